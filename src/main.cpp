@@ -1,0 +1,2 @@
+// Program entry. The start-up table and run loop plug in here.
+int main() { return 0; }

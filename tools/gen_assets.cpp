@@ -1,0 +1,229 @@
+// Build-time generator of the placeholder images and sounds of the program folder.
+// Usage: gen_assets <list file> <program folder> [label font]
+// Each list line: path width height kind [label]. Images are written as PNG,
+// sounds as 16-bit PCM WAV. Output is deterministic so builds are repeatable.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Asset {
+    std::string path;
+    int w = 0;
+    int h = 0;
+    std::string kind;
+    std::string label;
+};
+
+constexpr double kPi = 3.14159265358979323846;
+
+// Small deterministic hash so that each asset gets its own hue.
+uint32_t name_hash(const std::string& s) {
+    uint32_t h = 2166136261u;
+    for (unsigned char c : s) h = (h ^ c) * 16777619u;
+    return h;
+}
+
+SDL_Color hue_colour(uint32_t hash, int light) {
+    static const SDL_Color base[] = {{70, 110, 170, 255}, {150, 90, 60, 255}, {80, 140, 90, 255},
+                                     {140, 80, 140, 255}, {160, 140, 60, 255}, {70, 140, 150, 255}};
+    SDL_Color c = base[hash % 6];
+    auto adj = [light](Uint8 v) { return static_cast<Uint8>(std::clamp(v + light, 0, 255)); };
+    return {adj(c.r), adj(c.g), adj(c.b), 255};
+}
+
+class Canvas {
+public:
+    Canvas(int w, int h) : s_(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32)) {}
+    ~Canvas() { SDL_FreeSurface(s_); }
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+    SDL_Surface* get() const { return s_; }
+    void fill(int x, int y, int w, int h, SDL_Color c) {
+        SDL_Rect r{x, y, w, h};
+        SDL_FillRect(s_, &r, SDL_MapRGBA(s_->format, c.r, c.g, c.b, c.a));
+    }
+    void frame(int x, int y, int w, int h, int t, SDL_Color c) {
+        fill(x, y, w, t, c);
+        fill(x, y + h - t, w, t, c);
+        fill(x, y, t, h, c);
+        fill(x + w - t, y, t, h, c);
+    }
+    void pixel(int x, int y, SDL_Color c) { fill(x, y, 1, 1, c); }
+
+private:
+    SDL_Surface* s_;
+};
+
+void draw_label(Canvas& cv, TTF_Font* font, const std::string& label, SDL_Rect box, SDL_Color c) {
+    if (!font || label.empty() || label == "-") return;
+    SDL_Surface* t = TTF_RenderUTF8_Blended(font, label.c_str(), c);
+    if (!t) return;
+    double scale = std::min(1.0, std::min(double(box.w) / t->w, double(box.h) / t->h));
+    SDL_Rect dst{box.x + (box.w - int(t->w * scale)) / 2, box.y + (box.h - int(t->h * scale)) / 2,
+                 int(t->w * scale), int(t->h * scale)};
+    SDL_SetSurfaceBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_BlitScaled(t, nullptr, cv.get(), &dst);
+    SDL_FreeSurface(t);
+}
+
+// A framed panel whose border is clearly distinct from its centre, so that
+// nine-slice drawing can be checked by eye.
+void panel(Canvas& cv, int x, int y, int w, int h, SDL_Color body, int border) {
+    cv.fill(x, y, w, h, {20, 20, 24, 255});
+    cv.fill(x + 1, y + 1, w - 2, h - 2, {Uint8(body.r / 2), Uint8(body.g / 2), Uint8(body.b / 2), 255});
+    cv.fill(x + border, y + border, w - 2 * border, h - 2 * border, body);
+    cv.frame(x + border - 1, y + border - 1, w - 2 * border + 2, h - 2 * border + 2, 1, {210, 200, 160, 255});
+}
+
+bool write_image(const Asset& a, const fs::path& out, TTF_Font* font) {
+    if (a.w <= 0 || a.h <= 0) return false;
+    Canvas cv(a.w, a.h);
+    if (!cv.get()) return false;
+    uint32_t hash = name_hash(a.path);
+    if (a.kind == "null") {
+        for (int y = 0; y < a.h; y += 8)
+            for (int x = 0; x < a.w; x += 8)
+                cv.fill(x, y, 8, 8, ((x + y) / 8) % 2 ? SDL_Color{255, 0, 255, 255} : SDL_Color{0, 0, 0, 255});
+    } else if (a.kind == "icon") {
+        panel(cv, 0, 0, a.w, a.h, hue_colour(hash, 0), std::max(2, a.w / 12));
+        draw_label(cv, font, a.label, {a.w / 8, a.h / 8, a.w * 3 / 4, a.h * 3 / 4}, {250, 245, 230, 255});
+    } else if (a.kind == "cursor") {
+        // Arrow with its tip at (0,0): the hot spot of every cursor.
+        int len = std::min(a.w, a.h) * 3 / 4;
+        for (int y = 0; y < len; ++y)
+            for (int x = 0; x <= y / 2 + 1 && x < a.w; ++x) {
+                bool edge = x == 0 || x >= y / 2 || y == len - 1;
+                cv.pixel(x, y, edge ? SDL_Color{0, 0, 0, 255} : SDL_Color{250, 250, 250, 255});
+            }
+        draw_label(cv, font, a.label, {a.w / 2, a.h / 2, a.w / 2, a.h / 2}, {255, 220, 90, 255});
+    } else if (a.kind == "skin9") {
+        panel(cv, 0, 0, a.w, a.h, hue_colour(hash, -20), std::max(2, std::min(a.w, a.h) / 6));
+    } else if (a.kind == "skin3") {
+        int cap = std::max(2, a.w / 6);
+        panel(cv, 0, 0, a.w, a.h, hue_colour(hash, -10), std::max(1, a.h / 6));
+        cv.fill(0, 0, cap, a.h, hue_colour(hash, 40));
+        cv.fill(a.w - cap, 0, cap, a.h, hue_colour(hash, 40));
+    } else if (a.kind == "states5") {
+        // Five stacked rows: normal, hover, pressed, disabled, checked.
+        static const int light[] = {0, 40, -40, -70, 70};
+        int row = a.h / 5;
+        for (int i = 0; i < 5; ++i)
+            panel(cv, 0, i * row, a.w, row, hue_colour(hash, light[i]), std::max(2, std::min(a.w, row) / 6));
+    } else {
+        std::cerr << "gen_assets: unknown image kind '" << a.kind << "' for " << a.path << "\n";
+        return false;
+    }
+    fs::create_directories(out.parent_path());
+    return IMG_SavePNG(cv.get(), out.string().c_str()) == 0;
+}
+
+void put_le(std::ofstream& f, uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) f.put(char((v >> (8 * i)) & 0xff));
+}
+
+bool write_wav(const fs::path& out, const std::vector<int16_t>& samples, int rate) {
+    fs::create_directories(out.parent_path());
+    std::ofstream f(out, std::ios::binary);
+    if (!f) return false;
+    uint32_t data = uint32_t(samples.size() * 2);
+    f.write("RIFF", 4);
+    put_le(f, 36 + data, 4);
+    f.write("WAVEfmt ", 8);
+    put_le(f, 16, 4);
+    put_le(f, 1, 2);  // PCM
+    put_le(f, 1, 2);  // mono
+    put_le(f, uint32_t(rate), 4);
+    put_le(f, uint32_t(rate * 2), 4);
+    put_le(f, 2, 2);
+    put_le(f, 16, 2);
+    f.write("data", 4);
+    put_le(f, data, 4);
+    for (int16_t s : samples) put_le(f, uint16_t(s), 2);
+    return bool(f);
+}
+
+bool write_sound(const Asset& a, const fs::path& out) {
+    const int rate = 22050;
+    std::vector<int16_t> s;
+    auto tone = [&](double freq, double secs, double amp) {
+        int n = int(secs * rate);
+        for (int i = 0; i < n; ++i) {
+            double env = std::min(1.0, i / 200.0) * std::exp(-3.0 * i / n);
+            s.push_back(int16_t(amp * env * 32767 * std::sin(2 * kPi * freq * i / rate)));
+        }
+    };
+    if (a.kind == "click") {
+        tone(1200, 0.04, 0.5);
+    } else if (a.kind == "music") {
+        // A calm eight-bar phrase in A minor.
+        static const double notes[] = {220.0, 261.6, 329.6, 261.6, 293.7, 349.2, 329.6, 246.9,
+                                       220.0, 261.6, 329.6, 392.0, 349.2, 293.7, 246.9, 220.0};
+        for (double n : notes) tone(n, 0.5, 0.3);
+    } else {
+        std::cerr << "gen_assets: unknown sound kind '" << a.kind << "' for " << a.path << "\n";
+        return false;
+    }
+    return write_wav(out, s, rate);
+}
+
+std::vector<Asset> read_list(const fs::path& list) {
+    std::vector<Asset> out;
+    std::ifstream f(list);
+    std::string line;
+    while (std::getline(f, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream in(line);
+        Asset a;
+        if (in >> a.path >> a.w >> a.h >> a.kind) {
+            in >> a.label;
+            out.push_back(a);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::cerr << "usage: gen_assets <list> <program folder> [label font]\n";
+        return 2;
+    }
+    fs::path root = argv[2];
+    std::string font_path = argc > 3 ? argv[3] : "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    if (SDL_Init(0) != 0 || TTF_Init() != 0 || (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
+        std::cerr << "gen_assets: cannot start SDL: " << SDL_GetError() << "\n";
+        return 1;
+    }
+    TTF_Font* font = TTF_OpenFont(font_path.c_str(), 24);
+    int failed = 0;
+    for (const Asset& a : read_list(argv[1])) {
+        fs::path out = root / a.path;
+        bool sound = out.extension() == ".wav";
+        bool ok = sound ? write_sound(a, out) : write_image(a, out, font);
+        if (!ok) {
+            std::cerr << "gen_assets: failed to write " << out << "\n";
+            ++failed;
+        }
+    }
+    if (font) TTF_CloseFont(font);
+    IMG_Quit();
+    TTF_Quit();
+    SDL_Quit();
+    return failed ? 1 : 0;
+}

@@ -1,0 +1,19 @@
+#!/bin/sh
+# Installs the Debian packages that building, running and testing need.
+# Only what is missing is installed, so repeated runs are quick.
+set -e
+PKGS="build-essential cmake ninja-build pkg-config clang
+libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
+liblua5.1-0-dev libicu-dev libgtest-dev libgmock-dev libbenchmark-dev
+fonts-dejavu-core xvfb xauth"
+missing=""
+for p in $PKGS; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+if [ -n "$missing" ]; then
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  echo "Installing:$missing"
+  $SUDO apt-get update -q
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends $missing
+fi

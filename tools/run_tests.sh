@@ -1,0 +1,9 @@
+#!/bin/sh
+# Builds everything and runs every test. BUILD_DIR and CMAKE_ARGS select other configurations.
+set -e
+cd "$(dirname "$0")/.."
+tools/install_deps.sh
+BUILD_DIR=${BUILD_DIR:-build}
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $CMAKE_ARGS
+cmake --build "$BUILD_DIR"
+cd "$BUILD_DIR" && ctest --output-on-failure -j "$(nproc)"
