@@ -1,2 +1,9 @@
-// Program entry. The start-up table and run loop plug in here.
-int main() { return 0; }
+// Program entry: binds the game into the frame, then runs the program's main.
+#include "app/startup.h"
+#include "game_startup.h"
+
+int main(int argc, char* argv[])
+{
+    bind_game_startup();
+    return SDL_main(argc, argv);
+}

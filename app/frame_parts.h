@@ -1,0 +1,43 @@
+// Parts of the frame that the run loop calls and that later work fills in:
+// animations, screen overlays, drag and drop, fonts, the texture cache and the
+// game command queue. Their stand-ins are kept together in frame_placeholders.cpp.
+#pragma once
+
+#include <cstdint>
+
+#include "app/ui_msg.h"
+
+// Animation advance timers: moves the shared cyclic timers on by one frame.
+void ani_advance_timers();
+// Animation draw layer: draws the animations of one layer (0x20000000 under the windows,
+// 0 the middle layer, 0x40000000 the top layer).
+void ani_draw_layer(uint32_t layer);
+
+// Drag filter message: the drag manager's look at a message; true when it took it.
+bool drag_filter_msg(const ui_msg_t& msg);
+// Drag update: the drag manager's per-frame step.
+void drag_update();
+// Drag draw: draws the dragged thing at the mouse.
+void drag_draw();
+// Drag is dragging: something is being dragged.
+bool drag_is_dragging();
+
+// Overlays draw: notice, link text, full-screen text and bottom hint.
+void overlays_draw();
+// Bottom hint clear: forgets the bottom hint.
+void bottom_hint_clear();
+// Notice progress set: the percent that the notice overlay's bar shows.
+void notice_progress_set(int percent);
+
+// Fonts init: opens the font table; always true.
+bool fonts_init();
+// Fonts free: empties the font table.
+void fonts_free();
+// Draw frame counter: the frame rate as "%d" in font 1 at (4, 4).
+void draw_fps_text(int fps);
+
+// Textures free: destroys every cached texture.
+void textures_free();
+
+// Game command run one: hands at most one game command of the queue on.
+void game_cmd_run_one();

@@ -1,0 +1,35 @@
+// Frame timer: the time step of every frame, clamped so that a slow frame
+// slows the game down instead of making it jump.
+#pragma once
+
+#include <cstdint>
+
+// Largest frame step in seconds.
+inline constexpr double frame_dt_max = 0.016666;
+
+// Frame timer: measures frames with the frame clock's performance counter.
+class frame_timer_t {
+public:
+    // Tick: once per frame; measures the time since the previous tick.
+    void tick();
+    // Frames per second counted over the last period of just over one second.
+    double fps() const { return fps_; }
+    // Delta time: seconds between the last two ticks (not clamped).
+    double dt() const { return dt_; }
+    // Restart: forgets every measurement (the next tick is a first tick again).
+    void restart() { *this = frame_timer_t{}; }
+
+private:
+    bool started_ = false;   // a first tick happened
+    uint64_t base_ = 0;      // counter value that time is measured from
+    int count_ = 0;          // frames since the last fps update
+    double fps_ = 0;         // frames counted in the last period
+    double dt_ = 0;          // seconds between the last two ticks
+    double prev_ = 0;        // time of the previous tick
+    double fps_time_ = 0;    // time of the last fps update
+};
+
+// Frame timer: the one instance, made on first use.
+frame_timer_t& frame_timer();
+// Frame delta time: the last frame's step, at most `frame_dt_max`.
+double frame_dt();

@@ -1,0 +1,143 @@
+#include "app/platform_sdl.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <cstdio>
+#include <string>
+
+#include "app/screen.h"
+#include "app/program_dir.h"
+#include "platform/text.h"
+
+namespace {
+
+SDL_Window* main_window = nullptr;  // the program's window
+SDL_Renderer* main_renderer = nullptr;  // the program's renderer
+sz_t max_tex;  // renderer's largest texture (0 = no limit)
+
+// Subsystems of SDL_Init: timer, audio, video, joystick, haptic, game controller, events.
+constexpr uint32_t all_subsystems = 0x7231;
+// The ones without which the program cannot run.
+constexpr uint32_t needed_subsystems = SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+
+// UTF-8 form of a wide text.
+std::string utf8(const Str& s) { return plat::utf16_to_u8(s.view()); }
+
+}  // namespace
+
+bool sdl_init()
+{
+    if (SDL_Init(all_subsystems) != 0) {
+        // A machine without sound or game controllers still runs the game: only the
+        // video, events and timer are required; the rest is started where it can be.
+        if (SDL_Init(needed_subsystems) != 0)
+            return false;
+        for (uint32_t sub : {uint32_t(SDL_INIT_AUDIO), uint32_t(SDL_INIT_JOYSTICK), uint32_t(SDL_INIT_HAPTIC),
+                             uint32_t(SDL_INIT_GAMECONTROLLER)})
+            SDL_InitSubSystem(sub);
+    }
+    if (!SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1"))
+        std::printf("WARNING: VSync not enabled!\n");
+    if (!SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1"))
+        std::printf("WARNING: Linear texture filtering not enabled!\n");
+    if (!(IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG)) {
+        std::printf("SDL_image could not initialize! SDL_image Error: %s\n", IMG_GetError());
+        return false;
+    }
+    return TTF_Init() == 0;
+}
+
+void sdl_quit()
+{
+    TTF_Quit();
+    IMG_Quit();
+    SDL_Quit();
+}
+
+SDL_Window* create_main_window()
+{
+    calc_screen_sizes();
+    uint32_t flags = SDL_WINDOW_SHOWN | (is_full_screen() ? SDL_WINDOW_BORDERLESS : 0);
+    SDL_Window* w = SDL_CreateWindow("Ombrath", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, win_size.w,
+                                     win_size.h, flags);
+    if (!w)
+        return nullptr;
+    Str icon = gfx_abs_path(u"app.png");
+    if (surface_holder s{load_surface(icon)})
+        SDL_SetWindowIcon(w, s.get());
+    return w;
+}
+
+SDL_Renderer* create_renderer(SDL_Window* win)
+{
+    if (!win)
+        return nullptr;
+    SDL_Renderer* r =
+        SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+    if (!r)  // headless drivers have only the software renderer
+        r = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    if (!r)
+        return nullptr;
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info{};
+    max_tex = {};
+    if (SDL_GetRendererInfo(r, &info) == 0)
+        max_tex = {info.max_texture_width, info.max_texture_height};
+    set_logical_size(r);
+    return r;
+}
+
+void destroy_renderer(SDL_Renderer* r)
+{
+    if (r)
+        SDL_DestroyRenderer(r);
+}
+
+void destroy_window(SDL_Window* w)
+{
+    if (w)
+        SDL_DestroyWindow(w);
+}
+
+void set_logical_size(SDL_Renderer* r)
+{
+    if (r && scr_scaled)
+        SDL_RenderSetLogicalSize(r, scr_size.w, scr_size.h);
+}
+
+SDL_Window* sdl_window() { return main_window; }
+SDL_Renderer* sdl_renderer() { return main_renderer; }
+
+void set_sdl_window(SDL_Window* w, SDL_Renderer* r)
+{
+    main_window = w;
+    main_renderer = r;
+}
+
+sz_t max_texture_size() { return max_tex; }
+
+SDL_Surface* load_surface(const Str& path) { return IMG_Load(utf8(path).c_str()); }
+
+void surface_deleter::operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+
+void set_draw_color(uint32_t argb)
+{
+    if (main_renderer)
+        SDL_SetRenderDrawColor(main_renderer, (argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF, argb >> 24);
+}
+
+Str clipboard_get_text()
+{
+    Str out;
+    if (char* t = SDL_GetClipboardText()) {
+        out.assign_utf8(t);
+        SDL_free(t);
+    }
+    return out;
+}
+
+bool clipboard_has_text() { return SDL_HasClipboardText() == SDL_TRUE; }
+
+bool clipboard_set_text(const Str& text) { return SDL_SetClipboardText(utf8(text).c_str()) == 0; }

@@ -1,0 +1,204 @@
+#include "app/startup.h"
+
+#include <SDL.h>
+
+#include "app/app_cfg.h"
+#include "app/cursors.h"
+#include "app/draw_core.h"
+#include "app/frame_parts.h"
+#include "app/platform_sdl.h"
+#include "app/run_loop.h"
+#include "app/scene.h"
+#include "app/screen.h"
+#include "app/sound.h"
+#include "app/wnd_tree.h"
+#include "base/lua_sc.h"
+#include "base/rnd.h"
+
+namespace {
+
+// Wraps a step that returns nothing.
+step_fn void_step(void (*fn)())
+{
+    if (!fn)
+        return {};
+    return [fn] {
+        fn();
+        return true;
+    };
+}
+
+// Runs the steps of a table in order.
+template <size_t N>
+void run_steps(const std::array<named_step_t, N>& table)
+{
+    for (const named_step_t& s : table)
+        if (s.fn)
+            s.fn();
+}
+
+}  // namespace
+
+std::array<named_step_t, startup_step_count>& startup_table()
+{
+    static std::array<named_step_t, startup_step_count> table{{
+        {"cfg_load_main", {}},
+        {"read_save_cfg", {}},
+        {"platform_init", platform_init},
+        {"init_rnd_grid", {}},
+        {"load_volumes", {}},
+        {"music_play_theme", [] {
+             music_play_theme(u"main");
+             return true;
+         }},
+        {"lua_open_all", void_step(lua_open_all)},
+        {"load_wld_sites_text", {}},
+        {"load_rule_tables", {}},
+        {"init_xp_tables", {}},
+        {"load_house_rules", {}},
+        {"load_alns_langs", {}},
+        {"load_u_tps", {}},
+        {"load_u_sub_tps_text", {}},
+        {"load_conds", {}},
+        {"pwrs_init", {}},
+        {"load_skls", {}},
+        {"load_itms", {}},
+        {"build_base_recipes", {}},
+        {"load_race_eds", {}},
+        {"load_races", {}},
+        {"load_nwpns_drg_ancs", {}},
+        {"load_elm_tps", {}},
+        {"load_clss", {}},
+        {"load_u_blds", {}},
+        {"load_faces", {}},
+        {"mons_init", {}},
+        {"bank_defaults", {}},
+        {"load_act_grps", {}},
+        {"set_tip_provider", {}},
+        {"load_arn_tables", {}},
+        {"load_site_types", {}},
+        {"load_misc_encs", {}},
+        {"load_loc_map_tpls", {}},
+        {"load_wld_terrains", {}},
+        {"load_portraits", {}},
+        {"load_fol_consts", {}},
+        {"load_business_types", {}},
+        {"load_adv_evts", {}},
+        {"load_qsts", {}},
+        {"load_guild_features", {}},
+        {"complete_pwrs", {}},
+        {"add_link_handler", {}},
+    }};
+    return table;
+}
+
+void startup_bind(startup_step step, step_fn fn) { startup_table()[static_cast<size_t>(step)].fn = std::move(fn); }
+
+void startup_bind(startup_step step, void (*fn)()) { startup_bind(step, void_step(fn)); }
+
+std::array<named_step_t, static_cast<int>(shutdown_step::count)>& shutdown_table()
+{
+    static std::array<named_step_t, static_cast<int>(shutdown_step::count)> table{{
+        {"scene_shutdown_cmd", [] {
+             if (scene_t* s = current_scene())
+                 s->on_cmd({UI_SHUTDOWN}, nullptr);
+             return true;
+         }},
+        {"scene_leave", [] {
+             if (scene_t* s = current_scene())
+                 s->leave();
+             return true;
+         }},
+        {"ui_destroy_all", [] {
+             wnd_tree().destroy_all();
+             return true;
+         }},
+        {"delete_scenes", void_step(delete_scenes)},
+        {"fonts_free", void_step(fonts_free)},
+        {"free_cursors", void_step(free_cursors)},
+        {"draw_shutdown", void_step(draw_shutdown)},
+        {"sdl_quit", void_step(sdl_quit)},
+    }};
+    return table;
+}
+
+std::array<named_step_t, static_cast<int>(cleanup_step::count)>& cleanup_table()
+{
+    static std::array<named_step_t, static_cast<int>(cleanup_step::count)> table{{
+        {"free_pwrs", {}},
+        {"end_game_cleanup", {}},
+        {"npc_reg_clear", {}},
+        {"cfg_store_main", {}},
+    }};
+    return table;
+}
+
+void cleanup_bind(cleanup_step step, void (*fn)()) { cleanup_table()[static_cast<size_t>(step)].fn = void_step(fn); }
+
+startup_choice_t& startup_choice()
+{
+    static startup_choice_t services;
+    return services;
+}
+
+bool platform_init()
+{
+    rnd_seed(0);
+    if (!sdl_init())
+        return false;
+    if (!draw_init())
+        return false;
+    load_cursors();
+    fonts_init();
+    sz_t s = ui_screen_size();
+    wnd_tree().create_desktop({0, 0, s.w, s.h});
+    return true;
+}
+
+bool app_init()
+{
+    const auto& table = startup_table();
+    for (size_t i = 0; i < table.size(); ++i) {
+        bool ok = table[i].fn ? table[i].fn() : true;
+        if (!ok && i == static_cast<size_t>(startup_step::platform_init))
+            return false;
+    }
+    return true;
+}
+
+void app_start_choice()
+{
+    startup_choice_t& g = startup_choice();
+    if (g.show_main_menu)
+        g.show_main_menu();
+    if (cfg_main_int(u"startup_arena", 0) != 0) {
+        if (g.show_arena)
+            g.show_arena();
+    } else if (cfg_main_int(u"startup_adventure", 0) != 0 && g.adv_save_exists && g.adv_save_exists(game_last_used)) {
+        if (g.start_adventure)
+            g.start_adventure(game_last_used, 0, 0);
+    } else if (cfg_main_int(u"startup_adv2", 0) != 0 && g.adv2_save_exists && g.adv2_save_exists(game_last_used)) {
+        if (g.set_adv2_mode)
+            g.set_adv2_mode(1);
+        if (g.start_adventure)
+            g.start_adventure(game_last_used, 0, 0);
+    }
+}
+
+void app_start()
+{
+    app_start_choice();
+    run_loop([] { return true; });
+}
+
+void shutdown_app() { run_steps(shutdown_table()); }
+
+extern "C" int SDL_main(int, char*[])
+{
+    if (!app_init())
+        return 1;
+    app_start();
+    shutdown_app();
+    run_steps(cleanup_table());
+    return 0;
+}

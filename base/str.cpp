@@ -1,0 +1,380 @@
+// Storage, growth, assignment and appending of Str and StrA.
+#include "base/str.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "base/mem.h"
+#include "base/utf.h"
+#include "base/wcs.h"
+#include "platform/text.h"
+
+namespace {
+
+// Capacity of a new string.
+constexpr int32_t k_new_cap = 4;
+
+// Allocates a buffer of n elements of T with the first and last set to 0.
+template <typename T>
+T* alloc_buf(int32_t n) {
+    auto* p = static_cast<T*>(mem_alloc(static_cast<size_t>(n) * sizeof(T)));
+    if (!p) throw std::bad_alloc();
+    p[0] = 0;
+    p[n - 1] = 0;
+    return p;
+}
+
+// Resizes a buffer to exactly n elements; the last one becomes 0.
+template <typename T>
+T* realloc_buf(T* old, int32_t n) {
+    auto* p = static_cast<T*>(mem_realloc(old, static_cast<size_t>(n) * sizeof(T)));
+    if (!p) throw std::bad_alloc();
+    p[n - 1] = 0;
+    return p;
+}
+
+// Checks that a requested size fits the 32-bit capacity.
+inline int32_t checked_size(int64_t n) {
+    if (n > INT32_MAX) throw std::bad_alloc();
+    return static_cast<int32_t>(std::max<int64_t>(n, 1));
+}
+
+inline size_t bytes16(int32_t n) { return static_cast<size_t>(n) * sizeof(char16_t); }
+
+}  // namespace
+
+// ---- Str: storage ----
+
+Str::Str() : buf(alloc_buf<char16_t>(k_new_cap)), cap(k_new_cap) {}
+
+Str::Str(int32_t n) : cap(std::max(n, 1)) { buf = alloc_buf<char16_t>(cap); }
+
+Str::Str(const char16_t* s) : Str() { assign(s); }
+
+Str::Str(std::u16string_view s) : Str() { assign_view(s); }
+
+Str::Str(const Str& o) : cap(std::max(o.len() + 1, k_new_cap)) {
+    buf = alloc_buf<char16_t>(cap);
+    std::memcpy(buf, o.buf, bytes16(o.len() + 1));
+}
+
+Str::Str(Str&& o) noexcept : buf(o.buf), cap(o.cap) {
+    o.buf = alloc_buf<char16_t>(k_new_cap);
+    o.cap = k_new_cap;
+}
+
+Str& Str::operator=(const Str& o) {
+    assign(o.buf);
+    return *this;
+}
+
+Str& Str::operator=(Str&& o) noexcept {
+    std::swap(buf, o.buf);
+    std::swap(cap, o.cap);
+    o.buf[0] = 0;
+    return *this;
+}
+
+Str& Str::operator=(const char16_t* s) {
+    assign(s);
+    return *this;
+}
+
+Str::~Str() { std::free(buf); }
+
+Str Str::copy(const Str& o) { return Str(o); }
+
+Str Str::from_wcs(const char16_t* s) {
+    Str r;
+    r.assign(s);
+    return r;
+}
+
+Str Str::of_char(char16_t c) {
+    Str r;
+    r.buf[0] = c;
+    r.buf[1] = 0;
+    return r;
+}
+
+int32_t Str::len() const { return wcs_len(buf); }
+
+char16_t Str::at_back(int32_t i) const { return buf[len() - 1 - i]; }
+
+void Str::grow(int64_t n) {
+    if (n > cap) {
+        const int32_t m = checked_size(n);
+        buf = realloc_buf(buf, m);
+        cap = m;
+    }
+}
+
+void Str::reserve(int32_t n) { grow(n); }
+
+void Str::set_capacity(int32_t n) {
+    n = std::max(n, 1);
+    if (n == cap) return;
+    buf = realloc_buf(buf, n);
+    cap = n;
+}
+
+void Str::reserve_for(const char16_t* s) { grow(static_cast<int64_t>(wcs_len(s)) + 1); }
+
+// ---- Str: assignment ----
+
+void Str::assign(const char16_t* s) {
+    if (!s || !*s) {
+        buf[0] = 0;
+        return;
+    }
+    if (s == buf) return;
+    const int32_t n = wcs_len(s);
+    if (s > buf && s < buf + cap) {
+        // A tail of our own text: the buffer is big enough already.
+        std::memmove(buf, s, bytes16(n + 1));
+        return;
+    }
+    grow(static_cast<int64_t>(n) + 1);
+    std::memcpy(buf, s, bytes16(n + 1));
+}
+
+void Str::assign_view(std::u16string_view s) {
+    if (s.empty()) {
+        buf[0] = 0;
+        return;
+    }
+    const auto n = checked_size(static_cast<int64_t>(s.size()));
+    if (s.data() >= buf && s.data() < buf + cap) {
+        std::memmove(buf, s.data(), bytes16(n));
+    } else {
+        grow(static_cast<int64_t>(n) + 1);
+        std::memcpy(buf, s.data(), bytes16(n));
+    }
+    buf[n] = 0;
+}
+
+void Str::assign_sub(const char16_t* s, int32_t first, int32_t count) {
+    const int32_t n = wcs_len(s);
+    if (!s || first < 0 || first >= n || count <= 0) {
+        buf[0] = 0;
+        return;
+    }
+    const int32_t take = std::min(count, n - first);
+    if (s >= buf && s < buf + cap) {
+        std::memmove(buf, s + first, bytes16(take));
+    } else {
+        grow(static_cast<int64_t>(n) + 1);
+        std::memcpy(buf, s + first, bytes16(take));
+    }
+    buf[take] = 0;
+}
+
+void Str::assign_ansi(const char* s) { assign_utf8(s); }
+
+void Str::assign_utf8(const char* s) {
+    if (!s || !*s) {
+        buf[0] = 0;
+        return;
+    }
+    const std::string_view v(s);
+    grow(static_cast<int64_t>(plat::utf8_utf16_len(v)) + 1);
+    buf[plat::utf8_to_utf16(v, buf)] = 0;
+}
+
+void Str::fill(char16_t c, int32_t n) {
+    n = std::max(n, 0);
+    grow(static_cast<int64_t>(n) + 1);
+    std::fill(buf, buf + n, c);
+    buf[n] = 0;
+}
+
+void Str::set_int(int32_t v) {
+    char16_t tmp[12];
+    int32_t i = 12;
+    tmp[--i] = 0;
+    uint32_t m = v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v);
+    do {
+        tmp[--i] = static_cast<char16_t>(u'0' + m % 10);
+        m /= 10;
+    } while (m);
+    if (v < 0) tmp[--i] = u'-';
+    assign(tmp + i);
+}
+
+// ---- Str: appending ----
+
+void Str::append(const char16_t* s) {
+    if (!s || !*s) return;
+    append_view(std::u16string_view(s, static_cast<size_t>(wcs_len(s))));
+}
+
+void Str::append_view(std::u16string_view s) {
+    if (s.empty()) return;
+    const int32_t n = len();
+    const auto add = checked_size(static_cast<int64_t>(s.size()));
+    if (s.data() >= buf && s.data() < buf + cap) {
+        // Our own text: keep its offset across the reallocation.
+        const auto off = s.data() - buf;
+        grow(static_cast<int64_t>(n) + add + 1);
+        std::memmove(buf + n, buf + off, bytes16(add));
+    } else {
+        grow(static_cast<int64_t>(n) + add + 1);
+        std::memcpy(buf + n, s.data(), bytes16(add));
+    }
+    buf[n + add] = 0;
+}
+
+void Str::append_ansi(const char* s) {
+    if (!s || !*s) return;
+    const std::string_view v(s);
+    const int32_t n = len();
+    grow(static_cast<int64_t>(n) + static_cast<int64_t>(plat::utf8_utf16_len(v)) + 1);
+    buf[n + static_cast<int32_t>(plat::utf8_to_utf16(v, buf + n))] = 0;
+}
+
+void Str::push_back(char16_t c) {
+    const int32_t n = len();
+    grow(static_cast<int64_t>(n) + 2);
+    buf[n] = c;
+    buf[n + 1] = 0;
+}
+
+void Str::append_n(char16_t c, int32_t count) {
+    if (count <= 0) return;
+    const int32_t n = len();
+    grow(static_cast<int64_t>(n) + count + 1);
+    std::fill(buf + n, buf + n + count, c);
+    buf[n + count] = 0;
+}
+
+void Str::insert(const char16_t* s, int32_t i) {
+    if (!s || !*s) return;
+    const int32_t n = len();
+    if (i >= n) {
+        append(s);
+        return;
+    }
+    Str ins(s);  // the text may lie in our own buffer
+    const int32_t add = ins.len();
+    grow(static_cast<int64_t>(n) + add + 1);
+    wcs_insert_copies(buf, i, ins.buf, 1);
+}
+
+void Str::prepend(const Str& o) {
+    Str tmp = Str::copy(o);
+    tmp.append(buf);
+    assign(tmp.buf);
+}
+
+void Str::append_padded(int32_t& pos, const char16_t* digits, int32_t min_count) {
+    const int32_t n = wcs_len(digits);
+    for (int32_t k = n; k < min_count; ++k) buf[pos++] = u'0';
+    for (int32_t k = 0; k < n; ++k) buf[pos++] = digits[k];
+}
+
+// ---- StrA ----
+
+StrA::StrA() : buf(alloc_buf<char>(k_new_cap)), cap(k_new_cap) {}
+
+StrA::StrA(int32_t n) : cap(std::max(n, 1)) { buf = alloc_buf<char>(cap); }
+
+StrA::StrA(const char* s) : StrA() { assign(s); }
+
+StrA::StrA(std::string_view s) : StrA() { assign_view(s); }
+
+StrA::StrA(const StrA& o) : cap(std::max(o.len() + 1, k_new_cap)) {
+    buf = alloc_buf<char>(cap);
+    std::memcpy(buf, o.buf, static_cast<size_t>(o.len()) + 1);
+}
+
+StrA::StrA(StrA&& o) noexcept : buf(o.buf), cap(o.cap) {
+    o.buf = alloc_buf<char>(k_new_cap);
+    o.cap = k_new_cap;
+}
+
+StrA& StrA::operator=(const StrA& o) {
+    assign(o.buf);
+    return *this;
+}
+
+StrA& StrA::operator=(StrA&& o) noexcept {
+    std::swap(buf, o.buf);
+    std::swap(cap, o.cap);
+    o.buf[0] = 0;
+    return *this;
+}
+
+StrA& StrA::operator=(const char* s) {
+    assign(s);
+    return *this;
+}
+
+StrA::~StrA() { std::free(buf); }
+
+StrA StrA::copy(const StrA& o) { return StrA(o); }
+
+int32_t StrA::len() const { return static_cast<int32_t>(std::strlen(buf)); }
+
+void StrA::grow(int64_t n) {
+    if (n > cap) {
+        const int32_t m = checked_size(n);
+        buf = realloc_buf(buf, m);
+        cap = m;
+    }
+}
+
+void StrA::reserve(int32_t n) { grow(n); }
+
+void StrA::set_capacity(int32_t n) {
+    n = std::max(n, 1);
+    if (n == cap) return;
+    buf = realloc_buf(buf, n);
+    cap = n;
+}
+
+void StrA::assign(const char* s) {
+    if (!s) {
+        buf[0] = 0;
+        return;
+    }
+    assign_view(std::string_view(s));
+}
+
+void StrA::assign_view(std::string_view s) {
+    const auto n = static_cast<int64_t>(s.size());
+    if (s.data() >= buf && s.data() < buf + cap) {
+        std::memmove(buf, s.data(), s.size());
+    } else {
+        grow(n + 1);
+        if (n) std::memcpy(buf, s.data(), s.size());
+    }
+    buf[n] = 0;
+}
+
+void StrA::append(const char* s) {
+    if (s && *s) append_view(std::string_view(s));
+}
+
+void StrA::append_view(std::string_view s) {
+    if (s.empty()) return;
+    const int32_t n = len();
+    const auto add = checked_size(static_cast<int64_t>(s.size()));
+    if (s.data() >= buf && s.data() < buf + cap) {
+        const auto off = s.data() - buf;
+        grow(static_cast<int64_t>(n) + add + 1);
+        std::memmove(buf + n, buf + off, static_cast<size_t>(add));
+    } else {
+        grow(static_cast<int64_t>(n) + add + 1);
+        std::memcpy(buf + n, s.data(), static_cast<size_t>(add));
+    }
+    buf[n + add] = 0;
+}
+
+void StrA::push_back(char c) {
+    const int32_t n = len();
+    grow(static_cast<int64_t>(n) + 2);
+    buf[n] = c;
+    buf[n + 1] = 0;
+}

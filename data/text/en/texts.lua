@@ -1,0 +1,34 @@
+-- English texts shared by the whole program.
+
+-- Punctuation used to join labels, values and lists.
+_pm_wsp = " "
+_pm_cma = ", "
+_pm_dot = ". "
+_pm_qm = "? "
+_pm_em = "! "
+_pm_col = ": "
+_pm_par_b = " ("
+_pm_par_e = ")"
+_pm_dqm_b = "\""
+_pm_dqm_e = "\""
+
+-- Shared texts.
+xs_ico_none = "<ico=ico/none t=$s_none>"
+s_none = "Nothing"
+s_none_d = "There is nothing here."
+s_cfm_post = "You can still change your mind."
+more_acts = "More actions"
+s_per_cl = " per caster level"
+s_per_cl_f = " per %d caster levels"
+
+-- The four ways of rolling a twenty-sided die that the options offer.
+rd20s = {
+  { k = "rd20_shf_1", n = "Fresh deck",
+    d = "The numbers 1 to 20 are shuffled like a deck of cards for every roll, and the top card is the result." },
+  { k = "rd20_shf_rd", n = "Deck, random card",
+    d = "The numbers 1 to 20 are shuffled for every roll, and a card drawn from anywhere in the deck is the result." },
+  { k = "rd20_ns_rd", n = "Random card",
+    d = "A card is drawn at random from the numbers 1 to 20 laid out in order." },
+  { k = "rd20_rd", n = "Plain roll",
+    d = "A single draw of the random generator decides the number." },
+}

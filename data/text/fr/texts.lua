@@ -1,0 +1,33 @@
+-- Textes français communs à tout le programme.
+
+-- Ponctuation : espace avant les signes doubles, guillemets français.
+_pm_wsp = " "
+_pm_cma = ", "
+_pm_dot = ". "
+_pm_qm = " ? "
+_pm_em = " ! "
+_pm_col = " : "
+_pm_par_b = " ("
+_pm_par_e = ")"
+_pm_dqm_b = "«"
+_pm_dqm_e = "»"
+
+-- Textes communs.
+s_none = "Rien"
+s_none_d = "Il n'y a rien ici."
+s_cfm_post = "Vous pouvez encore changer d'avis."
+more_acts = "Autres actions"
+s_per_cl = " par niveau de lanceur"
+s_per_cl_f = " tous les %d niveaux de lanceur"
+
+-- Les quatre façons de lancer un dé à vingt faces.
+rd20s = {
+  { k = "rd20_shf_1", n = "Paquet neuf",
+    d = "Les nombres de 1 à 20 sont battus comme un paquet de cartes à chaque lancer ; la carte du dessus donne le résultat." },
+  { k = "rd20_shf_rd", n = "Paquet, carte au hasard",
+    d = "Les nombres de 1 à 20 sont battus à chaque lancer ; une carte tirée n'importe où dans le paquet donne le résultat." },
+  { k = "rd20_ns_rd", n = "Carte au hasard",
+    d = "Une carte est tirée au hasard parmi les nombres de 1 à 20 rangés dans l'ordre." },
+  { k = "rd20_rd", n = "Lancer simple",
+    d = "Un seul tirage du générateur décide du nombre." },
+}

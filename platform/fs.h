@@ -1,0 +1,84 @@
+// File-system services of the operating system: POSIX paths (UTF-8, "/" separators).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+// fs_entry_t: one entry of a listed folder.
+struct fs_entry_t {
+    std::string name;     // entry name without folder
+    bool is_dir = false;  // a folder, or a symbolic link that leads to one
+    bool is_link = false; // the entry itself is a symbolic link
+    std::uint64_t dev = 0;  // device of the entry's target (folders only)
+    std::uint64_t ino = 0;  // inode of the entry's target (folders only)
+};
+
+// fs_exists: true when the path names anything that can be reached (file or folder).
+bool fs_exists(const std::string& path);
+// fs_is_dir: true when the path leads to a folder (links followed).
+bool fs_is_dir(const std::string& path);
+// fs_is_link: true when the path itself is a symbolic link.
+bool fs_is_link(const std::string& path);
+// fs_dir_id: the device and inode of the folder a path leads to; false when it is no folder.
+bool fs_dir_id(const std::string& path, std::uint64_t& dev, std::uint64_t& ino);
+// fs_make_dir: creates one folder; false when it exists already or cannot be made.
+bool fs_make_dir(const std::string& path);
+// fs_list_dir: the entries of a folder without "." and "..", in fs_name_less order; false when it cannot be opened.
+bool fs_list_dir(const std::string& dir, std::vector<fs_entry_t>& out);
+// fs_name_less: the stable listing order: ASCII case folded first, then by bytes.
+bool fs_name_less(const std::string& a, const std::string& b);
+// fs_remove_file: deletes a file or a symbolic link (never its target).
+bool fs_remove_file(const std::string& path);
+// fs_remove_dir: removes an empty folder.
+bool fs_remove_dir(const std::string& path);
+// fs_remove_tree: removes under a folder without following symbolic links:
+// recurse into real sub-folders (with the same flags), delete files (and links), remove the folder
+// itself at the end (and so every emptied sub-folder).
+void fs_remove_tree(const std::string& dir, bool recurse, bool files, bool self);
+// fs_rename: renames, replacing a file at the target atomically.
+bool fs_rename(const std::string& from, const std::string& to);
+// fs_copy_file: copies a file's bytes; with fail_if_exists an existing target is an error,
+// otherwise the target is replaced atomically.
+bool fs_copy_file(const std::string& from, const std::string& to, bool fail_if_exists);
+// fs_make_normal: gives the owner read and write access (the "normal attributes"); links are left alone.
+void fs_make_normal(const std::string& path);
+// fs_file_size: the size in bytes, -1 when nothing is there.
+std::int64_t fs_file_size(const std::string& path);
+// fs_mtime_local: the last modification time in local time; false when the path is missing.
+bool fs_mtime_local(const std::string& path, std::tm& out);
+// fs_exe_path: the running executable's own path ("" when unknown).
+std::string fs_exe_path();
+
+// fs_replace_file_t: writes a new file beside its target and renames it into place on commit,
+// so a crash or a full disk never leaves the target truncated. An uncommitted file is discarded.
+class fs_replace_file_t {
+public:
+    fs_replace_file_t() = default;
+    ~fs_replace_file_t();
+    fs_replace_file_t(const fs_replace_file_t&) = delete;
+    fs_replace_file_t& operator=(const fs_replace_file_t&) = delete;
+
+    // open: creates the temporary file in the target's folder; false when it cannot be made.
+    bool open(const std::string& target);
+    // write: appends bytes; false (and the file is spoilt) when any byte cannot be written.
+    bool write(const void* data, std::size_t size);
+    // commit: flushes to disk and renames over the target; false leaves the target as it was.
+    bool commit();
+    // discard: closes and deletes the temporary file.
+    void discard();
+    // temp_path: the temporary file's path while open.
+    const std::string& temp_path() const { return temp_; }
+
+private:
+    std::string target_;  // final path
+    std::string temp_;    // temporary path beside it
+    int fd_ = -1;         // open descriptor of the temporary file
+    bool failed_ = false; // a write failed
+};
+
+}  // namespace plat

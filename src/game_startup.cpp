@@ -1,0 +1,63 @@
+#include "game_startup.h"
+
+#include "app/startup.h"
+#include "startup_placeholders.h"
+
+void bind_game_startup()
+{
+    namespace ph = placeholder;
+    using s = startup_step;
+    startup_bind(s::cfg_load_main, ph::cfg_load_main);
+    startup_bind(s::read_save_cfg, ph::read_save_cfg);
+    startup_bind(s::init_rnd_grid, ph::init_rnd_grid);
+    startup_bind(s::load_volumes, ph::load_volumes);
+    startup_bind(s::load_wld_sites_text, ph::load_wld_sites_text);
+    startup_bind(s::load_rule_tables, ph::load_rule_tables);
+    startup_bind(s::init_xp_tables, ph::init_xp_tables);
+    startup_bind(s::load_house_rules, ph::load_house_rules);
+    startup_bind(s::load_alns_langs, ph::load_alns_langs);
+    startup_bind(s::load_u_tps, ph::load_u_tps);
+    startup_bind(s::load_u_sub_tps_text, ph::load_u_sub_tps_text);
+    startup_bind(s::load_conds, ph::load_conds);
+    startup_bind(s::pwrs_init, ph::pwrs_init);
+    startup_bind(s::load_skls, ph::load_skls);
+    startup_bind(s::load_itms, ph::load_itms);
+    startup_bind(s::build_base_recipes, ph::build_base_recipes);
+    startup_bind(s::load_race_eds, ph::load_race_eds);
+    startup_bind(s::load_races, ph::load_races);
+    startup_bind(s::load_nwpns_drg_ancs, ph::load_nwpns_drg_ancs);
+    startup_bind(s::load_elm_tps, ph::load_elm_tps);
+    startup_bind(s::load_clss, ph::load_clss);
+    startup_bind(s::load_u_blds, ph::load_u_blds);
+    startup_bind(s::load_faces, ph::load_faces);
+    startup_bind(s::mons_init, ph::mons_init);
+    startup_bind(s::bank_defaults, ph::bank_defaults);
+    startup_bind(s::load_act_grps, ph::load_act_grps);
+    startup_bind(s::set_tip_provider, ph::set_tip_provider);
+    startup_bind(s::load_arn_tables, ph::load_arn_tables);
+    startup_bind(s::load_site_types, ph::load_site_types);
+    startup_bind(s::load_misc_encs, ph::load_misc_encs);
+    startup_bind(s::load_loc_map_tpls, ph::load_loc_map_tpls);
+    startup_bind(s::load_wld_terrains, ph::load_wld_terrains);
+    startup_bind(s::load_portraits, ph::load_portraits);
+    startup_bind(s::load_fol_consts, ph::load_fol_consts);
+    startup_bind(s::load_business_types, ph::load_business_types);
+    startup_bind(s::load_adv_evts, ph::load_adv_evts);
+    startup_bind(s::load_qsts, ph::load_qsts);
+    startup_bind(s::load_guild_features, ph::load_guild_features);
+    startup_bind(s::complete_pwrs, ph::complete_pwrs);
+    startup_bind(s::add_link_handler, ph::add_hlp_link_handler);
+
+    cleanup_bind(cleanup_step::free_pwrs, ph::free_pwrs);
+    cleanup_bind(cleanup_step::end_game_cleanup, ph::end_game_cleanup);
+    cleanup_bind(cleanup_step::npc_reg_clear, ph::npc_reg_clear);
+    cleanup_bind(cleanup_step::cfg_store_main, ph::cfg_store_main);
+
+    startup_choice_t& c = startup_choice();
+    c.show_main_menu = ph::show_main_menu;
+    c.show_arena = ph::show_arena;
+    c.adv_save_exists = ph::adv_save_exists;
+    c.adv2_save_exists = ph::adv2_save_exists;
+    c.start_adventure = ph::start_adventure;
+    c.set_adv2_mode = [](int v) { adv2_mode = v; };
+}

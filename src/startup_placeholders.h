@@ -1,0 +1,70 @@
+// Stand-ins for the game services that the start-up table, the start-up choice
+// and the clean-ups call while their subsystems are not built yet. Each one is
+// replaced by the real service when its subsystem lands.
+#pragma once
+
+// Game mode: 0 main menu, 1 arena, 2 adventure.
+extern int game_mode;
+// Generated-world flag: 1 generated world, 0 fixed world.
+extern int adv2_mode;
+
+namespace placeholder {
+
+// Settings: the frame's keys of section "Main" into their variables, and back.
+void cfg_load_main();
+void cfg_store_main();
+// Volumes: "music_volume" (10) and "sound_volume" (25) applied to the mixer.
+void load_volumes();
+// Save configuration, random grid, loaders and the help link handler: nothing yet.
+void read_save_cfg();
+void init_rnd_grid();
+void load_wld_sites_text();
+void load_rule_tables();
+void init_xp_tables();
+void load_house_rules();
+void load_alns_langs();
+void load_u_tps();
+void load_u_sub_tps_text();
+void load_conds();
+void pwrs_init();
+void load_skls();
+void load_itms();
+void build_base_recipes();
+void load_race_eds();
+void load_races();
+void load_nwpns_drg_ancs();
+void load_elm_tps();
+void load_clss();
+void load_u_blds();
+void load_faces();
+void mons_init();
+void bank_defaults();
+void load_act_grps();
+void set_tip_provider();
+void load_arn_tables();
+void load_site_types();
+void load_misc_encs();
+void load_loc_map_tpls();
+void load_wld_terrains();
+void load_portraits();
+void load_fol_consts();
+void load_business_types();
+void load_adv_evts();
+void load_qsts();
+void load_guild_features();
+void complete_pwrs();
+void add_hlp_link_handler();
+
+// Clean-ups after the frame's shutdown: nothing yet.
+void free_pwrs();
+void end_game_cleanup();
+void npc_reg_clear();
+
+// Start-up choice: an empty main menu scene; the arena and adventures do not exist yet.
+void show_main_menu();
+void show_arena();
+bool adv_save_exists(int game);
+bool adv2_save_exists(int game);
+void start_adventure(int game, int slot, int flags);
+
+}  // namespace placeholder

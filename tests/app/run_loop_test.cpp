@@ -1,0 +1,430 @@
+// The frame: pump, dispatch route, update, render order, timing and seams.
+#include <chrono>
+
+#include "app/frame_timer.h"
+#include "app/screen.h"
+#include "frame_fixture.h"
+
+namespace {
+
+using strings = std::vector<std::string>;
+
+TEST_F(FrameTest, HundredFramesRunInMillisecondsAtSixtyPerSecond)
+{
+    int idles = 0;
+    tree.desk.on_dispatch = [&](const ui_msg_t& m) {
+        idles += m.code == UI_IDLE;
+        return false;
+    };
+    int frames = 0;
+    auto t0 = std::chrono::steady_clock::now();
+    int r = run_loop([&] { return ++frames < 100; });
+    auto wall = std::chrono::steady_clock::now() - t0;
+    EXPECT_EQ(r, 0);
+    EXPECT_EQ(idles, 100);
+    // 10 ms after the pump, then the limiter tops each later frame up to 16 ms.
+    EXPECT_EQ(clock.slept_ms(), 10u + 99u * 16u);
+    EXPECT_LT(wall, std::chrono::milliseconds(500));
+}
+
+TEST_F(FrameTest, WithoutLimiterOnlyThePumpSleeps)
+{
+    fps_lmt = false;
+    int frames = 0;
+    run_loop([&] { return ++frames < 10; });
+    EXPECT_EQ(clock.slept_ms(), 10u * 10u);
+}
+
+TEST_F(FrameTest, RenderOrderRunsTheHookAtFivePhases)
+{
+    add_scene("menu");
+    bool free_while_drawing = false;
+    app_hooks().render = [&] { tree.log.push_back("phase " + std::to_string(ui_render_phase)); };
+    tree.log_draw = true;
+    tree.log.clear();
+    ASSERT_TRUE(step_frame());
+    free_while_drawing = ui_modal_free;
+    EXPECT_EQ(tree.only("phase").size() + tree.only("scene_draw").size() + tree.only("draw").size(), 7u);
+    strings order;
+    for (const std::string& s : tree.log)
+        if (s.rfind("phase", 0) == 0 || s.rfind("scene_draw", 0) == 0 || s.rfind("draw", 0) == 0)
+            order.push_back(s);
+    EXPECT_EQ(order, (strings{"phase 0", "scene_draw menu", "phase 1", "draw desktop", "phase 2", "phase 3",
+                              "phase 4"}));
+    EXPECT_TRUE(free_while_drawing);
+}
+
+TEST_F(FrameTest, DispatchGoesToTreeThenSceneThenInputHook)
+{
+    add_scene("menu");
+    app_hooks().msg = [&](const ui_msg_t& m, wnd_t* w) {
+        if (!tree.quiet(m))
+            tree.log.push_back("hook " + fake_tree_t::hex(m.code) + " " + N(w));
+    };
+    step_frame();  // hover settles on the desktop
+    tree.log.clear();
+    push(UI_KEY_DOWN, 'q', 0);
+    step_frame();
+    EXPECT_EQ(tree.log, (strings{"dispatch desktop A015", "scene_msg menu A015", "hook A015 -"}));
+}
+
+TEST_F(FrameTest, ShortcutKeyHandledByTheTreeStopsThere)
+{
+    add_scene("menu");
+    int hooked = 0;
+    app_hooks().msg = [&](const ui_msg_t& m, wnd_t*) { hooked += m.code == UI_KEY_UP; };
+    tree.desk.on_dispatch = [](const ui_msg_t& m) {
+        if (m.code == UI_KEY_UP)
+            ui_handled = m.a1 == 'x';
+        return true;
+    };
+    push(UI_KEY_UP, 'x', 0);
+    push(UI_KEY_UP, 'y', 0);
+    tree.log.clear();
+    step_frame();
+    EXPECT_EQ(tree.only("scene_msg"), (strings{"scene_msg menu A016"})) << "only the key the tree did not take";
+    EXPECT_EQ(hooked, 1);
+}
+
+TEST_F(FrameTest, MouseMessagesReachTheSceneOnlyOverItsWindow)
+{
+    fake_wnd panel{"panel", {100, 100, 200, 200}};
+    tree.desk.add(panel);
+    add_scene("map");
+    tree.log_idle = true;
+
+    move_to(150, 150);  // over the panel
+    tree.log.clear();
+    push(UI_WHEEL_UP, 150, 150);
+    push(UI_KEY_DOWN, 'k', 0);
+    step_frame();
+    EXPECT_EQ(tree.only("scene_msg map A00B"), strings{}) << "the wheel over a window stays in the tree";
+    EXPECT_EQ(tree.only("scene_msg map A015").size(), 1u) << "keys always reach the scene";
+
+    move_to(600, 600);  // over the bare desktop, which stands for a scene without a main window
+    tree.log.clear();
+    push(UI_WHEEL_UP, 600, 600);
+    step_frame();
+    EXPECT_EQ(tree.only("scene_msg map A00B").size(), 1u);
+}
+
+TEST_F(FrameTest, ModalWindowTakesEveryMessage)
+{
+    add_scene("menu");
+    fake_wnd dlg{"dlg", {400, 300, 300, 200}};
+    ui_modal_stack.push_back(W(dlg));
+    int hooked = 0;
+    app_hooks().msg = [&](const ui_msg_t& m, wnd_t*) { hooked += m.code == UI_KEY_DOWN; };
+    tree.log.clear();
+    push(UI_KEY_DOWN, 'k', 0);
+    step_frame();
+    EXPECT_EQ(tree.only("dispatch"), (strings{"dispatch dlg A015"}));
+    EXPECT_EQ(tree.only("scene_msg"), strings{});
+    EXPECT_EQ(hooked, 0);
+    ui_modal_stack.clear();
+}
+
+TEST_F(FrameTest, ClickNeedsPressAndReleaseOverTheSameWindow)
+{
+    fake_wnd a{"a", {100, 100, 100, 100}}, b{"b", {300, 100, 100, 100}};
+    tree.desk.add(a);
+    tree.desk.add(b);
+
+    move_to(150, 150);
+    push(UI_LBTN_DOWN, 150, 150);
+    step_frame();
+    EXPECT_EQ(ui_capture, W(a));
+    EXPECT_EQ(ui_focus, W(a));
+    move_to(151, 151);  // the capture window gets the motion
+    tree.log.clear();
+    push(UI_LBTN_UP, 151, 151);
+    step_frame();
+    EXPECT_EQ(tree.log, (strings{"click a A00F", "dispatch a A00F", "dispatch desktop A00F"}));
+    EXPECT_EQ(ui_clicked, W(a));
+    EXPECT_EQ(ui_capture, nullptr);
+
+    push(UI_LBTN_DOWN, 151, 151);
+    step_frame();
+    move_to(350, 150);
+    tree.log.clear();
+    push(UI_LBTN_UP, 350, 150);
+    step_frame();
+    EXPECT_EQ(tree.only("click"), strings{});
+    EXPECT_EQ(ui_clicked, nullptr);
+    EXPECT_EQ(tree.only("dispatch a"), (strings{"dispatch a A00F"})) << "the release still goes to the pressed window";
+
+    a.clickable = false;
+    move_to(150, 150);
+    push(UI_LBTN_DOWN, 150, 150);
+    step_frame();
+    tree.log.clear();
+    push(UI_LBTN_UP, 150, 150);
+    step_frame();
+    EXPECT_EQ(tree.only("click"), strings{});
+    EXPECT_EQ(ui_clicked, W(a)) << "a disabled window still counts as clicked";
+}
+
+TEST_F(FrameTest, MiddlePressCapturesOnlyDragWindows)
+{
+    fake_wnd plain{"plain", {100, 100, 100, 100}}, drag{"drag", {300, 100, 100, 100}};
+    drag.drag_bits = 0x10;
+    tree.desk.add(plain);
+    tree.desk.add(drag);
+    move_to(150, 150);
+    push(UI_MBTN_DOWN, 150, 150);
+    step_frame();
+    EXPECT_EQ(ui_capture, nullptr);
+    move_to(350, 150);
+    push(UI_MBTN_DOWN, 350, 150);
+    step_frame();
+    EXPECT_EQ(ui_capture, W(drag));
+}
+
+TEST_F(FrameTest, DoubleClickDispatchesThePressFirst)
+{
+    move_to(500, 500);
+    tree.log.clear();
+    push(UI_LBTN_DOWN, 500, 500);
+    push(UI_LBTN_UP, 500, 500);
+    push(UI_LBTN_DOWN, 502, 501);
+    step_frame();
+    EXPECT_EQ(tree.only("dispatch"), (strings{"dispatch desktop A00C", "dispatch desktop A00F",
+                                              "dispatch desktop A00C", "dispatch desktop A012"}));
+    EXPECT_EQ(ui_last_msg.code, UI_LBTN_DBL);
+}
+
+TEST_F(FrameTest, BusySwallowsInputAndIdleButNotTextFocusOrClose)
+{
+    ui_busy = 1;
+    const uint32_t blocked[] = {UI_IDLE, UI_MOUSE_MOVE, UI_WHEEL_DOWN, UI_LBTN_DOWN, UI_RBTN_UP, UI_KEY_DOWN, UI_KEY_UP};
+    const uint32_t passed[] = {UI_TEXT, UI_FOCUS_IN, UI_MINIMISED, UI_WND_CLOSE, UI_COMMAND};
+    tree.log_idle = true;
+    for (uint32_t c : blocked) {
+        SCOPED_TRACE(fake_tree_t::hex(c));
+        tree.log.clear();
+        dispatch_message({c});
+        EXPECT_EQ(tree.only("dispatch"), strings{});
+    }
+    for (uint32_t c : passed) {
+        SCOPED_TRACE(fake_tree_t::hex(c));
+        tree.log.clear();
+        dispatch_message({c});
+        EXPECT_EQ(tree.only("dispatch").size(), 1u);
+    }
+    tree.log.clear();
+    step_frame();
+    EXPECT_EQ(tree.only("dispatch desktop A008"), strings{}) << "no idle message while busy";
+}
+
+TEST_F(FrameTest, CtrlAltF1TogglesTheFrameCounter)
+{
+    dispatch_message({UI_KEY_UP, 0x4000003a, 0x40});
+    EXPECT_FALSE(show_fps) << "left Ctrl alone";
+    dispatch_message({UI_KEY_UP, 0x4000003a, 0x40 | 0x100});
+    EXPECT_TRUE(show_fps);
+    dispatch_message({UI_KEY_UP, 0x4000003a, 0x80 | 0x200});
+    EXPECT_TRUE(show_fps) << "the right-hand keys do not count";
+}
+
+TEST_F(FrameTest, QuitEventInABatchLeavesTheRestQueued)
+{
+    int seen = 0;
+    tree.desk.on_dispatch = [&](const ui_msg_t& m) {
+        seen += m.code == 0xA0F0;
+        return false;
+    };
+    push(0xA0F0);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    push(0xA0F0);
+    int frames = 0;
+    EXPECT_EQ(run_loop([&] { return ++frames < 50; }), modal_quit);
+    EXPECT_EQ(seen, 1);
+    EXPECT_EQ(queued(), 1);
+    EXPECT_TRUE(app_quit_requested());
+    EXPECT_EQ(frames, 0) << "the loop leaves before asking its condition";
+}
+
+TEST_F(FrameTest, ReleasesAndSpaceMarkInputDone)
+{
+    push(UI_KEY_UP, 'a', 0);
+    step_frame();
+    EXPECT_FALSE(ui_input_done);
+    push(UI_KEY_UP, 32, 0);
+    step_frame();
+    EXPECT_TRUE(ui_input_done);
+    ui_input_done = false;
+    push(UI_LBTN_UP, 5, 5);
+    step_frame();
+    EXPECT_TRUE(ui_input_done);
+}
+
+TEST_F(FrameTest, HoverChangesNotifyBothWindowsAndTheHook)
+{
+    fake_wnd a{"a", {100, 100, 100, 100}};
+    tree.desk.add(a);
+    wnd_t* hooked = nullptr;
+    app_hooks().msg = [&](const ui_msg_t& m, wnd_t* w) {
+        if (m.code == UI_HOVER_CHG)
+            hooked = w;
+    };
+    move_to(600, 600);
+    EXPECT_EQ(ui_hover, W(tree.desk));
+    tree.log.clear();
+    move_to(120, 120);
+    EXPECT_EQ(ui_hover, W(a));
+    EXPECT_EQ(tree.only("notify"), (strings{"notify desktop A01D", "notify a A01C"}));
+    EXPECT_EQ(hooked, W(a));
+    EXPECT_TRUE(ui_mouse_moved());
+    tree.log.clear();
+    step_frame();
+    EXPECT_EQ(tree.only("notify"), strings{});
+    EXPECT_FALSE(ui_mouse_moved());
+    move_to(5000, 5000);
+    EXPECT_EQ(ui_hover, nullptr) << "outside the desktop";
+}
+
+TEST_F(FrameTest, TickHookEveryTenthOfASecondOutsideModalRuns)
+{
+    int ticks = 0;
+    app_hooks().tick = [&] { ++ticks; };
+    int frames = 0;
+    run_loop([&] { return ++frames < 70; });
+    // Steps of 0, 10, then 16 ms: 0.1 s is first reached on frame 8, then on every 7th frame.
+    EXPECT_EQ(ticks, 9);
+
+    fake_wnd dlg{"dlg", {0, 0, 10, 10}};
+    ui_modal_stack.push_back(W(dlg));
+    ticks = 0;
+    for (int i = 0; i < 30; ++i)
+        step_frame();
+    EXPECT_EQ(ticks, 0);
+    ui_modal_stack.clear();
+}
+
+TEST_F(FrameTest, SlowFrameAdvancesTimeByTheClampOnly)
+{
+    frame_timer_t t;
+    t.tick();
+    EXPECT_EQ(t.dt(), 0.0);
+    clock.advance_ms(100);
+    frame_timer().restart();
+    frame_timer().tick();
+    clock.advance_ms(100);
+    frame_timer().tick();
+    EXPECT_NEAR(frame_timer().dt(), 0.1, 1e-9);
+    EXPECT_DOUBLE_EQ(frame_dt(), 0.016666);
+}
+
+TEST_F(FrameTest, RenderWaitDrawsWithoutPumping)
+{
+    int presents = 0;
+    app_hooks().render = [&] { presents += ui_render_phase == 4; };
+    push(0xA0F1);
+    uint32_t t0 = clock.ticks_ms();
+    render_wait(100);
+    EXPECT_GE(clock.ticks_ms() - t0, 100u);
+    EXPECT_GE(presents, 6);
+    EXPECT_EQ(queued(), 1) << "events wait for the next pump";
+    render_wait(0);
+    render_wait(-5);
+}
+
+TEST_F(FrameTest, RunLoopForEndsAfterItsTime)
+{
+    uint32_t t0 = clock.ticks_ms();
+    EXPECT_EQ(run_loop_for(160), 0);
+    uint32_t spent = clock.ticks_ms() - t0;
+    EXPECT_GE(spent, 160u);
+    EXPECT_LT(spent, 160u + 32u);
+}
+
+TEST_F(FrameTest, QuitRequestRefusedBySceneOrAccepted)
+{
+    log_scene_t* s = add_scene("menu");
+    s->refuse_quit = true;
+    app_request_quit();
+    EXPECT_FALSE(ui_quit);
+    s->refuse_quit = false;
+    app_request_quit();
+    EXPECT_TRUE(ui_quit);
+}
+
+TEST_F(FrameTest, PoppingTheLastSceneRequestsQuit)
+{
+    log_scene_t* a = add_scene("a");
+    add_scene("b");
+    pop_scene();
+    EXPECT_EQ(current_scene(), a);
+    EXPECT_FALSE(ui_quit);
+    pop_scene();
+    EXPECT_FALSE(has_scene());
+    EXPECT_TRUE(ui_quit);
+    EXPECT_EQ(current_scene_wnd(), W(tree.desk));
+}
+
+TEST_F(FrameTest, BroadcastReachesModalTreesThenSceneTreeThenScene)
+{
+    add_scene("menu");
+    fake_wnd d1{"d1", {}}, d2{"d2", {}};
+    ui_modal_stack = {W(d1), W(d2)};
+    tree.log.clear();
+    EXPECT_EQ(ui_broadcast(0xA0AA), 0);
+    EXPECT_EQ(tree.log, (strings{"broadcast d1 A0AA", "broadcast d2 A0AA", "broadcast desktop A0AA",
+                                 "scene_cmd menu A0AA"}));
+    ui_modal_stack.clear();
+}
+
+TEST_F(FrameTest, ForgottenWindowLeavesNoPointerBehind)
+{
+    fake_wnd a{"a", {100, 100, 100, 100}};
+    tree.desk.add(a);
+    move_to(150, 150);
+    push(UI_LBTN_DOWN, 150, 150);
+    step_frame();
+    ui_modal_stack.push_back(W(a));
+    ui_forget_wnd(W(a));
+    EXPECT_EQ(ui_hover, nullptr);
+    EXPECT_EQ(ui_capture, nullptr);
+    EXPECT_EQ(ui_focus, nullptr);
+    EXPECT_TRUE(ui_modal_stack.empty());
+    tree.desk.kids.clear();
+    tree.log.clear();
+    step_frame();
+    EXPECT_EQ(tree.only("notify a"), strings{}) << "the forgotten window gets no leave message";
+}
+
+TEST_F(FrameTest, MapScrollFromKeysAndScreenEdges)
+{
+    struct row {
+        const char* what;
+        std::vector<int32_t> keys;
+        pt_t mouse;
+        scroll_dir_t want;
+    };
+    win_size = {1350, 848};
+    const row rows[] = {
+        {"nothing", {}, {500, 400}, {0, 0, 0}},
+        {"left arrow", {SDLK_LEFT}, {500, 400}, {-1, 0, 1}},
+        {"a with ctrl held", {SDLK_a, SDLK_LCTRL}, {500, 400}, {0, 0, 0}},
+        {"w with ctrl held", {SDLK_w, SDLK_LCTRL}, {500, 400}, {0, -1, 1}},
+        {"left edge", {}, {0, 400}, {-1, 0, 2}},
+        {"left key then bottom edge", {SDLK_a}, {500, 847}, {-1, 1, 2}},
+        {"left and right cancel", {SDLK_LEFT, SDLK_d}, {500, 400}, {0, 0, 1}},
+        {"right edge and down key", {SDLK_s}, {1349, 400}, {1, 1, 1}},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        scripted_input_t in;
+        for (int32_t k : r.keys)
+            in.set_key(k, true);
+        in.pos = r.mouse;
+        set_input_source(&in);
+        EXPECT_EQ(map_scroll_dir(), r.want);
+    }
+    set_input_source(&input);
+    win_size = {};
+}
+
+}  // namespace

@@ -1,0 +1,159 @@
+// The real executable, started headless from a copy of the program folder:
+// it runs, quits on SIGTERM with exit code 0 and writes "config.ini" back;
+// it exits with 1 when the platform cannot start.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/temp_program_dir.h"
+#include "support/test_env.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// Running game: a child process of the copied executable.
+class game_process_t {
+public:
+    // Starts the executable with extra environment entries ("NAME=value").
+    game_process_t(const fs::path& exe, const std::vector<std::string>& extra_env)
+    {
+        std::vector<std::string> env_text;
+        for (char** e = environ; *e; ++e) {
+            std::string s = *e;
+            bool replaced = false;
+            for (const std::string& x : extra_env)
+                replaced |= s.compare(0, x.find('=') + 1, x, 0, x.find('=') + 1) == 0;
+            if (!replaced)
+                env_text.push_back(s);
+        }
+        env_text.insert(env_text.end(), extra_env.begin(), extra_env.end());
+        std::vector<char*> envp;
+        for (std::string& s : env_text)
+            envp.push_back(s.data());
+        envp.push_back(nullptr);
+        std::string path = exe.string();
+        char* argv[] = {path.data(), nullptr};
+        if (posix_spawn(&pid_, path.c_str(), nullptr, nullptr, argv, envp.data()) != 0)
+            pid_ = -1;
+    }
+    ~game_process_t()
+    {
+        if (pid_ > 0 && !done_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    bool started() const { return pid_ > 0; }
+    // True once SDL has taken over SIGTERM (it then turns the signal into its quit event).
+    bool handles_sigterm() const
+    {
+        std::ifstream st("/proc/" + std::to_string(pid_) + "/status");
+        std::string line;
+        while (std::getline(st, line))
+            if (line.rfind("SigCgt:", 0) == 0)
+                return (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1)) & 1;
+        return false;
+    }
+    bool running()
+    {
+        if (done_)
+            return false;
+        int st = 0;
+        if (waitpid(pid_, &st, WNOHANG) == pid_) {
+            done_ = true;
+            status_ = st;
+        }
+        return !done_;
+    }
+    void signal(int sig) const { kill(pid_, sig); }
+    // Waits for the exit; the exit code, or -1 on a timeout or a death by signal.
+    int wait_exit(std::chrono::milliseconds limit)
+    {
+        auto end = std::chrono::steady_clock::now() + limit;
+        while (running() && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(10ms);
+        if (!done_ || !WIFEXITED(status_))
+            return -1;
+        return WEXITSTATUS(status_);
+    }
+
+private:
+    pid_t pid_ = -1;     // child process
+    bool done_ = false;  // reaped
+    int status_ = 0;     // wait status once reaped
+};
+
+// Smoke test: a fresh copy of the bundled program folder with a windowed config.
+class SmokeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fs::path src = test_env::bundled_program_dir();
+        ASSERT_TRUE(fs::is_regular_file(src / "ombrath")) << "build the ombrath target first";
+        for (const fs::directory_entry& e : fs::directory_iterator(src)) {
+            std::string name = e.path().filename().string();
+            if (name != "config.ini" && name != "saves")
+                fs::copy(e.path(), prog.path() / name, fs::copy_options::recursive);
+        }
+        prog.write("config.ini", "[Main]\r\nfull_screen=0\r\nwindowed_size=1350x848\r\nmusic=0\r\nsound=0\r\n");
+    }
+    fs::path exe() const { return prog.path() / "ombrath"; }
+
+    temp_program_dir_t prog;  // the copied program folder
+};
+
+// UTF-16LE bytes of an ASCII text.
+std::string utf16le(const std::string& s)
+{
+    std::string out;
+    for (char c : s) {
+        out.push_back(c);
+        out.push_back('\0');
+    }
+    return out;
+}
+
+TEST_F(SmokeTest, RunsHeadlessAndQuitsCleanlyOnSigterm)
+{
+    game_process_t game(exe(), {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
+    ASSERT_TRUE(game.started());
+    auto limit = std::chrono::steady_clock::now() + 30s;
+    while (game.running() && !game.handles_sigterm() && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(10ms);
+    ASSERT_TRUE(game.running()) << "the game ended before it was asked to";
+    ASSERT_TRUE(game.handles_sigterm()) << "SDL never started";
+    std::this_thread::sleep_for(500ms);  // a few dozen frames
+    ASSERT_TRUE(game.running());
+    game.signal(SIGTERM);
+    EXPECT_EQ(game.wait_exit(30s), 0);
+
+    std::string cfg = prog.read("config.ini");
+    ASSERT_GE(cfg.size(), 2u);
+    EXPECT_EQ(cfg.substr(0, 2), "\xFF\xFE") << "written back as UTF-16LE";
+    EXPECT_NE(cfg.find(utf16le("[Main]")), std::string::npos);
+    EXPECT_NE(cfg.find(utf16le("windowed_size=1350x848")), std::string::npos);
+    EXPECT_NE(cfg.find(utf16le("cfg_ver=10")), std::string::npos);
+}
+
+TEST_F(SmokeTest, ExitsWithOneWhenThePlatformCannotStart)
+{
+    game_process_t game(exe(), {"SDL_VIDEODRIVER=nosuch", "SDL_AUDIODRIVER=dummy"});
+    ASSERT_TRUE(game.started());
+    EXPECT_EQ(game.wait_exit(30s), 1);
+}
+
+}  // namespace
