@@ -20,4 +20,3 @@ void draw_fps_text(int) {}
 
 void textures_free() {}
 
-void game_cmd_run_one() {}

@@ -179,6 +179,10 @@ bool sc_t::run_script(const Str& path) {
     std::filesystem::current_path(std::filesystem::path(utf8_from_wcs(exe_dir().view())), ec);
     std::string p = utf8_from_wcs(path.view());
     if (p.empty() || !plat::fs_exists(p)) return false;
+    if (plat::fs_is_dir(p)) {
+        debug_print_utf8("Lua error: " + p + " is a folder");
+        return false;
+    }
     // Read the file here so that a precompiled chunk can be refused before Lua sees it.
     std::ifstream in(p, std::ios::binary);
     if (!in) {

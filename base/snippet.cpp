@@ -62,6 +62,7 @@ std::u16string_view view_of(const char16_t* s) { return s ? std::u16string_view(
 int rd20 = 2;
 
 Str mk_escape(std::u16string_view text) {
+    text = text.substr(0, text.find(u'\0'));  // a Str ends at its first NUL
     Str out;
     out.reserve(static_cast<int32_t>(text.size()) + 1);
     for (size_t i = 0; i < text.size(); ++i) {
@@ -79,6 +80,7 @@ Str mk_escape(std::u16string_view text) {
 }
 
 Str mk_attr_quoted(std::u16string_view v) {
+    v = v.substr(0, v.find(u'\0'));
     // There is no escape inside quotes: pick a quote form that the value does not hold.
     Str out;
     if (v.find(u'"') == std::u16string_view::npos) {
@@ -103,6 +105,7 @@ Str mk_attr_quoted(std::u16string_view v) {
 }
 
 Str mk_attr_value(std::u16string_view v) {
+    v = v.substr(0, v.find(u'\0'));
     bool plain = v.find_first_of(u" >\t\r\n") == std::u16string_view::npos && (v.empty() || (v[0] != u'"' && v[0] != u'\'')) &&
                  v.substr(0, 2) != u"[[";
     return plain ? Str(v) : mk_attr_quoted(v);

@@ -71,6 +71,7 @@ Str& Str::operator=(const Str& o) {
 }
 
 Str& Str::operator=(Str&& o) noexcept {
+    if (this == &o) return *this;
     std::swap(buf, o.buf);
     std::swap(cap, o.cap);
     o.buf[0] = 0;
@@ -101,7 +102,10 @@ Str Str::of_char(char16_t c) {
 
 int32_t Str::len() const { return wcs_len(buf); }
 
-char16_t Str::at_back(int32_t i) const { return buf[len() - 1 - i]; }
+char16_t Str::at_back(int32_t i) const {
+    const int32_t k = len() - 1 - i;
+    return k >= 0 && i >= 0 ? buf[k] : 0;  // outside the text: the terminator's value
+}
 
 void Str::grow(int64_t n) {
     if (n > cap) {
@@ -300,6 +304,7 @@ StrA& StrA::operator=(const StrA& o) {
 }
 
 StrA& StrA::operator=(StrA&& o) noexcept {
+    if (this == &o) return *this;
     std::swap(buf, o.buf);
     std::swap(cap, o.cap);
     o.buf[0] = 0;

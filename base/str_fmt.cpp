@@ -286,7 +286,12 @@ private:
         const char* dig = s.type == 'X' ? "0123456789ABCDEF" : "0123456789abcdef";
         char tmp[72];
         int nd = 0;
-        for (uint64_t m = v; m; m /= base) tmp[sizeof tmp - 1 - nd++] = dig[m % base];
+        if (base == 10) {
+            for (uint64_t m = v; m; m /= 10) tmp[sizeof tmp - 1 - nd++] = static_cast<char>('0' + m % 10);
+        } else {
+            const unsigned shift = base == 16 ? 4 : 3;  // powers of two: no division
+            for (uint64_t m = v; m; m >>= shift) tmp[sizeof tmp - 1 - nd++] = dig[m & (base - 1)];
+        }
         if (v == 0 && s.prec != 0) tmp[sizeof tmp - 1 - nd++] = '0';  // precision 0 prints no digit for 0
         const char* digits = tmp + sizeof tmp - nd;
         int zeros = s.prec > nd ? s.prec - nd : 0;
@@ -360,6 +365,11 @@ private:
     }
 
     void put_string(const conv_spec& s, const fmt_arg* a) {
+        if (a->k == K::ptr && !a->p) {
+            static constexpr C null_text[] = {'(', 'n', 'u', 'l', 'l', ')'};
+            put_piece(s, null_text, 6);
+            return;
+        }
         if (a->k != K::wstr && a->k != K::nstr) {
             // A number for a string: its usual text.
             conv_spec d = s;
@@ -374,7 +384,7 @@ private:
         const void* ptr = a->k == K::wstr ? static_cast<const void*>(a->ws) : static_cast<const void*>(a->ns);
         if (!ptr) {
             static constexpr C null_text[] = {'(', 'n', 'u', 'l', 'l', ')'};
-            put_piece(s, null_text, 6);
+            put_piece(s, null_text, s.prec >= 0 ? std::min<size_t>(6, static_cast<size_t>(s.prec)) : 6);
             return;
         }
         if (same) {

@@ -48,6 +48,7 @@ int32_t Str::remove_chars(const char16_t* set) {
 }
 
 bool Str::take_field(Str& out, char16_t sep, int32_t start) {
+    start = std::max(start, 0);
     const int32_t at = wcs_find_char_from(buf, sep, start);
     if (at < 0) return false;
     out.assign_view(std::u16string_view(buf + start, static_cast<size_t>(at - start)));

@@ -9,10 +9,16 @@
 #include "base/ini.h"
 #include "base/utf.h"
 
-// scratch_path: one file per fuzzing process that each input is written to.
+// scratch_file_t: one file per fuzzing process that each input is written to, deleted at exit.
+struct scratch_file_t {
+    std::string path = "/tmp/ombrath-fuzz-ini-" + std::to_string(getpid()) + ".ini";  // file name
+    ~scratch_file_t() { unlink(path.c_str()); }
+};
+
+// scratch_path: the scratch file's name.
 static const std::string& scratch_path() {
-    static const std::string p = "/tmp/ombrath-fuzz-ini-" + std::to_string(getpid()) + ".ini";
-    return p;
+    static const scratch_file_t f;
+    return f.path;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -6,6 +6,7 @@
 #include <map>
 #include <vector>
 
+#include "base/debug_out.h"
 #include "base/lua_sc.h"
 #include "base/text_rec.h"
 
@@ -17,6 +18,8 @@ void stop_hook(lua_State* L, lua_Debug*) { luaL_error(L, "instruction limit"); }
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static bool quiet = (debug_sink_set([](std::u16string_view) {}), true);
+    (void)quiet;
     sc_t& sc = script_context();
     sc.close();
     sc.L = luaL_newstate();
@@ -30,7 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     lua_pushvalue(sc.L, LUA_GLOBALSINDEX);
     std::vector<Str> names;
     sc.walk([&] {
-        if (lua_type(sc.L, -2) == LUA_TSTRING) names.emplace_back(Str(u"")), sc.to_str(names.back(), -2);
+        if (lua_type(sc.L, -2) == LUA_TSTRING) {
+            names.emplace_back();
+            sc.to_str(names.back(), -2);
+        }
         return true;
     });
     lua_pop(sc.L, 1);
@@ -63,8 +69,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             lua_pop(sc.L, 1);
             read_text_table_v(recs, name.c_str());
             if (lua_gettop(sc.L) != 0) std::abort();
-            if (v.size() > sc_max_index + 1 || vv.size() > sc_max_index + 1 || sv.size() > sc_max_index + 1)
-                std::abort();
+            // In index mode no key can grow a container past the bound.
+            size_t lim = static_cast<size_t>(sc_max_index) + 1;
+            if (mode && (v.size() > lim || vv.size() > lim || sv.size() > lim)) std::abort();
         }
     }
     sc.reader_flags = 0;

@@ -253,6 +253,7 @@ TEST_F(ScTest, RunScriptKeepsWhatRanBeforeAnError) {
     EXPECT_FALSE(sc.has_global("syn_a"));
     EXPECT_TRUE(sc.has_global("shebang_a"));
     EXPECT_FALSE(sc.run_script(Str(u"./scripts/none.lua")));
+    EXPECT_FALSE(sc.run_script(Str(u"./scripts")));
     // Relative names resolve against the program folder.
     EXPECT_TRUE(sc.run_script_named(Str(u"scripts/good")));
     EXPECT_EQ(script_path(Str(u"text/hlp")), u"./text/hlp.lua");

@@ -90,6 +90,7 @@ TEST(StrFmt, MismatchedArgumentsPrintSomethingDefined) {
         {"positional beyond args", str_fmt(u"%3$s|%1$d", 4), "|4"},
         {"null wide", str_fmt(u"[%s]", null_w), "[(null)]"},
         {"null narrow", str_fmt(u"[%S]", null_n), "[(null)]"},
+        {"nullptr", str_fmt(u"[%s]", nullptr), "[(null)]"},
         {"int for %s", str_fmt(u"%s", 42), "42"},
         {"double for %s", str_fmt(u"%s", 0.5), "0.5"},
         {"string for %d", str_fmt(u"[%d]", u"text"), "[]"},

@@ -99,6 +99,9 @@ TEST(StrMove, LeavesAValidEmptySource) {
     EXPECT_EQ(a.cap, 4);
     a.append(u"again");
     EXPECT_EQ(u8(a), "again");
+    Str& alias = a;
+    a = std::move(alias);  // moving into itself keeps the text
+    EXPECT_EQ(u8(a), "again");
     Str c(u"x");
     c = std::move(b);
     EXPECT_EQ(u8(c), "some text");
@@ -170,6 +173,9 @@ TEST(StrEdit, CountedRemovalAndFields) {
     EXPECT_TRUE(mid_line.take_field(field, u':', 3));
     EXPECT_EQ(u8(field), "cd");
     EXPECT_EQ(u8(mid_line), "ab:ef");
+    Str neg(u"x;y");
+    EXPECT_TRUE(neg.take_field(field, u';', -5));
+    EXPECT_EQ(u8(field), "x");
 }
 
 TEST(StrSearch, RfindAndEquals) {
@@ -246,6 +252,8 @@ TEST(StrPieces, LeftMidSub) {
     EXPECT_EQ(s.at(1), u'b');
     EXPECT_EQ(s.at_back(0), u'd');
     EXPECT_EQ(s.at_back(3), u'a');
+    EXPECT_EQ(s.at_back(4), 0);
+    EXPECT_EQ(s.at_back(-1), 0);
 }
 
 TEST(StrPieces, AppendPaddedWritesWithoutTerminator) {

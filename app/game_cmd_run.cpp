@@ -1,0 +1,16 @@
+// The frame's step of the game command queue: at most one record per frame.
+#include "app/frame_parts.h"
+#include "app/hooks.h"
+#include "app/run_loop.h"
+#include "app/scene.h"
+#include "base/game_cmd.h"
+
+void game_cmd_run_one()
+{
+    std::optional<game_cmd_t> cmd = game_cmd_take(ui_modal_or_drag());
+    if (!cmd)
+        return;
+    app_cmd_hook(*cmd);
+    if (scene_t* s = current_scene())
+        s->on_game_cmd(*cmd);
+}
