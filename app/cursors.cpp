@@ -62,10 +62,24 @@ void set_cursor(int n)
         return;
     }
     SDL_ShowCursor(SDL_ENABLE);
-    SDL_Cursor* c = n >= 0 && n < static_cast<int>(cursors.size()) ? cursors[static_cast<size_t>(n)].get() : nullptr;
-    if (!c && !cursors.empty())
-        c = cursors[0].get();
-    SDL_SetCursor(c ? c : SDL_GetDefaultCursor());
+    int i = cursor_pick(n, cursors_loaded());
+    SDL_SetCursor(i >= 0 ? cursors[static_cast<size_t>(i)].get() : SDL_GetDefaultCursor());
 }
 
 int cursor_shown() { return shown; }
+
+int cursor_pick(int n, const std::vector<bool>& loaded)
+{
+    auto has = [&](int i) { return i >= 0 && i < static_cast<int>(loaded.size()) && loaded[static_cast<size_t>(i)]; };
+    if (has(n))
+        return n;
+    return has(0) ? 0 : -1;
+}
+
+std::vector<bool> cursors_loaded()
+{
+    std::vector<bool> out;
+    for (const auto& c : cursors)
+        out.push_back(c != nullptr);
+    return out;
+}

@@ -1,6 +1,8 @@
 // The program's colour cursors, shown by number.
 #pragma once
 
+#include <vector>
+
 // Number of cursors in the table.
 inline constexpr int cursor_count = 19;
 
@@ -14,3 +16,8 @@ void free_cursors();
 void set_cursor(int n);
 // Cursor shown: the number shown now.
 int cursor_shown();
+// Cursor pick: the table entry that a number shows, given which entries loaded: its own entry,
+// else entry 0 (the default cursor), else -1 (the system's cursor).
+int cursor_pick(int n, const std::vector<bool>& loaded);
+// Cursors loaded: which table entries hold a cursor (always 19 entries after load_cursors).
+std::vector<bool> cursors_loaded();

@@ -7,6 +7,7 @@
 
 #include "app/draw_in.h"
 #include "app/platform_sdl.h"
+#include "base/align.h"
 #include "base/num.h"
 
 namespace {
@@ -63,10 +64,10 @@ kept_tex_t pct_1_tex{u"ui/pct_1"};          // 16-pixel bar fill
 // Rule rectangle: with 0x200 the height centred, with 8 at the bottom.
 rect_t rule_rect(rect_t r, int flags, int height)
 {
-    if (flags & 0x200) {
+    if (flags & al_vcenter) {
         r.y += (r.h - height) / 2;
         r.h = height;
-    } else if (flags & 8) {
+    } else if (flags & al_bottom) {
         r.y += r.h - height;
         r.h = height;
     }
@@ -225,13 +226,13 @@ rect_t tex_aligned_rect(const rect_t& r, const tex_t* t, int flags)
         h = std::max(r.h, 0);
     }
     rect_t out{r.x, r.y, static_cast<int32_t>(w), static_cast<int32_t>(h)};
-    if (flags & 4)
+    if (flags & al_right)
         out.x = r.x + r.w - out.w;
-    else if (flags & 0x100)
+    else if (flags & al_hcenter)
         out.x = r.x + (r.w - out.w) / 2;
-    if (flags & 8)
+    if (flags & al_bottom)
         out.y = r.y + r.h - out.h;
-    else if (flags & 0x200)
+    else if (flags & al_vcenter)
         out.y = r.y + (r.h - out.h) / 2;
     return out;
 }

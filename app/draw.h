@@ -70,17 +70,23 @@ void draw_tex_flip_tinted(tex_t* t, const rect_t& r, int flip, uint32_t argb);
 void draw_tex_flip(tex_t* t, const rect_t& r, int flip);
 
 // Turned copies: angle in degrees about the centre (none: the destination's centre), tinted.
+// Draw texture part turned: a source part.
 void draw_tex_part_turned(tex_t* t, uint32_t argb, const rect_t& dst, const rect_t& src, double angle,
                           const pt_t* centre, int flip);
+// Draw texture turned: a source part or (none) the whole texture.
 void draw_tex_turned(tex_t* t, uint32_t argb, const rect_t& dst, const rect_t* src, double angle, const pt_t* centre,
                      int flip);
 
 // Fitted copies.
 // Texture aligned rectangle: where a texture lands in a rectangle by the fitting and alignment flags.
 rect_t tex_aligned_rect(const rect_t& r, const tex_t* t, int flags);
+// Draw texture aligned: draw_tex at tex_aligned_rect.
 void draw_tex_aligned(tex_t* t, const rect_t& r, int flags);
+// Draw texture aligned tinted: draw_tex_tinted at tex_aligned_rect.
 void draw_tex_aligned_tinted(tex_t* t, const rect_t& r, int flags, uint32_t argb);
+// Draw texture aligned tint flip: draw_tex_tint_flip at tex_aligned_rect.
 void draw_tex_aligned_tint_flip(tex_t* t, const rect_t& r, int flags, uint32_t argb, int flip);
+// Draw texture aligned flip: draw_tex_flip at tex_aligned_rect.
 void draw_tex_aligned_flip(tex_t* t, const rect_t& r, int flags, int flip);
 
 // Skins: these copy with the texture's own modulation (set it with tex_set_mod), scaled by the
@@ -101,8 +107,11 @@ void draw_skin(int mode, tex_t* t, const rect_t& dst, int cap);
 rect_t skin_state_src(const tex_t* t, int state, int kind);
 
 // Shapes: the colour's alpha scaled by the draw alpha.
+// Fill rectangle.
 void fill_rect(const rect_t& r, uint32_t argb);
+// Draw rectangle: a one-pixel outline.
 void draw_rect(const rect_t& r, uint32_t argb);
+// Draw line: both end points included.
 void draw_line(int x1, int y1, int x2, int y2, uint32_t argb);
 
 // Rules.

@@ -1,6 +1,10 @@
 #include "app/frame_timer.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
+#include <map>
+#include <optional>
 
 #include "app/clock.h"
 
@@ -31,3 +35,53 @@ frame_timer_t& frame_timer()
 }
 
 double frame_dt() { return std::clamp(frame_timer().dt(), 0.0, frame_dt_max); }
+
+namespace {
+
+// Interval sums: period in milliseconds (truncated) -> summed seconds.
+std::map<int32_t, double>& intervals()
+{
+    static std::map<int32_t, double> m;
+    return m;
+}
+
+// Interval key: the period in milliseconds, truncated; none for a period that is not a number.
+std::optional<int32_t> interval_key(double period)
+{
+    if (std::isnan(period))
+        return std::nullopt;
+    // The product is taken exactly (extended precision), so 0.03 s is key 29 as the timers have
+    // always been keyed; clamped before the conversion, which is undefined outside the range.
+    long double ms = static_cast<long double>(period) * 1000;
+    return static_cast<int32_t>(std::clamp(ms, static_cast<long double>(INT32_MIN), static_cast<long double>(INT32_MAX)));
+}
+
+}  // namespace
+
+bool interval_elapsed(double period) { return interval_elapsed_dt(frame_dt(), period); }
+
+bool interval_elapsed_dt(double dt, double period)
+{
+    std::optional<int32_t> key = interval_key(period);
+    if (!key)
+        return false;
+    double& sum = intervals()[*key];
+    sum += dt;
+    if (period < sum) {
+        sum = 0;
+        return true;
+    }
+    return false;
+}
+
+void interval_reset(double period)
+{
+    std::optional<int32_t> key = interval_key(period);
+    if (!key)
+        return;
+    auto it = intervals().find(*key);
+    if (it != intervals().end())
+        it->second = 0;
+}
+
+void interval_clear_all() { intervals().clear(); }

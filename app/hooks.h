@@ -1,7 +1,10 @@
-// Application hooks: the seven points where the frame calls into the game.
-// The game installs them at start-up; an unset hook does nothing.
+// Application hooks: the seven points where the frame calls into the game. The standard hooks
+// only decide, from the game mode, the world kind, the scene kind and the render phase, which of
+// the game's services run; the game fills in those services at start-up (an unset one does
+// nothing). A function installed in app_hooks() replaces the standard hook of its point.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 #include "app/ui_msg.h"
@@ -10,19 +13,65 @@ class wnd_t;
 class scene_t;
 struct game_cmd_t;
 
-// Application hooks: the game's functions for the seven points of the frame.
+// Application hooks: replacements for the standard hooks (tests and special runs).
 struct app_hooks_t {
-    std::function<void()> render;                         // five times per drawn frame (ui_render_phase 0..4)
-    std::function<int(const game_cmd_t&)> cmd;            // each game command record, before the scene
-    std::function<void(const ui_msg_t&, wnd_t*)> msg;     // messages of the dispatch and the windows
-    std::function<void(scene_t*, scene_t*)> scene;        // after every scene switch (old, new)
-    std::function<void()> layout;                         // every frame after the window update
-    std::function<void()> clock;                          // a month of game time has passed
-    std::function<void()> tick;                           // every 0.1 s outside modal runs and drags
+    std::function<void()> render;                      // five times per drawn frame (ui_render_phase 0..4)
+    std::function<int(const game_cmd_t&)> cmd;         // each game command record, before the scene
+    std::function<void(const ui_msg_t&, wnd_t*)> msg;  // messages of the dispatch and the windows
+    std::function<void(scene_t*, scene_t*)> scene;     // after every scene switch (old, new)
+    std::function<void()> layout;                      // every frame after the window update
+    std::function<void()> clock;                       // a month of game time has passed
+    std::function<void()> tick;                        // every 0.1 s outside modal runs and drags
 };
 
-// Application hooks: the installed set.
+// Application hooks: the installed replacements.
 app_hooks_t& app_hooks();
+
+// Application services: the game's services that the standard hooks call.
+struct app_services_t {
+    std::function<int()> game_mode;  // 0 main menu, 1 arena, 2 adventure (0 when unset)
+    std::function<int()> adv2_mode;  // 1 generated world, 0 fixed world (0 when unset)
+
+    // Render hook.
+    std::function<void()> draw_pty_progress;     // party progress; draws only in phase 3
+    std::function<void(int)> draw_qst_markers;   // quest markers (0 the world map)
+    std::function<void()> draw_top_bars;         // the unit bars on top of the map scenes
+    // Command hook.
+    std::function<void(const game_cmd_t&)> aqst_on_game_cmd;   // generated-world quest checks
+    std::function<void(const game_cmd_t&)> guild_on_game_cmd;  // the guild's counters
+    std::function<void(const game_cmd_t&)> fqst_on_game_cmd;   // fixed-world quest handler
+    // Message hook.
+    std::function<void(const ui_msg_t&, wnd_t*)> adv_panel_on_msg;  // adventure panel links
+    std::function<void(const ui_msg_t&)> hide_popup_on_input;       // closes the info popup on input
+    // Scene hook.
+    std::function<void()> btl_info_overlay;        // the battle information overlay
+    std::function<void()> set_rebuild_flags;       // flags every adventure panel for a rebuild
+    std::function<void()> mini_map_refresh;        // mini-map
+    std::function<void()> loc_overview_refresh;    // local-map overview
+    std::function<void()> trk_qsts_refresh;        // tracked-quests overlay
+    std::function<void()> vis_light_refresh;       // light and vision display
+    // Layout hook.
+    std::function<void()> bk_npcs_bar_refresh;     // reserve-follower bar
+    std::function<void()> bus_bar_refresh;         // business bar
+    std::function<void()> qst_bar_refresh;         // quest bar
+    std::function<void()> adv_time_step;           // travel and the game clock
+    // Clock hook.
+    std::function<void()> guild_month;             // the guild's monthly step
+    std::function<void()> aqst_month;              // the generated world's monthly quest step
+    // Tick hook.
+    std::function<void()> aqst_tick;               // generated-world quest checks
+    std::function<void()> fqst_tick;               // fixed-world quest checks and arrivals
+    std::function<void()> tgr_tick;                // timed triggers
+    std::function<void()> tut_tick;                // tutorial check
+};
+
+// Application services: the installed services.
+app_services_t& app_services();
+
+// Panel column x: where the adventure panels stand (set every frame by the layout hook).
+extern int32_t pnl_col_x;
+// Panel bottom: the lowest y of the adventure panels (set every frame by the layout hook).
+extern int32_t pnl_bottom;
 
 // Application render hook: the game's drawing at the current render phase.
 void app_render_hook();

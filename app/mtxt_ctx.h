@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/mtxt_layout.h"
@@ -49,6 +50,7 @@ enum mtxt_break_t : int32_t {
 // Mark-up context: one layout pass.
 class mtxt_ctx_t {
 public:
+    // Starts a pass: prefix + text, the stacks' first entries, the font's line height.
     mtxt_ctx_t(const mtxt_t& obj, mtxt_layout_t& lo, int32_t font, uint32_t colour, mtxt_metrics_t& m);
     // Run: scans the whole text and finishes the layout.
     void run();
@@ -94,6 +96,8 @@ public:
     void new_line(mtxt_break_t why);
     // End line: resolves the line's deferred values; the widest line grows to the pen.
     void end_line();
+    // Resolve line: the current line's deferred heights and tops from the pen and line height.
+    void resolve_line();
     // Place image: the image of an `img` or icon element at its closing.
     void place_image(int32_t elem, int32_t tex);
     // Place rule: a rule of a type at its closing.
@@ -181,6 +185,6 @@ public:
 
 // Deepest nesting of open hot spots, links and blocks: what lies deeper is laid out as plain
 // text, so that hostile nesting cannot make the rectangle and alignment passes quadratic.
-inline constexpr size_t mtxt_max_nest = 100;
+inline constexpr size_t mtxt_max_nest = 32;
 // Clamp a value to the coordinate range +-mtxt_unlimited.
 int32_t mtxt_clamp_coord(int64_t v);

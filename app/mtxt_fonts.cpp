@@ -5,7 +5,7 @@
 
 #include "app/mtxt_tags.h"
 
-const char* const font_slot_names[font_slot_count] = {
+const char* const font_slot_names[mtxt_font_slots] = {
     "DEF", "CON", "n",  "b",  "n1", "n2", "n3", "n4", "n5", "n6", "n7",  "n8",
     "n9",  "b1",  "b2", "b3", "b4", "b5", "b6", "b7", "b8", "b9", "DMG", "CH_DMG",
 };
@@ -13,10 +13,10 @@ const char* const font_slot_names[font_slot_count] = {
 namespace {
 
 // Size steps of the slots: the slot that "+n" and "-n" count from.
-constexpr int32_t size_steps[font_slot_count] = {7,  1,  7,  16, 4,  5,  6,  7,  8,  9,  10, 11,
+constexpr int32_t size_steps[mtxt_font_slots] = {7,  1,  7,  16, 4,  5,  6,  7,  8,  9,  10, 11,
                                                  12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 18, 19};
 // Line spacing of the slots.
-constexpr int32_t spacings[font_slot_count] = {4, 4, 4, 4, 4, 4, 4, 4, 8, 8, 8, 8,
+constexpr int32_t spacings[mtxt_font_slots] = {4, 4, 4, 4, 4, 4, 4, 4, 8, 8, 8, 8,
                                                8, 4, 4, 4, 4, 8, 8, 8, 8, 8, 8, 8};
 
 // Decimal reader: optional sign and digits; stops at the first other unit; saturates.
@@ -60,7 +60,7 @@ int32_t relative_size(std::u16string_view v, int32_t cur)
 // Slot name lookup: index of an exact slot name, or -1.
 int32_t slot_by_name(std::u16string_view v)
 {
-    for (int32_t i = 0; i < font_slot_count; ++i) {
+    for (int32_t i = 0; i < mtxt_font_slots; ++i) {
         const char* n = font_slot_names[i];
         size_t k = 0;
         while (k < v.size() && n[k] && char16_t(static_cast<unsigned char>(n[k])) == v[k])
@@ -97,12 +97,12 @@ int32_t mtxt_font_normal_of(int32_t slot)
 
 int32_t mtxt_font_size_step(int32_t slot)
 {
-    return slot >= 0 && slot < font_slot_count ? size_steps[slot] : -1;
+    return slot >= 0 && slot < mtxt_font_slots ? size_steps[slot] : -1;
 }
 
 int32_t mtxt_font_spacing(int32_t slot)
 {
-    return slot >= 0 && slot < font_slot_count ? spacings[slot] : spacings[0];
+    return slot >= 0 && slot < mtxt_font_slots ? spacings[slot] : spacings[0];
 }
 
 int32_t mtxt_font_by_name(std::u16string_view v, int32_t cur, int32_t font_count)

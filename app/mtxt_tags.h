@@ -173,9 +173,9 @@ uint32_t colour_parse(std::u16string_view text);
 // ---- Font slots ----
 
 // Number of font slots.
-inline constexpr int32_t font_slot_count = 24;
+inline constexpr int32_t mtxt_font_slots = 24;
 // Font slot names: the mark-up names of the 24 slots ("DEF", "CON", "n", "b", "n1" ...).
-extern const char* const font_slot_names[font_slot_count];
+extern const char* const font_slot_names[mtxt_font_slots];
 
 // Mark-up font bold of: the bold counterpart of a slot (itself when it has none).
 int32_t mtxt_font_bold_of(int32_t slot);

@@ -38,10 +38,14 @@ public:
     uint32_t row_bg = 0;         // row background colour (0: none)
     mtxt_layout_t layout;        // the laid-out text
 
+    // Construction: every setting zero, an empty layout owned by this object.
     mtxt_t();
     // Copy for measuring: settings without plain mode, visible rectangle and row background.
     mtxt_t(const mtxt_t& o);
     mtxt_t& operator=(const mtxt_t& o);
+    // Move: everything, so that texts held in growing containers keep their settings.
+    mtxt_t(mtxt_t&& o) noexcept;
+    mtxt_t& operator=(mtxt_t&& o) noexcept;
 
     // Set text: stores text, size and colour (null keeps the colour), lays out a non-empty text
     // and aligns its bounds in {0, 0, size} by the alignment flags; returns the layout.

@@ -84,6 +84,8 @@ const std::vector<Str>& mods_folders()
     return c.folders;
 }
 
+void mods_forget() { mods_cache() = mods_cache_t{}; }
+
 const std::vector<Str>& font_exts()
 {
     static const std::vector<Str> exts{Str(u"ttf"), Str(u"otf")};

@@ -15,6 +15,8 @@ inline constexpr int32_t mods_lf_mods = 0x80000;
 // Mods folders: full paths of the folders directly inside "<program>/mods", sorted; read on
 // first use and kept (a program folder moved by a test is read anew).
 const std::vector<Str>& mods_folders();
+// Mods forget: drops the list read, so that the next use reads the "mods" folder again (tests).
+void mods_forget();
 // Font extensions: "ttf", "otf".
 const std::vector<Str>& font_exts();
 // Sound extensions: "ogg", "mp3", "wav".

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "app/draw.h"
 #include "app/hooks.h"
 #include "app/run_loop.h"
+#include "app/tex.h"
 #include "app/wnd_tree.h"
 
 int32_t scene_kind = 0;
@@ -16,7 +18,7 @@ std::vector<scene_t*> stack;                      // active scenes, current last
 std::vector<scene_t*> activated;                  // scenes that had their first activation
 
 // Registered: the registry owns the scene.
-bool registered(scene_t* s)
+bool registered(const scene_t* s)
 {
     return std::any_of(scene_reg.begin(), scene_reg.end(), [s](const auto& p) { return p.get() == s; });
 }
@@ -29,13 +31,41 @@ void show_scene_wnds(scene_t* s)
 {
     wnd_tree_t& t = wnd_tree();
     t.hide_scene_windows();
-    for (wnd_t* w : s->windows)
+    // A copy: showing a window may run code that changes the list.
+    const std::vector<wnd_t*> wnds = s->windows;
+    for (wnd_t* w : wnds)
         t.show(w);
 }
 
 }  // namespace
 
 bool scene_t::is_current() { return !stack.empty() && stack.back() == this; }
+
+void scene_t::draw_bg()
+{
+    // The image cache may have been emptied since set_bg fetched the picture; then it is fetched
+    // again (a texture assigned directly is the assigner's to keep valid).
+    if (bg && bg == bg_fetched_ && bg_epoch_ != img_cache_epoch()) {
+        bg = bg_fetched_ = get_texture(str_cat(Str(u"bgs/"), bg_name_));
+        bg_epoch_ = img_cache_epoch();
+    }
+    if (bg)
+        draw_tex_full(bg);
+}
+
+bool scene_t::set_bg(const Str& name)
+{
+    Str path = str_cat(Str(u"bgs/"), name);
+    if (!image_exists(path))
+        return false;
+    tex_t* t = get_texture(path);
+    if (!t)
+        return false;
+    bg = bg_fetched_ = t;
+    bg_name_ = name;
+    bg_epoch_ = img_cache_epoch();
+    return true;
+}
 
 scene_t* current_scene() { return stack.empty() ? nullptr : stack.back(); }
 bool has_scene() { return !stack.empty(); }
@@ -48,8 +78,16 @@ wnd_t* current_scene_wnd()
 
 scene_t* register_scene(std::unique_ptr<scene_t> s)
 {
+    if (!s)
+        return nullptr;
+    // Registering the same object twice would delete it twice at shutdown.
+    scene_t* raw = s.get();
+    if (registered(raw)) {
+        (void)s.release();
+        return raw;
+    }
     scene_reg.push_back(std::move(s));
-    return scene_reg.back().get();
+    return raw;
 }
 
 bool activate_scene(std::unique_ptr<scene_t> s)
@@ -69,7 +107,8 @@ bool activate_scene(scene_t* s)
 
 void scene_push(scene_t* s, bool first)
 {
-    if (!s)
+    // The stack does not own its scenes: only registered ones, which live until shutdown, go on it.
+    if (!s || !registered(s))
         return;
     scene_t* old = current_scene();
     if (old) {
@@ -105,7 +144,9 @@ void pop_scene()
     if (stack.empty()) {
         scene_kind = 0;
         app_scene_hook(p, nullptr);
-        app_request_quit();
+        // With the stack empty there is no current scene; the popped one answers the quit request.
+        if (!p->on_cmd({UI_QUIT_REQ}, nullptr))
+            app_request_quit();
         return;
     }
     scene_t* top = stack.back();
@@ -127,8 +168,23 @@ void delete_scenes()
 {
     stack.clear();
     activated.clear();
+    // Moved out first: a scene's destructor must not find itself (or a freed neighbour) registered.
+    std::vector<std::unique_ptr<scene_t>> doomed = std::move(scene_reg);
     scene_reg.clear();
+    doomed.clear();
     scene_kind = 0;
+    scene_kind_old = 0;
 }
 
 const std::vector<scene_t*>& scene_stack() { return stack; }
+
+void scene_forget_wnd(wnd_t* w)
+{
+    if (!w)
+        return;
+    for (const auto& s : scene_reg) {
+        s->windows.erase(std::remove(s->windows.begin(), s->windows.end(), w), s->windows.end());
+        if (s->main_wnd == w)
+            s->main_wnd = nullptr;
+    }
+}

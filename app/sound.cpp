@@ -10,13 +10,11 @@
 #include <vector>
 
 #include "app/app_cfg.h"
+#include "app/res.h"
 #include "base/path.h"
 #include "base/rnd.h"
 
 namespace {
-
-// Sound extensions, in the order tried.
-const char16_t* const snd_exts[] = {u"ogg", u"mp3", u"wav"};
 
 // Set by the mixer's thread when a music file ended; taken by the main thread.
 std::atomic<bool> music_ended{false};
@@ -66,20 +64,10 @@ void music_finished() { music_ended = true; }
 // UTF-8 path for the mixer.
 std::string native(const Str& p) { return path_native(p); }
 
-// Finds "sfx/<name>.<ext>" under the program folder.
+// Finds "sfx/<name>" with a sound extension, the mod folders first.
 bool find_sound(const char16_t* name, Str& out)
 {
-    Str base = exe_dir();
-    base.append(u"sfx/");
-    base.append(name);
-    for (const char16_t* ext : snd_exts) {
-        out = base;
-        out.push_back(u'.');
-        out.append(ext);
-        if (file_exists(out))
-            return true;
-    }
-    return false;
+    return mods_find_res(out, wcs_cat_str(u"sfx/", Str(name)), snd_exts());
 }
 
 }  // namespace
@@ -129,16 +117,15 @@ Str music_next_file(const char16_t* theme)
     theme_list_t& t = p.themes[key];
     if (t.files.empty()) {
         Str pats;
-        for (const char16_t* ext : snd_exts) {
+        for (const Str& ext : snd_exts()) {
             if (!pats.empty())
                 pats.push_back(u';');
             pats.append(key);
             pats.append(u"_*.");
             pats.append(ext);
         }
-        Str dir = exe_dir();
-        dir.append(u"sfx/music");
-        dir_list(t.files, dir, pats, dl_recurse | dl_files | dl_full_path);
+        mods_list_files(t.files, Str(u"sfx/music"), pats,
+                        mods_lf_program | mods_lf_mods | dl_recurse | dl_files | dl_full_path);
         if (shuffle_music)
             vec_shuffle(t.files);
         else

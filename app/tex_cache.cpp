@@ -28,10 +28,11 @@ struct img_cache_t {
     uint32_t epoch = 1;                             // bumped whenever the cache is emptied
 };
 
-// The one image cache.
+// The one image cache. Never destroyed: a static object that frees the drawing layer from its own
+// destructor must still find the cache there, whatever the order of destruction at exit.
 img_cache_t& cache()
 {
-    static img_cache_t c;
+    static img_cache_t& c = *new img_cache_t;
     return c;
 }
 

@@ -26,7 +26,7 @@ struct game_cmd_t {
     int32_t b = 0;              // second integer argument
     std::vector<int32_t> list;  // ids, e.g. the monsters met in a battle
     int32_t c = 0;              // further integer; no poster sets it
-    StrA s1;                    // narrow text: a key or a specification, UTF-8 bytes as posted
+    StrA s1;                    // narrow text: a key or an item or encounter text, UTF-8 bytes as posted
     Str s2;                     // wide text: a text to show
 };
 

@@ -275,6 +275,8 @@ bool sc_t::ref_field(const char* name, int& out, int index) {
     return true;
 }
 
+namespace {
+
 // Calls the function on top without arguments or results: 0, -3 on a Lua error, -2 when the value
 // is not a function (it is popped either way).
 int sc_call_top(sc_t& sc) {
@@ -285,6 +287,8 @@ int sc_call_top(sc_t& sc) {
     }
     return sc.pcall(0, 0) ? 0 : -3;
 }
+
+}  // namespace
 
 int sc_t::call_field_fn(const char* name, int index) {
     if (!L) return -2;
@@ -309,6 +313,8 @@ int sc_t::call_ref_fn(int ref) {
     return r;
 }
 
+namespace {
+
 // Calls field name of the table at index with a number and, when given, a text; one result as text.
 Str sc_call_field_text(sc_t& sc, const char* name, int n, const char16_t* text, bool with_text, int index) {
     lua_State* L = sc.L;
@@ -328,6 +334,8 @@ Str sc_call_field_text(sc_t& sc, const char* name, int n, const char16_t* text, 
     lua_settop(L, top);
     return res;
 }
+
+}  // namespace
 
 Str sc_t::call_field_fn_n(const char* name, int n, int index) {
     return sc_call_field_text(*this, name, n, nullptr, false, index);

@@ -76,6 +76,8 @@ void fill_text_from_lua(std::u16string_view key, text2_t& rec) {
     lua_get_str(name.c_str(), rec.d);
 }
 
+const text2_t& txt_by_akey(const char* key) { return get_text(wide_from_utf8(key ? key : "")); }
+
 const text2_t& get_text(std::u16string_view key) {
     auto& cache = text_cache();
     auto it = cache.find(key);
@@ -91,16 +93,19 @@ const text2_t& get_text(std::u16string_view key) {
     return it->second;
 }
 
-const text2_t& none_text() {
+namespace {
+
+// The shared "none" record; only the start-up writes it.
+text2_t& none_rec() {
     static text2_t none;
     return none;
 }
 
-// None text set: the shared record's name and description from the key "s_none".
-void none_text_fill() {
-    text2_t& none = const_cast<text2_t&>(none_text());
-    get_name_desc(u"s_none", none.n, none.d);
-}
+}  // namespace
+
+const text2_t& none_text() { return none_rec(); }
+
+void none_text_fill() { get_name_desc(u"s_none", none_rec().n, none_rec().d); }
 
 void lua_read_text_table(const char16_t* name, const std::vector<text2_t*>& records, bool one_based) {
     sc_t& sc = script_context();

@@ -75,6 +75,8 @@ inline constexpr const char16_t* text_missing = u"Text Missing";
 const text2_t& get_text(std::u16string_view key);
 inline const text2_t& get_text(const char16_t* key) { return get_text(std::u16string_view(key ? key : u"")); }
 inline const text2_t& get_text(const Str& key) { return get_text(key.view()); }
+// Text by a-key: the record of a key given as UTF-8 bytes (keys that come from Lua or files).
+const text2_t& txt_by_akey(const char* key);
 // Fills a record from the Lua global named by a key (a table of fields, or a string and key + "_d").
 void fill_text_from_lua(std::u16string_view key, text2_t& rec);
 // None text: the shared record that table look-ups return for an index out of range.

@@ -90,18 +90,80 @@ void panel(Canvas& cv, int x, int y, int w, int h, SDL_Color body, int border) {
     cv.frame(x + border - 1, y + border - 1, w - 2 * border + 2, h - 2 * border + 2, 1, {210, 200, 160, 255});
 }
 
+// Number from a label ("" or "-" give the fallback).
+int label_int(const std::string& label, int fallback) {
+    if (label.empty() || label == "-") return fallback;
+    try {
+        return std::max(1, std::stoi(label));
+    } catch (...) {
+        return fallback;
+    }
+}
+
+// Named accent colours of frames and glows.
+SDL_Color accent(const std::string& name) {
+    if (name == "hot") return {255, 255, 255, 90};
+    if (name == "sel") return {238, 204, 136, 255};
+    if (name == "y") return {250, 220, 80, 255};
+    if (name == "tip") return {120, 180, 255, 80};
+    if (name == "chk") return {120, 220, 140, 70};
+    if (name == "k") return {0, 0, 0, 170};
+    if (name == "bdr") return {200, 190, 150, 255};
+    return {220, 220, 220, 255};
+}
+
+// A horizontal bar whose two end caps differ from its middle, so three-slice drawing shows.
+void bar3(Canvas& cv, int w, int h, int cap, SDL_Color body, bool vertical) {
+    cv.fill(0, 0, w, h, {20, 20, 24, 255});
+    cv.fill(1, 1, w - 2, h - 2, body);
+    SDL_Color end{Uint8(std::min(255, body.r + 50)), Uint8(std::min(255, body.g + 50)), Uint8(std::min(255, body.b + 50)), 255};
+    if (vertical) {
+        cv.fill(1, 1, w - 2, std::min(cap, h / 2) - 1, end);
+        cv.fill(1, h - std::min(cap, h / 2), w - 2, std::min(cap, h / 2) - 1, end);
+    } else {
+        cv.fill(1, 1, std::min(cap, w / 2) - 1, h - 2, end);
+        cv.fill(w - std::min(cap, w / 2), 1, std::min(cap, w / 2) - 1, h - 2, end);
+    }
+}
+
+// A filled triangle pointing up, down, left or right ("U"/"D" add a bar at the tip).
+void arrow(Canvas& cv, int w, int h, char dir, SDL_Color c) {
+    int m = std::max(1, std::min(w, h) / 8);
+    int x0 = m, y0 = m, aw = w - 2 * m, ah = h - 2 * m;
+    bool bar = dir == 'U' || dir == 'D';
+    if (bar) {
+        int t = std::max(1, ah / 6);
+        cv.fill(x0, dir == 'U' ? y0 : y0 + ah - t, aw, t, c);
+        if (dir == 'U') y0 += 2 * t;
+        ah -= 2 * t;
+        dir = dir == 'U' ? 'u' : 'd';
+    }
+    for (int i = 0; i < (dir == 'u' || dir == 'd' ? ah : aw); ++i) {
+        if (dir == 'u' || dir == 'd') {
+            int len = std::max(1, aw * (i + 1) / ah);
+            int y = dir == 'u' ? y0 + i : y0 + ah - 1 - i;
+            cv.fill(x0 + (aw - len) / 2, y, len, 1, c);
+        } else {
+            int len = std::max(1, ah * (i + 1) / aw);
+            int x = dir == 'l' ? x0 + i : x0 + aw - 1 - i;
+            cv.fill(x, y0 + (ah - len) / 2, 1, len, c);
+        }
+    }
+}
+
 bool write_image(const Asset& a, const fs::path& out, TTF_Font* font) {
     if (a.w <= 0 || a.h <= 0) return false;
     Canvas cv(a.w, a.h);
     if (!cv.get()) return false;
     uint32_t hash = name_hash(a.path);
+    const SDL_Color ink{250, 245, 230, 255};
     if (a.kind == "null") {
         for (int y = 0; y < a.h; y += 8)
             for (int x = 0; x < a.w; x += 8)
                 cv.fill(x, y, 8, 8, ((x + y) / 8) % 2 ? SDL_Color{255, 0, 255, 255} : SDL_Color{0, 0, 0, 255});
     } else if (a.kind == "icon") {
         panel(cv, 0, 0, a.w, a.h, hue_colour(hash, 0), std::max(2, a.w / 12));
-        draw_label(cv, font, a.label, {a.w / 8, a.h / 8, a.w * 3 / 4, a.h * 3 / 4}, {250, 245, 230, 255});
+        draw_label(cv, font, a.label, {a.w / 8, a.h / 8, a.w * 3 / 4, a.h * 3 / 4}, ink);
     } else if (a.kind == "cursor") {
         // Arrow with its tip at (0,0): the hot spot of every cursor.
         int len = std::min(a.w, a.h) * 3 / 4;
@@ -112,18 +174,78 @@ bool write_image(const Asset& a, const fs::path& out, TTF_Font* font) {
             }
         draw_label(cv, font, a.label, {a.w / 2, a.h / 2, a.w / 2, a.h / 2}, {255, 220, 90, 255});
     } else if (a.kind == "skin9") {
-        panel(cv, 0, 0, a.w, a.h, hue_colour(hash, -20), std::max(2, std::min(a.w, a.h) / 6));
-    } else if (a.kind == "skin3") {
-        int cap = std::max(2, a.w / 6);
-        panel(cv, 0, 0, a.w, a.h, hue_colour(hash, -10), std::max(1, a.h / 6));
-        cv.fill(0, 0, cap, a.h, hue_colour(hash, 40));
-        cv.fill(a.w - cap, 0, cap, a.h, hue_colour(hash, 40));
+        // The label is the border that the nine-slice drawing keeps.
+        panel(cv, 0, 0, a.w, a.h, hue_colour(hash, -20), label_int(a.label, std::max(2, std::min(a.w, a.h) / 6)));
+    } else if (a.kind == "skin3" || a.kind == "skin3v") {
+        bool vertical = a.kind == "skin3v";
+        int cap = label_int(a.label, std::max(2, (vertical ? a.h : a.w) / 6));
+        bar3(cv, a.w, a.h, cap, hue_colour(hash, -10), vertical);
     } else if (a.kind == "states5") {
-        // Five stacked rows: normal, hover, pressed, disabled, checked.
+        // Five stacked rows: normal, hot, pressed, disabled, marked; the label on each.
         static const int light[] = {0, 40, -40, -70, 70};
         int row = a.h / 5;
-        for (int i = 0; i < 5; ++i)
+        for (int i = 0; i < 5; ++i) {
             panel(cv, 0, i * row, a.w, row, hue_colour(hash, light[i]), std::max(2, std::min(a.w, row) / 6));
+            draw_label(cv, font, a.label, {a.w / 4, i * row + row / 4, a.w / 2, row / 2}, ink);
+        }
+    } else if (a.kind == "rule") {
+        // A light line with a dark edge below (or right of) it.
+        bool vertical = a.h > a.w;
+        cv.fill(0, 0, a.w, a.h, {200, 190, 150, 255});
+        if (vertical)
+            cv.fill(a.w / 2, 0, a.w - a.w / 2, a.h, {60, 55, 45, 255});
+        else
+            cv.fill(0, a.h / 2, a.w, a.h - a.h / 2, {60, 55, 45, 255});
+    } else if (a.kind == "fade") {
+        // Transparent at the left, opaque at the right: the halves of a rule around a gap.
+        for (int x = 0; x < a.w; ++x)
+            cv.fill(x, 0, 1, a.h, {200, 190, 150, Uint8(255 * x / std::max(1, a.w - 1))});
+    } else if (a.kind == "rule_g") {
+        // A thin rule with a gem in the middle 32 pixels, which drawing keeps unscaled.
+        int y = a.h / 2 - 1;
+        cv.fill(0, y, a.w, 2, {200, 190, 150, 255});
+        int cx = a.w / 2, r = std::min(16, a.h / 2);
+        for (int dy = -r; dy <= r; ++dy) {
+            int half = r - std::abs(dy);
+            cv.fill(cx - half, a.h / 2 + dy, 2 * half + 1, 1, {238, 204, 136, 255});
+        }
+    } else if (a.kind == "frame") {
+        SDL_Color c = accent(a.label);
+        int t = std::max(2, std::min(a.w, a.h) / 24);
+        cv.frame(0, 0, a.w, a.h, t, c);
+    } else if (a.kind == "glow") {
+        SDL_Color c = accent(a.label);
+        cv.fill(0, 0, a.w, a.h, c);
+        cv.frame(0, 0, a.w, a.h, 1, {c.r, c.g, c.b, Uint8(std::min(255, c.a * 2))});
+    } else if (a.kind == "fill") {
+        // White so that drawing can tint it; a lighter top row for depth.
+        cv.fill(0, 0, a.w, a.h, {230, 230, 230, 255});
+        cv.fill(0, 0, a.w, std::max(1, a.h / 4), {255, 255, 255, 255});
+        cv.fill(0, 0, 1, a.h, {160, 160, 160, 255});
+        cv.fill(a.w - 1, 0, 1, a.h, {160, 160, 160, 255});
+    } else if (a.kind == "arrow") {
+        arrow(cv, a.w, a.h, a.label.empty() ? 'd' : a.label[0], {238, 204, 136, 255});
+    } else if (a.kind == "check" || a.kind == "radio") {
+        bool on = a.label == "1";
+        int n = std::min(a.w, a.h);
+        if (a.kind == "check") {
+            cv.fill(0, 0, n, n, {20, 20, 24, 255});
+            cv.fill(1, 1, n - 2, n - 2, {60, 64, 72, 255});
+            cv.frame(1, 1, n - 2, n - 2, 1, {200, 190, 150, 255});
+            if (on) cv.fill(n / 4, n / 4, n - n / 2, n - n / 2, {102, 238, 153, 255});
+        } else {
+            double r = n / 2.0 - 0.5;
+            for (int y = 0; y < n; ++y)
+                for (int x = 0; x < n; ++x) {
+                    double d = std::hypot(x - r, y - r);
+                    if (d <= r) cv.pixel(x, y, d >= r - 1.2 ? SDL_Color{200, 190, 150, 255} : SDL_Color{60, 64, 72, 255});
+                    if (on && d <= r / 2) cv.pixel(x, y, {102, 238, 153, 255});
+                }
+        }
+    } else if (a.kind == "paper") {
+        for (int y = 0; y < a.h; ++y)
+            cv.fill(0, y, a.w, 1, {Uint8(225 - (y * 20 / a.h)), Uint8(210 - (y * 20 / a.h)), 170, 255});
+        cv.frame(0, 0, a.w, a.h, 3, {120, 95, 60, 255});
     } else {
         std::cerr << "gen_assets: unknown image kind '" << a.kind << "' for " << a.path << "\n";
         return false;

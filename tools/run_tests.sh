@@ -6,4 +6,4 @@ tools/install_deps.sh
 BUILD_DIR=${BUILD_DIR:-build}
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $CMAKE_ARGS
 cmake --build "$BUILD_DIR"
-cd "$BUILD_DIR" && ctest --output-on-failure -j "$(nproc)"
+cd "$BUILD_DIR" && ctest --output-on-failure --timeout 300 -j "$(nproc)"

@@ -49,6 +49,8 @@ TEST_F(TextRecTest, CacheReturnsTheSameRecordForever) {
     for (int i = 0; i < 500; ++i) get_text(str_fmt(u"gc_other_%d", i));
     EXPECT_EQ(&get_text(u"gc_key"), &a);
     EXPECT_EQ(a.n, u"first");
+    // A UTF-8 key reaches the same cached record.
+    EXPECT_EQ(&txt_by_akey("gc_key"), &a);
 }
 
 TEST_F(TextRecTest, ReadTextTableSkipsBadKeysAndReadsTheRest) {

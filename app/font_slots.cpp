@@ -1,0 +1,289 @@
+// The font slot table, the font files, the font cache and the mark-up font values.
+#include <algorithm>
+#include <array>
+#include <map>
+#include <vector>
+
+#include "app/font.h"
+#include "app/frame_parts.h"
+#include "app/res.h"
+#include "base/debug_out.h"
+#include "base/ini.h"
+#include "base/lang.h"
+#include "base/path.h"
+
+namespace {
+
+constexpr int C = font_kind_console, R = font_kind_regular, B = font_kind_bold;
+
+// The slot table: key name, mark-up name, file kind, point size, line spacing, size step.
+constexpr font_slot_t slots[font_slot_count] = {
+    {u"def", u"DEF", R, 16, 4, 7},    {u"con", u"CON", C, 14, 4, 1},    {u"r", u"n", R, 16, 4, 7},
+    {u"b", u"b", B, 16, 4, 16},       {u"r1", u"n1", R, 10, 4, 4},      {u"r2", u"n2", R, 12, 4, 5},
+    {u"r3", u"n3", R, 14, 4, 6},      {u"r4", u"n4", R, 16, 4, 7},      {u"r5", u"n5", R, 18, 8, 8},
+    {u"r6", u"n6", R, 20, 8, 9},      {u"r7", u"n7", R, 22, 8, 10},     {u"r8", u"n8", R, 32, 8, 11},
+    {u"r9", u"n9", R, 48, 8, 12},     {u"b1", u"b1", B, 10, 4, 13},     {u"b2", u"b2", B, 12, 4, 14},
+    {u"b3", u"b3", B, 14, 4, 15},     {u"b4", u"b4", B, 16, 4, 16},     {u"b5", u"b5", B, 18, 8, 17},
+    {u"b6", u"b6", B, 20, 8, 18},     {u"b7", u"b7", B, 22, 8, 19},     {u"b8", u"b8", B, 32, 8, 20},
+    {u"b9", u"b9", B, 48, 8, 21},     {u"dmg", u"DMG", B, 20, 8, 18},   {u"ch_dmg", u"CH_DMG", B, 22, 8, 19},
+};
+
+// Largest point size taken from "fonts/fnt_cfg.ini": bigger values would render glyphs of
+// hundreds of megabytes.
+constexpr int max_cfg_size = 256;
+
+// Fonts: the cache that owns them, the table of slots that refers to them, the sizes in force.
+struct fonts_t {
+    std::map<Str, std::unique_ptr<kx::font_t>, str_less_t> cache;  // by "%s;%d" (path, size)
+    std::vector<kx::font_t*> table;                                 // by slot
+    std::array<int, font_slot_count> sizes{};                       // point sizes after overrides
+    bool sizes_set = false;                                         // sizes filled
+};
+
+// The one font set. Never destroyed, like the image cache: shutdown may run from a static
+// object's destructor.
+fonts_t& fonts()
+{
+    static fonts_t& f = *new fonts_t;
+    return f;
+}
+
+// No font: the font object handed out when the table has nothing for a slot.
+kx::font_t& no_font()
+{
+    static kx::font_t f;
+    return f;
+}
+
+// Built-in sizes.
+void default_sizes(fonts_t& f)
+{
+    for (int i = 0; i < font_slot_count; ++i)
+        f.sizes[static_cast<size_t>(i)] = slots[i].size;
+    f.sizes_set = true;
+}
+
+// Reads the size overrides of "fonts/fnt_cfg.ini" (found through the mods).
+void read_size_overrides(fonts_t& f)
+{
+    default_sizes(f);
+    Str path;
+    key_map_t kv;
+    if (!mods_find_file(path, Str(u"fonts/fnt_cfg.ini")) || !load_plain_kv(kv, path))
+        return;
+    for (int i = 0; i < font_slot_count; ++i) {
+        int32_t v = 0;
+        if (plain_kv_get_int(kv, slots[i].key, v) && v > 0 && v <= max_cfg_size)
+            f.sizes[static_cast<size_t>(i)] = v;
+    }
+}
+
+// Opens a file at a size through the font cache; none when it cannot be opened.
+kx::font_t* open_cached(const Str& path, int size)
+{
+    fonts_t& f = fonts();
+    Str key = str_fmt(u"%s;%d", path, size);
+    if (auto it = f.cache.find(key); it != f.cache.end())
+        return it->second.get();
+    auto font = std::make_unique<kx::font_t>();
+    if (path.empty() || !font->open(path, size))
+        return nullptr;
+    kx::font_t* raw = font.get();
+    f.cache.emplace(std::move(key), std::move(font));
+    return raw;
+}
+
+// Slot in range: a slot number usable as an index of the slot table (slot 0 otherwise).
+int slot_index(int slot) { return slot >= 0 && slot < font_slot_count ? slot : 0; }
+
+// Is bold slot: slots whose file is the bold one.
+bool is_bold_slot(int slot) { return slots[slot_index(slot)].kind == font_kind_bold; }
+
+// Leading decimal number of a view (0 when none), saturated to keep to int.
+int leading_int(std::u16string_view s, size_t& used)
+{
+    long long v = 0;
+    used = 0;
+    while (used < s.size() && s[used] >= u'0' && s[used] <= u'9') {
+        v = std::min(v * 10 + (s[used] - u'0'), 1000000000LL);
+        ++used;
+    }
+    return static_cast<int>(v);
+}
+
+// Font value against a slot (the rules of font_by_name, on a view). Leading "b" and "n" are
+// taken one by one in a loop: a value from a script may be any length.
+int resolve_font_value(std::u16string_view v, int cur)
+{
+    for (;;) {
+        for (int i = 0; i < font_slot_count; ++i)
+            if (v == slots[i].markup)
+                return i;
+        if (v.empty())
+            return cur;
+        if (v[0] == u'b')
+            cur = font_bold_of(cur);
+        else if (v[0] == u'n')
+            cur = font_normal_of(cur);
+        else
+            break;
+        v.remove_prefix(1);
+    }
+    size_t used = 0;
+    if (v[0] == u'#') {
+        int n = leading_int(v.substr(1), used);
+        return used > 0 && n < font_count() ? n : -1;
+    }
+    if (v[0] == u'+' || v[0] == u'-') {
+        size_t signs = 1;
+        while (signs < v.size() && v[signs] == v[0])
+            ++signs;
+        int step = 1;
+        if (signs > 1)
+            step = static_cast<int>(std::min<size_t>(signs, 100));
+        else if (int n = leading_int(v.substr(1), used); used > 0)
+            step = n;
+        if (v[0] == u'-')
+            step = -step;
+        int base = slots[slot_index(cur)].step;
+        if (base >= 4 && base <= 12)
+            return std::clamp(base + step, 4, 12);
+        if (base >= 13 && base <= 21)
+            return std::clamp(base + step, 13, 21);
+        return cur;
+    }
+    // A plain size: kept to the sizes 1 to 9 so that the slot stays in its family.
+    int n = std::clamp(leading_int(v, used), 1, 9);
+    return is_bold_slot(cur) ? n + 12 : n + 3;
+}
+
+}  // namespace
+
+const font_slot_t& font_slot(int slot) { return slots[slot_index(slot)]; }
+
+int font_slot_size(int slot)
+{
+    fonts_t& f = fonts();
+    if (!f.sizes_set)
+        default_sizes(f);
+    return f.sizes[static_cast<size_t>(slot_index(slot))];
+}
+
+Str font_file(int kind)
+{
+    Str out;
+    if (kind == font_kind_console) {
+        mods_find_file(out, Str(u"fonts/c.fon"));
+        return out;
+    }
+    const char16_t* letter = kind == font_kind_bold ? u"b" : u"r";
+    const Str& lang = lang_code();
+    std::vector<Str> names{str_fmt(u"fonts/%s_%s", lang, letter), str_fmt(u"fonts/%s", lang)};
+    if (is_cjk_lang())
+        names.push_back(str_fmt(u"fonts/cs_%s", letter));
+    names.push_back(str_fmt(u"fonts/en_%s", letter));
+    for (const Str& name : names)
+        if (mods_find_res(out, name, font_exts()))
+            return out;
+    Str base = str_cat(exe_dir(), str_fmt(u"fonts/cs_%s", letter));
+    for (const Str& ext : font_exts()) {
+        Str cand = str_fmt(u"%s.%s", base, ext);
+        if (file_exists(cand))
+            return cand;
+    }
+    return Str();
+}
+
+bool font_table_init()
+{
+    fonts_t& f = fonts();
+    f.table.clear();
+    f.table.reserve(font_slot_count);
+    read_size_overrides(f);
+    Str files[3];
+    for (int kind = 0; kind < 3; ++kind) {
+        files[kind] = font_file(kind);
+        debug_print(files[kind]);
+        debug_print(u" ");
+    }
+    for (int i = 0; i < font_slot_count; ++i)
+        f.table.push_back(open_cached(files[slots[i].kind], f.sizes[static_cast<size_t>(i)]));
+    // A slot whose font did not open takes the first that did, so that slot n stays row n.
+    kx::font_t* first = nullptr;
+    for (kx::font_t* p : f.table)
+        if (p && !first)
+            first = p;
+    for (kx::font_t*& p : f.table)
+        if (!p)
+            p = first ? first : &no_font();
+    return true;
+}
+
+bool font_open(const Str& path, int size)
+{
+    kx::font_t* font = open_cached(path, size);
+    if (!font)
+        return false;
+    fonts().table.push_back(font);
+    return true;
+}
+
+void font_slots_done()
+{
+    fonts_t& f = fonts();
+    f.table.clear();
+    f.cache.clear();
+}
+
+int font_count() { return static_cast<int>(fonts().table.size()); }
+
+kx::font_t* font_by_num(int slot)
+{
+    const std::vector<kx::font_t*>& t = fonts().table;
+    if (t.empty())
+        return &no_font();
+    slot = std::clamp(slot, 0, static_cast<int>(t.size()) - 1);
+    kx::font_t* p = t[static_cast<size_t>(slot)];
+    return p ? p : &no_font();
+}
+
+kx::font_t* font_at(int slot)
+{
+    const std::vector<kx::font_t*>& t = fonts().table;
+    if (slot < 0 || slot >= static_cast<int>(t.size()))
+        return nullptr;
+    kx::font_t* p = t[static_cast<size_t>(slot)];
+    return p ? p : &no_font();
+}
+
+int font_height(int slot) { return font_by_num(slot)->height(); }
+
+int font_spacing(int slot) { return slots[slot_index(slot)].spacing; }
+
+int font_bold_of(int slot)
+{
+    if (slot == 0 || slot == 7)
+        return 16;
+    if (slot == 2)
+        return 3;
+    if (slot >= 4 && slot <= 12)
+        return slot + 9;
+    return slot;
+}
+
+int font_normal_of(int slot)
+{
+    if (slot == 0 || slot == 16)
+        return 7;
+    if (slot == 3)
+        return 2;
+    if (slot >= 13 && slot <= 21)
+        return slot - 9;
+    return slot;
+}
+
+int font_by_name(const Str& value, int cur) { return resolve_font_value(value.view(), cur); }
+
+bool fonts_init() { return font_table_init(); }
+
+void fonts_free() { font_slots_done(); }

@@ -1,0 +1,141 @@
+// The window tree's costs: routing 10,000 mouse moves (hover tracking and dispatch) through a
+// tree of 500 windows, and painting that tree on the headless software renderer.
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/clock.h"
+#include "app/draw.h"
+#include "app/draw_core.h"
+#include "app/draw_mtxt.h"
+#include "app/font.h"
+#include "app/input.h"
+#include "app/platform_sdl.h"
+#include "app/run_loop.h"
+#include "app/screen.h"
+#include "base/ini.h"
+#include "base/path.h"
+#include "base/utf.h"
+#include "gui/wnd.h"
+#include "gui/wnd_frame.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Bench stage: a temporary program folder with the bundled pictures and fonts, a headless
+// renderer and a tree of 500 windows: 25 panels of 19 labelled children each, on the desktop.
+class bench_stage_t {
+public:
+    bench_stage_t()
+    {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        fs::path game = fs::path(std::string(path_native(exe_dir_raw()))).parent_path() / "game";
+        std::string tmpl = (fs::temp_directory_path() / "ombrath-bench-XXXXXX").string();
+        if (!mkdtemp(tmpl.data()))
+            std::abort();
+        root_ = tmpl;
+        for (const char* sub : {"gfx", "fonts"})
+            if (fs::exists(game / sub))
+                fs::copy(game / sub, root_ / sub, fs::copy_options::recursive);
+        exe_dir_override(str_from_utf8(root_.c_str()));
+        get_config().set_int(u"full_screen", 0, u"Main");
+        get_config().set_str(u"windowed_size", u"1350x848", u"Main");
+        if (!sdl_init() || !draw_init())
+            std::abort();
+        font_table_init();
+        draw_mtxt_install();
+        set_frame_clock(&clock_);
+        set_input_source(&input_);
+        wnd_tree_install();
+        run_loop_reset();
+        sz_t s = ui_screen_size();
+        wnd_tree().create_desktop({0, 0, s.w, s.h});
+        build_tree();
+    }
+    ~bench_stage_t()
+    {
+        ui_destroy_all();
+        wnd_tree_uninstall();
+        set_input_source(nullptr);
+        set_frame_clock(nullptr);
+        font_slots_done();
+        draw_shutdown();
+        sdl_quit();
+        config_close();
+        exe_dir_override(Str());
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+    }
+
+    // Moves the scripted mouse: hover is found again and the motion dispatched.
+    void mouse_to(int x, int y)
+    {
+        input_.pos = {x, y};
+        update_mouse_pos();
+        track_hover();
+        dispatch_message({UI_MOUSE_MOVE, x, y});
+    }
+
+private:
+    void build_tree()
+    {
+        for (int p = 0; p < 25; ++p) {
+            auto panel = std::make_unique<wnd_t>();
+            rect_t pr{(p % 5) * 270, (p / 5) * 168, 260, 160};
+            ui_setup_wnd(panel.get(), 0, &ui_desktop_wnd(), &pr, 0, 0, nullptr);
+            panel->use_sub_bg();
+            wnd_t* pw = ui_create_reg(std::move(panel));
+            for (int k = 0; k < 19; ++k) {
+                auto kid = std::make_unique<wnd_t>();
+                rect_t kr{(k % 4) * 64 + 2, (k / 4) * 30 + 4, 60, 26};
+                ui_setup_wnd(kid.get(), 0, pw, &kr, 1 + k, 0, nullptr);
+                kid->bg_color = 0x40FFFFFF;
+                wnd_t* kw = ui_create_reg(std::move(kid));
+                kw->set_text(text_with_int(Str(u"Item "), k), true);
+            }
+        }
+    }
+
+    fs::path root_;            // the temporary program folder
+    manual_clock_t clock_;     // no waiting
+    scripted_input_t input_;   // the mouse the moves go to
+};
+
+bench_stage_t& stage()
+{
+    static bench_stage_t s;
+    return s;
+}
+
+// Routing: 10,000 mouse moves sweeping over the screen, each finding the hover window and
+// dispatching the motion through the tree.
+void BM_route_10000_mouse_moves_500_windows(benchmark::State& state)
+{
+    bench_stage_t& s = stage();
+    for (auto _ : state) {
+        for (int i = 0; i < 10000; ++i)
+            s.mouse_to((i * 37) % 1350, (i * 53) % 848);
+    }
+    state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(BM_route_10000_mouse_moves_500_windows)->Unit(benchmark::kMillisecond);
+
+// Painting: one frame of the whole tree (skins, fills and 475 texts) on the software renderer.
+void BM_paint_500_windows(benchmark::State& state)
+{
+    stage();
+    for (auto _ : state) {
+        clear_screen(0xFF000000);
+        wnd_tree().draw_tree(&ui_desktop_wnd());
+    }
+}
+BENCHMARK(BM_paint_500_windows)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,280 @@
+#include "gui/tooltip.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "app/drag.h"
+#include "app/frame_parts.h"
+#include "app/input.h"
+#include "app/mtxt_text.h"
+#include "app/run_loop.h"
+#include "app/screen.h"
+#include "app/tex.h"
+#include "base/snippet.h"
+#include "base/text_rec.h"
+#include "gui/wnd_internal.h"
+
+int32_t tip_item_id = 0;
+
+namespace {
+
+// Plain globals (made before main): the tooltip window's destructor at exit still reaches them.
+tip_wnd_t* tip_ptr = nullptr;           // the tooltip window once made; none while it is destroyed
+wnd_t* shown_wnd = nullptr;             // window the shown tooltip belongs to
+int32_t shown_item_id = 0;              // its item id
+const void* shown_item = nullptr;       // its item pointer
+int32_t default_width = 0;              // width rule of a reset record
+tip_pre_show_fn pre_show = nullptr;     // resolver run before showing
+double since_tip = 1000000000;          // seconds since a tooltip was visible or a button held
+double rest = 0;                        // seconds the mouse rested over a window with a tooltip
+
+// Default maximum width of an automatic tooltip, and the larger one of wide fixed tooltips.
+constexpr int32_t tip_max_w = 512;
+constexpr int32_t tip_max_w_wide = 1024;
+
+// Screen size for placement: the logical screen, else the desktop's rectangle.
+sz_t screen_size()
+{
+    sz_t s = ui_screen_size();
+    if (s.w > 0 && s.h > 0)
+        return s;
+    rect_t d = ui_desktop_wnd().rect();
+    return {d.w, d.h};
+}
+
+// Live help id: the installed check, else not empty and not a placeholder record.
+bool help_live(const Str& id)
+{
+    if (mtxt_hooks().link_id_live)
+        return mtxt_hooks().link_id_live(id);
+    return !id.empty() && !id.equals(u"race_0") && !id.equals(u"cls_0");
+}
+
+// Asks a window for its tooltip through notify; true when it answered.
+bool ask(wnd_t* w) { return wnd_usable(w) && w->notify({UI_TIP_REQ}); }
+
+// Stale: the shown tooltip no longer belongs to what the mouse is over.
+bool stale()
+{
+    wnd_t* h = ui_hover;
+    if (!h)
+        return true;
+    if (h != shown_wnd && h != tip_ptr)
+        return true;
+    tip_info_t& rec = tip_record();
+    tip_reset(rec);
+    if (!ask(shown_wnd))
+        return true;
+    return tip_item_id != shown_item_id || rec.item != shown_item;
+}
+
+// The set-up common to the program's tooltip window and init_tip.
+void setup(tip_wnd_t& w, uint32_t style)
+{
+    w.init(style, nullptr, nullptr, 0, 0, nullptr);
+    w.set_bg(get_texture(Str(u"ui/tip_bg")), {2, 2, 2, 2}, 4);
+    w.mtext.flags |= mtf_no_hot;
+    w.mtext.line_spacing = 4;
+    w.text_pad = {12, 12, 12, 12};
+}
+
+}  // namespace
+
+tip_info_t& tip_record()
+{
+    static tip_info_t rec;
+    return rec;
+}
+
+void tip_wnd_t::init_tip(uint32_t style) { setup(*this, style | ws_auto_w | ws_auto_h); }
+
+tip_pre_show_fn tip_set_pre_show(tip_pre_show_fn fn) { return std::exchange(pre_show, fn); }
+
+tip_wnd_t& tip_wnd()
+{
+    // The desktop is made first so that it is destroyed after the tooltip window at exit.
+    ui_desktop_wnd();
+    static tip_wnd_t w;
+    if (!tip_ptr) {
+        tip_ptr = &w;
+        // The z-order first: the parent sorts its children when one is linked.
+        w.set_z(z_tooltip);
+        setup(w, 0xC0000001);
+        w.max_w = tip_max_w;
+    }
+    return w;
+}
+
+bool tip_visible() { return tip_ptr && tip_ptr->shown(); }
+
+void tip_hide()
+{
+    if (tip_ptr)
+        tip_ptr->show(false);
+    shown_wnd = nullptr;
+    shown_item_id = 0;
+    shown_item = nullptr;
+    tip_item_id = 0;
+}
+
+void tip_reset(tip_info_t& rec)
+{
+    rec.rect = tip_rect_unset;
+    rec.mode = 0;
+    rec.width = default_width;
+    rec.help.assign(u"");
+    rec.own_text.assign(u"");
+    rec.text = nullptr;
+    rec.keys.clear();
+    rec.item = nullptr;
+    tip_item_id = 0;
+}
+
+int32_t tip_set_width(int32_t n) { return std::exchange(default_width, n); }
+
+int32_t tip_set_font(int32_t n)
+{
+    tip_wnd_t& w = tip_wnd();
+    // Only the slot: the tooltip keeps its own line spacing.
+    return std::exchange(w.font, n);
+}
+
+tip_wnd_t& tip_set_font_wnd(int32_t n)
+{
+    tip_set_font(n);
+    return tip_wnd();
+}
+
+pt_t tip_place(const rect_t& a, int32_t mode, sz_t tip, sz_t screen)
+{
+    const int64_t ax = a.x, ay = a.y, aw = a.w, ah = a.h, tw = tip.w, th = tip.h;
+    if (mode == -1)
+        mode = ay > screen.h / 2 ? 1 : 0;
+    int64_t px = ax, py = ay;
+    switch (mode) {
+    case 0: py = ay + ah + 2; break;
+    case 1: py = ay - th - 2; break;
+    case 2: px = ax + aw + 2; break;
+    case 3: px = ax - tw - 2; break;
+    case 4: px = ax + aw - tw; py = ay - th - 2; break;
+    case 5: px = ax + aw - tw; py = ay + ah + 2; break;
+    case 6: px = ax + aw + 2; py = ay + ah - th; break;
+    case 7: px = ax - tw - 2; py = ay + ah - th; break;
+    case 9: px = ax + aw - tw - 2; break;
+    case 10: py = ay + ah - th - 2; break;
+    case 11: px = ax + aw - tw - 2; py = ay + ah - th - 2; break;
+    default: break;  // 8 and unknown modes: at the anchor's corner
+    }
+    // Kept on the screen; a tooltip larger than the screen keeps its start (top left) visible.
+    px = std::max<int64_t>(std::min<int64_t>(px, int64_t(screen.w) - tw), 0);
+    py = std::max<int64_t>(std::min<int64_t>(py, int64_t(screen.h) - th), 0);
+    return {static_cast<int32_t>(px), static_cast<int32_t>(py)};
+}
+
+void tip_show(tip_info_t& rec)
+{
+    tip_wnd_t& w = tip_wnd();
+    const sz_t scr = screen_size();
+    if (rec.width <= 0) {
+        w.style |= ws_auto_w;
+        // In 64 bits: the most negative width has no 32-bit opposite.
+        w.max_w = rec.width == 0 ? tip_max_w : static_cast<int32_t>(std::min<int64_t>(-int64_t(rec.width), scr.w));
+    } else if (rec.width == tip_width_unlimited) {
+        w.style |= ws_auto_w;
+        w.max_w = wnd_no_max;
+    } else {
+        w.style &= ~ws_auto_w;
+        w.max_w = rec.width <= tip_max_w ? tip_max_w : tip_max_w_wide;
+        w.set_size(std::min(rec.width, w.max_w), w.h);
+    }
+    w.show(true);
+    Str text(rec.own_text.empty() && rec.text ? *rec.text : rec.own_text);
+    text.append(mk_key_list_suffix(rec.keys));
+    if (help_live(rec.help))
+        text.append_fmt(u"<hr>%s <c=twa>%s</c>", mk_key_cap(key_mouse_r, 0), get_text(u"s_see_in_hlp").n);
+    w.set_text(text, true);
+    rect_t a = rec.rect;
+    if (a.x == tip_at_mouse && a.y == tip_at_mouse) {
+        pt_t m = ui_mouse_pos();
+        a.x = m.x;
+        a.y = m.y;
+    }
+    pt_t p = tip_place(a, rec.mode, {w.w, w.h}, scr);
+    w.move_by(p.x - w.x, p.y - w.y);
+}
+
+void tip_tick(double dt)
+{
+    mtxt_hot_key.assign(u"");
+    wnd_t* hover = ui_hover;
+    tip_info_t& rec = tip_record();
+    if (tip_visible()) {
+        since_tip = 0;
+    } else {
+        since_tip += dt;
+        if (hover && ask(hover)) {
+            // Right after a tooltip was visible the next one shows at once.
+            rest = since_tip < tip_rest_time ? 0.5 : ui_mouse_moved() ? 0 : rest + dt;
+        }
+    }
+    if (ui_mouse_moved() && tip_visible() && stale())
+        tip_hide();
+    if (ui_lbtn_down() || ui_rbtn_down() || ui_busy) {
+        rest = 0;
+        since_tip = 0.5;
+        if (tip_visible())
+            tip_hide();
+    }
+    hover = ui_hover;  // the questions above may have destroyed it
+    if (rest > tip_rest_time && !tip_visible() && hover && hover != tip_ptr && !ui_capture && !drag_is_dragging()) {
+        tip_reset(rec);
+        if (!ask(hover))
+            return;
+        bool has_text = !rec.own_text.empty() || (rec.text && !rec.text->empty());
+        if (!has_text)
+            return;
+        if (pre_show)
+            pre_show(rec);
+        if (!wnd_usable(hover))
+            return;
+        tip_show(rec);
+        shown_wnd = hover;
+        shown_item_id = tip_item_id;
+        shown_item = rec.item;
+    }
+}
+
+void tip_check_msg(const ui_msg_t& m)
+{
+    if (m.code >= UI_MOUSE_MOVE && m.code <= UI_KEY_UP && tip_visible() && stale())
+        tip_hide();
+}
+
+bool tip_shown_for(const wnd_t* w) { return w && tip_visible() && shown_wnd == w; }
+
+void tip_forget_wnd(wnd_t* w)
+{
+    if (!w)
+        return;
+    if (w == tip_ptr) {
+        // The tooltip window itself goes (at exit): nothing may reach it any more.
+        tip_ptr = nullptr;
+        shown_wnd = nullptr;
+        shown_item = nullptr;
+        return;
+    }
+    if (w == shown_wnd)
+        tip_hide();
+    // The record may borrow the window's text.
+    tip_info_t& rec = tip_record();
+    if (rec.text == &w->tip_text)
+        rec.text = nullptr;
+}
+
+void tip_state_reset()
+{
+    tip_hide();
+    tip_reset(tip_record());
+    since_tip = 1000000000;
+    rest = 0;
+}
