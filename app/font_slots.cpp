@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/font.h"
+#include "app/mtxt_tags.h"
 #include "app/frame_parts.h"
 #include "app/res.h"
 #include "base/debug_out.h"
@@ -95,67 +96,6 @@ kx::font_t* open_cached(const Str& path, int size)
 
 // Slot in range: a slot number usable as an index of the slot table (slot 0 otherwise).
 int slot_index(int slot) { return slot >= 0 && slot < font_slot_count ? slot : 0; }
-
-// Is bold slot: slots whose file is the bold one.
-bool is_bold_slot(int slot) { return slots[slot_index(slot)].kind == font_kind_bold; }
-
-// Leading decimal number of a view (0 when none), saturated to keep to int.
-int leading_int(std::u16string_view s, size_t& used)
-{
-    long long v = 0;
-    used = 0;
-    while (used < s.size() && s[used] >= u'0' && s[used] <= u'9') {
-        v = std::min(v * 10 + (s[used] - u'0'), 1000000000LL);
-        ++used;
-    }
-    return static_cast<int>(v);
-}
-
-// Font value against a slot (the rules of font_by_name, on a view). Leading "b" and "n" are
-// taken one by one in a loop: a value from a script may be any length.
-int resolve_font_value(std::u16string_view v, int cur)
-{
-    for (;;) {
-        for (int i = 0; i < font_slot_count; ++i)
-            if (v == slots[i].markup)
-                return i;
-        if (v.empty())
-            return cur;
-        if (v[0] == u'b')
-            cur = font_bold_of(cur);
-        else if (v[0] == u'n')
-            cur = font_normal_of(cur);
-        else
-            break;
-        v.remove_prefix(1);
-    }
-    size_t used = 0;
-    if (v[0] == u'#') {
-        int n = leading_int(v.substr(1), used);
-        return used > 0 && n < font_count() ? n : -1;
-    }
-    if (v[0] == u'+' || v[0] == u'-') {
-        size_t signs = 1;
-        while (signs < v.size() && v[signs] == v[0])
-            ++signs;
-        int step = 1;
-        if (signs > 1)
-            step = static_cast<int>(std::min<size_t>(signs, 100));
-        else if (int n = leading_int(v.substr(1), used); used > 0)
-            step = n;
-        if (v[0] == u'-')
-            step = -step;
-        int base = slots[slot_index(cur)].step;
-        if (base >= 4 && base <= 12)
-            return std::clamp(base + step, 4, 12);
-        if (base >= 13 && base <= 21)
-            return std::clamp(base + step, 13, 21);
-        return cur;
-    }
-    // A plain size: kept to the sizes 1 to 9 so that the slot stays in its family.
-    int n = std::clamp(leading_int(v, used), 1, 9);
-    return is_bold_slot(cur) ? n + 12 : n + 3;
-}
 
 }  // namespace
 
@@ -260,29 +200,12 @@ int font_height(int slot) { return font_by_num(slot)->height(); }
 
 int font_spacing(int slot) { return slots[slot_index(slot)].spacing; }
 
-int font_bold_of(int slot)
-{
-    if (slot == 0 || slot == 7)
-        return 16;
-    if (slot == 2)
-        return 3;
-    if (slot >= 4 && slot <= 12)
-        return slot + 9;
-    return slot;
-}
+// The counterparts and the font values follow the mark-up language's own table, so both agree.
+int font_bold_of(int slot) { return mtxt_font_bold_of(slot); }
 
-int font_normal_of(int slot)
-{
-    if (slot == 0 || slot == 16)
-        return 7;
-    if (slot == 3)
-        return 2;
-    if (slot >= 13 && slot <= 21)
-        return slot - 9;
-    return slot;
-}
+int font_normal_of(int slot) { return mtxt_font_normal_of(slot); }
 
-int font_by_name(const Str& value, int cur) { return resolve_font_value(value.view(), cur); }
+int font_by_name(const Str& value, int cur) { return mtxt_font_by_name(value.view(), cur, font_count()); }
 
 bool fonts_init() { return font_table_init(); }
 

@@ -107,21 +107,28 @@ int32_t mtxt_font_spacing(int32_t slot)
 
 int32_t mtxt_font_by_name(std::u16string_view v, int32_t cur, int32_t font_count)
 {
-    const int32_t named = slot_by_name(v);
-    if (named >= 0)
-        return named;
-    if (!v.empty() && v[0] == u'b') {
-        cur = mtxt_font_bold_of(cur);
-        v.remove_prefix(1);
-    } else if (!v.empty() && v[0] == u'n') {
-        cur = mtxt_font_normal_of(cur);
+    // Leading "b" and "n" are taken one at a time and the rest read against the new slot, so
+    // "nb4" is "b4"; a loop keeps a value of any length from recursing deeply.
+    for (;;) {
+        const int32_t named = slot_by_name(v);
+        if (named >= 0)
+            return named;
+        if (v.empty())
+            return cur;
+        if (v[0] == u'b')
+            cur = mtxt_font_bold_of(cur);
+        else if (v[0] == u'n')
+            cur = mtxt_font_normal_of(cur);
+        else
+            break;
         v.remove_prefix(1);
     }
-    if (v.empty())
-        return cur;
     if (v[0] == u'#') {
-        const int32_t n = read_dec(v.substr(1));
-        return n >= 0 && n < font_count ? n : -1;
+        const std::u16string_view digits = v.substr(1);
+        if (digits.empty() || digits[0] < u'0' || digits[0] > u'9')
+            return -1;
+        const int32_t n = read_dec(digits);
+        return n < font_count ? n : -1;
     }
     if (v[0] == u'+' || v[0] == u'-')
         return relative_size(v, cur);

@@ -1,3 +1,4 @@
+#include "app/mtxt_text.h"
 #include "app/run_loop.h"
 
 #include <SDL.h>
@@ -62,6 +63,8 @@ void render_phase(int32_t phase)
 // The cursor of the frame and the idle message (steps after rendering).
 void finish_frame()
 {
+    // Links and help keys hit while drawing are opened only now, outside the drawing.
+    mtxt_run_deferred();
     ui_frame_cursor = ui_busy ? 2 : ui_frame_cursor;
     set_cursor(ui_frame_cursor);
     if (!ui_busy)

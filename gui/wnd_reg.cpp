@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "app/drag.h"
 #include "app/run_loop.h"
 #include "app/scene.h"
 #include "base/game_cmd.h"
@@ -112,12 +113,8 @@ void wnd_forget_refs(wnd_t* w)
     ui_forget_wnd(w);
     observers_forget(w);
     tip_forget_wnd(w);
-    for (scene_t* s : scene_stack()) {
-        auto& v = s->windows;
-        v.erase(std::remove(v.begin(), v.end(), w), v.end());
-        if (s->main_wnd == w)
-            s->main_wnd = nullptr;
-    }
+    drag_forget_wnd(w);
+    scene_forget_wnd(w);
 }
 
 wnd_t* ui_add_wnd(std::unique_ptr<wnd_t> w)

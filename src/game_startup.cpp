@@ -1,7 +1,23 @@
 #include "game_startup.h"
 
+#include "app/draw_mtxt.h"
+#include "app/mtxt_text.h"
+#include "app/overlays.h"
 #include "app/startup.h"
+#include "base/link_open.h"
+#include "gui/drag_wnd.h"
+#include "gui/wnd_frame.h"
 #include "startup_placeholders.h"
+
+void bind_toolkit()
+{
+    wnd_tree_install();
+    drag_wnd_install();
+    draw_mtxt_install();
+    mtxt_hooks_t& h = mtxt_hooks();
+    h.open_link = [](const Str& target) { return open_link(target); };
+    h.progress_stepping = notice_stepping;
+}
 
 void bind_game_startup()
 {

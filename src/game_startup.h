@@ -3,3 +3,6 @@
 
 // Bind game startup: fills every game-side entry of the frame's tables.
 void bind_game_startup();
+// Bind toolkit: installs the window tree, the drag highlights and the mark-up engine's
+// measuring, drawing and link services into the frame.
+void bind_toolkit();

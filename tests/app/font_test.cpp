@@ -227,12 +227,12 @@ TEST_F(FontTest, MarkupFontValues)
     };
     const row rows[] = {
         {u"DEF", 9, 0},   {u"CON", 0, 1},   {u"n", 3, 2},       {u"b", 2, 3},      {u"b4", 0, 16},
-        {u"CH_DMG", 0, 23}, {u"dmg", 0, 4},  // names are case-sensitive: a plain number, 0 read as size 1
+        {u"CH_DMG", 0, 23}, {u"dmg", 0, 3},  // names are case-sensitive: a plain number, none read as size 0
         {u"b+", 2, 17},   {u"+", 0, 8},     {u"++", 4, 6},      {u"+3", 4, 7},     {u"-3", 8, 5},
         {u"+99", 4, 12},  {u"--", 13, 13},  {u"+", 1, 1},       {u"+", 22, 19},    {u"4", 2, 7},
         {u"4", 3, 16},    {u"4", 22, 16},   {u"n4", 3, 7},      {u"#3", 0, 3},     {u"#23", 0, 23},
-        {u"#24", 0, -1},  {u"#", 0, -1},    {u"#-1", 0, -1},    {u"", 6, 6},       {u"12", 2, 12},
-        {u"0", 2, 4},
+        {u"#24", 0, -1},  {u"#", 0, -1},    {u"#-1", 0, -1},    {u"", 6, 6},       {u"12", 2, 15},
+        {u"0", 2, 3},     {u"nb4", 2, 16},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(utf8_from_wcs(r.value) + " from " + std::to_string(r.cur));

@@ -91,7 +91,7 @@ TEST(MtxtFont, ByNameTable)
         {u"+2", 7, 9},    {u"--", 13, 13}, {u"-", 21, 20},  {u"+", 1, 1},  // CON has no size family
         {u"+", 0, 8},     // DEF counts from n4
         {u"4", 2, 7},     {u"4", 3, 16},   {u"4", 22, 16},  // a plain size in the current family
-        {u"#5", 0, 5},    {u"#23", 0, 23}, {u"#24", 0, -1}, {u"#-1", 0, -1}, {u"#", 0, 0},
+        {u"#5", 0, 5},    {u"#23", 0, 23}, {u"#24", 0, -1}, {u"#-1", 0, -1}, {u"#", 0, -1},
         {u"+99999999999", 7, 12},
     };
     for (const auto& c : cases) {
