@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "app/mtxt_tags.h"
+#include "base/txt.h"
 
 const colour_name_t colour_names[57] = {
     {"pw", 0xFFFFFFFF},
@@ -279,25 +280,13 @@ bool find_in(const colour_name_t (&table)[N], std::u16string_view s, uint32_t& o
     return false;
 }
 
-// Hex digit value, or -1.
-int hex_val(char16_t c)
-{
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    return -1;
-}
-
 // Colour from hex digits, by their count.
 uint32_t hex_colour(std::u16string_view d)
 {
     uint32_t v[8] = {};
     uint64_t all = 0;
     for (size_t i = 0; i < d.size(); ++i) {
-        const int h = hex_val(d[i]);
+        const int h = hex_digit_value(d[i]);
         if (h < 0)
             return 0;
         if (i < 8)

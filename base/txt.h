@@ -104,6 +104,8 @@ bool wcs_all_class(const char16_t* text, int flags);
 bool wcs_is_int(const char16_t* text, bool allow_sign);
 // Wide parse decimal of n digits: the first n units all digits; false when out of int range.
 bool wcs_parse_dec_n(const char16_t* text, int n, int& out);
+// Hex digit value: 0-15 for 0-9, a-f, A-F; -1 for any other unit.
+int hex_digit_value(char16_t c);
 // Wide parse hexadecimal of n digits: the same with hex digits; the value's 32 bits go to out.
 bool wcs_parse_hex_n(const char16_t* text, int n, int& out);
 // Wide match: the whole text against a wildcard pattern of "*" and "?".

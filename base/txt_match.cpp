@@ -20,18 +20,6 @@ std::u16string upper_copy(const char16_t* s)
     return out;
 }
 
-// Value of a hex digit, -1 for any other unit.
-int hex_value(char16_t c)
-{
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    return -1;
-}
-
 // Reads the first n units of text as digits of a base into a value of at most max; false when a
 // unit is not a digit, the text is shorter or the value exceeds max.
 bool parse_digits_n(const char16_t* text, int n, int base, uint64_t max, uint64_t& out)
@@ -40,7 +28,7 @@ bool parse_digits_n(const char16_t* text, int n, int base, uint64_t max, uint64_
         return false;
     uint64_t v = 0;
     for (int i = 0; i < n; ++i) {
-        const int d = hex_value(text[i]);  // a NUL ends the text before n units: not a digit
+        const int d = hex_digit_value(text[i]);  // a NUL ends the text before n units: not a digit
         if (d < 0 || d >= base)
             return false;
         v = v * static_cast<uint64_t>(base) + static_cast<uint64_t>(d);
@@ -89,6 +77,17 @@ bool match_views(std::u16string_view t, std::u16string_view p)
 }
 
 }  // namespace
+
+int hex_digit_value(char16_t c)
+{
+    if (c >= u'0' && c <= u'9')
+        return c - u'0';
+    if (c >= u'a' && c <= u'f')
+        return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F')
+        return c - u'A' + 10;
+    return -1;
+}
 
 bool wchar_in_class(char16_t c, int flags)
 {

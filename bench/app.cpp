@@ -9,6 +9,7 @@
 #include "app/clock.h"
 #include "app/run_loop.h"
 #include "app/startup.h"
+#include "bench_dir.h"
 #include "base/ini.h"
 #include "base/path.h"
 #include "base/utf.h"
@@ -17,43 +18,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A copy of the assembled program folder (beside the bench folder) with a windowed config,
-// so the runs neither read nor write the build's own "config.ini".
-class bench_program_dir_t {
-public:
-    bench_program_dir_t()
-    {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        fs::path game = fs::path(std::string(path_native(exe_dir_raw()))).parent_path() / "game";
-        std::string tmpl = (fs::temp_directory_path() / "ombrath-bench-XXXXXX").string();
-        if (!mkdtemp(tmpl.data()))
-            std::abort();
-        root_ = tmpl;
-        for (const char* sub : {"gfx", "sfx", "text", "fonts", "data"})
-            if (fs::exists(game / sub))
-                fs::copy(game / sub, root_ / sub, fs::copy_options::recursive);
-        exe_dir_override(str_from_utf8(root_.c_str()));
-        CQvConfig& cfg = get_config();
-        cfg.set_int(u"full_screen", 0, u"Main");
-        cfg.set_str(u"windowed_size", u"1350x848", u"Main");
-        cfg.set_int(u"music", 0, u"Main");
-    }
-    ~bench_program_dir_t()
-    {
-        config_close();
-        exe_dir_override(Str());
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
 
-private:
-    fs::path root_;  // the temporary program folder
-};
-
-bench_program_dir_t& program_dir()
+bench_dir_t& program_dir()
 {
-    static bench_program_dir_t dir;
+    static bench_dir_t dir{"gfx", "sfx", "text", "fonts", "data"};
     return dir;
 }
 

@@ -17,6 +17,7 @@
 #include "base/lang.h"
 #include "base/path.h"
 #include "base/utf.h"
+#include "bench_dir.h"
 
 namespace {
 
@@ -27,18 +28,6 @@ class draw_env_t {
 public:
     draw_env_t()
     {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        fs::path game = fs::path(std::string(path_native(exe_dir_raw()))).parent_path() / "game";
-        std::string tmpl = (fs::temp_directory_path() / "ombrath-bench-XXXXXX").string();
-        if (!mkdtemp(tmpl.data()))
-            std::abort();
-        root_ = tmpl;
-        for (const char* sub : {"gfx", "fonts"})
-            fs::copy(game / sub, root_ / sub, fs::copy_options::recursive);
-        exe_dir_override(str_from_utf8(root_.c_str()));
-        get_config().set_int(u"full_screen", 0, u"Main");
-        get_config().set_str(u"windowed_size", u"1350x848", u"Main");
         lang_set(Str(u"en"));
         if (!sdl_init() || !draw_init() || !font_table_init())
             std::abort();
@@ -48,14 +37,10 @@ public:
         font_slots_done();
         draw_shutdown();
         sdl_quit();
-        config_close();
-        exe_dir_override(Str());
-        std::error_code ec;
-        fs::remove_all(root_, ec);
     }
 
 private:
-    fs::path root_;  // the temporary program folder
+    bench_dir_t dir_{"gfx", "fonts"};  // the temporary program folder
 };
 
 draw_env_t& env()

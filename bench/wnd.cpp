@@ -21,6 +21,7 @@
 #include "base/ini.h"
 #include "base/path.h"
 #include "base/utf.h"
+#include "bench_dir.h"
 #include "gui/wnd.h"
 #include "gui/wnd_frame.h"
 
@@ -34,19 +35,6 @@ class bench_stage_t {
 public:
     bench_stage_t()
     {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        fs::path game = fs::path(std::string(path_native(exe_dir_raw()))).parent_path() / "game";
-        std::string tmpl = (fs::temp_directory_path() / "ombrath-bench-XXXXXX").string();
-        if (!mkdtemp(tmpl.data()))
-            std::abort();
-        root_ = tmpl;
-        for (const char* sub : {"gfx", "fonts"})
-            if (fs::exists(game / sub))
-                fs::copy(game / sub, root_ / sub, fs::copy_options::recursive);
-        exe_dir_override(str_from_utf8(root_.c_str()));
-        get_config().set_int(u"full_screen", 0, u"Main");
-        get_config().set_str(u"windowed_size", u"1350x848", u"Main");
         if (!sdl_init() || !draw_init())
             std::abort();
         font_table_init();
@@ -68,10 +56,6 @@ public:
         font_slots_done();
         draw_shutdown();
         sdl_quit();
-        config_close();
-        exe_dir_override(Str());
-        std::error_code ec;
-        fs::remove_all(root_, ec);
     }
 
     // Moves the scripted mouse: hover is found again and the motion dispatched.
@@ -103,7 +87,7 @@ private:
         }
     }
 
-    fs::path root_;            // the temporary program folder
+    bench_dir_t dir_{"gfx", "fonts"};  // the temporary program folder
     manual_clock_t clock_;     // no waiting
     scripted_input_t input_;   // the mouse the moves go to
 };
