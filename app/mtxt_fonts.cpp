@@ -132,6 +132,8 @@ int32_t mtxt_font_by_name(std::u16string_view v, int32_t cur, int32_t font_count
     }
     if (v[0] == u'+' || v[0] == u'-')
         return relative_size(v, cur);
+    // A plain size beyond the table names no font, like "#n" beyond the loaded fonts.
     const int32_t n = read_dec(v);
-    return slot_is_bold(cur) ? n + 12 : n + 3;
+    const int32_t slot = slot_is_bold(cur) ? n + 12 : n + 3;
+    return slot < mtxt_font_slots ? slot : -1;
 }

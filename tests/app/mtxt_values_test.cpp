@@ -92,7 +92,7 @@ TEST(MtxtFont, ByNameTable)
         {u"+", 0, 8},     // DEF counts from n4
         {u"4", 2, 7},     {u"4", 3, 16},   {u"4", 22, 16},  // a plain size in the current family
         {u"#5", 0, 5},    {u"#23", 0, 23}, {u"#24", 0, -1}, {u"#-1", 0, -1}, {u"#", 0, -1},
-        {u"+99999999999", 7, 12},
+        {u"+99999999999", 7, 12}, {u"21", 2, -1},  {u"12", 13, -1},  // sizes beyond the table
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(u8(c.value) + " from " + std::to_string(c.cur));
