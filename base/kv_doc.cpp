@@ -237,6 +237,15 @@ bool kv_doc_t::get_int(const char* key, int32_t& value) const {
     return read_int(text.c_str(), value, nullptr);
 }
 
+bool kv_doc_t::get_double(const char* key, double& value) const {
+    Str text;
+    if (!get_str(key, text)) return false;
+    double v = 0;
+    if (text.scan(u"%lf", &v) != 1) return false;
+    value = v;
+    return true;
+}
+
 bool kv_doc_t::get_size(const char* key, int32_t& w, int32_t& h) const {
     Str text;
     if (!get_str(key, text)) return false;

@@ -70,6 +70,8 @@ public:
     bool get_str(const char* key, Str& out) const;
     // Get int: "%d"; false when the value does not begin with a number; an empty value leaves out alone.
     bool get_int(const char* key, int32_t& out) const;
+    // Get double: "%lf"; true when the value reads as one number (gold amounts of the saves).
+    bool get_double(const char* key, double& out) const;
     // Get size: "%dx%d"; true only when both numbers were read.
     bool get_size(const char* key, int32_t& w, int32_t& h) const;
     bool get_size(const char* key, sz_t& out) const { return get_size(key, out.w, out.h); }

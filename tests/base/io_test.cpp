@@ -74,7 +74,7 @@ TEST_F(IoFiles, EachEncodingWritesExactBytesAndReadsBack) {
     EXPECT_FALSE(file_write_text(text, prog.file("t.txt"), 5)) << "unknown encodings write nothing";
 }
 
-TEST_F(IoFiles, SpecExamplesOfEncodings) {
+TEST_F(IoFiles, DocumentedExamplesOfEncodings) {
     const Str text(u"a\nb");
     ASSERT_TRUE(file_write_text(text, prog.file("4.txt"), fe_utf8));
     EXPECT_EQ(prog.read("4.txt"), "a\r\nb");

@@ -34,7 +34,7 @@ std::string dump_doc(const kv_doc_t& d) {
 // parsed: a document parsed from UTF-8 text.
 void parse(kv_doc_t& d, const char* text) { d.parse_text(S(text)); }
 
-TEST(KvParse, TheSpecExample) {
+TEST(KvParse, TheDocumentedExample) {
     kv_doc_t d;
     parse(d, "a=1\n[s]\nb = 2 \n//c=3\n\na=4");
     EXPECT_EQ(dump_doc(d), "{a=1;}[s]{a=4;b=2;}");
@@ -123,6 +123,19 @@ TEST(KvGetters, TypedValues) {
     sz_t sz;
     EXPECT_TRUE(d.get_size("sz", sz));
     EXPECT_EQ(sz, (sz_t{640, 480}));
+
+    // Gold amounts are written with double_text and read back as one "%lf" number.
+    kv_doc_t g;
+    parse(g, "gold=1234567.125000\nneg=-2.5\nword=abc\nblank=\n");
+    double gold = 7;
+    EXPECT_TRUE(g.get_double("gold", gold));
+    EXPECT_EQ(gold, 1234567.125);
+    EXPECT_TRUE(g.get_double("neg", gold));
+    EXPECT_EQ(gold, -2.5);
+    EXPECT_FALSE(g.get_double("word", gold));
+    EXPECT_FALSE(g.get_double("blank", gold));
+    EXPECT_FALSE(g.get_double("missing", gold));
+    EXPECT_EQ(gold, -2.5) << "a failed read leaves the output";
 
     std::vector<int32_t> v{42};
     EXPECT_TRUE(d.get_int_vec("l", v));
