@@ -28,14 +28,6 @@ sv trimmed(sv v) {
 // narrow_key: a narrow key as the wide text the maps hold.
 Str narrow_key(const char* key) { return str_from_ansi(key ? key : ""); }
 
-// hex_val: the value of a hexadecimal digit, -1 for anything else.
-int hex_val(char16_t c) {
-    if (c >= u'0' && c <= u'9') return c - u'0';
-    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-    return -1;
-}
-
 // read_int: a "%d" number at p (white space skipped); false when none. *end gets the unit after it.
 bool read_int(const char16_t* p, int32_t& v, const char16_t** end) {
     const char16_t* e = p;
@@ -103,7 +95,7 @@ Str kv_unescape(const Str& text) {
         uint32_t code = 0;
         bool ok = v[i] == u'%' && first + digits <= v.size();
         for (size_t k = 0; ok && k < digits; ++k) {
-            int d = hex_val(v[first + k]);
+            int d = hex_digit_value(v[first + k]);
             ok = d >= 0;
             code = code * 16 + static_cast<uint32_t>(d < 0 ? 0 : d);
         }
@@ -164,8 +156,13 @@ bool kv_doc_t::parse(const std::vector<Str>& src) {
         sv line = trimmed(raw.view());
         if (line.empty() || line.starts_with(u"//")) continue;
         if (line.front() == u'[') {
-            // The last unit goes whatever it is: "[abc" names the section "ab".
-            Str name(line.size() >= 2 ? line.substr(1, line.size() - 2) : sv());
+            // The last character goes whatever it is: "[abc" names the section "ab". A character
+            // outside the basic plane goes whole, so a name never ends in half a surrogate pair.
+            sv inner = line.size() >= 2 ? line.substr(1, line.size() - 2) : sv();
+            if (!inner.empty() && inner.back() >= 0xD800 && inner.back() <= 0xDBFF && line.back() >= 0xDC00 &&
+                line.back() <= 0xDFFF)
+                inner.remove_suffix(1);
+            Str name(inner);
             map = &sections[name];
             vec = &sec_lines[name];
             continue;

@@ -59,6 +59,7 @@ TEST(KvParse, GrammarEdgeCases) {
         {"k", "{k=;}"},
         {"[s]\na=1\n[t]\nb=2\n[s]\nc=3\na=9", "{}[s]{a=9;c=3;}[t]{b=2;}"},
         {"[abc\nk=v", "{}[ab]{k=v;}"},
+        {"[a\xF0\x9F\x99\x82\nk=v", "{}[a]{k=v;}"},  // an unclosed name loses a whole character
         {"[\nk=v", "{}[]{k=v;}"},
         {"=v", "{=v;}"},
         {"  a  =  b  =  c  \r\n", "{a=b;}"},
