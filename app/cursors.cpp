@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/platform_sdl.h"
-#include "app/program_dir.h"
+#include "base/path.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ bool load_cursors()
 {
     cursors.clear();
     for (const char16_t* name : cursor_names) {
-        Str path = gfx_abs_path(u"cursors/");
+        Str path = str_cat_wcs(gfx_abs_dir(), u"cursors/");
         path.append(name);
         path.append(u".png");
         surface_holder s{load_surface(path)};

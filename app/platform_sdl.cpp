@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/screen.h"
-#include "app/program_dir.h"
+#include "base/path.h"
 #include "platform/text.h"
 
 namespace {
@@ -64,7 +64,7 @@ SDL_Window* create_main_window()
                                      win_size.h, flags);
     if (!w)
         return nullptr;
-    Str icon = gfx_abs_path(u"app.png");
+    Str icon = str_cat_wcs(gfx_abs_dir(), u"app.png");
     if (surface_holder s{load_surface(icon)})
         SDL_SetWindowIcon(w, s.get());
     return w;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/str.h"
+#include "base/txt.h"
 #include "base/utf.h"
 #include "base/wcs.h"
 #include "platform/text.h"
@@ -15,12 +16,10 @@ using K = scan_arg::kind;
 // Field limit when no width is given.
 constexpr int32_t k_no_width = INT32_MAX;
 
-// Digit value of a unit in bases up to 16, or 99.
+// Digit value of a unit in bases up to 16, or 99 (above every base, so "< base" rejects it).
 int hex_value(char16_t c) {
-    if (c >= u'0' && c <= u'9') return c - u'0';
-    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-    return 99;
+    const int d = hex_digit_value(c);
+    return d < 0 ? 99 : d;
 }
 
 bool is_int_dest(K k) { return k >= K::i8 && k <= K::u64; }

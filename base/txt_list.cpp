@@ -47,6 +47,31 @@ bool read_piece(std::u16string_view piece, int& v)
     return true;
 }
 
+// Reads a list text into out: false for a null or empty text (out untouched); the empty marker
+// alone gives no items; else each piece between separators (empty ones kept) is read into a new
+// item in order, stopping with false at the first piece that does not read.
+template <class V, class Read>
+bool parse_pieces(V& out, const char16_t* text, char16_t sep, char16_t empty, Read read)
+{
+    if (!text || !*text)
+        return false;
+    out.clear();
+    const std::u16string_view t(text);
+    if (t.size() == 1 && t[0] == empty)
+        return true;
+    size_t from = 0;
+    for (;;) {
+        const size_t at = t.find(sep, from);
+        const std::u16string_view piece =
+            t.substr(from, at == std::u16string_view::npos ? std::u16string_view::npos : at - from);
+        if (!read(piece, out.emplace_back()))
+            return false;  // what the bad piece read stays
+        if (at == std::u16string_view::npos)
+            return true;
+        from = at + 1;
+    }
+}
+
 }  // namespace
 
 void int_vec_join(const std::vector<int>& v, Str& out, int flags, char16_t sep, char16_t empty)
@@ -95,24 +120,10 @@ void int_vecvec_join(const std::vector<std::vector<int>>& vv, Str& out, int flag
 
 bool int_vecvec_parse(std::vector<std::vector<int>>& vv, const char16_t* text, char16_t sep, char16_t empty)
 {
-    if (!text || !*text)
-        return false;
-    vv.clear();
-    const std::u16string_view t(text);
-    if (t.size() == 1 && t[0] == empty)
-        return true;
-    size_t from = 0;
-    for (;;) {
-        const size_t at = t.find(sep, from);
-        const std::u16string_view piece =
-            t.substr(from, at == std::u16string_view::npos ? std::u16string_view::npos : at - from);
+    return parse_pieces(vv, text, sep, empty, [](std::u16string_view piece, std::vector<int>& inner) {
         const Str s(piece);
-        if (!str_to_int_vec(vv.emplace_back(), s.c_str(), u',', u'_'))
-            return false;
-        if (at == std::u16string_view::npos)
-            return true;
-        from = at + 1;
-    }
+        return str_to_int_vec(inner, s.c_str(), u',', u'_');
+    });
 }
 
 void int_vec_append_slice(const std::vector<int>& src, std::vector<int>& dst, int start, int count, int pos)
@@ -128,21 +139,5 @@ void int_vec_append_slice(const std::vector<int>& src, std::vector<int>& dst, in
 
 bool str_to_int_vec(std::vector<int>& out, const char16_t* text, char16_t sep, char16_t empty)
 {
-    if (!text || !*text)
-        return false;
-    out.clear();
-    const std::u16string_view t(text);
-    if (t.size() == 1 && t[0] == empty)
-        return true;
-    size_t from = 0;
-    for (;;) {
-        const size_t at = t.find(sep, from);
-        const std::u16string_view piece =
-            t.substr(from, at == std::u16string_view::npos ? std::u16string_view::npos : at - from);
-        if (!read_piece(piece, out.emplace_back()))
-            return false;  // the 0 of the bad piece stays
-        if (at == std::u16string_view::npos)
-            return true;
-        from = at + 1;
-    }
+    return parse_pieces(out, text, sep, empty, read_piece);
 }

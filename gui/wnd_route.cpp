@@ -141,15 +141,7 @@ bool wnd_t::dispatch(const ui_msg_t& m)
     default:
         break;
     }
-    if (m.code == UI_COMMAND) {
-        on_child_cmd(this);
-        if (dying_)
-            return true;
-        bubble_cmd();
-        if (dying_)
-            return true;
-    }
-    if (offer(this, m))
+    if (notify(m))
         return true;
     return is_button_msg(m.code) && ui_hover == this;
 }
