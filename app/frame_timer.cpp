@@ -50,10 +50,12 @@ std::optional<int32_t> interval_key(double period)
 {
     if (std::isnan(period))
         return std::nullopt;
-    // The product is taken exactly (extended precision), so 0.03 s is key 29 as the timers have
-    // always been keyed; clamped before the conversion, which is undefined outside the range.
-    long double ms = static_cast<long double>(period) * 1000;
-    return static_cast<int32_t>(std::clamp(ms, static_cast<long double>(INT32_MIN), static_cast<long double>(INT32_MAX)));
+    // Periods are keyed as single-precision seconds times 1000: 0.3 s is key 300 and 0.03 s key 29,
+    // as the timers have always been keyed. Clamped first, as a float or an int32 cannot hold
+    // every double; 3e6 s is already past the largest key.
+    const double secs = std::clamp(period, -3e6, 3e6);
+    const double ms = double(static_cast<float>(secs)) * 1000;
+    return static_cast<int32_t>(std::clamp(ms, double(INT32_MIN), double(INT32_MAX)));
 }
 
 }  // namespace

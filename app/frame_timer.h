@@ -34,8 +34,9 @@ frame_timer_t& frame_timer();
 // Frame delta time: the last frame's step, at most `frame_dt_max`.
 double frame_dt();
 
-// Interval elapsed: adds frame_dt to the sum of that period (in seconds, keyed by the period in
-// milliseconds, truncated); when the sum exceeds the period it restarts at 0 and the result is true.
+// Interval elapsed: adds frame_dt to the sum of that period (in seconds, keyed by the period held
+// in single precision times 1000, truncated); when the sum exceeds the period it restarts at 0 and
+// the result is true.
 bool interval_elapsed(double period);
 // Interval elapsed with a given time step instead of frame_dt.
 bool interval_elapsed_dt(double dt, double period);

@@ -2,6 +2,7 @@
 // table's fallbacks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -76,19 +77,54 @@ TEST_F(FrameTimerTest, IntervalFiresOncePerPeriodOfClampedFrameTime)
     EXPECT_FALSE(interval_elapsed(0.1));  // the sum restarted at 0
 }
 
-TEST_F(FrameTimerTest, IntervalsAreKeyedByTruncatedMilliseconds)
+TEST_F(FrameTimerTest, IntervalsAreKeyedBySinglePrecisionMilliseconds)
 {
-    // 0.03 s and 0.029 s are both key 29 (0.03 is stored just below it), so they share one sum.
-    EXPECT_FALSE(interval_elapsed_dt(0.02, 0.03));
-    EXPECT_TRUE(interval_elapsed_dt(0.02, 0.029));
-    // 0.3 s is key 300, a sum of its own.
-    EXPECT_FALSE(interval_elapsed_dt(0.02, 0.3));
+    // Two periods share one timer when their keys (the period as a float, times 1000, truncated)
+    // agree: a step given to the first shows in the second's sum.
+    struct case_t {
+        double a, b;
+        bool same;
+    } const cases[] = {
+        {0.3, 0.3001, true},     // 300 and 300
+        {0.3, 0.2995, false},    // 300 and 299
+        {0.03, 0.0299, true},    // 29 and 29: 0.03 is stored just below it
+        {0.03, 0.0301, false},   // 29 and 30
+        {0.15, 0.1505, true},    // 150 and 150
+        {0.15, 0.1495, false},   // 150 and 149
+        {0.029, 0.0285, true},   // 28 and 28
+        {0.7, 0.6995, true},     // 699 and 699: a float just below 0.7
+        {1.0, 1.0009, true},
+        {1.0, 0.9999, false},
+    };
+    for (const case_t& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.a << " and " << c.b);
+        interval_clear_all();
+        // Three quarters of the larger period on the first, then on the second: together above both.
+        const double step = std::max(c.a, c.b) * 0.75;
+        EXPECT_FALSE(interval_elapsed_dt(step, c.a));
+        EXPECT_EQ(interval_elapsed_dt(step, c.b), c.same);
+    }
+}
+
+TEST_F(FrameTimerTest, IntervalFiresOnlyWhenTheSumPassesThePeriod)
+{
+    // A step equal to the period is not enough: the period must be below the sum.
+    for (double period : {0.3, 0.03, 0.15, 0.1, 0.5}) {
+        SCOPED_TRACE(period);
+        interval_clear_all();
+        EXPECT_FALSE(interval_elapsed_dt(period, period));
+        EXPECT_TRUE(interval_elapsed_dt(1e-9, period));
+        EXPECT_FALSE(interval_elapsed_dt(period, period));  // the sum restarted at 0
+    }
     // A separate period keeps its own sum; reset restarts it; an unknown period is left alone.
+    interval_clear_all();
     EXPECT_FALSE(interval_elapsed_dt(0.2, 0.3));
+    EXPECT_FALSE(interval_elapsed_dt(0.2, 0.5));
     interval_reset(0.3);
     interval_reset(7.0);
     EXPECT_FALSE(interval_elapsed_dt(0.2, 0.3));
     EXPECT_TRUE(interval_elapsed_dt(0.2, 0.3));
+    EXPECT_TRUE(interval_elapsed_dt(0.4, 0.5));
 }
 
 TEST_F(FrameTimerTest, OutlandishPeriodsAreHarmless)
