@@ -317,8 +317,11 @@ void mtxt_ctx_t::apply(mtxt_attr_t& a, int32_t elem, bool open)
             link_starts.pop_back();
             l.last_run = int32_t(lo.runs.size()) - (img_elem ? 0 : 1);
             pop_keep_first(colours);
-            if (l.key.empty() && cur >= from + 6)
-                l.key.assign_view(std::u16string_view(text).substr(from, cur - from - 6));
+            // The link's own text ends where its closing starts: the closing tag, whatever its
+            // length, or the end of the text for a link never closed.
+            const size_t to = ended ? text.size() : std::max(from, tag_from);
+            if (l.key.empty())
+                l.key.assign_view(std::u16string_view(text).substr(from, to - from));
         }
         break;
     case mt_url_md:

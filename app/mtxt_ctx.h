@@ -135,6 +135,7 @@ public:
     mtxt_metrics_t& met;   // fonts and images
     std::u16string text;   // prefix + text
     size_t cur = 0;        // cursor into text
+    size_t tag_from = 0;   // where the tag being read starts: the text that closes an element
 
     int32_t pen_x = 0;            // pen x
     int32_t pen_y = 0;            // pen y

@@ -307,6 +307,7 @@ void mtxt_ctx_t::scan()
 void mtxt_ctx_t::parse_tag()
 {
     const std::u16string_view s(text);
+    tag_from = cur;
     size_t i = cur + 1;
     const bool closing = i < s.size() && s[i] == u'/';
     if (closing)

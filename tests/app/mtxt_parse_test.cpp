@@ -181,8 +181,32 @@ TEST_F(MtxtParse, LinksTakeTheirTextAsTargetAndColourTheirText)
     EXPECT_EQ(obj.layout.links[2].mode, 2);
     EXPECT_EQ(glyphs()[0].colour, 0xFF3498DBu);
     EXPECT_EQ(glyphs().back().colour, 0xFFEE3366u);
-    lay(u"<url>ab</>");  // a short closing tag: never a negative length
-    EXPECT_TRUE(obj.layout.links[0].key.empty());
+}
+
+TEST_F(MtxtParse, LinkWithoutTargetEndsItsTextWhereTheClosingStarts)
+{
+    struct {
+        const char16_t* text;
+        std::vector<std::string> targets;
+    } const cases[] = {
+        {u"<url>http://x.org/page</url>", {"http://x.org/page"}},
+        {u"<url>http://x.org/page</>", {"http://x.org/page"}},           // a short closing tag
+        {u"<url>http://x.org/page</url_md>tail", {"http://x.org/page"}}, // a long one
+        {u"<url>http://example.org/abcdef", {"http://example.org/abcdef"}},  // never closed
+        {u"<url>a<url>b", {"a<url>b", "b"}},
+        {u"<url><c=r>red</c> link</x>", {"<c=r>red</c> link"}},  // the source text, mark-up and all
+        {u"<url=given>text</url>", {"given"}},
+        {u"<url></url>after", {""}},
+        {u"<foo url>after", {""}},  // opened and closed by one tag: no text of its own
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(u8(c.text));
+        lay(c.text);
+        std::vector<std::string> got;
+        for (const mtxt_link_t& l : obj.layout.links)
+            got.push_back(u8(l.key.view()));
+        EXPECT_EQ(got, c.targets);
+    }
 }
 
 TEST_F(MtxtParse, TitleWritesInSlot17AndReturns)
