@@ -44,6 +44,8 @@ int32_t draw_mtxt_kit_t::icon(std::u16string_view name, int32_t size)
     return id_of(get_icon_texture(Str(name), size));
 }
 
+uint32_t draw_mtxt_kit_t::image_epoch() { return img_cache_epoch(); }
+
 sz_t draw_mtxt_kit_t::image_size(int32_t id)
 {
     tex_t* t = tex_of(id);

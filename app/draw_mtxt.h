@@ -19,6 +19,7 @@ public:
     int32_t image(std::u16string_view name) override;
     int32_t icon(std::u16string_view name, int32_t size) override;
     sz_t image_size(int32_t id) override;
+    uint32_t image_epoch() override;
 
     void fill_rect(const rect_t& r, uint32_t argb) override;
     void draw_rect(const rect_t& r, uint32_t argb) override;

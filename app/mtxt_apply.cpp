@@ -134,8 +134,8 @@ void mtxt_ctx_t::apply(mtxt_attr_t& a, int32_t elem, bool open)
                 b.y = pen_y;
                 b.w = mtxt_widest;
             } else {
-                b.x = -obj.mgn_l;
-                b.y = line_idx == 0 ? -obj.mgn_t : pen_y;
+                b.x = mtxt_clamp_coord(-int64_t(obj.mgn_l));
+                b.y = line_idx == 0 ? mtxt_clamp_coord(-int64_t(obj.mgn_t)) : pen_y;
                 b.w = mtxt_full_w;
                 b.h = mtxt_full_h;
             }

@@ -23,6 +23,10 @@ bool sized(int32_t v) { return v >= 1 && v <= 999999999; }
 // Adds an origin to a coordinate without overflowing (layout coordinates stay within 1e9).
 int32_t add(int32_t a, int32_t b) { return int32_t(std::clamp<int64_t>(int64_t(a) + b, INT32_MIN / 2, INT32_MAX / 2)); }
 
+// Coordinate sums are taken in 64 bits and clamped: positions and sizes from mark-up may each lie
+// near the int32 limits, so their sums need not fit.
+int32_t draw_clamp32(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+
 // Moves a rectangle by an origin.
 rect_t moved(const rect_t& r, int32_t x, int32_t y) { return {add(r.x, x), add(r.y, y), r.w, r.h}; }
 
@@ -98,7 +102,7 @@ bool track_hots(const mtxt_layout_t& lo, int32_t x, int32_t y, mtxt_painter_t& p
         if (f.hot_key)
             f.hot_key->assign(h.key);
         if (h.mode != 1) {
-            const int32_t tip = m.image(u"ui/z_hot_tip");
+            const int32_t tip = m.kept_image(mki_hot_tip);
             for (const rect_t& r : h.rects)
                 p.draw_image(tip, moved(r, x, y), white, 0);
         }
@@ -117,8 +121,8 @@ void track_links(const mtxt_layout_t& lo, int32_t x, int32_t y, mtxt_painter_t& 
             continue;
         for (const rect_t& r : l.rects) {
             const rect_t d = moved(r, x, y);
-            const int32_t bottom = d.y + d.h - 1;
-            p.draw_line(d.x, bottom, d.x + d.w - 1, bottom, l.colour);
+            const int32_t bottom = draw_clamp32(int64_t(d.y) + d.h - 1);
+            p.draw_line(d.x, bottom, draw_clamp32(int64_t(d.x) + d.w - 1), bottom, l.colour);
         }
         if (f.link_text && !l.key.view().starts_with(u"hlp:"))
             f.link_text->assign(l.key);
@@ -138,7 +142,9 @@ void draw_rows(const mtxt_layout_t& lo, int32_t x, int32_t y, mtxt_painter_t& p,
     rect_t first, last;
     auto flush = [&] {
         if (have)
-            p.fill_rect({first.x, first.y, last.x + last.w - first.x, last.y + last.h - first.y}, colour);
+            p.fill_rect({first.x, first.y, draw_clamp32(int64_t(last.x) + last.w - first.x),
+                         draw_clamp32(int64_t(last.y) + last.h - first.y)},
+                        colour);
     };
     for (const mtxt_run_t& r : lo.runs) {
         if (r.kind == mrk_spacer && r.code == 10)
@@ -178,24 +184,24 @@ void draw_run(const mtxt_run_t& r, const rect_t& d, mtxt_painter_t& p, mtxt_metr
             p.draw_rect(d, r.bdr_colour);
         break;
     case mrk_rule: {
-        const int32_t cy = d.y + (d.h - 2) / 2;
+        const int32_t cy = draw_clamp32(d.y + (int64_t(d.h) - 2) / 2);
         if (!r.gap) {
-            p.draw_image(m.image(u"ui/hr2"), {d.x, cy, d.w, 2}, white, 0);
+            p.draw_image(m.kept_image(mki_hr2), {d.x, cy, d.w, 2}, white, 0);
             break;
         }
         const int32_t half = int32_t((int64_t(d.w) - r.gap - 8) / 2);
         if (half > 0) {
-            const int32_t img = m.image(u"ui/hr2_l");
+            const int32_t img = m.kept_image(mki_hr2_l);
             p.draw_image(img, {d.x, cy, half, 2}, white, 0);
-            p.draw_image(img, {d.x + d.w - half, cy, half, 2}, white, 1);
+            p.draw_image(img, {draw_clamp32(int64_t(d.x) + d.w - half), cy, half, 2}, white, 1);
         }
         break;
     }
     case mrk_skin_rule:
         if (r.variant == 32)
-            p.draw_image_keep_mid(m.image(u"ui/hr_g"), d, 32);
+            p.draw_image_keep_mid(m.kept_image(mki_hr_g), d, 32);
         else
-            p.draw_image(m.image(u"ui/hr2"), d, white, 0);
+            p.draw_image(m.kept_image(mki_hr2), d, white, 0);
         break;
     default:
         break;
@@ -203,6 +209,24 @@ void draw_run(const mtxt_run_t& r, const rect_t& d, mtxt_painter_t& p, mtxt_metr
 }
 
 } // namespace
+
+int32_t mtxt_metrics_t::kept_image(mtxt_kept_image_t which)
+{
+    static constexpr const char16_t* names[mki_count] = {u"ui/hr2", u"ui/hr2_l", u"ui/hr_g", u"ui/z_hot_tip"};
+    const uint32_t now = image_epoch();
+    if (now != kept_epoch_) {
+        kept_have_.fill(false);
+        kept_epoch_ = now;
+    }
+    const size_t i = size_t(which);
+    if (i >= kept_.size())
+        return 0;
+    if (!kept_have_[i]) {
+        kept_[i] = image(names[i]);
+        kept_have_[i] = true;
+    }
+    return kept_[i];
+}
 
 mtxt_hooks_t& mtxt_hooks()
 {

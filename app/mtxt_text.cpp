@@ -2,6 +2,7 @@
 // test, the one-call drawing helpers, and the installed metrics and painter.
 #include "app/mtxt_text.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "app/mtxt_metrics.h"
@@ -42,6 +43,9 @@ mtxt_painter_t* installed_painter = nullptr;   // painter set by the drawing lay
 
 // Size of an unlimited layout.
 constexpr sz_t unlimited_size{mtxt_unlimited, mtxt_unlimited};
+
+// Text origin: a position plus an offset, clamped (the offset comes from the text's bounds).
+int32_t text_origin(int64_t pos, int64_t off) { return int32_t(std::clamp<int64_t>(pos + off, INT32_MIN, INT32_MAX)); }
 
 } // namespace
 
@@ -187,7 +191,7 @@ void mtxt_t::draw_with(int32_t x, int32_t y, mtxt_painter_t& p, mtxt_metrics_t& 
 void mtxt_t::draw_at(int32_t x, int32_t y) const
 {
     mtxt_frame_t f = mtxt_frame_now();
-    draw_with(x + bounds().x, y + bounds().y, mtxt_painter(), mtxt_metrics(), &f);
+    draw_with(text_origin(x, bounds().x), text_origin(y, bounds().y), mtxt_painter(), mtxt_metrics(), &f);
 }
 
 void mtxt_t::draw_in(const rect_t& r, int align) const
@@ -212,7 +216,7 @@ bool mtxt_hot_spot_hit(const mtxt_t& t, pt_t owner, pt_t mouse, mtxt_tip_hit_t& 
     const std::vector<mtxt_hot_t>& hots = t.layout.hots;
     for (size_t i = hots.size(); i-- > 0;)
         for (const rect_t& r : hots[i].rects) {
-            const rect_t moved{int32_t(ox + r.x), int32_t(oy + r.y), r.w, r.h};
+            const rect_t moved{text_origin(ox, r.x), text_origin(oy, r.y), r.w, r.h};
             if (!moved.contains(mouse))
                 continue;
             out.own_text = hots[i].key;

@@ -23,6 +23,8 @@ public:
     std::map<std::pair<char16_t, char16_t>, int32_t> kern;  // kerning by pair
     std::vector<std::pair<std::u16string, sz_t>> imgs{{u"null", {16, 16}}};  // id = index + 1
     int32_t loaded = 24;                                    // font_count
+    std::map<std::u16string, int> lookups;                  // image look-ups by name
+    uint32_t epoch = 0;                                     // image epoch
 
     int32_t font_count() override { return loaded; }
     int32_t font_height(int32_t slot) override { return slot >= 0 && slot < 24 ? heights[slot] : 16; }
@@ -40,6 +42,7 @@ public:
     }
     int32_t image(std::u16string_view name) override
     {
+        ++lookups[std::u16string(name)];
         for (size_t i = 0; i < imgs.size(); ++i)
             if (imgs[i].first == name)
                 return int32_t(i + 1);
@@ -56,6 +59,7 @@ public:
     {
         return id >= 1 && size_t(id) <= imgs.size() ? imgs[size_t(id - 1)].second : sz_t{};
     }
+    uint32_t image_epoch() override { return epoch; }
 };
 
 // Recorded painter call.

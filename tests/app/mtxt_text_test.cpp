@@ -228,6 +228,80 @@ TEST_F(MtxtDraw, TalkAnswerThatActsStopsTheTrackingEvenWhenItReplacesTheText)
     EXPECT_EQ(paint.of("glyph").size(), 8u) << "the new text is drawn";
 }
 
+TEST_F(MtxtDraw, TalkAnswerThatActsEndsTheWalkBeforeTheSpotUnderTheMouse)
+{
+    met.add_image(u"ui/z_hot_tip", {4, 4});
+    // The link lies under the first answer; the mouse is over both.
+    lay(u"<url=u><t=q1 id=8 udn=2 udp=49>1. yes</t></url>\n<t=q2 id=8 udn=-8 udp=50>2. no</t>");
+    std::vector<int32_t> asked;
+    // An answer acts on its number key wherever the mouse is.
+    mtxt_hooks().tlk_answer_hit = [&](const ui_msg_t& m, const mtxt_hot_t& h, bool) {
+        asked.push_back(h.udn);
+        return m.code == UI_KEY_UP && m.a1 == h.udp;
+    };
+    draw({102, 55}, UI_KEY_UP);  // a1 0: no answer's key
+    EXPECT_EQ(asked, (std::vector<int32_t>{-8, 2}));
+    EXPECT_EQ(u8(hot_key.view()), "q1");
+    EXPECT_EQ(highlights(), 1u);
+    EXPECT_EQ(u8(link_text.view()), "u");
+    EXPECT_EQ(paint.of("line").size(), 1u);
+
+    // Key "2" acts on the second answer, visited first: the first one, under the mouse, is never
+    // reached, and neither are the links.
+    asked.clear();
+    paint.calls.clear();
+    hot_key = link_text = Str();
+    cursor = 0;
+    frame.mouse = {102, 55};
+    frame.msg = ui_msg_t{UI_KEY_UP, 50};
+    obj.draw_with(100, 50, paint, met, &frame);
+    EXPECT_EQ(asked, (std::vector<int32_t>{-8}));
+    EXPECT_TRUE(hot_key.empty());
+    EXPECT_EQ(highlights(), 0u);
+    EXPECT_TRUE(link_text.empty());
+    EXPECT_TRUE(paint.of("line").empty());
+    EXPECT_EQ(cursor, 0);
+    EXPECT_EQ(paint.of("glyph").size(), 9u) << "the text itself is still drawn";
+}
+
+TEST_F(MtxtDraw, RuleAndHighlightImagesAreLookedUpOncePerImageEpoch)
+{
+    const int32_t tip = met.add_image(u"ui/z_hot_tip", {4, 4});
+    const int32_t hr2 = met.add_image(u"ui/hr2", {8, 2});
+    met.add_image(u"ui/hr2_l", {8, 2});
+    met.add_image(u"ui/hr_g", {64, 16});
+    lay(u"<t=k>a</t><h3 hr=c>Title</h3><hr><hr2><hr2=g>", {300, 300});
+    const char16_t* names[] = {u"ui/hr2", u"ui/hr2_l", u"ui/hr_g", u"ui/z_hot_tip"};
+    // Counts the draws of an image id in the last frame.
+    auto drawn = [&](int32_t id) {
+        size_t n = 0;
+        for (const paint_call_t& c : paint.calls)
+            n += (c.op == "image" || c.op == "keep_mid") && c.img == id;
+        return n;
+    };
+    met.lookups.clear();
+    for (int i = 0; i < 3; ++i) {
+        draw({102, 55});  // over the hot spot: its highlight is drawn
+        EXPECT_EQ(drawn(tip), 1u);
+        EXPECT_EQ(drawn(hr2), 2u);  // the plain rule and the plain skin rule
+    }
+    for (const char16_t* n : names)
+        EXPECT_EQ(met.lookups[n], 1) << u8(n);
+
+    // Once the image ids change, each is looked up again, once, and the new ids are drawn.
+    met.imgs[size_t(hr2 - 1)].first = u"retired";
+    const int32_t hr2_new = met.add_image(u"ui/hr2", {8, 2});
+    met.epoch = 7;
+    met.lookups.clear();
+    for (int i = 0; i < 2; ++i) {
+        draw({102, 55});
+        EXPECT_EQ(drawn(hr2), 0u);
+        EXPECT_EQ(drawn(hr2_new), 2u);
+    }
+    for (const char16_t* n : names)
+        EXPECT_EQ(met.lookups[n], 1) << u8(n);
+}
+
 TEST_F(MtxtDraw, ClippingAndRowBackgrounds)
 {
     lay(u"ab\ncd");
@@ -243,6 +317,14 @@ TEST_F(MtxtDraw, ClippingAndRowBackgrounds)
     EXPECT_EQ(rows[0].r, (rect_t{100, 50, 16, 16}));
     EXPECT_EQ(rows[1].r, (rect_t{100, 66, 16, 16}));
     EXPECT_EQ(rows[0].colour, 0x80102030u);
+
+    // A row from far left to far right is wider than an int32 holds: its width is clamped.
+    met.add_image(u"pic", {8, 4});
+    lay(u"<x=-1000000000>a<x=999999000><float=1><img=pic w=1000000000>");
+    draw({-1, -1});
+    const auto wide = paint.of("fill");
+    ASSERT_EQ(wide.size(), 1u);
+    EXPECT_EQ(wide[0].r, (rect_t{-999999900, 50, INT32_MAX, 4}));
 }
 
 TEST_F(MtxtDraw, CopyKeepsSettingsButNotPlainModeOrClipping)
