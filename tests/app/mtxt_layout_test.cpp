@@ -2,6 +2,10 @@
 // hot-spot rectangles and the deferred values. Glyphs are 8 pixels wide, font 0 is 16 high.
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "mtxt_fake.h"
 
 using MtxtLayout = MtxtTest;
@@ -75,6 +79,41 @@ TEST_F(MtxtLayout, TabsStepBySixteenQuarterHeights)
     lay(u"aaaaaaaa\tb", {70, mtxt_unlimited});
     EXPECT_EQ(glyphs()[8].x, 0);   // the tab stops at the limit; "b" then wraps
     EXPECT_EQ(glyphs()[8].y, 16);
+}
+
+TEST_F(MtxtLayout, TabStopsAtTheWidthLimitWithoutBreakingTheLine)
+{
+    // Tab stops every 64 pixels; a tab puts the pen on its stop but never past the width limit.
+    struct {
+        const char16_t* text;
+        int32_t width;
+        rect_t tab;  // the tab run: always on the first line
+        pt_t b;      // where "b" lands
+    } const cases[] = {
+        {u"a\tb", 72, {8, 0, 57, 16}, {64, 0}},
+        {u"a\tb", 64, {8, 0, 57, 16}, {0, 16}},              // the stop is the limit: "b" wraps
+        {u"aaaaaaa\tb", 100, {56, 0, 9, 16}, {64, 0}},
+        {u"aaaaaaaaa\tb", 100, {72, 0, 57, 16}, {0, 16}},     // stop 128, pen held at 100
+        {u"aaaaaaaa\tb", 64, {64, 0, 65, 16}, {0, 16}},       // the pen already stands at the limit
+        {u"<no_wrap>aaaaaaaa\tb", 64, {64, 0, 65, 16}, {128, 0}},  // no limit without wrapping
+        {u"a\tb", mtxt_unlimited, {8, 0, 57, 16}, {64, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(u8(c.text) + " in " + std::to_string(c.width));
+        lay(c.text, {c.width, mtxt_unlimited});
+        std::vector<mtxt_run_t> tabs, breaks;
+        for (const mtxt_run_t& r : obj.layout.runs)
+            if (r.kind == mrk_spacer)
+                (r.code == 9 ? tabs : breaks).push_back(r);
+        ASSERT_EQ(tabs.size(), 1u);
+        EXPECT_EQ((rect_t{tabs[0].x, tabs[0].y, tabs[0].w, tabs[0].h}), c.tab);
+        const mtxt_run_t b = glyphs().back();
+        EXPECT_EQ((pt_t{b.x, b.y}), c.b);
+        // Only "b" may wrap, after the tab.
+        EXPECT_EQ(breaks.size(), c.b.y ? 1u : 0u);
+        for (const mtxt_run_t& r : breaks)
+            EXPECT_GE(r.x, tabs[0].x);
+    }
 }
 
 TEST_F(MtxtLayout, RightAndCentreBlocks)
@@ -179,6 +218,49 @@ TEST_F(MtxtLayout, ImageTintBackgroundBorderAndFlip)
     EXPECT_EQ(im[0].bg_colour, 0xFFFF0000u);
     EXPECT_EQ(im[0].variant, 1u);
     EXPECT_EQ(glyphs()[0].colour, 0xFFFFFFFFu);  // the tint ends with the image element
+}
+
+TEST_F(MtxtLayout, ImageSettingsEndWithTheirElement)
+{
+    met.add_image(u"pic", {20, 10});
+    met.add_image(u"frame", {8, 8});
+    // Every field that drawing reads but x (which follows what came before), so that a setting
+    // left behind shows in the message.
+    auto describe = [](const mtxt_run_t& r) {
+        std::ostringstream o;
+        o << "y " << r.y << " size " << r.w << "x" << r.h << " tex "
+          << r.tex << " bg " << r.bg_tex << " bdr " << r.bdr_tex << " fit " << r.fit << " flags " << r.flags
+          << " flip " << r.variant << std::hex << " tint " << r.colour << " bg_c " << r.bg_colour << " bdr_c "
+          << r.bdr_colour;
+        return o.str();
+    };
+    // The image that a text places last.
+    auto last_image = [&](const std::u16string& text) {
+        lay(text.c_str());
+        const auto im = runs_of(mrk_image);
+        return im.empty() ? std::string("no image") : describe(im.back());
+    };
+    // Attributes of an ordinary element, then of an image element; each changes the image placed
+    // inside its element and nothing placed after the element closes.
+    const char16_t* on_text[] = {u"la=b",  u"la=c", u"bg_c=r", u"bdr_c=g", u"w=40",    u"h=40",
+                                 u"sz=30x", u"da=f", u"flip=h", u"flip=v",  u"shadow", u"w=max_ln_w"};
+    const std::string plain = last_image(u"<i>x</i><img=pic>");
+    for (const char16_t* a : on_text) {
+        SCOPED_TRACE(u8(a));
+        const std::u16string attr(a);
+        EXPECT_NE(last_image(u"<i " + attr + u"><img=pic></i>"), last_image(u"<i><img=pic></i>"));
+        EXPECT_EQ(last_image(u"<i " + attr + u">x</i><img=pic>"), plain);
+    }
+    const char16_t* on_image[] = {u"c=r",    u"la=b",    u"la=c",  u"bg_c=r", u"bdr_c=g", u"w=40",
+                                  u"h=40",   u"sz=30x",  u"da=f",  u"flip=h", u"shadow",  u"va=b",
+                                  u"bg=frame", u"bdr=frame"};
+    const std::string second = last_image(u"<img=pic><img=pic>");
+    for (const char16_t* a : on_image) {
+        SCOPED_TRACE(u8(a));
+        const std::u16string attr(a);
+        EXPECT_NE(last_image(u"<img=pic " + attr + u">"), last_image(u"<img=pic>"));
+        EXPECT_EQ(last_image(u"<img=pic " + attr + u"><img=pic>"), second);
+    }
 }
 
 TEST_F(MtxtLayout, FloatsStackImagesDownwardsAtTheRight)
