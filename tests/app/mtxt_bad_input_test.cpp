@@ -1,8 +1,7 @@
-// Hostile mark-up: unbalanced and unknown tags, cut-off tags, huge numbers, a megabyte without a
-// blank, nesting 10,000 deep. Layout and drawing end in bounded time with sane coordinates.
+// Hostile mark-up: unbalanced and unknown tags, cut-off tags, huge numbers, long texts without a
+// blank, deep nesting. Layout and drawing take work in proportion to the text, with sane coordinates.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 
 #include "app/mtxt_ctx.h"
@@ -28,13 +27,34 @@ public:
     int32_t kerning(int32_t, char16_t, char16_t) override { return -100; }
 };
 
-// Painter that only counts (recording a million calls would measure the recorder).
-class count_painter_t : public rec_painter_t {
+// Metrics that count every call: the layout's measuring work shows in them.
+class counting_metrics_t : public fake_metrics_t {
 public:
-    void draw_glyph(int32_t, char16_t, const rect_t&, uint32_t) override { ++glyphs; }
-    void draw_image(int32_t, const rect_t&, uint32_t, uint32_t) override { ++images; }
-    size_t glyphs = 0;  // glyphs drawn
-    size_t images = 0;  // images drawn
+    size_t calls = 0;  // calls of any kind
+
+    int32_t font_count() override { return ++calls, fake_metrics_t::font_count(); }
+    int32_t font_height(int32_t s) override { return ++calls, fake_metrics_t::font_height(s); }
+    int32_t glyph_advance(int32_t s, char16_t c) override { return ++calls, fake_metrics_t::glyph_advance(s, c); }
+    int32_t kerning(int32_t s, char16_t a, char16_t b) override { return ++calls, fake_metrics_t::kerning(s, a, b); }
+    int32_t image(std::u16string_view n) override { return ++calls, fake_metrics_t::image(n); }
+    int32_t icon(std::u16string_view n, int32_t sz) override { return ++calls, fake_metrics_t::icon(n, sz); }
+    sz_t image_size(int32_t id) override { return ++calls, fake_metrics_t::image_size(id); }
+};
+
+// Painter that only counts (recording a million calls would measure the recorder).
+class count_painter_t : public mtxt_painter_t {
+public:
+    size_t calls = 0;  // calls of any kind
+
+    void fill_rect(const rect_t&, uint32_t) override { ++calls; }
+    void draw_rect(const rect_t&, uint32_t) override { ++calls; }
+    void draw_line(int32_t, int32_t, int32_t, int32_t, uint32_t) override { ++calls; }
+    void draw_glyph(int32_t, char16_t, const rect_t&, uint32_t) override { ++calls; }
+    void draw_glyph_at(int32_t, char16_t, pt_t, uint32_t) override { ++calls; }
+    void draw_image(int32_t, const rect_t&, uint32_t, uint32_t) override { ++calls; }
+    void draw_image_keep_mid(int32_t, const rect_t&, int32_t) override { ++calls; }
+    void draw_image_9slice(int32_t, const rect_t&, int32_t) override { ++calls; }
+    bool clip_contains(pt_t) override { return ++calls, true; }
 };
 
 class MtxtBadInput : public MtxtTest {
@@ -118,47 +138,74 @@ TEST_F(MtxtBadInput, BrokenFontMetrics)
     mtxt_set_metrics(&met);
 }
 
-TEST_F(MtxtBadInput, LongAndDeepTextsTakeBoundedTime)
+TEST_F(MtxtBadInput, LongAndDeepTextsTakeWorkInProportionToTheirLength)
 {
-    const auto start = std::chrono::steady_clock::now();
+    // Each text is made at a size n; its work is what the layout and the drawing leave countable:
+    // calls into the metrics and the painter, runs, bands and hot-spot and link rectangles, laid
+    // out at two widths (300 and 10, where nearly every character wraps) and drawn with the mouse
+    // over the start. Linear work stays below a fixed amount per unit of text at n and at 2n, and
+    // doubles at most; a pass that goes back over what it did grows by four or more.
     struct {
         const char* what;
-        std::u16string text;
-    } cases[] = {
-        {"1 MB without a blank", rep(u"x", 1 << 20)},
-        {"1 MB after one blank", u" " + rep(u"y", 1 << 20)},
-        {"1 MB of blanks", rep(u" ", 1 << 20)},
-        {"1 MB of line ends", rep(u"\n", 1 << 20)},
-        {"1 MB of tag starts", rep(u"<a", 1 << 19)},
-        {"1 MB of tags", rep(u"<c=r>", 1 << 18)},
-        {"colour elements 10,000 deep", rep(u"<c=r>", 10000) + u"x" + rep(u"</c>", 10000)},
-        {"hot spots 10,000 deep around text", rep(u"<t=k>", 10000) + rep(u"ab ", 20000)},
-        {"links 10,000 deep, never closed", rep(u"<url>", 10000) + rep(u"ab ", 20000)},
-        {"blocks 10,000 deep", rep(u"<r=5000>", 10000) + rep(u"ab\n", 20000)},
-        {"deferred blocks 10,000 deep", rep(u"<m>", 10000) + rep(u"ab\n", 20000)},
-        {"styles 10,000 deep", rep(u"<s c=f:b;a:9 t=c:r>", 10000) + rep(u"<c=g>a</c>", 10000)},
-        {"headings 10,000 deep", rep(u"<h1>", 10000) + u"x"},
-        {"bands 10,000 deep", rep(u"<bc=r><obc=g>", 10000) + u"x"},
-        {"one long style list", u"<s c=" + rep(u"c:r;", 50000) + u">" + rep(u"<c>a</c>", 20000)},
-        {"many expansions", rep(u"<hb>a</hb>", 50000)},
-        {"icons with hot spots, each wrapping", rep(u"<t=k>a</t><ico=x t=k><url=u><ico=y></url>", 30000)},
+        std::u16string (*make)(size_t n);
+    } const cases[] = {
+        {"without a blank", [](size_t n) { return rep(u"x", n); }},
+        {"one long word after a blank", [](size_t n) { return u" " + rep(u"y", n); }},
+        {"blanks", [](size_t n) { return rep(u" ", n); }},
+        {"words", [](size_t n) { return rep(u"ab ", n / 3); }},
+        {"line ends", [](size_t n) { return rep(u"\n", n); }},
+        {"tabs", [](size_t n) { return rep(u"a\t", n / 2); }},
+        {"tag starts", [](size_t n) { return rep(u"<a", n / 2); }},
+        {"tags", [](size_t n) { return rep(u"<c=r>x", n / 6); }},
+        {"colour elements deep", [](size_t n) { return rep(u"<c=r>x", n / 12) + rep(u"</c>y", n / 10); }},
+        {"fonts deep", [](size_t n) { return rep(u"<f=b+>x", n / 14) + rep(u"</f>y", n / 10); }},
+        {"hot spots deep around text", [](size_t n) { return rep(u"<t=k>", n / 10) + rep(u"ab ", n / 6); }},
+        {"links deep, never closed", [](size_t n) { return rep(u"<url>", n / 10) + rep(u"ab ", n / 6); }},
+        {"blocks deep", [](size_t n) { return rep(u"<r=5000>", n / 16) + rep(u"ab\n", n / 6); }},
+        {"deferred blocks deep", [](size_t n) { return rep(u"<m>", n / 6) + rep(u"ab\n", n / 6); }},
+        {"styles deep", [](size_t n) { return rep(u"<s c=f:b;a:9 t=c:r>", n / 40) + rep(u"<c=g>a</c>", n / 20); }},
+        {"headings deep", [](size_t n) { return rep(u"<h1>", n / 4) + u"x"; }},
+        {"bands deep", [](size_t n) { return rep(u"<bc=r><obc=g>", n / 13) + u"x"; }},
+        {"one long style list", [](size_t n) { return u"<s c=" + rep(u"c:r;", n / 8) + u">" + rep(u"<c>a</c>", n / 16); }},
+        {"expansions", [](size_t n) { return rep(u"<hb>a</hb>", n / 10); }},
+        {"icons with hot spots, each wrapping",
+         [](size_t n) { return rep(u"<t=k>a</t><ico=x t=k><url=u><ico=y></url>", n / 40); }},
+        {"links closing short", [](size_t n) { return rep(u"<url>abcdef</>", n / 14); }},
     };
-    for (auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        const auto t0 = std::chrono::steady_clock::now();
+    counting_metrics_t counted;
+    mtxt_set_metrics(&counted);
+    // Work of laying out and drawing one text.
+    auto work_of = [&](const std::u16string& text) {
+        counted.calls = 0;
+        size_t work = 0;
         for (int32_t width : {300, 10}) {
-            obj.set_text(Str(std::u16string_view(c.text)), {width, mtxt_unlimited}, 0, nullptr, 3);
+            obj.set_text(Str(std::u16string_view(text)), {width, mtxt_unlimited}, 0, nullptr, 3);
             count_painter_t p;
             mtxt_frame_t f;
             f.mouse = {5, 5};
-            obj.draw_with(0, 0, p, met, &f);
+            obj.draw_with(0, 0, p, counted, &f);
+            work += p.calls + obj.layout.runs.size() + obj.layout.boxes.size();
+            for (const mtxt_hot_t& h : obj.layout.hots)
+                work += h.rects.size();
+            for (const mtxt_link_t& l : obj.layout.links)
+                work += l.rects.size();
         }
-        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        // Generous for sanitizer builds; a quadratic pass over these texts takes minutes.
-        EXPECT_LT(s, 20.0);
+        return work + counted.calls;
+    };
+    // Work per unit of text: a few calls per glyph, and up to mtxt_max_nest hot-spot rectangles
+    // over a line that holds a single glyph.
+    const size_t per_unit = 2 * mtxt_max_nest;
+    const size_t n = 4096;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::u16string small = c.make(n), large = c.make(2 * n);
+        const size_t w1 = work_of(small), w2 = work_of(large);
+        EXPECT_LE(w1, per_unit * small.size());
+        EXPECT_LE(w2, per_unit * large.size());
+        EXPECT_LE(w2, 2 * w1 + w1 / 4) << "work at 2n: " << w2 << ", at n: " << w1;
     }
     lay(u"");
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 120.0);
+    mtxt_set_metrics(&met);
 }
 
 TEST_F(MtxtBadInput, NestingBeyondTheLimitStillShowsTheText)
