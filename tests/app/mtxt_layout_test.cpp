@@ -4,6 +4,7 @@
 
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "mtxt_fake.h"
@@ -240,26 +241,31 @@ TEST_F(MtxtLayout, ImageSettingsEndWithTheirElement)
         const auto im = runs_of(mrk_image);
         return im.empty() ? std::string("no image") : describe(im.back());
     };
-    // Attributes of an ordinary element, then of an image element; each changes the image placed
-    // inside its element and nothing placed after the element closes.
-    const char16_t* on_text[] = {u"la=b",  u"la=c", u"bg_c=r", u"bdr_c=g", u"w=40",    u"h=40",
-                                 u"sz=30x", u"da=f", u"flip=h", u"flip=v",  u"shadow", u"w=max_ln_w"};
-    const std::string plain = last_image(u"<i>x</i><img=pic>");
-    for (const char16_t* a : on_text) {
-        SCOPED_TRACE(u8(a));
-        const std::u16string attr(a);
-        EXPECT_NE(last_image(u"<i " + attr + u"><img=pic></i>"), last_image(u"<i><img=pic></i>"));
-        EXPECT_EQ(last_image(u"<i " + attr + u">x</i><img=pic>"), plain);
-    }
-    const char16_t* on_image[] = {u"c=r",    u"la=b",    u"la=c",  u"bg_c=r", u"bdr_c=g", u"w=40",
-                                  u"h=40",   u"sz=30x",  u"da=f",  u"flip=h", u"shadow",  u"va=b",
-                                  u"bg=frame", u"bdr=frame"};
-    const std::string second = last_image(u"<img=pic><img=pic>");
-    for (const char16_t* a : on_image) {
-        SCOPED_TRACE(u8(a));
-        const std::u16string attr(a);
-        EXPECT_NE(last_image(u"<img=pic " + attr + u">"), last_image(u"<img=pic>"));
-        EXPECT_EQ(last_image(u"<img=pic " + attr + u"><img=pic>"), second);
+    // A setting on an ordinary element or on an image element: the text whose last image is placed
+    // inside the element (or is the element), and the text whose last image follows the element.
+    auto in_and_after = [](bool on_image, const std::u16string& attr) {
+        if (on_image)
+            return std::pair{u"<img=pic " + attr + u">", u"<img=pic " + attr + u"><img=pic>"};
+        return std::pair{u"<i " + attr + u"><img=pic></i>", u"<i " + attr + u">x</i><img=pic>"};
+    };
+    // Each changes the image inside its element and nothing placed after the element closes.
+    const struct {
+        bool on_image;
+        const char16_t* attr;
+    } rows[] = {
+        {false, u"la=b"},   {false, u"la=c"}, {false, u"bg_c=r"}, {false, u"bdr_c=g"}, {false, u"w=40"},
+        {false, u"h=40"},   {false, u"sz=30x"}, {false, u"da=f"}, {false, u"flip=h"},  {false, u"flip=v"},
+        {false, u"shadow"}, {false, u"w=max_ln_w"},
+        {true, u"c=r"},     {true, u"la=b"},  {true, u"la=c"},    {true, u"bg_c=r"},   {true, u"bdr_c=g"},
+        {true, u"w=40"},    {true, u"h=40"},  {true, u"sz=30x"},  {true, u"da=f"},     {true, u"flip=h"},
+        {true, u"shadow"},  {true, u"va=b"},  {true, u"bg=frame"}, {true, u"bdr=frame"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(u8(r.attr) + (r.on_image ? " on an image" : " on text"));
+        const auto [in, after] = in_and_after(r.on_image, r.attr);
+        const auto [bare_in, bare_after] = in_and_after(r.on_image, u"");
+        EXPECT_NE(last_image(in), last_image(bare_in));
+        EXPECT_EQ(last_image(after), last_image(bare_after));
     }
 }
 
