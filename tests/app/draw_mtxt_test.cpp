@@ -35,6 +35,15 @@ TEST_F(DrawTest, MarkupKitMeasuresAndDrawsThroughFontsAndImages)
     textures_free();
     EXPECT_EQ(kit.image_size(ok), sz_t{}) << "ids from before the cache was emptied name nothing";
     kit.draw_image(ok, {0, 0, 48, 48}, 0xFFFFFFFF, 0);
+
+    // The painter's kept images follow the cache: after it is emptied they are fetched again,
+    // not taken from ids that now name other pictures.
+    const sz_t rule = get_texture(Str(u"ui/hr2"))->size();
+    ASSERT_NE(rule, get_texture(Str(u"ico/ok"))->size());
+    EXPECT_EQ(kit.image_size(kit.kept_image(mki_hr2)), rule);
+    textures_free();
+    kit.image(u"ico/ok");  // the first id of the emptied cache
+    EXPECT_EQ(kit.image_size(kit.kept_image(mki_hr2)), rule);
 }
 
 }  // namespace
