@@ -96,6 +96,7 @@ TEST_F(MtxtLayout, TabStopsAtTheWidthLimitWithoutBreakingTheLine)
         {u"aaaaaaa\tb", 100, {56, 0, 9, 16}, {64, 0}},
         {u"aaaaaaaaa\tb", 100, {72, 0, 57, 16}, {0, 16}},     // stop 128, pen held at 100
         {u"aaaaaaaa\tb", 64, {64, 0, 65, 16}, {0, 16}},       // the pen already stands at the limit
+        {u"a<x=90>\tb", 64, {90, 0, 39, 16}, {0, 16}},         // past the limit: the pen stays
         {u"<no_wrap>aaaaaaaa\tb", 64, {64, 0, 65, 16}, {128, 0}},  // no limit without wrapping
         {u"a\tb", mtxt_unlimited, {8, 0, 57, 16}, {64, 0}},
     };
