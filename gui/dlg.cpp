@@ -324,7 +324,10 @@ void dlg2_t::show_help()
             int type = lua_type(sc.L, -1);
             lua_pop(sc.L, 1);
             if (type == LUA_TSTRING) {
-                ui_show_text_help(mk_key_help_h(dlg_help_key.c_str()), help_small != 0);
+                // With a name global the text gets its heading; without, the body alone.
+                bool titled = !lua_str(dlg_help_key.c_str()).empty();
+                ui_show_text_help(titled ? mk_key_help_h(dlg_help_key.c_str()) : lua_str(global.c_str()),
+                                  help_small != 0);
                 return;
             }
             if (type != LUA_TNIL) {
