@@ -247,6 +247,22 @@ TEST_F(EdtTest, LengthLimitAndBadPastedText)
     EXPECT_EQ(u8(e->text()), "a");
 }
 
+TEST_F(EdtTest, LongTextStaysOnOneLineAndScrollsToTheCaret)
+{
+    _edt_t* e = field(u"The quick brown fox jumps over the lazy dog, then runs far beyond the right edge of the field");
+    const rect_t t = e->text_rect();
+    const int32_t n = e->length();
+    ASSERT_EQ(e->mtext.run_count(), n);
+    EXPECT_EQ(e->mtext.run_pos(0).y, e->mtext.run_pos(n - 1).y) << "no wrapping";
+    EXPECT_GT(e->char_rect(n - 1).x, t.x + t.w) << "the text is longer than the field";
+    e->edit_key(k_end, false, false);
+    rect_t k = e->caret_rect();
+    EXPECT_LE(k.x, t.x + t.w - 1);
+    EXPECT_GE(k.x, t.x);
+    e->edit_key(k_home, false, false);
+    EXPECT_EQ(e->caret_rect().x, t.x) << "back at the start";
+}
+
 TEST_F(EdtTest, CharIndexAtAndTheMouse)
 {
     _edt_t* e = field(u"abc");
