@@ -104,6 +104,39 @@ TEST_F(BtnKit, TickingUnticksOnlyTheSameNonZeroGroup)
     EXPECT_TRUE(z1->ticked && z2->ticked) << "group 0 leaves siblings alone";
 }
 
+TEST_F(BtnKit, IconGeometryMovesTheTextPastTheIcon)
+{
+    tex_t fake;  // any non-null icon: geometry only
+    btn_t* b = ui_new_btn(nullptr, 0, nullptr, Str(u"cap"), Str(), 10, 20, 200, 40, 0);
+    b->text_flags = 0x201;  // left, centred vertically
+    const rect_t base_text = b->text_rect();
+    const pt_t base_pos = b->text_pos();
+    b->icon = &fake;
+    b->icon_size = 32;
+    EXPECT_EQ(b->icon_rect(), (rect_t{10 + 4, 20 + 4, 32, 32})) << "centred: d from the left with a caption";
+    EXPECT_EQ(b->text_rect().x, base_text.x + 40) << "moved by the height";
+    EXPECT_EQ(b->text_rect().w, base_text.w);
+    EXPECT_EQ(b->text_pos().x, base_pos.x + 32 + 16);
+    b->text_flags = 0x300;
+    EXPECT_EQ(b->text_pos().x, base_pos.x) << "centred text keeps its origin";
+    b->set_text(Str(), false);
+    EXPECT_EQ(b->icon_rect(), (rect_t{10 + (200 - 32) / 2, 24, 32, 32})) << "no caption: centred both ways";
+    b->set_text(Str(u"cap"), false);
+    b->icon_centred = 0;
+    b->icon_x = 3;
+    b->icon_gap = 5;
+    b->icon_y = 7;
+    b->text_flags = 0x201;
+    EXPECT_EQ(b->icon_rect(), (rect_t{13, 27, 32, 32}));
+    EXPECT_EQ(b->text_rect().x, base_text.x + 32 + 5 + 3);
+    EXPECT_EQ(b->text_pos().x, base_pos.x + 32 + 5 + 3);
+    sz_t sz{100, 40};
+    b->measure(sz, true, false);
+    EXPECT_EQ(sz.w, 140);
+    b->icon = nullptr;
+    EXPECT_EQ(b->text_rect(), base_text) << "no icon, no change";
+}
+
 // Render fixture with the bundled sounds too, so that clicks really play.
 class BtnRender : public WndRenderKit {
 protected:
@@ -199,6 +232,28 @@ TEST_F(BtnRender, DisabledIconShowsItsOwnPictureElseTheGreyTint)
     b->style &= ~ws_disabled;
     b->icon = b->icon_dis;
     EXPECT_EQ(own, shot(r)) << "icon_dis is drawn as it is";
+}
+
+TEST_F(BtnRender, StateSkinKindsZeroAndThree)
+{
+    tex_t* skin = get_texture(Str(u"ui/z_chk_bg"));
+    ASSERT_NE(skin, nullptr);
+    const rect_t r{200, 200, 64, 64};
+    auto drawn = [&](int32_t state, int32_t kind, tex_t* const* five) {
+        clear_screen(0xFF000000);
+        draw_state_skin(r, skin, state, kind, 0, 0xFFFFFFFF, five);
+        return pixel(232, 232);
+    };
+    const uint32_t normal = drawn(ist_normal, 0, nullptr);
+    const uint32_t dim = drawn(ist_disabled, 0, nullptr);
+    ASSERT_NE(normal & 0xFFFFFF, 0u);
+    for (int shift : {16, 8, 0})
+        EXPECT_NEAR(int((dim >> shift) & 0xFF), int((normal >> shift) & 0xFF) / 2, 2) << "half brightness";
+    EXPECT_NE(drawn(ist_hot, 0, nullptr), normal) << "hot adds the glow";
+    EXPECT_EQ(drawn(ist_marked, 0, nullptr), normal);
+    tex_t* five[5] = {nullptr, nullptr, nullptr, skin, nullptr};
+    EXPECT_EQ(drawn(ist_hot, 3, five), normal) << "kind 3 draws the state's own picture";
+    EXPECT_EQ(drawn(ist_normal, 3, five), 0xFF000000u) << "a state without a picture draws nothing";
 }
 
 TEST_F(BtnRender, BlinkingBadgePulsesThreeTimesThenDrawsPlain)

@@ -209,6 +209,29 @@ TEST_F(DlgTest, TitleRowSizingAndRebuiltButtons)
     EXPECT_EQ(d->chrome_h(), 6 + 34 + 4);
 }
 
+TEST_F(DlgTest, SceneLookHasAHeadingABodyAndAShortFoot)
+{
+    auto f = std::make_unique<fdlg2_t>();
+    rect_t r{0, 0, 800, 600};
+    ui_setup_wnd(f.get(), 0, &ui_desktop_wnd(), &r, 0, 0, nullptr);
+    f->flags = df_ok;
+    f->fflags = 1;
+    f->title_text = Str(u"Scene");
+    fdlg2_t* d = ui_create_reg(std::move(f));
+    d->layout();
+    EXPECT_FALSE(d->top_gap->shown());
+    EXPECT_FALSE(d->bottom_gap->shown());
+    EXPECT_EQ(d->head->y, 34) << "under the title row";
+    EXPECT_EQ(d->head->h, 96);
+    ASSERT_NE(d->extra_bar, nullptr);
+    EXPECT_EQ(d->extra_bar->y, 34 + 96);
+    EXPECT_EQ(d->btn_row->h, 64);
+    EXPECT_EQ(d->btn_row->y + 64, 600);
+    EXPECT_EQ(d->body->y, 34 + 96 + 48);
+    EXPECT_EQ(d->body->y + d->body->h, 600 - 64) << "the body fills what is left";
+    EXPECT_EQ(d->bg_color, 0xFF000000u);
+}
+
 TEST_F(DlgTest, EscapeAtReleaseUnlessTheRunFlagOrTheClosingCheckSaysNo)
 {
     test_dlg_t* d = dlg(0x4);
