@@ -1,7 +1,6 @@
 // Services that the window base calls but that other parts of the toolkit provide: the tooltip
-// timing, the popup menu, dialogs, editors, the help browser, scroll bars and the pulsing
-// colours. Their stand-ins are kept together in wnd_placeholders.cpp; each real one replaces its
-// stand-in line.
+// timing, the popup menu, dialogs, editors, the help boxes and the help browser. The stand-ins of
+// those not built yet are kept together in wnd_placeholders.cpp; each real one replaces its line.
 #pragma once
 
 #include <cstdint>
