@@ -7,8 +7,6 @@
 
 #include "app/ui_msg.h"
 
-// Animation advance timers: moves the shared cyclic timers on by one frame.
-void ani_advance_timers();
 // Animation draw layer: draws the animations of one layer (0x20000000 under the windows,
 // 0 the middle layer, 0x40000000 the top layer).
 void ani_draw_layer(uint32_t layer);

@@ -2,6 +2,5 @@
 // that keeps the frame sound) until its own implementation replaces it.
 #include "app/frame_parts.h"
 
-void ani_advance_timers() {}
 void ani_draw_layer(uint32_t) {}
 

@@ -9,6 +9,7 @@
 #include "app/clock.h"
 #include "app/cursors.h"
 #include "app/draw_core.h"
+#include "app/cycles.h"
 #include "app/frame_parts.h"
 #include "app/frame_timer.h"
 #include "app/hooks.h"
@@ -84,7 +85,7 @@ void frame_limiter()
 void draw_frame()
 {
     clear_screen(0xFF000000);
-    ani_advance_timers();
+    update_cycles();
     render_phase(0);
     if (scene_t* s = current_scene()) {
         ui_modal_free = ui_modal_stack.empty();

@@ -7,12 +7,14 @@
 #include <atomic>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "app/app_cfg.h"
 #include "app/res.h"
 #include "base/path.h"
 #include "base/rnd.h"
+#include "base/utf.h"
 
 namespace {
 
@@ -51,15 +53,28 @@ struct snd_player_t {
     }
 };
 
-// Player: the one sound player, made on first use.
-snd_player_t& player()
+// The one sound player, made on first use and freed at exit (or by snd_reset).
+std::unique_ptr<snd_player_t>& player_slot()
 {
-    static snd_player_t p;
+    static std::unique_ptr<snd_player_t> p;
     return p;
 }
 
-// The mixer's music-finished notification: runs on the audio thread, so it only flags.
-void music_finished() { music_ended = true; }
+// Player: the one sound player, made on first use.
+snd_player_t& player()
+{
+    auto& p = player_slot();
+    if (!p)
+        p = std::make_unique<snd_player_t>();
+    return *p;
+}
+
+// Music playing: the path last handed to the mixer as music.
+Str& music_playing_path()
+{
+    static Str path;
+    return path;
+}
 
 // UTF-8 path for the mixer.
 std::string native(const Str& p) { return path_native(p); }
@@ -155,8 +170,10 @@ void play_music_file(const Str& path, int loops)
         else
             p.music.emplace(path, m);
     }
-    if (m)
+    if (m) {
         Mix_PlayMusic(m, loops);
+        music_playing_path() = path;
+    }
     if (!cfg_main_flag(u"music", true))
         Mix_PauseMusic();
 }
@@ -180,6 +197,43 @@ void music_poll()
     if (!file.empty())
         play_music_file(file, 0);
 }
+
+void music_finished() { music_ended = true; }
+
+bool ui_play_snd(const char* name, int loops)
+{
+    if (!name)
+        return false;
+    Str wide = str_from_utf8(name);
+    return play_sound(wide.c_str(), loops) != -1;
+}
+
+void snd_reset()
+{
+    player_slot().reset();
+    music_ended = false;
+    music_playing_path() = Str();
+}
+
+std::vector<Str> snd_cached_sounds()
+{
+    std::vector<Str> out;
+    if (auto& p = player_slot())
+        for (const auto& [k, c] : p->sounds)
+            out.push_back(k);
+    return out;
+}
+
+std::vector<Str> snd_cached_music()
+{
+    std::vector<Str> out;
+    if (auto& p = player_slot())
+        for (const auto& [k, m] : p->music)
+            out.push_back(k);
+    return out;
+}
+
+Str music_playing() { return music_playing_path(); }
 
 void music_pause() { Mix_PauseMusic(); }
 void music_resume() { Mix_ResumeMusic(); }

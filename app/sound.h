@@ -1,6 +1,8 @@
 // Sound effects and music themes through the mixer.
 #pragma once
 
+#include <vector>
+
 #include "base/str.h"
 
 // Play sound: plays "sfx/<name>" (ogg, mp3 or wav) with a loop count; the channel, or -1 when
@@ -27,3 +29,16 @@ void set_sound_volume(int percent);
 void set_volumes(int music_percent, int sound_percent);
 // Mixer volume of a percent: 128 for 100, else percent x 128 / 100 (0..128).
 int mix_volume(int percent);
+// UI play sound: a UTF-8 sound name played through play_sound; true when a channel started.
+bool ui_play_snd(const char* name, int loops);
+// Music finished: the mixer's notification that a music file ended. It runs on the mixer's
+// thread, so it only flags; music_poll on the main thread starts the next file.
+void music_finished();
+// Music playing: the full path last started as music ("" before any).
+Str music_playing();
+// Sound reset: frees the player, its caches and theme lists and closes the audio; the next
+// operation opens it again (tests and a second start-up).
+void snd_reset();
+// Sound cached sounds / music: the full paths held by the caches.
+std::vector<Str> snd_cached_sounds();
+std::vector<Str> snd_cached_music();

@@ -4,6 +4,7 @@
 
 #include "app/run_loop.h"
 #include "base/game_cmd.h"
+#include "gui/scroll_wnd.h"
 #include "gui/wnd.h"
 #include "gui/wnd_internal.h"
 #include "gui/wnd_seams.h"
@@ -201,7 +202,7 @@ void gui_tree_t::tip_update(double dt)
     tip_tick(dt);
 }
 
-void gui_tree_t::clear_thumb_drag() { scroll_thumb_drag_clear(); }
+void gui_tree_t::clear_thumb_drag() { scroll_drag_active = false; }
 
 void gui_tree_t::hide_scene_windows()
 {

@@ -3,6 +3,7 @@
 // base drawing of background, pictures and text.
 #include <climits>
 
+#include "app/cycles.h"
 #include "app/draw.h"
 #include "app/frame_timer.h"
 #include "app/run_loop.h"

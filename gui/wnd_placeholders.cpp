@@ -8,9 +8,6 @@
 void ctx_menu_start() {}
 int32_t ctx_menu_run(int32_t, int32_t) { return 0; }
 
-bool wnd_is_dlg(const wnd_t*) { return false; }
-void dlg_end_request(wnd_t*, int32_t result) { end_modal(result); }
-bool wnd_is_edt(const wnd_t*) { return false; }
 bool wnd_is_emo(const wnd_t*) { return false; }
 
 void hlp_open(const Str& key)
@@ -18,5 +15,20 @@ void hlp_open(const Str& key)
     if (mtxt_hooks().show_help)
         mtxt_hooks().show_help(key);
 }
-void scroll_thumb_drag_clear() {}
-uint32_t pulse_color() { return 0xFFFFFFFF; }
+
+std::function<void(int, const Str&, bool)>& help_box_hook()
+{
+    static std::function<void(int, const Str&, bool)> hook;
+    return hook;
+}
+void ui_show_help(const Str& markup, bool small)
+{
+    if (help_box_hook())
+        help_box_hook()(0, markup, small);
+}
+void ui_show_text_help(const Str& text, bool small)
+{
+    if (help_box_hook())
+        help_box_hook()(1, text, small);
+}
+Str tip_text_resolve(const Str& text) { return text; }

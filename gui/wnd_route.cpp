@@ -204,7 +204,7 @@ bool wnd_t::click(const ui_msg_t&)
         ui_pending_close_key = keys.front();
     if (result != 0) {
         if (wnd_t* d = find_dlg())
-            dlg_end_request(d, result);
+            dlg_try_end(d, result, this);
         else
             ui_modal_result = result;
     }

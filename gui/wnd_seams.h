@@ -1,10 +1,10 @@
 // Services that the window base calls but that other parts of the toolkit provide: the tooltip
-// timing, the popup menu, dialogs, editors, the help browser, scroll bars and the pulsing
-// colours. Their stand-ins are kept together in wnd_placeholders.cpp; each real one replaces its
-// stand-in line.
+// timing, the popup menu, dialogs, editors, the help boxes and the help browser. The stand-ins of
+// those not built yet are kept together in wnd_placeholders.cpp; each real one replaces its line.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "app/ui_msg.h"
 #include "base/str.h"
@@ -30,15 +30,21 @@ int32_t ctx_menu_run(int32_t x, int32_t y);
 
 // Window is dialog: the window is a dialog (dlg2_t).
 bool wnd_is_dlg(const wnd_t* w);
-// Dialog end request: the dialog ends its run with the result when its closing check accepts.
-void dlg_end_request(wnd_t* dlg, int32_t result);
+// Dialog try end: a window with a result code was clicked inside the dialog; the dialog ends its
+// run with the result when its closing check accepts (a window that is no dialog ends it at once).
+void dlg_try_end(wnd_t* dlg, int32_t result, wnd_t* sender);
 // Window is edit field (edt_t) / editable memo (emo_t): they keep Space and Return for themselves.
 bool wnd_is_edt(const wnd_t* w);
 bool wnd_is_emo(const wnd_t* w);
 
+// UI show help: the help text box with a mark-up text (small: the small box).
+void ui_show_help(const Str& markup, bool small);
+// UI show text help: the text box that shows a dialog's "_h" help text.
+void ui_show_text_help(const Str& text, bool small);
+// Tooltip text resolve: a tooltip id or text as mark-up.
+Str tip_text_resolve(const Str& text);
+// Help box hook: where the help stand-ins hand their texts (kind 0 the help box, 1 the text box).
+std::function<void(int kind, const Str& text, bool small)>& help_box_hook();
+
 // Help open: opens the help browser on a topic.
 void hlp_open(const Str& key);
-// Scroll thumb drag clear: the scroll windows stop dragging their thumbs.
-void scroll_thumb_drag_clear();
-// Pulse colour: the highlight colour that pulses with the frame cycles (white, alpha waving).
-uint32_t pulse_color();

@@ -6,6 +6,7 @@
 #include "app/startup.h"
 #include "base/link_open.h"
 #include "gui/drag_wnd.h"
+#include "gui/scroll_wnd.h"
 #include "gui/wnd_frame.h"
 #include "startup_placeholders.h"
 
@@ -17,6 +18,7 @@ void bind_toolkit()
     mtxt_hooks_t& h = mtxt_hooks();
     h.open_link = [](const Str& target) { return open_link(target); };
     h.progress_stepping = notice_stepping;
+    h.scroll_drag_active = [] { return scroll_drag_active; };
 }
 
 void bind_game_startup()

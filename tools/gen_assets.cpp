@@ -181,11 +181,15 @@ bool write_image(const Asset& a, const fs::path& out, TTF_Font* font) {
         int cap = label_int(a.label, std::max(2, (vertical ? a.h : a.w) / 6));
         bar3(cv, a.w, a.h, cap, hue_colour(hash, -10), vertical);
     } else if (a.kind == "states5") {
-        // Five stacked rows: normal, hot, pressed, disabled, marked; the label on each.
-        static const int light[] = {0, 40, -40, -70, 70};
+        // Five stacked rows by button state: normal, pressed, disabled, hot, marked; the label on
+        // each. Skins named "..._g", "..._r" and "..._y" are green, red and yellow.
+        static const int light[] = {0, -40, -70, 40, 70};
+        const std::string& n = a.path;
+        auto ends = [&n](const char* tail) { return n.size() > 6 && n.compare(n.size() - 6, 6, tail) == 0; };
+        uint32_t tint = ends("_g.png") ? 2 : ends("_r.png") ? 1 : ends("_y.png") ? 4 : hash;
         int row = a.h / 5;
         for (int i = 0; i < 5; ++i) {
-            panel(cv, 0, i * row, a.w, row, hue_colour(hash, light[i]), std::max(2, std::min(a.w, row) / 6));
+            panel(cv, 0, i * row, a.w, row, hue_colour(tint, light[i]), std::max(2, std::min(a.w, row) / 6));
             draw_label(cv, font, a.label, {a.w / 4, i * row + row / 4, a.w / 2, row / 2}, ink);
         }
     } else if (a.kind == "rule") {

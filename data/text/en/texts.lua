@@ -32,3 +32,12 @@ rd20s = {
   { k = "rd20_rd", n = "Plain roll",
     d = "A single draw of the random generator decides the number." },
 }
+
+-- Dialog buttons and title-row controls.
+close = "Close"
+ok = "OK"
+cancel = "Cancel"
+atk = "Attack"
+back = "Back"
+back_d = "Go back without changing anything."
+s_cfg = "Settings"
