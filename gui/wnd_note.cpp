@@ -9,7 +9,6 @@
 #include "app/screen.h"
 #include "app/tex.h"
 #include "gui/wnd.h"
-#include "gui/wnd_internal.h"
 #include "gui/wnd_seams.h"
 
 namespace {
