@@ -1,5 +1,6 @@
 // The window tree's costs: routing 10,000 mouse moves (hover tracking and dispatch) through a
-// tree of 500 windows, and painting that tree on the headless software renderer.
+// tree of 500 windows, painting that tree on the headless software renderer, and linking
+// thousands of children into one parent.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/clock.h"
 #include "app/draw.h"
@@ -121,5 +123,33 @@ void BM_paint_500_windows(benchmark::State& state)
     }
 }
 BENCHMARK(BM_paint_500_windows)->Unit(benchmark::kMillisecond);
+
+// Linking n children into one parent: all of one z-order (the usual case), or of five z-orders
+// in a scattered order, so that most go into the middle of the list.
+void link_children(benchmark::State& state, bool scattered)
+{
+    const auto n = static_cast<size_t>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        wnd_t parent;
+        std::vector<std::unique_ptr<wnd_t>> kids;
+        for (size_t i = 0; i < n; ++i) {
+            kids.push_back(std::make_unique<wnd_t>());
+            if (scattered)
+                kids.back()->set_z(static_cast<int32_t>((i * 7919) % 5));
+        }
+        state.ResumeTiming();
+        for (auto& k : kids)
+            k->init(0, &parent, nullptr, 0, 0, nullptr);
+        state.PauseTiming();
+        kids.clear();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(n));
+}
+void BM_link_children_one_z(benchmark::State& state) { link_children(state, false); }
+void BM_link_children_five_z(benchmark::State& state) { link_children(state, true); }
+BENCHMARK(BM_link_children_one_z)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_link_children_five_z)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

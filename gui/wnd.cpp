@@ -42,9 +42,11 @@ wnd_t::~wnd_t()
     dying_ = true;
     if (parent)
         wnd_unlink_child(parent, this);
-    for (wnd_t* k : children)
-        if (k->parent == this)
-            k->parent = nullptr;
+    // Children outlive a window only when somebody else owns them: they must not point back here.
+    for (const auto* list : {&children, &held_})
+        for (wnd_t* k : *list)
+            if (k->parent == this)
+                k->parent = nullptr;
     if (parent)
         for (wnd_t* s : parent->children)
             if (s->buddy == this)
@@ -82,8 +84,7 @@ void wnd_t::init(uint32_t s, wnd_t* p, const rect_t* r, int32_t cmd_id, intptr_t
         if (parent)
             wnd_unlink_child(parent, this);
         parent = np;
-        if (!has_style(ws_unlinked))
-            wnd_link_child(parent, this);
+        wnd_link_child(parent, this);
         pt_t o = has_style(ws_outer_rel) ? pt_t{parent->x, parent->y} : parent->client_origin();
         x += o.x;
         y += o.y;
@@ -225,6 +226,13 @@ void wnd_t::set_img_name(const char16_t* name, tex_t* fallback)
 
 // ---- State ----
 
+void wnd_t::set_z(int32_t z)
+{
+    if (parent && z != state->z)
+        parent->kids_unsorted_ = true;
+    state->z = z;
+}
+
 void wnd_t::set_live(bool on)
 {
     if (on)
@@ -301,8 +309,7 @@ void wnd_t::set_parent(wnd_t* p)
     if (parent)
         wnd_unlink_child(parent, this);
     parent = np;
-    if (!has_style(ws_unlinked))
-        wnd_link_child(parent, this);
+    wnd_link_child(parent, this);
 }
 
 void wnd_t::set_rect(const rect_t& r)
@@ -422,8 +429,11 @@ void wnd_t::swap_children(wnd_t* a, wnd_t* b)
         return;
     auto ia = std::find(children.begin(), children.end(), a);
     auto ib = std::find(children.begin(), children.end(), b);
-    if (ia != children.end() && ib != children.end())
+    if (ia != children.end() && ib != children.end()) {
         std::iter_swap(ia, ib);
+        if (a->z() != b->z())
+            kids_unsorted_ = true;
+    }
 }
 
 wnd_t* wnd_t::find_dlg() const

@@ -302,8 +302,8 @@ public:
     bool is_live() const { return state->bits & wst_live; }
     // Set live: sets or clears the live bit.
     void set_live(bool on);
-    // Set z-order: stored only; the child list is re-sorted at the next insertion.
-    void set_z(int32_t z) { state->z = z; }
+    // Set z-order: stored only; the parent's child list is re-sorted at the next insertion into it.
+    void set_z(int32_t z);
     // Z-order among the siblings.
     int32_t z() const { return state->z; }
     // Is focus: this is the focus window.
@@ -433,13 +433,16 @@ private:
     friend void wnd_link_child(wnd_t* p, wnd_t* c);
     friend void wnd_unlink_child(wnd_t* p, wnd_t* c);
     friend void wnd_mark_dying(wnd_t* w);
+    friend void ui_destroy_wnd(wnd_t* w);
     friend void lay_out_in_parent(wnd_t* w);
     // Lays out a list of this window's children (the children layout and lay_out_in_parent).
     void layout_list(const std::vector<wnd_t*>& list);
     // Applies a new absolute position; moves the children along when asked.
     void place_abs(int32_t nx, int32_t ny, bool with_children);
 
-    bool dying_ = false;  // destroyed, waiting to be freed
+    bool dying_ = false;            // destroyed, waiting to be freed
+    std::vector<wnd_t*> held_;      // children with ws_unlinked: they hold this window as parent
+    bool kids_unsorted_ = false;    // a z-order or place in `children` changed since the last sort
 };
 
 // ---- Registry and factories ----
@@ -447,7 +450,8 @@ private:
 // UI add window: the registry takes the window; returns it.
 wnd_t* ui_add_wnd(std::unique_ptr<wnd_t> w);
 // UI destroy window: 0xA029 through notify, unlinked, out of the registry, freed (later when a
-// handler may still be running). Its registered children go with it; others are orphaned.
+// handler may still be running). Its registered children, linked or not (ws_unlinked), go with
+// it; the others are let go of (their parent cleared).
 void ui_destroy_wnd(wnd_t* w);
 // UI destroy all: 0xA029 to every registered window, then all of them freed.
 void ui_destroy_all();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "gui/wnd.h"
@@ -57,10 +58,18 @@ inline bool wnd_usable(const wnd_t* w) { return w && wnd_alive(w) && !w->is_dyin
 void wnd_live_add(const wnd_t* w);
 void wnd_live_remove(const wnd_t* w);
 
-// Window link child: appends to the parent's list and re-sorts it by z-order (stable).
+// Window link child: puts the window into the parent's child list after the last child whose
+// z-order is not above its own (the whole list is stable-sorted first when a z-order or a place
+// changed since); a window with ws_unlinked is only remembered, so that the parent can let go of it.
 void wnd_link_child(wnd_t* p, wnd_t* c);
-// Window unlink child: removes every occurrence from the parent's list.
+// Window unlink child: removes every occurrence from the parent's lists.
 void wnd_unlink_child(wnd_t* p, wnd_t* c);
+// Window link compares: z-order comparisons made by insertions into child lists so far (lets
+// tests show that an insertion does not sort the whole list).
+uint64_t wnd_link_compares();
+// UI release window: takes a window that nobody registered (a static one) out of the tree: unlinked,
+// parent cleared and every reference to it forgotten, so that its owner sets it up again on next use.
+void ui_release_wnd(wnd_t* w);
 // Window mark dying: the window counts as destroyed from now on.
 void wnd_mark_dying(wnd_t* w);
 // Window forget references: clears every value outside the window that points at it.

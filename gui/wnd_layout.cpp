@@ -6,6 +6,7 @@
 
 #include "app/scene.h"
 #include "app/screen.h"
+#include "base/align.h"
 #include "gui/wnd.h"
 #include "gui/wnd_internal.h"
 
@@ -243,34 +244,13 @@ void align_in_rect(wnd_t* w, const rect_t& r, int32_t flags, const sides_t& m)
 {
     if (!w)
         return;
-    int64_t ax = int64_t(r.x) + m.l;
-    int64_t ay = int64_t(r.y) + m.t;
-    int64_t aw = int64_t(r.w) - m.l - m.r;
-    int64_t ah = int64_t(r.h) - m.t - m.b;
-    if (flags & 0x1)
-        w->x = clamp32(ax);
-    else if (flags & 0x10)
-        w->x = clamp32(ax - w->w);
-    else if (flags & 0x4)
-        w->x = clamp32(ax + aw - w->w);
-    else if (flags & 0x40)
-        w->x = clamp32(ax + aw);
-    else if (flags & 0x100)
-        w->x = clamp32(ax + aw / 2 - w->w / 2);
-    else if (flags & 0x400)
-        w->x = clamp32(ax);
-    if (flags & 0x2)
-        w->y = clamp32(ay);
-    else if (flags & 0x20)
-        w->y = clamp32(ay - w->h);
-    else if (flags & 0x8)
-        w->y = clamp32(ay + ah - w->h);
-    else if (flags & 0x80)
-        w->y = clamp32(ay + ah);
-    else if (flags & 0x200)
-        w->y = clamp32(ay + ah / 2 - w->h / 2);
-    else if (flags & 0x800)
-        w->y = clamp32(ay);
+    rect_t area{clamp32(int64_t(r.x) + m.l), clamp32(int64_t(r.y) + m.t), clamp32(int64_t(r.w) - m.l - m.r),
+                clamp32(int64_t(r.h) - m.t - m.b)};
+    rect_t placed = w->rect();
+    rect_align_ex(placed, area, flags);
+    // Stored directly: the children stay where they are.
+    w->x = placed.x;
+    w->y = placed.y;
     w->on_aligned();
 }
 

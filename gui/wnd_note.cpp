@@ -9,7 +9,6 @@
 #include "app/screen.h"
 #include "app/tex.h"
 #include "gui/wnd.h"
-#include "gui/wnd_internal.h"
 #include "gui/wnd_seams.h"
 
 namespace {
@@ -23,10 +22,10 @@ struct note_state_t {
 };
 note_state_t note;
 
-// The note window, made again when the registry let go of the old one.
-wnd_t* ensure_wnd()
+// The note window; destroying it clears the pointer (note_forget_wnd), so a new one is made then.
+wnd_t* note_ensure_wnd()
 {
-    if (note.wnd && wnd_usable(note.wnd) && ui_wnd_registered(note.wnd))
+    if (note.wnd)
         return note.wnd;
     auto w = std::make_unique<wnd_t>();
     w->set_z(z_overlay);
@@ -41,15 +40,9 @@ wnd_t* ensure_wnd()
     return note.wnd;
 }
 
-}  // namespace
-
-void show_note(const Str& text)
+// Shows a note in the note window at once.
+void note_show_now(wnd_t* w, const Str& text)
 {
-    wnd_t* w = ensure_wnd();
-    if (note.shown) {
-        str_vec_push(note.queue, text);
-        return;
-    }
     note.shown = true;
     w->show(true);
     w->set_text(text, true);
@@ -58,6 +51,24 @@ void show_note(const Str& text)
     align_in_rect(w, {0, 0, s.w, s.h}, 0x102, {0, 0, d, d});
     note.timer = 0;
     w->alpha = 0;
+}
+
+}  // namespace
+
+void show_note(const Str& text)
+{
+    wnd_t* w = note_ensure_wnd();
+    if (note.shown) {
+        str_vec_push(note.queue, text);
+        return;
+    }
+    if (!note.queue.empty()) {
+        // Notes were waiting when the old window went: they keep their turn.
+        str_vec_push(note.queue, text);
+        note_show_now(w, str_vec_take_first(note.queue));
+        return;
+    }
+    note_show_now(w, text);
 }
 
 void note_step(wnd_t* w)
@@ -70,7 +81,7 @@ void note_step(wnd_t* w)
         w->show(false);
         note.shown = false;
         if (!note.queue.empty())
-            show_note(str_vec_take_first(note.queue));
+            note_show_now(w, str_vec_take_first(note.queue));
     } else if (note.timer > 2.0) {
         w->alpha = std::max(0, w->alpha - static_cast<int32_t>(dt * 255));
     } else if (note.timer < 0.2) {
@@ -80,8 +91,17 @@ void note_step(wnd_t* w)
     }
 }
 
-wnd_t* note_wnd() { return note.wnd && wnd_alive(note.wnd) ? note.wnd : nullptr; }
+wnd_t* note_wnd() { return note.wnd; }
 bool note_shown() { return note.shown; }
 const std::vector<Str>& note_queue() { return note.queue; }
 
 void note_reset() { note = note_state_t{}; }
+
+void note_forget_wnd(const wnd_t* w)
+{
+    if (!w || w != note.wnd)
+        return;
+    note.wnd = nullptr;
+    note.shown = false;
+    note.timer = 0;
+}

@@ -20,3 +20,5 @@ bool note_shown();
 const std::vector<Str>& note_queue();
 // Note reset: forgets the note state (the window itself stays with the registry).
 void note_reset();
+// Note forget window: the note window is being destroyed; the next note makes a new one.
+void note_forget_wnd(const wnd_t* w);

@@ -9,6 +9,7 @@
 #include "base/game_cmd.h"
 #include "gui/wnd.h"
 #include "gui/wnd_internal.h"
+#include "gui/wnd_note.h"
 #include "gui/wnd_seams.h"
 
 namespace {
@@ -35,6 +36,14 @@ std::unordered_set<const wnd_t*>& live_set()
 }
 
 int guard_depth = 0;  // open window guards
+uint64_t link_compares = 0;  // z-order comparisons of child-list insertions
+
+// Orders siblings by z-order (counted).
+bool wnd_reg_z_less(const wnd_t* a, const wnd_t* b)
+{
+    ++link_compares;
+    return a->z() < b->z();
+}
 
 // Frees the graveyard; references that handlers set again since the destruction are cleared.
 void flush_graveyard()
@@ -93,18 +102,35 @@ void wnd_link_child(wnd_t* p, wnd_t* c)
 {
     if (!p || !c || p == c)
         return;
-    p->children.push_back(c);
-    std::stable_sort(p->children.begin(), p->children.end(),
-                     [](const wnd_t* a, const wnd_t* b) { return a->z() < b->z(); });
+    if (c->has_style(ws_unlinked)) {
+        if (std::find(p->held_.begin(), p->held_.end(), c) == p->held_.end())
+            p->held_.push_back(c);
+        return;
+    }
+    auto& v = p->children;
+    if (p->kids_unsorted_) {
+        v.push_back(c);
+        std::stable_sort(v.begin(), v.end(), wnd_reg_z_less);
+        p->kids_unsorted_ = false;
+        return;
+    }
+    // The list is sorted: the new child goes after every sibling of an equal z-order, as a stable
+    // sort would put it, usually at the end.
+    if (v.empty() || !wnd_reg_z_less(c, v.back()))
+        v.push_back(c);
+    else
+        v.insert(std::upper_bound(v.begin(), v.end(), c, wnd_reg_z_less), c);
 }
 
 void wnd_unlink_child(wnd_t* p, wnd_t* c)
 {
     if (!p)
         return;
-    auto& v = p->children;
-    v.erase(std::remove(v.begin(), v.end(), c), v.end());
+    for (auto* v : {&p->children, &p->held_})
+        v->erase(std::remove(v->begin(), v->end(), c), v->end());
 }
+
+uint64_t wnd_link_compares() { return link_compares; }
 
 void wnd_mark_dying(wnd_t* w) { w->dying_ = true; }
 
@@ -115,6 +141,7 @@ void wnd_forget_refs(wnd_t* w)
     tip_forget_wnd(w);
     drag_forget_wnd(w);
     scene_forget_wnd(w);
+    note_forget_wnd(w);
 }
 
 wnd_t* ui_add_wnd(std::unique_ptr<wnd_t> w)
@@ -135,9 +162,12 @@ void ui_destroy_wnd(wnd_t* w)
         if (w->is_dying())
             return;  // the handler destroyed it already
         wnd_mark_dying(w);
-        // The registry owns the children too: they go with their parent, deepest first. Windows
-        // that nobody registered (static ones) are only let go of.
+        // The registry owns the children too, those kept out of the child list (ws_unlinked)
+        // included: they go with their parent, deepest first. An orphan could never be painted,
+        // hit or laid out again, and would read its parent's freed origin. Windows that nobody
+        // registered (static ones) are only let go of.
         std::vector<wnd_t*> kids = w->children;
+        kids.insert(kids.end(), w->held_.begin(), w->held_.end());
         for (wnd_t* k : kids) {
             if (!wnd_usable(k) || k->parent != w)
                 continue;
@@ -161,6 +191,16 @@ void ui_destroy_wnd(wnd_t* w)
     // With no handler running (this was the outermost guard) the window is freed at once.
     if (guard_depth == 0)
         flush_graveyard();
+}
+
+void ui_release_wnd(wnd_t* w)
+{
+    if (!wnd_usable(w) || w == &ui_desktop_wnd() || ui_wnd_registered(w))
+        return;
+    if (w->parent)
+        wnd_unlink_child(w->parent, w);
+    w->parent = nullptr;
+    wnd_forget_refs(w);
 }
 
 void ui_destroy_all()

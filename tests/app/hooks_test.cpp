@@ -57,6 +57,7 @@ protected:
         app_services() = {};
         scene_kind = 0;
         ui_render_phase = 0;
+        overlays_reset();  // a full-screen text set here would black out a later test's frames
     }
     V take() { return std::exchange(calls, {}); }
 

@@ -18,6 +18,7 @@
 #include "gui/wnd.h"
 #include "gui/wnd_frame.h"
 #include "support/test_env.h"
+#include "wnd_tree_check.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ class TooltipTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        tree_check.begin();
         test_env::use_headless_sdl();
         ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
@@ -56,6 +58,7 @@ protected:
         set_frame_clock(nullptr);
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         SDL_Quit();
+        tree_check.end();
     }
     // A registered window on the desktop with a tooltip.
     wnd_t* make(const char16_t* tip, rect_t r, int32_t mode = 0)
@@ -93,6 +96,7 @@ protected:
     sz_t saved_scr;
     wnd_t* a = nullptr;
     wnd_t* b = nullptr;
+    wnd_tree_check_t tree_check;  // the desktop is left as it was found
 };
 
 TEST_F(TooltipTest, ShowsAfterRestingTwoTenthsAndStaysWhileOverTheSameWindow)

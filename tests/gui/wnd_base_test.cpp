@@ -117,6 +117,49 @@ TEST_F(WndBase, ChildListIsSortedByZOrderAtInsertionOnly)
     EXPECT_EQ(p->children, (std::vector<wnd_t*>{a, b, c})) << "set_z alone does not re-sort";
     kit_wnd_t* d = make("d", p, {0, 0, 10, 10});
     EXPECT_EQ(p->children, (std::vector<wnd_t*>{b, c, d, a}));
+    // Swapped places of different z-orders are sorted back at the next insertion too.
+    p->swap_children(b, a);
+    EXPECT_EQ(p->children, (std::vector<wnd_t*>{a, c, d, b}));
+    kit_wnd_t* e = make("e", p, {0, 0, 10, 10});
+    EXPECT_EQ(p->children, (std::vector<wnd_t*>{c, d, b, e, a}));
+    // A z-order set before the window is linked places it at once.
+    auto f = std::make_unique<kit_wnd_t>("f", nullptr);
+    f->set_z(3);
+    ui_setup_wnd(f.get(), 0, p, nullptr, 0, 0, nullptr);
+    kit_wnd_t* fw = ui_create_reg(std::move(f));
+    EXPECT_EQ(p->children, (std::vector<wnd_t*>{c, d, b, e, fw, a}));
+}
+
+// Inserts n children with z-orders 0..4 in a scattered order into a fresh parent; returns the
+// z-order comparisons it took and checks the order a stable sort by z-order gives.
+uint64_t insert_scattered(size_t n)
+{
+    kit_wnd_t p("p", nullptr);
+    std::vector<std::unique_ptr<kit_wnd_t>> kids;
+    kids.reserve(n);
+    uint64_t before = wnd_link_compares();
+    for (size_t i = 0; i < n; ++i) {
+        kids.push_back(std::make_unique<kit_wnd_t>("k", nullptr));
+        kids.back()->set_z(static_cast<int32_t>((i * 7919) % 5));
+        kids.back()->init(0, &p, nullptr, 0, 0, nullptr);
+    }
+    uint64_t used = wnd_link_compares() - before;
+    std::vector<wnd_t*> want;
+    for (auto& k : kids)
+        want.push_back(k.get());
+    std::stable_sort(want.begin(), want.end(), [](const wnd_t* a, const wnd_t* b) { return a->z() < b->z(); });
+    EXPECT_EQ(p.children, want) << n << " children: sorted by z-order, equal ones in insertion order";
+    return used;
+}
+
+TEST_F(WndBase, InsertingAChildComparesLogarithmicallyManyZOrders)
+{
+    // A sort of the whole list per insertion costs about n log n comparisons each time.
+    const uint64_t small = insert_scattered(1000);
+    const uint64_t large = insert_scattered(4000);
+    EXPECT_LE(small, 1000u * 14) << "about log2(1000) + 2 comparisons per insertion";
+    EXPECT_LE(large, 4000u * 16);
+    EXPECT_LE(large, 6 * small) << "four times the children, not sixteen times the work";
 }
 
 TEST_F(WndBase, ReparentingMovesTheWindowAndRefusesCycles)
@@ -197,6 +240,49 @@ TEST_F(WndBase, DestroyingAParentTakesItsRegisteredChildrenAndOrphansTheOthers)
     EXPECT_EQ(with("kk msg A029").size(), 1u);
 }
 
+TEST_F(WndBase, DestroyingAParentTakesItsUnlinkedRegisteredChildrenAndLetsGoOfTheOthers)
+{
+    kit_wnd_t* p = make("p", nullptr, {100, 100, 300, 300});
+    p->set_margins(3, 0, 4, 0);
+    kit_wnd_t* u = make("u", p, {5, 5, 20, 20}, ws_unlinked);
+    make("uu", u, {0, 0, 5, 5});
+    kit_wnd_t loose("loose", &log);
+    rect_t r{1, 2, 3, 4};
+    loose.init(ws_unlinked, p, &r, 0, 0, nullptr);
+    ASSERT_TRUE(p->children.empty()) << "neither is in the child list";
+    size_t before = ui_wnd_count();
+    log.clear();
+    ui_destroy_wnd(p);
+    EXPECT_EQ(ui_wnd_count(), before - 3) << "the registry owns the unlinked child and its subtree too";
+    EXPECT_FALSE(ui_wnd_registered(u));
+    EXPECT_EQ(only("p msg A029"), (lines{"p msg A029 p", "p msg A029 u", "p msg A029 uu"}));
+    EXPECT_EQ(loose.parent, nullptr) << "an unregistered window is let go of, not left pointing at freed memory";
+    EXPECT_EQ(loose.rel_rect(), (rect_t{104, 106, 3, 4}));
+}
+
+TEST_F(WndBase, FreeingAParentFirstLeavesNoUnlinkedChildPointingAtIt)
+{
+    // Registered parent first, its unlinked child after it: freed in that order.
+    kit_wnd_t* p = make("p", nullptr, {0, 0, 300, 300});
+    make("u", p, {5, 5, 20, 20}, ws_unlinked);
+    kit_wnd_t loose("loose", nullptr);
+    loose.init(ws_unlinked, p, nullptr, 0, 0, nullptr);
+    ui_destroy_all();
+    EXPECT_EQ(ui_wnd_count(), 0u);
+    EXPECT_EQ(loose.parent, nullptr);
+
+    // A window that nobody registered, deleted directly, lets go of both kinds of children.
+    auto owner = std::make_unique<kit_wnd_t>("owner", nullptr);
+    owner->init(0, nullptr, nullptr, 0, 0, nullptr);
+    kit_wnd_t linked("linked", nullptr);
+    linked.init(0, owner.get(), nullptr, 0, 0, nullptr);
+    kit_wnd_t held("held", nullptr);
+    held.init(ws_unlinked, owner.get(), nullptr, 0, 0, nullptr);
+    owner.reset();
+    EXPECT_EQ(linked.parent, nullptr);
+    EXPECT_EQ(held.parent, nullptr);
+}
+
 TEST_F(WndBase, DestroyAllTellsEveryWindowInRegistryOrder)
 {
     make("a", nullptr, {0, 0, 10, 10});
@@ -211,7 +297,7 @@ TEST_F(WndBase, DestroyAllTellsEveryWindowInRegistryOrder)
         if (l.substr(0, l.find(' ')) == l.substr(l.rfind(' ') + 1))
             firsts.push_back(l);
     EXPECT_EQ(firsts, (lines{"a msg A029 a", "b msg A029 b", "c msg A029 c"}));
-    EXPECT_TRUE(ui_desktop_wnd().children.empty());
+    EXPECT_EQ(ui_desktop_wnd().children, tree_check.found()) << "only windows that nobody registered stay";
 }
 
 TEST_F(WndBase, AFrameValueKeptAcrossADestructionIsAnsweredHarmlessly)

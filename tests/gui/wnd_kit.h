@@ -40,6 +40,7 @@
 #include "gui/wnd_note.h"
 #include "support/temp_program_dir.h"
 #include "support/test_env.h"
+#include "wnd_tree_check.h"
 
 // Kit log: one line per thing a window heard, e.g. "ok msg A018 ok" or "bar child_cmd ok".
 using kit_log_t = std::vector<std::string>;
@@ -146,6 +147,7 @@ class WndKit : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        tree_check.begin();
         test_env::use_headless_sdl();
         ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
@@ -184,6 +186,7 @@ protected:
         set_input_source(nullptr);
         set_frame_clock(nullptr);
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        tree_check.end();
     }
 
     // Makes a registered logging window; the rectangle counts from the parent's client origin.
@@ -258,6 +261,7 @@ protected:
     manual_clock_t clock;      // frames run without waiting
     scripted_input_t input;    // mouse position and buttons
     kit_log_t log;             // what the windows heard
+    wnd_tree_check_t tree_check;  // the desktop is left as it was found
 };
 
 // Render kit: the window kit with a headless software renderer, the bundled pictures and fonts,

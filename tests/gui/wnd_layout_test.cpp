@@ -194,6 +194,120 @@ TEST_F(WndLayout, MovesAndAlignment)
     EXPECT_EQ(p->rect(), (rect_t{scr.w - 200, 0, 200, 100}));
 }
 
+// A window that records the moves and alignments it is told of.
+class moved_wnd_t : public kit_wnd_t {
+public:
+    using kit_wnd_t::kit_wnd_t;
+    void on_moved(int32_t dx, int32_t dy) override { moves.push_back({dx, dy}); }
+    void on_aligned() override { ++aligned; }
+    std::vector<pt_t> moves;  // (dx, dy) of each on_moved
+    int aligned = 0;          // on_aligned calls
+};
+
+// Makes a registered moved_wnd_t; the rectangle counts from the parent's client origin.
+moved_wnd_t* make_moved(const char* name, wnd_t* parent, rect_t r)
+{
+    auto w = std::make_unique<moved_wnd_t>(name, nullptr);
+    ui_setup_wnd(w.get(), 0, parent, &r, 0, 0, nullptr);
+    return ui_create_reg(std::move(w));
+}
+
+TEST_F(WndLayout, MoveYTakesTheWholeSubtreeAlong)
+{
+    moved_wnd_t* p = make_moved("p", &ui_desktop_wnd(), {100, 100, 200, 100});
+    p->set_margins(4, 0, 5, 0);
+    moved_wnd_t* k = make_moved("k", p, {10, 10, 20, 20});
+    moved_wnd_t* g = make_moved("g", k, {2, 3, 5, 5});
+    using moves_t = std::vector<pt_t>;
+
+    p->move_y(50);
+    EXPECT_EQ(p->rect(), (rect_t{100, 50, 200, 100}));
+    EXPECT_EQ(k->rect(), (rect_t{114, 65, 20, 20})) << "the child keeps its place in the parent";
+    EXPECT_EQ(g->rect(), (rect_t{116, 68, 5, 5})) << "and the grandchild in the child";
+    EXPECT_EQ(p->moves, (moves_t{{0, -50}}));
+    EXPECT_EQ(k->moves, (moves_t{{0, -50}}));
+    EXPECT_EQ(g->moves, (moves_t{{0, -50}}));
+
+    struct case_t {
+        int32_t py, anchor;  // the move
+        int32_t want_y;      // the parent's new y
+    } const cases[] = {
+        {300, 0x2, 200},   // bottom edge
+        {300, 0x8, 250},   // middle
+        {300, 0x1, 300},   // a horizontal anchor changes nothing vertically
+        {40, 0x2 | 0x8, -60},  // the bottom edge wins over the middle
+    };
+    for (const case_t& c : cases) {
+        SCOPED_TRACE(testing::Message() << "move_y(" << c.py << ", 0x" << std::hex << c.anchor << ")");
+        p->move_y(c.py, c.anchor);
+        EXPECT_EQ(p->y, c.want_y);
+        EXPECT_EQ(k->rel_rect(), (rect_t{10, 10, 20, 20}));
+        EXPECT_EQ(g->rel_rect(), (rect_t{2, 3, 5, 5}));
+        EXPECT_EQ(p->x, 100) << "x stays";
+    }
+
+    p->moves.clear();
+    k->moves.clear();
+    p->move_y(-60);
+    EXPECT_TRUE(p->moves.empty()) << "no move, no notification";
+    p->move_y(0, INT32_MIN);
+    EXPECT_EQ(p->y, 0);
+    EXPECT_EQ(k->y, -60 + 5 + 10) << "a negative anchor leaves the children where they are";
+    EXPECT_TRUE(p->moves.empty());
+    EXPECT_TRUE(k->moves.empty());
+}
+
+TEST_F(WndLayout, AlignInRectEveryFlagAndItsPrecedence)
+{
+    // The area is the rectangle less the margins: x 110, y 105, 169 x 79 (odd, so halves truncate).
+    const rect_t area_of{100, 100, 200, 100};
+    const sides_t m{10, 21, 5, 16};
+    struct case_t {
+        int32_t flags;
+        int32_t x, y;  // 7 = untouched
+    } const cases[] = {
+        {0, 7, 7},
+        {0x1, 110, 7},
+        {0x10, 79, 7},
+        {0x4, 248, 7},
+        {0x40, 279, 7},
+        {0x100, 179, 7},
+        {0x400, 110, 7},
+        {0x2, 7, 105},
+        {0x20, 7, 84},
+        {0x8, 7, 163},
+        {0x80, 7, 184},
+        {0x200, 7, 134},
+        {0x800, 7, 105},
+        // The first flag of each direction in the order 1, 0x10, 4, 0x40, 0x100, 0x400 (and
+        // 2, 0x20, 8, 0x80, 0x200, 0x800) decides.
+        {0x10 | 0x4, 79, 7},
+        {0x4 | 0x40, 248, 7},
+        {0x40 | 0x100, 279, 7},
+        {0x100 | 0x400, 179, 7},
+        {0x1 | 0x400 | 0x10, 110, 7},
+        {0x20 | 0x8, 7, 84},
+        {0x8 | 0x80, 7, 163},
+        {0x80 | 0x200, 7, 184},
+        {0x200 | 0x800, 7, 134},
+        {0x2 | 0x800 | 0x20, 7, 105},
+        {0x40 | 0x20, 279, 84},
+        {0x100 | 0x200, 179, 134},
+    };
+    moved_wnd_t* p = make_moved("p", &ui_desktop_wnd(), {7, 7, 31, 21});
+    moved_wnd_t* k = make_moved("k", p, {1, 1, 5, 5});
+    for (const case_t& c : cases) {
+        SCOPED_TRACE(testing::Message() << "flags 0x" << std::hex << c.flags);
+        p->x = p->y = 7;
+        p->aligned = 0;
+        align_in_rect(p, area_of, c.flags, m);
+        EXPECT_EQ(p->rect(), (rect_t{c.x, c.y, 31, 21}));
+        EXPECT_EQ(p->aligned, 1);
+        EXPECT_EQ(k->rect(), (rect_t{8, 8, 5, 5})) << "the children stay";
+        EXPECT_TRUE(p->moves.empty());
+    }
+}
+
 TEST_F(WndLayout, ModalShowRunsOnShowParentFirstAndOnShownChildrenFirst)
 {
     kit_wnd_t* dlg = make("dlg", nullptr, {0, 0, 300, 200}, ws_hidden | ws_hcentre | ws_vcentre);

@@ -202,6 +202,33 @@ TEST_F(Overlays, NotesFadeInStayAndQueue)
     EXPECT_TRUE(w->has_style(ws_hidden));
 }
 
+TEST_F(Overlays, ADestroyedNoteWindowIsForgottenAndTheNextNoteShowsAtOnce)
+{
+    frame_timer().tick();
+    show_note(Str(u"First"));
+    show_note(Str(u"Second"));
+    ASSERT_NE(note_wnd(), nullptr);
+    ui_destroy_all();
+    EXPECT_EQ(note_wnd(), nullptr);
+    EXPECT_FALSE(note_shown()) << "no note can be on the screen without its window";
+
+    // New windows of the same kind tend to reuse the freed address: none is taken for the note window.
+    std::vector<wnd_t*> made;
+    for (int i = 0; i < 8; ++i) {
+        rect_t r{0, 0, 10, 10};
+        made.push_back(ui_new_wnd_ex(ui_new_wnd(), 0, 0, &ui_desktop_wnd(), &r, 0, 0, nullptr));
+    }
+    show_note(Str(u"Third"));
+    wnd_t* w = note_wnd();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(std::count(made.begin(), made.end(), w), 0);
+    EXPECT_TRUE(ui_wnd_registered(w));
+    EXPECT_TRUE(note_shown());
+    EXPECT_TRUE(w->text().equals(u"Second")) << "a note waiting in the queue keeps its turn";
+    ASSERT_EQ(note_queue().size(), 1u);
+    EXPECT_TRUE(note_queue()[0].equals(u"Third"));
+}
+
 TEST_F(Overlays, SmallHelpers)
 {
     EXPECT_TRUE(mk_ico32(u"gold").equals(u"<ico32=ico/gold>"));
