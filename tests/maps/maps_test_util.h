@@ -73,3 +73,59 @@ inline std::string to_u8(const Str& s)
     return out;
 }
 
+
+// Cell of an ASCII row as a pass class: '#' 6, '.' plain 2, ',' road 1, a digit itself, 'A'/'B' plain.
+inline int32_t class_of(char c)
+{
+    if (c == '#')
+        return 6;
+    if (c == ',')
+        return 1;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    return 2;
+}
+
+// Where a letter stands on the rows (pt_none when absent).
+inline pt_t find_mark(const std::vector<std::string>& rows, char mark)
+{
+    for (size_t y = 0; y < rows.size(); ++y) {
+        size_t x = rows[y].find(mark);
+        if (x != std::string::npos)
+            return {int32_t(x), int32_t(y)};
+    }
+    return pt_none;
+}
+
+// The rows with a route drawn as '*' (the goal keeps its letter), one row per line.
+inline std::string draw_route(const std::vector<std::string>& rows, const std::vector<pt_t>& route)
+{
+    std::vector<std::string> out = rows;
+    for (pt_t p : route)
+        if (p.y >= 0 && size_t(p.y) < out.size() && p.x >= 0 && size_t(p.x) < out[size_t(p.y)].size() &&
+            out[size_t(p.y)][size_t(p.x)] != 'B')
+            out[size_t(p.y)][size_t(p.x)] = '*';
+    std::string s = "\n";
+    for (const auto& r : out)
+        s += r + "\n";
+    return s;
+}
+
+// The expected block as the same text.
+inline std::string block(const std::vector<std::string>& rows)
+{
+    return draw_route(rows, {});
+}
+
+// True when each step of the route goes to a neighbouring cell, starting next to from.
+inline bool route_steps_ok(pt_t from, const std::vector<pt_t>& route)
+{
+    pt_t prev = from;
+    for (pt_t p : route) {
+        int dx = p.x - prev.x, dy = p.y - prev.y;
+        if (dx < -1 || dx > 1 || dy < -1 || dy > 1 || (dx == 0 && dy == 0))
+            return false;
+        prev = p;
+    }
+    return true;
+}
