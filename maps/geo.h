@@ -2,6 +2,7 @@
 // them, integer-grid functions and the grid text forms shared by every map.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
