@@ -373,3 +373,29 @@ TEST_F(DungeonTest, RevealingWalksCorridorsAndGlimpsesRooms)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LocTilesTest, BattleMapNodesTakeWalkingOrSightClasses)
+{
+    tmap_t b;
+    b.resize({3, 2}, 1000);
+    EXPECT_EQ(b.srch.w, 3);
+    EXPECT_EQ(b.nodes.cells.size(), 6u);
+    b.tiles.at(1, 0) = 1002;
+    b.tiles.at(1, 1) = 1001;
+    b.srch.at(1, 0).flags = pn_no_pass;
+    pass_nodes_set_costs(b, b.srch, 0x1070210);
+    pass_nodes_set_costs(b, b.nodes, 0x20);
+    EXPECT_EQ(b.srch.at(1, 0).cls, 3);
+    EXPECT_EQ(b.srch.at(1, 0).flags, 0u);
+    EXPECT_EQ(b.nodes.at(1, 0).cls, 2);
+    EXPECT_EQ(b.nodes.at(1, 1).cls, 6);
+    pass_nodes_link(b.srch);
+    std::vector<pt_t> route;
+    // Round the wall without cutting its corners, through the mud whose mark was cleared.
+    ASSERT_TRUE(b.find_path({0, 1}, {2, 1}, route));
+    EXPECT_EQ(show_pts(route), "(0,0)(1,0)(2,0)(2,1)");
+}
+
+}  // namespace
