@@ -53,16 +53,16 @@ TEST(Cover, CasesOnSmallMaps)
     }
 }
 
-TEST(Cover, GrazingWallGivesMoreCover)
+TEST(Cover, WallBesideTheTargetGivesMoreCover)
 {
-    // From (0,0) the wall at (2,1) hides most but not all of (4,2) from every corner.
-    pass_grid_t g = sight_grid({"a....", "..#..", "....b"});
-    int best = fov_cover_between(g, {0, 0}, {4, 2}, 0);
-    EXPECT_GE(best, 2);
-    EXPECT_LE(best, 4);
+    // Corners (0,0) and (1,0) see shares of 0.833 and 0.8 hidden (level 3), the lower corners 1.0.
+    pass_grid_t g = sight_grid({"a....", "...#b"});
+    EXPECT_EQ(fov_cover_between(g, {0, 0}, {4, 1}, 0), 3);
+    EXPECT_EQ(fov_cover_between(g, {0, 0}, {4, 1}, 1), 2);
     // Clearing the wall clears the cover.
-    g.at(2, 1).cls = 2;
-    EXPECT_EQ(fov_cover_between(g, {0, 0}, {4, 2}, 0), 0);
+    g.at(3, 1).cls = 2;
+    EXPECT_EQ(fov_cover_between(g, {0, 0}, {4, 1}, 0), 0);
+    EXPECT_EQ(fov_cover_between(g, {0, 0}, {4, 1}, 1), 0);
 }
 
 // A field drawn: '*' marked, the map's own character otherwise.
