@@ -16,7 +16,8 @@ bool astar_t::resize(int32_t w, int32_t h)
     costs_.assign(size_t(w_) * size_t(h_), 0);
     node_at_.assign(size_t(w_) * size_t(h_), -1);
     pool_.clear();
-    open_.assign(1, -1);
+    pool_.reserve(costs_.size());
+    open_.assign(1, open_t{0, -1});
     return ok;
 }
 
@@ -39,34 +40,36 @@ int64_t astar_t::f_of(int32_t n) const
     return nd.g + 100 * (int64_t(std::abs(int32_t(nd.x) - goal_.x)) + std::abs(int32_t(nd.y) - goal_.y));
 }
 
-void astar_t::heap_swap(size_t a, size_t b)
-{
-    std::swap(open_[a], open_[b]);
-    pool_[size_t(open_[a])].heap_pos = int32_t(a);
-    pool_[size_t(open_[b])].heap_pos = int32_t(b);
-}
-
+// Both sifts move a hole instead of swapping: the same comparisons and the same final order.
 void astar_t::sift_up(size_t i)
 {
-    while (i > 1 && f_of(open_[i]) < f_of(open_[i / 2])) {
-        heap_swap(i, i / 2);
+    const open_t moving = open_[i];
+    while (i > 1 && moving.f < open_[i / 2].f) {
+        open_[i] = open_[i / 2];
+        pool_[size_t(open_[i].node)].heap_pos = int32_t(i);
         i /= 2;
     }
+    open_[i] = moving;
+    pool_[size_t(moving.node)].heap_pos = int32_t(i);
 }
 
 void astar_t::sift_down(size_t i)
 {
-    size_t n = open_.size() - 1;
+    const size_t n = open_.size() - 1;
+    const open_t moving = open_[i];
     for (;;) {
         size_t l = 2 * i, r = l + 1;
         if (l > n)
-            return;
-        size_t c = (r <= n && f_of(open_[r]) < f_of(open_[l])) ? r : l;
-        if (!(f_of(open_[c]) < f_of(open_[i])))
-            return;
-        heap_swap(i, c);
+            break;
+        size_t c = (r <= n && open_[r].f < open_[l].f) ? r : l;
+        if (!(open_[c].f < moving.f))
+            break;
+        open_[i] = open_[c];
+        pool_[size_t(open_[i].node)].heap_pos = int32_t(i);
         i = c;
     }
+    open_[i] = moving;
+    pool_[size_t(moving.node)].heap_pos = int32_t(i);
 }
 
 void astar_t::reach(int32_t x, int32_t y, int64_t g, int32_t parent)
@@ -75,7 +78,7 @@ void astar_t::reach(int32_t x, int32_t y, int64_t g, int32_t parent)
     if (slot < 0) {
         slot = int32_t(pool_.size());
         pool_.push_back({uint16_t(x), uint16_t(y), g, parent, 0});
-        open_.push_back(slot);
+        open_.push_back({f_of(slot), slot});
         pool_[size_t(slot)].heap_pos = int32_t(open_.size() - 1);
         sift_up(open_.size() - 1);
         return;
@@ -87,13 +90,14 @@ void astar_t::reach(int32_t x, int32_t y, int64_t g, int32_t parent)
     nd.parent = parent;
     if (nd.heap_pos > 0) {
         size_t i = size_t(nd.heap_pos);
-        if (i > 1 && f_of(open_[i]) < f_of(open_[i / 2]))
+        open_[i].f = f_of(slot);
+        if (i > 1 && open_[i].f < open_[i / 2].f)
             sift_up(i);
         else
             sift_down(i);
     } else {
         // Already expanded: it goes back on the list to be expanded again.
-        open_.push_back(slot);
+        open_.push_back({f_of(slot), slot});
         nd.heap_pos = int32_t(open_.size() - 1);
         sift_up(open_.size() - 1);
     }
@@ -102,25 +106,32 @@ void astar_t::reach(int32_t x, int32_t y, int64_t g, int32_t parent)
 void astar_t::expand(int32_t c)
 {
     ++expanded_;
-    int32_t x = pool_[size_t(c)].x, y = pool_[size_t(c)].y;
-    for (int32_t dy = -1; dy <= 1; ++dy)
+    const int32_t x = pool_[size_t(c)].x, y = pool_[size_t(c)].y;
+    const int64_t g = pool_[size_t(c)].g;
+    const uint8_t* row = costs_.data() + size_t(y) * size_t(w_);
+    for (int32_t dy = -1; dy <= 1; ++dy) {
+        const int32_t ty = y + dy;
+        if (ty < 0 || ty >= h_)
+            continue;
+        const uint8_t* trow = row + std::ptrdiff_t(dy) * w_;
         for (int32_t dx = -1; dx <= 1; ++dx) {
             if (dx == 0 && dy == 0)
                 continue;
-            bool diag = dx != 0 && dy != 0;
+            const bool diag = dx != 0 && dy != 0;
             if (diag && (flags_ & 1))
                 continue;
-            int32_t tx = x + dx, ty = y + dy;
-            if (tx < 0 || ty < 0 || tx >= w_ || ty >= h_)
+            const int32_t tx = x + dx;
+            if (tx < 0 || tx >= w_)
                 continue;
-            uint8_t tc = cost(tx, ty);
+            const uint8_t tc = trow[tx];
             if (tc == 255)
                 continue;
             // No cutting past a blocked corner.
-            if (diag && (cost(x, ty) == 255 || cost(tx, y) == 255))
+            if (diag && (trow[x] == 255 || row[tx] == 255))
                 continue;
-            reach(tx, ty, pool_[size_t(c)].g + (diag ? 14 : 10) * int64_t(tc), c);
+            reach(tx, ty, g + (diag ? 14 : 10) * int64_t(tc), c);
         }
+    }
 }
 
 bool astar_t::search(pt_t from, pt_t to, std::vector<pt_t>* out)
@@ -132,7 +143,7 @@ bool astar_t::search(pt_t from, pt_t to, std::vector<pt_t>* out)
         return false;
     goal_ = to;
     pool_.clear();
-    open_.assign(1, -1);
+    open_.assign(1, open_t{0, -1});
     int32_t start = 0;
     pool_.push_back({uint16_t(from.x), uint16_t(from.y), 0, -1, 0});
     node_at_[size_t(from.y) * size_t(w_) + size_t(from.x)] = start;
@@ -142,12 +153,12 @@ bool astar_t::search(pt_t from, pt_t to, std::vector<pt_t>* out)
         expand(cur);
         if (open_.size() <= 1)
             break;
-        cur = open_[1];
+        cur = open_[1].node;
         pool_[size_t(cur)].heap_pos = 0;
         open_[1] = open_.back();
         open_.pop_back();
         if (open_.size() > 1)
-            pool_[size_t(open_[1])].heap_pos = 1;
+            pool_[size_t(open_[1].node)].heap_pos = 1;
         if (open_.size() - 1 >= 2)
             sift_down(1);
         if (pool_[size_t(cur)].x == to.x && pool_[size_t(cur)].y == to.y) {
@@ -170,7 +181,7 @@ bool astar_t::search(pt_t from, pt_t to, std::vector<pt_t>* out)
     for (const node_t& nd : pool_)
         node_at_[size_t(nd.y) * size_t(w_) + size_t(nd.x)] = -1;
     pool_.clear();
-    open_.assign(1, -1);
+    open_.assign(1, open_t{0, -1});
     return found;
 }
 

@@ -39,11 +39,15 @@ private:
         int32_t parent;     // index of the predecessor, -1 for the start
         int32_t heap_pos;   // position on the open list, 0 when not on it
     };
+    // Open entry: a node and its f, kept together so that heap comparisons stay in one array.
+    struct open_t {
+        int64_t f;          // g + 100 x Manhattan distance to the goal
+        int32_t node;       // index into the pool
+    };
 
     int64_t f_of(int32_t n) const;
     void sift_up(size_t i);
     void sift_down(size_t i);
-    void heap_swap(size_t a, size_t b);
     void expand(int32_t c);
     void reach(int32_t x, int32_t y, int64_t g, int32_t parent);
 
@@ -54,7 +58,7 @@ private:
     std::vector<uint8_t> costs_;        // cost per cell, row-major
     std::vector<int32_t> node_at_;      // node index per cell, -1 for none
     std::vector<node_t> pool_;          // nodes of the running search
-    std::vector<int32_t> open_;         // open list, 1-based heap with a placeholder at 0
+    std::vector<open_t> open_;          // open list, 1-based heap with a placeholder at 0
     pt_t goal_;                         // goal of the running search
 };
 
