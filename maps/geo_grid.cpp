@@ -32,6 +32,18 @@ bool listed(const std::vector<int32_t>& values, int32_t v)
     return std::find(values.begin(), values.end(), v) != values.end();
 }
 
+// Cells of rect whose value is (or, with want false, is not) one of values, row by row.
+std::vector<pt_t> cells_by_list(const grid_t& g, const rect_t& r, const std::vector<int32_t>& values, bool want)
+{
+    std::vector<pt_t> out;
+    span_t s = clip(g, r);
+    for (int32_t y = s.y0; y < s.y1; ++y)
+        for (int32_t x = s.x0; x < s.x1; ++x)
+            if (listed(values, g.at(x, y)) == want)
+                out.push_back({x, y});
+    return out;
+}
+
 // Neighbours in the grid among the first n directions (4 or 8).
 void in_grid_nbs(const grid_t& g, pt_t c, int n, std::vector<pt_t>& out)
 {
@@ -268,24 +280,12 @@ std::vector<pt_t> grid_find_in_rect(const grid_t& g, const rect_t& r, int32_t ke
 
 std::vector<pt_t> grid_cells_listed(const grid_t& g, const rect_t& r, const std::vector<int32_t>& values)
 {
-    std::vector<pt_t> out;
-    geo_grid::span_t s = geo_grid::clip(g, r);
-    for (int32_t y = s.y0; y < s.y1; ++y)
-        for (int32_t x = s.x0; x < s.x1; ++x)
-            if (geo_grid::listed(values, g.at(x, y)))
-                out.push_back({x, y});
-    return out;
+    return geo_grid::cells_by_list(g, r, values, true);
 }
 
 std::vector<pt_t> grid_cells_not_listed(const grid_t& g, const rect_t& r, const std::vector<int32_t>& values)
 {
-    std::vector<pt_t> out;
-    geo_grid::span_t s = geo_grid::clip(g, r);
-    for (int32_t y = s.y0; y < s.y1; ++y)
-        for (int32_t x = s.x0; x < s.x1; ++x)
-            if (!geo_grid::listed(values, g.at(x, y)))
-                out.push_back({x, y});
-    return out;
+    return geo_grid::cells_by_list(g, r, values, false);
 }
 
 std::vector<pt_t> grid_cells_touching(const grid_t& g, const rect_t& r, int32_t key, int32_t v, int n)

@@ -53,6 +53,18 @@ void set_costs(const base_tmap_t& map, G& g, int32_t mode)
         }
 }
 
+// Rebuild: fresh nodes for w x h; node coordinates stay small, so a side beyond 65535 gives none.
+template <class G>
+void rebuild(G& g, int32_t w, int32_t h)
+{
+    if (w <= 0 || h <= 0 || w > 65535 || h > 65535)
+        w = h = 0;
+    g.cells.clear();
+    g.cells.resize(size_t(w) * size_t(h));
+    g.w = w;
+    g.h = h;
+}
+
 // Open list of a path search: a 1-based binary heap with a placeholder at 0.
 struct open_list_t {
     std::vector<pf_node_t*> v{nullptr};
@@ -117,15 +129,9 @@ int64_t pf_search_counter()
 
 void pf_node_grid_build(pf_grid_t& s, int32_t w, int32_t h)
 {
-    // Node coordinates stay small: a side beyond 65535 gives an empty grid.
-    if (w <= 0 || h <= 0 || w > 65535 || h > 65535)
-        w = h = 0;
-    s.cells.clear();
-    s.cells.resize(size_t(w) * size_t(h));
-    s.w = w;
-    s.h = h;
-    for (int32_t y = 0; y < h; ++y)
-        for (int32_t x = 0; x < w; ++x) {
+    pass_node::rebuild(s, w, h);
+    for (int32_t y = 0; y < s.h; ++y)
+        for (int32_t x = 0; x < s.w; ++x) {
             pf_node_t& n = s.at(x, y);
             n.x = x;
             n.y = y;
@@ -134,12 +140,7 @@ void pf_node_grid_build(pf_grid_t& s, int32_t w, int32_t h)
 
 void pass_node_grid_build(pass_grid_t& g, int32_t w, int32_t h)
 {
-    if (w <= 0 || h <= 0 || w > 65535 || h > 65535)
-        w = h = 0;
-    g.cells.clear();
-    g.cells.resize(size_t(w) * size_t(h));
-    g.w = w;
-    g.h = h;
+    pass_node::rebuild(g, w, h);
 }
 
 void pass_node_grid_clear(pass_grid_t& g)

@@ -217,11 +217,12 @@ TEST_F(PassNodeTest, PassAndStopMarks)
 TEST_F(PassNodeTest, RangeKeepsTheCheaperOfEqualLengthRoutes)
 {
     // (2,1) is reached in the second wave first through the h30 cell (30 + 15 = 45), then through
-    // (1,1) (15 + 10 = 25); only with 25 kept is (3,1) within three cells (35).
+    // (1,1) (15 + 10 = 25); only with 25 kept is (3,1) within four cells (35, not 55). The corner
+    // at (3,0) keeps (2,0) from stepping to (3,1) diagonally.
     load({"A4.##",
           "..B.#",
           "#####"});
-    EXPECT_EQ(draw_range({0, 0}, 3), block({"Ass##",
+    EXPECT_EQ(draw_range({0, 0}, 4), block({"Ass##",
                                              "ssss#",
                                              "#####"}));
 }
