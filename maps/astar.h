@@ -45,10 +45,15 @@ private:
         int32_t node;       // index into the pool
     };
 
+    // F of a node: g + 100 x the Manhattan distance to the goal.
     int64_t f_of(int32_t n) const;
+    // Sift up: moves an open entry above parents of strictly greater f.
     void sift_up(size_t i);
+    // Sift down: moves an open entry below children of strictly smaller f.
     void sift_down(size_t i);
+    // Expand: reaches the neighbours of a node (rows outer, columns inner).
     void expand(int32_t c);
+    // Reach: a cell with a new cost from a parent; creates, improves or re-opens its node.
     void reach(int32_t x, int32_t y, int64_t g, int32_t parent);
 
     int32_t w_ = 0, h_ = 0;             // grid size

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "maps_test_util.h"
@@ -244,6 +245,138 @@ TEST_F(PassNodeTest, GridsAreRebuiltWhole)
     EXPECT_EQ(p.cells.size(), 6u);
     pass_node_grid_clear(p);
     EXPECT_TRUE(p.cells.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Reference path search written straight from the rules, on its own arrays: a heap of indices
+// with swaps and a linear scan of the open list for improvements.
+struct ref_pass_t {
+    const pf_grid_t& s;
+    std::vector<double> g, f;
+    std::vector<int> parent;
+    std::vector<bool> reached;
+    std::vector<int> open{-1};
+
+    int idx(const pf_node_t* n) const { return n->y * s.w + n->x; }
+    void up(size_t i)
+    {
+        while (i > 1 && f[size_t(open[i / 2])] > f[size_t(open[i])]) {
+            std::swap(open[i], open[i / 2]);
+            i /= 2;
+        }
+    }
+    void down(size_t i)
+    {
+        for (;;) {
+            size_t l = 2 * i, r = l + 1, n = open.size() - 1;
+            if (l > n)
+                return;
+            size_t c = (r <= n && f[size_t(open[l])] > f[size_t(open[r])]) ? r : l;
+            if (!(f[size_t(open[i])] > f[size_t(open[c])]))
+                return;
+            std::swap(open[i], open[c]);
+            i = c;
+        }
+    }
+    bool run(pt_t from, pt_t to, std::vector<pt_t>& path, std::vector<double>& steps)
+    {
+        size_t n = s.cells.size();
+        g.assign(n, 0);
+        f.assign(n, 0);
+        parent.assign(n, -1);
+        reached.assign(n, false);
+        const int start = from.y * s.w + from.x, goal = to.y * s.w + to.x;
+        reached[size_t(start)] = true;
+        int cur = start;
+        while (cur != goal) {
+            const pf_node_t& c = s.cells[size_t(cur)];
+            if (!(c.flags & pn_no_pass) || cur == start)
+                for (const pf_link_t& l : c.links) {
+                    int k = idx(l.node);
+                    double ng = g[size_t(cur)] + l.step;
+                    double h = std::sqrt(double(l.node->x - to.x) * (l.node->x - to.x) +
+                                         double(l.node->y - to.y) * (l.node->y - to.y));
+                    if (!reached[size_t(k)]) {
+                        reached[size_t(k)] = true;
+                        parent[size_t(k)] = cur;
+                        g[size_t(k)] = ng;
+                        f[size_t(k)] = ng + h;
+                        open.push_back(k);
+                        up(open.size() - 1);
+                    } else if (ng < g[size_t(k)]) {
+                        g[size_t(k)] = ng;
+                        parent[size_t(k)] = cur;
+                        f[size_t(k)] = ng + h;
+                        size_t pos = 0;
+                        for (size_t i = 1; i < open.size() && !pos; ++i)
+                            if (open[i] == k)
+                                pos = i;
+                        if (pos) {
+                            if (pos > 1 && f[size_t(k)] < f[size_t(open[pos / 2])])
+                                up(pos);
+                            else
+                                down(pos);
+                        } else {
+                            open.push_back(k);
+                            up(open.size() - 1);
+                        }
+                    }
+                }
+            if (open.size() == 1)
+                return false;
+            cur = open[1];
+            open[1] = open.back();
+            open.pop_back();
+            if (open.size() > 2)
+                down(1);
+        }
+        for (int k = goal; k != start; k = parent[size_t(k)]) {
+            path.push_back({k % s.w, k / s.w});
+            steps.push_back(g[size_t(k)]);
+        }
+        std::reverse(path.begin(), path.end());
+        std::reverse(steps.begin(), steps.end());
+        return true;
+    }
+};
+
+TEST_F(PassNodeTest, SearchesInTheSameOrderAsTheReference)
+{
+    uint32_t st = 4242;
+    auto next = [&] {
+        st = st * 1664525u + 1013904223u;
+        return st >> 16;
+    };
+    for (int round = 0; round < 120; ++round) {
+        hr_eu_dist = int(next() % 2);
+        const int w = 6 + int(next() % 16), h = 6 + int(next() % 16);
+        pf_node_grid_build(g, w, h);
+        // Mixed ground re-opens nodes; open ground with few walls gives many equal f values.
+        static const int32_t mixed[8] = {0, 1, 2, 2, 3, 4, 5, 6}, open_ground[8] = {2, 2, 2, 2, 2, 2, 2, 6};
+        const int32_t* classes = round % 2 ? open_ground : mixed;
+        for (pf_node_t& n : g.cells) {
+            n.cls = classes[next() % 8];
+            uint32_t r = next() % 16;
+            n.flags = (r == 0 ? pn_no_pass : 0) | (r == 1 ? pn_open_corner : 0);
+        }
+        pass_nodes_link(g);
+        pt_t a{int(next() % w), int(next() % h)}, b{int(next() % w), int(next() % h)};
+        if (a == b)
+            continue;
+        ref_pass_t ref{g, {}, {}, {}, {}, {-1}};
+        std::vector<pt_t> want, got;
+        std::vector<double> want_steps, got_steps;
+        bool ok = ref.run(a, b, want, want_steps);
+        SCOPED_TRACE("round " + std::to_string(round));
+        ASSERT_EQ(pass_find_path(g, a, b, &got, &got_steps, nullptr), ok);
+        if (ok) {
+            EXPECT_EQ(show_pts(got), show_pts(want));
+            EXPECT_EQ(got_steps, want_steps);
+        }
+    }
 }
 
 }  // namespace
