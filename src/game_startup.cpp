@@ -8,6 +8,7 @@
 #include "gui/drag_wnd.h"
 #include "gui/scroll_wnd.h"
 #include "gui/wnd_frame.h"
+#include "maps/fov.h"
 #include "startup_placeholders.h"
 
 void bind_toolkit()
@@ -27,7 +28,7 @@ void bind_game_startup()
     using s = startup_step;
     startup_bind(s::cfg_load_main, ph::cfg_load_main);
     startup_bind(s::read_save_cfg, ph::read_save_cfg);
-    startup_bind(s::init_rnd_grid, ph::init_rnd_grid);
+    startup_bind(s::init_rnd_grid, rand_table_init);
     startup_bind(s::load_volumes, ph::load_volumes);
     startup_bind(s::load_wld_sites_text, ph::load_wld_sites_text);
     startup_bind(s::load_rule_tables, ph::load_rule_tables);

@@ -49,7 +49,6 @@ void cfg_store_main()
 void load_volumes() { set_volumes(cfg_main_int(u"music_volume", 10), cfg_main_int(u"sound_volume", 25)); }
 
 void read_save_cfg() {}
-void init_rnd_grid() {}
 void load_wld_sites_text() {}
 void load_rule_tables() {}
 void init_xp_tables() {}

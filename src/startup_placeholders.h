@@ -15,9 +15,8 @@ void cfg_load_main();
 void cfg_store_main();
 // Volumes: "music_volume" (10) and "sound_volume" (25) applied to the mixer.
 void load_volumes();
-// Save configuration, random grid, loaders and the help link handler: nothing yet.
+// Save configuration, loaders and the help link handler: nothing yet.
 void read_save_cfg();
-void init_rnd_grid();
 void load_wld_sites_text();
 void load_rule_tables();
 void init_xp_tables();

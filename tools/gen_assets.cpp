@@ -151,6 +151,28 @@ void arrow(Canvas& cv, int w, int h, char dir, SDL_Color c) {
     }
 }
 
+// An autotile sheet of 4 x 8 quarter pieces: rows 2-5 hold a framed block two cells wide and
+// high (outer corners, edges, centre), columns 2-3 of rows 0-1 the inner corners (the border only
+// at the block's four corners), columns 0-1 of rows 0-1 a lone framed cell. Each quarter carries
+// its index in a dim label, so a wrong quarter shows on screen.
+void autotile(Canvas& cv, int w, int h, SDL_Color body, TTF_Font* font) {
+    const int qw = w / 4, qh = h / 8, t = std::max(1, qw / 8);
+    const SDL_Color edge{235, 225, 180, 255}, unused{40, 40, 44, 255};
+    cv.fill(0, 0, w, h, unused);
+    cv.fill(0, 0, 2 * qw, 2 * qh, body);
+    cv.frame(0, 0, 2 * qw, 2 * qh, t, edge);
+    cv.fill(2 * qw, 0, 2 * qw, 2 * qh, body);
+    for (int cx : {2 * qw, 4 * qw - t})
+        for (int cy : {0, 2 * qh - t}) cv.fill(cx, cy, t, t, edge);
+    cv.fill(0, 2 * qh, 4 * qw, 4 * qh, body);
+    cv.frame(0, 2 * qh, 4 * qw, 4 * qh, t, edge);
+    const SDL_Color dim{Uint8(std::min(255, body.r + 40)), Uint8(std::min(255, body.g + 40)),
+                        Uint8(std::min(255, body.b + 40)), 255};
+    for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 4; ++c)
+            draw_label(cv, font, std::to_string(c + r * 4), {c * qw + qw / 4, r * qh + qh / 4, qw / 2, qh / 2}, dim);
+}
+
 bool write_image(const Asset& a, const fs::path& out, TTF_Font* font) {
     if (a.w <= 0 || a.h <= 0) return false;
     Canvas cv(a.w, a.h);
@@ -246,6 +268,8 @@ bool write_image(const Asset& a, const fs::path& out, TTF_Font* font) {
                     if (on && d <= r / 2) cv.pixel(x, y, {102, 238, 153, 255});
                 }
         }
+    } else if (a.kind == "autotile") {
+        autotile(cv, a.w, a.h, hue_colour(hash, 0), font);
     } else if (a.kind == "paper") {
         for (int y = 0; y < a.h; ++y)
             cv.fill(0, y, a.w, 1, {Uint8(225 - (y * 20 / a.h)), Uint8(210 - (y * 20 / a.h)), 170, 255});
