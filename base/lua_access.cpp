@@ -212,6 +212,13 @@ namespace {
 // metamethod removed from the table raises "invalid key to 'next'", which ends the walk here.
 bool sc_walk_next(sc_t& sc, int t) {
     lua_State* L = sc.L;
+    // A key that still holds a value is still in the table, and lua_next neither allocates nor
+    // raises then: only a key that lost its value needs the protected step.
+    lua_pushvalue(L, -1);
+    lua_rawget(L, t);
+    bool present = !lua_isnil(L, -1);
+    lua_pop(L, 1);
+    if (present) return lua_next(L, t) != 0;
     lua_pushvalue(L, t);
     lua_insert(L, -2);
     int base = lua_gettop(L) - 2;

@@ -25,9 +25,14 @@ lua_guard_t& of(lua_State* L) {
 // catches the error with pcall is stopped again at the next hook.
 void count_hook(lua_State* L, lua_Debug*) {
     lua_guard_t& g = of(L);
-    g.instr += sc_hook_every;
+    g.instr += lua_gethookcount(L);
     const sc_stop_poll_fn& poll = lua_guard_stop_poll();
     if (!g.quitting && poll && g.hooks++ % sc_poll_every == 0 && poll()) g.quitting = true;
+    if (!g.quitting && g.instr <= g.instr_limit) return;
+    // Stopped: from now on the hook runs at every instruction of this thread and of the main one,
+    // so the first instruction after a pcall that caught the stop raises it again.
+    lua_sethook(L, count_hook, LUA_MASKCOUNT, 1);
+    if (g.refs_of && g.refs_of != L) lua_sethook(g.refs_of, count_hook, LUA_MASKCOUNT, 1);
     const char* what = g.what.empty() ? "a Lua call" : g.what.c_str();
     if (g.quitting) {
         lua_pushfstring(L, "%s was stopped: the program is quitting", what);
@@ -259,11 +264,14 @@ void* lua_guard_alloc(void* ud, void* ptr, size_t osize, size_t nsize) {
 }
 
 int lua_load_source(lua_State* L, std::string_view src, const char* chunkname, bool file) {
+    // The skipped line's end is kept, so the lines after it keep their numbers.
+    size_t body = 0;
     if (file && !src.empty() && src[0] == '#') {
         size_t nl = src.find('\n');
         src = nl == std::string_view::npos ? std::string_view() : src.substr(nl);
+        body = src.empty() ? 0 : 1;
     }
-    if (!src.empty() && src[0] == LUA_SIGNATURE[0]) {
+    if (src.size() > body && src[body] == LUA_SIGNATURE[0]) {
         std::string label = lua_guard::chunk_label(chunkname);
         lua_pushfstring(L, "%s: binary chunks are not accepted", label.c_str());
         return LUA_ERRSYNTAX;
@@ -345,8 +353,9 @@ namespace lua_guard {
 // Depth guard: counts a call through the wrapper; the outermost call starts its budget afresh.
 struct depth_t {
     lua_guard_t& g;  // the state's guard
-    depth_t(lua_guard_t& guard, const char* what) : g(guard) {
+    depth_t(lua_guard_t& guard, lua_State* L, const char* what) : g(guard) {
         if (g.depth++ == 0) {
+            if (lua_gethook(L) == count_hook) lua_sethook(L, count_hook, LUA_MASKCOUNT, sc_hook_every);
             g.instr = 0;
             g.hooks = 0;
             g.quitting = false;
@@ -380,7 +389,7 @@ bool sc_t::pcall(int nargs, int nres, const char* what) {
     lua_insert(L, fn);
     int rc = 0;
     {
-        lua_guard::depth_t d(guard, what);
+        lua_guard::depth_t d(guard, L, what);
         rc = lua_pcall(L, nargs, nres, fn);
         if (rc != 0) {
             const char* msg = lua_tostring(L, -1);
