@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/text_rec.h"
+#include "base/utf.h"
 #include "lua_test_util.h"
 
 namespace {
@@ -194,8 +195,15 @@ TEST_F(LuaHostileTest, HostileScriptsNeverEndOrHangTheProgram) {
              return n == u"kept" ? std::string() : std::string("a field read after the finalizers failed");
          },
          {}},
-        {"endless loop in the main script", "before = 1\nwhile true do end\n",
-         "./text/main.lua ran past the limit", kept_before, {}},
+        {"endless loop in the main script",
+         "before = 1\nfunction later() local s = 0 for i = 1, 1000 do s = s + i end return s end\nwhile true do end\n",
+         "./text/main.lua ran past the limit",
+         [&](sc_t& sc) {
+             // A later call starts with its own budget.
+             Str sum = sc.call_field_fn_n("later", 0, LUA_GLOBALSINDEX);
+             return kept_before(sc) + (sum == u"500500" ? "" : "a later call did not run: " + utf8_from_wcs(sum.view()));
+         },
+         {}},
         {"endless loop that catches its own stop",
          "before = 1\nwhile true do pcall(function() while true do end end) end\n", "main.lua ran past the limit",
          kept_before, {}},
