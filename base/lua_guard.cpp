@@ -174,12 +174,13 @@ int searcher_fn(lua_State* L) {
 // Replacement of os.exit: a data script must not end the program.
 int exit_fn(lua_State* L) { return luaL_error(L, "os.exit is not available to scripts"); }
 
-// Trampoline: argument 1 is a body record; the body runs on the arguments after it.
+// Body record: the C++ work that the trampoline runs.
 struct body_t {
     sc_body_fn fn;  // the C++ work
     void* ctx;      // its data
 };
 
+// Trampoline: argument 1 is a body record; the body runs on the arguments after it.
 int trampoline(lua_State* L) {
     body_t* b = static_cast<body_t*>(lua_touserdata(L, 1));
     lua_remove(L, 1);
