@@ -28,6 +28,18 @@ step_fn void_step(void (*fn)())
     };
 }
 
+// Quit pending: SDL's quit event (SIGTERM, the window closed) waits in the queue, or the program
+// was asked to quit. Asked by the Lua count hook, so that a slow or endless script ends with it.
+bool startup_quit_pending()
+{
+    if (app_quit_requested())
+        return true;
+    if (!SDL_WasInit(SDL_INIT_EVENTS))
+        return false;
+    SDL_PumpEvents();
+    return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0;
+}
+
 // Runs the steps of a table in order.
 template <size_t N>
 void run_steps(const std::array<named_step_t, N>& table)
@@ -51,7 +63,11 @@ std::array<named_step_t, startup_step_count>& startup_table()
              music_play_theme(u"main");
              return true;
          }},
-        {"lua_open_all", void_step(lua_open_all)},
+        {"lua_open_all", [] {
+             sc_stop_poll_set(startup_quit_pending);
+             lua_open_all();
+             return true;
+         }},
         {"load_wld_sites_text", {}},
         {"load_rule_tables", {}},
         {"init_xp_tables", {}},

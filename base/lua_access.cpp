@@ -10,12 +10,6 @@
 
 namespace {
 
-// Get table protected: the body of a protected index through metamethods (table, key -> value).
-int sc_gettable_fn(lua_State* L) {
-    lua_gettable(L, 1);
-    return 1;
-}
-
 // Decimal prefix: the leading digits of a text as an int, after an optional sign (0 when none);
 // saturates instead of overflowing.
 long long sc_decimal_prefix(std::string_view s) {
@@ -49,6 +43,7 @@ int lua_key_to_int(double d) {
 
 void sc_gettable(sc_t& sc, int t) {
     lua_State* L = sc.L;
+    t = sc.abs_index(t);
     if (!lua_getmetatable(L, t)) {
         lua_rawget(L, t);
         return;
@@ -56,15 +51,33 @@ void sc_gettable(sc_t& sc, int t) {
     // A metatable may run script code (inheritance through __index): index under protection so
     // that an error in it cannot escape into the program.
     lua_pop(L, 1);
-    lua_pushcfunction(L, sc_gettable_fn);
     lua_pushvalue(L, t);
-    lua_pushvalue(L, -3);
-    if (sc.pcall(2, 1)) {
-        lua_remove(L, -2);
-    } else {
-        lua_pop(L, 1);
-        lua_pushnil(L);
-    }
+    lua_insert(L, -2);
+    auto body = [](lua_State* S) {
+        lua_gettable(S, 1);
+        return 1;
+    };
+    if (!sc_protect_fn(sc, 2, 1, body, "a field look-up")) lua_pushnil(L);
+}
+
+void sc_get_field(sc_t& sc, int t, std::string_view name) {
+    lua_State* L = sc.L;
+    t = sc.abs_index(t);
+    lua_checkstack(L, 6);
+    lua_pushvalue(L, t);
+    // Pushing the name allocates, and an allocation may run the collector and a script's __gc:
+    // the look-up runs protected as a whole.
+    auto body = [name](lua_State* S) {
+        lua_pushlstring(S, name.data(), name.size());
+        if (lua_getmetatable(S, 1)) {
+            lua_pop(S, 1);
+            lua_gettable(S, 1);
+        } else {
+            lua_rawget(S, 1);
+        }
+        return 1;
+    };
+    if (!sc_protect_fn(sc, 1, 1, body, "a field look-up")) lua_pushnil(L);
 }
 
 void sc_t::push_wcs(const char16_t* text) {
@@ -74,21 +87,21 @@ void sc_t::push_wcs(const char16_t* text) {
         return;
     }
     std::string u = utf8_from_wcs(text);
-    lua_pushlstring(L, u.data(), u.size());
+    auto body = [&u](lua_State* S) {
+        lua_pushlstring(S, u.data(), u.size());
+        return 1;
+    };
+    if (!sc_protect_fn(*this, 0, 1, body, "a text")) lua_pushnil(L);
 }
 
 void sc_t::push_global(const char* name) {
     if (!L) return;
-    lua_checkstack(L, 4);
-    lua_pushstring(L, name ? name : "");
-    sc_gettable(*this, LUA_GLOBALSINDEX);
+    sc_get_field(*this, LUA_GLOBALSINDEX, name ? name : "");
 }
 
 void sc_t::push_global_w(const char16_t* name) {
     if (!L) return;
-    lua_checkstack(L, 4);
-    push_wcs(name ? name : u"");
-    sc_gettable(*this, LUA_GLOBALSINDEX);
+    sc_get_field(*this, LUA_GLOBALSINDEX, utf8_from_wcs(name ? name : u""));
 }
 
 bool sc_t::has_global(const char* name) {
@@ -121,8 +134,7 @@ bool sc_t::key_to_int(int& out) { return to_int(out, -2); }
 bool sc_t::get_int_field(const char* name, int& out) {
     if (!L || lua_gettop(L) < 1 || !lua_istable(L, -1)) return false;
     int t = lua_gettop(L);
-    lua_pushstring(L, name ? name : "");
-    sc_gettable(*this, t);
+    sc_get_field(*this, t, name ? name : "");
     bool r = false;
     if (!lua_isnil(L, -1)) r = to_int(out, -1);
     lua_settop(L, t);
@@ -132,8 +144,7 @@ bool sc_t::get_int_field(const char* name, int& out) {
 bool sc_t::get_str_field(const char* name, Str& out) {
     if (!L || lua_gettop(L) < 1 || !lua_istable(L, -1)) return false;
     int t = lua_gettop(L);
-    lua_pushstring(L, name ? name : "");
-    sc_gettable(*this, t);
+    sc_get_field(*this, t, name ? name : "");
     bool r = to_str(out, -1);
     lua_settop(L, t);
     return r;
@@ -142,8 +153,7 @@ bool sc_t::get_str_field(const char* name, Str& out) {
 int sc_t::get_dice_or_int_field(const char* name, int& out) {
     if (!L || lua_gettop(L) < 1 || !lua_istable(L, -1)) return 0;
     int t = lua_gettop(L);
-    lua_pushstring(L, name ? name : "");
-    sc_gettable(*this, t);
+    sc_get_field(*this, t, name ? name : "");
     if (lua_type(L, -1) == LUA_TSTRING) {
         size_t n = 0;
         const char* s = lua_tolstring(L, -1, &n);
@@ -169,9 +179,7 @@ bool sc_t::push_field_table(const char* name, int index) {
     if (!L) return false;
     int t = abs_index(index);
     if (t == 0 || !lua_istable(L, t)) return false;
-    lua_checkstack(L, 4);
-    lua_pushstring(L, name ? name : "");
-    sc_gettable(*this, t);
+    sc_get_field(*this, t, name ? name : "");
     if (lua_istable(L, -1)) return true;
     lua_pop(L, 1);
     return false;
@@ -181,9 +189,7 @@ bool sc_t::push_table_w(const char16_t* name, int index) {
     if (!L) return false;
     int t = abs_index(index);
     if (t == 0 || !lua_istable(L, t)) return false;
-    lua_checkstack(L, 4);
-    push_wcs(name ? name : u"");
-    sc_gettable(*this, t);
+    sc_get_field(*this, t, utf8_from_wcs(name ? name : u""));
     if (lua_istable(L, -1)) return true;
     lua_pop(L, 1);
     return false;
@@ -199,6 +205,29 @@ bool sc_t::push_item_table(int n) {
     lua_pop(L, 1);
     return false;
 }
+
+namespace {
+
+// Walk next: lua_next on the table at t with the key on top, under protection: a key that a
+// metamethod removed from the table raises "invalid key to 'next'", which ends the walk here.
+bool sc_walk_next(sc_t& sc, int t) {
+    lua_State* L = sc.L;
+    // A key that still holds a value is still in the table, and lua_next neither allocates nor
+    // raises then: only a key that lost its value needs the protected step.
+    lua_pushvalue(L, -1);
+    lua_rawget(L, t);
+    bool present = !lua_isnil(L, -1);
+    lua_pop(L, 1);
+    if (present) return lua_next(L, t) != 0;
+    lua_pushvalue(L, t);
+    lua_insert(L, -2);
+    int base = lua_gettop(L) - 2;
+    auto body = [](lua_State* S) { return lua_next(S, 1) ? 2 : 0; };
+    if (!sc_protect_fn(sc, 2, LUA_MULTRET, body, "a table walk")) return false;
+    return lua_gettop(L) > base;
+}
+
+}  // namespace
 
 void sc_t::walk(const std::function<bool()>& fn) {
     if (!L || lua_gettop(L) < 1 || !lua_istable(L, -1)) return;
@@ -226,7 +255,7 @@ void sc_t::walk(const std::function<bool()>& fn) {
     // Then every other pair in Lua's order; a copy of the key is kept below the pair, so the walk
     // goes on correctly whatever the callback leaves on the stack.
     lua_pushnil(L);
-    while (lua_next(L, t)) {
+    while (sc_walk_next(*this, t)) {
         if (lua_type(L, -2) == LUA_TNUMBER) {
             double k = lua_tonumber(L, -2);
             if (k >= 1 && k <= last && k == std::floor(k)) {
@@ -259,19 +288,24 @@ void sc_t::for_each_key(const key_fn& fn) {
 
 bool sc_t::ref_field(const char* name, int& out, int index) {
     if (!L) return false;
-    lua_checkstack(L, 4);
-    lua_pushstring(L, name ? name : "");
+    lua_checkstack(L, 6);
+    // The index counts the name as pushed: a placeholder stands for it while the index is resolved.
+    lua_pushnil(L);
     int t = abs_index(index);
-    if (t == 0 || !lua_istable(L, t)) {
-        lua_pop(L, 1);
-        return false;
-    }
-    sc_gettable(*this, t);
+    lua_pop(L, 1);
+    if (t == 0 || t > lua_gettop(L) || !lua_istable(L, t)) return false;
+    sc_get_field(*this, t, name ? name : "");
     if (lua_isnil(L, -1)) {
         lua_pop(L, 1);
         return false;
     }
-    out = luaL_ref(L, LUA_REGISTRYINDEX);
+    auto body = [](lua_State* S) {
+        lua_pushinteger(S, luaL_ref(S, LUA_REGISTRYINDEX));
+        return 1;
+    };
+    if (!sc_protect_fn(*this, 1, 1, body, name)) return false;
+    out = static_cast<int>(lua_tointeger(L, -1));
+    lua_pop(L, 1);
     return true;
 }
 
@@ -279,13 +313,13 @@ namespace {
 
 // Calls the function on top without arguments or results: 0, -3 on a Lua error, -2 when the value
 // is not a function (it is popped either way).
-int sc_call_top(sc_t& sc) {
+int sc_call_top(sc_t& sc, const char* what) {
     lua_State* L = sc.L;
     if (!lua_isfunction(L, -1)) {
         lua_pop(L, 1);
         return -2;
     }
-    return sc.pcall(0, 0) ? 0 : -3;
+    return sc.pcall(0, 0, what) ? 0 : -3;
 }
 
 }  // namespace
@@ -295,10 +329,8 @@ int sc_t::call_field_fn(const char* name, int index) {
     int t = abs_index(index);
     if (t == 0 || !lua_istable(L, t)) return -2;
     int top = lua_gettop(L);
-    lua_checkstack(L, 4);
-    lua_pushstring(L, name ? name : "");
-    sc_gettable(*this, t);
-    int r = sc_call_top(*this);
+    sc_get_field(*this, t, name ? name : "");
+    int r = sc_call_top(*this, name);
     lua_settop(L, top);
     return r;
 }
@@ -308,7 +340,8 @@ int sc_t::call_ref_fn(int ref) {
     int top = lua_gettop(L);
     lua_checkstack(L, 4);
     lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
-    int r = sc_call_top(*this);
+    std::string what = "the function of reference " + std::to_string(ref);
+    int r = sc_call_top(*this, what.c_str());
     lua_settop(L, top);
     return r;
 }
@@ -324,12 +357,11 @@ Str sc_call_field_text(sc_t& sc, const char* name, int n, const char16_t* text, 
     int t = sc.abs_index(index);
     if (t == 0 || !lua_istable(L, t)) return res;
     lua_checkstack(L, 6);
-    lua_pushstring(L, name ? name : "");
-    sc_gettable(sc, t);
+    sc_get_field(sc, t, name ? name : "");
     if (lua_isfunction(L, -1)) {
         lua_pushnumber(L, n);
         if (with_text) sc.push_wcs(text);
-        if (sc.pcall(with_text ? 2 : 1, 1)) sc.to_str(res, -1);
+        if (sc.pcall(with_text ? 2 : 1, 1, name)) sc.to_str(res, -1);
     }
     lua_settop(L, top);
     return res;

@@ -5,6 +5,7 @@
 
 #include "base/debug_out.h"
 #include "base/lua_sc.h"
+#include "base/lua_sc_in.h"
 #include "base/utf.h"
 
 namespace {
@@ -62,10 +63,16 @@ bool game_cmd_set(const char* name, lua_CFunction fn) {
 void game_cmds_register(sc_t& sc) {
     lua_State* L = sc.L;
     if (!L) return;
-    for (int i = 0; i < game_cmd_count; ++i) {
-        lua_CFunction fn = cmd_fns()[i];
-        if (!fn) fn = i == 0 ? lua_cmd_log0 : i == 1 ? lua_cmd_log : game_cmd_placeholder(cmd_names[i]);
-        lua_pushcfunction(L, fn);
-        lua_setfield(L, LUA_GLOBALSINDEX, cmd_names[i]);
-    }
+    sc_protect_fn(
+        sc, 0, 0,
+        [](lua_State* S) {
+            for (int i = 0; i < game_cmd_count; ++i) {
+                lua_CFunction fn = cmd_fns()[i];
+                if (!fn) fn = i == 0 ? lua_cmd_log0 : i == 1 ? lua_cmd_log : game_cmd_placeholder(cmd_names[i]);
+                lua_pushcfunction(S, fn);
+                lua_setfield(S, LUA_GLOBALSINDEX, cmd_names[i]);
+            }
+            return 0;
+        },
+        "game command registration");
 }

@@ -1,5 +1,6 @@
 // Readers that turn one Lua value into program values: numbers, texts, vectors and maps.
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "base/debug_out.h"
@@ -27,6 +28,27 @@ bool sc_push_table_copy(lua_State* L, int index) {
     if (!lua_istable(L, index)) return false;
     lua_checkstack(L, 8);
     lua_pushvalue(L, index);
+    return true;
+}
+
+// String at: the text of a string or number at index into out (num holds a number's text). A
+// number is written here, as Lua writes it, rather than converted on the stack by Lua: that
+// conversion allocates (so it could run a script's __gc) and would change a key during a walk.
+bool sc_string_at(sc_t& sc, int index, std::string& num, std::string_view& out) {
+    lua_State* L = sc.L;
+    if (!L || (index = sc.abs_index(index)) == 0) return false;
+    int type = lua_type(L, index);
+    if (type == LUA_TNUMBER) {
+        char buf[LUAI_MAXNUMBER2STR];
+        int n = std::snprintf(buf, sizeof buf, LUA_NUMBER_FMT, static_cast<double>(lua_tonumber(L, index)));
+        num.assign(buf, n > 0 ? std::min<size_t>(static_cast<size_t>(n), sizeof buf - 1) : 0);
+        out = num;
+        return true;
+    }
+    if (type != LUA_TSTRING) return false;
+    size_t n = 0;
+    const char* s = lua_tolstring(L, index, &n);
+    out = std::string_view(s, n);
     return true;
 }
 
@@ -74,20 +96,18 @@ bool sc_t::to_int_pair(int& a, int& b, int index) {
 }
 
 bool sc_t::to_str(Str& out, int index) {
-    if (!L || (index = abs_index(index)) == 0) return false;
-    if (!L || lua_type(L, index) == LUA_TNONE || !lua_isstring(L, index)) return false;
-    size_t n = 0;
-    const char* s = lua_tolstring(L, index, &n);
-    out = str_from_utf8_view(std::string_view(s, n));
+    std::string num;
+    std::string_view s;
+    if (!sc_string_at(*this, index, num, s)) return false;
+    out = str_from_utf8_view(s);
     return true;
 }
 
 bool sc_t::to_stra(StrA& out, int index) {
-    if (!L || (index = abs_index(index)) == 0) return false;
-    if (!L || lua_type(L, index) == LUA_TNONE || !lua_isstring(L, index)) return false;
-    size_t n = 0;
-    const char* s = lua_tolstring(L, index, &n);
-    out.assign_view(std::string_view(s, n));
+    std::string num;
+    std::string_view s;
+    if (!sc_string_at(*this, index, num, s)) return false;
+    out.assign_view(s);
     return true;
 }
 

@@ -5,11 +5,46 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 #include <lua.hpp>
 
 #include "base/str.h"
+
+// Instruction limit: Lua instructions that one call into Lua (a script run, a function call) may
+// run before it is stopped. Real data needs a small fraction of it; it stops endless loops.
+inline constexpr long long sc_instr_limit = 1'000'000'000;
+// Memory limit: bytes the Lua state may hold while a call into Lua runs (real data needs a small
+// fraction); an allocation past it fails like any other, so a runaway script ends with an error.
+inline constexpr size_t sc_mem_limit = size_t(512) << 20;
+// Hook interval: instructions between two runs of the count hook.
+inline constexpr int sc_hook_every = 1000;
+// Poll interval: runs of the count hook between two asks of the stop poll.
+inline constexpr int sc_poll_every = 1000;
+
+// Lua guard: the limits of one Lua state and what its allocator and count hook keep. Its address
+// is the state's allocator data, so the allocator and the hook find it from the state.
+struct lua_guard_t {
+    size_t mem = 0;                       // memory: bytes the state holds
+    size_t mem_limit = sc_mem_limit;      // memory limit while a call runs
+    bool mem_refused = false;             // memory refused: an allocation failed in this call
+    long long instr = 0;                  // instructions counted in this call
+    long long instr_limit = sc_instr_limit;  // instruction limit of one call
+    int hooks = 0;                        // runs of the count hook in this call
+    bool quitting = false;                // the stop poll asked for the end in this call
+    int depth = 0;                        // calls through the wrapper now running
+    std::string what;                     // name of the running script or function
+    lua_State* refs_of = nullptr;         // state that the references below belong to
+    int tramp_ref = LUA_NOREF;            // trampoline: runs a C++ body inside a protected call
+    int trace_ref = LUA_NOREF;            // traceback message handler
+};
+
+// Stop poll: asked now and then while Lua code runs; true stops the running script (the program is
+// quitting). Filled by the frame at start-up; empty asks nothing.
+using sc_stop_poll_fn = std::function<bool()>;
+// Stop poll set: installs the poll; returns the one in place before.
+sc_stop_poll_fn sc_stop_poll_set(sc_stop_poll_fn fn);
 
 // Lua owner: holds one Lua state and closes it when owned.
 class lua_ex_t {
@@ -18,13 +53,16 @@ public:
     lua_State* L = nullptr;
     // Owns: destroying the object closes the state.
     bool owns = true;
+    // Guard: limits and bookkeeping of the state (see lua_guard_t).
+    lua_guard_t guard;
 
     lua_ex_t() = default;
     lua_ex_t(const lua_ex_t&) = delete;
     lua_ex_t& operator=(const lua_ex_t&) = delete;
     virtual ~lua_ex_t();
 
-    // Opens a fresh state with the standard libraries (an open state is closed first).
+    // Opens a fresh state with the standard libraries (an open state is closed first). The state
+    // counts its memory, runs the count hook and refuses precompiled chunks on every loading path.
     virtual void open();
     // Closes the state, when there is one, and forgets it.
     void close();
@@ -52,7 +90,8 @@ public:
     // Protected call: the one wrapper of every call into Lua. Calls the function below nargs
     // arguments; on error writes the message with a traceback to the developer output, pops it and
     // returns false (nothing of the call is left on the stack); on success nres results are pushed.
-    bool pcall(int nargs, int nres);
+    // what names the script or function for the messages of the limits (the outermost call's name).
+    bool pcall(int nargs, int nres, const char* what = nullptr);
 
     // Pushes a wide text as a Lua string (UTF-8); nil for null.
     void push_wcs(const char16_t* text);

@@ -75,4 +75,20 @@ void BM_CachedTextLookups(benchmark::State& state) {
 }
 BENCHMARK(BM_CachedTextLookups)->Unit(benchmark::kMillisecond);
 
+void BM_ReadTextRecords(benchmark::State& state) {
+    // 10,000 records of three fields, read as the loaders read them (a walk with field reads).
+    sc_t& sc = script_context();
+    sc.lua_ex_t::open();
+    const char* src = "recs = {} for i = 1, 10000 do recs[i] = { k = 'k' .. i, n = 'Name ' .. i, d = 'Text ' .. i } end";
+    if (luaL_loadstring(sc.L, src) != 0 || !sc.pcall(0, 0)) std::abort();
+    for (auto _ : state) {
+        std::vector<text_t> recs;
+        read_text_table_v(recs, u"recs");
+        benchmark::DoNotOptimize(recs.data());
+    }
+    state.SetItemsProcessed(state.iterations() * 10000);
+    sc.close();
+}
+BENCHMARK(BM_ReadTextRecords)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "base/lua_cmds.h"
+#include "base/utf.h"
 #include "lua_test_util.h"
 
 namespace {
@@ -259,20 +260,64 @@ TEST_F(ScTest, RunScriptKeepsWhatRanBeforeAnError) {
     EXPECT_EQ(script_path(Str(u"text/hlp")), u"./text/hlp.lua");
 }
 
-TEST_F(ScTest, ScriptsCannotLoadPrecompiledChunks) {
-    sc.open();  // the start-up installs the loader guard
+TEST_F(ScTest, PrecompiledChunksAreRefusedOnEveryLoadingPath) {
+    std::filesystem::current_path(prog.path());  // require looks in "./" (restored by the fixture)
     ASSERT_TRUE(run(R"lua(
-        local bin = string.dump(function() return 1 end)
-        guard_a = loadstring(bin) == nil
-        guard_b = load(function() local s = bin; bin = nil; return s end) == nil
-        guard_c = loadstring("return 5")() == 5
+        bin = string.dump(function() return 1 end)
+        local function put(name, text) local f = io.open(name, "wb") f:write(text) f:close() end
+        put("dumped.lua", bin)
+        put("hashbin.lua", "#!lua\n" .. bin)
+        put("hashtext.lua", "#[[\nreturn 42\n")
+        put("lineno.lua", "#!lua\nlocal a = nil + 1\n")
+        put("mod_ok.lua", "return 'ok'")
     )lua"));
-    for (const char* g : {"guard_a", "guard_b", "guard_c"}) {
-        SCOPED_TRACE(g);
-        sc.push_global(g);
-        EXPECT_TRUE(lua_toboolean(sc.L, -1));
-        lua_pop(sc.L, 1);
+    struct case_t {
+        const char* code;     // sets r1 and r2
+        const char* r1;       // tostring(r1), "function" for a function
+        const char* r2;       // contained in tostring(r2), or nullptr
+    };
+    const case_t cases[] = {
+        {"r1, r2 = loadstring(bin)", "nil", "binary chunks are not accepted"},
+        {"local p = { bin:sub(1, 1), bin:sub(2) } r1, r2 = load(function() return table.remove(p, 1) end)", "nil",
+         "binary chunks"},
+        {"r1, r2 = loadfile('dumped.lua')", "nil", "dumped.lua: binary chunks"},
+        {"r1, r2 = loadfile('hashbin.lua')", "nil", "hashbin.lua: binary chunks"},
+        {"r1, r2 = pcall(dofile, 'hashbin.lua')", "false", "binary chunks"},
+        {"r1, r2 = pcall(require, 'dumped')", "false", "binary chunks"},
+        {"r1, r2 = pcall(require, 'hashbin')", "false", "error loading module 'hashbin'"},
+        {"r1, r2 = pcall(require, 'nomod')", "false", "no file './nomod.lua'"},
+        // A first line "#..." is skipped as a whole line, and the lines after it keep their numbers.
+        {"r1 = require 'hashtext'", "42", nullptr},
+        {"r1 = loadfile('hashtext.lua')()", "42", nullptr},
+        {"r1 = dofile('hashtext.lua')", "42", nullptr},
+        {"r1, r2 = pcall(dofile, 'lineno.lua')", "false", "lineno.lua:2:"},
+        // Source text goes through every path as before.
+        {"r1 = require 'mod_ok'", "ok", nullptr},
+        {"r1 = loadstring('return 5')()", "5", nullptr},
+        {"local p = { 'return ', '6' } r1 = load(function() return table.remove(p, 1) end)()", "6", nullptr},
+        {"r1, r2 = loadfile('missing.lua')", "nil", "cannot open missing.lua"},
+    };
+    for (const case_t& c : cases) {
+        SCOPED_TRACE(c.code);
+        ASSERT_TRUE(run(std::string("r1, r2 = nil, nil\n") + c.code +
+                        "\nr1 = type(r1) == 'function' and 'function' or tostring(r1) r2 = tostring(r2)"));
+        Str r1, r2;
+        EXPECT_TRUE(lua_get_str(u"r1", r1));
+        EXPECT_EQ(utf8_from_wcs(r1.view()), c.r1);
+        if (c.r2) {
+            EXPECT_TRUE(lua_get_str(u"r2", r2));
+            EXPECT_NE(utf8_from_wcs(r2.view()).find(c.r2), std::string::npos) << utf8_from_wcs(r2.view());
+        }
     }
+    // The program's own script runs follow the same rules.
+    debug_capture_t cap;
+    EXPECT_FALSE(sc.run_script(prog.file("hashbin.lua")));
+    EXPECT_TRUE(cap.has(u"hashbin.lua: binary chunks are not accepted")) << cap.all();
+    EXPECT_FALSE(sc.run_script(prog.file("lineno.lua")));
+    EXPECT_TRUE(cap.has(u"lineno.lua:2:")) << cap.all();
+    prog.write("hashhash.lua", "#[[\nhash_ran = 1\n");
+    EXPECT_TRUE(sc.run_script(prog.file("hashhash.lua")));
+    EXPECT_TRUE(sc.has_global("hash_ran"));
 }
 
 TEST_F(ScTest, GameCommandsAreRegisteredInOrder) {

@@ -3,6 +3,7 @@
 // it exits with 1 when the platform cannot start.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -28,8 +29,9 @@ using namespace std::chrono_literals;
 // Running game: a child process of the copied executable.
 class game_process_t {
 public:
-    // Starts the executable with extra environment entries ("NAME=value").
-    game_process_t(const fs::path& exe, const std::vector<std::string>& extra_env)
+    // Starts the executable with extra environment entries ("NAME=value"); its standard output
+    // goes to out when one is given.
+    game_process_t(const fs::path& exe, const std::vector<std::string>& extra_env, const fs::path& out = {})
     {
         std::vector<std::string> env_text;
         for (char** e = environ; *e; ++e) {
@@ -47,8 +49,14 @@ public:
         envp.push_back(nullptr);
         std::string path = exe.string();
         char* argv[] = {path.data(), nullptr};
-        if (posix_spawn(&pid_, path.c_str(), nullptr, nullptr, argv, envp.data()) != 0)
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        std::string out_path = out.string();
+        if (!out.empty())
+            posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (posix_spawn(&pid_, path.c_str(), &actions, nullptr, argv, envp.data()) != 0)
             pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
     }
     ~game_process_t()
     {
@@ -147,6 +155,24 @@ TEST_F(SmokeTest, RunsHeadlessAndQuitsCleanlyOnSigterm)
     EXPECT_NE(cfg.find(utf16le("[Main]")), std::string::npos);
     EXPECT_NE(cfg.find(utf16le("windowed_size=1350x848")), std::string::npos);
     EXPECT_NE(cfg.find(utf16le("cfg_ver=10")), std::string::npos);
+}
+
+TEST_F(SmokeTest, SigtermEndsAStartWhoseMainScriptNeverEnds)
+{
+    prog.write("text/main.lua", "while true do end\n");
+    game_process_t game(exe(), {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, prog.path() / "out.txt");
+    ASSERT_TRUE(game.started());
+    auto limit = std::chrono::steady_clock::now() + 30s;
+    while (game.running() && !game.handles_sigterm() && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(10ms);
+    ASSERT_TRUE(game.handles_sigterm()) << "SDL never started";
+    game.signal(SIGTERM);
+    EXPECT_EQ(game.wait_exit(60s), 0);
+    // The script ended because of the quit, not because it ran into the instruction limit.
+    std::string out = prog.read("out.txt");
+    EXPECT_NE(out.find("main.lua was stopped: the program is quitting"), std::string::npos) << out;
+    std::string cfg = prog.read("config.ini");
+    EXPECT_NE(cfg.find(utf16le("windowed_size=1350x848")), std::string::npos);
 }
 
 TEST_F(SmokeTest, ExitsWithOneWhenThePlatformCannotStart)
