@@ -3,6 +3,7 @@
 // it exits with 1 when the platform cannot start.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -11,6 +12,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,8 +31,9 @@ using namespace std::chrono_literals;
 // Running game: a child process of the copied executable.
 class game_process_t {
 public:
-    // Starts the executable with extra environment entries ("NAME=value").
-    game_process_t(const fs::path& exe, const std::vector<std::string>& extra_env)
+    // Starts the executable with extra environment entries ("NAME=value"); its standard output
+    // goes to out_file when one is given.
+    game_process_t(const fs::path& exe, const std::vector<std::string>& extra_env, const fs::path& out_file = {})
     {
         std::vector<std::string> env_text;
         for (char** e = environ; *e; ++e) {
@@ -47,8 +51,13 @@ public:
         envp.push_back(nullptr);
         std::string path = exe.string();
         char* argv[] = {path.data(), nullptr};
-        if (posix_spawn(&pid_, path.c_str(), nullptr, nullptr, argv, envp.data()) != 0)
+        posix_spawn_file_actions_t acts;
+        posix_spawn_file_actions_init(&acts);
+        if (!out_file.empty())
+            posix_spawn_file_actions_addopen(&acts, 1, out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (posix_spawn(&pid_, path.c_str(), &acts, nullptr, argv, envp.data()) != 0)
             pid_ = -1;
+        posix_spawn_file_actions_destroy(&acts);
     }
     ~game_process_t()
     {
@@ -154,6 +163,52 @@ TEST_F(SmokeTest, ExitsWithOneWhenThePlatformCannotStart)
     game_process_t game(exe(), {"SDL_VIDEODRIVER=nosuch", "SDL_AUDIODRIVER=dummy"});
     ASSERT_TRUE(game.started());
     EXPECT_EQ(game.wait_exit(30s), 1);
+}
+
+// Missing fonts or game data stop the start with a message naming what is missing and where.
+TEST_F(SmokeTest, MissingFontsOrTextStopTheStartWithAMessage)
+{
+    struct row {
+        const char* what;
+        std::function<void(const fs::path&)> spoil;
+        std::vector<std::string> said;  // lines the developer output must hold
+    };
+    const row rows[] = {
+        {"fonts folder gone", [](const fs::path& p) { fs::remove_all(p / "fonts"); },
+         {"Font missing: the regular font was looked for as fonts/en_r.ttf/.otf, fonts/en.ttf/.otf in " +
+              fs::path(prog.path()).string() + "/",
+          "Font missing: the console font was looked for as fonts/c.fon"}},
+        {"the three font files empty",
+         [](const fs::path& p) {
+             for (const char* f : {"en_r.ttf", "en_b.ttf", "c.fon"})
+                 std::ofstream(p / "fonts" / f, std::ios::trunc);
+         },
+         {"Font unusable: " + fs::path(prog.path() / "fonts/en_b.ttf").string() + " (the bold font) is empty or no font file"}},
+        {"text folder gone", [](const fs::path& p) { fs::remove_all(p / "text"); },
+         {"Game data missing: the folder \"text\" was not found in " + fs::path(prog.path()).string() + "/"}},
+        {"main script gone", [](const fs::path& p) { fs::remove(p / "text/main.lua"); },
+         {"Game data missing: \"main.lua\" was not found in " + fs::path(prog.path()).string() + "/text/"}},
+    };
+    const fs::path pristine = prog.path().string() + "-pristine";
+    fs::copy(prog.path(), pristine, fs::copy_options::recursive);
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        fs::remove_all(prog.path());
+        fs::copy(pristine, prog.path(), fs::copy_options::recursive);
+        r.spoil(prog.path());
+        const fs::path out = prog.path() / "out.txt";
+        game_process_t game(exe(), {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, out);
+        ASSERT_TRUE(game.started());
+        EXPECT_EQ(game.wait_exit(30s), 2);
+        std::ifstream in(out);
+        std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (const std::string& line : r.said)
+            EXPECT_NE(said.find(line), std::string::npos) << "missing: " << line << "\nin:\n" << said;
+        EXPECT_NE(said.find("The game cannot start."), std::string::npos);
+        EXPECT_NE(prog.read("config.ini").find(utf16le("windowed_size=1350x848")), std::string::npos)
+            << "the settings are still written back";
+    }
+    fs::remove_all(pristine);
 }
 
 }  // namespace
