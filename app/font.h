@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "app/tex.h"
 #include "base/geom.h"
@@ -75,6 +76,17 @@ const font_slot_t& font_slot(int slot);
 int font_slot_size(int slot);
 // Font file: the file of a kind (console, regular, bold) for the current language; "" when none.
 Str font_file(int kind);
+// Font file names: the relative names a kind's file is looked for under, in order (the console's
+// with its extension, the others without: each is tried with font_exts).
+std::vector<Str> font_file_names(int kind);
+// Font kind state: the file found for a kind by the last font_table_init ("" when none) and
+// whether it opened.
+struct font_kind_state_t {
+    Str file;            // file found
+    bool opened = false; // opened at some slot's size
+};
+// Font kind state of a kind (console, regular, bold).
+const font_kind_state_t& font_kind_state(int kind);
 
 // Font table init: reads the size overrides, finds the three files and opens the 24 slots; a slot
 // whose font cannot be opened takes the first font that opened, so slot numbers never move.

@@ -39,6 +39,7 @@ struct fonts_t {
     std::vector<kx::font_t*> table;                                 // by slot
     std::array<int, font_slot_count> sizes{};                       // point sizes after overrides
     bool sizes_set = false;                                         // sizes filled
+    std::array<font_kind_state_t, 3> kinds;                         // per file kind, at the last init
 };
 
 // The one font set. Never destroyed, like the image cache: shutdown may run from a static
@@ -109,22 +110,30 @@ int font_slot_size(int slot)
     return f.sizes[static_cast<size_t>(slot_index(slot))];
 }
 
-Str font_file(int kind)
+std::vector<Str> font_file_names(int kind)
 {
-    Str out;
-    if (kind == font_kind_console) {
-        mods_find_file(out, Str(u"fonts/c.fon"));
-        return out;
-    }
+    if (kind == font_kind_console)
+        return {Str(u"fonts/c.fon")};
     const char16_t* letter = kind == font_kind_bold ? u"b" : u"r";
     const Str& lang = lang_code();
     std::vector<Str> names{str_fmt(u"fonts/%s_%s", lang, letter), str_fmt(u"fonts/%s", lang)};
     if (is_cjk_lang())
         names.push_back(str_fmt(u"fonts/cs_%s", letter));
     names.push_back(str_fmt(u"fonts/en_%s", letter));
-    for (const Str& name : names)
+    return names;
+}
+
+Str font_file(int kind)
+{
+    Str out;
+    if (kind == font_kind_console) {
+        mods_find_file(out, font_file_names(kind).front());
+        return out;
+    }
+    for (const Str& name : font_file_names(kind))
         if (mods_find_res(out, name, font_exts()))
             return out;
+    const char16_t* letter = kind == font_kind_bold ? u"b" : u"r";
     Str base = str_cat(exe_dir(), str_fmt(u"fonts/cs_%s", letter));
     for (const Str& ext : font_exts()) {
         Str cand = str_fmt(u"%s.%s", base, ext);
@@ -132,6 +141,11 @@ Str font_file(int kind)
             return cand;
     }
     return Str();
+}
+
+const font_kind_state_t& font_kind_state(int kind)
+{
+    return fonts().kinds[static_cast<size_t>(std::clamp(kind, 0, 2))];
 }
 
 bool font_table_init()
@@ -146,8 +160,13 @@ bool font_table_init()
         debug_print(files[kind]);
         debug_print(u" ");
     }
-    for (int i = 0; i < font_slot_count; ++i)
+    for (int kind = 0; kind < 3; ++kind)
+        f.kinds[static_cast<size_t>(kind)] = {files[kind], false};
+    for (int i = 0; i < font_slot_count; ++i) {
         f.table.push_back(open_cached(files[slots[i].kind], f.sizes[static_cast<size_t>(i)]));
+        if (f.table.back())
+            f.kinds[static_cast<size_t>(slots[i].kind)].opened = true;
+    }
     // A slot whose font did not open takes the first that did, so that slot n stays row n.
     kx::font_t* first = nullptr;
     for (kx::font_t* p : f.table)

@@ -44,12 +44,30 @@ Str trim_folder(const Str& rel)
     return Str(s);
 }
 
-// Relative name of a listed entry: its path after the listed folder, without extension.
+// Relative name of an entry that was in the list before: its path after the last occurrence of
+// the listed folder, without extension.
 Str entry_rel_name(const Str& entry, const Str& rel_folder)
 {
     if (folder_name_pos(entry, rel_folder) >= 0)
         return name_after_folder(entry, rel_folder);
     return path_no_ext(entry);
+}
+
+// Relative name of an entry just listed under a folder: the path below that folder (a nested
+// folder that repeats the folder's name stays part of it), without extension.
+Str listed_rel_name(const Str& entry, const Str& listed_dir)
+{
+    sv e = entry.view(), d = listed_dir.view();
+    if (!e.starts_with(d))
+        return path_no_ext(entry);
+    e.remove_prefix(d.size());
+    while (!e.empty() && is_sep(e.front()))
+        e.remove_prefix(1);
+    size_t dot = e.rfind(u'.');
+    size_t sep = e.find_last_of(u"/\\");
+    if (dot != sv::npos && (sep == sv::npos || dot > sep))
+        e = e.substr(0, dot);
+    return Str(e);
 }
 
 // Tries base + "." + ext for each extension; true with the first that exists.
@@ -162,14 +180,16 @@ void mods_list_files(std::vector<Str>& out, const Str& rel_folder, const Str& pa
     if (!rel.empty() && !res_rel_safe(rel))
         return;
     const int32_t list_flags = flags & ~(mods_lf_program | mods_lf_mods);
+    const size_t before = out.size();
+    const Str own_dir = rel.empty() ? exe_dir() : str_cat(exe_dir(), rel);
     if (flags & mods_lf_program)
-        dir_list(out, rel.empty() ? exe_dir() : str_cat(exe_dir(), rel), patterns, list_flags);
+        dir_list(out, own_dir, patterns, list_flags);
     if (!(flags & mods_lf_mods))
         return;
     // Names already in the list, so that each mod entry finds its twin in one step.
     std::unordered_map<Str, size_t> by_name;
     for (size_t i = 0; i < out.size(); ++i)
-        by_name.emplace(entry_rel_name(out[i], rel), i);
+        by_name.emplace(i < before ? entry_rel_name(out[i], rel) : listed_rel_name(out[i], own_dir), i);
     for (const Str& mod : mods_folders()) {
         Str dir = rel.empty() ? mod : join(mod, rel);
         if (!path_exists(dir))
@@ -177,7 +197,7 @@ void mods_list_files(std::vector<Str>& out, const Str& rel_folder, const Str& pa
         std::vector<Str> found;
         dir_list(found, dir, patterns, list_flags);
         for (Str& entry : found) {
-            Str name = entry_rel_name(entry, rel);
+            Str name = listed_rel_name(entry, dir);
             if (auto it = by_name.find(name); it != by_name.end()) {
                 out[it->second] = std::move(entry);
             } else {

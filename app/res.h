@@ -36,7 +36,7 @@ bool mods_find_file(Str& out, const Str& rel);
 bool mods_find_res(Str& out, const Str& rel, const std::vector<Str>& exts);
 // Mods list files: appends the entries of a relative folder matching the ";"-separated patterns
 // (dir_list flags plus mods_lf_program and mods_lf_mods); a mod's entry replaces an entry of the
-// same name without extension, else it is appended.
+// same relative name (its path below the listed folder, without extension), else it is appended.
 void mods_list_files(std::vector<Str>& out, const Str& rel_folder, const Str& patterns, int32_t flags);
 // Resource search paths: the full paths at which a relative path is looked for, the program
 // folder's first, then each mod folder in list order.

@@ -157,6 +157,12 @@ startup_choice_t& startup_choice()
     return services;
 }
 
+std::function<bool()>& startup_check()
+{
+    static std::function<bool()> check;
+    return check;
+}
+
 bool platform_init()
 {
     rnd_seed(0);
@@ -213,6 +219,12 @@ extern "C" int SDL_main(int, char*[])
 {
     if (!app_init())
         return 1;
+    if (startup_check() && !startup_check()()) {
+        // Nothing of the player's is lost: the settings are still written at exit.
+        shutdown_app();
+        run_steps(cleanup_table());
+        return startup_check_failed;
+    }
     app_start();
     shutdown_app();
     run_steps(cleanup_table());

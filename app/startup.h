@@ -109,6 +109,12 @@ struct startup_choice_t {
 // Start-up choice: the installed services.
 startup_choice_t& startup_choice();
 
+// Startup check: what SDL_main asks once the start-up steps ran (the game's data check); false ends
+// the start after the shutdown and the clean-ups with exit code startup_check_failed. Empty: none.
+std::function<bool()>& startup_check();
+// Exit code of a start that stopped because the game's data is missing.
+inline constexpr int startup_check_failed = 2;
+
 // Platform init: seeds the generator, starts SDL, makes the window, renderer, cursors, fonts and
 // the desktop root window; false when SDL, the libraries, the window or the renderer fail.
 bool platform_init();
@@ -121,5 +127,6 @@ void app_start();
 // Shutdown app: the frame's shutdown steps in order.
 void shutdown_app();
 
-// The program's main: init (1 when it fails), start, shutdown, the clean-ups; 0.
+// The program's main: init (1 when it fails), the start-up check (startup_check_failed when it
+// fails), start, shutdown, the clean-ups; 0.
 extern "C" int SDL_main(int argc, char* argv[]);

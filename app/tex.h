@@ -82,7 +82,8 @@ private:
     rect_t lock_;                 // area locked now (empty when unlocked)
 };
 
-// Texture flag: the name is itself a file path (which must exist below the program folder).
+// Texture flag: the name is itself a file path (which must exist below the program folder; a
+// relative one is taken from the program folder).
 inline constexpr int32_t tf_path = 0x1;
 // Texture flag: a file that does not load gives none instead of the "null" placeholder.
 inline constexpr int32_t tf_no_null = 0x2;

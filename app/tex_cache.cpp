@@ -47,24 +47,24 @@ const std::vector<Str>& img_exts(int32_t flags)
     return both;
 }
 
-// A usable explicit path: it exists and lies below the program folder.
-bool path_usable(const Str& path) { return res_path_inside(path) && file_exists(path); }
+// A usable explicit path: an existing file below the program folder. A relative path is taken
+// from the program folder, as every script runs there.
+bool path_usable(Str& out, const Str& path)
+{
+    Str full = res_rel_safe(path) ? str_cat(exe_dir(), path) : path;
+    if (!res_path_inside(full) || !file_exists(full))
+        return false;
+    out = std::move(full);
+    return true;
+}
 
 // Finds the file of an image: the explicit path, the name as a path (tf_path), or the look-up.
 bool find_image(Str& out, const Str& name, const Str* path, int32_t flags)
 {
-    if (path) {
-        if (!path_usable(*path))
-            return false;
-        out = *path;
-        return true;
-    }
-    if (flags & tf_path) {
-        if (!path_usable(name))
-            return false;
-        out = name;
-        return true;
-    }
+    if (path)
+        return path_usable(out, *path);
+    if (flags & tf_path)
+        return path_usable(out, name);
     return mods_find_res(out, str_cat(gfx_dir(), name), img_exts(flags));
 }
 

@@ -1,8 +1,10 @@
 #include "base/ini.h"
 
+#include <cerrno>
 #include <memory>
 #include <string_view>
 
+#include "base/debug_out.h"
 #include "base/io.h"
 #include "base/path.h"
 #include "platform/fs.h"
@@ -10,8 +12,27 @@
 
 namespace {
 
-// Line buffer of the reader in units; a longer line arrives in pieces.
-constexpr int32_t k_line_buf = 8192;
+// Largest settings file read: real settings take a few kilobytes; anything this big is not the
+// player's settings, and reading it would carry its junk into every later write.
+constexpr std::int64_t k_ini_max_bytes = 1 << 20;
+
+// settings_unit_ok: tab, CR and LF are the only control characters a settings text holds; others
+// (NUL above all) mean binary data or UTF-16 without its byte-order mark.
+bool settings_unit_ok(int c) { return c >= 0x20 ? c != 0x7F : c == u'\t' || c == u'\r' || c == u'\n'; }
+
+// read_settings_text: the whole file decoded by its byte-order mark; null, or why it is no
+// settings text (text then stays empty when the file could not be opened at all).
+const char* read_settings_text(const Str& file, std::u16string& text) {
+    if (plat::fs_file_size(path_native(file)) > k_ini_max_bytes) return "larger than a settings file can be";
+    CQvFile f;
+    if (!f.open(file, fo_text | fo_unicode, share_deny_none)) return "cannot be opened";
+    for (int c; (c = f.get_wc()) >= 0;) {
+        if (!settings_unit_ok(c)) return "not a text file";
+        text.push_back(static_cast<char16_t>(c));
+    }
+    if (f.error()) return "read error";
+    return nullptr;
+}
 
 // one_line: a key, value or section name with line breaks turned into blanks, so that a stored text
 // can never start a new entry or section in the written file.
@@ -48,6 +69,18 @@ std::u16string_view trimmed(std::u16string_view v) {
     return v;
 }
 
+// ini_keep_aside: renames a file to path + ".bad", or ".bad.2", ".bad.3" ... when those exist, so an
+// older kept file is never overwritten; the new name, or "" when the rename failed.
+Str ini_keep_aside(const Str& path) {
+    const std::string from = path_native(path);
+    for (int n = 1; n <= 999; ++n) {
+        Str to = n == 1 ? str_cat_wcs(path, u".bad") : str_fmt(u"%s.bad.%d", path, n);
+        if (plat::fs_rename_noreplace(from, path_native(to))) return to;
+        if (errno != EEXIST) break;
+    }
+    return Str();
+}
+
 }  // namespace
 
 key_map_t* CQvIni::find_section(const char16_t* name) {
@@ -64,20 +97,22 @@ bool CQvIni::read_ini(const Str& file, bool skip_exist_test) {
     path = file;
     unreadable_ = false;
     if (!skip_exist_test && !file_exists(file)) return false;
-    CQvFile f;
-    if (!f.open(file, fo_text | fo_unicode, share_deny_none)) {
+    std::u16string text;
+    if (const char* why = read_settings_text(file, text)) {
         // Remembered so that writing does not silently replace a file it could not understand.
         unreadable_ = file_exists(file);
+        if (unreadable_) debug_print(str_fmt(u"%s: %S; the settings start from their defaults", file, why));
         return false;
     }
     sections.clear();
     top.clear();
     key_map_t* cur = &top;
-    Str line;
-    while (file_read_line(f, line, k_line_buf) >= 0) {
-        line.trim();
-        if (line.empty()) continue;
-        std::u16string_view v = line.view();
+    std::u16string_view rest = text;
+    while (!rest.empty()) {
+        auto lf = rest.find(u'\n');
+        std::u16string_view v = trimmed(rest.substr(0, lf));
+        rest.remove_prefix(lf == std::u16string_view::npos ? rest.size() : lf + 1);
+        if (v.empty()) continue;
         if (v.size() >= 3 && v.front() == u'[' && v.back() == u']') {
             key_map_t& sec = sections[Str(v.substr(1, v.size() - 2))];
             sec.clear();  // a repeated header starts its section over
@@ -85,12 +120,11 @@ bool CQvIni::read_ini(const Str& file, bool skip_exist_test) {
             continue;
         }
         auto eq = v.find(u'=');
-        if (eq == 0) {
-            (*cur)[Str()] = Str();
-        } else if (eq == std::u16string_view::npos) {
-            (*cur)[line] = Str();
+        if (eq == std::u16string_view::npos) {
+            (*cur)[Str(v)] = Str();
         } else {
-            (*cur)[Str(v.substr(0, eq))] = Str(v.substr(eq + 1));
+            // A line starting with "=" has an empty key and, as the scanner stops there, no value.
+            (*cur)[Str(v.substr(0, eq))] = eq == 0 ? Str() : Str(v.substr(eq + 1));
         }
     }
     return true;
@@ -113,11 +147,25 @@ Str CQvIni::compose_ini() const {
 
 bool CQvIni::write_ini() {
     if (path.empty()) return false;
+    // A file its owner made read-only is left as it is, as opening it for writing would fail.
+    if (plat::fs_read_only(path_native(path))) {
+        debug_print(str_fmt(u"%s is read-only: the settings of this session are not saved", path));
+        return false;
+    }
     if (unreadable_ && file_exists(path)) {
-        if (!plat::fs_rename(path_native(path), path_native(str_cat_wcs(path, u".bad")))) return false;
+        Str kept = ini_keep_aside(path);
+        if (kept.empty()) {
+            debug_print(str_fmt(u"%s could not be kept aside: it stays, the settings of this session are not saved", path));
+            return false;
+        }
+        debug_print(str_fmt(u"%s could not be read and was kept as %s", path, kept));
         unreadable_ = false;
     }
-    return file_write_text(compose_ini(), path, fe_utf16_bom);
+    if (!file_write_text(compose_ini(), path, fe_utf16_bom)) {
+        debug_print(str_fmt(u"%s could not be written: the settings of this session are not saved", path));
+        return false;
+    }
+    return true;
 }
 
 CQvConfig::~CQvConfig() { write_ini(); }
@@ -161,7 +209,10 @@ CQvConfig& get_config() {
     auto& slot = config_slot();
     if (!slot) {
         slot = std::make_unique<CQvConfig>();
-        slot->read_ini(str_cat_wcs(exe_dir(), u"config.ini"), true);
+        Str file = str_cat_wcs(exe_dir(), u"config.ini");
+        // A write cut short by a crash or a kill leaves its temporary file; the old file is intact.
+        plat::fs_remove_stale_temps(path_native(file));
+        slot->read_ini(file, true);
     }
     return *slot;
 }
@@ -174,8 +225,10 @@ bool ini_parse_int(const char16_t* text, int32_t& out) {
     while (plat::is_space(*p)) ++p;
     bool neg = false;
     if (*p == u'-' || *p == u'+') neg = *p++ == u'-';
-    uint32_t v = 0;
+    // Decimal stays within the signed range; hexadecimal may give all 32 bits ("0xFFFFFFFF" is -1).
+    uint64_t v = 0, limit = neg ? 0x80000000u : 0x7FFFFFFFu;
     if (p[0] == u'0' && (p[1] == u'x' || p[1] == u'X')) {
+        limit = 0xFFFFFFFFu;
         for (p += 2;; ++p) {
             char16_t c = *p;
             uint32_t d;
@@ -184,12 +237,17 @@ bool ini_parse_int(const char16_t* text, int32_t& out) {
             else if (c >= u'A' && c <= u'F') d = c - u'A' + 10;
             else break;
             v = v * 16 + d;
+            if (v > limit) return false;
         }
     } else {
         if (*p < u'0' || *p > u'9') return false;
-        for (; *p >= u'0' && *p <= u'9'; ++p) v = v * 10 + static_cast<uint32_t>(*p - u'0');
+        for (; *p >= u'0' && *p <= u'9'; ++p) {
+            v = v * 10 + static_cast<uint32_t>(*p - u'0');
+            if (v > limit) return false;
+        }
     }
-    out = static_cast<int32_t>(neg ? 0u - v : v);
+    uint32_t bits = static_cast<uint32_t>(v);
+    out = static_cast<int32_t>(neg ? 0u - bits : bits);
     return true;
 }
 

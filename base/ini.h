@@ -27,12 +27,15 @@ public:
     // Find section: the section's key map, top for null, null when missing.
     key_map_t* find_section(const char16_t* name);
     const key_map_t* find_section(const char16_t* name) const;
-    // Read INI: reads the file by its byte-order mark; true when it was opened and read. Without
-    // skip_exist_test a missing file ends the read at once. On failure the maps stay as they were.
+    // Read INI: reads the file by its byte-order mark; true when it was opened and read. Lines are
+    // read whole. A file that is too large for settings or holds control characters other than tab,
+    // CR and LF counts as unreadable. Without skip_exist_test a missing file ends the read at once.
+    // On failure the maps stay as they were.
     bool read_ini(const Str& file, bool skip_exist_test);
     // Write INI: writes the whole object to path as UTF-16LE with FF FE, keys sorted; the old file is
     // replaced only once the new one is complete. A file that existed but could not be read is first
-    // kept aside as path + ".bad" (nothing is written when that fails). True when written.
+    // kept aside as path + ".bad" (".bad.2" ... when that exists; nothing is written when that
+    // fails). A read-only file is left alone. Failures go to the developer output. True when written.
     bool write_ini();
     // Compose INI: the text that write_ini writes (LF line ends).
     Str compose_ini() const;
@@ -67,15 +70,17 @@ public:
     void set_int_vk(int32_t value, const char16_t* key, const char16_t* section) { set_int(key, value, section); }
 };
 
-// Get config: the one configuration object on exe_dir + "config.ini", read on the first call and
-// written when it is destroyed at process exit.
+// Get config: the one configuration object on exe_dir + "config.ini", read on the first call (after
+// removing the temporary files of writes that were cut short) and written when it is destroyed at
+// process exit.
 CQvConfig& get_config();
 // Config close: writes "config.ini" now and drops the object; the next get_config reads it anew
 // (the program folder may have changed in between, as in tests).
 void config_close();
 
 // INI parse int: a number as the shell reads it with hexadecimal support (blanks, sign, digits or
-// "0x" and hex digits); false when no digit comes first. Overflow wraps to 32 bits.
+// "0x" and hex digits); false when no digit comes first or the number does not fit 32 bits
+// (decimal in the signed range, hexadecimal up to 0xFFFFFFFF as its bit pattern).
 bool ini_parse_int(const char16_t* text, int32_t& out);
 
 // Load plain key/values: a section-less settings file into a key map; true when the file was read.

@@ -2,6 +2,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -232,6 +234,26 @@ bool fs_copy_file(const std::string& from, const std::string& to, bool fail_if_e
     return out.commit();
 }
 
+bool fs_rename_noreplace(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // A file system without the flag: a hard link cannot replace either; folders have no links.
+    if (::link(from.c_str(), to.c_str()) == 0) return ::unlink(from.c_str()) == 0;
+    if (errno == EEXIST || fs_exists(to)) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool fs_read_only(const std::string& path) {
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0) return false;
+    // The permission bits count even for a user whom the system would let write anyway.
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return true;
+    return ::access(path.c_str(), W_OK) != 0 && errno != ENOENT;
+}
+
 void fs_make_normal(const std::string& path) {
     struct stat st {};
     if (path.empty() || ::lstat(path.c_str(), &st) != 0 || S_ISLNK(st.st_mode)) return;
@@ -263,6 +285,50 @@ std::string fs_exe_path() {
         }
         buf.resize(buf.size() * 2);
     }
+}
+
+namespace {
+
+// stale_temp_pid: the writer's process id when a name is target + ".tmp<pid>.<n>"; 0 otherwise.
+long stale_temp_pid(const std::string& name, const std::string& target_name) {
+    const std::string head = target_name + ".tmp";
+    if (name.size() <= head.size() || name.compare(0, head.size(), head) != 0) return 0;
+    std::size_t i = head.size(), digits = 0;
+    long pid = 0;
+    for (; i < name.size() && name[i] >= '0' && name[i] <= '9'; ++i, ++digits) {
+        if (pid > 100000000) return 0;
+        pid = pid * 10 + (name[i] - '0');
+    }
+    if (digits == 0 || i >= name.size() || name[i] != '.') return 0;
+    std::size_t rest = name.size() - ++i;
+    if (rest == 0 || rest > 10) return 0;
+    for (; i < name.size(); ++i)
+        if (name[i] < '0' || name[i] > '9') return 0;
+    return pid;
+}
+
+// process_running: true when a process with the id exists (one of another user counts too).
+bool process_running(long pid) {
+    return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+}
+
+}  // namespace
+
+int fs_remove_stale_temps(const std::string& target) {
+    auto pos = target.find_last_of('/');
+    std::string dir = pos == std::string::npos ? "." : target.substr(0, pos + 1);
+    std::string base = pos == std::string::npos ? target : target.substr(pos + 1);
+    if (base.empty()) return 0;
+    std::vector<fs_entry_t> entries;
+    if (!fs_list_dir(dir, entries)) return 0;
+    int removed = 0;
+    for (const fs_entry_t& e : entries) {
+        long pid = e.is_dir || e.is_link ? 0 : stale_temp_pid(e.name, base);
+        // A writer that still runs (another copy of the program) is in the middle of its write.
+        if (pid == 0 || pid == ::getpid() || process_running(pid)) continue;
+        if (::unlink((pos == std::string::npos ? e.name : dir + e.name).c_str()) == 0) ++removed;
+    }
+    return removed;
 }
 
 fs_replace_file_t::~fs_replace_file_t() { discard(); }

@@ -42,6 +42,11 @@ bool fs_remove_dir(const std::string& path);
 void fs_remove_tree(const std::string& dir, bool recurse, bool files, bool self);
 // fs_rename: renames, replacing a file at the target atomically.
 bool fs_rename(const std::string& from, const std::string& to);
+// fs_rename_noreplace: renames, failing when the target exists (nothing is ever overwritten).
+bool fs_rename_noreplace(const std::string& from, const std::string& to);
+// fs_read_only: true when the path exists and may not be written (no write permission bit at all, as
+// a file its owner marked read-only, or no write access for this process).
+bool fs_read_only(const std::string& path);
 // fs_copy_file: copies a file's bytes; with fail_if_exists an existing target is an error,
 // otherwise the target is replaced atomically.
 bool fs_copy_file(const std::string& from, const std::string& to, bool fail_if_exists);
@@ -53,6 +58,10 @@ std::int64_t fs_file_size(const std::string& path);
 bool fs_mtime_local(const std::string& path, std::tm& out);
 // fs_exe_path: the running executable's own path ("" when unknown).
 std::string fs_exe_path();
+
+// fs_remove_stale_temps: deletes the temporary files that an interrupted fs_replace_file_t left
+// beside a target (their writer is no longer running); returns how many were deleted.
+int fs_remove_stale_temps(const std::string& target);
 
 // fs_replace_file_t: writes a new file beside its target and renames it into place on commit,
 // so a crash or a full disk never leaves the target truncated. An uncommitted file is discarded.

@@ -1,5 +1,6 @@
 #include "game_startup.h"
 
+#include "app/data_check.h"
 #include "app/draw_mtxt.h"
 #include "app/mtxt_text.h"
 #include "app/overlays.h"
@@ -26,6 +27,7 @@ void bind_game_startup()
 {
     namespace ph = placeholder;
     using s = startup_step;
+    startup_check() = startup_data_check;
     startup_bind(s::cfg_load_main, ph::cfg_load_main);
     startup_bind(s::read_save_cfg, ph::read_save_cfg);
     startup_bind(s::init_rnd_grid, rand_table_init);

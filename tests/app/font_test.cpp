@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/data_check.h"
 #include "app/frame_parts.h"
 #include "app/res.h"
 #include "base/path.h"
@@ -48,6 +49,52 @@ TEST_F(FontTest, TwentyFourSlotsFromThreeFilesSharingEqualSizes)
     EXPECT_EQ(font_spacing(8), 8);
     EXPECT_EQ(font_spacing(24), 4);
     EXPECT_EQ(font_spacing(-1), 4);
+}
+
+TEST_F(FontTest, DataCheckNamesMissingFontsAndStopsOnlyWithoutAnyFont)
+{
+    struct row {
+        const char* what;
+        std::vector<const char*> emptied;  // font files made empty
+        std::vector<const char*> removed;  // font files deleted
+        std::vector<std::string> said;     // problems, in order
+        bool starts;                       // the check lets the game start
+    };
+    const std::string dir = path_native(exe_dir());
+    const row rows[] = {
+        {"all fonts there", {}, {}, {}, true},
+        {"bold empty: another font stands in", {"en_b.ttf"}, {}, {"Font unusable: " + dir + "fonts/en_b.ttf (the bold font) is empty or no font file"}, true},
+        {"console gone", {}, {"c.fon"}, {"Font missing: the console font was looked for as fonts/c.fon in " + dir + " and its mod folders"}, true},
+        {"every font unusable", {"en_r.ttf", "en_b.ttf"}, {"c.fon"},
+         {"Font missing: the console font was looked for as fonts/c.fon in " + dir + " and its mod folders",
+          "Font unusable: " + dir + "fonts/en_r.ttf (the regular font) is empty or no font file",
+          "Font unusable: " + dir + "fonts/en_b.ttf (the bold font) is empty or no font file"},
+         false},
+    };
+    const fs::path saved = prog.path().string() + "-fonts";
+    fs::copy(prog.path() / "fonts", saved, fs::copy_options::recursive);
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        fs::remove_all(prog.path() / "fonts");
+        fs::copy(saved, prog.path() / "fonts", fs::copy_options::recursive);
+        for (const char* f : r.emptied)
+            prog.write(std::string("fonts/") + f, "");
+        for (const char* f : r.removed)
+            fs::remove(prog.path() / "fonts" / f);
+        reopen();
+        std::vector<data_problem_t> problems;
+        data_check_fonts(problems);
+        std::vector<std::string> said;
+        bool fatal = false;
+        for (const data_problem_t& p : problems) {
+            said.push_back(path_native(p.text));
+            fatal = fatal || p.fatal;
+        }
+        EXPECT_EQ(said, r.said);
+        EXPECT_EQ(fatal, !r.starts);
+        EXPECT_NE(font_at(5)->ttf() != nullptr, fatal) << "a slot without its font uses another one";
+    }
+    fs::remove_all(saved);
 }
 
 TEST_F(FontTest, SizeOverridesFromFntCfg)

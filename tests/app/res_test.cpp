@@ -69,6 +69,31 @@ TEST_F(ResTest, ModsWinByNameWithoutExtensionLaterModsFirst)
     }
 }
 
+TEST_F(ResTest, FindFileTakesTheLastModThatHoldsTheFile)
+{
+    struct row {
+        const char* what;
+        std::vector<std::string> files;
+        std::string expect;
+    };
+    const row rows[] = {
+        {"two mods with the file: the later wins", {"f/x.ini", "mods/m1/f/x.ini", "mods/m2/f/x.ini"}, "mods/m2/f/x.ini"},
+        {"order ignores letter case", {"mods/B/f/x.ini", "mods/a/f/x.ini"}, "mods/B/f/x.ini"},
+        {"a later mod without the file", {"f/x.ini", "mods/m1/f/x.ini", "mods/m2/f/y.ini"}, "mods/m1/f/x.ini"},
+        {"no mod has it", {"f/x.ini", "mods/m1/f/y.ini"}, "f/x.ini"},
+        {"only the exact extension", {"mods/m2/f/x.ini.bak", "mods/m1/f/x.ini", "mods/m2/f/x.INI"}, "mods/m1/f/x.ini"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        temp_program_dir_t dir;
+        for (const std::string& f : r.files)
+            dir.write(f, "x");
+        Str out;
+        ASSERT_TRUE(mods_find_file(out, Str(u"f/x.ini")));
+        EXPECT_EQ(rel_of(out), r.expect);
+    }
+}
+
 TEST_F(ResTest, FindFileTakesTheExactNameAndSearchPathsListTheProgramFirst)
 {
     touch("fonts/fnt_cfg.ini");
@@ -148,6 +173,20 @@ TEST_F(ResTest, ListingReplacesProgramFilesInPlaceAndAppendsNewOnes)
     std::vector<Str> none;
     mods_list_files(none, Str(u"../sfx/music"), pats, mods_lf_program | mods_lf_mods | files);
     EXPECT_TRUE(none.empty());
+}
+
+TEST_F(ResTest, NestedFolderRepeatingTheListedNameKeepsItsOwnEntry)
+{
+    touch("sfx/sub/sfx/b.ogg");
+    touch("sfx/b.ogg");
+    touch("mods/a/sfx/b.wav");
+    touch("mods/a/sfx/sub/sfx/b.mp3");
+    touch("mods/b/sfx/sfx/b.ogg");
+    std::vector<Str> out;
+    mods_list_files(out, Str(u"sfx"), Str(u"*.ogg;*.wav;*.mp3"),
+                    mods_lf_program | mods_lf_mods | dl_recurse | dl_files | dl_full_path);
+    EXPECT_EQ(rel_all(out), (std::vector<std::string>{"mods/a/sfx/b.wav", "mods/a/sfx/sub/sfx/b.mp3",
+                                                      "mods/b/sfx/sfx/b.ogg"}));
 }
 
 TEST_F(ResTest, ModFoldersAreReadOnceInSortedOrder)

@@ -1,5 +1,6 @@
 // The scene stack: first activations, re-activations and pops with the scenes' windows, the quit
 // request of the last pop, and the registry's refusals.
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -231,16 +232,36 @@ TEST_F(SceneTest, RegistryRefusesDoublesAndUnownedScenes)
     EXPECT_EQ(take_log(), (V{"leave menu", "enter later", "resume later", "hook menu>later"}));
 }
 
-TEST_F(SceneTest, SwitchClearsTheModalState)
+TEST_F(SceneTest, EverySwitchClearsTheModalState)
 {
-    activate("menu", 9, {&menu_bg});
-    ui_modal_result = -2;
-    ui_capture = W(menu_bg);
-    ui_hover = W(menu_bg);
-    activate("town", 4, {});
-    EXPECT_EQ(ui_modal_result, 0);
-    EXPECT_EQ(ui_capture, nullptr);
-    EXPECT_EQ(ui_hover, nullptr);
+    rec_scene_t* menu = activate("menu", 9, {&menu_bg});
+    rec_scene_t* town = activate("town", 4, {&town_view});
+    struct row {
+        const char* what;
+        std::function<void()> do_switch;
+    };
+    const row rows[] = {
+        {"first activation", [&] { activate("dungeon", 3, {}); }},
+        {"re-activation", [&] { activate_scene(menu); }},
+        {"pop back to the scene below", [&] { pop_scene(); }},
+        {"pop again", [&] { pop_scene(); }},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        ui_modal_result = -2;
+        ui_capture = W(town_view);
+        ui_hover = W(town_view);
+        ui_clicked = W(menu_bg);
+        ui_last_msg.code = UI_LBTN_DOWN;
+        r.do_switch();
+        ASSERT_TRUE(has_scene());
+        EXPECT_EQ(ui_modal_result, 0);
+        EXPECT_EQ(ui_capture, nullptr);
+        EXPECT_EQ(ui_hover, nullptr);
+        EXPECT_EQ(ui_clicked, nullptr);
+        EXPECT_EQ(ui_last_msg.code, 0u);
+    }
+    EXPECT_EQ(scene_stack(), (std::vector<scene_t*>{menu, town}));
 }
 
 TEST_F(SceneTest, MissingBackgroundChangesNothing)

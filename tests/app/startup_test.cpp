@@ -114,6 +114,25 @@ TEST_F(StartupTest, MainRunsStartChoiceLoopShutdownAndCleanUps)
     EXPECT_EQ(calls, want);
 }
 
+TEST_F(StartupTest, FailedDataCheckShutsDownAndReturnsTwoWithoutStarting)
+{
+    auto saved_check = startup_check();
+    startup_check() = [this] {
+        calls.push_back("check");
+        return false;
+    };
+    startup_choice().show_main_menu = [this] { calls.push_back("show_main_menu"); };
+    int code = SDL_main(0, nullptr);
+    startup_check() = saved_check;
+    EXPECT_EQ(code, startup_check_failed);
+    strings want = step_names;
+    for (const char* s : {"check", "scene_shutdown_cmd", "scene_leave", "ui_destroy_all", "delete_scenes", "fonts_free",
+                          "free_cursors", "draw_shutdown", "sdl_quit", "free_pwrs", "end_game_cleanup", "npc_reg_clear",
+                          "cfg_store_main"})
+        want.push_back(s);
+    EXPECT_EQ(calls, want);
+}
+
 TEST_F(StartupTest, ShutdownTellsTheSceneThenDestroysWindowsAndScenes)
 {
     shutdown_table() = saved_shutdown;

@@ -4,12 +4,15 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <string>
 
 #include "base/ini.h"
 #include "base/io.h"
+#include "base/lua_test_util.h"
 #include "base/utf.h"
 #include "support/temp_program_dir.h"
 
@@ -82,13 +85,13 @@ TEST_F(Ini, KeysAndValuesAreNotTrimmedInside) {
     EXPECT_EQ(ini.find_section(nullptr), &ini.top);
 }
 
-TEST_F(Ini, LongLinesArriveInPieces) {
-    prog.write("t.ini", "k=" + std::string(9000, 'x') + "\n");
+TEST_F(Ini, LongLinesAreReadWhole) {
+    prog.write("t.ini", "k=" + std::string(9000, 'x') + "\n" + std::string(20000, 'y') + "=1\n");
     CQvIni ini;
     ASSERT_TRUE(ini.read_ini(prog.file("t.ini"), false));
     ASSERT_EQ(ini.top.size(), 2u);
-    EXPECT_EQ(ini.top.at(Str(u"k")).len(), 8191 - 2);
-    EXPECT_EQ(ini.top.rbegin()->first.len(), 9000 - 8189);
+    EXPECT_EQ(ini.top.at(Str(u"k")).len(), 9000);
+    EXPECT_EQ(ini.top.rbegin()->first.len(), 20000);
 }
 
 TEST_F(Ini, BadFilesFailSoftly) {
@@ -151,7 +154,8 @@ TEST(IniWrite, LineBreaksInValuesCannotAddEntries) {
 TEST(IniNumbers, ParsedAsTheShellDoesWithHex) {
     const std::pair<const char16_t*, int32_t> ok[] = {
         {u"0x10", 16}, {u"12abc", 12}, {u"-7", -7}, {u"+5", 5}, {u" 12", 12}, {u"-0x10", -16},
-        {u"0X1f", 31}, {u"0x", 0}, {u"4294967297", 1}, {u"0xFFFFFFFF", -1}, {u"010", 10},
+        {u"0X1f", 31}, {u"0x", 0}, {u"0xFFFFFFFF", -1}, {u"010", 10}, {u"2147483647", 2147483647},
+        {u"-2147483648", INT32_MIN}, {u"0x0000000012", 18}, {u"000000000000007", 7},
     };
     for (auto& [text, value] : ok) {
         SCOPED_TRACE(u8(Str(text)));
@@ -159,7 +163,11 @@ TEST(IniNumbers, ParsedAsTheShellDoesWithHex) {
         EXPECT_TRUE(ini_parse_int(text, v));
         EXPECT_EQ(v, value);
     }
-    for (const char16_t* bad : {u"abc", u"", u"-", u"x10", u"- 1"}) {
+    // Too large for 32 bits: refused, never wrapped.
+    const std::u16string sevens(100000, u'7');
+    for (const char16_t* bad : {u"abc", u"", u"-", u"x10", u"- 1", u"4294967297", u"2147483648", u"-2147483649",
+                                u"0x100000000", u"-0x1FFFFFFFF", sevens.c_str()}) {
+        SCOPED_TRACE(u8(Str(bad)).substr(0, 20));
         int32_t v = 99;
         EXPECT_FALSE(ini_parse_int(bad, v));
         EXPECT_EQ(v, 99);
@@ -216,14 +224,91 @@ TEST_F(Ini, MissingConfigGivesDefaultsAndIsCreated) {
     EXPECT_EQ(prog.read("config.ini"), "\xFF\xFE"s);
 }
 
-TEST_F(Ini, UnreadableConfigIsKeptAside) {
-    const std::string odd = "\xFE\xFF\0[\0M\0a\0i\0n\0]"s;
-    prog.write("config.ini", odd);
-    EXPECT_EQ(get_config().get_int(u"music", 1, u"Main"), 1);
-    get_config().set_int(u"music", 0, u"Main");
-    config_close();
-    EXPECT_EQ(prog.read("config.ini.bad"), odd);
-    EXPECT_EQ(prog.read("config.ini"), utf16le(u"[Main]\nmusic=0\n\n"));
+// One program folder before the game starts, and what it holds after the settings went through
+// one run (read, "ui_scale" read with its default and stored back, written at exit).
+struct cfg_case_t {
+    const char* name;                                        // what the case shows
+    std::string config;                                      // "config.ini" before
+    std::vector<std::pair<std::string, std::string>> files;  // other files before
+    bool read_only;                                          // "config.ini" made read-only
+    std::string written;                                     // "config.ini" after
+    std::vector<std::pair<std::string, std::string>> after;  // other files after ("-" = gone)
+    std::u16string said;                                     // developer output holds this ("" nothing)
+};
+
+TEST_F(Ini, ConfigFilesAgainstTheFileWrittenBack) {
+    const std::string plain = "[Main]\r\nui_scale=90\r\n";
+    const std::string defaults = utf16le(u"[Main]\nui_scale=100\n\n");
+    const std::string ninety = utf16le(u"[Main]\nui_scale=90\n\n");
+    std::string letters(1100000, 'a');
+    std::mt19937 gen(5);
+    for (char& c : letters) c = static_cast<char>('a' + gen() % 26);
+    std::string utf16_no_mark = utf16le(u"[Main]\nui_scale=90\n").substr(2);
+    const std::string be = "\xFE\xFF\0[\0M\0a\0i\0n\0]"s;
+    const std::string binary = "[Main]\nui_scale=90\n\0\0\x01\x02\xFF"s;
+    const std::u16string long_name(20000, u'n');
+
+    const cfg_case_t cases[] = {
+        {"plain file", plain, {}, false, ninety, {}, u""},
+        {"over-long line read whole, no extra keys",
+         "[Main]\nui_scale=90\nname=" + u8(Str(long_name)) + "\n", {}, false,
+         utf16le(u"[Main]\nname=" + long_name + u"\nui_scale=90\n\n"), {}, u""},
+        {"overflowing number keeps the default", "[Main]\nui_scale=" + std::string(100000, '7') + "\n", {}, false,
+         defaults, {{"config.ini.bad", "-"}}, u""},
+        {"too large for settings", letters, {}, false, defaults, {{"config.ini.bad", letters}}, u"larger"},
+        {"NUL bytes and binary", binary, {}, false, defaults, {{"config.ini.bad", binary}}, u"not a text file"},
+        {"UTF-16LE without its mark", utf16_no_mark, {}, false, defaults, {{"config.ini.bad", utf16_no_mark}},
+         u"not a text file"},
+        {"escape character", plain + "name=a\x1b[31m\r\n", {}, false, defaults,
+         {{"config.ini.bad", plain + "name=a\x1b[31m\r\n"}}, u"kept as"},
+        {"tab and lone CR are text (a CR is written as a blank)", plain + "name=a\tb\rc\r\n", {}, false,
+         utf16le(u"[Main]\nname=a\tb c\nui_scale=90\n\n"), {{"config.ini.bad", "-"}}, u""},
+        {"big-endian mark", be, {}, false, defaults, {{"config.ini.bad", be}}, u"config.ini.bad"},
+        {"an older kept file stays", binary, {{"config.ini.bad", "older"}, {"config.ini.bad.2", "old"}}, false,
+         defaults, {{"config.ini.bad", "older"}, {"config.ini.bad.2", "old"}, {"config.ini.bad.3", binary}},
+         u"config.ini.bad.3"},
+        {"read-only file is not replaced", plain, {}, true, plain, {}, u"read-only"},
+        {"read-only unreadable file stays where it is", binary, {}, true, binary, {{"config.ini.bad", "-"}},
+         u"read-only"},
+        {"temporary files of a cut write are removed", plain,
+         {{"config.ini.tmp99999999.0", "half"}, {"config.ini.tmp99999998.12", "half"},
+          {"config.ini.tmp1.0", "writer still running"}, {"config.ini.tmpx.0", "not a temporary file"},
+          {"config.ini.tmp99999999.", "not a temporary file"}, {"save.dat.tmp99999999.0", "another file's"}},
+         false, ninety,
+         {{"config.ini.tmp99999999.0", "-"}, {"config.ini.tmp99999998.12", "-"},
+          {"config.ini.tmp1.0", "writer still running"}, {"config.ini.tmpx.0", "not a temporary file"},
+          {"config.ini.tmp99999999.", "not a temporary file"}, {"save.dat.tmp99999999.0", "another file's"}},
+         u""},
+        {"no file", "", {}, false, defaults, {{"config.ini.bad", "-"}}, u""},
+    };
+    for (const cfg_case_t& c : cases) {
+        SCOPED_TRACE(c.name);
+        temp_program_dir_t dir;
+        if (!c.config.empty()) dir.write("config.ini", c.config);
+        for (const auto& [name, bytes] : c.files) dir.write(name, bytes);
+        if (c.read_only) std::filesystem::permissions(dir.path() / "config.ini", std::filesystem::perms(0444));
+        debug_capture_t out;
+        CQvConfig& cfg = get_config();
+        cfg.set_int(u"ui_scale", cfg.get_int(u"ui_scale", 100, u"Main"), u"Main");
+        config_close();
+        EXPECT_TRUE(dir.read("config.ini") == c.written) << "written back: " << dir.read("config.ini").size()
+                                                          << " bytes, starting " << dir.read("config.ini").substr(0, 40);
+        for (const auto& [name, bytes] : c.after) {
+            bool exists = std::filesystem::exists(dir.path() / name);
+            if (bytes == "-") {
+                EXPECT_FALSE(exists) << name;
+            } else {
+                EXPECT_TRUE(exists && dir.read(name) == bytes) << name;
+            }
+        }
+        if (c.read_only) {
+            EXPECT_EQ(std::filesystem::status(dir.path() / "config.ini").permissions(), std::filesystem::perms(0444));
+        }
+        if (c.said.empty())
+            EXPECT_EQ(out.all(), "");
+        else
+            EXPECT_TRUE(out.has(c.said)) << out.all();
+    }
 }
 
 TEST_F(Ini, FullDiskLeavesTheOldConfig) {
@@ -237,9 +322,11 @@ TEST_F(Ini, FullDiskLeavesTheOldConfig) {
         rlimit lim = saved;
         lim.rlim_cur = 32;
         setrlimit(RLIMIT_FSIZE, &lim);
+        debug_capture_t out;
         config_close();
         setrlimit(RLIMIT_FSIZE, &saved);
         signal(SIGXFSZ, handler);
+        EXPECT_TRUE(out.has(u"could not be written")) << out.all();
     }
     EXPECT_EQ(prog.read("config.ini"), old);
 }

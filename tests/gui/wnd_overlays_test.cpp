@@ -138,7 +138,13 @@ TEST_F(Overlays, FullScreenTextFadesAndAReleaseSkipsToItsFadeOut)
     frames(1);
     ui_frame_msg = {};
     EXPECT_DOUBLE_EQ(full_screen_timer(), fst_skip_to);
-    frames(30);
+    frames(10);
+    // A click during the fade-out neither restarts nor stretches it.
+    ui_frame_msg = {UI_LBTN_UP, 5, 5};
+    frames(1);
+    ui_frame_msg = {};
+    EXPECT_NEAR(full_screen_timer(), fst_skip_to + 11 * 0.016666, 1e-6);
+    frames(19);
     EXPECT_FALSE(full_screen_text().empty());
     frames(1);
     EXPECT_TRUE(full_screen_text().empty());

@@ -12,6 +12,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -180,6 +182,51 @@ TEST_F(SmokeTest, ExitsWithOneWhenThePlatformCannotStart)
     game_process_t game(exe(), {"SDL_VIDEODRIVER=nosuch", "SDL_AUDIODRIVER=dummy"});
     ASSERT_TRUE(game.started());
     EXPECT_EQ(game.wait_exit(30s), 1);
+}
+
+// Missing fonts or game data stop the start with a message naming what is missing and where.
+TEST_F(SmokeTest, MissingFontsOrTextStopTheStartWithAMessage)
+{
+    struct row {
+        const char* what;
+        std::function<void(const fs::path&)> spoil;
+        std::vector<std::string> said;  // lines the developer output must hold
+    };
+    const row rows[] = {
+        {"fonts folder gone", [](const fs::path& p) { fs::remove_all(p / "fonts"); },
+         {"Font missing: the regular font was looked for as fonts/en_r.ttf/.otf, fonts/en.ttf/.otf in " +
+              fs::path(prog.path()).string() + "/",
+          "Font missing: the console font was looked for as fonts/c.fon"}},
+        {"the three font files empty",
+         [](const fs::path& p) {
+             for (const char* f : {"en_r.ttf", "en_b.ttf", "c.fon"})
+                 std::ofstream(p / "fonts" / f, std::ios::trunc);
+         },
+         {"Font unusable: " + fs::path(prog.path() / "fonts/en_b.ttf").string() + " (the bold font) is empty or no font file"}},
+        {"text folder gone", [](const fs::path& p) { fs::remove_all(p / "text"); },
+         {"Game data missing: the folder \"text\" was not found in " + fs::path(prog.path()).string() + "/"}},
+        {"main script gone", [](const fs::path& p) { fs::remove(p / "text/main.lua"); },
+         {"Game data missing: \"main.lua\" was not found in " + fs::path(prog.path()).string() + "/text/"}},
+    };
+    const fs::path pristine = prog.path().string() + "-pristine";
+    fs::copy(prog.path(), pristine, fs::copy_options::recursive);
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        fs::remove_all(prog.path());
+        fs::copy(pristine, prog.path(), fs::copy_options::recursive);
+        r.spoil(prog.path());
+        const fs::path out = prog.path() / "out.txt";
+        game_process_t game(exe(), {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, out);
+        ASSERT_TRUE(game.started());
+        EXPECT_EQ(game.wait_exit(30s), 2);
+        std::string said = prog.read("out.txt");
+        for (const std::string& line : r.said)
+            EXPECT_NE(said.find(line), std::string::npos) << "missing: " << line << "\nin:\n" << said;
+        EXPECT_NE(said.find("The game cannot start."), std::string::npos);
+        EXPECT_NE(prog.read("config.ini").find(utf16le("windowed_size=1350x848")), std::string::npos)
+            << "the settings are still written back";
+    }
+    fs::remove_all(pristine);
 }
 
 }  // namespace
