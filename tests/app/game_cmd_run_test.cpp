@@ -241,6 +241,24 @@ TEST_F(GameCmdWorldTest, DungeonLayerAndUnknownCodesPassWithoutEffect)
     }
 }
 
+TEST_F(GameCmdWorldTest, RawBytesAndAHugeTextArriveIntact)
+{
+    std::string got_s1;
+    size_t got_len = 0;
+    app_services().fqst_on_game_cmd = [&](const game_cmd_t& c) {
+        got_s1 = c.s1.c_str();
+        got_len = static_cast<size_t>(c.s2.len());
+    };
+    const std::u16string big(1 << 20, u'x');  // two megabytes of text
+    game_cmd_t& c = game_cmd_post_str(gcmd_full_text, StrA("\xff\xfe bad \xc3"));
+    c.s2 = Str(std::u16string_view(big));
+    frame();
+    EXPECT_EQ(got_s1, "\xff\xfe bad \xc3");  // not UTF-8, kept as the bytes posted
+    EXPECT_EQ(got_len, big.size());
+    EXPECT_EQ(full_screen_text().len(), static_cast<int32_t>(big.size()));
+    EXPECT_TRUE(game_cmd_queue_empty());
+}
+
 TEST(GameCmdNames, PostHelpersFillTheNamedFields)
 {
     game_cmd_queue_clear();
