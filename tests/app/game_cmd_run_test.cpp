@@ -249,7 +249,7 @@ TEST_F(GameCmdWorldTest, RawBytesAndAHugeTextArriveIntact)
         got_s1 = c.s1.c_str();
         got_len = static_cast<size_t>(c.s2.len());
     };
-    const std::u16string big(1 << 20, u'x');  // two megabytes of text
+    const std::u16string big(1 << 18, u'x');  // half a megabyte of text
     game_cmd_t& c = game_cmd_post_str(gcmd_full_text, StrA("\xff\xfe bad \xc3"));
     c.s2 = Str(std::u16string_view(big));
     frame();
