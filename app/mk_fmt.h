@@ -100,7 +100,7 @@ Str mk_section_hdr(const char16_t* text);
 // Mark-up icon resize: a copy with its icon tags rewritten for size 16 or 24.
 Str mk_ico_resize(const char16_t* text, int size);
 // Key combination text: the caps of the modifier and the key joined by "+".
-Str key_combo_txt(int modifier, int key, int size_flags);
+Str key_combo_txt(int modifier, int key, int size_flags = 0);
 
 // Percent colour: red at 0 through yellow at 50 to green at 100 (clamped to 0..100).
 uint32_t pct_colour(int32_t pct);
