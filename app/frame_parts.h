@@ -37,5 +37,5 @@ void draw_fps_text(int fps);
 // Textures free: destroys every cached texture.
 void textures_free();
 
-// Game command run one: hands at most one game command of the queue on.
-void game_cmd_run_one();
+// Game command pump: hands at most one game command of the queue on (the last step of the update).
+void game_cmd_pump();

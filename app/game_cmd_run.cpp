@@ -5,7 +5,7 @@
 #include "app/scene.h"
 #include "base/game_cmd.h"
 
-void game_cmd_run_one()
+void game_cmd_pump()
 {
     std::optional<game_cmd_t> cmd = game_cmd_take(ui_modal_or_drag());
     if (!cmd)

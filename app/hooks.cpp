@@ -70,7 +70,7 @@ int app_cmd_hook(const game_cmd_t& cmd)
     } else {
         run(s.fqst_on_game_cmd, cmd);
     }
-    if (cmd.code == 0xB014)
+    if (cmd.code == gcmd_full_text)
         show_full_screen_text(cmd.s2);
     return 0;
 }

@@ -370,7 +370,7 @@ void update_frame()
             app_tick_hook();
         }
     }
-    game_cmd_run_one();
+    game_cmd_pump();
 }
 
 void render_frame() { draw_frame(); }

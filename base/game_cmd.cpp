@@ -69,14 +69,14 @@ game_cmd_t& game_cmd_post(int32_t code, const StrA& s1, int32_t a)
 bool game_cmd_deferrable(int32_t code)
 {
     switch (code) {
-    case 0xB00A:
-    case 0xB00B:
-    case 0xB00C:
-    case 0xB00D:
-    case 0xB00E:
-    case 0xB011:
-    case 0xB012:
-    case 0xB014:
+    case gcmd_show_text:
+    case gcmd_start_tlk:
+    case gcmd_grant_qst:
+    case gcmd_qst_done:
+    case gcmd_qst_stage:
+    case gcmd_give_itms:
+    case gcmd_run_enc:
+    case gcmd_full_text:
         return true;
     default:
         return false;
