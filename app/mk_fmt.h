@@ -113,21 +113,3 @@ int32_t scale_pct_raw(int32_t a, int32_t pct);
 // Vector concatenation of three: a copy of v followed by both ranges.
 std::vector<int32_t> vec4_cat3(const std::vector<int32_t>& v, std::span<const int32_t> r1,
                                std::span<const int32_t> r2);
-
-// The names the adventure code uses for some of the builders above.
-// Format label and value: txt_label_value.
-inline Str fmt_label_value(const char16_t* label, const char16_t* value) { return txt_label_value(label, value); }
-// Format parenthesised string: txt_paren_s.
-inline Str fmt_paren_s(const char16_t* text) { return txt_paren_s(text); }
-// Format parenthesised decimal: txt_paren_d.
-inline Str fmt_paren_d(int32_t n) { return txt_paren_d(n); }
-// Format parenthesised percent: txt_paren_pct.
-inline Str fmt_paren_pct(int32_t n) { return txt_paren_pct(n); }
-// Format in the language's parentheses: txt_par.
-inline Str fmt_par(const char16_t* text) { return txt_par(text); }
-// Format percent: txt_pct.
-inline Str fmt_pct(int32_t n) { return txt_pct(n); }
-// Format right-aligned: mk_right.
-inline Str fmt_right(const char16_t* text) { return mk_right(text); }
-// Format tab to x: mk_tab_x.
-inline Str fmt_tab_x(int32_t x) { return mk_tab_x(x); }

@@ -94,8 +94,6 @@ bool activate_scene(std::unique_ptr<scene_t> s);
 // Activate scene: a registered scene is pushed again, or first when it was never pushed; an
 // unregistered one is refused (nobody would own it). Returns true.
 bool activate_scene(scene_t* s);
-// Switch scene: activate_scene under the adventure code's name.
-inline bool switch_scene(scene_t* s) { return activate_scene(s); }
 // Scene push: the switch itself, with the first-activation flag (registered scenes only).
 void scene_push(scene_t* s, bool first);
 // Pop scene: pops the current scene; popping the last one is a quit request.

@@ -85,10 +85,6 @@ public:
     bool get_pt_vec(const char* key, std::vector<pt_t>& out, char16_t sep = u';') const;
     // Key numbers: the keys of the current section read as decimal numbers (0 when none), in key order.
     void key_numbers(std::vector<int32_t>& out) const;
-    // Section integer keys: key_numbers under the name the adventure code uses.
-    void section_int_keys(std::vector<int32_t>& out) const { key_numbers(out); }
-    // Get integer vector by integer key: get_int_vec_at under the adventure code's name.
-    bool get_int_vec_by_int(int32_t key, std::vector<int32_t>& out) const { return get_int_vec_at(key, out); }
     // Get string list: the numbered string section, in ascending numeric order; false when missing.
     bool get_str_list(std::vector<Str>& out, const char* section);
     // Put string list: appends "[name]" (after an empty line when out is not empty) and "%d=%s" lines.

@@ -95,11 +95,6 @@ TEST_F(MkFmtTest, EveryBuilderWritesItsExactMarkup)
         {"no escaping", [] { return mk_tip(u"<b>x</b> 1<2", u"^a<b"); }, "<t=\"^a<b\"><b>x</b> 1<2</t>"},
         // A null text is an empty one.
         {"null text", [] { return txt_label_value(nullptr, nullptr); }, " : "},
-        // The adventure code's names write the same.
-        {"fmt_label_value", [] { return fmt_label_value(u"a", u"b"); }, "a : b"},
-        {"fmt_par", [] { return fmt_par(u"a"); }, " [a]"},
-        {"fmt_paren_pct", [] { return fmt_paren_pct(-12); }, " (-12%)"},
-        {"fmt_tab_x", [] { return fmt_tab_x(8); }, "<x=8>"},
     };
     for (const case_t& c : cases) {
         SCOPED_TRACE(c.name);
