@@ -1,6 +1,7 @@
 // Tabs: resolve_index over strips drawn as rows of letters, select_by, the page switches of both
 // tab controls with their notification orders, silent switching while not live, the strip's
 // caption colours and the factories.
+#include "gui/dlg.h"
 #include "gui/tabs.h"
 #include "wnd_kit.h"
 
@@ -206,6 +207,19 @@ TEST_F(TabsKit, FactoriesAndBadCounts)
     EXPECT_EQ(tabs->h, 48);
     EXPECT_EQ(tabs->item_w, 128);
     EXPECT_EQ(tabs->item_h, 32);
+}
+
+TEST_F(TabsKit, SceneLookDialogGetsATabStripInItsBar)
+{
+    auto f = std::make_unique<fdlg2_t>();
+    f->fflags = 3;
+    rect_t r{0, 0, 1000, 700};
+    ui_setup_wnd(f.get(), 0, &ui_desktop_wnd(), &r, 0, 0, nullptr);
+    fdlg2_t* d = ui_create_reg(std::move(f));
+    auto* strip = dynamic_cast<_tabs_t*>(d->tabs);
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->parent, d->extra_bar);
+    EXPECT_TRUE(strip->has_style(ws_fill_h | ws_hgroup));
 }
 
 }  // namespace
