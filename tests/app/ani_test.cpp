@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "app/ani.h"
+#include "app/app_cfg.h"
 #include "app/clock.h"
 #include "app/cycles.h"
 #include "app/draw_mtxt.h"
@@ -32,6 +33,7 @@ protected:
         set_input_source(&input);
         set_wnd_tree(&tree);
         run_loop_reset();
+        fps_lmt = true;  // frames drawn without input are paced by the (manual) clock
         calc_screen_sizes();
         ani_mgr().clear();
         cycles_reset();
@@ -340,6 +342,19 @@ TEST_F(AniTest, BlockingAddRunsTheLoopUntilDoneAndWaitsSurviveNesting)
     EXPECT_EQ(flagged.steps, 4);
     ani_mgr().wait(0, 0);
     EXPECT_EQ(ani_mgr().count(), 0u);
+
+    // 0x4 draws half a second of frames; a blocking add draws no extra half second.
+    const uint32_t t0 = clock.ticks_ms();
+    counter_t shown;
+    const int32_t sid = add_counter(shown, 1000, 0, af_render_wait);
+    EXPECT_GE(clock.ticks_ms() - t0, 500u);
+    EXPECT_GT(shown.steps, 0);
+    EXPECT_TRUE(ani_alive(sid));
+    ani_remove(sid);
+    const uint32_t t1 = clock.ticks_ms();
+    counter_t both;
+    add_counter(both, 3, 0, af_block | af_render_wait);
+    EXPECT_LT(clock.ticks_ms() - t1, 500u);
 }
 
 TEST_F(AniTest, NoticesAndTheirLogLines)
