@@ -133,6 +133,7 @@ TEST_F(TabsKit, FirstShowOfAPageMakesItAndLaterShowsReuseIt)
     EXPECT_EQ(tc->cur_page(), -1);
     EXPECT_FALSE(first->shown());
     EXPECT_EQ(made, (std::vector<std::string>{"A036 0", "A02F 0"}));
+    owner()->script = nullptr;  // it refers to this test's locals
 }
 
 TEST_F(TabsKit, PagesOfTheSecondControlSwitchSilentlyUntilLive)
