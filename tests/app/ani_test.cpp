@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 
 #include <cmath>
+#include <functional>
 
 #include "app/ani.h"
 #include "app/app_cfg.h"
@@ -33,6 +34,7 @@ protected:
         set_input_source(&input);
         set_wnd_tree(&tree);
         run_loop_reset();
+        saved_fps_lmt = fps_lmt;
         fps_lmt = true;  // frames drawn without input are paced by the (manual) clock
         calc_screen_sizes();
         ani_mgr().clear();
@@ -42,6 +44,8 @@ protected:
     {
         ani_mgr().clear();
         msg_log_hook() = nullptr;
+        cycles_reset();
+        fps_lmt = saved_fps_lmt;
         run_loop_reset();
         set_wnd_tree(nullptr);
         set_input_source(nullptr);
@@ -87,6 +91,7 @@ protected:
     manual_clock_t clock;      // frames run without waiting
     scripted_input_t input;    // no input
     fake_tree_t tree;          // an empty desktop
+    bool saved_fps_lmt = true; // the frame limiter setting before the test
 };
 
 TEST_F(AniTest, TextsAtOnePointWaitForTheGap)
@@ -415,6 +420,41 @@ TEST_F(AniTest, PointMoveRunsTheLoopFromStartToEnd)
     EXPECT_EQ(seen.front(), (pt_t{0, 0}));
     EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end(), [](pt_t x, pt_t y) { return x.x < y.x; }));
     EXPECT_LT(seen.back().x, 1000);
+}
+
+TEST_F(AniTest, PulsingPicturesGrowWithTheirWave)
+{
+    auto t = make_tex(8, 8, [](SDL_Surface* s) { paint_rect(s, 0, 0, 8, 8, 0xFFFFFFFF); });
+    update_cycles_by(0.25);  // the 0.5 s wave at its top (1), the 1 s wave half way (0.5)
+    struct row {
+        const char* what;
+        std::function<void()> draw;
+        int32_t inside_x, outside_x;  // along y = 140
+    };
+    const rect_t r{100, 100, 80, 80};
+    const row rows[] = {
+        // 80 / 8 x 1 x 0.5 = 5 pixels on every side.
+        {"fx 0x4000 with the 0.5 s wave", [&] { draw_tex_fx(t.get(), r, 0x4000 | 2); }, 95, 94},
+        // 80 / 2 x 0.5 x 0.5 = 10 pixels.
+        {"fx 0x1000 with the 1 s wave", [&] { draw_tex_fx(t.get(), r, 0x1000 | 4); }, 90, 89},
+        {"fx without growth", [&] { draw_tex_fx(t.get(), r, 2); }, 100, 99},
+        // Half size (40) centred at 120, grown by 40 / 4 x 0.5 = 5.
+        {"pulse in 2, 4", [&] { draw_tex_pulse_in(t.get(), r, 2, 4); }, 115, 114},
+        {"pulse in with a zero divisor", [&] { draw_tex_pulse_in(t.get(), r, 0, 4); }, -1, 99},
+    };
+    for (const row& c : rows) {
+        SCOPED_TRACE(c.what);
+        clear_screen(0xFF000000);
+        c.draw();
+        if (c.inside_x >= 0)
+            EXPECT_EQ(pixel(c.inside_x, 140), 0xFFFFFFFFu);
+        EXPECT_EQ(pixel(c.outside_x, 140), 0xFF000000u);
+    }
+    clear_screen(0xFF000000);
+    draw_tex_pulse_half(t.get(), r);
+    EXPECT_EQ(pixel(121, 140), pixel(158, 140));
+    EXPECT_EQ(pixel(119, 140), 0xFF000000u) << "half size, centred";
+    EXPECT_NE(pixel(121, 140), 0xFF000000u);
 }
 
 TEST(AniText, MakeColourAndMiddleWidth)
