@@ -1,15 +1,10 @@
-// Parts of the frame that the run loop calls and that later work fills in:
-// animations, screen overlays, drag and drop, fonts, the texture cache and the
-// game command queue. Their stand-ins are kept together in frame_placeholders.cpp.
+// Parts of the frame that the run loop calls: screen overlays, drag and drop,
+// fonts, the texture cache and the game command queue.
 #pragma once
 
 #include <cstdint>
 
 #include "app/ui_msg.h"
-
-// Animation draw layer: draws the animations of one layer (0x20000000 under the windows,
-// 0 the middle layer, 0x40000000 the top layer).
-void ani_draw_layer(uint32_t layer);
 
 // Drag filter message: the drag manager's look at a message; true when it took it.
 bool drag_filter_msg(const ui_msg_t& msg);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "app/ani.h"
 #include "app/app_cfg.h"
 #include "app/clock.h"
 #include "app/cursors.h"
@@ -90,17 +91,17 @@ void draw_frame()
     if (scene_t* s = current_scene()) {
         ui_modal_free = ui_modal_stack.empty();
         s->draw();
-        ani_draw_layer(0x20000000);
+        ani_step_layer(0x20000000);
     }
     render_phase(1);
     wnd_tree_t& t = wnd_tree();
     if (wnd_t* d = t.desktop())
         t.draw_tree(d);
     render_phase(2);
-    ani_draw_layer(0);
+    ani_step_layer(0);
     render_phase(3);
     drag_draw();
-    ani_draw_layer(0x40000000);
+    ani_step_layer(0x40000000);
     overlays_draw();
     if (show_fps)
         draw_fps_text(static_cast<int>(frame_timer().fps()));

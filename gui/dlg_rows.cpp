@@ -3,6 +3,7 @@
 #include "app/draw.h"
 #include "app/tex.h"
 #include "gui/dlg.h"
+#include "gui/tabs.h"
 #include "gui/title_wnd.h"
 
 namespace dlg_rows_cpp {
@@ -154,9 +155,8 @@ void fdlg2_t::create()
     if (fflags & 1) {
         extra_bar = ui_new_panel(this, ws_fill_w | ws_dock_top, 48, 0);
         dlg_rows_cpp::set_bar_picture(extra_bar, u"ui/sub_title_48");
-        // The tab strip is a plain panel until tab strips exist.
         if (fflags & 2)
-            tabs = ui_new_panel(extra_bar, ws_fill_h | ws_hgroup, 0, 0);
+            tabs = ui_new_tabs(extra_bar, ws_fill_h | ws_hgroup);
     }
     body = ui_new_panel(this, ws_fill_w | ws_fill_h, 0, 0);
     body->spacing = body_spacing;

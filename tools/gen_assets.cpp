@@ -270,6 +270,23 @@ bool write_image(const Asset& a, const fs::path& out, TTF_Font* font) {
         }
     } else if (a.kind == "autotile") {
         autotile(cv, a.w, a.h, hue_colour(hash, 0), font);
+    } else if (a.kind == "frames") {
+        // An effect sheet: numbered frames laid out by the label "<columns>x<rows>" (default
+        // square frames of the smaller side); each frame a ring growing with its number.
+        int cols = 0, rows = 0;
+        if (std::sscanf(a.label.c_str(), "%dx%d", &cols, &rows) != 2 || cols < 1 || rows < 1) {
+            int side = std::min(a.w, a.h);
+            cols = a.w / side;
+            rows = a.h / side;
+        }
+        const int fw = a.w / cols, fh = a.h / rows, n = cols * rows;
+        for (int i = 0; i < n; ++i) {
+            const int x = fw * (i % cols), y = fh * (i / cols);
+            SDL_Color c = hue_colour(hash + uint32_t(i), 30);
+            const int m = std::max(1, std::min(fw, fh) * (n - i) / (2 * n + 2));
+            cv.frame(x + m, y + m, fw - 2 * m, fh - 2 * m, std::max(1, std::min(fw, fh) / 10), c);
+            draw_label(cv, font, std::to_string(i + 1), {x + fw / 4, y + fh / 4, fw / 2, fh / 2}, ink);
+        }
     } else if (a.kind == "paper") {
         for (int y = 0; y < a.h; ++y)
             cv.fill(0, y, a.w, 1, {Uint8(225 - (y * 20 / a.h)), Uint8(210 - (y * 20 / a.h)), 170, 255});
