@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "app/ani.h"
 #include "base/snippet.h"
 #include "base/text_rec.h"
 
@@ -24,7 +25,7 @@ Str lv2(const char16_t* fmt, const char16_t* label, const char16_t* value, uint3
 }
 
 // Text in a colour.
-Str coloured(uint32_t colour, const char16_t* text) { return str_fmt(u"<c=#%08x>%s</c>", colour, nz(text)); }
+Str coloured(uint32_t colour, const char16_t* text) { return mk_c(colour, Str(nz(text))); }
 
 // Saturates a 64-bit product back into the int range.
 int32_t clamp32(int64_t v)

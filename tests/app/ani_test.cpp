@@ -446,8 +446,9 @@ TEST_F(AniTest, PulsingPicturesGrowWithTheirWave)
         SCOPED_TRACE(c.what);
         clear_screen(0xFF000000);
         c.draw();
-        if (c.inside_x >= 0)
+        if (c.inside_x >= 0) {
             EXPECT_EQ(pixel(c.inside_x, 140), 0xFFFFFFFFu);
+        }
         EXPECT_EQ(pixel(c.outside_x, 140), 0xFF000000u);
     }
     clear_screen(0xFF000000);
