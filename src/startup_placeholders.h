@@ -10,11 +10,6 @@ extern int adv2_mode;
 
 namespace placeholder {
 
-// Settings: the frame's keys of section "Main" into their variables, and back.
-void cfg_load_main();
-void cfg_store_main();
-// Volumes: "music_volume" (10) and "sound_volume" (25) applied to the mixer.
-void load_volumes();
 // Save configuration, loaders and the help link handler: nothing yet.
 void read_save_cfg();
 void load_wld_sites_text();
