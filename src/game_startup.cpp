@@ -11,6 +11,7 @@
 #include "gui/wnd_frame.h"
 #include "maps/fov.h"
 #include "menus/cfg_keys.h"
+#include "menus/save_tree.h"
 #include "startup_placeholders.h"
 
 void bind_toolkit()
@@ -30,7 +31,7 @@ void bind_game_startup()
     using s = startup_step;
     startup_check() = startup_data_check;
     startup_bind(s::cfg_load_main, read_main_config);
-    startup_bind(s::read_save_cfg, ph::read_save_cfg);
+    startup_bind(s::read_save_cfg, read_save_cfg);
     startup_bind(s::init_rnd_grid, rand_table_init);
     startup_bind(s::load_volumes, load_volumes);
     startup_bind(s::load_wld_sites_text, ph::load_wld_sites_text);
@@ -78,8 +79,8 @@ void bind_game_startup()
     startup_choice_t& c = startup_choice();
     c.show_main_menu = ph::show_main_menu;
     c.show_arena = ph::show_arena;
-    c.adv_save_exists = ph::adv_save_exists;
-    c.adv2_save_exists = ph::adv2_save_exists;
+    c.adv_save_exists = adv_save_exists;
+    c.adv2_save_exists = adv2_save_exists;
     c.start_adventure = ph::start_adventure;
     c.set_adv2_mode = [](int v) { adv2_mode = v; };
 }

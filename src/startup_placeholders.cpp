@@ -4,9 +4,6 @@
 
 #include "app/scene.h"
 
-int game_mode = 0;
-int adv2_mode = 0;
-
 namespace placeholder {
 
 namespace {
@@ -26,7 +23,6 @@ main_menu_scene_t* main_menu = nullptr;  // made on the first show, owned by the
 
 }  // namespace
 
-void read_save_cfg() {}
 void load_wld_sites_text() {}
 void load_rule_tables() {}
 void init_xp_tables() {}
@@ -82,8 +78,6 @@ void show_main_menu()
 }
 
 void show_arena() { game_mode = 1; }
-bool adv_save_exists(int) { return false; }
-bool adv2_save_exists(int) { return false; }
 void start_adventure(int, int, int) { game_mode = 2; }
 
 }  // namespace placeholder
