@@ -30,6 +30,11 @@ Str unit_file_path(const Str& folder, int32_t id) { return str_fmt(u"%s%s%d.txt"
 
 void write_party_file(const Str& folder, pf_party_t& party)
 {
+    // New characters take their ids before the document lists them: numbered only while their
+    // files are written, the party file would name ids that no file has.
+    for (const std::unique_ptr<pf_unit_t>& u : party.members())
+        if (u && u->unit_id() <= pty_files::unnumbered_max)
+            u->set_unit_id(pty_files::take_char_id(u->unit_id()));
     kv_doc_t doc;
     party.write_doc(doc);
     doc.save_or_remove(str_cat_wcs(folder, u"my_pty.txt"), fe_utf8);
