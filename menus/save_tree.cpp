@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string_view>
 
 #include "base/io.h"
@@ -57,18 +58,26 @@ int32_t name_number(std::string_view name, std::string_view prefix, int32_t min)
     return static_cast<int32_t>(n);
 }
 
-// Numbered folders: the numbers of the sub-folders of a folder named prefix + N, ascending.
-std::vector<int32_t> numbered_folders(const Str& folder, std::string_view prefix, int32_t min)
+// Numbered folders: the numbers of the sub-folders of a folder named prefix + N, ascending; with
+// need set, none at all (nullopt) unless a sub-folder of that name is there too.
+std::optional<std::vector<int32_t>> numbered_folders(const Str& folder, std::string_view prefix, int32_t min,
+                                      std::string_view need = {})
 {
     // One plain listing per folder: the load dialog lists every slot of every game.
     std::vector<plat::fs_entry_t> entries;
     plat::fs_list_dir(path_native(folder), entries);
     std::vector<int32_t> out;
+    bool found = need.empty();
     for (const plat::fs_entry_t& e : entries) {
-        int32_t n = e.is_dir ? name_number(e.name, prefix, min) : -1;
+        if (!e.is_dir)
+            continue;
+        found = found || e.name == need;
+        int32_t n = name_number(e.name, prefix, min);
         if (n >= 0)
             out.push_back(n);
     }
+    if (!found)
+        return std::nullopt;
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -105,17 +114,16 @@ Str saves_root_dir()
     return str_fmt(u"%ssaves/profile_%d/", exe_dir(), save_profile);
 }
 
-std::vector<int32_t> list_game_ids() { return save_tree::numbered_folders(saves_root_dir(), "adventure_", 1); }
+std::vector<int32_t> list_game_ids() { return *save_tree::numbered_folders(saves_root_dir(), "adventure_", 1); }
 
 std::vector<int32_t> list_game_slots(int32_t game)
 {
-    Str dir = save_game_dir(game);
-    if (!save_tree::is_dir(str_cat_wcs(dir, u"auto_save")))
-        return {};
     // Numbers of 1 and below name "auto_save/": a folder "save_1" would list the automatic slot twice.
-    std::vector<int32_t> out = save_tree::numbered_folders(dir, "save_", 2);
-    out.insert(out.begin(), 1);
-    return out;
+    std::optional<std::vector<int32_t>> out = save_tree::numbered_folders(save_game_dir(game), "save_", 2, "auto_save");
+    if (!out)
+        return {};
+    out->insert(out->begin(), 1);
+    return *out;
 }
 
 std::vector<save_ref_t> game_slot_refs(int32_t game)
