@@ -10,6 +10,8 @@
 #include "gui/scroll_wnd.h"
 #include "gui/wnd_frame.h"
 #include "maps/fov.h"
+#include "menus/cfg_keys.h"
+#include "menus/save_tree.h"
 #include "startup_placeholders.h"
 
 void bind_toolkit()
@@ -28,10 +30,10 @@ void bind_game_startup()
     namespace ph = placeholder;
     using s = startup_step;
     startup_check() = startup_data_check;
-    startup_bind(s::cfg_load_main, ph::cfg_load_main);
-    startup_bind(s::read_save_cfg, ph::read_save_cfg);
+    startup_bind(s::cfg_load_main, read_main_config);
+    startup_bind(s::read_save_cfg, read_save_cfg);
     startup_bind(s::init_rnd_grid, rand_table_init);
-    startup_bind(s::load_volumes, ph::load_volumes);
+    startup_bind(s::load_volumes, load_volumes);
     startup_bind(s::load_wld_sites_text, ph::load_wld_sites_text);
     startup_bind(s::load_rule_tables, ph::load_rule_tables);
     startup_bind(s::init_xp_tables, ph::init_xp_tables);
@@ -72,13 +74,13 @@ void bind_game_startup()
     cleanup_bind(cleanup_step::free_pwrs, ph::free_pwrs);
     cleanup_bind(cleanup_step::end_game_cleanup, ph::end_game_cleanup);
     cleanup_bind(cleanup_step::npc_reg_clear, ph::npc_reg_clear);
-    cleanup_bind(cleanup_step::cfg_store_main, ph::cfg_store_main);
+    cleanup_bind(cleanup_step::cfg_store_main, write_main_config);
 
     startup_choice_t& c = startup_choice();
     c.show_main_menu = ph::show_main_menu;
     c.show_arena = ph::show_arena;
-    c.adv_save_exists = ph::adv_save_exists;
-    c.adv2_save_exists = ph::adv2_save_exists;
+    c.adv_save_exists = adv_save_exists;
+    c.adv2_save_exists = adv2_save_exists;
     c.start_adventure = ph::start_adventure;
     c.set_adv2_mode = [](int v) { adv2_mode = v; };
 }

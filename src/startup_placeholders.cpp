@@ -2,12 +2,7 @@
 
 #include <memory>
 
-#include "app/app_cfg.h"
 #include "app/scene.h"
-#include "app/sound.h"
-
-int game_mode = 0;
-int adv2_mode = 0;
 
 namespace placeholder {
 
@@ -28,27 +23,6 @@ main_menu_scene_t* main_menu = nullptr;  // made on the first show, owned by the
 
 }  // namespace
 
-void cfg_load_main()
-{
-    ui_scale = cfg_main_int(u"ui_scale", 100);
-    gx_brightness = cfg_main_int(u"gx_brightness", 100);
-    fps_lmt = cfg_main_int(u"fps_lmt", 1) != 0;
-    show_fps = cfg_main_flag(u"show_fps", false);
-    music_in_bg = cfg_main_flag(u"music_in_bg", false);
-    shuffle_music = cfg_main_flag(u"shuffle_music", false);
-}
-
-void cfg_store_main()
-{
-    cfg_main_set_int(u"cfg_ver", 10);
-    cfg_main_set_int(u"ui_scale", ui_scale);
-    cfg_main_set_int(u"gx_brightness", gx_brightness);
-    cfg_main_set_int(u"fps_lmt", fps_lmt ? 1 : 0);
-}
-
-void load_volumes() { set_volumes(cfg_main_int(u"music_volume", 10), cfg_main_int(u"sound_volume", 25)); }
-
-void read_save_cfg() {}
 void load_wld_sites_text() {}
 void load_rule_tables() {}
 void init_xp_tables() {}
@@ -104,8 +78,6 @@ void show_main_menu()
 }
 
 void show_arena() { game_mode = 1; }
-bool adv_save_exists(int) { return false; }
-bool adv2_save_exists(int) { return false; }
 void start_adventure(int, int, int) { game_mode = 2; }
 
 }  // namespace placeholder

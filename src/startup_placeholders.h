@@ -3,20 +3,11 @@
 // replaced by the real service when its subsystem lands.
 #pragma once
 
-// Game mode: 0 main menu, 1 arena, 2 adventure.
-extern int game_mode;
-// Generated-world flag: 1 generated world, 0 fixed world.
-extern int adv2_mode;
+#include "menus/save_tree.h"
 
 namespace placeholder {
 
-// Settings: the frame's keys of section "Main" into their variables, and back.
-void cfg_load_main();
-void cfg_store_main();
-// Volumes: "music_volume" (10) and "sound_volume" (25) applied to the mixer.
-void load_volumes();
-// Save configuration, loaders and the help link handler: nothing yet.
-void read_save_cfg();
+// Loaders and the help link handler: nothing yet.
 void load_wld_sites_text();
 void load_rule_tables();
 void init_xp_tables();
@@ -62,8 +53,6 @@ void npc_reg_clear();
 // Start-up choice: an empty main menu scene; the arena and adventures do not exist yet.
 void show_main_menu();
 void show_arena();
-bool adv_save_exists(int game);
-bool adv2_save_exists(int game);
 void start_adventure(int game, int slot, int flags);
 
 }  // namespace placeholder

@@ -157,6 +157,10 @@ TEST_F(SmokeTest, RunsHeadlessAndQuitsCleanlyOnSigterm)
     EXPECT_NE(cfg.find(utf16le("[Main]")), std::string::npos);
     EXPECT_NE(cfg.find(utf16le("windowed_size=1350x848")), std::string::npos);
     EXPECT_NE(cfg.find(utf16le("cfg_ver=10")), std::string::npos);
+    // Every integer setting goes back, the late ones too; the last-used records exist from the start.
+    EXPECT_NE(cfg.find(utf16le("bus_cfg=1041296638")), std::string::npos);
+    EXPECT_NE(cfg.find(utf16le("tuts_on=1")), std::string::npos);
+    EXPECT_EQ(prog.read("saves/save_cfg.txt").substr(0, 7), "ver=1\r\n");
 }
 
 TEST_F(SmokeTest, SigtermEndsAStartWhoseMainScriptNeverEnds)

@@ -1,0 +1,6 @@
+#include "items/itm_opts.h"
+
+int32_t itm_rare_bg = 1;
+int32_t show_shop_itm_desc = 1;
+int32_t show_shop_cft_done = 1;
+bool show_itm_desc = true;

@@ -1,0 +1,79 @@
+// The party file "my_pty.txt" of a save folder and the character files of the party's members
+// ("%d.txt" under "pcs/" in the generated world, "units/" in the fixed world), written and read
+// through a small interface that the units code fills.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "base/kv_doc.h"
+#include "base/str.h"
+
+// Party-file unit: what the party files need of a unit.
+class pf_unit_t {
+public:
+    virtual ~pf_unit_t() = default;
+    // Unit id: the character id.
+    virtual int32_t unit_id() const = 0;
+    // Set unit id.
+    virtual void set_unit_id(int32_t id) = 0;
+    // Changed: the unit's changed mark, set by edits since the last save.
+    virtual bool changed() const = 0;
+    // Clear changed: clears the mark.
+    virtual void clear_changed() = 0;
+    // Write file: the unit's character file at the path; false when it could not be written.
+    virtual bool write_file(const Str& path) = 0;
+    // Read file: the unit from a character file; false when it could not be read.
+    virtual bool read_file(const Str& path) = 0;
+};
+// Party-file unit list: members owned by their list.
+using pf_unit_list_t = std::vector<std::unique_ptr<pf_unit_t>>;
+
+// Party-file party: what the party files need of the player's party.
+class pf_party_t {
+public:
+    virtual ~pf_party_t() = default;
+    // Write document: composes the party's keys into the document's output text.
+    virtual void write_doc(kv_doc_t& doc) = 0;
+    // Read document: fills the party from a document (mode handed on) and gives the member ids.
+    virtual void read_doc(kv_doc_t& doc, std::vector<int32_t>& ids, int32_t mode) = 0;
+    // Format version: the "ver" of the party file it was read from.
+    virtual int32_t format_ver() const = 0;
+    // Read binary: the old binary party file "my.pty" of the folder.
+    virtual void read_binary(const Str& folder) = 0;
+    // Members: the party's member list.
+    virtual pf_unit_list_t& members() = 0;
+};
+
+// Party-file hooks: the units code's makers and the character id counter.
+struct pf_hooks_t {
+    std::function<std::unique_ptr<pf_unit_t>()> new_unit;        // a blank unit to read into
+    std::function<std::unique_ptr<pf_unit_t>()> placeholder_pc;  // stands in for an unreadable member
+    std::function<int32_t()> next_char_id;                       // the counter's value, then it advances
+};
+// Party-file hooks: the installed hooks.
+pf_hooks_t& pf_hooks();
+
+// Units directory: "pcs/" in the generated world, else "units/".
+const char16_t* units_dir_name();
+// Unit file path: folder + units_dir_name() + "%d.txt".
+Str unit_file_path(const Str& folder, int32_t id);
+
+// Write party file: the party's document to "my_pty.txt" (UTF-8, CR LF; an empty document deletes
+// the file), then every member's character file.
+void write_party_file(const Str& folder, pf_party_t& party);
+// Read party file: the party from "my_pty.txt" by the save version, then (except mode 1) its members
+// by id with placeholders for unreadable ones; false when the file or a member failed.
+bool read_party_file(const Str& folder, pf_party_t& party, int32_t mode);
+// Save unit list: writes the units' character files (only the changed ones with only_changed,
+// clearing their marks); ids of 1000 and below first take the next character id.
+void save_unit_list(const Str& folder, pf_unit_list_t& units, bool only_changed);
+// Unit load flag: a placeholder takes the place of a member whose file cannot be read.
+inline constexpr int32_t ul_placeholder = 0x1;
+// Units load ids: a unit per id read from its character file and appended; true when every id gave
+// a unit (placeholders count).
+bool units_load_ids(const Str& folder, pf_unit_list_t& members, const std::vector<int32_t>& ids, int32_t flags);
+// Read version-1 units: "units/pc_%d.u" from 1 upward while they exist; false when one fails.
+bool read_units_v1(const Str& folder, pf_unit_list_t& members);

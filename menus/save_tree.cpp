@@ -1,0 +1,333 @@
+#include "menus/save_tree.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <string_view>
+
+#include "base/io.h"
+#include "base/kv_doc.h"
+#include "base/path.h"
+#include "base/utf.h"
+#include "platform/fs.h"
+
+int game_mode = 0;
+int adv2_mode = 0;
+int32_t cur_game_id = 0;
+int32_t cur_slot = 0;
+int32_t last_adv2 = 0;
+int32_t last_adv2_sub = 1;
+int32_t last_adv = 0;
+int32_t last_adv_sub = 1;
+int32_t last_arn = 0;
+int32_t save_ver = save_ver_current;
+
+namespace save_tree {
+
+// Is directory: a folder exists at the program path.
+bool is_dir(const Str& path) { return plat::fs_is_dir(path_native(path)); }
+
+// Path without its trailing separator.
+Str no_slash(const Str& path)
+{
+    Str r = path;
+    int32_t n = r.len();
+    if (n > 1 && (r.at(n - 1) == u'/' || r.at(n - 1) == u'\\'))
+        r.drop_back(1);
+    return r;
+}
+
+// Name number: N of a folder named prefix + N, where N is a number of at least min written plainly
+// (no sign, no leading zero, no trailing text, within int32); -1 otherwise.
+int32_t name_number(std::string_view name, std::string_view prefix, int32_t min)
+{
+    if (!name.starts_with(prefix))
+        return -1;
+    name.remove_prefix(prefix.size());
+    if (name.empty() || name.size() > 10 || name[0] == '0')
+        return -1;
+    int64_t n = 0;
+    for (char c : name) {
+        if (c < '0' || c > '9')
+            return -1;
+        n = n * 10 + (c - '0');
+    }
+    if (n > std::numeric_limits<int32_t>::max() || n < min)
+        return -1;
+    return static_cast<int32_t>(n);
+}
+
+// Numbered folders: the numbers of the sub-folders of a folder named prefix + N, ascending; with
+// need set, none at all (nullopt) unless a sub-folder of that name is there too.
+std::optional<std::vector<int32_t>> numbered_folders(const Str& folder, std::string_view prefix, int32_t min,
+                                      std::string_view need = {})
+{
+    // One plain listing per folder: the load dialog lists every slot of every game.
+    std::vector<plat::fs_entry_t> entries;
+    plat::fs_list_dir(path_native(folder), entries);
+    std::vector<int32_t> out;
+    bool found = need.empty();
+    for (const plat::fs_entry_t& e : entries) {
+        if (!e.is_dir)
+            continue;
+        found = found || e.name == need;
+        int32_t n = name_number(e.name, prefix, min);
+        if (n >= 0)
+            out.push_back(n);
+    }
+    if (!found)
+        return std::nullopt;
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// The last-used pair of the current world kind.
+int32_t& last_game() { return adv2_mode == 1 ? last_adv2 : last_adv; }
+int32_t& last_slot() { return adv2_mode == 1 ? last_adv2_sub : last_adv_sub; }
+
+// Save configuration path: program folder + "saves/save_cfg.txt".
+Str save_cfg_path() { return str_cat_wcs(exe_dir(), u"saves/save_cfg.txt"); }
+
+}  // namespace save_tree
+
+Str save_game_dir(int32_t game)
+{
+    if (adv2_mode == 1)
+        return str_fmt(u"%ssaves/adventures/adventure_%d/", exe_dir(), game);
+    return str_fmt(u"%ssaves/profile_%d/adventure_%d/", exe_dir(), save_profile, game);
+}
+
+Str save_slot_dir(int32_t game, int32_t slot)
+{
+    if (slot > 1)
+        return str_fmt(u"%ssave_%d/", save_game_dir(game), slot);
+    return str_cat_wcs(save_game_dir(game), u"auto_save/");
+}
+
+Str cur_save_slot_dir() { return save_slot_dir(cur_game_id, cur_slot); }
+
+Str saves_root_dir()
+{
+    if (adv2_mode == 1)
+        return str_cat_wcs(exe_dir(), u"saves/adventures/");
+    return str_fmt(u"%ssaves/profile_%d/", exe_dir(), save_profile);
+}
+
+std::vector<int32_t> list_game_ids() { return *save_tree::numbered_folders(saves_root_dir(), "adventure_", 1); }
+
+std::vector<int32_t> list_game_slots(int32_t game)
+{
+    // Numbers of 1 and below name "auto_save/": a folder "save_1" would list the automatic slot twice.
+    std::optional<std::vector<int32_t>> out = save_tree::numbered_folders(save_game_dir(game), "save_", 2, "auto_save");
+    if (!out)
+        return {};
+    out->insert(out->begin(), 1);
+    return *out;
+}
+
+std::vector<save_ref_t> game_slot_refs(int32_t game)
+{
+    std::vector<save_ref_t> out;
+    for (int32_t slot : list_game_slots(game))
+        out.push_back({game, slot});
+    return out;
+}
+
+std::vector<save_ref_t> all_slot_refs()
+{
+    std::vector<save_ref_t> out;
+    for (int32_t game : list_game_ids()) {
+        std::vector<save_ref_t> refs = game_slot_refs(game);
+        out.insert(out.end(), refs.begin(), refs.end());
+    }
+    return out;
+}
+
+int32_t game_slot_count(int32_t game) { return static_cast<int32_t>(list_game_slots(game).size()); }
+
+int32_t first_free_slot(int32_t game)
+{
+    int32_t slot = save_slot_first_user;
+    while (slot < std::numeric_limits<int32_t>::max() && path_exists(save_slot_dir(game, slot)))
+        ++slot;
+    return slot;
+}
+
+bool resolve_save_ref(save_ref_t& ref)
+{
+    if (ref.game == save_game_last) {
+        ref.game = save_tree::last_game();
+        ref.slot = save_tree::last_slot();
+    }
+    if (ref.game <= 0 || ref.game == save_game_new) {
+        // Gaps left by deleted games are reused.
+        ref.game = 1;
+        ref.slot = 1;
+        while (ref.game < std::numeric_limits<int32_t>::max() && path_exists(save_game_dir(ref.game)))
+            ++ref.game;
+        return true;
+    }
+    if (path_exists(save_slot_dir(ref.game, ref.slot)))
+        return false;
+    if (ref.slot != 1) {
+        ref.slot = 1;
+        return !path_exists(save_slot_dir(ref.game, 1));
+    }
+    return true;
+}
+
+bool adv_save_exists(int32_t game)
+{
+    save_ref_t ref{game, 1};
+    return !resolve_save_ref(ref);
+}
+
+bool adv2_save_exists(int32_t game)
+{
+    adv2_mode = 1;
+    bool found = adv_save_exists(game);
+    adv2_mode = 0;
+    return found;
+}
+
+void set_cur_save(int32_t game, int32_t slot)
+{
+    cur_game_id = game;
+    cur_slot = slot;
+}
+
+void copy_save_slot(int32_t game, int32_t from_slot, int32_t to_slot)
+{
+    Str from = save_tree::no_slash(save_slot_dir(game, from_slot));
+    Str to = save_tree::no_slash(save_slot_dir(game, to_slot));
+    // Slots 0 and 1 are one folder: emptying the target would empty the source and lose the save.
+    if (from == to || !save_tree::is_dir(from))
+        return;
+    if (path_exists(to))
+        dir_remove(to, 0x1 | 0x2);
+    else
+        dir_create_all(to);
+    dir_copy(from, to, 0x1 | 0x2 | 0x8);
+}
+
+void delete_game_dir() { dir_remove(save_game_dir(cur_game_id), 0x1 | 0x2 | 0x4); }
+
+bool write_ver_file(const Str& folder)
+{
+    return file_write_text(str_fmt(u"%d", save_ver_current), str_cat_wcs(folder, u"ver.txt"), fe_narrow);
+}
+
+void read_ver_file(const Str& folder)
+{
+    Str path = str_cat_wcs(folder, u"ver.txt");
+    Str text;
+    if (!file_exists(path) || !file_read_text(text, path, fo_text | fo_unicode)) {
+        save_ver = 1;
+        return;
+    }
+    // The leading decimal number, 0 without one; a number too large for the version stops growing.
+    const char16_t* p = text.c_str();
+    while (*p == u' ' || *p == u'\t' || *p == u'\r' || *p == u'\n')
+        ++p;
+    bool neg = *p == u'-';
+    if (*p == u'-' || *p == u'+')
+        ++p;
+    int64_t v = 0;
+    for (; *p >= u'0' && *p <= u'9'; ++p)
+        v = std::min<int64_t>(v * 10 + (*p - u'0'), std::numeric_limits<int32_t>::max());
+    save_ver = static_cast<int32_t>(neg ? -v : v);
+}
+
+game_vars_hooks_t& game_vars_hooks()
+{
+    static game_vars_hooks_t hooks;
+    return hooks;
+}
+
+void write_ver_and_vars(const Str& folder)
+{
+    write_ver_file(folder);
+    if (game_vars_hooks().write)
+        game_vars_hooks().write(folder);
+}
+
+void read_ver_and_vars(const Str& folder)
+{
+    read_ver_file(folder);
+    if (game_vars_hooks().read)
+        game_vars_hooks().read(folder);
+}
+
+bool write_save_cfg()
+{
+    dir_ensure(str_cat_wcs(exe_dir(), u"saves/"));
+    kv_doc_t doc;
+    doc.put_int("ver", 1);
+    doc.put_int("last_adv2", last_adv2);
+    doc.put_int("last_adv2_sub", last_adv2_sub);
+    doc.out.append(u"\n");
+    doc.put_section("profile_1");
+    doc.put_int("last_arn", last_arn);
+    doc.put_int("last_adv", last_adv);
+    doc.put_int("last_adv_sub", last_adv_sub);
+    return doc.save(save_tree::save_cfg_path(), fe_narrow);
+}
+
+void migrate_arena_main_cfg()
+{
+    Str path = str_cat_wcs(exe_dir(), u"saves/arena/main.cfg");
+    if (!file_exists(path))
+        return;
+    // Two little-endian int32 values; missing bytes read as 0 and the first value is not used.
+    unsigned char b[8] = {};
+    if (auto bytes = file_read_all(path))
+        std::memcpy(b, bytes->data(), std::min<std::size_t>(bytes->size(), sizeof b));
+    last_arn = static_cast<int32_t>(static_cast<uint32_t>(b[4]) | static_cast<uint32_t>(b[5]) << 8 |
+                                    static_cast<uint32_t>(b[6]) << 16 | static_cast<uint32_t>(b[7]) << 24);
+    plat::fs_remove_file(path_native(path));
+}
+
+void read_save_cfg()
+{
+    kv_doc_t doc;
+    int32_t ver = 0;
+    if (doc.load(save_tree::save_cfg_path(), fo_text | fo_unicode)) {
+        doc.get_int("ver", ver);
+        doc.get_int("last_adv2", last_adv2);
+        doc.get_int("last_adv2_sub", last_adv2_sub);
+        if (doc.select("profile_1")) {
+            doc.get_int("last_arn", last_arn);
+            doc.get_int("last_adv", last_adv);
+            doc.get_int("last_adv_sub", last_adv_sub);
+        }
+    }
+    if (ver > 0)
+        return;
+    migrate_arena_main_cfg();
+    Str profile = str_cat_wcs(saves_root_dir(), u"profile_cfg.txt");
+    if (file_exists(profile)) {
+        kv_doc_t old;
+        if (old.load(profile, fo_text | fo_unicode))
+            old.get_int("last_adv_id", last_adv);
+        plat::fs_remove_file(path_native(profile));
+    }
+    write_save_cfg();
+}
+
+void set_last_played(int32_t arena_run, int32_t game, int32_t slot)
+{
+    if (arena_run != 0) {
+        if (arena_run == last_arn)
+            return;
+        last_arn = arena_run;
+    } else if (game != 0) {
+        int32_t& g = save_tree::last_game();
+        int32_t& s = save_tree::last_slot();
+        if (g == game && s == slot)
+            return;
+        g = game;
+        s = slot;
+    }
+    write_save_cfg();
+}

@@ -1,0 +1,115 @@
+// The save tree under "saves/": where games and slots lie, save references and their resolution,
+// the last-used records of "saves/save_cfg.txt", the save version of "ver.txt", and the folder
+// operations that saving, loading and the load dialog rest on.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "base/str.h"
+
+// Game mode: 0 main menu, 1 arena, 2 adventure.
+extern int game_mode;
+// Generated-world flag (adventure 2 mode): 1 generated world, 0 fixed world; selects the tree's branch.
+extern int adv2_mode;
+// Current game id (in the arena: the run) being played.
+extern int32_t cur_game_id;
+// Current slot being played.
+extern int32_t cur_slot;
+// Last-used generated-world game id and its slot.
+extern int32_t last_adv2;
+extern int32_t last_adv2_sub;
+// Last-used fixed-world game id and its slot.
+extern int32_t last_adv;
+extern int32_t last_adv_sub;
+// Last-used arena run id.
+extern int32_t last_arn;
+// Save version of the slot being read (current 49 for a new game).
+extern int32_t save_ver;
+
+// Current save version, the one every writer writes.
+inline constexpr int32_t save_ver_current = 49;
+// Game id sentinel: the last-used game of the current world kind.
+inline constexpr int32_t save_game_last = -1000000000;
+// Game id sentinel: a new game.
+inline constexpr int32_t save_game_new = -999999999;
+// First player slot; shown to the player as the number minus 1000.
+inline constexpr int32_t save_slot_first_user = 1001;
+// Profile number of the fixed-world branch.
+inline constexpr int32_t save_profile = 1;
+
+// Save reference: a game and a slot in it.
+struct save_ref_t {
+    int32_t game = 0;  // game id (or a sentinel)
+    int32_t slot = 0;  // slot: 1 and below the automatic slot, 1001 upward the player's
+    bool operator==(const save_ref_t&) const = default;
+};
+
+// Save game directory: the game's folder (ending in "/") in the branch of adv2_mode.
+Str save_game_dir(int32_t game);
+// Save slot directory: the game folder + "save_%d/" above 1, else + "auto_save/".
+Str save_slot_dir(int32_t game, int32_t slot);
+// Current save slot directory: save_slot_dir of cur_game_id and cur_slot.
+Str cur_save_slot_dir();
+// Saves root directory: "saves/adventures/" or "saves/profile_1/" under the program folder.
+Str saves_root_dir();
+
+// List game ids: the games of the current branch, ascending; folders not named "adventure_N"
+// (N a positive number written plainly) are skipped.
+std::vector<int32_t> list_game_ids();
+// List game slots: 1 first, then the player slots ascending; empty without "auto_save/".
+std::vector<int32_t> list_game_slots(int32_t game);
+// Game slot references: {game, slot} for each slot of the game.
+std::vector<save_ref_t> game_slot_refs(int32_t game);
+// All slot references: the slots of every game, games ascending.
+std::vector<save_ref_t> all_slot_refs();
+// Game slot count: the number of slots of a game.
+int32_t game_slot_count(int32_t game);
+// First free slot: the smallest number from 1001 whose slot folder does not exist.
+int32_t first_free_slot(int32_t game);
+
+// Resolve save reference: turns sentinels and missing slots into a real reference; true when
+// nothing is saved there (a new game).
+bool resolve_save_ref(save_ref_t& ref);
+// Adventure save exists: a fixed-world save of the game (or the last-used one) in slot 1 or the
+// recorded slot.
+bool adv_save_exists(int32_t game);
+// Generated-world adventure save exists: the same test in the generated world; adv2_mode ends 0.
+bool adv2_save_exists(int32_t game);
+// Set current save: cur_game_id and cur_slot.
+void set_cur_save(int32_t game, int32_t slot);
+// Copy save slot: replaces the target slot's files with the source's; nothing when the source is
+// missing or both name the same folder.
+void copy_save_slot(int32_t game, int32_t from_slot, int32_t to_slot);
+// Delete game directory: removes the current game's folder with everything in it.
+void delete_game_dir();
+
+// Write version file: "ver.txt" in the folder with the current version.
+bool write_ver_file(const Str& folder);
+// Read version file: save_ver from "ver.txt" (its leading number, 0 without one; 1 when missing).
+void read_ver_file(const Str& folder);
+
+// Game variables hooks: the writer and reader of "game_vars.txt" in a slot folder (installed by
+// the rules code; empty does nothing).
+struct game_vars_hooks_t {
+    std::function<void(const Str& folder)> write;  // writes the folder's "game_vars.txt"
+    std::function<void(const Str& folder)> read;   // reads it, consulting save_ver
+};
+// Game variables hooks: the installed hooks.
+game_vars_hooks_t& game_vars_hooks();
+// Write version and variables: "ver.txt", then "game_vars.txt".
+void write_ver_and_vars(const Str& folder);
+// Read version and variables: "ver.txt", then "game_vars.txt".
+void read_ver_and_vars(const Str& folder);
+
+// Write save configuration: "saves/save_cfg.txt" with the last-used records.
+bool write_save_cfg();
+// Read save configuration: start-up step 2; migrates the older files when "ver" is missing.
+void read_save_cfg();
+// Migrate the arena's main configuration: the second int32 of "saves/arena/main.cfg" becomes
+// last_arn and the file is deleted.
+void migrate_arena_main_cfg();
+// Set last played: records an arena run or a game of the current world kind, writing the file
+// when a record changed.
+void set_last_played(int32_t arena_run, int32_t game, int32_t slot);

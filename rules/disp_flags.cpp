@@ -1,0 +1,4 @@
+#include "rules/disp_flags.h"
+
+bool act_desc_final_dmg = true;
+bool disp_sum_dice = false;

@@ -1,0 +1,310 @@
+// The save tree on a temporary program folder: paths, listing, resolving references, copying
+// slots, the version file and the last-used records.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/utf.h"
+#include "menus/save_tree.h"
+#include "save_state_guard.h"
+#include "support/temp_program_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SaveTreeTest : public TempProgramDirTest {
+protected:
+    save_state_guard_t guard;
+
+    SaveTreeTest()
+    {
+        adv2_mode = 0;
+        last_adv = last_adv2 = last_arn = 0;
+        last_adv_sub = last_adv2_sub = 1;
+    }
+    // Makes folders below the program folder.
+    void mk(const std::string& rel) const { fs::create_directories(prog.path() / rel); }
+    bool exists(const std::string& rel) const { return fs::exists(prog.path() / rel); }
+    // The fixed-world game folder of a game id, relative.
+    static std::string game(int id) { return "saves/profile_1/adventure_" + std::to_string(id) + "/"; }
+    // A path of the program folder relative to it.
+    std::string rel(const Str& path) const { return utf8_from_wcs(path.c_str()).substr(utf8_from_wcs(prog.dir().c_str()).size()); }
+};
+
+TEST_F(SaveTreeTest, PathsOfBothBranches)
+{
+    EXPECT_EQ(rel(save_slot_dir(4, 1)), game(4) + "auto_save/");
+    EXPECT_EQ(rel(save_slot_dir(4, 0)), game(4) + "auto_save/");
+    EXPECT_EQ(rel(save_slot_dir(4, -7)), game(4) + "auto_save/");
+    EXPECT_EQ(rel(save_slot_dir(4, 1001)), game(4) + "save_1001/");
+    EXPECT_EQ(rel(saves_root_dir()), "saves/profile_1/");
+    set_cur_save(9, 1002);
+    EXPECT_EQ(rel(cur_save_slot_dir()), game(9) + "save_1002/");
+    adv2_mode = 1;
+    EXPECT_EQ(rel(save_slot_dir(4, 2)), "saves/adventures/adventure_4/save_2/");
+    EXPECT_EQ(rel(saves_root_dir()), "saves/adventures/");
+}
+
+TEST_F(SaveTreeTest, ListsOnlyPlainlyNumberedFolders)
+{
+    for (const char* g : {"adventure_10", "adventure_3", "adventure_1", "adventure_x", "adventure_-3", "adventure_007",
+                          "adventure_0", "adventure_99999999999", "adventure_4z"})
+        mk("saves/profile_1/" + std::string(g));
+    prog.write("saves/profile_1/adventure_5", "a file, not a game");
+    EXPECT_EQ(list_game_ids(), (std::vector<int32_t>{1, 3, 10}));
+
+    for (const char* s : {"auto_save", "save_1003", "save_1001", "save_-3", "save_x", "save_1", "save_0", "save_2"})
+        mk(game(3) + s);
+    EXPECT_EQ(list_game_slots(3), (std::vector<int32_t>{1, 2, 1001, 1003}));
+    EXPECT_EQ(game_slot_count(3), 4);
+
+    // Player slots without the automatic one: no slots at all.
+    mk(game(10) + "save_1001");
+    EXPECT_TRUE(list_game_slots(10).empty());
+    mk(game(1) + "auto_save");
+    EXPECT_EQ(all_slot_refs(),
+              (std::vector<save_ref_t>{{1, 1}, {3, 1}, {3, 2}, {3, 1001}, {3, 1003}}));
+    EXPECT_TRUE(list_game_slots(77).empty());
+}
+
+TEST_F(SaveTreeTest, FirstFreeSlotFillsGaps)
+{
+    EXPECT_EQ(first_free_slot(2), 1001);
+    for (const char* s : {"save_1001", "save_1002", "save_1003"})
+        mk(game(2) + s);
+    EXPECT_EQ(first_free_slot(2), 1004);
+    fs::remove(prog.path() / (game(2) + "save_1002"));
+    EXPECT_EQ(first_free_slot(2), 1002);
+}
+
+// One reference to resolve on a tree of games 1 and 3 (game 3: "auto_save" and "save_1001"; game 1:
+// only "save_1002").
+struct resolve_case_t {
+    const char* name;
+    save_ref_t in;
+    save_ref_t out;
+    bool fresh;
+};
+
+TEST_F(SaveTreeTest, ResolvesReferences)
+{
+    mk(game(1) + "save_1002");
+    mk(game(3) + "auto_save");
+    mk(game(3) + "save_1001");
+    const resolve_case_t cases[] = {
+        {"new game takes the gap", {save_game_new, 1001}, {2, 1}, true},
+        {"game 0 is a new game", {0, 5}, {2, 1}, true},
+        {"negative game is a new game", {-4, 1}, {2, 1}, true},
+        {"existing slot", {3, 1001}, {3, 1001}, false},
+        {"slot 0 is the automatic slot", {3, 0}, {3, 0}, false},
+        {"deleted slot falls back to slot 1", {3, 1005}, {3, 1}, false},
+        {"deleted slot without slot 1 keeps the id", {1, 1005}, {1, 1}, true},
+        {"slot 0 without slot 1", {1, 0}, {1, 1}, true},
+        {"unknown game keeps its id", {8, 1}, {8, 1}, true},
+        {"last used without a record is a new game", {save_game_last, 1}, {2, 1}, true},
+    };
+    for (const resolve_case_t& c : cases) {
+        SCOPED_TRACE(c.name);
+        save_ref_t ref = c.in;
+        EXPECT_EQ(resolve_save_ref(ref), c.fresh);
+        EXPECT_EQ(ref, c.out);
+    }
+    last_adv = 3;
+    last_adv_sub = 1001;
+    save_ref_t ref{save_game_last, 1};
+    EXPECT_FALSE(resolve_save_ref(ref));
+    EXPECT_EQ(ref, (save_ref_t{3, 1001}));
+    // The generated world keeps its own record.
+    adv2_mode = 1;
+    ref = {save_game_last, 1};
+    EXPECT_TRUE(resolve_save_ref(ref));
+    EXPECT_EQ(ref, (save_ref_t{1, 1}));
+}
+
+TEST_F(SaveTreeTest, SaveExistsTestsInTheirWorld)
+{
+    mk(game(2) + "auto_save");
+    mk("saves/adventures/adventure_6/auto_save");
+    EXPECT_TRUE(adv_save_exists(2));
+    EXPECT_FALSE(adv_save_exists(6));
+    EXPECT_FALSE(adv_save_exists(save_game_last));
+    last_adv = 2;
+    last_adv_sub = 1009;  // recorded slot gone: slot 1 stands in
+    EXPECT_TRUE(adv_save_exists(save_game_last));
+    adv2_mode = 1;
+    last_adv2 = 6;
+    EXPECT_TRUE(adv2_save_exists(save_game_last));
+    EXPECT_EQ(adv2_mode, 0);
+    EXPECT_FALSE(adv2_save_exists(2));
+    EXPECT_EQ(adv2_mode, 0);
+}
+
+TEST_F(SaveTreeTest, CopySlotReplacesTheTargetAndNeverEmptiesItsOwnSource)
+{
+    prog.write(game(1) + "auto_save/main.txt", "main");
+    prog.write(game(1) + "auto_save/locs/1_2.txt", "loc");
+    prog.write(game(1) + "save_1001/old.txt", "old");
+    prog.write(game(1) + "save_1001/locs/9_9.txt", "old loc");
+    copy_save_slot(1, 1, 1001);
+    EXPECT_EQ(prog.read(game(1) + "save_1001/main.txt"), "main");
+    EXPECT_EQ(prog.read(game(1) + "save_1001/locs/1_2.txt"), "loc");
+    EXPECT_FALSE(exists(game(1) + "save_1001/old.txt"));
+    EXPECT_FALSE(exists(game(1) + "save_1001/locs/9_9.txt"));
+
+    // Into a new slot, parents made.
+    copy_save_slot(1, 1001, 1002);
+    EXPECT_EQ(prog.read(game(1) + "save_1002/locs/1_2.txt"), "loc");
+
+    // Slots 0 and 1 are one folder: the save stays.
+    copy_save_slot(1, 1, 0);
+    copy_save_slot(1, 0, 1);
+    copy_save_slot(1, 1001, 1001);
+    EXPECT_EQ(prog.read(game(1) + "auto_save/main.txt"), "main");
+    EXPECT_EQ(prog.read(game(1) + "save_1001/main.txt"), "main");
+
+    // A missing source changes nothing.
+    copy_save_slot(1, 1500, 1001);
+    EXPECT_EQ(prog.read(game(1) + "save_1001/main.txt"), "main");
+    EXPECT_FALSE(exists(game(1) + "save_1500"));
+
+    set_cur_save(1, 1);
+    delete_game_dir();
+    EXPECT_FALSE(exists(game(1)));
+}
+
+TEST_F(SaveTreeTest, VersionFile)
+{
+    mk("slot");
+    Str folder = prog.file("slot/");
+    save_ver = 7;
+    EXPECT_TRUE(write_ver_file(folder));
+    EXPECT_EQ(prog.read("slot/ver.txt"), "49");
+    read_ver_file(folder);
+    EXPECT_EQ(save_ver, 49);
+
+    struct row_t {
+        const char* bytes;
+        int32_t ver;
+    };
+    const row_t rows[] = {{"12", 12}, {" 37\r\n", 37}, {"36abc", 36}, {"abc", 0}, {"", 0},
+                          {"\x01\x02\xFF\x00", 0}, {"99999999999999", 2147483647}, {"-3", -3}};
+    for (const row_t& r : rows) {
+        SCOPED_TRACE(r.bytes);
+        prog.write("slot/ver.txt", std::string(r.bytes, std::char_traits<char>::length(r.bytes)));
+        save_ver = 49;
+        read_ver_file(folder);
+        EXPECT_EQ(save_ver, r.ver);
+    }
+    fs::remove(prog.path() / "slot/ver.txt");
+    read_ver_file(folder);
+    EXPECT_EQ(save_ver, 1);
+}
+
+TEST_F(SaveTreeTest, VersionBeforeGameVariablesBothWays)
+{
+    std::vector<std::string> calls;
+    game_vars_hooks().write = [&](const Str&) { calls.push_back("write after ver " + prog.read("s/ver.txt")); };
+    game_vars_hooks().read = [&](const Str&) { calls.push_back("read at " + std::to_string(save_ver)); };
+    mk("s");
+    write_ver_and_vars(prog.file("s/"));
+    save_ver = 3;
+    read_ver_and_vars(prog.file("s/"));
+    EXPECT_EQ(calls, (std::vector<std::string>{"write after ver 49", "read at 49"}));
+}
+
+constexpr const char* save_cfg_bytes_default =
+    "ver=1\r\nlast_adv2=0\r\nlast_adv2_sub=1\r\n\r\n[profile_1]\r\nlast_arn=0\r\nlast_adv=0\r\nlast_adv_sub=1\r\n";
+
+TEST_F(SaveTreeTest, SaveConfigurationLayoutAndRoundTrip)
+{
+    read_save_cfg();  // nothing there: migrated from nothing and written
+    EXPECT_EQ(prog.read("saves/save_cfg.txt"), save_cfg_bytes_default);
+
+    last_adv2 = 4;
+    last_adv2_sub = 1003;
+    last_arn = 12;
+    last_adv = -2;
+    last_adv_sub = 0;
+    ASSERT_TRUE(write_save_cfg());
+    EXPECT_EQ(prog.read("saves/save_cfg.txt"),
+              "ver=1\r\nlast_adv2=4\r\nlast_adv2_sub=1003\r\n\r\n[profile_1]\r\nlast_arn=12\r\nlast_adv=-2\r\n"
+              "last_adv_sub=0\r\n");
+    last_adv2 = last_arn = last_adv = 0;
+    last_adv2_sub = last_adv_sub = 1;
+    read_save_cfg();
+    EXPECT_EQ(last_adv2, 4);
+    EXPECT_EQ(last_adv2_sub, 1003);
+    EXPECT_EQ(last_arn, 12);
+    EXPECT_EQ(last_adv, -2);
+    EXPECT_EQ(last_adv_sub, 0);
+}
+
+TEST_F(SaveTreeTest, OlderFilesAreMigratedOnce)
+{
+    prog.write("saves/arena/main.cfg", std::string("\x01\x00\x00\x00\x81\x96\x98\x00", 8));
+    prog.write("saves/profile_1/profile_cfg.txt", "last_adv_id=7\n");
+    read_save_cfg();
+    EXPECT_EQ(last_arn, 10000001);
+    EXPECT_EQ(last_adv, 7);
+    EXPECT_FALSE(exists("saves/arena/main.cfg"));
+    EXPECT_FALSE(exists("saves/profile_1/profile_cfg.txt"));
+    EXPECT_EQ(prog.read("saves/save_cfg.txt"),
+              "ver=1\r\nlast_adv2=0\r\nlast_adv2_sub=1\r\n\r\n[profile_1]\r\nlast_arn=10000001\r\nlast_adv=7\r\n"
+              "last_adv_sub=1\r\n");
+
+    // With a version the older files are left alone.
+    prog.write("saves/arena/main.cfg", std::string("\x00\x00\x00\x00\x05\x00\x00\x00", 8));
+    read_save_cfg();
+    EXPECT_TRUE(exists("saves/arena/main.cfg"));
+    EXPECT_EQ(last_arn, 10000001);
+}
+
+TEST_F(SaveTreeTest, BrokenSaveConfigurationIsRewritten)
+{
+    const std::string broken[] = {std::string("\x00\xFF\xFE\x01garbage", 11), "ver=", "ver=0\nlast_adv2=5\n",
+                                  "last_adv=3", std::string("\xFF\xFE", 2)};
+    for (const std::string& bytes : broken) {
+        SCOPED_TRACE(bytes);
+        prog.write("saves/save_cfg.txt", bytes);
+        prog.write("saves/arena/main.cfg", std::string("\x00\x00", 2));  // short: reads as 0
+        last_arn = 9;
+        read_save_cfg();
+        EXPECT_EQ(last_arn, 0);
+        EXPECT_FALSE(exists("saves/arena/main.cfg"));
+        EXPECT_EQ(prog.read("saves/save_cfg.txt").substr(0, 7), "ver=1\r\n");
+    }
+}
+
+TEST_F(SaveTreeTest, LastPlayedKindsStayApart)
+{
+    adv2_mode = 1;
+    set_last_played(0, 5, 1002);
+    EXPECT_EQ(last_adv2, 5);
+    EXPECT_EQ(last_adv2_sub, 1002);
+    EXPECT_EQ(last_adv, 0);
+    EXPECT_EQ(last_adv_sub, 1);
+    EXPECT_NE(prog.read("saves/save_cfg.txt").find("last_adv2_sub=1002"), std::string::npos);
+
+    // Unchanged records write nothing.
+    fs::remove(prog.path() / "saves/save_cfg.txt");
+    set_last_played(0, 5, 1002);
+    EXPECT_FALSE(exists("saves/save_cfg.txt"));
+
+    adv2_mode = 0;
+    set_last_played(0, 4, 1);
+    EXPECT_EQ(last_adv, 4);
+    EXPECT_EQ(last_adv2, 5);
+    set_last_played(31, 9, 9);
+    EXPECT_EQ(last_arn, 31);
+    EXPECT_EQ(last_adv, 4);
+    fs::remove(prog.path() / "saves/save_cfg.txt");
+    set_last_played(31, 0, 0);
+    EXPECT_FALSE(exists("saves/save_cfg.txt"));
+    set_last_played(0, 0, 0);  // both 0: written unchanged
+    EXPECT_TRUE(exists("saves/save_cfg.txt"));
+}
+
+}  // namespace
