@@ -5,8 +5,6 @@
 #include "gui/wnd.h"
 #include "gui/wnd_seams.h"
 
-bool wnd_is_emo(const wnd_t*) { return false; }
-
 void hlp_open(const Str& key)
 {
     if (mtxt_hooks().show_help)
