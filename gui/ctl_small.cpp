@@ -44,6 +44,7 @@ void _num_ui_t::create()
     plus10 = ctl_step_btn(this, 0x810000, u"ico/_s_a52");
     plus1 = ctl_step_btn(this, 0x810000, u"ico/_s_a51");
     edit = ctl_fill_edit(this, ex_edt_numeric | ex_edt_clamp_min);
+    edit->set_text(Str(u"0"), false);
     wnd_t::create();
 }
 
@@ -111,6 +112,8 @@ void _bns_ui_t::create()
     edit->set_font(18);
     edit->text_color = 0xFF6699EE;
     edit->text_flags = 0x300;
+    // A value equal to the empty text's 0 would otherwise never be written.
+    edit->set_text(Str(u"+0"), false);
     wnd_t::create();
 }
 

@@ -335,7 +335,8 @@ void emo_t::draw_imgs()
         return;
     const rect_t& v = mtext.vis;
     uint32_t c = is_focus() ? emo_frame_focus : is_hover() ? emo_frame_hover : emo_frame_idle;
-    draw_rect({v.x - 1, v.y - 1, v.w + 2, v.h + 2}, c);
+    // On the visible rectangle's own edge: the clip of draw_pre would hide a frame outside it.
+    draw_rect(v, c);
     if (is_focus()) {
         blink += frame_dt();
         if (blink < 0.5) {
