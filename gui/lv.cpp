@@ -44,26 +44,34 @@ void li_t::set_check(bool on)
         flags = (flags & ~lif_checked) | lif_no_check;
 }
 
-// Forget hooks of other users of items (menus add theirs).
-static std::vector<void (*)(const li_t*)>& lv_forget_hooks_list()
-{
-    static std::vector<void (*)(const li_t*)> hooks;
-    return hooks;
-}
+namespace lv_cpp {
+
+// Forget hooks of other holders of item pointers. A plain array: items may die during static
+// destruction, after a container would already be gone.
+constexpr int lv_hook_max = 8;
+void (*lv_forget_hooks[lv_hook_max])(const li_t*) = {};
+
+}  // namespace lv_cpp
 
 void lv_add_forget_hook(void (*fn)(const li_t*))
 {
-    auto& v = lv_forget_hooks_list();
-    if (std::find(v.begin(), v.end(), fn) == v.end())
-        v.push_back(fn);
+    for (auto& h : lv_cpp::lv_forget_hooks) {
+        if (h == fn)
+            return;
+        if (!h) {
+            h = fn;
+            return;
+        }
+    }
 }
 
 void lv_forget_item(const li_t* it)
 {
     if (lv_last_added == it)
         lv_last_added = nullptr;
-    for (auto fn : lv_forget_hooks_list())
-        fn(it);
+    for (auto fn : lv_cpp::lv_forget_hooks)
+        if (fn)
+            fn(it);
 }
 
 bool lv_item_refused(const li_t* it, bool dis_active)
@@ -767,27 +775,40 @@ rect_t lv_t::part_rect(int32_t index, int part)
 
 int32_t lv_t::hit_test(int32_t px, int32_t py, int* part)
 {
-    if (!view_rect().contains({px, py}))
+    if (!view_rect().contains({px, py}) || items.empty())
         return -1;
-    for (int32_t i = 0; i < count(); ++i) {
-        if (!part) {
-            if (item_rect(i).contains({px, py}))
-                return i;
-            continue;
+    // Items sit on a regular lattice and never overlap, so the first item holding the point is
+    // the lattice cell under it (indents only move an item within its own cell).
+    rect_t c = content_rect();
+    int64_t sx = std::max<int64_t>(1, int64_t(item_w) + lay->gap_x);
+    int64_t sy = std::max<int64_t>(1, int64_t(item_h) + lay->gap_y);
+    int64_t dx = int64_t(px) - c.x, dy = int64_t(py) - c.y;
+    if (dx < 0 || dy < 0)
+        return -1;
+    int64_t col = dx / sx, row = dy / sy;
+    int64_t i;
+    if (is_vertical())
+        i = row;
+    else if (is_horizontal())
+        i = row == 0 ? col : -1;
+    else
+        i = col < per_row() ? row * per_row() + col : -1;
+    if (i < 0 || i >= count())
+        return -1;
+    const int32_t idx = int32_t(i);
+    if (!part)
+        return item_rect(idx).contains({px, py}) ? idx : -1;
+    li_parts_t p;
+    item_parts(idx, p);
+    if (!p[lip_item].contains({px, py}))
+        return -1;
+    *part = lip_item;
+    for (int k = 0; k <= 6; ++k)
+        if (p[size_t(k)].contains({px, py})) {
+            *part = k;
+            break;
         }
-        li_parts_t p;
-        item_parts(i, p);
-        if (!p[lip_item].contains({px, py}))
-            continue;
-        *part = lip_item;
-        for (int k = 0; k <= 6; ++k)
-            if (p[size_t(k)].contains({px, py})) {
-                *part = k;
-                break;
-            }
-        return i;
-    }
-    return -1;
+    return idx;
 }
 
 // ---- Layout ----

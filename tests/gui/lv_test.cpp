@@ -356,6 +356,31 @@ TEST_F(LvKit, ItemPartsAndHitTest)
     EXPECT_EQ(p[lip_caption].x, 124);
 }
 
+TEST_F(LvKit, HitTestOnScrolledListsAndGridGaps)
+{
+    lv_t* v = make_lv(lvs_vlist, 300, 200);
+    fill(v, 50);
+    v->scroll_to_y(1000000);
+    EXPECT_EQ(v->hit_test(150, 299, nullptr), 49);
+    EXPECT_EQ(v->hit_test(150, 100, nullptr), 45);
+    EXPECT_EQ(v->hit_test(150, 99, nullptr), -1) << "above the view";
+
+    lv_t* g = make_lv(0, 200, 400);
+    g->set_item_gap(10, 6);
+    fill(g, 7);  // 4 per row: 4 x 40 + 3 x 10 = 190
+    EXPECT_EQ(g->per_row(), 4);
+    struct {
+        int x, y, want;
+    } pts[] = {{100, 100, 0}, {139, 139, 0}, {145, 120, -1}, {150, 120, 1}, {250, 120, 3},
+               {100, 145, -1}, {100, 146, 4}, {210, 180, 6}, {250, 180, -1}, {210, 188, -1}, {295, 120, -1}};
+    for (const auto& p : pts)
+        EXPECT_EQ(g->hit_test(p.x, p.y, nullptr), p.want) << p.x << "," << p.y;
+    // An indented item holds only its own narrowed rectangle.
+    v->items[49]->indent = 1;
+    EXPECT_EQ(v->hit_test(105, 299, nullptr), -1);
+    EXPECT_EQ(v->hit_test(120, 299, nullptr), 49);
+}
+
 // ---- Removal, refill and fills ----
 
 TEST_F(LvKit, RemovalAndRefillKeepTheSelection)
