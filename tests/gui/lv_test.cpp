@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "app/drag.h"
+#include "gui/tooltip.h"
 #include "gui/lv.h"
 #include "wnd_kit.h"
 
@@ -379,6 +380,76 @@ TEST_F(LvKit, HitTestOnScrolledListsAndGridGaps)
     v->items[49]->indent = 1;
     EXPECT_EQ(v->hit_test(105, 299, nullptr), -1);
     EXPECT_EQ(v->hit_test(120, 299, nullptr), 49);
+}
+
+TEST_F(LvKit, ItemTooltipsFromButtonsOwnerOrItem)
+{
+    lv_t* l = make_lv(lvs_vlist | lvs_item_btns);
+    l->add_btn(nullptr, nullptr, Str(u"minus tip"));
+    l->add_btn(nullptr, nullptr, Str());
+    fill(l, 3);
+    tex_t icon;
+    for (li_t* it : l->items) {
+        it->tip = Str(u"item tip");
+        it->icon = &icon;
+    }
+    l->layout_items();
+    l->items[2]->tip = Str();
+    bool owner_writes = false;
+    owner->script = [&](kit_wnd_t&, const ui_msg_t& m, wnd_t*) {
+        if (m.code == UI_TIP_ITEM && owner_writes)
+            tip_record().own_text = Str(u"owner text");
+        return false;
+    };
+    auto ask = [&](pt_t p, bool& handled) {
+        mouse_to(p.x, p.y);
+        frame();
+        tip_reset(tip_record());
+        tip_record().own_text = Str();
+        tip_record().item = nullptr;
+        handled = l->on_msg({UI_TIP_REQ}, l);
+        return tip_record().own_text;
+    };
+    bool h = false;
+    rect_t b0 = l->part_rect(0, 0), b1 = l->part_rect(0, 1);
+    EXPECT_EQ(ask({b0.x + 2, b0.y + 2}, h), Str(u"minus tip"));
+    EXPECT_TRUE(h);
+    EXPECT_EQ(tip_record().rect, b0);
+    EXPECT_EQ(ask({b1.x + 2, b1.y + 2}, h), Str()) << "a button without text shows nothing";
+    EXPECT_TRUE(h) << "and the item's own tip is not shown instead";
+    pt_t mid = centre(l, 0);
+    EXPECT_EQ(ask(mid, h), Str(u"item tip"));
+    EXPECT_TRUE(h);
+    EXPECT_EQ(tip_record().rect, l->item_rect(0));
+    EXPECT_EQ(tip_record().item, l->items[0]);
+    owner_writes = true;
+    EXPECT_EQ(ask(mid, h), Str(u"owner text"));
+    owner_writes = false;
+    EXPECT_EQ(ask(centre(l, 2), h), Str());
+    EXPECT_FALSE(h) << "no text anywhere";
+    // Icon-only tooltips: the anchor is the icon and the mouse must be on it.
+    l->ex_style |= lvs_tip_on_icon;
+    rect_t ic = l->part_rect(1, lip_icon);
+    EXPECT_EQ(ask({ic.x + 2, ic.y + 2}, h), Str(u"item tip"));
+    EXPECT_EQ(tip_record().rect, ic);
+    EXPECT_EQ(ask({ic.x + ic.w + 20, ic.y + 2}, h), Str());
+    EXPECT_FALSE(h);
+    l->items[1]->flags |= lif_hidden;
+    EXPECT_EQ(ask({ic.x + 2, ic.y + 2}, h), Str());
+    EXPECT_FALSE(h) << "hidden items have no tooltip";
+}
+
+TEST_F(LvKit, BrokenMarkupCaptionsLayOutAndDraw)
+{
+    lv_t* l = make_lv(lvs_vlist);
+    for (const char16_t* bad : {u"<m c=", u"<ico16=>", u"</m></m><b", u"<<<>>>", u"\U0001F600\xD800", u"<m c=#zz f=b6>x"})
+        l->add_item(Str(bad), Str(), nullptr, 0, 0, nullptr, nullptr);
+    l->add_hdr(Str(u"<broken"));
+    l->add_color_hdr(Str(u"</m>"), 0xFF112233);
+    l->refresh();
+    EXPECT_EQ(l->count(), 8);
+    EXPECT_EQ(l->add_color_hdr(Str(u"x"), 0xFF112233)->caption(), Str(u"<m c=#ff112233 f=b6>x</m>"));
+    EXPECT_EQ(l->add_hdr(Str(u"H"))->caption(), Str(u"<m c=ty f=b+ hr>H</m>"));
 }
 
 // ---- Removal, refill and fills ----
