@@ -45,16 +45,45 @@ mmo_t* ui_new_paper_mmo(wnd_t* parent, int32_t size, uint32_t style, wnd_t* budd
     return m;
 }
 
-li_t* lv_dsc_item(const lv_t* l)
+bool lv_valid_index(const lv_t* l, int32_t index) { return l && l->is_valid(index); }
+
+li_t* lv_item_at(const lv_t* l, int32_t index) { return l ? l->item_at(index) : nullptr; }
+
+li_t* lv_hot_item(const lv_t* l) { return l ? l->item_at(l->hot) : nullptr; }
+
+li_t* lv_marked_item(const lv_t* l) { return l ? l->item_at(l->sel) : nullptr; }
+
+void lv_select_marked(lv_t* l)
 {
     if (!l)
-        return nullptr;
-    if (li_t* it = l->item_at(l->hot))
+        return;
+    l->select(lv_valid_index(l, l->sel) ? l->sel : 0);
+}
+
+void lv_set_item_box(lv_t* l, sz_t content, int32_t il, int32_t ir, int32_t it, int32_t ib, int32_t gap)
+{
+    if (l)
+        set_item_layout(l, content, il, ir, it, ib, gap);
+}
+
+void li_set_icon(li_t* it, const char16_t* name, uint32_t param)
+{
+    if (!it)
+        return;
+    it->icon = name ? texture_or_placeholder(Str(name)) : nullptr;
+    it->icon_arg = param;
+}
+
+void li_set_icon_opt(li_t* it, const char16_t* name, uint32_t param)
+{
+    li_set_icon(it, (name && *name) ? name : nullptr, param);
+}
+
+li_t* lv_dsc_item(const lv_t* l)
+{
+    if (li_t* it = lv_hot_item(l))
         return it;
-    for (li_t* it : l->items)
-        if (it->marked())
-            return it;
-    return nullptr;
+    return lv_marked_item(l);
 }
 
 // ---- Scene-look dialogs ----
@@ -86,10 +115,7 @@ bool lv_fdlg2_t::on_msg(const ui_msg_t& m, wnd_t* sender)
     }
     if (list && sender == this && m.code == UI_MODAL_START) {
         ui_focus = list;
-        bool marked = false;
-        for (li_t* it : list->items)
-            marked |= it->marked();
-        if (!marked)
+        if (!lv_valid_index(list, list->sel))
             list->select(0);
     }
     return ex_fdlg2_t::on_msg(m, sender);
@@ -125,14 +151,7 @@ bool lv_dsc_dlg_t::on_msg(const ui_msg_t& m, wnd_t* sender)
     }
     if (list && sender == this && m.code == UI_MODAL_START) {
         ui_focus = list;
-        int32_t pick = 0;
-        for (int32_t i = 0; i < list->count(); ++i)
-            if (list->items[size_t(i)]->marked()) {
-                pick = i;
-                break;
-            }
-        if (list->count() > 0)
-            list->select(pick);
+        lv_select_marked(list);
     }
     return dlg2_t::on_msg(m, sender);
 }

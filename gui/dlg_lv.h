@@ -73,5 +73,21 @@ public:
     bool on_msg(const ui_msg_t& m, wnd_t* sender) override;
 };
 
-// The item a list's description follows: the hot item when valid, else the first marked one.
+// ---- List accessors of the dialogs ----
+// List valid index: 0 <= index < count.
+bool lv_valid_index(const lv_t* l, int32_t index);
+// List item at: the item, or null out of range.
+li_t* lv_item_at(const lv_t* l, int32_t index);
+// List hot item / marked item: the items at hot and at sel (null out of range).
+li_t* lv_hot_item(const lv_t* l);
+li_t* lv_marked_item(const lv_t* l);
+// List select marked: selects the marked item, or item 0 when no valid item is marked.
+void lv_select_marked(lv_t* l);
+// List set item box: the insets, the item size as content plus insets, both gaps.
+void lv_set_item_box(lv_t* l, sz_t content, int32_t il, int32_t ir, int32_t it, int32_t ib, int32_t gap);
+// List item set icon: the picture by name (the placeholder when missing; null clears) and its parameter.
+void li_set_icon(li_t* it, const char16_t* name, uint32_t param);
+// List item set icon optional: the same, an empty name clears the picture.
+void li_set_icon_opt(li_t* it, const char16_t* name, uint32_t param);
+// The item a list's description follows: the hot item when valid, else the marked one.
 li_t* lv_dsc_item(const lv_t* l);

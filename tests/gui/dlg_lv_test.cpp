@@ -53,12 +53,53 @@ TEST_F(DlgLvTest, DescriptionFollowsTheHotElseTheMarkedItem)
     };
     d->list->set_hot(0);
     EXPECT_EQ(d->dsc->mtext.text(), Str(u"fn: Sword"));
-    d->list->clear_marks();
+    d->list->select(-1);
     d->list->set_hot(-1);
     EXPECT_TRUE(d->dsc->mtext.text().empty());
-    d->list->items[1]->flags |= lif_marked;
+    d->list->select(1);
+    d->list->set_hot(-1);
     d->on_msg({UI_MODAL_START}, d);
     EXPECT_EQ(d->list->sel, 1) << "the marked item";
+    EXPECT_EQ(d->dsc->mtext.text(), Str(u"fn: Shield"));
+}
+
+// A scene-look list dialog whose descriptions come from the item values.
+class value_dlg_t : public lv_fdlg2_t {
+public:
+    Str value_dsc(int32_t v) override
+    {
+        Str s;
+        s.set_fmt(u"value %d", v);
+        return s;
+    }
+};
+
+TEST_F(DlgLvTest, SceneListDialogDescribesValuesAndKeepsAValidMark)
+{
+    auto* d = make_dlg<value_dlg_t>(1000, 700);
+    EXPECT_EQ(d->flags, 1);
+    d->list = ui_new_dsc_lv(d->body);
+    d->make_dsc_pane();
+    ASSERT_NE(d->dsc_pane, nullptr);
+    EXPECT_EQ(d->dsc_pane->w, 512);
+    for (int v : {7, 8, 9})
+        d->list->add_item(Str(u"x"), Str(), nullptr, 0, v, nullptr, nullptr);
+    d->list->refresh();
+    d->list->select(2);
+    d->on_msg({UI_MODAL_START}, d);
+    EXPECT_EQ(d->list->sel, 2) << "a valid mark stays";
+    d->list->set_hot(1);
+    EXPECT_EQ(d->dsc_pane->mtext.text(), Str(u"value 8"));
+    d->list->select(-1);
+    d->on_msg({UI_MODAL_START}, d);
+    EXPECT_EQ(d->list->sel, 0);
+
+    li_t it;
+    li_set_icon(&it, u"ico/no_such_picture", 5);
+    EXPECT_NE(it.icon, nullptr) << "the placeholder";
+    EXPECT_EQ(it.icon_arg, 5u);
+    li_set_icon_opt(&it, u"", 0);
+    EXPECT_EQ(it.icon, nullptr);
 }
 
 TEST_F(DlgLvTest, OneTextDialogSticksToTheEndOnResize)
