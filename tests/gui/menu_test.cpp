@@ -183,6 +183,50 @@ TEST_F(MenuTest, SubmenuFollowsTheHotItemAndReleaseOutsideDismisses)
     EXPECT_EQ(m->chosen, nullptr);
 }
 
+TEST_F(MenuTest, ItemButtonChoosesItsItemAndCentredRunsDim)
+{
+    menu_t* m = sample();
+    m->add_item_btn(null_texture(), nullptr, Str(u"remove"));
+    lv_t* l0 = m->list_at(0);
+    ASSERT_NE(l0, nullptr);
+    EXPECT_TRUE(l0->has_ls(lvs_item_btns));
+    EXPECT_EQ(l0->btns_on_hot, 1);
+    menu_script() = [&](int f) {
+        if (f == 2)
+            to_item(m, 0, 0);
+        if (f == 4) {
+            rect_t b = m->list_at(0)->part_rect(0, 0);
+            mouse_to(b.x + b.w / 2, b.y + b.h / 2);
+        }
+        if (f == 6)
+            click_here();
+    };
+    EXPECT_EQ(m->run_at(200, 200, mf_value), 1);
+    EXPECT_EQ(m->via_btn, 0);
+    // A new menu drops the buttons again.
+    m = begin();
+    EXPECT_FALSE(m->list_at(0)->has_ls(lvs_item_btns));
+    EXPECT_TRUE(m->list_at(0)->btns.empty());
+
+    m->add_text_item(Str(u"one"), nullptr);
+    uint32_t bg_during = 0;
+    pt_t centre{};
+    menu_script() = [&](int f) {
+        if (f == 1) {
+            bg_during = m->bg_color;
+            lv_t* l = m->list_at(0);
+            centre = {l->x + l->w / 2, l->y + l->h / 2};
+            end_modal(1);
+        }
+    };
+    m->popup(nullptr, 12, 0);
+    EXPECT_EQ(bg_during, 0x66000000u);
+    EXPECT_EQ(m->bg_color, 0u);
+    sz_t scr = ui_screen_size();
+    EXPECT_LE(std::abs(centre.x - scr.w / 2), 1);
+    EXPECT_LE(std::abs(centre.y - scr.h / 2), 1);
+}
+
 TEST_F(MenuTest, EmptyMenuRunsNothingAndNamesNoItem)
 {
     menu_t* m = begin();
