@@ -7,6 +7,7 @@
 #include "app/input.h"
 #include "app/platform_sdl.h"
 #include "app/run_loop.h"
+#include "gui/caret_sel.h"
 #include "gui/wnd_seams.h"
 
 namespace edt_cpp {
@@ -77,14 +78,7 @@ edt_t::edt_t()
 
 bool edt_t::has_sel() const { return sel_start >= 0 && sel_start <= sel_end && sel_end <= length() - 1; }
 
-int32_t edt_t::snap(int32_t i, bool up) const
-{
-    const Str& t = mtext.text();
-    int32_t n = t.len();
-    if (i > 0 && i < n && edt_cpp::is_low(t.at(i)) && edt_cpp::is_high(t.at(i - 1)))
-        return up ? i + 1 : i - 1;
-    return i;
-}
+int32_t edt_t::snap(int32_t i, bool up) const { return text_snap(mtext.text(), i, up); }
 
 rect_t edt_t::char_rect(int32_t i) const
 {
@@ -190,60 +184,8 @@ Str edt_t::selected_text() const
 
 void edt_t::move_caret(int32_t key, bool shift)
 {
-    using namespace edt_cpp;
-    const int32_t n = length();
-    const int32_t c = caret;
-    int32_t to = c;
-    if (key == key_home)
-        to = 0;
-    else if (key == key_end)
-        to = n;
-    else if (key == key_right)
-        to = snap(c + 1, true);
-    else
-        to = snap(c - 1);
-    if (to == c || to < 0 || to > n)
-        return;
-    if (!shift) {
-        clear_sel();
-    } else if (!has_sel()) {
-        if (key == key_home)
-            sel_start = 0, sel_end = c - 1;
-        else if (key == key_end)
-            sel_start = c, sel_end = n - 1;
-        else if (key == key_right)
-            sel_start = c, sel_end = to - 1;
-        else
-            sel_start = to, sel_end = c - 1;
-    } else {
-        int32_t r = sel_start, s = sel_end;
-        if (key == key_home) {
-            if (c == r)
-                sel_start = 0;
-            else if (c == s + 1)
-                r == 0 ? clear_sel() : (void)(sel_start = 0, sel_end = r - 1);
-        } else if (key == key_end) {
-            if (c == s + 1)
-                sel_end = n - 1;
-            else if (c == r)
-                s == n - 1 ? clear_sel() : (void)(sel_start = s + 1, sel_end = n - 1);
-        } else if (key == key_right) {
-            if (r == c && s == to - 1)
-                clear_sel();
-            else if (to > s)
-                sel_end = to - 1;
-            else if (to > r)
-                sel_start = to;
-        } else {
-            if (to < r)
-                sel_start = to;
-            else if (to == r)
-                clear_sel();
-            else if (to <= s)
-                sel_end = to - 1;
-        }
-    }
-    caret = to;
+    caret_sel_t cs{caret, sel_start, sel_end, length()};
+    cs.move(key, caret_target(mtext.text(), caret, key), shift);
 }
 
 void edt_t::step_numeric(int32_t key, bool shift, bool ctrl)

@@ -5,11 +5,6 @@
 #include "gui/wnd.h"
 #include "gui/wnd_seams.h"
 
-void ctx_menu_start() {}
-int32_t ctx_menu_run(int32_t, int32_t) { return 0; }
-
-bool wnd_is_emo(const wnd_t*) { return false; }
-
 void hlp_open(const Str& key)
 {
     if (mtxt_hooks().show_help)

@@ -15,9 +15,9 @@
 namespace {
 
 // Key codes that an editor may keep for itself: Space, Return and keypad Enter.
-constexpr int32_t key_space = 32;
-constexpr int32_t key_return = 13;
-constexpr int32_t key_kp_enter = 0x40000058;
+constexpr int32_t route_key_space = 32;
+constexpr int32_t route_key_return = 13;
+constexpr int32_t route_key_kp_enter = 0x40000058;
 
 // Auto-repeat: whether the repeat has started and the sums of the two interval timers.
 struct repeat_state_t {
@@ -122,8 +122,8 @@ bool wnd_t::dispatch(const ui_msg_t& m)
         int32_t key = static_cast<int32_t>(m.a1);
         if (std::find(keys.begin(), keys.end(), key) != keys.end()) {
             if (!ui_handled && m.code == UI_KEY_UP) {
-                if (key == key_space || key == key_return || key == key_kp_enter) {
-                    if (wnd_is_emo(ui_focus) || (wnd_is_edt(ui_focus) && key == key_space))
+                if (key == route_key_space || key == route_key_return || key == route_key_kp_enter) {
+                    if (wnd_is_emo(ui_focus) || (wnd_is_edt(ui_focus) && key == route_key_space))
                         return false;
                 }
                 if (clickable()) {

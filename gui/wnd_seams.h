@@ -25,7 +25,7 @@ void tip_forget_wnd(wnd_t* w);
 
 // Context menu start: the global popup menu emptied for a context menu (tooltip width 320, mode 2).
 void ctx_menu_start();
-// Context menu run: runs the popup menu at a point; the chosen value (0: none).
+// Context menu run: runs the popup menu at a point; the chosen top-level index (-1: none).
 int32_t ctx_menu_run(int32_t x, int32_t y);
 
 // Window is dialog: the window is a dialog (dlg2_t).

@@ -41,3 +41,7 @@ atk = "Attack"
 back = "Back"
 back_d = "Go back without changing anything."
 s_cfg = "Settings"
+
+-- Page index control and dice buttons.
+s_act_bar_pg_tip = "Switch the page of the bar."
+s_rd = "Roll at random."

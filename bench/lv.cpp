@@ -1,0 +1,139 @@
+// List view and memo costs: laying out 10,000 captioned rows and a grid of 2,000 icons, one hover
+// frame over 10,000 items, and adding lines to a memo that already holds up to 2,000 lines (each
+// added line lays the whole text out again).
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "app/clock.h"
+#include "app/draw.h"
+#include "app/draw_core.h"
+#include "app/draw_mtxt.h"
+#include "app/font.h"
+#include "app/input.h"
+#include "app/platform_sdl.h"
+#include "app/run_loop.h"
+#include "app/screen.h"
+#include "app/tex.h"
+#include "bench_dir.h"
+#include "gui/lv.h"
+#include "gui/mmo.h"
+#include "gui/wnd_frame.h"
+
+namespace {
+
+// Bench stage: a headless renderer with fonts and pictures and an empty desktop.
+class lv_stage_t {
+public:
+    lv_stage_t()
+    {
+        if (!sdl_init() || !draw_init())
+            std::abort();
+        font_table_init();
+        draw_mtxt_install();
+        set_frame_clock(&clock_);
+        set_input_source(&input_);
+        wnd_tree_install();
+        run_loop_reset();
+        sz_t s = ui_screen_size();
+        wnd_tree().create_desktop({0, 0, s.w, s.h});
+        // The window registry must outlive this stage: make it before the stage is complete.
+        ui_destroy_wnd(ui_new_wnd_ex(ui_new_wnd(), 0, 0, &ui_desktop_wnd(), nullptr, 0, 0, nullptr));
+    }
+    ~lv_stage_t()
+    {
+        ui_destroy_all();
+        wnd_tree_uninstall();
+        set_input_source(nullptr);
+        set_frame_clock(nullptr);
+        font_slots_done();
+        draw_shutdown();
+        sdl_quit();
+    }
+    // A list at (100, 100) of 400 x 600, not live.
+    lv_t* list(uint32_t ls)
+    {
+        auto l = std::make_unique<lv_t>();
+        rect_t r{100, 100, 400, 600};
+        ui_setup_wnd(l.get(), 0, &ui_desktop_wnd(), &r, 0, 0, nullptr);
+        l->ex_style = ls;
+        return ui_create_reg(std::move(l));
+    }
+
+    scripted_input_t input_;  // the mouse the hover frame reads
+
+private:
+    bench_dir_t dir_{"gfx", "fonts"};  // the temporary program folder
+    manual_clock_t clock_;             // no waiting
+};
+
+lv_stage_t& stage()
+{
+    static lv_stage_t s;
+    return s;
+}
+
+// Layout of 10,000 captioned rows, filled while not live and laid out once.
+void BM_layout_10000_rows(benchmark::State& state)
+{
+    lv_t* l = stage().list(lvs_vlist);
+    l->set_item_size(40, 24);
+    for (int i = 0; i < 10000; ++i)
+        l->add_item(Str(u"Row caption"), Str(), nullptr, 0, i, nullptr, nullptr);
+    for (auto _ : state)
+        l->refresh();
+    ui_destroy_wnd(l);
+}
+BENCHMARK(BM_layout_10000_rows)->Unit(benchmark::kMillisecond);
+
+// Layout of a grid of 2,000 icon-only items.
+void BM_layout_2000_icon_grid(benchmark::State& state)
+{
+    lv_t* l = stage().list(lvs_no_captions);
+    tex_t* icon = get_texture(Str(u"ico/ok"));
+    for (int i = 0; i < 2000; ++i)
+        l->add_item(Str(), Str(), icon, 0, i, nullptr, nullptr);
+    for (auto _ : state)
+        l->refresh();
+    ui_destroy_wnd(l);
+}
+BENCHMARK(BM_layout_2000_icon_grid)->Unit(benchmark::kMillisecond);
+
+// One hover frame over 10,000 rows, the mouse over the last visible one.
+void BM_hover_frame_10000(benchmark::State& state)
+{
+    lv_t* l = stage().list(lvs_vlist);
+    l->set_item_size(40, 24);
+    for (int i = 0; i < 10000; ++i)
+        l->add_item(Str(u"Row caption"), Str(), nullptr, 0, i, nullptr, nullptr);
+    l->refresh();
+    l->scroll_to_y(1000000000);  // the mouse over the last rows
+    stage().input_.pos = {200, 690};
+    update_mouse_pos();
+    for (auto _ : state)
+        l->on_msg({UI_UPDATE}, l);
+    ui_destroy_wnd(l);
+}
+BENCHMARK(BM_hover_frame_10000)->Unit(benchmark::kMicrosecond);
+
+// One line added to a memo of n lines.
+void BM_memo_add_line(benchmark::State& state)
+{
+    mmo_t* m = ui_new_mmo_in(nullptr);
+    m->set_rect({100, 100, 500, 400});
+    m->layout();
+    Str t;
+    for (int64_t i = 0; i < state.range(0); ++i)
+        t += u"A line of the message log.\n";
+    for (auto _ : state) {
+        state.PauseTiming();
+        m->set_text(t, true);
+        state.ResumeTiming();
+        m->add_line(Str(u"One more line."));
+    }
+    ui_destroy_wnd(m);
+}
+BENCHMARK(BM_memo_add_line)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
