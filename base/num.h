@@ -13,6 +13,8 @@ bool inc_capped(int& v, int max);
 bool dec_floored(int& v, int min);
 // Increment cycling: adds 1, wrapping to 0 past n - 1; returns the new value.
 int inc_cycle(int& v, int n);
+// Wrapping add: a 32-bit sum that wraps instead of overflowing.
+inline int32_t wrap_add(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
 // Integer power: a to the n (1 for n <= 0), wrapping in 32 bits.
 int ipow(int a, int n);
 // Compare by flags: true when a set flag's test holds (1 equal, 2 differ, 4 greater, 8 less).
