@@ -7,6 +7,7 @@
 #include "app/hooks.h"
 #include "app/run_loop.h"
 #include "app/scene.h"
+#include "base/snippet.h"
 #include "gui/wnd.h"
 #include "gui/wnd_frame.h"
 #include "gui/wnd_internal.h"
@@ -14,10 +15,8 @@
 
 namespace {
 
-// Key codes that an editor may keep for itself: Space, Return and keypad Enter.
+// Key codes that an editor may keep for itself: Space, and Return and keypad Enter (shared).
 constexpr int32_t key_space = 32;
-constexpr int32_t key_return = 13;
-constexpr int32_t key_kp_enter = 0x40000058;
 
 // Auto-repeat: whether the repeat has started and the sums of the two interval timers.
 struct repeat_state_t {
