@@ -4,15 +4,10 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "base/num.h"
 #include "base/rnd.h"
 
 namespace {
-
-// Clamp to int32: results of 64-bit arithmetic stored back into 32-bit fields.
-int32_t clamp32(int64_t v)
-{
-    return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
 
 // Align one axis: position of the moved span (size n) against the reference span (pos, size fn).
 // The flags are the axis' six flags in checking order: same start, just before, same end,

@@ -1,16 +1,11 @@
 // Square-grid neighbours and directions, and grids of integers.
 #include "base/grid.h"
+#include "base/num.h"
 
 #include <algorithm>
 #include <cstdlib>
 
 namespace {
-
-// Wrapping add: cells past the int limits wrap instead of overflowing.
-int32_t wrap_add(int32_t a, int32_t b)
-{
-    return int32_t(uint32_t(a) + uint32_t(b));
-}
 
 // Neighbours: appends the cells at the first n direction steps, inside bounds when given.
 void neighbours(std::vector<pt_t>& out, int c, int r, int n, const rect_t* bounds)

@@ -1,5 +1,6 @@
 // Plain integer arrays, flat record vectors, pair vectors and integer vectors.
 #include "base/int_arr.h"
+#include "base/num.h"
 
 #include <cstddef>
 #include <functional>
@@ -8,12 +9,6 @@ using std::ptrdiff_t;
 using std::size_t;
 
 namespace {
-
-// Wrapping add: integer sums wrap in 32 bits instead of overflowing.
-int32_t wrap_add(int32_t a, int32_t b)
-{
-    return int32_t(uint32_t(a) + uint32_t(b));
-}
 
 // Record start: index of the first integer of the first record with the key, or npos.
 // A stride below 1 has no records (it would never advance).

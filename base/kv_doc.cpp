@@ -13,13 +13,12 @@
 namespace {
 
 using sv = std::u16string_view;
-constexpr sv::size_type npos = sv::npos;
 
 // Escape mark: a written value that begins with it holds %XX escapes.
 constexpr sv k_mark = u"%!";
 
-// trimmed: a view without white space at both ends.
-sv trimmed(sv v) {
+// kv_trimmed: key/value text trimmed, a view without white space at both ends.
+sv kv_trimmed(sv v) {
     while (!v.empty() && plat::is_space(v.front())) v.remove_prefix(1);
     while (!v.empty() && plat::is_space(v.back())) v.remove_suffix(1);
     return v;
@@ -62,7 +61,7 @@ void append_line_end(Str& out, int32_t flags) {
 Str kv_escape(const Str& value) {
     sv v = value.view();
     bool edges = !v.empty() && (plat::is_space(v.front()) || plat::is_space(v.back()));
-    if (v.find_first_of(u"=\r\n") == npos && !v.starts_with(k_mark) && !edges) return value;
+    if (v.find_first_of(u"=\r\n") == sv::npos && !v.starts_with(k_mark) && !edges) return value;
     static const char16_t digits[] = u"0123456789ABCDEF";
     std::u16string r(k_mark);
     for (char16_t c : v) {
@@ -138,8 +137,8 @@ bool kv_doc_t::parse_text(const Str& text, char16_t sep) {
     size_t start = 0;
     for (;;) {
         auto pos = v.find(sep, start);
-        src.emplace_back(trimmed(v.substr(start, pos == npos ? npos : pos - start)));
-        if (pos == npos) break;
+        src.emplace_back(kv_trimmed(v.substr(start, pos == sv::npos ? sv::npos : pos - start)));
+        if (pos == sv::npos) break;
         start = pos + 1;
     }
     return parse(src);
@@ -153,7 +152,7 @@ bool kv_doc_t::parse(const std::vector<Str>& src) {
     key_map_t* map = &top;
     std::vector<Str>* vec = &lines;
     for (const Str& raw : src) {
-        sv line = trimmed(raw.view());
+        sv line = kv_trimmed(raw.view());
         if (line.empty() || line.starts_with(u"//")) continue;
         if (line.front() == u'[') {
             // The last character goes whatever it is: "[abc" names the section "ab". A character
@@ -170,11 +169,11 @@ bool kv_doc_t::parse(const std::vector<Str>& src) {
         vec->emplace_back(line);
         auto eq1 = line.find(u'=');
         sv key = line.substr(0, eq1), value;
-        if (eq1 != npos) {
+        if (eq1 != sv::npos) {
             auto eq2 = line.find(u'=', eq1 + 1);
-            value = line.substr(eq1 + 1, eq2 == npos ? npos : eq2 - eq1 - 1);
+            value = line.substr(eq1 + 1, eq2 == sv::npos ? sv::npos : eq2 - eq1 - 1);
         }
-        (*map)[Str(trimmed(key))] = kv_unescape(Str(trimmed(value)));
+        (*map)[Str(kv_trimmed(key))] = kv_unescape(Str(kv_trimmed(value)));
     }
     cur = &top;
     return true;
@@ -367,7 +366,7 @@ bool str_to_ints_n(const char16_t* text, int32_t n, int32_t* out) {
     size_t start = 0;
     for (int32_t i = 0; i < n; ++i) {
         auto comma = v.find(u',', start);
-        Str item(v.substr(start, comma == npos ? npos : comma - start));
+        Str item(v.substr(start, comma == sv::npos ? sv::npos : comma - start));
         out[i] = plat::to_int(item.c_str());
         start = comma + 1;
     }
@@ -401,13 +400,13 @@ bool pt_vec_parse(std::vector<pt_t>& out, const char16_t* text, char16_t sep, ch
     size_t start = 0;
     for (;;) {
         auto pos = v.find(sep, start);
-        Str item(v.substr(start, pos == npos ? npos : pos - start));
+        Str item(v.substr(start, pos == sv::npos ? sv::npos : pos - start));
         pt_t p;
         const char16_t* e = item.c_str();
         bool ok = read_int(e, p.x, &e) && *e == u',' && read_int(e + 1, p.y, nullptr);
         out.push_back(p);
         if (!ok) return false;
-        if (pos == npos) return true;
+        if (pos == sv::npos) return true;
         start = pos + 1;
     }
 }

@@ -4,16 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-// Clamp to int32: 64-bit intermediate results stored back into an int.
-int clamp32(int64_t v)
-{
-    return int(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
-
-} // namespace
-
 int pct_apply(int& v, int pct)
 {
     if (pct == 100 || v == 0)

@@ -1,6 +1,7 @@
 #pragma once
 // Small numeric helpers: percent scaling, capped counters, powers, colour dimming.
 
+#include <algorithm>
 #include <cstdint>
 
 // Percent apply: scales v in place by pct percent (truncated toward 0); returns the new value.
@@ -13,6 +14,10 @@ bool inc_capped(int& v, int max);
 bool dec_floored(int& v, int min);
 // Increment cycling: adds 1, wrapping to 0 past n - 1; returns the new value.
 int inc_cycle(int& v, int n);
+// Clamp to int32: a 64-bit intermediate result stored back into 32 bits.
+inline int32_t clamp32(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+// Wrapping add: a 32-bit sum that wraps instead of overflowing.
+inline int32_t wrap_add(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
 // Integer power: a to the n (1 for n <= 0), wrapping in 32 bits.
 int ipow(int a, int n);
 // Compare by flags: true when a set flag's test holds (1 equal, 2 differ, 4 greater, 8 less).

@@ -11,7 +11,7 @@
 
 namespace {
 
-using K = scan_arg::kind;
+using SK = scan_arg::kind;  // scan kind
 
 // Field limit when no width is given.
 constexpr int32_t k_no_width = INT32_MAX;
@@ -22,36 +22,36 @@ int hex_value(char16_t c) {
     return d < 0 ? 99 : d;
 }
 
-bool is_int_dest(K k) { return k >= K::i8 && k <= K::u64; }
+bool is_int_dest(SK k) { return k >= SK::i8 && k <= SK::u64; }
 
 // Stores an integer bit pattern into an integer destination (cut to its size) or a float one.
 bool store_int(const scan_arg& a, uint64_t v, bool is_signed) {
     switch (a.k) {
-    case K::i8: *static_cast<int8_t*>(a.p) = static_cast<int8_t>(v); return true;
-    case K::u8: *static_cast<uint8_t*>(a.p) = static_cast<uint8_t>(v); return true;
-    case K::i16: *static_cast<int16_t*>(a.p) = static_cast<int16_t>(v); return true;
-    case K::u16: *static_cast<uint16_t*>(a.p) = static_cast<uint16_t>(v); return true;
-    case K::i32: *static_cast<int32_t*>(a.p) = static_cast<int32_t>(v); return true;
-    case K::u32: *static_cast<uint32_t*>(a.p) = static_cast<uint32_t>(v); return true;
-    case K::i64: *static_cast<int64_t*>(a.p) = static_cast<int64_t>(v); return true;
-    case K::u64: *static_cast<uint64_t*>(a.p) = v; return true;
-    case K::f32:
+    case SK::i8: *static_cast<int8_t*>(a.p) = static_cast<int8_t>(v); return true;
+    case SK::u8: *static_cast<uint8_t*>(a.p) = static_cast<uint8_t>(v); return true;
+    case SK::i16: *static_cast<int16_t*>(a.p) = static_cast<int16_t>(v); return true;
+    case SK::u16: *static_cast<uint16_t*>(a.p) = static_cast<uint16_t>(v); return true;
+    case SK::i32: *static_cast<int32_t*>(a.p) = static_cast<int32_t>(v); return true;
+    case SK::u32: *static_cast<uint32_t*>(a.p) = static_cast<uint32_t>(v); return true;
+    case SK::i64: *static_cast<int64_t*>(a.p) = static_cast<int64_t>(v); return true;
+    case SK::u64: *static_cast<uint64_t*>(a.p) = v; return true;
+    case SK::f32:
         *static_cast<float*>(a.p) = is_signed ? static_cast<float>(static_cast<int64_t>(v)) : static_cast<float>(v);
         return true;
-    case K::f64:
+    case SK::f64:
         *static_cast<double*>(a.p) = is_signed ? static_cast<double>(static_cast<int64_t>(v)) : static_cast<double>(v);
         return true;
-    case K::ptr: *static_cast<void**>(a.p) = reinterpret_cast<void*>(static_cast<uintptr_t>(v)); return true;
+    case SK::ptr: *static_cast<void**>(a.p) = reinterpret_cast<void*>(static_cast<uintptr_t>(v)); return true;
     default: return false;
     }
 }
 
 bool store_double(const scan_arg& a, double v) {
-    if (a.k == K::f32) {
+    if (a.k == SK::f32) {
         *static_cast<float*>(a.p) = static_cast<float>(v);
         return true;
     }
-    if (a.k == K::f64) {
+    if (a.k == SK::f64) {
         *static_cast<double*>(a.p) = v;
         return true;
     }
@@ -64,13 +64,13 @@ bool store_double(const scan_arg& a, double v) {
 // Stores a piece of text into a text destination.
 bool store_text(const scan_arg& a, std::u16string_view v) {
     switch (a.k) {
-    case K::str: static_cast<Str*>(a.p)->assign_view(v); return true;
-    case K::stra: static_cast<StrA*>(a.p)->assign_view(utf8_from_wcs(v)); return true;
-    case K::wchr:
+    case SK::str: static_cast<Str*>(a.p)->assign_view(v); return true;
+    case SK::stra: static_cast<StrA*>(a.p)->assign_view(utf8_from_wcs(v)); return true;
+    case SK::wchr:
         if (v.size() != 1) return false;
         *static_cast<char16_t*>(a.p) = v[0];
         return true;
-    case K::nchr:
+    case SK::nchr:
         if (v.size() != 1) return false;
         *static_cast<char*>(a.p) = v[0] < 0x80 ? static_cast<char>(v[0]) : '?';
         return true;

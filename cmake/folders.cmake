@@ -1,9 +1,21 @@
+# The standard headers most sources include, compiled once per target.
+set(OMBRATH_PCH_HEADERS <algorithm> <cstddef> <cstdint> <cstdlib> <cstring> <filesystem>
+    <functional> <map> <memory> <optional> <string> <string_view> <utility> <vector>)
+
+# Precompiles the common standard headers (and any others given) for a target.
+function(ombrath_precompile target)
+  if(OMBRATH_PCH)
+    target_precompile_headers(${target} PRIVATE ${OMBRATH_PCH_HEADERS} ${ARGN})
+  endif()
+endfunction()
+
 # One static library per subsystem folder; its sources are the folder's .cpp files.
 # An empty folder still yields a library, so later folders can link to it.
 function(ombrath_folder_lib name)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${name}/*.cpp)
   add_library(${name} STATIC ${sources} ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  ombrath_precompile(${name})
   if(ARGN)
     target_link_libraries(${name} PUBLIC ${ARGN})
   endif()
@@ -17,5 +29,7 @@ function(ombrath_folder_tests folder)
   endif()
   add_executable(test_${folder} ${sources})
   target_link_libraries(test_${folder} PRIVATE ${ARGN} test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_options(test_${folder} PRIVATE ${OMBRATH_TEST_OPTIONS})
+  ombrath_precompile(test_${folder} <gtest/gtest.h>)
   gtest_discover_tests(test_${folder} DISCOVERY_MODE PRE_TEST)
 endfunction()

@@ -7,6 +7,7 @@
 #include "app/hooks.h"
 #include "app/run_loop.h"
 #include "app/scene.h"
+#include "base/snippet.h"
 #include "gui/wnd.h"
 #include "gui/wnd_frame.h"
 #include "gui/wnd_internal.h"
@@ -14,10 +15,8 @@
 
 namespace {
 
-// Key codes that an editor may keep for itself: Space, Return and keypad Enter.
+// Key codes that an editor may keep for itself: Space, and Return and keypad Enter (shared).
 constexpr int32_t route_key_space = 32;
-constexpr int32_t route_key_return = 13;
-constexpr int32_t route_key_kp_enter = 0x40000058;
 
 // Auto-repeat: whether the repeat has started and the sums of the two interval timers.
 struct repeat_state_t {
@@ -122,7 +121,7 @@ bool wnd_t::dispatch(const ui_msg_t& m)
         int32_t key = static_cast<int32_t>(m.a1);
         if (std::find(keys.begin(), keys.end(), key) != keys.end()) {
             if (!ui_handled && m.code == UI_KEY_UP) {
-                if (key == route_key_space || key == route_key_return || key == route_key_kp_enter) {
+                if (key == route_key_space || key == key_return || key == key_kp_enter) {
                     if (wnd_is_emo(ui_focus) || (wnd_is_edt(ui_focus) && key == route_key_space))
                         return false;
                 }

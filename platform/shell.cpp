@@ -53,8 +53,8 @@ std::string find_program(const std::string& program)
     }
 }
 
-// Write all: writes the bytes, retrying after interruptions (async-signal-safe).
-void write_all(int fd, const void* data, size_t size)
+// Write all raw: writes the bytes, retrying after interruptions (async-signal-safe).
+void write_all_raw(int fd, const void* data, size_t size)
 {
     const char* p = static_cast<const char*>(data);
     while (size > 0) {
@@ -102,7 +102,7 @@ bool spawn_detached(const std::string& program, const std::vector<std::string>& 
         pid_t grandchild = fork();
         if (grandchild < 0) {
             int err = errno;
-            write_all(fds[1], &err, sizeof err);
+            write_all_raw(fds[1], &err, sizeof err);
             _exit(127);
         }
         if (grandchild > 0)
@@ -117,7 +117,7 @@ bool spawn_detached(const std::string& program, const std::vector<std::string>& 
         }
         execv(exe.c_str(), argv.data());
         int err = errno;
-        write_all(fds[1], &err, sizeof err);
+        write_all_raw(fds[1], &err, sizeof err);
         _exit(127);
     }
     close(fds[1]);

@@ -1,11 +1,12 @@
 #!/bin/sh
 # Installs the Debian packages that building, running and testing need.
-# Only what is missing is installed, so repeated runs are quick.
+# Only what is missing is installed, so repeated runs are quick. lld links
+# much faster than ld; llvm brings the symbolizer that sanitizer reports use.
 set -e
-PKGS="build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+PKGS="build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev lld llvm
 libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
 liblua5.1-0-dev libicu-dev libgtest-dev libgmock-dev libbenchmark-dev
-fonts-dejavu-core xvfb xauth"
+fonts-dejavu-core xvfb xauth time"
 missing=""
 for p in $PKGS; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

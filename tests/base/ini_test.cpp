@@ -14,14 +14,12 @@
 #include "base/io.h"
 #include "base/lua_test_util.h"
 #include "base/utf.h"
+#include "str_test_util.h"
 #include "support/temp_program_dir.h"
 
 namespace {
 
 using namespace std::string_literals;
-
-// u8: a Str as UTF-8.
-std::string u8(const Str& s) { return utf8_from_wcs(s.view()); }
 
 // utf16le: the bytes of a config file as written: FF FE, UTF-16LE, LF as CR LF.
 std::string utf16le(std::u16string_view text) {

@@ -8,14 +8,11 @@
 #include "base/io.h"
 #include "base/kv_doc.h"
 #include "base/utf.h"
+#include "str_test_util.h"
 #include "support/temp_program_dir.h"
 
 namespace {
 
-// u8: a Str as UTF-8.
-std::string u8(const Str& s) { return utf8_from_wcs(s.view()); }
-// S: a Str from UTF-8.
-Str S(const char* s) { return str_from_utf8(s); }
 
 // dump: a key map as "k=v;" pairs in map order.
 std::string dump(const key_map_t& m) {

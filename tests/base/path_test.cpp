@@ -7,16 +7,13 @@
 
 #include "base/path.h"
 #include "base/utf.h"
+#include "str_test_util.h"
 #include "support/temp_program_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// u8: a Str as UTF-8 for readable comparisons.
-std::string u8(const Str& s) { return utf8_from_wcs(s.view()); }
-// S: a Str from UTF-8.
-Str S(const char* s) { return str_from_utf8(s); }
 
 // names: the texts of a vector of Str, as UTF-8.
 std::vector<std::string> names(const std::vector<Str>& v) {

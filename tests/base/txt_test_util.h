@@ -5,21 +5,11 @@
 #include <vector>
 
 #include "base/str.h"
-#include "platform/text.h"
+#include "str_test_util.h"
 
 namespace txt_test {
 
-// UTF-8 form of a Str.
-inline std::string u8(const Str& s)
-{
-    return plat::utf16_to_u8(s.view());
-}
-
-// UTF-8 form of a wide text (null as "").
-inline std::string u8(const char16_t* s)
-{
-    return s ? plat::utf16_to_u8(s) : std::string();
-}
+using ::u8;
 
 // UTF-8 forms of a vector of Str.
 inline std::vector<std::string> u8v(const std::vector<Str>& v)

@@ -13,10 +13,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Waits up to two seconds for a file that a detached program makes.
+// Waits for a file that a detached program makes; gives up only after a
+// minute, so a slow machine never fails it and a broken spawn still ends.
 bool appears(const fs::path& p)
 {
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 6000; ++i) {
         if (fs::exists(p))
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -28,6 +28,10 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
+// Hang guard: how long a wait for the game goes on before the test gives up;
+// far above any start-up or exit, even under sanitizers, so only a hang meets it.
+constexpr auto k_hang_guard = 120s;
+
 // Running game: a child process of the copied executable.
 class game_process_t {
 public:
@@ -141,7 +145,7 @@ TEST_F(SmokeTest, RunsHeadlessAndQuitsCleanlyOnSigterm)
 {
     game_process_t game(exe(), {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
     ASSERT_TRUE(game.started());
-    auto limit = std::chrono::steady_clock::now() + 30s;
+    auto limit = std::chrono::steady_clock::now() + k_hang_guard;
     while (game.running() && !game.handles_sigterm() && std::chrono::steady_clock::now() < limit)
         std::this_thread::sleep_for(10ms);
     ASSERT_TRUE(game.running()) << "the game ended before it was asked to";
@@ -149,7 +153,7 @@ TEST_F(SmokeTest, RunsHeadlessAndQuitsCleanlyOnSigterm)
     std::this_thread::sleep_for(500ms);  // a few dozen frames
     ASSERT_TRUE(game.running());
     game.signal(SIGTERM);
-    EXPECT_EQ(game.wait_exit(30s), 0);
+    EXPECT_EQ(game.wait_exit(k_hang_guard), 0);
 
     std::string cfg = prog.read("config.ini");
     ASSERT_GE(cfg.size(), 2u);
@@ -185,7 +189,7 @@ TEST_F(SmokeTest, ExitsWithOneWhenThePlatformCannotStart)
 {
     game_process_t game(exe(), {"SDL_VIDEODRIVER=nosuch", "SDL_AUDIODRIVER=dummy"});
     ASSERT_TRUE(game.started());
-    EXPECT_EQ(game.wait_exit(30s), 1);
+    EXPECT_EQ(game.wait_exit(k_hang_guard), 1);
 }
 
 // Missing fonts or game data stop the start with a message naming what is missing and where.
