@@ -8,13 +8,11 @@
 #include <vector>
 
 #include "app/mtxt_text.h"
+#include "gui/lv.h"
 #include "gui/wnd.h"
 
 class tex_t;
 
-// Item flags.
-inline constexpr int32_t lif_disabled = 0x100;  // shown greyed, never selected by the user
-inline constexpr int32_t lif_hidden = 0x400;    // not shown, takes no room
 
 // List style bits of a strip (ex_style): a row, a column.
 inline constexpr uint32_t tls_row = 0x10;

@@ -410,7 +410,6 @@ TEST_F(AniTest, PointMoveRunsTheLoopFromStartToEnd)
 {
     pt_t p{-1, -1};
     std::vector<pt_t> seen;
-    counter_t watcher;
     auto a = std::make_unique<custom_ani_t>();
     a->fn = [&](custom_ani_t&) { seen.push_back(p); };
     ani_mgr().add(std::move(a));

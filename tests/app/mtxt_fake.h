@@ -12,6 +12,7 @@
 #include "app/mtxt_metrics.h"
 #include "app/mtxt_paint.h"
 #include "app/mtxt_text.h"
+#include "base/str_test_util.h"
 #include "base/utf.h"
 
 // Fake metrics: glyphs 8 wide ("W" 12), heights = the slots' point sizes, kerning by pairs.
@@ -164,5 +165,3 @@ protected:
     mtxt_t obj;          // the text object under test
 };
 
-// Readable UTF-8 of a wide text, for failure messages.
-inline std::string u8(std::u16string_view s) { return utf8_from_wcs(s); }

@@ -2,6 +2,7 @@
 // numeric mode, the length limit, bad pasted text, the mouse, and what is drawn.
 #include <climits>
 
+#include "test_keys.h"
 #include "app/platform_sdl.h"
 #include "base/utf.h"
 #include "gui/edt.h"
@@ -10,9 +11,6 @@
 
 namespace {
 
-constexpr int32_t k_bs = 8, k_del = 127, k_home = 0x4000004A, k_end = 0x4000004D, k_right = 0x4000004F,
-                  k_left = 0x40000050, k_up = 0x40000052, k_down = 0x40000051, k_pgup = 0x4000004B,
-                  k_pgdn = 0x4000004E;
 
 std::string u8(const Str& s) { return utf8_from_wcs(s.view()); }
 

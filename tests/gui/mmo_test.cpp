@@ -1,6 +1,7 @@
 // Memo and editable memo: added lines, the caret keys shared with the edit field plus Enter,
 // selection rectangles of a wrapped selection, the caret box of an empty text, the length cut,
 // pasting large or broken text, and the view following the caret.
+#include "test_keys.h"
 #include "app/platform_sdl.h"
 #include "gui/edt.h"
 #include "gui/mmo.h"
@@ -59,7 +60,6 @@ struct key_case_t {
     int32_t want_caret, want_a, want_b;
 };
 
-constexpr int32_t k_home = 0x4000004A, k_end = 0x4000004D, k_right = 0x4000004F, k_left = 0x40000050;
 
 const key_case_t key_cases[] = {
     {"backspace at 0 does nothing", u"abc", 0, -1, -1, 8, false, u"abc", 0, -1, -1},
