@@ -1,0 +1,5 @@
+// Display switches of the damage texts, with their defaults.
+#include "rules/disp_flags.h"
+
+bool act_desc_final_dmg = true;
+bool disp_sum_dice = false;

@@ -1,0 +1,7 @@
+// Display switches of section "Main" that the damage texts read.
+#pragma once
+
+// Action description final damage: damage dice shown as rolled, without their per-level parts.
+extern bool act_desc_final_dmg;
+// Display sum of dice: damage amounts shown as summed dice instead of the range of the roll.
+extern bool disp_sum_dice;
