@@ -24,7 +24,7 @@ _hlp_tree_w = 400
 
 -- Text files of each language folder. English defines every key; a translation replaces what it
 -- has and leaves the rest in English.
-local text_files = { "texts", "maps" }
+local text_files = { "texts", "maps", "rules_vocab" }
 
 for _, name in ipairs(text_files) do
   run_text("en/" .. name .. ".lua")
