@@ -63,6 +63,18 @@ const list_ref_t lists[] = {
     {"_conds_restoration_g_d", &conds_restoration_g_d},
 };
 
+// Duration keywords and their codes; compared exactly.
+struct dur_kw_t {
+    std::u16string_view k;
+    int32_t code;
+};
+constexpr dur_kw_t dur_kws[] = {
+    {u"btl", 10000},     {u"m", 10},          {u"ma", 100},        {u"h", 600},        {u"2h", 1200},
+    {u"12h", 7200},      {u"d", 14400},       {u"perm", 99999},    {u"cl", -1},        {u"cl_m", -10},
+    {u"cl_ma", -100},    {u"cl_h", -600},     {u"cl_2h", -1200},   {u"cl_d", -14400},  {u"co_cl", -100010},
+    {u"co_10", -100010}, {u"rage", -800001},  {u"ds", -800002},    {u"area", -800003},
+};
+
 // Highest power id that can stand behind a condition; higher ids would only grow the map.
 constexpr int32_t max_pwr_id = 3999;
 
@@ -102,6 +114,42 @@ void read_str(sc_t& sc, int32_t id, const char* name, Str& out) {
     lua_pop(sc.L, 1);
 }
 
+// True when a text is a plain integer or a dice text (count, "d", sides, optional signed bonus).
+bool is_num_or_dice(std::u16string_view s) {
+    auto digits = [&](size_t& i) {
+        size_t b = i;
+        while (i < s.size() && s[i] >= u'0' && s[i] <= u'9') ++i;
+        return i > b;
+    };
+    size_t i = 0;
+    if (i < s.size() && (s[i] == u'-' || s[i] == u'+')) {
+        ++i;
+        return digits(i) && i == s.size();
+    }
+    bool count = digits(i);
+    if (i == s.size()) return count;
+    if (s[i++] != u'd' || !digits(i)) return false;
+    if (i == s.size()) return true;
+    if (s[i] != u'+' && s[i] != u'-') return false;
+    ++i;
+    return digits(i) && i == s.size();
+}
+
+// Reads "dur": a number, or a text holding a duration keyword, a number or a dice text.
+void read_dur(sc_t& sc, int32_t id, int32_t& out) {
+    lua_getfield(sc.L, -1, "dur");
+    int t = lua_type(sc.L, -1);
+    Str text;
+    if (t == LUA_TNUMBER) {
+        out = lua_num_to_int(lua_tonumber(sc.L, -1));
+    } else if (t == LUA_TSTRING && sc.to_str(text, -1) && dur_is_code_text(text.view())) {
+        out = dur_code(text.c_str());
+    } else if (t != LUA_TNIL) {
+        report(id, u"field \"dur\" is not a duration");
+    }
+    lua_pop(sc.L, 1);
+}
+
 // Fills a record from the table on top of the stack.
 void fill_rec(sc_t& sc, int32_t id, cond_t& r) {
     r = cond_t();
@@ -111,7 +159,7 @@ void fill_rec(sc_t& sc, int32_t id, cond_t& r) {
     read_str(sc, id, "k", r.k);
     read_str(sc, id, "n", r.n);
     read_str(sc, id, "d", r.d);
-    read_int(sc, id, "dur", r.dur);
+    read_dur(sc, id, r.dur);
     read_int(sc, id, "def", r.def);
     read_int(sc, id, "flags", r.flags);
     read_int(sc, id, "dmg_tps", r.dmg_tps);
@@ -302,6 +350,7 @@ int32_t pwr_cond_id(int32_t pwr_id) {
 }
 
 int32_t cond_id_of(std::u16string_view text) {
+    if (text.empty()) return 0;  // unfilled slots have empty keys
     if (!text.empty() && text.front() == u'!') {
         const cond_hooks_t& h = cond_hooks();
         int32_t p = h.pwr_id_by_key ? h.pwr_id_by_key(text.substr(1)) : 0;
@@ -334,23 +383,18 @@ void cond_insts_add(const std::vector<int32_t>& ids, std::vector<cond_inst_t>& o
 }
 
 int32_t dur_code(const char16_t* text) {
-    struct kw_t {
-        std::u16string_view k;
-        int32_t code;
-    };
-    static constexpr kw_t kws[] = {
-        {u"btl", 10000},       {u"m", 10},         {u"ma", 100},          {u"h", 600},
-        {u"2h", 1200},         {u"12h", 7200},     {u"d", 14400},         {u"perm", 99999},
-        {u"cl", -1},           {u"cl_m", -10},     {u"cl_ma", -100},      {u"cl_h", -600},
-        {u"cl_2h", -1200},     {u"cl_d", -14400},  {u"co_cl", -100010},   {u"co_10", -100010},
-        {u"rage", -800001},    {u"ds", -800002},   {u"area", -800003},
-    };
     std::u16string_view s = text ? std::u16string_view(text) : std::u16string_view();
-    for (const kw_t& k : kws)
+    for (const auto& k : cond_store::dur_kws)
         if (k.k == s) return k.code;
     int32_t code = 0;
     dice_text_to_code(text, code);
     return code;
+}
+
+bool dur_is_code_text(std::u16string_view text) {
+    for (const auto& k : cond_store::dur_kws)
+        if (k.k == text) return true;
+    return cond_store::is_num_or_dice(text);
 }
 
 bool dur_is_long(int32_t code) { return code == dur_btl || static_cast<uint32_t>(code) > 99; }

@@ -150,6 +150,8 @@ void cond_list_parse(const char16_t* text, std::vector<cond_inst_t>& out);
 void cond_insts_add(const std::vector<int32_t>& ids, std::vector<cond_inst_t>& out, int32_t flags);
 // Duration code of a keyword, number or dice text.
 int32_t dur_code(const char16_t* text);
+// Duration is a code text: a keyword, a plain number or a dice text.
+bool dur_is_code_text(std::u16string_view text);
 // Duration is long: 10000, or above 99 read as unsigned (every negative code).
 bool dur_is_long(int32_t code);
 // Condition reapplies: whether a re-application merges into the held one.
