@@ -78,9 +78,6 @@ constexpr dur_kw_t dur_kws[] = {
 // Highest power id that can stand behind a condition; higher ids would only grow the map.
 constexpr int32_t max_pwr_id = 3999;
 
-// Powers whose conditions show power 1081 instead.
-bool shows_1081(int32_t p) { return (p >= 1082 && p <= 1086) || (p >= 1559 && p <= 1561); }
-
 // Writes one line about a record of "conds_data" to the developer output.
 void report(int32_t id, const char16_t* what) {
     debug_print(str_fmt(u"conds_data[%d]: %s", id, what));
@@ -229,7 +226,7 @@ void make_pwr_rec(int32_t id, cond_t& r) {
         return;
     }
     cond_pwr_info_t p1081;
-    if (shows_1081(p) && h.pwr_info(1081, p1081)) {
+    if (cond_pwr_shows_1081(p) && h.pwr_info(1081, p1081)) {
         r.k = p1081.k;
         r.d = p1081.d;
         Str name = p1081.n;
@@ -294,6 +291,10 @@ cond_inst_t parse_entry(std::u16string_view e) {
 }
 
 }  // namespace cond_store
+
+bool cond_pwr_shows_1081(int32_t pwr_id) {
+    return (pwr_id >= 1082 && pwr_id <= 1086) || (pwr_id >= 1559 && pwr_id <= 1561);
+}
 
 cond_hooks_t& cond_hooks() {
     static cond_hooks_t hooks;

@@ -37,8 +37,7 @@ Str cond_icon_path(int32_t id) {
         return str_fmt(u"conds/%s", r.k);
     }
     int32_t p = id - 1000;
-    bool shows_1081 = (p >= 1082 && p <= 1086) || (p >= 1559 && p <= 1561);
-    return cond_text::pwr_icon(shows_1081 ? 1081 : p);
+    return cond_text::pwr_icon(cond_pwr_shows_1081(p) ? 1081 : p);
 }
 
 Str cond_ico_text(int32_t id, int32_t flags, int32_t size) {

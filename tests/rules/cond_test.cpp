@@ -381,6 +381,19 @@ TEST_F(CondTest, PowerDerivedRecords) {
     EXPECT_EQ(u8(cond_icon_path(2083)), "powers/wild");
     EXPECT_EQ(u8(cond_icon_path(1023)), "powers/pwr23");
 
+    // Exactly powers 1082..1086 and 1559..1561 show power 1081.
+    for (int32_t p : {1080, 1082, 1086, 1087, 1558, 1559, 1561, 1562})
+        fake.add(p, str_fmt(u"p%d", p).c_str(), str_fmt(u"P%d", p).c_str());
+    fake.install();
+    for (int32_t p : {1082, 1086, 1559, 1561}) {
+        EXPECT_EQ(u8(cond_icon_path(1000 + p)), "powers/wild") << p;
+        EXPECT_EQ(u8(cond_by_id(1000 + p).n), "Wild shape: " + u8(str_fmt(u"P%d", p))) << p;
+    }
+    for (int32_t p : {1080, 1087, 1558, 1562}) {
+        EXPECT_EQ(u8(cond_icon_path(1000 + p)), u8(str_fmt(u"powers/p%d", p))) << p;
+        EXPECT_EQ(u8(cond_by_id(1000 + p).n), u8(str_fmt(u"P%d", p))) << p;
+    }
+
     const cond_t& tr = cond_by_id(1090);
     EXPECT_EQ(tr.flags, 0x4 | cf_trans) << "listed in _conds_trans";
 
