@@ -203,9 +203,10 @@ void read_records(sc_t& sc) {
 // Makes a power-derived record from power p; the record stays empty without the power.
 void make_pwr_rec(int32_t id, cond_t& r) {
     const cond_hooks_t& h = cond_hooks();
+    if (!h.pwr_info) return;
     int32_t p = id - 1000;
     cond_pwr_info_t pw;
-    if (!h.pwr_info || !h.pwr_info(p, pw)) return;
+    if (!h.pwr_info(p, pw)) return;
     r.k = pw.k;
     r.n = pw.n;
     r.d = pw.d;
