@@ -12,6 +12,7 @@
 #include "maps/fov.h"
 #include "menus/cfg_keys.h"
 #include "menus/save_tree.h"
+#include "rules/cond.h"
 #include "startup_placeholders.h"
 
 void bind_toolkit()
@@ -41,7 +42,7 @@ void bind_game_startup()
     startup_bind(s::load_alns_langs, ph::load_alns_langs);
     startup_bind(s::load_u_tps, ph::load_u_tps);
     startup_bind(s::load_u_sub_tps_text, ph::load_u_sub_tps_text);
-    startup_bind(s::load_conds, ph::load_conds);
+    startup_bind(s::load_conds, load_conds);
     startup_bind(s::pwrs_init, ph::pwrs_init);
     startup_bind(s::load_skls, ph::load_skls);
     startup_bind(s::load_itms, ph::load_itms);

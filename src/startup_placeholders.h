@@ -15,7 +15,6 @@ void load_house_rules();
 void load_alns_langs();
 void load_u_tps();
 void load_u_sub_tps_text();
-void load_conds();
 void pwrs_init();
 void load_skls();
 void load_itms();

@@ -22,6 +22,13 @@ end
 _itm_desc_w = 320
 _hlp_tree_w = 400
 
+-- Rule records with their English texts, read once; a translation's texts file may replace names.
+local rule_files = { "conds" }
+
+for _, name in ipairs(rule_files) do
+  run_text("en/" .. name .. ".lua")
+end
+
 -- Text files of each language folder. English defines every key; a translation replaces what it
 -- has and leaves the rest in English.
 local text_files = { "texts", "maps", "rules_vocab" }
