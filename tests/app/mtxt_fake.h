@@ -22,12 +22,20 @@ public:
     static constexpr int32_t heights[24] = {16, 14, 16, 16, 10, 12, 14, 16, 18, 20, 22, 32,
                                             48, 10, 12, 14, 16, 18, 20, 22, 32, 48, 20, 22};
     std::map<std::pair<char16_t, char16_t>, int32_t> kern;  // kerning by pair
-    std::vector<std::pair<std::u16string, sz_t>> imgs{{u"null", {16, 16}}};  // id = index + 1
+    std::vector<std::pair<std::u16string, sz_t>> imgs = null_image();  // id = index + 1
     int32_t loaded = 24;                                    // font_count
     std::map<std::u16string, int> lookups;                  // image look-ups by name
     uint32_t epoch = 0;                                     // image epoch
 
     int32_t font_count() override { return loaded; }
+    // The image list with only the "null" placeholder (built out of line: g++ 12 warns falsely on
+    // the brace form).
+    static std::vector<std::pair<std::u16string, sz_t>> null_image()
+    {
+        std::vector<std::pair<std::u16string, sz_t>> v;
+        v.emplace_back(u"null", sz_t{16, 16});
+        return v;
+    }
     int32_t font_height(int32_t slot) override { return slot >= 0 && slot < 24 ? heights[slot] : 16; }
     int32_t glyph_advance(int32_t, char16_t c) override { return c == u'W' ? 12 : 8; }
     int32_t kerning(int32_t, char16_t a, char16_t b) override
