@@ -5,6 +5,7 @@
 
 #include "app/run_loop.h"
 #include "base/debug_out.h"
+#include "gui/dlg_lv.h"
 #include "gui/tooltip.h"
 #include "gui/wnd_seams.h"
 
@@ -27,7 +28,7 @@ void sel_hooks_clear()
 
 namespace sel_box_impl {
 
-box_slot_t slot_chk, slot_sel, slot_list;
+box_slot_t slot_chk, slot_sel, slot_list, slot_lv_sel, slot_choice;
 
 // Busy guard that also clears the one-run hooks, however the run ends.
 struct sel_run_t {
@@ -294,6 +295,74 @@ void lv_dlg_t::update()
     ok_btn->enable(it && !(it->flags & lif_unselectable));
 }
 
+lv_sel_dlg_t::~lv_sel_dlg_t() { sel_box_impl::forget(home, this); }
+
+void lv_sel_dlg_t::create()
+{
+    dlg2_t::create();
+    client->spacing = 8;
+    hdr = ui_new_lv_bar(client, ws_dock_top | ws_fill_w | ws_hidden, nullptr, true);
+    auto l = std::make_unique<lv_t>();
+    ui_setup_wnd(l.get(), ws_fill_w | ws_fill_h, client, nullptr, 0, 0, nullptr);
+    l->ex_style = 0x82000;
+    list = ui_create_reg(std::move(l));
+    list->sel_mode = 3;
+    list->focus_order = 1;
+}
+
+bool lv_sel_dlg_t::on_msg(const ui_msg_t& m, wnd_t* sender)
+{
+    if (sender == list && list) {
+        if (m.code == UI_ITEM_CLICK) {
+            li_t* it = list->item_at(int32_t(m.a1));
+            if (it && !(it->flags & lif_unselectable) && !(cflags & 0x8000000))
+                try_end(modal_ok, sender);
+            return true;
+        }
+        if (m.code == UI_TIP_ITEM && sel_box_impl::answer_tip(tip_fn, list, m, tip_w ? tip_w : 320))
+            return true;
+    }
+    return dlg2_t::on_msg(m, sender);
+}
+
+msg_sel_dlg_t::~msg_sel_dlg_t() { sel_box_impl::forget(home, this); }
+
+void msg_sel_dlg_t::create()
+{
+    dlg2_t::create();
+    client->spacing = 8;
+    // The choices dock at the bottom before the text view takes the rest.
+    auto l = std::make_unique<lv_t>();
+    ui_setup_wnd(l.get(), ws_fill_w | ws_dock_bottom, client, nullptr, 0, 0, nullptr);
+    l->ex_style = 0x2082024;
+    choices = ui_create_reg(std::move(l));
+    use_std_skin(choices, 0);
+    choices->set_bg(nullptr, {}, 4);
+    choices->sel_mode = 3;
+    choices->focus_order = 1;
+    msg = ui_new_mmo_in(client);
+    msg->set_font(9);
+    msg->mtext.line_spacing = 8;
+    msg->img_flags = 0x108;
+}
+
+bool msg_sel_dlg_t::on_msg(const ui_msg_t& m, wnd_t* sender)
+{
+    if (sender == choices && choices && m.code == UI_ITEM_CLICK) {
+        li_t* it = choices->item_at(int32_t(m.a1));
+        if (it && !(it->flags & lif_unselectable))
+            try_end(modal_ok, sender);
+        return true;
+    }
+    return dlg2_t::on_msg(m, sender);
+}
+
+void msg_sel_dlg_t::on_shown()
+{
+    dlg2_t::on_shown();
+    ui_set_focus(choices);
+}
+
 // ---- Boxes ----
 
 bool z_chk_box(const std::vector<Str>& texts, const std::vector<int32_t>& values, std::vector<int32_t>& checked,
@@ -396,4 +465,71 @@ int z_list_box(sel_dlg_cfg_t& cfg)
     if (r != modal_ok || !it || (it->flags & lif_unselectable))
         return with_values ? 0 : -1;
     return with_values ? it->value : d->list->sel;
+}
+
+int z_lv_sel_box(const std::vector<Str>& texts, const std::vector<int32_t>& values, int32_t flags,
+                 const box_txt_t& title, int32_t height, int32_t width, int32_t font, int32_t item_h)
+{
+    using namespace sel_box_impl;
+    bool with_values = !texts.empty() && !values.empty();
+    if (!box_enter(slot_lv_sel, "z_lv_sel_box"))
+        return with_values ? 0 : -1;
+    sel_run_t run(slot_lv_sel);
+    lv_sel_dlg_t* d = make_once<lv_sel_dlg_t>(slot_lv_sel, 0, 512, 320);
+    d->set_title(title.or_key(u"pls_sel"));
+    d->cflags = flags;
+    d->tip_fn = sel_tip_fn;
+    d->tip_w = sel_tip_w;
+    d->set_size(width < 1 ? 512 : width, height == 0 ? 320 : height < 0 ? d->h : height);
+    d->list->ex_style |= 0x40000021;
+    use_std_skin(d->list, 0);
+    item_look(d->list, font, item_h, flags);
+    std::vector<int32_t> vals = item_values(texts, values);
+    d->list->clear();
+    for (size_t i = 0; i < texts.size(); ++i) {
+        intptr_t user = vals[i];
+        bool off = std::find(sel_excluded_ptrs.begin(), sel_excluded_ptrs.end(), user) != sel_excluded_ptrs.end();
+        d->list->add_item(texts[i], Str(), nullptr, off ? lif_disabled : 0, vals[i],
+                          reinterpret_cast<void*>(user), nullptr);
+    }
+    fit_rows(d, d->list, flags, height);
+    int r = d->run_modal(flags & drf_no_escape, 0);
+    li_t* it = d->list->item_at(d->list->sel);
+    if (r != modal_ok || !it || (it->flags & lif_unselectable))
+        return with_values ? 0 : -1;
+    return with_values ? int32_t(reinterpret_cast<intptr_t>(it->data)) : d->list->sel;
+}
+
+int z_choice_box(const box_txt_t& title, const Str& text, const std::vector<Str>& texts,
+                 const std::vector<int32_t>& values, const Str& picture, int32_t flags)
+{
+    using namespace sel_box_impl;
+    if (!box_enter(slot_choice, "z_choice_box"))
+        return 0;
+    sel_run_t run(slot_choice);
+    msg_sel_dlg_t* d = make_once<msg_sel_dlg_t>(slot_choice, 0, 960, 800);
+    d->set_size(960, 800);
+    d->set_title(title.or_key(u"pls_sel"));
+    d->msg->set_img_name(picture.c_str(), nullptr);
+    d->msg->set_text(text, false);
+    std::vector<int32_t> vals(texts.size());
+    if (values.size() < texts.size() && !values.empty())
+        debug_print_utf8("choice box: fewer values than choices; the rest take their indexes");
+    for (size_t i = 0; i < texts.size(); ++i)
+        vals[i] = i < values.size() ? values[i] : int32_t(i);
+    fill(d->choices, texts, vals, choice_excluded);
+    d->choices->number_items();
+    d->choices->fit_rows(5);
+    int r = d->run_modal(flags & drf_no_escape, 0);
+    li_t* it = d->choices->item_at(d->choices->sel);
+    if (r != modal_ok || !it || (it->flags & lif_unselectable))
+        return 0;
+    return it->value;
+}
+
+int z_notice_box(const box_txt_t& title, const Str& text, const Str& picture)
+{
+    Str ok(u"<ico24=ico/ok> ");
+    ok += text_name(u"ok");
+    return z_choice_box(title, text, {ok}, {-1}, picture, 0) == -1 ? -1 : 0;
 }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "gui/bar.h"
 #include "gui/box.h"
 #include "gui/lv.h"
 
@@ -82,6 +83,32 @@ public:
     void update() override;
 };
 
+// List selection dialog: a list whose item click ends the box, under a hidden header bar.
+class lv_sel_dlg_t : public dlg2_t {
+public:
+    lv_t* list = nullptr;        // the list
+    bar_t* hdr = nullptr;        // header bar (hidden)
+    sel_tip_fn_t tip_fn;         // item tooltip function
+    int32_t tip_w = 0;           // tooltip width (0: 320)
+    int32_t cflags = 0;          // box flags of the current run
+    box_slot_t* home = nullptr;  // the slot that names this dialog
+    ~lv_sel_dlg_t() override;
+    void create() override;
+    bool on_msg(const ui_msg_t& m, wnd_t* sender) override;
+};
+
+// Message and choices dialog: a text view above a list of numbered choices.
+class msg_sel_dlg_t : public dlg2_t {
+public:
+    mmo_t* msg = nullptr;        // the text view
+    lv_t* choices = nullptr;     // the choices
+    box_slot_t* home = nullptr;  // the slot that names this dialog
+    ~msg_sel_dlg_t() override;
+    void create() override;
+    bool on_msg(const ui_msg_t& m, wnd_t* sender) override;
+    void on_shown() override;
+};
+
 // Check-list OK rule: may the box be confirmed with k of n items checked.
 bool chks_ok_allowed(int32_t n, int32_t k, int32_t exact_n, int32_t max_n, int32_t min_n, int32_t cflags);
 // Mask to vector: the set bit numbers 0-31, lowest first.
@@ -101,3 +128,11 @@ bool z_chk_mask_box(const std::vector<Str>& texts, const std::vector<int32_t>& v
 bool z_sel_box(sel_dlg_cfg2_t& cfg);
 // List box: the marked item's value (or index); 0 with values, -1 without, when not confirmed.
 int z_list_box(sel_dlg_cfg_t& cfg);
+// List selection box: a click on a choosable item ends it; the item's value (or index), else 0 / -1.
+int z_lv_sel_box(const std::vector<Str>& texts, const std::vector<int32_t>& values, int32_t flags,
+                 const box_txt_t& title, int32_t height, int32_t width, int32_t font, int32_t item_h);
+// Choice box: numbered choices under a text and a picture; the chosen value, or 0.
+int z_choice_box(const box_txt_t& title, const Str& text, const std::vector<Str>& texts,
+                 const std::vector<int32_t>& values, const Str& picture, int32_t flags);
+// Notice box: the single choice "OK" of value -1; -1 when it was chosen, else 0.
+int z_notice_box(const box_txt_t& title, const Str& text, const Str& picture);

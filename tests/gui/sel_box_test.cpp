@@ -203,4 +203,79 @@ TEST_F(SelBoxTest, ListBoxResultsAndChoosability)
     }
 }
 
+TEST_F(SelBoxTest, ListSelectionBoxEndsOnAChoosableClickOnly)
+{
+    struct row {
+        int32_t flags;
+        int32_t click;   // item clicked
+        bool ended;      // the click ended the box
+        int32_t result;
+    };
+    const row rows[] = {{0, 2, true, 30}, {0, 1, false, 0}, {0x8000000, 2, false, 0}};
+    for (const row& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.flags << " " << r.click);
+        bool disabled = false, hdr_hidden = false;
+        int seen = 0;
+        script = [&](wnd_t* top, int) {
+            auto* d = dynamic_cast<lv_sel_dlg_t*>(top);
+            ASSERT_NE(d, nullptr);
+            if (seen++ == 0) {
+                disabled = d->list->item_at(1)->disabled();
+                hdr_hidden = !d->hdr->shown();
+                d->list->click_item(r.click, 1);
+                return;
+            }
+            end_modal(modal_cancel);
+        };
+        sel_excluded_ptrs = {20};
+        int got = z_lv_sel_box({Str(u"a"), Str(u"b"), Str(u"c")}, {10, 20, 30}, r.flags, box_default, 0, 0, 17, 40);
+        EXPECT_EQ(got, r.result);
+        EXPECT_EQ(seen, r.ended ? 1 : 2);
+        EXPECT_TRUE(disabled);
+        EXPECT_TRUE(hdr_hidden);
+        EXPECT_TRUE(sel_excluded_ptrs.empty());
+    }
+}
+
+TEST_F(SelBoxTest, ChoiceBoxNumbersItsChoicesAndReturnsTheChosenValue)
+{
+    std::u16string second;
+    bool focused = false, excluded_off = false;
+    script = [&](wnd_t* top, int) {
+        auto* d = dynamic_cast<msg_sel_dlg_t*>(top);
+        ASSERT_NE(d, nullptr);
+        focused = ui_focus == d->choices;
+        second = d->choices->item_at(1)->caption().view();
+        excluded_off = d->choices->item_at(0)->disabled();
+        d->choices->click_item(0, 1);  // excluded: ignored
+        d->choices->click_item(1, 1);
+    };
+    choice_excluded = {5};
+    EXPECT_EQ(z_choice_box(box_default, Str(u"Which way?"), {Str(u"North"), Str(u"South")}, {5, 7}, Str(), 0), 7);
+    EXPECT_EQ(second, u"2) South");
+    EXPECT_TRUE(focused);
+    EXPECT_TRUE(excluded_off);
+    EXPECT_TRUE(choice_excluded.empty());
+
+    script = [&](wnd_t*, int) { end_modal(modal_cancel); };
+    EXPECT_EQ(z_choice_box(box_default, Str(u"Closed"), {Str(u"North")}, {5}, Str(), 0), 0);
+    script = [&](wnd_t* top, int) { dynamic_cast<msg_sel_dlg_t*>(top)->choices->click_item(0, 1); };
+    EXPECT_EQ(z_notice_box(box_default, Str(u"Done."), Str()), -1);
+}
+
+TEST_F(SelBoxTest, ListViewBarKeepsTheSizeItsFactoryGave)
+{
+    bar_t* h = ui_new_lv_bar(nullptr, 0, nullptr, true);
+    EXPECT_EQ(h->h, 48);
+    EXPECT_FALSE(h->has_style(ws_auto_w | ws_auto_h));
+    EXPECT_EQ(h->ex_style, bar_ls_h);
+    EXPECT_EQ(h->tip_mode, 0);
+    bar_t* v = ui_new_lv_bar(nullptr, 0, h, false);
+    EXPECT_EQ(v->w, 48);
+    EXPECT_EQ(v->buddy, h);
+    EXPECT_EQ(v->tip_mode, 2);
+    EXPECT_EQ(v->item_w, 48);
+    EXPECT_EQ(v->lay->gap_y, 2);
+}
+
 }  // namespace
