@@ -18,13 +18,6 @@ box_slot_t slot_cfm, slot_cfm2, slot_msg, slot_msg2, slot_txt, slot_input, slot_
 // Text wrapped in "<m>%s</m>".
 Str mid(const Str& s) { return str_fmt(u"<m>%s</m>", s); }
 
-// Clears a slot that still names the dialog being destroyed.
-void forget(box_slot_t* home, const wnd_t* d)
-{
-    if (home && home->dlg == d)
-        home->dlg = nullptr;
-}
-
 // Busy guard: marks a slot busy for one run.
 struct busy_t {
     box_slot_t& s;
@@ -32,34 +25,18 @@ struct busy_t {
     ~busy_t() { s.busy = false; }
 };
 
-// Make once: the slot's dialog, made on the desktop, centred and hidden on first use.
-template <class T>
-T* make_once(box_slot_t& s, int32_t dflags, int32_t w, int32_t h)
-{
-    if (auto* d = dynamic_cast<T*>(s.dlg))
-        return d;
-    auto d = std::make_unique<T>();
-    rect_t r{0, 0, w, h};
-    ui_setup_wnd(d.get(), ws_hidden | ws_hcentre | ws_vcentre, &ui_desktop_wnd(), &r, 0, 0, nullptr);
-    d->flags = dflags;
-    d->home = &s;
-    T* raw = ui_create_reg(std::move(d));
-    s.dlg = raw;
-    return raw;
-}
-
 // The text-box dialog: the one-text dialog that clears its slot when destroyed.
 class txt_dlg_t : public mmo_dlg2_t {
 public:
     box_slot_t* home = nullptr;  // the slot that names this dialog
-    ~txt_dlg_t() override { forget(home, this); }
+    ~txt_dlg_t() override { box_forget(home, this); }
 };
 
 // The plain message dialog.
 class msg_dlg_t : public dlg2_t {
 public:
     box_slot_t* home = nullptr;  // the slot that names this dialog
-    ~msg_dlg_t() override { forget(home, this); }
+    ~msg_dlg_t() override { box_forget(home, this); }
 };
 
 // Message font of the flags: 9, 8 or 17.
@@ -132,7 +109,7 @@ bool box_enter(box_slot_t& s, const char* name)
 
 // ---- Dialog classes ----
 
-mmo_dlg_t::~mmo_dlg_t() { box_impl::forget(home, this); }
+mmo_dlg_t::~mmo_dlg_t() { box_forget(home, this); }
 
 void mmo_dlg_t::create()
 {
@@ -147,7 +124,7 @@ void mmo_dlg_t::create()
     msg_lbl->mtext.line_spacing = 4;
 }
 
-emo_dlg_t::~emo_dlg_t() { box_impl::forget(home, this); }
+emo_dlg_t::~emo_dlg_t() { box_forget(home, this); }
 
 void emo_dlg_t::create()
 {
@@ -165,7 +142,7 @@ void emo_dlg_t::on_shown()
     emo->caret = emo->length();
 }
 
-input_dlg_t::~input_dlg_t() { box_impl::forget(home, this); }
+input_dlg_t::~input_dlg_t() { box_forget(home, this); }
 
 void input_dlg_t::create()
 {
@@ -187,7 +164,7 @@ void input_dlg_t::on_shown()
     edt->select_all();
 }
 
-a_dlg_t::~a_dlg_t() { box_impl::forget(home, this); }
+a_dlg_t::~a_dlg_t() { box_forget(home, this); }
 
 void a_dlg_t::create()
 {
@@ -228,7 +205,7 @@ bool z_cfm_box(const box_txt_t& text, const box_txt_t& title, int32_t flags)
     if (!box_enter(slot_cfm, "z_cfm_box"))
         return false;
     busy_t guard(slot_cfm);
-    mmo_dlg_t* d = make_once<mmo_dlg_t>(slot_cfm, df_ok_cancel, 512, 320);
+    mmo_dlg_t* d = box_make_once<mmo_dlg_t>(slot_cfm, df_ok_cancel, 512, 320);
     return run_cfm(d, text.or_key(u"s_cfm_post"), title, flags, 0);
 }
 
@@ -239,7 +216,7 @@ bool z_cfm2_box(const box_txt_t& text, const box_txt_t& ok_caption, const box_tx
     if (!box_enter(slot_cfm2, "z_cfm2_box"))
         return false;
     busy_t guard(slot_cfm2);
-    mmo_dlg_t* d = make_once<mmo_dlg_t>(slot_cfm2, df_ok_cancel, 512, 320);
+    mmo_dlg_t* d = box_make_once<mmo_dlg_t>(slot_cfm2, df_ok_cancel, 512, 320);
     if (d->ok_btn) {
         d->ok_btn->set_text(ok_caption.or_key(u"ok"), true);
         d->ok_btn->set_tip_text(ok_tip.is_null ? text_name(u"ok") : ok_tip.or_key(u"ok"));
@@ -258,7 +235,7 @@ int z_msg_box(const box_txt_t& text, const box_txt_t& title, int32_t flags)
     if (!box_enter(slot_msg, "z_msg_box"))
         return modal_cancel;
     busy_t guard(slot_msg);
-    msg_dlg_t* d = make_once<msg_dlg_t>(slot_msg, df_close, 512, 256);
+    msg_dlg_t* d = box_make_once<msg_dlg_t>(slot_msg, df_close, 512, 256);
     d->set_size(512, 256);
     d->set_title(title.or_key(u"msg"));
     d->client->set_font(17);
@@ -275,7 +252,7 @@ int z_msg2_box(const box_txt_t& text, const box_txt_t& title, int32_t flags, int
     if (!box_enter(slot_msg2, "z_msg2_box"))
         return modal_cancel;
     busy_t guard(slot_msg2);
-    mmo_dlg_t* d = make_once<mmo_dlg_t>(slot_msg2, df_close, 512, 576);
+    mmo_dlg_t* d = box_make_once<mmo_dlg_t>(slot_msg2, df_close, 512, 576);
     d->set_title(title.or_key(u"msg"));
     Str shown = format_msg(d, text.s, flags);
     d->msg_lbl->text_flags = (flags & 0x20000) ? 0x300 : (flags & 0x40000) ? 0x102 : 0;
@@ -308,7 +285,7 @@ int z_txt_box(const box_txt_t& text, const box_txt_t& title, int32_t flags, int3
     if (!box_enter(slot_txt, "z_txt_box"))
         return modal_cancel;
     busy_t guard(slot_txt);
-    txt_dlg_t* d = make_once<txt_dlg_t>(slot_txt, 0, width, height);
+    txt_dlg_t* d = box_make_once<txt_dlg_t>(slot_txt, 0, width, height);
     d->set_size(width, height);
     d->set_title(title.or_key(u"msg"));
     d->stick_to_end = flags & 1;
@@ -344,7 +321,7 @@ bool z_input_box(Str& text, const box_txt_t& title, const box_txt_t& prompt)
     if (!box_enter(slot_input, "z_input_box"))
         return false;
     busy_t guard(slot_input);
-    input_dlg_t* d = make_once<input_dlg_t>(slot_input, df_ok_cancel, 512, 256);
+    input_dlg_t* d = box_make_once<input_dlg_t>(slot_input, df_ok_cancel, 512, 256);
     d->set_title(title.or_key(u"def_input_dlg_title"));
     bool has_prompt = !prompt.is_null && !prompt.s.empty();
     int32_t dw = has_prompt ? 960 : 512;
@@ -378,7 +355,7 @@ bool z_emo_box(Str& text, const box_txt_t& title)
     if (!box_enter(slot_emo, "z_emo_box"))
         return false;
     busy_t guard(slot_emo);
-    emo_dlg_t* d = make_once<emo_dlg_t>(slot_emo, df_ok_cancel, 512, 384);
+    emo_dlg_t* d = box_make_once<emo_dlg_t>(slot_emo, df_ok_cancel, 512, 384);
     d->set_size(512, 384);
     d->set_title(title.or_key(u"msg"));
     d->emo->set_text(text, false);
@@ -399,7 +376,7 @@ bool z_trk_box(int32_t& value, int32_t lo, int32_t hi, int32_t step, const std::
     struct clear_hook_t {
         ~clear_hook_t() { trk_update_fn = {}; }
     } clear_hook;
-    a_dlg_t* d = make_once<a_dlg_t>(slot_trk, df_ok_cancel, 512, 256);
+    a_dlg_t* d = box_make_once<a_dlg_t>(slot_trk, df_ok_cancel, 512, 256);
     d->set_size(512, 256);
     d->set_title(title.or_key(u"s_sel_qty"));
     d->trk->ex_style = uint32_t((flags & 0x7F) ? (flags & 0x7F) : 3);

@@ -123,5 +123,28 @@ Str mk_frac(int32_t a, int32_t b);
 
 // Box slot of a box by name, for tests ("cfm", "cfm2", "msg", "msg2", "txt", "input", "emo", "trk").
 box_slot_t* box_slot(const char* name);
+// Box forget: clears a slot that still names the dialog being destroyed.
+inline void box_forget(box_slot_t* home, const wnd_t* d)
+{
+    if (home && home->dlg == d)
+        home->dlg = nullptr;
+}
+
+// Box make once: the slot's dialog, made on the desktop, centred and hidden on first use.
+template <class T>
+T* box_make_once(box_slot_t& s, int32_t dflags, int32_t w, int32_t h)
+{
+    if (auto* d = dynamic_cast<T*>(s.dlg))
+        return d;
+    auto d = std::make_unique<T>();
+    rect_t r{0, 0, w, h};
+    ui_setup_wnd(d.get(), ws_hidden | ws_hcentre | ws_vcentre, &ui_desktop_wnd(), &r, 0, 0, nullptr);
+    d->flags = dflags;
+    d->home = &s;
+    T* raw = ui_create_reg(std::move(d));
+    s.dlg = raw;
+    return raw;
+}
+
 // Box enter: false (with a developer message) when the slot's box is already running.
 bool box_enter(box_slot_t& s, const char* name);

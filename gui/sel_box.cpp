@@ -41,29 +41,6 @@ struct sel_run_t {
     }
 };
 
-// Make once: the slot's dialog, made on the desktop, centred and hidden on first use.
-template <class T>
-T* make_once(box_slot_t& s, int32_t dflags, int32_t w, int32_t h)
-{
-    if (auto* d = dynamic_cast<T*>(s.dlg))
-        return d;
-    auto d = std::make_unique<T>();
-    rect_t r{0, 0, w, h};
-    ui_setup_wnd(d.get(), ws_hidden | ws_hcentre | ws_vcentre, &ui_desktop_wnd(), &r, 0, 0, nullptr);
-    d->flags = dflags;
-    d->home = &s;
-    T* raw = ui_create_reg(std::move(d));
-    s.dlg = raw;
-    return raw;
-}
-
-// Clears a slot that still names the dialog being destroyed.
-void forget(box_slot_t* home, const wnd_t* d)
-{
-    if (home && home->dlg == d)
-        home->dlg = nullptr;
-}
-
 // The values of the items: the given values when both lists are non-empty, else the indexes.
 std::vector<int32_t> item_values(const std::vector<Str>& texts, const std::vector<int32_t>& values)
 {
@@ -208,7 +185,7 @@ std::vector<Str> sel_split(const Str& joined, char16_t sep)
 
 // ---- Dialog classes ----
 
-chks_dlg_t::~chks_dlg_t() { sel_box_impl::forget(home, this); }
+chks_dlg_t::~chks_dlg_t() { box_forget(home, this); }
 
 void chks_dlg_t::create()
 {
@@ -265,7 +242,7 @@ void chks_dlg_t::update()
         chks_update_fn(list, ok_btn);
 }
 
-lv_dlg_t::~lv_dlg_t() { sel_box_impl::forget(home, this); }
+lv_dlg_t::~lv_dlg_t() { box_forget(home, this); }
 
 void lv_dlg_t::create()
 {
@@ -295,7 +272,7 @@ void lv_dlg_t::update()
     ok_btn->enable(it && !(it->flags & lif_unselectable));
 }
 
-lv_sel_dlg_t::~lv_sel_dlg_t() { sel_box_impl::forget(home, this); }
+lv_sel_dlg_t::~lv_sel_dlg_t() { box_forget(home, this); }
 
 void lv_sel_dlg_t::create()
 {
@@ -325,7 +302,7 @@ bool lv_sel_dlg_t::on_msg(const ui_msg_t& m, wnd_t* sender)
     return dlg2_t::on_msg(m, sender);
 }
 
-msg_sel_dlg_t::~msg_sel_dlg_t() { sel_box_impl::forget(home, this); }
+msg_sel_dlg_t::~msg_sel_dlg_t() { box_forget(home, this); }
 
 void msg_sel_dlg_t::create()
 {
@@ -372,7 +349,7 @@ bool z_chk_box(const std::vector<Str>& texts, const std::vector<int32_t>& values
     if (!box_enter(slot_chk, "z_chk_box"))
         return false;
     sel_run_t run(slot_chk);
-    chks_dlg_t* d = make_once<chks_dlg_t>(slot_chk, df_ok_cancel, 640, 604);
+    chks_dlg_t* d = box_make_once<chks_dlg_t>(slot_chk, df_ok_cancel, 640, 604);
     d->base_title = title.or_key(u"pls_sel");
     d->set_title(d->base_title);
     d->cflags = flags;
@@ -404,7 +381,7 @@ bool z_sel_box(sel_dlg_cfg2_t& cfg)
     if (!box_enter(slot_sel, "z_sel_box"))
         return false;
     sel_run_t run(slot_sel);
-    chks_dlg_t* d = make_once<chks_dlg_t>(slot_sel, df_ok_cancel, 640, 800);
+    chks_dlg_t* d = box_make_once<chks_dlg_t>(slot_sel, df_ok_cancel, 640, 800);
     d->base_title = cfg.title.empty() ? text_name(u"pls_sel") : cfg.title;
     d->set_title(d->base_title);
     d->cflags = cfg.flags;
@@ -442,7 +419,7 @@ int z_list_box(sel_dlg_cfg_t& cfg)
     if (!box_enter(slot_list, "z_list_box"))
         return with_values ? 0 : -1;
     sel_run_t run(slot_list);
-    lv_dlg_t* d = make_once<lv_dlg_t>(slot_list, df_ok_cancel, 640, 800);
+    lv_dlg_t* d = box_make_once<lv_dlg_t>(slot_list, df_ok_cancel, 640, 800);
     d->set_title(cfg.title.empty() ? text_name(u"pls_sel") : cfg.title);
     if (d->app_icon)
         d->app_icon->set_img_name(cfg.icon.empty() ? u"ui/title_app" : cfg.icon.c_str(), nullptr);
@@ -475,7 +452,7 @@ int z_lv_sel_box(const std::vector<Str>& texts, const std::vector<int32_t>& valu
     if (!box_enter(slot_lv_sel, "z_lv_sel_box"))
         return with_values ? 0 : -1;
     sel_run_t run(slot_lv_sel);
-    lv_sel_dlg_t* d = make_once<lv_sel_dlg_t>(slot_lv_sel, 0, 512, 320);
+    lv_sel_dlg_t* d = box_make_once<lv_sel_dlg_t>(slot_lv_sel, 0, 512, 320);
     d->set_title(title.or_key(u"pls_sel"));
     d->cflags = flags;
     d->tip_fn = sel_tip_fn;
@@ -507,7 +484,7 @@ int z_choice_box(const box_txt_t& title, const Str& text, const std::vector<Str>
     if (!box_enter(slot_choice, "z_choice_box"))
         return 0;
     sel_run_t run(slot_choice);
-    msg_sel_dlg_t* d = make_once<msg_sel_dlg_t>(slot_choice, 0, 960, 800);
+    msg_sel_dlg_t* d = box_make_once<msg_sel_dlg_t>(slot_choice, 0, 960, 800);
     d->set_size(960, 800);
     d->set_title(title.or_key(u"pls_sel"));
     d->msg->set_img_name(picture.c_str(), nullptr);
