@@ -5,6 +5,7 @@
 
 #include "app/run_loop.h"
 #include "base/debug_out.h"
+#include "gui/dlg_lv.h"
 #include "gui/ctl_fact.h"
 #include "gui/wnd_seams.h"
 

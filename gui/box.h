@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "gui/dlg.h"
-#include "gui/dlg_lv.h"
+#include "gui/mmo.h"
 #include "gui/edt.h"
 #include "gui/trk.h"
 

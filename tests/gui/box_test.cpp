@@ -5,6 +5,7 @@
 #include "base/debug_out.h"
 #include "base/lua_sc.h"
 #include "gui/box.h"
+#include "gui/dlg_lv.h"
 #include "gui/wnd_seams.h"
 #include "wnd_kit.h"
 
