@@ -95,6 +95,7 @@ TEST_F(BoxTest, MessageBox2SizesItsClientFromTheTextOrTheArguments)
     const row rows[] = {
         {u"Word", box_auto_size, box_auto_size, 512, 320},
         {u"Word", 400, 600, 600, 400},
+        {u"<b <ico= </m><m", box_auto_size, box_auto_size, 512, 320},
         {u"a\nb\nc\nd\ne\nf\ng\nh\ni\nj\nk\nl\nm\nn\no\np", box_auto_size, 700, 700, -1},
     };
     for (const row& r : rows) {

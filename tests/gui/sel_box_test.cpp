@@ -203,6 +203,29 @@ TEST_F(SelBoxTest, ListBoxResultsAndChoosability)
     }
 }
 
+TEST_F(SelBoxTest, FewerValuesThanTextsGiveTheRestTheirIndexes)
+{
+    std::vector<std::u16string> dev;
+    debug_sink_t old = debug_sink_set([&](std::u16string_view t) { dev.emplace_back(t); });
+    std::vector<int32_t> values;
+    script = [&](wnd_t* top, int) {
+        auto* d = dynamic_cast<lv_dlg_t*>(top);
+        ASSERT_NE(d, nullptr);
+        for (int32_t i = 0; i < d->list->count(); ++i)
+            values.push_back(d->list->item_at(i)->value);
+        d->list->sel = 2;
+        end_modal(modal_ok);
+    };
+    sel_dlg_cfg_t cfg;
+    cfg.texts = {Str(u"a"), Str(u"b"), Str(u"c")};
+    cfg.values = {10};
+    EXPECT_EQ(z_list_box(cfg), 2);
+    debug_sink_set(std::move(old));
+    EXPECT_EQ(values, (std::vector<int32_t>{10, 1, 2}));
+    ASSERT_EQ(dev.size(), 1u);
+    EXPECT_NE(dev[0].find(u"fewer values"), std::u16string::npos);
+}
+
 TEST_F(SelBoxTest, ListSelectionBoxEndsOnAChoosableClickOnly)
 {
     struct row {
