@@ -220,7 +220,7 @@ bool z_cfm2_box(const box_txt_t& text, const box_txt_t& ok_caption, const box_tx
     mmo_dlg_t* d = box_make_once<mmo_dlg_t>(slot_cfm2, df_ok_cancel, 512, 320);
     if (d->ok_btn) {
         d->ok_btn->set_text(ok_caption.or_key(u"ok"), true);
-        d->ok_btn->set_tip_text(ok_tip.is_null ? text_name(u"ok") : ok_tip.or_key(u"ok"));
+        d->ok_btn->set_tip_text(ok_tip.or_key(u"ok"));
         d->ok_btn->enable(!(flags & 0x100));
     }
     if (d->cancel_btn) {
@@ -290,10 +290,9 @@ int z_txt_box(const box_txt_t& text, const box_txt_t& title, int32_t flags, int3
     d->set_size(width, height);
     d->set_title(title.or_key(u"msg"));
     d->stick_to_end = flags & 1;
+    // The text view is made wrapped; the flag asks for it too and never takes it away.
     if (flags & 4)
-        d->mmo->style |= 0x100;
-    else
-        d->mmo->style &= ~uint32_t(0x100);
+        d->mmo->style |= ws_mmo_wrap;
     d->mmo->set_font(font);
     d->mmo->mtext.line_spacing = line_spacing;
     d->mmo->text_pad = {padding, padding, padding, padding};
