@@ -16,11 +16,6 @@ std::function<void(int, const Str&, bool)>& help_box_hook()
     static std::function<void(int, const Str&, bool)> hook;
     return hook;
 }
-void ui_show_help(const Str& markup, bool small)
-{
-    if (help_box_hook())
-        help_box_hook()(0, markup, small);
-}
 void ui_show_text_help(const Str& text, bool small)
 {
     if (help_box_hook())

@@ -37,6 +37,15 @@ rd20s = {
 close = "Close"
 ok = "OK"
 cancel = "Cancel"
+
+-- Titles and captions of the standard boxes.
+cfm = "Please confirm"
+msg = "Message"
+def_input_dlg_title = "Enter a text"
+s_sel_qty = "Choose a quantity"
+s_hlp = "Help"
+pls_sel = "Please choose"
+chk_all = "Check all or none"
 atk = "Attack"
 back = "Back"
 back_d = "Go back without changing anything."
