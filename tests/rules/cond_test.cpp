@@ -8,12 +8,11 @@
 #include <map>
 
 #include "base/lua_test_util.h"
+#include "base/str_test_util.h"
 #include "base/utf.h"
 #include "support/test_env.h"
 
 namespace {
-
-std::string u8(const Str& s) { return utf8_from_wcs(s.view()); }
 
 // The texts that the entry texts read, as the bundled English data has them.
 const char* const cond_texts_lua =

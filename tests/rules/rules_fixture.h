@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/lua_test_util.h"
+#include "base/str_test_util.h"
 #include "base/text_rec.h"
 #include "base/utf.h"
 #include "support/test_env.h"
@@ -30,5 +31,3 @@ protected:
     static Str t(const char16_t* key) { return get_text(key).n; }
 };
 
-// UTF-8 of a wide text, for readable failures.
-inline std::string u8(const Str& s) { return stra_utf8(s.c_str()).c_str(); }
