@@ -1,0 +1,264 @@
+// Message log: writer scripts against the stored text, re-entrant flushing from the frame the
+// stepping append runs, binding push and pop, the view's size modes and the row background.
+#include <cctype>
+#include <climits>
+#include <functional>
+#include <string>
+
+#include "app/ani.h"
+#include "gui/gui_opts.h"
+#include "gui/log.h"
+#include "gui/title_wnd.h"
+#include "wnd_kit.h"
+
+namespace {
+
+// Narrow copy of a store with line breaks shown as '|'.
+std::string log_shown(const Str& s)
+{
+    std::string o;
+    for (char16_t c : s.view())
+        o += c == u'\n' ? '|' : char(c);
+    return o;
+}
+
+// One writer script: the calls in order -> the adventure store and what is left pending.
+struct log_script_t {
+    const char* name;
+    void (*run)();
+    const char* store;
+    const char* pending;
+};
+
+const log_script_t log_scripts[] = {
+    {"empty add stores and flushes nothing",
+     [] { log_add(Str()); log_add(static_cast<const char16_t*>(nullptr)); log_add(u""); }, "", ""},
+    {"first flush has no leading break, later ones one",
+     [] { log_add(u"a"); log_add(u"b"); log_add(u"c"); }, "a|b|c", ""},
+    {"logging off drops the text at the next flush",
+     [] { log_add(u"a"); log_enable(false); log_add(u"lost"); log_buf() += u"x"; log_flush();
+          log_enable(true); log_add(u"b"); }, "a|b", ""},
+    {"text written while off never reaches the pending buffer",
+     [] { log_enable(false); log_buf() += u"x"; log_enable(true); log_buf() += u"y"; log_flush();
+          EXPECT_EQ(log_discard.view(), u"x"); log_enable(false); log_flush(); log_enable(true); }, "y", ""},
+    {"end line on an empty buffer writes nothing",
+     [] { log_end_line(); }, "", ""},
+    {"end line after text writes a break",
+     [] { log_buf() += u"a"; log_end_line(); }, "", "a|"},
+    {"end line after a break writes nothing",
+     [] { log_buf() += u"a\n"; log_end_line(); }, "", "a|"},
+    {"end line at level 1 indents",
+     [] { log_indent(); log_buf() += u"a"; log_end_line(); log_outdent(); }, "", "a|    "},
+    {"level 2 new line is a break and eight spaces",
+     [] { log_indent(); log_indent(); log_buf() += u"h"; log_nl(); log_buf() += u"x"; log_flush();
+          log_outdent(); log_outdent(); }, "h|        x", ""},
+    {"negative level writes no spaces",
+     [] { log_outdent(); log_buf() += u"a"; log_nl(); log_flush(); log_indent(); }, "a|", ""},
+    {"broken mark-up is stored as it is",
+     [] { log_add(u"<c=#zz>a < b</"); }, "<c=#zz>a < b</", ""},
+};
+
+class LogScript : public ::testing::TestWithParam<log_script_t> {
+protected:
+    void SetUp() override { log_reset(); }
+    void TearDown() override { log_reset(); }
+};
+
+TEST_P(LogScript, StoresTheExpectedText)
+{
+    const log_script_t& c = GetParam();
+    c.run();
+    EXPECT_EQ(log_shown(adv_log), c.store);
+    EXPECT_EQ(log_shown(log_pending), c.pending);
+    EXPECT_TRUE(log_discard.empty());
+    EXPECT_EQ(log_level, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, LogScript, ::testing::ValuesIn(log_scripts),
+                         [](const auto& i) {
+                             std::string n;
+                             for (const char* p = i.param.name; *p; ++p)
+                                 n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             return n;
+                         });
+
+// Frames run by the stepping append, and what a frame logs while it runs.
+int log_test_frames = 0;
+bool log_test_frame_logs()
+{
+    ++log_test_frames;
+    if (log_test_frames == 1)
+        log_add(u"from the frame");
+    return true;
+}
+
+class LogBindTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        log_reset();
+        keep_step_ = log_step_hook();
+        log_test_frames = 0;
+    }
+    void TearDown() override
+    {
+        log_step_hook() = keep_step_;
+        log_reset();
+    }
+    log_step_fn keep_step_ = nullptr;
+};
+
+TEST_F(LogBindTest, SteppingAppendRunsOneFramePerFlushAndARelogIsStoredOnce)
+{
+    log_step_hook() = &log_test_frame_logs;
+    log_bind_btl(nullptr, nullptr, &btl_log);
+    log_add(u"hit");
+    // The frame logged while "hit" was being shown: each text is stored once.
+    EXPECT_EQ(log_shown(btl_log), "hit|from the frame");
+    EXPECT_EQ(log_test_frames, 2);
+    log_buf() += u"a";
+    log_nl();
+    log_buf() += u"b";
+    log_flush();
+    EXPECT_EQ(log_test_frames, 3);
+    EXPECT_EQ(log_shown(btl_log), "hit|from the frame|a|b");
+    EXPECT_TRUE(adv_log.empty());
+    log_flush();
+    EXPECT_EQ(log_test_frames, 3) << "an empty flush runs no frame";
+}
+
+TEST_F(LogBindTest, PushKeepsOneLevelAndPopFallsBackToTheAdventureStore)
+{
+    Str mine;
+    log_step_hook() = &log_test_frame_logs;
+    log_bind_btl(nullptr, nullptr, &btl_log);
+    log_push(nullptr, nullptr, &mine);
+    log_add(u"craft");
+    EXPECT_EQ(log_test_frames, 0) << "a pushed binding appends plainly";
+    log_pop();
+    log_add(u"back");
+    EXPECT_EQ(log_shown(mine), "craft");
+    EXPECT_EQ(log_shown(btl_log), "back");
+    EXPECT_EQ(log_test_frames, 0) << "pop restores the plain append";
+
+    // A second push overwrites the saved binding.
+    log_push(nullptr, nullptr, &mine);
+    log_push(nullptr, nullptr, nullptr);
+    log_pop();
+    log_add(u"x");
+    EXPECT_EQ(log_shown(mine), "craft|x");
+
+    // Pop without a push binds the adventure store.
+    log_reset();
+    log_bind_btl(nullptr, nullptr, &btl_log);
+    log_pop();
+    log_add(u"y");
+    EXPECT_EQ(log_shown(adv_log), "y");
+    EXPECT_TRUE(btl_log.empty());
+}
+
+TEST(LogRowBg, PercentToBlackRowBackground)
+{
+    struct {
+        int32_t pct;
+        uint32_t want;
+    } cases[] = {{0, 0}, {-5, 0}, {1, 0x02000000}, {25, 0x3F000000}, {100, 0xFF000000}, {101, 0},
+                 {INT32_MIN, 0}, {INT32_MAX, 0}};
+    for (auto c : cases)
+        EXPECT_EQ(log_row_bg(c.pct), c.want) << c.pct;
+}
+
+}  // namespace
+
+namespace {
+
+class LogViewTest : public WndRenderKit {
+protected:
+    void SetUp() override
+    {
+        WndRenderKit::SetUp();
+        log_reset();
+        keep_hook_ = msg_log_hook();
+        host_ = ui_new_panel(&ui_desktop_wnd(), ws_fill_w | ws_fill_h, 0, 0xFF000000);
+    }
+    void TearDown() override
+    {
+        msg_log_hook() = keep_hook_;
+        log_reset();
+        WndRenderKit::TearDown();
+    }
+    std::function<void(const Str&)> keep_hook_;
+    wnd_t* host_ = nullptr;
+};
+
+TEST_F(LogViewTest, SizeModesAndToggleFull)
+{
+    _log_mmo_t* v = log_view_new(host_);
+    EXPECT_EQ(v->size_mode(), 1);
+    EXPECT_EQ(v->prev_mode, 1);
+    EXPECT_EQ(v->style, 0x420040u);
+    EXPECT_EQ(v->client_rect().h, 10 * font_height(0));
+    EXPECT_EQ(v->bg_color, 0xFF111111u);
+    EXPECT_TRUE(v->has_ex_style(wsx_no_bars));
+
+    v->set_size_mode(2, true);
+    EXPECT_EQ(v->style, 0x420000u);
+    EXPECT_EQ(v->client_rect().h, 5 * font_height(0));
+    EXPECT_EQ(v->prev_mode, 2);
+
+    v->set_size_mode(3, true);
+    EXPECT_EQ(v->style, 0xC00000u);
+    EXPECT_EQ(v->prev_mode, 2) << "mode 3 never becomes the previous mode";
+    EXPECT_EQ(v->client_rect().h, host_->client_rect().h);
+
+    v->set_size_mode(1, true);
+    v->toggle_full();
+    EXPECT_EQ(v->size_mode(), 3);
+    v->toggle_full();
+    EXPECT_EQ(v->size_mode(), 1);
+    EXPECT_EQ(v->style, 0x420040u);
+    EXPECT_EQ(v->client_rect().h, 10 * font_height(0));
+}
+
+TEST_F(LogViewTest, BoundViewFollowsTheStoreAndNoticesLogThroughTheHook)
+{
+    _log_mmo_t* v = log_view_new(host_);
+    host_->layout();
+    log_bind_adv(v, nullptr, nullptr);
+    log_install();
+    for (int i = 0; i < 30; ++i) {
+        log_buf() += u"line";
+        log_indent();
+        log_nl();
+        log_buf() += u"detail";
+        log_outdent();
+        log_flush();
+    }
+    EXPECT_EQ(v->mtext.text().view(), adv_log.view());
+    ASSERT_TRUE(v->need_v);
+    EXPECT_EQ(v->scroll_y(), v->content.h - v->view.h) << "new lines show at the end";
+    log_view_top();
+    EXPECT_EQ(v->scroll_y(), 0);
+    log_scroll_end(v);
+    EXPECT_EQ(v->scroll_y(), v->content.h - v->view.h);
+
+    ui_notify(Str(u"found"), 0xFFFFFF00, 0, 2);
+    EXPECT_TRUE(adv_log.view().ends_with(u"\n<c=#ffffff00>found</c>"));
+
+    log_view_clear();
+    EXPECT_TRUE(v->mtext.text().empty());
+    EXPECT_FALSE(adv_log.empty()) << "clearing the view keeps the store";
+    log_view_refresh();
+    EXPECT_EQ(v->mtext.text().view(), adv_log.view());
+    log_store_clear();
+    EXPECT_TRUE(adv_log.empty());
+    EXPECT_TRUE(v->mtext.text().empty());
+
+    int32_t keep = log_ln_bg_a;
+    log_ln_bg_a = 100;
+    log_panel_alpha(v);
+    EXPECT_EQ(v->mtext.row_bg, 0xFF000000u);
+    log_ln_bg_a = keep;
+}
+
+}  // namespace
