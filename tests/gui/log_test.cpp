@@ -7,7 +7,10 @@
 
 #include "app/ani.h"
 #include "gui/gui_opts.h"
+#include "app/platform_sdl.h"
+#include "base/snippet.h"
 #include "gui/log.h"
+#include "gui/lv.h"
 #include "gui/title_wnd.h"
 #include "wnd_kit.h"
 
@@ -259,6 +262,95 @@ TEST_F(LogViewTest, BoundViewFollowsTheStoreAndNoticesLogThroughTheHook)
     log_panel_alpha(v);
     EXPECT_EQ(v->mtext.row_bg, 0xFF000000u);
     log_ln_bg_a = keep;
+}
+
+}  // namespace
+
+namespace {
+
+class LogPanelTest : public LogViewTest {
+protected:
+    void SetUp() override
+    {
+        LogViewTest::SetUp();
+        view_ = log_view_new(host_);
+        bar_ = log_panel_new(host_);
+        host_->layout();
+        log_bind_adv(view_, bar_, nullptr);
+    }
+    // "0" for a disabled item, "1" for an enabled one, items 0 to 3.
+    std::string enabled()
+    {
+        log_panel_on_cmd({UI_UPDATE}, nullptr);
+        std::string s;
+        for (int i = 0; i < 4; ++i)
+            s += bar_->item_at(i)->disabled() ? '0' : '1';
+        return s;
+    }
+    _log_mmo_t* view_ = nullptr;
+    lv_t* bar_ = nullptr;
+};
+
+TEST_F(LogPanelTest, ItemsInOrderAndScrollItemsFollowThePosition)
+{
+    ASSERT_EQ(bar_->count(), 7);
+    EXPECT_TRUE(bar_->item_at(4)->flags & lif_sep);
+    EXPECT_TRUE(bar_->item_at(0)->tip.view().ends_with(u" (Home)"));
+    EXPECT_TRUE(bar_->item_at(3)->tip.view().ends_with(u" (Page Down)"));
+    EXPECT_TRUE(bar_->item_at(5)->tip.view().ends_with(u" (Z)"));
+    EXPECT_EQ(enabled(), "0000") << "nothing to scroll";
+
+    for (int i = 0; i < 60; ++i)
+        log_add(u"line");
+    ASSERT_TRUE(view_->need_v);
+    EXPECT_EQ(enabled(), "1010") << "at the end: top and page up only";
+
+    log_panel_on_cmd({UI_KEY_DOWN, 0x4000004A}, bar_);  // Home
+    EXPECT_EQ(view_->scroll_y(), 0);
+    EXPECT_EQ(enabled(), "0101") << "at the top: end and page down only";
+
+    log_panel_on_cmd({UI_KEY_DOWN, 0x4000004E}, bar_);  // Page Down
+    EXPECT_EQ(view_->scroll_y(), view_->view.h);
+    EXPECT_EQ(enabled(), "1111") << "in the middle";
+
+    log_panel_on_cmd({UI_KEY_DOWN, 0x4000004B}, view_);  // not from the panel: ignored
+    EXPECT_EQ(view_->scroll_y(), view_->view.h);
+    log_panel_on_cmd({UI_SEL_CHG, -1, log_pi_end}, bar_);
+    EXPECT_EQ(view_->scroll_y(), view_->content.h - view_->view.h);
+    log_panel_on_cmd({UI_SEL_CHG, -1, log_pi_pg_up}, bar_);
+    EXPECT_EQ(view_->scroll_y(), view_->content.h - 2 * view_->view.h);
+}
+
+TEST_F(LogPanelTest, CopyShowAndClear)
+{
+    log_add(u"<c=#ffff0000>red</c> & <b");
+    log_add(u"next");
+    log_panel_cmd(log_pm_copy, view_);
+    Str want = mk_to_plain(view_->mtext.text().c_str(), 1);
+    EXPECT_EQ(clipboard_get_text().view(), want.view());
+    EXPECT_EQ(clipboard_get_text().view().substr(0, 3), u"red");
+
+    int32_t keep = show_log;
+    log_panel_cmd(log_pm_show, view_);
+    EXPECT_EQ(show_log, keep ? 0 : 1);
+    EXPECT_EQ(view_->shown(), show_log != 0);
+    log_panel_cmd(log_pm_show, view_);
+    EXPECT_EQ(show_log, keep);
+    show_log = keep;
+
+    log_panel_cmd(log_pm_clear, view_);
+    EXPECT_TRUE(view_->mtext.text().empty());
+    EXPECT_EQ(log_shown(adv_log), "<c=#ffff0000>red</c> & <b|next") << "clear empties the view only";
+}
+
+TEST_F(LogPanelTest, CopiesAStoreOfAMegabyte)
+{
+    Str big;
+    for (int i = 0; i < 15000; ++i)
+        big += u"a line of the log with <c=#ff00ff00>colour</c> and a stray < here\n";
+    view_->set_text(big, true);
+    log_panel_cmd(log_pm_copy, view_);
+    EXPECT_GT(clipboard_get_text().len(), 250000);
 }
 
 }  // namespace
