@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "gui/dlg_lv.h"
 #include "gui/mmo.h"
 
 class wnd_t;
@@ -151,3 +152,34 @@ log_ask_alpha_fn& log_ask_alpha();
 
 // Log dialog show: the log dialog on a store (null: adv_log) run modally; its result.
 int log_dlg_show(Str* store);
+
+class btn_t;
+
+// Log dialog: the whole of a store with copy, clear and (in adventure mode) store switching.
+class log_dlg_t : public mmo_dlg2_t {
+public:
+    btn_t* copy_btn = nullptr;   // copy the text
+    btn_t* clear_btn = nullptr;  // clear the shown store
+    btn_t* btl_btn = nullptr;    // switch to the battle log
+    btn_t* adv_btn = nullptr;    // switch to the adventure log
+    wnd_t* sep = nullptr;        // separator before the store buttons
+    Str* shown = nullptr;        // the store shown
+
+    ~log_dlg_t() override;
+    // Create: the text frame sticking to its end, then the button row.
+    void create() override;
+    // On message: copy, clear after confirmation, store switching.
+    bool on_msg(const ui_msg_t& m, wnd_t* sender) override;
+    // Update: copy and clear only with text; the shown store's button marked in adventure mode.
+    void update() override;
+    // Switch to: a store's picture, title and text.
+    void switch_to(Str* store);
+};
+
+// Log dialog prepare: the one log dialog (made on first use), its store buttons by the game mode,
+// switched to the store (null: adv_log).
+log_dlg_t* log_dlg_prepare(Str* store);
+// Log confirm clear: asks before the log dialog clears a store (flags of the confirmation box);
+// the confirmation box fills it at start-up, until then the answer is yes.
+using log_confirm_fn = bool (*)(uint32_t flags);
+log_confirm_fn& log_confirm_clear();

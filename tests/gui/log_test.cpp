@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/ani.h"
+#include "app/hooks.h"
 #include "gui/gui_opts.h"
 #include "app/platform_sdl.h"
 #include "base/snippet.h"
@@ -351,6 +352,97 @@ TEST_F(LogPanelTest, CopiesAStoreOfAMegabyte)
     view_->set_text(big, true);
     log_panel_cmd(log_pm_copy, view_);
     EXPECT_GT(clipboard_get_text().len(), 250000);
+}
+
+}  // namespace
+
+namespace {
+
+uint32_t log_test_cfm_flags = 0;
+bool log_test_answer = false;
+bool log_test_confirm(uint32_t flags)
+{
+    log_test_cfm_flags = flags;
+    return log_test_answer;
+}
+
+class LogDlgTest : public LogViewTest {
+protected:
+    void SetUp() override
+    {
+        LogViewTest::SetUp();
+        keep_mode_ = app_services().game_mode;
+        keep_cfm_ = log_confirm_clear();
+    }
+    void TearDown() override
+    {
+        app_services().game_mode = keep_mode_;
+        log_confirm_clear() = keep_cfm_;
+        LogViewTest::TearDown();
+    }
+    static void set_mode(int mode) { app_services().game_mode = [mode] { return mode; }; }
+    std::function<int()> keep_mode_;
+    log_confirm_fn keep_cfm_ = nullptr;
+};
+
+TEST_F(LogDlgTest, SwitchesStoresMarksTheShownOneAndClearsOnlyWhenConfirmed)
+{
+    set_mode(2);
+    adv_log = Str(u"went north\nfound a key");
+    btl_log = Str(u"hit for 3");
+    log_dlg_t* d = log_dlg_prepare(nullptr);
+    EXPECT_EQ(d, log_dlg_prepare(nullptr)) << "one dialog, reused";
+    EXPECT_EQ(d->w, 1280);
+    EXPECT_EQ(d->h, 800);
+    EXPECT_EQ(d->shown, &adv_log);
+    EXPECT_EQ(d->mmo->mtext.text().view(), adv_log.view());
+    EXPECT_TRUE(d->btl_btn->shown() && d->adv_btn->shown() && d->sep->shown());
+    d->update();
+    EXPECT_TRUE(d->adv_btn->has_style(ws_marked));
+    EXPECT_FALSE(d->btl_btn->has_style(ws_marked));
+    EXPECT_FALSE(d->copy_btn->has_style(ws_disabled));
+
+    d->on_msg({UI_COMMAND}, d->btl_btn);
+    d->update();
+    EXPECT_EQ(d->shown, &btl_log);
+    EXPECT_EQ(d->mmo->mtext.text().view(), u"hit for 3");
+    EXPECT_TRUE(d->btl_btn->has_style(ws_marked));
+    EXPECT_FALSE(d->adv_btn->has_style(ws_marked));
+
+    log_confirm_clear() = &log_test_confirm;
+    log_test_answer = false;
+    d->on_msg({UI_COMMAND}, d->clear_btn);
+    EXPECT_EQ(log_test_cfm_flags, 0x10020000u);
+    EXPECT_EQ(btl_log.view(), u"hit for 3") << "declined: nothing cleared";
+    log_test_answer = true;
+    d->on_msg({UI_COMMAND}, d->clear_btn);
+    EXPECT_TRUE(btl_log.empty());
+    EXPECT_TRUE(d->mmo->mtext.text().empty());
+    EXPECT_FALSE(adv_log.empty()) << "only the shown store";
+    d->update();
+    EXPECT_TRUE(d->copy_btn->has_style(ws_disabled));
+    EXPECT_TRUE(d->clear_btn->has_style(ws_disabled));
+
+    d->on_msg({UI_COMMAND}, d->copy_btn);  // from the dialog's own view
+    d->on_msg({UI_COMMAND}, d->adv_btn);
+    d->on_msg({UI_COMMAND}, d->copy_btn);
+    EXPECT_EQ(clipboard_get_text().view(), u"went north\nfound a key");
+
+    set_mode(1);
+    d = log_dlg_prepare(&btl_log);
+    EXPECT_FALSE(d->btl_btn->shown() || d->adv_btn->shown() || d->sep->shown());
+    EXPECT_EQ(d->shown, &btl_log);
+}
+
+TEST_F(LogDlgTest, OpensOnALargeStore)
+{
+    set_mode(2);
+    for (int i = 0; i < 10000; ++i)
+        log_add(u"a line of the adventure with <c=#ff00ff00>colour</c> and a stray <");
+    log_dlg_t* d = log_dlg_prepare(&adv_log);
+    EXPECT_EQ(d->mmo->mtext.text().view(), adv_log.view());
+    ASSERT_TRUE(d->mmo->need_v);
+    EXPECT_EQ(d->mmo->scroll_y(), d->mmo->content.h - d->mmo->view.h) << "opens at the end";
 }
 
 }  // namespace
