@@ -83,7 +83,7 @@ lv_t* log_panel_new(wnd_t* parent)
     ui_setup_wnd_ex(b.get(), 0x80000000u | lvs_no_captions | lvs_hrow, ws_dock_bottom,
                     parent ? parent : &ui_desktop_wnd(), nullptr, 0, 0, nullptr);
     lv_t* bar = ui_create_reg(std::move(b));
-    bar->class_style &= ~(ws_auto_w | ws_auto_h);
+    bar->class_style |= ws_auto_w | ws_auto_h;  // a bar sizes itself to its items
     bar->set_item_size(20, 20);
     bar->inset_l = bar->inset_r = bar->inset_t = bar->inset_b = 2;
     bar->set_item_gap(2, 2);

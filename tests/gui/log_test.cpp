@@ -183,7 +183,8 @@ protected:
         WndRenderKit::SetUp();
         log_reset();
         keep_hook_ = msg_log_hook();
-        host_ = ui_new_panel(&ui_desktop_wnd(), ws_fill_w | ws_fill_h, 0, 0xFF000000);
+        host_ = ui_new_panel(&ui_desktop_wnd(), 0, 0, 0xFF000000);
+        host_->set_rect({0, 0, 1000, 700});
     }
     void TearDown() override
     {
@@ -443,6 +444,42 @@ TEST_F(LogDlgTest, OpensOnALargeStore)
     EXPECT_EQ(d->mmo->mtext.text().view(), adv_log.view());
     ASSERT_TRUE(d->mmo->need_v);
     EXPECT_EQ(d->mmo->scroll_y(), d->mmo->content.h - d->mmo->view.h) << "opens at the end";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LogPanelTest, TenLineModeIsTransparentButForItsTextAndRows)
+{
+    host_->bg_color = 0xFF0000FF;
+    int32_t keep = log_ln_bg_a;
+    log_ln_bg_a = 100;
+    log_panel_alpha(view_);
+    log_ln_bg_a = keep;
+    for (int i = 0; i < 20; ++i) {
+        log_buf() += u"Round";
+        log_indent();
+        log_nl();
+        log_buf() += u"an indented line";
+        log_outdent();
+        log_flush();
+    }
+    host_->layout();
+    log_scroll_end(view_);
+    log_panel_on_cmd({UI_UPDATE}, nullptr);
+    paint();
+    rect_t c = view_->client_rect();
+    int32_t row_y = c.y + c.h - font_height(0) / 2 - 4;
+    EXPECT_EQ(pixel(c.x + c.w - 30, row_y), 0xFF0000FFu) << "beside the text the parent shows through";
+    EXPECT_NE(pixel(c.x + 6, row_y), 0xFF0000FFu) << "the last row is drawn with its background";
+    save_frame("log_view_mode1.png");
+
+    view_->set_size_mode(2, true);
+    log_scroll_end(view_);
+    paint();
+    c = view_->client_rect();
+    EXPECT_EQ(pixel(c.x + c.w - 30, c.y + c.h - font_height(0) / 2 - 4), 0xFF111111u) << "five-line mode is opaque";
 }
 
 }  // namespace
