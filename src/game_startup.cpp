@@ -7,6 +7,7 @@
 #include "app/startup.h"
 #include "base/link_open.h"
 #include "gui/drag_wnd.h"
+#include "gui/log.h"
 #include "gui/scroll_wnd.h"
 #include "gui/wnd_frame.h"
 #include "maps/fov.h"
@@ -19,6 +20,7 @@ void bind_toolkit()
 {
     wnd_tree_install();
     drag_wnd_install();
+    log_install();
     draw_mtxt_install();
     mtxt_hooks_t& h = mtxt_hooks();
     h.open_link = [](const Str& target) { return open_link(target); };

@@ -1,0 +1,105 @@
+// Message log costs: one log_add into a bound log view that already shows n lines (each flush
+// lays the view's whole text out again), and opening the log dialog on a 10,000-line store.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+#include "app/clock.h"
+#include "app/draw.h"
+#include "app/draw_core.h"
+#include "app/draw_mtxt.h"
+#include "app/font.h"
+#include "app/input.h"
+#include "app/platform_sdl.h"
+#include "app/run_loop.h"
+#include "app/screen.h"
+#include "bench_dir.h"
+#include "gui/log.h"
+#include "gui/wnd_frame.h"
+
+namespace {
+
+// Bench stage: a headless renderer with fonts and pictures and an empty desktop.
+class log_stage_t {
+public:
+    log_stage_t()
+    {
+        if (!sdl_init() || !draw_init())
+            std::abort();
+        font_table_init();
+        draw_mtxt_install();
+        set_frame_clock(&clock_);
+        set_input_source(&input_);
+        wnd_tree_install();
+        run_loop_reset();
+        sz_t s = ui_screen_size();
+        wnd_tree().create_desktop({0, 0, s.w, s.h});
+        // The window registry must outlive this stage: make it before the stage is complete.
+        ui_destroy_wnd(ui_new_wnd_ex(ui_new_wnd(), 0, 0, &ui_desktop_wnd(), nullptr, 0, 0, nullptr));
+    }
+    ~log_stage_t()
+    {
+        ui_destroy_all();
+        wnd_tree_uninstall();
+        set_input_source(nullptr);
+        set_frame_clock(nullptr);
+        font_slots_done();
+        draw_shutdown();
+        sdl_quit();
+    }
+
+private:
+    bench_dir_t dir_{"gfx", "fonts"};  // the temporary program folder
+    manual_clock_t clock_;             // no waiting
+    scripted_input_t input_;           // no mouse
+};
+
+log_stage_t& stage()
+{
+    static log_stage_t s;
+    return s;
+}
+
+// A store of n indented log lines.
+Str log_bench_store(int64_t n)
+{
+    Str t;
+    for (int64_t i = 0; i < n; ++i) {
+        if (i)
+            t += u"\n";
+        t += u"Attack roll 14 + 5 = 19 against <c=#ffffd700>AC 17</c>: hit\n    damage 7 slashing";
+    }
+    return t;
+}
+
+// One log_add into a bound view holding n lines.
+void BM_log_add_bound_view(benchmark::State& state)
+{
+    stage();
+    log_reset();
+    wnd_t* host = ui_new_panel(&ui_desktop_wnd(), ws_fill_w | ws_fill_h, 0, 0xFF000000);
+    _log_mmo_t* v = log_view_new(host);
+    host->layout();
+    log_bind_adv(v, nullptr, nullptr);
+    adv_log = log_bench_store(state.range(0));
+    log_view_refresh();
+    for (auto _ : state)
+        log_add(u"Gold +12: the party now has <c=#ffffd700>1,204</c> gold");
+    log_reset();
+    ui_destroy_wnd(host);
+}
+BENCHMARK(BM_log_add_bound_view)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// The log dialog switched to a 10,000-line store (what opening it costs besides the frames).
+void BM_log_dlg_open_10000(benchmark::State& state)
+{
+    stage();
+    log_reset();
+    adv_log = log_bench_store(10000);
+    for (auto _ : state)
+        log_dlg_prepare(&adv_log);
+    log_reset();
+}
+BENCHMARK(BM_log_dlg_open_10000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

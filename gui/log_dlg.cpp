@@ -1,0 +1,114 @@
+// The log dialog: one reused dialog showing either store, with copy, clear and store switching.
+#include <algorithm>
+
+#include "app/hooks.h"
+#include "app/run_loop.h"
+#include "base/text_rec.h"
+#include "gui/btn.h"
+#include "gui/ctl_fact.h"
+#include "gui/log.h"
+
+namespace log_dlg {
+log_dlg_t*& one()
+{
+    static log_dlg_t* d = nullptr;
+    return d;
+}
+bool confirm_yes(uint32_t) { return true; }
+bool adventure() { return app_services().game_mode && app_services().game_mode() == 2; }
+}  // namespace log_dlg
+
+log_confirm_fn& log_confirm_clear()
+{
+    static log_confirm_fn fn = &log_dlg::confirm_yes;
+    return fn;
+}
+
+log_dlg_t::~log_dlg_t()
+{
+    if (log_dlg::one() == this)
+        log_dlg::one() = nullptr;
+}
+
+void log_dlg_t::create()
+{
+    mmo_dlg2_t::create();
+    stick_to_end = 1;
+    mmo->text_pad = {8, 8, 8, 8};
+    copy_btn = add_btn(u"ico/cpy", Str(u"$copy_log"), 0);
+    clear_btn = add_btn(u"ico/del", Str(u"$clr_log"), 0);
+    sep = ui_new_vsep(btn_row, 0);
+    btl_btn = add_btn(u"ico/log_btl", Str(u"$s_btl_log_nd"), 0);
+    adv_btn = add_btn(u"ico/log_adv", Str(u"$s_adv_log_nd"), 0);
+}
+
+void log_dlg_t::switch_to(Str* store)
+{
+    shown = store ? store : &adv_log;
+    bool btl = shown == &btl_log;
+    if (app_icon)
+        app_icon->set_img_name(btl ? u"ico/log_btl" : u"ico/log_adv", nullptr);
+    set_title(txt_by_key(btl ? u"s_btl_log" : u"s_adv_log"));
+    mmo->set_text(*shown, true);
+    mmo->update_bars();
+    mmo->scroll_to_y(std::max(0, mmo->content.h - mmo->view.h));
+}
+
+bool log_dlg_t::on_msg(const ui_msg_t& m, wnd_t* sender)
+{
+    if (m.code == UI_COMMAND && sender) {
+        if (sender == copy_btn) {
+            log_copy(mmo);
+            return true;
+        }
+        if (sender == clear_btn) {
+            if (shown && log_confirm_clear()(0x10020000)) {
+                *shown = Str();
+                mmo->set_text(Str(), true);
+            }
+            return true;
+        }
+        if (sender == btl_btn || sender == adv_btn) {
+            switch_to(sender == btl_btn ? &btl_log : &adv_log);
+            return true;
+        }
+    }
+    return mmo_dlg2_t::on_msg(m, sender);
+}
+
+void log_dlg_t::update()
+{
+    mmo_dlg2_t::update();
+    bool has_text = mmo && !mmo->mtext.text().empty();
+    if (copy_btn)
+        copy_btn->enable(has_text);
+    if (clear_btn)
+        clear_btn->enable(has_text);
+    if (log_dlg::adventure() && btl_btn && adv_btn) {
+        btl_btn->set_marked(shown == &btl_log);
+        adv_btn->set_marked(shown != &btl_log);
+    }
+}
+
+log_dlg_t* log_dlg_prepare(Str* store)
+{
+    log_dlg_t*& d = log_dlg::one();
+    if (!d) {
+        auto p = std::make_unique<log_dlg_t>();
+        rect_t r{0, 0, 1280, 800};
+        ui_setup_wnd(p.get(), ws_hcentre | ws_vcentre, &ui_desktop_wnd(), &r, 0, 0, nullptr);
+        p->flags = 1;
+        d = ui_create_reg(std::move(p));
+    }
+    bool adv = log_dlg::adventure();
+    for (wnd_t* w : {static_cast<wnd_t*>(d->btl_btn), static_cast<wnd_t*>(d->adv_btn), d->sep})
+        if (w)
+            w->show(adv);
+    d->switch_to(store);
+    return d;
+}
+
+int log_dlg_show(Str* store)
+{
+    return log_dlg_prepare(store)->run_modal(0, log_key);
+}
