@@ -19,6 +19,7 @@
 #include "app/sound.h"
 #include "app/translate.h"
 #include "app/wnd_tree.h"
+#include "base/snippet.h"
 
 bool ui_quit = false;
 int32_t ui_busy = 0;
@@ -49,7 +50,6 @@ bool mouse_moved = false;        // the mouse moved this frame
 std::vector<wnd_t**> focus_slots; // focus windows that open run loops will give the focus back to
 
 // Key codes and modifier bits the dispatch tests.
-constexpr int32_t key_escape = 27;
 constexpr int32_t key_space = 32;
 constexpr int32_t key_f1 = 0x4000003a;
 constexpr int32_t mod_lctrl = 0x40;

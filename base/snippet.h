@@ -35,6 +35,18 @@ inline constexpr int key_mouse_w = -5;
 // The Enter keys: Return and keypad Enter.
 inline constexpr int key_return = 13;
 inline constexpr int key_kp_enter = 0x40000058;
+// Editing and moving keys (the frame's key numbering).
+inline constexpr int key_backspace = 8;
+inline constexpr int key_escape = 27;
+inline constexpr int key_delete = 127;
+inline constexpr int key_home = 0x4000004A;
+inline constexpr int key_page_up = 0x4000004B;
+inline constexpr int key_end = 0x4000004D;
+inline constexpr int key_page_down = 0x4000004E;
+inline constexpr int key_right = 0x4000004F;
+inline constexpr int key_left = 0x40000050;
+inline constexpr int key_down = 0x40000051;
+inline constexpr int key_up = 0x40000052;
 
 // More actions: passed to mk_mouse_hints in place of a text, it stands for the "more_acts" text.
 inline constexpr char16_t mk_more_acts_tag[] = u"more_acts";

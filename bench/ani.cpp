@@ -16,22 +16,15 @@
 #include "app/platform_sdl.h"
 #include "app/run_loop.h"
 #include "app/screen.h"
-#include "bench_dir.h"
+#include "gui_stage.h"
 
 namespace {
 
 // Bench stage: a headless renderer with 500 animations alive.
-class ani_stage_t {
+class ani_stage_t : public gui_bench_stage_t {
 public:
-    ani_stage_t()
+    ani_stage_t() : gui_bench_stage_t(false)
     {
-        if (!sdl_init() || !draw_init())
-            std::abort();
-        font_table_init();
-        draw_mtxt_install();
-        set_frame_clock(&clock_);
-        set_input_source(&input_);
-        run_loop_reset();
         static const char16_t* sheets[] = {u"burst_2x2", u"spark_4x4", u"slash_row", u"smoke_col", u"heal_sq"};
         static const uint32_t layouts[] = {0x10000, 0x20000, 0x40000, 0x80000, 0};
         static const uint32_t layers[] = {0x20000000, 0, 0x40000000};
@@ -48,14 +41,9 @@ public:
         if (ani_mgr().count() != 500)
             std::abort();
     }
-    ~ani_stage_t()
+    ~ani_stage_t() override
     {
         ani_mgr().clear();
-        set_input_source(nullptr);
-        set_frame_clock(nullptr);
-        font_slots_done();
-        draw_shutdown();
-        sdl_quit();
     }
     // Keeps the texts alive: they would end after 2.5 s of frames.
     void renew_texts()
@@ -66,9 +54,6 @@ public:
     }
 
 private:
-    bench_dir_t dir_{"gfx", "fonts"};  // the temporary program folder
-    manual_clock_t clock_;             // no waiting
-    scripted_input_t input_;           // no real mouse
     std::vector<int32_t> texts_;       // ids of the floating texts
 };
 

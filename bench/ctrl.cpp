@@ -15,7 +15,7 @@
 #include "app/platform_sdl.h"
 #include "app/run_loop.h"
 #include "app/screen.h"
-#include "bench_dir.h"
+#include "gui_stage.h"
 #include "gui/dlg.h"
 #include "gui/edt.h"
 #include "gui/title_wnd.h"
@@ -24,31 +24,11 @@
 namespace {
 
 // Bench stage: a headless renderer and one modal-looking dialog with the controls.
-class ctrl_stage_t {
+class ctrl_stage_t : public gui_bench_stage_t {
 public:
     ctrl_stage_t()
     {
-        if (!sdl_init() || !draw_init())
-            std::abort();
-        font_table_init();
-        draw_mtxt_install();
-        set_frame_clock(&clock_);
-        set_input_source(&input_);
-        wnd_tree_install();
-        run_loop_reset();
-        sz_t s = ui_screen_size();
-        wnd_tree().create_desktop({0, 0, s.w, s.h});
         build();
-    }
-    ~ctrl_stage_t()
-    {
-        ui_destroy_all();
-        wnd_tree_uninstall();
-        set_input_source(nullptr);
-        set_frame_clock(nullptr);
-        font_slots_done();
-        draw_shutdown();
-        sdl_quit();
     }
 
     _edt_t* typing = nullptr;  // the field the typing benchmark types into
@@ -103,10 +83,6 @@ private:
         wnd_tree().set_z_order(d, z_modal + 1);
         ui_focus = typing;
     }
-
-    bench_dir_t dir_{"gfx", "fonts"};  // the temporary program folder
-    manual_clock_t clock_;             // no waiting
-    scripted_input_t input_;           // no real mouse
 };
 
 ctrl_stage_t& stage()

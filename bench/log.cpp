@@ -13,46 +13,14 @@
 #include "app/platform_sdl.h"
 #include "app/run_loop.h"
 #include "app/screen.h"
-#include "bench_dir.h"
+#include "gui_stage.h"
 #include "gui/log.h"
 #include "gui/wnd_frame.h"
 
 namespace {
 
 // Bench stage: a headless renderer with fonts and pictures and an empty desktop.
-class log_stage_t {
-public:
-    log_stage_t()
-    {
-        if (!sdl_init() || !draw_init())
-            std::abort();
-        font_table_init();
-        draw_mtxt_install();
-        set_frame_clock(&clock_);
-        set_input_source(&input_);
-        wnd_tree_install();
-        run_loop_reset();
-        sz_t s = ui_screen_size();
-        wnd_tree().create_desktop({0, 0, s.w, s.h});
-        // The window registry must outlive this stage: make it before the stage is complete.
-        ui_destroy_wnd(ui_new_wnd_ex(ui_new_wnd(), 0, 0, &ui_desktop_wnd(), nullptr, 0, 0, nullptr));
-    }
-    ~log_stage_t()
-    {
-        ui_destroy_all();
-        wnd_tree_uninstall();
-        set_input_source(nullptr);
-        set_frame_clock(nullptr);
-        font_slots_done();
-        draw_shutdown();
-        sdl_quit();
-    }
-
-private:
-    bench_dir_t dir_{"gfx", "fonts"};  // the temporary program folder
-    manual_clock_t clock_;             // no waiting
-    scripted_input_t input_;           // no mouse
-};
+class log_stage_t : public gui_bench_stage_t {};
 
 log_stage_t& stage()
 {

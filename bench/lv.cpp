@@ -16,7 +16,7 @@
 #include "app/run_loop.h"
 #include "app/screen.h"
 #include "app/tex.h"
-#include "bench_dir.h"
+#include "gui_stage.h"
 #include "gui/lv.h"
 #include "gui/mmo.h"
 #include "gui/wnd_frame.h"
@@ -24,32 +24,10 @@
 namespace {
 
 // Bench stage: a headless renderer with fonts and pictures and an empty desktop.
-class lv_stage_t {
+class lv_stage_t : public gui_bench_stage_t {
 public:
     lv_stage_t()
     {
-        if (!sdl_init() || !draw_init())
-            std::abort();
-        font_table_init();
-        draw_mtxt_install();
-        set_frame_clock(&clock_);
-        set_input_source(&input_);
-        wnd_tree_install();
-        run_loop_reset();
-        sz_t s = ui_screen_size();
-        wnd_tree().create_desktop({0, 0, s.w, s.h});
-        // The window registry must outlive this stage: make it before the stage is complete.
-        ui_destroy_wnd(ui_new_wnd_ex(ui_new_wnd(), 0, 0, &ui_desktop_wnd(), nullptr, 0, 0, nullptr));
-    }
-    ~lv_stage_t()
-    {
-        ui_destroy_all();
-        wnd_tree_uninstall();
-        set_input_source(nullptr);
-        set_frame_clock(nullptr);
-        font_slots_done();
-        draw_shutdown();
-        sdl_quit();
     }
     // A list at (100, 100) of 400 x 600, not live.
     lv_t* list(uint32_t ls)
@@ -60,12 +38,6 @@ public:
         l->ex_style = ls;
         return ui_create_reg(std::move(l));
     }
-
-    scripted_input_t input_;  // the mouse the hover frame reads
-
-private:
-    bench_dir_t dir_{"gfx", "fonts"};  // the temporary program folder
-    manual_clock_t clock_;             // no waiting
 };
 
 lv_stage_t& stage()

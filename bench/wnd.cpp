@@ -23,7 +23,7 @@
 #include "base/ini.h"
 #include "base/path.h"
 #include "base/utf.h"
-#include "bench_dir.h"
+#include "gui_stage.h"
 #include "gui/wnd.h"
 #include "gui/wnd_frame.h"
 
@@ -33,31 +33,11 @@ namespace fs = std::filesystem;
 
 // Bench stage: a temporary program folder with the bundled pictures and fonts, a headless
 // renderer and a tree of 500 windows: 25 panels of 19 labelled children each, on the desktop.
-class bench_stage_t {
+class bench_stage_t : public gui_bench_stage_t {
 public:
     bench_stage_t()
     {
-        if (!sdl_init() || !draw_init())
-            std::abort();
-        font_table_init();
-        draw_mtxt_install();
-        set_frame_clock(&clock_);
-        set_input_source(&input_);
-        wnd_tree_install();
-        run_loop_reset();
-        sz_t s = ui_screen_size();
-        wnd_tree().create_desktop({0, 0, s.w, s.h});
         build_tree();
-    }
-    ~bench_stage_t()
-    {
-        ui_destroy_all();
-        wnd_tree_uninstall();
-        set_input_source(nullptr);
-        set_frame_clock(nullptr);
-        font_slots_done();
-        draw_shutdown();
-        sdl_quit();
     }
 
     // Moves the scripted mouse: hover is found again and the motion dispatched.
@@ -88,10 +68,6 @@ private:
             }
         }
     }
-
-    bench_dir_t dir_{"gfx", "fonts"};  // the temporary program folder
-    manual_clock_t clock_;     // no waiting
-    scripted_input_t input_;   // the mouse the moves go to
 };
 
 bench_stage_t& stage()

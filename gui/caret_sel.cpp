@@ -18,11 +18,11 @@ int32_t text_snap(const Str& t, int32_t i, bool up)
 
 int32_t caret_target(const Str& t, int32_t caret, int32_t key)
 {
-    if (key == caret_key_home)
+    if (key == key_home)
         return 0;
-    if (key == caret_key_end)
+    if (key == key_end)
         return t.len();
-    if (key == caret_key_right)
+    if (key == key_right)
         return text_snap(t, caret + 1, true);
     return text_snap(t, caret - 1, false);
 }
@@ -35,27 +35,27 @@ bool caret_sel_t::move(int32_t key, int32_t to, bool shift)
     if (!shift) {
         clear();
     } else if (!has_sel()) {
-        if (key == caret_key_home)
+        if (key == key_home)
             a = 0, b = c - 1;
-        else if (key == caret_key_end)
+        else if (key == key_end)
             a = c, b = n - 1;
-        else if (key == caret_key_right)
+        else if (key == key_right)
             a = c, b = to - 1;
         else
             a = to, b = c - 1;
     } else {
         int32_t r = a, s = b;
-        if (key == caret_key_home) {
+        if (key == key_home) {
             if (c == r)
                 a = 0;
             else if (c == s + 1)
                 r == 0 ? clear() : (void)(a = 0, b = r - 1);
-        } else if (key == caret_key_end) {
+        } else if (key == key_end) {
             if (c == s + 1)
                 b = n - 1;
             else if (c == r)
                 s == n - 1 ? clear() : (void)(a = s + 1, b = n - 1);
-        } else if (key == caret_key_right) {
+        } else if (key == key_right) {
             if (r == c && s == to - 1)
                 clear();
             else if (to > s)

@@ -4,13 +4,8 @@
 
 #include <cstdint>
 
+#include "base/snippet.h"
 #include "base/str.h"
-
-// Caret keys (SDL key codes).
-inline constexpr int32_t caret_key_home = 0x4000004A;
-inline constexpr int32_t caret_key_end = 0x4000004D;
-inline constexpr int32_t caret_key_right = 0x4000004F;
-inline constexpr int32_t caret_key_left = 0x40000050;
 
 // Caret selection: the caret and the inclusive selection [a, b] of a text of length n
 // (a and b -1 when nothing is selected).

@@ -8,6 +8,7 @@
 #include "base/debug_out.h"
 #include "base/ini.h"
 #include "base/lua_sc.h"
+#include "base/snippet.h"
 #include "base/text_rec.h"
 #include "gui/title_wnd.h"
 #include "gui/wnd_internal.h"
@@ -24,8 +25,6 @@ constexpr uint32_t row_left = ws_vcentre | ws_dock_left;     // 0x204000
 constexpr uint32_t row_right = ws_vcentre | ws_dock_right;   // 0x210000
 // Sizes of the frame.
 constexpr int32_t top_gap_h = 6, title_row_h = 34, bottom_gap_h = 4, btn_row_h = 80;
-// Escape key.
-constexpr int32_t key_escape = 27;
 
 // Plain window with a picture, set up, created and registered.
 wnd_t* new_img_wnd(wnd_t* parent, const char16_t* icon, const Str& tip, uint32_t style, int32_t mode)
@@ -258,7 +257,7 @@ bool dlg2_t::on_msg(const ui_msg_t& m, wnd_t* sender)
 {
     switch (m.code) {
     case UI_KEY_UP:
-        if ((m.a1 == dlg_cpp::key_escape || m.a1 == 0) && !(run_flags & drf_no_escape)) {
+        if ((m.a1 == key_escape || m.a1 == 0) && !(run_flags & drf_no_escape)) {
             if (can_close(modal_cancel, this))
                 end_modal(modal_cancel);
             else

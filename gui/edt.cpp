@@ -7,22 +7,13 @@
 #include "app/input.h"
 #include "app/platform_sdl.h"
 #include "app/run_loop.h"
+#include "base/snippet.h"
 #include "gui/caret_sel.h"
 #include "gui/wnd_seams.h"
 
 namespace edt_cpp {
 
 // Key codes the field handles (SDL key codes).
-constexpr int32_t key_backspace = 8;
-constexpr int32_t key_delete = 127;
-constexpr int32_t key_home = 0x4000004A;
-constexpr int32_t key_page_up = 0x4000004B;
-constexpr int32_t key_end = 0x4000004D;
-constexpr int32_t key_page_down = 0x4000004E;
-constexpr int32_t key_right = 0x4000004F;
-constexpr int32_t key_left = 0x40000050;
-constexpr int32_t key_down = 0x40000051;
-constexpr int32_t key_up = 0x40000052;
 
 // The drag anchor: set by a press, read while the pressed field holds the capture.
 int32_t drag_anchor = 0;

@@ -197,7 +197,7 @@ void emo_t::edit_key(int32_t key, bool shift, bool ctrl)
                 mtext.layout.text.assign(t);
                 relayout();
             }
-        } else if (key == caret_key_home || key == caret_key_end || key == caret_key_right || key == caret_key_left) {
+        } else if (key == key_home || key == key_end || key == key_right || key == key_left) {
             caret_sel_t cs{caret, sel_a, sel_b, n};
             cs.move(key, caret_target(mtext.text(), caret, key), shift);
         }

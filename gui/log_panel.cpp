@@ -15,10 +15,6 @@
 int32_t log_key = 'z';
 
 namespace log_panel {
-constexpr int32_t key_home = 0x4000004A;
-constexpr int32_t key_page_up = 0x4000004B;
-constexpr int32_t key_end = 0x4000004D;
-constexpr int32_t key_page_down = 0x4000004E;
 
 // "<name> (<key>)" for a text key.
 Str tip_with_key(const char16_t* key, const char16_t* key_name)
@@ -155,10 +151,10 @@ void log_panel_on_cmd(const ui_msg_t& m, wnd_t* sender)
         return;
     if (m.code == UI_KEY_DOWN) {
         switch (m.a1) {
-        case log_panel::key_home: log_panel::scroll(view, log_pi_top); break;
-        case log_panel::key_end: log_panel::scroll(view, log_pi_end); break;
-        case log_panel::key_page_up: log_panel::scroll(view, log_pi_pg_up); break;
-        case log_panel::key_page_down: log_panel::scroll(view, log_pi_pg_down); break;
+        case key_home: log_panel::scroll(view, log_pi_top); break;
+        case key_end: log_panel::scroll(view, log_pi_end); break;
+        case key_page_up: log_panel::scroll(view, log_pi_pg_up); break;
+        case key_page_down: log_panel::scroll(view, log_pi_pg_down); break;
         default: break;
         }
     } else if (m.code == UI_SEL_CHG) {

@@ -5,20 +5,13 @@
 #include "app/draw.h"
 #include "app/run_loop.h"
 #include "app/tex.h"
+#include "base/snippet.h"
 
 bool scroll_drag_active = false;
 
 namespace scroll_wnd_cpp {
 
 // Key codes the scroll window reads.
-constexpr int32_t key_home = 0x4000004A;
-constexpr int32_t key_page_up = 0x4000004B;
-constexpr int32_t key_end = 0x4000004D;
-constexpr int32_t key_page_down = 0x4000004E;
-constexpr int32_t key_right = 0x4000004F;
-constexpr int32_t key_left = 0x40000050;
-constexpr int32_t key_down = 0x40000051;
-constexpr int32_t key_up = 0x40000052;
 
 // Inside: x .. x + w - 1 and y .. y + h - 1 hold the point.
 bool inside(const rect_t& r, int32_t px, int32_t py)

@@ -9,14 +9,11 @@
 #include "app/run_loop.h"
 #include "app/tex.h"
 #include "base/debug_out.h"
+#include "base/snippet.h"
 #include "gui/dlg.h"
 
 namespace trk_cpp {
 
-constexpr int32_t key_right = 0x4000004F;
-constexpr int32_t key_left = 0x40000050;
-constexpr int32_t key_down = 0x40000051;
-constexpr int32_t key_up = 0x40000052;
 
 // Clamps a 64-bit intermediate into the int range.
 int32_t to_i32(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
@@ -188,10 +185,10 @@ bool _trk_t::on_msg(const ui_msg_t& m, wnd_t* sender)
         case UI_KEY_DOWN: {
             int32_t n = 0;
             switch (int32_t(m.a1)) {
-            case 'a': case 's': case trk_cpp::key_left: case trk_cpp::key_down:
+            case 'a': case 's': case key_left: case key_down:
                 n = -1;
                 break;
-            case 'd': case 'w': case trk_cpp::key_right: case trk_cpp::key_up:
+            case 'd': case 'w': case key_right: case key_up:
                 n = 1;
                 break;
             default:
