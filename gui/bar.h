@@ -22,3 +22,26 @@ std::unique_ptr<bar_t> bar_new();
 bar_t* ui_new_lv_bar(wnd_t* parent, uint32_t style, wnd_t* owner, bool horizontal);
 // UI new horizontal list-view bar.
 bar_t* ui_new_hlv_bar(wnd_t* parent, uint32_t style, wnd_t* owner);
+
+// Set bar item size: frame pictures for that size; a vertical bar becomes that wide, a horizontal
+// one that high; items size x size with no insets and no gaps.
+void set_bar_item_size(bar_t* bar, int32_t size);
+// UI new selection bar: items of the given size, marked and hot frames, the owner as buddy;
+// tooltip mode 0 for a row, 2 for a column.
+bar_t* ui_new_sel_bar(bool horizontal, int32_t item_size, wnd_t* parent, uint32_t style, wnd_t* owner);
+// UI new selection bar with 20-pixel items (horizontal).
+bar_t* ui_new_sel_bar20(wnd_t* parent, uint32_t style, wnd_t* owner);
+// UI new selection bar with 40-pixel items (horizontal).
+bar_t* ui_new_sel_bar40(wnd_t* parent, uint32_t style, wnd_t* owner);
+// UI new selection bar with 48-pixel items (horizontal).
+bar_t* ui_new_sel_bar48(wnd_t* parent, uint32_t style, wnd_t* owner);
+// UI new vertical selection bar with 40-pixel items.
+bar_t* ui_new_vsel_bar40(wnd_t* parent, uint32_t style, wnd_t* owner);
+// UI new vertical selection bar with 96-pixel items.
+bar_t* ui_new_vsel_bar96(wnd_t* parent, uint32_t style, wnd_t* owner);
+// UI new button bar: a row of count items of item_w x item_h, icons centred by integer halves.
+bar_t* ui_new_btn_bar(wnd_t* parent, uint32_t style, int32_t icon, int32_t item_w, int32_t item_h, int32_t count);
+// UI new vertical button bar: the column form, tooltip mode 3.
+bar_t* ui_new_vbtn_bar(wnd_t* parent, uint32_t style, int32_t icon, int32_t item_w, int32_t item_h, int32_t count);
+// Bar show captions: items get laid-out captions over the whole item, aligned top-left.
+void bar_show_captions(bar_t* bar);
