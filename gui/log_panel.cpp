@@ -7,6 +7,7 @@
 #include "app/scene.h"
 #include "base/snippet.h"
 #include "base/text_rec.h"
+#include "gui/bar.h"
 #include "gui/gui_opts.h"
 #include "gui/log.h"
 #include "gui/lv.h"
@@ -75,11 +76,10 @@ log_ask_alpha_fn& log_ask_alpha()
 lv_t* log_panel_new(wnd_t* parent)
 {
     using log_panel::tip_with_key;
-    auto b = std::make_unique<lv_t>();
+    auto b = bar_new();  // a bar sizes itself to its items
     ui_setup_wnd_ex(b.get(), 0x80000000u | lvs_no_captions | lvs_hrow, ws_dock_bottom,
                     parent ? parent : &ui_desktop_wnd(), nullptr, 0, 0, nullptr);
     lv_t* bar = ui_create_reg(std::move(b));
-    bar->class_style |= ws_auto_w | ws_auto_h;  // a bar sizes itself to its items
     bar->set_item_size(20, 20);
     bar->inset_l = bar->inset_r = bar->inset_t = bar->inset_b = 2;
     bar->set_item_gap(2, 2);
