@@ -159,6 +159,9 @@ TEST_F(TabsKit, PagesOfTheSecondControlSwitchSilentlyUntilLive)
     EXPECT_FALSE(pages[2]->shown());
     EXPECT_EQ(heard, (std::vector<std::string>{"A02F 2 1"}));
     heard.clear();
+    click_tab(tc->strip, 1);
+    EXPECT_TRUE(heard.empty()) << "choosing the current tab again changes nothing";
+    EXPECT_TRUE(pages[1]->shown());
     tc->enable_tab(3, false);
     click_tab(tc->strip, 3);
     EXPECT_EQ(tc->cur_page(), 1) << "a disabled tab is not chosen";
@@ -190,6 +193,12 @@ TEST_F(TabsKit, TabStripShowsTheMarkedCaptionWhite)
     tabs->dispatch({UI_MODAL_START});
     EXPECT_EQ(colour_of(2), 0xFFFFFFFFu);
     EXPECT_EQ(colour_of(1), tab_text_color);
+    // A later layout (a resize, a tab added) keeps the marked caption white.
+    Str more(u"Delta");
+    tabs->add_tab(&more, nullptr);
+    tabs->refresh();
+    EXPECT_EQ(colour_of(2), 0xFFFFFFFFu);
+    EXPECT_EQ(colour_of(4), tab_text_color);
 }
 
 TEST_F(TabsKit, FactoriesAndBadCounts)
