@@ -46,13 +46,12 @@ void tab_ctrl_t::clear_marks()
 {
     cur = -1;
     if (strip) {
-        for (tab_item_t& it : strip->items)
-            it.marked = false;
+        strip->clear_marks();
         strip->sel = -1;
     }
 }
 
-tab_item_t* tab_ctrl_t::tab_item(int32_t index) { return strip ? strip->item(index) : nullptr; }
+li_t* tab_ctrl_t::tab_item(int32_t index) { return strip ? strip->item_at(index) : nullptr; }
 
 wnd_t* tab_ctrl_t::page_at(int32_t index)
 {
@@ -69,9 +68,9 @@ int32_t tab_ctrl_t::page_index(const wnd_t* page) const
     return -1;
 }
 
-tab_item_t* tab_ctrl_t::enable_tab(int32_t index, bool on)
+li_t* tab_ctrl_t::enable_tab(int32_t index, bool on)
 {
-    tab_item_t* it = tab_item(index);
+    li_t* it = tab_item(index);
     if (it)
         it->flags = on ? it->flags & ~lif_disabled : it->flags | lif_disabled;
     return it;
@@ -108,7 +107,7 @@ int32_t tab_ctrl_t::select_by(int32_t code)
     return i;
 }
 
-int32_t tab_ctrl_t::tab_flags(int32_t i) const { return strip && i >= 0 && i < strip->count() ? strip->items[size_t(i)].flags : 0; }
+int32_t tab_ctrl_t::tab_flags(int32_t i) const { return strip && strip->is_valid(i) ? int32_t(strip->items[size_t(i)]->flags) : 0; }
 
 int32_t tab_ctrl_t::resolve_index(int32_t code)
 {
@@ -137,14 +136,16 @@ int32_t tab_ctrl_t::resolve_index(int32_t code)
 
 void tab_ctrl_t::make_strip(uint32_t strip_style, uint32_t strip_ex)
 {
-    auto s = std::make_unique<tab_list_t>();
+    auto s = std::make_unique<lv_t>();
     const bool column = has_ex_style(tcx_column);
     const rect_t r = column ? rect_t{0, 0, tab_w, wnd_default_size} : rect_t{0, 0, wnd_default_size, tab_h};
     ui_setup_wnd(s.get(), strip_style | (column ? 0x804000u : 0x408000u), this, &r, 0, 0, nullptr);
     s->ex_style = strip_ex;
     s->text_color = tab_text_color;
-    s->item_w = tab_w;
-    s->item_h = tab_h;
+    // Radio tabs: the list view's mode 3, where choosing the selected tab again changes nothing.
+    s->sel_mode = 3;
+    s->set_item_size(tab_w, tab_h);
+    s->set_item_gap(0, 0);
     s->set_font(17);
     s->text_dirty = 1;
     strip = ui_create_reg(std::move(s));
@@ -168,7 +169,7 @@ void _tab_ctrl_t::create()
     make_strip(style & tcs_passive, ex);
     strip->use_sub_bg_k();
     if (ex & tcx_square) {
-        strip->set_frame_skins(tab_w, tab_h);
+        set_frame_skins(strip, tab_w, tab_h);
         strip->sel_frame_skin = get_texture(Str(u"ui/z_sel"));
     }
     strip->tip_mode = has_ex_style(tcx_column) ? 2 : 0;
@@ -188,7 +189,7 @@ void _tab_ctrl_t::set_tab_w(int32_t nw)
     if (has_ex_style(tcx_column))
         strip->set_size(nw, strip->h);
     strip->item_w = nw;
-    strip->set_frame_skins(tab_w, tab_h);
+    set_frame_skins(strip, tab_w, tab_h);
 }
 
 void _tab_ctrl_t::set_tab_h(int32_t nh)
@@ -199,15 +200,16 @@ void _tab_ctrl_t::set_tab_h(int32_t nh)
     if (!has_ex_style(tcx_column))
         strip->set_size(strip->w, nh);
     strip->item_h = nh;
-    strip->set_frame_skins(tab_w, tab_h);
+    set_frame_skins(strip, tab_w, tab_h);
 }
 
 wnd_t* _tab_ctrl_t::add_page(const Str& caption, const char16_t* icon, const uint32_t* icon_color)
 {
     pages.push_back(nullptr);
     if (strip) {
-        strip->add_item(caption, Str(), icon, icon_color);
-        strip->items.back().sel_mode = 0;
+        li_t* it = strip->add_item(caption, Str(), nullptr, 0, 0, nullptr, nullptr);
+        it->set_icon(icon, icon_color);
+        it->sel_mode = 0;
     }
     return nullptr;
 }
@@ -274,7 +276,7 @@ void _tab_ctrl2_t::create()
 {
     wnd_t::create();
     make_strip(style & tcs_passive, (class_ex_style | ex_style) & 0x30);
-    strip->set_frame_skins(128, 48);
+    set_frame_skins(strip, 128, 48);
     if (has_style(tcs_passive)) {
         strip->bg_color = 0xFF222222;
         strip->sel_bg_color = 0xFF1D1D1D;
@@ -314,7 +316,7 @@ wnd_t* _tab_ctrl2_t::add_page(const Str& caption, const char16_t* icon, const ui
     wnd_t* page = ui_create_reg(std::move(p));
     pages.push_back(page);
     if (strip)
-        strip->add_item(caption, Str(), icon, icon_color);
+        strip->add_item(caption, Str(), nullptr, 0, 0, nullptr, nullptr)->set_icon(icon, icon_color);
     return page;
 }
 
@@ -351,13 +353,35 @@ bool _tab_ctrl2_t::on_msg(const ui_msg_t& m, wnd_t* sender)
 
 // ---- _tabs_t ----
 
-_tabs_t::_tabs_t() { class_style |= ws_auto_w; }
-
-tab_item_t* _tabs_t::add_tab(const Str* caption, const Str* tip)
+_tabs_t::_tabs_t()
 {
-    const int32_t i = add_item(caption ? *caption : Str(), tip ? *tip : Str(), nullptr, nullptr);
-    items[size_t(i)].sel_mode = 3;
-    return item(i);
+    class_style |= ws_auto_w;
+    sel_mode = 3;
+}
+
+li_t* _tabs_t::add_tab(const Str* caption, const Str* tip)
+{
+    li_t* it = add_item(caption ? *caption : Str(), tip ? *tip : Str(), nullptr, 0, 0, nullptr, nullptr);
+    it->sel_mode = 3;
+    return it;
+}
+
+void _tabs_t::recolour(uint32_t marked_colour, uint32_t other_colour)
+{
+    for (int32_t i = 0; i < count(); ++i) {
+        li_t* it = items[size_t(i)];
+        // A caption not laid out yet has no run to colour.
+        if (it->txt.layout.runs.empty())
+            relayout_item(i);
+        it->txt.set_color(it->marked() ? marked_colour : other_colour, 1);
+    }
+}
+
+void _tabs_t::refresh()
+{
+    tabs_t::refresh();
+    // The list's layout gives every caption the plain colour.
+    recolour(0xFFFFFFFF, text_color);
 }
 
 bool _tabs_t::on_msg(const ui_msg_t& m, wnd_t* sender)
@@ -367,12 +391,14 @@ bool _tabs_t::on_msg(const ui_msg_t& m, wnd_t* sender)
     return tabs_t::on_msg(m, sender);
 }
 
-void _tabs_t::draw()
+void _tabs_t::draw_imgs()
 {
-    tabs_t::draw();
+    tabs_t::draw_imgs();
     static kept_tex_t arrow(u"ui/tab_down");
-    if (tab_item_t* it = item(sel); it && !(it->flags & lif_hidden))
-        draw_tex_tinted(arrow.get(), 0xFFFFFFFF, {it->r.x + it->r.w / 2 - 8, it->r.y + it->r.h + 2, 16, 16});
+    if (li_t* it = item_at(sel); it && !(it->flags & lif_hidden)) {
+        const rect_t r = item_rect(sel);
+        draw_tex_tinted(arrow.get(), 0xFFFFFFFF, {r.x + r.w / 2 - 8, r.y + r.h + 2, 16, 16});
+    }
 }
 
 // ---- Factories ----
@@ -420,12 +446,11 @@ _tabs_t* ui_new_tabs(wnd_t* parent, uint32_t style)
     tabs->icon_tint_sel = 0xFFFFFFFF;
     tabs->sel_frame_skin = get_texture(Str(u"ui/li_512x64_bdr_sel"));
     tabs->hot_frame_skin = get_texture(Str(u"ui/li_512x64_bdr_hot"));
-    tabs->frame_mode = 0;
+    tabs->skin_mode = 0;
     tabs->h = 48;
     tabs->set_margins(8, 8, 8, 8);
-    tabs->item_w = 128;
-    tabs->item_h = 32;
-    tabs->gap = 0;
+    tabs->set_item_size(128, 32);
+    tabs->set_item_gap(0, 0);
     tabs->tip_mode = 0;
     return tabs;
 }

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "gui/tab_strip.h"
+#include "gui/lv.h"
 #include "gui/wnd.h"
 
 // Tab control style bit (style): passive, handed on to the strip.
@@ -41,7 +41,7 @@ public:
     int32_t cur = -1;                   // current page index (-1: none)
     int32_t tab_w = 128;                // tab width
     int32_t tab_h = 40;                 // tab height
-    tab_list_t* strip = nullptr;        // the tab strip (child)
+    lv_t* strip = nullptr;              // the tab strip (child)
     wnd_t* body = nullptr;              // the page area (child)
     std::vector<wnd_t*> pages;          // one per tab; null until made
     uint32_t body_style = 0xC00000;     // style the body is made with
@@ -52,7 +52,7 @@ public:
     void refresh() override;
 
     // Tab strip (slot 50).
-    virtual tab_list_t* tab_strip() { return strip; }
+    virtual lv_t* tab_strip() { return strip; }
     // Set tab width / height (slots 51, 52).
     virtual void set_tab_w(int32_t nw) = 0;
     virtual void set_tab_h(int32_t nh) = 0;
@@ -70,13 +70,13 @@ public:
     // Clear marks (slot 59): no current page, every tab unmarked.
     virtual void clear_marks();
     // Tab item (slot 60): none out of range.
-    virtual tab_item_t* tab_item(int32_t index);
+    virtual li_t* tab_item(int32_t index);
     // Page at (slot 61): none for an index out of range or a page not made yet.
     virtual wnd_t* page_at(int32_t index);
     // Page index (slot 62): -1 when the window is no page.
     virtual int32_t page_index(const wnd_t* page) const;
     // Enable tab (slot 63): clears or sets the tab's disabled flag.
-    virtual tab_item_t* enable_tab(int32_t index, bool on);
+    virtual li_t* enable_tab(int32_t index, bool on);
     // Set body style (slot 64).
     virtual void set_body_style(uint32_t s);
     // Set body size (slot 65).
@@ -135,10 +135,10 @@ private:
 };
 
 // Tab strip: tabs without pages.
-class tabs_t : public tab_list_t {
+class tabs_t : public lv_t {
 public:
     // Add tab (slot 78): a radio tab with caption and tooltip.
-    virtual tab_item_t* add_tab(const Str* caption, const Str* tip) = 0;
+    virtual li_t* add_tab(const Str* caption, const Str* tip) = 0;
 };
 
 // Concrete tab strip: the marked caption white, the arrow "ui/tab_down" under the selected tab.
@@ -146,8 +146,13 @@ class _tabs_t : public tabs_t {
 public:
     _tabs_t();
     bool on_msg(const ui_msg_t& m, wnd_t* sender) override;
-    void draw() override;
-    tab_item_t* add_tab(const Str* caption, const Str* tip) override;
+    // Refresh: the list's layout, then the caption colours.
+    void refresh() override;
+    // Draw images: the tabs, then the arrow under the selected one.
+    void draw_imgs() override;
+    // Recolour: the marked tab's caption in one colour, the others in another.
+    void recolour(uint32_t marked_colour, uint32_t other_colour);
+    li_t* add_tab(const Str* caption, const Str* tip) override;
 };
 
 // UI new tab control 2: a row _tab_ctrl2_t filling its parent, tabs of (928 / count) x 48.

@@ -49,10 +49,10 @@ TEST_F(AnimShow, TrackBarOverFourTabs)
     EXPECT_EQ(bar->value_text(), Str(u"30%/100%"));
     EXPECT_EQ(bar->parent->text(), Str(u"Music volume"));
     // The four tabs share the 928 pixels of the strip; the chosen one is framed.
-    tab_list_t* s = tc->strip;
+    lv_t* s = tc->strip;
     ASSERT_EQ(s->count(), 4);
-    EXPECT_EQ(s->items[3].r.x - s->items[0].r.x, 3 * 232);
-    EXPECT_TRUE(s->items[0].marked);
+    EXPECT_EQ(s->item_rect(3).x - s->item_rect(0).x, 3 * 232);
+    EXPECT_TRUE(s->item_at(0)->marked());
     // The bar sits right of its caption, inside the first page, below the strip.
     EXPECT_GT(bar->x, bar->parent->x + 100);
     EXPECT_GT(bar->y, s->y + s->h);

@@ -19,7 +19,7 @@ protected:
             if (ch == ' ')
                 continue;
             tc->add_page(Str(u"tab"), nullptr, nullptr);
-            tab_item_t* it = tc->tab_item(tc->page_count() - 1);
+            li_t* it = tc->tab_item(tc->page_count() - 1);
             const char lo = char(std::tolower(ch));
             if (lo == 'h')
                 it->flags |= lif_hidden;
@@ -44,12 +44,14 @@ protected:
         }
         return owner_;
     }
-    // Clicks tab i of a strip.
-    void click_tab(tab_list_t* s, int32_t i)
+    // Clicks tab i of a strip; a frame update between move and press lets the strip track hover.
+    void click_tab(lv_t* s, int32_t i)
     {
-        s->lay_out_items();
-        const rect_t r = s->items[size_t(i)].r;
-        click_at(r.x + r.w / 2, r.y + r.h / 2);
+        const rect_t r = s->item_rect(i);
+        mouse_to(r.x + r.w / 2, r.y + r.h / 2);
+        wnd_tree().update_tree(&ui_desktop_wnd());
+        press();
+        release();
     }
     kit_wnd_t* owner_ = nullptr;
     std::vector<std::string> heard;  // tab notifications: "A02F prev new" ("A035 index page" pages as pointers)
@@ -157,13 +159,16 @@ TEST_F(TabsKit, PagesOfTheSecondControlSwitchSilentlyUntilLive)
     EXPECT_FALSE(pages[2]->shown());
     EXPECT_EQ(heard, (std::vector<std::string>{"A02F 2 1"}));
     heard.clear();
+    click_tab(tc->strip, 1);
+    EXPECT_TRUE(heard.empty()) << "choosing the current tab again changes nothing";
+    EXPECT_TRUE(pages[1]->shown());
     tc->enable_tab(3, false);
     click_tab(tc->strip, 3);
     EXPECT_EQ(tc->cur_page(), 1) << "a disabled tab is not chosen";
     EXPECT_TRUE(heard.empty());
     tc->clear_marks();
     EXPECT_EQ(tc->cur_page(), -1);
-    EXPECT_FALSE(tc->tab_item(1)->marked);
+    EXPECT_FALSE(tc->tab_item(1)->marked());
     EXPECT_EQ(tc->tab_item(4), nullptr);
 }
 
@@ -175,19 +180,25 @@ TEST_F(TabsKit, TabStripShowsTheMarkedCaptionWhite)
         tabs->add_tab(&s, nullptr);
     }
     tabs->add_tab(nullptr, nullptr);
-    EXPECT_TRUE(tabs->item(3)->caption.empty());
-    auto colour_of = [&](int32_t i) { return tabs->item(i)->text.layout.runs.at(0).colour; };
+    EXPECT_TRUE(tabs->item_at(3)->caption().empty());
+    auto colour_of = [&](int32_t i) { return tabs->item_at(i)->txt.layout.runs.at(0).colour; };
     tabs->refresh();
     tabs->select(1);
     EXPECT_EQ(colour_of(1), 0xFFFFFFFFu);
     EXPECT_EQ(colour_of(0), tab_text_color);
     // Marked without a notification, then a modal start recolours.
-    tabs->items[1].marked = false;
-    tabs->items[2].marked = true;
+    tabs->items[1]->flags &= ~lif_marked;
+    tabs->items[2]->flags |= lif_marked;
     tabs->sel = 2;
     tabs->dispatch({UI_MODAL_START});
     EXPECT_EQ(colour_of(2), 0xFFFFFFFFu);
     EXPECT_EQ(colour_of(1), tab_text_color);
+    // A later layout (a resize, a tab added) keeps the marked caption white.
+    Str more(u"Delta");
+    tabs->add_tab(&more, nullptr);
+    tabs->refresh();
+    EXPECT_EQ(colour_of(2), 0xFFFFFFFFu);
+    EXPECT_EQ(colour_of(4), tab_text_color);
 }
 
 TEST_F(TabsKit, FactoriesAndBadCounts)
@@ -198,7 +209,7 @@ TEST_F(TabsKit, FactoriesAndBadCounts)
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->spacing, 16);
     EXPECT_EQ(page->pad, (sides_t{16, 16, 16, 16}));
-    EXPECT_EQ(none->tab_item(0)->caption, Str(u"<m><ico32=ico/atk> <c=lbl>Attack"));
+    EXPECT_EQ(none->tab_item(0)->caption(), Str(u"<m><ico32=ico/atk> <c=lbl>Attack"));
     auto t = new_tab_ctrl();
     ui_setup_wnd(t.get(), 0, owner(), nullptr, 0, 0, nullptr);
     _tab_ctrl_t* tc = ui_create_reg(std::move(t));
