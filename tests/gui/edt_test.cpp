@@ -2,8 +2,8 @@
 // numeric mode, the length limit, bad pasted text, the mouse, and what is drawn.
 #include <climits>
 
-#include "test_keys.h"
 #include "app/platform_sdl.h"
+#include "base/snippet.h"
 #include "base/utf.h"
 #include "gui/edt.h"
 #include "gui/wnd_seams.h"
@@ -39,32 +39,32 @@ TEST_F(EdtTest, EditingKeys)
         const char* clip_out;  // clipboard after (null: not checked)
     };
     const row rows[] = {
-        {"shift+left selects the char before", u"abcdef", 3, -1, -1, k_left, true, false, nullptr, u"abcdef", 2, 2, 2, nullptr},
-        {"second shift+left grows it", u"abcdef", 2, 2, 2, k_left, true, false, nullptr, u"abcdef", 1, 1, 2, nullptr},
-        {"shift+right gives back one", u"abcdef", 1, 1, 2, k_right, true, false, nullptr, u"abcdef", 2, 2, 2, nullptr},
-        {"shift+right over the one selected clears", u"abcdef", 2, 2, 2, k_right, true, false, nullptr, u"abcdef", 3, -1, -1, nullptr},
-        {"shift+right at the end of a selection grows it", u"abcdef", 4, 2, 3, k_right, true, false, nullptr, u"abcdef", 5, 2, 4, nullptr},
-        {"shift+right without selection", u"abcdef", 3, -1, -1, k_right, true, false, nullptr, u"abcdef", 4, 3, 3, nullptr},
-        {"shift+left shrinks from the end", u"abcdef", 5, 2, 4, k_left, true, false, nullptr, u"abcdef", 4, 2, 3, nullptr},
-        {"shift+left onto the start clears", u"abcdef", 3, 2, 2, k_left, true, false, nullptr, u"abcdef", 2, -1, -1, nullptr},
-        {"shift+home from after the selection", u"abcdef", 5, 2, 4, k_home, true, false, nullptr, u"abcdef", 0, 0, 1, nullptr},
-        {"shift+home from its start", u"abcdef", 2, 2, 4, k_home, true, false, nullptr, u"abcdef", 0, 0, 4, nullptr},
-        {"shift+home from after a selection at 0", u"abcdef", 3, 0, 2, k_home, true, false, nullptr, u"abcdef", 0, -1, -1, nullptr},
-        {"shift+home from elsewhere keeps it", u"abcdef", 4, 0, 1, k_home, true, false, nullptr, u"abcdef", 0, 0, 1, nullptr},
-        {"shift+home without selection", u"abcdef", 3, -1, -1, k_home, true, false, nullptr, u"abcdef", 0, 0, 2, nullptr},
-        {"shift+end without selection", u"abcdef", 2, -1, -1, k_end, true, false, nullptr, u"abcdef", 6, 2, 5, nullptr},
-        {"shift+end from after the selection", u"abcdef", 5, 2, 4, k_end, true, false, nullptr, u"abcdef", 6, 2, 5, nullptr},
-        {"shift+end from its start", u"abcdef", 2, 2, 4, k_end, true, false, nullptr, u"abcdef", 6, 5, 5, nullptr},
-        {"shift+end from the start of a selection to the end", u"abcdef", 2, 2, 5, k_end, true, false, nullptr, u"abcdef", 6, -1, -1, nullptr},
-        {"home at 0 does nothing at all", u"abc", 0, 0, 1, k_home, false, false, nullptr, u"abc", 0, 0, 1, nullptr},
-        {"end at the end does nothing at all", u"abc", 3, 0, 1, k_end, false, false, nullptr, u"abc", 3, 0, 1, nullptr},
-        {"left without shift clears the selection", u"abcdef", 3, 0, 1, k_left, false, false, nullptr, u"abcdef", 2, -1, -1, nullptr},
-        {"backspace", u"abcdef", 3, -1, -1, k_bs, false, false, nullptr, u"abdef", 2, -1, -1, nullptr},
-        {"backspace deletes the selection", u"abcdef", 3, 1, 2, k_bs, false, false, nullptr, u"adef", 1, -1, -1, nullptr},
-        {"backspace at 0", u"abc", 0, -1, -1, k_bs, false, false, nullptr, u"abc", 0, -1, -1, nullptr},
-        {"delete", u"abcdef", 1, -1, -1, k_del, false, false, nullptr, u"acdef", 1, -1, -1, nullptr},
-        {"delete at the end", u"abc", 3, -1, -1, k_del, false, false, nullptr, u"abc", 3, -1, -1, nullptr},
-        {"delete everything selected", u"abcdef", 6, 0, 5, k_del, false, false, nullptr, u"", 0, -1, -1, nullptr},
+        {"shift+left selects the char before", u"abcdef", 3, -1, -1, key_left, true, false, nullptr, u"abcdef", 2, 2, 2, nullptr},
+        {"second shift+left grows it", u"abcdef", 2, 2, 2, key_left, true, false, nullptr, u"abcdef", 1, 1, 2, nullptr},
+        {"shift+right gives back one", u"abcdef", 1, 1, 2, key_right, true, false, nullptr, u"abcdef", 2, 2, 2, nullptr},
+        {"shift+right over the one selected clears", u"abcdef", 2, 2, 2, key_right, true, false, nullptr, u"abcdef", 3, -1, -1, nullptr},
+        {"shift+right at the end of a selection grows it", u"abcdef", 4, 2, 3, key_right, true, false, nullptr, u"abcdef", 5, 2, 4, nullptr},
+        {"shift+right without selection", u"abcdef", 3, -1, -1, key_right, true, false, nullptr, u"abcdef", 4, 3, 3, nullptr},
+        {"shift+left shrinks from the end", u"abcdef", 5, 2, 4, key_left, true, false, nullptr, u"abcdef", 4, 2, 3, nullptr},
+        {"shift+left onto the start clears", u"abcdef", 3, 2, 2, key_left, true, false, nullptr, u"abcdef", 2, -1, -1, nullptr},
+        {"shift+home from after the selection", u"abcdef", 5, 2, 4, key_home, true, false, nullptr, u"abcdef", 0, 0, 1, nullptr},
+        {"shift+home from its start", u"abcdef", 2, 2, 4, key_home, true, false, nullptr, u"abcdef", 0, 0, 4, nullptr},
+        {"shift+home from after a selection at 0", u"abcdef", 3, 0, 2, key_home, true, false, nullptr, u"abcdef", 0, -1, -1, nullptr},
+        {"shift+home from elsewhere keeps it", u"abcdef", 4, 0, 1, key_home, true, false, nullptr, u"abcdef", 0, 0, 1, nullptr},
+        {"shift+home without selection", u"abcdef", 3, -1, -1, key_home, true, false, nullptr, u"abcdef", 0, 0, 2, nullptr},
+        {"shift+end without selection", u"abcdef", 2, -1, -1, key_end, true, false, nullptr, u"abcdef", 6, 2, 5, nullptr},
+        {"shift+end from after the selection", u"abcdef", 5, 2, 4, key_end, true, false, nullptr, u"abcdef", 6, 2, 5, nullptr},
+        {"shift+end from its start", u"abcdef", 2, 2, 4, key_end, true, false, nullptr, u"abcdef", 6, 5, 5, nullptr},
+        {"shift+end from the start of a selection to the end", u"abcdef", 2, 2, 5, key_end, true, false, nullptr, u"abcdef", 6, -1, -1, nullptr},
+        {"home at 0 does nothing at all", u"abc", 0, 0, 1, key_home, false, false, nullptr, u"abc", 0, 0, 1, nullptr},
+        {"end at the end does nothing at all", u"abc", 3, 0, 1, key_end, false, false, nullptr, u"abc", 3, 0, 1, nullptr},
+        {"left without shift clears the selection", u"abcdef", 3, 0, 1, key_left, false, false, nullptr, u"abcdef", 2, -1, -1, nullptr},
+        {"backspace", u"abcdef", 3, -1, -1, key_backspace, false, false, nullptr, u"abdef", 2, -1, -1, nullptr},
+        {"backspace deletes the selection", u"abcdef", 3, 1, 2, key_backspace, false, false, nullptr, u"adef", 1, -1, -1, nullptr},
+        {"backspace at 0", u"abc", 0, -1, -1, key_backspace, false, false, nullptr, u"abc", 0, -1, -1, nullptr},
+        {"delete", u"abcdef", 1, -1, -1, key_delete, false, false, nullptr, u"acdef", 1, -1, -1, nullptr},
+        {"delete at the end", u"abc", 3, -1, -1, key_delete, false, false, nullptr, u"abc", 3, -1, -1, nullptr},
+        {"delete everything selected", u"abcdef", 6, 0, 5, key_delete, false, false, nullptr, u"", 0, -1, -1, nullptr},
         {"ctrl+a", u"abcdef", 2, -1, -1, 'a', false, true, nullptr, u"abcdef", 2, 0, 5, nullptr},
         {"ctrl+c", u"abcdef", 3, 1, 2, 'c', false, true, "old", u"abcdef", 3, 1, 2, "bc"},
         {"ctrl+c without selection leaves the clipboard", u"abcdef", 3, -1, -1, 'c', false, true, "old", u"abcdef", 3, -1, -1, "old"},
@@ -72,16 +72,16 @@ TEST_F(EdtTest, EditingKeys)
         {"ctrl+v at the caret", u"abcdef", 1, -1, -1, 'v', false, true, "XY", u"aXYbcdef", 3, -1, -1, nullptr},
         {"ctrl+v over a selection", u"abcdef", 3, 1, 2, 'v', false, true, "XY", u"aXYdef", 3, -1, -1, nullptr},
         {"ctrl+v into an empty field", u"", 0, -1, -1, 'v', false, true, "XY", u"XY", 2, -1, -1, nullptr},
-        {"backspace in an empty field", u"", 0, -1, -1, k_bs, false, false, nullptr, u"", 0, -1, -1, nullptr},
-        {"delete in an empty field", u"", 0, -1, -1, k_del, false, false, nullptr, u"", 0, -1, -1, nullptr},
-        {"left in an empty field", u"", 0, -1, -1, k_left, true, false, nullptr, u"", 0, -1, -1, nullptr},
+        {"backspace in an empty field", u"", 0, -1, -1, key_backspace, false, false, nullptr, u"", 0, -1, -1, nullptr},
+        {"delete in an empty field", u"", 0, -1, -1, key_delete, false, false, nullptr, u"", 0, -1, -1, nullptr},
+        {"left in an empty field", u"", 0, -1, -1, key_left, true, false, nullptr, u"", 0, -1, -1, nullptr},
         {"a plain letter key edits nothing", u"abc", 1, -1, -1, 'v', false, false, "XY", u"abc", 1, -1, -1, nullptr},
         // "a", U+1F600 (two units), "b": the caret never stops inside the pair.
-        {"left over a pair", u"a\xD83D\xDE00" u"b", 3, -1, -1, k_left, false, false, nullptr, u"a\xD83D\xDE00" u"b", 1, -1, -1, nullptr},
-        {"right over a pair", u"a\xD83D\xDE00" u"b", 1, -1, -1, k_right, false, false, nullptr, u"a\xD83D\xDE00" u"b", 3, -1, -1, nullptr},
-        {"shift+right selects the whole pair", u"a\xD83D\xDE00" u"b", 1, -1, -1, k_right, true, false, nullptr, u"a\xD83D\xDE00" u"b", 3, 1, 2, nullptr},
-        {"backspace takes the whole pair", u"a\xD83D\xDE00" u"b", 3, -1, -1, k_bs, false, false, nullptr, u"ab", 1, -1, -1, nullptr},
-        {"delete takes the whole pair", u"a\xD83D\xDE00" u"b", 1, -1, -1, k_del, false, false, nullptr, u"ab", 1, -1, -1, nullptr},
+        {"left over a pair", u"a\xD83D\xDE00" u"b", 3, -1, -1, key_left, false, false, nullptr, u"a\xD83D\xDE00" u"b", 1, -1, -1, nullptr},
+        {"right over a pair", u"a\xD83D\xDE00" u"b", 1, -1, -1, key_right, false, false, nullptr, u"a\xD83D\xDE00" u"b", 3, -1, -1, nullptr},
+        {"shift+right selects the whole pair", u"a\xD83D\xDE00" u"b", 1, -1, -1, key_right, true, false, nullptr, u"a\xD83D\xDE00" u"b", 3, 1, 2, nullptr},
+        {"backspace takes the whole pair", u"a\xD83D\xDE00" u"b", 3, -1, -1, key_backspace, false, false, nullptr, u"ab", 1, -1, -1, nullptr},
+        {"delete takes the whole pair", u"a\xD83D\xDE00" u"b", 1, -1, -1, key_delete, false, false, nullptr, u"ab", 1, -1, -1, nullptr},
     };
     _edt_t* e = field();
     for (const row& r : rows) {
@@ -110,7 +110,7 @@ TEST_F(EdtTest, KeysReachOnlyAFocusedWritableField)
     _edt_t* e = field(u"abc");
     ui_set_focus(e);
     e->caret = 1;
-    dispatch_message({UI_KEY_DOWN, k_del});
+    dispatch_message({UI_KEY_DOWN, key_delete});
     EXPECT_EQ(u8(e->text()), "ac");
     const char16_t typed[] = u"XY";
     dispatch_message({UI_TEXT, reinterpret_cast<intptr_t>(typed)});
@@ -122,7 +122,7 @@ TEST_F(EdtTest, KeysReachOnlyAFocusedWritableField)
     ui_set_focus(e);
     e->ex_style = ex_edt_read_only;
     dispatch_message({UI_TEXT, reinterpret_cast<intptr_t>(typed)});
-    dispatch_message({UI_KEY_DOWN, k_bs});
+    dispatch_message({UI_KEY_DOWN, key_backspace});
     EXPECT_EQ(u8(e->text()), "aXYc") << "read-only";
     EXPECT_TRUE(wnd_is_edt(e));
     EXPECT_FALSE(wnd_is_edt(&ui_desktop_wnd()));
@@ -140,10 +140,10 @@ TEST_F(EdtTest, NumericStepsRangeColourAndSign)
         int32_t value;
     };
     const row rows[] = {
-        {u"27", k_up, true, false, 30},   {u"27", k_down, true, false, 10}, {u"-5", k_down, true, false, -10},
-        {u"30", k_down, true, false, 20}, {u"27", k_up, false, false, 28}, {u"27", k_down, false, false, 26},
-        {u"27", k_up, false, true, 100},  {u"27", k_down, false, true, 1}, {u"27", k_pgup, false, false, 100},
-        {u"27", k_pgdn, false, false, 1}, {u"27", k_pgup, false, true, 27},
+        {u"27", key_up, true, false, 30},   {u"27", key_down, true, false, 10}, {u"-5", key_down, true, false, -10},
+        {u"30", key_down, true, false, 20}, {u"27", key_up, false, false, 28}, {u"27", key_down, false, false, 26},
+        {u"27", key_up, false, true, 100},  {u"27", key_down, false, true, 1}, {u"27", key_page_up, false, false, 100},
+        {u"27", key_page_down, false, false, 1}, {u"27", key_page_up, false, true, 27},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(u8(Str(r.text)) + " key " + std::to_string(r.key) + (r.shift ? " shift" : "") +
@@ -253,11 +253,11 @@ TEST_F(EdtTest, LongTextStaysOnOneLineAndScrollsToTheCaret)
     ASSERT_EQ(e->mtext.run_count(), n);
     EXPECT_EQ(e->mtext.run_pos(0).y, e->mtext.run_pos(n - 1).y) << "no wrapping";
     EXPECT_GT(e->char_rect(n - 1).x, t.x + t.w) << "the text is longer than the field";
-    e->edit_key(k_end, false, false);
+    e->edit_key(key_end, false, false);
     rect_t k = e->caret_rect();
     EXPECT_LE(k.x, t.x + t.w - 1);
     EXPECT_GE(k.x, t.x);
-    e->edit_key(k_home, false, false);
+    e->edit_key(key_home, false, false);
     EXPECT_EQ(e->caret_rect().x, t.x) << "back at the start";
 }
 

@@ -1,8 +1,8 @@
 // Memo and editable memo: added lines, the caret keys shared with the edit field plus Enter,
 // selection rectangles of a wrapped selection, the caret box of an empty text, the length cut,
 // pasting large or broken text, and the view following the caret.
-#include "test_keys.h"
 #include "app/platform_sdl.h"
+#include "base/snippet.h"
 #include "gui/edt.h"
 #include "gui/mmo.h"
 #include "wnd_kit.h"
@@ -66,20 +66,20 @@ const key_case_t key_cases[] = {
     {"delete at the end does nothing", u"abc", 3, -1, -1, 127, false, u"abc", 3, -1, -1},
     {"backspace deletes the selection", u"abcd", 3, 1, 2, 8, false, u"ad", 1, -1, -1},
     {"delete at the caret", u"abcd", 1, -1, -1, 127, false, u"acd", 1, -1, -1},
-    {"shift home from the middle", u"abcd", 2, -1, -1, k_home, true, u"abcd", 0, 0, 1},
-    {"shift home at sel_a", u"abcd", 2, 2, 3, k_home, true, u"abcd", 0, 0, 3},
-    {"shift home after sel_b", u"abcd", 3, 1, 2, k_home, true, u"abcd", 0, 0, 0},
-    {"shift home after a selection from 0", u"abcd", 2, 0, 1, k_home, true, u"abcd", 0, -1, -1},
-    {"shift end from the middle", u"abcd", 1, -1, -1, k_end, true, u"abcd", 4, 1, 3},
-    {"shift end at sel_a", u"abcd", 1, 1, 1, k_end, true, u"abcd", 4, 2, 3},
-    {"shift right one", u"abcd", 1, -1, -1, k_right, true, u"abcd", 2, 1, 1},
-    {"shift right over a one-character selection clears it", u"abcd", 1, 1, 1, k_right, true, u"abcd", 2, -1, -1},
-    {"shift right grows", u"abcd", 2, 1, 1, k_right, true, u"abcd", 3, 1, 2},
-    {"shift left one", u"abcd", 2, -1, -1, k_left, true, u"abcd", 1, 1, 1},
-    {"shift left from the end of a one-character selection", u"abcd", 2, 1, 1, k_left, true, u"abcd", 1, -1, -1},
-    {"shift left shrinks", u"abcd", 3, 1, 2, k_left, true, u"abcd", 2, 1, 1},
-    {"left without shift clears", u"abcd", 3, 1, 2, k_left, false, u"abcd", 2, -1, -1},
-    {"right keeps a surrogate pair whole", u"a\U0001F600b", 1, -1, -1, k_right, false, u"a\U0001F600b", 3, -1, -1},
+    {"shift home from the middle", u"abcd", 2, -1, -1, key_home, true, u"abcd", 0, 0, 1},
+    {"shift home at sel_a", u"abcd", 2, 2, 3, key_home, true, u"abcd", 0, 0, 3},
+    {"shift home after sel_b", u"abcd", 3, 1, 2, key_home, true, u"abcd", 0, 0, 0},
+    {"shift home after a selection from 0", u"abcd", 2, 0, 1, key_home, true, u"abcd", 0, -1, -1},
+    {"shift end from the middle", u"abcd", 1, -1, -1, key_end, true, u"abcd", 4, 1, 3},
+    {"shift end at sel_a", u"abcd", 1, 1, 1, key_end, true, u"abcd", 4, 2, 3},
+    {"shift right one", u"abcd", 1, -1, -1, key_right, true, u"abcd", 2, 1, 1},
+    {"shift right over a one-character selection clears it", u"abcd", 1, 1, 1, key_right, true, u"abcd", 2, -1, -1},
+    {"shift right grows", u"abcd", 2, 1, 1, key_right, true, u"abcd", 3, 1, 2},
+    {"shift left one", u"abcd", 2, -1, -1, key_left, true, u"abcd", 1, 1, 1},
+    {"shift left from the end of a one-character selection", u"abcd", 2, 1, 1, key_left, true, u"abcd", 1, -1, -1},
+    {"shift left shrinks", u"abcd", 3, 1, 2, key_left, true, u"abcd", 2, 1, 1},
+    {"left without shift clears", u"abcd", 3, 1, 2, key_left, false, u"abcd", 2, -1, -1},
+    {"right keeps a surrogate pair whole", u"a\U0001F600b", 1, -1, -1, key_right, false, u"a\U0001F600b", 3, -1, -1},
 };
 
 TEST_F(MmoTest, CaretKeysMatchTheEditFieldAndEnterBreaksTheLine)
@@ -190,7 +190,7 @@ TEST_F(MmoTest, ViewFollowsTheCaretDownAndUp)
     rect_t k = e->caret_rect(e->caret);
     EXPECT_GE(k.y, e->view.y);
     EXPECT_LE(k.y + k.h, e->view.y + e->view.h);
-    e->edit_key(k_home, false, false);
+    e->edit_key(key_home, false, false);
     EXPECT_EQ(e->scroll_y(), 0);
 }
 
