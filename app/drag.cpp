@@ -8,14 +8,9 @@
 #include "app/run_loop.h"
 #include "app/tex.h"
 #include "app/wnd_tree.h"
+#include "base/snippet.h"
 
 namespace {
-
-// Drag key Escape: key code of Escape.
-constexpr intptr_t drag_key_escape = 27;
-
-// Drag message point: point of a mouse message.
-pt_t drag_msg_point(const ui_msg_t& m) { return {static_cast<int32_t>(m.a1), static_cast<int32_t>(m.a2)}; }
 
 // Has trigger: the window's drag-trigger word has the bit of the trigger.
 bool has_trigger(wnd_t* w, int32_t trigger)
@@ -115,7 +110,7 @@ bool drag_mgr_t::filter_msg(const ui_msg_t& msg)
             reset();
             return true;
         case UI_KEY_UP:
-            if (msg.a1 != drag_key_escape)
+            if (msg.a1 != key_escape)
                 return false;
             reset();
             return true;
@@ -126,7 +121,7 @@ bool drag_mgr_t::filter_msg(const ui_msg_t& msg)
     switch (msg.code) {
     case UI_MOUSE_MOVE: {
         wnd_t* cap = ui_capture;
-        pt_t p = drag_msg_point(msg);
+        pt_t p = ui_msg_point(msg);
         if (cap && !ui_busy && (std::abs(p.x - press.x) >= drag_distance || std::abs(p.y - press.y) >= drag_distance) &&
             has_trigger(cap, trigger))
             start(cap);
@@ -135,7 +130,7 @@ bool drag_mgr_t::filter_msg(const ui_msg_t& msg)
     case UI_LBTN_DOWN:
     case UI_MBTN_DOWN:
         trigger = msg.code == UI_LBTN_DOWN ? 1 : 2;
-        press = drag_msg_point(msg);
+        press = ui_msg_point(msg);
         break;
     case UI_LBTN_UP:
     case UI_MBTN_UP:

@@ -63,7 +63,7 @@ void scripted_input_t::set_key(int32_t sdl_key, bool down)
 void scripted_input_t::on_msg(const ui_msg_t& m)
 {
     if (ui_is_mouse_msg(m.code) || m.code == UI_LBTN_UP || m.code == UI_RBTN_UP || m.code == UI_MBTN_UP)
-        pos = {static_cast<int32_t>(m.a1), static_cast<int32_t>(m.a2)};
+        pos = ui_msg_point(m);
     uint32_t bit = 0;
     switch (m.code) {
     case UI_LBTN_DOWN:

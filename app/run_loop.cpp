@@ -109,9 +109,6 @@ void draw_frame()
     present();
 }
 
-// The point of a mouse message.
-pt_t msg_point(const ui_msg_t& m) { return {static_cast<int32_t>(m.a1), static_cast<int32_t>(m.a2)}; }
-
 // Music follows the focus unless it plays in the background or is off.
 void music_focus(const ui_msg_t& msg)
 {
@@ -193,7 +190,7 @@ struct modal_keep_running_t {
         if (flags & modal_no_dismiss)
             return ui_modal_result == 0;
         wnd_t* top = modal_top();
-        bool outside = top && !wnd_tree().rect(top).contains(msg_point(m));
+        bool outside = top && !wnd_tree().rect(top).contains(ui_msg_point(m));
         if (m.code == UI_LBTN_DOWN || m.code == UI_RBTN_DOWN) {
             pressed_outside = outside ? top : nullptr;
         } else if (m.code == UI_LBTN_UP || m.code == UI_RBTN_UP) {

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "base/geom.h"
+
 // The codes of `ui_msg_t`, 0xA000 to 0xA03A; all lie in SDL's user-event range.
 enum ui_code : uint32_t {
     UI_WND_CLOSE = 0xA000,      // the window's close button
@@ -76,6 +78,8 @@ struct ui_msg_t {
     intptr_t a4 = 0;    // fourth argument
 };
 
+// The point a mouse message carries in its first two arguments.
+inline pt_t ui_msg_point(const ui_msg_t& m) { return {static_cast<int32_t>(m.a1), static_cast<int32_t>(m.a2)}; }
 // True for the mouse messages 0xA009 to 0xA014 (motion, wheel, buttons, double clicks).
 constexpr bool ui_is_mouse_msg(uint32_t code) { return code >= UI_MOUSE_MOVE && code <= UI_MBTN_DBL; }
 // True for the messages that a busy frame swallows (idle up to key release).

@@ -17,7 +17,7 @@ debug_sink_t& sink() {
 }  // namespace
 
 void debug_print(const char16_t* text) {
-    std::u16string_view v = text ? std::u16string_view(text) : std::u16string_view();
+    std::u16string_view v = str_view(text);
     if (sink()) {
         sink()(v);
         return;

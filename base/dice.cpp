@@ -30,9 +30,6 @@ int32_t dec(std::u16string_view s) {
     return sat32(neg ? -v : v);
 }
 
-// Dice view of: view of a possibly null text.
-std::u16string_view dice_view_of(const char16_t* text) { return text ? std::u16string_view(text) : std::u16string_view(); }
-
 // Multiple of a step at a level: the level itself for step 1, 1 for steps below 2, else
 // max(level / step, 1); limited by a positive cap.
 int64_t step_multiple(int32_t step, int32_t cap, int32_t level) {
@@ -111,12 +108,12 @@ bool is_big_dice_code(int32_t code) { return code / 100000000 == 1; }
 
 bool dice_text_to_code(const char16_t* text, int32_t& out) {
     dice_plus_t d;
-    out = dice_plus_parse(text, d) ? dice_plus_code(d.count, d.sides, d.bonus) : dec(dice_view_of(text));
+    out = dice_plus_parse(text, d) ? dice_plus_code(d.count, d.sides, d.bonus) : dec(str_view(text));
     return true;
 }
 
 dice_plus_t dice_parse(const char16_t* text) {
-    std::u16string_view s = dice_view_of(text);
+    std::u16string_view s = str_view(text);
     dice_plus_t d;
     int32_t sign = 1;
     bool sides_mode = false;
@@ -143,7 +140,7 @@ dice_plus_t dice_parse(const char16_t* text) {
 }
 
 bool dice_plus_parse(const char16_t* text, dice_plus_t& out) {
-    std::u16string_view s = dice_view_of(text);
+    std::u16string_view s = str_view(text);
     size_t dpos = s.find(u'd');
     if (s.empty() || dpos == std::u16string_view::npos) return false;
     std::u16string_view cs = s.substr(0, dpos), after = s.substr(dpos + 1);
@@ -166,7 +163,7 @@ bool dice_plus_parse(const char16_t* text, dice_plus_t& out) {
 }
 
 bool dice_only_parse(const char16_t* text, dice_t& out) {
-    std::u16string_view s = dice_view_of(text);
+    std::u16string_view s = str_view(text);
     size_t dpos = s.find(u'd');
     if (s.empty() || dpos == std::u16string_view::npos) return false;
     std::u16string_view cs = s.substr(0, dpos), ss = s.substr(dpos + 1);
@@ -177,7 +174,7 @@ bool dice_only_parse(const char16_t* text, dice_t& out) {
 
 bool dice_cl_parse(const char16_t* text, dice_cl_t& out) {
     out = dice_cl_t{};
-    std::u16string_view s = dice_view_of(text);
+    std::u16string_view s = str_view(text);
     if (s.empty()) return true;
     size_t s1 = s.find(u'/');
     size_t s2 = s1 == std::u16string_view::npos ? s1 : s.find(u'/', s1 + 1);
@@ -202,7 +199,7 @@ bool dice_cl_parse(const char16_t* text, dice_cl_t& out) {
 }
 
 bool is_dice_cl_text(const char16_t* text) {
-    std::u16string_view s = dice_view_of(text);
+    std::u16string_view s = str_view(text);
     return s.find(u'd') != std::u16string_view::npos && s.find(u'/') != std::u16string_view::npos;
 }
 

@@ -62,13 +62,6 @@ std::unique_ptr<CQvConfig>& config_slot() {
     return cfg;
 }
 
-// trimmed: a view without white space at both ends.
-std::u16string_view trimmed(std::u16string_view v) {
-    while (!v.empty() && plat::is_space(v.front())) v.remove_prefix(1);
-    while (!v.empty() && plat::is_space(v.back())) v.remove_suffix(1);
-    return v;
-}
-
 // ini_keep_aside: renames a file to path + ".bad", or ".bad.2", ".bad.3" ... when those exist, so an
 // older kept file is never overwritten; the new name, or "" when the rename failed.
 Str ini_keep_aside(const Str& path) {
@@ -110,7 +103,7 @@ bool CQvIni::read_ini(const Str& file, bool skip_exist_test) {
     std::u16string_view rest = text;
     while (!rest.empty()) {
         auto lf = rest.find(u'\n');
-        std::u16string_view v = trimmed(rest.substr(0, lf));
+        std::u16string_view v = str_trim_view(rest.substr(0, lf));
         rest.remove_prefix(lf == std::u16string_view::npos ? rest.size() : lf + 1);
         if (v.empty()) continue;
         if (v.size() >= 3 && v.front() == u'[' && v.back() == u']') {
@@ -265,7 +258,7 @@ bool load_plain_kv(key_map_t& out, const Str& file) {
             auto eq2 = v.find(u'=', eq1 + 1);
             value = v.substr(eq1 + 1, eq2 == std::u16string_view::npos ? std::u16string_view::npos : eq2 - eq1 - 1);
         }
-        out[Str(trimmed(key))] = Str(trimmed(value));
+        out[Str(str_trim_view(key))] = Str(str_trim_view(value));
     }
     return true;
 }

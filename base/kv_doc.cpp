@@ -17,13 +17,6 @@ using sv = std::u16string_view;
 // Escape mark: a written value that begins with it holds %XX escapes.
 constexpr sv k_mark = u"%!";
 
-// kv_trimmed: key/value text trimmed, a view without white space at both ends.
-sv kv_trimmed(sv v) {
-    while (!v.empty() && plat::is_space(v.front())) v.remove_prefix(1);
-    while (!v.empty() && plat::is_space(v.back())) v.remove_suffix(1);
-    return v;
-}
-
 // narrow_key: a narrow key as the wide text the maps hold.
 Str narrow_key(const char* key) { return str_from_ansi(key ? key : ""); }
 
@@ -137,7 +130,7 @@ bool kv_doc_t::parse_text(const Str& text, char16_t sep) {
     size_t start = 0;
     for (;;) {
         auto pos = v.find(sep, start);
-        src.emplace_back(kv_trimmed(v.substr(start, pos == sv::npos ? sv::npos : pos - start)));
+        src.emplace_back(str_trim_view(v.substr(start, pos == sv::npos ? sv::npos : pos - start)));
         if (pos == sv::npos) break;
         start = pos + 1;
     }
@@ -152,7 +145,7 @@ bool kv_doc_t::parse(const std::vector<Str>& src) {
     key_map_t* map = &top;
     std::vector<Str>* vec = &lines;
     for (const Str& raw : src) {
-        sv line = kv_trimmed(raw.view());
+        sv line = str_trim_view(raw.view());
         if (line.empty() || line.starts_with(u"//")) continue;
         if (line.front() == u'[') {
             // The last character goes whatever it is: "[abc" names the section "ab". A character
@@ -173,7 +166,7 @@ bool kv_doc_t::parse(const std::vector<Str>& src) {
             auto eq2 = line.find(u'=', eq1 + 1);
             value = line.substr(eq1 + 1, eq2 == sv::npos ? sv::npos : eq2 - eq1 - 1);
         }
-        (*map)[Str(kv_trimmed(key))] = kv_unescape(Str(kv_trimmed(value)));
+        (*map)[Str(str_trim_view(key))] = kv_unescape(Str(str_trim_view(value)));
     }
     cur = &top;
     return true;

@@ -54,9 +54,6 @@ Str key_image_stem(int key) {
 // True when the text is neither null nor empty.
 bool set(const char16_t* s) { return s && *s; }
 
-// View of a possibly null text.
-std::u16string_view view_of(const char16_t* s) { return s ? std::u16string_view(s) : std::u16string_view(); }
-
 }  // namespace
 
 int rd20 = 2;
@@ -147,7 +144,7 @@ Str mk_title_body(const char16_t* title, const char16_t* body, const char16_t* i
 }
 
 Str mk_big_icon_block(const char16_t* title, const char16_t* body, const char16_t* icon) {
-    Str s = str_fmt(u"<m><dy=-64><ico96=%s uh>\n<dy=8>", mk_attr_value(view_of(icon)));
+    Str s = str_fmt(u"<m><dy=-64><ico96=%s uh>\n<dy=8>", mk_attr_value(str_view(icon)));
     s.append(mk_title_body(title, body, nullptr, 3));
     s.append(u"</m>");
     return s;
@@ -165,11 +162,11 @@ Str mk_caption_body(const char16_t* caption, const char16_t* body) {
 }
 
 Str mk_label_value(const char16_t* label, const char16_t* value) {
-    return str_fmt(u"<b>%s%s</b>%s", view_of(label), u": ", view_of(value));
+    return str_fmt(u"<b>%s%s</b>%s", str_view(label), u": ", str_view(value));
 }
 
 Str mk_label_value_ty(const char16_t* label, const char16_t* value) {
-    return str_fmt(u"<c=ty b>%s%s</c>%s", view_of(label), u": ", view_of(value));
+    return str_fmt(u"<c=ty b>%s%s</c>%s", str_view(label), u": ", str_view(value));
 }
 
 Str mk_key_label_value(const char16_t* key) {
@@ -210,7 +207,7 @@ Str mk_ico_icon(const char16_t* image, const char16_t* tip, int size) {
 }
 
 Str mk_icon_ex(const char16_t* image, const char16_t* bg, const char16_t* bdr, const char16_t* tip, int size) {
-    Str name = mk_attr_value(view_of(image));
+    Str name = mk_attr_value(str_view(image));
     Str s = size == 16 ? str_fmt(u"<ico=%s", name) : str_fmt(u"<ico%d=%s", size, name);
     if (set(bg)) s.append_fmt(u" bg=%s", mk_attr_value(bg));
     if (set(bdr)) s.append_fmt(u" bdr=%s", mk_attr_value(bdr));
@@ -224,7 +221,7 @@ Str mk_icon_ex(const char16_t* image, const char16_t* bg, const char16_t* bdr, c
 
 Str mk_value(double value, const char16_t* icon, const char16_t* font, int flags, uint32_t colour) {
     Str s;
-    if (!(flags & mk_v_no_font)) s.append_fmt(u"<t=%s>", mk_attr_value(view_of(font)));
+    if (!(flags & mk_v_no_font)) s.append_fmt(u"<t=%s>", mk_attr_value(str_view(font)));
     uint32_t col = colour;
     if (col == 0) {
         if (flags & mk_v_sign_col)
@@ -236,7 +233,7 @@ Str mk_value(double value, const char16_t* icon, const char16_t* font, int flags
     Str tag;
     if (!(flags & mk_v_no_icon)) {
         const char16_t* la = (flags & mk_v_ico_top) ? u" la=t" : (flags & mk_v_ico_bot) ? u" la=b" : u"";
-        tag = str_fmt(u"<ico%d=%s%s>", ico_size_for(flags, 16), mk_attr_value(view_of(icon)), la);
+        tag = str_fmt(u"<ico%d=%s%s>", ico_size_for(flags, 16), mk_attr_value(str_view(icon)), la);
     }
     const char16_t* joint = (flags & mk_v_no_space) ? u"" : u" ";
     if (!tag.empty() && !(flags & mk_v_ico_after)) {
@@ -319,7 +316,7 @@ Str mk_mouse_hints(const char16_t* left, const char16_t* right, const char16_t* 
         }
         if (!set(t) && texts[i] != mk_more_acts) continue;
         if (s.empty()) s.append(u"<hr>");
-        s.append_fmt(u"%s <c=twa>%s</c>\n", mk_key_cap(keys[i], mk_sz_16), view_of(t));
+        s.append_fmt(u"%s <c=twa>%s</c>\n", mk_key_cap(keys[i], mk_sz_16), str_view(t));
     }
     if (!s.empty()) s.drop_back(1);
     return s;
@@ -342,14 +339,14 @@ void mk_count_suffix(Str& out, int count, int flags) {
 }
 
 void mk_stat_line(Str& out, const char16_t* key, int number) {
-    Str id = str_fmt(u"$%s_nd", view_of(key));
+    Str id = str_fmt(u"$%s_nd", str_view(key));
     out.append_fmt(u"<c=ty t=%s>%s</c> <r>%d</r>\n", mk_attr_value(id.view()), get_text(key).n, number);
 }
 
 void mk_stat_line_tip(Str& out, const char16_t* key, const char16_t* tip, int number) {
-    Str id = str_fmt(u"$%s_nd", view_of(key));
+    Str id = str_fmt(u"$%s_nd", str_view(key));
     out.append_fmt(u"<c=ty t=%s>%s</c> <r t=%s>%d</r>\n", mk_attr_value(id.view()), get_text(key).n,
-                   mk_attr_value(view_of(tip)), number);
+                   mk_attr_value(str_view(tip)), number);
 }
 
 void mk_icon_resize(Str& text, int size) {

@@ -356,6 +356,10 @@ Str str_from_char(char c);
 Str str_from_wcs(const char16_t* s);
 // Narrow text converted from the thread code page.
 Str str_from_ansi(const char* s);
+// View of a NUL-terminated text; null gives "".
+inline std::u16string_view str_view(const char16_t* s) { return s ? std::u16string_view(s) : std::u16string_view(); }
+// The view without white space at both ends.
+std::u16string_view str_trim_view(std::u16string_view v);
 // String vector concatenation: one text followed by the strings of a vector.
 std::vector<Str> str_vec_cat(const Str& first, const std::vector<Str>& v);
 

@@ -28,6 +28,12 @@ void Str::trim() {
     wcs_trim_left(buf);
 }
 
+std::u16string_view str_trim_view(std::u16string_view v) {
+    while (!v.empty() && plat::is_space(v.front())) v.remove_prefix(1);
+    while (!v.empty() && plat::is_space(v.back())) v.remove_suffix(1);
+    return v;
+}
+
 void Str::to_upper() {
     for (char16_t* p = buf; *p; ++p)
         if (*p >= u'a' && *p <= u'z') *p = static_cast<char16_t>(*p - 0x20);

@@ -34,7 +34,7 @@ Str str_pick_alt(const char16_t* text)
 
 Str str_expand_alts(const char16_t* text)
 {
-    std::u16string_view rest = text ? std::u16string_view(text) : std::u16string_view();
+    std::u16string_view rest = str_view(text);
     Str out;
     for (;;) {
         const size_t open = rest.find(u'{');

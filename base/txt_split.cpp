@@ -8,12 +8,6 @@
 
 namespace {
 
-// View of a NUL-terminated text; null is "".
-std::u16string_view wview(const char16_t* s)
-{
-    return s ? std::u16string_view(s) : std::u16string_view();
-}
-
 // Calls emit(piece) for every piece of text between occurrences of sep, the last piece included.
 // An empty separator never matches, so the whole text is one piece.
 template <class Emit>
@@ -109,24 +103,24 @@ std::vector<Str> str_split_text(const char16_t* text, const char16_t* sep)
     std::vector<Str> out;
     if (!text || !*text)
         return out;
-    for_each_piece(wview(text), wview(sep), [&](std::u16string_view p) { out.emplace_back(p); });
+    for_each_piece(str_view(text), str_view(sep), [&](std::u16string_view p) { out.emplace_back(p); });
     return out;
 }
 
 void str_split_reuse(const char16_t* text, std::vector<Str>& out, const char16_t* sep)
 {
     out.clear();
-    for_each_piece(wview(text), wview(sep), [&](std::u16string_view p) { out.emplace_back(p); });
+    for_each_piece(str_view(text), str_view(sep), [&](std::u16string_view p) { out.emplace_back(p); });
 }
 
 void str_split_at(const char16_t* text, std::vector<Str>& out, const char16_t* sep, int flags)
 {
-    for_each_piece(wview(text), wview(sep), [&](std::u16string_view p) { add_piece(out, p, flags); });
+    for_each_piece(str_view(text), str_view(sep), [&](std::u16string_view p) { add_piece(out, p, flags); });
 }
 
 void str_split_into(const char16_t* text, std::vector<Str>& out, char16_t sep, int flags)
 {
-    const std::u16string_view t = wview(text);
+    const std::u16string_view t = str_view(text);
     if (sep == k_split_tabs) {
         split_runs(t, out, [](char16_t c) { return c == u'\t'; });
         return;
@@ -272,7 +266,7 @@ int str_split4_ints(const char16_t* text, char16_t sep, int& a, int& b, int& c, 
 
 int str_split_pair(const char16_t* text, Str& first, Str& second, char16_t sep)
 {
-    const std::u16string_view t = wview(text);
+    const std::u16string_view t = str_view(text);
     const size_t at = sep ? t.find(sep) : std::u16string_view::npos;
     first.assign_view(t.substr(0, at));
     if (at != std::u16string_view::npos)
@@ -282,7 +276,7 @@ int str_split_pair(const char16_t* text, Str& first, Str& second, char16_t sep)
 
 int str_split_tag_pair(const char16_t* text, Str& name, Str& value)
 {
-    const std::u16string_view t = wview(text);
+    const std::u16string_view t = str_view(text);
     if (t.size() < 2 || t.front() != u'<' || t.back() != u'>')
         return 0;
     const Str inner(t.substr(1, t.size() - 2));

@@ -365,7 +365,7 @@ int32_t cond_id_of(std::u16string_view text) {
 }
 
 void cond_list_parse(const char16_t* text, std::vector<cond_inst_t>& out) {
-    std::u16string_view s = text ? std::u16string_view(text) : std::u16string_view();
+    std::u16string_view s = str_view(text);
     while (true) {
         size_t semi = s.find(u';');
         std::u16string_view e = cond_store::trim_view(s.substr(0, semi));
@@ -385,7 +385,7 @@ void cond_insts_add(const std::vector<int32_t>& ids, std::vector<cond_inst_t>& o
 }
 
 int32_t dur_code(const char16_t* text) {
-    std::u16string_view s = text ? std::u16string_view(text) : std::u16string_view();
+    std::u16string_view s = str_view(text);
     for (const auto& k : cond_store::dur_kws)
         if (k.k == s) return k.code;
     int32_t code = 0;
