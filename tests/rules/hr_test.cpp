@@ -325,22 +325,26 @@ TEST_F(HrTest, DifficultyModifiersMergeByMagnitudeAndCountIds)
     const struct {
         const char* what;
         std::vector<int32_t> off;  // rows switched off
+        std::vector<int32_t> on;   // rows switched on
         std::vector<std::vector<int32_t>> pty;
         hr_mods_t want;
     } cases[] = {
-        {"+2 then -2 with two ids: +2 stays, one more for the second id", {}, {}, {-3, -1, 3, 2}},
-        {"one id left: nothing added", {3}, {}, {-3, -1, 2, 2}},
-        {"no enemy attack modifier: no id", {2, 3}, {}, {-3, -1, 0, 2}},
-        {"a member's unknown id counts but adds nothing", {3}, {{99}}, {-3, -1, 3, 2}},
-        {"a member's id of an inactive rule merges it", {3}, {{9}}, {-3, -1, 5, 7}},
-        {"the same id twice counts once", {3}, {{5}, {5}}, {-3, -1, 2, 2}},
-        {"hidden rules count through members only", {2, 3}, {{8}}, {-3, -1, -5, 2}},
-        {"members' rows merge even when off; three ids add two", {2, 3, 4, 5}, {{10}, {9, 6}}, {0, 3, 6, 7}},
+        {"+2 then -2 with two ids: +2 stays, one more for the second id", {}, {}, {}, {-3, -1, 3, 2}},
+        {"one id left: nothing added", {3}, {}, {}, {-3, -1, 2, 2}},
+        {"no enemy attack modifier: no id", {2, 3}, {}, {}, {-3, -1, 0, 2}},
+        {"an active rule with an id but no enemy attack modifier adds no id", {3}, {8}, {}, {-3, 3, 2, 2}},
+        {"a member's unknown id counts but adds nothing", {3}, {}, {{99}}, {-3, -1, 3, 2}},
+        {"a member's id of an inactive rule merges it", {3}, {}, {{9}}, {-3, -1, 5, 7}},
+        {"the same id twice counts once", {3}, {}, {{5}, {5}}, {-3, -1, 2, 2}},
+        {"hidden rules count through members only", {2, 3}, {}, {{8}}, {-3, -1, -5, 2}},
+        {"members' rows merge even when off; three ids add two", {2, 3, 4, 5}, {}, {{10}, {9, 6}}, {0, 3, 6, 7}},
     };
     for (const auto& c : cases) {
         hr_reset_defaults();
         for (int32_t r : c.off)
             *hr_tbl[size_t(r)].var = 0;
+        for (int32_t r : c.on)
+            *hr_tbl[size_t(r)].var = 1;
         hr_no_bab_low = 1;  // the hidden row 6 is on, yet not counted
         hr_mods_t got{7, 7, 7, 7};
         hr_difficulty_mods(got, c.pty);
