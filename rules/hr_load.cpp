@@ -84,7 +84,13 @@ void read_rows(sc_t& sc)
     while (lua_next(L, -2) != 0) {
         // key at -2 (never converted in place: that would break the walk), value at -1
         if (lua_type(L, -2) != LUA_TNUMBER) {
-            debug_print(u"_hrs: an entry whose key is not a number, skipped");
+            Str name;
+            if (lua_type(L, -2) == LUA_TSTRING) {
+                lua_pushvalue(L, -2);  // a copy, so the walk's key stays as it is
+                sc.to_str(name, -1);
+                lua_pop(L, 1);
+            }
+            debug_print(str_fmt(u"_hrs: entry \"%s\": key is not a number, skipped", name));
             lua_pop(L, 1);
             continue;
         }
