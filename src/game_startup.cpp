@@ -15,6 +15,7 @@
 #include "menus/cfg_keys.h"
 #include "menus/save_tree.h"
 #include "rules/cond.h"
+#include "rules/hr.h"
 #include "startup_placeholders.h"
 
 void bind_toolkit()
@@ -46,7 +47,7 @@ void bind_game_startup()
     startup_bind(s::load_wld_sites_text, ph::load_wld_sites_text);
     startup_bind(s::load_rule_tables, ph::load_rule_tables);
     startup_bind(s::init_xp_tables, ph::init_xp_tables);
-    startup_bind(s::load_house_rules, ph::load_house_rules);
+    startup_bind(s::load_house_rules, load_house_rules);
     startup_bind(s::load_alns_langs, ph::load_alns_langs);
     startup_bind(s::load_u_tps, ph::load_u_tps);
     startup_bind(s::load_u_sub_tps_text, ph::load_u_sub_tps_text);
