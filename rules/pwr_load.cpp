@@ -344,9 +344,11 @@ void load_pwrs()
         }
         pl::rec_reader_t r{sc, id};
         Pwr& p = *pwr_new(id, r.has("cost"));
-        fill_text2_fields(p, 0x10107);
-        Str unused;
-        for (const char* f : {"k", "n", "d", "u"}) r.text(f, unused);  // reports mistyped texts
+        r.text("k", p.k);
+        r.text("n", p.n);
+        r.text("d", p.d);
+        r.text("u", p.u);
+        p.trim();
         pl::read_pwr(r, p);
         if (p.is_act()) pl::read_act(r, static_cast<act_t&>(p), kept);
         if (p.func != 0) pwr_tbl::by_func[p.func].push_back(id);
