@@ -1,0 +1,46 @@
+// Fuzz target: arbitrary text run as a data script (no libraries, a bounded number of
+// instructions), then the power table loaded from whatever "pwrs2" it left, and every record
+// walked through the queries and the prerequisite text.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "base/debug_out.h"
+#include "base/lua_sc.h"
+#include "rules/pwr.h"
+
+namespace {
+
+// Stops a script that runs too long.
+void pwr_fuzz_stop_hook(lua_State* L, lua_Debug*) { luaL_error(L, "instruction limit"); }
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static bool quiet = (debug_sink_set([](std::u16string_view) {}), true);
+    (void)quiet;
+    sc_t& sc = script_context();
+    sc.close();
+    sc.L = luaL_newstate();
+    if (!sc.L) return 0;
+    lua_sethook(sc.L, pwr_fuzz_stop_hook, LUA_MASKCOUNT, 100000);
+    if (luaL_loadbuffer(sc.L, reinterpret_cast<const char*>(data), size, "=fuzz") == 0)
+        sc.pcall(0, 0);
+    else
+        lua_pop(sc.L, 1);
+    lua_sethook(sc.L, nullptr, 0, 0);
+    pwrs_init();
+    if (lua_gettop(sc.L) != 0) std::abort();
+    for (int32_t id = 0; id <= pwr_tbl_size; ++id) {
+        const Pwr& p = pwr_by_id(id);
+        if (pwr_exists(id) && p.id != id) std::abort();
+        if (p.cls_ids.size() != p.cls_lvs.size()) std::abort();
+        p.req_text();
+        pwr_depth(p);
+        p.lv_for_cls(1);
+        if (pwr_by_key(p.k.view()) == 0 && !p.k.empty()) std::abort();
+    }
+    pwrs_free();
+    sc.close();
+    return 0;
+}
