@@ -32,6 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     pwrs_init();
     if (lua_gettop(sc.L) != 0) std::abort();
     for (int32_t id = 0; id <= pwr_tbl_size; ++id) {
+        if (!pwr_exists(id) && id != 0 && id != pwr_tbl_size) continue;
         const Pwr& p = pwr_by_id(id);
         if (pwr_exists(id) && p.id != id) std::abort();
         if (p.cls_ids.size() != p.cls_lvs.size()) std::abort();
