@@ -14,7 +14,6 @@ void init_xp_tables();
 void load_alns_langs();
 void load_u_tps();
 void load_u_sub_tps_text();
-void pwrs_init();
 void load_skls();
 void load_itms();
 void build_base_recipes();
@@ -44,7 +43,6 @@ void complete_pwrs();
 void add_hlp_link_handler();
 
 // Clean-ups after the frame's shutdown: nothing yet.
-void free_pwrs();
 void end_game_cleanup();
 void npc_reg_clear();
 
