@@ -28,17 +28,10 @@ void load_rule_tables() {}
 void init_xp_tables() {}
 void load_house_rules() {}
 void load_alns_langs() {}
-void load_u_tps() {}
-void load_u_sub_tps_text() {}
 void pwrs_init() {}
 void load_skls() {}
 void load_itms() {}
 void build_base_recipes() {}
-void load_race_eds() {}
-void load_races() {}
-void load_nwpns_drg_ancs() {}
-void load_elm_tps() {}
-void load_clss() {}
 void load_u_blds() {}
 void load_faces() {}
 void mons_init() {}

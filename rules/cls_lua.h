@@ -1,0 +1,36 @@
+// Field readers of the class and race loaders: each reads one field of the record table on top of
+// the Lua stack; a missing field leaves the value alone, and so does a field of the wrong type,
+// which is also reported with the table's name and the record id.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "base/str.h"
+
+namespace cls_lua {
+
+// Record reader: the table name and record id that messages name.
+struct rec_rd_t {
+    const char16_t* table;  // Lua table name, e.g. "clss2"
+    int32_t id;             // record id (number key)
+
+    // Reports one line about the record to the developer output.
+    void report(const Str& what) const;
+    // Int field: a number (or numeric text).
+    bool i(const char* name, int32_t& out) const;
+    // Unsigned field: a number read as 32 bits (flags above 0x7FFFFFFF keep their bits).
+    bool u(const char* name, uint32_t& out) const;
+    // Text field: a string or number.
+    bool s(const char* name, Str& out) const;
+    // Int list field: a number or an array of numbers; replaces the list.
+    bool iv(const char* name, std::vector<int32_t>& out) const;
+    // Level map field: number keys to a number or an array of numbers; replaces the map.
+    bool ivm(const char* name, std::map<int32_t, std::vector<int32_t>>& out) const;
+};
+
+// Number keys of the table on top, ascending; other keys are reported as skipped.
+std::vector<int32_t> sorted_keys(const char16_t* table);
+
+}  // namespace cls_lua
