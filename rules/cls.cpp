@@ -9,6 +9,8 @@
 #include "base/debug_out.h"
 #include "base/lua_sc.h"
 #include "rules/cls_lua.h"
+#include "rules/pwr.h"
+#include "rules/pwr_facts.h"
 #include "rules/rec_ptrs.h"
 
 std::vector<int32_t> fav_enms, clss_core, clss_adv, clss_pc, clss_pc_all, clss_npc, clss_mon, clss_spl_ico,
@@ -48,6 +50,9 @@ const cls_t& empty_rec()
     static const cls_t rec;
     return rec;
 }
+
+// True when a list holds a value.
+bool holds(const std::vector<int32_t>& v, int32_t x) { return std::find(v.begin(), v.end(), x) != v.end(); }
 
 // Default priority abilities of the rule constants.
 std::array<int32_t, 6> def_pri_abis()
@@ -183,20 +188,12 @@ void add_derived(int32_t id, const cls_t& r)
 // Builds each caster's spell list from the spell ids whose class list names the caster.
 void build_spl_lists()
 {
-    const cls_hooks_t& h = cls_hooks();
-    std::vector<int32_t> spls = h.spl_ids ? h.spl_ids() : std::vector<int32_t>();
-    std::vector<std::vector<int32_t>> spl_clss;
-    spl_clss.reserve(spls.size());
-    for (int32_t p : spls) spl_clss.push_back(h.pwr_cls_ids ? h.pwr_cls_ids(p) : std::vector<int32_t>());
     for (int32_t c : clss_spl) {
         std::vector<int32_t>& list = clss_spl_lists[c];
-        for (size_t i = 0; i < spls.size(); ++i)
-            if (std::find(spl_clss[i].begin(), spl_clss[i].end(), c) != spl_clss[i].end()) list.push_back(spls[i]);
+        for (int32_t p : spl_ids)
+            if (holds(pwr_by_id(p).cls_ids, c)) list.push_back(p);
     }
 }
-
-// True when a list holds a value.
-bool holds(const std::vector<int32_t>& v, int32_t x) { return std::find(v.begin(), v.end(), x) != v.end(); }
 
 }  // namespace cls_tbl
 
@@ -371,6 +368,16 @@ const std::vector<int32_t>& cls_spl_list(int32_t c)
     static const std::vector<int32_t> empty;
     auto it = clss_spl_lists.find(c);
     return it == clss_spl_lists.end() ? empty : it->second;
+}
+
+void cls_pwr_svc_bind()
+{
+    pwr_svc_t& s = pwr_svc();
+    s.cls_ring_lv = cls_ring_lv;
+    s.pc_clss_lvs = pwr_pc_clss_lvs;
+    s.cls_in_pc_all = [](int32_t c) { return cls_tbl::holds(clss_pc_all, c); };
+    s.cls_name = [](int32_t c) { return cls_by_id(c).n; };
+    s.cls_is_caster = [](int32_t c) { return cls_tbl::holds(clss_spl, c); };
 }
 
 const text2_t& def_kind_rec(int32_t i)

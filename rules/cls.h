@@ -104,10 +104,6 @@ struct cls_hooks_t {
     std::function<std::array<int32_t, 6>()> def_pri_abis;
     // Skill-group expansion of a priority-skill list (groups replaced by their members).
     std::function<void(std::vector<int32_t>& skls)> expand_skl_grps;
-    // Spell ids in their order (the list "_spl_ids").
-    std::function<std::vector<int32_t>()> spl_ids;
-    // Power class list: the classes a power's record lists.
-    std::function<std::vector<int32_t>(int32_t pwr)> pwr_cls_ids;
 };
 // Class hooks: the one set, filled at start-up.
 cls_hooks_t& cls_hooks();
@@ -158,5 +154,8 @@ std::vector<int32_t> pc_clss_granting(int32_t pwr);
 void pwr_pc_clss_lvs(int32_t pwr, std::vector<int32_t>& clss, std::vector<int32_t>& lvs);
 // Class spell list: the spells of class c; a shared empty list when it has none.
 const std::vector<int32_t>& cls_spl_list(int32_t c);
+// Class power services bind: gives the power rules the class answers they ask for (ring levels,
+// the classes granting a feature, the player-class list, names, casters).
+void cls_pwr_svc_bind();
 // Defence kind record i (0..9); a shared empty record out of range.
 const text2_t& def_kind_rec(int32_t i);

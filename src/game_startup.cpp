@@ -16,6 +16,7 @@
 #include "menus/save_tree.h"
 #include "rules/cls.h"
 #include "rules/cond.h"
+#include "rules/pwr.h"
 #include "rules/race.h"
 #include "startup_placeholders.h"
 
@@ -50,10 +51,11 @@ void bind_game_startup()
     startup_bind(s::init_xp_tables, ph::init_xp_tables);
     startup_bind(s::load_house_rules, ph::load_house_rules);
     startup_bind(s::load_alns_langs, ph::load_alns_langs);
+    cls_pwr_svc_bind();
     startup_bind(s::load_u_tps, load_u_tps);
     startup_bind(s::load_u_sub_tps_text, load_u_sub_tps_text);
     startup_bind(s::load_conds, load_conds);
-    startup_bind(s::pwrs_init, ph::pwrs_init);
+    startup_bind(s::pwrs_init, pwrs_init);
     startup_bind(s::load_skls, ph::load_skls);
     startup_bind(s::load_itms, ph::load_itms);
     startup_bind(s::build_base_recipes, ph::build_base_recipes);
@@ -79,10 +81,10 @@ void bind_game_startup()
     startup_bind(s::load_adv_evts, ph::load_adv_evts);
     startup_bind(s::load_qsts, ph::load_qsts);
     startup_bind(s::load_guild_features, ph::load_guild_features);
-    startup_bind(s::complete_pwrs, ph::complete_pwrs);
+    startup_bind(s::complete_pwrs, pwrs_finish);
     startup_bind(s::add_link_handler, ph::add_hlp_link_handler);
 
-    cleanup_bind(cleanup_step::free_pwrs, ph::free_pwrs);
+    cleanup_bind(cleanup_step::free_pwrs, pwrs_free);
     cleanup_bind(cleanup_step::end_game_cleanup, ph::end_game_cleanup);
     cleanup_bind(cleanup_step::npc_reg_clear, ph::npc_reg_clear);
     cleanup_bind(cleanup_step::cfg_store_main, write_main_config);

@@ -28,7 +28,6 @@ void load_rule_tables() {}
 void init_xp_tables() {}
 void load_house_rules() {}
 void load_alns_langs() {}
-void pwrs_init() {}
 void load_skls() {}
 void load_itms() {}
 void build_base_recipes() {}
@@ -49,10 +48,8 @@ void load_business_types() {}
 void load_adv_evts() {}
 void load_qsts() {}
 void load_guild_features() {}
-void complete_pwrs() {}
 void add_hlp_link_handler() {}
 
-void free_pwrs() {}
 void end_game_cleanup() {}
 void npc_reg_clear() {}
 

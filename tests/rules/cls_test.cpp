@@ -2,6 +2,9 @@
 // the class lists, ring levels, the powers that classes grant, spell lists and small texts.
 #include "rules/cls.h"
 
+#include "rules/pwr.h"
+#include "rules/pwr_facts.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -19,13 +22,17 @@ protected:
     {
         LuaTest::SetUp();
         saved_ = cls_hooks();
+        saved_svc_ = pwr_svc();
         clss_reset();
+        pwrs_free();
         ASSERT_TRUE(run("s_any = 'Any class'"));
     }
     void TearDown() override
     {
         clss_reset();
+        pwrs_free();
         cls_hooks() = saved_;
+        pwr_svc() = saved_svc_;
         LuaTest::TearDown();
     }
     // Runs a script, then the three loaders in start-up order.
@@ -39,6 +46,7 @@ protected:
 
 private:
     cls_hooks_t saved_;
+    pwr_svc_t saved_svc_;
 };
 
 TEST_F(ClsTest, IdSchemeCoversClassesUnitTypesAndTheAnyClass)
@@ -196,18 +204,48 @@ TEST_F(ClsTest, ListsAndDerivedListsKeepTheirOrder)
 
 TEST_F(ClsTest, SpellListsFollowTheSpellOrder)
 {
-    cls_hooks().spl_ids = [] { return std::vector<int32_t>{705, 126, 700, 800}; };
-    cls_hooks().pwr_cls_ids = [](int32_t p) {
-        if (p == 705 || p == 700) return std::vector<int32_t>{3, 12};
-        if (p == 126) return std::vector<int32_t>{2, 3};
-        return std::vector<int32_t>{};
-    };
+    // Spells name their classes by bits (3 and 12: 0x1008) and by class/level pairs.
+    ASSERT_TRUE(run("pwrs2 = { [705] = { k = 'a', clss = 0x1008, lv = 1 }, [126] = { k = 'b', clss = 0x4, lvs = { 3, 2 } },\n"
+                    "  [700] = { k = 'c', clss = 0x1008 }, [800] = { k = 'd' }, [900] = { k = 'e', clss = 0x8 } }\n"
+                    "_spl_ids = { 705, 126, 700, 800 }"));
+    pwrs_init();
     load("clss2 = { [2] = { spls_per_lv = -1 }, [3] = { spls_per_lv = 2 }, [4] = {}, [12] = { spls_per_lv = -2 } }");
-    EXPECT_EQ(cls_spl_list(3), (std::vector<int32_t>{705, 126, 700}));
+    EXPECT_EQ(cls_spl_list(3), (std::vector<int32_t>{705, 126, 700})) << "900 is not in the spell order";
     EXPECT_EQ(cls_spl_list(2), (std::vector<int32_t>{126}));
     EXPECT_EQ(cls_spl_list(12), (std::vector<int32_t>{705, 700}));
     EXPECT_TRUE(cls_spl_list(4).empty());
     EXPECT_EQ(clss_spl_lists.count(4), 0u) << "only casters get a list";
+}
+
+TEST_F(ClsTest, FinishingPassListsTheClassesOfClassFeatures)
+{
+    cls_pwr_svc_bind();
+    ASSERT_TRUE(run("pwrs2 = { [334] = { k = 'sneak', flags = 0x40, cat = 2 }, [343] = { k = 'fury', flags = 0x40, cat = 2 },\n"
+                    "  [390] = { k = 'own', flags = 0x40, cat = 2, clss = 0x2, lv = 9 }, [400] = { k = 'feat', cat = 1 },\n"
+                    "  [401] = { k = 'nobody', flags = 0x40, cat = 2 } }\n"
+                    "_clss_pc_all = { 5, 4, 1 }\n"
+                    "clss2 = { [1] = { lv_pwrs = { [4] = { 343, 400, 390 } } }, [4] = { x_pwrs = { 334, 1, 2 } },\n"
+                    "  [5] = { lv_pwrs = { [1] = 343 } }, [6] = { lv_pwrs = { [1] = 401 } } }"));
+    pwrs_init();
+    load_clss();
+    pwrs_finish();
+    struct Case {
+        int32_t pwr;
+        std::vector<int32_t> clss, lvs;
+    } cases[] = {
+        {334, {4}, {1}},
+        {343, {5, 1}, {1, 4}},  // in the order of "_clss_pc_all"
+        {390, {1}, {9}},        // a class list of its own is kept
+        {400, {}, {}},          // not a class feature
+        {401, {}, {}},          // class 6 is not a player class
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(pwr_by_id(c.pwr).cls_ids, c.clss) << c.pwr;
+        EXPECT_EQ(pwr_by_id(c.pwr).cls_lvs, c.lvs) << c.pwr;
+    }
+    EXPECT_EQ(pwr_svc().cls_ring_lv(3, 1), 5);
+    EXPECT_TRUE(pwr_svc().cls_in_pc_all(4));
+    EXPECT_FALSE(pwr_svc().cls_in_pc_all(6));
 }
 
 TEST_F(ClsTest, PowersGrantedByClasses)
@@ -393,6 +431,38 @@ TEST_F(ClsTest, BundledData)
     EXPECT_FALSE(dev.has(u"clss2")) << dev.all();
     EXPECT_FALSE(dev.has(u"u_tps")) << dev.all();
     EXPECT_FALSE(dev.has(u"main.lua")) << dev.all();
+}
+
+TEST_F(ClsTest, BundledClassFeaturesNameTheirClasses)
+{
+    std::filesystem::copy(test_env::bundled_program_dir() / "text", prog.path() / "text",
+                          std::filesystem::copy_options::recursive);
+    sc.open();
+    cls_pwr_svc_bind();
+    pwrs_init();
+    if (pwr_by_id(334).k.empty()) GTEST_SKIP() << "the bundled data has no power records";
+    load_u_tps();
+    load_clss();
+    pwrs_finish();
+    const int32_t features[] = {334, 343, 348, 355, 382, 384, 387, 390, 393, 394, 398, 1020, 1021, 1060, 1081,
+                                1082, 1083, 1084, 1085, 1086, 1211, 1272, 1273, 1304, 1306, 1310, 1407, 1408,
+                                1559, 1560, 1561, 1590};
+    for (int32_t id : features) {
+        const Pwr& p = pwr_by_id(id);
+        EXPECT_EQ(p.flags & pwf_auto, pwf_auto) << id;
+        EXPECT_EQ(p.cat, 2) << id;
+        ASSERT_FALSE(p.cls_ids.empty()) << id << " is granted by no player class";
+        EXPECT_EQ(p.cls_ids.size(), p.cls_lvs.size()) << id;
+        for (size_t i = 0; i < p.cls_ids.size(); ++i) {
+            EXPECT_TRUE(cls_grants_pwr(p.cls_ids[i], id)) << id;
+            EXPECT_EQ(cls_pwr_lv(p.cls_ids[i], id), p.cls_lvs[i]) << id;
+        }
+    }
+    // Every class feature of the classes is a power record, and every spell list is filled.
+    for (int32_t c : clss_pc_all)
+        for (const auto& [lv, pwrs] : cls_by_id(c).lv_pwrs)
+            for (int32_t p : pwrs) EXPECT_FALSE(pwr_by_id(p).k.empty()) << "class " << c << " level " << lv << ": " << p;
+    for (int32_t c : {2, 3, 12}) EXPECT_FALSE(cls_spl_list(c).empty()) << c;
 }
 
 }  // namespace
