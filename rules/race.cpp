@@ -9,6 +9,7 @@
 #include "app/mk_fmt.h"
 #include "base/lua_sc.h"
 #include "rules/cls_lua.h"
+#include "rules/pwr_facts.h"
 #include "rules/rec_ptrs.h"
 
 std::vector<int32_t> races, races_pc, races_pc_core, races_pc_rd, races_npc_rd, race_skl_bnss;
@@ -289,3 +290,22 @@ const elm_tp_rec& elm_tp_by_id(int32_t id)
 }
 
 Str elm_tp_name(int32_t id) { return race_tbl::s_key_name(u"s_", elm_tp_by_id(id).k); }
+
+bool drg_breath_info(const u_facts_t& u, int32_t drg_anc, int32_t pwr, int32_t& rng, int32_t& area,
+                     int32_t& dmg_tp, int32_t& uses)
+{
+    if (pwr != pwr_drg_breath) return false;
+    uses = u.pwr_count(pwr_drg_breath);
+    if (uses < 1) return false;
+    const drg_anc_rec& a = drg_anc_by_id(drg_anc);
+    dmg_tp = a.dtm;
+    // Shape 1 is a long line; every other shape a short cone.
+    if (a.shp == 1) {
+        rng = 12;
+        area = -3;
+    } else {
+        rng = 6;
+        area = -2;
+    }
+    return true;
+}

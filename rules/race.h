@@ -12,6 +12,8 @@
 #include "rules/cls.h"
 #include "rules/nwpn.h"
 
+class u_facts_t;
+
 // Race record. A record made by the constructor is all zeros and empty.
 class race_t : public ndb_t {
 public:
@@ -135,3 +137,9 @@ Str drg_anc_breath_text(int32_t id);
 const elm_tp_rec& elm_tp_by_id(int32_t id);
 // Element type name: the text of "s_" + key.
 Str elm_tp_name(int32_t id);
+// Dragon breath power: the power whose range, area and damage type come from the ancestry.
+inline constexpr int32_t pwr_drg_breath = 1273;
+// Dragon breath info: for the breath power, the unit's uses of it (stored even when false) and,
+// when it has any, the range, area code and damage type of its ancestry drg_anc; false otherwise.
+bool drg_breath_info(const u_facts_t& u, int32_t drg_anc, int32_t pwr, int32_t& rng, int32_t& area,
+                     int32_t& dmg_tp, int32_t& uses);

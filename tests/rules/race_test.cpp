@@ -8,6 +8,7 @@
 
 #include "base/lua_test_util.h"
 #include "base/str_test_util.h"
+#include "pwr_fixture.h"
 #include "support/test_env.h"
 
 namespace {
@@ -291,6 +292,30 @@ TEST_F(RaceTest, NaturalWeaponsParse)
     std::vector<nwpn_t> out;
     nwpns_parse({1, 0}, out, 0);
     EXPECT_EQ(out[0], (nwpn_t{1, 0, 0, 1, nwf_only})) << "without templates: one attack, no dice";
+}
+
+TEST_F(RaceTest, DragonBreathFollowsTheAncestry)
+{
+    load("_drg_ancs_db = { [1] = { k = 'drg_blue', shp = 1, dtm = 6 }, [2] = { k = 'drg_red', shp = 2, dtm = 4 } }");
+    fake_unit_t u;
+    struct Case {
+        int32_t count, anc, pwr;
+        bool ok;
+        int32_t rng, area, dmg_tp, uses;
+    } cases[] = {
+        {0, 1, 1273, false, -1, -1, -1, 0},  // without the power: no breath, uses 0
+        {2, 1, 1273, true, 12, -3, 6, 2},    // a line
+        {1, 2, 1273, true, 6, -2, 4, 1},     // a cone
+        {1, 9, 1273, true, 6, -2, 0, 1},     // no ancestry chosen: the empty record's cone
+        {1, 1, 1272, false, -1, -1, -1, -1}, // another power: results untouched
+    };
+    for (const Case& c : cases) {
+        u.pwrs.clear();
+        if (c.count) u.pwrs[1273] = c.count;
+        int32_t rng = -1, area = -1, dmg_tp = -1, uses = -1;
+        EXPECT_EQ(drg_breath_info(u, c.anc, c.pwr, rng, area, dmg_tp, uses), c.ok) << c.anc << "/" << c.pwr;
+        EXPECT_EQ((ints{rng, area, dmg_tp, uses}), (ints{c.rng, c.area, c.dmg_tp, c.uses})) << c.anc << "/" << c.pwr;
+    }
 }
 
 TEST_F(RaceTest, BundledData)
