@@ -11,7 +11,6 @@
 #include "rules/cls_lua.h"
 #include "rules/pwr.h"
 #include "rules/pwr_facts.h"
-#include "rules/rec_ptrs.h"
 
 std::vector<int32_t> fav_enms, clss_core, clss_adv, clss_pc, clss_pc_all, clss_npc, clss_mon, clss_spl_ico,
     clss_robe, clss_rng_cstr, clss_cmn_mle, clss_arc_lv;
@@ -387,9 +386,7 @@ const text2_t& def_kind_rec(int32_t i)
     if (!cls_tbl::defs) {
         static const char* const keys[10] = {"def_0",  "def_ac", "def_ft", "def_rf", "def_wl",
                                              "def_cm", "def_in", "def_sm", "def_tc", "def_fc"};
-        cls_tbl::defs = std::make_unique<std::array<text2_t, 10>>();
-        for (size_t k = 0; k < 10; ++k) (*cls_tbl::defs)[k].k.assign_utf8(keys[k]);
-        lua_read_text_table(u"defs", text_rec_ptrs(cls_tbl::defs->data(), cls_tbl::defs->size()), false);
+        cls_tbl::defs = cls_lua::named_recs(keys, u"defs");
     }
     return (*cls_tbl::defs)[static_cast<size_t>(i)];
 }

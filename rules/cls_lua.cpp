@@ -6,6 +6,7 @@
 
 #include "base/debug_out.h"
 #include "base/lua_sc.h"
+#include "rules/rec_ptrs.h"
 
 namespace cls_lua {
 
@@ -61,38 +62,42 @@ bool rec_rd_t::s(const char* name, Str& out) const
     return ok;
 }
 
-bool rec_rd_t::iv(const char* name, std::vector<int32_t>& out) const
+// Reads a list or map field of the record on top with a reader of the script context; the value
+// is replaced only when the field is readable.
+template <typename T>
+bool read_coll(const rec_rd_t& rd, const char* name, T& out, bool (sc_t::*reader)(T&, int), const char16_t* what)
 {
     sc_t& sc = script_context();
     lua_getfield(sc.L, -1, name);
     bool ok = false;
     if (!lua_isnil(sc.L, -1)) {
-        std::vector<int32_t> v;
-        ok = sc.to_int_vec(v, -1);
+        T v;
+        ok = (sc.*reader)(v, -1);
         if (ok)
             out = std::move(v);
         else
-            report(str_fmt(u"field \"%s\" is not a number list, ignored", field_name(name)));
+            rd.report(str_fmt(u"field \"%s\" is not %s, ignored", field_name(name), what));
     }
     lua_pop(sc.L, 1);
     return ok;
 }
 
+bool rec_rd_t::iv(const char* name, std::vector<int32_t>& out) const
+{
+    return read_coll(*this, name, out, &sc_t::to_int_vec, u"a number list");
+}
+
 bool rec_rd_t::ivm(const char* name, std::map<int32_t, std::vector<int32_t>>& out) const
 {
-    sc_t& sc = script_context();
-    lua_getfield(sc.L, -1, name);
-    bool ok = false;
-    if (!lua_isnil(sc.L, -1)) {
-        std::map<int32_t, std::vector<int32_t>> m;
-        ok = sc.to_int_vec_map(m, -1);
-        if (ok)
-            out = std::move(m);
-        else
-            report(str_fmt(u"field \"%s\" is not a table of levels, ignored", field_name(name)));
-    }
-    lua_pop(sc.L, 1);
-    return ok;
+    return read_coll(*this, name, out, &sc_t::to_int_vec_map, u"a table of levels");
+}
+
+std::unique_ptr<std::array<text2_t, 10>> named_recs(const char* const (&keys)[10], const char16_t* table)
+{
+    auto recs = std::make_unique<std::array<text2_t, 10>>();
+    for (size_t k = 0; k < recs->size(); ++k) (*recs)[k].k.assign_utf8(keys[k]);
+    lua_read_text_table(table, text_rec_ptrs(recs->data(), recs->size()), false);
+    return recs;
 }
 
 std::vector<int32_t> sorted_keys(const char16_t* table)

@@ -3,11 +3,14 @@
 // which is also reported with the table's name and the record id.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "base/str.h"
+#include "base/text_rec.h"
 
 namespace cls_lua {
 
@@ -30,6 +33,9 @@ struct rec_rd_t {
     bool ivm(const char* name, std::map<int32_t, std::vector<int32_t>>& out) const;
 };
 
+// Named records: ten built-in records with fixed keys, then filled from a Lua text table by number
+// key (key i fills record i).
+std::unique_ptr<std::array<text2_t, 10>> named_recs(const char* const (&keys)[10], const char16_t* table);
 // Number keys of the table on top, ascending; other keys are reported as skipped.
 std::vector<int32_t> sorted_keys(const char16_t* table);
 

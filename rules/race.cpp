@@ -10,7 +10,6 @@
 #include "base/lua_sc.h"
 #include "rules/cls_lua.h"
 #include "rules/pwr_facts.h"
-#include "rules/rec_ptrs.h"
 
 std::vector<int32_t> races, races_pc, races_pc_core, races_pc_rd, races_npc_rd, race_skl_bnss;
 std::vector<nwpn_t> zdr_nwpns_s, zdr_nwpns_m, zdr_nwpns_l;
@@ -264,9 +263,7 @@ const text2_t& usize_rec(int32_t i)
     if (!race_tbl::usizes) {
         static const char* const keys[10] = {"usize_0", "us_f",     "us_d",    "usTiny",       "usSmall",
                                              "usMedium", "usLarge", "usHuge", "usGargantuan", "us_c"};
-        race_tbl::usizes = std::make_unique<std::array<text2_t, 10>>();
-        for (size_t k = 0; k < 10; ++k) (*race_tbl::usizes)[k].k.assign_utf8(keys[k]);
-        lua_read_text_table(u"usizes", text_rec_ptrs(race_tbl::usizes->data(), race_tbl::usizes->size()), false);
+        race_tbl::usizes = cls_lua::named_recs(keys, u"usizes");
     }
     return (*race_tbl::usizes)[static_cast<size_t>(i)];
 }
