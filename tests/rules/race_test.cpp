@@ -276,6 +276,8 @@ TEST_F(RaceTest, NaturalWeaponsParse)
         {{2, 103000, 0, 0}, 0, {{2, 0, 106, 3, nwf_second}, {2, 1, 106, 1, 0}}},
         {{25, 1, 26, 5, -4}, 0, {{25, 0, 1, 1, nwf_dice}, {2, 1, 5, 1, nwf_dice}, {2, 2, 106, 1, 0}}},
         {{2, -7}, 0, {{2, 0, 106, 1, nwf_only}}},
+        {{2, 99999}, 0, {{2, 0, 999, 99, nwf_dice}}},  // the largest primary value
+        {{2, 999}, 0, {{2, 0, 999, 1, nwf_only | nwf_dice}}},
         {{}, 0, {}},
     };
     for (const Case& c : cases) {
