@@ -198,26 +198,14 @@ void build_spl_lists()
 
 void load_u_tps()
 {
-    sc_t& sc = script_context();
-    if (!sc.L) return;
-    sc.push_global("u_tps");
-    if (lua_istable(sc.L, -1)) {
-        for (int32_t key : cls_lua::sorted_keys(u"u_tps")) {
-            cls_lua::rec_rd_t rd{u"u_tps", key};
-            // Unit type t lives at class id 1000 + t, which must stay a valid id.
-            if (key < 0 || key > std::numeric_limits<int32_t>::max() - cls_u_tp_base) {
-                rd.report(u"type number outside 0..2147482647 has no class id, skipped");
-                continue;
-            }
-            lua_rawgeti(sc.L, -1, key);
-            if (lua_istable(sc.L, -1))
-                cls_tbl::read_u_tp(rd, cls_tbl::u_tps[static_cast<uint32_t>(key)]);
-            else
-                rd.report(u"not a table, skipped");
-            lua_pop(sc.L, 1);
+    cls_lua::walk_recs("u_tps", u"u_tps", [](const cls_lua::rec_rd_t& rd, int32_t key) {
+        // Unit type t lives at class id 1000 + t, which must stay a valid id.
+        if (key < 0 || key > std::numeric_limits<int32_t>::max() - cls_u_tp_base) {
+            rd.report(u"type number outside 0..2147482647 has no class id, skipped");
+            return;
         }
-    }
-    lua_pop(sc.L, 1);
+        cls_tbl::read_u_tp(rd, cls_tbl::u_tps[static_cast<uint32_t>(key)]);
+    });
 }
 
 void load_u_sub_tps_text() { read_text_table_v(cls_tbl::u_sub_tps, u"u_sub_tps_text"); }
@@ -234,36 +222,24 @@ void load_clss()
         {"_clss_mon", &clss_mon},         {"_clss_spl_ico", &clss_spl_ico}, {"_clss_robe", &clss_robe},
         {"_clss_rng_cstr", &clss_rng_cstr}, {"_clss_cmn_mle", &clss_cmn_mle}, {"_clss_arc_lv", &clss_arc_lv},
     };
-    sc_t& sc = script_context();
-    if (!sc.L) return;
+    if (!script_context().L) return;
     for (const list_ref_t& l : lists) lua_get_int_vec(l.global, *l.list, 1);
     std::erase_if(clss_spl_ico, [](int32_t c) { return !cls_tbl::holds(clss_pc, c); });
 
-    sc.push_global("clss2");
-    if (lua_istable(sc.L, -1)) {
-        for (int32_t key : cls_lua::sorted_keys(u"clss2")) {
-            cls_lua::rec_rd_t rd{u"clss2", key};
-            if (key > cls_id_max) {
-                rd.report(str_fmt(u"class id above 1000 would hide unit type %d, skipped", key - cls_u_tp_base));
-                continue;
-            }
-            if (key == cls_any) {
-                rd.report(u"id -9 is the any-class record, skipped");
-                continue;
-            }
-            lua_rawgeti(sc.L, -1, key);
-            if (lua_istable(sc.L, -1)) {
-                cls_t& r = cls_tbl::clss[key];
-                cls_tbl::read_cls(rd, r);
-                cls_tbl::add_derived(key, r);
-            } else {
-                rd.report(u"not a table, skipped");
-            }
-            lua_pop(sc.L, 1);
+    bool read = cls_lua::walk_recs("clss2", u"clss2", [](const cls_lua::rec_rd_t& rd, int32_t key) {
+        if (key > cls_id_max) {
+            rd.report(str_fmt(u"class id above 1000 would hide unit type %d, skipped", key - cls_u_tp_base));
+            return;
         }
-        cls_tbl::build_spl_lists();
-    }
-    lua_pop(sc.L, 1);
+        if (key == cls_any) {
+            rd.report(u"id -9 is the any-class record, skipped");
+            return;
+        }
+        cls_t& r = cls_tbl::clss[key];
+        cls_tbl::read_cls(rd, r);
+        cls_tbl::add_derived(key, r);
+    });
+    if (read) cls_tbl::build_spl_lists();
 }
 
 void clss_reset()

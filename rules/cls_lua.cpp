@@ -126,3 +126,28 @@ std::vector<int32_t> sorted_keys(const char16_t* table)
 }
 
 }  // namespace cls_lua
+
+namespace cls_lua {
+
+bool walk_recs(const char* global, const char16_t* name, const rec_fn& fn)
+{
+    sc_t& sc = script_context();
+    if (!sc.L) return false;
+    sc.push_global(global);
+    bool is_table = lua_istable(sc.L, -1);
+    if (is_table) {
+        for (int32_t key : sorted_keys(name)) {
+            rec_rd_t rd{name, key};
+            lua_rawgeti(sc.L, -1, key);
+            if (lua_istable(sc.L, -1))
+                fn(rd, key);
+            else
+                rd.report(u"not a table, skipped");
+            lua_pop(sc.L, 1);
+        }
+    }
+    lua_pop(sc.L, 1);
+    return is_table;
+}
+
+}  // namespace cls_lua

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -38,5 +39,11 @@ struct rec_rd_t {
 std::unique_ptr<std::array<text2_t, 10>> named_recs(const char* const (&keys)[10], const char16_t* table);
 // Number keys of the table on top, ascending; other keys are reported as skipped.
 std::vector<int32_t> sorted_keys(const char16_t* table);
+// Record function: reads the record table on top of the Lua stack.
+using rec_fn = std::function<void(const rec_rd_t& rd, int32_t id)>;
+// Walks the records of a global table in ascending id order: fn gets each record that is a table
+// (other entries are reported as skipped). False when the global is not a table. The stack is
+// left as found.
+bool walk_recs(const char* global, const char16_t* name, const rec_fn& fn);
 
 }  // namespace cls_lua

@@ -118,26 +118,6 @@ void read_size_list(const char* global, std::vector<nwpn_t>& out)
     if (lua_get_int_vec(global, v, 1) && !v.empty()) nwpns_parse(v, out, nwpn_mark_size);
 }
 
-// Walks the number-keyed records of a global table; fn reads the record on top.
-template <typename Fn>
-void walk_db(const char* global, const char16_t* name, Fn fn)
-{
-    sc_t& sc = script_context();
-    sc.push_global(global);
-    if (lua_istable(sc.L, -1)) {
-        for (int32_t key : cls_lua::sorted_keys(name)) {
-            cls_lua::rec_rd_t rd{name, key};
-            lua_rawgeti(sc.L, -1, key);
-            if (lua_istable(sc.L, -1))
-                fn(rd, key);
-            else
-                rd.report(u"not a table, skipped");
-            lua_pop(sc.L, 1);
-        }
-    }
-    lua_pop(sc.L, 1);
-}
-
 // Name of the text of "s_" + key.
 Str s_key_name(const char16_t* prefix, const Str& k) { return get_text(str_cat(Str(prefix), k)).n; }
 
@@ -147,15 +127,14 @@ void load_race_eds() { read_text_table_v(race_tbl::eds, u"race_eds"); }
 
 void load_races()
 {
-    sc_t& sc = script_context();
-    if (!sc.L) return;
+    if (!script_context().L) return;
     lua_get_int_vec("_races", races, 1);
     lua_get_int_vec("_races_pc", races_pc, 1);
     lua_get_int_vec("_races_pc_core", races_pc_core, 1);
     lua_get_int_vec("_races_pc_rd", races_pc_rd, 1);
     lua_get_int_vec("_races_npc_rd", races_npc_rd, 1);
     lua_get_int_vec("_race_skl_bnss", race_skl_bnss, 1);
-    race_tbl::walk_db("races", u"races", [](const cls_lua::rec_rd_t& rd, int32_t id) {
+    cls_lua::walk_recs("races", u"races", [](const cls_lua::rec_rd_t& rd, int32_t id) {
         race_t& r = race_tbl::recs[id];
         race_tbl::read_race(rd, r);
         if (r.major != 0) race_tbl::recs[r.major].minors.push_back(id);
@@ -170,7 +149,7 @@ void load_nwpns_drg_ancs()
     race_tbl::read_size_list("_zdr_nwpns_m", zdr_nwpns_m);
     race_tbl::read_size_list("_zdr_nwpns_l", zdr_nwpns_l);
     lua_get_int_vec("_drg_ancs", drg_ancs, 1);
-    race_tbl::walk_db("_drg_ancs_db", u"_drg_ancs_db", [](const cls_lua::rec_rd_t& rd, int32_t id) {
+    cls_lua::walk_recs("_drg_ancs_db", u"_drg_ancs_db", [](const cls_lua::rec_rd_t& rd, int32_t id) {
         drg_anc_rec& a = race_tbl::ancs[id];
         rd.s("k", a.k);
         rd.i("shp", a.shp);
@@ -182,7 +161,7 @@ void load_elm_tps()
 {
     if (!script_context().L) return;
     lua_get_int_vec("_elm_tps", elm_tps, 1);
-    race_tbl::walk_db("_elm_tps_db", u"_elm_tps_db", [](const cls_lua::rec_rd_t& rd, int32_t id) {
+    cls_lua::walk_recs("_elm_tps_db", u"_elm_tps_db", [](const cls_lua::rec_rd_t& rd, int32_t id) {
         elm_tp_rec& e = race_tbl::elms[id];
         rd.s("k", e.k);
         rd.i("dt", e.dt);
