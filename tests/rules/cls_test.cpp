@@ -408,7 +408,7 @@ TEST_F(ClsTest, BundledData)
             EXPECT_GT(c.bns_feat, 0) << id;
         }
     }
-    EXPECT_EQ(flags & 0x2bc1fu, 0x2bc1fu) << std::hex << flags;
+    EXPECT_EQ(flags & 0x2fc1fu, 0x2fc1fu) << std::hex << flags;
     EXPECT_TRUE(prep_arcane && known_arcane && divine_all && rings_set && rings_empty && profs_remove && adv10);
     for (const auto* l : {&fav_enms, &clss_core, &clss_adv, &clss_pc, &clss_pc_all, &clss_npc, &clss_mon,
                           &clss_spl_ico, &clss_robe, &clss_rng_cstr, &clss_cmn_mle, &clss_arc_lv, &clss_spl,
