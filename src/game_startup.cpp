@@ -14,9 +14,11 @@
 #include "maps/fov.h"
 #include "menus/cfg_keys.h"
 #include "menus/save_tree.h"
+#include "rules/cls.h"
 #include "rules/cond.h"
 #include "rules/hr.h"
 #include "rules/pwr.h"
+#include "rules/race.h"
 #include "startup_placeholders.h"
 
 void bind_toolkit()
@@ -50,18 +52,19 @@ void bind_game_startup()
     startup_bind(s::init_xp_tables, ph::init_xp_tables);
     startup_bind(s::load_house_rules, load_house_rules);
     startup_bind(s::load_alns_langs, ph::load_alns_langs);
-    startup_bind(s::load_u_tps, ph::load_u_tps);
-    startup_bind(s::load_u_sub_tps_text, ph::load_u_sub_tps_text);
+    cls_pwr_svc_bind();
+    startup_bind(s::load_u_tps, load_u_tps);
+    startup_bind(s::load_u_sub_tps_text, load_u_sub_tps_text);
     startup_bind(s::load_conds, load_conds);
     startup_bind(s::pwrs_init, pwrs_init);
     startup_bind(s::load_skls, ph::load_skls);
     startup_bind(s::load_itms, ph::load_itms);
     startup_bind(s::build_base_recipes, ph::build_base_recipes);
-    startup_bind(s::load_race_eds, ph::load_race_eds);
-    startup_bind(s::load_races, ph::load_races);
-    startup_bind(s::load_nwpns_drg_ancs, ph::load_nwpns_drg_ancs);
-    startup_bind(s::load_elm_tps, ph::load_elm_tps);
-    startup_bind(s::load_clss, ph::load_clss);
+    startup_bind(s::load_race_eds, load_race_eds);
+    startup_bind(s::load_races, load_races);
+    startup_bind(s::load_nwpns_drg_ancs, load_nwpns_drg_ancs);
+    startup_bind(s::load_elm_tps, load_elm_tps);
+    startup_bind(s::load_clss, load_clss);
     startup_bind(s::load_u_blds, ph::load_u_blds);
     startup_bind(s::load_faces, ph::load_faces);
     startup_bind(s::mons_init, ph::mons_init);
@@ -79,7 +82,7 @@ void bind_game_startup()
     startup_bind(s::load_adv_evts, ph::load_adv_evts);
     startup_bind(s::load_qsts, ph::load_qsts);
     startup_bind(s::load_guild_features, ph::load_guild_features);
-    startup_bind(s::complete_pwrs, ph::complete_pwrs);
+    startup_bind(s::complete_pwrs, pwrs_finish);
     startup_bind(s::add_link_handler, ph::add_hlp_link_handler);
 
     cleanup_bind(cleanup_step::free_pwrs, pwrs_free);

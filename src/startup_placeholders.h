@@ -12,16 +12,9 @@ void load_wld_sites_text();
 void load_rule_tables();
 void init_xp_tables();
 void load_alns_langs();
-void load_u_tps();
-void load_u_sub_tps_text();
 void load_skls();
 void load_itms();
 void build_base_recipes();
-void load_race_eds();
-void load_races();
-void load_nwpns_drg_ancs();
-void load_elm_tps();
-void load_clss();
 void load_u_blds();
 void load_faces();
 void mons_init();
@@ -39,7 +32,6 @@ void load_business_types();
 void load_adv_evts();
 void load_qsts();
 void load_guild_features();
-void complete_pwrs();
 void add_hlp_link_handler();
 
 // Clean-ups after the frame's shutdown: nothing yet.

@@ -1,0 +1,153 @@
+// Field readers of the class and race loaders.
+#include "rules/cls_lua.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/debug_out.h"
+#include "base/lua_sc.h"
+#include "rules/rec_ptrs.h"
+
+namespace cls_lua {
+
+namespace {
+
+// Field name as a wide text for messages.
+Str field_name(const char* name)
+{
+    Str n;
+    n.append_ansi(name);
+    return n;
+}
+
+}  // namespace
+
+void rec_rd_t::report(const Str& what) const { debug_print(str_fmt(u"%s[%d]: %s", table, id, what)); }
+
+bool rec_rd_t::i(const char* name, int32_t& out) const
+{
+    sc_t& sc = script_context();
+    lua_getfield(sc.L, -1, name);
+    bool ok = false;
+    if (lua_isnumber(sc.L, -1)) {
+        out = lua_num_to_int(lua_tonumber(sc.L, -1));
+        ok = true;
+    } else if (!lua_isnil(sc.L, -1)) {
+        report(str_fmt(u"field \"%s\" is not a number, ignored", field_name(name)));
+    }
+    lua_pop(sc.L, 1);
+    return ok;
+}
+
+bool rec_rd_t::u(const char* name, uint32_t& out) const
+{
+    int32_t v = 0;
+    if (!i(name, v)) return false;
+    out = static_cast<uint32_t>(v);
+    return true;
+}
+
+bool rec_rd_t::s(const char* name, Str& out) const
+{
+    sc_t& sc = script_context();
+    lua_getfield(sc.L, -1, name);
+    bool ok = false;
+    int t = lua_type(sc.L, -1);
+    if (t == LUA_TSTRING || t == LUA_TNUMBER) {
+        ok = sc.to_str(out, -1);
+    } else if (t != LUA_TNIL) {
+        report(str_fmt(u"field \"%s\" is not a text, ignored", field_name(name)));
+    }
+    lua_pop(sc.L, 1);
+    return ok;
+}
+
+// Reads a list or map field of the record on top with a reader of the script context; the value
+// is replaced only when the field is readable.
+template <typename T>
+bool read_coll(const rec_rd_t& rd, const char* name, T& out, bool (sc_t::*reader)(T&, int), const char16_t* what)
+{
+    sc_t& sc = script_context();
+    lua_getfield(sc.L, -1, name);
+    bool ok = false;
+    if (!lua_isnil(sc.L, -1)) {
+        T v;
+        ok = (sc.*reader)(v, -1);
+        if (ok)
+            out = std::move(v);
+        else
+            rd.report(str_fmt(u"field \"%s\" is not %s, ignored", field_name(name), what));
+    }
+    lua_pop(sc.L, 1);
+    return ok;
+}
+
+bool rec_rd_t::iv(const char* name, std::vector<int32_t>& out) const
+{
+    return read_coll(*this, name, out, &sc_t::to_int_vec, u"a number list");
+}
+
+bool rec_rd_t::ivm(const char* name, std::map<int32_t, std::vector<int32_t>>& out) const
+{
+    return read_coll(*this, name, out, &sc_t::to_int_vec_map, u"a table of levels");
+}
+
+std::unique_ptr<std::array<text2_t, 10>> named_recs(const char* const (&keys)[10], const char16_t* table)
+{
+    auto recs = std::make_unique<std::array<text2_t, 10>>();
+    for (size_t k = 0; k < recs->size(); ++k) (*recs)[k].k.assign_utf8(keys[k]);
+    lua_read_text_table(table, text_rec_ptrs(recs->data(), recs->size()), false);
+    return recs;
+}
+
+std::vector<int32_t> sorted_keys(const char16_t* table)
+{
+    sc_t& sc = script_context();
+    std::vector<int32_t> keys;
+    lua_State* L = sc.L;
+    lua_pushnil(L);
+    while (lua_next(L, -2) != 0) {
+        if (lua_type(L, -2) == LUA_TNUMBER) {
+            double d = lua_tonumber(L, -2);
+            if (d == std::floor(d) && d >= -2147483648.0 && d <= 2147483647.0) {
+                keys.push_back(static_cast<int32_t>(d));
+                lua_pop(L, 1);
+                continue;
+            }
+        }
+        lua_pushvalue(L, -2);  // a copy: converting the key itself would break lua_next
+        Str key;
+        sc.to_str(key, -1);
+        lua_pop(L, 2);
+        debug_print(str_fmt(u"%s: key \"%s\" is not an id, skipped", table, key));
+    }
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+}  // namespace cls_lua
+
+namespace cls_lua {
+
+bool walk_recs(const char* global, const char16_t* name, const rec_fn& fn)
+{
+    sc_t& sc = script_context();
+    if (!sc.L) return false;
+    sc.push_global(global);
+    bool is_table = lua_istable(sc.L, -1);
+    if (is_table) {
+        for (int32_t key : sorted_keys(name)) {
+            rec_rd_t rd{name, key};
+            lua_rawgeti(sc.L, -1, key);
+            if (lua_istable(sc.L, -1))
+                fn(rd, key);
+            else
+                rd.report(u"not a table, skipped");
+            lua_pop(sc.L, 1);
+        }
+    }
+    lua_pop(sc.L, 1);
+    return is_table;
+}
+
+}  // namespace cls_lua
