@@ -15,6 +15,9 @@
 #include "menus/cfg_keys.h"
 #include "menus/save_tree.h"
 #include "rules/cond.h"
+#include "rules/langs.h"
+#include "rules/rconst.h"
+#include "rules/uflags.h"
 #include "startup_placeholders.h"
 
 void bind_toolkit()
@@ -44,13 +47,22 @@ void bind_game_startup()
     startup_bind(s::init_rnd_grid, rand_table_init);
     startup_bind(s::load_volumes, load_volumes);
     startup_bind(s::load_wld_sites_text, ph::load_wld_sites_text);
-    startup_bind(s::load_rule_tables, ph::load_rule_tables);
+    startup_bind(s::load_rule_tables, load_rule_tables);
     startup_bind(s::init_xp_tables, ph::init_xp_tables);
     startup_bind(s::load_house_rules, ph::load_house_rules);
-    startup_bind(s::load_alns_langs, ph::load_alns_langs);
+    startup_bind(s::load_alns_langs, load_alns_langs);
     startup_bind(s::load_u_tps, ph::load_u_tps);
     startup_bind(s::load_u_sub_tps_text, ph::load_u_sub_tps_text);
     startup_bind(s::load_conds, load_conds);
+    // Conditions name the kinds of creatures they are specific to with the creature-flag words.
+    cond_hooks().crt_flags = [](std::u16string_view names) {
+        return static_cast<int32_t>(uf_parse(std::u16string(names).c_str()));
+    };
+    cond_hooks().crt_names = [](int32_t flags) {
+        Str s;
+        uf_mask_text(s, static_cast<uint32_t>(flags));
+        return s;
+    };
     startup_bind(s::pwrs_init, ph::pwrs_init);
     startup_bind(s::load_skls, ph::load_skls);
     startup_bind(s::load_itms, ph::load_itms);

@@ -24,10 +24,8 @@ main_menu_scene_t* main_menu = nullptr;  // made on the first show, owned by the
 }  // namespace
 
 void load_wld_sites_text() {}
-void load_rule_tables() {}
 void init_xp_tables() {}
 void load_house_rules() {}
-void load_alns_langs() {}
 void load_u_tps() {}
 void load_u_sub_tps_text() {}
 void pwrs_init() {}

@@ -9,10 +9,8 @@ namespace placeholder {
 
 // Loaders and the help link handler: nothing yet.
 void load_wld_sites_text();
-void load_rule_tables();
 void init_xp_tables();
 void load_house_rules();
-void load_alns_langs();
 void load_u_tps();
 void load_u_sub_tps_text();
 void pwrs_init();
