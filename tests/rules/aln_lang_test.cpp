@@ -36,7 +36,7 @@ TEST_F(AlnLangTest, AlignmentsKeepValidKeyedRecordsAndReportTheRest)
           [2] = { k = "a2" },
           [3] = { k = "grp", n = "Group", ns = { 1, 2 } },
           [4] = { n = "No key" },
-          [5] = { k = "wide", ns = { 5, 32, -1 } },
+          [5] = { k = "wide", ns = { 5, 31, 32, -1 } },
           [6] = { k = "bad_ns", ns = "x" },
           [7] = "not a table",
           [20] = { k = "any", ns = { 1, 2, 5 } },
@@ -56,7 +56,7 @@ TEST_F(AlnLangTest, AlignmentsKeepValidKeyedRecordsAndReportTheRest)
     };
     const case_t cases[] = {
         {1, "a1", "One", 0x2},          {2, "a2", "Text Missing", 0x4}, {3, "grp", "Group", 0x6},
-        {4, "", "", 0},                 {5, "wide", "Text Missing", 0x20}, {6, "bad_ns", "Text Missing", 0x40},
+        {4, "", "", 0},                 {5, "wide", "Text Missing", 0x80000020}, {6, "bad_ns", "Text Missing", 0x40},
         {7, "", "", 0},                 {20, "any", "Text Missing", 0x26}, {21, "", "", 0},
         {0, "", "", 0},                 {-1, "", "", 0},
     };
@@ -68,7 +68,7 @@ TEST_F(AlnLangTest, AlignmentsKeepValidKeyedRecordsAndReportTheRest)
     }
     EXPECT_EQ(u8(u_aln_by_id(1).d), "Text Missing");
     EXPECT_EQ(u_aln_by_id(1).ns, (std::vector<int32_t>{1})) << "no \"ns\": the own id";
-    EXPECT_EQ(u_aln_by_id(5).ns, (std::vector<int32_t>{5, 32, -1})) << "kept as read; only the mask skips";
+    EXPECT_EQ(u_aln_by_id(5).ns, (std::vector<int32_t>{5, 31, 32, -1})) << "kept as read; only the mask skips";
 
     for (const char16_t* line : {u"u_alns[4]: no \"k\"", u"u_alns[5]: \"ns\" value 32", u"u_alns[5]: \"ns\" value -1",
                                  u"u_alns[6]: \"ns\"", u"u_alns[7]: not a table", u"u_alns[21]: not an id",
