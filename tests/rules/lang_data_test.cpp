@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <set>
 
-#include "base/ini.h"
 #include "rules/aln.h"
 #include "rules/cid.h"
 #include "rules/langs.h"
@@ -15,17 +14,13 @@
 
 namespace {
 
-class BundledLangDataTest : public LuaTest {
+class BundledLangDataTest : public BundledRulesTest {
 protected:
     void SetUp() override
     {
-        LuaTest::SetUp();
-        sc.close();
-        std::filesystem::copy(test_env::bundled_program_dir() / "text", prog.path() / "text",
-                              std::filesystem::copy_options::recursive);
-        prog.write("config.ini", "[Main]\nlang=en\n");
+        BundledRulesTest::SetUp();
         debug_capture_t cap;
-        lua_open_all();
+        open_bundled(cap);
         ASSERT_NE(sc.L, nullptr);
         ASSERT_TRUE(cap.lines.empty()) << cap.all();
     }
@@ -36,8 +31,7 @@ protected:
         rule_consts_reset();
         cids_reset();
         uranks_reset();
-        LuaTest::TearDown();
-        config_close();
+        BundledRulesTest::TearDown();
     }
 };
 
