@@ -33,6 +33,8 @@ extern std::vector<int32_t> lans_rare;
 void load_langs();
 // Load alignments and languages: the start-up step (load_u_alns, then load_langs).
 void load_alns_langs();
+// Load languages and alignments: the same step under the rules' own name.
+inline void load_langs_alns() { load_alns_langs(); }
 // Language by id: the record of 0..24; a shared empty record otherwise.
 const lang_t& lang_by_id(int32_t id);
 // Languages reset: empty records and lists (tests).
