@@ -87,3 +87,13 @@ void uf_mask_text(Str& out, uint32_t mask)
         }
     out.drop_back(pm_cma_len);
 }
+
+void uf_specific_text(Str& out, uint32_t mask)
+{
+    if (mask == 0) return;
+    out.append(u" (");
+    out.append(get_text(u"s_specific_to").n);
+    out.append(pm_wsp);
+    uf_mask_text(out, mask);
+    out.append(u")");
+}

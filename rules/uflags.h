@@ -14,3 +14,6 @@ uint32_t uf_parse(const char16_t* text);
 Str uf_text(int32_t bit);
 // Unit flags mask text: appends the names of the mask's flags joined by the language's comma mark.
 void uf_mask_text(Str& out, uint32_t mask);
+// Unit flags specific text: for a mask other than 0 appends " (" + "s_specific_to" + word space +
+// the flags text + ")".
+void uf_specific_text(Str& out, uint32_t mask);

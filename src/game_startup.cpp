@@ -14,11 +14,16 @@
 #include "maps/fov.h"
 #include "menus/cfg_keys.h"
 #include "menus/save_tree.h"
+#include "rules/aln.h"
 #include "rules/cls.h"
 #include "rules/cond.h"
 #include "rules/hr.h"
+#include "rules/langs.h"
 #include "rules/pwr.h"
+#include "rules/pwr_facts.h"
 #include "rules/race.h"
+#include "rules/rconst.h"
+#include "rules/uflags.h"
 #include "startup_placeholders.h"
 
 void bind_toolkit()
@@ -38,6 +43,28 @@ void bind_toolkit()
     h.scroll_drag_active = [] { return scroll_drag_active; };
 }
 
+namespace {
+
+// The rule tables answer each other through hooks, so that each can be tested alone.
+void bind_rule_services()
+{
+    cls_pwr_svc_bind();
+    pwr_svc_t& p = pwr_svc();
+    p.aln_grps = [](int32_t aln) { return u_aln_by_id(aln).mask; };
+    p.aln_name = [](int32_t aln) { return u_aln_by_id(aln).n; };
+    p.hr_spl_cd = [] { return hr_spl_cd != 0; };
+    cls_hooks().def_pri_abis = [] { return def_pri_abis; };
+    race_hooks().hr_no_lv_adj = [] { return hr_no_lv_adj != 0; };
+    race_hooks().hr_abis_ex = [] { return hr_abis_ex != 0; };
+    hr_hooks_t& h = hr_hooks();
+    h.cls_name = [](int32_t c) { return cls_by_id(c).n; };
+    h.pwr_name = [](int32_t id) { return pwr_by_id(id).n; };
+    h.pwr_clss = [](int32_t id) { return pc_clss_granting(id); };
+    h.pwr_x_max = [](int32_t id) { return pwr_by_id(id).x_max; };
+}
+
+}  // namespace
+
 void bind_game_startup()
 {
     namespace ph = placeholder;
@@ -48,14 +75,23 @@ void bind_game_startup()
     startup_bind(s::init_rnd_grid, rand_table_init);
     startup_bind(s::load_volumes, load_volumes);
     startup_bind(s::load_wld_sites_text, ph::load_wld_sites_text);
-    startup_bind(s::load_rule_tables, ph::load_rule_tables);
+    startup_bind(s::load_rule_tables, load_rule_tables);
     startup_bind(s::init_xp_tables, ph::init_xp_tables);
     startup_bind(s::load_house_rules, load_house_rules);
-    startup_bind(s::load_alns_langs, ph::load_alns_langs);
-    cls_pwr_svc_bind();
+    startup_bind(s::load_alns_langs, load_alns_langs);
+    bind_rule_services();
     startup_bind(s::load_u_tps, load_u_tps);
     startup_bind(s::load_u_sub_tps_text, load_u_sub_tps_text);
     startup_bind(s::load_conds, load_conds);
+    // Conditions name the kinds of creatures they are specific to with the creature-flag words.
+    cond_hooks().crt_flags = [](std::u16string_view names) {
+        return static_cast<int32_t>(uf_parse(std::u16string(names).c_str()));
+    };
+    cond_hooks().crt_names = [](int32_t flags) {
+        Str s;
+        uf_mask_text(s, static_cast<uint32_t>(flags));
+        return s;
+    };
     startup_bind(s::pwrs_init, pwrs_init);
     startup_bind(s::load_skls, ph::load_skls);
     startup_bind(s::load_itms, ph::load_itms);

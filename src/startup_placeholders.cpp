@@ -24,9 +24,7 @@ main_menu_scene_t* main_menu = nullptr;  // made on the first show, owned by the
 }  // namespace
 
 void load_wld_sites_text() {}
-void load_rule_tables() {}
 void init_xp_tables() {}
-void load_alns_langs() {}
 void load_skls() {}
 void load_itms() {}
 void build_base_recipes() {}

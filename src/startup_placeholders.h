@@ -9,9 +9,7 @@ namespace placeholder {
 
 // Loaders and the help link handler: nothing yet.
 void load_wld_sites_text();
-void load_rule_tables();
 void init_xp_tables();
-void load_alns_langs();
 void load_skls();
 void load_itms();
 void build_base_recipes();

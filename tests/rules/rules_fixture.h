@@ -2,8 +2,10 @@
 // built-in tables are dropped before and after, so each test reads the texts afresh.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
+#include "base/ini.h"
 #include "base/lua_test_util.h"
 #include "base/str_test_util.h"
 #include "base/text_rec.h"
@@ -31,3 +33,24 @@ protected:
     static Str t(const char16_t* key) { return get_text(key).n; }
 };
 
+
+// Bundled rules test: the script context opened as the program opens it, from a copy of the bundled
+// text folder in the test's program folder; the configuration is closed afterwards.
+class BundledRulesTest : public LuaTest {
+protected:
+    void TearDown() override
+    {
+        LuaTest::TearDown();
+        config_close();
+    }
+    // Opens the bundled scripts; what they wrote to the developer output goes to cap.
+    void open_bundled(debug_capture_t& cap)
+    {
+        sc.close();
+        std::filesystem::copy(test_env::bundled_program_dir() / "text", prog.path() / "text",
+                              std::filesystem::copy_options::recursive);
+        prog.write("config.ini", "[Main]\nlang=en\n");
+        cap.lines.clear();
+        lua_open_all();
+    }
+};

@@ -51,24 +51,19 @@ TEST_F(UFlagsTextTest, MaskTextTakesOneCombinationThenSingleBits)
 }
 
 // The bundled start-up script loads the vocabulary file without complaint.
-class BundledVocabTest : public LuaTest {
+class BundledVocabTest : public BundledRulesTest {
 protected:
     void TearDown() override
     {
         rules_tables_reset();
-        LuaTest::TearDown();
-        config_close();
+        BundledRulesTest::TearDown();
     }
 };
 
 TEST_F(BundledVocabTest, MainScriptLoadsTheVocabularies)
 {
-    sc.close();
-    std::filesystem::copy(test_env::bundled_program_dir() / "text", prog.path() / "text",
-                          std::filesystem::copy_options::recursive);
-    prog.write("config.ini", "[Main]\nlang=en\n");
     debug_capture_t cap;
-    lua_open_all();
+    open_bundled(cap);
     ASSERT_NE(sc.L, nullptr);
     EXPECT_TRUE(cap.lines.empty()) << cap.all();
     rules_tables_reset();

@@ -1,0 +1,55 @@
+-- Rule constants that tune the rules, and the colour ids of coloured items.
+
+-- Ability score presets of the creation page, highest first; which one is powerful and which balanced.
+_pc_abis = {
+  { 18, 16, 14, 10, 10, 8 },
+  { 17, 15, 14, 12, 10, 8 },
+  { 16, 15, 14, 12, 12, 10 },
+  { 15, 14, 14, 13, 12, 11 },
+  { 14, 14, 14, 14, 13, 12 },
+}
+_pc_abis_pow = 0
+_pc_abis_bal = 3
+
+-- Experience speeds in percent by the speed setting 0 to 7 (4 is normal; the arena uses 6).
+_xp_spds = { 100, 40, 60, 80, 100, 125, 150, 200 }
+-- Weights of the rarity tiers 2 to 6 of random items.
+_rare_rates = { 50, 25, 14, 8, 3 }
+
+-- Monster equipment by rank: minion, normal, elite, solo.
+_mr_ench_maxs = { 1, 2, 3, 4 }
+_mr_wond_maxs = { 1, 2, 3, 4 }
+_mr_ench_factors = { 1, 2, 4, 6 }
+_mr_wond_factors = { 1, 2, 3, 5 }
+_mr_ench_dec_pcts = { 75, 50, 25, 10 }
+_mr_wond_dec_pcts = { 75, 50, 25, 10 }
+_mr_bns_dec_pcts = { 50, 25, 10, 0 }
+_mr_mw_pcts = { 10, 25, 50, 100 }
+_mr_cs_bow_pcts = { 10, 25, 50, 75 }
+_mr_mg_bow_pcts = { 5, 15, 30, 50 }
+_mr_top_itm_pcts = { 0, 5, 10, 25 }
+_mr_hr_pcts = { 5, 15, 30, 50 }
+_mr_elm_pcts = { 5, 10, 20, 40 }
+_mr_imm_tox_pcts = { 2, 5, 10, 20 }
+_mr_bnc_pcts = { 2, 5, 10, 20 }
+_mr_exc_enchs = { {}, {}, {}, {} }
+
+-- Abilities in the order classes fill them: strength, constitution, dexterity, wisdom, intelligence, charisma.
+def_pri_abis = { 0, 2, 1, 4, 3, 5 }
+
+-- Lowest and highest base of a random difficulty class.
+_rd_dc_rng = { 10, 20 }
+
+-- Colour ids: "k" names the picture variant and the text "s_col_" .. k, "c" is the colour (ARGB).
+cids = {
+  [1] = { k = "red", c = 0xFFC0392B },
+  [2] = { k = "blue", c = 0xFF2E6FD8 },
+  [3] = { k = "green", c = 0xFF2E9E4F },
+  [4] = { k = "brown", c = 0xFF8B5A2B },
+  [5] = { k = "black", c = 0xFF262626 },
+}
+s_col_red = "Red"
+s_col_blue = "Blue"
+s_col_green = "Green"
+s_col_brown = "Brown"
+s_col_black = "Black"

@@ -1,0 +1,66 @@
+// Record tables of the data scripts: the walk over their number keys.
+#include "rules/rec_walk.h"
+
+#include <cmath>
+
+#include "base/debug_out.h"
+#include "base/lua_sc.h"
+#include "base/str_fmt.h"
+
+namespace rec_walk {
+
+// The key on the stack at -2 as text, for the messages (converted on a copy, so the walk goes on).
+Str key_text(sc_t& sc)
+{
+    lua_pushvalue(sc.L, -2);
+    Str s;
+    if (lua_type(sc.L, -1) == LUA_TNUMBER || lua_type(sc.L, -1) == LUA_TSTRING)
+        sc.to_str(s, -1);
+    else
+        s.append_ansi(lua_typename(sc.L, lua_type(sc.L, -1)));
+    lua_pop(sc.L, 1);
+    return s;
+}
+
+}  // namespace rec_walk
+
+void lua_rec_note(const char* table, int32_t id, const char16_t* what)
+{
+    Str t;
+    t.append_ansi(table);
+    debug_print(str_fmt(u"%s[%d]: %s", t, id, what));
+}
+
+bool lua_recs_walk(const char* table, int32_t lo, int32_t hi, const rec_walk_fn& fn)
+{
+    sc_t& sc = script_context();
+    if (!sc.L) return false;
+    Str name;
+    name.append_ansi(table);
+    int top = lua_gettop(sc.L);
+    sc.push_global(table);
+    if (!lua_istable(sc.L, -1)) {
+        debug_print(str_fmt(u"%s: missing or not a table", name));
+        lua_settop(sc.L, top);
+        return false;
+    }
+    sc.walk([&] {
+        bool num = lua_type(sc.L, -2) == LUA_TNUMBER;
+        double k = num ? lua_tonumber(sc.L, -2) : 0;
+        if (!num || k != std::floor(k) || k < lo || k > hi) {
+            debug_print(str_fmt(u"%s[%s]: not an id from %d to %d, skipped", name, rec_walk::key_text(sc), lo, hi));
+            return true;
+        }
+        int32_t id = static_cast<int32_t>(k);
+        if (!lua_istable(sc.L, -1)) {
+            lua_rec_note(table, id, u"not a table, skipped");
+            return true;
+        }
+        int inner = lua_gettop(sc.L);
+        fn(id);
+        lua_settop(sc.L, inner);
+        return true;
+    });
+    lua_settop(sc.L, top);
+    return true;
+}

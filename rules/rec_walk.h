@@ -1,0 +1,17 @@
+// Walking the number-keyed record tables of the data scripts, with every skipped entry reported.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+// Record walk function: called with the record's id while its table is on top of the Lua stack.
+using rec_walk_fn = std::function<void(int32_t id)>;
+
+// Records walk: for every entry of the Lua global table whose key is a whole number from lo to hi
+// and whose value is a table, calls fn with that table on top. Other entries are skipped and
+// written to the developer output with the table's name and the entry's key. False (and a line)
+// when the global is missing or not a table. The Lua stack is left as found.
+bool lua_recs_walk(const char* table, int32_t lo, int32_t hi, const rec_walk_fn& fn);
+
+// Records note: one developer-output line about record id of a table: "<table>[<id>]: <what>".
+void lua_rec_note(const char* table, int32_t id, const char16_t* what);
