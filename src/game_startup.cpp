@@ -15,6 +15,7 @@
 #include "menus/cfg_keys.h"
 #include "menus/save_tree.h"
 #include "rules/cond.h"
+#include "rules/pwr.h"
 #include "startup_placeholders.h"
 
 void bind_toolkit()
@@ -51,7 +52,7 @@ void bind_game_startup()
     startup_bind(s::load_u_tps, ph::load_u_tps);
     startup_bind(s::load_u_sub_tps_text, ph::load_u_sub_tps_text);
     startup_bind(s::load_conds, load_conds);
-    startup_bind(s::pwrs_init, ph::pwrs_init);
+    startup_bind(s::pwrs_init, pwrs_init);
     startup_bind(s::load_skls, ph::load_skls);
     startup_bind(s::load_itms, ph::load_itms);
     startup_bind(s::build_base_recipes, ph::build_base_recipes);
@@ -80,7 +81,7 @@ void bind_game_startup()
     startup_bind(s::complete_pwrs, ph::complete_pwrs);
     startup_bind(s::add_link_handler, ph::add_hlp_link_handler);
 
-    cleanup_bind(cleanup_step::free_pwrs, ph::free_pwrs);
+    cleanup_bind(cleanup_step::free_pwrs, pwrs_free);
     cleanup_bind(cleanup_step::end_game_cleanup, ph::end_game_cleanup);
     cleanup_bind(cleanup_step::npc_reg_clear, ph::npc_reg_clear);
     cleanup_bind(cleanup_step::cfg_store_main, write_main_config);

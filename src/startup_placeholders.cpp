@@ -30,7 +30,6 @@ void load_house_rules() {}
 void load_alns_langs() {}
 void load_u_tps() {}
 void load_u_sub_tps_text() {}
-void pwrs_init() {}
 void load_skls() {}
 void load_itms() {}
 void build_base_recipes() {}
@@ -59,7 +58,6 @@ void load_guild_features() {}
 void complete_pwrs() {}
 void add_hlp_link_handler() {}
 
-void free_pwrs() {}
 void end_game_cleanup() {}
 void npc_reg_clear() {}
 

@@ -1,0 +1,101 @@
+// What the power rules read from outside the power table: a read-only view of a unit, and the
+// services of the class, alignment, skill, item and house-rule tables, filled at start-up by
+// their owners. Empty services give neutral answers.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "base/str.h"
+
+class Pwr;
+
+// Unit facts: the read-only view of a unit that the power prerequisites and proficiencies test.
+class u_facts_t {
+public:
+    virtual ~u_facts_t() = default;
+
+    // Level: the character level.
+    virtual int32_t lv() const = 0;
+    // Rank: the unit rank (4 refuses powers 13 and 1509).
+    virtual int32_t rank() const = 0;
+    // Class ids: the unit's classes in its class/level view.
+    virtual std::vector<int32_t> cls_ids() const = 0;
+    // Class level: the unit's level in a class (0 none).
+    virtual int32_t class_level(int32_t cls) const = 0;
+    // Class level, advanced: the level in a class plus the levels of the classes that advance it.
+    virtual int32_t cls_lv_adv(int32_t cls) const = 0;
+    // Base attack bonus.
+    virtual int32_t bab() const = 0;
+    // Caster level.
+    virtual int32_t caster_lv() const = 0;
+    // Ability score 0..5 (str, dex, con, int, wis, cha).
+    virtual int32_t abi(int32_t i) const = 0;
+    // Knows power: the powers part holds the power.
+    virtual bool knows_pwr(int32_t pwr) const = 0;
+    // Power count: how many times the unit took the power (0 none).
+    virtual int32_t pwr_count(int32_t pwr) const = 0;
+    // Power day uses: the unit's uses per day of a power.
+    virtual int32_t pwr_day_uses(int32_t pwr) const = 0;
+    // Sneak-attack dice.
+    virtual int32_t snk_atk_dice() const = 0;
+    // Skill requirement ok: ranks in a skill (or the best of a skill group) reach min.
+    virtual bool skl_req_ok(int32_t skl, int32_t min) const = 0;
+    // Language count: languages the unit speaks.
+    virtual int32_t lang_count() const = 0;
+    // Natural weapon count.
+    virtual int32_t nwpn_count() const = 0;
+    // Alignment id (0 none).
+    virtual int32_t aln() const = 0;
+    // Has school spell: knows a spell of a school whose level equals the given level.
+    virtual bool has_school_spl(int32_t school, int32_t level) const = 0;
+    // Has max-ring spell: for a class of the kind's list (1 arcane, 3 every casting class), knows a
+    // spell of the highest ring that class reaches at the unit's advanced level in it.
+    virtual bool has_max_ring_spl(int32_t kind) const = 0;
+    // Has power choice: the choice list of a choosing power (1617, 1618) is not empty.
+    virtual bool has_pwr_choice(int32_t pwr) const = 0;
+    // Race spell-like: the unit's race lists the power among its spell-like powers ("spks0").
+    virtual bool race_spk0(int32_t pwr) const = 0;
+    // Race weapon ok: the race makes the unit proficient with a template of a proficiency kind.
+    virtual bool race_wpn_ok(int32_t tmpl, int32_t kind) const = 0;
+};
+
+// Item proficiency info: what an item template tells the proficiency powers.
+struct itm_prof_info_t {
+    int32_t kind = 0;  // template kind: 1 weapon, 2 shield, 4 armour
+    int32_t prof = 0;  // proficiency class of a weapon
+    int32_t grp = 0;   // weapon group
+    int32_t cat = 0;   // armour or shield category
+};
+
+// Power services: answers of other rule tables that the power records need.
+struct pwr_svc_t {
+    // Class ring level: the class level at which class c reaches spell ring r.
+    std::function<int32_t(int32_t r, int32_t c)> cls_ring_lv;
+    // Player-class levels of a power: appends each class of "_clss_pc_all" granting it and the level.
+    std::function<void(int32_t pwr, std::vector<int32_t>& clss, std::vector<int32_t>& lvs)> pc_clss_lvs;
+    // Class is in "_clss_pc_all".
+    std::function<bool(int32_t c)> cls_in_pc_all;
+    // Class name.
+    std::function<Str(int32_t c)> cls_name;
+    // Class casts spells (in the class list "clss_spl").
+    std::function<bool(int32_t c)> cls_is_caster;
+    // Alignment group bits.
+    std::function<uint32_t(int32_t aln)> aln_grps;
+    // Alignment name.
+    std::function<Str(int32_t aln)> aln_name;
+    // Skill name.
+    std::function<Str(int32_t skl)> skl_name;
+    // Damage-reduction material text of a number.
+    std::function<Str(int32_t n)> dr_mat_text;
+    // Item template's proficiency info.
+    std::function<itm_prof_info_t(int32_t tmpl)> itm_prof_info;
+    // House rule "hr_spl_cd": spells cool down instead of counting daily uses.
+    std::function<bool()> hr_spl_cd;
+    // Card texts of a power, built by the character screens: the body and the action text.
+    std::function<Str(const Pwr& p)> body_text;
+    std::function<Str(const Pwr& p)> act_text;
+};
+// Power services: the one set.
+pwr_svc_t& pwr_svc();
