@@ -92,7 +92,7 @@ spell(720, { k = "spl_call_beast", n = "Call Beast", d = "A wild animal answers 
 
 -- Spells, ring 4.
 spell(721, { k = "spl_hail", n = "Hailstorm", d = "Hail pounds the area and the ground stays slick with ice for a while.", lv = 4, clss = cls_arcane, lvs = { 10, 4 }, school = sch_evo, rng = 12, aoe = 3, area_dur = "1d4", dmgs = "3d6b;2d6c", cd = 4 })
-spell(722, { k = "spl_venom_touch", n = "Venom Touch", d = "Your touch fills a foe's blood with venom.", lv = 4, clss = cls_divine, school = sch_necro, atk = 3, def = 2, rng = 1, dmgs = "1d10t", conds = "poison,,,1d4" })
+spell(722, { k = "spl_venom_touch", n = "Venom Touch", d = "Your touch fills a foe's blood with venom.", lv = 4, clss = cls_divine, school = sch_necro, atk = 3, def = 2, rng = 1, dmgs = "1d10t", conds = "poison;con_dmg,,,1d4" })
 spell(723, { k = "spl_stone_skin", n = "Stone Skin", d = "Your skin turns as hard as granite and turns aside the next blows.", lv = 4, clss = cls_arcane, school = sch_abj, rng = 0, flags = 0x20000, cond_dur = -10, cond_flags = 0x20000, sev_v = 4, conds_self = "!spl_stone_skin,cl_m,,10" })
 
 -- Spells, ring 5.
@@ -114,7 +114,7 @@ spell(732, { k = "spl_thunder_clap", n = "Thunder Clap", d = "A clap of thunder 
 spell(733, { k = "spl_blade_storm", n = "Storm of Blades", d = "Spinning blades of light cut and stab everyone in the area.", lv = 8, clss = cls_divine, school = sch_evo, atk = 5, def = 3, rng = 8, aoe = 2, dmgs = "1d6/1+0/15+0s;1d6/1+0/15+0p" })
 
 -- Spells, ring 9.
-spell(734, { k = "spl_word_ending", n = "Word of Ending", d = "A single word that ends a life.", lv = 9, clss = cls_arcane, school = sch_necro, atk = 5, def = 2, rng = 8, dmgs = "P100" })
+spell(734, { k = "spl_word_ending", n = "Word of Ending", d = "A single word that ends a life.", lv = 9, clss = cls_arcane, school = sch_necro, atk = 5, def = 2, rng = 8, dmgs = "P100v" })
 spell(735, { k = "spl_quake", n = "Quake", d = "The whole battlefield heaves and splits.", lv = 9, clss = cls_divine, school = sch_trans, atk = 5, def = 3, rng = 64, aoe = -4, dmgs = "20d6b", conds = "prone,1" })
 
 -- Actions that cast a spell: wands, draughts, scrolls and innate gifts.
@@ -130,7 +130,7 @@ pwrs2[856] = { k = "tr_innate_shroud", n = "Innate Shroud", d = "The creature ca
 pwrs2[800] = { k = "act_power_strike", n = "Power Strike", d = "A slow, crushing blow that deals double weapon damage.", cost = 3, rng = 1, atk = 1, def = 1, dmgs = "W2", cd = 3, cat = 6 }
 pwrs2[801] = { k = "act_heavy_throw", n = "Heavy Throw", d = "Hurl your weapon with all your might.", cost = 3, rng = -1, atk = 2, def = 1, dmgs = "W1;1d6p", cd = 2, cat = 8, flags = 0x80000 }
 pwrs2[802] = { k = "act_drain_touch", n = "Draining Touch", d = "A cold touch that drains life even when it barely grazes.", cost = 3, rng = 1, atk = 3, def = 8, dmgs = "1d6n;~1d4n" }
-pwrs2[803] = { k = "act_spit_venom", n = "Spit Venom", d = "A jet of venom at a nearby foe.", cost = 3, rng = 4, atk = 4, def = 8, dmgs = "1d6t", conds = "poison,,,1", uses = 1, v = 3 }
+pwrs2[803] = { k = "act_spit_venom", n = "Spit Venom", d = "A jet of venom at a nearby foe.", cost = 3, rng = 4, atk = 4, def = 8, dmgs = "1d6t", conds = "poison", uses = 1, v = 3 }
 pwrs2[804] = { k = "act_dread_gaze", n = "Dread Gaze", d = "A stare that fills a foe with fear.", cost = 3, rng = 4, atk = 5, def = 4, conds = "fear_s,m", cd = 3 }
 pwrs2[805] = { k = "act_trip", n = "Trip", d = "Sweep a foe off its feet.", cost = 3, rng = 1, atk = 6, def = 5, conds = "prone", cat = 10 }
 pwrs2[806] = { k = "act_grapple", n = "Grapple", d = "Seize a foe and hold it fast.", cost = 3, rng = 1, atk = 6, def = 5, conds = "grappled,btl", cat = 10 }
@@ -164,7 +164,7 @@ pwrs2[355] = { k = "cf_deflect", n = "Deflect Missiles", d = "Knock an arrow out
 pwrs2[382] = { k = "cf_open_hand", n = "Open Hand", d = "Your fists are weapons; more blows come with practice.", flags = cf, cat = 2 }
 pwrs2[384] = { k = "cf_inner_poise", n = "Inner Poise", d = "Calm insight guards you as well as armour.", flags = cf, cat = 2 }
 pwrs2[387] = { k = "cf_spirit_fist", n = "Spirit Fist", d = "Your unarmed blows overcome more kinds of defences as you rise.", flags = cf, cat = 2 }
-pwrs2[390] = { k = "cf_mend_body", n = "Mend the Body", d = "Heal your own wounds by will alone.", cost = 3, rng = 0, atk = 10, flags = cf + 0x20000, uses = 1, dmgs = "C", cat = 2 }
+pwrs2[390] = { k = "cf_mend_body", n = "Mend the Body", d = "Heal your own wounds by will alone.", cost = 3, rng = 0, atk = 10, flags = cf + 0x20000, uses = 1, dmgs = "Ce", cat = 2 }
 pwrs2[393] = { k = "cf_mind_magic", n = "Mind over Magic", d = "Spells aimed at you often fail.", flags = cf, v = 10, cat = 2 }
 pwrs2[394] = { k = "cf_still_palm", n = "Stilling Palm", d = "A touch that can stop a heart some time later.", flags = cf, uses = 1, kws = 0x2000, cond_dur = 10000, cond_flags = 0x400, sev_lv = 3, sev_v = 8, cat = 2 }
 pwrs2[398] = { k = "cf_body_stone", n = "Body of Stone", d = "Your body has become as hard as the mountain.", flags = cf, v = 10, cat = 2 }
