@@ -6,30 +6,13 @@
 #include <map>
 #include <vector>
 
-#include "base/debug_out.h"
 #include "base/lua_sc.h"
 #include "base/text_rec.h"
-
-namespace {
-
-// Stops a script that runs too long.
-void stop_hook(lua_State* L, lua_Debug*) { luaL_error(L, "instruction limit"); }
-
-}  // namespace
+#include "fuzz_script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static bool quiet = (debug_sink_set([](std::u16string_view) {}), true);
-    (void)quiet;
+    if (!fuzz_run_script(data, size)) return 0;
     sc_t& sc = script_context();
-    sc.close();
-    sc.L = luaL_newstate();
-    if (!sc.L) return 0;
-    lua_sethook(sc.L, stop_hook, LUA_MASKCOUNT, 100000);
-    if (luaL_loadbuffer(sc.L, reinterpret_cast<const char*>(data), size, "=fuzz") == 0)
-        sc.pcall(0, 0);
-    else
-        lua_pop(sc.L, 1);
-    lua_sethook(sc.L, nullptr, 0, 0);
     lua_pushvalue(sc.L, LUA_GLOBALSINDEX);
     std::vector<Str> names;
     sc.walk([&] {

@@ -2,6 +2,7 @@
 // level and class queries of one record and the proficiency powers.
 #include "rules/pwr.h"
 
+#include <bitset>
 #include <map>
 #include <memory>
 #include <string>
@@ -265,14 +266,17 @@ int32_t pwr_parent(const Pwr& p)
 
 int32_t pwr_depth(const Pwr& p)
 {
-    // The data may hold a cycle of prerequisites: the walk ends where a power repeats.
-    std::vector<int32_t> seen{p.id};
+    // The data may hold a cycle of prerequisites: the walk ends where a power repeats. Ids outside
+    // the table lead to the default record, which has no parent.
+    std::bitset<pwr_tbl_size> seen;
+    auto in_tbl = [](int32_t id) { return id >= 0 && id < pwr_tbl_size; };
+    if (in_tbl(p.id)) seen.set(static_cast<size_t>(p.id));
     const Pwr* cur = &p;
     int32_t d = 0;
     while (!(cur->flags2 & pwf2_no_depth)) {
         int32_t par = pwr_parent(*cur);
-        if (par == 0 || std::find(seen.begin(), seen.end(), par) != seen.end()) break;
-        seen.push_back(par);
+        if (par == 0 || (in_tbl(par) && seen.test(static_cast<size_t>(par)))) break;
+        if (in_tbl(par)) seen.set(static_cast<size_t>(par));
         ++d;
         cur = &pwr_by_id(par);
     }

@@ -85,7 +85,8 @@ protected:
     Pwr& mk(int32_t id, bool act = false) { return *pwr_new(id, act); }
     act_t& mk_act(int32_t id) { return static_cast<act_t&>(*pwr_new(id, true)); }
 
-    // Expands "{key}" into the name of the text key, so expectations follow the cached texts.
+    // Expands "{key}" into the name of the text key and "{key|n}" into that text formatted with the
+    // number n ("{key|$t}" with the text t), so expectations follow the cached texts.
     static std::string expand(const std::string& s) {
         std::string out;
         for (size_t i = 0; i < s.size(); ++i) {
@@ -94,7 +95,15 @@ protected:
                 out.push_back(s[i]);
                 continue;
             }
-            out += u8(get_text(S(s.substr(i + 1, e - i - 1).c_str())).n);
+            std::string inner = s.substr(i + 1, e - i - 1);
+            size_t bar = inner.find('|');
+            const Str& text = get_text(S(inner.substr(0, bar).c_str())).n;
+            if (bar == std::string::npos) {
+                out += u8(text);
+            } else {
+                std::string arg = inner.substr(bar + 1);
+                out += u8(arg[0] == '$' ? str_fmt(text.c_str(), S(arg.c_str() + 1)) : str_fmt(text.c_str(), std::stoi(arg)));
+            }
             i = e;
         }
         return out;

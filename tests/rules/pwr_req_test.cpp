@@ -50,28 +50,6 @@ protected:
         mk(387).n = u"Shield";
         mk(334).n = u"Sneak";
     }
-    // Expects: "{key}" is the key's text, "{key|n}" the text formatted with n.
-    static std::string want(const std::string& s) {
-        std::string out;
-        for (size_t i = 0; i < s.size(); ++i) {
-            size_t e = s[i] == '{' ? s.find('}', i) : std::string::npos;
-            if (e == std::string::npos) {
-                out.push_back(s[i]);
-                continue;
-            }
-            std::string inner = s.substr(i + 1, e - i - 1);
-            size_t bar = inner.find('|');
-            if (bar == std::string::npos) {
-                out += expand("{" + inner + "}");
-            } else {
-                const Str& f = get_text(S(inner.substr(0, bar).c_str())).n;
-                std::string arg = inner.substr(bar + 1);
-                out += arg[0] == '$' ? u8(str_fmt(f.c_str(), S(arg.c_str() + 1))) : u8(str_fmt(f.c_str(), std::stoi(arg)));
-            }
-            i = e;
-        }
-        return out;
-    }
 };
 
 TEST_F(PwrReqTest, RequirementText)
@@ -126,13 +104,13 @@ TEST_F(PwrReqTest, RequirementText)
     for (const row_t& r : rows) {
         Pwr& p = mk(60);
         r.set(p);
-        std::string expect = r.text.empty() ? "" : want("<c=ty>{pre_req}: </c>" + r.text);
+        std::string expect = r.text.empty() ? "" : expand("<c=ty>{pre_req}: </c>" + r.text);
         EXPECT_EQ(u8(p.req_text()), expect) << r.what;
     }
     // An action has the same text.
     act_t& a = mk_act(61);
     a.bab = 3;
-    EXPECT_EQ(u8(a.req_text()), want("<c=ty>{pre_req}: </c>{s_bab} +3"));
+    EXPECT_EQ(u8(a.req_text()), expand("<c=ty>{pre_req}: </c>{s_bab} +3"));
 }
 
 TEST_F(PwrReqTest, RequiredPowersByFigure)

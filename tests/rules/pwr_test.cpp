@@ -171,7 +171,7 @@ TEST_F(PwrTest, IdListsAndDerivedLists)
     EXPECT_EQ(pwrs_potion, std::vector<int32_t>({126, 7, 126, 8}));
     EXPECT_EQ(potion_pwrs, std::vector<int32_t>({7, 8}));
     EXPECT_TRUE(misc_acts.empty());
-    // Only spells count for damage type 12; "f" is not type 12 here, so build one that is.
+    // "f" is not damage type 12: no spell is listed (SpellsOfDamageTypeTwelve lists one).
     EXPECT_TRUE(spls_dmg_pe.empty());
     EXPECT_EQ(pwrs_of_func(82).size(), 2u);
     EXPECT_EQ(pwrs_of_func(83), std::vector<int32_t>({20}));
