@@ -53,7 +53,7 @@ void bind_rule_services()
     p.aln_grps = [](int32_t aln) { return u_aln_by_id(aln).mask; };
     p.aln_name = [](int32_t aln) { return u_aln_by_id(aln).n; };
     p.hr_spl_cd = [] { return hr_spl_cd != 0; };
-    cls_hooks().def_pri_abis = [] { return def_pri_abis; };
+    cls_hooks().def_pri_abis = [] { return rc::def_pri_abis; };
     race_hooks().hr_no_lv_adj = [] { return hr_no_lv_adj != 0; };
     race_hooks().hr_abis_ex = [] { return hr_abis_ex != 0; };
     hr_hooks_t& h = hr_hooks();

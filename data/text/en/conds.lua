@@ -98,8 +98,6 @@ _conds_restoration_g_d = { 48, 51 }
 
 -- Texts of condition entries and durations.
 s_rmv = "Removes"
-s_specific_to = "only against"
-miss = "miss"
 s_dur_area = "while in the area"
 s_dur_rage = "while the rage lasts"
 s_dur_co_cl = "while concentrating"

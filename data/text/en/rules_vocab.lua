@@ -77,14 +77,13 @@ atks = {
 
 -- Words of the damage texts.
 dmg = "damage"
-miss = "also on a miss"
+miss = "miss"
 wpn_dmg = "Weapon damage"
 instant_death = "Instant death"
 s_heal_25_mhp = "Heals a quarter of maximum HP"
 s_self_sel = "Chosen by the user"
 s_tgt_chp = "of the target's current HP"
 s_tgt_mhp = "of the target's maximum HP"
-s_rd = "Damage reduction"
 
 -- Ranges and area shapes of actions.
 mov_spd = "Movement speed"
@@ -131,3 +130,36 @@ s_uf_non_ud = "all but undead"
 s_uf_non_cons = "all but constructs"
 s_uf_non_elm = "all but elementals"
 s_specific_to = "only against"
+
+-- Categories of powers, by the number of their "cat".
+pwr_cats = {
+  [0] = { k = "", n = "", d = "" },
+  [1] = { k = "cmn", n = "General", d = "Feats open to everyone." },
+  [2] = { k = "cls", n = "Class features", d = "Gifts that come with the levels of a class." },
+  [3] = { k = "spl", n = "Spellcasting", d = "Feats that shape how you cast spells." },
+  [4] = { k = "wpn", n = "Weapons", d = "Training with weapons and weapon groups." },
+  [5] = { k = "amr", n = "Armour", d = "Training with armour and shields." },
+  [6] = { k = "melee", n = "Melee", d = "Feats of close combat." },
+  [7] = { k = "tw", n = "Two weapons", d = "Fighting with a weapon in each hand." },
+  [8] = { k = "th", n = "Thrown weapons", d = "Throwing blades, axes and spears." },
+  [9] = { k = "range", n = "Ranged", d = "Shooting with bows and crossbows." },
+  [10] = { k = "cm", n = "Manoeuvres", d = "Trips, shoves, grapples and other tricks of battle." },
+  [11] = { k = "skl", n = "Skills", d = "Feats that sharpen your skills." },
+}
+
+-- Prerequisite texts of powers.
+pre_req = "Requires"
+s_pc_lv = "Character level"
+s_epic = "epic"
+s_bab = "Base attack"
+s_cl = "Caster level"
+s_x_per_day = "%d per day"
+s_x_langs = "%d languages"
+s_x_nwpns = "%d natural weapons"
+s_x_ua = "alignment %s"
+s_has_perm_sr = "Lasting spell resistance"
+s_has_som_9 = "A ninth-ring spell of the school"
+s_has_cst_max_spl = "A spell of your highest ring"
+s_has_acst_max_spl = "An arcane spell of your highest ring"
+auto_gained = "Gained automatically"
+s_miss_dmg_eff = "Half effect on a miss"

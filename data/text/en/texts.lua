@@ -53,7 +53,7 @@ s_cfg = "Settings"
 
 -- Page index control and dice buttons.
 s_act_bar_pg_tip = "Switch the page of the bar."
-s_rd = "Roll at random."
+s_rd = "Random"
 
 -- Message log, its tool bar and its dialog.
 scroll_top = "Scroll to the top"

@@ -1,0 +1,339 @@
+-- Power records by id (1 to 3999): orders, attacks, spells, actions, feats, class features and
+-- creature traits, with the id lists that the rules read by name. A record with "cost" is an action.
+--
+-- Numbers used throughout:
+--   cost: 1 free, 2 move, 3 standard, 4 full turn.
+--   cat: 0 none, 1 general, 2 class feature, 3 spellcasting, 4 weapons, 5 armour, 6 melee,
+--        7 two weapons, 8 thrown, 9 ranged, 10 manoeuvres, 11 skills.
+--   atk: 0 no roll, 1 melee, 2 ranged, 3 melee touch, 4 ranged touch, 5 spell, 6 manoeuvre,
+--        7 turning, 8 intimidation, 9 feint, 10 healing, 11 special.
+--   def: 0 none, 1 armour, 2 fortitude, 3 reflex, 4 will, 5 manoeuvre, 6 intimidation,
+--        7 sense motive, 8 touch, 9 flat-footed.
+--   rng: -12 movement speed, -1 weapon range, 0 self, 1 touch, 4 close, 8 medium, 12 long,
+--        64 and more the whole battlefield, other values squares.
+--   aoe: 0 one target, -1 burst, -2 spray, -3 line, -4 whole battlefield, -5 two targets,
+--        -6 three targets, -7 chain; a positive a covers (2a + 1) x (2a + 1) squares.
+--   flags: 0x4 and 0x20 no prerequisite line, 0x10 spell, 0x40 gained with a class level,
+--          0x10000 targets cells, 0x20000 helpful, 0x200000 undead only, 0x8000000 stacks.
+--   flags2: 0x1 works on cells, 0x20 a switch (action kind 2).
+--   uses: bit 0 limited uses per day, 0x100 limited uses per turn.
+--   func (handlers): 60 lasting spell resistance, 65 school focus, 70 hurt reaction, 80 light,
+--                    81 darkness, 82 and 83 summoning.
+--
+-- Spell lists: arcane spells go to classes 3 (prepares spells) and 12 (knows spells), divine
+-- spells to class 2; a few are shared with classes 8, 10 and 11 through "lvs" at their own rings.
+
+pwrs2 = {}
+
+-- Class bits of "clss".
+local cls_arcane = 0x1008  -- classes 3 and 12
+local cls_divine = 0x4     -- class 2
+
+-- Spell schools.
+local sch_abj, sch_conj, sch_div, sch_ench, sch_evo, sch_illu, sch_necro, sch_trans = 1, 2, 3, 4, 5, 6, 7, 8
+
+-- Every spell in the order the spell lists show them.
+_spl_ids = {}
+
+-- Adds a spell: the spell bit, the spellcasting category and a standard action unless given.
+local function spell(id, rec)
+  rec.flags = (rec.flags or 0) + 0x10
+  rec.cat = 3
+  rec.cost = rec.cost or 3
+  pwrs2[id] = rec
+  _spl_ids[#_spl_ids + 1] = id
+end
+
+-- Orders every unit can give in battle.
+pwrs2[1] = { k = "ord_move", n = "Move", d = "Walk to another square within your speed.", cost = 2, rng = -12, flags = 0x10000 }
+pwrs2[4] = { k = "ord_swap_wpns", n = "Change Weapons", d = "Put away what you hold and take up your other weapon set.", cost = 2, rng = 0, flags = 0x20000 }
+pwrs2[5] = { k = "ord_use_itm", n = "Use an Item", d = "Drink, read or wield an item from your belt.", cost = 3, rng = 0, flags = 0x20000 }
+pwrs2[6] = { k = "ord_delay", n = "Delay", d = "Let the others act first and take your turn at the end of the round.", cost = 1, rng = 0, flags = 0x20000 }
+pwrs2[10] = { k = "ord_end_turn", n = "End Turn", d = "Spend what is left of your turn catching your breath.", cost = 1, rng = 0, flags = 0x20000 }
+pwrs2[423] = { k = "ord_end_state", n = "Break Off", d = "End a stance or a fury of your own.", cost = 1, rng = 0, flags = 0x20000 }
+pwrs2[424] = { k = "ord_end_spell", n = "Dismiss Spell", d = "Let one of your own lasting spells fade.", cost = 1, rng = 0, flags = 0x20000 }
+
+-- The two basic attacks.
+pwrs2[2] = { k = "atk_melee", n = "Strike", d = "Attack an adjacent foe with the weapon in hand.", cost = 3, rng = 1, atk = 1, def = 1, dmgs = "W1", max_atks = 4, add_atk_lvs = 5 }
+pwrs2[3] = { k = "atk_ranged", n = "Shoot", d = "Loose a missile or throw a weapon at a foe in range.", cost = 3, rng = -1, atk = 2, def = 1, dmgs = "W1", max_atks = 4, add_atk_lvs = 5, flags = 0x80000 }
+
+-- Spells, ring 0.
+spell(700, { k = "spl_spark", n = "Spark", d = "A crackling spark leaps from your finger to a foe.", lv = 0, clss = cls_arcane, school = sch_evo, atk = 4, def = 8, rng = 8, dmgs = "1d3l" })
+spell(701, { k = "spl_frost_needle", n = "Frost Needle", d = "A sliver of ice flies at a nearby foe.", lv = 0, clss = cls_arcane, school = sch_evo, atk = 4, def = 8, rng = 4, dmgs = "1d3c" })
+spell(702, { k = "spl_glimmer", n = "Glimmer", d = "A patch of ground shines with a steady silver light.", lv = 0, clss = cls_arcane + cls_divine, school = sch_evo, rng = 8, aoe = 1, area_dur = "2d4", func = 80, flags = 0x10000, flags2 = 0x1 })
+spell(703, { k = "spl_stem_bleed", n = "Stem the Bleeding", d = "Closes the wounds of a dying ally so that it bleeds no more.", lv = 0, clss = cls_divine, school = sch_conj, rng = 1, flags = 0x20000, conds_del = { 98, 56 } })
+spell(704, { k = "spl_guiding_word", n = "Guiding Word", d = "A whispered word steadies an ally's aim.", lv = 0, clss = cls_divine, school = sch_div, rng = 4, flags = 0x20000, conds = "enhance,m,,1" })
+
+-- Spells, ring 1.
+spell(126, { k = "spl_mend", n = "Mend Wounds", d = "Warm light closes cuts and bruises.", lv = 1, clss = cls_divine, lvs = { 10, 1, 8, 1 }, school = sch_conj, atk = 10, rng = 1, flags = 0x20000, dmgs = "1d8+1/0+1/0+5e", u = "heals %s" })
+spell(705, { k = "spl_force_darts", n = "Force Darts", d = "Three darts of pure force strike foes you choose; they never miss.", lv = 1, clss = cls_arcane, school = sch_evo, rng = 8, aoe = -6, dmgs = "1d4+1g" })
+spell(706, { k = "spl_sleep_mist", n = "Sleep Mist", d = "A drowsy mist sends the weak-willed to sleep.", lv = 1, clss = cls_arcane, lvs = { 11, 1 }, school = sch_ench, atk = 5, def = 4, rng = 8, aoe = 1, conds = "sleep,cl_m" })
+spell(707, { k = "spl_ward_faith", n = "Ward of Faith", d = "Allies around you fight with holy confidence.", lv = 1, clss = cls_divine, lvs = { 8, 1 }, school = sch_ench, rng = 0, aoe = 2, flags = 0x20000 + 0x40000, conds = "bless,cl_m,h,1" })
+spell(708, { k = "spl_acid_spit", n = "Acid Spit", d = "A gob of acid burns a foe; it hurts more as you grow in power.", lv = 1, clss = cls_arcane, school = sch_conj, atk = 4, def = 8, rng = 8, dmgs = "1d6/2+0/5+0a" })
+spell(709, { k = "spl_thorn_snare", n = "Thorn Snare", d = "Thorny vines burst from the ground and hold whoever stands there.", lv = 1, clss = cls_divine, lvs = { 10, 1 }, school = sch_trans, atk = 5, def = 3, rng = 6, aoe = 1, area_dur = "1d4", flags2 = 0x1, conds = "entangled,cl_ma" })
+spell(731, { k = "spl_knit_iron", n = "Knit Iron", d = "Bent plates and cracked joints of a living statue mend.", lv = 1, clss = cls_arcane, school = sch_trans, atk = 10, rng = 1, flags = 0x20000, dmgs = "1d8+1/0+1/0+5r,cons" })
+spell(736, { k = "spl_grave_chill", n = "Grave Chill", d = "Your touch carries the cold of the tomb.", lv = 1, clss = cls_divine, school = sch_necro, atk = 3, def = 8, rng = 1, dmgs = "1d8n;~1d4n" })
+
+-- Spells, ring 2.
+spell(710, { k = "spl_flame_lash", n = "Flame Lash", d = "A whip of fire cracks across a nearby foe.", lv = 2, clss = cls_arcane, school = sch_evo, atk = 4, def = 8, rng = 4, dmgs = "2d6f", cd = 2 })
+spell(711, { k = "spl_sound_burst", n = "Sound Burst", d = "A deafening peal shakes everyone in the area.", lv = 2, clss = cls_divine, lvs = { 11, 2 }, school = sch_evo, atk = 5, def = 2, rng = 8, aoe = 1, dmgs = "1d8o", conds = "stun,1" })
+spell(712, { k = "spl_veil", n = "Veil", d = "You fade from sight until you attack.", lv = 2, clss = cls_arcane, lvs = { 11, 2 }, school = sch_illu, rng = 0, flags = 0x20000, conds_self = "invis,cl_m" })
+spell(713, { k = "spl_giant_vigor", n = "Giant's Vigor", d = "An ally's muscles swell with the strength of a giant.", lv = 2, clss = cls_arcane + cls_divine, school = sch_trans, rng = 1, flags = 0x20000, conds_add = { 65 } })
+spell(714, { k = "spl_hush", n = "Hush", d = "No sound can be made inside the area.", lv = 2, clss = cls_divine, lvs = { 11, 2 }, school = sch_illu, atk = 5, def = 4, rng = 8, aoe = 2, area_dur = 5, flags2 = 0x1, conds = "silence,cl" })
+spell(739, { k = "spl_servant", n = "Conjure Servant", d = "A small creature of smoke appears to fight for you.", lv = 2, clss = cls_arcane, school = sch_conj, rng = 4, func = 83, ns = { 1, 2, 3 }, v = 1, flags = 0x10000 })
+
+-- Spells, ring 3.
+spell(715, { k = "spl_fire_burst", n = "Fire Burst", d = "A bead of flame bursts into a ball of fire, one die per level.", lv = 3, clss = cls_arcane, school = sch_evo, atk = 5, def = 3, rng = 12, aoe = 2, dmgs = "1d6/1+0/10+0f", cd = 3 })
+spell(716, { k = "spl_lightning_line", n = "Lightning Line", d = "A stroke of lightning runs through every foe in a line.", lv = 3, clss = cls_arcane, school = sch_evo, atk = 5, def = 3, rng = 12, aoe = -3, dmgs = "1d6/1+0/10+0l" })
+spell(717, { k = "spl_hasten", n = "Hasten", d = "Up to three allies move and strike faster.", lv = 3, clss = cls_arcane, lvs = { 11, 3 }, school = sch_trans, rng = 8, aoe = -6, flags = 0x20000 + 0x40000, conds = "haste,cl" })
+spell(718, { k = "spl_cleanse", n = "Cleanse", d = "Drives sickness, poison and blindness from an ally.", lv = 3, clss = cls_divine, lvs = { 10, 3 }, school = sch_conj, rng = 1, flags = 0x20000, conds_del = { 1, 2, 22, 23, 24, 25 } })
+spell(719, { k = "spl_hold_foe", n = "Hold Foe", d = "Binds a foe's limbs; it may struggle free each round.", lv = 3, clss = cls_divine, school = sch_ench, atk = 5, def = 4, rng = 8, conds = "held,cl,r" })
+spell(720, { k = "spl_call_beast", n = "Call Beast", d = "A wild animal answers your call and fights beside you.", lv = 3, clss = cls_divine, lvs = { 10, 2 }, school = sch_conj, rng = 4, func = 82, ns = { 4, 5 }, v = 1, flags = 0x10000 })
+
+-- Spells, ring 4.
+spell(721, { k = "spl_hail", n = "Hailstorm", d = "Hail pounds the area and the ground stays slick with ice for a while.", lv = 4, clss = cls_arcane, lvs = { 10, 4 }, school = sch_evo, rng = 12, aoe = 3, area_dur = "1d4", dmgs = "3d6b;2d6c", cd = 4 })
+spell(722, { k = "spl_venom_touch", n = "Venom Touch", d = "Your touch fills a foe's blood with venom.", lv = 4, clss = cls_divine, school = sch_necro, atk = 3, def = 2, rng = 1, dmgs = "1d10t", conds = "poison;con_dmg,,,1d4" })
+spell(723, { k = "spl_stone_skin", n = "Stone Skin", d = "Your skin turns as hard as granite and turns aside the next blows.", lv = 4, clss = cls_arcane, school = sch_abj, rng = 0, flags = 0x20000, cond_dur = -10, cond_flags = 0x20000, sev_v = 4, conds_self = "!spl_stone_skin,cl_m,,10" })
+
+-- Spells, ring 5.
+spell(165, { k = "spl_call_back", n = "Call Back the Fallen", d = "Calls a fallen ally back from the brink of death.", lv = 5, clss = cls_divine, school = sch_conj, rng = 1, flags = 0x20000, cd = 5, conds_del = { 98, 99 } })
+spell(724, { k = "spl_frost_fan", n = "Frost Fan", d = "A fan of freezing air spreads from your hands.", lv = 5, clss = cls_arcane, school = sch_evo, atk = 5, def = 3, rng = 4, aoe = -2, dmgs = "1d6/1+0/15+0c" })
+spell(725, { k = "spl_shroud", n = "Shroud of Night", d = "Unnatural darkness fills the area for a while.", lv = 5, clss = cls_arcane + cls_divine, school = sch_evo, rng = 8, aoe = 2, area_dur = "2d6", func = 81, flags = 0x10000, flags2 = 0x1 })
+
+-- Spells, ring 6.
+spell(726, { k = "spl_chain_bolt", n = "Chain Bolt", d = "A bolt leaps from foe to foe, one more for every three levels.", lv = 6, clss = cls_arcane, school = sch_evo, atk = 5, def = 3, rng = 12, aoe = -7, dmgs = "1d6/1+0/20+0l" })
+spell(727, { k = "spl_wither", n = "Withering Word", d = "A word of death takes half of what life a foe has left.", lv = 6, clss = cls_divine, school = sch_necro, atk = 5, def = 2, rng = 4, dmgs = "P50n" })
+spell(728, { k = "spl_renewal", n = "Renewal", d = "Restores a quarter of an ally's strength at once.", lv = 6, clss = cls_divine, lvs = { 10, 6 }, school = sch_conj, atk = 10, rng = 1, flags = 0x20000, dmgs = "H25" })
+
+-- Spells, ring 7.
+spell(729, { k = "spl_unmaking", n = "Unmaking Ray", d = "A grey ray tears at the very substance of a foe.", lv = 7, clss = cls_arcane, school = sch_trans, atk = 4, def = 8, rng = 8, dmgs = "10d6v" })
+spell(730, { k = "spl_holy_flame", n = "Holy Flame", d = "Pale fire that only the undead feel.", lv = 7, clss = cls_divine, school = sch_evo, atk = 5, def = 3, rng = 8, aoe = 2, flags = 0x200000, dmgs = "1d8/1+0/20+0e,ud" })
+
+-- Spells, ring 8.
+spell(732, { k = "spl_thunder_clap", n = "Thunder Clap", d = "A clap of thunder deafens and batters a wide area.", lv = 8, clss = cls_arcane, school = sch_evo, atk = 5, def = 2, rng = 12, aoe = 3, dmgs = "8d6o", conds = "~deaf,ma" })
+spell(733, { k = "spl_blade_storm", n = "Storm of Blades", d = "Spinning blades of light cut and stab everyone in the area.", lv = 8, clss = cls_divine, school = sch_evo, atk = 5, def = 3, rng = 8, aoe = 2, dmgs = "1d6/1+0/15+0s;1d6/1+0/15+0p" })
+
+-- Spells, ring 9.
+spell(734, { k = "spl_word_ending", n = "Word of Ending", d = "A single word that ends a life.", lv = 9, clss = cls_arcane, school = sch_necro, atk = 5, def = 2, rng = 8, dmgs = "P100v" })
+spell(735, { k = "spl_quake", n = "Quake", d = "The whole battlefield heaves and splits.", lv = 9, clss = cls_divine, school = sch_trans, atk = 5, def = 3, rng = 64, aoe = -4, dmgs = "20d6b", conds = "prone,1" })
+
+-- Actions that cast a spell: wands, draughts, scrolls and innate gifts.
+pwrs2[850] = { k = "itm_spark_wand", n = "Spark Wand", d = "A wand of sparks.", cost = 3, spl = 700 }
+pwrs2[851] = { k = "itm_mend_draught", n = "Mending Draught", d = "A draught that mends wounds.", cost = 3, spl = 126 }
+pwrs2[852] = { k = "itm_fire_scroll", n = "Scroll of Fire Burst", d = "A scroll that holds one fire burst.", cost = 3, spl = 715 }
+pwrs2[853] = { k = "itm_frost_staff", n = "Frost Staff", d = "A staff that breathes frost.", cost = 3, spl = 724 }
+pwrs2[854] = { k = "itm_vigor_tonic", n = "Vigor Tonic", d = "A tonic of giant strength.", cost = 3, spl = 713 }
+pwrs2[855] = { k = "itm_sleep_charm", n = "Sleep Charm", d = "A charm that sends foes to sleep.", cost = 3, spl = 706 }
+pwrs2[856] = { k = "tr_innate_shroud", n = "Innate Shroud", d = "The creature can call darkness at will.", cost = 3, spl = 725, t2 = 6, uses = 1, v = 3 }
+
+-- Other actions of characters and creatures.
+pwrs2[800] = { k = "act_power_strike", n = "Power Strike", d = "A slow, crushing blow that deals double weapon damage.", cost = 3, rng = 1, atk = 1, def = 1, dmgs = "W2", cd = 3, cat = 6 }
+pwrs2[801] = { k = "act_heavy_throw", n = "Heavy Throw", d = "Hurl your weapon with all your might.", cost = 3, rng = -1, atk = 2, def = 1, dmgs = "W1;1d6p", cd = 2, cat = 8, flags = 0x80000 }
+pwrs2[802] = { k = "act_drain_touch", n = "Draining Touch", d = "A cold touch that drains life even when it barely grazes.", cost = 3, rng = 1, atk = 3, def = 8, dmgs = "1d6n;~1d4n" }
+pwrs2[803] = { k = "act_spit_venom", n = "Spit Venom", d = "A jet of venom at a nearby foe.", cost = 3, rng = 4, atk = 4, def = 8, dmgs = "1d6t", conds = "poison", uses = 1, v = 3 }
+pwrs2[804] = { k = "act_dread_gaze", n = "Dread Gaze", d = "A stare that fills a foe with fear.", cost = 3, rng = 4, atk = 5, def = 4, conds = "fear_s,m", cd = 3 }
+pwrs2[805] = { k = "act_trip", n = "Trip", d = "Sweep a foe off its feet.", cost = 3, rng = 1, atk = 6, def = 5, conds = "prone", cat = 10 }
+pwrs2[806] = { k = "act_grapple", n = "Grapple", d = "Seize a foe and hold it fast.", cost = 3, rng = 1, atk = 6, def = 5, conds = "grappled,btl", cat = 10 }
+pwrs2[807] = { k = "cf_turn_dead", n = "Turn the Dead", d = "Holy power sears the undead around you.", cost = 3, rng = 0, aoe = 3, atk = 7, def = 4, u_flags = "ud", dmgs = "2d6e,ud", conds = "fear_f,m,,,ud", uses = 1, v = 3, flags = 0x40 + 0x200000, cat = 2 }
+pwrs2[808] = { k = "act_demoralize", n = "Demoralize", d = "Threats and a grim look shake a foe's nerve.", cost = 3, rng = 4, atk = 8, def = 6, conds = "fear_s,2", cat = 11 }
+pwrs2[809] = { k = "act_feint", n = "Feint", d = "A false move that leaves a foe open.", cost = 2, rng = 1, atk = 9, def = 7, conds = "flat,1", cat = 11 }
+pwrs2[810] = { k = "act_bind_wounds", n = "Bind Wounds", d = "Bandage an ally; skill grows with level.", cost = 3, rng = 1, atk = 10, flags = 0x20000, dmgs = "1d4/2+0/5+0e", cd = 2, cat = 11 }
+pwrs2[811] = { k = "act_def_stance", n = "Defensive Stance", d = "Plant your feet and give up moving to turn every blow.", cost = 1, rng = 0, flags = 0x20000, flags2 = 0x20, conds_self = "def_stance,ds", cat = 6 }
+pwrs2[812] = { k = "act_take_cover", n = "Take Cover", d = "Drop low behind whatever shelter there is.", cost = 1, rng = 0, flags = 0x20000, flags2 = 0x20, conds_self = "prone,btl" }
+pwrs2[813] = { k = "act_charge", n = "Charge", d = "Rush a foe within your speed and strike with your full weight.", cost = 4, rng = -12, atk = 1, def = 1, dmgs = "W1;1d6b", round_atk_mod = 2, cat = 6 }
+pwrs2[814] = { k = "act_bane_strike", n = "Bane Strike", d = "A blow that burns the dead and the unliving.", cost = 3, rng = 1, atk = 1, def = 1, dmgs = "W1;2d6e,non_live", uses = 1, v = 2, cat = 6 }
+pwrs2[815] = { k = "act_self_wound", n = "Blood Price", d = "Spend your own blood to fuel a fury; you choose how much.", cost = 1, rng = 0, dmgs = "Cv", pwr_v = 50 }
+pwrs2[563] = { k = "act_linger", n = "Lingering Affliction", d = "A curse that eats at a foe until it shakes it off.", cost = 3, rng = 4, atk = 11, def = 2, conds = "disease", uses = 1, v = 1 }
+
+-- Skill actions.
+pwrs2[820] = { k = "act_shadow", n = "Slip into Shadow", d = "Vanish among the shadows.", cost = 2, rng = 0, flags = 0x20000, conds_self = "hidden,btl", cat = 11 }
+pwrs2[821] = { k = "act_field_dress", n = "Field Dressing", d = "Stop a fallen ally's bleeding.", cost = 3, rng = 1, atk = 10, flags = 0x20000, conds_del = { 98 }, cat = 11 }
+
+-- Detection, smiting and guard powers.
+pwrs2[870] = { k = "act_sense_malice", n = "Sense Malice", d = "Feel the ill will of the creatures around you.", cost = 2, rng = 64, tgt_flags = 0x1, tgt_aln = 13, flags = 0x40 + 0x10000, cat = 2 }
+pwrs2[871] = { k = "cf_smite", n = "Smite the Wicked", d = "Your next blow against a wicked foe strikes true and hard.", v = 1, tgt_aln = 13, uses = 1, flags = 0x40 + 0x20000000, cat = 2 }
+pwrs2[872] = { k = "ft_watchful_guard", n = "Watchful Guard", d = "You can strike at several foes who drop their guard in one round.", abis = { 0, 13 }, v = 1, cat = 6 }
+pwrs2[882] = { k = "act_hunter_mark", n = "Mark of the Hunter", d = "Mark a foe as your quarry for the rest of the battle.", cost = 2, rng = 12, cond_dur = 10000, cond_flags = 0x4000000, sev_v = 1, conds = "!act_hunter_mark" }
+
+-- Class features. Those without a class list get one at start-up from the classes that grant them.
+local cf = 0x40
+pwrs2[334] = { k = "cf_sneak", n = "Sneak Strike", d = "Extra damage of 1d6 per rank against a foe caught off guard.", flags = cf + 0x8000000, v = 1, cat = 2 }
+pwrs2[343] = { k = "cf_fury", n = "Battle Fury", d = "Fly into a fury that makes you stronger and tougher.", cost = 1, rng = 0, flags = cf + 0x20000 + 0x20000000, flags2 = 0x20, uses = 1, conds_self = "rage,rage,,4", cat = 2 }
+pwrs2[348] = { k = "cf_thick_hide", n = "Thick Hide", d = "Shrug off a little of every blow.", flags = cf + 0x8000000, v = 1, cat = 2 }
+pwrs2[355] = { k = "cf_deflect", n = "Deflect Missiles", d = "Knock an arrow out of the air once a round.", flags = cf, uses = 0x100, v = 1, cat = 2 }
+pwrs2[382] = { k = "cf_open_hand", n = "Open Hand", d = "Your fists are weapons; more blows come with practice.", flags = cf, cat = 2 }
+pwrs2[384] = { k = "cf_inner_poise", n = "Inner Poise", d = "Calm insight guards you as well as armour.", flags = cf, cat = 2 }
+pwrs2[387] = { k = "cf_spirit_fist", n = "Spirit Fist", d = "Your unarmed blows overcome more kinds of defences as you rise.", flags = cf, cat = 2 }
+pwrs2[390] = { k = "cf_mend_body", n = "Mend the Body", d = "Heal your own wounds by will alone.", cost = 3, rng = 0, atk = 10, flags = cf + 0x20000, uses = 1, dmgs = "Ce", cat = 2 }
+pwrs2[393] = { k = "cf_mind_magic", n = "Mind over Magic", d = "Spells aimed at you often fail.", flags = cf, v = 10, cat = 2 }
+pwrs2[394] = { k = "cf_still_palm", n = "Stilling Palm", d = "A touch that can stop a heart some time later.", flags = cf, uses = 1, kws = 0x2000, cond_dur = 10000, cond_flags = 0x400, sev_lv = 3, sev_v = 8, cat = 2 }
+pwrs2[398] = { k = "cf_body_stone", n = "Body of Stone", d = "Your body has become as hard as the mountain.", flags = cf, v = 10, cat = 2 }
+pwrs2[1020] = { k = "cf_heal_touch", n = "Healing Touch", d = "Lay your hands on an ally and heal as much as you choose of your daily pool.", cost = 3, rng = 1, atk = 10, flags = cf + 0x20000, uses = 1, dmgs = "Ce", cat = 2 }
+pwrs2[1021] = { k = "cf_bearing", n = "Blessed Bearing", d = "Your confidence protects you: charisma adds to every save.", flags = cf, cat = 2 }
+pwrs2[1023] = { k = "cf_aura_valour", n = "Aura of Valour", d = "Allies near you fight harder.", flags = cf, v = 4, v0 = 2, cat = 2 }
+pwrs2[1060] = { k = "cf_trap_instinct", n = "Trap Instinct", d = "An eye for traps and quick feet to escape them.", flags = cf + 0x8000000, v = 1, v_max = 6, cat = 2 }
+pwrs2[1081] = { k = "cf_road_songs", n = "Road Songs", d = "Songs learned on the road that stir allies and sway foes.", flags = cf, subs = { 1082, 1083, 1084, 1085, 1086, 1559, 1560, 1561 }, cat = 2 }
+pwrs2[1082] = { k = "song_courage", n = "Song of Courage", d = "Allies who hear you fight bravely.", cost = 3, rng = 0, aoe = -4, flags = cf + 0x20000 + 0x40000, uses = 1, v = 1, v_max = 4, cond_dur = -100010, cond_flags = 0x20000, conds = "!song_courage,co_cl,,1", cat = 2 }
+pwrs2[1083] = { k = "song_captivate", n = "Song of Captivation", d = "Foes stand and listen, forgetting to fight.", cost = 3, rng = 8, atk = 5, def = 4, flags = cf, uses = 1, v = 1, cond_dur = -100010, cond_flags = 0x8, sev_lv = 3, sev_v = 5, conds = "!song_captivate", cat = 2 }
+pwrs2[1084] = { k = "song_endurance", n = "Song of Endurance", d = "Allies find hidden reserves of strength.", cost = 3, rng = 0, aoe = -4, flags = cf + 0x20000 + 0x40000, uses = 1, conds = "!song_endurance,co_cl", cat = 2 }
+pwrs2[1085] = { k = "song_warding", n = "Song of Warding", d = "A song that breaks the words of enemy spells.", cost = 3, rng = 0, aoe = 3, flags = cf + 0x20000 + 0x40000, uses = 1, conds = "!song_warding,co_cl", cat = 2 }
+pwrs2[1086] = { k = "song_calm", n = "Song of Calm", d = "Soothes frightened allies.", cost = 3, rng = 0, aoe = 3, flags = cf + 0x20000 + 0x40000, uses = 1, conds = "-fear_s;-fear_f", cat = 2 }
+pwrs2[1211] = { k = "cf_stagger_blow", n = "Staggering Blow", d = "A strike that leaves a foe reeling.", cost = 3, rng = 1, atk = 1, def = 2, dmgs = "W1", conds = "dazed,1", flags = cf + 0x20000000, uses = 1, cat = 2 }
+pwrs2[1272] = { k = "cf_dragon_blood", n = "Dragon Blood", d = "Dragon blood wakes in you: claws, scales and a fiery breath.", flags = cf, cat = 2 }
+pwrs2[1273] = { k = "cf_breath", n = "Dragon Breath", d = "Breathe fire in a spray; it grows hotter with your level.", cost = 3, rng = 4, aoe = -2, atk = 5, def = 3, flags = cf, uses = 1, cd = 4, dmgs = "1d6/2+0/10+0f", cat = 2 }
+pwrs2[1304] = { k = "cf_keen_precision", n = "Keen Precision", d = "Your careful aim finds the gaps in armour.", flags = cf, v = 1, cat = 2 }
+pwrs2[1306] = { k = "cf_dancer_guard", n = "Dancer's Guard", d = "Light on your feet, you add your training to your defence.", flags = cf, v_max = 5, cat = 2 }
+pwrs2[1310] = { k = "cf_duel_ward", n = "Duellist's Ward", d = "Each rank makes you harder to hit in a duel.", flags = cf + 0x8000000, v = 1, v_max = 4, cat = 2 }
+pwrs2[1407] = { k = "cf_spell_max", n = "Full Force", d = "Once a day a spell of yours strikes with its greatest force.", flags = cf, uses = 1, cat = 2 }
+pwrs2[1408] = { k = "cf_spell_twice", n = "Double Force", d = "Once a day a spell of yours strikes with twice its force.", flags = cf, uses = 1, cat = 2 }
+pwrs2[1559] = { k = "song_bewilder", n = "Song of Bewilderment", d = "A tangled tune that leaves foes confused.", cost = 3, rng = 8, aoe = 1, atk = 5, def = 4, flags = cf, uses = 1, v = 2, cond_dur = -100010, cond_flags = 0x10, sev_lv = 2, sev_v = 4, conds = "confused,co_cl", cat = 2 }
+pwrs2[1560] = { k = "song_haste", n = "Song of Swiftness", d = "A quick beat that quickens allies' steps.", cost = 3, rng = 0, aoe = -4, flags = cf + 0x20000 + 0x40000, uses = 1, conds = "!song_haste,co_cl", cat = 2 }
+pwrs2[1561] = { k = "song_dirge", n = "Dirge", d = "A mournful tune that saps the will of foes.", cost = 3, rng = 8, aoe = 2, atk = 5, def = 4, flags = cf, uses = 1, conds = "!song_dirge,co_cl", cat = 2 }
+pwrs2[1590] = { k = "cf_deflect_more", n = "Many Hands", d = "Deflect more missiles every round.", flags = cf, v = 3, req_pwrs = { 355 }, cat = 2 }
+pwrs2[2447] = { k = "cf_ever_alert", n = "Ever Alert", d = "You are never caught flat-footed.", flags = cf, cat = 2 }
+
+-- Auras of a class, tested by the battle rules in this order.
+local aura_names = {
+  { "aura_rally", "Rallying Presence", "Allies beside you strike a little more surely." },
+  { "aura_fierce", "Fierce Presence", "Allies beside you strike a little harder." },
+  { "aura_resolve", "Aura of Resolve", "Allies near you stand firm against fear." },
+  { "aura_warding", "Aura of Warding", "Allies next to you are harder to hit." },
+  { "aura_dread", "Aura of Dread", "Foes next to you lose heart." },
+  { "aura_calm", "Aura of Calm", "Allies next to you keep a clear head." },
+}
+for i, a in ipairs(aura_names) do
+  pwrs2[270 + i] = { k = a[1], n = a[2], d = a[3], flags = cf, v = 1, v0 = 1, cat = 2 }
+end
+
+-- Feats.
+pwrs2[13] = { k = "ft_hardy", n = "Hardy", d = "One more hit point per level, at least three.", v = 1, v0 = 3, cat = 1 }
+pwrs2[1509] = { k = "ft_stone_hide", n = "Stone Hide", d = "Five more hit points; may be taken up to five times.", v = 5, x_max = 5, flags = 0x8000000, cat = 1 }
+pwrs2[342] = { k = "ft_second_will", n = "Second Will", d = "One round after a spell grips your mind, you may try to shake it off.", lv = 6, abis = { 0, 0, 0, 0, 13 }, cat = 1 }
+pwrs2[1617] = { k = "ft_broad_study", n = "Broadened Study", d = "Learn two spells of your classes that you do not know yet.", v = 2, req_cl = 1, cat = 3 }
+pwrs2[1618] = { k = "ft_quick_gift", n = "Quickened Gift", d = "Choose a helpful gift of yours that you can use faster.", req_cl = 5, cat = 3 }
+pwrs2[600] = { k = "ft_iron_grip", n = "Iron Grip", d = "A firm grip on your weapon: the first step of the blade path.", bab = 1, abis = { 13 }, cat = 6 }
+pwrs2[601] = { k = "ft_sweep", n = "Sweeping Cut", d = "Follow through into the next foe after a kill.", bab = 2, key_req = 600, cat = 6 }
+pwrs2[602] = { k = "ft_whirl", n = "Whirling Cut", d = "Sweep through several foes one after another.", bab = 4, key_req = 601, cat = 6 }
+pwrs2[603] = { k = "ft_steel_storm", n = "Storm of Steel", d = "Strike every foe around you in one turn.", bab = 6, lv = 8, key_req = 602, cat = 6 }
+pwrs2[604] = { k = "ft_quick_draw", n = "Quick Draw", d = "Draw a weapon in a blink.", flags = 0x20, cat = 1 }
+pwrs2[605] = { k = "ft_keen_senses", n = "Keen Senses", d = "Little escapes your eyes and ears.", flags = 0x4, cat = 11 }
+pwrs2[606] = { k = "ft_steady_aim", n = "Steady Aim", d = "Shoot into a melee without hitting your friends.", abis = { 0, 13 }, cat = 9 }
+pwrs2[607] = { k = "ft_far_shot", n = "Far Shot", d = "Your shots carry further.", bab = 1, req_pwrs = { 606 }, cat = 9 }
+pwrs2[608] = { k = "ft_twin_blades", n = "Twin Blades", d = "Fight with a weapon in each hand at less cost.", abis = { 0, 15 }, cat = 7 }
+pwrs2[609] = { k = "ft_twin_master", n = "Twin Blade Mastery", d = "Strike again and again with both hands.", bab = 6, abis = { 0, 17 }, req_pwrs = { 608 }, cat = 7 }
+pwrs2[610] = { k = "ft_shove", n = "Shove", d = "Push foes around without opening your guard.", abis = { 13 }, cat = 10 }
+pwrs2[611] = { k = "ft_trip_strike", n = "Tripping Strike", d = "Knock foes down without opening your guard.", abis = { 0, 0, 0, 13 }, req_pwrs = { 610 }, cat = 10 }
+pwrs2[612] = { k = "ft_hard_fists", n = "Hardened Fists", d = "Your spirit fist cracks even enchanted armour.", req_pwrs2 = { 387, 4 }, cat = 6 }
+pwrs2[613] = { k = "ft_deep_cut", n = "Deeper Cut", d = "Your sneak strikes leave bleeding wounds.", req_pwrs2 = { 334, 3 }, cat = 6 }
+pwrs2[614] = { k = "ft_extra_fury", n = "Extra Fury", d = "Fly into a fury twice more each day.", req_pwrs2 = { 343, 2 }, x_max = 3, cat = 1 }
+pwrs2[615] = { k = "ft_polyglot", n = "Polyglot", d = "You pick up new tongues with ease.", req_ex = { -1, 3 }, cat = 11 }
+pwrs2[616] = { k = "ft_claw_master", n = "Claw Mastery", d = "You use all your natural weapons with deadly skill.", req_ex = { -2, 2 }, bab = 3, cat = 6 }
+pwrs2[617] = { k = "ft_dawn_oath", n = "Oath of the Dawn", d = "Swear to fight the dark; only the righteous may.", req_ex = { -3, 1 }, cat = 1 }
+pwrs2[618] = { k = "ft_spell_bulwark", n = "Spell Bulwark", d = "Your resistance to magic also guards those beside you.", req_ex = { -4, 0 }, cat = 1 }
+pwrs2[619] = { k = "ft_evo_master", n = "Master of Evocation", d = "Your evocations burn hotter than anyone's.", req_ex = { -5, sch_evo }, cat = 3 }
+pwrs2[620] = { k = "ft_crown_spell", n = "Crowning Spell", d = "Your mightiest spell becomes a part of you.", req_ex = { -6, 0 }, cat = 3 }
+pwrs2[621] = { k = "ft_arcane_crown", n = "Arcane Crown", d = "Your mightiest arcane spell answers your call at any time.", req_ex = { -7, 0 }, cat = 3 }
+pwrs2[622] = { k = "ft_lore_keeper", n = "Lore Keeper", d = "Years of study in two fields pay off.", req_ex = { 5, 4, 12, 2 }, cat = 11 }
+pwrs2[623] = { k = "ft_evo_focus", n = "Focused Evocation", d = "Your evocations are harder to resist.", req_cl = 1, func = 65, v = 1, v0 = sch_evo, cat = 3 }
+pwrs2[624] = { k = "ft_potent", n = "Potent Casting", d = "Your spells break through resistance more often.", req_cl = 5, req_pwrs = { 623 }, cat = 3 }
+pwrs2[625] = { k = "ft_battle_caster", n = "Battle Caster", d = "You keep your concentration in the thick of battle.", req_cl = 3, abis = { 0, 0, 13 }, cat = 3 }
+pwrs2[626] = { k = "ft_fleet", n = "Fleet of Foot", d = "You move one square further each turn.", lv = 3, abis = { 0, 13 }, cat = 1 }
+pwrs2[627] = { k = "ft_legend_vigor", n = "Legendary Vigor", d = "Your body shrugs off wounds like a hero of legend.", lv = 21, req_pwrs = { 13 }, cat = 1 }
+pwrs2[628] = { k = "ft_shield_wall", n = "Shield Wall", d = "Your shield covers the ally beside you too.", bab = 1, req_pwrs = { 43 }, cat = 5 }
+pwrs2[629] = { k = "ft_armour_grace", n = "Armoured Grace", d = "You move easily in light armour.", abis = { 0, 13 }, req_pwrs = { 47 }, cat = 5 }
+pwrs2[630] = { k = "ft_hunter_eye", n = "Hunter's Eye", d = "Pick out the weak spot of a beast.", clss = 0x82, lv = 4, cat = 9 }
+pwrs2[631] = { k = "ft_veteran", n = "Veteran Tactics", d = "Years of battle taught you when to hold and when to strike.", lvs = { 1, 4, 5, 6 }, cat = 1 }
+pwrs2[632] = { k = "ft_wpn_mastery", n = "Weapon Mastery", d = "Your chosen weapons strike harder.", clss = 0x2, lv = 4, bab = 4, req_pwrs = { 2052 }, cat = 4 }
+pwrs2[633] = { k = "ft_quick_throw", n = "Quick Throw", d = "Throw as fast as others strike.", abis = { 0, 13 }, bab = 2, cat = 8 }
+pwrs2[634] = { k = "ft_skill_talent", n = "Skill Talent", d = "Two more ranks in a skill; may be taken many times.", x_max = 10, flags = 0x8000000, cat = 11 }
+pwrs2[635] = { k = "ft_command_voice", n = "Commanding Voice", d = "Your orders are obeyed in the din of battle.", abis = { 0, 0, 0, 0, 0, 13 }, cat = 1 }
+pwrs2[636] = { k = "ft_mountain", n = "Mountain's Endurance", d = "Twice-hardened skin that barely feels a blow.", req_pwrs2 = { 1509, 2 }, cat = 1 }
+pwrs2[637] = { k = "ft_inner_calm", n = "Inner Calm", d = "Nothing breaks your calm.", abis = { 0, 0, 0, 0, 13 }, req_pwrs = { 342 }, cat = 1 }
+pwrs2[638] = { k = "ft_all_round", n = "All-Round Talent", d = "Sound in body and mind alike.", abis = { 13, 13, 13, 13, 13, 13 }, lv = 6, cat = 1 }
+
+-- Proficiencies.
+pwrs2[29] = { k = "pf_simple", n = "Simple Weapons", d = "Use clubs, daggers, spears and other simple weapons.", flags = 0x20, cat = 4 }
+pwrs2[2052] = { k = "pf_martial", n = "Martial Weapons", d = "Use swords, axes, bows and every other martial weapon.", flags = 0x20, cat = 4 }
+pwrs2[43] = { k = "pf_shield", n = "Shields", d = "Fight with a shield.", flags = 0x20, cat = 5 }
+pwrs2[44] = { k = "pf_tower_shield", n = "Tower Shields", d = "Fight behind a great tower shield.", req_pwrs = { 43 }, cat = 5 }
+pwrs2[47] = { k = "pf_light_armour", n = "Light Armour", d = "Move freely in padded and leather armour.", flags = 0x20, cat = 5 }
+pwrs2[48] = { k = "pf_medium_armour", n = "Medium Armour", d = "Fight in mail and scale.", req_pwrs = { 47 }, cat = 5 }
+pwrs2[49] = { k = "pf_heavy_armour", n = "Heavy Armour", d = "Fight in plate.", req_pwrs = { 48 }, cat = 5 }
+
+-- One training power per weapon group (groups 1 to 13), in group order.
+local grp_names = {
+  "Light Blades", "Heavy Blades", "Axes", "Picks", "Hammers", "Maces", "Staves",
+  "Flails", "Spears", "Bows", "Crossbows", "Thrown Weapons", "Unarmed Fighting",
+}
+_pwrs_wp_grp = {}
+for g, name in ipairs(grp_names) do
+  local id = 2059 + g
+  pwrs2[id] = { k = "pf_grp_" .. g, n = "Training: " .. name, d = "Use every weapon of this group.", wp_g = g, flags = 0x20, cat = 4 }
+  _pwrs_wp_grp[#_pwrs_wp_grp + 1] = id
+end
+
+-- Training with single weapons (item templates).
+pwrs2[2080] = { k = "pf_hand_blade", n = "Hand-and-a-Half Blade", d = "Wield the long hand-and-a-half blade in one hand.", wp_itms = { 40 }, bab = 1, cat = 4 }
+pwrs2[2081] = { k = "pf_chain_whip", n = "Chain Whip", d = "Use the chain whip without tangling yourself.", wp_itms = { 55 }, bab = 1, cat = 4 }
+pwrs2[2082] = { k = "pf_kin_weapons", n = "Kin Weapons", d = "The weapons of your people are familiar to you.", wp_itms = { 41, 42 }, flags = 0x20, cat = 4 }
+
+-- Creature traits.
+pwrs2[307] = { k = "tr_ponderous", n = "Ponderous", d = "Slow of mind and limb: at most one move or one action a turn.", flags = 0x4 }
+pwrs2[880] = { k = "tr_spell_proof", n = "Spell-Proof Hide", d = "Magic slides off this creature's hide.", func = 60, v = 12, flags = 0x4 }
+pwrs2[881] = { k = "tr_thorns", n = "Thorny Hide", d = "Whoever strikes it is pricked by thorns.", func = 70, v = 2, flags = 0x4, dmgs = "1d4p" }
+pwrs2[2400] = { k = "tr_grab", n = "Grab", d = "A hit with its claws grabs a smaller foe.", flags = 0x4, cat = 6 }
+pwrs2[2401] = { k = "tr_tail_lash", n = "Tail Lash", d = "It lashes with its tail beside its other attacks.", flags = 0x4, cat = 6 }
+pwrs2[2402] = { k = "tr_rake", n = "Rake", d = "It rakes a held foe with its hind claws.", flags = 0x4, cat = 6 }
+
+-- Resistance traits by damage type, five per type: the damage passes physical reduction, is
+-- resisted fully, heals, is halved, or hurts twice as much.
+local trait_kinds = {
+  { "dt_pass_", "Pierces reduction: ", "Damage of this kind passes through physical damage reduction." },
+  { "dt_imm_", "Immune: ", "Takes no damage of this kind." },
+  { "dt_absorb_", "Absorbs: ", "Damage of this kind heals it." },
+  { "dt_half_", "Resists: ", "Takes half damage of this kind." },
+  { "dt_vuln_", "Vulnerable: ", "Takes double damage of this kind." },
+}
+local trait_types = {
+  { "slash", "slashing" }, { "pierce", "piercing" }, { "blunt", "bludgeoning" }, { "fire", "fire" },
+  { "cold", "cold" }, { "litn", "lightning" }, { "acid", "acid" }, { "tox", "poison" },
+  { "rpr", "repair" }, { "pe", "positive energy" }, { "ne", "negative energy" }, { "void", "untyped" },
+}
+for kind, tk in ipairs(trait_kinds) do
+  for t, tt in ipairs(trait_types) do
+    pwrs2[200 + (kind - 1) * 12 + (t - 1)] = { k = tk[1] .. tt[1], n = tk[2] .. tt[2], d = tk[3], flags = 0x4 }
+  end
+end
+
+-- Lists that the action bars, the feat picker, item making and the battle rules read.
+_batk_acts = { 2, 3 }
+_skl_acts = { 820, 821, 808, 809 }
+_misc_acts = { 805, 806, 809, 811, 812, 813 }
+_misc_acts_low = { 805, 806, 812 }
+_key_acts = { 1, 4, 5, 6, 10, 423, 424 }
+_key_acts_low = { 1, 6, 10, 423 }
+_pwrs_detect = { 870 }
+_pwrs_smite = { 871 }
+_pwrs_tgr_lmt = { 872 }
+_pwrs_wp_ex = { 2080, 2081 }
+_pwrs_wp_race_cls = { 2082 }
+_pwrs_wp_wpn = { 2080, 2081, 2082 }
+_pwrs_wp = { 29, 2052, 2060, 2061, 2062, 2063, 2064, 2065, 2066, 2067, 2068, 2069, 2070, 2071, 2072, 2080, 2081, 2082 }
+_pwrs_prof_shd_amr = { 43, 44, 47, 48, 49 }
+_pwrs_prof_eqpt = { 29, 2052, 43, 44, 47, 48, 49 }
+_pwrs_pc_feats = {
+  13, 1509, 342, 600, 601, 602, 603, 604, 605, 606, 607, 608, 609, 610, 611, 612, 613, 614, 615,
+  616, 617, 618, 619, 620, 621, 622, 623, 624, 625, 626, 627, 628, 629, 630, 631, 632, 633, 634,
+  635, 636, 637, 638, 872, 1617, 1618, 2080, 2081, 44, 48, 49,
+}
+_pwrs_potion = { 126, 703, 704, 707, 712, 713, 717, 718, 723, 126 }
+_pwrs_potion_bns = { 126, 723 }
+_pwrs_potion_npc = { 126, 703, 713, 704, 712, 718 }
+_pwrs_potion_cmn = { 126, 703 }
+_pwrs_potion_abi = { 713 }
+_pwrs_potion_atk = { 704, 707 }
+_pwrs_potion_def = { 712, 723 }
+_pwrs_potion_rmv = { 703, 718 }
+_pwrs_potion_msc = { 717 }
+_rd_potion_grps = { 4, 5, 6, 7, 8, 9 }
+_bus_potion_grps = { 4, 5, 6, 7, 8, 9 }
