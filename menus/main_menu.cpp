@@ -91,14 +91,14 @@ bool _main_menu_scene_t::enter()
     return true;
 }
 
-bool _main_menu_scene_t::on_cmd(const ui_msg_t& m, wnd_t* sender)
+bool _main_menu_scene_t::on_cmd(const ui_msg_t& m, wnd_t* /*sender*/)
 {
     if (m.code != UI_COMMAND)
         return false;
     main_menu_hooks_t& h = main_menu_hooks();
     switch (static_cast<int32_t>(m.a1)) {
     case mm_cmd_adv:
-        main_menu_adv_popup(sender ? sender : adv_btn);
+        main_menu_adv_popup(adv_btn);
         break;
     case mm_cmd_arena:
         if (h.show_arena)
