@@ -24,11 +24,12 @@ uint32_t logo_epoch = 0;                  // image cache epoch of the look-up th
 
 // A button of the panel: its text key, icon, tooltip (empty: the text's description) and command.
 struct mm_btn_row_t {
-    const char16_t* key;
-    const char16_t* icon;
-    const char16_t* tip;
-    int32_t cmd;
+    const char16_t* key;   // text key of the caption
+    const char16_t* icon;  // icon picture
+    const char16_t* tip;   // tooltip (null: the text's description)
+    int32_t cmd;           // command id
 };
+// Main menu button rows, top to bottom.
 constexpr mm_btn_row_t mm_btn_rows[] = {
     {u"btn_adv", u"ico/advt", nullptr, mm_cmd_adv},
     {u"btn_arena", u"ico/arn", nullptr, mm_cmd_arena},
