@@ -13,6 +13,7 @@
 #include "gui/wnd_frame.h"
 #include "maps/fov.h"
 #include "menus/cfg_keys.h"
+#include "menus/main_menu.h"
 #include "menus/save_tree.h"
 #include "rules/aln.h"
 #include "rules/cls.h"
@@ -41,6 +42,7 @@ void bind_toolkit()
     h.open_link = [](const Str& target) { return open_link(target); };
     h.progress_stepping = notice_stepping;
     h.scroll_drag_active = [] { return scroll_drag_active; };
+    h.show_help = placeholder::show_help;
 }
 
 namespace {
@@ -126,8 +128,14 @@ void bind_game_startup()
     cleanup_bind(cleanup_step::npc_reg_clear, ph::npc_reg_clear);
     cleanup_bind(cleanup_step::cfg_store_main, write_main_config);
 
+    main_menu_hooks_t& mm = main_menu_hooks();
+    mm.show_arena = ph::show_arena;
+    mm.show_options = ph::show_options;
+    mm.start_adventure = ph::start_adventure;
+    mm.show_load_dialog = ph::show_load_dialog;
+
     startup_choice_t& c = startup_choice();
-    c.show_main_menu = ph::show_main_menu;
+    c.show_main_menu = show_main_menu;
     c.show_arena = ph::show_arena;
     c.adv_save_exists = adv_save_exists;
     c.adv2_save_exists = adv2_save_exists;

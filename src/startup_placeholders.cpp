@@ -1,27 +1,9 @@
 #include "startup_placeholders.h"
 
-#include <memory>
-
-#include "app/scene.h"
+#include "base/str.h"
+#include "gui/wnd_note.h"
 
 namespace placeholder {
-
-namespace {
-
-// Main menu scene stand-in: an empty scene of the main menu's kind.
-class main_menu_scene_t final : public scene_t {
-public:
-    bool enter() override
-    {
-        kind = 9;
-        built = 1;
-        return true;
-    }
-};
-
-main_menu_scene_t* main_menu = nullptr;  // made on the first show, owned by the scene registry
-
-}  // namespace
 
 void load_wld_sites_text() {}
 void init_xp_tables() {}
@@ -50,20 +32,14 @@ void add_hlp_link_handler() {}
 void end_game_cleanup() {}
 void npc_reg_clear() {}
 
-void show_main_menu()
+void show_arena() { show_note(Str(u"The arena is not open yet.")); }
+void show_options() { show_note(Str(u"The options are not built yet.")); }
+void show_help(const Str& topic)
 {
-    game_mode = 0;
-    adv2_mode = 0;
-    if (!main_menu) {
-        auto s = std::make_unique<main_menu_scene_t>();
-        main_menu = s.get();
-        activate_scene(std::move(s));
-    } else {
-        activate_scene(main_menu);
-    }
+    show_note(topic.empty() ? Str(u"The help is not written yet.")
+                            : str_fmt(u"The help on \"%s\" is not written yet.", topic));
 }
-
-void show_arena() { game_mode = 1; }
-void start_adventure(int, int, int) { game_mode = 2; }
+void start_adventure(int, int, int) { show_note(Str(u"Adventures are not built yet.")); }
+void show_load_dialog() { show_note(Str(u"Loading is not built yet.")); }
 
 }  // namespace placeholder

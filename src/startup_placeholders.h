@@ -3,7 +3,7 @@
 // replaced by the real service when its subsystem lands.
 #pragma once
 
-#include "menus/save_tree.h"
+#include "base/str.h"
 
 namespace placeholder {
 
@@ -36,9 +36,12 @@ void add_hlp_link_handler();
 void end_game_cleanup();
 void npc_reg_clear();
 
-// Start-up choice: an empty main menu scene; the arena and adventures do not exist yet.
-void show_main_menu();
+// Services behind the main menu and the start-up choice: each shows a short note and changes
+// nothing until its subsystem lands.
 void show_arena();
+void show_options();
+void show_help(const Str& topic);
 void start_adventure(int game, int slot, int flags);
+void show_load_dialog();
 
 }  // namespace placeholder

@@ -173,7 +173,55 @@ void autotile(Canvas& cv, int w, int h, SDL_Color body, TTF_Font* font) {
             draw_label(cv, font, std::to_string(c + r * 4), {c * qw + qw / 4, r * qh + qh / 4, qw / 2, qh / 2}, dim);
 }
 
-bool write_image(const Asset& a, const fs::path& out, TTF_Font* font) {
+// A night landscape for scene backgrounds: a sky that lightens towards the horizon, scattered
+// stars and two ranges of hills, the nearer one darker.
+void backdrop(Canvas& cv, int w, int h, uint32_t hash) {
+    const int horizon = h * 2 / 3;
+    for (int y = 0; y < h; ++y) {
+        int t = std::min(255, y * 255 / std::max(1, horizon));
+        cv.fill(0, y, w, 1, {Uint8(14 + t * 60 / 255), Uint8(18 + t * 40 / 255), Uint8(40 + t * 50 / 255), 255});
+    }
+    uint32_t r = hash | 1;
+    for (int i = 0; i < w * h / 2500; ++i) {
+        r = r * 1103515245u + 12345u;
+        int x = int((r >> 8) % uint32_t(w));
+        r = r * 1103515245u + 12345u;
+        int y = int((r >> 8) % uint32_t(std::max(1, horizon - h / 8)));
+        Uint8 v = Uint8(150 + (r >> 4) % 100);
+        cv.fill(x, y, 1 + int(r % 5 == 0), 1 + int(r % 5 == 0), {v, v, Uint8(std::min(255, v + 20)), 255});
+    }
+    auto ridge = [&](double base, double amp, double f1, double f2, SDL_Color c) {
+        for (int x = 0; x < w; ++x) {
+            double u = double(x) / w;
+            int top = int(base + amp * (0.6 * std::sin(u * f1 * 2 * kPi + 1.3) + 0.4 * std::sin(u * f2 * 2 * kPi)));
+            cv.fill(x, std::clamp(top, 0, h), 1, h - std::clamp(top, 0, h), c);
+        }
+    };
+    ridge(horizon - h * 0.06, h * 0.07, 2.0, 5.0, {34, 38, 58, 255});
+    ridge(horizon + h * 0.08, h * 0.05, 1.5, 4.0, {18, 20, 30, 255});
+}
+
+// A title banner on a clear ground: the label (underscores as spaces) in large letters with a
+// shadow and a rule below; the bottom eighth stays clear, so a panel may overlap it.
+void banner(Canvas& cv, int w, int h, std::string label, TTF_Font* title) {
+    std::replace(label.begin(), label.end(), '_', ' ');
+    const int text_h = h * 5 / 8, rule_y = h * 11 / 16;
+    if (title) {
+        const SDL_Color shadow{0, 0, 0, 200}, gold{238, 204, 136, 255};
+        draw_label(cv, title, label, {w / 16 + 4, h / 16 + 4, w * 7 / 8, text_h}, shadow);
+        draw_label(cv, title, label, {w / 16, h / 16, w * 7 / 8, text_h}, gold);
+    }
+    for (int x = w / 8; x < w * 7 / 8; ++x) {
+        int d = std::abs(x - w / 2), a = 255 - d * 255 / (w * 3 / 8);
+        cv.fill(x, rule_y, 1, 3, {200, 190, 150, Uint8(std::clamp(a, 0, 255))});
+    }
+    for (int dy = -8; dy <= 8; ++dy) {
+        int half = 8 - std::abs(dy);
+        cv.fill(w / 2 - half, rule_y + 1 + dy, 2 * half + 1, 1, {238, 204, 136, 255});
+    }
+}
+
+bool write_image(const Asset& a, const fs::path& out, TTF_Font* font, TTF_Font* title) {
     if (a.w <= 0 || a.h <= 0) return false;
     Canvas cv(a.w, a.h);
     if (!cv.get()) return false;
@@ -287,6 +335,10 @@ bool write_image(const Asset& a, const fs::path& out, TTF_Font* font) {
             cv.frame(x + m, y + m, fw - 2 * m, fh - 2 * m, std::max(1, std::min(fw, fh) / 10), c);
             draw_label(cv, font, std::to_string(i + 1), {x + fw / 4, y + fh / 4, fw / 2, fh / 2}, ink);
         }
+    } else if (a.kind == "backdrop") {
+        backdrop(cv, a.w, a.h, hash);
+    } else if (a.kind == "banner") {
+        banner(cv, a.w, a.h, a.label, title);
     } else if (a.kind == "paper") {
         for (int y = 0; y < a.h; ++y)
             cv.fill(0, y, a.w, 1, {Uint8(225 - (y * 20 / a.h)), Uint8(210 - (y * 20 / a.h)), 170, 255});
@@ -378,17 +430,19 @@ int main(int argc, char** argv) {
         return 1;
     }
     TTF_Font* font = TTF_OpenFont(font_path.c_str(), 24);
+    TTF_Font* title = TTF_OpenFont(font_path.c_str(), 144);
     int failed = 0;
     for (const Asset& a : read_list(argv[1])) {
         fs::path out = root / a.path;
         bool sound = out.extension() == ".wav";
-        bool ok = sound ? write_sound(a, out) : write_image(a, out, font);
+        bool ok = sound ? write_sound(a, out) : write_image(a, out, font, title);
         if (!ok) {
             std::cerr << "gen_assets: failed to write " << out << "\n";
             ++failed;
         }
     }
     if (font) TTF_CloseFont(font);
+    if (title) TTF_CloseFont(title);
     IMG_Quit();
     TTF_Quit();
     SDL_Quit();
