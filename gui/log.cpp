@@ -162,7 +162,10 @@ void log_view_clear()
 void log_view_refresh()
 {
     if (wnd_t* v = log_bound().view) {
-        v->set_text(*log_bound().store, true);
+        if (auto* m = dynamic_cast<mmo_t*>(v))
+            m->show_text(*log_bound().store);
+        else
+            v->set_text(*log_bound().store, true);
         log_scroll_end(v);
     }
 }

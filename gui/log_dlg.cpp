@@ -49,7 +49,7 @@ void log_dlg_t::switch_to(Str* store)
     if (app_icon)
         app_icon->set_img_name(btl ? u"ico/log_btl" : u"ico/log_adv", nullptr);
     set_title(txt_by_key(btl ? u"s_btl_log" : u"s_adv_log"));
-    mmo->set_text(*shown, true);
+    mmo->show_text(*shown);
     mmo->update_bars();
     mmo->scroll_to_y(std::max(0, mmo->content.h - mmo->view.h));
 }
