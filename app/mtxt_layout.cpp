@@ -611,6 +611,8 @@ void mtxt_layout_text(const mtxt_t& obj, mtxt_layout_t& lo, int32_t font, uint32
 {
     lo.resume.drop();
     lo.scan_from = 0;
+    // About one run per unit: growing a large layout's runs step by step would copy them over and over.
+    lo.runs.reserve(size_t(lo.prefix.len()) + size_t(lo.text.len()) + 1);
     mtxt_ctx_t ctx(obj, lo, font, colour, m);
     ctx.run();
 }
