@@ -116,11 +116,11 @@ struct mtxt_pass_key_t {
     int32_t max_w = 0;            // maximum width
     int32_t max_h = 0;            // maximum height
     uint8_t size_to_fit = 0;      // the layout's size-to-fit byte
-    int32_t plain = 0;            // the text object's settings
-    uint32_t flags = 0;
-    int32_t line_spacing = 0;
-    int32_t mgn_l = 0, mgn_r = 0, mgn_t = 0, mgn_b = 0;
-    int32_t def_tip_w = 0, def_tip_pos = 0, def_tip_mode = 0;
+    int32_t plain = 0;            // the text object's plain mode
+    uint32_t flags = 0;           // its text object flags
+    int32_t line_spacing = 0;     // its line spacing
+    int32_t mgn_l = 0, mgn_r = 0, mgn_t = 0, mgn_b = 0;        // its owner's margins (left, right, top, bottom)
+    int32_t def_tip_w = 0, def_tip_pos = 0, def_tip_mode = 0;  // its hot spots' default tooltip width, place, mode
     const mtxt_metrics_t* met = nullptr;  // the metrics measured with
     uint32_t epoch = 0;           // their image epoch
     bool operator==(const mtxt_pass_key_t&) const = default;

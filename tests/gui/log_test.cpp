@@ -360,6 +360,7 @@ TEST_F(LogPanelTest, CopyShowAndClear)
 TEST_F(LogPanelTest, CopiesAStoreOfAMegabyte)
 {
     Str big;
+    big.reserve(15000 * 70);
     for (int i = 0; i < 15000; ++i)
         big += u"a line of the log with <c=#ff00ff00>colour</c> and a stray < here\n";
     view_->set_text(big, true);
