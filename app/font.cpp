@@ -62,6 +62,17 @@ const glyph_t* font_t::make(char16_t c)
 
 const glyph_t* font_t::glyph(char16_t c)
 {
+    // Layout asks for every character of a text: the common units skip the map.
+    if (c < ascii_.size()) {
+        if (!ascii_[c])
+            ascii_[c] = find_or_make(c);
+        return ascii_[c];
+    }
+    return find_or_make(c);
+}
+
+const glyph_t* font_t::find_or_make(char16_t c)
+{
     if (auto it = glyphs_.find(c); it != glyphs_.end())
         return it->second.get();
     if (!font_)
@@ -85,6 +96,14 @@ int font_t::kerning(char16_t prev, char16_t c) const
 {
     if (!font_ || prev == u' ' || prev == u'\t' || c == u' ' || c == u'\t')
         return 0;
+    if (prev < 128 && c < 128) {
+        if (ascii_kern_.empty())
+            ascii_kern_.assign(128 * 128, -1);
+        int16_t& k = ascii_kern_[size_t(prev) * 128 + c];
+        if (k < 0)
+            k = int16_t(std::clamp(TTF_GetFontKerningSizeGlyphs(font_, prev, c), 0, 32767));
+        return k;
+    }
     return std::max(TTF_GetFontKerningSizeGlyphs(font_, prev, c), 0);
 }
 

@@ -2,6 +2,7 @@
 // their sizes ("fonts/fnt_cfg.ini"), and each font's glyphs, rendered once on first use.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -47,8 +48,13 @@ private:
     // Makes and caches the glyph of a code unit; none when it cannot be rendered.
     const glyph_t* make(char16_t c);
 
+    // Glyph, the slow way: the map, else made now (or the fallback).
+    const glyph_t* find_or_make(char16_t c);
+
     TTF_Font* font_ = nullptr;                                 // owned library font
     std::map<char16_t, std::unique_ptr<glyph_t>> glyphs_;     // glyphs by code unit
+    std::array<const glyph_t*, 128> ascii_{};                  // the ASCII units' glyphs once found
+    mutable std::vector<int16_t> ascii_kern_;                  // kerning of ASCII pairs (-1: not asked)
 };
 
 }  // namespace kx

@@ -34,7 +34,7 @@ int64_t bottom_of(const mtxt_run_t& r) { return int64_t(r.y) + (mtxt_is_deferred
 } // namespace
 
 mtxt_ctx_t::mtxt_ctx_t(const mtxt_t& o, mtxt_layout_t& l, int32_t f, uint32_t colour, mtxt_metrics_t& m)
-    : obj(o), lo(l), met(m)
+    : obj(o), lo(l), met(m), key(mtxt_pass_key(o, l, f, colour, m))
 {
     if (!lo.prefix.empty())
         text.assign(lo.prefix.view());
@@ -50,12 +50,67 @@ mtxt_ctx_t::mtxt_ctx_t(const mtxt_t& o, mtxt_layout_t& l, int32_t f, uint32_t co
     rflags.push_back(0);
     cur_font_h = std::max(0, met.font_height(f));
     line_h = cur_font_h;
+    find_snap_point();
+}
+
+mtxt_ctx_t::mtxt_ctx_t(const mtxt_t& o, mtxt_layout_t& l, mtxt_metrics_t& m, mtxt_scan_state_t&& st,
+                       const mtxt_pass_key_t& k)
+    : mtxt_scan_state_t(std::move(st)), obj(o), lo(l), met(m), key(k)
+{
+    find_snap_point();
+}
+
+void mtxt_ctx_t::find_snap_point()
+{
+    const size_t nl = text.rfind(u'\n');
+    snap_at = nl == std::u16string::npos ? std::u16string::npos : nl + 1;
 }
 
 void mtxt_ctx_t::run()
 {
+    // Text appended without a line end: the resume point stays where it was.
+    if (cur > 0 && cur == snap_at)
+        take_resume_point();
     scan();
     finish();
+    if (resume) {
+        resume->st.text = std::move(text);
+        resume->st.pool = std::move(pool);
+        lo.resume.p = std::move(resume);
+    }
+}
+
+void mtxt_ctx_t::take_resume_point()
+{
+    resume.reset();
+    // Open or waiting blocks are aligned later, bands and end codes take the final size, full-width
+    // hot rectangles the final widest line: each can still move what lies before this point.
+    if (!blocks.empty() || !deferred.empty() || !lo.boxes.empty() || elems.size() > mtxt_resume_max_open)
+        return;
+    if ((obj.flags & mtf_full_rects) && !is_limited(lo.max_w))
+        return;
+    for (size_t i = fixed_from; i < lo.runs.size(); ++i) {
+        const mtxt_run_t& r = lo.runs[i];
+        if (mtxt_is_deferred(r.y) || mtxt_is_deferred(r.w) || mtxt_is_deferred(r.h))
+            return;
+    }
+    auto rec = std::make_unique<mtxt_resume_t>();
+    // The text and the text values are large and only grow: they are moved in after the pass.
+    std::u16string keep_text = std::move(text);
+    std::vector<std::u16string> keep_pool = std::move(pool);
+    rec->st = static_cast<const mtxt_scan_state_t&>(*this);
+    text = std::move(keep_text);
+    pool = std::move(keep_pool);
+    rec->key = key;
+    rec->pool_n = pool.size();
+    rec->runs = lo.runs.size();
+    rec->hots = lo.hots.size();
+    rec->links = lo.links.size();
+    for (int32_t i : open_hots)
+        rec->open_hots.push_back(lo.hots[size_t(i)]);
+    for (int32_t i : open_links)
+        rec->open_links.push_back(lo.links[size_t(i)]);
+    resume = std::move(rec);
 }
 
 int32_t mtxt_ctx_t::limit() const { return no_wrap ? mtxt_unlimited : lo.max_w; }
@@ -444,9 +499,10 @@ void mtxt_ctx_t::resolve_end_codes()
         else if (v == mtxt_line_h)
             v = line_h;
     };
-    for (mtxt_run_t& r : lo.runs) {
-        fix(r.w);
-        fix(r.h);
+    // Runs before fixed_from hold no end code (a resume point is taken only then).
+    for (size_t i = fixed_from; i < lo.runs.size(); ++i) {
+        fix(lo.runs[i].w);
+        fix(lo.runs[i].h);
     }
     for (mtxt_box_t& b : lo.boxes) {
         fix(b.w);
@@ -503,14 +559,97 @@ void mtxt_ctx_t::finish()
     resolve_end_codes();
     for (size_t i = aligned; i < deferred.size(); ++i)
         align_block(deferred[i]);
-    for (mtxt_hot_t& h : lo.hots)
-        hot_rects(h);
-    for (mtxt_link_t& l : lo.links)
-        hot_rects(l);
+    // Hot spots and links closed before a resume point kept their rectangles.
+    for (int32_t i : reopened_hots)
+        hot_rects(lo.hots[size_t(i)]);
+    for (size_t i = hot_from; i < lo.hots.size(); ++i)
+        hot_rects(lo.hots[i]);
+    for (int32_t i : reopened_links)
+        hot_rects(lo.links[size_t(i)]);
+    for (size_t i = link_from; i < lo.links.size(); ++i)
+        hot_rects(lo.links[i]);
 }
+
+mtxt_pass_key_t mtxt_pass_key(const mtxt_t& obj, const mtxt_layout_t& lo, int32_t font, uint32_t colour,
+                              mtxt_metrics_t& m)
+{
+    mtxt_pass_key_t k;
+    k.font = font;
+    k.colour = colour;
+    k.max_w = lo.max_w;
+    k.max_h = lo.max_h;
+    k.size_to_fit = lo.size_to_fit;
+    k.plain = obj.plain;
+    k.flags = obj.flags;
+    k.line_spacing = obj.line_spacing;
+    k.mgn_l = obj.mgn_l;
+    k.mgn_r = obj.mgn_r;
+    k.mgn_t = obj.mgn_t;
+    k.mgn_b = obj.mgn_b;
+    k.def_tip_w = obj.def_tip_w;
+    k.def_tip_pos = obj.def_tip_pos;
+    k.def_tip_mode = obj.def_tip_mode;
+    k.met = &m;
+    k.epoch = m.image_epoch();
+    return k;
+}
+
+mtxt_resume_slot_t::mtxt_resume_slot_t() = default;
+mtxt_resume_slot_t::~mtxt_resume_slot_t() = default;
+mtxt_resume_slot_t::mtxt_resume_slot_t(const mtxt_resume_slot_t&) {}
+mtxt_resume_slot_t& mtxt_resume_slot_t::operator=(const mtxt_resume_slot_t& o)
+{
+    if (this != &o)
+        p.reset();
+    return *this;
+}
+mtxt_resume_slot_t::mtxt_resume_slot_t(mtxt_resume_slot_t&&) noexcept = default;
+void mtxt_resume_slot_t::drop() { p.reset(); }
+mtxt_resume_slot_t& mtxt_resume_slot_t::operator=(mtxt_resume_slot_t&&) noexcept = default;
 
 void mtxt_layout_text(const mtxt_t& obj, mtxt_layout_t& lo, int32_t font, uint32_t colour, mtxt_metrics_t& m)
 {
+    lo.resume.drop();
+    lo.scan_from = 0;
+    // About one run per unit: growing a large layout's runs step by step would copy them over and over.
+    lo.runs.reserve(size_t(lo.prefix.len()) + size_t(lo.text.len()) + 1);
     mtxt_ctx_t ctx(obj, lo, font, colour, m);
     ctx.run();
+}
+
+bool mtxt_layout_append(const mtxt_t& obj, mtxt_layout_t& lo, std::u16string_view more, int32_t font,
+                        uint32_t colour, mtxt_metrics_t& m)
+{
+    mtxt_resume_t* rec = lo.resume.p.get();
+    if (!rec || !(rec->key == mtxt_pass_key(obj, lo, font, colour, m)))
+        return false;
+    // The last pass must have been over exactly the text before `more`.
+    const std::u16string_view all = lo.text.view();
+    const std::u16string_view pre = lo.prefix.view();
+    const std::u16string_view done = rec->st.text;
+    if (more.size() > all.size() || done.size() != pre.size() + all.size() - more.size() ||
+        done.substr(0, pre.size()) != pre || done.substr(pre.size()) != all.substr(0, all.size() - more.size()))
+        return false;
+    std::unique_ptr<mtxt_resume_t> keep = std::move(lo.resume.p);
+    // What was laid out after the resume point goes; what was open there is put back as it was.
+    lo.runs.resize(keep->runs);
+    lo.hots.resize(keep->hots);
+    lo.links.resize(keep->links);
+    lo.boxes.clear();
+    mtxt_scan_state_t st = std::move(keep->st);
+    for (size_t k = 0; k < keep->open_hots.size(); ++k)
+        lo.hots[size_t(st.open_hots[k])] = std::move(keep->open_hots[k]);
+    for (size_t k = 0; k < keep->open_links.size(); ++k)
+        lo.links[size_t(st.open_links[k])] = std::move(keep->open_links[k]);
+    st.text.append(more);
+    st.pool.resize(keep->pool_n);
+    st.fixed_from = keep->runs;
+    st.hot_from = keep->hots;
+    st.link_from = keep->links;
+    st.reopened_hots = st.open_hots;
+    st.reopened_links = st.open_links;
+    lo.scan_from = st.cur;
+    mtxt_ctx_t ctx(obj, lo, m, std::move(st), keep->key);
+    ctx.run();
+    return true;
 }

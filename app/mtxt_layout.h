@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string_view>
 #include <vector>
 
 #include "base/geom.h"
@@ -97,6 +99,23 @@ struct mtxt_link_t : mtxt_hot_head_t {
     uint32_t colour = 0xFF3498DB;  // underline and text colour
 };
 
+struct mtxt_resume_t;
+// Mark-up resume slot: where a pass leaves its resume point for text appended later. A copy starts
+// empty: the copy's next change is laid out afresh.
+class mtxt_resume_slot_t {
+public:
+    std::unique_ptr<mtxt_resume_t> p;  // the resume point (none: the next change is a full pass)
+
+    mtxt_resume_slot_t();
+    ~mtxt_resume_slot_t();
+    mtxt_resume_slot_t(const mtxt_resume_slot_t&);
+    mtxt_resume_slot_t& operator=(const mtxt_resume_slot_t&);
+    mtxt_resume_slot_t(mtxt_resume_slot_t&&) noexcept;
+    mtxt_resume_slot_t& operator=(mtxt_resume_slot_t&&) noexcept;
+    // Drop: no resume point any more.
+    void drop();
+};
+
 // Mark-up layout: the laid-out form of one text.
 class mtxt_layout_t {
 public:
@@ -112,8 +131,10 @@ public:
     std::vector<mtxt_hot_t> hots;   // hot spots in opening order
     std::vector<mtxt_link_t> links; // links in opening order
     mtxt_t* owner = nullptr;        // the text object whose settings apply
+    size_t scan_from = 0;           // where the last pass began to read prefix + text (0: a full pass)
+    mtxt_resume_slot_t resume;      // where a pass over appended text may go on
 
-    // Empties the runs, bands, hot spots and links.
+    // Empties the runs, bands, hot spots and links, and drops the resume point.
     void clear_items();
     // Draws with the text's origin at (x, y); tracks hot spots and links when a frame is given.
     void draw_at(int32_t x, int32_t y, mtxt_painter_t& p, mtxt_metrics_t& m, mtxt_frame_t* frame) const;
@@ -122,3 +143,9 @@ public:
 // Mark-up layout text: lays prefix + text out into the layout (emptied by the caller) in a font
 // slot and default colour, and sets the bounds to {0, 0, widest line, bottom of the last line}.
 void mtxt_layout_text(const mtxt_t& obj, mtxt_layout_t& lo, int32_t font, uint32_t colour, mtxt_metrics_t& m);
+// Mark-up layout append: lays out only what follows the resume point of the last pass, after `more`
+// was read into the text (lo.text already ends with it); the result is that of a full pass over the
+// whole text. False, with the layout untouched, when the last pass left no resume point that fits
+// (other settings, another text): the caller makes a full pass.
+bool mtxt_layout_append(const mtxt_t& obj, mtxt_layout_t& lo, std::u16string_view more, int32_t font,
+                        uint32_t colour, mtxt_metrics_t& m);

@@ -282,6 +282,8 @@ void mtxt_ctx_t::scan()
                 swallow_eol = false;
             else
                 new_line(mbr_text);
+            if (cur == snap_at)
+                take_resume_point();
             continue;
         }
         if (!plain && c == u'<') {

@@ -71,6 +71,7 @@ void mtxt_layout_t::clear_items()
     boxes.clear();
     hots.clear();
     links.clear();
+    resume.drop();
 }
 
 mtxt_t::mtxt_t() { layout.owner = this; }
@@ -149,6 +150,28 @@ mtxt_layout_t& mtxt_t::set_text(const Str& text, sz_t max, int32_t font, const u
         return layout;
     }
     mtxt_layout_text(*this, layout, font, layout.def_colour, mtxt_metrics());
+    rect_align(layout.bounds, rect_t{0, 0, max.w, max.h}, align);
+    return layout;
+}
+
+mtxt_layout_t& mtxt_t::append_text(const Str& more, sz_t max, int32_t font, const uint32_t* colour, int align)
+{
+    layout.owner = this;
+    layout.max_w = max.w;
+    layout.max_h = max.h;
+    if (colour)
+        layout.def_colour = *colour;
+    const bool had_text = !layout.text.empty();
+    layout.text += more;
+    if (layout.text.empty()) {
+        layout.clear_items();
+        layout.bounds = {};
+        return layout;
+    }
+    if (!had_text || !mtxt_layout_append(*this, layout, more.view(), font, layout.def_colour, mtxt_metrics())) {
+        layout.clear_items();
+        mtxt_layout_text(*this, layout, font, layout.def_colour, mtxt_metrics());
+    }
     rect_align(layout.bounds, rect_t{0, 0, max.w, max.h}, align);
     return layout;
 }

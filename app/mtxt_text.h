@@ -50,6 +50,9 @@ public:
     // Set text: stores text, size and colour (null keeps the colour), lays out a non-empty text
     // and aligns its bounds in {0, 0, size} by the alignment flags; returns the layout.
     mtxt_layout_t& set_text(const Str& text, sz_t max, int32_t font, const uint32_t* colour, int align);
+    // Append text: the text grown by `more` and laid out as set_text would, but only from the start
+    // of the last line on when the last layout allows it.
+    mtxt_layout_t& append_text(const Str& more, sz_t max, int32_t font, const uint32_t* colour, int align);
     // Clear: empties runs, bands, hot spots, links and the text; zeroes the bounds.
     void clear();
     // The text.

@@ -1,5 +1,6 @@
-// Message log costs: one log_add into a bound log view that already shows n lines (each flush
-// lays the view's whole text out again), and opening the log dialog on a 10,000-line store.
+// Message log costs: one log_add into a bound log view that already shows n lines, and the log
+// dialog on a 10,000-line store: made and opened the first time, and opened again on a store that
+// grew by a line since.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -58,14 +59,34 @@ void BM_log_add_bound_view(benchmark::State& state)
 }
 BENCHMARK(BM_log_add_bound_view)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 
-// The log dialog switched to a 10,000-line store (what opening it costs besides the frames).
+// The log dialog made and switched to a 10,000-line store (what the first opening costs besides
+// the frames).
+void BM_log_dlg_first_open_10000(benchmark::State& state)
+{
+    stage();
+    log_reset();
+    adv_log = log_bench_store(10000);
+    for (auto _ : state) {
+        log_dlg_t* d = log_dlg_prepare(&adv_log);
+        state.PauseTiming();
+        ui_destroy_wnd(d);
+        state.ResumeTiming();
+    }
+    log_reset();
+}
+BENCHMARK(BM_log_dlg_first_open_10000)->Unit(benchmark::kMillisecond);
+
+// The log dialog opened again on a 10,000-line store that grew by one line since it was shown.
 void BM_log_dlg_open_10000(benchmark::State& state)
 {
     stage();
     log_reset();
     adv_log = log_bench_store(10000);
-    for (auto _ : state)
+    log_dlg_prepare(&adv_log);
+    for (auto _ : state) {
+        log_add(u"Gold +12: the party now has <c=#ffffd700>1,204</c> gold");
         log_dlg_prepare(&adv_log);
+    }
     log_reset();
 }
 BENCHMARK(BM_log_dlg_open_10000)->Unit(benchmark::kMillisecond);

@@ -78,9 +78,16 @@ void log_flush()
     // and a re-entered flush must not find this text still pending and store it twice.
     Str text(std::move(log_pending));
     log_binding_t& b = log_bound();
-    if (!b.store->empty())
-        *b.store += u"\n";
-    *b.store += text;
+    // A store grows a line at a time for a whole session: doubling its room when it is full keeps
+    // each line from copying everything stored before it.
+    Str& store = *b.store;
+    const int64_t have = store.len();
+    const int64_t need = have + 1 + text.len() + 1;
+    if (need > store.cap)
+        store.reserve(int32_t(std::min<int64_t>(std::max<int64_t>(need, int64_t(store.cap) * 2), INT32_MAX)));
+    if (have)
+        store += u"\n";
+    store += text;
     if (b.append)
         b.append(text, b.view, b.panel);
 }
@@ -162,7 +169,10 @@ void log_view_clear()
 void log_view_refresh()
 {
     if (wnd_t* v = log_bound().view) {
-        v->set_text(*log_bound().store, true);
+        if (auto* m = dynamic_cast<mmo_t*>(v))
+            m->show_text(*log_bound().store);
+        else
+            v->set_text(*log_bound().store, true);
         log_scroll_end(v);
     }
 }

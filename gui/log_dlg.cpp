@@ -35,11 +35,12 @@ void log_dlg_t::create()
     mmo_dlg2_t::create();
     stick_to_end = 1;
     mmo->text_pad = {8, 8, 8, 8};
-    copy_btn = add_btn(u"ico/cpy", Str(u"$copy_log"), 0);
-    clear_btn = add_btn(u"ico/del", Str(u"$clr_log"), 0);
-    sep = ui_new_vsep(btn_row, 0);
-    btl_btn = add_btn(u"ico/log_btl", Str(u"$s_btl_log_nd"), 0);
-    adv_btn = add_btn(u"ico/log_adv", Str(u"$s_adv_log_nd"), 0);
+    // Packed from the left of the button row.
+    copy_btn = add_btn(u"ico/cpy", Str(u"$copy_log"), ws_dock_left);
+    clear_btn = add_btn(u"ico/del", Str(u"$clr_log"), ws_dock_left);
+    sep = ui_new_vsep(btn_row, ws_dock_left);
+    btl_btn = add_btn(u"ico/log_btl", Str(u"$s_btl_log_nd"), ws_dock_left);
+    adv_btn = add_btn(u"ico/log_adv", Str(u"$s_adv_log_nd"), ws_dock_left);
 }
 
 void log_dlg_t::switch_to(Str* store)
@@ -49,7 +50,7 @@ void log_dlg_t::switch_to(Str* store)
     if (app_icon)
         app_icon->set_img_name(btl ? u"ico/log_btl" : u"ico/log_adv", nullptr);
     set_title(txt_by_key(btl ? u"s_btl_log" : u"s_adv_log"));
-    mmo->set_text(*shown, true);
+    mmo->show_text(*shown);
     mmo->update_bars();
     mmo->scroll_to_y(std::max(0, mmo->content.h - mmo->view.h));
 }

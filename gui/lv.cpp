@@ -859,9 +859,12 @@ void lv_t::refresh()
             set_client_size(ext.w, client_rect().h);
         else if (client_rect().w < ext.w)
             height -= scroll_bar_px;
-        // An automatic height leaves the item height alone: 8092 is no item size.
+        // An automatic height leaves the item height alone (8092 is no item size) and becomes the
+        // row's: a bar made before it had items would otherwise stay as high as that.
         if (!ah)
             item_h = height;
+        else
+            set_client_size(client_rect().w, item_h);
         ext.h = item_h;
     } else {
         auto grid = [&](int32_t width) {

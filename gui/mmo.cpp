@@ -52,13 +52,35 @@ int32_t mmo_t::step_y() const { return std::max(1, font_height(font) + mtext.lin
 
 void mmo_t::add_line(const Str& text)
 {
-    Str t(mtext.text());
-    if (!t.empty() && t.at_back(0) != u'\n')
-        t += u"\n";
-    t += text;
-    set_text(t, true);
+    Str more;
+    if (!mtext.text().empty() && mtext.text().at_back(0) != u'\n')
+        more = u"\n";
+    more += text;
+    if (has_style(ws_mmo_wrap) && !always_v) {
+        // The width depends on whether the whole text needs the bar: measured and laid out afresh.
+        Str t(mtext.text());
+        t += more;
+        set_text(t, true);
+    } else {
+        append_text(more);
+        scroll_to({0, 0});
+    }
     if (need_v)
         scroll_to_y(std::max(0, content.h - view.h));
+}
+
+void mmo_t::show_text(const Str& text)
+{
+    const std::u16string_view have = mtext.text().view();
+    const std::u16string_view want = text.view();
+    // Appending keeps the laid-out part; a wrapped view without a fixed bar measures the whole text.
+    if (have.empty() || text_dirty || want.size() < have.size() || want.substr(0, have.size()) != have ||
+        (has_style(ws_mmo_wrap) && !always_v)) {
+        set_text(text, true);
+        return;
+    }
+    append_text(Str(want.substr(have.size())));
+    scroll_to({0, 0});
 }
 
 void mmo_t::reset_text(const Str& text)

@@ -38,6 +38,9 @@ public:
 
     // Add line: appended on a line of its own; the view goes to the bottom.
     void add_line(const Str& text);
+    // Show text: as set_text with relayout, but a text that only extends the current one keeps
+    // what is laid out and lays out the rest.
+    void show_text(const Str& text);
     // Reset text: laid out afresh.
     void reset_text(const Str& text);
 };

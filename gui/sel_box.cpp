@@ -5,6 +5,7 @@
 
 #include "app/run_loop.h"
 #include "base/debug_out.h"
+#include "base/txt.h"
 #include "gui/dlg_lv.h"
 #include "gui/tooltip.h"
 #include "gui/wnd_seams.h"
@@ -475,6 +476,18 @@ int z_lv_sel_box(const std::vector<Str>& texts, const std::vector<int32_t>& valu
     if (r != modal_ok || !it || (it->flags & lif_unselectable))
         return with_values ? 0 : -1;
     return with_values ? int32_t(reinterpret_cast<intptr_t>(it->data)) : d->list->sel;
+}
+
+int show_choice_list(const Str& items, const std::vector<int32_t>& values, int32_t flags, const box_txt_t& title,
+                     int32_t height, int32_t width, int32_t font, int32_t item_h)
+{
+    return z_lv_sel_box(str_split(items.c_str(), u'\n'), values, flags, title, height, width, font, item_h);
+}
+
+int show_choice_list_vec(const std::vector<Str>& items, const std::vector<int32_t>& values, int32_t flags,
+                         const box_txt_t& title, int32_t height, int32_t width, int32_t font, int32_t item_h)
+{
+    return z_lv_sel_box(items, values, flags, title, height, width, font, item_h);
 }
 
 int z_choice_box(const box_txt_t& title, const Str& text, const std::vector<Str>& texts,

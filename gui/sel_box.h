@@ -131,6 +131,13 @@ int z_list_box(sel_dlg_cfg_t& cfg);
 // List selection box: a click on a choosable item ends it; the item's value (or index), else 0 / -1.
 int z_lv_sel_box(const std::vector<Str>& texts, const std::vector<int32_t>& values, int32_t flags,
                  const box_txt_t& title, int32_t height, int32_t width, int32_t font, int32_t item_h);
+// Show choice list: the items text cut at every line feed (untrimmed, empty items kept) shown by
+// z_lv_sel_box with a copy of the values; its result.
+int show_choice_list(const Str& items, const std::vector<int32_t>& values, int32_t flags, const box_txt_t& title,
+                     int32_t height, int32_t width, int32_t font, int32_t item_h);
+// Show choice list, vector form: the same with the item texts given one by one.
+int show_choice_list_vec(const std::vector<Str>& items, const std::vector<int32_t>& values, int32_t flags,
+                         const box_txt_t& title, int32_t height, int32_t width, int32_t font, int32_t item_h);
 // Choice box: numbered choices under a text and a picture; the chosen value, or 0.
 int z_choice_box(const box_txt_t& title, const Str& text, const std::vector<Str>& texts,
                  const std::vector<int32_t>& values, const Str& picture, int32_t flags);

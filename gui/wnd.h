@@ -424,6 +424,11 @@ public:
     void lay_out_text();
     // Lay out text and notify: the same, then on_text_laid_out.
     void lay_out_text_and_notify();
+    // Append text: the text grown by `more` and laid out at once (only from its last line on where
+    // the layout allows), as set_text with relayout would; avail_size must not depend on the text.
+    void append_text(const Str& more);
+    // Text settings: the text object's size-to-fit and margins from the window; the text colour.
+    uint32_t text_settings();
     // Auto size: resizes in the automatic directions to the content; false without them.
     bool auto_size(sz_t content);
     // Set text (convenience): a wide literal.

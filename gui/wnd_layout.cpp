@@ -73,18 +73,39 @@ sz_t wnd_t::avail_size() const
     return s;
 }
 
-void wnd_t::lay_out_text()
+uint32_t wnd_t::text_settings()
 {
     mtext.set_opt44(has_style(ws_auto_w) ? 1 : 0);
     mtext.mgn_l = text_pad.l;
     mtext.mgn_r = text_pad.r;
     mtext.mgn_t = text_pad.t;
     mtext.mgn_b = text_pad.b;
-    uint32_t colour = is_created() && !has_style(ws_disabled) ? text_color : wnd_text_disabled;
+    return is_created() && !has_style(ws_disabled) ? text_color : wnd_text_disabled;
+}
+
+void wnd_t::lay_out_text()
+{
+    uint32_t colour = text_settings();
     Str t(mtext.text());
     mtext.set_text(t, avail_size(), font, &colour, text_flags);
     const rect_t& b = mtext.bounds();
     auto_size({clamp32(int64_t(b.w) + text_pad.l + text_pad.r), clamp32(int64_t(b.h) + text_pad.t + text_pad.b)});
+}
+
+void wnd_t::append_text(const Str& more)
+{
+    // A text not laid out yet, or one whose size lays out the parent, goes the whole way.
+    if (text_dirty || (parent && has_style(ws_auto_w | ws_auto_h) && has_style(ws_layout_mask))) {
+        Str t(mtext.text());
+        t += more;
+        set_text(t, true);
+        return;
+    }
+    uint32_t colour = text_settings();
+    mtext.append_text(more, avail_size(), font, &colour, text_flags);
+    const rect_t& b = mtext.bounds();
+    auto_size({clamp32(int64_t(b.w) + text_pad.l + text_pad.r), clamp32(int64_t(b.h) + text_pad.t + text_pad.b)});
+    on_text_laid_out();
 }
 
 void wnd_t::lay_out_text_and_notify()

@@ -1,4 +1,7 @@
 // Font slots, font files, size overrides, glyphs and the mark-up font values.
+#include <SDL_ttf.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -242,8 +245,13 @@ TEST_F(FontTest, GlyphsAreMadeOnceAndUnknownUnitsShowAsAt)
     EXPECT_EQ(f->glyph_count(), with_at) << "units shown as @ add nothing to the cache";
 
     const char16_t pairs[] = u"AVTo.,WAYLTyFA";
-    for (const char16_t* p = pairs; p[1]; ++p)
-        EXPECT_GE(f->kerning(p[0], p[1]), 0) << char(p[0]) << char(p[1]);
+    for (const char16_t* p = pairs; p[1]; ++p) {
+        const int k = f->kerning(p[0], p[1]);
+        EXPECT_GE(k, 0) << char(p[0]) << char(p[1]);
+        EXPECT_EQ(k, std::max(TTF_GetFontKerningSizeGlyphs(f->ttf(), p[0], p[1]), 0)) << "kept as the library says";
+        EXPECT_EQ(f->kerning(p[0], p[1]), k) << "asked again";
+    }
+    EXPECT_EQ(f->glyph(u'\u00e9'), f->glyph(u'\u00e9')) << "beyond ASCII too";
     EXPECT_EQ(f->kerning(u'A', u' '), 0);
     EXPECT_EQ(f->kerning(u'\t', u'V'), 0);
 }

@@ -61,24 +61,9 @@ TEST_F(AnimShow, TrackBarOverFourTabs)
     EXPECT_NE(pixel(bar->bar_rect.x + 20, mid_y), pixel(bar->bar_rect.x + bar->bar_rect.w - 20, mid_y));
 }
 
-// A scene that fills the screen with a dark ground and a grid, so the animations show over it.
-class ground_scene_t : public scene_t {
-public:
-    void draw() override
-    {
-        fill_rect({0, 0, 1350, 848}, 0xFF2E3B2A);
-        for (int x = 0; x < 1350; x += 64)
-            fill_rect({x, 0, 1, 848}, 0xFF3F5238);
-        for (int y = 0; y < 848; y += 64)
-            fill_rect({0, y, 1350, 1}, 0xFF3F5238);
-    }
-};
-
 TEST_F(AnimShow, SceneWithTextNoticeAndEffect)
 {
-    auto owned = std::make_unique<ground_scene_t>();
-    ground_scene_t* scene = owned.get();
-    activate_scene(std::move(owned));
+    show_ground_scene_t* scene = show_ground_scene_t::activate();
     const int32_t fx = ani_play_fx(Str(u"spark_4x4"), {500, 420, 160, 160}, af_grid_4 | af_loop | af_layer_under);
     const int32_t txt = ani_add_text(Str(u"-12"), {300, 400}, 0xFFFF5040, 19, 0);
     text_ani_t* notice = ani_notify_text(Str(u"Quest updated"), 0xFFF8F8EE, 17, 0);

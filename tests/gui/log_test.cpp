@@ -240,6 +240,18 @@ TEST_F(LogViewTest, BoundViewFollowsTheStoreAndNoticesLogThroughTheHook)
         log_flush();
     }
     EXPECT_EQ(v->mtext.text().view(), adv_log.view());
+    const std::u16string_view last_read(u"    detail\nline\n    detail");
+    EXPECT_EQ(size_t(v->mtext.text().len()) - v->mtext.layout.scan_from, last_read.size())
+        << "a flush lays out the last line and the new text only";
+    const std::vector<mtxt_run_t> appended = v->mtext.layout.runs;
+    const rect_t appended_bounds = v->mtext.bounds();
+    v->lay_out_text();
+    ASSERT_EQ(v->mtext.layout.runs.size(), appended.size());
+    for (size_t i = 0; i < appended.size(); ++i)
+        ASSERT_TRUE(appended[i].x == v->mtext.layout.runs[i].x && appended[i].y == v->mtext.layout.runs[i].y &&
+                    appended[i].code == v->mtext.layout.runs[i].code)
+            << "run " << i << " differs from a full layout";
+    EXPECT_EQ(v->mtext.bounds(), appended_bounds);
     ASSERT_TRUE(v->need_v);
     EXPECT_EQ(v->scroll_y(), v->content.h - v->view.h) << "new lines show at the end";
     log_view_top();
@@ -348,6 +360,7 @@ TEST_F(LogPanelTest, CopyShowAndClear)
 TEST_F(LogPanelTest, CopiesAStoreOfAMegabyte)
 {
     Str big;
+    big.reserve(15000 * 70);
     for (int i = 0; i < 15000; ++i)
         big += u"a line of the log with <c=#ff00ff00>colour</c> and a stray < here\n";
     view_->set_text(big, true);

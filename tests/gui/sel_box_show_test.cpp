@@ -20,27 +20,12 @@ protected:
     }
 };
 
-// A dark ground with a grid, so the animations show around the box.
-class box_show_ground_t : public scene_t {
-public:
-    void draw() override
-    {
-        fill_rect({0, 0, 1350, 848}, 0xFF2E3B2A);
-        for (int x = 0; x < 1350; x += 64)
-            fill_rect({x, 0, 1, 848}, 0xFF3F5238);
-        for (int y = 0; y < 848; y += 64)
-            fill_rect({0, y, 1350, 1}, 0xFF3F5238);
-    }
-};
-
 TEST_F(BoxShow2, CheckListWithCountAndADisabledItemOverAnimations)
 {
     sc_t& sc = script_context();
     sc.lua_ex_t::open();
     ASSERT_EQ(luaL_dostring(sc.L, "ok = 'OK'\ncancel = 'Cancel'\nchk_all = 'All or none'\n"), 0);
-    auto owned = std::make_unique<box_show_ground_t>();
-    box_show_ground_t* scene = owned.get();
-    activate_scene(std::move(owned));
+    show_ground_scene_t* scene = show_ground_scene_t::activate();
     ani_play_fx(Str(u"spark_4x4"), {120, 420, 160, 160}, af_grid_4 | af_loop | af_layer_under);
     ani_add_text(Str(u"-12"), {1150, 300}, 0xFFFF5040, 19, 0);
     ASSERT_NE(ani_notify_text(Str(u"Choose your party"), 0xFFF8F8EE, 17, 0), nullptr);

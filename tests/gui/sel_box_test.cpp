@@ -4,6 +4,7 @@
 
 #include "base/debug_out.h"
 #include "base/lua_sc.h"
+#include "base/utf.h"
 #include "gui/sel_box.h"
 #include "wnd_kit.h"
 
@@ -257,6 +258,61 @@ TEST_F(SelBoxTest, ListSelectionBoxEndsOnAChoosableClickOnly)
         EXPECT_TRUE(disabled);
         EXPECT_TRUE(hdr_hidden);
         EXPECT_TRUE(sel_excluded_ptrs.empty());
+    }
+}
+
+TEST_F(SelBoxTest, ChoiceListSplitsAtLineFeedsOnlyAndKeepsBlanksAndEmptyItems)
+{
+    struct row {
+        const char16_t* items;
+        std::vector<std::u16string> want;
+    };
+    const row rows[] = {
+        {u"North\nSouth", {u"North", u"South"}},
+        {u" North \n\tSouth", {u" North ", u"\tSouth"}},
+        {u"a\n\nb", {u"a", u"", u"b"}},
+        {u"\na\n", {u"", u"a", u""}},
+        {u"", {u""}},
+        {u"one\r\ntwo", {u"one\r", u"two"}},
+        {u"a,b;c|d", {u"a,b;c|d"}},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(testing::Message() << "items of " << utf8_from_wcs(r.items));
+        std::vector<std::u16string> got;
+        script = [&](wnd_t* top, int) {
+            auto* d = dynamic_cast<lv_sel_dlg_t*>(top);
+            ASSERT_NE(d, nullptr);
+            got.clear();
+            for (int32_t i = 0; i < d->list->count(); ++i)
+                got.emplace_back(d->list->item_at(i)->caption().view());
+            end_modal(modal_cancel);
+        };
+        EXPECT_EQ(show_choice_list(Str(r.items), {}, 0, box_default, 0, 0, 17, 40), -1) << "cancelled, no values";
+        EXPECT_EQ(got, r.want);
+    }
+}
+
+TEST_F(SelBoxTest, ChoiceListGivesTheChosenItemsValueFromACopyOfTheValues)
+{
+    struct row {
+        int32_t click;
+        std::vector<int32_t> values;
+        int32_t want;
+    };
+    const row rows[] = {{0, {7, 8, 9}, 7}, {2, {7, 8, 9}, 9}, {1, {}, 1}, {2, {7}, 2}};
+    for (const row& r : rows) {
+        SCOPED_TRACE(testing::Message() << "click " << r.click << " of " << r.values.size() << " values");
+        std::vector<int32_t> values = r.values;
+        script = [&](wnd_t* top, int) {
+            auto* d = dynamic_cast<lv_sel_dlg_t*>(top);
+            ASSERT_NE(d, nullptr);
+            values.assign(3, -5);  // the box works on its own copy
+            d->list->click_item(r.click, 1);
+        };
+        EXPECT_EQ(show_choice_list(Str(u"a\nb\nc"), values, 0, box_default, 0, 0, 17, 40), r.want);
+        values = r.values;
+        EXPECT_EQ(show_choice_list_vec({Str(u"a"), Str(u"b"), Str(u"c")}, values, 0, box_default, 0, 0, 17, 40),
+                  r.want);
     }
 }
 

@@ -264,6 +264,28 @@ protected:
     wnd_tree_check_t tree_check;  // the desktop is left as it was found
 };
 
+// Show ground: a scene that fills the screen with a dark ground and a grid, so that what the saved
+// frames show over it stands out.
+class show_ground_scene_t : public scene_t {
+public:
+    void draw() override
+    {
+        fill_rect({0, 0, 1350, 848}, 0xFF2E3B2A);
+        for (int x = 0; x < 1350; x += 64)
+            fill_rect({x, 0, 1, 848}, 0xFF3F5238);
+        for (int y = 0; y < 848; y += 64)
+            fill_rect({0, y, 1350, 1}, 0xFF3F5238);
+    }
+    // Activates a new one and returns it.
+    static show_ground_scene_t* activate()
+    {
+        auto owned = std::make_unique<show_ground_scene_t>();
+        show_ground_scene_t* raw = owned.get();
+        activate_scene(std::move(owned));
+        return raw;
+    }
+};
+
 // Render kit: the window kit with a headless software renderer, the bundled pictures and fonts,
 // and mark-up text drawn with them.
 class WndRenderKit : public WndKit {
