@@ -227,7 +227,6 @@ const mon_t& mon_by_id(int32_t id)
 std::vector<int32_t> mon_ids_by_grp(const std::vector<int32_t>& grps, uint32_t rank_mask)
 {
     std::vector<int32_t> out;
-    if (grps.empty()) return out;
     for (int32_t id : mon_ids) {
         const mon_t& m = mon_by_id(id);
         if (rank_mask != 0 && !(rank_mask & (1u << (static_cast<uint32_t>(m.rank) & 31u)))) continue;

@@ -220,6 +220,21 @@ TEST_F(MonTest, DerivedLists)
     EXPECT_EQ(form_mons_t6, (ints{9}));
 }
 
+// Equal levels keep their list order however long the list is, so seeded runs repeat.
+TEST_F(MonTest, LevelSortsAreStable)
+{
+    // 60 monsters on three levels; "_killer_mobs" names them from the highest id down.
+    ASSERT_TRUE(run("_mon_ids = {}\n _killer_mobs = {}\n mons = {}\n"
+                    "for id = 1, 60 do _mon_ids[id] = id; _killer_mobs[id] = 61 - id;\n"
+                    "  mons[id] = { lv = id % 3 } end"));
+    load("");
+    ints want;
+    for (int32_t lv = 0; lv < 3; ++lv)
+        for (int32_t id = 60; id >= 1; --id)
+            if (id % 3 == lv) want.push_back(id);
+    EXPECT_EQ(killer_mobs, want);
+}
+
 TEST_F(MonTest, FormListsUseTheOwnTypeNotTheRace)
 {
     // Race 9 is of type 2 here; a race of type 9 must not put a monster with t = 0 in the list.
