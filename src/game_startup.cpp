@@ -20,6 +20,7 @@
 #include "rules/cond.h"
 #include "rules/hr.h"
 #include "rules/langs.h"
+#include "rules/mon.h"
 #include "rules/pwr.h"
 #include "rules/pwr_facts.h"
 #include "rules/race.h"
@@ -105,7 +106,7 @@ void bind_game_startup()
     startup_bind(s::load_clss, load_clss);
     startup_bind(s::load_u_blds, ph::load_u_blds);
     startup_bind(s::load_faces, ph::load_faces);
-    startup_bind(s::mons_init, ph::mons_init);
+    startup_bind(s::mons_init, mons_init);
     startup_bind(s::bank_defaults, ph::bank_defaults);
     startup_bind(s::load_act_grps, ph::load_act_grps);
     startup_bind(s::set_tip_provider, ph::set_tip_provider);

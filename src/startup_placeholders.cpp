@@ -12,7 +12,6 @@ void load_itms() {}
 void build_base_recipes() {}
 void load_u_blds() {}
 void load_faces() {}
-void mons_init() {}
 void bank_defaults() {}
 void load_act_grps() {}
 void set_tip_provider() {}

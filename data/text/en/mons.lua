@@ -1,0 +1,164 @@
+-- Monsters by id: each names its race, unit type, rank and lowest level; "lv" is the level in both
+-- the arena and the adventure. "nwpns" holds (natural weapon id, packed attack) pairs, "loot" a
+-- loot table ("ex": drops as item specs with chance and count).
+
+-- Every monster that may be loaded; also the order of the monster lists.
+_mon_ids = { 1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25,
+  26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49,
+  52, 201, 202, 203, 211, 212, 213, 221, 222, 223, 231, 232, 233 }
+-- Monster groups of the encounter builder and the arena.
+_mon_grps = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 }
+-- Default candidates of encounters.
+_mons_enc = { 1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25,
+  26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49,
+  52 }
+-- Groups the road robbers come from.
+_robber_grps = { 1, 3 }
+-- Hunters sent after the party.
+_killer_mobs = { 52, 20, 6, 38, 39, 21 }
+-- Healers, then hackers, of the encounter builder (a monster may be both).
+_hlr_mobs = { 37, 36, 2 }
+_hac_mobs = { 6, 34, 37, 4 }
+-- Natural animals of the world parties.
+_ntr_anms = { 11, 13, 14, 32, 42 }
+-- Animal companions: (level, monster) pairs.
+_anm_cmps_lvs_ids = { 1, 11, 4, 13, 7, 14 }
+-- Natural summons: (level, monster) pairs.
+_sum_nats_lvs_ids = { 1, 16, 3, 11, 5, 32, 7, 14, 9, 17 }
+-- Default summons.
+_sum_defs = { 201, 211, 221, 231 }
+
+-- Descriptions shown from the unit cards.
+mon_bandit_chief_dk = "Once a caravan guard, now the terror of the trade road. The bandits follow him for his luck."
+mon_grave_knight_dk = "A knight who swore to guard his lord's tomb and kept the oath past death."
+mon_bone_lich_dk = "A sorcerer-king who traded his flesh for time. His crown still sits on the bare skull."
+mon_frost_drake_dk = "A white drake of the high glaciers. Its breath leaves a fan of frost on the stones."
+mon_bronze_colossus_dk = "A giant of bronze plates raised to guard a forgotten harbour. It does not tire."
+mon_eye_tyrant_dk = "A floating mass of eyes and hunger. Each eye sees a different kind of harm."
+
+mons = {
+  [1] = { k = "mon_bandit", n = "Road Bandit", race = 10, t = 1, lv = 1, aln = 8, role = 2, flags = 0x1,
+          eqpts = { 1, 20 }, grps = { 1 }, loot = { flags = 0, mat = { base_pct = 20, min_kinds = 1,
+          min_n = 1, tp_ids = { 19 }, tp_drops = { 1 } }, ex = "healing_draught/25" } },
+  [2] = { k = "mon_bandit_chief", n = "Bandit Chief", race = 10, t = 1, rank = 2, lv = 6, aln = 7, role = 3,
+          key_abi = 0, abis = { 15, 13, 14, 10, 11, 12 }, eqpts = { 1, 30 }, grps = { 1 }, masters = { 1 },
+          dk = "mon_bandit_chief_dk" },
+  [3] = { k = "mon_elf_outrider", n = "Elf Outrider", race = 3, t = 1, lv = 3, aln = 3, role = 4,
+          eqpts = { 20 }, grps = { 2 } },
+  [4] = { k = "mon_dwarf_reaver", n = "Dwarf Reaver", race = 5, t = 1, rank = 2, lv = 8, aln = 4, role = 1,
+          strong = 120, eqpts = { 30 }, grps = { 1, 2 } },
+  [6] = { k = "mon_half_orc_brute", n = "Half-Orc Brute", race = 40, t = 1, lv = 4, aln = 9, role = 1,
+          aa = 1, grps = { 1 } },
+  [7] = { k = "mon_gnome_trickster", n = "Gnome Trickster", race = 20, t = 1, rank = 4, lv = 1, aln = 6,
+          role = 6, pwrs = { 712 }, grps = { 2 } },
+  [8] = { k = "mon_goblin_sneak", n = "Goblin Sneak", race = 100, lv = 1, aln = 8, role = 5, eqpts = { 1 },
+          grps = { 3 } },
+  [9] = { k = "mon_goblin_warboss", n = "Goblin Warboss", race = 100, t = 1, rank = 2, lv = 5, aln = 8,
+          role = 3, eqpts = { 1, 30 }, grps = { 3 }, masters = { 3 } },
+  [10] = { k = "mon_bone_soldier", n = "Bone Soldier", race = 101, lv = 2, aln = 5, role = 1, u_flags = 0x4,
+          grps = { 4 } },
+  [11] = { k = "mon_grey_wolf", n = "Grey Wolf", race = 102, lv = 1, role = 2, grps = { 5 }, nwpns = { 2,
+          1106 } },
+  [12] = { k = "mon_hill_ogre", n = "Hill Ogre", race = 103, lv = 7, aln = 9, role = 1, eqpts = { 30 },
+          grps = { 3 } },
+  [13] = { k = "mon_marsh_boar", n = "Marsh Boar", t = 2, sz = 5, lv = 2, role = 1, spd = 8, nac = 3,
+          grps = { 5 }, nwpns = { 2, 1106 } },
+  [14] = { k = "mon_cave_bear", n = "Cave Bear", t = 2, sz = 6, lv = 5, role = 1, spd = 8, nac = 5,
+          grps = { 5 }, nwpns = { 1, 2106, 2, 101108 } },
+  [16] = { k = "mon_glow_moth", n = "Glow Moth", t = 3, sz = 3, rank = 4, lv = 2, role = 6, sub_tps = { 3 },
+          spd = 8, grps = { 6 }, nwpns = { 2, 103 } },
+  [17] = { k = "mon_storm_hound", n = "Storm Hound", t = 3, sz = 5, lv = 6, role = 2, spd = 10, nac = 3,
+          pwrs = { 716 }, grps = { 5, 6 }, nwpns = { 2, 1108 } },
+  [18] = { k = "mon_gorgon_bull", n = "Iron Bull", t = 3, sz = 6, lv = 10, role = 1, spd = 6, nac = 8,
+          grps = { 6 }, nwpns = { 5, 2108 } },
+  [19] = { k = "mon_restless_dead", n = "Restless Dead", t = 4, sz = 5, rank = 4, lv = 3, aln = 9, role = 1,
+          u_flags = 0x4, grps = { 4 }, nwpns = { 1, 106 } },
+  [20] = { k = "mon_grave_knight", n = "Grave Knight", t = 4, sz = 5, rank = 2, lv = 12, aln = 7, role = 3,
+          pwrs = { 736, 804 }, eqpts = { 30 }, grps = { 4 }, dk = "mon_grave_knight_dk" },
+  [21] = { k = "mon_bone_lich", n = "Hollow King", t = 4, sz = 5, rank = 3, lv = 18, aln = 8, role = 6,
+          abis = { 10, 14, 10, 22, 16, 18 }, pwrs = { 727, 725 }, grps = { 4 }, masters = { 4 },
+          loot = { flags = 0, ex = "bone_crown/100;healing_draught/50,1,3" }, dk = "mon_bone_lich_dk" },
+  [22] = { k = "mon_ember_wyrmling", n = "Ember Wyrmling", race = 70, t = 5, sz = 5, lv = 8, aln = 9,
+          role = 4, pwrs = { 1273 }, grps = { 7 }, nwpns = { 1, 2004, 2, 100106 } },
+  [23] = { k = "mon_frost_drake", n = "Frost Drake", t = 5, sz = 7, rank = 3, lv = 16, aln = 9, role = 4,
+          nac = 12, pwrs = { 724 }, grps = { 7 }, masters = { 7 }, nwpns = { 1, 2108, 2, 101206 },
+          loot = { flags = 0, mat = { base_pct = 60, min_kinds = 2, min_n = 2, tp_ids = { 21, 22 },
+          tp_drops = { 2, 1 } }, ex = "drake_scale/100,2,4" }, dk = "mon_frost_drake_dk" },
+  [24] = { k = "mon_clay_servant", n = "Clay Servant", t = 6, sz = 5, lv = 3, aln = 5, role = 1, hd = 4,
+          cfs_del = 0x4, u_flags = 0x8, grps = { 8 } },
+  [25] = { k = "mon_iron_sentinel", n = "Iron Sentinel", t = 6, sz = 6, lv = 9, aln = 4, role = 1, hd = 10,
+          nac = 8, u_flags = 0x8, grps = { 8 } },
+  [26] = { k = "mon_stone_guardian", n = "Stone Guardian", t = 6, sz = 6, rank = 2, lv = 13, aln = 4,
+          role = 3, hd = 14, nac = 10, u_flags = 0x8, grps = { 8 } },
+  [27] = { k = "mon_bronze_colossus", n = "Bronze Colossus", t = 6, sz = 8, rank = 3, lv = 20, aln = 5,
+          role = 1, hd = 24, nac = 14, u_flags = 0x8, grps = { 8 }, dk = "mon_bronze_colossus_dk" },
+  [28] = { k = "mon_ash_imp", n = "Ash Imp", t = 8, sz = 3, rank = 4, lv = 4, aln = 7, role = 6,
+          sub_tps = { 1, 6 }, pwrs = { 710 }, grps = { 9 } },
+  [29] = { k = "mon_chain_fiend", n = "Chain Fiend", t = 8, sz = 5, lv = 14, aln = 7, role = 3, aa = 3,
+          sub_tps = { 6 }, cfs_add = 0x10, abi_mods = { 2, 2, 0, 0, 0, 2 }, grps = { 9 } },
+  [30] = { k = "mon_grey_slime", n = "Grey Slime", t = 10, sz = 4, lv = 3, role = 1, grps = { 6 },
+          nwpns = { 6 } },
+  [31] = { k = "mon_acid_mass", n = "Acid Mass", t = 10, sz = 6, lv = 11, role = 1, pwrs = { 708 },
+          grps = { 6 } },
+  [32] = { k = "mon_giant_beetle", n = "Giant Beetle", t = 11, sz = 5, lv = 4, role = 1, grps = { 5, 6 },
+          nwpns = { 2, 1106 } },
+  [33] = { k = "mon_web_spinner", n = "Web Spinner", t = 11, sz = 6, lv = 10, role = 5, pwrs = { 709 },
+          grps = { 6 }, nwpns = { 2, 1108 } },
+  [34] = { k = "mon_hill_giant", n = "Hill Giant", t = 12, sz = 6, lv = 11, aln = 9, role = 1, aa = 2,
+          hd = 12, eqpts = { 30 }, grps = { 3 } },
+  [35] = { k = "mon_frost_giant", n = "Frost Giant", t = 12, sz = 7, rank = 2, lv = 15, aln = 8, role = 3,
+          hd = 16, eqpts = { 30 }, grps = { 3, 7 } },
+  [36] = { k = "mon_pixie_sprite", n = "Pixie Sprite", t = 13, sz = 3, lv = 5, aln = 3, role = 6,
+          pwrs = { 706 }, grps = { 2 } },
+  [37] = { k = "mon_dryad", n = "Grove Warden", t = 13, sz = 5, lv = 12, aln = 2, role = 4, pwrs = { 709,
+          713 }, grps = { 2 } },
+  [38] = { k = "mon_eye_tyrant", n = "Staring Horror", t = 14, sz = 6, rank = 3, lv = 19, aln = 7, role = 4,
+          pwrs = { 804, 729 }, grps = { 9 }, dk = "mon_eye_tyrant_dk" },
+  [39] = { k = "mon_tunnel_lurker", n = "Tunnel Lurker", t = 14, sz = 6, lv = 13, aln = 9, role = 5,
+          grps = { 9 }, nwpns = { 2, 2108 } },
+  [40] = { k = "mon_marsh_raider", n = "Marsh Raider", race = 60, t = 15, sz = 5, lv = 7, aln = 9, role = 2,
+          eqpts = { 20 }, grps = { 3 } },
+  [41] = { k = "mon_harpy", n = "Harpy", t = 15, sz = 5, lv = 14, aln = 9, role = 6, pwrs = { 1083 },
+          grps = { 9 } },
+  [42] = { k = "mon_rat_swarm", n = "Rat Swarm", t = 16, sz = 3, lv = 6, role = 1, cfs_add = 0x2,
+          grps = { 5 } },
+  [43] = { k = "mon_hornet_swarm", n = "Hornet Swarm", t = 16, sz = 2, lv = 15, role = 1, pwrs = { 722 },
+          grps = { 6 } },
+  [44] = { k = "mon_thornling", n = "Thornling", t = 9, sz = 3, lv = 5, role = 1, grps = { 2, 10 },
+          nwpns = { 1, 1104, 3 } },
+  [45] = { k = "mon_creeper_vine", n = "Creeper Vine", t = 9, sz = 4, lv = 7, role = 5, pwrs = { 806 },
+          grps = { 10 } },
+  [46] = { k = "mon_bramble_walker", n = "Bramble Walker", t = 9, sz = 5, lv = 9, role = 1, grps = { 10 } },
+  [47] = { k = "mon_old_oakguard", n = "Old Oakguard", t = 9, sz = 6, lv = 16, role = 1, nac = 9, grps = { 2,
+          10 } },
+  [48] = { k = "mon_elder_thornwood", n = "Elder Thornwood", t = 9, sz = 7, lv = 19, role = 1, dire_of = 47,
+          nac = 12, grps = { 10 } },
+  [49] = { k = "mon_dire_bramble", n = "Dire Bramble Walker", t = 9, sz = 6, lv = 17, role = 1, strong = 150,
+          dire_of = 46, grps = { 10 } },
+  [52] = { k = "mon_dread_knight", n = "Dread Knight", t = 4, sz = 5, rank = 2, lv = 18, aln = 7, role = 3,
+          abi_mods = { 4, 0, 2, 0, 0, 2 }, eqpts = { 30, 20 }, grps = { 4 } },
+  [201] = { k = "mon_fire_elm_small", n = "Lesser Fire Elemental", t = 7, sz = 4, lv = 4, role = 1,
+          sub_tps = { 1 }, u_flags = 0x10, grps = { 7 } },
+  [202] = { k = "mon_fire_elm_medium", n = "Fire Elemental", t = 7, sz = 5, lv = 10, role = 1,
+          sub_tps = { 1 }, u_flags = 0x10, grps = { 7 } },
+  [203] = { k = "mon_fire_elm_large", n = "Greater Fire Elemental", t = 7, sz = 6, rank = 2, lv = 17,
+          role = 1, sub_tps = { 1 }, u_flags = 0x10, grps = { 7 } },
+  [211] = { k = "mon_water_elm_small", n = "Lesser Water Elemental", t = 7, sz = 4, lv = 3, role = 1,
+          sub_tps = { 5 }, u_flags = 0x10, grps = { 7 } },
+  [212] = { k = "mon_water_elm_medium", n = "Water Elemental", t = 7, sz = 5, lv = 11, role = 1,
+          sub_tps = { 5 }, u_flags = 0x10, grps = { 7 } },
+  [213] = { k = "mon_water_elm_large", n = "Greater Water Elemental", t = 7, sz = 6, lv = 16, role = 1,
+          sub_tps = { 5 }, u_flags = 0x10, grps = { 7 } },
+  [221] = { k = "mon_air_elm_small", n = "Lesser Air Elemental", t = 7, sz = 4, lv = 6, role = 1,
+          sub_tps = { 3 }, u_flags = 0x10, grps = { 7 } },
+  [222] = { k = "mon_air_elm_medium", n = "Air Elemental", t = 7, sz = 5, lv = 12, role = 1, sub_tps = { 3 },
+          u_flags = 0x10, grps = { 7 } },
+  [223] = { k = "mon_air_elm_large", n = "Greater Air Elemental", t = 7, sz = 6, lv = 19, role = 1,
+          sub_tps = { 3 }, u_flags = 0x10, grps = { 7 } },
+  [231] = { k = "mon_earth_elm_small", n = "Lesser Earth Elemental", t = 7, sz = 4, lv = 2, role = 1,
+          sub_tps = { 4 }, u_flags = 0x10, grps = { 7 } },
+  [232] = { k = "mon_earth_elm_medium", n = "Earth Elemental", t = 7, sz = 5, lv = 14, role = 1,
+          sub_tps = { 4 }, u_flags = 0x10, grps = { 7 } },
+  [233] = { k = "mon_earth_elm_large", n = "Greater Earth Elemental", t = 7, sz = 6, lv = 20, role = 1,
+          sub_tps = { 4 }, u_flags = 0x10, grps = { 7 } },
+}
