@@ -168,21 +168,7 @@ uint32_t vec_to_mask(const std::vector<int32_t>& v)
     return m;
 }
 
-std::vector<Str> sel_split(const Str& joined, char16_t sep)
-{
-    std::vector<Str> out;
-    std::u16string cur;
-    for (char16_t c : joined.view()) {
-        if (c == sep) {
-            out.emplace_back(cur);
-            cur.clear();
-        } else {
-            cur.push_back(c);
-        }
-    }
-    out.emplace_back(cur);
-    return out;
-}
+std::vector<Str> sel_split(const Str& joined, char16_t sep) { return str_split(joined.c_str(), sep); }
 
 // ---- Dialog classes ----
 
