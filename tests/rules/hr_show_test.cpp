@@ -1,4 +1,4 @@
-// Five house-rule descriptions from the bundled data, drawn headless with the real fonts and
+// Five house-rule descriptions and two race names from the bundled data, drawn headless with the real fonts and
 // icons and saved as a frame to look at.
 #include <lua.hpp>
 
@@ -9,6 +9,7 @@
 #include "app/mtxt_text.h"
 #include "base/lua_sc.h"
 #include "hr_fixture.h"
+#include "rules/race.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ protected:
     {
         mtxt_set_metrics(nullptr);
         mtxt_set_painter(nullptr);
+        races_reset();
         script_context().close();
         DrawTest::TearDown();
         std::error_code ec;
@@ -66,6 +68,17 @@ TEST_F(HrShow, FiveRuleDescriptions)
     Str list;
     hr_item_notes(list, 4);
     draw_markup(list, {40, y, 1200, 120}, 17, 0xFFF8F8EE, 0);
+
+    // Race names: one with a sub-name, one with a level adjustment and racial hit dice.
+    races_reset();
+    load_race_eds();
+    load_races();
+    int ry = y + 60;
+    for (int32_t id : {12, 70}) {
+        const Str race = race_name_text(race_by_id(id));
+        EXPECT_FALSE(race.empty()) << id;
+        draw_markup(race, {40, ry += 60, 1200, 60}, 17, 0xFFF8F8EE, 0);
+    }
 
     int lit = 0;
     for (int x = 40; x < 40 + widest; x += 2)
