@@ -1,10 +1,7 @@
 // Item templates and the item database: look-ups, lists and candidate filters.
 #include "items/itm.h"
 
-#include <map>
-#include <memory>
 #include <string>
-#include <unordered_map>
 
 #include "items/itm_db.h"
 #include "menus/save_tree.h"

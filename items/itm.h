@@ -102,6 +102,7 @@ const std::vector<int32_t>& itm_drops_of_type(int32_t t);
 struct itm_cands_t {
     std::vector<int32_t> ids;    // candidate ids in list order
     std::vector<int32_t> drops;  // their drop weights
+    // Number of candidates.
     size_t size() const { return ids.size(); }
 };
 // Item loot candidates: flag 1 drops rarity below 3; a set level above lv and a set rarity outside

@@ -53,6 +53,8 @@ itms = {
              bag_loot = { 60, 5, 40, 4, 113, 10, 0, 111, 3, 0, 130, 5, 2 } },
   [8030] = { k = "b_chest_iron", n = "Iron-Bound Chest", d = "Heavy, banded and locked.", t = 17, cost = 40, wt = 40, lock_dc = 25, hard = 10, drop = 2, lv = 5,
              bag_loot = { 80, 10, 60, 8, 1, 5, 1, 4, 5, 1, 111, 6, 1 } },
+  [8050] = { k = "b_crate", n = "Supply Crate", d = "Nailed shut and stencilled with a merchant's mark.", t = 17, cost = 3, wt = 15, hard = 5, drop = 3, lv = 2,
+             bag_loot = { 30, 4, 70, 6, 113, 4, 0, 130, 2, 0 } },
   [8040] = { k = "b_purse", n = "Leather Purse", d = "A drawstring purse that clinks when shaken.", t = 17, f = 0x1, cost = 2, wt = 0.5, drop = 4,
              bag_loot = { 20, 1 } },
 
@@ -60,6 +62,7 @@ itms = {
   [8110] = { k = "c_salve", n = "Jar of Salve", d = "A pungent salve that closes small wounds.", t = 18, cost = 25, wt = 0.5, max_uses = 5, drop = 4 },
   [8120] = { k = "c_lantern_oil", n = "Lantern Oil", d = "Enough oil for several long nights.", t = 18, cost = 2, wt = 1, max_uses = 3, drop = 5 },
   [8130] = { k = "c_chalk", n = "Marking Chalk", d = "For marking walls in twisting corridors.", t = 18, cost = 1, wt = 0.2, max_uses = 10, drop = 5 },
+  [8140] = { k = "c_smoke_stick", n = "Smoke Stick", d = "Lit at one end, it fills a room with thick smoke.", t = 18, cost = 20, wt = 0.5, drop = 3 },
   [9124] = { k = "c_rations", n = "Trail Rations", d = "Hard bread, dried fruit and smoked meat for one day.", t = 18, cost = 1, wt = 1, drop = 6 },
 
   -- Raw materials.
@@ -82,11 +85,14 @@ itms = {
   -- Art.
   [8310] = { k = "a_statuette", n = "Jade Statuette", d = "A sleeping fox carved from green jade.", t = 30, cost = 150, wt = 1, drop = 3 },
   [8311] = { k = "a_tapestry", n = "Faded Tapestry", d = "A hunting scene in threads of gold and blue.", t = 30, cost = 300, wt = 8, drop = 2, lv = 4 },
+  [8313] = { k = "a_music_box", n = "Brass Music Box", d = "It plays a lullaby nobody quite remembers.", t = 30, cost = 220, wt = 2, drop = 2, lv = 6 },
   [8312] = { k = "a_goblet", n = "Silver Goblet", d = "Engraved with the crest of a forgotten house.", t = 30, cost = 80, wt = 1, drop = 4 },
 
   -- Miscellaneous.
   [8410] = { k = "m_rope", n = "Coil of Rope", d = "Fifty feet of hemp rope.", t = 31, cost = 1, wt = 10, drop = 5 },
   [8411] = { k = "m_mirror", n = "Hand Mirror", d = "Useful for looking round corners.", t = 31, cost = 10, wt = 0.5, drop = 3 },
+  [8412] = { k = "m_bedroll", n = "Bedroll", d = "A blanket rolled around a thin mattress.", t = 31, cost = 1, wt = 5, drop = 5 },
+  [8413] = { k = "m_grapnel", n = "Grappling Hook", d = "Three iron prongs on a ring.", t = 31, cost = 1, wt = 4, drop = 4 },
   [9110] = { k = "m_surgeon_kit", n = "Field Surgeon's Satchel", d = "Needles, thread and bandages for treating the wounded.", t = 31, cost = 50, wt = 1, drop = 3 },
   [9120] = { k = "m_lock_roll", n = "Locksmith's Roll", d = "A leather roll of fine picks and tension bars.", t = 31, cost = 30, wt = 1, drop = 3 },
   [9122] = { k = "m_bent_wires", n = "Bent Wires", d = "Makeshift picks; better than bare hands.", t = 31, cost = 1, wt = 0.2, drop = 5 },
