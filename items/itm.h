@@ -162,7 +162,8 @@ void load_itms();
 // Item database clear: drops every loaded template and list (tests and reloads).
 void itm_db_clear();
 
-// Item field double: a named field of the table on top as a number; false when absent or not one.
+// Item field double: a named field of the table on top as a number (numeric text too); false when
+// there is no table, no such field or another kind of value.
 bool itm_field_double(const char* name, double& out);
-// Item field text: a named field of the table on top as narrow text; false when absent or not one.
+// Item field text: a named field of the table on top as narrow text (a number gives its text).
 bool itm_field_stra(const char* name, StrA& out);

@@ -16,8 +16,7 @@ bool itm_field_double(const char* name, double& out)
     sc_t& sc = script_context();
     if (!sc.L || !lua_istable(sc.L, -1)) return false;
     lua_getfield(sc.L, -1, name);
-    bool ok = lua_type(sc.L, -1) == LUA_TNUMBER;
-    if (ok) out = lua_tonumber(sc.L, -1);
+    const bool ok = sc.to_double(out, -1);
     lua_pop(sc.L, 1);
     return ok;
 }
@@ -27,8 +26,7 @@ bool itm_field_stra(const char* name, StrA& out)
     sc_t& sc = script_context();
     if (!sc.L || !lua_istable(sc.L, -1)) return false;
     lua_getfield(sc.L, -1, name);
-    bool ok = lua_type(sc.L, -1) == LUA_TSTRING;
-    if (ok) ok = sc.to_stra(out, -1);
+    const bool ok = sc.to_stra(out, -1);
     lua_pop(sc.L, 1);
     return ok;
 }

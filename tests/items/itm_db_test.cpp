@@ -301,4 +301,40 @@ TEST_F(ItmLoadTest, BadGlobalsLeaveEmptyLists)
     EXPECT_EQ(itm_derived().all_ids.size(), 249u);
 }
 
+TEST_F(ItmLoadTest, FieldReadersSayWhetherTheyRead)
+{
+    ASSERT_TRUE(run("rec = { num = 2.5, txt = 'abc', numtxt = '7', tbl = {} }\nnot_tbl = 4\n"));
+    const int h = push("rec");
+    const struct {
+        const char* name;
+        bool as_double;
+        double d;
+        bool as_text;
+        const char* text;
+    } cases[] = {
+        {"num", true, 2.5, true, "2.5"},
+        {"txt", false, -1, true, "abc"},
+        {"numtxt", true, 7, true, "7"},
+        {"tbl", false, -1, false, ""},
+        {"missing", false, -1, false, ""},
+    };
+    for (const auto& c : cases) {
+        double d = -1;
+        StrA a;
+        EXPECT_EQ(itm_field_double(c.name, d), c.as_double) << c.name;
+        EXPECT_EQ(d, c.d) << c.name;
+        EXPECT_EQ(itm_field_stra(c.name, a), c.as_text) << c.name;
+        EXPECT_EQ(std::string(a.c_str()), c.text) << c.name;
+        EXPECT_EQ(top(), h + 1) << c.name;
+    }
+    lua_settop(sc.L, h);
+    push("not_tbl");
+    double d = -1;
+    StrA a;
+    EXPECT_FALSE(itm_field_double("num", d));
+    EXPECT_FALSE(itm_field_stra("txt", a));
+    EXPECT_EQ(top(), h + 1);
+    lua_settop(sc.L, h);
+}
+
 }  // namespace
