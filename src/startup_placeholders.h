@@ -11,7 +11,6 @@ namespace placeholder {
 void load_wld_sites_text();
 void init_xp_tables();
 void load_skls();
-void load_itms();
 void build_base_recipes();
 void load_u_blds();
 void load_faces();

@@ -21,6 +21,7 @@
 #include "base/lua_sc.h"
 #include "game_startup.h"
 #include "gui/btn.h"
+#include "items/itm.h"
 #include "menus/cfg_keys.h"
 #include "menus/main_menu.h"
 #include "menus/save_state_guard.h"
@@ -98,10 +99,12 @@ TEST(MainMenuExit, ClickOnExitEndsTheRunAndWritesEverySetting)
     steady::duration to_first_frame{};
     int frames = 0;
     int scene_kind_seen = -1;
+    bool items_loaded = false;
     app_hooks().layout = [&] {
         if (++frames == 1) {
             to_first_frame = steady::now() - started;
             scene_kind_seen = scene_kind;
+            items_loaded = itm_id_valid(9124) && !itm_list("itms_wpn").empty();
             _main_menu_scene_t* s = main_menu_scene();
             ASSERT_NE(s, nullptr);
             wnd_t* exit_btn = nullptr;
@@ -130,6 +133,8 @@ TEST(MainMenuExit, ClickOnExitEndsTheRunAndWritesEverySetting)
     lang_reset();
     EXPECT_EQ(code, 0);
     EXPECT_EQ(scene_kind_seen, 9) << "the main menu is the first scene";
+    EXPECT_TRUE(items_loaded) << "the item step of the start-up loaded the bundled items";
+    itm_db_clear();
     EXPECT_GE(frames, 1);
     EXPECT_LT(frames, 300) << "the click on exit ended the run loop";
 

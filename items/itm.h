@@ -1,0 +1,169 @@
+// Item templates: the record every item instance names by id, the look-up that never fails, the
+// Lua loader with the global id lists, and the item data's start-up steps.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "base/str.h"
+#include "base/text_rec.h"
+#include "rules/dmg.h"
+
+// "No limit" of a maximum dexterity bonus and other figures.
+inline constexpr int32_t itm_no_limit = 1000000000;
+
+// Weapon record of a template.
+struct itm_wpn_t {
+    int32_t prof = 0;      // proficiency class: 1 simple, 2 martial, 3 exotic, 4 natural
+    int32_t hands = 0;     // 0 none, 1 one hand, 2 two hands, 4 double weapon
+    int32_t crit_rng = 0;  // critical threat range
+    int32_t crit_mul = 0;  // critical multiplier
+    int32_t rng = 0;       // range in squares, 0 melee only
+    int32_t n_atks = 0;    // natural attack count
+    uint32_t wflags = 0;   // weapon flags
+    dmg_term_t dmg;        // damage dice and types
+};
+
+// Weapon flags: thrown (either kind).
+inline constexpr uint32_t wf_throw_any = 0x300;
+
+// Armour record of a template.
+struct itm_amr_t {
+    int32_t max_dex = 0;  // maximum dexterity bonus (itm_no_limit = none)
+    int32_t acp = 0;      // armour check penalty
+    int32_t spd = 0;      // speed step
+    int32_t asf = 0;      // arcane spell failure, percent
+    int32_t amr_cls = 0;  // weight class 1..3
+    int32_t ac = 0;       // armour bonus
+};
+
+// Item template: key, texts and what all items of one kind share.
+class itm_t : public text2_t {
+public:
+    int32_t t = 0;                             // item type 0..34
+    int32_t sub = 0;                           // sub-type: weapon group, armour class or trap kind
+    int32_t f = 0;                             // template flags
+    uint32_t mat_kinds = 0;                    // material kinds bit set
+    double cost = 0;                           // base price
+    double wt = 0;                             // weight
+    std::array<int32_t, 4> bes = {};           // built-in effect ids
+    itm_wpn_t wpn;                             // weapon record
+    itm_amr_t amr;                             // armour record
+    std::array<int32_t, 3> goods = {};         // trade goods: progress, market tier, site value
+    int32_t lv = 0;                            // item level (0 any)
+    int32_t rare = 0;                          // rarity level 0..6
+    int32_t tier = 0;                          // tier
+    int32_t drop = 0;                          // drop weight among its type
+    int32_t hard = 0;                          // hardness
+    int32_t lock_dc = 0;                       // lock difficulty (0 none)
+    int32_t mine_dc = 0;                       // mining difficulty
+    int32_t raw_mat = 0;                       // raw material yielded
+    int32_t max_uses = 0;                      // charges of a new instance
+    std::array<std::vector<int32_t>, 5> bag_loot;  // chances, amounts; kinds, weights, parameters
+    int32_t tgr = 0;                           // trap trigger kind
+    int32_t rst = 0;                           // trap reset kind
+    int32_t srch_dc = 0;                       // trap search difficulty
+    int32_t dis_dc = 0;                        // trap disarm difficulty
+    int32_t bypass_srch = 0;                   // trap search bypass
+    int32_t bypass_lock = 0;                   // trap lock bypass
+    int32_t atk_tp = 0;                        // trap attack kind
+    int32_t atk = 0;                           // trap attack bonus
+    int32_t atks = 0;                          // trap attack count
+    int32_t tgts = 0;                          // trap target count
+    int32_t half_ref = 0;                      // Reflex save halves
+    int32_t half_wil = 0;                      // Will save halves
+    dmg_vec_t dmgs;                            // trap damage list
+
+    // Empties the texts, zeroes every number (maximum dexterity too), empties every list.
+    void clear() override;
+    // Destroys the record's contents (records are owned by their tables, so nothing is freed).
+    void dtor_delete(bool free_it) { (void)free_it; clear(); }
+};
+
+// Item template: built-in ids 1..249, else the Lua map, else the default record. Never fails.
+const itm_t& item_template(int32_t id);
+// Base item template: the built-in record of 1..249; the default record until built-ins exist.
+const itm_t& base_item_template(int32_t id);
+// The default record: numbers 0, lists empty, type 0, maximum dexterity without limit.
+const itm_t& itm_default();
+
+// Item id by key: the id of a narrow key, 0 when unmapped.
+int32_t itm_id_by_key(std::string_view key);
+// Item id valid: 1..249 or a loaded Lua id.
+bool itm_id_valid(int32_t id);
+// Item ids of a type 1..34 in load order (a shared empty list otherwise).
+const std::vector<int32_t>& itm_ids_of_type(int32_t t);
+// Item drop weights of a type, parallel to itm_ids_of_type.
+const std::vector<int32_t>& itm_drops_of_type(int32_t t);
+// Loot candidates: ids and drop weights of a type that pass the filters.
+struct itm_cands_t {
+    std::vector<int32_t> ids;    // candidate ids in list order
+    std::vector<int32_t> drops;  // their drop weights
+    // Number of candidates.
+    size_t size() const { return ids.size(); }
+};
+// Item loot candidates: flag 1 drops rarity below 3; a set level above lv and a set rarity outside
+// lo..hi leave an id out (lv 0 passes every level).
+itm_cands_t itm_loot_cands(int32_t t, int32_t lv, int32_t flags, int32_t rare_lo, int32_t rare_hi);
+// Weapons of a class and group from "itms_wpn" (0 matches either).
+std::vector<int32_t> itm_wpns_of(int32_t prof, int32_t group);
+// Item list by loot kind: 1 weapons, 4 armour, 111 wondrous, 113 weapons and armour, 130 potions.
+const std::vector<int32_t>& itm_list_by_kind(int32_t kind);
+// Wondrous list of the world kind.
+const std::vector<int32_t>& itm_wond_list();
+// Is of type "esc".
+bool itm_is_esc(int32_t id);
+
+// Global id list names read by load_items, in reading order.
+inline constexpr std::array<const char*, 30> itm_list_names = {
+    "_swc_ies", "itms_wpn", "itms_amr", "itms_amo", "itms_wpn_amr", "_itms_wpn_amr_cm", "itms_wpn_amr_amo",
+    "itms_wpn_amr_low", "itms_wpn_amr_2", "itms_wpn_amr_amo_2", "_itms_hr_dwpn", "_itms_wond", "_itms_wond_base",
+    "_itms_wond_skl", "_itms_wond_cm", "itms_good", "_itms_chest_traps", "valid_mat_tps", "main_ress",
+    "_itms_mat_a_vlg", "_itms_mat_a_cty", "_itms_mat_a_cpt", "_itms_mat_b_vlg", "_itms_mat_b_cty",
+    "_itms_mat_b_cpt", "_itms_mat_c_vlg", "_itms_mat_c_cty", "_itms_mat_c_cpt", "cmn_res_rates",
+    "cmn_res_rpt_rates"};
+// Item list: a global id list by name (empty for an unknown name).
+const std::vector<int32_t>& itm_list(std::string_view name);
+
+// Lists derived from the templates.
+struct itm_derived_t {
+    std::vector<int32_t> all_ids;                 // 1..249, then the sorted Lua ids
+    std::vector<int32_t> lua_ids;                 // Lua ids (sorted after loading)
+    std::vector<int32_t> traps;                   // type 32, sorted
+    std::vector<int32_t> woods, woods_lo, woods_hi;     // type 24; rarity below 3, 3 and above
+    std::vector<int32_t> stones, stones_lo, stones_hi;  // type 19 and its halves
+    std::vector<int32_t> ores, ores_lo, ores_hi;        // type 22 and its halves (ascending sets)
+    std::vector<int32_t> spc_mats;                // type 29 (ascending set)
+    std::vector<int32_t> cmn_res;                 // resource ids of "cmn_res_rates"
+    std::vector<int32_t> raw_all, raw_lo, raw_hi; // stones then ores (then 5320 for the first two)
+};
+// Item derived lists.
+const itm_derived_t& itm_derived();
+
+// Hooks of the item start-up filled by later subsystems; an empty hook does nothing.
+struct itm_hooks_t {
+    std::function<void()> load_itm_mats;     // materials ("itm_mats")
+    std::function<void()> load_ie_keys;      // item-effect key map
+    std::function<void()> load_unique_itms;  // unique items ("unique_itms")
+    std::function<void()> load_lady_loot;    // "lady_loot" pairs
+    std::function<void()> load_chests;       // "bag_cids" and "chest_vars"
+    std::function<void()> load_cust_bags;    // "cust_bags"
+};
+// Item hooks.
+itm_hooks_t& itm_hooks();
+
+// Load items: the id lists and the "itms" templates from the script context.
+void load_items();
+// Load itms: the item data's start-up step, its six parts in order.
+void load_itms();
+// Item database clear: drops every loaded template and list (tests and reloads).
+void itm_db_clear();
+
+// Item field double: a named field of the table on top as a number (numeric text too); false when
+// there is no table, no such field or another kind of value.
+bool itm_field_double(const char* name, double& out);
+// Item field text: a named field of the table on top as narrow text (a number gives its text).
+bool itm_field_stra(const char* name, StrA& out);

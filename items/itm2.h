@@ -1,0 +1,113 @@
+// One concrete item or stack of like items, held by value: its fields, stack arithmetic, the two
+// equality tests, the saved text forms, the compact list and the business tallies.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "base/str.h"
+
+class unit_t;
+
+// Item flag bits.
+inline constexpr uint32_t itm_f_old_mw = 0x1;      // obsolete masterwork bit of old save files
+inline constexpr uint32_t itm_f_bow_cs = 0x2;      // bow kind "s_bow_cs"
+inline constexpr uint32_t itm_f_bow_mg = 0x4;      // bow kind "s_bow_mg"
+inline constexpr uint32_t itm_f_mw = 0x10;         // masterwork
+inline constexpr uint32_t itm_f_edged = 0x100;     // edged bag
+inline constexpr uint32_t itm_f_locked = 0x40000;  // locked bag
+// Potion and scroll template ids.
+inline constexpr int32_t itm_id_potion = 169;
+inline constexpr int32_t itm_id_scroll = 170;
+// Stack places: bag, bank or storage; a single-item place; an equipment slot holding stacks.
+inline constexpr int32_t itm_place_bag = 0;
+inline constexpr int32_t itm_place_one = 1;
+inline constexpr int32_t itm_place_eqp = 2;
+
+// Item instance: a plain record copied whole; everything else comes from its template by id.
+class itm2_t {
+public:
+    int32_t id = 0;             // template id; 0 = empty slot
+    int32_t enh = 0;            // enhancement bonus, or a power item's strength level
+    uint32_t flags = 0;         // itm_f_* bits
+    int32_t mat = 0;            // material id (a bag's chest material)
+    int32_t pwr = 0;            // power id of a power item
+    int32_t uniq = 0;           // unique item id
+    int32_t lv = 0;             // level of a bag or chest still to be filled
+    int32_t seed = 0;           // contents seed of a closed bag or chest
+    int32_t sub = 0;            // bag colour id, or the damage type of some power items
+    int32_t uses = 0;           // charges left of one item of the stack
+    int32_t res1[6] = {};       // reserved, copied, not saved
+    int32_t ies[4] = {};        // item effect ids besides the template's; 127 = still to roll
+    int32_t res2[9] = {};       // reserved, copied, not saved
+    unit_t* owner = nullptr;    // unit carrying or wearing it (not owned, never saved)
+    int32_t price = 0;          // price paid per unit; 0 = not recorded
+    int32_t cnt = 0;            // stack count; a stored 0 means one item
+
+    itm2_t() = default;
+    // Construct: id and count exactly as given, everything else zero.
+    itm2_t(int32_t id_, int32_t n) : id(id_), cnt(n) {}
+
+    // Empties every field except owner.
+    void clear();
+    // Set: clear, then id, count (0 becomes 1 for a real id) and the template's charges.
+    // Returns the template's max_uses.
+    int32_t set(int32_t id_, int32_t n);
+    // Copies all fields.
+    void assign(const itm2_t& src) { *this = src; }
+    // Assign with count: copies all fields, then count n (0 becomes 1 for a real id).
+    void assign_n(const itm2_t& src, int32_t n);
+
+    // Effective count: 0 when empty, else the stored count with 0 read as 1.
+    int32_t count() const { return id == 0 ? 0 : (cnt == 0 ? 1 : cnt); }
+    // Adds n to the count; empties at 0 or below. Returns n.
+    int32_t add_count(int32_t n);
+    // Keeps at most n items (n below 0 keeps none). Returns the number removed.
+    int32_t trim_count(int32_t n);
+    // Sets the count: 0 empties, above 0 sets it on a real item, below 0 changes nothing. Returns n.
+    int32_t set_count(int32_t n);
+    // Spends n charges of one item; the item is used up when its charges run out.
+    void use_charge(int32_t n);
+    // Stack maximum: how many of this item one place holds.
+    int32_t stack_max(int32_t place) const;
+
+    // Same kind: may share one stack (count, charges, price, owner and reserved words aside).
+    bool same_kind(const itm2_t& o) const;
+    // Covers: same id and power, and enhancement, level and flags each at least the other's.
+    bool covers(const itm2_t& o) const;
+
+    // Reads any of the four saved forms; false (and an empty item) when the text is not one.
+    bool from_text(const Str& text);
+    // Reset legacy: zeroes the fields that the oldest records did not have.
+    void reset_legacy();
+};
+
+// Item text: appends the 15-value form of an item.
+void item_text(const itm2_t& item, Str& out);
+// Item vector resize: new entries are empty items.
+void itm2_vec_resize(std::vector<itm2_t>& v, size_t n);
+
+// Item list text: the compact list form ("_" for none).
+Str itm_list_text(const std::vector<itm2_t>& v);
+// Item list parse: replaces the vector's items by those of a compact list (owners stay in place).
+void itm_list_parse(const Str& text, std::vector<itm2_t>& v);
+
+// Legacy record images (little-endian 32-bit words) of the oldest party files.
+inline constexpr size_t itm_image_words = 32;       // full record: the fields in order
+inline constexpr size_t itm_image_old_words = 8;    // oldest: id, enh, ies[0..3], flags, cnt
+// Item from image: reads a 32-word record field by field (the owner word is ignored).
+itm2_t itm2_from_image(const uint8_t (&bytes)[itm_image_words * 4]);
+// Item from old image: reads an 8-word record.
+itm2_t itm2_from_old_image(const uint8_t (&bytes)[itm_image_old_words * 4]);
+
+// Item vector to pairs: the flat list id, cnt, ... of the non-empty items (stored counts).
+void itm_vec_to_pairs(const std::vector<itm2_t>& v, std::vector<int32_t>& ints);
+// Item vector from pairs: one item per (id, count) pair, made by itm2_t::set.
+void itm_vec_from_pairs(const std::vector<int32_t>& ints, std::vector<itm2_t>& v);
+// Item vector from triples: one item per (key, count, enh); a negative key is a potion of power -key.
+void itm_vec_from_triples(const std::vector<int32_t>& ints, std::vector<itm2_t>& v);
+// Item tally add: adds an item's count to its (key, count, enh) triple, appending one when new.
+void itm_tally_add(std::vector<int32_t>& tally, const itm2_t& item);
+// Item tally add, pairs: the same over (key, count) pairs.
+void itm_tally_add_pair(std::vector<int32_t>& tally, const itm2_t& item);

@@ -1,0 +1,113 @@
+// The bundled item data: it loads through the start-up script without complaint and holds what the
+// loot, shops and crafting draw on.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include "base/ini.h"
+#include "base/lua_test_util.h"
+#include "base/text_rec.h"
+#include "itm_fixture.h"
+#include "support/test_env.h"
+
+namespace {
+
+// Runs the bundled start-up script and the item step as the program does; everything is dropped after.
+class ItmDataTest : public LuaTest {
+protected:
+    void SetUp() override
+    {
+        LuaTest::SetUp();
+        hooks_ = itm_hooks();
+        itm_hooks() = itm_hooks_t();
+        sc.close();
+        std::filesystem::copy(test_env::bundled_program_dir() / "text", prog.path() / "text",
+                              std::filesystem::copy_options::recursive);
+        prog.write("config.ini", "[Main]\nlang=en\n");
+        debug_capture_t cap;
+        lua_open_all();
+        load_itms();
+        dev = cap.all();
+    }
+    void TearDown() override
+    {
+        itm_db_clear();
+        itm_hooks() = hooks_;
+        LuaTest::TearDown();
+        config_close();
+    }
+
+    std::string dev;  // developer output of the loading
+
+private:
+    itm_hooks_t hooks_;  // hooks in place before
+};
+
+TEST_F(ItmDataTest, LoadsWithoutComplaintAndCoversEveryKind)
+{
+    EXPECT_EQ(dev.find("itms"), std::string::npos) << dev;
+    const itm_derived_t& dv = itm_derived();
+    EXPECT_GE(dv.lua_ids.size(), 60u);
+    std::map<int32_t, int> per_type;
+    std::set<std::string> keys;
+    for (int32_t id : dv.lua_ids) {
+        const itm_t& tp = item_template(id);
+        ++per_type[tp.t];
+        EXPECT_TRUE(keys.insert(utf8_from_wcs(tp.k.view())).second) << "key used twice: " << id;
+        EXPECT_EQ(itm_id_by_key(utf8_from_wcs(tp.k.view())), id);
+        EXPECT_NE(utf8_from_wcs(tp.n.view()), "Text Missing") << id;
+        EXPECT_NE(utf8_from_wcs(tp.d.view()), "Text Missing") << id;
+        EXPECT_GT(id, 249);
+    }
+    for (int32_t t = 5; t <= 16; ++t) {
+        EXPECT_GE(per_type[t], 2) << "type " << t;
+        bool by_cost = false, by_bes = false;
+        for (int32_t id : itm_ids_of_type(t)) {
+            const itm_t& tp = item_template(id);
+            by_cost |= tp.cost > 0;
+            by_bes |= tp.bes[0] != 0 && (tp.f & 0x20) != 0 && tp.rare > 0;
+        }
+        EXPECT_TRUE(by_cost && by_bes) << "type " << t;
+    }
+    for (int32_t t = 19; t <= 29; ++t) EXPECT_GE(per_type[t], 1) << "type " << t;
+    for (int32_t t : {30, 31, 34}) EXPECT_GE(per_type[t], 1) << "type " << t;
+    EXPECT_EQ(per_type[32], 4);
+    for (const auto& [t, n] : per_type) EXPECT_TRUE(t >= 5 && t <= 34) << "type " << t;
+
+    int bags = 0, charged = 0, bare_traps = 0;
+    for (int32_t id : itm_ids_of_type(17)) bags += !item_template(id).bag_loot[0].empty();
+    for (int32_t id : itm_ids_of_type(18)) charged += item_template(id).max_uses > 0;
+    for (int32_t id : dv.traps) {
+        const itm_t& tp = item_template(id);
+        bare_traps += tp.atks == 1 && tp.tgts == 1;
+        EXPECT_FALSE(tp.dmgs.empty()) << id;
+    }
+    EXPECT_GE(bags, 4);
+    EXPECT_GE(charged, 3);
+    EXPECT_GE(bare_traps, 1);
+    EXPECT_FALSE(dv.stones_lo.empty() || dv.stones_hi.empty() || dv.woods_lo.empty() || dv.woods_hi.empty() ||
+                 dv.ores_lo.empty() || dv.ores_hi.empty());
+}
+
+TEST_F(ItmDataTest, NamedIdsListsAndTexts)
+{
+    for (int32_t id : {5320, 9110, 9120, 9122, 9124}) EXPECT_TRUE(itm_id_valid(id)) << id;
+    for (int32_t id : {2910, 2960, 5010, 5190, 5210, 5310, 5321, 5420, 5520, 6010})
+        EXPECT_FALSE(itm_id_valid(id)) << id << " is kept for the crafting materials";
+    for (const char* name : itm_list_names) {
+        const std::vector<int32_t>& v = itm_list(name);
+        EXPECT_FALSE(v.empty()) << name;
+        const std::string n = name;
+        if (n == "_swc_ies" || n == "valid_mat_tps" || n.find("rates") != std::string::npos) continue;
+        for (int32_t id : v) EXPECT_TRUE(itm_id_valid(id)) << name << " names " << id;
+    }
+    for (int32_t id : itm_list("_itms_wond")) EXPECT_TRUE(item_template(id).t >= 5 && item_template(id).t <= 16) << id;
+    EXPECT_EQ(itm_derived().raw_all.back(), 5320);
+    EXPECT_EQ(itm_list("main_ress").size(), 2u);
+    for (const char16_t* k : {u"s_unnamed", u"unknown_creature", u"failed", u"succeeded"})
+        EXPECT_FALSE(get_text(k).n.empty()) << utf8_from_wcs(k);
+}
+
+}  // namespace
