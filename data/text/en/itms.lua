@@ -142,8 +142,3 @@ _itms_mat_c_cpt = { 3241, 3011, 3221, 3290 }
 cmn_res_rates = { 3010, 40, 3240, 40, 3220, 15, 3200, 5 }
 cmn_res_rpt_rates = { 60, 30, 10 }
 
--- Texts of item and creature lines.
-s_unnamed = "Unnamed"
-unknown_creature = "Unknown creature"
-failed = "failed"
-succeeded = "succeeded"

@@ -71,3 +71,9 @@ s_btl_log = "Battle log"
 s_adv_log = "Adventure log"
 s_btl_log_nd = "Show the battle log."
 s_adv_log_nd = "Show the adventure log."
+
+-- Names of things not known or not named, and the outcome words of rolls.
+s_unnamed = "Unnamed"
+unknown_creature = "Unknown creature"
+failed = "failed"
+succeeded = "succeeded"

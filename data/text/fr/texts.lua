@@ -31,3 +31,8 @@ rd20s = {
   { k = "rd20_rd", n = "Lancer simple",
     d = "Un seul tirage du générateur décide du nombre." },
 }
+
+s_unnamed = "Sans nom"
+unknown_creature = "Créature inconnue"
+failed = "échec"
+succeeded = "réussite"
