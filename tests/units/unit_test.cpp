@@ -264,7 +264,19 @@ TEST_F(UnitTest, CopyTextsAndPartsBelongToTheCopy)
     unit_t copy(*src);
     unit_t assigned;
     assigned.assign(*src);
+    u_stat_txt_t txt_copy(src->txt);
+    u_stat_txt_t txt_assigned;
+    txt_assigned = src->txt;
+    for (int32_t i = 0; i < u_stat_txt_t::n_txts; ++i) {
+        EXPECT_NE(&copy.txt.at(i), &src->txt.at(i)) << i;
+        EXPECT_NE(&assigned.txt.at(i), &src->txt.at(i)) << i;
+        EXPECT_NE(&txt_copy.at(i), &src->txt.at(i)) << i;
+        EXPECT_NE(&txt_assigned.at(i), &src->txt.at(i)) << i;
+    }
     src.reset();
+    for (const u_stat_txt_t* t : {&txt_copy, &txt_assigned})
+        for (int32_t i = 0; i < u_stat_txt_t::n_txts; ++i)
+            EXPECT_EQ(t->at(i).len(), i + 1) << i;
     for (const unit_t* u : {&copy, &assigned}) {
         for (int32_t i = 0; i < u_stat_txt_t::n_txts; ++i)
             EXPECT_EQ(u->txt.at(i).len(), i + 1) << i;
