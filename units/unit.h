@@ -1,0 +1,222 @@
+// The unit record: every character, hireling, non-player character and monster in a battle.
+// Units are large and passed by pointer; copies take exactly the members assign names.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "base/geom.h"
+#include "base/str.h"
+#include "units/u_part.h"
+
+class mon_t;
+
+// Armour summary: the figures the calculator derives from the armour worn.
+struct amr_sum_t {
+    int32_t max_dex = 1000000000;  // maximum dexterity bonus; 1000000000 means no limit
+    int32_t chk_pnl = 0;           // armour check penalty
+    int32_t spd_pnl = 0;           // speed penalty
+    int32_t spl_fail = 0;          // spell failure percentage
+    int32_t amr_grp = 0;           // weapon group of the body armour
+    int32_t load = 0;              // load category
+    int32_t amr_flags = 0;         // bit 0: body armour worn
+};
+
+// Unit statistic texts: the 34 explanation texts, also reachable by index.
+class u_stat_txt_t {
+public:
+    static constexpr int32_t n_txts = 34;  // number of texts
+
+    u_stat_txt_t() { bind(); }
+    // A copy's index table refers to its own texts, never the source's.
+    u_stat_txt_t(const u_stat_txt_t& o) : txts(o.txts) { bind(); }
+    u_stat_txt_t& operator=(const u_stat_txt_t& o)
+    {
+        if (this != &o) {
+            txts = o.txts;
+            bind();
+        }
+        return *this;
+    }
+
+    // Rebuilds the index table over this record's texts.
+    void bind()
+    {
+        for (int32_t i = 0; i < n_txts; ++i)
+            refs[static_cast<size_t>(i)] = &txts[static_cast<size_t>(i)];
+    }
+    // Text at an index through the table; out of range gives a shared empty text.
+    const Str& at(int32_t i) const;
+    // Writable text at an index; out of range gives a scratch text nobody reads.
+    Str& at(int32_t i);
+
+private:
+    std::array<Str, n_txts> txts;    // the texts
+    std::array<Str*, n_txts> refs{};  // index table over txts
+};
+
+// Unit group: a per-battle group of the battle rules.
+struct u_grp_t {
+    int32_t a = 0;                             // first value
+    int32_t b = 0;                             // second value
+    std::vector<std::vector<int32_t>> lists;   // lists of ids
+};
+
+// Unit battle rule record: a 20-byte record kept by the battle rules.
+struct u_brec_t {
+    std::array<int32_t, 5> v{};  // the five values
+};
+
+// Unit battle record: the state a unit carries through a battle and its turns.
+struct u_btl_t {
+    int32_t side = 1;                  // 0 player, 3 neutral, else enemy
+    int32_t aux = 0;                   // kept for the battle rules
+    uint32_t bflags : 6 = 0;           // battle flags: bit 0 known, bit 5 effect 105 spent
+    int32_t btl_val = 0;               // battle value
+    std::vector<int32_t> btl_ids;      // battle ids
+    int32_t btl_val2 = 0;              // second battle value (check of power 1086)
+    std::vector<int32_t> btl_ids2;     // second battle ids
+    std::vector<int32_t> btl_ids3;     // third battle ids
+    int32_t turn_flags = 0;            // once-per-turn marks; bit 0 the once-only action
+    uint32_t turn_bits : 4 = 0;        // turn bits: bit 2 effect 106 spent
+    int32_t turn_tgt = -1;             // turn target
+    std::vector<int32_t> turn_ids;     // turn ids
+    int32_t act_lv = 4;                // action level: 4 full, 3 after move, 2 after standard, 1 free only
+    int32_t turn_val2 = 0;             // second turn value
+    int32_t cd_spl_since = 0;          // cool-down: rounds since the last spell attack
+    int32_t cd_spl_left = 0;           // cool-down: spell rounds still to wait
+    int32_t cd_act_since = 0;          // cool-down: rounds since the last other cooled action
+    int32_t cd_act_left = 0;           // cool-down: other action rounds still to wait
+    u_grp_t grp1;                      // group 1
+    u_grp_t grp2;                      // group 2
+    u_grp_t grp3;                      // group 3
+    u_grp_t grp4;                      // group 4
+    std::vector<int32_t> btl_marks;    // battle marks, emptied by healing and battle end
+    std::vector<u_brec_t> recs;        // records of the battle rules
+    std::array<int32_t, 6> tail{};     // trailing values
+};
+
+// Skill entry: a skill id and the ranks bought.
+struct skl_ent_t {
+    int32_t id = 0;   // skill id
+    int32_t rks = 0;  // ranks
+};
+
+// Unit: the record of one character or monster.
+class unit_t {
+public:
+    static constexpr int32_t cur_ver = 36;      // current save form version
+    static constexpr int32_t n_drv = 131;       // size of the derived block
+    static constexpr int32_t n_btl_stats = 126; // counters per battle statistics block
+
+    unit_t();
+    // Copy: a default unit, then assign.
+    unit_t(const unit_t& o);
+    unit_t& operator=(const unit_t& o)
+    {
+        assign(o);
+        return *this;
+    }
+    ~unit_t() = default;
+
+    // Copies the members a unit copy takes; the target keeps its own display and derived state.
+    void assign(const unit_t& o);
+    // Reset: version, flags, first abilities, derived block, battle statistics, part owners.
+    void reset();
+    // Assign player character id: gives a unit with id 1000 or less the next character id.
+    void assign_pc_id();
+
+    // Size category: the derived one, else the monster's, else the race's.
+    int32_t size() const;
+    // Ability modifier of an ability index; any other index gives strength's.
+    int32_t abi_mod(int32_t i) const;
+    // Defence by index 0..9; a negative index is its own fixed value; above 9 gives 0.
+    int32_t def(int32_t i) const;
+    // Spends an action of a kind from the turn's budget; once marks the once-per-turn action.
+    bool spend_act(int32_t kind, bool once);
+
+    int32_t id = 0;                                   // unit id (0 unassigned)
+    int32_t mon = 0;                                  // monster record id (0 for characters)
+    int32_t sort_key = 0;                             // scratch key for sorting
+    int32_t in_reg = 0;                               // 1 once in the NPC registry
+    std::array<int32_t, 6> init_abis{};               // initial ability scores
+    int32_t kind = 0;                                 // 0 blank, 1 monster, 2 built character
+    int32_t rank = 0;                                 // unit rank id
+    int32_t bld = 0;                                  // build id (0 or less: none)
+    int32_t race = 0;                                 // race id
+    int32_t cls = 0;                                  // class id of a single-class unit
+    int32_t lv = 0;                                   // level
+    std::array<int32_t, 6> abis{};                    // ability scores as built
+    std::array<int32_t, 6> abis4{};                   // ability increases per ability
+    int32_t hp = 0;                                   // hit points
+    int32_t xp = 0;                                   // experience points
+    std::array<int32_t, n_drv> drv{};                 // derived block
+    amr_sum_t amr;                                    // armour summary
+    u_btl_t btl;                                      // battle record
+    std::vector<int32_t> imms;                        // immunities (condition ids)
+    std::vector<int32_t> traits;                      // trait numbers
+    std::vector<int32_t> itm_vals;                    // item effect (id, value) pairs
+    std::vector<int32_t> itm_effs;                    // item effect ids in force
+    std::vector<int32_t> itm_ids;                     // ids granted by item effects
+    std::vector<int32_t> itm_pairs;                   // further item effect (key, value) pairs
+    u_stat_txt_t txt;                                 // statistic explanation texts
+    int32_t ver = 0;                                  // save form version
+    StrA k;                                           // key of a non-player character
+    Str name;                                         // name (empty: unnamed)
+    Str img;                                          // battle sprite name
+    Str face;                                         // portrait name
+    std::vector<int32_t> clss;                        // class/level pairs
+    std::vector<int32_t> clss_rec;                    // class level record pairs
+    int32_t gender = 0;                               // 0 female, 1 male
+    int32_t aln = 0;                                  // alignment id
+    int32_t fami = 0;                                 // familiar kind
+    int32_t fav_wpn = 0;                              // favoured weapon
+    uint32_t flags = 0;                               // character flag bits
+    int32_t skl_pts = 0;                              // unspent skill points
+    std::map<int32_t, skl_ent_t> skls;                // skills
+    std::map<int32_t, std::vector<std::vector<int32_t>>> prep_spls;       // prepared spells per class
+    std::map<int32_t, std::vector<std::vector<int32_t>>> last_prep_spls;  // last preparation per class
+    std::map<int32_t, std::vector<int32_t>> free_spls;                    // free spells per class
+    int32_t anm_cmp = 0;                              // animal companion
+    int32_t elm_tp = 0;                               // element type id
+    int32_t cmp_ac = 0;                               // companion natural armour bonus
+    int32_t bns_spls_cls = 0;                         // class receiving bonus spells
+    int32_t drg_anc = 0;                              // dragon ancestry id
+    std::vector<int32_t> fav_enms;                    // favoured enemies
+    std::vector<int32_t> fav_enms_n;                  // favoured enemy bonuses
+    std::vector<int32_t> adv_cores;                   // advancement choices
+    std::vector<int32_t> langs;                       // languages spoken
+    std::vector<int32_t> hrs;                         // house rules in force
+    std::array<std::array<uint64_t, n_btl_stats>, 2> btl_stats{};  // battle statistics: all, previous
+    int32_t atk_left_383 = 0;                         // attacks left of power 383
+    int32_t atk_left_421 = 0;                         // attacks left of power 421
+    int32_t atk_left_92 = 0;                          // attacks left of power 92
+    int32_t atk_left_mle = 0;                         // melee attacks left
+    int32_t atk_left_rng = 0;                         // ranged attacks left
+    const mon_t* form = nullptr;                      // current shape (not owned), null for its own
+    int32_t tmp_hp = 0;                               // temporary hit points
+    eqpts_t eqpts;                                    // equipment part
+    u_pwrs_t pwrs;                                    // powers part
+    u_conds_t conds;                                  // conditions part
+    u_actbar_t act_bar;                               // action-bar part
+    pt_t pos;                                         // tile position
+    pt_t draw_ofs;                                    // sprite pixel offset while animated
+    int32_t hp_anim = 0;                              // hit-point change still to show
+    double hp_anim_t = 0.0;                           // hit-point bar animation time (seconds)
+    int32_t hit_flash = 0;                            // hit flash frames
+    int32_t heal_flash = 0;                           // heal flash frames
+};
+
+// Unit draw offset default: the shared offset every new unit's sprite starts from.
+extern pt_t u_draw_ofs_default;
+// Unit player character id counter: the next character id (1001 in a new game).
+extern int32_t u_pc_id_ctr;
+// Unit monster id counter: the last monster id given (8000 in a new game).
+extern int32_t u_mon_id_ctr;
+
+// Unit new monster id: advances the monster counter and returns its new value.
+int32_t u_new_mon_id();
+// Unit id counters reset: both counters back to their new-game values.
+void u_reset_id_ctrs();
