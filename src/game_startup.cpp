@@ -65,6 +65,7 @@ void bind_rule_services()
     h.pwr_name = [](int32_t id) { return pwr_by_id(id).n; };
     h.pwr_clss = [](int32_t id) { return pc_clss_granting(id); };
     h.pwr_x_max = [](int32_t id) { return pwr_by_id(id).x_max; };
+    h.itm_name = [](int32_t id) { return item_template(id).n; };
 }
 
 }  // namespace
