@@ -19,7 +19,8 @@ namespace {
 
 // Records: race 4 living, type 7, subtypes {3}, exotic weapons 61 and 62; race 5 a construct of
 // type 8; unit type 7 has the enchanted-equipment bit, type 8 not. Monster 1 (race 4) is of type
-// 8, elemental, and adds the bit; monster 2 (race 4, own type) clears it and has subtypes {9}.
+// 8, elemental, and adds the bit; monster 2 (race 4, own type) clears it and has subtypes {9};
+// monster 3 (race 5) both clears and sets it.
 class UnitKindTest : public LuaTest {
 protected:
     void SetUp() override
@@ -36,9 +37,10 @@ protected:
                         "u_tps = { [7] = { k = 'beast', flags = 0x200000 }, [8] = { k = 'golem', flags = 0 } }\n"
                         "races = { [4] = { k = 'r', flags = 2, t = 7, sub_tps = { 3 }, exotics = { 61, 62 } },\n"
                         "          [5] = { k = 'c', flags = 8, t = 8 } }\n"
-                        "_mon_ids = { 1, 2 }\n"
+                        "_mon_ids = { 1, 2, 3 }\n"
                         "mons = { [1] = { k = 'a', race = 4, t = 8, u_flags = 16, cfs_add = 0x200000 },\n"
-                        "         [2] = { k = 'b', race = 4, cfs_del = 0x200000, sub_tps = { 9 } } }\n"));
+                        "         [2] = { k = 'b', race = 4, cfs_del = 0x200000, sub_tps = { 9 } },\n"
+                        "         [3] = { k = 'c', race = 5, cfs_del = 0x200000, cfs_add = 0x200000 } }\n"));
         load_u_tps();
         load_races();
         mons_init();
@@ -98,6 +100,7 @@ TEST_F(UnitKindTest, EnchantedEquipmentAndRaceWeapons)
         {5, 0, false},  // type 8 has not
         {5, 1, true},   // monster of type 8 sets it
         {4, 2, false},  // monster of type 7 clears it
+        {5, 3, true},   // the set mask comes after the clear mask
         {99, 0, false},
     };
     for (const auto& c : ench) {
