@@ -12,6 +12,7 @@
 #include "units/u_part.h"
 
 class mon_t;
+class itm2_t;
 
 // Armour summary: the figures the calculator derives from the armour worn.
 struct amr_sum_t {
@@ -136,6 +137,51 @@ public:
     int32_t def(int32_t i) const;
     // Spends an action of a kind from the turn's budget; once marks the once-per-turn action.
     bool spend_act(int32_t kind, bool once);
+
+    // Name, or the text of "s_unnamed" when empty.
+    Str name_or_unnamed() const;
+    // Display name: the name in its side's colour when known, else the unknown-creature text.
+    Str disp_name() const;
+    // Unit is known: identified, "god_view" on, or the battle over.
+    bool u_is_known() const;
+
+    // Creature flags: the race's, the monster's, and "int" or "non_int" by intelligence.
+    uint32_t creature_flags() const;
+    // Is living: creature flag bit 1.
+    bool is_living() const;
+    // Is undead: creature flag bit 2.
+    bool is_undead() const;
+    // Is construct: creature flag bit 3.
+    bool is_cons() const;
+    // Is elemental: creature flag bit 4.
+    bool is_elm() const;
+    // Creature type: the monster's type, else the race's.
+    int32_t creature_tp() const;
+    // Subtypes of the creature: the monster's, else the race's.
+    const std::vector<int32_t>& sub_tps_of() const;
+
+    // Immune to a condition: by trait 8 (34..39), trait 9 (34..36) or the immunity list.
+    bool immune_to(int32_t cond) const;
+    // Immune to any condition of a list.
+    bool immune_to_any(const std::vector<int32_t>& conds_) const;
+    // Resists all: every damage type of a non-empty mask is one of 1..14 at 100 percent.
+    bool resists_all(uint32_t mask) const;
+    // Has trait t.
+    bool has_trait(int32_t t) const;
+
+    // Class OK for item: the item has no class restriction, or the unit has a listed class.
+    bool cls_ok_for_itm(const itm2_t& item) const;
+    // Race weapon OK: kind 2 always, kind 3 for the race's exotic weapons, else never.
+    bool race_wpn_ok(int32_t tmpl, int32_t prof_kind) const;
+    // Gets enchanted equipment: bit 21 of the creature type's flags after the monster's masks.
+    bool gets_ench_eqp() const;
+
+    // Battle reset: clears the per-battle part of the battle record.
+    void btl_reset();
+    // Turn reset: clears the per-turn part of the battle record, full action budget.
+    void turn_reset();
+    // Cells: the map cells the unit occupies (its position).
+    std::vector<pt_t> cells() const;
 
     int32_t id = 0;                                   // unit id (0 unassigned)
     int32_t mon = 0;                                  // monster record id (0 for characters)
