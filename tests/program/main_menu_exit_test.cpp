@@ -4,10 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <chrono>
 #include <functional>
 #include <filesystem>
-#include <iostream>
 #include <string>
 
 #include "app/clock.h"
@@ -94,15 +92,11 @@ TEST(MainMenuExit, ClickOnExitEndsTheRunAndWritesEverySetting)
 
     // On the first frame of the menu the mouse goes over the exit button; once the frame has found
     // the button under it, the click comes through the platform's queue.
-    using steady = std::chrono::steady_clock;
-    const steady::time_point started = steady::now();
-    steady::duration to_first_frame{};
     int frames = 0;
     int scene_kind_seen = -1;
     bool items_loaded = false;
     app_hooks().layout = [&] {
         if (++frames == 1) {
-            to_first_frame = steady::now() - started;
             scene_kind_seen = scene_kind;
             items_loaded = itm_id_valid(9124) && !itm_list("itms_wpn").empty();
             _main_menu_scene_t* s = main_menu_scene();
@@ -123,8 +117,6 @@ TEST(MainMenuExit, ClickOnExitEndsTheRunAndWritesEverySetting)
             app_request_quit();
     };
     const int code = SDL_main(0, nullptr);
-    std::cout << "time to the first menu frame: "
-              << std::chrono::duration_cast<std::chrono::milliseconds>(to_first_frame).count() << " ms\n";
 
     set_input_source(nullptr);
     set_frame_clock(nullptr);
