@@ -10,6 +10,7 @@
 #include "items/itm.h"
 #include "items/itm_db.h"
 #include "rules/cls_lua.h"
+#include "rules/rec_walk.h"
 
 bool itm_field_double(const char* name, double& out)
 {
@@ -156,19 +157,6 @@ void make_set(std::vector<int32_t>& v)
     v.erase(std::unique(v.begin(), v.end()), v.end());
 }
 
-// Key of the walk as text, converted on a copy so the walk goes on.
-Str key_text(sc_t& sc)
-{
-    lua_pushvalue(sc.L, -2);
-    Str s;
-    if (lua_type(sc.L, -1) == LUA_TNUMBER || lua_type(sc.L, -1) == LUA_TSTRING)
-        sc.to_str(s, -1);
-    else
-        s.append_ansi(lua_typename(sc.L, lua_type(sc.L, -1)));
-    lua_pop(sc.L, 1);
-    return s;
-}
-
 // Walks "itms" with one scratch template.
 void walk_itms(itm_db_t& db)
 {
@@ -185,7 +173,7 @@ void walk_itms(itm_db_t& db)
         const double k = lua_type(sc.L, -2) == LUA_TNUMBER ? lua_tonumber(sc.L, -2) : NAN;
         const double kt = std::trunc(k);
         if (std::isnan(k) || kt < -2147483648.0 || kt > 2147483647.0) {
-            debug_print(str_fmt(u"itms[%s]: not an item id, skipped", key_text(sc)));
+            debug_print(str_fmt(u"itms[%s]: not an item id, skipped", lua_walk_key_text(sc)));
             return true;
         }
         const int32_t id = static_cast<int32_t>(kt);

@@ -176,7 +176,11 @@ bool dmg_vec_has_type(const dmg_vec_t& list, int32_t t)
     return std::any_of(list.begin(), list.end(), [t](const dmg_term_t& e) { return (e.types >> t) & 1u; });
 }
 
-int32_t dmg_vec_max(const dmg_vec_t& list)
+namespace dmg_tbl {
+
+// Sum of a list's extreme rolls: every die at its highest (max) or at 1; a rolled term gives at
+// least 1, flat terms count as written, negative counts are left out. In 64 bits, saturated.
+int32_t extreme_sum(const dmg_vec_t& list, bool highest)
 {
     int64_t sum = 0;
     for (const dmg_term_t& t : list) {
@@ -184,23 +188,16 @@ int32_t dmg_vec_max(const dmg_vec_t& list)
         if (t.count == 0)
             sum += t.bonus;
         else
-            sum += std::max<int64_t>(static_cast<int64_t>(t.count) * t.sides + t.bonus, 1);
+            sum += std::max<int64_t>(static_cast<int64_t>(t.count) * (highest ? t.sides : 1) + t.bonus, 1);
     }
-    return dmg_tbl::sat(sum);
+    return sat(sum);
 }
 
-int32_t dmg_vec_min(const dmg_vec_t& list)
-{
-    int64_t sum = 0;
-    for (const dmg_term_t& t : list) {
-        if (t.count < 0) continue;
-        if (t.count == 0)
-            sum += t.bonus;
-        else
-            sum += std::max<int64_t>(static_cast<int64_t>(t.count) + t.bonus, 1);
-    }
-    return dmg_tbl::sat(sum);
-}
+}  // namespace dmg_tbl
+
+int32_t dmg_vec_max(const dmg_vec_t& list) { return dmg_tbl::extreme_sum(list, true); }
+
+int32_t dmg_vec_min(const dmg_vec_t& list) { return dmg_tbl::extreme_sum(list, false); }
 
 dice_plus_t wpn_dice_by_size(const dice_plus_t& dice, int32_t size)
 {

@@ -7,10 +7,7 @@
 #include "base/lua_sc.h"
 #include "base/str_fmt.h"
 
-namespace rec_walk {
-
-// The key on the stack at -2 as text, for the messages (converted on a copy, so the walk goes on).
-Str key_text(sc_t& sc)
+Str lua_walk_key_text(sc_t& sc)
 {
     lua_pushvalue(sc.L, -2);
     Str s;
@@ -21,8 +18,6 @@ Str key_text(sc_t& sc)
     lua_pop(sc.L, 1);
     return s;
 }
-
-}  // namespace rec_walk
 
 void lua_rec_note(const char* table, int32_t id, const char16_t* what)
 {
@@ -48,7 +43,7 @@ bool lua_recs_walk(const char* table, int32_t lo, int32_t hi, const rec_walk_fn&
         bool num = lua_type(sc.L, -2) == LUA_TNUMBER;
         double k = num ? lua_tonumber(sc.L, -2) : 0;
         if (!num || k != std::floor(k) || k < lo || k > hi) {
-            debug_print(str_fmt(u"%s[%s]: not an id from %d to %d, skipped", name, rec_walk::key_text(sc), lo, hi));
+            debug_print(str_fmt(u"%s[%s]: not an id from %d to %d, skipped", name, lua_walk_key_text(sc), lo, hi));
             return true;
         }
         int32_t id = static_cast<int32_t>(k);

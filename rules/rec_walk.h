@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <functional>
 
+#include "base/str.h"
+
+class sc_t;
+
 // Record walk function: called with the record's id while its table is on top of the Lua stack.
 using rec_walk_fn = std::function<void(int32_t id)>;
 
@@ -12,6 +16,10 @@ using rec_walk_fn = std::function<void(int32_t id)>;
 // written to the developer output with the table's name and the entry's key. False (and a line)
 // when the global is missing or not a table. The Lua stack is left as found.
 bool lua_recs_walk(const char* table, int32_t lo, int32_t hi, const rec_walk_fn& fn);
+
+// Key of a table walk as text, for messages: the key at stack index -2, converted on a copy so that
+// the walk goes on (another kind of key gives its type name).
+Str lua_walk_key_text(sc_t& sc);
 
 // Records note: one developer-output line about record id of a table: "<table>[<id>]: <what>".
 void lua_rec_note(const char* table, int32_t id, const char16_t* what);
