@@ -23,11 +23,35 @@ public:
 // Equipment part: slots, backup weapons and the current weapon set (filled by the equipment rules).
 class eqpts_t : public u_part_t {};
 
-// Unit powers part: the powers a unit knows (filled by the power rules).
-class u_pwrs_t : public u_part_t {};
+// Unit powers part: the powers a unit knows (filled by the power rules). Until then it knows only
+// power 420, which every unit counts as known, and its resets and removal change nothing.
+class u_pwrs_t : public u_part_t {
+public:
+    // Has power: 420 always.
+    bool has(int32_t id) const { return id == 420; }
+    // Remove: drops one taking of a power.
+    void remove(int32_t) {}
+    // Turn reset: clears the per-turn marks of the powers.
+    void turn_reset() {}
+    // Battle reset: clears the per-battle marks of the powers.
+    void btl_reset() {}
+};
 
-// Unit conditions part: what currently affects the unit (filled by the condition rules).
-class u_conds_t : public u_part_t {};
+// Unit conditions part: what currently affects the unit (filled by the condition rules). Until
+// then it holds nothing; clearing it still recalculates its unit.
+class u_conds_t : public u_part_t {
+public:
+    uint32_t flags = 0;  // combined condition flags of the held conditions
+
+    // Has condition: none is held yet.
+    bool has(int32_t) const { return false; }
+    // Can act: hit points at least 1 and flags without 0x8.
+    bool can_act() const;
+    // Is helpless: flags with 0x200.
+    bool is_helpless() const { return (flags & 0x200u) != 0; }
+    // Clear: ends every condition and recalculates the unit.
+    void clear();
+};
 
 // Action entry: a power or action id with its value; id 0 is empty, -4 an action group.
 struct act_ent_t {

@@ -183,6 +183,36 @@ public:
     // Cells: the map cells the unit occupies (its position).
     std::vector<pt_t> cells() const;
 
+    // Best modifier times level: the greatest ability modifier x lv + 5.
+    int32_t best_mod_x_lv() const;
+    // Full-turn action: 0 when the unit cannot act, else 17 on a full budget, 16 after a move.
+    int32_t full_turn_act() const;
+    // Casting ability of a class: 5 with power 309, 2 with power 310, else the class record's.
+    int32_t cast_abi(int32_t cls_id) const;
+    // Fights in melee: by the build's flags, else unit types and the common melee classes.
+    bool fights_melee() const;
+    // Class lists: the builds of each non-player class of the unit, in class order.
+    std::vector<int32_t> cls_lists() const;
+    // Weapon proficiency with a template; strict lets effects 103/104 cover templates 60 and 61.
+    bool wpn_prof(int32_t tmpl, bool strict) const;
+    // Remove powers: the powers part's remove for each id in order.
+    void remove_pwrs(const std::vector<int32_t>& ids);
+
+    // Recalculate: rebuilds the derived block, the lists and the texts.
+    void recalc();
+    // Recalculate full: side by kind, recalculation, and full hit points when bit 0 of heal is set.
+    void recalc_full(int32_t heal);
+    // Recalculate and heal: recalculation, then full hit points; returns them.
+    int32_t recalc_heal();
+    // Heal full: full hit points, battle marks emptied, every condition ended.
+    void heal_full();
+    // Battle end reset: battle marks emptied, every condition ended.
+    void btl_end_reset();
+    // Battle start: battle reset, the powers' battle reset, cool-downs 10/0/10/0, turn start.
+    void btl_start();
+    // Turn start: turn reset, the confusion roll, action limits, the powers' turn reset.
+    void turn_start();
+
     int32_t id = 0;                                   // unit id (0 unassigned)
     int32_t mon = 0;                                  // monster record id (0 for characters)
     int32_t sort_key = 0;                             // scratch key for sorting

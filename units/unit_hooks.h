@@ -9,6 +9,7 @@
 #include "base/str.h"
 
 class itm2_t;
+class unit_t;
 
 // Unit hooks: the battle scene, the battle state and the item services.
 struct unit_hooks_t {
@@ -18,6 +19,22 @@ struct unit_hooks_t {
     std::function<bool()> btl_over;
     // Item class requirements: the class restriction list of an item (empty: none).
     std::function<std::vector<int32_t>(const itm2_t& item)> itm_cls_reqs;
+    // Recalculation: the derived-statistics calculator (empty: nothing recalculated).
+    std::function<void(unit_t& u)> recalc;
+    // Percentile roll of the battle rules against a target, labelled and logged with its two
+    // outcome texts; true on success (empty: always fails).
+    std::function<bool(unit_t& u, int32_t target, const Str& label, const Str& fail_txt,
+                       const Str& ok_txt)>
+        pct_roll;
+    // Float text: a text floated over the unit and written to the combat log (empty: nothing).
+    std::function<void(unit_t& u, const Str& text)> float_text;
+    // Build flags: the flags of a build record (empty: no build records, 0).
+    std::function<uint32_t(int32_t bld)> bld_flags;
+    // Builds of a class among the player builds (pc) or the monster builds (empty: none).
+    std::function<std::vector<int32_t>(bool pc, int32_t cls)> blds_of_cls;
+    // Proficiency powers of a template for a unit; all asks for every power that could apply
+    // (empty: none, so every weapon is usable).
+    std::function<std::vector<int32_t>(const unit_t& u, int32_t tmpl, bool all)> itm_prof_pwrs;
 };
 
 // Unit hooks: the one set.

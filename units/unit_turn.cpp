@@ -1,0 +1,201 @@
+// The unit's battle lifecycle (battle start, turn start, the full-turn action), recalculation
+// entry points, healing and the build-, class- and proficiency-based accessors.
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "base/text_rec.h"
+#include "items/itm.h"
+#include "rules/cls.h"
+#include "rules/cond.h"
+#include "units/unit.h"
+#include "units/unit_hooks.h"
+
+namespace unit_turn {
+
+// Conditions and powers the turn start looks at.
+constexpr int32_t cond_confused = 99;   // may lose the turn to a percentile roll
+constexpr int32_t cond_move_only = 25;  // a move action only
+constexpr int32_t cond_no_act = 57;     // cannot act at all
+constexpr int32_t pwr_slowed = 307;     // one move or standard action
+constexpr uint32_t cflag_one_act = 0x10;  // condition flag: one move or standard action
+
+bool has_id(const std::vector<int32_t>& list, int32_t v)
+{
+    return std::find(list.begin(), list.end(), v) != list.end();
+}
+
+}  // namespace unit_turn
+
+bool u_conds_t::can_act() const
+{
+    return owner != nullptr && owner->hp >= 1 && (flags & 0x8u) == 0;
+}
+
+void u_conds_t::clear()
+{
+    flags = 0;
+    if (owner != nullptr)
+        owner->recalc();
+}
+
+int32_t unit_t::best_mod_x_lv() const
+{
+    int32_t best = drv[23];
+    for (int32_t i = 1; i < 6; ++i)
+        best = std::max(best, drv[static_cast<size_t>(23 + i)]);
+    return best * lv + 5;
+}
+
+int32_t unit_t::full_turn_act() const
+{
+    if (!conds.can_act() || conds.is_helpless() || conds.has(unit_turn::cond_no_act))
+        return 0;
+    if (btl.act_lv == 4)
+        return 17;
+    if (btl.act_lv == 3)
+        return 16;
+    return 0;
+}
+
+int32_t unit_t::cast_abi(int32_t cls_id) const
+{
+    if (pwrs.has(309))
+        return 5;
+    if (pwrs.has(310))
+        return 2;
+    return cls_by_id(cls_id).spl_abi;
+}
+
+bool unit_t::fights_melee() const
+{
+    if (bld > 0) {
+        const auto& flags_of = unit_hooks().bld_flags;
+        return ((flags_of ? flags_of(bld) : 0u) & 1u) == 0;
+    }
+    if (cls > 1000)
+        return true;
+    return unit_turn::has_id(clss_cmn_mle, cls);
+}
+
+std::vector<int32_t> unit_t::cls_lists() const
+{
+    std::vector<int32_t> out;
+    if (kind != 1 && kind != 2)
+        return out;
+    const auto& blds_of = unit_hooks().blds_of_cls;
+    if (!blds_of)
+        return out;
+    // A class-list unit names its classes at the even places; a lone last id is ignored.
+    std::vector<int32_t> ids;
+    if (clss.empty()) {
+        ids.push_back(cls);
+    } else {
+        for (size_t i = 0; i + 1 < clss.size(); i += 2)
+            ids.push_back(clss[i]);
+    }
+    std::vector<int32_t> own;
+    for (int32_t c : ids)
+        if (!unit_turn::has_id(clss_pc, c))
+            own.push_back(c);
+    if (own.empty())
+        own.push_back(1);
+    for (int32_t c : own) {
+        const std::vector<int32_t> b = blds_of(kind == 2, c);
+        out.insert(out.end(), b.begin(), b.end());
+    }
+    return out;
+}
+
+bool unit_t::wpn_prof(int32_t tmpl, bool strict) const
+{
+    if (strict && (tmpl == 60 || tmpl == 61) && (unit_turn::has_id(itm_effs, 103) || unit_turn::has_id(itm_effs, 104)))
+        return true;
+    if (conds.has(1474)) {
+        const itm_t& t = item_template(tmpl);
+        if (t.t == 1 && t.wpn.prof == 1)
+            return true;
+        if (race_wpn_ok(tmpl, t.wpn.prof))
+            return true;
+    }
+    const auto& prof_pwrs = unit_hooks().itm_prof_pwrs;
+    if (!prof_pwrs)
+        return true;
+    const std::vector<int32_t> need = prof_pwrs(*this, tmpl, false);
+    if (need.empty())
+        return true;
+    return std::any_of(need.begin(), need.end(), [this](int32_t p) { return pwrs.has(p); });
+}
+
+void unit_t::remove_pwrs(const std::vector<int32_t>& ids)
+{
+    for (int32_t id : ids)
+        pwrs.remove(id);
+}
+
+void unit_t::recalc()
+{
+    txt.bind();
+    if (const auto& fn = unit_hooks().recalc)
+        fn(*this);
+}
+
+void unit_t::recalc_full(int32_t heal)
+{
+    btl.side = kind == 1 ? 1 : 0;
+    recalc();
+    if (heal & 1)
+        hp = drv[121];
+}
+
+int32_t unit_t::recalc_heal()
+{
+    recalc();
+    hp = drv[121];
+    return hp;
+}
+
+void unit_t::heal_full()
+{
+    hp = drv[121];
+    btl.btl_marks.clear();
+    conds.clear();
+}
+
+void unit_t::btl_end_reset()
+{
+    btl.btl_marks.clear();
+    conds.clear();
+}
+
+void unit_t::btl_start()
+{
+    btl_reset();
+    pwrs.btl_reset();
+    btl.cd_spl_since = 10;
+    btl.cd_spl_left = 0;
+    btl.cd_act_since = 10;
+    btl.cd_act_left = 0;
+    turn_start();
+}
+
+void unit_t::turn_start()
+{
+    turn_reset();
+    if (conds.has(unit_turn::cond_confused)) {
+        const Str& label = cond_by_id(unit_turn::cond_confused).n;
+        const Str fail_txt = str_fmt(u"<c=r>%s</c>", get_text(u"failed").n);
+        const Str ok_txt = get_text(u"succeeded").n;
+        const auto& roll = unit_hooks().pct_roll;
+        if (roll && roll(*this, 50, label, fail_txt, ok_txt)) {
+            btl.act_lv = std::min(btl.act_lv, 1);
+            if (const auto& show = unit_hooks().float_text)
+                show(*this, label);
+        }
+    }
+    if (conds.has(unit_turn::cond_move_only))
+        btl.act_lv = std::min(btl.act_lv, 2);
+    else if (pwrs.has(unit_turn::pwr_slowed) || (conds.flags & unit_turn::cflag_one_act) != 0)
+        btl.act_lv = std::min(btl.act_lv, 3);
+    pwrs.turn_reset();
+}
