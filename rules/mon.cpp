@@ -19,9 +19,9 @@ std::vector<int32_t> ntr_anm_grps;
 std::vector<int32_t> form_mons_t9, form_mons_t6;
 std::vector<int32_t> elite_solo_mobs;
 
-std::function<std::shared_ptr<const loot_tbl_t>()>& mon_loot_reader()
+std::function<std::shared_ptr<const loot_tbl_t>(const cls_lua::rec_rd_t& rd)>& mon_loot_reader()
 {
-    static std::function<std::shared_ptr<const loot_tbl_t>()> fn;
+    static std::function<std::shared_ptr<const loot_tbl_t>(const cls_lua::rec_rd_t& rd)> fn;
     return fn;
 }
 
@@ -116,7 +116,7 @@ void read_mon(const cls_lua::rec_rd_t& rd, mon_t& m)
     std::vector<int32_t> nw;
     m.nwpns.clear();
     if (rd.iv("nwpns", nw) && !nw.empty()) nwpns_parse(nw, m.nwpns, nwpn_mark_mon);
-    m.loot = mon_loot_reader() ? mon_loot_reader()() : nullptr;
+    m.loot = mon_loot_reader() ? mon_loot_reader()(rd) : nullptr;
 }
 
 // Walks "mons" in ascending id order; false when it is not a table.

@@ -13,6 +13,9 @@
 #include "rules/nwpn.h"
 
 struct loot_tbl_t;
+namespace cls_lua {
+struct rec_rd_t;
+}
 
 // Monster record. A record made by the constructor is the blank record (key_abi -1, the rest zero
 // and empty); the loader gives the absent fields their own defaults.
@@ -63,7 +66,7 @@ inline constexpr int32_t nwpn_mark_mon = 16;
 
 // Monster loot reader: reads the field "loot" of the record table on top of the Lua stack into a
 // new loot table (filled by the item rules; empty or a null answer: no loot).
-std::function<std::shared_ptr<const loot_tbl_t>()>& mon_loot_reader();
+std::function<std::shared_ptr<const loot_tbl_t>(const cls_lua::rec_rd_t& rd)>& mon_loot_reader();
 
 // Monster id lists read from the Lua lists of the same names (with a leading "_").
 extern std::vector<int32_t> mon_grps, robber_grps, mon_ids, mons_enc, killer_mobs, hlr_mobs, hac_mobs, ntr_anms,

@@ -12,6 +12,7 @@
 #include "gui/scroll_wnd.h"
 #include "gui/wnd_frame.h"
 #include "items/itm.h"
+#include "items/loot_tbl.h"
 #include "maps/fov.h"
 #include "menus/cfg_keys.h"
 #include "menus/main_menu.h"
@@ -66,6 +67,7 @@ void bind_rule_services()
     h.pwr_clss = [](int32_t id) { return pc_clss_granting(id); };
     h.pwr_x_max = [](int32_t id) { return pwr_by_id(id).x_max; };
     h.itm_name = [](int32_t id) { return item_template(id).n; };
+    loot_readers_bind();
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ protected:
 
 private:
     int saved_mode_ = 0;
-    std::function<std::shared_ptr<const loot_tbl_t>()> saved_loot_;
+    std::function<std::shared_ptr<const loot_tbl_t>(const cls_lua::rec_rd_t&)> saved_loot_;
 };
 
 TEST_F(MonTest, LoaderDefaultsBlankRecordAndUnlistedIds)
@@ -150,7 +150,7 @@ TEST_F(MonTest, EveryFieldIsRead)
 TEST_F(MonTest, LootGoesThroughTheHookWithTheRecordOnTop)
 {
     std::vector<std::string> seen;
-    mon_loot_reader() = [&]() -> std::shared_ptr<const loot_tbl_t> {
+    mon_loot_reader() = [&](const cls_lua::rec_rd_t&) -> std::shared_ptr<const loot_tbl_t> {
         // The record's own table is on top: its key tells which monster asks.
         lua_getfield(sc.L, -1, "k");
         seen.emplace_back(lua_isstring(sc.L, -1) ? lua_tostring(sc.L, -1) : "?");

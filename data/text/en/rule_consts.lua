@@ -53,3 +53,7 @@ s_col_blue = "Blue"
 s_col_green = "Green"
 s_col_brown = "Brown"
 s_col_black = "Black"
+
+-- Treasure of chests: flag 0x4 turns part of the gold into raw materials of the weighted types.
+chest_loot = { flags = 4, ex = "",
+               mat = { base_pct = 10, min_kinds = 1, min_n = 1, tp_ids = { 21, 22, 23, 24 }, tp_drops = { 6, 4, 2, 1 } } }
