@@ -10,18 +10,6 @@
 
 namespace cls_lua {
 
-namespace {
-
-// Field name as a wide text for messages.
-Str field_name(const char* name)
-{
-    Str n;
-    n.append_ansi(name);
-    return n;
-}
-
-}  // namespace
-
 void rec_rd_t::report(const Str& what) const { debug_print(str_fmt(u"%s[%d]: %s", table, id, what)); }
 
 bool rec_rd_t::i(const char* name, int32_t& out) const
@@ -33,7 +21,7 @@ bool rec_rd_t::i(const char* name, int32_t& out) const
         out = lua_num_to_int(lua_tonumber(sc.L, -1));
         ok = true;
     } else if (!lua_isnil(sc.L, -1)) {
-        report(str_fmt(u"field \"%s\" is not a number, ignored", field_name(name)));
+        report(str_fmt(u"field \"%s\" is not a number, ignored", str_from_ansi(name)));
     }
     lua_pop(sc.L, 1);
     return ok;
@@ -56,7 +44,7 @@ bool rec_rd_t::s(const char* name, Str& out) const
     if (t == LUA_TSTRING || t == LUA_TNUMBER) {
         ok = sc.to_str(out, -1);
     } else if (t != LUA_TNIL) {
-        report(str_fmt(u"field \"%s\" is not a text, ignored", field_name(name)));
+        report(str_fmt(u"field \"%s\" is not a text, ignored", str_from_ansi(name)));
     }
     lua_pop(sc.L, 1);
     return ok;
@@ -76,7 +64,7 @@ bool read_coll(const rec_rd_t& rd, const char* name, T& out, bool (sc_t::*reader
         if (ok)
             out = std::move(v);
         else
-            rd.report(str_fmt(u"field \"%s\" is not %s, ignored", field_name(name), what));
+            rd.report(str_fmt(u"field \"%s\" is not %s, ignored", str_from_ansi(name), what));
     }
     lua_pop(sc.L, 1);
     return ok;

@@ -8,6 +8,8 @@
 
 #include "base/debug_out.h"
 #include "base/lua_sc.h"
+#include "rules/cls_lua.h"
+#include "rules/rec_walk.h"
 
 std::vector<int32_t> conds_imm, conds_abi_dmg, conds_abi_drn, conds_disease, conds_fear, conds_charm,
     conds_mind, conds_cure, conds_dispel, conds_free_of_mov, conds_trans, conds_mus, conds_no_spl,
@@ -79,37 +81,7 @@ constexpr dur_kw_t dur_kws[] = {
 constexpr int32_t max_pwr_id = 3999;
 
 // Writes one line about a record of "conds_data" to the developer output.
-void report(int32_t id, const char16_t* what) {
-    debug_print(str_fmt(u"conds_data[%d]: %s", id, what));
-}
-
-// Reads an int field of the record on top when present; a mistyped field is reported and skipped.
-void read_int(sc_t& sc, int32_t id, const char* name, int32_t& out) {
-    lua_getfield(sc.L, -1, name);
-    int t = lua_type(sc.L, -1);
-    if (t == LUA_TNUMBER || (t == LUA_TSTRING && lua_isnumber(sc.L, -1))) {
-        out = lua_num_to_int(lua_tonumber(sc.L, -1));
-    } else if (t != LUA_TNIL) {
-        Str n;
-        n.append_ansi(name);
-        report(id, str_fmt(u"field \"%s\" is not a number", n).c_str());
-    }
-    lua_pop(sc.L, 1);
-}
-
-// Reads a string field of the record on top when present (numbers are taken as their text).
-void read_str(sc_t& sc, int32_t id, const char* name, Str& out) {
-    lua_getfield(sc.L, -1, name);
-    int t = lua_type(sc.L, -1);
-    if (t == LUA_TSTRING || t == LUA_TNUMBER) {
-        sc.to_str(out, -1);
-    } else if (t != LUA_TNIL) {
-        Str n;
-        n.append_ansi(name);
-        report(id, str_fmt(u"field \"%s\" is not a text", n).c_str());
-    }
-    lua_pop(sc.L, 1);
-}
+void report(int32_t id, const char16_t* what) { lua_rec_note("conds_data", id, what); }
 
 // True when a text is a plain integer or a dice text (count, "d", sides, optional signed bonus).
 bool is_num_or_dice(std::u16string_view s) {
@@ -153,51 +125,17 @@ void fill_rec(sc_t& sc, int32_t id, cond_t& r) {
     r.n = text_missing;
     r.d = text_missing;
     r.dur = 1;
-    read_str(sc, id, "k", r.k);
-    read_str(sc, id, "n", r.n);
-    read_str(sc, id, "d", r.d);
+    const cls_lua::rec_rd_t rd{u"conds_data", id};
+    rd.s("k", r.k);
+    rd.s("n", r.n);
+    rd.s("d", r.d);
     read_dur(sc, id, r.dur);
-    read_int(sc, id, "def", r.def);
-    read_int(sc, id, "flags", r.flags);
-    read_int(sc, id, "dmg_tps", r.dmg_tps);
-    read_int(sc, id, "dc", r.dc);
-    read_int(sc, id, "sev_lv", r.sev_lv);
-    read_int(sc, id, "sev_v", r.sev_v);
-}
-
-// Reads the records of "conds_data" (on top of the stack).
-void read_records(sc_t& sc) {
-    recs.assign(cond_tbl_size, cond_t());
-    lua_State* L = sc.L;
-    lua_pushnil(L);
-    while (lua_next(L, -2) != 0) {
-        // key at -2, value at -1
-        if (lua_type(L, -2) != LUA_TNUMBER) {
-            Str key;
-            if (lua_type(L, -2) == LUA_TSTRING) sc.to_str(key, -2);
-            debug_print(str_fmt(u"conds_data: key \"%s\" is not a number, skipped", key));
-            lua_pop(L, 1);
-            continue;
-        }
-        double k = lua_tonumber(L, -2);
-        int32_t id = (k >= -1e9 && k <= 1e9) ? static_cast<int32_t>(k) : -1;
-        if (k != std::floor(k) || id < 0 || id >= cond_tbl_size) {
-            lua_pushvalue(L, -2);  // a copy: converting the key itself would break lua_next
-            Str key;
-            sc.to_str(key, -1);
-            lua_pop(L, 1);
-            debug_print(str_fmt(u"conds_data: key %s is not an id from 0 to 103, skipped", key));
-            lua_pop(L, 1);
-            continue;
-        }
-        if (!lua_istable(L, -1)) {
-            report(id, u"not a table, skipped");
-            lua_pop(L, 1);
-            continue;
-        }
-        fill_rec(sc, id, recs[static_cast<size_t>(id)]);
-        lua_pop(L, 1);
-    }
+    rd.i("def", r.def);
+    rd.i("flags", r.flags);
+    rd.i("dmg_tps", r.dmg_tps);
+    rd.i("dc", r.dc);
+    rd.i("sev_lv", r.sev_lv);
+    rd.i("sev_v", r.sev_v);
 }
 
 // Makes a power-derived record from power p; the record stays empty without the power.
@@ -323,13 +261,10 @@ void load_conds() {
     sc.reader_flags = 0;  // append, never place by key
     for (const auto& l : cs::lists) lua_get_int_vec(l.global, *l.list, 0);
     sc.reader_flags = old_flags;
-    int top = lua_gettop(sc.L);
-    sc.push_global("conds_data");
-    if (lua_istable(sc.L, -1))
-        cs::read_records(sc);
-    else
-        debug_print(u"conds_data: missing or not a table");
-    lua_settop(sc.L, top);
+    std::vector<cond_t> read(cond_tbl_size);
+    if (lua_recs_walk("conds_data", 0, cond_tbl_size - 1,
+                      [&](int32_t id) { cs::fill_rec(sc, id, read[static_cast<size_t>(id)]); }))
+        cs::recs = std::move(read);
 }
 
 const cond_t& cond_by_id(int32_t id) {

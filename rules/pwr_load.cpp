@@ -7,6 +7,7 @@
 
 #include "base/debug_out.h"
 #include "base/lua_sc.h"
+#include "rules/cls_lua.h"
 #include "rules/pwr.h"
 #include "rules/pwr_tbl.h"
 #include "rules/uflags.h"
@@ -14,15 +15,7 @@
 namespace pwr_load {
 
 // Writes one line about a record of "pwrs2" to the developer output.
-void report(int32_t id, const Str& what) { debug_print(str_fmt(u"pwrs2[%d]: %s", id, what)); }
-
-// Field name as a wide text, for the messages.
-Str wname(const char* name)
-{
-    Str n;
-    n.append_ansi(name);
-    return n;
-}
+void report(int32_t id, const Str& what) { cls_lua::rec_rd_t{u"pwrs2", id}.report(what); }
 
 // Reader of the fields of one record, the record's table on top of the stack.
 struct rec_reader_t {
@@ -36,25 +29,12 @@ struct rec_reader_t {
         return lua_type(sc.L, -1);
     }
     void pop() { lua_pop(sc.L, 1); }
-    bool is_num(int t) const { return t == LUA_TNUMBER || (t == LUA_TSTRING && lua_isnumber(sc.L, -1)); }
+    // The shared field reader of this record.
+    cls_lua::rec_rd_t rd() const { return {u"pwrs2", id}; }
 
     // A number field; a missing or mistyped one leaves out alone (mistyped: reported).
-    bool num(const char* name, int32_t& out)
-    {
-        int t = push(name);
-        bool ok = is_num(t);
-        if (ok)
-            out = lua_num_to_int(lua_tonumber(sc.L, -1));
-        else if (t != LUA_TNIL)
-            report(id, str_fmt(u"field \"%s\" is not a number", wname(name)));
-        pop();
-        return ok;
-    }
-    void num(const char* name, uint32_t& out)
-    {
-        int32_t v = static_cast<int32_t>(out);
-        if (num(name, v)) out = static_cast<uint32_t>(v);
-    }
+    bool num(const char* name, int32_t& out) { return rd().i(name, out); }
+    void num(const char* name, uint32_t& out) { rd().u(name, out); }
 
     // A list field: a number or a table of numbers, appended to out.
     void list(const char* name, std::vector<int32_t>& out)
@@ -66,9 +46,9 @@ struct rec_reader_t {
             sc.to_int_vec(v, -1);
             out.insert(out.end(), v.begin(), v.end());
             if (t == LUA_TTABLE && out.size() - before != lua_objlen(sc.L, -1))
-                report(id, str_fmt(u"list \"%s\" holds values that are not numbers", wname(name)));
+                report(id, str_fmt(u"list \"%s\" holds values that are not numbers", str_from_ansi(name)));
         } else if (t != LUA_TNIL) {
-            report(id, str_fmt(u"field \"%s\" is not a list of numbers", wname(name)));
+            report(id, str_fmt(u"field \"%s\" is not a list of numbers", str_from_ansi(name)));
         }
         pop();
     }
@@ -79,24 +59,14 @@ struct rec_reader_t {
         std::vector<int32_t> v;
         list(name, v);
         if (v.size() % 2 != 0) {
-            report(id, str_fmt(u"list \"%s\" has an odd length, its last value is dropped", wname(name)));
+            report(id, str_fmt(u"list \"%s\" has an odd length, its last value is dropped", str_from_ansi(name)));
             v.pop_back();
         }
         for (size_t i = 0; i + 1 < v.size(); i += 2) out.emplace_back(v[i], v[i + 1]);
     }
 
     // A text field (numbers give their text); false when missing or mistyped (reported).
-    bool text(const char* name, Str& out)
-    {
-        int t = push(name);
-        bool ok = t == LUA_TSTRING || t == LUA_TNUMBER;
-        if (ok)
-            sc.to_str(out, -1);
-        else if (t != LUA_TNIL)
-            report(id, str_fmt(u"field \"%s\" is not a text", wname(name)));
-        pop();
-        return ok;
-    }
+    bool text(const char* name, Str& out) { return rd().s(name, out); }
 
     // True when the field is present (any value but nil).
     bool has(const char* name)
@@ -278,7 +248,7 @@ void read_lists(sc_t& sc)
         if (t == LUA_TNUMBER || t == LUA_TTABLE)
             sc.to_int_vec(*l.list, -1);
         else if (t != LUA_TNIL)
-            debug_print(str_fmt(u"%s: not a number or a list, ignored", wname(l.global)));
+            debug_print(str_fmt(u"%s: not a number or a list, ignored", str_from_ansi(l.global)));
         lua_pop(sc.L, 1);
     }
     sc.reader_flags = old_flags;

@@ -21,17 +21,14 @@ Str lua_walk_key_text(sc_t& sc)
 
 void lua_rec_note(const char* table, int32_t id, const char16_t* what)
 {
-    Str t;
-    t.append_ansi(table);
-    debug_print(str_fmt(u"%s[%d]: %s", t, id, what));
+    debug_print(str_fmt(u"%s[%d]: %s", str_from_ansi(table), id, what));
 }
 
 bool lua_recs_walk(const char* table, int32_t lo, int32_t hi, const rec_walk_fn& fn)
 {
     sc_t& sc = script_context();
     if (!sc.L) return false;
-    Str name;
-    name.append_ansi(table);
+    const Str name = str_from_ansi(table);
     int top = lua_gettop(sc.L);
     sc.push_global(table);
     if (!lua_istable(sc.L, -1)) {

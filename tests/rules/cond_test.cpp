@@ -155,10 +155,9 @@ TEST_F(CondTest, LoadsRecordsWithDefaultsAndSkipsBadEntries) {
     EXPECT_TRUE(dev.has(u"conds_data[10]: field \"dur\" is not a duration")) << dev.all();
     EXPECT_TRUE(dev.has(u"conds_data[10]: field \"def\"")) << dev.all();
     EXPECT_TRUE(dev.has(u"conds_data[11]: not a table")) << dev.all();
-    EXPECT_TRUE(dev.has(u"\"word\" is not a number")) << dev.all();
-    EXPECT_TRUE(dev.has(u"key 104 ")) << dev.all();
-    EXPECT_TRUE(dev.has(u"key 2.5 ")) << dev.all();
-    EXPECT_TRUE(dev.has(u"key -1 ")) << dev.all();
+    for (const char16_t* line : {u"conds_data[word]: not an id from 0 to 103", u"conds_data[104]: not an id",
+                                 u"conds_data[2.5]: not an id", u"conds_data[-1]: not an id"})
+        EXPECT_TRUE(dev.has(line)) << u8(Str(line)) << "\n" << dev.all();
     // None of the skipped entries landed anywhere.
     for (const char16_t* k : {u"too_high", u"negative", u"fraction", u"huge", u"word"})
         EXPECT_EQ(cond_id_of(k), 0) << u8(Str(k));
