@@ -2,11 +2,13 @@
 #include "rules/cls_lua.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "base/debug_out.h"
 #include "base/lua_sc.h"
 #include "rules/rec_ptrs.h"
+#include "rules/rec_walk.h"
 
 namespace cls_lua {
 
@@ -88,30 +90,7 @@ std::unique_ptr<std::array<text2_t, 10>> named_recs(const char* const (&keys)[10
     return recs;
 }
 
-std::vector<int32_t> sorted_keys(const char16_t* table)
-{
-    sc_t& sc = script_context();
-    std::vector<int32_t> keys;
-    lua_State* L = sc.L;
-    lua_pushnil(L);
-    while (lua_next(L, -2) != 0) {
-        if (lua_type(L, -2) == LUA_TNUMBER) {
-            double d = lua_tonumber(L, -2);
-            if (d == std::floor(d) && d >= -2147483648.0 && d <= 2147483647.0) {
-                keys.push_back(static_cast<int32_t>(d));
-                lua_pop(L, 1);
-                continue;
-            }
-        }
-        lua_pushvalue(L, -2);  // a copy: converting the key itself would break lua_next
-        Str key;
-        sc.to_str(key, -1);
-        lua_pop(L, 2);
-        debug_print(str_fmt(u"%s: key \"%s\" is not an id, skipped", table, key));
-    }
-    std::sort(keys.begin(), keys.end());
-    return keys;
-}
+std::vector<int32_t> sorted_keys(const char16_t* table) { return lua_rec_ids(Str(table), INT32_MIN, INT32_MAX); }
 
 }  // namespace cls_lua
 
@@ -119,23 +98,7 @@ namespace cls_lua {
 
 bool walk_recs(const char* global, const char16_t* name, const rec_fn& fn)
 {
-    sc_t& sc = script_context();
-    if (!sc.L) return false;
-    sc.push_global(global);
-    bool is_table = lua_istable(sc.L, -1);
-    if (is_table) {
-        for (int32_t key : sorted_keys(name)) {
-            rec_rd_t rd{name, key};
-            lua_rawgeti(sc.L, -1, key);
-            if (lua_istable(sc.L, -1))
-                fn(rd, key);
-            else
-                rd.report(u"not a table, skipped");
-            lua_pop(sc.L, 1);
-        }
-    }
-    lua_pop(sc.L, 1);
-    return is_table;
+    return lua_recs_walk(global, INT32_MIN, INT32_MAX, [&](int32_t id) { fn(rec_rd_t{name, id}, id); });
 }
 
 }  // namespace cls_lua

@@ -8,14 +8,12 @@
 #include "base/lua_sc.h"
 #include "menus/save_tree.h"
 #include "rules/hr.h"
+#include "rules/rec_walk.h"
 
 namespace hr_load {
 
 // Reports a bad entry of "_hrs" with its record id.
-void report(int32_t row, const char16_t* what)
-{
-    debug_print(str_fmt(u"_hrs[%d]: %s", row, what));
-}
+void report(int32_t row, const char16_t* what) { lua_rec_note("_hrs", row, what); }
 
 // Reads an int field into v; a mistyped field is reported and leaves v alone.
 void read_int(sc_t& sc, int32_t row, const char* name, int32_t& v)
@@ -74,39 +72,6 @@ void fill_row(sc_t& sc, int32_t k, hr_t& r)
         report(k, u"field \"hlp\" is not a text, kept");
     if (r.id != 0)
         hr_id_map[r.id] = k;
-}
-
-// Reads the "_hrs" table on top of the stack.
-void read_rows(sc_t& sc)
-{
-    lua_State* L = sc.L;
-    lua_pushnil(L);
-    while (lua_next(L, -2) != 0) {
-        // key at -2 (never converted in place: that would break the walk), value at -1
-        if (lua_type(L, -2) != LUA_TNUMBER) {
-            Str name;
-            if (lua_type(L, -2) == LUA_TSTRING) {
-                lua_pushvalue(L, -2);  // a copy, so the walk's key stays as it is
-                sc.to_str(name, -1);
-                lua_pop(L, 1);
-            }
-            debug_print(str_fmt(u"_hrs: entry \"%s\": key is not a number, skipped", name));
-            lua_pop(L, 1);
-            continue;
-        }
-        const double key = lua_tonumber(L, -2);
-        if (!(key >= 0 && key < hr_tbl_size) || key != std::floor(key)) {
-            debug_print(str_fmt(u"_hrs[%s]: not a row from 0 to %d, skipped", str_fmt(u"%g", key), hr_tbl_size - 1));
-            lua_pop(L, 1);
-            continue;
-        }
-        const int32_t k = int32_t(key);
-        if (!lua_istable(L, -1))
-            report(k, u"not a table, skipped");
-        else
-            fill_row(sc, k, hr_tbl[size_t(k)]);
-        lua_pop(L, 1);
-    }
 }
 
 // Parses a key of the document as "%d"; a present value that is not a number is reported.
@@ -178,14 +143,11 @@ void load_house_rules()
         sc.pop_int(v);
         hr_hp_con_cap = v;
     }
-    sc.push_global("_hrs");
-    if (lua_istable(sc.L, -1)) {
-        // Lists are appended in order, never placed by key.
-        const uint32_t old_flags = sc.reader_flags;
-        sc.reader_flags = 0;
-        hr_load::read_rows(sc);
-        sc.reader_flags = old_flags;
-    }
+    // Lists are appended in order, never placed by key.
+    const uint32_t old_flags = sc.reader_flags;
+    sc.reader_flags = 0;
+    lua_recs_walk("_hrs", 0, hr_tbl_size - 1, [&](int32_t row) { hr_load::fill_row(sc, row, hr_tbl[size_t(row)]); });
+    sc.reader_flags = old_flags;
     lua_settop(sc.L, top);
 }
 

@@ -10,6 +10,7 @@
 #include "rules/cls_lua.h"
 #include "rules/pwr.h"
 #include "rules/pwr_tbl.h"
+#include "rules/rec_walk.h"
 #include "rules/uflags.h"
 
 namespace pwr_load {
@@ -216,26 +217,6 @@ void read_act(rec_reader_t& r, act_t& a, kept_texts_t& kept)
     if (r.text("u_flags", t)) a.u_flags = uf_parse(t.c_str());
 }
 
-// The id of a table key, or 0 for a key that is not a whole number in 1..3999 (reported).
-int32_t key_id(sc_t& sc)
-{
-    lua_State* L = sc.L;
-    if (lua_type(L, -2) != LUA_TNUMBER) {
-        Str key;
-        if (lua_type(L, -2) == LUA_TSTRING) sc.to_str(key, -2);
-        debug_print(str_fmt(u"pwrs2: key \"%s\" is not a number, skipped", key));
-        return 0;
-    }
-    double k = lua_tonumber(L, -2);
-    if (k >= 1 && k < pwr_tbl_size && k == std::floor(k)) return static_cast<int32_t>(k);
-    lua_pushvalue(L, -2);  // a copy: converting the key itself would break lua_next
-    Str key;
-    sc.to_str(key, -1);
-    lua_pop(L, 1);
-    debug_print(str_fmt(u"pwrs2: key %s is not an id from 1 to 3999, skipped", key));
-    return 0;
-}
-
 // Reads the id lists; the potion list without 126.
 void read_lists(sc_t& sc)
 {
@@ -292,26 +273,9 @@ void load_pwrs()
     if (!sc.L) return;
     int top = lua_gettop(sc.L);
     pl::read_lists(sc);
-    sc.push_global("pwrs2");
-    if (!lua_istable(sc.L, -1)) {
-        debug_print(u"pwrs2: missing or not a table");
-        lua_settop(sc.L, top);
-        return;
-    }
     pl::kept_texts_t kept;
     int32_t n_pwrs = 0, n_acts = 0, n_spls = 0;
-    lua_pushnil(sc.L);
-    while (lua_next(sc.L, -2) != 0) {
-        int32_t id = pl::key_id(sc);
-        if (id == 0) {
-            lua_pop(sc.L, 1);
-            continue;
-        }
-        if (!lua_istable(sc.L, -1)) {
-            pl::report(id, u"not a table, skipped");
-            lua_pop(sc.L, 1);
-            continue;
-        }
+    const bool read = lua_recs_walk("pwrs2", 1, pwr_tbl_size - 1, [&](int32_t id) {
         pl::rec_reader_t r{sc, id};
         Pwr& p = *pwr_new(id, r.has("cost"));
         r.text("k", p.k);
@@ -324,9 +288,9 @@ void load_pwrs()
         if (p.func != 0) pwr_tbl::by_func[p.func].push_back(id);
         ++(p.is_act() ? n_acts : n_pwrs);
         if (p.flags & pwf_spl) ++n_spls;
-        lua_pop(sc.L, 1);
-    }
+    });
     lua_settop(sc.L, top);
+    if (!read) return;
     // Condition texts may name any power by key, so they are read once every record exists.
     for (auto& [id, t] : kept.conds) cond_list_parse(t.c_str(), static_cast<act_t&>(*pwr_tbl::slots[id]).conds);
     for (auto& [id, t] : kept.conds_self)

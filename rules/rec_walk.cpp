@@ -1,6 +1,8 @@
 // Record tables of the data scripts: the walk over their number keys.
 #include "rules/rec_walk.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "base/debug_out.h"
@@ -24,6 +26,27 @@ void lua_rec_note(const char* table, int32_t id, const char16_t* what)
     debug_print(str_fmt(u"%s[%d]: %s", str_from_ansi(table), id, what));
 }
 
+std::vector<int32_t> lua_rec_ids(const Str& name, int32_t lo, int32_t hi)
+{
+    sc_t& sc = script_context();
+    std::vector<int32_t> ids;
+    sc.walk([&] {
+        bool num = lua_type(sc.L, -2) == LUA_TNUMBER;
+        double k = num ? lua_tonumber(sc.L, -2) : 0;
+        if (!num || k != std::floor(k) || k < lo || k > hi) {
+            if (lo == INT32_MIN && hi == INT32_MAX)
+                debug_print(str_fmt(u"%s[%s]: not a whole-number id, skipped", name, lua_walk_key_text(sc)));
+            else
+                debug_print(str_fmt(u"%s[%s]: not an id from %d to %d, skipped", name, lua_walk_key_text(sc), lo, hi));
+            return true;
+        }
+        ids.push_back(static_cast<int32_t>(k));
+        return true;
+    });
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
 bool lua_recs_walk(const char* table, int32_t lo, int32_t hi, const rec_walk_fn& fn)
 {
     sc_t& sc = script_context();
@@ -36,23 +59,17 @@ bool lua_recs_walk(const char* table, int32_t lo, int32_t hi, const rec_walk_fn&
         lua_settop(sc.L, top);
         return false;
     }
-    sc.walk([&] {
-        bool num = lua_type(sc.L, -2) == LUA_TNUMBER;
-        double k = num ? lua_tonumber(sc.L, -2) : 0;
-        if (!num || k != std::floor(k) || k < lo || k > hi) {
-            debug_print(str_fmt(u"%s[%s]: not an id from %d to %d, skipped", name, lua_walk_key_text(sc), lo, hi));
-            return true;
-        }
-        int32_t id = static_cast<int32_t>(k);
-        if (!lua_istable(sc.L, -1)) {
+    for (int32_t id : lua_rec_ids(name, lo, hi)) {
+        lua_rawgeti(sc.L, -1, id);
+        if (lua_istable(sc.L, -1)) {
+            int inner = lua_gettop(sc.L);
+            fn(id);
+            lua_settop(sc.L, inner);
+        } else {
             lua_rec_note(table, id, u"not a table, skipped");
-            return true;
         }
-        int inner = lua_gettop(sc.L);
-        fn(id);
-        lua_settop(sc.L, inner);
-        return true;
-    });
+        lua_pop(sc.L, 1);
+    }
     lua_settop(sc.L, top);
     return true;
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "base/str.h"
 
@@ -11,10 +12,14 @@ class sc_t;
 // Record walk function: called with the record's id while its table is on top of the Lua stack.
 using rec_walk_fn = std::function<void(int32_t id)>;
 
-// Records walk: for every entry of the Lua global table whose key is a whole number from lo to hi
-// and whose value is a table, calls fn with that table on top. Other entries are skipped and
-// written to the developer output with the table's name and the entry's key. False (and a line)
-// when the global is missing or not a table. The Lua stack is left as found.
+// Record ids: the keys of the table on top that are whole numbers from lo to hi, ascending; every
+// other key is written to the developer output with the table's name and skipped.
+std::vector<int32_t> lua_rec_ids(const Str& name, int32_t lo, int32_t hi);
+
+// Records walk: in ascending id order, for every entry of the Lua global table whose key is a whole
+// number from lo to hi and whose value is a table, calls fn with that table on top. Other entries
+// are skipped and written to the developer output with the table's name and the entry's key. False
+// (and a line) when the global is missing or not a table. The Lua stack is left as found.
 bool lua_recs_walk(const char* table, int32_t lo, int32_t hi, const rec_walk_fn& fn);
 
 // Key of a table walk as text, for messages: the key at stack index -2, converted on a copy so that

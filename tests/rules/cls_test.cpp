@@ -300,8 +300,8 @@ TEST_F(ClsTest, BadInputIsSkippedWithTheRecordId)
     EXPECT_TRUE(dev.has(u"clss2[-9]"));
     EXPECT_EQ(u8(cls_by_id(cls_any).k), "");
     EXPECT_TRUE(dev.has(u"clss2[7]: not a table"));
-    EXPECT_TRUE(dev.has(u"clss2: key \"word\""));
-    EXPECT_TRUE(dev.has(u"clss2: key \"1.5\""));
+    EXPECT_TRUE(dev.has(u"clss2[word]: not a whole-number id"));
+    EXPECT_TRUE(dev.has(u"clss2[1.5]: not a whole-number id"));
     EXPECT_EQ(cls_by_id(2).pri_abis, (std::array<int32_t, 6>{0, 3, 2, 2, 4, 5})) << "bad places keep the default";
     EXPECT_TRUE(dev.has(u"clss2[2]: pri_abis entry 6")) << dev.all();
     EXPECT_TRUE(dev.has(u"clss2[2]: pri_abis entry -1"));

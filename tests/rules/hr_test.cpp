@@ -103,7 +103,7 @@ TEST_F(HrTest, LoaderReadsFieldsAndSkipsBadEntries)
     EXPECT_TRUE(dev.has(u"_hrs[5]: not a table")) << dev.all();
     for (const char16_t* k : {u"_hrs[89]", u"_hrs[-1]", u"_hrs[2.5]"})
         EXPECT_TRUE(dev.has(k)) << u8(k) << "\n" << dev.all();
-    EXPECT_TRUE(dev.has(u"_hrs: entry \"word\": key is not a number")) << dev.all();
+    EXPECT_TRUE(dev.has(u"_hrs[word]: not an id")) << dev.all();
 
     // Ids map to rows, the later row winning; row 0's metadata is read but its row is blank.
     EXPECT_EQ(hr_id_map, (std::map<int32_t, int32_t>{{7, 2}, {8, 4}, {40, 0}}));

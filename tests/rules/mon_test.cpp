@@ -309,7 +309,7 @@ TEST_F(MonTest, BadInputIsSkippedWithItsRecordId)
     EXPECT_EQ(anm_cmp_lvs, (ints{1}));
     EXPECT_EQ(anm_cmp_ids, (ints{11}));
     for (const char16_t* line : {u"mons[1]: field \"n\"", u"mons[1]: field \"rank\"", u"mons[1]: field \"grps\"",
-                                 u"mons[1]: field \"abi_mods\" has 8 values", u"\"x\"", u"_killer_mobs",
+                                 u"mons[1]: field \"abi_mods\" has 8 values", u"mons[x]: not a whole-number id", u"_killer_mobs",
                                  u"_anm_cmps_lvs_ids"})
         EXPECT_TRUE(cap.has(line)) << u8(Str(line)) << "\n" << cap.all();
 }

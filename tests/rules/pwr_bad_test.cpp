@@ -68,9 +68,8 @@ pwrs2 = { [0] = { k = 'zero' }, [4000] = { k = 'big' }, [-3] = { k = 'neg' }, [2
     }
     EXPECT_TRUE(dev.has(u"pwrs2[6]: not a table")) << dev.all();
     EXPECT_TRUE(dev.has(u"pwrs2[8]: not a table")) << dev.all();
-    EXPECT_TRUE(dev.has(u"key \"word\" is not a number")) << dev.all();
-    EXPECT_TRUE(dev.has(u"key 2.5 is not an id")) << dev.all();
-    EXPECT_TRUE(dev.has(u"key -3 is not an id")) << dev.all();
+    for (const char16_t* line : {u"pwrs2[word]: not an id from 1 to 3999", u"pwrs2[2.5]: not an id", u"pwrs2[-3]: not an id"})
+        EXPECT_TRUE(dev.has(line)) << u8(line) << "\n" << dev.all();
 }
 
 TEST_F(PwrTest, MissingOrBrokenTableLoadsNothing)

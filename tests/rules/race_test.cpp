@@ -210,7 +210,7 @@ TEST_F(RaceTest, BadInputIsSkippedWithTheRecordId)
          "  [3] = { k = 'ok' } }\n"
          "_drg_ancs_db = { [1] = 7, [2] = { k = 'b', shp = 'line' } }\n _elm_tps_db = 'none'\n _zdr_nwpns_m = 'x'");
     EXPECT_TRUE(dev.has(u"races[1]: not a table")) << dev.all();
-    EXPECT_TRUE(dev.has(u"races: key \"k\""));
+    EXPECT_TRUE(dev.has(u"races[k]: not a whole-number id"));
     EXPECT_TRUE(dev.has(u"races[2]: field \"sz\""));
     EXPECT_TRUE(dev.has(u"races[2]: field \"abi_mods\""));
     EXPECT_EQ(race_by_id(2).abi_mods, ints(6, 0));
