@@ -80,8 +80,10 @@ TEST_F(PotionTest, StrengthCasterLevelAndPriceByPower)
         {494, 3, 1, 3, 300},     // max(4, 4) / 4
         {494, 7, 2, 7, 700},     // (7 + 1) / 4
         {146, 5, 1, 3, 300},     // 5 / 3 is below 2: strength 1
+        {146, 2, 1, 3, 300},
         {146, 6, 2, 6, 600},
         {492, 4, 1, 5, 150},     // strength by level; 30 per caster level up to 10
+        {492, 5, 2, 10, 300},
         {492, 10, 3, 15, 1500},  // 100 per caster level above 10
         {495, 10, 3, 15, 2250},
         {461, 9, 0, 5, 1050},    // fixed price; caster level the spell's minimum
