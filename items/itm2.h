@@ -81,6 +81,13 @@ public:
     bool from_text(const Str& text);
     // Reset legacy: zeroes the fields that the oldest records did not have.
     void reset_legacy();
+
+    // Power caster level: the caster level of a potion's or scroll's power, from its strength.
+    int32_t pwr_cl() const;
+    // Power price: a potion's price by its power and strength; a scroll costs 1125.
+    int32_t pwr_price() const;
+    // Power note: appends the item card's note of a potion or scroll (nothing for other items).
+    void pwr_note(Str& out) const;
 };
 
 // Item text: appends the 15-value form of an item.
