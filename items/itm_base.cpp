@@ -97,7 +97,8 @@ itm_t make_g(const itm_base_g_row_t& row)
 template <class Row, class Make>
 void place(std::vector<itm_t>& out, std::span<const Row> rows, Make make)
 {
-    for (const Row& row : rows) out[size_t(row.id)] = make(row);
+    for (const Row& row : rows)
+        if (row.id > 0 && size_t(row.id) < out.size()) out[size_t(row.id)] = make(row);
 }
 
 // Names, descriptions and the further texts of entries 1..249 of "items"; the keys stay the program's,
