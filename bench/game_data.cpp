@@ -1,5 +1,5 @@
-// Game data: loading generated item templates and monsters, template look-ups and the item text
-// round trip.
+// Game data: loading generated item templates and monsters, template look-ups, the first build of
+// the built-in templates and the item text round trip.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -77,6 +77,25 @@ void BM_ItemTemplateOfLuaId(benchmark::State& state)
     script_context().close();
 }
 BENCHMARK(BM_ItemTemplateOfLuaId);
+
+// The built-in template table's first build: 249 records from their rows, then their texts from an
+// "items" table of 249 entries.
+void BM_ItemBaseFirstBuild(benchmark::State& state)
+{
+    game_data_quiet_t q;
+    sc_t& sc = script_context();
+    sc.lua_ex_t::open();
+    const char* texts = "items = {} for i = 1, 249 do items[i] = { n = 'Item ' .. i, d = 'About item ' .. i } end";
+    if (luaL_dostring(sc.L, texts) != 0) std::abort();
+    for (auto _ : state) {
+        itm_base_reset();
+        benchmark::DoNotOptimize(base_item_template(1).t);
+    }
+    if (base_item_template(249).n.empty()) state.SkipWithError("texts not read");
+    itm_base_reset();
+    sc.close();
+}
+BENCHMARK(BM_ItemBaseFirstBuild)->Unit(benchmark::kMicrosecond);
 
 void BM_ItemTextRoundTrip(benchmark::State& state)
 {

@@ -22,13 +22,6 @@ const itm_t& itm_default()
     return def;
 }
 
-const itm_t& base_item_template(int32_t id)
-{
-    // The built-in rows come with the class levels; until then every built-in id is the default.
-    (void)id;
-    return itm_default();
-}
-
 itm_db_t& itm_db()
 {
     static itm_db_t db;

@@ -85,8 +85,13 @@ public:
 
 // Item template: built-in ids 1..249, else the Lua map, else the default record. Never fails.
 const itm_t& item_template(int32_t id);
-// Base item template: the built-in record of 1..249; the default record until built-ins exist.
+// Base item template: record id of the built-in table (0 the default record, 1..249 the built-in
+// templates), the default record for any other id. The first call builds the table and reads its
+// texts from the Lua table "items".
 const itm_t& base_item_template(int32_t id);
+// Base item templates reset: drops the built-in table, so that the next look-up builds it again and
+// reads its texts from the script context of that moment (tests).
+void itm_base_reset();
 // The default record: numbers 0, lists empty, type 0, maximum dexterity without limit.
 const itm_t& itm_default();
 

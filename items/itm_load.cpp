@@ -257,8 +257,7 @@ void load_itms()
     itm_load::run_hook(itm_hooks().load_ie_keys);
     for (int32_t id = 1; id <= 249; ++id) {
         db.derived.all_ids.push_back(id);
-        const Str& k = base_item_template(id).k;
-        if (!k.empty()) db.by_key[std::string(stra_utf8(k.c_str()).c_str())] = id;
+        db.by_key[std::string(stra_utf8(base_item_template(id).k.c_str()).c_str())] = id;
     }
     load_items();
     const std::vector<int32_t>& lua = db.derived.lua_ids;

@@ -28,12 +28,14 @@ protected:
         prog.write("config.ini", "[Main]\nlang=en\n");
         debug_capture_t cap;
         lua_open_all();
+        itm_base_reset();
         load_itms();
         dev = cap.all();
     }
     void TearDown() override
     {
         itm_db_clear();
+        itm_base_reset();
         itm_hooks() = hooks_;
         LuaTest::TearDown();
         config_close();
@@ -89,6 +91,19 @@ TEST_F(ItmDataTest, LoadsWithoutComplaintAndCoversEveryKind)
     EXPECT_GE(bare_traps, 1);
     EXPECT_FALSE(dv.stones_lo.empty() || dv.stones_hi.empty() || dv.woods_lo.empty() || dv.woods_hi.empty() ||
                  dv.ores_lo.empty() || dv.ores_hi.empty());
+}
+
+TEST_F(ItmDataTest, EveryBuiltInTemplateHasItsOwnName)
+{
+    EXPECT_EQ(dev.find("items"), std::string::npos) << dev;
+    std::set<std::string> names;
+    for (int32_t id = 1; id <= 249; ++id) {
+        const itm_t& tp = base_item_template(id);
+        const std::string n = utf8_from_wcs(tp.n.view());
+        EXPECT_FALSE(n.empty()) << id;
+        EXPECT_FALSE(tp.d.empty()) << id;
+        EXPECT_TRUE(names.insert(n).second) << "name used twice: " << n;
+    }
 }
 
 TEST_F(ItmDataTest, NamedIdsListsAndTexts)

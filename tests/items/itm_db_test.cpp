@@ -150,7 +150,8 @@ TEST_F(ItmLoadTest, IdsKeysAndLists)
     EXPECT_EQ(count_of(dv.lua_ids, 7), 2u);
     EXPECT_EQ(count_of(itm_ids_of_type(5), 7), 2u);
     EXPECT_TRUE(cap.has(u"itms[7]: the id of a built-in template"));
-    EXPECT_EQ(item_template(7).t, 0);  // built-in ids are never answered from Lua
+    EXPECT_EQ(&item_template(7), &base_item_template(7));  // built-in ids are never answered from Lua
+    EXPECT_EQ(item_template(7).t, 1);
     EXPECT_EQ(item_template(-5).t, 31);
     for (const char16_t* k : {u"itms[word]", u"itms[1000000000000]", u"itms[2147483648]"})
         EXPECT_TRUE(cap.has(k)) << utf8_from_wcs(k) << "\n" << cap.all();
@@ -198,7 +199,7 @@ TEST_F(ItmLoadTest, IdsKeysAndLists)
 TEST_F(ItmLoadTest, MissingTemplatesGiveTheDefaultRecord)
 {
     load(k_fixture);
-    for (int32_t id : {0, -6, 5, 249, 250, 999999}) {
+    for (int32_t id : {0, -6, 250, 999999}) {
         const itm_t& tp = item_template(id);
         EXPECT_EQ(&tp, &itm_default()) << id;
         EXPECT_EQ(tp.t, 0);
