@@ -11,6 +11,7 @@
 #include "base/utf.h"
 #include "items/itm.h"
 #include "items/itm2.h"
+#include "items/itm_db.h"
 #include "rules/cls_lua.h"
 
 namespace imat_tbl {
@@ -45,15 +46,8 @@ bool read_mat(const cls_lua::rec_rd_t& rd, itm_mat_t& m)
     rd.s("n", m.n);
     rd.s("d", m.d);
     rd.s("sd", m.sd);
-    for (auto [name, out] : {std::pair{"cost", &m.cost}, std::pair{"wt", &m.wt}}) {
-        if (!itm_field_double(name, *out)) {
-            *out = 0;
-            lua_getfield(sc.L, -1, name);
-            const bool present = !lua_isnil(sc.L, -1);
-            lua_pop(sc.L, 1);
-            if (present) rd.report(str_fmt(u"field \"%s\" is not a number, 0 taken", str_from_utf8(name)));
-        }
-    }
+    itm_load::read_double(rd, "cost", m.cost);
+    itm_load::read_double(rd, "wt", m.wt);
     rd.i("rare", m.rare);
     rd.i("drop", m.drop);
     rd.i("ore", m.ore);

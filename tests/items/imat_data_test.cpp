@@ -2,52 +2,28 @@
 // step with its hooks bound as the program binds them.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
-#include "base/ini.h"
-#include "base/lua_test_util.h"
 #include "items/imat.h"
 #include "items/itp.h"
 #include "itm_fixture.h"
-#include "support/test_env.h"
 
 namespace {
 
-// Runs the bundled start-up script and the item step; everything is dropped after.
-class ImatDataTest : public LuaTest {
+// The item step with the material and unique-item hooks bound as the program binds them.
+class ImatDataTest : public BundledItmTest {
 protected:
-    void SetUp() override
+    void bind_hooks() override
     {
-        LuaTest::SetUp();
-        hooks_ = itm_hooks();
-        itm_hooks() = itm_hooks_t();
         itp_tables_reset();
-        sc.close();
-        std::filesystem::copy(test_env::bundled_program_dir() / "text", prog.path() / "text",
-                              std::filesystem::copy_options::recursive);
-        prog.write("config.ini", "[Main]\nlang=en\n");
-        debug_capture_t cap;
-        lua_open_all();
         imat_bind_hooks();
-        load_itms();
-        dev = cap.all();
     }
-    void TearDown() override
+    void drop_tables() override
     {
-        itm_db_clear();
         itm_mats_clear();
         unique_itms_clear();
         itp_tables_reset();
-        itm_hooks() = hooks_;
-        LuaTest::TearDown();
-        config_close();
     }
-
-    std::string dev;  // developer output of the loading
-
-private:
-    itm_hooks_t hooks_;  // hooks in place before
 };
 
 TEST_F(ImatDataTest, MaterialsTypesAndFlags)
