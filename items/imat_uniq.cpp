@@ -8,6 +8,7 @@
 #include "base/str_fmt.h"
 #include "base/txt.h"
 #include "base/utf.h"
+#include "items/ie.h"
 #include "items/imat.h"
 #include "items/itm.h"
 #include "items/itm2.h"
@@ -26,13 +27,6 @@ uniqs_t& uniqs()
 {
     static uniqs_t u;
     return u;
-}
-
-// Effect id of a narrow effect key, 0 when it names none.
-int32_t effect_id(std::string_view key)
-{
-    (void)key;
-    return 0;
 }
 
 // Reads a string field of the table on top; false (reported when present) for any other value.
@@ -61,7 +55,7 @@ void read_effects(const cls_lua::rec_rd_t& rd, const Str& text, std::vector<int3
             rd.report(u"\"es\" holds an empty piece, dropped");
             continue;
         }
-        const int32_t e = effect_id(stra_utf8(key.c_str()).view());
+        const int32_t e = ie_id_by_key(stra_utf8(key.c_str()).view());
         if (e == 0) {
             rd.report(str_fmt(u"\"es\": \"%s\" names no item effect, dropped", key));
             continue;

@@ -102,6 +102,10 @@ public:
     bool takes_mat(int32_t m) const;
     // Is arms for k: k 16 and type 1..4.
     bool is_arms_for(int32_t k) const;
+    // Fixed built-in effects: every non-zero effect of bes has a fixed magnitude (true for none).
+    bool fixed_bes() const;
+    // Fixed wearable: a wearable (type 5..16) whose built-in effects are fixed.
+    bool fixed_wearable() const;
     // Destroys the record's contents (records are owned by their tables, so nothing is freed).
     void dtor_delete(bool free_it) { (void)free_it; clear(); }
 };

@@ -85,6 +85,32 @@ public:
     // Reset legacy: zeroes the fields that the oldest records did not have.
     void reset_legacy();
 
+    // Item-effect list: the effect ids of the template's bes (mask 1), the slots (2, a 127 included)
+    // and the material (4), in that order.
+    std::vector<int32_t> ie_list(int32_t mask) const;
+    // Has item effect: e is in ie_list(7).
+    bool has_ie(int32_t e) const;
+    // Item-effect value: the magnitude of effect e on this item (plain: without the battle round).
+    int32_t ie_val(int32_t e, bool plain = false) const;
+    // Roll item effects: up to n random effects into the slots from slot 0, then sorts the slots.
+    void roll_ies(int32_t n);
+    // Fill item effects: re-rolls the slots holding 127 and keeps the others; the number filled.
+    int32_t fill_ies();
+    // Keep item effects: every non-zero slot not listed becomes 127.
+    void keep_ies(const std::vector<int32_t>& slots);
+    // Mark item effects: the first min(n, 4) slots become 127.
+    void mark_ies(int32_t n);
+    // Clear item effects: zeroes the four slots.
+    void clear_ies();
+    // Item-effect slots used: the non-zero slots.
+    int32_t ies_used() const;
+    // Has item effects: any slot non-zero.
+    bool has_ies() const;
+    // Has an item effect to roll: any slot holding 127.
+    bool has_ie_to_roll() const;
+    // Rarity: the item's rarity level 1..6.
+    int32_t rarity() const;
+
     // Template: the item template of id.
     const itm_t& tmpl() const;
     // Maximum uses: the template's charges.
@@ -96,6 +122,10 @@ public:
     int32_t enh_bns(int32_t* kind = nullptr) const;
     // Is power item: a potion or a scroll.
     bool is_pwr_itm() const;
+    // Has armour item effect: one of the item's effects gives an armour bonus (kind 10).
+    bool has_amr_ie() const;
+    // Fixed wearable: the template is a wearable whose built-in effects all have a fixed magnitude.
+    bool fixed_wearable() const;
 
     // Fit slots: the equipment slots 0..19, in order, that the template fits.
     std::vector<int32_t> fit_slots() const;
@@ -103,6 +133,8 @@ public:
     bool is_thrown_wpn() const;
     // Is kind: 1 a bow, 2 a crossbow, 4 plain arms or armour; false otherwise.
     bool is_kind(int32_t k) const;
+    // Weapon range by kind: the template's reach; kind 2 lengthened by "dist".
+    int32_t wpn_rng(int32_t kind) const;
     // Armour category: the template's, one lighter (at least 1) for material 9.
     int32_t amr_cat() const;
     // Class list: the classes allowed to use the item (empty: any).

@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <memory>
 
+#include "items/ie.h"
 #include "items/imat.h"
 #include "items/itm.h"
 #include "items/itm2.h"
@@ -140,6 +142,14 @@ bool itm2_t::is_kind(int32_t k) const
     case 4: return tp.t >= 1 && tp.t <= 4 && enh < 1;
     default: return false;
     }
+}
+
+int32_t itm2_t::wpn_rng(int32_t kind) const
+{
+    const int32_t v = tmpl().reach(kind);
+    if (kind != 2 || v <= 1 || !has_ie(ie_id_dist)) return v;
+    const int64_t longer = int64_t(v) * ie_val(ie_id_dist) / 100;
+    return static_cast<int32_t>(std::clamp<int64_t>(v + longer, INT32_MIN, INT32_MAX));
 }
 
 int32_t itm2_t::amr_cat() const

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "items/ie.h"
 #include "items/imat.h"
 #include "items/itp.h"
 #include "itm_fixture.h"
@@ -16,6 +17,7 @@ protected:
     void bind_hooks() override
     {
         itp_tables_reset();
+        itm_hooks().load_ie_keys = load_ie_keys;
         imat_bind_hooks();
     }
     void drop_tables() override
@@ -23,6 +25,7 @@ protected:
         itm_mats_clear();
         unique_itms_clear();
         itp_tables_reset();
+        ie_tables_reset();
     }
 };
 
@@ -58,6 +61,7 @@ TEST_F(ImatDataTest, MaterialsTypesAndFlags)
 
 TEST_F(ImatDataTest, UniqueItemsOnScriptTemplates)
 {
+    EXPECT_EQ(dev.find("\"es\""), std::string::npos) << "every effect key names an effect\n" << dev;
     int on_scripts = 0;
     for (int32_t u : unique_itm_ids()) {
         const unique_itm_t& r = unique_itm(u);
@@ -65,11 +69,14 @@ TEST_F(ImatDataTest, UniqueItemsOnScriptTemplates)
         EXPECT_FALSE(r.n.empty() || r.d.empty()) << u;
         EXPECT_EQ(unique_itm_id(r.k.view()), u);
         on_scripts += r.base > 249;
+        EXPECT_TRUE(!r.es.empty() && r.es.size() <= 6) << u;
+        EXPECT_TRUE(r.bns >= 0 && r.bns <= 5) << u;
         itm2_t it;
         it.make_unique(u, 1);
         EXPECT_EQ(it.id, r.base);
         EXPECT_EQ(it.uniq, u);
         EXPECT_EQ(&it.desc_text(), &r.d);
+        EXPECT_EQ(it.enh, r.bns);
     }
     EXPECT_GE(on_scripts, 6);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/lua_test_util.h"
+#include "items/ie.h"
 #include "items/itp.h"
 #include "itm_fixture.h"
 #include "rules/cls.h"
@@ -193,6 +194,40 @@ TEST_F(ItpTest, ReachAndRangeByKind)
         EXPECT_EQ(tp.reach(2), r.k2) << r.what;
         EXPECT_EQ(tp.reach(0), r.rng) << r.what;
     }
+}
+
+TEST_F(ItpTest, RangeLengthenedByDistance)
+{
+    itm_t& bow = put(750, 1);
+    bow.wpn.wflags = wf_rng;
+    bow.wpn.rng = 20;
+    itm_t& pike = put(751, 1);
+    pike.wpn.wflags = wf_reach;
+    pike.wpn.rng = 1;
+    const struct {
+        const char* what;
+        int32_t id, kind, e0, e1, enh;
+        int32_t rng;
+    } rows[] = {
+        {"bow", 750, 2, 0, 0, 0, 20},
+        {"bow of distance", 750, 2, ie_id_dist, 0, 0, 30},
+        {"+3 bow of distance: a fixed magnitude", 750, 2, 0, ie_id_dist, 3, 30},
+        {"bow of distance, melee reach", 750, 1, ie_id_dist, 0, 0, 0},
+        {"bow of distance, reach or range", 750, 12, ie_id_dist, 0, 0, 20},
+        {"pike of distance, range 1 stays", 751, 2, ie_id_dist, 0, 0, 1},
+        {"pike of distance, reach", 751, 12, ie_id_dist, 0, 0, 2},
+    };
+    for (const auto& r : rows) {
+        itm2_t it(r.id, 1);
+        it.ies[0] = r.e0;
+        it.ies[1] = r.e1;
+        it.enh = r.enh;
+        EXPECT_EQ(it.wpn_rng(r.kind), r.rng) << r.what;
+    }
+    bow.bes[0] = ie_id_dist;
+    EXPECT_EQ(itm2_t(750, 1).wpn_rng(2), 30) << "a built-in effect counts too";
+    bow.wpn.rng = 7;
+    EXPECT_EQ(itm2_t(750, 1).wpn_rng(2), 10) << "whole squares, rounded down";
 }
 
 TEST_F(ItpTest, ArmourCategoryAndClassList)
