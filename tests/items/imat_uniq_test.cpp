@@ -17,8 +17,6 @@ protected:
     void SetUp() override
     {
         LuaTest::SetUp();
-        hooks_ = itm_hooks();
-        itm_hooks() = itm_hooks_t();
         itm_hooks().load_ie_keys = load_ie_keys;
         itm_hooks().load_unique_itms = load_unique_itms;
         itm_db_clear();
@@ -29,7 +27,6 @@ protected:
         itm_db_clear();
         unique_itms_clear();
         ie_tables_reset();
-        itm_hooks() = hooks_;
         LuaTest::TearDown();
     }
     // Runs the script, then the item start-up step; fails the test on a script error.
@@ -41,7 +38,7 @@ protected:
     debug_capture_t cap;
 
 private:
-    itm_hooks_t hooks_;  // hooks in place before
+    itm_hooks_scope_t hooks_;  // no hooks but those bound here
 };
 
 constexpr const char* k_uniqs = R"(

@@ -38,6 +38,18 @@ inline std::string itm_str(const itm2_t& it)
     return utf8_from_wcs(s.view());
 }
 
+// Item hooks scope: empties the item start-up hooks while it lives, then puts the earlier ones back.
+class itm_hooks_scope_t {
+public:
+    itm_hooks_scope_t() : saved_(itm_hooks()) { itm_hooks() = itm_hooks_t(); }
+    ~itm_hooks_scope_t() { itm_hooks() = saved_; }
+    itm_hooks_scope_t(const itm_hooks_scope_t&) = delete;
+    itm_hooks_scope_t& operator=(const itm_hooks_scope_t&) = delete;
+
+private:
+    itm_hooks_t saved_;  // hooks in place before
+};
+
 // Bundled item test: runs the bundled start-up script and the item step as the program does, with
 // the hooks that bind_hooks fills (none here); everything is dropped after.
 class BundledItmTest : public LuaTest {
@@ -45,8 +57,6 @@ protected:
     void SetUp() override
     {
         LuaTest::SetUp();
-        hooks_ = itm_hooks();
-        itm_hooks() = itm_hooks_t();
         sc.close();
         std::filesystem::copy(test_env::bundled_program_dir() / "text", prog.path() / "text",
                               std::filesystem::copy_options::recursive);
@@ -61,7 +71,6 @@ protected:
     {
         itm_db_clear();
         drop_tables();
-        itm_hooks() = hooks_;
         LuaTest::TearDown();
         config_close();
     }
@@ -73,5 +82,5 @@ protected:
     std::string dev;  // developer output of the loading
 
 private:
-    itm_hooks_t hooks_;  // hooks in place before
+    itm_hooks_scope_t hooks_;  // no hooks but those bound here
 };
