@@ -80,6 +80,12 @@ TEST_F(ImatUniqTest, RequiredFieldsAndEffectKeys)
         EXPECT_TRUE(cap.has(line)) << utf8_from_wcs(line) << "\n" << cap.all();
     EXPECT_EQ(unique_itm_id("u_nobase"), 0);
     EXPECT_EQ(unique_itm(3).base, 0) << "an id not loaded reads as the empty record";
+
+    for (const char* other : {"unique_itms = 5", "unique_itms = 'x'", "unique_itms = nil"}) {
+        load(other);
+        EXPECT_TRUE(unique_itm_ids().empty()) << other;
+        EXPECT_FALSE(is_unique_itm(1)) << "a reload starts from nothing";
+    }
 }
 
 TEST_F(ImatUniqTest, MakingAndDescribingUniqueItems)
