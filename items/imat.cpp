@@ -25,6 +25,7 @@ struct mats_t {
     std::vector<int32_t> cft;                         // flag 0x2, load order
 };
 
+// Materials: the one set of tables.
 mats_t& mats()
 {
     static mats_t m;

@@ -23,6 +23,7 @@ struct uniqs_t {
     std::vector<int32_t> ids;                         // ids in load order
 };
 
+// Unique items: the one set of tables.
 uniqs_t& uniqs()
 {
     static uniqs_t u;

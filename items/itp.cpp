@@ -19,6 +19,7 @@ namespace itp_tbl {
 std::unique_ptr<std::array<text2_t, itm_type_count>> types;
 std::unique_ptr<std::array<text2_t, wpn_flag_count>> wflags;
 
+// Builds the type table and reads its texts.
 void build_types()
 {
     static const char* const keys[itm_type_count] = {
@@ -30,6 +31,7 @@ void build_types()
     builtin_texts_read(u"itm_types", text_rec_ptrs(types->data(), types->size()));
 }
 
+// Builds the weapon-flag table and reads its texts.
 void build_wflags()
 {
     static const char* const keys[wpn_flag_count] = {"wpn_flag_0", "wf_rng",     "wf_reach",   "wf_whip",
