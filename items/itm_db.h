@@ -22,3 +22,11 @@ struct itm_db_t {
 
 // Item database: the one instance.
 itm_db_t& itm_db();
+
+namespace cls_lua {
+struct rec_rd_t;
+}
+namespace itm_load {
+// Reads a number field of the record on top into out, reporting a value of the wrong kind.
+void read_double(const cls_lua::rec_rd_t& rd, const char* name, double& out);
+}  // namespace itm_load

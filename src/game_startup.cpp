@@ -11,6 +11,8 @@
 #include "gui/log.h"
 #include "gui/scroll_wnd.h"
 #include "gui/wnd_frame.h"
+#include "items/ie.h"
+#include "items/imat.h"
 #include "items/itm.h"
 #include "items/loot_tbl.h"
 #include "maps/fov.h"
@@ -102,6 +104,8 @@ void bind_game_startup()
     startup_bind(s::pwrs_init, pwrs_init);
     startup_bind(s::load_skls, ph::load_skls);
     startup_bind(s::load_itms, load_itms);
+    itm_hooks().load_ie_keys = load_ie_keys;
+    imat_bind_hooks();
     startup_bind(s::build_base_recipes, ph::build_base_recipes);
     startup_bind(s::load_race_eds, load_race_eds);
     startup_bind(s::load_races, load_races);

@@ -2,50 +2,15 @@
 // loot, shops and crafting draw on.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <map>
 #include <set>
 
-#include "base/ini.h"
-#include "base/lua_test_util.h"
 #include "base/text_rec.h"
 #include "itm_fixture.h"
-#include "support/test_env.h"
 
 namespace {
 
-// Runs the bundled start-up script and the item step as the program does; everything is dropped after.
-class ItmDataTest : public LuaTest {
-protected:
-    void SetUp() override
-    {
-        LuaTest::SetUp();
-        hooks_ = itm_hooks();
-        itm_hooks() = itm_hooks_t();
-        sc.close();
-        std::filesystem::copy(test_env::bundled_program_dir() / "text", prog.path() / "text",
-                              std::filesystem::copy_options::recursive);
-        prog.write("config.ini", "[Main]\nlang=en\n");
-        debug_capture_t cap;
-        lua_open_all();
-        itm_base_reset();
-        load_itms();
-        dev = cap.all();
-    }
-    void TearDown() override
-    {
-        itm_db_clear();
-        itm_base_reset();
-        itm_hooks() = hooks_;
-        LuaTest::TearDown();
-        config_close();
-    }
-
-    std::string dev;  // developer output of the loading
-
-private:
-    itm_hooks_t hooks_;  // hooks in place before
-};
+using ItmDataTest = BundledItmTest;
 
 TEST_F(ItmDataTest, LoadsWithoutComplaintAndCoversEveryKind)
 {

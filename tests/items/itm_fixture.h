@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
+#include "base/ini.h"
+#include "base/lua_test_util.h"
 #include "base/utf.h"
 #include "items/itm.h"
 #include "items/itm2.h"
 #include "items/itm_db.h"
+#include "support/test_env.h"
 
 // Item database test: starts and ends with an empty database.
 class ItmDbTest : public ::testing::Test {
@@ -33,3 +37,52 @@ inline std::string itm_str(const itm2_t& it)
     item_text(it, s);
     return utf8_from_wcs(s.view());
 }
+
+// Item hooks scope: empties the item start-up hooks while it lives, then puts the earlier ones back.
+class itm_hooks_scope_t {
+public:
+    itm_hooks_scope_t() : saved_(itm_hooks()) { itm_hooks() = itm_hooks_t(); }
+    ~itm_hooks_scope_t() { itm_hooks() = saved_; }
+    itm_hooks_scope_t(const itm_hooks_scope_t&) = delete;
+    itm_hooks_scope_t& operator=(const itm_hooks_scope_t&) = delete;
+
+private:
+    itm_hooks_t saved_;  // hooks in place before
+};
+
+// Bundled item test: runs the bundled start-up script and the item step as the program does, with
+// the hooks that bind_hooks fills (none here); everything is dropped after.
+class BundledItmTest : public LuaTest {
+protected:
+    void SetUp() override
+    {
+        LuaTest::SetUp();
+        sc.close();
+        std::filesystem::copy(test_env::bundled_program_dir() / "text", prog.path() / "text",
+                              std::filesystem::copy_options::recursive);
+        prog.write("config.ini", "[Main]\nlang=en\n");
+        debug_capture_t cap;
+        lua_open_all();
+        itm_base_reset();
+        bind_hooks();
+        load_itms();
+        dev = cap.all();
+    }
+    void TearDown() override
+    {
+        itm_db_clear();
+        itm_base_reset();
+        drop_tables();
+        LuaTest::TearDown();
+        config_close();
+    }
+    // Fills the item start-up hooks under test.
+    virtual void bind_hooks() {}
+    // Drops the tables that the bound hooks filled.
+    virtual void drop_tables() {}
+
+    std::string dev;  // developer output of the loading
+
+private:
+    itm_hooks_scope_t hooks_;  // no hooks but those bound here
+};

@@ -1,0 +1,96 @@
+// The bundled item-effect texts, rarity levels and categories load through the item start-up step.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "base/ini.h"
+#include "base/lua_test_util.h"
+#include "base/text_rec.h"
+#include "base/utf.h"
+#include "items/ie.h"
+#include "itm_fixture.h"
+#include "support/test_env.h"
+
+namespace {
+
+// Runs the bundled start-up script and the item step with the effect keys bound; all dropped after.
+class IeDataTest : public LuaTest {
+protected:
+    void SetUp() override
+    {
+        LuaTest::SetUp();
+        hooks_ = itm_hooks();
+        itm_hooks() = itm_hooks_t();
+        itm_hooks().load_ie_keys = load_ie_keys;
+        sc.close();
+        std::filesystem::copy(test_env::bundled_program_dir() / "text", prog.path() / "text",
+                              std::filesystem::copy_options::recursive);
+        prog.write("config.ini", "[Main]\nlang=en\n");
+        ie_tables_reset();
+        debug_capture_t cap;
+        lua_open_all();
+        load_itms();
+        dev = cap.all();
+    }
+    void TearDown() override
+    {
+        itm_db_clear();
+        itm_hooks() = hooks_;
+        LuaTest::TearDown();
+        config_close();
+        ie_tables_reset();
+    }
+
+    std::string dev;  // developer output of the loading
+
+private:
+    itm_hooks_t hooks_;  // hooks in place before
+};
+
+// Count of a narrow pattern in a text.
+int count_of(const std::string& s, const std::string& pat)
+{
+    int n = 0;
+    for (size_t at = s.find(pat); at != std::string::npos; at = s.find(pat, at + 1)) ++n;
+    return n;
+}
+
+TEST_F(IeDataTest, EveryEffectHasItsTextsWithTheMagnitudeSpecifiers)
+{
+    EXPECT_EQ(dev.find("item_enchs"), std::string::npos) << dev;
+    for (int32_t id = 1; id <= 130; ++id) {
+        const ie_t& e = item_effect(id);
+        const std::string k = utf8_from_wcs(e.k.view()), d = utf8_from_wcs(e.d.view());
+        for (const Str* s : {&e.n, &e.d, &e.a, &e.o}) {
+            EXPECT_FALSE(s->empty()) << k;
+            EXPECT_NE(utf8_from_wcs(s->view()), "Text Missing") << k;
+        }
+        // The key stays the program's own, and the key map still finds the row.
+        EXPECT_EQ(ie_id_by_key(k), id);
+        // The description takes the magnitude as the effect card fills it; the slot still to be
+        // rolled shows no figure.
+        int want_s = 0, want_d = 0;
+        if (id == ie_id_to_roll) {
+            // no figure
+        } else if (e.val >= ie_big_dice) {
+            want_s = 1;
+        } else if (e.val > 0) {
+            want_d = (e.flags & ie_f_d_twice) ? 2 : 1;
+        }
+        EXPECT_EQ(count_of(d, "%s"), want_s) << k << ": " << d;
+        EXPECT_EQ(count_of(d, "%d"), want_d) << k << ": " << d;
+        EXPECT_EQ(count_of(d, "%"), want_s + want_d) << k << ": " << d;
+    }
+    for (int32_t lv = 1; lv <= 6; ++lv) EXPECT_FALSE(rarity_info(lv).n.empty()) << lv;
+    EXPECT_EQ(utf8_from_wcs(rarity_info(5).k.view()), "legend");
+    for (int32_t c = 1; c <= 5; ++c) EXPECT_FALSE(enchant_category(c).n.empty()) << c;
+    EXPECT_TRUE(rarity_info(0).n.empty());
+    // The sort list names effects only.
+    std::vector<int32_t> sort;
+    lua_get_int_vec("_enchs_sort", sort, 1);
+    EXPECT_FALSE(sort.empty());
+    for (int32_t e : sort) EXPECT_TRUE(e >= 1 && e <= 130) << e;
+}
+
+}  // namespace
