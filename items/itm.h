@@ -119,6 +119,9 @@ const itm_t& base_item_template(int32_t id);
 // Base item templates reset: drops the built-in table, so that the next look-up builds it again and
 // reads its texts from the script context of that moment (tests).
 void itm_base_reset();
+// Natural weapon defaults bind: natural weapon entries take their attack count and dice from the
+// built-in templates.
+void itm_nwpn_tpl_bind();
 // The default record: numbers 0, lists empty, type 0, maximum dexterity without limit.
 const itm_t& itm_default();
 

@@ -6,6 +6,7 @@
 #include "base/lua_sc.h"
 #include "base/text_rec.h"
 #include "items/itm.h"
+#include "rules/nwpn.h"
 #include "items/itm_base_tbl.h"
 #include "rules/rec_walk.h"
 
@@ -135,3 +136,11 @@ const itm_t& base_item_template(int32_t id)
 }
 
 void itm_base_reset() { itm_base::table.reset(); }
+
+void itm_nwpn_tpl_bind()
+{
+    nwpn_tpl_hook() = [](int32_t id) {
+        const itm_wpn_t& w = base_item_template(id).wpn;
+        return nwpn_tpl_t{w.n_atks, w.dmg.count * 100 + w.dmg.sides};
+    };
+}

@@ -70,6 +70,7 @@ void bind_rule_services()
     h.pwr_x_max = [](int32_t id) { return pwr_by_id(id).x_max; };
     h.itm_name = [](int32_t id) { return item_template(id).n; };
     loot_readers_bind();
+    itm_nwpn_tpl_bind();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "base/lua_test_util.h"
 #include "base/utf.h"
 #include "itm_fixture.h"
+#include "rules/nwpn.h"
 
 namespace {
 
@@ -136,6 +137,25 @@ TEST_F(ItmBaseTest, EveryKindMakerAndTheDefaultAroundThem)
             EXPECT_EQ(&item_template(c.id), &r);
         }
     }
+}
+
+TEST_F(ItmBaseTest, NaturalWeaponsTakeTheirTemplatesDefaults)
+{
+    auto saved = nwpn_tpl_hook();
+    itm_nwpn_tpl_bind();
+    std::vector<nwpn_t> out;
+    // Tentacles strike eight times with 1d6; an explicit packed value wins; 30 is no natural
+    // weapon and reads as 2.
+    nwpns_parse({11, 0, 1, 2008, 30, 0}, out, 16);
+    nwpn_tpl_hook() = saved;
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(out[0].n, 8);
+    EXPECT_EQ(out[0].dice, 106);
+    EXPECT_EQ(out[1].n, 2);
+    EXPECT_EQ(out[1].dice, 8);
+    EXPECT_EQ(out[2].itm, 2);
+    EXPECT_EQ(out[2].dice, base_item_template(2).wpn.dmg.count * 100 + base_item_template(2).wpn.dmg.sides);
+    EXPECT_GT(out[2].dice, 0);
 }
 
 TEST_F(ItmBaseTest, EveryKeyIsItsOwnAndFindsItsId)
