@@ -200,6 +200,7 @@ TEST_F(UClsTest, QueriesOverTheClassLevelView)
         {"share, adv from 2, level 6", {}, one([](unit_t&) { return cls_cl_share(5, 6); }), {5}},
         {"share, half adv, level 9", {}, one([](unit_t&) { return cls_cl_share(6, 9); }), {4}},
         {"share, half adv, level 10", {}, one([](unit_t&) { return cls_cl_share(6, 10); }), {5}},
+        {"share, half adv, level 11", {}, one([](unit_t&) { return cls_cl_share(6, 11); }), {6}},
         {"share, half adv, level 12", {}, one([](unit_t&) { return cls_cl_share(6, 12); }), {7}},
         {"share, plain adv", {}, one([](unit_t&) { return cls_cl_share(8, 4); }), {4}},
         {"share, first ring 4, level 3", {}, one([](unit_t&) { return cls_cl_share(4, 3); }), {0}},
@@ -398,7 +399,7 @@ TEST_F(UClsTest, ClassTextsUseTheLanguagesMarks)
               "<hr>XP penalty = <c=r>20%</c>");
     EXPECT_EQ(u8(u_cls_list_text(*u, false)).find("<hr>"), std::string::npos);
     // Unit types take the favoured mark; an advanced class advancing nothing takes none.
-    std::unique_ptr<unit_t> mon = make_unit({0, 9, {1005, 6, 5, 3}, {}, 2});
+    std::unique_ptr<unit_t> mon = make_unit({0, 9, {1005, 6, 5, 3}});
     EXPECT_EQ(u8(u_cls_list_text(*mon, true)),
               "<ico=ico/lv><b>6</b>\t<ico=clss/cls_1005>Dragon [favoured]\n"
               "<ico=ico/lv><b>3</b>\t<ico=clss/cls_5>Arcanist");
