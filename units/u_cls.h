@@ -18,11 +18,8 @@ struct cls_lv_t {
     friend bool operator==(const cls_lv_t&, const cls_lv_t&) = default;
 };
 
-// Unit class hooks: what the class queries ask of the powers and conditions parts; empty ones
-// answer 0 / false.
+// Unit class hooks: what caster level asks of the conditions part; empty ones answer 0 / false.
 struct u_cls_hooks_t {
-    // Power count: how many times the unit took a power (0: it does not know it).
-    std::function<int32_t(const unit_t& u, int32_t pwr)> pwr_count;
     // Has condition: the unit is under a condition.
     std::function<bool(const unit_t& u, int32_t cond)> has_cond;
     // Condition value: the value of the unit's held application of a condition (0 without it).

@@ -14,13 +14,6 @@
 
 namespace u_cls_text {
 
-// Power count through the hook.
-int32_t pwr_count(const unit_t& u, int32_t pwr)
-{
-    const u_cls_hooks_t& h = u_cls_hooks();
-    return h.pwr_count ? h.pwr_count(u, pwr) : 0;
-}
-
 // Tier powers in the order they are asked, and their values once read.
 constexpr std::array<int32_t, 4> tier_pwrs{1534, 96, 344, 343};
 bool tier_read = false;
@@ -33,10 +26,10 @@ uint32_t pnt_colour(int32_t pnt) { return pnt <= 0 ? mk_col_zero : pnt <= 20 ? m
 
 int32_t u_snk_atk_dice(const unit_t& u)
 {
-    return u_cls_text::pwr_count(u, 360) + u_cls_text::pwr_count(u, 334);
+    return u.pwrs.count(360) + u.pwrs.count(334);
 }
 
-int32_t u_pwr1304_n(const unit_t& u) { return u_cls_text::pwr_count(u, 1304); }
+int32_t u_pwr1304_n(const unit_t& u) { return u.pwrs.count(1304); }
 
 int32_t u_tier_val(const unit_t& u)
 {
@@ -46,7 +39,7 @@ int32_t u_tier_val(const unit_t& u)
         t::tier_read = true;
     }
     for (size_t i = 0; i + 1 < t::tier_pwrs.size(); ++i)
-        if (t::pwr_count(u, t::tier_pwrs[i]) > 0) return t::tier_vals[i];
+        if (u.pwrs.has(t::tier_pwrs[i])) return t::tier_vals[i];
     return t::tier_vals.back();
 }
 
@@ -54,7 +47,7 @@ void u_cls_cache_reset() { u_cls_text::tier_read = false; }
 
 bool u_cls6_pct(const unit_t& u, int32_t a, int32_t& value)
 {
-    if (a <= 0 || u_cls_text::pwr_count(u, 388) <= 0) return false;
+    if (a <= 0 || !u.pwrs.has(388)) return false;
     const int32_t L = class_level(u, 6);
     if (L <= 0) return false;
     if (L < a && L < 20)

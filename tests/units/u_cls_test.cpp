@@ -20,6 +20,7 @@
 #include "rules/pwr.h"
 #include "rules/race.h"
 #include "sheets/cls_fmt.h"
+#include "units/u_facts.h"
 #include "units/unit.h"
 
 namespace {
@@ -93,7 +94,7 @@ std::vector<int32_t> flat(const std::vector<cls_lv_t>& v)
     return out;
 }
 
-// Class level test: the fixture's tables loaded, powers and conditions answered from maps, and
+// Class level test: the fixture's tables loaded, conditions answered from a map, and
 // everything put back afterwards.
 class UClsTest : public LuaTest {
 protected:
@@ -112,7 +113,6 @@ protected:
         load_clss();
         load_races();
         u_cls_hooks_t& h = u_cls_hooks();
-        h.pwr_count = [this](const unit_t&, int32_t p) { return pwrs.count(p) ? pwrs.at(p) : 0; };
         h.has_cond = [this](const unit_t&, int32_t c) { return conds.count(c) != 0; };
         h.cond_value = [this](const unit_t&, int32_t c) { return conds.count(c) ? conds.at(c) : 0; };
     }
@@ -139,7 +139,16 @@ protected:
         r->n = n;
     }
 
-    std::map<int32_t, int32_t> pwrs;   // power counts of every unit
+    // Gives a unit exactly these powers, each taken the given number of times.
+    static void give(unit_t& u, const std::map<int32_t, int32_t>& counts)
+    {
+        u.pwrs.clear();
+        for (const auto& [p, n] : counts) {
+            u.pwrs.add(p, false);
+            u.pwrs.entry(p).count = n;
+        }
+    }
+
     std::map<int32_t, int32_t> conds;  // conditions held by every unit, with their values
 
 private:
@@ -309,17 +318,17 @@ TEST_F(UClsTest, ClassFeatureValuesFromPowers)
         int32_t want;
     } tiers[] = {{{}, 2}, {{{344, 1}}, 3}, {{{96, 1}, {344, 1}}, 4}, {{{1534, 1}, {96, 1}}, 5}, {{{343, 1}}, 2}};
     for (const tier_t& t : tiers) {
-        pwrs = t.known;
+        give(*u, t.known);
         EXPECT_EQ(u_tier_val(*u), t.want) << t.known.size();
     }
     // The values are read once: a changed record shows only after the reset.
     const_cast<Pwr&>(pwr_by_id(343)).v = 9;
-    pwrs.clear();
+    give(*u, {});
     EXPECT_EQ(u_tier_val(*u), 2);
     u_cls_cache_reset();
     EXPECT_EQ(u_tier_val(*u), 9);
 
-    pwrs = {{360, 2}, {334, 1}, {1304, 3}};
+    give(*u, {{360, 2}, {334, 1}, {1304, 3}});
     EXPECT_EQ(u_snk_atk_dice(*u), 3);
     EXPECT_EQ(u_pwr1304_n(*u), 3);
     EXPECT_EQ(u8(u_snk_dice_text(3)), "<c=g>+3d6</c>\tSneak Attack");
@@ -344,12 +353,24 @@ TEST_F(UClsTest, ClassFeatureValuesFromPowers)
         {"no class-6 level", 0, true, 10, false, 80},
     };
     for (const pct_t& p : pcts) {
-        pwrs = p.has388 ? std::map<int32_t, int32_t>{{388, 1}} : std::map<int32_t, int32_t>{};
         std::unique_ptr<unit_t> w = make_unit({0, 20, {1, 20 - p.lv, 6, p.lv}});
+        give(*w, p.has388 ? std::map<int32_t, int32_t>{{388, 1}} : std::map<int32_t, int32_t>{});
         int32_t v = 80;
         EXPECT_EQ(u_cls6_pct(*w, p.a, v), p.ok) << p.what;
         EXPECT_EQ(v, p.value) << p.what;
     }
+}
+
+TEST_F(UClsTest, PowerRulesSeeTheClassLevels)
+{
+    std::unique_ptr<unit_t> u = make_unit({0, 5, {3, 2, 5, 3}, {5, 3}, 1, 1});
+    give(*u, {{360, 1}, {334, 2}});
+    const unit_facts_t f(*u);
+    EXPECT_EQ(f.cls_ids(), (std::vector<int32_t>{3, 5}));
+    EXPECT_EQ(f.class_level(3), 2);
+    EXPECT_EQ(f.cls_lv_adv(3), 5);
+    EXPECT_EQ(f.caster_lv(), 5) << "shares 2 + 2, one bonus level";
+    EXPECT_EQ(f.snk_atk_dice(), 3);
 }
 
 TEST_F(UClsTest, ClassFormatters)
