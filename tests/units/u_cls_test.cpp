@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/live_objs.h"
 #include "base/lua_test_util.h"
 #include "base/str_test_util.h"
 #include "base/text_rec.h"
@@ -456,6 +457,11 @@ TEST_F(UClsTest, ClassTextsUseTheLanguagesMarks)
     EXPECT_EQ(u_of_clss_link(Str(u"&itm:1")), nullptr);
     u.reset();
     EXPECT_EQ(u_of_clss_link(link), nullptr);
+    // An address alive as another kind of object is no unit.
+    int32_t other = 0;
+    live_add(&other, live_itm);
+    EXPECT_EQ(u_of_clss_link(str_fmt(u"&clss:%p", static_cast<const void*>(&other))), nullptr);
+    live_remove(&other);
 
     EXPECT_EQ(u8(clss_names_text({3, 50, 25, 23, 1})), "Mage/Expert/Fighter");
     EXPECT_EQ(u8(clss_names_text({50, 25})), "");
