@@ -69,6 +69,14 @@ TEST_F(UPwrsTest, PowerFourTwentyIsKnownWithoutAnEntry)
     EXPECT_FALSE(u.pwrs.has_all({420, 50}));
 }
 
+TEST_F(UPwrsTest, OnlyALinkedPowerKeepsItsOwnMarkThroughARemove)
+{
+    unit_t u;
+    u.pwrs.add(52, true, pef_own);
+    u.pwrs.remove(52);
+    EXPECT_FALSE(u.pwrs.has(52));
+}
+
 TEST_F(UPwrsTest, AbilityChangeFollowsEveryTakingAndRemoval)
 {
     unit_t u;
