@@ -4,31 +4,16 @@
 #include <algorithm>
 
 #include "rules/race.h"
-#include "units/u_cls_view.h"
+#include "units/u_cls.h"
 #include "units/u_pwrs.h"
 
-std::vector<int32_t> unit_facts_t::cls_ids() const
-{
-    std::vector<int32_t> out;
-    for (const auto& [cls, lv] : u_cls_view::cls_lvs(u_))
-        out.push_back(cls);
-    return out;
-}
+std::vector<int32_t> unit_facts_t::cls_ids() const { return u_.cls_ids(); }
 
-int32_t unit_facts_t::class_level(int32_t cls) const
-{
-    return u_cls_view::class_level(u_, cls);
-}
+int32_t unit_facts_t::class_level(int32_t cls) const { return ::class_level(u_, cls); }
 
-int32_t unit_facts_t::cls_lv_adv(int32_t cls) const
-{
-    return u_cls_view::class_level(u_, cls);
-}
+int32_t unit_facts_t::cls_lv_adv(int32_t cls) const { return u_cls_lv_adv(u_, cls); }
 
-int32_t unit_facts_t::caster_lv() const
-{
-    return 0;
-}
+int32_t unit_facts_t::caster_lv() const { return u_.caster_lv(); }
 
 int32_t unit_facts_t::abi(int32_t i) const
 {
@@ -49,3 +34,5 @@ bool unit_facts_t::race_spk0(int32_t pwr) const
     const std::vector<int32_t>& s = race_by_id(u_.race).spks0;
     return std::find(s.begin(), s.end(), pwr) != s.end();
 }
+
+int32_t unit_facts_t::snk_atk_dice() const { return u_snk_atk_dice(u_); }

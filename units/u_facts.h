@@ -20,7 +20,7 @@ public:
     bool knows_pwr(int32_t pwr) const override { return u_.pwrs.has(pwr); }
     int32_t pwr_count(int32_t pwr) const override { return u_.pwrs.count(pwr); }
     int32_t pwr_day_uses(int32_t pwr) const override;
-    int32_t snk_atk_dice() const override { return u_.pwrs.count(360) + u_.pwrs.count(334); }
+    int32_t snk_atk_dice() const override;
     bool skl_req_ok(int32_t, int32_t min) const override { return min <= 0; }
     int32_t lang_count() const override { return static_cast<int32_t>(u_.langs.size()); }
     int32_t nwpn_count() const override { return 0; }
