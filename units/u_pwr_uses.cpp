@@ -7,7 +7,7 @@
 #include "base/lua_sc.h"
 #include "rules/hr.h"
 #include "rules/pwr.h"
-#include "units/u_cls_view.h"
+#include "units/u_cls.h"
 #include "units/u_facts.h"
 #include "units/u_pwrs.h"
 
@@ -48,7 +48,7 @@ bool has_ie(const unit_t& u, int32_t ie)
 int32_t zaa_uses(const unit_t& u, const Pwr& p, bool on, int32_t lvs, int32_t max)
 {
     const int32_t first = p.cls_lvs.empty() ? 1 : p.cls_lvs[0];
-    const int32_t l = u_cls_view::class_level(u, 32);
+    const int32_t l = class_level(u, 32);
     if (!on || l <= first)
         return 1;
     // A step of 0 or less in the data would divide by zero: one level per use.
@@ -123,7 +123,7 @@ int32_t u_pwr_day_uses(const unit_t& u, int32_t id)
     if (p.flags & pwf_spl)
         return h.u_spl_day_uses ? h.u_spl_day_uses(u, id) : 0;
     if (p.kws & 0x200000)
-        return std::max(u_cls_view::class_level(u, 11), hr_brd_mus ? 3 : 1);
+        return std::max(class_level(u, 11), hr_brd_mus ? 3 : 1);
     if (p.flags & 0x20000000) {
         int32_t n = u.pwrs.count(id);
         if ((id == 343 && hr_rage) || (id == 1211 && hr_sa_frc_add))
@@ -146,19 +146,19 @@ int32_t u_pwr_day_uses(const unit_t& u, int32_t id)
     switch (id) {
     case 327: return cha + 4 * u.pwrs.count(121) + 3;
     case 357: {
-        const int32_t l = u_cls_view::class_level(u, 6);
+        const int32_t l = class_level(u, 6);
         const int32_t bonus = uu::has_ie(u, 108) ? 2 : uu::has_ie(u, 107) ? 1 : 0;
         return l + (u.lv - l) / 4 + bonus;
     }
     case 390: {
         const int32_t per = hr_wholeness_of_body ? std::max(u.abi_mod(4), 0) / 2 + 2 : 2;
-        return per * u_cls_view::class_level(u, 6);
+        return per * class_level(u, 6);
     }
     case 394: return hr_quivering_palm ? 3 : 1;
-    case 397: return u_cls_view::class_level(u, 6);
+    case 397: return class_level(u, 6);
     case 1020: {
         const int32_t q = hr_lay_on_hands ? u.drv[10] : 0;
-        return cha > 0 ? q + cha * u_cls_view::class_level(u, 8) : q;
+        return cha > 0 ? q + cha * class_level(u, 8) : q;
     }
     case 1202:
     case 1203:

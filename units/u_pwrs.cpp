@@ -7,7 +7,7 @@
 #include "rules/cls.h"
 #include "rules/hr.h"
 #include "rules/pwr.h"
-#include "units/u_cls_view.h"
+#include "units/u_cls.h"
 #include "units/u_pwrs.h"
 #include "units/unit.h"
 
@@ -138,8 +138,8 @@ void u_pwrs_t::add(int32_t id, bool effects, uint32_t extra)
         if (!owner)
             return;
         int32_t granting = 0;
-        for (const auto& [cls, lv] : u_cls_view::cls_lvs(*owner))
-            if (up::cls_grants_339(cls, lv))
+        for (const cls_lv_t& cl : u_cls_lvs(*owner))
+            if (up::cls_grants_339(cl.cls, cl.lv))
                 ++granting;
         if (granting >= 2)
             add(340, true, 0);

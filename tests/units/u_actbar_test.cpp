@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
                       idx_case_t{'c', 1000000, 0, "0"}, idx_case_t{'c', -1, 0, ""}, idx_case_t{'s', 80, 0, "0"},
                       idx_case_t{'s', -3, 0, ""}, idx_case_t{'p', 23, 10, "23 24 25 26 27 28 29"},
                       idx_case_t{'p', 20, 10, "20 21 22 23 24 25 26 27 28 29"}, idx_case_t{'p', 75, 10, "75 76 77 78 79"},
-                      idx_case_t{'p', 75, 7, "75 76"}, idx_case_t{'p', 78, 7, "0 78 79"}, idx_case_t{'p', 90, 50, "0"},
+                      idx_case_t{'p', 75, 7, "75 76"}, idx_case_t{'p', 78, 7, "0 78 79"}, idx_case_t{'p', 77, 9, "0 77 78 79"}, idx_case_t{'p', 90, 50, "0"},
                       idx_case_t{'p', 23, 0, ""}, idx_case_t{'p', 23, -4, ""}, idx_case_t{'p', -1, 10, ""}));
 
 TEST_F(UActBarTest, AddFindAndRemove)

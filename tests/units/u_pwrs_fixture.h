@@ -9,6 +9,7 @@
 #include "base/kv_doc.h"
 #include "base/lua_test_util.h"
 #include "base/str_test_util.h"
+#include "rules/cls.h"
 #include "rules/hr.h"
 #include "rules/pwr.h"
 #include "units/u_opts.h"
@@ -33,6 +34,7 @@ protected:
     }
     void TearDown() override
     {
+        clss_reset();
         pwrs_free();
         u_pwr_day_uses_reset();
         u_pwrs_hooks() = saved_hooks_;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/rnd.h"
+#include "rules/cls.h"
 #include "u_pwrs_fixture.h"
 
 namespace {
@@ -67,6 +68,31 @@ TEST_F(UPwrsTest, PowerFourTwentyIsKnownWithoutAnEntry)
     EXPECT_TRUE(u.pwrs.has_all({420}));
     EXPECT_TRUE(u.pwrs.has_any({420, 50}));
     EXPECT_FALSE(u.pwrs.has_all({420, 50}));
+}
+
+TEST_F(UPwrsTest, OnlyALinkedPowerKeepsItsOwnMarkThroughARemove)
+{
+    unit_t u;
+    u.pwrs.add(52, true, pef_own);
+    u.pwrs.remove(52);
+    EXPECT_FALSE(u.pwrs.has(52));
+}
+
+TEST_F(UPwrsTest, TakingThreeThirtyNineAgainFromASecondClassGivesThreeForty)
+{
+    ASSERT_TRUE(run("clss2 = { [1] = { lv_pwrs = { [2] = 339 } }, [4] = { lv_pwrs = { [1] = { 7, 339 } } },"
+                    " [5] = { lv_pwrs = { [9] = 339 } } }"));
+    load_clss();
+    for (auto [clss, expect] : std::vector<std::pair<std::vector<int32_t>, bool>>{
+             {{1, 3, 4, 1, 5, 2}, true}, {{1, 3, 5, 8}, false}, {{1, 1, 4, 1}, false}, {{1, 3, 5, 9}, true}}) {
+        unit_t u;
+        u.clss = clss;
+        run_ops(u, "a339");
+        EXPECT_FALSE(u.pwrs.has(340));
+        run_ops(u, "a339");
+        EXPECT_EQ(u.pwrs.has(340), expect) << clss.size();
+    }
+    clss_reset();
 }
 
 TEST_F(UPwrsTest, AbilityChangeFollowsEveryTakingAndRemoval)
