@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "base/live_objs.h"
 #include "rules/mon.h"
 #include "rules/race.h"
 
@@ -42,7 +43,10 @@ Str& u_stat_txt_t::at(int32_t i)
 unit_t::unit_t() : draw_ofs(u_draw_ofs_default)
 {
     reset();
+    live_add(this, live_unit);
 }
+
+unit_t::~unit_t() { live_remove(this); }
 
 unit_t::unit_t(const unit_t& o) : unit_t()
 {

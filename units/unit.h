@@ -120,7 +120,8 @@ public:
         assign(o);
         return *this;
     }
-    ~unit_t() = default;
+    // Leaves the live-object registry.
+    ~unit_t();
 
     // Copies the members a unit copy takes; the target keeps its own display and derived state.
     void assign(const unit_t& o);
@@ -175,6 +176,21 @@ public:
     bool race_wpn_ok(int32_t tmpl, int32_t prof_kind) const;
     // Gets enchanted equipment: bit 21 of the creature type's flags after the monster's masks.
     bool gets_ench_eqp() const;
+
+    // Class ids: {cls} for a single-class unit, else the classes of clss in order (units/u_cls.cpp).
+    std::vector<int32_t> cls_ids() const;
+    // Is multi-class: clss is not empty.
+    bool is_multicls() const { return !clss.empty(); }
+    // Has class c: c is cls (single-class) or the class of a pair.
+    bool has_cls(int32_t c) const;
+    // Caster level: the shares of the classes, then bonus levels and conditions; 0 without a share.
+    int32_t caster_lv() const;
+    // Is caster: some class of the unit casts spells.
+    bool is_caster() const;
+    // Has arcane class: some class of the unit is an arcane caster.
+    bool has_arcane_cls() const;
+    // Has divine class: some class of the unit is a divine caster.
+    bool has_divine_cls() const;
 
     // Battle reset: clears the per-battle part of the battle record.
     void btl_reset();

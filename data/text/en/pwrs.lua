@@ -52,6 +52,7 @@ pwrs2[6] = { k = "ord_delay", n = "Delay", d = "Let the others act first and tak
 pwrs2[10] = { k = "ord_end_turn", n = "End Turn", d = "Spend what is left of your turn catching your breath.", cost = 1, rng = 0, flags = 0x20000 }
 pwrs2[423] = { k = "ord_end_state", n = "Break Off", d = "End a stance or a fury of your own.", cost = 1, rng = 0, flags = 0x20000 }
 pwrs2[424] = { k = "ord_end_spell", n = "Dismiss Spell", d = "Let one of your own lasting spells fade.", cost = 1, rng = 0, flags = 0x20000 }
+pwrs2[2900] = { k = "ord_end_area", n = "Quench Area", d = "Put out a light or lift a darkness that you called up.", cost = 1, rng = 0, flags = 0x20000 }
 
 -- The two basic attacks.
 pwrs2[2] = { k = "atk_melee", n = "Strike", d = "Attack an adjacent foe with the weapon in hand.", cost = 3, rng = 1, atk = 1, def = 1, dmgs = "W1", max_atks = 4, add_atk_lvs = 5 }

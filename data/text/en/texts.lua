@@ -77,3 +77,7 @@ s_unnamed = "Unnamed"
 unknown_creature = "Unknown creature"
 failed = "failed"
 succeeded = "succeeded"
+
+-- Class lines of the unit sheet: the favoured-class mark and the multi-class penalty line.
+s_fav_cls = "favoured class"
+s_xcls_xp_pnt = "Multi-class experience penalty"

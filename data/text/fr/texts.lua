@@ -36,3 +36,7 @@ s_unnamed = "Sans nom"
 unknown_creature = "Créature inconnue"
 failed = "échec"
 succeeded = "réussite"
+
+-- Lignes de classes de la fiche : classe de prédilection et malus d'expérience multiclasse.
+s_fav_cls = "classe de prédilection"
+s_xcls_xp_pnt = "Malus d'expérience multiclasse"

@@ -1,0 +1,22 @@
+// Live objects: the objects that mark-up link ids name by address ("&clss:%p"). A link is text and
+// may outlive its object, so an address read back from a link is looked up here before it is used.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+// Live kinds: what sort of object an address stands for.
+inline constexpr int32_t live_unit = 1;  // a unit (unit_t)
+inline constexpr int32_t live_itm = 2;   // an item instance
+
+// Live add: the object at p is alive and of kind k (added again, it takes the new kind).
+void live_add(const void* p, int32_t k);
+// Live remove: the object at p is gone.
+void live_remove(const void* p);
+// Live find: the object at an address when it is alive and of kind k, else null.
+const void* live_find(uintptr_t addr, int32_t k);
+// Live find in link: reads the hexadecimal address that follows the prefix of a link id
+// ("&clss:" then the "%p" digits) and finds it; null for any other text.
+const void* live_find_link(std::u16string_view id, std::u16string_view prefix, int32_t k);
+// Live count: objects alive (tests).
+size_t live_count();

@@ -1,0 +1,73 @@
+// Powers part of a unit: the look-ups every rule makes, and the "pwrs" save line of a unit with
+// 120 powers written and read back.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+#include "base/kv_doc.h"
+#include "rules/pwr.h"
+#include "units/unit.h"
+
+namespace {
+
+// A unit of 120 powers (ids 100, 103, ... so that look-ups also miss), some with uses, counts and
+// options; the power table holds their records.
+unit_t& bench_pwrs_unit()
+{
+    static unit_t u;
+    static bool made = false;
+    if (!made) {
+        made = true;
+        for (int32_t i = 0; i < 120; ++i) {
+            const int32_t id = 100 + 3 * i;
+            Pwr* p = pwr_new(id, i % 4 == 0);
+            p->flags = (i % 5 == 0) ? 0x8000000u : 0u;
+            u.pwrs.add(id, false);
+            pwr_ent_t& e = u.pwrs.entry(id);
+            e.uses = i % 3;
+            e.count = 1 + i % 5 / 4;
+            if (i % 10 == 0)
+                e.opts = {i, i + 1};
+        }
+    }
+    return u;
+}
+
+void BM_PwrsHas(benchmark::State& st)
+{
+    const unit_t& u = bench_pwrs_unit();
+    int32_t id = 100;
+    for (auto _ : st) {
+        benchmark::DoNotOptimize(u.pwrs.has(id));
+        id = id >= 460 ? 100 : id + 1;
+    }
+}
+BENCHMARK(BM_PwrsHas);
+
+void BM_PwrsCount(benchmark::State& st)
+{
+    const unit_t& u = bench_pwrs_unit();
+    int32_t id = 100;
+    for (auto _ : st) {
+        benchmark::DoNotOptimize(u.pwrs.count(id));
+        id = id >= 460 ? 100 : id + 1;
+    }
+}
+BENCHMARK(BM_PwrsCount);
+
+void BM_PwrsWriteRead(benchmark::State& st)
+{
+    const unit_t& u = bench_pwrs_unit();
+    unit_t r;
+    for (auto _ : st) {
+        kv_doc_t out;
+        u.pwrs.write(out);
+        kv_doc_t in;
+        in.parse_text(out.out);
+        r.pwrs.read(in);
+        benchmark::DoNotOptimize(r.pwrs.ents.size());
+    }
+}
+BENCHMARK(BM_PwrsWriteRead);
+
+}  // namespace

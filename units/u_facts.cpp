@@ -1,0 +1,38 @@
+// Unit facts answered from the unit record.
+#include "units/u_facts.h"
+
+#include <algorithm>
+
+#include "rules/race.h"
+#include "units/u_cls.h"
+#include "units/u_pwrs.h"
+
+std::vector<int32_t> unit_facts_t::cls_ids() const { return u_.cls_ids(); }
+
+int32_t unit_facts_t::class_level(int32_t cls) const { return ::class_level(u_, cls); }
+
+int32_t unit_facts_t::cls_lv_adv(int32_t cls) const { return u_cls_lv_adv(u_, cls); }
+
+int32_t unit_facts_t::caster_lv() const { return u_.caster_lv(); }
+
+int32_t unit_facts_t::abi(int32_t i) const
+{
+    if (i < 0 || i > 5)
+        return 0;
+    // Before the first calculation the derived scores are 0: the scores as built stand in.
+    const int32_t d = u_.drv[static_cast<size_t>(5 + i)];
+    return d != 0 ? d : u_.abis[static_cast<size_t>(i)];
+}
+
+int32_t unit_facts_t::pwr_day_uses(int32_t pwr) const
+{
+    return u_pwr_day_uses(u_, pwr);
+}
+
+bool unit_facts_t::race_spk0(int32_t pwr) const
+{
+    const std::vector<int32_t>& s = race_by_id(u_.race).spks0;
+    return std::find(s.begin(), s.end(), pwr) != s.end();
+}
+
+int32_t unit_facts_t::snk_atk_dice() const { return u_snk_atk_dice(u_); }
