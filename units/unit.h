@@ -205,6 +205,11 @@ public:
     int32_t full_turn_act() const;
     // Casting ability of a class: 5 with power 309, 2 with power 310, else the class record's.
     int32_t cast_abi(int32_t cls_id) const;
+    // Best casting modifier over the unit's classes with a casting ability; writes the class and
+    // ability (0 and 0 when none qualified), the first class winning a tie.
+    int32_t best_cast_mod(int32_t& cls_out, int32_t& abi_out) const;
+    // Best casting modifier among the classes of a list (an empty list: all of them).
+    int32_t best_cast_mod_in(const std::vector<int32_t>& only, int32_t& cls_out, int32_t& abi_out) const;
     // Fights in melee: by the build's flags, else unit types and the common melee classes.
     bool fights_melee() const;
     // Class lists: the builds of each non-player class of the unit, in class order.

@@ -67,6 +67,34 @@ int32_t unit_t::cast_abi(int32_t cls_id) const
     return cls_by_id(cls_id).spl_abi;
 }
 
+int32_t unit_t::best_cast_mod(int32_t& cls_out, int32_t& abi_out) const
+{
+    return best_cast_mod_in({}, cls_out, abi_out);
+}
+
+int32_t unit_t::best_cast_mod_in(const std::vector<int32_t>& only, int32_t& cls_out, int32_t& abi_out) const
+{
+    cls_out = 0;
+    abi_out = 0;
+    bool found = false;
+    int32_t best = 0;
+    for (int32_t c : cls_ids()) {
+        if (!only.empty() && !unit_turn::has_id(only, c))
+            continue;
+        const int32_t abi = cast_abi(c);
+        if (abi < 0 || abi > 5)
+            continue;
+        const int32_t m = abi_mod(abi);
+        if (!found || m > best) {
+            found = true;
+            best = m;
+            cls_out = c;
+            abi_out = abi;
+        }
+    }
+    return found ? best : 0;
+}
+
 bool unit_t::fights_melee() const
 {
     if (bld > 0) {

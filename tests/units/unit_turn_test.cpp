@@ -11,8 +11,8 @@
 
 namespace {
 
-// Classes: 3 casts by intelligence (3), 4 by none (9), 5 takes the default (2); players' classes
-// are 3 and 4; 5 and 6 are the common melee classes.
+// Classes: 3 casts by intelligence (3), 4 by none (9), 5 takes the default (2), 6 by constitution;
+// the players' classes are 3 and 4; 5 and 6 are the common melee classes.
 class UnitTurnTest : public LuaTest {
 protected:
     void SetUp() override
@@ -27,7 +27,7 @@ protected:
         };
         ASSERT_TRUE(run("_clss_pc = { 3, 4 }\n_clss_cmn_mle = { 5, 6 }\n"
                         "clss2 = { [3] = { k = 'a', spl_abi = 3 }, [4] = { k = 'b', spl_abi = 9 },\n"
-                        "          [5] = { k = 'c' } }\n"));
+                        "          [5] = { k = 'c' }, [6] = { k = 'd', spl_abi = 2 } }\n"));
         load_clss();
     }
     void TearDown() override
@@ -185,6 +185,37 @@ TEST_F(UnitTurnTest, CastingAbilityAndMeleeFighters)
         v.cls = c.cls;
         EXPECT_EQ(v.fights_melee(), c.want) << "bld " << c.bld << " cls " << c.cls;
     }
+}
+
+TEST_F(UnitTurnTest, BestCastingModifierOverClasses)
+{
+    unit_t u;
+    u.drv[23 + 3] = 2;  // intelligence
+    u.drv[23 + 2] = 4;  // constitution, the default casting ability of class 5
+    const struct {
+        std::vector<int32_t> clss, only;
+        int32_t want, want_cls, want_abi;
+    } cases[] = {
+        // Class 4 casts by no ability (9) and is skipped.
+        {{4, 3}, {}, 0, 0, 0},
+        {{3, 2, 4, 1}, {}, 2, 3, 3},
+        {{3, 2, 5, 1}, {}, 4, 5, 2},
+        {{3, 2, 5, 1}, {3}, 2, 3, 3},
+        {{3, 2, 5, 1}, {7}, 0, 0, 0},
+        // Equal modifiers: the first class wins.
+        {{5, 1, 6, 1}, {}, 4, 5, 2},
+    };
+    for (const auto& c : cases) {
+        u.clss = c.clss;
+        int32_t cls_out = -1, abi_out = -1;
+        EXPECT_EQ(u.best_cast_mod_in(c.only, cls_out, abi_out), c.want) << "case " << &c - cases;
+        EXPECT_EQ(cls_out, c.want_cls) << "case " << &c - cases;
+        EXPECT_EQ(abi_out, c.want_abi) << "case " << &c - cases;
+    }
+    u.clss = {3, 2, 5, 1};
+    int32_t cls_out = 0, abi_out = 0;
+    EXPECT_EQ(u.best_cast_mod(cls_out, abi_out), 4);
+    EXPECT_EQ(cls_out, 5);
 }
 
 TEST_F(UnitTurnTest, ClassListsSkipPlayerClasses)
