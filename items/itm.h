@@ -27,8 +27,14 @@ struct itm_wpn_t {
     dmg_term_t dmg;        // damage dice and types
 };
 
-// Weapon flags: thrown (either kind).
-inline constexpr uint32_t wf_throw_any = 0x300;
+// Weapon flags.
+inline constexpr uint32_t wf_rng = 0x2;        // ranged weapon
+inline constexpr uint32_t wf_reach = 0x4;      // reach 2
+inline constexpr uint32_t wf_whip = 0x8;       // reach 3
+inline constexpr uint32_t wf_light = 0x10;     // light weapon
+inline constexpr uint32_t wf_throw_s = 0x100;  // thrown weapon
+inline constexpr uint32_t wf_throw_b = 0x200;  // thrown weapon, second kind
+inline constexpr uint32_t wf_throw_any = 0x300;  // thrown (either kind)
 
 // Armour record of a template.
 struct itm_amr_t {
@@ -79,6 +85,23 @@ public:
 
     // Empties the texts, zeroes every number (maximum dexterity too), empties every list.
     void clear() override;
+
+    // Fits slot: whether the template may be worn in equipment slot s.
+    bool fits_slot(int32_t s) const;
+    // Slot stack maximum: how many of the template one equipment slot holds.
+    int32_t slot_stack_max() const;
+    // Ammunition id: the ammunition template of the weapon group, 0 for none.
+    int32_t ammo_id() const;
+    // Reach by kind: 1 melee reach, 12 reach or range, other kinds the range.
+    int32_t reach(int32_t kind) const;
+    // Is launcher: a ranged weapon without a thrown flag.
+    bool is_launcher() const;
+    // Is metal: material kinds bit 0x2 or 0x80000000.
+    bool is_metal() const;
+    // Takes material m.
+    bool takes_mat(int32_t m) const;
+    // Is arms for k: k 16 and type 1..4.
+    bool is_arms_for(int32_t k) const;
     // Destroys the record's contents (records are owned by their tables, so nothing is freed).
     void dtor_delete(bool free_it) { (void)free_it; clear(); }
 };

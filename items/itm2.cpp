@@ -99,13 +99,7 @@ int32_t itm2_t::stack_max(int32_t place) const
     if (place == itm_place_one) return 1;
     const itm_t& tp = item_template(id);
     if (tp.t == 1 && (tp.wpn.wflags & wf_throw_any) != 0 && enh > 0) return 1;
-    if (tp.t != 3) return 5;
-    switch (tp.sub) {
-    case 10: return 30;
-    case 11:
-    case 12: return 20;
-    default: return 1;
-    }
+    return tp.slot_stack_max();
 }
 
 bool itm2_t::same_kind(const itm2_t& o) const

@@ -4,11 +4,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "base/str.h"
 
+class itm_t;
 class unit_t;
+struct itm_amr_t;
 
 // Item flag bits.
 inline constexpr uint32_t itm_f_old_mw = 0x1;      // obsolete masterwork bit of old save files
@@ -107,6 +110,52 @@ public:
     bool has_ie_to_roll() const;
     // Rarity: the item's rarity level 1..6.
     int32_t rarity() const;
+
+    // Template: the item template of id.
+    const itm_t& tmpl() const;
+    // Maximum uses: the template's charges.
+    int32_t max_uses() const;
+    // Is enhanced: an enhancement, the masterwork flag, or material 9..11 on a non-bag.
+    bool is_enh() const;
+    // Enhancement bonus that attacks and defences count; kind (when asked) 1 enhancement,
+    // 2 masterwork or special material, 0 none.
+    int32_t enh_bns(int32_t* kind = nullptr) const;
+    // Is power item: a potion or a scroll.
+    bool is_pwr_itm() const;
+
+    // Fit slots: the equipment slots 0..19, in order, that the template fits.
+    std::vector<int32_t> fit_slots() const;
+    // Is thrown weapon: a weapon with a thrown flag.
+    bool is_thrown_wpn() const;
+    // Is kind: 1 a bow, 2 a crossbow, 4 plain arms or armour; false otherwise.
+    bool is_kind(int32_t k) const;
+    // Armour category: the template's, one lighter (at least 1) for material 9.
+    int32_t amr_cat() const;
+    // Class list: the classes allowed to use the item (empty: any).
+    const std::vector<int32_t>& class_list() const;
+
+    // May take material: no material yet and the template accepts m.
+    bool may_take_mat(int32_t m) const;
+    // Can change material: m differs from the item's and the template accepts m.
+    bool can_change_mat(int32_t m) const;
+    // Set material: material m; 9..11 replace the masterwork flag.
+    void set_mat(int32_t m);
+    // Try set material: 0 removes it; otherwise only onto an item without one whose template takes m.
+    bool try_set_mat(int32_t m);
+    // Roll material: a random material of the random list, or none.
+    void roll_mat();
+    // Is metal: by material, else by the template's material kinds.
+    bool is_metal() const;
+    // Armour info: the template's armour figures changed by enhancement and material.
+    itm_amr_t amr_info() const;
+
+    // Make unique: the base template of unique item uid with its enhancement and first four
+    // effects; returns the effects copied (0, and an empty item, for an id not loaded).
+    int32_t make_unique(int32_t uid, int32_t n);
+    // Make unique by key: make_unique of the id of a narrow key.
+    int32_t make_unique_by_key(std::string_view key, int32_t n);
+    // Description text: the unique item's description when it has one, else the template's.
+    const Str& desc_text() const;
 };
 
 // Item text: appends the 15-value form of an item.

@@ -12,6 +12,7 @@
 #include "gui/scroll_wnd.h"
 #include "gui/wnd_frame.h"
 #include "items/ie.h"
+#include "items/imat.h"
 #include "items/itm.h"
 #include "maps/fov.h"
 #include "menus/cfg_keys.h"
@@ -102,6 +103,7 @@ void bind_game_startup()
     startup_bind(s::load_skls, ph::load_skls);
     startup_bind(s::load_itms, load_itms);
     itm_hooks().load_ie_keys = load_ie_keys;
+    imat_bind_hooks();
     startup_bind(s::build_base_recipes, ph::build_base_recipes);
     startup_bind(s::load_race_eds, load_race_eds);
     startup_bind(s::load_races, load_races);
