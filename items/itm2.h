@@ -165,6 +165,13 @@ public:
     int32_t make_unique_by_key(std::string_view key, int32_t n);
     // Description text: the unique item's description when it has one, else the template's.
     const Str& desc_text() const;
+
+    // Power caster level: the caster level of a potion's or scroll's power, from its strength.
+    int32_t pwr_cl() const;
+    // Power price: a potion's price by its power and strength; a scroll costs 1125.
+    int32_t pwr_price() const;
+    // Power note: appends the item card's note of a potion or scroll (nothing for other items).
+    void pwr_note(Str& out) const;
 };
 
 // Item text: appends the 15-value form of an item.

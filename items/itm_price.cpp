@@ -150,10 +150,7 @@ double itm2_t::value() const
         if (tp.f & 0x20) p *= std::clamp(tp.rare, 1, 6);
         return p;
     }
-    if (id == itm_id_potion) {
-        const itm_price_hooks_t& h = itm_price_hooks();
-        return h.pwr_price ? h.pwr_price(*this) : 0;
-    }
+    if (id == itm_id_potion) return pwr_price();
     if (id == itm_id_scroll) return 1125;
     if (id == itm_id_mw_flask && (flags & itm_f_mw)) return 100;
     double p = tp.cost;
@@ -186,10 +183,4 @@ double itm2_t::weight() const
     }
     if (flags & itm_f_edged) w += w / 5;
     return w;
-}
-
-itm_price_hooks_t& itm_price_hooks()
-{
-    static itm_price_hooks_t h;
-    return h;
 }

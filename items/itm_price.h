@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
 class itm_t;
 class itm2_t;
@@ -30,10 +29,3 @@ double bow_mg_cost(int32_t enh);
 int32_t mat_cost(int32_t tmpl_id, int32_t mat);
 // Enhancement and material cost: mat_cost plus a quarter of the enhancement price, rounded down.
 int32_t enh_mat_cost(int32_t tmpl_id, int32_t enh, int32_t mat);
-
-// Item price hooks: the potion price, which the power items supply (empty: 0).
-struct itm_price_hooks_t {
-    std::function<int32_t(const itm2_t& item)> pwr_price;  // power price of a potion
-};
-// Item price hooks: the one set.
-itm_price_hooks_t& itm_price_hooks();

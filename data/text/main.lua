@@ -23,7 +23,7 @@ _itm_desc_w = 320
 _hlp_tree_w = 400
 
 -- Rule records with their English texts, read once; a translation's texts file may replace names.
-local rule_files = { "conds", "pwrs", "langs", "rule_consts", "hrs", "clss", "races", "mons", "itms", "enchs", "itm_types" }
+local rule_files = { "conds", "pwrs", "langs", "rule_consts", "hrs", "clss", "races", "mons", "itms", "enchs", "itm_types", "potions" }
 
 for _, name in ipairs(rule_files) do
   run_text("en/" .. name .. ".lua")

@@ -36,8 +36,6 @@ protected:
         LuaTest::SetUp();
         itm_db_clear();
         itm_mats_clear();
-        hooks_ = itm_price_hooks();
-        itm_price_hooks() = itm_price_hooks_t();
         weapon(t_sword, 15, 4.25, 1, 0);
         weapon(t_dagger, 2, 1, 1, 0x10);
         weapon(t_great, 50, 8, 2, 0);
@@ -68,7 +66,6 @@ protected:
     }
     void TearDown() override
     {
-        itm_price_hooks() = hooks_;
         itm_mats_clear();
         itm_db_clear();
         LuaTest::TearDown();
@@ -89,9 +86,6 @@ protected:
         tp.wpn.wflags = wflags;
         tp.wpn.dmg.types = 1u << 1;
     }
-
-private:
-    itm_price_hooks_t hooks_;
 };
 
 // An item of a template with an enhancement, flags, material and effect slots.
@@ -152,16 +146,18 @@ TEST_F(ItmPriceTest, PricesAndWeights)
     EXPECT_DOUBLE_EQ(mw.value(), 15 + 300 + 42);
 }
 
-TEST_F(ItmPriceTest, SellPricesAndThePotionHook)
+TEST_F(ItmPriceTest, SellPricesAndPotions)
 {
     EXPECT_DOUBLE_EQ(mk(t_gem, 0).sell_value(), 50);
     EXPECT_DOUBLE_EQ(mk(t_cloth, 0).sell_value(), 5);
     EXPECT_DOUBLE_EQ(mk(t_sword, 1).sell_value(), 201.5);
     EXPECT_DOUBLE_EQ(mk(t_bag, 0).sell_value(), 1);
-    itm2_t potion = mk(itm_id_potion, 2);
-    EXPECT_DOUBLE_EQ(potion.value(), 0);
-    itm_price_hooks().pwr_price = [](const itm2_t& it) { return 50 * it.enh; };
-    EXPECT_DOUBLE_EQ(potion.value(), 100);
+    // A potion costs what its power and strength say.
+    for (int32_t pwr : {131, 494, 0}) {
+        itm2_t potion = mk(itm_id_potion, 2);
+        potion.pwr = pwr;
+        EXPECT_DOUBLE_EQ(potion.value(), potion.pwr_price()) << pwr;
+    }
 }
 
 TEST_F(ItmPriceTest, EffectPricesAndRandomSlots)

@@ -73,6 +73,7 @@ spell(708, { k = "spl_acid_spit", n = "Acid Spit", d = "A gob of acid burns a fo
 spell(709, { k = "spl_thorn_snare", n = "Thorn Snare", d = "Thorny vines burst from the ground and hold whoever stands there.", lv = 1, clss = cls_divine, lvs = { 10, 1 }, school = sch_trans, atk = 5, def = 3, rng = 6, aoe = 1, area_dur = "1d4", flags2 = 0x1, conds = "entangled,cl_ma" })
 spell(731, { k = "spl_knit_iron", n = "Knit Iron", d = "Bent plates and cracked joints of a living statue mend.", lv = 1, clss = cls_arcane, school = sch_trans, atk = 10, rng = 1, flags = 0x20000, dmgs = "1d8+1/0+1/0+5r,cons" })
 spell(736, { k = "spl_grave_chill", n = "Grave Chill", d = "Your touch carries the cold of the tomb.", lv = 1, clss = cls_divine, school = sch_necro, atk = 3, def = 8, rng = 1, dmgs = "1d8n;~1d4n" })
+spell(146, { k = "spl_borrowed_vigor", n = "Borrowed Vigor", d = "A rush of borrowed life keeps you standing a little longer.", lv = 1, clss = cls_arcane + cls_divine, school = sch_necro, rng = 0, flags = 0x20000, u = "%s temporary hit points" })
 
 -- Spells, ring 2.
 spell(710, { k = "spl_flame_lash", n = "Flame Lash", d = "A whip of fire cracks across a nearby foe.", lv = 2, clss = cls_arcane, school = sch_evo, atk = 4, def = 8, rng = 4, dmgs = "2d6f", cd = 2 })
@@ -81,6 +82,8 @@ spell(712, { k = "spl_veil", n = "Veil", d = "You fade from sight until you atta
 spell(713, { k = "spl_giant_vigor", n = "Giant's Vigor", d = "An ally's muscles swell with the strength of a giant.", lv = 2, clss = cls_arcane + cls_divine, school = sch_trans, rng = 1, flags = 0x20000, conds_add = { 65 } })
 spell(714, { k = "spl_hush", n = "Hush", d = "No sound can be made inside the area.", lv = 2, clss = cls_divine, lvs = { 11, 2 }, school = sch_illu, atk = 5, def = 4, rng = 8, aoe = 2, area_dur = 5, flags2 = 0x1, conds = "silence,cl" })
 spell(739, { k = "spl_servant", n = "Conjure Servant", d = "A small creature of smoke appears to fight for you.", lv = 2, clss = cls_arcane, school = sch_conj, rng = 4, func = 83, ns = { 1, 2, 3 }, v = 1, flags = 0x10000 })
+spell(492, { k = "spl_bark_hide", n = "Bark Hide", d = "Your skin grows thick as old bark and blunts the blows that land.", lv = 2, clss = cls_divine, lvs = { 10, 2 }, school = sch_trans, rng = 1, flags = 0x20000, u = "each blow loses %d damage, until %d damage in all is turned" })
+spell(494, { k = "spl_elem_resist", n = "Resist Element", d = "The bite of one element - fire, cold, lightning or acid - grows dull.", lv = 2, clss = cls_arcane + cls_divine, school = sch_abj, rng = 1, flags = 0x20000, u = "ignores the first %d damage of each hit of its element" })
 
 -- Spells, ring 3.
 spell(715, { k = "spl_fire_burst", n = "Fire Burst", d = "A bead of flame bursts into a ball of fire, one die per level.", lv = 3, clss = cls_arcane, school = sch_evo, atk = 5, def = 3, rng = 12, aoe = 2, dmgs = "1d6/1+0/10+0f", cd = 3 })
@@ -89,6 +92,9 @@ spell(717, { k = "spl_hasten", n = "Hasten", d = "Up to three allies move and st
 spell(718, { k = "spl_cleanse", n = "Cleanse", d = "Drives sickness, poison and blindness from an ally.", lv = 3, clss = cls_divine, lvs = { 10, 3 }, school = sch_conj, rng = 1, flags = 0x20000, conds_del = { 1, 2, 22, 23, 24, 25 } })
 spell(719, { k = "spl_hold_foe", n = "Hold Foe", d = "Binds a foe's limbs; it may struggle free each round.", lv = 3, clss = cls_divine, school = sch_ench, atk = 5, def = 4, rng = 8, conds = "held,cl,r" })
 spell(720, { k = "spl_call_beast", n = "Call Beast", d = "A wild animal answers your call and fights beside you.", lv = 3, clss = cls_divine, lvs = { 10, 2 }, school = sch_conj, rng = 4, func = 82, ns = { 4, 5 }, v = 1, flags = 0x10000 })
+spell(131, { k = "spl_keen_arms", n = "Keen Arms", d = "The weapons of an ally strike truer and harder while the magic lasts.", lv = 3, clss = cls_arcane + cls_divine, school = sch_trans, rng = 1, flags = 0x20000, u = "weapon attacks and damage +%d" })
+spell(461, { k = "spl_deep_breath", n = "Breath of the Deep", d = "An ally breathes water as easily as air for hours.", lv = 3, clss = cls_arcane + cls_divine, lvs = { 10, 3 }, school = sch_trans, rng = 1, flags = 0x20000, u = "breathe under water for a day" })
+spell(495, { k = "spl_elem_ward", n = "Ward of Elements", d = "A shimmering ward drinks the damage of one element until it is spent.", lv = 3, clss = cls_arcane + cls_divine, school = sch_abj, rng = 1, flags = 0x20000, u = "absorbs %d damage of its element" })
 
 -- Spells, ring 4.
 spell(721, { k = "spl_hail", n = "Hailstorm", d = "Hail pounds the area and the ground stays slick with ice for a while.", lv = 4, clss = cls_arcane, lvs = { 10, 4 }, school = sch_evo, rng = 12, aoe = 3, area_dur = "1d4", dmgs = "3d6b;2d6c", cd = 4 })
@@ -326,14 +332,3 @@ _pwrs_pc_feats = {
   616, 617, 618, 619, 620, 621, 622, 623, 624, 625, 626, 627, 628, 629, 630, 631, 632, 633, 634,
   635, 636, 637, 638, 872, 1617, 1618, 2080, 2081, 44, 48, 49,
 }
-_pwrs_potion = { 126, 703, 704, 707, 712, 713, 717, 718, 723, 126 }
-_pwrs_potion_bns = { 126, 723 }
-_pwrs_potion_npc = { 126, 703, 713, 704, 712, 718 }
-_pwrs_potion_cmn = { 126, 703 }
-_pwrs_potion_abi = { 713 }
-_pwrs_potion_atk = { 704, 707 }
-_pwrs_potion_def = { 712, 723 }
-_pwrs_potion_rmv = { 703, 718 }
-_pwrs_potion_msc = { 717 }
-_rd_potion_grps = { 4, 5, 6, 7, 8, 9 }
-_bus_potion_grps = { 4, 5, 6, 7, 8, 9 }
