@@ -12,7 +12,7 @@
 #include "itm_fixture.h"
 #include "support/test_env.h"
 
-namespace {
+namespace ie_data_test {
 
 // Runs the bundled start-up script and the item step with the effect keys bound; all dropped after.
 class IeDataTest : public LuaTest {
@@ -93,4 +93,4 @@ TEST_F(IeDataTest, EveryEffectHasItsTextsWithTheMagnitudeSpecifiers)
     for (int32_t e : sort) EXPECT_TRUE(e >= 1 && e <= 130) << e;
 }
 
-}  // namespace
+}  // namespace ie_data_test

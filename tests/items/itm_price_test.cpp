@@ -9,7 +9,7 @@
 #include "items/itm_price.h"
 #include "itm_fixture.h"
 
-namespace {
+namespace itm_price_test {
 
 // Template ids of the fixture.
 constexpr int32_t t_sword = 6001;     // one-handed, cost 15, weight 4.25
@@ -210,4 +210,4 @@ TEST_F(ItmPriceTest, AddedCostsOfMaterialsEnhancementsAndBows)
     EXPECT_EQ(mat_cost(6099, 9), INT32_MAX);
 }
 
-}  // namespace
+}  // namespace itm_price_test
