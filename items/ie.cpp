@@ -270,7 +270,7 @@ bool fits(const itm_t& tp, const ie_t& e)
     switch (tp.t) {
     case 1: {
         if (!(e.flags & ie_f_wpn)) return false;
-        const bool ranged = (tp.wpn.wflags & 0x2) != 0;
+        const bool ranged = (tp.wpn.wflags & wf_rng) != 0;
         if (!((e.flags & ie_f_melee) && !ranged) && !((e.flags & ie_f_rng) && tp.wpn.rng > 0)) return false;
         constexpr uint32_t slash_pierce = (1u << 1) | (1u << 2), bludgeon = 1u << 3;
         const uint32_t types = tp.wpn.dmg.types;

@@ -118,6 +118,15 @@ public:
     // Rarity: the item's rarity level 1..6.
     int32_t rarity() const;
 
+    // Value: the price of one item.
+    double value() const;
+    // Sell value: what a shop pays for one item.
+    double sell_value() const;
+    // Weight: the weight of one item.
+    double weight() const;
+    // Item-effect slots price: the price of the template's and the slots' effects.
+    double ies_price() const;
+
     // Template: the item template of id.
     const itm_t& tmpl() const;
     // Maximum uses: the template's charges.

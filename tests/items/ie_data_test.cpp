@@ -12,7 +12,7 @@
 #include "itm_fixture.h"
 #include "support/test_env.h"
 
-namespace {
+namespace ie_data_test {
 
 // Runs the bundled start-up script and the item step with the effect keys bound; all dropped after.
 class IeDataTest : public LuaTest {
@@ -93,4 +93,36 @@ TEST_F(IeDataTest, EveryEffectHasItsTextsWithTheMagnitudeSpecifiers)
     for (int32_t e : sort) EXPECT_TRUE(e >= 1 && e <= 130) << e;
 }
 
-}  // namespace
+// Effect texts of the wrong shape: the rows keep their keys and numbers, and nothing breaks.
+class IeBadTextsTest : public LuaTest {
+protected:
+    void SetUp() override
+    {
+        LuaTest::SetUp();
+        ie_tables_reset();
+    }
+    void TearDown() override
+    {
+        ie_tables_reset();
+        LuaTest::TearDown();
+    }
+};
+
+TEST_F(IeBadTextsTest, WrongShapesKeepKeysAndNumbers)
+{
+    ASSERT_TRUE(run("item_enchs = { [1] = 'plain text', [2] = { k = 'renamed', n = 7, d = {} }, [3] = { n = 'Shock' },"
+                    " [131] = { n = 'past the end' }, [-1] = { n = 'before' }, x = { n = 'not a number' } }"
+                    " rare_lvs = 5 ench_cats = { [9] = { n = 'none' } }"));
+    EXPECT_EQ(utf8_from_wcs(item_effect(1).k.view()), "f1");
+    EXPECT_EQ(utf8_from_wcs(item_effect(2).k.view()), "c1");
+    EXPECT_EQ(item_effect(2).val, item_effect(1).val);
+    EXPECT_EQ(utf8_from_wcs(item_effect(3).n.view()), "Shock");
+    EXPECT_EQ(ie_id_by_key("renamed"), 0);
+    EXPECT_EQ(ie_id_by_key("c1"), 2);
+    EXPECT_TRUE(item_effect(131).n.empty());
+    EXPECT_EQ(utf8_from_wcs(rarity_info(2).k.view()), "magic");
+    EXPECT_EQ(rarity_info(2).clr, 0xff6699eeu);
+    EXPECT_EQ(enchant_category(5).v[1], 42);
+}
+
+}  // namespace ie_data_test

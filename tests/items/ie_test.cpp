@@ -14,7 +14,7 @@
 #include "rules/hr.h"
 #include "rules/rconst.h"
 
-namespace {
+namespace ie_test {
 
 // Dice code of n dice of s sides.
 constexpr int32_t dice(int32_t n, int32_t s) { return ie_big_dice + n * 10000 + s; }
@@ -467,4 +467,4 @@ TEST_F(IeTest, KeepAndMarkTurnSlotsIntoRolls)
     EXPECT_EQ(slots(it), "0,0,0,0");
 }
 
-}  // namespace
+}  // namespace ie_test

@@ -1,0 +1,97 @@
+// Items: the random effects of a new weapon, and the prices and weights a shop list asks for.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "base/rnd.h"
+#include "items/ie.h"
+#include "items/itm.h"
+#include "items/itm2.h"
+#include "items/itm_db.h"
+#include "items/itm_price.h"
+
+namespace {
+
+// Template ids of the benchmark.
+constexpr int32_t items_bench_sword = 7001, items_bench_amr = 7002, items_bench_ring = 7003, items_bench_arrow = 7004,
+                  items_bench_gem = 7005;
+
+// Places the benchmark's templates in the item database for its lifetime.
+struct items_bench_db_t {
+    items_bench_db_t()
+    {
+        itm_db_clear();
+        itm_db_t& db = itm_db();
+        itm_t& sword = db.by_id[items_bench_sword];
+        sword.t = 1;
+        sword.cost = 15;
+        sword.wt = 4;
+        sword.wpn.hands = 1;
+        sword.wpn.dmg.types = 1u << 1;
+        itm_t& amr = db.by_id[items_bench_amr];
+        amr.t = 4;
+        amr.sub = 2;
+        amr.cost = 150;
+        amr.wt = 30;
+        itm_t& ring = db.by_id[items_bench_ring];
+        ring.t = 15;
+        ring.f = 0x20;
+        ring.rare = 3;
+        ring.bes = {28, 50, 0, 0};
+        itm_t& arrow = db.by_id[items_bench_arrow];
+        arrow.t = 3;
+        arrow.cost = 1;
+        arrow.wt = 0.15;
+        itm_t& gem = db.by_id[items_bench_gem];
+        gem.t = 21;
+        gem.cost = 100;
+        gem.wt = 0.1;
+    }
+    ~items_bench_db_t() { itm_db_clear(); }
+};
+
+void BM_RollIesPlus5Weapon(benchmark::State& state)
+{
+    items_bench_db_t db;
+    crt_srand(12345);
+    itm2_t it(items_bench_sword, 1);
+    it.enh = 5;
+    for (auto _ : state) {
+        it.clear_ies();
+        it.roll_ies(4);
+        benchmark::DoNotOptimize(it.ies);
+    }
+}
+BENCHMARK(BM_RollIesPlus5Weapon);
+
+void BM_IesPriceTwoSlotsToRoll(benchmark::State& state)
+{
+    items_bench_db_t db;
+    itm2_t it(items_bench_sword, 1);
+    it.enh = 3;
+    it.ies[0] = it.ies[1] = ie_id_to_roll;
+    for (auto _ : state) benchmark::DoNotOptimize(it.ies_price());
+}
+BENCHMARK(BM_IesPriceTwoSlotsToRoll);
+
+void BM_ValueAndWeightShopList1000(benchmark::State& state)
+{
+    items_bench_db_t db;
+    crt_srand(777);
+    const int32_t ids[] = {items_bench_sword, items_bench_amr, items_bench_ring, items_bench_arrow, items_bench_gem};
+    std::vector<itm2_t> shop;
+    for (int i = 0; i < 1000; ++i) {
+        itm2_t& it = shop.emplace_back(ids[i % 5], 1 + i % 7);
+        it.enh = i % 6;
+        if (i % 3 == 0) it.roll_ies(2);
+        if (i % 11 == 0) it.flags |= itm_f_mw;
+    }
+    for (auto _ : state) {
+        double sum = 0;
+        for (const itm2_t& it : shop) sum += it.value() + it.weight();
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_ValueAndWeightShopList1000);
+
+}  // namespace
