@@ -1,11 +1,13 @@
 // The powers part's lists, its daily, turn and battle resets, and its "pwrs" save line.
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "base/kv_doc.h"
 #include "base/rnd.h"
-#include "base/str_fmt.h"
-#include "base/txt.h"
+#include "platform/text.h"
 #include "rules/hr.h"
 #include "rules/pwr.h"
 #include "units/u_pwrs.h"
@@ -23,6 +25,70 @@ bool usable_act(const unit_t& u, int32_t id)
 {
     const auto& f = u_pwrs_hooks().u_can_use_act;
     return !f || f(u, id);
+}
+
+// Appends a number in decimal.
+void put_int(std::u16string& s, int32_t v)
+{
+    char buf[16];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    for (const char* c = buf; c != r.ptr; ++c)
+        s += static_cast<char16_t>(*c);
+}
+
+// One record of the save line as "%d,%d,%d,%d,%d,{%s}" reads it: n fields were stored.
+struct record_t {
+    int n = 0;                   // fields stored
+    int32_t f[5] = {};           // id, flags, uses, count, aux
+    std::u16string_view list;    // the text after "{" up to a blank
+};
+
+// Scans a record with the rules of the run-time scanner: blanks before a number are skipped, a
+// number wraps on overflow, a literal that does not match ends the scan.
+void scan_record(std::u16string_view t, record_t& r)
+{
+    size_t p = 0;
+    auto skip_blanks = [&] {
+        while (p < t.size() && plat::is_space(t[p]))
+            ++p;
+    };
+    auto number = [&](int32_t& out) {
+        skip_blanks();
+        size_t q = p;
+        bool neg = false;
+        if (q < t.size() && (t[q] == u'-' || t[q] == u'+'))
+            neg = t[q++] == u'-';
+        uint64_t v = 0;
+        const size_t digits = q;
+        for (; q < t.size() && t[q] >= u'0' && t[q] <= u'9'; ++q)
+            v = v * 10 + static_cast<uint64_t>(t[q] - u'0');
+        if (q == digits)
+            return false;
+        p = q;
+        out = static_cast<int32_t>(static_cast<uint32_t>(neg ? 0 - v : v));
+        return true;
+    };
+    auto literal = [&](char16_t c) {
+        if (p >= t.size() || t[p] != c)
+            return false;
+        ++p;
+        return true;
+    };
+    for (int i = 0; i < 5; ++i) {
+        if ((i > 0 && !literal(u',')) || !number(r.f[i]))
+            return;
+        r.n = i + 1;
+    }
+    if (!literal(u',') || !literal(u'{'))
+        return;
+    skip_blanks();
+    size_t q = p;
+    while (q < t.size() && !plat::is_space(t[q]))
+        ++q;
+    if (q == p)
+        return;
+    r.list = t.substr(p, q - p);
+    r.n = 6;
 }
 
 }  // namespace u_pwrs_io_cpp
@@ -127,32 +193,37 @@ void u_pwrs_t::btl_reset()
 
 void u_pwrs_t::write(kv_doc_t& doc) const
 {
-    Str s;
+    namespace ui = u_pwrs_io_cpp;
+    std::u16string s;
     for (const auto& [id, e] : ents) {
+        // The fields a record holds: the first row whose condition is met decides.
         const int32_t fl = static_cast<int32_t>(e->flags);
-        if (!e->opts.empty()) {
-            Str o;
-            for (size_t i = 0; i < e->opts.size(); ++i)
-                o.append_fmt(i ? u",%d" : u"%d", e->opts[i]);
-            s.append_fmt(u"%d,%d,%d,%d,%d,{%s};", id, fl, e->uses, e->count, e->aux, o);
-        } else if (e->aux != 0) {
-            s.append_fmt(u"%d,%d,%d,%d,%d;", id, fl, e->uses, e->count, e->aux);
-        } else if (e->count >= 2) {
-            s.append_fmt(u"%d,%d,%d,%d;", id, fl, e->uses, e->count);
-        } else if (e->uses != 0) {
-            s.append_fmt(u"%d,%d,%d;", id, fl, e->uses);
-        } else if (fl != 0) {
-            s.append_fmt(u"%d,%d;", id, fl);
-        } else {
-            s.append_fmt(u"%d;", id);
+        const int n = !e->opts.empty() ? 6 : e->aux != 0 ? 5 : e->count >= 2 ? 4 : e->uses != 0 ? 3 : fl != 0 ? 2 : 1;
+        const int32_t fields[] = {id, fl, e->uses, e->count, e->aux};
+        for (int i = 0; i < std::min(n, 5); ++i) {
+            if (i)
+                s += u',';
+            ui::put_int(s, fields[i]);
         }
+        if (n == 6) {
+            s += u",{";
+            for (size_t i = 0; i < e->opts.size(); ++i) {
+                if (i)
+                    s += u',';
+                ui::put_int(s, e->opts[i]);
+            }
+            s += u'}';
+        }
+        s += u';';
     }
-    s.drop_back(1);
-    doc.put_str("pwrs", s);
+    if (!s.empty())
+        s.pop_back();
+    doc.put_str("pwrs", Str(std::u16string_view(s)));
 }
 
 void u_pwrs_t::read(const kv_doc_t& doc)
 {
+    namespace ui = u_pwrs_io_cpp;
     Str line;
     if (!doc.get_str("pwrs", line)) {
         // An older save without the line: the powers stay, their state starts afresh.
@@ -165,26 +236,29 @@ void u_pwrs_t::read(const kv_doc_t& doc)
         return;
     }
     clear();
-    std::vector<Str> pieces;
-    str_split_into(line, pieces, u';');
-    for (const Str& piece : pieces) {
-        int32_t id = 0, fl = 0, uses = 0, cnt = 0, aux = 0;
-        Str lst;
-        const int n = wcs_scan(piece.c_str(), u"%d,%d,%d,%d,%d,{%s}", &id, &fl, &uses, &cnt, &aux, &lst);
+    std::u16string_view rest = line.view();
+    for (;;) {
+        const size_t cut = rest.find(u';');
+        ui::record_t r;
+        ui::scan_record(rest.substr(0, cut), r);
         // Ids outside the power table come only from damaged saves: nothing could use them.
-        if (n < 1 || id < 1 || id >= pwr_tbl_size)
-            continue;
-        pwr_ent_t& e = enter(id);
-        e.flags = static_cast<uint32_t>(fl);
-        e.uses = uses;
-        e.count = std::max(cnt, 1);
-        e.aux = aux;
-        if (n == 6) {
-            // The closing brace ends the last number.
-            if (!lst.empty() && lst.at(lst.len() - 1) == u'}')
-                lst.drop_back(1);
-            if (lst.view() != u"_")
-                str_to_int_list(e.opts, lst.c_str());
+        if (r.n >= 1 && r.f[0] >= 1 && r.f[0] < pwr_tbl_size) {
+            pwr_ent_t& e = enter(r.f[0]);
+            e.flags = static_cast<uint32_t>(r.f[1]);
+            e.uses = r.f[2];
+            e.count = std::max(r.f[3], 1);
+            e.aux = r.f[4];
+            if (r.n == 6) {
+                // The closing brace ends the last number.
+                Str lst(r.list);
+                if (!lst.empty() && lst.at(lst.len() - 1) == u'}')
+                    lst.drop_back(1);
+                if (lst.view() != u"_")
+                    str_to_int_list(e.opts, lst.c_str());
+            }
         }
+        if (cut == std::u16string_view::npos)
+            break;
+        rest.remove_prefix(cut + 1);
     }
 }
