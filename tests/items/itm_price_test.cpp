@@ -131,7 +131,7 @@ TEST_F(ItmPriceTest, PricesAndWeights)
         {"cloth of a material with factors 1.5 and 0.5", mk(t_cloth, 0, 0, 5), 15, 1},
         {"cloth of a material without factors", mk(t_cloth, 0, 0, 12), 0, 0},
         {"cloth of a material not loaded", mk(t_cloth, 0, 0, 7), 10, 2},
-        {"scroll", mk(itm_id_scroll, 3), 1125, 0},
+        {"scroll", mk(itm_id_scroll, 3), 1125, item_template(itm_id_scroll).wt},
         {"masterwork flask", mk(itm_id_mw_flask, 0, itm_f_mw), 100, 2},
         {"plain flask", mk(itm_id_mw_flask, 0), 40, 2},
         {"empty slot", itm2_t(), 0, 0},
