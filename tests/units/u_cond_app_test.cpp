@@ -323,7 +323,7 @@ TEST_F(UCondAppTest, ApplyImmunityRemovalAndDeferral)
         r.a.apply(u);
         EXPECT_EQ(held(u), r.want_held);
         EXPECT_EQ(u.conds.pending.size(), r.want_pending);
-        const bool shown = log_text().find("immune") != std::string::npos;
+        const bool shown = log_text().find(t(u"immed")) != std::string::npos;
         EXPECT_EQ(shown, r.want_immune_text) << log_text();
         if (r.want_immune_text) {
             ASSERT_FALSE(floats.empty());
@@ -394,7 +394,7 @@ TEST_F(UCondAppTest, ResistingRollsAndSaves)
             }
             if (!r.lands) {
                 ASSERT_FALSE(floats.empty());
-                EXPECT_EQ(floats.back(), "resisted " + u8(cond_by_id(r.id).n));
+                EXPECT_EQ(floats.back(), t(u"resist") + " " + u8(cond_by_id(r.id).n));
             }
         }
         if (!saves.empty()) {

@@ -12,6 +12,7 @@
 #include "base/lua_test_util.h"
 #include "base/rnd.h"
 #include "base/str_test_util.h"
+#include "base/text_rec.h"
 #include "gui/log.h"
 #include "rules/cond.h"
 #include "rules/hr.h"
@@ -167,6 +168,9 @@ protected:
     }
     // The log written so far as UTF-8.
     static std::string log_text() { return u8(adv_log); }
+    // A text key's name as the text cache holds it (the cache lives for the whole run, so another
+    // test may have filled it from other scripts first).
+    static std::string t(const char16_t* key) { return u8(get_text(key).n); }
 
     int32_t cl = 5;     // caster level every unit has
     int32_t rage = 0;   // rage value every unit has

@@ -8,7 +8,6 @@
 #include "base/ini.h"
 #include "base/lua_test_util.h"
 #include "base/str_test_util.h"
-#include "base/text_rec.h"
 #include "support/test_env.h"
 
 namespace {
@@ -24,29 +23,36 @@ protected:
     void open_bundled(const char* lang)
     {
         sc.close();
+        lang_reset();
         std::filesystem::copy(test_env::bundled_program_dir() / "text", prog.path() / "text",
                               std::filesystem::copy_options::recursive);
         prog.write("config.ini", std::string("[Main]\nlang=") + lang + "\n");
         lua_open_all();
     }
+    // A string global of the open scripts ("" when it is not a string).
+    std::string global(const char* name)
+    {
+        lua_getglobal(sc.L, name);
+        const char* v = lua_isstring(sc.L, -1) ? lua_tostring(sc.L, -1) : nullptr;
+        std::string out = v != nullptr ? v : "";
+        lua_pop(sc.L, 1);
+        return out;
+    }
 };
 
 TEST_F(UCondsDataTest, NoticeTextsAndSoundsAreBundled)
 {
-    const char16_t* const keys[] = {u"resist", u"immed", u"removed", u"s_wpn_dropped", u"s_wpn_picked",
-                                    u"s_dead_", u"s_lost_spl_f", u"s_ent_eth_plane", u"s_ret_mat_plane",
-                                    u"s_squeezed", u"s_squeezed_dead"};
+    // Read from the Lua globals, not through the text cache, which keeps what it read first.
+    const char* const keys[] = {"resist", "immed", "removed", "s_wpn_dropped", "s_wpn_picked", "s_dead_",
+                                "s_lost_spl_f", "s_ent_eth_plane", "s_ret_mat_plane", "s_squeezed",
+                                "s_squeezed_dead"};
     for (const char* lang : {"en", "fr"}) {
         SCOPED_TRACE(lang);
-        lang_reset();
         open_bundled(lang);
-        for (const char16_t* k : keys) {
-            const Str& n = get_text(k).n;
-            EXPECT_FALSE(n.empty()) << u8(k);
-            EXPECT_NE(n.view(), std::u16string_view(k)) << u8(k);
-        }
-        EXPECT_NE(get_text(u"s_lost_spl_f").n.view().find(u"%s"), std::u16string_view::npos);
-        EXPECT_EQ(u8(get_text(u"immed").n), std::string(lang) == "fr" ? "immunisé" : "immune");
+        for (const char* k : keys)
+            EXPECT_FALSE(global(k).empty()) << k;
+        EXPECT_NE(global("s_lost_spl_f").find("%s"), std::string::npos);
+        EXPECT_EQ(global("immed"), std::string(lang) == "fr" ? "immunisé" : "immune");
         config_close();
         std::filesystem::remove_all(prog.path() / "text");
     }

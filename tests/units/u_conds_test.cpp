@@ -175,7 +175,7 @@ TEST_F(UCondsTest, EndingAndRemovalNotices)
         log_reset();
         EXPECT_TRUE(u.conds.end(r.id, r.flags));
         EXPECT_FALSE(u.conds.has(r.id));
-        EXPECT_EQ(log_text().find("wears off") != std::string::npos, r.want_line) << log_text();
+        EXPECT_EQ(log_text().find(t(u"removed")) != std::string::npos, r.want_line) << log_text();
         EXPECT_EQ(log_text().find("Ana: ") != std::string::npos, r.want_name) << log_text();
         EXPECT_EQ(recalcs, r.want_recalcs);
         // Ending what is not held changes nothing.
@@ -217,15 +217,16 @@ TEST_F(UCondsTest, StartAndEndEffects)
     // Weapons dropped and picked up, each with its line only when something moved.
     log_reset();
     u.conds.add(app(32), true);
-    EXPECT_NE(log_text().find("drops its weapons"), std::string::npos);
+    EXPECT_NE(log_text().find(t(u"s_wpn_dropped")), std::string::npos);
     u.conds.end(32, 1);
-    EXPECT_NE(log_text().find("picks up its weapons"), std::string::npos);
-    EXPECT_LT(log_text().find("wears off"), log_text().find("picks up"));
+    EXPECT_NE(log_text().find(t(u"s_wpn_picked")), std::string::npos);
+    EXPECT_LT(log_text().find(t(u"removed")), log_text().find(t(u"s_wpn_picked")));
     dropped = picked = 0;
     log_reset();
     u.conds.add(app(60), true);
     u.conds.end(60, 1);
-    EXPECT_EQ(log_text().find("weapons"), std::string::npos);
+    EXPECT_EQ(log_text().find(t(u"s_wpn_dropped")), std::string::npos);
+    EXPECT_EQ(log_text().find(t(u"s_wpn_picked")), std::string::npos);
 
     // 1470 and 1471 end each other; 1459 makes its giver grapple the unit.
     u.conds.add(app(1470), false);
@@ -263,7 +264,7 @@ TEST_F(UCondsTest, LinksEndEachOtherAndLeaveAnAftermath)
     log_reset();
     b.conds.end(102, 0);  // time left: no aftermath, a notice
     EXPECT_FALSE(b.conds.has(103));
-    EXPECT_NE(log_text().find("wears off"), std::string::npos);
+    EXPECT_NE(log_text().find(t(u"removed")), std::string::npos);
 }
 
 TEST_F(UCondsTest, EtherealReturnSqueezesOutOfOccupiedCells)
@@ -274,12 +275,12 @@ TEST_F(UCondsTest, EtherealReturnSqueezesOutOfOccupiedCells)
         int32_t fix_mult_hr;
         int32_t want_dice;  // -1: none
         int32_t want_hp;
-        const char* want_log;
+        const char16_t* want_log;
     } rows[] = {
-        {true, true, 0, -1, 20, "fades in"},
-        {false, true, 0, 5, 20, "squeezed"},
-        {false, true, 1, 15, 20, "squeezed"},  // level 25 under the house rule: x3
-        {false, false, 0, -1, 0, "crushed"},
+        {true, true, 0, -1, 20, u"s_ret_mat_plane"},
+        {false, true, 0, 5, 20, u"s_squeezed"},
+        {false, true, 1, 15, 20, u"s_squeezed"},  // level 25 under the house rule: x3
+        {false, false, 0, -1, 0, u"s_squeezed_dead"},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(testing::Message() << r.cell_free << r.free_near << r.fix_mult_hr);
@@ -307,12 +308,12 @@ TEST_F(UCondsTest, EtherealReturnSqueezesOutOfOccupiedCells)
         a.pwr = 397;
         u.conds.add(a, false);
         EXPECT_EQ(entered.size(), 1u);
-        EXPECT_NE(log_text().find("fades out"), std::string::npos);
+        EXPECT_NE(log_text().find(t(u"s_ent_eth_plane")), std::string::npos);
         u.conds.end(101, 0);
         EXPECT_EQ(uses, (std::vector<std::pair<int32_t, int32_t>>{{397, 4}}));
         EXPECT_EQ(dice, r.want_dice);
         EXPECT_EQ(u.hp, r.want_hp);
-        EXPECT_NE(log_text().find(r.want_log), std::string::npos) << log_text();
+        EXPECT_NE(log_text().find(t(r.want_log)), std::string::npos) << log_text();
         if (r.want_dice > 0) {
             EXPECT_EQ(u.pos, (pt_t{3, 4}));
         }
@@ -336,6 +337,8 @@ TEST_F(UCondsTest, LevelDrainKillsOrCostsSpells)
         EXPECT_EQ(mask, 16);
         return std::vector<int32_t>{204, 205, 202, 201, 203};
     };
+    const std::string lost_fmt = t(u"s_lost_spl_f");
+    const std::string lost_prefix = lost_fmt.substr(0, lost_fmt.find("%s"));
     // Too many levels lost: dead, and no spells lost.
     unit_t giver, u;
     prep(giver, 9);
@@ -343,8 +346,8 @@ TEST_F(UCondsTest, LevelDrainKillsOrCostsSpells)
     u.conds.add(app(52, &giver, 4), false);
     EXPECT_EQ(u.hp, 0);
     EXPECT_TRUE(dmg.empty());
-    EXPECT_NE(log_text().find("dies"), std::string::npos);
-    EXPECT_EQ(log_text().find("forgets"), std::string::npos);
+    EXPECT_NE(log_text().find(t(u"s_dead_")), std::string::npos);
+    EXPECT_EQ(log_text().find(lost_prefix), std::string::npos);
     // Two levels: 10 damage, then two of the highest-level spells in a seeded order.
     auto lost_with_seed = [&](int seed) {
         rnd_seed(seed);
@@ -358,7 +361,7 @@ TEST_F(UCondsTest, LevelDrainKillsOrCostsSpells)
         return log_text();
     };
     const std::string first = lost_with_seed(7);
-    EXPECT_NE(first.find("forgets Spell20"), std::string::npos) << first;
+    EXPECT_NE(first.find(lost_prefix + "Spell20"), std::string::npos) << first;
     EXPECT_EQ(first.find("Spell203"), std::string::npos) << first;  // cut to the first two by id
     EXPECT_EQ(first.find("Spell205"), std::string::npos) << first;  // lower level kept
     EXPECT_EQ(lost_with_seed(7), first);
