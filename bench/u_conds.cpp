@@ -6,6 +6,7 @@
 #include "base/lang.h"
 #include "base/lua_sc.h"
 #include "bench_dir.h"
+#include "gui/log.h"
 #include "rules/cond.h"
 #include "units/unit.h"
 
@@ -57,21 +58,29 @@ BENCHMARK(BM_CondsHas);
 void BM_CondsHas2(benchmark::State& state) { run_has(state, true); }
 BENCHMARK(BM_CondsHas2);
 
-// Ten stores of a value-adding condition into a held one (no battle; the sound is looked up).
+// Ten stores of a value-adding condition into a held one (no battle); arg 1 finds the notice
+// sounds through the mixer's file look-up, arg 0 through a hook that knows none.
 void BM_CondsTenMergingStores(benchmark::State& state)
 {
     conds_loaded_t loaded;
+    const u_cond_hooks_t saved = u_cond_hooks();
+    if (state.range(0) == 0)
+        u_cond_hooks().play_snd = [](const Str&) { return false; };
     unit_t u;
     cond_app_t a;
     a.id = 34;  // ability damage: values add
     a.value = 1;
     a.dur = 99999;
     for (auto _ : state) {
+        state.PauseTiming();
+        log_reset();  // a log grown over millions of runs would time its own growth
         u.conds.conds.clear();
+        state.ResumeTiming();
         for (int i = 0; i < 10; ++i)
             benchmark::DoNotOptimize(u.conds.store(a));
     }
+    u_cond_hooks() = saved;
 }
-BENCHMARK(BM_CondsTenMergingStores)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CondsTenMergingStores)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
