@@ -119,6 +119,12 @@ int play_sound(const char16_t* name, int loops)
     return ch;
 }
 
+bool sound_exists(const char16_t* name)
+{
+    Str path;
+    return name != nullptr && find_sound(name, path);
+}
+
 void stop_sound(int channel)
 {
     if (cfg_main_flag(u"sound", true))

@@ -8,6 +8,8 @@
 // Play sound: plays "sfx/<name>" (ogg, mp3 or wav) with a loop count; the channel, or -1 when
 // sound is off, the file is missing or cannot be loaded, or no channel is free.
 int play_sound(const char16_t* name, int loops);
+// Sound exists: "sfx/<name>" has a sound file (mods first), whether or not sound is on.
+bool sound_exists(const char16_t* name);
 // Stop sound: halts a channel while sound is on.
 void stop_sound(int channel);
 // Music play theme: the theme becomes current and its next file starts.

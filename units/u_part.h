@@ -156,21 +156,7 @@ inline constexpr uint32_t lf_usable = 0x2;      // leave out actions the unit ca
 inline constexpr uint32_t lf_area = 0x4;        // only plain actions with an area
 inline constexpr uint32_t lf_sorted = 0x8;      // (in the mask) sort by the feat order
 
-// Unit conditions part: what currently affects the unit (filled by the condition rules). Until
-// then it holds nothing; clearing it still recalculates its unit.
-class u_conds_t : public u_part_t {
-public:
-    uint32_t flags = 0;  // combined condition flags of the held conditions
-
-    // Has condition: none is held yet.
-    bool has(int32_t) const { return false; }
-    // Can act: hit points at least 1 and flags without 0x8.
-    bool can_act() const;
-    // Is helpless: flags with 0x200.
-    bool is_helpless() const { return (flags & 0x200u) != 0; }
-    // Clear: ends every condition and recalculates the unit.
-    void clear();
-};
+// The conditions part u_conds_t lives in units/u_conds.h.
 
 // Action entry: a power or action id with its value; id 0 is empty, -4 an action group.
 struct act_ent_t {

@@ -9,6 +9,7 @@
 
 #include "base/geom.h"
 #include "base/str.h"
+#include "units/u_conds.h"
 #include "units/u_part.h"
 
 class mon_t;

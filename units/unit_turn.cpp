@@ -27,18 +27,6 @@ bool has_id(const std::vector<int32_t>& list, int32_t v)
 
 }  // namespace unit_turn
 
-bool u_conds_t::can_act() const
-{
-    return owner != nullptr && owner->hp >= 1 && (flags & 0x8u) == 0;
-}
-
-void u_conds_t::clear()
-{
-    flags = 0;
-    if (owner != nullptr)
-        owner->recalc();
-}
-
 int32_t unit_t::best_mod_x_lv() const
 {
     int32_t best = drv[23];

@@ -81,3 +81,16 @@ succeeded = "succeeded"
 -- Class lines of the unit sheet: the favoured-class mark and the multi-class penalty line.
 s_fav_cls = "favoured class"
 s_xcls_xp_pnt = "Multi-class experience penalty"
+
+-- Condition notices: resisted, immune, worn off, and the lines of conditions that start or end.
+resist = "resists"
+immed = "immune"
+removed = "wears off"
+s_wpn_dropped = "drops its weapons."
+s_wpn_picked = "picks up its weapons."
+s_dead_ = "dies."
+s_lost_spl_f = "Forgets the spells %s."
+s_ent_eth_plane = "Fades into the ethereal plane."
+s_ret_mat_plane = "Returns to the material plane."
+s_squeezed = "Squeezed out of an occupied place!"
+s_squeezed_dead = "Crushed by what stands in its place!"

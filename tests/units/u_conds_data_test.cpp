@@ -1,0 +1,63 @@
+// The bundled data carries every text the condition notices read, in English and French, and the
+// two fallback sounds of a stored condition.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "base/ini.h"
+#include "base/lua_test_util.h"
+#include "base/str_test_util.h"
+#include "support/test_env.h"
+
+namespace {
+
+class UCondsDataTest : public LuaTest {
+protected:
+    void TearDown() override
+    {
+        LuaTest::TearDown();
+        config_close();
+    }
+    // Opens the bundled scripts in a language from a copy of the bundled text folder.
+    void open_bundled(const char* lang)
+    {
+        sc.close();
+        lang_reset();
+        std::filesystem::copy(test_env::bundled_program_dir() / "text", prog.path() / "text",
+                              std::filesystem::copy_options::recursive);
+        prog.write("config.ini", std::string("[Main]\nlang=") + lang + "\n");
+        lua_open_all();
+    }
+    // A string global of the open scripts ("" when it is not a string).
+    std::string global(const char* name)
+    {
+        lua_getglobal(sc.L, name);
+        const char* v = lua_isstring(sc.L, -1) ? lua_tostring(sc.L, -1) : nullptr;
+        std::string out = v != nullptr ? v : "";
+        lua_pop(sc.L, 1);
+        return out;
+    }
+};
+
+TEST_F(UCondsDataTest, NoticeTextsAndSoundsAreBundled)
+{
+    // Read from the Lua globals, not through the text cache, which keeps what it read first.
+    const char* const keys[] = {"resist", "immed", "removed", "s_wpn_dropped", "s_wpn_picked", "s_dead_",
+                                "s_lost_spl_f", "s_ent_eth_plane", "s_ret_mat_plane", "s_squeezed",
+                                "s_squeezed_dead"};
+    for (const char* lang : {"en", "fr"}) {
+        SCOPED_TRACE(lang);
+        open_bundled(lang);
+        for (const char* k : keys)
+            EXPECT_FALSE(global(k).empty()) << k;
+        EXPECT_NE(global("s_lost_spl_f").find("%s"), std::string::npos);
+        EXPECT_EQ(global("immed"), std::string(lang) == "fr" ? "immunisé" : "immune");
+        config_close();
+        std::filesystem::remove_all(prog.path() / "text");
+    }
+    for (const char* snd : {"sfx/cond_good.wav", "sfx/cond_bad.wav"})
+        EXPECT_TRUE(std::filesystem::exists(test_env::bundled_program_dir() / snd)) << snd;
+}
+
+}  // namespace
