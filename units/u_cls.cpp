@@ -9,6 +9,7 @@
 #include "rules/cls.h"
 #include "rules/hr.h"
 #include "rules/race.h"
+#include "units/u_conds.h"
 #include "units/unit.h"
 
 namespace u_cls {
@@ -40,12 +41,6 @@ const cls_lv_t* top_pair(const std::vector<cls_lv_t>& pairs, bool above_zero, au
 bool not_adv(int32_t c) { return cls_by_id(c).adv == 0; }
 
 }  // namespace u_cls
-
-u_cls_hooks_t& u_cls_hooks()
-{
-    static u_cls_hooks_t h;
-    return h;
-}
 
 std::vector<cls_lv_t> u_cls_lvs(const unit_t& u)
 {
@@ -176,10 +171,9 @@ int32_t unit_t::caster_lv() const
     int64_t sum = 0;
     for (const cls_lv_t& p : u_cls_lvs(*this)) sum += cls_cl_share(p.cls, p.lv);
     if (sum <= 0) return 0;
-    const u_cls_hooks_t& h = u_cls_hooks();
     sum += drv[127];
-    if (h.has_cond && h.has_cond(*this, 1147)) sum += 1;
-    if (h.cond_value) sum -= h.cond_value(*this, 52);
+    if (conds.has(1147)) sum += 1;
+    sum -= conds.get(52).value;
     return clamp32(sum);
 }
 

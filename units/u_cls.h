@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "base/str.h"
@@ -18,15 +17,6 @@ struct cls_lv_t {
     friend bool operator==(const cls_lv_t&, const cls_lv_t&) = default;
 };
 
-// Unit class hooks: what caster level asks of the conditions part; empty ones answer 0 / false.
-struct u_cls_hooks_t {
-    // Has condition: the unit is under a condition.
-    std::function<bool(const unit_t& u, int32_t cond)> has_cond;
-    // Condition value: the value of the unit's held application of a condition (0 without it).
-    std::function<int32_t(const unit_t& u, int32_t cond)> cond_value;
-};
-// Unit class hooks: the one set, filled at start-up.
-u_cls_hooks_t& u_cls_hooks();
 
 // ---- The class/level view ----
 

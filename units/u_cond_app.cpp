@@ -202,7 +202,7 @@ void cond_app_t::complete_itm(const itm2_t& item)
 {
     namespace ca = u_cond_app;
     const u_cond_hooks_t& h = u_cond_hooks();
-    const int32_t l = h.itm_pwr_cl ? h.itm_pwr_cl(item) : std::max(item.enh, 1);
+    const int32_t l = h.itm_pwr_cl ? h.itm_pwr_cl(item) : item.pwr_cl();
     const int32_t m = std::max(l, 1);
     const cond_t& rec = cond_by_id(id);
     if (ca::dice_set(dur_dice)) {

@@ -94,9 +94,9 @@ void lv_loss(unit_t& u, const cond_app_t& app, const cond_app_t& stored)
         h.dmg_amount(app.src, u, dmg);
     else
         u.hp -= dmg;
-    if (u.hp <= 0 || !h.pwrs_list)
+    if (u.hp <= 0)
         return;
-    std::vector<int32_t> spls = h.pwrs_list(u, 16);
+    std::vector<int32_t> spls = h.pwrs_list ? h.pwrs_list(u, 16) : u.pwrs.list(16, 0);
     int32_t top = 0;
     for (int32_t p : spls)
         top = std::max(top, pwr_by_id(p).lv());
@@ -122,8 +122,12 @@ void eth_return(unit_t& u, const cond_app_t& a)
 {
     const u_cond_hooks_t& h = u_cond_hooks();
     log_add(get_text(u"s_ret_mat_plane").n);
-    if (a.dur > 0 && a.pwr == 397 && h.pwr_add_uses)
-        h.pwr_add_uses(u, 397, a.dur);
+    if (a.dur > 0 && a.pwr == 397) {
+        if (h.pwr_add_uses)
+            h.pwr_add_uses(u, 397, a.dur);
+        else
+            u.pwrs.add_uses(397, a.dur);
+    }
     if (!h.btl_cell_free || h.btl_cell_free(u))
         return;
     log_add(mk_c_red(get_text(u"s_squeezed").n.c_str()));

@@ -54,7 +54,7 @@ extern unit_t* u_cond1567_holder;
 struct u_cond_hooks_t {
     // Caster level of a unit for a power (empty: the unit's level).
     std::function<int32_t(const unit_t& u, int32_t pwr)> caster_lv_for;
-    // Item power caster level (empty: the item's enhancement, at least 1).
+    // Item power caster level (empty: the item's own, from its power and strength).
     std::function<int32_t(const itm2_t& item)> itm_pwr_cl;
     // Rage value of a unit (empty: v of the first of powers 1534, 96, 344 held, else of 343).
     std::function<int32_t(const unit_t& u)> rage_v;
@@ -101,9 +101,9 @@ struct u_cond_hooks_t {
     // Drop weapons: the count dropped (empty: 0). Pick up weapons: the count picked up (empty: 0).
     std::function<int32_t(unit_t& u)> drop_wpns;
     std::function<int32_t(unit_t& u)> pick_up_wpns;
-    // Powers list: the unit's powers of a kind mask (empty: none).
+    // Powers list: the unit's powers of a kind mask (empty: the powers part's list).
     std::function<std::vector<int32_t>(const unit_t& u, int32_t mask)> pwrs_list;
-    // Add uses: uses given back to a power (empty: nothing).
+    // Add uses: uses given back to a power (empty: the powers part's).
     std::function<void(unit_t& u, int32_t pwr, int32_t n)> pwr_add_uses;
     // Shape powers: granted from a power and monster id, dropped (empty: nothing).
     std::function<void(unit_t& u, int32_t pwr, int32_t mon)> add_form_pwrs;

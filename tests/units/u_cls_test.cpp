@@ -19,6 +19,7 @@
 #include "rules/cls.h"
 #include "rules/hr.h"
 #include "rules/pwr.h"
+#include "units/u_conds.h"
 #include "rules/race.h"
 #include "sheets/cls_fmt.h"
 #include "units/u_facts.h"
@@ -102,7 +103,6 @@ protected:
     void SetUp() override
     {
         LuaTest::SetUp();
-        saved_hooks_ = u_cls_hooks();
         saved_hr_ = hr_no_xcls_xp_pnt;
         saved_pm_ = {pm_wsp, pm_col, pm_par_b, pm_par_e};
         clss_reset();
@@ -113,13 +113,9 @@ protected:
         load_u_tps();
         load_clss();
         load_races();
-        u_cls_hooks_t& h = u_cls_hooks();
-        h.has_cond = [this](const unit_t&, int32_t c) { return conds.count(c) != 0; };
-        h.cond_value = [this](const unit_t&, int32_t c) { return conds.count(c) ? conds.at(c) : 0; };
     }
     void TearDown() override
     {
-        u_cls_hooks() = saved_hooks_;
         hr_no_xcls_xp_pnt = saved_hr_;
         pm_wsp = saved_pm_[0];
         pm_col = saved_pm_[1];
@@ -150,10 +146,7 @@ protected:
         }
     }
 
-    std::map<int32_t, int32_t> conds;  // conditions held by every unit, with their values
-
 private:
-    u_cls_hooks_t saved_hooks_;
     int32_t saved_hr_ = 0;
     std::vector<Str> saved_pm_;
 };
@@ -264,8 +257,13 @@ TEST_F(UClsTest, QueriesOverTheClassLevelView)
         {"bit set", {}, [](unit_t&) { return std::vector<int32_t>{bit_set(0x80000000u, 31), bit_set(4, 2), bit_set(4, 1), bit_set(~0u, 32), bit_set(~0u, -1)}; }, {1, 1, 0, 0, 0}},
     };
     for (const row_t& r : rows) {
-        conds = r.conds;
         std::unique_ptr<unit_t> u = make_unit(r.u);
+        // Held conditions go straight into the unit's conditions part, without start effects.
+        for (const auto& [id, v] : r.conds) {
+            cond_app_t& a = u->conds.conds[id];
+            a.id = id;
+            a.value = v;
+        }
         EXPECT_EQ(r.q(*u), r.want) << r.what;
     }
 }
