@@ -10,6 +10,7 @@
 #include "base/rnd.h"
 #include "base/text_rec.h"
 #include "gui/log.h"
+#include "items/ipot.h"
 #include "items/itm2.h"
 #include "rules/pwr.h"
 #include "units/u_conds.h"
@@ -189,11 +190,11 @@ void cond_app_t::complete(const unit_t* u, int32_t pwr_id)
         else if (rec.flags & cf_periodic)
             value = (cond_hooks().btl_round ? cond_hooks().btl_round() : 0) + 1;
         else if (id == 1131)
-            value = std::min(l / 6 + 2, 5);
+            value = cl_step6(l);
         else if (id == 1130)
-            value = std::clamp(l / 3, 1, 3);
+            value = cl_step3(l);
         else if (id == 1494)
-            value = ca::mul_sat(10, std::max(l + 1, 4) / 4);
+            value = ca::mul_sat(10, cl_step4(l));
     }
     ca::pool_by_lv(*this, l);
 }
