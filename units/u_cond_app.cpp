@@ -13,6 +13,7 @@
 #include "items/ipot.h"
 #include "items/itm2.h"
 #include "rules/pwr.h"
+#include "units/u_cls.h"
 #include "units/u_conds.h"
 #include "units/u_stat_q.h"
 #include "units/unit.h"
@@ -60,15 +61,12 @@ int32_t lv_dur(int32_t code, int32_t m)
     }
 }
 
-// Rage value: v of the first of powers 1534, 96, 344 the unit has, else v of power 343.
+// Rage value: the class-feature value of the rage powers.
 int32_t rage_v(const unit_t& u)
 {
     if (const auto& h = u_cond_hooks().rage_v)
         return h(u);
-    for (int32_t p : {1534, 96, 344})
-        if (u.pwrs.has(p))
-            return pwr_by_id(p).v;
-    return pwr_by_id(343).v;
+    return u_tier_val(u);
 }
 
 // Value dice at level l; condition 15 adds l x (l / 5) / 10 to the bonus above level 20.

@@ -56,7 +56,7 @@ struct u_cond_hooks_t {
     std::function<int32_t(const unit_t& u, int32_t pwr)> caster_lv_for;
     // Item power caster level (empty: the item's own, from its power and strength).
     std::function<int32_t(const itm2_t& item)> itm_pwr_cl;
-    // Rage value of a unit (empty: v of the first of powers 1534, 96, 344 held, else of 343).
+    // Rage value of a unit (empty: the class-feature value of the rage powers).
     std::function<int32_t(const unit_t& u)> rage_v;
     // Damage dice adjust: dice of a power's damage adjusted for the unit (empty: unchanged).
     std::function<dice_plus_t(const unit_t& u, const dice_plus_t& d, int32_t pwr)> dmg_dice_adjust;
