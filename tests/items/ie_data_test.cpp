@@ -1,51 +1,25 @@
 // The bundled item-effect texts, rarity levels and categories load through the item start-up step.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
-#include "base/ini.h"
 #include "base/lua_test_util.h"
 #include "base/text_rec.h"
 #include "base/utf.h"
 #include "items/ie.h"
 #include "itm_fixture.h"
-#include "support/test_env.h"
 
 namespace ie_data_test {
 
-// Runs the bundled start-up script and the item step with the effect keys bound; all dropped after.
-class IeDataTest : public LuaTest {
+// The bundled start-up script and the item step with the effect keys bound; all dropped after.
+class IeDataTest : public BundledItmTest {
 protected:
-    void SetUp() override
+    void bind_hooks() override
     {
-        LuaTest::SetUp();
-        hooks_ = itm_hooks();
-        itm_hooks() = itm_hooks_t();
+        ie_tables_reset();
         itm_hooks().load_ie_keys = load_ie_keys;
-        sc.close();
-        std::filesystem::copy(test_env::bundled_program_dir() / "text", prog.path() / "text",
-                              std::filesystem::copy_options::recursive);
-        prog.write("config.ini", "[Main]\nlang=en\n");
-        ie_tables_reset();
-        debug_capture_t cap;
-        lua_open_all();
-        load_itms();
-        dev = cap.all();
     }
-    void TearDown() override
-    {
-        itm_db_clear();
-        itm_hooks() = hooks_;
-        LuaTest::TearDown();
-        config_close();
-        ie_tables_reset();
-    }
-
-    std::string dev;  // developer output of the loading
-
-private:
-    itm_hooks_t hooks_;  // hooks in place before
+    void drop_tables() override { ie_tables_reset(); }
 };
 
 // Count of a narrow pattern in a text.
