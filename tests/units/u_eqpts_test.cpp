@@ -15,7 +15,7 @@
 #include "units/unit.h"
 #include "units/unit_hooks.h"
 
-namespace {
+namespace u_eqpts_test {
 
 // Built-in templates the tests use.
 constexpr int32_t bite = 1, claws = 2, swd_s = 28, swd_m = 33, swd_b = 34, javelin = 56, bow = 61, xbow_t = 62,
@@ -528,4 +528,4 @@ TEST_F(EqptsRefillTest, AutoLoadRefillsFromTheBagAndWarnsTheShort)
     EXPECT_EQ(got, want);
 }
 
-}  // namespace
+}  // namespace u_eqpts_test
