@@ -54,6 +54,12 @@ int32_t eqp_move_n(itm2_t& src, itm2_t& dst, int32_t place, int32_t n)
     return want;
 }
 
+Str eqp_disp_name(const itm2_t& item)
+{
+    if (const auto& fn = eqp_hooks().disp_name) return fn(item);
+    return item.tmpl().n;
+}
+
 itm2_t& eqpts_t::itm_at(int32_t i)
 {
     if (i >= 0 && i < n_eqps) return eqps[static_cast<size_t>(i)];
@@ -116,6 +122,38 @@ std::vector<int32_t> eqpts_t::thr_slots() const
     for (int32_t s = 2; s <= 5; ++s)
         if (eqps[static_cast<size_t>(s)].id != 0 && eqps[static_cast<size_t>(s)].is_thrown_wpn()) out.push_back(s);
     return out;
+}
+
+Str eqpts_t::slot_names(const std::vector<int32_t>& slots) const
+{
+    Str out;
+    for (int32_t s : slots) {
+        out += eqp_disp_name(slot_itm(s));
+        out += u"/";
+    }
+    if (!out.empty()) out.erase(out.len() - 1, 1);
+    return out;
+}
+
+Str eqpts_t::wpn_set_names(int32_t a) const
+{
+    const int32_t cur = cur_set();
+    if (a == -2) a = cur;
+    else if (a == -3) a = cur == 0 ? 1 : 0;
+    // Where the set's two items are now: the hands hold the current set, its places set 0's.
+    const int32_t from = a == cur ? 0 : a == 0 ? cur : a;
+    Str out;
+    for (int32_t h = 0; h < 2; ++h) {
+        const itm2_t& it = from == 0 ? eqps[static_cast<size_t>(h)] : itm_at(n_eqps + 2 * (from - 1) + h);
+        if (from < 0 || from > 3 || it.id == 0) continue;
+        if (!out.empty()) out += u"/";
+        out += eqp_disp_name(it);
+    }
+    if (!out.empty()) return out;
+    itm2_t unarmed;
+    if (owner && eqp_hooks().nwpn_find) unarmed = eqp_hooks().nwpn_find(*owner, 5);
+    if (unarmed.id == 0) unarmed.set(26, 1);
+    return eqp_disp_name(unarmed);
 }
 
 bool itm_is_two_hand_wpn(const itm2_t& item) { return u_eqpts::is_wpn(item) && item.tmpl().wpn.hands == 2; }

@@ -38,6 +38,10 @@ public:
     bool quiver_has(uint32_t f, uint32_t g) const;
     // Thrown slots: the slots among 2..5 holding thrown weapons.
     std::vector<int32_t> thr_slots() const;
+    // Slot names: the display names of the attack slots' items joined by "/".
+    Str slot_names(const std::vector<int32_t>& slots) const;
+    // Weapon set names: the names of a set's items where they are now, else the unarmed weapon's.
+    Str wpn_set_names(int32_t a) const;
 
     // Set weapon set: -2 the current one, -3 toggles 0/1; false (nothing changed) outside -3..3.
     bool set_wpn_set(int32_t a);
@@ -170,11 +174,15 @@ struct eqp_hooks_t {
     std::function<std::vector<unit_t*>()> pty_members;
     // Attack slot item: the item of an attack slot outside 0..25 (empty: the empty item).
     std::function<const itm2_t&(const unit_t& u, int32_t slot)> atk_slot_itm;
+    // Natural weapon find: the unit's natural weapon item of a filter (empty: none).
+    std::function<itm2_t(const unit_t& u, int32_t filter)> nwpn_find;
     // Notice: floated and logged in a colour (empty: the animation notice with its log line).
     std::function<void(const Str& text, uint32_t colour)> notice;
 };
 
 // Equipment hooks: the one set.
 eqp_hooks_t& eqp_hooks();
+// Equipment display name: through the hook, else the template's name.
+Str eqp_disp_name(const itm2_t& item);
 // Item move n: through the hook, else the plain stack move.
 int32_t eqp_move_n(itm2_t& src, itm2_t& dst, int32_t place, int32_t n);

@@ -21,12 +21,6 @@ bool is_ammo(const itm2_t& it) { return it.id != 0 && it.tmpl().t == 3; }
 bool is_plain(const itm2_t& it) { return it.enh == 0 && it.flags == 0 && it.mat == 0; }
 // Half the slot stack limit of an ammunition template.
 int32_t half_stack(int32_t id) { return base_item_template(id).slot_stack_max() / 2; }
-// Display name of an item: through the hook, else the template's name.
-Str name_of(const itm2_t& it)
-{
-    if (const auto& fn = eqp_hooks().disp_name) return fn(it);
-    return it.tmpl().n;
-}
 // Notice to a member: face, a blank, the key's text.
 void member_notice(const unit_t& u, const char16_t* key, uint32_t colour);
 // Notice: floated and logged with the icons resized.
@@ -171,7 +165,7 @@ Str u_ammo_text(const unit_t& u, int32_t id)
     const int32_t in_use = u_ammo_slot_of(u, u.eqpts.rng_ammo_id());
     for (const itm2_t& st : stacks) {
         if (u.eqpts.same_ammo_slot(st) == in_use) out += u"<ico=ico/dot_s>";
-        out.append_fmt(u"<x=16>%s x%d", u_eqpts_ammo::name_of(st), std::max(st.count(), 1));
+        out.append_fmt(u"<x=16>%s x%d", eqp_disp_name(st), std::max(st.count(), 1));
         out += u"\n";
     }
     out.erase(out.len() - 1, 1);

@@ -155,6 +155,47 @@ TEST_F(EqptsTest, WeaponSetsSwapTheHandPlaces)
     }
 }
 
+TEST_F(EqptsTest, WeaponSetNamesReadTheSetsWhereTheyAreNow)
+{
+    eqp_hooks().disp_name = [](const itm2_t& it) {
+        Str t;
+        t.set_int(it.id);
+        return t;
+    };
+    const struct {
+        int32_t cur;
+        row8 places;
+        int32_t arg;
+        const char16_t* want;
+    } cases[] = {
+        {0, {swd_m, shd, bow, 0, 0, 0, 0, 0}, 0, u"33/75"},
+        {0, {swd_m, shd, bow, 0, 0, 0, 0, 0}, 1, u"61"},
+        {0, {swd_m, shd, bow, 0, 0, 0, 0, 0}, 2, u"26"},   // empty: the unarmed strike
+        {1, {bow, 0, swd_m, shd, swd_s, 0, 0, 0}, 0, u"33/75"},
+        {1, {bow, 0, swd_m, shd, swd_s, 0, 0, 0}, 1, u"61"},
+        {1, {bow, 0, swd_m, shd, swd_s, 0, 0, 0}, 2, u"28"},
+        {1, {bow, 0, swd_m, shd, swd_s, 0, 0, 0}, -2, u"61"},
+        {1, {bow, 0, swd_m, shd, swd_s, 0, 0, 0}, -3, u"33/75"},
+        {0, {0, shd, bow, 0, 0, 0, 0, 0}, -3, u"61"},
+        {0, {0, shd, bow, 0, 0, 0, 0, 0}, 0, u"75"},
+        {0, {swd_m, 0, 0, 0, 0, 0, 0, 0}, 9, u"26"},
+    };
+    for (const auto& c : cases) {
+        set_hand_row(c.places);
+        u.eqpts.cur_wpn_set = c.cur;
+        EXPECT_EQ(u.eqpts.wpn_set_names(c.arg), Str(c.want)) << "current " << c.cur << " set " << c.arg;
+    }
+    // A natural weapon stands in for the unarmed strike.
+    eqp_hooks().nwpn_find = [](const unit_t&, int32_t filter) { return filter == 5 ? itm2_t(claws, 1) : itm2_t(); };
+    set_hand_row({0, 0, 0, 0, 0, 0, 0, 0});
+    u.eqpts.cur_wpn_set = 0;
+    EXPECT_EQ(u.eqpts.wpn_set_names(0), Str(u"2"));
+    put(0, bow);
+    put(3, arrows);
+    EXPECT_EQ(u.eqpts.slot_names({0, 3, 2}), Str(u"61/166/0"));
+    EXPECT_EQ(u.eqpts.slot_names({}), Str(u""));
+}
+
 TEST_F(EqptsTest, EquipAtFollowsTheTwoHandRulesAgainstTheBag)
 {
     const struct {
