@@ -26,8 +26,7 @@ public:
     unit_t* owner = nullptr;  // the unit this part belongs to
 };
 
-// Equipment part: slots, backup weapons and the current weapon set (filled by the equipment rules).
-class eqpts_t : public u_part_t {};
+// The equipment part eqpts_t lives in units/u_eqpts.h.
 
 // Power entry: what one unit holds of one known power.
 struct pwr_ent_t {

@@ -10,6 +10,7 @@
 #include "base/geom.h"
 #include "base/str.h"
 #include "units/u_conds.h"
+#include "units/u_eqpts.h"
 #include "units/u_part.h"
 
 class mon_t;

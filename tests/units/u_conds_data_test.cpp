@@ -1,5 +1,5 @@
-// The bundled data carries every text the condition notices read, in English and French, and the
-// two fallback sounds of a stored condition.
+// The bundled data carries every text the condition and ammunition notices read, in English and
+// French, and the two fallback sounds of a stored condition.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -58,6 +58,19 @@ TEST_F(UCondsDataTest, NoticeTextsAndSoundsAreBundled)
     }
     for (const char* snd : {"sfx/cond_good.wav", "sfx/cond_bad.wav"})
         EXPECT_TRUE(std::filesystem::exists(test_env::bundled_program_dir() / snd)) << snd;
+}
+
+TEST_F(UCondsDataTest, AmmunitionNoticeTextsAreBundled)
+{
+    for (const char* lang : {"en", "fr"}) {
+        SCOPED_TRACE(lang);
+        open_bundled(lang);
+        for (const char* k : {"s_auto_amm", "s_amm_few", "s_amm_few_pty", "s_amm_out"})
+            EXPECT_FALSE(global(k).empty()) << k;
+        EXPECT_NE(global("s_amm_out"), global("s_amm_few"));
+        config_close();
+        std::filesystem::remove_all(prog.path() / "text");
+    }
 }
 
 }  // namespace

@@ -94,3 +94,9 @@ s_ent_eth_plane = "Fades into the ethereal plane."
 s_ret_mat_plane = "Returns to the material plane."
 s_squeezed = "Squeezed out of an occupied place!"
 s_squeezed_dead = "Crushed by what stands in its place!"
+
+-- Ammunition notices after a battle: refilled from the bag, running short, the party short, out.
+s_auto_amm = "Ammunition refilled from the party bag."
+s_amm_few = "Ammunition is running low."
+s_amm_few_pty = "The party bag holds too little ammunition to refill every quiver."
+s_amm_out = "Out of ammunition!"

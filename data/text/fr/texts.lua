@@ -52,3 +52,9 @@ s_ent_eth_plane = "Passe dans le plan éthéré."
 s_ret_mat_plane = "Revient dans le plan matériel."
 s_squeezed = "Chassé d'une place occupée !"
 s_squeezed_dead = "Écrasé par ce qui occupe sa place !"
+
+-- Munitions après un combat : rechargées depuis le sac, bientôt épuisées, le groupe à court, épuisées.
+s_auto_amm = "Munitions rechargées depuis le sac du groupe."
+s_amm_few = "Les munitions s'épuisent."
+s_amm_few_pty = "Le sac du groupe n'a pas assez de munitions pour remplir chaque carquois."
+s_amm_out = "Plus de munitions !"
