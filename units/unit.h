@@ -218,6 +218,12 @@ public:
     std::vector<int32_t> cls_lists() const;
     // Weapon proficiency with a template; strict lets effects 103/104 cover templates 60 and 61.
     bool wpn_prof(int32_t tmpl, bool strict) const;
+    // Proficiency with an item: two-handed grips, armour by its check penalty and group, else weapons.
+    bool is_prof(const itm2_t& item) const;
+    // Attack action: 3 (ranged) with a ranged weapon in the main hand, else 2 (melee).
+    int32_t atk_act() const;
+    // Is back row: an arcane class, or no melee weapon in the main hand.
+    bool is_back_row() const;
     // Remove powers: the powers part's remove for each id in order.
     void remove_pwrs(const std::vector<int32_t>& ids);
 

@@ -6,8 +6,10 @@
 
 #include "base/text_rec.h"
 #include "items/itm.h"
+#include "items/itm2.h"
 #include "rules/cls.h"
 #include "rules/cond.h"
+#include "units/u_cls.h"
 #include "units/unit.h"
 #include "units/unit_hooks.h"
 
@@ -19,6 +21,13 @@ constexpr int32_t cond_move_only = 25;  // a move action only
 constexpr int32_t cond_no_act = 57;     // cannot act at all
 constexpr int32_t pwr_slowed = 307;     // one move or standard action
 constexpr uint32_t cflag_one_act = 0x10;  // condition flag: one move or standard action
+
+// Two-handable: a weapon of two hands, or anything of one hand that is not light.
+bool two_handable(const itm2_t& item)
+{
+    const itm_t& t = item.tmpl();
+    return (t.t == 1 && t.wpn.hands == 2) || (t.wpn.hands == 1 && (t.wpn.wflags & wf_light) == 0);
+}
 
 bool has_id(const std::vector<int32_t>& list, int32_t v)
 {
@@ -141,6 +150,44 @@ bool unit_t::wpn_prof(int32_t tmpl, bool strict) const
     if (need.empty())
         return true;
     return std::any_of(need.begin(), need.end(), [this](int32_t p) { return pwrs.has(p); });
+}
+
+bool unit_t::is_prof(const itm2_t& item) const
+{
+    const itm_t& t = item.tmpl();
+    const itm2_t& main = eqpts.eqps[0];
+    if ((item.id == 236 || item.id == 238) && &item == &main && unit_turn::two_handable(main) && eqpts.eqps[1].id == 0) {
+        const int32_t grip = item.id == 236 ? 20 : 21;
+        if (pwrs.has(2052) || pwrs.has(grip))
+            return true;
+    }
+    if (t.t == 4 || t.t == 2) {
+        if (item.amr_info().acp >= 0)
+            return true;
+        if (t.t == 4)
+            return pwrs.has(t.sub == 1 ? 47 : t.sub == 2 ? 48 : 49);
+    }
+    return wpn_prof(item.id, true);
+}
+
+int32_t unit_t::atk_act() const
+{
+    const itm2_t& main = eqpts.eqps[0];
+    if (form != nullptr || class_level(*this, 6) > 0 || main.id == 0)
+        return 2;
+    const itm_t& t = main.tmpl();
+    return t.t == 1 && (t.wpn.wflags & wf_rng) != 0 ? 3 : 2;
+}
+
+bool unit_t::is_back_row() const
+{
+    if (has_arcane_cls())
+        return true;
+    const itm2_t& main = eqpts.eqps[0];
+    if (main.id == 0)
+        return true;
+    const itm_t& t = main.tmpl();
+    return !(t.t == 1 && (t.wpn.wflags & wf_rng) == 0);
 }
 
 void unit_t::remove_pwrs(const std::vector<int32_t>& ids)

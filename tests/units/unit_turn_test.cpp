@@ -5,6 +5,10 @@
 #include <vector>
 
 #include "base/lua_test_util.h"
+#include "items/itm.h"
+#include "items/itm2.h"
+#include "items/itm_db.h"
+#include "rules/mon.h"
 #include "rules/cls.h"
 #include "units/unit.h"
 #include "units/unit_hooks.h"
@@ -270,6 +274,128 @@ TEST_F(UnitTurnTest, WeaponProficiencyByPowersAndEffects)
         unit_t u;
         u.itm_effs = c.effs;
         EXPECT_EQ(u.wpn_prof(c.tmpl, c.strict), c.want) << "tmpl " << c.tmpl << " strict " << c.strict;
+    }
+}
+
+// Templates placed in the item database: a long sword, a bow, two armours and a shield.
+class UnitProfTest : public UnitTurnTest {
+protected:
+    void SetUp() override
+    {
+        UnitTurnTest::SetUp();
+        itm_db_clear();
+        auto put = [](int32_t id, int32_t t, int32_t sub, int32_t hands, uint32_t wflags, int32_t acp) {
+            itm_t& tp = itm_db().by_id[id];
+            tp.t = t;
+            tp.sub = sub;
+            tp.wpn.hands = hands;
+            tp.wpn.wflags = wflags;
+            tp.amr.acp = acp;
+        };
+        put(sword, 1, 0, 1, 0, 0);
+        put(bow, 1, 0, 2, wf_rng, 0);
+        put(light, 1, 0, 1, wf_light, 0);
+        put(heavy, 4, 2, 0, 0, -3);
+        put(robe, 4, 1, 0, 0, 0);
+        put(shield, 2, 1, 0, 0, -1);
+    }
+    void TearDown() override
+    {
+        itm_db_clear();
+        itm_base_reset();
+        UnitTurnTest::TearDown();
+    }
+    static constexpr int32_t sword = 300, bow = 301, light = 302, heavy = 303, robe = 304, shield = 305;
+};
+
+TEST_F(UnitProfTest, AttackActionAndBackRowByTheMainHand)
+{
+    const struct {
+        int32_t main, cls;
+        std::vector<int32_t> clss;
+        bool form;
+        int32_t want_act;
+        bool want_back;
+    } cases[] = {
+        {0, 0, {}, false, 2, true},
+        {sword, 0, {}, false, 2, false},
+        {bow, 0, {}, false, 3, true},
+        {heavy, 0, {}, false, 2, true},
+        // A shape, or levels of class 6, always strike in melee.
+        {bow, 0, {}, true, 2, true},
+        {bow, 0, {6, 2, 5, 1}, false, 2, true},
+        {bow, 6, {}, false, 2, true},
+    };
+    mon_t shape;
+    for (const auto& c : cases) {
+        unit_t u;
+        u.cls = c.cls;
+        u.lv = 3;
+        u.clss = c.clss;
+        if (c.main != 0)
+            u.eqpts.eqps[0].set(c.main, 1);
+        if (c.form)
+            u.form = &shape;
+        EXPECT_EQ(u.atk_act(), c.want_act) << "case " << &c - cases;
+        EXPECT_EQ(u.is_back_row(), c.want_back) << "case " << &c - cases;
+    }
+}
+
+TEST_F(UnitProfTest, ProficiencyByArmourGroupAndWeapons)
+{
+    unit_hooks().itm_prof_pwrs = [](const unit_t&, int32_t tmpl, bool) {
+        return tmpl == shield ? std::vector<int32_t>{43} : std::vector<int32_t>{};
+    };
+    const struct {
+        int32_t tmpl;
+        std::vector<int32_t> pwrs;
+        bool want;
+    } cases[] = {
+        // Armour without a check penalty needs nothing; with one, the power of its group.
+        {robe, {}, true}, {heavy, {}, false}, {heavy, {47}, false}, {heavy, {48}, true},
+        // A shield with a penalty goes on to the weapon rule.
+        {shield, {}, false}, {shield, {43}, true}, {sword, {}, true},
+    };
+    for (const auto& c : cases) {
+        unit_t u;
+        u.reset();
+        for (int32_t p : c.pwrs)
+            u.pwrs.add(p, false);
+        itm2_t it;
+        it.set(c.tmpl, 1);
+        EXPECT_EQ(u.is_prof(it), c.want) << "tmpl " << c.tmpl << " case " << &c - cases;
+    }
+}
+
+TEST_F(UnitProfTest, TwoHandedGripOfTheMainHandWeapon)
+{
+    // 236 and 238 are built-in one-handed weapons that are not light.
+    unit_hooks().itm_prof_pwrs = [](const unit_t&, int32_t, bool) { return std::vector<int32_t>{29}; };
+    const struct {
+        int32_t tmpl;
+        bool in_hand, off_hand;
+        std::vector<int32_t> pwrs;
+        bool want;
+    } cases[] = {
+        {236, true, false, {20}, true}, {236, true, false, {21}, false}, {238, true, false, {21}, true},
+        {236, true, false, {2052}, true},
+        // Only for the main hand's own item, with the off hand free.
+        {236, false, false, {20}, false}, {236, true, true, {20}, false},
+        // Without a grip power the weapon rule still decides.
+        {236, true, false, {29}, true},
+    };
+    for (const auto& c : cases) {
+        unit_t u;
+        u.reset();
+        for (int32_t p : c.pwrs)
+            u.pwrs.add(p, false);
+        u.eqpts.eqps[0].set(c.tmpl, 1);
+        if (c.off_hand)
+            u.eqpts.eqps[1].set(shield, 1);
+        itm2_t loose;
+        loose.set(c.tmpl, 1);
+        const itm2_t& it = c.in_hand ? u.eqpts.eqps[0] : loose;
+        EXPECT_EQ(u.is_prof(it), c.want) << "case " << &c - cases;
     }
 }
 
