@@ -2,6 +2,7 @@
 // slots, entry flags, list flags and extra count of the list; natural weapon filters and slots.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -183,6 +184,19 @@ TEST_F(AtksTest, FormAndForcedSlotRuleRangedLists)
     const atk_list_t l = u.eqpts.atks(2, 0);
     EXPECT_EQ(l.slots, std::vector<int32_t>{4});
     EXPECT_EQ(l.atks.at(0).itm, 26);
+}
+
+TEST_F(AtksTest, FreeHandsByWhatTheHandsHold)
+{
+    // (main, off, free hands): a two-handed or double weapon takes both hands.
+    const std::vector<std::array<int32_t, 3>> rows = {
+        {0, 0, 2}, {swd_m, 0, 1}, {0, swd_s, 1}, {swd_m, swd_s, 0}, {staff, 0, 0}, {bow, 0, 0}, {dagger, 0, 1}};
+    for (const auto& [main, off, want] : rows) {
+        unit_t u;
+        if (main) u.eqpts.eqps[0].set(main, 1);
+        if (off) u.eqpts.eqps[1].set(off, 1);
+        EXPECT_EQ(u.eqpts.free_hands(), want) << main << "/" << off;
+    }
 }
 
 TEST_F(AtksTest, NaturalWeaponFiltersAndSlots)
