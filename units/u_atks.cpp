@@ -9,6 +9,7 @@
 #include "rules/hr.h"
 #include "rules/mon.h"
 #include "rules/race.h"
+#include "units/u_cls.h"
 #include "units/u_eqpts.h"
 #include "units/unit.h"
 
@@ -364,3 +365,34 @@ bool eqpts_t::has_atk(int32_t kind, int32_t flags) const
 }
 
 bool eqpts_t::two_wpn() const { return (atks(1, 0).flags & alf_two) != 0; }
+
+int32_t u_unarm_atk_pnl(const unit_t& u)
+{
+    const int32_t lv = class_level(u, 6);
+    return lv > 8 ? 0 : (lv > 4 ? -1 : -2);
+}
+
+int32_t u_unarm_mul(const unit_t& u, int32_t a)
+{
+    const int32_t b = class_level(u, 6) > 10 ? 3 : 2;
+    return a < 2 ? b : a + b - 1;
+}
+
+bool is_nwpn_itm(int32_t id)
+{
+    if (id == u_atks::unarmed_id) return true;
+    const itm_t& tp = item_template(id);
+    return tp.t == 1 && tp.wpn.prof == 4;
+}
+
+int32_t u_unarm_n(const unit_t& u, int32_t id)
+{
+    if (!is_nwpn_itm(id)) return 0;
+    if (!u.pwrs.has(382) || !hr_unarm_x) return 1;
+    const int32_t lv = class_level(u, 6);
+    if (lv > 17) return 4;
+    if (lv >= 14) return 3;
+    return lv < 6 ? 1 : 2;
+}
+
+bool u_fights_natural(const unit_t& u) { return u.pwrs.has(109) || u.conds.has(1475) || u_has_nwpns(u); }

@@ -81,3 +81,14 @@ nwpn_t u_nwpn_by_itm(const unit_t& u, int32_t id);
 const itm2_t& u_atk_slot_itm(const unit_t& u, int32_t slot);
 // Attack binding: fills the equipment hooks that answer attack slots and natural weapons.
 void u_atks_bind();
+
+// Unit unarmed attack penalty: by the level in class 6 (above 8: 0, above 4: -1, else -2).
+int32_t u_unarm_atk_pnl(const unit_t& u);
+// Unit unarmed multiplier: b (3 above class-6 level 10, else 2) when a is below 2, else a + b - 1.
+int32_t u_unarm_mul(const unit_t& u, int32_t a);
+// Unit unarmed attack count of a template: 0 for other than unarmed or natural weapons.
+int32_t u_unarm_n(const unit_t& u, int32_t id);
+// Is natural weapon item: the unarmed strike or a weapon of the natural category.
+bool is_nwpn_itm(int32_t id);
+// Unit fights natural: power 109, condition 1475 or natural weapons.
+bool u_fights_natural(const unit_t& u);

@@ -215,10 +215,47 @@ TEST_F(AtksTest, NaturalWeaponFiltersAndSlots)
         {26, 2}, {27, 1}, {28, 0}, {33, 0}, {34, 0}, {-7, 2}, {-6, 1}, {-5, 26}, {-4, 26}, {-3, 0}};
     for (const auto& [slot, want] : slot_items) EXPECT_EQ(u_atk_slot_itm(u, slot).id, want) << slot;
 
+    EXPECT_TRUE(u_fights_natural(u));
+    unit_t plain;
+    build(plain, bare(r_plain, {}));
+    EXPECT_FALSE(u_fights_natural(plain));
+    plain.pwrs.add(109, false);
+    EXPECT_TRUE(u_fights_natural(plain));
+
     u.flags |= 0x2;
     EXPECT_TRUE(u_nwpns(u).empty());
     EXPECT_TRUE(u_has_nwpns(u));
     EXPECT_EQ(u_nwpn_find(u, 2 | 4).itm, 0);
+}
+
+TEST_F(AtksTest, UnarmedValuesByClassSixLevel)
+{
+    const int32_t saved_x = hr_unarm_x;
+    // (class-6 level, 382 known, rule on, penalty, multiplier at 1, multiplier at 3, unarmed count)
+    const std::vector<std::array<int32_t, 7>> rows = {
+        {4, 1, 1, -2, 2, 4, 1},  {5, 1, 1, -1, 2, 4, 1},  {6, 1, 1, -1, 2, 4, 2},  {9, 1, 1, 0, 2, 4, 2},
+        {11, 1, 1, 0, 3, 5, 2},  {13, 1, 1, 0, 3, 5, 2},  {14, 1, 1, 0, 3, 5, 3},  {14, 1, 0, 0, 3, 5, 1},
+        {14, 0, 1, 0, 3, 5, 1},  {17, 1, 1, 0, 3, 5, 3},  {18, 1, 1, 0, 3, 5, 4},
+    };
+    for (const auto& [lv, p382, rule, pnl, mul1, mul3, n] : rows) {
+        SCOPED_TRACE(std::to_string(lv) + " " + std::to_string(p382) + " " + std::to_string(rule));
+        unit_t u;
+        u.cls = 6;
+        u.lv = lv;
+        if (p382) u.pwrs.add(382, false);
+        hr_unarm_x = rule;
+        EXPECT_EQ(u_unarm_atk_pnl(u), pnl);
+        EXPECT_EQ(u_unarm_mul(u, 1), mul1);
+        EXPECT_EQ(u_unarm_mul(u, 3), mul3);
+        EXPECT_EQ(u_unarm_n(u, 26), n);
+        EXPECT_EQ(u_unarm_n(u, 2), n);
+        EXPECT_EQ(u_unarm_n(u, swd_m), 0);
+    }
+    hr_unarm_x = saved_x;
+    EXPECT_TRUE(is_nwpn_itm(26));
+    EXPECT_TRUE(is_nwpn_itm(1));
+    EXPECT_FALSE(is_nwpn_itm(swd_m));
+    EXPECT_FALSE(is_nwpn_itm(0));
 }
 
 }  // namespace u_atks_test
