@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 
+#include "base/dice.h"
 #include "items/itm.h"
 #include "rules/hr.h"
 #include "rules/mon.h"
@@ -396,3 +397,18 @@ int32_t u_unarm_n(const unit_t& u, int32_t id)
 }
 
 bool u_fights_natural(const unit_t& u) { return u.pwrs.has(109) || u.conds.has(1475) || u_has_nwpns(u); }
+
+Str nwpns_text(const std::vector<nwpn_t>& l)
+{
+    Str out;
+    for (const nwpn_t& e : l) {
+        if (!out.empty()) out += u", ";
+        if (e.n > 1) out.append_fmt(u"%d ", e.n);
+        out += nwpn_itm(e.itm).tmpl().n;
+        out += u" (";
+        out += dice_text(dice_from_code(e.dice));
+        if (e.flags & nwf_second) out += u"*";
+        out += u")";
+    }
+    return out;
+}

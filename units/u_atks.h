@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "base/str.h"
 #include "items/itm2.h"
 #include "rules/nwpn.h"
 
@@ -92,3 +93,6 @@ int32_t u_unarm_n(const unit_t& u, int32_t id);
 bool is_nwpn_itm(int32_t id);
 // Unit fights natural: power 109, condition 1475 or natural weapons.
 bool u_fights_natural(const unit_t& u);
+// Natural weapons text: "N " for several attacks, the name and the dice ("*" when secondary),
+// entries joined by ", ".
+Str nwpns_text(const std::vector<nwpn_t>& l);

@@ -258,4 +258,16 @@ TEST_F(AtksTest, UnarmedValuesByClassSixLevel)
     EXPECT_FALSE(is_nwpn_itm(0));
 }
 
+TEST_F(AtksTest, NaturalWeaponsTextCountsNamesDiceAndSecondaryMark)
+{
+    itm2_t claw(2, 1), bite(1, 1);
+    Str want = u"2 ";
+    want += claw.tmpl().n;
+    want += u" (1d6), ";
+    want += bite.tmpl().n;
+    want += u" (1d4*)";
+    EXPECT_EQ(nwpns_text({{2, 0, 106, 2, 0}, {1, 1, 104, 1, nwf_second}}), want);
+    EXPECT_EQ(nwpns_text({}), Str());
+}
+
 }  // namespace u_atks_test
