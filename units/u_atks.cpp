@@ -9,6 +9,7 @@
 #include "items/itm.h"
 #include "rules/hr.h"
 #include "rules/mon.h"
+#include "rules/pwr.h"
 #include "rules/race.h"
 #include "units/u_cls.h"
 #include "units/u_eqpts.h"
@@ -411,4 +412,18 @@ Str nwpns_text(const std::vector<nwpn_t>& l)
         out += u")";
     }
     return out;
+}
+
+bool act_unarmed_ok(const unit_t& u, const act_t& act)
+{
+    if (act.atk != 1) return false;
+    if (u.eqpts.eqps[0].id == 0) return true;
+    const atk_list_t l = u.eqpts.atks(1, 0);
+    return !l.slots.empty() && l.slots.front() == -4;
+}
+
+bool u_unarmed_act(const unit_t& u, int32_t pwr_id)
+{
+    const act_t* act = pwr_by_id(pwr_id).as_act();
+    return act && act_unarmed_ok(u, *act) && !u.pwrs.has(109) && !u.conds.has(1475) && !u_has_nwpns(u);
 }

@@ -96,3 +96,8 @@ bool u_fights_natural(const unit_t& u);
 // Natural weapons text: "N " for several attacks, the name and the dice ("*" when secondary),
 // entries joined by ", ".
 Str nwpns_text(const std::vector<nwpn_t>& l);
+class act_t;
+// Action unarmed OK: a melee action, with an empty main hand or a melee list opening unarmed.
+bool act_unarmed_ok(const unit_t& u, const act_t& act);
+// Unit unarmed action: the power's action may go unarmed and the unit fights with nothing natural.
+bool u_unarmed_act(const unit_t& u, int32_t pwr_id);

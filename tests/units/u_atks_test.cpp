@@ -11,6 +11,7 @@
 #include "items/itm.h"
 #include "rules/hr.h"
 #include "rules/mon.h"
+#include "rules/pwr.h"
 #include "rules/race.h"
 #include "units/u_atks.h"
 #include "units/unit.h"
@@ -268,6 +269,34 @@ TEST_F(AtksTest, NaturalWeaponsTextCountsNamesDiceAndSecondaryMark)
     want += u" (1d4*)";
     EXPECT_EQ(nwpns_text({{2, 0, 106, 2, 0}, {1, 1, 104, 1, nwf_second}}), want);
     EXPECT_EQ(nwpns_text({}), Str());
+}
+
+TEST_F(AtksTest, UnarmedActionsNeedAMeleeKindAndNoWeaponFirst)
+{
+    // (race, gear, 382 on, action attack kind, unarmed allowed)
+    struct row_t {
+        int32_t race;
+        std::vector<std::pair<int32_t, int32_t>> gear;
+        bool p382;
+        int32_t atk;
+        bool ok;
+    };
+    const std::vector<row_t> rows = {
+        {r_plain, {}, false, 1, true},
+        {r_plain, {}, false, 2, false},
+        {r_plain, {{0, swd_m}}, false, 1, false},
+        {r_claws, {{0, swd_m}, {1, swd_m}}, true, 1, true},
+        {r_claws, {{0, swd_m}}, true, 1, false},
+    };
+    for (const row_t& r : rows) {
+        unit_t u;
+        sketch_t s = bare(r.race, r.gear);
+        if (r.p382) s.pwrs = {382};
+        build(u, s);
+        act_t act;
+        act.atk = r.atk;
+        EXPECT_EQ(act_unarmed_ok(u, act), r.ok) << r.race << " " << r.gear.size() << " " << r.atk;
+    }
 }
 
 }  // namespace u_atks_test
