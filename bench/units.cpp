@@ -5,7 +5,9 @@
 #include <cstdint>
 
 #include "base/kv_doc.h"
+#include "rules/mon.h"
 #include "rules/pwr.h"
+#include "units/u_atks.h"
 #include "units/unit.h"
 
 namespace {
@@ -69,5 +71,31 @@ void BM_PwrsWriteRead(benchmark::State& st)
     }
 }
 BENCHMARK(BM_PwrsWriteRead);
+
+// Full melee list of a two-weapon fighter with powers 66 to 68 and two base-attack extras.
+void BM_AtksTwoWpnFull(benchmark::State& st)
+{
+    unit_t u;
+    u.eqpts.eqps[0].set(33, 1);
+    u.eqpts.eqps[1].set(28, 1);
+    for (int32_t id : {66, 67, 68}) u.pwrs.add(id, false);
+    atk_hooks().u_bab_xatks = [](const unit_t&) { return 2; };
+    for (auto _ : st) benchmark::DoNotOptimize(u.eqpts.atks(1, arf_full).atks.size());
+    st.counters["atks"] = static_cast<double>(u.eqpts.atks(1, arf_full).atks.size());
+    atk_hooks().u_bab_xatks = nullptr;
+}
+BENCHMARK(BM_AtksTwoWpnFull);
+
+// Full melee list of a shape with five natural weapons.
+void BM_AtksFiveNwpns(benchmark::State& st)
+{
+    static mon_t shape;
+    shape.nwpns = {{2, 0, 106, 2, 0}, {1, 1, 108, 1, 2}, {4, 2, 106, 1, 2}, {5, 3, 104, 1, 2}, {6, 4, 106, 1, 2}};
+    unit_t u;
+    u.form = &shape;
+    for (auto _ : st) benchmark::DoNotOptimize(u.eqpts.atks(1, arf_full).atks.size());
+    st.counters["atks"] = static_cast<double>(u.eqpts.atks(1, arf_full).atks.size());
+}
+BENCHMARK(BM_AtksFiveNwpns);
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "rules/rconst.h"
 #include "rules/uflags.h"
 #include "startup_placeholders.h"
+#include "units/u_atks.h"
 
 void bind_toolkit()
 {
@@ -71,6 +72,7 @@ void bind_rule_services()
     h.itm_name = [](int32_t id) { return item_template(id).n; };
     loot_readers_bind();
     itm_nwpn_tpl_bind();
+    u_atks_bind();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "base/str.h"
 #include "items/itm2.h"
+#include "units/u_atks.h"
 #include "units/u_part.h"
 
 // Equipment part: what a unit wears and wields.
@@ -42,6 +43,15 @@ public:
     Str slot_names(const std::vector<int32_t>& slots) const;
     // Weapon set names: the names of a set's items where they are now, else the unarmed weapon's.
     Str wpn_set_names(int32_t a) const;
+
+    // Attacks: the attack list of a kind (1 melee, else ranged or thrown) for request flags.
+    atk_list_t atks(int32_t kind, int32_t flags) const;
+    // Has attack: the list is not empty (0x400: only weapons without item flag 0x20000 count).
+    bool has_atk(int32_t kind, int32_t flags) const;
+    // Two weapons: the plain melee list holds two weapons.
+    bool two_wpn() const;
+    // Free hands: how many hands hold nothing.
+    int32_t free_hands() const;
 
     // Set weapon set: -2 the current one, -3 toggles 0/1; false (nothing changed) outside -3..3.
     bool set_wpn_set(int32_t a);
@@ -118,6 +128,16 @@ private:
     bool fill_hand(int32_t id, int32_t s);
     // Fill backup: places template id in the first backup set that takes it.
     bool fill_backup(int32_t id);
+    // Hand weapons: adds the usable hand weapons of a kind; false (list emptied) when none.
+    bool add_hand_wpns(atk_list_t& l, int32_t kind, int32_t f) const;
+    // Thrown weapon: adds the thrown weapon of slot s; false when it does not qualify.
+    bool add_thr_wpn(atk_list_t& l, int32_t s, int32_t f) const;
+    // Natural attacks: the natural weapon list's attacks, or an unarmed one.
+    void add_nat_atks(atk_list_t& l, int32_t f) const;
+    // Base-attack extras: copies of the first attack at the front on a full attack.
+    void add_bab_atks(atk_list_t& l, int32_t f) const;
+    // Attacks of power 2401: two of slot -7.
+    void add_2401_atks(atk_list_t& l) const;
     // Fill ammunition: a stack of the template in the first empty slot 2..5.
     bool fill_ammo(int32_t id, uint32_t flags);
 };
