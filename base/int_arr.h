@@ -28,6 +28,8 @@ int int_count_nonzero(const int32_t* values, int count);
 bool int_any_nonzero(const int32_t* values, int count);
 // Integer contains: true when one value equals key.
 bool int_contains(const int32_t* values, int count, int key);
+// Int vector has: the vector holds the key.
+inline bool int_vec_has(const int_vec_t& v, int key) { return int_contains(v.data(), static_cast<int>(v.size()), key); }
 
 // --- flat record vectors (records of stride integers, key first) ---
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/mk_fmt.h"
+#include "base/int_arr.h"
 #include "base/debug_out.h"
 #include "base/lua_sc.h"
 #include "rules/cls_lua.h"
@@ -49,9 +50,6 @@ const cls_t& empty_rec()
     static const cls_t rec;
     return rec;
 }
-
-// True when a list holds a value.
-bool holds(const std::vector<int32_t>& v, int32_t x) { return std::find(v.begin(), v.end(), x) != v.end(); }
 
 // Default priority abilities of the rule constants.
 std::array<int32_t, 6> def_pri_abis()
@@ -190,7 +188,7 @@ void build_spl_lists()
     for (int32_t c : clss_spl) {
         std::vector<int32_t>& list = clss_spl_lists[c];
         for (int32_t p : spl_ids)
-            if (holds(pwr_by_id(p).cls_ids, c)) list.push_back(p);
+            if (int_vec_has(pwr_by_id(p).cls_ids, c)) list.push_back(p);
     }
 }
 
@@ -224,7 +222,7 @@ void load_clss()
     };
     if (!script_context().L) return;
     for (const list_ref_t& l : lists) lua_get_int_vec(l.global, *l.list, 1);
-    std::erase_if(clss_spl_ico, [](int32_t c) { return !cls_tbl::holds(clss_pc, c); });
+    std::erase_if(clss_spl_ico, [](int32_t c) { return !int_vec_has(clss_pc, c); });
 
     bool read = cls_lua::walk_recs("clss2", u"clss2", [](const cls_lua::rec_rd_t& rd, int32_t key) {
         if (key > cls_id_max) {
@@ -303,7 +301,7 @@ int32_t cls_pwr_lv(int32_t c, int32_t pwr)
 {
     const cls_t& r = cls_by_id(c);
     for (const auto& [lv, pwrs] : r.lv_pwrs)
-        if (cls_tbl::holds(pwrs, pwr)) return lv;
+        if (int_vec_has(pwrs, pwr)) return lv;
     for (size_t i = 0; i + 2 < r.x_pwrs.size(); i += 3)
         if (r.x_pwrs[i] == pwr) return r.x_pwrs[i + 1];
     return 0;
@@ -313,7 +311,7 @@ bool cls_grants_pwr(int32_t c, int32_t pwr)
 {
     const cls_t& r = cls_by_id(c);
     for (const auto& lv : r.lv_pwrs)
-        if (cls_tbl::holds(lv.second, pwr)) return true;
+        if (int_vec_has(lv.second, pwr)) return true;
     for (size_t i = 0; i + 2 < r.x_pwrs.size(); i += 3)
         if (r.x_pwrs[i] == pwr) return true;
     return false;
@@ -350,9 +348,9 @@ void cls_pwr_svc_bind()
     pwr_svc_t& s = pwr_svc();
     s.cls_ring_lv = cls_ring_lv;
     s.pc_clss_lvs = pwr_pc_clss_lvs;
-    s.cls_in_pc_all = [](int32_t c) { return cls_tbl::holds(clss_pc_all, c); };
+    s.cls_in_pc_all = [](int32_t c) { return int_vec_has(clss_pc_all, c); };
     s.cls_name = [](int32_t c) { return cls_by_id(c).n; };
-    s.cls_is_caster = [](int32_t c) { return cls_tbl::holds(clss_spl, c); };
+    s.cls_is_caster = [](int32_t c) { return int_vec_has(clss_spl, c); };
 }
 
 const text2_t& def_kind_rec(int32_t i)

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/mk_fmt.h"
+#include "base/int_arr.h"
 #include "base/snippet.h"
 #include "base/text_rec.h"
 #include "rules/hr.h"
@@ -19,12 +20,6 @@ namespace hr_text_impl {
 Str hook_text(const std::function<Str(int32_t)>& fn, int32_t id)
 {
     return fn ? fn(id) : Str();
-}
-
-// True when the list holds the value.
-bool holds(const std::vector<int32_t>& v, int32_t x)
-{
-    return std::find(v.begin(), v.end(), x) != v.end();
 }
 
 // The classes a rule shows: its related classes, else those granting its powers and its own class.
@@ -142,7 +137,7 @@ void hr_list_line(Str& out, const hr_t& hr)
 
 int32_t hr_item_notes(Str& out, int32_t itm)
 {
-    return hr_text_impl::list_rules(out, [itm](const hr_t& r) { return hr_text_impl::holds(r.itms, itm); });
+    return hr_text_impl::list_rules(out, [itm](const hr_t& r) { return int_vec_has(r.itms, itm); });
 }
 
 int32_t hr_power_notes(Str& out, int32_t pwr)
@@ -155,7 +150,7 @@ int32_t hr_power_notes(Str& out, int32_t pwr)
         out.append(note);
     }
     return hr_text_impl::list_rules(out, [pwr](const hr_t& r) {
-        return hr_text_impl::holds(r.pwrs, pwr) || hr_text_impl::holds(r.rel_pwrs, pwr);
+        return int_vec_has(r.pwrs, pwr) || int_vec_has(r.rel_pwrs, pwr);
     });
 }
 

@@ -14,14 +14,11 @@
 
 namespace u_cls {
 
-// True when a list holds a value.
-bool holds(const std::vector<int32_t>& v, int32_t x) { return int_contains(v.data(), static_cast<int>(v.size()), x); }
-
 // Some class of the unit is in a list.
 bool any_cls_in(const unit_t& u, const std::vector<int32_t>& list)
 {
     for (int32_t c : u.cls_ids())
-        if (holds(list, c)) return true;
+        if (int_vec_has(list, c)) return true;
     return false;
 }
 
@@ -62,7 +59,7 @@ std::vector<int32_t> unit_t::cls_ids() const
     return out;
 }
 
-bool unit_t::has_cls(int32_t c) const { return u_cls::holds(cls_ids(), c); }
+bool unit_t::has_cls(int32_t c) const { return int_vec_has(cls_ids(), c); }
 
 int32_t class_level(const unit_t& u, int32_t c)
 {
@@ -79,7 +76,7 @@ int32_t u_main_cls(const unit_t& u)
     if (u.clss.empty()) return u.cls;
     const std::vector<int32_t> ids = u.cls_ids();
     for (int32_t c : ids)
-        if (u_cls::holds(clss_pc, c)) return c;
+        if (int_vec_has(clss_pc, c)) return c;
     return ids.empty() ? 0 : ids.front();
 }
 
@@ -87,7 +84,7 @@ int32_t u_top_pc_cls(const unit_t& u)
 {
     if (u.clss.empty()) return u.cls;
     const std::vector<cls_lv_t> pairs = u_cls_lvs(u);
-    if (const cls_lv_t* p = u_cls::top_pair(pairs, false, [](int32_t c) { return u_cls::holds(clss_pc, c); }))
+    if (const cls_lv_t* p = u_cls::top_pair(pairs, false, [](int32_t c) { return int_vec_has(clss_pc, c); }))
         return p->cls;
     const cls_lv_t* p = u_cls::top_pair(pairs, true, [](int32_t) { return true; });
     return p ? p->cls : 0;
@@ -96,7 +93,7 @@ int32_t u_top_pc_cls(const unit_t& u)
 int32_t u_top_pc_cls_any(const unit_t& u)
 {
     const std::vector<cls_lv_t> pairs = u_cls_lvs(u);
-    const cls_lv_t* p = u_cls::top_pair(pairs, false, [](int32_t c) { return u_cls::holds(clss_pc, c); });
+    const cls_lv_t* p = u_cls::top_pair(pairs, false, [](int32_t c) { return int_vec_has(clss_pc, c); });
     return p ? p->cls : 0;
 }
 
@@ -104,7 +101,7 @@ int32_t u_lvs_in(const unit_t& u, const std::vector<int32_t>& list)
 {
     int64_t sum = 0;
     for (const cls_lv_t& p : u_cls_lvs(u))
-        if (u_cls::holds(list, p.cls)) sum += p.lv;
+        if (int_vec_has(list, p.cls)) sum += p.lv;
     return clamp32(sum);
 }
 
@@ -177,7 +174,7 @@ int32_t unit_t::caster_lv() const
     return clamp32(sum);
 }
 
-bool cls_is_caster(int32_t c) { return u_cls::holds(clss_spl, c); }
+bool cls_is_caster(int32_t c) { return int_vec_has(clss_spl, c); }
 
 bool unit_t::is_caster() const { return u_cls::any_cls_in(*this, clss_spl); }
 bool unit_t::has_arcane_cls() const { return u_cls::any_cls_in(*this, clss_arcane); }
@@ -187,7 +184,7 @@ bool u_has_known_spl_cls(const unit_t& u) { return u_cls::any_cls_in(u, clss_spl
 bool u_has_prep_caster(const unit_t& u)
 {
     for (const cls_lv_t& p : u_cls_lvs(u))
-        if (u_cls::holds(clss_spl_prep, p.cls) && cls_cl_share(p.cls, p.lv) >= 1) return true;
+        if (int_vec_has(clss_spl_prep, p.cls) && cls_cl_share(p.cls, p.lv) >= 1) return true;
     return false;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/int_arr.h"
 #include "base/text_rec.h"
 #include "items/itm2.h"
 #include "maps/map_opts.h"
@@ -24,11 +25,6 @@ constexpr uint32_t cf_int = 1u << 5;
 constexpr uint32_t cf_non_int = 1u << 6;
 // Unit type flag: the unit's equipment is enchanted by rank.
 constexpr uint32_t utf_ench_eqp = 1u << 21;
-
-bool holds(const std::vector<int32_t>& list, int32_t v)
-{
-    return std::find(list.begin(), list.end(), v) != list.end();
-}
 
 }  // namespace unit_acc
 
@@ -88,11 +84,11 @@ const std::vector<int32_t>& unit_t::sub_tps_of() const
 
 bool unit_t::immune_to(int32_t cond) const
 {
-    if (cond >= 34 && cond <= 39 && unit_acc::holds(traits, 8))
+    if (cond >= 34 && cond <= 39 && int_vec_has(traits, 8))
         return true;
-    if (cond >= 34 && cond <= 36 && unit_acc::holds(traits, 9))
+    if (cond >= 34 && cond <= 36 && int_vec_has(traits, 9))
         return true;
-    return unit_acc::holds(imms, cond);
+    return int_vec_has(imms, cond);
 }
 
 bool unit_t::immune_to_any(const std::vector<int32_t>& conds_) const
@@ -115,7 +111,7 @@ bool unit_t::resists_all(uint32_t mask) const
 
 bool unit_t::has_trait(int32_t t) const
 {
-    return unit_acc::holds(traits, t);
+    return int_vec_has(traits, t);
 }
 
 bool unit_t::cls_ok_for_itm(const itm2_t& item) const
@@ -127,10 +123,10 @@ bool unit_t::cls_ok_for_itm(const itm2_t& item) const
     if (reqs.empty())
         return true;
     if (clss.empty())
-        return unit_acc::holds(reqs, cls);
+        return int_vec_has(reqs, cls);
     // Class/level pairs: the class ids sit at the even places.
     for (size_t i = 0; i < clss.size(); i += 2)
-        if (unit_acc::holds(reqs, clss[i]))
+        if (int_vec_has(reqs, clss[i]))
             return true;
     return false;
 }
@@ -140,7 +136,7 @@ bool unit_t::race_wpn_ok(int32_t tmpl, int32_t prof_kind) const
     if (prof_kind == 2)
         return true;
     if (prof_kind == 3)
-        return unit_acc::holds(race_by_id(race).exotics, tmpl);
+        return int_vec_has(race_by_id(race).exotics, tmpl);
     return false;
 }
 

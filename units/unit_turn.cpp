@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/int_arr.h"
 #include "base/text_rec.h"
 #include "items/itm.h"
 #include "items/itm2.h"
@@ -27,11 +28,6 @@ bool two_handable(const itm2_t& item)
 {
     const itm_t& t = item.tmpl();
     return (t.t == 1 && t.wpn.hands == 2) || (t.wpn.hands == 1 && (t.wpn.wflags & wf_light) == 0);
-}
-
-bool has_id(const std::vector<int32_t>& list, int32_t v)
-{
-    return std::find(list.begin(), list.end(), v) != list.end();
 }
 
 }  // namespace unit_turn
@@ -76,7 +72,7 @@ int32_t unit_t::best_cast_mod_in(const std::vector<int32_t>& only, int32_t& cls_
     bool found = false;
     int32_t best = 0;
     for (int32_t c : cls_ids()) {
-        if (!only.empty() && !unit_turn::has_id(only, c))
+        if (!only.empty() && !int_vec_has(only, c))
             continue;
         const int32_t abi = cast_abi(c);
         if (abi < 0 || abi > 5)
@@ -100,7 +96,7 @@ bool unit_t::fights_melee() const
     }
     if (cls > 1000)
         return true;
-    return unit_turn::has_id(clss_cmn_mle, cls);
+    return int_vec_has(clss_cmn_mle, cls);
 }
 
 std::vector<int32_t> unit_t::cls_lists() const
@@ -121,7 +117,7 @@ std::vector<int32_t> unit_t::cls_lists() const
     }
     std::vector<int32_t> own;
     for (int32_t c : ids)
-        if (!unit_turn::has_id(clss_pc, c))
+        if (!int_vec_has(clss_pc, c))
             own.push_back(c);
     if (own.empty())
         own.push_back(1);
@@ -134,7 +130,7 @@ std::vector<int32_t> unit_t::cls_lists() const
 
 bool unit_t::wpn_prof(int32_t tmpl, bool strict) const
 {
-    if (strict && (tmpl == 60 || tmpl == 61) && (unit_turn::has_id(itm_effs, 103) || unit_turn::has_id(itm_effs, 104)))
+    if (strict && (tmpl == 60 || tmpl == 61) && (int_vec_has(itm_effs, 103) || int_vec_has(itm_effs, 104)))
         return true;
     if (conds.has(1474)) {
         const itm_t& t = item_template(tmpl);
