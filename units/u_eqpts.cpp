@@ -156,6 +156,14 @@ Str eqpts_t::wpn_set_names(int32_t a) const
     return eqp_disp_name(unarmed);
 }
 
+bool eqpts_t::main_is_melee() const
+{
+    const itm2_t& main = eqps[0];
+    if (main.id == 0) return false;
+    const itm_t& t = main.tmpl();
+    return t.t == 1 && (t.wpn.wflags & wf_rng) == 0;
+}
+
 bool itm_is_two_hand_wpn(const itm2_t& item) { return u_eqpts::is_wpn(item) && item.tmpl().wpn.hands == 2; }
 
 bool eqpts_t::set_wpn_set(int32_t a)

@@ -33,6 +33,8 @@ public:
     std::vector<itm2_t*> item_ptrs();
     // Has shield: no form, and slot 0 or 1 holds a shield.
     bool has_shield() const;
+    // Main is melee: the main hand holds a weapon without the ranged flag.
+    bool main_is_melee() const;
     // Hands have weapon: no form, and a hand holds a weapon with all flags f and a group in mask g.
     bool hands_have_wpn(uint32_t f, uint32_t g) const;
     // Quiver has: the same test over slots 2..5, for an item of any type.

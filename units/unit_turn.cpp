@@ -177,13 +177,7 @@ int32_t unit_t::atk_act() const
 
 bool unit_t::is_back_row() const
 {
-    if (has_arcane_cls())
-        return true;
-    const itm2_t& main = eqpts.eqps[0];
-    if (main.id == 0)
-        return true;
-    const itm_t& t = main.tmpl();
-    return !(t.t == 1 && (t.wpn.wflags & wf_rng) == 0);
+    return has_arcane_cls() || !eqpts.main_is_melee();
 }
 
 void unit_t::remove_pwrs(const std::vector<int32_t>& ids)
