@@ -403,6 +403,65 @@ TEST_F(UCondAppTest, ResistingRollsAndSaves)
     }
 }
 
+TEST_F(UCondAppTest, ShieldPowerImmunityAndBetterReflexSaves)
+{
+    pwr_new(1520, false)->v = 10;
+    pwr_new(1531, false);
+    pwr_new(1532, false);
+    const struct {
+        const char* name;
+        int32_t id;
+        int32_t flags;
+        int32_t str;
+        std::vector<int32_t> pwrs;
+        int32_t fort, refl, will;
+        bool want_immune;
+        int32_t want_idx;  // index of the save asked (0: none)
+        std::vector<int32_t> want_used;
+    } rows[] = {
+        // 1520 against condition 12: difficulty 10 + constitution 1 + half level 2 = 13.
+        {"1520 at its difficulty: immune", 12, 0, 13, {1520}, 3, 3, 3, true, 0, {}},
+        {"1520 below the strength: saves", 12, 0, 14, {1520}, 3, 3, 3, false, 2, {}},
+        {"1520 with its own roll: no test", 12, cif_own_roll, 1, {1520}, 3, 3, 3, false, 0, {}},
+        {"1520 with the letter r: tested", 12, cif_own_roll | cif_resist, 13, {1520}, 3, 3, 3, true, 0, {}},
+        {"no 1520: saves", 12, 0, 13, {}, 3, 3, 3, false, 2, {}},
+        {"1520 spares other conditions", 22, 0, 13, {1520}, 3, 3, 3, false, 2, {}},
+        {"1531: better reflex for fortitude", 22, 0, 13, {1531}, 3, 6, 3, false, 3, {1531}},
+        {"1531: reflex no better", 22, 0, 13, {1531}, 6, 6, 3, false, 2, {}},
+        {"1531 leaves will alone", 17, 0, 13, {1531}, 3, 6, 3, false, 4, {}},
+        {"1532: better reflex for will", 17, 0, 13, {1532}, 3, 6, 3, false, 3, {1532}},
+        {"1532 leaves fortitude alone", 22, 0, 13, {1532}, 3, 6, 3, false, 2, {}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        log_reset();
+        saves.clear();
+        save_ok = false;
+        std::vector<int32_t> used;
+        u_cond_hooks().use_pwr = [&used](unit_t&, int32_t p) { used.push_back(p); };
+        unit_t u;
+        prep(u);
+        u.drv[25] = 1;
+        u.drv[44] = r.fort;
+        u.drv[45] = r.refl;
+        u.drv[46] = r.will;
+        for (int32_t p : r.pwrs)
+            u.pwrs.add(p, false);
+        cond_app_t a = app(r.id, nullptr, 0, 3, r.flags);
+        a.str = r.str;
+        a.apply(u);
+        EXPECT_EQ(log_text().find(t(u"immed")) != std::string::npos, r.want_immune) << log_text();
+        EXPECT_EQ(u.conds.has(r.id), !r.want_immune);
+        if (r.want_idx == 0) {
+            EXPECT_TRUE(saves.empty());
+        } else {
+            ASSERT_EQ(saves.size(), 1u);
+            EXPECT_EQ(saves[0][0], r.want_idx);
+        }
+        EXPECT_EQ(used, r.want_used);
+    }
+}
+
 TEST_F(UCondAppTest, GripOnSlipperyUnitIsLoggedNotApplied)
 {
     unit_t giver, u;

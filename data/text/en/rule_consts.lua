@@ -57,3 +57,21 @@ s_col_black = "Black"
 -- Treasure of chests: flag 0x4 turns part of the gold into raw materials of the weighted types.
 chest_loot = { flags = 4, ex = "",
                mat = { base_pct = 10, min_kinds = 1, min_n = 1, tp_ids = { 21, 22, 23, 24 }, tp_drops = { 6, 4, 2, 1 } } }
+
+-- Natural weapons grow with the monster's level: one more die every ten levels.
+nwpn_bns_lvs = 5
+function adv_nwpn_dmg(level, dice)
+  local n, s = string.match(dice, "^(%d+)d(%d+)$")
+  if not n then return dice end
+  return (tonumber(n) + math.floor(level / 10)) .. "d" .. s
+end
+
+-- Unarmed strikes of the class that fights bare-handed, by level and size ("s", "m" or "l").
+mnk_unarm_bns_lvs = 5
+local mnk_unarm_steps = { "1d3", "1d4", "1d6", "1d8", "1d10", "2d6", "2d8", "2d10" }
+function adv_mnk_unarm_dmg(level, size)
+  local step = 3 + math.floor(level / 4)
+  if size == "s" then step = step - 1 elseif size == "l" then step = step + 1 end
+  step = math.max(1, math.min(step, #mnk_unarm_steps))
+  return mnk_unarm_steps[step]
+end

@@ -100,3 +100,12 @@ s_auto_amm = "Ammunition refilled from the party bag."
 s_amm_few = "Ammunition is running low."
 s_amm_few_pty = "The party bag holds too little ammunition to refill every quiver."
 s_amm_out = "Out of ammunition!"
+
+-- Natural weapons and damage-reduction materials.
+s_primary = "Primary"
+s_secondary = "Secondary"
+s_zdr = "Dragon ancestry"
+s_mon_adv = "Monster advancement"
+s_adam = "adamantine"
+s_alsv = "alchemical silver"
+s_rare_e0 = "magic"

@@ -58,3 +58,12 @@ s_auto_amm = "Munitions rechargées depuis le sac du groupe."
 s_amm_few = "Les munitions s'épuisent."
 s_amm_few_pty = "Le sac du groupe n'a pas assez de munitions pour remplir chaque carquois."
 s_amm_out = "Plus de munitions !"
+
+-- Armes naturelles et matières de réduction des dégâts.
+s_primary = "Principale"
+s_secondary = "Secondaire"
+s_zdr = "Ascendance draconique"
+s_mon_adv = "Progression du monstre"
+s_adam = "adamantium"
+s_alsv = "argent alchimique"
+s_rare_e0 = "magie"
