@@ -7,6 +7,7 @@
 #include "app/mk_fmt.h"
 #include "base/text_rec.h"
 #include "items/itm.h"
+#include "units/u_atks.h"
 #include "units/u_eqpts.h"
 #include "units/u_opts.h"
 #include "units/unit.h"
@@ -97,9 +98,9 @@ int32_t eqpts_t::same_ammo_slot(const itm2_t& item) const
 
 int32_t eqpts_t::rng_ammo_id() const
 {
-    // The ranged attack list draws from the hands: the first launcher there shoots.
-    for (size_t h = 0; h < 2; ++h)
-        if (u_eqpts_ammo::is_rng(eqps[h])) return eqps[h].tmpl().ammo_id();
+    if (!owner) return 0;
+    for (const atk_ent_t& e : atks(2, 0).atks)
+        if (e.ref && u_eqpts_ammo::is_rng(*e.ref)) return e.ref->tmpl().ammo_id();
     return 0;
 }
 

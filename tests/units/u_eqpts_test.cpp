@@ -9,6 +9,7 @@
 #include "base/lua_test_util.h"
 #include "base/text_rec.h"
 #include "items/itm.h"
+#include "rules/mon.h"
 #include "rules/race.h"
 #include "units/u_eqpts.h"
 #include "units/u_opts.h"
@@ -419,6 +420,18 @@ TEST_F(EqptsTest, AmmunitionQueriesAndShots)
     EXPECT_EQ(u_rng_ammo_itm(u, b, 2), &u.eqpts.eqps[3]);
     EXPECT_EQ(u_rng_ammo_itm(u, b, 1), nullptr);
     EXPECT_EQ(u.eqpts.shot_itm(b), &u.eqpts.eqps[3]);
+    {
+        // The launcher of the ranged list shoots: none without its ammunition, none in a form.
+        unit_t v;
+        v.eqpts.eqps[1].set(bow, 1);
+        EXPECT_EQ(v.eqpts.rng_ammo_id(), 0);
+        v.eqpts.eqps[2].set(arrows, 5);
+        EXPECT_EQ(v.eqpts.rng_ammo_id(), arrows);
+        const mon_t shape;
+        v.form = &shape;
+        EXPECT_EQ(v.eqpts.rng_ammo_id(), 0);
+        v.form = nullptr;
+    }
 
     // A bow uses an arrow; a plain dart uses its own stack; an enchanted one is never used up.
     u.eqpts.use_shot(u.eqpts.eqps[0]);
