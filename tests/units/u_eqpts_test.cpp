@@ -218,6 +218,8 @@ TEST_F(EqptsTest, EquipAtFollowsTheTwoHandRulesAgainstTheBag)
         {"replacing a sword, one place", swd_m, 0, swd_s, 0, 1, true, swd_s, 0, {swd_m}},
         {"a shield never fits the main hand", 0, 0, shd, 0, 2, false, 0, 0, {}},
         {"a weapon into the off hand moves to the empty main hand", 0, 0, swd_s, 1, 0, true, swd_s, 0, {}},
+        {"an unknown template fits no hand", 0, 0, 9999, 0, 2, false, 0, 0, {}},
+        {"an unknown template fits no ammunition slot", 0, 0, 9999, 2, 2, false, 0, 0, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
