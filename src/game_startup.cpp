@@ -1,6 +1,7 @@
 #include "game_startup.h"
 
 #include "app/data_check.h"
+#include "app/hooks.h"
 #include "app/draw_mtxt.h"
 #include "app/mtxt_text.h"
 #include "app/overlays.h"
@@ -32,6 +33,7 @@
 #include "rules/uflags.h"
 #include "startup_placeholders.h"
 #include "units/u_atks.h"
+#include "units/u_xp.h"
 
 void bind_toolkit()
 {
@@ -88,7 +90,8 @@ void bind_game_startup()
     startup_bind(s::load_volumes, load_volumes);
     startup_bind(s::load_wld_sites_text, ph::load_wld_sites_text);
     startup_bind(s::load_rule_tables, load_rule_tables);
-    startup_bind(s::init_xp_tables, ph::init_xp_tables);
+    startup_bind(s::init_xp_tables, xp_tables_init);
+    app_services().draw_top_bars = xp_bars_draw;
     startup_bind(s::load_house_rules, load_house_rules);
     startup_bind(s::load_alns_langs, load_alns_langs);
     bind_rule_services();

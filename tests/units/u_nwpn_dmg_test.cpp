@@ -8,6 +8,7 @@
 
 #include "base/dice.h"
 #include "base/lua_test_util.h"
+#include "base/str_test_util.h"
 #include "base/text_rec.h"
 #include "items/itm.h"
 #include "rules/aln.h"

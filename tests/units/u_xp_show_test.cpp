@@ -1,0 +1,102 @@
+// The experience bar over the adventure screen: hidden, the bar alone, and the bar with the guild
+// bar and the progress panel under the mouse, saved as frames to look at.
+#include <filesystem>
+
+#include "app/hooks.h"
+#include "app/input.h"
+#include "base/lua_sc.h"
+#include "base/str_test_util.h"
+#include "gui/wnd_kit.h"
+#include "units/u_opts.h"
+#include "units/u_xp.h"
+#include "units/unit.h"
+
+namespace u_xp_show_test {
+
+namespace fs = std::filesystem;
+
+class UXpShow : public WndRenderKit {
+protected:
+    void SetUp() override
+    {
+        WndRenderKit::SetUp();
+        fs::copy(test_env::bundled_program_dir() / "text", prog.path() / "text", fs::copy_options::recursive);
+        script_context().open();
+        keep_hooks_ = xp_hooks();
+        keep_adv2_ = app_services().adv2_mode;
+        keep_mode_ = app_services().game_mode;
+        keep_bars_ = {xp_bar, axp_bar};
+        set_input_source(&input_);
+        xp_tables_init();
+        lead_.kind = 2;
+        lead_.lv = 3;
+        lead_.xp = 4500;
+        xp_hooks().pty_members = [this] { return std::vector<unit_t*>{&lead_}; };
+        app_services().game_mode = [] { return 2; };
+    }
+    void TearDown() override
+    {
+        set_input_source(nullptr);
+        update_mouse_pos();
+        xp_hooks() = keep_hooks_;
+        app_services().adv2_mode = keep_adv2_;
+        app_services().game_mode = keep_mode_;
+        xp_bar = keep_bars_[0];
+        axp_bar = keep_bars_[1];
+        WndRenderKit::TearDown();
+        script_context().close();
+        std::error_code ec;
+        fs::current_path(cwd_, ec);
+    }
+    // Draws the bars over a grey ground with the mouse at a height.
+    void draw_at(int32_t mouse_y)
+    {
+        input_.pos = {600, mouse_y};
+        update_mouse_pos();
+        clear_screen(0xFF404040);
+        xp_bars_draw();
+    }
+    // Lit pixels of a row between two x positions (not the grey ground).
+    int lit(int32_t y, int32_t x0, int32_t x1)
+    {
+        int n = 0;
+        for (int32_t x = x0; x < x1; x += 4) n += (pixel(x, y) & 0xFFFFFF) != 0x404040u;
+        return n;
+    }
+
+    fs::path cwd_ = fs::current_path();
+    scripted_input_t input_;
+    unit_t lead_;
+    xp_hooks_t keep_hooks_;
+    std::function<int()> keep_adv2_, keep_mode_;
+    std::array<int32_t, 2> keep_bars_{};
+};
+
+TEST_F(UXpShow, BarsAndPanelByOptionAndMouse)
+{
+    const int32_t w = ui_screen_size().w;
+    xp_bar = 0;
+    axp_bar = 0;
+    draw_at(300);
+    EXPECT_EQ(lit(4, 0, w), 0) << "both options off, mouse away: nothing";
+
+    xp_bar = 1;
+    draw_at(300);
+    save_frame("u_xp_bar.png");
+    EXPECT_GT(lit(4, 0, w / 2 - 8), 0) << "half of the bar is filled (4500 of 3000..6000)";
+    EXPECT_EQ(lit(60, 0, w), 0) << "no panel without the mouse on top";
+
+    // A generated world with a guild: both bars, 4 pixels each, and the panel under the mouse.
+    app_services().adv2_mode = [] { return 1; };
+    xp_hooks().guild_rank = [] { return 0; };
+    xp_hooks().guild_pct = [] { return 75; };
+    xp_hooks().guild_text = [] { return Str(u"Guild: 3/4 <ico=ico/xp>"); };
+    draw_at(2);
+    save_frame("u_xp_bar_guild_panel.png");
+    EXPECT_GT(lit(2, 0, w / 4), 0);
+    EXPECT_GT(lit(6, 0, w / 4), 0);
+    EXPECT_GT(lit(60, 0, 100), 0) << "the progress panel 40 pixels down, at the left";
+    EXPECT_EQ(lit(30, 0, 100), 0) << "nothing between the bars and the panel";
+}
+
+}  // namespace u_xp_show_test
