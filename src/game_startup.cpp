@@ -91,6 +91,8 @@ void bind_game_startup()
     startup_bind(s::load_wld_sites_text, ph::load_wld_sites_text);
     startup_bind(s::load_rule_tables, load_rule_tables);
     startup_bind(s::init_xp_tables, xp_tables_init);
+    app_services().game_mode = [] { return game_mode; };
+    app_services().adv2_mode = [] { return adv2_mode; };
     app_services().draw_top_bars = xp_bars_draw;
     startup_bind(s::load_house_rules, load_house_rules);
     startup_bind(s::load_alns_langs, load_alns_langs);

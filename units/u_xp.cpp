@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "app/draw.h"
-#include "app/hooks.h"
 #include "app/mk_fmt.h"
 #include "app/mtxt_text.h"
 #include "app/run_loop.h"
@@ -13,6 +12,7 @@
 #include "base/text_rec.h"
 #include "base/txt.h"
 #include "gui/log.h"
+#include "menus/save_tree.h"
 #include "rules/race.h"
 #include "rules/rconst.h"
 #include "rules/urank.h"
@@ -30,8 +30,6 @@ constexpr int32_t xp_ceiling = 2000000000;  // experience kept below this
 // Base values of levels 0 down to -22.
 constexpr std::array<int32_t, 23> low_vals = {80, 70, 60, 50, 40, 33, 28, 23, 19, 16, 13, 11,
                                               9,  8,  6,  5,  5,  4,  3,  3,  2,  2,  2};
-
-int32_t game_mode() { return app_services().game_mode ? app_services().game_mode() : 0; }
 
 // Speed scale: v scaled by entry i of "_xp_spds" (kept when the list is shorter); at least 1.
 int32_t speed_scale(int32_t v, size_t i)
@@ -97,7 +95,7 @@ int32_t ecl(const unit_t& u)
 
 int32_t lv_cap()
 {
-    if (u_xp::game_mode() == 1) return u_xp::max_lv;
+    if (game_mode == 1) return u_xp::max_lv;
     return xp_hooks().pc_lv_max ? xp_hooks().pc_lv_max() : 20;
 }
 
@@ -140,7 +138,7 @@ int32_t xp_base(int32_t L)
         v = xp_val[static_cast<size_t>(std::min(L, u_xp::max_lv))];
     else if (L >= -22)
         v = u_xp::low_vals[static_cast<size_t>(-L)];
-    const int32_t mode = u_xp::game_mode();
+    const int32_t mode = game_mode;
     if (mode == 1) return u_xp::speed_scale(v, 6);
     if (mode == 2) {
         const int32_t s = std::clamp(xp_hooks().pc_lv_up_spd ? xp_hooks().pc_lv_up_spd() : 4, 1, 7);
@@ -257,7 +255,7 @@ void xp_bars_draw()
     const std::vector<unit_t*> pty = u_xp::members();
     const bool hover = ui_mouse_pos().y < 8;
     const bool xp_shown = hover || xp_bar != 0;
-    const bool guild = xp_hooks().guild_rank && app_services().adv2_mode && app_services().adv2_mode() == 1 &&
+    const bool guild = xp_hooks().guild_rank && adv2_mode == 1 &&
                        xp_hooks().guild_rank() >= 0 && (hover || axp_bar != 0);
     if (!xp_shown && !guild) return;
     const int32_t w = ui_screen_size().w;

@@ -2,7 +2,7 @@
 // bar and the progress panel under the mouse, saved as frames to look at.
 #include <filesystem>
 
-#include "app/hooks.h"
+#include "menus/save_tree.h"
 #include "app/input.h"
 #include "base/lua_sc.h"
 #include "base/str_test_util.h"
@@ -23,8 +23,8 @@ protected:
         fs::copy(test_env::bundled_program_dir() / "text", prog.path() / "text", fs::copy_options::recursive);
         script_context().open();
         keep_hooks_ = xp_hooks();
-        keep_adv2_ = app_services().adv2_mode;
-        keep_mode_ = app_services().game_mode;
+        keep_adv2_ = adv2_mode;
+        keep_mode_ = game_mode;
         keep_bars_ = {xp_bar, axp_bar};
         set_input_source(&input_);
         xp_tables_init();
@@ -32,15 +32,15 @@ protected:
         lead_.lv = 3;
         lead_.xp = 4500;
         xp_hooks().pty_members = [this] { return std::vector<unit_t*>{&lead_}; };
-        app_services().game_mode = [] { return 2; };
+        game_mode = 2;
     }
     void TearDown() override
     {
         set_input_source(nullptr);
         update_mouse_pos();
         xp_hooks() = keep_hooks_;
-        app_services().adv2_mode = keep_adv2_;
-        app_services().game_mode = keep_mode_;
+        adv2_mode = keep_adv2_;
+        game_mode = keep_mode_;
         xp_bar = keep_bars_[0];
         axp_bar = keep_bars_[1];
         WndRenderKit::TearDown();
@@ -68,7 +68,7 @@ protected:
     scripted_input_t input_;
     unit_t lead_;
     xp_hooks_t keep_hooks_;
-    std::function<int()> keep_adv2_, keep_mode_;
+    int keep_adv2_ = 0, keep_mode_ = 0;
     std::array<int32_t, 2> keep_bars_{};
 };
 
@@ -87,7 +87,7 @@ TEST_F(UXpShow, BarsAndPanelByOptionAndMouse)
     EXPECT_EQ(lit(60, 0, w), 0) << "no panel without the mouse on top";
 
     // A generated world with a guild: both bars, 4 pixels each, and the panel under the mouse.
-    app_services().adv2_mode = [] { return 1; };
+    adv2_mode = 1;
     xp_hooks().guild_rank = [] { return 0; };
     xp_hooks().guild_pct = [] { return 75; };
     xp_hooks().guild_text = [] { return Str(u"Guild: 3/4 <ico=ico/xp>"); };

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/hooks.h"
+#include "menus/save_tree.h"
 #include "base/lua_test_util.h"
 #include "base/str_test_util.h"
 #include "base/text_rec.h"
@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         saved_hooks = xp_hooks();
-        saved_mode = app_services().game_mode;
+        saved_mode = game_mode;
         saved_spds = rc::xp_spds;
         saved_pnt = hr_no_xcls_xp_pnt;
         xp_hooks() = xp_hooks_t();
@@ -39,17 +39,17 @@ protected:
     void TearDown() override
     {
         xp_hooks() = saved_hooks;
-        app_services().game_mode = saved_mode;
+        game_mode = saved_mode;
         rc::xp_spds = saved_spds;
         hr_no_xcls_xp_pnt = saved_pnt;
     }
-    static void set_mode(int m) { app_services().game_mode = [m] { return m; }; }
+    static void set_mode(int m) { game_mode = m; }
 
     std::vector<unit_t*> pty;
     std::vector<int32_t> notices;
     int32_t cap = 20, spd = 4;
     xp_hooks_t saved_hooks;
-    std::function<int()> saved_mode;
+    int saved_mode = 0;
     rc::ints_t saved_spds;
     int32_t saved_pnt = 0;
 };
