@@ -185,7 +185,7 @@ int32_t share_xp(int32_t amount, int32_t flags)
         const bool was_ready = u->xp >= xp_next(*u);
         const int32_t k = std::max(0, 100 - u_xcls_xp_pnt(*u));
         const int64_t gain = k == 100 ? amount : int64_t{k} * amount / 100;
-        u->xp = clamp32(int64_t{u->xp} + gain);
+        u->xp = static_cast<int32_t>(std::min<int64_t>(int64_t{u->xp} + gain, u_xp::xp_ceiling));
         if (!was_ready && can_lv_up(*u)) u_xp::lv_up_notice(*u);
     }
     return amount;

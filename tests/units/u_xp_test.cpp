@@ -175,10 +175,10 @@ TEST_F(XpTest, SharingInTheParty)
     const int32_t x0 = m[0].xp;
     EXPECT_EQ(share_xp(100, 0), 33);
     EXPECT_EQ(m[0].xp - x0, 33);
-    // Experience never wraps.
-    m[0].xp = 2147483600;
+    // Experience stops at two billion.
+    m[0].xp = 1999999500;
     share_xp(1000, 1);
-    EXPECT_EQ(m[0].xp, 2147483647);
+    EXPECT_EQ(m[0].xp, 2000000000);
     pty.clear();
     EXPECT_EQ(share_xp(100, 0), 0);
 }

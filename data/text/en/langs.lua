@@ -73,3 +73,10 @@ uranks = {
   [3] = { n = "Solo", d = "A creature that fights a whole party alone: five times the hit points, experience and strength." },
   [4] = { n = "Minion", d = "A weak creature that falls to a single hit, worth a quarter of its kind." },
 }
+
+-- Encounter difficulties.
+enc_diffs = {
+  [1] = { n = "Easy", d = "Fewer or weaker enemies than the party." },
+  [2] = { n = "Normal", d = "Enemies a match for the party." },
+  [3] = { n = "Hard", d = "More or stronger enemies than the party." },
+}
