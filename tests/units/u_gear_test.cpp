@@ -1,0 +1,235 @@
+// Gear of generated units: class kits by class and powers, the build's and the race's lists, the
+// quality picks and enchantment counts, tier items, and the random upgrade at all-or-nothing rates.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+#include "base/lua_test_util.h"
+#include "items/itm.h"
+#include "rules/cls.h"
+#include "rules/mon.h"
+#include "rules/race.h"
+#include "rules/rconst.h"
+#include "units/u_gear.h"
+#include "units/unit.h"
+#include "units/unit_hooks.h"
+
+namespace u_gear_test {
+
+using slots_t = std::map<int32_t, int32_t>;  // slot -> template of the non-empty slots
+
+slots_t slots_of(const unit_t& u)
+{
+    slots_t out;
+    for (int32_t s = 0; s < eqpts_t::n_places; ++s)
+        if (u.eqpts.itm_at(s).id != 0) out[s] = u.eqpts.itm_at(s).id;
+    return out;
+}
+
+// Gear test: unit types, a race and two monsters; rule constants and hooks restored afterwards.
+class GearTest : public LuaTest {
+protected:
+    void SetUp() override
+    {
+        LuaTest::SetUp();
+        saved_hooks = gear_hooks();
+        saved_unit = unit_hooks();
+        saved_pc = clss_pc;
+        saved_rc = {rc::mr_bns_dec_pcts, rc::mr_mw_pcts, rc::mr_ench_factors, rc::mr_wond_maxs,
+                    rc::mr_wond_dec_pcts, rc::mr_top_itm_pcts, rc::itms_dflcs, rc::itms_saves};
+        gear_hooks() = gear_hooks_t();
+        unit_hooks() = unit_hooks_t();
+        itm_base_reset();
+        mons_reset();
+        races_reset();
+        clss_reset();
+        ASSERT_TRUE(run("items = {}\n"
+                        "u_tps = { [7] = { k = 'beast', flags = 0x200000 }, [8] = { k = 'golem', flags = 0 } }\n"
+                        "races = { [4] = { k = 'r', flags = 2, t = 7, hd_eqpts = { 29, 70 } }, [5] = { k = 'c', t = 8 } }\n"
+                        "_mon_ids = { 1, 2 }\n"
+                        "mons = { [1] = { k = 'orc', race = 4, rank = 1 }, [2] = { k = 'drake', race = 4, rank = 2, nac = 3 } }\n"));
+        load_u_tps();
+        load_races();
+        mons_init();
+        clss_pc = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 26, 27, 28, 33};
+    }
+    void TearDown() override
+    {
+        gear_hooks() = saved_hooks;
+        unit_hooks() = saved_unit;
+        clss_pc = saved_pc;
+        rc::mr_bns_dec_pcts = saved_rc[0];
+        rc::mr_mw_pcts = saved_rc[1];
+        rc::mr_ench_factors = saved_rc[2];
+        rc::mr_wond_maxs = saved_rc[3];
+        rc::mr_wond_dec_pcts = saved_rc[4];
+        rc::mr_top_itm_pcts = saved_rc[5];
+        rc::itms_dflcs = saved_rc[6];
+        rc::itms_saves = saved_rc[7];
+        mons_reset();
+        races_reset();
+        clss_reset();
+        itm_base_reset();
+        LuaTest::TearDown();
+    }
+    // Every per-rank rate at a value.
+    static void rates(int32_t pct)
+    {
+        const rc::ints_t v(5, pct);
+        rc::mr_bns_dec_pcts = rc::mr_mw_pcts = rc::mr_top_itm_pcts = rc::mr_wond_dec_pcts = v;
+        rc::mr_ench_factors = rc::ints_t(5, 0);
+        rc::mr_wond_maxs = rc::ints_t(5, 4);
+    }
+    gear_hooks_t saved_hooks;
+    unit_hooks_t saved_unit;
+    std::vector<int32_t> saved_pc;
+    std::vector<rc::ints_t> saved_rc;
+};
+
+TEST_F(GearTest, DefaultKitsByClassPowersBuildAndRace)
+{
+    gear_hooks().bld_eqpts = [](int32_t b) { return b == 5 ? std::vector<int32_t>{33, 68} : std::vector<int32_t>{}; };
+    const slots_t bow_ammo = {{2, 166}, {3, 166}};
+    auto with = [](slots_t a, const slots_t& b) {
+        a.insert(b.begin(), b.end());
+        return a;
+    };
+    const struct {
+        const char* name;
+        int32_t cls, bld;
+        std::vector<int32_t> pwrs;
+        slots_t want;
+    } rows[] = {
+        {"class 3", 3, 0, {}, {{0, 64}, {2, 167}, {3, 167}, {20, 27}}},
+        {"class 1: b in hand, f behind", 1, 0, {}, with({{0, 34}, {20, 61}, {6, 70}}, bow_ammo)},
+        {"class 33 counts as 1", 33, 0, {}, with({{0, 34}, {20, 61}, {6, 70}}, bow_ammo)},
+        {"class 1 with 65: two weapons", 1, 0, {65}, with({{0, 29}, {1, 28}, {20, 61}, {6, 70}}, bow_ammo)},
+        {"class 1 with 78: the bow first", 1, 0, {78}, with({{0, 61}, {20, 29}, {6, 70}}, bow_ammo)},
+        {"class 26 of build 2: c and a shield", 26, 2, {}, with({{0, 45}, {1, 75}, {20, 61}, {6, 70}}, bow_ammo)},
+        {"class 8", 8, 0, {}, with({{0, 46}, {20, 61}, {6, 70}}, bow_ammo)},
+        {"class 5", 5, 0, {}, with({{0, 58}, {20, 61}, {6, 68}}, bow_ammo)},
+        {"class 9 with 78", 9, 0, {78}, with({{0, 61}, {20, 29}, {6, 68}}, bow_ammo)},
+        {"class 4", 4, 0, {}, {{0, 29}, {20, 64}, {2, 167}, {3, 167}, {6, 68}}},
+        {"class 4 with 65", 4, 0, {65}, {{0, 29}, {1, 28}, {20, 64}, {2, 167}, {3, 167}, {6, 68}}},
+        {"class 2", 2, 0, {}, {{0, 51}, {1, 75}, {20, 64}, {2, 167}, {3, 167}, {6, 70}}},
+        {"class 27 with 78", 27, 0, {78}, {{0, 64}, {20, 51}, {21, 75}, {2, 167}, {3, 167}, {6, 70}}},
+        {"class 6: nothing", 6, 0, {}, {}},
+        {"class 10", 10, 0, {}, {{6, 68}, {0, 32}, {1, 75}, {20, 65}, {22, 47}, {2, 168}, {3, 168}}},
+        {"class 11", 11, 0, {}, {{6, 68}, {0, 64}, {20, 33}, {2, 167}, {3, 167}}},
+        {"a build's list wins over the kit", 1, 5, {}, {{0, 33}, {6, 68}}},
+        {"no player class: the race's list", 40, 0, {}, {{0, 29}, {6, 70}}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        unit_t u;
+        u.race = 4;
+        u.cls = r.cls;
+        u.lv = 3;
+        u.bld = r.bld;
+        u.eqpts.eqps[12].set(108, 1);  // emptied first
+        for (int32_t p : r.pwrs) u.pwrs.add(p, false);
+        u_default_eqpts(u);
+        EXPECT_EQ(slots_of(u), r.want);
+    }
+}
+
+TEST_F(GearTest, QualityPicksAndEnchantmentCounts)
+{
+    rates(0);
+    const std::vector<int32_t> five = {1, 2, 3, 4, 5}, six = {1, 2, 3, 4, 5, 6};
+    EXPECT_EQ(mon_pick_tier_itm({}, 40, 1), 0);
+    EXPECT_EQ(mon_pick_tier_itm(five, 40, 1), 5) << "4 picks the last of five";
+    rc::mr_top_itm_pcts = rc::ints_t(5, 100);
+    EXPECT_EQ(mon_pick_tier_itm(five, 40, 1), 5) << "no top roll under six entries";
+    EXPECT_EQ(mon_pick_tier_itm(six, 40, 1), 6) << "the sixth only through the top roll";
+    rc::mr_top_itm_pcts = rc::ints_t(5, 0);
+    EXPECT_EQ(mon_pick_tier_itm(six, 40, 1), 5);
+    rc::mr_wond_dec_pcts = rc::ints_t(5, 100);
+    EXPECT_EQ(mon_pick_tier_itm(six, 40, 1), 4) << "the decrement roll";
+    rc::mr_wond_maxs = {0, 2, 2, 2, 2};
+    EXPECT_EQ(mon_pick_tier_itm(six, 40, 0), 1) << "rank index 0 holds no more than entry 0";
+    const int32_t saved_lv = rc::mon_ench_lv;
+    rc::mon_ench_lv = 0;  // below 1: the default of 10
+    rc::mr_ench_maxs = rc::ints_t(5, 4);
+    rc::mr_ench_dec_pcts = rc::ints_t(5, 0);
+    EXPECT_EQ(mon_ench_count(40, 1, false), 4);
+    EXPECT_EQ(mon_ench_count(20, 1, false), 2) << "20 / 10 and no remainder";
+    rc::mr_ench_maxs = {1};
+    EXPECT_EQ(mon_ench_count(40, 0, false), 1);
+    EXPECT_EQ(mon_ench_count(40, 3, false), 0) << "a missing rank entry is 0";
+    rc::mon_ench_lv = saved_lv;
+}
+
+TEST_F(GearTest, TierItemsAndFirstFits)
+{
+    rates(0);
+    unit_t u;
+    u.rank = 1;
+    EXPECT_FALSE(u_give_tier_itm(u, 3, 0, false)) << "template 0";
+    EXPECT_FALSE(u_give_tier_itm(u, 3, 121, true)) << "single tier without the decrement";
+    EXPECT_TRUE(u_give_tier_itm(u, 3, 121, false));
+    EXPECT_EQ(slots_of(u).size(), 1u);
+    EXPECT_EQ(u.eqpts.itm_at(slots_of(u).begin()->first).enh, 3);
+    rates(100);
+    EXPECT_TRUE(u_give_tier_itm(u, 3, 145, true)) << "single tier with the decrement";
+    EXPECT_FALSE(u_give_tier_itm(u, 1, 146, false)) << "tier 1 lowered to 0";
+    unit_t v;
+    v.rank = 1;
+    EXPECT_TRUE(u_give_first_fit(v, 3, {0, 9999, 114}));
+    EXPECT_EQ(slots_of(v).size(), 1u);
+    EXPECT_EQ(slots_of(v).begin()->second, 114);
+}
+
+TEST_F(GearTest, RandomUpgradeAtFullAndNoRates)
+{
+    rc::itms_dflcs = {121};
+    rc::itms_saves = {146};
+    auto monster = [](int32_t mon, int32_t lv) {
+        unit_t u;
+        u.mon = mon;
+        u.race = 4;
+        u.kind = 1;
+        u.rank = mon_by_id(mon).rank;
+        u.lv = lv;
+        u.eqpts.eqps[0].set(33, 1);
+        u.eqpts.eqps[6].set(70, 1);
+        return u;
+    };
+    rates(100);
+    rc::mr_bns_dec_pcts = rc::ints_t(5, 0);
+    unit_t a = monster(1, 2);  // tier 0
+    u_rand_gear(a, 0);
+    EXPECT_EQ(a.eqpts.eqps[0].enh, 0);
+    EXPECT_EQ(a.eqpts.eqps[0].flags & 0x10, 0x10u) << "masterwork instead of an enhancement";
+    EXPECT_EQ(a.eqpts.eqps[6].flags & 0x10, 0x10u);
+    EXPECT_EQ(slots_of(a).size(), 2u) << "tier 0: no deflection or save item";
+
+    rates(0);
+    unit_t b = monster(1, 12);
+    u_rand_gear(b, 0);
+    const int32_t t = 12 / 5 + 1;
+    EXPECT_EQ(b.eqpts.eqps[0].enh, t);
+    EXPECT_EQ(b.eqpts.eqps[0].flags & 0x10, 0u);
+    slots_t want = {{0, 33}, {6, 70}};
+    slots_t got = slots_of(b);
+    std::vector<int32_t> extra;
+    for (const auto& [s, id] : got)
+        if (!want.count(s)) extra.push_back(id);
+    std::sort(extra.begin(), extra.end());
+    EXPECT_EQ(extra, (std::vector<int32_t>{121, 146})) << "deflection and save items at the tier";
+
+    unit_t c = monster(2, 12);
+    c.eqpts.eqps[6] = itm2_t();
+    u_rand_gear(c, 0);
+    for (const auto& [s, id] : slots_of(c)) EXPECT_NE(id, 121) << "natural armour grows: no deflection item";
+
+    unit_t g = monster(1, 12);
+    g.mon = 0;
+    g.race = 5;  // a type without enchanted equipment
+    u_rand_gear(g, 0);
+    EXPECT_EQ(g.eqpts.eqps[0].enh, 0);
+    EXPECT_EQ(slots_of(g).size(), 2u);
+}
+
+}  // namespace u_gear_test
