@@ -34,6 +34,24 @@ _mr_imm_tox_pcts = { 2, 5, 10, 20 }
 _mr_bnc_pcts = { 2, 5, 10, 20 }
 _mr_exc_enchs = { {}, {}, {}, {} }
 
+-- Item pools of generated units' gear; the quality lists hold the best item last.
+_itms_dflcs = { 121, 145 }
+_itms_saves = { 90, 146 }
+_itms_boot = { 108, 109, 110, 111 }
+_itms_robe = { 96, 97, 98, 99 }
+_itms_hand_ca = { 102, 105, 103, 106, 104, 107 }
+_itms_neck_nac = { 114, 115, 116 }
+_itms_neck_luck = { 117, 118, 119 }
+_itms_ring_luck = { 122, 123, 124 }
+_itms_acc_luck = { 147, 148, 149 }
+_itms_cloak_bounces = { 94, 95 }
+_itms_acc_elms = { 154, 155, 156, 157 }
+_itms_belt_hr = { 82, 83, 84 }
+_itms_ring_hr = { 131, 132, 133 }
+_itms_acc_hr = { 151, 152, 153 }
+_itms_imm_tox = { 120, 150 }
+_itms_ring_unrs = { 128, 129, 130 }
+
 -- Abilities in the order classes fill them: strength, constitution, dexterity, wisdom, intelligence, charisma.
 def_pri_abis = { 0, 2, 1, 4, 3, 5 }
 
