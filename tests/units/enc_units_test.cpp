@@ -1,0 +1,80 @@
+// Units of an encounter: one unit per count, names from the specification, and seeded making.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "base/lua_test_util.h"
+#include "base/rnd.h"
+#include "base/str_test_util.h"
+#include "units/enc_units.h"
+#include "units/unit.h"
+
+namespace enc_units_test {
+
+class EncUnitsTest : public LuaTest {
+protected:
+    void SetUp() override
+    {
+        LuaTest::SetUp();
+        saved_maker = enc_unit_maker();
+        enc_fixed_reset();
+        // A maker that draws: the units show which sequence they came from.
+        enc_unit_maker() = [](int32_t mon, int32_t lv) {
+            auto u = std::make_unique<unit_t>();
+            u->mon = mon;
+            u->lv = lv;
+            u->xp = rnd();
+            return u;
+        };
+        spec.grps = {{3, 4, 2}, {5, 6, 1}};
+        spec.names[5] = Str(u"Chief Gruk");
+    }
+    void TearDown() override
+    {
+        enc_unit_maker() = saved_maker;
+        enc_fixed_reset();
+        LuaTest::TearDown();
+    }
+    // Makes the units after seeding the outer sequence; their draws, and the next outer draw.
+    std::vector<int32_t> make(uint32_t outer, int& next)
+    {
+        crt_srand(outer);
+        rnd();
+        auto g = enc_make_units(spec);
+        std::vector<int32_t> xs;
+        for (unit_t* u : g->members) xs.push_back(u->xp);
+        next = rnd();
+        return xs;
+    }
+    std::function<std::unique_ptr<unit_t>(int32_t, int32_t)> saved_maker;
+    enc_spec_t spec;
+};
+
+TEST_F(EncUnitsTest, OneUnitPerCountWithNames)
+{
+    auto g = enc_make_units(spec);
+    ASSERT_EQ(g->members.size(), 3u);
+    EXPECT_EQ(g->members[0]->mon, 3);
+    EXPECT_EQ(g->members[1]->lv, 4);
+    EXPECT_EQ(g->members[2]->mon, 5);
+    EXPECT_EQ(u8(g->members[2]->name), "Chief Gruk");
+    EXPECT_EQ(g->refs_only, 0);
+}
+
+TEST_F(EncUnitsTest, FixedDataMakesTheSameUnitsWhateverTheOuterSequence)
+{
+    int n1 = 0, n2 = 0;
+    EXPECT_NE(make(11, n1), make(99, n2)) << "unseeded: the units follow the outer sequence";
+    ASSERT_TRUE(run("mon_rd_data_fixed = 1"));
+    enc_fixed_reset();
+    const std::vector<int32_t> a = make(11, n1), b = make(99, n2);
+    EXPECT_EQ(a, b) << "seeded by the specification";
+    int n3 = 0;
+    EXPECT_EQ(make(11, n3), a);
+    EXPECT_EQ(n3, n1) << "the same outer seed goes on the same way";
+    spec.grps[0].lv = 5;
+    int n4 = 0;
+    EXPECT_NE(make(11, n4), a) << "another specification, other units";
+}
+
+}  // namespace enc_units_test

@@ -1,0 +1,66 @@
+// Units of an encounter.
+#include "units/enc_units.h"
+
+#include <optional>
+
+#include "base/lua_sc.h"
+#include "base/rnd.h"
+#include "units/unit.h"
+
+namespace enc_units {
+
+std::optional<bool> fixed;  // "mon_rd_data_fixed", read once
+
+bool seeded()
+{
+    if (!fixed) fixed = lua_global_int("mon_rd_data_fixed", 0) != 0;
+    return *fixed;
+}
+
+}  // namespace enc_units
+
+std::function<std::unique_ptr<unit_t>(int32_t mon, int32_t lv)>& enc_unit_maker()
+{
+    static std::function<std::unique_ptr<unit_t>(int32_t, int32_t)> maker;
+    return maker;
+}
+
+void enc_fixed_reset() { enc_units::fixed.reset(); }
+
+std::unique_ptr<unit_grp_t> enc_make_units(const enc_spec_t& spec)
+{
+    auto grp = std::make_unique<unit_grp_t>();
+    const bool seeded = enc_units::seeded();
+    // Sums wrap: the seed only has to follow the specification.
+    uint32_t seed = static_cast<uint32_t>(spec.tpl) +
+                    static_cast<uint32_t>(spec.pty_sz) * static_cast<uint32_t>(spec.lv) + 1234567890u;
+    for (const enc_grp_t& g : spec.grps)
+        seed += static_cast<uint32_t>(g.id) + static_cast<uint32_t>(g.lv) + static_cast<uint32_t>(g.n);
+    int keep = rnd_last;
+    for (const enc_grp_t& g : spec.grps)
+        for (int32_t i = 0; i < g.n; ++i) {
+            if (seeded) {
+                keep = rnd();
+                crt_srand(static_cast<uint32_t>(g.n) + static_cast<uint32_t>(g.lv) + static_cast<uint32_t>(g.id) +
+                          static_cast<uint32_t>(i) + seed);
+                crt_rand();
+            }
+            std::unique_ptr<unit_t> u;
+            if (enc_unit_maker()) {
+                u = enc_unit_maker()(g.id, g.lv);
+            } else {
+                u = std::make_unique<unit_t>();
+                u->mon = g.id;
+                u->lv = g.lv;
+            }
+            if (!u) continue;
+            if (const auto it = spec.names.find(g.id); it != spec.names.end()) u->name = it->second;
+            grp->add_owned(std::move(u));
+        }
+    if (seeded) {
+        // What follows goes on from the kept draw, not from the last seed.
+        rnd_last = keep;
+        rnd_reseed();
+    }
+    return grp;
+}

@@ -1,0 +1,21 @@
+// Units of an encounter: one monster unit per count of each group of a specification.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "rules/enc.h"
+#include "units/u_grp.h"
+
+class unit_t;
+
+// Encounter unit maker: builds a monster unit of an id at a level (set by unit generation; empty:
+// a bare unit of that monster and level).
+std::function<std::unique_ptr<unit_t>(int32_t mon, int32_t lv)>& enc_unit_maker();
+
+// Encounter make units: a new owning group of the specification's monster units; seeded by the
+// specification when "mon_rd_data_fixed" is a non-zero number.
+std::unique_ptr<unit_grp_t> enc_make_units(const enc_spec_t& spec);
+// Encounter fixed data reset: "mon_rd_data_fixed" is read again on the next call (tests).
+void enc_fixed_reset();
