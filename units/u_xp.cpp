@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "app/ani.h"
 #include "app/draw.h"
 #include "app/mk_fmt.h"
 #include "app/mtxt_text.h"
@@ -11,7 +12,6 @@
 #include "base/num.h"
 #include "base/text_rec.h"
 #include "base/txt.h"
-#include "gui/log.h"
 #include "menus/save_tree.h"
 #include "rules/race.h"
 #include "rules/rconst.h"
@@ -60,11 +60,10 @@ std::vector<unit_t*> members()
 // Notice of a member that became ready for its next level.
 void lv_up_notice(unit_t& u)
 {
-    if (xp_hooks().lv_up_notice) {
+    if (xp_hooks().lv_up_notice)
         xp_hooks().lv_up_notice(u);
-        return;
-    }
-    log_add(str_fmt(u"%s: %s", u.name.c_str(), get_text(u"s_lvup").n.c_str()));
+    else
+        u_lvup_notice(u);
 }
 
 }  // namespace u_xp
@@ -189,6 +188,15 @@ int32_t share_xp(int32_t amount, int32_t flags)
         if (!was_ready && can_lv_up(*u)) u_xp::lv_up_notice(*u);
     }
     return amount;
+}
+
+void u_lvup_notice(const unit_t& u)
+{
+    Str text = xp_hooks().mk_u_link ? xp_hooks().mk_u_link(u) : u.name;
+    text += u": ";
+    text += mk_ico(u"lvup");
+    text += get_text(u"s_lvup").n;
+    ani_notify_and_log(mk_ico_resize(text.c_str(), 16), mk_ico_resize(text.c_str(), 24), 0xFFF8F8EE, 17, 0);
 }
 
 void give_xp_all(int32_t amount)

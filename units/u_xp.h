@@ -25,7 +25,8 @@ struct xp_hooks_t {
     std::function<int32_t()> pc_lv_max;       // adventure level cap (empty: 20)
     std::function<int32_t()> pc_lv_up_spd;    // experience speed 1..7 (empty: 4, normal)
     std::function<std::vector<unit_t*>()> pty_members;  // the player party (empty: none)
-    std::function<void(unit_t& u)> lv_up_notice;  // level-up notice (empty: "s_lvup" floated and logged)
+    std::function<void(unit_t& u)> lv_up_notice;  // level-up notice (empty: u_lvup_notice)
+    std::function<Str(const unit_t& u)> mk_u_link;   // the unit's small link (empty: its name)
     std::function<int32_t()> guild_rank;      // guild rank of a generated-world game (empty: -1, none)
     std::function<int32_t()> guild_pct;       // guild progress percent (empty: 0)
     std::function<Str()> guild_text;          // guild progress text (empty: none)
@@ -64,6 +65,8 @@ std::array<int32_t, 2> enc_lv_range(int32_t L);
 int32_t clamp_to_enc_lv(int32_t level, int32_t L);
 // Share experience: the amount each member was offered (flag 1: undivided; flag 2: the dead too).
 int32_t share_xp(int32_t amount, int32_t flags);
+// Unit level-up notice: the unit's link, the level-up icon and "s_lvup", floated and logged.
+void u_lvup_notice(const unit_t& u);
 // Give experience to all: every member of the player party gains the amount.
 void give_xp_all(int32_t amount);
 

@@ -3,9 +3,14 @@
 #include <filesystem>
 
 #include "menus/save_tree.h"
+#include "app/ani.h"
+#include "app/hooks.h"
 #include "app/input.h"
+#include "app/run_loop.h"
+#include "app/scene.h"
 #include "base/lua_sc.h"
 #include "base/str_test_util.h"
+#include "gui/log.h"
 #include "gui/wnd_kit.h"
 #include "units/u_opts.h"
 #include "units/u_xp.h"
@@ -26,6 +31,13 @@ protected:
         keep_adv2_ = adv2_mode;
         keep_mode_ = game_mode;
         keep_bars_ = {xp_bar, axp_bar};
+        keep_top_ = app_services().draw_top_bars;
+        keep_kind_ = scene_kind;
+        keep_phase_ = ui_render_phase;
+        keep_log_hook_ = msg_log_hook();
+        log_reset();
+        log_install();
+        app_services().draw_top_bars = xp_bars_draw;
         set_input_source(&input_);
         xp_tables_init();
         lead_.kind = 2;
@@ -36,6 +48,12 @@ protected:
     }
     void TearDown() override
     {
+        ani_mgr().clear();
+        msg_log_hook() = keep_log_hook_;
+        log_reset();
+        app_services().draw_top_bars = keep_top_;
+        scene_kind = keep_kind_;
+        ui_render_phase = keep_phase_;
         set_input_source(nullptr);
         update_mouse_pos();
         xp_hooks() = keep_hooks_;
@@ -70,6 +88,9 @@ protected:
     xp_hooks_t keep_hooks_;
     int keep_adv2_ = 0, keep_mode_ = 0;
     std::array<int32_t, 2> keep_bars_{};
+    std::function<void()> keep_top_;
+    std::function<void(const Str&)> keep_log_hook_;
+    int32_t keep_kind_ = 0, keep_phase_ = 0;
 };
 
 TEST_F(UXpShow, BarsAndPanelByOptionAndMouse)
@@ -97,6 +118,41 @@ TEST_F(UXpShow, BarsAndPanelByOptionAndMouse)
     EXPECT_GT(lit(6, 0, w / 4), 0);
     EXPECT_GT(lit(60, 0, 100), 0) << "the progress panel 40 pixels down, at the left";
     EXPECT_EQ(lit(30, 0, 100), 0) << "nothing between the bars and the panel";
+}
+
+TEST_F(UXpShow, TopBarsOfAnAdventureSceneAndALevelUpNotice)
+{
+    // A generated-world adventure scene (type 1) with a guild: the frame's render hook draws both
+    // bars in phase 2 and the panel under the mouse.
+    adv2_mode = 1;
+    xp_hooks().guild_rank = [] { return 0; };
+    xp_hooks().guild_pct = [] { return 40; };
+    xp_hooks().guild_text = [] { return Str(u"Guild 2/5"); };
+    show_ground_scene_t* scene = show_ground_scene_t::activate();
+    scene_kind = 1;
+    input_.pos = {600, 3};
+    update_mouse_pos();
+    // The lead member becomes ready for level 4: the notice floats and is logged.
+    lead_.name = Str(u"Ann");
+    lead_.xp = 5990;
+    lead_.hp = 10;
+    EXPECT_EQ(share_xp(10, 0), 10);
+    EXPECT_NE(u8(adv_log).find("Ann: "), std::string::npos) << u8(adv_log);
+    for (int i = 0; i < 25; ++i) {
+        clear_screen(0xFF000000);
+        scene->draw();
+        ui_render_phase = 2;
+        app_render_hook();
+        ani_mgr().step_layer(0, 0.016);
+        ani_mgr().step_layer(af_layer_top, 0.016);
+    }
+    save_frame("u_xp_top_bars_lvup.png");
+    EXPECT_NE(pixel(ui_screen_size().w / 2, 1) & 0xFFFFFF, pixel(ui_screen_size().w / 2, 6) & 0xFFFFFF)
+        << "two bars of 4 pixels";
+    scene_kind = 9;
+    clear_screen(0xFF000000);
+    app_render_hook();
+    EXPECT_EQ(pixel(10, 2) & 0xFFFFFF, 0u) << "no bars over other scene types";
 }
 
 }  // namespace u_xp_show_test
