@@ -20,6 +20,7 @@
 #include "rules/race.h"
 #include "rules/vocab.h"
 #include "units/u_cls.h"
+#include "units/u_pwr_q.h"
 #include "units/unit.h"
 #include "units/unit_hooks.h"
 
@@ -355,7 +356,7 @@ void u_stat_calc_t::ph_work_vals()
     }
 
     if (h.has_eff) {
-        auto cmp = [&](int32_t p) { return h.cmp_pwr1566 ? h.cmp_pwr1566(u, p) : 0; };
+        auto cmp = [&](int32_t p) { return u_cmp_pwr1566(u, p); };
         if (h.has_eff(u, 1083)) {
             const int32_t c = cmp(1083);
             e1083_ac = c + calc_pv(1083).v;
