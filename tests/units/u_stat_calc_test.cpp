@@ -95,7 +95,7 @@ clss2 = {
   [6] = { k = 'cls_m', n = 'Monk', flags = 0x2 + 0x4 + 0x8 + 0x10 },
 }
 u_tps = { [14] = { k = 'tp_u', n = 'Undead', flags = 0x10 } }
-_mon_ids = { 1 }
+_mon_ids = { 1, 2, 3, 4 }
 mons = {
   [1] = { k = 'ghoul', n = 'Ghoul', t = 14, hd = 2, sz = 5, nac = 2, abis = { 14, 12, 10, 8, 10, 6 } },
   [2] = { k = 'bear', n = 'Bear', t = 9, hd = 3, sz = 6, nac = 3, abis = { 20, 10, 16, 2, 12, 6 } },
@@ -442,7 +442,9 @@ TEST_F(StatCalcTest, StrengthZeroAddsConditionsAndNestedRequestRunsAfter)
     unit_hooks().recalc_seen = [&](unit_t&) { ++seen; };
     unit_t u;
     build(u, 1, 1, 1, {10, 10, 10, 10, 10, 10}, {}, {}, {{34, 10, 0x40}, {16}});
-    u.conds.owner = &u;
+    // Named and known, so the notices of the new conditions read no shared texts.
+    u.name = S("Tester");
+    u.btl.bflags |= 1;
     u.recalc();
     EXPECT_TRUE(u.conds.has(61));
     EXPECT_TRUE(u.conds.has(55));
@@ -469,6 +471,7 @@ TEST_F(StatCalcTest, RecalcIsPure)
     unit_t u;
     build(u, 3, 1, 5, {16, 13, 14, 10, 12, 8}, {{0, swd_m}, {6, amr5}, {1, shd2}}, {48, 500, 500},
           {{1475}, {22}, {1131, 3}, {16}});
+    u.pwrs.entry(500).count = 2;
     u.recalc();
     const auto drv1 = u.drv;
     const auto imms1 = u.imms, traits1 = u.traits;
@@ -520,7 +523,10 @@ TEST_F(StatCalcTest, ArmourCases)
          {{{45, 0}}},
          [](const unit_t& u) { return u.amr.chk_pnl == 0 && u.amr.spd_pnl == -1; }},
         {"1475: spell failure 50, power 1315 taken twice lowers it by 20",
-         [](unit_t& u) { build(u, 1, 1, 1, {10, 10, 10, 10, 10, 10}, {}, {1315}, {{1475}}); u.pwrs.add(1315, false); },
+         [](unit_t& u) {
+             build(u, 1, 1, 1, {10, 10, 10, 10, 10, 10}, {}, {1315}, {{1475}});
+             u.pwrs.entry(1315).count = 2;
+         },
          {},
          [](const unit_t& u) { return u.amr.spl_fail == 30; }},
         {"natural armour 2 with an item of +3: the item counts, no natural line",
@@ -548,7 +554,10 @@ TEST_F(StatCalcTest, ArmourCases)
          {{{43, 8}, {50, 8}}},
          nullptr},
         {"step 14 bonuses in order with the dexterity bonus",
-         [](unit_t& u) { build(u, 1, 1, 1, {10, 10, 10, 10, 10, 10}, {}, {18, 500, 500}, {{18}}); },
+         [](unit_t& u) {
+             build(u, 1, 1, 1, {10, 10, 10, 10, 10, 10}, {}, {18, 500}, {{18}});
+             u.pwrs.entry(500).count = 2;
+         },
          {{{43, 15}, {50, 15}, {51, 10}},
           {{31, "10\tBase\n" + zl("@1") + "\n" + pl(1, "Pw18") + "\n" + pl(2, "Pw500") + "\n" + pl(2, "Dodging")}}},
          nullptr},
