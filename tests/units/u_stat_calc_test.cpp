@@ -3,6 +3,8 @@
 // nested requests) and broken records.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -10,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "base/ini.h"
 #include "base/lua_test_util.h"
 #include "base/str_test_util.h"
 #include "base/text_rec.h"
@@ -27,6 +30,7 @@
 #include "units/u_stat_calc.h"
 #include "units/unit.h"
 #include "units/unit_hooks.h"
+#include "support/test_env.h"
 
 namespace u_stat_calc_test {
 
@@ -655,6 +659,107 @@ TEST_F(StatCalcTest, FormScores)
         EXPECT_EQ(u.drv[9], 15);
         EXPECT_EQ(u.form != nullptr, mon != 0);
     }
+}
+
+}  // namespace u_stat_calc_test
+
+namespace u_stat_calc_test {
+
+// The bundled data: the breakdown labels in both languages, and every monster and class
+// recalculating to a size in range and texts without a trailing newline.
+class StatCalcDataTest : public LuaTest {
+protected:
+    void TearDown() override
+    {
+        u_calc_cache_reset();
+        u_cls_cache_reset();
+        conds_reset();
+        pwrs_free();
+        races_reset();
+        clss_reset();
+        mons_reset();
+        LuaTest::TearDown();
+        config_close();
+    }
+    void open_bundled(const char* lang)
+    {
+        sc.close();
+        lang_reset();
+        std::filesystem::copy(test_env::bundled_program_dir() / "text", prog.path() / "text",
+                              std::filesystem::copy_options::recursive);
+        prog.write("config.ini", std::string("[Main]\nlang=") + lang + "\n");
+        lua_open_all();
+    }
+    std::string global(const char* name)
+    {
+        lua_getglobal(sc.L, name);
+        const char* v = lua_isstring(sc.L, -1) ? lua_tostring(sc.L, -1) : nullptr;
+        std::string out = v != nullptr ? v : "";
+        lua_pop(sc.L, 1);
+        return out;
+    }
+};
+
+TEST_F(StatCalcDataTest, LabelsAreBundledInBothLanguages)
+{
+    for (const char* lang : {"en", "fr"}) {
+        SCOPED_TRACE(lang);
+        open_bundled(lang);
+        for (const char* k : {"base_v", "s_none", "magic_bns", "s_abi_dmg", "s_most_drop_to", "nac", "u_sz", "ac_amr",
+                              "ac_shd", "s_lv_bns", "s_anm_cmp", "s_save_good", "s_save_poor", "s_epic_bns", "def_ac",
+                              "def_tc", "def_fc"})
+            EXPECT_FALSE(global(k).empty()) << k;
+        EXPECT_NE(global("s_most_drop_to").find("%d"), std::string::npos);
+        config_close();
+        std::filesystem::remove_all(prog.path() / "text");
+    }
+}
+
+TEST_F(StatCalcDataTest, EveryMonsterAndClassRecalculates)
+{
+    open_bundled("en");
+    load_conds();
+    pwrs_init();
+    load_races();
+    load_u_tps();
+    load_clss();
+    mons_init();
+    ASSERT_FALSE(mon_ids.empty());
+    auto check = [](unit_t& u, const std::string& what) {
+        u.recalc();
+        EXPECT_GE(u.drv[0], 1) << what;
+        EXPECT_LE(u.drv[0], 9) << what;
+        for (int32_t i = 0; i < u_stat_txt_t::n_txts; ++i) {
+            const std::string s = u8(u.txt.at(i));
+            EXPECT_TRUE(s.empty() || s.back() != '\n') << what << " text " << i;
+        }
+    };
+    for (int32_t id : mon_ids) {
+        const mon_t& m = mon_by_id(id);
+        unit_t u;
+        u.kind = 1;
+        u.mon = id;
+        u.lv = std::max(m.hd, 1);
+        if (m.abis.size() == 6)
+            std::copy(m.abis.begin(), m.abis.end(), u.abis.begin());
+        check(u, "monster " + std::to_string(id));
+    }
+    int32_t n_cls = 0;
+    for (int32_t c = 1; c < 100; ++c) {
+        if (cls_by_id(c).k.empty())
+            continue;
+        ++n_cls;
+        for (int32_t lv : {1, 5, 20}) {
+            unit_t u;
+            u.kind = 2;
+            u.race = 1;
+            u.cls = c;
+            u.lv = lv;
+            u.abis = {12, 12, 12, 12, 12, 12};
+            check(u, "class " + std::to_string(c) + " level " + std::to_string(lv));
+        }
+    }
+    EXPECT_GT(n_cls, 0);
 }
 
 }  // namespace u_stat_calc_test
