@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -12,7 +11,6 @@
 #include <tuple>
 #include <vector>
 
-#include "base/ini.h"
 #include "base/lua_test_util.h"
 #include "base/str_test_util.h"
 #include "base/text_rec.h"
@@ -29,8 +27,8 @@
 #include "units/u_cls.h"
 #include "units/u_stat_calc.h"
 #include "units/unit.h"
+#include "units/u_bundled_fixture.h"
 #include "units/unit_hooks.h"
-#include "support/test_env.h"
 
 namespace u_stat_calc_test {
 
@@ -202,6 +200,20 @@ std::string zl(const std::string& n) { return "<c=#fff8f8ee>+0</c>\t" + n; }
 // Level figure of a class line.
 std::string lvf(int32_t n) { return "<ico=ico/lv t=$s_pc_lv_nd tk=lv>" + std::to_string(n); }
 
+// Empties every table the calculator tests fill, and the calculator's kept values.
+void reset_calc_tables()
+{
+    u_calc_cache_reset();
+    u_cls_cache_reset();
+    conds_reset();
+    pwrs_free();
+    races_reset();
+    clss_reset();
+    mons_reset();
+    itm_base_reset();
+    vocab_tables_reset();
+}
+
 // Calculator test: the fixture data loaded, a small power table, hooks and house rules saved and
 // put back.
 class StatCalcTest : public LuaTest {
@@ -220,7 +232,7 @@ protected:
         unit_hooks() = unit_hooks_t();
         u_calc_hooks_reset();
         cond_hooks() = cond_hooks_t();
-        reset_tables();
+        reset_calc_tables();
         ASSERT_TRUE(run(fixture_lua));
         ASSERT_TRUE(run(pwrs_lua().c_str()));
         load_pwrs();
@@ -237,7 +249,7 @@ protected:
     }
     void TearDown() override
     {
-        reset_tables();
+        reset_calc_tables();
         unit_hooks() = saved_unit_;
         u_calc_hooks() = saved_calc_;
         cond_hooks() = saved_cond_;
@@ -251,18 +263,7 @@ protected:
     {
         return {&hr_def, &hr_mnk_ac, &hr_low_abi, &hr_trans, &hr_ac_lv_bns, &hr_no_bab, &hr_no_bsb, &hr_pal_saves};
     }
-    void reset_tables()
-    {
-        u_calc_cache_reset();
-        u_cls_cache_reset();
-        conds_reset();
-        pwrs_free();
-        races_reset();
-        clss_reset();
-        mons_reset();
-        itm_base_reset();
-        vocab_tables_reset();
-    }
+
     // Hand-built unit: race, class and level, scores, gear by slot, powers, conditions (id ->
     // value, flags).
     struct cond_v_t {
@@ -667,36 +668,12 @@ namespace u_stat_calc_test {
 
 // The bundled data: the breakdown labels in both languages, and every monster and class
 // recalculating to a size in range and texts without a trailing newline.
-class StatCalcDataTest : public LuaTest {
+class StatCalcDataTest : public UBundledTest {
 protected:
     void TearDown() override
     {
-        u_calc_cache_reset();
-        u_cls_cache_reset();
-        conds_reset();
-        pwrs_free();
-        races_reset();
-        clss_reset();
-        mons_reset();
-        LuaTest::TearDown();
-        config_close();
-    }
-    void open_bundled(const char* lang)
-    {
-        sc.close();
-        lang_reset();
-        std::filesystem::copy(test_env::bundled_program_dir() / "text", prog.path() / "text",
-                              std::filesystem::copy_options::recursive);
-        prog.write("config.ini", std::string("[Main]\nlang=") + lang + "\n");
-        lua_open_all();
-    }
-    std::string global(const char* name)
-    {
-        lua_getglobal(sc.L, name);
-        const char* v = lua_isstring(sc.L, -1) ? lua_tostring(sc.L, -1) : nullptr;
-        std::string out = v != nullptr ? v : "";
-        lua_pop(sc.L, 1);
-        return out;
+        reset_calc_tables();
+        UBundledTest::TearDown();
     }
 };
 
@@ -710,8 +687,7 @@ TEST_F(StatCalcDataTest, LabelsAreBundledInBothLanguages)
                               "def_tc", "def_fc"})
             EXPECT_FALSE(global(k).empty()) << k;
         EXPECT_NE(global("s_most_drop_to").find("%d"), std::string::npos);
-        config_close();
-        std::filesystem::remove_all(prog.path() / "text");
+        close_bundled();
     }
 }
 
