@@ -113,6 +113,10 @@ std::string pwrs_lua()
     for (int32_t id : {18, 45, 46, 47, 48, 260, 261, 262, 384, 385, 393, 398, 1271, 1517})
         s += "  [" + std::to_string(id) + "] = { k = 'p" + std::to_string(id) + "', n = 'Pw" + std::to_string(id) + "' },\n";
     s += "  [343] = { k = 'p343', n = 'Pw343', v = 2, v0 = -2 },\n"
+         "  [299] = { k = 'p299', n = 'Pw299' },\n"
+         "  [300] = { k = 'p300', n = 'Pw300' },\n"
+         "  [1083] = { k = 'p1083', n = 'Pw1083', v = 2, v0 = 1 },\n"
+         "  [1561] = { k = 'p1561', n = 'Pw1561', v = 4 },\n"
          "  [1315] = { k = 'p1315', n = 'Pw1315', v = 10 },\n"
          "  [1569] = { k = 'p1569', n = 'Pw1569', v = 1 },\n"
          "  [2320] = { k = 'p2320', n = 'Pw2320', v = 1 },\n"
@@ -605,6 +609,36 @@ TEST_F(StatCalcTest, ArmourCases)
             EXPECT_TRUE(r.extra(u)) << "max_dex " << u.amr.max_dex << " chk " << u.amr.chk_pnl << " spd "
                                     << u.amr.spd_pnl << " fail " << u.amr.spl_fail << " load " << u.amr.load;
         }
+    }
+}
+
+// Effects in progress and neighbours come from the battle rules through the hooks.
+TEST_F(StatCalcTest, EffectsAndNeighboursInBattle)
+{
+    u_calc_hooks_t& h = u_calc_hooks();
+    h.has_eff = [](const unit_t&, int32_t e) { return e == 1083 || e == 1561; };
+    h.eff_entry = [](const unit_t&, int32_t e) { return e == 1561 ? 3 : 0; };  // ability 2
+    int32_t allies = 1, found = 2;
+    h.adj_allies = [&](const unit_t&, int32_t p) { return p == 299 ? allies : 0; };
+    h.btl_units_find = [&](const unit_t&, uint32_t filter, int32_t) { return filter == 0x40 ? found : 0; };
+    struct row_t {
+        bool battle;
+        int32_t allies, found;
+        int32_t want_ac, want_rf;
+    };
+    // Base: armour class 10 + 2 (1083); reflex 0 + 1 (1083).
+    for (const row_t& r : std::vector<row_t>{{false, 1, 2, 12, 1}, {true, 1, 2, 18, 7}, {true, 0, 1, 14, 3}, {true, 0, 0, 12, 1}}) {
+        SCOPED_TRACE(testing::Message() << "battle " << r.battle << " allies " << r.allies << " found " << r.found);
+        h.btl_no_result = [&] { return r.battle; };
+        allies = r.allies;
+        found = r.found;
+        unit_t u;
+        build(u, 1, 3, 1, {10, 10, 10, 10, 10, 10}, {}, {300});
+        u.recalc();
+        EXPECT_EQ(u.drv[43], r.want_ac);
+        EXPECT_EQ(u.drv[45], r.want_rf);
+        EXPECT_EQ(u.drv[50], 12);
+        EXPECT_EQ(u.drv[7], 14);  // 1561 raises ability 2 by its value
     }
 }
 
