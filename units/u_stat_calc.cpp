@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <map>
 #include <unordered_map>
+#include <utility>
 
 #include "base/int_arr.h"
 #include "base/lua_sc.h"
@@ -31,6 +32,12 @@ namespace u_stat_calc {
 std::unordered_map<std::u16string, Str>& lbls()
 {
     static std::unordered_map<std::u16string, Str> m;
+    return m;
+}
+// Kept labels by the address of their key: the key text and the kept label.
+std::unordered_map<const char16_t*, std::pair<std::u16string_view, const Str*>>& lbl_ptrs()
+{
+    static std::unordered_map<const char16_t*, std::pair<std::u16string_view, const Str*>> m;
     return m;
 }
 // Kept power values by id.
@@ -101,17 +108,26 @@ void drv_val_line(Str& t, uint32_t colour, int32_t v, const Str& name)
 
 const Str& calc_lbl(const char16_t* key)
 {
-    auto& m = u_stat_calc::lbls();
-    std::u16string k(key ? key : u"");
-    if (auto it = m.find(k); it != m.end())
-        return it->second;
-    Str v = txt_by_key(k.c_str());
-    if (script_context().L == nullptr) {
-        static Str scratch;
-        scratch = v;
-        return scratch;
+    namespace c = u_stat_calc;
+    std::u16string_view k(key ? key : u"");
+    // Fast path by the key's address (callers pass literals); the key text is compared too, so a
+    // reused buffer never answers for another key.
+    auto& by_ptr = c::lbl_ptrs();
+    if (auto it = by_ptr.find(key); it != by_ptr.end() && it->second.first == k)
+        return *it->second.second;
+    auto& m = c::lbls();
+    auto it = m.find(std::u16string(k));
+    if (it == m.end()) {
+        Str v = txt_by_key(std::u16string(k).c_str());
+        if (script_context().L == nullptr) {
+            static Str scratch;
+            scratch = v;
+            return scratch;
+        }
+        it = m.emplace(std::u16string(k), std::move(v)).first;
     }
-    return m.emplace(std::move(k), std::move(v)).first->second;
+    by_ptr[key] = {it->first, &it->second};
+    return it->second;
 }
 
 const Str& calc_abi_mod_lbl(int32_t abi)
@@ -164,6 +180,7 @@ const calc_pv_t& calc_pv(int32_t id)
 
 void u_calc_cache_reset()
 {
+    u_stat_calc::lbl_ptrs().clear();
     u_stat_calc::lbls().clear();
     u_stat_calc::pvs().clear();
     u_stat_calc::abi_mod_lbls_set = false;
