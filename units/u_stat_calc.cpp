@@ -52,7 +52,7 @@ std::array<Str, 6>& abi_mod_lbls()
     static std::array<Str, 6> a;
     return a;
 }
-bool abi_mod_lbls_set = false;
+bool abi_mod_lbls_set = false;  // the ability modifier labels are built
 
 // Removes repeated values of a list, keeping the first of each in order.
 void dedup_keep_first(std::vector<int32_t>& v)

@@ -642,6 +642,39 @@ TEST_F(StatCalcTest, EffectsAndNeighboursInBattle)
     }
 }
 
+// House rules of armour class: the capped unarmoured bonus and the low-ability adjustment.
+TEST_F(StatCalcTest, ArmourClassHouseRules)
+{
+    struct row_t {
+        const char* what;
+        int32_t* rule;
+        int32_t cls, lv;
+        std::array<int32_t, 6> abis;
+        std::vector<std::pair<int32_t, int32_t>> gear;
+        int32_t want_ac, want_rf;
+    };
+    const std::vector<row_t> rows = {
+        {"monk, no cap: 10 + dex 5 + (9 / 5 + wis 5)", nullptr, 6, 9, {10, 20, 10, 10, 20, 10}, {}, 21, 11},
+        {"monk, capped: dex + wis held to the best + 4", &hr_mnk_ac, 6, 9, {10, 20, 10, 10, 20, 10}, {}, 20, 11},
+        {"low ability, strength best, no armour: dexterity gains 2", &hr_low_abi, 1, 16, {14, 10, 10, 10, 10, 10}, {}, 12, 7},
+        {"low ability, dexterity best: nothing", &hr_low_abi, 1, 16, {10, 14, 10, 10, 10, 10}, {}, 12, 7},
+        {"low ability under armour: the armour form of the adjustment (0 here)", &hr_low_abi, 1, 16,
+         {14, 10, 10, 10, 10, 10}, {{6, amr5}}, 15, 7},
+    };
+    for (const row_t& r : rows) {
+        SCOPED_TRACE(r.what);
+        if (r.rule != nullptr)
+            *r.rule = 1;
+        unit_t u;
+        build(u, 1, r.cls, r.lv, r.abis, r.gear, {r.cls == 6 ? 384 : 48});
+        u.recalc();
+        EXPECT_EQ(u.drv[43], r.want_ac);
+        EXPECT_EQ(u.drv[45], r.want_rf);
+        if (r.rule != nullptr)
+            *r.rule = 0;
+    }
+}
+
 TEST_F(StatCalcTest, HouseRuleDefenceAddsSizeConditionsToSaves)
 {
     hr_def = 1;
