@@ -1,10 +1,18 @@
 // Powers part of a unit: the look-ups every rule makes, and the "pwrs" save line of a unit with
-// 120 powers written and read back.
+// 120 powers written and read back; attack lists; the recalculation of a character.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 
+#include "bench_dir.h"
+#include "base/debug_out.h"
 #include "base/kv_doc.h"
+#include "base/lang.h"
+#include "base/lua_sc.h"
+#include "rules/cls.h"
+#include "rules/cond.h"
+#include "rules/race.h"
+#include "units/u_stat_calc.h"
 #include "rules/mon.h"
 #include "rules/pwr.h"
 #include "units/u_atks.h"
@@ -97,5 +105,52 @@ void BM_AtksFiveNwpns(benchmark::State& st)
     st.counters["atks"] = static_cast<double>(u.eqpts.atks(1, arf_full).atks.size());
 }
 BENCHMARK(BM_AtksFiveNwpns);
+
+}  // namespace
+
+namespace {
+
+// Recalculation of a level-5 warrior (Str 16 Dex 13 Con 14) in medium armour with a shield and a
+// sword, over the bundled data.
+void BM_RecalcFighter(benchmark::State& st)
+{
+    debug_sink_t old = debug_sink_set([](std::u16string_view) {});
+    {
+        bench_dir_t dir({"text"});
+        lang_reset();
+        lua_open_all();
+        conds_reset();
+        load_conds();
+        pwrs_init();
+        races_reset();
+        load_races();
+        clss_reset();
+        load_u_tps();
+        load_clss();
+        u_calc_cache_reset();
+        unit_t u;
+        u.kind = 2;
+        u.race = 1;
+        u.cls = 1;
+        u.lv = 5;
+        u.abis = {16, 13, 14, 10, 12, 8};
+        u.eqpts.eqps[0].set(33, 1);
+        u.eqpts.eqps[6].set(70, 1);
+        u.eqpts.eqps[1].set(75, 1);
+        for (auto _ : st) {
+            u.recalc();
+            benchmark::DoNotOptimize(u.drv[43]);
+        }
+        st.counters["ac"] = static_cast<double>(u.drv[43]);
+        u_calc_cache_reset();
+        clss_reset();
+        races_reset();
+        pwrs_free();
+        conds_reset();
+        script_context().close();
+    }
+    debug_sink_set(std::move(old));
+}
+BENCHMARK(BM_RecalcFighter);
 
 }  // namespace

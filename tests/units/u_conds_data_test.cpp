@@ -5,40 +5,13 @@
 #include <filesystem>
 #include <string>
 
-#include "base/ini.h"
-#include "base/lua_test_util.h"
 #include "base/str_test_util.h"
 #include "support/test_env.h"
+#include "units/u_bundled_fixture.h"
 
 namespace {
 
-class UCondsDataTest : public LuaTest {
-protected:
-    void TearDown() override
-    {
-        LuaTest::TearDown();
-        config_close();
-    }
-    // Opens the bundled scripts in a language from a copy of the bundled text folder.
-    void open_bundled(const char* lang)
-    {
-        sc.close();
-        lang_reset();
-        std::filesystem::copy(test_env::bundled_program_dir() / "text", prog.path() / "text",
-                              std::filesystem::copy_options::recursive);
-        prog.write("config.ini", std::string("[Main]\nlang=") + lang + "\n");
-        lua_open_all();
-    }
-    // A string global of the open scripts ("" when it is not a string).
-    std::string global(const char* name)
-    {
-        lua_getglobal(sc.L, name);
-        const char* v = lua_isstring(sc.L, -1) ? lua_tostring(sc.L, -1) : nullptr;
-        std::string out = v != nullptr ? v : "";
-        lua_pop(sc.L, 1);
-        return out;
-    }
-};
+using UCondsDataTest = UBundledTest;
 
 TEST_F(UCondsDataTest, NoticeTextsAndSoundsAreBundled)
 {
@@ -53,8 +26,7 @@ TEST_F(UCondsDataTest, NoticeTextsAndSoundsAreBundled)
             EXPECT_FALSE(global(k).empty()) << k;
         EXPECT_NE(global("s_lost_spl_f").find("%s"), std::string::npos);
         EXPECT_EQ(global("immed"), std::string(lang) == "fr" ? "immunisé" : "immune");
-        config_close();
-        std::filesystem::remove_all(prog.path() / "text");
+        close_bundled();
     }
     for (const char* snd : {"sfx/cond_good.wav", "sfx/cond_bad.wav"})
         EXPECT_TRUE(std::filesystem::exists(test_env::bundled_program_dir() / snd)) << snd;
@@ -68,8 +40,7 @@ TEST_F(UCondsDataTest, AmmunitionNoticeTextsAreBundled)
         for (const char* k : {"s_auto_amm", "s_amm_few", "s_amm_few_pty", "s_amm_out"})
             EXPECT_FALSE(global(k).empty()) << k;
         EXPECT_NE(global("s_amm_out"), global("s_amm_few"));
-        config_close();
-        std::filesystem::remove_all(prog.path() / "text");
+        close_bundled();
     }
 }
 

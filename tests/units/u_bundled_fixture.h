@@ -1,0 +1,45 @@
+// Bundled-data test fixture: the bundled scripts opened in a language from a copy of the bundled
+// text folder, and their string globals read directly (not through the text cache, which keeps
+// what it read first).
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "base/ini.h"
+#include "base/lua_test_util.h"
+#include "support/test_env.h"
+
+class UBundledTest : public LuaTest {
+protected:
+    void TearDown() override
+    {
+        LuaTest::TearDown();
+        config_close();
+    }
+    // Opens the bundled scripts in a language from a copy of the bundled text folder.
+    void open_bundled(const char* lang)
+    {
+        sc.close();
+        lang_reset();
+        std::filesystem::copy(test_env::bundled_program_dir() / "text", prog.path() / "text",
+                              std::filesystem::copy_options::recursive);
+        prog.write("config.ini", std::string("[Main]\nlang=") + lang + "\n");
+        lua_open_all();
+    }
+    // Closes what open_bundled opened, so another language can follow.
+    void close_bundled()
+    {
+        config_close();
+        std::filesystem::remove_all(prog.path() / "text");
+    }
+    // A string global of the open scripts ("" when it is not a string).
+    std::string global(const char* name)
+    {
+        lua_getglobal(sc.L, name);
+        const char* v = lua_isstring(sc.L, -1) ? lua_tostring(sc.L, -1) : nullptr;
+        std::string out = v != nullptr ? v : "";
+        lua_pop(sc.L, 1);
+        return out;
+    }
+};
