@@ -111,8 +111,6 @@ s_alsv = "alchemical silver"
 s_rare_e0 = "magic"
 
 -- Experience and levels.
-s_pc_lv_nd = "The character's level. Experience gained in battles and quests raises it."
-s_hds_nd = "Hit dice: how many dice the creature's hit points are rolled with."
 s_ecl = "Effective level"
 cur_next_xp = "Experience: "
 lv_maxed = "Highest level reached"

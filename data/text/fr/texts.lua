@@ -69,8 +69,6 @@ s_alsv = "argent alchimique"
 s_rare_e0 = "magie"
 
 -- Expérience et niveaux.
-s_pc_lv_nd = "Le niveau du personnage. L'expérience gagnée en combat et en quête l'élève."
-s_hds_nd = "Dés de vie : le nombre de dés des points de vie de la créature."
 s_ecl = "Niveau effectif"
 cur_next_xp = "Expérience : "
 lv_maxed = "Niveau le plus haut atteint"
