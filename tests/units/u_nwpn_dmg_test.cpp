@@ -64,7 +64,7 @@ protected:
         itm_nwpn_tpl_bind();
         ASSERT_TRUE(run(fixture_lua));
         load_races();
-        unit_hooks().recalc = [](unit_t&) {};
+        unit_hooks().recalc_seen = [](unit_t&) {};
     }
     void TearDown() override
     {
