@@ -191,16 +191,36 @@ int32_t u_bab_fixed(const unit_t& u, Str* t)
     return l;
 }
 
+namespace u_stat_q {
+
+// Class pairs: the (class, levels) pairs of a multi-class unit, (cls, level) of a single-class one.
+std::vector<std::pair<int32_t, int32_t>> cls_pairs(const unit_t& u)
+{
+    std::vector<std::pair<int32_t, int32_t>> out;
+    if (u.clss.empty()) {
+        if (u.cls != 0)
+            out.emplace_back(u.cls, u.lv);
+        return out;
+    }
+    for (size_t i = 0; i + 1 < u.clss.size(); i += 2)
+        out.emplace_back(u.clss[i], u.clss[i + 1]);
+    return out;
+}
+
+}  // namespace u_stat_q
+
 bool u_cls_lvs_20(const unit_t& u, std::vector<std::pair<int32_t, int32_t>>& out)
 {
     out.clear();
-    const std::vector<int32_t>& p = u.clss;
-    if (p.size() < 2)
+    const auto pairs = u_stat_q::cls_pairs(u);
+    if (pairs.empty())
         return false;
     int32_t total = 0;
-    for (size_t i = 0; i + 1 < p.size() && total < 20; i += 2) {
-        const int32_t id = p[i] == 31 ? cls_u_tp_base + u.creature_tp() : p[i];
-        const int32_t n = std::min(p[i + 1], 20 - total);
+    for (const auto& [c, lvs] : pairs) {
+        if (total >= 20)
+            break;
+        const int32_t id = c == 31 ? cls_u_tp_base + u.creature_tp() : c;
+        const int32_t n = std::min(lvs, 20 - total);
         if (n <= 0)
             continue;
         total += n;
@@ -331,13 +351,15 @@ int32_t u_hd_hp(const unit_t& u, Str* t)
         return hd_avg_line(tp.hd, u.lv, label, t);
     }
     int32_t total = 0;
-    const std::vector<int32_t>& p = u.clss;
-    for (size_t i = 0; i + 1 < p.size(); i += 2) {
-        const cls_t& c = cls_by_id(p[i]);
+    bool first = true;
+    for (const auto& [id, lvs] : u_stat_q::cls_pairs(u)) {
+        const cls_t& c = cls_by_id(id);
         const int32_t d = c.hd;
-        int32_t a = p[i + 1];
+        int32_t a = lvs;
         bool maxed = false;
-        if (i == 0 && p[i] <= cls_id_max && a > 0) {
+        const bool is_first = first;
+        first = false;
+        if (is_first && id <= cls_id_max && a > 0) {
             total += d;
             --a;
             maxed = true;
