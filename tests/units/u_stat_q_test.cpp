@@ -515,9 +515,10 @@ TEST_F(UStatQTest, DefenceValues)
     EXPECT_EQ(u_def_val(u, 0), 15);
     hr_def = 1;
     EXPECT_EQ(u_def_val(u, 0), 19);
-    hold(u, 1283);
     hold(u, 1284);
     EXPECT_EQ(u_def_val(u, 0), 17);
+    hold(u, 1283);
+    EXPECT_EQ(u_def_val(u, 0), 17);  // both held: counted once
     // Kind 5: dexterity over strength, size not negated.
     EXPECT_EQ(u_def_val(u, 5), 10 + 4 + 3 - 1 + 4 - 2);
     give(u, 2810);
