@@ -148,7 +148,7 @@ void u_diff_def_lines(const unit_t& u, int32_t& v, Str* t)
 int32_t epic_bab_line(int32_t lv, Str* t)
 {
     const int32_t e = lv > 20 ? (lv - 19) / 2 : 0;
-    if (e != 0)
+    if (e != 0 && t != nullptr)
         stat_line(t, e, u_stat_q::lbl(u"s_epic_bns"));
     return e;
 }
@@ -156,7 +156,7 @@ int32_t epic_bab_line(int32_t lv, Str* t)
 int32_t epic_save_line(int32_t lv, Str* t)
 {
     const int32_t e = lv > 20 ? (lv - 20) / 2 : 0;
-    if (e != 0)
+    if (e != 0 && t != nullptr)
         stat_line(t, e, u_stat_q::lbl(u"s_epic_bns"));
     return e;
 }
@@ -423,7 +423,8 @@ int32_t u_abi_check_mod(const unit_t& u, int32_t abi, Str* t)
 {
     const int32_t m = u.abi_mod(abi);
     int32_t v = m;
-    stat_line(t, m, stat_abi_label(abi, 0));
+    if (t != nullptr)
+        stat_line(t, m, stat_abi_label(abi, 0));
     u_low_abi_line(u, v, t, abi);
     const auto pen = [&](int32_t cond, int32_t n) {
         if (!u.conds.has(cond))

@@ -1,6 +1,7 @@
 // Statistic queries of a unit: attack values, defence values, speed, action difficulties, shape
 // powers and the small tests on equipment and powers.
 #include <algorithm>
+#include <initializer_list>
 
 #include "app/mk_fmt.h"
 #include "base/lua_sc.h"
@@ -88,6 +89,21 @@ void add(int32_t& v, Str* t, int32_t n, const Str& label)
         stat_line(t, n, label);
 }
 
+// Adds a signed amount with a line labelled by a text key when it is not 0.
+void add(int32_t& v, Str* t, int32_t n, const char16_t* key)
+{
+    v += n;
+    if (n != 0 && t != nullptr)
+        stat_line(t, n, u_stat_q::lbl(key));
+}
+
+// Ability line, its label built only for a text.
+void abi_line(Str* t, int32_t v, int32_t abi, int32_t pwr)
+{
+    if (t != nullptr)
+        stat_line(t, v, stat_abi_label(abi, pwr));
+}
+
 int32_t cnt_val(const unit_t& u, int32_t id)
 {
     const auto& h = u_stat_q_hooks().u_pwr_cnt_val;
@@ -119,12 +135,16 @@ int32_t skl_val(const unit_t& u, int32_t skl, Str* t)
 }
 
 // Picks the largest allowed candidate, an earlier one winning a tie; -1 when none is allowed.
-int32_t pick(const std::vector<int32_t>& cands)
+int32_t pick(std::initializer_list<int32_t> cands)
 {
-    int32_t best = -1;
-    for (size_t i = 0; i < cands.size(); ++i)
-        if (cands[i] != no_abi && (best < 0 || cands[i] > cands[static_cast<size_t>(best)]))
-            best = static_cast<int32_t>(i);
+    int32_t best = -1, best_v = 0, i = 0;
+    for (const int32_t c : cands) {
+        if (c != no_abi && (best < 0 || c > best_v)) {
+            best = i;
+            best_v = c;
+        }
+        ++i;
+    }
     return best;
 }
 
@@ -146,16 +166,16 @@ int32_t atk_abi(const unit_t& u, int32_t kind, Str* t, int32_t ent_flags, const 
         switch (pick({dv, wv, s})) {
         case 0:
             v += d;
-            stat_line(t, d, stat_abi_label(1, 64));
+            abi_line(t, d, 1, 64);
             add(v, t, sv, item_type_info(2).n);
             return 1;
         case 1:
             v += w;
-            stat_line(t, w, stat_abi_label(4, 2809));
+            abi_line(t, w, 4, 2809);
             return 4;
         default:
             v += s;
-            stat_line(t, s, stat_abi_label(0, 0));
+            abi_line(t, s, 0, 0);
             return 0;
         }
     }
@@ -168,19 +188,23 @@ int32_t atk_abi(const unit_t& u, int32_t kind, Str* t, int32_t ent_flags, const 
         if (u.is_caster() && (wpn == nullptr || (wpn->flags & itm_f_bow_mg) != 0))
             kv = u.best_cast_mod(kc, ka);
         switch (pick({sv, wv, kv, d})) {
-        case 0: v += s; stat_line(t, s, stat_abi_label(0, 2808)); return 0;
-        case 1: v += w; stat_line(t, w, stat_abi_label(4, 90)); return 4;
-        case 2: v += kv; stat_line(t, kv, abi_label_s(ka, u_stat_q::lbl(u"s_bow_mg"))); return ka;
-        default: v += d; stat_line(t, d, stat_abi_label(1, 0)); return 1;
+        case 0: v += s; abi_line(t, s, 0, 2808); return 0;
+        case 1: v += w; abi_line(t, w, 4, 90); return 4;
+        case 2:
+            v += kv;
+            if (t != nullptr)
+                stat_line(t, kv, abi_label_s(ka, u_stat_q::lbl(u"s_bow_mg")));
+            return ka;
+        default: v += d; abi_line(t, d, 1, 0); return 1;
         }
     }
     if (kind == 6) {
         const int32_t dv = s < d && u.pwrs.has(108) ? d : no_abi;
         const int32_t wv = s < w && u.pwrs.has(2810) ? w : no_abi;
         switch (pick({dv, wv, s})) {
-        case 0: v += d; stat_line(t, d, stat_abi_label(1, 108)); return 1;
-        case 1: v += w; stat_line(t, w, stat_abi_label(4, 2810)); return 4;
-        default: v += s; stat_line(t, s, stat_abi_label(0, 0)); return 0;
+        case 0: v += d; abi_line(t, d, 1, 108); return 1;
+        case 1: v += w; abi_line(t, w, 4, 2810); return 4;
+        default: v += s; abi_line(t, s, 0, 0); return 0;
         }
     }
     return -1;
@@ -190,7 +214,7 @@ int32_t atk_abi(const unit_t& u, int32_t kind, Str* t, int32_t ent_flags, const 
 void atk_enh(const unit_t& u, int32_t kind, Str* t, const itm2_t* wpn, int32_t& v)
 {
     if (wpn == nullptr) {
-        add(v, t, u.lv / 5 + 1, u_stat_q::lbl(u"magic_bns"));
+        add(v, t, u.lv / 5 + 1, u"magic_bns");
         return;
     }
     int32_t k = 0;
@@ -205,7 +229,7 @@ void atk_enh(const unit_t& u, int32_t kind, Str* t, const itm2_t* wpn, int32_t& 
             }
         }
     }
-    add(v, t, e, u_stat_q::lbl(k == 1 ? u"magic_bns" : u"masterwork"));
+    add(v, t, e, k == 1 ? u"magic_bns" : u"masterwork");
     if (wpn->tmpl().sub == 10 && u.is_prof(*wpn)) {
         const auto& effs = u.itm_effs;
         for (const int32_t ie : {104, 103}) {
@@ -256,7 +280,7 @@ int32_t u_atk_bns(const unit_t& u, int32_t kind, int32_t flags, Str* t, int32_t 
                     q::add(v, t, -4, pwr_by_id(1405).n);
             }
         } else {
-            q::add(v, t, -4, u_stat_q::lbl(u"not_prof"));
+            q::add(v, t, -4, u"not_prof");
         }
     }
     if (kind == 1) {
@@ -272,8 +296,11 @@ int32_t u_atk_bns(const unit_t& u, int32_t kind, int32_t flags, Str* t, int32_t 
         const q::vals_t& vs = q::vals();
         const int32_t p = u.pwrs.has(1577) ? 1577 : u.pwrs.has(2804) ? 2804 : 0;
         const int32_t n = p == 1577 ? vs.v1577 : p == 2804 ? vs.v2804 : vs.nwpn_sec;
-        const Str& base = u_stat_q::lbl(u"s_nwpn_sec");
-        q::add(v, t, n, p != 0 ? str_fmt(u"%s (%s)", base, pwr_by_id(p).n) : base);
+        v += n;
+        if (t != nullptr && n != 0) {
+            const Str& base = u_stat_q::lbl(u"s_nwpn_sec");
+            stat_line(t, n, p != 0 ? str_fmt(u"%s (%s)", base, pwr_by_id(p).n) : base);
+        }
     }
     if (const auto& h = u_stat_q_hooks().itm_atk) {
         int32_t b = 0;
@@ -302,7 +329,7 @@ int32_t u_atk_val(const unit_t& u, int32_t kind, const act_t* act, int32_t flags
         static const std::vector<int32_t> none;
         const int32_t m = u.best_cast_mod_in(act != nullptr ? act->cls_ids : none, c, a);
         v = 10 + m;
-        stat_line(t, m, stat_abi_label(a, 0));
+        q::abi_line(t, m, a, 0);
         u_low_abi_line(u, v, t, a);
         if (hr_spl_dc != 0)
             u_half_lv_line(u, v, t);
@@ -376,10 +403,11 @@ int32_t u_def_val(const unit_t& u, int32_t kind, int32_t flags, Str* t)
     stat_base_line(t, 10);
     int32_t abi = -1;
     if (kind == 6) {
-        q::add(v, t, u.abi_mod(4), stat_abi_label(4, 0));
-        q::add(v, t, u.lv, u_stat_q::lbl(u"lv"));
+        v += u.abi_mod(4);
+        q::abi_line(t, u.abi_mod(4), 4, 0);
+        q::add(v, t, u.lv, u"lv");
         if (const auto& h = u_stat_q_hooks().btl_def6_val)
-            q::add(v, t, h(u), u_stat_q::lbl(u"s_btl_val"));
+            q::add(v, t, h(u), u"s_btl_val");
     } else if (kind == 7) {
         const int32_t s = q::skl_total(u, 28);
         q::add(v, t, s, q::skl_name(28));
@@ -395,7 +423,7 @@ int32_t u_def_val(const unit_t& u, int32_t kind, int32_t flags, Str* t)
             abi = i == 0 ? 1 : i == 1 ? 4 : 0;
             pwr = i == 1 ? 2810 : 0;
             v += u.abi_mod(abi);
-            stat_line(t, u.abi_mod(abi), stat_abi_label(abi, pwr));
+            q::abi_line(t, u.abi_mod(abi), abi, pwr);
         }
     } else {
         stat_txt_end(t, flags);
@@ -480,7 +508,7 @@ int32_t u_speed(const unit_t& u, int32_t eq_bns, int32_t flags, Str* t)
         }
     }
     if (eq_bns != 0 && eq_best)
-        q::add(v, t, eq_bns, u_stat_q::lbl(u"s_eqpts"));
+        q::add(v, t, eq_bns, u"s_eqpts");
     const int32_t pnl = u.amr.spd_pnl;
     if (pnl == -1000000000) {
         v = 0;
