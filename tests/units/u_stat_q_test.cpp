@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "app/mk_fmt.h"
+#include "items/imat.h"
+#include "items/itm.h"
 #include "base/lua_test_util.h"
 #include "base/str_test_util.h"
 #include "base/text_rec.h"
@@ -78,6 +80,7 @@ protected:
         clss_reset();
         races_reset();
         mons_reset();
+        itm_base_reset();
         ASSERT_TRUE(run(u_stat_q_fixture_lua));
         load_u_tps();
         load_clss();
@@ -108,6 +111,7 @@ protected:
         clss_reset();
         races_reset();
         mons_reset();
+        itm_base_reset();
         UCondTest::TearDown();
     }
     static std::vector<int32_t*> hr_vars()
@@ -723,4 +727,86 @@ TEST_F(UStatQTest, PlainQueries)
     EXPECT_TRUE(u_pwr_usable(a, 1405));
     u_stat_q_hooks().u_can_use_act = [](const unit_t&, int32_t) { return false; };
     EXPECT_FALSE(u_pwr_usable(a, 1405));
+}
+
+// Equipment tests over the built-in templates: short sword (light), long sword, great sword,
+// javelin, bow, chain armour (metal), a metal and a wooden shield.
+TEST_F(UStatQTest, EquipmentTests)
+{
+    constexpr int32_t swd_s = 28, swd_m = 33, swd_b = 34, javelin = 56, bow = 61, amr4 = 69, amr5 = 70, shd = 75,
+                      shd_wood = 76;
+    struct row_t {
+        const char* name;
+        int32_t main, off, body;
+        bool alone, armed, no_amr_no_shd, metal;
+    };
+    const row_t rows[] = {
+        {"nothing", 0, 0, 0, false, false, true, false},
+        {"long sword alone", swd_m, 0, 0, true, true, true, false},
+        {"light sword alone", swd_s, 0, 0, false, true, true, false},
+        {"great sword", swd_b, 0, 0, true, true, true, false},
+        {"two swords", swd_m, swd_s, 0, false, true, true, false},
+        {"bow only", bow, 0, 0, false, false, true, false},
+        {"sword and shield of no chosen material", swd_m, shd, 0, false, true, false, false},
+        {"wooden shield", swd_m, shd_wood, 0, false, true, false, false},
+        {"metal armour", swd_m, 0, amr4, true, true, false, true},
+    };
+    for (const row_t& r : rows) {
+        SCOPED_TRACE(r.name);
+        unit_t u;
+        mk(u, {1, 1});
+        if (r.main != 0)
+            u.eqpts.eqps[0].set(r.main, 1);
+        if (r.off != 0)
+            u.eqpts.eqps[1].set(r.off, 1);
+        if (r.body != 0)
+            u.eqpts.eqps[6].set(r.body, 1);
+        EXPECT_EQ(eqp_main_wpn_alone(u), r.alone);
+        EXPECT_EQ(u_armed_melee(u), r.armed);
+        EXPECT_EQ(u_no_amr_no_shd(u), r.no_amr_no_shd);
+        EXPECT_EQ(u_metal_amr(u), r.metal);
+    }
+    {
+        unit_t u;
+        mk(u, {1, 1});
+        u.eqpts.eqps[1].set(shd, 1);
+        u.eqpts.eqps[1].mat = imat_hard;
+        EXPECT_TRUE(u_metal_amr(u));
+    }
+    EXPECT_TRUE(itm_is_throw_wpn(itm2_t(javelin, 1)));
+    EXPECT_FALSE(itm_is_throw_wpn(itm2_t(swd_m, 1)));
+    EXPECT_FALSE(itm_is_throw_wpn(itm2_t()));
+
+    // Unencumbered: no armour worn, light load, no shield unless in a shape.
+    unit_t u;
+    mk(u, {1, 1});
+    u.amr.load = 1;
+    EXPECT_TRUE(u_unencumbered(u));
+    u.eqpts.eqps[1].set(shd, 1);
+    EXPECT_FALSE(u_unencumbered(u));
+    hold(u, 60, 500);
+    EXPECT_TRUE(u_unencumbered(u));
+    u.amr.load = 2;
+    EXPECT_FALSE(u_unencumbered(u));
+    u.amr.load = 1;
+    u.amr.amr_flags = 1;
+    EXPECT_FALSE(u_unencumbered(u));
+
+    // Light armour and load: armour above category 1 refuses, else the load decides.
+    u.eqpts.load_cat = 1;
+    u.eqpts.eqps[6].set(amr4, 1);
+    EXPECT_TRUE(eqp_light_amr_and_load(u));
+    u.eqpts.eqps[6].set(amr5, 1);
+    EXPECT_FALSE(eqp_light_amr_and_load(u));
+    u.eqpts.eqps[6] = itm2_t();
+    u.eqpts.load_cat = 2;
+    EXPECT_FALSE(eqp_light_amr_and_load(u));
+
+    // Class 10 with a metal armour item.
+    EXPECT_FALSE(u_metal_amr_cls10(u, itm2_t(amr4, 1)));
+    unit_t d;
+    mk(d, {10, 3});
+    EXPECT_TRUE(u_metal_amr_cls10(d, itm2_t(amr4, 1)));
+    EXPECT_FALSE(u_metal_amr_cls10(d, itm2_t(shd_wood, 1)));
+    EXPECT_FALSE(u_metal_amr_cls10(d, itm2_t(swd_m, 1)));
 }
