@@ -16,6 +16,7 @@
 #include "rules/mon.h"
 #include "rules/pwr.h"
 #include "units/u_atks.h"
+#include "units/u_stat_q.h"
 #include "units/unit.h"
 
 namespace {
@@ -105,6 +106,47 @@ void BM_AtksFiveNwpns(benchmark::State& st)
     st.counters["atks"] = static_cast<double>(u.eqpts.atks(1, arf_full).atks.size());
 }
 BENCHMARK(BM_AtksFiveNwpns);
+
+// Melee attack value of a two-class level-12 unit with finesse, a size and a weapon-focus power,
+// without and with its explanation text.
+unit_t& bench_atk_unit()
+{
+    static unit_t u;
+    static bool made = false;
+    if (!made) {
+        made = true;
+        u.kind = 2;
+        u.lv = 12;
+        u.clss = {1, 8, 2, 4};
+        u.drv[drv_sz] = 4;
+        u.drv[drv_abi_mod + 0] = 1;
+        u.drv[drv_abi_mod + 1] = 4;
+        for (int32_t id : {30, 64}) {
+            pwr_new(id, false)->v = 1;
+            u.pwrs.add(id, false);
+        }
+    }
+    return u;
+}
+
+void BM_AtkValKind1(benchmark::State& st)
+{
+    const unit_t& u = bench_atk_unit();
+    for (auto _ : st)
+        benchmark::DoNotOptimize(u_atk_val(u, 1, nullptr));
+}
+BENCHMARK(BM_AtkValKind1);
+
+void BM_AtkValKind1Text(benchmark::State& st)
+{
+    const unit_t& u = bench_atk_unit();
+    for (auto _ : st) {
+        Str txt;
+        benchmark::DoNotOptimize(u_atk_val(u, 1, nullptr, 0, &txt));
+        benchmark::DoNotOptimize(txt.len());
+    }
+}
+BENCHMARK(BM_AtkValKind1Text);
 
 }  // namespace
 
