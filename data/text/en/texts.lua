@@ -100,3 +100,6 @@ s_auto_amm = "Ammunition refilled from the party bag."
 s_amm_few = "Ammunition is running low."
 s_amm_few_pty = "The party bag holds too little ammunition to refill every quiver."
 s_amm_out = "Out of ammunition!"
+
+-- Damage against a unit: the bounced-damage mark before the log line.
+s_bounce = "Bounced"

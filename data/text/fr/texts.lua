@@ -58,3 +58,6 @@ s_auto_amm = "Munitions rechargées depuis le sac du groupe."
 s_amm_few = "Les munitions s'épuisent."
 s_amm_few_pty = "Le sac du groupe n'a pas assez de munitions pour remplir chaque carquois."
 s_amm_out = "Plus de munitions !"
+
+-- Dégâts contre une unité : la marque des dégâts renvoyés avant la ligne du journal.
+s_bounce = "Renvoyé"
