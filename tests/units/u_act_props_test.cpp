@@ -9,14 +9,13 @@
 #include <utility>
 #include <vector>
 
-#include "base/ini.h"
 #include "base/lua_test_util.h"
 #include "base/str_test_util.h"
 #include "items/itm2.h"
 #include "rules/hr.h"
 #include "rules/pwr.h"
 #include "rules/race.h"
-#include "rules/uflags.h"
+#include "support/bundled_rules_test.h"
 #include "support/test_env.h"
 #include "units/u_act_props.h"
 #include "units/unit.h"
@@ -393,43 +392,23 @@ TEST(URaceBite, BiteRaces)
 }
 
 // The bundled data: every sound an action of the data can ask for is generated.
-class UActSndDataTest : public LuaTest {
+class UActSndDataTest : public BundledRulesTest {
 protected:
     void SetUp() override
     {
-        LuaTest::SetUp();
-        saved_cond_ = cond_hooks();
-        saved_hooks_ = act_props_hooks();
-        sc.close();
-        std::filesystem::copy(test_env::bundled_program_dir() / "text", prog.path() / "text",
-                              std::filesystem::copy_options::recursive);
-        prog.write("config.ini", "[Main]\nlang=en\n");
-        pwrs_free();
-        conds_reset();
         races_reset();
-        cond_hooks().crt_flags = [](std::u16string_view names) {
-            return static_cast<int32_t>(uf_parse(Str(names).c_str()));
-        };
-        debug_capture_t cap;
-        lua_open_all();
-        load_conds();
-        pwrs_init();
+        saved_hooks_ = act_props_hooks();
+        BundledRulesTest::SetUp();
         load_nwpns_drg_ancs();
     }
     void TearDown() override
     {
-        pwrs_free();
-        conds_reset();
-        races_reset();
-        dmg_pwr_name_hook_set(nullptr);
-        cond_hooks() = saved_cond_;
+        BundledRulesTest::TearDown();
         act_props_hooks() = saved_hooks_;
-        LuaTest::TearDown();
-        config_close();
+        races_reset();
     }
 
 private:
-    cond_hooks_t saved_cond_;
     act_props_hooks_t saved_hooks_;
 };
 
