@@ -43,6 +43,14 @@ struct sketch_t {
 };
 sketch_t sk() { return {}; }
 
+// Gives the unit a dragon ancestry and the breath power taken the given number of times.
+void make_breather(unit_t& u, int32_t anc, int32_t times)
+{
+    u.drg_anc = anc;
+    u.pwrs.add(pwr_drg_breath, false);
+    u.pwrs.entry(pwr_drg_breath).count = times;
+}
+
 dmg_term_t term(int32_t count, int32_t sides, uint32_t types)
 {
     dmg_term_t t;
@@ -107,8 +115,7 @@ TEST_F(UActPropsTest, RangeForAUnit)
     walker.drv[1] = 6;
     walker.lv = 2;
     unit_t breather;
-    breather.drg_anc = 1;
-    breather.pwrs.add(pwr_drg_breath, false);
+    make_breather(breather, 1, 1);
     const struct {
         const char* what;
         sketch_t act;
@@ -138,8 +145,7 @@ TEST_F(UActPropsTest, AreaForAUnit)
 {
     unit_t plain, widener, breather;
     widener.pwrs.add(56, false);
-    breather.drg_anc = 1;
-    breather.pwrs.add(pwr_drg_breath, false);
+    make_breather(breather, 1, 1);
     const struct {
         const char* what;
         sketch_t act;
@@ -164,12 +170,8 @@ TEST_F(UActPropsTest, AreaForAUnit)
 TEST_F(UActPropsTest, BreathDamageIsAFreshList)
 {
     unit_t blue, red, plain;
-    blue.drg_anc = 1;
-    red.drg_anc = 2;
-    for (unit_t* u : {&blue, &red}) {
-        u->pwrs.add(pwr_drg_breath, false);
-        u->pwrs.entry(pwr_drg_breath).count = 2;
-    }
+    make_breather(blue, 1, 2);
+    make_breather(red, 2, 2);
     const act_t& a = mk(sk().id(pwr_drg_breath).dmgs({term(1, 6, 0x10), term(1, 4, 0x2)}));
     const dmg_vec_t from_blue = a.u_dmgs(&blue);
     const dmg_vec_t from_red = a.u_dmgs(&red);
@@ -422,10 +424,8 @@ TEST_F(UActSndDataTest, EverySoundTheDataCanAskForExists)
     };
     unit_t plain;
     std::vector<unit_t> breathers(6);
-    for (int32_t a = 1; a <= 5; ++a) {
-        breathers[static_cast<size_t>(a)].drg_anc = a;
-        breathers[static_cast<size_t>(a)].pwrs.add(pwr_drg_breath, false);
-    }
+    for (int32_t a = 1; a <= 5; ++a)
+        make_breather(breathers[static_cast<size_t>(a)], a, 1);
     int32_t n_acts = 0, n_own = 0;
     for (int32_t id = 1; id < pwr_tbl_size; ++id) {
         if (!pwr_exists(id) || !pwr_by_id(id).is_act())
