@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -39,6 +40,8 @@ constexpr size_t drv_be_heal = 124;          // bonus to healing received
 constexpr int32_t no_limit = 1000000000;     // "none" of the smallest-value searches
 constexpr uint32_t phys_bits = 0xEu;         // slash, pierce, blunt
 constexpr uint32_t energy_bits = 0xF0u;      // fire, cold, lightning, acid
+constexpr uint32_t energy_rd_bits = 0x1F0u;  // the same and sonic: energy-type reductions
+constexpr uint32_t res_bits = 0x7FFEu;       // the types 1..14 that resistances cover
 // Beyond this many dice the sum is taken as its mean: a roll that long only saturates anyway
 // and would stall the battle.
 constexpr int32_t dice_roll_max = 1 << 16;
@@ -80,12 +83,14 @@ int32_t term_roll(const dmg_term_t& t, const unit_t& target)
 // Smallest resistance over the types 1..14 of the bits; none such: no resistance.
 int32_t min_res(const unit_t& target, uint32_t types)
 {
-    int32_t r = no_limit;
-    for (int32_t i = 1; i <= 14; ++i)
-        if (has_bit(types, i))
-            r = std::min(r, res(target, i));
+    uint32_t bits = types & res_bits;
     // A group without any of the types 1..14 (an untyped percentage term) is not resisted.
-    return r == no_limit ? 0 : r;
+    if (bits == 0)
+        return 0;
+    int32_t r = INT32_MAX;
+    for (; bits != 0; bits &= bits - 1)
+        r = std::min(r, res(target, std::countr_zero(bits)));
+    return r;
 }
 
 // Takes up to n from the group into its absorbed share.
@@ -96,14 +101,44 @@ void take(dmg_grp_t& g, int64_t n)
     g.absorbed = clamp32(int64_t{g.absorbed} + t);
 }
 
-// Steps 2 and 3 of a group: resistance, then reductions or the healing bonus.
-void resist_reduce(const unit_t& target, dmg_grp_t& g)
+// Cuts of the reduction steps for one set of types: physical, kind, energy resistance and the
+// smallest energy-type reduction; 0 where a step does not apply.
+struct cuts_t {
+    int64_t phys = 0, kind = 0, er = 0, type_e = 0;
+};
+cuts_t cuts_of(const unit_t& target, uint32_t types)
 {
-    const int32_t r = min_res(target, g.types);
+    cuts_t c;
+    const int64_t dr = int64_t{target.drv[drv_dr]} - dmg_rd_pierce;
+    if (dr > 0 && (types & phys_bits) && !dmg_dr_pass(types, target))
+        c.phys = dr;
+    // A kind reduction is overcome by damage of its own kind; the strongest other one counts.
+    int32_t d = 0;
+    for (int32_t k = 22; k <= 30; ++k) {
+        const int32_t v = rd(target, k);
+        if (v != 0 && !has_bit(types, k))
+            d = std::max(d, v);
+    }
+    c.kind = std::max<int64_t>(int64_t{d} - dmg_rd_pierce, 0);
+    if ((types & energy_bits) == 0)
+        return c;
+    c.er = std::max(target.drv[drv_er], 0);
+    int32_t e = no_limit;
+    for (uint32_t bits = types & energy_rd_bits; bits != 0; bits &= bits - 1)
+        e = std::min(e, rd(target, std::countr_zero(bits)));
+    if (e >= 1 && e <= no_limit - 1)
+        c.type_e = e;
+    return c;
+}
+
+// Steps 2 and 3 of a group: resistance, then reductions or the healing bonus.
+void resist_reduce(const unit_t& target, int32_t r, const cuts_t& c, dmg_grp_t& g)
+{
     g.amount = clamp32((100 - int64_t{r}) * g.amount / 100);
     if (g.amount > 0) {
-        dmg_reduce_dr(target, g);
-        dmg_reduce_energy(target, g);
+        for (int64_t n : {c.phys, c.kind, c.er, c.type_e})
+            if (n > 0)
+                take(g, n);
         g.amount = std::max(g.amount, 0);
     } else if (g.amount < 0) {
         g.amount = clamp32(int64_t{g.amount} - target.drv[drv_be_heal]);
@@ -174,7 +209,7 @@ void dmg_roll(dmg_res_t& out, const dmg_vec_t& list, const unit_t& target)
     for (size_t i = 0; i < n; ++i) {
         dmg_grp_t& g = grps[i];
         raw += g.amount;
-        u_dmg::resist_reduce(target, g);
+        u_dmg::resist_reduce(target, u_dmg::min_res(target, g.types), u_dmg::cuts_of(target, g.types), g);
         amount += g.amount;
         absorbed += g.absorbed;
         if (g.amount != 0)
@@ -199,9 +234,11 @@ double dmg_expected(const dmg_vec_t& list, const unit_t& target)
             lo = std::max<int64_t>(int64_t{t.count} + t.bonus, 1);
             hi = std::max<int64_t>(int64_t{t.count} * t.sides + t.bonus, 1);
         }
+        const int32_t r = u_dmg::min_res(target, t.types);
+        const u_dmg::cuts_t c = u_dmg::cuts_of(target, t.types);
         for (int64_t v : {lo, hi}) {
             dmg_grp_t g{clamp32(v), 0, t.types};
-            u_dmg::resist_reduce(target, g);
+            u_dmg::resist_reduce(target, r, c, g);
             sum += g.amount < 0 ? std::max<int64_t>(g.amount, -missing) : g.amount;
         }
     }
@@ -214,10 +251,8 @@ bool dmg_dr_pass(uint32_t types, const unit_t& target)
         return true;
     if (u_dmg::has_bit(types, 24) && target.pwrs.has(199))
         return true;
-    for (int32_t i = 1; i <= 14; ++i) {
-        if (!u_dmg::has_bit(types, i))
-            continue;
-        const int32_t p = dmg_type_by_id(i).pwr_dr_pass;
+    for (uint32_t bits = types & u_dmg::res_bits; bits != 0; bits &= bits - 1) {
+        const int32_t p = dmg_type_by_id(std::countr_zero(bits)).pwr_dr_pass;
         if (p != 0 && target.pwrs.has(p))
             return true;
     }
@@ -226,33 +261,18 @@ bool dmg_dr_pass(uint32_t types, const unit_t& target)
 
 void dmg_reduce_dr(const unit_t& target, dmg_grp_t& grp)
 {
-    const int64_t dr = int64_t{target.drv[u_dmg::drv_dr]} - dmg_rd_pierce;
-    if (dr > 0 && (grp.types & u_dmg::phys_bits) && !dmg_dr_pass(grp.types, target))
-        u_dmg::take(grp, dr);
-    // A kind reduction is overcome by damage of its own kind; the strongest other one counts.
-    int32_t d = 0;
-    for (int32_t k = 22; k <= 30; ++k) {
-        const int32_t v = u_dmg::rd(target, k);
-        if (v != 0 && !u_dmg::has_bit(grp.types, k))
-            d = std::max(d, v);
-    }
-    const int64_t dp = int64_t{d} - dmg_rd_pierce;
-    if (dp > 0)
-        u_dmg::take(grp, dp);
+    const u_dmg::cuts_t c = u_dmg::cuts_of(target, grp.types);
+    for (int64_t n : {c.phys, c.kind})
+        if (n > 0)
+            u_dmg::take(grp, n);
 }
 
 void dmg_reduce_energy(const unit_t& target, dmg_grp_t& grp)
 {
-    if ((grp.types & u_dmg::energy_bits) == 0)
-        return;
-    if (const int32_t er = target.drv[u_dmg::drv_er]; er > 0)
-        u_dmg::take(grp, er);
-    int32_t e = u_dmg::no_limit;
-    for (int32_t i = 4; i <= 8; ++i)
-        if (u_dmg::has_bit(grp.types, i))
-            e = std::min(e, u_dmg::rd(target, i));
-    if (e >= 1 && e <= u_dmg::no_limit - 1)
-        u_dmg::take(grp, e);
+    const u_dmg::cuts_t c = u_dmg::cuts_of(target, grp.types);
+    for (int64_t n : {c.er, c.type_e})
+        if (n > 0)
+            u_dmg::take(grp, n);
 }
 
 void dmg_absorb_cond(unit_t& target, dmg_res_t& res, int32_t cond)
