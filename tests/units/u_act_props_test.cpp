@@ -20,7 +20,7 @@
 #include "units/u_act_props.h"
 #include "units/unit.h"
 
-namespace {
+namespace u_act_props_test {
 
 // Action sketch: the record fields the queries read, set by name.
 struct sketch_t {
@@ -447,4 +447,4 @@ TEST_F(UActSndDataTest, EverySoundTheDataCanAskForExists)
         EXPECT_TRUE(std::filesystem::exists(test_env::bundled_program_dir() / "sfx" / (n + ".wav"))) << n;
 }
 
-}  // namespace
+}  // namespace u_act_props_test

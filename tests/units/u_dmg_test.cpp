@@ -19,7 +19,7 @@
 #include "units/u_dmg.h"
 #include "units/unit.h"
 
-namespace {
+namespace u_dmg_test {
 
 // Type bits used below.
 constexpr uint32_t t_slash = 0x2, t_pierce = 0x4, t_fire = 0x10, t_cold = 0x20, t_sonic = 0x100;
@@ -481,4 +481,4 @@ TEST_F(UDmgKindTest, EnergyKindResistances)
     }
 }
 
-}  // namespace
+}  // namespace u_dmg_test
