@@ -1,5 +1,6 @@
 // Powers part of a unit: the look-ups every rule makes, and the "pwrs" save line of a unit with
-// 120 powers written and read back; attack lists; the recalculation of a character.
+// 120 powers written and read back; attack lists; the recalculation of a character; damage rolled
+// against a unit and estimated.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -17,6 +18,7 @@
 #include "rules/pwr.h"
 #include "units/u_atks.h"
 #include "units/u_stat_q.h"
+#include "units/u_dmg.h"
 #include "units/unit.h"
 
 namespace {
@@ -194,5 +196,45 @@ void BM_RecalcFighter(benchmark::State& st)
     debug_sink_set(std::move(old));
 }
 BENCHMARK(BM_RecalcFighter);
+// A target with resistances and reductions on every step, and a list of three terms in two groups.
+unit_t& bench_dmg_target()
+{
+    static unit_t u;
+    u.hp = 40, u.tmp_hp = 5, u.drv[121] = 60;
+    u.drv[86 + 4] = 50;   // fire resistance
+    u.drv[53 + 4] = 5;    // fire reduction
+    u.drv[53 + 22] = 10;  // silver kind reduction
+    u.drv[84] = 3;        // damage reduction
+    u.drv[85] = 2;        // energy resistance
+    return u;
+}
+dmg_vec_t bench_dmg_list()
+{
+    dmg_term_t slash, fire, slash2;
+    slash.count = 2, slash.sides = 6, slash.bonus = 3, slash.types = 0x2;
+    fire.count = 3, fire.sides = 6, fire.types = 0x10;
+    slash2.count = 1, slash2.sides = 8, slash2.types = 0x2;
+    return {slash, fire, slash2};
+}
+
+void BM_DmgRoll3(benchmark::State& st)
+{
+    const unit_t& u = bench_dmg_target();
+    const dmg_vec_t l = bench_dmg_list();
+    dmg_res_t r;
+    for (auto _ : st) {
+        dmg_roll(r, l, u);
+        benchmark::DoNotOptimize(r.amount);
+    }
+}
+BENCHMARK(BM_DmgRoll3);
+
+void BM_DmgExpected3(benchmark::State& st)
+{
+    const unit_t& u = bench_dmg_target();
+    const dmg_vec_t l = bench_dmg_list();
+    for (auto _ : st) benchmark::DoNotOptimize(dmg_expected(l, u));
+}
+BENCHMARK(BM_DmgExpected3);
 
 }  // namespace

@@ -30,6 +30,7 @@ inline constexpr uint32_t pwf2_kind2 = 0x20;         // an action of kind 2
 inline constexpr uint32_t pwf2_no_depth = 0x2000000;  // stops the prerequisite-depth walk
 
 class act_t;
+class unit_t;
 
 // Integer pair: (power, count), (class, level) or (code, value).
 using int_pair_t = std::pair<int32_t, int32_t>;
@@ -76,6 +77,9 @@ public:
 
     // Action kind: 1 for a plain power; an action gives 2 with flags2 0x20, else 0.
     virtual int32_t act_kind() const { return 1; }
+    // Damage type for a unit (may be null): lowest type bit of the first damage term, 0 without
+    // terms, -1 for a term without a type (units/u_act_props.cpp).
+    int32_t dmg_type(const unit_t* u) const;
     // Spell: the spell an action casts (0 none).
     virtual int32_t spl() const { return 0; }
     // Spell kind: 1 with flags 0x8, else 0 (an action: 2 for a spell first).
@@ -135,6 +139,32 @@ public:
     int32_t spl_kind() const override;
     // Minimum caster level: 2 x lv() - 1.
     int32_t min_cl() const { return 2 * lv() - 1; }
+
+    // What the action does for a unit (null: the record's own values); units/u_act_props.cpp.
+    // Unit range: codes -12 and -1 resolved unless kept, scaled for 0x200000, breath range.
+    int32_t u_rng(const unit_t* u, bool keep_codes) const;
+    // Unit area of effect: 1085 under "hr_mus_skl", -5 widened by power 56, breath area.
+    int32_t u_aoe(const unit_t* u) const;
+    // Unit damages: a fresh copy of the damage list, the breath's when it applies.
+    dmg_vec_t u_dmgs(const unit_t* u) const;
+    // Material cost: (level + 2) / 3 for a spell with a cool-down, else 0.
+    int32_t mat_cost() const;
+    // Condition 0: the first condition entry, or a shared zero entry.
+    const cond_inst_t& cond0() const;
+    // Miss effect: something happens on a miss.
+    bool miss_eff() const;
+    // Is ranged: shown with a missile.
+    bool is_ranged() const;
+    // Weapon critical OK: a weapon attack of plain weapon damage may score a critical hit.
+    bool wpn_crit_ok() const;
+    // Is area: not a weapon attack and the unit's area is above 0 or -1.
+    bool is_area(const unit_t* u) const;
+    // Target tested: the battle rules test the target's conditions.
+    bool tgt_tested() const;
+    // Helps: the action helps the target when the user uses it.
+    bool helps(const unit_t& user, const unit_t& target) const;
+    // Is hostile: not helpful, or one of 127, 164, 582, 584.
+    bool is_hostile() const;
 };
 
 inline const act_t* Pwr::as_act() const { return is_act_ ? static_cast<const act_t*>(this) : nullptr; }

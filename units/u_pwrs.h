@@ -14,8 +14,6 @@ class Pwr;
 struct u_pwrs_hooks_t {
     // Unit can use action now (empty: every action is usable).
     std::function<bool(const unit_t& u, int32_t id)> u_can_use_act;
-    // Unit area of an action (empty: the action's own area).
-    std::function<int32_t(const unit_t& u, int32_t id)> u_aoe;
     // Free spell slots of a spell's level, summed over the casting classes that have it (empty: 0).
     std::function<int32_t(const unit_t& u, const Pwr& spl)> free_spls;
     // Spend free spell slot: uses one slot of the spell's level, first class that has one

@@ -110,8 +110,7 @@ std::vector<int32_t> u_pwrs_t::list(uint32_t mask, uint32_t filter) const
             const act_t* a = p.as_act();
             if (!a || p.act_kind() != 0)
                 continue;
-            const auto& aoe = u_pwrs_hooks().u_aoe;
-            if ((aoe ? aoe(u, id) : a->aoe) <= 0)
+            if (a->u_aoe(&u) <= 0)
                 continue;
         }
         out.push_back(id);

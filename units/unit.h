@@ -233,6 +233,9 @@ public:
     void recalc_full(int32_t heal);
     // Recalculate and heal: recalculation, then full hit points; returns them.
     int32_t recalc_heal();
+    // Add hit points: heals up to the maximum, or takes damage from temporary hit points first
+    // when use_temp; returns the change of hit points plus temporary ones (units/u_dmg.cpp).
+    int32_t add_hp(int32_t delta, bool use_temp);
     // Heal full: full hit points, battle marks emptied, every condition ended.
     void heal_full();
     // Battle end reset: battle marks emptied, every condition ended.

@@ -16,6 +16,7 @@
 #include "rules/cond.h"
 #include "rules/pwr.h"
 #include "rules/uflags.h"
+#include "support/bundled_rules_test.h"
 #include "support/test_env.h"
 
 namespace {
@@ -285,46 +286,18 @@ TEST_F(PotionTest, GroupsTextsListsAndDraws)
 }
 
 // The bundled data, read by the start-up's own loaders from a copy of the program's text folder.
-class PotionDataTest : public LuaTest {
+class PotionDataTest : public BundledRulesTest {
 protected:
     void SetUp() override
     {
-        LuaTest::SetUp();
-        saved_cond_ = cond_hooks();
-        saved_svc_ = pwr_svc();
-        sc.close();
-        std::filesystem::copy(test_env::bundled_program_dir() / "text", prog.path() / "text",
-                              std::filesystem::copy_options::recursive);
-        prog.write("config.ini", "[Main]\nlang=en\n");
-        pwrs_free();
-        conds_reset();
         potion_grps_reset();
-        cond_hooks().crt_flags = [](std::u16string_view names) {
-            return static_cast<int32_t>(uf_parse(Str(names).c_str()));
-        };
-        debug_capture_t cap;
-        lua_open_all();
-        load_conds();
-        pwrs_init();
-        dev = cap.all();
+        BundledRulesTest::SetUp();
     }
     void TearDown() override
     {
-        pwrs_free();
-        conds_reset();
+        BundledRulesTest::TearDown();
         potion_grps_reset();
-        dmg_pwr_name_hook_set(nullptr);
-        cond_hooks() = saved_cond_;
-        pwr_svc() = saved_svc_;
-        LuaTest::TearDown();
-        config_close();
     }
-
-    std::string dev;  // developer output of the loading
-
-private:
-    cond_hooks_t saved_cond_;
-    pwr_svc_t saved_svc_;
 };
 
 TEST_F(PotionDataTest, BundledPotionsLoadAndFitTheirRules)

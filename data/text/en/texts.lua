@@ -180,3 +180,5 @@ s_zdd_def_mov = "Defensive stance"
 half_spd = "Half speed"
 slow = "Slowed"
 s_btl_val = "Battle"
+-- Damage against a unit: the bounced-damage mark before the log line.
+s_bounce = "Bounced"

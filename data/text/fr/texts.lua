@@ -138,3 +138,5 @@ s_zdd_def_mov = "Posture défensive"
 half_spd = "Vitesse réduite de moitié"
 slow = "Ralenti"
 s_btl_val = "Combat"
+-- Dégâts contre une unité : la marque des dégâts renvoyés avant la ligne du journal.
+s_bounce = "Renvoyé"

@@ -1,0 +1,56 @@
+// Bundled rules fixture: the start-up's own loaders read the conditions and powers from a copy of
+// the program's text folder; every hook they fill is put back afterwards.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "base/ini.h"
+#include "base/lua_test_util.h"
+#include "rules/cond.h"
+#include "rules/dmg.h"
+#include "rules/pwr.h"
+#include "rules/uflags.h"
+#include "support/test_env.h"
+
+class BundledRulesTest : public LuaTest {
+protected:
+    void SetUp() override
+    {
+        LuaTest::SetUp();
+        saved_cond_ = cond_hooks();
+        saved_svc_ = pwr_svc();
+        sc.close();
+        std::filesystem::copy(test_env::bundled_program_dir() / "text", prog.path() / "text",
+                              std::filesystem::copy_options::recursive);
+        prog.write("config.ini", "[Main]\nlang=en\n");
+        pwrs_free();
+        conds_reset();
+        cond_hooks().crt_flags = [](std::u16string_view names) {
+            return static_cast<int32_t>(uf_parse(Str(names).c_str()));
+        };
+        debug_capture_t cap;
+        lua_open_all();
+        load_conds();
+        pwrs_init();
+        dev = cap.all();
+    }
+    void TearDown() override
+    {
+        pwrs_free();
+        conds_reset();
+        dmg_pwr_name_hook_set(nullptr);
+        cond_hooks() = saved_cond_;
+        pwr_svc() = saved_svc_;
+        LuaTest::TearDown();
+        config_close();
+    }
+
+    std::string dev;  // developer output of the loading
+
+private:
+    cond_hooks_t saved_cond_;
+    pwr_svc_t saved_svc_;
+};
