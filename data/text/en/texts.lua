@@ -100,3 +100,9 @@ s_auto_amm = "Ammunition refilled from the party bag."
 s_amm_few = "Ammunition is running low."
 s_amm_few_pty = "The party bag holds too little ammunition to refill every quiver."
 s_amm_out = "Out of ammunition!"
+
+-- Condition rounds and grips: a power taking effect, the attempt to break a grip, a save that
+-- leaves condition 63 in place.
+take_effect = "takes effect"
+break_grap = "Tries to break the grip"
+continued_log = "The silence holds"

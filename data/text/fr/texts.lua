@@ -58,3 +58,9 @@ s_auto_amm = "Munitions rechargées depuis le sac du groupe."
 s_amm_few = "Les munitions s'épuisent."
 s_amm_few_pty = "Le sac du groupe n'a pas assez de munitions pour remplir chaque carquois."
 s_amm_out = "Plus de munitions !"
+
+-- Tours des états et prises : un pouvoir qui agit, la tentative de se dégager, un jet qui laisse
+-- l'état 63 en place.
+take_effect = "agit"
+break_grap = "Tente de se dégager"
+continued_log = "Le silence persiste"
