@@ -133,6 +133,15 @@ void float_over(unit_t& u, const Str& text, uint32_t colour)
         h(u, text, colour);
 }
 
+// Gives: an application of the action's own roll (no resisting roll) with a value, made by src,
+// completed and applied to the unit.
+void give(int32_t id, unit_t* src, int32_t value, unit_t& u, int32_t flags = 0)
+{
+    cond_app_t a;
+    a.set(id, src, 0, cif_own_roll | flags, value);
+    a.apply(u);
+}
+
 // A unit that can act: hit points and no 0x8 among its combined flags.
 bool acts(const unit_t& u) { return u.hp > 0 && (u.conds.flags & cf_no_act) == 0; }
 
@@ -264,11 +273,7 @@ void u_conds_t::periodic_saves()
 void cond_periodic_effect(int32_t id, unit_t* src, unit_t& u)
 {
     namespace cr = u_cond_rnd;
-    auto give = [&](int32_t cond, int32_t value) {
-        cond_app_t a;
-        a.set(cond, src, 0, cif_own_roll, value);
-        a.apply(u);
-    };
+    auto give = [&](int32_t cond, int32_t value) { cr::give(cond, src, value, u); };
     switch (id) {
     case 78: give(34, cr::d(6)); break;
     case 79: give(34, cr::d(4)); break;
@@ -449,9 +454,7 @@ bool cond_hold_start(unit_t& target, const cond_app_t& app)
     if (target.hp <= 0)
         return true;
     hs.push_back(src);
-    cond_app_t a;
-    a.set(cr::cond_gripping, &target, 0, cif_own_roll, app.value);
-    a.apply(*src);
+    cr::give(cr::cond_gripping, &target, app.value, *src);
     src->recalc();
     return false;
 }
@@ -713,16 +716,10 @@ void u_hp_conds(unit_t& u)
         id = hp <= max_hp / 2 ? 1284 : (hp < max_hp ? 1283 : 0);
     else if (u.pwrs.has(283) && hp <= max_hp / 2)
         id = 1283;
-    if (id != 0) {
-        cond_app_t a;
-        a.set(id, &u, 0, cif_own_roll, 0);
-        a.apply(u);
-    }
-    for (int32_t p : pwrs_of_func(70)) {
-        if (!u.pwrs.has(p))
-            continue;
-        cond_app_t a;
-        a.set(pwr_cond_id(p), &u, 0, cif_own_roll | cif_pending, 0);
-        a.apply(u);
-    }
+    if (id != 0)
+        u_cond_rnd::give(id, &u, 0, u);
+    // Pending: it waits for the unit's next turn.
+    for (int32_t p : pwrs_of_func(70))
+        if (u.pwrs.has(p))
+            u_cond_rnd::give(pwr_cond_id(p), &u, 0, u, cif_pending);
 }
