@@ -1,6 +1,6 @@
 // Powers part of a unit: the look-ups every rule makes, and the "pwrs" save line of a unit with
 // 120 powers written and read back; attack lists; the recalculation of a character; damage rolled
-// against a unit and estimated.
+// against a unit and estimated; the start of a turn of a unit with 12 conditions.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include "base/kv_doc.h"
 #include "base/lang.h"
 #include "base/lua_sc.h"
+#include "gui/log.h"
 #include "rules/cls.h"
 #include "rules/cond.h"
 #include "rules/race.h"
@@ -236,5 +237,52 @@ void BM_DmgExpected3(benchmark::State& st)
     for (auto _ : st) benchmark::DoNotOptimize(dmg_expected(l, u));
 }
 BENCHMARK(BM_DmgExpected3);
+// Start of a turn of a unit holding 12 bundled conditions: two deal damage every round, two are
+// periodic (a save every fifth round), one needs a save each turn, one counts at the start of the
+// turn. Durations are put back every 40 turns outside the timing, so nothing runs out.
+void BM_CondsRoundStep(benchmark::State& st)
+{
+    bench_dir_t dir{{"text"}};
+    lang_reset();
+    lua_open_all();
+    load_conds();
+    const bool was_on = log_on;
+    log_enable(false);
+    static int32_t round = 0;
+    cond_hooks().btl_round = [] { return round; };
+    unit_t u;
+    u.hp = 1000000000;
+    const int32_t ids[] = {1, 5, 10, 12, 14, 22, 24, 31, 34, 52, 56, 63};
+    auto refill = [&] {
+        u.conds.conds.clear();
+        for (int32_t id : ids) {
+            cond_app_t a;
+            a.id = id;
+            a.dur = 50;
+            a.value = 1;
+            a.str = 1000;  // the save against 63 never succeeds
+            u.conds.conds[id] = a;
+        }
+        u.conds.upd_flags();
+    };
+    refill();
+    int32_t n = 0;
+    for (auto _ : st) {
+        ++round;
+        u.conds.round_step();
+        if (++n == 40) {
+            st.PauseTiming();
+            n = 0;
+            refill();
+            st.ResumeTiming();
+        }
+    }
+    st.counters["held"] = static_cast<double>(u.conds.conds.size());
+    cond_hooks().btl_round = nullptr;
+    log_enable(was_on);
+    conds_reset();
+    script_context().close();
+}
+BENCHMARK(BM_CondsRoundStep);
 
 }  // namespace

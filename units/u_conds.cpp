@@ -183,11 +183,8 @@ void u_conds_t::add(const cond_app_t& app, bool recalc)
     unit_t& u = *owner;
     if (app.already_held(u))
         return;
-    if (app.id == 58) {
-        const auto& start = u_cond_hooks().hold_start;
-        if (start && !start(u, app))
-            return;
-    }
+    if (cond_hold_start(u, app))
+        return;
     const cond_app_t* stored = store(app);
     if (stored == nullptr)
         return;
@@ -360,8 +357,7 @@ bool u_conds_t::end(int32_t id, int32_t end_flags)
     const u_cond_hooks_t& h = u_cond_hooks();
     bool picked = false;
     end_flags = end_effects(id, end_flags, picked);
-    if ((id == 57 || id == 58) && h.hold_end)
-        h.hold_end(u, id);
+    cond_hold_end(u, id, end_flags);
     if (cond_in(conds_trans, id))
         h.del_form_pwrs ? h.del_form_pwrs(u) : u_del_form_pwrs(u);
     remove(id, end_flags);

@@ -11,6 +11,7 @@
 #include "base/geom.h"
 #include "base/str.h"
 #include "rules/cond.h"
+#include "rules/dmg.h"
 #include "units/u_part.h"
 
 class act_t;
@@ -109,9 +110,6 @@ struct u_cond_hooks_t {
     // condition id, u_del_form_pwrs).
     std::function<void(unit_t& u, int32_t pwr, int32_t mon)> add_form_pwrs;
     std::function<void(unit_t& u)> del_form_pwrs;
-    // Grip start: false when no grip results (empty: a grip always results). Grip end.
-    std::function<bool(unit_t& u, const cond_app_t& app)> hold_start;
-    std::function<void(unit_t& u, int32_t cond)> hold_end;
 };
 // Unit condition hooks: the one set.
 u_cond_hooks_t& u_cond_hooks();
@@ -177,6 +175,23 @@ public:
     // Update flags: recomputes the combined flags.
     void upd_flags();
 
+    // Round step: the owner's start-of-turn processing of its conditions.
+    void round_step();
+    // Count down: one count of the durations of one kind (at_end: those counting at the turn's end).
+    void count_down(bool at_end);
+    // Count down end: count_down (true).
+    void count_down_end() { count_down(true); }
+    // Periodic saves: every fifth round a save against each periodic condition.
+    void periodic_saves();
+    // Round damage: per-round damage of held conditions, then hit points regained.
+    void round_damage();
+    // Save 63: a will save against the held condition 63.
+    void save_63();
+    // Aura 1465: condition 24 given to the units near the holder of 1465.
+    void aura_1465();
+    // Re-save 342: a new save against re-savable conditions for a unit with power 342.
+    void resave_342();
+
     // Flag tests.
     bool can_act() const;        // hit points at least 1, no 0x8
     bool can_move() const;       // hit points at least 1, no 0x1 or 0x4
@@ -231,3 +246,67 @@ void u_show_cond(int32_t id, unit_t& u, uint32_t colour, int32_t flags);
 bool u_open_to(const unit_t* src, const act_t& act, const unit_t& target);
 // Unit 1350 adjust: the value lowered by the target's positive armour-class dexterity.
 void u_1350_adjust(const unit_t* src, const act_t& act, const unit_t& target, int32_t& value);
+
+// Condition round hooks: battle-rules services that the turn processing of conditions and grips
+// calls; an empty one gives the plain answer named beside it.
+struct u_cond_rnd_hooks_t {
+    // Save throw: d20 + the unit's defence of an index against a difficulty, logged with a label;
+    // true when saved (empty: the random source's d20; 1000000000 or a defence of -1000000000 fail).
+    std::function<bool(unit_t& u, int32_t def_idx, int32_t dc, const Str& label)> save_throw;
+    // Apply damage by: a damage list from src (may be null) applied with a kind (empty: the count-0
+    // bonuses lower the hit points).
+    std::function<void(unit_t* src, unit_t& u, const dmg_vec_t& list, int32_t kind)> apply_dmg_by;
+    // Apply damage without statistics: a plain amount, negative heals (empty: hit points changed,
+    // held within 0 and the maximum).
+    std::function<void(unit_t& u, int32_t amount)> apply_dmg_nostat;
+    // Hit point delta: a signed damage, negative heals (empty: as apply_dmg_nostat).
+    std::function<void(unit_t& u, int32_t delta)> hp_delta;
+    // Action 1180: the automatic action of a unit under condition 1180 (empty: nothing).
+    std::function<void(unit_t& u)> act_1180;
+    // Power 1086 check: the turn-start check of power 1086 (empty: nothing).
+    std::function<void(unit_t& u)> pwr1086_check;
+    // Units within: the battle's units other than u within a distance (empty: the battle units by
+    // cell distance).
+    std::function<std::vector<unit_t*>(const unit_t& u, int32_t dist)> units_within;
+    // Cell distance: 0 on the same cell, 1 on neighbouring cells (empty: the larger of the two
+    // position differences).
+    std::function<int32_t(const unit_t& a, const unit_t& b)> cell_dist;
+    // Attack damage: the damage list of the first attack of the unit's attack breakdown for an
+    // action with flags; false when there is none (empty: false).
+    std::function<bool(const unit_t& u, int32_t act, int32_t flags, dmg_vec_t& out)> atk_dmg;
+    // Attack value: the unit's attack value of a kind (empty: 0).
+    std::function<int32_t(const unit_t& u, int32_t kind)> atk_val;
+    // d20 check: d20 + value against a difficulty, a natural 20 winning and a 1 failing (empty:
+    // the random source's d20).
+    std::function<bool(unit_t& u, int32_t value, int32_t dc, const Str& label)> d20_chk;
+    // Do order: the unit carries out an action at a cell with order flags (empty: nothing).
+    std::function<void(unit_t& u, int32_t act, pt_t cell, int32_t flags)> do_order;
+    // Sees: the source's battle sight covers a cell (empty: true).
+    std::function<bool(const unit_t& src, pt_t cell)> sees;
+    // Action range: the range of an action for a unit (empty: the record's range).
+    std::function<int32_t(int32_t act, const unit_t& u)> act_rng;
+};
+// Unit condition round hooks: the one set.
+u_cond_rnd_hooks_t& u_cond_rnd_hooks();
+
+// Unit end turn conditions: the end-of-turn count and the 1350 conditions this unit gives.
+void u_end_turn_conds(unit_t& u);
+// Condition periodic effect: what a failed periodic save of a condition gives the unit.
+void cond_periodic_effect(int32_t id, unit_t* src, unit_t& u);
+// Condition hold start: the holder's opening blows and the grip's bookkeeping for 58; true when
+// no grip results (any other id: false).
+bool cond_hold_start(unit_t& target, const cond_app_t& app);
+// Condition hold end: the other side of a grip let go when 57 or 58 ends.
+void cond_hold_end(unit_t& u, int32_t id, int32_t end_flags);
+// Unit holder round: the gripping unit's turn against the unit it holds.
+void u_holder_round(unit_t& u);
+// Unit held round: the gripped unit's attempt to break free and its holders' damage.
+void u_held_round(unit_t& u);
+// Unit hold attack: the holder's melee attack applied to the held unit.
+void u_hold_attack(unit_t& holder, unit_t& held);
+// Unit hold rake: with power 2402, the first damage term of the holder's melee attack dealt.
+void u_hold_rake(unit_t& holder, unit_t& held);
+// Conditions check links: battle-wide check of grips, links 102 and condition 1491.
+void conds_check_links();
+// Unit hit point conditions: conditions that follow the unit's hit points after damage.
+void u_hp_conds(unit_t& u);

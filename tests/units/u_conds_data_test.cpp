@@ -44,4 +44,31 @@ TEST_F(UCondsDataTest, AmmunitionNoticeTextsAreBundled)
     }
 }
 
+TEST_F(UCondsDataTest, RoundAndGripRecordsAndTextsAreBundled)
+{
+    for (const char* lang : {"en", "fr"}) {
+        SCOPED_TRACE(lang);
+        open_bundled(lang);
+        for (const char* k : {"take_effect", "break_grap", "continued_log", "failed"})
+            EXPECT_FALSE(global(k).empty()) << k;
+        // The grip pair, the periodic diseases with their difficulties, and the powers the turn
+        // processing names.
+        ASSERT_TRUE(run(R"(
+probe = 'ok'
+if conds_data[57].k ~= 'gripping' or conds_data[58].k ~= 'gripped' then probe = 'grips' end
+for id = 78, 87 do
+  local c = conds_data[id]
+  if not (c and c.dc and c.dc > 0 and c.flags == 0x100000) then probe = 'disease ' .. id end
+end
+for _, id in ipairs({ 98, 180, 283, 284, 292, 293, 294, 295, 296, 342, 350, 465, 466, 485, 491, 499,
+                      567, 2400, 2402 }) do
+  if not pwrs2[id] then probe = 'power ' .. id end
+end
+)"));
+        EXPECT_EQ(global("probe"), "ok");
+        config_close();
+        std::filesystem::remove_all(prog.path() / "text");
+    }
+}
+
 }  // namespace

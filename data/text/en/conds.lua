@@ -49,8 +49,8 @@ conds_data = {
   [54] = { k = "paralysed", n = "Paralysed", d = "Frozen in place and helpless.", dur = 3, def = 2, flags = 0x1 + 0x8 + 0x200 + 0x400, sev_lv = 4, sev_v = 9 },
   [55] = { k = "grappled", n = "Grappled", d = "Held in a grip.", def = 1, flags = 0x1 + 0x100, sev_v = 2 },
   [56] = { k = "bleeding", n = "Bleeding", d = "Loses blood every round.", dur = "btl", flags = 0x100000 + 0x80000, dmg_tps = 0x1, dc = 12, sev_v = 3 },
-  [57] = { k = "burning", n = "On fire", d = "Flames lick at its body.", dur = 3, def = 3, flags = 0x80000 + 0x8000000, dmg_tps = 0x20, sev_v = 3 },
-  [58] = { k = "ethereal", n = "Ethereal", d = "Stands half in another world, out of reach.", dur = "cl_m", flags = 0x80000000 + 0x20 },
+  [57] = { k = "gripping", n = "Gripping", d = "Holds another creature fast and hurts it every round.", dur = "btl", flags = 0x2 },
+  [58] = { k = "gripped", n = "Held fast", d = "Caught by one or more creatures; can try to break free each turn.", dur = "btl", def = 5, flags = 0x1 + 0x100, sev_lv = 2, sev_v = 4 },
   [60] = { k = "wild_bear", n = "Bear shape", d = "Has taken the shape of an animal.", dur = "cl_h", flags = 0x80000000 + 0x800000 },
   [61] = { k = "wild_wolf", n = "Wolf shape", d = "Has taken the shape of a wolf.", dur = "cl_h", flags = 0x80000000 + 0x800000 },
   [62] = { k = "pol", n = "Polymorphed", d = "Has been turned into another creature.", dur = "cl_m", def = 2, flags = 0x800000, sev_lv = 3, sev_v = 6 },
@@ -58,7 +58,17 @@ conds_data = {
   [64] = { k = "disarmed", n = "Disarmed", d = "Has lost its weapon.", dur = "btl", sev_v = 1 },
   [65] = { k = "str_bonus", n = "Bull's might", d = "Strength swells.", dur = "cl_m", flags = 0x80000000 + 0x40000 },
   [66] = { k = "regen", n = "Regenerating", d = "Wounds close by themselves.", dur = "m", flags = 0x80000000 + 0x2000000 },
-  [79] = { k = "cursed", n = "Cursed", d = "Bad luck follows every step.", dur = "perm", def = 4, flags = 0x80000, sev_lv = 2, sev_v = 4 },
+  -- Diseases and slow poisons: a fortitude save every fifth round, two in a row (three for 79) cure.
+  [78] = { k = "dis_fever", n = "Filth fever", d = "Fever saps strength.", dur = "perm", def = 2, flags = 0x100000, dc = 12, sev_lv = 2, sev_v = 4 },
+  [79] = { k = "dis_rot", n = "Grave rot", d = "A slow rot eats at the muscles.", dur = "perm", def = 2, flags = 0x100000, dc = 16, sev_lv = 3, sev_v = 5 },
+  [80] = { k = "dis_mind_rot", n = "Mind rot", d = "Weakens the body and dulls the will.", dur = "perm", def = 2, flags = 0x100000, dc = 14, sev_lv = 2, sev_v = 5 },
+  [81] = { k = "dis_shakes", n = "The shakes", d = "Trembling limbs lose their skill.", dur = "perm", def = 2, flags = 0x100000, dc = 13, sev_lv = 2, sev_v = 4 },
+  [82] = { k = "dis_red_ache", n = "Red ache", d = "Aching joints and a wasting body.", dur = "perm", def = 2, flags = 0x100000, dc = 15, sev_lv = 2, sev_v = 4 },
+  [83] = { k = "dis_blight", n = "Marsh blight", d = "The lungs fill and the body weakens.", dur = "perm", def = 2, flags = 0x100000, dc = 12, sev_lv = 2, sev_v = 4 },
+  [84] = { k = "dis_wasting", n = "Wasting sickness", d = "The flesh wastes away.", dur = "perm", def = 2, flags = 0x100000, dc = 17, sev_lv = 3, sev_v = 5 },
+  [85] = { k = "psn_slow", n = "Slow venom", d = "A venom that weakens the body over time.", dur = "perm", def = 2, flags = 0x100000, dc = 13, sev_lv = 2, sev_v = 3 },
+  [86] = { k = "dis_brain_fog", n = "Brain fog", d = "Thoughts grow slow and muddled.", dur = "perm", def = 2, flags = 0x100000, dc = 14, sev_lv = 2, sev_v = 4 },
+  [87] = { k = "dis_dread", n = "Dread fever", d = "Visions cloud the judgement.", dur = "perm", def = 2, flags = 0x100000, dc = 15, sev_lv = 2, sev_v = 4 },
   [96] = { k = "hidden", n = "Hidden", d = "Moves unseen in the shadows.", dur = "btl", flags = 0x80000000 },
   [97] = { k = "flat", n = "Flat-footed", d = "Caught off guard.", flags = 0x100 },
   [98] = { k = "dying", n = "Dying", d = "Bleeding out on the ground.", dur = "btl", flags = 0x4 + 0x200, sev_lv = 5, sev_v = 10 },
@@ -73,7 +83,7 @@ conds_data = {
 _conds_imm = { 1, 2, 4, 9, 17, 18, 19, 20, 21, 22, 23, 24, 25, 53, 54, 62 }
 _conds_abi_dmg = { 34, 35, 36, 37, 38, 39 }
 _conds_abi_drn = { 40, 41, 42, 43, 44, 45 }
-_conds_disease = 25
+_conds_disease = { 25, 78, 79, 80, 81, 82, 83, 84, 85, 86, 87 }
 _conds_fear = { 17, 18, 19 }
 _conds_charm = { 20 }
 _conds_mind = { 9, 17, 18, 19, 20, 21 }
@@ -85,7 +95,7 @@ _conds_mus = { 14, 15, 100 }
 _conds_no_spl = { 4, 9, 19, 53, 54, 63 }
 _conds_no_itm = { 9, 53, 54, 98, 99 }
 _conds_end_act = { 14, 15, 101 }
-_conds_end_spl = { 13, 33, 58, 60, 61 }
+_conds_end_spl = { 13, 33, 60, 61 }
 _conds_reduce_1_abi = { 40, 41, 42, 43, 44, 45 }
 _conds_reduce_x_abi = { 34, 35, 36 }
 _conds_reduce_abi = { 37, 38, 39 }

@@ -333,3 +333,22 @@ _pwrs_pc_feats = {
   616, 617, 618, 619, 620, 621, 622, 623, 624, 625, 626, 627, 628, 629, 630, 631, 632, 633, 634,
   635, 636, 637, 638, 872, 1617, 1618, 2080, 2081, 44, 48, 49,
 }
+
+-- Condition rounds and grips: the grip powers of creatures, the powers that follow hit points, and
+-- the powers whose conditions the start of a turn and the battle-wide check look at.
+pwrs2[98] = { k = "tr_crushing_hold", n = "Crushing Hold", d = "It strikes again at a foe it holds every round.", flags = 0x4, cat = 6 }
+pwrs2[292] = { k = "tr_squeeze", n = "Squeeze", d = "It squeezes a held foe every round.", flags = 0x4, cat = 6 }
+pwrs2[293] = { k = "tr_crush", n = "Crush", d = "It crushes a held foe every round.", flags = 0x4, cat = 6 }
+pwrs2[294] = { k = "tr_choke", n = "Choke", d = "It chokes a held foe every round.", flags = 0x4, cat = 6 }
+pwrs2[295] = { k = "tr_constrict", n = "Constrict", d = "Its coils tighten around a held foe every round.", flags = 0x4, cat = 6 }
+pwrs2[296] = { k = "tr_blood_drain", n = "Blood Drain", d = "It drinks the blood of a held foe and heals itself.", flags = 0x4, cat = 6 }
+pwrs2[283] = { k = "tr_wounded_fury", n = "Wounded Fury", d = "Badly hurt, it fights on in a fury.", flags = 0x4, cond_dur = 10000, cond_flags = 0x20000, cat = 6 }
+pwrs2[284] = { k = "tr_deep_fury", n = "Deep Fury", d = "Any wound angers it; badly hurt, it goes berserk.", flags = 0x4, cond_dur = 10000, cond_flags = 0x20000, cat = 6 }
+pwrs2[180] = { k = "tr_frenzy", n = "Frenzy", d = "Lost in a frenzy, it attacks whatever stands nearest.", flags = 0x4, cond_dur = 3, sev_lv = 2, sev_v = 5, cat = 6 }
+pwrs2[350] = { k = "act_open_guard", n = "Open Guard", d = "Draws a foe's guard aside: until your next turn it cannot use its agility against you.", cost = 2, rng = 1, atk = 9, def = 7, cond_dur = 1, sev_v = 2, conds = "!act_open_guard", cat = 10 }
+pwrs2[465] = { k = "tr_stench", n = "Stench", d = "Creatures near it are sickened by poison in the air.", flags = 0x4, cond_dur = 10000, cat = 6 }
+pwrs2[466] = { k = "tr_stench_cloud", n = "Stench Cloud", d = "The cloud of its stench.", flags = 0x4, cat = 6 }
+pwrs2[485] = { k = "ft_poison_ward", n = "Poison Ward", d = "Poison in the blood does it no harm.", lv = 3, cond_dur = 10000, cond_flags = 0x20000, cat = 1 }
+pwrs2[491] = { k = "act_tether", n = "Spirit Tether", d = "Binds a foe to you while it stays within reach of the tether.", cost = 3, rng = 4, atk = 5, def = 4, cond_dur = 10000, sev_v = 3, conds = "!act_tether", cat = 2 }
+pwrs2[499] = { k = "tr_free_move", n = "Free Movement", d = "Grips and bonds slide off it.", flags = 0x4, cond_dur = 10000, cond_flags = 0x20000, cat = 6 }
+pwrs2[567] = { k = "act_challenge", n = "Challenge", d = "Singles out one foe for the whole battle; only one may bear the challenge.", cost = 2, rng = 12, cond_dur = 10000, sev_v = 2, conds = "!act_challenge", cat = 2 }

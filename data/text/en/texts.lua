@@ -182,3 +182,8 @@ slow = "Slowed"
 s_btl_val = "Battle"
 -- Damage against a unit: the bounced-damage mark before the log line.
 s_bounce = "Bounced"
+-- Condition rounds and grips: a power taking effect, the attempt to break a grip, a save that
+-- leaves condition 63 in place.
+take_effect = "takes effect"
+break_grap = "Tries to break the grip"
+continued_log = "The silence holds"

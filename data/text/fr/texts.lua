@@ -140,3 +140,8 @@ slow = "Ralenti"
 s_btl_val = "Combat"
 -- Dégâts contre une unité : la marque des dégâts renvoyés avant la ligne du journal.
 s_bounce = "Renvoyé"
+-- Tours des états et prises : un pouvoir qui agit, la tentative de se dégager, un jet qui laisse
+-- l'état 63 en place.
+take_effect = "agit"
+break_grap = "Tente de se dégager"
+continued_log = "Le silence persiste"
