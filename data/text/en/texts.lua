@@ -100,3 +100,8 @@ s_auto_amm = "Ammunition refilled from the party bag."
 s_amm_few = "Ammunition is running low."
 s_amm_few_pty = "The party bag holds too little ammunition to refill every quiver."
 s_amm_out = "Out of ammunition!"
+
+-- Power queries: the amount box of a healing pool and the rounds box of an action.
+s_heal_hp = "Heal"
+s_heal_pts_left = "Points left"
+s_set_rounds_ = "How many rounds?"

@@ -58,3 +58,8 @@ s_auto_amm = "Munitions rechargées depuis le sac du groupe."
 s_amm_few = "Les munitions s'épuisent."
 s_amm_few_pty = "Le sac du groupe n'a pas assez de munitions pour remplir chaque carquois."
 s_amm_out = "Plus de munitions !"
+
+-- Requêtes de pouvoirs : la boîte de quantité d'une réserve de soins et celle des rounds d'une action.
+s_heal_hp = "Soigner"
+s_heal_pts_left = "Points restants"
+s_set_rounds_ = "Combien de rounds ?"
