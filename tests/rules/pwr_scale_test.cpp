@@ -63,17 +63,20 @@ TEST_F(PwrScaleTest, SpellFilterByClassAndRing)
     spl(3, 2);                  // no class list: every class, at its own level
     spl(4, 2, {8}, {4});        // not for class 3
     pwr_new(5, false)->lv_v = 1;  // not a spell
-    const ids_t all{1, 2, 3, 4, 5};
+    spl(6, 5, {3}, {1});        // own level 5, ring 1 for class 3
+    const ids_t all{1, 2, 3, 4, 5, 6};
     struct row {
         int32_t c, r;
         ids_t want;
     };
     const row rows[] = {
-        {0, 0, {1, 2, 3, 4}},  // every spell
-        {0, 2, {3, 4}},        // class 0: by own level
+        {0, 0, {1, 2, 3, 4, 6}},  // every spell
+        {0, 2, {3, 4}},           // class 0: by own level
         {0, 1, {1}},
-        {3, 0, {1, 2, 3}},
-        {3, 1, {1}},
+        {0, 5, {6}},
+        {3, 0, {1, 2, 3, 6}},
+        {3, 1, {1, 6}},           // by the ring paired with the class
+        {3, 5, {}},
         {2, 2, {1, 3}},        // 1 by its paired ring, 3 by its own level
         {2, 1, {}},
         {8, 4, {4}},

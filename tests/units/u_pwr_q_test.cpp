@@ -7,6 +7,7 @@
 #include "rules/pwr.h"
 #include "rules/race.h"
 #include "units/u_pwr_q.h"
+#include "units/unit_hooks.h"
 #include "units/unit.h"
 #include "u_pwrs_fixture.h"
 
@@ -230,6 +231,15 @@ TEST_F(UPwrQTest, PowerTests)
     EXPECT_TRUE(u_pwr_prof_covered(u, 702));  // known
     EXPECT_FALSE(u_pwr_prof_covered(bare, 702));  // neither a group nor weapons
     EXPECT_TRUE(u_pwr_prof_covered(bare, 701));  // no proficiency rules bound: proficient with all
+    // Template 62 needs power 2062: every listed weapon must be covered.
+    const unit_hooks_t saved_unit = unit_hooks();
+    unit_hooks().itm_prof_pwrs = [](const unit_t&, int32_t tmpl, bool) {
+        return tmpl == 62 ? std::vector<int32_t>{2062} : std::vector<int32_t>{};
+    };
+    EXPECT_FALSE(u_pwr_prof_covered(bare, 701));
+    bare.pwrs.add(2062, false);
+    EXPECT_TRUE(u_pwr_prof_covered(bare, 701));
+    unit_hooks() = saved_unit;
     bare.pwrs.add(2052, false);
     EXPECT_TRUE(u_pwr_prof_covered(bare, 700));
 
