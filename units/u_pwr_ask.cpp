@@ -35,24 +35,15 @@ bool ask_amount(int32_t& value, int32_t hi, const std::function<Str(int32_t)>& f
     return true;
 }
 
-// List box over texts with their values (flags 0x20000); false when nothing was chosen.
-bool ask_list(int32_t& value, const std::vector<Str>& texts, const std::vector<int32_t>& values, const Str& title)
+// List box over texts with their values (flags 0x20000), or the list popup of 15 rows; false when
+// nothing was chosen.
+bool ask_list(int32_t& value, const std::vector<Str>& texts, const std::vector<int32_t>& values, const Str& title,
+              bool popup)
 {
     if (texts.empty())
         return false;
-    const int got = z_lv_sel_box(texts, values, 0x20000, box_txt_t(title), 0, 0, 9, 40);
-    if (got == 0)
-        return false;
-    value = got;
-    return true;
-}
-
-// List popup of 15 rows (flags 0x20000); false when nothing was chosen.
-bool ask_popup(int32_t& value, const std::vector<Str>& texts, const std::vector<int32_t>& values, const Str& title)
-{
-    if (texts.empty())
-        return false;
-    const int got = show_choice_list_vec(texts, values, 0x20000, box_txt_t(title), -15, 0, 9, 40);
+    const int got = popup ? show_choice_list_vec(texts, values, 0x20000, box_txt_t(title), -15, 0, 9, 40)
+                          : z_lv_sel_box(texts, values, 0x20000, box_txt_t(title), 0, 0, 9, 40);
     if (got == 0)
         return false;
     value = got;
@@ -188,7 +179,7 @@ bool act_ask_param(unit_t& u, int32_t act, int32_t& value)
                 ids.push_back(c.id);
             }
         }
-        return ua::ask_list(value, texts, ids, title);
+        return ua::ask_list(value, texts, ids, title, false);
     }
     if (act == 494 || act == 495) {
         std::vector<Str> texts;
@@ -197,14 +188,14 @@ bool act_ask_param(unit_t& u, int32_t act, int32_t& value)
             texts.push_back(dmg_type_by_id(t).n);
             types.push_back(t);
         }
-        return ua::ask_list(value, texts, types, title);
+        return ua::ask_list(value, texts, types, title, false);
     }
     if (act == 1201) {
         std::vector<Str> texts;
         const std::vector<int32_t> spls = u.pwrs.list(16, 6);
         for (int32_t id : spls)
             texts.push_back(h.spl_text ? h.spl_text(u, id) : pwr_name_markup(id, 0));
-        return ua::ask_popup(value, texts, spls, title);
+        return ua::ask_list(value, texts, spls, title, true);
     }
     if (act == 1561) {
         std::vector<Str> texts;
@@ -213,7 +204,7 @@ bool act_ask_param(unit_t& u, int32_t act, int32_t& value)
             texts.push_back(abi_txt(i).n);
             abis.push_back(i + 1);
         }
-        return ua::ask_popup(value, texts, abis, title);
+        return ua::ask_list(value, texts, abis, title, true);
     }
     if (p.func == 82 || p.func == 83 || p.func == 84) {
         const auto& choose = p.func == 84 ? h.other_choice : h.summon_choice;

@@ -452,4 +452,43 @@ TEST_F(UPwrQTest, TargetsChosenAmongUnitsTheActionMayTarget)
     EXPECT_TRUE(told.front()) << "the user lacks condition 101";
 }
 
+TEST_F(UPwrQTest, SongChecksAndNotes)
+{
+    unit_t u;
+    u.btl.btl_val2 = -1;
+    int32_t lines = 0, grp_asked = 0;
+    u_pwr_q_hooks().log_new_line = [&] { ++lines; };
+    u_pwr_q_hooks().skl_check = [&](unit_t&, int32_t grp) { return grp_asked = grp, 17; };
+    u_pwr1086_check(u);
+    EXPECT_EQ(u.btl.btl_val2, -1) << "without the song's condition nothing is checked";
+    EXPECT_EQ(lines, 0);
+    u.conds.conds[pwr_cond_id(1086)].id = pwr_cond_id(1086);
+    u_pwr1086_check(u);
+    EXPECT_EQ(u.btl.btl_val2, 17);
+    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(grp_asked, 39);
+    u_pwr_q_hooks().skl_check = nullptr;
+    u_pwr_q_hooks().u_skl_grp_best = [](const unit_t&, int32_t grp) { return grp == 39 ? 9 : 0; };
+    u_pwr1086_check(u);
+    EXPECT_EQ(u.btl.btl_val2, 9);
+
+    Pwr& song = mk(1084);
+    song.k = S("song_endure"), song.n = S("Endurance");
+    mk(1081).n = S("Road Songs");
+    std::string logged, floated;
+    uint32_t colour = 0;
+    int32_t flags = 0;
+    u_pwr_q_hooks().log_add = [&](const Str& t) { logged += u8(t); };
+    u_pwr_q_hooks().btl_float_txt = [&](unit_t&, const Str& t, uint32_t c, int32_t f) {
+        floated = u8(t), colour = c, flags = f;
+    };
+    pwr_1081_grp_show(1081, u);  // the group's own power is not one of the eight
+    EXPECT_EQ(logged, "");
+    pwr_1081_grp_show(1084, u);
+    EXPECT_EQ(logged, "Endurance. ");
+    EXPECT_NE(floated.find("powers/song_endure"), std::string::npos) << floated;
+    EXPECT_EQ(colour, 0xfff8f8eeu);
+    EXPECT_EQ(flags, 22);
+}
+
 }  // namespace
