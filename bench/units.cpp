@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "bench_dir.h"
 #include "base/debug_out.h"
@@ -20,6 +21,7 @@
 #include "units/u_atks.h"
 #include "units/u_stat_q.h"
 #include "units/u_dmg.h"
+#include "units/u_pwr_q.h"
 #include "units/unit.h"
 
 namespace {
@@ -284,5 +286,35 @@ void BM_CondsRoundStep(benchmark::State& st)
     script_context().close();
 }
 BENCHMARK(BM_CondsRoundStep);
+// Daily uses of 120 powers, as a day's refresh asks them: every rule of the uses per day appears
+// (times-taken powers, the ids of the table, spell casters, level-grown uses, plain powers).
+void BM_PwrDayUses120(benchmark::State& st)
+{
+    static unit_t u;
+    static std::vector<int32_t> ids;
+    if (ids.empty()) {
+        const int32_t by_id[] = {327, 357, 390, 394, 397, 1020, 1202, 1203, 1204, 1205, 392, 1273, 1421, 54, 59, 84, 57, 86};
+        for (int32_t id : by_id) ids.push_back(id);
+        for (int32_t i = 0; ids.size() < 120; ++i) {
+            const int32_t id = 2000 + i;
+            Pwr* p = pwr_new(id, i % 3 == 0);
+            p->flags = i % 4 == 0 ? 0x20000000u : 0u;
+            p->kws = i % 7 == 0 ? 0x200000u : 0u;
+            p->uses = 1;
+            ids.push_back(id);
+        }
+        for (int32_t id : by_id) pwr_new(id, false)->uses = 1;
+        u.lv = 14;
+        u.clss = {6, 8, 32, 6};
+        for (int32_t id : ids) u.pwrs.add(id, false);
+    }
+    for (auto _ : st) {
+        int64_t sum = 0;
+        for (int32_t id : ids) sum += u_pwr_day_uses(u, id);
+        benchmark::DoNotOptimize(sum);
+    }
+    st.counters["powers"] = static_cast<double>(ids.size());
+}
+BENCHMARK(BM_PwrDayUses120);
 
 }  // namespace

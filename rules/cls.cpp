@@ -187,7 +187,7 @@ void build_spl_lists()
 {
     for (int32_t c : clss_spl) {
         std::vector<int32_t>& list = clss_spl_lists[c];
-        for (int32_t p : spl_ids)
+        for (int32_t p : spl_ids_lua)
             if (int_vec_has(pwr_by_id(p).cls_ids, c)) list.push_back(p);
     }
 }

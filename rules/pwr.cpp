@@ -15,7 +15,7 @@ std::vector<int32_t> batk_acts, skl_acts, misc_acts, misc_acts_low, key_acts, ke
     pwrs_smite, pwrs_tgr_lmt, pwrs_wp_grp, pwrs_wp_ex, pwrs_wp_race_cls, pwrs_wp_wpn, pwrs_wp, pwrs_prof_shd_amr,
     pwrs_prof_eqpt, pwrs_pc_feats, pwrs_potion, pwrs_potion_bns, pwrs_potion_npc, pwrs_potion_cmn,
     pwrs_potion_abi, pwrs_potion_atk, pwrs_potion_def, pwrs_potion_rmv, pwrs_potion_msc, rd_potion_grps,
-    bus_potion_grps, spl_ids;
+    bus_potion_grps, spl_ids_lua;
 std::vector<int32_t> potion_pwrs;
 std::vector<int32_t> spls_dmg_pe;
 
@@ -55,7 +55,7 @@ const std::vector<id_list_t>& id_lists()
         {"_pwrs_potion_msc", &pwrs_potion_msc},
         {"_rd_potion_grps", &rd_potion_grps},
         {"_bus_potion_grps", &bus_potion_grps},
-        {"_spl_ids", &spl_ids},
+        {"_spl_ids", &spl_ids_lua},
     };
     return lists;
 }

@@ -169,12 +169,13 @@ public:
 
 inline const act_t* Pwr::as_act() const { return is_act_ ? static_cast<const act_t*>(this) : nullptr; }
 
-// Global id lists read with the table, each from the Lua global of the same name with a "_".
+// Global id lists read with the table, each from the Lua global of the same name with a "_"
+// ("_spl_ids" goes to spl_ids_lua: spl_ids() is the list as the game mode shows it).
 extern std::vector<int32_t> batk_acts, skl_acts, misc_acts, misc_acts_low, key_acts, key_acts_low,
     pwrs_detect, pwrs_smite, pwrs_tgr_lmt, pwrs_wp_grp, pwrs_wp_ex, pwrs_wp_race_cls, pwrs_wp_wpn, pwrs_wp,
     pwrs_prof_shd_amr, pwrs_prof_eqpt, pwrs_pc_feats, pwrs_potion, pwrs_potion_bns, pwrs_potion_npc,
     pwrs_potion_cmn, pwrs_potion_abi, pwrs_potion_atk, pwrs_potion_def, pwrs_potion_rmv, pwrs_potion_msc,
-    rd_potion_grps, bus_potion_grps, spl_ids;
+    rd_potion_grps, bus_potion_grps, spl_ids_lua;
 // Potion powers: "_pwrs_potion" without power 126.
 extern std::vector<int32_t> potion_pwrs;
 // Spells of damage type 12, in loading order.

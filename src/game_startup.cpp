@@ -20,6 +20,7 @@
 #include "menus/cfg_keys.h"
 #include "menus/main_menu.h"
 #include "menus/save_tree.h"
+#include "rules/act_grp.h"
 #include "rules/aln.h"
 #include "rules/cls.h"
 #include "rules/cond.h"
@@ -124,7 +125,7 @@ void bind_game_startup()
     startup_bind(s::load_faces, ph::load_faces);
     startup_bind(s::mons_init, mons_init);
     startup_bind(s::bank_defaults, ph::bank_defaults);
-    startup_bind(s::load_act_grps, ph::load_act_grps);
+    startup_bind(s::load_act_grps, load_act_grps);
     startup_bind(s::set_tip_provider, ph::set_tip_provider);
     startup_bind(s::load_arn_tables, ph::load_arn_tables);
     startup_bind(s::load_site_types, ph::load_site_types);

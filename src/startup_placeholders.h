@@ -14,7 +14,6 @@ void build_base_recipes();
 void load_u_blds();
 void load_faces();
 void bank_defaults();
-void load_act_grps();
 void set_tip_provider();
 void load_arn_tables();
 void load_site_types();

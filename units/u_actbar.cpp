@@ -7,6 +7,7 @@
 #include "rules/hr.h"
 #include "rules/pwr.h"
 #include "units/u_opts.h"
+#include "units/u_pwr_q.h"
 #include "units/u_pwrs.h"
 #include "units/unit.h"
 
@@ -104,7 +105,7 @@ int32_t u_actbar_t::drop_lost_spells()
         if (e.id == 0 || e.id == -4 || !(pwr_by_id(e.id).flags & pwf_spl))
             continue;
         const auto [left, per_day] =
-            hook ? hook(*owner, e.id) : std::pair{owner->pwrs.uses_left(e.id), u_pwr_day_uses(*owner, e.id)};
+            hook ? hook(*owner, e.id) : u_pwr_lv_uses(*owner, e.id);
         if (left == 0 && per_day == 0) {
             e = {};
             ++n;

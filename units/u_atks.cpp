@@ -14,6 +14,7 @@
 #include "units/u_cls.h"
 #include "units/u_eqpts.h"
 #include "units/u_stat_q.h"
+#include "units/u_pwr_q.h"
 #include "units/unit.h"
 
 namespace u_atks {
@@ -34,10 +35,10 @@ bool is_wpn(const itm2_t& it) { return it.id != 0 && it.tmpl().t == 1; }
 // Weapon flags of an item's template.
 uint32_t wflags(const itm2_t& it) { return it.tmpl().wpn.wflags; }
 
-// Power active through the hook, else known.
+// Power active through the hook, else by the power rules.
 bool pwr_active(const unit_t& u, int32_t id)
 {
-    return atk_hooks().u_pwr_active ? atk_hooks().u_pwr_active(u, id) : u.pwrs.has(id);
+    return atk_hooks().u_pwr_active ? atk_hooks().u_pwr_active(u, id) : u_pwr_active(u, id);
 }
 
 // Power usable through the hook, else the statistic query's answer.

@@ -52,7 +52,7 @@ inline constexpr int32_t arf_ench_light = 0x4000; // enchanted light melee weapo
 struct atk_hooks_t {
     // Unit base-attack extra attacks: 0..3 (empty: u_bab_xatks).
     std::function<int32_t(const unit_t& u)> u_bab_xatks;
-    // Unit power active (empty: the power is known).
+    // Unit power active (empty: u_pwr_active).
     std::function<bool(const unit_t& u, int32_t id)> u_pwr_active;
     // Unit power usable (empty: u_pwr_usable).
     std::function<bool(const unit_t& u, int32_t id)> u_pwr_usable;

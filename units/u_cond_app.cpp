@@ -15,6 +15,8 @@
 #include "rules/pwr.h"
 #include "units/u_cls.h"
 #include "units/u_conds.h"
+#include "units/u_pwr_q.h"
+#include "units/u_pwr_scale.h"
 #include "units/u_stat_q.h"
 #include "units/unit.h"
 
@@ -155,7 +157,7 @@ void cond_app_t::complete(const unit_t* u, int32_t pwr_id)
     const u_cond_hooks_t& h = u_cond_hooks();
     int32_t l = 0;
     if (u != nullptr)
-        l = h.caster_lv_for ? h.caster_lv_for(*u, pwr_id) : u->lv;
+        l = h.caster_lv_for ? h.caster_lv_for(*u, pwr_id) : u_caster_lv_for(*u, pwr_id);
     const int32_t m = std::max(l, 1);
     const cond_t& rec = cond_by_id(id);
     if (ca::dice_set(dur_dice)) {
@@ -175,8 +177,7 @@ void cond_app_t::complete(const unit_t* u, int32_t pwr_id)
         if (id == ca::cond_enh && u != nullptr) {
             dice_plus_t p{value_dice.count, value_dice.sides, value_dice.bonus};
             dice_plus_scale(p, value_dice, l);
-            if (h.dmg_dice_adjust)
-                p = h.dmg_dice_adjust(*u, p, 136);
+            p = h.dmg_dice_adjust ? h.dmg_dice_adjust(*u, p, 136) : dice_scale_u(*u, p, 136);
             value = dice_plus_code(p.count, p.sides, p.bonus);
         } else {
             value = ca::value_at(value_dice, id, l);

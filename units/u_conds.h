@@ -53,13 +53,13 @@ extern unit_t* u_cond1567_holder;
 // Condition hooks of the unit: battle services, later subsystems and stand-ins; an empty one
 // gives the plain answer named beside it.
 struct u_cond_hooks_t {
-    // Caster level of a unit for a power (empty: the unit's level).
+    // Caster level of a unit for a power (empty: u_caster_lv_for).
     std::function<int32_t(const unit_t& u, int32_t pwr)> caster_lv_for;
     // Item power caster level (empty: the item's own, from its power and strength).
     std::function<int32_t(const itm2_t& item)> itm_pwr_cl;
     // Rage value of a unit (empty: the class-feature value of the rage powers).
     std::function<int32_t(const unit_t& u)> rage_v;
-    // Damage dice adjust: dice of a power's damage adjusted for the unit (empty: unchanged).
+    // Damage dice adjust: dice of a power's damage adjusted for the unit (empty: dice_scale_u).
     std::function<dice_plus_t(const unit_t& u, const dice_plus_t& d, int32_t pwr)> dmg_dice_adjust;
     // Resisting roll: d20 + bonus against the target's defence value; true when it lands
     // (empty: the random source's d20).

@@ -5,6 +5,7 @@
 
 #include "rules/race.h"
 #include "units/u_cls.h"
+#include "units/u_pwr_scale.h"
 #include "units/u_pwrs.h"
 
 std::vector<int32_t> unit_facts_t::cls_ids() const { return u_.cls_ids(); }
@@ -36,3 +37,7 @@ bool unit_facts_t::race_spk0(int32_t pwr) const
 }
 
 int32_t unit_facts_t::snk_atk_dice() const { return u_snk_atk_dice(u_); }
+
+bool unit_facts_t::has_school_spl(int32_t school, int32_t level) const { return u_knows_spl_of(u_, school, level); }
+
+bool unit_facts_t::has_max_ring_spl(int32_t kind) const { return u_knows_top_ring_spl(u_, kind); }

@@ -51,9 +51,14 @@ int32_t zaa_uses(const unit_t& u, const Pwr& p, bool on, int32_t lvs, int32_t ma
     const int32_t l = class_level(u, 32);
     if (!on || l <= first)
         return 1;
-    // A step of 0 or less in the data would divide by zero: one level per use.
-    const int32_t step = std::max(lvs, 1);
-    return std::min((l - first) / step + 1, max);
+    return std::min((l - first) / lvs + 1, max);
+}
+
+// A step below 1 in the data would divide by zero (or count backwards): the default step.
+int32_t zaa_step(std::optional<int32_t>& slot, const char* name, int32_t def)
+{
+    const int32_t v = lua_once(slot, name, def);
+    return v < 1 ? def : v;
 }
 
 }  // namespace u_pwr_uses_cpp
@@ -163,10 +168,10 @@ int32_t u_pwr_day_uses(const unit_t& u, int32_t id)
     case 1202:
     case 1203:
     case 1204:
-        return uu::zaa_uses(u, p, hr_zaa_xa != 0, uu::lua_once(uu::once().xa_lvs, "_hr_zaa_xa_lvs", 2),
+        return uu::zaa_uses(u, p, hr_zaa_xa != 0, uu::zaa_step(uu::once().xa_lvs, "_hr_zaa_xa_lvs", 2),
                             uu::lua_once(uu::once().xa_max, "_hr_zaa_xa_max", 3));
     case 1205:
-        return uu::zaa_uses(u, p, hr_zaa_da != 0, uu::lua_once(uu::once().da_lvs, "_hr_zaa_da_lvs", 5),
+        return uu::zaa_uses(u, p, hr_zaa_da != 0, uu::zaa_step(uu::once().da_lvs, "_hr_zaa_da_lvs", 5),
                             uu::lua_once(uu::once().da_max, "_hr_zaa_da_max", 3));
     case 392: return 1;
     case 1273: return hr_zdr_bwpn_use ? 3 : 1;

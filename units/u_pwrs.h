@@ -23,8 +23,8 @@ struct u_pwrs_hooks_t {
     std::function<int32_t(const unit_t& u, int32_t id)> u_spl_day_uses;
     // Item effect value: the value of an item effect record (empty: 0).
     std::function<int32_t(int32_t ie)> itm_eff_val;
-    // Unit power level and uses: (uses left, uses per day) of a power for the unit (empty: the
-    // powers part's uses left and u_pwr_day_uses).
+    // Unit power level and uses: (uses left, uses per day) of a power for the unit (empty:
+    // u_pwr_lv_uses).
     std::function<std::pair<int32_t, int32_t>(const unit_t& u, int32_t id)> pwr_lv_uses;
 };
 // Unit powers hooks: the one set.

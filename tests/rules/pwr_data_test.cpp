@@ -123,7 +123,7 @@ TEST_F(PwrDataTest, SpellsFillThreeSpellListsOnEveryRing)
     std::set<int32_t> schools;
     uint32_t types = 0;
     int with_conds = 0, add_del = 0;
-    for (int32_t id : spl_ids) {
+    for (int32_t id : spl_ids_lua) {
         const Pwr& p = pwr_by_id(id);
         SCOPED_TRACE(id);
         ASSERT_TRUE(pwr_is_spl(id));
@@ -138,7 +138,7 @@ TEST_F(PwrDataTest, SpellsFillThreeSpellListsOnEveryRing)
         bool divine = has(p.cls_ids, 2);
         EXPECT_TRUE(arcane || divine) << "on the arcane or the divine list";
     }
-    EXPECT_GE(spl_ids.size(), 36u);
+    EXPECT_GE(spl_ids_lua.size(), 36u);
     for (int32_t r = 0; r <= 9; ++r) EXPECT_GE(per_ring[r], r <= 3 ? 4 : 2) << "ring " << r;
     EXPECT_GE(schools.size(), 2u);
     for (int32_t t = 1; t <= 14; ++t) EXPECT_TRUE(types & (1u << t)) << "damage type " << t;
@@ -149,7 +149,7 @@ TEST_F(PwrDataTest, SpellsFillThreeSpellListsOnEveryRing)
     // Classes on the lists: 2 divine, 3 arcane (prepares), 12 arcane (knows); 8, 10, 11 at their own rings.
     for (int32_t c : {2, 3, 12, 8, 10, 11}) {
         int n = 0;
-        for (int32_t id : spl_ids) n += has(pwr_by_id(id).cls_ids, c);
+        for (int32_t id : spl_ids_lua) n += has(pwr_by_id(id).cls_ids, c);
         EXPECT_GT(n, 0) << "class " << c;
     }
     EXPECT_EQ(pwr_lv_in_cls(pwr_by_id(126), 8), 1) << "\"lvs\" adds a class at its own ring";
@@ -370,7 +370,7 @@ TEST_F(PwrDataTest, IdListsAreFilled)
         &pwrs_smite, &pwrs_tgr_lmt, &pwrs_wp_grp, &pwrs_wp_ex, &pwrs_wp_race_cls, &pwrs_wp_wpn, &pwrs_wp,
         &pwrs_prof_shd_amr, &pwrs_prof_eqpt, &pwrs_pc_feats, &pwrs_potion, &pwrs_potion_bns,
         &pwrs_potion_npc, &pwrs_potion_cmn, &pwrs_potion_abi, &pwrs_potion_atk, &pwrs_potion_def,
-        &pwrs_potion_rmv, &pwrs_potion_msc, &spl_ids};
+        &pwrs_potion_rmv, &pwrs_potion_msc, &spl_ids_lua};
     for (const auto* l : lists) {
         EXPECT_FALSE(l->empty());
         for (int32_t id : *l) EXPECT_TRUE(pwr_exists(id)) << id;

@@ -380,6 +380,8 @@ TEST_P(UPwrDayUsesTest, Uses)
     Pwr& p1514 = mk(1514);
     p1514.flags = 0x20000000, p1514.v = 3;
     mk(1075).flags = 0x20000000;
+    mk(1076).flags = 0x20000000;
+    mk(1211).flags = 0x20000000;
     mk(1202).cls_lvs = {4};
     mk(1205);
     mk(95).flags = 0x20000000;
@@ -429,6 +431,8 @@ INSTANTIATE_TEST_SUITE_P(
         // times taken, with the rule bonuses and multipliers
         day_case_t{343, "n=2", 2}, day_case_t{343, "n=2 hr", 4}, day_case_t{95, "n=1 hr", 3},
         day_case_t{1514, "n=2", 6}, day_case_t{1075, "n=1 ie=113", 3}, day_case_t{1075, "n=1", 1},
+        day_case_t{1076, "n=2 ie=113", 4}, day_case_t{1211, "n=1 hr", 3}, day_case_t{1211, "n=1", 1},
+        day_case_t{343, "n=1 ie=113", 1},  // the item effect counts for 1075 and 1076 only
         // by id
         day_case_t{327, "cha=2 n=1", 5}, day_case_t{357, "lv=13 c6=5 c1=8", 7},
         day_case_t{357, "lv=13 c6=5 c1=8 ie=108", 9}, day_case_t{357, "lv=13 c6=5 c1=8 ie=107", 8},
@@ -438,6 +442,8 @@ INSTANTIATE_TEST_SUITE_P(
         day_case_t{1202, "c32=11 hr", 3}, day_case_t{1202, "c32=8 hr", 3}, day_case_t{1202, "c32=7 hr", 2},
         day_case_t{1202, "c32=4 hr", 1}, day_case_t{1202, "c32=11", 1}, day_case_t{1205, "c32=11 hr", 3},
         day_case_t{1205, "c32=7 hr", 2}, day_case_t{1273, "hr", 3}, day_case_t{1421, "", 3},
+        day_case_t{394, "", 1}, day_case_t{1273, "", 1}, day_case_t{392, "hr", 1}, day_case_t{1204, "c32=11 hr", 3},
+        day_case_t{59, "lv=12", 8}, day_case_t{84, "lv=40", 15}, day_case_t{2814, "lv=12", 1},
         // a power casting a spell, a spell (its own count, none here)
         day_case_t{2814, "lv=40", 1}, day_case_t{90, "lv=40", 0}));
 
@@ -450,10 +456,26 @@ TEST_F(UPwrsTest, RuleGlobalsAreReadOnce)
     unit_t u;
     u.clss = {32, 6};
     EXPECT_EQ(u_pwr_day_uses(u, 1202), 6);
-    ASSERT_TRUE(run("_hr_zaa_xa_lvs = 0; _hr_zaa_xa_max = 2"));
+    ASSERT_TRUE(run("_hr_zaa_xa_lvs = 0; _hr_zaa_xa_max = 9"));
     EXPECT_EQ(u_pwr_day_uses(u, 1202), 6);
-    u_pwr_day_uses_reset();
-    EXPECT_EQ(u_pwr_day_uses(u, 1202), 2);  // a step of 0 counts as 1, no division by zero
+    // A step below 1, or values that are not numbers, fall back to the defaults (step 2, most 3).
+    struct row {
+        const char* lua;
+        int32_t uses;
+    };
+    const row rows[] = {
+        {"_hr_zaa_xa_lvs = 0; _hr_zaa_xa_max = 9", 3},  // (6 - 1) / 2 + 1, no division by zero
+        {"_hr_zaa_xa_lvs = -1; _hr_zaa_xa_max = 9", 3},
+        {"_hr_zaa_xa_lvs = 'two'; _hr_zaa_xa_max = {}", 3},
+        {"_hr_zaa_xa_lvs = 1; _hr_zaa_xa_max = 'x'", 3},
+        {"_hr_zaa_xa_lvs = nil; _hr_zaa_xa_max = nil", 3},
+        {"_hr_zaa_xa_lvs = 1; _hr_zaa_xa_max = 4", 4},
+    };
+    for (const row& r : rows) {
+        ASSERT_TRUE(run(r.lua));
+        u_pwr_day_uses_reset();
+        EXPECT_EQ(u_pwr_day_uses(u, 1202), r.uses) << r.lua;
+    }
 }
 
 }  // namespace

@@ -171,11 +171,11 @@ pwrs2[355] = { k = "cf_deflect", n = "Deflect Missiles", d = "Knock an arrow out
 pwrs2[382] = { k = "cf_open_hand", n = "Open Hand", d = "Your fists are weapons; more blows come with practice.", flags = cf, cat = 2 }
 pwrs2[384] = { k = "cf_inner_poise", n = "Inner Poise", d = "Calm insight guards you as well as armour.", flags = cf, cat = 2 }
 pwrs2[387] = { k = "cf_spirit_fist", n = "Spirit Fist", d = "Your unarmed blows overcome more kinds of defences as you rise.", flags = cf, cat = 2 }
-pwrs2[390] = { k = "cf_mend_body", n = "Mend the Body", d = "Heal your own wounds by will alone.", cost = 3, rng = 0, atk = 10, flags = cf + 0x20000, uses = 1, dmgs = "Ce", cat = 2 }
+pwrs2[390] = { k = "cf_mend_body", n = "Mend the Body", d = "Heal your own wounds by will alone.", cost = 3, rng = 0, atk = 10, flags = cf + 0x20000 + 0x800, uses = 1, dmgs = "Ce", cat = 2 }
 pwrs2[393] = { k = "cf_mind_magic", n = "Mind over Magic", d = "Spells aimed at you often fail.", flags = cf, v = 10, cat = 2 }
 pwrs2[394] = { k = "cf_still_palm", n = "Stilling Palm", d = "A touch that can stop a heart some time later.", flags = cf, uses = 1, kws = 0x2000, cond_dur = 10000, cond_flags = 0x400, sev_lv = 3, sev_v = 8, cat = 2 }
 pwrs2[398] = { k = "cf_body_stone", n = "Body of Stone", d = "Your body has become as hard as the mountain.", flags = cf, v = 10, cat = 2 }
-pwrs2[1020] = { k = "cf_heal_touch", n = "Healing Touch", d = "Lay your hands on an ally and heal as much as you choose of your daily pool.", cost = 3, rng = 1, atk = 10, flags = cf + 0x20000, uses = 1, dmgs = "Ce", cat = 2 }
+pwrs2[1020] = { k = "cf_heal_touch", n = "Healing Touch", d = "Lay your hands on an ally and heal as much as you choose of your daily pool.", cost = 3, rng = 1, atk = 10, flags = cf + 0x20000 + 0x800, uses = 1, dmgs = "Ce", cat = 2 }
 pwrs2[1021] = { k = "cf_bearing", n = "Blessed Bearing", d = "Your confidence protects you: charisma adds to every save.", flags = cf, cat = 2 }
 pwrs2[1023] = { k = "cf_aura_valour", n = "Aura of Valour", d = "Allies near you fight harder.", flags = cf, v = 4, v0 = 2, cat = 2 }
 pwrs2[1060] = { k = "cf_trap_instinct", n = "Trap Instinct", d = "An eye for traps and quick feet to escape them.", flags = cf + 0x8000000, v = 1, v_max = 6, cat = 2 }
@@ -196,6 +196,8 @@ pwrs2[1408] = { k = "cf_spell_twice", n = "Double Force", d = "Once a day a spel
 pwrs2[1559] = { k = "song_bewilder", n = "Song of Bewilderment", d = "A tangled tune that leaves foes confused.", cost = 3, rng = 8, aoe = 1, atk = 5, def = 4, flags = cf, uses = 1, v = 2, cond_dur = -100010, cond_flags = 0x10, sev_lv = 2, sev_v = 4, conds = "confused,co_cl", cat = 2 }
 pwrs2[1560] = { k = "song_haste", n = "Song of Swiftness", d = "A quick beat that quickens allies' steps.", cost = 3, rng = 0, aoe = -4, flags = cf + 0x20000 + 0x40000, uses = 1, conds = "!song_haste,co_cl", cat = 2 }
 pwrs2[1561] = { k = "song_dirge", n = "Dirge", d = "A mournful tune that saps the will of foes.", cost = 3, rng = 8, aoe = 2, atk = 5, def = 4, flags = cf, uses = 1, conds = "!song_dirge,co_cl", cat = 2 }
+pwrs2[1565] = { k = "cf_wide_captivation", n = "Wide Captivation", d = "Your captivating songs hold more listeners.", flags = cf + 0x8000000, v = 1, req_pwrs = { 1083 }, cat = 2 }
+pwrs2[1566] = { k = "cf_lasting_songs", n = "Lasting Songs", d = "The songs you sing stay with your listeners longer.", flags = cf + 0x8000000, v = 1, cat = 2 }
 pwrs2[1590] = { k = "cf_deflect_more", n = "Many Hands", d = "Deflect more missiles every round.", flags = cf, v = 3, req_pwrs = { 355 }, cat = 2 }
 pwrs2[2447] = { k = "cf_ever_alert", n = "Ever Alert", d = "You are never caught flat-footed.", flags = cf, cat = 2 }
 

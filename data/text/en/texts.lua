@@ -178,3 +178,7 @@ s_bounce = "Bounced"
 take_effect = "takes effect"
 break_grap = "Tries to break the grip"
 continued_log = "The silence holds"
+-- Power queries: the amount box of a healing pool and the rounds box of an action.
+s_heal_hp = "Heal"
+s_heal_pts_left = "Points left"
+s_set_rounds_ = "How many rounds?"

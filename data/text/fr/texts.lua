@@ -136,3 +136,7 @@ s_bounce = "Renvoyé"
 take_effect = "agit"
 break_grap = "Tente de se dégager"
 continued_log = "Le silence persiste"
+-- Requêtes de pouvoirs : la boîte de quantité d'une réserve de soins et celle des rounds d'une action.
+s_heal_hp = "Soigner"
+s_heal_pts_left = "Points restants"
+s_set_rounds_ = "Combien de rounds ?"
