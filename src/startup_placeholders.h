@@ -10,7 +10,6 @@ namespace placeholder {
 // Loaders and the help link handler: nothing yet.
 void load_wld_sites_text();
 void init_xp_tables();
-void load_skls();
 void build_base_recipes();
 void load_u_blds();
 void load_faces();

@@ -6,6 +6,7 @@
 #include "rules/race.h"
 #include "units/u_cls.h"
 #include "units/u_pwrs.h"
+#include "units/u_skls.h"
 
 std::vector<int32_t> unit_facts_t::cls_ids() const { return u_.cls_ids(); }
 
@@ -36,3 +37,5 @@ bool unit_facts_t::race_spk0(int32_t pwr) const
 }
 
 int32_t unit_facts_t::snk_atk_dice() const { return u_snk_atk_dice(u_); }
+
+bool unit_facts_t::skl_req_ok(int32_t skl, int32_t min) const { return u_skl_req_ok(u_, skl, min); }
