@@ -16,17 +16,11 @@
 #include "rules/pwr_facts.h"
 #include "rules/race.h"
 #include "rules/skl.h"
+#include "support/test_env.h"
 
-// The texts every skill test reads; the text cache keeps the first value read, so all tests use these.
-inline constexpr const char* skl_texts_lua = R"(
-s_bab = { n = "Base attack", d = "Attack bonus of training." }
-s_key_abi = "Key ability"  s_cls_skl_of = "Class skill of"  s_special = "Special"  s_synergy = "Synergy"
-s_synergy_f = "5 ranks in %s: +2 to %s"  s_rel_bnss = "Related"  s_fami = "Familiar"  s_any = "any"
-s_eqpts = "Items"  mod = "mod"  s_unlearned = "Unlearned"  total_qty = "Total"  s_qty_buy = "bought"
-s_qty_init = "initial"  s_skl_rk = "Rank"  base_v = "Ranks"
-abi_str = { n = "Str" } abi_dex = { n = "Dex" } abi_con = { n = "Con" } abi_int = { n = "Int" }
-abi_wis = { n = "Wis" } abi_cha = { n = "Cha" }
-)";
+// The texts the skill tests read come from the bundled English files (the text cache keeps the
+// first value read, so every test of a binary must see the same), plus the one key of another area.
+inline constexpr const char* skl_texts_lua = R"(s_any = "Any class")";
 
 // The skill set: groups 39 (40, 44 in the player list, 41 outside), a learned skill, synergies,
 // a feat, a familiar, an entry without "k" and one without "n" or "abi".
@@ -93,6 +87,10 @@ protected:
         saved_none_ = xs_ico_none;
         xs_ico_none = Str(u"<ico=ico/none>");
         clear_tables();
+        for (const char* f : {"text/en/texts.lua", "text/en/rules_vocab.lua"}) {
+            const std::string path = (test_env::bundled_program_dir() / f).string();
+            ASSERT_EQ(luaL_dofile(sc.L, path.c_str()), 0) << path;
+        }
         ASSERT_TRUE(run(skl_texts_lua));
     }
     void TearDown() override

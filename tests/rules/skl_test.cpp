@@ -58,7 +58,7 @@ TEST_F(SklTest, PseudoSkillAndEmptyRecords)
     const skl_t& atk = skl_get(skl_atk);
     EXPECT_EQ(u8(atk.k), "atk");
     EXPECT_EQ(u8(atk.n), "Base attack");
-    EXPECT_EQ(u8(atk.d), "Attack bonus of training.");
+    EXPECT_TRUE(atk.d == get_text(u"s_bab").d);
     EXPECT_EQ(&atk, &skl_get(skl_atk)) << "built once";
     EXPECT_FALSE(skl_exists(skl_atk));
 
@@ -208,7 +208,7 @@ TEST_F(SklTest, Snippets)
     EXPECT_EQ(u8(mk_skl_ico(18, 24)), "<ico24=ico/spot t=#skl_18 tk=skl_18>");
     EXPECT_EQ(u8(mk_skl_link(18, 1, 16)), "<t=#skl_18 tk=skl_18 c=fc_b><ico16=ico/spot>Spot</t>")
         << "flags 1 on a skill that is not a group adds nothing";
-    EXPECT_EQ(u8(mk_skl_link(39, 1, 16)), "<t=#skl_39 tk=skl_39 c=fc_b><ico16=ico/know>Knowledge (any)</t>");
+    EXPECT_EQ(u8(mk_skl_link(39, 1, 16)), "<t=#skl_39 tk=skl_39 c=fc_b><ico16=ico/know>Knowledge (Any class)</t>");
     EXPECT_EQ(u8(mk_skl_link(39, 0, 16)), "<t=#skl_39 tk=skl_39 c=fc_b><ico16=ico/know>Knowledge</t>");
     EXPECT_EQ(u8(mk_skl_ico_val(18, -3, 20)), "<ico20=ico/spot>-3");
     EXPECT_EQ(u8(mk_skl_link_val(18, 7, 20)), "<t=#skl_18 tk=skl_18><ico20=ico/spot>7</t>");
@@ -225,9 +225,9 @@ TEST_F(SklTest, InformationText)
         "<b c=ty>Key ability: </b><ico=ico/abi_4 t=#abi_4_ind tk=abi_4>\n"
         "<b c=ty>Class skill of: </b><ico=clss/cls_2 t=#cls_2_n tk=cls_2>\n"
         "<b c=ty>Special: </b>Size counts.\n"
-        "<b c=ty>Synergy: </b><ico=ico/hide t=\"5 ranks in "
-        "<t=#skl_6 tk=skl_6 c=fc_b><ico16=ico/hide>Hide</t>: +2 to <t=#skl_18 tk=skl_18 c=fc_b><ico16=ico/spot>Spot</t>\">\n"
-        "<b c=ty>Related: </b>"
+        "<b c=ty>Synergy: </b><ico=ico/hide t=\"5 or more ranks in "
+        "<t=#skl_6 tk=skl_6 c=fc_b><ico16=ico/hide>Hide</t> give +2 to <t=#skl_18 tk=skl_18 c=fc_b><ico16=ico/spot>Spot</t>.\">\n"
+        "<b c=ty>Related bonuses: </b>"
         "\n<t=#pwr_606 tk=pwr_606 c=fc_b>Hawk Eyes</t>"
         "\n<t=#pwr_605 tk=pwr_605 c=fc_b>Keen Eyes</t>"
         "\n<t=#race_1_nb c=fc_b tk=race_1>Man</t>"

@@ -150,8 +150,8 @@ TEST_F(USklTest, PointsPerLevelAndFirstLevel)
 TEST_F(USklTest, BreakdownLinesInOrder)
 {
     unit_t src;
-    src.pwrs.add(1566, 0);
-    src.pwrs.add(1566, 0);
+    src.pwrs.add(1566, false);
+    src.pwrs.entry(1566).count = 2;
     unit_t u;
     u.race = 2;  // small, +2 in skill 18
     u.lv = 3;
@@ -172,9 +172,9 @@ TEST_F(USklTest, BreakdownLinesInOrder)
     skl_brk_t b;
     ASSERT_TRUE(u_skl_brk(u, 18, b));
     EXPECT_EQ(u8(b.lines),
-              "<c=#ff66ee99>+1</c>\tWis mod\n"
+              "<c=#ff66ee99>+1</c>\tWisdom modifier\n"
               "<c=#ff66ee99>+2</c>\tSynergy (Hide)\n"
-              "<c=#ff66ee99>+3</c>\tItems\n"
+              "<c=#ff66ee99>+3</c>\tEquipment\n"
               "<c=#ff66ee99>+2</c>\tHalfling\n"
               "<c=#ff66ee99>+4</c>\tSmall\n"
               "<c=#ff66ee99>+2</c>\tKeen Eyes\n"
@@ -191,13 +191,14 @@ TEST_F(USklTest, BreakdownLinesInOrder)
     // A key ability of 0 is still written; the creation dialog counts the built score.
     u.drv[23 + 1] = 0;
     ASSERT_TRUE(u_skl_brk(u, 6, b));
-    EXPECT_EQ(u8(b.lines), "<c=#fff8f8ee>+0</c>\tDex mod\n<c=#ff66ee99>+3</c>\tSong\n"
+    EXPECT_EQ(u8(b.lines), "<c=#fff8f8ee>+0</c>\tDexterity modifier\n<c=#ff66ee99>+3</c>\tSong\n"
                            "<c=#ffee3366>-4</c>\tShaken\n<c=#ffee3366>-2</c>\tDrained\n");
     u.abis[1] = 15;
     skl_create_flag = true;
     ASSERT_TRUE(u_skl_brk(u, 6, b));
     EXPECT_EQ(b.mods, 2 + 3 - 6);
     u_skl_hooks().eff_1085 = nullptr;
+    skl_create_flag = false;
 
     // Skill 54: condition 20 wins over 19; 19 alone gives -1. No entry: no breakdown, total 0.
     unit_t v;
@@ -228,7 +229,7 @@ TEST_F(USklTest, ItemGrantedLevelAndTheAttackPseudoSkill)
     EXPECT_EQ(u8(u_skl_total_txt(b, 0xA)), "9");
     Str t;
     EXPECT_EQ(u_skl_txt(u, 40, t, true), 9);
-    EXPECT_EQ(u8(t), "<hb><c=ty>Rank</c> 9</hb>3\tRanks\n8\tRanks (Items)\n<c=#ff66ee99>+1</c>\tInt mod");
+    EXPECT_EQ(u8(t), "<hb><c=ty>Skill total</c> 9</hb>3\tRanks\n8\tRanks (Equipment)\n<c=#ff66ee99>+1</c>\tIntelligence modifier");
 
     u_skl_hooks().bab = [](const unit_t&) { return 6; };
     EXPECT_EQ(u_skl_total(u, skl_atk), 6);
@@ -501,6 +502,7 @@ TEST_F(USklTest, ReadingWithoutPointsOrVersion)
     h.race = 1;
     h.lv = 1;
     h.abis[3] = 10;
+    h.ver = 0;
     kv_doc_t d2;
     d2.parse_text(u"skl_pts=3\nskls=1,1\n");
     u_skl_read(h, d2);
@@ -521,7 +523,7 @@ TEST_F(USklTest, TextsAndLinks)
     ASSERT_NE(l8.find(":1>3</t>"), std::string::npos) << l8;
     Str id_only;
     id_only.append_view(link.view().substr(3, link.view().find(u'>') - 3));
-    EXPECT_EQ(u8(u_skl_link_txt(id_only)), "<hb><c=ty>Rank</c> 3</hb>2\tRanks\n<c=#ff66ee99>+1</c>\tStr mod");
+    EXPECT_EQ(u8(u_skl_link_txt(id_only)), "<hb><c=ty>Skill total</c> 3</hb>2\tRanks\n<c=#ff66ee99>+1</c>\tStrength modifier");
     u.reset();
     EXPECT_TRUE(u_skl_link_txt(id_only).empty()) << "a link to a unit that is gone gives nothing";
     EXPECT_TRUE(u_skl_link_txt(Str(u"&u_skl:zz:1")).empty());
@@ -530,12 +532,12 @@ TEST_F(USklTest, TextsAndLinks)
     unit_t v;
     Str t;
     EXPECT_EQ(u_skl_txt(v, 1, t, true), 0);
-    EXPECT_EQ(u8(t), "<c=r>Unlearned</c>");
+    EXPECT_EQ(u8(t), "<c=r>Not learned</c>");
     v.langs = {1, 3};
     v.skls[skl_lang] = {skl_lang, 1};
     t = Str();
     u_skl_txt(v, skl_lang, t, true);
-    EXPECT_EQ(u8(t), "<hb><c=ty>Total</c> 2</hb>1\tbought\n1\tinitial\n<hr>Common\nDwarven");
+    EXPECT_EQ(u8(t), "<hb><c=ty>Languages</c> 2</hb>1\tlearned with ranks\n1\tknown from the start\n<hr>Common\nDwarven");
 
     // The party pseudo-unit shows its best member.
     unit_t best;
@@ -551,7 +553,7 @@ TEST_F(USklTest, DescriptionTextAndColouredLinks)
     u->skls[18].rks = 1;
     const std::string d = u8(skl_desc_txt(18, u.get(), 0));
     EXPECT_EQ(d.rfind("<h1 c=#ffeecc88>", 0), 0u) << d;
-    EXPECT_NE(d.find("Spot b<hr><hb><c=ty>Rank</c>"), std::string::npos) << d;
+    EXPECT_NE(d.find("Spot b<hr><hb><c=ty>Skill total</c>"), std::string::npos) << d;
     EXPECT_NE(d.find("\n\n<b c=ty>Key ability: </b>"), std::string::npos) << d;
     const int32_t saved = show_skl_desc;
     show_skl_desc = 1;
