@@ -65,6 +65,38 @@ std::vector<const skl_t*> major_chain(int32_t id)
     return chain;
 }
 
+// Reads one record of "skls" into the tables.
+void read_skl(const cls_lua::rec_rd_t& rd, int32_t id)
+{
+    skl_t s;
+    s.clear();
+    if (!rd.s("k", s.k) || s.k.empty()) {
+        rd.report(Str(u"no \"k\", skipped"));
+        return;
+    }
+    if (!rd.s("n", s.n)) s.n = Str(text_missing);
+    rd.s("d", s.d);
+    rd.s("b", s.b);
+    rd.s("t", s.t);
+    rd.s("td", s.td);
+    if (!rd.i("abi", s.abi)) s.abi = -1;
+    rd.i("feat_2", s.feat_2);
+    rd.i("feat_4", s.feat_4);
+    rd.i("feat_3", s.feat_3);
+    rd.i("feat_10", s.feat_10);
+    rd.i("fami", s.fami);
+    rd.i("major", s.major);
+    rd.i("flags", s.flags);
+    rd.iv("syns", s.syns);
+    skl_tbl::keys[s.k] = id;
+    if (s.flags & skl_f_learned) std::erase(skls_dflt, id);
+    if (s.major != 0 && int_vec_has(skls_pc, id)) {
+        std::vector<int32_t>& subs = skl_tbl::grps[s.major];
+        if (!int_vec_has(subs, id)) subs.push_back(id);
+    }
+    skl_tbl::recs[id] = std::move(s);
+}
+
 }  // namespace skl_tbl
 
 void skl_t::clear()
@@ -115,35 +147,8 @@ void load_skls()
     lua_get_int_vec("_skls_rd_exp", skls_rd_exp, 1);
     lua_get_int_vec("_skls_team", skls_team, 1);
 
-    cls_lua::walk_recs("skls", u"skls", [](const cls_lua::rec_rd_t& rd, int32_t id) {
-        skl_t s;
-        s.clear();
-        if (!rd.s("k", s.k) || s.k.empty()) {
-            rd.report(Str(u"no \"k\", skipped"));
-            return;
-        }
-        if (!rd.s("n", s.n)) s.n = Str(text_missing);
-        rd.s("d", s.d);
-        rd.s("b", s.b);
-        rd.s("t", s.t);
-        rd.s("td", s.td);
-        if (!rd.i("abi", s.abi)) s.abi = -1;
-        rd.i("feat_2", s.feat_2);
-        rd.i("feat_4", s.feat_4);
-        rd.i("feat_3", s.feat_3);
-        rd.i("feat_10", s.feat_10);
-        rd.i("fami", s.fami);
-        rd.i("major", s.major);
-        rd.i("flags", s.flags);
-        rd.iv("syns", s.syns);
-        skl_tbl::keys[s.k] = id;
-        if (s.flags & skl_f_learned) std::erase(skls_dflt, id);
-        if (s.major != 0 && int_vec_has(skls_pc, id)) {
-            std::vector<int32_t>& subs = skl_tbl::grps[s.major];
-            if (!int_vec_has(subs, id)) subs.push_back(id);
-        }
-        skl_tbl::recs[id] = std::move(s);
-    });
+    // A missing table is not reported: the data may have no skills.
+    if (script_context().has_global("skls")) cls_lua::walk_recs("skls", u"skls", skl_tbl::read_skl);
     read_text_table_v(skl_tbl::famis, u"famis");
     load_skl_ops();
 }
@@ -153,6 +158,7 @@ void load_skl_ops()
     skl_tbl::ops.clear();
     skl_tbl::op_ids.clear();
     if (!script_context().L) return;
+    if (!script_context().has_global("skl_ops")) return;
     cls_lua::walk_recs("skl_ops", u"skl_ops", [](const cls_lua::rec_rd_t& rd, int32_t id) {
         skl_op_t o;
         if (!rd.s("k", o.k) || o.k.empty()) {

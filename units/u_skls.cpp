@@ -39,67 +39,73 @@ constexpr uint32_t col_pos = 0xFF66EE99;
 constexpr uint32_t col_neg = 0xFFEE3366;
 constexpr uint32_t col_zero = 0xFFF8F8EE;
 
-// Adds one modifier line to a breakdown.
-void add_line(skl_brk_t& b, int32_t v, const Str& label)
+// Adds one modifier to a breakdown; its line (and so its label, made by label()) only when lines
+// are wanted: the total that every check asks for needs the numbers alone.
+template <class F>
+void add_line(skl_brk_t& b, bool lines, int32_t v, const F& label)
 {
     b.mods += v;
+    if (!lines) return;
     const uint32_t c = v > 0 ? col_pos : v < 0 ? col_neg : col_zero;
-    b.lines.append_fmt(u"<c=#%08x>%+d</c>\t%s\n", c, v, label);
+    b.lines.append_fmt(u"<c=#%08x>%+d</c>\t%s\n", c, v, label());
 }
 
 // The ten modifier kinds in order.
-void add_mods(const unit_t& u, const skl_t& s, skl_brk_t& b)
+void add_mods(const unit_t& u, const skl_t& s, skl_brk_t& b, bool lines)
 {
     const int32_t skl = b.skl;
     if (s.abi >= 0 && s.abi <= 5) {
         const int32_t v = skl_create_flag ? abi_mod(u.abis[static_cast<size_t>(s.abi)]) : u.abi_mod(s.abi);
-        add_line(b, v, str_fmt(u"%s%s%s", abi_txt(s.abi).n, pm_wsp, get_text(u"mod").n));
+        add_line(b, lines, v, [&] { return str_fmt(u"%s%s%s", abi_txt(s.abi).n, pm_wsp, get_text(u"mod").n); });
     }
     for (int32_t src : s.syns) {
         auto it = u.skls.find(src);
         if (it != u.skls.end() && it->second.rks >= 5)
-            add_line(b, 2, str_fmt(u"%s (%s)", get_text(u"s_synergy").n, skl_get(src).n));
+            add_line(b, lines, 2, [&] { return str_fmt(u"%s (%s)", get_text(u"s_synergy").n, skl_get(src).n); });
     }
     for (size_t i = 0; i + 1 < u.itm_pairs.size(); i += 2)
         if (u.itm_pairs[i] == skl) {
-            if (u.itm_pairs[i + 1] != 0) add_line(b, u.itm_pairs[i + 1], get_text(u"s_eqpts").n);
+            if (u.itm_pairs[i + 1] != 0)
+                add_line(b, lines, u.itm_pairs[i + 1], [&] { return Str(get_text(u"s_eqpts").n); });
             break;
         }
     const race_t& race = race_by_id(u.race);
     for (const auto& [v, list] : race.skl_bnss)
-        if (int_vec_has(list, skl)) add_line(b, v, race.n);
+        if (int_vec_has(list, skl)) add_line(b, lines, v, [&] { return Str(race.n); });
     if (skl == skl_size) {
         const int32_t sz = u.size();
         const int32_t v = (5 - sz) * 4;
-        if (v != 0) add_line(b, v, usize_rec(sz).n);
+        if (v != 0) add_line(b, lines, v, [&] { return Str(usize_rec(sz).n); });
     }
     const std::pair<int32_t, int32_t> feats[] = {{s.feat_2, 2}, {s.feat_4, 4}, {s.feat_3, 3}, {s.feat_10, 10}};
     for (const auto& [p, v] : feats)
-        if (p != 0 && u.pwrs.has(p)) add_line(b, v, pwr_by_id(p).n);
+        if (p != 0 && u.pwrs.has(p)) add_line(b, lines, v, [&] { return Str(pwr_by_id(p).n); });
     for (int32_t p : pwrs_of_func(pwr_skl_func)) {
         const Pwr& rec = pwr_by_id(p);
-        if (u.pwrs.has(p) && int_vec_has(rec.ns0, skl)) add_line(b, rec.v != 0 ? rec.v : 2, rec.n);
+        if (u.pwrs.has(p) && int_vec_has(rec.ns0, skl))
+            add_line(b, lines, rec.v != 0 ? rec.v : 2, [&] { return Str(rec.n); });
     }
     if (s.fami != 0 && s.fami == u.fami)
-        add_line(b, 3, str_fmt(u"%s%s%s", get_text(u"s_fami").n, pm_col, fami_name(s.fami)));
+        add_line(b, lines, 3, [&] { return str_fmt(u"%s%s%s", get_text(u"s_fami").n, pm_col, fami_name(s.fami)); });
     const auto& eff = u_skl_hooks().eff_1085;
     const unit_t* src = nullptr;
     if (eff && eff(u, src)) {
         int32_t v = pwr_by_id(pwr_1085).v;
         if (src) v += src->pwrs.count(pwr_1566) * pwr_by_id(pwr_1566).v;
-        add_line(b, v, pwr_by_id(pwr_1085).n);
+        add_line(b, lines, v, [&] { return Str(pwr_by_id(pwr_1085).n); });
     }
     const std::pair<int32_t, int32_t> conds[] = {{98, -4}, {96, 1},  {97, -1}, {1461, 2}, {1462, -2},
                                                  {30, -2}, {31, -2}, {32, -2}, {24, -2}};
     for (const auto& [c, v] : conds)
-        if (u.conds.has(c)) add_line(b, v, cond_by_id(c).n);
+        if (u.conds.has(c)) add_line(b, lines, v, [&] { return Str(cond_by_id(c).n); });
     if (skl == skl_cond20) {
         if (u.conds.has(20))
-            add_line(b, -4, cond_by_id(20).n);
+            add_line(b, lines, -4, [&] { return Str(cond_by_id(20).n); });
         else if (u.conds.has(19))
-            add_line(b, -1, cond_by_id(19).n);
+            add_line(b, lines, -1, [&] { return Str(cond_by_id(19).n); });
     }
-    if (const cond_app_t* c52 = u.conds.find(52)) add_line(b, -c52->value, cond_by_id(52).n);
+    if (const cond_app_t* c52 = u.conds.find(52))
+        add_line(b, lines, -c52->value, [&] { return Str(cond_by_id(52).n); });
 }
 
 // Refund price of a rank: 1 for a class skill, else 2.
@@ -182,7 +188,10 @@ int32_t u_skl_rks(const unit_t& u, int32_t skl)
     return it == u.skls.end() ? 0 : it->second.rks;
 }
 
-bool u_skl_brk(const unit_t& u, int32_t skl, skl_brk_t& out)
+namespace u_skls {
+
+// The breakdown, with its lines when asked.
+bool brk(const unit_t& u, int32_t skl, skl_brk_t& out, bool lines)
 {
     out = skl_brk_t{};
     out.skl = skl;
@@ -197,9 +206,13 @@ bool u_skl_brk(const unit_t& u, int32_t skl, skl_brk_t& out)
     out.rks = it->second.rks;
     const skl_t& s = skl_get(skl);
     if (int_vec_has(u.itm_ids, skl) || (s.major != 0 && int_vec_has(u.itm_ids, s.major))) out.base_lv = u.lv;
-    u_skls::add_mods(u, s, out);
+    add_mods(u, s, out, lines);
     return true;
 }
+
+}  // namespace u_skls
+
+bool u_skl_brk(const unit_t& u, int32_t skl, skl_brk_t& out) { return u_skls::brk(u, skl, out, true); }
 
 int32_t u_skl_total(const unit_t& u, int32_t skl)
 {
@@ -208,7 +221,7 @@ int32_t u_skl_total(const unit_t& u, int32_t skl)
         return f ? f(u) : 0;
     }
     skl_brk_t b;
-    return u_skl_brk(u, skl, b) ? b.total() : 0;
+    return u_skls::brk(u, skl, b, false) ? b.total() : 0;
 }
 
 int32_t u_skl_grp_best(const unit_t& u, int32_t grp, int32_t* best, bool ranks_only)
