@@ -82,6 +82,10 @@ TEST_F(USklTest, MaxRanksAndPrices)
         EXPECT_EQ(u_skl_max_rks(*u, c.skl), c.max);
         EXPECT_EQ(u_skl_cost(*u, c.cls, c.skl), c.cost);
     }
+    u->lv = 2;
+    EXPECT_EQ(u_skl_max_rks(*u, 1), 5);
+    EXPECT_EQ(u_skl_max_rks(*u, 6), 2) << "(2 + 3) / 2 rounds down";
+    u->lv = 1;
     u->clss = {1, 1, 2, 1};
     EXPECT_EQ(u_skl_max_rks(*u, 6), 4) << "a class of the class/level pairs counts";
     EXPECT_TRUE(skl_is_cls_skl_of(2, 1, 40));
