@@ -18,10 +18,13 @@
 #include "units/u_stat_calc.h"
 #include "rules/mon.h"
 #include "rules/pwr.h"
+#include "rules/skl.h"
+#include "base/lua_sc.h"
 #include "units/u_atks.h"
 #include "units/u_stat_q.h"
 #include "units/u_dmg.h"
 #include "units/u_pwr_q.h"
+#include "units/u_skls.h"
 #include "units/unit.h"
 
 namespace {
@@ -316,5 +319,30 @@ void BM_PwrDayUses120(benchmark::State& st)
     st.counters["powers"] = static_cast<double>(ids.size());
 }
 BENCHMARK(BM_PwrDayUses120);
+// Skill total of a unit with a key ability, two synergy sources, an item bonus and two conditions:
+// the breakdown every check builds.
+void BM_SklTotal(benchmark::State& st)
+{
+    sc_t& sc = script_context();
+    const bool opened = sc.L == nullptr;
+    if (opened) sc.lua_ex_t::open();
+    luaL_dostring(sc.L, "skls = { [6] = { k = 'hide', abi = 1 }, [7] = { k = 'silent', abi = 1 },"
+                        " [18] = { k = 'spot', n = 'Spot', abi = 4, syns = { 6, 7 }, feat_2 = 605 } }"
+                        " _skls_pc = { 6, 7, 18 }");
+    load_skls();
+    unit_t u;
+    u.skls[6] = {6, 5};
+    u.skls[7] = {7, 6};
+    u.skls[18] = {18, 4};
+    u.drv[27] = 2;
+    u.itm_pairs = {3, 1, 18, 2};
+    u.conds.conds[98].id = 98;
+    u.conds.conds[30].id = 30;
+    for (auto _ : st) benchmark::DoNotOptimize(u_skl_total(u, 18));
+    st.counters["total"] = u_skl_total(u, 18);
+    skls_reset();
+    if (opened) sc.close();
+}
+BENCHMARK(BM_SklTotal);
 
 }  // namespace

@@ -31,9 +31,11 @@
 #include "rules/pwr_facts.h"
 #include "rules/race.h"
 #include "rules/rconst.h"
+#include "rules/skl.h"
 #include "rules/uflags.h"
 #include "startup_placeholders.h"
 #include "units/u_atks.h"
+#include "units/u_skls.h"
 #include "units/u_xp.h"
 
 void bind_toolkit()
@@ -76,6 +78,7 @@ void bind_rule_services()
     loot_readers_bind();
     itm_nwpn_tpl_bind();
     u_atks_bind();
+    u_skls_bind();
 }
 
 }  // namespace
@@ -111,7 +114,7 @@ void bind_game_startup()
         return s;
     };
     startup_bind(s::pwrs_init, pwrs_init);
-    startup_bind(s::load_skls, ph::load_skls);
+    startup_bind(s::load_skls, load_skls);
     startup_bind(s::load_itms, load_itms);
     itm_hooks().load_ie_keys = load_ie_keys;
     imat_bind_hooks();

@@ -6,7 +6,6 @@
 namespace placeholder {
 
 void load_wld_sites_text() {}
-void load_skls() {}
 void build_base_recipes() {}
 void load_u_blds() {}
 void load_faces() {}

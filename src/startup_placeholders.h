@@ -9,7 +9,6 @@ namespace placeholder {
 
 // Loaders and the help link handler: nothing yet.
 void load_wld_sites_text();
-void load_skls();
 void build_base_recipes();
 void load_u_blds();
 void load_faces();

@@ -7,6 +7,7 @@
 #include "units/u_cls.h"
 #include "units/u_pwr_scale.h"
 #include "units/u_pwrs.h"
+#include "units/u_skls.h"
 
 std::vector<int32_t> unit_facts_t::cls_ids() const { return u_.cls_ids(); }
 
@@ -41,3 +42,5 @@ int32_t unit_facts_t::snk_atk_dice() const { return u_snk_atk_dice(u_); }
 bool unit_facts_t::has_school_spl(int32_t school, int32_t level) const { return u_knows_spl_of(u_, school, level); }
 
 bool unit_facts_t::has_max_ring_spl(int32_t kind) const { return u_knows_top_ring_spl(u_, kind); }
+
+bool unit_facts_t::skl_req_ok(int32_t skl, int32_t min) const { return u_skl_req_ok(u_, skl, min); }

@@ -21,7 +21,7 @@ public:
     int32_t pwr_count(int32_t pwr) const override { return u_.pwrs.count(pwr); }
     int32_t pwr_day_uses(int32_t pwr) const override;
     int32_t snk_atk_dice() const override;
-    bool skl_req_ok(int32_t, int32_t min) const override { return min <= 0; }
+    bool skl_req_ok(int32_t skl, int32_t min) const override;
     int32_t lang_count() const override { return static_cast<int32_t>(u_.langs.size()); }
     int32_t nwpn_count() const override { return 0; }
     int32_t aln() const override { return u_.aln; }
