@@ -9,7 +9,6 @@ void load_wld_sites_text() {}
 void init_xp_tables() {}
 void load_skls() {}
 void build_base_recipes() {}
-void load_u_blds() {}
 void load_faces() {}
 void bank_defaults() {}
 void load_act_grps() {}
