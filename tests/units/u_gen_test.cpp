@@ -114,9 +114,8 @@ std::string unit_diff(const unit_t& a, const unit_t& b)
     return o.str();
 }
 
-// Generation test: the fixture rules loaded into a bare Lua state; every table, counter, hook and
-// generator state put back afterwards.
-class UGenTest : public LuaTest {
+// Generation test base: every table, counter and hook the generation touches is put back.
+class UGenBase : public LuaTest {
 protected:
     void SetUp() override
     {
@@ -128,8 +127,6 @@ protected:
         saved_pc_ctr_ = u_pc_id_ctr;
         saved_mon_ctr_ = u_mon_id_ctr;
         reset_tables();
-        ASSERT_TRUE(run(gen_rules_src));
-        load();
     }
     void TearDown() override
     {
@@ -143,17 +140,6 @@ protected:
         u_mon_id_ctr = saved_mon_ctr_;
         LuaTest::TearDown();
     }
-    // The loaders the generation reads, in start-up order.
-    static void load()
-    {
-        load_u_alns();
-        load_u_tps();
-        load_races();
-        load_clss();
-        load_u_blds();
-        mons_init();
-        u_gen_svc_bind();
-    }
     static void reset_tables()
     {
         u_blds_reset();
@@ -161,6 +147,7 @@ protected:
         races_reset();
         clss_reset();
         alns_reset();
+        langs_reset();
         pwrs_free();
     }
 
@@ -171,6 +158,23 @@ private:
     pwr_svc_t saved_svc_;
     int32_t saved_pc_ctr_ = 0;
     int32_t saved_mon_ctr_ = 0;
+};
+
+// Generation test: the fixture rules loaded into a bare Lua state.
+class UGenTest : public UGenBase {
+protected:
+    void SetUp() override
+    {
+        UGenBase::SetUp();
+        ASSERT_TRUE(run(gen_rules_src));
+        load_u_alns();
+        load_u_tps();
+        load_races();
+        load_clss();
+        load_u_blds();
+        mons_init();
+        u_gen_svc_bind();
+    }
 };
 
 TEST_F(UGenTest, MonsterRowsDealAbilitiesAndPickTheClass)
@@ -503,16 +507,11 @@ TEST_F(UGenTest, UnitHooksReadTheBuildLists)
 }
 
 // The bundled data after the real start-up loaders: every build and monster generates.
-class UGenBundledTest : public UGenTest {
+class UGenBundledTest : public UGenBase {
 protected:
     void SetUp() override
     {
-        LuaTest::SetUp();
-        saved_gen_ = u_gen_hooks();
-        saved_unit_ = unit_hooks();
-        saved_race_ = race_hooks();
-        saved_svc_ = pwr_svc();
-        reset_tables();
+        UGenBase::SetUp();
         sc.close();
         std::filesystem::copy(test_env::bundled_program_dir() / "text", prog.path() / "text",
                               std::filesystem::copy_options::recursive);
@@ -521,21 +520,9 @@ protected:
     }
     void TearDown() override
     {
-        reset_tables();
-        langs_reset();
-        u_gen_hooks() = saved_gen_;
-        unit_hooks() = saved_unit_;
-        race_hooks() = saved_race_;
-        pwr_svc() = saved_svc_;
-        LuaTest::TearDown();
+        UGenBase::TearDown();
         config_close();
     }
-
-private:
-    u_gen_hooks_t saved_gen_;
-    unit_hooks_t saved_unit_;
-    race_hooks_t saved_race_;
-    pwr_svc_t saved_svc_;
 };
 
 TEST_F(UGenBundledTest, EveryBuildAndMonsterGenerates)
