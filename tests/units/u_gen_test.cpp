@@ -497,6 +497,23 @@ TEST_F(UGenTest, ClearDevelopmentReturnsToAnUndevelopedCharacter)
     EXPECT_EQ(u->race, 60) << "the race stays";
 }
 
+TEST_F(UGenTest, WornItemsWithoutProficiencyGiveTheFirstProficiencyPower)
+{
+    unit_hooks().itm_prof_pwrs = [](const unit_t&, int32_t tmpl, bool) {
+        return tmpl == 9001 ? ints{77, 78} : tmpl == 9003 ? ints{79} : ints{};
+    };
+    unit_t u;
+    u.eqpts.eqps[0].id = 9001;
+    u.eqpts.eqps[7].id = 9002;
+    u.eqpts.eqps[19].id = 9003;
+    u.pwrs.add(79, true);
+    u_add_eqp_profs(u);
+    EXPECT_TRUE(u.pwrs.has(77));
+    EXPECT_FALSE(u.pwrs.has(78)) << "only the first";
+    EXPECT_EQ(u.pwrs.count(79), 1) << "already proficient";
+    EXPECT_EQ(u.pwrs.ents.size(), 2u);
+}
+
 TEST_F(UGenTest, UnitHooksReadTheBuildLists)
 {
     EXPECT_EQ(unit_hooks().blds_of_cls(true, 1), (ints{1}));
