@@ -238,9 +238,9 @@ void u_finish_mon(unit_t& u)
     if (u_gen_hooks().rand_gear) u_gen_hooks().rand_gear(u);
     u.recalc_full(1);
     u.act_bar.fill_default();
-    // The powers' refresh rolls the uses of a generated unit.
     if (u_gen_hooks().auto_prep_spls) u_gen_hooks().auto_prep_spls(u);
     if (u_gen_hooks().auto_free_spls) u_gen_hooks().auto_free_spls(u);
+    // A generated unit's refresh rolls its uses.
     u.pwrs.refresh(std::nullopt, true);
     u.act_bar.add_prep_spls();
 }
