@@ -32,9 +32,11 @@
 #include "rules/race.h"
 #include "rules/rconst.h"
 #include "rules/skl.h"
+#include "rules/u_bld.h"
 #include "rules/uflags.h"
 #include "startup_placeholders.h"
 #include "units/u_atks.h"
+#include "units/u_gen.h"
 #include "units/u_skls.h"
 #include "units/u_xp.h"
 
@@ -79,6 +81,7 @@ void bind_rule_services()
     itm_nwpn_tpl_bind();
     u_atks_bind();
     u_skls_bind();
+    u_gen_svc_bind();
 }
 
 }  // namespace
@@ -124,7 +127,7 @@ void bind_game_startup()
     startup_bind(s::load_nwpns_drg_ancs, load_nwpns_drg_ancs);
     startup_bind(s::load_elm_tps, load_elm_tps);
     startup_bind(s::load_clss, load_clss);
-    startup_bind(s::load_u_blds, ph::load_u_blds);
+    startup_bind(s::load_u_blds, load_u_blds);
     startup_bind(s::load_faces, ph::load_faces);
     startup_bind(s::mons_init, mons_init);
     startup_bind(s::bank_defaults, ph::bank_defaults);

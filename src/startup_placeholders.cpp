@@ -7,7 +7,6 @@ namespace placeholder {
 
 void load_wld_sites_text() {}
 void build_base_recipes() {}
-void load_u_blds() {}
 void load_faces() {}
 void bank_defaults() {}
 void set_tip_provider() {}

@@ -10,7 +10,6 @@ namespace placeholder {
 // Loaders and the help link handler: nothing yet.
 void load_wld_sites_text();
 void build_base_recipes();
-void load_u_blds();
 void load_faces();
 void bank_defaults();
 void set_tip_provider();

@@ -5,6 +5,7 @@
 #include "base/live_objs.h"
 #include "rules/mon.h"
 #include "rules/race.h"
+#include "units/u_gen.h"
 
 pt_t u_draw_ofs_default;
 int32_t u_pc_id_ctr = 1001;
@@ -46,7 +47,12 @@ unit_t::unit_t() : draw_ofs(u_draw_ofs_default)
     live_add(this, live_unit);
 }
 
-unit_t::~unit_t() { live_remove(this); }
+unit_t::~unit_t()
+{
+    live_remove(this);
+    // The level-up dialog reads the current development: it must never see a unit that is gone.
+    if (u_dev_cur == this) u_dev_cur_clear();
+}
 
 unit_t::unit_t(const unit_t& o) : unit_t()
 {

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "base/geom.h"
@@ -226,6 +227,18 @@ public:
     bool is_back_row() const;
     // Remove powers: the powers part's remove for each id in order.
     void remove_pwrs(const std::vector<int32_t>& ids);
+
+    // From monster: a new monster unit of monster m at level n, with the next monster id.
+    static std::unique_ptr<unit_t> from_mon(int32_t m, int32_t n);
+    // From build: a new level-1 character of build b (race r and class c, 0: the build's); id 0.
+    static std::unique_ptr<unit_t> from_bld(int32_t b, int32_t r, int32_t c, const Str& name_, const Str& img_,
+                                            const Str& face_);
+    // Setup built: makes this unit the level-1 character of build b (units/u_gen.cpp).
+    void setup_built(int32_t b, int32_t r, int32_t c, const Str& name_, const Str& img_, const Str& face_);
+    // Keep initial abilities: "init_abis" = "abis".
+    void keep_init_abis() { init_abis = abis; }
+    // Finish setup: full recalculation with healing and the default action bar.
+    void finish_setup();
 
     // Recalculate: rebuilds the derived block, the lists and the texts.
     void recalc();

@@ -1,0 +1,91 @@
+// Unit generation from the bundled data: a level-1 character from a build and a level-1 monster.
+#include <benchmark/benchmark.h>
+
+#include "bench_dir.h"
+#include "base/debug_out.h"
+#include "base/lang.h"
+#include "base/lua_sc.h"
+#include "base/rnd.h"
+#include "rules/aln.h"
+#include "rules/cls.h"
+#include "rules/hr.h"
+#include "rules/langs.h"
+#include "rules/mon.h"
+#include "rules/pwr.h"
+#include "rules/race.h"
+#include "rules/rconst.h"
+#include "rules/u_bld.h"
+#include "units/u_gen.h"
+#include "units/unit.h"
+
+namespace {
+
+// Silences the developer output while it lives.
+struct unit_gen_bench_quiet_t {
+    debug_sink_t old = debug_sink_set([](std::u16string_view) {});
+    ~unit_gen_bench_quiet_t() { debug_sink_set(std::move(old)); }
+};
+
+// The bundled rules loaded in start-up order for the life of one benchmark.
+class unit_gen_bench_data_t {
+public:
+    unit_gen_bench_data_t() : dir_({"text"})
+    {
+        lang_reset();
+        lua_open_all();
+        cls_pwr_svc_bind();
+        load_rule_tables();
+        load_house_rules();
+        load_alns_langs();
+        load_u_tps();
+        load_u_sub_tps_text();
+        pwrs_init();
+        load_race_eds();
+        load_races();
+        load_clss();
+        load_u_blds();
+        mons_init();
+        pwrs_finish();
+        u_gen_svc_bind();
+    }
+    ~unit_gen_bench_data_t()
+    {
+        u_blds_reset();
+        mons_reset();
+        pwrs_free();
+        clss_reset();
+        races_reset();
+        langs_reset();
+        hr_tbl_reset();
+        rule_consts_reset();
+        script_context().close();
+    }
+    unit_gen_bench_data_t(const unit_gen_bench_data_t&) = delete;
+    unit_gen_bench_data_t& operator=(const unit_gen_bench_data_t&) = delete;
+
+private:
+    unit_gen_bench_quiet_t quiet_;
+    bench_dir_t dir_;
+};
+
+void BM_UnitFromBuild(benchmark::State& state)
+{
+    unit_gen_bench_data_t data;
+    rnd_seed(1);
+    const Str name(u"Bench");
+    for (auto _ : state) benchmark::DoNotOptimize(unit_t::from_bld(1, 0, 0, name, Str(), Str()));
+    if (u_bld_by_id(1).k.empty()) state.SkipWithError("bundled builds not loaded");
+}
+BENCHMARK(BM_UnitFromBuild)->Unit(benchmark::kMicrosecond);
+
+void BM_UnitFromMonsterLevel1(benchmark::State& state)
+{
+    unit_gen_bench_data_t data;
+    rnd_seed(1);
+    // The bandit chief: a build with powers, equipment and six own scores.
+    for (auto _ : state) benchmark::DoNotOptimize(unit_t::from_mon(2, 1));
+    if (mon_by_id(2).k.empty()) state.SkipWithError("bundled monsters not loaded");
+}
+BENCHMARK(BM_UnitFromMonsterLevel1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
