@@ -100,3 +100,10 @@ s_auto_amm = "Ammunition refilled from the party bag."
 s_amm_few = "Ammunition is running low."
 s_amm_few_pty = "The party bag holds too little ammunition to refill every quiver."
 s_amm_out = "Out of ammunition!"
+
+-- Statistics breakdown (attack, damage, initiative, resistances, hit points): labels of the lines.
+mod = "mod."
+lv = { n = "Level", a = "lv" }
+not_prof_amr_pnl = "Armour without proficiency"
+btl_diff = "Battle difficulty"
+s_hp_1_x_lv = "At least 1 hit point per level"

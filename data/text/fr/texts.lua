@@ -58,3 +58,10 @@ s_auto_amm = "Munitions rechargées depuis le sac du groupe."
 s_amm_few = "Les munitions s'épuisent."
 s_amm_few_pty = "Le sac du groupe n'a pas assez de munitions pour remplir chaque carquois."
 s_amm_out = "Plus de munitions !"
+
+-- Détail des statistiques (attaque, dégâts, initiative, résistances, points de vie) : libellés des lignes.
+mod = "mod."
+lv = { n = "Niveau", a = "niv" }
+not_prof_amr_pnl = "Armure sans maîtrise"
+btl_diff = "Difficulté des combats"
+s_hp_1_x_lv = "Au moins 1 point de vie par niveau"
