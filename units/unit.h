@@ -312,6 +312,7 @@ public:
     double hp_anim_t = 0.0;                           // hit-point bar animation time (seconds)
     int32_t hit_flash = 0;                            // hit flash frames
     int32_t heal_flash = 0;                           // heal flash frames
+    int32_t recalc_state = 0;                         // recalculation: 0 idle, 1 running, 2 asked again
 };
 
 // Unit draw offset default: the shared offset every new unit's sprite starts from.

@@ -19,8 +19,8 @@ struct unit_hooks_t {
     std::function<bool()> btl_over;
     // Item class requirements: the class restriction list of an item (empty: none).
     std::function<std::vector<int32_t>(const itm2_t& item)> itm_cls_reqs;
-    // Recalculation: the derived-statistics calculator (empty: nothing recalculated).
-    std::function<void(unit_t& u)> recalc;
+    // Recalculation seen: told after each recalculation of a unit (empty: nothing).
+    std::function<void(unit_t& u)> recalc_seen;
     // Percentile roll of the battle rules against a target, labelled and logged with its two
     // outcome texts; true on success (empty: always fails).
     std::function<bool(unit_t& u, int32_t target, const Str& label, const Str& fail_txt,

@@ -186,13 +186,6 @@ void unit_t::remove_pwrs(const std::vector<int32_t>& ids)
         pwrs.remove(id);
 }
 
-void unit_t::recalc()
-{
-    txt.bind();
-    if (const auto& fn = unit_hooks().recalc)
-        fn(*this);
-}
-
 void unit_t::recalc_full(int32_t heal)
 {
     btl.side = kind == 1 ? 1 : 0;

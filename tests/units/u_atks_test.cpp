@@ -68,7 +68,7 @@ protected:
                         "  [6] = { k = 'c', sz = 5, t = 1, nwpns = { 2, 2006, 1, 100004 } },\n"
                         "  [7] = { k = 'b', sz = 5, t = 1, nwpns = { 1, 0 } } }\n"));
         load_races();
-        unit_hooks().recalc = [](unit_t&) {};
+        unit_hooks().recalc_seen = [](unit_t&) {};
         atk_hooks() = atk_hooks_t();
         atk_hooks().u_bab_xatks = [this](const unit_t&) { return bab; };
     }

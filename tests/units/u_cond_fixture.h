@@ -117,7 +117,7 @@ protected:
             return save_ok;
         };
         h.float_over = [this](unit_t&, const Str& t, uint32_t) { floats.push_back(u8(t)); };
-        unit_hooks().recalc = [this](unit_t& u) {
+        unit_hooks().recalc_seen = [this](unit_t& u) {
             ++recalcs;
             u.conds.upd_flags();
         };

@@ -31,7 +31,7 @@ protected:
         keep_eqp_ = eqp_hooks();
         keep_unit_ = unit_hooks();
         keep_auto_ = auto_load_ammos;
-        unit_hooks().recalc = nullptr;
+        unit_hooks().recalc_seen = nullptr;
     }
     void TearDown() override
     {

@@ -68,7 +68,7 @@ protected:
                 if (p.id != 0 && p.same_kind(it)) return &p;
             return nullptr;
         };
-        unit_hooks().recalc = [this](unit_t&) { ++recalcs; };
+        unit_hooks().recalc_seen = [this](unit_t&) { ++recalcs; };
         u.race = 4;
         u.drv[5] = 18;
     }

@@ -25,7 +25,7 @@ protected:
         clss_reset();
         saved_hooks = unit_hooks();
         unit_hooks() = unit_hooks_t();
-        unit_hooks().recalc = [this](unit_t& u) {
+        unit_hooks().recalc_seen = [this](unit_t& u) {
             ++recalcs;
             u.drv[121] = 40;
         };

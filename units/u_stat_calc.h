@@ -1,0 +1,178 @@
+// The derived-statistics calculator: one pass over a unit that fills its derived block, armour
+// summary, immunity lists and explanation texts, phase by phase (later phases read what earlier
+// ones wrote). The frame and the phases up to the defences live in u_stat_calc.cpp and
+// u_calc_def.cpp; attack, speed and spell resistance in u_calc_atk.cpp; resistances, item
+// values and hit points in u_calc_res.cpp.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+#include "base/str.h"
+
+class itm2_t;
+class mon_t;
+class race_t;
+class unit_t;
+class u_stat_txt_t;
+struct u_stat_calc_t;
+
+// ---- Explanation lines ----
+
+// Calculator colours: amounts above, below and at zero (the same three everywhere).
+inline constexpr uint32_t calc_col_pos = 0xFF66EE99;
+inline constexpr uint32_t calc_col_neg = 0xFFEE3366;
+inline constexpr uint32_t calc_col_zero = 0xFFF8F8EE;
+// Calculator sign colour: the colour of an amount by its sign.
+inline uint32_t calc_sign_col(int32_t a) { return a > 0 ? calc_col_pos : a < 0 ? calc_col_neg : calc_col_zero; }
+
+// Derived line: appends "<c=#colour>%+d</c>\t<name>\n" to a text.
+void drv_line(Str& t, int32_t amount, const Str& name);
+// Derived base line: appends "%d\t<base_v>\n".
+void drv_base_line(Str& t, int32_t v);
+// Derived none line: appends "-\t<s_none>\n".
+void drv_none_line(Str& t);
+// Derived value line: appends "<c=#colour>%d</c>\t<name>\n" (an unsigned amount in a colour).
+void drv_val_line(Str& t, uint32_t colour, int32_t v, const Str& name);
+
+// Calculator label: the main text of a key, looked up once and kept (the text cache never moves
+// its records). Keys are the label keys of the calculator, e.g. u"base_v", u"mod".
+const Str& calc_lbl(const char16_t* key);
+// Calculator ability modifier label: the ability's name, a blank and the text of "mod".
+const Str& calc_abi_mod_lbl(int32_t abi);
+// Calculator condition name and power name.
+const Str& calc_cond_name(int32_t id);
+const Str& calc_pwr_name(int32_t id);
+// Calculator item name: the display name of an item (null: empty).
+Str calc_itm_name(const itm2_t* item);
+
+// Calculator power values: the numbers of a power record the calculator reads, kept once read.
+struct calc_pv_t {
+    int32_t v = 0, v_max = 0, v0 = 0, v1 = 0, v2 = 0;  // free numbers
+    int32_t func = 0;                                  // handler number
+    uint32_t flags = 0;                                // power flags
+};
+// Calculator power values of a power id (read from the power table the first time).
+const calc_pv_t& calc_pv(int32_t id);
+// Calculator cache reset: forgets the kept power values and labels (tests, data reloads).
+void u_calc_cache_reset();
+
+// ---- Hooks into subsystems built later ----
+
+// Calculator hooks; an empty one gives the plain answer named beside it.
+struct u_calc_hooks_t {
+    // Unit item bonuses: the worn-item bonus collection over the calculator (empty: nothing).
+    std::function<void(u_stat_calc_t& c)> item_bonuses;
+    // Item bonus line: an entry of the item-bonus text in a group, counted or not (empty: the
+    // entry appended to text 33 as it is).
+    std::function<void(unit_t& u, int32_t grp, const Str& entry, bool counted)> itm_bns_line;
+    // Item display name (empty: the template's name).
+    std::function<Str(const itm2_t& item)> itm_disp_name;
+    // Unit has effect: an effect in progress on the unit (empty: false).
+    std::function<bool(const unit_t& u, int32_t eff)> has_eff;
+    // Unit effect entry value: the value of that effect's entry (empty: 0).
+    std::function<int32_t(const unit_t& u, int32_t eff)> eff_entry;
+    // Unit calculate senses: writes drv 2..4 (empty: nothing).
+    std::function<void(unit_t& u)> calc_senses;
+    // Unit update attacks left: the battle rules' attack allowances (empty: nothing).
+    std::function<void(unit_t& u)> upd_atk_left;
+    // Monster level ability increases of a form from one hit-dice level to another (empty: none).
+    std::function<std::array<int32_t, 6>(const mon_t& m, int32_t from, int32_t to)> mon_lv_abi_ups;
+    // Companion power 1566 bonus of a unit for a power (empty: 0).
+    std::function<int32_t(const unit_t& u, int32_t pwr)> cmp_pwr1566;
+    // Battle no result: a battle is running (empty: false).
+    std::function<bool()> btl_no_result;
+    // Unit adjacent allies with a power (empty: 0).
+    std::function<int32_t(const unit_t& u, int32_t pwr)> adj_allies;
+    // Battle units find: the number of units the unit search counts with a filter (empty: 0).
+    std::function<int32_t(const unit_t& u, uint32_t filter, int32_t max)> btl_units_find;
+};
+// Unit calculator hooks: the one set.
+u_calc_hooks_t& u_calc_hooks();
+// Unit calculator hooks reset: every hook back to empty (tests).
+void u_calc_hooks_reset();
+
+// ---- The calculator ----
+
+// Unit statistic calculator: built and run by unit_t::recalc, dropped afterwards.
+struct u_stat_calc_t {
+    static constexpr int32_t n_ibns = 151;  // number of item-bonus kinds
+
+    // Builds the calculator for a unit and runs every phase in order.
+    explicit u_stat_calc_t(unit_t& unit);
+    u_stat_calc_t(const u_stat_calc_t&) = delete;
+    u_stat_calc_t& operator=(const u_stat_calc_t&) = delete;
+
+    unit_t& u;                                  // the unit
+    std::array<int32_t, 131>& drv;              // the unit's derived block
+    u_stat_txt_t& txt;                          // the unit's explanation texts
+    const race_t& race;                         // race record of the unit
+    std::array<int32_t, n_ibns> ibns{};         // item bonus: best per item-bonus kind
+    std::array<const itm2_t*, n_ibns> isrc{};   // item source of each best bonus (null: none)
+    int32_t sz_cond = 0;                        // size condition: 17 or 16, else 0
+    int32_t sz_cond_ac = 0;                     // size condition armour class: 4, 2 or 0
+    int32_t c1343_abi = 0;                      // condition 1343 ability bonus (strength, constitution)
+    int32_t c1343_will = 0;                     // condition 1343 will bonus
+    int32_t c1343_ac = 0;                       // condition 1343 armour class change
+    Str c1343_lbl;                              // condition 1343 label of those lines
+    int32_t e1083_ac = 0;                       // effect 1083 armour class bonus
+    int32_t e1083_save = 0;                     // effect 1083 save bonus
+    int32_t e1084_lv = 0;                       // effect 1084 bonus hit-dice levels
+    int32_t e1084_ft = 0;                       // effect 1084 fortitude bonus
+    int32_t e1561_abi = 0;                      // effect 1561 ability index 0..5
+    int32_t e1561_v = 0;                        // effect 1561 amount
+    int32_t c2311_str = 0;                      // condition 2311 strength bonus
+    int32_t c2311_con = 0;                      // condition 2311 constitution bonus
+    int32_t c2311_save = 0;                     // condition 2311 save bonus
+    int32_t c2311_ac = 0;                       // condition 2311 armour class bonus
+    int32_t lv = 0;                             // level of the unit
+    int32_t half_lv = 0;                        // half level, rounded toward zero
+    int32_t sz_mod = 0;                         // size modifier by the size table
+    int32_t old_max_hp = 0;                     // maximum hit points before this calculation
+
+    // Text at an index of the unit's explanation texts.
+    Str& t(int32_t i);
+    // Defence add: defence i + a, with a line (a, name) to its text.
+    void def_add(int32_t i, int32_t a, const Str& name);
+
+    // ---- Phases (the number of each in the order of the frame) ----
+    void ph_itm_bns();    // 4 item bonuses: armour and shield, then the worn-item collection
+    void ph_work_vals();  // 6 work values from conditions and effects
+    void ph_size();       // 11 size and size modifier
+    void ph_abis();       // 12 abilities
+    void ph_amr_sum();    // 13 armour summary
+    void ph_abi_mods();   // 15 ability modifiers
+    void ph_ac();         // 16 armour class, touch and flat-footed
+    void ph_saves();      // 17 saves
+    void ph_def_5_7();    // 18 defences 5..7
+    void ph_pos_saves();  // 19 position and save bonuses of powers 2320, 299, 300
+    void ph_sr();         // 20 spell resistance
+    void ph_atk_dmg();    // 21 attack and damage modifiers
+    void ph_diff();       // 22 battle difficulty modifiers
+    void ph_side();       // 23 house-rule side modifiers
+    void ph_1283();       // 24 conditions 1283 and 1284
+    void ph_init();       // 25 initiative
+    void ph_spd();        // 26 speed
+    void ph_res_imm();    // 27 resistances, immunities and item values
+    void ph_hp();         // 29 hit points
+
+private:
+    // Runs the 30 phases in order.
+    void run();
+    // Ability add: score i + a, with a line (a, name) to its text.
+    void abi_add(int32_t i, int32_t a, const Str& name);
+    // Ability base only: score i becomes v and its text one base line of v.
+    void abi_base_only(int32_t i, int32_t v);
+    // Makes an ability none: score 10, its none entry 1, its text one "s_none" line.
+    void abi_none(int32_t i);
+    // Applies ability damage of ability i (its condition 34 + i).
+    void abi_dmg(int32_t i);
+    // Item-bonus entry: "<amount><x=48><label>" to a group of the item-bonus text.
+    void itm_bns_entry(int32_t grp, int32_t b, const char16_t* key, bool counted);
+    // Armour class natural armour grows with level (step 2 applied).
+    bool nac_grows_ = false;
+};
+
+// Size modifier table by size category 0..9 (an index outside is held to 0..9).
+int32_t calc_sz_mod(int32_t sz);
