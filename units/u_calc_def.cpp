@@ -2,14 +2,646 @@
 // and flat-footed forms, the saves, the further defences and the neighbour bonuses.
 #include "units/u_stat_calc.h"
 
+#include <algorithm>
+#include <climits>
+
+#include "base/int_arr.h"
+#include "items/itm.h"
+#include "items/itm2.h"
+#include "items/lv_tier.h"
+#include "rules/cls.h"
+#include "rules/hr.h"
+#include "rules/mon.h"
+#include "rules/pwr.h"
+#include "rules/race.h"
+#include "rules/vocab.h"
+#include "units/u_atks.h"
+#include "units/u_cls.h"
+#include "units/u_stat_q.h"
 #include "units/unit.h"
 
-void u_stat_calc_t::ph_amr_sum() {}
+namespace u_calc_def {
 
-void u_stat_calc_t::ph_ac() {}
+constexpr int32_t no_limit = 1000000000;  // "no limit" of maximum dexterity and speed figures
 
-void u_stat_calc_t::ph_saves() {}
+// Defence indexes of the texts and values this file writes.
+constexpr int32_t d_ac = 1, d_ft = 2, d_rf = 3, d_wl = 4, d_tc = 8, d_fc = 9;
 
-void u_stat_calc_t::ph_def_5_7() {}
+// Saturating sum: armour figures from broken data must not overflow.
+int32_t sat_add(int32_t a, int32_t b)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(a) + b, INT32_MIN, INT32_MAX));
+}
 
-void u_stat_calc_t::ph_pos_saves() {}
+// Best ability: the index of the highest modifier, the first on ties.
+int32_t best_abi(const unit_t& u)
+{
+    int32_t best = 0;
+    for (int32_t i = 1; i < 6; ++i)
+        if (u.abi_mod(i) > u.abi_mod(best))
+            best = i;
+    return best;
+}
+
+// Item-effect value carried by the unit's worn items: the value paired with effect e in itm_vals.
+int32_t itm_eff_val(const unit_t& u, int32_t e)
+{
+    for (size_t i = 0; i + 1 < u.itm_vals.size(); i += 2)
+        if (u.itm_vals[i] == e)
+            return u.itm_vals[i + 1];
+    return 0;
+}
+
+// ---- Stand-ins of the statistic queries (until the statistic queries land) ----
+
+// Armour-class level bonus: 0 unless "hr_ac_lv_bns"; half level under "hr_no_bab"; else
+// min(level, 20) x 3 / 4 plus (level - 19) / 2 above 20.
+int32_t ac_lv_bns(const unit_t& u)
+{
+    if (hr_ac_lv_bns == 0)
+        return 0;
+    if (hr_no_bab != 0)
+        return u.lv / 2;
+    int32_t v = std::min(u.lv, 20) * 3 / 4;
+    if (u.lv > 20)
+        v += (u.lv - 19) / 2;
+    return v;
+}
+
+// Capped class list: (class, levels) pairs summing to at most 20 levels; class 31 stands for the
+// unit type of the creature.
+std::vector<cls_lv_t> cls_lvs_20(const unit_t& u)
+{
+    std::vector<cls_lv_t> out;
+    int32_t total = 0;
+    for (cls_lv_t p : u_cls_lvs(u)) {
+        if (total >= 20)
+            break;
+        if (p.cls == 31)
+            p.cls = 1000 + u.creature_tp();
+        const int32_t n = std::min(p.lv, 20 - total);
+        total += n;
+        auto it = std::find_if(out.begin(), out.end(), [&](const cls_lv_t& e) { return e.cls == p.cls; });
+        if (it != out.end())
+            it->lv += n;
+        else
+            out.push_back({p.cls, n});
+    }
+    return out;
+}
+
+// Base attack bonus from classes (no text).
+int32_t bab_cls(const unit_t& u)
+{
+    if (hr_no_bab != 0)
+        return u.lv / 2;
+    if (u.conds.has(1158) || u.conds.has(1474))
+        return std::min(u.lv, 20);
+    int32_t v = 0;
+    for (const cls_lv_t& p : cls_lvs_20(u)) {
+        const cls_t& c = cls_by_id(p.cls);
+        if ((c.flags & clsf_bab_good) != 0)
+            v += p.lv;
+        else if (hr_no_bab_low != 0 || (c.flags & clsf_bab_avg) != 0)
+            v += p.lv * 3 / 4;
+        else
+            v += p.lv / 2;
+    }
+    return v;
+}
+
+// Level figure of a class line: the hit-dice icon for unit types, the level icon otherwise.
+Str lv_figure(const cls_t& c, int32_t n)
+{
+    Str s;
+    if ((c.flags & clsf_u_tp) != 0)
+        s.append_fmt(u"<ico=ico/hds t=$s_hds_nd>%d", n);
+    else
+        s.append_fmt(u"<ico=ico/lv t=$s_pc_lv_nd tk=lv>%d", n);
+    return s;
+}
+
+// Base save of defence kind 2..4 from the classes, with its lines.
+int32_t base_save(const unit_t& u, int32_t kind, Str& text)
+{
+    if (hr_no_bsb != 0) {
+        const int32_t h = u.lv / 2;
+        if (h != 0) {
+            Str lbl(calc_lbl(u"lv"));
+            lbl.push_back(u' ');
+            lbl.append(calc_lbl(u"mod"));
+            drv_line(text, h, lbl);
+        }
+        return h;
+    }
+    std::vector<cls_lv_t> lvs;
+    if (u.kind == 1)
+        lvs.push_back({1000 + u.creature_tp(), std::min(u.lv, 20)});
+    else
+        lvs = cls_lvs_20(u);
+    const uint32_t bit = kind == d_ft ? clsf_fort : kind == d_rf ? clsf_ref : clsf_will;
+    int32_t v = 0;
+    for (const cls_lv_t& p : lvs) {
+        const cls_t& c = cls_by_id(p.cls);
+        const bool good = (c.flags & bit) != 0;
+        const int32_t s = good ? p.lv / 2 + 2 : p.lv / 3;
+        v += s;
+        Str lbl = lv_figure(c, p.lv);
+        lbl.push_back(u' ');
+        lbl.append(c.n);
+        lbl.append(u" (");
+        lbl.append(calc_lbl(good ? u"s_save_good" : u"s_save_poor"));
+        lbl.push_back(u')');
+        drv_line(text, s, lbl);
+    }
+    if (u.lv > 20) {
+        const int32_t e = (u.lv - 20) / 2;
+        v += e;
+        if (e != 0)
+            drv_line(text, e, calc_lbl(u"s_epic_bns"));
+    }
+    return v;
+}
+
+// Low-ability line: under "hr_low_abi", an ability that is not the unit's best adds its adjustment.
+int32_t low_abi_line(const unit_t& u, Str& text, int32_t abi)
+{
+    if (hr_low_abi == 0 || abi == best_abi(u))
+        return 0;
+    const int32_t e = u_low_abi_adj(u, abi, false);
+    if (e != 0)
+        drv_line(text, e, calc_lbl(u"s_hr_low_abi"));
+    return e;
+}
+
+// No body armour in the armour slot and no shield in the off hand.
+bool no_amr_no_shd(const unit_t& u)
+{
+    const itm2_t& b = u.eqpts.itm_at(6);
+    const itm2_t& s = u.eqpts.itm_at(1);
+    return !(b.id != 0 && b.tmpl().t == 4) && !(s.id != 0 && s.tmpl().t == 2);
+}
+
+// Unencumbered: no wears-armour flag, load at most light, no shield held (a shape holds none).
+bool unencumbered(const unit_t& u)
+{
+    if ((u.amr.amr_flags & 1) != 0 || u.amr.load > 1)
+        return false;
+    if (u.form != nullptr)
+        return true;
+    for (int32_t s : {0, 1}) {
+        const itm2_t& it = u.eqpts.itm_at(s);
+        if (it.id != 0 && it.tmpl().t == 2)
+            return false;
+    }
+    return true;
+}
+
+// Armed for melee: a hand holds a weapon without the ranged flag, power 109, or an empty main
+// hand with natural weapons.
+bool armed_melee(const unit_t& u)
+{
+    for (int32_t s : {0, 1}) {
+        const itm2_t& it = u.eqpts.itm_at(s);
+        if (it.id != 0 && it.tmpl().t == 1 && (it.tmpl().wpn.wflags & 0x2) == 0)
+            return true;
+    }
+    return u.pwrs.has(109) || (u.eqpts.itm_at(0).id == 0 && u_fights_natural(u));
+}
+
+// Defence value of kinds 5..7 without a text.
+int32_t def_val(const unit_t& u, int32_t kind)
+{
+    int32_t v = 10;
+    if (kind == 6)
+        return v + u.abi_mod(4) + u.lv;
+    if (kind == 7)
+        return v;
+    v += u.lv / 2;
+    const int32_t s = u.abi_mod(0), d = u.abi_mod(1), w = u.abi_mod(4);
+    int32_t abi = 0;
+    if (s < d)
+        abi = 1;
+    else if (s < w && u.pwrs.has(2810))
+        abi = 4;
+    v += u.abi_mod(abi);
+    if (hr_low_abi != 0 && abi != best_abi(u))
+        v += u_low_abi_adj(u, abi, false);
+    v += calc_sz_mod(u.size());
+    if (hr_def != 0)
+        v += u.conds.has(17) ? 4 : u.conds.has(16) ? 2 : 0;
+    if (hr_zdd_def != 0 && u.conds.has(2311))
+        v += 4;
+    if (u.conds.has(1284) || u.conds.has(1283))
+        v -= 2;
+    return v;
+}
+
+}  // namespace u_calc_def
+
+void u_stat_calc_t::ph_amr_sum()
+{
+    namespace cd = u_calc_def;
+    amr_sum_t a;
+    a.max_dex = cd::no_limit;
+    a.chk_pnl = a.spd_pnl = a.spl_fail = a.amr_grp = a.load = a.amr_flags = 0;
+    for (int32_t s = 0; s < 20; ++s) {
+        const itm2_t& it = u.eqpts.itm_at(s);
+        if (it.id == 0)
+            continue;
+        const itm_t& tp = it.tmpl();
+        if (tp.t == 4) {
+            a.amr_grp = tp.sub;
+            a.amr_flags |= 1;
+        }
+        if (tp.t == 2 || tp.t == 4) {
+            const itm_amr_t info = it.amr_info();
+            int32_t spd = info.spd;
+            if (!u.is_prof(it)) {
+                a.chk_pnl = cd::sat_add(a.chk_pnl, info.acp);
+                // "Cannot move" stays as it is.
+                if (tp.t == 4 && spd > -cd::no_limit)
+                    spd -= 1;
+            }
+            a.spl_fail = cd::sat_add(a.spl_fail, info.asf);
+            a.max_dex = std::min(a.max_dex, info.max_dex);
+            a.spd_pnl = std::min(a.spd_pnl, spd);
+        } else if (it.has_amr_ie()) {
+            a.max_dex = std::min(a.max_dex, 8);
+            a.amr_flags |= 1;
+        }
+    }
+    a.load = u.eqpts.load_cat;
+    const load_type_t& lt = load_type_by_id(a.load);
+    a.spl_fail = cd::sat_add(a.spl_fail, lt.extra);
+    a.chk_pnl = std::min(a.chk_pnl, lt.chk_pen);
+    a.max_dex = std::min(a.max_dex, lt.max_dex);
+    a.spd_pnl = std::min(a.spd_pnl, lt.spd);
+    if (u.conds.has(1475))
+        a.spl_fail = 50;
+    const int32_t n = u.pwrs.has(1315) ? u.pwrs.count(1315) : 0;
+    if (a.spl_fail > 0 && n > 0) {
+        const int64_t cut = static_cast<int64_t>(n) * calc_pv(1315).v;
+        a.spl_fail = static_cast<int32_t>(std::clamp<int64_t>(a.spl_fail - cut, 0, INT32_MAX));
+    }
+    u.amr = a;
+}
+
+void u_stat_calc_t::ph_ac()
+{
+    namespace cd = u_calc_def;
+    using cd::d_ac;
+    using cd::d_fc;
+    using cd::d_tc;
+    const mon_t& m = mon_by_id(u.mon);
+    // 1: natural armour.
+    int32_t n = (u.mon >= 1 && m.nac >= 1) ? m.nac : race.nac;
+    if (u.pwrs.has(1517))
+        n += u.pwrs.count(1517) * calc_pv(1517).v;
+    if (n != 0)
+        n += u.pwrs.count(1271);
+    if (u.form != nullptr)
+        n = u.form->nac;
+    // 2: growth with level.
+    nac_grows_ = false;
+    const int32_t own_nac = m.nac >= 1 ? m.nac : race.nac;
+    if (u.kind == 1 && (u.creature_tp() == 9 || (own_nac > 0 && u.eqpts.itm_at(6).id == 0))) {
+        int32_t lvs = u.lv;
+        if (int_vec_has(mon_ids, u.mon) && m.hd > 0)
+            lvs = u.lv - m.hd;
+        if (lvs > 0) {
+            n += lv_tier(lvs);
+            nac_grows_ = true;
+        }
+    }
+    // 3.
+    n += u.cmp_ac;
+    if (u.pwrs.has(267))
+        n -= 2;
+    else if (u.pwrs.has(266))
+        n += 4;
+    else if (u.pwrs.has(265))
+        n += 2;
+    // 4: a better natural armour item replaces it.
+    const bool nac_itm = ibns[133] != 0 && ibns[133] > n;
+    if (nac_itm)
+        n = 0;
+    // 5: base.
+    drv[42 + d_ac] = n - sz_mod + 10;
+    drv[42 + d_tc] = 10 - sz_mod;
+    drv[42 + d_fc] = n - sz_mod + 10;
+    for (int32_t d : {d_ac, d_tc, d_fc})
+        drv_base_line(t(23 + d), 10);
+    // 6: dexterity.
+    const int32_t dex = std::min(u.abi_mod(1), u.amr.max_dex);
+    drv[52] = dex;
+    def_add(d_ac, dex, calc_abi_mod_lbl(1));
+    def_add(d_tc, dex, calc_abi_mod_lbl(1));
+    if (dex < 0)
+        def_add(d_fc, dex, calc_abi_mod_lbl(1));
+    // 7: level bonus.
+    if (const int32_t v = cd::ac_lv_bns(u); v != 0)
+        for (int32_t d : {d_ac, d_tc, d_fc})
+            def_add(d, v, calc_lbl(u"s_lv_bns"));
+    // 8, 9: lines of what the base already holds.
+    if (n != 0) {
+        drv_line(t(23 + d_ac), n, calc_lbl(u"nac"));
+        drv_line(t(23 + d_fc), n, calc_lbl(u"nac"));
+    }
+    if (sz_mod != 0) {
+        Str lbl(calc_lbl(u"u_sz"));
+        lbl.push_back(u' ');
+        lbl.append(calc_lbl(u"mod"));
+        for (int32_t d : {d_ac, d_tc, d_fc})
+            drv_line(t(23 + d), -sz_mod, lbl);
+    }
+    // 10: armour.
+    if (ibns[131] < 4 && u.conds.has(1133)) {
+        def_add(d_ac, 4, calc_cond_name(1133));
+        def_add(d_fc, 4, calc_cond_name(1133));
+    } else if (ibns[131] != 0) {
+        const Str nm = calc_itm_name(isrc[131]);
+        def_add(d_ac, ibns[131], nm);
+        def_add(d_fc, ibns[131], nm);
+    }
+    // 11: shield.
+    const bool form = u.form != nullptr;
+    if ((ibns[132] < 4 || form) && u.conds.has(1132)) {
+        def_add(d_ac, 4, calc_cond_name(1132));
+    } else if (!form && ibns[132] != 0) {
+        const Str nm = calc_itm_name(isrc[132]);
+        def_add(d_ac, ibns[132], nm);
+        def_add(d_fc, ibns[132], nm);
+    }
+    // 12: natural armour item.
+    if (nac_itm) {
+        const Str nm = calc_itm_name(isrc[133]);
+        def_add(d_ac, ibns[133], nm);
+        def_add(d_fc, ibns[133], nm);
+    }
+    // 13: deflection.
+    const cond_app_t* dflc = u.conds.find(1131);
+    if (dflc != nullptr && dflc->value > ibns[134]) {
+        for (int32_t d : {d_ac, d_tc, d_fc})
+            def_add(d, dflc->value, calc_cond_name(1131));
+    } else if (u.conds.has(1491) && ibns[134] < 1) {
+        for (int32_t d : {d_ac, d_tc, d_fc})
+            def_add(d, 1, calc_cond_name(1491));
+    } else if (ibns[134] != 0) {
+        const Str nm = calc_itm_name(isrc[134]);
+        for (int32_t d : {d_ac, d_tc, d_fc})
+            def_add(d, ibns[134], nm);
+    }
+    // 14: bonuses that need the dexterity bonus.
+    auto ac_tc = [&](int32_t a, const Str& nm) {
+        def_add(d_ac, a, nm);
+        def_add(d_tc, a, nm);
+    };
+    if (!u.conds.no_dex_def()) {
+        if (u.pwrs.has(18))
+            ac_tc(1, calc_pwr_name(18));
+        for (int32_t p : pwrs_of_func(3)) {
+            if (!u.pwrs.has(p))
+                continue;
+            const calc_pv_t& pv = calc_pv(p);
+            if (pv.v0 != 6)
+                continue;
+            const int32_t v = (pv.flags & 0x8000000u) != 0 ? pv.v * u.pwrs.count(p) : pv.v;
+            ac_tc(v, calc_pwr_name(p));
+        }
+        if (u.conds.has(18))
+            ac_tc(2, calc_cond_name(18));
+        if (u.conds.has(3811))
+            ac_tc(std::min(cd::bab_cls(u), 5), calc_cond_name(3811));
+        if (c2311_ac != 0)
+            ac_tc(c2311_ac, calc_cond_name(2311));
+        if (e1083_ac != 0)
+            ac_tc(e1083_ac, calc_pwr_name(1083));
+        if (u.pwrs.has(1300) && cd::armed_melee(u) && cd::no_amr_no_shd(u)) {
+            int32_t v = std::min(class_level(u, 38), u.abi_mod(3));
+            if (v > 0 && hr_zdu_ac_int != 0)
+                v = std::min(v, calc_pv(1300).v_max);
+            if (v > 0)
+                ac_tc(v, calc_pwr_name(1300));
+        }
+    }
+    // 15: two weapons.
+    if (u.eqpts.two_wpn()) {
+        if (u.pwrs.has(70))
+            def_add(d_ac, 2, calc_pwr_name(70));
+        else if (u.pwrs.has(69))
+            def_add(d_ac, 1, calc_pwr_name(69));
+    }
+    // 16: unarmoured bonus.
+    bool monk = false;
+    if (!u.conds.is_helpless() && cd::unencumbered(u)) {
+        int32_t d = 0;
+        if (int_vec_has(u.itm_effs, 108))
+            d = cd::itm_eff_val(u, 108) / 5;
+        else if (int_vec_has(u.itm_effs, 107))
+            d = cd::itm_eff_val(u, 107) / 5;
+        if (u.pwrs.has(384)) {
+            monk = true;
+            int32_t w = std::max(u.abi_mod(4), 0);
+            if (hr_mnk_ac != 0 && w > 0) {
+                int32_t best = u.abi_mod(0);
+                for (int32_t i = 1; i < 6; ++i)
+                    best = std::max(best, u.abi_mod(i));
+                if (u.abi_mod(1) + w > best + 4)
+                    w = best + 4 - u.abi_mod(1);
+            }
+            int32_t c = class_level(u, 6) / 5;
+            if (hr_mnk_ac != 0)
+                c = std::min(c, 6);
+            for (int32_t dd : {d_ac, d_tc, d_fc})
+                def_add(dd, d + c + w, calc_pwr_name(384));
+        } else if (d != 0) {
+            for (int32_t dd : {d_ac, d_tc, d_fc})
+                def_add(dd, d, calc_pwr_name(384));
+        }
+    }
+    // 17: low-ability adjustment.
+    if (hr_low_abi != 0 && !monk) {
+        int32_t e = u_low_abi_adj(u, 1, false);
+        if (e > 0) {
+            const bool dex_best = cd::best_abi(u) == 1;
+            bool counts = !dex_best;
+            if (!nac_grows_ && u.amr.max_dex != cd::no_limit) {
+                e = u_low_abi_adj(u, 1, true);
+                counts = true;
+            }
+            if (counts && e > 0)
+                for (int32_t d : {d_ac, d_tc, d_fc})
+                    def_add(d, e, calc_lbl(u"s_hr_low_abi"));
+        }
+    }
+    // 18: penalties and the like.
+    struct ac_step_t {
+        int32_t cond;  // condition id
+        int32_t a;     // amount to AC and TC
+    };
+    static constexpr ac_step_t steps[] = {{1180, -4}, {20, -2}, {33, -2}, {60, -2}, {1460, -2}, {1470, 1}};
+    for (const ac_step_t& s : steps)
+        if (u.conds.has(s.cond))
+            ac_tc(s.a, calc_cond_name(s.cond));
+    if (u.conds.has(1471) && !u.conds.has(1499))
+        ac_tc(-1, calc_cond_name(1471));
+    if (u.conds.has(1474)) {
+        def_add(d_ac, 4, calc_cond_name(1474));
+        def_add(d_fc, 4, calc_cond_name(1474));
+    }
+    // 19, 20.
+    if (c1343_ac != 0)
+        ac_tc(c1343_ac, c1343_lbl);
+    if (sz_cond_ac != 0)
+        ac_tc(sz_cond_ac, calc_cond_name(sz_cond));
+}
+
+void u_stat_calc_t::ph_saves()
+{
+    namespace cd = u_calc_def;
+    using cd::d_ft;
+    using cd::d_rf;
+    using cd::d_wl;
+    static constexpr std::array<int32_t, 3> saves{d_ft, d_rf, d_wl};
+    static constexpr std::array<int32_t, 3> abis{2, 1, 4};
+    auto all3 = [&](int32_t a, const Str& nm) {
+        for (int32_t d : saves)
+            def_add(d, a, nm);
+    };
+    // 1: ability and classes.
+    for (size_t k = 0; k < 3; ++k) {
+        const int32_t d = saves[k];
+        drv[static_cast<size_t>(42 + d)] = 0;
+        def_add(d, u.abi_mod(abis[k]), calc_abi_mod_lbl(abis[k]));
+        drv[static_cast<size_t>(42 + d)] += cd::base_save(u, d, t(23 + d));
+    }
+    // 2: animal companion.
+    const u_calc_hooks_t& h = u_calc_hooks();
+    if (h.sum_pwr && h.sum_pwr(u) == 1051) {
+        def_add(d_ft, 2, calc_lbl(u"s_anm_cmp"));
+        def_add(d_rf, 2, calc_lbl(u"s_anm_cmp"));
+    }
+    // 3, 4: powers.
+    for (int32_t p : pwrs_of_func(30))
+        if (u.pwrs.has(p))
+            all3(calc_pv(p).v, calc_pwr_name(p));
+    struct save_pwr_t {
+        int32_t pwr;  // power id
+        int32_t def;  // the save it raises
+    };
+    static constexpr save_pwr_t save_pwrs[] = {{14, d_ft},   {15, d_rf},   {16, d_wl},
+                                               {1510, d_ft}, {1511, d_rf}, {1512, d_wl}};
+    for (const save_pwr_t& s : save_pwrs)
+        if (u.pwrs.has(s.pwr))
+            def_add(s.def, calc_pv(s.pwr).v, calc_pwr_name(s.pwr));
+    // 5: charisma to saves.
+    if (u.pwrs.has(1021)) {
+        int32_t c = std::max(u.abi_mod(5), 0);
+        if (hr_pal_saves != 0)
+            c = std::min(c, 5);
+        all3(c, calc_pwr_name(1021));
+    }
+    // 6.
+    if (u.pwrs.has(1303) && cd::no_amr_no_shd(u))
+        def_add(d_rf, calc_pv(1303).v, calc_pwr_name(1303));
+    // 7: familiar.
+    if (u.fami == 2 || u.fami == 3) {
+        const Str nm = h.fami_text ? h.fami_text(u.fami) : Str(calc_lbl(u"s_fami"));
+        def_add(u.fami == 2 ? d_ft : d_rf, 2, nm);
+    }
+    // 8: item bonuses.
+    for (size_t k : {size_t{136}, size_t{137}})
+        if (ibns[k] != 0)
+            all3(ibns[k], calc_itm_name(isrc[k]));
+    // 9: armour penalty.
+    if (u.amr.chk_pnl != 0)
+        def_add(d_rf, u.amr.chk_pnl, calc_lbl(u"not_prof_amr_pnl"));
+    // 10: low ability.
+    for (size_t k = 0; k < 3; ++k) {
+        const int32_t d = saves[k];
+        drv[static_cast<size_t>(42 + d)] += cd::low_abi_line(u, t(23 + d), abis[k]);
+    }
+    // 11: morale.
+    int32_t m = 0;
+    if (e1083_save != 0) {
+        all3(e1083_save, calc_pwr_name(1083));
+        m = std::max(e1083_save, 0);
+    } else if (u.conds.has(1175)) {
+        all3(4, calc_cond_name(1175));
+        m = 4;
+    } else if (u.conds.has(1155)) {
+        all3(2, calc_cond_name(1155));
+        m = 2;
+    } else if (u.conds.has(1461)) {
+        all3(2, calc_cond_name(1461));
+        m = 2;
+    }
+    if (c1343_will - m > 0)
+        def_add(d_wl, c1343_will - m, calc_cond_name(1343));
+    if (m == 0 && c1343_will == 0 && u.conds.has(1460))
+        def_add(d_wl, 1, calc_cond_name(1460));
+    // 12: conditions on all three.
+    if (u.conds.has(1462))
+        all3(-2, calc_cond_name(1462));
+    if (u.conds.has(96))
+        all3(1, calc_cond_name(96));
+    if (u.conds.has(97))
+        all3(-1, calc_cond_name(97));
+    if (c2311_save != 0)
+        all3(c2311_save, calc_cond_name(2311));
+    else if (u.conds.has(1491))
+        all3(1, calc_cond_name(1491));
+    static constexpr std::array<std::array<int32_t, 2>, 7> cond_steps{
+        {{98, -4}, {1477, -1}, {1478, 1}, {30, -2}, {31, -2}, {32, -2}, {24, -2}}};
+    for (const auto& s : cond_steps)
+        if (u.conds.has(s[0]))
+            all3(s[1], calc_cond_name(s[0]));
+    if (const cond_app_t* c52 = u.conds.find(52))
+        all3(-c52->value, calc_cond_name(52));
+    // 13: single saves.
+    if (e1084_ft != 0)
+        def_add(d_ft, e1084_ft, calc_pwr_name(1084));
+    if (u.conds.has(1474))
+        def_add(d_ft, 5, calc_cond_name(1474));
+    if (u.conds.has(1470))
+        def_add(d_rf, 1, calc_cond_name(1470));
+    if (u.conds.has(1471) && !u.conds.has(1499))
+        def_add(d_rf, -1, calc_cond_name(1471));
+    if (u.conds.has(1180))
+        def_add(d_rf, -10, calc_cond_name(1180));
+    if (u.conds.has(1559))
+        def_add(d_wl, -10, calc_cond_name(1559));
+    // 14: size conditions under "hr_def".
+    if (hr_def != 0 && sz_cond_ac != 0)
+        all3(sz_cond_ac, calc_cond_name(sz_cond));
+}
+
+void u_stat_calc_t::ph_def_5_7()
+{
+    for (int32_t k = 5; k <= 7; ++k)
+        drv[static_cast<size_t>(42 + k)] = u_calc_def::def_val(u, k);
+}
+
+void u_stat_calc_t::ph_pos_saves()
+{
+    namespace cd = u_calc_def;
+    if (u.pwrs.has(2320))
+        for (int32_t d : {cd::d_ft, cd::d_rf, cd::d_wl})
+            def_add(d, calc_pv(2320).v, calc_pwr_name(2320));
+    const u_calc_hooks_t& h = u_calc_hooks();
+    if (!h.btl_no_result || !h.btl_no_result())
+        return;
+    if (h.adj_allies && h.adj_allies(u, 299) > 0) {
+        def_add(cd::d_ac, 2, calc_pwr_name(299));
+        def_add(cd::d_rf, 2, calc_pwr_name(299));
+    }
+    if (u.pwrs.has(300)) {
+        const int32_t n = h.btl_units_find ? h.btl_units_find(u, 0x40, 1000000000) : 0;
+        const int32_t a = n == 1 ? 2 : n >= 2 ? 4 : 0;
+        if (a != 0) {
+            def_add(cd::d_ac, a, calc_pwr_name(300));
+            def_add(cd::d_rf, a, calc_pwr_name(300));
+        }
+    }
+}

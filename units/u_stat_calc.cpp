@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "base/int_arr.h"
+#include "base/lua_sc.h"
 #include "base/text_rec.h"
 #include "items/itm.h"
 #include "items/itm2.h"
@@ -20,15 +21,16 @@
 #include "rules/race.h"
 #include "rules/vocab.h"
 #include "units/u_cls.h"
+#include "units/u_pwr_q.h"
 #include "units/unit.h"
 #include "units/unit_hooks.h"
 
 namespace u_stat_calc {
 
-// Kept labels by key; a record looked up before the scripts ran is not kept.
-std::unordered_map<std::u16string, const Str*>& lbls()
+// Kept labels by key; nothing is kept before the scripts ran.
+std::unordered_map<std::u16string, Str>& lbls()
 {
-    static std::unordered_map<std::u16string, const Str*> m;
+    static std::unordered_map<std::u16string, Str> m;
     return m;
 }
 // Kept power values by id.
@@ -100,15 +102,16 @@ void drv_val_line(Str& t, uint32_t colour, int32_t v, const Str& name)
 const Str& calc_lbl(const char16_t* key)
 {
     auto& m = u_stat_calc::lbls();
-    std::u16string_view k(key ? key : u"");
-    if (auto it = m.find(std::u16string(k)); it != m.end())
-        return *it->second;
-    const text2_t& rec = get_text(k);
-    const Str* s = &rec.n;
-    // get_text answers a shared blank before the scripts run; keep only cached records.
-    if (&get_text(k) == &rec && !rec.k.empty())
-        m.emplace(std::u16string(k), s);
-    return *s;
+    std::u16string k(key ? key : u"");
+    if (auto it = m.find(k); it != m.end())
+        return it->second;
+    Str v = txt_by_key(k.c_str());
+    if (script_context().L == nullptr) {
+        static Str scratch;
+        scratch = v;
+        return scratch;
+    }
+    return m.emplace(std::move(k), std::move(v)).first->second;
 }
 
 const Str& calc_abi_mod_lbl(int32_t abi)
@@ -355,7 +358,7 @@ void u_stat_calc_t::ph_work_vals()
     }
 
     if (h.has_eff) {
-        auto cmp = [&](int32_t p) { return h.cmp_pwr1566 ? h.cmp_pwr1566(u, p) : 0; };
+        auto cmp = [&](int32_t p) { return u_cmp_pwr1566(u, p); };
         if (h.has_eff(u, 1083)) {
             const int32_t c = cmp(1083);
             e1083_ac = c + calc_pv(1083).v;
