@@ -13,6 +13,7 @@
 #include "rules/race.h"
 #include "units/u_cls.h"
 #include "units/u_eqpts.h"
+#include "units/u_stat_q.h"
 #include "units/unit.h"
 
 namespace u_atks {
@@ -39,10 +40,10 @@ bool pwr_active(const unit_t& u, int32_t id)
     return atk_hooks().u_pwr_active ? atk_hooks().u_pwr_active(u, id) : u.pwrs.has(id);
 }
 
-// Power usable through the hook, else known.
+// Power usable through the hook, else the statistic query's answer.
 bool pwr_usable(const unit_t& u, int32_t id)
 {
-    return atk_hooks().u_pwr_usable ? atk_hooks().u_pwr_usable(u, id) : u.pwrs.has(id);
+    return atk_hooks().u_pwr_usable ? atk_hooks().u_pwr_usable(u, id) : u_pwr_usable(u, id);
 }
 
 // Appends one attack.
@@ -251,7 +252,7 @@ bool eqpts_t::add_thr_wpn(atk_list_t& l, int32_t s, int32_t f) const
 void eqpts_t::add_bab_atks(atk_list_t& l, int32_t f) const
 {
     if (!(f & arf_full) || l.atks.empty() || hr_no_bab_atks || !owner) return;
-    const int32_t c = atk_hooks().u_bab_xatks ? std::clamp(atk_hooks().u_bab_xatks(*owner), 0, 3) : 0;
+    const int32_t c = std::clamp(atk_hooks().u_bab_xatks ? atk_hooks().u_bab_xatks(*owner) : u_bab_xatks(*owner), 0, 3);
     const atk_ent_t first = l.atks.front();
     for (int32_t k = c - 1; k >= 0; --k) {
         atk_ent_t e = first;

@@ -50,11 +50,11 @@ inline constexpr int32_t arf_ench_light = 0x4000; // enchanted light melee weapo
 // Attack hooks: statistics and battle state from higher layers; an empty hook gives the answer
 // named beside it.
 struct atk_hooks_t {
-    // Unit base-attack extra attacks: 0..3 (empty: 0).
+    // Unit base-attack extra attacks: 0..3 (empty: u_bab_xatks).
     std::function<int32_t(const unit_t& u)> u_bab_xatks;
     // Unit power active (empty: the power is known).
     std::function<bool(const unit_t& u, int32_t id)> u_pwr_active;
-    // Unit power usable (empty: the power is known).
+    // Unit power usable (empty: u_pwr_usable).
     std::function<bool(const unit_t& u, int32_t id)> u_pwr_usable;
     // Battle forced attack slot: -1 none (empty: -1).
     std::function<int32_t()> btl_forced_atk_slot;

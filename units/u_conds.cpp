@@ -253,13 +253,13 @@ cond_app_t* u_conds_t::store(const cond_app_t& app)
     const u_cond_hooks_t& h = u_cond_hooks();
     if (cond_in(conds_trans, id)) {
         if (const int32_t held = first_of(conds_trans); held != 0) {
-            if (h.del_form_pwrs && owner != nullptr)
-                h.del_form_pwrs(*owner);
+            if (owner != nullptr)
+                h.del_form_pwrs ? h.del_form_pwrs(*owner) : u_del_form_pwrs(*owner);
             remove(held, 4);
         }
         out = &put(app);
-        if (h.add_form_pwrs && owner != nullptr)
-            h.add_form_pwrs(*owner, app.pwr, app.value);
+        if (owner != nullptr)
+            h.add_form_pwrs ? h.add_form_pwrs(*owner, app.pwr, app.value) : u_add_form_pwrs(*owner, app.id, app.value);
     } else if (cond_in(conds_mus, id)) {
         if (const int32_t held = first_of(conds_mus); held != 0)
             remove(held, 4);
@@ -362,8 +362,8 @@ bool u_conds_t::end(int32_t id, int32_t end_flags)
     end_flags = end_effects(id, end_flags, picked);
     if ((id == 57 || id == 58) && h.hold_end)
         h.hold_end(u, id);
-    if (cond_in(conds_trans, id) && h.del_form_pwrs)
-        h.del_form_pwrs(u);
+    if (cond_in(conds_trans, id))
+        h.del_form_pwrs ? h.del_form_pwrs(u) : u_del_form_pwrs(u);
     remove(id, end_flags);
     u_conds::btl_hook(u, id, false);
     if (picked)
@@ -420,9 +420,10 @@ bool u_conds_t::replace(int32_t old_id, int32_t new_id, int32_t flag)
 
 void u_conds_t::clear()
 {
-    if (owner != nullptr && first_of(conds_trans) != 0)
-        if (const auto& del = u_cond_hooks().del_form_pwrs)
-            del(*owner);
+    if (owner != nullptr && first_of(conds_trans) != 0) {
+        const auto& del = u_cond_hooks().del_form_pwrs;
+        del ? del(*owner) : u_del_form_pwrs(*owner);
+    }
     flags = 0;
     erase_id(u_conds::cond_solo);
     conds.clear();

@@ -105,7 +105,8 @@ struct u_cond_hooks_t {
     std::function<std::vector<int32_t>(const unit_t& u, int32_t mask)> pwrs_list;
     // Add uses: uses given back to a power (empty: the powers part's).
     std::function<void(unit_t& u, int32_t pwr, int32_t n)> pwr_add_uses;
-    // Shape powers: granted from a power and monster id, dropped (empty: nothing).
+    // Shape powers: granted from a power and monster id, dropped (empty: u_add_form_pwrs with the
+    // condition id, u_del_form_pwrs).
     std::function<void(unit_t& u, int32_t pwr, int32_t mon)> add_form_pwrs;
     std::function<void(unit_t& u)> del_form_pwrs;
     // Grip start: false when no grip results (empty: a grip always results). Grip end.
