@@ -87,8 +87,7 @@ bool u_has_pos_pwr(const unit_t& u) { return u.pwrs.has(299) || u.pwrs.has(300);
 
 int32_t unit_t::atk_val(int32_t kind, Str* text) const
 {
-    const u_calc2_hooks_t& hk = u_calc2_hooks();
-    return hk.atk_val ? hk.atk_val(*this, kind, text) : 0;
+    return u_atk_val(*this, kind, nullptr, 0, text);
 }
 
 void u_stat_calc_t::ph_sr()
@@ -132,10 +131,8 @@ void u_stat_calc_t::ph_atk_dmg()
             atk_dmg_add(*this, a, calc_cond_name(id));
     if (u.conds.has(18))
         atk_add(*this, -4, calc_cond_name(18));
-    if (u.conds.has(3811)) {
-        const int32_t bab = u_calc2_hooks().bab_cls ? u_calc2_hooks().bab_cls(u) : 0;
-        atk_add(*this, -std::min(bab, 5), calc_cond_name(3811));
-    }
+    if (u.conds.has(3811))
+        atk_add(*this, -std::min(u_bab_cls(u), 5), calc_cond_name(3811));
     static constexpr int32_t first[][2] = {{1175, 4}, {1155, 2}, {1146, 1}, {1456, 1}};
     for (const auto& [id, a] : first)
         if (u.conds.has(id)) {
@@ -203,8 +200,7 @@ void u_stat_calc_t::ph_init()
     int32_t& init = drv[29];
     init = drv[24];
     drv_line(tx, init, calc_abi_mod_lbl(1));
-    if (u_calc2_hooks().low_abi_line)
-        u_calc2_hooks().low_abi_line(u, init, &tx, 1);
+    u_low_abi_line(u, init, &tx, 1);
     if (hr_init_lv_bns != 0) {
         init += half_lv;
         if (half_lv != 0)
@@ -228,8 +224,7 @@ void u_stat_calc_t::ph_init()
 
 void u_stat_calc_t::ph_spd()
 {
-    const u_calc2_hooks_t& hk = u_calc2_hooks();
-    drv[1] = hk.speed ? hk.speed(u, ibns[1]) : ibns[1];
+    drv[1] = u_speed(u, ibns[1]);
     if (u.pwrs.has(304) || u.conds.has(1499))
         u.traits.push_back(11);
 }

@@ -39,20 +39,6 @@ struct u_calc2_hooks_t {
     std::function<Str(const unit_t& u)> fami_text;
     // Summon flags of the unit's battle record (empty: 0).
     std::function<int32_t(const unit_t& u)> sum_flags;
-
-    // Statistic queries (empty: the plain answer beside each).
-    // Base attack bonus from classes (empty: 0).
-    std::function<int32_t(const unit_t& u)> bab_cls;
-    // Low-ability adjustment line of an ability added to a value (empty: nothing).
-    std::function<void(const unit_t& u, int32_t& v, Str* t, int32_t abi)> low_abi_line;
-    // Speed with an equipment bonus (empty: the bonus only).
-    std::function<int32_t(const unit_t& u, int32_t eq_bns)> speed;
-    // Hit points from hit dice with their lines (empty: 0, no line).
-    std::function<int32_t(const unit_t& u, Str* t)> hd_hp;
-    // Hit-die average line: b x (a + 1) / 2 with its line (empty: the amount, no line).
-    std::function<int32_t(int32_t a, int32_t b, const Str& label, Str* t)> hd_avg_line;
-    // Value of an attack kind with an optional explanation (empty: 0).
-    std::function<int32_t(const unit_t& u, int32_t kind, Str* t)> atk_val;
 };
 // Calculator hooks of the last phases: the one set.
 u_calc2_hooks_t& u_calc2_hooks();

@@ -236,10 +236,9 @@ void u_stat_calc_t::ph_hp()
     const int32_t big_l = lv + e1084_lv;
     int32_t& mhp = drv[121];
     const u_calc2_hooks_t& hk = u_calc2_hooks();
-    mhp = e + (hk.hd_hp ? hk.hd_hp(u, &loc) : 0) + c * big_l;
+    mhp = e + u_hd_hp(u, &loc) + c * big_l;
     if (e1084_lv != 0)
-        mhp += hk.hd_avg_line ? hk.hd_avg_line(10, e1084_lv, calc_pwr_name(1084), &loc)
-                              : e1084_lv * 11 / 2;
+        mhp += hd_avg_line(10, e1084_lv, calc_pwr_name(1084), &loc);
     mhp = std::max(mhp, e + big_l);
 
     const text2_t& lv_t = get_text(u"lv");

@@ -7,6 +7,7 @@
 
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/lua_test_util.h"
@@ -19,6 +20,7 @@
 #include "units/u_calc_atk.h"
 #include "units/u_cls.h"
 #include "units/u_stat_calc.h"
+#include "units/u_stat_q.h"
 #include "units/unit.h"
 
 // Conditions by the behaviour they stand for; labels of the lines; three monsters.
@@ -85,6 +87,17 @@ pwrs2 = {
   [2012] = { k = 'dr_by_lv', func = 11, v = -2 },
   [2020] = { k = 'imm_fire', func = 20, ns0 = { 4 }, ns1 = { 77 }, ns2 = { 12 } },
 }
+clss2 = {
+  [1] = { k = 'cls_f', n = 'Fighter', hd = 10, flags = 0x1 },
+  [6] = { k = 'cls_m', n = 'Monk', hd = 8, flags = 0x2 },
+}
+u_tps = {
+  [14] = { k = 'ut_c', n = 'Construct', hd = 10 },
+}
+s_hd_max = '%s max d%d'
+s_hd_x_clv = '%s d%d'
+s_hd_x_clv2 = '%s d%d after the first'
+s_hd_x_lv = '%s d%d'
 _mon_ids = { 501 }
 mons = {
   [501] = { k = 'ooze', n = 'Ooze', t = 14, hd = 3, sz = 5, rank = 2, abis = { 12, 10, 10, 1, 10, 1 } },
@@ -99,6 +112,8 @@ protected:
         ASSERT_EQ(luaL_dostring(sc.L, u_calc2_fixture_lua), 0) << lua_tostring(sc.L, -1);
         conds_reset();
         load_conds();
+        load_u_tps();
+        load_clss();
         mons_reset();
         mons_init();
         pwrs_free();
@@ -125,6 +140,7 @@ protected:
         u_calc2_hooks() = saved_hooks2_;
         pwrs_free();
         mons_reset();
+        clss_reset();
         conds_reset();
         LuaTest::TearDown();
     }
@@ -180,6 +196,13 @@ protected:
         if (!s.empty())
             s.pop_back();
         return s;
+    }
+    // Hit-dice part of the hit-point text and its amount, as the statistic query gives it.
+    static std::pair<int32_t, std::string> hd_part(const unit_t& u)
+    {
+        Str t;
+        const int32_t v = u_hd_hp(u, &t);
+        return {v, utf8_from_wcs(t.view())};
     }
     // Text i of a unit in UTF-8.
     static std::string txt(const unit_t& u, int32_t i) { return utf8_from_wcs(u.txt.at(i).view()); }

@@ -56,31 +56,29 @@ TEST_F(UCalcAtkTest, AttackAndDamageModifiers)
         const char* what;
         std::vector<std::pair<int32_t, int32_t>> conds;  // (condition, value)
         bool fix_dmg_10;
-        int32_t lv, bab;
+        int32_t lv;
         int32_t atk, dmg;
         std::vector<std::pair<int32_t, int32_t>> atk_lines;  // (amount, condition named)
         std::vector<std::pair<int32_t, int32_t>> dmg_lines;
     };
     const row_t rows[] = {
-        {"1461 with multiplier 2", {{1461, 0}}, true, 10, 0, 2, 4, {{2, 1461}}, {{4, 1461}}},
-        {"1461 with the rule off", {{1461, 0}}, false, 10, 0, 2, 2, {{2, 1461}}, {{2, 1461}}},
-        {"1130 hides 96", {{1130, 3}, {96, 0}}, false, 1, 0, 3, 3, {{3, 1130}}, {{3, 1130}}},
-        {"96 alone", {{96, 0}}, false, 1, 0, 1, 1, {{1, 96}}, {{1, 96}}},
-        {"attack only: 18, 98, 19, 52", {{18, 0}, {98, 0}, {19, 0}, {52, 3}}, false, 1, 0, -12, 0,
+        {"1461 with multiplier 2", {{1461, 0}}, true, 10, 2, 4, {{2, 1461}}, {{4, 1461}}},
+        {"1461 with the rule off", {{1461, 0}}, false, 10, 2, 2, {{2, 1461}}, {{2, 1461}}},
+        {"1130 hides 96", {{1130, 3}, {96, 0}}, false, 1, 3, 3, {{3, 1130}}, {{3, 1130}}},
+        {"96 alone", {{96, 0}}, false, 1, 1, 1, {{1, 96}}, {{1, 96}}},
+        {"attack only: 18, 98, 19, 52", {{18, 0}, {98, 0}, {19, 0}, {52, 3}}, false, 1, -12, 0,
          {{-4, 18}, {-4, 98}, {-1, 19}, {-3, 52}}, {}},
-        {"first of 1175 and 1155", {{1155, 0}, {1175, 0}}, false, 1, 0, 4, 0, {{4, 1175}}, {}},
-        {"1471 cancelled by 1499", {{1471, 0}, {1499, 0}}, false, 1, 0, 0, 0, {}, {}},
-        {"1471 alone", {{1471, 0}}, false, 1, 0, -1, 0, {{-1, 1471}}, {}},
-        {"3811 at most 5", {{3811, 0}}, false, 1, 7, -5, 0, {{-5, 3811}}, {}},
-        {"3811 by the class attack", {{3811, 0}}, false, 1, 3, -3, 0, {{-3, 3811}}, {}},
-        {"both lists in order", {{24, 0}, {97, 0}, {30, 0}}, false, 1, 0, -5, -3,
+        {"first of 1175 and 1155", {{1155, 0}, {1175, 0}}, false, 1, 4, 0, {{4, 1175}}, {}},
+        {"1471 cancelled by 1499", {{1471, 0}, {1499, 0}}, false, 1, 0, 0, {}, {}},
+        {"1471 alone", {{1471, 0}}, false, 1, -1, 0, {{-1, 1471}}, {}},
+        {"3811 at most 5 (class attack 7)", {{3811, 0}}, false, 7, -5, 0, {{-5, 3811}}, {}},
+        {"3811 by the class attack 3", {{3811, 0}}, false, 3, -3, 0, {{-3, 3811}}, {}},
+        {"both lists in order", {{24, 0}, {97, 0}, {30, 0}}, false, 1, -5, -3,
          {{-1, 97}, {-2, 24}, {-2, 30}}, {{-1, 97}, {-2, 24}}},
     };
     for (const row_t& r : rows) {
         SCOPED_TRACE(r.what);
         hr_fix_dmg_10 = r.fix_dmg_10 ? 1 : 0;
-        const int32_t bab = r.bab;
-        u_calc2_hooks().bab_cls = [bab](const unit_t&) { return bab; };
         unit_t u;
         mk_pc(u, r.lv);
         for (const auto& [id, v] : r.conds)
@@ -195,17 +193,15 @@ TEST_F(UCalcAtkTest, InitiativeLinesInOrder)
 
 TEST_F(UCalcAtkTest, SpeedFromTheQueryAndTheWebTrait)
 {
-    int32_t seen_bns = -1;
-    u_calc2_hooks().speed = [&seen_bns](const unit_t&, int32_t b) {
-        seen_bns = b;
-        return 36 + b;
-    };
+    unit_t plain;
+    mk_pc(plain, 1);
+    plain.recalc();
     u_calc_hooks().item_bonuses = [](u_stat_calc_t& c) { c.ibns[1] = 2; };
     unit_t u;
     mk_pc(u, 1);
     u.recalc();
-    EXPECT_EQ(seen_bns, 2);
-    EXPECT_EQ(u.drv[1], 38);
+    // The item speed bonus reaches the speed query as its equipment bonus.
+    EXPECT_EQ(u.drv[1], plain.drv[1] + 2);
     EXPECT_FALSE(u.has_trait(11));
     give(u, {304});
     u.recalc();

@@ -19,15 +19,6 @@ namespace {
 
 class UCalcResTest : public UCalc2Test {
 protected:
-    // Hit dice stand-in: a fixed amount with one line.
-    void hd(int32_t amount)
-    {
-        u_calc2_hooks().hd_hp = [amount](const unit_t&, Str* t) {
-            if (t != nullptr)
-                t->append_fmt(u"%d\t\tHD\n", amount);
-            return amount;
-        };
-    }
     static bool has(const std::vector<int32_t>& v, int32_t x) { return std::find(v.begin(), v.end(), x) != v.end(); }
 };
 
@@ -164,61 +155,61 @@ TEST_F(UCalcResTest, CarriedItemValues)
 TEST_F(UCalcResTest, HitPointLines)
 {
     const std::string icon = " <ico=ico/_s_hr_o la=b>";
+    const std::string note = "<hr>" + u8(mk_c_red(u"* one per level"));
     struct row_t {
         const char* what;
         std::array<int32_t, 6> abis;
         std::vector<int32_t> pwrs;
         bool add_con, con_10;
-        int32_t lv, hd, max_hp;
-        std::string text;
+        int32_t lv, extra, floor;  // maximum: the larger of hit dice + extra and floor
+        std::string tail;          // the text after the hit-dice lines
     };
     const row_t rows[] = {
-        {"constitution", {10, 10, 14, 10, 10, 10}, {}, false, false, 5, 20, 30, "20\t\tHD\n2 x 5\t\tCon mod x lv"},
-        {"at least 1 per level, with the note", {10, 10, 4, 10, 10, 10}, {}, false, false, 5, 10, 5,
-         "10\t\tHD\n-3 x 5\t\tCon mod x lv<hr>" + u8(mk_c_red(u"* one per level"))},
-        {"-2 gives no note", {10, 10, 6, 10, 10, 10}, {}, false, false, 5, 10, 5, "10\t\tHD\n-2 x 5\t\tCon mod x lv"},
-        {"charisma above constitution", {10, 10, 12, 10, 10, 16}, {312}, false, false, 4, 8, 20,
-         "8\t\tHD\n3 x 4\t\tCha mod x lv"},
-        {"equal modifiers keep constitution", {10, 10, 16, 10, 10, 16}, {312}, false, false, 4, 8, 20,
-         "8\t\tHD\n3 x 4\t\tCon mod x lv"},
-        {"half strength", {18, 10, 12, 10, 10, 10}, {313}, false, false, 2, 8, 12, "8\t\tHD\n2 x 2\t\tStr mod/2 x lv"},
-        {"constitution score added", {10, 10, 14, 10, 10, 10}, {}, true, false, 2, 8, 26,
-         "8\t\tHD\n2 x 2\t\tCon mod x lv\n<c=o>14\t\tCon" + icon + "</c>"},
-        {"capped modifier", {10, 10, 18, 10, 10, 10}, {}, false, true, 3, 8, 11,
-         "8\t\tHD\n1 x 3\t\tCon mod x lv" + icon},
-        {"13 low level uses v0", {10, 10, 10, 10, 10, 10}, {13}, false, false, 2, 8, 11,
-         "8\t\tHD\n0 x 2\t\tCon mod x lv\n3\t\tTough"},
-        {"13 by level", {10, 10, 10, 10, 10, 10}, {13}, false, false, 5, 8, 13,
-         "8\t\tHD\n0 x 5\t\tCon mod x lv\n5\t\tTough"},
+        {"constitution", {10, 10, 14, 10, 10, 10}, {}, false, false, 5, 10, 0, "2 x 5\t\tCon mod x lv"},
+        {"at least 1 per level", {10, 10, 1, 10, 10, 10}, {}, false, false, 10, -50, 10, "-5 x 10\t\tCon mod x lv" + note},
+        {"-3 gives the note", {10, 10, 4, 10, 10, 10}, {}, false, false, 5, -15, 5, "-3 x 5\t\tCon mod x lv" + note},
+        {"-2 gives no note", {10, 10, 6, 10, 10, 10}, {}, false, false, 5, -10, 5, "-2 x 5\t\tCon mod x lv"},
+        {"charisma above constitution", {10, 10, 12, 10, 10, 16}, {312}, false, false, 4, 12, 0, "3 x 4\t\tCha mod x lv"},
+        {"equal modifiers keep constitution", {10, 10, 16, 10, 10, 16}, {312}, false, false, 4, 12, 0,
+         "3 x 4\t\tCon mod x lv"},
+        {"half strength", {18, 10, 12, 10, 10, 10}, {313}, false, false, 2, 4, 0, "2 x 2\t\tStr mod/2 x lv"},
+        {"half strength not above constitution", {14, 10, 12, 10, 10, 10}, {313}, false, false, 2, 2, 0,
+         "1 x 2\t\tCon mod x lv"},
+        {"constitution score added", {10, 10, 14, 10, 10, 10}, {}, true, false, 2, 18, 0,
+         "2 x 2\t\tCon mod x lv\n<c=o>14\t\tCon" + icon + "</c>"},
+        {"capped modifier", {10, 10, 18, 10, 10, 10}, {}, false, true, 3, 3, 0, "1 x 3\t\tCon mod x lv" + icon},
+        {"13 at a low level uses v0", {10, 10, 10, 10, 10, 10}, {13}, false, false, 2, 3, 0,
+         "0 x 2\t\tCon mod x lv\n3\t\tTough"},
+        {"13 by level", {10, 10, 10, 10, 10, 10}, {13}, false, false, 5, 5, 0, "0 x 5\t\tCon mod x lv\n5\t\tTough"},
     };
     hr_hp_con_cap = 1;
     for (const row_t& r : rows) {
         SCOPED_TRACE(r.what);
         hr_hp_add_con = r.add_con ? 1 : 0;
         hr_hp_con_10 = r.con_10 ? 1 : 0;
-        hd(r.hd);
         unit_t u;
         mk_pc(u, r.lv);
         u.abis = r.abis;
         for (int32_t id : r.pwrs)
             give(u, {id});
         u.recalc();
-        EXPECT_EQ(u.drv[121], r.max_hp);
-        EXPECT_EQ(txt(u, 2), r.text);
+        const auto [hd, hd_txt] = hd_part(u);
+        EXPECT_EQ(u.drv[121], std::max(hd + r.extra, r.floor));
+        EXPECT_EQ(txt(u, 2), hd_txt + r.tail);
     }
 }
 
 TEST_F(UCalcResTest, CountedHitPointPowersAndSummons)
 {
-    hd(8);
     u_calc2_hooks().sum_flags = [](const unit_t& u) { return u.id == 7 ? 1 : 0; };
     unit_t u;
     mk_pc(u, 3);
     u.id = 7;
     give_n(u, 1509, 2);
     u.recalc();
-    EXPECT_EQ(u.drv[121], 8 + 10 + 3);
-    EXPECT_EQ(txt(u, 2), "8\t\tHD\n0 x 3\t\tCon mod x lv\n10\t\tHardy\n3\t\tSummoned");
+    const auto [hd, hd_txt] = hd_part(u);
+    EXPECT_EQ(u.drv[121], hd + 10 + 3);
+    EXPECT_EQ(txt(u, 2), hd_txt + "0 x 3\t\tCon mod x lv\n10\t\tHardy\n3\t\tSummoned");
 }
 
 TEST_F(UCalcResTest, MonsterRanks)
@@ -226,66 +217,67 @@ TEST_F(UCalcResTest, MonsterRanks)
     btl_diff_cfg_t cfg;
     cfg.elit_imm_seckill = true;
     u_calc2_hooks().btl_diff_cfg = [&cfg] { return cfg; };
-    hd(10);
     struct row_t {
-        int32_t rank, max_hp;
+        int32_t rank, mul;
         std::string tail;
         bool seckill;
         int32_t sr;
     };
     const row_t rows[] = {
-        {1, 10, "", false, 0},
-        {2, 20, "\n<hr><c=g b>x 2\t\t" + u8(urank_by_id(2).n) + "</c>", true, 0},
-        {3, 50, "\n<hr><c=g b>x 5\t\t" + u8(urank_by_id(3).n) + "</c>", false, 15},
-        {4, 1, "\n<hr><c=r b>1\t\t" + u8(urank_by_id(4).n) + "</c>", false, 0},
+        {1, 1, "", false, 0},
+        {2, 2, "\n<hr><c=g b>x 2\t\t" + u8(urank_by_id(2).n) + "</c>", true, 0},
+        {3, 5, "\n<hr><c=g b>x 5\t\t" + u8(urank_by_id(3).n) + "</c>", false, 15},
+        {4, 0, "\n<hr><c=r b>1\t\t" + u8(urank_by_id(4).n) + "</c>", false, 0},
         // A rank never set counts as normal rather than as a one-hit-point minion.
-        {0, 10, "", false, 0},
+        {0, 1, "", false, 0},
     };
     for (const row_t& r : rows) {
         SCOPED_TRACE(r.rank);
         unit_t u;
-        mk_pc(u, 4);
         u.kind = 1;
+        u.mon = 501;
         u.rank = r.rank;
-        u.abis[2] = 8;  // 10 with the monster's +2 of level 4
+        u.lv = 4;
         u.recalc();
-        EXPECT_EQ(u.drv[121], r.max_hp);
-        EXPECT_EQ(txt(u, 2), "10\t\tHD\n0 x 4\t\tCon mod x lv" + r.tail);
+        const auto [hd, hd_txt] = hd_part(u);
+        EXPECT_EQ(u.drv[121], r.mul == 0 ? 1 : hd * r.mul);
+        EXPECT_EQ(txt(u, 2), hd_txt + "0 x 4\t\tCon mod x lv" + r.tail);
         EXPECT_EQ(u.has_trait(4), r.seckill);
         EXPECT_EQ(u.drv[118], r.sr);
     }
     cfg.solo_imm_seckill = true;
     unit_t solo;
-    mk_pc(solo, 4);
     solo.kind = 1;
+    solo.mon = 501;
     solo.rank = 3;
+    solo.lv = 4;
     solo.recalc();
     EXPECT_TRUE(solo.has_trait(4));
 }
 
 TEST_F(UCalcResTest, CurrentHitPointsKeepTheAmountLost)
 {
+    // A level-1 fighter with constitution 10 has 10 hit points.
     struct row_t {
         const char* what;
-        int32_t old_max, hp, new_max, hp_after;
+        int32_t old_max, hp, hp_after;
     };
     const row_t rows[] = {
-        {"full health follows the maximum up", 20, 20, 30, 30},
-        {"5 of 20 to a maximum of 12 leaves 1", 20, 5, 12, 1},
-        {"10 of 20 to 15", 20, 10, 15, 5},
-        {"0 is kept", 20, 0, 30, 0},
-        {"below 0 is kept", 20, -3, 30, -3},
-        {"first calculation: cut to the maximum", 0, 50, 12, 12},
+        {"full health follows the maximum up", 8, 8, 10},
+        {"more lost than the new maximum leaves 1", 20, 5, 1},
+        {"the amount lost is kept", 20, 15, 5},
+        {"0 is kept", 8, 0, 0},
+        {"below 0 is kept", 8, -3, -3},
+        {"first calculation: cut to the maximum", 0, 50, 10},
     };
     for (const row_t& r : rows) {
         SCOPED_TRACE(r.what);
-        hd(r.new_max);
         unit_t u;
         mk_pc(u, 1);
         u.drv[121] = r.old_max;
         u.hp = r.hp;
         u.recalc();
-        EXPECT_EQ(u.drv[121], r.new_max);
+        EXPECT_EQ(u.drv[121], 10);
         EXPECT_EQ(u.hp, r.hp_after);
     }
     unit_t t;
@@ -327,12 +319,6 @@ struct worked_t {
 TEST_F(UCalcResTest, WorkedCharacters)
 {
     hr_fix_dmg_10 = 1;
-    u_calc2_hooks().hd_hp = [](const unit_t& u, Str* t) {
-        const int32_t v = u.kind == 1 ? 13 : u.lv == 10 ? 12 : 40;
-        if (t != nullptr)
-            t->append_fmt(u"%d\t\tHD\n", v);
-        return v;
-    };
     const std::string elite = u8(urank_by_id(2).n);
     const std::string c1284 = u8(calc_cond_name(1284));
     const worked_t rows[] = {
@@ -342,8 +328,9 @@ TEST_F(UCalcResTest, WorkedCharacters)
              u.abis = {10, 14, 12, 10, 16, 10};
              give(u, {384, 385, 393, 398});
          },
-         {{118, 19}, {119, 0}, {53 + 25, 10}, {84, 0}, {121, 49}, {29, 2}, {30, 0}, {31, 0}},
-         {{2, "40\t\tHD\n1 x 9\t\tCon mod x lv"}, {1, strip(line(2, "Dexterity mod"))}},
+         // Hit dice: 8, then 8 x 4.5.
+         {{118, 19}, {119, 0}, {53 + 25, 10}, {84, 0}, {121, 44 + 9}, {29, 2}, {30, 0}, {31, 0}},
+         {{1, strip(line(2, "Dexterity mod"))}},
          {66},
          {},
          0},
@@ -355,23 +342,25 @@ TEST_F(UCalcResTest, WorkedCharacters)
              u.lv = 3;
              u.abis = {12, 10, 10, 1, 10, 1};
          },
-         {{96, 100}, {121, 26}, {12 + 1, 1}, {25, 0}},
-         {{2, "13\t\tHD\n0 x 3\t\tCon mod x lv\n<hr><c=g b>x 2\t\t" + elite + "</c>"}},
+         // Hit dice: 3 x 5.5 of the unit type, no constitution, doubled.
+         {{96, 100}, {121, 32}, {12 + 1, 1}, {25, 0}},
+         {{2, "5.5 x 3\t\tConstruct d10\n0 x 3\t\tCon mod x lv\n<hr><c=g b>x 2\t\t" + elite + "</c>"}},
          {20, 21, 13, 12, 70},
          {5, 10, 7, 2, 9},
          0},
-        {"1284 and 1283 at level 10, hit points 5 of 20 to 12",
+        {"1284 and 1283, hit points 5 of 20 to 12",
          [](unit_t& u) {
-             mk_pc(u, 10);
+             mk_pc(u, 1);
+             u.abis[2] = 14;
              hold(u, 1284);
              hold(u, 1283);
              u.drv[121] = 20;
              u.hp = 5;
          },
-         {{30, 2}, {31, 20}, {121, 12}},
+         {{30, 2}, {31, 10}, {121, 12}},
          {{3, strip(line(2, c1284))},
-          {4, strip(line(20, c1284))},
-          {2, "12\t\tHD\n0 x 10\t\tCon mod x lv"}},
+          {4, strip(line(10, c1284))},
+          {2, "10\t\tFighter max d10\n2 x 1\t\tCon mod x lv"}},
          {},
          {},
          1},
@@ -383,8 +372,8 @@ TEST_F(UCalcResTest, WorkedCharacters)
         u.recalc();
         for (const auto& [i, v] : w.drv)
             EXPECT_EQ(u.drv[static_cast<size_t>(i)], v) << "drv[" << i << "]";
-        for (const auto& [i, s] : w.txts)
-            EXPECT_EQ(first_diff_line(txt(u, i), s), "") << "text " << i;
+        for (const auto& [i, t] : w.txts)
+            EXPECT_EQ(first_diff_line(txt(u, i), t), "") << "text " << i;
         for (int32_t c : w.imms)
             EXPECT_TRUE(has(u.imms, c)) << "immunity " << c;
         for (int32_t t : w.traits)
