@@ -460,6 +460,9 @@ TEST_F(UCalcDataTest, EveryMonsterAndEveryClassRecalculates)
         check(u, "monster " + std::to_string(id));
     }
     EXPECT_GT(n_mons, 0);
+    for (const char16_t* k : {u"not_prof_amr_pnl", u"btl_diff", u"s_hr", u"s_hp_1_x_lv", u"mod", u"lv"})
+        EXPECT_FALSE(calc_lbl(k).empty()) << u8(Str(k));
+    EXPECT_FALSE(get_text(u"lv").a.empty());
     ASSERT_FALSE(clss_pc.empty());
     const int32_t race = races_pc.empty() ? 0 : races_pc.front();
     for (int32_t c : clss_pc)
