@@ -17,6 +17,8 @@
 #include "rules/hr.h"
 #include "rules/mon.h"
 #include "rules/pwr.h"
+#include "rules/vocab.h"
+#include "base/text_rec.h"
 #include "units/u_calc_atk.h"
 #include "units/u_cls.h"
 #include "units/u_stat_calc.h"
@@ -203,6 +205,18 @@ protected:
         Str t;
         const int32_t v = u_hd_hp(u, &t);
         return {v, utf8_from_wcs(t.view())};
+    }
+    // Labels as the texts give them (the text cache keeps what a key read first in this run).
+    static std::string lbl(const char16_t* key) { return u8(get_text(key).n); }
+    // Ability name and modifier label, e.g. "Dexterity mod".
+    static std::string abi_mod_lbl(int32_t i) { return u8(abi_txt(i).n) + " " + lbl(u"mod"); }
+    // Ability short name.
+    static std::string abi_a(int32_t i) { return u8(abi_short_name(i)); }
+    // Hit-point label of an ability: short name, "mod", the marker, " x " and the level's short name.
+    static std::string hp_lbl(int32_t i, const char* marker = "")
+    {
+        const text2_t& l = get_text(u"lv");
+        return abi_a(i) + " " + lbl(u"mod") + marker + " x " + u8(l.a.empty() ? l.n : l.a);
     }
     // Text i of a unit in UTF-8.
     static std::string txt(const unit_t& u, int32_t i) { return utf8_from_wcs(u.txt.at(i).view()); }

@@ -124,7 +124,7 @@ TEST_F(UCalcAtkTest, DifficultyBySideAndNeverForNeutrals)
             EXPECT_EQ(u.drv[42 + i] - base.drv[42 + i], r.def) << "defence " << i;
         for (int32_t i : {0, 5, 6, 7})
             EXPECT_EQ(u.drv[42 + i], base.drv[42 + i]) << "defence " << i;
-        const std::string name = "Difficulty" + u8(txt_par(u"Hard"));
+        const std::string name = lbl(u"btl_diff") + u8(txt_par(u"Hard"));
         if (r.atk != 0) {
             EXPECT_EQ(txt(u, 3), strip(line(r.atk, name)));
             EXPECT_NE(txt(u, 23 + 9).find(strip(line(r.def, name))), std::string::npos);
@@ -179,7 +179,7 @@ TEST_F(UCalcAtkTest, InitiativeLinesInOrder)
     hold(u, 21);
     u.recalc();
     EXPECT_EQ(u.drv[29], 2 + 3 + 4 + 2 + 2 - 4);
-    EXPECT_EQ(txt(u, 1), line(2, "Dexterity mod") + line(3, "Level mod") + line(4, "Quick") + line(2, "Ready") +
+    EXPECT_EQ(txt(u, 1), line(2, abi_mod_lbl(1)) + line(3, lbl(u"lv") + " " + lbl(u"mod")) + line(4, "Quick") + line(2, "Ready") +
                              line(2, "Alert") + strip(line(-4, "Slowed")));
 
     hr_init_lv_bns = 0;
@@ -188,7 +188,7 @@ TEST_F(UCalcAtkTest, InitiativeLinesInOrder)
     plain.abis[1] = 7;
     plain.recalc();
     EXPECT_EQ(plain.drv[29], -2);
-    EXPECT_EQ(txt(plain, 1), strip(line(-2, "Dexterity mod")));
+    EXPECT_EQ(txt(plain, 1), strip(line(-2, abi_mod_lbl(1))));
 }
 
 TEST_F(UCalcAtkTest, SpeedFromTheQueryAndTheWebTrait)

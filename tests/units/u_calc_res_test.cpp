@@ -156,7 +156,7 @@ TEST_F(UCalcResTest, CarriedItemValues)
 TEST_F(UCalcResTest, HitPointLines)
 {
     const std::string icon = " <ico=ico/_s_hr_o la=b>";
-    const std::string note = "<hr>" + u8(mk_c_red(u"* one per level"));
+    const std::string note = "<hr>" + u8(mk_c_red(str_cat(Str(u"* "), get_text(u"s_hp_1_x_lv").n).c_str()));
     struct row_t {
         const char* what;
         std::array<int32_t, 6> abis;
@@ -166,22 +166,22 @@ TEST_F(UCalcResTest, HitPointLines)
         std::string tail;          // the text after the hit-dice lines
     };
     const row_t rows[] = {
-        {"constitution", {10, 10, 14, 10, 10, 10}, {}, false, false, 5, 10, 0, "2 x 5\t\tCon mod x lv"},
-        {"at least 1 per level", {10, 10, 1, 10, 10, 10}, {}, false, false, 10, -50, 10, "-5 x 10\t\tCon mod x lv" + note},
-        {"-3 gives the note", {10, 10, 4, 10, 10, 10}, {}, false, false, 5, -15, 5, "-3 x 5\t\tCon mod x lv" + note},
-        {"-2 gives no note", {10, 10, 6, 10, 10, 10}, {}, false, false, 5, -10, 5, "-2 x 5\t\tCon mod x lv"},
-        {"charisma above constitution", {10, 10, 12, 10, 10, 16}, {312}, false, false, 4, 12, 0, "3 x 4\t\tCha mod x lv"},
+        {"constitution", {10, 10, 14, 10, 10, 10}, {}, false, false, 5, 10, 0, "2 x 5\t\t" + hp_lbl(2)},
+        {"at least 1 per level", {10, 10, 1, 10, 10, 10}, {}, false, false, 10, -50, 10, "-5 x 10\t\t" + hp_lbl(2) + note},
+        {"-3 gives the note", {10, 10, 4, 10, 10, 10}, {}, false, false, 5, -15, 5, "-3 x 5\t\t" + hp_lbl(2) + note},
+        {"-2 gives no note", {10, 10, 6, 10, 10, 10}, {}, false, false, 5, -10, 5, "-2 x 5\t\t" + hp_lbl(2)},
+        {"charisma above constitution", {10, 10, 12, 10, 10, 16}, {312}, false, false, 4, 12, 0, "3 x 4\t\t" + hp_lbl(5)},
         {"equal modifiers keep constitution", {10, 10, 16, 10, 10, 16}, {312}, false, false, 4, 12, 0,
-         "3 x 4\t\tCon mod x lv"},
-        {"half strength", {18, 10, 12, 10, 10, 10}, {313}, false, false, 2, 4, 0, "2 x 2\t\tStr mod/2 x lv"},
+         "3 x 4\t\t" + hp_lbl(2)},
+        {"half strength", {18, 10, 12, 10, 10, 10}, {313}, false, false, 2, 4, 0, "2 x 2\t\t" + hp_lbl(0, "/2")},
         {"half strength not above constitution", {14, 10, 12, 10, 10, 10}, {313}, false, false, 2, 2, 0,
-         "1 x 2\t\tCon mod x lv"},
+         "1 x 2\t\t" + hp_lbl(2)},
         {"constitution score added", {10, 10, 14, 10, 10, 10}, {}, true, false, 2, 18, 0,
-         "2 x 2\t\tCon mod x lv\n<c=o>14\t\tCon" + icon + "</c>"},
-        {"capped modifier", {10, 10, 18, 10, 10, 10}, {}, false, true, 3, 3, 0, "1 x 3\t\tCon mod x lv" + icon},
+         "2 x 2\t\t" + hp_lbl(2) + "\n<c=o>14\t\t" + abi_a(2) + icon + "</c>"},
+        {"capped modifier", {10, 10, 18, 10, 10, 10}, {}, false, true, 3, 3, 0, "1 x 3\t\t" + hp_lbl(2) + icon},
         {"13 at a low level uses v0", {10, 10, 10, 10, 10, 10}, {13}, false, false, 2, 3, 0,
-         "0 x 2\t\tCon mod x lv\n3\t\tTough"},
-        {"13 by level", {10, 10, 10, 10, 10, 10}, {13}, false, false, 5, 5, 0, "0 x 5\t\tCon mod x lv\n5\t\tTough"},
+         "0 x 2\t\t" + hp_lbl(2) + "\n3\t\tTough"},
+        {"13 by level", {10, 10, 10, 10, 10, 10}, {13}, false, false, 5, 5, 0, "0 x 5\t\t" + hp_lbl(2) + "\n5\t\tTough"},
     };
     hr_hp_con_cap = 1;
     for (const row_t& r : rows) {
@@ -210,7 +210,7 @@ TEST_F(UCalcResTest, CountedHitPointPowersAndSummons)
     u.recalc();
     const auto [hd, hd_txt] = hd_part(u);
     EXPECT_EQ(u.drv[121], hd + 10 + 3);
-    EXPECT_EQ(txt(u, 2), hd_txt + "0 x 3\t\tCon mod x lv\n10\t\tHardy\n3\t\tSummoned");
+    EXPECT_EQ(txt(u, 2), hd_txt + "0 x 3\t\t" + hp_lbl(2) + "\n10\t\tHardy\n3\t\tSummoned");
 }
 
 TEST_F(UCalcResTest, MonsterRanks)
@@ -242,7 +242,7 @@ TEST_F(UCalcResTest, MonsterRanks)
         u.recalc();
         const auto [hd, hd_txt] = hd_part(u);
         EXPECT_EQ(u.drv[121], r.mul == 0 ? 1 : hd * r.mul);
-        EXPECT_EQ(txt(u, 2), hd_txt + "0 x 4\t\tCon mod x lv" + r.tail);
+        EXPECT_EQ(txt(u, 2), hd_txt + "0 x 4\t\t" + hp_lbl(2) + r.tail);
         EXPECT_EQ(u.has_trait(4), r.seckill);
         EXPECT_EQ(u.drv[118], r.sr);
     }
@@ -331,7 +331,7 @@ TEST_F(UCalcResTest, WorkedCharacters)
          },
          // Hit dice: 8, then 8 x 4.5.
          {{118, 19}, {119, 0}, {53 + 25, 10}, {84, 0}, {121, 44 + 9}, {29, 2}, {30, 0}, {31, 0}},
-         {{1, strip(line(2, "Dexterity mod"))}},
+         {{1, strip(line(2, abi_mod_lbl(1)))}},
          {66},
          {},
          0},
@@ -345,7 +345,7 @@ TEST_F(UCalcResTest, WorkedCharacters)
          },
          // Hit dice: 3 x 5.5 of the unit type, no constitution, doubled.
          {{96, 100}, {121, 32}, {12 + 1, 1}, {25, 0}},
-         {{2, "5.5 x 3\t\tConstruct d10\n0 x 3\t\tCon mod x lv\n<hr><c=g b>x 2\t\t" + elite + "</c>"}},
+         {{2, "0 x 3\t\t" + hp_lbl(2) + "\n<hr><c=g b>x 2\t\t" + elite + "</c>"}},
          {20, 21, 13, 12, 70},
          {5, 10, 7, 2, 9},
          0},
@@ -361,7 +361,7 @@ TEST_F(UCalcResTest, WorkedCharacters)
          {{30, 2}, {31, 10}, {121, 12}},
          {{3, strip(line(2, c1284))},
           {4, strip(line(10, c1284))},
-          {2, "10\t\tFighter max d10\n2 x 1\t\tCon mod x lv"}},
+          {2, "2 x 1\t\t" + hp_lbl(2)}},
          {},
          {},
          1},
@@ -373,8 +373,9 @@ TEST_F(UCalcResTest, WorkedCharacters)
         u.recalc();
         for (const auto& [i, v] : w.drv)
             EXPECT_EQ(u.drv[static_cast<size_t>(i)], v) << "drv[" << i << "]";
+        // The hit-point text starts with the hit-dice lines of the statistic query.
         for (const auto& [i, t] : w.txts)
-            EXPECT_EQ(first_diff_line(txt(u, i), t), "") << "text " << i;
+            EXPECT_EQ(first_diff_line(txt(u, i), (i == 2 ? hd_part(u).second : "") + t), "") << "text " << i;
         for (int32_t c : w.imms)
             EXPECT_TRUE(has(u.imms, c)) << "immunity " << c;
         for (int32_t t : w.traits)
