@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -106,12 +107,48 @@ mons = {
 }
 )";
 
+// Texts refill: the text cache keeps a key's record for the whole run, whatever script was open
+// when it was first read; this refills the records of the calculator's label keys from the open
+// script and puts the cached ones back afterwards.
+class calc_texts_refill_t {
+public:
+    calc_texts_refill_t()
+    {
+        for (const char16_t* k : keys()) {
+            text2_t& r = const_cast<text2_t&>(get_text(k));
+            saved_.push_back(r);
+            const Str key = r.k;
+            r.clear();
+            r.k = key;
+            fill_text_from_lua(k, r);
+        }
+    }
+    ~calc_texts_refill_t()
+    {
+        size_t i = 0;
+        for (const char16_t* k : keys())
+            const_cast<text2_t&>(get_text(k)) = saved_[i++];
+    }
+    calc_texts_refill_t(const calc_texts_refill_t&) = delete;
+    calc_texts_refill_t& operator=(const calc_texts_refill_t&) = delete;
+
+private:
+    static std::vector<const char16_t*> keys()
+    {
+        return {u"base_v",   u"mod",      u"lv",      u"s_none",   u"magic_bns", u"not_prof_amr_pnl", u"btl_diff",
+                u"s_hr",     u"s_hp_1_x_lv", u"abi_str", u"abi_dex", u"abi_con",  u"abi_int",         u"abi_wis",
+                u"abi_cha",  u"s_hd_max", u"s_hd_x_clv", u"s_hd_x_clv2", u"s_hd_x_lv"};
+    }
+    std::vector<text2_t> saved_;  // the cached records as they were
+};
+
 class UCalc2Test : public LuaTest {
 protected:
     void SetUp() override
     {
         LuaTest::SetUp();
         ASSERT_EQ(luaL_dostring(sc.L, u_calc2_fixture_lua), 0) << lua_tostring(sc.L, -1);
+        texts_.emplace();
         conds_reset();
         load_conds();
         load_u_tps();
@@ -144,6 +181,7 @@ protected:
         mons_reset();
         clss_reset();
         conds_reset();
+        texts_.reset();
         LuaTest::TearDown();
     }
 
@@ -221,6 +259,7 @@ protected:
     // Text i of a unit in UTF-8.
     static std::string txt(const unit_t& u, int32_t i) { return utf8_from_wcs(u.txt.at(i).view()); }
 
+    std::optional<calc_texts_refill_t> texts_;  // label texts of the fixture script
     u_calc_hooks_t saved_hooks_;
     u_calc2_hooks_t saved_hooks2_;
     std::vector<int32_t> saved_hrs_;

@@ -399,6 +399,7 @@ protected:
                               std::filesystem::copy_options::recursive);
         prog.write("config.ini", "[Main]\nlang=en\n");
         lua_open_all();
+        texts_.emplace();
         saved_hooks_ = u_calc_hooks();
         saved_hooks2_ = u_calc2_hooks();
         u_calc_hooks_reset();
@@ -421,6 +422,7 @@ protected:
         conds_reset();
         u_calc_hooks() = saved_hooks_;
         u_calc2_hooks() = saved_hooks2_;
+        texts_.reset();
         LuaTest::TearDown();
         config_close();
     }
@@ -436,6 +438,7 @@ protected:
         }
     }
 
+    std::optional<calc_texts_refill_t> texts_;  // label texts of the bundled scripts
     u_calc_hooks_t saved_hooks_;
     u_calc2_hooks_t saved_hooks2_;
 };
