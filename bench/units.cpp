@@ -1,6 +1,6 @@
-// Powers part of a unit: the look-ups every rule makes, and the "pwrs" save line of a unit with
-// 120 powers written and read back; attack lists; the recalculation of a character; damage rolled
-// against a unit and estimated; the start of a turn of a unit with 12 conditions.
+// Units: the look-ups every rule makes on the powers part, the "pwrs" save line of a unit with
+// 120 powers written and read back, attack lists, recalculation of a character and of bundled
+// units, damage rolled against a unit and estimated, and the start of a turn with 12 conditions.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -344,5 +344,48 @@ void BM_SklTotal(benchmark::State& st)
     if (opened) sc.close();
 }
 BENCHMARK(BM_SklTotal);
+// Recalculation of 6 characters and 20 monsters of the bundled data (one iteration: all 26).
+void BM_Recalc26(benchmark::State& st)
+{
+    bench_dir_t dir({"text"});
+    lang_reset();
+    lua_open_all();
+    load_u_tps();
+    load_conds();
+    load_pwrs();
+    load_races();
+    load_clss();
+    mons_init();
+    std::vector<unit_t> us(26);
+    size_t n = 0;
+    for (int32_t i = 0; i < 6 && !clss_pc.empty(); ++i) {
+        unit_t& u = us[n++];
+        u.kind = 2, u.rank = 1, u.lv = 5 + 3 * i;
+        u.cls = clss_pc[static_cast<size_t>(i) % clss_pc.size()];
+        u.race = races_pc.empty() ? 0 : races_pc[static_cast<size_t>(i) % races_pc.size()];
+        u.abis = {14, 12, 13, 10, 11, 9};
+    }
+    for (int32_t id = 1; id < 20000 && n < us.size(); ++id) {
+        const mon_t& m = mon_by_id(id);
+        if (m.k.empty())
+            continue;
+        unit_t& u = us[n++];
+        u.kind = 1, u.mon = id, u.rank = m.rank, u.race = m.race, u.lv = m.hd > 0 ? m.hd : 1;
+        for (size_t a = 0; a < 6 && m.abis.size() >= 6; ++a)
+            u.abis[a] = m.abis[a];
+    }
+    us.resize(n);
+    for (auto _ : st)
+        for (unit_t& u : us)
+            u.recalc();
+    st.counters["units"] = static_cast<double>(us.size());
+    mons_reset();
+    clss_reset();
+    races_reset();
+    pwrs_free();
+    conds_reset();
+    script_context().close();
+}
+BENCHMARK(BM_Recalc26)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

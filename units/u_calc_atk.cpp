@@ -1,19 +1,230 @@
-// Calculator phases: spell resistance, attack and damage modifiers, difficulty and side modifiers,
-// conditions 1283 and 1284, initiative and speed.
-#include "units/u_stat_calc.h"
+// Calculator phases of spell resistance, attack and damage modifiers, difficulty and house-rule
+// side modifiers, conditions 1283/1284, initiative and speed.
+#include "units/u_calc_atk.h"
 
+#include <algorithm>
+#include <array>
+
+#include "app/mk_fmt.h"
+#include "rules/hr.h"
+#include "rules/pwr.h"
+#include "rules/race.h"
+#include "units/u_cls.h"
+#include "units/u_stat_calc.h"
+#include "units/u_stat_q.h"
 #include "units/unit.h"
 
-void u_stat_calc_t::ph_sr() {}
+namespace u_calc_atk {
 
-void u_stat_calc_t::ph_atk_dmg() {}
+// The six defences that difficulty, house-rule and 1283/1284 changes touch, in their order.
+constexpr std::array<int32_t, 6> six_defs{1, 2, 3, 4, 8, 9};
 
-void u_stat_calc_t::ph_diff() {}
+// Attack-and-damage add: attack + a with its line, damage + a x the fixed-damage multiplier.
+void atk_dmg_add(u_stat_calc_t& c, int32_t a, const Str& name)
+{
+    c.drv[30] += a;
+    drv_line(c.t(3), a, name);
+    const int32_t d = a * u_fix_dmg_mult(&c.u);
+    c.drv[31] += d;
+    drv_line(c.t(4), d, name);
+}
 
-void u_stat_calc_t::ph_side() {}
+// Attack add: attack only, with its line.
+void atk_add(u_stat_calc_t& c, int32_t a, const Str& name)
+{
+    c.drv[30] += a;
+    drv_line(c.t(3), a, name);
+}
 
-void u_stat_calc_t::ph_1283() {}
+// Six defences add: each of the six defences + d with its line.
+void defs_add(u_stat_calc_t& c, int32_t d, const Str& name)
+{
+    for (int32_t i : six_defs)
+        c.def_add(i, d, name);
+}
 
-void u_stat_calc_t::ph_init() {}
+// Side modifiers: attack and defence changes of one source.
+void side_mods(u_stat_calc_t& c, int32_t a, int32_t d, const Str& name)
+{
+    if (a != 0)
+        atk_add(c, a, name);
+    if (d != 0)
+        defs_add(c, d, name);
+}
 
-void u_stat_calc_t::ph_spd() {}
+}  // namespace u_calc_atk
+
+u_calc2_hooks_t& u_calc2_hooks()
+{
+    static u_calc2_hooks_t hooks;
+    return hooks;
+}
+
+void u_btl_diff_mods(const unit_t& u, int32_t& atk, int32_t& def)
+{
+    if (u.btl.side == 3)
+        return;
+    const u_calc2_hooks_t& hk = u_calc2_hooks();
+    const btl_diff_cfg_t cfg = hk.btl_diff_cfg ? hk.btl_diff_cfg() : btl_diff_cfg_t{};
+    atk = u.btl.side == 0 ? cfg.plyr_atk_mod : cfg.enmy_atk_mod;
+    def = u.btl.side == 0 ? cfg.plyr_def_mod : cfg.enmy_def_mod;
+}
+
+void u_hr_side_mods(const unit_t& u, int32_t& atk, int32_t& def)
+{
+    if (u.btl.side == 3)
+        return;
+    std::vector<std::vector<int32_t>> pty;
+    if (u_calc2_hooks().pty_hrs)
+        pty = u_calc2_hooks().pty_hrs();
+    hr_mods_t m;
+    hr_difficulty_mods(m, pty);
+    atk = u.btl.side == 0 ? m.plyr_atk_mod : m.enmy_atk_mod;
+    def = u.btl.side == 0 ? m.plyr_def_mod : m.enmy_def_mod;
+}
+
+bool u_has_pos_pwr(const unit_t& u) { return u.pwrs.has(299) || u.pwrs.has(300); }
+
+int32_t unit_t::atk_val(int32_t kind, Str* text) const
+{
+    return u_atk_val(*this, kind, nullptr, 0, text);
+}
+
+void u_stat_calc_t::ph_sr()
+{
+    int32_t& sr = drv[118];
+    sr = ibns[118];
+    for (int32_t id : pwrs_of_func(60))
+        if (u.pwrs.has(id))
+            sr = std::max(sr, calc_pv(id).v + u.lv);
+    if (u.pwrs.has(393))
+        sr = std::max(sr, class_level(u, 6) + 10);
+    if (const int32_t n = u.pwrs.count(1526); n > 0)
+        sr += n * calc_pv(1526).v;
+    if (const cond_app_t* a = u.conds.find(1496))
+        sr = std::max(sr, a->value);
+    if (const int32_t n = u.pwrs.count(1317); sr > 0 && n > 0)
+        sr += n * calc_pv(1317).v;
+
+    int32_t& unsr = drv[119];
+    unsr = ibns[119];
+    for (int32_t id : {117, 118, 1615})
+        if (u.pwrs.has(id))
+            unsr += calc_pv(id).v;
+    if (race_is(u.race, 20))
+        unsr += 2;
+}
+
+void u_stat_calc_t::ph_atk_dmg()
+{
+    using u_calc_atk::atk_add;
+    using u_calc_atk::atk_dmg_add;
+    if (ibns[137] != 0)
+        atk_dmg_add(*this, ibns[137], calc_itm_name(isrc[137]));
+    if (const cond_app_t* a = u.conds.find(1130))
+        atk_dmg_add(*this, a->value, calc_cond_name(1130));
+    else if (u.conds.has(96))
+        atk_dmg_add(*this, 1, calc_cond_name(96));
+    static constexpr int32_t both[][2] = {{97, -1}, {1461, 2}, {1462, -2}, {1477, -1}, {1478, 1}, {24, -2}};
+    for (const auto& [id, a] : both)
+        if (u.conds.has(id))
+            atk_dmg_add(*this, a, calc_cond_name(id));
+    if (u.conds.has(18))
+        atk_add(*this, -4, calc_cond_name(18));
+    if (u.conds.has(3811))
+        atk_add(*this, -std::min(u_bab_cls(u), 5), calc_cond_name(3811));
+    static constexpr int32_t first[][2] = {{1175, 4}, {1155, 2}, {1146, 1}, {1456, 1}};
+    for (const auto& [id, a] : first)
+        if (u.conds.has(id)) {
+            atk_add(*this, a, calc_cond_name(id));
+            break;
+        }
+    if (u.conds.has(1457))
+        atk_add(*this, -1, calc_cond_name(1457));
+    if (u.conds.has(1470))
+        atk_add(*this, 1, calc_cond_name(1470));
+    if (u.conds.has(1471) && !u.conds.has(1499))
+        atk_add(*this, -1, calc_cond_name(1471));
+    static constexpr int32_t more[][2] = {{98, -4}, {30, -2}, {31, -2}, {32, -2}, {19, -1}};
+    for (const auto& [id, a] : more)
+        if (u.conds.has(id))
+            atk_add(*this, a, calc_cond_name(id));
+    if (const cond_app_t* a = u.conds.find(52))
+        atk_add(*this, -a->value, calc_cond_name(52));
+    if (ibns[135] != 0)
+        atk_add(*this, -2, calc_itm_name(isrc[135]));
+    if (u.amr.chk_pnl != 0)
+        atk_add(*this, u.amr.chk_pnl, calc_lbl(u"not_prof_amr_pnl"));
+    if (u_calc2_hooks().eff_atk_bns) {
+        int32_t a = 0, d = 0;
+        u_calc2_hooks().eff_atk_bns(u, a, d, t(3), t(4));
+        drv[30] += a;
+        drv[31] += d;
+    }
+}
+
+void u_stat_calc_t::ph_diff()
+{
+    int32_t a = 0, d = 0;
+    u_btl_diff_mods(u, a, d);
+    if (a == 0 && d == 0)
+        return;
+    const u_calc2_hooks_t& hk = u_calc2_hooks();
+    const Str preset = hk.btl_diff_preset_name ? hk.btl_diff_preset_name() : Str();
+    u_calc_atk::side_mods(*this, a, d, str_cat(calc_lbl(u"btl_diff"), txt_par(preset.c_str())));
+}
+
+void u_stat_calc_t::ph_side()
+{
+    int32_t a = 0, d = 0;
+    u_hr_side_mods(u, a, d);
+    u_calc_atk::side_mods(*this, a, d, calc_lbl(u"s_hr"));
+}
+
+void u_stat_calc_t::ph_1283()
+{
+    const int32_t c = u.conds.has(1284) ? 1284 : u.conds.has(1283) ? 1283 : 0;
+    if (c == 0)
+        return;
+    const Str& name = calc_cond_name(c);
+    u_calc_atk::defs_add(*this, -2, name);
+    u_calc_atk::atk_add(*this, 2, name);
+    const int32_t d = (c == 1284 ? 10 : 5) * u_fix_dmg_mult(&u);
+    drv[31] += d;
+    drv_line(t(4), d, name);
+}
+
+void u_stat_calc_t::ph_init()
+{
+    Str& tx = t(1);
+    int32_t& init = drv[29];
+    init = drv[24];
+    drv_line(tx, init, calc_abi_mod_lbl(1));
+    u_low_abi_line(u, init, &tx, 1);
+    if (hr_init_lv_bns != 0) {
+        init += half_lv;
+        if (half_lv != 0)
+            drv_line(tx, half_lv, str_cat(str_cat_char(calc_lbl(u"lv"), u' '), calc_lbl(u"mod")));
+    }
+    for (int32_t id : {11, 1515})
+        if (u.pwrs.has(id)) {
+            init += calc_pv(id).v;
+            drv_line(tx, calc_pv(id).v, calc_pwr_name(id));
+        }
+    if (const int32_t n = u.pwrs.count(1301); n > 0) {
+        const int32_t v = n * calc_pv(1301).v;
+        init += v;
+        drv_line(tx, v, calc_pwr_name(1301));
+    }
+    if (u.conds.has(21)) {
+        init -= 4;
+        drv_line(tx, -4, calc_cond_name(21));
+    }
+}
+
+void u_stat_calc_t::ph_spd()
+{
+    drv[1] = u_speed(u, ibns[1]);
+    if (u.pwrs.has(304) || u.conds.has(1499))
+        u.traits.push_back(11);
+}

@@ -1,8 +1,316 @@
-// Calculator phases: resistances, immunities, item values and hit points.
-#include "units/u_stat_calc.h"
+// Calculator phases of item values, damage reduction, resistances and immunities, and of maximum
+// and current hit points with the monster rank.
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <utility>
 
+#include "app/mk_fmt.h"
+#include "base/int_arr.h"
+#include "base/text_rec.h"
+#include "rules/cls.h"
+#include "rules/cond.h"
+#include "rules/dmg.h"
+#include "rules/hr.h"
+#include "rules/pwr.h"
+#include "rules/race.h"
+#include "rules/urank.h"
+#include "rules/vocab.h"
+#include "units/u_calc_atk.h"
+#include "units/u_cls.h"
+#include "units/u_dmg.h"
+#include "units/u_pwr_q.h"
+#include "units/u_stat_calc.h"
+#include "units/u_stat_q.h"
 #include "units/unit.h"
 
-void u_stat_calc_t::ph_res_imm() {}
+namespace u_calc_res {
 
-void u_stat_calc_t::ph_hp() {}
+// Item values carried into the derived block one for one, in their order.
+constexpr int32_t carried[] = {117, 32, 35, 36, 37, 38, 124, 125, 126, 33, 34, 85, 127, 128, 129};
+// Hit points of unit type 15 by size 0..9.
+constexpr int32_t tp15_hp[10] = {0, 0, 0, 0, 10, 20, 30, 40, 60, 80};
+// Rank hit-point icon of the house rules.
+constexpr const char16_t* hr_icon = u" <ico=ico/_s_hr_o la=b>";
+
+// Resistance raise: res[t] becomes at least v; types outside 0..30 are ignored.
+void res_raise(std::array<int32_t, unit_t::n_drv>& drv, int32_t t, int32_t v)
+{
+    if (t >= 0 && t < dmg_type_count)
+        drv[86 + t] = std::max(drv[86 + t], v);
+}
+
+// List append: every id of a list at the end of another.
+void append(std::vector<int32_t>& to, const std::vector<int32_t>& from) { to.insert(to.end(), from.begin(), from.end()); }
+
+
+// Clamp to 32 bits: a product or sum of data figures held to the int range.
+int32_t clamp32(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+
+
+}  // namespace u_calc_res
+
+void u_stat_calc_t::ph_res_imm()
+{
+    using namespace u_calc_res;
+    std::vector<int32_t>& imms = u.imms;
+    std::vector<int32_t>& traits = u.traits;
+
+    drv[130] = 1;
+    if (u.pwrs.has(1580))
+        drv[130] = 1000000000;
+    else if (u.pwrs.has(63) && drv[24] > 0)
+        drv[130] = 1 + drv[24];
+
+    for (int32_t k : carried)
+        drv[k] += ibns[k];
+    drv[39] = u.amr.spl_fail;
+    for (int32_t t = 0; t < dmg_type_count; ++t)
+        res_raise(drv, t, ibns[86 + t]);
+    for (int32_t i = 0; i <= 12; ++i)
+        if (ibns[138 + i] != 0)
+            traits.push_back(i);
+    if (ibns[40] > drv[40]) {
+        drv[40] = ibns[40];
+        drv[41] = ibns[41];
+    }
+
+    const int32_t m = u_fix_dmg_mult(&u);
+    drv[84] += ibns[84];
+    for (int32_t id : pwrs_of_func(10)) {
+        if (!u.pwrs.has(id))
+            continue;
+        const Pwr& p = pwr_by_id(id);
+        const int32_t a = p.v * ((p.flags & 0x8000000u) != 0 ? u.pwrs.count(id) : m);
+        // Only the 31 damage types have a reduction entry; a higher bit would land on "dr".
+        for (int32_t t = 0; t < dmg_type_count; ++t)
+            if ((static_cast<uint32_t>(p.v0) >> t & 1u) != 0)
+                drv[53 + t] += a;
+    }
+    for (int32_t id : pwrs_of_func(11))
+        if (u.pwrs.has(id))
+            drv[84] += u_pwr_v_by_lv(u, pwr_by_id(id));
+    if (u.pwrs.has(398)) {
+        if (hr_mnk_dr != 0)
+            drv[84] += class_level(u, 6) / 2;
+        else
+            drv[53 + 25] += 10;
+    }
+    if (u.pwrs.has(188))
+        drv[84] += 10 * m;
+    else if (u.pwrs.has(187))
+        drv[84] += 5 * m;
+    else if (u.pwrs.has(186))
+        drv[84] += 2 * m;
+    for (int32_t id : pwrs_of_func(20)) {
+        if (!u.pwrs.has(id))
+            continue;
+        const Pwr& p = pwr_by_id(id);
+        for (int32_t t : p.ns0)
+            res_raise(drv, t, 100);
+        append(imms, p.ns1);
+        append(traits, p.ns2);
+    }
+
+    int32_t h = ibns[122];
+    if (const int32_t n = u.pwrs.count(1519); n > 0)
+        h = std::max(h, n * calc_pv(1519).v);
+    drv[122] += h;
+    const int32_t g = u.pwrs.has(191) ? 10 * m : u.pwrs.has(190) ? 5 * m : u.pwrs.has(189) ? 2 * m : 0;
+    if (u.pwrs.has(191) || u.pwrs.has(190) || u.pwrs.has(189)) {
+        drv[123] = g;
+        drv[122] += g;
+    }
+    if (u.pwrs.has(194))
+        drv[118] += 10;
+    else if (u.pwrs.has(193))
+        drv[118] += 5;
+    else if (u.pwrs.has(192))
+        drv[118] += 2;
+    for (const auto& [id, v] : {std::pair{197, 8}, std::pair{196, 4}, std::pair{195, 2}})
+        if (u.pwrs.has(id))
+            drv[120] += v;
+
+    const auto has_pwr = [this](int32_t id) { return id != 0 && u.pwrs.has(id); };
+    for (int32_t t = 1; t <= 14; ++t)
+        if (has_pwr(dmg_type_or_rd(t).pwr_res100))
+            res_raise(drv, t, 100);
+    for (int32_t t = 1; t <= 14; ++t)
+        if (has_pwr(dmg_type_or_rd(t).pwr_res200))
+            res_raise(drv, t, 200);
+    for (int32_t t = 1; t <= 14; ++t)
+        if (has_pwr(dmg_type_or_rd(t).pwr_res50))
+            res_raise(drv, t, 50);
+    for (int32_t t = 1; t <= 14; ++t)
+        if (has_pwr(dmg_type_or_rd(t).pwr_vuln) && drv[86 + t] == 0)
+            drv[86 + t] = -100;
+    if (u.pwrs.has(270))
+        for (int32_t t = 4; t <= 8; ++t)
+            res_raise(drv, t, 50);
+    u_energy_kind_res(u);
+
+    if (u.pwrs.has(268))
+        append(imms, {55, 54, 58});
+    if (u.pwrs.has(308) || int_vec_has(u.itm_effs, 110))
+        imms.push_back(65);
+    if (u.pwrs.has(1023) || u.conds.has(1175))
+        append(imms, conds_fear);
+    if (u.conds.has(1159)) {
+        drv[86 + 13] = 100;
+        traits.push_back(4);
+    }
+    if (u.conds.has(1475)) {
+        drv[86 + 10] = 100;
+        append(traits, {5, 10, 7});
+        append(imms, {20, 21, 65, 60, 64, 13, 12});
+        traits.push_back(2);
+        append(imms, conds_mind);
+        drv[86 + 12] = 100;
+        drv[86 + 13] = 100;
+        traits.push_back(8);
+        imms.push_back(66);
+        drv[86 + 6] = 100;
+        res_raise(drv, 4, 50);
+        res_raise(drv, 7, 50);
+        drv[84] += u.caster_lv();
+    }
+    if (u.conds.has(1498))
+        traits.push_back(2);
+    if (u.pwrs.has(391) || u.conds.has(1486))
+        res_raise(drv, 10, 100);
+    if (u.pwrs.has(389) || u.pwrs.has(1022) || u.pwrs.has(1520) || int_vec_has(u.itm_effs, 94))
+        traits.push_back(10);
+    if (u.pwrs.has(269))
+        traits.push_back(1);
+    if (u.pwrs.has(306) || int_vec_has(u.itm_effs, 92))
+        traits.push_back(6);
+    if (u.pwrs.has(1275)) {
+        const uint32_t dts = static_cast<uint32_t>(drg_anc_by_id(u.drg_anc).dtm);
+        for (int32_t t = 0; t < dmg_type_count; ++t)
+            if ((dts >> t & 1u) != 0) {
+                res_raise(drv, t, 100);
+                break;
+            }
+    }
+    if (u.pwrs.has(1423) || u.pwrs.has(1424)) {
+        const u_calc2_hooks_t& hk = u_calc2_hooks();
+        const int32_t t = hk.elm_dt ? hk.elm_dt(u) : 0;
+        if (u.pwrs.has(1423) && t >= 0 && t < dmg_type_count)
+            drv[53 + t] += hk.pwr1423_val ? hk.pwr1423_val(u) : 0;
+        if (u.pwrs.has(1424))
+            res_raise(drv, t, 100);
+    }
+    if (drv[86 + 4] == 100)
+        imms.push_back(10);
+    if (drv[86 + 10] == 100)
+        imms.push_back(12);
+    if (drv[86 + 7] == 100)
+        imms.push_back(11);
+    if (int_vec_has(u.traits, 2))
+        append(imms, conds_mind);
+    if (int_vec_has(u.traits, 10))
+        append(imms, conds_disease);
+    if (u.conds.has(1485))
+        res_raise(drv, 10, 100);
+}
+
+void u_stat_calc_t::ph_hp()
+{
+    using namespace u_calc_res;
+    Str loc;
+    int32_t abi = 2;
+    int32_t b = drv[7];
+    int32_t c = drv[25];
+    const char16_t* marker = u"";
+    if (u.pwrs.has(313) && drv[23] > 0 && drv[23] / 2 > c) {
+        abi = 0, c = drv[23] / 2, b = drv[5], marker = u"/2";
+    } else if (u.pwrs.has(312) && drv[28] > c) {
+        abi = 5, c = drv[28], b = drv[10];
+    }
+    const char16_t* icon = u"";
+    if (hr_hp_con_10 != 0 && c > hr_hp_con_cap) {
+        c = hr_hp_con_cap;
+        icon = hr_icon;
+    }
+    const int32_t e = hr_hp_add_con != 0 ? b : 0;
+    const int32_t big_l = lv + e1084_lv;
+    int32_t& mhp = drv[121];
+    const u_calc2_hooks_t& hk = u_calc2_hooks();
+    mhp = e + u_hd_hp(u, &loc) + c * big_l;
+    if (e1084_lv != 0)
+        mhp += hd_avg_line(10, e1084_lv, calc_pwr_name(1084), &loc);
+    mhp = std::max(mhp, e + big_l);
+
+    const text2_t& lv_t = get_text(u"lv");
+    const Str abi_a = abi_short_name(abi);
+    loc.append_fmt(u"%d x %d\t\t%s%s%s%s x %s%s\n", c, big_l, abi_a, u" ", calc_lbl(u"mod"), marker,
+                   lv_t.a.empty() ? lv_t.n : lv_t.a, icon);
+    if (hr_hp_add_con != 0)
+        loc.append_fmt(u"<c=o>%d\t\t%s%s</c>\n", e, abi_a, hr_icon);
+
+    if (u.pwrs.has(13)) {
+        const Pwr& p = pwr_by_id(13);
+        const int32_t v = std::max(p.v * big_l, p.v0);
+        mhp += v;
+        loc.append_fmt(u"%d\t\t%s\n", v, p.n);
+    }
+    if (const int32_t n = u.pwrs.count(1509); n > 0) {
+        const int32_t v = n * calc_pv(1509).v;
+        mhp += v;
+        loc.append_fmt(u"%d\t\t%s\n", v, calc_pwr_name(1509));
+    }
+    if (u.fami == 1) {
+        const int32_t v = std::max(3, u_lvs_in(u, clss_fami));
+        mhp += v;
+        const Str name = hk.fami_text ? hk.fami_text(u) : Str();
+        loc.append_fmt(u"%d\t\t%s\n", v, name);
+    }
+    if (u.creature_tp() == 15) {
+        const int32_t sz = u.size();
+        const int32_t v = tp15_hp[sz >= 0 && sz <= 9 ? sz : 0];
+        if (v != 0) {
+            mhp += v;
+            loc.append_fmt(u"%d\t\t%s%s\n", v, u_tp_of(15).n, txt_par(usize_rec(sz).n.c_str()));
+        }
+    }
+    if (hk.sum_flags && (hk.sum_flags(u) & 1) != 0) {
+        mhp += big_l;
+        loc.append_fmt(u"%d\t\t%s\n", big_l, calc_pwr_name(478));
+    }
+    loc.drop_back(1);
+    if (c < -2) {
+        loc += u"<hr>";
+        loc += mk_c_red(str_cat(Str(u"* "), calc_lbl(u"s_hp_1_x_lv")).c_str());
+    }
+    Str& t = txt.at(2);
+    t += loc;
+    t += u"\n";
+
+    // A rank outside the table's ranks (0 when never set) counts as normal, not as a minion.
+    if (u.kind == 1 && u.rank >= 2 && u.rank <= 4) {
+        const urank_t& r = urank_by_id(u.rank);
+        if (r.hp_mul <= 0) {
+            mhp = 1;
+            t.append_fmt(u"<hr><c=r b>1\t\t%s</c>\n", r.n);
+        } else {
+            mhp = u_calc_res::clamp32(int64_t(mhp) * r.hp_mul);
+            t.append_fmt(u"<hr><c=g b>x %d\t\t%s</c>\n", r.hp_mul, r.n);
+        }
+        const btl_diff_cfg_t cfg = hk.btl_diff_cfg ? hk.btl_diff_cfg() : btl_diff_cfg_t{};
+        if (u.rank == 3) {
+            drv[118] = std::max(drv[118], lv + 11);
+            if (cfg.solo_imm_seckill)
+                u.traits.push_back(4);
+        } else if (u.rank == 2 && cfg.elit_imm_seckill) {
+            u.traits.push_back(4);
+        }
+    }
+
+    if (old_max_hp != 0 && u.hp > 0) {
+        u.hp = u_calc_res::clamp32(int64_t(mhp) + u.hp - old_max_hp);
+        if (u.hp <= 0)
+            u.hp = 1;
+    }
+    u.hp = std::min(u.hp, mhp);
+    u_temp_hp_from_cond(u);
+}

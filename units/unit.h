@@ -242,6 +242,8 @@ public:
 
     // Recalculate: rebuilds the derived block, the lists and the texts.
     void recalc();
+    // Attack value of a kind with an optional explanation text (the attack-value query).
+    int32_t atk_val(int32_t kind, Str* text) const;
     // Recalculate full: side by kind, recalculation, and full hit points when bit 0 of heal is set.
     void recalc_full(int32_t heal);
     // Recalculate and heal: recalculation, then full hit points; returns them.

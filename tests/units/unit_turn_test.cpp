@@ -110,14 +110,15 @@ TEST_F(UnitTurnTest, FullTurnActionByBudgetAndAbility)
 TEST_F(UnitTurnTest, RecalculationAndHealingEntryPoints)
 {
     {
-        // Side by kind; hit points only with bit 0 of heal.
+        // Side by kind; hit points only with bit 0 of heal (a blank unit's maximum is 0, so hit
+        // points below 0 are what the calculation keeps).
         const struct {
             int32_t kind, heal, want_side, want_hp;
-        } cases[] = {{1, 0, 1, 7}, {2, 0, 0, 7}, {0, 1, 0, 40}, {1, 3, 1, 40}, {2, 2, 0, 7}};
+        } cases[] = {{1, 0, 1, -2}, {2, 0, 0, -2}, {0, 1, 0, 40}, {1, 3, 1, 40}, {2, 2, 0, -2}};
         for (const auto& c : cases) {
             unit_t u;
             u.kind = c.kind;
-            u.hp = 7;
+            u.hp = -2;
             u.btl.side = 3;
             recalcs = 0;
             u.recalc_full(c.heal);
@@ -135,8 +136,12 @@ TEST_F(UnitTurnTest, RecalculationAndHealingEntryPoints)
 
     // Healing fully takes the maximum known before the conditions end; both empty the marks and
     // end every condition, which recalculates once.
+    // The calculation keeps the hit points lost: full health stays full under the new maximum,
+    // 1 of 33 stays at least 1.
+    unit_hooks().recalc_seen = [this](unit_t&) { ++recalcs; };
     for (bool heal : {true, false}) {
         unit_t v;
+        v.lv = 1;
         v.drv[121] = 33;
         v.hp = 1;
         v.btl.btl_marks = {4, 5};
@@ -146,7 +151,8 @@ TEST_F(UnitTurnTest, RecalculationAndHealingEntryPoints)
             v.heal_full();
         else
             v.btl_end_reset();
-        EXPECT_EQ(v.hp, heal ? 33 : 1);
+        EXPECT_EQ(v.hp, heal ? v.drv[121] : 1);
+        EXPECT_GE(v.drv[121], 1);
         EXPECT_TRUE(v.btl.btl_marks.empty());
         EXPECT_EQ(v.conds.flags, 0u);
         EXPECT_EQ(recalcs, 1);

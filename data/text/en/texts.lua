@@ -115,6 +115,11 @@ s_ecl = "Effective level"
 cur_next_xp = "Experience: "
 lv_maxed = "Highest level reached"
 s_lvup = "is ready to level up!"
+-- Statistics breakdown (attack, damage, initiative, resistances, hit points): labels of the lines.
+not_prof_amr_pnl = "Armour without proficiency"
+btl_diff = "Battle difficulty"
+s_hp_1_x_lv = "At least 1 hit point per level"
+
 -- Statistics breakdown (abilities, armour class, saves): labels of the lines.
 base_v = "Base"
 magic_bns = "Magic bonus"
@@ -144,9 +149,12 @@ def_in = "Insight defence"
 def_sm = "Sense motive"
 def_tc = "Touch armour class"
 def_fc = "Flat-footed armour class"
+
 -- Statistic breakdowns: labels of the lines that explain attack, defence, speed and hit points.
 mod = "modifier"
 lv = "Level"
+lv = { n = "Level", a = "lv" }
+u_sz = "Size"
 btl_diff = "Battle difficulty"
 s_bab_good = "good"
 s_bab_avrg = "average"

@@ -73,6 +73,11 @@ s_ecl = "Niveau effectif"
 cur_next_xp = "Expérience : "
 lv_maxed = "Niveau le plus haut atteint"
 s_lvup = "peut monter de niveau !"
+-- Détail des statistiques (attaque, dégâts, initiative, résistances, points de vie) : libellés des lignes.
+not_prof_amr_pnl = "Armure sans maîtrise"
+btl_diff = "Difficulté des combats"
+s_hp_1_x_lv = "Au moins 1 point de vie par niveau"
+
 -- Détail des statistiques (caractéristiques, classe d'armure, sauvegardes) : libellés des lignes.
 base_v = "Base"
 magic_bns = "Bonus magique"
@@ -102,9 +107,12 @@ def_in = "Défense d'intuition"
 def_sm = "Psychologie"
 def_tc = "Classe d'armure de contact"
 def_fc = "Classe d'armure pris au dépourvu"
+
 -- Détail des statistiques : libellés des lignes d'attaque, de défense, de vitesse et de points de vie.
 mod = "modificateur"
 lv = "Niveau"
+lv = { n = "Niveau", a = "niv" }
+u_sz = "Taille"
 btl_diff = "Difficulté du combat"
 s_bab_good = "bonne"
 s_bab_avrg = "moyenne"

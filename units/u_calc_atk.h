@@ -1,0 +1,52 @@
+// The calculator's attack, damage, initiative, speed and spell-resistance rules that other
+// subsystems share, and the services of other subsystems that the last phases call.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "base/str.h"
+
+class unit_t;
+
+// Battle difficulty configuration: the figures of the current difficulty setting.
+struct btl_diff_cfg_t {
+    int32_t plyr_atk_mod = 0;       // player attack modifier
+    int32_t plyr_def_mod = 0;       // player defence modifier
+    int32_t enmy_atk_mod = 0;       // enemy attack modifier
+    int32_t enmy_def_mod = 0;       // enemy defence modifier
+    bool elit_imm_seckill = false;  // elite monsters immune to sudden kills
+    bool solo_imm_seckill = false;  // solo monsters immune to sudden kills
+};
+
+// Calculator hooks of the last phases; an empty one gives the answer named beside it.
+struct u_calc2_hooks_t {
+    // Battle difficulty configuration in force (empty: every modifier 0, nothing on).
+    std::function<btl_diff_cfg_t()> btl_diff_cfg;
+    // Battle difficulty preset name: the name of the current preset (empty: "").
+    std::function<Str()> btl_diff_preset_name;
+    // Party house rules: the rule ids of every party member (empty: none).
+    std::function<std::vector<std::vector<int32_t>>()> pty_hrs;
+    // Unit effect attack bonuses: the effects in progress add to attack and damage, with their
+    // lines to the attack and damage texts (empty: nothing).
+    std::function<void(const unit_t& u, int32_t& atk, int32_t& dmg, Str& atk_txt, Str& dmg_txt)> eff_atk_bns;
+    // Unit element damage type: the damage type of the unit's element type (empty: 0).
+    std::function<int32_t(const unit_t& u)> elm_dt;
+    // Unit power 1423 value: the reduction power 1423 gives (empty: 0).
+    std::function<int32_t(const unit_t& u)> pwr1423_val;
+    // Familiar text: the label of a familiar's hit-point line (empty: "").
+    std::function<Str(const unit_t& u)> fami_text;
+    // Summon flags of the unit's battle record (empty: 0).
+    std::function<int32_t(const unit_t& u)> sum_flags;
+};
+// Calculator hooks of the last phases: the one set.
+u_calc2_hooks_t& u_calc2_hooks();
+
+// Unit battle difficulty modifiers: attack and defence of the current setting by side (player 0,
+// enemy otherwise); side 3 leaves both outputs unchanged.
+void u_btl_diff_mods(const unit_t& u, int32_t& atk, int32_t& def);
+// Unit house-rule side modifiers: the same choice among the house rules' difficulty modifiers.
+void u_hr_side_mods(const unit_t& u, int32_t& atk, int32_t& def);
+// Unit has position power: power 299 or 300, whose defence depends on where others stand.
+bool u_has_pos_pwr(const unit_t& u);
