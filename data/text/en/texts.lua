@@ -154,8 +154,6 @@ def_fc = "Flat-footed armour class"
 mod = "modifier"
 lv = "Level"
 lv = { n = "Level", a = "lv" }
-u_sz = "Size"
-btl_diff = "Battle difficulty"
 s_bab_good = "good"
 s_bab_avrg = "average"
 s_bab_poor = "poor"

@@ -112,8 +112,6 @@ def_fc = "Classe d'armure pris au dépourvu"
 mod = "modificateur"
 lv = "Niveau"
 lv = { n = "Niveau", a = "niv" }
-u_sz = "Taille"
-btl_diff = "Difficulté du combat"
 s_bab_good = "bonne"
 s_bab_avrg = "moyenne"
 s_bab_poor = "faible"
