@@ -31,8 +31,11 @@ lua_ex_t::~lua_ex_t() {
     if (owns) close();
 }
 
+uint32_t script_state_gen = 0;
+
 void lua_ex_t::open() {
     close();
+    if (this == &script_context()) ++script_state_gen;
     guard.mem = 0;
     guard.depth = 0;
     L = lua_newstate(lua_guard_alloc, &guard);

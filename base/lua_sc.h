@@ -180,6 +180,9 @@ public:
     int abs_index(int index) const;
 };
 
+// Script state generation: counts the states the script context has opened; texts read from an
+// earlier state are read again.
+extern uint32_t script_state_gen;
 // Script context: the one sc_t, made on first use without a state.
 sc_t& script_context();
 // Script path: "./" + name + ".lua".

@@ -18,10 +18,16 @@ Str& text2_field(text2_t& r, int i) {
     return *fields[i];
 }
 
+// Cached text: a record and the script state it was read from.
+struct cached_text_t {
+    text2_t rec;
+    uint32_t gen = 0;
+};
+
 // Text cache: every record looked up by key, kept until exit. Node-based, so addresses stay put;
 // the comparator is transparent, so a hit builds no key.
-std::map<std::u16string, text2_t, std::less<>>& text_cache() {
-    static std::map<std::u16string, text2_t, std::less<>> cache;
+std::map<std::u16string, cached_text_t, std::less<>>& text_cache() {
+    static std::map<std::u16string, cached_text_t, std::less<>> cache;
     return cache;
 }
 
@@ -81,16 +87,26 @@ const text2_t& txt_by_akey(const char* key) { return get_text(wide_from_utf8(key
 const text2_t& get_text(std::u16string_view key) {
     auto& cache = text_cache();
     auto it = cache.find(key);
-    if (it != cache.end()) return it->second;
+    const bool open = script_context().L != nullptr;
+    if (it != cache.end()) {
+        // A record read from a state that has since been replaced is read again, in place.
+        if (open && it->second.gen != script_state_gen) {
+            it->second.rec.clear();
+            fill_text_from_lua(key, it->second.rec);
+            it->second.gen = script_state_gen;
+        }
+        return it->second.rec;
+    }
     // Before the scripts have run there is nothing to read: answer empty without caching, so that
     // an early look-up does not hide the key's text for the rest of the run.
-    if (!script_context().L) {
+    if (!open) {
         static const text2_t empty;
         return empty;
     }
-    it = cache.emplace(std::u16string(key), text2_t()).first;
-    fill_text_from_lua(key, it->second);
-    return it->second;
+    it = cache.emplace(std::u16string(key), cached_text_t{}).first;
+    fill_text_from_lua(key, it->second.rec);
+    it->second.gen = script_state_gen;
+    return it->second.rec;
 }
 
 namespace {

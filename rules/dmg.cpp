@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 
+#include "base/lua_sc.h"
 #include "rules/rec_ptrs.h"
 
 namespace dmg_tbl {
@@ -22,6 +23,7 @@ constexpr std::u16string_view letters = u"spbfclaogtrenv";
 
 // The type table; null until first use.
 std::unique_ptr<std::array<dmg_type_t, dmg_type_count>> types;
+uint32_t types_gen = 0;  // the script state the names were read from
 
 // Power name function of the explanation lines.
 pwr_name_fn pwr_name = nullptr;
@@ -61,6 +63,7 @@ void build_types()
         }
     }
     builtin_texts_read(u"dmg_types", text_rec_ptrs(types->data(), types->size()));
+    types_gen = script_state_gen;
 }
 
 // Weapon dice rows: the medium dice, then the dice at size indexes 1..9.
@@ -94,7 +97,13 @@ const std::array<std::array<dice_plus_t, 10>, 11>& size_table()
 
 const dmg_type_t& dmg_type_by_id(int32_t id)
 {
-    if (!dmg_tbl::types) dmg_tbl::build_types();
+    if (!dmg_tbl::types) {
+        dmg_tbl::build_types();
+    } else if (dmg_tbl::types_gen != script_state_gen && script_context().L) {
+        // Names read from a script state that has since been replaced are read again, in place.
+        builtin_texts_read(u"dmg_types", text_rec_ptrs(dmg_tbl::types->data(), dmg_tbl::types->size()));
+        dmg_tbl::types_gen = script_state_gen;
+    }
     return (*dmg_tbl::types)[id >= 0 && id < dmg_type_count ? static_cast<size_t>(id) : 0];
 }
 

@@ -53,6 +53,17 @@ std::array<Str, 6>& abi_mod_lbls()
     return a;
 }
 bool abi_mod_lbls_set = false;  // the ability modifier labels are built
+uint32_t lbls_gen = 0;          // the script state the kept labels were read from
+
+// Labels read from a script state that has since been replaced are read again.
+void lbls_sync()
+{
+    if (lbls_gen == script_state_gen) return;
+    lbl_ptrs().clear();
+    lbls().clear();
+    abi_mod_lbls_set = false;
+    lbls_gen = script_state_gen;
+}
 
 // Removes repeated values of a list, keeping the first of each in order.
 void dedup_keep_first(std::vector<int32_t>& v)
@@ -109,6 +120,7 @@ void drv_val_line(Str& t, uint32_t colour, int32_t v, const Str& name)
 const Str& calc_lbl(const char16_t* key)
 {
     namespace c = u_stat_calc;
+    c::lbls_sync();
     std::u16string_view k(key ? key : u"");
     // Fast path by the key's address (callers pass literals); the key text is compared too, so a
     // reused buffer never answers for another key.
@@ -133,6 +145,7 @@ const Str& calc_lbl(const char16_t* key)
 const Str& calc_abi_mod_lbl(int32_t abi)
 {
     namespace c = u_stat_calc;
+    c::lbls_sync();
     if (abi < 0 || abi > 5)
         abi = 0;
     if (!c::abi_mod_lbls_set) {
@@ -208,6 +221,12 @@ void unit_t::recalc()
     // ended by the ability phase) runs once the current one is done, on a clean block.
     if (recalc_state != 0) {
         recalc_state = 2;
+        return;
+    }
+    if (const auto& stand_in = unit_hooks().recalc_stand_in) {
+        stand_in(*this);
+        if (const auto& fn = unit_hooks().recalc_seen)
+            fn(*this);
         return;
     }
     for (int32_t pass = 0; pass < u_stat_calc::max_passes; ++pass) {

@@ -21,18 +21,7 @@
 
 namespace u_stat_q {
 
-const Str& lbl(const char16_t* key)
-{
-    // Records of the text cache live for the whole run; an empty one may still be filled later.
-    static std::map<std::u16string, const text2_t*, std::less<>> cache;
-    const std::u16string_view k(key);
-    if (auto it = cache.find(k); it != cache.end())
-        return it->second->n;
-    const text2_t& rec = get_text(k);
-    if (!rec.n.empty())
-        cache.emplace(std::u16string(k), &rec);
-    return rec.n;
-}
+const Str& lbl(const char16_t* key) { return get_text(key).n; }
 
 Str lbl2(const char16_t* a, const char16_t* b) { return str_fmt(u"%s %s", lbl(a), lbl(b)); }
 

@@ -21,6 +21,9 @@ struct unit_hooks_t {
     std::function<std::vector<int32_t>(const itm2_t& item)> itm_cls_reqs;
     // Recalculation seen: told after each recalculation of a unit (empty: nothing).
     std::function<void(unit_t& u)> recalc_seen;
+    // Recalculation stand-in: when set, runs instead of the calculator, so that the tests of the
+    // parts around it keep the figures they set by hand (empty: the calculator).
+    std::function<void(unit_t& u)> recalc_stand_in;
     // Percentile roll of the battle rules against a target, labelled and logged with its two
     // outcome texts; true on success (empty: always fails).
     std::function<bool(unit_t& u, int32_t target, const Str& label, const Str& fail_txt,

@@ -63,6 +63,8 @@ protected:
     void SetUp() override
     {
         UCondTest::SetUp();
+        // Rounds work on figures set by hand: no calculator behind the conditions' recalculations.
+        unit_hooks().recalc_stand_in = [](unit_t&) {};
         saved_rnd_hooks_ = u_cond_rnd_hooks();
         u_cond_rnd_hooks() = u_cond_rnd_hooks_t();
         ASSERT_TRUE(run(rnd_conds_lua));

@@ -18,6 +18,7 @@
 #include "units/u_conds.h"
 #include "units/u_dmg.h"
 #include "units/unit.h"
+#include "units/unit_hooks.h"
 
 namespace u_dmg_test {
 
@@ -67,6 +68,8 @@ protected:
     {
         saved_dmg_ = u_dmg_hooks();
         saved_cond_ = u_cond_hooks();
+        saved_unit_ = unit_hooks();
+        unit_hooks().recalc_stand_in = [](unit_t&) {};  // the figures stay as set
         u_dmg_hooks() = {};
         u_cond_hooks() = {};
         u_cond_hooks().float_over = [this](unit_t&, const Str& text, uint32_t colour) {
@@ -77,6 +80,7 @@ protected:
     {
         u_dmg_hooks() = saved_dmg_;
         u_cond_hooks() = saved_cond_;
+        unit_hooks() = saved_unit_;
         dmg_rd_pierce = 0;
         log_reset();
     }
@@ -103,6 +107,7 @@ protected:
 private:
     u_dmg_hooks_t saved_dmg_;
     u_cond_hooks_t saved_cond_;
+    unit_hooks_t saved_unit_;
 };
 
 std::string show(const dmg_res_t& r)

@@ -233,7 +233,7 @@ TEST_F(USklTest, ItemGrantedLevelAndTheAttackPseudoSkill)
     EXPECT_EQ(u8(u_skl_total_txt(b, 0xA)), "9");
     Str t;
     EXPECT_EQ(u_skl_txt(u, 40, t, true), 9);
-    EXPECT_EQ(u8(t), "<hb><c=ty>Skill total</c> 9</hb>3\tRanks\n8\tRanks (Equipment)\n<c=#ff66ee99>+1</c>\tIntelligence modifier");
+    EXPECT_EQ(u8(t), "<hb><c=ty>Skill total</c> 9</hb>3\tBase\n8\tBase (Equipment)\n<c=#ff66ee99>+1</c>\tIntelligence modifier");
 
     u_skl_hooks().bab = [](const unit_t&) { return 6; };
     EXPECT_EQ(u_skl_total(u, skl_atk), 6);
@@ -527,7 +527,7 @@ TEST_F(USklTest, TextsAndLinks)
     ASSERT_NE(l8.find(":1>3</t>"), std::string::npos) << l8;
     Str id_only;
     id_only.append_view(link.view().substr(3, link.view().find(u'>') - 3));
-    EXPECT_EQ(u8(u_skl_link_txt(id_only)), "<hb><c=ty>Skill total</c> 3</hb>2\tRanks\n<c=#ff66ee99>+1</c>\tStrength modifier");
+    EXPECT_EQ(u8(u_skl_link_txt(id_only)), "<hb><c=ty>Skill total</c> 3</hb>2\tBase\n<c=#ff66ee99>+1</c>\tStrength modifier");
     u.reset();
     EXPECT_TRUE(u_skl_link_txt(id_only).empty()) << "a link to a unit that is gone gives nothing";
     EXPECT_TRUE(u_skl_link_txt(Str(u"&u_skl:zz:1")).empty());
