@@ -33,210 +33,6 @@ int32_t sat_add(int32_t a, int32_t b)
     return static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(a) + b, INT32_MIN, INT32_MAX));
 }
 
-// Best ability: the index of the highest modifier, the first on ties.
-int32_t best_abi(const unit_t& u)
-{
-    int32_t best = 0;
-    for (int32_t i = 1; i < 6; ++i)
-        if (u.abi_mod(i) > u.abi_mod(best))
-            best = i;
-    return best;
-}
-
-// Item-effect value carried by the unit's worn items: the value paired with effect e in itm_vals.
-int32_t itm_eff_val(const unit_t& u, int32_t e)
-{
-    for (size_t i = 0; i + 1 < u.itm_vals.size(); i += 2)
-        if (u.itm_vals[i] == e)
-            return u.itm_vals[i + 1];
-    return 0;
-}
-
-// ---- Stand-ins of the statistic queries (until the statistic queries land) ----
-
-// Armour-class level bonus: 0 unless "hr_ac_lv_bns"; half level under "hr_no_bab"; else
-// min(level, 20) x 3 / 4 plus (level - 19) / 2 above 20.
-int32_t ac_lv_bns(const unit_t& u)
-{
-    if (hr_ac_lv_bns == 0)
-        return 0;
-    if (hr_no_bab != 0)
-        return u.lv / 2;
-    int32_t v = std::min(u.lv, 20) * 3 / 4;
-    if (u.lv > 20)
-        v += (u.lv - 19) / 2;
-    return v;
-}
-
-// Capped class list: (class, levels) pairs summing to at most 20 levels; class 31 stands for the
-// unit type of the creature.
-std::vector<cls_lv_t> cls_lvs_20(const unit_t& u)
-{
-    std::vector<cls_lv_t> out;
-    int32_t total = 0;
-    for (cls_lv_t p : u_cls_lvs(u)) {
-        if (total >= 20)
-            break;
-        if (p.cls == 31)
-            p.cls = 1000 + u.creature_tp();
-        const int32_t n = std::min(p.lv, 20 - total);
-        total += n;
-        auto it = std::find_if(out.begin(), out.end(), [&](const cls_lv_t& e) { return e.cls == p.cls; });
-        if (it != out.end())
-            it->lv += n;
-        else
-            out.push_back({p.cls, n});
-    }
-    return out;
-}
-
-// Base attack bonus from classes (no text).
-int32_t bab_cls(const unit_t& u)
-{
-    if (hr_no_bab != 0)
-        return u.lv / 2;
-    if (u.conds.has(1158) || u.conds.has(1474))
-        return std::min(u.lv, 20);
-    int32_t v = 0;
-    for (const cls_lv_t& p : cls_lvs_20(u)) {
-        const cls_t& c = cls_by_id(p.cls);
-        if ((c.flags & clsf_bab_good) != 0)
-            v += p.lv;
-        else if (hr_no_bab_low != 0 || (c.flags & clsf_bab_avg) != 0)
-            v += p.lv * 3 / 4;
-        else
-            v += p.lv / 2;
-    }
-    return v;
-}
-
-// Level figure of a class line: the hit-dice icon for unit types, the level icon otherwise.
-Str lv_figure(const cls_t& c, int32_t n)
-{
-    Str s;
-    if ((c.flags & clsf_u_tp) != 0)
-        s.append_fmt(u"<ico=ico/hds t=$s_hds_nd>%d", n);
-    else
-        s.append_fmt(u"<ico=ico/lv t=$s_pc_lv_nd tk=lv>%d", n);
-    return s;
-}
-
-// Base save of defence kind 2..4 from the classes, with its lines.
-int32_t base_save(const unit_t& u, int32_t kind, Str& text)
-{
-    if (hr_no_bsb != 0) {
-        const int32_t h = u.lv / 2;
-        if (h != 0) {
-            Str lbl(calc_lbl(u"lv"));
-            lbl.push_back(u' ');
-            lbl.append(calc_lbl(u"mod"));
-            drv_line(text, h, lbl);
-        }
-        return h;
-    }
-    std::vector<cls_lv_t> lvs;
-    if (u.kind == 1)
-        lvs.push_back({1000 + u.creature_tp(), std::min(u.lv, 20)});
-    else
-        lvs = cls_lvs_20(u);
-    const uint32_t bit = kind == d_ft ? clsf_fort : kind == d_rf ? clsf_ref : clsf_will;
-    int32_t v = 0;
-    for (const cls_lv_t& p : lvs) {
-        const cls_t& c = cls_by_id(p.cls);
-        const bool good = (c.flags & bit) != 0;
-        const int32_t s = good ? p.lv / 2 + 2 : p.lv / 3;
-        v += s;
-        Str lbl = lv_figure(c, p.lv);
-        lbl.push_back(u' ');
-        lbl.append(c.n);
-        lbl.append(u" (");
-        lbl.append(calc_lbl(good ? u"s_save_good" : u"s_save_poor"));
-        lbl.push_back(u')');
-        drv_line(text, s, lbl);
-    }
-    if (u.lv > 20) {
-        const int32_t e = (u.lv - 20) / 2;
-        v += e;
-        if (e != 0)
-            drv_line(text, e, calc_lbl(u"s_epic_bns"));
-    }
-    return v;
-}
-
-// Low-ability line: under "hr_low_abi", an ability that is not the unit's best adds its adjustment.
-int32_t low_abi_line(const unit_t& u, Str& text, int32_t abi)
-{
-    if (hr_low_abi == 0 || abi == best_abi(u))
-        return 0;
-    const int32_t e = u_low_abi_adj(u, abi, false);
-    if (e != 0)
-        drv_line(text, e, calc_lbl(u"s_hr_low_abi"));
-    return e;
-}
-
-// No body armour in the armour slot and no shield in the off hand.
-bool no_amr_no_shd(const unit_t& u)
-{
-    const itm2_t& b = u.eqpts.itm_at(6);
-    const itm2_t& s = u.eqpts.itm_at(1);
-    return !(b.id != 0 && b.tmpl().t == 4) && !(s.id != 0 && s.tmpl().t == 2);
-}
-
-// Unencumbered: no wears-armour flag, load at most light, no shield held (a shape holds none).
-bool unencumbered(const unit_t& u)
-{
-    if ((u.amr.amr_flags & 1) != 0 || u.amr.load > 1)
-        return false;
-    if (u.form != nullptr)
-        return true;
-    for (int32_t s : {0, 1}) {
-        const itm2_t& it = u.eqpts.itm_at(s);
-        if (it.id != 0 && it.tmpl().t == 2)
-            return false;
-    }
-    return true;
-}
-
-// Armed for melee: a hand holds a weapon without the ranged flag, power 109, or an empty main
-// hand with natural weapons.
-bool armed_melee(const unit_t& u)
-{
-    for (int32_t s : {0, 1}) {
-        const itm2_t& it = u.eqpts.itm_at(s);
-        if (it.id != 0 && it.tmpl().t == 1 && (it.tmpl().wpn.wflags & 0x2) == 0)
-            return true;
-    }
-    return u.pwrs.has(109) || (u.eqpts.itm_at(0).id == 0 && u_fights_natural(u));
-}
-
-// Defence value of kinds 5..7 without a text.
-int32_t def_val(const unit_t& u, int32_t kind)
-{
-    int32_t v = 10;
-    if (kind == 6)
-        return v + u.abi_mod(4) + u.lv;
-    if (kind == 7)
-        return v;
-    v += u.lv / 2;
-    const int32_t s = u.abi_mod(0), d = u.abi_mod(1), w = u.abi_mod(4);
-    int32_t abi = 0;
-    if (s < d)
-        abi = 1;
-    else if (s < w && u.pwrs.has(2810))
-        abi = 4;
-    v += u.abi_mod(abi);
-    if (hr_low_abi != 0 && abi != best_abi(u))
-        v += u_low_abi_adj(u, abi, false);
-    v += calc_sz_mod(u.size());
-    if (hr_def != 0)
-        v += u.conds.has(17) ? 4 : u.conds.has(16) ? 2 : 0;
-    if (hr_zdd_def != 0 && u.conds.has(2311))
-        v += 4;
-    if (u.conds.has(1284) || u.conds.has(1283))
-        v -= 2;
-    return v;
-}
-
 }  // namespace u_calc_def
 
 void u_stat_calc_t::ph_amr_sum()
@@ -340,7 +136,7 @@ void u_stat_calc_t::ph_ac()
     if (dex < 0)
         def_add(d_fc, dex, calc_abi_mod_lbl(1));
     // 7: level bonus.
-    if (const int32_t v = cd::ac_lv_bns(u); v != 0)
+    if (const int32_t v = u_ac_lv_bns(u); v != 0)
         for (int32_t d : {d_ac, d_tc, d_fc})
             def_add(d, v, calc_lbl(u"s_lv_bns"));
     // 8, 9: lines of what the base already holds.
@@ -412,12 +208,12 @@ void u_stat_calc_t::ph_ac()
         if (u.conds.has(18))
             ac_tc(2, calc_cond_name(18));
         if (u.conds.has(3811))
-            ac_tc(std::min(cd::bab_cls(u), 5), calc_cond_name(3811));
+            ac_tc(std::min(u_bab_cls(u), 5), calc_cond_name(3811));
         if (c2311_ac != 0)
             ac_tc(c2311_ac, calc_cond_name(2311));
         if (e1083_ac != 0)
             ac_tc(e1083_ac, calc_pwr_name(1083));
-        if (u.pwrs.has(1300) && cd::armed_melee(u) && cd::no_amr_no_shd(u)) {
+        if (u.pwrs.has(1300) && u_armed_melee(u) && u_no_amr_no_shd(u)) {
             int32_t v = std::min(class_level(u, 38), u.abi_mod(3));
             if (v > 0 && hr_zdu_ac_int != 0)
                 v = std::min(v, calc_pv(1300).v_max);
@@ -434,12 +230,12 @@ void u_stat_calc_t::ph_ac()
     }
     // 16: unarmoured bonus.
     bool monk = false;
-    if (!u.conds.is_helpless() && cd::unencumbered(u)) {
+    if (!u.conds.is_helpless() && u_unencumbered(u)) {
         int32_t d = 0;
         if (int_vec_has(u.itm_effs, 108))
-            d = cd::itm_eff_val(u, 108) / 5;
+            d = u_itm_eff_val(u, 108) / 5;
         else if (int_vec_has(u.itm_effs, 107))
-            d = cd::itm_eff_val(u, 107) / 5;
+            d = u_itm_eff_val(u, 107) / 5;
         if (u.pwrs.has(384)) {
             monk = true;
             int32_t w = std::max(u.abi_mod(4), 0);
@@ -464,7 +260,7 @@ void u_stat_calc_t::ph_ac()
     if (hr_low_abi != 0 && !monk) {
         int32_t e = u_low_abi_adj(u, 1, false);
         if (e > 0) {
-            const bool dex_best = cd::best_abi(u) == 1;
+            const bool dex_best = u_best_abi(u) == 1;
             bool counts = !dex_best;
             if (!nac_grows_ && u.amr.max_dex != cd::no_limit) {
                 e = u_low_abi_adj(u, 1, true);
@@ -514,7 +310,7 @@ void u_stat_calc_t::ph_saves()
         const int32_t d = saves[k];
         drv[static_cast<size_t>(42 + d)] = 0;
         def_add(d, u.abi_mod(abis[k]), calc_abi_mod_lbl(abis[k]));
-        drv[static_cast<size_t>(42 + d)] += cd::base_save(u, d, t(23 + d));
+        drv[static_cast<size_t>(42 + d)] += u_base_save(u, d, &t(23 + d));
     }
     // 2: animal companion.
     const u_calc_hooks_t& h = u_calc_hooks();
@@ -543,7 +339,7 @@ void u_stat_calc_t::ph_saves()
         all3(c, calc_pwr_name(1021));
     }
     // 6.
-    if (u.pwrs.has(1303) && cd::no_amr_no_shd(u))
+    if (u.pwrs.has(1303) && u_no_amr_no_shd(u))
         def_add(d_rf, calc_pv(1303).v, calc_pwr_name(1303));
     // 7: familiar.
     if (u.fami == 2 || u.fami == 3) {
@@ -560,7 +356,9 @@ void u_stat_calc_t::ph_saves()
     // 10: low ability.
     for (size_t k = 0; k < 3; ++k) {
         const int32_t d = saves[k];
-        drv[static_cast<size_t>(42 + d)] += cd::low_abi_line(u, t(23 + d), abis[k]);
+        int32_t e = 0;
+        u_low_abi_line(u, e, &t(23 + d), abis[k]);
+        drv[static_cast<size_t>(42 + d)] += e;
     }
     // 11: morale.
     int32_t m = 0;
@@ -620,7 +418,7 @@ void u_stat_calc_t::ph_saves()
 void u_stat_calc_t::ph_def_5_7()
 {
     for (int32_t k = 5; k <= 7; ++k)
-        drv[static_cast<size_t>(42 + k)] = u_calc_def::def_val(u, k);
+        drv[static_cast<size_t>(42 + k)] = u_def_val(u, k);
 }
 
 void u_stat_calc_t::ph_pos_saves()

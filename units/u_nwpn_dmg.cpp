@@ -13,6 +13,7 @@
 #include "rules/race.h"
 #include "units/atk_info.h"
 #include "units/u_cls.h"
+#include "units/u_stat_q.h"
 #include "units/unit.h"
 
 namespace u_nwpn_dmg {
@@ -24,22 +25,6 @@ constexpr int32_t monk_cls = 6;             // the class whose levels improve un
 void dice_line(Str& out, const dice_plus_t& d, const Str& label)
 {
     out.append_fmt(u"<b c=y>%s</b>\t%s\n", dice_text(dice_t{d.count, d.sides}).c_str(), label.c_str());
-}
-
-// Item effect value: the value the worn items give effect id (false when the unit lacks it).
-bool itm_eff_val(const unit_t& u, int32_t id, int32_t& out)
-{
-    bool held = false;
-    for (int32_t e : u.itm_effs)
-        if (e == id) held = true;
-    if (!held) return false;
-    out = 0;
-    for (size_t i = 0; i + 1 < u.itm_vals.size(); i += 2)
-        if (u.itm_vals[i] == id) {
-            out = u.itm_vals[i + 1];
-            return true;
-        }
-    return true;
 }
 
 // Script dice: the dice a global Lua function gives for a number and a text; false when the
@@ -115,8 +100,10 @@ void nwpn_dmg(const unit_t& u, int32_t slot, atk_info_t& info)
     }
 
     int32_t lv = class_level(u, nd::monk_cls);
-    int32_t v = 0;
-    if (nd::itm_eff_val(u, 108, v) || nd::itm_eff_val(u, 107, v)) lv += v;
+    if (u_has_itm_eff(u, 108))
+        lv += u_itm_eff_val(u, 108);
+    else if (u_has_itm_eff(u, 107))
+        lv += u_itm_eff_val(u, 107);
     if (lv >= 1) {
         const int32_t sz = u.size();
         const Str code(sz < 5 ? u"s" : sz == 5 ? u"m" : u"l");

@@ -24,6 +24,7 @@
 #include "units/u_cls.h"
 #include "units/u_pwr_q.h"
 #include "units/unit.h"
+#include "units/u_stat_q.h"
 #include "units/unit_hooks.h"
 
 namespace u_stat_calc {
@@ -74,21 +75,6 @@ void dedup_keep_first(std::vector<int32_t>& v)
         if (std::find(out.begin(), out.end(), x) == out.end())
             out.push_back(x);
     v.swap(out);
-}
-
-// Form monster of a unit: the monster named by the value of the first held "_conds_trans"
-// condition (until the statistic queries land).
-const mon_t* form_mon(const unit_t& u)
-{
-    for (int32_t c : conds_trans) {
-        const cond_app_t* app = u.conds.find(c);
-        if (app == nullptr)
-            continue;
-        if (app->value == 0)
-            return nullptr;
-        return &mon_by_id(app->value);
-    }
-    return nullptr;
 }
 
 // Most recalculations a unit runs for one request (the nested requests that strength damage may
@@ -266,7 +252,7 @@ void u_stat_calc_t::def_add(int32_t i, int32_t a, const Str& name)
 void u_stat_calc_t::run()
 {
     // 2: the shape the unit is in.
-    u.form = u_stat_calc::form_mon(u);
+    u.form = u_form_mon(u);
     // 3, 4: item lists and bonuses.
     u.itm_vals.clear();
     u.itm_effs.clear();

@@ -12,6 +12,7 @@
 #include "rules/cond.h"
 #include "rules/hr.h"
 #include "rules/mon.h"
+#include "base/int_arr.h"
 #include "rules/pwr.h"
 #include "rules/rconst.h"
 #include "rules/vocab.h"
@@ -48,6 +49,16 @@ Str lv_fig(bool hd_form, int32_t l)
 }
 
 }  // namespace u_stat_q
+
+int32_t u_itm_eff_val(const unit_t& u, int32_t e)
+{
+    for (size_t i = 0; i + 1 < u.itm_vals.size(); i += 2)
+        if (u.itm_vals[i] == e)
+            return u.itm_vals[i + 1];
+    return 0;
+}
+
+bool u_has_itm_eff(const unit_t& u, int32_t e) { return int_vec_has(u.itm_effs, e); }
 
 u_stat_q_hooks_t& u_stat_q_hooks()
 {

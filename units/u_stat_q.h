@@ -80,6 +80,10 @@ void stat_base_line(Str* t, int32_t v);
 Str stat_abi_label(int32_t abi, int32_t pwr);
 // Unit best ability: the index of the highest modifier, the first on ties.
 int32_t u_best_abi(const unit_t& u);
+// Unit item-effect value: the value the worn items pair with effect e in itm_vals (0 without one).
+int32_t u_itm_eff_val(const unit_t& u, int32_t e);
+// Unit has item effect: e is among the effects the worn items give (itm_effs).
+bool u_has_itm_eff(const unit_t& u, int32_t e);
 // Statistic text end: drops the last character unless flags bit 0 is set.
 void stat_txt_end(Str* t, int32_t flags);
 
