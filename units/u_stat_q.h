@@ -42,13 +42,13 @@ inline constexpr int32_t stxt_def = 23;  // defence 0's explanation; defence i a
 
 // Statistic query hooks: services of later subsystems; an empty one gives the answer beside it.
 struct u_stat_q_hooks_t {
-    // Unit skill total of a skill (empty: 0).
+    // Unit skill total of a skill (empty: the skills part).
     std::function<int32_t(const unit_t& u, int32_t skl)> u_skl_total;
-    // Unit skill ranks of a skill (empty: 0).
+    // Unit skill ranks of a skill (empty: the skills part).
     std::function<int32_t(const unit_t& u, int32_t skl)> u_skl_rks;
-    // Skill ability: the ability index of a skill (empty: -1, no line).
+    // Skill ability: the ability index of a skill (empty: the skill record's).
     std::function<int32_t(int32_t skl)> skl_abi;
-    // Skill name (empty: the empty text).
+    // Skill name (empty: the skill record's).
     std::function<Str(int32_t skl)> skl_name;
     // Battle defence value of kind 6 for the unit (empty: 0).
     std::function<int32_t(const unit_t& u)> btl_def6_val;
@@ -60,7 +60,7 @@ struct u_stat_q_hooks_t {
     std::function<bool(int32_t tmpl)> bag_has;
     // Unit can use action: the battle rules' action test (empty: true).
     std::function<bool(const unit_t& u, int32_t id)> u_can_use_act;
-    // Unit power count value of a power (empty: 0).
+    // Unit power count value of a power (empty: the power queries).
     std::function<int32_t(const unit_t& u, int32_t id)> u_pwr_cnt_val;
     // Equipment speed bonus of the unit's items (empty: 0).
     std::function<int32_t(const unit_t& u)> eq_spd_bns;

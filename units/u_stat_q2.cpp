@@ -14,9 +14,12 @@
 #include "rules/mon.h"
 #include "rules/pwr.h"
 #include "rules/race.h"
+#include "rules/skl.h"
 #include "rules/vocab.h"
 #include "units/u_atks.h"
 #include "units/u_cls.h"
+#include "units/u_pwr_q.h"
+#include "units/u_skls.h"
 #include "units/u_stat_q.h"
 #include "units/u_stat_q_in.h"
 #include "units/unit.h"
@@ -107,19 +110,19 @@ void abi_line(Str* t, int32_t v, int32_t abi, int32_t pwr)
 int32_t cnt_val(const unit_t& u, int32_t id)
 {
     const auto& h = u_stat_q_hooks().u_pwr_cnt_val;
-    return h ? h(u, id) : 0;
+    return h ? h(u, id) : u_pwr_cnt_val(u, id);
 }
 
 int32_t skl_total(const unit_t& u, int32_t skl)
 {
     const auto& h = u_stat_q_hooks().u_skl_total;
-    return h ? h(u, skl) : 0;
+    return h ? h(u, skl) : u_skl_total(u, skl);
 }
 
 Str skl_name(int32_t skl)
 {
     const auto& h = u_stat_q_hooks().skl_name;
-    return h ? h(skl) : Str();
+    return h ? h(skl) : skl_get(skl).n;
 }
 
 // A skill's total with its line, then the low-ability line of the skill's ability.
@@ -128,7 +131,7 @@ int32_t skl_val(const unit_t& u, int32_t skl, Str* t)
     int32_t v = skl_total(u, skl);
     stat_line(t, v, skl_name(skl));
     const auto& h = u_stat_q_hooks().skl_abi;
-    const int32_t abi = h ? h(skl) : -1;
+    const int32_t abi = h ? h(skl) : skl_get(skl).abi;
     if (abi >= 0 && abi <= 5)
         u_low_abi_line(u, v, t, abi);
     return v;
@@ -343,7 +346,7 @@ int32_t u_atk_val(const unit_t& u, int32_t kind, const act_t* act, int32_t flags
             q::add(v, t, 2, pwr_by_id(120).n);
         else if (u.pwrs.has(119))
             q::add(v, t, 1, pwr_by_id(119).n);
-        if (const auto& h = u_stat_q_hooks().u_skl_rks; h && h(u, 1007) >= 5)
+        if (const auto& h = u_stat_q_hooks().u_skl_rks; (h ? h(u, 1007) : u_skl_rks(u, 1007)) >= 5)
             q::add(v, t, 2, str_fmt(u"%s%s", u_stat_q::lbl(u"s_synergy"), txt_par(q::skl_name(1007).c_str())));
         break;
     case 8: v = q::skl_val(u, 20, t); break;
