@@ -10,6 +10,7 @@
 #include "rules/hr.h"
 #include "rules/race.h"
 #include "units/u_facts.h"
+#include "units/u_pwr_q.h"
 #include "units/unit.h"
 
 act_props_hooks_t& act_props_hooks()
@@ -44,7 +45,7 @@ int32_t pwr_cnt_val(const unit_t& u, int32_t id)
 {
     if (const auto& h = act_props_hooks().pwr_cnt_val)
         return h(u, id);
-    return clamp32(int64_t{u.pwrs.count(id)} * pwr_by_id(id).v);
+    return u_pwr_cnt_val(u, id);
 }
 
 // Chance of a d20 check: 5 per point the value leaves above a roll of 1, reversed for the saving
@@ -179,7 +180,7 @@ int32_t act_pre_chance(const unit_t& user, const unit_t& target, const act_t& ac
     if (act.pre_vs == 8) {
         const int32_t kind = act.rng == 1 ? 3 : act.rng > 1 ? 4 : 0;
         const auto& av = act_props_hooks().atk_val;
-        int64_t v = av ? av(user, kind) : 0;
+        int64_t v = av ? av(user, kind) : user.atk_val(kind, nullptr);
         if (act.atk == 5)
             v += user.drv[u_act_props::drv_atk_mod];
         value = clamp32(v);

@@ -16,9 +16,9 @@ class unit_t;
 struct act_props_hooks_t {
     // Unit action weapon range: the range of an action of range -1 (empty: 1, reach).
     std::function<int32_t(const unit_t& u, int32_t act)> wpn_rng;
-    // Unit power count value: times taken x v (empty: from the powers part).
+    // Unit power count value (empty: the power queries).
     std::function<int32_t(const unit_t& u, int32_t pwr)> pwr_cnt_val;
-    // Unit attack value of an attack kind (empty: 0).
+    // Unit attack value of an attack kind (empty: the unit's statistic).
     std::function<int32_t(const unit_t& u, int32_t kind)> atk_val;
     // Chance percent of a value against a defence value of an index (empty: a d20 against it).
     std::function<int32_t(int32_t def_idx, int32_t value, int32_t def_v)> chance_pct;
