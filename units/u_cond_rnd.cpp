@@ -15,6 +15,7 @@
 #include "gui/log.h"
 #include "rules/pwr.h"
 #include "units/u_conds.h"
+#include "units/u_pwr_q.h"
 #include "units/u_stat_q.h"
 #include "units/unit.h"
 
@@ -205,6 +206,8 @@ void u_conds_t::round_step()
     }
     if (h.pwr1086_check)
         h.pwr1086_check(u);
+    else
+        u_pwr1086_check(u);
 }
 
 void u_conds_t::count_down(bool at_end)
@@ -580,7 +583,7 @@ void u_held_round(unit_t& u)
             if (const unit_t* live = cr::alive(h, u"a grip's holder"))
                 best = std::max(best, live->def(5));
         const auto& h = u_cond_rnd_hooks();
-        const int32_t v = h.atk_val ? h.atk_val(u, 6) : 0;
+        const int32_t v = h.atk_val ? h.atk_val(u, 6) : u.atk_val(6, nullptr);
         const Str label = get_text(u"break_grap").n;
         bool broke = false;
         if (h.d20_chk) {
@@ -671,7 +674,7 @@ void check_1491(const std::vector<unit_t*>& units)
         if (keep) {
             const auto& h = u_cond_rnd_hooks().act_rng;
             const act_t* act = pwr_by_id(491).as_act();
-            const int64_t rng = h ? h(491, *src) : (act != nullptr ? act->rng : 0);
+            const int64_t rng = h ? h(491, *src) : (act != nullptr ? act->u_rng(src, false) : 0);
             const int64_t dx = u->pos.x - src->pos.x;
             const int64_t dy = u->pos.y - src->pos.y;
             keep = dx * dx + dy * dy <= rng * rng;

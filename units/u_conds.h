@@ -263,7 +263,7 @@ struct u_cond_rnd_hooks_t {
     std::function<void(unit_t& u, int32_t delta)> hp_delta;
     // Action 1180: the automatic action of a unit under condition 1180 (empty: nothing).
     std::function<void(unit_t& u)> act_1180;
-    // Power 1086 check: the turn-start check of power 1086 (empty: nothing).
+    // Power 1086 check: the turn-start check of power 1086 (empty: the power queries' check).
     std::function<void(unit_t& u)> pwr1086_check;
     // Units within: the battle's units other than u within a distance (empty: the battle units by
     // cell distance).
@@ -274,7 +274,7 @@ struct u_cond_rnd_hooks_t {
     // Attack damage: the damage list of the first attack of the unit's attack breakdown for an
     // action with flags; false when there is none (empty: false).
     std::function<bool(const unit_t& u, int32_t act, int32_t flags, dmg_vec_t& out)> atk_dmg;
-    // Attack value: the unit's attack value of a kind (empty: 0).
+    // Attack value: the unit's attack value of a kind (empty: the unit's statistic).
     std::function<int32_t(const unit_t& u, int32_t kind)> atk_val;
     // d20 check: d20 + value against a difficulty, a natural 20 winning and a 1 failing (empty:
     // the random source's d20).
@@ -283,7 +283,7 @@ struct u_cond_rnd_hooks_t {
     std::function<void(unit_t& u, int32_t act, pt_t cell, int32_t flags)> do_order;
     // Sees: the source's battle sight covers a cell (empty: true).
     std::function<bool(const unit_t& src, pt_t cell)> sees;
-    // Action range: the range of an action for a unit (empty: the record's range).
+    // Action range: the range of an action for a unit (empty: the action's range for the unit).
     std::function<int32_t(int32_t act, const unit_t& u)> act_rng;
 };
 // Unit condition round hooks: the one set.
