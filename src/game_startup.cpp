@@ -35,10 +35,14 @@
 #include "rules/u_bld.h"
 #include "rules/uflags.h"
 #include "startup_placeholders.h"
+#include "units/enc_units.h"
 #include "units/u_atks.h"
+#include "units/u_gear.h"
 #include "units/u_gen.h"
 #include "units/u_skls.h"
+#include "units/u_stat_q.h"
 #include "units/u_xp.h"
+#include "units/unit.h"
 
 void bind_toolkit()
 {
@@ -59,6 +63,21 @@ void bind_toolkit()
 }
 
 namespace {
+
+// Generated units: their gear, skills, builds and encounters reach each other's parts.
+void bind_unit_generation()
+{
+    gear_hooks().bld_eqpts = [](int32_t b) { return u_bld_by_id(b).eqpts; };
+    u_gen_hooks_t& g = u_gen_hooks();
+    g.default_eqpts = u_default_eqpts;
+    g.rand_gear = [](unit_t& u) { u_rand_gear(u, 0); };
+    g.skl_reset = u_skl_reset;
+    g.init_skl_pts = u_init_skl_pts;
+    u_bld_hooks().skl_known = skl_exists;
+    u_skl_hooks().bld_pri_skls = [](int32_t b) { return u_bld_by_id(b).pri_skls; };
+    u_skl_hooks().bab = [](const unit_t& u) { return u_bab(u); };
+    enc_unit_maker() = [](int32_t mon, int32_t lv) { return unit_t::from_mon(mon, lv); };
+}
 
 // The rule tables answer each other through hooks, so that each can be tested alone.
 void bind_rule_services()
@@ -82,6 +101,7 @@ void bind_rule_services()
     u_atks_bind();
     u_skls_bind();
     u_gen_svc_bind();
+    bind_unit_generation();
 }
 
 }  // namespace
