@@ -9,7 +9,7 @@
 #include "base/str.h"
 #include "base/text_rec.h"
 
-struct tex_t;
+class tex_t;
 
 // Skill record: one trained competence, read from the Lua table "skls".
 class skl_t : public text_t {

@@ -78,8 +78,10 @@ void add_mods(const unit_t& u, const skl_t& s, skl_brk_t& b, bool lines)
         if (v != 0) add_line(b, lines, v, [&] { return Str(usize_rec(sz).n); });
     }
     const std::pair<int32_t, int32_t> feats[] = {{s.feat_2, 2}, {s.feat_4, 4}, {s.feat_3, 3}, {s.feat_10, 10}};
-    for (const auto& [p, v] : feats)
+    for (const auto& [fp, v] : feats) {
+        const int32_t p = fp;  // a lambda may not capture a structured binding
         if (p != 0 && u.pwrs.has(p)) add_line(b, lines, v, [&] { return Str(pwr_by_id(p).n); });
+    }
     for (int32_t p : pwrs_of_func(pwr_skl_func)) {
         const Pwr& rec = pwr_by_id(p);
         if (u.pwrs.has(p) && int_vec_has(rec.ns0, skl))
@@ -96,8 +98,10 @@ void add_mods(const unit_t& u, const skl_t& s, skl_brk_t& b, bool lines)
     }
     const std::pair<int32_t, int32_t> conds[] = {{98, -4}, {96, 1},  {97, -1}, {1461, 2}, {1462, -2},
                                                  {30, -2}, {31, -2}, {32, -2}, {24, -2}};
-    for (const auto& [c, v] : conds)
+    for (const auto& [cid, v] : conds) {
+        const int32_t c = cid;  // a lambda may not capture a structured binding
         if (u.conds.has(c)) add_line(b, lines, v, [&] { return Str(cond_by_id(c).n); });
+    }
     if (skl == skl_cond20) {
         if (u.conds.has(20))
             add_line(b, lines, -4, [&] { return Str(cond_by_id(20).n); });
