@@ -513,12 +513,12 @@ TEST_F(StatCalcTest, ArmourCases)
         want_t want;
         std::function<bool(const unit_t&)> extra;  // a further check on the summary
     };
-    const int32_t no_limit = 1000000000;
+    constexpr int32_t no_limit = 1000000000;
     const std::vector<row_t> rows = {
         {"no armour: no dexterity limit",
          [](unit_t& u) { build(u, 1, 1, 1, {10, 18, 10, 10, 10, 10}); },
          {{{52, 4}, {43, 14}, {50, 14}, {51, 10}}},
-         [no_limit](const unit_t& u) { return u.amr.max_dex == no_limit && u.amr.load == 1; }},
+         [](const unit_t& u) { return u.amr.max_dex == no_limit && u.amr.load == 1; }},
         {"medium load caps dexterity at 3",
          [](unit_t& u) { build(u, 1, 1, 1, {4, 18, 10, 10, 10, 10}, {{0, swd_m}, {1, shd2}}); },
          {{{52, 3}}},
