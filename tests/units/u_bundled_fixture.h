@@ -8,7 +8,30 @@
 
 #include "base/ini.h"
 #include "base/lua_test_util.h"
+#include "items/itm.h"
+#include "rules/cls.h"
+#include "rules/cond.h"
+#include "rules/mon.h"
+#include "rules/pwr.h"
+#include "rules/race.h"
+#include "rules/vocab.h"
 #include "support/test_env.h"
+#include "units/u_cls.h"
+#include "units/u_stat_calc.h"
+
+// Empties every table the calculator's tests fill, and the calculator's kept values.
+inline void reset_calc_tables()
+{
+    u_calc_cache_reset();
+    u_cls_cache_reset();
+    conds_reset();
+    pwrs_free();
+    races_reset();
+    clss_reset();
+    mons_reset();
+    itm_base_reset();
+    vocab_tables_reset();
+}
 
 class UBundledTest : public LuaTest {
 protected:

@@ -15,6 +15,7 @@
 #include "units/u_cls.h"
 #include "units/u_gen.h"
 #include "units/u_stat_calc.h"
+#include "units/u_bundled_fixture.h"
 #include "units/unit.h"
 
 namespace u_stat_calc_show_test {
@@ -38,15 +39,7 @@ protected:
     }
     void TearDown() override
     {
-        u_calc_cache_reset();
-        u_cls_cache_reset();
-        conds_reset();
-        pwrs_free();
-        races_reset();
-        clss_reset();
-        mons_reset();
-        itm_base_reset();
-        vocab_tables_reset();
+        reset_calc_tables();
         WndRenderKit::TearDown();
         script_context().close();
         std::error_code ec;

@@ -204,19 +204,6 @@ std::string zl(const std::string& n) { return "<c=#fff8f8ee>+0</c>\t" + n; }
 // Level figure of a class line.
 std::string lvf(int32_t n) { return "<ico=ico/lv t=$s_pc_lv_nd tk=lv>" + std::to_string(n); }
 
-// Empties every table the calculator tests fill, and the calculator's kept values.
-void reset_calc_tables()
-{
-    u_calc_cache_reset();
-    u_cls_cache_reset();
-    conds_reset();
-    pwrs_free();
-    races_reset();
-    clss_reset();
-    mons_reset();
-    itm_base_reset();
-    vocab_tables_reset();
-}
 
 // Calculator test: the fixture data loaded, a small power table, hooks and house rules saved and
 // put back.
