@@ -1,4 +1,5 @@
-// Unit generation from the bundled data: a level-1 character from a build and a level-1 monster.
+// Unit generation from the bundled data: a level-1 character from a build, a level-1 monster, and an
+// encounter for six members at level 5, its specification and its units.
 #include <benchmark/benchmark.h>
 
 #include "bench_dir.h"
@@ -7,6 +8,7 @@
 #include "base/lua_sc.h"
 #include "base/rnd.h"
 #include "rules/aln.h"
+#include "rules/enc.h"
 #include "rules/cls.h"
 #include "rules/hr.h"
 #include "rules/langs.h"
@@ -15,6 +17,7 @@
 #include "rules/race.h"
 #include "rules/rconst.h"
 #include "rules/u_bld.h"
+#include "units/enc_units.h"
 #include "units/u_gen.h"
 #include "units/unit.h"
 
@@ -87,5 +90,22 @@ void BM_UnitFromMonsterLevel1(benchmark::State& state)
     if (mon_by_id(2).k.empty()) state.SkipWithError("bundled monsters not loaded");
 }
 BENCHMARK(BM_UnitFromMonsterLevel1)->Unit(benchmark::kMicrosecond);
+
+void BM_EncounterSixAtLevel5(benchmark::State& state)
+{
+    unit_gen_bench_data_t data;
+    rnd_seed(1);
+    auto keep = enc_unit_maker();
+    enc_unit_maker() = [](int32_t mon, int32_t lv) { return unit_t::from_mon(mon, lv); };
+    int64_t units = 0;
+    for (auto _ : state) {
+        enc_spec_t spec;
+        enc_build_grps(spec, 5, 6, 2, 0, 0);
+        units += static_cast<int64_t>(enc_make_units(spec)->members.size());
+    }
+    enc_unit_maker() = keep;
+    if (units == 0) state.SkipWithError("no units made");
+}
+BENCHMARK(BM_EncounterSixAtLevel5)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
