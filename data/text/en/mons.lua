@@ -44,7 +44,7 @@ mons = {
           key_abi = 0, abis = { 15, 13, 14, 10, 11, 12 }, eqpts = { 1, 30 }, grps = { 1 }, masters = { 1 },
           dk = "mon_bandit_chief_dk" },
   [3] = { k = "mon_elf_outrider", n = "Elf Outrider", bld = 124, race = 3, t = 1, lv = 3, aln = 3, role = 4,
-          eqpts = { 20 }, grps = { 2 } },
+          eqpts = { 20 }, grps = { 2, 1 } },
   [4] = { k = "mon_dwarf_reaver", n = "Dwarf Reaver", race = 5, t = 1, rank = 2, lv = 8, aln = 4, role = 1,
           strong = 120, eqpts = { 30 }, grps = { 1, 2 } },
   [6] = { k = "mon_half_orc_brute", n = "Half-Orc Brute", bld = 125, race = 40, t = 1, lv = 4, aln = 9, role = 1,
