@@ -1,5 +1,5 @@
 // Unit generation from the bundled data: a level-1 character from a build, a level-1 monster, and an
-// encounter for six members at level 5, its specification and its units.
+// encounter for six members at level 5, its plan and its units.
 #include <benchmark/benchmark.h>
 
 #include "bench_dir.h"

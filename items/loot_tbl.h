@@ -19,7 +19,7 @@ struct loot_tbl_t {
     int32_t min_n = 0;               // "mat": fewest pieces per kind
     std::vector<int32_t> tp_ids;     // "mat": item types
     std::vector<int32_t> tp_drops;   // "mat": weight of each type, index for index with tp_ids
-    Str ex;                          // drop list as item specs "spec/chance,min,max;..." (text for now)
+    Str ex;                          // drop list as item entries "item/chance,min,max;..." (text for now)
 };
 
 // Loot table read: the named field of the record table on top of the Lua stack as a loot table;

@@ -21,7 +21,7 @@ struct enc_grp_t {
     bool operator==(const enc_grp_t&) const = default;
 };
 
-// Encounter specification: what a fight is made of, in field order.
+// Encounter plan: what a fight is made of, in field order.
 struct enc_spec_t {
     int32_t kind = 2;                  // difficulty (1..3) once built
     int32_t tpl = 5;                   // template used
@@ -93,7 +93,7 @@ double enc_mon_value(int32_t mon, int32_t s, int32_t L, int32_t rank);
 // Encounter target: the value range for n members at difficulty offset d.
 void enc_target(double out[2], int32_t n, int32_t d);
 
-// Entry points: build a specification from the standard groups, given groups, one fixed
+// Entry points: build a plan from the standard groups, given groups, one fixed
 // monster, or given groups with their own monster pool.
 void enc_build_grps(enc_spec_t& spec, int32_t L, int32_t n, int32_t choice, int32_t tpl, int32_t flags);
 void enc_from_grps(enc_spec_t& spec, const std::vector<int32_t>& grps, int32_t L, int32_t n, int32_t choice,

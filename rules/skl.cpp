@@ -65,16 +65,24 @@ std::vector<const skl_t*> major_chain(int32_t id)
     return chain;
 }
 
+// Key and name of a record: false (reported, skipped) without a key; a missing name reads
+// "Text Missing".
+bool read_key_name(const cls_lua::rec_rd_t& rd, text_t& r)
+{
+    if (!rd.s("k", r.k) || r.k.empty()) {
+        rd.report(Str(u"no \"k\", skipped"));
+        return false;
+    }
+    if (!rd.s("n", r.n)) r.n = Str(text_missing);
+    return true;
+}
+
 // Reads one record of "skls" into the tables.
 void read_skl(const cls_lua::rec_rd_t& rd, int32_t id)
 {
     skl_t s;
     s.clear();
-    if (!rd.s("k", s.k) || s.k.empty()) {
-        rd.report(Str(u"no \"k\", skipped"));
-        return;
-    }
-    if (!rd.s("n", s.n)) s.n = Str(text_missing);
+    if (!skl_tbl::read_key_name(rd, s)) return;
     rd.s("d", s.d);
     rd.s("b", s.b);
     rd.s("t", s.t);
@@ -161,11 +169,7 @@ void load_skl_ops()
     if (!script_context().has_global("skl_ops")) return;
     cls_lua::walk_recs("skl_ops", u"skl_ops", [](const cls_lua::rec_rd_t& rd, int32_t id) {
         skl_op_t o;
-        if (!rd.s("k", o.k) || o.k.empty()) {
-            rd.report(Str(u"no \"k\", skipped"));
-            return;
-        }
-        if (!rd.s("n", o.n)) o.n = Str(text_missing);
+        if (!skl_tbl::read_key_name(rd, o)) return;
         rd.i("skl", o.skl);
         rd.i("csr", o.csr);
         rd.i("h", o.h);

@@ -31,7 +31,7 @@ std::unique_ptr<unit_grp_t> enc_make_units(const enc_spec_t& spec)
 {
     auto grp = std::make_unique<unit_grp_t>();
     const bool seeded = enc_units::seeded();
-    // Sums wrap: the seed only has to follow the specification.
+    // Sums wrap: the seed only has to follow the encounter plan.
     uint32_t seed = static_cast<uint32_t>(spec.tpl) +
                     static_cast<uint32_t>(spec.pty_sz) * static_cast<uint32_t>(spec.lv) + 1234567890u;
     for (const enc_grp_t& g : spec.grps)

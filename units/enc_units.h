@@ -1,4 +1,4 @@
-// Units of an encounter: one monster unit per count of each group of a specification.
+// Units of an encounter: one monster unit per count of each group of an encounter plan.
 #pragma once
 
 #include <cstdint>
@@ -14,8 +14,8 @@ class unit_t;
 // a bare unit of that monster and level).
 std::function<std::unique_ptr<unit_t>(int32_t mon, int32_t lv)>& enc_unit_maker();
 
-// Encounter make units: a new owning group of the specification's monster units; seeded by the
-// specification when "mon_rd_data_fixed" is a non-zero number.
+// Encounter make units: a new owning group of the plan's monster units; seeded by the
+// plan when "mon_rd_data_fixed" is a non-zero number.
 std::unique_ptr<unit_grp_t> enc_make_units(const enc_spec_t& spec);
 // Encounter fixed data reset: "mon_rd_data_fixed" is read again on the next call (tests).
 void enc_fixed_reset();

@@ -1,4 +1,4 @@
-// Units of an encounter: one unit per count, names from the specification, and seeded making.
+// Units of an encounter: one unit per count, names from the plan, and seeded making.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -68,13 +68,13 @@ TEST_F(EncUnitsTest, FixedDataMakesTheSameUnitsWhateverTheOuterSequence)
     ASSERT_TRUE(run("mon_rd_data_fixed = 1"));
     enc_fixed_reset();
     const std::vector<int32_t> a = make(11, n1), b = make(99, n2);
-    EXPECT_EQ(a, b) << "seeded by the specification";
+    EXPECT_EQ(a, b) << "seeded by the plan";
     int n3 = 0;
     EXPECT_EQ(make(11, n3), a);
     EXPECT_EQ(n3, n1) << "the same outer seed goes on the same way";
     spec.grps[0].lv = 5;
     int n4 = 0;
-    EXPECT_NE(make(11, n4), a) << "another specification, other units";
+    EXPECT_NE(make(11, n4), a) << "another plan, other units";
 }
 
 }  // namespace enc_units_test
