@@ -33,6 +33,8 @@ _mr_elm_pcts = { 5, 10, 20, 40 }
 _mr_imm_tox_pcts = { 2, 5, 10, 20 }
 _mr_bnc_pcts = { 2, 5, 10, 20 }
 _mr_exc_enchs = { {}, {}, {}, {} }
+-- 1: the units of an encounter come out the same for the same plan (seeded from it).
+mon_rd_data_fixed = 0
 
 -- Item pools of generated units' gear; the quality lists hold the best item last.
 _itms_dflcs = { 121, 145 }
