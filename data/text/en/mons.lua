@@ -5,13 +5,13 @@
 -- Every monster that may be loaded; also the order of the monster lists.
 _mon_ids = { 1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25,
   26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49,
-  52, 53, 54, 55, 56, 57, 58, 59, 201, 202, 203, 211, 212, 213, 221, 222, 223, 231, 232, 233 }
+  52, 54, 55, 56, 57, 58, 59, 60, 201, 202, 203, 211, 212, 213, 221, 222, 223, 231, 232, 233 }
 -- Monster groups of the encounter builder and the arena.
 _mon_grps = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 }
 -- Default candidates of encounters.
 _mons_enc = { 1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25,
   26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49,
-  52, 53, 54, 55, 56, 57, 58, 59 }
+  52, 54, 55, 56, 57, 58, 59, 60 }
 -- Groups the road robbers come from.
 _robber_grps = { 1, 3 }
 -- Hunters sent after the party.
@@ -139,19 +139,19 @@ mons = {
           abi_mods = { 4, 0, 2, 0, 0, 2 }, eqpts = { 30, 20 }, grps = { 4 } },
   -- The warren (group 11): every rank and role from the first level, so that each encounter
   -- template can be filled at any party level.
-  [53] = { k = "mon_warren_spear", n = "Warren Spearman", race = 100, t = 1, lv = 1, aln = 8, role = 1,
+  [54] = { k = "mon_warren_spear", n = "Warren Spearman", race = 100, t = 1, lv = 1, aln = 8, role = 1,
           eqpts = { 30 }, grps = { 11 } },
-  [54] = { k = "mon_warren_slinger", n = "Warren Slinger", race = 100, t = 1, lv = 1, aln = 8, role = 2,
+  [55] = { k = "mon_warren_slinger", n = "Warren Slinger", race = 100, t = 1, lv = 1, aln = 8, role = 2,
           eqpts = { 1, 20 }, grps = { 11 } },
-  [55] = { k = "mon_warren_hexer", n = "Warren Hexer", race = 100, t = 1, lv = 1, aln = 8, role = 3,
+  [56] = { k = "mon_warren_hexer", n = "Warren Hexer", race = 100, t = 1, lv = 1, aln = 8, role = 3,
           eqpts = { 1 }, grps = { 11 } },
-  [56] = { k = "mon_warren_rider", n = "Warren Wolf Rider", race = 100, t = 1, lv = 1, aln = 8, role = 4,
+  [57] = { k = "mon_warren_rider", n = "Warren Wolf Rider", race = 100, t = 1, lv = 1, aln = 8, role = 4,
           eqpts = { 30 }, grps = { 11 } },
-  [57] = { k = "mon_warren_chief", n = "Warren Chief", race = 100, t = 1, rank = 2, lv = 1, aln = 8, role = 3,
+  [58] = { k = "mon_warren_chief", n = "Warren Chief", race = 100, t = 1, rank = 2, lv = 1, aln = 8, role = 3,
           eqpts = { 1, 30 }, grps = { 11 }, masters = { 11 } },
-  [58] = { k = "mon_warren_guard", n = "Warren Guard", race = 100, t = 1, rank = 2, lv = 1, aln = 8, role = 1,
+  [59] = { k = "mon_warren_guard", n = "Warren Guard", race = 100, t = 1, rank = 2, lv = 1, aln = 8, role = 1,
           eqpts = { 30 }, grps = { 11 } },
-  [59] = { k = "mon_warren_mother", n = "Warren Mother", t = 2, sz = 7, rank = 3, lv = 1, role = 1, spd = 6,
+  [60] = { k = "mon_warren_mother", n = "Warren Mother", t = 2, sz = 7, rank = 3, lv = 1, role = 1, spd = 6,
           nac = 6, grps = { 11 }, masters = { 11 }, nwpns = { 1, 2108, 2, 101206 } },
   [201] = { k = "mon_fire_elm_small", n = "Lesser Fire Elemental", t = 7, sz = 4, lv = 4, role = 1,
           sub_tps = { 1 }, u_flags = 0x10, grps = { 7 } },
