@@ -5,6 +5,7 @@
 #include "base/dice.h"
 #include "base/rnd.h"
 #include "base/text_rec.h"
+#include "items/ipot.h"
 #include "items/itm.h"
 #include "rules/hr.h"
 #include "rules/pwr.h"
@@ -255,4 +256,27 @@ void pwr2468_follow_up(unit_t& target, unit_t& attacker, const atk_info_t& r)
     d.types = 16;
     dmg_bounce(target, &attacker, d);
     if (target.hp > 0) pwr2468_cond(attacker, d).apply(target);
+}
+
+void u_atk_info_bind()
+{
+    pwr_note_hooks().atk_dmg_text = [](const itm2_t& item) {
+        std::vector<atk_info_t> recs;
+        itm_atk_infos(recs, item);
+        return recs.empty() ? Str() : dmg_entry_text(atk_info_main_dmg(recs.front()), 0);
+    };
+    pwr_note_hooks().atk_cond15_dice = [](const itm2_t& item) {
+        std::vector<atk_info_t> recs;
+        itm_atk_infos(recs, item);
+        if (!recs.empty())
+            for (const cond_app_t& a : recs.front().conds)
+                if (a.id == 15) return dice_plus_text(dice_plus_from_code(a.value));
+        return Str();
+    };
+    u_cond_rnd_hooks().atk_dmg = [](const unit_t& u, int32_t act, int32_t flags, dmg_vec_t& out) {
+        std::vector<atk_info_t> recs;
+        if (!u_atk_info(recs, u, act, flags) || recs.empty()) return false;
+        out = recs.front().dmgs;
+        return true;
+    };
 }

@@ -116,18 +116,15 @@ int32_t atk_info_bld_t::req_flags() const
 
 bool atk_info_bld_t::wpn_recs()
 {
-    const int32_t f = req_flags();
-    return wpn_recs(u.eqpts.atks(kind, f), f);
+    return wpn_recs(u.eqpts.atks(kind, req_flags()));
 }
 
-bool atk_info_bld_t::wpn_recs(const atk_list_t& l, int32_t req)
+bool atk_info_bld_t::wpn_recs(const atk_list_t& l)
 {
-    (void)req;
     if (l.atks.empty()) return false;
     int32_t iter = 0;
     for (const atk_ent_t& e : l.atks) {
         atk_info_t& r = wpn_rec(l, e);
-        r.entry = e;
         r.atk = u_atk_bns(u, kind, 1, &r.atk_txt, e.flags, &r.weapon, &atk_info_itm(r));
         if (e.flags & af_bab) {
             iter -= 5;

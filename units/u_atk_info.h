@@ -54,8 +54,8 @@ public:
     // Builder for the unit's use of an action id with value flags; records go to out.
     atk_info_bld_t(std::vector<atk_info_t>& out, const unit_t& u, int32_t id, int32_t vflags);
 
-    // Weapon records of an attack list (request flags already applied); false when it is empty.
-    bool wpn_recs(const atk_list_t& l, int32_t req_flags);
+    // Weapon records of an attack list; false when it is empty.
+    bool wpn_recs(const atk_list_t& l);
     // Weapon records: the list the equipment builds; false when there is no attack entry.
     bool wpn_recs();
     // Action record: one record from the action's own damage.
@@ -119,5 +119,8 @@ const dmg_term_t& atk_info_main_dmg2(const atk_info_t& r);
 void atk_infos_repeat(std::vector<atk_info_t>& recs, int32_t n);
 // Power 2468 follow-up: after a natural weapon's hit, the attacker's extra damage and condition.
 void pwr2468_follow_up(unit_t& target, unit_t& attacker, const atk_info_t& r);
+// Attack information binding: the card notes of item powers 126 and 146 and the condition
+// rounds' attack damage read these records.
+void u_atk_info_bind();
 // Power 2468 condition application of an attacker for a damage entry.
 cond_app_t pwr2468_cond(unit_t& attacker, const dmg_term_t& d);

@@ -319,7 +319,7 @@ TEST_F(AtkInfoTest, IterativePenaltiesFallByFiveForEachIterativeEntry)
     }
     std::vector<atk_info_t> recs;
     atk_info_bld_t b(recs, u, 2, 0);
-    ASSERT_TRUE(b.wpn_recs(l, 0));
+    ASSERT_TRUE(b.wpn_recs(l));
     ASSERT_EQ(recs.size(), 5u);
     const int32_t want[] = {0, -5, -10, -15, 0};
     for (size_t i = 0; i < recs.size(); ++i) {
@@ -328,7 +328,7 @@ TEST_F(AtkInfoTest, IterativePenaltiesFallByFiveForEachIterativeEntry)
             EXPECT_NE(u8(recs[i].atk_txt).find(line(want[i], "iterative")), std::string::npos) << i;
         }
     }
-    EXPECT_FALSE(b.wpn_recs(atk_list_t{}, 0)) << "an empty list makes nothing";
+    EXPECT_FALSE(b.wpn_recs(atk_list_t{})) << "an empty list makes nothing";
     EXPECT_EQ(recs.size(), 5u);
 }
 
