@@ -134,6 +134,13 @@ int32_t lines_sum(const Str& t)
     return sum;
 }
 
+// The text holds the line whole.
+bool has_line(const Str& t, const std::string& l)
+{
+    const std::string s = "\n" + u8(t) + "\n";
+    return s.find("\n" + l + "\n") != std::string::npos;
+}
+
 class AtkInfoTest : public LuaTest {
 protected:
     void SetUp() override
@@ -215,9 +222,9 @@ protected:
         EXPECT_EQ(r.range, e.range) << where;
         EXPECT_EQ(r.entry.flags, e.eflags) << where;
         for (const std::string& l : e.atk_lines)
-            EXPECT_NE(u8(r.atk_txt).find(l), std::string::npos) << where << ": attack line " << l << "\n" << u8(r.atk_txt);
+            EXPECT_TRUE(has_line(r.atk_txt, l)) << where << ": attack line " << l << "\n" << u8(r.atk_txt);
         for (const std::string& l : e.dmg_lines)
-            EXPECT_NE(u8(r.dmg_txt).find(l), std::string::npos) << where << ": damage line " << l << "\n" << u8(r.dmg_txt);
+            EXPECT_TRUE(has_line(r.dmg_txt, l)) << where << ": damage line " << l << "\n" << u8(r.dmg_txt);
         EXPECT_TRUE(u8(r.atk_txt).empty() || u8(r.atk_txt).back() != '\n') << where << ": last character cut";
         EXPECT_NE(u8(r.dmg_txt).back(), '\n') << where << ": last character cut";
         EXPECT_EQ(r.crit_dmgs.front().count, d.count * r.crit_mult) << where << ": critical dice";
@@ -325,7 +332,7 @@ TEST_F(AtkInfoTest, IterativePenaltiesFallByFiveForEachIterativeEntry)
     for (size_t i = 0; i < recs.size(); ++i) {
         EXPECT_EQ(recs[i].atk, want[i]) << i;
         if (want[i] != 0) {
-            EXPECT_NE(u8(recs[i].atk_txt).find(line(want[i], "iterative")), std::string::npos) << i;
+            EXPECT_TRUE(has_line(recs[i].atk_txt, line(want[i], "iterative"))) << i;
         }
     }
     EXPECT_FALSE(b.wpn_recs(atk_list_t{})) << "an empty list makes nothing";
