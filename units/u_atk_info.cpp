@@ -3,6 +3,7 @@
 #include "units/u_atk_info.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "base/dice.h"
 #include "base/rnd.h"
@@ -190,14 +191,15 @@ atk_info_t& atk_info_bld_t::wpn_rec(const atk_list_t& l, const atk_ent_t& e)
     if (const auto& h = atk_info_hooks().itm_eff_dmgs) h(u, r);
 
     // Conditions the weapon's item effects give.
-    const int32_t v6 = u.atk_val(6, nullptr);
+    std::optional<int32_t> v6_;
+    const auto v6 = [&] { return v6_ ? *v6_ : *(v6_ = u.atk_val(6, nullptr)); };
     for (int32_t ie : r.weapon.ie_list(7)) {
         cond_app_t a;
         switch (ie) {
-        case 9: a.set(54, src, v6 + 10, 0, 0); break;
-        case 10: a.set_dur(13, src, v6 + 10, 8, 0, r.weapon.ie_val(10)); break;
-        case 128: a.set(58, src, v6, 0, 0); break;
-        case 129: a.set(55, src, v6, 0, 0); break;
+        case 9: a.set(54, src, v6() + 10, 0, 0); break;
+        case 10: a.set_dur(13, src, v6() + 10, 8, 0, r.weapon.ie_val(10)); break;
+        case 128: a.set(58, src, v6(), 0, 0); break;
+        case 129: a.set(55, src, v6(), 0, 0); break;
         case 130: a.set(62, src, u_abi_dc(u, 5, 10), 0, 0); break;
         default: continue;
         }
@@ -342,9 +344,8 @@ void atk_info_bld_t::crit_conds(atk_info_t& r)
     if (r.dmgs.empty()) return;
     const uint32_t t = r.dmgs.front().types;
     const int32_t m = u_fix_dmg_mult(&u);
-    const int32_t dc = u_abi_dc(u, 2, 15);
     std::vector<cond_app_t> l;
-    auto add = [&](int32_t cond, int32_t value) { l.emplace_back().set(cond, src, dc, 0, value); };
+    auto add = [&](int32_t cond, int32_t value) { l.emplace_back().set(cond, src, u_abi_dc(u, 2, 15), 0, value); };
     if (t & 0x6) {
         if (u.pwrs.has(38))
             add(13, 10 * m);
