@@ -13,6 +13,7 @@
 #include "app/mk_fmt.h"
 #include "base/rnd.h"
 #include "base/str_test_util.h"
+#include "gui/log.h"
 #include "items/itm.h"
 #include "rules/cond.h"
 #include "rules/hr.h"
@@ -20,6 +21,7 @@
 #include "rules/vocab.h"
 #include "units/u_atk_info.h"
 #include "units/u_calc2_fixture.h"
+#include "units/u_dmg.h"
 #include "units/u_pwr_q.h"
 #include "units/unit.h"
 #include "units/unit_hooks.h"
@@ -79,6 +81,7 @@ pwrs2 = {
   [65] = { k = 'p65', n = 'Twin blades' }, [71] = { k = 'p71', n = 'Full off hand' },
   [298] = { k = 'p298', n = 'Twice' }, [314] = { k = 'p314', n = 'Steady' },
   [1575] = { k = 'p1575', n = 'Greater specialised', v = 3 },
+  [2468] = { k = 'p2468', n = 'Venom' },
 }
 )";
 
@@ -549,6 +552,58 @@ TEST_F(AtkInfoTest, AccessorsAndSources)
     order_atk_infos(recs, u, atk_order_t{500, 0x4, nullptr});
     ASSERT_EQ(recs.size(), 1u);
     EXPECT_EQ(recs[0].atk, atk_always_hits);
+}
+
+TEST_F(AtkInfoTest, Power2468FollowsANaturalHit)
+{
+    unit_t biter;
+    build(biter, {"a single bite with 2468", r_bite, {}, 2, {2468}, false, 0, 2, {}});
+    std::vector<atk_info_t> recs;
+    ASSERT_TRUE(u_atk_info(recs, biter, 2, 0));
+    ASSERT_EQ(recs.size(), 1u);
+    // The record carries a copy of the bite's dice as type 4 without bonus, and the condition.
+    ASSERT_EQ(recs[0].dmgs.size(), 2u);
+    EXPECT_EQ(recs[0].dmgs[1].types, 16u);
+    EXPECT_EQ(recs[0].dmgs[1].bonus, 0);
+    EXPECT_EQ(recs[0].dmgs[1].count, recs[0].dmgs[0].count);
+    ASSERT_EQ(recs[0].conds.size(), 1u);
+    const cond_app_t& c = recs[0].conds[0];
+    EXPECT_EQ(c.id, pwr_cond_id(2468));
+    EXPECT_EQ(c.pwr, 2468);
+    EXPECT_GE(c.dur, 1);
+    EXPECT_LE(c.dur, 4);
+    EXPECT_EQ(c.flags_over, 0x10000);
+    EXPECT_EQ(c.dmg_tps_over, 16);
+    EXPECT_EQ(c.def_over, 3);
+
+    // The follow-up deals that damage once, only for a natural weapon, a standing target and an
+    // attacker with the power.
+    struct restore_t {
+        u_dmg_hooks_t saved = u_dmg_hooks();
+        ~restore_t()
+        {
+            u_dmg_hooks() = saved;
+            log_reset();
+        }
+    } restore;
+    std::vector<dmg_res_t> dealt;
+    u_dmg_hooks().apply = [&](unit_t&, const dmg_res_t& r) { dealt.push_back(r); };
+    unit_t target;
+    target.hp = 20;
+    pwr2468_follow_up(target, biter, recs[0]);
+    ASSERT_EQ(dealt.size(), 1u);
+    EXPECT_EQ(dealt[0].types, 16);
+    atk_info_t armed = recs[0];
+    itm2_t sword(swd_s, 1);
+    armed.hand = &sword;
+    pwr2468_follow_up(target, biter, armed);
+    target.hp = 0;
+    pwr2468_follow_up(target, biter, recs[0]);
+    target.hp = 20;
+    unit_t plain;
+    build(plain, {"a single bite", r_bite, {}, 2, {}, false, 0, 2, {}});
+    pwr2468_follow_up(target, plain, recs[0]);
+    EXPECT_EQ(dealt.size(), 1u) << "no second blow";
 }
 
 }  // namespace u_atk_info_test
