@@ -260,10 +260,11 @@ void pwr2468_follow_up(unit_t& target, unit_t& attacker, const atk_info_t& r)
 
 void u_atk_info_bind()
 {
+    // The amount alone: a healing term has no damage type whose colour and letter could show.
     pwr_note_hooks().atk_dmg_text = [](const itm2_t& item) {
         std::vector<atk_info_t> recs;
         itm_atk_infos(recs, item);
-        return recs.empty() ? Str() : dmg_entry_text(atk_info_main_dmg(recs.front()), 0);
+        return recs.empty() ? Str() : dmg_entry_text(atk_info_main_dmg(recs.front()), 1);
     };
     pwr_note_hooks().atk_cond15_dice = [](const itm2_t& item) {
         std::vector<atk_info_t> recs;

@@ -14,6 +14,7 @@
 #include "base/rnd.h"
 #include "base/str_test_util.h"
 #include "gui/log.h"
+#include "items/ipot.h"
 #include "items/itm.h"
 #include "rules/cond.h"
 #include "rules/hr.h"
@@ -37,7 +38,9 @@ const char* const fixture_lua = R"(
 items = {}
 races = { [4] = { k = 'h', sz = 5, t = 1 },
   [6] = { k = 'c', sz = 5, t = 1, nwpns = { 2, 2006, 1, 100004 } },
-  [7] = { k = 'b', sz = 5, t = 1, nwpns = { 1, 0 } } }
+  [7] = { k = 'b', sz = 5, t = 1, nwpns = { 1, 0 } },
+  [10] = { k = 'g', sz = 5, t = 1, nwpns = { 17, 1000 } }, [11] = { k = 't', sz = 5, t = 1, nwpns = { 18, 1000 } },
+  [12] = { k = 'l', sz = 5, t = 1, nwpns = { 19, 1000 } }, [13] = { k = 'p', sz = 5, t = 1, nwpns = { 22, 1000 } } }
 base_v = 'base'
 mod = 'mod'
 magic_bns = 'magic'
@@ -72,6 +75,10 @@ pwrs2 = {
   [500] = { k = 'touch', cost = 1, atk = 0, def = 0, rng = 3, dmgs = '2d6+3' },
   [501] = { k = 'trip', cost = 1, atk = 6, def = 2, rng = -1 },
   [502] = { k = 'heavy', cost = 1, atk = 1, def = 1, flags2 = 0x100000 },
+  [505] = { k = 'spark', cost = 1, atk = 5, def = 3, rng = 6, school = 2, pre_vs = 8, dmgs = '3d6' },
+  [2100] = { k = 'p2100', func = 65, v0 = 2, v = 2 }, [2101] = { k = 'p2101', func = 65, v0 = 3, v = 5 },
+  [34] = { k = 'p34', n = 'Keen' },
+  [126] = { k = 'heal', n = 'Heal', u = 'Heals %s.', cost = 1, atk = 0, def = 0, dmgs = '2d8+1' },
   [503] = { k = 'bolts', cost = 1, atk = 5, def = 3, rng = 6, dmgs = '1d4', add_atk_lvs = 4 },
   [504] = { k = 'no_def', cost = 1, atk = 1, def = 0 },
   [32] = { k = 'p32', n = 'Specialised', v = 2 },
@@ -552,6 +559,75 @@ TEST_F(AtkInfoTest, AccessorsAndSources)
     order_atk_infos(recs, u, atk_order_t{500, 0x4, nullptr});
     ASSERT_EQ(recs.size(), 1u);
     EXPECT_EQ(recs[0].atk, atk_always_hits);
+}
+
+TEST_F(AtkInfoTest, ConditionsOfTheWeaponsItemEffects)
+{
+    struct row_t {
+        int32_t race;      // a race whose one natural weapon carries the effect
+        int32_t cond;      // condition given
+        int32_t str_add;   // strength over the kind-6 value (-1: the charisma difficulty)
+    };
+    for (const row_t& r : std::vector<row_t>{{10, 58, 0}, {11, 55, 0}, {12, 13, 10}, {13, 62, -1}}) {
+        SCOPED_TRACE(r.race);
+        unit_t u;
+        build(u, {"", r.race, {}, 0, {}, false, 0, 2, {}});
+        u.drv[28] = 2;  // charisma modifier
+        std::vector<atk_info_t> recs;
+        ASSERT_TRUE(u_atk_info(recs, u, 2, 0));
+        ASSERT_EQ(recs[0].conds.size(), 1u);
+        EXPECT_EQ(recs[0].conds[0].id, r.cond);
+        const int32_t str = r.str_add < 0 ? u_abi_dc(u, 5, 10) : u.atk_val(6, nullptr) + r.str_add;
+        EXPECT_EQ(recs[0].conds[0].str, str);
+        EXPECT_EQ(recs[0].crit_conds.size(), 1u) << "the critical twin has them too";
+    }
+}
+
+TEST_F(AtkInfoTest, SpellRecordsTakeSchoolPowersAndThreat)
+{
+    unit_t u;
+    u.race = r_plain;
+    std::vector<atk_info_t> recs;
+    ASSERT_TRUE(u_atk_info(recs, u, 505, 0));
+    const int32_t base = recs[0].atk;
+    EXPECT_EQ(base, u_act_dc(u, 505));
+    EXPECT_EQ(recs[0].threat, 1);
+    EXPECT_EQ(recs[0].range, 6);
+    u.pwrs.add(2100, false);  // school 2: counts
+    u.pwrs.add(2101, false);  // school 3: does not
+    u.pwrs.add(34, false);    // a check against defence 8 before: the threat range follows the unit
+    recs.clear();
+    ASSERT_TRUE(u_atk_info(recs, u, 505, 0));
+    EXPECT_EQ(recs[0].atk, base + 2);
+    EXPECT_EQ(recs[0].threat, 2);
+    EXPECT_EQ(recs[0].dmgs.front().count, 3);
+}
+
+TEST_F(AtkInfoTest, CardNotesAndConditionRoundsReadTheRecords)
+{
+    struct restore_t {
+        pwr_note_hooks_t note = pwr_note_hooks();
+        u_cond_rnd_hooks_t rnd = u_cond_rnd_hooks();
+        ~restore_t()
+        {
+            pwr_note_hooks() = note;
+            u_cond_rnd_hooks() = rnd;
+        }
+    } restore;
+    u_atk_info_bind();
+    itm2_t potion(itm_id_potion, 1);
+    potion.pwr = 126;
+    Str note;
+    potion.pwr_note(note);
+    EXPECT_NE(u8(note).find("Heals 2d8+1"), std::string::npos) << u8(note);
+    unit_t u;
+    u.race = r_plain;
+    u.eqpts.eqps[0].set(swd_m, 1);
+    dmg_vec_t out;
+    EXPECT_TRUE(u_cond_rnd_hooks().atk_dmg(u, 2, 0, out));
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(out.front().sides, 8);
+    EXPECT_FALSE(u_cond_rnd_hooks().atk_dmg(u, 3, 0, out)) << "nothing to shoot with";
 }
 
 TEST_F(AtkInfoTest, Power2468FollowsANaturalHit)
