@@ -234,7 +234,7 @@ atk_info_t& atk_info_bld_t::wpn_rec(const atk_list_t& l, const atk_ent_t& e)
             w = a;
         }
     }
-    d0.bonus += w.v;
+    r.dmgs.front().bonus += w.v;  // the list may have grown: no reference kept
     r.dmg_txt += w.lines;
 
     if (tp.sub == ai::grp_bow && tp.t == 1)
