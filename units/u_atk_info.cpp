@@ -25,7 +25,7 @@ constexpr int32_t unarmed_id = 26;     // the unarmed strike template
 constexpr int32_t mat_bane = 8;        // material whose weapons hit for one less
 constexpr int32_t mat_hard = 10;       // material of hard weapons
 constexpr int32_t grp_bow = 10;        // weapon group of bows
-constexpr int32_t grp_sling = 11;      // weapon group of slings
+constexpr int32_t grp_xbow = 11;       // weapon group of crossbows
 constexpr uint32_t phys_types = 0xE;   // damage types 1 to 3
 
 // Text of a key.
@@ -53,16 +53,6 @@ void phys_types_to(atk_info_t& r, uint32_t bit, uint32_t add_flags)
         }
 }
 
-}  // namespace u_atk_info_cpp
-
-atk_info_hooks_t& atk_info_hooks()
-{
-    static atk_info_hooks_t h;
-    return h;
-}
-
-namespace u_atk_info_cpp {
-
 // The record read for an id that is not an action: no attack kind, no damage.
 const act_t& blank_act()
 {
@@ -70,6 +60,7 @@ const act_t& blank_act()
     return a;
 }
 
+// Action of an id: its record, else the blank one.
 const act_t& act_of(int32_t id)
 {
     const act_t* a = pwr_by_id(id).as_act();
@@ -92,6 +83,12 @@ int32_t hand_slot(const atk_list_t& l, const atk_ent_t& e)
 }
 
 }  // namespace u_atk_info_cpp
+
+atk_info_hooks_t& atk_info_hooks()
+{
+    static atk_info_hooks_t h;
+    return h;
+}
 
 atk_info_bld_t::atk_info_bld_t(std::vector<atk_info_t>& out_, const unit_t& u_, int32_t id_, int32_t vflags_)
     : act(u_atk_info_cpp::act_of(id_)), kind(act.atk), fx(kind == 1 || kind == 2), out(out_), u(u_),
@@ -300,7 +297,7 @@ void atk_info_bld_t::dmg_bns(atk_info_t& r, int32_t ef)
             ai::dmg_add(r, s, ai::str_label());
         else if (s > 0 && (r.weapon.flags & itm_f_bow_cs))
             ai::dmg_add(r, s, ai::str_label(ai::txt(u"s_bow_cs")));
-    } else if (tp.sub == ai::grp_sling && u.pwrs.has(89)) {
+    } else if (tp.sub == ai::grp_xbow && u.pwrs.has(89)) {
         ai::dmg_add(r, 2 * m, ai::pname(89));
     }
 
