@@ -20,6 +20,7 @@
 #include "rules/pwr.h"
 #include "rules/skl.h"
 #include "base/lua_sc.h"
+#include "units/u_atk_info.h"
 #include "units/u_atks.h"
 #include "units/u_stat_q.h"
 #include "units/u_dmg.h"
@@ -387,5 +388,62 @@ void BM_Recalc26(benchmark::State& st)
     script_context().close();
 }
 BENCHMARK(BM_Recalc26)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// Attack records of a full melee attack: a two-weapon fighter with two base-attack extras and
+// twin-blade powers, and a shape with five natural weapons.
+void bench_melee_act()
+{
+    if (pwr_exists(2)) return;
+    act_t& a = static_cast<act_t&>(*pwr_new(2, true));
+    a.atk = 1;
+    a.def = 1;
+    a.rng = 1;
+}
+
+void BM_AtkInfoTwoWpnFull(benchmark::State& st)
+{
+    bench_melee_act();
+    unit_t u;
+    u.drv[drv_abi_mod + 0] = 3;
+    u.eqpts.eqps[0].set(33, 1);
+    u.eqpts.eqps[1].set(28, 1);
+    for (int32_t id : {65, 66, 67}) u.pwrs.add(id, false);
+    atk_hooks().u_bab_xatks = [](const unit_t&) { return 2; };
+    atk_info_hooks().act_full_atk_ok = [](const unit_t&) { return true; };
+    std::vector<atk_info_t> recs;
+    for (auto _ : st) {
+        recs.clear();
+        benchmark::DoNotOptimize(u_atk_info(recs, u, 2, 0));
+    }
+    st.counters["records"] = static_cast<double>(recs.size());
+    atk_hooks().u_bab_xatks = nullptr;
+    atk_info_hooks().act_full_atk_ok = nullptr;
+    pwrs_free();
+}
+BENCHMARK(BM_AtkInfoTwoWpnFull)->Unit(benchmark::kMicrosecond);
+
+void BM_AtkInfoFiveNwpns(benchmark::State& st)
+{
+    bench_melee_act();
+    static mon_t shape;
+    shape.nwpns = {{2, 0, 106, 2, 0}, {1, 1, 108, 1, 2}, {4, 2, 106, 1, 2}, {5, 3, 104, 1, 2}, {6, 4, 106, 1, 2}};
+    unit_t u;
+    u.form = &shape;
+    u.drv[drv_abi_mod + 0] = 3;
+    atk_info_hooks().act_full_atk_ok = [](const unit_t&) { return true; };
+    std::vector<atk_info_t> recs;
+    for (auto _ : st) {
+        recs.clear();
+        benchmark::DoNotOptimize(u_atk_info(recs, u, 2, 0));
+    }
+    st.counters["records"] = static_cast<double>(recs.size());
+    atk_info_hooks().act_full_atk_ok = nullptr;
+    pwrs_free();
+}
+BENCHMARK(BM_AtkInfoFiveNwpns)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -36,6 +36,7 @@
 #include "rules/uflags.h"
 #include "startup_placeholders.h"
 #include "units/enc_units.h"
+#include "units/u_atk_info.h"
 #include "units/u_atks.h"
 #include "units/u_gear.h"
 #include "units/u_gen.h"
@@ -77,6 +78,7 @@ void bind_unit_generation()
     u_skl_hooks().bld_pri_skls = [](int32_t b) { return u_bld_by_id(b).pri_skls; };
     u_skl_hooks().bab = [](const unit_t& u) { return u_bab(u); };
     enc_unit_maker() = [](int32_t mon, int32_t lv) { return unit_t::from_mon(mon, lv); };
+    u_atk_info_bind();
 }
 
 // The rule tables answer each other through hooks, so that each can be tested alone.

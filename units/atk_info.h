@@ -41,6 +41,10 @@ struct atk_info_t {
     std::vector<cond_app_t> crit_conds;    // conditions of a critical hit
     std::vector<cond_app_t> crit_only_conds;  // conditions added only by a critical hit
     std::vector<atk_pair_t> crit_pairs;    // copy of the side list
+
+    // Make critical: the critical damage, conditions and side list from the normal fields (the
+    // battle rules call it again after changing the normal damage).
+    void make_crit();
 };
 
 // Natural weapon dice line: resizes the dice to the size and explains it in the damage text

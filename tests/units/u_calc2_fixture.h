@@ -112,9 +112,11 @@ mons = {
 // script and puts the cached ones back afterwards.
 class calc_texts_refill_t {
 public:
-    calc_texts_refill_t()
+    calc_texts_refill_t() : calc_texts_refill_t(keys()) {}
+    // Refills the records of the given keys instead of the calculator's.
+    explicit calc_texts_refill_t(std::vector<const char16_t*> ks) : keys_(std::move(ks))
     {
-        for (const char16_t* k : keys()) {
+        for (const char16_t* k : keys_) {
             text2_t& r = const_cast<text2_t&>(get_text(k));
             saved_.push_back(r);
             const Str key = r.k;
@@ -126,7 +128,7 @@ public:
     ~calc_texts_refill_t()
     {
         size_t i = 0;
-        for (const char16_t* k : keys())
+        for (const char16_t* k : keys_)
             const_cast<text2_t&>(get_text(k)) = saved_[i++];
     }
     calc_texts_refill_t(const calc_texts_refill_t&) = delete;
@@ -139,6 +141,7 @@ private:
                 u"s_hr",     u"s_hp_1_x_lv", u"abi_str", u"abi_dex", u"abi_con",  u"abi_int",         u"abi_wis",
                 u"abi_cha",  u"s_hd_max", u"s_hd_x_clv", u"s_hd_x_clv2", u"s_hd_x_lv"};
     }
+    std::vector<const char16_t*> keys_;  // the keys refilled
     std::vector<text2_t> saved_;  // the cached records as they were
 };
 

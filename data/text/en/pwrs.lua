@@ -354,3 +354,6 @@ pwrs2[485] = { k = "ft_poison_ward", n = "Poison Ward", d = "Poison in the blood
 pwrs2[491] = { k = "act_tether", n = "Spirit Tether", d = "Binds a foe to you while it stays within reach of the tether.", cost = 3, rng = 4, atk = 5, def = 4, cond_dur = 10000, sev_v = 3, conds = "!act_tether", cat = 2 }
 pwrs2[499] = { k = "tr_free_move", n = "Free Movement", d = "Grips and bonds slide off it.", flags = 0x4, cond_dur = 10000, cond_flags = 0x20000, cat = 6 }
 pwrs2[567] = { k = "act_challenge", n = "Challenge", d = "Singles out one foe for the whole battle; only one may bear the challenge.", cost = 2, rng = 12, cond_dur = 10000, sev_v = 2, conds = "!act_challenge", cat = 2 }
+
+-- Attack breakdown: the feat that eases fighting with a weapon in each hand.
+pwrs2[65] = { k = "ft_two_wpn", n = "Two-Weapon Fighting", d = "Fighting with a weapon in each hand costs less.", cat = 1 }
