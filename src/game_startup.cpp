@@ -39,6 +39,7 @@
 #include "units/u_atks.h"
 #include "units/u_gear.h"
 #include "units/u_gen.h"
+#include "units/u_lv_dev.h"
 #include "units/u_skls.h"
 #include "units/u_stat_q.h"
 #include "units/u_xp.h"
@@ -77,6 +78,7 @@ void bind_unit_generation()
     u_skl_hooks().bld_pri_skls = [](int32_t b) { return u_bld_by_id(b).pri_skls; };
     u_skl_hooks().bab = [](const unit_t& u) { return u_bab(u); };
     enc_unit_maker() = [](int32_t mon, int32_t lv) { return unit_t::from_mon(mon, lv); };
+    u_lv_dev_bind();
 }
 
 // The rule tables answer each other through hooks, so that each can be tested alone.

@@ -354,3 +354,12 @@ pwrs2[485] = { k = "ft_poison_ward", n = "Poison Ward", d = "Poison in the blood
 pwrs2[491] = { k = "act_tether", n = "Spirit Tether", d = "Binds a foe to you while it stays within reach of the tether.", cost = 3, rng = 4, atk = 5, def = 4, cond_dur = 10000, sev_v = 3, conds = "!act_tether", cat = 2 }
 pwrs2[499] = { k = "tr_free_move", n = "Free Movement", d = "Grips and bonds slide off it.", flags = 0x4, cond_dur = 10000, cond_flags = 0x20000, cat = 6 }
 pwrs2[567] = { k = "act_challenge", n = "Challenge", d = "Singles out one foe for the whole battle; only one may bear the challenge.", cost = 2, rng = 12, cond_dur = 10000, sev_v = 2, conds = "!act_challenge", cat = 2 }
+
+-- Level development: every character feat is a feat to the pickers (flag 0x8).
+for _, id in ipairs(_pwrs_pc_feats) do
+  local p = pwrs2[id]
+  if p and math.floor((p.flags or 0) / 8) % 2 == 0 then p.flags = (p.flags or 0) + 8 end
+end
+-- Creatures of instinct learn nothing as they grow, unless they are trained.
+pwrs2[260] = { k = "tr_instinct", n = "Creature of Instinct", d = "It grows stronger but never learns a new trick.", flags = 0x4 }
+pwrs2[261] = { k = "tr_trained", n = "Trained", d = "Patient training lets it learn as it grows.", flags = 0x4 }

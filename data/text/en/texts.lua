@@ -199,3 +199,5 @@ total_qty = "Languages"
 s_qty_buy = "learned with ranks"
 s_qty_init = "known from the start"
 s_skl_rk = "Skill total"
+-- Level development: the party's level-up command.
+s_lv_up_x = "Raise the chosen characters to level"

@@ -157,3 +157,5 @@ total_qty = "Langues"
 s_qty_buy = "apprises avec des degrés"
 s_qty_init = "connues dès le départ"
 s_skl_rk = "Total de compétence"
+-- Level development: the party's level-up command.
+s_lv_up_x = "Monter les personnages choisis au niveau"
