@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "app/ani.h"
+#include "base/int_arr.h"
 #include "base/rnd.h"
 #include "gui/box.h"
 #include "items/itm.h"
@@ -52,15 +53,11 @@ int64_t multiples_in(int64_t lo, int64_t hi, int64_t n) { return hi < lo ? 0 : h
 // Key-ability index of a build record held to 0..5.
 int32_t abi_index(int32_t i) { return i >= 0 && i <= 5 ? i : 0; }
 
-bool list_has(const std::vector<int32_t>& v, int32_t id) { return std::find(v.begin(), v.end(), id) != v.end(); }
-
-// Moves the first id of v to the front; false when v lacks it.
-bool move_front(std::vector<int32_t>& v, int32_t id)
+// Moves the first id of v, when it holds one, to the front.
+void move_front(std::vector<int32_t>& v, int32_t id)
 {
-    auto it = std::find(v.begin(), v.end(), id);
-    if (it == v.end()) return false;
-    std::rotate(v.begin(), it, it + 1);
-    return true;
+    const auto it = std::find(v.begin(), v.end(), id);
+    if (it != v.end()) std::rotate(v.begin(), it, it + 1);
 }
 
 // The entries of a monster's equipment the weapon tests look at: with flag bit 0 the filler treats
@@ -333,7 +330,7 @@ void u_pick_cls_sel(unit_t& u, int32_t bld, int32_t cls, int32_t k)
     std::vector<int32_t> cands;
     if (const auto bi = b.sel_pwrs.find(k); bi != b.sel_pwrs.end()) cands = bi->second;
     for (int32_t id : ci->second)
-        if (!u_lv_dev_cpp::list_has(cands, id)) cands.push_back(id);
+        if (!int_vec_has(cands, id)) cands.push_back(id);
     for (int32_t id : cands)
         if (!u.pwrs.has(id)) {
             u.pwrs.add(id, true);
@@ -425,8 +422,8 @@ std::vector<int32_t> mon_feat_order(const unit_t& u, const std::vector<int32_t>&
     std::vector<int32_t> v = list;
     vec_shuffle(v);
     const mon_t& m = mon_by_id(u.mon);
-    if (!u.pwrs.has(64) && d::list_has(v, 64) && d::finesse_ok(u, m)) d::move_front(v, 64);
-    if (!u.pwrs.has(65) && d::list_has(v, 65) && mon_two_wpns(m)) d::move_front(v, 65);
+    if (!u.pwrs.has(64) && d::finesse_ok(u, m)) d::move_front(v, 64);
+    if (!u.pwrs.has(65) && mon_two_wpns(m)) d::move_front(v, 65);
     return v;
 }
 
@@ -440,7 +437,7 @@ bool u_pick_feat(unit_t& u, int32_t cls, int32_t k, const std::vector<int32_t>& 
         const Pwr& r = pwr_by_id(p);
         if (!(r.flags & pwf_kind1)) return false;
         if (!mon) return true;
-        return r.act_kind() == 1 && !u_lv_dev_cpp::list_has(pwrs_mon_ignore, p) && mon_feat_ok(u, p, r.cat);
+        return r.act_kind() == 1 && !int_vec_has(pwrs_mon_ignore, p) && mon_feat_ok(u, p, r.cat);
     });
     if (id == 0) return false;
     u.pwrs.add(id, true);
