@@ -737,6 +737,12 @@ TEST_F(ULvDevTest, ClassLevelPlanCountsFeatsAndSpells)
     EXPECT_EQ(s.spls, 2) << "two a level, with two to choose from";
     EXPECT_EQ(s.spl_cls, 3);
     EXPECT_EQ(s.spl_cls_lv, 1);
+    for (int32_t id : {901, 902, 906}) m.pwrs.add(id, false);
+    lvup_steps_t none{};
+    none.kind = 2;
+    lvup_plan_spls(m, 3, none);
+    EXPECT_EQ(none.mask, 0) << "nothing left to choose";
+    EXPECT_EQ(none.spls + none.spl_cls + none.spl_cls_lv, 0);
 
     // An arcane advancer plans the spells of the classes it advances: every spell of a priest at
     // once, the mage's as a choice at the mage's advanced level.
