@@ -900,6 +900,8 @@ protected:
     void SetUp() override
     {
         ULvDevTest::SetUp();
+        for (const hr_t& h : hr_tbl)
+            if (h.var != nullptr) saved_hrs_.push_back(*h.var);
         reset_tables();
         sc.close();
         std::filesystem::copy(test_env::bundled_program_dir() / "text", prog.path() / "text",
@@ -924,11 +926,17 @@ protected:
     }
     void TearDown() override
     {
-        ULvDevTest::TearDown();
-        hr_tbl_reset();
         rule_consts_reset();
+        hr_tbl_reset();
+        size_t i = 0;
+        for (const hr_t& h : hr_tbl)
+            if (h.var != nullptr && i < saved_hrs_.size()) *h.var = saved_hrs_[i++];
+        ULvDevTest::TearDown();
         config_close();
     }
+
+private:
+    std::vector<int32_t> saved_hrs_;  // every house rule's value before the start-up loaders
 };
 
 TEST_F(ULvDevBundledTest, AVeteranRaisedToLevel10)
