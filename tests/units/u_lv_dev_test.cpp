@@ -946,21 +946,26 @@ TEST_F(ULvDevBundledTest, AVeteranRaisedToLevel10)
     const ints list = u_bld_by_id(130).pwrs;
     const auto taken = [&] { return held(*u, list); };
     std::vector<ints> by_lv{taken()};
+    ints order, raised_at;
     for (int32_t L = 2; L <= 10; ++L) {
+        const int32_t str = u->abis[0];
         u_gain_lvs(*u, 0, 1, L == 10);
+        if (u->abis[0] != str) raised_at.push_back(L);
         ints now = taken(), added;
         for (int32_t id : now)
             if (std::find(by_lv.back().begin(), by_lv.back().end(), id) == by_lv.back().end()) added.push_back(id);
         by_lv.push_back(now);
+        order.insert(order.end(), added.begin(), added.end());
         SCOPED_TRACE(L);
-        // Each level adds what its feat count allows, in the build's order.
+        // A bonus feat at even levels, a regular one at levels divisible by 3.
         const int32_t want = (L % 3 == 0 ? 1 : 0) + (L % 2 == 0 ? 1 : 0);
         EXPECT_EQ(static_cast<int32_t>(added.size()), want);
     }
-    // Level 1: the build's class choice 606 and two feats; then the list in order, 606 skipped
-    // and 607 once 606 is held.
+    // Level 1: the build's class choice 606 and two feats; then the rest of the list in its order,
+    // 606 being held already.
     EXPECT_EQ(by_lv[0], (ints{13, 600, 606}));
-    EXPECT_EQ(by_lv.back(), (ints{13, 600, 601, 604, 605, 610, 628, 606, 607, 602, 630}));
+    EXPECT_EQ(order, (ints{601, 604, 605, 610, 628, 607, 602, 630}));
+    EXPECT_EQ(raised_at, (ints{4, 8}));
     EXPECT_EQ(u->lv, 10);
     const u_bld_t& b = u_bld_by_id(130);
     std::array<int32_t, 6> want = b.init_abis;
