@@ -19,6 +19,8 @@
 #include "rules/u_bld.h"
 #include "units/enc_units.h"
 #include "units/u_gen.h"
+#include "units/u_lv_dev.h"
+#include "units/u_stat_calc.h"
 #include "units/unit.h"
 
 namespace {
@@ -107,5 +109,34 @@ void BM_EncounterSixAtLevel5(benchmark::State& state)
     if (units == 0) state.SkipWithError("no units made");
 }
 BENCHMARK(BM_EncounterSixAtLevel5)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// A level-10 character from a build: the level-1 set-up, nine levels of development by the build and
+// the final recalculation, with the development hooks bound as at start-up.
+void BM_UnitFromBuildLevel10(benchmark::State& state)
+{
+    unit_gen_bench_data_t data;
+    const u_gen_hooks_t keep_gen = u_gen_hooks();
+    const u_calc_hooks_t keep_calc = u_calc_hooks();
+    const u_lv_dev_hooks_t keep_lv = u_lv_dev_hooks();
+    u_lv_dev_bind();
+    rnd_seed(1);
+    const Str name(u"Bench");
+    int64_t feats = 0;
+    for (auto _ : state) {
+        std::unique_ptr<unit_t> u = unit_t::from_bld(130, 0, 0, name, Str(), Str());
+        u_gain_lvs(*u, 0, 9, true);
+        feats += static_cast<int64_t>(u->pwrs.ents.size());
+        benchmark::DoNotOptimize(u);
+    }
+    u_gen_hooks() = keep_gen;
+    u_calc_hooks() = keep_calc;
+    u_lv_dev_hooks() = keep_lv;
+    if (u_bld_by_id(130).k.empty() || feats == 0) state.SkipWithError("bundled build 130 not loaded");
+}
+BENCHMARK(BM_UnitFromBuildLevel10)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

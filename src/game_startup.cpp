@@ -40,6 +40,7 @@
 #include "units/u_atks.h"
 #include "units/u_gear.h"
 #include "units/u_gen.h"
+#include "units/u_lv_dev.h"
 #include "units/u_skls.h"
 #include "units/u_stat_q.h"
 #include "units/u_xp.h"
@@ -79,6 +80,7 @@ void bind_unit_generation()
     u_skl_hooks().bab = [](const unit_t& u) { return u_bab(u); };
     enc_unit_maker() = [](int32_t mon, int32_t lv) { return unit_t::from_mon(mon, lv); };
     u_atk_info_bind();
+    u_lv_dev_bind();
 }
 
 // The rule tables answer each other through hooks, so that each can be tested alone.

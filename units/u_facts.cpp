@@ -8,6 +8,7 @@
 #include "units/u_pwr_scale.h"
 #include "units/u_pwrs.h"
 #include "units/u_skls.h"
+#include "units/u_stat_q.h"
 
 std::vector<int32_t> unit_facts_t::cls_ids() const { return u_.cls_ids(); }
 
@@ -16,6 +17,9 @@ int32_t unit_facts_t::class_level(int32_t cls) const { return ::class_level(u_, 
 int32_t unit_facts_t::cls_lv_adv(int32_t cls) const { return u_cls_lv_adv(u_, cls); }
 
 int32_t unit_facts_t::caster_lv() const { return u_.caster_lv(); }
+
+// The class progressions give it: feats asking for an attack bonus can be taken as levels come.
+int32_t unit_facts_t::bab() const { return u_bab(u_); }
 
 int32_t unit_facts_t::abi(int32_t i) const
 {

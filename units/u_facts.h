@@ -14,7 +14,7 @@ public:
     std::vector<int32_t> cls_ids() const override;
     int32_t class_level(int32_t cls) const override;
     int32_t cls_lv_adv(int32_t cls) const override;
-    int32_t bab() const override { return 0; }
+    int32_t bab() const override;
     int32_t caster_lv() const override;
     int32_t abi(int32_t i) const override;
     bool knows_pwr(int32_t pwr) const override { return u_.pwrs.has(pwr); }

@@ -109,14 +109,6 @@ void gain_lv(unit_t& u, int32_t flags)
     u_note_cls_lv(u, c, 1);
 }
 
-// Whether the unit skips level choices: a monster of race unit type 11..13, or one with power
-// 260 but not 261.
-bool skips_choices(const unit_t& u)
-{
-    const int32_t t = race_by_id(u.race).t;
-    return (u.kind == 1 && t >= 11 && t <= 13) || (u.pwrs.has(260) && !u.pwrs.has(261));
-}
-
 // Alignment of a monster unit: a uniform draw from the record's list; a one-entry list draws
 // nothing, and an empty one keeps the record's own id.
 int32_t mon_aln(int32_t aln)
@@ -290,7 +282,7 @@ std::unique_ptr<unit_t> unit_t::from_mon(int32_t m, int32_t n)
     g::init_skl_pts(u);
 
     if (mr.hd > 0) u_add_mon_race_pwrs(u, m);
-    if (g::skips_choices(u)) {
+    if (u_skips_lv_choices(u)) {
         g::skl_reset(u);
         u.skl_pts = 0;
     } else if (mr.hd < 1) {
@@ -413,6 +405,12 @@ void u_fix_clss_rec(unit_t& u)
 }
 
 void u_add_hr(unit_t& u, int32_t hr) { u_gen_cpp::push_once(u.hrs, hr); }
+
+bool u_skips_lv_choices(const unit_t& u)
+{
+    const int32_t t = race_by_id(u.race).t;
+    return (u.kind == 1 && t >= 11 && t <= 13) || (u.pwrs.has(260) && !u.pwrs.has(261));
+}
 
 void u_clear_dev(unit_t& u)
 {

@@ -90,6 +90,8 @@ int32_t u_last_cls(const unit_t& u);
 void u_fix_clss_rec(unit_t& u);
 // Unit add house rule: appends a house-rule number to "hrs" once.
 void u_add_hr(unit_t& u, int32_t hr);
+// Unit skips level choices: a monster of race unit type 11..13, or a unit with power 260 but not 261.
+bool u_skips_lv_choices(const unit_t& u);
 // Unit clear development: back to an undeveloped level-1 character without build.
 void u_clear_dev(unit_t& u);
 // Unit generation services bind: gives the unit record the build flags and class build lists.

@@ -112,3 +112,17 @@ u_blds = {
   [129] = { k = "bld_mon_boss", n = "Warboss", d = "A commoner who climbed to the top by cunning.",
             cls = 25, key_abi = 9, init_abis = { 5, 4, 6, 3, 2, 1 }, pwrs = { 601 } },
 }
+
+-- Level development: builds whose feat lists last a character to level 20.
+u_blds[130] = { k = "bld_veteran", n = "Old Campaigner", d = "A sellsword of twenty campaigns who has learned every trick of the field.",
+                race = 10, cls = 1, key_abi = 0, aln = 5, init_abis = { 16, 13, 14, 10, 12, 8 },
+                pwrs = { 13, 600, 601, 604, 605, 610, 628, 606, 607, 602, 630, 631, 632, 633, 872, 2080, 2081,
+                         603, 1509, 634, 626, 629 },
+                eqpts = { 1, 30 }, pri_skls = { skl_athl, skl_intim, skl_ride }, sel_pwrs = { [1] = { 606 } } }
+u_blds[131] = { k = "bld_marchwarden", n = "Marchwarden", d = "A border guard of the marches, quick to learn whatever keeps the line.",
+                race = 11, cls = 1, key_abi = 0, aln = 4, init_abis = { 15, 14, 14, 10, 12, 8 },
+                pwrs = { 600, 13, 601, 606, 604, 605, 607, 610, 628, 629, 602, 630, 631, 632, 633, 872, 626,
+                         2080, 2081, 603, 1509, 634 },
+                pri_skls = { skl_athl, skl_spot, skl_ride } }
+_pc_blds[#_pc_blds + 1] = 130
+_pc_blds[#_pc_blds + 1] = 131

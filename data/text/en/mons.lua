@@ -178,3 +178,8 @@ mons = {
   [233] = { k = "mon_earth_elm_large", n = "Greater Earth Elemental", t = 7, sz = 6, lv = 20, role = 1,
           sub_tps = { 4 }, u_flags = 0x10, grps = { 7 } },
 }
+
+-- A creature of instinct: it gains levels without choices.
+mons[53] = { k = "mon_cave_crawler", n = "Cave Crawler", t = 2, sz = 4, lv = 2, role = 1, spd = 6, nac = 2,
+             pwrs = { 260 }, grps = { 5 }, nwpns = { 2, 1106 } }
+_mon_ids[#_mon_ids + 1] = 53

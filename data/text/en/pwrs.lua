@@ -357,3 +357,11 @@ pwrs2[567] = { k = "act_challenge", n = "Challenge", d = "Singles out one foe fo
 
 -- Attack breakdown: the feat that eases fighting with a weapon in each hand.
 pwrs2[65] = { k = "ft_two_wpn", n = "Two-Weapon Fighting", d = "Fighting with a weapon in each hand costs less.", cat = 1 }
+-- Level development: every character feat is a feat to the pickers (flag 0x8).
+for _, id in ipairs(_pwrs_pc_feats) do
+  local p = pwrs2[id]
+  if p and math.floor((p.flags or 0) / 8) % 2 == 0 then p.flags = (p.flags or 0) + 8 end
+end
+-- Creatures of instinct learn nothing as they grow, unless they are trained.
+pwrs2[260] = { k = "tr_instinct", n = "Creature of Instinct", d = "It grows stronger but never learns a new trick.", flags = 0x4 }
+pwrs2[261] = { k = "tr_trained", n = "Trained", d = "Patient training lets it learn as it grows.", flags = 0x4 }

@@ -143,3 +143,11 @@ s_lv_adj = "Level adjustment"
 s_lv_adj_nd = "Level adjustment: the race counts as this many levels more when experience is needed."
 s_race_hd = "Racial hit dice"
 s_race_hd_nd = "Racial hit dice: levels of its creature type that a member starts with."
+
+-- A race whose members take one more feat at their first level (creature flag 0x10000).
+races[11] = { k = "race_marchfolk", n = "Marchfolk", d = "Hardy people of the border marches who learn a little of everything.",
+              eds = { [0] = "Weathered and broad-handed.", [1] = "Watch-towers and village musters.", [2] = "The border marches." },
+              t = 1, sz = 5, spd = 6, fav_cls = -9, flags = 0x10000, abi_mods = { 0, 0, 0, 0, 0, 0 },
+              langs_auto = { 1 }, langs_ex = { -1 } }
+_races[#_races + 1] = 11
+_races_pc[#_races_pc + 1] = 11

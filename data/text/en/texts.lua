@@ -211,3 +211,5 @@ s_nwpn_1_p = "single natural weapon"
 s_bow_cs = "composite bow"
 avg = "Average"
 s_tier = ", by tier"
+-- Level development: the party's level-up command.
+s_lv_up_x = "Raise the chosen characters to level"

@@ -169,3 +169,5 @@ s_nwpn_1_p = "arme naturelle unique"
 s_bow_cs = "arc composite"
 avg = "Moyenne"
 s_tier = ", par palier"
+-- Level development: the party's level-up command.
+s_lv_up_x = "Monter les personnages choisis au niveau"
