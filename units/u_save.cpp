@@ -1,7 +1,9 @@
 #include "units/u_save.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <map>
 #include <string>
 #include <system_error>
 #include <vector>

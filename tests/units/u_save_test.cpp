@@ -24,9 +24,11 @@
 #include "rules/pwr.h"
 #include "rules/race.h"
 #include "rules/rconst.h"
+#include "rules/skl.h"
 #include "rules/u_bld.h"
 #include "support/test_env.h"
 #include "units/u_gen.h"
+#include "units/u_skls.h"
 #include "units/u_xp.h"
 #include "units/unit.h"
 
@@ -576,6 +578,7 @@ protected:
     void TearDown() override
     {
         USaveBase::TearDown();
+        skls_reset();
         hr_tbl_reset();
         rule_consts_reset();
         config_close();
@@ -593,6 +596,8 @@ TEST_F(USaveBundledTest, EveryGeneratedCharacterReadsBackToTheSameText)
     load_u_tps();
     load_u_sub_tps_text();
     pwrs_init();
+    load_skls();
+    load_skl_ops();
     load_race_eds();
     load_races();
     load_clss();
@@ -606,6 +611,7 @@ TEST_F(USaveBundledTest, EveryGeneratedCharacterReadsBackToTheSameText)
     const Str names[] = {Str(u"Plain"), Str(u" a=b "), Str(u"two\r\nlines=1"), Str()};
     rnd_seed(7);
     int n = 0;
+    bool any_skls = false;
     for (int32_t b : ids) {
         for (int32_t lv : {1, 5, 10}) {
             SCOPED_TRACE(testing::Message() << "build " << b << " level " << lv);
@@ -622,6 +628,9 @@ TEST_F(USaveBundledTest, EveryGeneratedCharacterReadsBackToTheSameText)
                 }
                 ASSERT_GT(u->lv, was);
             }
+            // Ranks in the first player skills, so that every character carries some.
+            for (size_t i = 0; i < 3 && i < skls_pc.size(); ++i)
+                u->skls[skls_pc[i]] = {skls_pc[i], lv + static_cast<int32_t>(i)};
             std::string first;
             const std::string second = round_trip(*u, &first);
             unit_t r;
@@ -630,8 +639,10 @@ TEST_F(USaveBundledTest, EveryGeneratedCharacterReadsBackToTheSameText)
             EXPECT_EQ(r.k, "k=1");
             EXPECT_EQ(r.lv, u->lv);
             EXPECT_EQ(r.pwrs.ents.size(), u->pwrs.ents.size());
+            any_skls = any_skls || first.find("\nskls=") != std::string::npos;
         }
     }
+    EXPECT_TRUE(any_skls) << "the bundled skills reached the characters";
 }
 
 }  // namespace
