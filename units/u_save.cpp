@@ -142,6 +142,9 @@ void u_btl_stats_write(const unit_t& u, kv_doc_t& doc)
 void u_btl_stats_read(unit_t& u, const kv_doc_t& doc)
 {
     for (size_t b = 0; b < 2; ++b) {
+        // A block without its section keeps what it holds, as a missing key does.
+        if (!doc.has_section(u_save_cpp::stats_sects[b]))
+            continue;
         auto& block = u.btl_stats[b];
         block.fill(0);
         for (const auto& [key, value] : doc.section(u_save_cpp::stats_sects[b])) {

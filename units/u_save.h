@@ -28,7 +28,7 @@ u_save_hooks_t& u_save_hooks();
 // Unit battle statistics write: sections "btl_stats_all" and "btl_stats_prv" with one line
 // "index=count" per non-zero counter; a block of zeros writes no section.
 void u_btl_stats_write(const unit_t& u, kv_doc_t& doc);
-// Unit battle statistics read: both blocks emptied, then filled from their sections.
+// Unit battle statistics read: a block whose section exists is emptied, then filled from it.
 void u_btl_stats_read(unit_t& u, const kv_doc_t& doc);
 
 // Legacy companion path: the path with its extension replaced by "u".

@@ -469,6 +469,11 @@ TEST_F(USaveTest, BattleStatisticsSectionsAndTheirHook)
     r.btl_stats[1][8] = 5;
     read_text(r, t + "\n[btl_stats_prv]\n126=4\n-1=4\nx=4\n9=-4\n");
     EXPECT_EQ(r.btl_stats, u.btl_stats) << "a block is emptied, then takes only its counters";
+    unit_t kept;
+    kept.btl_stats[1][8] = 5;
+    read_text(kept, "ver=36\n[btl_stats_all]\n1=2\n");
+    EXPECT_EQ(kept.btl_stats[1][8], 5u) << "a block without its section keeps its counters";
+    EXPECT_EQ(kept.btl_stats[0][1], 2u);
 
     unit_t none;
     EXPECT_EQ(save_text(none).find("btl_stats"), std::string::npos) << "zero blocks write no section";
