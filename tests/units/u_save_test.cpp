@@ -165,8 +165,18 @@ TEST_F(USaveTest, WritesTheKeysInOrder)
     u.last_prep_spls[7] = {{1}};
     u.free_spls[12] = {4, 5};
     u.aln = 3;
+    u.fami = 4;
+    u.fav_wpn = 5;
+    u.anm_cmp = 6;
+    u.bns_spls_cls = 7;
+    u.drg_anc = 8;
+    u.elm_tp = 9;
     u.flags = 0x80000800u;
     u.fav_enms = {1};
+    u.fav_enms_n = {2, 2};
+    u.adv_cores = {7, 1};
+    u.langs = {1, 4};
+    u.hrs = {3};
     u.act_bar.ents[0] = {2, 0};
     u.act_bar.ents[7] = {-4, 20};
     u.act_bar.page = 1;
@@ -177,9 +187,9 @@ TEST_F(USaveTest, WritesTheKeysInOrder)
     EXPECT_EQ(t,
               "ver=36\nk=npc_k\nname=Ann\nimg=im\nface=fc\nbld=1\nrace=10\ncls=7\nclss=7,2,12,1\nclss_rec=7,2,12,1\n"
               "lv=3\ninit_abis=10,11,12,13,14,15\nabis=16,17,18,19,20,21\nabis4=0,1,0,0,0,2\nhp=17\nxp=3000\npwrs=\n"
-              "skl_pts=0\nprep_spls_2=_\nprep_spls_7=1,2;_;3\nlast_prep_spls_7=1\nfree_spls_12=4,5\naln=3\nfami=0\n"
-              "fav_wpn=0\nanm_cmp=0\nbns_spls_cls=0\ndrg_anc=0\nelm_tp=0\nfav_enms=1\nfav_enms_n=_\nadv_cores=_\n"
-              "langs=_\nhrs=_\nflags=-2147481600\nact_bar=0,2,0,7,-4,20\nact_bar_pg=1\ncur_wpn_set=2\n\n[eqps]\n"
+              "skl_pts=0\nprep_spls_2=_\nprep_spls_7=1,2;_;3\nlast_prep_spls_7=1\nfree_spls_12=4,5\naln=3\nfami=4\n"
+              "fav_wpn=5\nanm_cmp=6\nbns_spls_cls=7\ndrg_anc=8\nelm_tp=9\nfav_enms=1\nfav_enms_n=2,2\n"
+              "adv_cores=7,1\nlangs=1,4\nhrs=3\nflags=-2147481600\nact_bar=0,2,0,7,-4,20\nact_bar_pg=1\ncur_wpn_set=2\n\n[eqps]\n"
               "3=40,1,0,0,0,0,0,0,0,0,0,0,0,0,0\n\n[bk_wpns]\n5=41,2,0,0,0,0,0,0,0,0,0,0,0,0,0\n");
 
     unit_t r;
@@ -196,6 +206,9 @@ TEST_F(USaveTest, WritesTheKeysInOrder)
     EXPECT_EQ(r.kind, 2);
     EXPECT_EQ(r.rank, 1);
     EXPECT_EQ(r.btl.side, 0);
+    std::string again = t;
+    again.erase(again.find("prep_spls_2=_\n"), 14);
+    EXPECT_EQ(save_text(r), again) << "every other key reads back";
 }
 
 TEST_F(USaveTest, EmptyUnitAndTheKeyOfANonPlayerCharacter)
