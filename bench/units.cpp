@@ -445,5 +445,75 @@ void BM_AtkInfoFiveNwpns(benchmark::State& st)
     pwrs_free();
 }
 BENCHMARK(BM_AtkInfoFiveNwpns)->Unit(benchmark::kMicrosecond);
+// The save text of a generated level-5 character: written, parsed and read into a fresh unit.
+#include "base/rnd.h"
+#include "rules/aln.h"
+#include "rules/hr.h"
+#include "rules/langs.h"
+#include "rules/rconst.h"
+#include "rules/u_bld.h"
+#include "units/u_gen.h"
+#include "units/u_save.h"
+
+namespace {
+
+void BM_UnitSaveTextWriteRead(benchmark::State& st)
+{
+    bench_dir_t dir({"text"});
+    const debug_sink_t old_sink = debug_sink_set([](std::u16string_view) {});
+    lang_reset();
+    lua_open_all();
+    cls_pwr_svc_bind();
+    load_rule_tables();
+    load_house_rules();
+    load_alns_langs();
+    load_u_tps();
+    load_u_sub_tps_text();
+    pwrs_init();
+    load_skls();
+    load_skl_ops();
+    load_race_eds();
+    load_races();
+    load_clss();
+    load_u_blds();
+    pwrs_finish();
+    u_gen_svc_bind();
+    rnd_seed(5);
+    std::unique_ptr<unit_t> u = unit_t::from_bld(1, 0, 0, Str(u"Bench"), Str(), Str());
+    while (u->lv < 5) {
+        if (u_gen_hooks().gain_lv) {
+            u_gen_hooks().gain_lv(*u, 0);
+        } else {
+            ++u->lv;
+            u_note_cls_lv(*u, u->cls, 1);
+        }
+    }
+    int64_t bytes = 0;
+    for (auto _ : st) {
+        kv_doc_t out;
+        u->write(out);
+        kv_doc_t in;
+        in.parse_text(out.out);
+        unit_t r;
+        r.read(in);
+        bytes = out.out.len();
+        benchmark::DoNotOptimize(r.hp);
+    }
+    st.counters["chars"] = static_cast<double>(bytes);
+    if (u_bld_by_id(1).k.empty())
+        st.SkipWithError("bundled builds not loaded");
+    u.reset();
+    skls_reset();
+    u_blds_reset();
+    pwrs_free();
+    clss_reset();
+    races_reset();
+    langs_reset();
+    hr_tbl_reset();
+    rule_consts_reset();
+    script_context().close();
+    debug_sink_set(old_sink);
+}
+BENCHMARK(BM_UnitSaveTextWriteRead)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -233,13 +233,14 @@ void u_stat_calc_t::ph_hp()
         icon = hr_icon;
     }
     const int32_t e = hr_hp_add_con != 0 ? b : 0;
-    const int32_t big_l = lv + e1084_lv;
+    const int32_t big_l = u_calc_res::clamp32(int64_t{lv} + e1084_lv);
     int32_t& mhp = drv[121];
     const u_calc2_hooks_t& hk = u_calc2_hooks();
-    mhp = e + u_hd_hp(u, &loc) + c * big_l;
+    // Damaged saves may hold any level or score: the sums stay within an int.
+    int64_t sum = int64_t{e} + u_hd_hp(u, &loc) + int64_t{c} * big_l;
     if (e1084_lv != 0)
-        mhp += hd_avg_line(10, e1084_lv, calc_pwr_name(1084), &loc);
-    mhp = std::max(mhp, e + big_l);
+        sum += hd_avg_line(10, e1084_lv, calc_pwr_name(1084), &loc);
+    mhp = u_calc_res::clamp32(std::max(sum, int64_t{e} + big_l));
 
     const text2_t& lv_t = get_text(u"lv");
     const Str abi_a = abi_short_name(abi);

@@ -6,6 +6,7 @@
 #include "app/font.h"
 #include "base/kv_doc.h"
 #include "base/live_objs.h"
+#include "base/num.h"
 #include "base/snippet.h"
 #include "base/text_rec.h"
 #include "rules/cls.h"
@@ -76,7 +77,9 @@ void u_skl_write(const unit_t& u, kv_doc_t& doc)
 
 void u_skl_read(unit_t& u, const kv_doc_t& doc)
 {
-    if (!doc.get_int("skl_pts", u.skl_pts)) u.skl_pts = skl_pts_per_lv(u, u.cls) * (u.lv + 3);
+    // A damaged save may hold any level or intelligence: the product must not overflow.
+    if (!doc.get_int("skl_pts", u.skl_pts))
+        u.skl_pts = clamp32(int64_t{skl_pts_per_lv(u, u.cls)} * (int64_t{u.lv} + 3));
     u.skls.clear();
     Str s;
     if (doc.get_str("skls", s) && !s.empty()) u_skls_txt::read_entries(u, s.view());

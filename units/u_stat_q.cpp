@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/mk_fmt.h"
+#include "base/num.h"
 #include "base/text_rec.h"
 #include "rules/cls.h"
 #include "rules/cond.h"
@@ -340,7 +341,7 @@ int32_t hd_avg_line(int32_t a, int32_t b, const Str& label, Str* t)
 {
     if (t != nullptr)
         t->append_fmt(u"%.1f x %d\t\t%s\n", (a + 1) / 2.0, b, label);
-    return static_cast<int32_t>(static_cast<int64_t>(b) * (a + 1) / 2);
+    return clamp32(static_cast<int64_t>(b) * (int64_t{a} + 1) / 2);
 }
 
 int32_t u_hd_hp(const unit_t& u, Str* t)
@@ -350,7 +351,7 @@ int32_t u_hd_hp(const unit_t& u, Str* t)
         const Str label = t != nullptr ? str_fmt(u_stat_q::lbl(u"s_hd_x_lv").c_str(), tp.n, tp.hd) : Str();
         return hd_avg_line(tp.hd, u.lv, label, t);
     }
-    int32_t total = 0;
+    int64_t total = 0;
     bool first = true;
     for (const auto& [id, lvs] : u_stat_q::cls_pairs(u)) {
         const cls_t& c = cls_by_id(id);
@@ -372,7 +373,7 @@ int32_t u_hd_hp(const unit_t& u, Str* t)
                                        : Str();
         total += hd_avg_line(d, a, label, t);
     }
-    return total;
+    return clamp32(total);
 }
 
 int32_t u_low_abi_adj(const unit_t& u, int32_t abi, bool flag)

@@ -5,6 +5,7 @@
 
 #include "app/mk_fmt.h"
 #include "base/lua_sc.h"
+#include "base/num.h"
 #include "items/ie.h"
 #include "items/itm.h"
 #include "items/itp.h"
@@ -87,7 +88,7 @@ bool is_shield(const itm2_t& it) { return it.id != 0 && it.tmpl().t == 2; }
 // Adds a signed amount with a line when it is not 0.
 void add(int32_t& v, Str* t, int32_t n, const Str& label)
 {
-    v += n;
+    v = clamp32(int64_t{v} + n);
     if (n != 0)
         stat_line(t, n, label);
 }
@@ -95,7 +96,7 @@ void add(int32_t& v, Str* t, int32_t n, const Str& label)
 // Adds a signed amount with a line labelled by a text key when it is not 0.
 void add(int32_t& v, Str* t, int32_t n, const char16_t* key)
 {
-    v += n;
+    v = clamp32(int64_t{v} + n);
     if (n != 0 && t != nullptr)
         stat_line(t, n, u_stat_q::lbl(key));
 }

@@ -240,6 +240,11 @@ public:
     // Finish setup: full recalculation with healing and the default action bar.
     void finish_setup();
 
+    // Write: appends the unit's save form to the document's output text (units/u_save.cpp).
+    void write(kv_doc_t& doc) const;
+    // Read: fills the unit from a save form, upgrades an older version and recalculates.
+    void read(kv_doc_t& doc);
+
     // Recalculate: rebuilds the derived block, the lists and the texts.
     void recalc();
     // Attack value of a kind with an optional explanation text (the attack-value query).

@@ -1,0 +1,340 @@
+#include "units/u_save.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <map>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "base/io.h"
+#include "base/kv_doc.h"
+#include "base/path.h"
+#include "base/txt.h"
+#include "base/utf.h"
+#include "items/itm_sect.h"
+#include "menus/pty_files.h"
+#include "menus/save_tree.h"
+#include "platform/fs.h"
+#include "rules/cls.h"
+#include "rules/hr.h"
+#include "units/u_gen.h"
+#include "units/u_save_in.h"
+#include "units/u_skls.h"
+#include "units/unit.h"
+
+namespace u_save_cpp {
+
+// Section names of the two battle statistics blocks: all battles, the previous battle.
+constexpr const char* stats_sects[2] = {"btl_stats_all", "btl_stats_prv"};
+
+// Six ints: "a,b,c,d,e,f".
+Str six_text(const std::array<int32_t, 6>& v)
+{
+    return str_fmt(u"%d,%d,%d,%d,%d,%d", v[0], v[1], v[2], v[3], v[4], v[5]);
+}
+
+// Puts an int list under a key ("_" for none).
+void put_list(kv_doc_t& doc, const char* key, const std::vector<int32_t>& v)
+{
+    Str s;
+    int_vec_append_list(v, s);
+    doc.put_text(key, s);
+}
+
+// Reads an int list; a missing or malformed value leaves the list as it was.
+void get_list(const kv_doc_t& doc, const char* key, std::vector<int32_t>& v)
+{
+    std::vector<int32_t> t;
+    if (doc.get_int_vec(key, t))
+        v = std::move(t);
+}
+
+// Reads six ints, taken only when the value holds exactly six of them.
+void get_six(const kv_doc_t& doc, const char* key, std::array<int32_t, 6>& v)
+{
+    Str s;
+    std::array<int32_t, 6> t{};
+    if (doc.get_str(key, s) && str_to_ints_n(s.c_str(), 6, t.data()))
+        v = t;
+}
+
+// Reads spell lists into a class's entry when the value is present and parses.
+void get_spls(const kv_doc_t& doc, const StrA& key, std::map<int32_t, std::vector<std::vector<int32_t>>>& m,
+              int32_t cls)
+{
+    Str s;
+    std::vector<std::vector<int32_t>> t;
+    if (doc.get_str(key.c_str(), s) && str_to_int_lists(t, s.c_str()))
+        m[cls] = std::move(t);
+}
+
+// Puts the spell lists of every class of a map, under prefix + class id, ascending.
+void put_spls(kv_doc_t& doc, const char* prefix, const std::map<int32_t, std::vector<std::vector<int32_t>>>& m)
+{
+    for (const auto& [c, lists] : m) {
+        Str s;
+        int_lists_append(lists, s);
+        doc.put_text(stra_fmt("%s%d", prefix, c).c_str(), s);
+    }
+}
+
+// Reads the action bar triples (index, id, value); bad indexes and empty ids are skipped, an
+// incomplete last triple ignored.
+void get_act_bar(const kv_doc_t& doc, unit_t& u)
+{
+    std::vector<int32_t> v;
+    if (!doc.get_int_vec("act_bar", v))
+        return;
+    for (size_t i = 0; i + 3 <= v.size(); i += 3) {
+        const int32_t at = v[i];
+        if (at < 0 || at >= u_actbar_t::n_ents || v[i + 1] == 0)
+            continue;
+        u.act_bar.ents[static_cast<size_t>(at)] = {v[i + 1], v[i + 2]};
+    }
+}
+
+// The rebuild of a unit; spl_only refreshes the uses of spells only.
+void rebuild(unit_t& u, bool spl_only)
+{
+    const u_gen_hooks_t& h = u_gen_hooks();
+    if (!hr_spl_cd) {
+        if (h.auto_prep_spls) {
+            h.auto_prep_spls(u);
+            u.last_prep_spls = u.prep_spls;
+        }
+        if (h.auto_free_spls)
+            h.auto_free_spls(u);
+    }
+    u.pwrs.refresh(std::nullopt, false, spl_only);
+    u.act_bar.add_prep_spls();
+}
+
+}  // namespace u_save_cpp
+
+u_save_hooks_t& u_save_hooks()
+{
+    static u_save_hooks_t h;
+    return h;
+}
+
+void u_btl_stats_write(const unit_t& u, kv_doc_t& doc)
+{
+    for (size_t b = 0; b < 2; ++b) {
+        const auto& block = u.btl_stats[b];
+        if (std::all_of(block.begin(), block.end(), [](uint64_t n) { return n == 0; }))
+            continue;
+        if (!doc.out.empty())
+            doc.out.append(u"\n");
+        doc.put_section(u_save_cpp::stats_sects[b]);
+        for (size_t i = 0; i < block.size(); ++i) {
+            if (block[i] == 0)
+                continue;
+            char buf[24];
+            const auto r = std::to_chars(buf, buf + sizeof buf - 1, block[i]);
+            *r.ptr = 0;
+            doc.out.append_fmt(u"%d=%S\n", static_cast<int32_t>(i), buf);
+        }
+    }
+}
+
+void u_btl_stats_read(unit_t& u, const kv_doc_t& doc)
+{
+    for (size_t b = 0; b < 2; ++b) {
+        // A block without its section keeps what it holds, as a missing key does.
+        if (!doc.has_section(u_save_cpp::stats_sects[b]))
+            continue;
+        auto& block = u.btl_stats[b];
+        block.fill(0);
+        for (const auto& [key, value] : doc.section(u_save_cpp::stats_sects[b])) {
+            const std::string k = utf8_from_wcs(key.view()), v = utf8_from_wcs(value.view());
+            int32_t i = -1;
+            uint64_t n = 0;
+            const auto rk = std::from_chars(k.data(), k.data() + k.size(), i);
+            const auto rv = std::from_chars(v.data(), v.data() + v.size(), n);
+            if (rk.ec != std::errc() || rk.ptr != k.data() + k.size() || rv.ec != std::errc() ||
+                rv.ptr != v.data() + v.size())
+                continue;
+            if (i >= 0 && i < unit_t::n_btl_stats)
+                block[static_cast<size_t>(i)] = n;
+        }
+    }
+}
+
+void unit_t::write(kv_doc_t& doc) const
+{
+    namespace us = u_save_cpp;
+    doc.put_int("ver", cur_ver);
+    if (!k.empty())
+        doc.put_stra("k", k.c_str());
+    doc.put_str("name", name);
+    doc.put_str("img", img);
+    doc.put_str("face", face);
+    doc.put_int("bld", bld);
+    doc.put_int("race", race);
+    doc.put_int("cls", cls);
+    us::put_list(doc, "clss", clss);
+    us::put_list(doc, "clss_rec", clss_rec);
+    doc.put_int("lv", lv);
+    doc.put_text("init_abis", us::six_text(init_abis));
+    doc.put_text("abis", us::six_text(abis));
+    doc.put_text("abis4", us::six_text(abis4));
+    doc.put_int("hp", hp);
+    doc.put_int("xp", xp);
+    pwrs.write(doc);
+    u_skl_write(*this, doc);
+    us::put_spls(doc, "prep_spls_", prep_spls);
+    us::put_spls(doc, "last_prep_spls_", last_prep_spls);
+    for (const auto& [c, ids] : free_spls)
+        us::put_list(doc, stra_fmt("free_spls_%d", c).c_str(), ids);
+    doc.put_int("aln", aln);
+    doc.put_int("fami", fami);
+    doc.put_int("fav_wpn", fav_wpn);
+    doc.put_int("anm_cmp", anm_cmp);
+    doc.put_int("bns_spls_cls", bns_spls_cls);
+    doc.put_int("drg_anc", drg_anc);
+    doc.put_int("elm_tp", elm_tp);
+    us::put_list(doc, "fav_enms", fav_enms);
+    us::put_list(doc, "fav_enms_n", fav_enms_n);
+    us::put_list(doc, "adv_cores", adv_cores);
+    us::put_list(doc, "langs", langs);
+    us::put_list(doc, "hrs", hrs);
+    doc.put_int("flags", static_cast<int32_t>(flags));
+    std::vector<int32_t> bar;
+    for (size_t i = 0; i < act_bar.ents.size(); ++i) {
+        const act_ent_t& e = act_bar.ents[i];
+        if (e.id != 0)
+            bar.insert(bar.end(), {static_cast<int32_t>(i), e.id, e.value});
+    }
+    us::put_list(doc, "act_bar", bar);
+    doc.put_int("act_bar_pg", act_bar.page);
+    doc.put_int("cur_wpn_set", eqpts.cur_wpn_set);
+    write_item_section(doc, "eqps", eqpts.eqps);
+    write_item_section(doc, "bk_wpns", eqpts.bk_wpns);
+    if (const auto& f = u_save_hooks().btl_stats_write)
+        f(*this, doc);
+    else
+        u_btl_stats_write(*this, doc);
+}
+
+void unit_t::read(kv_doc_t& doc)
+{
+    namespace us = u_save_cpp;
+    doc.select(nullptr);
+    // Without the key every upgrade runs; a value that is no number leaves the field, as for any int.
+    Str s;
+    if (doc.get_str("ver", s))
+        doc.get_int("ver", ver);
+    else
+        ver = 0;
+    k = StrA();
+    if (doc.get_str("k", s))
+        k = stra_utf8(s.c_str());
+    doc.get_str("name", name);
+    doc.get_str("img", img);
+    doc.get_str("face", face);
+    kind = 2;
+    rank = 1;
+    doc.get_int("bld", bld);
+    doc.get_int("race", race);
+    doc.get_int("cls", cls);
+    us::get_list(doc, "clss", clss);
+    us::get_list(doc, "clss_rec", clss_rec);
+    doc.get_int("lv", lv);
+    us::get_six(doc, "init_abis", init_abis);
+    us::get_six(doc, "abis", abis);
+    us::get_six(doc, "abis4", abis4);
+    doc.get_int("hp", hp);
+    doc.get_int("xp", xp);
+    if (ver < 12)
+        u_save_upg::renumber_race(*this);
+    pwrs.read(doc);
+    u_skl_read(*this, doc);
+    for (int32_t c : clss_spl_prep)
+        us::get_spls(doc, stra_fmt("prep_spls_%d", c), prep_spls, c);
+    for (int32_t c : clss_spl_prep)
+        us::get_spls(doc, stra_fmt("last_prep_spls_%d", c), last_prep_spls, c);
+    for (int32_t c : clss_spl_known) {
+        std::vector<int32_t> t;
+        if (doc.get_int_vec(stra_fmt("free_spls_%d", c).c_str(), t))
+            free_spls[c] = std::move(t);
+    }
+    for (auto [key, field] : {std::pair{"aln", &aln}, {"fami", &fami}, {"fav_wpn", &fav_wpn}, {"anm_cmp", &anm_cmp},
+                              {"bns_spls_cls", &bns_spls_cls}, {"drg_anc", &drg_anc}, {"elm_tp", &elm_tp}})
+        doc.get_int(key, *field);
+    us::get_list(doc, "fav_enms", fav_enms);
+    us::get_list(doc, "fav_enms_n", fav_enms_n);
+    us::get_list(doc, "adv_cores", adv_cores);
+    us::get_list(doc, "langs", langs);
+    us::get_list(doc, "hrs", hrs);
+    int32_t fl = static_cast<int32_t>(flags);
+    if (doc.get_int("flags", fl))
+        flags = static_cast<uint32_t>(fl);
+    us::get_act_bar(doc, *this);
+    doc.get_int("act_bar_pg", act_bar.page);
+    doc.get_int("cur_wpn_set", eqpts.cur_wpn_set);
+    if (doc.has_section("eqps"))
+        read_item_section(doc, "eqps", eqpts.eqps);
+    if (doc.has_section("bk_wpns"))
+        read_item_section(doc, "bk_wpns", eqpts.bk_wpns);
+    if (const auto& f = u_save_hooks().btl_stats_read)
+        f(*this, doc);
+    else
+        u_btl_stats_read(*this, doc);
+    if (ver < cur_ver)
+        u_save_upg::upgrade(*this);
+    if (const auto& f = u_save_hooks().old_itm_fix)
+        f(*this);
+    btl.side = kind == 1 ? 1 : 0;
+    recalc();
+    if (game_mode == 1)
+        hp = drv[121];
+}
+
+Str u_legacy_path(const Str& path) { return path_set_ext(path, Str(u"u")); }
+
+bool save_file(const unit_t& u, const Str& path)
+{
+    const Str legacy = u_legacy_path(path);
+    if (file_exists(legacy))
+        plat::fs_remove_file(path_native(legacy));
+    kv_doc_t doc;
+    u.write(doc);
+    // A missing folder would lose the character: it is made first.
+    const Str dir = path_parent(path);
+    if (!dir.empty())
+        dir_ensure(dir);
+    return doc.save_or_remove(path, fe_utf8);
+}
+
+bool save_file_id(const unit_t& u, const Str& dir, int32_t id) { return save_file(u, unit_file_path(dir, id)); }
+
+bool load_file(unit_t& u, const Str& path)
+{
+    const Str legacy = u_legacy_path(path);
+    const bool have_legacy = file_exists(legacy), have_text = file_exists(path);
+    // Neither file: the caller's placeholder stands in for the member.
+    if (!have_legacy && !have_text)
+        return false;
+    if (have_legacy)
+        if (const auto& f = u_save_hooks().legacy_read)
+            f(u, legacy);
+    kv_doc_t doc;
+    doc.load_or_clear(path, fo_bytes_utf8);
+    u.read(doc);
+    return true;
+}
+
+bool load_file_id(unit_t& u, const Str& dir, int32_t id) { return load_file(u, unit_file_path(dir, id)); }
+
+void u_rebuild(unit_t& u) { u_save_cpp::rebuild(u, false); }
+
+void u_rebuild_spls_only(unit_t& u)
+{
+    // Run as an old save needs it: the cool-down rule off, only the spells' uses refreshed.
+    const int32_t keep = hr_spl_cd;
+    hr_spl_cd = 0;
+    u_save_cpp::rebuild(u, true);
+    hr_spl_cd = keep;
+}

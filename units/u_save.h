@@ -1,0 +1,51 @@
+// The unit's text save form: the character file of one unit (key/value lines and item sections),
+// its reader with the upgrades of older versions, the file paths and the file-level load and save,
+// and the rebuilding of a unit's derived lists.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "base/str.h"
+
+class kv_doc_t;
+class unit_t;
+
+// Unit save hooks: services of the save/load and battle statistics rules; an empty hook gives the
+// answer named beside it.
+struct u_save_hooks_t {
+    // Legacy read: the unit from its ".u" companion file (empty: the companion is not read).
+    std::function<void(unit_t& u, const Str& path)> legacy_read;
+    // Old item repair: mends equipment of old saves after the upgrades (empty: nothing).
+    std::function<void(unit_t& u)> old_itm_fix;
+    // Battle statistics write and read (empty: u_btl_stats_write and u_btl_stats_read).
+    std::function<void(const unit_t& u, kv_doc_t& doc)> btl_stats_write;
+    std::function<void(unit_t& u, const kv_doc_t& doc)> btl_stats_read;
+};
+// Unit save hooks: the one set.
+u_save_hooks_t& u_save_hooks();
+
+// Unit battle statistics write: sections "btl_stats_all" and "btl_stats_prv" with one line
+// "index=count" per non-zero counter; a block of zeros writes no section.
+void u_btl_stats_write(const unit_t& u, kv_doc_t& doc);
+// Unit battle statistics read: a block whose section exists is emptied, then filled from it.
+void u_btl_stats_read(unit_t& u, const kv_doc_t& doc);
+
+// Legacy companion path: the path with its extension replaced by "u".
+Str u_legacy_path(const Str& path);
+
+// Save file: deletes the legacy companion, then writes the unit's save form at the path (UTF-8
+// without mark, CR LF); false when it could not be written.
+bool save_file(const unit_t& u, const Str& path);
+// Save file by id: save_file at the character file path of dir and id (unit_file_path: "pcs/" in
+// the generated world, else "units/", then "%d.txt").
+bool save_file_id(const unit_t& u, const Str& dir, int32_t id);
+// Load file: the legacy companion first when it exists, then the character file read into the
+// unit; false (the unit untouched) when neither file exists.
+bool load_file(unit_t& u, const Str& path);
+// Load file by id: load_file at the character file path of dir and id.
+bool load_file_id(unit_t& u, const Str& dir, int32_t id);
+
+// Unit rebuild: automatic spell preparation and free spells (unless "hr_spl_cd"), fresh power uses,
+// and the prepared spells onto the action bar.
+void u_rebuild(unit_t& u);

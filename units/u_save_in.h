@@ -1,0 +1,14 @@
+// Inside the unit save form: the upgrades of older versions, shared by its two source files.
+#pragma once
+
+class unit_t;
+
+namespace u_save_upg {
+// Renumber race: the race numbers of saves before version 12.
+void renumber_race(unit_t& u);
+// Upgrade: every upgrade of a version above the unit's, in version order.
+void upgrade(unit_t& u);
+}  // namespace u_save_upg
+
+// Unit rebuild, spells only: the rebuild with "hr_spl_cd" off and only spell uses refreshed.
+void u_rebuild_spls_only(unit_t& u);
