@@ -1,6 +1,7 @@
 // Units: the look-ups every rule makes on the powers part, the "pwrs" save line of a unit with
-// 120 powers written and read back, attack lists, recalculation of a character and of bundled
-// units, damage rolled against a unit and estimated, and the start of a turn with 12 conditions.
+// 120 powers written and read back, attack lists and attack records, recalculation of a character
+// and of bundled units, damage rolled against a unit and estimated, the start of a turn with 12
+// conditions, and the save text of a character.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -11,21 +12,28 @@
 #include "base/kv_doc.h"
 #include "base/lang.h"
 #include "base/lua_sc.h"
+#include "base/rnd.h"
 #include "gui/log.h"
+#include "rules/aln.h"
 #include "rules/cls.h"
 #include "rules/cond.h"
-#include "rules/race.h"
-#include "units/u_stat_calc.h"
+#include "rules/hr.h"
+#include "rules/langs.h"
 #include "rules/mon.h"
 #include "rules/pwr.h"
+#include "rules/race.h"
+#include "rules/rconst.h"
 #include "rules/skl.h"
-#include "base/lua_sc.h"
+#include "rules/u_bld.h"
 #include "units/u_atk_info.h"
 #include "units/u_atks.h"
-#include "units/u_stat_q.h"
 #include "units/u_dmg.h"
+#include "units/u_gen.h"
 #include "units/u_pwr_q.h"
+#include "units/u_save.h"
 #include "units/u_skls.h"
+#include "units/u_stat_calc.h"
+#include "units/u_stat_q.h"
 #include "units/unit.h"
 
 namespace {
@@ -445,17 +453,11 @@ void BM_AtkInfoFiveNwpns(benchmark::State& st)
     pwrs_free();
 }
 BENCHMARK(BM_AtkInfoFiveNwpns)->Unit(benchmark::kMicrosecond);
-// The save text of a generated level-5 character: written, parsed and read into a fresh unit.
-#include "base/rnd.h"
-#include "rules/aln.h"
-#include "rules/hr.h"
-#include "rules/langs.h"
-#include "rules/rconst.h"
-#include "rules/u_bld.h"
-#include "units/u_gen.h"
-#include "units/u_save.h"
+}  // namespace
 
 namespace {
+
+// The save text of a generated level-5 character: written, parsed and read into a fresh unit.
 
 void BM_UnitSaveTextWriteRead(benchmark::State& st)
 {

@@ -255,6 +255,9 @@ void eqpts_t::add_bab_atks(atk_list_t& l, int32_t f) const
     if (!(f & arf_full) || l.atks.empty() || hr_no_bab_atks || !owner) return;
     const int32_t c = std::clamp(atk_hooks().u_bab_xatks ? atk_hooks().u_bab_xatks(*owner) : u_bab_xatks(*owner), 0, 3);
     const atk_ent_t first = l.atks.front();
+    // The attack the copies were made of now comes last of them: it is a later, iterative one too,
+    // or a base attack bonus of 11 would strike twice at its full value.
+    if (c > 0) l.atks.front().flags |= af_later | af_bab;
     for (int32_t k = c - 1; k >= 0; --k) {
         atk_ent_t e = first;
         if (k > 0) e.flags |= af_later | af_bab;

@@ -70,9 +70,10 @@ TEST_F(UAtkInfoShow, TwoWeaponFullAttackOnPanels)
     u.recalc();
     std::vector<atk_info_t> recs;
     ASSERT_TRUE(u_atk_info(recs, u, 2, 0));
-    ASSERT_GE(recs.size(), 4u) << "main hand, its iterative copy, the main hand and the off hand";
+    ASSERT_GE(recs.size(), 4u) << "main hand, its two iterative copies and the off hand";
     EXPECT_NE(u8(recs[1].atk_txt).find("Extra attack"), std::string::npos) << u8(recs[1].atk_txt);
     EXPECT_EQ(recs[1].atk, recs[0].atk - 5);
+    EXPECT_EQ(recs[2].atk, recs[0].atk - 10);
     const atk_info_t& off = recs[3];
     EXPECT_EQ(off.entry.slot, 1);
     EXPECT_NE(u8(off.atk_txt).find("Two weapons penalty (off hand)"), std::string::npos) << u8(off.atk_txt);

@@ -152,7 +152,6 @@ def_fc = "Flat-footed armour class"
 
 -- Statistic breakdowns: labels of the lines that explain attack, defence, speed and hit points.
 mod = "modifier"
-lv = "Level"
 lv = { n = "Level", a = "lv" }
 s_bab_good = "good"
 s_bab_avrg = "average"

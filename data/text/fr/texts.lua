@@ -110,7 +110,6 @@ def_fc = "Classe d'armure pris au dépourvu"
 
 -- Détail des statistiques : libellés des lignes d'attaque, de défense, de vitesse et de points de vie.
 mod = "modificateur"
-lv = "Niveau"
 lv = { n = "Niveau", a = "niv" }
 s_bab_good = "bonne"
 s_bab_avrg = "moyenne"
