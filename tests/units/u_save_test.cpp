@@ -28,6 +28,7 @@
 #include "rules/u_bld.h"
 #include "support/test_env.h"
 #include "units/u_gen.h"
+#include "units/u_lv_dev.h"
 #include "units/u_skls.h"
 #include "units/u_xp.h"
 #include "units/unit.h"
@@ -628,6 +629,9 @@ TEST_F(USaveBundledTest, EveryGeneratedCharacterReadsBackToTheSameText)
     load_u_blds();
     pwrs_finish();
     u_gen_svc_bind();
+    // The characters develop as in the game: feats, powers and spells of their builds.
+    u_gen_hooks().gain_lv = u_gain_lv;
+    u_gen_hooks().lv_choose = u_lv_choose;
     game_mode = 2;
 
     const ints ids = u_bld_ids();
@@ -644,12 +648,7 @@ TEST_F(USaveBundledTest, EveryGeneratedCharacterReadsBackToTheSameText)
             u->k = "k=1";
             while (u->lv < lv) {
                 const int32_t was = u->lv;
-                if (u_gen_hooks().gain_lv) {
-                    u_gen_hooks().gain_lv(*u, 0);
-                } else {
-                    ++u->lv;
-                    u_note_cls_lv(*u, u->cls, 1);
-                }
+                u_gain_lv(*u, 0);
                 ASSERT_GT(u->lv, was);
             }
             // Ranks in the first player skills, so that every character carries some.
