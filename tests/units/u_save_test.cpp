@@ -93,6 +93,8 @@ protected:
         saved_save_ = u_save_hooks();
         saved_gen_ = u_gen_hooks();
         saved_spl_cd_ = hr_spl_cd;
+        saved_mode_ = game_mode;
+        saved_adv2_ = adv2_mode;
         saved_wp_grp_ = pwrs_wp_grp;
         u_save_hooks() = {};
         hr_spl_cd = 0;
@@ -105,6 +107,8 @@ protected:
         u_save_hooks() = saved_save_;
         u_gen_hooks() = saved_gen_;
         hr_spl_cd = saved_spl_cd_;
+        game_mode = saved_mode_;
+        adv2_mode = saved_adv2_;
         pwrs_wp_grp = saved_wp_grp_;
         LuaTest::TearDown();
     }
@@ -124,6 +128,8 @@ private:
     u_save_hooks_t saved_save_;
     u_gen_hooks_t saved_gen_;
     int32_t saved_spl_cd_ = 0;
+    int saved_mode_ = 0;
+    int saved_adv2_ = 0;
     std::vector<int32_t> saved_wp_grp_;
 };
 
