@@ -1,7 +1,9 @@
 #include "base/snippet.h"
 
 #include <algorithm>
+#include <array>
 
+#include "base/lua_sc.h"
 #include "base/rnd.h"
 #include "base/text_rec.h"
 #include "base/txt.h"
@@ -359,15 +361,25 @@ void mk_icon_resize(Str& text, int size) {
 }
 
 const text2_t& rd20_text(int index) {
-    static std::vector<text2_t> recs = [] {
-        std::vector<text2_t> r;
-        r.emplace_back();
-        for (const char* k : {"rd20_shf_1", "rd20_shf_rd", "rd20_ns_rd", "rd20_rd"}) r.emplace_back(k);
-        // Record 0 stays the empty default: it is not offered to the reader.
-        std::vector<text2_t*> ptrs = {nullptr, &r[1], &r[2], &r[3], &r[4]};
+    // Record 0 stays the empty default: it is not offered to the reader. The records stay in
+    // place, so that a kept reference survives a new reading.
+    static std::array<text2_t, 5> recs{text2_t(), text2_t("rd20_shf_1"), text2_t("rd20_shf_rd"),
+                                       text2_t("rd20_ns_rd"), text2_t("rd20_rd")};
+    static uint32_t read_gen = 0;
+    static bool read = false;
+    // Read again when the scripts have been opened anew (another language, or a test's own data).
+    if (script_context().L != nullptr && (!read || read_gen != script_state_gen)) {
+        read = true;
+        read_gen = script_state_gen;
+        std::vector<text2_t*> ptrs = {nullptr};
+        for (size_t i = 1; i < recs.size(); ++i) {
+            const Str key = recs[i].k;
+            recs[i].clear();
+            recs[i].k = key;
+            ptrs.push_back(&recs[i]);
+        }
         lua_read_text_table(u"rd20s", ptrs, false);
-        return r;
-    }();
+    }
     if (index < 0 || index > 4) index = 0;
     return recs[static_cast<size_t>(index)];
 }

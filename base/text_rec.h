@@ -170,6 +170,8 @@ extern Str cfm_suffix;   // "\n\n" + s_cfm_post
 
 // Text read punctuation: start-up step 7 of the script context.
 void text_read_punctuation();
+// Text punctuation defaults: every punctuation text back to its default.
+void text_punctuation_defaults();
 // Text read shared: start-up step 8 of the script context.
 void text_read_shared();
 // None text fill: the shared "none" record takes its name and description from the key "s_none".

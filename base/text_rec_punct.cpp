@@ -26,15 +26,31 @@ constexpr int pm_max_len = 3;
 
 }  // namespace
 
+namespace text_punct {
+
+// Punctuation text: a Lua global, the program-wide text and its default.
+struct pm_t {
+    const char16_t* name;
+    Str* text;
+    const char16_t* def;
+};
+const pm_t texts[] = {{u"_pm_wsp", &pm_wsp, u" "},     {u"_pm_cma", &pm_cma, u", "},
+                      {u"_pm_dot", &pm_dot, u". "},    {u"_pm_qm", &pm_qm, u"? "},
+                      {u"_pm_em", &pm_em, u"! "},      {u"_pm_col", &pm_col, u": "},
+                      {u"_pm_par_b", &pm_par_b, u" ("}, {u"_pm_par_e", &pm_par_e, u")"}};
+
+}  // namespace text_punct
+
+void text_punctuation_defaults() {
+    for (const text_punct::pm_t& t : text_punct::texts) *t.text = Str(t.def);
+    pm_dqm_b = pm_dqm_e = u'"';
+    pm_cma_len = pm_cma.len();
+}
+
 void text_read_punctuation() {
-    struct pm_t {
-        const char16_t* name;  // Lua global
-        Str* text;             // program-wide text
-    };
-    const pm_t texts[] = {{u"_pm_wsp", &pm_wsp}, {u"_pm_cma", &pm_cma},     {u"_pm_dot", &pm_dot},
-                          {u"_pm_qm", &pm_qm},   {u"_pm_em", &pm_em},       {u"_pm_col", &pm_col},
-                          {u"_pm_par_b", &pm_par_b}, {u"_pm_par_e", &pm_par_e}};
-    for (const pm_t& t : texts) {
+    // A language that gives no punctuation gets the defaults, not what the last language left.
+    text_punctuation_defaults();
+    for (const text_punct::pm_t& t : text_punct::texts) {
         Str s;
         if (!lua_get_str(t.name, s)) continue;
         // The texts are held in room for three units: a longer one is cut there.

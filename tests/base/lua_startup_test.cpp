@@ -86,6 +86,15 @@ TEST_F(LuaStartupTest, BundledDataInFrench) {
     EXPECT_EQ(s_none, u"Rien");
     // A key the translation leaves out falls back to the English text.
     EXPECT_EQ(xs_ico_none, u"<ico=ico/none t=$s_none>");
+    // Back to a language without punctuation of its own: the defaults, not the French ones.
+    sc.close();
+    lang_reset();
+    config_lang("en");
+    lua_open_all();
+    ASSERT_EQ(lang_code(), u"en");
+    EXPECT_EQ(pm_col, u": ");
+    EXPECT_EQ(pm_qm, u"? ");
+    EXPECT_EQ(pm_dqm_b, u'"');
 }
 
 TEST_F(LuaStartupTest, BrokenMainScriptsNeverStopTheStart) {

@@ -12,6 +12,7 @@
 #include "base/debug_out.h"
 #include "base/lang.h"
 #include "base/lua_sc.h"
+#include "base/text_rec.h"
 #include "support/temp_program_dir.h"
 
 // Debug capture: collects what debug_print writes while it lives.
@@ -47,7 +48,7 @@ private:
 };
 
 // Lua test: the one script context opened bare (standard libraries only) in a temporary program
-// folder; the working directory and the language are restored afterwards.
+// folder; the working directory, the language and its punctuation are restored afterwards.
 class LuaTest : public TempProgramDirTest {
 protected:
     void SetUp() override {
@@ -60,6 +61,8 @@ protected:
         sc.close();
         sc.reader_flags = 0;
         lang_reset();
+        // A test that opened another language leaves its punctuation behind otherwise.
+        text_punctuation_defaults();
         std::error_code ec;
         std::filesystem::current_path(cwd_, ec);
     }
