@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/tex.h"
+#include "base/num.h"
 
 li_t* lv_last_added = nullptr;
 int32_t lv_kept_sel = -1;
@@ -15,12 +16,6 @@ namespace lv_cpp {
 constexpr int32_t lv_unbounded = 8092;
 // Grey of a disabled caption.
 constexpr uint32_t lv_grey = 0xFF808080;
-
-// Saturating int64 to int32.
-int32_t lv_clamp32(int64_t v)
-{
-    return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
 
 }  // namespace lv_cpp
 
@@ -648,19 +643,19 @@ void lv_t::ensure_row_visible(int32_t row)
     int64_t lo = v.y - content_rect().y, hi = lo + v.h - 1;
     if (top >= lo && top <= hi && bottom >= lo && bottom <= hi)
         return;
-    scroll_to_y(lv_cpp::lv_clamp32(top));
+    scroll_to_y(clamp32(top));
 }
 
 // ---- Sizes ----
 
 int32_t lv_t::rows_height(int32_t n) const
 {
-    return n <= 0 ? 0 : lv_cpp::lv_clamp32(int64_t(n) * (int64_t(item_h) + lay->gap_y) - lay->gap_y);
+    return n <= 0 ? 0 : clamp32(int64_t(n) * (int64_t(item_h) + lay->gap_y) - lay->gap_y);
 }
 
 int32_t lv_t::cols_width(int32_t n) const
 {
-    return n <= 0 ? 0 : lv_cpp::lv_clamp32(int64_t(n) * (int64_t(item_w) + lay->gap_x) - lay->gap_x);
+    return n <= 0 ? 0 : clamp32(int64_t(n) * (int64_t(item_w) + lay->gap_x) - lay->gap_x);
 }
 
 void lv_t::fit_rows(int32_t n) { set_client_size(client_rect().w, rows_height(n)); }
@@ -711,16 +706,16 @@ rect_t lv_t::item_rect(int32_t index) const
     rect_t r{c.x, c.y, item_w, item_h};
     int64_t sx = int64_t(item_w) + lay->gap_x, sy = int64_t(item_h) + lay->gap_y;
     if (is_vertical()) {
-        r.y = lv_cpp::lv_clamp32(c.y + index * sy);
+        r.y = clamp32(c.y + index * sy);
     } else if (is_horizontal()) {
-        r.x = lv_cpp::lv_clamp32(c.x + index * sx);
+        r.x = clamp32(c.x + index * sx);
     } else {
         int32_t n = per_row();
-        r.x = lv_cpp::lv_clamp32(c.x + (index % n) * sx);
-        r.y = lv_cpp::lv_clamp32(c.y + (index / n) * sy);
+        r.x = clamp32(c.x + (index % n) * sx);
+        r.y = clamp32(c.y + (index / n) * sy);
     }
     if (const li_t* it = item_at(index); it && it->indent > 0) {
-        int32_t d = lv_cpp::lv_clamp32(int64_t(it->indent) * indent_w);
+        int32_t d = clamp32(int64_t(it->indent) * indent_w);
         r.x += d;
         r.w -= d;
     }
@@ -850,7 +845,7 @@ void lv_t::refresh()
             c == -1 ? ++shares : fixed_sum += c;
         for (int32_t& c : col_w)
             if (c == -1)
-                c = lv_cpp::lv_clamp32((width - fixed_sum) / std::max(shares, 1));
+                c = clamp32((width - fixed_sum) / std::max(shares, 1));
         ext.w = item_w;
     } else if (is_horizontal()) {
         ext.w = cols_width(n);
@@ -944,7 +939,7 @@ int32_t lv_t::content_w() const
         w += int64_t(item_h) - inset_t - inset_b + 4;
     if (has_ls(lvs_item_btns))
         w += 24;
-    return lv_cpp::lv_clamp32(w);
+    return clamp32(w);
 }
 
 void lv_t::fit_to_items(int32_t index)
@@ -954,10 +949,10 @@ void lv_t::fit_to_items(int32_t index)
     if (has_ls(lvs_vbar)) {
         set_size(w, lv_cpp::lv_unbounded);
         refresh();
-        set_size(w, lv_cpp::lv_clamp32(int64_t(extent_.h) + margin.t + margin.b));
+        set_size(w, clamp32(int64_t(extent_.h) + margin.t + margin.b));
     } else {
         set_size(lv_cpp::lv_unbounded, h);
         refresh();
-        set_size(lv_cpp::lv_clamp32(int64_t(extent_.w) + margin.l + margin.r), h);
+        set_size(clamp32(int64_t(extent_.w) + margin.l + margin.r), h);
     }
 }

@@ -7,13 +7,11 @@
 #include "app/scene.h"
 #include "app/screen.h"
 #include "base/align.h"
+#include "base/num.h"
 #include "gui/wnd.h"
 #include "gui/wnd_internal.h"
 
 namespace {
-
-// Clamps a wide sum back into 32 bits, so sizes from bad input saturate instead of wrapping.
-int32_t clamp32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
 // The move offset of an anchor: 0x1 right edge, 0x4 centre (horizontally); 0x2 bottom, 0x8 middle.
 int32_t anchor_x(int32_t v, int32_t w, int32_t anchor)

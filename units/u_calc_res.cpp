@@ -7,6 +7,7 @@
 
 #include "app/mk_fmt.h"
 #include "base/int_arr.h"
+#include "base/num.h"
 #include "base/text_rec.h"
 #include "rules/cls.h"
 #include "rules/cond.h"
@@ -42,11 +43,6 @@ void res_raise(std::array<int32_t, unit_t::n_drv>& drv, int32_t t, int32_t v)
 
 // List append: every id of a list at the end of another.
 void append(std::vector<int32_t>& to, const std::vector<int32_t>& from) { to.insert(to.end(), from.begin(), from.end()); }
-
-
-// Clamp to 32 bits: a product or sum of data figures held to the int range.
-int32_t clamp32(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
-
 
 }  // namespace u_calc_res
 
@@ -233,14 +229,14 @@ void u_stat_calc_t::ph_hp()
         icon = hr_icon;
     }
     const int32_t e = hr_hp_add_con != 0 ? b : 0;
-    const int32_t big_l = u_calc_res::clamp32(int64_t{lv} + e1084_lv);
+    const int32_t big_l = clamp32(int64_t{lv} + e1084_lv);
     int32_t& mhp = drv[121];
     const u_calc2_hooks_t& hk = u_calc2_hooks();
     // Damaged saves may hold any level or score: the sums stay within an int.
     int64_t sum = int64_t{e} + u_hd_hp(u, &loc) + int64_t{c} * big_l;
     if (e1084_lv != 0)
         sum += hd_avg_line(10, e1084_lv, calc_pwr_name(1084), &loc);
-    mhp = u_calc_res::clamp32(std::max(sum, int64_t{e} + big_l));
+    mhp = clamp32(std::max(sum, int64_t{e} + big_l));
 
     const text2_t& lv_t = get_text(u"lv");
     const Str abi_a = abi_short_name(abi);
@@ -294,7 +290,7 @@ void u_stat_calc_t::ph_hp()
             mhp = 1;
             t.append_fmt(u"<hr><c=r b>1\t\t%s</c>\n", r.n);
         } else {
-            mhp = u_calc_res::clamp32(int64_t(mhp) * r.hp_mul);
+            mhp = clamp32(int64_t(mhp) * r.hp_mul);
             t.append_fmt(u"<hr><c=g b>x %d\t\t%s</c>\n", r.hp_mul, r.n);
         }
         const btl_diff_cfg_t cfg = hk.btl_diff_cfg ? hk.btl_diff_cfg() : btl_diff_cfg_t{};
@@ -308,7 +304,7 @@ void u_stat_calc_t::ph_hp()
     }
 
     if (old_max_hp != 0 && u.hp > 0) {
-        u.hp = u_calc_res::clamp32(int64_t(mhp) + u.hp - old_max_hp);
+        u.hp = clamp32(int64_t(mhp) + u.hp - old_max_hp);
         if (u.hp <= 0)
             u.hp = 1;
     }
