@@ -7,20 +7,14 @@
 #include "base/lang.h"
 #include "base/lua_sc.h"
 #include "base/rnd.h"
-#include "rules/aln.h"
 #include "rules/enc.h"
-#include "rules/cls.h"
-#include "rules/hr.h"
-#include "rules/langs.h"
 #include "rules/mon.h"
-#include "rules/pwr.h"
-#include "rules/race.h"
-#include "rules/rconst.h"
 #include "rules/u_bld.h"
 #include "units/enc_units.h"
 #include "units/u_gen.h"
 #include "units/u_lv_dev.h"
 #include "units/u_stat_calc.h"
+#include "tests/support/bundled_unit_rules.h"
 #include "units/unit.h"
 
 namespace {
@@ -38,31 +32,11 @@ public:
     {
         lang_reset();
         lua_open_all();
-        cls_pwr_svc_bind();
-        load_rule_tables();
-        load_house_rules();
-        load_alns_langs();
-        load_u_tps();
-        load_u_sub_tps_text();
-        pwrs_init();
-        load_race_eds();
-        load_races();
-        load_clss();
-        load_u_blds();
-        mons_init();
-        pwrs_finish();
-        u_gen_svc_bind();
+        bundled_unit_rules_load();
     }
     ~unit_gen_bench_data_t()
     {
-        u_blds_reset();
-        mons_reset();
-        pwrs_free();
-        clss_reset();
-        races_reset();
-        langs_reset();
-        hr_tbl_reset();
-        rule_consts_reset();
+        bundled_unit_rules_reset();
         script_context().close();
     }
     unit_gen_bench_data_t(const unit_gen_bench_data_t&) = delete;

@@ -14,21 +14,19 @@
 #include "base/lua_sc.h"
 #include "base/rnd.h"
 #include "gui/log.h"
-#include "rules/aln.h"
 #include "rules/cls.h"
 #include "rules/cond.h"
-#include "rules/hr.h"
-#include "rules/langs.h"
 #include "rules/mon.h"
 #include "rules/pwr.h"
 #include "rules/race.h"
-#include "rules/rconst.h"
 #include "rules/skl.h"
 #include "rules/u_bld.h"
+#include "tests/support/bundled_unit_rules.h"
 #include "units/u_atk_info.h"
 #include "units/u_atks.h"
 #include "units/u_dmg.h"
 #include "units/u_gen.h"
+#include "units/u_lv_dev.h"
 #include "units/u_pwr_q.h"
 #include "units/u_save.h"
 #include "units/u_skls.h"
@@ -458,38 +456,21 @@ BENCHMARK(BM_AtkInfoFiveNwpns)->Unit(benchmark::kMicrosecond);
 namespace {
 
 // The save text of a generated level-5 character: written, parsed and read into a fresh unit.
-
 void BM_UnitSaveTextWriteRead(benchmark::State& st)
 {
     bench_dir_t dir({"text"});
     const debug_sink_t old_sink = debug_sink_set([](std::u16string_view) {});
     lang_reset();
     lua_open_all();
-    cls_pwr_svc_bind();
-    load_rule_tables();
-    load_house_rules();
-    load_alns_langs();
-    load_u_tps();
-    load_u_sub_tps_text();
-    pwrs_init();
-    load_skls();
-    load_skl_ops();
-    load_race_eds();
-    load_races();
-    load_clss();
-    load_u_blds();
-    pwrs_finish();
-    u_gen_svc_bind();
+    bundled_unit_rules_load();
+    // The character develops as in the game: feats, powers and skills of its build.
+    const u_gen_hooks_t keep_gen = u_gen_hooks();
+    const u_calc_hooks_t keep_calc = u_calc_hooks();
+    const u_lv_dev_hooks_t keep_lv = u_lv_dev_hooks();
+    u_lv_dev_bind();
     rnd_seed(5);
     std::unique_ptr<unit_t> u = unit_t::from_bld(1, 0, 0, Str(u"Bench"), Str(), Str());
-    while (u->lv < 5) {
-        if (u_gen_hooks().gain_lv) {
-            u_gen_hooks().gain_lv(*u, 0);
-        } else {
-            ++u->lv;
-            u_note_cls_lv(*u, u->cls, 1);
-        }
-    }
+    u_gain_lvs(*u, 0, 4, true);
     int64_t bytes = 0;
     for (auto _ : st) {
         kv_doc_t out;
@@ -505,14 +486,10 @@ void BM_UnitSaveTextWriteRead(benchmark::State& st)
     if (u_bld_by_id(1).k.empty())
         st.SkipWithError("bundled builds not loaded");
     u.reset();
-    skls_reset();
-    u_blds_reset();
-    pwrs_free();
-    clss_reset();
-    races_reset();
-    langs_reset();
-    hr_tbl_reset();
-    rule_consts_reset();
+    u_gen_hooks() = keep_gen;
+    u_calc_hooks() = keep_calc;
+    u_lv_dev_hooks() = keep_lv;
+    bundled_unit_rules_reset();
     script_context().close();
     debug_sink_set(old_sink);
 }

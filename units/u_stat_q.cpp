@@ -252,12 +252,9 @@ int32_t u_bab_cls(const unit_t& u, Str* t)
 
 int32_t u_bab(const unit_t& u, Str* t)
 {
-    int32_t v = 0;
-    if (hr_no_bab != 0) {
-        u_half_lv_line(u, v, t);
-        return v;
-    }
-    return u_bab_cls(u, t) + epic_bab_line(u.lv, t);
+    // Under "hr_no_bab" the class part is already the whole value: half the level.
+    const int32_t v = u_bab_cls(u, t);
+    return hr_no_bab != 0 ? v : v + epic_bab_line(u.lv, t);
 }
 
 int32_t u_bab_xatks(const unit_t& u)

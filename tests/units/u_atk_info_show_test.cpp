@@ -12,7 +12,7 @@
 #include "rules/pwr.h"
 #include "rules/race.h"
 #include "units/u_atk_info.h"
-#include "units/u_bundled_fixture.h"
+#include "units/u_show_fixture.h"
 #include "units/u_cls.h"
 #include "units/u_gen.h"
 #include "units/u_stat_calc.h"
@@ -21,36 +21,19 @@
 
 namespace u_atk_info_show_test {
 
-namespace fs = std::filesystem;
-
-class UAtkInfoShow : public WndRenderKit {
+class UAtkInfoShow : public UCalcShowTest {
 protected:
     void SetUp() override
     {
-        WndRenderKit::SetUp();
-        fs::copy(test_env::bundled_program_dir() / "text", prog.path() / "text", fs::copy_options::recursive);
-        script_context().open();
-        lua_open_all();
-        load_conds();
-        pwrs_init();
-        load_races();
-        load_u_tps();
-        load_clss();
-        mons_init();
+        UCalcShowTest::SetUp();
         saved_ = atk_info_hooks();
         atk_info_hooks().act_full_atk_ok = [](const unit_t&) { return true; };
     }
     void TearDown() override
     {
         atk_info_hooks() = saved_;
-        u_stat_q_reset();
-        reset_calc_tables();
-        WndRenderKit::TearDown();
-        script_context().close();
-        std::error_code ec;
-        fs::current_path(cwd_, ec);
+        UCalcShowTest::TearDown();
     }
-    fs::path cwd_ = fs::current_path();
     atk_info_hooks_t saved_;
 };
 

@@ -58,12 +58,6 @@ s_nwpn_sec = 'secondary'
 s_nwpn_1_p = 'single natural'
 s_bow_cs = 'composite'
 avg = 'average'
-abi_str = { n = 'Strength', a = 'Str' }
-abi_dex = { n = 'Dexterity', a = 'Dex' }
-abi_con = { n = 'Constitution', a = 'Con' }
-abi_int = { n = 'Intelligence', a = 'Int' }
-abi_wis = { n = 'Wisdom', a = 'Wis' }
-abi_cha = { n = 'Charisma', a = 'Cha' }
 pwrs2 = {
   [2] = { k = 'atk', n = 'Attack', cost = 1, atk = 1, def = 1, rng = 1 },
   [3] = { k = 'shoot', n = 'Shoot', cost = 1, atk = 2, def = 1, rng = 1 },
@@ -169,6 +163,7 @@ protected:
         pwrs_free();
         itm_nwpn_tpl_bind();
         ASSERT_TRUE(run(fixture_lua));
+        ASSERT_TRUE(run(calc_abi_labels_lua));
         texts_.emplace(std::vector<const char16_t*>{
             u"base_v", u"mod", u"magic_bns", u"masterwork", u"not_prof", u"s_tier", u"s_bab_atk", u"tw", u"pnl_v",
             u"main_hand", u"off_hand", u"off_light", u"th", u"s_nwpn_sec", u"s_nwpn_1_p", u"s_bow_cs", u"avg"});

@@ -19,6 +19,16 @@
 #include "units/u_cls.h"
 #include "units/u_stat_calc.h"
 
+// The six ability records with names and short names, as the calculator's small fixtures give them.
+inline const char* const calc_abi_labels_lua = R"(
+abi_str = { n = 'Strength', a = 'Str' }
+abi_dex = { n = 'Dexterity', a = 'Dex' }
+abi_con = { n = 'Constitution', a = 'Con' }
+abi_int = { n = 'Intelligence', a = 'Int' }
+abi_wis = { n = 'Wisdom', a = 'Wis' }
+abi_cha = { n = 'Charisma', a = 'Cha' }
+)";
+
 // Empties every table the calculator's tests fill, and the calculator's kept values.
 inline void reset_calc_tables()
 {

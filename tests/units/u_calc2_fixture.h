@@ -20,6 +20,7 @@
 #include "rules/pwr.h"
 #include "rules/vocab.h"
 #include "base/text_rec.h"
+#include "units/u_bundled_fixture.h"
 #include "units/u_calc_atk.h"
 #include "units/u_cls.h"
 #include "units/u_stat_calc.h"
@@ -54,12 +55,6 @@ not_prof_amr_pnl = 'no armour proficiency'
 btl_diff = 'Difficulty'
 s_hr = 'House rules'
 s_hp_1_x_lv = 'one per level'
-abi_str = { n = 'Strength', a = 'Str' }
-abi_dex = { n = 'Dexterity', a = 'Dex' }
-abi_con = { n = 'Constitution', a = 'Con' }
-abi_int = { n = 'Intelligence', a = 'Int' }
-abi_wis = { n = 'Wisdom', a = 'Wis' }
-abi_cha = { n = 'Charisma', a = 'Cha' }
 pwrs2 = {
   [11] = { k = 'p11', n = 'Quick', v = 4 },
   [13] = { k = 'p13', n = 'Tough', v = 1, v0 = 3 },
@@ -151,6 +146,7 @@ protected:
     {
         LuaTest::SetUp();
         ASSERT_EQ(luaL_dostring(sc.L, u_calc2_fixture_lua), 0) << lua_tostring(sc.L, -1);
+        ASSERT_TRUE(run(calc_abi_labels_lua));
         texts_.emplace();
         conds_reset();
         load_conds();

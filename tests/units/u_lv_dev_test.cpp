@@ -27,6 +27,7 @@
 #include "rules/race.h"
 #include "rules/rconst.h"
 #include "rules/u_bld.h"
+#include "support/bundled_unit_rules.h"
 #include "support/test_env.h"
 #include "units/u_gen.h"
 #include "units/u_pwr_q.h"
@@ -908,26 +909,13 @@ protected:
                               std::filesystem::copy_options::recursive);
         prog.write("config.ini", "[Main]\nlang=en\n");
         lua_open_all();
-        load_rule_tables();
-        load_house_rules();
-        load_alns_langs();
-        cls_pwr_svc_bind();
-        pwrs_init();
-        load_u_tps();
-        load_race_eds();
-        load_races();
-        load_clss();
-        load_u_blds();
-        mons_init();
-        pwrs_finish();
-        u_gen_svc_bind();
+        bundled_unit_rules_load();
         u_lv_dev_bind();
         u_lv_dev_hooks().trk_box = nullptr;
     }
     void TearDown() override
     {
-        rule_consts_reset();
-        hr_tbl_reset();
+        bundled_unit_rules_reset();
         size_t i = 0;
         for (const hr_t& h : hr_tbl)
             if (h.var != nullptr && i < saved_hrs_.size()) *h.var = saved_hrs_[i++];

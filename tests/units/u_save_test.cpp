@@ -26,6 +26,7 @@
 #include "rules/rconst.h"
 #include "rules/skl.h"
 #include "rules/u_bld.h"
+#include "support/bundled_unit_rules.h"
 #include "support/test_env.h"
 #include "units/u_gen.h"
 #include "units/u_lv_dev.h"
@@ -608,10 +609,8 @@ protected:
     }
     void TearDown() override
     {
+        bundled_unit_rules_reset();
         USaveBase::TearDown();
-        skls_reset();
-        hr_tbl_reset();
-        rule_consts_reset();
         config_close();
     }
 };
@@ -620,21 +619,7 @@ TEST_F(USaveBundledTest, EveryGeneratedCharacterReadsBackToTheSameText)
 {
     ASSERT_NE(sc.L, nullptr);
     debug_capture_t quiet;
-    cls_pwr_svc_bind();
-    load_rule_tables();
-    load_house_rules();
-    load_alns_langs();
-    load_u_tps();
-    load_u_sub_tps_text();
-    pwrs_init();
-    load_skls();
-    load_skl_ops();
-    load_race_eds();
-    load_races();
-    load_clss();
-    load_u_blds();
-    pwrs_finish();
-    u_gen_svc_bind();
+    bundled_unit_rules_load();
     // The characters develop as in the game: feats, powers and spells of their builds.
     u_gen_hooks().gain_lv = u_gain_lv;
     u_gen_hooks().lv_choose = u_lv_choose;

@@ -15,38 +15,12 @@
 #include "units/u_cls.h"
 #include "units/u_gen.h"
 #include "units/u_stat_calc.h"
-#include "units/u_bundled_fixture.h"
+#include "units/u_show_fixture.h"
 #include "units/unit.h"
 
 namespace u_stat_calc_show_test {
 
-namespace fs = std::filesystem;
-
-class UStatCalcShow : public WndRenderKit {
-protected:
-    void SetUp() override
-    {
-        WndRenderKit::SetUp();
-        fs::copy(test_env::bundled_program_dir() / "text", prog.path() / "text", fs::copy_options::recursive);
-        script_context().open();
-        lua_open_all();
-        load_conds();
-        pwrs_init();
-        load_races();
-        load_u_tps();
-        load_clss();
-        mons_init();
-    }
-    void TearDown() override
-    {
-        reset_calc_tables();
-        WndRenderKit::TearDown();
-        script_context().close();
-        std::error_code ec;
-        fs::current_path(cwd_, ec);
-    }
-    fs::path cwd_ = fs::current_path();
-};
+using UStatCalcShow = UCalcShowTest;
 
 TEST_F(UStatCalcShow, FighterBreakdownsOnPanels)
 {

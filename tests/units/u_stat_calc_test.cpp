@@ -55,12 +55,6 @@ s_save_poor = 'poor'
 s_hr_low_abi = 'Low'
 ac_amr = 'Armour'
 ac_shd = 'Shield'
-abi_str = { n = 'Strength', a = 'Str' }
-abi_dex = { n = 'Dexterity', a = 'Dex' }
-abi_con = { n = 'Constitution', a = 'Con' }
-abi_int = { n = 'Intelligence', a = 'Int' }
-abi_wis = { n = 'Wisdom', a = 'Wis' }
-abi_cha = { n = 'Charisma', a = 'Cha' }
 conds_data = {
   [3] = { k = 'held', n = 'Held', flags = 0x100 + 0x200 },
   [4] = { k = 'flat', n = 'Flat', flags = 0x100 },
@@ -225,6 +219,7 @@ protected:
         cond_hooks() = cond_hooks_t();
         reset_calc_tables();
         ASSERT_TRUE(run(fixture_lua));
+        ASSERT_TRUE(run(calc_abi_labels_lua));
         ASSERT_TRUE(run(pwrs_lua().c_str()));
         load_pwrs();
         cond_hooks().pwr_info = [](int32_t p, cond_pwr_info_t& out) {
