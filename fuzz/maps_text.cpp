@@ -1,6 +1,6 @@
 // Fuzz target: the grid text readers and the map parameter reader on arbitrary text. The first two
-// bytes choose the grid size; the readers must stay inside the grid, and a grid written back as
-// text must read back the same.
+// bytes choose the grid size; the readers must stay inside the grid, and a grid with cells written
+// back as text must read back the same.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -21,12 +21,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (int32_t(g.rows.size()) != g.h) std::abort();
     grid_t back;
     back.reset(g.w, g.h, 7);
-    if (!grid_from_bits_text(back, grid_to_bits_text(g)) || back.rows != g.rows) std::abort();
+    // A grid without cells writes an empty text, which holds no rows to read back.
+    if (g.empty() ? !grid_to_bits_text(g).empty()
+                  : !grid_from_bits_text(back, grid_to_bits_text(g)) || back.rows != g.rows)
+        std::abort();
 
     g.reset(w, h, 0);
     grid_from_num_text(g, text);
     back.reset(g.w, g.h, 7);
-    if (!grid_from_num_text(back, grid_to_num_text(g, 3)) || back.rows != g.rows) std::abort();
+    if (g.empty() ? !grid_to_num_text(g, 3).empty()
+                  : !grid_from_num_text(back, grid_to_num_text(g, 3)) || back.rows != g.rows)
+        std::abort();
 
     kv_doc_t doc;
     doc.parse_text(text);

@@ -366,6 +366,8 @@ void grid_mask_eq(grid_t& g, int32_t v)
 Str grid_to_bits_text(const grid_t& g)
 {
     Str out;
+    if (g.empty())  // rows without cells would still be joined by line breaks
+        return out;
     for (int32_t y = 0; y < g.h; ++y) {
         if (y > 0)
             out.push_back(u'\n');
@@ -378,6 +380,8 @@ Str grid_to_bits_text(const grid_t& g)
 Str grid_to_num_text(const grid_t& g, int digits)
 {
     Str out;
+    if (g.empty())
+        return out;
     for (int32_t y = 0; y < g.h; ++y) {
         if (y > 0)
             out.push_back(u'\n');

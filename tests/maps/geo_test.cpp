@@ -328,8 +328,16 @@ TEST(MapGridFn, CopyReplaceInvertMask)
 
 TEST(MapGridText, WrittenForms)
 {
+    // A grid without cells writes nothing, whatever its row count.
+    for (const auto& [w, h] : {std::pair{0, 0}, std::pair{0, 3}, std::pair{3, 0}}) {
+        grid_t none;  // set by its fields, as a record read elsewhere may be
+        none.w = w;
+        none.h = h;
+        none.rows.assign(size_t(h), std::vector<int32_t>(size_t(w), 0));
+        EXPECT_EQ(to_u8(grid_to_bits_text(none)), "") << w << " x " << h;
+        EXPECT_EQ(to_u8(grid_to_num_text(none, 2)), "") << w << " x " << h;
+    }
     grid_t g;
-    EXPECT_EQ(to_u8(grid_to_bits_text(g)), "");
     g.rows = {{7, 0, 1234}, {-5, 12, 3}};
     g.w = 3;
     g.h = 2;
