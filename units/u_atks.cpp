@@ -20,7 +20,7 @@
 namespace u_atks {
 
 constexpr int32_t unarmed_id = 26;     // the unarmed strike template
-constexpr uint32_t wf_0x400 = 0x400;   // weapon flag asked for by request flag 0x400
+constexpr uint32_t wf_0x400 = 0x400;   // weapon flag asked for by request flag 0x800
 
 // Blank item answered for slots without an item (never written).
 const itm2_t& blank_itm()
@@ -199,7 +199,7 @@ bool eqpts_t::add_hand_wpns(atk_list_t& l, int32_t kind, int32_t f) const
         else
             ok = (w & wf_rng) && has_ammo_for(it);
         if ((f & arf_light) && !(w & wf_light)) ok = false;
-        if ((f & arf_0x400) && !(w & u_atks::wf_0x400)) ok = false;
+        if ((f & arf_0x800) && !(w & u_atks::wf_0x400)) ok = false;
         if (ok && one_hand_only && (taken > 0 || !itm_is_one_hand_wpn(it))) ok = false;
         if (!ok) continue;
         u_atks::push(l, h, it.id, taken > 0 ? af_later : 0, &it);
@@ -244,7 +244,7 @@ bool eqpts_t::add_thr_wpn(atk_list_t& l, int32_t s, int32_t f) const
     if (!u_atks::is_wpn(it)) return false;
     const uint32_t w = u_atks::wflags(it);
     if ((f & arf_ench_light) ? !u_atks::ench_light(it) : !(w & wf_throw_any)) return false;
-    if ((f & arf_0x400) && !(w & u_atks::wf_0x400)) return false;
+    if ((f & arf_0x800) && !(w & u_atks::wf_0x400)) return false;
     u_atks::push(l, s, it.id, 0, &it);
     add_bab_atks(l, f);
     return true;

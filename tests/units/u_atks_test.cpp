@@ -299,4 +299,38 @@ TEST_F(AtksTest, UnarmedActionsNeedAMeleeKindAndNoWeaponFirst)
     }
 }
 
+TEST_F(AtksTest, RequestFlags0x400And0x800AskDifferentThings)
+{
+    constexpr int32_t shuriken = 248;
+    // 0x800 keeps only weapons of weapon flag 0x400 (the staff, the shuriken); 0x400 leaves the list
+    // alone and makes has_atk skip weapons whose item carries flag 0x20000.
+    struct row_t {
+        const char* name;                                // what the row shows
+        std::vector<std::pair<int32_t, int32_t>> gear;   // (slot, template id)
+        uint32_t iflags;                                 // item flags of every placed item
+        int32_t kind;                                    // attack kind
+        int32_t f;                                       // request flags
+        std::vector<int32_t> slots;                      // expected slots
+        bool has;                                        // expected has_atk
+    };
+    const std::vector<row_t> rows = {
+        {"0x800, sword: no such weapon", {{0, swd_m}}, 0, 1, 0x800, {}, false},
+        {"0x800, staff: both ends", {{0, staff}}, 0, 1, 0x800, {0, 1}, true},
+        {"0x400, sword: the list stays", {{0, swd_m}}, 0, 1, 0x400, {0}, true},
+        {"0x400, sword of item flag 0x20000: listed, not counted", {{0, swd_m}}, 0x20000, 1, 0x400, {0}, false},
+        {"no request, sword of item flag 0x20000 counts", {{0, swd_m}}, 0x20000, 1, 0, {0}, true},
+        {"0x800, thrown: the shuriken behind the javelin", {{2, javelin}, {3, shuriken}}, 0, 2, 0x800, {3}, true},
+        {"0x400, thrown: the first thrown weapon", {{2, javelin}, {3, shuriken}}, 0, 2, 0x400, {2}, true},
+        {"0x800, thrown: the javelin alone is refused", {{2, javelin}}, 0, 2, 0x800, {}, false},
+    };
+    for (const row_t& r : rows) {
+        SCOPED_TRACE(r.name);
+        unit_t u;
+        build(u, bare(r_plain, r.gear));
+        for (const auto& [slot, id] : r.gear) u.eqpts.eqps[static_cast<size_t>(slot)].flags |= r.iflags;
+        EXPECT_EQ(u.eqpts.atks(r.kind, r.f).slots, r.slots);
+        EXPECT_EQ(u.eqpts.has_atk(r.kind, r.f), r.has);
+    }
+}
+
 }  // namespace u_atks_test
