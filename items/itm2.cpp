@@ -284,6 +284,8 @@ namespace itm2_impl {
 int32_t tally_key(const itm2_t& it) { return it.id == itm_id_potion ? -it.pwr : it.id; }
 
 // Adds an item's effective count to the row of its key (and enh when width is 3), appending a row.
+// The effective count, not the stored one: a stored 0 is one item here as in every other count of
+// an item (count(), add_count, set, the list reader), so growing by the raw 0 would lose that item.
 void tally_add(std::vector<int32_t>& tally, const itm2_t& it, size_t width)
 {
     if (it.id == 0) return;
