@@ -370,6 +370,9 @@ bool _edt_t::on_msg(const ui_msg_t& m, wnd_t* sender)
 
 void _edt_t::update()
 {
+    // The frame's cursor is reset before every update and shown after it, so it is asked for here.
+    if ((ui_hover == this || ui_capture == this) && !read_only())
+        ui_frame_cursor = 1;
     if (!numeric())
         return;
     int32_t v = int_value();

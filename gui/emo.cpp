@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <climits>
 
-#include "app/cursors.h"
 #include "app/draw.h"
 #include "app/font.h"
 #include "app/frame_timer.h"
@@ -312,7 +311,7 @@ void emo_t::update()
 {
     mmo_t::update();
     if ((ui_hover == this || ui_capture == this) && !(ex_style & 0x1) && mtext.vis.contains(mouse_logical_pos()))
-        set_cursor(1);
+        ui_frame_cursor = 1;  // shown at the frame's end; set_cursor here would be undone by it
     update_sel_rects();
 }
 
