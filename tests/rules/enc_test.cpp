@@ -328,4 +328,100 @@ TEST_F(EncTest, OddRequestsStillBuildAndSayWhy)
     debug_sink_set(nullptr);
 }
 
+// Minions never pass the budget: the arena setting or ((L - 3) / 2) x 4 + 4, whichever is smaller;
+// over many seeds each budget is reached too.
+TEST_F(EncTest, MinionBudgetByPartyLevel)
+{
+    const struct {
+        int32_t L, setting;  // party level, "max_enc_minions" (0: left at its default)
+        int32_t budget;
+    } rows[] = {{3, 0, 4}, {4, 0, 4}, {5, 0, 8}, {6, 0, 8}, {9, 0, 8}, {9, 12, 12}, {7, 4, 4}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << "level " << r.L << " setting " << r.setting);
+        if (r.setting != 0)
+            enc_hooks().max_enc_minions = [v = r.setting] { return v; };
+        else
+            enc_hooks().max_enc_minions = nullptr;
+        int32_t most = 0;
+        for (int seed = 1; seed <= 400; ++seed) {
+            crt_srand(static_cast<uint32_t>(seed));
+            enc_spec_t s;
+            enc_build_grps(s, r.L, 6, 2, 0, 0);
+            int32_t minions = 0;
+            for (const enc_grp_t& g : s.grps)
+                if (g.id == 6) minions += g.n;
+            ASSERT_LE(minions, r.budget) << "seed " << seed;
+            most = std::max(most, minions);
+        }
+        EXPECT_EQ(most, r.budget);
+    }
+}
+
+// Template 3 is one solo at the level tried and at most two elites up to 4 levels below it, and
+// nothing is split or added afterwards.
+TEST_F(EncTest, TemplateThreeTakesExactlyItsSlots)
+{
+    const auto band = enc_lv_range(8);
+    // Party sizes whose targets leave room for none, one, two (and would for three) elites.
+    for (int32_t n : {4, 6, 7}) {
+        SCOPED_TRACE(testing::Message() << "party of " << n);
+        double t[2];
+        enc_target(t, n, 1);
+        int hits = 0, with_elites = 0;
+        for (int seed = 1; seed <= 100; ++seed) {
+            SCOPED_TRACE(seed);
+            crt_srand(static_cast<uint32_t>(seed));
+            enc_spec_t s;
+            enc_build_grps(s, 8, n, 3, 3, 0);
+            if (s.tpl != 3) continue;
+            ++hits;
+            ASSERT_GE(s.grps.size(), 1u);
+            ASSERT_LE(s.grps.size(), 2u);
+            EXPECT_EQ(s.grps[0].id, 7);
+            EXPECT_EQ(s.grps[0].n, 1);
+            if (s.grps.size() == 2) {
+                ++with_elites;
+                EXPECT_EQ(mon_by_id(s.grps[1].id).rank, 2);
+                EXPECT_GE(s.grps[1].n, 1);
+                EXPECT_LE(s.grps[1].n, 2);
+                EXPECT_LE(s.grps[1].lv, s.grps[0].lv);
+                EXPECT_GE(s.grps[1].lv, std::max(s.grps[0].lv - 4, band[0]));
+            }
+            const double v = enc_value(s, 8);
+            EXPECT_GE(v, t[0]);
+            EXPECT_LE(v, t[1]);
+        }
+        EXPECT_GT(hits, 0) << "the preferred template comes first";
+        if (n > 4) {
+            EXPECT_GT(with_elites, 0);
+        }
+    }
+}
+
+// A fixed monster that fits the target at no count and level: an elite comes n / 3 strong (at
+// least 1) at L + d held in the band; any other rank d + n strong (at least 1) at L.
+TEST_F(EncTest, FixedMonsterFallbackCounts)
+{
+    ASSERT_TRUE(run("mons[14] = { k = 'faint_elite', n = 'Faint elite', rank = 2, role = 1, grps = { 1 }, strong = 1, lv = 1 }\n"
+                    "mons[15] = { k = 'faint', n = 'Faint', rank = 1, role = 1, grps = { 1 }, strong = 1, lv = 1 }\n"
+                    "_mon_ids[#_mon_ids + 1] = 14\n_mon_ids[#_mon_ids + 1] = 15\n"));
+    mons_reset();
+    mons_init();
+    const struct {
+        int32_t mon, L, n, choice;
+        enc_grp_t want;
+    } rows[] = {
+        {14, 5, 9, 3, {14, 6, 3}}, {14, 5, 9, 1, {14, 4, 3}}, {14, 5, 10, 2, {14, 5, 3}},
+        {14, 5, 8, 2, {14, 5, 2}}, {14, 5, 2, 2, {14, 5, 1}}, {14, 1, 9, 1, {14, 1, 3}},
+        {15, 5, 9, 3, {15, 5, 10}}, {15, 5, 1, 1, {15, 5, 1}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << "monster " << r.mon << " L " << r.L << " n " << r.n << " choice " << r.choice);
+        crt_srand(3);
+        enc_spec_t s;
+        enc_from_mon(s, r.mon, r.L, r.n, r.choice, 0, 0);
+        EXPECT_EQ(s.grps, (std::vector<enc_grp_t>{r.want}));
+    }
+}
+
 }  // namespace enc_test

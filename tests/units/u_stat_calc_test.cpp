@@ -711,6 +711,70 @@ TEST_F(StatCalcTest, FormScores)
     }
 }
 
+// The size table on all three armour classes: the modifier sits in the base and shows as its own
+// line, smaller creatures gaining.
+TEST_F(StatCalcTest, SizeModifierOnEveryArmourClass)
+{
+    ASSERT_TRUE(run("for s = 1, 9 do races[20 + s] = { k = 'sz' .. s, n = 'Sz' .. s, sz = s, t = 1 } end"));
+    load_races();
+    // (size, armour class = touch = flat-footed, line amount; 0 for no line)
+    const std::vector<std::array<int32_t, 3>> rows = {
+        {1, 18, 8}, {2, 14, 4}, {3, 12, 2}, {4, 11, 1}, {5, 10, 0}, {6, 9, -1}, {7, 8, -2}, {8, 6, -4}, {9, 2, -8}};
+    for (const auto& [sz, ac, line] : rows) {
+        SCOPED_TRACE("size " + std::to_string(sz));
+        unit_t u;
+        build(u, 20 + sz, 1, 1, {10, 10, 10, 10, 10, 10});
+        u.recalc();
+        std::string sz_line;
+        if (line != 0)
+            sz_line = "\n" + (line > 0 ? pl(line, "Size mod") : nl(line, "Size mod"));
+        const want_t want{{{0, sz}, {43, ac}, {50, ac}, {51, ac}},
+                          {{24, "10\tBase\n" + zl("@1") + sz_line},
+                           {31, "10\tBase\n" + zl("@1") + sz_line},
+                           {32, "10\tBase" + sz_line}}};
+        EXPECT_EQ(first_diff(u, want), "");
+    }
+}
+
+// Deflection: the stronger of condition 1131's value and the item's wins, the item on a tie;
+// 1491 gives +1 only where no item gives at least 1, and 1131 at 0 does not hide it.
+TEST_F(StatCalcTest, DeflectionTies)
+{
+    struct row_t {
+        const char* what;
+        std::vector<cond_v_t> conds;
+        int32_t item;        // the item's deflection bonus
+        int32_t ac;          // armour class = touch = flat-footed
+        const char* line;    // name on the deflection line ("" none)
+        int32_t amount;      // its amount
+    };
+    const std::vector<row_t> rows = {
+        {"1131 at 0 with 1491, no item: 1491's +1", {{1131, 0}, {1491}}, 0, 11, "P491", 1},
+        {"1131 at 2 with 1491", {{1131, 2}, {1491}}, 0, 12, "P131", 2},
+        {"1131 ties the item: the item", {{1131, 2}}, 2, 12, "Cloak", 2},
+        {"1131 above the item", {{1131, 3}}, 2, 13, "P131", 3},
+        {"1491 with an item of 1: the item", {{1491}}, 1, 11, "Cloak", 1},
+        {"1131 at 0 alone: nothing", {{1131, 0}}, 0, 10, "", 0},
+    };
+    static itm2_t cloak(1, 1);
+    u_calc_hooks().itm_disp_name = [](const itm2_t&) { return S("Cloak"); };
+    for (const row_t& r : rows) {
+        SCOPED_TRACE(r.what);
+        const int32_t item = r.item;
+        u_calc_hooks().item_bonuses = [item](u_stat_calc_t& c) {
+            c.ibns[134] = item;
+            c.isrc[134] = item != 0 ? &cloak : nullptr;
+        };
+        unit_t u;
+        build(u, 1, 1, 1, {10, 10, 10, 10, 10, 10}, {}, {}, r.conds);
+        u.recalc();
+        const std::string dl = *r.line ? "\n" + pl(r.amount, r.line) : "";
+        const want_t want{{{43, r.ac}, {50, r.ac}, {51, r.ac}},
+                          {{24, "10\tBase\n" + zl("@1") + dl}, {31, "10\tBase\n" + zl("@1") + dl}, {32, "10\tBase" + dl}}};
+        EXPECT_EQ(first_diff(u, want), "");
+    }
+}
+
 }  // namespace u_stat_calc_test
 
 namespace u_stat_calc_test {

@@ -10,6 +10,7 @@
 #include "base/str_test_util.h"
 #include "base/text_rec.h"
 #include "rules/hr.h"
+#include "rules/race.h"
 #include "rules/rconst.h"
 #include "units/u_xp.h"
 #include "units/unit.h"
@@ -216,6 +217,59 @@ TEST_F(XpTest, MarkUpTexts)
     EXPECT_EQ(u8(mk_xp_short(u)), "2500/10K<ico=ico/xp>");
     u.lv = 20;
     EXPECT_EQ(mk_xp_short(u), str_fmt(u"<c=ty>%s</c>", get_text(u"lv_maxed").n.c_str()));
+}
+
+// Progress by effective character level: a race's level adjustment counts for characters, not for
+// monsters, and not under the house rule that drops it.
+class XpEclTest : public LuaTest {
+protected:
+    void SetUp() override
+    {
+        LuaTest::SetUp();
+        saved_race_ = race_hooks();
+        races_reset();
+        ASSERT_TRUE(run("races = { [1] = { k = 'plain', sz = 5, t = 1 },\n"
+                        "  [2] = { k = 'la1', sz = 5, t = 1, lv_adj = 1 },\n"
+                        "  [3] = { k = 'la2', sz = 5, t = 1, lv_adj = 2 } }\n"));
+        load_races();
+        xp_tables_init();
+    }
+    void TearDown() override
+    {
+        races_reset();
+        race_hooks() = saved_race_;
+        LuaTest::TearDown();
+    }
+    race_hooks_t saved_race_;
+};
+
+TEST_F(XpEclTest, ProgressCountsTheLevelAdjustment)
+{
+    struct row_t {
+        const char* what;
+        int32_t race, kind, lv, xp;
+        bool no_lv_adj;  // "hr_no_lv_adj"
+        int32_t pct;
+    };
+    const row_t rows[] = {
+        {"level adjustment 1, level 3: 6000 to 10000", 2, 2, 3, 8000, false, 50},
+        {"the same experience without adjustment is past the next level", 1, 2, 3, 8000, false, 100},
+        {"adjustment 1 at the start of its span", 2, 2, 3, 6000, false, 0},
+        {"adjustment 1 below its span", 2, 2, 3, 5000, false, 0},
+        {"adjustment 2, level 3: 10000 to 15000", 3, 2, 3, 12500, false, 50},
+        {"a monster of the race ignores the adjustment", 2, 1, 3, 4500, false, 50},
+        {"the house rule drops the adjustment", 2, 2, 3, 4500, true, 50},
+    };
+    for (const row_t& r : rows) {
+        SCOPED_TRACE(r.what);
+        race_hooks().hr_no_lv_adj = [off = r.no_lv_adj] { return off; };
+        unit_t u;
+        u.kind = r.kind;
+        u.race = r.race;
+        u.lv = r.lv;
+        u.xp = r.xp;
+        EXPECT_EQ(xp_pct(u), r.pct);
+    }
 }
 
 }  // namespace u_xp_test
