@@ -219,4 +219,20 @@ TEST_F(PtyFilesTest, VersionOneCharacterFiles)
     EXPECT_EQ(list.size(), 3u);
 }
 
+// The old binary party file belongs to party files of format 1 (below 2); later formats never read it.
+TEST_F(PtyFilesTest, BinaryPartyFileOnlyForTheOldFormat)
+{
+    const struct {
+        int32_t format, reads;
+    } rows[] = {{0, 1}, {1, 1}, {2, 0}, {3, 0}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.format);
+        prog.write("slot/my_pty.txt", "ver=" + std::to_string(r.format) + "\r\nname=P\r\npcs=_\r\n");
+        fake_party_t pty;
+        ASSERT_TRUE(read_party_file(folder(), pty, 1));
+        EXPECT_EQ(pty.format_ver(), r.format);
+        EXPECT_EQ(pty.binary_reads, r.reads);
+    }
+}
+
 }  // namespace

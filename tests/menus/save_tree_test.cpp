@@ -265,7 +265,7 @@ TEST_F(SaveTreeTest, OlderFilesAreMigratedOnce)
 TEST_F(SaveTreeTest, BrokenSaveConfigurationIsRewritten)
 {
     const std::string broken[] = {std::string("\x00\xFF\xFE\x01garbage", 11), "ver=", "ver=0\nlast_adv2=5\n",
-                                  "last_adv=3", std::string("\xFF\xFE", 2)};
+                                  "last_adv=3", std::string("\xFF\xFE", 2), "ver=-1\nlast_adv2=5\n"};
     for (const std::string& bytes : broken) {
         SCOPED_TRACE(bytes);
         prog.write("saves/save_cfg.txt", bytes);
@@ -305,6 +305,29 @@ TEST_F(SaveTreeTest, LastPlayedKindsStayApart)
     EXPECT_FALSE(exists("saves/save_cfg.txt"));
     set_last_played(0, 0, 0);  // both 0: written unchanged
     EXPECT_TRUE(exists("saves/save_cfg.txt"));
+}
+
+// A new slot of the same game, or a new game at the same slot, is a new record in each world.
+TEST_F(SaveTreeTest, LastPlayedRecordsEitherHalfOfThePair)
+{
+    const struct {
+        int adv2;
+        int32_t game1, slot1, game2, slot2;
+    } rows[] = {{1, 5, 1002, 5, 1003}, {1, 1002, 5, 1003, 5}, {0, 5, 1002, 5, 1003}, {0, 1002, 5, 1003, 5}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << "world " << r.adv2 << ": " << r.game1 << "/" << r.slot1 << " then "
+                                        << r.game2 << "/" << r.slot2);
+        adv2_mode = r.adv2;
+        set_last_played(0, r.game1, r.slot1);
+        set_last_played(0, r.game2, r.slot2);
+        const int32_t game = r.adv2 ? last_adv2 : last_adv, slot = r.adv2 ? last_adv2_sub : last_adv_sub;
+        EXPECT_EQ(game, r.game2);
+        EXPECT_EQ(slot, r.slot2);
+        const std::string prefix = r.adv2 ? "last_adv2" : "last_adv";
+        const std::string file = prog.read("saves/save_cfg.txt");
+        EXPECT_NE(file.find(prefix + "=" + std::to_string(r.game2) + "\r\n"), std::string::npos) << file;
+        EXPECT_NE(file.find(prefix + "_sub=" + std::to_string(r.slot2) + "\r\n"), std::string::npos) << file;
+    }
 }
 
 }  // namespace

@@ -100,7 +100,8 @@ TEST_F(VerFilesTest, HeaderForms)
 
     // Headers that must not pass.
     const char* bad[] = {"site\nx\n",  "sitex rest\nx\n", "tgrs v5\nx\n", "tgrs vX rest\nx\n",
-                         "tgrsv5 a\nx\n", "",              "\xFF\xFE\x00\x01", "tgrs v99999999999 a\nx\n"};
+                         "tgrsv5 a\nx\n", "",              "\xFF\xFE\x00\x01", "tgrs v99999999999 a\nx\n",
+                         "tgrs v4 other world\nx\n", "tgrs v6 other world\nx\n"};
     for (const char* b : bad) {
         SCOPED_TRACE(b);
         Str p = put(b);
