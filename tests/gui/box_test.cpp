@@ -286,4 +286,18 @@ TEST(BoxSnippets, MarkUpBuilders)
     EXPECT_EQ(mk_frac(-1, 0), u" (-1/0)");
 }
 
+// Only OK confirms: cancel, quit and any other end give false.
+TEST_F(BoxTest, ConfirmationIsTrueOnlyForOk)
+{
+    const struct {
+        int32_t end;
+        bool want;
+    } rows[] = {{modal_ok, true}, {modal_cancel, false}, {modal_quit, false}, {3, false}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.end);
+        script = [end = r.end](wnd_t*) { end_modal(end); };
+        EXPECT_EQ(z_cfm_box(Str(u"Go on?"), box_default, 0), r.want);
+    }
+}
+
 }  // namespace

@@ -392,4 +392,30 @@ TEST_F(DlgTest, HelpTextFromTheLuaGlobalAndABadGlobal)
     sc.close();
 }
 
+// Released keys that end a dialog: Escape and the code 0, both asking can_close with -2; any other
+// key leaves the run to its own end.
+TEST_F(DlgTest, KeyReleaseOfEscapeOrCodeZeroCancels)
+{
+    const struct {
+        int32_t key;
+        int32_t result;
+        std::vector<int32_t> asked;
+    } rows[] = {{27, modal_cancel, {modal_cancel}}, {0, modal_cancel, {modal_cancel}}, {'a', 5, {}}, {1, 5, {}}};
+    test_dlg_t* d = dlg(0x4);
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.key);
+        d->frames = 0;
+        d->asked.clear();
+        d->frame = [key = r.key](test_dlg_t& t) {
+            if (t.frames == 1) {
+                push_ui_event({UI_KEY_DOWN, key});
+                push_ui_event({UI_KEY_UP, key});
+            }
+            end_at(t, 6, 5);
+        };
+        EXPECT_EQ(d->run_modal(0, 0), r.result);
+        EXPECT_EQ(d->asked, r.asked);
+    }
+}
+
 }  // namespace

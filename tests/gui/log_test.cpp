@@ -496,3 +496,44 @@ TEST_F(LogPanelTest, TenLineModeIsTransparentButForItsTextAndRows)
 }
 
 }  // namespace
+
+namespace {
+
+// The panel's keys from the top, the middle and the end of a long log: Home and End jump, the page
+// keys move one view height and stop at either end.
+TEST_F(LogPanelTest, PanelKeysScrollTheViewByTable)
+{
+    constexpr int32_t home = 0x4000004A, end = 0x4000004D, pg_up = 0x4000004B, pg_dn = 0x4000004E;
+    enum at_t { top, middle, bottom };                 // where the view starts; middle is one page down
+    enum pos_t { zero, one_page, two_pages, last, last_but_page };  // where it must end
+    const struct {
+        at_t from;
+        int32_t key;
+        pos_t want;
+    } rows[] = {
+        {top, end, last},          {top, home, zero},         {top, pg_dn, one_page},  {top, pg_up, zero},
+        {middle, pg_up, zero},     {middle, pg_dn, two_pages}, {middle, home, zero},   {middle, end, last},
+        {bottom, pg_dn, last},     {bottom, pg_up, last_but_page}, {bottom, home, zero}, {bottom, end, last},
+    };
+    for (int i = 0; i < 300; ++i)
+        log_add(u"line");
+    ASSERT_TRUE(view_->need_v);
+    const int32_t page = view_->view.h, end_y = view_->content.h - view_->view.h;
+    ASSERT_GT(end_y, 3 * page) << "the log is long enough for two pages from the middle";
+    const int32_t at[] = {0, page, 2 * page, end_y, end_y - page};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << "from " << r.from << " key " << std::hex << r.key);
+        if (r.from == bottom) {
+            log_scroll_end(view_);
+        } else {
+            log_panel_on_cmd({UI_KEY_DOWN, home}, bar_);
+            if (r.from == middle)
+                log_panel_on_cmd({UI_KEY_DOWN, pg_dn}, bar_);
+        }
+        log_panel_on_cmd({UI_KEY_DOWN, r.key}, bar_);
+        const int32_t want = at[r.want];
+        EXPECT_EQ(view_->scroll_y(), want);
+    }
+}
+
+}  // namespace

@@ -241,6 +241,52 @@ TEST_F(LvKit, ShortcutKeysCheckBoxesAndClickChecks)
     EXPECT_EQ(joined(), "2F:-1,0 33:0 32:0,v10,k1 31:0");
 }
 
+// Radio items unmark only the marked items of their own group; the other group keeps its mark.
+TEST_F(LvKit, RadioModesUnmarkOnlyTheirOwnGroup)
+{
+    struct row_t {
+        int mode;
+        const char* pre;   // marks before
+        int32_t select;    // item selected
+        const char* want;  // marks after
+    };
+    // Groups 1, 2, 2.
+    const row_t rows[] = {
+        {3, "x--", 1, "xx-"}, {4, "x--", 1, "xx-"}, {3, "x-x", 1, "xx-"}, {4, "x-x", 1, "xx-"},
+        {3, "-x-", 0, "xx-"}, {4, "-xx", 0, "xxx"},
+    };
+    for (const row_t& r : rows) {
+        SCOPED_TRACE(testing::Message() << "mode " << r.mode << " " << r.pre << " select " << r.select);
+        lv_t* l = make_lv(lvs_vlist);
+        fill(l, 3, r.mode);
+        const int32_t groups[] = {1, 2, 2};
+        for (int i = 0; i < 3; ++i) {
+            l->items[size_t(i)]->group = groups[i];
+            if (r.pre[i] == 'x')
+                l->items[size_t(i)]->flags |= lif_marked;
+        }
+        l->select(r.select);
+        EXPECT_EQ(marks(l), r.want);
+        ui_destroy_wnd(l);
+    }
+}
+
+// Releasing a shortcut key clicks the first item with that key, once.
+TEST_F(LvKit, ShortcutKeyClicksTheFirstMatchingItem)
+{
+    lv_t* l = make_lv(lvs_vlist);
+    fill(l, 4, 1);
+    l->ex_style |= wsx_all_keys;
+    const int32_t keys[] = {'q', 'k', 'k', 'k'};
+    for (int i = 0; i < 4; ++i)
+        l->items[size_t(i)]->key = keys[i];
+    key('k');
+    EXPECT_EQ(joined(), "2F:-1,1 33:1 32:1,v11,k4 31:1");
+    notes.clear();
+    key('z');
+    EXPECT_EQ(joined(), "") << "no item has the key";
+}
+
 // ---- Layout ----
 
 TEST_F(LvKit, LayoutOfRowsColumnsAndGrids)

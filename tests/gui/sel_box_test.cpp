@@ -357,4 +357,55 @@ TEST_F(SelBoxTest, ListViewBarKeepsTheSizeItsFactoryGave)
     EXPECT_EQ(v->lay->gap_y, 2);
 }
 
+// A marked choice counts only when the box ended with OK.
+TEST_F(SelBoxTest, ChoiceBoxClosedOtherwiseReturnsZeroThoughAChoiceIsMarked)
+{
+    const struct {
+        int32_t end;
+        int32_t want;
+    } rows[] = {{modal_ok, 7}, {modal_cancel, 0}, {modal_quit, 0}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.end);
+        bool marked = false;
+        script = [&](wnd_t* top, int) {
+            auto* d = dynamic_cast<msg_sel_dlg_t*>(top);
+            ASSERT_NE(d, nullptr);
+            d->choices->select(1);
+            marked = d->choices->item_at(1)->marked();
+            end_modal(r.end);
+        };
+        EXPECT_EQ(z_choice_box(box_default, Str(u"Which way?"), {Str(u"North"), Str(u"South")}, {5, 7}, Str(), 0),
+                  r.want);
+        EXPECT_TRUE(marked);
+    }
+}
+
+// First checks of a check list: every item with 0x1000, else the first with 0x800, else the
+// items whose values are listed as checked.
+TEST_F(SelBoxTest, SelectionBoxFirstChecksByFlags)
+{
+    const struct {
+        int32_t flags;
+        std::vector<int32_t> first;
+    } rows[] = {{0, {30}}, {0x800, {10}}, {0x1000, {10, 20, 30}}, {0x1800, {10, 20, 30}}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.flags);
+        std::vector<int32_t> first;
+        script = [&](wnd_t* top, int) {
+            auto* d = dynamic_cast<chks_dlg_t*>(top);
+            ASSERT_NE(d, nullptr);
+            first = d->list->checked_values();
+            end_modal(modal_ok);
+        };
+        sel_dlg_cfg2_t cfg;
+        cfg.texts = {Str(u"a"), Str(u"b"), Str(u"c")};
+        cfg.values = {10, 20, 30};
+        cfg.checked = {30};
+        cfg.flags = r.flags;
+        EXPECT_TRUE(z_sel_box(cfg));
+        EXPECT_EQ(first, r.first);
+        EXPECT_EQ(cfg.checked, r.first);
+    }
+}
+
 }  // namespace
