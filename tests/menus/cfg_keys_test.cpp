@@ -1,7 +1,9 @@
-// The settings of section "Main": reading with the upgrade of older files, writing back, and the
-// animation speed steps.
+// The settings of section "Main": reading with the upgrade of older files, writing back, the
+// animation speed steps, and every key's default and order against the documented list.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -204,6 +206,113 @@ TEST_F(CfgKeysTest, AnimationSpeedSteps)
         EXPECT_EQ(ani_speed_value(), r.value);
         EXPECT_EQ(ani_speed_div(), r.div);
         EXPECT_EQ(ani_speed_scaled(), r.scaled);
+    }
+}
+
+// The keys as documented: key, default and order.
+// Integer key row: key and default, in reading and writing order.
+struct int_row_t {
+    const char16_t* key;  // key in section "Main"
+    int64_t def;          // default (hexadecimal ones are bit sets)
+};
+// Switch key row: key and the default it is read with.
+struct switch_row_t {
+    const char16_t* key;  // key in section "Main"
+    bool def;             // default
+};
+
+// The 114 integer keys, in order.
+const std::vector<int_row_t> int_rows = {
+    {u"cfg_ver", 10}, {u"spd_ani_lv", 4}, {u"ui_scale", 100}, {u"gx_brightness", 100}, {u"adv_auto_save", 0},
+    {u"adv_auto_save_days", 30}, {u"show_qst_trks", 1}, {u"bf_mat", 1}, {u"bs_cfg", 0x173FE12},
+    {u"loc_fast", 0}, {u"fast_cft_ani", 0}, {u"cft_scrn_text", 1}, {u"god_view", 0}, {u"wld_god", 0},
+    {u"loc_god", 0}, {u"show_skl_desc", 1}, {u"show_skl_rank", 1}, {u"show_skl_mods", 0}, {u"skl_li_s", 64},
+    {u"cft_li_s", 64}, {u"cft_i_bs", 0}, {u"cft_i_wpn", 0}, {u"cft_i_amr", 0}, {u"cft_i_maa", 0},
+    {u"cft_i_wond", 0}, {u"itm_fltrs_bs", 0x10C02}, {u"itm_fltrs_wpn", 0x10C02}, {u"itm_fltrs_amr", 0x10C02},
+    {u"itm_fltrs_maa", 0x11C02}, {u"itm_fltrs_wond", 0x10C04}, {u"itm_rare_bg", 1}, {u"cft_mod_srcs", 0x30000},
+    {u"cft_seps", 1}, {u"cft_use_bank", 1}, {u"u_xs_shows", 0x7FE}, {u"u_xs_hide_0s", 1},
+    {u"u_xs_wip_pwrs", 0}, {u"u_xs_skl_mod", 0}, {u"u_xs_skl_trn", 0}, {u"u_pnl_combine_atks", 0},
+    {u"u_pnl_show_wpn_bns", 1}, {u"u_pnl_show_wpn_ico", 1}, {u"u_pnl_show_wpn_name", 0}, {u"u_pnl_unpreps", 0},
+    {u"u_pnl_bg_face_f", 1}, {u"u_pnl_bg_sprt_f", 1}, {u"u_pnl_bg_face_b", 1}, {u"u_pnl_bg_sprt", 1},
+    {u"u_pnl_bg_alpha", 25}, {u"u_xs_bar_top", 0}, {u"u_xs_bar_all", 1}, {u"sel_face_tab", 0},
+    {u"sel_sprt_tab", 0}, {u"auto_prep_spls", 1}, {u"show_precise_lit", 0}, {u"rd20", 2}, {u"show_grid", 0},
+    {u"show_bf_pnl_r", 1}, {u"show_bf_us_bar", 1}, {u"stop_on_chest_found", 1}, {u"stop_on_trap_found", 1},
+    {u"stop_on_monsters_found", 1}, {u"stop_on_room_unknown", 1}, {u"show_skl_anis", 1}, {u"adv_tip_rb", 0},
+    {u"loc_tip_rb", 0}, {u"dgn_tip_rb", 0}, {u"btl_tip_rb", 0}, {u"show_dgn_grid", 0}, {u"show_log", 1},
+    {u"log_ln_bg_a", 25}, {u"act_bar_preps", 1}, {u"btl_menu_exps", 0}, {u"btl_menu_shows", -1},
+    {u"face_flags", 0x1F9}, {u"sprt_flags", 0x63A}, {u"arn_ex", 0}, {u"arn_buy_mat_ex", 1},
+    {u"arn_cft_max", 0}, {u"arn_cft_amm", 0}, {u"arn_cft_ovr", 0}, {u"arn_cft_pc", 1}, {u"arn_cft_bag", 1},
+    {u"show_shop_itm_desc", 1}, {u"show_shop_cft_done", 1}, {u"xp_bar", 1}, {u"axp_bar", 1}, {u"btl_ts", 96},
+    {u"wld_ts", 32}, {u"wld_draw_cfg", 0xFD3AE}, {u"wld_menu_cfg", 30}, {u"wld_mkr_mis", 10},
+    {u"wld_exp_mis", 10}, {u"wld_tvl_lmt", 3}, {u"wld_tvl_chk", 2}, {u"wmm_isz_1", 12}, {u"wmm_isz", 16},
+    {u"wmm_isz_max", 24}, {u"wld_mm_x_1", 240}, {u"wld_mm_x_t", 200}, {u"wld_mm_x_s", 130},
+    {u"wld_mm_x_m", 100}, {u"wld_mm_x_l", 70}, {u"wld_mm_x_h", 50}, {u"wmm_cfg", 0x3C07FFE},
+    {u"wmm_max_icos", 0x7FFE}, {u"lmm_vis", 1}, {u"bus_cfg", 0x3E10ECFE}, {u"qst_trks_exp", 1},
+    {u"date_fmt", 1}, {u"fps_lmt", 1}, {u"vp_out_only", 1}, {u"act_ani", 1}, {u"tuts_on", 1},
+};
+
+// The 28 switch keys, in order.
+const std::vector<switch_row_t> switch_rows = {
+    {u"full_screen", true}, {u"show_fps", false}, {u"music", true}, {u"sound", true}, {u"music_in_bg", false},
+    {u"shuffle_music", false}, {u"boss_music", true}, {u"btl_music", false}, {u"ao_prompt", true},
+    {u"show_u_bf_ex", false}, {u"show_simple_act_tip", true}, {u"show_all_hits_in_rng", false},
+    {u"auto_vp", true}, {u"ani_vp", true}, {u"ani_cur_u_mark", true}, {u"ani_u_idle", true},
+    {u"hp_bar_ani", true}, {u"bf_ani_text", true}, {u"startup_arena", false}, {u"startup_adv2", false},
+    {u"startup_adventure", false}, {u"auto_load_ammos", false}, {u"act_desc_final_dmg", true},
+    {u"disp_dice", true}, {u"disp_sum_dice", false}, {u"show_dnd_ch", false}, {u"show_itm_desc", true},
+    {u"edge_vp_scroll", true},
+};
+
+TEST_F(CfgKeysTest, EveryKeyStartsAtItsDocumentedDefault)
+{
+    // A file without keys leaves every variable at its default; writing back shows them all.
+    read("");
+    get_config().sections.clear();
+    write_main_config();
+    for (const int_row_t& r : int_rows)
+        EXPECT_EQ(stored(r.key), std::to_string(static_cast<int32_t>(r.def))) << utf8_from_wcs(r.key);
+    EXPECT_EQ(get_config().sections[Str(u"Main")].size(), int_rows.size() + 1) << "the keys and hlp_last_k";
+
+    ASSERT_EQ(cfg_int_keys().size(), int_rows.size());
+    for (size_t i = 0; i < int_rows.size(); ++i)
+        EXPECT_EQ(utf8_from_wcs(cfg_int_keys()[i].key), utf8_from_wcs(int_rows[i].key)) << "reading order at " << i;
+
+    ASSERT_EQ(cfg_switch_keys().size(), switch_rows.size());
+    for (size_t i = 0; i < switch_rows.size(); ++i) {
+        const cfg_switch_key_t& k = cfg_switch_keys()[i];
+        SCOPED_TRACE(utf8_from_wcs(switch_rows[i].key));
+        EXPECT_EQ(utf8_from_wcs(k.key), utf8_from_wcs(switch_rows[i].key)) << "reading order";
+        EXPECT_EQ(*k.var, switch_rows[i].def);
+    }
+}
+
+// One upgrade step alone: the stored version, the stored value and what start-up makes of it.
+TEST_F(CfgKeysTest, UpgradeStepsByStoredVersion)
+{
+    const struct {
+        const char* lines;
+        std::function<int64_t()> value;
+        int64_t want;
+    } rows[] = {
+        {"cfg_ver=2\nbtl_menu_shows=0\n", [] { return btl_menu_shows; }, 0},
+        {"cfg_ver=1\nbtl_menu_shows=0\n", [] { return btl_menu_shows; }, 0x400000},
+        {"cfg_ver=3\nwmm_max_icos=0\n", [] { return wmm_max_icos; }, 0x4000},
+        {"cfg_ver=4\nwmm_max_icos=0\n", [] { return wmm_max_icos; }, 0},
+        {"cfg_ver=4\nwld_draw_cfg=0\n", [] { return wld_disp_opts; }, 0x4000 | 0x8000 | 0x80000},
+        {"cfg_ver=5\nwld_draw_cfg=0\n", [] { return wld_disp_opts; }, 0x8000 | 0x80000},
+        {"cfg_ver=9\nwld_draw_cfg=0\n", [] { return wld_disp_opts; }, 0x80000},
+        {"cfg_ver=10\nwld_draw_cfg=0\n", [] { return wld_disp_opts; }, 0},
+        {"cfg_ver=8\nbus_cfg=0\n", [] { return bus_cfg; }, 0x3E10EC00},
+        {"cfg_ver=9\nbus_cfg=0\n", [] { return bus_cfg; }, 0},
+        {"cfg_ver=2\nspd_ani_lv=4\n", [] { return spd_ani_lv; }, 5},
+        {"cfg_ver=3\nspd_ani_lv=4\n", [] { return spd_ani_lv; }, 4},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.lines);
+        guard.restore();
+        read(r.lines);
+        EXPECT_EQ(r.value(), r.want);
+        EXPECT_EQ(cfg_ver, 10);
     }
 }
 
