@@ -175,6 +175,16 @@ void press_bookkeeping(const ui_msg_t& msg)
     }
 }
 
+// A button message acts on the window under its own point: when the pointer moved in the same
+// batch of events, the hover found by the last frame is another window (or none).
+void hover_at_msg(const ui_msg_t& msg)
+{
+    if (msg.code < UI_LBTN_DOWN || msg.code > UI_MBTN_DBL)
+        return;
+    set_mouse_logical_pos(ui_msg_point(msg));
+    track_hover();
+}
+
 // Modal keep-running condition of one modal run.
 struct modal_keep_running_t {
     uint32_t flags;             // the run's modal flags
@@ -301,6 +311,7 @@ bool pump_events()
         if (!translate_event(ev, msg))
             continue;
         input_source().on_msg(msg);
+        hover_at_msg(msg);
         if (msg.code >= UI_LBTN_DBL && msg.code <= UI_MBTN_DBL) {
             ui_msg_t press = msg;
             press.code = msg.code - (UI_LBTN_DBL - UI_LBTN_DOWN);
