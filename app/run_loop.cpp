@@ -10,6 +10,7 @@
 #include "app/clock.h"
 #include "app/cursors.h"
 #include "app/draw_core.h"
+#include "app/draw_rec.h"
 #include "app/cycles.h"
 #include "app/frame_parts.h"
 #include "app/frame_timer.h"
@@ -85,6 +86,8 @@ void frame_limiter()
 // Draws one frame: the steps of render_frame.
 void draw_frame()
 {
+    // The frame is kept and shown only when it differs from the one on the screen.
+    draw_rec_begin();
     clear_screen(0xFF000000);
     update_cycles();
     render_phase(0);
@@ -307,6 +310,9 @@ bool pump_events()
             ui_quit = true;
             return false;
         }
+        // The window system may have lost or scaled what was shown last.
+        if (ev.type == SDL_WINDOWEVENT || ev.type == SDL_RENDER_TARGETS_RESET || ev.type == SDL_RENDER_DEVICE_RESET)
+            draw_rec_invalidate();
         ui_msg_t msg;
         if (!translate_event(ev, msg))
             continue;
