@@ -48,9 +48,11 @@ struct rec_t {
     std::vector<op_t> shown;  // the calls of the last frame shown
     draw_rec_counts_t counts; // frames presented and skipped
 };
-rec_t rec;
+rec_t rec;  // the one recorder
 
+// Pack: a colour as one word, red highest.
 uint32_t pack(SDL_Color c) { return uint32_t(c.r) << 24 | uint32_t(c.g) << 16 | uint32_t(c.b) << 8 | c.a; }
+// Put rectangle / get rectangle: four slots of op_t::v from an index.
 void put_rect(op_t& o, int at, const SDL_Rect& r)
 {
     o.v[at] = r.x;

@@ -54,9 +54,11 @@ double luminance(int r, int g, int b)
     return 0.2126 * lin(r) + 0.7152 * lin(g) + 0.0722 * lin(b);
 }
 
+// Surface free: the deleter of surface_t.
 struct surface_free_t {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
+// Surface: an owned SDL surface.
 using surface_t = std::unique_ptr<SDL_Surface, surface_free_t>;
 
 // A picture as 32-bit RGBA.
@@ -69,6 +71,7 @@ surface_t load(const std::string& name)
     return surface_t(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_RGBA32, 0));
 }
 
+// Pixel: the 32-bit value at a point of a surface.
 uint32_t px(const SDL_Surface* s, int x, int y)
 {
     return static_cast<const uint32_t*>(s->pixels)[y * (s->pitch / 4) + x];

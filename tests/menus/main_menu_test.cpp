@@ -414,6 +414,7 @@ protected:
                     return false;
         return true;
     }
+    // Tag: the screen size in the frames' file names.
     std::string tag() const { return std::to_string(kit_size.w) + "x" + std::to_string(kit_size.h); }
 };
 
