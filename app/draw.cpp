@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/draw_in.h"
+#include "app/draw_rec.h"
 #include "app/platform_sdl.h"
 #include "base/align.h"
 #include "base/num.h"
@@ -36,7 +37,7 @@ void copy_ex(tex_t* t, const rect_t* dst, const rect_t* src, double angle, const
         c = {centre->x, centre->y};
     auto f = static_cast<SDL_RendererFlip>((flip & flip_horz ? SDL_FLIP_HORIZONTAL : 0) |
                                            (flip & flip_vert ? SDL_FLIP_VERTICAL : 0));
-    SDL_RenderCopyEx(r, t->sdl(), src ? &s : nullptr, dst ? &d : nullptr, angle, centre ? &c : nullptr, f);
+    rec_copy(t->sdl(), src ? &s : nullptr, dst ? &d : nullptr, angle, centre ? &c : nullptr, f);
 }
 
 // Tinted copy: modulation from the colour (alpha scaled by the draw alpha), reset afterwards.
@@ -131,11 +132,14 @@ void set_render_target(tex_t* t, uint32_t argb)
     SDL_Renderer* r = sdl_renderer();
     if (!r)
         return;
+    draw_rec_target_texture(t && t->sdl());
     if (!t || !t->sdl()) {
         SDL_SetRenderTarget(r, nullptr);
     } else {
-        if (SDL_SetRenderTarget(r, t->sdl()) != 0)
+        if (SDL_SetRenderTarget(r, t->sdl()) != 0) {
+            draw_rec_target_texture(false);
             return;
+        }
         if (argb == 0) {
             SDL_SetTextureBlendMode(t->sdl(), SDL_BLENDMODE_BLEND);
             SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
@@ -259,9 +263,7 @@ void fill_rect(const rect_t& r, uint32_t argb)
     SDL_Renderer* rd = sdl_renderer();
     if (!rd)
         return;
-    SDL_SetRenderDrawColor(rd, red(argb), green(argb), blue(argb), alpha_scaled(argb));
-    SDL_Rect s = to_sdl(r);
-    SDL_RenderFillRect(rd, &s);
+    rec_fill(to_sdl(r), {red(argb), green(argb), blue(argb), alpha_scaled(argb)});
 }
 
 void draw_rect(const rect_t& r, uint32_t argb)
@@ -269,9 +271,7 @@ void draw_rect(const rect_t& r, uint32_t argb)
     SDL_Renderer* rd = sdl_renderer();
     if (!rd)
         return;
-    SDL_SetRenderDrawColor(rd, red(argb), green(argb), blue(argb), alpha_scaled(argb));
-    SDL_Rect s = to_sdl(r);
-    SDL_RenderDrawRect(rd, &s);
+    rec_rect(to_sdl(r), {red(argb), green(argb), blue(argb), alpha_scaled(argb)});
 }
 
 void draw_line(int x1, int y1, int x2, int y2, uint32_t argb)
@@ -279,8 +279,7 @@ void draw_line(int x1, int y1, int x2, int y2, uint32_t argb)
     SDL_Renderer* rd = sdl_renderer();
     if (!rd)
         return;
-    SDL_SetRenderDrawColor(rd, red(argb), green(argb), blue(argb), alpha_scaled(argb));
-    SDL_RenderDrawLine(rd, x1, y1, x2, y2);
+    rec_line(x1, y1, x2, y2, {red(argb), green(argb), blue(argb), alpha_scaled(argb)});
 }
 
 void draw_hr2(const rect_t& r, int flags, int height) { draw_tex(hr2_tex.get(), rule_rect(r, flags, height)); }

@@ -7,6 +7,7 @@
 
 #include "app/app_cfg.h"
 #include "app/draw.h"
+#include "app/draw_rec.h"
 #include "app/font.h"
 #include "app/frame_parts.h"
 #include "app/platform_sdl.h"
@@ -33,6 +34,7 @@ bool draw_init()
     }
     ++gen;
     set_sdl_window(w, r);
+    draw_rec_reset();
     draw_state_reset();
     mods_install_image_list();
     if (gx_brightness != 100)
@@ -50,20 +52,17 @@ void draw_shutdown()
     destroy_window(sdl_window());
     set_sdl_window(nullptr, nullptr);
     draw_state_reset();
+    draw_rec_reset();
 }
 
 void clear_screen(uint32_t argb)
 {
-    if (SDL_Renderer* r = sdl_renderer()) {
-        set_draw_color(argb);
-        SDL_RenderClear(r);
-    }
+    rec_clear({Uint8(argb >> 16), Uint8(argb >> 8), Uint8(argb), Uint8(argb >> 24)});
 }
 
 void present()
 {
-    if (SDL_Renderer* r = sdl_renderer())
-        SDL_RenderPresent(r);
+    draw_rec_present();
 }
 
 void set_brightness(int percent)
@@ -83,6 +82,8 @@ bool save_frame_png(const Str& path)
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(r, &w, &h) != 0 || w <= 0 || h <= 0)
         return false;
+    // What the frame kept so far is read too.
+    draw_rec_flush();
     surface_holder shot{SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)};
     if (!shot || SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) != 0)
         return false;

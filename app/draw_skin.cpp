@@ -5,6 +5,7 @@
 
 #include "app/draw.h"
 #include "app/draw_in.h"
+#include "app/draw_rec.h"
 #include "app/platform_sdl.h"
 
 namespace {
@@ -39,11 +40,8 @@ void part(tex_t* t, const rect_t& dst, const rect_t& src)
 {
     if (dst.w <= 0 || dst.h <= 0 || src.w <= 0 || src.h <= 0)
         return;
-    SDL_Renderer* r = sdl_renderer();
-    if (!r)
-        return;
     SDL_Rect d = to_sdl(dst), s = to_sdl(src);
-    SDL_RenderCopy(r, t->sdl(), &s, &d);
+    rec_copy(t->sdl(), &s, &d, 0.0, nullptr, SDL_FLIP_NONE);
 }
 
 // Destination cap: the cap, or (length - 1) / 2 when two caps do not fit.

@@ -106,6 +106,8 @@ void update_mouse_pos()
     logical_pos = window_to_logical(x, y);
 }
 
+void set_mouse_logical_pos(pt_t p) { logical_pos = p; }
+
 pt_t mouse_raw_pos() { return raw_pos; }
 pt_t mouse_logical_pos() { return logical_pos; }
 

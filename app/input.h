@@ -48,6 +48,8 @@ private:
 // Update mouse position: reads the raw position once per frame and maps it to
 // logical screen coordinates through the renderer (letterboxing included).
 void update_mouse_pos();
+// Set mouse logical position: a button message's own point, taken before the next frame reads it.
+void set_mouse_logical_pos(pt_t p);
 // Raw mouse position (window pixels) of this frame.
 pt_t mouse_raw_pos();
 // Logical mouse position of this frame.

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/draw_rec.h"
 #include "app/screen.h"
 #include "base/path.h"
 #include "platform/text.h"
@@ -105,6 +106,7 @@ void set_logical_size(SDL_Renderer* r)
 {
     if (r && scr_scaled)
         SDL_RenderSetLogicalSize(r, scr_size.w, scr_size.h);
+    draw_rec_invalidate();
 }
 
 SDL_Window* sdl_window() { return main_window; }

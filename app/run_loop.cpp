@@ -10,6 +10,7 @@
 #include "app/clock.h"
 #include "app/cursors.h"
 #include "app/draw_core.h"
+#include "app/draw_rec.h"
 #include "app/cycles.h"
 #include "app/frame_parts.h"
 #include "app/frame_timer.h"
@@ -85,6 +86,8 @@ void frame_limiter()
 // Draws one frame: the steps of render_frame.
 void draw_frame()
 {
+    // The frame is kept and shown only when it differs from the one on the screen.
+    draw_rec_begin();
     clear_screen(0xFF000000);
     update_cycles();
     render_phase(0);
@@ -173,6 +176,16 @@ void press_bookkeeping(const ui_msg_t& msg)
     default:
         break;
     }
+}
+
+// A button message acts on the window under its own point: when the pointer moved in the same
+// batch of events, the hover found by the last frame is another window (or none).
+void hover_at_msg(const ui_msg_t& msg)
+{
+    if (msg.code < UI_LBTN_DOWN || msg.code > UI_MBTN_DBL)
+        return;
+    set_mouse_logical_pos(ui_msg_point(msg));
+    track_hover();
 }
 
 // Modal keep-running condition of one modal run.
@@ -297,10 +310,14 @@ bool pump_events()
             ui_quit = true;
             return false;
         }
+        // The window system may have lost or scaled what was shown last.
+        if (ev.type == SDL_WINDOWEVENT || ev.type == SDL_RENDER_TARGETS_RESET || ev.type == SDL_RENDER_DEVICE_RESET)
+            draw_rec_invalidate();
         ui_msg_t msg;
         if (!translate_event(ev, msg))
             continue;
         input_source().on_msg(msg);
+        hover_at_msg(msg);
         if (msg.code >= UI_LBTN_DBL && msg.code <= UI_MBTN_DBL) {
             ui_msg_t press = msg;
             press.code = msg.code - (UI_LBTN_DBL - UI_LBTN_DOWN);

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include "app/draw_core.h"
+#include "app/draw_rec.h"
 #include "app/platform_sdl.h"
 #include "base/path.h"
 
@@ -66,6 +67,8 @@ void tex_t::adopt(SDL_Texture* t)
     release();
     tex_ = t;
     gen_ = renderer_gen();
+    if (t)
+        draw_rec_tex_changed();
     if (t)
         SDL_QueryTexture(t, &format_, nullptr, &size_.w, &size_.h);
 }
@@ -160,8 +163,10 @@ void* tex_t::lock(const rect_t* r)
 
 void tex_t::unlock()
 {
-    if (tex_)
+    if (tex_) {
         SDL_UnlockTexture(tex_);
+        draw_rec_tex_changed();
+    }
     lock_ = {};
 }
 

@@ -79,7 +79,10 @@ menu_lv_t::menu_lv_t()
     item_w = item_h = 22;
     inset_l = inset_r = inset_t = inset_b = 0;
     skin = texture_if_exists(Str(u"ui/menu_bg"));
+    // The list's own skin_mode is that of its item pictures; the background is nine-sliced too,
+    // or it is stretched whole and its frame runs through the items.
     skin_mode = 4;
+    wnd_t::skin_mode = 4;
     bg_color = 0;
 }
 

@@ -82,12 +82,72 @@ void draw_label(Canvas& cv, TTF_Font* font, const std::string& label, SDL_Rect b
 }
 
 // A framed panel whose border is clearly distinct from its centre, so that
-// nine-slice drawing can be checked by eye.
+// nine-slice drawing can be checked by eye (icons).
 void panel(Canvas& cv, int x, int y, int w, int h, SDL_Color body, int border) {
     cv.fill(x, y, w, h, {20, 20, 24, 255});
     cv.fill(x + 1, y + 1, w - 2, h - 2, {Uint8(body.r / 2), Uint8(body.g / 2), Uint8(body.b / 2), 255});
     cv.fill(x + border, y + border, w - 2 * border, h - 2 * border, body);
     cv.frame(x + border - 1, y + border - 1, w - 2 * border + 2, h - 2 * border + 2, 1, {210, 200, 160, 255});
+}
+
+// The skins' one palette, taken from the main menu: night blue bodies, warm brown bars and
+// buttons, gold and bronze rims. Every body keeps the text colour (248, 248, 238) at a contrast
+// of at least 4.5:1.
+namespace pal {
+const SDL_Color night{24, 30, 50, 255};      // panels, dialogs, tooltips, menus
+const SDL_Color deep{14, 17, 28, 255};       // sunken panels ("_k") and tracks
+const SDL_Color brown{84, 60, 42, 255};      // title bars, button rows, buttons
+const SDL_Color brown_dk{66, 48, 34, 255};   // borders of dialogs
+const SDL_Color thumb{110, 86, 58, 255};     // scroll thumbs
+const SDL_Color bronze{150, 118, 72, 255};   // rims
+const SDL_Color gold{238, 204, 136, 255};    // marked rims and ornaments
+const SDL_Color edge{8, 10, 16, 255};        // the outermost line
+}  // namespace pal
+
+// Lighter or darker by a step on every channel.
+SDL_Color shade(SDL_Color c, int step) {
+    auto ch = [step](Uint8 v) { return Uint8(std::clamp(int(v) + step, 0, 255)); };
+    return {ch(c.r), ch(c.g), ch(c.b), c.a};
+}
+
+// Body colour of a skin by its name; "_h" and "_hot" skins are a shade lighter, "_d" ones (disabled)
+// greyed, so that the states of a control stay apart.
+SDL_Color skin_body(const std::string& path) {
+    auto has = [&path](const char* part) { return path.find(part) != std::string::npos; };
+    auto ends = [&path](const std::string& tail) {
+        return path.size() > tail.size() && path.compare(path.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    SDL_Color c = pal::night;
+    if (has("scroll_x_bar") || has("scroll_y_bar") || has("trk_c"))
+        c = pal::thumb;
+    else if (has("_bg_k") || has("_2_k") || has("scroll_") || has("trk_bg") || has("pct_"))
+        c = pal::deep;
+    else if (has("bdr_t") || has("bdr_b"))
+        c = pal::brown_dk;
+    else if (has("title") || has("btn_pnl") || has("foot") || has("head") || has("main_menu_bg") || has("trk_ptr") ||
+             has("_io_"))
+        c = pal::brown;
+    if (ends("_h.png") || ends("_hot.png")) return shade(c, 20);
+    if (ends("_d.png")) {
+        const Uint8 grey = Uint8((c.r + c.g + c.b) / 3);
+        return shade({grey, grey, grey, 255}, 10);
+    }
+    return c;
+}
+
+// Rim colour of a skin: bronze, greyed on a disabled ("_d") skin.
+SDL_Color skin_rim(const std::string& path) {
+    const std::string tail = "_d.png";
+    const bool disabled = path.size() > tail.size() && path.compare(path.size() - tail.size(), tail.size(), tail) == 0;
+    return disabled ? SDL_Color{96, 94, 90, 255} : pal::bronze;
+}
+
+// A skin panel: a dark outer line and a rim within the outer two pixels, the body everywhere else,
+// so that no painter's margin cuts through a frame and the text sits on one colour.
+void skin_panel(Canvas& cv, int x, int y, int w, int h, SDL_Color body, SDL_Color rim) {
+    cv.fill(x, y, w, h, body);
+    cv.frame(x, y, w, h, 1, pal::edge);
+    if (w > 2 && h > 2) cv.frame(x + 1, y + 1, w - 2, h - 2, 1, rim);
 }
 
 // Number from a label ("" or "-" give the fallback).
@@ -112,17 +172,20 @@ SDL_Color accent(const std::string& name) {
     return {220, 220, 220, 255};
 }
 
-// A horizontal bar whose two end caps differ from its middle, so three-slice drawing shows.
-void bar3(Canvas& cv, int w, int h, int cap, SDL_Color body, bool vertical) {
-    cv.fill(0, 0, w, h, {20, 20, 24, 255});
-    cv.fill(1, 1, w - 2, h - 2, body);
-    SDL_Color end{Uint8(std::min(255, body.r + 50)), Uint8(std::min(255, body.g + 50)), Uint8(std::min(255, body.b + 50)), 255};
+// A horizontal bar whose two end caps are a shade lighter than its middle, so three-slice drawing
+// shows; a rim within the outer two pixels as on the panels.
+void bar3(Canvas& cv, int w, int h, int cap, SDL_Color body, SDL_Color rim, bool vertical) {
+    skin_panel(cv, 0, 0, w, h, body, rim);
+    const SDL_Color end = shade(body, 16);
+    if (w <= 4 || h <= 4) return;
     if (vertical) {
-        cv.fill(1, 1, w - 2, std::min(cap, h / 2) - 1, end);
-        cv.fill(1, h - std::min(cap, h / 2), w - 2, std::min(cap, h / 2) - 1, end);
+        int c = std::min(cap, h / 2) - 2;
+        cv.fill(2, 2, w - 4, c, end);
+        cv.fill(2, h - 2 - c, w - 4, c, end);
     } else {
-        cv.fill(1, 1, std::min(cap, w / 2) - 1, h - 2, end);
-        cv.fill(w - std::min(cap, w / 2), 1, std::min(cap, w / 2) - 1, h - 2, end);
+        int c = std::min(cap, w / 2) - 2;
+        cv.fill(2, 2, c, h - 4, end);
+        cv.fill(w - 2 - c, 2, c, h - 4, end);
     }
 }
 
@@ -244,22 +307,26 @@ bool write_image(const Asset& a, const fs::path& out, TTF_Font* font, TTF_Font* 
             }
         draw_label(cv, font, a.label, {a.w / 2, a.h / 2, a.w / 2, a.h / 2}, {255, 220, 90, 255});
     } else if (a.kind == "skin9") {
-        // The label is the border that the nine-slice drawing keeps.
-        panel(cv, 0, 0, a.w, a.h, hue_colour(hash, -20), label_int(a.label, std::max(2, std::min(a.w, a.h) / 6)));
+        // The label is the border that the nine-slice drawing keeps; the rim stays well inside it.
+        skin_panel(cv, 0, 0, a.w, a.h, skin_body(a.path), skin_rim(a.path));
     } else if (a.kind == "skin3" || a.kind == "skin3v") {
         bool vertical = a.kind == "skin3v";
         int cap = label_int(a.label, std::max(2, (vertical ? a.h : a.w) / 6));
-        bar3(cv, a.w, a.h, cap, hue_colour(hash, -10), vertical);
+        bar3(cv, a.w, a.h, cap, skin_body(a.path), skin_rim(a.path), vertical);
     } else if (a.kind == "states5") {
         // Five stacked rows by button state: normal, pressed, disabled, hot, marked; the label on
-        // each. Skins named "..._g", "..._r" and "..._y" are green, red and yellow.
-        static const int light[] = {0, -40, -70, 40, 70};
+        // each. Skins named "..._g", "..._r" and "..._y" take muted moss, wine and amber.
         const std::string& n = a.path;
         auto ends = [&n](const char* tail) { return n.size() > 6 && n.compare(n.size() - 6, 6, tail) == 0; };
-        uint32_t tint = ends("_g.png") ? 2 : ends("_r.png") ? 1 : ends("_y.png") ? 4 : hash;
+        const SDL_Color base = ends("_g.png") ? SDL_Color{52, 74, 54, 255}
+                               : ends("_r.png") ? SDL_Color{96, 44, 40, 255}
+                               : ends("_y.png") ? SDL_Color{100, 78, 36, 255}
+                                                : pal::brown;
+        const SDL_Color grey{58, 56, 60, 255};
+        const SDL_Color rows[] = {base, shade(base, -20), grey, shade(base, 22), shade(base, 30)};
         int row = a.h / 5;
         for (int i = 0; i < 5; ++i) {
-            panel(cv, 0, i * row, a.w, row, hue_colour(tint, light[i]), std::max(2, std::min(a.w, row) / 6));
+            skin_panel(cv, 0, i * row, a.w, row, rows[i], i == 4 ? pal::gold : pal::bronze);
             draw_label(cv, font, a.label, {a.w / 4, i * row + row / 4, a.w / 2, row / 2}, ink);
         }
     } else if (a.kind == "rule") {

@@ -3,6 +3,7 @@
 // the last line and what was appended.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -216,6 +217,45 @@ TEST_F(MtxtAppend, OtherSettingsOrAnotherTextLayOutTheWholeWay)
     obj.clear();
     obj.append_text(Str(u"fresh\ntext"), max, 0, nullptr, 3);
     EXPECT_EQ(layout_diff(obj.layout, full(u"fresh\ntext", max)), "");
+}
+
+TEST_F(MtxtAppend, RandomLogLinesAppendedOneByOneLayOutAsTheWholeText)
+{
+    // Pieces of log lines: words, indentation, and elements opened in one line and closed in the
+    // same, a later or no line at all.
+    const char16_t* const pieces[] = {
+        u"Attack", u" roll 14", u" + 5 = 19", u"    ", u"\t", u" x < y", u" hit",
+        u"<c=#ffffd700>", u"</c>", u"<b>", u"</b>", u"<t=ac>", u"</t>", u"<url=log>", u"</url>",
+        u"<f=#11>", u"</f>", u"<a=50%>", u"</a>", u"<c=#ff00ff00 t=\"k\">", u"/* note */",
+    };
+    int appends = 0, laid_out_from_line = 0;
+    for (int32_t width : {int32_t(mtxt_unlimited), 90}) {
+        const sz_t max{width, mtxt_unlimited};
+        for (uint32_t seed = 1; seed <= 30; ++seed) {
+            std::mt19937 rnd(seed);
+            std::u16string all;
+            obj.clear();
+            for (int line = 0; line < 25; ++line) {
+                std::u16string text = line ? u"\n" : u"";
+                const int n = 1 + int(rnd() % 5);
+                for (int i = 0; i < n; ++i)
+                    text += pieces[rnd() % std::size(pieces)];
+                all += text;
+                if (line == 0) {
+                    obj.set_text(Str(text), max, 0, nullptr, 3);
+                } else {
+                    obj.append_text(Str(text), max, 0, nullptr, 3);
+                    ++appends;
+                    laid_out_from_line += obj.layout.scan_from > 0;
+                }
+                SCOPED_TRACE("seed " + std::to_string(seed) + " width " + std::to_string(width) + ": " + u8(all));
+                ASSERT_EQ(layout_diff(obj.layout, full(all, max)), "");
+            }
+        }
+    }
+    // Most appends go on from the last line rather than the whole way: the comparison above is
+    // about the incremental layout, not the fallback.
+    EXPECT_GT(laid_out_from_line, appends / 2) << laid_out_from_line << " of " << appends;
 }
 
 TEST_F(MtxtAppend, WorkPerAppendDoesNotGrowWithTheText)

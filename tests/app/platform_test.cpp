@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "app/cursors.h"
+#include "app/draw.h"
 #include "app/draw_core.h"
 #include "app/platform_sdl.h"
 #include "app/screen.h"
@@ -52,10 +53,8 @@ class red_box_scene_t : public scene_t {
 public:
     void draw() override
     {
-        SDL_Renderer* r = sdl_renderer();
-        SDL_SetRenderDrawColor(r, 255, 0, 0, 255);
-        SDL_Rect box{100, 100, 50, 40};
-        SDL_RenderFillRect(r, &box);
+        // Through the drawing layer: a frame keeps its calls until present.
+        fill_rect({100, 100, 50, 40}, 0xFFFF0000);
     }
 };
 

@@ -302,15 +302,17 @@ TEST(BundledSkins, NineSliceSkinsHaveBordersAndStateSkinsFiveRows)
         int border;
     };
     for (const border_row& r : {border_row{"ui/dlg_bg", 16}, border_row{"ui/tip_bg", 16}, border_row{"ui/sub_2_k", 16},
-                                border_row{"ui/menu_bg", 4}, border_row{"ui/scene_foot_64", 8}}) {
+                                border_row{"ui/menu_bg", 16}, border_row{"ui/scene_foot_64", 8}}) {
         SCOPED_TRACE(r.name);
         SDL_Surface* raw = IMG_Load((gfx / (std::string(r.name) + ".png")).c_str());
         ASSERT_NE(raw, nullptr);
         SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
         SDL_FreeSurface(raw);
         const int cx = s->w / 2, cy = s->h / 2;
-        EXPECT_NE(surface_pixel(s, r.border / 2, cy), surface_pixel(s, cx, cy)) << "left border";
-        EXPECT_NE(surface_pixel(s, cx, s->h - 1 - r.border / 2), surface_pixel(s, cx, cy)) << "bottom border";
+        // The frame is a line and a rim in the outer two pixels, well inside the border.
+        EXPECT_NE(surface_pixel(s, 0, cy), surface_pixel(s, cx, cy)) << "left edge";
+        EXPECT_NE(surface_pixel(s, 1, cy), surface_pixel(s, cx, cy)) << "left rim";
+        EXPECT_NE(surface_pixel(s, cx, s->h - 2), surface_pixel(s, cx, cy)) << "bottom rim";
         EXPECT_EQ(surface_pixel(s, r.border + 1, cy), surface_pixel(s, cx, cy)) << "the middle starts at the border";
         SDL_FreeSurface(s);
     }

@@ -151,7 +151,9 @@ protected:
         test_env::use_headless_sdl();
         ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-        get_config().set_str(u"windowed_size", u"1350x848", u"Main");
+        const std::string size = std::to_string(kit_size.w) + "x" + std::to_string(kit_size.h);
+        const std::u16string wide(size.begin(), size.end());
+        get_config().set_str(u"windowed_size", wide.c_str(), u"Main");
         get_config().set_int(u"full_screen", 0, u"Main");
         calc_screen_sizes();
         set_frame_clock(&clock);
@@ -257,6 +259,7 @@ protected:
         return out;
     }
 
+    sz_t kit_size{1350, 848};  // the window and screen size (a fixture may set another before SetUp)
     temp_program_dir_t prog;   // config.ini lands here
     manual_clock_t clock;      // frames run without waiting
     scripted_input_t input;    // mouse position and buttons

@@ -276,6 +276,46 @@ TEST_F(WndRoute, TheRunLoopRoutesPlatformEventsIntoTheTree)
     EXPECT_EQ(with("A018"), (lines{"ok msg A018 ok"}));
 }
 
+// A quick click: the pointer moves onto a window and clicks before any frame has run since, as
+// touch screens and scripted input do. The press acts on the window under its own point.
+TEST_F(WndRoute, AClickRightAfterTheMoveActsWithoutAFrameBetween)
+{
+    step_frame();
+    ASSERT_EQ(ui_hover, &ui_desktop_wnd()) << "the mouse starts away from the button";
+    make("ok", nullptr, {100, 100, 80, 30}, 0, 7);
+    make("other", nullptr, {300, 100, 80, 30}, 0, 8);
+    push_ui_event({UI_MOUSE_MOVE, 120, 110});
+    push_ui_event({UI_LBTN_DOWN, 120, 110});
+    push_ui_event({UI_LBTN_UP, 120, 110});
+    step_frame();
+    EXPECT_EQ(with("A018"), (lines{"ok msg A018 ok"}));
+
+    // Press on one, move and release on the other in one batch: no click on either.
+    log.clear();
+    push_ui_event({UI_LBTN_DOWN, 120, 110});
+    push_ui_event({UI_MOUSE_MOVE, 320, 110});
+    push_ui_event({UI_LBTN_UP, 320, 110});
+    step_frame();
+    EXPECT_TRUE(with("A018").empty());
+    EXPECT_EQ(ui_clicked, nullptr);
+}
+
+TEST_F(WndRoute, AClickActsOnAWindowThatAppearedInTheSameFrame)
+{
+    step_frame();
+    // A key press handled earlier in the same batch opens the window that the click then hits.
+    app_hooks().msg = [this](const ui_msg_t& m, wnd_t* w) {
+        if (!w && m.code == UI_KEY_DOWN && m.a1 == 'n')
+            make("new", nullptr, {600, 400, 100, 40}, 0, 9);
+    };
+    push_ui_event({UI_KEY_DOWN, 'n'});
+    push_ui_event({UI_MOUSE_MOVE, 650, 420});
+    push_ui_event({UI_LBTN_DOWN, 650, 420});
+    push_ui_event({UI_LBTN_UP, 650, 420});
+    step_frame();
+    EXPECT_EQ(with("A018"), (lines{"new msg A018 new"}));
+}
+
 TEST_F(WndRoute, UpdateTreeVisitsShownWindowsParentFirst)
 {
     kit_wnd_t* p = make("p", nullptr, {0, 0, 300, 300});

@@ -13,6 +13,8 @@
 #include "base/text_rec.h"
 #include "gui/btn.h"
 #include "gui/menu.h"
+#include "gui/tooltip.h"
+#include "gui/wnd_note.h"
 #include "gui/wnd_kit.h"
 #include "menus/main_menu.h"
 #include "menus/save_tree.h"
@@ -353,7 +355,7 @@ TEST_F(MainMenuTest, LogoOfTheLanguageFirstThenThePlainOneThenNone)
     fs::copy_file(prog.path() / "gfx/ui/menu_bg.png", bgs / "logo_en.png");
     textures_free();
     ASSERT_NE(main_menu_logo(), nullptr);
-    EXPECT_EQ(main_menu_logo()->size(), (sz_t{32, 32})) << "the language's logo wins";
+    EXPECT_EQ(main_menu_logo()->size(), (sz_t{64, 64})) << "the language's logo wins";
     fs::remove(bgs / "logo_en.png");
     fs::remove(bgs / "logo.png");
     textures_free();
@@ -388,5 +390,92 @@ TEST_F(MainMenuTest, FramesWithTheMenuAndWithThePopupOpen)
     });
     EXPECT_TRUE(calls.empty());
 }
+
+// The skins on the screen at two sizes: a tooltip on the main menu, the adventure popup with its
+// disabled first item, and a note; each frame is saved for a look.
+class MainMenuShow : public MainMenuTest, public ::testing::WithParamInterface<sz_t> {
+protected:
+    MainMenuShow() { kit_size = GetParam(); }
+    // Frames of the manual clock, 16 ms each.
+    void frames(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            clock.advance_ms(16);
+            step_frame();
+        }
+    }
+    // Every pixel of a band of rows inside a rectangle equals the colour at its first point.
+    static bool band_is_one_colour(int x0, int x1, int y0, int y1)
+    {
+        const uint32_t want = pixel(x0, y0);
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (pixel(x, y) != want)
+                    return false;
+        return true;
+    }
+    // Tag: the screen size in the frames' file names.
+    std::string tag() const { return std::to_string(kit_size.w) + "x" + std::to_string(kit_size.h); }
+};
+
+TEST_P(MainMenuShow, TooltipPopupAndNoteOnTheSkins)
+{
+    int win_w = 0, win_h = 0;
+    SDL_GetWindowSize(sdl_window(), &win_w, &win_h);
+    ASSERT_EQ((sz_t{win_w, win_h}), kit_size);
+    // Pixels are read back in screen points only where the window shows them one to one.
+    const bool one_to_one = !scr_scaled;
+    show_main_menu();
+    btn_t* arena = button(mm_cmd_arena);
+    ASSERT_NE(arena, nullptr);
+    mouse_to(arena->x + arena->w / 2, arena->y + arena->h / 2);
+    frames(30);
+    tip_wnd_t& tip = tip_wnd();
+    ASSERT_TRUE(tip.shown()) << "the tooltip after resting on the button";
+    paint_all();
+    save_frame("tip_" + tag() + ".png");
+    // Between the skin's rim and the words there is only the body: no box around the text.
+    if (one_to_one) {
+        EXPECT_TRUE(band_is_one_colour(tip.x + 2, tip.x + tip.w - 2, tip.y + 2, tip.y + 10));
+        EXPECT_TRUE(band_is_one_colour(tip.x + 2, tip.x + 10, tip.y + 2, tip.y + tip.h - 2));
+    }
+    mouse_to(5, 5);
+    frames(2);
+
+    with_popup([&](int f) {
+        if (f != 3)
+            return;
+        if (!one_to_one) {
+            paint_all();
+            save_frame("popup_" + tag() + ".png");
+            end_modal(1);
+            return;
+        }
+        paint_all();
+        save_frame("popup_" + tag() + ".png");
+        lv_t* l = ui_menu()->list_at(0);
+        rect_t cont = l->item_rect(0);
+        EXPECT_TRUE(any_near(cont, 0x808080, 6)) << "the continue item is grey";
+        EXPECT_FALSE(any_near(cont, 0x967648, 8)) << "no frame line crosses the first item";
+        // The list's margin is the body all along, between the corners too.
+        EXPECT_TRUE(band_is_one_colour(l->x + 2, l->x + l->w - 2, l->y + 2, l->y + 8));
+        EXPECT_TRUE(band_is_one_colour(l->x + 2, l->x + 8, l->y + 2, l->y + l->h - 2));
+        end_modal(1);
+    });
+
+    show_note(Str(u"The arena is not open yet."));
+    frames(40);
+    ASSERT_TRUE(note_shown());
+    paint_all();
+    save_frame("note_" + tag() + ".png");
+    wnd_t* n = note_wnd();
+    if (one_to_one)
+        EXPECT_TRUE(band_is_one_colour(n->x + 2, n->x + n->w - 2, n->y + 2, n->y + 6));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, MainMenuShow, ::testing::Values(sz_t{1350, 848}, sz_t{1280, 800}, sz_t{1920, 1080}),
+                         [](const ::testing::TestParamInfo<sz_t>& i) {
+                             return std::to_string(i.param.w) + "x" + std::to_string(i.param.h);
+                         });
 
 }  // namespace

@@ -1,0 +1,302 @@
+#include "app/draw_rec.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "app/platform_sdl.h"
+
+namespace {
+
+// Kinds of kept calls.
+enum class op_kind : int32_t { copy, fill, rect, line, clear };
+
+// One kept call with everything that decides its pixels, so that equal calls draw equal pixels.
+struct op_t {
+    SDL_Texture* tex = nullptr;  // copied texture (copy only)
+    double angle = 0;            // turn in degrees (copy only)
+    // kind, flags, colour (draw colour or the texture's colour and alpha modulation), blend mode,
+    // source, destination (or line ends), clip rectangle, turn centre, flips
+    std::array<int32_t, 20> v{};
+    bool operator==(const op_t&) const = default;
+};
+
+// Slots of op_t::v.
+enum : int {
+    v_kind,
+    v_flags,
+    v_colour,
+    v_blend,
+    v_src,
+    v_dst = v_src + 4,
+    v_clip = v_dst + 4,
+    v_centre = v_clip + 4,
+    v_flip = v_centre + 2,
+};
+// Flags of op_t::v[v_flags].
+constexpr int32_t f_src = 0x1, f_dst = 0x2, f_centre = 0x4, f_clip = 0x8;
+
+// Recorder state.
+struct rec_t {
+    bool active = false;      // a frame is being kept
+    bool to_texture = false;  // the target is a texture: calls go through
+    bool dirty = true;        // the next frame is presented whatever it holds
+    size_t sent = 0;          // calls of this frame already sent to the renderer (flushed)
+    uint64_t tex_serial = 0;  // counts texture changes
+    uint64_t shown_serial = 0;    // tex_serial when the last frame was shown
+    std::vector<op_t> ops;    // this frame's calls
+    std::vector<op_t> shown;  // the calls of the last frame shown
+    draw_rec_counts_t counts; // frames presented and skipped
+};
+rec_t rec;  // the one recorder
+
+// Pack: a colour as one word, red highest.
+uint32_t pack(SDL_Color c) { return uint32_t(c.r) << 24 | uint32_t(c.g) << 16 | uint32_t(c.b) << 8 | c.a; }
+// Put rectangle / get rectangle: four slots of op_t::v from an index.
+void put_rect(op_t& o, int at, const SDL_Rect& r)
+{
+    o.v[at] = r.x;
+    o.v[at + 1] = r.y;
+    o.v[at + 2] = r.w;
+    o.v[at + 3] = r.h;
+}
+SDL_Rect get_rect(const op_t& o, int at) { return {o.v[at], o.v[at + 1], o.v[at + 2], o.v[at + 3]}; }
+
+// Keeping: a frame is recorded and the target is the screen.
+bool keeping() { return rec.active && !rec.to_texture && sdl_renderer(); }
+
+// A call drawn at once onto the screen outside a frame: the frame kept last no longer shows.
+void drawn_outside()
+{
+    if (!rec.to_texture)
+        rec.dirty = true;
+}
+
+// Op with the kind, colour and the screen's clip rectangle now in force.
+op_t make_op(op_kind k, uint32_t colour)
+{
+    op_t o;
+    o.v[v_kind] = int32_t(k);
+    o.v[v_colour] = int32_t(colour);
+    SDL_Renderer* r = sdl_renderer();
+    if (SDL_RenderIsClipEnabled(r)) {
+        SDL_Rect c;
+        SDL_RenderGetClipRect(r, &c);
+        o.v[v_flags] |= f_clip;
+        put_rect(o, v_clip, c);
+    }
+    return o;
+}
+
+// Sends kept calls to the renderer with the clip of each; the clip in force is put back after.
+void send(size_t from)
+{
+    SDL_Renderer* r = sdl_renderer();
+    if (!r || from >= rec.ops.size())
+        return;
+    const bool live_on = SDL_RenderIsClipEnabled(r);
+    SDL_Rect live{};
+    if (live_on)
+        SDL_RenderGetClipRect(r, &live);
+    bool clip_on = live_on;
+    SDL_Rect clip = live;
+    for (size_t i = from; i < rec.ops.size(); ++i) {
+        const op_t& o = rec.ops[i];
+        const bool on = o.v[v_flags] & f_clip;
+        const SDL_Rect c = get_rect(o, v_clip);
+        if (on != clip_on || (on && (c.x != clip.x || c.y != clip.y || c.w != clip.w || c.h != clip.h))) {
+            SDL_RenderSetClipRect(r, on ? &c : nullptr);
+            clip_on = on;
+            clip = c;
+        }
+        const uint32_t col = uint32_t(o.v[v_colour]);
+        const Uint8 cr = Uint8(col >> 24), cg = Uint8(col >> 16), cb = Uint8(col >> 8), ca = Uint8(col);
+        const SDL_Rect d = get_rect(o, v_dst);
+        switch (op_kind(o.v[v_kind])) {
+        case op_kind::copy: {
+            // The texture's modulation now may differ from the one it was kept with: put it back.
+            Uint8 kr = 255, kg = 255, kb = 255, ka = 255;
+            SDL_BlendMode kblend = SDL_BLENDMODE_BLEND;
+            SDL_GetTextureColorMod(o.tex, &kr, &kg, &kb);
+            SDL_GetTextureAlphaMod(o.tex, &ka);
+            SDL_GetTextureBlendMode(o.tex, &kblend);
+            SDL_SetTextureColorMod(o.tex, cr, cg, cb);
+            SDL_SetTextureAlphaMod(o.tex, ca);
+            SDL_SetTextureBlendMode(o.tex, SDL_BlendMode(o.v[v_blend]));
+            const SDL_Rect s = get_rect(o, v_src);
+            const SDL_Point ctr{o.v[v_centre], o.v[v_centre + 1]};
+            const int32_t f = o.v[v_flags];
+            SDL_RenderCopyEx(r, o.tex, f & f_src ? &s : nullptr, f & f_dst ? &d : nullptr, o.angle,
+                             f & f_centre ? &ctr : nullptr, SDL_RendererFlip(o.v[v_flip]));
+            SDL_SetTextureColorMod(o.tex, kr, kg, kb);
+            SDL_SetTextureAlphaMod(o.tex, ka);
+            SDL_SetTextureBlendMode(o.tex, kblend);
+            break;
+        }
+        case op_kind::fill:
+            SDL_SetRenderDrawColor(r, cr, cg, cb, ca);
+            SDL_RenderFillRect(r, &d);
+            break;
+        case op_kind::rect:
+            SDL_SetRenderDrawColor(r, cr, cg, cb, ca);
+            SDL_RenderDrawRect(r, &d);
+            break;
+        case op_kind::line:
+            SDL_SetRenderDrawColor(r, cr, cg, cb, ca);
+            SDL_RenderDrawLine(r, d.x, d.y, d.w, d.h);
+            break;
+        case op_kind::clear:
+            SDL_SetRenderDrawColor(r, cr, cg, cb, ca);
+            SDL_RenderClear(r);
+            break;
+        }
+    }
+    if (clip_on != live_on || (live_on && (clip.x != live.x || clip.y != live.y || clip.w != live.w || clip.h != live.h)))
+        SDL_RenderSetClipRect(r, live_on ? &live : nullptr);
+    rec.sent = rec.ops.size();
+}
+
+// A colour call (fill, outline, line, clear): kept, or drawn at once.
+void colour_call(op_kind k, const SDL_Rect& d, SDL_Color c)
+{
+    SDL_Renderer* r = sdl_renderer();
+    if (!r)
+        return;
+    if (keeping()) {
+        op_t o = make_op(k, pack(c));
+        put_rect(o, v_dst, d);
+        rec.ops.push_back(o);
+        return;
+    }
+    drawn_outside();
+    SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+    switch (k) {
+    case op_kind::fill:
+        SDL_RenderFillRect(r, &d);
+        break;
+    case op_kind::rect:
+        SDL_RenderDrawRect(r, &d);
+        break;
+    case op_kind::line:
+        SDL_RenderDrawLine(r, d.x, d.y, d.w, d.h);
+        break;
+    default:
+        SDL_RenderClear(r);
+        break;
+    }
+}
+
+}  // namespace
+
+void draw_rec_begin()
+{
+    rec.active = sdl_renderer() != nullptr;
+    rec.ops.clear();
+    rec.sent = 0;
+}
+
+bool draw_rec_active() { return rec.active; }
+
+void draw_rec_flush()
+{
+    if (!rec.active)
+        return;
+    send(rec.sent);
+}
+
+bool draw_rec_present()
+{
+    SDL_Renderer* r = sdl_renderer();
+    const bool was_active = rec.active;
+    rec.active = false;
+    if (!r)
+        return false;
+    if (!was_active) {
+        SDL_RenderPresent(r);
+        ++rec.counts.presented;
+        return true;
+    }
+    // Something already sent this frame is in the back buffer: it must be shown.
+    if (!rec.dirty && rec.sent == 0 && rec.tex_serial == rec.shown_serial && rec.ops == rec.shown) {
+        ++rec.counts.skipped;
+        return false;
+    }
+    send(rec.sent);
+    SDL_RenderPresent(r);
+    ++rec.counts.presented;
+    rec.shown.swap(rec.ops);
+    rec.ops.clear();
+    rec.sent = 0;
+    rec.shown_serial = rec.tex_serial;
+    rec.dirty = false;
+    return true;
+}
+
+void draw_rec_invalidate() { rec.dirty = true; }
+
+void draw_rec_reset()
+{
+    rec.active = false;
+    rec.to_texture = false;
+    rec.dirty = true;
+    rec.sent = 0;
+    rec.ops.clear();
+    rec.shown.clear();
+    rec.counts = {};
+}
+
+void draw_rec_tex_changed() { ++rec.tex_serial; }
+
+void draw_rec_target_texture(bool on)
+{
+    // Calls kept before the switch must reach the screen before the texture they may show changes.
+    if (on && !rec.to_texture)
+        draw_rec_flush();
+    rec.to_texture = on;
+    if (on)
+        draw_rec_tex_changed();
+}
+
+draw_rec_counts_t draw_rec_counts() { return rec.counts; }
+
+void rec_copy(SDL_Texture* t, const SDL_Rect* src, const SDL_Rect* dst, double angle, const SDL_Point* centre,
+              SDL_RendererFlip flip)
+{
+    SDL_Renderer* r = sdl_renderer();
+    if (!r || !t)
+        return;
+    if (!keeping()) {
+        drawn_outside();
+        SDL_RenderCopyEx(r, t, src, dst, angle, centre, flip);
+        return;
+    }
+    Uint8 cr = 255, cg = 255, cb = 255, ca = 255;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureColorMod(t, &cr, &cg, &cb);
+    SDL_GetTextureAlphaMod(t, &ca);
+    SDL_GetTextureBlendMode(t, &blend);
+    op_t o = make_op(op_kind::copy, pack({cr, cg, cb, ca}));
+    o.tex = t;
+    o.angle = angle;
+    o.v[v_blend] = int32_t(blend);
+    o.v[v_flip] = int32_t(flip);
+    if (src) {
+        o.v[v_flags] |= f_src;
+        put_rect(o, v_src, *src);
+    }
+    if (dst) {
+        o.v[v_flags] |= f_dst;
+        put_rect(o, v_dst, *dst);
+    }
+    if (centre) {
+        o.v[v_flags] |= f_centre;
+        o.v[v_centre] = centre->x;
+        o.v[v_centre + 1] = centre->y;
+    }
+    rec.ops.push_back(o);
+}
+
+void rec_fill(const SDL_Rect& r, SDL_Color c) { colour_call(op_kind::fill, r, c); }
+void rec_rect(const SDL_Rect& r, SDL_Color c) { colour_call(op_kind::rect, r, c); }
+void rec_line(int x1, int y1, int x2, int y2, SDL_Color c) { colour_call(op_kind::line, {x1, y1, x2, y2}, c); }
+void rec_clear(SDL_Color c) { colour_call(op_kind::clear, {}, c); }

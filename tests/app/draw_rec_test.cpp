@@ -1,0 +1,145 @@
+// Frames kept and compared: a frame that would show what the screen already shows is neither
+// drawn nor presented; any change to a call, a texture's pixels or the screen outside a frame shows
+// the next frame; drawing into a texture in the middle of a frame keeps the order of the calls.
+#include <functional>
+#include <string>
+
+#include "app/draw_rec.h"
+#include "draw_fixture.h"
+
+namespace {
+
+class DrawRecTest : public DrawTest {
+protected:
+    void SetUp() override
+    {
+        DrawTest::SetUp();
+        tex = make_tex(8, 8, [](SDL_Surface* s) { paint_rect(s, 0, 0, 8, 8, 0xFF00FF00); });
+    }
+    void TearDown() override
+    {
+        tex.reset();
+        set_draw_alpha(255);
+        DrawTest::TearDown();
+    }
+    // One frame as the run loop draws it: true when it was presented.
+    static bool frame(const std::function<void()>& calls)
+    {
+        draw_rec_begin();
+        clear_screen(0xFF000000);
+        calls();
+        return draw_rec_present();
+    }
+    // The frame the cases change one thing of.
+    void base() const
+    {
+        fill_rect({10, 10, 20, 20}, 0xFFFF0000);
+        draw_tex(tex.get(), {40, 10, 16, 16});
+    }
+
+    std::unique_ptr<tex_t> tex;  // an 8 x 8 green texture
+};
+
+TEST_F(DrawRecTest, AnUnchangedFrameIsSkippedAndAnyChangedCallIsShown)
+{
+    struct change_t {
+        const char* what;
+        std::function<void()> frame;  // the base frame with one thing changed
+        int x, y;                                 // a pixel the change shows at
+        uint32_t want;                            // its colour then
+    };
+    const change_t changes[] = {
+        {"another colour", [] { fill_rect({10, 10, 20, 20}, 0xFF0000FF); }, 15, 15, 0xFF0000FF},
+        {"another place",
+         [this] {
+             fill_rect({12, 10, 20, 20}, 0xFFFF0000);
+             draw_tex(tex.get(), {40, 10, 16, 16});
+         },
+         11, 15, 0xFF000000},
+        {"a clip",
+         [this] {
+             rect_t c{0, 0, 20, 848};
+             set_clip_rect(&c);
+             base();
+             set_clip_rect(nullptr);
+         },
+         25, 15, 0xFF000000},
+        {"one call fewer", [] { fill_rect({10, 10, 20, 20}, 0xFFFF0000); }, 45, 15, 0xFF000000},
+        {"another tint of the texture",
+         [this] {
+             fill_rect({10, 10, 20, 20}, 0xFFFF0000);
+             draw_tex_tinted(tex.get(), 0xFF000000, {40, 10, 16, 16});
+         },
+         45, 15, 0xFF000000},
+        {"the draw alpha",
+         [this] {
+             set_draw_alpha(0);
+             base();
+             set_draw_alpha(255);
+         },
+         15, 15, 0xFF000000},
+        {"one call more",
+         [this] {
+             base();
+             fill_rect({100, 100, 4, 4}, 0xFFFFFFFF);
+         },
+         101, 101, 0xFFFFFFFF},
+    };
+    const uint64_t skipped0 = draw_rec_counts().skipped;
+    ASSERT_TRUE(frame([this] { base(); }));
+    EXPECT_FALSE(frame([this] { base(); })) << "the same calls again";
+    EXPECT_EQ(draw_rec_counts().skipped, skipped0 + 1);
+    EXPECT_EQ(pixel(15, 15), 0xFFFF0000u) << "the screen still shows the frame";
+    EXPECT_EQ(pixel(45, 15), 0xFF00FF00u);
+    for (const change_t& c : changes) {
+        SCOPED_TRACE(c.what);
+        EXPECT_TRUE(frame(c.frame));
+        EXPECT_EQ(pixel(c.x, c.y), c.want);
+        EXPECT_TRUE(frame([this] { base(); })) << "and back";
+        EXPECT_EQ(pixel(15, 15), 0xFFFF0000u);
+        EXPECT_EQ(pixel(45, 15), 0xFF00FF00u);
+    }
+}
+
+TEST_F(DrawRecTest, NewPixelsOfATextureDrawingOutsideAFrameOrAWindowEventShowTheNextFrame)
+{
+    ASSERT_TRUE(frame([this] { base(); }));
+    ASSERT_FALSE(frame([this] { base(); }));
+
+    // The same calls, but the texture's pixels changed.
+    auto blue = make_tex(8, 8, [](SDL_Surface* s) { paint_rect(s, 0, 0, 8, 8, 0xFF0000FF); });
+    SDL_Texture* green = tex->sdl();
+    tex->adopt(blue->sdl());
+    SDL_DestroyTexture(green);
+    blue.release();
+    EXPECT_TRUE(frame([this] { base(); }));
+    EXPECT_EQ(pixel(45, 15), 0xFF0000FFu);
+    EXPECT_FALSE(frame([this] { base(); }));
+
+    fill_rect({10, 10, 20, 20}, 0xFFFFFFFF);  // outside a frame, straight onto the screen
+    EXPECT_TRUE(frame([this] { base(); }));
+    EXPECT_EQ(pixel(15, 15), 0xFFFF0000u);
+    EXPECT_FALSE(frame([this] { base(); }));
+
+    draw_rec_invalidate();
+    EXPECT_TRUE(frame([this] { base(); }));
+}
+
+TEST_F(DrawRecTest, DrawingIntoATextureMidFrameKeepsTheOrderOfTheCalls)
+{
+    tex_t target;
+    ASSERT_TRUE(target.create({8, 8}, tex_px_argb32, SDL_TEXTUREACCESS_TARGET));
+    auto calls = [&](uint32_t colour) {
+        draw_tex(&target, {10, 10, 8, 8});  // the target as it was before this frame
+        set_render_target(&target, colour);
+        set_render_target(nullptr, 0);
+        draw_tex(&target, {30, 10, 8, 8});  // and as it is now
+    };
+    ASSERT_TRUE(frame([&] { calls(0xFFFF0000); }));
+    EXPECT_EQ(pixel(32, 12), 0xFFFF0000u);
+    EXPECT_TRUE(frame([&] { calls(0xFF0000FF); })) << "a frame drawn into a texture is always shown";
+    EXPECT_EQ(pixel(12, 12), 0xFFFF0000u) << "the first copy was drawn before the texture changed";
+    EXPECT_EQ(pixel(32, 12), 0xFF0000FFu);
+}
+
+}  // namespace

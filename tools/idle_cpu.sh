@@ -1,0 +1,52 @@
+#!/bin/bash
+# Idle cost of the main menu: starts the game from a program folder in its own Xvfb screen, lets it
+# idle at the main menu, then reads the process's CPU time from /proc/<pid>/stat over a window and
+# prints the cores it used. The machine's load is printed too: other work on the machine does not
+# enter the figure, but a busy machine can slow the game's frames.
+#
+#   tools/idle_cpu.sh [program folder] [idle seconds] [measured seconds]
+#
+# Defaults: build/game, 20, 10. Xvfb's screen is 1600 x 1000; SDL_RENDER_DRIVER and other SDL
+# variables pass through (SDL_RENDER_DRIVER=software measures the software renderer).
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+game_dir=${1:-$root/build/game}
+idle=${2:-20}
+window=${3:-10}
+game_dir=$(cd "$game_dir" && pwd)
+[ -x "$game_dir/ombrath" ] || { echo "idle_cpu: no $game_dir/ombrath (build first)" >&2; exit 2; }
+command -v Xvfb >/dev/null || { echo "idle_cpu: Xvfb is missing (apt-get install xvfb)" >&2; exit 2; }
+
+# A display number nobody uses.
+disp=90
+while [ -e "/tmp/.X11-unix/X$disp" ] || [ -e "/tmp/.X$disp-lock" ]; do disp=$((disp + 1)); done
+
+xvfb_pid=
+game_pid=
+finish() {
+    [ -n "$game_pid" ] && kill -TERM "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill -TERM "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null || true
+}
+trap finish EXIT
+
+Xvfb ":$disp" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$disp" ] && break; sleep 0.1; done
+
+(cd "$game_dir" && DISPLAY=":$disp" SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} exec ./ombrath) >/dev/null 2>&1 &
+game_pid=$!
+
+# CPU ticks (user + system) of the process, from fields 14 and 15 of /proc/<pid>/stat.
+ticks() { awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$game_pid/stat"; }
+
+sleep "$idle"
+kill -0 "$game_pid" 2>/dev/null || { echo "idle_cpu: the game ended early" >&2; exit 1; }
+t0=$(ticks)
+sleep "$window"
+t1=$(ticks)
+threads=$(awk '/^Threads:/ { print $2 }' "/proc/$game_pid/status")
+hz=$(getconf CLK_TCK)
+cores=$(awk -v a="$t0" -v b="$t1" -v hz="$hz" -v s="$window" 'BEGIN { printf "%.3f", (b - a) / hz / s }')
+echo "idle main menu: $cores cores over ${window}s after ${idle}s idle, $threads threads" \
+     "(renderer hint: ${SDL_RENDER_DRIVER:-none}; load average: $(cut -d' ' -f1-3 /proc/loadavg))"
