@@ -177,7 +177,6 @@ std::vector<Str> folder_stems(const char16_t* folder)
 
 }  // namespace u_rand_pc
 
-using namespace u_rand_pc;
 
 void name_lists_init()
 {
@@ -195,29 +194,29 @@ void portraits_reset()
     pc_portraits.clear();
     npc_portraits.clear();
     prof_races.clear();
-    npc_seen.clear();
-    pc_seen.clear();
+    u_rand_pc::npc_seen.clear();
+    u_rand_pc::pc_seen.clear();
 }
 
 void portraits_add_pc(const Str& stem)
 {
     pc_portrait_t p;
-    if (!parse_pc_key(stem, p) || !p.pc_ok || !pc_seen.insert(stem).second) return;
+    if (!parse_pc_key(stem, p) || !p.pc_ok || !u_rand_pc::pc_seen.insert(stem).second) return;
     pc_portraits[p.n_race].push_back(std::move(p));
 }
 
 void portraits_add_npc(const Str& stem)
 {
     const std::u16string_view s = stem.view();
-    if (s.ends_with(u"_b") || npc_seen.count(stem) != 0) return;
-    npc_seen.insert(stem);
+    if (s.ends_with(u"_b") || u_rand_pc::npc_seen.count(stem) != 0) return;
+    u_rand_pc::npc_seen.insert(stem);
     if (std::count(s.begin(), s.end(), u'_') != 3) return;
     pc_portrait_t p;
     if (!parse_npc_key(stem, p)) {
         debug_print(str_fmt(u"npc2_sprites/%s: not class_category_race_variant, skipped", stem));
         return;
     }
-    if (p.n_kind == cls_commoner) {
+    if (p.n_kind == u_rand_pc::cls_commoner) {
         std::vector<int32_t>& rs = prof_races[p.n_cat];
         if (std::find(rs.begin(), rs.end(), p.n_race) == rs.end()) rs.push_back(p.n_race);
     }
@@ -228,8 +227,8 @@ void portraits_init()
 {
     portraits_reset();
     name_lists_init();
-    for (const Str& s : folder_stems(u"pc_sprites/")) portraits_add_pc(s);
-    for (const Str& s : folder_stems(u"npc2_sprites/")) portraits_add_npc(s);
+    for (const Str& s : u_rand_pc::folder_stems(u"pc_sprites/")) portraits_add_pc(s);
+    for (const Str& s : u_rand_pc::folder_stems(u"npc2_sprites/")) portraits_add_npc(s);
 }
 
 Str rand_name(int32_t list)
@@ -242,7 +241,7 @@ Str rand_name(int32_t list)
 bool parse_pc_key(const Str& stem, pc_portrait_t& rec)
 {
     std::vector<int32_t> n;
-    if (!split_numbers(stem.view(), n) || n.size() != 3) return false;
+    if (!u_rand_pc::split_numbers(stem.view(), n) || n.size() != 3) return false;
     if (n[0] <= 0 || n[1] <= 0 || n[2] <= 0) return false;
     rec = {};
     rec.stem = stem;
@@ -258,7 +257,7 @@ bool parse_pc_key(const Str& stem, pc_portrait_t& rec)
 bool parse_npc_key(const Str& stem, pc_portrait_t& rec)
 {
     std::vector<int32_t> n;
-    if (!split_numbers(stem.view(), n) || n.size() != 4) return false;
+    if (!u_rand_pc::split_numbers(stem.view(), n) || n.size() != 4) return false;
     rec = {};
     rec.stem = stem;
     rec.n_kind = n[0];
@@ -282,34 +281,34 @@ int32_t prof_cat(int32_t skl)
 
 pc_portrait_t pick_pc_portrait(int32_t race, int32_t bld, int32_t cls, int32_t gender)
 {
-    const std::vector<pc_portrait_t>* src = pc_list_of(race);
+    const std::vector<pc_portrait_t>* src = u_rand_pc::pc_list_of(race);
     if (src == nullptr) return {};
     std::vector<pc_portrait_t> list = *src;
     vec_shuffle(list);
     if (bld > 0)
         for (const pc_portrait_t& p : list)
-            if (bld_fits(bld, p) && gender_ok(p, gender)) return p;
+            if (u_rand_pc::bld_fits(bld, p) && u_rand_pc::gender_ok(p, gender)) return p;
     if (cls > 0) {
-        const int32_t look = cls_look(cls);
+        const int32_t look = u_rand_pc::cls_look(cls);
         for (const pc_portrait_t& p : list) {
             const bool fits = look == 1 ? p.n_kind == 1 : look == 2 && (p.n_kind == 2 || p.n_kind == 3);
-            if (fits && gender_ok(p, gender)) return p;
+            if (fits && u_rand_pc::gender_ok(p, gender)) return p;
         }
     }
-    return any_of(list);
+    return u_rand_pc::any_of(list);
 }
 
 pc_portrait_t pick_npc_portrait(int32_t cls, int32_t skl, int32_t race, int32_t gender)
 {
     auto it = npc_portraits.find(cls);
-    if (it == npc_portraits.end()) it = npc_portraits.find(cls_commoner);
+    if (it == npc_portraits.end()) it = npc_portraits.find(u_rand_pc::cls_commoner);
     if (it == npc_portraits.end()) return {};
     std::vector<pc_portrait_t> list = it->second;
     vec_shuffle(list);
     const int32_t cat = prof_cat(skl);
     for (const pc_portrait_t& p : list)
-        if (p.n_cat == cat && p.n_race == race && gender_ok(p, gender)) return p;
-    return any_of(list);
+        if (p.n_cat == cat && p.n_race == race && u_rand_pc::gender_ok(p, gender)) return p;
+    return u_rand_pc::any_of(list);
 }
 
 Str pc_portrait_stem(int32_t race, int32_t bld, int32_t cls, int32_t gender)
@@ -320,25 +319,25 @@ Str pc_portrait_stem(int32_t race, int32_t bld, int32_t cls, int32_t gender)
 void pc_face(unit_t& u)
 {
     const pc_portrait_t p = pick_pc_portrait(u.race, u.bld, u.cls, gender_any);
-    u.gender = gender_of(p);
+    u.gender = u_rand_pc::gender_of(p);
     u.name = rand_name(u.gender);
-    u.img = pic(pc_sprites_dir, p);
-    u.face = pic(pc_faces_rd_dir, p);
+    u.img = u_rand_pc::pic(u_rand_pc::pc_sprites_dir, p);
+    u.face = u_rand_pc::pic(u_rand_pc::pc_faces_rd_dir, p);
 }
 
 std::unique_ptr<unit_t> make_rand_pc(int32_t lv, int32_t chance, int32_t flags)
 {
     std::vector<int> rs, ws;
-    weighted_races(races_pc_rd, [&](int32_t r) { return race_min_lv(r) <= lv; }, rs, ws);
+    u_rand_pc::weighted_races(races_pc_rd, [&](int32_t r) { return u_rand_pc::race_min_lv(r) <= lv; }, rs, ws);
     int32_t race = 0, f = 0, level = 0, cls = 0, bld = 0;
     if (!rs.empty()) {
         race = rnd_pick_by_weights(rs, ws);
-        f = std::max(race_min_lv(race), 1);
+        f = std::max(u_rand_pc::race_min_lv(race), 1);
         if (lv < f) {
             // Only a level below 1 gets here: the first kept race that such a level allows.
             race = 0;
             for (int r : rs)
-                if (const int32_t m = race_min_lv(r); m >= 1 && m <= lv) {
+                if (const int32_t m = u_rand_pc::race_min_lv(r); m >= 1 && m <= lv) {
                     race = r;
                     f = m;
                     break;
@@ -347,13 +346,13 @@ std::unique_ptr<unit_t> make_rand_pc(int32_t lv, int32_t chance, int32_t flags)
     }
     if (race != 0) {
         level = f + static_cast<int32_t>(rnd_below(static_cast<int64_t>(lv) - f + 1));
-        cls = rand_pc_cls(race);
-        bld = rand_pc_bld(cls);
+        cls = u_rand_pc::rand_pc_cls(race);
+        bld = u_rand_pc::rand_pc_bld(cls);
     }
     const pc_portrait_t p = pick_pc_portrait(race, bld, cls, gender_any);
-    const int32_t gender = gender_of(p);
-    std::unique_ptr<unit_t> u =
-        unit_t::from_bld(bld, race, cls, rand_name(gender), pic(pc_sprites_dir, p), pic(pc_faces_rd_dir, p));
+    const int32_t gender = u_rand_pc::gender_of(p);
+    const Str img = u_rand_pc::pic(u_rand_pc::pc_sprites_dir, p), face = u_rand_pc::pic(u_rand_pc::pc_faces_rd_dir, p);
+    std::unique_ptr<unit_t> u = unit_t::from_bld(bld, race, cls, rand_name(gender), img, face);
     u->gender = gender;
     u_raise_to_lv(*u, level, (flags & rpc_xp_only) ? rtl_set_xp : rtl_set_xp | rtl_gain);
     if (chance > 99 || rnd_below(100) < chance) u->bld = bld_none;
@@ -380,7 +379,7 @@ void follower_set(fol_choice_t& f, int32_t cls, int32_t skl, int32_t lv)
     f.cls = cls;
     f.skl = skl;
     f.mark = 1;
-    f.lv = cls == cls_commoner ? 1 + static_cast<int32_t>(rnd_below(3)) : rand_follower_lv(lv);
+    f.lv = cls == u_rand_pc::cls_commoner ? 1 + static_cast<int32_t>(rnd_below(3)) : rand_follower_lv(lv);
 }
 
 void follower_init(fol_choice_t& f, int32_t cls, int32_t skl, int32_t lv)
@@ -393,26 +392,26 @@ void follower_race(fol_choice_t& f)
 {
     if (const auto& mk = fol_rand_hooks().mk_skls) mk(f);
     if (f.cls == 23 && rnd_below(100) < 80) {
-        f.race = fallback_race;
+        f.race = u_rand_pc::fallback_race;
     } else {
         const auto it = prof_races.find(prof_cat(f.skl));
         const std::vector<int32_t> allowed =
-            it != prof_races.end() && !it->second.empty() ? it->second : std::vector<int32_t>{fallback_race};
+            it != prof_races.end() && !it->second.empty() ? it->second : std::vector<int32_t>{u_rand_pc::fallback_race};
         std::vector<int> rs, ws;
-        weighted_races(races_npc_rd, [&](int32_t r) {
+        u_rand_pc::weighted_races(races_npc_rd, [&](int32_t r) {
             return std::find(allowed.begin(), allowed.end(), r) != allowed.end();
         }, rs, ws);
         if (rs.empty()) {
-            rs = {fallback_race};
+            rs = {u_rand_pc::fallback_race};
             ws = {1};
         }
         f.race = rnd_pick_by_weights(rs, ws);
     }
     const pc_portrait_t p = pick_npc_portrait(f.cls, f.skl, f.race, gender_any);
-    f.gender = gender_of(p);
+    f.gender = u_rand_pc::gender_of(p);
     f.name = rand_name(f.gender);
-    f.img = pic(npc_sprites_dir, p);
-    f.face = pic(npc_faces_dir, p);
+    f.img = u_rand_pc::pic(u_rand_pc::npc_sprites_dir, p);
+    f.face = u_rand_pc::pic(u_rand_pc::npc_faces_dir, p);
 }
 
 void follower_unit(fol_choice_t& f)

@@ -63,6 +63,9 @@ TEST_P(PcKeyRows, ParsesTheStem)
     EXPECT_EQ(p.pc_ok, r.pc_ok);
 }
 
+// A refused stem.
+constexpr pc_key_row_t no(const char16_t* stem) { return {stem, false, 0, 0, 0, 0, 0, 0}; }
+
 INSTANTIATE_TEST_SUITE_P(
     Stems, PcKeyRows,
     testing::Values(pc_key_row_t{u"0010_11_01", true, 10, 1, 1, 1, 1, 1},
@@ -72,13 +75,9 @@ INSTANTIATE_TEST_SUITE_P(
                     pc_key_row_t{u"7999_11_01", true, 7999, 1, 1, 1, 1, 1},
                     pc_key_row_t{u"8000_11_01", true, 8000, 1, 1, 1, 1, 0},
                     pc_key_row_t{u"2147483647_1_1", true, 2147483647, 0, 1, 1, 1, 0},
-                    pc_key_row_t{u"99999999999_1_1", false, 0, 0, 0, 0, 0, 0}, pc_key_row_t{u"0010_11", false, 0, 0, 0, 0, 0, 0},
-                    pc_key_row_t{u"0010_1a_01", false, 0, 0, 0, 0, 0, 0}, pc_key_row_t{u"0010_11_01_02", false, 0, 0, 0, 0, 0, 0},
-                    pc_key_row_t{u"0010_00_01", false, 0, 0, 0, 0, 0, 0}, pc_key_row_t{u"0000_11_01", false, 0, 0, 0, 0, 0, 0},
-                    pc_key_row_t{u"_11_01", false, 0, 0, 0, 0, 0, 0}, pc_key_row_t{u"0010__01", false, 0, 0, 0, 0, 0, 0},
-                    pc_key_row_t{u"0010_11_", false, 0, 0, 0, 0, 0, 0}, pc_key_row_t{u"", false, 0, 0, 0, 0, 0, 0}, pc_key_row_t{u"0010", false, 0, 0, 0, 0, 0, 0},
-                    pc_key_row_t{u"-10_11_01", false, 0, 0, 0, 0, 0, 0}, pc_key_row_t{u"0010_11_01 ", false, 0, 0, 0, 0, 0, 0},
-                    pc_key_row_t{u"0010_11_01_b", false, 0, 0, 0, 0, 0, 0}));
+                    no(u"99999999999_1_1"), no(u"0010_11"), no(u"0010_1a_01"), no(u"0010_11_01_02"),
+                    no(u"0010_00_01"), no(u"0000_11_01"), no(u"_11_01"), no(u"0010__01"), no(u"0010_11_"),
+                    no(u""), no(u"0010"), no(u"-10_11_01"), no(u"0010_11_01 "), no(u"0010_11_01_b")));
 
 TEST(ProfCat, SkillsByCategory)
 {
@@ -219,7 +218,8 @@ TEST_F(RandPcCatTest, CatalogueFromTheImageFolders)
 TEST_F(RandPcCatTest, TheRaceWhosePicturesAreUsed)
 {
     add_pcs();
-    const std::pair<int32_t, int32_t> rows[] = {{10, 10}, {3, 3}, {12, 3}, {4, 3}, {6, 3}, {7, 3}, {8, 10}, {0, 10}, {999, 10}};
+    const std::pair<int32_t, int32_t> rows[] = {{10, 10}, {3, 3},  {12, 3}, {4, 3},    {6, 3},
+                                                 {7, 3},   {8, 10}, {0, 10}, {999, 10}};
     for (const auto& [race, want] : rows)
         for (int seed = 1; seed <= 20; ++seed) {
             rnd_seed(seed);
@@ -359,7 +359,8 @@ TEST_F(RandPcCatTest, FollowerLevelsAndChoices)
 
 TEST_F(RandPcCatTest, FollowerRaceByProfession)
 {
-    for (const char16_t* s : {u"25_3004_10_2", u"25_3010_27_1", u"25_3010_27_3", u"25_4040_5_2"}) portraits_add_npc(Str(s));
+    for (const char16_t* s : {u"25_3004_10_2", u"25_3010_27_1", u"25_3010_27_3", u"25_4040_5_2"})
+        portraits_add_npc(Str(s));
     races_npc_rd = {10, 60, 27, 8, 5, 10, 40, 6};
     int skl_calls = 0;
     fol_rand_hooks().mk_skls = [&](fol_choice_t& f) {
@@ -409,7 +410,8 @@ TEST_F(RandPcCatTest, FollowerRaceByProfession)
 
 TEST_F(RandPcCatTest, FollowerFromItsSeedKeepsTheOuterSequence)
 {
-    for (const char16_t* s : {u"25_3004_10_2", u"25_3004_10_1", u"25_3004_10_3", u"25_3004_10_4"}) portraits_add_npc(Str(s));
+    for (const char16_t* s : {u"25_3004_10_2", u"25_3004_10_1", u"25_3004_10_3", u"25_3004_10_4"})
+        portraits_add_npc(Str(s));
     races_npc_rd = {10, 1};
     const auto run_once = [](int32_t seed, fol_choice_t& f) {
         rnd_seed(99);
