@@ -12,6 +12,7 @@ std::map<int32_t, pre_pc_t> pre_pcs;
 
 void pre_pcs_init()
 {
+    // One row as written below: number, build, name key, sprite, portrait.
     struct row_t {
         int32_t id, bld;
         const char16_t *name, *sprite, *face;

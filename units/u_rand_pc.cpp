@@ -65,6 +65,7 @@ pc_portrait_t any_of(const std::vector<pc_portrait_t>& list)
     return list[static_cast<size_t>(rnd_below(static_cast<int64_t>(list.size())))];
 }
 
+// Gender fits: the portrait's gender is the one asked, or either was asked.
 bool gender_ok(const pc_portrait_t& p, int32_t gender) { return gender == gender_any || p.gender == gender; }
 
 // Build fits: the portrait's look and sub-look suit the build; no look suits a build not named.
@@ -418,7 +419,9 @@ void follower_unit(fol_choice_t& f)
 {
     if (f.race != 0) return;
     const int kept = rnd_last;
-    rnd_seed(f.seed);
+    // Straight into the generator: seed 0 would otherwise mean the clock, and a follower of seed 0
+    // would differ from one run to the next.
+    crt_srand(static_cast<uint32_t>(f.seed));
     rnd();
     follower_race(f);
     // The surrounding sequence goes on from where it was, not from the follower's seed.

@@ -6,21 +6,16 @@
 
 #include <filesystem>
 
-#include "base/ini.h"
-#include "base/lua_test_util.h"
 #include "base/str_test_util.h"
-#include "rules/hr.h"
-#include "rules/pwr.h"
 #include "rules/u_bld.h"
-#include "support/bundled_unit_rules.h"
 #include "support/test_env.h"
+#include "u_bundled_gen_fixture.h"
 #include "units/u_save.h"
-#include "units/u_stat_calc.h"
 #include "units/unit.h"
-#include "units/unit_hooks.h"
 
 namespace u_pre_pc_test {
 
+// One ready-made character: number, build, name key, sprite, portrait.
 struct row_t {
     int32_t id, bld;
     const char *name, *sprite, *face;
@@ -64,48 +59,20 @@ TEST(PrePcTable, TheRowsKeyedByBuild)
     EXPECT_EQ(pre_pc_row(1), nullptr);
 }
 
-// Ready-made test: the bundled rules and texts; every hook, house rule and table put back.
-class PrePcBundledTest : public LuaTest {
+// Ready-made test: the bundled rules and texts, and the table.
+class PrePcBundledTest : public UBundledGenTest {
 protected:
     void SetUp() override
     {
         LuaTest::SetUp();
-        saved_gen_ = u_gen_hooks();
-        saved_calc_ = u_calc_hooks();
-        saved_unit_ = unit_hooks();
-        saved_svc_ = pwr_svc();
-        for (const hr_t& h : hr_tbl)
-            if (h.var != nullptr) saved_hrs_.push_back(*h.var);
-        sc.close();
-        std::filesystem::copy(test_env::bundled_program_dir() / "text", prog.path() / "text",
-                              std::filesystem::copy_options::recursive);
-        prog.write("config.ini", "[Main]\nlang=en\n");
-        lua_open_all();
-        debug_capture_t quiet;
-        bundled_unit_rules_load();
+        open_bundled({});
         pre_pcs_init();
     }
     void TearDown() override
     {
         pre_pcs_reset();
-        bundled_unit_rules_reset();
-        u_gen_hooks() = saved_gen_;
-        u_calc_hooks() = saved_calc_;
-        unit_hooks() = saved_unit_;
-        pwr_svc() = saved_svc_;
-        size_t i = 0;
-        for (const hr_t& h : hr_tbl)
-            if (h.var != nullptr && i < saved_hrs_.size()) *h.var = saved_hrs_[i++];
-        LuaTest::TearDown();
-        config_close();
+        UBundledGenTest::TearDown();
     }
-
-private:
-    u_gen_hooks_t saved_gen_;
-    u_calc_hooks_t saved_calc_;
-    unit_hooks_t saved_unit_;
-    pwr_svc_t saved_svc_;
-    std::vector<int32_t> saved_hrs_;
 };
 
 TEST_F(PrePcBundledTest, ByBuildAndTheDefault)

@@ -5,28 +5,21 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <limits>
 #include <set>
 
 #include "base/kv_doc.h"
-#include "base/ini.h"
 #include "base/lua_test_util.h"
 #include "base/rnd.h"
 #include "base/str_test_util.h"
 #include "base/utf.h"
 #include "rules/cls.h"
-#include "rules/hr.h"
-#include "rules/pwr.h"
 #include "rules/race.h"
 #include "rules/u_bld.h"
-#include "support/bundled_unit_rules.h"
-#include "support/test_env.h"
-#include "units/u_lv_dev.h"
-#include "units/u_stat_calc.h"
-#include "units/u_xp.h"
 #include "units/unit.h"
-#include "units/unit_hooks.h"
+#include "u_bundled_gen_fixture.h"
 
 namespace u_rand_pc_test {
 
@@ -34,6 +27,13 @@ using ints = std::vector<int32_t>;
 
 // ---- Portrait keys ----
 
+// The numbers of a portrait record: race, look or class, sub-look, variant, gender, category, pc_ok.
+std::array<int32_t, 7> nums(const pc_portrait_t& p)
+{
+    return {p.n_race, p.n_kind, p.n_sub, p.n_var, p.gender, p.n_cat, p.pc_ok};
+}
+
+// A stem and what parse_pc_key makes of it.
 struct pc_key_row_t {
     const char16_t* stem;  // file stem
     bool ok;               // a pc portrait key
@@ -54,13 +54,7 @@ TEST_P(PcKeyRows, ParsesTheStem)
         return;
     }
     EXPECT_EQ(p.stem, Str(r.stem));
-    EXPECT_EQ(p.n_race, r.race);
-    EXPECT_EQ(p.n_kind, r.kind);
-    EXPECT_EQ(p.n_sub, r.sub);
-    EXPECT_EQ(p.n_var, r.var);
-    EXPECT_EQ(p.gender, r.gender);
-    EXPECT_EQ(p.n_cat, 0);
-    EXPECT_EQ(p.pc_ok, r.pc_ok);
+    EXPECT_EQ(nums(p), (std::array<int32_t, 7>{r.race, r.kind, r.sub, r.var, r.gender, 0, r.pc_ok}));
 }
 
 // A refused stem.
@@ -199,13 +193,8 @@ TEST_F(RandPcCatTest, CatalogueFromTheImageFolders)
     ASSERT_EQ(npc_portraits[25].size(), 3u);
     const pc_portrait_t& w = npc_portraits[25][0];
     EXPECT_EQ(u8(w.stem), "25_3004_10_2");
-    EXPECT_EQ(w.n_kind, 25);
-    EXPECT_EQ(w.n_cat, 3004);
-    EXPECT_EQ(w.n_race, 10);
-    EXPECT_EQ(w.n_var, 2);
-    EXPECT_EQ(w.gender, 0);
-    EXPECT_EQ(w.n_sub, 0);
-    EXPECT_EQ(w.pc_ok, 0);
+    // Class 25, no sub-look, variant 2 (female), category 3004, race 10, not a pc portrait.
+    EXPECT_EQ(nums(w), (std::array<int32_t, 7>{10, 25, 0, 2, 0, 3004, 0}));
     ASSERT_EQ(npc_portraits[23].size(), 1u);
     EXPECT_EQ(npc_portraits.size(), 2u);
     EXPECT_EQ(prof_races, (std::map<int32_t, ints>{{3004, {10}}, {3010, {27}}}));
@@ -227,6 +216,7 @@ TEST_F(RandPcCatTest, TheRaceWhosePicturesAreUsed)
         }
 }
 
+// A pick by build, class and gender on race 10's portraits, and the stems it may give.
 struct pick_row_t {
     int32_t bld, cls, gender;
     std::set<std::string> stems;  // what the picks may give
@@ -318,6 +308,7 @@ TEST_F(RandPcCatTest, NpcPicksAndProfessionRaces)
     ASSERT_EQ(npc_portraits[25].size(), 3u);
     EXPECT_EQ(prof_races, (std::map<int32_t, ints>{{3004, {10}}, {3010, {27}}}));
 
+    // An npc pick and the stems it may give.
     struct row_t {
         int32_t cls, skl, race, gender;
         std::set<std::string> stems;
@@ -368,8 +359,9 @@ TEST_F(RandPcCatTest, FollowerRaceByProfession)
         EXPECT_EQ(f.race, 0) << "the skills come before the race";
         f.skls = {f.skl};
     };
+    // A follower's class and skill, and the race it must get.
     struct row_t {
-        int32_t cls, skl, race;  // race 0: only checked to be one of the weighted list
+        int32_t cls, skl, race;
     };
     // Category 3010 holds race 27 only; 3020 has no portraits: race 10 alone; 4040's race 5.
     const row_t rows[] = {{25, 3007, 27}, {25, 3020, 10}, {7, 4050, 5}};
@@ -422,8 +414,16 @@ TEST_F(RandPcCatTest, FollowerFromItsSeedKeepsTheOuterSequence)
         follower_unit(f);
         return rnd();
     };
-    fol_choice_t a, b, c;
+    fol_choice_t a, b, c, z1, z2;
     const int after_a = run_once(1234, a), after_b = run_once(1234, b), after_c = run_once(4321, c);
+    // Seed 0 is a seed like any other, not the clock.
+    rnd_clock_fix(1000);
+    run_once(0, z1);
+    rnd_clock_fix(777777);
+    run_once(0, z2);
+    rnd_clock_reset();
+    EXPECT_EQ(z1.name, z2.name);
+    EXPECT_EQ(z1.img, z2.img);
     EXPECT_EQ(a.race, 10);
     EXPECT_EQ(a.name, b.name);
     EXPECT_EQ(a.img, b.img);
@@ -443,50 +443,21 @@ TEST_F(RandPcCatTest, FollowerFromItsSeedKeepsTheOuterSequence)
 
 // ---- Random characters from the bundled data ----
 
-// Bundled random-character test: the bundled rules, the bundled portraits and the level
-// development of the game; every hook, house rule and table put back afterwards.
-class RandPcBundledTest : public LuaTest {
+// Bundled random-character test: the bundled rules and sprites, the catalogue built from them.
+class RandPcBundledTest : public UBundledGenTest {
 protected:
     void SetUp() override
     {
         LuaTest::SetUp();
-        saved_gen_ = u_gen_hooks();
-        saved_lv_ = u_lv_dev_hooks();
-        saved_calc_ = u_calc_hooks();
-        saved_unit_ = unit_hooks();
-        saved_svc_ = pwr_svc();
-        for (const hr_t& h : hr_tbl)
-            if (h.var != nullptr) saved_hrs_.push_back(*h.var);
-        sc.close();
-        namespace fs = std::filesystem;
-        const fs::path game = test_env::bundled_program_dir();
-        fs::copy(game / "text", prog.path() / "text", fs::copy_options::recursive);
-        fs::create_directories(prog.path() / "gfx");
-        fs::copy(game / "gfx" / "pc_sprites", prog.path() / "gfx" / "pc_sprites", fs::copy_options::recursive);
-        prog.write("config.ini", "[Main]\nlang=en\n");
-        lua_open_all();
-        debug_capture_t quiet;
-        bundled_unit_rules_load();
-        xp_tables_init();
-        u_lv_dev_bind();
-        u_lv_dev_hooks().trk_box = nullptr;
+        open_bundled({"pc_sprites"});
         portraits_init();
     }
     void TearDown() override
     {
         portraits_reset();
-        bundled_unit_rules_reset();
-        u_gen_hooks() = saved_gen_;
-        u_lv_dev_hooks() = saved_lv_;
-        u_calc_hooks() = saved_calc_;
-        unit_hooks() = saved_unit_;
-        pwr_svc() = saved_svc_;
-        size_t i = 0;
-        for (const hr_t& h : hr_tbl)
-            if (h.var != nullptr && i < saved_hrs_.size()) *h.var = saved_hrs_[i++];
-        LuaTest::TearDown();
-        config_close();
+        UBundledGenTest::TearDown();
     }
+    // The save form of a unit.
     static std::string save_text(const unit_t& u)
     {
         kv_doc_t doc;
@@ -500,13 +471,6 @@ protected:
         return race_lv_adj_eff(r) + race_hd_eff(r) + 1;
     }
 
-private:
-    u_gen_hooks_t saved_gen_;
-    u_lv_dev_hooks_t saved_lv_;
-    u_calc_hooks_t saved_calc_;
-    unit_hooks_t saved_unit_;
-    pwr_svc_t saved_svc_;
-    std::vector<int32_t> saved_hrs_;
 };
 
 TEST_F(RandPcBundledTest, SeededTwiceGivesTheSameFittingCharacter)
