@@ -41,6 +41,8 @@
 #include "units/u_gear.h"
 #include "units/u_gen.h"
 #include "units/u_lv_dev.h"
+#include "units/u_pre_pc.h"
+#include "units/u_rand_pc.h"
 #include "units/u_skls.h"
 #include "units/u_stat_q.h"
 #include "units/u_xp.h"
@@ -152,7 +154,7 @@ void bind_game_startup()
     startup_bind(s::load_elm_tps, load_elm_tps);
     startup_bind(s::load_clss, load_clss);
     startup_bind(s::load_u_blds, load_u_blds);
-    startup_bind(s::load_faces, ph::load_faces);
+    startup_bind(s::load_faces, pre_pcs_init);
     startup_bind(s::mons_init, mons_init);
     startup_bind(s::bank_defaults, ph::bank_defaults);
     startup_bind(s::load_act_grps, load_act_grps);
@@ -162,7 +164,7 @@ void bind_game_startup()
     startup_bind(s::load_misc_encs, ph::load_misc_encs);
     startup_bind(s::load_loc_map_tpls, ph::load_loc_map_tpls);
     startup_bind(s::load_wld_terrains, ph::load_wld_terrains);
-    startup_bind(s::load_portraits, ph::load_portraits);
+    startup_bind(s::load_portraits, portraits_init);
     startup_bind(s::load_fol_consts, ph::load_fol_consts);
     startup_bind(s::load_business_types, ph::load_business_types);
     startup_bind(s::load_adv_evts, ph::load_adv_evts);

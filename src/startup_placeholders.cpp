@@ -7,7 +7,6 @@ namespace placeholder {
 
 void load_wld_sites_text() {}
 void build_base_recipes() {}
-void load_faces() {}
 void bank_defaults() {}
 void set_tip_provider() {}
 void load_arn_tables() {}
@@ -15,7 +14,6 @@ void load_site_types() {}
 void load_misc_encs() {}
 void load_loc_map_tpls() {}
 void load_wld_terrains() {}
-void load_portraits() {}
 void load_fol_consts() {}
 void load_business_types() {}
 void load_adv_evts() {}

@@ -10,7 +10,6 @@ namespace placeholder {
 // Loaders and the help link handler: nothing yet.
 void load_wld_sites_text();
 void build_base_recipes();
-void load_faces();
 void bank_defaults();
 void set_tip_provider();
 void load_arn_tables();
@@ -18,7 +17,6 @@ void load_site_types();
 void load_misc_encs();
 void load_loc_map_tpls();
 void load_wld_terrains();
-void load_portraits();
 void load_fol_consts();
 void load_business_types();
 void load_adv_evts();

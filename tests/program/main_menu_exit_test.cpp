@@ -26,6 +26,8 @@
 #include "menus/settings_guard.h"
 #include "support/temp_program_dir.h"
 #include "support/test_env.h"
+#include "units/u_pre_pc.h"
+#include "units/u_rand_pc.h"
 
 namespace {
 
@@ -95,10 +97,12 @@ TEST(MainMenuExit, ClickOnExitEndsTheRunAndWritesEverySetting)
     int frames = 0;
     int scene_kind_seen = -1;
     bool items_loaded = false;
+    bool characters_loaded = false;
     app_hooks().layout = [&] {
         if (++frames == 1) {
             scene_kind_seen = scene_kind;
             items_loaded = itm_id_valid(9124) && !itm_list("itms_wpn").empty();
+            characters_loaded = pre_pc_row(41) != nullptr && pc_portraits.count(10) != 0 && !name_lists[2].empty();
             _main_menu_scene_t* s = main_menu_scene();
             ASSERT_NE(s, nullptr);
             wnd_t* exit_btn = nullptr;
@@ -127,6 +131,9 @@ TEST(MainMenuExit, ClickOnExitEndsTheRunAndWritesEverySetting)
     EXPECT_EQ(scene_kind_seen, 9) << "the main menu is the first scene";
     EXPECT_TRUE(items_loaded) << "the item step of the start-up loaded the bundled items";
     itm_db_clear();
+    EXPECT_TRUE(characters_loaded) << "the ready-made characters, portraits and names were loaded";
+    pre_pcs_reset();
+    portraits_reset();
     EXPECT_GE(frames, 1);
     EXPECT_LT(frames, 300) << "the click on exit ended the run loop";
 

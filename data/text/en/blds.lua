@@ -126,3 +126,39 @@ u_blds[131] = { k = "bld_marchwarden", n = "Marchwarden", d = "A border guard of
                 pri_skls = { skl_athl, skl_spot, skl_ride } }
 _pc_blds[#_pc_blds + 1] = 130
 _pc_blds[#_pc_blds + 1] = 131
+
+-- Ready-made characters: builds that only the ready-made table uses.
+u_blds[3] = { k = "bld_hedge_knight", n = "Hedge Knight", d = "A landless knight who keeps an old oath on the roads.",
+              race = 10, cls = 8, key_abi = 0, aln = 1, init_abis = { 15, 10, 14, 10, 12, 14 },
+              pwrs = { 600, 624, 623, 703 }, eqpts = { 1, 30 }, pri_skls = { skl_ride, skl_faith, skl_heal } }
+u_blds[4] = { k = "bld_still_water", n = "Still Water", d = "An ascetic who waits for the foe to overreach.",
+              race = 10, cls = 6, key_abi = 1, aln = 4, init_abis = { 13, 16, 12, 10, 15, 8 },
+              pwrs = { 619, 620 }, pri_skls = { skl_tumble, skl_spot, skl_listen } }
+u_blds[6] = { k = "bld_lamp_bearer", n = "Lamp Bearer", d = "A priest of the road who carries light into dark places.",
+              race = 10, cls = 2, key_abi = 4, aln = 2, init_abis = { 12, 10, 14, 10, 16, 12 },
+              pwrs = { 611, 703, 704, 707 }, eqpts = { 1, 20 }, pri_skls = { skl_heal, skl_concentr, skl_lore } }
+u_blds[7] = { k = "bld_scale_seer", n = "Scale Seer", d = "A drakeling mystic who reads omens in smoke.",
+              race = 70, cls = 7, key_abi = 4, aln = 5, init_abis = { 12, 10, 12, 12, 16, 12 },
+              pwrs = { 622, 621 }, pri_skls = { skl_sense, skl_concentr, skl_lore } }
+u_blds[9] = { k = "bld_thorn_warden", n = "Thorn Warden", d = "A wildspeaker who guards the hedges of a village.",
+              race = 10, cls = 10, key_abi = 4, aln = 5, anm_cmp = 11, init_abis = { 12, 12, 14, 10, 16, 10 },
+              pwrs = { 709, 628, 703 }, eqpts = { 20 }, pri_skls = { skl_nature, skl_survival, skl_heal } }
+u_blds[10] = { k = "bld_tavern_singer", n = "Tavern Singer", d = "A minstrel who knows a song for every crowd.",
+               race = 10, cls = 11, key_abi = 5, aln = 3, init_abis = { 10, 14, 12, 13, 10, 16 },
+               pwrs = { 630, 629 }, eqpts = { 1 }, pri_skls = { skl_perform, skl_bluff, skl_persuade } }
+u_blds[42] = { k = "bld_tracker", n = "Tracker", d = "A pathfinder who closes in with spear and knife.",
+               race = 10, cls = 9, key_abi = 0, aln = 4, fami = 0, init_abis = { 15, 14, 13, 10, 14, 8 },
+               pwrs = { 626, 625, 627 }, sel_pwrs = { [1] = { 625, 626 } }, sel_fav_enms = { 100, 4 },
+               pri_skls = { skl_survival, skl_spot, skl_listen } }
+u_blds[51] = { k = "bld_iron_jaw", n = "Iron Jaw", d = "A half-orc berserker who laughs as he charges.",
+               race = 40, cls = 5, key_abi = 0, aln = 6, init_abis = { 17, 12, 15, 8, 11, 9 },
+               pwrs = { 617, 616, 618 }, pri_skls = { skl_intim, skl_athl } }
+u_blds[91] = { k = "bld_quickfingers", n = "Quickfingers", d = "A cutpurse who opens any lock and most purses.",
+               race = 10, cls = 4, key_abi = 1, aln = 6, init_abis = { 10, 17, 12, 14, 10, 12 },
+               pwrs = { 615, 613, 614 }, pri_skls = { skl_traps, skl_hide, skl_silent, skl_tumble } }
+u_blds[111] = { k = "bld_marr_blade", n = "Marr Blade", d = "A spellblade of the Marr school, sword in one hand, spark in the other.",
+                race = 10, cls = 21, key_abi = 0, aln = 3, init_abis = { 15, 13, 13, 14, 10, 8 },
+                pwrs = { 631, 600 }, pri_skls = { skl_arcana, skl_concentr } }
+for _, b in ipairs({ 2, 3, 4, 6, 7, 9, 10, 42, 51, 81, 91, 111 }) do
+  _pre_pc_blds[#_pre_pc_blds + 1] = b
+end

@@ -21,6 +21,32 @@ more_acts = "More actions"
 s_per_cl = " per caster level"
 s_per_cl_f = " per %d caster levels"
 
+-- Characters: the names of the ready-made characters, and the name lists that random characters
+-- draw from (separated by ";").
+pc_name_01 = "Aldric Vane"
+pc_name_02 = "Borga Flintbeard"
+pc_name_03 = "Sir Hamon"
+pc_name_04 = "Linnea Stillwater"
+pc_name_05 = "Mother Grette"
+pc_name_06 = "Osric the Lamp"
+pc_name_07 = "Vyrrh"
+pc_name_08 = "Ilyndra"
+pc_name_09 = "Fenn Ashgrove"
+pc_name_10 = "Pip Larkin"
+pc_name_11 = "Gruk Ironjaw"
+pc_name_12 = "Dame Corvina"
+pc_name_13 = "Tobin Reed"
+pc_name_14 = "Sylla of the Grove"
+pc_name_15 = "Rennick Fairweather"
+pc_name_16 = "Cinder"
+pc_name_17 = "Mira Saltwhistle"
+pc_name_18 = "Nim Quickfingers"
+pc_name_19 = "Brother Tam"
+pc_name_20 = "Kesh"
+pc_name_21 = "Ysolde Marr"
+u_names_f = "Aelis;Berra;Cadie;Dunya;Elsbeth;Fira;Gwenna;Hesper;Ilse;Joanna;Kestrel;Liora;Maud;Nessa;Orla;Perrin;Quilla;Rosalind;Sabeth;Tamsin;Una;Vell;Wynne;Yara"
+u_names_m = "Aldo;Bram;Corwin;Dav;Edric;Falk;Garret;Hollis;Ivo;Jory;Kell;Lorcan;Merrick;Nils;Oswin;Piet;Quint;Roderic;Stellan;Tobias;Ulric;Varn;Wendel;Yorick"
+
 -- The four ways of rolling a twenty-sided die that the options offer.
 rd20s = {
   { k = "rd20_shf_1", n = "Fresh deck",

@@ -20,6 +20,16 @@ more_acts = "Autres actions"
 s_per_cl = " par niveau de lanceur"
 s_per_cl_f = " tous les %d niveaux de lanceur"
 
+-- Personnages : les noms des personnages prêts à jouer qui se traduisent.
+pc_name_03 = "Messire Hamon"
+pc_name_05 = "Mère Grette"
+pc_name_06 = "Osric la Lampe"
+pc_name_12 = "Dame Corvina"
+pc_name_14 = "Sylla du Bosquet"
+pc_name_16 = "Braise"
+pc_name_18 = "Nim Doigts-Vifs"
+pc_name_19 = "Frère Tam"
+
 -- Les quatre façons de lancer un dé à vingt faces.
 rd20s = {
   { k = "rd20_shf_1", n = "Paquet neuf",
