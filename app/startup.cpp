@@ -12,6 +12,7 @@
 #include "app/screen.h"
 #include "app/sound.h"
 #include "app/wnd_tree.h"
+#include "base/debug_out.h"
 #include "base/lua_sc.h"
 #include "base/rnd.h"
 
@@ -219,6 +220,8 @@ extern "C" int SDL_main(int, char*[])
 {
     if (!app_init())
         return 1;
+    // The loaders' messages cut short are counted now, before the game or the check's verdict.
+    debug_repeats_flush();
     if (startup_check() && !startup_check()()) {
         // Nothing of the player's is lost: the settings are still written at exit.
         shutdown_app();

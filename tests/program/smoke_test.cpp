@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -35,8 +36,9 @@ constexpr auto k_hang_guard = 120s;
 class game_process_t {
 public:
     // Starts the executable with extra environment entries ("NAME=value"); its standard output
-    // goes to out when one is given.
-    game_process_t(const fs::path& exe, const std::vector<std::string>& extra_env, const fs::path& out = {})
+    // goes to out and its standard error to err when they are given.
+    game_process_t(const fs::path& exe, const std::vector<std::string>& extra_env, const fs::path& out = {},
+                   const fs::path& err = {})
     {
         std::vector<std::string> env_text;
         for (char** e = environ; *e; ++e) {
@@ -59,6 +61,9 @@ public:
         std::string out_path = out.string();
         if (!out.empty())
             posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        std::string err_path = err.string();
+        if (!err.empty())
+            posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (posix_spawn(&pid_, path.c_str(), &actions, nullptr, argv, envp.data()) != 0)
             pid_ = -1;
         posix_spawn_file_actions_destroy(&actions);
@@ -169,7 +174,8 @@ TEST_F(SmokeTest, RunsHeadlessAndQuitsCleanlyOnSigterm)
 TEST_F(SmokeTest, SigtermEndsAStartWhoseMainScriptNeverEnds)
 {
     prog.write("text/main.lua", "while true do end\n");
-    game_process_t game(exe(), {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, prog.path() / "out.txt");
+    game_process_t game(exe(), {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, prog.path() / "out.txt",
+                        prog.path() / "err.txt");
     ASSERT_TRUE(game.started());
     auto limit = std::chrono::steady_clock::now() + 30s;
     while (game.running() && !game.handles_sigterm() && std::chrono::steady_clock::now() < limit)
@@ -178,8 +184,8 @@ TEST_F(SmokeTest, SigtermEndsAStartWhoseMainScriptNeverEnds)
     game.signal(SIGTERM);
     EXPECT_EQ(game.wait_exit(60s), 0);
     // The script ended because of the quit, not because it ran into the instruction limit.
-    std::string out = prog.read("out.txt");
-    EXPECT_NE(out.find("main.lua was stopped: the program is quitting"), std::string::npos) << out;
+    std::string err = prog.read("err.txt");
+    EXPECT_NE(err.find("main.lua was stopped: the program is quitting"), std::string::npos) << err;
     std::string cfg = prog.read("config.ini");
     EXPECT_NE(cfg.find(utf16le("windowed_size=1350x848")), std::string::npos);
 }
@@ -222,16 +228,75 @@ TEST_F(SmokeTest, MissingFontsOrTextStopTheStartWithAMessage)
         fs::remove_all(prog.path());
         fs::copy(pristine, prog.path(), fs::copy_options::recursive);
         r.spoil(prog.path());
-        const fs::path out = prog.path() / "out.txt";
-        game_process_t game(exe(), {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, out);
+        game_process_t game(exe(), {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, prog.path() / "out.txt",
+                            prog.path() / "err.txt");
         ASSERT_TRUE(game.started());
         EXPECT_EQ(game.wait_exit(30s), 2);
-        std::string said = prog.read("out.txt");
+        EXPECT_EQ(prog.read("out.txt"), "") << "messages go to standard error";
+        std::string said = prog.read("err.txt");
         for (const std::string& line : r.said)
             EXPECT_NE(said.find(line), std::string::npos) << "missing: " << line << "\nin:\n" << said;
         EXPECT_NE(said.find("The game cannot start."), std::string::npos);
         EXPECT_NE(prog.read("config.ini").find(utf16le("windowed_size=1350x848")), std::string::npos)
             << "the settings are still written back";
+    }
+    fs::remove_all(pristine);
+}
+
+// A bundled data script that fails stops the start with exit code 2, naming the file and line;
+// every message goes to standard error and a message repeated many times is cut to a count.
+TEST_F(SmokeTest, AFailingDataScriptStopsTheStartNamingFileAndLine)
+{
+    const std::string text = prog.path().string() + "/text/";
+    struct row {
+        const char* what;
+        std::function<void(temp_program_dir_t&)> spoil;
+        std::vector<std::string> said;  // lines standard error must hold
+    };
+    const row rows[] = {
+        {"error half way through pwrs.lua",
+         [](temp_program_dir_t& p) {
+             std::string src = p.read("text/en/pwrs.lua");
+             size_t at = 0;
+             for (int line = 1; line < 200; ++line)
+                 at = src.find('\n', at) + 1;
+             p.write("text/en/pwrs.lua", src.insert(at, "error('broken on purpose')\n"));
+         },
+         {"Game data broken: " + text + "en/pwrs.lua:200: broken on purpose"}},
+        {"error without a place", [](temp_program_dir_t& p) { p.write("text/en/races.lua", "\n\nerror({})\n"); },
+         {"Game data broken: " + text + "en/races.lua:3: table: "}},
+        {"syntax error in a translation",
+         [](temp_program_dir_t& p) {
+             p.write("config.ini", p.read("config.ini") + "lang=fr\r\n");
+             p.write("text/fr/menus.lua", "x = {\n");
+         },
+         {"Game data broken: " + text + "fr/menus.lua:2: '}' expected"}},
+        {"main.lua fails", [](temp_program_dir_t& p) { p.write("text/main.lua", "local a = 1\nerror('no rules')\n"); },
+         {"Game data broken: ", "main.lua:2: no rules"}},
+        {"a million bad record ids",
+         [](temp_program_dir_t& p) {
+             p.write("text/en/pwrs.lua",
+                     p.read("text/en/pwrs.lua") + "\nfor i = 1, 1000000 do pwrs2[-i] = true end\nerror('late')\n");
+         },
+         {"]: not an id from", " more like: pwrs2[-", "en/pwrs.lua:"}},
+    };
+    const fs::path pristine = prog.path().string() + "-pristine";
+    fs::copy(prog.path(), pristine, fs::copy_options::recursive);
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        fs::remove_all(prog.path());
+        fs::copy(pristine, prog.path(), fs::copy_options::recursive);
+        r.spoil(prog);
+        game_process_t game(exe(), {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, prog.path() / "out.txt",
+                            prog.path() / "err.txt");
+        ASSERT_TRUE(game.started());
+        EXPECT_EQ(game.wait_exit(k_hang_guard), 2);
+        EXPECT_EQ(prog.read("out.txt"), "") << "messages go to standard error";
+        const std::string err = prog.read("err.txt");
+        for (const std::string& line : r.said)
+            EXPECT_NE(err.find(line), std::string::npos) << "missing: " << line << "\nin:\n" << err.substr(0, 4000);
+        EXPECT_NE(err.find("The game cannot start."), std::string::npos);
+        EXPECT_LT(std::count(err.begin(), err.end(), '\n'), 200) << "repeats are cut to a count";
     }
     fs::remove_all(pristine);
 }
