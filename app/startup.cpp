@@ -67,7 +67,7 @@ std::array<named_step_t, startup_step_count>& startup_table()
         {"lua_open_all", [] {
              sc_stop_poll_set(startup_quit_pending);
              lua_open_all();
-             return true;
+             return script_context().start_err.empty();
          }},
         {"load_wld_sites_text", {}},
         {"load_rule_tables", {}},
@@ -185,6 +185,9 @@ bool app_init()
         bool ok = table[i].fn ? table[i].fn() : true;
         if (!ok && i == static_cast<size_t>(startup_step::platform_init))
             return false;
+        // Scripts that failed leave the loaders nothing whole to read: the start-up check says why.
+        if (!ok && i == static_cast<size_t>(startup_step::lua_open_all))
+            break;
     }
     return true;
 }
