@@ -19,7 +19,7 @@ int32_t take_char_id(int32_t current)
     return pf_hooks().next_char_id ? pf_hooks().next_char_id() : current;
 }
 
-// Tells the player (and the developer output) about a member that could not be read.
+// Tells the player (and the developer output) about a member file that could not be read or written.
 void tell(const Str& text)
 {
     debug_print(text);

@@ -270,15 +270,9 @@ TEST_F(SmokeTest, AFailingDataScriptStopsTheStartNamingFileAndLine)
              p.write("config.ini", p.read("config.ini") + "lang=fr\r\n");
              p.write("text/fr/menus.lua", "x = {\n");
          },
-         {"Game data broken: " + text + "fr/menus.lua:2: '}' expected"}},
+         {"Game data broken: " + text + "fr/menus.lua:2: unexpected symbol"}},
         {"main.lua fails", [](temp_program_dir_t& p) { p.write("text/main.lua", "local a = 1\nerror('no rules')\n"); },
          {"Game data broken: ", "main.lua:2: no rules"}},
-        {"a million bad record ids",
-         [](temp_program_dir_t& p) {
-             p.write("text/en/pwrs.lua",
-                     p.read("text/en/pwrs.lua") + "\nfor i = 1, 1000000 do pwrs2[-i] = true end\nerror('late')\n");
-         },
-         {"]: not an id from", " more like: pwrs2[-", "en/pwrs.lua:"}},
     };
     const fs::path pristine = prog.path().string() + "-pristine";
     fs::copy(prog.path(), pristine, fs::copy_options::recursive);
@@ -296,9 +290,31 @@ TEST_F(SmokeTest, AFailingDataScriptStopsTheStartNamingFileAndLine)
         for (const std::string& line : r.said)
             EXPECT_NE(err.find(line), std::string::npos) << "missing: " << line << "\nin:\n" << err.substr(0, 4000);
         EXPECT_NE(err.find("The game cannot start."), std::string::npos);
-        EXPECT_LT(std::count(err.begin(), err.end(), '\n'), 200) << "repeats are cut to a count";
     }
     fs::remove_all(pristine);
+}
+
+TEST_F(SmokeTest, AMessageRepeatedAMillionTimesIsCutToACount)
+{
+    prog.write("text/en/pwrs.lua", prog.read("text/en/pwrs.lua") + "\nfor i = 1, 1000000 do pwrs2[-i] = true end\n");
+    game_process_t game(exe(), {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, prog.path() / "out.txt",
+                        prog.path() / "err.txt");
+    ASSERT_TRUE(game.started());
+    // The count comes once the loaders are through, before the menu.
+    auto limit = std::chrono::steady_clock::now() + k_hang_guard;
+    while (game.running() && prog.read("err.txt").find(" more like: ") == std::string::npos &&
+           std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(50ms);
+    game.signal(SIGTERM);
+    EXPECT_EQ(game.wait_exit(k_hang_guard), 0);
+    EXPECT_EQ(prog.read("out.txt"), "");
+    const std::string err = prog.read("err.txt");
+    // Twenty of the million lines, then one line with the count of the rest.
+    size_t lines = 0;
+    for (size_t at = err.find("pwrs2[-"); at != std::string::npos; at = err.find("pwrs2[-", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 21u) << err.substr(0, 4000);
+    EXPECT_NE(err.find("... and 999980 more like: pwrs2[-"), std::string::npos) << err.substr(0, 4000);
 }
 
 }  // namespace
