@@ -495,19 +495,20 @@ void BM_UnitSaveTextWriteRead(benchmark::State& st)
 }
 BENCHMARK(BM_UnitSaveTextWriteRead)->Unit(benchmark::kMicrosecond);
 
-// The character file of a unit whose lists hold 10,000 entries each, written to disk: the text is
-// built piece by piece, so this shows that appending stays linear.
+// The character file of a unit with one or five lists of 10,000 entries, written to disk (and
+// synced): the text is built piece by piece, so this shows that appending stays linear.
 void BM_SaveFileLongLists(benchmark::State& st)
 {
     bench_dir_t dir({});
     unit_t u;
-    for (int32_t i = 0; i < 10000; ++i)
-        for (auto* l : {&u.clss, &u.langs, &u.fav_enms, &u.adv_cores, &u.hrs})
-            l->push_back(i);
+    std::vector<int32_t>* lists[] = {&u.langs, &u.clss, &u.fav_enms, &u.adv_cores, &u.hrs};
+    for (int64_t l = 0; l < st.range(0); ++l)
+        for (int32_t i = 0; i < 10000; ++i)
+            lists[l]->push_back(i);
     const Str path = str_cat_wcs(exe_dir(), u"units/1001.txt");
     for (auto _ : st)
         benchmark::DoNotOptimize(save_file(u, path));
 }
-BENCHMARK(BM_SaveFileLongLists)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveFileLongLists)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
