@@ -28,11 +28,12 @@ struct kind_count_t {
 
 // Repeat table: kinds by their key, guarded (Lua's log and loaders may print from any thread).
 struct repeats_t {
-    std::mutex m;
-    std::map<std::u16string, kind_count_t> kinds;
-    bool at_exit = false;  // the exit summary is registered
+    std::mutex m;                                  // guards the table
+    std::map<std::u16string, kind_count_t> kinds;  // counts by kind key
+    bool at_exit = false;                          // the exit summary is registered
 };
 
+// The one repeat table.
 repeats_t& repeats() {
     static repeats_t* r = new repeats_t;  // outlives static destruction: the exit summary uses it
     return *r;
@@ -60,6 +61,7 @@ bool blank(std::u16string_view v) {
     return true;
 }
 
+// Writes a text as one line of standard error (UTF-8, its own line ends dropped).
 void write_line(std::u16string_view v) {
     std::string out = plat::utf16_to_u8(v);
     while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();

@@ -237,8 +237,9 @@ sc_stop_poll_fn& poll_slot() {
     return poll;
 }
 
-// Stop seen: the poll said the program is quitting; asks since the last poll answered no.
+// Stop seen: the poll said the program is quitting.
 bool stop_seen = false;
+// Stop asks: calls of sc_stop_requested since the poll was installed.
 int stop_asks = 0;
 
 }  // namespace lua_guard
