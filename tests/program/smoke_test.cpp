@@ -115,6 +115,17 @@ private:
     int status_ = 0;     // wait status once reaped
 };
 
+// UTF-16LE bytes of an ASCII text.
+std::string utf16le(const std::string& s)
+{
+    std::string out;
+    for (char c : s) {
+        out.push_back(c);
+        out.push_back('\0');
+    }
+    return out;
+}
+
 // Smoke test: a fresh copy of the bundled program folder with a windowed config.
 class SmokeTest : public ::testing::Test {
 protected:
@@ -131,19 +142,40 @@ protected:
     }
     fs::path exe() const { return prog.path() / "ombrath"; }
 
+    // Start stop: a way to spoil the program folder and the lines standard error must then hold.
+    struct stop_row {
+        const char* what;                                  // the spoiling, for the trace
+        std::function<void(temp_program_dir_t&)> spoil;  // applied to a fresh copy
+        std::vector<std::string> said;                     // lines standard error must hold
+    };
+    // Expect stops: each row's start ends with exit code 2, nothing on standard output, its lines
+    // and the closing line on standard error, and the settings still written back.
+    void expect_stops(const std::vector<stop_row>& rows)
+    {
+        const fs::path pristine = prog.path().string() + "-pristine";
+        fs::copy(prog.path(), pristine, fs::copy_options::recursive);
+        for (const stop_row& r : rows) {
+            SCOPED_TRACE(r.what);
+            fs::remove_all(prog.path());
+            fs::copy(pristine, prog.path(), fs::copy_options::recursive);
+            r.spoil(prog);
+            game_process_t game(exe(), {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, prog.path() / "out.txt",
+                                prog.path() / "err.txt");
+            ASSERT_TRUE(game.started());
+            EXPECT_EQ(game.wait_exit(k_hang_guard), 2);
+            EXPECT_EQ(prog.read("out.txt"), "") << "messages go to standard error";
+            const std::string err = prog.read("err.txt");
+            for (const std::string& line : r.said)
+                EXPECT_NE(err.find(line), std::string::npos) << "missing: " << line << "\nin:\n" << err.substr(0, 4000);
+            EXPECT_NE(err.find("The game cannot start."), std::string::npos);
+            EXPECT_NE(prog.read("config.ini").find(utf16le("windowed_size=1350x848")), std::string::npos)
+                << "the settings are still written back";
+        }
+        fs::remove_all(pristine);
+    }
+
     temp_program_dir_t prog;  // the copied program folder
 };
-
-// UTF-16LE bytes of an ASCII text.
-std::string utf16le(const std::string& s)
-{
-    std::string out;
-    for (char c : s) {
-        out.push_back(c);
-        out.push_back('\0');
-    }
-    return out;
-}
 
 TEST_F(SmokeTest, RunsHeadlessAndQuitsCleanlyOnSigterm)
 {
@@ -200,60 +232,28 @@ TEST_F(SmokeTest, ExitsWithOneWhenThePlatformCannotStart)
 // Missing fonts or game data stop the start with a message naming what is missing and where.
 TEST_F(SmokeTest, MissingFontsOrTextStopTheStartWithAMessage)
 {
-    struct row {
-        const char* what;
-        std::function<void(const fs::path&)> spoil;
-        std::vector<std::string> said;  // lines the developer output must hold
-    };
-    const row rows[] = {
-        {"fonts folder gone", [](const fs::path& p) { fs::remove_all(p / "fonts"); },
+    expect_stops({
+        {"fonts folder gone", [](temp_program_dir_t& p) { fs::remove_all(p.path() / "fonts"); },
          {"Font missing: the regular font was looked for as fonts/en_r.ttf/.otf, fonts/en.ttf/.otf in " +
               fs::path(prog.path()).string() + "/",
           "Font missing: the console font was looked for as fonts/c.fon"}},
         {"the three font files empty",
-         [](const fs::path& p) {
+         [](temp_program_dir_t& p) {
              for (const char* f : {"en_r.ttf", "en_b.ttf", "c.fon"})
-                 std::ofstream(p / "fonts" / f, std::ios::trunc);
+                 std::ofstream(p.path() / "fonts" / f, std::ios::trunc);
          },
          {"Font unusable: " + fs::path(prog.path() / "fonts/en_b.ttf").string() + " (the bold font) is empty or no font file"}},
-        {"text folder gone", [](const fs::path& p) { fs::remove_all(p / "text"); },
+        {"text folder gone", [](temp_program_dir_t& p) { fs::remove_all(p.path() / "text"); },
          {"Game data missing: the folder \"text\" was not found in " + fs::path(prog.path()).string() + "/"}},
-        {"main script gone", [](const fs::path& p) { fs::remove(p / "text/main.lua"); },
+        {"main script gone", [](temp_program_dir_t& p) { fs::remove(p.path() / "text/main.lua"); },
          {"Game data missing: \"main.lua\" was not found in " + fs::path(prog.path()).string() + "/text/"}},
-    };
-    const fs::path pristine = prog.path().string() + "-pristine";
-    fs::copy(prog.path(), pristine, fs::copy_options::recursive);
-    for (const row& r : rows) {
-        SCOPED_TRACE(r.what);
-        fs::remove_all(prog.path());
-        fs::copy(pristine, prog.path(), fs::copy_options::recursive);
-        r.spoil(prog.path());
-        game_process_t game(exe(), {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, prog.path() / "out.txt",
-                            prog.path() / "err.txt");
-        ASSERT_TRUE(game.started());
-        EXPECT_EQ(game.wait_exit(30s), 2);
-        EXPECT_EQ(prog.read("out.txt"), "") << "messages go to standard error";
-        std::string said = prog.read("err.txt");
-        for (const std::string& line : r.said)
-            EXPECT_NE(said.find(line), std::string::npos) << "missing: " << line << "\nin:\n" << said;
-        EXPECT_NE(said.find("The game cannot start."), std::string::npos);
-        EXPECT_NE(prog.read("config.ini").find(utf16le("windowed_size=1350x848")), std::string::npos)
-            << "the settings are still written back";
-    }
-    fs::remove_all(pristine);
+    });
 }
 
-// A bundled data script that fails stops the start with exit code 2, naming the file and line;
-// every message goes to standard error and a message repeated many times is cut to a count.
 TEST_F(SmokeTest, AFailingDataScriptStopsTheStartNamingFileAndLine)
 {
     const std::string text = prog.path().string() + "/text/";
-    struct row {
-        const char* what;
-        std::function<void(temp_program_dir_t&)> spoil;
-        std::vector<std::string> said;  // lines standard error must hold
-    };
-    const row rows[] = {
+    expect_stops({
         {"error half way through pwrs.lua",
          [](temp_program_dir_t& p) {
              std::string src = p.read("text/en/pwrs.lua");
@@ -273,25 +273,7 @@ TEST_F(SmokeTest, AFailingDataScriptStopsTheStartNamingFileAndLine)
          {"Game data broken: " + text + "fr/menus.lua:2: unexpected symbol"}},
         {"main.lua fails", [](temp_program_dir_t& p) { p.write("text/main.lua", "local a = 1\nerror('no rules')\n"); },
          {"Game data broken: ", "main.lua:2: no rules"}},
-    };
-    const fs::path pristine = prog.path().string() + "-pristine";
-    fs::copy(prog.path(), pristine, fs::copy_options::recursive);
-    for (const row& r : rows) {
-        SCOPED_TRACE(r.what);
-        fs::remove_all(prog.path());
-        fs::copy(pristine, prog.path(), fs::copy_options::recursive);
-        r.spoil(prog);
-        game_process_t game(exe(), {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, prog.path() / "out.txt",
-                            prog.path() / "err.txt");
-        ASSERT_TRUE(game.started());
-        EXPECT_EQ(game.wait_exit(k_hang_guard), 2);
-        EXPECT_EQ(prog.read("out.txt"), "") << "messages go to standard error";
-        const std::string err = prog.read("err.txt");
-        for (const std::string& line : r.said)
-            EXPECT_NE(err.find(line), std::string::npos) << "missing: " << line << "\nin:\n" << err.substr(0, 4000);
-        EXPECT_NE(err.find("The game cannot start."), std::string::npos);
-    }
-    fs::remove_all(pristine);
+    });
 }
 
 TEST_F(SmokeTest, AMessageRepeatedAMillionTimesIsCutToACount)
