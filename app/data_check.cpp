@@ -7,6 +7,7 @@
 #include "app/font.h"
 #include "app/platform_sdl.h"
 #include "base/debug_out.h"
+#include "base/lua_sc.h"
 #include "base/path.h"
 #include "base/utf.h"
 
@@ -56,8 +57,13 @@ void data_check_text(std::vector<data_problem_t>& out)
         out.push_back({str_fmt(u"Game data missing: the folder \"text\" was not found in %s", exe_dir()), true});
         return;
     }
-    if (!file_exists(str_cat_wcs(dir, u"main.lua")))
+    if (!file_exists(str_cat_wcs(dir, u"main.lua"))) {
         out.push_back({str_fmt(u"Game data missing: \"main.lua\" was not found in %s", dir), true});
+        return;
+    }
+    // Part of the rules would play wrongly: a script that failed stops the start with its place.
+    if (const std::string& err = script_context().start_err; !err.empty())
+        out.push_back({str_fmt(u"Game data broken: %s", str_from_utf8(err.c_str())), true});
 }
 
 void data_check_fonts(std::vector<data_problem_t>& out)

@@ -8,7 +8,6 @@
 #include "app/mtxt_tags.h"
 #include "app/frame_parts.h"
 #include "app/res.h"
-#include "base/debug_out.h"
 #include "base/ini.h"
 #include "base/lang.h"
 #include "base/path.h"
@@ -155,11 +154,9 @@ bool font_table_init()
     f.table.reserve(font_slot_count);
     read_size_overrides(f);
     Str files[3];
-    for (int kind = 0; kind < 3; ++kind) {
+    // The paths found are not printed: a missing font is reported by the start-up data check.
+    for (int kind = 0; kind < 3; ++kind)
         files[kind] = font_file(kind);
-        debug_print(files[kind]);
-        debug_print(u" ");
-    }
     for (int kind = 0; kind < 3; ++kind)
         f.kinds[static_cast<size_t>(kind)] = {files[kind], false};
     for (int i = 0; i < font_slot_count; ++i) {

@@ -9,6 +9,7 @@
 
 #include "app/draw_rec.h"
 #include "app/screen.h"
+#include "base/debug_out.h"
 #include "base/path.h"
 #include "platform/text.h"
 
@@ -40,11 +41,11 @@ bool sdl_init()
             SDL_InitSubSystem(sub);
     }
     if (!SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1"))
-        std::printf("WARNING: VSync not enabled!\n");
+        debug_print(u"WARNING: VSync not enabled!");
     if (!SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1"))
-        std::printf("WARNING: Linear texture filtering not enabled!\n");
+        debug_print(u"WARNING: Linear texture filtering not enabled!");
     if (!(IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG)) {
-        std::printf("SDL_image could not initialize! SDL_image Error: %s\n", IMG_GetError());
+        debug_print_utf8(std::string("SDL_image could not initialize! SDL_image Error: ") + IMG_GetError());
         return false;
     }
     return TTF_Init() == 0;

@@ -8,10 +8,12 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/app_cfg.h"
 #include "app/res.h"
+#include "base/debug_out.h"
 #include "base/path.h"
 #include "base/rnd.h"
 #include "base/utf.h"
@@ -107,7 +109,7 @@ int play_sound(const char16_t* name, int loops)
     } else {
         chunk = Mix_LoadWAV_RW(SDL_RWFromFile(native(path).c_str(), "rb"), 1);
         if (!chunk) {
-            std::printf("Failed to load sound effect! SDL_mixer Error: %s\n", Mix_GetError());
+            debug_print_utf8(std::string("Failed to load sound effect! SDL_mixer Error: ") + Mix_GetError());
             return -1;
         }
         p.sounds.emplace(path, chunk);
@@ -172,7 +174,7 @@ void play_music_file(const Str& path, int loops)
     } else {
         m = Mix_LoadMUS(native(path).c_str());
         if (!m)
-            std::printf("Failed to load music! SDL_mixer Error: %s\n", Mix_GetError());
+            debug_print_utf8(std::string("Failed to load music! SDL_mixer Error: ") + Mix_GetError());
         else
             p.music.emplace(path, m);
     }

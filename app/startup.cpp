@@ -12,6 +12,7 @@
 #include "app/screen.h"
 #include "app/sound.h"
 #include "app/wnd_tree.h"
+#include "base/debug_out.h"
 #include "base/lua_sc.h"
 #include "base/rnd.h"
 
@@ -66,7 +67,7 @@ std::array<named_step_t, startup_step_count>& startup_table()
         {"lua_open_all", [] {
              sc_stop_poll_set(startup_quit_pending);
              lua_open_all();
-             return true;
+             return script_context().start_err.empty();
          }},
         {"load_wld_sites_text", {}},
         {"load_rule_tables", {}},
@@ -184,6 +185,9 @@ bool app_init()
         bool ok = table[i].fn ? table[i].fn() : true;
         if (!ok && i == static_cast<size_t>(startup_step::platform_init))
             return false;
+        // Scripts that failed leave the loaders nothing whole to read: the start-up check says why.
+        if (!ok && i == static_cast<size_t>(startup_step::lua_open_all))
+            break;
     }
     return true;
 }
@@ -219,6 +223,8 @@ extern "C" int SDL_main(int, char*[])
 {
     if (!app_init())
         return 1;
+    // The loaders' messages cut short are counted now, before the game or the check's verdict.
+    debug_repeats_flush();
     if (startup_check() && !startup_check()()) {
         // Nothing of the player's is lost: the settings are still written at exit.
         shutdown_app();

@@ -56,7 +56,8 @@ enum class startup_step : int {
 // Number of start-up steps.
 inline constexpr int startup_step_count = static_cast<int>(startup_step::count);
 
-// Step function: true unless the step failed (only the platform step's result is looked at).
+// Step function: true unless the step failed (only the platform step's and the scripts' results are
+// looked at).
 using step_fn = std::function<bool()>;
 
 // Named step: a step's name and what it calls (nothing while unbound).
@@ -118,7 +119,8 @@ inline constexpr int startup_check_failed = 2;
 // Platform init: seeds the generator, starts SDL, makes the window, renderer, cursors, fonts and
 // the desktop root window; false when SDL, the libraries, the window or the renderer fail.
 bool platform_init();
-// App init: the 43 steps in order; false only when the platform step fails (it stops there).
+// App init: the 43 steps in order; false only when the platform step fails (it stops there). When
+// the data scripts failed the steps after them are skipped and the start-up check reports it.
 bool app_init();
 // App start choice: the start-up choice alone (main menu, then arena or a saved adventure).
 void app_start_choice();

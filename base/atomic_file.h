@@ -36,3 +36,10 @@ bool atomic_write_file(const Str& path, const void* data, std::size_t size);
 inline bool atomic_write_file(const Str& path, std::string_view bytes) {
     return atomic_write_file(path, bytes.data(), bytes.size());
 }
+
+// File keep aside: renames a file that could not be read to path + ".bad", or ".bad.2", ".bad.3" ...
+// when those exist, so an older kept file is never replaced; the new name, or "" when it failed.
+Str file_keep_aside(const Str& path);
+// Folder remove stale temps: deletes the temporary files that writers killed mid-write left in a
+// folder (their process is gone); how many were deleted.
+int folder_remove_stale_temps(const Str& dir);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string_view>
 
+#include "base/atomic_file.h"
 #include "base/debug_out.h"
 #include "base/io.h"
 #include "base/path.h"
@@ -60,18 +61,6 @@ void append_entries(std::u16string& out, const key_map_t& map) {
 std::unique_ptr<CQvConfig>& config_slot() {
     static std::unique_ptr<CQvConfig> cfg;
     return cfg;
-}
-
-// ini_keep_aside: renames a file to path + ".bad", or ".bad.2", ".bad.3" ... when those exist, so an
-// older kept file is never overwritten; the new name, or "" when the rename failed.
-Str ini_keep_aside(const Str& path) {
-    const std::string from = path_native(path);
-    for (int n = 1; n <= 999; ++n) {
-        Str to = n == 1 ? str_cat_wcs(path, u".bad") : str_fmt(u"%s.bad.%d", path, n);
-        if (plat::fs_rename_noreplace(from, path_native(to))) return to;
-        if (errno != EEXIST) break;
-    }
-    return Str();
 }
 
 }  // namespace
@@ -146,7 +135,7 @@ bool CQvIni::write_ini() {
         return false;
     }
     if (unreadable_ && file_exists(path)) {
-        Str kept = ini_keep_aside(path);
+        Str kept = file_keep_aside(path);
         if (kept.empty()) {
             debug_print(str_fmt(u"%s could not be kept aside: it stays, the settings of this session are not saved", path));
             return false;

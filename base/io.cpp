@@ -46,9 +46,16 @@ void append_le16(std::string& out, char16_t u) {
 std::u16string with_crlf(std::u16string_view text) {
     std::u16string r;
     r.reserve(text.size() + text.size() / 16 + 1);
-    for (char16_t c : text) {
-        if (c == u'\n') r.push_back(u'\r');
-        r.push_back(c);
+    // Whole lines at a time: a long list value is one copy.
+    for (size_t at = 0; at < text.size();) {
+        const size_t lf = text.find(u'\n', at);
+        if (lf == std::u16string_view::npos) {
+            r.append(text.substr(at));
+            break;
+        }
+        r.append(text.substr(at, lf - at));
+        r.append(u"\r\n");
+        at = lf + 1;
     }
     return r;
 }

@@ -42,6 +42,12 @@ const std::vector<Str>& shared_empty_lines() {
     return v;
 }
 
+// needs_escape: a value that its written form must escape (see kv_doc_t).
+bool needs_escape(sv v) {
+    bool edges = !v.empty() && (plat::is_space(v.front()) || plat::is_space(v.back()));
+    return v.find_first_of(u"=\r\n") != sv::npos || v.starts_with(k_mark) || edges;
+}
+
 // append_line_end: appends LF when the flags ask for it.
 void append_line_end(Str& out, int32_t flags) {
     if (flags & kv_newline) out.append(u"\n");
@@ -53,8 +59,7 @@ void append_line_end(Str& out, int32_t flags) {
 
 Str kv_escape(const Str& value) {
     sv v = value.view();
-    bool edges = !v.empty() && (plat::is_space(v.front()) || plat::is_space(v.back()));
-    if (v.find_first_of(u"=\r\n") == sv::npos && !v.starts_with(k_mark) && !edges) return value;
+    if (!needs_escape(v)) return value;
     static const char16_t digits[] = u"0123456789ABCDEF";
     std::u16string r(k_mark);
     for (char16_t c : v) {
@@ -330,7 +335,14 @@ bool kv_doc_t::put_i64(const char* key, int64_t v) {
 
 bool kv_doc_t::put_str(const char* key, const Str& value) {
     if (!kv_key_ok(key)) return false;
-    out.append_fmt(u"%S=%s\n", key, kv_escape(value));
+    // Appended piece by piece: a long list value is copied once, not run through the formatter.
+    out.append_ansi(key);
+    out.push_back(u'=');
+    if (needs_escape(value.view()))
+        out.append(kv_escape(value));
+    else
+        out.append_view(value.view());
+    out.push_back(u'\n');
     return true;
 }
 

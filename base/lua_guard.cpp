@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 #include "base/debug_out.h"
 #include "base/lua_sc.h"
@@ -236,6 +237,11 @@ sc_stop_poll_fn& poll_slot() {
     return poll;
 }
 
+// Stop seen: the poll said the program is quitting.
+bool stop_seen = false;
+// Stop asks: calls of sc_stop_requested since the poll was installed.
+int stop_asks = 0;
+
 }  // namespace lua_guard
 
 const sc_stop_poll_fn& lua_guard_stop_poll() { return lua_guard::poll_slot(); }
@@ -243,7 +249,17 @@ const sc_stop_poll_fn& lua_guard_stop_poll() { return lua_guard::poll_slot(); }
 sc_stop_poll_fn sc_stop_poll_set(sc_stop_poll_fn fn) {
     sc_stop_poll_fn old = std::move(lua_guard::poll_slot());
     lua_guard::poll_slot() = std::move(fn);
+    lua_guard::stop_seen = false;
+    lua_guard::stop_asks = 0;
     return old;
+}
+
+bool sc_stop_requested() {
+    if (lua_guard::stop_seen) return true;
+    const sc_stop_poll_fn& poll = lua_guard::poll_slot();
+    if (!poll || lua_guard::stop_asks++ % sc_poll_every != 0) return false;
+    lua_guard::stop_seen = poll();
+    return lua_guard::stop_seen;
 }
 
 void* lua_guard_alloc(void* ud, void* ptr, size_t osize, size_t nsize) {
@@ -400,6 +416,9 @@ bool sc_t::pcall(int nargs, int nres, const char* what) {
                         std::to_string(guard.mem_limit >> 20) + " MiB of memory and was stopped";
             else
                 line += msg ? msg : "(no message)";
+            std::string_view body(line);
+            body.remove_prefix(sizeof "Lua error: " - 1);
+            last_err.assign(body.substr(0, body.find("\nstack traceback:")));
             lua_settop(L, fn - 1);
             debug_print_utf8(line);
             return false;

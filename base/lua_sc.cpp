@@ -77,7 +77,12 @@ void sc_t::open() {
         },
         "start-up globals");
     game_cmds_register(*this);
-    run_script(str_cat_wcs(text_dir(), u"main.lua"));
+    start_err.clear();
+    last_err.clear();
+    const Str main_lua = str_cat_wcs(text_dir(), u"main.lua");
+    // A script stopped because the program quits did not fail: the quit goes on as asked.
+    if (!run_script(main_lua) && !guard.quitting && plat::fs_exists(utf8_from_wcs(main_lua.view())))
+        start_err = last_err.empty() ? utf8_from_wcs(main_lua.view()) + ": could not be run" : last_err;
     lua_read_widths();
     text_read_punctuation();
     text_read_shared();

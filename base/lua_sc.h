@@ -45,6 +45,9 @@ struct lua_guard_t {
 using sc_stop_poll_fn = std::function<bool()>;
 // Stop poll set: installs the poll; returns the one in place before.
 sc_stop_poll_fn sc_stop_poll_set(sc_stop_poll_fn fn);
+// Stop requested: asks the stop poll on every sc_poll_every-th call (the poll may pump events);
+// once it said yes, true until a poll is installed again. Long C++ walks over data ask it.
+bool sc_stop_requested();
 
 // Lua owner: holds one Lua state and closes it when owned.
 class lua_ex_t {
@@ -79,6 +82,10 @@ class sc_t : public lua_ex_t {
 public:
     // Reader flags: bit value 2 (sc_index_mode) is the index mode of the table readers.
     uint32_t reader_flags = 0;
+    // Last error: the message of the last failed protected call, without its traceback.
+    std::string last_err;
+    // Start error: why the start-up script failed ("file:line: message"); empty when it ran whole.
+    std::string start_err;
 
     // Opens the state and runs the start-up sequence (globals, commands, "main.lua", texts).
     void open() override;

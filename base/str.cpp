@@ -43,7 +43,28 @@ inline int32_t checked_size(int64_t n) {
 
 inline size_t bytes16(int32_t n) { return static_cast<size_t>(n) * sizeof(char16_t); }
 
+// Units counted, copied or moved by this thread's text operations.
+thread_local int64_t work_units = 0;
+
+// Length of a NUL-terminated text, counted as work.
+template <typename T>
+int32_t count_len(const T* p) {
+    const T* e = p;
+    while (*e) ++e;
+    work_units += e - p;
+    return static_cast<int32_t>(e - p);
+}
+
+// Capacity for an append that needs n: exact while small, else at least half as much again as cap,
+// so a text built by appends is copied a bounded number of times per unit.
+int64_t append_cap(int64_t n, int32_t cap) {
+    if (n <= str_exact_max) return n;
+    return std::max<int64_t>(n, std::min<int64_t>(static_cast<int64_t>(cap) + cap / 2, INT32_MAX));
+}
+
 }  // namespace
+
+int64_t str_work() { return work_units; }
 
 // ---- Str: storage ----
 
@@ -55,14 +76,16 @@ Str::Str(const char16_t* s) : Str() { assign(s); }
 
 Str::Str(std::u16string_view s) : Str() { assign_view(s); }
 
-Str::Str(const Str& o) : cap(std::max(o.len() + 1, k_new_cap)) {
+Str::Str(const Str& o) : cap(std::max(o.len() + 1, k_new_cap)), n_(o.len()) {
     buf = alloc_buf<char16_t>(cap);
-    std::memcpy(buf, o.buf, bytes16(o.len() + 1));
+    std::memcpy(buf, o.buf, bytes16(n_ + 1));
+    work_units += n_;
 }
 
-Str::Str(Str&& o) noexcept : buf(o.buf), cap(o.cap) {
+Str::Str(Str&& o) noexcept : buf(o.buf), cap(o.cap), n_(o.n_) {
     o.buf = alloc_buf<char16_t>(k_new_cap);
     o.cap = k_new_cap;
+    o.n_ = 0;
 }
 
 Str& Str::operator=(const Str& o) {
@@ -74,7 +97,9 @@ Str& Str::operator=(Str&& o) noexcept {
     if (this == &o) return *this;
     std::swap(buf, o.buf);
     std::swap(cap, o.cap);
+    std::swap(n_, o.n_);
     o.buf[0] = 0;
+    o.n_ = 0;
     return *this;
 }
 
@@ -97,10 +122,15 @@ Str Str::of_char(char16_t c) {
     Str r;
     r.buf[0] = c;
     r.buf[1] = 0;
+    r.n_ = c ? 1 : 0;
     return r;
 }
 
-int32_t Str::len() const { return wcs_len(buf); }
+int32_t Str::end() const {
+    if (n_ >= 0 && n_ < cap && buf[n_] == 0) return n_;
+    n_ = count_len(buf);
+    return n_;
+}
 
 char16_t Str::at_back(int32_t i) const {
     const int32_t k = len() - 1 - i;
@@ -111,8 +141,13 @@ void Str::grow(int64_t n) {
     if (n > cap) {
         const int32_t m = checked_size(n);
         buf = realloc_buf(buf, m);
+        work_units += cap;  // the reallocation may move the old buffer
         cap = m;
     }
+}
+
+void Str::grow_append(int64_t n) {
+    if (n > cap) grow(append_cap(n, cap));
 }
 
 void Str::reserve(int32_t n) { grow(n); }
@@ -122,6 +157,7 @@ void Str::set_capacity(int32_t n) {
     if (n == cap) return;
     buf = realloc_buf(buf, n);
     cap = n;
+    forget_len();
 }
 
 void Str::reserve_for(const char16_t* s) { grow(static_cast<int64_t>(wcs_len(s)) + 1); }
@@ -131,22 +167,28 @@ void Str::reserve_for(const char16_t* s) { grow(static_cast<int64_t>(wcs_len(s))
 void Str::assign(const char16_t* s) {
     if (!s || !*s) {
         buf[0] = 0;
+        n_ = 0;
         return;
     }
     if (s == buf) return;
-    const int32_t n = wcs_len(s);
+    const int32_t n = count_len(s);
+    work_units += n;
     if (s > buf && s < buf + cap) {
         // A tail of our own text: the buffer is big enough already.
         std::memmove(buf, s, bytes16(n + 1));
+        n_ = n;
         return;
     }
     grow(static_cast<int64_t>(n) + 1);
     std::memcpy(buf, s, bytes16(n + 1));
+    n_ = n;
 }
 
 void Str::assign_view(std::u16string_view s) {
+    s = s.substr(0, s.find(u'\0'));  // the text ends at a 0 unit
     if (s.empty()) {
         buf[0] = 0;
+        n_ = 0;
         return;
     }
     const auto n = checked_size(static_cast<int64_t>(s.size()));
@@ -157,12 +199,15 @@ void Str::assign_view(std::u16string_view s) {
         std::memcpy(buf, s.data(), bytes16(n));
     }
     buf[n] = 0;
+    n_ = n;
+    work_units += n;
 }
 
 void Str::assign_sub(const char16_t* s, int32_t first, int32_t count) {
     const int32_t n = wcs_len(s);
     if (!s || first < 0 || first >= n || count <= 0) {
         buf[0] = 0;
+        n_ = 0;
         return;
     }
     const int32_t take = std::min(count, n - first);
@@ -173,6 +218,7 @@ void Str::assign_sub(const char16_t* s, int32_t first, int32_t count) {
         std::memcpy(buf, s + first, bytes16(take));
     }
     buf[take] = 0;
+    n_ = take;
 }
 
 void Str::assign_ansi(const char* s) { assign_utf8(s); }
@@ -180,11 +226,13 @@ void Str::assign_ansi(const char* s) { assign_utf8(s); }
 void Str::assign_utf8(const char* s) {
     if (!s || !*s) {
         buf[0] = 0;
+        n_ = 0;
         return;
     }
     const std::string_view v(s);
     grow(static_cast<int64_t>(plat::utf8_utf16_len(v)) + 1);
-    buf[plat::utf8_to_utf16(v, buf)] = 0;
+    n_ = static_cast<int32_t>(plat::utf8_to_utf16(v, buf));
+    buf[n_] = 0;
 }
 
 void Str::fill(char16_t c, int32_t n) {
@@ -192,6 +240,7 @@ void Str::fill(char16_t c, int32_t n) {
     grow(static_cast<int64_t>(n) + 1);
     std::fill(buf, buf + n, c);
     buf[n] = 0;
+    n_ = c ? n : 0;
 }
 
 void Str::set_int(int32_t v) {
@@ -211,46 +260,55 @@ void Str::set_int(int32_t v) {
 
 void Str::append(const char16_t* s) {
     if (!s || !*s) return;
-    append_view(std::u16string_view(s, static_cast<size_t>(wcs_len(s))));
+    append_view(std::u16string_view(s, static_cast<size_t>(count_len(s))));
 }
 
 void Str::append_view(std::u16string_view s) {
+    s = s.substr(0, s.find(u'\0'));
     if (s.empty()) return;
-    const int32_t n = len();
+    const int32_t n = end();
     const auto add = checked_size(static_cast<int64_t>(s.size()));
     if (s.data() >= buf && s.data() < buf + cap) {
         // Our own text: keep its offset across the reallocation.
         const auto off = s.data() - buf;
-        grow(static_cast<int64_t>(n) + add + 1);
+        grow_append(static_cast<int64_t>(n) + add + 1);
         std::memmove(buf + n, buf + off, bytes16(add));
     } else {
-        grow(static_cast<int64_t>(n) + add + 1);
+        grow_append(static_cast<int64_t>(n) + add + 1);
         std::memcpy(buf + n, s.data(), bytes16(add));
     }
     buf[n + add] = 0;
+    n_ = n + add;
+    work_units += add;
 }
 
 void Str::append_ansi(const char* s) {
     if (!s || !*s) return;
     const std::string_view v(s);
-    const int32_t n = len();
-    grow(static_cast<int64_t>(n) + static_cast<int64_t>(plat::utf8_utf16_len(v)) + 1);
-    buf[n + static_cast<int32_t>(plat::utf8_to_utf16(v, buf + n))] = 0;
+    const int32_t n = end();
+    grow_append(static_cast<int64_t>(n) + static_cast<int64_t>(plat::utf8_utf16_len(v)) + 1);
+    n_ = n + static_cast<int32_t>(plat::utf8_to_utf16(v, buf + n));
+    buf[n_] = 0;
+    work_units += n_ - n;
 }
 
 void Str::push_back(char16_t c) {
-    const int32_t n = len();
-    grow(static_cast<int64_t>(n) + 2);
+    const int32_t n = end();
+    grow_append(static_cast<int64_t>(n) + 2);
     buf[n] = c;
     buf[n + 1] = 0;
+    n_ = c ? n + 1 : n;
+    ++work_units;
 }
 
 void Str::append_n(char16_t c, int32_t count) {
     if (count <= 0) return;
-    const int32_t n = len();
-    grow(static_cast<int64_t>(n) + count + 1);
+    const int32_t n = end();
+    grow_append(static_cast<int64_t>(n) + count + 1);
     std::fill(buf + n, buf + n + count, c);
     buf[n + count] = 0;
+    n_ = c ? n + count : n;
+    work_units += count;
 }
 
 void Str::insert(const char16_t* s, int32_t i) {
@@ -264,6 +322,7 @@ void Str::insert(const char16_t* s, int32_t i) {
     const int32_t add = ins.len();
     grow(static_cast<int64_t>(n) + add + 1);
     wcs_insert_copies(buf, i, ins.buf, 1);
+    n_ = n + add;
 }
 
 void Str::prepend(const Str& o) {
@@ -276,6 +335,7 @@ void Str::append_padded(int32_t& pos, const char16_t* digits, int32_t min_count)
     const int32_t n = wcs_len(digits);
     for (int32_t k = n; k < min_count; ++k) buf[pos++] = u'0';
     for (int32_t k = 0; k < n; ++k) buf[pos++] = digits[k];
+    forget_len();
 }
 
 // ---- StrA ----
@@ -288,14 +348,16 @@ StrA::StrA(const char* s) : StrA() { assign(s); }
 
 StrA::StrA(std::string_view s) : StrA() { assign_view(s); }
 
-StrA::StrA(const StrA& o) : cap(std::max(o.len() + 1, k_new_cap)) {
+StrA::StrA(const StrA& o) : cap(std::max(o.len() + 1, k_new_cap)), n_(o.len()) {
     buf = alloc_buf<char>(cap);
-    std::memcpy(buf, o.buf, static_cast<size_t>(o.len()) + 1);
+    std::memcpy(buf, o.buf, static_cast<size_t>(n_) + 1);
+    work_units += n_;
 }
 
-StrA::StrA(StrA&& o) noexcept : buf(o.buf), cap(o.cap) {
+StrA::StrA(StrA&& o) noexcept : buf(o.buf), cap(o.cap), n_(o.n_) {
     o.buf = alloc_buf<char>(k_new_cap);
     o.cap = k_new_cap;
+    o.n_ = 0;
 }
 
 StrA& StrA::operator=(const StrA& o) {
@@ -307,7 +369,9 @@ StrA& StrA::operator=(StrA&& o) noexcept {
     if (this == &o) return *this;
     std::swap(buf, o.buf);
     std::swap(cap, o.cap);
+    std::swap(n_, o.n_);
     o.buf[0] = 0;
+    o.n_ = 0;
     return *this;
 }
 
@@ -320,14 +384,23 @@ StrA::~StrA() { std::free(buf); }
 
 StrA StrA::copy(const StrA& o) { return StrA(o); }
 
-int32_t StrA::len() const { return static_cast<int32_t>(std::strlen(buf)); }
+int32_t StrA::end() const {
+    if (n_ >= 0 && n_ < cap && buf[n_] == 0) return n_;
+    n_ = count_len(buf);
+    return n_;
+}
 
 void StrA::grow(int64_t n) {
     if (n > cap) {
         const int32_t m = checked_size(n);
         buf = realloc_buf(buf, m);
+        work_units += cap;
         cap = m;
     }
+}
+
+void StrA::grow_append(int64_t n) {
+    if (n > cap) grow(append_cap(n, cap));
 }
 
 void StrA::reserve(int32_t n) { grow(n); }
@@ -337,17 +410,20 @@ void StrA::set_capacity(int32_t n) {
     if (n == cap) return;
     buf = realloc_buf(buf, n);
     cap = n;
+    n_ = -1;
 }
 
 void StrA::assign(const char* s) {
     if (!s) {
         buf[0] = 0;
+        n_ = 0;
         return;
     }
     assign_view(std::string_view(s));
 }
 
 void StrA::assign_view(std::string_view s) {
+    s = s.substr(0, s.find('\0'));  // the text ends at a NUL
     const auto n = static_cast<int64_t>(s.size());
     if (s.data() >= buf && s.data() < buf + cap) {
         std::memmove(buf, s.data(), s.size());
@@ -356,6 +432,8 @@ void StrA::assign_view(std::string_view s) {
         if (n) std::memcpy(buf, s.data(), s.size());
     }
     buf[n] = 0;
+    n_ = static_cast<int32_t>(n);
+    work_units += n;
 }
 
 void StrA::append(const char* s) {
@@ -363,23 +441,28 @@ void StrA::append(const char* s) {
 }
 
 void StrA::append_view(std::string_view s) {
+    s = s.substr(0, s.find('\0'));
     if (s.empty()) return;
-    const int32_t n = len();
+    const int32_t n = end();
     const auto add = checked_size(static_cast<int64_t>(s.size()));
     if (s.data() >= buf && s.data() < buf + cap) {
         const auto off = s.data() - buf;
-        grow(static_cast<int64_t>(n) + add + 1);
+        grow_append(static_cast<int64_t>(n) + add + 1);
         std::memmove(buf + n, buf + off, static_cast<size_t>(add));
     } else {
-        grow(static_cast<int64_t>(n) + add + 1);
+        grow_append(static_cast<int64_t>(n) + add + 1);
         std::memcpy(buf + n, s.data(), static_cast<size_t>(add));
     }
     buf[n + add] = 0;
+    n_ = n + add;
+    work_units += add;
 }
 
 void StrA::push_back(char c) {
-    const int32_t n = len();
-    grow(static_cast<int64_t>(n) + 2);
+    const int32_t n = end();
+    grow_append(static_cast<int64_t>(n) + 2);
     buf[n] = c;
     buf[n + 1] = 0;
+    n_ = c ? n + 1 : n;
+    ++work_units;
 }

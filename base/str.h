@@ -1,5 +1,6 @@
 // The program's text types: Str holds UTF-16 in a heap buffer that grows to exactly the size an
-// operation needs; StrA is its byte twin for UTF-8 at the boundaries.
+// operation needs (appends past a small size grow by half, so building a long text stays linear);
+// StrA is its byte twin for UTF-8 at the boundaries.
 #pragma once
 
 #include <cstddef>
@@ -10,10 +11,11 @@
 
 #include "base/str_fmt.h"
 
-// Wide string: a NUL-terminated buffer of UTF-16 units and its capacity (no stored length).
+// Wide string: a NUL-terminated buffer of UTF-16 units, its capacity and the length it last knew.
 class Str {
 public:
-    // Buffer: never null while the object lives; the text ends at the first 0 unit.
+    // Buffer: never null while the object lives; the text ends at the first 0 unit. A raw write
+    // that lengthens the text is noticed; one that shortens it must go through set_at or a member.
     char16_t* buf;
     // Capacity of buf in units, the terminator included (at least 1).
     int32_t cap;
@@ -47,8 +49,8 @@ public:
 
     // Text of the string (never null).
     const char16_t* c_str() const { return buf; }
-    // Length in units, counted up to the terminator.
-    int32_t len() const;
+    // Length in units up to the terminator (counted only when the known length no longer holds).
+    int32_t len() const { return end(); }
     // True when the first unit is the terminator.
     bool empty() const { return buf[0] == 0; }
     // View of the text.
@@ -58,8 +60,11 @@ public:
     char16_t at(int32_t i) const { return buf[i]; }
     // Unit counted from the end: 0 is the last unit.
     char16_t at_back(int32_t i) const;
-    // Stores a unit at an index; no bounds check, no terminator handling.
-    void set_at(int32_t i, char16_t c) { buf[i] = c; }
+    // Stores a unit at an index; no bounds check, no terminator handling (a 0 cuts the text).
+    void set_at(int32_t i, char16_t c) {
+        buf[i] = c;
+        if (c == 0) n_ = -1;
+    }
     // Grows the buffer to exactly n units when cap < n; never shrinks.
     void reserve(int32_t n);
     // Reallocates to exactly n units when n differs from cap; a longer text is cut to n - 1 units.
@@ -196,9 +201,25 @@ public:
     bool operator==(const char16_t* s) const { return equals(s); }
 
 private:
+    // Known length: the text's length as a member last left it (-1: unknown); trusted only while
+    // buf[n_] is still the terminator, so a raw write past the end forces a count.
+    mutable int32_t n_ = 0;
+
     // Grows to exactly n units when cap < n.
     void grow(int64_t n);
+    // Grows for an append: exactly up to str_exact_max units, past it by half the capacity at least.
+    void grow_append(int64_t n);
+    // The length: the known one while it holds, else counted (and kept).
+    int32_t end() const;
+    // Forgets the known length after an edit that may shorten the text.
+    void forget_len() { n_ = -1; }
 };
+
+// Appends that need at most this many units grow exactly; longer texts grow geometrically.
+inline constexpr int32_t str_exact_max = 64;
+// Str work: units that the text operations of this thread counted, copied or moved so far (a
+// measure of work that tests compare between input sizes).
+int64_t str_work();
 
 // String less: the order of every map keyed by Str (plat::collate).
 bool str_less(const Str& a, const Str& b);
@@ -241,7 +262,8 @@ public:
     static StrA copy(const StrA& o);
 
     const char* c_str() const { return buf; }
-    int32_t len() const;
+    // Length in bytes, as Str::len.
+    int32_t len() const { return end(); }
     bool empty() const { return buf[0] == 0; }
     std::string_view view() const { return std::string_view(buf, static_cast<size_t>(len())); }
 
@@ -264,7 +286,15 @@ public:
     bool operator==(const char* s) const { return view() == std::string_view(s ? s : ""); }
 
 private:
+    // Known length, as Str's.
+    mutable int32_t n_ = 0;
+
+    // Grows to exactly n bytes when cap < n.
     void grow(int64_t n);
+    // Grows for an append, as Str's.
+    void grow_append(int64_t n);
+    // The length, as Str's.
+    int32_t end() const;
 };
 
 inline fmt_arg::fmt_arg(const Str& s) : k(kind::wstr), ws(s.buf) {}

@@ -9,23 +9,34 @@
 
 // ---- removal and truncation ----
 
-void Str::erase(int32_t i, int32_t count) { wcs_erase_at(buf, i, count); }
+void Str::erase(int32_t i, int32_t count) {
+    wcs_erase_at(buf, i, count);
+    forget_len();
+}
 
-void Str::erase_front(int32_t n) { wcs_erase_at(buf, 0, n); }
+void Str::erase_front(int32_t n) {
+    wcs_erase_at(buf, 0, n);
+    forget_len();
+}
 
 void Str::drop_back(int32_t n) {
     if (n <= 0) return;
     const int32_t l = len();
-    buf[n >= l ? 0 : l - n] = 0;
+    n_ = n >= l ? 0 : l - n;
+    buf[n_] = 0;
 }
 
 void Str::cut_after(int32_t i) {
-    if (i >= -1 && i + 1 < cap) buf[i + 1] = 0;
+    if (i >= -1 && i + 1 < cap) {
+        buf[i + 1] = 0;
+        forget_len();
+    }
 }
 
 void Str::trim() {
     wcs_trim_right(buf);
     wcs_trim_left(buf);
+    forget_len();
 }
 
 std::u16string_view str_trim_view(std::u16string_view v) {
@@ -39,7 +50,10 @@ void Str::to_upper() {
         if (*p >= u'a' && *p <= u'z') *p = static_cast<char16_t>(*p - 0x20);
 }
 
-int32_t Str::remove_all(const char16_t* s, int32_t n) { return wcs_remove_all(buf, s, n); }
+int32_t Str::remove_all(const char16_t* s, int32_t n) {
+    forget_len();
+    return wcs_remove_all(buf, s, n);
+}
 
 int32_t Str::remove_chars(const char16_t* set) {
     if (!set || !*set) return 0;
@@ -50,6 +64,7 @@ int32_t Str::remove_chars(const char16_t* set) {
         else *out++ = *p;
     }
     *out = 0;
+    forget_len();
     return removed;
 }
 
@@ -59,6 +74,7 @@ bool Str::take_field(Str& out, char16_t sep, int32_t start) {
     if (at < 0) return false;
     out.assign_view(std::u16string_view(buf + start, static_cast<size_t>(at - start)));
     wcs_erase_at(buf, start, at - start + 1);
+    forget_len();
     return true;
 }
 
@@ -79,6 +95,7 @@ int32_t Str::replace(const char16_t* old_s, const char16_t* new_s, int32_t n) {
     if (!old_s || !*old_s || n <= 0) return 0;
     Str keep_new(new_s), keep_old(old_s);  // either may lie in our own buffer
     if (const int32_t need = wcs_replace_len(buf, keep_old.buf, keep_new.buf, n)) grow(need);
+    forget_len();
     return wcs_replace_all(buf, keep_old.buf, keep_new.buf, n);
 }
 
@@ -89,6 +106,7 @@ int32_t Str::replace_max(const char16_t* old_s, const char16_t* new_s, int32_t n
     if (n <= 0) return 0;
     const int32_t diff = keep_new.len() - keep_old.len();
     if (diff > 0) grow(static_cast<int64_t>(len()) + static_cast<int64_t>(diff) * n + 1);
+    forget_len();
     return wcs_replace_first_n(buf, keep_old.buf, keep_new.buf, n);
 }
 
@@ -96,6 +114,7 @@ int32_t Str::insert_before_all(const char16_t* s, const char16_t* ins, int32_t n
     if (!s || !*s || n <= 0) return 0;
     Str keep_s(s), keep_ins(ins);
     if (const int32_t need = wcs_insert_before_len(buf, keep_s.buf, keep_ins.buf, n)) grow(need);
+    forget_len();
     return wcs_insert_before_all(buf, keep_s.buf, keep_ins.buf, n);
 }
 
@@ -109,6 +128,7 @@ void Str::replace_range(int32_t first, int32_t last, const char16_t* s) {
     grow(static_cast<int64_t>(new_len) + 1);
     std::memmove(buf + first + add, buf + tail, static_cast<size_t>(l - tail + 1) * sizeof(char16_t));
     std::memcpy(buf + first, ins.buf, static_cast<size_t>(add) * sizeof(char16_t));
+    n_ = new_len;
 }
 
 bool Str::equals(const char16_t* s) const {
@@ -146,6 +166,7 @@ void Str::add_slash() {
 
 void Str::remove_file_spec() {
     const int32_t l = len();
+    forget_len();
     int32_t sep = -1;
     for (int32_t i = l; i-- > 0;)
         if (buf[i] == u'/' || buf[i] == u'\\') {
@@ -195,7 +216,7 @@ bool tale_placeholder(const Str& name, const Str& value, Str& out, void* user) {
     if (!name.equals(u"ilu")) return false;
     auto* tale = static_cast<tale_text_t*>(user);
     tale->illustration = str_cat_wcs(Str(u"ilus/"), value.buf);
-    out.buf[0] = 0;
+    out.assign(u"");
     return true;
 }
 

@@ -35,7 +35,7 @@ void BM_FmtReuse(benchmark::State& st) {
 }
 BENCHMARK(BM_FmtReuse);
 
-// Appending n short pieces: each append grows exactly, so this is n reallocations.
+// Appending n short pieces: exact growth while short, then by half the capacity.
 void BM_AppendPieces(benchmark::State& st) {
     const auto n = static_cast<int>(st.range(0));
     for (auto _ : st) {
@@ -46,6 +46,16 @@ void BM_AppendPieces(benchmark::State& st) {
     st.SetItemsProcessed(st.iterations() * n);
 }
 BENCHMARK(BM_AppendPieces)->Arg(16)->Arg(256);
+
+// Joining 100,000 numbers with commas, one append each: linear in the text built.
+void BM_Join100k(benchmark::State& st) {
+    for (auto _ : st) {
+        Str s;
+        for (int i = 0; i < 100000; ++i) s.append_fmt(u"%d,", i);
+        benchmark::DoNotOptimize(s.buf);
+    }
+}
+BENCHMARK(BM_Join100k)->Unit(benchmark::kMillisecond);
 
 void BM_AppendReserved(benchmark::State& st) {
     const auto n = static_cast<int>(st.range(0));

@@ -1,7 +1,7 @@
 // Units: the look-ups every rule makes on the powers part, the "pwrs" save line of a unit with
 // 120 powers written and read back, attack lists and attack records, recalculation of a character
 // and of bundled units, damage rolled against a unit and estimated, the start of a turn with 12
-// conditions, and the save text of a character.
+// conditions, the save text of a character, and a character file with 10,000-entry lists.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -494,5 +494,21 @@ void BM_UnitSaveTextWriteRead(benchmark::State& st)
     debug_sink_set(old_sink);
 }
 BENCHMARK(BM_UnitSaveTextWriteRead)->Unit(benchmark::kMicrosecond);
+
+// The character file of a unit with one or five lists of 10,000 entries, written to disk (and
+// synced): the text is built piece by piece, so this shows that appending stays linear.
+void BM_SaveFileLongLists(benchmark::State& st)
+{
+    bench_dir_t dir({});
+    unit_t u;
+    std::vector<int32_t>* lists[] = {&u.langs, &u.clss, &u.fav_enms, &u.adv_cores, &u.hrs};
+    for (int64_t l = 0; l < st.range(0); ++l)
+        for (int32_t i = 0; i < 10000; ++i)
+            lists[l]->push_back(i);
+    const Str path = str_cat_wcs(exe_dir(), u"units/1001.txt");
+    for (auto _ : st)
+        benchmark::DoNotOptimize(save_file(u, path));
+}
+BENCHMARK(BM_SaveFileLongLists)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

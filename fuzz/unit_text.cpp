@@ -10,6 +10,7 @@
 #include "base/utf.h"
 #include "units/u_save.h"
 #include "units/unit.h"
+#include "unit_round.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -19,15 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     in.parse_text(str_from_utf8_view(std::string_view(reinterpret_cast<const char*>(data), size)));
     unit_t u;
     u.read(in);
-    kv_doc_t first;
-    u.write(first);
-    kv_doc_t again;
-    again.parse_text(first.out);
-    unit_t r;
-    r.read(again);
-    kv_doc_t second;
-    r.write(second);
-    if (!(first.out == second.out))
+    if (!unit_text_stable(u))
         std::abort();
     return 0;
 }

@@ -1,5 +1,8 @@
 #include "menus/pty_files.h"
 
+#include "app/ani.h"
+#include "base/atomic_file.h"
+#include "base/debug_out.h"
 #include "base/io.h"
 #include "base/path.h"
 #include "menus/save_tree.h"
@@ -16,6 +19,46 @@ int32_t take_char_id(int32_t current)
     return pf_hooks().next_char_id ? pf_hooks().next_char_id() : current;
 }
 
+// Tells the player (and the developer output) about a member file that could not be read or written.
+void tell(const Str& text)
+{
+    debug_print(text);
+    if (pf_hooks().tell)
+        pf_hooks().tell(text);
+    else
+        ui_notify(text, 0xFFFF6060, 0, 2);
+}
+
+// The name a damaged character file still shows ("" when none).
+Str name_in(const Str& file)
+{
+    kv_doc_t doc;
+    Str name;
+    if (doc.load(file, fo_bytes_utf8))
+        doc.get_str("name", name);
+    return name;
+}
+
+// Refused member: keeps a damaged file aside (when it is still in place) and tells the player.
+void refuse_member(const Str& path, int32_t id)
+{
+    Str kept;
+    if (file_exists(path))
+        kept = file_keep_aside(path);
+    const Str name = kept.empty() ? Str() : name_in(kept);
+    const Str who = name.empty() ? str_fmt(u"Character %d", id) : str_fmt(u"Character %d (%s)", id, name);
+    if (!kept.empty())
+        tell(str_fmt(u"%s could not be read: its file %s is damaged and was kept as %s. The party goes on without it.",
+                     who, path, kept));
+    else if (file_exists(path))
+        tell(str_fmt(u"%s could not be read: its file %s is damaged and could not be kept aside. The party goes on "
+                     u"without it.",
+                     who, path));
+    else
+        tell(str_fmt(u"%s could not be read: its damaged file was kept aside as %s.bad. The party goes on without it.",
+                     who, path));
+}
+
 }  // namespace pty_files
 
 pf_hooks_t& pf_hooks()
@@ -28,17 +71,29 @@ const char16_t* units_dir_name() { return adv2_mode == 1 ? u"pcs/" : u"units/"; 
 
 Str unit_file_path(const Str& folder, int32_t id) { return str_fmt(u"%s%s%d.txt", folder, units_dir_name(), id); }
 
-void write_party_file(const Str& folder, pf_party_t& party)
+bool write_party_file(const Str& folder, pf_party_t& party)
 {
     // New characters take their ids before the document lists them: numbered only while their
     // files are written, the party file would name ids that no file has.
     for (const std::unique_ptr<pf_unit_t>& u : party.members())
         if (u && u->unit_id() <= pty_files::unnumbered_max)
             u->set_unit_id(pty_files::take_char_id(u->unit_id()));
+    folder_remove_stale_temps(folder);
+    // Members before the file that lists them: a kill in between leaves the old party file, whose
+    // members' files are all still there (ids are never reused).
+    const bool members_ok = save_unit_list(folder, party.members(), false);
     kv_doc_t doc;
     party.write_doc(doc);
-    doc.save_or_remove(str_cat_wcs(folder, u"my_pty.txt"), fe_utf8);
-    save_unit_list(folder, party.members(), false);
+    const Str path = str_cat_wcs(folder, u"my_pty.txt");
+    if (!members_ok) {
+        debug_print(str_fmt(u"%s was not written: a member's file could not be written", path));
+        return false;
+    }
+    if (!doc.save_or_remove(path, fe_utf8)) {
+        debug_print(str_fmt(u"%s could not be written: the old party file stays", path));
+        return false;
+    }
+    return true;
 }
 
 bool read_party_file(const Str& folder, pf_party_t& party, int32_t mode)
@@ -66,34 +121,53 @@ bool read_party_file(const Str& folder, pf_party_t& party, int32_t mode)
     return units_load_ids(folder, party.members(), ids, ul_placeholder);
 }
 
-void save_unit_list(const Str& folder, pf_unit_list_t& units, bool only_changed)
+bool save_unit_list(const Str& folder, pf_unit_list_t& units, bool only_changed)
 {
     if (units.empty())
-        return;
-    dir_ensure(str_cat_wcs(folder, units_dir_name()));
+        return true;
+    const Str dir = str_cat_wcs(folder, units_dir_name());
+    dir_ensure(dir);
+    folder_remove_stale_temps(dir);
+    bool ok = true;
     for (const std::unique_ptr<pf_unit_t>& u : units) {
-        if (!u)
+        if (!u || u->refused)
             continue;
-        if (only_changed) {
-            if (!u->changed())
-                continue;
-            u->clear_changed();
-        }
+        if (only_changed && !u->changed())
+            continue;
         if (u->unit_id() <= pty_files::unnumbered_max)
             u->set_unit_id(pty_files::take_char_id(u->unit_id()));
-        u->write_file(unit_file_path(folder, u->unit_id()));
+        const Str path = unit_file_path(folder, u->unit_id());
+        if (!u->write_file(path)) {
+            // The mark stays, so the next save tries again; the old file is still in place.
+            pty_files::tell(str_fmt(u"Character %d could not be saved: %s could not be written. Its file as it "
+                                    u"was stays.",
+                                    u->unit_id(), path));
+            ok = false;
+            continue;
+        }
+        if (only_changed)
+            u->clear_changed();
     }
+    return ok;
 }
 
 bool units_load_ids(const Str& folder, pf_unit_list_t& members, const std::vector<int32_t>& ids, int32_t flags)
 {
     const pf_hooks_t& h = pf_hooks();
     for (int32_t id : ids) {
+        const Str path = unit_file_path(folder, id);
+        // A file kept aside earlier still holds the character: its stand-in is not written either.
+        const bool damaged_before = file_exists(str_cat_wcs(path, u".bad"));
+        const bool existed = file_exists(path);
         std::unique_ptr<pf_unit_t> u = h.new_unit ? h.new_unit() : nullptr;
-        if (!u || !u->read_file(unit_file_path(folder, id))) {
+        if (!u || !u->read_file(path)) {
+            const bool refused = u && (existed || damaged_before);
             u.reset();
+            if (refused)
+                pty_files::refuse_member(path, id);
             if (!(flags & ul_placeholder) || !h.placeholder_pc || !(u = h.placeholder_pc()))
                 return false;
+            u->refused = refused;
         }
         u->set_unit_id(id);
         members.push_back(std::move(u));

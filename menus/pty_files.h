@@ -25,8 +25,13 @@ public:
     virtual void clear_changed() = 0;
     // Write file: the unit's character file at the path; false when it could not be written.
     virtual bool write_file(const Str& path) = 0;
-    // Read file: the unit from a character file; false when it could not be read.
+    // Read file: the unit from a character file; false when it could not be read (a damaged
+    // file is refused and the unit left as it was).
     virtual bool read_file(const Str& path) = 0;
+
+    // Refused: stands in for a member whose damaged file was kept aside; never written, so the
+    // damage cannot replace what the kept file still holds (a fresh read or another unit ends it).
+    bool refused = false;
 };
 // Party-file unit list: members owned by their list.
 using pf_unit_list_t = std::vector<std::unique_ptr<pf_unit_t>>;
@@ -47,11 +52,13 @@ public:
     virtual pf_unit_list_t& members() = 0;
 };
 
-// Party-file hooks: the units code's makers and the character id counter.
+// Party-file hooks: the units code's makers, the character id counter and the player's messages.
 struct pf_hooks_t {
     std::function<std::unique_ptr<pf_unit_t>()> new_unit;        // a blank unit to read into
     std::function<std::unique_ptr<pf_unit_t>()> placeholder_pc;  // stands in for an unreadable member
     std::function<int32_t()> next_char_id;                       // the counter's value, then it advances
+    std::function<void(const Str& text)> tell;                   // a message for the player (empty:
+                                                                 // the message log, via ui_notify)
 };
 // Party-file hooks: the installed hooks.
 pf_hooks_t& pf_hooks();
@@ -61,19 +68,25 @@ const char16_t* units_dir_name();
 // Unit file path: folder + units_dir_name() + "%d.txt".
 Str unit_file_path(const Str& folder, int32_t id);
 
-// Write party file: the party's document to "my_pty.txt" (UTF-8, CR LF; an empty document deletes
-// the file), then every member's character file.
-void write_party_file(const Str& folder, pf_party_t& party);
+// Write party file: every member's character file first, then the party's document to "my_pty.txt"
+// (UTF-8, CR LF; an empty document deletes the file), so a crash between the two never leaves a
+// party file that lists members without files. Temporary files of killed writers in the folder and
+// its units folder go first. False (and the old party file kept) when a file could not be written.
+bool write_party_file(const Str& folder, pf_party_t& party);
 // Read party file: the party from "my_pty.txt" by the save version, then (except mode 1) its members
-// by id with placeholders for unreadable ones; false when the file or a member failed.
+// by id with placeholders for unreadable ones (a damaged member file is kept aside and the player
+// told); false when the file or a member failed.
 bool read_party_file(const Str& folder, pf_party_t& party, int32_t mode);
 // Save unit list: writes the units' character files (only the changed ones with only_changed,
-// clearing their marks); ids of 1000 and below first take the next character id.
-void save_unit_list(const Str& folder, pf_unit_list_t& units, bool only_changed);
+// clearing a mark once its file is written); ids of 1000 and below first take the next character
+// id; refused stand-ins are skipped. False (and said) when a file could not be written.
+bool save_unit_list(const Str& folder, pf_unit_list_t& units, bool only_changed);
 // Unit load flag: a placeholder takes the place of a member whose file cannot be read.
 inline constexpr int32_t ul_placeholder = 0x1;
 // Units load ids: a unit per id read from its character file and appended; true when every id gave
-// a unit (placeholders count).
+// a unit (placeholders count). A member file that exists (or was kept aside before) but cannot be
+// read is kept aside as "<file>.bad" (".bad.2" ...), the player is told, and its placeholder is
+// marked refused.
 bool units_load_ids(const Str& folder, pf_unit_list_t& members, const std::vector<int32_t>& ids, int32_t flags);
 // Read version-1 units: "units/pc_%d.u" from 1 upward while they exist; false when one fails.
 bool read_units_v1(const Str& folder, pf_unit_list_t& members);

@@ -312,23 +312,42 @@ bool process_running(long pid) {
     return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
 }
 
+// stale_temp_pid_any: the writer's process id when a name is any target's name + ".tmp<pid>.<n>".
+long stale_temp_pid_any(const std::string& name) {
+    const auto at = name.rfind(".tmp");
+    return at == std::string::npos || at == 0 ? 0 : stale_temp_pid(name, name.substr(0, at));
+}
+
+// remove_stale_in: deletes the entries of a folder (given with its "/", or "" for the current one)
+// whose writer pid_of names and which no longer runs.
+int remove_stale_in(const std::string& dir, long (*pid_of)(const std::string&, const std::string&),
+                    const std::string& base) {
+    std::vector<fs_entry_t> entries;
+    if (!fs_list_dir(dir.empty() ? "." : dir, entries)) return 0;
+    int removed = 0;
+    for (const fs_entry_t& e : entries) {
+        long pid = e.is_dir || e.is_link ? 0 : pid_of(e.name, base);
+        // A writer that still runs (another copy of the program) is in the middle of its write.
+        if (pid == 0 || pid == ::getpid() || process_running(pid)) continue;
+        if (::unlink((dir + e.name).c_str()) == 0) ++removed;
+    }
+    return removed;
+}
+
 }  // namespace
 
 int fs_remove_stale_temps(const std::string& target) {
     auto pos = target.find_last_of('/');
-    std::string dir = pos == std::string::npos ? "." : target.substr(0, pos + 1);
+    std::string dir = pos == std::string::npos ? "" : target.substr(0, pos + 1);
     std::string base = pos == std::string::npos ? target : target.substr(pos + 1);
     if (base.empty()) return 0;
-    std::vector<fs_entry_t> entries;
-    if (!fs_list_dir(dir, entries)) return 0;
-    int removed = 0;
-    for (const fs_entry_t& e : entries) {
-        long pid = e.is_dir || e.is_link ? 0 : stale_temp_pid(e.name, base);
-        // A writer that still runs (another copy of the program) is in the middle of its write.
-        if (pid == 0 || pid == ::getpid() || process_running(pid)) continue;
-        if (::unlink((pos == std::string::npos ? e.name : dir + e.name).c_str()) == 0) ++removed;
-    }
-    return removed;
+    return remove_stale_in(dir, stale_temp_pid, base);
+}
+
+int fs_remove_stale_temps_in(const std::string& dir) {
+    if (dir.empty()) return 0;
+    const std::string d = dir.back() == '/' ? dir : dir + "/";
+    return remove_stale_in(d, [](const std::string& name, const std::string&) { return stale_temp_pid_any(name); }, "");
 }
 
 fs_replace_file_t::~fs_replace_file_t() { discard(); }

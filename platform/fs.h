@@ -62,6 +62,9 @@ std::string fs_exe_path();
 // fs_remove_stale_temps: deletes the temporary files that an interrupted fs_replace_file_t left
 // beside a target (their writer is no longer running); returns how many were deleted.
 int fs_remove_stale_temps(const std::string& target);
+// fs_remove_stale_temps_in: the same for every target of a folder (any "<name>.tmp<pid>.<n>" whose
+// writer is gone); returns how many were deleted.
+int fs_remove_stale_temps_in(const std::string& dir);
 
 // fs_replace_file_t: writes a new file beside its target and renames it into place on commit,
 // so a crash or a full disk never leaves the target truncated. An uncommitted file is discarded.

@@ -144,8 +144,9 @@ size_t utf16_utf8_len(std::u16string_view in) {
 }
 
 std::string utf16_to_u8(std::u16string_view in) {
-    std::string out(in.size() * 3, '\0');
-    out.resize(utf16_to_utf8(in, out.data()));
+    // Sized exactly first: a save text of megabytes is not zeroed three times over.
+    std::string out(utf16_utf8_len(in), '\0');
+    utf16_to_utf8(in, out.data());
     return out;
 }
 

@@ -1,5 +1,6 @@
 // Class and unit-type records: loaders, look-ups and the class queries that powers ask.
 #include "rules/cls.h"
+#include "rules/field_lims.h"
 
 #include <algorithm>
 #include <limits>
@@ -101,8 +102,8 @@ void read_u_tp(const cls_lua::rec_rd_t& rd, cls_t& r)
     rd.s("k", r.k);
     if (!rd.s("n", r.n)) r.n = text_missing;
     rd.s("d", r.d);
-    if (!rd.i("hd", r.hd)) r.hd = 8;
-    if (!rd.i("skl_pts", r.skl_pts)) r.skl_pts = 2;
+    if (!rd.ir("hd", r.hd, 0, lim_hd)) r.hd = 8;
+    if (!rd.ir("skl_pts", r.skl_pts, -lim_pts, lim_pts)) r.skl_pts = 2;
     if (!rd.i("aln", r.aln)) r.aln = 20;
     read_pri_abis(rd, r.pri_abis);
     rd.iv("profs", r.profs);
@@ -120,8 +121,8 @@ void read_cls(const cls_lua::rec_rd_t& rd, cls_t& r)
     rd.s("d0", r.d0);
     rd.s("d2", r.d2);
     rd.s("s_brf", r.s_brf);
-    if (!rd.i("hd", r.hd)) r.hd = 8;
-    if (!rd.i("skl_pts", r.skl_pts)) r.skl_pts = 2;
+    if (!rd.ir("hd", r.hd, 0, lim_hd)) r.hd = 8;
+    if (!rd.ir("skl_pts", r.skl_pts, -lim_pts, lim_pts)) r.skl_pts = 2;
     if (!rd.i("aln", r.aln)) r.aln = 20;
     rd.i("bns_feat", r.bns_feat);
     rd.i("bns_feat_e", r.bns_feat_e);

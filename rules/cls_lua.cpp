@@ -7,6 +7,7 @@
 
 #include "base/debug_out.h"
 #include "base/lua_sc.h"
+#include "rules/pwr.h"
 #include "rules/rec_ptrs.h"
 #include "rules/rec_walk.h"
 
@@ -27,6 +28,15 @@ bool rec_rd_t::i(const char* name, int32_t& out) const
     }
     lua_pop(sc.L, 1);
     return ok;
+}
+
+bool rec_rd_t::ir(const char* name, int32_t& out, int32_t lo, int32_t hi) const
+{
+    int32_t v = out;
+    if (!i(name, v)) return false;
+    out = std::clamp(v, lo, hi);
+    if (out != v) report(str_fmt(u"field \"%s\" %d held to %d", str_from_ansi(name), v, out));
+    return true;
 }
 
 bool rec_rd_t::u(const char* name, uint32_t& out) const
@@ -75,6 +85,18 @@ bool read_coll(const rec_rd_t& rd, const char* name, T& out, bool (sc_t::*reader
 bool rec_rd_t::iv(const char* name, std::vector<int32_t>& out) const
 {
     return read_coll(*this, name, out, &sc_t::to_int_vec, u"a number list");
+}
+
+bool rec_rd_t::ivp(const char* name, std::vector<int32_t>& out) const
+{
+    if (!iv(name, out)) return false;
+    // Negating the lowest int overflows: it is dropped with the other ids outside the table.
+    std::erase_if(out, [&](int32_t id) {
+        const bool bad = id <= -pwr_tbl_size || id >= pwr_tbl_size;
+        if (bad) report(str_fmt(u"field \"%s\": %d names no power, dropped", str_from_ansi(name), id));
+        return bad;
+    });
+    return true;
 }
 
 bool rec_rd_t::ivm(const char* name, std::map<int32_t, std::vector<int32_t>>& out) const

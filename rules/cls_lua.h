@@ -24,12 +24,17 @@ struct rec_rd_t {
     void report(const Str& what) const;
     // Int field: a number (or numeric text).
     bool i(const char* name, int32_t& out) const;
+    // Ranged int field: as i, a value outside lo..hi is held to the nearer end and reported.
+    bool ir(const char* name, int32_t& out, int32_t lo, int32_t hi) const;
     // Unsigned field: a number read as 32 bits (flags above 0x7FFFFFFF keep their bits).
     bool u(const char* name, uint32_t& out) const;
     // Text field: a string or number.
     bool s(const char* name, Str& out) const;
     // Int list field: a number or an array of numbers; replaces the list.
     bool iv(const char* name, std::vector<int32_t>& out) const;
+    // Signed power list field: as iv; an id whose size is not below the power table's is dropped
+    // and reported. A negative id removes the power it names.
+    bool ivp(const char* name, std::vector<int32_t>& out) const;
     // Level map field: number keys to a number or an array of numbers; replaces the map.
     bool ivm(const char* name, std::map<int32_t, std::vector<int32_t>>& out) const;
 };

@@ -1,5 +1,6 @@
 // Races, race topics, size categories, natural weapons by size, dragon ancestries, element types.
 #include "rules/race.h"
+#include "rules/field_lims.h"
 
 #include <algorithm>
 #include <array>
@@ -74,17 +75,17 @@ void read_race(const cls_lua::rec_rd_t& rd, race_t& r)
     rd.iv("abi_mods", r.abi_mods);
     r.abi_mods.resize(6, 0);
     if (rd.iv("abi_mods_ex", r.abi_mods_ex) && !r.abi_mods_ex.empty()) r.abi_mods_ex.resize(6, 0);
-    rd.iv("pwrs", r.pwrs);
-    rd.iv("pwrs_mob", r.pwrs_mob);
-    rd.iv("pwrs_pc", r.pwrs_pc);
-    if (rd.iv("spks0", r.spks0)) r.pwrs_pc.insert(r.pwrs_pc.end(), r.spks0.begin(), r.spks0.end());
+    rd.ivp("pwrs", r.pwrs);
+    rd.ivp("pwrs_mob", r.pwrs_mob);
+    rd.ivp("pwrs_pc", r.pwrs_pc);
+    if (rd.ivp("spks0", r.spks0)) r.pwrs_pc.insert(r.pwrs_pc.end(), r.spks0.begin(), r.spks0.end());
     rd.iv("langs_auto", r.langs_auto);
     rd.iv("langs_ex", r.langs_ex);
     rd.iv("cls_skls", r.cls_skls);
     rd.iv("no_rd_clss", r.no_rd_clss);
     rd.iv("exotics", r.exotics);
-    rd.i("lv_adj", r.lv_adj);
-    rd.i("race_hd", r.race_hd);
+    rd.ir("lv_adj", r.lv_adj, -lim_lv, lim_lv);
+    rd.ir("race_hd", r.race_hd, 0, lim_hd);
     rd.iv("hd_eqpts", r.hd_eqpts);
     std::vector<int32_t> nw;
     if (rd.iv("nwpns", nw) && !nw.empty()) {

@@ -31,6 +31,9 @@ std::vector<int32_t> lua_rec_ids(const Str& name, int32_t lo, int32_t hi)
     sc_t& sc = script_context();
     std::vector<int32_t> ids;
     sc.walk([&] {
+        // A table of millions of entries must not hold up a quit.
+        if (sc_stop_requested())
+            return false;
         bool num = lua_type(sc.L, -2) == LUA_TNUMBER;
         double k = num ? lua_tonumber(sc.L, -2) : 0;
         if (!num || k != std::floor(k) || k < lo || k > hi) {
@@ -60,6 +63,8 @@ bool lua_recs_walk(const char* table, int32_t lo, int32_t hi, const rec_walk_fn&
         return false;
     }
     for (int32_t id : lua_rec_ids(name, lo, hi)) {
+        if (sc_stop_requested())
+            break;
         lua_rawgeti(sc.L, -1, id);
         if (lua_istable(sc.L, -1)) {
             int inner = lua_gettop(sc.L);

@@ -13,7 +13,8 @@ class sc_t;
 using rec_walk_fn = std::function<void(int32_t id)>;
 
 // Record ids: the keys of the table on top that are whole numbers from lo to hi, ascending; every
-// other key is written to the developer output with the table's name and skipped.
+// other key is written to the developer output with the table's name and skipped. A quit request
+// (sc_stop_requested) ends the walk early, as it ends lua_recs_walk.
 std::vector<int32_t> lua_rec_ids(const Str& name, int32_t lo, int32_t hi);
 
 // Records walk: in ascending id order, for every entry of the Lua global table whose key is a whole

@@ -1,5 +1,6 @@
 // Unit builds read from "u_blds" and the build lists.
 #include "rules/u_bld.h"
+#include "rules/field_lims.h"
 
 #include <algorithm>
 #include <cmath>
@@ -78,8 +79,13 @@ void read_bld(const cls_lua::rec_rd_t& rd, u_bld_t& b)
         if (abis.size() != b.init_abis.size())
             rd.report(str_fmt(u"field \"init_abis\" has %d values, not six", static_cast<int32_t>(abis.size())));
         std::copy_n(abis.begin(), std::min(abis.size(), b.init_abis.size()), b.init_abis.begin());
+        for (int32_t& a : b.init_abis)
+            if (a != lim_clamp(a, 0, lim_abi)) {
+                rd.report(str_fmt(u"field \"init_abis\": %d held to %d", a, lim_clamp(a, 0, lim_abi)));
+                a = lim_clamp(a, 0, lim_abi);
+            }
     }
-    rd.iv("pwrs", b.pwrs);
+    rd.ivp("pwrs", b.pwrs);
     if (rd.iv("pri_skls", b.pri_skls)) {
         if (cls_hooks().expand_skl_grps) cls_hooks().expand_skl_grps(b.pri_skls);
         const auto& known = u_bld_hooks().skl_known;

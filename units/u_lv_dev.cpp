@@ -12,6 +12,7 @@
 #include "items/itm.h"
 #include "menus/save_tree.h"
 #include "rules/cls.h"
+#include "rules/field_lims.h"
 #include "rules/hr.h"
 #include "rules/mon.h"
 #include "rules/pwr.h"
@@ -191,7 +192,8 @@ void u_lv_dev_bind()
 
 void u_gain_lvs(unit_t& u, int32_t flags, int32_t count, bool heal)
 {
-    for (int32_t i = 0; i < count && u.lv < std::numeric_limits<int32_t>::max(); ++i)
+    // No unit goes past the level limit: a target of 2^31 would otherwise take billions of steps.
+    for (int32_t i = 0; i < count && u.lv < lim_lv; ++i)
         u_lv_dev_cpp::gain_one(u, flags);
     if (heal) u.recalc_heal();
 }

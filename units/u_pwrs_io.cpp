@@ -8,6 +8,7 @@
 #include "base/kv_doc.h"
 #include "base/rnd.h"
 #include "platform/text.h"
+#include "rules/field_lims.h"
 #include "rules/hr.h"
 #include "rules/pwr.h"
 #include "units/u_pwrs.h"
@@ -245,7 +246,8 @@ void u_pwrs_t::read(const kv_doc_t& doc)
             pwr_ent_t& e = enter(r.f[0]);
             e.flags = static_cast<uint32_t>(r.f[1]);
             e.uses = r.f[2];
-            e.count = std::max(r.f[3], 1);
+            // A count is how often the power was taken: no unit takes one more often than it has levels.
+            e.count = std::clamp(r.f[3], 1, lim_lv);
             e.aux = r.f[4];
             if (r.n == 6) {
                 // The closing brace ends the last number.

@@ -8,16 +8,19 @@
 #include <system_error>
 #include <vector>
 
+#include "base/debug_out.h"
 #include "base/io.h"
 #include "base/kv_doc.h"
 #include "base/path.h"
 #include "base/txt.h"
 #include "base/utf.h"
+#include "items/itm2.h"
 #include "items/itm_sect.h"
 #include "menus/pty_files.h"
 #include "menus/save_tree.h"
 #include "platform/fs.h"
 #include "rules/cls.h"
+#include "rules/field_lims.h"
 #include "rules/hr.h"
 #include "units/u_gen.h"
 #include "units/u_save_in.h"
@@ -111,7 +114,90 @@ void rebuild(unit_t& u, bool spl_only)
     u.act_bar.add_prep_spls();
 }
 
+// Holds the fields a damaged or edited save may carry far out of range to the sane ranges, so the
+// rules' arithmetic on them cannot overflow (a level of -2^31 would otherwise reach lv * 3).
+void hold_to_lims(unit_t& u)
+{
+    u.lv = lim_clamp(u.lv, 0, lim_lv);
+    for (auto* abis : {&u.init_abis, &u.abis, &u.abis4})
+        for (int32_t& a : *abis)
+            a = lim_clamp(a, 0, lim_abi);
+    u.hp = lim_clamp(u.hp, -lim_hp, lim_hp);
+    u.xp = lim_clamp(u.xp, 0, lim_xp);
+    // One class per level: a longer list is no unit's.
+    for (auto* l : {&u.clss, &u.clss_rec})
+        if (l->size() > static_cast<size_t>(lim_lv))
+            l->resize(static_cast<size_t>(lim_lv));
+}
+
+// Keys of every unit written in the current form, in the order written: a file cut short lacks
+// the last of them.
+constexpr const char* whole_keys[] = {
+    "ver",  "name",   "img",   "face",  "bld",      "race",    "cls",          "clss",    "clss_rec", "lv",
+    "init_abis", "abis", "abis4", "hp", "xp", "skl_pts", "aln",  "fami",    "fav_wpn", "anm_cmp", "bns_spls_cls",
+    "drg_anc", "elm_tp", "fav_enms", "fav_enms_n", "adv_cores", "langs", "hrs", "flags", "act_bar", "act_bar_pg",
+    "cur_wpn_set"};
+// Keys that a unit of every version holds.
+constexpr const char* any_ver_keys[] = {"ver", "name", "race", "clss", "lv"};
+// Keys whose value must be one number.
+constexpr const char* int_keys[] = {"ver", "race", "lv"};
+
+// First entry line of a list that is no "key=value" line, or null.
+const Str* line_without_eq(const std::vector<Str>& lines)
+{
+    for (const Str& l : lines)
+        if (l.view().find(u'=') == std::u16string_view::npos)
+            return &l;
+    return nullptr;
+}
+
+// Whole number: an optional sign and digits only.
+bool whole_number(const Str& s)
+{
+    std::u16string_view v = s.view();
+    if (!v.empty() && (v[0] == u'-' || v[0] == u'+'))
+        v.remove_prefix(1);
+    return !v.empty() && std::all_of(v.begin(), v.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; });
+}
+
 }  // namespace u_save_cpp
+
+Str u_file_problem(kv_doc_t& doc)
+{
+    namespace us = u_save_cpp;
+    doc.select(nullptr);
+    const Str* bad = us::line_without_eq(doc.lines);
+    for (auto it = doc.sec_lines.begin(); !bad && it != doc.sec_lines.end(); ++it)
+        bad = us::line_without_eq(it->second);
+    if (bad)
+        return str_fmt(u"the line \"%s\" is no key=value line", bad->left(40));
+    Str v;
+    for (const char* key : us::any_ver_keys)
+        if (!doc.get_str(key, v))
+            return str_fmt(u"it has no \"%S\" key", key);
+    for (const char* key : us::int_keys)
+        if (doc.get_str(key, v) && !us::whole_number(v))
+            return str_fmt(u"its \"%S\" is no number", key);
+    std::vector<int32_t> clss;
+    if (!doc.get_int_vec("clss", clss))
+        return Str(u"its \"clss\" is no list of numbers");
+    // Item and statistics lines cut short no longer read as what they were.
+    for (const char* sect : {"eqps", "bk_wpns"})
+        for (const auto& [key, value] : doc.section(sect))
+            if (itm2_t it; !it.from_text(value))
+                return str_fmt(u"the item \"%s\" of [%S] does not read", value.left(40), sect);
+    for (const char* sect : us::stats_sects)
+        for (const auto& [key, value] : doc.section(sect))
+            if (!us::whole_number(key) || !us::whole_number(value))
+                return str_fmt(u"the line \"%s=%s\" of [%S] does not read", key.left(20), value.left(20), sect);
+    int32_t ver = 0;
+    doc.get_int("ver", ver);
+    if (ver >= unit_t::cur_ver)
+        for (const char* key : us::whole_keys)
+            if (!doc.get_str(key, v))
+                return str_fmt(u"it has no \"%S\" key: the file was cut short", key);
+    return Str();
+}
 
 u_save_hooks_t& u_save_hooks()
 {
@@ -247,10 +333,12 @@ void unit_t::read(kv_doc_t& doc)
     us::get_six(doc, "abis4", abis4);
     doc.get_int("hp", hp);
     doc.get_int("xp", xp);
+    us::hold_to_lims(*this);
     if (ver < 12)
         u_save_upg::renumber_race(*this);
     pwrs.read(doc);
     u_skl_read(*this, doc);
+    skl_pts = lim_clamp(skl_pts, -lim_pts, lim_pts);
     for (int32_t c : clss_spl_prep)
         us::get_spls(doc, stra_fmt("prep_spls_%d", c), prep_spls, c);
     for (int32_t c : clss_spl_prep)
@@ -296,16 +384,22 @@ Str u_legacy_path(const Str& path) { return path_set_ext(path, Str(u"u")); }
 
 bool save_file(const unit_t& u, const Str& path)
 {
-    const Str legacy = u_legacy_path(path);
-    if (file_exists(legacy))
-        plat::fs_remove_file(path_native(legacy));
     kv_doc_t doc;
     u.write(doc);
     // A missing folder would lose the character: it is made first.
     const Str dir = path_parent(path);
     if (!dir.empty())
         dir_ensure(dir);
-    return doc.save_or_remove(path, fe_utf8);
+    if (!doc.save_or_remove(path, fe_utf8)) {
+        debug_print(str_fmt(u"%s could not be written: the file as it was stays", path));
+        return false;
+    }
+    // The companion is read before the text file: it goes only once the new text is in place, so a
+    // failed write leaves both as they were.
+    const Str legacy = u_legacy_path(path);
+    if (file_exists(legacy))
+        plat::fs_remove_file(path_native(legacy));
+    return true;
 }
 
 bool save_file_id(const unit_t& u, const Str& dir, int32_t id) { return save_file(u, unit_file_path(dir, id)); }
@@ -317,11 +411,18 @@ bool load_file(unit_t& u, const Str& path)
     // Neither file: the caller's placeholder stands in for the member.
     if (!have_legacy && !have_text)
         return false;
+    // The text is checked before anything is read, so a refused file leaves the unit as it was.
+    kv_doc_t doc;
+    if (have_text) {
+        const Str why = doc.load(path, fo_bytes_utf8) ? u_file_problem(doc) : Str(u"it cannot be read");
+        if (!why.empty()) {
+            debug_print(str_fmt(u"%s was refused: %s", path, why));
+            return false;
+        }
+    }
     if (have_legacy)
         if (const auto& f = u_save_hooks().legacy_read)
             f(u, legacy);
-    kv_doc_t doc;
-    doc.load_or_clear(path, fo_bytes_utf8);
     u.read(doc);
     return true;
 }

@@ -34,15 +34,21 @@ void u_btl_stats_read(unit_t& u, const kv_doc_t& doc);
 // Legacy companion path: the path with its extension replaced by "u".
 Str u_legacy_path(const Str& path);
 
-// Save file: deletes the legacy companion, then writes the unit's save form at the path (UTF-8
-// without mark, CR LF); false when it could not be written.
+// Save file: writes the unit's save form at the path (UTF-8 without mark, CR LF), then deletes the
+// legacy companion; false (said, both files as they were) when it could not be written.
 bool save_file(const unit_t& u, const Str& path);
 // Save file by id: save_file at the character file path of dir and id (unit_file_path: "pcs/" in
 // the generated world, else "units/", then "%d.txt").
 bool save_file_id(const unit_t& u, const Str& dir, int32_t id);
 // Load file: the legacy companion first when it exists, then the character file read into the
-// unit; false (the unit untouched) when neither file exists.
+// unit; false (the unit untouched) when neither file exists or the character file is refused
+// (u_file_problem; the reason goes to the developer output).
 bool load_file(unit_t& u, const Str& path);
+// Unit file problem: why a loaded character file cannot be taken for a whole unit ("" when it can):
+// a line that is no "key=value" line, a missing key that every unit holds (version, name, race,
+// classes, level; in the current version every key written before the item sections), a
+// version, race or level that is no number, or an item or statistics line that does not read.
+Str u_file_problem(kv_doc_t& doc);
 // Load file by id: load_file at the character file path of dir and id.
 bool load_file_id(unit_t& u, const Str& dir, int32_t id);
 

@@ -3,19 +3,35 @@
 
 local text_root = (AppPath or "./") .. "text/"
 
--- Runs one script of the text folder; a missing or broken file is reported and skipped, so that
--- one bad file never hides the others.
+-- Where an error arose: its message, led by "file:line:" of the deepest frame of the file that
+-- was running when the message does not name the file itself (error("x", 0), error({})).
+local function located(file)
+  return function(e)
+    local msg = tostring(e)
+    if msg:find(file, 1, true) then return msg end
+    for level = 2, 60 do
+      local info = debug.getinfo(level, "Sl")
+      if not info then break end
+      if info.source == "@" .. file and (info.currentline or 0) > 0 then
+        return file .. ":" .. info.currentline .. ": " .. msg
+      end
+    end
+    return file .. ": " .. msg
+  end
+end
+
+-- Runs one script of the text folder. A script that fails stops the start: a game with part of
+-- its rules would play wrongly, so the error goes on to the program with its file and line.
 local function run_text(rel)
-  local chunk, err = loadfile(text_root .. rel)
+  local file = text_root .. rel
+  local chunk, err = loadfile(file)
   if not chunk then
-    log("main.lua: " .. tostring(err))
-    return false
+    error(tostring(err), 0)
   end
-  local ok, run_err = pcall(chunk)
+  local ok, run_err = xpcall(chunk, located(file))
   if not ok then
-    log("main.lua: " .. tostring(run_err))
+    error(run_err, 0)
   end
-  return ok
 end
 
 -- Layout widths that the program reads after this script.
@@ -39,6 +55,11 @@ for _, name in ipairs(text_files) do
 end
 if lang and lang ~= "en" then
   for _, name in ipairs(text_files) do
-    run_text(lang .. "/" .. name .. ".lua")
+    -- A translation need not have every file; one it has must run.
+    local f = io.open(text_root .. lang .. "/" .. name .. ".lua", "r")
+    if f then
+      f:close()
+      run_text(lang .. "/" .. name .. ".lua")
+    end
   end
 end

@@ -15,6 +15,7 @@
 #include "app/res.h"
 #include "app/sound.h"
 #include "base/ini.h"
+#include "base/lua_test_util.h"
 #include "base/path.h"
 #include "base/rnd.h"
 #include "support/temp_program_dir.h"
@@ -147,22 +148,21 @@ TEST_F(SoundTest, BrokenSoundFilesPrintOneLineReturnMinusOneAndAreRetried)
     prog.write("sfx/bad.wav", "RIFF\x10\0\0\0WAVEjunkjunk");
     prog.write("sfx/empty.wav", "");
     for (const char16_t* name : {u"bad", u"empty"}) {
-        testing::internal::CaptureStdout();
+        debug_capture_t dev;
         EXPECT_EQ(play_sound(name, 0), -1);
         EXPECT_EQ(play_sound(name, 0), -1);
-        std::string out = testing::internal::GetCapturedStdout();
-        const std::string head = "Failed to load sound effect! SDL_mixer Error: ";
-        EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 2) << out;
-        EXPECT_EQ(out.rfind(head, 0), 0u) << out;
-        EXPECT_NE(out.find("\n" + head), std::string::npos) << "the second request loads again: " << out;
+        const std::u16string head = u"Failed to load sound effect! SDL_mixer Error: ";
+        ASSERT_EQ(dev.lines.size(), 2u) << dev.all();
+        EXPECT_EQ(dev.lines[0].rfind(head, 0), 0u) << dev.all();
+        EXPECT_EQ(dev.lines[1].rfind(head, 0), 0u) << "the second request loads again: " << dev.all();
     }
     EXPECT_TRUE(snd_cached_sounds().empty());
 
     prog.write("sfx/music/broken_1.wav", "not a wav");
-    testing::internal::CaptureStdout();
+    debug_capture_t dev;
     music_play_theme(u"broken");
-    std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(out.rfind("Failed to load music! SDL_mixer Error: ", 0), 0u) << out;
+    ASSERT_EQ(dev.lines.size(), 1u) << dev.all();
+    EXPECT_EQ(dev.lines[0].rfind(u"Failed to load music! SDL_mixer Error: ", 0), 0u) << dev.all();
     EXPECT_TRUE(snd_cached_music().empty());
     EXPECT_TRUE(music_playing().empty());
 }

@@ -133,6 +133,26 @@ TEST_F(StartupTest, FailedDataCheckShutsDownAndReturnsTwoWithoutStarting)
     EXPECT_EQ(calls, want);
 }
 
+TEST_F(StartupTest, FailedScriptsSkipTheLoadersAndTheCheckEndsTheStart)
+{
+    startup_bind(startup_step::lua_open_all, [this] {
+        calls.push_back("lua_open_all");
+        return false;
+    });
+    auto saved_check = startup_check();
+    startup_check() = [this] {
+        calls.push_back("check");
+        return false;
+    };
+    int code = SDL_main(0, nullptr);
+    startup_check() = saved_check;
+    EXPECT_EQ(code, startup_check_failed);
+    ASSERT_GE(calls.size(), 8u);
+    EXPECT_EQ(strings(calls.begin(), calls.begin() + 8),
+              (strings{"cfg_load_main", "read_save_cfg", "platform_init", "init_rnd_grid", "load_volumes",
+                       "music_play_theme", "lua_open_all", "check"}));
+}
+
 TEST_F(StartupTest, ShutdownTellsTheSceneThenDestroysWindowsAndScenes)
 {
     shutdown_table() = saved_shutdown;

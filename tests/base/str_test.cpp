@@ -67,6 +67,13 @@ TEST(StrCapacity, GrowingOperationsAreExact) {
         {"set_capacity shrinks and cuts", u"abcdef", 7, [](Str& s) { s.set_capacity(3); }, "ab", 3},
         {"reserve_for", u"", 4, [](Str& s) { s.reserve_for(u"abcdefg"); }, "", 8},
         {"set_int", u"", 4, [](Str& s) { s.set_int(-2147483647 - 1); }, "-2147483648", 12},
+        // Past 64 units an append grows by half the capacity, so building a long text stays linear.
+        {"append past 64 units", u"", 65, [](Str& s) { s.fill(u'a', 64); s.append(u"b"); },
+         "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab", 97},
+        {"push_back past 64 units", u"", 100, [](Str& s) { s.fill(u'a', 99); s.push_back(u'b'); },
+         "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab", 150},
+        {"append of a long piece", u"", 4, [](Str& s) { s.append(std::u16string(70, u'c').c_str()); },
+         "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc", 71},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -75,6 +82,97 @@ TEST(StrCapacity, GrowingOperationsAreExact) {
         EXPECT_EQ(u8(s), r.want);
         EXPECT_EQ(s.cap, r.want_cap);
     }
+}
+
+// The length a string knows must follow every edit: an append after it lands at the real end.
+TEST(StrLength, EveryEditLeavesTheEndWhereAppendsGo) {
+    struct row {
+        const char* name;
+        const char16_t* text;
+        std::function<void(Str&)> op;
+        const char* want;  // the text before the appended "!"
+    };
+    const row rows[] = {
+        {"set_at 0 cuts", u"abcdef", [](Str& s) { s.set_at(2, 0); }, "ab"},
+        {"set_at past the end", u"ab", [](Str& s) { s.reserve(8); s.set_at(2, u'c'); s.set_at(3, 0); }, "abc"},
+        {"drop_back", u"abcdef", [](Str& s) { s.drop_back(4); }, "ab"},
+        {"erase", u"abcdef", [](Str& s) { s.erase(1, 2); }, "adef"},
+        {"erase_front", u"abcdef", [](Str& s) { s.erase_front(5); }, "f"},
+        {"cut_after", u"abcdef", [](Str& s) { s.cut_after(0); }, "a"},
+        {"trim", u"  ab  ", [](Str& s) { s.trim(); }, "ab"},
+        {"remove_all", u"a-b-c", [](Str& s) { s.remove_all(u"-", 9); }, "abc"},
+        {"remove_chars", u"a-b+c", [](Str& s) { s.remove_chars(u"-+"); }, "abc"},
+        {"take_field", u"key=value", [](Str& s) { Str k; s.take_field(k, u'=', 0); }, "value"},
+        {"replace shorter", u"aXaXa", [](Str& s) { s.replace(u"aX", u"", 9); }, "a"},
+        {"replace_max", u"aaaa", [](Str& s) { s.replace_max(u"aa", u"b", 9); }, "bb"},
+        {"insert_before_all", u"a.b", [](Str& s) { s.insert_before_all(u".", u"::", 9); }, "a::.b"},
+        {"replace_range", u"abcdef", [](Str& s) { s.replace_range(1, 4, u"X"); }, "aXf"},
+        {"remove_file_spec", u"dir/sub/file", [](Str& s) { s.remove_file_spec(); }, "dir/sub"},
+        {"set_capacity cuts", u"abcdef", [](Str& s) { s.set_capacity(3); }, "ab"},
+        {"assign_view with a 0 unit", u"zzzzzzzz", [](Str& s) { s.assign_view(std::u16string_view(u"ab\0cd", 5)); },
+         "ab"},
+        {"append_view with a 0 unit", u"ab", [](Str& s) { s.append_view(std::u16string_view(u"c\0d", 3)); }, "abc"},
+        {"fill with 0", u"abc", [](Str& s) { s.fill(0, 3); }, ""},
+        {"push_back 0", u"abc", [](Str& s) { s.push_back(0); }, "abc"},
+        {"append_padded then the terminator", u"", [](Str& s) {
+             s.reserve(8);
+             int32_t pos = 0;
+             s.append_padded(pos, u"7", 3);
+             s.set_at(pos, 0);
+         }, "007"},
+        {"prepend_fmt", u"cd", [](Str& s) { s.prepend_fmt(u"%d", 12); }, "12cd"},
+        {"placeholders", u"a{u=1}b", [](Str& s) {
+             s.expand_placeholders([](const Str&, const Str&, Str& out, void*) { out.assign(u""); return true; },
+                                   nullptr);
+         }, "ab"},
+        {"move assignment", u"long text", [](Str& s) { s = Str(u"xy"); }, "xy"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Str s(r.text);
+        (void)s.len();  // the length is known before the edit
+        r.op(s);
+        s.append(u"!");
+        EXPECT_EQ(u8(s), std::string(r.want) + "!");
+        EXPECT_EQ(s.len(), static_cast<int32_t>(std::char_traits<char16_t>::length(s.c_str())));
+    }
+}
+
+// Appending costs the same per piece however long the text already is: the work of 2n appends
+// is about twice that of n (not four times), counted in units walked, copied and moved.
+TEST(StrLength, AppendsAreAmortisedConstantTime) {
+    struct row {
+        const char* name;
+        std::function<void(Str&, int32_t)> op;  // one append of piece i
+    };
+    const row rows[] = {
+        {"append", [](Str& s, int32_t) { s.append(u"piece,"); }},
+        {"push_back", [](Str& s, int32_t) { s.push_back(u'x'); }},
+        {"append_fmt", [](Str& s, int32_t i) { s.append_fmt(u"%d,", i); }},
+        {"append_n", [](Str& s, int32_t) { s.append_n(u'-', 3); }},
+        {"operator+=", [](Str& s, int32_t) { s += Str(u"ab"); }},
+    };
+    auto work = [](const row& r, int32_t n) {
+        const int64_t before = str_work();
+        Str s;
+        for (int32_t i = 0; i < n; ++i)
+            r.op(s, i);
+        return str_work() - before;
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const int64_t one = work(r, 20000), two = work(r, 40000);
+        EXPECT_LE(static_cast<double>(two), 2.5 * static_cast<double>(one)) << one << " then " << two;
+    }
+    StrA a;
+    const int64_t before = str_work();
+    for (int i = 0; i < 20000; ++i)
+        a.append("piece,");
+    const int64_t one = str_work() - before;
+    StrA b;
+    for (int i = 0; i < 40000; ++i)
+        b.append("piece,");
+    EXPECT_LE(static_cast<double>(str_work() - before - one), 2.5 * static_cast<double>(one));
 }
 
 TEST(StrAssign, OwnBufferAndOwnTail) {

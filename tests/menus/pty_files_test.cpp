@@ -2,7 +2,11 @@
 // real ones.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +27,7 @@ public:
     bool dirty = false;
     bool placeholder = false;
     int32_t writes = 0;
+    std::function<void()> on_write;  // runs as the file is written
 
     int32_t unit_id() const override { return id; }
     void set_unit_id(int32_t v) override { id = v; }
@@ -31,6 +36,8 @@ public:
     bool write_file(const Str& path) override
     {
         ++writes;
+        if (on_write)
+            on_write();
         kv_doc_t doc;
         doc.put_int("id", id);
         doc.put_str("name", name);
@@ -86,6 +93,7 @@ protected:
     save_state_guard_t guard;
     pf_hooks_t old_hooks = pf_hooks();
     int32_t counter = 1001;
+    std::vector<std::string> told;  // the player's messages
 
     PtyFilesTest()
     {
@@ -98,6 +106,7 @@ protected:
             return u;
         };
         pf_hooks().next_char_id = [this] { return counter++; };
+        pf_hooks().tell = [this](const Str& text) { told.push_back(utf8_from_wcs(text.view())); };
         std::filesystem::create_directories(prog.path() / "slot");
     }
     ~PtyFilesTest() override { pf_hooks() = old_hooks; }
@@ -233,6 +242,115 @@ TEST_F(PtyFilesTest, BinaryPartyFileOnlyForTheOldFormat)
         EXPECT_EQ(pty.format_ver(), r.format);
         EXPECT_EQ(pty.binary_reads, r.reads);
     }
+}
+
+// A process id that no process has any more: a child that has ended and was reaped.
+long dead_pid()
+{
+    const pid_t pid = fork();
+    if (pid == 0)
+        _exit(0);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return static_cast<long>(pid);
+}
+
+TEST_F(PtyFilesTest, DamagedMemberIsKeptAsideToldAndNeverWritten)
+{
+    prog.write("slot/my_pty.txt", "ver=3\r\nname=P\r\npcs=1001,1002,1003\r\n");
+    prog.write("slot/units/1001.txt", "name=A\r\n");
+    const std::string cut = "id=1002\r\nna";  // the file of Brand, cut short
+    prog.write("slot/units/1002.txt", cut);
+    prog.write("slot/units/1002.txt.bad", "older damage");
+    prog.write("slot/units/1003.txt", "name=C\r\n");
+    fake_party_t pty;
+    ASSERT_TRUE(read_party_file(folder(), pty, 0));
+    ASSERT_EQ(pty.list.size(), 3u);
+    EXPECT_EQ(unit(pty.list, 0).name, Str(u"A"));
+    EXPECT_EQ(unit(pty.list, 2).name, Str(u"C"));
+    EXPECT_TRUE(unit(pty.list, 1).placeholder);
+    EXPECT_TRUE(pty.list[1]->refused);
+    EXPECT_EQ(unit(pty.list, 1).id, 1002);
+    EXPECT_EQ(prog.read("slot/units/1002.txt.bad.2"), cut) << "kept beside the older kept file";
+    EXPECT_EQ(prog.read("slot/units/1002.txt.bad"), "older damage");
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("Character 1002 could not be read"), std::string::npos) << told[0];
+    EXPECT_NE(told[0].find("units/1002.txt.bad.2"), std::string::npos) << told[0];
+
+    // Saving the party writes the others and never a blank over the refused member.
+    unit(pty.list, 0).name = u"A2";
+    ASSERT_TRUE(write_party_file(folder(), pty));
+    EXPECT_EQ(unit(pty.list, 1).writes, 0);
+    EXPECT_FALSE(std::filesystem::exists(prog.path() / "slot/units/1002.txt"));
+    EXPECT_EQ(prog.read("slot/units/1001.txt"), "id=1001\r\nname=A2\r\n");
+    EXPECT_EQ(prog.read("slot/my_pty.txt"), "ver=3\r\nname=P\r\npcs=1001,1002,1003\r\n");
+
+    // Read again: the kept file still stands for the member, which stays refused and unwritten.
+    fake_party_t again;
+    told.clear();
+    ASSERT_TRUE(read_party_file(folder(), again, 0));
+    ASSERT_EQ(again.list.size(), 3u);
+    EXPECT_TRUE(again.list[1]->refused);
+    EXPECT_EQ(told.size(), 1u);
+    EXPECT_EQ(prog.read("slot/units/1002.txt.bad.2"), cut);
+}
+
+TEST_F(PtyFilesTest, MembersAreWrittenBeforeThePartyFileThatListsThem)
+{
+    prog.write("slot/my_pty.txt", "ver=3\r\nname=Old\r\npcs=2001\r\n");
+    fake_party_t pty;
+    pty.name = u"New";
+    pty.list.push_back(make(3, u"new hand"));
+    std::string seen;
+    unit(pty.list, 0).on_write = [&] { seen = prog.read("slot/my_pty.txt"); };
+    ASSERT_TRUE(write_party_file(folder(), pty));
+    EXPECT_EQ(seen, "ver=3\r\nname=Old\r\npcs=2001\r\n") << "a kill here leaves the old party whole";
+    EXPECT_EQ(prog.read("slot/my_pty.txt"), "ver=3\r\nname=New\r\npcs=1001\r\n");
+}
+
+TEST_F(PtyFilesTest, AFailedWriteKeepsTheOldPartyFileAndTheChangedMark)
+{
+    prog.write("slot/my_pty.txt", "ver=3\r\nname=Old\r\npcs=2001,2002\r\n");
+    fake_party_t pty;
+    pty.name = u"New";
+    pty.list.push_back(make(2001, u"a"));
+    pty.list.push_back(make(2002, u"b"));
+    unit(pty.list, 0).dirty = true;
+    unit(pty.list, 1).dirty = true;
+    // A folder where the second member's file goes.
+    std::filesystem::create_directories(prog.path() / "slot/units/2002.txt/inside");
+    EXPECT_FALSE(save_unit_list(folder(), pty.list, true));
+    EXPECT_FALSE(unit(pty.list, 0).dirty) << "written: the mark goes";
+    EXPECT_TRUE(unit(pty.list, 1).dirty) << "not written: the next save tries again";
+    EXPECT_FALSE(write_party_file(folder(), pty));
+    EXPECT_EQ(prog.read("slot/my_pty.txt"), "ver=3\r\nname=Old\r\npcs=2001,2002\r\n");
+}
+
+TEST_F(PtyFilesTest, StaleTemporaryFilesOfKilledWritersGoAtTheNextSave)
+{
+    const std::string dead = std::to_string(dead_pid());
+    const std::string own = std::to_string(getpid());
+    const char* const gone[] = {"slot/my_pty.txt.tmp%s.3", "slot/units/1001.txt.tmp%s.0", "slot/units/77.txt.tmp%s.12"};
+    // pid 1 always runs: its file may be in the middle of a write.
+    const std::string kept[] = {"slot/units/1001.txt.tmp1.4", "slot/units/1001.txt.tmp" + own + ".9",
+                                "slot/units/1001.txt.tmp" + dead + ".x", "slot/other.txt"};
+    std::vector<std::string> stale;
+    for (const char* f : gone) {
+        std::string name = f;
+        name.replace(name.find("%s"), 2, dead);
+        stale.push_back(name);
+        prog.write(name, "half");
+    }
+    for (const std::string& f : kept)
+        prog.write(f, "x");
+    fake_party_t pty;
+    pty.name = u"P";
+    pty.list.push_back(make(1001, u"a"));
+    ASSERT_TRUE(write_party_file(folder(), pty));
+    for (const std::string& f : stale)
+        EXPECT_FALSE(std::filesystem::exists(prog.path() / f)) << f;
+    for (const std::string& f : kept)
+        EXPECT_TRUE(std::filesystem::exists(prog.path() / f)) << f;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -35,8 +36,9 @@ constexpr auto k_hang_guard = 120s;
 class game_process_t {
 public:
     // Starts the executable with extra environment entries ("NAME=value"); its standard output
-    // goes to out when one is given.
-    game_process_t(const fs::path& exe, const std::vector<std::string>& extra_env, const fs::path& out = {})
+    // goes to out and its standard error to err when they are given.
+    game_process_t(const fs::path& exe, const std::vector<std::string>& extra_env, const fs::path& out = {},
+                   const fs::path& err = {})
     {
         std::vector<std::string> env_text;
         for (char** e = environ; *e; ++e) {
@@ -59,6 +61,9 @@ public:
         std::string out_path = out.string();
         if (!out.empty())
             posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        std::string err_path = err.string();
+        if (!err.empty())
+            posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (posix_spawn(&pid_, path.c_str(), &actions, nullptr, argv, envp.data()) != 0)
             pid_ = -1;
         posix_spawn_file_actions_destroy(&actions);
@@ -110,6 +115,17 @@ private:
     int status_ = 0;     // wait status once reaped
 };
 
+// UTF-16LE bytes of an ASCII text.
+std::string utf16le(const std::string& s)
+{
+    std::string out;
+    for (char c : s) {
+        out.push_back(c);
+        out.push_back('\0');
+    }
+    return out;
+}
+
 // Smoke test: a fresh copy of the bundled program folder with a windowed config.
 class SmokeTest : public ::testing::Test {
 protected:
@@ -126,19 +142,40 @@ protected:
     }
     fs::path exe() const { return prog.path() / "ombrath"; }
 
+    // Start stop: a way to spoil the program folder and the lines standard error must then hold.
+    struct stop_row {
+        const char* what;                                  // the spoiling, for the trace
+        std::function<void(temp_program_dir_t&)> spoil;  // applied to a fresh copy
+        std::vector<std::string> said;                     // lines standard error must hold
+    };
+    // Expect stops: each row's start ends with exit code 2, nothing on standard output, its lines
+    // and the closing line on standard error, and the settings still written back.
+    void expect_stops(const std::vector<stop_row>& rows)
+    {
+        const fs::path pristine = prog.path().string() + "-pristine";
+        fs::copy(prog.path(), pristine, fs::copy_options::recursive);
+        for (const stop_row& r : rows) {
+            SCOPED_TRACE(r.what);
+            fs::remove_all(prog.path());
+            fs::copy(pristine, prog.path(), fs::copy_options::recursive);
+            r.spoil(prog);
+            game_process_t game(exe(), {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, prog.path() / "out.txt",
+                                prog.path() / "err.txt");
+            ASSERT_TRUE(game.started());
+            EXPECT_EQ(game.wait_exit(k_hang_guard), 2);
+            EXPECT_EQ(prog.read("out.txt"), "") << "messages go to standard error";
+            const std::string err = prog.read("err.txt");
+            for (const std::string& line : r.said)
+                EXPECT_NE(err.find(line), std::string::npos) << "missing: " << line << "\nin:\n" << err.substr(0, 4000);
+            EXPECT_NE(err.find("The game cannot start."), std::string::npos);
+            EXPECT_NE(prog.read("config.ini").find(utf16le("windowed_size=1350x848")), std::string::npos)
+                << "the settings are still written back";
+        }
+        fs::remove_all(pristine);
+    }
+
     temp_program_dir_t prog;  // the copied program folder
 };
-
-// UTF-16LE bytes of an ASCII text.
-std::string utf16le(const std::string& s)
-{
-    std::string out;
-    for (char c : s) {
-        out.push_back(c);
-        out.push_back('\0');
-    }
-    return out;
-}
 
 TEST_F(SmokeTest, RunsHeadlessAndQuitsCleanlyOnSigterm)
 {
@@ -169,7 +206,8 @@ TEST_F(SmokeTest, RunsHeadlessAndQuitsCleanlyOnSigterm)
 TEST_F(SmokeTest, SigtermEndsAStartWhoseMainScriptNeverEnds)
 {
     prog.write("text/main.lua", "while true do end\n");
-    game_process_t game(exe(), {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, prog.path() / "out.txt");
+    game_process_t game(exe(), {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, prog.path() / "out.txt",
+                        prog.path() / "err.txt");
     ASSERT_TRUE(game.started());
     auto limit = std::chrono::steady_clock::now() + 30s;
     while (game.running() && !game.handles_sigterm() && std::chrono::steady_clock::now() < limit)
@@ -178,8 +216,8 @@ TEST_F(SmokeTest, SigtermEndsAStartWhoseMainScriptNeverEnds)
     game.signal(SIGTERM);
     EXPECT_EQ(game.wait_exit(60s), 0);
     // The script ended because of the quit, not because it ran into the instruction limit.
-    std::string out = prog.read("out.txt");
-    EXPECT_NE(out.find("main.lua was stopped: the program is quitting"), std::string::npos) << out;
+    std::string err = prog.read("err.txt");
+    EXPECT_NE(err.find("main.lua was stopped: the program is quitting"), std::string::npos) << err;
     std::string cfg = prog.read("config.ini");
     EXPECT_NE(cfg.find(utf16le("windowed_size=1350x848")), std::string::npos);
 }
@@ -194,46 +232,71 @@ TEST_F(SmokeTest, ExitsWithOneWhenThePlatformCannotStart)
 // Missing fonts or game data stop the start with a message naming what is missing and where.
 TEST_F(SmokeTest, MissingFontsOrTextStopTheStartWithAMessage)
 {
-    struct row {
-        const char* what;
-        std::function<void(const fs::path&)> spoil;
-        std::vector<std::string> said;  // lines the developer output must hold
-    };
-    const row rows[] = {
-        {"fonts folder gone", [](const fs::path& p) { fs::remove_all(p / "fonts"); },
+    expect_stops({
+        {"fonts folder gone", [](temp_program_dir_t& p) { fs::remove_all(p.path() / "fonts"); },
          {"Font missing: the regular font was looked for as fonts/en_r.ttf/.otf, fonts/en.ttf/.otf in " +
               fs::path(prog.path()).string() + "/",
           "Font missing: the console font was looked for as fonts/c.fon"}},
         {"the three font files empty",
-         [](const fs::path& p) {
+         [](temp_program_dir_t& p) {
              for (const char* f : {"en_r.ttf", "en_b.ttf", "c.fon"})
-                 std::ofstream(p / "fonts" / f, std::ios::trunc);
+                 std::ofstream(p.path() / "fonts" / f, std::ios::trunc);
          },
          {"Font unusable: " + fs::path(prog.path() / "fonts/en_b.ttf").string() + " (the bold font) is empty or no font file"}},
-        {"text folder gone", [](const fs::path& p) { fs::remove_all(p / "text"); },
+        {"text folder gone", [](temp_program_dir_t& p) { fs::remove_all(p.path() / "text"); },
          {"Game data missing: the folder \"text\" was not found in " + fs::path(prog.path()).string() + "/"}},
-        {"main script gone", [](const fs::path& p) { fs::remove(p / "text/main.lua"); },
+        {"main script gone", [](temp_program_dir_t& p) { fs::remove(p.path() / "text/main.lua"); },
          {"Game data missing: \"main.lua\" was not found in " + fs::path(prog.path()).string() + "/text/"}},
-    };
-    const fs::path pristine = prog.path().string() + "-pristine";
-    fs::copy(prog.path(), pristine, fs::copy_options::recursive);
-    for (const row& r : rows) {
-        SCOPED_TRACE(r.what);
-        fs::remove_all(prog.path());
-        fs::copy(pristine, prog.path(), fs::copy_options::recursive);
-        r.spoil(prog.path());
-        const fs::path out = prog.path() / "out.txt";
-        game_process_t game(exe(), {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, out);
-        ASSERT_TRUE(game.started());
-        EXPECT_EQ(game.wait_exit(30s), 2);
-        std::string said = prog.read("out.txt");
-        for (const std::string& line : r.said)
-            EXPECT_NE(said.find(line), std::string::npos) << "missing: " << line << "\nin:\n" << said;
-        EXPECT_NE(said.find("The game cannot start."), std::string::npos);
-        EXPECT_NE(prog.read("config.ini").find(utf16le("windowed_size=1350x848")), std::string::npos)
-            << "the settings are still written back";
-    }
-    fs::remove_all(pristine);
+    });
+}
+
+TEST_F(SmokeTest, AFailingDataScriptStopsTheStartNamingFileAndLine)
+{
+    const std::string text = prog.path().string() + "/text/";
+    expect_stops({
+        {"error half way through pwrs.lua",
+         [](temp_program_dir_t& p) {
+             std::string src = p.read("text/en/pwrs.lua");
+             size_t at = 0;
+             for (int line = 1; line < 200; ++line)
+                 at = src.find('\n', at) + 1;
+             p.write("text/en/pwrs.lua", src.insert(at, "error('broken on purpose')\n"));
+         },
+         {"Game data broken: " + text + "en/pwrs.lua:200: broken on purpose"}},
+        {"error without a place", [](temp_program_dir_t& p) { p.write("text/en/races.lua", "\n\nerror({})\n"); },
+         {"Game data broken: " + text + "en/races.lua:3: table: "}},
+        {"syntax error in a translation",
+         [](temp_program_dir_t& p) {
+             p.write("config.ini", p.read("config.ini") + "lang=fr\r\n");
+             p.write("text/fr/menus.lua", "x = {\n");
+         },
+         {"Game data broken: " + text + "fr/menus.lua:2: unexpected symbol"}},
+        {"main.lua fails", [](temp_program_dir_t& p) { p.write("text/main.lua", "local a = 1\nerror('no rules')\n"); },
+         {"Game data broken: ", "main.lua:2: no rules"}},
+    });
+}
+
+TEST_F(SmokeTest, AMessageRepeatedAMillionTimesIsCutToACount)
+{
+    prog.write("text/en/pwrs.lua", prog.read("text/en/pwrs.lua") + "\nfor i = 1, 1000000 do pwrs2[-i] = true end\n");
+    game_process_t game(exe(), {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, prog.path() / "out.txt",
+                        prog.path() / "err.txt");
+    ASSERT_TRUE(game.started());
+    // The count comes once the loaders are through, before the menu.
+    auto limit = std::chrono::steady_clock::now() + k_hang_guard;
+    while (game.running() && prog.read("err.txt").find(" more like: ") == std::string::npos &&
+           std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(50ms);
+    game.signal(SIGTERM);
+    EXPECT_EQ(game.wait_exit(k_hang_guard), 0);
+    EXPECT_EQ(prog.read("out.txt"), "");
+    const std::string err = prog.read("err.txt");
+    // Twenty of the million lines, then one line with the count of the rest.
+    size_t lines = 0;
+    for (size_t at = err.find("pwrs2[-"); at != std::string::npos; at = err.find("pwrs2[-", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 21u) << err.substr(0, 4000);
+    EXPECT_NE(err.find("... and 999980 more like: pwrs2[-"), std::string::npos) << err.substr(0, 4000);
 }
 
 }  // namespace

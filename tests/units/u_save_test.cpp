@@ -303,15 +303,23 @@ TEST_F(USaveTest, BadValuesLeaveTheirFields)
              EXPECT_EQ(u.eqpts.cur_set(), 0);
          }},
         {"level 0", "ver=36\nlv=0", [](const unit_t& u) { EXPECT_EQ(u.lv, 0); }},
-        {"level -5", "ver=36\nlv=-5", [](const unit_t& u) { EXPECT_EQ(u.lv, -5); }},
-        {"level 99999", "ver=36\nlv=99999\ncls=1", [](const unit_t& u) { EXPECT_EQ(u.lv, 99999); }},
+        // Levels are held to 0..1000, scores to 0..10000, experience to 0..10^9.
+        {"level -5", "ver=36\nlv=-5", [](const unit_t& u) { EXPECT_EQ(u.lv, 0); }},
+        {"level 99999", "ver=36\nlv=99999\ncls=1", [](const unit_t& u) { EXPECT_EQ(u.lv, 1000); }},
         {"huge intelligence without skill points", "ver=36\nlv=20\nabis=10,10,10,2147483647,10,10",
-         [](const unit_t& u) { EXPECT_EQ(u.skl_pts, INT32_MAX); }},
+         [](const unit_t& u) { EXPECT_EQ(u.skl_pts, 114885) << "(0 + the modifier 4995 of 10000) x (20 + 3)"; }},
         {"huge level and constitution", "ver=36\ncls=5\nlv=777777777\nabis=10,10,30,10,10,10",
-         [](const unit_t& u) { EXPECT_EQ(u.drv[121], INT32_MAX) << "maximum hit points saturate"; }},
+         [](const unit_t& u) {
+             EXPECT_EQ(u.lv, 1000);
+             EXPECT_GT(u.drv[121], 0);
+             EXPECT_LT(u.drv[121], 100000) << "no longer 2,147,483,647 hit points";
+         }},
         {"huge scores", "ver=36\ncls=5\nlv=20\nabis=2147483647,2147483647,2147483647,2147483647,2147483647,2147483647",
-         [](const unit_t& u) { EXPECT_EQ(u.drv[121], INT32_MAX); }},
-        {"negative experience", "ver=36\nxp=-50", [](const unit_t& u) { EXPECT_EQ(u.xp, -50); }},
+         [](const unit_t& u) {
+             EXPECT_EQ(u.abis[2], 10000);
+             EXPECT_LT(u.drv[121], 1000000);
+         }},
+        {"negative experience", "ver=36\nxp=-50", [](const unit_t& u) { EXPECT_EQ(u.xp, 0); }},
         {"negative experience, old", "lv=3\nxp=-50", [](const unit_t& u) { EXPECT_EQ(u.xp, xp_for_lv(3)); }},
         {"too much experience, old", "ver=30\nlv=3\nxp=999999999",
          [](const unit_t& u) { EXPECT_EQ(u.xp, xp_for_lv(4) - 1); }},
@@ -657,6 +665,134 @@ TEST_F(USaveBundledTest, EveryGeneratedCharacterReadsBackToTheSameText)
         }
     }
     EXPECT_TRUE(any_skls) << "the bundled skills reached the characters";
+}
+
+
+// A developed character of the first bundled build, level 5, as a whole character file.
+std::string bundled_character_file(const temp_program_dir_t& prog)
+{
+    u_gen_hooks().gain_lv = u_gain_lv;
+    u_gen_hooks().lv_choose = u_lv_choose;
+    rnd_seed(7);
+    std::unique_ptr<unit_t> u = unit_t::from_bld(u_bld_ids().front(), 0, 0, Str(u"Brand"), Str(u"img"), Str(u"face"));
+    while (u->lv < 5)
+        u_gain_lv(*u, 0);
+    EXPECT_TRUE(save_file(*u, prog.file("units/1001.txt")));
+    return prog.read("units/1001.txt");
+}
+
+TEST_F(USaveBundledTest, DamagedCharacterFilesAreRefusedAndLeaveTheUnit)
+{
+    debug_capture_t dev;
+    bundled_unit_rules_load();
+    game_mode = 2;
+    adv2_mode = 0;
+    const std::string whole = bundled_character_file(prog);
+    ASSERT_GT(whole.size(), 300u);
+    auto cut = [&](size_t pct) { return whole.substr(0, whole.size() * pct / 100); };
+    // Every 23rd byte with its case bit flipped: keys and "=" signs turn into other characters.
+    std::string flipped = whole;
+    for (size_t i = 5; i < flipped.size(); i += 23)
+        flipped[i] = static_cast<char>(flipped[i] ^ 0x20);
+    struct row {
+        const char* name;
+        std::string bytes;
+        bool reads;  // taken for a whole unit
+    };
+    const row rows[] = {
+        {"whole", whole, true},
+        {"cut at 0 %", cut(0), false},
+        {"cut at 10 %", cut(10), false},
+        {"cut at 30 %", cut(30), false},
+        {"cut at 90 %", cut(90), false},
+        {"flipped bytes", flipped, false},
+        {"4 KiB of 0xFF", std::string(4096, '\xFF'), false},
+        {"one 8 MB line", std::string(size_t(8) << 20, 'x'), false},
+        {"no level", "ver=36\r\nname=A\r\nrace=1\r\nclss=1\r\n", false},
+        {"old version with the five keys", "ver=20\r\nname=A\r\nrace=1\r\nclss=1\r\nlv=1\r\n", true},
+        {"level no number", "ver=20\r\nname=A\r\nrace=1\r\nclss=1\r\nlv=x\r\n", false},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        prog.write("units/1002.txt", r.bytes);
+        unit_t m;
+        m.name = Str(u"kept");
+        m.lv = 3;
+        dev.lines.clear();
+        ASSERT_EQ(load_file_id(m, prog.dir(), 1002), r.reads) << dev.all();
+        if (r.reads) {
+            round_trip(m);
+            continue;
+        }
+        EXPECT_EQ(m.name, Str(u"kept"));
+        EXPECT_EQ(m.lv, 3);
+        EXPECT_TRUE(dev.has(u"units/1002.txt was refused")) << dev.all();
+        EXPECT_EQ(prog.read("units/1002.txt"), r.bytes) << "the reader leaves the file as it is";
+    }
+}
+
+TEST_F(USaveTest, AFailedWriteKeepsTheCompanion)
+{
+    debug_capture_t dev;
+    unit_t u;
+    u.name = Str(u"Bo");
+    prog.write("units/1001.u", "legacy");
+    // A folder where the file goes: the new text cannot take its place.
+    std::filesystem::create_directories(prog.path() / "units/1001.txt/inside");
+    EXPECT_FALSE(save_file_id(u, prog.dir(), 1001));
+    EXPECT_EQ(prog.read("units/1001.u"), "legacy") << "the companion goes only after a written file";
+    EXPECT_TRUE(std::filesystem::is_directory(prog.path() / "units/1001.txt/inside"));
+    EXPECT_TRUE(dev.has(u"units/1001.txt could not be written")) << dev.all();
+}
+
+TEST_F(USaveBundledTest, ValuesFromSavesAreHeldToSaneRanges)
+{
+    debug_capture_t quiet;
+    bundled_unit_rules_load();
+    u_gen_hooks().gain_lv = u_gain_lv;
+    u_gen_hooks().lv_choose = u_lv_choose;
+    game_mode = 2;
+    const std::string head = "ver=36\nname=A\nrace=1\ncls=1\nclss=1\n";
+    std::string long_clss = "clss=1";
+    for (int i = 0; i < 5000; ++i)
+        long_clss += ",1";
+    struct row {
+        const char* name;
+        std::string text;
+        std::function<void(const unit_t&)> check;
+    };
+    const row rows[] = {
+        {"lowest level", "lv=-2147483648", [](const unit_t& u) { EXPECT_EQ(u.lv, 0); }},
+        {"highest level", "lv=2147483647", [](const unit_t& u) { EXPECT_EQ(u.lv, 1000); }},
+        {"abilities", "abis=2147483647,-2147483648,10,10,10,10\ninit_abis=99999,0,0,0,0,0",
+         [](const unit_t& u) {
+             EXPECT_EQ(u.abis[0], 10000);
+             EXPECT_EQ(u.abis[1], 0);
+             EXPECT_EQ(u.init_abis[0], 10000);
+         }},
+        {"hit points", "hp=-2147483648", [](const unit_t& u) { EXPECT_EQ(u.hp, -10000000); }},
+        {"experience", "xp=-1", [](const unit_t& u) { EXPECT_EQ(u.xp, 0); }},
+        {"skill points", "skl_pts=2147483647", [](const unit_t& u) { EXPECT_EQ(u.skl_pts, 1000000); }},
+        {"power taken 2^31-1 times", "pwrs=2,0,0,2147483647",
+         [](const unit_t& u) {
+             ASSERT_TRUE(u.pwrs.ents.count(2));
+             EXPECT_EQ(u.pwrs.ents.at(2)->count, 1000);
+         }},
+        {"5001 class levels", long_clss, [](const unit_t& u) { EXPECT_EQ(u.clss.size(), 1000u); }},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        unit_t u;
+        read_text(u, head + r.text);
+        r.check(u);
+        // Developed as the game develops a character: the arithmetic on every field runs.
+        u_gain_lv(u, 0);
+        u.recalc();
+        for (int32_t kind : {1, 2})
+            u.eqpts.atks(kind, 0);
+        EXPECT_LT(u.drv[121], 2147483647) << "maximum hit points";
+        round_trip(u);
+    }
 }
 
 }  // namespace

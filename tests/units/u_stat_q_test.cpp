@@ -312,6 +312,22 @@ TEST_F(UStatQTest, HitDice)
     EXPECT_EQ(hd_avg_line(12, 3, Str(u"x"), nullptr), 19);
 }
 
+// A breakdown built line by line costs the same per line however long it is already: the lines of
+// 2n class entries take about twice the work of n (a text recounted at each line would take four).
+TEST(UStatQText, HitDiceLinesGrowTheTextLinearly)
+{
+    const Str label(u"Fighter levels");
+    auto work = [&](int32_t n) {
+        const int64_t before = str_work();
+        Str t;
+        for (int32_t i = 0; i < n; ++i)
+            hd_avg_line(10, i, label, &t);
+        return str_work() - before;
+    };
+    const int64_t one = work(10000), two = work(20000);
+    EXPECT_LE(static_cast<double>(two), 2.5 * static_cast<double>(one)) << one << " then " << two;
+}
+
 // The low-ability adjustment and its line.
 TEST_F(UStatQTest, LowAbilityAdjustment)
 {

@@ -1,0 +1,59 @@
+// Fuzz target: a character file read from arbitrary bytes over the bundled rules (loaded once, from
+// a copy of the assembled program folder), then developed as the game develops a character: a
+// level gained, the derived values recalculated, the attack lists built. This reaches the rules'
+// arithmetic on every field that a save can carry, however far out of range it was written.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "base/debug_out.h"
+#include "base/kv_doc.h"
+#include "base/lua_sc.h"
+#include "base/utf.h"
+#include "bench/bench_dir.h"
+#include "tests/support/bundled_unit_rules.h"
+#include "units/u_atk_info.h"
+#include "units/u_atks.h"
+#include "units/u_gen.h"
+#include "units/u_lv_dev.h"
+#include "units/u_skls.h"
+#include "units/unit.h"
+#include "unit_round.h"
+
+namespace {
+
+// Loads the bundled unit rules into the script context; true when the builds arrived.
+bool load_rules()
+{
+    debug_sink_set([](std::u16string_view) {});
+    static bench_dir_t dir({"text"});
+    lua_open_all();
+    bundled_unit_rules_load();
+    u_atks_bind();
+    u_skls_bind();
+    u_atk_info_bind();
+    u_lv_dev_bind();
+    return !u_bld_ids().empty();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static const bool loaded = load_rules();
+    if (!loaded)
+        std::abort();
+    kv_doc_t in;
+    in.parse_text(str_from_utf8_view(std::string_view(reinterpret_cast<const char*>(data), size)));
+    unit_t u;
+    u.read(in);
+    u_gain_lv(u, 0);
+    u.recalc();
+    for (int32_t kind : {1, 2})
+        u.eqpts.atks(kind, 0);
+    // What was read and developed writes a text that reads back to the same text.
+    if (!unit_text_stable(u))
+        std::abort();
+    return 0;
+}
