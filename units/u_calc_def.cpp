@@ -10,6 +10,7 @@
 #include "items/itm2.h"
 #include "items/lv_tier.h"
 #include "rules/cls.h"
+#include "rules/fixed_ids.h"
 #include "rules/hr.h"
 #include "rules/mon.h"
 #include "rules/pwr.h"
@@ -73,11 +74,11 @@ void u_stat_calc_t::ph_amr_sum()
     a.chk_pnl = std::min(a.chk_pnl, lt.chk_pen);
     a.max_dex = std::min(a.max_dex, lt.max_dex);
     a.spd_pnl = std::min(a.spd_pnl, lt.spd);
-    if (u.conds.has(1475))
+    if (u.conds.has(fid::pcond_beast_form))
         a.spl_fail = 50;
-    const int32_t n = u.pwrs.has(1315) ? u.pwrs.count(1315) : 0;
+    const int32_t n = u.pwrs.has(fid::pwr_spl_fail_less) ? u.pwrs.count(fid::pwr_spl_fail_less) : 0;
     if (a.spl_fail > 0 && n > 0) {
-        const int64_t cut = static_cast<int64_t>(n) * calc_pv(1315).v;
+        const int64_t cut = static_cast<int64_t>(n) * calc_pv(fid::pwr_spl_fail_less).v;
         a.spl_fail = static_cast<int32_t>(std::clamp<int64_t>(a.spl_fail - cut, 0, INT32_MAX));
     }
     u.amr = a;
@@ -92,8 +93,8 @@ void u_stat_calc_t::ph_ac()
     const mon_t& m = mon_by_id(u.mon);
     // 1: natural armour.
     int32_t n = (u.mon >= 1 && m.nac >= 1) ? m.nac : race.nac;
-    if (u.pwrs.has(1517))
-        n += u.pwrs.count(1517) * calc_pv(1517).v;
+    if (u.pwrs.has(fid::pwr_nat_ac_v))
+        n += u.pwrs.count(fid::pwr_nat_ac_v) * calc_pv(fid::pwr_nat_ac_v).v;
     if (n != 0)
         n += u.pwrs.count(1271);
     if (u.form != nullptr)
@@ -112,25 +113,25 @@ void u_stat_calc_t::ph_ac()
     }
     // 3.
     n += u.cmp_ac;
-    if (u.pwrs.has(267))
+    if (u.pwrs.has(fid::pwr_nat_ac_m2))
         n -= 2;
-    else if (u.pwrs.has(266))
+    else if (u.pwrs.has(fid::pwr_nat_ac_4))
         n += 4;
-    else if (u.pwrs.has(265))
+    else if (u.pwrs.has(fid::pwr_nat_ac_2))
         n += 2;
     // 4: a better natural armour item replaces it.
     const bool nac_itm = ibns[133] != 0 && ibns[133] > n;
     if (nac_itm)
         n = 0;
     // 5: base.
-    drv[42 + d_ac] = n - sz_mod + 10;
-    drv[42 + d_tc] = 10 - sz_mod;
-    drv[42 + d_fc] = n - sz_mod + 10;
+    drv[drv_def + d_ac] = n - sz_mod + 10;
+    drv[drv_def + d_tc] = 10 - sz_mod;
+    drv[drv_def + d_fc] = n - sz_mod + 10;
     for (int32_t d : {d_ac, d_tc, d_fc})
         drv_base_line(t(23 + d), 10);
     // 6: dexterity.
     const int32_t dex = std::min(u.abi_mod(1), u.amr.max_dex);
-    drv[52] = dex;
+    drv[drv_ac_dex] = dex;
     def_add(d_ac, dex, calc_abi_mod_lbl(1));
     def_add(d_tc, dex, calc_abi_mod_lbl(1));
     if (dex < 0)
@@ -152,9 +153,9 @@ void u_stat_calc_t::ph_ac()
             drv_line(t(23 + d), -sz_mod, lbl);
     }
     // 10: armour.
-    if (ibns[131] < 4 && u.conds.has(1133)) {
-        def_add(d_ac, 4, calc_cond_name(1133));
-        def_add(d_fc, 4, calc_cond_name(1133));
+    if (ibns[131] < 4 && u.conds.has(fid::pcond_armour_spell)) {
+        def_add(d_ac, 4, calc_cond_name(fid::pcond_armour_spell));
+        def_add(d_fc, 4, calc_cond_name(fid::pcond_armour_spell));
     } else if (ibns[131] != 0) {
         const Str nm = calc_itm_name(isrc[131]);
         def_add(d_ac, ibns[131], nm);
@@ -162,8 +163,8 @@ void u_stat_calc_t::ph_ac()
     }
     // 11: shield.
     const bool form = u.form != nullptr;
-    if ((ibns[132] < 4 || form) && u.conds.has(1132)) {
-        def_add(d_ac, 4, calc_cond_name(1132));
+    if ((ibns[132] < 4 || form) && u.conds.has(fid::pcond_shield_spell)) {
+        def_add(d_ac, 4, calc_cond_name(fid::pcond_shield_spell));
     } else if (!form && ibns[132] != 0) {
         const Str nm = calc_itm_name(isrc[132]);
         def_add(d_ac, ibns[132], nm);
@@ -180,9 +181,9 @@ void u_stat_calc_t::ph_ac()
     if (dflc != nullptr && dflc->value > ibns[134]) {
         for (int32_t d : {d_ac, d_tc, d_fc})
             def_add(d, dflc->value, calc_cond_name(1131));
-    } else if (u.conds.has(1491) && ibns[134] < 1) {
+    } else if (u.conds.has(fid::pcond_act_tether) && ibns[134] < 1) {
         for (int32_t d : {d_ac, d_tc, d_fc})
-            def_add(d, 1, calc_cond_name(1491));
+            def_add(d, 1, calc_cond_name(fid::pcond_act_tether));
     } else if (ibns[134] != 0) {
         const Str nm = calc_itm_name(isrc[134]);
         for (int32_t d : {d_ac, d_tc, d_fc})
@@ -194,8 +195,8 @@ void u_stat_calc_t::ph_ac()
         def_add(d_tc, a, nm);
     };
     if (!u.conds.no_dex_def()) {
-        if (u.pwrs.has(18))
-            ac_tc(1, calc_pwr_name(18));
+        if (u.pwrs.has(fid::pwr_save_bns_18))
+            ac_tc(1, calc_pwr_name(fid::pwr_save_bns_18));
         for (int32_t p : pwrs_of_func(3)) {
             if (!u.pwrs.has(p))
                 continue;
@@ -205,28 +206,28 @@ void u_stat_calc_t::ph_ac()
             const int32_t v = (pv.flags & 0x8000000u) != 0 ? pv.v * u.pwrs.count(p) : pv.v;
             ac_tc(v, calc_pwr_name(p));
         }
-        if (u.conds.has(18))
-            ac_tc(2, calc_cond_name(18));
-        if (u.conds.has(3811))
-            ac_tc(std::min(u_bab_cls(u), 5), calc_cond_name(3811));
+        if (u.conds.has(fid::cond_fight_def))
+            ac_tc(2, calc_cond_name(fid::cond_fight_def));
+        if (u.conds.has(fid::pcond_expertise))
+            ac_tc(std::min(u_bab_cls(u), 5), calc_cond_name(fid::pcond_expertise));
         if (c2311_ac != 0)
-            ac_tc(c2311_ac, calc_cond_name(2311));
+            ac_tc(c2311_ac, calc_cond_name(fid::pcond_stance_1311));
         if (e1083_ac != 0)
             ac_tc(e1083_ac, calc_pwr_name(1083));
-        if (u.pwrs.has(1300) && u_armed_melee(u) && u_no_amr_no_shd(u)) {
+        if (u.pwrs.has(fid::pwr_int_ac) && u_armed_melee(u) && u_no_amr_no_shd(u)) {
             int32_t v = std::min(class_level(u, 38), u.abi_mod(3));
             if (v > 0 && hr_zdu_ac_int != 0)
-                v = std::min(v, calc_pv(1300).v_max);
+                v = std::min(v, calc_pv(fid::pwr_int_ac).v_max);
             if (v > 0)
-                ac_tc(v, calc_pwr_name(1300));
+                ac_tc(v, calc_pwr_name(fid::pwr_int_ac));
         }
     }
     // 15: two weapons.
     if (u.eqpts.two_wpn()) {
-        if (u.pwrs.has(70))
-            def_add(d_ac, 2, calc_pwr_name(70));
-        else if (u.pwrs.has(69))
-            def_add(d_ac, 1, calc_pwr_name(69));
+        if (u.pwrs.has(fid::pwr_tw_def_2))
+            def_add(d_ac, 2, calc_pwr_name(fid::pwr_tw_def_2));
+        else if (u.pwrs.has(fid::pwr_tw_def))
+            def_add(d_ac, 1, calc_pwr_name(fid::pwr_tw_def));
     }
     // 16: unarmoured bonus.
     bool monk = false;
@@ -236,7 +237,7 @@ void u_stat_calc_t::ph_ac()
             d = u_itm_eff_val(u, 108) / 5;
         else if (int_vec_has(u.itm_effs, 107))
             d = u_itm_eff_val(u, 107) / 5;
-        if (u.pwrs.has(384)) {
+        if (u.pwrs.has(fid::pwr_cf_inner_poise)) {
             monk = true;
             int32_t w = std::max(u.abi_mod(4), 0);
             if (hr_mnk_ac != 0 && w > 0) {
@@ -250,10 +251,10 @@ void u_stat_calc_t::ph_ac()
             if (hr_mnk_ac != 0)
                 c = std::min(c, 6);
             for (int32_t dd : {d_ac, d_tc, d_fc})
-                def_add(dd, d + c + w, calc_pwr_name(384));
+                def_add(dd, d + c + w, calc_pwr_name(fid::pwr_cf_inner_poise));
         } else if (d != 0) {
             for (int32_t dd : {d_ac, d_tc, d_fc})
-                def_add(dd, d, calc_pwr_name(384));
+                def_add(dd, d, calc_pwr_name(fid::pwr_cf_inner_poise));
         }
     }
     // 17: low-ability adjustment.
@@ -280,11 +281,11 @@ void u_stat_calc_t::ph_ac()
     for (const ac_step_t& s : steps)
         if (u.conds.has(s.cond))
             ac_tc(s.a, calc_cond_name(s.cond));
-    if (u.conds.has(1471) && !u.conds.has(1499))
-        ac_tc(-1, calc_cond_name(1471));
-    if (u.conds.has(1474)) {
-        def_add(d_ac, 4, calc_cond_name(1474));
-        def_add(d_fc, 4, calc_cond_name(1474));
+    if (u.conds.has(fid::pcond_slowed_1) && !u.conds.has(fid::pcond_tr_free_move))
+        ac_tc(-1, calc_cond_name(fid::pcond_slowed_1));
+    if (u.conds.has(fid::pcond_transformed)) {
+        def_add(d_ac, 4, calc_cond_name(fid::pcond_transformed));
+        def_add(d_fc, 4, calc_cond_name(fid::pcond_transformed));
     }
     // 19, 20.
     if (c1343_ac != 0)
@@ -332,15 +333,15 @@ void u_stat_calc_t::ph_saves()
         if (u.pwrs.has(s.pwr))
             def_add(s.def, calc_pv(s.pwr).v, calc_pwr_name(s.pwr));
     // 5: charisma to saves.
-    if (u.pwrs.has(1021)) {
+    if (u.pwrs.has(fid::pwr_cf_bearing)) {
         int32_t c = std::max(u.abi_mod(5), 0);
         if (hr_pal_saves != 0)
             c = std::min(c, 5);
-        all3(c, calc_pwr_name(1021));
+        all3(c, calc_pwr_name(fid::pwr_cf_bearing));
     }
     // 6.
-    if (u.pwrs.has(1303) && u_no_amr_no_shd(u))
-        def_add(d_rf, calc_pv(1303).v, calc_pwr_name(1303));
+    if (u.pwrs.has(fid::pwr_rf_unarmoured) && u_no_amr_no_shd(u))
+        def_add(d_rf, calc_pv(fid::pwr_rf_unarmoured).v, calc_pwr_name(fid::pwr_rf_unarmoured));
     // 7: familiar.
     if (u.fami == 2 || u.fami == 3) {
         const Str nm = h.fami_text ? h.fami_text(u.fami) : Str(calc_lbl(u"s_fami"));
@@ -365,51 +366,51 @@ void u_stat_calc_t::ph_saves()
     if (e1083_save != 0) {
         all3(e1083_save, calc_pwr_name(1083));
         m = std::max(e1083_save, 0);
-    } else if (u.conds.has(1175)) {
-        all3(4, calc_cond_name(1175));
+    } else if (u.conds.has(fid::pcond_heroism_g)) {
+        all3(4, calc_cond_name(fid::pcond_heroism_g));
         m = 4;
-    } else if (u.conds.has(1155)) {
-        all3(2, calc_cond_name(1155));
+    } else if (u.conds.has(fid::pcond_heroism)) {
+        all3(2, calc_cond_name(fid::pcond_heroism));
         m = 2;
-    } else if (u.conds.has(1461)) {
-        all3(2, calc_cond_name(1461));
+    } else if (u.conds.has(fid::pcond_spl_bright_hope)) {
+        all3(2, calc_cond_name(fid::pcond_spl_bright_hope));
         m = 2;
     }
     if (c1343_will - m > 0)
-        def_add(d_wl, c1343_will - m, calc_cond_name(1343));
-    if (m == 0 && c1343_will == 0 && u.conds.has(1460))
-        def_add(d_wl, 1, calc_cond_name(1460));
+        def_add(d_wl, c1343_will - m, calc_cond_name(fid::pcond_cf_fury));
+    if (m == 0 && c1343_will == 0 && u.conds.has(fid::pcond_lesser_fury))
+        def_add(d_wl, 1, calc_cond_name(fid::pcond_lesser_fury));
     // 12: conditions on all three.
-    if (u.conds.has(1462))
-        all3(-2, calc_cond_name(1462));
-    if (u.conds.has(96))
-        all3(1, calc_cond_name(96));
-    if (u.conds.has(97))
-        all3(-1, calc_cond_name(97));
+    if (u.conds.has(fid::pcond_despair))
+        all3(-2, calc_cond_name(fid::pcond_despair));
+    if (u.conds.has(fid::cond_bless))
+        all3(1, calc_cond_name(fid::cond_bless));
+    if (u.conds.has(fid::cond_bane))
+        all3(-1, calc_cond_name(fid::cond_bane));
     if (c2311_save != 0)
-        all3(c2311_save, calc_cond_name(2311));
-    else if (u.conds.has(1491))
-        all3(1, calc_cond_name(1491));
+        all3(c2311_save, calc_cond_name(fid::pcond_stance_1311));
+    else if (u.conds.has(fid::pcond_act_tether))
+        all3(1, calc_cond_name(fid::pcond_act_tether));
     static constexpr std::array<std::array<int32_t, 2>, 7> cond_steps{
         {{98, -4}, {1477, -1}, {1478, 1}, {30, -2}, {31, -2}, {32, -2}, {24, -2}}};
     for (const auto& s : cond_steps)
         if (u.conds.has(s[0]))
             all3(s[1], calc_cond_name(s[0]));
-    if (const cond_app_t* c52 = u.conds.find(52))
-        all3(-c52->value, calc_cond_name(52));
+    if (const cond_app_t* c52 = u.conds.find(fid::cond_lv_drn))
+        all3(-c52->value, calc_cond_name(fid::cond_lv_drn));
     // 13: single saves.
     if (e1084_ft != 0)
         def_add(d_ft, e1084_ft, calc_pwr_name(1084));
-    if (u.conds.has(1474))
-        def_add(d_ft, 5, calc_cond_name(1474));
-    if (u.conds.has(1470))
-        def_add(d_rf, 1, calc_cond_name(1470));
-    if (u.conds.has(1471) && !u.conds.has(1499))
-        def_add(d_rf, -1, calc_cond_name(1471));
-    if (u.conds.has(1180))
-        def_add(d_rf, -10, calc_cond_name(1180));
-    if (u.conds.has(1559))
-        def_add(d_wl, -10, calc_cond_name(1559));
+    if (u.conds.has(fid::pcond_transformed))
+        def_add(d_ft, 5, calc_cond_name(fid::pcond_transformed));
+    if (u.conds.has(fid::pcond_quickened))
+        def_add(d_rf, 1, calc_cond_name(fid::pcond_quickened));
+    if (u.conds.has(fid::pcond_slowed_1) && !u.conds.has(fid::pcond_tr_free_move))
+        def_add(d_rf, -1, calc_cond_name(fid::pcond_slowed_1));
+    if (u.conds.has(fid::pcond_tr_frenzy))
+        def_add(d_rf, -10, calc_cond_name(fid::pcond_tr_frenzy));
+    if (u.conds.has(fid::pcond_area_559))
+        def_add(d_wl, -10, calc_cond_name(fid::pcond_area_559));
     // 14: size conditions under "hr_def".
     if (hr_def != 0 && sz_cond_ac != 0)
         all3(sz_cond_ac, calc_cond_name(sz_cond));
@@ -424,22 +425,22 @@ void u_stat_calc_t::ph_def_5_7()
 void u_stat_calc_t::ph_pos_saves()
 {
     namespace cd = u_calc_def;
-    if (u.pwrs.has(2320))
+    if (u.pwrs.has(fid::pwr_nbr_2320))
         for (int32_t d : {cd::d_ft, cd::d_rf, cd::d_wl})
-            def_add(d, calc_pv(2320).v, calc_pwr_name(2320));
+            def_add(d, calc_pv(fid::pwr_nbr_2320).v, calc_pwr_name(fid::pwr_nbr_2320));
     const u_calc_hooks_t& h = u_calc_hooks();
     if (!h.btl_no_result || !h.btl_no_result())
         return;
     if (h.adj_allies && h.adj_allies(u, 299) > 0) {
-        def_add(cd::d_ac, 2, calc_pwr_name(299));
-        def_add(cd::d_rf, 2, calc_pwr_name(299));
+        def_add(cd::d_ac, 2, calc_pwr_name(fid::pwr_pack_299));
+        def_add(cd::d_rf, 2, calc_pwr_name(fid::pwr_pack_299));
     }
-    if (u.pwrs.has(300)) {
+    if (u.pwrs.has(fid::pwr_pack_300)) {
         const int32_t n = h.btl_units_find ? h.btl_units_find(u, 0x40, 1000000000) : 0;
         const int32_t a = n == 1 ? 2 : n >= 2 ? 4 : 0;
         if (a != 0) {
-            def_add(cd::d_ac, a, calc_pwr_name(300));
-            def_add(cd::d_rf, a, calc_pwr_name(300));
+            def_add(cd::d_ac, a, calc_pwr_name(fid::pwr_pack_300));
+            def_add(cd::d_rf, a, calc_pwr_name(fid::pwr_pack_300));
         }
     }
 }
