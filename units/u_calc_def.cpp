@@ -84,14 +84,11 @@ void u_stat_calc_t::ph_amr_sum()
     u.amr = a;
 }
 
-void u_stat_calc_t::ph_ac()
+// Natural armour: the monster's or race's, its powers, a form's, growth with level and the
+// companion bonus; 0 when a better natural armour item replaces it (nac_itm).
+int32_t u_stat_calc_t::ac_nat(bool& nac_itm)
 {
-    namespace cd = u_calc_def;
-    using cd::d_ac;
-    using cd::d_fc;
-    using cd::d_tc;
     const mon_t& m = mon_by_id(u.mon);
-    // 1: natural armour.
     int32_t n = (u.mon >= 1 && m.nac >= 1) ? m.nac : race.nac;
     if (u.pwrs.has(fid::pwr_nat_ac_v))
         n += u.pwrs.count(fid::pwr_nat_ac_v) * calc_pv(fid::pwr_nat_ac_v).v;
@@ -99,7 +96,7 @@ void u_stat_calc_t::ph_ac()
         n += u.pwrs.count(1271);
     if (u.form != nullptr)
         n = u.form->nac;
-    // 2: growth with level.
+    // Creatures without worn armour grow tougher with the levels above their own hit dice.
     nac_grows_ = false;
     const int32_t own_nac = m.nac >= 1 ? m.nac : race.nac;
     if (u.kind == 1 && (u.creature_tp() == 9 || (own_nac > 0 && u.eqpts.itm_at(6).id == 0))) {
@@ -111,7 +108,6 @@ void u_stat_calc_t::ph_ac()
             nac_grows_ = true;
         }
     }
-    // 3.
     n += u.cmp_ac;
     if (u.pwrs.has(fid::pwr_nat_ac_m2))
         n -= 2;
@@ -119,28 +115,29 @@ void u_stat_calc_t::ph_ac()
         n += 4;
     else if (u.pwrs.has(fid::pwr_nat_ac_2))
         n += 2;
-    // 4: a better natural armour item replaces it.
-    const bool nac_itm = ibns[133] != 0 && ibns[133] > n;
-    if (nac_itm)
-        n = 0;
-    // 5: base.
+    nac_itm = ibns[133] != 0 && ibns[133] > n;
+    return nac_itm ? 0 : n;
+}
+
+// Base of the three armour classes: 10, natural armour and size, then dexterity and the level
+// bonus, with lines for what the base already holds.
+void u_stat_calc_t::ac_base(int32_t n)
+{
+    using namespace u_calc_def;
     drv[drv_def + d_ac] = n - sz_mod + 10;
     drv[drv_def + d_tc] = 10 - sz_mod;
     drv[drv_def + d_fc] = n - sz_mod + 10;
     for (int32_t d : {d_ac, d_tc, d_fc})
         drv_base_line(t(23 + d), 10);
-    // 6: dexterity.
     const int32_t dex = std::min(u.abi_mod(1), u.amr.max_dex);
     drv[drv_ac_dex] = dex;
     def_add(d_ac, dex, calc_abi_mod_lbl(1));
     def_add(d_tc, dex, calc_abi_mod_lbl(1));
     if (dex < 0)
         def_add(d_fc, dex, calc_abi_mod_lbl(1));
-    // 7: level bonus.
     if (const int32_t v = u_ac_lv_bns(u); v != 0)
         for (int32_t d : {d_ac, d_tc, d_fc})
             def_add(d, v, calc_lbl(u"s_lv_bns"));
-    // 8, 9: lines of what the base already holds.
     if (n != 0) {
         drv_line(t(23 + d_ac), n, calc_lbl(u"nac"));
         drv_line(t(23 + d_fc), n, calc_lbl(u"nac"));
@@ -152,7 +149,13 @@ void u_stat_calc_t::ph_ac()
         for (int32_t d : {d_ac, d_tc, d_fc})
             drv_line(t(23 + d), -sz_mod, lbl);
     }
-    // 10: armour.
+}
+
+// Worn bonuses: armour, shield, a natural armour item and deflection, each the better of the
+// item's and the condition's.
+void u_stat_calc_t::ac_worn(bool nac_itm)
+{
+    using namespace u_calc_def;
     if (ibns[131] < 4 && u.conds.has(fid::pcond_armour_spell)) {
         def_add(d_ac, 4, calc_cond_name(fid::pcond_armour_spell));
         def_add(d_fc, 4, calc_cond_name(fid::pcond_armour_spell));
@@ -161,7 +164,6 @@ void u_stat_calc_t::ph_ac()
         def_add(d_ac, ibns[131], nm);
         def_add(d_fc, ibns[131], nm);
     }
-    // 11: shield.
     const bool form = u.form != nullptr;
     if ((ibns[132] < 4 || form) && u.conds.has(fid::pcond_shield_spell)) {
         def_add(d_ac, 4, calc_cond_name(fid::pcond_shield_spell));
@@ -170,13 +172,11 @@ void u_stat_calc_t::ph_ac()
         def_add(d_ac, ibns[132], nm);
         def_add(d_fc, ibns[132], nm);
     }
-    // 12: natural armour item.
     if (nac_itm) {
         const Str nm = calc_itm_name(isrc[133]);
         def_add(d_ac, ibns[133], nm);
         def_add(d_fc, ibns[133], nm);
     }
-    // 13: deflection.
     const cond_app_t* dflc = u.conds.find(1131);
     if (dflc != nullptr && dflc->value > ibns[134]) {
         for (int32_t d : {d_ac, d_tc, d_fc})
@@ -189,109 +189,139 @@ void u_stat_calc_t::ph_ac()
         for (int32_t d : {d_ac, d_tc, d_fc})
             def_add(d, ibns[134], nm);
     }
-    // 14: bonuses that need the dexterity bonus.
-    auto ac_tc = [&](int32_t a, const Str& nm) {
-        def_add(d_ac, a, nm);
-        def_add(d_tc, a, nm);
-    };
-    if (!u.conds.no_dex_def()) {
-        if (u.pwrs.has(fid::pwr_save_bns_18))
-            ac_tc(1, calc_pwr_name(fid::pwr_save_bns_18));
-        for (int32_t p : pwrs_of_func(3)) {
-            if (!u.pwrs.has(p))
-                continue;
-            const calc_pv_t& pv = calc_pv(p);
-            if (pv.v0 != 6)
-                continue;
-            const int32_t v = (pv.flags & 0x8000000u) != 0 ? pv.v * u.pwrs.count(p) : pv.v;
-            ac_tc(v, calc_pwr_name(p));
-        }
-        if (u.conds.has(fid::cond_fight_def))
-            ac_tc(2, calc_cond_name(fid::cond_fight_def));
-        if (u.conds.has(fid::pcond_expertise))
-            ac_tc(std::min(u_bab_cls(u), 5), calc_cond_name(fid::pcond_expertise));
-        if (c2311_ac != 0)
-            ac_tc(c2311_ac, calc_cond_name(fid::pcond_stance_1311));
-        if (e1083_ac != 0)
-            ac_tc(e1083_ac, calc_pwr_name(1083));
-        if (u.pwrs.has(fid::pwr_int_ac) && u_armed_melee(u) && u_no_amr_no_shd(u)) {
-            int32_t v = std::min(class_level(u, 38), u.abi_mod(3));
-            if (v > 0 && hr_zdu_ac_int != 0)
-                v = std::min(v, calc_pv(fid::pwr_int_ac).v_max);
-            if (v > 0)
-                ac_tc(v, calc_pwr_name(fid::pwr_int_ac));
-        }
+}
+
+void u_stat_calc_t::ac_tc_add(int32_t a, const Str& name)
+{
+    def_add(u_calc_def::d_ac, a, name);
+    def_add(u_calc_def::d_tc, a, name);
+}
+
+// Dodging bonuses to armour and touch class, lost with the dexterity bonus.
+void u_stat_calc_t::ac_dodge()
+{
+    if (u.conds.no_dex_def())
+        return;
+    if (u.pwrs.has(fid::pwr_dodge_18))
+        ac_tc_add(1, calc_pwr_name(fid::pwr_dodge_18));
+    for (int32_t p : pwrs_of_func(3)) {
+        if (!u.pwrs.has(p))
+            continue;
+        const calc_pv_t& pv = calc_pv(p);
+        if (pv.v0 != 6)
+            continue;
+        const int32_t v = (pv.flags & 0x8000000u) != 0 ? pv.v * u.pwrs.count(p) : pv.v;
+        ac_tc_add(v, calc_pwr_name(p));
     }
-    // 15: two weapons.
-    if (u.eqpts.two_wpn()) {
-        if (u.pwrs.has(fid::pwr_tw_def_2))
-            def_add(d_ac, 2, calc_pwr_name(fid::pwr_tw_def_2));
-        else if (u.pwrs.has(fid::pwr_tw_def))
-            def_add(d_ac, 1, calc_pwr_name(fid::pwr_tw_def));
+    if (u.conds.has(fid::cond_fight_def))
+        ac_tc_add(2, calc_cond_name(fid::cond_fight_def));
+    if (u.conds.has(fid::pcond_expertise))
+        ac_tc_add(std::min(u_bab_cls(u), 5), calc_cond_name(fid::pcond_expertise));
+    if (c2311_ac != 0)
+        ac_tc_add(c2311_ac, calc_cond_name(fid::pcond_stance_1311));
+    if (e1083_ac != 0)
+        ac_tc_add(e1083_ac, calc_pwr_name(1083));
+    if (u.pwrs.has(fid::pwr_int_ac) && u_armed_melee(u) && u_no_amr_no_shd(u)) {
+        int32_t v = std::min(class_level(u, 38), u.abi_mod(3));
+        if (v > 0 && hr_zdu_ac_int != 0)
+            v = std::min(v, calc_pv(fid::pwr_int_ac).v_max);
+        if (v > 0)
+            ac_tc_add(v, calc_pwr_name(fid::pwr_int_ac));
     }
-    // 16: unarmoured bonus.
-    bool monk = false;
-    if (!u.conds.is_helpless() && u_unencumbered(u)) {
-        int32_t d = 0;
-        if (int_vec_has(u.itm_effs, 108))
-            d = u_itm_eff_val(u, 108) / 5;
-        else if (int_vec_has(u.itm_effs, 107))
-            d = u_itm_eff_val(u, 107) / 5;
-        if (u.pwrs.has(fid::pwr_cf_inner_poise)) {
-            monk = true;
-            int32_t w = std::max(u.abi_mod(4), 0);
-            if (hr_mnk_ac != 0 && w > 0) {
-                int32_t best = u.abi_mod(0);
-                for (int32_t i = 1; i < 6; ++i)
-                    best = std::max(best, u.abi_mod(i));
-                if (u.abi_mod(1) + w > best + 4)
-                    w = best + 4 - u.abi_mod(1);
-            }
-            int32_t c = class_level(u, 6) / 5;
-            if (hr_mnk_ac != 0)
-                c = std::min(c, 6);
-            for (int32_t dd : {d_ac, d_tc, d_fc})
-                def_add(dd, d + c + w, calc_pwr_name(fid::pwr_cf_inner_poise));
-        } else if (d != 0) {
+}
+
+// Unarmoured bonus of item effects 107/108 and the wisdom of power 384; true when power 384
+// gave it (the low-ability adjustment then stays out).
+bool u_stat_calc_t::ac_unarmoured()
+{
+    using namespace u_calc_def;
+    if (u.conds.is_helpless() || !u_unencumbered(u))
+        return false;
+    int32_t d = 0;
+    if (int_vec_has(u.itm_effs, 108))
+        d = u_itm_eff_val(u, 108) / 5;
+    else if (int_vec_has(u.itm_effs, 107))
+        d = u_itm_eff_val(u, 107) / 5;
+    if (!u.pwrs.has(fid::pwr_cf_inner_poise)) {
+        if (d != 0)
             for (int32_t dd : {d_ac, d_tc, d_fc})
                 def_add(dd, d, calc_pwr_name(fid::pwr_cf_inner_poise));
-        }
+        return false;
     }
-    // 17: low-ability adjustment.
-    if (hr_low_abi != 0 && !monk) {
-        int32_t e = u_low_abi_adj(u, 1, false);
-        if (e > 0) {
-            const bool dex_best = u_best_abi(u) == 1;
-            bool counts = !dex_best;
-            if (!nac_grows_ && u.amr.max_dex != cd::no_limit) {
-                e = u_low_abi_adj(u, 1, true);
-                counts = true;
-            }
-            if (counts && e > 0)
-                for (int32_t d : {d_ac, d_tc, d_fc})
-                    def_add(d, e, calc_lbl(u"s_hr_low_abi"));
-        }
+    int32_t w = std::max(u.abi_mod(4), 0);
+    if (hr_mnk_ac != 0 && w > 0) {
+        int32_t best = u.abi_mod(0);
+        for (int32_t i = 1; i < 6; ++i)
+            best = std::max(best, u.abi_mod(i));
+        if (u.abi_mod(1) + w > best + 4)
+            w = best + 4 - u.abi_mod(1);
     }
-    // 18: penalties and the like.
+    int32_t c = class_level(u, 6) / 5;
+    if (hr_mnk_ac != 0)
+        c = std::min(c, 6);
+    for (int32_t dd : {d_ac, d_tc, d_fc})
+        def_add(dd, d + c + w, calc_pwr_name(fid::pwr_cf_inner_poise));
+    return true;
+}
+
+// The house rule's adjustment for low abilities, to all three armour classes.
+void u_stat_calc_t::ac_low_abi()
+{
+    int32_t e = u_low_abi_adj(u, 1, false);
+    if (e <= 0)
+        return;
+    bool counts = u_best_abi(u) != 1;
+    if (!nac_grows_ && u.amr.max_dex != u_calc_def::no_limit) {
+        e = u_low_abi_adj(u, 1, true);
+        counts = true;
+    }
+    if (counts && e > 0)
+        for (int32_t d : {u_calc_def::d_ac, u_calc_def::d_tc, u_calc_def::d_fc})
+            def_add(d, e, calc_lbl(u"s_hr_low_abi"));
+}
+
+// Conditions that raise or lower armour and touch class, then fury and the defence stances.
+void u_stat_calc_t::ac_conds()
+{
+    using namespace u_calc_def;
     struct ac_step_t {
         int32_t cond;  // condition id
         int32_t a;     // amount to AC and TC
     };
-    static constexpr ac_step_t steps[] = {{1180, -4}, {20, -2}, {33, -2}, {60, -2}, {1460, -2}, {1470, 1}};
+    static constexpr ac_step_t steps[] = {{fid::pcond_tr_frenzy, -4}, {fid::cond_blind, -2},
+                                          {fid::cond_off_guard, -2},  {fid::cond_stun, -2},
+                                          {fid::pcond_lesser_fury, -2}, {fid::pcond_quickened, 1}};
     for (const ac_step_t& s : steps)
         if (u.conds.has(s.cond))
-            ac_tc(s.a, calc_cond_name(s.cond));
+            ac_tc_add(s.a, calc_cond_name(s.cond));
     if (u.conds.has(fid::pcond_slowed_1) && !u.conds.has(fid::pcond_tr_free_move))
-        ac_tc(-1, calc_cond_name(fid::pcond_slowed_1));
+        ac_tc_add(-1, calc_cond_name(fid::pcond_slowed_1));
     if (u.conds.has(fid::pcond_transformed)) {
         def_add(d_ac, 4, calc_cond_name(fid::pcond_transformed));
         def_add(d_fc, 4, calc_cond_name(fid::pcond_transformed));
     }
-    // 19, 20.
     if (c1343_ac != 0)
-        ac_tc(c1343_ac, c1343_lbl);
+        ac_tc_add(c1343_ac, c1343_lbl);
     if (sz_cond_ac != 0)
-        ac_tc(sz_cond_ac, calc_cond_name(sz_cond));
+        ac_tc_add(sz_cond_ac, calc_cond_name(sz_cond));
+}
+
+void u_stat_calc_t::ph_ac()
+{
+    bool nac_itm = false;
+    ac_base(ac_nat(nac_itm));
+    ac_worn(nac_itm);
+    ac_dodge();
+    if (u.eqpts.two_wpn()) {
+        if (u.pwrs.has(fid::pwr_tw_def_2))
+            def_add(u_calc_def::d_ac, 2, calc_pwr_name(fid::pwr_tw_def_2));
+        else if (u.pwrs.has(fid::pwr_tw_def))
+            def_add(u_calc_def::d_ac, 1, calc_pwr_name(fid::pwr_tw_def));
+    }
+    const bool monk = ac_unarmoured();
+    if (hr_low_abi != 0 && !monk)
+        ac_low_abi();
+    ac_conds();
 }
 
 void u_stat_calc_t::ph_saves()

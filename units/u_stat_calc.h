@@ -172,7 +172,19 @@ private:
     void abi_dmg(int32_t i);
     // Item-bonus entry: "<amount><x=48><label>" to a group of the item-bonus text.
     void itm_bns_entry(int32_t grp, int32_t b, const char16_t* key, bool counted);
-    // Armour class natural armour grows with level (step 2 applied).
+    // Armour class steps: natural armour (0 when an item's is better, nac_itm), the base with
+    // dexterity and level, worn bonuses, dodging, the unarmoured bonus (true for power 384's),
+    // the low-ability house rule and the conditions.
+    int32_t ac_nat(bool& nac_itm);
+    void ac_base(int32_t n);
+    void ac_worn(bool nac_itm);
+    void ac_dodge();
+    bool ac_unarmoured();
+    void ac_low_abi();
+    void ac_conds();
+    // Armour and touch class add: a to both, with a line (a, name).
+    void ac_tc_add(int32_t a, const Str& name);
+    // Armour class natural armour grows with level.
     bool nac_grows_ = false;
 };
 
