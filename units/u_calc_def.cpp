@@ -369,7 +369,7 @@ void u_stat_calc_t::ph_saves()
             c = std::min(c, 5);
         all3(c, calc_pwr_name(fid::pwr_cf_bearing));
     }
-    // 6.
+    // 6: reflex without armour and shield.
     if (u.pwrs.has(fid::pwr_rf_unarmoured) && u_no_amr_no_shd(u))
         def_add(d_rf, calc_pv(fid::pwr_rf_unarmoured).v, calc_pwr_name(fid::pwr_rf_unarmoured));
     // 7: familiar.

@@ -260,18 +260,18 @@ void u_stat_calc_t::run()
     u.itm_ids.clear();
     u.itm_pairs.clear();
     ph_itm_bns();
-    // 5, 6.
+    // 5, 6: the conditions' combined flags, then the work values.
     u.conds.upd_flags();
     ph_work_vals();
-    // 7.
+    // 7: level figures and the maximum hit points before this run.
     lv = u.lv;
     half_lv = lv / 2;
     old_max_hp = drv[drv_max_hp];
-    // 8, 9.
+    // 8, 9: the derived values, immunities and traits start empty.
     drv.fill(0);
     u.imms.clear();
     u.traits.clear();
-    // 10.
+    // 10: senses.
     if (const auto& fn = u_calc_hooks().calc_senses)
         fn(u);
     ph_size();      // 11
@@ -295,7 +295,7 @@ void u_stat_calc_t::run()
     if (const auto& fn = u_calc_hooks().upd_atk_left)
         fn(u);      // 28
     ph_hp();        // 29
-    // 30.
+    // 30: each immunity and trait once, the first kept.
     u_stat_calc::dedup_keep_first(u.imms);
     u_stat_calc::dedup_keep_first(u.traits);
     u_stat_calc::dedup_keep_first(u.itm_effs);
