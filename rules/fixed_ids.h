@@ -49,7 +49,7 @@
     X(cond, 61, helpless, 1, "helpless: strength fell to 0 (comes with prone)")                     \
     X(cond, 62, unconscious, 1, "knocked out (critical effect of power 41, sleep poison 288)")      \
     X(cond, 63, spellbound, 0, "a will save each turn ends it; damage ends it on the undead")       \
-    X(cond, 64, out, 1, "out of the fight: no longer keeps its side standing")                       \
+    X(cond, 64, out, 1, "out of the fight: no longer keeps its side standing")                      \
     X(cond, 65, sleep, 1, "asleep: ends when it takes damage; allies wake it")                      \
     X(cond, 66, turned, 0, "turned: immunity to it bars the destroying action 327")                 \
     X(cond, 79, dis_rot, 0, "a periodic disease that needs three saves in a row")                   \
@@ -102,7 +102,7 @@
     X(pwr, 6, ord_delay, 1, "simple action: delay the turn")                                        \
     X(pwr, 10, ord_end_turn, 1, "simple action: end the turn")                                      \
     X(pwr, 13, ft_hardy, 1, "more hit points per level; refused to minions")                        \
-    X(pwr, 18, dodge_18, 0, "+1 to armour and touch class with the dexterity bonus")            \
+    X(pwr, 18, dodge_18, 0, "+1 to armour and touch class with the dexterity bonus")                \
     X(pwr, 29, pf_simple, 1, "simple weapon proficiency")                                           \
     X(pwr, 34, keen_34, 0, "threat range 2")                                                        \
     X(pwr, 37, crit_bleed, 0, "critical slashing or piercing: bleeding 5 x m")                      \
