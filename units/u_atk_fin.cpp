@@ -7,6 +7,7 @@
 #include "base/text_rec.h"
 #include "items/ipot.h"
 #include "items/itm.h"
+#include "rules/fixed_ids.h"
 #include "rules/hr.h"
 #include "rules/pwr.h"
 #include "rules/pwr_scale.h"
@@ -87,22 +88,22 @@ void atk_info_bld_t::finish_rec(atk_info_t& r)
                     r.dmg_txt.push_back(u'\n');
                 }
             }
-        if (kind == 2 && u.pwrs.has(286)) {
+        if (kind == 2 && u.pwrs.has(fid::pwr_rnd_dmg_type)) {
             const uint32_t t = 1u << (4 + static_cast<int32_t>(rnd_below(5)));
             dmg_vec_add(r.dmgs, m, 6, 0, t);
-            r.dmg_txt.append_fmt(u"%s\t%s\n", dice_text(dice_t{m, 6}), pwr_by_id(286).n);
+            r.dmg_txt.append_fmt(u"%s\t%s\n", dice_text(dice_t{m, 6}), pwr_by_id(fid::pwr_rnd_dmg_type).n);
         }
     }
 
     pwr_cond_apps(r.conds, src, id, r.atk);
     if (fx) {
-        if (u.pwrs.has(287)) r.conds.emplace_back().set(12, src, u_abi_dc(u, 4, 10), 0, 0);
-        if (u.pwrs.has(288))
+        if (u.pwrs.has(fid::pwr_tox_charm)) r.conds.emplace_back().set(12, src, u_abi_dc(u, 4, 10), 0, 0);
+        if (u.pwrs.has(fid::pwr_tox_sleep))
             r.conds.emplace_back().set_dur(62, src, u_abi_dc(u, 4, 13), hr_tox_drow != 0 ? 1 : 10, 0, 0);
-        if (u.pwrs.has(289)) r.conds.emplace_back().set(55, src, u.atk_val(6, nullptr), 0, 0);
+        if (u.pwrs.has(fid::pwr_trip_hit)) r.conds.emplace_back().set(55, src, u.atk_val(6, nullptr), 0, 0);
     }
 
-    if (u.pwrs.has(314)) {
+    if (u.pwrs.has(fid::pwr_minion)) {
         // Special amounts (percentages, self-chosen) have no dice to average.
         for (dmg_term_t& d : r.dmgs)
             if (d.count >= 0) {
@@ -111,11 +112,11 @@ void atk_info_bld_t::finish_rec(atk_info_t& r)
                 d.count = 0;
                 d.sides = 0;
             }
-        r.dmg_txt.append_fmt(u"<c=y b>%s</c>\t%s\n", get_text(u"avg").n, pwr_by_id(314).n);
+        r.dmg_txt.append_fmt(u"<c=y b>%s</c>\t%s\n", get_text(u"avg").n, pwr_by_id(fid::pwr_minion).n);
     }
 
     r.make_crit();
-    if (kind == 1 && u.pwrs.has(359)) dmg_vec_add(r.crit_dmgs, m * (r.crit_mult - 1), 6, 0, 0);
+    if (kind == 1 && u.pwrs.has(fid::pwr_crit_d6)) dmg_vec_add(r.crit_dmgs, m * (r.crit_mult - 1), 6, 0, 0);
     u_atk_fin::drop_last(r.atk_txt);
     u_atk_fin::drop_last(r.dmg_txt);
 }
@@ -127,7 +128,7 @@ void atk_info_bld_t::finish()
     for (size_t i = start; i < out.size(); ++i) finish_rec(out[i]);
     if (single || out.size() <= start) return;
     if (fx || act.add_atk_lvs >= 1) extra_atks();
-    if (u.conds.has(1470) && full_ok()) {
+    if (u.conds.has(fid::pcond_quickened) && full_ok()) {
         const atk_info_t first = out[start];
         out.insert(out.begin() + static_cast<std::ptrdiff_t>(start), first);
         out[start + 1].entry.flags |= af_later;
@@ -150,7 +151,7 @@ void atk_info_bld_t::extra_atks()
         c = 2;
     else if (b > 1)
         c = b;
-    else if (fx && u.pwrs.has(298))
+    else if (fx && u.pwrs.has(fid::pwr_multi_shot))
         c = 2;
     if (c <= 1) return;
     const atk_info_t first = out[start];
@@ -248,7 +249,7 @@ cond_app_t pwr2468_cond(unit_t& attacker, const dmg_term_t& d)
 
 void pwr2468_follow_up(unit_t& target, unit_t& attacker, const atk_info_t& r)
 {
-    if (target.hp <= 0 || !attacker.pwrs.has(2468) || !is_nwpn_itm(atk_info_itm(r).id)) return;
+    if (target.hp <= 0 || !attacker.pwrs.has(fid::pwr_nwpn_cond) || !is_nwpn_itm(atk_info_itm(r).id)) return;
     std::vector<atk_info_t> l;
     if (!u_atk_info(l, attacker, 2, 0) || l.empty()) return;
     dmg_term_t d = atk_info_main_dmg(l.front());

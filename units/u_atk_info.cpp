@@ -11,6 +11,7 @@
 #include "items/ie.h"
 #include "items/imat.h"
 #include "items/itm.h"
+#include "rules/fixed_ids.h"
 #include "rules/pwr.h"
 #include "rules/race.h"
 #include "units/u_cls.h"
@@ -177,11 +178,11 @@ atk_info_t& atk_info_bld_t::wpn_rec(const atk_list_t& l, const atk_ent_t& e)
         for (int32_t p : pwrs_of_func(12))
             if (u.pwrs.has(p)) d0.types |= 1u << (((pwr_by_id(p).v0 % 32) + 32) % 32);
 
-    if (fx && u.pwrs.has(2468)) {
+    if (fx && u.pwrs.has(fid::pwr_nwpn_cond)) {
         dmg_term_t c = d0;
         c.bonus = 0;
         c.types = 16;
-        r.dmg_txt.append_fmt(u"%s\t%s\n", dice_text(dice_t{c.count, c.sides}), ai::pname(2468));
+        r.dmg_txt.append_fmt(u"%s\t%s\n", dice_text(dice_t{c.count, c.sides}), ai::pname(fid::pwr_nwpn_cond));
         r.conds.push_back(pwr2468_cond(*src, c));
         r.dmgs.push_back(c);
     }
@@ -244,7 +245,7 @@ atk_info_t& atk_info_bld_t::wpn_rec(const atk_list_t& l, const atk_ent_t& e)
         r.range = act.u_rng(&u, false);
     } else {
         r.range = r.weapon.wpn_rng(kind);
-        if (kind == 2 && u.pwrs.has(2807) && tp.t == 1) {
+        if (kind == 2 && u.pwrs.has(fid::pwr_proj_ranged) && tp.t == 1) {
             const uint32_t wf = tp.wpn.wflags;
             if (wf & wf_throw_any)
                 r.range *= 2;
@@ -273,8 +274,9 @@ void atk_info_bld_t::dmg_bns(atk_info_t& r, int32_t ef)
             }
         if ((r.weapon.id == 60 || r.weapon.id == 61) && u_has_itm_eff(u, 104))
             ai::dmg_add(r, u_itm_eff_val(u, 104) / 2 * m, item_effect(104).n);
-        if (fav && u.pwrs.has(1402)) ai::dmg_add(r, 2 * m, ai::pname(1402));
-        if (fav && u.conds.has(2404)) ai::dmg_add(r, 2 * m, cond_by_id(2404).n);
+        if (fav && u.pwrs.has(fid::pwr_fav_dmg)) ai::dmg_add(r, 2 * m, ai::pname(fid::pwr_fav_dmg));
+        if (fav && u.conds.has(fid::pcond_fav_wpn_1404))
+            ai::dmg_add(r, 2 * m, cond_by_id(fid::pcond_fav_wpn_1404).n);
     }
 
     // Strength: halved for the off hand and secondary natural weapons, one and a half for a grip
@@ -286,7 +288,7 @@ void atk_info_bld_t::dmg_bns(atk_info_t& r, int32_t ef)
         const itm2_t& other = slot == 0 || slot == 1 ? u.eqpts.eqps[static_cast<size_t>(slot ^ 1)] : itm2_t();
         const bool two_hands = (ef & 0x40000) || tp.wpn.hands == 2 ||
                                (tp.wpn.hands == 1 && !(wf & wf_light) && (slot == 0 || slot == 1) && other.id == 0);
-        if (s >= 1 && ((ef & 0x20000) || (slot == 1 && !u.pwrs.has(71))))
+        if (s >= 1 && ((ef & 0x20000) || (slot == 1 && !u.pwrs.has(fid::pwr_off_hand_str))))
             ai::dmg_add(r, s / 2, ai::str_label(ai::txt((ef & 0x20000) ? u"s_nwpn_sec" : u"off_hand")));
         else if (kind == 1 && s >= 1 && two_hands)
             ai::dmg_add(r, s * 3 / 2, ai::str_label(ai::txt((ef & 0x40000) ? u"s_nwpn_1_p" : u"th")));
@@ -297,15 +299,15 @@ void atk_info_bld_t::dmg_bns(atk_info_t& r, int32_t ef)
             ai::dmg_add(r, s, ai::str_label());
         else if (s > 0 && (r.weapon.flags & itm_f_bow_cs))
             ai::dmg_add(r, s, ai::str_label(ai::txt(u"s_bow_cs")));
-    } else if (tp.sub == ai::grp_xbow && u.pwrs.has(89)) {
-        ai::dmg_add(r, 2 * m, ai::pname(89));
+    } else if (tp.sub == ai::grp_xbow && u.pwrs.has(fid::pwr_xbow_dmg)) {
+        ai::dmg_add(r, 2 * m, ai::pname(fid::pwr_xbow_dmg));
     }
 
     if (kind == 1 && eqp_main_wpn_alone(u)) {
-        if (u.pwrs.has(74))
-            ai::dmg_add(r, 4 * m, ai::pname(74));
-        else if (u.pwrs.has(73))
-            ai::dmg_add(r, 2 * m, ai::pname(73));
+        if (u.pwrs.has(fid::pwr_one_hand_dmg_2))
+            ai::dmg_add(r, 4 * m, ai::pname(fid::pwr_one_hand_dmg_2));
+        else if (u.pwrs.has(fid::pwr_one_hand_dmg))
+            ai::dmg_add(r, 2 * m, ai::pname(fid::pwr_one_hand_dmg));
     }
     if (u_pwr_usable(u, 1304)) {
         const int32_t n = u_pwr1304_n(u);
@@ -322,13 +324,13 @@ void atk_info_bld_t::threat_adj(atk_info_t& r)
     if (is_nwpn_itm(r.weapon.id) && u_pwr_usable(u, 1593)) {
         r.threat = pwr_by_id(1593).v;
         u_atk_info_cpp::phys_types_to(r, 0x2, 0);
-    } else if (u.pwrs.has(34)) {
+    } else if (u.pwrs.has(fid::pwr_keen_34)) {
         r.threat = r.weapon.has_ie(7) ? r.threat + 1 : r.threat * 2;
     }
     if (!u_is_fav_wpn(u, r.weapon)) return;
-    if (u.pwrs.has(1403)) r.threat += 2;
+    if (u.pwrs.has(fid::pwr_fav_threat)) r.threat += 2;
     if (u_pwr_ready(u, 1405)) {
-        if (!u.pwrs.has(1406)) {
+        if (!u.pwrs.has(fid::pwr_fav_crit)) {
             r.threat = 1;
             r.crit_mult = 2;
         }
@@ -344,21 +346,21 @@ void atk_info_bld_t::crit_conds(atk_info_t& r)
     std::vector<cond_app_t> l;
     auto add = [&](int32_t cond, int32_t value) { l.emplace_back().set(cond, src, u_abi_dc(u, 2, 15), 0, value); };
     if (t & 0x6) {
-        if (u.pwrs.has(38))
+        if (u.pwrs.has(fid::pwr_crit_bleed_2))
             add(13, 10 * m);
-        else if (u.pwrs.has(37))
+        else if (u.pwrs.has(fid::pwr_crit_bleed))
             add(13, 5 * m);
     }
-    if ((t & 0x8) && u.pwrs.has(41)) add(62, 0);
-    if (u.pwrs.has(40))
+    if ((t & 0x8) && u.pwrs.has(fid::pwr_crit_knock_out)) add(62, 0);
+    if (u.pwrs.has(fid::pwr_crit_paralyse))
         add(54, 0);
-    else if (u.pwrs.has(39))
+    else if (u.pwrs.has(fid::pwr_crit_petrify))
         add(53, 0);
     // Nothing collected: nothing to draw or move.
     if (l.empty()) return;
     vec_shuffle(l);
     r.crit_only_conds.push_back(l[0]);
-    if (l.size() > 1 && u.pwrs.has(42)) r.crit_only_conds.push_back(l[1]);
+    if (l.size() > 1 && u.pwrs.has(fid::pwr_crit_two)) r.crit_only_conds.push_back(l[1]);
 }
 
 void atk_info_bld_t::tw_lines(atk_info_t& r, const atk_list_t& l)
@@ -373,7 +375,7 @@ void atk_info_bld_t::tw_lines(atk_info_t& r, const atk_list_t& l)
     };
     add(main ? -6 : -10, str_fmt(u"%s%s%s (%s)", ai::txt(u"tw"), u" ", ai::txt(u"pnl_v"), hand));
     if (l.flags & alf_off_light) add(2, ai::txt(u"off_light"));
-    if (u_pwr_active(u, 65)) add(main ? 2 : 6, str_fmt(u"%s (%s)", ai::pname(65), hand));
+    if (u_pwr_active(u, 65)) add(main ? 2 : 6, str_fmt(u"%s (%s)", ai::pname(fid::pwr_ft_two_wpn), hand));
     const int32_t ef = r.entry.flags;
     const int32_t extra = (ef & 0x20) ? -5 : (ef & 0x40) ? -10 : (ef & 0x80) ? -15 : 0;
     if (extra != 0) add(extra, ai::txt(u"s_bab_atk"));

@@ -7,6 +7,7 @@
 
 #include "base/dice.h"
 #include "items/itm.h"
+#include "rules/fixed_ids.h"
 #include "rules/hr.h"
 #include "rules/mon.h"
 #include "rules/pwr.h"
@@ -82,7 +83,7 @@ bool nwpn_passes(const unit_t& u, const nwpn_t& e, size_t i, int32_t filter)
 const std::vector<nwpn_t>& nwpns_raw(const unit_t& u)
 {
     if (u.form && !u.form->nwpns.empty()) return u.form->nwpns;
-    if (u.pwrs.has(1272)) {
+    if (u.pwrs.has(fid::pwr_cf_dragon_blood)) {
         const int32_t sz = u.size();
         return sz == 5 ? zdr_nwpns_m : (sz > 5 ? zdr_nwpns_l : zdr_nwpns_s);
     }
@@ -268,7 +269,7 @@ void eqpts_t::add_bab_atks(atk_list_t& l, int32_t f) const
 
 void eqpts_t::add_2401_atks(atk_list_t& l) const
 {
-    if (!owner || !owner->pwrs.has(2401)) return;
+    if (!owner || !owner->pwrs.has(fid::pwr_tr_tail_lash)) return;
     for (int32_t k = 0; k < 2; ++k) {
         u_atks::push(l, -7, 2, 0, nullptr);
         ++l.n_extra;
@@ -285,7 +286,7 @@ void eqpts_t::add_nat_atks(atk_list_t& l, int32_t f) const
     }
     const int32_t h = free_hands();
     const bool one_shot = !(f & arf_full);
-    if (owner->pwrs.has(382) && h == 0) {
+    if (owner->pwrs.has(fid::pwr_cf_open_hand) && h == 0) {
         u_atks::push(l, -4, u_atks::unarmed_id, 0, nullptr);
         add_bab_atks(l, f);
         if (one_shot) return;
@@ -325,9 +326,9 @@ atk_list_t eqpts_t::atks(int32_t kind, int32_t flags) const
             add_2401_atks(l);
             return l;
         }
-        const bool m = u.pwrs.has(382) && u.pwrs.is_on(382);
+        const bool m = u.pwrs.has(fid::pwr_cf_open_hand) && u.pwrs.is_on(382);
         bool nat = eqps[0].id == 0 || m || u.form;
-        if (!nat && !add_hand_wpns(l, 1, flags) && u.pwrs.has(382)) nat = true;
+        if (!nat && !add_hand_wpns(l, 1, flags) && u.pwrs.has(fid::pwr_cf_open_hand)) nat = true;
         if (nat) {
             add_nat_atks(l, flags);
         } else if ((flags & arf_full) || l.atks.empty()) {
@@ -395,14 +396,17 @@ bool is_nwpn_itm(int32_t id)
 int32_t u_unarm_n(const unit_t& u, int32_t id)
 {
     if (!is_nwpn_itm(id)) return 0;
-    if (!u.pwrs.has(382) || !hr_unarm_x) return 1;
+    if (!u.pwrs.has(fid::pwr_cf_open_hand) || !hr_unarm_x) return 1;
     const int32_t lv = class_level(u, 6);
     if (lv > 17) return 4;
     if (lv >= 14) return 3;
     return lv < 6 ? 1 : 2;
 }
 
-bool u_fights_natural(const unit_t& u) { return u.pwrs.has(109) || u.conds.has(1475) || u_has_nwpns(u); }
+bool u_fights_natural(const unit_t &u)
+{
+    return u.pwrs.has(fid::pwr_unarmed_ok) || u.conds.has(fid::pcond_beast_form) || u_has_nwpns(u);
+}
 
 Str nwpns_text(const std::vector<nwpn_t>& l)
 {
@@ -430,5 +434,6 @@ bool act_unarmed_ok(const unit_t& u, const act_t& act)
 bool u_unarmed_act(const unit_t& u, int32_t pwr_id)
 {
     const act_t* act = pwr_by_id(pwr_id).as_act();
-    return act && act_unarmed_ok(u, *act) && !u.pwrs.has(109) && !u.conds.has(1475) && !u_has_nwpns(u);
+    return act && act_unarmed_ok(u, *act) && !u.pwrs.has(fid::pwr_unarmed_ok) &&
+           !u.conds.has(fid::pcond_beast_form) && !u_has_nwpns(u);
 }

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "app/mk_fmt.h"
+#include "rules/fixed_ids.h"
 #include "rules/hr.h"
 #include "rules/pwr.h"
 #include "rules/race.h"
@@ -22,17 +23,17 @@ constexpr std::array<int32_t, 6> six_defs{1, 2, 3, 4, 8, 9};
 // Attack-and-damage add: attack + a with its line, damage + a x the fixed-damage multiplier.
 void atk_dmg_add(u_stat_calc_t& c, int32_t a, const Str& name)
 {
-    c.drv[30] += a;
+    c.drv[drv_atk_mod] += a;
     drv_line(c.t(3), a, name);
     const int32_t d = a * u_fix_dmg_mult(&c.u);
-    c.drv[31] += d;
+    c.drv[drv_dmg_mod] += d;
     drv_line(c.t(4), d, name);
 }
 
 // Attack add: attack only, with its line.
 void atk_add(u_stat_calc_t& c, int32_t a, const Str& name)
 {
-    c.drv[30] += a;
+    c.drv[drv_atk_mod] += a;
     drv_line(c.t(3), a, name);
 }
 
@@ -83,7 +84,7 @@ void u_hr_side_mods(const unit_t& u, int32_t& atk, int32_t& def)
     def = u.btl.side == 0 ? m.plyr_def_mod : m.enmy_def_mod;
 }
 
-bool u_has_pos_pwr(const unit_t& u) { return u.pwrs.has(299) || u.pwrs.has(300); }
+bool u_has_pos_pwr(const unit_t& u) { return u.pwrs.has(fid::pwr_pack_299) || u.pwrs.has(fid::pwr_pack_300); }
 
 int32_t unit_t::atk_val(int32_t kind, Str* text) const
 {
@@ -92,12 +93,12 @@ int32_t unit_t::atk_val(int32_t kind, Str* text) const
 
 void u_stat_calc_t::ph_sr()
 {
-    int32_t& sr = drv[118];
+    int32_t& sr = drv[drv_sr];
     sr = ibns[118];
     for (int32_t id : pwrs_of_func(60))
         if (u.pwrs.has(id))
             sr = std::max(sr, calc_pv(id).v + u.lv);
-    if (u.pwrs.has(393))
+    if (u.pwrs.has(fid::pwr_cf_mind_magic))
         sr = std::max(sr, class_level(u, 6) + 10);
     if (const int32_t n = u.pwrs.count(1526); n > 0)
         sr += n * calc_pv(1526).v;
@@ -123,34 +124,34 @@ void u_stat_calc_t::ph_atk_dmg()
         atk_dmg_add(*this, ibns[137], calc_itm_name(isrc[137]));
     if (const cond_app_t* a = u.conds.find(1130))
         atk_dmg_add(*this, a->value, calc_cond_name(1130));
-    else if (u.conds.has(96))
-        atk_dmg_add(*this, 1, calc_cond_name(96));
+    else if (u.conds.has(fid::cond_bless))
+        atk_dmg_add(*this, 1, calc_cond_name(fid::cond_bless));
     static constexpr int32_t both[][2] = {{97, -1}, {1461, 2}, {1462, -2}, {1477, -1}, {1478, 1}, {24, -2}};
     for (const auto& [id, a] : both)
         if (u.conds.has(id))
             atk_dmg_add(*this, a, calc_cond_name(id));
-    if (u.conds.has(18))
-        atk_add(*this, -4, calc_cond_name(18));
-    if (u.conds.has(3811))
-        atk_add(*this, -std::min(u_bab_cls(u), 5), calc_cond_name(3811));
+    if (u.conds.has(fid::cond_fight_def))
+        atk_add(*this, -4, calc_cond_name(fid::cond_fight_def));
+    if (u.conds.has(fid::pcond_expertise))
+        atk_add(*this, -std::min(u_bab_cls(u), 5), calc_cond_name(fid::pcond_expertise));
     static constexpr int32_t first[][2] = {{1175, 4}, {1155, 2}, {1146, 1}, {1456, 1}};
     for (const auto& [id, a] : first)
         if (u.conds.has(id)) {
             atk_add(*this, a, calc_cond_name(id));
             break;
         }
-    if (u.conds.has(1457))
-        atk_add(*this, -1, calc_cond_name(1457));
-    if (u.conds.has(1470))
-        atk_add(*this, 1, calc_cond_name(1470));
-    if (u.conds.has(1471) && !u.conds.has(1499))
-        atk_add(*this, -1, calc_cond_name(1471));
+    if (u.conds.has(fid::pcond_atk_pen_1))
+        atk_add(*this, -1, calc_cond_name(fid::pcond_atk_pen_1));
+    if (u.conds.has(fid::pcond_quickened))
+        atk_add(*this, 1, calc_cond_name(fid::pcond_quickened));
+    if (u.conds.has(fid::pcond_slowed_1) && !u.conds.has(fid::pcond_tr_free_move))
+        atk_add(*this, -1, calc_cond_name(fid::pcond_slowed_1));
     static constexpr int32_t more[][2] = {{98, -4}, {30, -2}, {31, -2}, {32, -2}, {19, -1}};
     for (const auto& [id, a] : more)
         if (u.conds.has(id))
             atk_add(*this, a, calc_cond_name(id));
-    if (const cond_app_t* a = u.conds.find(52))
-        atk_add(*this, -a->value, calc_cond_name(52));
+    if (const cond_app_t* a = u.conds.find(fid::cond_lv_drn))
+        atk_add(*this, -a->value, calc_cond_name(fid::cond_lv_drn));
     if (ibns[135] != 0)
         atk_add(*this, -2, calc_itm_name(isrc[135]));
     if (u.amr.chk_pnl != 0)
@@ -158,8 +159,8 @@ void u_stat_calc_t::ph_atk_dmg()
     if (u_calc2_hooks().eff_atk_bns) {
         int32_t a = 0, d = 0;
         u_calc2_hooks().eff_atk_bns(u, a, d, t(3), t(4));
-        drv[30] += a;
-        drv[31] += d;
+        drv[drv_atk_mod] += a;
+        drv[drv_dmg_mod] += d;
     }
 }
 
@@ -183,22 +184,24 @@ void u_stat_calc_t::ph_side()
 
 void u_stat_calc_t::ph_1283()
 {
-    const int32_t c = u.conds.has(1284) ? 1284 : u.conds.has(1283) ? 1283 : 0;
+    const int32_t c = u.conds.has(fid::pcond_tr_deep_fury)      ? 1284
+                      : u.conds.has(fid::pcond_tr_wounded_fury) ? 1283
+                                                                : 0;
     if (c == 0)
         return;
     const Str& name = calc_cond_name(c);
     u_calc_atk::defs_add(*this, -2, name);
     u_calc_atk::atk_add(*this, 2, name);
     const int32_t d = (c == 1284 ? 10 : 5) * u_fix_dmg_mult(&u);
-    drv[31] += d;
+    drv[drv_dmg_mod] += d;
     drv_line(t(4), d, name);
 }
 
 void u_stat_calc_t::ph_init()
 {
     Str& tx = t(1);
-    int32_t& init = drv[29];
-    init = drv[24];
+    int32_t& init = drv[drv_init];
+    init = drv[drv_abi_mod + 1];
     drv_line(tx, init, calc_abi_mod_lbl(1));
     u_low_abi_line(u, init, &tx, 1);
     if (hr_init_lv_bns != 0) {
@@ -216,15 +219,15 @@ void u_stat_calc_t::ph_init()
         init += v;
         drv_line(tx, v, calc_pwr_name(1301));
     }
-    if (u.conds.has(21)) {
+    if (u.conds.has(fid::cond_deaf)) {
         init -= 4;
-        drv_line(tx, -4, calc_cond_name(21));
+        drv_line(tx, -4, calc_cond_name(fid::cond_deaf));
     }
 }
 
 void u_stat_calc_t::ph_spd()
 {
-    drv[1] = u_speed(u, ibns[1]);
-    if (u.pwrs.has(304) || u.conds.has(1499))
+    drv[drv_spd] = u_speed(u, ibns[1]);
+    if (u.pwrs.has(fid::pwr_imx_web) || u.conds.has(fid::pcond_tr_free_move))
         u.traits.push_back(11);
 }

@@ -10,6 +10,7 @@
 #include "items/itm2.h"
 #include "items/lv_tier.h"
 #include "rules/cls.h"
+#include "rules/fixed_ids.h"
 #include "rules/hr.h"
 #include "rules/mon.h"
 #include "rules/pwr.h"
@@ -73,32 +74,29 @@ void u_stat_calc_t::ph_amr_sum()
     a.chk_pnl = std::min(a.chk_pnl, lt.chk_pen);
     a.max_dex = std::min(a.max_dex, lt.max_dex);
     a.spd_pnl = std::min(a.spd_pnl, lt.spd);
-    if (u.conds.has(1475))
+    if (u.conds.has(fid::pcond_beast_form))
         a.spl_fail = 50;
-    const int32_t n = u.pwrs.has(1315) ? u.pwrs.count(1315) : 0;
+    const int32_t n = u.pwrs.has(fid::pwr_spl_fail_less) ? u.pwrs.count(fid::pwr_spl_fail_less) : 0;
     if (a.spl_fail > 0 && n > 0) {
-        const int64_t cut = static_cast<int64_t>(n) * calc_pv(1315).v;
+        const int64_t cut = static_cast<int64_t>(n) * calc_pv(fid::pwr_spl_fail_less).v;
         a.spl_fail = static_cast<int32_t>(std::clamp<int64_t>(a.spl_fail - cut, 0, INT32_MAX));
     }
     u.amr = a;
 }
 
-void u_stat_calc_t::ph_ac()
+// Natural armour: the monster's or race's, its powers, a form's, growth with level and the
+// companion bonus; 0 when a better natural armour item replaces it (nac_itm).
+int32_t u_stat_calc_t::ac_nat(bool& nac_itm)
 {
-    namespace cd = u_calc_def;
-    using cd::d_ac;
-    using cd::d_fc;
-    using cd::d_tc;
     const mon_t& m = mon_by_id(u.mon);
-    // 1: natural armour.
     int32_t n = (u.mon >= 1 && m.nac >= 1) ? m.nac : race.nac;
-    if (u.pwrs.has(1517))
-        n += u.pwrs.count(1517) * calc_pv(1517).v;
+    if (u.pwrs.has(fid::pwr_nat_ac_v))
+        n += u.pwrs.count(fid::pwr_nat_ac_v) * calc_pv(fid::pwr_nat_ac_v).v;
     if (n != 0)
         n += u.pwrs.count(1271);
     if (u.form != nullptr)
         n = u.form->nac;
-    // 2: growth with level.
+    // Creatures without worn armour grow tougher with the levels above their own hit dice.
     nac_grows_ = false;
     const int32_t own_nac = m.nac >= 1 ? m.nac : race.nac;
     if (u.kind == 1 && (u.creature_tp() == 9 || (own_nac > 0 && u.eqpts.itm_at(6).id == 0))) {
@@ -110,36 +108,36 @@ void u_stat_calc_t::ph_ac()
             nac_grows_ = true;
         }
     }
-    // 3.
     n += u.cmp_ac;
-    if (u.pwrs.has(267))
+    if (u.pwrs.has(fid::pwr_nat_ac_m2))
         n -= 2;
-    else if (u.pwrs.has(266))
+    else if (u.pwrs.has(fid::pwr_nat_ac_4))
         n += 4;
-    else if (u.pwrs.has(265))
+    else if (u.pwrs.has(fid::pwr_nat_ac_2))
         n += 2;
-    // 4: a better natural armour item replaces it.
-    const bool nac_itm = ibns[133] != 0 && ibns[133] > n;
-    if (nac_itm)
-        n = 0;
-    // 5: base.
-    drv[42 + d_ac] = n - sz_mod + 10;
-    drv[42 + d_tc] = 10 - sz_mod;
-    drv[42 + d_fc] = n - sz_mod + 10;
+    nac_itm = ibns[133] != 0 && ibns[133] > n;
+    return nac_itm ? 0 : n;
+}
+
+// Base of the three armour classes: 10, natural armour and size, then dexterity and the level
+// bonus, with lines for what the base already holds.
+void u_stat_calc_t::ac_base(int32_t n)
+{
+    using namespace u_calc_def;
+    drv[drv_def + d_ac] = n - sz_mod + 10;
+    drv[drv_def + d_tc] = 10 - sz_mod;
+    drv[drv_def + d_fc] = n - sz_mod + 10;
     for (int32_t d : {d_ac, d_tc, d_fc})
         drv_base_line(t(23 + d), 10);
-    // 6: dexterity.
     const int32_t dex = std::min(u.abi_mod(1), u.amr.max_dex);
-    drv[52] = dex;
+    drv[drv_ac_dex] = dex;
     def_add(d_ac, dex, calc_abi_mod_lbl(1));
     def_add(d_tc, dex, calc_abi_mod_lbl(1));
     if (dex < 0)
         def_add(d_fc, dex, calc_abi_mod_lbl(1));
-    // 7: level bonus.
     if (const int32_t v = u_ac_lv_bns(u); v != 0)
         for (int32_t d : {d_ac, d_tc, d_fc})
             def_add(d, v, calc_lbl(u"s_lv_bns"));
-    // 8, 9: lines of what the base already holds.
     if (n != 0) {
         drv_line(t(23 + d_ac), n, calc_lbl(u"nac"));
         drv_line(t(23 + d_fc), n, calc_lbl(u"nac"));
@@ -151,146 +149,179 @@ void u_stat_calc_t::ph_ac()
         for (int32_t d : {d_ac, d_tc, d_fc})
             drv_line(t(23 + d), -sz_mod, lbl);
     }
-    // 10: armour.
-    if (ibns[131] < 4 && u.conds.has(1133)) {
-        def_add(d_ac, 4, calc_cond_name(1133));
-        def_add(d_fc, 4, calc_cond_name(1133));
+}
+
+// Worn bonuses: armour, shield, a natural armour item and deflection, each the better of the
+// item's and the condition's.
+void u_stat_calc_t::ac_worn(bool nac_itm)
+{
+    using namespace u_calc_def;
+    if (ibns[131] < 4 && u.conds.has(fid::pcond_armour_spell)) {
+        def_add(d_ac, 4, calc_cond_name(fid::pcond_armour_spell));
+        def_add(d_fc, 4, calc_cond_name(fid::pcond_armour_spell));
     } else if (ibns[131] != 0) {
         const Str nm = calc_itm_name(isrc[131]);
         def_add(d_ac, ibns[131], nm);
         def_add(d_fc, ibns[131], nm);
     }
-    // 11: shield.
     const bool form = u.form != nullptr;
-    if ((ibns[132] < 4 || form) && u.conds.has(1132)) {
-        def_add(d_ac, 4, calc_cond_name(1132));
+    if ((ibns[132] < 4 || form) && u.conds.has(fid::pcond_shield_spell)) {
+        def_add(d_ac, 4, calc_cond_name(fid::pcond_shield_spell));
     } else if (!form && ibns[132] != 0) {
         const Str nm = calc_itm_name(isrc[132]);
         def_add(d_ac, ibns[132], nm);
         def_add(d_fc, ibns[132], nm);
     }
-    // 12: natural armour item.
     if (nac_itm) {
         const Str nm = calc_itm_name(isrc[133]);
         def_add(d_ac, ibns[133], nm);
         def_add(d_fc, ibns[133], nm);
     }
-    // 13: deflection.
     const cond_app_t* dflc = u.conds.find(1131);
     if (dflc != nullptr && dflc->value > ibns[134]) {
         for (int32_t d : {d_ac, d_tc, d_fc})
             def_add(d, dflc->value, calc_cond_name(1131));
-    } else if (u.conds.has(1491) && ibns[134] < 1) {
+    } else if (u.conds.has(fid::pcond_act_tether) && ibns[134] < 1) {
         for (int32_t d : {d_ac, d_tc, d_fc})
-            def_add(d, 1, calc_cond_name(1491));
+            def_add(d, 1, calc_cond_name(fid::pcond_act_tether));
     } else if (ibns[134] != 0) {
         const Str nm = calc_itm_name(isrc[134]);
         for (int32_t d : {d_ac, d_tc, d_fc})
             def_add(d, ibns[134], nm);
     }
-    // 14: bonuses that need the dexterity bonus.
-    auto ac_tc = [&](int32_t a, const Str& nm) {
-        def_add(d_ac, a, nm);
-        def_add(d_tc, a, nm);
-    };
-    if (!u.conds.no_dex_def()) {
-        if (u.pwrs.has(18))
-            ac_tc(1, calc_pwr_name(18));
-        for (int32_t p : pwrs_of_func(3)) {
-            if (!u.pwrs.has(p))
-                continue;
-            const calc_pv_t& pv = calc_pv(p);
-            if (pv.v0 != 6)
-                continue;
-            const int32_t v = (pv.flags & 0x8000000u) != 0 ? pv.v * u.pwrs.count(p) : pv.v;
-            ac_tc(v, calc_pwr_name(p));
-        }
-        if (u.conds.has(18))
-            ac_tc(2, calc_cond_name(18));
-        if (u.conds.has(3811))
-            ac_tc(std::min(u_bab_cls(u), 5), calc_cond_name(3811));
-        if (c2311_ac != 0)
-            ac_tc(c2311_ac, calc_cond_name(2311));
-        if (e1083_ac != 0)
-            ac_tc(e1083_ac, calc_pwr_name(1083));
-        if (u.pwrs.has(1300) && u_armed_melee(u) && u_no_amr_no_shd(u)) {
-            int32_t v = std::min(class_level(u, 38), u.abi_mod(3));
-            if (v > 0 && hr_zdu_ac_int != 0)
-                v = std::min(v, calc_pv(1300).v_max);
-            if (v > 0)
-                ac_tc(v, calc_pwr_name(1300));
-        }
+}
+
+void u_stat_calc_t::ac_tc_add(int32_t a, const Str& name)
+{
+    def_add(u_calc_def::d_ac, a, name);
+    def_add(u_calc_def::d_tc, a, name);
+}
+
+// Dodging bonuses to armour and touch class, lost with the dexterity bonus.
+void u_stat_calc_t::ac_dodge()
+{
+    if (u.conds.no_dex_def())
+        return;
+    if (u.pwrs.has(fid::pwr_dodge_18))
+        ac_tc_add(1, calc_pwr_name(fid::pwr_dodge_18));
+    for (int32_t p : pwrs_of_func(3)) {
+        if (!u.pwrs.has(p))
+            continue;
+        const calc_pv_t& pv = calc_pv(p);
+        if (pv.v0 != 6)
+            continue;
+        const int32_t v = (pv.flags & 0x8000000u) != 0 ? pv.v * u.pwrs.count(p) : pv.v;
+        ac_tc_add(v, calc_pwr_name(p));
     }
-    // 15: two weapons.
-    if (u.eqpts.two_wpn()) {
-        if (u.pwrs.has(70))
-            def_add(d_ac, 2, calc_pwr_name(70));
-        else if (u.pwrs.has(69))
-            def_add(d_ac, 1, calc_pwr_name(69));
+    if (u.conds.has(fid::cond_fight_def))
+        ac_tc_add(2, calc_cond_name(fid::cond_fight_def));
+    if (u.conds.has(fid::pcond_expertise))
+        ac_tc_add(std::min(u_bab_cls(u), 5), calc_cond_name(fid::pcond_expertise));
+    if (c2311_ac != 0)
+        ac_tc_add(c2311_ac, calc_cond_name(fid::pcond_stance_1311));
+    if (e1083_ac != 0)
+        ac_tc_add(e1083_ac, calc_pwr_name(1083));
+    if (u.pwrs.has(fid::pwr_int_ac) && u_armed_melee(u) && u_no_amr_no_shd(u)) {
+        int32_t v = std::min(class_level(u, 38), u.abi_mod(3));
+        if (v > 0 && hr_zdu_ac_int != 0)
+            v = std::min(v, calc_pv(fid::pwr_int_ac).v_max);
+        if (v > 0)
+            ac_tc_add(v, calc_pwr_name(fid::pwr_int_ac));
     }
-    // 16: unarmoured bonus.
-    bool monk = false;
-    if (!u.conds.is_helpless() && u_unencumbered(u)) {
-        int32_t d = 0;
-        if (int_vec_has(u.itm_effs, 108))
-            d = u_itm_eff_val(u, 108) / 5;
-        else if (int_vec_has(u.itm_effs, 107))
-            d = u_itm_eff_val(u, 107) / 5;
-        if (u.pwrs.has(384)) {
-            monk = true;
-            int32_t w = std::max(u.abi_mod(4), 0);
-            if (hr_mnk_ac != 0 && w > 0) {
-                int32_t best = u.abi_mod(0);
-                for (int32_t i = 1; i < 6; ++i)
-                    best = std::max(best, u.abi_mod(i));
-                if (u.abi_mod(1) + w > best + 4)
-                    w = best + 4 - u.abi_mod(1);
-            }
-            int32_t c = class_level(u, 6) / 5;
-            if (hr_mnk_ac != 0)
-                c = std::min(c, 6);
+}
+
+// Unarmoured bonus of item effects 107/108 and the wisdom of power 384; true when power 384
+// gave it (the low-ability adjustment then stays out).
+bool u_stat_calc_t::ac_unarmoured()
+{
+    using namespace u_calc_def;
+    if (u.conds.is_helpless() || !u_unencumbered(u))
+        return false;
+    int32_t d = 0;
+    if (int_vec_has(u.itm_effs, 108))
+        d = u_itm_eff_val(u, 108) / 5;
+    else if (int_vec_has(u.itm_effs, 107))
+        d = u_itm_eff_val(u, 107) / 5;
+    if (!u.pwrs.has(fid::pwr_cf_inner_poise)) {
+        if (d != 0)
             for (int32_t dd : {d_ac, d_tc, d_fc})
-                def_add(dd, d + c + w, calc_pwr_name(384));
-        } else if (d != 0) {
-            for (int32_t dd : {d_ac, d_tc, d_fc})
-                def_add(dd, d, calc_pwr_name(384));
-        }
+                def_add(dd, d, calc_pwr_name(fid::pwr_cf_inner_poise));
+        return false;
     }
-    // 17: low-ability adjustment.
-    if (hr_low_abi != 0 && !monk) {
-        int32_t e = u_low_abi_adj(u, 1, false);
-        if (e > 0) {
-            const bool dex_best = u_best_abi(u) == 1;
-            bool counts = !dex_best;
-            if (!nac_grows_ && u.amr.max_dex != cd::no_limit) {
-                e = u_low_abi_adj(u, 1, true);
-                counts = true;
-            }
-            if (counts && e > 0)
-                for (int32_t d : {d_ac, d_tc, d_fc})
-                    def_add(d, e, calc_lbl(u"s_hr_low_abi"));
-        }
+    int32_t w = std::max(u.abi_mod(4), 0);
+    if (hr_mnk_ac != 0 && w > 0) {
+        int32_t best = u.abi_mod(0);
+        for (int32_t i = 1; i < 6; ++i)
+            best = std::max(best, u.abi_mod(i));
+        if (u.abi_mod(1) + w > best + 4)
+            w = best + 4 - u.abi_mod(1);
     }
-    // 18: penalties and the like.
+    int32_t c = class_level(u, 6) / 5;
+    if (hr_mnk_ac != 0)
+        c = std::min(c, 6);
+    for (int32_t dd : {d_ac, d_tc, d_fc})
+        def_add(dd, d + c + w, calc_pwr_name(fid::pwr_cf_inner_poise));
+    return true;
+}
+
+// The house rule's adjustment for low abilities, to all three armour classes.
+void u_stat_calc_t::ac_low_abi()
+{
+    int32_t e = u_low_abi_adj(u, 1, false);
+    if (e <= 0)
+        return;
+    bool counts = u_best_abi(u) != 1;
+    if (!nac_grows_ && u.amr.max_dex != u_calc_def::no_limit) {
+        e = u_low_abi_adj(u, 1, true);
+        counts = true;
+    }
+    if (counts && e > 0)
+        for (int32_t d : {u_calc_def::d_ac, u_calc_def::d_tc, u_calc_def::d_fc})
+            def_add(d, e, calc_lbl(u"s_hr_low_abi"));
+}
+
+// Conditions that raise or lower armour and touch class, then fury and the defence stances.
+void u_stat_calc_t::ac_conds()
+{
+    using namespace u_calc_def;
     struct ac_step_t {
         int32_t cond;  // condition id
         int32_t a;     // amount to AC and TC
     };
-    static constexpr ac_step_t steps[] = {{1180, -4}, {20, -2}, {33, -2}, {60, -2}, {1460, -2}, {1470, 1}};
+    static constexpr ac_step_t steps[] = {{fid::pcond_tr_frenzy, -4}, {fid::cond_blind, -2},
+                                          {fid::cond_off_guard, -2},  {fid::cond_stun, -2},
+                                          {fid::pcond_lesser_fury, -2}, {fid::pcond_quickened, 1}};
     for (const ac_step_t& s : steps)
         if (u.conds.has(s.cond))
-            ac_tc(s.a, calc_cond_name(s.cond));
-    if (u.conds.has(1471) && !u.conds.has(1499))
-        ac_tc(-1, calc_cond_name(1471));
-    if (u.conds.has(1474)) {
-        def_add(d_ac, 4, calc_cond_name(1474));
-        def_add(d_fc, 4, calc_cond_name(1474));
+            ac_tc_add(s.a, calc_cond_name(s.cond));
+    if (u.conds.has(fid::pcond_slowed_1) && !u.conds.has(fid::pcond_tr_free_move))
+        ac_tc_add(-1, calc_cond_name(fid::pcond_slowed_1));
+    if (u.conds.has(fid::pcond_transformed)) {
+        def_add(d_ac, 4, calc_cond_name(fid::pcond_transformed));
+        def_add(d_fc, 4, calc_cond_name(fid::pcond_transformed));
     }
-    // 19, 20.
     if (c1343_ac != 0)
-        ac_tc(c1343_ac, c1343_lbl);
+        ac_tc_add(c1343_ac, c1343_lbl);
     if (sz_cond_ac != 0)
-        ac_tc(sz_cond_ac, calc_cond_name(sz_cond));
+        ac_tc_add(sz_cond_ac, calc_cond_name(sz_cond));
+}
+
+void u_stat_calc_t::ph_ac()
+{
+    bool nac_itm = false;
+    ac_base(ac_nat(nac_itm));
+    ac_worn(nac_itm);
+    ac_dodge();
+    if (u.eqpts.two_wpn()) {
+        if (u.pwrs.has(fid::pwr_tw_def_2))
+            def_add(u_calc_def::d_ac, 2, calc_pwr_name(fid::pwr_tw_def_2));
+        else if (u.pwrs.has(fid::pwr_tw_def))
+            def_add(u_calc_def::d_ac, 1, calc_pwr_name(fid::pwr_tw_def));
+    }
+    const bool monk = ac_unarmoured();
+    if (hr_low_abi != 0 && !monk)
+        ac_low_abi();
+    ac_conds();
 }
 
 void u_stat_calc_t::ph_saves()
@@ -332,15 +363,15 @@ void u_stat_calc_t::ph_saves()
         if (u.pwrs.has(s.pwr))
             def_add(s.def, calc_pv(s.pwr).v, calc_pwr_name(s.pwr));
     // 5: charisma to saves.
-    if (u.pwrs.has(1021)) {
+    if (u.pwrs.has(fid::pwr_cf_bearing)) {
         int32_t c = std::max(u.abi_mod(5), 0);
         if (hr_pal_saves != 0)
             c = std::min(c, 5);
-        all3(c, calc_pwr_name(1021));
+        all3(c, calc_pwr_name(fid::pwr_cf_bearing));
     }
-    // 6.
-    if (u.pwrs.has(1303) && u_no_amr_no_shd(u))
-        def_add(d_rf, calc_pv(1303).v, calc_pwr_name(1303));
+    // 6: reflex without armour and shield.
+    if (u.pwrs.has(fid::pwr_rf_unarmoured) && u_no_amr_no_shd(u))
+        def_add(d_rf, calc_pv(fid::pwr_rf_unarmoured).v, calc_pwr_name(fid::pwr_rf_unarmoured));
     // 7: familiar.
     if (u.fami == 2 || u.fami == 3) {
         const Str nm = h.fami_text ? h.fami_text(u.fami) : Str(calc_lbl(u"s_fami"));
@@ -365,51 +396,51 @@ void u_stat_calc_t::ph_saves()
     if (e1083_save != 0) {
         all3(e1083_save, calc_pwr_name(1083));
         m = std::max(e1083_save, 0);
-    } else if (u.conds.has(1175)) {
-        all3(4, calc_cond_name(1175));
+    } else if (u.conds.has(fid::pcond_heroism_g)) {
+        all3(4, calc_cond_name(fid::pcond_heroism_g));
         m = 4;
-    } else if (u.conds.has(1155)) {
-        all3(2, calc_cond_name(1155));
+    } else if (u.conds.has(fid::pcond_heroism)) {
+        all3(2, calc_cond_name(fid::pcond_heroism));
         m = 2;
-    } else if (u.conds.has(1461)) {
-        all3(2, calc_cond_name(1461));
+    } else if (u.conds.has(fid::pcond_spl_bright_hope)) {
+        all3(2, calc_cond_name(fid::pcond_spl_bright_hope));
         m = 2;
     }
     if (c1343_will - m > 0)
-        def_add(d_wl, c1343_will - m, calc_cond_name(1343));
-    if (m == 0 && c1343_will == 0 && u.conds.has(1460))
-        def_add(d_wl, 1, calc_cond_name(1460));
+        def_add(d_wl, c1343_will - m, calc_cond_name(fid::pcond_cf_fury));
+    if (m == 0 && c1343_will == 0 && u.conds.has(fid::pcond_lesser_fury))
+        def_add(d_wl, 1, calc_cond_name(fid::pcond_lesser_fury));
     // 12: conditions on all three.
-    if (u.conds.has(1462))
-        all3(-2, calc_cond_name(1462));
-    if (u.conds.has(96))
-        all3(1, calc_cond_name(96));
-    if (u.conds.has(97))
-        all3(-1, calc_cond_name(97));
+    if (u.conds.has(fid::pcond_despair))
+        all3(-2, calc_cond_name(fid::pcond_despair));
+    if (u.conds.has(fid::cond_bless))
+        all3(1, calc_cond_name(fid::cond_bless));
+    if (u.conds.has(fid::cond_bane))
+        all3(-1, calc_cond_name(fid::cond_bane));
     if (c2311_save != 0)
-        all3(c2311_save, calc_cond_name(2311));
-    else if (u.conds.has(1491))
-        all3(1, calc_cond_name(1491));
+        all3(c2311_save, calc_cond_name(fid::pcond_stance_1311));
+    else if (u.conds.has(fid::pcond_act_tether))
+        all3(1, calc_cond_name(fid::pcond_act_tether));
     static constexpr std::array<std::array<int32_t, 2>, 7> cond_steps{
         {{98, -4}, {1477, -1}, {1478, 1}, {30, -2}, {31, -2}, {32, -2}, {24, -2}}};
     for (const auto& s : cond_steps)
         if (u.conds.has(s[0]))
             all3(s[1], calc_cond_name(s[0]));
-    if (const cond_app_t* c52 = u.conds.find(52))
-        all3(-c52->value, calc_cond_name(52));
+    if (const cond_app_t* c52 = u.conds.find(fid::cond_lv_drn))
+        all3(-c52->value, calc_cond_name(fid::cond_lv_drn));
     // 13: single saves.
     if (e1084_ft != 0)
         def_add(d_ft, e1084_ft, calc_pwr_name(1084));
-    if (u.conds.has(1474))
-        def_add(d_ft, 5, calc_cond_name(1474));
-    if (u.conds.has(1470))
-        def_add(d_rf, 1, calc_cond_name(1470));
-    if (u.conds.has(1471) && !u.conds.has(1499))
-        def_add(d_rf, -1, calc_cond_name(1471));
-    if (u.conds.has(1180))
-        def_add(d_rf, -10, calc_cond_name(1180));
-    if (u.conds.has(1559))
-        def_add(d_wl, -10, calc_cond_name(1559));
+    if (u.conds.has(fid::pcond_transformed))
+        def_add(d_ft, 5, calc_cond_name(fid::pcond_transformed));
+    if (u.conds.has(fid::pcond_quickened))
+        def_add(d_rf, 1, calc_cond_name(fid::pcond_quickened));
+    if (u.conds.has(fid::pcond_slowed_1) && !u.conds.has(fid::pcond_tr_free_move))
+        def_add(d_rf, -1, calc_cond_name(fid::pcond_slowed_1));
+    if (u.conds.has(fid::pcond_tr_frenzy))
+        def_add(d_rf, -10, calc_cond_name(fid::pcond_tr_frenzy));
+    if (u.conds.has(fid::pcond_area_559))
+        def_add(d_wl, -10, calc_cond_name(fid::pcond_area_559));
     // 14: size conditions under "hr_def".
     if (hr_def != 0 && sz_cond_ac != 0)
         all3(sz_cond_ac, calc_cond_name(sz_cond));
@@ -424,22 +455,22 @@ void u_stat_calc_t::ph_def_5_7()
 void u_stat_calc_t::ph_pos_saves()
 {
     namespace cd = u_calc_def;
-    if (u.pwrs.has(2320))
+    if (u.pwrs.has(fid::pwr_nbr_2320))
         for (int32_t d : {cd::d_ft, cd::d_rf, cd::d_wl})
-            def_add(d, calc_pv(2320).v, calc_pwr_name(2320));
+            def_add(d, calc_pv(fid::pwr_nbr_2320).v, calc_pwr_name(fid::pwr_nbr_2320));
     const u_calc_hooks_t& h = u_calc_hooks();
     if (!h.btl_no_result || !h.btl_no_result())
         return;
     if (h.adj_allies && h.adj_allies(u, 299) > 0) {
-        def_add(cd::d_ac, 2, calc_pwr_name(299));
-        def_add(cd::d_rf, 2, calc_pwr_name(299));
+        def_add(cd::d_ac, 2, calc_pwr_name(fid::pwr_pack_299));
+        def_add(cd::d_rf, 2, calc_pwr_name(fid::pwr_pack_299));
     }
-    if (u.pwrs.has(300)) {
+    if (u.pwrs.has(fid::pwr_pack_300)) {
         const int32_t n = h.btl_units_find ? h.btl_units_find(u, 0x40, 1000000000) : 0;
         const int32_t a = n == 1 ? 2 : n >= 2 ? 4 : 0;
         if (a != 0) {
-            def_add(cd::d_ac, a, calc_pwr_name(300));
-            def_add(cd::d_rf, a, calc_pwr_name(300));
+            def_add(cd::d_ac, a, calc_pwr_name(fid::pwr_pack_300));
+            def_add(cd::d_rf, a, calc_pwr_name(fid::pwr_pack_300));
         }
     }
 }

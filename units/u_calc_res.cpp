@@ -12,6 +12,7 @@
 #include "rules/cls.h"
 #include "rules/cond.h"
 #include "rules/dmg.h"
+#include "rules/fixed_ids.h"
 #include "rules/hr.h"
 #include "rules/pwr.h"
 #include "rules/race.h"
@@ -38,7 +39,7 @@ constexpr const char16_t* hr_icon = u" <ico=ico/_s_hr_o la=b>";
 void res_raise(std::array<int32_t, unit_t::n_drv>& drv, int32_t t, int32_t v)
 {
     if (t >= 0 && t < dmg_type_count)
-        drv[86 + t] = std::max(drv[86 + t], v);
+        drv[drv_res + t] = std::max(drv[drv_res + t], v);
 }
 
 // List append: every id of a list at the end of another.
@@ -53,14 +54,14 @@ void u_stat_calc_t::ph_res_imm()
     std::vector<int32_t>& traits = u.traits;
 
     drv[130] = 1;
-    if (u.pwrs.has(1580))
+    if (u.pwrs.has(fid::pwr_aoo_many))
         drv[130] = 1000000000;
-    else if (u.pwrs.has(63) && drv[24] > 0)
-        drv[130] = 1 + drv[24];
+    else if (u.pwrs.has(fid::pwr_dodge_63) && drv[drv_abi_mod + 1] > 0)
+        drv[130] = 1 + drv[drv_abi_mod + 1];
 
     for (int32_t k : carried)
         drv[k] += ibns[k];
-    drv[39] = u.amr.spl_fail;
+    drv[drv_spl_fail] = u.amr.spl_fail;
     for (int32_t t = 0; t < dmg_type_count; ++t)
         res_raise(drv, t, ibns[86 + t]);
     for (int32_t i = 0; i <= 12; ++i)
@@ -86,17 +87,17 @@ void u_stat_calc_t::ph_res_imm()
     for (int32_t id : pwrs_of_func(11))
         if (u.pwrs.has(id))
             drv[84] += u_pwr_v_by_lv(u, pwr_by_id(id));
-    if (u.pwrs.has(398)) {
+    if (u.pwrs.has(fid::pwr_cf_body_stone)) {
         if (hr_mnk_dr != 0)
             drv[84] += class_level(u, 6) / 2;
         else
             drv[53 + 25] += 10;
     }
-    if (u.pwrs.has(188))
+    if (u.pwrs.has(fid::pwr_dr_10))
         drv[84] += 10 * m;
-    else if (u.pwrs.has(187))
+    else if (u.pwrs.has(fid::pwr_dr_5))
         drv[84] += 5 * m;
-    else if (u.pwrs.has(186))
+    else if (u.pwrs.has(fid::pwr_dr_2))
         drv[84] += 2 * m;
     for (int32_t id : pwrs_of_func(20)) {
         if (!u.pwrs.has(id))
@@ -112,17 +113,20 @@ void u_stat_calc_t::ph_res_imm()
     if (const int32_t n = u.pwrs.count(1519); n > 0)
         h = std::max(h, n * calc_pv(1519).v);
     drv[122] += h;
-    const int32_t g = u.pwrs.has(191) ? 10 * m : u.pwrs.has(190) ? 5 * m : u.pwrs.has(189) ? 2 * m : 0;
-    if (u.pwrs.has(191) || u.pwrs.has(190) || u.pwrs.has(189)) {
+    const int32_t g = u.pwrs.has(fid::pwr_hard_10)  ? 10 * m
+                      : u.pwrs.has(fid::pwr_hard_5) ? 5 * m
+                      : u.pwrs.has(fid::pwr_hard_2) ? 2 * m
+                                                    : 0;
+    if (u.pwrs.has(fid::pwr_hard_10) || u.pwrs.has(fid::pwr_hard_5) || u.pwrs.has(fid::pwr_hard_2)) {
         drv[123] = g;
         drv[122] += g;
     }
-    if (u.pwrs.has(194))
-        drv[118] += 10;
-    else if (u.pwrs.has(193))
-        drv[118] += 5;
-    else if (u.pwrs.has(192))
-        drv[118] += 2;
+    if (u.pwrs.has(fid::pwr_sr_10))
+        drv[drv_sr] += 10;
+    else if (u.pwrs.has(fid::pwr_sr_5))
+        drv[drv_sr] += 5;
+    else if (u.pwrs.has(fid::pwr_sr_2))
+        drv[drv_sr] += 2;
     for (const auto& [id, v] : {std::pair{197, 8}, std::pair{196, 4}, std::pair{195, 2}})
         if (u.pwrs.has(id))
             drv[120] += v;
@@ -138,49 +142,50 @@ void u_stat_calc_t::ph_res_imm()
         if (has_pwr(dmg_type_or_rd(t).pwr_res50))
             res_raise(drv, t, 50);
     for (int32_t t = 1; t <= 14; ++t)
-        if (has_pwr(dmg_type_or_rd(t).pwr_vuln) && drv[86 + t] == 0)
-            drv[86 + t] = -100;
-    if (u.pwrs.has(270))
+        if (has_pwr(dmg_type_or_rd(t).pwr_vuln) && drv[drv_res + t] == 0)
+            drv[drv_res + t] = -100;
+    if (u.pwrs.has(fid::pwr_res_elem))
         for (int32_t t = 4; t <= 8; ++t)
             res_raise(drv, t, 50);
     u_energy_kind_res(u);
 
-    if (u.pwrs.has(268))
+    if (u.pwrs.has(fid::pwr_imm_grip))
         append(imms, {55, 54, 58});
-    if (u.pwrs.has(308) || int_vec_has(u.itm_effs, 110))
+    if (u.pwrs.has(fid::pwr_imm_sleep) || int_vec_has(u.itm_effs, 110))
         imms.push_back(65);
-    if (u.pwrs.has(1023) || u.conds.has(1175))
+    if (u.pwrs.has(fid::pwr_cf_aura_valour) || u.conds.has(fid::pcond_heroism_g))
         append(imms, conds_fear);
-    if (u.conds.has(1159)) {
-        drv[86 + 13] = 100;
+    if (u.conds.has(fid::pcond_death_ward)) {
+        drv[drv_res + 13] = 100;
         traits.push_back(4);
     }
-    if (u.conds.has(1475)) {
-        drv[86 + 10] = 100;
+    if (u.conds.has(fid::pcond_beast_form)) {
+        drv[drv_res + 10] = 100;
         append(traits, {5, 10, 7});
         append(imms, {20, 21, 65, 60, 64, 13, 12});
         traits.push_back(2);
         append(imms, conds_mind);
-        drv[86 + 12] = 100;
-        drv[86 + 13] = 100;
+        drv[drv_res + 12] = 100;
+        drv[drv_res + 13] = 100;
         traits.push_back(8);
         imms.push_back(66);
-        drv[86 + 6] = 100;
+        drv[drv_res + 6] = 100;
         res_raise(drv, 4, 50);
         res_raise(drv, 7, 50);
         drv[84] += u.caster_lv();
     }
-    if (u.conds.has(1498))
+    if (u.conds.has(fid::pcond_trait_ward))
         traits.push_back(2);
-    if (u.pwrs.has(391) || u.conds.has(1486))
+    if (u.pwrs.has(fid::pwr_poison_imm) || u.conds.has(fid::pcond_poison_ward_2))
         res_raise(drv, 10, 100);
-    if (u.pwrs.has(389) || u.pwrs.has(1022) || u.pwrs.has(1520) || int_vec_has(u.itm_effs, 94))
+    if (u.pwrs.has(fid::pwr_trait_3) || u.pwrs.has(fid::pwr_trait_1022) || u.pwrs.has(fid::pwr_con_ward) ||
+        int_vec_has(u.itm_effs, 94))
         traits.push_back(10);
-    if (u.pwrs.has(269))
+    if (u.pwrs.has(fid::pwr_trait_1))
         traits.push_back(1);
-    if (u.pwrs.has(306) || int_vec_has(u.itm_effs, 92))
+    if (u.pwrs.has(fid::pwr_trait_6) || int_vec_has(u.itm_effs, 92))
         traits.push_back(6);
-    if (u.pwrs.has(1275)) {
+    if (u.pwrs.has(fid::pwr_res_lowest)) {
         const uint32_t dts = static_cast<uint32_t>(drg_anc_by_id(u.drg_anc).dtm);
         for (int32_t t = 0; t < dmg_type_count; ++t)
             if ((dts >> t & 1u) != 0) {
@@ -188,25 +193,25 @@ void u_stat_calc_t::ph_res_imm()
                 break;
             }
     }
-    if (u.pwrs.has(1423) || u.pwrs.has(1424)) {
+    if (u.pwrs.has(fid::pwr_elem_res) || u.pwrs.has(fid::pwr_elem_imm)) {
         const u_calc2_hooks_t& hk = u_calc2_hooks();
         const int32_t t = hk.elm_dt ? hk.elm_dt(u) : 0;
-        if (u.pwrs.has(1423) && t >= 0 && t < dmg_type_count)
+        if (u.pwrs.has(fid::pwr_elem_res) && t >= 0 && t < dmg_type_count)
             drv[53 + t] += hk.pwr1423_val ? hk.pwr1423_val(u) : 0;
-        if (u.pwrs.has(1424))
+        if (u.pwrs.has(fid::pwr_elem_imm))
             res_raise(drv, t, 100);
     }
-    if (drv[86 + 4] == 100)
+    if (drv[drv_res + 4] == 100)
         imms.push_back(10);
-    if (drv[86 + 10] == 100)
+    if (drv[drv_res + 10] == 100)
         imms.push_back(12);
-    if (drv[86 + 7] == 100)
+    if (drv[drv_res + 7] == 100)
         imms.push_back(11);
     if (int_vec_has(u.traits, 2))
         append(imms, conds_mind);
     if (int_vec_has(u.traits, 10))
         append(imms, conds_disease);
-    if (u.conds.has(1485))
+    if (u.conds.has(fid::pcond_ft_poison_ward))
         res_raise(drv, 10, 100);
 }
 
@@ -215,13 +220,13 @@ void u_stat_calc_t::ph_hp()
     using namespace u_calc_res;
     Str loc;
     int32_t abi = 2;
-    int32_t b = drv[7];
-    int32_t c = drv[25];
+    int32_t b = drv[drv_abi + 2];
+    int32_t c = drv[drv_abi_mod + 2];
     const char16_t* marker = u"";
-    if (u.pwrs.has(313) && drv[23] > 0 && drv[23] / 2 > c) {
-        abi = 0, c = drv[23] / 2, b = drv[5], marker = u"/2";
-    } else if (u.pwrs.has(312) && drv[28] > c) {
-        abi = 5, c = drv[28], b = drv[10];
+    if (u.pwrs.has(fid::pwr_hp_str) && drv[drv_abi_mod] > 0 && drv[drv_abi_mod] / 2 > c) {
+        abi = 0, c = drv[drv_abi_mod] / 2, b = drv[drv_abi], marker = u"/2";
+    } else if (u.pwrs.has(fid::pwr_hp_cha) && drv[drv_abi_mod + 5] > c) {
+        abi = 5, c = drv[drv_abi_mod + 5], b = drv[drv_abi + 5];
     }
     const char16_t* icon = u"";
     if (hr_hp_con_10 != 0 && c > hr_hp_con_cap) {
@@ -230,7 +235,7 @@ void u_stat_calc_t::ph_hp()
     }
     const int32_t e = hr_hp_add_con != 0 ? b : 0;
     const int32_t big_l = clamp32(int64_t{lv} + e1084_lv);
-    int32_t& mhp = drv[121];
+    int32_t& mhp = drv[drv_max_hp];
     const u_calc2_hooks_t& hk = u_calc2_hooks();
     // Damaged saves may hold any level or score: the sums stay within an int.
     int64_t sum = int64_t{e} + u_hd_hp(u, &loc) + int64_t{c} * big_l;
@@ -245,8 +250,8 @@ void u_stat_calc_t::ph_hp()
     if (hr_hp_add_con != 0)
         loc.append_fmt(u"<c=o>%d\t\t%s%s</c>\n", e, abi_a, hr_icon);
 
-    if (u.pwrs.has(13)) {
-        const Pwr& p = pwr_by_id(13);
+    if (u.pwrs.has(fid::pwr_ft_hardy)) {
+        const Pwr& p = pwr_by_id(fid::pwr_ft_hardy);
         const int32_t v = std::max(p.v * big_l, p.v0);
         mhp += v;
         loc.append_fmt(u"%d\t\t%s\n", v, p.n);
@@ -295,7 +300,7 @@ void u_stat_calc_t::ph_hp()
         }
         const btl_diff_cfg_t cfg = hk.btl_diff_cfg ? hk.btl_diff_cfg() : btl_diff_cfg_t{};
         if (u.rank == 3) {
-            drv[118] = std::max(drv[118], lv + 11);
+            drv[drv_sr] = std::max(drv[drv_sr], lv + 11);
             if (cfg.solo_imm_seckill)
                 u.traits.push_back(4);
         } else if (u.rank == 2 && cfg.elit_imm_seckill) {

@@ -7,6 +7,7 @@
 #include "base/int_arr.h"
 #include "base/num.h"
 #include "rules/cls.h"
+#include "rules/fixed_ids.h"
 #include "rules/hr.h"
 #include "rules/race.h"
 #include "units/u_conds.h"
@@ -169,7 +170,7 @@ int32_t unit_t::caster_lv() const
     for (const cls_lv_t& p : u_cls_lvs(*this)) sum += cls_cl_share(p.cls, p.lv);
     if (sum <= 0) return 0;
     sum += drv[127];
-    if (conds.has(1147)) sum += 1;
+    if (conds.has(fid::pcond_might_cl)) sum += 1;
     sum -= conds.get(52).value;
     return clamp32(sum);
 }

@@ -6,6 +6,7 @@
 #include "base/live_objs.h"
 #include "base/text_rec.h"
 #include "rules/cls.h"
+#include "rules/fixed_ids.h"
 #include "rules/pwr.h"
 #include "rules/vocab.h"
 #include "sheets/cls_fmt.h"
@@ -47,7 +48,7 @@ void u_cls_cache_reset() { u_cls_text::tier_read = false; }
 
 bool u_cls6_pct(const unit_t& u, int32_t a, int32_t& value)
 {
-    if (a <= 0 || !u.pwrs.has(388)) return false;
+    if (a <= 0 || !u.pwrs.has(fid::pwr_slow_fall)) return false;
     const int32_t L = class_level(u, 6);
     if (L <= 0) return false;
     if (L < a && L < 20)

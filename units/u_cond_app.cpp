@@ -12,6 +12,7 @@
 #include "gui/log.h"
 #include "items/ipot.h"
 #include "items/itm2.h"
+#include "rules/fixed_ids.h"
 #include "rules/pwr.h"
 #include "units/u_cls.h"
 #include "units/u_conds.h"
@@ -256,8 +257,8 @@ void cond_app_t::apply(unit_t& target) const
         return;
     bool immune = target.immune_to(id);
     const bool rolls = (flags & cif_resist) != 0 || (flags & cif_own_roll) == 0;
-    if (!immune && id == ca::cond_shield && rolls && target.pwrs.has(1520))
-        immune = str <= u_abi_dc(target, 2, pwr_by_id(1520).v);
+    if (!immune && id == ca::cond_shield && rolls && target.pwrs.has(fid::pwr_con_ward))
+        immune = str <= u_abi_dc(target, 2, pwr_by_id(fid::pwr_con_ward).v);
     const bool by288 = pwr == 288 && target.immune_to(ca::cond_shield);
     if (spec_tps != 0 || !(immune || by288) || cond_ign_imm != 0) {
         if (id == ca::cond_grip && target.conds.has(ca::cond_free_grip)) {

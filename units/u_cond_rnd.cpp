@@ -13,6 +13,7 @@
 #include "base/rnd.h"
 #include "base/text_rec.h"
 #include "gui/log.h"
+#include "rules/fixed_ids.h"
 #include "rules/pwr.h"
 #include "units/u_conds.h"
 #include "units/u_pwr_q.h"
@@ -353,7 +354,7 @@ void u_conds_t::save_63()
     const cond_app_t* a = find(63);
     if (owner == nullptr || a == nullptr)
         return;
-    if (cr::save_throw(*owner, 4, a->str, cond_by_id(63).n)) {
+    if (cr::save_throw(*owner, 4, a->str, cond_by_id(fid::cond_spellbound).n)) {
         end(63, 1);
         return;
     }
@@ -399,7 +400,7 @@ void u_conds_t::aura_1465()
 void u_conds_t::resave_342()
 {
     namespace cr = u_cond_rnd;
-    if (owner == nullptr || !owner->pwrs.has(342))
+    if (owner == nullptr || !owner->pwrs.has(fid::pwr_ft_second_will))
         return;
     unit_t& u = *owner;
     std::vector<cond_app_t> due;
@@ -411,7 +412,7 @@ void u_conds_t::resave_342()
     for (const cond_app_t& a : due) {
         if (!has(a.id))
             continue;
-        const Str& name = pwr_by_id(342).n;
+        const Str& name = pwr_by_id(fid::pwr_ft_second_will).n;
         cr::float_over(u, name, 0xFFFFFFFFu);
         log_nl();
         log_add(name);
@@ -494,7 +495,7 @@ void u_hold_attack(unit_t& holder, unit_t& held)
 
 void u_hold_rake(unit_t& holder, unit_t& held)
 {
-    if (!holder.pwrs.has(2402))
+    if (!holder.pwrs.has(fid::pwr_tr_rake))
         return;
     const auto& h = u_cond_rnd_hooks().atk_dmg;
     dmg_vec_t list;
@@ -502,7 +503,7 @@ void u_hold_rake(unit_t& holder, unit_t& held)
         return;
     dmg_term_t t = list.front();
     t.flags = (t.flags & ~0x6u) | 0x8u;
-    log_add(pwr_by_id(2402).n);
+    log_add(pwr_by_id(fid::pwr_tr_rake).n);
     log_add(u": ");
     u_cond_rnd::apply_dmg_by(&holder, held, dmg_vec_t{t}, 1);
 }
@@ -525,7 +526,7 @@ void u_holder_round(unit_t& u)
             break;
         }
     }
-    const bool heals = pwr == 0 && u.pwrs.has(296) && !held->has_trait(7);
+    const bool heals = pwr == 0 && u.pwrs.has(fid::pwr_tr_blood_drain) && !held->has_trait(7);
     if (heals) {
         pwr = 296;
         dmg = 5;
@@ -547,9 +548,9 @@ void u_holder_round(unit_t& u)
                 cr::hp_minus(u, -5 * mult);
         }
     }
-    if (held->hp > 0 && u.pwrs.has(98)) {
+    if (held->hp > 0 && u.pwrs.has(fid::pwr_tr_crushing_hold)) {
         log_nl();
-        log_add(pwr_by_id(98).n);
+        log_add(pwr_by_id(fid::pwr_tr_crushing_hold).n);
         log_add(u": ");
         u_hold_attack(u, *held);
         if (held->hp <= 0)
@@ -715,9 +716,9 @@ void u_hp_conds(unit_t& u)
     const int64_t hp = int64_t{u.hp} + u.tmp_hp;
     const int64_t max_hp = u.drv[u_cond_rnd::drv_max_hp];
     int32_t id = 0;
-    if (u.pwrs.has(284))
+    if (u.pwrs.has(fid::pwr_tr_deep_fury))
         id = hp <= max_hp / 2 ? 1284 : (hp < max_hp ? 1283 : 0);
-    else if (u.pwrs.has(283) && hp <= max_hp / 2)
+    else if (u.pwrs.has(fid::pwr_tr_wounded_fury) && hp <= max_hp / 2)
         id = 1283;
     if (id != 0)
         u_cond_rnd::give(id, &u, 0, u);

@@ -14,6 +14,7 @@
 #include "base/rnd.h"
 #include "base/text_rec.h"
 #include "gui/log.h"
+#include "rules/fixed_ids.h"
 #include "rules/pwr.h"
 #include "units/u_stat_q.h"
 #include "units/unit.h"
@@ -229,9 +230,9 @@ void u_conds_t::start_effects(const cond_app_t& app, const cond_app_t& stored)
             for (unit_t* o : h.btl_units()) {
                 if (o == nullptr || o == &u)
                     continue;
-                const cond_app_t* held = o->conds.find(102);
+                const cond_app_t* held = o->conds.find(fid::cond_link);
                 if (held != nullptr && held->src == app.src) {
-                    o->conds.end(102, 1);
+                    o->conds.end(fid::cond_link, 1);
                     break;
                 }
             }
@@ -279,7 +280,7 @@ cond_app_t* u_conds_t::store(const cond_app_t& app)
             held.dmg_tp = app.dmg_tp;
         held.pool = std::max(held.pool, app.pool);
         const int32_t f = app.flags_over != 0 ? app.flags_over : cond_by_id(id).flags;
-        if (((f & (cf_val_str | cf_val_add)) != 0 && id != 11) || (f & cf_val_sum) != 0)
+        if (((f & (cf_val_str | cf_val_add)) != 0 && id != fid::cond_acid_dmg) || (f & cf_val_sum) != 0)
             held.value = u_conds::add_sat(held.value, app.value);
         else if ((f & cf_val_add_if) != 0)
             held.value = (app.flags & cif_val_add) ? u_conds::add_sat(held.value, app.value)
@@ -328,7 +329,7 @@ int32_t u_conds_t::end_effects(int32_t id, int32_t end_flags, bool& picked)
         }
         break;
     case 1343:
-        if (!u.pwrs.has(346)) {
+        if (!u.pwrs.has(fid::pwr_tireless_fury)) {
             cond_app_t a;
             a.set(22, &u, 0, cif_own_roll, 0);
             a.apply(u);
@@ -516,38 +517,40 @@ void u_conds_t::upd_flags()
         flags |= static_cast<uint32_t>(cond_by_id(id).flags);
     }
     if (has(2311)) {
-        const bool slow_only = owner != nullptr && (owner->pwrs.has(1312) || owner->pwrs.has(1570));
-        flags |= slow_only ? 0x40u : 0x4u;
+        const bool slow_only = owner != nullptr && (owner->pwrs.has(fid::pwr_slow_stance) ||
+                                                    owner->pwrs.has(fid::pwr_slow_stance_2));
+        flags |= slow_only ? cf_speed_1 : cf_out;
     }
 }
 
 bool u_conds_t::can_act() const
 {
-    return owner != nullptr && owner->hp >= 1 && (flags & 0x8u) == 0;
+    return owner != nullptr && owner->hp >= 1 && (flags & cf_no_act) == 0;
 }
 
 bool u_conds_t::can_move() const
 {
-    return owner != nullptr && owner->hp >= 1 && (flags & 0x5u) == 0;
+    return owner != nullptr && owner->hp >= 1 && (flags & (cf_no_move | cf_out)) == 0;
 }
 
 bool u_conds_t::can_take_part() const
 {
-    return owner != nullptr && owner->hp >= 1 && (flags & 0x4u) == 0;
+    return owner != nullptr && owner->hp >= 1 && (flags & cf_out) == 0;
 }
 
 bool u_conds_t::can_react() const
 {
-    if (owner == nullptr || owner->hp <= 0 || (flags & 0x208u) != 0)
+    if (owner == nullptr || owner->hp <= 0 || (flags & (cf_no_act | cf_helpless)) != 0)
         return false;
-    if ((flags & 0x100u) != 0 && !owner->pwrs.has(2447) && !owner->pwrs.has(63))
+    if ((flags & cf_no_dex_def) != 0 && !owner->pwrs.has(fid::pwr_cf_ever_alert) &&
+        !owner->pwrs.has(fid::pwr_dodge_63))
         return false;
-    return !has(57);
+    return !has(fid::cond_gripping);
 }
 
 bool u_conds_t::no_dex_def() const
 {
-    return (flags & 0x100u) != 0 && (owner == nullptr || !owner->pwrs.has(2447));
+    return (flags & cf_no_dex_def) != 0 && (owner == nullptr || !owner->pwrs.has(fid::pwr_cf_ever_alert));
 }
 
 bool u_conds_t::loses_dex_bns() const
@@ -555,11 +558,12 @@ bool u_conds_t::loses_dex_bns() const
     if (!no_dex_def() || owner == nullptr)
         return false;
     const auto& effs = owner->itm_effs;
-    const bool uncanny = owner->pwrs.has(339) || std::find(effs.begin(), effs.end(), 93) != effs.end();
-    return !uncanny || owner->hp < 1 || (flags & 0x4u) != 0;
+    const bool uncanny =
+        owner->pwrs.has(fid::pwr_keeps_dex) || std::find(effs.begin(), effs.end(), 93) != effs.end();
+    return !uncanny || owner->hp < 1 || (flags & cf_out) != 0;
 }
 
-bool cond_has_notice(int32_t id) { return id != 16 && id != 17 && id != 57; }
+bool cond_has_notice(int32_t id) { return id != fid::cond_def && id != fid::cond_full_def && id != fid::cond_gripping; }
 
 bool cond_ends_16_17(int32_t id)
 {
@@ -600,7 +604,7 @@ void u_1350_adjust(const unit_t* src, const act_t& act, const unit_t& target, in
 {
     if (!u_conds::opens_1350(act) || !target.conds.has_from(1350, src))
         return;
-    const int32_t ac_dex = target.drv[52];
+    const int32_t ac_dex = target.drv[drv_ac_dex];
     if (ac_dex > 0)
         value -= ac_dex;
 }

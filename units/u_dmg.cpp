@@ -14,6 +14,7 @@
 #include "base/text_rec.h"
 #include "gui/log.h"
 #include "rules/cond.h"
+#include "rules/fixed_ids.h"
 #include "units/unit.h"
 
 unit_t* dmg_src_u = nullptr;
@@ -247,9 +248,9 @@ double dmg_expected(const dmg_vec_t& list, const unit_t& target)
 
 bool dmg_dr_pass(uint32_t types, const unit_t& target)
 {
-    if (u_dmg::has_bit(types, 22) && target.pwrs.has(198))
+    if (u_dmg::has_bit(types, 22) && target.pwrs.has(fid::pwr_dr_pass_mat_8))
         return true;
-    if (u_dmg::has_bit(types, 24) && target.pwrs.has(199))
+    if (u_dmg::has_bit(types, 24) && target.pwrs.has(fid::pwr_dr_pass_mat_10))
         return true;
     for (uint32_t bits = types & u_dmg::res_bits; bits != 0; bits &= bits - 1) {
         const int32_t p = dmg_type_by_id(std::countr_zero(bits)).pwr_dr_pass;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "items/itm.h"
+#include "units/u_stat_q.h"
 #include "units/unit.h"
 
 namespace u_eqpts {
@@ -443,7 +444,7 @@ int32_t load_capacity(int32_t s)
 
 int32_t u_max_load(const unit_t& u)
 {
-    const int64_t c = load_capacity(u.drv[5]);
+    const int64_t c = load_capacity(u.drv[drv_abi]);
     // A size past the table (a size-9 unit grown by a power) reads as the largest size.
     const int32_t sz = std::clamp(u.size(), 0, 9);
     const int32_t tp = u.creature_tp();

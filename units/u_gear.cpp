@@ -8,6 +8,7 @@
 #include "items/itm.h"
 #include "items/itm_pred.h"
 #include "items/lv_tier.h"
+#include "rules/fixed_ids.h"
 #include "rules/mon.h"
 #include "rules/race.h"
 #include "rules/rconst.h"
@@ -84,11 +85,11 @@ int32_t ammo_of(int32_t tmpl)
 
 void wpns_by_pwrs(unit_t& u, int32_t b, int32_t c, int32_t f)
 {
-    if (u.pwrs.has(65)) {
+    if (u.pwrs.has(fid::pwr_ft_two_wpn)) {
         put(u, 0, 29);
         put(u, 1, 28);
         put(u, 20, f);
-    } else if (u.pwrs.has(78)) {
+    } else if (u.pwrs.has(fid::pwr_shd_bash)) {
         put(u, 0, f);
         put(u, 20, 29);
     } else {
@@ -111,7 +112,7 @@ void generic_kit(unit_t& u, int32_t a, int32_t b, int32_t c, int32_t f)
 
 void class_kit(unit_t& u, int32_t cls)
 {
-    const bool p65 = u.pwrs.has(65), p78 = u.pwrs.has(78);
+    const bool p65 = u.pwrs.has(fid::pwr_ft_two_wpn), p78 = u.pwrs.has(fid::pwr_shd_bash);
     switch (cls % 32) {
     case 3: case 7: case 28:
         put(u, 0, 64);

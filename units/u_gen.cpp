@@ -6,6 +6,7 @@
 #include "base/rnd.h"
 #include "rules/aln.h"
 #include "rules/cls.h"
+#include "rules/fixed_ids.h"
 #include "rules/langs.h"
 #include "rules/mon.h"
 #include "rules/race.h"
@@ -409,7 +410,8 @@ void u_add_hr(unit_t& u, int32_t hr) { u_gen_cpp::push_once(u.hrs, hr); }
 bool u_skips_lv_choices(const unit_t& u)
 {
     const int32_t t = race_by_id(u.race).t;
-    return (u.kind == 1 && t >= 11 && t <= 13) || (u.pwrs.has(260) && !u.pwrs.has(261));
+    return (u.kind == 1 && t >= 11 && t <= 13) ||
+           (u.pwrs.has(fid::pwr_tr_instinct) && !u.pwrs.has(fid::pwr_tr_trained));
 }
 
 void u_clear_dev(unit_t& u)

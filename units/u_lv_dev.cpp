@@ -13,6 +13,7 @@
 #include "menus/save_tree.h"
 #include "rules/cls.h"
 #include "rules/field_lims.h"
+#include "rules/fixed_ids.h"
 #include "rules/hr.h"
 #include "rules/mon.h"
 #include "rules/pwr.h"
@@ -275,8 +276,8 @@ int32_t u_key_abi(const unit_t& u, int32_t bld)
         const int32_t mk = mon_by_id(u.mon).key_abi;
         if (mk >= 0 && mk <= 5) i = mk;
     } else {
-        if (u.pwrs.has(309)) i = 5;
-        if (u.pwrs.has(310)) i = 2;
+        if (u.pwrs.has(fid::pwr_cast_cha)) i = 5;
+        if (u.pwrs.has(fid::pwr_cast_con)) i = 2;
     }
     return u_lv_dev_cpp::abi_index(i);
 }
@@ -390,11 +391,13 @@ bool mon_feat_ok(const unit_t& u, int32_t id, int32_t eq_tp)
     case 64: return d::finesse_ok(u, m);
     case 34:
     case 2812:
-        if (u.pwrs.has(314)) return false;
+        if (u.pwrs.has(fid::pwr_minion)) return false;
         break;
-    case 53: return u.pwrs.has(75);
+    case 53: return u.pwrs.has(fid::pwr_knock_down);
     case 69:
-    case 71: return u.pwrs.has(65) && d::any_wpn(m, [](const itm_wpn_t& w) { return !(w.wflags & wf_rng); });
+    case 71:
+        return u.pwrs.has(fid::pwr_ft_two_wpn) &&
+               d::any_wpn(m, [](const itm_wpn_t &w) { return !(w.wflags & wf_rng); });
     default: break;
     }
     switch (eq_tp) {
@@ -424,8 +427,8 @@ std::vector<int32_t> mon_feat_order(const unit_t& u, const std::vector<int32_t>&
     std::vector<int32_t> v = list;
     vec_shuffle(v);
     const mon_t& m = mon_by_id(u.mon);
-    if (!u.pwrs.has(64) && d::finesse_ok(u, m)) d::move_front(v, 64);
-    if (!u.pwrs.has(65) && mon_two_wpns(m)) d::move_front(v, 65);
+    if (!u.pwrs.has(fid::pwr_ft_64) && d::finesse_ok(u, m)) d::move_front(v, 64);
+    if (!u.pwrs.has(fid::pwr_ft_two_wpn) && mon_two_wpns(m)) d::move_front(v, 65);
     return v;
 }
 

@@ -8,6 +8,7 @@
 #include "items/itm.h"
 #include "rules/aln.h"
 #include "rules/cls.h"
+#include "rules/fixed_ids.h"
 #include "rules/hr.h"
 #include "rules/mon.h"
 #include "rules/race.h"
@@ -116,7 +117,7 @@ void nwpn_dmg(const unit_t& u, int32_t slot, atk_info_t& info)
         }
         t.count = dice.count;
         t.sides = dice.sides;
-        if (u.pwrs.has(387)) {
+        if (u.pwrs.has(fid::pwr_cf_spirit_fist)) {
             if (lv > 3) t.types |= 1u << 25;
             if (lv > 6) t.types |= (1u << 22) | (1u << 23);
             if (lv > 9) t.types |= 1u << 27;

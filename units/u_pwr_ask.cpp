@@ -12,11 +12,13 @@
 #include "gui/sel_box.h"
 #include "rules/cond.h"
 #include "rules/dmg.h"
+#include "rules/fixed_ids.h"
 #include "rules/pwr.h"
 #include "rules/pwr_scale.h"
 #include "rules/vocab.h"
 #include "units/u_conds.h"
 #include "units/u_pwr_q.h"
+#include "units/u_stat_q.h"
 #include "units/unit.h"
 
 namespace u_pwr_ask_cpp {
@@ -112,7 +114,7 @@ bool u_pwr_choose_tgts(const unit_t& u, int32_t pwr, const std::vector<int32_t>&
     if (n == 0)
         return true;
     const auto& h = u_pwr_q_hooks();
-    const bool lacks_101 = !u.conds.has(101);
+    const bool lacks_101 = !u.conds.has(fid::cond_ethereal);
     std::vector<unit_t*> ok;
     for (int32_t c : cands) {
         unit_t* t = h.btl_tgt_unit ? h.btl_tgt_unit(c, lacks_101) : nullptr;
@@ -151,11 +153,11 @@ bool act_ask_param(unit_t& u, int32_t act, int32_t& value)
         const int32_t left = u.pwrs.uses_left(act);
         int64_t most = left;
         if (act == 390)
-            most = std::min<int64_t>(most, int64_t{u.drv[121]} - u.tmp_hp - u.hp);
+            most = std::min<int64_t>(most, int64_t{u.drv[drv_max_hp]} - u.tmp_hp - u.hp);
         // Nothing to give (no uses, or nothing to heal): no box with an empty range.
         if (most < 1)
             return false;
-        const Str hp = h.u_hp_text ? h.u_hp_text(u) : str_fmt(u"%d/%d", u.hp, u.drv[121]);
+        const Str hp = h.u_hp_text ? h.u_hp_text(u) : str_fmt(u"%d/%d", u.hp, u.drv[drv_max_hp]);
         const Str prompt = str_fmt(u"<c=ta>%s: </c>%d<r>%s</r>", get_text(u"s_heal_pts_left").n, left, hp);
         int32_t amount = clamp32(most);
         if (!ua::ask_amount(amount, amount, heal_hp_fmt, title, prompt))

@@ -10,6 +10,7 @@
 #include "base/str_fmt.h"
 #include "base/text_rec.h"
 #include "items/itm.h"
+#include "rules/fixed_ids.h"
 #include "rules/hr.h"
 #include "rules/pwr.h"
 #include "rules/race.h"
@@ -138,7 +139,7 @@ bool u_pwr_prof_covered(const unit_t& u, int32_t id)
         return true;
     const Pwr& p = pwr_by_id(id);
     if (p.wp_g != 0) {
-        if (u.pwrs.has(2052))
+        if (u.pwrs.has(fid::pwr_pf_martial))
             return true;
         const std::vector<int32_t> tmpls = itm_wpns_of(2, p.wp_g);
         if (tmpls.empty())

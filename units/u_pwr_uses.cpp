@@ -10,6 +10,7 @@
 #include "units/u_cls.h"
 #include "units/u_facts.h"
 #include "units/u_pwrs.h"
+#include "units/u_stat_q.h"
 
 u_pwrs_hooks_t& u_pwrs_hooks()
 {
@@ -162,7 +163,7 @@ int32_t u_pwr_day_uses(const unit_t& u, int32_t id)
     case 394: return hr_quivering_palm ? 3 : 1;
     case 397: return class_level(u, 6);
     case 1020: {
-        const int32_t q = hr_lay_on_hands ? u.drv[10] : 0;
+        const int32_t q = hr_lay_on_hands ? u.drv[drv_abi + 5] : 0;
         return cha > 0 ? q + cha * class_level(u, 8) : q;
     }
     case 1202:

@@ -9,6 +9,7 @@
 #include "rules/pwr.h"
 #include "units/u_cls.h"
 #include "units/u_pwrs.h"
+#include "units/u_stat_q.h"
 #include "units/unit.h"
 
 namespace u_pwrs_cpp {
@@ -286,7 +287,7 @@ bool u_pwrs_t::can_use(int32_t id) const
     if (!has(id))
         return false;
     const unit_t& u = owner ? *owner : u_pwrs_cpp::blank_unit();
-    if (id == 390 && int64_t{u.hp} + u.tmp_hp >= u.drv[121])
+    if (id == 390 && int64_t{u.hp} + u.tmp_hp >= u.drv[drv_max_hp])
         return false;
     auto it = ents.find(id);
     const pwr_ent_t* e = it == ents.end() ? nullptr : it->second.get();

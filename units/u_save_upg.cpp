@@ -6,6 +6,7 @@
 
 #include "rules/aln.h"
 #include "rules/cls.h"
+#include "rules/fixed_ids.h"
 #include "rules/langs.h"
 #include "rules/pwr.h"
 #include "rules/race.h"
@@ -177,7 +178,7 @@ void upgrade(unit_t& u)
     }
     if (v < 26)
         ranks_v26(u);
-    if (v < 27 && u.pwrs.has(354))
+    if (v < 27 && u.pwrs.has(fid::pwr_quick_guard))
         add(u, 2811);
     if (v < 28) {
         if (u.flags & 0x1)
@@ -187,7 +188,7 @@ void upgrade(unit_t& u)
     }
     if (v < 29)
         give_langs(u);
-    if (v < 30 && u.pwrs.has(1272))
+    if (v < 30 && u.pwrs.has(fid::pwr_cf_dragon_blood))
         add(u, 2051);
     if (v < 31)
         clamp_xp(u);

@@ -8,6 +8,7 @@
 #include "base/rnd.h"
 #include "base/text_rec.h"
 #include "rules/cls.h"
+#include "rules/fixed_ids.h"
 #include "rules/langs.h"
 #include "rules/pwr.h"
 #include "rules/race.h"
@@ -103,13 +104,13 @@ void add_mods(const unit_t& u, const skl_t& s, skl_brk_t& b, bool lines)
         if (u.conds.has(c)) add_line(b, lines, v, [&] { return Str(cond_by_id(c).n); });
     }
     if (skl == skl_cond20) {
-        if (u.conds.has(20))
-            add_line(b, lines, -4, [&] { return Str(cond_by_id(20).n); });
-        else if (u.conds.has(19))
-            add_line(b, lines, -1, [&] { return Str(cond_by_id(19).n); });
+        if (u.conds.has(fid::cond_blind))
+            add_line(b, lines, -4, [&] { return Str(cond_by_id(fid::cond_blind).n); });
+        else if (u.conds.has(fid::cond_dazzled))
+            add_line(b, lines, -1, [&] { return Str(cond_by_id(fid::cond_dazzled).n); });
     }
-    if (const cond_app_t* c52 = u.conds.find(52))
-        add_line(b, lines, -c52->value, [&] { return Str(cond_by_id(52).n); });
+    if (const cond_app_t* c52 = u.conds.find(fid::cond_lv_drn))
+        add_line(b, lines, -c52->value, [&] { return Str(cond_by_id(fid::cond_lv_drn).n); });
 }
 
 // Refund price of a rank: 1 for a class skill, else 2.

@@ -16,6 +16,7 @@
 #include "items/itm2.h"
 #include "items/lv_tier.h"
 #include "rules/cond.h"
+#include "rules/fixed_ids.h"
 #include "rules/hr.h"
 #include "rules/mon.h"
 #include "rules/pwr.h"
@@ -259,18 +260,18 @@ void u_stat_calc_t::run()
     u.itm_ids.clear();
     u.itm_pairs.clear();
     ph_itm_bns();
-    // 5, 6.
+    // 5, 6: the conditions' combined flags, then the work values.
     u.conds.upd_flags();
     ph_work_vals();
-    // 7.
+    // 7: level figures and the maximum hit points before this run.
     lv = u.lv;
     half_lv = lv / 2;
-    old_max_hp = drv[121];
-    // 8, 9.
+    old_max_hp = drv[drv_max_hp];
+    // 8, 9: the derived values, immunities and traits start empty.
     drv.fill(0);
     u.imms.clear();
     u.traits.clear();
-    // 10.
+    // 10: senses.
     if (const auto& fn = u_calc_hooks().calc_senses)
         fn(u);
     ph_size();      // 11
@@ -294,7 +295,7 @@ void u_stat_calc_t::run()
     if (const auto& fn = u_calc_hooks().upd_atk_left)
         fn(u);      // 28
     ph_hp();        // 29
-    // 30.
+    // 30: each immunity and trait once, the first kept.
     u_stat_calc::dedup_keep_first(u.imms);
     u_stat_calc::dedup_keep_first(u.traits);
     u_stat_calc::dedup_keep_first(u.itm_effs);
@@ -332,11 +333,11 @@ void u_stat_calc_t::ph_itm_bns()
     }
     const itm2_t& shd = u.eqpts.itm_at(1);
     if (shd.id != 0 && shd.tmpl().t == 2) {
-        if (!u.conds.has(1180)) {
+        if (!u.conds.has(fid::pcond_tr_frenzy)) {
             int32_t b = shd.amr_info().ac;
-            if (u.pwrs.has(46))
+            if (u.pwrs.has(fid::pwr_shd_bns_2))
                 b += 2;
-            else if (u.pwrs.has(45))
+            else if (u.pwrs.has(fid::pwr_shd_bns_1))
                 b += 1;
             const bool counted = b > ibns[132];
             if (counted) {
@@ -357,18 +358,18 @@ void u_stat_calc_t::ph_itm_bns()
 void u_stat_calc_t::ph_work_vals()
 {
     const u_calc_hooks_t& h = u_calc_hooks();
-    if (u.conds.has(17))
+    if (u.conds.has(fid::cond_full_def))
         sz_cond = 17;
-    else if (u.conds.has(16))
+    else if (u.conds.has(fid::cond_def))
         sz_cond = 16;
     if (sz_cond != 0)
         sz_cond_ac = sz_cond == 16 ? 2 : 4;
 
-    if (u.conds.has(1343)) {
+    if (u.conds.has(fid::pcond_cf_fury)) {
         c1343_will = u_tier_val(u);
         c1343_abi = 2 * c1343_will;
-        c1343_ac = calc_pv(343).v0;
-        c1343_lbl.assign(calc_cond_name(1343));
+        c1343_ac = calc_pv(fid::pwr_cf_fury).v0;
+        c1343_lbl.assign(calc_cond_name(fid::pcond_cf_fury));
         for (int32_t p : pwrs_of_func(70)) {
             const int32_t v = calc_pv(p).v;
             if (u.conds.has(pwr_cond_id(p)) && v > c1343_abi) {
@@ -399,8 +400,8 @@ void u_stat_calc_t::ph_work_vals()
         }
     }
 
-    if (u.conds.has(2311)) {
-        const int32_t c = u.pwrs.has(1569) ? calc_pv(1569).v : 0;
+    if (u.conds.has(fid::pcond_stance_1311)) {
+        const int32_t c = u.pwrs.has(fid::pwr_stance_str) ? calc_pv(fid::pwr_stance_str).v : 0;
         c2311_str = c + 2;
         c2311_con = c + 4;
         c2311_save = c + 2;
@@ -424,9 +425,9 @@ void u_stat_calc_t::ph_size()
         sz = 5;
     else if (sz > 9)
         sz = 9;
-    if (u.pwrs.has(262))
+    if (u.pwrs.has(fid::pwr_size_up))
         sz += 1;
-    drv[0] = sz;
+    drv[drv_sz] = sz;
     sz_mod = calc_sz_mod(u.size());
 }
 
@@ -455,7 +456,7 @@ void u_stat_calc_t::abi_base_only(int32_t i, int32_t v)
 
 void u_stat_calc_t::abi_dmg(int32_t i)
 {
-    const cond_app_t* app = u.conds.find(34 + i);
+    const cond_app_t* app = u.conds.find(fid::cond_str_dmg + i);
     if (app == nullptr)
         return;
     const int32_t d = app->value;
@@ -513,37 +514,37 @@ void u_stat_calc_t::ph_abis()
     for (int32_t i = 0; i < 6; ++i)
         if (u.conds.has(1140 + i))
             abi_add(i, 4, calc_cond_name(1140 + i));
-    if (u.conds.has(1158))
-        abi_add(0, 6, calc_cond_name(1158));
-    if (u.conds.has(1147))
-        abi_add(0, 2, calc_cond_name(1147));
-    if (u.conds.has(1474))
+    if (u.conds.has(fid::pcond_divine_might))
+        abi_add(0, 6, calc_cond_name(fid::pcond_divine_might));
+    if (u.conds.has(fid::pcond_might_cl))
+        abi_add(0, 2, calc_cond_name(fid::pcond_might_cl));
+    if (u.conds.has(fid::pcond_transformed))
         for (int32_t i = 0; i < 3; ++i)
-            abi_add(i, 4, calc_cond_name(1474));
+            abi_add(i, 4, calc_cond_name(fid::pcond_transformed));
     if (c2311_str != 0) {
-        abi_add(0, c2311_str, calc_cond_name(2311));
-        abi_add(2, c2311_con, calc_cond_name(2311));
+        abi_add(0, c2311_str, calc_cond_name(fid::pcond_stance_1311));
+        abi_add(2, c2311_con, calc_cond_name(fid::pcond_stance_1311));
     }
-    if (u.conds.has(1475)) {
-        abi_add(0, 6, calc_cond_name(1475));
-        const int32_t dex = drv[6];
+    if (u.conds.has(fid::pcond_beast_form)) {
+        abi_add(0, 6, calc_cond_name(fid::pcond_beast_form));
+        const int32_t dex = drv[drv_abi + 1];
         if (dex > 1)
-            abi_add(1, -std::min(dex - 1, 6), calc_cond_name(1475));
+            abi_add(1, -std::min(dex - 1, 6), calc_cond_name(fid::pcond_beast_form));
     }
     if (c1343_abi != 0) {
         abi_add(0, c1343_abi, c1343_lbl);
         abi_add(2, c1343_abi, c1343_lbl);
     }
-    if (u.conds.has(1460)) {
-        abi_add(0, 2, calc_cond_name(1460));
-        abi_add(2, 2, calc_cond_name(1460));
+    if (u.conds.has(fid::pcond_lesser_fury)) {
+        abi_add(0, 2, calc_cond_name(fid::pcond_lesser_fury));
+        abi_add(2, 2, calc_cond_name(fid::pcond_lesser_fury));
     }
-    if (u.conds.has(23)) {
-        abi_add(0, -6, calc_cond_name(23));
-        abi_add(1, -6, calc_cond_name(23));
-    } else if (u.conds.has(22)) {
-        abi_add(0, -2, calc_cond_name(22));
-        abi_add(1, -2, calc_cond_name(22));
+    if (u.conds.has(fid::cond_exh)) {
+        abi_add(0, -6, calc_cond_name(fid::cond_exh));
+        abi_add(1, -6, calc_cond_name(fid::cond_exh));
+    } else if (u.conds.has(fid::cond_fat)) {
+        abi_add(0, -2, calc_cond_name(fid::cond_fat));
+        abi_add(1, -2, calc_cond_name(fid::cond_fat));
     }
     if (e1561_v != 0)
         abi_add(e1561_abi, e1561_v, calc_pwr_name(1561));
@@ -557,14 +558,14 @@ void u_stat_calc_t::ph_abis()
     const int32_t tp = u.creature_tp();
     switch (tp) {
     case 6:
-        drv[96] = 100;
+        drv[drv_res + 10] = 100;
         add_all(u.traits, {5, 10, 7, 6});
         add_all(u.imms, {20, 21, 65, 60, 64, 13, 12, 66});
         break;
     case 9:
-        if (drv[8] > 2)
-            drv[8] = 2;
-        abi_base_only(3, drv[8]);
+        if (drv[drv_abi + 3] > 2)
+            drv[drv_abi + 3] = 2;
+        abi_base_only(3, drv[drv_abi + 3]);
         u.imms.push_back(66);
         break;
     case 11:
@@ -578,7 +579,7 @@ void u_stat_calc_t::ph_abis()
     case 14:
     case 15:
         abi_none(2);
-        drv[96] = 100;
+        drv[drv_res + 10] = 100;
         add_all(u.traits, {5, 10, 7});
         add_all(u.imms, {20, 21, 65, 60, 64, 13, 12});
         u.traits.push_back(2);
@@ -594,9 +595,9 @@ void u_stat_calc_t::ph_abis()
         u.imms.push_back(66);
         break;
     }
-    if (u.pwrs.has(260)) {
+    if (u.pwrs.has(fid::pwr_tr_instinct)) {
         abi_none(2);
-        if (!u.pwrs.has(261))
+        if (!u.pwrs.has(fid::pwr_tr_trained))
             abi_none(3);
         abi_base_only(4, 10);
         abi_base_only(5, 1);
@@ -608,7 +609,7 @@ void u_stat_calc_t::ph_abis()
         abi_dmg(i);
         if (i != 0)
             continue;
-        if (drv[5] == 0) {
+        if (drv[drv_abi] == 0) {
             bool added = false;
             for (int32_t c : {61, 55}) {
                 if (u.conds.has(c))
@@ -620,16 +621,16 @@ void u_stat_calc_t::ph_abis()
             }
             if (added)
                 u.conds.upd_flags();
-        } else if (u.conds.has(61)) {
-            u.conds.end(61, 0);
+        } else if (u.conds.has(fid::cond_helpless)) {
+            u.conds.end(fid::cond_helpless, 0);
             u.conds.upd_flags();
         }
     }
-    if (u.conds.has(1451)) {
-        drv[8] = 1;
-        drv[10] = 1;
-        drv_val_line(t(8), calc_col_neg, 1, calc_cond_name(1451));
-        drv_val_line(t(10), calc_col_neg, 1, calc_cond_name(1451));
+    if (u.conds.has(fid::pcond_feeble_mind)) {
+        drv[drv_abi + 3] = 1;
+        drv[drv_abi + 5] = 1;
+        drv_val_line(t(8), calc_col_neg, 1, calc_cond_name(fid::pcond_feeble_mind));
+        drv_val_line(t(10), calc_col_neg, 1, calc_cond_name(fid::pcond_feeble_mind));
     }
     for (int32_t i = 0; i < 6; ++i) {
         const int32_t sc = drv[static_cast<size_t>(5 + i)];
@@ -647,9 +648,9 @@ void u_stat_calc_t::ph_abi_mods()
         drv[static_cast<size_t>(23 + i)] = static_cast<int32_t>(d >= 0 ? d / 2 : -((1 - d) / 2));
     }
     if (u.conds.is_helpless()) {
-        drv[23] = -5;
-        drv[24] = -5;
-    } else if (u.conds.loses_dex_bns() && drv[24] > 0) {
-        drv[24] = 0;
+        drv[drv_abi_mod] = -5;
+        drv[drv_abi_mod + 1] = -5;
+    } else if (u.conds.loses_dex_bns() && drv[drv_abi_mod + 1] > 0) {
+        drv[drv_abi_mod + 1] = 0;
     }
 }

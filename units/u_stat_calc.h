@@ -172,7 +172,23 @@ private:
     void abi_dmg(int32_t i);
     // Item-bonus entry: "<amount><x=48><label>" to a group of the item-bonus text.
     void itm_bns_entry(int32_t grp, int32_t b, const char16_t* key, bool counted);
-    // Armour class natural armour grows with level (step 2 applied).
+    // Armour class natural: the natural armour, 0 when an item's is better (nac_itm set).
+    int32_t ac_nat(bool& nac_itm);
+    // Armour class base: 10, natural armour n and size, dexterity and the level bonus.
+    void ac_base(int32_t n);
+    // Armour class worn: armour, shield, natural armour item and deflection.
+    void ac_worn(bool nac_itm);
+    // Armour class dodge: bonuses lost with the dexterity bonus.
+    void ac_dodge();
+    // Armour class unarmoured: item effects 107/108 and power 384; true for power 384's.
+    bool ac_unarmoured();
+    // Armour class low abilities: the house rule's adjustment.
+    void ac_low_abi();
+    // Armour class conditions: penalties and bonuses, fury and the defence stances.
+    void ac_conds();
+    // Armour and touch class add: a to both, with a line (a, name).
+    void ac_tc_add(int32_t a, const Str& name);
+    // Armour class natural armour grows with level.
     bool nac_grows_ = false;
 };
 

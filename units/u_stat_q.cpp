@@ -14,6 +14,7 @@
 #include "rules/hr.h"
 #include "rules/mon.h"
 #include "base/int_arr.h"
+#include "rules/fixed_ids.h"
 #include "rules/pwr.h"
 #include "rules/rconst.h"
 #include "rules/vocab.h"
@@ -241,7 +242,7 @@ int32_t u_bab_cls(const unit_t& u, Str* t)
         u_half_lv_line(u, v, t);
         return v;
     }
-    if (u.conds.has(1158) || u.conds.has(1474))
+    if (u.conds.has(fid::pcond_divine_might) || u.conds.has(fid::pcond_transformed))
         return u_bab_fixed(u, t);
     std::vector<std::pair<int32_t, int32_t>> l;
     u_cls_lvs_20(u, l);

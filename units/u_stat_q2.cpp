@@ -11,6 +11,7 @@
 #include "items/itp.h"
 #include "rules/cls.h"
 #include "rules/cond.h"
+#include "rules/fixed_ids.h"
 #include "rules/hr.h"
 #include "rules/mon.h"
 #include "rules/pwr.h"
@@ -53,10 +54,10 @@ const vals_t& vals()
         v.v30 = pwr_by_id(30).v;
         v.v31 = pwr_by_id(31).v;
         v.v1304 = pwr_by_id(1304).v;
-        v.v1513 = pwr_by_id(1513).v;
+        v.v1513 = pwr_by_id(fid::pwr_light_amr_v).v;
         v.v1574 = pwr_by_id(1574).v;
-        v.v1577 = pwr_by_id(1577).v;
-        v.v2804 = pwr_by_id(2804).v;
+        v.v1577 = pwr_by_id(fid::pwr_sec_nwpn).v;
+        v.v2804 = pwr_by_id(fid::pwr_sec_nwpn_2).v;
         v.nwpn_sec = lua_global_int("nwpn_sec_atk_mod", -5);
         lua_get_int_vec("_itms_hr_dwpn", v.dwpn_itms, 1);
         v.ok = true;
@@ -165,8 +166,8 @@ int32_t atk_abi(const unit_t& u, int32_t kind, Str* t, int32_t ent_flags, const 
             const auto& l = vals().dwpn_itms;
             fin = std::find(l.begin(), l.end(), wpn->id) != l.end();
         }
-        const int32_t dv = s < d + sv && u.pwrs.has(64) && fin ? d + sv : no_abi;
-        const int32_t wv = s < w && u.pwrs.has(2809) ? w : no_abi;
+        const int32_t dv = s < d + sv && u.pwrs.has(fid::pwr_ft_64) && fin ? d + sv : no_abi;
+        const int32_t wv = s < w && u.pwrs.has(fid::pwr_wis_melee) ? w : no_abi;
         switch (pick({dv, wv, s})) {
         case 0:
             v += d;
@@ -185,8 +186,8 @@ int32_t atk_abi(const unit_t& u, int32_t kind, Str* t, int32_t ent_flags, const 
     }
     if (kind == 2 || kind == 4) {
         const bool thr = wpn == nullptr || itm_is_throw_wpn(*wpn);
-        const int32_t sv = s > d && thr && u.pwrs.has(2808) ? s : no_abi;
-        const int32_t wv = w > d && u.pwrs.has(90) ? w : no_abi;
+        const int32_t sv = s > d && thr && u.pwrs.has(fid::pwr_str_throw) ? s : no_abi;
+        const int32_t wv = w > d && u.pwrs.has(fid::pwr_wis_throw) ? w : no_abi;
         int32_t kc = 0, ka = 0;
         int32_t kv = no_abi;
         if (u.is_caster() && (wpn == nullptr || (wpn->flags & itm_f_bow_mg) != 0))
@@ -203,8 +204,8 @@ int32_t atk_abi(const unit_t& u, int32_t kind, Str* t, int32_t ent_flags, const 
         }
     }
     if (kind == 6) {
-        const int32_t dv = s < d && u.pwrs.has(108) ? d : no_abi;
-        const int32_t wv = s < w && u.pwrs.has(2810) ? w : no_abi;
+        const int32_t dv = s < d && u.pwrs.has(fid::pwr_dex_natural) ? d : no_abi;
+        const int32_t wv = s < w && u.pwrs.has(fid::pwr_wis_natural) ? w : no_abi;
         switch (pick({dv, wv, s})) {
         case 0: v += d; abi_line(t, d, 1, 108); return 1;
         case 1: v += w; abi_line(t, w, 4, 2810); return 4;
@@ -276,10 +277,10 @@ int32_t u_atk_bns(const unit_t& u, int32_t kind, int32_t flags, Str* t, int32_t 
                     q::add(v, t, q::pwr_v(p), pwr_by_id(p).n);
             q::add(v, t, q::cnt_val(u, 1573), pwr_by_id(1573).n);
             if ((kind == 1 || kind == 2) && wpn != nullptr && u_is_fav_wpn(u, *wpn)) {
-                if (u.pwrs.has(1401))
-                    q::add(v, t, 1, pwr_by_id(1401).n);
-                if (u.conds.has(2404))
-                    q::add(v, t, 1, cond_by_id(2404).n);
+                if (u.pwrs.has(fid::pwr_fav_atk))
+                    q::add(v, t, 1, pwr_by_id(fid::pwr_fav_atk).n);
+                if (u.conds.has(fid::pcond_fav_wpn_1404))
+                    q::add(v, t, 1, cond_by_id(fid::pcond_fav_wpn_1404).n);
                 if (u_pwr_usable(u, 1405))
                     q::add(v, t, -4, pwr_by_id(1405).n);
             }
@@ -288,8 +289,8 @@ int32_t u_atk_bns(const unit_t& u, int32_t kind, int32_t flags, Str* t, int32_t 
         }
     }
     if (kind == 1) {
-        if (u.pwrs.has(77) && eqp_main_wpn_alone(u))
-            q::add(v, t, 1, pwr_by_id(77).n);
+        if (u.pwrs.has(fid::pwr_one_hand_atk) && eqp_main_wpn_alone(u))
+            q::add(v, t, 1, pwr_by_id(fid::pwr_one_hand_atk).n);
         if (hr_prc_dmg != 0 && u_pwr_usable(u, 1304))
             q::add(v, t, q::vals().v1304, pwr_by_id(1304).n);
     }
@@ -298,7 +299,7 @@ int32_t u_atk_bns(const unit_t& u, int32_t kind, int32_t flags, Str* t, int32_t 
     u_size_line(u, v, t, kind != 6);
     if ((ent_flags & 0x20000) != 0) {
         const q::vals_t& vs = q::vals();
-        const int32_t p = u.pwrs.has(1577) ? 1577 : u.pwrs.has(2804) ? 2804 : 0;
+        const int32_t p = u.pwrs.has(fid::pwr_sec_nwpn) ? 1577 : u.pwrs.has(fid::pwr_sec_nwpn_2) ? 2804 : 0;
         const int32_t n = p == 1577 ? vs.v1577 : p == 2804 ? vs.v2804 : vs.nwpn_sec;
         v += n;
         if (t != nullptr && n != 0) {
@@ -343,10 +344,10 @@ int32_t u_atk_val(const unit_t& u, int32_t kind, const act_t* act, int32_t flags
         stat_base_line(t, 10);
         v = 10 + u_abi_check_mod(u, 5, t);
         u_half_lv_line(u, v, t);
-        if (u.pwrs.has(120))
-            q::add(v, t, 2, pwr_by_id(120).n);
-        else if (u.pwrs.has(119))
-            q::add(v, t, 1, pwr_by_id(119).n);
+        if (u.pwrs.has(fid::pwr_cha_bns_2))
+            q::add(v, t, 2, pwr_by_id(fid::pwr_cha_bns_2).n);
+        else if (u.pwrs.has(fid::pwr_cha_bns_1))
+            q::add(v, t, 1, pwr_by_id(fid::pwr_cha_bns_1).n);
         if (const auto& h = u_stat_q_hooks().u_skl_rks; (h ? h(u, 1007) : u_skl_rks(u, 1007)) >= 5)
             q::add(v, t, 2, str_fmt(u"%s%s", u_stat_q::lbl(u"s_synergy"), txt_par(q::skl_name(1007).c_str())));
         break;
@@ -422,7 +423,7 @@ int32_t u_def_val(const unit_t& u, int32_t kind, int32_t flags, Str* t)
         if (kind == 5) {
             const int32_t s = u.abi_mod(0), d = u.abi_mod(1), w = u.abi_mod(4);
             const int32_t dv = s < d ? d : q::no_abi;
-            const int32_t wv = s < w && u.pwrs.has(2810) ? w : q::no_abi;
+            const int32_t wv = s < w && u.pwrs.has(fid::pwr_wis_natural) ? w : q::no_abi;
             const int32_t i = q::pick({dv, wv, s});
             abi = i == 0 ? 1 : i == 1 ? 4 : 0;
             pwr = i == 1 ? 2810 : 0;
@@ -437,13 +438,13 @@ int32_t u_def_val(const unit_t& u, int32_t kind, int32_t flags, Str* t)
         u_low_abi_line(u, v, t, abi);
     u_size_line(u, v, t, kind != 5);
     if (hr_def != 0) {
-        if (u.conds.has(17))
-            q::add(v, t, 4, cond_by_id(17).n);
-        else if (u.conds.has(16))
-            q::add(v, t, 2, cond_by_id(16).n);
+        if (u.conds.has(fid::cond_full_def))
+            q::add(v, t, 4, cond_by_id(fid::cond_full_def).n);
+        else if (u.conds.has(fid::cond_def))
+            q::add(v, t, 2, cond_by_id(fid::cond_def).n);
     }
-    if (hr_zdd_def != 0 && u.conds.has(2311))
-        q::add(v, t, 4, cond_by_id(2311).n);
+    if (hr_zdd_def != 0 && u.conds.has(fid::pcond_stance_1311))
+        q::add(v, t, 4, cond_by_id(fid::pcond_stance_1311).n);
     for (const int32_t c : {1284, 1283}) {
         if (u.conds.has(c)) {
             q::add(v, t, -2, cond_by_id(c).n);
@@ -473,42 +474,43 @@ int32_t u_speed(const unit_t& u, int32_t eq_bns, int32_t flags, Str* t)
         v = 5;
     if (t != nullptr)
         t->append_fmt(u"%d\t%s (%s)\n", v, u_stat_q::lbl(u"base_v"), src);
-    if (u.pwrs.has(263))
-        q::add(v, t, 2, pwr_by_id(263).n);
-    else if (u.pwrs.has(264))
-        q::add(v, t, -4, pwr_by_id(264).n);
+    if (u.pwrs.has(fid::pwr_init_2))
+        q::add(v, t, 2, pwr_by_id(fid::pwr_init_2).n);
+    else if (u.pwrs.has(fid::pwr_init_m4))
+        q::add(v, t, -4, pwr_by_id(fid::pwr_init_m4).n);
     int32_t best = eq_bns;
     bool eq_best = true;
     if (u.amr.amr_grp < 3 && u.amr.load < 3) {
-        if (u.pwrs.has(347))
-            q::add(v, t, 2, pwr_by_id(347).n);
-        if (u.pwrs.has(1410))
-            q::add(v, t, 1, pwr_by_id(1410).n);
-        if (u.pwrs.has(1513) && q::vals().v1513 > best) {
+        if (u.pwrs.has(fid::pwr_light_amr_2))
+            q::add(v, t, 2, pwr_by_id(fid::pwr_light_amr_2).n);
+        if (u.pwrs.has(fid::pwr_light_amr_1))
+            q::add(v, t, 1, pwr_by_id(fid::pwr_light_amr_1).n);
+        if (u.pwrs.has(fid::pwr_light_amr_v) && q::vals().v1513 > best) {
             best = q::vals().v1513;
             eq_best = false;
-            q::add(v, t, best, pwr_by_id(1513).n);
+            q::add(v, t, best, pwr_by_id(fid::pwr_light_amr_v).n);
         }
     }
-    if (u.pwrs.has(385) && (u.amr.amr_flags & 1) == 0 && u.amr.load < 2 && !u.eqpts.has_shield()) {
+    if (u.pwrs.has(fid::pwr_fast_move) && (u.amr.amr_flags & 1) == 0 && u.amr.load < 2 &&
+        !u.eqpts.has_shield()) {
         const int32_t f = class_level(u, 6) / 3;
-        q::add(v, t, f < 10 ? 2 * f : 20, pwr_by_id(385).n);
+        q::add(v, t, f < 10 ? 2 * f : 20, pwr_by_id(fid::pwr_fast_move).n);
     }
     for (const int32_t p : pwrs_of_func(5))
         if (u.pwrs.has(p))
             q::add(v, t, pwr_by_id(p).v, pwr_by_id(p).n);
-    if (u.conds.has(1134)) {
+    if (u.conds.has(fid::pcond_quick_step)) {
         if (best < 6) {
             best = 6;
             eq_best = false;
-            q::add(v, t, 6, cond_by_id(1134).n);
+            q::add(v, t, 6, cond_by_id(fid::pcond_quick_step).n);
         }
-    } else if (u.conds.has(1470)) {
+    } else if (u.conds.has(fid::pcond_quickened)) {
         const int32_t g = std::min(v, 6);
         if (g > best) {
             best = g;
             eq_best = false;
-            q::add(v, t, g, cond_by_id(1470).n);
+            q::add(v, t, g, cond_by_id(fid::pcond_quickened).n);
         }
     }
     if (eq_bns != 0 && eq_best)
@@ -528,7 +530,7 @@ int32_t u_speed(const unit_t& u, int32_t eq_bns, int32_t flags, Str* t)
                 t->append_fmt(u"<c=r>%d</c>\t%s\n", pnl, u_stat_q::lbl(u"burden"));
         }
     }
-    if ((u.conds.flags & 0x40u) != 0) {
+    if ((u.conds.flags & cf_speed_1) != 0) {
         v = std::min(v, 1);
         if (t != nullptr)
             t->append_fmt(u"<c=r>1</c>\t%s\n", u_stat_q::lbl(u"s_zdd_def_mov"));
@@ -596,11 +598,11 @@ void u_del_form_pwrs_if(unit_t& u, const u_conds_t& conds)
         u_del_form_pwrs(u);
 }
 
-int32_t u_threat_range(const unit_t& u) { return u.pwrs.has(34) ? 2 : 1; }
+int32_t u_threat_range(const unit_t& u) { return u.pwrs.has(fid::pwr_keen_34) ? 2 : 1; }
 
 bool u_has_pwr_393(const unit_t& u)
 {
-    if (u.pwrs.has(393))
+    if (u.pwrs.has(fid::pwr_cf_mind_magic))
         return true;
     const auto& l = pwrs_of_func(60);
     return std::any_of(l.begin(), l.end(), [&u](int32_t p) { return u.pwrs.has(p); });
@@ -647,7 +649,7 @@ bool u_armed_melee(const unit_t& u)
         if (q::is_wpn(it) && (it.tmpl().wpn.wflags & wf_rng) == 0)
             return true;
     }
-    if (u.pwrs.has(109))
+    if (u.pwrs.has(fid::pwr_unarmed_ok))
         return true;
     return u.eqpts.itm_at(q::slot_main).id == 0 && u_fights_natural(u);
 }

@@ -6,6 +6,7 @@
 #include "rules/mon.h"
 #include "rules/race.h"
 #include "units/u_gen.h"
+#include "units/u_stat_q.h"
 
 pt_t u_draw_ofs_default;
 int32_t u_pc_id_ctr = 1001;
@@ -140,8 +141,8 @@ void unit_t::assign_pc_id()
 
 int32_t unit_t::size() const
 {
-    if (drv[0] != 0)
-        return drv[0];
+    if (drv[drv_sz] != 0)
+        return drv[drv_sz];
     if (mon >= 1) {
         const int32_t mon_sz = mon_by_id(mon).sz;
         if (mon_sz >= 1)

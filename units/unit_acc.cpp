@@ -11,6 +11,7 @@
 #include "rules/cls.h"
 #include "rules/mon.h"
 #include "rules/race.h"
+#include "units/u_stat_q.h"
 #include "units/unit.h"
 #include "units/unit_hooks.h"
 
@@ -63,7 +64,7 @@ uint32_t unit_t::creature_flags() const
     uint32_t f = race_by_id(race).flags;
     if (mon != 0)
         f |= static_cast<uint32_t>(mon_by_id(mon).u_flags);
-    f |= drv[8] < 3 ? unit_acc::cf_non_int : unit_acc::cf_int;
+    f |= drv[drv_abi + 3] < 3 ? unit_acc::cf_non_int : unit_acc::cf_int;
     return f;
 }
 

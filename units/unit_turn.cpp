@@ -10,7 +10,9 @@
 #include "items/itm2.h"
 #include "rules/cls.h"
 #include "rules/cond.h"
+#include "rules/fixed_ids.h"
 #include "units/u_cls.h"
+#include "units/u_stat_q.h"
 #include "units/unit.h"
 #include "units/unit_hooks.h"
 
@@ -34,7 +36,7 @@ bool two_handable(const itm2_t& item)
 
 int32_t unit_t::best_mod_x_lv() const
 {
-    int32_t best = drv[23];
+    int32_t best = drv[drv_abi_mod];
     for (int32_t i = 1; i < 6; ++i)
         best = std::max(best, drv[static_cast<size_t>(23 + i)]);
     return best * lv + 5;
@@ -53,9 +55,9 @@ int32_t unit_t::full_turn_act() const
 
 int32_t unit_t::cast_abi(int32_t cls_id) const
 {
-    if (pwrs.has(309))
+    if (pwrs.has(fid::pwr_cast_cha))
         return 5;
-    if (pwrs.has(310))
+    if (pwrs.has(fid::pwr_cast_con))
         return 2;
     return cls_by_id(cls_id).spl_abi;
 }
@@ -132,7 +134,7 @@ bool unit_t::wpn_prof(int32_t tmpl, bool strict) const
 {
     if (strict && (tmpl == 60 || tmpl == 61) && (int_vec_has(itm_effs, 103) || int_vec_has(itm_effs, 104)))
         return true;
-    if (conds.has(1474)) {
+    if (conds.has(fid::pcond_transformed)) {
         const itm_t& t = item_template(tmpl);
         if (t.t == 1 && t.wpn.prof == 1)
             return true;
@@ -154,7 +156,7 @@ bool unit_t::is_prof(const itm2_t& item) const
     const itm2_t& main = eqpts.eqps[0];
     if ((item.id == 236 || item.id == 238) && &item == &main && unit_turn::two_handable(main) && eqpts.eqps[1].id == 0) {
         const int32_t grip = item.id == 236 ? 20 : 21;
-        if (pwrs.has(2052) || pwrs.has(grip))
+        if (pwrs.has(fid::pwr_pf_martial) || pwrs.has(grip))
             return true;
     }
     if (t.t == 4 || t.t == 2) {
@@ -191,19 +193,19 @@ void unit_t::recalc_full(int32_t heal)
     btl.side = kind == 1 ? 1 : 0;
     recalc();
     if (heal & 1)
-        hp = drv[121];
+        hp = drv[drv_max_hp];
 }
 
 int32_t unit_t::recalc_heal()
 {
     recalc();
-    hp = drv[121];
+    hp = drv[drv_max_hp];
     return hp;
 }
 
 void unit_t::heal_full()
 {
-    hp = drv[121];
+    hp = drv[drv_max_hp];
     btl.btl_marks.clear();
     conds.clear();
 }

@@ -334,7 +334,7 @@ TEST_F(PotionDataTest, BundledPotionsLoadAndFitTheirRules)
         {494, 3, 1, 3, 300, "<hr><c=g>ignores the first 10 damage of each hit of its element</c>"},
         {492, 5, 2, 10, 300, "<hr><c=g>each blow loses 10 damage, until 100 damage in all is turned</c>"},
         {495, 5, 2, 10, 1500, "<hr><c=g>absorbs 120 damage of its element</c>"},
-        {461, 5, 0, 5, 1050, "<hr><c=g>breathe under water for a day</c>"},
+        {461, 5, 0, 5, 1050, "<hr><c=g>+2 to attacks, damage and saves</c>"},
         {713, 3, 0, 3, 300, ""},
     };
     for (const row_t& r : rows) {

@@ -233,7 +233,7 @@ TEST_F(PwrDataTest, ConditionTextsNameKnownConditionsAndPowers)
     const act_t& cleanse = *pwr_by_id(718).as_act();
     ASSERT_EQ(cleanse.conds.size(), 6u);
     for (const cond_inst_t& e : cleanse.conds) EXPECT_EQ(e.flags, cif_remove);
-    EXPECT_EQ(pwr_by_id(713).as_act()->conds.at(0).id, 65);
+    EXPECT_EQ(pwr_by_id(713).as_act()->conds.at(0).id, 73);
     EXPECT_EQ(pwr_by_id(713).as_act()->conds.at(0).flags, 0);
     int effects = 0;
     for (const Pwr* p : all()) effects += p->cond_dur != 0 || p->cond_flags != 0;

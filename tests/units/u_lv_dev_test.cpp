@@ -952,7 +952,7 @@ TEST_F(ULvDevBundledTest, AVeteranRaisedToLevel10)
     // Level 1: the build's class choice 606 and two feats; then the rest of the list in its order,
     // 606 being held already.
     EXPECT_EQ(by_lv[0], (ints{13, 600, 606}));
-    EXPECT_EQ(order, (ints{601, 604, 605, 610, 628, 607, 602, 630}));
+    EXPECT_EQ(order, (ints{601, 604, 605, 639, 628, 607, 602, 630}));
     EXPECT_EQ(raised_at, (ints{4, 8}));
     EXPECT_EQ(u->lv, 10);
     const u_bld_t& b = u_bld_by_id(130);

@@ -227,8 +227,8 @@ TEST_F(UPwrAsk, RoundsUpToTheUsesLeftOrTheConditionsDuration)
 
 TEST_F(UPwrAsk, OneOfTheActionsConditions)
 {
-    act_t& a = act(610, u"Curse of Choice", 0x2000, 1);
-    for (int32_t c : {1, 4, 9})
+    act_t& a = act(641, u"Curse of Choice", 0x2000, 1);
+    for (int32_t c : {20, 60, 65})
         a.conds.push_back(cond_of(c, 0));
     std::vector<std::u16string> items;
     fs::path saved;
@@ -242,15 +242,15 @@ TEST_F(UPwrAsk, OneOfTheActionsConditions)
         d->list->click_item(1, 1);
     };
     int32_t value = 0;
-    EXPECT_TRUE(ask(610, value));
-    EXPECT_EQ(value, 4);
+    EXPECT_TRUE(ask(641, value));
+    EXPECT_EQ(value, 60);
     ASSERT_EQ(items.size(), 3u);
     EXPECT_NE(items[1].find(u"Stunned"), std::u16string::npos) << u8(Str(items[1]));
     EXPECT_TRUE(fs::exists(saved));
 
     script = [&](wnd_t*, int) { end_modal(modal_cancel); };
     value = 0;
-    EXPECT_FALSE(ask(610, value));
+    EXPECT_FALSE(ask(641, value));
     EXPECT_EQ(value, 0);
     act(611, u"No Conditions", 0x2000, 1);
     EXPECT_FALSE(ask(611, value));

@@ -30,7 +30,7 @@ u_blds = {
           sel_pwrs = { [2] = { 606, 607 }, [4] = 608 } },
   [2] = { k = "bld_warrior_axe", n = "Axe Warrior", d = "A dwarf who trusts a heavy axe and thick armour.",
           race = 5, cls = 1, key_abi = 0, aln = 4, init_abis = { 16, 10, 16, 10, 12, 8 },
-          pwrs = { 601, 603, 609, 610 }, pri_skls = { skl_athl, skl_climb } },
+          pwrs = { 601, 603, 609, 639 }, pri_skls = { skl_athl, skl_climb } },
   [5] = { k = "bld_priest", n = "Hearth Priest", d = "A healer who keeps the party on its feet.",
           race = 5, cls = 2, key_abi = 4, aln = 1, init_abis = { 12, 8, 14, 10, 16, 13 },
           pwrs = { 611, 612, 703, 704, 126, 707 }, eqpts = { 1, 20 }, pri_skls = { skl_concentr, skl_heal, skl_faith } },
@@ -116,12 +116,12 @@ u_blds = {
 -- Level development: builds whose feat lists last a character to level 20.
 u_blds[130] = { k = "bld_veteran", n = "Old Campaigner", d = "A sellsword of twenty campaigns who has learned every trick of the field.",
                 race = 10, cls = 1, key_abi = 0, aln = 5, init_abis = { 16, 13, 14, 10, 12, 8 },
-                pwrs = { 13, 600, 601, 604, 605, 610, 628, 606, 607, 602, 630, 631, 632, 633, 872, 2080, 2081,
+                pwrs = { 13, 600, 601, 604, 605, 639, 628, 606, 607, 602, 630, 631, 632, 633, 872, 2080, 2081,
                          603, 1509, 634, 626, 629 },
                 eqpts = { 1, 30 }, pri_skls = { skl_athl, skl_intim, skl_ride }, sel_pwrs = { [1] = { 606 } } }
 u_blds[131] = { k = "bld_marchwarden", n = "Marchwarden", d = "A border guard of the marches, quick to learn whatever keeps the line.",
                 race = 11, cls = 1, key_abi = 0, aln = 4, init_abis = { 15, 14, 14, 10, 12, 8 },
-                pwrs = { 600, 13, 601, 606, 604, 605, 607, 610, 628, 629, 602, 630, 631, 632, 633, 872, 626,
+                pwrs = { 600, 13, 601, 606, 604, 605, 607, 639, 628, 629, 602, 630, 631, 632, 633, 872, 626,
                          2080, 2081, 603, 1509, 634 },
                 pri_skls = { skl_athl, skl_spot, skl_ride } }
 _pc_blds[#_pc_blds + 1] = 130

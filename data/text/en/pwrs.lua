@@ -62,7 +62,7 @@ pwrs2[3] = { k = "atk_ranged", n = "Shoot", d = "Loose a missile or throw a weap
 spell(700, { k = "spl_spark", n = "Spark", d = "A crackling spark leaps from your finger to a foe.", lv = 0, clss = cls_arcane, school = sch_evo, atk = 4, def = 8, rng = 8, dmgs = "1d3l" })
 spell(701, { k = "spl_frost_needle", n = "Frost Needle", d = "A sliver of ice flies at a nearby foe.", lv = 0, clss = cls_arcane, school = sch_evo, atk = 4, def = 8, rng = 4, dmgs = "1d3c" })
 spell(702, { k = "spl_glimmer", n = "Glimmer", d = "A patch of ground shines with a steady silver light.", lv = 0, clss = cls_arcane + cls_divine, school = sch_evo, rng = 8, aoe = 1, area_dur = "2d4", func = 80, flags = 0x10000, flags2 = 0x1 })
-spell(703, { k = "spl_stem_bleed", n = "Stem the Bleeding", d = "Closes the wounds of a dying ally so that it bleeds no more.", lv = 0, clss = cls_divine, school = sch_conj, rng = 1, flags = 0x20000, conds_del = { 98, 56 } })
+spell(703, { k = "spl_stem_bleed", n = "Stem the Bleeding", d = "Closes the wounds of a dying ally so that it bleeds no more.", lv = 0, clss = cls_divine, school = sch_conj, rng = 1, flags = 0x20000, conds_del = { 76, 13 } })
 spell(704, { k = "spl_guiding_word", n = "Guiding Word", d = "A whispered word steadies an ally's aim.", lv = 0, clss = cls_divine, school = sch_div, rng = 4, flags = 0x20000, conds = "enhance,m,,1" })
 
 -- Spells, ring 1.
@@ -80,7 +80,7 @@ spell(146, { k = "spl_borrowed_vigor", n = "Borrowed Vigor", d = "A rush of borr
 spell(710, { k = "spl_flame_lash", n = "Flame Lash", d = "A whip of fire cracks across a nearby foe.", lv = 2, clss = cls_arcane, school = sch_evo, atk = 4, def = 8, rng = 4, dmgs = "2d6f", cd = 2 })
 spell(711, { k = "spl_sound_burst", n = "Sound Burst", d = "A deafening peal shakes everyone in the area.", lv = 2, clss = cls_divine, lvs = { 11, 2 }, school = sch_evo, atk = 5, def = 2, rng = 8, aoe = 1, dmgs = "1d8o", conds = "stun,1" })
 spell(712, { k = "spl_veil", n = "Veil", d = "You fade from sight until you attack.", lv = 2, clss = cls_arcane, lvs = { 11, 2 }, school = sch_illu, rng = 0, flags = 0x20000, conds_self = "invis,cl_m" })
-spell(713, { k = "spl_giant_vigor", n = "Giant's Vigor", d = "An ally's muscles swell with the strength of a giant.", lv = 2, clss = cls_arcane + cls_divine, school = sch_trans, rng = 1, flags = 0x20000, conds_add = { 65 } })
+spell(713, { k = "spl_giant_vigor", n = "Giant's Vigor", d = "An ally's muscles swell with the strength of a giant.", lv = 2, clss = cls_arcane + cls_divine, school = sch_trans, rng = 1, flags = 0x20000, conds_add = { 73 } })
 spell(714, { k = "spl_hush", n = "Hush", d = "No sound can be made inside the area.", lv = 2, clss = cls_divine, lvs = { 11, 2 }, school = sch_illu, atk = 5, def = 4, rng = 8, aoe = 2, area_dur = 5, flags2 = 0x1, conds = "silence,cl" })
 spell(739, { k = "spl_servant", n = "Conjure Servant", d = "A small creature of smoke appears to fight for you.", lv = 2, clss = cls_arcane, school = sch_conj, rng = 4, func = 83, ns = { 1, 2, 3 }, v = 1, flags = 0x10000 })
 spell(492, { k = "spl_bark_hide", n = "Bark Hide", d = "Your skin grows thick as old bark and blunts the blows that land.", lv = 2, clss = cls_divine, lvs = { 10, 2 }, school = sch_trans, rng = 1, flags = 0x20000, u = "each blow loses %d damage, until %d damage in all is turned" })
@@ -90,11 +90,11 @@ spell(494, { k = "spl_elem_resist", n = "Resist Element", d = "The bite of one e
 spell(715, { k = "spl_fire_burst", n = "Fire Burst", d = "A bead of flame bursts into a ball of fire, one die per level.", lv = 3, clss = cls_arcane, school = sch_evo, atk = 5, def = 3, rng = 12, aoe = 2, dmgs = "1d6/1+0/10+0f", cd = 3 })
 spell(716, { k = "spl_lightning_line", n = "Lightning Line", d = "A stroke of lightning runs through every foe in a line.", lv = 3, clss = cls_arcane, school = sch_evo, atk = 5, def = 3, rng = 12, aoe = -3, dmgs = "1d6/1+0/10+0l" })
 spell(717, { k = "spl_hasten", n = "Hasten", d = "Up to three allies move and strike faster.", lv = 3, clss = cls_arcane, lvs = { 11, 3 }, school = sch_trans, rng = 8, aoe = -6, flags = 0x20000 + 0x40000, conds = "haste,cl" })
-spell(718, { k = "spl_cleanse", n = "Cleanse", d = "Drives sickness, poison and blindness from an ally.", lv = 3, clss = cls_divine, lvs = { 10, 3 }, school = sch_conj, rng = 1, flags = 0x20000, conds_del = { 1, 2, 22, 23, 24, 25 } })
+spell(718, { k = "spl_cleanse", n = "Cleanse", d = "Drives sickness, poison and blindness from an ally.", lv = 3, clss = cls_divine, lvs = { 10, 3 }, school = sch_conj, rng = 1, flags = 0x20000, conds_del = { 20, 21, 24, 25, 28, 29 } })
 spell(719, { k = "spl_hold_foe", n = "Hold Foe", d = "Binds a foe's limbs; it may struggle free each round.", lv = 3, clss = cls_divine, school = sch_ench, atk = 5, def = 4, rng = 8, conds = "held,cl,r" })
 spell(720, { k = "spl_call_beast", n = "Call Beast", d = "A wild animal answers your call and fights beside you.", lv = 3, clss = cls_divine, lvs = { 10, 2 }, school = sch_conj, rng = 4, func = 82, ns = { 4, 5 }, v = 1, flags = 0x10000 })
 spell(131, { k = "spl_keen_arms", n = "Keen Arms", d = "The weapons of an ally strike truer and harder while the magic lasts.", lv = 3, clss = cls_arcane + cls_divine, school = sch_trans, rng = 1, flags = 0x20000, u = "weapon attacks and damage +%d" })
-spell(461, { k = "spl_deep_breath", n = "Breath of the Deep", d = "An ally breathes water as easily as air for hours.", lv = 3, clss = cls_arcane + cls_divine, lvs = { 10, 3 }, school = sch_trans, rng = 1, flags = 0x20000, u = "breathe under water for a day" })
+spell(461, { k = "spl_bright_hope", n = "Bright Hope", d = "Hope lifts an ally: its attacks, damage and saves improve for a while.", lv = 3, clss = cls_arcane + cls_divine, lvs = { 10, 3 }, school = sch_ench, rng = 1, flags = 0x20000, u = "+2 to attacks, damage and saves" })
 spell(495, { k = "spl_elem_ward", n = "Ward of Elements", d = "A shimmering ward drinks the damage of one element until it is spent.", lv = 3, clss = cls_arcane + cls_divine, school = sch_abj, rng = 1, flags = 0x20000, u = "absorbs %d damage of its element" })
 
 -- Spells, ring 4.
@@ -103,7 +103,7 @@ spell(722, { k = "spl_venom_touch", n = "Venom Touch", d = "Your touch fills a f
 spell(723, { k = "spl_stone_skin", n = "Stone Skin", d = "Your skin turns as hard as granite and turns aside the next blows.", lv = 4, clss = cls_arcane, school = sch_abj, rng = 0, flags = 0x20000, cond_dur = -10, cond_flags = 0x20000, sev_v = 4, conds_self = "!spl_stone_skin,cl_m,,10" })
 
 -- Spells, ring 5.
-spell(165, { k = "spl_call_back", n = "Call Back the Fallen", d = "Calls a fallen ally back from the brink of death.", lv = 5, clss = cls_divine, school = sch_conj, rng = 1, flags = 0x20000, cd = 5, conds_del = { 98, 99 } })
+spell(165, { k = "spl_call_back", n = "Call Back the Fallen", d = "Calls a fallen ally back from the brink of death.", lv = 5, clss = cls_divine, school = sch_conj, rng = 1, flags = 0x20000, cd = 5, conds_del = { 76, 77 } })
 spell(724, { k = "spl_frost_fan", n = "Frost Fan", d = "A fan of freezing air spreads from your hands.", lv = 5, clss = cls_arcane, school = sch_evo, atk = 5, def = 3, rng = 4, aoe = -2, dmgs = "1d6/1+0/15+0c" })
 spell(725, { k = "spl_shroud", n = "Shroud of Night", d = "Unnatural darkness fills the area for a while.", lv = 5, clss = cls_arcane + cls_divine, school = sch_evo, rng = 8, aoe = 2, area_dur = "2d6", func = 81, flags = 0x10000, flags2 = 0x1 })
 
@@ -154,7 +154,7 @@ pwrs2[563] = { k = "act_linger", n = "Lingering Affliction", d = "A curse that e
 
 -- Skill actions.
 pwrs2[820] = { k = "act_shadow", n = "Slip into Shadow", d = "Vanish among the shadows.", cost = 2, rng = 0, flags = 0x20000, conds_self = "hidden,btl", cat = 11 }
-pwrs2[821] = { k = "act_field_dress", n = "Field Dressing", d = "Stop a fallen ally's bleeding.", cost = 3, rng = 1, atk = 10, flags = 0x20000, conds_del = { 98 }, cat = 11 }
+pwrs2[821] = { k = "act_field_dress", n = "Field Dressing", d = "Stop a fallen ally's bleeding.", cost = 3, rng = 1, atk = 10, flags = 0x20000, conds_del = { 76 }, cat = 11 }
 
 -- Detection, smiting and guard powers.
 pwrs2[870] = { k = "act_sense_malice", n = "Sense Malice", d = "Feel the ill will of the creatures around you.", cost = 2, rng = 64, tgt_flags = 0x1, tgt_aln = 13, flags = 0x40 + 0x10000, cat = 2 }
@@ -230,7 +230,7 @@ pwrs2[606] = { k = "ft_steady_aim", n = "Steady Aim", d = "Shoot into a melee wi
 pwrs2[607] = { k = "ft_far_shot", n = "Far Shot", d = "Your shots carry further.", bab = 1, req_pwrs = { 606 }, cat = 9 }
 pwrs2[608] = { k = "ft_twin_blades", n = "Twin Blades", d = "Fight with a weapon in each hand at less cost.", abis = { 0, 15 }, cat = 7 }
 pwrs2[609] = { k = "ft_twin_master", n = "Twin Blade Mastery", d = "Strike again and again with both hands.", bab = 6, abis = { 0, 17 }, req_pwrs = { 608 }, cat = 7 }
-pwrs2[610] = { k = "ft_shove", n = "Shove", d = "Push foes around without opening your guard.", abis = { 13 }, cat = 10 }
+pwrs2[639] = { k = "ft_shove", n = "Shove", d = "Push foes around without opening your guard.", abis = { 13 }, cat = 10 }
 pwrs2[611] = { k = "ft_trip_strike", n = "Tripping Strike", d = "Knock foes down without opening your guard.", abis = { 0, 0, 0, 13 }, req_pwrs = { 610 }, cat = 10 }
 pwrs2[612] = { k = "ft_hard_fists", n = "Hardened Fists", d = "Your spirit fist cracks even enchanted armour.", req_pwrs2 = { 387, 4 }, cat = 6 }
 pwrs2[613] = { k = "ft_deep_cut", n = "Deeper Cut", d = "Your sneak strikes leave bleeding wounds.", req_pwrs2 = { 334, 3 }, cat = 6 }
@@ -331,7 +331,7 @@ _pwrs_wp = { 29, 2052, 2060, 2061, 2062, 2063, 2064, 2065, 2066, 2067, 2068, 206
 _pwrs_prof_shd_amr = { 43, 44, 47, 48, 49 }
 _pwrs_prof_eqpt = { 29, 2052, 43, 44, 47, 48, 49 }
 _pwrs_pc_feats = {
-  13, 1509, 342, 600, 601, 602, 603, 604, 605, 606, 607, 608, 609, 610, 611, 612, 613, 614, 615,
+  13, 1509, 342, 600, 601, 602, 603, 604, 605, 606, 607, 608, 609, 639, 611, 612, 613, 614, 615,
   616, 617, 618, 619, 620, 621, 622, 623, 624, 625, 626, 627, 628, 629, 630, 631, 632, 633, 634,
   635, 636, 637, 638, 872, 1617, 1618, 2080, 2081, 44, 48, 49,
 }

@@ -208,7 +208,7 @@ s_bounce = "Bounced"
 -- leaves condition 63 in place.
 take_effect = "takes effect"
 break_grap = "Tries to break the grip"
-continued_log = "The silence holds"
+continued_log = "The spell holds"
 -- Power queries: the amount box of a healing pool and the rounds box of an action.
 s_heal_hp = "Heal"
 s_heal_pts_left = "Points left"

@@ -150,7 +150,7 @@ s_bounce = "Renvoyé"
 -- l'état 63 en place.
 take_effect = "agit"
 break_grap = "Tente de se dégager"
-continued_log = "Le silence persiste"
+continued_log = "Le sort persiste"
 -- Requêtes de pouvoirs : la boîte de quantité d'une réserve de soins et celle des rounds d'une action.
 s_heal_hp = "Soigner"
 s_heal_pts_left = "Points restants"

@@ -1,0 +1,113 @@
+// The bundled records keep the ids that the rules fix: every row of rules/fixed_ids.h has the
+// bundled record it names (by key), and no bundled record sits on a fixed id with another meaning.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "base/str_test_util.h"
+#include "rules/fixed_ids.h"
+#include "rules_fixture.h"
+
+namespace {
+
+// One row of the fixed-id table.
+struct fid_row_t {
+    const char* kind;     // kind of record
+    int32_t id;           // fixed id
+    const char* key;      // key of the bundled record
+    bool need;            // built behaviour needs the record
+    const char* meaning;  // what the rules do with it
+};
+
+const std::vector<fid_row_t>& rows()
+{
+    static const std::vector<fid_row_t> all = {
+#define OMB_FID_ROW(kind, id, key, need, meaning) {#kind, id, #key, (need) != 0, meaning},
+        OMB_FIXED_IDS(OMB_FID_ROW)
+#undef OMB_FID_ROW
+    };
+    return all;
+}
+
+// A bundled record: its key and name, empty when there is none.
+struct bundled_rec_t {
+    std::string k;  // key
+    std::string n;  // name
+};
+
+class FixedIdsTest : public BundledRulesTest {
+protected:
+    void SetUp() override
+    {
+        BundledRulesTest::SetUp();
+        debug_capture_t cap;
+        open_bundled(cap);
+    }
+
+    // The bundled record of a row: conditions in conds_data, powers in pwrs2; a condition made
+    // from a power is that power's record.
+    bundled_rec_t rec_of(const fid_row_t& r)
+    {
+        const std::string kind = r.kind;
+        const char* table = kind == "cond" ? "conds_data" : "pwrs2";
+        const int32_t id = kind == "pcond" ? r.id - 1000 : r.id;
+        bundled_rec_t out;
+        lua_State* L = sc.L;
+        const int top = lua_gettop(L);
+        lua_getglobal(L, table);
+        if (lua_istable(L, -1)) {
+            lua_rawgeti(L, -1, id);
+            if (lua_istable(L, -1)) {
+                lua_getfield(L, -1, "k");
+                if (lua_isstring(L, -1)) out.k = lua_tostring(L, -1);
+                lua_pop(L, 1);
+                lua_getfield(L, -1, "n");
+                if (lua_isstring(L, -1)) out.n = lua_tostring(L, -1);
+                lua_pop(L, 1);
+            }
+        }
+        lua_settop(L, top);
+        return out;
+    }
+};
+
+// Each row names its kind, id and the rules' meaning; a bundled record names its key and name.
+std::string row_text(const fid_row_t& r)
+{
+    return std::string(r.kind) + " " + std::to_string(r.id) + " (the rules: " + r.meaning + ")";
+}
+
+TEST_F(FixedIdsTest, BundledRecordsKeepTheFixedMeanings)
+{
+    for (const fid_row_t& r : rows()) {
+        const bundled_rec_t b = rec_of(r);
+        if (b.k.empty()) {
+            EXPECT_FALSE(r.need) << row_text(r) << ": no bundled record, and built behaviour needs one keyed \""
+                                 << r.key << "\"";
+            continue;
+        }
+        EXPECT_EQ(b.k, r.key) << row_text(r) << ": the bundled record is \"" << b.k << "\" (" << b.n
+                              << "), not \"" << r.key << "\"";
+    }
+}
+
+// A row copied without its id or key changed would name two meanings for one id, or one constant
+// for two ids.
+TEST(FixedIdsTable, EachIdAndNameOnce)
+{
+    std::set<std::pair<std::string, int32_t>> ids;
+    std::set<std::pair<std::string, std::string>> keys;
+    for (const fid_row_t& r : rows()) {
+        EXPECT_TRUE(ids.insert({r.kind, r.id}).second) << "two rows for " << r.kind << " " << r.id;
+        EXPECT_TRUE(keys.insert({r.kind, r.key}).second) << "two ids named " << r.kind << "_" << r.key;
+        const std::string kind = r.kind;
+        if (kind == "cond") EXPECT_TRUE(r.id >= 0 && r.id <= 103) << row_text(r) << ": not a record slot";
+        if (kind == "pcond") EXPECT_TRUE(r.id > 1000 && r.id < 5000) << row_text(r) << ": not 1000 + a power";
+        if (kind == "pwr") EXPECT_TRUE(r.id >= 1 && r.id <= 3999) << row_text(r) << ": not a power id";
+    }
+}
+
+}  // namespace
