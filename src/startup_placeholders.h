@@ -12,7 +12,6 @@ void load_wld_sites_text();
 void build_base_recipes();
 void load_faces();
 void bank_defaults();
-void set_tip_provider();
 void load_arn_tables();
 void load_site_types();
 void load_misc_encs();

@@ -24,6 +24,7 @@
 #include "menus/main_menu.h"
 #include "menus/save_state_guard.h"
 #include "menus/settings_guard.h"
+#include "program/real_start.h"
 #include "support/temp_program_dir.h"
 #include "support/test_env.h"
 
@@ -42,42 +43,11 @@ std::string utf16le_of(const std::string& s)
     return out;
 }
 
-// Start-up state guard: every table and hook set that the bindings fill, put back afterwards.
-class startup_state_guard_t {
-public:
-    ~startup_state_guard_t()
-    {
-        startup_table() = startup_;
-        shutdown_table() = shutdown_;
-        cleanup_table() = cleanup_;
-        startup_choice() = choice_;
-        startup_check() = check_;
-        main_menu_hooks() = menu_;
-        mtxt_hooks() = mtxt_;
-        app_hooks() = app_;
-    }
-
-private:
-    std::array<named_step_t, startup_step_count> startup_ = startup_table();
-    std::array<named_step_t, static_cast<int>(shutdown_step::count)> shutdown_ = shutdown_table();
-    std::array<named_step_t, static_cast<int>(cleanup_step::count)> cleanup_ = cleanup_table();
-    startup_choice_t choice_ = startup_choice();
-    std::function<bool()> check_ = startup_check();
-    main_menu_hooks_t menu_ = main_menu_hooks();
-    mtxt_hooks_t mtxt_ = mtxt_hooks();
-    app_hooks_t app_ = app_hooks();
-};
-
 TEST(MainMenuExit, ClickOnExitEndsTheRunAndWritesEverySetting)
 {
     test_env::use_headless_sdl();
     temp_program_dir_t prog;
-    const fs::path src = test_env::bundled_program_dir();
-    for (const fs::directory_entry& e : fs::directory_iterator(src)) {
-        std::string name = e.path().filename().string();
-        if (name != "config.ini" && name != "saves" && name != "ombrath")
-            fs::copy(e.path(), prog.path() / name, fs::copy_options::recursive);
-    }
+    copy_bundled_program(prog.path());
     prog.write("config.ini", "[Main]\r\nfull_screen=0\r\nwindowed_size=1350x848\r\nmusic=0\r\nsound=0\r\n");
 
     startup_state_guard_t tables;
