@@ -51,67 +51,66 @@ void key_title_and(const std::u16string& key, const char16_t* suffix, Str& title
     body = sv(suffix) == u"_b" ? t.brief() : t.desc();
 }
 
-// Resolves a text key by its presentation ending; the key's texts are known to exist.
-Str resolve_key(sv full)
+// Presentation form of a text-key id, by the ending after its key.
+struct form_t {
+    const char16_t* ending;  // presentation ending
+    int kind;                // 0 tip, 1 brief tip, 2 mark-up tip, 3 compact, 4 heading,
+                             // 5 titled with an icon, 6 big icon, 7 description, 8 brief, 9 name
+    const char16_t* body;    // body suffix of the titled forms
+};
+
+// The endings; each is distinct from the end of every other, so the order does not matter.
+constexpr form_t forms[] = {
+    {u"_nd", 0, nullptr},  {u"_nb", 1, nullptr},  {u"_nm", 2, nullptr}, {u"_td", 3, nullptr},
+    {u"_n0", 4, nullptr},  {u"_in0", 4, nullptr}, {u"_ind", 5, u"_d"},  {u"_bnd", 6, u"_d"},
+    {u"_tb", 3, u"_b"},    {u"_inb", 5, u"_b"},   {u"_bnb", 6, u"_b"},  {u"_d", 7, nullptr},
+    {u"_b", 8, nullptr},   {u"_n", 9, nullptr},
+};
+// The form of a key without an ending: its name.
+constexpr form_t plain_form{u"", 9, nullptr};
+
+// Form of an id's key: strips its ending off the key.
+const form_t& form_of(sv& key)
 {
-    struct form_t {
-        const char16_t* ending;  // presentation ending
-        int kind;                // 0 tip, 1 brief tip, 2 mark-up tip, 3 compact, 4 heading,
-                                 // 5 titled with an icon, 6 big icon, 7 description, 8 brief
-        const char16_t* body;    // body suffix of the titled forms
-    };
-    static constexpr form_t forms[] = {
-        {u"_nd", 0, nullptr},  {u"_nb", 1, nullptr},  {u"_nm", 2, nullptr},   {u"_td", 3, nullptr},
-        {u"_n0", 4, nullptr},  {u"_in0", 4, nullptr}, {u"_ind", 5, u"_d"},    {u"_bnd", 6, u"_d"},
-        {u"_tb", 3, u"_b"},    {u"_inb", 5, u"_b"},   {u"_bnb", 6, u"_b"},    {u"_d", 7, nullptr},
-        {u"_b", 8, nullptr},   {u"_n", 9, nullptr},
-    };
-    for (const form_t& f : forms) {
-        sv key = full;
-        if (!strip_ending(key, f.ending))
-            continue;
-        const std::u16string k(key);
-        Str title, body;
-        switch (f.kind) {
-        case 0: return mk_key_tip(k.c_str());
-        case 1: return mk_key_tip_b(k.c_str());
-        case 2: return mk_key_tip_m(k.c_str());
-        case 3:
-            if (!f.body)
-                return mk_key_help(k.c_str());
-            key_title_and(k, f.body, title, body);
-            return mk_caption_body(title.c_str(), body.c_str());
-        case 4: {
-            Str icon = f.ending == sv(u"_in0") ? str_cat(Str(u"ico/"), key_icon_name(key)) : Str();
-            return mk_heading(txt_by_key(k.c_str()).c_str(), icon.empty() ? nullptr : icon.c_str(), 3, n0_colour);
-        }
-        case 5:
-        case 6: {
-            key_title_and(k, f.body, title, body);
-            // Both are needed: a lone title over an icon says nothing the caption does not.
-            if (title.empty() || body.empty())
-                return Str();
-            if (f.kind == 6)
-                return mk_big_icon_block(title.c_str(), body.c_str(), str_fmt(u"ico/%s_b", Str(key)).c_str());
-            Str icon = str_cat(Str(u"ico/"), key_icon_name(key));
-            return mk_title_body(title.c_str(), body.c_str(), icon.c_str(), 3);
-        }
-        case 7: return txt_d(k.c_str());
-        case 8: return get_text(k).brief();
-        default: return txt_by_key(k.c_str());
-        }
-    }
-    return txt_by_key(std::u16string(full).c_str());
+    for (const form_t& f : forms)
+        if (strip_ending(key, f.ending))
+            return f;
+    return plain_form;
 }
 
-// Text key of an id without its ending: the key whose name the tooltip shows.
-sv base_key(sv full)
+// Text of a key (ending stripped) in a form; the key has a text.
+Str resolve_key(sv key, const form_t& f)
 {
-    for (sv ending : {sv(u"_in0"), sv(u"_ind"), sv(u"_bnd"), sv(u"_inb"), sv(u"_bnb"), sv(u"_nd"), sv(u"_nb"),
-                      sv(u"_nm"), sv(u"_td"), sv(u"_n0"), sv(u"_tb"), sv(u"_d"), sv(u"_b"), sv(u"_n")})
-        if (strip_ending(full, ending))
-            return full;
-    return full;
+    const std::u16string k(key);
+    Str title, body;
+    switch (f.kind) {
+    case 0: return mk_key_tip(k.c_str());
+    case 1: return mk_key_tip_b(k.c_str());
+    case 2: return mk_key_tip_m(k.c_str());
+    case 3:
+        if (!f.body)
+            return mk_key_help(k.c_str());
+        key_title_and(k, f.body, title, body);
+        return mk_caption_body(title.c_str(), body.c_str());
+    case 4: {
+        Str icon = f.ending == sv(u"_in0") ? str_cat(Str(u"ico/"), key_icon_name(key)) : Str();
+        return mk_heading(txt_by_key(k.c_str()).c_str(), icon.empty() ? nullptr : icon.c_str(), 3, n0_colour);
+    }
+    case 5:
+    case 6: {
+        key_title_and(k, f.body, title, body);
+        // Both are needed: a lone title over an icon says nothing the caption does not.
+        if (title.empty() || body.empty())
+            return Str();
+        if (f.kind == 6)
+            return mk_big_icon_block(title.c_str(), body.c_str(), str_fmt(u"ico/%s_b", Str(key)).c_str());
+        Str icon = str_cat(Str(u"ico/"), key_icon_name(key));
+        return mk_title_body(title.c_str(), body.c_str(), icon.c_str(), 3);
+    }
+    case 7: return txt_d(k.c_str());
+    case 8: return get_text(k).brief();
+    default: return txt_by_key(k.c_str());
+    }
 }
 
 }  // namespace tip_resolve_cpp
@@ -123,21 +122,22 @@ void tip_resolve(const Str& id, Str& out)
     // Only the text-key family so far; the others keep their id text.
     if (v.empty() || v.front() != u'$')
         return;
-    const tr::sv full = tr::link_key(v);
+    tr::sv key = tr::link_key(v);
     // The party funds summary comes with the party's accounts.
-    if (full.empty() || full == u"gp2")
+    if (key.empty() || key == u"gp2")
         return;
-    const tr::sv key = tr::base_key(full);
+    const tr::form_t& form = tr::form_of(key);
     // A key without a name has nothing to show: the key stands in, so the gap is seen and fixed.
     if (txt_by_key(std::u16string(key).c_str()).empty()) {
         out = text_shown(key);
         return;
     }
     // The description forms promise a body: say when the data has none.
-    if ((full.ends_with(u"_nd") || full.ends_with(u"_td")) && get_text(key).desc().empty())
+    const bool promises_d = form.ending == tr::sv(u"_nd") || form.ending == tr::sv(u"_td");
+    if (promises_d && get_text(key).desc().empty())
         text_missing_note(std::u16string(key) + u"_d");
     // Last, since out may be the id itself.
-    out = tr::resolve_key(full);
+    out = tr::resolve_key(key, form);
 }
 
 void tip_hook(tip_info_t& rec)

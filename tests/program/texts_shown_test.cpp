@@ -46,9 +46,10 @@ struct shown_t {
 // mouse resting on each until its tooltip shows (or long enough that none will).
 class hover_walk_t {
 public:
+    // Hover walk: drives the mouse through the scripted input.
     explicit hover_walk_t(scripted_input_t& in) : input_(in) {}
 
-    // One frame of the walk; true once it has ended the run.
+    // One frame of the walk; the last one ends the run.
     void frame()
     {
         if (++frames_ > 4000) {  // a walk that stalls must not hang the test
@@ -71,6 +72,7 @@ private:
     // Rest frames on one control before giving up on its tooltip.
     static constexpr int rest_frames = 60;
 
+    // Puts the mouse on the middle of a rectangle (nudged right by some pixels).
     void move_to(const rect_t& r, int nudge = 0)
     {
         input_.pos = {r.x + r.w / 2 + nudge, r.y + r.h / 2};
@@ -97,11 +99,13 @@ private:
         }
         return false;
     }
+    // The main menu's buttons, top to bottom.
     std::vector<wnd_t*> panel_buttons() const
     {
         _main_menu_scene_t* s = main_menu_scene();
         return s && s->adv_btn && s->adv_btn->parent ? s->adv_btn->parent->children : std::vector<wnd_t*>{};
     }
+    // Phase 0: each panel button in turn.
     void walk_panel()
     {
         std::vector<wnd_t*> btns = panel_buttons();
@@ -128,6 +132,7 @@ private:
             cleared_ = false;
         }
     }
+    // Phase 1: a click on the adventure button, until its popup is up.
     void open_popup()
     {
         wnd_t* adv = main_menu_scene() ? main_menu_scene()->adv_btn : nullptr;
@@ -150,6 +155,7 @@ private:
             push_ui_event({UI_LBTN_UP, input_.pos.x, input_.pos.y});
         }
     }
+    // Phases 2 and 3: each item of the popup's list of a level; then the sub-menu, then the end.
     void walk_list(int level)
     {
         lv_t* l = ui_menu()->list_at(level);
@@ -181,8 +187,8 @@ private:
         }
     }
 
-    scripted_input_t& input_;
-    int frames_ = 0;
+    scripted_input_t& input_;  // the mouse the frames read
+    int frames_ = 0;           // frames walked
     int phase_ = 0;          // 0 panel, 1 opening the popup, 2 its items, 3 the sub-menu, 4 done
     size_t index_ = 0;       // control of the phase
     int wait_ = 0;           // frames rested on it
@@ -199,6 +205,7 @@ bool expected_line(const std::u16string& l)
     return s == " " || ends(".ttf") || ends(".otf") || ends(".fon") || s.starts_with("pwrs2: ");
 }
 
+// Texts shown: one run per language code.
 class TextsShown : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(TextsShown, MenuPopupAndTooltipsShowTextsAndTheStartWarnsOfNothing)
