@@ -3,30 +3,20 @@
 // integer setting is written back to "config.ini".
 #include <gtest/gtest.h>
 
-#include <array>
-#include <functional>
 #include <filesystem>
 #include <string>
 
-#include "app/clock.h"
 #include "app/hooks.h"
 #include "app/input.h"
 #include "app/mtxt_text.h"
 #include "app/run_loop.h"
 #include "app/startup.h"
 #include "base/ini.h"
-#include "base/lang.h"
-#include "base/lua_sc.h"
-#include "game_startup.h"
 #include "gui/btn.h"
 #include "items/itm.h"
 #include "menus/cfg_keys.h"
 #include "menus/main_menu.h"
-#include "menus/save_state_guard.h"
-#include "menus/settings_guard.h"
 #include "program/real_start.h"
-#include "support/temp_program_dir.h"
-#include "support/test_env.h"
 
 namespace {
 
@@ -45,20 +35,8 @@ std::string utf16le_of(const std::string& s)
 
 TEST(MainMenuExit, ClickOnExitEndsTheRunAndWritesEverySetting)
 {
-    test_env::use_headless_sdl();
-    temp_program_dir_t prog;
-    copy_bundled_program(prog.path());
-    prog.write("config.ini", "[Main]\r\nfull_screen=0\r\nwindowed_size=1350x848\r\nmusic=0\r\nsound=0\r\n");
-
-    startup_state_guard_t tables;
-    settings_guard_t settings;
-    save_state_guard_t saves;
-    manual_clock_t clock;
-    scripted_input_t input;
-    set_frame_clock(&clock);
-    set_input_source(&input);
-    bind_toolkit();
-    bind_game_startup();
+    real_start_t start("[Main]\r\nfull_screen=0\r\nwindowed_size=1350x848\r\nmusic=0\r\nsound=0\r\n");
+    scripted_input_t& input = start.input;
 
     // On the first frame of the menu the mouse goes over the exit button; once the frame has found
     // the button under it, the click comes through the platform's queue.
@@ -86,13 +64,7 @@ TEST(MainMenuExit, ClickOnExitEndsTheRunAndWritesEverySetting)
         if (frames == 300)
             app_request_quit();
     };
-    const int code = SDL_main(0, nullptr);
-
-    set_input_source(nullptr);
-    set_frame_clock(nullptr);
-    script_context().close();
-    run_loop_reset();
-    lang_reset();
+    const int code = start.run();
     EXPECT_EQ(code, 0);
     EXPECT_EQ(scene_kind_seen, 9) << "the main menu is the first scene";
     EXPECT_TRUE(items_loaded) << "the item step of the start-up loaded the bundled items";
@@ -101,7 +73,7 @@ TEST(MainMenuExit, ClickOnExitEndsTheRunAndWritesEverySetting)
     EXPECT_LT(frames, 300) << "the click on exit ended the run loop";
 
     config_close();
-    const std::string cfg = prog.read("config.ini");
+    const std::string cfg = start.prog.read("config.ini");
     ASSERT_GE(cfg.size(), 2u);
     EXPECT_EQ(cfg.substr(0, 2), "\xFF\xFE");
     size_t written = 0;

@@ -9,24 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "app/clock.h"
 #include "app/input.h"
 #include "app/run_loop.h"
 #include "base/ini.h"
-#include "base/lang.h"
 #include "base/utf.h"
-#include "base/lua_sc.h"
 #include "base/lua_test_util.h"
-#include "game_startup.h"
 #include "gui/btn.h"
 #include "gui/lv.h"
 #include "gui/menu.h"
 #include "gui/tooltip.h"
 #include "items/itm.h"
-#include "menus/save_state_guard.h"
-#include "menus/settings_guard.h"
 #include "program/real_start.h"
-#include "support/temp_program_dir.h"
 
 namespace {
 
@@ -211,41 +204,21 @@ class TextsShown : public ::testing::TestWithParam<const char*> {};
 TEST_P(TextsShown, MenuPopupAndTooltipsShowTextsAndTheStartWarnsOfNothing)
 {
     const std::string lang = GetParam();
-    test_env::use_headless_sdl();
-    temp_program_dir_t prog;
-    copy_bundled_program(prog.path());
+    real_start_t start("[Main]\r\nfull_screen=0\r\nwindowed_size=1350x848\r\nmusic=0\r\nsound=0\r\nlang=" + lang +
+                       "\r\n");
     if (lang != "en")
         for (const char* f : {"texts", "menus", "maps", "rules_vocab"})
-            prog.write(std::string("text/en/") + f + ".lua", "-- emptied: the translation must stand alone\n");
-    prog.write("config.ini", "[Main]\r\nfull_screen=0\r\nwindowed_size=1350x848\r\nmusic=0\r\nsound=0\r\nlang=" +
-                                 lang + "\r\n");
+            start.prog.write(std::string("text/en/") + f + ".lua", "-- emptied: the translation must stand alone\n");
 
-    startup_state_guard_t tables;
-    settings_guard_t settings;
-    save_state_guard_t saves;
-    manual_clock_t clock;
-    scripted_input_t input;
-    set_frame_clock(&clock);
-    set_input_source(&input);
-    bind_toolkit();
-    bind_game_startup();
-
-    hover_walk_t walk(input);
+    hover_walk_t walk(start.input);
     app_hooks().layout = [&] { walk.frame(); };
     int code = -1;
     std::vector<std::u16string> lines;
     {
         debug_capture_t cap;
-        code = SDL_main(0, nullptr);
+        code = start.run();
         lines = cap.lines;
     }
-
-    tip_state_reset();
-    set_input_source(nullptr);
-    set_frame_clock(nullptr);
-    script_context().close();
-    run_loop_reset();
-    lang_reset();
     itm_db_clear();
     config_close();
 
