@@ -1,10 +1,13 @@
 // Texts of a key with a suffix, the tips built from them, and the mapped readers of "ct".
+#include <set>
 #include <string>
 
+#include "base/debug_out.h"
 #include "base/lang.h"
 #include "base/lua_sc.h"
 #include "base/snippet.h"
 #include "base/text_rec.h"
+#include "base/text_shown.h"
 #include "platform/text.h"
 #include "platform/zh_map.h"
 
@@ -107,6 +110,29 @@ Str mk_key_tip_b(const char16_t* key) { return key_tip(key, {u"_b"}, false); }
 Str mk_key_tip_m(const char16_t* key) { return key_tip(key, {u"_m", u"_d"}, false); }
 Str mk_key_help(const char16_t* key) { return key_tip(key, {u"_d"}, true); }
 Str mk_key_help_h(const char16_t* key) { return key_tip(key, {u"_h"}, true); }
+
+void text_missing_note(std::u16string_view key) {
+    // Keys already noted, for the script state they were missed in: a reloaded state may fill them.
+    static std::set<std::u16string, std::less<>> noted;
+    static uint32_t noted_gen = 0;
+    if (noted_gen != script_state_gen) {
+        noted.clear();
+        noted_gen = script_state_gen;
+    }
+    if (noted.find(key) != noted.end()) return;
+    noted.emplace(key);
+    Str line(u"text missing: ");
+    line.append_view(key);
+    debug_print(line);
+}
+
+Str text_shown(std::u16string_view key) {
+    const std::u16string k(key);
+    Str s = txt_by_key(k.c_str());
+    if (!s.empty()) return s;
+    text_missing_note(key);
+    return Str(key);
+}
 
 Str lua_str(const char16_t* name) {
     Str s;

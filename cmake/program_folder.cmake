@@ -21,6 +21,8 @@ add_custom_command(OUTPUT ${assets_stamp}
 set(data_stamp ${CMAKE_BINARY_DIR}/data.stamp)
 add_custom_command(OUTPUT ${data_stamp}
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/data ${OMBRATH_PROGRAM_DIR}
+  # The modder's guide goes beside the executable under a name that any reader opens.
+  COMMAND ${CMAKE_COMMAND} -E rename ${OMBRATH_PROGRAM_DIR}/README.md ${OMBRATH_PROGRAM_DIR}/README-mods.txt
   COMMAND ${CMAKE_COMMAND} -E copy ${DEJAVU_DIR}/DejaVuSans.ttf ${OMBRATH_PROGRAM_DIR}/fonts/en_r.ttf
   COMMAND ${CMAKE_COMMAND} -E copy ${DEJAVU_DIR}/DejaVuSans-Bold.ttf ${OMBRATH_PROGRAM_DIR}/fonts/en_b.ttf
   COMMAND ${CMAKE_COMMAND} -E copy ${DEJAVU_DIR}/DejaVuSansMono.ttf ${OMBRATH_PROGRAM_DIR}/fonts/c.fon

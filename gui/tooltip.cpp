@@ -68,11 +68,17 @@ bool stale()
     return tip_item_id != shown_item_id || rec.item != shown_item;
 }
 
+// Image cache epoch of the program's tooltip window's background.
+uint32_t tip_bg_epoch = 0;
+
+// Sets the tooltip background picture.
+void set_tip_bg(tip_wnd_t& w) { w.set_bg(get_texture(Str(u"ui/tip_bg")), {2, 2, 2, 2}, 4); }
+
 // The set-up common to the program's tooltip window and init_tip.
 void setup(tip_wnd_t& w, uint32_t style)
 {
     w.init(style, nullptr, nullptr, 0, 0, nullptr);
-    w.set_bg(get_texture(Str(u"ui/tip_bg")), {2, 2, 2, 2}, 4);
+    set_tip_bg(w);
     w.mtext.flags |= mtf_no_hot;
     w.mtext.line_spacing = 4;
     w.text_pad = {12, 12, 12, 12};
@@ -101,6 +107,13 @@ tip_wnd_t& tip_wnd()
         w.set_z(z_tooltip);
         setup(w, 0xC0000001);
         w.max_w = tip_max_w;
+        tip_bg_epoch = img_cache_epoch();
+    }
+    // The window outlives the image cache (a second start in one process): its picture is
+    // taken anew once the cache has been emptied.
+    if (tip_bg_epoch != img_cache_epoch()) {
+        set_tip_bg(w);
+        tip_bg_epoch = img_cache_epoch();
     }
     return w;
 }

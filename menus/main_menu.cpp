@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 
 #include "app/draw.h"
 #include "app/mtxt_text.h"
@@ -11,6 +12,7 @@
 #include "base/align.h"
 #include "base/lang.h"
 #include "base/text_rec.h"
+#include "base/text_shown.h"
 #include "gui/btn.h"
 #include "gui/menu.h"
 #include "gui/wnd_seams.h"
@@ -45,7 +47,7 @@ void add_adv_items(menu_t* m, li_t* parent, int32_t first_id, bool can_continue)
 {
     static const char16_t* const keys[] = {u"continue_adventure", u"quick_start", u"new_adventure", u"s_load_adv"};
     for (int32_t i = 0; i < 4; ++i) {
-        li_t* it = m->add_value_item(first_id + i, get_text(keys[i]).n, parent);
+        li_t* it = m->add_value_item(first_id + i, text_shown(keys[i]), parent);
         if (i == 0 && !can_continue)
             it->flags |= lif_disabled;
     }
@@ -79,9 +81,10 @@ bool _main_menu_scene_t::enter()
     panel->set_bg(get_texture(Str(u"ui/main_menu_bg")), {12, 12, 12, 12}, 4);
     wnd_t* p = ui_create_reg(std::move(panel));
     for (const main_menu_cpp::mm_btn_row_t& row : main_menu_cpp::mm_btn_rows) {
-        const text2_t& t = get_text(row.key);
-        Str tip = row.tip ? Str(row.tip) : t.desc();
-        btn_t* b = ui_new_menu_btn(0, p, ws_dock_top | ws_hcentre, row.icon, t.n, tip, 0);
+        Str tip = row.tip ? Str(row.tip) : get_text(row.key).desc();
+        if (tip.empty())
+            text_missing_note(std::u16string(row.key) + u"_d");
+        btn_t* b = ui_new_menu_btn(0, p, ws_dock_top | ws_hcentre, row.icon, text_shown(row.key), tip, 0);
         b->id = row.cmd;
         if (row.cmd == mm_cmd_adv) {
             b->ex_style |= bx_menu_right;
@@ -157,7 +160,7 @@ void main_menu_adv_popup_fill(menu_t* m)
     adv2_mode = 0;
     main_menu_cpp::add_adv_items(m, nullptr, 21, adv2_save_exists(save_game_last));
     m->add_sep(nullptr);
-    li_t* old = m->add_value_item(0, get_text(u"s_old_ver").n, nullptr);
+    li_t* old = m->add_value_item(0, text_shown(u"s_old_ver"), nullptr);
     old->tip = Str(u"$s_old_ver_nd");
     main_menu_cpp::add_adv_items(m, old, 11, adv_save_exists(save_game_last));
 }

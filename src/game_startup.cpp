@@ -34,6 +34,7 @@
 #include "rules/skl.h"
 #include "rules/u_bld.h"
 #include "rules/uflags.h"
+#include "sheets/tip_resolve.h"
 #include "startup_placeholders.h"
 #include "units/enc_units.h"
 #include "units/u_atk_info.h"
@@ -158,7 +159,7 @@ void bind_game_startup()
     startup_bind(s::mons_init, mons_init);
     startup_bind(s::bank_defaults, ph::bank_defaults);
     startup_bind(s::load_act_grps, load_act_grps);
-    startup_bind(s::set_tip_provider, ph::set_tip_provider);
+    startup_bind(s::set_tip_provider, tip_hook_install);
     startup_bind(s::load_arn_tables, ph::load_arn_tables);
     startup_bind(s::load_site_types, ph::load_site_types);
     startup_bind(s::load_misc_encs, ph::load_misc_encs);

@@ -11,7 +11,6 @@ namespace placeholder {
 void load_wld_sites_text();
 void build_base_recipes();
 void bank_defaults();
-void set_tip_provider();
 void load_arn_tables();
 void load_site_types();
 void load_misc_encs();

@@ -103,9 +103,8 @@ TEST_F(ActGrpTest, BundledGroupsCoverEveryBarCode)
         EXPECT_TRUE(std::filesystem::exists(test_env::bundled_program_dir() / "gfx" /
                                             (u8(act_grp_ico(code)) + ".png")));
     }
-    // The one entry without a key is reported, nothing else.
-    ASSERT_EQ(cap.lines.size(), 1u) << cap.all();
-    EXPECT_TRUE(cap.has(u"no text \"k\"")) << cap.all();
+    // The bundled groups load without a single message.
+    EXPECT_TRUE(cap.lines.empty()) << cap.all();
 }
 
 }  // namespace

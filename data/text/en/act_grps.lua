@@ -21,8 +21,6 @@ act_grps = {
   [70] = { k = "grp_spls", n = "All Spells", d = "Every spell you can cast now.", f = 2, bit = 0x10000 },
   [75] = { k = "grp_acts", n = "All Actions", d = "Every action and ability, without spells.", f = 3, bit = 0x20000 },
   [80] = { k = "grp_all", n = "Everything", d = "Every action, ability and spell you can use.", f = 3, bit = 0x40000 },
-  -- Kept for old bars: shown as nothing.
-  [90] = { n = "Retired Group" },
 }
 
 -- Damage divisors of the extra damage above caster level 20, by spell ring (ring 0 first).

@@ -9,9 +9,12 @@ btn_credits = "Credits"
 btn_credits_d = "Who made this game and what it is built with."
 btn_exit = "Exit"
 btn_exit_d = "Close the game. Your settings are kept."
-s_cfg_nd = "Change the display, sound and game settings."
+-- Buttons whose tooltip is a text key with the ending "_nd": the key's text is the heading and
+-- its "_d" text the body.
+s_cfg_d = "Change the display, sound and game settings."
 s_wiki_a = "Guide"
-s_wiki_nd = "Read the guide to the rules and the game."
+s_wiki = "Guide"
+s_wiki_d = "Read the guide to the rules and the game."
 
 -- The adventure popup: the four ways in, for the generated world and for the fixed world.
 continue_adventure = "Continue"
@@ -19,7 +22,7 @@ quick_start = "Quick start"
 new_adventure = "New adventure"
 s_load_adv = "Load a game"
 s_old_ver = "Fixed world"
-s_old_ver_nd = "The same four ways in, for the hand-made world with its set story."
+s_old_ver_d = "The same four ways in, for the hand-made world with its set story."
 
 -- Speed names, from "not set" to the fastest.
 spds = {

@@ -95,8 +95,8 @@ s_bg_alpha = "Line background opacity"
 s_chars_cpyd = "%d characters copied."
 s_btl_log = "Battle log"
 s_adv_log = "Adventure log"
-s_btl_log_nd = "Show the battle log."
-s_adv_log_nd = "Show the adventure log."
+s_btl_log_d = "Show the battle log."
+s_adv_log_d = "Show the adventure log."
 
 -- Names of things not known or not named, and the outcome words of rolls.
 s_unnamed = "Unnamed"
