@@ -1,6 +1,7 @@
 // Mark-up layout: placing characters, blanks, tabs, images and rules into lines, word wrap, line
 // heights, aligned blocks, and the finishing steps that resolve deferred values and hot rectangles.
 #include <algorithm>
+#include <cstring>
 
 #include "app/mtxt_ctx.h"
 #include "app/mtxt_text.h"
@@ -627,8 +628,12 @@ bool mtxt_layout_append(const mtxt_t& obj, mtxt_layout_t& lo, std::u16string_vie
     const std::u16string_view all = lo.text.view();
     const std::u16string_view pre = lo.prefix.view();
     const std::u16string_view done = rec->st.text;
+    // Compared as bytes: a unit-by-unit compare of a long log costs more than laying out its line.
+    auto same = [](std::u16string_view a, std::u16string_view b) {
+        return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
+    };
     if (more.size() > all.size() || done.size() != pre.size() + all.size() - more.size() ||
-        done.substr(0, pre.size()) != pre || done.substr(pre.size()) != all.substr(0, all.size() - more.size()))
+        !same(done.substr(0, pre.size()), pre) || !same(done.substr(pre.size()), all.substr(0, all.size() - more.size())))
         return false;
     std::unique_ptr<mtxt_resume_t> keep = std::move(lo.resume.p);
     // What was laid out after the resume point goes; what was open there is put back as it was.

@@ -2,6 +2,7 @@
 #include "gui/log.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "app/ani.h"
@@ -82,12 +83,22 @@ void log_flush()
     // each line from copying everything stored before it.
     Str& store = *b.store;
     const int64_t have = store.len();
-    const int64_t need = have + 1 + text.len() + 1;
+    const int64_t add = text.len();
+    const int64_t need = have + 1 + add + 1;
     if (need > store.cap)
         store.reserve(int32_t(std::min<int64_t>(std::max<int64_t>(need, int64_t(store.cap) * 2), INT32_MAX)));
-    if (have)
-        store += u"\n";
-    store += text;
+    if (need <= store.cap) {
+        // Written at the end found once: each append of the store would count its length again.
+        char16_t* end = store.buf + have;
+        if (have)
+            *end++ = u'\n';
+        std::memcpy(end, text.c_str(), size_t(add) * sizeof(char16_t));
+        end[add] = 0;
+    } else {
+        if (have)
+            store += u"\n";
+        store += text;
+    }
     if (b.append)
         b.append(text, b.view, b.panel);
 }

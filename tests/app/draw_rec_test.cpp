@@ -103,16 +103,23 @@ TEST_F(DrawRecTest, AnUnchangedFrameIsSkippedAndAnyChangedCallIsShown)
 
 TEST_F(DrawRecTest, NewPixelsOfATextureDrawingOutsideAFrameOrAWindowEventShowTheNextFrame)
 {
+    // A streaming texture: the same SDL texture gets new pixels.
+    tex = std::make_unique<tex_t>();
+    ASSERT_TRUE(tex->create_streaming({8, 8}));
+    auto paint = [this](uint32_t argb) {
+        void* p = tex->lock(nullptr);
+        ASSERT_NE(p, nullptr);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                tex->put_pixel(p, x, y, argb);
+        tex->unlock();
+    };
+    paint(0xFF00FF00);
     ASSERT_TRUE(frame([this] { base(); }));
     ASSERT_FALSE(frame([this] { base(); }));
 
-    // The same calls, but the texture's pixels changed.
-    auto blue = make_tex(8, 8, [](SDL_Surface* s) { paint_rect(s, 0, 0, 8, 8, 0xFF0000FF); });
-    SDL_Texture* green = tex->sdl();
-    tex->adopt(blue->sdl());
-    SDL_DestroyTexture(green);
-    blue.release();
-    EXPECT_TRUE(frame([this] { base(); }));
+    paint(0xFF0000FF);
+    EXPECT_TRUE(frame([this] { base(); })) << "the same calls, but the texture's pixels changed";
     EXPECT_EQ(pixel(45, 15), 0xFF0000FFu);
     EXPECT_FALSE(frame([this] { base(); }));
 
