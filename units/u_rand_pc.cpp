@@ -29,6 +29,8 @@ namespace u_rand_pc {
 constexpr int32_t fallback_race = 10;
 // Class of the common townsfolk, whose portraits carry the profession categories.
 constexpr int32_t cls_commoner = 25;
+// Class of the hired experts, mostly human.
+constexpr int32_t cls_expert = 23;
 // Stems entered into the npc catalogue so far (a ".png" and a ".jpg" of one stem count once).
 std::set<Str> npc_seen;
 // Stems entered into the pc catalogue so far.
@@ -392,7 +394,7 @@ void follower_init(fol_choice_t& f, int32_t cls, int32_t skl, int32_t lv)
 void follower_race(fol_choice_t& f)
 {
     if (const auto& mk = fol_rand_hooks().mk_skls) mk(f);
-    if (f.cls == 23 && rnd_below(100) < 80) {
+    if (f.cls == u_rand_pc::cls_expert && rnd_below(100) < 80) {
         f.race = u_rand_pc::fallback_race;
     } else {
         const auto it = prof_races.find(prof_cat(f.skl));

@@ -40,6 +40,9 @@ struct pc_key_row_t {
     int32_t race, kind, sub, var, gender, pc_ok;
 };
 
+// Prints a row as its stem in the test listings.
+void PrintTo(const pc_key_row_t& r, std::ostream* os) { *os << '"' << u8(Str(r.stem)) << '"'; }
+
 class PcKeyRows : public testing::TestWithParam<pc_key_row_t> {};
 
 TEST_P(PcKeyRows, ParsesTheStem)
