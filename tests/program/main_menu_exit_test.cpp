@@ -3,33 +3,18 @@
 // integer setting is written back to "config.ini".
 #include <gtest/gtest.h>
 
-#include <array>
-#include <functional>
-#include <filesystem>
 #include <string>
 
-#include "app/clock.h"
 #include "app/hooks.h"
 #include "app/input.h"
-#include "app/mtxt_text.h"
-#include "app/run_loop.h"
-#include "app/startup.h"
 #include "base/ini.h"
-#include "base/lang.h"
-#include "base/lua_sc.h"
-#include "game_startup.h"
 #include "gui/btn.h"
 #include "items/itm.h"
 #include "menus/cfg_keys.h"
 #include "menus/main_menu.h"
-#include "menus/save_state_guard.h"
-#include "menus/settings_guard.h"
-#include "support/temp_program_dir.h"
-#include "support/test_env.h"
+#include "real_startup.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // UTF-16LE bytes of an ASCII text.
 std::string utf16le_of(const std::string& s)
@@ -42,61 +27,18 @@ std::string utf16le_of(const std::string& s)
     return out;
 }
 
-// Start-up state guard: every table and hook set that the bindings fill, put back afterwards.
-class startup_state_guard_t {
-public:
-    ~startup_state_guard_t()
-    {
-        startup_table() = startup_;
-        shutdown_table() = shutdown_;
-        cleanup_table() = cleanup_;
-        startup_choice() = choice_;
-        startup_check() = check_;
-        main_menu_hooks() = menu_;
-        mtxt_hooks() = mtxt_;
-        app_hooks() = app_;
-    }
-
-private:
-    std::array<named_step_t, startup_step_count> startup_ = startup_table();
-    std::array<named_step_t, static_cast<int>(shutdown_step::count)> shutdown_ = shutdown_table();
-    std::array<named_step_t, static_cast<int>(cleanup_step::count)> cleanup_ = cleanup_table();
-    startup_choice_t choice_ = startup_choice();
-    std::function<bool()> check_ = startup_check();
-    main_menu_hooks_t menu_ = main_menu_hooks();
-    mtxt_hooks_t mtxt_ = mtxt_hooks();
-    app_hooks_t app_ = app_hooks();
-};
-
 TEST(MainMenuExit, ClickOnExitEndsTheRunAndWritesEverySetting)
 {
-    test_env::use_headless_sdl();
-    temp_program_dir_t prog;
-    const fs::path src = test_env::bundled_program_dir();
-    for (const fs::directory_entry& e : fs::directory_iterator(src)) {
-        std::string name = e.path().filename().string();
-        if (name != "config.ini" && name != "saves" && name != "ombrath")
-            fs::copy(e.path(), prog.path() / name, fs::copy_options::recursive);
-    }
-    prog.write("config.ini", "[Main]\r\nfull_screen=0\r\nwindowed_size=1350x848\r\nmusic=0\r\nsound=0\r\n");
-
-    startup_state_guard_t tables;
-    settings_guard_t settings;
-    save_state_guard_t saves;
-    manual_clock_t clock;
-    scripted_input_t input;
-    set_frame_clock(&clock);
-    set_input_source(&input);
-    bind_toolkit();
-    bind_game_startup();
-
+    real_startup_t run;
     // On the first frame of the menu the mouse goes over the exit button; once the frame has found
     // the button under it, the click comes through the platform's queue.
     int frames = 0;
     int scene_kind_seen = -1;
     bool items_loaded = false;
-    app_hooks().layout = [&] {
-        if (++frames == 1) {
+    scripted_input_t& input = run.input;
+    const int code = run.run([&](int frame) {
+        frames = frame;
+        if (frame == 1) {
             scene_kind_seen = scene_kind;
             items_loaded = itm_id_valid(9124) && !itm_list("itms_wpn").empty();
             _main_menu_scene_t* s = main_menu_scene();
@@ -108,30 +50,20 @@ TEST(MainMenuExit, ClickOnExitEndsTheRunAndWritesEverySetting)
             ASSERT_NE(exit_btn, nullptr);
             input.pos = {exit_btn->x + exit_btn->w / 2, exit_btn->y + exit_btn->h / 2};
             push_ui_event({UI_MOUSE_MOVE, input.pos.x, input.pos.y});
-        } else if (frames == 2) {
+        } else if (frame == 2) {
             push_ui_event({UI_LBTN_DOWN, input.pos.x, input.pos.y});
             push_ui_event({UI_LBTN_UP, input.pos.x, input.pos.y});
         }
-        // A click that did nothing must not hang the test.
-        if (frames == 300)
-            app_request_quit();
-    };
-    const int code = SDL_main(0, nullptr);
+    });
 
-    set_input_source(nullptr);
-    set_frame_clock(nullptr);
-    script_context().close();
-    run_loop_reset();
-    lang_reset();
     EXPECT_EQ(code, 0);
     EXPECT_EQ(scene_kind_seen, 9) << "the main menu is the first scene";
     EXPECT_TRUE(items_loaded) << "the item step of the start-up loaded the bundled items";
-    itm_db_clear();
     EXPECT_GE(frames, 1);
     EXPECT_LT(frames, 300) << "the click on exit ended the run loop";
 
     config_close();
-    const std::string cfg = prog.read("config.ini");
+    const std::string cfg = run.prog.read("config.ini");
     ASSERT_GE(cfg.size(), 2u);
     EXPECT_EQ(cfg.substr(0, 2), "\xFF\xFE");
     size_t written = 0;
