@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/game_mode.h"
 #include "app/overlays.h"
 #include "app/run_loop.h"
 #include "app/scene.h"
@@ -21,12 +22,11 @@ void run(const F& f, A&&... args)
         f(std::forward<A>(args)...);
 }
 
-// Game mode and world kind as the services report them.
-int mode() { return app_services().game_mode ? app_services().game_mode() : 0; }
-bool generated_world() { return app_services().adv2_mode && app_services().adv2_mode() == 1; }
+// World kind.
+bool generated_world() { return adv2_mode == 1; }
 
-// Adventure mode: game mode 2.
-bool adventure() { return mode() == 2; }
+// Adventure mode.
+bool adventure() { return game_mode == gm_adv; }
 
 }  // namespace
 

@@ -29,9 +29,6 @@ app_hooks_t& app_hooks();
 
 // Application services: the game's services that the standard hooks call.
 struct app_services_t {
-    std::function<int()> game_mode;  // 0 main menu, 1 arena, 2 adventure (0 when unset)
-    std::function<int()> adv2_mode;  // 1 generated world, 0 fixed world (0 when unset)
-
     // Render hook.
     std::function<void()> draw_pty_progress;     // party progress; draws only in phase 3
     std::function<void(int)> draw_qst_markers;   // quest markers (0 the world map)

@@ -6,6 +6,7 @@
 #include "app/cursors.h"
 #include "app/draw_core.h"
 #include "app/frame_parts.h"
+#include "app/game_mode.h"
 #include "app/platform_sdl.h"
 #include "app/run_loop.h"
 #include "app/scene.h"
@@ -204,8 +205,7 @@ void app_start_choice()
         if (g.start_adventure)
             g.start_adventure(game_last_used, 0, 0);
     } else if (cfg_main_int(u"startup_adv2", 0) != 0 && g.adv2_save_exists && g.adv2_save_exists(game_last_used)) {
-        if (g.set_adv2_mode)
-            g.set_adv2_mode(1);
+        adv2_mode = 1;
         if (g.start_adventure)
             g.start_adventure(game_last_used, 0, 0);
     }

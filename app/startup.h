@@ -105,7 +105,6 @@ struct startup_choice_t {
     std::function<bool(int)> adv_save_exists;             // a fixed-world save of the game exists
     std::function<bool(int)> adv2_save_exists;            // a generated-world save of the game exists
     std::function<void(int, int, int)> start_adventure;   // game, slot, start flags
-    std::function<void(int)> set_adv2_mode;               // world kind: 1 generated, 0 fixed
 };
 // Start-up choice: the installed services.
 startup_choice_t& startup_choice();

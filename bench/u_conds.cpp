@@ -14,7 +14,7 @@ namespace {
 
 // The bundled conditions loaded for one benchmark and dropped afterwards.
 struct conds_loaded_t {
-    bench_dir_t dir{{"text"}};
+    bench_dir_t dir{"text"};
     conds_loaded_t()
     {
         lang_reset();

@@ -71,15 +71,12 @@ void BM_EncounterSixAtLevel5(benchmark::State& state)
 {
     unit_gen_bench_data_t data;
     rnd_seed(1);
-    auto keep = enc_unit_maker();
-    enc_unit_maker() = [](int32_t mon, int32_t lv) { return unit_t::from_mon(mon, lv); };
     int64_t units = 0;
     for (auto _ : state) {
         enc_spec_t spec;
         enc_build_grps(spec, 5, 6, 2, 0, 0);
         units += static_cast<int64_t>(enc_make_units(spec)->members.size());
     }
-    enc_unit_maker() = keep;
     if (units == 0) state.SkipWithError("no units made");
 }
 BENCHMARK(BM_EncounterSixAtLevel5)->Unit(benchmark::kMicrosecond);

@@ -254,7 +254,7 @@ BENCHMARK(BM_DmgExpected3);
 // turn. Durations are put back every 40 turns outside the timing, so nothing runs out.
 void BM_CondsRoundStep(benchmark::State& st)
 {
-    bench_dir_t dir{{"text"}};
+    bench_dir_t dir{"text"};
     lang_reset();
     lua_open_all();
     load_conds();

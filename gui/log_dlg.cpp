@@ -1,7 +1,7 @@
 // The log dialog: one reused dialog showing either store, with copy, clear and store switching.
 #include <algorithm>
 
-#include "app/hooks.h"
+#include "app/game_mode.h"
 #include "app/run_loop.h"
 #include "base/text_rec.h"
 #include "gui/btn.h"
@@ -15,7 +15,7 @@ log_dlg_t*& one()
     return d;
 }
 bool confirm_yes(uint32_t) { return true; }
-bool adventure() { return app_services().game_mode && app_services().game_mode() == 2; }
+bool adventure() { return game_mode == gm_adv; }
 }  // namespace log_dlg
 
 log_confirm_fn& log_confirm_clear()

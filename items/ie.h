@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/text_rec.h"
+#include "rules/ex_info.h"
 
 // Item effect: one row of the effect table; texts n, d, a and o come from "item_enchs".
 class ie_t : public text2_t {
@@ -59,14 +60,6 @@ void load_ie_keys();
 // Item-effect tables reset: drops the effect, rarity and category tables and the key map, so that
 // the next look-up builds them afresh (tests that load other texts).
 void ie_tables_reset();
-
-// Extra information record: a text record with a colour and four values (rarity levels,
-// enchantment categories, encounter difficulties).
-class ex_info_t : public text2_t {
-public:
-    uint32_t clr = 0;         // colour, ARGB
-    int32_t v[4] = {};        // values 1..4
-};
 
 // Rarity levels 1..6 and their count.
 inline constexpr int32_t rare_lv_count = 7;

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "items/itm_db.h"
-#include "menus/save_tree.h"
 #include "rules/pwr.h"
+#include "rules/session.h"
 
 void itm_t::clear()
 {

@@ -8,9 +8,11 @@
 #include <map>
 #include <set>
 
+#include "maps/dist_rule.h"
 #include "maps/pass_tbl.h"
 #include "maps/tmap.h"
-#include "rules/hr.h"
+
+int32_t hr_eu_dist = 0;
 
 namespace pass_node {
 

@@ -143,7 +143,7 @@ _main_menu_scene_t* main_menu_scene() { return main_menu_cpp::the_scene; }
 
 void show_main_menu()
 {
-    game_mode = 0;
+    game_mode = gm_main_menu;
     adv2_mode = 0;
     if (main_menu_cpp::the_scene) {
         activate_scene(main_menu_cpp::the_scene);

@@ -67,10 +67,6 @@ pf_hooks_t& pf_hooks()
     return hooks;
 }
 
-const char16_t* units_dir_name() { return adv2_mode == 1 ? u"pcs/" : u"units/"; }
-
-Str unit_file_path(const Str& folder, int32_t id) { return str_fmt(u"%s%s%d.txt", folder, units_dir_name(), id); }
-
 bool write_party_file(const Str& folder, pf_party_t& party)
 {
     // New characters take their ids before the document lists them: numbered only while their

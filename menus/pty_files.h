@@ -10,6 +10,7 @@
 
 #include "base/kv_doc.h"
 #include "base/str.h"
+#include "rules/session.h"
 
 // Party-file unit: what the party files need of a unit.
 class pf_unit_t {
@@ -62,11 +63,6 @@ struct pf_hooks_t {
 };
 // Party-file hooks: the installed hooks.
 pf_hooks_t& pf_hooks();
-
-// Units directory: "pcs/" in the generated world, else "units/".
-const char16_t* units_dir_name();
-// Unit file path: folder + units_dir_name() + "%d.txt".
-Str unit_file_path(const Str& folder, int32_t id);
 
 // Write party file: every member's character file first, then the party's document to "my_pty.txt"
 // (UTF-8, CR LF; an empty document deletes the file), so a crash between the two never leaves a

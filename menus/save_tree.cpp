@@ -12,17 +12,6 @@
 #include "base/utf.h"
 #include "platform/fs.h"
 
-int game_mode = 0;
-int adv2_mode = 0;
-int32_t cur_game_id = 0;
-int32_t cur_slot = 0;
-int32_t last_adv2 = 0;
-int32_t last_adv2_sub = 1;
-int32_t last_adv = 0;
-int32_t last_adv_sub = 1;
-int32_t last_arn = 0;
-int32_t save_ver = save_ver_current;
-
 namespace save_tree {
 
 // Is directory: a folder exists at the program path.

@@ -8,28 +8,8 @@
 #include <vector>
 
 #include "base/str.h"
+#include "rules/session.h"
 
-// Game mode: 0 main menu, 1 arena, 2 adventure.
-extern int game_mode;
-// Generated-world flag (adventure 2 mode): 1 generated world, 0 fixed world; selects the tree's branch.
-extern int adv2_mode;
-// Current game id (in the arena: the run) being played.
-extern int32_t cur_game_id;
-// Current slot being played.
-extern int32_t cur_slot;
-// Last-used generated-world game id and its slot.
-extern int32_t last_adv2;
-extern int32_t last_adv2_sub;
-// Last-used fixed-world game id and its slot.
-extern int32_t last_adv;
-extern int32_t last_adv_sub;
-// Last-used arena run id.
-extern int32_t last_arn;
-// Save version of the slot being read (current 49 for a new game).
-extern int32_t save_ver;
-
-// Current save version, the one every writer writes.
-inline constexpr int32_t save_ver_current = 49;
 // Game id sentinel: the last-used game of the current world kind.
 inline constexpr int32_t save_game_last = -1000000000;
 // Game id sentinel: a new game.

@@ -108,9 +108,6 @@ struct cond_hooks_t {
     std::function<Str(int32_t flags)> crt_names;
     // Sprite path of a monster id.
     std::function<Str(int32_t mon_id)> mon_sprite;
-    // Damage type name and colour.
-    std::function<Str(int32_t dmg_tp)> dmg_type_name;
-    std::function<uint32_t(int32_t dmg_tp)> dmg_type_colour;
     // Battle round counter.
     std::function<int32_t()> btl_round;
 };

@@ -4,6 +4,7 @@
 #include "app/ani.h"
 #include "app/mk_fmt.h"
 #include "rules/cond.h"
+#include "rules/dmg.h"
 
 namespace cond_text {
 
@@ -113,16 +114,9 @@ Str rounds_text(int32_t n) { return str_fmt(u"%d<ico=ico/cd>", n); }
 
 Str pool_text(int32_t n) { return mk_c(n != 0 ? 0xFF3399EEu : mk_col_grey, str_fmt(u" [%d]", n)); }
 
-Str dmg_type_note(int32_t dmg_tp) {
-    const cond_hooks_t& h = cond_hooks();
-    return txt_paren_s(h.dmg_type_name ? h.dmg_type_name(dmg_tp).c_str() : u"");
-}
+Str dmg_type_note(int32_t dmg_tp) { return txt_paren_s(dmg_type_by_id(dmg_tp).n.c_str()); }
 
-Str dmg_type_note_c(int32_t dmg_tp) {
-    const cond_hooks_t& h = cond_hooks();
-    uint32_t colour = h.dmg_type_colour ? h.dmg_type_colour(dmg_tp) : 0xFFFFFFFFu;
-    return mk_c(colour, dmg_type_note(dmg_tp));
-}
+Str dmg_type_note_c(int32_t dmg_tp) { return mk_c(dmg_type_by_id(dmg_tp).clr, dmg_type_note(dmg_tp)); }
 
 int32_t cond_rounds_since(const cond_inst_t& e) {
     const cond_hooks_t& h = cond_hooks();

@@ -11,13 +11,12 @@
 #include "base/rnd.h"
 #include "base/snippet.h"
 #include "base/str_fmt.h"
-#include "items/ie.h"
-#include "menus/save_tree.h"
+#include "rules/ex_info.h"
 #include "rules/mon.h"
 #include "rules/rconst.h"
 #include "rules/rec_ptrs.h"
+#include "rules/session.h"
 #include "rules/urank.h"
-#include "units/u_xp.h"
 
 namespace enc_tbl {
 
@@ -356,7 +355,7 @@ void enc_diff_choice(int32_t choice, int32_t& out)
 
 int32_t enc_boss_tpl(int32_t level)
 {
-    if (game_mode == 1) {
+    if (game_mode == gm_arena) {
         if (enc_tbl::chance(25)) return 0;
         if (level < 15) return 7;
     } else if (level < 8) {
@@ -660,4 +659,16 @@ void enc_reset()
 {
     enc_tbl::diffs.reset();
     enc_tbl::diffs_texts = false;
+}
+
+std::array<int32_t, 2> enc_lv_range(int32_t L)
+{
+    const int32_t q = L / 5;
+    return {std::max(L - 4, 1), std::min(L + (q < 3 ? q + 1 : 4), q * 5 + 4)};
+}
+
+int32_t clamp_to_enc_lv(int32_t level, int32_t L)
+{
+    const auto [lo, hi] = enc_lv_range(L);
+    return std::max(lo, std::min(level, hi));
 }

@@ -122,6 +122,10 @@ int32_t enc_grp_fit_lv(const enc_spec_t& spec, int32_t n);
 int32_t enc_diff_rel(const enc_spec_t& spec);
 // Encounter level colour: a level against the party's average effective level.
 uint32_t enc_lv_colour(int32_t level);
+// Encounter level range of a party level: {low, high}.
+std::array<int32_t, 2> enc_lv_range(int32_t L);
+// Clamp to encounter level: a level clamped into the range of a party level.
+int32_t clamp_to_enc_lv(int32_t level, int32_t L);
 
 // Encounter monsters query: candidates of a rank whose role is in the mask, with the lowest
 // level at most level and, when group is not 0, holding the group (flag 2: among the masters).

@@ -85,7 +85,6 @@ int32_t hr_heal = 1;
 int32_t hr_conc = 1;
 int32_t hr_bus_evts_intr = 1;
 int32_t hr_bus_evts_auto = 1;
-int32_t hr_eu_dist = 0;
 int32_t hr_team_lit = 1;
 int32_t hr_lit_rng = 1;
 int32_t hr_low_light_vision = 1;

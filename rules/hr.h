@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/str.h"
+#include "maps/dist_rule.h"
 
 class kv_doc_t;
 
@@ -139,7 +140,7 @@ extern int32_t hr_conc;               // concentration from ability and level
 // others
 extern int32_t hr_bus_evts_intr;      // business events, interactive
 extern int32_t hr_bus_evts_auto;      // business events, automatic
-extern int32_t hr_eu_dist;            // Euclidean distances for ranges
+// hr_eu_dist (Euclidean distances for ranges) lives in maps/dist_rule.h: the path finder reads it.
 extern int32_t hr_team_lit;           // team light: light and sight per side
 extern int32_t hr_lit_rng;            // light ranges r + r/2 and 2r
 extern int32_t hr_low_light_vision;   // low-light vision

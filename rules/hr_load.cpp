@@ -6,9 +6,9 @@
 #include "base/debug_out.h"
 #include "base/kv_doc.h"
 #include "base/lua_sc.h"
-#include "menus/save_tree.h"
 #include "rules/hr.h"
 #include "rules/rec_walk.h"
+#include "rules/session.h"
 
 namespace hr_load {
 

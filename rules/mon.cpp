@@ -7,9 +7,9 @@
 #include "base/debug_out.h"
 #include "base/lua_sc.h"
 #include "base/str_fmt.h"
-#include "menus/save_tree.h"
 #include "rules/cls_lua.h"
 #include "rules/race.h"
+#include "rules/session.h"
 
 std::vector<int32_t> mon_grps, robber_grps, mon_ids, mons_enc, killer_mobs, hlr_mobs, hac_mobs, ntr_anms, sum_defs;
 std::vector<int32_t> anm_cmp_lvs, anm_cmp_ids;
@@ -160,7 +160,7 @@ void sort_by_lv(std::vector<int32_t>& ids)
 
 }  // namespace mon_tbl
 
-int32_t mon_t::min_lv() const { return game_mode == 1 ? lv_arn : lv_adv; }
+int32_t mon_t::min_lv() const { return game_mode == gm_arena ? lv_arn : lv_adv; }
 
 const std::vector<int32_t>& mon_t::sub_tps() const { return own_sub_tps.empty() ? race_by_id(race).sub_tps : own_sub_tps; }
 

@@ -368,6 +368,8 @@ Str fami_name(int32_t kind)
     return skl_tbl::famis[static_cast<size_t>(kind)].n;
 }
 
+Str fami_text(int32_t kind) { return str_fmt(u"%s%s%s", get_text(u"s_fami").n, pm_col, fami_name(kind)); }
+
 namespace skl_info {
 
 // Related races: the player races whose skill bonuses name the skill, placeholders for sub-races.
@@ -462,8 +464,7 @@ Str skl_info_txt(int32_t id)
         if (p != 0) rel.append_fmt(u"\n<t=#pwr_%d tk=pwr_%d c=fc_b>%s</t>", p, p, pwr_by_id(p).n);
     rel.append(skl_info::races_txt(id));
     if (s.fami != 0) {
-        const Str f = str_fmt(u"%s%s%s", get_text(u"s_fami").n, pm_col, fami_name(s.fami));
-        rel.append_fmt(u"\n<t=#fami_%d_bnd c=fc_b>%s</t>", s.fami, f);
+        rel.append_fmt(u"\n<t=#fami_%d_bnd c=fc_b>%s</t>", s.fami, fami_text(s.fami));
     }
     if (!rel.empty()) {
         out.append(u"\n");

@@ -136,3 +136,5 @@ Str skl_title_desc(int32_t id);
 Str skl_info_txt(int32_t id);
 // Familiar name: the name of a familiar kind (text table "famis").
 Str fami_name(int32_t kind);
+// Familiar text: "s_fami", the colon mark and the kind's name; the line name of familiar bonuses.
+Str fami_text(int32_t kind);

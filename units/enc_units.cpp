@@ -45,14 +45,7 @@ std::unique_ptr<unit_grp_t> enc_make_units(const enc_spec_t& spec)
                           static_cast<uint32_t>(i) + seed);
                 crt_rand();
             }
-            std::unique_ptr<unit_t> u;
-            if (enc_unit_maker()) {
-                u = enc_unit_maker()(g.id, g.lv);
-            } else {
-                u = std::make_unique<unit_t>();
-                u->mon = g.id;
-                u->lv = g.lv;
-            }
+            std::unique_ptr<unit_t> u = enc_unit_maker() ? enc_unit_maker()(g.id, g.lv) : unit_t::from_mon(g.id, g.lv);
             if (!u) continue;
             if (const auto it = spec.names.find(g.id); it != spec.names.end()) u->name = it->second;
             grp->add_owned(std::move(u));

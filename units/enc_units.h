@@ -10,8 +10,8 @@
 
 class unit_t;
 
-// Encounter unit maker: builds a monster unit of an id at a level (set by unit generation; empty:
-// a bare unit of that monster and level).
+// Encounter unit maker: builds a monster unit of an id at a level; a seam for tests (empty: the
+// generated monster unit, unit_t::from_mon).
 std::function<std::unique_ptr<unit_t>(int32_t mon, int32_t lv)>& enc_unit_maker();
 
 // Encounter make units: a new owning group of the plan's monster units; seeded by the

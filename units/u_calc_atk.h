@@ -31,12 +31,8 @@ struct u_calc2_hooks_t {
     // Unit effect attack bonuses: the effects in progress add to attack and damage, with their
     // lines to the attack and damage texts (empty: nothing).
     std::function<void(const unit_t& u, int32_t& atk, int32_t& dmg, Str& atk_txt, Str& dmg_txt)> eff_atk_bns;
-    // Unit element damage type: the damage type of the unit's element type (empty: 0).
-    std::function<int32_t(const unit_t& u)> elm_dt;
     // Unit power 1423 value: the reduction power 1423 gives (empty: 0).
     std::function<int32_t(const unit_t& u)> pwr1423_val;
-    // Familiar text: the label of a familiar's hit-point line (empty: "").
-    std::function<Str(const unit_t& u)> fami_text;
     // Summon flags of the unit's battle record (empty: 0).
     std::function<int32_t(const unit_t& u)> sum_flags;
 };

@@ -15,6 +15,7 @@
 #include "rules/mon.h"
 #include "rules/pwr.h"
 #include "rules/race.h"
+#include "rules/skl.h"
 #include "rules/vocab.h"
 #include "units/u_atks.h"
 #include "units/u_cls.h"
@@ -374,8 +375,7 @@ void u_stat_calc_t::ph_saves()
         def_add(d_rf, calc_pv(fid::pwr_rf_unarmoured).v, calc_pwr_name(fid::pwr_rf_unarmoured));
     // 7: familiar.
     if (u.fami == 2 || u.fami == 3) {
-        const Str nm = h.fami_text ? h.fami_text(u.fami) : Str(calc_lbl(u"s_fami"));
-        def_add(u.fami == 2 ? d_ft : d_rf, 2, nm);
+        def_add(u.fami == 2 ? d_ft : d_rf, 2, fami_text(u.fami));
     }
     // 8: item bonuses.
     for (size_t k : {size_t{136}, size_t{137}})

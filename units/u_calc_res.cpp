@@ -16,6 +16,7 @@
 #include "rules/hr.h"
 #include "rules/pwr.h"
 #include "rules/race.h"
+#include "rules/skl.h"
 #include "rules/urank.h"
 #include "rules/vocab.h"
 #include "units/u_calc_atk.h"
@@ -195,7 +196,7 @@ void u_stat_calc_t::ph_res_imm()
     }
     if (u.pwrs.has(fid::pwr_elem_res) || u.pwrs.has(fid::pwr_elem_imm)) {
         const u_calc2_hooks_t& hk = u_calc2_hooks();
-        const int32_t t = hk.elm_dt ? hk.elm_dt(u) : 0;
+        const int32_t t = elm_tp_by_id(u.elm_tp).dt;
         if (u.pwrs.has(fid::pwr_elem_res) && t >= 0 && t < dmg_type_count)
             drv[53 + t] += hk.pwr1423_val ? hk.pwr1423_val(u) : 0;
         if (u.pwrs.has(fid::pwr_elem_imm))
@@ -264,7 +265,7 @@ void u_stat_calc_t::ph_hp()
     if (u.fami == 1) {
         const int32_t v = std::max(3, u_lvs_in(u, clss_fami));
         mhp += v;
-        const Str name = hk.fami_text ? hk.fami_text(u) : Str();
+        const Str name = fami_text(u.fami);
         loc.append_fmt(u"%d\t\t%s\n", v, name);
     }
     if (u.creature_tp() == 15) {

@@ -6,10 +6,10 @@
 #include "base/live_objs.h"
 #include "base/text_rec.h"
 #include "rules/cls.h"
+#include "rules/cls_fmt.h"
 #include "rules/fixed_ids.h"
 #include "rules/pwr.h"
 #include "rules/vocab.h"
-#include "sheets/cls_fmt.h"
 #include "units/u_cls.h"
 #include "units/unit.h"
 

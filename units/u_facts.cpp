@@ -4,7 +4,9 @@
 #include <algorithm>
 
 #include "rules/race.h"
+#include "units/u_atks.h"
 #include "units/u_cls.h"
+#include "units/u_pwr_q.h"
 #include "units/u_pwr_scale.h"
 #include "units/u_pwrs.h"
 #include "units/u_skls.h"
@@ -48,3 +50,12 @@ bool unit_facts_t::has_school_spl(int32_t school, int32_t level) const { return 
 bool unit_facts_t::has_max_ring_spl(int32_t kind) const { return u_knows_top_ring_spl(u_, kind); }
 
 bool unit_facts_t::skl_req_ok(int32_t skl, int32_t min) const { return u_skl_req_ok(u_, skl, min); }
+
+int32_t unit_facts_t::nwpn_count() const { return u_nwpn_count(u_); }
+
+bool unit_facts_t::has_pwr_choice(int32_t pwr) const
+{
+    if (pwr == 1617) return !u_pwr1617_list(u_).empty();
+    if (pwr == 1618) return !u_pwr1618_list(u_).empty();
+    return false;
+}

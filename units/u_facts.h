@@ -4,7 +4,7 @@
 #include "rules/pwr_facts.h"
 #include "units/unit.h"
 
-// Unit facts: the power rules' view of one unit. Facts of parts not yet built answer neutrally.
+// Unit facts: the power rules' view of one unit.
 class unit_facts_t : public u_facts_t {
 public:
     explicit unit_facts_t(const unit_t& u) : u_(u) {}
@@ -23,11 +23,11 @@ public:
     int32_t snk_atk_dice() const override;
     bool skl_req_ok(int32_t skl, int32_t min) const override;
     int32_t lang_count() const override { return static_cast<int32_t>(u_.langs.size()); }
-    int32_t nwpn_count() const override { return 0; }
+    int32_t nwpn_count() const override;
     int32_t aln() const override { return u_.aln; }
     bool has_school_spl(int32_t school, int32_t level) const override;
     bool has_max_ring_spl(int32_t kind) const override;
-    bool has_pwr_choice(int32_t) const override { return false; }
+    bool has_pwr_choice(int32_t pwr) const override;
     bool race_spk0(int32_t pwr) const override;
     bool race_wpn_ok(int32_t tmpl, int32_t kind) const override { return u_.race_wpn_ok(tmpl, kind); }
 

@@ -9,10 +9,12 @@
 #include "rules/fixed_ids.h"
 #include "rules/langs.h"
 #include "rules/mon.h"
+#include "rules/pwr.h"
 #include "rules/race.h"
 #include "rules/u_bld.h"
 #include "units/u_atks.h"
 #include "units/u_cls.h"
+#include "units/u_facts.h"
 #include "units/unit.h"
 #include "units/unit_hooks.h"
 
@@ -218,7 +220,7 @@ void u_add_eqp_profs(unit_t& u)
     for (int32_t i = 0; i < eqpts_t::n_eqps; ++i) {
         const itm2_t& it = u.eqpts.itm_at(i);
         if (it.id == 0 || u.is_prof(it)) continue;
-        const std::vector<int32_t> ps = profs_of ? profs_of(u, it.id, false) : std::vector<int32_t>{};
+        const std::vector<int32_t> ps = profs_of ? profs_of(u, it.id, false) : itm_prof_pwrs(unit_facts_t(u), it.id, false);
         u.pwrs.add(ps.empty() ? 0 : ps.front(), true);
     }
 }

@@ -10,7 +10,6 @@
 #include "base/rnd.h"
 #include "gui/box.h"
 #include "items/itm.h"
-#include "menus/save_tree.h"
 #include "rules/cls.h"
 #include "rules/field_lims.h"
 #include "rules/fixed_ids.h"
@@ -20,6 +19,7 @@
 #include "rules/pwr_scale.h"
 #include "rules/race.h"
 #include "rules/rconst.h"
+#include "rules/session.h"
 #include "rules/u_bld.h"
 #include "units/u_atks.h"
 #include "units/u_cls.h"
@@ -452,7 +452,7 @@ bool u_pick_feat(unit_t& u, int32_t cls, int32_t k, const std::vector<int32_t>& 
 bool pwr165_barred()
 {
     const auto& diff = pwr_scale_hooks().game_diff;
-    return game_mode == 2 && diff && diff() >= 3;
+    return game_mode == gm_adv && diff && diff() >= 3;
 }
 
 bool u_spl_ok(const unit_t& u, int32_t cls, int32_t k, int32_t id)

@@ -9,6 +9,7 @@
 #include "base/str_fmt.h"
 #include "base/text_rec.h"
 #include "gui/box.h"
+#include "gui/log.h"
 #include "gui/sel_box.h"
 #include "rules/cond.h"
 #include "rules/dmg.h"
@@ -18,6 +19,7 @@
 #include "rules/vocab.h"
 #include "units/u_conds.h"
 #include "units/u_pwr_q.h"
+#include "units/u_skls.h"
 #include "units/u_stat_q.h"
 #include "units/unit.h"
 
@@ -223,10 +225,16 @@ void u_pwr1086_check(unit_t& u)
     const auto& h = u_pwr_q_hooks();
     if (h.log_new_line)
         h.log_new_line();
-    if (h.skl_check)
-        u.btl.btl_val2 = h.skl_check(u, 39);
     else
-        u.btl.btl_val2 = h.u_skl_grp_best ? h.u_skl_grp_best(u, 39) : 0;
+        log_nl();
+    if (h.skl_check) {
+        u.btl.btl_val2 = h.skl_check(u, 39);
+    } else if (h.u_skl_grp_best) {
+        u.btl.btl_val2 = h.u_skl_grp_best(u, 39);
+    } else {
+        const int32_t best = u_skl_grp_best(u, 39, nullptr, false);
+        u.btl.btl_val2 = best == skl_grp_none ? 0 : best;
+    }
 }
 
 void pwr_1081_grp_show(int32_t id, unit_t& u)
@@ -234,11 +242,12 @@ void pwr_1081_grp_show(int32_t id, unit_t& u)
     if (!pwr_in_1081_grp(id))
         return;
     const auto& h = u_pwr_q_hooks();
-    if (h.log_add) {
-        Str line = pwr_name_markup(id, 0);
-        line += u". ";
+    Str line = pwr_name_markup(id, 0);
+    line += u". ";
+    if (h.log_add)
         h.log_add(line);
-    }
+    else
+        log_add(line);
     if (h.btl_float_txt)
         h.btl_float_txt(u, mk_icon(pwr_icon_by_id(id).c_str(), nullptr, 32), 0xfff8f8eeu, 22);
 }

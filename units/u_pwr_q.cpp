@@ -16,6 +16,7 @@
 #include "rules/race.h"
 #include "units/u_cls.h"
 #include "units/u_facts.h"
+#include "units/u_stat_q.h"
 #include "units/unit.h"
 
 u_pwr_q_hooks_t& u_pwr_q_hooks()
@@ -108,7 +109,7 @@ namespace u_pwr_q_cpp {
 bool light(const unit_t& u)
 {
     const auto& h = u_pwr_q_hooks().light_amr_and_load;
-    return h ? h(u) : true;
+    return h ? h(u) : eqp_light_amr_and_load(u);
 }
 
 }  // namespace u_pwr_q_cpp
@@ -212,16 +213,14 @@ std::vector<int32_t> u_pwr1618_list(const unit_t& u)
     }
     for (int32_t id : u.pwrs.list(16, 0))
         out.push_back(id);
-    const auto& h = u_pwr_q_hooks();
     const std::vector<int32_t>& taken = u.pwrs.opts_of(1618);
     std::erase_if(out, [&](int32_t id) {
         if (int_vec_has(taken, id) || id == 567)
             return true;
         if (!pwr_by_id(id).is_act())
             return false;
-        const bool hostile = h.act_is_hostile ? h.act_is_hostile(id) : false;
-        const bool tested = h.act_tgt_tested ? h.act_tgt_tested(id) : true;
-        return hostile || !tested;
+        const act_t& a = *pwr_by_id(id).as_act();
+        return a.is_hostile() || !a.tgt_tested();
     });
     return out;
 }

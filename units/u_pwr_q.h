@@ -17,17 +17,15 @@ class unit_t;
 struct act_ent_t;
 
 // Unit power query hooks: battle rules, screens and dialogs of later subsystems; an empty hook
-// gives the answer named beside it.
+// gives the answer named beside it. Those whose empty answer is a service of this folder or one
+// below are seams that tests set.
 struct u_pwr_q_hooks_t {
     // Effect source: the unit whose effect in progress on u has that id (empty: none).
     std::function<const unit_t*(const unit_t& u, int32_t eff)> eff_src;
-    // Light armour and load: body armour and load at most light (empty: true).
+    // Light armour and load: body armour and load at most light (empty: eqp_light_amr_and_load).
     std::function<bool(const unit_t& u)> light_amr_and_load;
     // Unit spell bonus uses of a spell (empty: 0).
     std::function<int32_t(const unit_t& u, int32_t id)> u_spl_bonus_uses;
-    // Action is hostile (empty: false). Action targets tested (empty: true).
-    std::function<bool(int32_t id)> act_is_hostile;
-    std::function<bool(int32_t id)> act_tgt_tested;
     // Battle target unit: the unit a candidate entry names, told whether the user lacks
     // condition 101 (empty: none).
     std::function<unit_t*(int32_t cand, bool lacks_101)> btl_tgt_unit;
@@ -47,9 +45,11 @@ struct u_pwr_q_hooks_t {
     // Skill check of the battle rules: logs and rolls d20 + the unit's best total in a skill group
     // (empty: the best total alone, from u_skl_grp_best).
     std::function<int32_t(unit_t& u, int32_t grp)> skl_check;
-    // Unit skill group best: the unit's best total in a skill group (empty: 0).
+    // Unit skill group best: the unit's best total in a skill group (empty: u_skl_grp_best, 0 for
+    // a group without sub-skills).
     std::function<int32_t(const unit_t& u, int32_t grp)> u_skl_grp_best;
-    // Log: a new line, and text added to the pending line (empty: nothing).
+    // Log: a new line, and text added to the pending line (empty: the message log's log_nl and
+    // log_add).
     std::function<void()> log_new_line;
     std::function<void(const Str& text)> log_add;
     // Battle float text over a unit (empty: nothing).

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "base/lua_sc.h"
+#include "items/ie.h"
 #include "rules/hr.h"
 #include "rules/pwr.h"
 #include "units/u_cls.h"
@@ -138,7 +139,7 @@ int32_t u_pwr_day_uses(const unit_t& u, int32_t id)
             n += 2;
         if ((id == 1075 || id == 1076) && uu::has_ie(u, 113)) {
             if (!uu::once().ie113)
-                uu::once().ie113 = h.itm_eff_val ? h.itm_eff_val(113) : 0;
+                uu::once().ie113 = h.itm_eff_val ? h.itm_eff_val(113) : item_effect(113).val;
             n += *uu::once().ie113;
         }
         if (id == 1514) {

@@ -21,7 +21,7 @@ struct u_pwrs_hooks_t {
     std::function<void(unit_t& u, const Pwr& spl)> spend_free_spl;
     // Unit spell day uses: the daily count of the unit's prepared spell (empty: 0).
     std::function<int32_t(const unit_t& u, int32_t id)> u_spl_day_uses;
-    // Item effect value: the value of an item effect record (empty: 0).
+    // Item effect value: the value of an item effect record (empty: item_effect's val; a seam).
     std::function<int32_t(int32_t ie)> itm_eff_val;
     // Unit power level and uses: (uses left, uses per day) of a power for the unit (empty:
     // u_pwr_lv_uses).

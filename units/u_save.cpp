@@ -16,12 +16,11 @@
 #include "base/utf.h"
 #include "items/itm2.h"
 #include "items/itm_sect.h"
-#include "menus/pty_files.h"
-#include "menus/save_tree.h"
 #include "platform/fs.h"
 #include "rules/cls.h"
 #include "rules/field_lims.h"
 #include "rules/hr.h"
+#include "rules/session.h"
 #include "units/u_gen.h"
 #include "units/u_save_in.h"
 #include "units/u_skls.h"
@@ -376,7 +375,7 @@ void unit_t::read(kv_doc_t& doc)
         f(*this);
     btl.side = kind == 1 ? 1 : 0;
     recalc();
-    if (game_mode == 1)
+    if (game_mode == gm_arena)
         hp = drv[121];
 }
 

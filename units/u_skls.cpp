@@ -89,7 +89,7 @@ void add_mods(const unit_t& u, const skl_t& s, skl_brk_t& b, bool lines)
             add_line(b, lines, rec.v != 0 ? rec.v : 2, [&] { return Str(rec.n); });
     }
     if (s.fami != 0 && s.fami == u.fami)
-        add_line(b, lines, 3, [&] { return str_fmt(u"%s%s%s", get_text(u"s_fami").n, pm_col, fami_name(s.fami)); });
+        add_line(b, lines, 3, [&] { return fami_text(s.fami); });
     const auto& eff = u_skl_hooks().eff_1085;
     const unit_t* src = nullptr;
     if (eff && eff(u, src)) {

@@ -81,8 +81,6 @@ struct u_calc_hooks_t {
     std::function<std::array<int32_t, 6>(const mon_t& m, int32_t from, int32_t to)> mon_lv_abi_ups;
     // Summon power: the power that summoned the unit, from its battle record (empty: 0).
     std::function<int32_t(const unit_t& u)> sum_pwr;
-    // Familiar text: the text naming a familiar kind (empty: the text of "s_fami").
-    std::function<Str(int32_t fami)> fami_text;
     // Battle no result: a battle is running (empty: false).
     std::function<bool()> btl_no_result;
     // Unit adjacent allies with a power (empty: 0).

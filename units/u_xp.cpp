@@ -12,9 +12,9 @@
 #include "base/num.h"
 #include "base/text_rec.h"
 #include "base/txt.h"
-#include "menus/save_tree.h"
 #include "rules/race.h"
 #include "rules/rconst.h"
+#include "rules/session.h"
 #include "rules/urank.h"
 #include "units/u_cls.h"
 #include "units/u_opts.h"
@@ -94,7 +94,7 @@ int32_t ecl(const unit_t& u)
 
 int32_t lv_cap()
 {
-    if (game_mode == 1) return u_xp::max_lv;
+    if (game_mode == gm_arena) return u_xp::max_lv;
     return xp_hooks().pc_lv_max ? xp_hooks().pc_lv_max() : 20;
 }
 
@@ -137,9 +137,9 @@ int32_t xp_base(int32_t L)
         v = xp_val[static_cast<size_t>(std::min(L, u_xp::max_lv))];
     else if (L >= -22)
         v = u_xp::low_vals[static_cast<size_t>(-L)];
-    const int32_t mode = game_mode;
-    if (mode == 1) return u_xp::speed_scale(v, 6);
-    if (mode == 2) {
+    const game_mode_t mode = game_mode;
+    if (mode == gm_arena) return u_xp::speed_scale(v, 6);
+    if (mode == gm_adv) {
         const int32_t s = std::clamp(xp_hooks().pc_lv_up_spd ? xp_hooks().pc_lv_up_spd() : 4, 1, 7);
         return s == 4 ? v : u_xp::speed_scale(v, static_cast<size_t>(s));
     }
@@ -158,18 +158,6 @@ int32_t xp_rel_rank(int32_t P, int32_t M, int32_t rank)
 {
     const int32_t m = std::clamp(M, P - 8, P + 8);
     return u_xp::diff_scale(u_xp::rank_scale(xp_base(m), rank), m, P);
-}
-
-std::array<int32_t, 2> enc_lv_range(int32_t L)
-{
-    const int32_t q = L / 5;
-    return {std::max(L - 4, 1), std::min(L + (q < 3 ? q + 1 : 4), q * 5 + 4)};
-}
-
-int32_t clamp_to_enc_lv(int32_t level, int32_t L)
-{
-    const auto [lo, hi] = enc_lv_range(L);
-    return std::max(lo, std::min(level, hi));
 }
 
 int32_t share_xp(int32_t amount, int32_t flags)

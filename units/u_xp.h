@@ -59,10 +59,6 @@ int32_t xp_for_mon(int32_t L, int32_t rank);
 int32_t xp_rel(int32_t P, int32_t M);
 // Experience relative with rank: the same with the rank's percentage and a narrower clamp.
 int32_t xp_rel_rank(int32_t P, int32_t M, int32_t rank);
-// Encounter level range of a party level: {low, high}.
-std::array<int32_t, 2> enc_lv_range(int32_t L);
-// Clamp to encounter level: a level clamped into the range of a party level.
-int32_t clamp_to_enc_lv(int32_t level, int32_t L);
 // Share experience: the amount each member was offered (flag 1: undivided; flag 2: the dead too).
 int32_t share_xp(int32_t amount, int32_t flags);
 // Unit level-up notice: the unit's link, the level-up icon and "s_lvup", floated and logged.

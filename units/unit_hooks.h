@@ -36,7 +36,7 @@ struct unit_hooks_t {
     // Builds of a class among the player builds (pc) or the monster builds (empty: none).
     std::function<std::vector<int32_t>(bool pc, int32_t cls)> blds_of_cls;
     // Proficiency powers of a template for a unit; all asks for every power that could apply
-    // (empty: none, so every weapon is usable).
+    // (empty: the power rules' itm_prof_pwrs; a seam for tests).
     std::function<std::vector<int32_t>(const unit_t& u, int32_t tmpl, bool all)> itm_prof_pwrs;
 };
 

@@ -11,7 +11,9 @@
 #include "rules/cls.h"
 #include "rules/cond.h"
 #include "rules/fixed_ids.h"
+#include "rules/pwr.h"
 #include "units/u_cls.h"
+#include "units/u_facts.h"
 #include "units/u_stat_q.h"
 #include "units/unit.h"
 #include "units/unit_hooks.h"
@@ -142,9 +144,8 @@ bool unit_t::wpn_prof(int32_t tmpl, bool strict) const
             return true;
     }
     const auto& prof_pwrs = unit_hooks().itm_prof_pwrs;
-    if (!prof_pwrs)
-        return true;
-    const std::vector<int32_t> need = prof_pwrs(*this, tmpl, false);
+    const std::vector<int32_t> need =
+        prof_pwrs ? prof_pwrs(*this, tmpl, false) : itm_prof_pwrs(unit_facts_t(*this), tmpl, false);
     if (need.empty())
         return true;
     return std::any_of(need.begin(), need.end(), [this](int32_t p) { return pwrs.has(p); });

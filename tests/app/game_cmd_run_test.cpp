@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/drag.h"
+#include "app/game_mode.h"
 #include "app/overlays.h"
 #include "base/game_cmd.h"
 #include "frame_fixture.h"
@@ -127,8 +128,8 @@ protected:
         game_cmd_queue_clear();
         app_services_t& s = app_services();
         s = {};
-        s.game_mode = [this] { return mode; };
-        s.adv2_mode = [this] { return adv2; };
+        mode = gm_adv;
+        adv2 = 0;
         s.fqst_on_game_cmd = [this](const game_cmd_t& c) {
             log.push_back("fqst " + fake_tree_t::hex(static_cast<uint32_t>(c.code)));
             if (c.code == gcmd_start_tlk) {
@@ -146,6 +147,8 @@ protected:
         ui_modal_stack.clear();
         game_cmd_queue_clear();
         app_services() = {};
+        game_mode = kept_mode_;
+        adv2_mode = kept_adv2_;
         overlays_reset();
         FrameTest::TearDown();
     }
@@ -161,8 +164,10 @@ protected:
         ui_modal_stack.clear();
     }
 
-    int mode = 2;  // game mode the services report
-    int adv2 = 0;  // world kind: fixed
+    game_mode_t kept_mode_ = game_mode;  // the mode and world kind before the test
+    int kept_adv2_ = adv2_mode;
+    game_mode_t& mode = game_mode;  // game mode the services see
+    int& adv2 = adv2_mode;          // world kind: fixed
     fake_wnd talk{"talk", {100, 100, 400, 300}};
     V log;
 };
@@ -197,7 +202,7 @@ TEST_F(GameCmdWorldTest, TalkRequestsOpenNothingOutsideTheFixedWorld)
     };
     for (const case_t& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " adv2 " << c.adv2);
-        mode = c.mode;
+        mode = game_mode_t(c.mode);
         adv2 = c.adv2;
         game_cmd_post_str(gcmd_start_tlk, StrA("t1"));
         game_cmd_post_str(gcmd_start_tlk, StrA("t2"));
@@ -216,7 +221,7 @@ TEST_F(GameCmdWorldTest, FullScreenTextShowsOnlyInTheAdventureAndIsAlwaysConsume
     } const cases[] = {{0, 0, false}, {1, 0, false}, {1, 1, false}, {2, 0, true}, {2, 1, true}};
     for (const case_t& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " adv2 " << c.adv2);
-        mode = c.mode;
+        mode = game_mode_t(c.mode);
         adv2 = c.adv2;
         game_cmd_post(gcmd_full_text).s2 = Str(u"The gates open");
         frame();

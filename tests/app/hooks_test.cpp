@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game_mode.h"
 #include "app/hooks.h"
 #include "app/overlays.h"
 #include "app/run_loop.h"
@@ -24,8 +25,8 @@ protected:
         app_hooks() = {};
         app_services_t& s = app_services();
         s = {};
-        s.game_mode = [this] { return mode; };
-        s.adv2_mode = [this] { return adv2; };
+        mode = gm_main_menu;
+        adv2 = 0;
         auto rec = [this](const char* n) { return [this, n] { calls.push_back(n); }; };
         s.draw_pty_progress = rec("pty_progress");
         s.draw_qst_markers = [this](int m) { calls.push_back("qst_markers " + std::to_string(m)); };
@@ -55,14 +56,18 @@ protected:
     void TearDown() override
     {
         app_services() = {};
+        game_mode = kept_mode_;
+        adv2_mode = kept_adv2_;
         scene_kind = 0;
         ui_render_phase = 0;
         overlays_reset();  // a full-screen text set here would black out a later test's frames
     }
     V take() { return std::exchange(calls, {}); }
 
-    int mode = 0;  // game mode the services report
-    int adv2 = 0;  // world kind the services report
+    game_mode_t kept_mode_ = game_mode;  // the mode and world kind before the test
+    int kept_adv2_ = adv2_mode;
+    game_mode_t& mode = game_mode;  // game mode the services see
+    int& adv2 = adv2_mode;          // world kind the services report
     V calls;       // services called, in order
 };
 
@@ -106,7 +111,7 @@ TEST_F(HooksTest, CommandsReachTheQuestServicesOnlyInTheAdventure)
     int n = 0;
     for (const case_t& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " adv2 " << c.adv2 << " code " << c.code);
-        mode = c.mode;
+        mode = game_mode_t(c.mode);
         adv2 = c.adv2;
         game_cmd_t cmd;
         cmd.code = c.code;
@@ -131,7 +136,7 @@ TEST_F(HooksTest, MessagesReachTheAdventurePanelOnlyOverAdventureScenes)
     };
     for (const case_t& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " kind " << c.kind);
-        mode = c.mode;
+        mode = game_mode_t(c.mode);
         scene_kind = c.kind;
         app_msg_hook({UI_LBTN_UP, 1, 2}, nullptr);
         EXPECT_EQ(take(), c.want);
@@ -143,7 +148,7 @@ TEST_F(HooksTest, SceneSwitchFlagsAndRefreshesThePanels)
     const V refresh{"flags", "mini_map", "loc_overview", "trk_qsts", "vis_light"};
     app_scene_hook(nullptr, nullptr);
     EXPECT_EQ(take(), refresh);
-    mode = 2;
+    mode = gm_adv;
     app_scene_hook(nullptr, nullptr);
     V adv{"btl_info"};
     adv.insert(adv.end(), refresh.begin(), refresh.end());
@@ -158,7 +163,7 @@ TEST_F(HooksTest, LayoutPlacesThePanelColumnAndStepsTimeInTheAdventure)
     EXPECT_EQ(take(), (V{"bk_npcs_bar", "bus_bar", "qst_bar"}));
     EXPECT_EQ(pnl_col_x, 104);
     EXPECT_EQ(pnl_bottom, 848 - 64 - 8);
-    mode = 2;
+    mode = gm_adv;
     app_layout_hook();
     EXPECT_EQ(take(), (V{"bk_npcs_bar", "bus_bar", "qst_bar", "mini_map", "loc_overview", "trk_qsts", "adv_time"}));
     scr_size = saved;
@@ -177,7 +182,7 @@ TEST_F(HooksTest, MonthlyAndTickServicesFollowTheWorldKind)
     };
     for (const case_t& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " adv2 " << c.adv2);
-        mode = c.mode;
+        mode = game_mode_t(c.mode);
         adv2 = c.adv2;
         app_clock_hook();
         EXPECT_EQ(take(), c.month);
@@ -189,7 +194,7 @@ TEST_F(HooksTest, MonthlyAndTickServicesFollowTheWorldKind)
 TEST_F(HooksTest, UnsetServicesAndAnInstalledReplacementTakeOver)
 {
     app_services() = {};
-    mode = 2;
+    mode = gm_adv;
     game_cmd_t cmd;
     cmd.code = 0xB014;
     // Nothing installed: every hook runs without effect.

@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "app/game_mode.h"
 #include "app/startup.h"
 #include "base/ini.h"
 #include "frame_fixture.h"
@@ -182,13 +183,14 @@ TEST_F(StartupTest, StartUpChoice)
         {"fixed-world adventure", 0, 1, 0, true, false,
          {"menu", "adv_exists -1000000000", "start -1000000000 0 0 mode 0"}},
         {"missing fixed save falls through to the generated world", 0, 1, 1, false, true,
-         {"menu", "adv_exists -1000000000", "adv2_exists -1000000000", "adv2_mode 1",
+         {"menu", "adv_exists -1000000000", "adv2_exists -1000000000",
           "start -1000000000 0 0 mode 1"}},
         {"missing saves leave the main menu", 0, 1, 1, false, false,
          {"menu", "adv_exists -1000000000", "adv2_exists -1000000000"}},
         {"generated world only", 0, 0, 1, true, true,
-         {"menu", "adv2_exists -1000000000", "adv2_mode 1", "start -1000000000 0 0 mode 1"}},
+         {"menu", "adv2_exists -1000000000", "start -1000000000 0 0 mode 1"}},
     };
+    const int kept_adv2 = adv2_mode;
     for (const choice_case& r : rows) {
         SCOPED_TRACE(r.what);
         CQvConfig& cfg = get_config();
@@ -196,7 +198,7 @@ TEST_F(StartupTest, StartUpChoice)
         cfg.set_int(u"startup_adventure", r.adventure, u"Main");
         cfg.set_int(u"startup_adv2", r.adv2, u"Main");
         strings got;
-        int mode = 0;
+        adv2_mode = 0;
         startup_choice_t& c = startup_choice();
         c.show_main_menu = [&] { got.push_back("menu"); };
         c.show_arena = [&] { got.push_back("arena"); };
@@ -208,17 +210,14 @@ TEST_F(StartupTest, StartUpChoice)
             got.push_back("adv2_exists " + std::to_string(g));
             return r.adv2_save;
         };
-        c.set_adv2_mode = [&](int m) {
-            mode = m;
-            got.push_back("adv2_mode " + std::to_string(m));
-        };
         c.start_adventure = [&](int g, int slot, int flags) {
             got.push_back("start " + std::to_string(g) + " " + std::to_string(slot) + " " + std::to_string(flags) +
-                          " mode " + std::to_string(mode));
+                          " mode " + std::to_string(adv2_mode));
         };
         app_start_choice();
         EXPECT_EQ(got, r.calls);
     }
+    adv2_mode = kept_adv2;
 }
 
 }  // namespace

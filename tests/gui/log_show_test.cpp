@@ -2,6 +2,7 @@
 // ten-line log view on its rows, the log tool bar beside it scrolled to the end, a selection bar
 // with a marked item and a row of tool buttons; and the log dialog on the adventure store in
 // adventure mode. Read-back checks say what each frame must show.
+#include "app/game_mode.h"
 #include "app/hooks.h"
 #include "gui/bar.h"
 #include "gui/btn.h"
@@ -19,12 +20,12 @@ protected:
         WndRenderKit::SetUp();
         log_reset();
         keep_alpha_ = log_ln_bg_a;
-        keep_mode_ = app_services().game_mode;
+        keep_mode_ = game_mode;
     }
     void TearDown() override
     {
         log_ln_bg_a = keep_alpha_;
-        app_services().game_mode = keep_mode_;
+        game_mode = keep_mode_;
         log_reset();
         WndRenderKit::TearDown();
     }
@@ -36,7 +37,7 @@ protected:
         wnd_tree().draw_tree(&ui_desktop_wnd());
     }
     int32_t keep_alpha_ = 0;
-    std::function<int()> keep_mode_;
+    game_mode_t keep_mode_ = gm_main_menu;
 };
 
 TEST_F(LogShow, SceneWindowWithTheLogOnItsRowsToolBarSelectionBarAndToolButtons)
@@ -107,7 +108,7 @@ TEST_F(LogShow, SceneWindowWithTheLogOnItsRowsToolBarSelectionBarAndToolButtons)
 TEST_F(LogShow, LogDialogOnTheAdventureStoreInAdventureMode)
 {
     show_ground_scene_t* scene = show_ground_scene_t::activate();
-    app_services().game_mode = [] { return 2; };
+    game_mode = gm_adv;
     for (int i = 1; i <= 40; ++i) {
         Str line;
         line.set_fmt(u"Day %d: the party travels <c=#ff66ee99>%d</c> miles north", i, 10 + i % 9);

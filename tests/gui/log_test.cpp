@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/ani.h"
-#include "app/hooks.h"
+#include "app/game_mode.h"
 #include "gui/gui_opts.h"
 #include "app/platform_sdl.h"
 #include "base/snippet.h"
@@ -385,17 +385,17 @@ protected:
     void SetUp() override
     {
         LogViewTest::SetUp();
-        keep_mode_ = app_services().game_mode;
+        keep_mode_ = game_mode;
         keep_cfm_ = log_confirm_clear();
     }
     void TearDown() override
     {
-        app_services().game_mode = keep_mode_;
+        game_mode = keep_mode_;
         log_confirm_clear() = keep_cfm_;
         LogViewTest::TearDown();
     }
-    static void set_mode(int mode) { app_services().game_mode = [mode] { return mode; }; }
-    std::function<int()> keep_mode_;
+    static void set_mode(int mode) { game_mode = game_mode_t(mode); }
+    game_mode_t keep_mode_ = gm_main_menu;
     log_confirm_fn keep_cfm_ = nullptr;
 };
 

@@ -7,6 +7,7 @@
 #include "items/ie.h"
 #include "items/imat.h"
 #include "items/itp.h"
+#include "items/items_bind.h"
 #include "itm_fixture.h"
 
 namespace {
@@ -17,8 +18,7 @@ protected:
     void bind_hooks() override
     {
         itp_tables_reset();
-        itm_hooks().load_ie_keys = load_ie_keys;
-        imat_bind_hooks();
+        items_bind();
     }
     void drop_tables() override
     {

@@ -13,6 +13,7 @@
 #include "items/itm.h"
 #include "items/itm2.h"
 #include "items/itm_db.h"
+#include "support/hook_census_gen.h"
 #include "support/test_env.h"
 
 // Item database test: starts and ends with an empty database.
@@ -84,5 +85,6 @@ protected:
     std::string dev;  // developer output of the loading
 
 private:
-    itm_hooks_scope_t hooks_;  // no hooks but those bound here
+    hook_state_guard_t all_hooks_;  // every hook, put back afterwards
+    itm_hooks_scope_t hooks_;       // no item start-up hooks but those bound here
 };

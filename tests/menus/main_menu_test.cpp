@@ -139,7 +139,7 @@ protected:
 
 TEST_F(MainMenuTest, ShowBuildsTheCentredPanelOnceAndResetsModeAndSave)
 {
-    game_mode = 2;
+    game_mode = gm_adv;
     adv2_mode = 1;
     set_cur_save(3, 1002);
     show_main_menu();
@@ -189,7 +189,7 @@ TEST_F(MainMenuTest, ShowBuildsTheCentredPanelOnceAndResetsModeAndSave)
 
     // Shown again: the same scene pushed again, its windows not made twice.
     size_t wnds = ui_wnd_count();
-    game_mode = 1;
+    game_mode = gm_arena;
     show_main_menu();
     EXPECT_EQ(main_menu_scene(), s);
     EXPECT_EQ(scene_stack().size(), 2u);

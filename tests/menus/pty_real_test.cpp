@@ -75,7 +75,7 @@ protected:
         bundled_unit_rules_load();
         u_gen_hooks().gain_lv = u_gain_lv;
         u_gen_hooks().lv_choose = u_lv_choose;
-        game_mode = 2;
+        game_mode = gm_adv;
         adv2_mode = 0;
         save_ver = save_ver_current;
         pf_hooks().new_unit = [] { return std::make_unique<real_member_t>(); };

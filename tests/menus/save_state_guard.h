@@ -12,7 +12,7 @@ public:
     save_state_guard_t() = default;
     ~save_state_guard_t()
     {
-        game_mode = mode_;
+        game_mode = game_mode_t(mode_);
         adv2_mode = adv2_;
         cur_game_id = game_;
         cur_slot = slot_;

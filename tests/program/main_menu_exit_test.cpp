@@ -8,9 +8,6 @@
 
 #include "app/hooks.h"
 #include "app/input.h"
-#include "app/mtxt_text.h"
-#include "app/run_loop.h"
-#include "app/startup.h"
 #include "base/ini.h"
 #include "gui/btn.h"
 #include "items/itm.h"
@@ -21,8 +18,6 @@
 #include "units/u_rand_pc.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // UTF-16LE bytes of an ASCII text.
 std::string utf16le_of(const std::string& s)
@@ -46,8 +41,9 @@ TEST(MainMenuExit, ClickOnExitEndsTheRunAndWritesEverySetting)
     int scene_kind_seen = -1;
     bool items_loaded = false;
     bool characters_loaded = false;
-    app_hooks().layout = [&] {
-        if (++frames == 1) {
+    const int code = start.run([&](int frame) {
+        frames = frame;
+        if (frame == 1) {
             scene_kind_seen = scene_kind;
             items_loaded = itm_id_valid(9124) && !itm_list("itms_wpn").empty();
             characters_loaded = pre_pc_row(41) != nullptr && pc_portraits.count(10) != 0 && !name_lists[2].empty();
@@ -60,19 +56,14 @@ TEST(MainMenuExit, ClickOnExitEndsTheRunAndWritesEverySetting)
             ASSERT_NE(exit_btn, nullptr);
             input.pos = {exit_btn->x + exit_btn->w / 2, exit_btn->y + exit_btn->h / 2};
             push_ui_event({UI_MOUSE_MOVE, input.pos.x, input.pos.y});
-        } else if (frames == 2) {
+        } else if (frame == 2) {
             push_ui_event({UI_LBTN_DOWN, input.pos.x, input.pos.y});
             push_ui_event({UI_LBTN_UP, input.pos.x, input.pos.y});
         }
-        // A click that did nothing must not hang the test.
-        if (frames == 300)
-            app_request_quit();
-    };
-    const int code = start.run();
+    });
     EXPECT_EQ(code, 0);
     EXPECT_EQ(scene_kind_seen, 9) << "the main menu is the first scene";
     EXPECT_TRUE(items_loaded) << "the item step of the start-up loaded the bundled items";
-    itm_db_clear();
     EXPECT_TRUE(characters_loaded) << "the ready-made characters, portraits and names were loaded";
     pre_pcs_reset();
     portraits_reset();

@@ -18,9 +18,11 @@
 #include "base/lua_sc.h"
 #include "game_startup.h"
 #include "gui/tooltip.h"
+#include "items/itm.h"
 #include "menus/main_menu.h"
 #include "menus/save_state_guard.h"
 #include "menus/settings_guard.h"
+#include "support/hook_census_gen.h"
 #include "support/temp_program_dir.h"
 #include "support/test_env.h"
 
@@ -76,8 +78,12 @@ inline void copy_bundled_program(const std::filesystem::path& to)
 // program's main makes them. The test sets its frame hook, then runs.
 class real_start_t {
 public:
+    // Default config: windowed at 1:1 pixels, silent.
+    static constexpr const char* default_config =
+        "[Main]\r\nfull_screen=0\r\nwindowed_size=1350x848\r\nmusic=0\r\nsound=0\r\n";
+
     // Real start: the program folder copied and "config.ini" written with the given text.
-    explicit real_start_t(const std::string& config)
+    explicit real_start_t(const std::string& config = default_config)
     {
         test_env::use_headless_sdl();
         copy_bundled_program(prog.path());
@@ -101,13 +107,28 @@ public:
         script_context().close();
         run_loop_reset();
         lang_reset();
+        itm_db_clear();
         return code;
+    }
+
+    // Run: as above, with each_frame called once a frame after the window update (the first call
+    // sees the main menu); a run that never ends by itself is quit at frame 300.
+    int run(const std::function<void(int frame)>& each_frame)
+    {
+        int frames = 0;
+        app_hooks().layout = [&] {
+            each_frame(++frames);
+            if (frames == 300)
+                app_request_quit();
+        };
+        return run();
     }
 
     temp_program_dir_t prog;  // the program folder of the run
     scripted_input_t input;   // the mouse the frames read
 
 private:
+    hook_state_guard_t hooks_;      // every hook the census knows
     startup_state_guard_t tables_;  // start-up tables and hooks
     settings_guard_t settings_;     // settings variables
     save_state_guard_t saves_;      // save slots in use

@@ -19,7 +19,8 @@ const char* const cond_texts_lua =
     "s_rmv = 'Removes'\n s_specific_to = 'only against'\n miss = 'miss'\n"
     "s_dur_area = 'while in the area'\n s_dur_rage = 'while the rage lasts'\n"
     "s_dur_co_cl = 'while concentrating'\n s_dur_cl_m = '1 minute per caster level'\n"
-    "s_dur_cl = '1 round per caster level'\n s_dur_btl = 'until the end of the battle'\n";
+    "s_dur_cl = '1 round per caster level'\n s_dur_btl = 'until the end of the battle'\n"
+    "dmg_types = { [4] = { k = 'fire', n = 'fire' } }\n";
 
 // A fixture script: good records, every kind of bad entry and the lists in both forms.
 const char* const fixture_lua =
@@ -81,8 +82,6 @@ struct fake_pwrs_t {
         };
         h.crt_names = [](int32_t f) { return Str(f == 3 ? u"undead, dragon" : u"?"); };
         h.mon_sprite = [](int32_t m) { return str_fmt(u"mons/m_%d", m); };
-        h.dmg_type_name = [](int32_t t) { return Str(t == 5 ? u"fire" : u"other"); };
-        h.dmg_type_colour = [](int32_t) { return 0xFFEE5500u; };
         h.btl_round = [this] { return round; };
     }
 };
@@ -416,8 +415,9 @@ TEST_F(CondTest, IconsAndSmallTexts) {
     EXPECT_EQ(u8(pool_text(4)), "<c=#ff3399ee> [4]</c>");
     EXPECT_EQ(u8(pool_text(0)), "<c=#ff808080> [0]</c>");
     EXPECT_EQ(u8(rounds_text(3)), "3<ico=ico/cd>");
-    EXPECT_EQ(u8(dmg_type_note(5)), " (fire)");
-    EXPECT_EQ(u8(dmg_type_note_c(5)), "<c=#ffee5500> (fire)</c>");
+    // The damage type's own name and colour (type 4, fire).
+    EXPECT_EQ(u8(dmg_type_note(4)), " (fire)");
+    EXPECT_EQ(u8(dmg_type_note_c(4)), "<c=#ffee3311> (fire)</c>");
 }
 
 TEST_F(CondTest, EntryTexts) {
@@ -437,7 +437,7 @@ TEST_F(CondTest, EntryTexts) {
     cond_inst_t val = entry(3, 0, 0);
     val.value = 2;
     val.pool = 6;
-    val.dmg_tp = 5;
+    val.dmg_tp = 4;
     cond_inst_t dice = entry(1, 3, cif_off);
     dice.value = dur_code(u"1d6+2");
     cond_inst_t per = entry(4, 0, 0);
@@ -464,7 +464,7 @@ TEST_F(CondTest, EntryTexts) {
         {entry(1, 5, cif_remove), 0x1, 0,
          "<t=#cond_1_ind>Removes: <ico=conds/blind><c=r>Blinded</c> (5<ico=ico/cd>)</t>"},
         {val, 0, 0,
-         "<t=#cond_3_ind><ico=conds/bless><c=g>Blessed 2<c=#ff3399ee> [6]</c><c=#ffee5500> (fire)</c></c></t>"},
+         "<t=#cond_3_ind><ico=conds/bless><c=g>Blessed 2<c=#ff3399ee> [6]</c><c=#ffee3311> (fire)</c></c></t>"},
         {dice, 0, 0, "<t=#cond_1_ind><ico=conds/blind><c=r>Blinded 1d6+2</c><ico=ico/off></t>"},
         {per, 0, 0, "<t=#cond_4_ind><ico=powers/periodic><c=r>Poisoned 5<ico=ico/cd></c></t>"},
         {shape, 0, 0, "<t=#cond_9_ind><ico=conds/shape><c=r>Shape <ico=mons/m_42></c></t>"},

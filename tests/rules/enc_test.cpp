@@ -56,7 +56,7 @@ protected:
         saved_mode_ = game_mode;
         saved_hooks_ = enc_hooks();
         enc_hooks() = enc_hooks_t();
-        game_mode = 2;
+        game_mode = gm_adv;
         mons_reset();
         enc_reset();
         ASSERT_TRUE(run(fixture_lua));
@@ -67,7 +67,7 @@ protected:
         mons_reset();
         enc_reset();
         enc_hooks() = saved_hooks_;
-        game_mode = saved_mode_;
+        game_mode = game_mode_t(saved_mode_);
         LuaTest::TearDown();
     }
     int saved_mode_ = 0;

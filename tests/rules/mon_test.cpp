@@ -41,7 +41,7 @@ protected:
     {
         mons_reset();
         races_reset();
-        game_mode = saved_mode_;
+        game_mode = game_mode_t(saved_mode_);
         mon_loot_reader() = saved_loot_;
         LuaTest::TearDown();
     }
@@ -175,7 +175,7 @@ TEST_F(MonTest, RaceFallbacksAndMinimumLevelPerMode)
     m.lv_adv = 9;
     const std::pair<int, int32_t> modes[] = {{0, 9}, {1, 3}, {2, 9}};
     for (auto [mode, want] : modes) {
-        game_mode = mode;
+        game_mode = game_mode_t(mode);
         EXPECT_EQ(m.min_lv(), want) << "game mode " << mode;
     }
 }

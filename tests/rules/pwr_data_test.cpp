@@ -22,8 +22,10 @@
 #include "rules/cond.h"
 #include "rules/dmg.h"
 #include "rules/pwr.h"
+#include "rules/rules_bind.h"
 #include "rules/uflags.h"
 #include "rules_fixture.h"
+#include "support/hook_census_gen.h"
 #include "support/test_env.h"
 
 namespace {
@@ -33,7 +35,6 @@ namespace {
 class bundled_pwrs_t {
 public:
     explicit bundled_pwrs_t(const temp_program_dir_t& prog)
-        : saved_cond_(cond_hooks()), saved_svc_(pwr_svc())
     {
         std::filesystem::copy(test_env::bundled_program_dir() / "text", prog.path() / "text",
                               std::filesystem::copy_options::recursive);
@@ -42,15 +43,8 @@ public:
         pwrs_free();
         conds_reset();
         pwr_cats_reset();
-        // Creature names in condition lists are turned into flags by the vocabulary of creature types.
-        cond_hooks().crt_flags = [](std::u16string_view names) {
-            return static_cast<int32_t>(uf_parse(Str(names).c_str()));
-        };
-        cond_hooks().crt_names = [](int32_t flags) {
-            Str s;
-            uf_mask_text(s, static_cast<uint32_t>(flags));
-            return s;
-        };
+        // Creature names in condition lists are turned into flags as in the game.
+        rules_bind();
         debug_capture_t cap;
         lua_open_all();
         load_conds();
@@ -63,8 +57,6 @@ public:
         conds_reset();
         pwr_cats_reset();
         dmg_pwr_name_hook_set(nullptr);
-        cond_hooks() = saved_cond_;
-        pwr_svc() = saved_svc_;
         rules_tables_reset();
         script_context().close();
         config_close();
@@ -75,8 +67,7 @@ public:
     std::vector<std::u16string> dev;  // developer output while loading
 
 private:
-    cond_hooks_t saved_cond_;  // condition hooks before
-    pwr_svc_t saved_svc_;      // power services before
+    hook_state_guard_t hooks_;  // every hook, put back afterwards
 };
 
 class PwrDataTest : public LuaTest {

@@ -12,7 +12,8 @@
 #include "rules/cond.h"
 #include "rules/dmg.h"
 #include "rules/pwr.h"
-#include "rules/uflags.h"
+#include "rules/rules_bind.h"
+#include "support/hook_census_gen.h"
 #include "support/test_env.h"
 
 class BundledRulesTest : public LuaTest {
@@ -20,17 +21,13 @@ protected:
     void SetUp() override
     {
         LuaTest::SetUp();
-        saved_cond_ = cond_hooks();
-        saved_svc_ = pwr_svc();
         sc.close();
         std::filesystem::copy(test_env::bundled_program_dir() / "text", prog.path() / "text",
                               std::filesystem::copy_options::recursive);
         prog.write("config.ini", "[Main]\nlang=en\n");
         pwrs_free();
         conds_reset();
-        cond_hooks().crt_flags = [](std::u16string_view names) {
-            return static_cast<int32_t>(uf_parse(Str(names).c_str()));
-        };
+        rules_bind();
         debug_capture_t cap;
         lua_open_all();
         load_conds();
@@ -42,8 +39,6 @@ protected:
         pwrs_free();
         conds_reset();
         dmg_pwr_name_hook_set(nullptr);
-        cond_hooks() = saved_cond_;
-        pwr_svc() = saved_svc_;
         LuaTest::TearDown();
         config_close();
     }
@@ -51,6 +46,5 @@ protected:
     std::string dev;  // developer output of the loading
 
 private:
-    cond_hooks_t saved_cond_;
-    pwr_svc_t saved_svc_;
+    hook_state_guard_t hooks_;  // every hook, put back afterwards
 };

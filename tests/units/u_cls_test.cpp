@@ -17,11 +17,11 @@
 #include "base/str_test_util.h"
 #include "base/text_rec.h"
 #include "rules/cls.h"
+#include "rules/cls_fmt.h"
 #include "rules/hr.h"
 #include "rules/pwr.h"
-#include "units/u_conds.h"
 #include "rules/race.h"
-#include "sheets/cls_fmt.h"
+#include "units/u_conds.h"
 #include "units/u_facts.h"
 #include "units/unit.h"
 

@@ -23,7 +23,7 @@
 namespace u_dmg_test {
 
 // Type bits used below.
-constexpr uint32_t t_slash = 0x2, t_pierce = 0x4, t_fire = 0x10, t_cold = 0x20, t_sonic = 0x100;
+constexpr uint32_t t_slash = 0x2, t_fire = 0x10, t_cold = 0x20, t_sonic = 0x100;
 constexpr uint32_t t_silver = 1u << 22;
 
 // A term of a fixed amount (count 0) or of the given count, sides and bonus.

@@ -117,11 +117,11 @@ protected:
         saved_unit_ = unit_hooks();
         saved_svc_ = pwr_svc();
         saved_ctr_ = u_mon_id_ctr;
-        saved_ints_ = {hr_abis_10, hr_mon_rd_feats, hr_zbm_inc_use, rc::feat_lvs, rc::abi_lvs, rc::all_abi_lvs,
-                       game_mode};
+        saved_ints_ = {hr_abis_10, hr_mon_rd_feats, hr_zbm_inc_use, rc::feat_lvs, rc::abi_lvs, rc::all_abi_lvs};
+        saved_mode_ = game_mode;
         hr_abis_10 = 0, hr_mon_rd_feats = 1, hr_zbm_inc_use = 0;
         rc::feat_lvs = 3, rc::abi_lvs = 4, rc::all_abi_lvs = 10;
-        game_mode = 0;
+        game_mode = gm_main_menu;
         reset_tables();
         ASSERT_TRUE(run(lv_rules_src));
         make_pwrs();
@@ -150,8 +150,9 @@ protected:
         pwr_svc() = saved_svc_;
         u_mon_id_ctr = saved_ctr_;
         int32_t* vars[] = {&hr_abis_10, &hr_mon_rd_feats, &hr_zbm_inc_use, &rc::feat_lvs, &rc::abi_lvs,
-                           &rc::all_abi_lvs, &game_mode};
+                           &rc::all_abi_lvs};
         for (size_t i = 0; i < std::size(vars); ++i) *vars[i] = saved_ints_[i];
+        game_mode = saved_mode_;
         ani_mgr().clear();
         LuaTest::TearDown();
     }
@@ -233,6 +234,7 @@ private:
     pwr_svc_t saved_svc_;
     int32_t saved_ctr_ = 0;
     std::vector<int32_t> saved_ints_;
+    game_mode_t saved_mode_ = gm_main_menu;
 };
 
 // The feats of the fixture.
@@ -546,14 +548,14 @@ TEST_F(ULvDevTest, SpellsByTheClassRule)
     EXPECT_EQ(held(*pri, spl_ids_lua), (ints{165, 900, 904, 905}));
 
     // The hardest adventures bar 165.
-    game_mode = 2;
+    game_mode = gm_adv;
     pwr_scale_hooks().game_diff = [] { return 3; };
     pri = unit_t::from_bld(3, 0, 0, Str(u"P"), Str(), Str());
     EXPECT_EQ(held(*pri, spl_ids_lua), (ints{900, 905}));
     pwr_scale_hooks().game_diff = [] { return 2; };
     pri = unit_t::from_bld(3, 0, 0, Str(u"P"), Str(), Str());
     EXPECT_TRUE(pri->pwrs.has(165));
-    game_mode = 0;
+    game_mode = gm_main_menu;
 
     // A monster learns none.
     const std::unique_ptr<unit_t> mon = unit_t::from_mon(3, 3);

@@ -337,7 +337,8 @@ TEST_F(UPwrAsk, ChoicesOf1617And1618)
     pwr_svc().cls_ring_lv = [](int32_t r, int32_t) { return 2 * r - 1; };
     for (int32_t id : {90, 91, 92, 93}) {
         Pwr& p = *pwr_new(id, true);
-        p.flags = pwf_spl, p.lv_v = 1, p.cls_ids = {3}, p.cls_lvs = {1};
+        // Helpful spells (0x20000): 1618 never offers a hostile action.
+        p.flags = pwf_spl | 0x20000, p.lv_v = 1, p.cls_ids = {3}, p.cls_lvs = {1};
         p.n = str_fmt(u"Spell %d", id);
     }
     spl_ids_lua = {90, 91, 92, 93};

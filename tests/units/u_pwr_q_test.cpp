@@ -6,6 +6,7 @@
 #include "rules/hr.h"
 #include "rules/pwr.h"
 #include "rules/race.h"
+#include "units/u_facts.h"
 #include "units/u_pwr_q.h"
 #include "units/unit_hooks.h"
 #include "units/unit.h"
@@ -384,29 +385,31 @@ TEST_F(UPwrQTest, ChoiceListsOf1617And1618)
     EXPECT_EQ(ids(u_pwr1617_list(u)), "90");
     pwr_svc() = saved;
 
+    // Flag 0x20000 makes an action helpful; 0x10000 leaves its targets untested.
     act_t& like = mk_act(930);  // spell-like (kind mask 32 by flags)
-    like.flags = 0x20, like.t2 = 6;
+    like.flags = 0x20 | 0x20000, like.t2 = 6;
     act_t& casts = mk_act(931);
-    casts.flags = 0x20, casts.spl_id = 90;
-    mk_act(932).flags = 0x20;  // neither
+    casts.flags = 0x20 | 0x20000, casts.spl_id = 90;
+    mk_act(932).flags = 0x20 | 0x20000;  // neither
     act_t& hostile = mk_act(933);
     hostile.flags = 0x20, hostile.t2 = 6;
     act_t& untested = mk_act(934);
-    untested.flags = 0x10;
+    untested.flags = 0x10 | 0x20000 | 0x10000;
     act_t& a567 = mk_act(567);
-    a567.flags = 0x10;
+    a567.flags = 0x10 | 0x20000;
     act_t& taken = mk_act(935);
-    taken.flags = 0x10;
+    taken.flags = 0x10 | 0x20000;
     act_t& spl = mk_act(936);
-    spl.flags = 0x10;
+    spl.flags = 0x10 | 0x20000;
     mk(1618);
     unit_t v;
     for (int32_t id : {930, 931, 932, 933, 934, 567, 935, 936, 1618})
         v.pwrs.add(id, false);
     v.pwrs.opts_add(1618, 935);
-    u_pwr_q_hooks().act_is_hostile = [](int32_t id) { return id == 933; };
-    u_pwr_q_hooks().act_tgt_tested = [](int32_t id) { return id != 934; };
     EXPECT_EQ(ids(u_pwr1618_list(v)), "930 931 936");
+    // The power rules may offer 1618 only to a unit with something to choose.
+    EXPECT_TRUE(unit_facts_t(v).has_pwr_choice(1618));
+    EXPECT_FALSE(unit_facts_t(unit_t()).has_pwr_choice(1618));
 }
 
 TEST_F(UPwrQTest, TargetsChosenAmongUnitsTheActionMayTarget)

@@ -108,7 +108,7 @@ protected:
         u_save_hooks() = saved_save_;
         u_gen_hooks() = saved_gen_;
         hr_spl_cd = saved_spl_cd_;
-        game_mode = saved_mode_;
+        game_mode = game_mode_t(saved_mode_);
         adv2_mode = saved_adv2_;
         pwrs_wp_grp = saved_wp_grp_;
         LuaTest::TearDown();
@@ -140,7 +140,7 @@ protected:
     void SetUp() override
     {
         USaveBase::SetUp();
-        game_mode = 2;
+        game_mode = gm_adv;
         adv2_mode = 0;
         ASSERT_TRUE(run(save_rules_src));
         load_u_alns();
@@ -592,12 +592,12 @@ TEST_F(USaveTest, ArenaReadGivesFullHitPoints)
     u.lv = 3;
     u.abis = {10, 10, 10, 10, 10, 10};
     u.hp = 1;
-    game_mode = 1;
+    game_mode = gm_arena;
     unit_t r;
     read_text(r, save_text(u));
     EXPECT_GT(r.drv[121], 1);
     EXPECT_EQ(r.hp, r.drv[121]);
-    game_mode = 2;
+    game_mode = gm_adv;
     unit_t a;
     read_text(a, save_text(u));
     EXPECT_EQ(a.hp, 1);
@@ -631,7 +631,7 @@ TEST_F(USaveBundledTest, EveryGeneratedCharacterReadsBackToTheSameText)
     // The characters develop as in the game: feats, powers and spells of their builds.
     u_gen_hooks().gain_lv = u_gain_lv;
     u_gen_hooks().lv_choose = u_lv_choose;
-    game_mode = 2;
+    game_mode = gm_adv;
 
     const ints ids = u_bld_ids();
     ASSERT_FALSE(ids.empty());
@@ -685,7 +685,7 @@ TEST_F(USaveBundledTest, DamagedCharacterFilesAreRefusedAndLeaveTheUnit)
 {
     debug_capture_t dev;
     bundled_unit_rules_load();
-    game_mode = 2;
+    game_mode = gm_adv;
     adv2_mode = 0;
     const std::string whole = bundled_character_file(prog);
     ASSERT_GT(whole.size(), 300u);
@@ -751,7 +751,7 @@ TEST_F(USaveBundledTest, ValuesFromSavesAreHeldToSaneRanges)
     bundled_unit_rules_load();
     u_gen_hooks().gain_lv = u_gain_lv;
     u_gen_hooks().lv_choose = u_lv_choose;
-    game_mode = 2;
+    game_mode = gm_adv;
     const std::string head = "ver=36\nname=A\nrace=1\ncls=1\nclss=1\n";
     std::string long_clss = "clss=1";
     for (int i = 0; i < 5000; ++i)

@@ -3,6 +3,8 @@
 #include <filesystem>
 
 #include "menus/save_tree.h"
+#include "support/hook_census_gen.h"
+#include "units/units_bind.h"
 #include "app/ani.h"
 #include "app/hooks.h"
 #include "app/input.h"
@@ -37,14 +39,14 @@ protected:
         keep_log_hook_ = msg_log_hook();
         log_reset();
         log_install();
-        app_services().draw_top_bars = xp_bars_draw;
+        units_bind();
         set_input_source(&input_);
         xp_tables_init();
         lead_.kind = 2;
         lead_.lv = 3;
         lead_.xp = 4500;
         xp_hooks().pty_members = [this] { return std::vector<unit_t*>{&lead_}; };
-        game_mode = 2;
+        game_mode = gm_adv;
     }
     void TearDown() override
     {
@@ -58,7 +60,7 @@ protected:
         update_mouse_pos();
         xp_hooks() = keep_hooks_;
         adv2_mode = keep_adv2_;
-        game_mode = keep_mode_;
+        game_mode = game_mode_t(keep_mode_);
         xp_bar = keep_bars_[0];
         axp_bar = keep_bars_[1];
         WndRenderKit::TearDown();
@@ -87,6 +89,7 @@ protected:
     unit_t lead_;
     xp_hooks_t keep_hooks_;
     int keep_adv2_ = 0, keep_mode_ = 0;
+    hook_state_guard_t hooks_;  // units_bind fills more than the bars
     std::array<int32_t, 2> keep_bars_{};
     std::function<void()> keep_top_;
     std::function<void(const Str&)> keep_log_hook_;

@@ -12,6 +12,7 @@
 #include "rules/hr.h"
 #include "rules/race.h"
 #include "rules/rconst.h"
+#include "rules/enc.h"
 #include "units/u_xp.h"
 #include "units/unit.h"
 #include "units/unit_hooks.h"
@@ -40,11 +41,11 @@ protected:
     void TearDown() override
     {
         xp_hooks() = saved_hooks;
-        game_mode = saved_mode;
+        game_mode = game_mode_t(saved_mode);
         rc::xp_spds = saved_spds;
         hr_no_xcls_xp_pnt = saved_pnt;
     }
-    static void set_mode(int m) { game_mode = m; }
+    static void set_mode(int m) { game_mode = game_mode_t(m); }
 
     std::vector<unit_t*> pty;
     std::vector<int32_t> notices;

@@ -1,5 +1,5 @@
 // Class mark-up of the character screens.
-#include "sheets/cls_fmt.h"
+#include "rules/cls_fmt.h"
 
 Str cls_line_text(int32_t lv, int32_t cls, const Str& name)
 {

@@ -1,0 +1,29 @@
+#include "items/items_bind.h"
+
+#include "items/ie.h"
+#include "items/imat.h"
+#include "items/itm.h"
+#include "items/loot_tbl.h"
+#include "rules/hr.h"
+
+itm_prof_info_t itm_prof_info(int32_t tmpl)
+{
+    const itm_t& t = item_template(tmpl);
+    itm_prof_info_t out;
+    out.kind = t.t;
+    out.prof = t.wpn.prof;
+    // The sub-type is the weapon group of a weapon and the category of armour and shields.
+    out.grp = t.sub;
+    out.cat = t.sub;
+    return out;
+}
+
+void items_bind()
+{
+    hr_hooks().itm_name = [](int32_t id) { return item_template(id).n; };
+    pwr_svc().itm_prof_info = itm_prof_info;
+    loot_readers_bind();
+    itm_nwpn_tpl_bind();
+    itm_hooks().load_ie_keys = load_ie_keys;
+    imat_bind_hooks();
+}

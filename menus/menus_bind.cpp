@@ -1,0 +1,13 @@
+#include "menus/menus_bind.h"
+
+#include "app/startup.h"
+#include "menus/main_menu.h"
+#include "menus/save_tree.h"
+
+void menus_bind()
+{
+    startup_choice_t& c = startup_choice();
+    c.show_main_menu = show_main_menu;
+    c.adv_save_exists = adv_save_exists;
+    c.adv2_save_exists = adv2_save_exists;
+}

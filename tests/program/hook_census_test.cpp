@@ -1,0 +1,166 @@
+// The hook census: the real start-up runs to the main menu, and every hook still empty there must
+// be named in hook_census.txt with its reason ("seam": the empty default already calls the real
+// service; "waits:<subsystem>": its service is not built yet). A listed hook that is now filled,
+// or that no header declares any more, fails too, so the list shrinks as subsystems land. The
+// hooks themselves are found in the headers at build time (tools/hook_census.awk).
+// The same run checks the rules that reach the game only through the bind functions.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "app/hooks.h"
+#include "base/utf.h"
+#include "items/itm.h"
+#include "items/itm2.h"
+#include "program/real_start.h"
+#include "rules/cond.h"
+#include "rules/pwr.h"
+#include "units/u_stat_q.h"
+#include "units/unit.h"
+
+namespace {
+
+// Census line: one listed hook and its reason, with the line it came from.
+struct census_line_t {
+    std::string reason;  // "seam" or "waits:<subsystem>"
+    int line = 0;        // line number in the list
+};
+
+// Census list: the checked-in list of hooks allowed to be empty, by name. Bad lines are reported
+// through the errors text.
+std::map<std::string, census_line_t> read_census_list(const std::string& path, std::string& errors)
+{
+    std::map<std::string, census_line_t> out;
+    std::ifstream in(path);
+    if (!in) {
+        errors += "cannot read " + path + "\n";
+        return out;
+    }
+    static const std::regex form(R"(^([a-z0-9_]+(\.[a-z0-9_]+)?)\s+(seam|waits:[a-z0-9_]+)\s*$)");
+    std::string text;
+    for (int n = 1; std::getline(in, text); ++n) {
+        if (text.empty() || text[0] == '#')
+            continue;
+        std::smatch m;
+        if (!std::regex_match(text, m, form)) {
+            errors += "hook_census.txt:" + std::to_string(n) + ": not \"name seam\" or \"name waits:<subsystem>\": " + text + "\n";
+            continue;
+        }
+        if (!out.emplace(m[1].str(), census_line_t{m[3].str(), n}).second)
+            errors += "hook_census.txt:" + std::to_string(n) + ": listed twice: " + m[1].str() + "\n";
+    }
+    return out;
+}
+
+// What the list says against what the start-up left: one line per disagreement.
+std::string census_faults(const std::vector<hook_member_t>& seen, const std::map<std::string, census_line_t>& listed)
+{
+    std::string out;
+    std::set<std::string> names;
+    for (const hook_member_t& h : seen) {
+        names.insert(h.name);
+        const auto it = listed.find(h.name);
+        if (!h.filled && it == listed.end())
+            out += h.name + " is empty in the real start-up: fill it in its folder's bind function, or list it "
+                            "with its reason (seam or waits:<subsystem>)\n";
+        else if (h.filled && it != listed.end())
+            out += h.name + " is filled now: take line " + std::to_string(it->second.line) + " out of the list\n";
+    }
+    for (const auto& [name, l] : listed)
+        if (names.count(name) == 0)
+            out += name + " (line " + std::to_string(l.line) + ") is no hook any more: take it out of the list\n";
+    return out;
+}
+
+// Each rule served through a bind function, as the running game sees it.
+struct wired_t {
+    bool martial_prof = true;     // a unit with simple weapons only is proficient with a martial one
+    bool simple_prof = false;     // ... and with a simple one
+    std::string martial_atk;      // the attack-bonus lines with the martial weapon
+    std::string cond_dmg_note;    // a condition's damage-type note for type 4
+    std::string reqs_612;         // the requirement text of power 612
+};
+
+wired_t read_wired()
+{
+    wired_t w;
+    int32_t martial = 0, simple = 0;
+    for (int32_t id : itm_list("itms_wpn")) {
+        const itm_t& t = item_template(id);
+        if (t.t == 1 && t.wpn.prof == 2 && martial == 0)
+            martial = id;
+        if (t.t == 1 && t.wpn.prof == 1 && simple == 0)
+            simple = id;
+    }
+    unit_t u;
+    u.pwrs.add(29, false);  // simple weapons
+    if (martial != 0) {
+        const itm2_t wpn(martial, 1);
+        w.martial_prof = u.is_prof(wpn);
+        Str t;
+        u_atk_bns(u, 1, 0, &t, 0, &wpn, &wpn);
+        w.martial_atk = utf8_from_wcs(t.view());
+    }
+    if (simple != 0)
+        w.simple_prof = u.is_prof(itm2_t(simple, 1));
+    w.cond_dmg_note = utf8_from_wcs(dmg_type_note(4).view());
+    Str reqs;
+    pwr_reqs_text(reqs, pwr_by_id(612));
+    w.reqs_612 = utf8_from_wcs(reqs.view());
+    return w;
+}
+
+TEST(HookCensus, EveryHookEmptyInTheRealStartUpIsListedWithItsReason)
+{
+    std::string errors;
+    const auto listed = read_census_list(OMBRATH_TEST_SOURCE_DIR "/tests/program/hook_census.txt", errors);
+    EXPECT_EQ(errors, "");
+
+    std::vector<hook_member_t> seen;
+    wired_t wired;
+    real_start_t run;
+    const int code = run.run([&](int frame) {
+        if (frame != 1)
+            return;
+        // The test's own frame hook is no part of the game's start-up.
+        auto layout = std::move(app_hooks().layout);
+        app_hooks().layout = nullptr;
+        seen = hook_census();
+        app_hooks().layout = std::move(layout);
+        wired = read_wired();
+        app_request_quit();
+    });
+    EXPECT_EQ(code, 0);
+    ASSERT_GT(seen.size(), 100u) << "the census found the hooks of the headers";
+    EXPECT_EQ(census_faults(seen, listed), "");
+
+    EXPECT_FALSE(wired.martial_prof) << "a unit with only Simple Weapons is not proficient with a martial weapon";
+    EXPECT_TRUE(wired.simple_prof);
+    EXPECT_NE(wired.martial_atk.find("-4"), std::string::npos) << wired.martial_atk;
+    EXPECT_NE(wired.martial_atk.find("Not proficient"), std::string::npos) << wired.martial_atk;
+    EXPECT_EQ(wired.cond_dmg_note, " (fire)");
+    EXPECT_NE(wired.reqs_612.find("Spirit Fist (magic)"), std::string::npos) << wired.reqs_612;
+}
+
+// The comparison itself, on a small census: each kind of disagreement is named.
+TEST(HookCensus, ListAndStartUpDisagreementsAreNamed)
+{
+    const std::vector<hook_member_t> seen = {
+        {"a_hooks.empty_listed", false}, {"a_hooks.empty_unlisted", false}, {"a_hooks.filled_listed", true},
+        {"a_hooks.filled", true}};
+    const std::map<std::string, census_line_t> listed = {
+        {"a_hooks.empty_listed", {"seam", 1}}, {"a_hooks.filled_listed", {"waits:battle", 2}}, {"a_hooks.gone", {"seam", 3}}};
+    const std::string f = census_faults(seen, listed);
+    EXPECT_NE(f.find("a_hooks.empty_unlisted is empty"), std::string::npos) << f;
+    EXPECT_NE(f.find("a_hooks.filled_listed is filled now: take line 2"), std::string::npos) << f;
+    EXPECT_NE(f.find("a_hooks.gone (line 3) is no hook any more"), std::string::npos) << f;
+    EXPECT_EQ(f.find("empty_listed is"), std::string::npos) << f;
+    EXPECT_EQ(f.find("a_hooks.filled "), std::string::npos) << f;
+}
+
+}  // namespace

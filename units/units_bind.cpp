@@ -1,0 +1,36 @@
+#include "units/units_bind.h"
+
+#include "app/hooks.h"
+#include "rules/pwr_facts.h"
+#include "rules/u_bld.h"
+#include "units/atk_info.h"
+#include "units/u_atk_info.h"
+#include "units/u_atks.h"
+#include "units/u_gear.h"
+#include "units/u_gen.h"
+#include "units/u_lv_dev.h"
+#include "units/u_skls.h"
+#include "units/u_stat_q.h"
+#include "units/u_xp.h"
+#include "units/unit.h"
+
+void units_bind()
+{
+    u_atks_bind();
+    u_skls_bind();
+    u_gen_svc_bind();
+    // Generated units: their gear, skills, builds and encounters reach each other's parts.
+    gear_hooks().bld_eqpts = [](int32_t b) { return u_bld_by_id(b).eqpts; };
+    u_gen_hooks_t& g = u_gen_hooks();
+    g.default_eqpts = u_default_eqpts;
+    g.rand_gear = [](unit_t& u) { u_rand_gear(u, 0); };
+    g.skl_reset = u_skl_reset;
+    g.init_skl_pts = u_init_skl_pts;
+    u_skl_hooks().bld_pri_skls = [](int32_t b) { return u_bld_by_id(b).pri_skls; };
+    u_skl_hooks().bab = [](const unit_t& u) { return u_bab(u); };
+    u_atk_info_bind();
+    u_lv_dev_bind();
+    // Power texts name damage-reduction materials by the natural-weapon tiers.
+    pwr_svc().dr_mat_text = dr_mat_text;
+    app_services().draw_top_bars = xp_bars_draw;
+}
