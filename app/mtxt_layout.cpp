@@ -618,14 +618,13 @@ void mtxt_layout_text(const mtxt_t& obj, mtxt_layout_t& lo, int32_t font, uint32
     ctx.run();
 }
 
-bool mtxt_layout_append(const mtxt_t& obj, mtxt_layout_t& lo, std::u16string_view more, int32_t font,
-                        uint32_t colour, mtxt_metrics_t& m)
+bool mtxt_layout_append(const mtxt_t& obj, mtxt_layout_t& lo, std::u16string_view all, std::u16string_view more,
+                        int32_t font, uint32_t colour, mtxt_metrics_t& m)
 {
     mtxt_resume_t* rec = lo.resume.p.get();
     if (!rec || !(rec->key == mtxt_pass_key(obj, lo, font, colour, m)))
         return false;
     // The last pass must have been over exactly the text before `more`.
-    const std::u16string_view all = lo.text.view();
     const std::u16string_view pre = lo.prefix.view();
     const std::u16string_view done = rec->st.text;
     // Compared as bytes: a unit-by-unit compare of a long log costs more than laying out its line.

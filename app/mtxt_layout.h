@@ -144,8 +144,9 @@ public:
 // slot and default colour, and sets the bounds to {0, 0, widest line, bottom of the last line}.
 void mtxt_layout_text(const mtxt_t& obj, mtxt_layout_t& lo, int32_t font, uint32_t colour, mtxt_metrics_t& m);
 // Mark-up layout append: lays out only what follows the resume point of the last pass, after `more`
-// was read into the text (lo.text already ends with it); the result is that of a full pass over the
-// whole text. False, with the layout untouched, when the last pass left no resume point that fits
-// (other settings, another text): the caller makes a full pass.
-bool mtxt_layout_append(const mtxt_t& obj, mtxt_layout_t& lo, std::u16string_view more, int32_t font,
-                        uint32_t colour, mtxt_metrics_t& m);
+// was read into the text (lo.text already ends with it; `all` is lo.text's units, whose length the
+// caller knows); the result is that of a full pass over the whole text. False, with the layout
+// untouched, when the last pass left no resume point that fits (other settings, another text): the
+// caller makes a full pass.
+bool mtxt_layout_append(const mtxt_t& obj, mtxt_layout_t& lo, std::u16string_view all, std::u16string_view more,
+                        int32_t font, uint32_t colour, mtxt_metrics_t& m);

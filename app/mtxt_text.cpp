@@ -154,21 +154,52 @@ mtxt_layout_t& mtxt_t::set_text(const Str& text, sz_t max, int32_t font, const u
     return layout;
 }
 
-mtxt_layout_t& mtxt_t::append_text(const Str& more, sz_t max, int32_t font, const uint32_t* colour, int align)
+mtxt_layout_t& mtxt_t::append_text(const Str& more, sz_t max, int32_t font, const uint32_t* colour, int align,
+                                   bool own_line)
 {
     layout.owner = this;
     layout.max_w = max.w;
     layout.max_h = max.h;
     if (colour)
         layout.def_colour = *colour;
-    const bool had_text = !layout.text.empty();
-    layout.text += more;
-    if (layout.text.empty()) {
+    // The text's length is found once: a long log would otherwise be counted again by each step.
+    Str& t = layout.text;
+    const int64_t have = t.len();
+    std::u16string_view tail = more.view();
+    // Text of our own would move when the room grows: it is copied first.
+    Str own;
+    if (!tail.empty() && tail.data() >= t.buf && tail.data() < t.buf + t.cap) {
+        own = more;
+        tail = own.view();
+    }
+    const bool brk = own_line && have > 0 && t.buf[have - 1] != u'\n';
+    const int64_t add = int64_t(tail.size()) + (brk ? 1 : 0);
+    const int64_t need = have + add + 1;
+    // Doubling the room when it is full keeps each line from copying the whole text.
+    if (need > t.cap)
+        t.reserve(int32_t(std::min<int64_t>(std::max<int64_t>(need, int64_t(t.cap) * 2), INT32_MAX)));
+    int64_t now = have;
+    if (need <= t.cap) {
+        char16_t* end = t.buf + have;
+        if (brk)
+            *end++ = u'\n';
+        std::copy(tail.begin(), tail.end(), end);
+        end[tail.size()] = 0;
+        now = have + add;
+    } else {
+        if (brk)
+            t += u"\n";
+        t.append_view(tail);
+        now = t.len();
+    }
+    if (now == 0) {
         layout.clear_items();
         layout.bounds = {};
         return layout;
     }
-    if (!had_text || !mtxt_layout_append(*this, layout, more.view(), font, layout.def_colour, mtxt_metrics())) {
+    const std::u16string_view all(t.buf, size_t(now));
+    if (have == 0 || !mtxt_layout_append(*this, layout, all, all.substr(size_t(have)), font, layout.def_colour,
+                                         mtxt_metrics())) {
         layout.clear_items();
         mtxt_layout_text(*this, layout, font, layout.def_colour, mtxt_metrics());
     }

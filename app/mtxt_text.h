@@ -51,8 +51,10 @@ public:
     // and aligns its bounds in {0, 0, size} by the alignment flags; returns the layout.
     mtxt_layout_t& set_text(const Str& text, sz_t max, int32_t font, const uint32_t* colour, int align);
     // Append text: the text grown by `more` and laid out as set_text would, but only from the start
-    // of the last line on when the last layout allows it.
-    mtxt_layout_t& append_text(const Str& more, sz_t max, int32_t font, const uint32_t* colour, int align);
+    // of the last line on when the last layout allows it. With own_line, a line break goes first
+    // when the text is not empty and does not end in one.
+    mtxt_layout_t& append_text(const Str& more, sz_t max, int32_t font, const uint32_t* colour, int align,
+                               bool own_line = false);
     // Clear: empties runs, bands, hot spots, links and the text; zeroes the bounds.
     void clear();
     // The text.

@@ -52,17 +52,16 @@ int32_t mmo_t::step_y() const { return std::max(1, font_height(font) + mtext.lin
 
 void mmo_t::add_line(const Str& text)
 {
-    Str more;
-    if (!mtext.text().empty() && mtext.text().at_back(0) != u'\n')
-        more = u"\n";
-    more += text;
     if (has_style(ws_mmo_wrap) && !always_v) {
         // The width depends on whether the whole text needs the bar: measured and laid out afresh.
         Str t(mtext.text());
-        t += more;
+        if (!t.empty() && t.at_back(0) != u'\n')
+            t += u"\n";
+        t += text;
         set_text(t, true);
     } else {
-        append_text(more);
+        // The line break is decided where the text's length is known, not by counting it again.
+        append_text(text, true);
         scroll_to({0, 0});
     }
     if (need_v)

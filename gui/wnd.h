@@ -426,7 +426,8 @@ public:
     void lay_out_text_and_notify();
     // Append text: the text grown by `more` and laid out at once (only from its last line on where
     // the layout allows), as set_text with relayout would; avail_size must not depend on the text.
-    void append_text(const Str& more);
+    // With own_line, a line break goes first when the text is not empty and does not end in one.
+    void append_text(const Str& more, bool own_line = false);
     // Text settings: the text object's size-to-fit and margins from the window; the text colour.
     uint32_t text_settings();
     // Auto size: resizes in the automatic directions to the content; false without them.

@@ -90,17 +90,19 @@ void wnd_t::lay_out_text()
     auto_size({clamp32(int64_t(b.w) + text_pad.l + text_pad.r), clamp32(int64_t(b.h) + text_pad.t + text_pad.b)});
 }
 
-void wnd_t::append_text(const Str& more)
+void wnd_t::append_text(const Str& more, bool own_line)
 {
     // A text not laid out yet, or one whose size lays out the parent, goes the whole way.
     if (text_dirty || (parent && has_style(ws_auto_w | ws_auto_h) && has_style(ws_layout_mask))) {
         Str t(mtext.text());
+        if (own_line && !t.empty() && t.at_back(0) != u'\n')
+            t += u"\n";
         t += more;
         set_text(t, true);
         return;
     }
     uint32_t colour = text_settings();
-    mtext.append_text(more, avail_size(), font, &colour, text_flags);
+    mtext.append_text(more, avail_size(), font, &colour, text_flags, own_line);
     const rect_t& b = mtext.bounds();
     auto_size({clamp32(int64_t(b.w) + text_pad.l + text_pad.r), clamp32(int64_t(b.h) + text_pad.t + text_pad.b)});
     on_text_laid_out();

@@ -233,18 +233,27 @@ TEST_F(MtxtAppend, RandomLogLinesAppendedOneByOneLayOutAsTheWholeText)
         const sz_t max{width, mtxt_unlimited};
         for (uint32_t seed = 1; seed <= 30; ++seed) {
             std::mt19937 rnd(seed);
+            // Half the lines leave their line break to the appending call, as a log view's lines do;
+            // some of those are empty, or follow a line that already ended in a break.
+            std::mt19937 own_rnd(seed + 100);
             std::u16string all;
             obj.clear();
             for (int line = 0; line < 25; ++line) {
-                std::u16string text = line ? u"\n" : u"";
-                const int n = 1 + int(rnd() % 5);
+                const uint32_t own_pick = own_rnd() % 6;
+                const bool own = line > 0 && own_pick < 3;
+                std::u16string text = line && !own ? u"\n" : u"";
+                const int n = own_pick == 0 ? 0 : 1 + int(rnd() % 5);
                 for (int i = 0; i < n; ++i)
                     text += pieces[rnd() % std::size(pieces)];
+                if (own_pick == 1)
+                    text += u"\n";
+                if (own && !all.empty() && all.back() != u'\n')
+                    all += u"\n";
                 all += text;
                 if (line == 0) {
                     obj.set_text(Str(text), max, 0, nullptr, 3);
                 } else {
-                    obj.append_text(Str(text), max, 0, nullptr, 3);
+                    obj.append_text(Str(text), max, 0, nullptr, 3, own);
                     ++appends;
                     laid_out_from_line += obj.layout.scan_from > 0;
                 }
