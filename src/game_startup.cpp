@@ -19,6 +19,7 @@
 #include "maps/fov.h"
 #include "menus/cfg_keys.h"
 #include "menus/main_menu.h"
+#include "menus/roster_files.h"
 #include "menus/save_tree.h"
 #include "rules/act_grp.h"
 #include "rules/aln.h"
@@ -36,11 +37,15 @@
 #include "rules/uflags.h"
 #include "startup_placeholders.h"
 #include "units/enc_units.h"
+#include "units/game_vars.h"
 #include "units/u_atk_info.h"
 #include "units/u_atks.h"
 #include "units/u_gear.h"
 #include "units/u_gen.h"
 #include "units/u_lv_dev.h"
+#include "units/u_pty.h"
+#include "units/u_recruits.h"
+#include "units/u_roster.h"
 #include "units/u_skls.h"
 #include "units/u_stat_q.h"
 #include "units/u_xp.h"
@@ -81,6 +86,7 @@ void bind_unit_generation()
     enc_unit_maker() = [](int32_t mon, int32_t lv) { return unit_t::from_mon(mon, lv); };
     u_atk_info_bind();
     u_lv_dev_bind();
+    u_pty_bind();
 }
 
 // The rule tables answer each other through hooks, so that each can be tested alone.
@@ -115,6 +121,8 @@ void bind_game_startup()
     namespace ph = placeholder;
     using s = startup_step;
     startup_check() = startup_data_check;
+    roster_files_bind();
+    game_vars_bind();
     startup_bind(s::cfg_load_main, read_main_config);
     startup_bind(s::read_save_cfg, read_save_cfg);
     startup_bind(s::init_rnd_grid, rand_table_init);
@@ -152,7 +160,11 @@ void bind_game_startup()
     startup_bind(s::load_elm_tps, load_elm_tps);
     startup_bind(s::load_clss, load_clss);
     startup_bind(s::load_u_blds, load_u_blds);
-    startup_bind(s::load_faces, ph::load_faces);
+    startup_bind(s::load_faces, [] {
+        make_placeholders();
+        ph::load_faces();
+        return true;
+    });
     startup_bind(s::mons_init, mons_init);
     startup_bind(s::bank_defaults, ph::bank_defaults);
     startup_bind(s::load_act_grps, load_act_grps);
@@ -173,7 +185,12 @@ void bind_game_startup()
 
     cleanup_bind(cleanup_step::free_pwrs, pwrs_free);
     cleanup_bind(cleanup_step::end_game_cleanup, ph::end_game_cleanup);
-    cleanup_bind(cleanup_step::npc_reg_clear, ph::npc_reg_clear);
+    cleanup_bind(cleanup_step::npc_reg_clear, +[] {
+        plyr_pty().clear();
+        rec_clear_all();
+        npc_clear();
+        placeholders_clear();
+    });
     cleanup_bind(cleanup_step::cfg_store_main, write_main_config);
 
     main_menu_hooks_t& mm = main_menu_hooks();
