@@ -2,53 +2,34 @@
 // the bundled data.
 #include <benchmark/benchmark.h>
 
-#include "bench_dir.h"
-#include "base/debug_out.h"
-#include "base/lang.h"
-#include "base/lua_sc.h"
+#include "bundled_bench.h"
 #include "base/path.h"
 #include "base/rnd.h"
 #include "menus/roster_files.h"
 #include "menus/save_tree.h"
 #include "rules/u_bld.h"
-#include "tests/support/bundled_unit_rules.h"
 #include "units/u_pty.h"
 #include "units/unit.h"
 
 namespace {
 
-// Silences the developer output while it lives.
-struct party_bench_quiet_t {
-    debug_sink_t old = debug_sink_set([](std::u16string_view) {});
-    ~party_bench_quiet_t() { debug_sink_set(std::move(old)); }
-};
-
 // The bundled rules and a started party of six for the life of one benchmark.
 class party_bench_data_t {
 public:
-    party_bench_data_t() : dir_({"text"})
+    party_bench_data_t()
     {
-        lang_reset();
-        lua_open_all();
-        bundled_unit_rules_load();
         roster_files_bind();
         u_pty_bind();
         rnd_seed(1);
         save_ver = save_ver_current;
         make_start_party(0x800, 6);
     }
-    ~party_bench_data_t()
-    {
-        plyr_pty().clear();
-        bundled_unit_rules_reset();
-        script_context().close();
-    }
+    ~party_bench_data_t() { plyr_pty().clear(); }
     party_bench_data_t(const party_bench_data_t&) = delete;
     party_bench_data_t& operator=(const party_bench_data_t&) = delete;
 
 private:
-    party_bench_quiet_t quiet_;
-    bench_dir_t dir_;
+    bundled_bench_data_t rules_;
 };
 
 void BM_PartyWriteRead6(benchmark::State& state)

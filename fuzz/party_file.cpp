@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/kv_doc.h"
+#include "base/txt.h"
 #include "base/utf.h"
 #include "units/u_pty.h"
 #include "units/u_recruits.h"
@@ -23,15 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         kv_doc_t out;
         pty_write(p, out);
     }
-    std::vector<Str> lines;
-    size_t at = 0;
-    const std::u16string_view v = text.view();
-    while (at <= v.size()) {
-        const size_t nl = v.find(u'\n', at);
-        lines.emplace_back(v.substr(at, nl == std::u16string_view::npos ? v.npos : nl - at));
-        if (nl == std::u16string_view::npos) break;
-        at = nl + 1;
-    }
+    const std::vector<Str> lines = str_split(text.c_str(), u'\n');
     rec_parse(lines);
     rec_text();
     rec_clear_all();

@@ -116,7 +116,8 @@ bool read_plyr_party(const Str& folder, int32_t mode)
     const bool ok = read_party_file(folder, a, mode);
     for (auto& m : a.members())
         if (auto* r = dynamic_cast<roster_files::pf_unit_adp_t*>(m.get())) plyr_pty().add_owned(r->release());
-    upgrade_old(plyr_pty());
+    // A name-only read is a preview: the old party's items come with the real load.
+    if (mode != 1) upgrade_old(plyr_pty());
     return ok;
 }
 

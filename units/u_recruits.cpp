@@ -4,10 +4,12 @@
 #include <algorithm>
 
 #include "app/ani.h"
+#include "app/tex.h"
 #include "base/game_cmd.h"
 #include "base/rnd.h"
 #include "base/text_rec.h"
 #include "gui/box.h"
+#include "gui/lv.h"
 #include "menus/save_tree.h"
 #include "rules/lv_cost.h"
 #include "units/game_vars.h"
@@ -118,6 +120,17 @@ void rec_delete(const std::vector<int32_t>& idx)
 }
 
 void rec_clear_all() { recs().clear(); }
+
+void rec_list(lv_t& lv, const std::vector<int32_t>& idx)
+{
+    lv.save_sel_clear();
+    for (int32_t i : idx) {
+        if (!rec_valid(i)) continue;
+        const unit_t* u = recs()[static_cast<size_t>(i)].unit.get();
+        if (u) lv.add_item(mk_rec_line(*u), Str(), texture_if_exists(u->face), 0, i, nullptr, nullptr);
+    }
+    lv.end_refill();
+}
 
 Str mk_rec_line(const unit_t& u)
 {

@@ -10,6 +10,7 @@
 
 #include "base/str.h"
 
+class lv_t;
 class unit_t;
 
 // Recruit: a slot of the recruit list.
@@ -58,6 +59,9 @@ void rec_delete(const std::vector<int32_t>& idx);
 // Recruit clear all: every recruit deleted, the list emptied.
 void rec_clear_all();
 
+// Recruit list: refills a list view with a line per made recruit of the indices (its recruit
+// line, its portrait, the index as the item's value).
+void rec_list(lv_t& lv, const std::vector<int32_t>& idx);
 // Make recruit line: the name line at max(lv, level of xp) and the hire fee right-aligned.
 Str mk_rec_line(const unit_t& u);
 // Hire fee: level_cost2 of that level, by the hire percentage.

@@ -7,6 +7,7 @@
 
 #include "base/kv_doc.h"
 #include "base/rnd.h"
+#include "base/txt.h"
 #include "rules/lv_cost.h"
 #include "u_pty_fixture.h"
 
@@ -35,19 +36,7 @@ std::string save_text(const unit_t& u)
 }
 
 // Lines of a text.
-std::vector<Str> lines_of(const char* text)
-{
-    std::vector<Str> out;
-    std::string t(text);
-    size_t at = 0;
-    while (at <= t.size()) {
-        const size_t nl = t.find('\n', at);
-        out.push_back(S(t.substr(at, nl == std::string::npos ? std::string::npos : nl - at).c_str()));
-        if (nl == std::string::npos) break;
-        at = nl + 1;
-    }
-    return out;
-}
+std::vector<Str> lines_of(const char* text) { return str_split(S(text).c_str(), u'\n'); }
 
 class RecTest : public PtyTest {
 protected:
