@@ -14,6 +14,7 @@
 #include "base/str_test_util.h"
 #include "menus/save_tree.h"
 #include "rules/enc.h"
+#include "rules/hr.h"
 #include "units/game_vars.h"
 #include "units/pty_gold.h"
 #include "units/u_calc_atk.h"
@@ -30,6 +31,9 @@ class PtyTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // Reading game variables reads the house rules into their program-wide variables.
+        for (const hr_t& r : hr_tbl) hr_keep_.push_back(r.var ? *r.var : 0);
+        hr_left_keep_ = hr_mods_left;
         reset_state();
         u_pty_bind();
         // Figures set by hand stay as set: the calculator is not what these tests look at.
@@ -53,6 +57,9 @@ protected:
         u_pc_id_ctr = ctr_keep_;
         game_mode = mode_keep_;
         save_ver = ver_keep_;
+        for (size_t i = 0; i < hr_tbl.size() && i < hr_keep_.size(); ++i)
+            if (hr_tbl[i].var) *hr_tbl[i].var = hr_keep_[i];
+        hr_mods_left = hr_left_keep_;
     }
 
     // A blank unit with an id, a level and hit points.
@@ -110,4 +117,6 @@ private:
     int32_t ctr_keep_ = u_pc_id_ctr;
     int mode_keep_ = game_mode;
     int32_t ver_keep_ = save_ver;
+    std::vector<int32_t> hr_keep_;
+    int32_t hr_left_keep_ = 0;
 };
