@@ -14,8 +14,6 @@ int cmd_bm_any(lua_State*) { return 0; }
 int cmd_bm_add(lua_State*) { return 0; }
 // Bookmark delete: placeholder.
 int cmd_bm_del(lua_State*) { return 0; }
-// Set game variable: placeholder.
-int cmd_set_game_var(lua_State*) { return 0; }
 // Show full-screen text: placeholder.
 int cmd_show_full_scrn_text(lua_State*) { return 0; }
 // Start talk: placeholder.
@@ -48,7 +46,6 @@ const placeholder_t placeholders[] = {
     {"bm_any", cmd_bm_any},
     {"bm_add", cmd_bm_add},
     {"bm_del", cmd_bm_del},
-    {"set_game_var", cmd_set_game_var},
     {"show_full_scrn_text", cmd_show_full_scrn_text},
     {"start_tlk", cmd_start_tlk},
     {"add_pcs", cmd_add_pcs},

@@ -2,10 +2,7 @@
 // encounter for six members at level 5, its plan and its units.
 #include <benchmark/benchmark.h>
 
-#include "bench_dir.h"
-#include "base/debug_out.h"
-#include "base/lang.h"
-#include "base/lua_sc.h"
+#include "bundled_bench.h"
 #include "base/rnd.h"
 #include "rules/enc.h"
 #include "rules/mon.h"
@@ -14,42 +11,13 @@
 #include "units/u_gen.h"
 #include "units/u_lv_dev.h"
 #include "units/u_stat_calc.h"
-#include "tests/support/bundled_unit_rules.h"
 #include "units/unit.h"
 
 namespace {
 
-// Silences the developer output while it lives.
-struct unit_gen_bench_quiet_t {
-    debug_sink_t old = debug_sink_set([](std::u16string_view) {});
-    ~unit_gen_bench_quiet_t() { debug_sink_set(std::move(old)); }
-};
-
-// The bundled rules loaded in start-up order for the life of one benchmark.
-class unit_gen_bench_data_t {
-public:
-    unit_gen_bench_data_t() : dir_({"text"})
-    {
-        lang_reset();
-        lua_open_all();
-        bundled_unit_rules_load();
-    }
-    ~unit_gen_bench_data_t()
-    {
-        bundled_unit_rules_reset();
-        script_context().close();
-    }
-    unit_gen_bench_data_t(const unit_gen_bench_data_t&) = delete;
-    unit_gen_bench_data_t& operator=(const unit_gen_bench_data_t&) = delete;
-
-private:
-    unit_gen_bench_quiet_t quiet_;
-    bench_dir_t dir_;
-};
-
 void BM_UnitFromBuild(benchmark::State& state)
 {
-    unit_gen_bench_data_t data;
+    bundled_bench_data_t data;
     rnd_seed(1);
     const Str name(u"Bench");
     for (auto _ : state) benchmark::DoNotOptimize(unit_t::from_bld(1, 0, 0, name, Str(), Str()));
@@ -59,7 +27,7 @@ BENCHMARK(BM_UnitFromBuild)->Unit(benchmark::kMicrosecond);
 
 void BM_UnitFromMonsterLevel1(benchmark::State& state)
 {
-    unit_gen_bench_data_t data;
+    bundled_bench_data_t data;
     rnd_seed(1);
     // The bandit chief: a build with powers, equipment and six own scores.
     for (auto _ : state) benchmark::DoNotOptimize(unit_t::from_mon(2, 1));
@@ -69,7 +37,7 @@ BENCHMARK(BM_UnitFromMonsterLevel1)->Unit(benchmark::kMicrosecond);
 
 void BM_EncounterSixAtLevel5(benchmark::State& state)
 {
-    unit_gen_bench_data_t data;
+    bundled_bench_data_t data;
     rnd_seed(1);
     int64_t units = 0;
     for (auto _ : state) {
@@ -89,7 +57,7 @@ namespace {
 // the final recalculation, with the development hooks bound as at start-up.
 void BM_UnitFromBuildLevel10(benchmark::State& state)
 {
-    unit_gen_bench_data_t data;
+    bundled_bench_data_t data;
     const u_gen_hooks_t keep_gen = u_gen_hooks();
     const u_calc_hooks_t keep_calc = u_calc_hooks();
     const u_lv_dev_hooks_t keep_lv = u_lv_dev_hooks();

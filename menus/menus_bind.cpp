@@ -2,6 +2,7 @@
 
 #include "app/startup.h"
 #include "menus/main_menu.h"
+#include "menus/roster_files.h"
 #include "menus/save_tree.h"
 
 void menus_bind()
@@ -10,4 +11,5 @@ void menus_bind()
     c.show_main_menu = show_main_menu;
     c.adv_save_exists = adv_save_exists;
     c.adv2_save_exists = adv2_save_exists;
+    roster_files_bind();
 }

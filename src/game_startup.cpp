@@ -28,6 +28,9 @@
 #include "startup_placeholders.h"
 #include "units/u_pre_pc.h"
 #include "units/u_rand_pc.h"
+#include "units/u_pty.h"
+#include "units/u_recruits.h"
+#include "units/u_roster.h"
 #include "units/u_xp.h"
 #include "units/units_bind.h"
 
@@ -67,7 +70,11 @@ void bind_game_startup()
     startup_bind(s::load_elm_tps, load_elm_tps);
     startup_bind(s::load_clss, load_clss);
     startup_bind(s::load_u_blds, load_u_blds);
-    startup_bind(s::load_faces, pre_pcs_init);
+    // The six placeholders come before the ready-made characters.
+    startup_bind(s::load_faces, +[] {
+        make_placeholders();
+        pre_pcs_init();
+    });
     startup_bind(s::mons_init, mons_init);
     startup_bind(s::bank_defaults, ph::bank_defaults);
     startup_bind(s::load_act_grps, load_act_grps);
@@ -88,7 +95,12 @@ void bind_game_startup()
 
     cleanup_bind(cleanup_step::free_pwrs, pwrs_free);
     cleanup_bind(cleanup_step::end_game_cleanup, ph::end_game_cleanup);
-    cleanup_bind(cleanup_step::npc_reg_clear, ph::npc_reg_clear);
+    cleanup_bind(cleanup_step::npc_reg_clear, +[] {
+        plyr_pty().clear();
+        rec_clear_all();
+        npc_clear();
+        placeholders_clear();
+    });
     cleanup_bind(cleanup_step::cfg_store_main, write_main_config);
 
     main_menu_hooks_t& mm = main_menu_hooks();

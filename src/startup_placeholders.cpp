@@ -21,7 +21,6 @@ void load_guild_features() {}
 void add_hlp_link_handler() {}
 
 void end_game_cleanup() {}
-void npc_reg_clear() {}
 
 void show_arena() { show_note(Str(u"The arena is not open yet.")); }
 void show_options() { show_note(Str(u"The options are not built yet.")); }

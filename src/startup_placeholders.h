@@ -25,7 +25,6 @@ void add_hlp_link_handler();
 
 // Clean-ups after the frame's shutdown: nothing yet.
 void end_game_cleanup();
-void npc_reg_clear();
 
 // Services behind the main menu and the start-up choice: each shows a short note and changes
 // nothing until its subsystem lands.

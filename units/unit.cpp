@@ -136,7 +136,17 @@ void unit_t::reset()
 void unit_t::assign_pc_id()
 {
     if (id <= 1000)
-        id = u_pc_id_ctr++;
+        id = u_take_pc_id();
+}
+
+int32_t u_take_pc_id()
+{
+    // A counter read from a save may be 1000 or less (ids that count as unnumbered again) or sit at
+    // the top of the range: keep ids at 1001 and above, and never wrap.
+    if (u_pc_id_ctr <= 1000) u_pc_id_ctr = 1001;
+    const int32_t id = u_pc_id_ctr;
+    if (u_pc_id_ctr < INT32_MAX) ++u_pc_id_ctr;
+    return id;
 }
 
 int32_t unit_t::size() const

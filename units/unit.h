@@ -345,6 +345,9 @@ extern int32_t u_pc_id_ctr;
 // Unit monster id counter: the last monster id given (8000 in a new game).
 extern int32_t u_mon_id_ctr;
 
+// Unit take player character id: the counter's id (held to 1001 and above), the counter moved on
+// unless it is at the int32 top.
+int32_t u_take_pc_id();
 // Unit new monster id: advances the monster counter and returns its new value.
 int32_t u_new_mon_id();
 // Unit id counters reset: both counters back to their new-game values.

@@ -7,8 +7,13 @@
 #include "units/u_atk_info.h"
 #include "units/u_atks.h"
 #include "units/u_gear.h"
+#include "units/game_vars.h"
 #include "units/u_gen.h"
 #include "units/u_lv_dev.h"
+#include "units/u_pre_pc.h"
+#include "units/u_pty.h"
+#include "units/u_rand_pc.h"
+#include "units/u_recruits.h"
 #include "units/u_skls.h"
 #include "units/u_stat_q.h"
 #include "units/u_xp.h"
@@ -30,6 +35,12 @@ void units_bind()
     u_skl_hooks().bab = [](const unit_t& u) { return u_bab(u); };
     u_atk_info_bind();
     u_lv_dev_bind();
+    u_pty_bind();
+    game_vars_bind();
+    // Recruits are kept as seeds and made as random characters when seen.
+    rec_hooks().make_rand_pc = make_rand_pc;
+    // A party started from builds takes each build's ready-made character.
+    pty_hooks().pre_pc = pre_pc_by_bld;
     // Power texts name damage-reduction materials by the natural-weapon tiers.
     pwr_svc().dr_mat_text = dr_mat_text;
     app_services().draw_top_bars = xp_bars_draw;

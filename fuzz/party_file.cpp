@@ -1,0 +1,32 @@
+// Fuzz target: arbitrary text as a party document read at every depth and written again, and as
+// the lines of a recruit list.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/kv_doc.h"
+#include "base/txt.h"
+#include "base/utf.h"
+#include "units/u_pty.h"
+#include "units/u_recruits.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const Str text = str_from_utf8_view(std::string_view(reinterpret_cast<const char*>(data), size));
+    for (int32_t depth : {pty_read_name, pty_read_ids, pty_read_all}) {
+        kv_doc_t doc;
+        doc.parse_text(text);
+        plyr_pty_t& p = plyr_pty();
+        p.clear();
+        std::vector<int32_t> ids;
+        pty_read(p, doc, ids, depth);
+        kv_doc_t out;
+        pty_write(p, out);
+    }
+    const std::vector<Str> lines = str_split(text.c_str(), u'\n');
+    rec_parse(lines);
+    rec_text();
+    rec_clear_all();
+    return 0;
+}

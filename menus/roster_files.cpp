@@ -1,0 +1,184 @@
+// The player party, game variables and recruit files of a save slot.
+#include "menus/roster_files.h"
+
+#include <memory>
+#include <vector>
+
+#include "base/io.h"
+#include "base/kv_doc.h"
+#include "base/path.h"
+#include "base/rnd.h"
+#include "menus/pty_files.h"
+#include "menus/save_tree.h"
+#include "menus/ver_files.h"
+#include "platform/fs.h"
+#include "units/game_vars.h"
+#include "units/u_pty.h"
+#include "units/u_recruits.h"
+#include "units/u_save.h"
+#include "units/unit.h"
+
+namespace roster_files {
+
+// A unit as the party files see it; owns the unit while a read hands it over.
+class pf_unit_adp_t : public pf_unit_t {
+public:
+    // Over a unit the party owns.
+    explicit pf_unit_adp_t(unit_t* u) : u_(u) {}
+    // Over a new blank unit that this record owns until released.
+    pf_unit_adp_t() : own_(std::make_unique<unit_t>()), u_(own_.get()) {}
+
+    int32_t unit_id() const override { return u_->id; }
+    void set_unit_id(int32_t id) override { u_->id = id; }
+    // Units keep no changed mark: every write writes them.
+    bool changed() const override { return true; }
+    void clear_changed() override {}
+    bool write_file(const Str& path) override { return save_file(*u_, path); }
+    bool read_file(const Str& path) override { return load_file(*u_, path); }
+    // Release: the owned unit handed over (null over a party's unit).
+    std::unique_ptr<unit_t> release() { return std::move(own_); }
+
+private:
+    std::unique_ptr<unit_t> own_;  // the unit while this record owns it
+    unit_t* u_;                    // the unit
+};
+
+// The player party as the party files see it.
+class plyr_pf_party_t : public pf_party_t {
+public:
+    void write_doc(kv_doc_t& doc) override { pty_write(plyr_pty(), doc); }
+    void read_doc(kv_doc_t& doc, std::vector<int32_t>& ids, int32_t mode) override
+    {
+        pty_read(plyr_pty(), doc, ids, mode == 1 ? pty_read_name : pty_read_all);
+    }
+    int32_t format_ver() const override { return plyr_pty().ver; }
+    // The binary party file of the oldest saves is not read: such a party starts empty.
+    void read_binary(const Str&) override {}
+    pf_unit_list_t& members() override { return list_; }
+
+private:
+    pf_unit_list_t list_;  // the members' records
+};
+
+// Recruit file of the save version and whether it has the current form.
+Str rec_file(const Str& folder)
+{
+    if (save_ver >= 9) return str_cat_wcs(folder, u"npcs_rd.txt");
+    if (save_ver >= 4) return str_cat_wcs(folder, u"npcs.txt");
+    return str_cat_wcs(folder, save_ver >= 2 ? u"npcs.txt" : u"units.txt");
+}
+
+// Versioned recruits: the list sized by the header's count and filled from "%d\t%d" lines.
+bool rec_load_versioned(const Str& path)
+{
+    std::vector<Str> lines;
+    int32_t n = 0;
+    if (!read_versioned_lines_n(path, "npcs", lines, n, 1) || !rec_resize(n)) return false;
+    for (const Str& line : lines) {
+        int32_t i = 0, seed = 0;
+        if (line.scan(u"%d\t%d", &i, &seed) != 2 || !rec_seed_set(i, seed)) return false;
+    }
+    return true;
+}
+
+// Oldest recruits: the listed slots take fresh seeds drawn from the adventure's seed.
+bool rec_load_units(const Str& path, int32_t adv_seed)
+{
+    std::vector<Str> lines;
+    int32_t n = 0;
+    if (!read_versioned_lines_n(path, "units", lines, n, 1) || !rec_resize(n)) return false;
+    rnd_seed(adv_seed);
+    for (const Str& line : lines) {
+        int32_t i = 0;
+        if (line.scan(u"%d", &i) != 1 || !rec_valid(i)) continue;
+        int32_t seed = 0;
+        do seed = rnd();
+        while (seed == 0);
+        rec_seed_set(i, seed);
+    }
+    rnd_reseed();
+    return true;
+}
+
+}  // namespace roster_files
+
+void write_plyr_party(const Str& folder)
+{
+    roster_files::plyr_pf_party_t a;
+    for (unit_t* u : plyr_pty().members) a.members().push_back(std::make_unique<roster_files::pf_unit_adp_t>(u));
+    write_party_file(folder, a);
+}
+
+bool read_plyr_party(const Str& folder, int32_t mode)
+{
+    roster_files::plyr_pf_party_t a;
+    plyr_pty().clear();
+    const bool ok = read_party_file(folder, a, mode);
+    for (auto& m : a.members())
+        if (auto* r = dynamic_cast<roster_files::pf_unit_adp_t*>(m.get())) plyr_pty().add_owned(r->release());
+    // A name-only read is a preview: the old party's items come with the real load.
+    if (mode != 1) upgrade_old(plyr_pty());
+    return ok;
+}
+
+bool game_vars_write(const Str& folder)
+{
+    kv_doc_t doc;
+    game_vars_write_doc(doc, folder);
+    return doc.save(str_cat_wcs(folder, u"game_vars.txt"), fe_utf8);
+}
+
+bool game_vars_read(const Str& folder)
+{
+    game_vars_reset();
+    const gvar_hooks_t& h = gvar_hooks();
+    if (save_ver <= 3) {
+        bool ok = true;
+        if (save_ver <= 1) {
+            next_uid_set(1001);
+        } else {
+            kv_doc_t doc;
+            int32_t uid = 0;
+            ok = read_versioned_kv(str_cat_wcs(folder, u"cmn_args.txt"), "cmn_args", doc, 0, 1);
+            if (ok && doc.get_int("next_uid", uid)) next_uid_set(uid);
+        }
+        if (h.btl_diff_preset3) h.btl_diff_preset3();
+        return ok;
+    }
+    kv_doc_t doc;
+    if (!doc.load(str_cat_wcs(folder, save_ver < 9 ? u"cmn_args.txt" : u"game_vars.txt"), fo_bytes_utf8)) return false;
+    game_vars_read_doc(doc, folder, save_ver);
+    return true;
+}
+
+bool rec_save(const Str& folder)
+{
+    const Str path = str_cat_wcs(folder, u"npcs_rd.txt");
+    const Str text = rec_text();
+    if (text.empty()) {
+        if (file_exists(path)) plat::fs_remove_file(path_native(path));
+        return true;
+    }
+    return file_write_text(text, path, fe_utf8);
+}
+
+bool rec_load(const Str& folder, int32_t adv_seed)
+{
+    const Str path = roster_files::rec_file(folder);
+    if (!file_exists(path)) return true;
+    if (save_ver < 2) return roster_files::rec_load_units(path, adv_seed);
+    if (save_ver < 4) return roster_files::rec_load_versioned(path);
+    std::vector<Str> lines;
+    if (!file_read_split(path, lines, fo_bytes_utf8)) return false;
+    return rec_parse(lines);
+}
+
+void roster_files_bind()
+{
+    pf_hooks_t& p = pf_hooks();
+    p.new_unit = [] { return std::make_unique<roster_files::pf_unit_adp_t>(); };
+    p.next_char_id = u_take_pc_id;
+    game_vars_hooks_t& g = game_vars_hooks();
+    g.write = [](const Str& folder) { game_vars_write(folder); };
+    g.read = [](const Str& folder) { game_vars_read(folder); };
+}

@@ -1,0 +1,27 @@
+// The player party, the game variables and the recruits in a save slot: "my_pty.txt" with the
+// members' character files, "game_vars.txt" ("cmn_args.txt" before version 9) and "npcs_rd.txt"
+// ("npcs.txt" and "units.txt" in older saves), each read by the slot's save version.
+#pragma once
+
+#include <cstdint>
+
+#include "base/str.h"
+
+// Write player party: the party file and its members' character files in the folder.
+void write_plyr_party(const Str& folder);
+// Read player party: the party cleared and read by the save version (mode 1: the file only,
+// without the members), upgraded when older than version 3; false when the file or a member failed.
+bool read_plyr_party(const Str& folder, int32_t mode);
+
+// Game variables write: "game_vars.txt" of the folder (the registry's character files beside it).
+bool game_vars_write(const Str& folder);
+// Game variables read: reset, then by the save version; false when the file did not load.
+bool game_vars_read(const Str& folder);
+
+// Recruits save: "npcs_rd.txt" of the folder, deleted when the list holds no recruit slot.
+bool rec_save(const Str& folder);
+// Recruits load: by the save version; a missing file is no error. adv_seed seeds the oldest form.
+bool rec_load(const Str& folder, int32_t adv_seed);
+
+// Roster files bind: the party files' makers and the game variables' reader and writer.
+void roster_files_bind();

@@ -1,0 +1,230 @@
+// Tests of the slot files of the party and the roster: the player party with its members written
+// and read back, the game variables by save version, and the recruit files of every version form.
+#include "menus/roster_files.h"
+
+#include <gtest/gtest.h>
+
+#include "base/rnd.h"
+#include "base/str_test_util.h"
+#include "menus/pty_files.h"
+#include "save_state_guard.h"
+#include "support/temp_program_dir.h"
+#include "units/game_vars.h"
+#include "units/u_pty.h"
+#include "units/u_recruits.h"
+#include "units/u_roster.h"
+#include "units/unit.h"
+#include "units/unit_hooks.h"
+
+namespace {
+
+using ints = std::vector<int32_t>;
+
+class RosterFilesTest : public TempProgramDirTest {
+protected:
+    void SetUp() override
+    {
+        TempProgramDirTest::SetUp();
+        roster_files_bind();
+        unit_hooks().recalc_stand_in = [](unit_t&) {};
+        clear_all();
+        game_mode = gm_arena;
+    }
+    void TearDown() override
+    {
+        clear_all();
+        pf_hooks() = pf_keep_;
+        unit_hooks() = unit_keep_;
+        u_pc_id_ctr = ctr_keep_;
+        TempProgramDirTest::TearDown();
+    }
+    static void clear_all()
+    {
+        plyr_pty().clear();
+        npc_clear();
+        rec_clear_all();
+        game_vars() = game_vars_t{};
+    }
+    // Slot folder of the temporary program folder.
+    Str slot() const { return prog.dir(); }
+
+    save_state_guard_t state_;
+    pf_hooks_t pf_keep_ = pf_hooks();
+    unit_hooks_t unit_keep_ = unit_hooks();
+    int32_t ctr_keep_ = u_pc_id_ctr;
+};
+
+TEST_F(RosterFilesTest, ThePlayerPartyComesBackWithItsMembers)
+{
+    save_ver = save_ver_current;
+    for (const char* name : {"Ash", "Bel"}) {
+        auto u = std::make_unique<unit_t>();
+        u->name = S(name);
+        plyr_pty().add_owned(std::move(u));
+    }
+    plyr_pty().name = S("Band");
+    plyr_pty().gold = 42.5;
+    plyr_pty().wins = 3;
+    u_pc_id_ctr = 1010;
+    write_plyr_party(slot());
+    const std::string file = prog.read("my_pty.txt");
+    EXPECT_NE(file.find("pcs=1010,1011\r\n"), std::string::npos) << file;
+    EXPECT_NE(prog.read("units/1010.txt").find("Ash"), std::string::npos);
+
+    plyr_pty().clear();
+    ASSERT_TRUE(read_plyr_party(slot(), 0));
+    ASSERT_EQ(plyr_pty().members.size(), 2u);
+    EXPECT_EQ(u8(plyr_pty().members[1]->name), "Bel");
+    EXPECT_EQ(plyr_pty().members[1]->id, 1011);
+    EXPECT_EQ(plyr_pty().gold, 42.5);
+    EXPECT_EQ(plyr_pty().wins, 3);
+    write_plyr_party(slot());
+    EXPECT_EQ(prog.read("my_pty.txt"), file) << "written again, the same file";
+
+    ASSERT_TRUE(read_plyr_party(slot(), 1));
+    EXPECT_TRUE(plyr_pty().members.empty()) << "mode 1 reads the file alone";
+    EXPECT_EQ(u8(plyr_pty().name), "Band");
+    EXPECT_EQ(plyr_pty().gold, 0.0) << "the name only";
+}
+
+TEST_F(RosterFilesTest, AMissingMemberFileFailsTheRead)
+{
+    save_ver = save_ver_current;
+    prog.write("my_pty.txt", "ver=3\nname=X\ngold=1\npcs=1001,1002\n");
+    prog.write("units/1001.txt", "ver=35\nname=Only\nrace=1\nclss=1\nlv=1\n");
+    EXPECT_FALSE(read_plyr_party(slot(), 0));
+    ASSERT_EQ(plyr_pty().members.size(), 1u);
+    EXPECT_EQ(plyr_pty().members[0]->id, 1001);
+}
+
+// One row of the game variables' reading: the save version, the files, the result and the values.
+struct gv_row_t {
+    int32_t ver;
+    const char* game_vars;  // "game_vars.txt" (null: none)
+    const char* cmn_args;   // "cmn_args.txt" (null: none)
+    bool ok;
+    int32_t next_uid, no_flee;
+};
+
+TEST_F(RosterFilesTest, GameVariablesAreReadFromTheFileOfTheSaveVersion)
+{
+    const gv_row_t rows[] = {
+        {9, "next_uid=1300\nno_flee=1\n", "next_uid=1200\nno_flee=0\n", true, 1300, 1},
+        {8, "next_uid=1300\nno_flee=1\n", "next_uid=1200\nno_flee=0\n", true, 1200, 0},
+        {4, nullptr, "next_uid=1201\n", true, 1201, 0},
+        {9, nullptr, "next_uid=1200\n", false, 1500, 0},
+        {3, nullptr, "cmn_args v1 1\nnext_uid=1250\n", true, 1250, 0},
+        {2, nullptr, "cmn_args v2 1\nnext_uid=1250\n", false, 1500, 0},
+        {1, "next_uid=1300\n", nullptr, true, 1001, 0},
+        {0, nullptr, nullptr, true, 1001, 0},
+    };
+    int32_t presets = 0;
+    gvar_hooks_t keep = gvar_hooks();
+    gvar_hooks().btl_diff_preset3 = [&] { ++presets; };
+    for (const gv_row_t& r : rows) {
+        temp_program_dir_t dir;
+        if (r.game_vars) dir.write("game_vars.txt", r.game_vars);
+        if (r.cmn_args) dir.write("cmn_args.txt", r.cmn_args);
+        save_ver = r.ver;
+        u_pc_id_ctr = 1500;
+        game_vars().no_flee = 7;
+        presets = 0;
+        EXPECT_EQ(game_vars_read(dir.dir()), r.ok) << "version " << r.ver;
+        EXPECT_EQ(u_pc_id_ctr, r.next_uid) << "version " << r.ver;
+        EXPECT_EQ(game_vars().no_flee, r.no_flee) << "version " << r.ver;
+        EXPECT_EQ(presets, r.ver <= 3 ? 1 : 0) << "version " << r.ver;
+    }
+    gvar_hooks() = keep;
+}
+
+TEST_F(RosterFilesTest, GameVariablesWriteReadWriteTheSameFile)
+{
+    save_ver = save_ver_current;
+    game_vars().tuts = 6;
+    game_vars().bk_pcs = {1004};
+    u_pc_id_ctr = 1444;
+    ASSERT_TRUE(game_vars_write(slot()));
+    const std::string first = prog.read("game_vars.txt");
+    game_vars() = game_vars_t{};
+    u_pc_id_ctr = 1001;
+    ASSERT_TRUE(game_vars_read(slot()));
+    EXPECT_EQ(game_vars().tuts, 6);
+    ASSERT_TRUE(game_vars_write(slot()));
+    EXPECT_EQ(prog.read("game_vars.txt"), first);
+    EXPECT_NE(first.find("next_uid=1444\r\n"), std::string::npos);
+}
+
+// One row of the recruit files: the save version, the file and its text, the result and the seeds.
+struct rec_row_t {
+    int32_t ver;
+    const char* file;
+    const char* text;
+    bool ok;
+    ints seeds;  // slot seeds after reading (from slot 0)
+};
+
+TEST_F(RosterFilesTest, RecruitFilesOfEveryVersionForm)
+{
+    const rec_row_t rows[] = {
+        {49, "npcs_rd.txt", "sz=3\r\n\r\n1\t11\r\n2\t22\r\n", true, {0, 11, 22}},
+        {9, "npcs_rd.txt", "sz=3\n\n2\t22\n", true, {0, 0, 22}},
+        {9, "npcs.txt", "sz=3\n\n2\t22\n", true, {0, 5}},
+        {8, "npcs.txt", "sz=2\n\n1\t9\n", true, {0, 9}},
+        {8, "npcs_rd.txt", "sz=2\n\n1\t9\n", true, {0, 5}},
+        {5, "npcs.txt", "sz=2\n\n4\t9\n", false, {0, 0}},
+        {5, "npcs.txt", "size=2\n", false, {0, 5}},
+        {3, "npcs.txt", "npcs v1 3\n1\t8\n2\t9\n", true, {0, 8, 9}},
+        {2, "npcs.txt", "npcs v1 3\n1\t8\n5\t9\n", false, {0, 8, 0}},
+        {2, "npcs.txt", "npcs v2 3\n1\t8\n", false, {0, 5}},
+    };
+    for (const rec_row_t& r : rows) {
+        temp_program_dir_t dir;
+        dir.write(r.file, r.text);
+        save_ver = r.ver;
+        ASSERT_TRUE(rec_resize(2));
+        rec_seed_set(1, 5);
+        EXPECT_EQ(rec_load(dir.dir(), 0), r.ok) << r.ver << " " << r.file;
+        ints seeds;
+        for (const rec_t& s : recs()) seeds.push_back(s.seed);
+        EXPECT_EQ(seeds, r.seeds) << r.ver << " " << r.file;
+    }
+}
+
+TEST_F(RosterFilesTest, TheOldestRecruitsDrawSeedsFromTheAdventureSeed)
+{
+    ints first;
+    for (int run = 0; run < 2; ++run) {
+        temp_program_dir_t dir;
+        dir.write("units.txt", "units v1 4\n1\n3\n9\n");
+        save_ver = 1;
+        crt_srand(static_cast<uint32_t>(run + 1));
+        ASSERT_TRUE(rec_load(dir.dir(), 777));
+        ints seeds;
+        for (const rec_t& s : recs()) seeds.push_back(s.seed);
+        ASSERT_EQ(seeds.size(), 4u);
+        EXPECT_NE(seeds[1], 0);
+        EXPECT_EQ(seeds[2], 0) << "not listed";
+        EXPECT_NE(seeds[3], 0);
+        if (run == 0) first = seeds;
+        else EXPECT_EQ(seeds, first) << "the same adventure seed, the same recruits";
+    }
+    crt_srand(1);
+}
+
+TEST_F(RosterFilesTest, RecruitSaveWritesSeededSlotsOrDeletesTheFile)
+{
+    ASSERT_TRUE(rec_resize(4));
+    rec_seed_set(2, 77);
+    ASSERT_TRUE(rec_save(slot()));
+    EXPECT_EQ(prog.read("npcs_rd.txt"), "sz=4\r\n\r\n2\t77\r\n");
+    ASSERT_TRUE(rec_resize(1));
+    ASSERT_TRUE(rec_save(slot()));
+    EXPECT_FALSE(std::filesystem::exists(prog.path() / "npcs_rd.txt")) << "slot 0 alone: no file";
+    save_ver = 49;
+    ASSERT_TRUE(rec_resize(3));
+    rec_seed_set(1, 4);
+    EXPECT_TRUE(rec_load(slot(), 0)) << "a missing file is no error";
+    EXPECT_EQ(recs()[1].seed, 4) << "and changes nothing";
+}
+
+}  // namespace
