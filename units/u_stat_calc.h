@@ -170,6 +170,17 @@ private:
     void abi_none(int32_t i);
     // Applies ability damage of ability i (its condition 34 + i).
     void abi_dmg(int32_t i);
+    // Ability start: the scores, a form's physical scores and hit-dice increases, base lines.
+    void abi_start();
+    // Ability magic and items: the level-tier bonus of magic units and the item bonuses.
+    void abi_magic_itm();
+    // Ability conditions: condition and effect changes to the scores.
+    void abi_conds();
+    // Ability type: the creature type's missing scores, traits and immunities, and the
+    // scores of an animal of instinct (the tr_instinct power).
+    void abi_tp();
+    // Ability damages: every damaged score, and the helpless conditions of strength 0.
+    void abi_dmgs();
     // Item-bonus entry: "<amount><x=48><label>" to a group of the item-bonus text.
     void itm_bns_entry(int32_t grp, int32_t b, const char16_t* key, bool counted);
     // Armour class natural: the natural armour, 0 when an item's is better (nac_itm set).
