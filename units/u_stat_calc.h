@@ -199,6 +199,23 @@ private:
     void ac_conds();
     // Armour and touch class add: a to both, with a line (a, name).
     void ac_tc_add(int32_t a, const Str& name);
+    // Resistance phase, attacks of opportunity: how many the unit may make in a round.
+    void res_aoo();
+    // Resistance phase, item values: carried values, spell failure, resistances and traits.
+    void res_itm_vals();
+    // Resistance phase, damage reduction of powers (m: the fixed damage multiplier).
+    void res_dr(int32_t m);
+    // Resistance phase, power lists: the resistances, immunities and traits powers list.
+    void res_pwr_lists();
+    // Resistance phase, hardness and spell resistance of powers (m: the fixed damage multiplier).
+    void res_hard_sr(int32_t m);
+    // Resistance phase, damage types: resistances and vulnerabilities per damage type.
+    void res_dmg_types();
+    // Resistance phase, immunities and traits of powers, conditions and item effects.
+    void res_imm_traits();
+    // Resistance phase, immunities that follow from full resistances and from traits; then the
+    // fortitude poison ward's resistance, which comes too late to give an immunity.
+    void res_imm_follow();
     // Armour class natural armour grows with level.
     bool nac_grows_ = false;
 };
