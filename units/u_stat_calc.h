@@ -199,6 +199,18 @@ private:
     void ac_conds();
     // Armour and touch class add: a to both, with a line (a, name).
     void ac_tc_add(int32_t a, const Str& name);
+    // Saves, all three: a to fortitude, reflex and will, with a line (a, name) to each text.
+    void sv_all3(int32_t a, const Str& name);
+    // Saves base: ability modifiers and the classes' base saves.
+    void sv_base();
+    // Saves of powers: animal companion, save powers, charisma, unarmoured reflex, familiar.
+    void sv_pwrs();
+    // Saves of items and penalties: item bonuses, the armour penalty, low abilities.
+    void sv_itm_pnl();
+    // Saves morale: the best morale bonus, and the fury bonus above it.
+    void sv_morale();
+    // Saves of conditions: on all three, on single saves, and size under "hr_def".
+    void sv_conds();
     // Resistance phase, attacks of opportunity: how many the unit may make in a round.
     void res_aoo();
     // Resistance phase, item values: carried values, spell failure, resistances and traits.
