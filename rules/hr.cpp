@@ -98,14 +98,14 @@ int32_t hr_hp_con_cap = 10;
 
 namespace hr_table {
 
-// Builds the table: only key and variable are fixed here; the data fills the rest.
-std::vector<hr_t> build()
-{
-    struct row_t {
-        const char* key;
-        int32_t* var;
-    };
-    static const row_t rows[] = {
+// Row: the key of a house rule and its variable (null: a heading); the data fills the rest.
+struct row_t {
+    const char* key;  // key of the rule's text
+    int32_t* var;     // the rule's variable
+};
+
+// Rows by table index; constant, so it is ready before any start-up code reads it.
+constexpr row_t rows[] = {
     {nullptr, nullptr},  // 0
     {"cfg_general", nullptr},  // 1
     {"hr_low_abi", &hr_low_abi},  // 2
@@ -195,8 +195,12 @@ std::vector<hr_t> build()
     {"hr_lit_rng", &hr_lit_rng},  // 86
     {"hr_low_light_vision", &hr_low_light_vision},  // 87
     {"hr_32_buy", &hr_32_buy},  // 88
-    };
-    static_assert(std::size(rows) == hr_tbl_size);
+};
+static_assert(std::size(rows) == hr_tbl_size);
+
+// Builds the table: only key and variable are fixed here; the data fills the rest.
+std::vector<hr_t> build()
+{
     std::vector<hr_t> t(std::size(rows));
     for (size_t i = 0; i < t.size(); ++i) {
         t[i].key = rows[i].key;

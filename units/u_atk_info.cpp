@@ -138,14 +138,9 @@ bool atk_info_bld_t::wpn_recs(const atk_list_t& l)
     return true;
 }
 
-atk_info_t& atk_info_bld_t::wpn_rec(const atk_list_t& l, const atk_ent_t& e)
+void atk_info_bld_t::wr_dice(atk_info_t& r, const atk_ent_t& e)
 {
     namespace ai = u_atk_info_cpp;
-    atk_info_t& r = out.emplace_back();
-    const itm2_t& hand = u.eqpts.slot_itm(ai::hand_slot(l, e));
-    r.hand = hand.id != 0 ? &hand : nullptr;
-    r.entry = e;
-    r.weapon = ai::entry_wpn(u, e, hand);
     const itm_t& tp = r.weapon.tmpl();
 
     // Base dice, then the natural weapon's dice or the size's.
@@ -165,9 +160,13 @@ atk_info_t& atk_info_bld_t::wpn_rec(const atk_list_t& l, const atk_ent_t& e)
         r.dmg_txt.append_fmt(u"<b c=y>%s</b>\t%s", dice_text(dice_t{d0.count, d0.sides}), ai::txt(u"base_v"));
         r.dmg_txt.append_fmt(u"%s (%d)\n", ai::txt(u"s_tier"), m);
     }
+}
 
+void atk_info_bld_t::wr_types(atk_info_t& r, const itm2_t* ammo)
+{
+    namespace ai = u_atk_info_cpp;
+    dmg_term_t& d0 = r.dmgs.front();
     // Damage types of material, enhancement and the melee powers of handler 12.
-    const itm2_t* ammo = u_rng_ammo_itm(u, r.weapon, kind);
     const int32_t mat = ammo != nullptr && ammo->mat != 0 ? ammo->mat : r.weapon.mat;
     if (mat == ai::mat_bane) d0.types |= imat_dmg_bane;
     if (mat == ai::mat_hard) d0.types |= imat_dmg_hard;
@@ -177,18 +176,10 @@ atk_info_t& atk_info_bld_t::wpn_rec(const atk_list_t& l, const atk_ent_t& e)
     if (kind == 1)
         for (int32_t p : pwrs_of_func(12))
             if (u.pwrs.has(p)) d0.types |= 1u << (((pwr_by_id(p).v0 % 32) + 32) % 32);
+}
 
-    if (fx && u.pwrs.has(fid::pwr_nwpn_cond)) {
-        dmg_term_t c = d0;
-        c.bonus = 0;
-        c.types = 16;
-        r.dmg_txt.append_fmt(u"%s\t%s\n", dice_text(dice_t{c.count, c.sides}), ai::pname(fid::pwr_nwpn_cond));
-        r.conds.push_back(pwr2468_cond(*src, c));
-        r.dmgs.push_back(c);
-    }
-    if (const auto& h = atk_info_hooks().itm_eff_dmgs) h(u, r);
-
-    // Conditions the weapon's item effects give.
+void atk_info_bld_t::wr_ie_conds(atk_info_t& r)
+{
     std::optional<int32_t> v6_;
     const auto v6 = [&] { return v6_ ? *v6_ : *(v6_ = u.atk_val(6, nullptr)); };
     for (int32_t ie : r.weapon.ie_list(7)) {
@@ -203,9 +194,13 @@ atk_info_t& atk_info_bld_t::wpn_rec(const atk_list_t& l, const atk_ent_t& e)
         }
         r.conds.push_back(a);
     }
+}
 
-    // Enhancement and material bonus: the weapon's and the ammunition's, the better one unless
-    // either is a penalty.
+void atk_info_bld_t::wr_enh_mat(atk_info_t& r, const itm2_t* ammo)
+{
+    namespace ai = u_atk_info_cpp;
+    const itm_t& tp = r.weapon.tmpl();
+    // The better of the weapon's and the ammunition's, unless either is a penalty: then both.
     struct part_t {
         int32_t v = 0;
         Str lines;
@@ -237,7 +232,12 @@ atk_info_t& atk_info_bld_t::wpn_rec(const atk_list_t& l, const atk_ent_t& e)
 
     if (tp.sub == ai::grp_bow && tp.t == 1)
         if (const int32_t n = u.pwrs.count(1200); n != 0) ai::dmg_add(r, n, ai::pname(1200));
+}
 
+void atk_info_bld_t::wr_threat_rng(atk_info_t& r)
+{
+    namespace ai = u_atk_info_cpp;
+    const itm_t& tp = r.weapon.tmpl();
     r.threat = tp.wpn.crit_rng * (r.weapon.has_ie(7) ? 2 : 1);
     r.crit_mult = tp.wpn.crit_mul;
 
@@ -253,6 +253,33 @@ atk_info_t& atk_info_bld_t::wpn_rec(const atk_list_t& l, const atk_ent_t& e)
                 r.range = r.range * 3 / 2;
         }
     }
+}
+
+atk_info_t& atk_info_bld_t::wpn_rec(const atk_list_t& l, const atk_ent_t& e)
+{
+    namespace ai = u_atk_info_cpp;
+    atk_info_t& r = out.emplace_back();
+    const itm2_t& hand = u.eqpts.slot_itm(ai::hand_slot(l, e));
+    r.hand = hand.id != 0 ? &hand : nullptr;
+    r.entry = e;
+    r.weapon = ai::entry_wpn(u, e, hand);
+
+    wr_dice(r, e);
+    const itm2_t* ammo = u_rng_ammo_itm(u, r.weapon, kind);
+    wr_types(r, ammo);
+    // A copy of the first term, so the types above reach the condition's damage too.
+    if (fx && u.pwrs.has(fid::pwr_nwpn_cond)) {
+        dmg_term_t c = r.dmgs.front();
+        c.bonus = 0;
+        c.types = 16;
+        r.dmg_txt.append_fmt(u"%s\t%s\n", dice_text(dice_t{c.count, c.sides}), ai::pname(fid::pwr_nwpn_cond));
+        r.conds.push_back(pwr2468_cond(*src, c));
+        r.dmgs.push_back(c);
+    }
+    if (const auto& h = atk_info_hooks().itm_eff_dmgs) h(u, r);
+    wr_ie_conds(r);
+    wr_enh_mat(r, ammo);
+    wr_threat_rng(r);
     return r;
 }
 

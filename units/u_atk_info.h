@@ -72,6 +72,16 @@ private:
     int32_t req_flags() const;
     // One weapon record for a list entry.
     atk_info_t& wpn_rec(const atk_list_t& l, const atk_ent_t& e);
+    // Weapon record dice: base dice, the natural weapon's or the size's, and the multiplier.
+    void wr_dice(atk_info_t& r, const atk_ent_t& e);
+    // Weapon record types: damage types of material, enhancement and melee powers.
+    void wr_types(atk_info_t& r, const itm2_t* ammo);
+    // Weapon record item-effect conditions: the conditions the weapon's item effects give.
+    void wr_ie_conds(atk_info_t& r);
+    // Weapon record enhancement and material: their damage bonus, and the bow power's.
+    void wr_enh_mat(atk_info_t& r, const itm2_t* ammo);
+    // Weapon record threat and range: threat range, critical multiplier and range.
+    void wr_threat_rng(atk_info_t& r);
     // Damage bonuses of a weapon record.
     void dmg_bns(atk_info_t& r, int32_t slot_flags);
     // Threat adjustments of a weapon record.

@@ -3,6 +3,7 @@
 #include "units/u_stat_calc.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 
 #include "base/int_arr.h"
@@ -28,6 +29,10 @@ constexpr int32_t no_limit = 1000000000;  // "no limit" of maximum dexterity and
 
 // Defence indexes of the texts and values this file writes.
 constexpr int32_t d_ac = 1, d_ft = 2, d_rf = 3, d_wl = 4, d_tc = 8, d_fc = 9;
+
+// The three saves (fortitude, reflex, will) and the ability whose modifier each adds.
+constexpr std::array<int32_t, 3> saves{d_ft, d_rf, d_wl};
+constexpr std::array<int32_t, 3> save_abis{2, 1, 4};
 
 // Saturating sum: armour figures from broken data must not overflow.
 int32_t sat_add(int32_t a, int32_t b)
@@ -325,35 +330,36 @@ void u_stat_calc_t::ph_ac()
     ac_conds();
 }
 
-void u_stat_calc_t::ph_saves()
+void u_stat_calc_t::sv_all3(int32_t a, const Str& name)
 {
-    namespace cd = u_calc_def;
-    using cd::d_ft;
-    using cd::d_rf;
-    using cd::d_wl;
-    static constexpr std::array<int32_t, 3> saves{d_ft, d_rf, d_wl};
-    static constexpr std::array<int32_t, 3> abis{2, 1, 4};
-    auto all3 = [&](int32_t a, const Str& nm) {
-        for (int32_t d : saves)
-            def_add(d, a, nm);
-    };
-    // 1: ability and classes.
+    for (int32_t d : u_calc_def::saves)
+        def_add(d, a, name);
+}
+
+void u_stat_calc_t::sv_base()
+{
+    using namespace u_calc_def;
     for (size_t k = 0; k < 3; ++k) {
         const int32_t d = saves[k];
         drv[static_cast<size_t>(42 + d)] = 0;
-        def_add(d, u.abi_mod(abis[k]), calc_abi_mod_lbl(abis[k]));
+        def_add(d, u.abi_mod(save_abis[k]), calc_abi_mod_lbl(save_abis[k]));
         drv[static_cast<size_t>(42 + d)] += u_base_save(u, d, &t(23 + d));
     }
-    // 2: animal companion.
+}
+
+void u_stat_calc_t::sv_pwrs()
+{
+    using namespace u_calc_def;
     const u_calc_hooks_t& h = u_calc_hooks();
+    // Animal companion.
     if (h.sum_pwr && h.sum_pwr(u) == 1051) {
         def_add(d_ft, 2, calc_lbl(u"s_anm_cmp"));
         def_add(d_rf, 2, calc_lbl(u"s_anm_cmp"));
     }
-    // 3, 4: powers.
+    // Powers.
     for (int32_t p : pwrs_of_func(30))
         if (u.pwrs.has(p))
-            all3(calc_pv(p).v, calc_pwr_name(p));
+            sv_all3(calc_pv(p).v, calc_pwr_name(p));
     struct save_pwr_t {
         int32_t pwr;  // power id
         int32_t def;  // the save it raises
@@ -363,72 +369,86 @@ void u_stat_calc_t::ph_saves()
     for (const save_pwr_t& s : save_pwrs)
         if (u.pwrs.has(s.pwr))
             def_add(s.def, calc_pv(s.pwr).v, calc_pwr_name(s.pwr));
-    // 5: charisma to saves.
+    // Charisma to saves.
     if (u.pwrs.has(fid::pwr_cf_bearing)) {
         int32_t c = std::max(u.abi_mod(5), 0);
         if (hr_pal_saves != 0)
             c = std::min(c, 5);
-        all3(c, calc_pwr_name(fid::pwr_cf_bearing));
+        sv_all3(c, calc_pwr_name(fid::pwr_cf_bearing));
     }
-    // 6: reflex without armour and shield.
+    // Reflex without armour and shield.
     if (u.pwrs.has(fid::pwr_rf_unarmoured) && u_no_amr_no_shd(u))
         def_add(d_rf, calc_pv(fid::pwr_rf_unarmoured).v, calc_pwr_name(fid::pwr_rf_unarmoured));
-    // 7: familiar.
+    // Familiar.
     if (u.fami == 2 || u.fami == 3) {
         def_add(u.fami == 2 ? d_ft : d_rf, 2, fami_text(u.fami));
     }
-    // 8: item bonuses.
+}
+
+void u_stat_calc_t::sv_itm_pnl()
+{
+    using namespace u_calc_def;
+    // Item bonuses.
     for (size_t k : {size_t{136}, size_t{137}})
         if (ibns[k] != 0)
-            all3(ibns[k], calc_itm_name(isrc[k]));
-    // 9: armour penalty.
+            sv_all3(ibns[k], calc_itm_name(isrc[k]));
+    // Armour penalty.
     if (u.amr.chk_pnl != 0)
         def_add(d_rf, u.amr.chk_pnl, calc_lbl(u"not_prof_amr_pnl"));
-    // 10: low ability.
+    // Low ability.
     for (size_t k = 0; k < 3; ++k) {
         const int32_t d = saves[k];
         int32_t e = 0;
-        u_low_abi_line(u, e, &t(23 + d), abis[k]);
+        u_low_abi_line(u, e, &t(23 + d), save_abis[k]);
         drv[static_cast<size_t>(42 + d)] += e;
     }
-    // 11: morale.
+}
+
+void u_stat_calc_t::sv_morale()
+{
+    using namespace u_calc_def;
     int32_t m = 0;
     if (e1083_save != 0) {
-        all3(e1083_save, calc_pwr_name(1083));
+        sv_all3(e1083_save, calc_pwr_name(1083));
         m = std::max(e1083_save, 0);
     } else if (u.conds.has(fid::pcond_heroism_g)) {
-        all3(4, calc_cond_name(fid::pcond_heroism_g));
+        sv_all3(4, calc_cond_name(fid::pcond_heroism_g));
         m = 4;
     } else if (u.conds.has(fid::pcond_heroism)) {
-        all3(2, calc_cond_name(fid::pcond_heroism));
+        sv_all3(2, calc_cond_name(fid::pcond_heroism));
         m = 2;
     } else if (u.conds.has(fid::pcond_spl_bright_hope)) {
-        all3(2, calc_cond_name(fid::pcond_spl_bright_hope));
+        sv_all3(2, calc_cond_name(fid::pcond_spl_bright_hope));
         m = 2;
     }
     if (c1343_will - m > 0)
         def_add(d_wl, c1343_will - m, calc_cond_name(fid::pcond_cf_fury));
     if (m == 0 && c1343_will == 0 && u.conds.has(fid::pcond_lesser_fury))
         def_add(d_wl, 1, calc_cond_name(fid::pcond_lesser_fury));
-    // 12: conditions on all three.
+}
+
+void u_stat_calc_t::sv_conds()
+{
+    using namespace u_calc_def;
+    // Conditions on all three.
     if (u.conds.has(fid::pcond_despair))
-        all3(-2, calc_cond_name(fid::pcond_despair));
+        sv_all3(-2, calc_cond_name(fid::pcond_despair));
     if (u.conds.has(fid::cond_bless))
-        all3(1, calc_cond_name(fid::cond_bless));
+        sv_all3(1, calc_cond_name(fid::cond_bless));
     if (u.conds.has(fid::cond_bane))
-        all3(-1, calc_cond_name(fid::cond_bane));
+        sv_all3(-1, calc_cond_name(fid::cond_bane));
     if (c2311_save != 0)
-        all3(c2311_save, calc_cond_name(fid::pcond_stance_1311));
+        sv_all3(c2311_save, calc_cond_name(fid::pcond_stance_1311));
     else if (u.conds.has(fid::pcond_act_tether))
-        all3(1, calc_cond_name(fid::pcond_act_tether));
+        sv_all3(1, calc_cond_name(fid::pcond_act_tether));
     static constexpr std::array<std::array<int32_t, 2>, 7> cond_steps{
         {{98, -4}, {1477, -1}, {1478, 1}, {30, -2}, {31, -2}, {32, -2}, {24, -2}}};
     for (const auto& s : cond_steps)
         if (u.conds.has(s[0]))
-            all3(s[1], calc_cond_name(s[0]));
+            sv_all3(s[1], calc_cond_name(s[0]));
     if (const cond_app_t* c52 = u.conds.find(fid::cond_lv_drn))
-        all3(-c52->value, calc_cond_name(fid::cond_lv_drn));
-    // 13: single saves.
+        sv_all3(-c52->value, calc_cond_name(fid::cond_lv_drn));
+    // Single saves.
     if (e1084_ft != 0)
         def_add(d_ft, e1084_ft, calc_pwr_name(1084));
     if (u.conds.has(fid::pcond_transformed))
@@ -441,9 +461,18 @@ void u_stat_calc_t::ph_saves()
         def_add(d_rf, -10, calc_cond_name(fid::pcond_tr_frenzy));
     if (u.conds.has(fid::pcond_area_559))
         def_add(d_wl, -10, calc_cond_name(fid::pcond_area_559));
-    // 14: size conditions under "hr_def".
+    // Size conditions under "hr_def".
     if (hr_def != 0 && sz_cond_ac != 0)
-        all3(sz_cond_ac, calc_cond_name(sz_cond));
+        sv_all3(sz_cond_ac, calc_cond_name(sz_cond));
+}
+
+void u_stat_calc_t::ph_saves()
+{
+    sv_base();
+    sv_pwrs();
+    sv_itm_pnl();
+    sv_morale();
+    sv_conds();
 }
 
 void u_stat_calc_t::ph_def_5_7()

@@ -48,18 +48,19 @@ void append(std::vector<int32_t>& to, const std::vector<int32_t>& from) { to.ins
 
 }  // namespace u_calc_res
 
-void u_stat_calc_t::ph_res_imm()
+void u_stat_calc_t::res_aoo()
 {
-    using namespace u_calc_res;
-    std::vector<int32_t>& imms = u.imms;
-    std::vector<int32_t>& traits = u.traits;
-
     drv[130] = 1;
     if (u.pwrs.has(fid::pwr_aoo_many))
         drv[130] = 1000000000;
     else if (u.pwrs.has(fid::pwr_dodge_63) && drv[drv_abi_mod + 1] > 0)
         drv[130] = 1 + drv[drv_abi_mod + 1];
+}
 
+void u_stat_calc_t::res_itm_vals()
+{
+    using namespace u_calc_res;
+    std::vector<int32_t>& traits = u.traits;
     for (int32_t k : carried)
         drv[k] += ibns[k];
     drv[drv_spl_fail] = u.amr.spl_fail;
@@ -72,8 +73,10 @@ void u_stat_calc_t::ph_res_imm()
         drv[40] = ibns[40];
         drv[41] = ibns[41];
     }
+}
 
-    const int32_t m = u_fix_dmg_mult(&u);
+void u_stat_calc_t::res_dr(int32_t m)
+{
     drv[84] += ibns[84];
     for (int32_t id : pwrs_of_func(10)) {
         if (!u.pwrs.has(id))
@@ -100,6 +103,13 @@ void u_stat_calc_t::ph_res_imm()
         drv[84] += 5 * m;
     else if (u.pwrs.has(fid::pwr_dr_2))
         drv[84] += 2 * m;
+}
+
+void u_stat_calc_t::res_pwr_lists()
+{
+    using namespace u_calc_res;
+    std::vector<int32_t>& imms = u.imms;
+    std::vector<int32_t>& traits = u.traits;
     for (int32_t id : pwrs_of_func(20)) {
         if (!u.pwrs.has(id))
             continue;
@@ -109,7 +119,10 @@ void u_stat_calc_t::ph_res_imm()
         append(imms, p.ns1);
         append(traits, p.ns2);
     }
+}
 
+void u_stat_calc_t::res_hard_sr(int32_t m)
+{
     int32_t h = ibns[122];
     if (const int32_t n = u.pwrs.count(1519); n > 0)
         h = std::max(h, n * calc_pv(1519).v);
@@ -131,7 +144,11 @@ void u_stat_calc_t::ph_res_imm()
     for (const auto& [id, v] : {std::pair{197, 8}, std::pair{196, 4}, std::pair{195, 2}})
         if (u.pwrs.has(id))
             drv[120] += v;
+}
 
+void u_stat_calc_t::res_dmg_types()
+{
+    using namespace u_calc_res;
     const auto has_pwr = [this](int32_t id) { return id != 0 && u.pwrs.has(id); };
     for (int32_t t = 1; t <= 14; ++t)
         if (has_pwr(dmg_type_or_rd(t).pwr_res100))
@@ -149,7 +166,13 @@ void u_stat_calc_t::ph_res_imm()
         for (int32_t t = 4; t <= 8; ++t)
             res_raise(drv, t, 50);
     u_energy_kind_res(u);
+}
 
+void u_stat_calc_t::res_imm_traits()
+{
+    using namespace u_calc_res;
+    std::vector<int32_t>& imms = u.imms;
+    std::vector<int32_t>& traits = u.traits;
     if (u.pwrs.has(fid::pwr_imm_grip))
         append(imms, {55, 54, 58});
     if (u.pwrs.has(fid::pwr_imm_sleep) || int_vec_has(u.itm_effs, 110))
@@ -202,6 +225,12 @@ void u_stat_calc_t::ph_res_imm()
         if (u.pwrs.has(fid::pwr_elem_imm))
             res_raise(drv, t, 100);
     }
+}
+
+void u_stat_calc_t::res_imm_follow()
+{
+    using namespace u_calc_res;
+    std::vector<int32_t>& imms = u.imms;
     if (drv[drv_res + 4] == 100)
         imms.push_back(10);
     if (drv[drv_res + 10] == 100)
@@ -214,6 +243,20 @@ void u_stat_calc_t::ph_res_imm()
         append(imms, conds_disease);
     if (u.conds.has(fid::pcond_ft_poison_ward))
         res_raise(drv, 10, 100);
+}
+
+void u_stat_calc_t::ph_res_imm()
+{
+    res_aoo();
+    res_itm_vals();
+    // Fixed damage multiplier: scales the fixed reductions and hardness below.
+    const int32_t m = u_fix_dmg_mult(&u);
+    res_dr(m);
+    res_pwr_lists();
+    res_hard_sr(m);
+    res_dmg_types();
+    res_imm_traits();
+    res_imm_follow();
 }
 
 void u_stat_calc_t::ph_hp()

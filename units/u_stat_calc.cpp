@@ -475,7 +475,7 @@ void u_stat_calc_t::abi_dmg(int32_t i)
     drv_line(t(5 + i), d == INT32_MIN ? INT32_MAX : -d, name);
 }
 
-void u_stat_calc_t::ph_abis()
+void u_stat_calc_t::abi_start()
 {
     const u_calc_hooks_t& h = u_calc_hooks();
     for (int32_t i = 0; i < 6; ++i)
@@ -496,6 +496,10 @@ void u_stat_calc_t::ph_abis()
     }
     for (int32_t i = 0; i < 6; ++i)
         drv_base_line(t(5 + i), drv[static_cast<size_t>(5 + i)]);
+}
+
+void u_stat_calc_t::abi_magic_itm()
+{
     if (u.kind == 1) {
         const int32_t b = 2 * lv_tier(lv);
         if (b != 0)
@@ -507,10 +511,10 @@ void u_stat_calc_t::ph_abis()
         if (b != 0)
             abi_add(i, b, calc_itm_name(isrc[static_cast<size_t>(5 + i)]));
     }
-    std::array<int32_t, 6> baseline{};
-    for (int32_t i = 0; i < 6; ++i)
-        baseline[static_cast<size_t>(i)] = drv[static_cast<size_t>(5 + i)];
+}
 
+void u_stat_calc_t::abi_conds()
+{
     for (int32_t i = 0; i < 6; ++i)
         if (u.conds.has(1140 + i))
             abi_add(i, 4, calc_cond_name(1140 + i));
@@ -548,7 +552,10 @@ void u_stat_calc_t::ph_abis()
     }
     if (e1561_v != 0)
         abi_add(e1561_abi, e1561_v, calc_pwr_name(1561));
+}
 
+void u_stat_calc_t::abi_tp()
+{
     auto add_all = [](std::vector<int32_t>& to, std::initializer_list<int32_t> ids) {
         to.insert(to.end(), ids.begin(), ids.end());
     };
@@ -602,7 +609,10 @@ void u_stat_calc_t::ph_abis()
         abi_base_only(4, 10);
         abi_base_only(5, 1);
     }
+}
 
+void u_stat_calc_t::abi_dmgs()
+{
     for (int32_t i = 0; i < 6; ++i) {
         if (drv[static_cast<size_t>(11 + i)] != 0 || !u.conds.has(34 + i))
             continue;
@@ -626,6 +636,20 @@ void u_stat_calc_t::ph_abis()
             u.conds.upd_flags();
         }
     }
+}
+
+void u_stat_calc_t::ph_abis()
+{
+    abi_start();
+    abi_magic_itm();
+    // The scores before conditions, creature type and damage: a score is marked raised or
+    // lowered against these.
+    std::array<int32_t, 6> baseline{};
+    for (int32_t i = 0; i < 6; ++i)
+        baseline[static_cast<size_t>(i)] = drv[static_cast<size_t>(5 + i)];
+    abi_conds();
+    abi_tp();
+    abi_dmgs();
     if (u.conds.has(fid::pcond_feeble_mind)) {
         drv[drv_abi + 3] = 1;
         drv[drv_abi + 5] = 1;

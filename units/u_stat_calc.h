@@ -168,6 +168,17 @@ private:
     void abi_none(int32_t i);
     // Applies ability damage of ability i (its condition 34 + i).
     void abi_dmg(int32_t i);
+    // Ability start: the scores, a form's physical scores and hit-dice increases, base lines.
+    void abi_start();
+    // Ability magic and items: the level-tier bonus of magic units and the item bonuses.
+    void abi_magic_itm();
+    // Ability conditions: condition and effect changes to the scores.
+    void abi_conds();
+    // Ability type: the creature type's missing scores, traits and immunities, and the
+    // scores of an animal of instinct (the tr_instinct power).
+    void abi_tp();
+    // Ability damages: every damaged score, and the helpless conditions of strength 0.
+    void abi_dmgs();
     // Item-bonus entry: "<amount><x=48><label>" to a group of the item-bonus text.
     void itm_bns_entry(int32_t grp, int32_t b, const char16_t* key, bool counted);
     // Armour class natural: the natural armour, 0 when an item's is better (nac_itm set).
@@ -186,6 +197,35 @@ private:
     void ac_conds();
     // Armour and touch class add: a to both, with a line (a, name).
     void ac_tc_add(int32_t a, const Str& name);
+    // Saves, all three: a to fortitude, reflex and will, with a line (a, name) to each text.
+    void sv_all3(int32_t a, const Str& name);
+    // Saves base: ability modifiers and the classes' base saves.
+    void sv_base();
+    // Saves of powers: animal companion, save powers, charisma, unarmoured reflex, familiar.
+    void sv_pwrs();
+    // Saves of items and penalties: item bonuses, the armour penalty, low abilities.
+    void sv_itm_pnl();
+    // Saves morale: the best morale bonus, and the fury bonus above it.
+    void sv_morale();
+    // Saves of conditions: on all three, on single saves, and size under "hr_def".
+    void sv_conds();
+    // Resistance phase, attacks of opportunity: how many the unit may make in a round.
+    void res_aoo();
+    // Resistance phase, item values: carried values, spell failure, resistances and traits.
+    void res_itm_vals();
+    // Resistance phase, damage reduction of powers (m: the fixed damage multiplier).
+    void res_dr(int32_t m);
+    // Resistance phase, power lists: the resistances, immunities and traits powers list.
+    void res_pwr_lists();
+    // Resistance phase, hardness and spell resistance of powers (m: the fixed damage multiplier).
+    void res_hard_sr(int32_t m);
+    // Resistance phase, damage types: resistances and vulnerabilities per damage type.
+    void res_dmg_types();
+    // Resistance phase, immunities and traits of powers, conditions and item effects.
+    void res_imm_traits();
+    // Resistance phase, immunities that follow from full resistances and from traits; then the
+    // fortitude poison ward's resistance, which comes too late to give an immunity.
+    void res_imm_follow();
     // Armour class natural armour grows with level.
     bool nac_grows_ = false;
 };
