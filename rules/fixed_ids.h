@@ -7,7 +7,8 @@
 
 // Fixed id rows, X (kind, id, key, need, meaning):
 //   kind    cond (condition record 0-103), pcond (condition made from a power: 1000 + its base
-//           power), pwr (power, action, spell or feat record)
+//           power), pwr (power, action, spell or feat record), cls (class), race,
+//           mon (monster)
 //   key     the bundled record's key ("k"); for pcond the key of the power that makes it
 //   need    1 when built behaviour needs the bundled record, 0 when it only keeps the meaning
 //   meaning what the rules do with the id, in a few words
@@ -274,8 +275,58 @@
     X(pwr, 2810, wis_natural, 0, "wisdom to natural attacks")                                       \
     X(pwr, 2900, ord_end_area, 1, "simple action: end an area of handler 80 or 81")
 
+#define OMB_FIXED_CLSS(X)                                                                           \
+    X(cls, 1, cls_warrior, 1, "a unit left without a class counts as class 1; look-1 portraits")    \
+    X(cls, 2, cls_priest, 1, "its power list is granted again as its level rises; look-2/3 portraits")\
+    X(cls, 3, cls_mage, 1, "keeps a familiar of the build's kind; power 419")                       \
+    X(cls, 4, cls_cutpurse, 1, "power 418; with class 5 levels decides who may flank (power 340)")  \
+    X(cls, 5, cls_berserker, 1, "power 348 by its level (hr_bbn_dr); fury rank 343; powers 344 and 96")\
+    X(cls, 6, cls_ascetic, 1, "power 387 by its level, wholeness of body; once left, closed")       \
+    X(cls, 7, cls_mystic, 0, "look-2/3 portraits")                                                  \
+    X(cls, 8, cls_templar, 1, "charisma times its level; smite damage by level; once left, closed") \
+    X(cls, 9, cls_pathfinder, 1, "power 1055 from level 16; half its level to power 1548")          \
+    X(cls, 10, cls_wildspeaker, 1, "forms and companions by its level; no metal armour")            \
+    X(cls, 11, cls_minstrel, 1, "songs and dispel 1087 by its level; power 1559")                   \
+    X(cls, 21, cls_man_at_arms, 1, "follower fighter: fights with the attack pseudo-skill 10002")   \
+    X(cls, 23, cls_expert, 1, "professional followers; names a skill title's fallback (d0)")        \
+    X(cls, 25, cls_commoner, 1, "civilian followers of level 1 to 3; fallback portrait list")       \
+    X(cls, 31, cls_creature, 1, "the unit's own creature type, recorded as 1000 + type")            \
+    X(cls, 32, cls_hierophant, 0, "its level raises powers 1202 to 1204 (hr_zaa_xa)")               \
+    X(cls, 37, cls_dragon_heir, 0, "dragon ancestry at level 1; difficulty by its level")           \
+    X(cls, 38, cls_blade_dancer, 0, "power 1306's armour bonus by its level")                       \
+    X(cls, 47, cls_theurge, 0, "other power prerequisite (19, 2811) under hr_zbm_req")              \
+    X(cls, 48, cls_elementalist, 0, "element type chosen at level 1")
+
+#define OMB_FIXED_RACES(X)                                                                          \
+    X(race, 3, race_elf, 0, "major race of 12")                                                     \
+    X(race, 5, race_dwarf, 0, "a version 12 save keeps it; its minor races meet it")                \
+    X(race, 10, race_human, 1, "+1 skill point a level; the default follower race")                 \
+    X(race, 12, race_wood_elf, 0, "minor race of 3")                                                \
+    X(race, 20, race_gnome, 0, "powers 414 and 302; +2 to unsr")                                    \
+    X(race, 24, race_hostile_24, 0, "a faction member (-6 to -19)")                                 \
+    X(race, 27, race_halfling, 0, "a version 11 save reads it as race 60")                          \
+    X(race, 40, race_half_orc, 0, "story character 4001's race")                                    \
+    X(race, 104, race_hostile_104, 0, "a faction member (-6 to -19)")                               \
+    X(race, 105, race_hostile_105, 0, "a faction member (-6 to -19)")                               \
+    X(race, 200, race_martial_200, 0, "without classes 1, 5, 8, 9: power 2052 for the weapon group")\
+    X(race, 440, race_bite_s_440, 0, "bites as a small creature (race_bite_s)")                     \
+    X(race, 620, race_bite_s_620, 0, "bites as a small creature (race_bite_s)")                     \
+    X(race, 640, race_bite_s_640, 0, "bites as a small creature (race_bite_s)")                     \
+    X(race, 720, race_bite_s_720, 0, "bites as a small creature (race_bite_s)")                     \
+    X(race, 820, race_bite_s_820, 0, "bites as a small creature (race_bite_s)")                     \
+    X(race, 840, race_bite_s_840, 0, "bites as a small creature (race_bite_s)")                     \
+    X(race, 730, race_bite_730, 0, "bites (race_bite)")                                             \
+    X(race, 740, race_bite_740, 0, "bites (race_bite)")                                             \
+    X(race, 750, race_bite_750, 0, "bites (race_bite)")
+
+#define OMB_FIXED_MONS(X)                                                                           \
+    X(mon, 8, mon_goblin_sneak, 1, "the one group of an encounter whose filling fails")             \
+    X(mon, 10, mon_bone_soldier, 0, "the boss of a job when no monster fits the level")
+
 // Every row.
-#define OMB_FIXED_IDS(X) OMB_FIXED_CONDS(X) OMB_FIXED_PCONDS(X) OMB_FIXED_PWRS(X)
+#define OMB_FIXED_IDS(X) \
+    OMB_FIXED_CONDS(X) OMB_FIXED_PCONDS(X) OMB_FIXED_PWRS(X) OMB_FIXED_CLSS(X) OMB_FIXED_RACES(X) \
+        OMB_FIXED_MONS(X)
 
 // Fixed id: one constant per row, named kind_key (fid::cond_prone).
 namespace fid {

@@ -43,7 +43,7 @@ LIST_SEP = r"(?:\s*,\s*|\s+and\s+|\s+or\s+|\s*,\s*and\s+|\s*,\s*or\s+)"
 RANGE = rf"{NUM}(?:\s*(?:-|–|\.\.|\s+to\s+)\s*{NUM})?"
 PATTERN = re.compile(
     r"\b(" + "|".join(sorted((re.escape(w) for w in KIND_WORDS), key=len, reverse=True)) + r")"
-    + rf"\s+\(?({RANGE}(?:{LIST_SEP}{RANGE})*)\)?(?:'s)?(?![\d.])",
+    + rf"\s+\(?({RANGE}(?:{LIST_SEP}{RANGE})*)\)?(?:'s)?(?!\d|\.\d)",
     re.IGNORECASE)
 # Ranges wider than this are read as prose ("class 0 to 255"), not as a run of fixed ids.
 MAX_RANGE = 64

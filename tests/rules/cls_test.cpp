@@ -378,7 +378,7 @@ TEST_F(ClsTest, BundledData)
     load_u_tps();
     load_u_sub_tps_text();
     load_clss();
-    const int32_t named[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 21, 23, 25, 31, 32, 37, 38, 47, 48};
+    const int32_t named[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 21, 23, 25, 31, 32, 37, 38, 47, 48, 50};
     for (int32_t id : named) {
         const cls_t& c = cls_by_id(id);
         EXPECT_FALSE(c.k.empty()) << id;

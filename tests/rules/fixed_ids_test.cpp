@@ -32,6 +32,12 @@ const std::vector<fid_row_t>& rows()
     return all;
 }
 
+// Each row names its kind, id and the rules' meaning; a bundled record names its key and name.
+std::string row_text(const fid_row_t& r)
+{
+    return std::string(r.kind) + " " + std::to_string(r.id) + " (the rules: " + r.meaning + ")";
+}
+
 // A bundled record: its key and name, empty when there is none.
 struct bundled_rec_t {
     std::string k;  // key
@@ -47,12 +53,20 @@ protected:
         open_bundled(cap);
     }
 
-    // The bundled record of a row: conditions in conds_data, powers in pwrs2; a condition made
-    // from a power is that power's record.
+    // The bundled record of a row, from the Lua table its loader reads; a condition made from a
+    // power is that power's record.
     bundled_rec_t rec_of(const fid_row_t& r)
     {
+        static const std::map<std::string, const char*> tables = {
+            {"cond", "conds_data"}, {"pcond", "pwrs2"}, {"pwr", "pwrs2"}, {"cls", "clss2"}, {"race", "races"},
+            {"mon", "mons"}};
         const std::string kind = r.kind;
-        const char* table = kind == "cond" ? "conds_data" : "pwrs2";
+        const auto t = tables.find(kind);
+        if (t == tables.end()) {
+            ADD_FAILURE() << row_text(r) << ": no bundled table for this kind";
+            return {};
+        }
+        const char* table = t->second;
         const int32_t id = kind == "pcond" ? r.id - 1000 : r.id;
         bundled_rec_t out;
         lua_State* L = sc.L;
@@ -73,12 +87,6 @@ protected:
         return out;
     }
 };
-
-// Each row names its kind, id and the rules' meaning; a bundled record names its key and name.
-std::string row_text(const fid_row_t& r)
-{
-    return std::string(r.kind) + " " + std::to_string(r.id) + " (the rules: " + r.meaning + ")";
-}
 
 TEST_F(FixedIdsTest, BundledRecordsKeepTheFixedMeanings)
 {
@@ -107,6 +115,7 @@ TEST(FixedIdsTable, EachIdAndNameOnce)
         if (kind == "cond") EXPECT_TRUE(r.id >= 0 && r.id <= 103) << row_text(r) << ": not a record slot";
         if (kind == "pcond") EXPECT_TRUE(r.id > 1000 && r.id < 5000) << row_text(r) << ": not 1000 + a power";
         if (kind == "pwr") EXPECT_TRUE(r.id >= 1 && r.id <= 3999) << row_text(r) << ": not a power id";
+        if (kind == "cls") EXPECT_TRUE(r.id >= 1 && r.id <= 1000) << row_text(r) << ": not a class id";
     }
 }
 

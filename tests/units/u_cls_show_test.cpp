@@ -49,8 +49,8 @@ TEST_F(UClsShow, MultiClassLinesAndIcons)
     u.race = 5;
     u.cls = 1;
     u.lv = 17;
-    u.clss = {1, 7, 4, 5, 3, 2, 21, 3};
-    u.adv_cores = {21, 3};
+    u.clss = {1, 7, 4, 5, 3, 2, 50, 3};
+    u.adv_cores = {50, 3};
     ASSERT_EQ(u_xcls_xp_pnt(u), 20);
 
     const Str list = u_cls_list_text(u, true);

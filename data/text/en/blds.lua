@@ -17,7 +17,7 @@ _pc_blds = { 1, 2, 5, 8, 11, 15, 18, 22, 41, 45, 61, 71, 81, 82, 92, 101, 110, 1
 -- Builds of monsters and non-player characters; 15 is in both lists and counts as a player build.
 _mo_blds = { 15, 122, 123, 124, 125, 126, 127, 128, 129 }
 -- Class groups of the creation dialog: fighters, casters, specialists.
-_bld_grp_clss = { 1, 5, 6, 8, 38, 2, 3, 12, 32, 47, 48, 4, 7, 9, 10, 11, 21, 37 }
+_bld_grp_clss = { 1, 5, 6, 8, 38, 2, 3, 12, 32, 47, 48, 4, 7, 9, 10, 11, 50, 37 }
 -- Ready-made characters.
 _pre_pc_blds = { 1, 5, 8, 41, 61, 71, 82, 92, 101 }
 -- Feats a monster never takes when it gains levels.
@@ -76,7 +76,7 @@ u_blds = {
             race = 70, cls = 12, key_abi = 5, aln = 5, fami = 2, init_abis = { 10, 12, 14, 10, 10, 16 },
             pwrs = { 701, 705 }, eqpts = { 20 }, pri_skls = { skl_concentr, skl_intim } },
   [110] = { k = "bld_spellblade", n = "Edge Weaver", d = "A warrior-mage who casts between strokes.",
-            race = 3, cls = 21, key_abi = 0, aln = 3, init_abis = { 15, 13, 13, 14, 10, 8 },
+            race = 3, cls = 50, key_abi = 0, aln = 3, init_abis = { 15, 13, 13, 14, 10, 8 },
             pwrs = { 600, 631 }, pri_skls = { skl_arcana, skl_concentr } },
   [112] = { k = "bld_hierophant", n = "High Voice", d = "A hierophant who heartens allies.",
             race = 10, cls = 32, key_abi = 4, aln = 1, init_abis = { 10, 10, 13, 12, 16, 14 },
@@ -157,7 +157,7 @@ u_blds[91] = { k = "bld_quickfingers", n = "Quickfingers", d = "A cutpurse who o
                race = 10, cls = 4, key_abi = 1, aln = 6, init_abis = { 10, 17, 12, 14, 10, 12 },
                pwrs = { 615, 613, 614 }, pri_skls = { skl_traps, skl_hide, skl_silent, skl_tumble } }
 u_blds[111] = { k = "bld_marr_blade", n = "Marr Blade", d = "A spellblade of the Marr school, sword in one hand, spark in the other.",
-                race = 10, cls = 21, key_abi = 0, aln = 3, init_abis = { 15, 13, 13, 14, 10, 8 },
+                race = 10, cls = 50, key_abi = 0, aln = 3, init_abis = { 15, 13, 13, 14, 10, 8 },
                 pwrs = { 631, 600 }, pri_skls = { skl_arcana, skl_concentr } }
 for _, b in ipairs({ 2, 3, 4, 6, 7, 9, 10, 42, 51, 81, 91, 111 }) do
   _pre_pc_blds[#_pre_pc_blds + 1] = b

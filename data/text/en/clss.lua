@@ -109,10 +109,13 @@ clss2 = {
            known_spls = spell_rows(20, even_rings, 3, 4), day_spls = spell_rows(20, even_rings, 6, 5),
            pri_abis = { 5, 1, 2 }, edl_div = 1, cls_skls = { skl_arcana, skl_concentr, skl_bluff },
            pri_skls = { skl_concentr, skl_arcana }, profs = { 29 } },
-  [21] = { k = "cls_spellblade", n = "Spellblade", d = "A warrior who weaves spells between sword strokes.",
+  [50] = { k = "cls_spellblade", n = "Spellblade", d = "A warrior who weaves spells between sword strokes.",
            hd = 8, skl_pts = 2, adv = 1, flags = 0x1 + 0x4 + 0x2000 + 0x4000, pri_abis = { 0, 3, 2 },
            cls_skls = { skl_arcana, skl_concentr, skl_athl }, profs = { 2052, 47, 48 },
            lv_pwrs = { [6] = 1211 }, req_bab = 4, req_arcane_lv = 1, req_pwrs = { 2052 } },
+  [21] = { k = "cls_man_at_arms", n = "Man-at-Arms", d = "A hired sword who follows the party into battle.",
+           hd = 8, skl_pts = 2, flags = 0x1 + 0x4, pri_abis = { 0, 2, 1 }, cls_skls = { skl_athl, skl_intim },
+           profs = { 29, 2052, 47 } },
   [23] = { k = "cls_expert", n = "Expert", d0 = "A master of a craft or trade, hired for skill rather than for battle.",
            d = "A skilled worker, not a fighter.", hd = 6, skl_pts = 6, flags = 0x2 + 0x10,
            cls_skls = { skl_craft, skl_lore, skl_persuade, skl_heal }, profs = { 29, 47 } },
@@ -143,15 +146,15 @@ clss2 = {
 
 -- Class id lists.
 _clss_core = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12 }
-_clss_adv = { 21, 32, 37, 38, 47, 48 }
-_clss_pc = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 21, 32, 37, 38, 47, 48 }
-_clss_pc_all = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 21, 32, 37, 38, 47, 48, 23, 25 }
+_clss_adv = { 50, 32, 37, 38, 47, 48 }
+_clss_pc = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 50, 32, 37, 38, 47, 48 }
+_clss_pc_all = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 50, 32, 37, 38, 47, 48, 23, 25 }
 _clss_npc = { 23, 25 }
 _clss_mon = { 31 }
 _clss_spl_ico = { 2, 3, 10, 11, 12 }
 _clss_robe = { 3, 11, 12, 47, 48 }
 _clss_rng_cstr = { 3, 12, 48 }
-_clss_cmn_mle = { 1, 5, 6, 8, 9, 21, 25, 38 }
+_clss_cmn_mle = { 1, 5, 6, 8, 9, 21, 25, 38, 50 }
 _clss_arc_lv = { 3, 11, 12, 48 }
 -- Favoured enemies: creature types, or type x 100 + subtype.
 _fav_enms = { 2, 3, 4, 5, 6, 7, 12, 13, 14, 108, 111, 801, 806 }
