@@ -14,6 +14,8 @@ temp_program_dir_t::temp_program_dir_t() {
     std::string tmpl = (std::filesystem::temp_directory_path() / "ombrath-test-XXXXXX").string();
     if (!mkdtemp(tmpl.data())) throw std::runtime_error("cannot make a temporary program folder");
     root_ = tmpl;
+    std::error_code ec;
+    cwd_ = std::filesystem::current_path(ec);
     config_close();
     exe_dir_override(str_from_utf8(root_.c_str()));
 }
@@ -23,6 +25,11 @@ temp_program_dir_t::~temp_program_dir_t() {
     config_close();
     exe_dir_override(Str());
     std::error_code ec;
+    // Opening the scripts moves the working folder into the program folder: a test that does not
+    // move it back would leave every later test in a folder that is gone.
+    const std::filesystem::path cwd = std::filesystem::current_path(ec);
+    if (!ec && cwd.string().rfind(root_.string(), 0) == 0)
+        std::filesystem::current_path(cwd_, ec);
     std::filesystem::remove_all(root_, ec);
 }
 

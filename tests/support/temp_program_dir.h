@@ -32,6 +32,7 @@ public:
 
 private:
     std::filesystem::path root_;  // the temporary folder
+    std::filesystem::path cwd_;   // the working folder when it was made
 };
 
 // Temporary program directory test: a fixture whose every test runs in its own program folder.
