@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string_view>
 
 #include "base/debug_out.h"
@@ -17,6 +18,7 @@
 #include "units/u_atks.h"
 #include "units/u_gen.h"
 #include "units/u_lv_dev.h"
+#include "units/u_save.h"
 #include "units/u_skls.h"
 #include "units/unit.h"
 #include "unit_round.h"
@@ -27,8 +29,13 @@ namespace {
 bool load_rules()
 {
     debug_sink_set([](std::u16string_view) {});
+    // Opening the scripts moves the working folder into the program folder; the fuzzer reads its
+    // corpus by relative paths afterwards, so it is moved back.
+    std::error_code ec;
+    const std::filesystem::path cwd = std::filesystem::current_path(ec);
     static bench_dir_t dir({"text"});
     lua_open_all();
+    std::filesystem::current_path(cwd, ec);
     bundled_unit_rules_load();
     u_atks_bind();
     u_skls_bind();
@@ -46,6 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     kv_doc_t in;
     in.parse_text(str_from_utf8_view(std::string_view(reinterpret_cast<const char*>(data), size)));
+    // The game never reads a file it refuses.
+    if (!u_file_problem(in).empty())
+        return 0;
     unit_t u;
     u.read(in);
     u_gain_lv(u, 0);
