@@ -62,8 +62,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     u.recalc();
     for (int32_t kind : {1, 2})
         u.eqpts.atks(kind, 0);
-    // What was read and developed writes a text that reads back to the same text.
-    if (!unit_text_stable(u))
+    // What was developed is saved and read once (the reader holds each field to its range), and
+    // from then on its text reads back to the same text.
+    kv_doc_t saved;
+    u.write(saved);
+    kv_doc_t doc;
+    doc.parse_text(saved.out);
+    unit_t reread;
+    reread.read(doc);
+    if (!unit_text_stable(reread))
         std::abort();
     return 0;
 }
