@@ -11,6 +11,7 @@
 #include "base/rnd.h"
 #include "base/text_rec.h"
 #include "base/txt.h"
+#include "rules/fixed_ids.h"
 #include "rules/cls.h"
 #include "rules/race.h"
 #include "rules/u_bld.h"
@@ -26,11 +27,11 @@ std::map<int32_t, std::vector<int32_t>> prof_races;
 namespace u_rand_pc {
 
 // Race whose portraits stand in for a race without any.
-constexpr int32_t fallback_race = 10;
+constexpr int32_t fallback_race = fid::race_race_human;
 // Class of the common townsfolk, whose portraits carry the profession categories.
-constexpr int32_t cls_commoner = 25;
+constexpr int32_t cls_commoner = fid::cls_cls_commoner;
 // Class of the hired experts, mostly human.
-constexpr int32_t cls_expert = 23;
+constexpr int32_t cls_expert = fid::cls_cls_expert;
 // Stems entered into the npc catalogue so far (a ".png" and a ".jpg" of one stem count once).
 std::set<Str> npc_seen;
 // Stems entered into the pc catalogue so far.
