@@ -274,7 +274,6 @@ void load_pwrs()
     int top = lua_gettop(sc.L);
     pl::read_lists(sc);
     pl::kept_texts_t kept;
-    int32_t n_pwrs = 0, n_acts = 0, n_spls = 0;
     const bool read = lua_recs_walk("pwrs2", 1, pwr_tbl_size - 1, [&](int32_t id) {
         pl::rec_reader_t r{sc, id};
         Pwr& p = *pwr_new(id, r.has("cost"));
@@ -286,8 +285,6 @@ void load_pwrs()
         pl::read_pwr(r, p);
         if (p.is_act()) pl::read_act(r, static_cast<act_t&>(p), kept);
         if (p.func != 0) pwr_tbl::by_func[p.func].push_back(id);
-        ++(p.is_act() ? n_acts : n_pwrs);
-        if (p.flags & pwf_spl) ++n_spls;
     });
     lua_settop(sc.L, top);
     if (!read) return;
@@ -295,7 +292,6 @@ void load_pwrs()
     for (auto& [id, t] : kept.conds) cond_list_parse(t.c_str(), static_cast<act_t&>(*pwr_tbl::slots[id]).conds);
     for (auto& [id, t] : kept.conds_self)
         cond_list_parse(t.c_str(), static_cast<act_t&>(*pwr_tbl::slots[id]).conds_self);
-    debug_print(str_fmt(u"pwrs2: %d powers, %d actions, %d spells", n_pwrs, n_acts, n_spls));
 }
 
 void pwrs_init()
