@@ -116,6 +116,34 @@ TEST(GridGen, EdgeCases)
     }
 }
 
+TEST(GridGen, GrowthFollowsItsDrawOrder)
+{
+    rand_keep_t keep;
+    // Seed 7 draws 61, 17422, 15215, 7040.
+    {
+        SCOPED_TRACE("ragged growth tries right, left, down, up");
+        crt_srand(7);
+        grid_t g;
+        g.reset(3, 3, 0);
+        int budget = 3;
+        // Centre; right (61 % 101 < 200); from there right is outside (50 < 100), left is taken
+        // (65 < 100), down grows (71 < 100) and spends the budget.
+        grid_grow_rec(g, 1, 1, 200, 3, 0, budget);
+        EXPECT_EQ(budget, 0);
+        EXPECT_EQ(map_rows(g), "...|.33|..3");
+    }
+    {
+        SCOPED_TRACE("compact growth draws from the frontier in its order");
+        crt_srand(7);
+        grid_t g;
+        g.reset(3, 3, 0);
+        // Frontier after the centre: up, down, left, right; 61 % 4 picks down; then up, left, right,
+        // and down's left and right: 17422 % 5 picks right.
+        EXPECT_EQ(grid_grow_blob_at(g, 1, 1, 3, 3, 0, grid_blob_no_fill, nullptr), 3);
+        EXPECT_EQ(map_rows(g), "...|.33|.3.");
+    }
+}
+
 TEST(GridGen, ShuffleDrawsPinned)
 {
     rand_keep_t keep;
