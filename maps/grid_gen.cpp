@@ -202,9 +202,14 @@ bool grid_closest_regions(const grid_t& g, pt_t& first, pt_t& second)
         const int32_t va = g.at(a);
         for (size_t j = i + 1; j < cells.size(); ++j) {
             const pt_t b = cells[j];
+            // Cells come row by row: once the rows alone are as far apart as the best pair, no later
+            // cell can be strictly nearer, and an equal one would lose the tie.
+            const int64_t dy = int64_t(b.y) - a.y;
+            if (best >= 0 && dy * dy >= best)
+                break;
             if (g.at(b) == va)
                 continue;
-            const int64_t dx = int64_t(a.x) - b.x, dy = int64_t(a.y) - b.y;
+            const int64_t dx = int64_t(a.x) - b.x;
             const int64_t d = dx * dx + dy * dy;
             if (best < 0 || d < best) {
                 best = d;
