@@ -31,8 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!m.load(doc)) return 0;
     const sz_t sz = m.params.sz;
     if (sz.w < 0 || sz.h < 0 || sz.w > loc_map_side_max || sz.h > loc_map_side_max) std::abort();
+    // A size without cells leaves the layers empty.
+    const bool none = sz.w == 0 || sz.h == 0;
     for (const grid_t* g : {&m.tiles, &m.ground, &m.explored})
-        if (g->w != sz.w || g->h != sz.h || int32_t(g->rows.size()) != sz.h) std::abort();
+        if (none ? !g->empty() : g->w != sz.w || g->h != sz.h || int32_t(g->rows.size()) != sz.h) std::abort();
     // Large maps are valid but slow to round-trip; the small ones cover the same code.
     if (int64_t(sz.w) * sz.h > 200 * 200) return 0;
 
