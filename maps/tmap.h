@@ -101,6 +101,11 @@ public:
 // Local map: tiles are local tile ids, optionally over a ground layer.
 class loc_map_t : public pf_map_t {
 public:
+    // Save: "lmap=1", the parameters, then the tile rows and explored rows as text sections.
+    void save(kv_doc_t& doc) const override;
+    // Load: parameters, then the layers reset to the size and filled from the rows; false on a row of
+    // the wrong length, a row key outside the map or a refused size.
+    bool load(kv_doc_t& doc) override;
     int32_t pass_at(int32_t x, int32_t y) const override;
     int32_t fly_pass_at(int32_t x, int32_t y) const override;
     Str tile_name(int32_t id) const override;
@@ -182,6 +187,8 @@ bool tmap_load_explored(base_tmap_t& map, const Str& file);
 bool tmap_save_tiles(const base_tmap_t& map, const Str& file, int digits);
 // Tile map load tiles: false when the file is missing or short.
 bool tmap_load_tiles(base_tmap_t& map, const Str& file);
+// Local map side maximum: a saved local map larger than this on a side is refused.
+inline constexpr int32_t loc_map_side_max = 1024;
 // Tile map load file: loads a key/value file into the map (slot load); clears modified on success.
 bool tmap_load_file(base_tmap_t& map, const Str& file);
 // Tile map save file: clears modified and saves the map (slot save) to a file.
