@@ -111,7 +111,8 @@ std::vector<map_line_t> read_map(const fs::path& p)
     return out;
 }
 
-// The package tree of a test: male01 red over blue halves (left red), female01 green, a broken
+// The package tree of a test: male01 red and blue halves (left red), female01 green down to row
+// 104 and clear below, a broken
 // file, an icon sheet of two by one cells (cell 1 yellow), the licence and credits files.
 class ArtPaintTest : public TempProgramDirTest {
 protected:
@@ -122,8 +123,9 @@ protected:
         save_png(mods / "fantasycore/images/portraits/male01.png", 320, 320, [](int x, int) {
             return x < 160 ? SDL_Color{200, 0, 0, 255} : SDL_Color{0, 0, 200, 255};
         });
-        save_png(mods / "fantasycore/images/portraits/female01.png", 320, 320,
-                 [](int, int) { return SDL_Color{0, 180, 0, 255}; });
+        save_png(mods / "fantasycore/images/portraits/female01.png", 320, 320, [](int, int y) {
+            return y < 104 ? SDL_Color{0, 180, 0, 255} : SDL_Color{0, 0, 0, 0};
+        });
         std::ofstream(mods / "fantasycore/images/portraits/bad.png") << "not a picture";
         save_png(mods / "fantasycore/images/icons/icons.png", 64, 32, [](int x, int) {
             return x < 32 ? SDL_Color{0, 0, 0, 0} : SDL_Color{240, 220, 0, 255};
@@ -136,7 +138,8 @@ protected:
         std::ofstream(mods / "fantasycore/cutscenes/credits.txt")
             << "APPEND\n\ntext=Game Credits\nseparator=32\n\ntext=Lead Visual Artists\nseparator=16\n"
                "text=Ann Brush\nseparator=32\n\ntext=Visual Artists\nseparator=16\ntext=Bo Ink\n"
-               "text=Ann Brush\nseparator=32\n\ntext=Composers\nseparator=16\ntext=Cy Tune\nseparator=32\n";
+               "text=Ann Brush\nseparator=32\n\ntext=Composers\nseparator=16\ntext=Cy Tune\nseparator=32\n"
+               "text=Foley Artists\nseparator=16\ntext=Dee Sound\nseparator=32\n";
         // The generated placeholders that the step may replace.
         for (const char* f : {"gfx/pc_sprites/a.png", "gfx/units_mon/c.png", "gfx/units_mon/d.png"})
             prog.write(f, std::string("placeholder ") + f);
@@ -145,6 +148,7 @@ protected:
                          "pc_sprites/a    fantasycore/images/portraits/male01.png    96x96\n"
                          "pc_faces_rd/a   fantasycore/images/portraits/male01.png    160x160\n"
                          "npc_faces/b     fantasycore/images/portraits/female01.png  160x160\r\n"
+                         "npc_sprites/b   fantasycore/images/portraits/female01.png  96x96\n"
                          "units_mon/c     fantasycore/images/portraits/gone.png      96x96\n"
                          "units_mon/d     fantasycore/images/portraits/bad.png       96x96\n"
                          "ico/e           fantasycore/images/icons/icons.png#1       32x32\n"
@@ -180,6 +184,14 @@ TEST_F(ArtPaintTest, PaintsMappedPicturesAndCreditsTheirSources)
     const pic_t b = load_pic(prog.path() / "gfx/npc_faces/b.png");
     EXPECT_EQ(b.w, 160);
     EXPECT_EQ(b.at(5, 5).g, 180);
+    // Output row 31 covers source rows 103.3 to 106.7, of which 0.7 are green: a fifth opaque,
+    // and as green as the opaque part (clear pixels lend no colour).
+    const pic_t bs = load_pic(prog.path() / "gfx/npc_sprites/b.png");
+    ASSERT_EQ(bs.w, 96);
+    EXPECT_EQ(bs.at(5, 30).a, 255);
+    EXPECT_NEAR(bs.at(5, 31).a, 51, 1);
+    EXPECT_EQ(bs.at(5, 31).g, 180);
+    EXPECT_EQ(bs.at(5, 32).a, 0);
     const pic_t icon = load_pic(prog.path() / "gfx/ico/e.png");
     ASSERT_EQ(icon.w, 32);
     EXPECT_EQ(icon.at(0, 0).r, 240) << "cell 1 is the second cell of the first row";
@@ -190,8 +202,8 @@ TEST_F(ArtPaintTest, PaintsMappedPicturesAndCreditsTheirSources)
     EXPECT_EQ(prog.read("gfx/units_mon/d.png"), "placeholder gfx/units_mon/d.png");
     for (const char* f : {"gone.png is missing or unreadable: units_mon/c keeps its placeholder",
                           "bad.png is missing or unreadable: units_mon/d keeps its placeholder",
-                          "has no cell 9: ico/f keeps its placeholder", "art_map.txt:9:", "art_map.txt:10:",
-                          "art_map.txt:11:", "4 images painted", "3 placeholders kept"})
+                          "has no cell 9: ico/f keeps its placeholder", "art_map.txt:10:", "art_map.txt:11:",
+                          "art_map.txt:12:", "5 images painted", "3 placeholders kept"})
         EXPECT_NE(log.find(f), std::string::npos) << f << "\n" << log;
     EXPECT_FALSE(fs::exists(prog.path() / "gfx/ico/f.png"));
     EXPECT_FALSE(fs::exists(prog.path() / "gfx/ico/g.png")) << "a size without a height";
@@ -203,10 +215,10 @@ TEST_F(ArtPaintTest, PaintsMappedPicturesAndCreditsTheirSources)
                           "Copyright: 2001-2002 Some Painter and others\n", "Artists: Ann Brush, Bo Ink\n", "scaled",
                           "same licence", "fantasycore/images/portraits/male01.png\n    gfx/pc_faces_rd/a.png\n"
                           "    gfx/pc_sprites/a.png\n",
-                          "fantasycore/images/portraits/female01.png\n    gfx/npc_faces/b.png\n",
+                          "fantasycore/images/portraits/female01.png\n    gfx/npc_faces/b.png\n    gfx/npc_sprites/b.png\n",
                           "fantasycore/images/icons/icons.png (cell 1)\n    gfx/ico/e.png\n"})
         EXPECT_NE(cr.find(f), std::string::npos) << f << "\n" << cr;
-    for (const char* f : {"Cy Tune", "Packager", "gone.png", "bad.png", "cell 9"})
+    for (const char* f : {"Cy Tune", "Dee Sound", "Packager", "gone.png", "bad.png", "cell 9"})
         EXPECT_EQ(cr.find(f), std::string::npos) << f << " is no source or artist of these pictures\n" << cr;
 }
 
