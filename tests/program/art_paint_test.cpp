@@ -79,8 +79,10 @@ pic_t load_pic(const fs::path& p)
 int paint(const fs::path& map, const fs::path& prog, const fs::path& root, std::string& out)
 {
     const fs::path log = prog / "paint.log";
-    const std::string cmd = std::string("SDL_VIDEODRIVER=dummy '") + OMBRATH_PAINT_ART + "' '" + map.string() +
-                            "' '" + prog.string() + "' '" + root.string() + "' >'" + log.string() + "' 2>&1";
+    // As the build runs it: the step's leaks are not the game's.
+    const std::string cmd = std::string("ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=dummy '") + OMBRATH_PAINT_ART +
+                            "' '" + map.string() + "' '" + prog.string() + "' '" + root.string() + "' >'" +
+                            log.string() + "' 2>&1";
     const int rc = std::system(cmd.c_str());
     out = slurp(log);
     fs::remove(log);
