@@ -74,6 +74,7 @@
     X(pcond, 1180, tr_frenzy, 0, "frenzy: -4 armour, -10 reflex, attacks the nearest")              \
     X(pcond, 1283, tr_wounded_fury, 0, "wounded fury: hurt below the maximum")                      \
     X(pcond, 1284, tr_deep_fury, 0, "deep fury: hurt to half; stronger form of 1283")               \
+    X(pcond, 1326, polym_wander, 0, "random shape: moves at random, a sprite of its own")           \
     X(pcond, 1343, cf_fury, 0, "battle fury: strength, constitution and will bonus")                \
     X(pcond, 1451, feeble_mind, 0, "intelligence and charisma become 1")                            \
     X(pcond, 1457, atk_pen_1, 0, "-1 to attacks")                                                   \

@@ -10,6 +10,7 @@
 #include "units/game_vars.h"
 #include "units/u_gen.h"
 #include "units/u_lv_dev.h"
+#include "units/u_pics.h"
 #include "units/u_pre_pc.h"
 #include "units/u_pty.h"
 #include "units/u_rand_pc.h"
@@ -34,6 +35,7 @@ void units_bind()
     u_skl_hooks().bld_pri_skls = [](int32_t b) { return u_bld_by_id(b).pri_skls; };
     u_skl_hooks().bab = [](const unit_t& u) { return u_bab(u); };
     u_atk_info_bind();
+    u_pics_bind();
     u_lv_dev_bind();
     u_pty_bind();
     game_vars_bind();

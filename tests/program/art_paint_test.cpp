@@ -1,0 +1,336 @@
+// The painted portraits and sprites: the build's art step run on a small package tree of its own
+// (pictures, a broken and a missing file, an icon sheet, the licence and credits files), run
+// without the package, and the committed map and the assembled program folder checked against
+// what the package gives when it is installed.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/temp_program_dir.h"
+#include "support/test_env.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* art_mods = "usr/share/games/flare/mods";  // the package's art below a root
+
+std::string slurp(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// A w x h RGBA picture painted by a function of the pixel, saved as PNG.
+template <class F>
+void save_png(const fs::path& p, int w, int h, F colour)
+{
+    fs::create_directories(p.parent_path());
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(s, nullptr);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const SDL_Color c = colour(x, y);
+            auto* q = static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+            q[0] = c.r, q[1] = c.g, q[2] = c.b, q[3] = c.a;
+        }
+    ASSERT_EQ(IMG_SavePNG(s, p.string().c_str()), 0);
+    SDL_FreeSurface(s);
+}
+
+// A loaded picture's size and the colour at a point (RGBA).
+struct pic_t {
+    int w = 0, h = 0;
+    std::vector<uint8_t> px;
+    SDL_Color at(int x, int y) const
+    {
+        const uint8_t* p = &px[size_t(y * w + x) * 4];
+        return {p[0], p[1], p[2], p[3]};
+    }
+};
+pic_t load_pic(const fs::path& p)
+{
+    pic_t out;
+    SDL_Surface* raw = IMG_Load(p.string().c_str());
+    if (raw == nullptr)
+        return out;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    out.w = s->w, out.h = s->h;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
+        out.px.insert(out.px.end(), row, row + s->w * 4);
+    }
+    SDL_FreeSurface(s);
+    return out;
+}
+
+// Runs the art step; its exit code, and what it printed in out.
+int paint(const fs::path& map, const fs::path& prog, const fs::path& root, std::string& out)
+{
+    const fs::path log = prog / "paint.log";
+    // As the build runs it: the step's leaks are not the game's.
+    const std::string cmd = std::string("ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=dummy '") + OMBRATH_PAINT_ART +
+                            "' '" + map.string() + "' '" + prog.string() + "' '" + root.string() + "' >'" +
+                            log.string() + "' 2>&1";
+    const int rc = std::system(cmd.c_str());
+    out = slurp(log);
+    fs::remove(log);
+    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+}
+
+// One line of a map: name, file, width, height.
+struct map_line_t {
+    std::string name, file;
+    int w = 0, h = 0;
+};
+std::vector<map_line_t> read_map(const fs::path& p)
+{
+    std::vector<map_line_t> out;
+    std::ifstream in(p);
+    std::string t;
+    while (std::getline(in, t)) {
+        if (t.empty() || t[0] == '#')
+            continue;
+        std::istringstream ss(t);
+        map_line_t m;
+        std::string size;
+        char x = 0;
+        ss >> m.name >> m.file >> size;
+        std::istringstream(size) >> m.w >> x >> m.h;
+        out.push_back(m);
+    }
+    return out;
+}
+
+// The package tree of a test: male01 red and blue halves (left red), female01 green down to row
+// 104 and clear below, a broken
+// file, an icon sheet of two by one cells (cell 1 yellow), the licence and credits files.
+class ArtPaintTest : public TempProgramDirTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG, IMG_INIT_PNG);
+        const fs::path mods = pkg / art_mods;
+        save_png(mods / "fantasycore/images/portraits/male01.png", 320, 320, [](int x, int) {
+            return x < 160 ? SDL_Color{200, 0, 0, 255} : SDL_Color{0, 0, 200, 255};
+        });
+        save_png(mods / "fantasycore/images/portraits/female01.png", 320, 320, [](int, int y) {
+            return y < 104 ? SDL_Color{0, 180, 0, 255} : SDL_Color{0, 0, 0, 0};
+        });
+        std::ofstream(mods / "fantasycore/images/portraits/bad.png") << "not a picture";
+        save_png(mods / "fantasycore/images/icons/icons.png", 64, 32, [](int x, int) {
+            return x < 32 ? SDL_Color{0, 0, 0, 0} : SDL_Color{240, 220, 0, 255};
+        });
+        fs::create_directories(pkg / "usr/share/doc/flare-game");
+        std::ofstream(pkg / "usr/share/doc/flare-game/copyright")
+            << "Format: x\nComment: none\n\nFiles: *\nCopyright: 2001-2002 Some Painter and others\n"
+               "License: CC-BY-SA-3.0+\n\nFiles: debian/*\nCopyright: 2003 Packager\n";
+        fs::create_directories(mods / "fantasycore/cutscenes");
+        std::ofstream(mods / "fantasycore/cutscenes/credits.txt")
+            << "APPEND\n\ntext=Game Credits\nseparator=32\n\ntext=Lead Visual Artists\nseparator=16\n"
+               "text=Ann Brush\nseparator=32\n\ntext=Visual Artists\nseparator=16\ntext=Bo Ink\n"
+               "text=Ann Brush\nseparator=32\n\ntext=Composers\nseparator=16\ntext=Cy Tune\nseparator=32\n"
+               "text=Foley Artists\nseparator=16\ntext=Dee Sound\nseparator=32\n";
+        // The generated placeholders that the step may replace.
+        for (const char* f : {"gfx/pc_sprites/a.png", "gfx/units_mon/c.png", "gfx/units_mon/d.png"})
+            prog.write(f, std::string("placeholder ") + f);
+        map = prog.write("art_map.txt",
+                         "# a comment\n"
+                         "pc_sprites/a    fantasycore/images/portraits/male01.png    96x96\n"
+                         "pc_faces_rd/a   fantasycore/images/portraits/male01.png    160x160\n"
+                         "npc_faces/b     fantasycore/images/portraits/female01.png  160x160\r\n"
+                         "npc_sprites/b   fantasycore/images/portraits/female01.png  96x96\n"
+                         "units_mon/c     fantasycore/images/portraits/gone.png      96x96\n"
+                         "units_mon/d     fantasycore/images/portraits/bad.png       96x96\n"
+                         "ico/e           fantasycore/images/icons/icons.png#1       32x32\n"
+                         "ico/f           fantasycore/images/icons/icons.png#9       32x32\n"
+                         "ico/g           fantasycore/images/portraits/male01.png    32\n"
+                         "../up           fantasycore/images/portraits/male01.png    96x96\n"
+                         "ico/h           ../../../../etc/passwd                     96x96\n");
+    }
+    void TearDown() override { IMG_Quit(); }
+
+    const fs::path pkg = prog.path() / "sysroot";  // the package's system root
+    fs::path map;                                  // the map of the test
+};
+
+TEST_F(ArtPaintTest, PaintsMappedPicturesAndCreditsTheirSources)
+{
+    std::string log;
+    ASSERT_EQ(paint(map, prog.path(), pkg, log), 0) << log;
+
+    const pic_t spr = load_pic(prog.path() / "gfx/pc_sprites/a.png");
+    ASSERT_EQ(spr.w, 96) << log;
+    EXPECT_EQ(spr.h, 96);
+    // The left half stays red and the right half blue; the seam blends.
+    EXPECT_EQ(spr.at(10, 50).r, 200);
+    EXPECT_EQ(spr.at(10, 50).b, 0);
+    EXPECT_EQ(spr.at(90, 50).b, 200);
+    EXPECT_EQ(spr.at(90, 50).a, 255);
+    const pic_t face = load_pic(prog.path() / "gfx/pc_faces_rd/a.png");
+    EXPECT_EQ(face.w, 160);
+    EXPECT_EQ(face.h, 160);
+    EXPECT_EQ(face.at(79, 0).r, 200) << "an exact halving keeps the halves apart";
+    EXPECT_EQ(face.at(80, 0).b, 200);
+    const pic_t b = load_pic(prog.path() / "gfx/npc_faces/b.png");
+    EXPECT_EQ(b.w, 160);
+    EXPECT_EQ(b.at(5, 5).g, 180);
+    // Output row 31 covers source rows 103.3 to 106.7, of which 0.7 are green: a fifth opaque,
+    // and as green as the opaque part (clear pixels lend no colour).
+    const pic_t bs = load_pic(prog.path() / "gfx/npc_sprites/b.png");
+    ASSERT_EQ(bs.w, 96);
+    EXPECT_EQ(bs.at(5, 30).a, 255);
+    EXPECT_NEAR(bs.at(5, 31).a, 51, 1);
+    EXPECT_EQ(bs.at(5, 31).g, 180);
+    EXPECT_EQ(bs.at(5, 32).a, 0);
+    const pic_t icon = load_pic(prog.path() / "gfx/ico/e.png");
+    ASSERT_EQ(icon.w, 32);
+    EXPECT_EQ(icon.at(0, 0).r, 240) << "cell 1 is the second cell of the first row";
+    EXPECT_EQ(icon.at(31, 31).a, 255);
+
+    // Missing, unreadable or outside files and cells keep the placeholder, with a message each.
+    EXPECT_EQ(prog.read("gfx/units_mon/c.png"), "placeholder gfx/units_mon/c.png");
+    EXPECT_EQ(prog.read("gfx/units_mon/d.png"), "placeholder gfx/units_mon/d.png");
+    for (const char* f : {"gone.png is missing or unreadable: units_mon/c keeps its placeholder",
+                          "bad.png is missing or unreadable: units_mon/d keeps its placeholder",
+                          "has no cell 9: ico/f keeps its placeholder", "art_map.txt:10:", "art_map.txt:11:",
+                          "art_map.txt:12:", "5 images painted", "3 placeholders kept"})
+        EXPECT_NE(log.find(f), std::string::npos) << f << "\n" << log;
+    EXPECT_FALSE(fs::exists(prog.path() / "gfx/ico/f.png"));
+    EXPECT_FALSE(fs::exists(prog.path() / "gfx/ico/g.png")) << "a size without a height";
+    EXPECT_FALSE(fs::exists(prog.path() / "up.png"));
+    EXPECT_FALSE(fs::exists(prog.path() / "gfx/ico/h.png"));
+
+    const std::string cr = slurp(prog.path() / "CREDITS-art.txt");
+    for (const char* f : {"flare-game", "CC-BY-SA 3.0", "https://creativecommons.org/licenses/by-sa/3.0/",
+                          "Copyright: 2001-2002 Some Painter and others\n", "Artists: Ann Brush, Bo Ink\n", "scaled",
+                          "same licence", "fantasycore/images/portraits/male01.png\n    gfx/pc_faces_rd/a.png\n"
+                          "    gfx/pc_sprites/a.png\n",
+                          "fantasycore/images/portraits/female01.png\n    gfx/npc_faces/b.png\n    gfx/npc_sprites/b.png\n",
+                          "fantasycore/images/icons/icons.png (cell 1)\n    gfx/ico/e.png\n"})
+        EXPECT_NE(cr.find(f), std::string::npos) << f << "\n" << cr;
+    for (const char* f : {"Cy Tune", "Dee Sound", "Packager", "gone.png", "bad.png", "cell 9"})
+        EXPECT_EQ(cr.find(f), std::string::npos) << f << " is no source or artist of these pictures\n" << cr;
+}
+
+TEST_F(ArtPaintTest, WithoutThePackageThePlaceholdersStay)
+{
+    std::string log;
+    ASSERT_EQ(paint(map, prog.path(), prog.path() / "empty_root", log), 0) << log;
+    EXPECT_NE(log.find("not installed"), std::string::npos) << log;
+    EXPECT_EQ(prog.read("gfx/pc_sprites/a.png"), "placeholder gfx/pc_sprites/a.png");
+    EXPECT_FALSE(fs::exists(prog.path() / "gfx/npc_faces/b.png"));
+}
+
+// A package whose every mapped file is gone paints nothing and credits nothing.
+TEST_F(ArtPaintTest, NoFileUsedNoCredits)
+{
+    fs::remove_all(pkg / art_mods / "fantasycore/images");
+    prog.write("CREDITS-art.txt", "old");
+    std::string log;
+    ASSERT_EQ(paint(map, prog.path(), pkg, log), 0) << log;
+    EXPECT_FALSE(fs::exists(prog.path() / "CREDITS-art.txt"));
+    EXPECT_EQ(prog.read("gfx/pc_sprites/a.png"), "placeholder gfx/pc_sprites/a.png");
+}
+
+// The committed map: every character, townsfolk and story picture of the asset list is painted;
+// portraits at 160 x 160, sprites at 96 x 96 from the same picture; the gender of a stem picks
+// the picture's gender; the monsters take their kind's picture.
+TEST(ArtMap, CoversThePicturesWithTheRightGender)
+{
+    const fs::path src = OMBRATH_TEST_SOURCE_DIR;
+    std::map<std::string, map_line_t> by_name;
+    for (const map_line_t& m : read_map(src / "tools/art_map.txt")) {
+        EXPECT_TRUE(by_name.emplace(m.name, m).second) << m.name << " mapped twice";
+        const bool portrait = m.name.find("_faces") != std::string::npos;
+        EXPECT_EQ(m.w, portrait ? 160 : 96) << m.name;
+        EXPECT_EQ(m.h, m.w) << m.name;
+    }
+    std::ifstream assets(src / "tools/assets.txt");
+    std::string t;
+    int listed = 0;
+    while (std::getline(assets, t)) {
+        for (const char* dir : {"gfx/pc_sprites/", "gfx/pc_faces_rd/", "gfx/pc_faces/", "gfx/npc2_sprites/",
+                                "gfx/npc2_faces/", "gfx/npc_sprites/", "gfx/npc_faces/"})
+            if (t.starts_with(dir)) {
+                const std::string name = t.substr(4, t.find(".png") - 4);
+                EXPECT_TRUE(by_name.count(name)) << name << " of the asset list is not painted";
+                ++listed;
+            }
+    }
+    EXPECT_GT(listed, 50);
+    auto file = [&](const std::string& n) { return by_name.count(n) ? by_name[n].file : std::string("(none)"); };
+    struct gender_row_t {
+        const char* name;
+        const char* kind;  // the picture's gender, or the monster picture
+    };
+    for (const gender_row_t& r : std::initializer_list<gender_row_t>{
+             {"pc_sprites/0010_11_01", "/male"},
+             {"pc_sprites/0010_12_04", "/female"},
+             {"pc_sprites/0010_11_81", "/male"},
+             {"pc_faces_rd/0010_30_30", "/female"},
+             {"npc2_sprites/25_3004_10_1", "/male"},
+             {"npc2_sprites/25_3004_10_2", "/female"},
+             {"npc2_faces/25_3010_27_2", "/female"},
+             {"units_mon/mon_bandit", "/male"},
+             {"units_mon/mon_goblin_sneak", "portraits/goblin.png"},
+             {"units_mon/mon_warren_chief", "portraits/goblin.png"},
+             {"units_mon/mon_grey_wolf", "portraits/dog01.png"}})
+        EXPECT_NE(file(r.name).find(r.kind), std::string::npos) << r.name << " takes " << file(r.name);
+    // A sprite and the portrait of the same stem, and a ready-made portrait and its sprite, show
+    // one person.
+    EXPECT_EQ(file("pc_faces_rd/0010_13_13"), file("pc_sprites/0010_13_13"));
+    EXPECT_EQ(file("npc2_faces/23_4040_10_2"), file("npc2_sprites/23_4040_10_2"));
+    EXPECT_EQ(file("pc_faces/102001"), file("pc_sprites/0010_11_01"));
+    EXPECT_EQ(file("npc_faces/corwin"), file("npc_sprites/corwin"));
+    // The pictures of a gender are taken in turn: two stems of one gender differ.
+    EXPECT_NE(file("pc_sprites/0010_12_04"), file("pc_sprites/0010_16_02"));
+}
+
+// The assembled program folder: painted at the mapped sizes with credits naming every source
+// when the package is installed, else only the generated pictures and no credits.
+TEST(ArtMap, ProgramFolderHasThePicturesOfThisMachine)
+{
+    const fs::path src = OMBRATH_TEST_SOURCE_DIR;
+    const fs::path game = test_env::bundled_program_dir();
+    const bool installed = fs::is_directory(fs::path("/") / art_mods);
+    ASSERT_EQ(IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG, IMG_INIT_PNG);
+    std::map<std::string, std::pair<int, int>> generated;  // generated size by image name
+    std::ifstream assets(src / "tools/assets.txt");
+    std::string t;
+    while (std::getline(assets, t)) {
+        std::istringstream ss(t);
+        std::string path;
+        int w = 0, h = 0;
+        if (t.starts_with("gfx/") && (ss >> path >> w >> h))
+            generated[path.substr(4, path.size() - 8)] = {w, h};
+    }
+    const std::string cr = slurp(game / "CREDITS-art.txt");
+    EXPECT_EQ(!cr.empty(), installed) << "credits only with the package";
+    for (const map_line_t& m : read_map(src / "tools/art_map.txt")) {
+        const pic_t p = load_pic(game / "gfx" / (m.name + ".png"));
+        if (installed) {
+            EXPECT_EQ(p.w, m.w) << m.name;
+            EXPECT_EQ(p.h, m.h) << m.name;
+            EXPECT_NE(cr.find(m.file + "\n"), std::string::npos) << m.file << " is not credited";
+            EXPECT_NE(cr.find("gfx/" + m.name + ".png\n"), std::string::npos) << m.name << " is not credited";
+        } else if (generated.count(m.name)) {
+            EXPECT_EQ(p.w, generated[m.name].first) << m.name;
+            EXPECT_EQ(p.h, generated[m.name].second) << m.name;
+        }
+    }
+    IMG_Quit();
+}
+
+}  // namespace
