@@ -45,4 +45,19 @@ void BM_PartyWriteRead6(benchmark::State& state)
 }
 BENCHMARK(BM_PartyWriteRead6)->Unit(benchmark::kMillisecond);
 
+// The same with every member changed before each write, as after a battle: every file is new.
+void BM_PartyWriteRead6Changed(benchmark::State& state)
+{
+    party_bench_data_t data;
+    const Str slot = str_cat_wcs(exe_dir(), u"slot/");
+    dir_ensure(slot);
+    for (auto _ : state) {
+        for (unit_t* u : plyr_pty().members) ++u->xp;
+        write_plyr_party(slot);
+        benchmark::DoNotOptimize(read_plyr_party(slot, 0));
+    }
+    if (plyr_pty().members.size() != 6) state.SkipWithError("the party of six did not come back");
+}
+BENCHMARK(BM_PartyWriteRead6Changed)->Unit(benchmark::kMillisecond);
+
 }  // namespace

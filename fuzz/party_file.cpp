@@ -1,5 +1,5 @@
-// Fuzz target: arbitrary text as a party document read at every depth and written again, and as
-// the lines of a recruit list.
+// Fuzz target: arbitrary text as a party document read at every depth and written again, as the
+// lines of a recruit list, and arbitrary bytes as the old binary party file (for a list and whole).
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -9,6 +9,7 @@
 #include "base/txt.h"
 #include "base/utf.h"
 #include "units/u_pty.h"
+#include "units/u_pty_old.h"
 #include "units/u_recruits.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -24,6 +25,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         kv_doc_t out;
         pty_write(p, out);
     }
+    for (bool for_list : {true, false}) {
+        plyr_pty_t& p = plyr_pty();
+        p.clear();
+        const old_pty_read_t r = pty_read_old(p, std::span<const uint8_t>(data, size), for_list, 1);
+        if (r.at > size) __builtin_trap();
+        kv_doc_t out;
+        pty_write(p, out);
+    }
+    plyr_pty().clear();
     const std::vector<Str> lines = str_split(text.c_str(), u'\n');
     rec_parse(lines);
     rec_text();

@@ -7,6 +7,7 @@
 #include "base/path.h"
 #include "menus/save_tree.h"
 #include "menus/ver_files.h"
+#include "units/u_save.h"
 
 namespace pty_files {
 
@@ -85,7 +86,7 @@ bool write_party_file(const Str& folder, pf_party_t& party)
         debug_print(str_fmt(u"%s was not written: a member's file could not be written", path));
         return false;
     }
-    if (!doc.save_or_remove(path, fe_utf8)) {
+    if (!save_text_if_changed(doc.out, path, fe_utf8)) {
         debug_print(str_fmt(u"%s could not be written: the old party file stays", path));
         return false;
     }

@@ -2,18 +2,23 @@
 #include "menus/roster_files.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "app/ani.h"
+#include "base/debug_out.h"
 #include "base/io.h"
 #include "base/kv_doc.h"
 #include "base/path.h"
 #include "base/rnd.h"
+#include "base/text_rec.h"
 #include "menus/pty_files.h"
 #include "menus/save_tree.h"
 #include "menus/ver_files.h"
 #include "platform/fs.h"
 #include "units/game_vars.h"
 #include "units/u_pty.h"
+#include "units/u_pty_old.h"
 #include "units/u_recruits.h"
 #include "units/u_save.h"
 #include "units/unit.h"
@@ -26,7 +31,9 @@ public:
     // Over a unit the party owns.
     explicit pf_unit_adp_t(unit_t* u) : u_(u) {}
     // Over a new blank unit that this record owns until released.
-    pf_unit_adp_t() : own_(std::make_unique<unit_t>()), u_(own_.get()) {}
+    pf_unit_adp_t() : pf_unit_adp_t(std::make_unique<unit_t>()) {}
+    // Over a new unit that this record owns until released.
+    explicit pf_unit_adp_t(std::unique_ptr<unit_t> u) : own_(std::move(u)), u_(own_.get()) {}
 
     int32_t unit_id() const override { return u_->id; }
     void set_unit_id(int32_t id) override { u_->id = id; }
@@ -43,20 +50,41 @@ private:
     unit_t* u_;                    // the unit
 };
 
+// Reads the old binary party file of a folder into the player party; a cut file is said.
+void read_old_party(const Str& folder, bool for_list)
+{
+    const Str path = str_cat_wcs(folder, u"my.pty");
+    if (!file_exists(path)) return;
+    const std::optional<std::vector<uint8_t>> bytes = file_read_all(path);
+    const old_pty_read_t r = bytes ? pty_read_old(plyr_pty(), *bytes, for_list, save_ver) : old_pty_read_t{};
+    if (bytes && r.whole) return;
+    const Str text = bytes ? str_fmt(u"The old party file %s ends early (after %d bytes): the party keeps what was read "
+                                     u"before that.",
+                                     path, static_cast<int32_t>(r.at))
+                           : str_fmt(u"The old party file %s could not be read: the party starts without it.", path);
+    debug_print(text);
+    if (pf_hooks().tell)
+        pf_hooks().tell(text);
+    else
+        ui_notify(text, 0xFFFF6060, 0, 2);
+}
+
 // The player party as the party files see it.
 class plyr_pf_party_t : public pf_party_t {
 public:
+    // Over a read of a mode (1: the arena's run list, which reads no more than names).
+    explicit plyr_pf_party_t(int32_t mode = 0) : mode_(mode) {}
     void write_doc(kv_doc_t& doc) override { pty_write(plyr_pty(), doc); }
     void read_doc(kv_doc_t& doc, std::vector<int32_t>& ids, int32_t mode) override
     {
         pty_read(plyr_pty(), doc, ids, mode == 1 ? pty_read_name : pty_read_all);
     }
     int32_t format_ver() const override { return plyr_pty().ver; }
-    // The binary party file of the oldest saves is not read: such a party starts empty.
-    void read_binary(const Str&) override {}
+    void read_binary(const Str& folder) override { read_old_party(folder, mode_ == 1); }
     pf_unit_list_t& members() override { return list_; }
 
 private:
+    int32_t mode_;         // the read's mode
     pf_unit_list_t list_;  // the members' records
 };
 
@@ -111,7 +139,7 @@ void write_plyr_party(const Str& folder)
 
 bool read_plyr_party(const Str& folder, int32_t mode)
 {
-    roster_files::plyr_pf_party_t a;
+    roster_files::plyr_pf_party_t a(mode);
     plyr_pty().clear();
     const bool ok = read_party_file(folder, a, mode);
     for (auto& m : a.members())
@@ -178,6 +206,13 @@ void roster_files_bind()
     pf_hooks_t& p = pf_hooks();
     p.new_unit = [] { return std::make_unique<roster_files::pf_unit_adp_t>(); };
     p.next_char_id = u_take_pc_id;
+    // A member whose file cannot be read keeps its place as a plain character that looks like the
+    // null slot, so the party's order and ids stay as listed.
+    p.placeholder_pc = [] {
+        auto a = std::make_unique<roster_files::pf_unit_adp_t>(
+            unit_t::from_bld(1, 0, 0, get_text(u"s_u_null").n, Str(u"ico/u_face_null"), Str(u"ico/u_face_null")));
+        return std::unique_ptr<pf_unit_t>(std::move(a));
+    };
     game_vars_hooks_t& g = game_vars_hooks();
     g.write = [](const Str& folder) { game_vars_write(folder); };
     g.read = [](const Str& folder) { game_vars_read(folder); };

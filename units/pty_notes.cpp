@@ -18,6 +18,13 @@ rect_t unit_rect(const unit_t& u)
     return pty_rect_none;
 }
 
+// Object rectangle: on the local-map scene through its hook, else the stand-in.
+rect_t obj_rect(const loc_obj_t& o)
+{
+    if (scene_kind == kind_loc_map && marker_hooks().obj_rect) return marker_hooks().obj_rect(o);
+    return pty_rect_none;
+}
+
 // Float at the top centre of a rectangle.
 void float_at(const Str& text, const rect_t& r, uint32_t colour, int32_t font, uint32_t flags)
 {
@@ -45,6 +52,12 @@ rect_t pty_rect_sq(int32_t size)
     const rect_t m = cur_pty_rect();
     return {static_cast<int32_t>(m.x + (int64_t{m.w} - size) / 2), static_cast<int32_t>(int64_t{m.y} - size), size,
             size};
+}
+
+void obj_float_text(const Str& text, const loc_obj_t& obj, uint32_t colour, int32_t font, uint32_t flags)
+{
+    pty_notes::float_at(text, pty_notes::obj_rect(obj), colour, font, flags);
+    ui_notify(text, colour, font, 2);
 }
 
 void unit_float_text(const Str& text, const unit_t& u, uint32_t colour, int32_t font, uint32_t flags)

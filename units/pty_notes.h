@@ -9,12 +9,15 @@
 #include "base/str.h"
 
 class unit_t;
+// Local-map object: an object standing on the local map (the map code's own class).
+class loc_obj_t;
 
 // Marker hooks: the screen rectangles the map scenes know; an empty hook gives the stand-in
 // rectangle {0, 0, 64, 64}.
 struct marker_hooks_t {
     std::function<rect_t(int32_t kind)> pty_rect;           // the party marker on a map scene of a kind
     std::function<rect_t(const unit_t& u)> unit_rect;       // a unit on the local-map scene
+    std::function<rect_t(const loc_obj_t& o)> obj_rect;     // an object on the local-map scene
     std::function<Str(const unit_t& u)> speaker_name;       // a speaker's name (empty: the unit's name)
 };
 // Marker hooks: the one set.
@@ -32,6 +35,8 @@ bool is_map_scene();
 rect_t cur_pty_rect();
 // Party rectangle square: a square of a size standing on top of the marker, centred on it.
 rect_t pty_rect_sq(int32_t size);
+// Object float text: a floating text at the top centre of the object and the same text as a log line.
+void obj_float_text(const Str& text, const loc_obj_t& obj, uint32_t colour, int32_t font, uint32_t flags);
 // Unit float text: a floating text at the top centre of the unit and the same text as a log line.
 void unit_float_text(const Str& text, const unit_t& u, uint32_t colour, int32_t font, uint32_t flags);
 // Unit say: nothing for an empty text; else a floating text and the line "name: text" in the log.

@@ -258,6 +258,12 @@ bool parse_pc_key(const Str& stem, pc_portrait_t& rec)
     return true;
 }
 
+int32_t portrait_race(const Str& key)
+{
+    pc_portrait_t p;
+    return parse_pc_key(key, p) && p.pc_ok ? p.n_race : 1;
+}
+
 bool parse_npc_key(const Str& stem, pc_portrait_t& rec)
 {
     std::vector<int32_t> n;

@@ -57,6 +57,9 @@ Str rand_name(int32_t list);
 // Parse pc key: true and the record filled when the stem is digits and "_" making exactly three
 // numbers, all above 0 and within int32; false (the record untouched) otherwise.
 bool parse_pc_key(const Str& stem, pc_portrait_t& rec);
+// Portrait race: the race number of a character portrait key (one that parses and is below race
+// 8000), else 1.
+int32_t portrait_race(const Str& key);
 // Parse npc key: true and the record filled when the stem is four numbers joined by "_" (class,
 // category, race, variant); false otherwise.
 bool parse_npc_key(const Str& stem, pc_portrait_t& rec);

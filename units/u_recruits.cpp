@@ -44,8 +44,12 @@ bool party_locked()
 // Name line of a unit at a level.
 Str name_line(const unit_t& u, int32_t lv) { return rec_hooks().name_line ? rec_hooks().name_line(u, lv) : u.name; }
 
-// Portrait mark-up of a unit.
-Str portrait(const unit_t& u) { return rec_hooks().portrait ? rec_hooks().portrait(u) : Str(); }
+// Portrait mark-up of a unit: the character screens' framed portrait, else the bare picture.
+Str portrait(const unit_t& u)
+{
+    if (rec_hooks().portrait) return rec_hooks().portrait(u);
+    return u.face.empty() ? Str() : str_fmt(u"<ico96=%s>", u.face);
+}
 
 // Gold mark-up of an amount.
 Str gold(int32_t g) { return rec_hooks().gold_text ? rec_hooks().gold_text(g) : gold_text(g); }
@@ -154,7 +158,9 @@ bool hire(int32_t i)
     rec_t& slot = recs()[static_cast<size_t>(i)];
     const int32_t fee = hire_fee(*slot.unit);
     const Str fee_txt = u_rec::gold(fee);
-    if (!u_rec::confirm(*slot.unit, mk_rec_line(*slot.unit), &fee_txt, roster_cfm_caption)) return false;
+    // The name line without the list's fee column: the box states the fee on its own line.
+    const Str line = u_rec::name_line(*slot.unit, u_rec::shown_lv(*slot.unit));
+    if (!u_rec::confirm(*slot.unit, line, &fee_txt, roster_cfm_caption)) return false;
     if (!pty_gold_spend(fee, true)) return false;
     join(std::move(slot.unit));
     slot.seed = 0;

@@ -37,7 +37,7 @@ struct rec_hooks_t {
     std::function<bool()> busy;                  // an action is under way (empty: false)
     std::function<bool()> in_town;               // the party is in a town (empty: true)
     std::function<Str(const unit_t& u, int32_t lv)> name_line;  // name line at a level (empty: the name)
-    std::function<Str(const unit_t& u)> portrait;               // portrait mark-up (empty: none)
+    std::function<Str(const unit_t& u)> portrait;               // portrait mark-up (empty: "<ico96=face>")
     std::function<Str(int32_t gold)> gold_text;                 // gold mark-up (empty: "%s<ico=ico/gold>")
     // Confirm box seam: text, caption and flags; true when confirmed (empty: the standard box).
     std::function<bool(const Str& text, int32_t caption, int32_t flags)> confirm;

@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <map>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -381,6 +382,25 @@ void unit_t::read(kv_doc_t& doc)
 
 Str u_legacy_path(const Str& path) { return path_set_ext(path, Str(u"u")); }
 
+bool save_text_if_changed(const Str& text, const Str& path, int32_t enc)
+{
+    if (text.empty()) {
+        plat::fs_remove_file(path_native(path));
+        return true;
+    }
+    const std::optional<std::string> bytes = text_encode(text.view(), enc);
+    if (!bytes)
+        return false;
+    // Rewriting the same bytes would cost a sync and a rename and change nothing.
+    if (plat::fs_file_size(path_native(path)) == static_cast<int64_t>(bytes->size())) {
+        const std::optional<std::vector<uint8_t>> old = file_read_all(path);
+        if (old && old->size() == bytes->size() && std::equal(old->begin(), old->end(), bytes->begin(),
+                                                              [](uint8_t a, char b) { return a == static_cast<uint8_t>(b); }))
+            return true;
+    }
+    return file_write_bytes(path, bytes->data(), bytes->size());
+}
+
 bool save_file(const unit_t& u, const Str& path)
 {
     kv_doc_t doc;
@@ -389,7 +409,7 @@ bool save_file(const unit_t& u, const Str& path)
     const Str dir = path_parent(path);
     if (!dir.empty())
         dir_ensure(dir);
-    if (!doc.save_or_remove(path, fe_utf8)) {
+    if (!save_text_if_changed(doc.out, path, fe_utf8)) {
         debug_print(str_fmt(u"%s could not be written: the file as it was stays", path));
         return false;
     }

@@ -37,6 +37,9 @@ Str u_legacy_path(const Str& path);
 // Save file: writes the unit's save form at the path (UTF-8 without mark, CR LF), then deletes the
 // legacy companion; false (said, both files as they were) when it could not be written.
 bool save_file(const unit_t& u, const Str& path);
+// Save text if changed: the text encoded into the file (atomically), unless the file already holds
+// exactly those bytes; an empty text deletes the file. False when it could not be written.
+bool save_text_if_changed(const Str& text, const Str& path, int32_t enc);
 // Save file by id: save_file at the character file path of dir and id (unit_file_path: "pcs/" in
 // the generated world, else "units/", then "%d.txt").
 bool save_file_id(const unit_t& u, const Str& dir, int32_t id);

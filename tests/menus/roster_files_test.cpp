@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
+#include <string>
+
 #include "base/rnd.h"
 #include "base/str_test_util.h"
 #include "menus/pty_files.h"
@@ -87,14 +91,67 @@ TEST_F(RosterFilesTest, ThePlayerPartyComesBackWithItsMembers)
     EXPECT_EQ(plyr_pty().gold, 0.0) << "the name only";
 }
 
-TEST_F(RosterFilesTest, AMissingMemberFileFailsTheRead)
+TEST_F(RosterFilesTest, AMissingMemberKeepsItsPlaceAsAPlaceholder)
 {
     save_ver = save_ver_current;
-    prog.write("my_pty.txt", "ver=3\nname=X\ngold=1\npcs=1001,1002\n");
+    prog.write("my_pty.txt", "ver=3\nname=X\ngold=1\npcs=1002,1001\n");
     prog.write("units/1001.txt", "ver=35\nname=Only\nrace=1\nclss=1\nlv=1\n");
-    EXPECT_FALSE(read_plyr_party(slot(), 0));
-    ASSERT_EQ(plyr_pty().members.size(), 1u);
-    EXPECT_EQ(plyr_pty().members[0]->id, 1001);
+    EXPECT_TRUE(read_plyr_party(slot(), 0)) << "a placeholder counts";
+    ASSERT_EQ(plyr_pty().members.size(), 2u);
+    EXPECT_EQ(plyr_pty().members[0]->id, 1002) << "in the listed place, with the listed id";
+    EXPECT_EQ(plyr_pty().members[0]->face, S("ico/u_face_null"));
+    EXPECT_GE(plyr_pty().members[0]->lv, 1);
+    EXPECT_EQ(u8(plyr_pty().members[1]->name), "Only");
+}
+
+// The old binary party file of a version-1 slot: a name, 250.25 gold and one item in the old
+// item layout (no tag), cut off after the bag's first record when asked.
+std::string old_party_file(bool cut)
+{
+    std::string b;
+    const auto i32 = [&](int32_t v) {
+        for (int i = 0; i < 4; ++i) b.push_back(static_cast<char>(static_cast<uint32_t>(v) >> (8 * i)));
+    };
+    b.append(7, '\0');
+    i32(3);
+    b.append("O\0l\0d\0", 6);
+    b.append(7, '\0');
+    const double gold = 250.25;
+    uint64_t g = 0;
+    std::memcpy(&g, &gold, 8);
+    for (int i = 0; i < 8; ++i) b.push_back(static_cast<char>(g >> (8 * i)));
+    b.append(6, '\0');
+    for (int32_t w : {9110, 0, 0, 0, 0, 0, 0, 4}) i32(w);
+    if (cut) return b;
+    b.append(199 * 32 + 3 * 11 + 20 + 8 + 2176, '\0');
+    return b;
+}
+
+TEST_F(RosterFilesTest, AVersionOneSlotReadsTheOldBinaryPartyFile)
+{
+    save_ver = 1;
+    game_mode = gm_arena;
+    std::vector<std::string> told;
+    pf_hooks().tell = [&](const Str& t) { told.push_back(u8(t)); };
+    prog.write("my.pty", old_party_file(false));
+    EXPECT_TRUE(read_plyr_party(slot(), 0));
+    EXPECT_EQ(u8(plyr_pty().name), "Old");
+    EXPECT_EQ(plyr_pty().gold, 250.25);
+    EXPECT_EQ(plyr_pty().bag[0].id, 9110);
+    EXPECT_EQ(plyr_pty().bag[0].count(), 4);
+    EXPECT_TRUE(told.empty());
+
+    prog.write("my.pty", old_party_file(true));
+    EXPECT_TRUE(read_plyr_party(slot(), 0));
+    EXPECT_EQ(plyr_pty().gold, 250.25) << "what came before the cut is kept";
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("ends early"), std::string::npos) << told[0];
+
+    std::filesystem::remove(prog.path() / "my.pty");
+    told.clear();
+    EXPECT_TRUE(read_plyr_party(slot(), 0));
+    EXPECT_TRUE(plyr_pty().name.empty()) << "no file, nothing read";
+    EXPECT_TRUE(told.empty());
 }
 
 // One row of the game variables' reading: the save version, the files, the result and the values.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/ani.h"
 #include "app/scene.h"
 #include "base/text_rec.h"
 #include "u_pty_fixture.h"
@@ -69,6 +70,37 @@ TEST_F(PtyNotesTest, SpokenLinesNameTheSpeaker)
     unit_float_text(S("Ouch"), u, 0xFF445566, 17, 0);
     ASSERT_EQ(log.size(), 2u);
     EXPECT_EQ(log[1], "<c=#ff445566>Ouch</c>");
+}
+
+TEST_F(PtyNotesTest, ObjectTextsFloatOverTheObjectOnLocalMapsOnly)
+{
+    // The local-map object is the map code's; the hook only looks at its address.
+    const int stand_in = 0;
+    const loc_obj_t& obj = *reinterpret_cast<const loc_obj_t*>(&stand_in);
+    const loc_obj_t* asked = nullptr;
+    marker_hooks().obj_rect = [&](const loc_obj_t& o) {
+        asked = &o;
+        return rect_t{101, 200, 64, 48};
+    };
+    const struct {
+        int32_t kind;
+        pt_t at;
+    } rows[] = {{2, {133, 200}}, {1, {32, 0}}, {3, {32, 0}}, {0, {32, 0}}};
+    for (const auto& r : rows) {
+        ani_mgr().clear();
+        log.clear();
+        scene_kind = r.kind;
+        obj_float_text(S("Opened"), obj, 0xFF445566, 17, 0x40);
+        const auto* a = dynamic_cast<const text_ani_t*>(ani_mgr().last_added());
+        ASSERT_NE(a, nullptr) << "kind " << r.kind;
+        EXPECT_EQ(a->pt.x, r.at.x) << "kind " << r.kind;
+        EXPECT_EQ(a->pt.y, r.at.y) << "kind " << r.kind;
+        EXPECT_EQ(a->flags & (float_text_layer | 0x40), float_text_layer | 0x40) << "kind " << r.kind;
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_EQ(log[0], "<c=#ff445566>Opened</c>");
+    }
+    EXPECT_EQ(asked, &obj);
+    ani_mgr().clear();
 }
 
 }  // namespace

@@ -50,6 +50,8 @@ TEST_P(PcKeyRows, ParsesTheStem)
     const pc_key_row_t& r = GetParam();
     pc_portrait_t p;
     p.n_cat = 77;  // a refused stem leaves the record as it was
+    // Only a character portrait names its race; anything else counts as race 1.
+    EXPECT_EQ(portrait_race(Str(r.stem)), r.ok && r.pc_ok ? r.race : 1);
     ASSERT_EQ(parse_pc_key(Str(r.stem), p), r.ok);
     if (!r.ok) {
         EXPECT_EQ(p.n_cat, 77);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -729,6 +731,32 @@ TEST_F(USaveBundledTest, DamagedCharacterFilesAreRefusedAndLeaveTheUnit)
         EXPECT_TRUE(dev.has(u"units/1002.txt was refused")) << dev.all();
         EXPECT_EQ(prog.read("units/1002.txt"), r.bytes) << "the reader leaves the file as it is";
     }
+}
+
+TEST_F(USaveTest, AFileHoldingTheSameBytesIsNotWrittenAgain)
+{
+    namespace fs = std::filesystem;
+    unit_t u;
+    u.name = Str(u"Bo");
+    ASSERT_TRUE(save_file_id(u, prog.dir(), 1001));
+    const fs::path p = prog.path() / "units/1001.txt";
+    const std::string first = prog.read("units/1001.txt");
+    const auto old_time = fs::last_write_time(p) - std::chrono::hours(24);
+    fs::last_write_time(p, old_time);
+    ASSERT_TRUE(save_file_id(u, prog.dir(), 1001));
+    EXPECT_EQ(fs::last_write_time(p), old_time) << "the same bytes: the file stays as it was";
+
+    // The same length with other bytes is written.
+    u.name = Str(u"Al");
+    ASSERT_TRUE(save_file_id(u, prog.dir(), 1001));
+    EXPECT_NE(fs::last_write_time(p), old_time);
+    EXPECT_NE(prog.read("units/1001.txt").find("Al"), std::string::npos);
+    EXPECT_EQ(prog.read("units/1001.txt").size(), first.size());
+
+    // A companion goes even when the text needed no write.
+    prog.write("units/1001.u", "legacy");
+    ASSERT_TRUE(save_file_id(u, prog.dir(), 1001));
+    EXPECT_FALSE(fs::exists(prog.path() / "units/1001.u"));
 }
 
 TEST_F(USaveTest, AFailedWriteKeepsTheCompanion)
