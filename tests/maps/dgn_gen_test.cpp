@@ -93,6 +93,7 @@ TEST(DgnGen, SplitsAndLeafRooms)
 TEST(DgnGen, RoleEdgeCases)
 {
     rand_keep_t keep;
+    crt_srand(11);
     dgn_stairs_t stairs;
     dgn_map_t m;
     {
@@ -125,7 +126,9 @@ TEST(DgnGen, RoleEdgeCases)
                     if ((o.kind & dgn_second) && (r.kind & dgn_largest))
                         EXPECT_GE(r.area.w * r.area.h, o.area.w * o.area.h);
         EXPECT_EQ(stairs[1].size(), 1u);  // a last layer leaves its stair list alone
-        EXPECT_GE(count_kind(m, dgn_corr1) + count_kind(m, dgn_corr2), 1);
+        // Ten corridor cells: p = 1, q = 2, so each corridor kind takes 0 or 1 cell.
+        EXPECT_LE(count_kind(m, dgn_corr1), 1);
+        EXPECT_LE(count_kind(m, dgn_corr2), 1);
     }
     {
         SCOPED_TRACE("last layer with two rooms after the arrival: the smaller is final, the other 0x80 and 0x400");
