@@ -10,6 +10,7 @@
 #include <string>
 
 #include "base/ini.h"
+#include "base/lang.h"
 #include "base/lua_sc.h"
 #include "base/lua_test_util.h"
 #include "items/items_bind.h"
@@ -17,15 +18,17 @@
 #include "maps/loc_tpl.h"
 #include "support/test_env.h"
 
-// Loads the bundled local map tables into the program folder at dir; gives what the loading wrote
-// to the developer output.
-inline std::string loc_bundled_load(const std::filesystem::path& dir)
+// Loads the bundled local map tables into the program folder at dir, in a language; gives what the
+// loading wrote to the developer output.
+inline std::string loc_bundled_load(const std::filesystem::path& dir, const char* lang = "en")
 {
     std::filesystem::copy(test_env::bundled_program_dir() / "text", dir / "text",
                           std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
-    std::ofstream(dir / "config.ini") << "[Main]\nlang=en\n";
+    std::ofstream(dir / "config.ini") << "[Main]\nlang=" << lang << "\n";
     debug_capture_t cap;
     script_context().close();
+    // The language is chosen once a run: chosen again from the new configuration.
+    lang_reset();
     lua_open_all();
     itm_db_clear();
     itm_base_reset();

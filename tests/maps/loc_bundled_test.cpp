@@ -86,6 +86,17 @@ TEST_F(LocBundledTest, LoadsCleanAndNamesOnlyRealTiles)
         EXPECT_EQ(loc_map_tpls().count(loc_level_tpl(6, lv)), 1u) << lv;
 }
 
+TEST_F(LocBundledTest, FrenchTileNames)
+{
+    loc_bundled_drop();
+    dev = loc_bundled_load(prog.path(), "fr");
+    EXPECT_EQ(dev, "");
+    EXPECT_EQ(loc_tile_by_id(1000).n, Str(u"Herbe"));
+    EXPECT_EQ(loc_tile_by_id(4021).n, Str(u"Sortie"));
+    for (const auto& [id, t] : loc_tiles())
+        EXPECT_FALSE(t.n.empty()) << id;
+}
+
 // What every generated map keeps: no empty cell, known tiles only, one walkable region with 0x1,
 // exactly one of each placed way, and herb patches with 0x4000.
 void expect_promises(const loc_map_t& m, const std::string& what)

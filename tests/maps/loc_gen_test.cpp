@@ -116,6 +116,52 @@ TEST_F(LocGenTest, AttemptFailures)
     }
 }
 
+// One row split by walls into runs: 4010 goes into the longest run, 4011 into the other of two,
+// or into one that is not the longest of three or more.
+TEST_F(LocGenTest, WaysGoIntoTheRegionsTheirFlagsName)
+{
+    tmap_params_t p;
+    p.grnd = 1000;
+    p.flags = lgf_region_a | lgf_region_b;
+    p.walls = {{1100, 30}};
+    int two = 0, more = 0;
+    for (uint32_t seed = 1; seed <= 80; ++seed) {
+        crt_srand(seed);
+        loc_map_t m;
+        sized(m, 11, 1, p);
+        ASSERT_TRUE(loc_map_gen(m, m.params)) << seed;
+        // Runs of open cells: {first, length}; the run of each way.
+        std::vector<std::pair<int, int>> runs;
+        int run_a = -1, run_b = -1;
+        for (int32_t x = 0; x < 11; ++x) {
+            const int32_t t = m.tiles.at(x, 0);
+            if (t == 1100)
+                continue;
+            if (runs.empty() || runs.back().first + runs.back().second != x)
+                runs.push_back({x, 0});
+            ++runs.back().second;
+            if (t == lt_region_a) run_a = int(runs.size()) - 1;
+            if (t == lt_region_b) run_b = int(runs.size()) - 1;
+        }
+        ASSERT_TRUE(run_a >= 0 && run_b >= 0) << seed;
+        int longest = 0, at_longest = 0;
+        for (const auto& r : runs) {
+            if (r.second > longest) { longest = r.second; at_longest = 0; }
+            at_longest += r.second == longest;
+        }
+        EXPECT_EQ(runs[size_t(run_a)].second, longest) << "seed " << seed << ": 4010 in the longest run";
+        if (runs.size() == 2) {
+            ++two;
+            EXPECT_NE(run_a, run_b) << "seed " << seed << ": 4011 in the other run";
+        } else if (runs.size() > 2 && at_longest == 1) {
+            ++more;
+            EXPECT_LT(runs[size_t(run_b)].second, longest) << "seed " << seed << ": 4011 not in the longest";
+        }
+    }
+    EXPECT_GT(two, 5);
+    EXPECT_GT(more, 5);
+}
+
 TEST_F(LocGenTest, BorderedFieldKeepsItsEdges)
 {
     tmap_params_t p;
