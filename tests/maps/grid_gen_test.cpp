@@ -142,6 +142,24 @@ TEST(GridGen, GrowthFollowsItsDrawOrder)
         EXPECT_EQ(grid_grow_blob_at(g, 1, 1, 3, 3, 0, grid_blob_no_fill, nullptr), 3);
         EXPECT_EQ(map_rows(g), "...|.33|.3.");
     }
+    {
+        SCOPED_TRACE("ragged scatter draws the chance before the cell");
+        crt_srand(7);
+        grid_t g;
+        g.reset(2, 2, 0);
+        // Chance 50 * (1 + 61 % 4) = 100; cell 17422 % 4 = 2.
+        EXPECT_EQ(grid_scatter_rec(g, 1, 3, 0), 1);
+        EXPECT_EQ(map_rows(g), "..|3.");
+    }
+    {
+        SCOPED_TRACE("blob scatter draws the cell before the size");
+        crt_srand(7);
+        grid_t g;
+        g.reset(4, 1, 0);
+        // Cell 61 % 4 = 1, size 1 + 17422 % 2 = 1; then cell 15215 % 3 = 2 of the three left, size 1.
+        EXPECT_EQ(grid_scatter_blobs(g, 2, 3, 0, 5), 2);
+        EXPECT_EQ(map_rows(g), ".3.3");
+    }
 }
 
 TEST(GridGen, ShuffleDrawsPinned)
