@@ -253,10 +253,13 @@ TEST_F(LocGenTest, MakeSetsModifiedAndFallsBackToPlain)
                              [2] = { grnd = 1050, bdr = 1100, flags = 4 },
                              [3] = { grnd = 1000, grnds = { 1050, 10, 20 } } })");
     loc_map_t m;
+    m.resize({12, 8}, 0);
+    m.explored.fill(1);
     m.modified = 0;
     crt_srand(4);
     loc_map_make(m, 3, 12, 8, 0);
     EXPECT_EQ(m.modified, 1);
+    EXPECT_EQ(grid_count(m.explored, 0), 96) << "the explored layer starts afresh";
     EXPECT_EQ(m.params.sz, (sz_t{12, 8}));
     EXPECT_EQ(grid_count(m.tiles, 0), 0);
     EXPECT_TRUE(m.params.grnds[0].y >= 10 && m.params.grnds[0].y <= 20) << "the map keeps its resolved amounts";
@@ -492,6 +495,24 @@ TEST_F(LocGenTest, WorldCellTemplate)
     tpls.reset(0, 0, 0);
     cell = {0, 0};
     EXPECT_EQ(wld_cell_loc_tpl(), 1) << "an empty grid";
+
+    // Fields and battle maps take the template of the party's world cell.
+    more(R"(loc_map_tpls = { [9] = { grnd = 1050, grnds = { 1000, 10, 20 } } })");
+    tpls.reset(4, 3, 9);
+    cell = {1, 1};
+    loc_gen_hooks().btl_map_sz = [] { return pt_t{10, 12}; };
+    for (uint32_t seed = 1; seed < 20; ++seed) {
+        crt_srand(seed);
+        loc_map_t f, b;
+        loc_map_make_field(f, lgf_wide);
+        EXPECT_EQ(f.params.sz.w + f.params.sz.h, 80);
+        EXPECT_EQ(f.params.flags, lgf_wide);
+        EXPECT_EQ(f.params.grnd, 1050);
+        loc_map_make_btl(b);
+        EXPECT_TRUE(b.params.sz.w >= 10 && b.params.sz.w <= 12 && b.params.sz.h >= 10 && b.params.sz.h <= 12);
+        EXPECT_EQ(b.params.grnd, 1050);
+        EXPECT_EQ(grid_count(b.tiles, 0), 0);
+    }
 }
 
 }  // namespace

@@ -100,7 +100,6 @@ TEST_F(LocTplTest, GroupsFromTheTreeListAndTheItemLists)
     };
     load(R"(_lts_tree_s = { 1200, 1201 }
         loc_tiles = {}
-        loc_tiles[1] = nil
         local rows = { { 1300, 3240 }, { 1301, 3241 }, { 1310, 3010 }, { 1321, 3221 }, { 1330, 5320 }, { 1000, 0 } }
         for _, r in ipairs(rows) do loc_tiles[r[1]] = { mov = 6, itm = r[2] } end)");
     const struct {
