@@ -321,6 +321,13 @@ TEST_F(LocGenTest, SiteLevelIsTheMonthsAndLeavesTheOuterSequence)
     EXPECT_NE(level(60, 4, 2), first) << "the next month";
     EXPECT_NE(level(31, 4, 3), first) << "another level";
     EXPECT_NE(level(31, 5, 2), first) << "another site";
+    // Day 45 of 30-day months, site seed 40123, level 2: seeded with 30 + 40123 + 2, one draw dropped.
+    const auto made = level(45, 4, 2);
+    crt_srand(30 + 40123 + 2);
+    crt_rand();
+    loc_map_t m;
+    loc_map_make(m, 7, 24, 12, 0x400 | 0x800);
+    EXPECT_EQ(made, m.tiles.rows);
     // The play after a level goes on as after a plain reseed from the last draw.
     crt_srand(2024);
     rnd();
