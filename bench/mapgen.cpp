@@ -1,9 +1,15 @@
-// Map generation: a dungeon layer, the saved form of a local map, and the joining of many regions.
+// Map generation: a dungeon layer, the saved form of a local map, the joining of many regions, and
+// local maps generated from the bundled templates (a site level, a joined field and a cave).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 
 #include "base/rnd.h"
+#include "bundled_bench.h"
+#include "items/items_bind.h"
+#include "items/itm.h"
+#include "maps/loc_gen.h"
+#include "maps/loc_tpl.h"
 #include "maps/dgn_gen.h"
 #include "maps/grid_gen.h"
 #include "maps/tmap.h"
@@ -59,5 +65,72 @@ void BM_ConnectRegions64(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ConnectRegions64)->Unit(benchmark::kMillisecond);
+
+// The bundled local map tables (and the items behind their groups) for the life of one benchmark.
+class loc_bench_data_t {
+public:
+    loc_bench_data_t() : dir_({"text"})
+    {
+        lang_reset();
+        lua_open_all();
+        items_bind();
+        load_itms();
+        load_loc_maps();
+    }
+    ~loc_bench_data_t()
+    {
+        loc_maps_clear();
+        itm_db_clear();
+        script_context().close();
+    }
+    loc_bench_data_t(const loc_bench_data_t&) = delete;
+    loc_bench_data_t& operator=(const loc_bench_data_t&) = delete;
+
+private:
+    bundled_bench_quiet_t quiet_;
+    bench_dir_t dir_;
+};
+
+// A site level of the bundled ruins (24 x 12, bordered clearing or cave by level).
+void BM_LocSiteLevel(benchmark::State& state)
+{
+    loc_bench_data_t data;
+    int32_t lv = 0;
+    for (auto _ : state) {
+        loc_map_t m;
+        loc_map_make_level(m, {int32_t(lv / 8), 6}, lv % 8 + 1);
+        ++lv;
+        benchmark::DoNotOptimize(m.tiles.rows.data());
+    }
+}
+BENCHMARK(BM_LocSiteLevel)->Unit(benchmark::kMillisecond);
+
+// A 40 x 20 field of template 1 with its walkable regions joined (flag 0x1).
+void BM_LocField40x20(benchmark::State& state)
+{
+    loc_bench_data_t data;
+    uint32_t seed = 1;
+    for (auto _ : state) {
+        crt_srand(seed++);
+        loc_map_t m;
+        loc_map_make(m, 1, 40, 20, lgf_connect);
+        benchmark::DoNotOptimize(m.tiles.rows.data());
+    }
+}
+BENCHMARK(BM_LocField40x20)->Unit(benchmark::kMillisecond);
+
+// A 24 x 24 cave of template 3.
+void BM_LocCave24(benchmark::State& state)
+{
+    loc_bench_data_t data;
+    uint32_t seed = 1;
+    for (auto _ : state) {
+        crt_srand(seed++);
+        loc_map_t m;
+        loc_map_make(m, 3, 24, 24, 0);
+        benchmark::DoNotOptimize(m.tiles.rows.data());
+    }
+}
+BENCHMARK(BM_LocCave24)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "items/imat.h"
 #include "items/itm.h"
 #include "items/loot_tbl.h"
+#include "maps/loc_tpl.h"
 #include "rules/hr.h"
 
 itm_prof_info_t itm_prof_info(int32_t tmpl)
@@ -26,4 +27,9 @@ void items_bind()
     itm_nwpn_tpl_bind();
     itm_hooks().load_ie_keys = load_ie_keys;
     imat_bind_hooks();
+    loc_tpl_hooks().itm_lists = [] {
+        const itm_derived_t& d = itm_derived();
+        return loc_itm_lists_t{d.woods,  d.woods_lo,  d.woods_hi, d.stones,  d.stones_lo, d.stones_hi,
+                               d.ores,   d.ores_lo,   d.ores_hi,  d.raw_all, d.raw_lo,    d.raw_hi};
+    };
 }

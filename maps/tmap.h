@@ -109,6 +109,10 @@ public:
     int32_t pass_at(int32_t x, int32_t y) const override;
     int32_t fly_pass_at(int32_t x, int32_t y) const override;
     Str tile_name(int32_t id) const override;
+
+    // Find entry: for an entry code (-10, -11 .. -15), the first cell, row by row, whose tile has
+    // the code's role; true with the cell stored in p, else false and p unchanged.
+    bool find_entry(pt_t& p) const;
 };
 
 // Dungeon room: a room or corridor cell of a dungeon layer.

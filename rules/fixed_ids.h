@@ -8,7 +8,7 @@
 // Fixed id rows, X (kind, id, key, need, meaning):
 //   kind    cond (condition record 0-103), pcond (condition made from a power: 1000 + its base
 //           power), pwr (power, action, spell or feat record), cls (class), race,
-//           mon (monster)
+//           mon (monster), tile (local map tile), itm (item template), ltpl (local map template)
 //   key     the bundled record's key ("k"); for pcond the key of the power that makes it
 //   need    1 when built behaviour needs the bundled record, 0 when it only keeps the meaning
 //   meaning what the rules do with the id, in a few words
@@ -324,10 +324,29 @@
     X(mon, 8, mon_goblin_sneak, 1, "the one group of an encounter whose filling fails")             \
     X(mon, 10, mon_bone_soldier, 0, "the boss of a job when no monster fits the level")
 
+// Local map tiles that the generator places or a battle window lays ground over (the maps folder
+// names them too: maps/loc_tpl.h; a test holds the two to each other).
+#define OMB_FIXED_TILES(X)                                                                          \
+    X(tile, 4010, stairs_up, 1, "put into the largest empty region (template flag 0x400)")         \
+    X(tile, 4011, stairs_down, 1, "put into another empty region (template flag 0x800)")           \
+    X(tile, 4020, trail, 1, "put beside a border tile (template flag 0x1000)")                     \
+    X(tile, 4021, way_out, 1, "put beside a border tile (template flag 0x2000)")                   \
+    X(tile, 4100, chest, 0, "interaction tile: ground laid over it in a battle window")            \
+    X(tile, 4101, campfire, 0, "interaction tile: ground laid over it in a battle window")         \
+    X(tile, 4102, signpost, 0, "interaction tile: ground laid over it in a battle window")         \
+    X(tile, 4103, herb_patch, 1, "scattered by template flag 0x4000; ground in a battle window")
+
+#define OMB_FIXED_ITMS(X)                                                                           \
+    X(itm, 5320, r_salt_rock, 0, "joins the stone and ore tile groups 8140 and 8141")
+
+#define OMB_FIXED_LTPLS(X)                                                                          \
+    X(ltpl, 1, meadow, 1, "the field of a world cell when the world names no template")            \
+    X(ltpl, 9000, plain, 1, "a site level that no range of its site type holds")
+
 // Every row.
 #define OMB_FIXED_IDS(X) \
     OMB_FIXED_CONDS(X) OMB_FIXED_PCONDS(X) OMB_FIXED_PWRS(X) OMB_FIXED_CLSS(X) OMB_FIXED_RACES(X) \
-        OMB_FIXED_MONS(X)
+        OMB_FIXED_MONS(X) OMB_FIXED_TILES(X) OMB_FIXED_ITMS(X) OMB_FIXED_LTPLS(X)
 
 // Fixed id: one constant per row, named kind_key (fid::cond_prone).
 namespace fid {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "maps/loc_gen.h"
 #include "rules/aln.h"
 #include "rules/cls.h"
 #include "rules/cond.h"
@@ -42,4 +43,5 @@ void rules_bind()
         uf_mask_text(s, static_cast<uint32_t>(flags));
         return s;
     };
+    loc_gen_hooks().btl_map_sz = [] { return pt_t{rc::btl_map_sz_min, rc::btl_map_sz_max}; };
 }

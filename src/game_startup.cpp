@@ -7,6 +7,7 @@
 #include "items/items_bind.h"
 #include "items/itm.h"
 #include "maps/fov.h"
+#include "maps/loc_tpl.h"
 #include "menus/cfg_keys.h"
 #include "menus/main_menu.h"
 #include "menus/menus_bind.h"
@@ -82,7 +83,7 @@ void bind_game_startup()
     startup_bind(s::load_arn_tables, ph::load_arn_tables);
     startup_bind(s::load_site_types, ph::load_site_types);
     startup_bind(s::load_misc_encs, ph::load_misc_encs);
-    startup_bind(s::load_loc_map_tpls, ph::load_loc_map_tpls);
+    startup_bind(s::load_loc_map_tpls, load_loc_maps);
     startup_bind(s::load_wld_terrains, ph::load_wld_terrains);
     startup_bind(s::load_portraits, portraits_init);
     startup_bind(s::load_fol_consts, ph::load_fol_consts);

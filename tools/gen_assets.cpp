@@ -284,6 +284,89 @@ void banner(Canvas& cv, int w, int h, std::string label, TTF_Font* title) {
     }
 }
 
+// Local tile colour: the "RRGGBB" that leads a tile label (grey for a label without one).
+SDL_Color ltile_colour(const std::string& label) {
+    unsigned v = 0x808080;
+    if (label.size() < 6 || std::sscanf(label.substr(0, 6).c_str(), "%6x", &v) != 1) v = 0x808080;
+    return {Uint8(v >> 16), Uint8(v >> 8), Uint8(v), 255};
+}
+
+// A local map tile: four square variants in a row, each the label's colour with a pattern that
+// tells the tile's kind at a glance (label "RRGGBB:k"; k one of g grass, d speckled ground, p path,
+// m mud, w water, b wall blocks, t tree, r rock, c ore specks, s spike, u bush; anything else is
+// drawn as a glyph).
+void ltile(Canvas& cv, int w, int h, const std::string& label, uint32_t hash, TTF_Font* font) {
+    const SDL_Color c = ltile_colour(label);
+    const std::string k = label.size() > 7 ? label.substr(7) : "";
+    const int side = std::max(1, std::min(w / 4, h));
+    const SDL_Color dark = shade(c, -40), light = shade(c, 40);
+    for (int v = 0; v < 4; ++v) {
+        const int x0 = v * side;
+        uint32_t r = (hash + uint32_t(v) * 7919u) | 1u;
+        auto next = [&r](int n) {
+            r = r * 1103515245u + 12345u;
+            return int((r >> 8) % uint32_t(std::max(1, n)));
+        };
+        auto disc = [&](int cx, int cy, int rad, SDL_Color col) {
+            for (int y = -rad; y <= rad; ++y) {
+                const int half = int(std::sqrt(double(rad * rad - y * y)));
+                cv.fill(x0 + cx - half, cy + y, 2 * half + 1, 1, col);
+            }
+        };
+        if (k == "t" || k == "u" || k == "r" || k == "c" || k == "s") {
+            // Things that stand on the ground keep a ground-coloured backing so they read as objects.
+            cv.fill(x0, 0, side, side, shade(c, -70));
+        } else {
+            cv.fill(x0, 0, side, side, c);
+        }
+        const int s8 = std::max(1, side / 8);
+        if (k == "g" || k == "d" || k == "m") {
+            const SDL_Color dot = k == "g" ? dark : k == "m" ? shade(c, -25) : light;
+            for (int i = 0; i < 10; ++i) {
+                const int px = next(side - 2), py = next(side - 3);
+                if (k == "g") cv.fill(x0 + px, py, 1, 3, dot);
+                else if (k == "m") disc(px, py + 1, s8, dot);
+                else cv.fill(x0 + px, py, 2, 2, dot);
+            }
+        } else if (k == "p") {
+            cv.fill(x0, side / 4, side, side / 2, light);
+            for (int i = 0; i < 6; ++i) cv.fill(x0 + next(side - 2), side / 4 + next(side / 2), 2, 2, dark);
+        } else if (k == "w") {
+            for (int y = side / 6; y < side; y += side / 3)
+                for (int x = 0; x < side; ++x)
+                    cv.pixel(x0 + x, y + int(1.5 * std::sin((x + v * 3) * 2 * kPi / side * 2)), light);
+        } else if (k == "b") {
+            const int bh = std::max(2, side / 4);
+            for (int y = 0; y < side; y += bh) {
+                cv.fill(x0, y, side, 1, dark);
+                for (int x = ((y / bh) % 2) * bh; x < side; x += 2 * bh) cv.fill(x0 + x, y, 1, bh, dark);
+            }
+        } else if (k == "t") {
+            cv.fill(x0 + side / 2 - s8, side / 2, 2 * s8, side / 2 - s8, {90, 64, 40, 255});
+            disc(side / 2, side * 2 / 5, side * 3 / 10, c);
+            disc(side / 2 - s8, side * 2 / 5 - s8, side / 8, light);
+        } else if (k == "u") {
+            disc(side / 3, side * 3 / 5, side / 4, c);
+            disc(side * 2 / 3, side * 3 / 5, side / 4, c);
+            disc(side / 2, side * 2 / 5, side / 4, light);
+        } else if (k == "r" || k == "c") {
+            const SDL_Color body = k == "r" ? c : SDL_Color{92, 88, 80, 255};
+            disc(side / 2, side / 2 + s8, side * 3 / 8, body);
+            disc(side / 2 - s8, side / 2 - s8, side / 7, shade(body, 40));
+            if (k == "c")
+                for (int i = 0; i < 6; ++i) cv.fill(x0 + side / 4 + next(side / 2), side / 4 + next(side / 2), 3, 3, c);
+        } else if (k == "s") {
+            for (int y = side / 6; y < side - s8; ++y) {
+                const int half = (y - side / 6) * side / 3 / std::max(1, side - side / 6);
+                cv.fill(x0 + side / 2 - half, y, 2 * half + 1, 1, c);
+            }
+        } else if (!k.empty()) {
+            draw_label(cv, font, k, {x0 + side / 8, side / 8, side * 3 / 4, side * 3 / 4}, {250, 245, 230, 255});
+        }
+        cv.frame(x0, 0, side, side, 1, shade(c, -20));
+    }
+}
+
 bool write_image(const Asset& a, const fs::path& out, TTF_Font* font, TTF_Font* title) {
     if (a.w <= 0 || a.h <= 0) return false;
     Canvas cv(a.w, a.h);
@@ -383,6 +466,10 @@ bool write_image(const Asset& a, const fs::path& out, TTF_Font* font, TTF_Font* 
                     if (on && d <= r / 2) cv.pixel(x, y, {102, 238, 153, 255});
                 }
         }
+    } else if (a.kind == "ltile") {
+        ltile(cv, a.w, a.h, a.label, hash, font);
+    } else if (a.kind == "ltile_a") {
+        autotile(cv, a.w, a.h, ltile_colour(a.label), font);
     } else if (a.kind == "autotile") {
         autotile(cv, a.w, a.h, hue_colour(hash, 0), font);
     } else if (a.kind == "frames") {

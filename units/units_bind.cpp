@@ -1,6 +1,7 @@
 #include "units/units_bind.h"
 
 #include "app/hooks.h"
+#include "maps/loc_gen.h"
 #include "rules/pwr_facts.h"
 #include "rules/u_bld.h"
 #include "units/atk_info.h"
@@ -25,6 +26,7 @@ void units_bind()
     u_atks_bind();
     u_skls_bind();
     u_gen_svc_bind();
+    loc_gen_hooks().pty_lv = [] { return plyr_pty().lv(); };
     // Generated units: their gear, skills, builds and encounters reach each other's parts.
     gear_hooks().bld_eqpts = [](int32_t b) { return u_bld_by_id(b).eqpts; };
     u_gen_hooks_t& g = u_gen_hooks();

@@ -8,10 +8,17 @@
 #include <vector>
 
 #include "base/str_test_util.h"
+#include "maps/loc_tpl.h"
 #include "rules/fixed_ids.h"
 #include "rules_fixture.h"
 
 namespace {
+
+// The maps folder sits below the rules and names the generator's tiles itself.
+static_assert(fid::tile_stairs_up == lt_region_a && fid::tile_stairs_down == lt_region_b &&
+              fid::tile_trail == lt_beside_a && fid::tile_way_out == lt_beside_b &&
+              fid::tile_chest == lt_act_first && fid::tile_herb_patch == lt_act_last &&
+              fid::ltpl_plain == loc_tpl_none);
 
 // One row of the fixed-id table.
 struct fid_row_t {
@@ -59,7 +66,7 @@ protected:
     {
         static const std::map<std::string, const char*> tables = {
             {"cond", "conds_data"}, {"pcond", "pwrs2"}, {"pwr", "pwrs2"}, {"cls", "clss2"}, {"race", "races"},
-            {"mon", "mons"}};
+            {"mon", "mons"}, {"tile", "loc_tiles"}, {"itm", "itms"}, {"ltpl", "loc_map_tpls"}};
         const std::string kind = r.kind;
         const auto t = tables.find(kind);
         if (t == tables.end()) {

@@ -20,3 +20,22 @@ tiles = {
 }
 
 n_lt_rock_o = "Affleurement rocheux"
+
+-- Noms des cases des cartes locales (la table et ses noms anglais viennent de en/loc_maps.lua).
+local loc_tile_names = {
+  [1000] = "Herbe", [1001] = "Terre nue", [1002] = "Chemin de terre", [1003] = "Boue",
+  [1010] = "Sol de caverne", [1011] = "Gravier", [1020] = "Eau profonde", [1021] = "Hauts-fonds",
+  [1100] = "Paroi rocheuse", [1101] = "Stalagmite", [1110] = "Forêt épaisse", [1111] = "Falaise",
+  [1200] = "Chêne", [1201] = "Bouleau", [1202] = "Sapin", [1203] = "Arbre mort",
+  [1210] = "Buissons", [1220] = "Rocher", [1221] = "Éboulis",
+  [1300] = "Bosquet de pins", [1301] = "Bois-de-fer", [1310] = "Affleurement de granite",
+  [1311] = "Veine de marbre de lune", [1320] = "Filon de fer", [1321] = "Filon d'argent-étoile",
+  [1330] = "Gisement de sel",
+  [4010] = "Escalier montant", [4011] = "Escalier descendant", [4020] = "Piste", [4021] = "Sortie",
+  [4100] = "Coffre", [4101] = "Feu de camp", [4102] = "Poteau indicateur", [4103] = "Carré d'herbes",
+}
+if type(loc_tiles) == "table" then
+  for id, n in pairs(loc_tile_names) do
+    if type(loc_tiles[id]) == "table" then loc_tiles[id].n = n end
+  end
+end

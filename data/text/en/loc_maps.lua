@@ -1,0 +1,110 @@
+-- Local maps: the tiles of site levels, fields and battle maps, the map templates the generator
+-- lays them out from, the templates of each site level and the two battle map lists.
+--
+-- loc_tiles[id]: k key; n name; mov walking pass class (1 road .. 6 obstacle); vis pass class for
+--   flying and sight (mov when left out); op role code (2030 a rock outcrop on battle maps, 3020 to
+--   3023 where a party enters a map); itm the item the tile yields (it joins the tile groups of
+--   that item's kind); flags.
+-- Tile ids are 1000 or more; 8100 (the trees of _lts_tree_s) and 8110 to 8142 (tiles yielding
+-- wood, stone and ore, by rarity) are groups that a template may name instead of a tile.
+
+loc_tiles = {
+  -- Grounds.
+  [1000] = { k = "grass", n = "Grass", mov = 2 },
+  [1001] = { k = "earth", n = "Bare earth", mov = 2 },
+  [1002] = { k = "path", n = "Dirt path", mov = 1 },
+  [1003] = { k = "mud", n = "Mud", mov = 3 },
+  [1010] = { k = "cave_floor", n = "Cave floor", mov = 2 },
+  [1011] = { k = "gravel", n = "Gravel", mov = 3 },
+  -- Water is an obstacle ground: nothing walks through it, but it hides nothing from sight.
+  [1020] = { k = "deep_water", n = "Deep water", mov = 6, vis = 2 },
+  [1021] = { k = "shallows", n = "Shallows", mov = 4 },
+  -- Walls and borders.
+  [1100] = { k = "rock_wall", n = "Rock wall", mov = 6 },
+  [1101] = { k = "stalagmite", n = "Stalagmite", mov = 6, vis = 2 },
+  [1110] = { k = "thicket", n = "Thick forest", mov = 6 },
+  [1111] = { k = "cliff", n = "Cliff", mov = 6 },
+  -- Trees.
+  [1200] = { k = "oak", n = "Oak", mov = 6, vis = 2 },
+  [1201] = { k = "birch", n = "Birch", mov = 6, vis = 2 },
+  [1202] = { k = "fir", n = "Fir", mov = 6, vis = 2 },
+  [1203] = { k = "dead_tree", n = "Dead tree", mov = 6, vis = 2 },
+  -- Obstacles and rough ground.
+  [1210] = { k = "bushes", n = "Bushes", mov = 3 },
+  [1220] = { k = "boulder", n = "Boulder", mov = 6, vis = 2, op = 2030 },
+  [1221] = { k = "rubble", n = "Rubble", mov = 3 },
+  -- Tiles that yield wood, stone and ore.
+  [1300] = { k = "pine_stand", n = "Pine stand", mov = 6, vis = 2, itm = 3240 },
+  [1301] = { k = "ironwood", n = "Ironwood tree", mov = 6, vis = 2, itm = 3241 },
+  [1310] = { k = "granite", n = "Granite outcrop", mov = 6, vis = 2, itm = 3010 },
+  [1311] = { k = "moonmarble", n = "Moonmarble seam", mov = 6, vis = 2, itm = 3011 },
+  [1320] = { k = "iron_vein", n = "Iron vein", mov = 6, vis = 2, itm = 3220 },
+  [1321] = { k = "starsilver_vein", n = "Starsilver vein", mov = 6, vis = 2, itm = 3221 },
+  [1330] = { k = "salt_deposit", n = "Salt deposit", mov = 6, vis = 2, itm = 5320 },
+  -- Ways in and out: the generator puts 4010 and 4011 into empty regions, 4020 and 4021 beside a
+  -- border; a party entering a map is placed on one by its role.
+  [4010] = { k = "stairs_up", n = "Stairs up", mov = 2, op = 3022 },
+  [4011] = { k = "stairs_down", n = "Stairs down", mov = 2, op = 3023 },
+  [4020] = { k = "trail", n = "Trail", mov = 1, op = 3020 },
+  [4021] = { k = "way_out", n = "Way out", mov = 1, op = 3021 },
+  -- Things to use; a battle map cut from a local map lays ground over them.
+  [4100] = { k = "chest", n = "Chest", mov = 2 },
+  [4101] = { k = "campfire", n = "Campfire", mov = 3 },
+  [4102] = { k = "signpost", n = "Signpost", mov = 2 },
+  [4103] = { k = "herb_patch", n = "Herb patch", mov = 2 },
+}
+
+-- The trees that group 8100 picks from.
+_lts_tree_s = { 1200, 1201, 1202, 1203 }
+
+-- loc_map_tpls[id]: k key; grnd ground tile; bdr border tile; flags (0x1 corridors join every
+--   walkable region, 0x2 a border ring with bites, 0x4 a cave, 0x400 and 0x800 ways in empty
+--   regions, 0x1000 and 0x2000 ways beside the border, 0x4000 herb patches, 0x100000 a wide field,
+--   0x200000 a square battle map); grnds, walls, noiss, bdrs: triples {tile or group, lowest
+--   percentage, highest percentage}, one percentage of the range drawn for each map.
+loc_map_tpls = {
+  -- The field of a world cell: meadow with ponds and copses.
+  [1] = { k = "meadow", grnd = 1000, flags = 0x1 + 0x4000 + 0x100000,
+          grnds = { 1001, 10, 25, 1003, 3, 8, 1020, 2, 6 },
+          walls = { 8100, 8, 15, 1220, 1, 3 },
+          noiss = { 1210, 2, 5, 8110, 1, 2 } },
+  -- A forest clearing ringed by thicket.
+  [2] = { k = "clearing", grnd = 1000, bdr = 1110, flags = 0x1 + 0x2 + 0x400 + 0x800 + 0x1000,
+          grnds = { 1001, 10, 20, 1002, 3, 6 },
+          walls = { 8100, 5, 12, 1220, 1, 3 },
+          noiss = { 1210, 2, 4, 8140, 1, 2 },
+          bdrs = { 8100, 30, 60, 1111, 5, 15 } },
+  -- A cave with ore in its walls.
+  [3] = { k = "cave", grnd = 1010, bdr = 1100, flags = 0x1 + 0x4 + 0x400 + 0x800 + 0x2000 + 0x4000,
+          grnds = { 1011, 10, 20 },
+          walls = { 1101, 3, 6 },
+          noiss = { 8130, 1, 3, 8120, 1, 2, 1330, 0, 1 } },
+  -- Battle maps.
+  [10] = { k = "btl_meadow", grnd = 1000, flags = 0x1 + 0x200000,
+           grnds = { 1001, 10, 20 },
+           walls = { 8100, 4, 10, 1220, 1, 3 },
+           noiss = { 1210, 2, 5 } },
+  [11] = { k = "btl_stony", grnd = 1001, flags = 0x1,
+           grnds = { 1011, 10, 20 },
+           walls = { 1220, 4, 8 },
+           noiss = { 1221, 3, 6 } },
+  [20] = { k = "btl_cave", grnd = 1010, bdr = 1100, flags = 0x1 + 0x4,
+           noiss = { 1011, 5, 10, 1101, 2, 4 } },
+  [21] = { k = "btl_thicket", grnd = 1000, bdr = 1110, flags = 0x1 + 0x2,
+           walls = { 8100, 3, 8 },
+           bdrs = { 8100, 40, 70 } },
+  -- The level of a site that no range of its type holds.
+  [9000] = { k = "plain", grnd = 1001, flags = 0x1,
+             grnds = { 1003, 5, 10 } },
+}
+
+-- loc_tp_map_infos[site type]: template, first level, template, first level, ..., last level.
+loc_tp_map_infos = {
+  -- Ruins: a clearing for the first three levels, caves below down to level 8.
+  [6] = { 2, 1, 3, 4, 8 },
+}
+
+-- Battle map templates: the basic list for every party, the advanced list opening one template a
+-- level from party level 5 on.
+_bsc_btl_maps = { 10, 11 }
+_adv_btl_maps = { 20, 21 }

@@ -1,0 +1,164 @@
+// The bundled local map data: it loads without a message, every tile a template names exists or
+// is a group with members, and every bundled template makes maps that keep the generator's promises.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "base/rnd.h"
+#include "maps/grid_gen.h"
+#include "maps/loc_gen.h"
+#include "maps_test_util.h"
+#include "loc_bundled.h"
+#include "support/hook_census_gen.h"
+
+namespace {
+
+class LocBundledTest : public LuaTest {
+protected:
+    void SetUp() override
+    {
+        LuaTest::SetUp();
+        dev = loc_bundled_load(prog.path());
+    }
+    void TearDown() override
+    {
+        loc_bundled_drop();
+        crt_srand(1);
+        rnd_last = 0;
+        LuaTest::TearDown();
+    }
+    // A tile a template names: a tile of the table, or a group with members.
+    static bool names_tiles(int32_t id)
+    {
+        std::vector<int32_t> members;
+        if (loc_tile_group(id, members))
+            return !members.empty();
+        return loc_tiles().count(id) != 0;
+    }
+
+    std::string dev;           // developer output of the loading
+    hook_state_guard_t hooks;  // every hook, put back afterwards
+};
+
+TEST_F(LocBundledTest, LoadsCleanAndNamesOnlyRealTiles)
+{
+    EXPECT_EQ(dev, "");
+    EXPECT_GE(loc_tiles().size(), 30u);
+    for (int32_t role : {4010, 4011, 4020, 4021, 4100, 4101, 4102, 4103})
+        EXPECT_EQ(loc_tiles().count(role), 1u) << role;
+    int32_t entries = 0;
+    for (const auto& [id, t] : loc_tiles()) {
+        EXPECT_FALSE(t.n.empty()) << id;
+        entries += t.op >= 3020 && t.op <= 3023;
+    }
+    EXPECT_EQ(entries, 4);
+    // Every group has members: the bundled wood, stone and ore items each have a tile.
+    for (int32_t code : {8100, 8110, 8111, 8112, 8120, 8121, 8122, 8130, 8131, 8132, 8140, 8141, 8142}) {
+        std::vector<int32_t> m;
+        ASSERT_TRUE(loc_tile_group(code, m));
+        EXPECT_FALSE(m.empty()) << code;
+    }
+    std::vector<int32_t> salt;
+    loc_tile_group(8141, salt);
+    EXPECT_NE(std::find(salt.begin(), salt.end(), 1330), salt.end()) << "rock salt is a low raw material";
+    int32_t all_flags = 0;
+    for (const auto& [id, p] : loc_map_tpls()) {
+        all_flags |= p.flags;
+        EXPECT_TRUE(names_tiles(p.grnd)) << id;
+        if (p.flags & (lgf_bordered | lgf_cave))
+            EXPECT_TRUE(names_tiles(p.bdr)) << id;
+        for (const auto* list : {&p.grnds, &p.walls, &p.noiss, &p.bdrs})
+            for (const pt_t& pair : *list)
+                EXPECT_TRUE(names_tiles(pair.x)) << "template " << id << " names " << pair.x;
+    }
+    EXPECT_EQ(all_flags, 0x1 | 0x2 | 0x4 | 0x400 | 0x800 | 0x1000 | 0x2000 | 0x4000 | 0x100000 | 0x200000);
+    for (int32_t id : {1, 9000})
+        EXPECT_EQ(loc_map_tpls().count(id), 1u) << id;
+    EXPECT_FALSE(loc_btl_maps_bsc().empty());
+    EXPECT_FALSE(loc_btl_maps_adv().empty());
+    for (const auto* list : {&loc_btl_maps_bsc(), &loc_btl_maps_adv()})
+        for (int32_t id : *list)
+            EXPECT_EQ(loc_map_tpls().count(id), 1u) << id;
+    const pt_t range = loc_level_range(6);
+    EXPECT_EQ(show_pts({range}), "(1,8)");
+    for (int32_t lv = range.x; lv <= range.y; ++lv)
+        EXPECT_EQ(loc_map_tpls().count(loc_level_tpl(6, lv)), 1u) << lv;
+}
+
+TEST_F(LocBundledTest, FrenchTileNames)
+{
+    loc_bundled_drop();
+    dev = loc_bundled_load(prog.path(), "fr");
+    EXPECT_EQ(dev, "");
+    EXPECT_EQ(loc_tile_by_id(1000).n, Str(u"Herbe"));
+    EXPECT_EQ(loc_tile_by_id(4021).n, Str(u"Sortie"));
+    for (const auto& [id, t] : loc_tiles())
+        EXPECT_FALSE(t.n.empty()) << id;
+}
+
+// What every generated map keeps: no empty cell, known tiles only, one walkable region with 0x1,
+// exactly one of each placed way, and herb patches with 0x4000.
+void expect_promises(const loc_map_t& m, const std::string& what)
+{
+    const int32_t f = m.params.flags;
+    for (const grid_t* g : {&m.tiles, &m.ground})
+        for (int32_t y = 0; y < g->h; ++y)
+            for (int32_t x = 0; x < g->w; ++x)
+                ASSERT_EQ(loc_tiles().count(g->at(x, y)), 1u) << what << ": cell " << x << "," << y << " holds "
+                                                            << g->at(x, y);
+    if (f & lgf_connect) {
+        grid_t open;
+        tmap_open_grid(m, open);
+        EXPECT_EQ(grid_label_regions(open), 1) << what;
+    }
+    const struct {
+        int32_t flag, tile;
+    } ways[] = {{lgf_region_a, 4010}, {lgf_region_b, 4011}, {lgf_beside_a, 4020}, {lgf_beside_b, 4021}};
+    for (const auto& w : ways)
+        EXPECT_EQ(grid_count(m.tiles, w.tile), (f & w.flag) ? 1 : 0) << what << ": tile " << w.tile;
+    for (int32_t t : {4020, 4021})
+        for (pt_t c : grid_find_all(m.tiles, t))
+            EXPECT_TRUE(tmap_tile_touches(m, c, m.params.bdr)) << what << ": " << t << " beside the border";
+    if (f & lgf_scatter)
+        EXPECT_GE(grid_count(m.tiles, 4103), 10) << what;
+}
+
+TEST_F(LocBundledTest, EveryTemplateOverSeedsKeepsThePromises)
+{
+    const sz_t sizes[] = {{24, 12}, {40, 20}, {16, 16}};
+    for (const auto& [id, tpl] : loc_map_tpls())
+        for (const sz_t sz : sizes)
+            for (uint32_t seed = 1; seed <= 8; ++seed) {
+                debug_capture_t cap;
+                crt_srand(seed * 7919u + uint32_t(id));
+                loc_map_t m;
+                loc_map_make(m, id, sz.w, sz.h, 0);
+                const std::string what = "template " + std::to_string(id) + " " + std::to_string(sz.w) + "x" +
+                                         std::to_string(sz.h) + " seed " + std::to_string(seed);
+                EXPECT_TRUE(cap.lines.empty()) << what << ": " << cap.all();
+                expect_promises(m, what);
+                if (HasFatalFailure())
+                    return;
+            }
+}
+
+TEST_F(LocBundledTest, SiteLevelsAndBattleMaps)
+{
+    for (int32_t lv = 1; lv <= 8; ++lv) {
+        loc_map_t m;
+        loc_map_make_level(m, {17, 6}, lv);
+        expect_promises(m, "site level " + std::to_string(lv));
+        EXPECT_EQ(m.params.sz, (sz_t{24, 12}));
+    }
+    for (int32_t lv : {1, 6, 12}) {
+        loc_gen_hooks().pty_lv = [lv] { return lv; };
+        crt_srand(uint32_t(lv));
+        loc_map_t m;
+        const sz_t sz = rand_btl_map_sz();
+        btl_map_make(m, sz.w, sz.h, -1, 0);
+        expect_promises(m, "battle map, party level " + std::to_string(lv));
+    }
+}
+
+}  // namespace
