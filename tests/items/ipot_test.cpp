@@ -75,7 +75,7 @@ TEST_F(PotionTest, StrengthCasterLevelAndPriceByPower)
         int32_t enh, item_cl, price;     // expected
     };
     const row_t rows[] = {
-        {131, 11, 3, 6, 300},    // weapon bonus: above strength 2 the caster level is 6s - 12
+        {131, 11, 3, 6, 300},    // deflection: above strength 2 the caster level is 6s - 12
         {131, 4, 2, 1, 50},      // at strength 2 and below, caster level 1 and the small price
         {131, 36, 5, 18, 900},   // the bonus stops at 5
         {494, 3, 1, 3, 300},     // max(4, 4) / 4

@@ -86,6 +86,30 @@ protected:
         lua_settop(L, top);
         return out;
     }
+
+    // Ids of the records keyed k in a bundled table (a record moved off its fixed id leaves its key
+    // on another id).
+    std::vector<int32_t> ids_keyed(const char* table, const std::string& k)
+    {
+        std::vector<int32_t> out;
+        lua_State* L = sc.L;
+        const int top = lua_gettop(L);
+        lua_getglobal(L, table);
+        if (lua_istable(L, -1)) {
+            lua_pushnil(L);
+            while (lua_next(L, -2) != 0) {
+                if (lua_type(L, -2) == LUA_TNUMBER && lua_istable(L, -1)) {
+                    lua_getfield(L, -1, "k");
+                    if (lua_isstring(L, -1) && k == lua_tostring(L, -1))
+                        out.push_back(static_cast<int32_t>(lua_tonumber(L, -3)));
+                    lua_pop(L, 1);
+                }
+                lua_pop(L, 1);
+            }
+        }
+        lua_settop(L, top);
+        return out;
+    }
 };
 
 TEST_F(FixedIdsTest, BundledRecordsKeepTheFixedMeanings)
@@ -99,6 +123,17 @@ TEST_F(FixedIdsTest, BundledRecordsKeepTheFixedMeanings)
         }
         EXPECT_EQ(b.k, r.key) << row_text(r) << ": the bundled record is \"" << b.k << "\" (" << b.n
                               << "), not \"" << r.key << "\"";
+    }
+}
+
+// A record the rules key on by id must not sit on another id too: a row whose key the bundled
+// powers hold elsewhere names a record that moved without its row (or a copy left behind).
+TEST_F(FixedIdsTest, FixedPowerKeysSitOnTheirIds)
+{
+    for (const fid_row_t& r : rows()) {
+        if (std::string(r.kind) != "pwr") continue;
+        for (int32_t id : ids_keyed("pwrs2", r.key))
+            EXPECT_EQ(id, r.id) << row_text(r) << ": the bundled power \"" << r.key << "\" sits on " << id;
     }
 }
 
