@@ -258,7 +258,66 @@
     X(pwr, 197, sr_bns_8, 0, "spell resistance + 8")                                                \
     X(pwr, 198, dr_pass_mat_8, 0, "reduction passed by material 8")                                 \
     X(pwr, 199, dr_pass_mat_10, 0, "reduction passed by material 10")                               \
-    X(pwr, 243, race_old_243, 0, "an old race power: the version-15 save upgrade drops it")         \
+    X(pwr, 200, dt_pass_slash, 1, "damage of type 1 passes physical damage reduction")              \
+    X(pwr, 201, dt_pass_pierce, 1, "damage of type 2 passes physical damage reduction")             \
+    X(pwr, 202, dt_pass_blunt, 1, "damage of type 3 passes physical damage reduction")              \
+    X(pwr, 203, dt_pass_fire, 1, "damage of type 4 passes physical damage reduction")               \
+    X(pwr, 204, dt_pass_cold, 1, "damage of type 5 passes physical damage reduction")               \
+    X(pwr, 205, dt_pass_litn, 1, "damage of type 6 passes physical damage reduction")               \
+    X(pwr, 206, dt_pass_acid, 1, "damage of type 7 passes physical damage reduction")               \
+    X(pwr, 207, dt_pass_tox, 1, "damage of type 10 passes physical damage reduction")               \
+    X(pwr, 208, dt_pass_rpr, 1, "damage of type 11 passes physical damage reduction")               \
+    X(pwr, 209, dt_pass_pe, 1, "damage of type 12 passes physical damage reduction")                \
+    X(pwr, 210, dt_pass_ne, 1, "damage of type 13 passes physical damage reduction")                \
+    X(pwr, 211, dt_pass_void, 1, "damage of type 14 passes physical damage reduction")              \
+    X(pwr, 212, dt_imm_slash, 1, "resistance 100 to damage type 1")                                 \
+    X(pwr, 213, dt_imm_pierce, 1, "resistance 100 to damage type 2")                                \
+    X(pwr, 214, dt_imm_blunt, 1, "resistance 100 to damage type 3")                                 \
+    X(pwr, 215, dt_imm_fire, 1, "resistance 100 to damage type 4")                                  \
+    X(pwr, 216, dt_imm_cold, 1, "resistance 100 to damage type 5")                                  \
+    X(pwr, 217, dt_imm_litn, 1, "resistance 100 to damage type 6")                                  \
+    X(pwr, 218, dt_imm_acid, 1, "resistance 100 to damage type 7")                                  \
+    X(pwr, 219, dt_imm_tox, 1, "resistance 100 to damage type 10")                                  \
+    X(pwr, 220, dt_imm_rpr, 1, "resistance 100 to damage type 11")                                  \
+    X(pwr, 221, dt_imm_pe, 1, "resistance 100 to damage type 12")                                   \
+    X(pwr, 222, dt_imm_ne, 1, "resistance 100 to damage type 13")                                   \
+    X(pwr, 223, dt_imm_void, 1, "resistance 100 to damage type 14")                                 \
+    X(pwr, 224, dt_absorb_slash, 1, "damage type 1 heals (resistance 200)")                         \
+    X(pwr, 225, dt_absorb_pierce, 1, "damage type 2 heals (resistance 200)")                        \
+    X(pwr, 226, dt_absorb_blunt, 1, "damage type 3 heals (resistance 200)")                         \
+    X(pwr, 227, dt_absorb_fire, 1, "damage type 4 heals (resistance 200)")                          \
+    X(pwr, 228, dt_absorb_cold, 1, "damage type 5 heals (resistance 200)")                          \
+    X(pwr, 229, dt_absorb_litn, 1, "damage type 6 heals (resistance 200)")                          \
+    X(pwr, 230, dt_absorb_acid, 1, "damage type 7 heals (resistance 200)")                          \
+    X(pwr, 231, dt_absorb_tox, 1, "damage type 10 heals (resistance 200)")                          \
+    X(pwr, 232, dt_absorb_rpr, 1, "damage type 11 heals (resistance 200)")                          \
+    X(pwr, 233, dt_absorb_pe, 1, "damage type 12 heals (resistance 200)")                           \
+    X(pwr, 234, dt_absorb_ne, 1, "damage type 13 heals (resistance 200)")                           \
+    X(pwr, 235, dt_absorb_void, 1, "damage type 14 heals (resistance 200)")                         \
+    X(pwr, 236, dt_half_slash, 1, "resistance at least 50 to damage type 1")                        \
+    X(pwr, 237, dt_half_pierce, 1, "resistance at least 50 to damage type 2")                       \
+    X(pwr, 238, dt_half_blunt, 1, "resistance at least 50 to damage type 3")                        \
+    X(pwr, 239, dt_half_fire, 1, "resistance at least 50 to damage type 4")                         \
+    X(pwr, 240, dt_half_cold, 1, "resistance at least 50 to damage type 5")                         \
+    X(pwr, 241, dt_half_litn, 1, "resistance at least 50 to damage type 6")                         \
+    X(pwr, 242, dt_half_acid, 1, "resistance at least 50 to damage type 7")                         \
+    X(pwr, 243, dt_half_tox, 1, "resistance at least 50 to damage type 10; the version-15 save upgrade drops it")\
+    X(pwr, 244, dt_half_rpr, 1, "resistance at least 50 to damage type 11")                         \
+    X(pwr, 245, dt_half_pe, 1, "resistance at least 50 to damage type 12")                          \
+    X(pwr, 246, dt_half_ne, 1, "resistance at least 50 to damage type 13")                          \
+    X(pwr, 247, dt_half_void, 1, "resistance at least 50 to damage type 14")                        \
+    X(pwr, 248, dt_vuln_slash, 1, "vulnerable to damage type 1")                                    \
+    X(pwr, 249, dt_vuln_pierce, 1, "vulnerable to damage type 2")                                   \
+    X(pwr, 250, dt_vuln_blunt, 1, "vulnerable to damage type 3")                                    \
+    X(pwr, 251, dt_vuln_fire, 1, "vulnerable to damage type 4")                                     \
+    X(pwr, 252, dt_vuln_cold, 1, "vulnerable to damage type 5")                                     \
+    X(pwr, 253, dt_vuln_litn, 1, "vulnerable to damage type 6")                                     \
+    X(pwr, 254, dt_vuln_acid, 1, "vulnerable to damage type 7")                                     \
+    X(pwr, 255, dt_vuln_tox, 1, "vulnerable to damage type 10")                                     \
+    X(pwr, 256, dt_vuln_rpr, 1, "vulnerable to damage type 11")                                     \
+    X(pwr, 257, dt_vuln_pe, 1, "vulnerable to damage type 12")                                      \
+    X(pwr, 258, dt_vuln_ne, 1, "vulnerable to damage type 13")                                      \
+    X(pwr, 259, dt_vuln_void, 1, "vulnerable to damage type 14")                                    \
     X(pwr, 260, tr_instinct, 1, "a creature of instinct: skill ranks refunded")                     \
     X(pwr, 261, tr_trained, 1, "trained: keeps its skill ranks")                                    \
     X(pwr, 262, size_up, 0, "one size larger")                                                      \

@@ -138,7 +138,7 @@ void upgrade(unit_t& u)
             add(u, 418);
     }
     if (v < 4)
-        u.remove_pwrs({96, 344});
+        u.remove_pwrs({fid::pwr_fury_tier_2, fid::pwr_fury_tier_1});
     if (v < 5)
         u_rebuild_spls_only(u);
     if (v < 6 && class_level(u, 3) > 0)
@@ -148,7 +148,7 @@ void upgrade(unit_t& u)
     if (v < 10)
         u.aln = u.bld == bld_none ? unbuilt_aln(u) : u_bld_by_id(u.bld).aln;
     if (v < 15) {
-        u.remove_pwrs({fid::pwr_race_old_243, fid::pwr_race_old_301});
+        u.remove_pwrs({fid::pwr_dt_half_tox, fid::pwr_race_old_301});
         for (int32_t id : race_by_id(u.race).pwrs)
             add(u, id);
     }

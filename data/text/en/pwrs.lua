@@ -308,12 +308,9 @@ local trait_types = {
   { "cold", "cold" }, { "litn", "lightning" }, { "acid", "acid" }, { "tox", "poison" },
   { "rpr", "repair" }, { "pe", "positive energy" }, { "ne", "negative energy" }, { "void", "untyped" },
 }
--- Ids the rules give another meaning: their trait sits elsewhere.
-local moved_traits = { [243] = 889 }
 for kind, tk in ipairs(trait_kinds) do
   for t, tt in ipairs(trait_types) do
-    local id = 200 + (kind - 1) * 12 + (t - 1)
-    pwrs2[moved_traits[id] or id] = { k = tk[1] .. tt[1], n = tk[2] .. tt[2], d = tk[3], flags = 0x4 }
+    pwrs2[200 + (kind - 1) * 12 + (t - 1)] = { k = tk[1] .. tt[1], n = tk[2] .. tt[2], d = tk[3], flags = 0x4 }
   end
 end
 
