@@ -63,7 +63,7 @@
     X(cond, 103, marked, 0, "marked by its giver: the next sneak attack may kill at once")
 
 #define OMB_FIXED_PCONDS(X)                                                                         \
-    X(pcond, 1075, wild_form, 0, "wild form: keeps the form's t2-8 powers")                         \
+    X(pcond, 1075, form_1075, 0, "a transformation: takes only the form's t2-8 powers")             \
     X(pcond, 1129, fear_ward_129, 0, "power 129's v to saves against fear")                         \
     X(pcond, 1130, spl_atk_dmg_step3, 0, "attack and damage + caster level / 3 (1-3)")              \
     X(pcond, 1131, spl_deflect_ward, 0, "deflection to armour: min(caster level / 6 + 2, 5)")       \
@@ -157,6 +157,9 @@
     X(pwr, 42, crit_two, 0, "the second critical condition also applies")                           \
     X(pwr, 45, shd_bns_1, 0, "+1 to a shield's armour bonus")                                       \
     X(pwr, 46, shd_bns_2, 0, "+2 to a shield's armour bonus")                                       \
+    X(pwr, 47, pf_light_armour, 1, "armour proficiency of armour group 1")                          \
+    X(pwr, 48, pf_medium_armour, 1, "armour proficiency of armour group 2")                         \
+    X(pwr, 49, pf_heavy_armour, 1, "armour proficiency of the other armour groups")                 \
     X(pwr, 50, pwr_atk_melee, 0, "turns a sure melee hit's spare margin into damage")               \
     X(pwr, 51, cleave, 0, "a melee kill lets it strike another adjacent foe once a turn")           \
     X(pwr, 52, cleave_more, 0, "cleaves again after each kill (with 51)")                           \
@@ -301,7 +304,7 @@
     X(pwr, 240, dt_half_cold, 1, "resistance at least 50 to damage type 5")                         \
     X(pwr, 241, dt_half_litn, 1, "resistance at least 50 to damage type 6")                         \
     X(pwr, 242, dt_half_acid, 1, "resistance at least 50 to damage type 7")                         \
-    X(pwr, 243, dt_half_tox, 1, "resistance at least 50 to damage type 10; the version-15 save upgrade drops it")\
+    X(pwr, 243, dt_half_tox, 1, "resistance 50 to damage type 10; old saves drop it (upgrade 15)")  \
     X(pwr, 244, dt_half_rpr, 1, "resistance at least 50 to damage type 11")                         \
     X(pwr, 245, dt_half_pe, 1, "resistance at least 50 to damage type 12")                          \
     X(pwr, 246, dt_half_ne, 1, "resistance at least 50 to damage type 13")                          \
@@ -358,7 +361,7 @@
     X(pwr, 298, multi_shot, 0, "more copies of a weapon attack")                                    \
     X(pwr, 299, pack_299, 0, "+2 armour and reflex beside allies with the power")                   \
     X(pwr, 300, pack_300, 0, "+2 or +4 armour and reflex by units around")                          \
-    X(pwr, 301, race_old_301, 0, "+2 defence against attacks of opportunity; the save upgrade drops it")\
+    X(pwr, 301, race_old_301, 0, "+2 against attacks of opportunity; old saves drop it")            \
     X(pwr, 302, shift_hard, 0, "the other movement routine under hr_shift_hard")                    \
     X(pwr, 303, move_no_aoo, 0, "moving (action 1) never provokes")                                 \
     X(pwr, 304, imx_web, 0, "adds trait 11 (webs do not hold)")                                     \
@@ -425,7 +428,7 @@
     X(pwr, 419, cls_3_419, 0, "given to class-3 units by the save upgrade")                         \
     X(pwr, 420, known_by_all, 0, "counts as known by every unit; never stored")                     \
     X(pwr, 421, atk_unarmed_421, 0, "default unarmed attack of class 6; its own reach")             \
-    X(pwr, 422, act_still_palm_end, 0, "ends condition 1394 by a fortitude save against class-6 level")\
+    X(pwr, 422, act_still_palm_end, 0, "ends 1394: fortitude against class-6 level")                \
     X(pwr, 423, ord_end_state, 1, "simple action: end a condition of _conds_end_act")               \
     X(pwr, 424, ord_end_spell, 1, "simple action: end a condition of _conds_end_spl")               \
     X(pwr, 426, dmg_cl_426, 0, "one die of 2 more above caster level 11")                           \
@@ -529,7 +532,7 @@
     X(pwr, 1402, fav_dmg, 0, "+2m damage with the favoured weapon")                                 \
     X(pwr, 1403, fav_threat, 0, "+2 threat with the favoured weapon")                               \
     X(pwr, 1404, fav_wpn_ready, 0, "condition 2404 while no attack since its last turn")            \
-    X(pwr, 1405, fav_wpn_crit, 0, "switch: -4 attack, threat 1, critical x2 with the favoured weapon")\
+    X(pwr, 1405, fav_wpn_crit, 0, "switch: favoured weapon at -4, threat 1, critical x2")           \
     X(pwr, 1406, fav_crit, 0, "keeps threat and critical multiplier")                               \
     X(pwr, 1407, cf_spell_max, 1, "repeating class power")                                          \
     X(pwr, 1408, cf_spell_twice, 1, "repeating class power")                                        \

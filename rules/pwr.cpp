@@ -320,7 +320,10 @@ int32_t pwr_of_wp_grp(int32_t grp)
     return 0;
 }
 
-int32_t amr_prof_pwr(int32_t cat) { return cat == 1 ? 47 : (cat == 2 ? 48 : 49); }
+int32_t amr_prof_pwr(int32_t cat)
+{
+    return cat == 1 ? fid::pwr_pf_light_armour : (cat == 2 ? fid::pwr_pf_medium_armour : fid::pwr_pf_heavy_armour);
+}
 
 std::vector<int32_t> amr_prof_pwrs(int32_t cat)
 {

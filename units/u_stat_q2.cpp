@@ -578,7 +578,7 @@ void u_add_form_pwrs(unit_t& u, int32_t cond, int32_t mon)
         if (u.pwrs.has(id))
             continue;
         const Pwr& p = pwr_by_id(id);
-        if (cond == fid::pcond_wild_form && !(p.t2 == 8 && (p.flags2 & 0x10000u) != 0))
+        if (cond == fid::pcond_form_1075 && !(p.t2 == 8 && (p.flags2 & 0x10000u) != 0))
             continue;
         u.pwrs.add(id, true, pef_shape);
     }
