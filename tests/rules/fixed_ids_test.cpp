@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/lang.h"
 #include "base/str_test_util.h"
 #include "rules/fixed_ids.h"
 #include "rules_fixture.h"
@@ -135,6 +136,30 @@ TEST_F(FixedIdsTest, FixedPowerKeysSitOnTheirIds)
         for (int32_t id : ids_keyed("pwrs2", r.key))
             EXPECT_EQ(id, r.id) << row_text(r) << ": the bundled power \"" << r.key << "\" sits on " << id;
     }
+}
+
+// The French texts rename records without moving them: every fixed record keeps its key, and the
+// records with a French text show it.
+TEST_F(FixedIdsTest, FrenchTextsKeepTheFixedRecords)
+{
+    std::map<std::pair<std::string, int32_t>, bundled_rec_t> en;
+    for (const fid_row_t& r : rows()) en[{r.kind, r.id}] = rec_of(r);
+    sc.close();
+    lang_set(Str(u"fr"));
+    lua_open_all();
+    for (const fid_row_t& r : rows()) {
+        const bundled_rec_t& e = en[{r.kind, r.id}];
+        const bundled_rec_t f = rec_of(r);
+        EXPECT_EQ(f.k, e.k) << row_text(r) << ": the French texts change its key";
+    }
+    for (const fid_row_t& r : rows()) {
+        if (std::string(r.kind) != "pwr" || (r.id != fid::pwr_act_time_stop && r.id != fid::pwr_spl_deflect_ward))
+            continue;
+        const std::string en_name = en[{r.kind, r.id}].n;
+        EXPECT_NE(rec_of(r).n, en_name) << row_text(r) << ": no French name";
+    }
+    sc.close();
+    lang_reset();
 }
 
 // A row copied without its id or key changed would name two meanings for one id, or one constant
