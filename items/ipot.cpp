@@ -7,19 +7,20 @@
 
 #include "base/rnd.h"
 #include "items/itm2.h"
+#include "rules/fixed_ids.h"
 #include "rules/pwr.h"
 #include "rules/rec_ptrs.h"
 
 namespace ipot_impl {
 
 // Powers whose potions follow rules of their own.
-constexpr int32_t pwr_heal = 126;        // healing: the note shows the heal dice
-constexpr int32_t pwr_wpn_bonus = 131;   // weapon bonus: strength is the bonus
-constexpr int32_t pwr_temp_hp = 146;     // temporary hit points: the note shows their dice
-constexpr int32_t pwr_fixed = 461;       // fixed price
-constexpr int32_t pwr_dmg_red = 492;     // damage reduction by strength
-constexpr int32_t pwr_dmg_resist = 494;  // damage resistance of a damage type
-constexpr int32_t pwr_dmg_absorb = 495;  // damage absorption of a damage type
+constexpr int32_t pwr_heal = fid::pwr_spl_mend;                 // healing: the note shows the heal dice
+constexpr int32_t pwr_deflect = fid::pwr_spl_deflect_ward;      // deflection: strength is the bonus
+constexpr int32_t pwr_temp_hp = fid::pwr_spl_borrowed_vigor;    // temporary hit points: the note shows their dice
+constexpr int32_t pwr_fixed = fid::pwr_spl_bright_hope;         // fixed price
+constexpr int32_t pwr_dmg_red = fid::pwr_spl_bark_hide;         // damage reduction by strength
+constexpr int32_t pwr_dmg_resist = fid::pwr_spl_elem_resist;    // damage resistance of a damage type
+constexpr int32_t pwr_dmg_absorb = fid::pwr_spl_elem_ward;      // damage absorption of a damage type
 constexpr int32_t scroll_price = 1125;   // every scroll
 
 // Saturates a wide result into int32, so that a strength read from a damaged save cannot overflow.
@@ -56,7 +57,7 @@ int32_t pwr_item_strength(int32_t pwr, int32_t cl)
 {
     namespace ip = ipot_impl;
     switch (pwr) {
-    case ip::pwr_wpn_bonus: return cl_step6(cl);
+    case ip::pwr_deflect: return cl_step6(cl);
     case ip::pwr_dmg_resist: return cl_step4(cl);
     case ip::pwr_temp_hp: return cl / 3 < 2 ? 1 : cl / 3;
     default: break;
@@ -81,7 +82,7 @@ int32_t itm2_t::pwr_cl() const
     namespace ip = ipot_impl;
     const int64_t s = enh;
     switch (pwr) {
-    case ip::pwr_wpn_bonus: return s > 2 ? ip::sat32(s * 6 - 12) : 1;
+    case ip::pwr_deflect: return s > 2 ? ip::sat32(s * 6 - 12) : 1;
     case ip::pwr_temp_hp: return ip::sat32(s * 3);
     case ip::pwr_dmg_red:
     case ip::pwr_dmg_absorb: return ip::sat32(s * 5);
@@ -101,7 +102,7 @@ int32_t itm2_t::pwr_price() const
     const int64_t c = pwr_cl();
     const int64_t s = enh;
     switch (pwr) {
-    case ip::pwr_wpn_bonus: return s < 3 ? 50 : ip::sat32(s * 300 - 600);
+    case ip::pwr_deflect: return s < 3 ? 50 : ip::sat32(s * 300 - 600);
     case ip::pwr_fixed: return 1050;
     case ip::pwr_dmg_red: return ip::sat32(c <= 10 ? 30 * c : 100 * c);
     case ip::pwr_dmg_resist: return ip::sat32(100 * c);
@@ -126,7 +127,7 @@ void itm2_t::pwr_note(Str& out) const
             text.set_fmt(pat.c_str(), h.atk_dmg_text(*this));
         else if (pwr == ip::pwr_temp_hp && h.atk_cond15_dice)
             text.set_fmt(pat.c_str(), h.atk_cond15_dice(*this));
-        else if (pwr == ip::pwr_wpn_bonus)
+        else if (pwr == ip::pwr_deflect)
             text.set_fmt(pat.c_str(), enh);
         else if (pwr == ip::pwr_dmg_red)
             text.set_fmt(pat.c_str(), ip::sat32(s * 5), ip::sat32(s * 50));

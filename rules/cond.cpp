@@ -9,6 +9,7 @@
 #include "base/debug_out.h"
 #include "base/lua_sc.h"
 #include "rules/cls_lua.h"
+#include "rules/fixed_ids.h"
 #include "rules/rec_walk.h"
 
 std::vector<int32_t> conds_imm, conds_abi_dmg, conds_abi_drn, conds_disease, conds_fear, conds_charm,
@@ -165,7 +166,7 @@ void make_pwr_rec(int32_t id, cond_t& r) {
         return;
     }
     cond_pwr_info_t p1081;
-    if (cond_pwr_shows_1081(p) && h.pwr_info(1081, p1081)) {
+    if (cond_pwr_shows_1081(p) && h.pwr_info(fid::pwr_cf_road_songs, p1081)) {
         r.k = p1081.k;
         r.d = p1081.d;
         Str name = p1081.n;
@@ -232,7 +233,8 @@ cond_inst_t parse_entry(std::u16string_view e) {
 }  // namespace cond_store
 
 bool cond_pwr_shows_1081(int32_t pwr_id) {
-    return (pwr_id >= 1082 && pwr_id <= 1086) || (pwr_id >= 1559 && pwr_id <= 1561);
+    return (pwr_id >= fid::pwr_song_courage && pwr_id <= fid::pwr_song_calm) ||
+           (pwr_id >= fid::pwr_song_bewilder && pwr_id <= fid::pwr_song_dirge);
 }
 
 cond_hooks_t& cond_hooks() {
@@ -339,7 +341,7 @@ bool dur_is_long(int32_t code) { return code == dur_btl || static_cast<uint32_t>
 bool cond_reapplies(int32_t id) {
     const cond_t& r = cond_by_id(id);
     if (r.flags & cf_no_merge) return false;
-    if ((r.flags & cf_merge_mask) || id == 1131) return true;
+    if ((r.flags & cf_merge_mask) || id == fid::pcond_spl_deflect_ward) return true;
     return !(r.dur == 1 || r.dur == dur_btl || r.dur == dur_perm || r.dur == dur_area);
 }
 
@@ -348,8 +350,8 @@ std::vector<int32_t> cond_stronger_forms(int32_t id) {
     case 22: return {23};
     case 30: return {31, 32};
     case 31: return {32};
-    case 1155: return {1175};
-    case 1283: return {1284};
+    case fid::pcond_heroism: return {fid::pcond_heroism_g};
+    case fid::pcond_tr_wounded_fury: return {fid::pcond_tr_deep_fury};
     default: return {};
     }
 }
@@ -359,8 +361,8 @@ std::vector<int32_t> cond_weaker_forms(int32_t id) {
     case 23: return {22};
     case 31: return {30};
     case 32: return {30, 31};
-    case 1175: return {1155};
-    case 1284: return {1283};
+    case fid::pcond_heroism_g: return {fid::pcond_heroism};
+    case fid::pcond_tr_deep_fury: return {fid::pcond_tr_wounded_fury};
     default: return {};
     }
 }

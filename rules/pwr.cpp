@@ -8,6 +8,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "rules/fixed_ids.h"
 #include "rules/pwr_tbl.h"
 #include "rules/rec_ptrs.h"
 
@@ -319,7 +320,10 @@ int32_t pwr_of_wp_grp(int32_t grp)
     return 0;
 }
 
-int32_t amr_prof_pwr(int32_t cat) { return cat == 1 ? 47 : (cat == 2 ? 48 : 49); }
+int32_t amr_prof_pwr(int32_t cat)
+{
+    return cat == 1 ? fid::pwr_pf_light_armour : (cat == 2 ? fid::pwr_pf_medium_armour : fid::pwr_pf_heavy_armour);
+}
 
 std::vector<int32_t> amr_prof_pwrs(int32_t cat)
 {
@@ -339,7 +343,7 @@ std::vector<int32_t> itm_prof_pwrs(const u_facts_t& u, int32_t tmpl, bool all)
         if (t.prof == 1) {
             out.push_back(29);
         } else if (u.race_wpn_ok(tmpl, t.prof)) {
-            if (!all) out.push_back(2052);
+            if (!all) out.push_back(fid::pwr_pf_martial);
             if (int32_t g = pwr_of_wp_grp(t.grp)) out.push_back(g);
         }
         if (!all || t.prof == 3) {

@@ -1,6 +1,7 @@
 // Whether a unit may take a power, and the prerequisite text of a power.
 #include <algorithm>
 
+#include "rules/fixed_ids.h"
 #include "rules/pwr.h"
 #include "rules/vocab.h"
 
@@ -144,7 +145,7 @@ bool pwr_can_take(const u_facts_t& u, int32_t cls, int32_t cls_lv, int32_t id, c
 {
     const Pwr& p = pwr_by_id(id);
     if (p.flags & pwf_spl) return cls_spl_ok(cls, cls_lv, p);
-    if ((id == 13 || id == 1509) && u.rank() == 4) return false;
+    if ((id == fid::pwr_ft_hardy || id == fid::pwr_ft_stone_hide) && u.rank() == 4) return false;
     if (p.x_max > 0 && u.pwr_count(id) >= p.x_max) return false;
     if (cls != 0 && !p.cls_ids.empty() && p.cls_ids[0] != 0) {
         int32_t need = pwr_lv_in_cls(p, cls);
@@ -159,7 +160,7 @@ bool pwr_can_take(const u_facts_t& u, int32_t cls, int32_t cls_lv, int32_t id, c
     if (!pwr_reqs_ok(u, p)) return false;
     for (const auto& [code, value] : p.req_ex)
         if (!pwr_req::req_ex_ok(u, other, code, value)) return false;
-    if (id == 1617 || id == 1618) return u.has_pwr_choice(id);
+    if (id == fid::pwr_ft_broad_study || id == fid::pwr_ft_quick_gift) return u.has_pwr_choice(id);
     return true;
 }
 

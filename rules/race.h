@@ -10,6 +10,7 @@
 #include "base/str.h"
 #include "base/text_rec.h"
 #include "rules/cls.h"
+#include "rules/fixed_ids.h"
 #include "rules/nwpn.h"
 
 class u_facts_t;
@@ -138,7 +139,7 @@ const elm_tp_rec& elm_tp_by_id(int32_t id);
 // Element type name: the text of "s_" + key.
 Str elm_tp_name(int32_t id);
 // Dragon breath power: the power whose range, area and damage type come from the ancestry.
-inline constexpr int32_t pwr_drg_breath = 1273;
+inline constexpr int32_t pwr_drg_breath = fid::pwr_cf_breath;
 // Dragon breath info: for the breath power, the unit's uses of it (stored even when false) and,
 // when it has any, the range, area code and damage type of its ancestry drg_anc; false otherwise.
 bool drg_breath_info(const u_facts_t& u, int32_t drg_anc, int32_t pwr, int32_t& rng, int32_t& area,

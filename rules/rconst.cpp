@@ -8,6 +8,7 @@
 #include "base/lua_sc.h"
 #include "base/str_fmt.h"
 #include "rules/cid.h"
+#include "rules/fixed_ids.h"
 
 namespace rc {
 
@@ -35,7 +36,9 @@ int32_t btl_map_sz_lmt_min, btl_map_sz_lmt_max, btl_map_sz_min, btl_map_sz_max, 
 uint32_t cx_lit_0, cx_lit_0_v, cx_exp, cx_lit_3, cx_lit_2, cx_u_0_v, cx_u_3, cx_u_2;
 
 const std::array<int32_t, 11> guide_terrains = {10, 12, 14, 7, 5, 4, 11, 13, 15, 8, 16};
-const std::array<int32_t, 7> aura_pwrs = {271, 272, 273, 274, 275, 276, 1023};
+const std::array<int32_t, 7> aura_pwrs = {fid::pwr_aura_rally,   fid::pwr_aura_fierce, fid::pwr_aura_resolve,
+                                             fid::pwr_aura_warding, fid::pwr_aura_dread,  fid::pwr_aura_calm,
+                                             fid::pwr_cf_aura_valour};
 const std::array<std::array<int32_t, 3>, 4> wld_small_ftrs = {{{1, 4, 8}, {5, 3, 6}, {30, 3, 6}, {31, 2, 4}}};
 const std::array<std::vector<int32_t>, 2> tgt_filters = {{{18, 17}, {34, 33, 66, 65}}};
 

@@ -45,6 +45,18 @@ PATTERN = re.compile(
     r"\b(" + "|".join(sorted((re.escape(w) for w in KIND_WORDS), key=len, reverse=True)) + r")"
     + rf"\s+\(?({RANGE}(?:{LIST_SEP}{RANGE})*)\)?(?:'s)?(?!\d|\.\d)",
     re.IGNORECASE)
+# Mentions that look like ids of a kind but name no record of it, so --new leaves them out:
+# power 0 is "no power", and the map scenes' action modes (2010 to 2060 the site operations of
+# "skl_ops", 3021 leaving a field) share the word "action" with the power table.
+NOT_RECORDS = {
+    ("pwr", 0): "no power",
+    ("pwr", 7): "a flag bit number (bits 6 and 7 of an attack order)",
+    ("pwr", 25): "a percentage beside power 126",
+    ("pwr", 3021): "map action mode: leave the field",
+    **{("pwr", i): "map action mode: a site operation of skl_ops"
+       for i in [2012, 2013, *range(2016, 2051), *range(2053, 2061)]},
+}
+
 # Ranges wider than this are read as prose ("class 0 to 255"), not as a run of fixed ids.
 MAX_RANGE = 64
 
@@ -103,7 +115,7 @@ def main():
         keys = [k for k in keys if k[0] == args.kind]
     if args.new:
         named = named_ids(args.new)
-        keys = [k for k in keys if k not in named]
+        keys = [k for k in keys if k not in named and k not in NOT_RECORDS]
     if args.ids:
         by_kind = defaultdict(list)
         for kind, i in keys:

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "base/num.h"
+#include "rules/fixed_ids.h"
 #include "rules/hr.h"
 #include "rules/race.h"
 #include "units/u_facts.h"
@@ -21,9 +22,9 @@ act_props_hooks_t& act_props_hooks()
 
 namespace u_act_props {
 
-constexpr int32_t act_song_warding = 1085;  // area -1 under "hr_mus_skl"
-constexpr int32_t pwr_extra_target = 56;    // two targets become three
-constexpr int32_t pwr_music_range = 1562;   // lengthens the range of music actions
+constexpr int32_t act_song_warding = fid::pwr_song_warding;  // area -1 under "hr_mus_skl"
+constexpr int32_t pwr_extra_target = fid::pwr_aoe_two_more;    // two targets become three
+constexpr int32_t pwr_music_range = fid::pwr_song_rng_cnt;   // lengthens the range of music actions
 constexpr uint32_t kw_music = 0x200000;     // key word of music actions
 constexpr size_t drv_spd = 1;               // speed
 constexpr size_t drv_atk_mod = 30;          // general attack modifier
@@ -172,7 +173,8 @@ bool act_t::helps(const unit_t& user, const unit_t& target) const
 
 bool act_t::is_hostile() const
 {
-    return (flags & 0x20000u) == 0 || id == 127 || id == 164 || id == 582 || id == 584;
+    return (flags & 0x20000u) == 0 || id == fid::pwr_helpful_hostile_127 || id == fid::pwr_helpful_hostile_164 ||
+           id == fid::pwr_nonlethal_582 || id == fid::pwr_nonlethal_584;
 }
 
 int32_t act_pre_chance(const unit_t& user, const unit_t& target, const act_t& act, int32_t value)
@@ -193,5 +195,6 @@ int32_t act_pre_chance(const unit_t& user, const unit_t& target, const act_t& ac
 
 bool act_in_set6(int32_t id)
 {
-    return id == 126 || id == 163 || id == 351 || id == 581 || id == 583 || id == 1020;
+    return id == fid::pwr_spl_mend || id == fid::pwr_help_163 || id == fid::pwr_act_treat || id == fid::pwr_help_581 ||
+           id == fid::pwr_help_583 || id == fid::pwr_cf_heal_touch;
 }

@@ -6,6 +6,7 @@
 #include "items/itm.h"
 #include "items/itm2.h"
 #include "rules/dmg.h"
+#include "rules/fixed_ids.h"
 #include "units/u_act_props.h"
 #include "units/unit.h"
 
@@ -37,9 +38,9 @@ int32_t play(const Str& name)
 Str eff_name(const unit_t& u, const act_t& act)
 {
     switch (act.id) {
-    case 325: return u"cm_ram";
-    case 323: return u"pwr_web";
-    case 318: return u"dt_tox";
+    case fid::pwr_act_ram: return u"cm_ram";
+    case fid::pwr_act_web: return u"pwr_web";
+    case fid::pwr_act_tox: return u"dt_tox";
     default: break;
     }
     if (act.func == 82)

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "rules/fixed_ids.h"
 #include "rules/hr.h"
 #include "rules/pwr.h"
 #include "units/u_opts.h"
@@ -128,7 +129,7 @@ void u_actbar_t::add_prep_spls()
 void u_actbar_t::fill_default()
 {
     std::vector<int32_t> kept;
-    for (int32_t id : {423, 2900})
+    for (int32_t id : {fid::pwr_ord_end_state, fid::pwr_ord_end_area})
         if (has(id, 0))
             kept.push_back(id);
     clear_all();

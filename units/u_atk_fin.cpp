@@ -22,23 +22,24 @@ namespace u_atk_fin {
 // Ids that make a single attack.
 bool single_id(int32_t id)
 {
-    return id == 54 || id == 57 || id == 59 || id == 84 || id == 86 || id == 2814;
+    return id == fid::pwr_act_54 || id == fid::pwr_act_57 || id == fid::pwr_act_59 || id == fid::pwr_act_84 ||
+           id == fid::pwr_act_86 || id == fid::pwr_act_2814;
 }
 
 // The power that spares an action of its cost of 2 (0 none).
 int32_t cost_spare_pwr(int32_t id)
 {
     switch (id) {
-    case 54: return 55;
-    case 81: return 82;
-    case 84: return 85;
-    case 86: return 87;
+    case fid::pwr_act_54: return fid::pwr_ease_54;
+    case fid::pwr_act_rapid_shot: return fid::pwr_ease_81;
+    case fid::pwr_act_84: return fid::pwr_ease_84;
+    case fid::pwr_act_86: return fid::pwr_ease_86;
     default: return 0;
     }
 }
 
 // Ids that hit like any other attack even without attack kind or defence.
-bool rolls_anyway(int32_t id) { return id == 156 || id == 168 || id == 433 || id == 438; }
+bool rolls_anyway(int32_t id) { return id == fid::pwr_roll_156 || id == fid::pwr_roll_168 || id == fid::pwr_roll_433 || id == fid::pwr_roll_438; }
 
 // Drops the last character of a text (the trailing newline of its lines).
 void drop_last(Str& s)
@@ -74,7 +75,7 @@ void atk_info_bld_t::finish_rec(atk_info_t& r)
         if (spare == 0 || !u.pwrs.has(spare)) r.atk -= 2;
     }
     r.atk += act.round_atk_mod;
-    if (id == 383 || id == 421) r.atk += u_unarm_atk_pnl(u);
+    if (id == fid::pwr_atk_unarmed_383 || id == fid::pwr_atk_unarmed_421) r.atk += u_unarm_atk_pnl(u);
     if ((act.atk == 0 || act.def == 0) && !af::rolls_anyway(id)) r.atk = atk_always_hits;
 
     const int32_t m = u_fix_dmg_mult(&u);
@@ -145,9 +146,9 @@ void atk_info_bld_t::extra_atks()
         return;
     }
     int32_t c = 0;
-    if (id == 383 || id == 421)
+    if (id == fid::pwr_atk_unarmed_383 || id == fid::pwr_atk_unarmed_421)
         c = u_unarm_mul(u, b);
-    else if (id == 81)
+    else if (id == fid::pwr_act_rapid_shot)
         c = 2;
     else if (b > 1)
         c = b;
@@ -238,8 +239,8 @@ const dmg_term_t& atk_info_main_dmg2(const atk_info_t& r)
 cond_app_t pwr2468_cond(unit_t& attacker, const dmg_term_t& d)
 {
     cond_app_t a;
-    a.set_dur(pwr_cond_id(2468), &attacker, u_abi_dc(attacker, 2, 10), 1 + static_cast<int32_t>(rnd_below(4)), 0, 0);
-    a.pwr = 2468;
+    a.set_dur(pwr_cond_id(fid::pwr_nwpn_cond), &attacker, u_abi_dc(attacker, 2, 10), 1 + static_cast<int32_t>(rnd_below(4)), 0, 0);
+    a.pwr = fid::pwr_nwpn_cond;
     a.value = roll_dice(d.count, d.sides) + d.bonus;
     a.flags_over = 0x10000;
     a.dmg_tps_over = 16;

@@ -108,8 +108,8 @@ int32_t atk_info_bld_t::req_flags() const
 {
     int32_t f = vflags;
     if (full_ok()) f |= 0x1000;
-    if (id == 383 || id == 421) f |= 0x800;
-    if (id == 1587) f |= 0x4000;
+    if (id == fid::pwr_atk_unarmed_383 || id == fid::pwr_atk_unarmed_421) f |= 0x800;
+    if (id == fid::pwr_act_1587) f |= 0x4000;
     return f;
 }
 
@@ -231,7 +231,7 @@ void atk_info_bld_t::wr_enh_mat(atk_info_t& r, const itm2_t* ammo)
     r.dmg_txt += w.lines;
 
     if (tp.sub == ai::grp_bow && tp.t == 1)
-        if (const int32_t n = u.pwrs.count(1200); n != 0) ai::dmg_add(r, n, ai::pname(1200));
+        if (const int32_t n = u.pwrs.count(fid::pwr_bow_atk_cnt); n != 0) ai::dmg_add(r, n, ai::pname(fid::pwr_bow_atk_cnt));
 }
 
 void atk_info_bld_t::wr_threat_rng(atk_info_t& r)
@@ -241,7 +241,7 @@ void atk_info_bld_t::wr_threat_rng(atk_info_t& r)
     r.threat = tp.wpn.crit_rng * (r.weapon.has_ie(7) ? 2 : 1);
     r.crit_mult = tp.wpn.crit_mul;
 
-    if (id == 1587) {
+    if (id == fid::pwr_act_1587) {
         r.range = act.u_rng(&u, false);
     } else {
         r.range = r.weapon.wpn_rng(kind);
@@ -293,10 +293,10 @@ void atk_info_bld_t::dmg_bns(atk_info_t& r, int32_t ef)
     const bool prof = wpn && u.is_prof(r.weapon);
     const bool fav = u_is_fav_wpn(u, r.weapon);
     if (prof) {
-        for (int32_t p : {32, 33, 1575})
+        for (int32_t p : {fid::pwr_wpn_dmg_1, fid::pwr_wpn_dmg_2, fid::pwr_wpn_dmg_3})
             if (u.pwrs.has(p)) {
                 const int32_t v = pwr_by_id(p).v * m;
-                if (p == 1575) r.pwr1575_bns = v;
+                if (p == fid::pwr_wpn_dmg_3) r.pwr1575_bns = v;
                 ai::dmg_add(r, v, ai::pname(p));
             }
         if ((r.weapon.id == 60 || r.weapon.id == 61) && u_has_itm_eff(u, 104))
@@ -336,7 +336,7 @@ void atk_info_bld_t::dmg_bns(atk_info_t& r, int32_t ef)
         else if (u.pwrs.has(fid::pwr_one_hand_dmg))
             ai::dmg_add(r, 2 * m, ai::pname(fid::pwr_one_hand_dmg));
     }
-    if (u_pwr_usable(u, 1304)) {
+    if (u_pwr_usable(u, fid::pwr_cf_keen_precision)) {
         const int32_t n = u_pwr1304_n(u);
         dmg_vec_add(r.dmgs, n, 6, 0x400000, r.dmgs.front().types);
         r.dmg_txt += u_pwr1304_text(n);
@@ -348,15 +348,15 @@ void atk_info_bld_t::threat_adj(atk_info_t& r)
 {
     const itm_t& tp = r.weapon.tmpl();
     if (tp.t != 1 || !u.is_prof(r.weapon) || r.dmgs.empty()) return;
-    if (is_nwpn_itm(r.weapon.id) && u_pwr_usable(u, 1593)) {
-        r.threat = pwr_by_id(1593).v;
+    if (is_nwpn_itm(r.weapon.id) && u_pwr_usable(u, fid::pwr_nwpn_threat)) {
+        r.threat = pwr_by_id(fid::pwr_nwpn_threat).v;
         u_atk_info_cpp::phys_types_to(r, 0x2, 0);
     } else if (u.pwrs.has(fid::pwr_keen_34)) {
         r.threat = r.weapon.has_ie(7) ? r.threat + 1 : r.threat * 2;
     }
     if (!u_is_fav_wpn(u, r.weapon)) return;
     if (u.pwrs.has(fid::pwr_fav_threat)) r.threat += 2;
-    if (u_pwr_ready(u, 1405)) {
+    if (u_pwr_ready(u, fid::pwr_fav_wpn_crit)) {
         if (!u.pwrs.has(fid::pwr_fav_crit)) {
             r.threat = 1;
             r.crit_mult = 2;
@@ -402,7 +402,7 @@ void atk_info_bld_t::tw_lines(atk_info_t& r, const atk_list_t& l)
     };
     add(main ? -6 : -10, str_fmt(u"%s%s%s (%s)", ai::txt(u"tw"), u" ", ai::txt(u"pnl_v"), hand));
     if (l.flags & alf_off_light) add(2, ai::txt(u"off_light"));
-    if (u_pwr_active(u, 65)) add(main ? 2 : 6, str_fmt(u"%s (%s)", ai::pname(fid::pwr_ft_two_wpn), hand));
+    if (u_pwr_active(u, fid::pwr_ft_two_wpn)) add(main ? 2 : 6, str_fmt(u"%s (%s)", ai::pname(fid::pwr_ft_two_wpn), hand));
     const int32_t ef = r.entry.flags;
     const int32_t extra = (ef & 0x20) ? -5 : (ef & 0x40) ? -10 : (ef & 0x80) ? -15 : 0;
     if (extra != 0) add(extra, ai::txt(u"s_bab_atk"));

@@ -184,7 +184,7 @@ bool eqpts_t::add_hand_wpns(atk_list_t& l, int32_t kind, int32_t f) const
         if (u_atks::is_wpn(eqps[h])) ++n_wpn;
     if (u_atks::is_wpn(eqps[1]) && (u_atks::wflags(eqps[1]) & wf_light)) l.flags |= alf_off_light;
     if (n_wpn == 2) l.flags |= alf_two;
-    const bool one_hand_only = owner && u_atks::pwr_usable(*owner, 1304);
+    const bool one_hand_only = owner && u_atks::pwr_usable(*owner, fid::pwr_cf_keen_precision);
     int32_t taken = 0;
     for (int32_t h = 0; h < 2; ++h) {
         const itm2_t& it = eqps[static_cast<size_t>(h)];
@@ -326,7 +326,7 @@ atk_list_t eqpts_t::atks(int32_t kind, int32_t flags) const
             add_2401_atks(l);
             return l;
         }
-        const bool m = u.pwrs.has(fid::pwr_cf_open_hand) && u.pwrs.is_on(382);
+        const bool m = u.pwrs.has(fid::pwr_cf_open_hand) && u.pwrs.is_on(fid::pwr_cf_open_hand);
         bool nat = eqps[0].id == 0 || m || u.form;
         if (!nat && !add_hand_wpns(l, 1, flags) && u.pwrs.has(fid::pwr_cf_open_hand)) nat = true;
         if (nat) {

@@ -100,16 +100,16 @@ void u_stat_calc_t::ph_sr()
             sr = std::max(sr, calc_pv(id).v + u.lv);
     if (u.pwrs.has(fid::pwr_cf_mind_magic))
         sr = std::max(sr, class_level(u, 6) + 10);
-    if (const int32_t n = u.pwrs.count(1526); n > 0)
-        sr += n * calc_pv(1526).v;
-    if (const cond_app_t* a = u.conds.find(1496))
+    if (const int32_t n = u.pwrs.count(fid::pwr_sr_add_cnt); n > 0)
+        sr += n * calc_pv(fid::pwr_sr_add_cnt).v;
+    if (const cond_app_t* a = u.conds.find(fid::pcond_sr_1496))
         sr = std::max(sr, a->value);
-    if (const int32_t n = u.pwrs.count(1317); sr > 0 && n > 0)
-        sr += n * calc_pv(1317).v;
+    if (const int32_t n = u.pwrs.count(fid::pwr_sr_cnt); sr > 0 && n > 0)
+        sr += n * calc_pv(fid::pwr_sr_cnt).v;
 
     int32_t& unsr = drv[119];
     unsr = ibns[119];
-    for (int32_t id : {117, 118, 1615})
+    for (int32_t id : {fid::pwr_skl_119_v, fid::pwr_skl_119_v2, fid::pwr_skl_119_v3})
         if (u.pwrs.has(id))
             unsr += calc_pv(id).v;
     if (race_is(u.race, 20))
@@ -122,11 +122,12 @@ void u_stat_calc_t::ph_atk_dmg()
     using u_calc_atk::atk_dmg_add;
     if (ibns[137] != 0)
         atk_dmg_add(*this, ibns[137], calc_itm_name(isrc[137]));
-    if (const cond_app_t* a = u.conds.find(1130))
-        atk_dmg_add(*this, a->value, calc_cond_name(1130));
+    if (const cond_app_t* a = u.conds.find(fid::pcond_spl_atk_dmg_step3))
+        atk_dmg_add(*this, a->value, calc_cond_name(fid::pcond_spl_atk_dmg_step3));
     else if (u.conds.has(fid::cond_bless))
         atk_dmg_add(*this, 1, calc_cond_name(fid::cond_bless));
-    static constexpr int32_t both[][2] = {{97, -1}, {1461, 2}, {1462, -2}, {1477, -1}, {1478, 1}, {24, -2}};
+    static constexpr int32_t both[][2] = {{fid::cond_bane, -1}, {fid::pcond_spl_bright_hope, 2}, {fid::pcond_despair, -2},
+                                                 {fid::pcond_atk_def_m1, -1}, {fid::pcond_atk_def_p1, 1}, {fid::cond_sick, -2}};
     for (const auto& [id, a] : both)
         if (u.conds.has(id))
             atk_dmg_add(*this, a, calc_cond_name(id));
@@ -134,7 +135,8 @@ void u_stat_calc_t::ph_atk_dmg()
         atk_add(*this, -4, calc_cond_name(fid::cond_fight_def));
     if (u.conds.has(fid::pcond_expertise))
         atk_add(*this, -std::min(u_bab_cls(u), 5), calc_cond_name(fid::pcond_expertise));
-    static constexpr int32_t first[][2] = {{1175, 4}, {1155, 2}, {1146, 1}, {1456, 1}};
+    static constexpr int32_t first[][2] = {{fid::pcond_heroism_g, 4}, {fid::pcond_heroism, 2},
+                                                  {fid::pcond_spl_borrowed_vigor, 1}, {fid::pcond_fear_ward_456, 1}};
     for (const auto& [id, a] : first)
         if (u.conds.has(id)) {
             atk_add(*this, a, calc_cond_name(id));
@@ -192,7 +194,7 @@ void u_stat_calc_t::ph_1283()
     const Str& name = calc_cond_name(c);
     u_calc_atk::defs_add(*this, -2, name);
     u_calc_atk::atk_add(*this, 2, name);
-    const int32_t d = (c == 1284 ? 10 : 5) * u_fix_dmg_mult(&u);
+    const int32_t d = (c == fid::pcond_tr_deep_fury ? 10 : 5) * u_fix_dmg_mult(&u);
     drv[drv_dmg_mod] += d;
     drv_line(t(4), d, name);
 }
@@ -209,15 +211,15 @@ void u_stat_calc_t::ph_init()
         if (half_lv != 0)
             drv_line(tx, half_lv, str_cat(str_cat_char(calc_lbl(u"lv"), u' '), calc_lbl(u"mod")));
     }
-    for (int32_t id : {11, 1515})
+    for (int32_t id : {fid::pwr_init_v, fid::pwr_init_v_2})
         if (u.pwrs.has(id)) {
             init += calc_pv(id).v;
             drv_line(tx, calc_pv(id).v, calc_pwr_name(id));
         }
-    if (const int32_t n = u.pwrs.count(1301); n > 0) {
-        const int32_t v = n * calc_pv(1301).v;
+    if (const int32_t n = u.pwrs.count(fid::pwr_init_cnt); n > 0) {
+        const int32_t v = n * calc_pv(fid::pwr_init_cnt).v;
         init += v;
-        drv_line(tx, v, calc_pwr_name(1301));
+        drv_line(tx, v, calc_pwr_name(fid::pwr_init_cnt));
     }
     if (u.conds.has(fid::cond_deaf)) {
         init -= 4;

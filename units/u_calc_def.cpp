@@ -99,7 +99,7 @@ int32_t u_stat_calc_t::ac_nat(bool& nac_itm)
     if (u.pwrs.has(fid::pwr_nat_ac_v))
         n += u.pwrs.count(fid::pwr_nat_ac_v) * calc_pv(fid::pwr_nat_ac_v).v;
     if (n != 0)
-        n += u.pwrs.count(1271);
+        n += u.pwrs.count(fid::pwr_nat_ac_cnt);
     if (u.form != nullptr)
         n = u.form->nac;
     // Creatures without worn armour grow tougher with the levels above their own hit dice.
@@ -183,10 +183,10 @@ void u_stat_calc_t::ac_worn(bool nac_itm)
         def_add(d_ac, ibns[133], nm);
         def_add(d_fc, ibns[133], nm);
     }
-    const cond_app_t* dflc = u.conds.find(1131);
+    const cond_app_t* dflc = u.conds.find(fid::pcond_spl_deflect_ward);
     if (dflc != nullptr && dflc->value > ibns[134]) {
         for (int32_t d : {d_ac, d_tc, d_fc})
-            def_add(d, dflc->value, calc_cond_name(1131));
+            def_add(d, dflc->value, calc_cond_name(fid::pcond_spl_deflect_ward));
     } else if (u.conds.has(fid::pcond_act_tether) && ibns[134] < 1) {
         for (int32_t d : {d_ac, d_tc, d_fc})
             def_add(d, 1, calc_cond_name(fid::pcond_act_tether));
@@ -226,7 +226,7 @@ void u_stat_calc_t::ac_dodge()
     if (c2311_ac != 0)
         ac_tc_add(c2311_ac, calc_cond_name(fid::pcond_stance_1311));
     if (e1083_ac != 0)
-        ac_tc_add(e1083_ac, calc_pwr_name(1083));
+        ac_tc_add(e1083_ac, calc_pwr_name(fid::pwr_song_captivate));
     if (u.pwrs.has(fid::pwr_int_ac) && u_armed_melee(u) && u_no_amr_no_shd(u)) {
         int32_t v = std::min(class_level(u, 38), u.abi_mod(3));
         if (v > 0 && hr_zdu_ac_int != 0)
@@ -352,7 +352,7 @@ void u_stat_calc_t::sv_pwrs()
     using namespace u_calc_def;
     const u_calc_hooks_t& h = u_calc_hooks();
     // Animal companion.
-    if (h.sum_pwr && h.sum_pwr(u) == 1051) {
+    if (h.sum_pwr && h.sum_pwr(u) == fid::pwr_anm_cmp) {
         def_add(d_ft, 2, calc_lbl(u"s_anm_cmp"));
         def_add(d_rf, 2, calc_lbl(u"s_anm_cmp"));
     }
@@ -364,8 +364,8 @@ void u_stat_calc_t::sv_pwrs()
         int32_t pwr;  // power id
         int32_t def;  // the save it raises
     };
-    static constexpr save_pwr_t save_pwrs[] = {{14, d_ft},   {15, d_rf},   {16, d_wl},
-                                               {1510, d_ft}, {1511, d_rf}, {1512, d_wl}};
+    static constexpr save_pwr_t save_pwrs[] = {{fid::pwr_ft_v, d_ft},   {fid::pwr_rf_v, d_rf},   {fid::pwr_wl_v, d_wl},
+                                               {fid::pwr_ft_v_2, d_ft}, {fid::pwr_rf_v_2, d_rf}, {fid::pwr_wl_v_2, d_wl}};
     for (const save_pwr_t& s : save_pwrs)
         if (u.pwrs.has(s.pwr))
             def_add(s.def, calc_pv(s.pwr).v, calc_pwr_name(s.pwr));
@@ -409,7 +409,7 @@ void u_stat_calc_t::sv_morale()
     using namespace u_calc_def;
     int32_t m = 0;
     if (e1083_save != 0) {
-        sv_all3(e1083_save, calc_pwr_name(1083));
+        sv_all3(e1083_save, calc_pwr_name(fid::pwr_song_captivate));
         m = std::max(e1083_save, 0);
     } else if (u.conds.has(fid::pcond_heroism_g)) {
         sv_all3(4, calc_cond_name(fid::pcond_heroism_g));
@@ -442,7 +442,8 @@ void u_stat_calc_t::sv_conds()
     else if (u.conds.has(fid::pcond_act_tether))
         sv_all3(1, calc_cond_name(fid::pcond_act_tether));
     static constexpr std::array<std::array<int32_t, 2>, 7> cond_steps{
-        {{98, -4}, {1477, -1}, {1478, 1}, {30, -2}, {31, -2}, {32, -2}, {24, -2}}};
+        {{fid::cond_stricken, -4}, {fid::pcond_atk_def_m1, -1}, {fid::pcond_atk_def_p1, 1}, {fid::cond_fear_s, -2},
+          {fid::cond_fear_f, -2}, {fid::cond_fear_p, -2}, {fid::cond_sick, -2}}};
     for (const auto& s : cond_steps)
         if (u.conds.has(s[0]))
             sv_all3(s[1], calc_cond_name(s[0]));
@@ -450,7 +451,7 @@ void u_stat_calc_t::sv_conds()
         sv_all3(-c52->value, calc_cond_name(fid::cond_lv_drn));
     // Single saves.
     if (e1084_ft != 0)
-        def_add(d_ft, e1084_ft, calc_pwr_name(1084));
+        def_add(d_ft, e1084_ft, calc_pwr_name(fid::pwr_song_endurance));
     if (u.conds.has(fid::pcond_transformed))
         def_add(d_ft, 5, calc_cond_name(fid::pcond_transformed));
     if (u.conds.has(fid::pcond_quickened))

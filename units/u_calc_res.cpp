@@ -124,8 +124,8 @@ void u_stat_calc_t::res_pwr_lists()
 void u_stat_calc_t::res_hard_sr(int32_t m)
 {
     int32_t h = ibns[122];
-    if (const int32_t n = u.pwrs.count(1519); n > 0)
-        h = std::max(h, n * calc_pv(1519).v);
+    if (const int32_t n = u.pwrs.count(fid::pwr_regen_cnt); n > 0)
+        h = std::max(h, n * calc_pv(fid::pwr_regen_cnt).v);
     drv[122] += h;
     const int32_t g = u.pwrs.has(fid::pwr_hard_10)  ? 10 * m
                       : u.pwrs.has(fid::pwr_hard_5) ? 5 * m
@@ -284,7 +284,7 @@ void u_stat_calc_t::ph_hp()
     // Damaged saves may hold any level or score: the sums stay within an int.
     int64_t sum = int64_t{e} + u_hd_hp(u, &loc) + int64_t{c} * big_l;
     if (e1084_lv != 0)
-        sum += hd_avg_line(10, e1084_lv, calc_pwr_name(1084), &loc);
+        sum += hd_avg_line(10, e1084_lv, calc_pwr_name(fid::pwr_song_endurance), &loc);
     mhp = clamp32(std::max(sum, int64_t{e} + big_l));
 
     const text2_t& lv_t = get_text(u"lv");
@@ -300,10 +300,10 @@ void u_stat_calc_t::ph_hp()
         mhp += v;
         loc.append_fmt(u"%d\t\t%s\n", v, p.n);
     }
-    if (const int32_t n = u.pwrs.count(1509); n > 0) {
-        const int32_t v = n * calc_pv(1509).v;
+    if (const int32_t n = u.pwrs.count(fid::pwr_ft_stone_hide); n > 0) {
+        const int32_t v = n * calc_pv(fid::pwr_ft_stone_hide).v;
         mhp += v;
-        loc.append_fmt(u"%d\t\t%s\n", v, calc_pwr_name(1509));
+        loc.append_fmt(u"%d\t\t%s\n", v, calc_pwr_name(fid::pwr_ft_stone_hide));
     }
     if (u.fami == 1) {
         const int32_t v = std::max(3, u_lvs_in(u, clss_fami));
@@ -321,7 +321,7 @@ void u_stat_calc_t::ph_hp()
     }
     if (hk.sum_flags && (hk.sum_flags(u) & 1) != 0) {
         mhp += big_l;
-        loc.append_fmt(u"%d\t\t%s\n", big_l, calc_pwr_name(478));
+        loc.append_fmt(u"%d\t\t%s\n", big_l, calc_pwr_name(fid::pwr_area_raise_2));
     }
     loc.drop_back(1);
     if (c < -2) {

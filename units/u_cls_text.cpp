@@ -16,7 +16,8 @@
 namespace u_cls_text {
 
 // Tier powers in the order they are asked, and their values once read.
-constexpr std::array<int32_t, 4> tier_pwrs{1534, 96, 344, 343};
+constexpr std::array<int32_t, 4> tier_pwrs{fid::pwr_fury_tier_3, fid::pwr_fury_tier_2, fid::pwr_fury_tier_1,
+                                               fid::pwr_cf_fury};
 bool tier_read = false;
 std::array<int32_t, 4> tier_vals{};
 
@@ -27,10 +28,10 @@ uint32_t pnt_colour(int32_t pnt) { return pnt <= 0 ? mk_col_zero : pnt <= 20 ? m
 
 int32_t u_snk_atk_dice(const unit_t& u)
 {
-    return u.pwrs.count(360) + u.pwrs.count(334);
+    return u.pwrs.count(fid::pwr_sneak_dice) + u.pwrs.count(fid::pwr_cf_sneak);
 }
 
-int32_t u_pwr1304_n(const unit_t& u) { return u.pwrs.count(1304); }
+int32_t u_pwr1304_n(const unit_t& u) { return u.pwrs.count(fid::pwr_cf_keen_precision); }
 
 int32_t u_tier_val(const unit_t& u)
 {
@@ -128,9 +129,9 @@ Str clss_names_text(const std::vector<int32_t>& ids)
     return out;
 }
 
-Str u_snk_dice_text(int32_t n) { return str_fmt(u"<c=g>+%dd6</c>\t%s", n, pwr_by_id(334).n); }
+Str u_snk_dice_text(int32_t n) { return str_fmt(u"<c=g>+%dd6</c>\t%s", n, pwr_by_id(fid::pwr_cf_sneak).n); }
 
-Str u_pwr1304_text(int32_t n) { return str_fmt(u"<c=g>+%dd6</c>\t%s", n, pwr_by_id(1304).n); }
+Str u_pwr1304_text(int32_t n) { return str_fmt(u"<c=g>+%dd6</c>\t%s", n, pwr_by_id(fid::pwr_cf_keen_precision).n); }
 
 const unit_t* u_of_clss_link(const Str& id)
 {

@@ -38,7 +38,7 @@ constexpr int32_t cond_enh = 11;         // value dice adjusted as power 136's d
 constexpr int32_t cond_shield = 12;      // resisted by power 1520
 constexpr int32_t cond_def_stance = 15;  // value dice grow past level 20
 constexpr int32_t cond_grip = 58;        // grip: never on a unit holding 1499
-constexpr int32_t cond_free_grip = 1499;  // grips slide off
+constexpr int32_t cond_free_grip = fid::pcond_tr_free_move;  // grips slide off
 
 // Dice by caster level are set when one of count, sides and bonus is.
 bool dice_set(const dice_cl_t& d) { return d.count != 0 || d.sides != 0 || d.bonus != 0; }
@@ -85,9 +85,9 @@ int32_t value_at(const dice_cl_t& d, int32_t id, int32_t l)
 // Pool rule shared by units and items.
 void pool_by_lv(cond_app_t& a, int32_t l)
 {
-    if (a.id == 1492 || a.id == 1493)
+    if (a.id == fid::pcond_spl_bark_hide || a.id == fid::pcond_pool_1493)
         a.pool = mul_sat(10, l);
-    else if (a.id == 1495)
+    else if (a.id == fid::pcond_spl_elem_ward)
         a.pool = mul_sat(12, l);
 }
 
@@ -108,7 +108,7 @@ bool roll_lands(const cond_app_t& a, unit_t& t)
     const cond_t& rec = cond_by_id(a.id);
     int32_t idx = a.def_over != 0 ? a.def_over : rec.def;
     if (idx != 2 && idx != 3 && idx != 4) {
-        const Str label = a.id == cond_grip ? pwr_by_id(95).n : rec.n;
+        const Str label = a.id == cond_grip ? pwr_by_id(fid::pwr_mnv_95).n : rec.n;
         const int32_t def_v = h.cond_def ? h.cond_def(t, idx, a.id) : t.def(idx);
         const bool hit = h.resist_roll ? h.resist_roll(t, label, a.str, def_v) : d20() + a.str >= def_v;
         if (!hit)
@@ -118,7 +118,7 @@ bool roll_lands(const cond_app_t& a, unit_t& t)
     if (cond_save_def_over != 0)
         idx = cond_save_def_over;
     // A better reflex stands in for fortitude or will once, spending the power.
-    for (const auto& [from, pwr] : {std::pair{2, 1531}, std::pair{4, 1532}}) {
+    for (const auto& [from, pwr] : {std::pair{2, fid::pwr_save_ft_rf}, std::pair{4, fid::pwr_save_wl_rf}}) {
         if (idx == from && t.pwrs.has(pwr) && t.def(3) > t.def(from)) {
             idx = 3;
             if (h.use_pwr)
@@ -189,11 +189,11 @@ void cond_app_t::complete(const unit_t* u, int32_t pwr_id)
             value = 5 * u_fix_dmg_mult(u);
         else if (rec.flags & cf_periodic)
             value = (cond_hooks().btl_round ? cond_hooks().btl_round() : 0) + 1;
-        else if (id == 1131)
+        else if (id == fid::pcond_spl_deflect_ward)
             value = cl_step6(l);
-        else if (id == 1130)
+        else if (id == fid::pcond_spl_atk_dmg_step3)
             value = cl_step3(l);
-        else if (id == 1494)
+        else if (id == fid::pcond_spl_elem_resist)
             value = ca::mul_sat(10, cl_step4(l));
     }
     ca::pool_by_lv(*this, l);
@@ -216,7 +216,7 @@ void cond_app_t::complete_itm(const itm2_t& item)
         else if (dur == dur_ds || dur == dur_rage)
             dur = 3;
     }
-    if (item.pwr == 492)
+    if (item.pwr == fid::pwr_spl_bark_hide)
         value = l;
     else if (ca::dice_set(value_dice))
         value = ca::value_at(value_dice, id, l);
@@ -226,9 +226,9 @@ void cond_app_t::complete_itm(const itm2_t& item)
         else if (rec.flags & cf_itm_val)
             value = item.enh;
     }
-    if (item.pwr == 494 || item.pwr == 495) {
+    if (item.pwr == fid::pwr_spl_elem_resist || item.pwr == fid::pwr_spl_elem_ward) {
         dmg_tp = item.sub;
-        if (item.pwr == 494)
+        if (item.pwr == fid::pwr_spl_elem_resist)
             value = ca::mul_sat(10, item.enh);
     }
     ca::pool_by_lv(*this, l);
@@ -259,7 +259,7 @@ void cond_app_t::apply(unit_t& target) const
     const bool rolls = (flags & cif_resist) != 0 || (flags & cif_own_roll) == 0;
     if (!immune && id == ca::cond_shield && rolls && target.pwrs.has(fid::pwr_con_ward))
         immune = str <= u_abi_dc(target, 2, pwr_by_id(fid::pwr_con_ward).v);
-    const bool by288 = pwr == 288 && target.immune_to(ca::cond_shield);
+    const bool by288 = pwr == fid::pwr_tox_sleep && target.immune_to(ca::cond_shield);
     if (spec_tps != 0 || !(immune || by288) || cond_ign_imm != 0) {
         if (id == ca::cond_grip && target.conds.has(ca::cond_free_grip)) {
             log_add(u" ");

@@ -32,9 +32,9 @@ constexpr uint32_t notice_colour = 0xFFF8F8EEu;  // announcements over the unit
 constexpr int32_t cond_gripping = 57;            // on the holder; src names the held unit
 constexpr int32_t cond_gripped = 58;             // on the held unit; holders names the holders
 constexpr int32_t cond_link = 102;               // a link to src
-constexpr int32_t cond_kept_by_src = 1350;       // counted by its source's turns
-constexpr int32_t cond_in_range = 1491;          // kept while in range of src's action 491
-constexpr int32_t cond_free_grip = 1499;         // grips slide off
+constexpr int32_t cond_kept_by_src = fid::pcond_act_open_guard;       // counted by its source's turns
+constexpr int32_t cond_in_range = fid::pcond_act_tether;          // kept while in range of src's action 491
+constexpr int32_t cond_free_grip = fid::pcond_tr_free_move;         // grips slide off
 constexpr int32_t drv_max_hp = 121;              // derived block: maximum hit points
 constexpr int32_t drv_hr = 122;                  // derived block: hit points regained per round
 constexpr int32_t drv_hr_pwr = 123;              // derived block: the part of hr from powers
@@ -168,13 +168,13 @@ void u_conds_t::round_step()
         return;
     unit_t& u = *owner;
     const u_cond_rnd_hooks_t& h = u_cond_rnd_hooks();
-    if (const cond_app_t* solo = find(1567)) {
+    if (const cond_app_t* solo = find(fid::pcond_act_time_stop)) {
         log_nl();
         log_add(u" ");
         if (const auto& ann = u_cond_hooks().announce)
             ann(u, *solo, cr::notice_colour);
         else
-            cr::float_over(u, cr::small(1567), cr::notice_colour);
+            cr::float_over(u, cr::small(fid::pcond_act_time_stop), cr::notice_colour);
     }
     resave_342();
     round_damage();
@@ -189,7 +189,7 @@ void u_conds_t::round_step()
     u_held_round(u);
     if (u.hp <= 0)
         return;
-    if (has(1180) && !is_helpless() && !has(cr::cond_gripped)) {
+    if (has(fid::pcond_tr_frenzy) && !is_helpless() && !has(cr::cond_gripped)) {
         if (h.act_1180)
             h.act_1180(u);
         if (u.hp <= 0)
@@ -319,8 +319,8 @@ void u_conds_t::round_damage()
         log_nl();
         log_add(str_fmt(u" %s", cr::small(id)));
         log_add(u": ");
-        if (tps == 1024 && has(1485)) {
-            u_show_cond(1485, u, cr::notice_colour, 0);
+        if (tps == 1024 && has(fid::pcond_ft_poison_ward)) {
+            u_show_cond(fid::pcond_ft_poison_ward, u, cr::notice_colour, 0);
         } else {
             dmg_term_t t;
             t.bonus = cr::roll_value(a->value);
@@ -366,7 +366,7 @@ void u_conds_t::save_63()
 void u_conds_t::aura_1465()
 {
     namespace cr = u_cond_rnd;
-    const cond_app_t* a = find(1465);
+    const cond_app_t* a = find(fid::pcond_tr_stench);
     if (owner == nullptr || a == nullptr)
         return;
     unit_t& u = *owner;
@@ -385,7 +385,7 @@ void u_conds_t::aura_1465()
     });
     if (close_by.empty())
         return;
-    log_add(str_fmt(u"\n %s", cr::small(1466)));
+    log_add(str_fmt(u"\n %s", cr::small(fid::pcond_tr_stench_cloud)));
     log_add(u": ");
     log_indent();
     for (unit_t* o : close_by) {
@@ -610,7 +610,7 @@ void u_held_round(unit_t& u)
         const int32_t value = grip->value;
         log_add(h->disp_name());
         log_add(u": ");
-        log_add(pwr_by_id(2400).n);
+        log_add(pwr_by_id(fid::pwr_tr_grab).n);
         log_add(u": ");
         cr::dmg_amount(h, u, value);
         if (u.hp <= 0)
@@ -674,7 +674,7 @@ void check_1491(const std::vector<unit_t*>& units)
         bool keep = src != nullptr && u->hp > 0 && src->hp > 0;
         if (keep) {
             const auto& h = u_cond_rnd_hooks().act_rng;
-            const act_t* act = pwr_by_id(491).as_act();
+            const act_t* act = pwr_by_id(fid::pwr_act_tether).as_act();
             const int64_t rng = h ? h(491, *src) : (act != nullptr ? act->u_rng(src, false) : 0);
             const int64_t dx = u->pos.x - src->pos.x;
             const int64_t dy = u->pos.y - src->pos.y;
@@ -717,9 +717,9 @@ void u_hp_conds(unit_t& u)
     const int64_t max_hp = u.drv[u_cond_rnd::drv_max_hp];
     int32_t id = 0;
     if (u.pwrs.has(fid::pwr_tr_deep_fury))
-        id = hp <= max_hp / 2 ? 1284 : (hp < max_hp ? 1283 : 0);
+        id = hp <= max_hp / 2 ? fid::pcond_tr_deep_fury : (hp < max_hp ? fid::pcond_tr_wounded_fury : 0);
     else if (u.pwrs.has(fid::pwr_tr_wounded_fury) && hp <= max_hp / 2)
-        id = 1283;
+        id = fid::pcond_tr_wounded_fury;
     if (id != 0)
         u_cond_rnd::give(id, &u, 0, u);
     // Pending: it waits for the unit's next turn.

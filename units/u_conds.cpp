@@ -23,7 +23,7 @@ unit_t* u_cond1567_holder = nullptr;
 
 namespace u_conds {
 
-constexpr int32_t cond_solo = 1567;         // held by one unit at a time
+constexpr int32_t cond_solo = fid::pcond_act_time_stop;         // held by one unit at a time
 constexpr uint32_t notice_colour = 0xFFF8F8EEu;  // colour of stored and removed notices
 
 // Blank application of an index-style look-up.
@@ -123,11 +123,11 @@ void eth_return(unit_t& u, const cond_app_t& a)
 {
     const u_cond_hooks_t& h = u_cond_hooks();
     log_add(get_text(u"s_ret_mat_plane").n);
-    if (a.dur > 0 && a.pwr == 397) {
+    if (a.dur > 0 && a.pwr == fid::pwr_uses_back_397) {
         if (h.pwr_add_uses)
             h.pwr_add_uses(u, 397, a.dur);
         else
-            u.pwrs.add_uses(397, a.dur);
+            u.pwrs.add_uses(fid::pwr_uses_back_397, a.dur);
     }
     if (!h.btl_cell_free || h.btl_cell_free(u))
         return;
@@ -204,7 +204,7 @@ void u_conds_t::start_effects(const cond_app_t& app, const cond_app_t& stored)
     unit_t& u = *owner;
     const u_cond_hooks_t& h = u_cond_hooks();
     switch (app.id) {
-    case 1459:
+    case fid::pcond_trip_on_add:
         if (app.src != nullptr) {
             cond_app_t a;
             a.set(55, app.src, 0, cif_own_roll, 0);
@@ -238,8 +238,8 @@ void u_conds_t::start_effects(const cond_app_t& app, const cond_app_t& stored)
             }
         }
         break;
-    case 1470: end(1471, 1); break;
-    case 1471: end(1470, 1); break;
+    case fid::pcond_quickened: end(fid::pcond_slowed_1, 1); break;
+    case fid::pcond_slowed_1: end(fid::pcond_quickened, 1); break;
     default: break;
     }
 }
@@ -328,14 +328,14 @@ int32_t u_conds_t::end_effects(int32_t id, int32_t end_flags, bool& picked)
             end_flags |= 2;
         }
         break;
-    case 1343:
+    case fid::pcond_cf_fury:
         if (!u.pwrs.has(fid::pwr_tireless_fury)) {
             cond_app_t a;
             a.set(22, &u, 0, cif_own_roll, 0);
             a.apply(u);
         }
         break;
-    case 2311: {
+    case fid::pcond_stance_1311: {
         cond_app_t a;
         a.set(34, &u, 0, cif_own_roll, 2);
         a.apply(u);
@@ -510,13 +510,13 @@ const cond_app_t* u_conds_t::find_first_of(const std::vector<int32_t>& ids) cons
 void u_conds_t::upd_flags()
 {
     flags = 0;
-    const bool free_mov = has(1499);
+    const bool free_mov = has(fid::pcond_tr_free_move);
     for (const auto& [id, a] : conds) {
         if (free_mov && cond_in(conds_free_of_mov, id))
             continue;
         flags |= static_cast<uint32_t>(cond_by_id(id).flags);
     }
-    if (has(2311)) {
+    if (has(fid::pcond_stance_1311)) {
         const bool slow_only = owner != nullptr && (owner->pwrs.has(fid::pwr_slow_stance) ||
                                                     owner->pwrs.has(fid::pwr_slow_stance_2));
         flags |= slow_only ? cf_speed_1 : cf_out;
@@ -572,9 +572,9 @@ bool cond_ends_16_17(int32_t id)
     case 32:
     case 33:
     case 58:
-    case 1180:
-    case 1326:
-    case 1329: return true;
+    case fid::pcond_tr_frenzy:
+    case fid::pcond_rnd_move:
+    case fid::pcond_atk_nearest: return true;
     default: return id >= 60 && id <= 66;
     }
 }
@@ -597,12 +597,12 @@ bool u_open_to(const unit_t* src, const act_t& act, const unit_t& target)
 {
     if (target.conds.no_dex_def())
         return true;
-    return u_conds::opens_1350(act) && target.conds.has_from(1350, src);
+    return u_conds::opens_1350(act) && target.conds.has_from(fid::pcond_act_open_guard, src);
 }
 
 void u_1350_adjust(const unit_t* src, const act_t& act, const unit_t& target, int32_t& value)
 {
-    if (!u_conds::opens_1350(act) || !target.conds.has_from(1350, src))
+    if (!u_conds::opens_1350(act) || !target.conds.has_from(fid::pcond_act_open_guard, src))
         return;
     const int32_t ac_dex = target.drv[drv_ac_dex];
     if (ac_dex > 0)

@@ -378,8 +378,8 @@ void u_apply_dmg(unit_t& target, const dmg_res_t& res)
     }
     dmg_res_t r = res;
     if (static_cast<uint32_t>(r.types) & u_dmg::energy_bits) {
-        dmg_absorb_cond(target, r, 1495);
-        dmg_absorb_cond(target, r, 1494);
+        dmg_absorb_cond(target, r, fid::pcond_spl_elem_ward);
+        dmg_absorb_cond(target, r, fid::pcond_spl_elem_resist);
     }
     target.add_hp(clamp32(-int64_t{r.amount}), true);
 }

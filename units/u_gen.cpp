@@ -25,9 +25,9 @@ int32_t u_dev_cur_cls_lv = 0;
 namespace u_gen_cpp {
 
 // Power given to a unit with natural weapons.
-constexpr int32_t pwr_nwpns = 2051;
+constexpr int32_t pwr_nwpns = fid::pwr_nwpns;
 // Power of minions (unit rank 4).
-constexpr int32_t pwr_minion = 314;
+constexpr int32_t pwr_minion = fid::pwr_minion;
 // Class that stands for a monster's own creature type.
 constexpr int32_t cls_own_tp = 31;
 // Unit flag of monster units.

@@ -38,11 +38,11 @@ constexpr uint32_t race_bns_feat_bit = 0x10000;
 // Power flag of powers taken several times: a repeated class level does not add them again.
 constexpr uint32_t pwf_stacks = 0x8000000;
 // The two class powers that stop above class level 10 unless the house rule keeps them.
-constexpr int32_t pwr_full_force = 1407, pwr_double_force = 1408;
+constexpr int32_t pwr_full_force = fid::pwr_cf_spell_max, pwr_double_force = fid::pwr_cf_spell_twice;
 // House-rule mark of a character that kept them.
 constexpr int32_t hr_mark_zbm = 5;
 // The raised spell that the hardest adventures bar.
-constexpr int32_t pwr_call_back = 165;
+constexpr int32_t pwr_call_back = fid::pwr_spl_call_back;
 // Item kinds the monster feat tests read: weapons and shields.
 constexpr int32_t itm_kind_wpn = 1, itm_kind_shd = 2;
 
@@ -390,7 +390,7 @@ bool mon_feat_ok(const unit_t& u, int32_t id, int32_t eq_tp)
     switch (id) {
     case 64: return d::finesse_ok(u, m);
     case 34:
-    case 2812:
+    case fid::pwr_crit_bns:
         if (u.pwrs.has(fid::pwr_minion)) return false;
         break;
     case 53: return u.pwrs.has(fid::pwr_knock_down);

@@ -35,7 +35,7 @@ Str u_spr_path(const unit_t& u)
 {
     if (!u.u_is_known())
         return spr_unkn;
-    if (u.conds.has(fid::pcond_polym_wander))
+    if (u.conds.has(fid::pcond_rnd_move))
         return polym;
     if (u.conds.has(fid::pcond_beast_form))
         return iron_body;

@@ -86,9 +86,9 @@ std::vector<int32_t> u_pwr1617_choose(const unit_t& u)
     if (ids.empty())
         return {};
     if (!ua::v1617)
-        ua::v1617 = pwr_by_id(1617).v;
+        ua::v1617 = pwr_by_id(fid::pwr_ft_broad_study).v;
     sel_dlg_cfg2_t cfg;
-    cfg.title = pwr_by_id(1617).n;
+    cfg.title = pwr_by_id(fid::pwr_ft_broad_study).n;
     for (int32_t id : ids)
         cfg.texts.push_back(pwr_name_markup(id, 0x1000000));
     cfg.values = ids;
@@ -107,7 +107,7 @@ int32_t u_pwr1618_choose(const unit_t& u)
     std::vector<Str> texts;
     for (int32_t id : ids)
         texts.push_back(pwr_name_markup(id, 0));
-    return z_lv_sel_box(texts, ids, 0x420000, box_txt_t(pwr_by_id(1618).n), -15, 0, 9, 40);
+    return z_lv_sel_box(texts, ids, 0x420000, box_txt_t(pwr_by_id(fid::pwr_ft_quick_gift).n), -15, 0, 9, 40);
 }
 
 bool u_pwr_choose_tgts(const unit_t& u, int32_t pwr, const std::vector<int32_t>& cands, std::vector<int32_t>& chosen)
@@ -194,14 +194,14 @@ bool act_ask_param(unit_t& u, int32_t act, int32_t& value)
         }
         return ua::ask_list(value, texts, types, title, false);
     }
-    if (act == 1201) {
+    if (act == fid::pwr_act_bow_1201) {
         std::vector<Str> texts;
         const std::vector<int32_t> spls = u.pwrs.list(16, 6);
         for (int32_t id : spls)
             texts.push_back(h.spl_text ? h.spl_text(u, id) : pwr_name_markup(id, 0));
         return ua::ask_list(value, texts, spls, title, true);
     }
-    if (act == 1561) {
+    if (act == fid::pwr_song_dirge) {
         std::vector<Str> texts;
         std::vector<int32_t> abis;
         for (int32_t i = 0; i < 6; ++i) {
@@ -220,7 +220,7 @@ bool act_ask_param(unit_t& u, int32_t act, int32_t& value)
 
 void u_pwr1086_check(unit_t& u)
 {
-    if (!u.conds.has(pwr_cond_id(1086)))
+    if (!u.conds.has(pwr_cond_id(fid::pwr_song_calm)))
         return;
     const auto& h = u_pwr_q_hooks();
     if (h.log_new_line)

@@ -53,29 +53,29 @@ int32_t u_cmp_pwr1566(const unit_t& u, int32_t eff)
 {
     const auto& h = u_pwr_q_hooks();
     const unit_t* src = h.eff_src ? h.eff_src(u, eff) : nullptr;
-    return src ? u_pwr_cnt_val(*src, 1566) : 0;
+    return src ? u_pwr_cnt_val(*src, fid::pwr_cf_lasting_songs) : 0;
 }
 
 int32_t u_cmp_pwr1082_bns(const unit_t& u)
 {
     const auto& h = u_pwr_q_hooks();
-    const unit_t* src = h.eff_src ? h.eff_src(u, 1082) : nullptr;
+    const unit_t* src = h.eff_src ? h.eff_src(u, fid::pwr_song_courage) : nullptr;
     if (!src)
         return 0;
-    return clamp32(int64_t{u_pwr_cnt_val(*src, 1082)} + u_pwr_cnt_val(*src, 1566));
+    return clamp32(int64_t{u_pwr_cnt_val(*src, fid::pwr_song_courage)} + u_pwr_cnt_val(*src, fid::pwr_cf_lasting_songs));
 }
 
 int32_t u_pwr_tgt_max(const unit_t& u, int32_t id)
 {
     if (!pwr_is_1083_1084(id))
         return 0;
-    const int32_t base = id == 1084 ? 9 : 15;
+    const int32_t base = id == fid::pwr_song_endurance ? 9 : 15;
     const int64_t above = std::max<int64_t>(int64_t{class_level(u, 11)} - base, 0);
     const int64_t n = above / 3 + 1;
-    const int32_t c = u.pwrs.count(1565);
+    const int32_t c = u.pwrs.count(fid::pwr_cf_wide_captivation);
     if (c == 0)
         return clamp32(n);
-    return clamp32(n * (int64_t{c} * pwr_by_id(1565).v + 1));
+    return clamp32(n * (int64_t{c} * pwr_by_id(fid::pwr_cf_wide_captivation).v + 1));
 }
 
 int32_t u_caster_lv_for(const unit_t& u, int32_t id)
@@ -152,7 +152,7 @@ bool u_pwr_prof_covered(const unit_t& u, int32_t id)
     return false;
 }
 
-bool pwr_is_1083_1084(int32_t id) { return id == 1083 || id == 1084; }
+bool pwr_is_1083_1084(int32_t id) { return id == fid::pwr_song_captivate || id == fid::pwr_song_endurance; }
 
 bool pwr_in_1081_grp(int32_t id)
 {
@@ -213,9 +213,9 @@ std::vector<int32_t> u_pwr1618_list(const unit_t& u)
     }
     for (int32_t id : u.pwrs.list(16, 0))
         out.push_back(id);
-    const std::vector<int32_t>& taken = u.pwrs.opts_of(1618);
+    const std::vector<int32_t>& taken = u.pwrs.opts_of(fid::pwr_ft_quick_gift);
     std::erase_if(out, [&](int32_t id) {
-        if (int_vec_has(taken, id) || id == 567)
+        if (int_vec_has(taken, id) || id == fid::pwr_act_time_stop)
             return true;
         if (!pwr_by_id(id).is_act())
             return false;

@@ -6,6 +6,7 @@
 
 #include "base/lua_sc.h"
 #include "items/ie.h"
+#include "rules/fixed_ids.h"
 #include "rules/hr.h"
 #include "rules/pwr.h"
 #include "units/u_cls.h"
@@ -133,51 +134,51 @@ int32_t u_pwr_day_uses(const unit_t& u, int32_t id)
         return std::max(class_level(u, 11), hr_brd_mus ? 3 : 1);
     if (p.flags & 0x20000000) {
         int32_t n = u.pwrs.count(id);
-        if ((id == 343 && hr_rage) || (id == 1211 && hr_sa_frc_add))
+        if ((id == fid::pwr_cf_fury && hr_rage) || (id == fid::pwr_cf_stagger_blow && hr_sa_frc_add))
             n += 2;
         if (hr_smites && std::find(pwrs_smite.begin(), pwrs_smite.end(), id) != pwrs_smite.end())
             n += 2;
-        if ((id == 1075 || id == 1076) && uu::has_ie(u, 113)) {
+        if ((id == fid::pwr_wild_form || id == fid::pwr_wild_form_2) && uu::has_ie(u, 113)) {
             if (!uu::once().ie113)
                 uu::once().ie113 = h.itm_eff_val ? h.itm_eff_val(113) : item_effect(113).val;
             n += *uu::once().ie113;
         }
-        if (id == 1514) {
+        if (id == fid::pwr_uses_1514) {
             if (!uu::once().v1514)
-                uu::once().v1514 = pwr_by_id(1514).v;
+                uu::once().v1514 = pwr_by_id(fid::pwr_uses_1514).v;
             n *= *uu::once().v1514;
         }
         return n;
     }
     const int32_t cha = u.abi_mod(5);
     switch (id) {
-    case 327: return cha + 4 * u.pwrs.count(121) + 3;
-    case 357: {
+    case fid::pwr_act_turn_ud: return cha + 4 * u.pwrs.count(fid::pwr_turn_more) + 3;
+    case fid::pwr_stun_fist: {
         const int32_t l = class_level(u, 6);
         const int32_t bonus = uu::has_ie(u, 108) ? 2 : uu::has_ie(u, 107) ? 1 : 0;
         return l + (u.lv - l) / 4 + bonus;
     }
-    case 390: {
+    case fid::pwr_cf_mend_body: {
         const int32_t per = hr_wholeness_of_body ? std::max(u.abi_mod(4), 0) / 2 + 2 : 2;
         return per * class_level(u, 6);
     }
-    case 394: return hr_quivering_palm ? 3 : 1;
-    case 397: return class_level(u, 6);
-    case 1020: {
+    case fid::pwr_cf_still_palm: return hr_quivering_palm ? 3 : 1;
+    case fid::pwr_uses_back_397: return class_level(u, 6);
+    case fid::pwr_cf_heal_touch: {
         const int32_t q = hr_lay_on_hands ? u.drv[drv_abi + 5] : 0;
         return cha > 0 ? q + cha * class_level(u, 8) : q;
     }
-    case 1202:
-    case 1203:
-    case 1204:
+    case fid::pwr_act_bow_1202:
+    case fid::pwr_act_bow_1203:
+    case fid::pwr_act_bow_1204:
         return uu::zaa_uses(u, p, hr_zaa_xa != 0, uu::zaa_step(uu::once().xa_lvs, "_hr_zaa_xa_lvs", 2),
                             uu::lua_once(uu::once().xa_max, "_hr_zaa_xa_max", 3));
-    case 1205:
+    case fid::pwr_bow_slay:
         return uu::zaa_uses(u, p, hr_zaa_da != 0, uu::zaa_step(uu::once().da_lvs, "_hr_zaa_da_lvs", 5),
                             uu::lua_once(uu::once().da_max, "_hr_zaa_da_max", 3));
-    case 392: return 1;
-    case 1273: return hr_zdr_bwpn_use ? 3 : 1;
-    case 1421: return 3;
+    case fid::pwr_teleport_392: return 1;
+    case fid::pwr_cf_breath: return hr_zdr_bwpn_use ? 3 : 1;
+    case fid::pwr_uses_3_1421: return 3;
     default: break;
     }
     if (p.spl() != 0 && u_pwr_race_ok(u, p))
@@ -185,12 +186,12 @@ int32_t u_pwr_day_uses(const unit_t& u, int32_t id)
     const int32_t d = u.lv / 4;
     const int32_t pl = std::max(1, p.lv_v / 4);
     switch (id) {
-    case 54:
-    case 59:
-    case 84:
-    case 2814: return std::max(pl, d < 10 ? d + 5 : 15);
-    case 57:
-    case 86: return std::max(pl, std::min(d, 5));
+    case fid::pwr_act_54:
+    case fid::pwr_act_59:
+    case fid::pwr_act_84:
+    case fid::pwr_act_2814: return std::max(pl, d < 10 ? d + 5 : 15);
+    case fid::pwr_act_57:
+    case fid::pwr_act_86: return std::max(pl, std::min(d, 5));
     default: return 1;
     }
 }

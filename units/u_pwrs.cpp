@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "rules/cls.h"
+#include "rules/fixed_ids.h"
 #include "rules/hr.h"
 #include "rules/pwr.h"
 #include "units/u_cls.h"
@@ -43,7 +44,7 @@ inline constexpr int32_t us_btl = 0x200;
 // The id whose counter a power spends: 1081 for music powers.
 int32_t counter_id(int32_t id)
 {
-    return (pwr_by_id(id).kws & kw_music) ? 1081 : id;
+    return (pwr_by_id(id).kws & kw_music) ? fid::pwr_cf_road_songs : id;
 }
 
 // Class 339 is granted by a class's level table up to the unit's level in that class.
@@ -114,20 +115,20 @@ void u_pwrs_t::add(int32_t id, bool effects, uint32_t extra)
             bar.add(id, 0);
             if (p.flags2 & 0x40)
                 e.flags |= pef_on;
-            if ((p.func == 80 || p.func == 81) && !bar.has(2900, 0))
-                bar.add(2900, 0);
-            if (((p.kws & up::kw_music) || id == 1311) && !bar.has(423, 0))
-                bar.add(423, 0);
+            if ((p.func == 80 || p.func == 81) && !bar.has(fid::pwr_ord_end_area, 0))
+                bar.add(fid::pwr_ord_end_area, 0);
+            if (((p.kws & up::kw_music) || id == fid::pwr_stance_1311) && !bar.has(fid::pwr_ord_end_state, 0))
+                bar.add(fid::pwr_ord_end_state, 0);
         }
         add_list(std::vector<int32_t>(p.subs), true, 0);
         // Some powers bring a second one whose choice depends on power 1045.
-        const bool has_1045 = has(1045);
+        const bool has_1045 = has(fid::pwr_link_1045);
         switch (id) {
-        case 1045: add_linked(81); break;
-        case 1046: add_linked(65); break;
-        case 1047: add_linked(has_1045 ? 84 : 66); break;
-        case 1048: add_linked(has_1045 ? 80 : 67); break;
-        case 1055: add_linked(has_1045 ? 86 : 68); break;
+        case fid::pwr_link_1045: add_linked(fid::pwr_act_rapid_shot); break;
+        case fid::pwr_link_1046: add_linked(fid::pwr_ft_two_wpn); break;
+        case fid::pwr_link_1047: add_linked(has_1045 ? fid::pwr_act_84 : fid::pwr_tw_xatk_1); break;
+        case fid::pwr_link_1048: add_linked(has_1045 ? fid::pwr_ignore_conc_50 : fid::pwr_tw_xatk_2); break;
+        case fid::pwr_cls_9_1055: add_linked(has_1045 ? fid::pwr_act_86 : fid::pwr_tw_xatk_3); break;
         default: break;
         }
         return;
@@ -260,7 +261,8 @@ int32_t u_pwrs_t::count(int32_t id) const
     if (it == ents.end())
         return 0;
     const int32_t n = it->second->count;
-    const bool capped = (id == 1060 && hr_trap_sense) || (id == 1082 && hr_mus_atk) || (id == 1310 && hr_zdd_ac_bonus);
+    const bool capped = (id == fid::pwr_cf_trap_instinct && hr_trap_sense) || (id == fid::pwr_song_courage && hr_mus_atk) ||
+                         (id == fid::pwr_cf_duel_ward && hr_zdd_ac_bonus);
     return capped ? std::min(n, pwr_by_id(id).v_max) : n;
 }
 

@@ -9,6 +9,7 @@
 #include "base/rnd.h"
 #include "platform/text.h"
 #include "rules/field_lims.h"
+#include "rules/fixed_ids.h"
 #include "rules/hr.h"
 #include "rules/pwr.h"
 #include "units/u_pwrs.h"
@@ -179,8 +180,8 @@ void u_pwrs_t::turn_reset()
             e->flags &= ~pef_used_turn;
     }
     auto it = ents.find(355);
-    if (it != ents.end() && has(1590))
-        it->second->uses = hr_dfl_x ? pwr_by_id(1590).v : unlimited;
+    if (it != ents.end() && has(fid::pwr_cf_deflect_more))
+        it->second->uses = hr_dfl_x ? pwr_by_id(fid::pwr_cf_deflect_more).v : unlimited;
 }
 
 void u_pwrs_t::btl_reset()

@@ -67,33 +67,33 @@ void ranks_v26(unit_t& u)
     const int32_t c1 = class_level(u, 5), c4 = class_level(u, 4), c8 = class_level(u, 8), c9 = class_level(u, 9),
                   c10 = class_level(u, 10), c11 = class_level(u, 11);
     if (c1 > 0) {
-        set_rank(u, 343, c1 / 4 + 1);
+        set_rank(u, fid::pwr_cf_fury, c1 / 4 + 1);
         if (c1 >= 7)
-            set_rank(u, 348, (c1 - 7) / 3 + 1);
+            set_rank(u, fid::pwr_cf_thick_hide, (c1 - 7) / 3 + 1);
     }
     if (c4 > 0) {
-        add(u, 1061);
-        set_rank(u, 334, (c4 + 1) / 2);
+        add(u, fid::pwr_cls_4_1061);
+        set_rank(u, fid::pwr_cf_sneak, (c4 + 1) / 2);
     }
     if (const int32_t t = c4 / 3 + c1 / 3; t > 0) {
-        add(u, 1060);
-        set_rank(u, 1060, t);
+        add(u, fid::pwr_cf_trap_instinct);
+        set_rank(u, fid::pwr_cf_trap_instinct, t);
     }
     if (c8 > 0) {
-        set_rank(u, 1009, c8 / 5 + 1);
+        set_rank(u, fid::pwr_rank_1009, c8 / 5 + 1);
         if (c8 >= 6)
-            set_rank(u, 1025, (c8 - 6) / 3 + 1);
+            set_rank(u, fid::pwr_rank_1025, (c8 - 6) / 3 + 1);
     }
     if (c9 > 0)
-        set_rank(u, 1049, c9 / 5 + 1);
+        set_rank(u, fid::pwr_fav_enm, c9 / 5 + 1);
     if (c10 >= 5) {
         const int32_t r = c10 >= 18 ? (c10 - 18) / 4 + 6 : c10 >= 14 ? 5 : c10 >= 10 ? 4 : c10 >= 7 ? 3 : c10 - 4;
-        set_rank(u, 1075, r);
+        set_rank(u, fid::pwr_wild_form, r);
     }
     if (c10 >= 16)
-        set_rank(u, 1076, c10 >= 20 ? 3 : c10 >= 18 ? 2 : 1);
+        set_rank(u, fid::pwr_wild_form_2, c10 >= 20 ? 3 : c10 >= 18 ? 2 : 1);
     if (c11 > 0)
-        set_rank(u, 1082, c11 < 8 ? 1 : (c11 - 8) / 6 + 2);
+        set_rank(u, fid::pwr_song_courage, c11 < 8 ? 1 : (c11 - 8) / 6 + 2);
 }
 
 // Languages by the race and the first player class, with the initial intelligence.
@@ -138,7 +138,7 @@ void upgrade(unit_t& u)
             add(u, 418);
     }
     if (v < 4)
-        u.remove_pwrs({96, 344});
+        u.remove_pwrs({fid::pwr_fury_tier_2, fid::pwr_fury_tier_1});
     if (v < 5)
         u_rebuild_spls_only(u);
     if (v < 6 && class_level(u, 3) > 0)
@@ -148,12 +148,12 @@ void upgrade(unit_t& u)
     if (v < 10)
         u.aln = u.bld == bld_none ? unbuilt_aln(u) : u_bld_by_id(u.bld).aln;
     if (v < 15) {
-        u.remove_pwrs({243, 301});
+        u.remove_pwrs({fid::pwr_dt_half_tox, fid::pwr_race_old_301});
         for (int32_t id : race_by_id(u.race).pwrs)
             add(u, id);
     }
     if (v < 16 && !race_by_id(u.race).nwpns.empty())
-        add(u, 2051);
+        add(u, fid::pwr_nwpns);
     if (v < 17 && race_is(u.race, 20))
         add(u, 302);
     if (v < 18)
@@ -173,13 +173,13 @@ void upgrade(unit_t& u)
         static const std::vector<int32_t> wp_clss{1, 5, 8, 9};
         if (u_has_cls_in(u, wp_clss) || u.race == 200) {
             u.remove_pwrs(pwrs_wp_grp);
-            add(u, 2052);
+            add(u, fid::pwr_pf_martial);
         }
     }
     if (v < 26)
         ranks_v26(u);
     if (v < 27 && u.pwrs.has(fid::pwr_quick_guard))
-        add(u, 2811);
+        add(u, fid::pwr_cbt_exp);
     if (v < 28) {
         if (u.flags & 0x1)
             u.hrs.push_back(1);
@@ -189,11 +189,11 @@ void upgrade(unit_t& u)
     if (v < 29)
         give_langs(u);
     if (v < 30 && u.pwrs.has(fid::pwr_cf_dragon_blood))
-        add(u, 2051);
+        add(u, fid::pwr_nwpns);
     if (v < 31)
         clamp_xp(u);
     if (v < 32 && class_level(u, 9) >= 16)
-        add(u, 1055);
+        add(u, fid::pwr_cls_9_1055);
     if (v < 33) {
         mark_earlier_cls(u, 6, 0x10000000);
         mark_earlier_cls(u, 8, 0x20000000);
@@ -201,11 +201,12 @@ void upgrade(unit_t& u)
     if (v < 34)
         u.act_bar.remove(60, 0);
     if (v < 35) {
-        for (int32_t id : {38, 40, 37, 39, 41, 1576, 359, 42}) {
+        for (int32_t id : {fid::pwr_crit_bleed_2, fid::pwr_crit_paralyse, fid::pwr_crit_bleed, fid::pwr_crit_petrify,
+                            fid::pwr_crit_knock_out, fid::pwr_slay_str, fid::pwr_crit_d6, fid::pwr_crit_two}) {
             if (!u.pwrs.has(id))
                 continue;
             u.pwrs.remove(id);
-            add(u, 2812);
+            add(u, fid::pwr_crit_bns);
             break;
         }
     }

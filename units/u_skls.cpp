@@ -31,8 +31,8 @@ namespace u_skls {
 constexpr int32_t skl_size = 18;       // the skill the size category changes
 constexpr int32_t skl_cond20 = 54;     // the skill conditions 20 and 19 change
 constexpr int32_t pwr_skl_func = 64;   // handler of the powers that add to skills
-constexpr int32_t pwr_1085 = 1085;     // effect adding to skills while in progress
-constexpr int32_t pwr_1566 = 1566;     // raises the 1085 bonus of its source per count
+constexpr int32_t pwr_1085 = fid::pwr_song_warding;     // effect adding to skills while in progress
+constexpr int32_t pwr_1566 = fid::pwr_cf_lasting_songs;     // raises the 1085 bonus of its source per count
 constexpr int32_t race_bonus_pt = 10;  // the race with one more point per level
 
 // Modifier line colours.
@@ -97,8 +97,8 @@ void add_mods(const unit_t& u, const skl_t& s, skl_brk_t& b, bool lines)
         if (src) v += src->pwrs.count(pwr_1566) * pwr_by_id(pwr_1566).v;
         add_line(b, lines, v, [&] { return Str(pwr_by_id(pwr_1085).n); });
     }
-    const std::pair<int32_t, int32_t> conds[] = {{98, -4}, {96, 1},  {97, -1}, {1461, 2}, {1462, -2},
-                                                 {30, -2}, {31, -2}, {32, -2}, {24, -2}};
+    const std::pair<int32_t, int32_t> conds[] = {{fid::cond_stricken, -4}, {fid::cond_bless, 1}, {fid::cond_bane, -1}, {fid::pcond_spl_bright_hope, 2},
+        {fid::pcond_despair, -2}, {fid::cond_fear_s, -2}, {fid::cond_fear_f, -2}, {fid::cond_fear_p, -2}, {fid::cond_sick, -2}};
     for (const auto& [cid, v] : conds) {
         const int32_t c = cid;  // a lambda may not capture a structured binding
         if (u.conds.has(c)) add_line(b, lines, v, [&] { return Str(cond_by_id(c).n); });

@@ -382,21 +382,21 @@ void u_stat_calc_t::ph_work_vals()
 
     if (h.has_eff) {
         auto cmp = [&](int32_t p) { return u_cmp_pwr1566(u, p); };
-        if (h.has_eff(u, 1083)) {
-            const int32_t c = cmp(1083);
-            e1083_ac = c + calc_pv(1083).v;
-            e1083_save = c + calc_pv(1083).v0;
+        if (h.has_eff(u, fid::pwr_song_captivate)) {
+            const int32_t c = cmp(fid::pwr_song_captivate);
+            e1083_ac = c + calc_pv(fid::pwr_song_captivate).v;
+            e1083_save = c + calc_pv(fid::pwr_song_captivate).v0;
         }
-        if (h.has_eff(u, 1084)) {
-            const int32_t c = cmp(1084);
-            e1084_lv = c + calc_pv(1084).v;
-            e1084_ft = c + calc_pv(1084).v1;
+        if (h.has_eff(u, fid::pwr_song_endurance)) {
+            const int32_t c = cmp(fid::pwr_song_endurance);
+            e1084_lv = c + calc_pv(fid::pwr_song_endurance).v;
+            e1084_ft = c + calc_pv(fid::pwr_song_endurance).v1;
         }
-        if (h.has_eff(u, 1561)) {
-            const int32_t c = cmp(1561);
-            const int32_t e = h.eff_entry ? h.eff_entry(u, 1561) : 0;
+        if (h.has_eff(u, fid::pwr_song_dirge)) {
+            const int32_t c = cmp(fid::pwr_song_dirge);
+            const int32_t e = h.eff_entry ? h.eff_entry(u, fid::pwr_song_dirge) : 0;
             e1561_abi = std::clamp(e - 1, 0, 5);
-            e1561_v = c + calc_pv(1561).v;
+            e1561_v = c + calc_pv(fid::pwr_song_dirge).v;
         }
     }
 
@@ -516,8 +516,8 @@ void u_stat_calc_t::abi_magic_itm()
 void u_stat_calc_t::abi_conds()
 {
     for (int32_t i = 0; i < 6; ++i)
-        if (u.conds.has(1140 + i))
-            abi_add(i, 4, calc_cond_name(1140 + i));
+        if (u.conds.has(fid::pcond_abi_4_0 + i))
+            abi_add(i, 4, calc_cond_name(fid::pcond_abi_4_0 + i));
     if (u.conds.has(fid::pcond_divine_might))
         abi_add(0, 6, calc_cond_name(fid::pcond_divine_might));
     if (u.conds.has(fid::pcond_might_cl))
@@ -551,7 +551,7 @@ void u_stat_calc_t::abi_conds()
         abi_add(1, -2, calc_cond_name(fid::cond_fat));
     }
     if (e1561_v != 0)
-        abi_add(e1561_abi, e1561_v, calc_pwr_name(1561));
+        abi_add(e1561_abi, e1561_v, calc_pwr_name(fid::pwr_song_dirge));
 }
 
 void u_stat_calc_t::abi_tp()

@@ -435,7 +435,7 @@ int32_t u_abi_check_mod(const unit_t& u, int32_t abi, Str* t)
     for (const int32_t c : {30, 31, 32, 24})
         pen(c, -2);
     if (abi == 4)
-        pen(1559, -10);
+        pen(fid::pcond_area_559, -10);
     return v;
 }
 

@@ -51,11 +51,11 @@ const vals_t& vals()
 {
     vals_t& v = vals_store();
     if (!v.ok) {
-        v.v30 = pwr_by_id(30).v;
-        v.v31 = pwr_by_id(31).v;
-        v.v1304 = pwr_by_id(1304).v;
+        v.v30 = pwr_by_id(fid::pwr_wpn_atk_1).v;
+        v.v31 = pwr_by_id(fid::pwr_wpn_atk_2).v;
+        v.v1304 = pwr_by_id(fid::pwr_cf_keen_precision).v;
         v.v1513 = pwr_by_id(fid::pwr_light_amr_v).v;
-        v.v1574 = pwr_by_id(1574).v;
+        v.v1574 = pwr_by_id(fid::pwr_wpn_atk_3).v;
         v.v1577 = pwr_by_id(fid::pwr_sec_nwpn).v;
         v.v2804 = pwr_by_id(fid::pwr_sec_nwpn_2).v;
         v.nwpn_sec = lua_global_int("nwpn_sec_atk_mod", -5);
@@ -71,7 +71,7 @@ int32_t pwr_v(int32_t id)
     switch (id) {
     case 30: return v.v30;
     case 31: return v.v31;
-    case 1574: return v.v1574;
+    case fid::pwr_wpn_atk_3: return v.v1574;
     default: return pwr_by_id(id).v;
     }
 }
@@ -176,7 +176,7 @@ int32_t atk_abi(const unit_t& u, int32_t kind, Str* t, int32_t ent_flags, const 
             return 1;
         case 1:
             v += w;
-            abi_line(t, w, 4, 2809);
+            abi_line(t, w, 4, fid::pwr_wis_melee);
             return 4;
         default:
             v += s;
@@ -193,7 +193,7 @@ int32_t atk_abi(const unit_t& u, int32_t kind, Str* t, int32_t ent_flags, const 
         if (u.is_caster() && (wpn == nullptr || (wpn->flags & itm_f_bow_mg) != 0))
             kv = u.best_cast_mod(kc, ka);
         switch (pick({sv, wv, kv, d})) {
-        case 0: v += s; abi_line(t, s, 0, 2808); return 0;
+        case 0: v += s; abi_line(t, s, 0, fid::pwr_str_throw); return 0;
         case 1: v += w; abi_line(t, w, 4, 90); return 4;
         case 2:
             v += kv;
@@ -208,7 +208,7 @@ int32_t atk_abi(const unit_t& u, int32_t kind, Str* t, int32_t ent_flags, const 
         const int32_t wv = s < w && u.pwrs.has(fid::pwr_wis_natural) ? w : no_abi;
         switch (pick({dv, wv, s})) {
         case 0: v += d; abi_line(t, d, 1, 108); return 1;
-        case 1: v += w; abi_line(t, w, 4, 2810); return 4;
+        case 1: v += w; abi_line(t, w, 4, fid::pwr_wis_natural); return 4;
         default: v += s; abi_line(t, s, 0, 0); return 0;
         }
     }
@@ -243,7 +243,7 @@ void atk_enh(const unit_t& u, int32_t kind, Str* t, const itm2_t* wpn, int32_t& 
                 break;
             }
         }
-        add(v, t, cnt_val(u, 1200), pwr_by_id(1200).n);
+        add(v, t, cnt_val(u, fid::pwr_bow_atk_cnt), pwr_by_id(fid::pwr_bow_atk_cnt).n);
     }
 }
 
@@ -272,17 +272,17 @@ int32_t u_atk_bns(const unit_t& u, int32_t kind, int32_t flags, Str* t, int32_t 
     if (kind >= 1 && kind <= 4) {
         const itm2_t* h = hand != nullptr ? hand : wpn;
         if (kind >= 3 || wpn == nullptr || h == nullptr || u.is_prof(*h)) {
-            for (const int32_t p : {30, 31, 1574})
+            for (const int32_t p : {fid::pwr_wpn_atk_1, fid::pwr_wpn_atk_2, fid::pwr_wpn_atk_3})
                 if (u.pwrs.has(p))
                     q::add(v, t, q::pwr_v(p), pwr_by_id(p).n);
-            q::add(v, t, q::cnt_val(u, 1573), pwr_by_id(1573).n);
+            q::add(v, t, q::cnt_val(u, fid::pwr_wpn_atk_cnt), pwr_by_id(fid::pwr_wpn_atk_cnt).n);
             if ((kind == 1 || kind == 2) && wpn != nullptr && u_is_fav_wpn(u, *wpn)) {
                 if (u.pwrs.has(fid::pwr_fav_atk))
                     q::add(v, t, 1, pwr_by_id(fid::pwr_fav_atk).n);
                 if (u.conds.has(fid::pcond_fav_wpn_1404))
                     q::add(v, t, 1, cond_by_id(fid::pcond_fav_wpn_1404).n);
-                if (u_pwr_usable(u, 1405))
-                    q::add(v, t, -4, pwr_by_id(1405).n);
+                if (u_pwr_usable(u, fid::pwr_fav_wpn_crit))
+                    q::add(v, t, -4, pwr_by_id(fid::pwr_fav_wpn_crit).n);
             }
         } else {
             q::add(v, t, -4, u"not_prof");
@@ -291,8 +291,8 @@ int32_t u_atk_bns(const unit_t& u, int32_t kind, int32_t flags, Str* t, int32_t 
     if (kind == 1) {
         if (u.pwrs.has(fid::pwr_one_hand_atk) && eqp_main_wpn_alone(u))
             q::add(v, t, 1, pwr_by_id(fid::pwr_one_hand_atk).n);
-        if (hr_prc_dmg != 0 && u_pwr_usable(u, 1304))
-            q::add(v, t, q::vals().v1304, pwr_by_id(1304).n);
+        if (hr_prc_dmg != 0 && u_pwr_usable(u, fid::pwr_cf_keen_precision))
+            q::add(v, t, q::vals().v1304, pwr_by_id(fid::pwr_cf_keen_precision).n);
     }
     if (kind == 2 && race_is(u.race, 70) && (wpn == nullptr || itm_is_throw_wpn(*wpn)))
         q::add(v, t, 1, race_by_id(u.race).n);
@@ -300,7 +300,7 @@ int32_t u_atk_bns(const unit_t& u, int32_t kind, int32_t flags, Str* t, int32_t 
     if ((ent_flags & 0x20000) != 0) {
         const q::vals_t& vs = q::vals();
         const int32_t p = u.pwrs.has(fid::pwr_sec_nwpn) ? 1577 : u.pwrs.has(fid::pwr_sec_nwpn_2) ? 2804 : 0;
-        const int32_t n = p == 1577 ? vs.v1577 : p == 2804 ? vs.v2804 : vs.nwpn_sec;
+        const int32_t n = p == fid::pwr_sec_nwpn ? vs.v1577 : p == fid::pwr_sec_nwpn_2 ? vs.v2804 : vs.nwpn_sec;
         v += n;
         if (t != nullptr && n != 0) {
             const Str& base = u_stat_q::lbl(u"s_nwpn_sec");
@@ -426,7 +426,7 @@ int32_t u_def_val(const unit_t& u, int32_t kind, int32_t flags, Str* t)
             const int32_t wv = s < w && u.pwrs.has(fid::pwr_wis_natural) ? w : q::no_abi;
             const int32_t i = q::pick({dv, wv, s});
             abi = i == 0 ? 1 : i == 1 ? 4 : 0;
-            pwr = i == 1 ? 2810 : 0;
+            pwr = i == 1 ? fid::pwr_wis_natural : 0;
             v += u.abi_mod(abi);
             q::abi_line(t, u.abi_mod(abi), abi, pwr);
         }
@@ -445,7 +445,7 @@ int32_t u_def_val(const unit_t& u, int32_t kind, int32_t flags, Str* t)
     }
     if (hr_zdd_def != 0 && u.conds.has(fid::pcond_stance_1311))
         q::add(v, t, 4, cond_by_id(fid::pcond_stance_1311).n);
-    for (const int32_t c : {1284, 1283}) {
+    for (const int32_t c : {fid::pcond_tr_deep_fury, fid::pcond_tr_wounded_fury}) {
         if (u.conds.has(c)) {
             q::add(v, t, -2, cond_by_id(c).n);
             break;
@@ -578,7 +578,7 @@ void u_add_form_pwrs(unit_t& u, int32_t cond, int32_t mon)
         if (u.pwrs.has(id))
             continue;
         const Pwr& p = pwr_by_id(id);
-        if (cond == 1075 && !(p.t2 == 8 && (p.flags2 & 0x10000u) != 0))
+        if (cond == fid::pcond_form_1075 && !(p.t2 == 8 && (p.flags2 & 0x10000u) != 0))
             continue;
         u.pwrs.add(id, true, pef_shape);
     }

@@ -24,7 +24,7 @@ namespace unit_turn {
 constexpr int32_t cond_confused = 99;   // may lose the turn to a percentile roll
 constexpr int32_t cond_move_only = 25;  // a move action only
 constexpr int32_t cond_no_act = 57;     // cannot act at all
-constexpr int32_t pwr_slowed = 307;     // one move or standard action
+constexpr int32_t pwr_slowed = fid::pwr_tr_ponderous;     // one move or standard action
 constexpr uint32_t cflag_one_act = 0x10;  // condition flag: one move or standard action
 
 // Two-handable: a weapon of two hands, or anything of one hand that is not light.

@@ -75,7 +75,7 @@ TEST_F(PotionTest, StrengthCasterLevelAndPriceByPower)
         int32_t enh, item_cl, price;     // expected
     };
     const row_t rows[] = {
-        {131, 11, 3, 6, 300},    // weapon bonus: above strength 2 the caster level is 6s - 12
+        {131, 11, 3, 6, 300},    // deflection: above strength 2 the caster level is 6s - 12
         {131, 4, 2, 1, 50},      // at strength 2 and below, caster level 1 and the small price
         {131, 36, 5, 18, 900},   // the bonus stops at 5
         {494, 3, 1, 3, 300},     // max(4, 4) / 4
@@ -329,8 +329,8 @@ TEST_F(PotionDataTest, BundledPotionsLoadAndFitTheirRules)
         std::string note;
     };
     const row_t rows[] = {
-        {131, 11, 3, 6, 300, "<hr><c=g>weapon attacks and damage +3</c>"},
-        {131, 4, 2, 1, 50, "<hr><c=g>weapon attacks and damage +2</c>"},
+        {131, 11, 3, 6, 300, "<hr><c=g>armour class +3 against every blow</c>"},
+        {131, 4, 2, 1, 50, "<hr><c=g>armour class +2 against every blow</c>"},
         {494, 3, 1, 3, 300, "<hr><c=g>ignores the first 10 damage of each hit of its element</c>"},
         {492, 5, 2, 10, 300, "<hr><c=g>each blow loses 10 damage, until 100 damage in all is turned</c>"},
         {495, 5, 2, 10, 1500, "<hr><c=g>absorbs 120 damage of its element</c>"},

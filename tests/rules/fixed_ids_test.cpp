@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/lang.h"
 #include "base/str_test_util.h"
 #include "maps/loc_tpl.h"
 #include "rules/fixed_ids.h"
@@ -93,6 +94,30 @@ protected:
         lua_settop(L, top);
         return out;
     }
+
+    // Ids of the records keyed k in a bundled table (a record moved off its fixed id leaves its key
+    // on another id).
+    std::vector<int32_t> ids_keyed(const char* table, const std::string& k)
+    {
+        std::vector<int32_t> out;
+        lua_State* L = sc.L;
+        const int top = lua_gettop(L);
+        lua_getglobal(L, table);
+        if (lua_istable(L, -1)) {
+            lua_pushnil(L);
+            while (lua_next(L, -2) != 0) {
+                if (lua_type(L, -2) == LUA_TNUMBER && lua_istable(L, -1)) {
+                    lua_getfield(L, -1, "k");
+                    if (lua_isstring(L, -1) && k == lua_tostring(L, -1))
+                        out.push_back(static_cast<int32_t>(lua_tonumber(L, -3)));
+                    lua_pop(L, 1);
+                }
+                lua_pop(L, 1);
+            }
+        }
+        lua_settop(L, top);
+        return out;
+    }
 };
 
 TEST_F(FixedIdsTest, BundledRecordsKeepTheFixedMeanings)
@@ -107,6 +132,41 @@ TEST_F(FixedIdsTest, BundledRecordsKeepTheFixedMeanings)
         EXPECT_EQ(b.k, r.key) << row_text(r) << ": the bundled record is \"" << b.k << "\" (" << b.n
                               << "), not \"" << r.key << "\"";
     }
+}
+
+// A record the rules key on by id must not sit on another id too: a row whose key the bundled
+// powers hold elsewhere names a record that moved without its row (or a copy left behind).
+TEST_F(FixedIdsTest, FixedPowerKeysSitOnTheirIds)
+{
+    for (const fid_row_t& r : rows()) {
+        if (std::string(r.kind) != "pwr") continue;
+        for (int32_t id : ids_keyed("pwrs2", r.key))
+            EXPECT_EQ(id, r.id) << row_text(r) << ": the bundled power \"" << r.key << "\" sits on " << id;
+    }
+}
+
+// The French texts rename records without moving them: every fixed record keeps its key, and the
+// records with a French text show it.
+TEST_F(FixedIdsTest, FrenchTextsKeepTheFixedRecords)
+{
+    std::map<std::pair<std::string, int32_t>, bundled_rec_t> en;
+    for (const fid_row_t& r : rows()) en[{r.kind, r.id}] = rec_of(r);
+    sc.close();
+    lang_set(Str(u"fr"));
+    lua_open_all();
+    for (const fid_row_t& r : rows()) {
+        const bundled_rec_t& e = en[{r.kind, r.id}];
+        const bundled_rec_t f = rec_of(r);
+        EXPECT_EQ(f.k, e.k) << row_text(r) << ": the French texts change its key";
+    }
+    for (const fid_row_t& r : rows()) {
+        if (std::string(r.kind) != "pwr" || (r.id != fid::pwr_act_time_stop && r.id != fid::pwr_spl_deflect_ward))
+            continue;
+        const std::string en_name = en[{r.kind, r.id}].n;
+        EXPECT_NE(rec_of(r).n, en_name) << row_text(r) << ": no French name";
+    }
+    sc.close();
+    lang_reset();
 }
 
 // A row copied without its id or key changed would name two meanings for one id, or one constant

@@ -11,8 +11,8 @@ _pwrs_potion_npc = { 126, 703, 713, 704, 712, 718 }
 -- The power list of each group, by group (4 to 9; groups 0 to 3 draw from every potion).
 _pwrs_potion_cmn = { 126, 146, 703 }
 _pwrs_potion_abi = { 713, 146 }
-_pwrs_potion_atk = { 704, 131 }
-_pwrs_potion_def = { 492, 494, 495 }
+_pwrs_potion_atk = { 704 }
+_pwrs_potion_def = { 131, 492, 494, 495 }
 _pwrs_potion_rmv = { 703, 718 }
 _pwrs_potion_msc = { 461, 712, 717 }
 

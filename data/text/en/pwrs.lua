@@ -93,7 +93,7 @@ spell(717, { k = "spl_hasten", n = "Hasten", d = "Up to three allies move and st
 spell(718, { k = "spl_cleanse", n = "Cleanse", d = "Drives sickness, poison and blindness from an ally.", lv = 3, clss = cls_divine, lvs = { 10, 3 }, school = sch_conj, rng = 1, flags = 0x20000, conds_del = { 20, 21, 24, 25, 28, 29 } })
 spell(719, { k = "spl_hold_foe", n = "Hold Foe", d = "Binds a foe's limbs; it may struggle free each round.", lv = 3, clss = cls_divine, school = sch_ench, atk = 5, def = 4, rng = 8, conds = "held,cl,r" })
 spell(720, { k = "spl_call_beast", n = "Call Beast", d = "A wild animal answers your call and fights beside you.", lv = 3, clss = cls_divine, lvs = { 10, 2 }, school = sch_conj, rng = 4, func = 82, ns = { 4, 5 }, v = 1, flags = 0x10000 })
-spell(131, { k = "spl_keen_arms", n = "Keen Arms", d = "The weapons of an ally strike truer and harder while the magic lasts.", lv = 3, clss = cls_arcane + cls_divine, school = sch_trans, rng = 1, flags = 0x20000, u = "weapon attacks and damage +%d" })
+spell(131, { k = "spl_deflect_ward", n = "Deflecting Ward", d = "A shimmering ward turns blows aside from an ally; it grows stronger with the caster.", lv = 3, clss = cls_arcane + cls_divine, school = sch_abj, rng = 1, flags = 0x20000, u = "armour class +%d against every blow" })
 spell(461, { k = "spl_bright_hope", n = "Bright Hope", d = "Hope lifts an ally: its attacks, damage and saves improve for a while.", lv = 3, clss = cls_arcane + cls_divine, lvs = { 10, 3 }, school = sch_ench, rng = 1, flags = 0x20000, u = "+2 to attacks, damage and saves" })
 spell(495, { k = "spl_elem_ward", n = "Ward of Elements", d = "A shimmering ward drinks the damage of one element until it is spent.", lv = 3, clss = cls_arcane + cls_divine, school = sch_abj, rng = 1, flags = 0x20000, u = "absorbs %d damage of its element" })
 
@@ -231,7 +231,7 @@ pwrs2[607] = { k = "ft_far_shot", n = "Far Shot", d = "Your shots carry further.
 pwrs2[608] = { k = "ft_twin_blades", n = "Twin Blades", d = "Fight with a weapon in each hand at less cost.", abis = { 0, 15 }, cat = 7 }
 pwrs2[609] = { k = "ft_twin_master", n = "Twin Blade Mastery", d = "Strike again and again with both hands.", bab = 6, abis = { 0, 17 }, req_pwrs = { 608 }, cat = 7 }
 pwrs2[639] = { k = "ft_shove", n = "Shove", d = "Push foes around without opening your guard.", abis = { 13 }, cat = 10 }
-pwrs2[611] = { k = "ft_trip_strike", n = "Tripping Strike", d = "Knock foes down without opening your guard.", abis = { 0, 0, 0, 13 }, req_pwrs = { 610 }, cat = 10 }
+pwrs2[611] = { k = "ft_trip_strike", n = "Tripping Strike", d = "Knock foes down without opening your guard.", abis = { 0, 0, 0, 13 }, req_pwrs = { 639 }, cat = 10 }
 pwrs2[612] = { k = "ft_hard_fists", n = "Hardened Fists", d = "Your spirit fist cracks even enchanted armour.", req_pwrs2 = { 387, 4 }, cat = 6 }
 pwrs2[613] = { k = "ft_deep_cut", n = "Deeper Cut", d = "Your sneak strikes leave bleeding wounds.", req_pwrs2 = { 334, 3 }, cat = 6 }
 pwrs2[614] = { k = "ft_extra_fury", n = "Extra Fury", d = "Fly into a fury twice more each day.", req_pwrs2 = { 343, 2 }, x_max = 3, cat = 1 }
@@ -353,7 +353,8 @@ pwrs2[466] = { k = "tr_stench_cloud", n = "Stench Cloud", d = "The cloud of its 
 pwrs2[485] = { k = "ft_poison_ward", n = "Poison Ward", d = "Poison in the blood does it no harm.", lv = 3, cond_dur = 10000, cond_flags = 0x20000, cat = 1 }
 pwrs2[491] = { k = "act_tether", n = "Spirit Tether", d = "Binds a foe to you while it stays within reach of the tether.", cost = 3, rng = 4, atk = 5, def = 4, cond_dur = 10000, sev_v = 3, conds = "!act_tether", cat = 2 }
 pwrs2[499] = { k = "tr_free_move", n = "Free Movement", d = "Grips and bonds slide off it.", flags = 0x4, cond_dur = 10000, cond_flags = 0x20000, cat = 6 }
-pwrs2[567] = { k = "act_challenge", n = "Challenge", d = "Singles out one foe for the whole battle; only one may bear the challenge.", cost = 2, rng = 12, cond_dur = 10000, sev_v = 2, conds = "!act_challenge", cat = 2 }
+pwrs2[883] = { k = "act_challenge", n = "Challenge", d = "Singles out one foe for the whole battle.", cost = 2, rng = 12, cond_dur = 10000, sev_v = 2, conds = "!act_challenge", cat = 2 }
+pwrs2[567] = { k = "act_time_stop", n = "Stilled Hour", d = "The world holds its breath: you act turn after turn while everyone else stands frozen.", cost = 3, rng = 0, flags = 0x20000, uses = 1, v = 1, cond_dur = 2, cond_flags = 0x20000, conds_self = "!act_time_stop", cat = 2 }
 
 -- Attack breakdown: the feat that eases fighting with a weapon in each hand.
 pwrs2[65] = { k = "ft_two_wpn", n = "Two-Weapon Fighting", d = "Fighting with a weapon in each hand costs less.", cat = 1 }

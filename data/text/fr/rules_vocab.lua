@@ -164,3 +164,17 @@ s_has_cst_max_spl = "Un sort de votre cercle le plus élevé"
 s_has_acst_max_spl = "Un sort profane de votre cercle le plus élevé"
 auto_gained = "Acquis automatiquement"
 s_miss_dmg_eff = "Moitié de l'effet en cas d'échec"
+
+-- Noms et descriptions des pouvoirs dont les règles fixent le numéro et qui ont un texte français.
+local pwrs_fr = {
+  [131] = { "Égide déflectrice", "Une égide chatoyante détourne les coups d'un allié ; elle se renforce avec le lanceur.",
+            "classe d'armure +%d contre chaque coup" },
+  [567] = { "Heure suspendue", "Le monde retient son souffle : vous agissez tour après tour pendant que tous les autres restent figés." },
+}
+for id, t in pairs(pwrs_fr) do
+  local p = pwrs2 and pwrs2[id]
+  if p then
+    p.n, p.d = t[1], t[2]
+    if t[3] then p.u = t[3] end
+  end
+end
