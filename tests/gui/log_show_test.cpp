@@ -197,8 +197,9 @@ TEST_F(LogShow, LongLogInTheDialogDrawsAsTheWholeLogLaidOutAtOnce)
     ASSERT_EQ(full->content.h, paged->content.h) << "the same height to scroll";
     ASSERT_GT(paged->content.h, 20 * paged->view.h);
 
-    const int32_t end = paged->content.h - paged->view.h;
-    for (int32_t y : {0, end / 3, end / 2 + 13, end - 7, end}) {
+    int32_t end = paged->content.h - paged->view.h;
+    // Compares the two views at scroll positions, each drawn alone.
+    auto compare_at = [&](int32_t y) {
         paged->scroll_to_y(y);
         full->scroll_to_y(y);
         ASSERT_EQ(paged->scroll_y(), full->scroll_y());
@@ -221,7 +222,22 @@ TEST_F(LogShow, LongLogInTheDialogDrawsAsTheWholeLogLaidOutAtOnce)
             }
         EXPECT_EQ(differ, 0u) << "scrolled to " << y << ", first at " << first % size_t(paged->w) << ","
                               << first / size_t(paged->w);
-    }
+    };
+    for (int32_t y : {0, end / 3, end / 2 + 13, end - 7, end})
+        compare_at(y);
+
+    // Opened again on a log that grew: only the last page is read again, and the end shows the new
+    // lines as the whole layout does.
+    for (int i = 0; i < 30; ++i)
+        log_add(u"<c=#ffeecc88>Night watch: <t=s_adv_log>quiet</t>");
+    log_dlg_prepare(&adv_log);
+    EXPECT_LT(paged->pages.units_read(), 3 * mtxt_page_units);
+    full->set_text(adv_log, true);
+    d->layout();
+    ASSERT_EQ(full->content.h, paged->content.h);
+    end = paged->content.h - paged->view.h;
+    for (int32_t y : {end / 4, end})
+        compare_at(y);
     ui_destroy_wnd(full);
 }
 
