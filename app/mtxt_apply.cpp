@@ -155,6 +155,8 @@ void mtxt_ctx_t::apply(mtxt_attr_t& a, int32_t elem, bool open)
         if (!open && v) {
             if (!lo.runs.empty() && !mtxt_is_deferred(lo.runs.back().h))
                 line_h = std::max(line_h, lo.runs.back().h);
+            else if (lo.runs.empty() && prev_run_h >= 0)
+                line_h = std::max(line_h, prev_run_h);  // the run before a page's first one
             at_line_start = false;
         }
         break;

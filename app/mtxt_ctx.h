@@ -106,6 +106,7 @@ struct mtxt_scan_state_t {
     size_t link_from = 0;         // links from this index need their rectangles
     std::vector<int32_t> reopened_hots;   // hot spots open at the resume point: rectangles again
     std::vector<int32_t> reopened_links;  // links open at the resume point: rectangles again
+    int32_t prev_run_h = -1;      // a pass that starts at a page: the height of the run before it (-1: none)
 };
 
 // Mark-up pass key: what a pass was made with besides its text; a pass over appended text goes on
@@ -140,6 +141,15 @@ struct mtxt_resume_t {
     size_t links = 0;                     // links opened before it
     std::vector<mtxt_hot_t> open_hots;    // hot spots open there, as they were (order of st.open_hots)
     std::vector<mtxt_link_t> open_links;  // links open there, as they were (order of st.open_links)
+};
+
+class mtxt_ctx_t;
+// Mark-up pager: told of every line that a line end of the text starts (the pages of a long text).
+class mtxt_pager_t {
+public:
+    virtual ~mtxt_pager_t() = default;
+    // Line start: the pass has just ended a line at a line end of the text.
+    virtual void line_start(mtxt_ctx_t& ctx) = 0;
 };
 
 // Mark-up context: one layout pass.
@@ -220,6 +230,9 @@ public:
     void align_block(const mtxt_block_t& b);
     // Finish: the steps after the text.
     void finish();
+    // Finish slice: a pass that stopped at a page start: the text's bounds are given, nothing is
+    // closed, what waits for the widest line takes the whole text's (already in `widest`).
+    void finish_slice(const rect_t& full);
     // Resolve codes: the deferred values that are known at the end of the text.
     void resolve_end_codes();
     // Hot rects: the rectangles of a hot spot or link.
@@ -237,6 +250,8 @@ public:
     mtxt_metrics_t& met;   // fonts and images
     mtxt_pass_key_t key;   // what this pass is made with
     std::unique_ptr<mtxt_resume_t> resume;  // the resume point taken by this pass
+    mtxt_pager_t* pager = nullptr;          // told of line starts (none: a plain pass)
+    size_t stop_at = std::u16string::npos;  // the scan stops at the line start here (a page's end)
 };
 
 // Deepest nesting of open hot spots, links and blocks: what lies deeper is laid out as plain

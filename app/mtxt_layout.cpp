@@ -571,6 +571,20 @@ void mtxt_ctx_t::finish()
         hot_rects(lo.links[i]);
 }
 
+void mtxt_ctx_t::finish_slice(const rect_t& full)
+{
+    end_line();
+    lo.bounds = full;
+    resolve_end_codes();
+    for (const mtxt_block_t& b : deferred)
+        align_block(b);
+    // A page ends where no hot spot or link is open: each one here is closed and whole.
+    for (size_t i = hot_from; i < lo.hots.size(); ++i)
+        hot_rects(lo.hots[i]);
+    for (size_t i = link_from; i < lo.links.size(); ++i)
+        hot_rects(lo.links[i]);
+}
+
 mtxt_pass_key_t mtxt_pass_key(const mtxt_t& obj, const mtxt_layout_t& lo, int32_t font, uint32_t colour,
                               mtxt_metrics_t& m)
 {

@@ -278,12 +278,19 @@ void mtxt_ctx_t::scan()
         }
         if (c == u'\r' || c == u'\n') {
             cur += (c == u'\r' && at(cur + 1) == u'\n') ? 2 : 1;
+            const bool broke = !swallow_eol;
             if (swallow_eol)
                 swallow_eol = false;
             else
                 new_line(mbr_text);
             if (cur == snap_at)
                 take_resume_point();
+            if (broke) {
+                if (cur >= stop_at)
+                    return;
+                if (pager)
+                    pager->line_start(*this);
+            }
             continue;
         }
         if (!plain && c == u'<') {

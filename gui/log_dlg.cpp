@@ -6,7 +6,9 @@
 #include "base/text_rec.h"
 #include "gui/btn.h"
 #include "gui/ctl_fact.h"
+#include "gui/dlg_lv.h"
 #include "gui/log.h"
+#include "gui/mmo_paged.h"
 
 namespace log_dlg {
 log_dlg_t*& one()
@@ -32,7 +34,13 @@ log_dlg_t::~log_dlg_t()
 
 void log_dlg_t::create()
 {
-    mmo_dlg2_t::create();
+    // The one-text dialog's frame with a paged view: a long log is laid out only near the rows shown.
+    dlg2_t::create();
+    auto pm = std::make_unique<paged_mmo_t>();
+    ui_setup_wnd(pm.get(), ws_fill_w | ws_fill_h | ws_mmo_wrap, client, nullptr, 0, 0, nullptr);
+    mmo = ui_create_reg(std::move(pm));
+    mmo->focus_order = 1;
+    dlg_style_text(mmo);
     stick_to_end = 1;
     mmo->text_pad = {8, 8, 8, 8};
     // Packed from the left of the button row.
@@ -50,7 +58,10 @@ void log_dlg_t::switch_to(Str* store)
     if (app_icon)
         app_icon->set_img_name(btl ? u"ico/log_btl" : u"ico/log_adv", nullptr);
     set_title(txt_by_key(btl ? u"s_btl_log" : u"s_adv_log"));
-    mmo->show_text(*shown);
+    if (auto* pm = dynamic_cast<paged_mmo_t*>(mmo))
+        pm->show_paged(*shown);
+    else
+        mmo->show_text(*shown);
     mmo->update_bars();
     mmo->scroll_to_y(std::max(0, mmo->content.h - mmo->view.h));
 }

@@ -6,8 +6,10 @@
 #include "app/hooks.h"
 #include "gui/bar.h"
 #include "gui/btn.h"
+#include "gui/dlg_lv.h"
 #include "gui/gui_opts.h"
 #include "gui/log.h"
+#include "gui/mmo_paged.h"
 #include "gui/tool_bar.h"
 #include "wnd_kit.h"
 
@@ -151,6 +153,92 @@ TEST_F(LogShow, LogDialogOnTheAdventureStoreInAdventureMode)
     EXPECT_EQ(d->h, 800);
     EXPECT_EQ(d->mmo->scroll_y(), std::max(0, d->mmo->content.h - d->mmo->view.h)) << "opens at the end";
     EXPECT_NE(pixel(d->x + d->w / 2, d->y + d->h / 2), 0xFF2E3B2Au) << "the dialog covers the ground";
+}
+
+// Pixels of a screen rectangle, read back at once.
+std::vector<uint32_t> log_show_pixels(const rect_t& r)
+{
+    std::vector<uint32_t> px(size_t(std::max(0, r.w)) * size_t(std::max(0, r.h)));
+    SDL_Rect sr{r.x, r.y, r.w, r.h};
+    SDL_RenderReadPixels(sdl_renderer(), &sr, SDL_PIXELFORMAT_ARGB8888, px.data(), r.w * 4);
+    return px;
+}
+
+TEST_F(LogShow, LongLogInTheDialogDrawsAsTheWholeLogLaidOutAtOnce)
+{
+    game_mode = gm_adv;
+    // Lines with colours, hot spots, help links, icons, indented remarks that wrap, and a colour
+    // left open over a few lines now and then.
+    for (int i = 1; i <= 3000; ++i) {
+        Str line;
+        line.set_fmt(u"Day %d: the <t=s_adv_log>party</t> travels <c=#ff66ee99>%d</c> miles <url=hlp:go>north</url>", i,
+                     10 + i % 9);
+        if (i % 5 == 0)
+            line += u" <ico=ico/gold> found";
+        if (i % 11 == 0)
+            line += u"\n    <c=#ffeecc88>a long remark on the road, the weather, the wolves heard at night and the "
+                    u"river that has to be crossed before the next village";
+        if (i % 13 == 0)
+            line += u" </c>";
+        log_add(line);
+    }
+    log_dlg_t* d = log_dlg_prepare(&adv_log);
+    auto* paged = dynamic_cast<paged_mmo_t*>(d->mmo);
+    ASSERT_NE(paged, nullptr);
+    // The plain view with the whole log laid out, in the same place with the same look.
+    auto m = std::make_unique<mmo_t>();
+    ui_setup_wnd(m.get(), ws_fill_w | ws_fill_h | ws_mmo_wrap, d->client, nullptr, 0, 0, nullptr);
+    mmo_t* full = ui_create_reg(std::move(m));
+    dlg_style_text(full);
+    full->text_pad = paged->text_pad;
+    full->set_text(adv_log, true);
+    d->layout();
+    ASSERT_EQ(full->rect(), paged->rect());
+    ASSERT_EQ(full->content.h, paged->content.h) << "the same height to scroll";
+    ASSERT_GT(paged->content.h, 20 * paged->view.h);
+
+    int32_t end = paged->content.h - paged->view.h;
+    // Compares the two views at scroll positions, each drawn alone.
+    auto compare_at = [&](int32_t y) {
+        paged->scroll_to_y(y);
+        full->scroll_to_y(y);
+        ASSERT_EQ(paged->scroll_y(), full->scroll_y());
+        full->show(false);
+        paged->show(true);
+        paint();
+        if (y == end / 2 + 13)
+            save_frame("log_show_long_dialog.png");
+        const std::vector<uint32_t> a = log_show_pixels(paged->rect());
+        EXPECT_LT(paged->mtext.run_count(), full->mtext.run_count() / 20) << "only the rows near the view";
+        paged->show(false);
+        full->show(true);
+        paint();
+        const std::vector<uint32_t> b = log_show_pixels(full->rect());
+        size_t differ = 0, first = a.size();
+        for (size_t i = 0; i < a.size(); ++i)
+            if (a[i] != b[i]) {
+                ++differ;
+                first = std::min(first, i);
+            }
+        EXPECT_EQ(differ, 0u) << "scrolled to " << y << ", first at " << first % size_t(paged->w) << ","
+                              << first / size_t(paged->w);
+    };
+    for (int32_t y : {0, end / 3, end / 2 + 13, end - 7, end})
+        compare_at(y);
+
+    // Opened again on a log that grew: only the last page is read again, and the end shows the new
+    // lines as the whole layout does.
+    for (int i = 0; i < 30; ++i)
+        log_add(u"<c=#ffeecc88>Night watch: <t=s_adv_log>quiet</t>");
+    log_dlg_prepare(&adv_log);
+    EXPECT_LT(paged->pages.units_read(), 3 * mtxt_page_units);
+    full->set_text(adv_log, true);
+    d->layout();
+    ASSERT_EQ(full->content.h, paged->content.h);
+    end = paged->content.h - paged->view.h;
+    for (int32_t y : {end / 4, end})
+        compare_at(y);
+    ui_destroy_wnd(full);
 }
 
 }  // namespace
