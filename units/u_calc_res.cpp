@@ -311,12 +311,12 @@ void u_stat_calc_t::ph_hp()
         const Str name = fami_text(u.fami);
         loc.append_fmt(u"%d\t\t%s\n", v, name);
     }
-    if (u.creature_tp() == 15) {
+    if (u.creature_tp() == fid::unit_tp_ut_construct) {
         const int32_t sz = u.size();
         const int32_t v = tp15_hp[sz >= 0 && sz <= 9 ? sz : 0];
         if (v != 0) {
             mhp += v;
-            loc.append_fmt(u"%d\t\t%s%s\n", v, u_tp_of(15).n, txt_par(usize_rec(sz).n.c_str()));
+            loc.append_fmt(u"%d\t\t%s%s\n", v, u_tp_of(fid::unit_tp_ut_construct).n, txt_par(usize_rec(sz).n.c_str()));
         }
     }
     if (hk.sum_flags && (hk.sum_flags(u) & 1) != 0) {
