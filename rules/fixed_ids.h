@@ -475,7 +475,7 @@
     X(trait, 7, tr_bloodless, 1, "no blood: draining and vampiric effects fail")                   \
     X(trait, 8, tr_no_abi_dmg, 1, "immune to every ability damage (conditions 34 to 39)")          \
     X(trait, 9, tr_no_body_dmg, 1, "immune to body ability damage (conditions 34 to 36)")          \
-    X(trait, 10, tr_no_poison, 1, "immune to the poison effects of power 2422")                    \
+    X(trait, 10, tr_no_disease, 1, "immune to diseases (_conds_disease) and power 2422")           \
     X(trait, 11, tr_free_web, 0, "immune to the web areas of powers 137 and 323")                  \
     X(trait, 12, tr_sure_foot, 0, "immune to the area of power 124; hard ground counts as plain")  \
     X(trait, 60, tr_race_no_ench, 0, "a race trait: no bonus against key word 0x2000 conditions")  \

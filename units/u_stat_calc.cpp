@@ -562,15 +562,15 @@ void u_stat_calc_t::abi_tp()
     auto add_list = [](std::vector<int32_t>& to, const std::vector<int32_t>& ids) {
         to.insert(to.end(), ids.begin(), ids.end());
     };
-    // The conditions that neither elementals nor the undead and constructs can take.
-    const std::initializer_list<int32_t> body_imms = {fid::cond_blind, fid::cond_deaf, fid::cond_sleep,
-                                                      fid::cond_stun,  fid::cond_out,  fid::cond_bleeding,
-                                                      fid::cond_charm};
+    // The conditions that neither elementals nor the undead and constructs can take (12 as the
+    // table of conditions gives it).
+    const std::initializer_list<int32_t> body_imms = {
+        fid::cond_blind, fid::cond_deaf, fid::cond_sleep, fid::cond_stun, fid::cond_out, fid::cond_bleeding, 12};
     const int32_t tp = u.creature_tp();
     switch (tp) {
     case fid::unit_tp_ut_elemental:
         drv[drv_res + fid::dmg_tp_tox] = 100;
-        add_all(u.traits, {fid::trait_tr_no_crit, fid::trait_tr_no_poison, fid::trait_tr_bloodless,
+        add_all(u.traits, {fid::trait_tr_no_crit, fid::trait_tr_no_disease, fid::trait_tr_bloodless,
                            fid::trait_tr_no_flank});
         add_all(u.imms, body_imms);
         u.imms.push_back(fid::cond_turned);
@@ -593,7 +593,7 @@ void u_stat_calc_t::abi_tp()
     case fid::unit_tp_ut_construct:
         abi_none(2);
         drv[drv_res + fid::dmg_tp_tox] = 100;
-        add_all(u.traits, {fid::trait_tr_no_crit, fid::trait_tr_no_poison, fid::trait_tr_bloodless});
+        add_all(u.traits, {fid::trait_tr_no_crit, fid::trait_tr_no_disease, fid::trait_tr_bloodless});
         add_all(u.imms, body_imms);
         u.traits.push_back(fid::trait_tr_mindless);
         add_list(u.imms, conds_mind);
