@@ -184,8 +184,6 @@ u_sub_tps_text = {
   [1] = { n = "Fire", d = "Made of or born in fire." },
   [2] = { n = "Cold", d = "At home in ice and snow." },
   [3] = { n = "Air", d = "A creature of wind and sky." },
-  [4] = { n = "Earth", d = "A creature of stone and soil." },
-  [5] = { n = "Water", d = "A creature of the seas and rivers." },
   [6] = { n = "Evil", d = "Wickedness is its nature." },
   [7] = { n = "Good", d = "Goodness is its nature." },
   [8] = { n = "Goblinoid", d = "Kin of the goblins." },
@@ -193,6 +191,9 @@ u_sub_tps_text = {
   [10] = { n = "Shapechanger", d = "Can change its form." },
   [11] = { n = "Orc", d = "Kin of the orcs." },
   [12] = { n = "Incorporeal", d = "Has no body of flesh." },
+  -- The rules give elementals of 16 and 17 good fortitude saves.
+  [16] = { n = "Earth", d = "A creature of stone and soil." },
+  [17] = { n = "Water", d = "A creature of the seas and rivers." },
 }
 
 -- Defence kinds, in the order of their built-in keys.
