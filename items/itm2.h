@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/str.h"
+#include "rules/fixed_ids.h"
 
 class itm_t;
 class unit_t;
@@ -21,8 +22,8 @@ inline constexpr uint32_t itm_f_mw = 0x10;         // masterwork
 inline constexpr uint32_t itm_f_edged = 0x100;     // edged bag
 inline constexpr uint32_t itm_f_locked = 0x40000;  // locked bag
 // Potion and scroll template ids.
-inline constexpr int32_t itm_id_potion = 169;
-inline constexpr int32_t itm_id_scroll = 170;
+inline constexpr int32_t itm_id_potion = fid::itm_tpl_potion;
+inline constexpr int32_t itm_id_scroll = fid::itm_tpl_scroll;
 // Stack places: bag, bank or storage; a single-item place; an equipment slot holding stacks.
 inline constexpr int32_t itm_place_bag = 0;
 inline constexpr int32_t itm_place_one = 1;

@@ -9,12 +9,13 @@
 #include "items/imat.h"
 #include "items/itm.h"
 #include "items/itm2.h"
+#include "rules/fixed_ids.h"
 
 namespace itm_price {
 
 // Template ids whose material rules differ: the two shields with their own material prices and weights.
-constexpr int32_t tmpl_shd_a = 74;
-constexpr int32_t tmpl_shd_b = 75;
+constexpr int32_t tmpl_shd_a = fid::itm_tpl_shd1;
+constexpr int32_t tmpl_shd_b = fid::itm_tpl_shd2;
 
 // Whole part of a figure, held inside int32 (huge weights saturate instead of overflowing).
 int32_t trunc32(double v)

@@ -4,11 +4,13 @@
 
 #include <cstdint>
 
+#include "rules/fixed_ids.h"
+
 class itm_t;
 class itm2_t;
 
-// Template of the flask that masterwork turns into a fixed-price item.
-inline constexpr int32_t itm_id_mw_flask = 9120;
+// Template of the tool roll that masterwork turns into a fixed-price item.
+inline constexpr int32_t itm_id_mw_flask = fid::itm_tpl_m_lock_roll;
 
 // Item-effect average price: the mean price of one random effect for a template at an enhancement
 // (0 when the template takes none).

@@ -11,6 +11,7 @@
 #include "items/itm.h"
 #include "items/itm2.h"
 #include "rules/cls.h"
+#include "rules/fixed_ids.h"
 #include "rules/rec_ptrs.h"
 
 namespace itp_tbl {
@@ -104,9 +105,9 @@ int32_t itm_t::slot_stack_max() const
 int32_t itm_t::ammo_id() const
 {
     switch (sub) {
-    case 10: return 166;
-    case 11: return 167;
-    case 12: return 168;
+    case 10: return fid::itm_tpl_bow_a;
+    case 11: return fid::itm_tpl_bow_x_a;
+    case 12: return fid::itm_tpl_sling_a;
     default: return 0;
     }
 }
@@ -163,5 +164,5 @@ int32_t itm2_t::amr_cat() const
 const std::vector<int32_t>& itm2_t::class_list() const
 {
     static const std::vector<int32_t> none;
-    return id >= 96 && id <= 99 ? clss_robe : none;
+    return id >= fid::itm_tpl_robe1 && id <= fid::itm_tpl_robe4 ? clss_robe : none;
 }

@@ -8,8 +8,11 @@
 // Fixed id rows, X (kind, id, key, need, meaning):
 //   kind    cond (condition record 0-103), pcond (condition made from a power: 1000 + its base
 //           power), pwr (power, action, spell or feat record), cls (class), race,
-//           mon (monster), tile (local map tile), itm (item template), ltpl (local map template)
-//   key     the bundled record's key ("k"); for pcond the key of the power that makes it
+//           mon (monster), unit_tp (unit type of "u_tps"), skl (skill), itm_tpl (item template:
+//           1-249 built into the program, others of "itms"), dmg_tp (damage type), trait (unit
+//           trait number: no record), tile (local map tile), ltpl (local map template)
+//   key     the bundled record's key ("k"); for pcond the key of the power that makes it; a
+//           built-in template's key without its leading "_"; for a row without a record, a name
 //   need    1 when built behaviour needs the bundled record, 0 when it only keeps the meaning
 //   meaning what the rules do with the id, in a few words
 // The rows are one list per kind; tools/scan_rule_ids.py --new lists ids not named here yet.
@@ -684,6 +687,9 @@
     X(race, 24, race_hostile_24, 0, "a faction member (-6 to -19)")                                 \
     X(race, 27, race_halfling, 0, "a version 11 save reads it as race 60")                          \
     X(race, 40, race_half_orc, 0, "story character 4001's race")                                    \
+    X(race, 50, race_stonekin, 1, "not slowed by a load; +4 against 92, 99, 102, template-18 trips")\
+    X(race, 60, race_glimmerkin, 1, "+1 to the value of its actions with key word 0x2000")         \
+    X(race, 70, race_burrowfolk, 1, "+1 to attack unarmed or with a thrown weapon")                \
     X(race, 104, race_hostile_104, 0, "a faction member (-6 to -19)")                               \
     X(race, 105, race_hostile_105, 0, "a faction member (-6 to -19)")                               \
     X(race, 200, race_martial_200, 0, "without classes 1, 5, 8, 9: power 2052 for the weapon group")\
@@ -713,17 +719,168 @@
     X(tile, 4102, signpost, 0, "interaction tile: ground laid over it in a battle window")         \
     X(tile, 4103, herb_patch, 1, "scattered by template flag 0x4000; ground in a battle window")
 
-#define OMB_FIXED_ITMS(X)                                                                           \
-    X(itm, 5320, r_salt_rock, 0, "joins the stone and ore tile groups 8140 and 8141")
-
 #define OMB_FIXED_LTPLS(X)                                                                          \
     X(ltpl, 1, meadow, 1, "the field of a world cell when the world names no template")            \
     X(ltpl, 9000, plain, 1, "a site level that no range of its site type holds")
 
+#define OMB_FIXED_UNIT_TPS(X)                                                                      \
+    X(unit_tp, 1, ut_humanoid, 1, "humanoid: saves by monster class; action 350 -4 on others")     \
+    X(unit_tp, 2, ut_mon_humanoid, 0, "carries its own light by default (_lit_u_tps 1 to 5)")      \
+    X(unit_tp, 3, ut_giant, 0, "carries its own light by default (_lit_u_tps 1 to 5)")             \
+    X(unit_tp, 4, ut_fey, 0, "carries its own light by default (_lit_u_tps 1 to 5)")               \
+    X(unit_tp, 5, ut_outsider, 0, "carries its own light by default (_lit_u_tps 1 to 5)")          \
+    X(unit_tp, 6, ut_elemental, 1, "elemental: poison immune, traits 5 10 7 6; saves by subtype")  \
+    X(unit_tp, 8, ut_beast, 1, "carries by the second load row (types 8 to 11)")                   \
+    X(unit_tp, 9, ut_animal, 1, "animal: intelligence at most 2; dire forms; armour grows; forms") \
+    X(unit_tp, 10, ut_dragon, 1, "carries by the second load row (types 8 to 11)")                 \
+    X(unit_tp, 11, ut_vermin, 1, "mindless (no intelligence, trait 2); second load row")           \
+    X(unit_tp, 12, ut_ooze, 1, "mindless: no intelligence, trait 2, immune to mind conditions")    \
+    X(unit_tp, 13, ut_plant, 1, "mindless: no intelligence, trait 2, immune to mind conditions")   \
+    X(unit_tp, 14, ut_undead, 1, "no constitution; immune to poison, mind, body ability damage")   \
+    X(unit_tp, 15, ut_construct, 1, "no constitution; no ability damage; hit points by size")      \
+
+#define OMB_FIXED_SKLS(X)                                                                          \
+    X(skl, 18, skl_hide, 1, "(5 - size category) x 4 added by the size")                           \
+    X(skl, 20, skl_intim, 1, "gives the value of attack kind 8 (intimidation)")                    \
+    X(skl, 24, skl_bluff, 1, "gives the value of attack kind 9 (bluff)")                           \
+    X(skl, 28, skl_sense, 1, "defence kind 7 (insight) is 10 + its total")                         \
+    X(skl, 29, skl_bribe, 0, "a business event skill whose use costs 10% of the event gold")       \
+    X(skl, 35, skl_langs, 1, "spoken languages: one rank is one language")                         \
+    X(skl, 39, skl_perform, 1, "music powers need its ranks; checked again under power 1086")      \
+    X(skl, 40, skl_heal, 1, "gives the value of attack kind 10 (healing); +2 with template 9110")  \
+    X(skl, 44, skl_concentr, 1, "concentration: checked to keep an action going when hurt")        \
+    X(skl, 50, skl_search, 0, "dungeon rooms are searched with it, taking 20")                     \
+    X(skl, 54, skl_spot, 1, "-4 blinded, -1 dazzled; finds chests and traps, taking 10")           \
+    X(skl, 58, skl_traps, 0, "a lock picker knows it; named in a business raid")                   \
+    X(skl, 60, skl_locks, 0, "a lock picker knows it")                                             \
+    X(skl, 1007, skl_know_rel, 1, "5 ranks give +2 to attack kind 7 (turning)")                    \
+    X(skl, 3000, skl_prof_3000, 0, "profession of category 3020")                                  \
+    X(skl, 3003, skl_craft_smith, 0, "profession of category 3004")                                \
+    X(skl, 3004, skl_craft_alch, 0, "profession of category 3004 (its own)")                       \
+    X(skl, 3005, skl_craft_bow, 0, "profession of category 3004")                                  \
+    X(skl, 3007, skl_prof_3007, 0, "profession of category 3010")                                  \
+    X(skl, 3010, skl_prof_3010, 0, "profession of category 3010 (its own)")                        \
+    X(skl, 3020, skl_prof_3020, 0, "profession of category 3020 (its own)")                        \
+    X(skl, 3030, skl_porter, 0, "a follower with it carries for the party")                        \
+    X(skl, 3033, skl_prof_cook, 0, "profession of category 3004")                                  \
+    X(skl, 3034, skl_provisioner, 0, "a follower with it brings supplies")                         \
+    X(skl, 3035, skl_prof_sail, 0, "profession of category 3004")                                  \
+    X(skl, 3044, skl_sage, 0, "a sage: raises the experience the party gains")                     \
+    X(skl, 4002, skl_prof_4002, 0, "profession of category 3010")                                  \
+    X(skl, 4003, skl_prof_4003, 0, "profession of category 4040")                                  \
+    X(skl, 4004, skl_prof_4004, 0, "profession of category 4040")                                  \
+    X(skl, 4005, skl_lockpicker, 0, "a follower with it makes lockpicks (9124); knows 58 and 60")  \
+    X(skl, 4006, skl_prof_4006, 0, "profession of category 3020")                                  \
+    X(skl, 4009, skl_brewer, 0, "a follower with it brews potions")                                \
+    X(skl, 4014, skl_prof_4014, 0, "profession of category 3010")                                  \
+    X(skl, 4040, skl_craft_goods, 0, "crafts goods, ten at once; profession category 4040")        \
+    X(skl, 4050, skl_weaponsmith, 0, "crafts weapons; profession of category 4040")                \
+    X(skl, 4060, skl_armoursmith, 0, "crafts armour and shields; profession of category 4040")     \
+    X(skl, 4070, skl_enchanter, 0, "enchants items by rarity")                                     \
+    X(skl, 5020, skl_wondrous, 0, "crafts wondrous items by rarity")                               \
+    X(skl, 10002, skl_atk, 0, "pseudo-skill, not a record: the base attack bonus")                 \
+
+#define OMB_FIXED_ITM_TPLS(X)                                                                      \
+    X(itm_tpl, 2, n_claws, 0, "natural weapon of power 2401")                                      \
+    X(itm_tpl, 18, n_bite_trip, 1, "a trip by it is resisted +4 by race 50")                       \
+    X(itm_tpl, 26, n_unarm, 1, "unarmed strike; stands for natural weapons")                       \
+    X(itm_tpl, 27, swd_t, 1, "in a default kit of a class")                                        \
+    X(itm_tpl, 28, swd_s, 1, "in a default kit of a class")                                        \
+    X(itm_tpl, 29, rapier, 1, "in a default kit of a class")                                       \
+    X(itm_tpl, 32, scimitar, 1, "in a default kit of a class")                                     \
+    X(itm_tpl, 33, swd_m, 1, "in a default kit of a class")                                        \
+    X(itm_tpl, 34, swd_b, 1, "in a default kit of a class")                                        \
+    X(itm_tpl, 45, hmr_m, 1, "in a default kit of a class")                                        \
+    X(itm_tpl, 46, hmr_b, 1, "in a default kit of a class")                                        \
+    X(itm_tpl, 47, club_s, 1, "in a default kit of a class")                                       \
+    X(itm_tpl, 51, mace_m, 1, "in a default kit of a class")                                       \
+    X(itm_tpl, 58, spear_b, 1, "in a default kit of a class")                                      \
+    X(itm_tpl, 60, bow_s, 1, "proficient by item effect 103 or 104; effect 104 adds damage")       \
+    X(itm_tpl, 61, bow_b, 1, "as 60; in a default kit of a class")                                 \
+    X(itm_tpl, 63, bow_x_s, 0, "given by the beach and banker rewards")                            \
+    X(itm_tpl, 64, bow_x_b, 1, "in a default kit of a class")                                      \
+    X(itm_tpl, 65, sling, 1, "its ammunition is template 168; in a default kit")                   \
+    X(itm_tpl, 68, amr3, 1, "in a default kit of a class")                                         \
+    X(itm_tpl, 70, amr5, 1, "in a default kit of a class")                                         \
+    X(itm_tpl, 74, shd1, 0, "shield with its own price and weight rules")                          \
+    X(itm_tpl, 75, shd2, 1, "shield with its own price and weight rules; in a default kit")        \
+    X(itm_tpl, 77, belt_str, 0, "given by the spikes reward")                                      \
+    X(itm_tpl, 81, belt_abi, 1, "the tier item a monster gets by its bonus")                       \
+    X(itm_tpl, 96, robe1, 1, "only for the robe classes (_clss_robe)")                             \
+    X(itm_tpl, 97, robe2, 1, "only for the robe classes (_clss_robe)")                             \
+    X(itm_tpl, 98, robe3, 1, "only for the robe classes (_clss_robe)")                             \
+    X(itm_tpl, 99, robe4, 1, "only for the robe classes (_clss_robe)")                             \
+    X(itm_tpl, 100, hand_str, 1, "moved from slot 11 to slot 18 by the save upgrade")              \
+    X(itm_tpl, 101, hand_dex, 1, "moved from slot 11 to slot 18 by the save upgrade")              \
+    X(itm_tpl, 134, ring_hlr, 1, "a ring for monsters with a divine class")                        \
+    X(itm_tpl, 135, ring_elm_dmg, 1, "a ring for monsters with an arcane class")                   \
+    X(itm_tpl, 137, acc_dex, 0, "given by a reward")                                               \
+    X(itm_tpl, 158, acc_pe, 1, "a ring for monsters with a divine class")                          \
+    X(itm_tpl, 166, bow_a, 1, "arrows: ammunition of weapon group 10, 30 a stack")                 \
+    X(itm_tpl, 167, bow_x_a, 1, "bolts: ammunition of weapon group 11, 20 a stack")                \
+    X(itm_tpl, 168, sling_a, 1, "bullets: ammunition of group 12 and template 65, 20 a stack")     \
+    X(itm_tpl, 169, potion, 1, "potion: a power item")                                             \
+    X(itm_tpl, 170, scroll, 1, "scroll: a power item")                                             \
+    X(itm_tpl, 229, whip_tox, 0, "a whip: bite races attack with its sound")                       \
+    X(itm_tpl, 236, swd_e, 1, "proficient with powers 2052 and 20")                                \
+    X(itm_tpl, 238, dwf_axe, 1, "proficient with powers 2052 and 21")                              \
+    X(itm_tpl, 1012, itm_small_1012, 0, "its name takes the word for small")                       \
+    X(itm_tpl, 1274, itm_hand_1274, 0, "moved from slot 11 to slot 18 by the save upgrade")        \
+    X(itm_tpl, 1275, itm_hand_1275, 0, "moved from slot 11 to slot 18 by the save upgrade")        \
+    X(itm_tpl, 1277, itm_hand_1277, 0, "moved from slot 11 to slot 18 by the save upgrade")        \
+    X(itm_tpl, 5320, r_salt_rock, 0, "joins the stone and ore tile groups 8140 and 8141")          \
+    X(itm_tpl, 9010, itm_gold, 0, "gold given as an item: its count is the amount")                \
+    X(itm_tpl, 9110, m_surgeon_kit, 1, "in the party bag: +2 to the healing value (attack kind 10)")\
+    X(itm_tpl, 9120, m_lock_roll, 1, "the best tools for skill attempts (+2); own masterwork price")\
+    X(itm_tpl, 9122, m_bent_wires, 1, "poor tools (-2) without 9120; one at the adventure start")  \
+    X(itm_tpl, 9124, m_lockpicks, 1, "lockpicks: five at the adventure start and for old parties") \
+
+#define OMB_FIXED_DMG_TPS(X)                                                                       \
+    X(dmg_tp, 1, slash, 1, "slashing: a critical hit makes it bleed (condition 13)")               \
+    X(dmg_tp, 2, pierce, 1, "piercing: a critical hit makes it bleed (condition 13)")              \
+    X(dmg_tp, 3, blunt, 1, "bludgeoning: a critical hit may knock out (power 41)")                 \
+    X(dmg_tp, 4, fire, 1, "energy: actions 494 and 495 choose among 4 to 8; energy resistance")    \
+    X(dmg_tp, 5, cold, 1, "energy: actions 494 and 495 choose among 4 to 8; energy resistance")    \
+    X(dmg_tp, 6, litn, 1, "energy: actions 494 and 495 choose among 4 to 8; energy resistance")    \
+    X(dmg_tp, 7, acid, 1, "energy: actions 494 and 495 choose among 4 to 8; energy resistance")    \
+    X(dmg_tp, 8, sonic, 1, "energy: actions 494 and 495 choose among 4 to 8; energy resistance")   \
+    X(dmg_tp, 9, force, 0, "listed with the resistances 1 to 10")                                  \
+    X(dmg_tp, 10, tox, 1, "poison: elementals, undead and constructs resist it fully")             \
+    X(dmg_tp, 11, rpr, 1, "repair: heals constructs, resisted by the others")                      \
+    X(dmg_tp, 12, pe, 1, "positive energy: heals the living; spells of it are listed")             \
+    X(dmg_tp, 13, ne, 1, "negative energy: heals the undead")                                      \
+    X(dmg_tp, 14, void, 0, "last of the types 1 to 14 that resistances cover")                     \
+    X(dmg_tp, 22, dr_alsv, 0, "damage reduction kind 22 to 30, shown with its amount")             \
+    X(dmg_tp, 23, dr_cdir, 0, "damage reduction kind 22 to 30, shown with its amount")             \
+    X(dmg_tp, 24, dr_adam, 0, "damage reduction kind 22 to 30, shown with its amount")             \
+    X(dmg_tp, 25, dr_magic, 0, "damage reduction kind 22 to 30, shown with its amount")            \
+    X(dmg_tp, 26, dr_epic, 0, "damage reduction kind 22 to 30, shown with its amount")             \
+    X(dmg_tp, 27, dr_law, 0, "damage reduction kind 22 to 30, shown with its amount")              \
+    X(dmg_tp, 28, dr_chaos, 0, "damage reduction kind 22 to 30, shown with its amount")            \
+    X(dmg_tp, 29, dr_good, 0, "damage reduction kind 22 to 30, shown with its amount")             \
+    X(dmg_tp, 30, dr_evil, 0, "damage reduction kind 22 to 30, shown with its amount")             \
+
+#define OMB_FIXED_TRAITS(X)                                                                        \
+    X(trait, 1, tr_spell_immune, 0, "spells and spell-likes do not take it as a target")           \
+    X(trait, 2, tr_mindless, 1, "mindless: mind-affecting actions miss it unless power 1567")      \
+    X(trait, 3, tr_no_445, 0, "actions 445 and 446 do not take it as a target")                    \
+    X(trait, 4, tr_no_seckill, 1, "no instant kill; units of rank 2 and 3 get it")                 \
+    X(trait, 5, tr_no_crit, 1, "no critical hits and no sneak attacks")                            \
+    X(trait, 6, tr_no_flank, 1, "cannot be flanked")                                               \
+    X(trait, 7, tr_bloodless, 1, "no blood: draining and vampiric effects fail")                   \
+    X(trait, 8, tr_no_abi_dmg, 1, "immune to every ability damage (conditions 34 to 39)")          \
+    X(trait, 9, tr_no_body_dmg, 1, "immune to body ability damage (conditions 34 to 36)")          \
+    X(trait, 10, tr_no_disease, 1, "immune to diseases (_conds_disease) and power 2422")           \
+    X(trait, 11, tr_free_web, 0, "immune to the web areas of powers 137 and 323")                  \
+    X(trait, 12, tr_sure_foot, 0, "immune to the area of power 124; hard ground counts as plain")  \
+    X(trait, 60, tr_race_no_ench, 0, "a race trait: no bonus against key word 0x2000 conditions")  \
+    X(trait, 70, tr_race_brave, 0, "a race trait: +2 against fear conditions")                     \
+
 // Every row.
 #define OMB_FIXED_IDS(X) \
     OMB_FIXED_CONDS(X) OMB_FIXED_PCONDS(X) OMB_FIXED_PWRS(X) OMB_FIXED_CLSS(X) OMB_FIXED_RACES(X) \
-        OMB_FIXED_MONS(X) OMB_FIXED_TILES(X) OMB_FIXED_ITMS(X) OMB_FIXED_LTPLS(X)
+        OMB_FIXED_MONS(X) OMB_FIXED_UNIT_TPS(X) OMB_FIXED_SKLS(X) OMB_FIXED_ITM_TPLS(X) \
+            OMB_FIXED_DMG_TPS(X) OMB_FIXED_TRAITS(X) OMB_FIXED_TILES(X) OMB_FIXED_LTPLS(X)
 
 // Fixed id: one constant per row, named kind_key (fid::cond_prone).
 namespace fid {

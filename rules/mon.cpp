@@ -8,6 +8,7 @@
 #include "base/lua_sc.h"
 #include "base/str_fmt.h"
 #include "rules/cls_lua.h"
+#include "rules/fixed_ids.h"
 #include "rules/race.h"
 #include "rules/session.h"
 
@@ -143,8 +144,8 @@ bool read_mons()
             read_mon(rd, m);
             lua_pop(sc.L, 1);
             // The record's own type, not the race's.
-            if (m.t == 9 && m.sz >= 3 && m.sz <= 7 && m.rank == 1) form_mons_t9.push_back(id);
-            if (m.t == 6 && m.hd < 20) form_mons_t6.push_back(id);
+            if (m.t == fid::unit_tp_ut_animal && m.sz >= 3 && m.sz <= 7 && m.rank == 1) form_mons_t9.push_back(id);
+            if (m.t == fid::unit_tp_ut_elemental && m.hd < 20) form_mons_t6.push_back(id);
         }
     }
     lua_pop(sc.L, 1);

@@ -8,6 +8,7 @@
 
 #include "base/str.h"
 #include "base/text_rec.h"
+#include "rules/fixed_ids.h"
 
 class tex_t;
 
@@ -41,7 +42,7 @@ inline constexpr int32_t skl_f_team2 = 0x2000;   // two party members work toget
 inline constexpr int32_t skl_f_team3 = 0x4000;   // three party members work together
 
 // Skill id of the attack pseudo-skill (the base attack bonus).
-inline constexpr int32_t skl_atk = 10002;
+inline constexpr int32_t skl_atk = fid::skl_skl_atk;
 // Skill operation id of digging, used when nobody has an operation's skill.
 inline constexpr int32_t skl_op_dig = 2010;
 

@@ -11,8 +11,9 @@ groups them by kind and id, so that each mention can be read to take the id's me
     tools/scan_rule_ids.py DOCS_DIR --new rules/fixed_ids.h
                                                     ids mentioned but not yet named in the header
 
-Kinds follow the header: cond, pcond (a condition made from a power, above 1000), pwr (powers, actions, spells, feats share one table), itm_tpl,
-mon, cls, race, skl, unit_tp, dmg_tp, trait.
+Kinds follow the header: cond, pcond (a condition made from a power, above 1000), pwr (powers,
+actions, spells, feats share one table), itm_tpl, mon, cls, race, skl, unit_tp (also "creature
+type"), dmg_tp, trait, cid (colour id), txt (text record).
 """
 
 import argparse
@@ -32,8 +33,11 @@ KIND_WORDS = {
     "race": "race", "races": "race",
     "skill": "skl", "skills": "skl",
     "unit type": "unit_tp", "unit types": "unit_tp",
+    "creature type": "unit_tp", "creature types": "unit_tp",
     "damage type": "dmg_tp", "damage types": "dmg_tp",
     "trait": "trait", "traits": "trait",
+    "colour id": "cid", "colour ids": "cid", "color id": "cid", "color ids": "cid",
+    "text record": "txt", "text records": "txt", "text-record id": "txt", "text-record ids": "txt",
     "action ids": "pwr", "power ids": "pwr", "condition ids": "cond",
 }
 

@@ -12,7 +12,7 @@
 
 namespace u_act_snd {
 
-constexpr int32_t tmpl_whip = 229;   // the whip's own melee sound
+constexpr int32_t tmpl_whip = fid::itm_tpl_whip_tox;  // the whip's own melee sound
 constexpr int32_t grp_bowx = 11;     // crossbows
 constexpr int32_t itm_type_wpn = 1;  // weapon templates
 
@@ -105,7 +105,12 @@ void atk_snd(const unit_t& u, const act_t& act, const itm2_t* item)
 
 bool race_bite_s(int32_t race)
 {
-    return race == 440 || race == 620 || race == 640 || race == 720 || race == 820 || race == 840;
+    return race == fid::race_race_bite_s_440 || race == fid::race_race_bite_s_620 ||
+           race == fid::race_race_bite_s_640 || race == fid::race_race_bite_s_720 ||
+           race == fid::race_race_bite_s_820 || race == fid::race_race_bite_s_840;
 }
 
-bool race_bite(int32_t race) { return race == 730 || race == 740 || race == 750; }
+bool race_bite(int32_t race)
+{
+    return race == fid::race_race_bite_730 || race == fid::race_race_bite_740 || race == fid::race_race_bite_750;
+}

@@ -22,7 +22,7 @@
 
 namespace u_atk_info_cpp {
 
-constexpr int32_t unarmed_id = 26;     // the unarmed strike template
+constexpr int32_t unarmed_id = fid::itm_tpl_n_unarm;  // the unarmed strike template
 constexpr int32_t mat_bane = 8;        // material whose weapons hit for one less
 constexpr int32_t mat_hard = 10;       // material of hard weapons
 constexpr int32_t grp_bow = 10;        // weapon group of bows
@@ -299,7 +299,7 @@ void atk_info_bld_t::dmg_bns(atk_info_t& r, int32_t ef)
                 if (p == fid::pwr_wpn_dmg_3) r.pwr1575_bns = v;
                 ai::dmg_add(r, v, ai::pname(p));
             }
-        if ((r.weapon.id == 60 || r.weapon.id == 61) && u_has_itm_eff(u, 104))
+        if ((r.weapon.id == fid::itm_tpl_bow_s || r.weapon.id == fid::itm_tpl_bow_b) && u_has_itm_eff(u, 104))
             ai::dmg_add(r, u_itm_eff_val(u, 104) / 2 * m, item_effect(104).n);
         if (fav && u.pwrs.has(fid::pwr_fav_dmg)) ai::dmg_add(r, 2 * m, ai::pname(fid::pwr_fav_dmg));
         if (fav && u.conds.has(fid::pcond_fav_wpn_1404))
@@ -310,7 +310,7 @@ void atk_info_bld_t::dmg_bns(atk_info_t& r, int32_t ef)
     // with both hands, else whole (a 0 is still written).
     const int32_t s = u.abi_mod(0);
     const uint32_t wf = tp.wpn.wflags;
-    if (kind == 1 || (wpn && (wf & wf_throw_any)) || r.weapon.id == 65) {
+    if (kind == 1 || (wpn && (wf & wf_throw_any)) || r.weapon.id == fid::itm_tpl_sling) {
         const int32_t slot = r.entry.slot;
         const itm2_t& other = slot == 0 || slot == 1 ? u.eqpts.eqps[static_cast<size_t>(slot ^ 1)] : itm2_t();
         const bool two_hands = (ef & 0x40000) || tp.wpn.hands == 2 ||
@@ -419,7 +419,7 @@ void atk_info_bld_t::act_rec()
     if (kind == 5) {
         for (int32_t p : pwrs_of_func(65))
             if (u.pwrs.has(p) && pwr_by_id(p).v0 == act.school) r.atk += pwr_by_id(p).v;
-        if ((act.kws & 0x2000) && race_is(u.race, 60)) r.atk += 1;
+        if ((act.kws & 0x2000) && race_is(u.race, fid::race_race_glimmerkin)) r.atk += 1;
         dmg_terms_scale_u(r.dmgs, act, u);
         if (act.pre_vs == 8) r.threat = u_threat_range(u);
     } else if (kind == 6) {

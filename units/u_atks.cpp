@@ -20,7 +20,7 @@
 
 namespace u_atks {
 
-constexpr int32_t unarmed_id = 26;     // the unarmed strike template
+constexpr int32_t unarmed_id = fid::itm_tpl_n_unarm;  // the unarmed strike template
 constexpr uint32_t wf_0x400 = 0x400;   // weapon flag asked for by request flag 0x800
 
 // Blank item answered for slots without an item (never written).

@@ -112,7 +112,7 @@ void u_stat_calc_t::ph_sr()
     for (int32_t id : {fid::pwr_skl_119_v, fid::pwr_skl_119_v2, fid::pwr_skl_119_v3})
         if (u.pwrs.has(id))
             unsr += calc_pv(id).v;
-    if (race_is(u.race, 20))
+    if (race_is(u.race, fid::race_race_gnome))
         unsr += 2;
 }
 
@@ -231,5 +231,5 @@ void u_stat_calc_t::ph_spd()
 {
     drv[drv_spd] = u_speed(u, ibns[1]);
     if (u.pwrs.has(fid::pwr_imx_web) || u.conds.has(fid::pcond_tr_free_move))
-        u.traits.push_back(11);
+        u.traits.push_back(fid::trait_tr_free_web);
 }

@@ -105,7 +105,7 @@ int32_t u_stat_calc_t::ac_nat(bool& nac_itm)
     // Creatures without worn armour grow tougher with the levels above their own hit dice.
     nac_grows_ = false;
     const int32_t own_nac = m.nac >= 1 ? m.nac : race.nac;
-    if (u.kind == 1 && (u.creature_tp() == 9 || (own_nac > 0 && u.eqpts.itm_at(6).id == 0))) {
+    if (u.kind == 1 && (u.creature_tp() == fid::unit_tp_ut_animal || (own_nac > 0 && u.eqpts.itm_at(6).id == 0))) {
         int32_t lvs = u.lv;
         if (int_vec_has(mon_ids, u.mon) && m.hd > 0)
             lvs = u.lv - m.hd;

@@ -180,35 +180,35 @@ void u_stat_calc_t::res_imm_traits()
     if (u.pwrs.has(fid::pwr_cf_aura_valour) || u.conds.has(fid::pcond_heroism_g))
         append(imms, conds_fear);
     if (u.conds.has(fid::pcond_death_ward)) {
-        drv[drv_res + 13] = 100;
-        traits.push_back(4);
+        drv[drv_res + fid::dmg_tp_ne] = 100;
+        traits.push_back(fid::trait_tr_no_seckill);
     }
     if (u.conds.has(fid::pcond_beast_form)) {
-        drv[drv_res + 10] = 100;
-        append(traits, {5, 10, 7});
+        drv[drv_res + fid::dmg_tp_tox] = 100;
+        append(traits, {fid::trait_tr_no_crit, fid::trait_tr_no_disease, fid::trait_tr_bloodless});
         append(imms, {20, 21, 65, 60, 64, 13, 12});
-        traits.push_back(2);
+        traits.push_back(fid::trait_tr_mindless);
         append(imms, conds_mind);
-        drv[drv_res + 12] = 100;
-        drv[drv_res + 13] = 100;
-        traits.push_back(8);
+        drv[drv_res + fid::dmg_tp_pe] = 100;
+        drv[drv_res + fid::dmg_tp_ne] = 100;
+        traits.push_back(fid::trait_tr_no_abi_dmg);
         imms.push_back(66);
-        drv[drv_res + 6] = 100;
-        res_raise(drv, 4, 50);
-        res_raise(drv, 7, 50);
+        drv[drv_res + fid::dmg_tp_litn] = 100;
+        res_raise(drv, fid::dmg_tp_fire, 50);
+        res_raise(drv, fid::dmg_tp_acid, 50);
         drv[84] += u.caster_lv();
     }
     if (u.conds.has(fid::pcond_trait_ward))
-        traits.push_back(2);
+        traits.push_back(fid::trait_tr_mindless);
     if (u.pwrs.has(fid::pwr_poison_imm) || u.conds.has(fid::pcond_poison_ward_2))
-        res_raise(drv, 10, 100);
+        res_raise(drv, fid::dmg_tp_tox, 100);
     if (u.pwrs.has(fid::pwr_trait_3) || u.pwrs.has(fid::pwr_trait_1022) || u.pwrs.has(fid::pwr_con_ward) ||
         int_vec_has(u.itm_effs, 94))
-        traits.push_back(10);
+        traits.push_back(fid::trait_tr_no_disease);
     if (u.pwrs.has(fid::pwr_trait_1))
-        traits.push_back(1);
+        traits.push_back(fid::trait_tr_spell_immune);
     if (u.pwrs.has(fid::pwr_trait_6) || int_vec_has(u.itm_effs, 92))
-        traits.push_back(6);
+        traits.push_back(fid::trait_tr_no_flank);
     if (u.pwrs.has(fid::pwr_res_lowest)) {
         const uint32_t dts = static_cast<uint32_t>(drg_anc_by_id(u.drg_anc).dtm);
         for (int32_t t = 0; t < dmg_type_count; ++t)
@@ -231,18 +231,18 @@ void u_stat_calc_t::res_imm_follow()
 {
     using namespace u_calc_res;
     std::vector<int32_t>& imms = u.imms;
-    if (drv[drv_res + 4] == 100)
-        imms.push_back(10);
-    if (drv[drv_res + 10] == 100)
+    if (drv[drv_res + fid::dmg_tp_fire] == 100)
+        imms.push_back(fid::cond_burning);
+    if (drv[drv_res + fid::dmg_tp_tox] == 100)
         imms.push_back(12);
-    if (drv[drv_res + 7] == 100)
-        imms.push_back(11);
-    if (int_vec_has(u.traits, 2))
+    if (drv[drv_res + fid::dmg_tp_acid] == 100)
+        imms.push_back(fid::cond_acid_dmg);
+    if (int_vec_has(u.traits, fid::trait_tr_mindless))
         append(imms, conds_mind);
-    if (int_vec_has(u.traits, 10))
+    if (int_vec_has(u.traits, fid::trait_tr_no_disease))
         append(imms, conds_disease);
     if (u.conds.has(fid::pcond_ft_poison_ward))
-        res_raise(drv, 10, 100);
+        res_raise(drv, fid::dmg_tp_tox, 100);
 }
 
 void u_stat_calc_t::ph_res_imm()
@@ -311,12 +311,12 @@ void u_stat_calc_t::ph_hp()
         const Str name = fami_text(u.fami);
         loc.append_fmt(u"%d\t\t%s\n", v, name);
     }
-    if (u.creature_tp() == 15) {
+    if (u.creature_tp() == fid::unit_tp_ut_construct) {
         const int32_t sz = u.size();
         const int32_t v = tp15_hp[sz >= 0 && sz <= 9 ? sz : 0];
         if (v != 0) {
             mhp += v;
-            loc.append_fmt(u"%d\t\t%s%s\n", v, u_tp_of(15).n, txt_par(usize_rec(sz).n.c_str()));
+            loc.append_fmt(u"%d\t\t%s%s\n", v, u_tp_of(fid::unit_tp_ut_construct).n, txt_par(usize_rec(sz).n.c_str()));
         }
     }
     if (hk.sum_flags && (hk.sum_flags(u) & 1) != 0) {
@@ -346,9 +346,9 @@ void u_stat_calc_t::ph_hp()
         if (u.rank == 3) {
             drv[drv_sr] = std::max(drv[drv_sr], lv + 11);
             if (cfg.solo_imm_seckill)
-                u.traits.push_back(4);
+                u.traits.push_back(fid::trait_tr_no_seckill);
         } else if (u.rank == 2 && cfg.elit_imm_seckill) {
-            u.traits.push_back(4);
+            u.traits.push_back(fid::trait_tr_no_seckill);
         }
     }
 

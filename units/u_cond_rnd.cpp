@@ -526,7 +526,7 @@ void u_holder_round(unit_t& u)
             break;
         }
     }
-    const bool heals = pwr == 0 && u.pwrs.has(fid::pwr_tr_blood_drain) && !held->has_trait(7);
+    const bool heals = pwr == 0 && u.pwrs.has(fid::pwr_tr_blood_drain) && !held->has_trait(fid::trait_tr_bloodless);
     if (heals) {
         pwr = 296;
         dmg = 5;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "items/itm.h"
+#include "rules/fixed_ids.h"
 #include "units/u_stat_q.h"
 #include "units/unit.h"
 
@@ -416,8 +417,8 @@ void eqpts_t::fill(const std::vector<int32_t>& ids_in, uint32_t flags)
 
 void eqpts_t::put_ammo_stacks(int32_t id, int32_t n)
 {
-    if (id != 166 && id != 167 && id != 168) id = 166;
-    const int32_t cnt = id == 166 ? 30 : 20;
+    if (id != fid::itm_tpl_bow_a && id != fid::itm_tpl_bow_x_a && id != fid::itm_tpl_sling_a) id = fid::itm_tpl_bow_a;
+    const int32_t cnt = id == fid::itm_tpl_bow_a ? 30 : 20;
     for (int32_t k = 0; k < n && 2 + k <= 5; ++k) eqps[static_cast<size_t>(2 + k)].set(id, cnt);
 }
 
@@ -448,7 +449,7 @@ int32_t u_max_load(const unit_t& u)
     // A size past the table (a size-9 unit grown by a power) reads as the largest size.
     const int32_t sz = std::clamp(u.size(), 0, 9);
     const int32_t tp = u.creature_tp();
-    const bool second = tp >= 8 && tp <= 11;
+    const bool second = tp >= fid::unit_tp_ut_beast && tp <= fid::unit_tp_ut_vermin;
     int64_t r = c;
     if (!second) {
         switch (sz) {

@@ -77,10 +77,10 @@ void ammo2(unit_t& u, int32_t tmpl)
 // Ammunition of a template: 168 for 65; bows and crossbows by weapon group; else none.
 int32_t ammo_of(int32_t tmpl)
 {
-    if (tmpl == 65) return 168;
+    if (tmpl == fid::itm_tpl_sling) return fid::itm_tpl_sling_a;
     const itm_t& tp = item_template(tmpl);
     if (tp.t != 1) return 0;
-    return tp.sub == 10 ? 166 : tp.sub == 11 ? 167 : 0;
+    return tp.sub == 10 ? fid::itm_tpl_bow_a : tp.sub == 11 ? fid::itm_tpl_bow_x_a : 0;
 }
 
 void wpns_by_pwrs(unit_t& u, int32_t b, int32_t c, int32_t f)
@@ -250,7 +250,7 @@ bool u_nac_grows(const unit_t& u)
 {
     if (u.mon <= 0 || u.eqpts.eqps[6].id != 0) return false;
     const mon_t& m = mon_by_id(u.mon);
-    return u.creature_tp() == 9 || m.nac > 0 || race_by_id(u.race).nac > 0;
+    return u.creature_tp() == fid::unit_tp_ut_animal || m.nac > 0 || race_by_id(u.race).nac > 0;
 }
 
 void u_rand_gear(unit_t& u, int32_t level)

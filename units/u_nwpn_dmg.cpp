@@ -19,7 +19,7 @@
 
 namespace u_nwpn_dmg {
 
-constexpr int32_t unarmed_id = 26;          // the unarmed strike template
+constexpr int32_t unarmed_id = fid::itm_tpl_n_unarm;  // the unarmed strike template
 constexpr int32_t monk_cls = 6;             // the class whose levels improve unarmed strikes
 
 // Dice line: "<b c=y>dice</b>\tlabel" and a newline.

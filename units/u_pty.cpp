@@ -9,6 +9,7 @@
 #include "base/str_fmt.h"
 #include "rules/session.h"
 #include "rules/enc.h"
+#include "rules/fixed_ids.h"
 #include "rules/lv_cost.h"
 #include "units/game_vars.h"
 #include "units/u_calc_atk.h"
@@ -24,7 +25,7 @@ namespace u_pty {
 // Bag pages: 10 columns by 5 rows, 4 pages, all 4 opened.
 constexpr int32_t bag_cols = 10, bag_rows = 5, bag_pages = 4;
 // Item given to a party read from an old file in an adventure, and how many.
-constexpr int32_t old_pty_itm = 9124, old_pty_itm_n = 5;
+constexpr int32_t old_pty_itm = fid::itm_tpl_m_lockpicks, old_pty_itm_n = 5;
 
 // Game difficulty through its hook (2 without it).
 int32_t game_diff() { return pty_hooks().game_diff ? pty_hooks().game_diff() : 2; }

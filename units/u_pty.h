@@ -136,7 +136,7 @@ int32_t pty_band_cost(int32_t k);
 void pty_write(pty_t& p, kv_doc_t& doc);
 // Party read: "ver" and "name", then by depth "gold" and "pcs" (into ids), then the rest.
 void pty_read(pty_t& p, kv_doc_t& doc, std::vector<int32_t>& ids, int32_t depth);
-// Upgrade old: a party read from a file below version 3 gets 5 of item 9124 in an adventure.
+// Upgrade old: a party read from a file below version 3 gets 5 lockpicks in an adventure.
 void upgrade_old(pty_t& p);
 
 // Party bind: fills the hooks of the equipment, experience, encounter and calculator code that

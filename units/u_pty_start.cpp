@@ -16,8 +16,8 @@ namespace u_pty_start {
 
 // Starting items: power items of a power at a caster level, and the adventure's two items.
 constexpr int32_t start_pwr = fid::pwr_spl_mend, start_pwr_cl = 1, start_pwr_n = 2;
-constexpr int32_t adv_itm1 = 9122, adv_itm1_n = 1;
-constexpr int32_t adv_itm2 = 9124, adv_itm2_n = 5;
+constexpr int32_t adv_itm1 = fid::itm_tpl_m_bent_wires, adv_itm1_n = 1;
+constexpr int32_t adv_itm2 = fid::itm_tpl_m_lockpicks, adv_itm2_n = 5;
 
 // The quick start's two build lists.
 constexpr std::array<int32_t, 6> list_a = {1, 5, 92, 71, 41, 8};

@@ -228,11 +228,11 @@ void u_pwr1086_check(unit_t& u)
     else
         log_nl();
     if (h.skl_check) {
-        u.btl.btl_val2 = h.skl_check(u, 39);
+        u.btl.btl_val2 = h.skl_check(u, fid::skl_skl_perform);
     } else if (h.u_skl_grp_best) {
-        u.btl.btl_val2 = h.u_skl_grp_best(u, 39);
+        u.btl.btl_val2 = h.u_skl_grp_best(u, fid::skl_skl_perform);
     } else {
-        const int32_t best = u_skl_grp_best(u, 39, nullptr, false);
+        const int32_t best = u_skl_grp_best(u, fid::skl_skl_perform, nullptr, false);
         u.btl.btl_val2 = best == skl_grp_none ? 0 : best;
     }
 }

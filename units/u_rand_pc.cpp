@@ -281,10 +281,14 @@ bool parse_npc_key(const Str& stem, pc_portrait_t& rec)
 int32_t prof_cat(int32_t skl)
 {
     switch (skl) {
-    case 3004: case 3035: case 3003: case 3005: case 3033: return 3004;
-    case 3010: case 3007: case 4002: case 4014: return 3010;
-    case 3020: case 3000: case 4006: return 3020;
-    case 4040: case 4050: case 4060: case 4003: case 4004: return 4040;
+    case fid::skl_skl_craft_alch: case fid::skl_skl_prof_sail: case fid::skl_skl_craft_smith:
+    case fid::skl_skl_craft_bow: case fid::skl_skl_prof_cook: return fid::skl_skl_craft_alch;
+    case fid::skl_skl_prof_3010: case fid::skl_skl_prof_3007: case fid::skl_skl_prof_4002:
+    case fid::skl_skl_prof_4014: return fid::skl_skl_prof_3010;
+    case fid::skl_skl_prof_3020: case fid::skl_skl_prof_3000: case fid::skl_skl_prof_4006:
+        return fid::skl_skl_prof_3020;
+    case fid::skl_skl_craft_goods: case fid::skl_skl_weaponsmith: case fid::skl_skl_armoursmith:
+    case fid::skl_skl_prof_4003: case fid::skl_skl_prof_4004: return fid::skl_skl_craft_goods;
     default: return 0;
     }
 }

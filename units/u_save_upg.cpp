@@ -130,7 +130,7 @@ void upgrade(unit_t& u)
     if (v < 2)
         u.act_bar.add_list({{-4, 20}, {-4, 25}, {-4, 80}});
     if (v < 3) {
-        if (u.race == 20)
+        if (u.race == fid::race_race_gnome)
             add(u, 414);
         if (class_level(u, 3) > 0)
             add(u, 419);
@@ -154,7 +154,7 @@ void upgrade(unit_t& u)
     }
     if (v < 16 && !race_by_id(u.race).nwpns.empty())
         add(u, fid::pwr_nwpns);
-    if (v < 17 && race_is(u.race, 20))
+    if (v < 17 && race_is(u.race, fid::race_race_gnome))
         add(u, 302);
     if (v < 18)
         u.flags |= 0x800;
@@ -171,7 +171,7 @@ void upgrade(unit_t& u)
         u.init_abis.fill(14);
     if (v < 22) {
         static const std::vector<int32_t> wp_clss{1, 5, 8, 9};
-        if (u_has_cls_in(u, wp_clss) || u.race == 200) {
+        if (u_has_cls_in(u, wp_clss) || u.race == fid::race_race_martial_200) {
             u.remove_pwrs(pwrs_wp_grp);
             add(u, fid::pwr_pf_martial);
         }
@@ -212,7 +212,8 @@ void upgrade(unit_t& u)
     }
     if (v < 36) {
         itm2_t& ring = u.eqpts.eqps[11];
-        static constexpr int32_t moved[] = {100, 101, 1274, 1275, 1277};
+        static constexpr int32_t moved[] = {fid::itm_tpl_hand_str, fid::itm_tpl_hand_dex, fid::itm_tpl_itm_hand_1274,
+                                            fid::itm_tpl_itm_hand_1275, fid::itm_tpl_itm_hand_1277};
         if (u.eqpts.eqps[18].id == 0 && std::find(std::begin(moved), std::end(moved), ring.id) != std::end(moved)) {
             u.eqpts.eqps[18] = ring;
             ring.clear();

@@ -28,12 +28,12 @@ u_skl_hooks_t& u_skl_hooks()
 namespace u_skls {
 
 // Ids that the breakdown names.
-constexpr int32_t skl_size = 18;       // the skill the size category changes
-constexpr int32_t skl_cond20 = 54;     // the skill conditions 20 and 19 change
+constexpr int32_t skl_size = fid::skl_skl_hide;     // the skill the size category changes
+constexpr int32_t skl_cond20 = fid::skl_skl_spot;   // the skill conditions 20 and 19 change
 constexpr int32_t pwr_skl_func = 64;   // handler of the powers that add to skills
 constexpr int32_t pwr_1085 = fid::pwr_song_warding;     // effect adding to skills while in progress
 constexpr int32_t pwr_1566 = fid::pwr_cf_lasting_songs;     // raises the 1085 bonus of its source per count
-constexpr int32_t race_bonus_pt = 10;  // the race with one more point per level
+constexpr int32_t race_bonus_pt = fid::race_race_human;  // the race with one more point per level
 
 // Modifier line colours.
 constexpr uint32_t col_pos = 0xFF66EE99;

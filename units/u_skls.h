@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "base/str.h"
+#include "rules/fixed_ids.h"
 
 class kv_doc_t;
 class unit_t;
 
 // Skill language: the skill whose ranks are languages learned.
-inline constexpr int32_t skl_lang = 35;
+inline constexpr int32_t skl_lang = fid::skl_skl_langs;
 // Skill group best for a group without sub-skills.
 inline constexpr int32_t skl_grp_none = -1000000000;
 // Skill list flag: only skills with ranks above 0, in id order.

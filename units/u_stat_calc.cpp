@@ -562,40 +562,46 @@ void u_stat_calc_t::abi_tp()
     auto add_list = [](std::vector<int32_t>& to, const std::vector<int32_t>& ids) {
         to.insert(to.end(), ids.begin(), ids.end());
     };
+    // The conditions that neither elementals nor the undead and constructs can take (12 as the
+    // table of conditions gives it).
+    const std::initializer_list<int32_t> body_imms = {
+        fid::cond_blind, fid::cond_deaf, fid::cond_sleep, fid::cond_stun, fid::cond_out, fid::cond_bleeding, 12};
     const int32_t tp = u.creature_tp();
     switch (tp) {
-    case 6:
-        drv[drv_res + 10] = 100;
-        add_all(u.traits, {5, 10, 7, 6});
-        add_all(u.imms, {20, 21, 65, 60, 64, 13, 12, 66});
+    case fid::unit_tp_ut_elemental:
+        drv[drv_res + fid::dmg_tp_tox] = 100;
+        add_all(u.traits, {fid::trait_tr_no_crit, fid::trait_tr_no_disease, fid::trait_tr_bloodless,
+                           fid::trait_tr_no_flank});
+        add_all(u.imms, body_imms);
+        u.imms.push_back(fid::cond_turned);
         break;
-    case 9:
+    case fid::unit_tp_ut_animal:
         if (drv[drv_abi + 3] > 2)
             drv[drv_abi + 3] = 2;
         abi_base_only(3, drv[drv_abi + 3]);
-        u.imms.push_back(66);
+        u.imms.push_back(fid::cond_turned);
         break;
-    case 11:
-    case 12:
-    case 13:
+    case fid::unit_tp_ut_vermin:
+    case fid::unit_tp_ut_ooze:
+    case fid::unit_tp_ut_plant:
         abi_none(3);
-        u.traits.push_back(2);
+        u.traits.push_back(fid::trait_tr_mindless);
         add_list(u.imms, conds_mind);
-        u.imms.push_back(66);
+        u.imms.push_back(fid::cond_turned);
         break;
-    case 14:
-    case 15:
+    case fid::unit_tp_ut_undead:
+    case fid::unit_tp_ut_construct:
         abi_none(2);
-        drv[drv_res + 10] = 100;
-        add_all(u.traits, {5, 10, 7});
-        add_all(u.imms, {20, 21, 65, 60, 64, 13, 12});
-        u.traits.push_back(2);
+        drv[drv_res + fid::dmg_tp_tox] = 100;
+        add_all(u.traits, {fid::trait_tr_no_crit, fid::trait_tr_no_disease, fid::trait_tr_bloodless});
+        add_all(u.imms, body_imms);
+        u.traits.push_back(fid::trait_tr_mindless);
         add_list(u.imms, conds_mind);
-        if (tp == 14) {
-            u.traits.push_back(9);
+        if (tp == fid::unit_tp_ut_undead) {
+            u.traits.push_back(fid::trait_tr_no_body_dmg);
         } else {
-            u.traits.push_back(8);
-            u.imms.push_back(66);
+            u.traits.push_back(fid::trait_tr_no_abi_dmg);
+            u.imms.push_back(fid::cond_turned);
         }
         break;
     default:

@@ -292,17 +292,17 @@ bool mon_good_save(const unit_t& u, const cls_t& tp, int32_t kind, int32_t& spec
 {
     special = 0;
     const int32_t ct = u.creature_tp();
-    if (ct == 1 && cls_in_mon_lists(u.cls)) {
+    if (ct == fid::unit_tp_ut_humanoid && cls_in_mon_lists(u.cls)) {
         special = 1;
         return cls_good_save(u, cls_by_id(u.cls), kind);
     }
-    if (ct == 6) {
+    if (ct == fid::unit_tp_ut_elemental) {
         const std::vector<int32_t>& st = u.sub_tps_of();
         const bool body = std::find(st.begin(), st.end(), 16) != st.end() ||
                           std::find(st.begin(), st.end(), 17) != st.end();
         return kind == (body ? 2 : 3);
     }
-    if (ct == 9 && mon_by_id(u.mon).dire_of != 0) {
+    if (ct == fid::unit_tp_ut_animal && mon_by_id(u.mon).dire_of != 0) {
         special = 2;
         return kind >= 2 && kind <= 4;
     }

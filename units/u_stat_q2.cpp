@@ -294,7 +294,7 @@ int32_t u_atk_bns(const unit_t& u, int32_t kind, int32_t flags, Str* t, int32_t 
         if (hr_prc_dmg != 0 && u_pwr_usable(u, fid::pwr_cf_keen_precision))
             q::add(v, t, q::vals().v1304, pwr_by_id(fid::pwr_cf_keen_precision).n);
     }
-    if (kind == 2 && race_is(u.race, 70) && (wpn == nullptr || itm_is_throw_wpn(*wpn)))
+    if (kind == 2 && race_is(u.race, fid::race_race_burrowfolk) && (wpn == nullptr || itm_is_throw_wpn(*wpn)))
         q::add(v, t, 1, race_by_id(u.race).n);
     u_size_line(u, v, t, kind != 6);
     if ((ent_flags & 0x20000) != 0) {
@@ -340,7 +340,7 @@ int32_t u_atk_val(const unit_t& u, int32_t kind, const act_t* act, int32_t flags
             u_half_lv_line(u, v, t);
         break;
     }
-    case 7:
+    case 7: {
         stat_base_line(t, 10);
         v = 10 + u_abi_check_mod(u, 5, t);
         u_half_lv_line(u, v, t);
@@ -348,15 +348,17 @@ int32_t u_atk_val(const unit_t& u, int32_t kind, const act_t* act, int32_t flags
             q::add(v, t, 2, pwr_by_id(fid::pwr_cha_bns_2).n);
         else if (u.pwrs.has(fid::pwr_cha_bns_1))
             q::add(v, t, 1, pwr_by_id(fid::pwr_cha_bns_1).n);
-        if (const auto& h = u_stat_q_hooks().u_skl_rks; (h ? h(u, 1007) : u_skl_rks(u, 1007)) >= 5)
-            q::add(v, t, 2, str_fmt(u"%s%s", u_stat_q::lbl(u"s_synergy"), txt_par(q::skl_name(1007).c_str())));
+        constexpr int32_t syn = fid::skl_skl_know_rel;  // its ranks help turning
+        if (const auto& h = u_stat_q_hooks().u_skl_rks; (h ? h(u, syn) : u_skl_rks(u, syn)) >= 5)
+            q::add(v, t, 2, str_fmt(u"%s%s", u_stat_q::lbl(u"s_synergy"), txt_par(q::skl_name(syn).c_str())));
         break;
-    case 8: v = q::skl_val(u, 20, t); break;
-    case 9: v = q::skl_val(u, 24, t); break;
+    }
+    case 8: v = q::skl_val(u, fid::skl_skl_intim, t); break;
+    case 9: v = q::skl_val(u, fid::skl_skl_bluff, t); break;
     case 10:
-        v = q::skl_val(u, 40, t);
-        if (const auto& h = u_stat_q_hooks().bag_has; u.btl.side == 0 && h && h(9110))
-            q::add(v, t, 2, itm2_t(9110, 1).tmpl().n);
+        v = q::skl_val(u, fid::skl_skl_heal, t);
+        if (const auto& h = u_stat_q_hooks().bag_has; u.btl.side == 0 && h && h(fid::itm_tpl_m_surgeon_kit))
+            q::add(v, t, 2, itm2_t(fid::itm_tpl_m_surgeon_kit, 1).tmpl().n);
         break;
     case 11: {
         stat_base_line(t, 10);
@@ -414,8 +416,8 @@ int32_t u_def_val(const unit_t& u, int32_t kind, int32_t flags, Str* t)
         if (const auto& h = u_stat_q_hooks().btl_def6_val)
             q::add(v, t, h(u), u"s_btl_val");
     } else if (kind == 7) {
-        const int32_t s = q::skl_total(u, 28);
-        q::add(v, t, s, q::skl_name(28));
+        const int32_t s = q::skl_total(u, fid::skl_skl_sense);
+        q::add(v, t, s, q::skl_name(fid::skl_skl_sense));
     } else if (kind == 0 || kind == 5) {
         u_half_lv_line(u, v, t);
         abi = 0;
@@ -521,7 +523,7 @@ int32_t u_speed(const unit_t& u, int32_t eq_bns, int32_t flags, Str* t)
         if (t != nullptr)
             t->append_fmt(u"<c=r>%s</c>\t%s\n", u_stat_q::lbl(u"no_move"), u_stat_q::lbl(u"burden"));
     } else if (pnl < 0) {
-        if (race_is(u.race, 50)) {
+        if (race_is(u.race, fid::race_race_stonekin)) {
             if (t != nullptr)
                 t->append_fmt(u"<c=y>%d</c>\t%s: %s\n", v, u_stat_q::lbl(u"racial_trait"), u_stat_q::lbl(u"slow_n_steady"));
         } else {

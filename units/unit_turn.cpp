@@ -134,7 +134,8 @@ std::vector<int32_t> unit_t::cls_lists() const
 
 bool unit_t::wpn_prof(int32_t tmpl, bool strict) const
 {
-    if (strict && (tmpl == 60 || tmpl == 61) && (int_vec_has(itm_effs, 103) || int_vec_has(itm_effs, 104)))
+    if (strict && (tmpl == fid::itm_tpl_bow_s || tmpl == fid::itm_tpl_bow_b) &&
+        (int_vec_has(itm_effs, 103) || int_vec_has(itm_effs, 104)))
         return true;
     if (conds.has(fid::pcond_transformed)) {
         const itm_t& t = item_template(tmpl);
@@ -155,8 +156,9 @@ bool unit_t::is_prof(const itm2_t& item) const
 {
     const itm_t& t = item.tmpl();
     const itm2_t& main = eqpts.eqps[0];
-    if ((item.id == 236 || item.id == 238) && &item == &main && unit_turn::two_handable(main) && eqpts.eqps[1].id == 0) {
-        const int32_t grip = item.id == 236 ? 20 : 21;
+    if ((item.id == fid::itm_tpl_swd_e || item.id == fid::itm_tpl_dwf_axe) && &item == &main &&
+        unit_turn::two_handable(main) && eqpts.eqps[1].id == 0) {
+        const int32_t grip = item.id == fid::itm_tpl_swd_e ? 20 : 21;
         if (pwrs.has(fid::pwr_pf_martial) || pwrs.has(grip))
             return true;
     }

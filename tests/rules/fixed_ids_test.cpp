@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "base/lang.h"
 #include "base/str_test_util.h"
 #include "maps/loc_tpl.h"
+#include "items/itm.h"
 #include "rules/fixed_ids.h"
 #include "rules_fixture.h"
 
@@ -62,20 +64,29 @@ protected:
     }
 
     // The bundled record of a row, from the Lua table its loader reads; a condition made from a
-    // power is that power's record.
-    bundled_rec_t rec_of(const fid_row_t& r)
+    // power is that power's record; an item template of 1-249 is the program's built-in one. Trait
+    // numbers have no records: nullopt.
+    std::optional<bundled_rec_t> rec_of(const fid_row_t& r)
     {
         static const std::map<std::string, const char*> tables = {
-            {"cond", "conds_data"}, {"pcond", "pwrs2"}, {"pwr", "pwrs2"}, {"cls", "clss2"}, {"race", "races"},
-            {"mon", "mons"}, {"tile", "loc_tiles"}, {"itm", "itms"}, {"ltpl", "loc_map_tpls"}};
+            {"cond", "conds_data"}, {"pcond", "pwrs2"},       {"pwr", "pwrs2"},   {"cls", "clss2"},
+            {"race", "races"},      {"mon", "mons"},          {"unit_tp", "u_tps"}, {"skl", "skls"},
+            {"itm_tpl", "itms"},    {"dmg_tp", "dmg_types"},  {"tile", "loc_tiles"},
+            {"ltpl", "loc_map_tpls"}};
         const std::string kind = r.kind;
+        if (kind == "trait") return std::nullopt;
         const auto t = tables.find(kind);
         if (t == tables.end()) {
             ADD_FAILURE() << row_text(r) << ": no bundled table for this kind";
-            return {};
+            return bundled_rec_t{};
         }
-        const char* table = t->second;
-        const int32_t id = kind == "pcond" ? r.id - 1000 : r.id;
+        if (kind == "itm_tpl" && r.id >= 1 && r.id <= 249) return built_in_tpl(r.id);
+        return lua_rec(t->second, kind == "pcond" ? r.id - 1000 : r.id);
+    }
+
+    // The record of a Lua table by id: its key and name.
+    bundled_rec_t lua_rec(const char* table, int32_t id)
+    {
         bundled_rec_t out;
         lua_State* L = sc.L;
         const int top = lua_gettop(L);
@@ -118,12 +129,23 @@ protected:
         lua_settop(L, top);
         return out;
     }
+
+    // A built-in template's key without its leading "_" (a constant's name cannot keep it).
+    static bundled_rec_t built_in_tpl(int32_t id)
+    {
+        const itm_t& t = base_item_template(id);
+        std::string k = u8(t.k);
+        if (!k.empty() && k[0] == '_') k.erase(0, 1);
+        return {k, u8(t.n)};
+    }
 };
 
 TEST_F(FixedIdsTest, BundledRecordsKeepTheFixedMeanings)
 {
     for (const fid_row_t& r : rows()) {
-        const bundled_rec_t b = rec_of(r);
+        const std::optional<bundled_rec_t> rec = rec_of(r);
+        if (!rec) continue;
+        const bundled_rec_t& b = *rec;
         if (b.k.empty()) {
             EXPECT_FALSE(r.need) << row_text(r) << ": no bundled record, and built behaviour needs one keyed \""
                                  << r.key << "\"";
@@ -150,23 +172,55 @@ TEST_F(FixedIdsTest, FixedPowerKeysSitOnTheirIds)
 TEST_F(FixedIdsTest, FrenchTextsKeepTheFixedRecords)
 {
     std::map<std::pair<std::string, int32_t>, bundled_rec_t> en;
-    for (const fid_row_t& r : rows()) en[{r.kind, r.id}] = rec_of(r);
+    for (const fid_row_t& r : rows())
+        if (auto rec = rec_of(r)) en[{r.kind, r.id}] = *rec;
     sc.close();
     lang_set(Str(u"fr"));
     lua_open_all();
     for (const fid_row_t& r : rows()) {
+        const auto f = rec_of(r);
+        if (!f) continue;
         const bundled_rec_t& e = en[{r.kind, r.id}];
-        const bundled_rec_t f = rec_of(r);
-        EXPECT_EQ(f.k, e.k) << row_text(r) << ": the French texts change its key";
+        EXPECT_EQ(f->k, e.k) << row_text(r) << ": the French texts change its key";
     }
     for (const fid_row_t& r : rows()) {
         if (std::string(r.kind) != "pwr" || (r.id != fid::pwr_act_time_stop && r.id != fid::pwr_spl_deflect_ward))
             continue;
         const std::string en_name = en[{r.kind, r.id}].n;
-        EXPECT_NE(rec_of(r).n, en_name) << row_text(r) << ": no French name";
+        EXPECT_NE(rec_of(r).value_or(bundled_rec_t{}).n, en_name) << row_text(r) << ": no French name";
     }
     sc.close();
     lang_reset();
+}
+
+// The French texts carry the damage types' keys too: a translation may not move a fixed type.
+TEST_F(FixedIdsTest, FrenchDamageTypesKeepTheFixedKeys)
+{
+    const std::string path = (test_env::bundled_program_dir() / "text/fr/rules_vocab.lua").string();
+    ASSERT_EQ(luaL_dofile(sc.L, path.c_str()), 0) << path;
+    for (const fid_row_t& r : rows()) {
+        if (std::string(r.kind) != "dmg_tp") continue;
+        const bundled_rec_t b = lua_rec("dmg_types", r.id);
+        EXPECT_EQ(b.k, r.key) << row_text(r) << ": the French record is \"" << b.k << "\" (" << b.n << ")";
+    }
+}
+
+// The follower classes (the fighter, the professionals and the townsfolk) take their saves as
+// monster classes: the bundled "_clss_npc" lists each of them.
+TEST_F(FixedIdsTest, FollowerClassesAreNpcClasses)
+{
+    lua_State* L = sc.L;
+    lua_getglobal(L, "_clss_npc");
+    ASSERT_TRUE(lua_istable(L, -1));
+    std::set<int32_t> npc;
+    for (int i = 1; i <= static_cast<int>(lua_objlen(L, -1)); ++i) {
+        lua_rawgeti(L, -1, i);
+        npc.insert(static_cast<int32_t>(lua_tointeger(L, -1)));
+        lua_pop(L, 1);
+    }
+    lua_pop(L, 1);
+    for (const int32_t c : {fid::cls_cls_man_at_arms, fid::cls_cls_expert, fid::cls_cls_commoner})
+        EXPECT_TRUE(npc.count(c)) << "class " << c << " is missing from _clss_npc";
 }
 
 // A row copied without its id or key changed would name two meanings for one id, or one constant
@@ -183,6 +237,8 @@ TEST(FixedIdsTable, EachIdAndNameOnce)
         if (kind == "pcond") EXPECT_TRUE(r.id > 1000 && r.id < 5000) << row_text(r) << ": not 1000 + a power";
         if (kind == "pwr") EXPECT_TRUE(r.id >= 1 && r.id <= 3999) << row_text(r) << ": not a power id";
         if (kind == "cls") EXPECT_TRUE(r.id >= 1 && r.id <= 1000) << row_text(r) << ": not a class id";
+        if (kind == "unit_tp") EXPECT_TRUE(r.id >= 1 && r.id <= 100) << row_text(r) << ": not a unit type";
+        if (kind == "dmg_tp") EXPECT_TRUE(r.id >= 1 && r.id <= 30) << row_text(r) << ": not a damage type";
     }
 }
 

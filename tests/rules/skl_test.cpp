@@ -262,9 +262,10 @@ TEST_F(SklTest, BundledData)
     sc.open();
     load_skls();
     for (int32_t id : {18, 20, 24, 28, 35, 40, 44, 54, 1007}) EXPECT_TRUE(skl_exists(id)) << id;
+    // Music powers ask for the best ranks among the skills of group 39.
     EXPECT_TRUE(skl_is_grp(39));
     EXPECT_FALSE(skl_subs(39).empty());
-    EXPECT_TRUE(skl_is_grp(20));
+    EXPECT_TRUE(skl_is_grp(25));
     EXPECT_EQ(skl_get(35).abi, -1);
     for (int32_t id : skls_pc) EXPECT_TRUE(skl_exists(id)) << id;
     EXPECT_FALSE(skl_op_ids().empty());

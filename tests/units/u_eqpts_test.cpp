@@ -37,7 +37,8 @@ struct fake_bag_t {
     }
 };
 
-// Equipment test: races of type 1 and 9 (ids 4, 5), a fake bag and a recalculation counter behind
+// Equipment test: races of type 1 and 9 (ids 4, 5; 20 to 24 of types 7, 8, 10, 11, 12 for the load
+// rows), a fake bag and a recalculation counter behind
 // the hooks; everything put back afterwards.
 class EqptsTest : public LuaTest {
 protected:
@@ -51,7 +52,8 @@ protected:
         races_reset();
         ASSERT_TRUE(run("items = {}\n"
                         "s_auto_amm = 'Refilled'; s_amm_few = 'Few'; s_amm_few_pty = 'Party few'; s_amm_out = 'Out'\n"
-                        "races = { [4] = { k = 'h', sz = 5, t = 1 }, [5] = { k = 'w', sz = 5, t = 9 } }\n"));
+                        "races = { [4] = { k = 'h', sz = 5, t = 1 }, [5] = { k = 'w', sz = 5, t = 9 },\n"
+                        "  [20] = { t = 7 }, [21] = { t = 8 }, [22] = { t = 10 }, [23] = { t = 11 }, [24] = { t = 12 } }\n"));
         load_races();
         eqp_hooks() = eqp_hooks_t();
         eqp_hooks().pty_put_item = [this](itm2_t& it, int32_t n) {
@@ -354,6 +356,8 @@ TEST_F(EqptsTest, LoadCapacityAndMaximumLoad)
         {18, 5, 4, 300}, {18, 3, 4, 150}, {18, 4, 4, 225}, {18, 1, 4, 37}, {18, 9, 4, 4800},
         {18, 10, 4, 4800},  // past the table: read as the largest size
         {18, 5, 5, 450}, {18, 3, 5, 225}, {18, 9, 5, 7200}, {0, 5, 4, 1}, {-5, -2, 4, 1},
+        // The second row serves unit types 8 to 11 only.
+        {18, 5, 20, 300}, {18, 5, 21, 450}, {18, 5, 22, 450}, {18, 5, 23, 450}, {18, 5, 24, 300},
     };
     for (const auto& c : loads) {
         u.drv[5] = c.str;

@@ -56,7 +56,7 @@ protected:
     cls_hooks_t saved_cls_;
 };
 
-TEST_F(USklsShow, SpotOfASmallRogue)
+TEST_F(USklsShow, HideOfASmallRogue)
 {
     // A halfling-sized rogue at level 2: ranks, wisdom, size and race lines.
     unit_t u;
@@ -70,7 +70,7 @@ TEST_F(USklsShow, SpotOfASmallRogue)
     u.skls[18].rks = 3;
     const Str text = skl_desc_txt(18, &u, 0);
     const std::string t8 = u8(text);
-    EXPECT_NE(t8.find("Spot"), std::string::npos) << t8;
+    EXPECT_NE(t8.find("Hide"), std::string::npos) << t8;
     EXPECT_NE(t8.find("<c=#ff66ee99>+4</c>\tSmall"), std::string::npos) << t8;
     EXPECT_NE(t8.find("Key ability"), std::string::npos) << t8;
 

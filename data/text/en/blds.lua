@@ -5,12 +5,12 @@
 -- preferred when that level offers a choice; "eqpts" empty means the class kit.
 
 -- Skill ids and the skill group used by the priority lists below.
-local skl_climb, skl_ride, skl_intim, skl_athl = 1, 3, 4, 5
-local skl_hide, skl_silent, skl_traps, skl_tumble = 6, 7, 8, 10
-local skl_lore, skl_arcana, skl_heal, skl_faith, skl_nature = 11, 12, 13, 14, 15
-local skl_perform, skl_persuade, skl_spot, skl_listen = 16, 17, 18, 19
-local skl_survival, skl_concentr, skl_bluff, skl_sense, skl_langs = 21, 22, 23, 24, 35
-local skl_grp_craft = 39
+local skl_climb, skl_ride, skl_intim, skl_athl = 1, 3, 20, 5
+local skl_hide, skl_silent, skl_traps, skl_tumble = 18, 7, 58, 10
+local skl_lore, skl_arcana, skl_heal, skl_faith, skl_nature = 11, 12, 40, 14, 15
+local skl_perform, skl_persuade, skl_spot, skl_listen = 39, 17, 54, 19
+local skl_survival, skl_concentr, skl_bluff, skl_sense, skl_langs = 21, 44, 24, 28, 35
+local skl_grp_craft = 30
 
 -- Builds offered for new player characters (also the class lists of the creation dialog).
 _pc_blds = { 1, 2, 5, 8, 11, 15, 18, 22, 41, 45, 61, 71, 81, 82, 92, 101, 110, 112, 114, 116, 118, 120 }
@@ -55,7 +55,7 @@ u_blds = {
   [45] = { k = "bld_pathfinder", n = "Longshot", d = "A pathfinder who hunts with the bow.",
            race = 12, cls = 9, key_abi = 1, aln = 2, fami = 0, flags = 0x1, anm_cmp = 11,
            init_abis = { 12, 17, 13, 10, 14, 8 }, pwrs = { 625, 626, 627 }, eqpts = { 20 },
-           sel_pwrs = { [1] = { 626, 625 }, [3] = 627 }, sel_fav_enms = { 4, 100, 12 }, fav_enms_ex_n = 1,
+           sel_pwrs = { [1] = { 626, 625 }, [3] = 627 }, sel_fav_enms = { 14, 100, 3 }, fav_enms_ex_n = 1,
            pri_skls = { skl_survival, skl_spot, skl_listen, skl_nature } },
   [61] = { k = "bld_wildspeaker", n = "Grove Keeper", d = "A wildspeaker who calls beasts and thorns.",
            race = 2, cls = 10, key_abi = 4, aln = 5, anm_cmp = 11, init_abis = { 11, 13, 13, 10, 16, 11 },
@@ -64,7 +64,7 @@ u_blds = {
            race = 2, cls = 11, key_abi = 5, aln = 3, init_abis = { 10, 14, 12, 12, 10, 16 },
            pwrs = { 629, 630 }, eqpts = { 1 }, pri_skls = { skl_perform, skl_persuade, skl_bluff, skl_langs } },
   [81] = { k = "bld_sorcerer_kit", n = "Ember Blood", d = "A sorcerer who starts with the class kit.",
-           race = 50, cls = 12, key_abi = 5, aln = 6, init_abis = { 8, 14, 14, 10, 10, 17 },
+           race = 150, cls = 12, key_abi = 5, aln = 6, init_abis = { 8, 14, 14, 10, 10, 17 },
            pwrs = { 710, 700 }, pri_skls = { skl_concentr, skl_arcana } },
   [82] = { k = "bld_cutpurse_ready", n = "Mira of the Docks", d = "A quick-tongued cutpurse from the harbour.",
            race = 27, cls = 4, key_abi = 1, aln = 6, init_abis = { 10, 16, 12, 14, 10, 14 },
@@ -73,7 +73,7 @@ u_blds = {
            race = 10, cls = 6, key_abi = 7, aln = 1, init_abis = { 13, 16, 12, 10, 15, 8 },
            pwrs = { 620, 619 }, eqpts = { 20 }, pri_skls = { skl_tumble, skl_grp_craft } },
   [101] = { k = "bld_sorcerer_ready", n = "Kesh the Scaled", d = "A drakeling sorcerer proud of his ancestry.",
-            race = 70, cls = 12, key_abi = 5, aln = 5, fami = 2, init_abis = { 10, 12, 14, 10, 10, 16 },
+            race = 170, cls = 12, key_abi = 5, aln = 5, fami = 2, init_abis = { 10, 12, 14, 10, 10, 16 },
             pwrs = { 701, 705 }, eqpts = { 20 }, pri_skls = { skl_concentr, skl_intim } },
   [110] = { k = "bld_spellblade", n = "Edge Weaver", d = "A warrior-mage who casts between strokes.",
             race = 3, cls = 50, key_abi = 0, aln = 3, init_abis = { 15, 13, 13, 14, 10, 8 },
@@ -100,7 +100,7 @@ u_blds = {
   [123] = { k = "bld_mon_captain", n = "Bandit Captain", d = "A leader of outlaws.",
             cls = 4, key_abi = 1, init_abis = { 5, 6, 4, 3, 1, 2 }, pwrs = { 613, 614 }, pri_skls = { skl_intim } },
   [124] = { k = "bld_mon_archer", n = "Outrider", d = "A mounted archer of the elves.",
-            cls = 9, key_abi = 1, init_abis = { 3, 6, 4, 2, 5, 1 }, pwrs = { 625, 626 }, sel_fav_enms = { 4 } },
+            cls = 9, key_abi = 1, init_abis = { 3, 6, 4, 2, 5, 1 }, pwrs = { 625, 626 }, sel_fav_enms = { 14 } },
   [125] = { k = "bld_mon_zealot", n = "Zealot", d = "A fanatic with a little divine magic.",
             cls = 2, key_abi = 4, init_abis = { 5, 2, 4, 1, 6, 3 }, pwrs = { 611, 703 } },
   [126] = { k = "bld_mon_fiend", n = "Fiendish Caster", d = "A fiend that grows by its own kind.",
@@ -138,7 +138,7 @@ u_blds[6] = { k = "bld_lamp_bearer", n = "Lamp Bearer", d = "A priest of the roa
               race = 10, cls = 2, key_abi = 4, aln = 2, init_abis = { 12, 10, 14, 10, 16, 12 },
               pwrs = { 611, 703, 704, 707 }, eqpts = { 1, 20 }, pri_skls = { skl_heal, skl_concentr, skl_lore } }
 u_blds[7] = { k = "bld_scale_seer", n = "Scale Seer", d = "A drakeling mystic who reads omens in smoke.",
-              race = 70, cls = 7, key_abi = 4, aln = 5, init_abis = { 12, 10, 12, 12, 16, 12 },
+              race = 170, cls = 7, key_abi = 4, aln = 5, init_abis = { 12, 10, 12, 12, 16, 12 },
               pwrs = { 622, 621 }, pri_skls = { skl_sense, skl_concentr, skl_lore } }
 u_blds[9] = { k = "bld_thorn_warden", n = "Thorn Warden", d = "A wildspeaker who guards the hedges of a village.",
               race = 10, cls = 10, key_abi = 4, aln = 5, anm_cmp = 11, init_abis = { 12, 12, 14, 10, 16, 10 },
@@ -148,7 +148,7 @@ u_blds[10] = { k = "bld_tavern_singer", n = "Tavern Singer", d = "A minstrel who
                pwrs = { 630, 629 }, eqpts = { 1 }, pri_skls = { skl_perform, skl_bluff, skl_persuade } }
 u_blds[42] = { k = "bld_tracker", n = "Tracker", d = "A pathfinder who closes in with spear and knife.",
                race = 10, cls = 9, key_abi = 0, aln = 4, fami = 0, init_abis = { 15, 14, 13, 10, 14, 8 },
-               pwrs = { 626, 625, 627 }, sel_pwrs = { [1] = { 625, 626 } }, sel_fav_enms = { 100, 4 },
+               pwrs = { 626, 625, 627 }, sel_pwrs = { [1] = { 625, 626 } }, sel_fav_enms = { 100, 14 },
                pri_skls = { skl_survival, skl_spot, skl_listen } }
 u_blds[51] = { k = "bld_iron_jaw", n = "Iron Jaw", d = "A half-orc berserker who laughs as he charges.",
                race = 40, cls = 5, key_abi = 0, aln = 6, init_abis = { 17, 12, 15, 8, 11, 9 },

@@ -33,11 +33,11 @@ local function odd_rings(r) return 2 * r - 1 end
 local function even_rings(r) return 2 * r end
 
 -- Skill ids of the class skill lists.
-local skl_climb, skl_swim, skl_ride, skl_intim, skl_athl = 1, 2, 3, 4, 5
-local skl_hide, skl_silent, skl_traps, skl_locks, skl_tumble = 6, 7, 8, 9, 10
-local skl_lore, skl_arcana, skl_heal, skl_faith, skl_nature = 11, 12, 13, 14, 15
-local skl_perform, skl_persuade, skl_spot, skl_listen, skl_craft = 16, 17, 18, 19, 20
-local skl_survival, skl_concentr, skl_bluff, skl_sense, skl_langs = 21, 22, 23, 24, 35
+local skl_climb, skl_swim, skl_ride, skl_intim, skl_athl = 1, 2, 3, 20, 5
+local skl_hide, skl_silent, skl_traps, skl_locks, skl_tumble = 18, 7, 58, 60, 10
+local skl_lore, skl_arcana, skl_heal, skl_faith, skl_nature = 11, 12, 40, 14, 15
+local skl_perform, skl_persuade, skl_spot, skl_listen, skl_craft = 39, 17, 54, 19, 25
+local skl_survival, skl_concentr, skl_bluff, skl_sense, skl_langs = 21, 44, 24, 28, 35
 
 clss2 = {
   [1] = { k = "cls_warrior", n = "Warrior", d = "A trained fighter at home in any armour and with any weapon.",
@@ -149,7 +149,7 @@ _clss_core = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12 }
 _clss_adv = { 50, 32, 37, 38, 47, 48 }
 _clss_pc = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 50, 32, 37, 38, 47, 48 }
 _clss_pc_all = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 50, 32, 37, 38, 47, 48, 23, 25 }
-_clss_npc = { 23, 25 }
+_clss_npc = { 21, 23, 25 }
 _clss_mon = { 31 }
 _clss_spl_ico = { 2, 3, 10, 11, 12 }
 _clss_robe = { 3, 11, 12, 47, 48 }
@@ -157,25 +157,26 @@ _clss_rng_cstr = { 3, 12, 48 }
 _clss_cmn_mle = { 1, 5, 6, 8, 9, 21, 25, 38, 50 }
 _clss_arc_lv = { 3, 11, 12, 48 }
 -- Favoured enemies: creature types, or type x 100 + subtype.
-_fav_enms = { 2, 3, 4, 5, 6, 7, 12, 13, 14, 108, 111, 801, 806 }
+_fav_enms = { 9, 8, 14, 10, 15, 6, 3, 4, 7, 108, 111, 501, 506 }
 
--- Creature types. A unit of a type has class id 1000 + type.
+-- Creature types. A unit of a type has class id 1000 + type. The rules key on types 1 to 15
+-- (humanoid 1, elemental 6, animal 9, mindless 11 to 13, undead 14, construct 15 ...).
 u_tps = {
   [1] = { k = "ut_humanoid", n = "Humanoid", d = "People of the towns and their wild kin.", hd = 8, skl_pts = 2, flags = 0x8, profs = { 29 } },
-  [2] = { k = "ut_animal", n = "Animal", d = "A beast of the natural world.", hd = 8, skl_pts = 2, pri_abis = { 0, 1, 2 }, flags = 0x2 + 0x4 + 0x8 },
-  [3] = { k = "ut_beast", n = "Magical Beast", d = "A beast with strange powers.", hd = 10, skl_pts = 2, flags = 0x1 + 0x4 + 0x8 },
-  [4] = { k = "ut_undead", n = "Undead", d = "A dead body moved by dark magic.", hd = 12, skl_pts = 4, aln = 13, pri_abis = { 0, 1, 5 }, flags = 0x2 + 0x10 },
-  [5] = { k = "ut_dragon", n = "Dragon", d = "A great winged reptile of legend.", hd = 12, skl_pts = 6, pri_abis = { 0, 2, 5, 3 }, flags = 0x1 + 0x4 + 0x8 + 0x10, spl_abi = 5 },
-  [6] = { k = "ut_construct", n = "Construct", d = "A thing of stone, metal or wood brought to life.", hd = 10, skl_pts = 0, flags = 0x2 },
-  [7] = { k = "ut_elemental", n = "Elemental", d = "A spirit of fire, water, air or earth.", hd = 8, skl_pts = 2, flags = 0x2 + 0x4 },
-  [8] = { k = "ut_outsider", n = "Outsider", d = "A being from another plane.", hd = 8, skl_pts = 8, flags = 0x1 + 0x4 + 0x8 + 0x10, spl_abi = 5 },
-  [9] = { k = "ut_plant", n = "Plant", d = "A walking tree or a creeping vine.", hd = 8, skl_pts = 0, flags = 0x2 + 0x4 },
-  [10] = { k = "ut_ooze", n = "Ooze", d = "A mindless, shapeless mass.", hd = 10, skl_pts = 0, flags = 0x2 },
+  [2] = { k = "ut_mon_humanoid", n = "Monstrous Humanoid", d = "A humanoid with monstrous traits.", hd = 8, skl_pts = 2, flags = 0x1 + 0x8 + 0x10, profs = { 29, 2052 } },
+  [3] = { k = "ut_giant", n = "Giant", d = "A humanoid of huge size.", hd = 8, skl_pts = 2, pri_abis = { 0, 2 }, flags = 0x2 + 0x4, profs = { 29, 2052, 47 } },
+  [4] = { k = "ut_fey", n = "Fey", d = "A spirit of the woods and waters.", hd = 6, skl_pts = 6, flags = 0x8 + 0x10, spl_abi = 5 },
+  [5] = { k = "ut_outsider", n = "Outsider", d = "A being from another plane.", hd = 8, skl_pts = 8, flags = 0x1 + 0x4 + 0x8 + 0x10, spl_abi = 5 },
+  [6] = { k = "ut_elemental", n = "Elemental", d = "A spirit of fire, water, air or earth.", hd = 8, skl_pts = 2, flags = 0x2 + 0x4 },
+  [7] = { k = "ut_aberration", n = "Aberration", d = "A creature of wrong shape and alien mind.", hd = 8, skl_pts = 2, flags = 0x2 + 0x10 },
+  [8] = { k = "ut_beast", n = "Magical Beast", d = "A beast with strange powers.", hd = 10, skl_pts = 2, flags = 0x1 + 0x4 + 0x8 },
+  [9] = { k = "ut_animal", n = "Animal", d = "A beast of the natural world.", hd = 8, skl_pts = 2, pri_abis = { 0, 1, 2 }, flags = 0x2 + 0x4 + 0x8 },
+  [10] = { k = "ut_dragon", n = "Dragon", d = "A great winged reptile of legend.", hd = 12, skl_pts = 6, pri_abis = { 0, 2, 5, 3 }, flags = 0x1 + 0x4 + 0x8 + 0x10, spl_abi = 5 },
   [11] = { k = "ut_vermin", n = "Vermin", d = "A giant insect or spider.", hd = 8, skl_pts = 0, flags = 0x2 + 0x4 },
-  [12] = { k = "ut_giant", n = "Giant", d = "A humanoid of huge size.", hd = 8, skl_pts = 2, pri_abis = { 0, 2 }, flags = 0x2 + 0x4, profs = { 29, 2052, 47 } },
-  [13] = { k = "ut_fey", n = "Fey", d = "A spirit of the woods and waters.", hd = 6, skl_pts = 6, flags = 0x8 + 0x10, spl_abi = 5 },
-  [14] = { k = "ut_aberration", n = "Aberration", d = "A creature of wrong shape and alien mind.", hd = 8, skl_pts = 2, flags = 0x2 + 0x10 },
-  [15] = { k = "ut_mon_humanoid", n = "Monstrous Humanoid", d = "A humanoid with monstrous traits.", hd = 8, skl_pts = 2, flags = 0x1 + 0x8 + 0x10, profs = { 29, 2052 } },
+  [12] = { k = "ut_ooze", n = "Ooze", d = "A mindless, shapeless mass.", hd = 10, skl_pts = 0, flags = 0x2 },
+  [13] = { k = "ut_plant", n = "Plant", d = "A walking tree or a creeping vine.", hd = 8, skl_pts = 0, flags = 0x2 + 0x4 },
+  [14] = { k = "ut_undead", n = "Undead", d = "A dead body moved by dark magic.", hd = 12, skl_pts = 4, aln = 13, pri_abis = { 0, 1, 5 }, flags = 0x2 + 0x10 },
+  [15] = { k = "ut_construct", n = "Construct", d = "A thing of stone, metal or wood brought to life.", hd = 10, skl_pts = 0, flags = 0x2 },
   [16] = { k = "ut_swarm", n = "Swarm", d = "Countless tiny creatures that act as one.", hd = 8, skl_pts = 0, aln = 9, flags = 0x2 + 0x4 },
 }
 
@@ -183,8 +184,6 @@ u_sub_tps_text = {
   [1] = { n = "Fire", d = "Made of or born in fire." },
   [2] = { n = "Cold", d = "At home in ice and snow." },
   [3] = { n = "Air", d = "A creature of wind and sky." },
-  [4] = { n = "Earth", d = "A creature of stone and soil." },
-  [5] = { n = "Water", d = "A creature of the seas and rivers." },
   [6] = { n = "Evil", d = "Wickedness is its nature." },
   [7] = { n = "Good", d = "Goodness is its nature." },
   [8] = { n = "Goblinoid", d = "Kin of the goblins." },
@@ -192,6 +191,9 @@ u_sub_tps_text = {
   [10] = { n = "Shapechanger", d = "Can change its form." },
   [11] = { n = "Orc", d = "Kin of the orcs." },
   [12] = { n = "Incorporeal", d = "Has no body of flesh." },
+  -- The rules give elementals of 16 and 17 good fortitude saves.
+  [16] = { n = "Earth", d = "A creature of stone and soil." },
+  [17] = { n = "Water", d = "A creature of the seas and rivers." },
 }
 
 -- Defence kinds, in the order of their built-in keys.

@@ -87,8 +87,8 @@ _hrs = {
   [76] = { def = 1 },  -- hr_spl_1x3
   [77] = { def = 0, enmy_def_mod = 1 },  -- hr_sum_cha
   [78] = { def = 0 },  -- s_skls
-  [79] = { def = 1, skl = 18 },  -- hr_heal
-  [80] = { def = 1, skl = 7 },  -- hr_conc
+  [79] = { def = 1, skl = 40 },  -- hr_heal
+  [80] = { def = 1, skl = 44 },  -- hr_conc
   [81] = { def = 0 },  -- s_others
   [82] = { def = 1 },  -- hr_bus_evts_intr
   [83] = { def = 1 },  -- hr_bus_evts_auto

@@ -63,7 +63,7 @@ itms = {
   [8120] = { k = "c_lantern_oil", n = "Lantern Oil", d = "Enough oil for several long nights.", t = 18, cost = 2, wt = 1, max_uses = 3, drop = 5 },
   [8130] = { k = "c_chalk", n = "Marking Chalk", d = "For marking walls in twisting corridors.", t = 18, cost = 1, wt = 0.2, max_uses = 10, drop = 5 },
   [8140] = { k = "c_smoke_stick", n = "Smoke Stick", d = "Lit at one end, it fills a room with thick smoke.", t = 18, cost = 20, wt = 0.5, drop = 3 },
-  [9124] = { k = "c_rations", n = "Trail Rations", d = "Hard bread, dried fruit and smoked meat for one day.", t = 18, cost = 1, wt = 1, drop = 6 },
+  [8150] = { k = "c_rations", n = "Trail Rations", d = "Hard bread, dried fruit and smoked meat for one day.", t = 18, cost = 1, wt = 1, drop = 6 },
 
   -- Raw materials.
   [3010] = { k = "r_granite", n = "Granite Block", d = "Grey stone that splits cleanly.", t = 19, rare = 1, cost = 3, wt = 20, mine_dc = 12, drop = 5 },
@@ -96,6 +96,7 @@ itms = {
   [9110] = { k = "m_surgeon_kit", n = "Field Surgeon's Satchel", d = "Needles, thread and bandages for treating the wounded.", t = 31, cost = 50, wt = 1, drop = 3 },
   [9120] = { k = "m_lock_roll", n = "Locksmith's Roll", d = "A leather roll of fine picks and tension bars.", t = 31, cost = 30, wt = 1, drop = 3 },
   [9122] = { k = "m_bent_wires", n = "Bent Wires", d = "Makeshift picks; better than bare hands.", t = 31, cost = 1, wt = 0.2, drop = 5 },
+  [9124] = { k = "m_lockpicks", n = "Lockpicks", d = "A few slim picks, good for one stubborn lock each.", t = 31, cost = 3, wt = 0.1, drop = 5 },
 
   -- Traps.
   [8210] = { k = "t_needle", n = "Poisoned Needle", d = "A needle springs from the lock.", t = 32, sub = 1, tgr = 1, rst = 0, srch_dc = 20, dis_dc = 20, atk_tp = 1, atk = 8, dmgs = "1d2p", lv = 1 },

@@ -18,8 +18,8 @@ race_eds = {
 }
 
 -- Skill ids with racial bonuses.
-local skl_hide, skl_silent, skl_spot, skl_listen, skl_craft = 6, 7, 18, 19, 20
-local skl_climb, skl_intim, skl_lore, skl_persuade, skl_swim = 1, 4, 11, 17, 2
+local skl_hide, skl_silent, skl_spot, skl_listen, skl_craft = 18, 7, 54, 19, 25
+local skl_climb, skl_intim, skl_lore, skl_persuade, skl_swim = 1, 20, 11, 17, 2
 
 races = {
   [10] = { k = "race_human", n = "Human", d = "Short-lived and restless, found everywhere.",
@@ -55,35 +55,47 @@ races = {
            t = 1, sub_tps = { 11 }, sz = 5, spd = 6, fav_cls = 5, abi_mods = { 2, 0, 0, -2, 0, -2 },
            abi_mods_ex = { 2, 0, 0, -2 }, langs_auto = { 1, 13 }, langs_ex = { 14, 15, 16 },
            skls_2 = { skl_intim } },
-  [50] = { k = "race_ashborn", n = "Ashborn", d = "Marked by a trace of infernal blood: horns, embers in the eyes.",
-           t = 8, sub_tps = { 6 }, sz = 5, spd = 6, fav_cls = 4, abi_mods = { 0, 2, 0, 2, 0, -2 }, lv_adj = 1,
+  [50] = { k = "race_stonekin", n = "Stonekin", d = "Broad, heavy folk of the deep rock: hard to trip, shove or grab, and never slowed by a load.",
+           eds = { [0] = "Short and wide, with skin like weathered granite.", [2] = "Halls cut under the mountains." },
+           t = 1, sz = 5, spd = 4, fav_cls = 1, abi_mods = { 0, 0, 2, 0, 0, -2 }, langs_auto = { 1, 5 },
+           langs_ex = { 6, 7 }, skls_2 = { skl_craft } },
+  [60] = { k = "race_glimmerkin", n = "Glimmerkin", d = "Small, bright-eyed folk whose charms and glamours take hold a little harder.",
+           eds = { [0] = "Small and quick, with eyes that catch the light.", [2] = "Hill burrows and hidden glades." },
+           t = 1, sz = 4, spd = 4, fav_cls = 11, abi_mods = { -2, 0, 2, 0, 0, 0 }, langs_auto = { 1, 7 },
+           langs_ex = { 2, 8 }, skls_2 = { skl_listen } },
+  [70] = { k = "race_burrowfolk", n = "Burrowfolk", d = "Small, sure-handed folk of the river banks, deadly with a thrown stone.",
+           eds = { [0] = "Barely waist-high, barefoot and curly-haired.", [2] = "Snug burrows along slow rivers." },
+           t = 1, sz = 4, spd = 4, fav_cls = 4, abi_mods = { -2, 2, 0, 0, 0, 0 }, langs_auto = { 1, 8 },
+           langs_ex = { 2, 5 }, skls_2 = { skl_silent } },
+  [150] = { k = "race_ashborn", n = "Ashborn", d = "Marked by a trace of infernal blood: horns, embers in the eyes.",
+           t = 5, sub_tps = { 6 }, sz = 5, spd = 6, fav_cls = 4, abi_mods = { 0, 2, 0, 2, 0, -2 }, lv_adj = 1,
            spk_cl_x = 1, spk_cl_min = 3, langs_auto = { 1, 17 }, langs_ex = { 18, 19 }, spks0 = { 725 },
            skls_2 = { skl_hide }, skls_4_neg = { skl_persuade } },
-  [60] = { k = "race_scalekin", n = "Scalekin", d = "Cold-blooded marsh dwellers with claws and hard scales.",
-           t = 15, sub_tps = { 9 }, sz = 5, spd = 6, nac = 5, fav_cls = 5, abi_mods = { 2, 0, 2, -2 },
+  [160] = { k = "race_scalekin", n = "Scalekin", d = "Cold-blooded marsh dwellers with claws and hard scales.",
+           t = 2, sub_tps = { 9 }, sz = 5, spd = 6, nac = 5, fav_cls = 5, abi_mods = { 2, 0, 2, -2 },
            lv_adj = 1, race_hd = 2, langs_auto = { 21 }, langs_ex = { 1, 9 },
            nwpns = { 1, 2004, 2, 100106 }, skls_4 = { skl_swim } },
-  [70] = { k = "race_drakeling", n = "Drakeling", d = "Children of dragons, with wings too small to fly.",
-           t = 5, sz = 5, spd = 6, nac = 2, fav_cls = 37, abi_mods = { 2, 0, 0, 0, 0, 2 }, lv_adj = 2,
+  [170] = { k = "race_drakeling", n = "Drakeling", d = "Children of dragons, with wings too small to fly.",
+           t = 10, sz = 5, spd = 6, nac = 2, fav_cls = 37, abi_mods = { 2, 0, 0, 0, 0, 2 }, lv_adj = 2,
            race_hd = 3, langs_auto = { 1, 9 }, langs_ex = { -1 }, nwpns = { 1, 2004, 2 },
            pwrs = { 1273 }, no_rd_clss = { 6, 10 } },
   [100] = { k = "race_goblin", n = "Goblin", d = "Small, cruel raiders of the hills.",
             t = 1, sub_tps = { 8 }, sz = 4, spd = 6, abi_mods = { -2, 2, 0, 0, 0, -2 },
             langs_auto = { 14 }, hd_eqpts = { 1, 20 }, pwrs_mob = { 882 }, skls_4 = { skl_silent, skl_hide } },
   [101] = { k = "race_skeleton", n = "Skeleton", d = "Bones raised by a necromancer.",
-            t = 4, sz = 5, spd = 6, nac = 2, abi_mods = { 0, 2, 0, -10 }, nwpns = { 1, 104 }, pwrs_mob = { 307 } },
+            t = 14, sz = 5, spd = 6, nac = 2, abi_mods = { 0, 2, 0, -10 }, nwpns = { 1, 104 }, pwrs_mob = { 307 } },
   [102] = { k = "race_wolf", n = "Wolf", d = "A grey hunter of the plains.",
-            t = 2, sz = 5, spd = 10, nac = 2, abi_mods = { 2, 4, 2, -8, 2, -4 }, nwpns = { 2, 1106 } },
+            t = 9, sz = 5, spd = 10, nac = 2, abi_mods = { 2, 4, 2, -8, 2, -4 }, nwpns = { 2, 1106 } },
   [103] = { k = "race_ogre", n = "Ogre", d = "A brutish giant with a club and a bad temper.",
-            t = 12, sz = 6, spd = 6, nac = 5, abi_mods = { 10, -2, 4, -4, 0, -4 }, lv_adj = 2, race_hd = 4,
+            t = 3, sz = 6, spd = 6, nac = 5, abi_mods = { 10, -2, 4, -4, 0, -4 }, lv_adj = 2, race_hd = 4,
             langs_auto = { 24 }, hd_eqpts = { 30 } },
 }
 
 -- Race id lists; the random lists hold pairs {race, weight}.
-_races = { 10, 3, 12, 2, 5, 4, 20, 27, 40, 50, 60, 70, 100, 101, 102, 103 }
-_races_pc = { 10, 3, 12, 2, 5, 4, 20, 27, 40, 50, 60, 70 }
+_races = { 10, 3, 12, 2, 5, 4, 20, 27, 40, 150, 160, 170, 50, 60, 70, 100, 101, 102, 103 }
+_races_pc = { 10, 3, 12, 2, 5, 4, 20, 27, 40, 150, 160, 170, 50, 60, 70 }
 _races_pc_core = { 10, 3, 2, 5, 20, 27, 40 }
-_races_pc_rd = { 10, 40, 3, 10, 12, 5, 2, 8, 5, 10, 4, 3, 20, 6, 27, 8, 40, 5, 50, 2, 60, 2, 70, 1 }
+_races_pc_rd = { 10, 40, 3, 10, 12, 5, 2, 8, 5, 10, 4, 3, 20, 6, 27, 8, 40, 5, 150, 2, 160, 2, 170, 1 }
 _races_npc_rd = { 10, 60, 3, 8, 5, 10, 20, 5, 27, 8, 40, 6, 100, 3 }
 _race_skl_bnss = { 1, 2, 4 }
 

@@ -214,3 +214,15 @@ s_adv_log = "Journal de l'aventure"
 s_btl_log_d = "Afficher le journal du combat."
 s_adv_log_d = "Afficher le journal de l'aventure."
 xs_ico_none = "<ico=ico/none t=$s_none>"
+
+-- Noms des peuples et objets que les règles attendent.
+local function nommer(tbl, id, n, d)
+  if tbl and tbl[id] then
+    tbl[id].n = n
+    tbl[id].d = d
+  end
+end
+nommer(races, 50, "Pierrin", "Peuple trapu de la roche profonde : difficile à renverser, jamais ralenti par sa charge.")
+nommer(races, 60, "Lueurin", "Petit peuple aux yeux vifs dont les charmes prennent un peu plus fort.")
+nommer(races, 70, "Terrier", "Petit peuple adroit des berges, redoutable avec une pierre lancée.")
+nommer(itms, 9124, "Crochets", "Quelques crochets fins, chacun bon pour une serrure récalcitrante.")
