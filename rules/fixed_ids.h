@@ -19,7 +19,7 @@
 #define OMB_FIXED_CONDS(X)                                                                          \
     X(cond, 10, burning, 0, "burning: a fire resistance of 100 gives immunity")                     \
     X(cond, 11, acid_dmg, 0, "lasting damage whose value dice follow power 136; never summed")      \
-    X(cond, 12, charm, 0, "charmed: an enchantment resisted with the handler-50 bonus")             \
+    X(cond, 12, poison, 0, "poisoned: full poison resistance bars it; power 1520 may resist it")      \
     X(cond, 13, bleeding, 1, "bleeding: loses its value in hit points every round")                 \
     X(cond, 14, regen, 0, "regenerating: heals its value every round")                              \
     X(cond, 15, tmp_hp, 1, "temporary hit points: its value is the unit's tmp_hp")                  \

@@ -234,7 +234,7 @@ void u_stat_calc_t::res_imm_follow()
     if (drv[drv_res + fid::dmg_tp_fire] == 100)
         imms.push_back(fid::cond_burning);
     if (drv[drv_res + fid::dmg_tp_tox] == 100)
-        imms.push_back(12);
+        imms.push_back(fid::cond_poison);
     if (drv[drv_res + fid::dmg_tp_acid] == 100)
         imms.push_back(fid::cond_acid_dmg);
     if (int_vec_has(u.traits, fid::trait_tr_mindless))

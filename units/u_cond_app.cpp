@@ -35,7 +35,7 @@ namespace u_cond_app {
 
 // Conditions and powers with their own rules here.
 constexpr int32_t cond_enh = 11;         // value dice adjusted as power 136's damage
-constexpr int32_t cond_shield = 12;      // resisted by power 1520
+constexpr int32_t cond_tox = fid::cond_poison;  // poison: resisted by power 1520
 constexpr int32_t cond_def_stance = 15;  // value dice grow past level 20
 constexpr int32_t cond_grip = 58;        // grip: never on a unit holding 1499
 constexpr int32_t cond_free_grip = fid::pcond_tr_free_move;  // grips slide off
@@ -257,9 +257,9 @@ void cond_app_t::apply(unit_t& target) const
         return;
     bool immune = target.immune_to(id);
     const bool rolls = (flags & cif_resist) != 0 || (flags & cif_own_roll) == 0;
-    if (!immune && id == ca::cond_shield && rolls && target.pwrs.has(fid::pwr_con_ward))
+    if (!immune && id == ca::cond_tox && rolls && target.pwrs.has(fid::pwr_con_ward))
         immune = str <= u_abi_dc(target, 2, pwr_by_id(fid::pwr_con_ward).v);
-    const bool by288 = pwr == fid::pwr_tox_sleep && target.immune_to(ca::cond_shield);
+    const bool by288 = pwr == fid::pwr_tox_sleep && target.immune_to(ca::cond_tox);
     if (spec_tps != 0 || !(immune || by288) || cond_ign_imm != 0) {
         if (id == ca::cond_grip && target.conds.has(ca::cond_free_grip)) {
             log_add(u" ");
@@ -272,7 +272,7 @@ void cond_app_t::apply(unit_t& target) const
         target.conds.add(*this, true);
         return;
     }
-    const int32_t shown = by288 ? ca::cond_shield : id;
+    const int32_t shown = by288 ? ca::cond_tox : id;
     const Str immed = get_text(u"immed").n;
     ca::float_over(target, str_fmt(u"%s %s", mk_ico32_img(cond_icon_path(shown).c_str()), immed), 0xFFFFFFFFu);
     log_add(u" ");

@@ -17,7 +17,7 @@ conds_data = {
   [9] = { k = "def_stance", n = "Defensive stance", d = "Stands firm against every blow.", dur = "ds", flags = 0x80000000 + 0x1 + 0x1000000 },
   [10] = { k = "burning", n = "Burning", d = "Flames lick at it every round.", dur = 3, def = 3, dmg_tps = 0x10, sev_v = 3 },
   [11] = { k = "acid_dmg", n = "Acid burns", d = "Acid keeps eating at it every round.", dur = 3, dmg_tps = 0x80, sev_v = 3 },
-  [12] = { k = "charm", n = "Charmed", d = "Sees the charmer as a friend.", dur = "h", def = 4, flags = 0x4, sev_lv = 3, sev_v = 6 },
+  [12] = { k = "poison", n = "Poisoned", d = "Poison burns in the blood.", dur = "perm", def = 2, flags = 0x100000 + 0x20000, dmg_tps = 0x400, dc = 14, sev_lv = 2, sev_v = 5 },
   [13] = { k = "bleeding", n = "Bleeding", d = "Loses blood every round.", dur = "btl", flags = 0x100000 + 0x80000, dmg_tps = 0x1, dc = 12, sev_v = 3 },
   [14] = { k = "regen", n = "Regenerating", d = "Wounds close by themselves.", dur = "m", flags = 0x80000000 + 0x2000000 },
   [15] = { k = "tmp_hp", n = "Temporary hit points", d = "Extra hit points that are lost first.", dur = "btl", flags = 0x80000000 + 0x20000 },
@@ -33,7 +33,7 @@ conds_data = {
   [25] = { k = "nause", n = "Nauseated", d = "Can do nothing but move.", dur = "d", def = 2, flags = 0x10, sev_lv = 2, sev_v = 4 },
   [26] = { k = "fog", n = "In the fog", d = "Hidden by thick fog while inside it.", dur = "area", flags = 0x80000000 },
   [27] = { k = "confused", n = "Confused", d = "Acts at random.", dur = "2h", def = 4, sev_lv = 2, sev_v = 5 },
-  [28] = { k = "poison", n = "Poisoned", d = "Poison burns in the blood.", dur = "perm", def = 2, flags = 0x100000 + 0x20000, dmg_tps = 0x400, dc = 14, sev_lv = 2, sev_v = 5 },
+  [28] = { k = "charm", n = "Charmed", d = "Sees the charmer as a friend.", dur = "h", def = 4, flags = 0x4, sev_lv = 3, sev_v = 6 },
   [29] = { k = "disease", n = "Diseased", d = "A fever eats away at the body.", dur = "perm", def = 2, flags = 0x100000 + 0x80000, dc = 16, sev_lv = 2, sev_v = 5 },
   [30] = { k = "fear_s", n = "Shaken", d = "Trembles with fear.", dur = "m", def = 4, sev_lv = 1, sev_v = 2 },
   [31] = { k = "fear_f", n = "Frightened", d = "Flees from the source of its fear.", dur = "co_10", def = 4, flags = 0x10, sev_lv = 2, sev_v = 4 },
@@ -100,15 +100,15 @@ conds_data = {
 }
 
 -- Condition lists that the rules consult by name.
-_conds_imm = { 20, 21, 60, 65, 30, 31, 32, 12, 27, 24, 25, 28, 29, 53, 54, 70 }
+_conds_imm = { 20, 21, 60, 65, 30, 31, 32, 28, 27, 24, 25, 12, 29, 53, 54, 70 }
 _conds_abi_dmg = { 34, 35, 36, 37, 38, 39 }
 _conds_abi_drn = { 40, 41, 42, 43, 44, 45 }
 _conds_disease = { 29, 78, 79, 80, 81, 82, 83, 84, 85, 86, 87 }
 _conds_fear = { 30, 31, 32 }
-_conds_charm = { 12 }
-_conds_mind = { 65, 30, 31, 32, 12, 27 }
-_conds_cure = { 20, 21, 24, 25, 28, 29, 22, 23 }
-_conds_dispel = { 3, 5, 8, 96, 1, 2, 4, 12, 27, 59, 70, 71, 73 }
+_conds_charm = { 28 }
+_conds_mind = { 65, 30, 31, 32, 28, 27 }
+_conds_cure = { 20, 21, 24, 25, 12, 29, 22, 23 }
+_conds_dispel = { 3, 5, 8, 96, 1, 2, 4, 28, 27, 59, 70, 71, 73 }
 _conds_free_of_mov = { 3, 5, 8, 54, 67, 88 }
 _conds_trans = { 68, 69, 70 }
 _conds_mus = { 7, 9, 100 }
