@@ -184,6 +184,8 @@
     X(pwr, 313, hp_str, 0, "half strength to hit points")                                           \
     X(pwr, 314, minion, 0, "a minion")                                                              \
     X(pwr, 334, cf_sneak, 1, "sneak attack dice")                                                   \
+    X(pwr, 337, cf_evasion, 1, "a saved reflex save in light armour takes no damage")               \
+    X(pwr, 338, cf_evasion_2, 1, "a failed reflex save in light armour takes half damage")          \
     X(pwr, 339, keeps_dex, 0, "keeps dexterity to defence when surprised")                          \
     X(pwr, 342, ft_second_will, 1, "a new save one round after a re-savable condition")             \
     X(pwr, 343, cf_fury, 1, "battle fury; 2 more uses under hr_rage")                               \
@@ -218,6 +220,9 @@
     X(pwr, 1021, cf_bearing, 1, "charisma to saves")                                                \
     X(pwr, 1022, trait_1022, 0, "adds a trait (like 389)")                                          \
     X(pwr, 1023, cf_aura_valour, 1, "aura: no fear")                                                \
+    X(pwr, 1052, cmp_link, 1, "companion bonus power: shared tricks")                               \
+    X(pwr, 1053, cmp_bond, 1, "companion bonus power: bond with its master")                        \
+    X(pwr, 1054, cmp_share, 1, "companion bonus power: shares its master's spells")                 \
     X(pwr, 1060, cf_trap_instinct, 1, "trap sense, capped under hr_trap_sense")                     \
     X(pwr, 1081, cf_road_songs, 1, "the songs' group: their conditions show its icon")              \
     X(pwr, 1082, song_courage, 1, "song: attack bonus")                                             \
@@ -243,8 +248,11 @@
     X(pwr, 1407, cf_spell_max, 1, "repeating class power")                                          \
     X(pwr, 1408, cf_spell_twice, 1, "repeating class power")                                        \
     X(pwr, 1410, light_amr_1, 0, "+1 in light armour and load")                                     \
+    X(pwr, 1420, cf_elem_rank, 1, "rank of the elemental companion: times taken picks it")          \
     X(pwr, 1423, elem_res, 0, "resistance to its element's damage type")                            \
     X(pwr, 1424, elem_imm, 0, "immunity to its element's damage type")                              \
+    X(pwr, 1429, cmp_elem_ward, 1, "elemental companion bonus power from arcane level 11")          \
+    X(pwr, 1430, cmp_elem_surge, 1, "elemental companion bonus power from arcane level 13")         \
     X(pwr, 1509, ft_stone_hide, 1, "more hit points per time taken; refused to minions")            \
     X(pwr, 1513, light_amr_v, 0, "its v in light armour and load")                                  \
     X(pwr, 1517, nat_ac_v, 0, "natural armour + v per time taken")                                  \
