@@ -33,6 +33,15 @@ int32_t sat32(int64_t v)
     return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
 }
 
+// Has entry: the unit's skill breakdown would succeed; checked without building its text lines.
+bool has_entry(const unit_t& u, int32_t skl)
+{
+    if (u.id >= 0)
+        return u_has_skl(u, skl);
+    skl_brk_t brk;
+    return u_skl_brk(u, skl, brk);
+}
+
 }  // namespace
 
 std::vector<unit_t*> pty_skl_users(int32_t skl, bool pad)
@@ -44,9 +53,8 @@ std::vector<unit_t*> pty_skl_users(int32_t skl, bool pad)
                 f.u->sort_key = f.val;
                 out.push_back(f.u);
             }
-    skl_brk_t brk;
     for (unit_t* u : plyr_pty().members)
-        if (u && u->hp > 0 && u_skl_brk(*u, skl, brk)) {
+        if (u && u->hp > 0 && has_entry(*u, skl)) {
             u->sort_key = u_skl_total(*u, skl);
             out.push_back(u);
         }
