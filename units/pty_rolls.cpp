@@ -42,7 +42,7 @@ bool d20_plain(int32_t value, int32_t target, Str& out, int32_t* nat)
     return sum >= target;
 }
 
-namespace {
+namespace pty_rolls_cpp {
 
 // Result word: "succeeded", or "failed" in the alarm colour.
 Str result_word(bool ok)
@@ -50,10 +50,11 @@ Str result_word(bool ok)
     return ok ? get_text(u"succeeded").n : str_fmt(u"<c=a>%s</c>", get_text(u"failed").n);
 }
 
-}  // namespace
+}  // namespace pty_rolls_cpp
 
 bool aid_roll_plain(const Str& name, int32_t value, int32_t dc, Str& out)
 {
+    using namespace pty_rolls_cpp;
     Str roll;
     const bool ok = d20_plain(value, aid_dc(dc), roll);
     out.append_fmt(get_text(u"s_u_aid_chk_f").n.c_str(), name, result_word(ok), roll);
@@ -66,6 +67,7 @@ bool aid_roll_plain(const Str& name, int32_t value, int32_t dc, Str& out)
 
 bool skl_roll_plain(const Str& name, const Str& skl_name, int32_t value, int32_t dc, Str& out)
 {
+    using namespace pty_rolls_cpp;
     Str roll;
     const bool ok = d20_plain(value, dc, roll);
     out.append_fmt(u"%s%s%s %s %s", name, pm_col, skl_name, result_word(ok), roll);

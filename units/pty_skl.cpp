@@ -18,7 +18,7 @@
 
 const unit_t* pty_best_u = nullptr;
 
-namespace {
+namespace pty_skl_cpp {
 
 // Users of a skill: 3 with flag 0x4000, 2 with 0x2000, else 1.
 size_t user_count(int32_t skl)
@@ -42,10 +42,11 @@ bool has_entry(const unit_t& u, int32_t skl)
     return u_skl_brk(u, skl, brk);
 }
 
-}  // namespace
+}  // namespace pty_skl_cpp
 
 std::vector<unit_t*> pty_skl_users(int32_t skl, bool pad)
 {
+    using namespace pty_skl_cpp;
     std::vector<unit_t*> out;
     if (const auto& fol = pty_roll_hooks().fol_users)
         for (const fol_user_t& f : fol(skl))
@@ -78,6 +79,7 @@ int32_t pty_skl_user_idx(const unit_t& u, int32_t skl)
 
 bool pty_has_skl(int32_t skl, int32_t min, int32_t flags)
 {
+    using namespace pty_skl_cpp;
     if (const auto& fol = pty_roll_hooks().fol_has_skl; fol && fol(skl))
         return true;
     for (const unit_t* u : plyr_pty().members) {
@@ -100,6 +102,7 @@ bool pty_need_skl(int32_t skl)
 
 int32_t pty_best_skl(int32_t skl)
 {
+    using namespace pty_skl_cpp;
     const auto& fol = pty_roll_hooks().fol_best_skl;
     int32_t best = fol ? fol(skl) : pty_no_skl;
     for (const unit_t* u : plyr_pty().members) {
@@ -116,8 +119,15 @@ int32_t pty_best_skl(int32_t skl)
     return best;
 }
 
+const unit_t* pty_best_unit()
+{
+    const auto& m = plyr_pty().members;
+    return std::find(m.begin(), m.end(), pty_best_u) != m.end() ? pty_best_u : nullptr;
+}
+
 int32_t units_best_skl(const std::vector<unit_t*>& list, int32_t skl, const unit_t** best, int32_t flags)
 {
+    using namespace pty_skl_cpp;
     int32_t top = pty_no_skl;
     const unit_t* who = nullptr;
     for (const unit_t* u : list) {
@@ -136,6 +146,7 @@ int32_t units_best_skl(const std::vector<unit_t*>& list, int32_t skl, const unit
 
 bool pty_best_skl_brk(const std::vector<unit_t*>& list, int32_t skl, skl_brk_t& out)
 {
+    using namespace pty_skl_cpp;
     const unit_t* who = nullptr;
     units_best_skl(list, skl, &who, 0);
     return who != nullptr && u_skl_brk(*who, skl, out);
@@ -166,6 +177,7 @@ int32_t pty_skl_chance(int32_t skl, int32_t dc, int32_t bonus)
 
 bool pty_skl_chk(int32_t skl, int32_t dc, int32_t bonus)
 {
+    using namespace pty_skl_cpp;
     const std::vector<unit_t*> users = pty_skl_users(skl, false);
     if (users.empty())
         return false;
@@ -205,6 +217,7 @@ int32_t rd_dc(int32_t level)
 
 int32_t dc_at(int32_t base, int32_t level)
 {
+    using namespace pty_skl_cpp;
     const int64_t L = std::max(level, 1);
     return sat32(int64_t{base} + L - 1 + L / 5);
 }

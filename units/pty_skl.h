@@ -22,6 +22,9 @@ inline constexpr int32_t itm_tool_crude = 9122;
 
 // Party best unit: the member that pty_best_skl found best last (null before any).
 extern const unit_t* pty_best_u;
+// Party best unit, checked: pty_best_u while it is still a party member, else null (the party may
+// have changed since; readers use this rather than the raw reference).
+const unit_t* pty_best_unit();
 
 // Party skill users: the followers and living members with the skill, best first (stable), cut to
 // the skill's user count (3 with flag 0x4000, 2 with 0x2000, else 1); pad fills up with the shared

@@ -23,7 +23,7 @@
 #include "units/u_pwr_q.h"
 #include "units/unit.h"
 
-namespace {
+namespace trap_cpp {
 
 // Saturating int32 of a wide value.
 int32_t sat32(int64_t v)
@@ -58,28 +58,32 @@ Str pwr_name(int32_t id)
     return pwr_by_id(id).n;
 }
 
-}  // namespace
+}  // namespace trap_cpp
 
 int32_t trap_atk_val(int32_t L)
 {
+    using namespace trap_cpp;
     const int64_t l = L;
     return sat32(10 + l / 2 + l / 8 + 2 * (l / 5));
 }
 
 int32_t trap_save_dc(int32_t L)
 {
+    using namespace trap_cpp;
     const int64_t l = L;
     return sat32(15 + l / 2 + l / 5 + l / 8);
 }
 
 int32_t trap_dmg(int32_t L)
 {
+    using namespace trap_cpp;
     const int64_t l = L;
     return sat32((l / 5 + 3) * l + 2 * (l / 5) + 10);
 }
 
 int32_t trap_atk_count(int32_t atks)
 {
+    using namespace trap_cpp;
     int64_t n = atks;
     if (atks == -1)
         n = 1;
@@ -109,6 +113,7 @@ int32_t trap_fx_type(const itm_t& t)
 bool trap_fire(const itm2_t& trap, int32_t level, const std::vector<unit_t*>& units, const rect_t& pos,
                bool out_of_reach)
 {
+    using namespace trap_cpp;
     const itm_t& t = trap.tmpl();
     log_line(key_fmt(u"s_s_tgred", t.n));
     if (out_of_reach) {
@@ -144,6 +149,7 @@ bool trap_fire(const itm2_t& trap, int32_t level, const std::vector<unit_t*>& un
 
 int32_t trap_hit_unit(const itm_t& t, int32_t a, int32_t d, int32_t c, unit_t& u, int32_t index)
 {
+    using namespace trap_cpp;
     if (u.hp <= 0)
         return 0;
     // The attack or save and its outcome make one log line, before the damage writes its own.

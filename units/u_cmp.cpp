@@ -14,7 +14,7 @@
 #include "units/u_lv_dev.h"
 #include "units/unit.h"
 
-namespace {
+namespace u_cmp_cpp {
 
 // Saturating int32 of a wide value.
 int32_t sat32(int64_t v)
@@ -38,10 +38,11 @@ void add_pwrs(unit_t& u, const std::vector<int32_t>& ids)
         u.pwrs.add(id, true);
 }
 
-}  // namespace
+}  // namespace u_cmp_cpp
 
 int32_t u_edl(const unit_t& u)
 {
+    using namespace u_cmp_cpp;
     int64_t sum = 0;
     for (const cls_lv_t& p : u_cls_lvs(u)) {
         const cls_t& c = cls_by_id(p.cls);
@@ -57,6 +58,7 @@ int32_t u_edl(const unit_t& u)
 
 int32_t u_edl_raw(const unit_t& u)
 {
+    using namespace u_cmp_cpp;
     int64_t sum = 0;
     for (const cls_lv_t& p : u_cls_lvs(u))
         if (cls_by_id(p.cls).edl_div > 0)
@@ -116,6 +118,7 @@ cmp_bns_t elm_cmp_bns(int32_t a)
 
 int32_t anm_cmp_req_lv(int32_t m)
 {
+    using namespace u_cmp_cpp;
     return lv_in(anm_cmp_lvs, anm_cmp_ids, m, 1);
 }
 
@@ -136,11 +139,13 @@ int32_t u_elm_dt(const unit_t& u)
 
 int32_t u_pwr1423_val(const unit_t& u)
 {
+    using namespace u_cmp_cpp;
     return sat32(int64_t{u.pwrs.count(fid::pwr_elem_res)} * pwr_by_id(fid::pwr_elem_res).v);
 }
 
 void u_setup_anm_cmp(const unit_t& master, unit_t& cmp)
 {
+    using namespace u_cmp_cpp;
     const int32_t a = u_edl(master);
     if (a == 0)
         return;
@@ -162,6 +167,7 @@ void u_setup_anm_cmp(const unit_t& master, unit_t& cmp)
 
 void u_setup_elm_cmp(const unit_t& master, unit_t& cmp)
 {
+    using namespace u_cmp_cpp;
     const int32_t a = u_arc_lv(master);
     const cmp_bns_t b = elm_cmp_bns(a);
     cmp.cmp_ac = b.ac_bns;
@@ -174,6 +180,7 @@ void u_setup_elm_cmp(const unit_t& master, unit_t& cmp)
 
 int32_t sum_nat_lv(int32_t m)
 {
+    using namespace u_cmp_cpp;
     return lv_in(sum_nat_lvs, sum_nat_ids, m, 0);
 }
 

@@ -17,7 +17,7 @@
 #include "units/u_gen.h"
 #include "units/unit.h"
 
-namespace {
+namespace u_cmp_text_cpp {
 
 // Name of the text of a key.
 const Str& kn(const char16_t* key)
@@ -67,7 +67,7 @@ int32_t choice_popup(Str items, const std::vector<int32_t>& values, int32_t flag
     return got > 0 && got != cmp_choice_hdr ? got : 0;
 }
 
-}  // namespace
+}  // namespace u_cmp_text_cpp
 
 int32_t mon_size(int32_t m)
 {
@@ -82,6 +82,7 @@ Str cmp_spr_path(int32_t m)
 
 Str cmp_text(int32_t m, int32_t flags, int32_t a)
 {
+    using namespace u_cmp_text_cpp;
     const mon_t& mr = mon_by_id(m);
     Str title;
     if (flags & 1)
@@ -179,6 +180,7 @@ Str elm_cmp_text(int32_t m, int32_t a)
 
 void mon_choice_line(Str& out, int32_t m)
 {
+    using namespace u_cmp_text_cpp;
     const mon_t& mr = mon_by_id(m);
     const int32_t sz = mon_size(m);
     out.append_fmt(u"<ico32=\"%s\"> %s", cmp_spr_path(m), mr.n);
@@ -188,6 +190,7 @@ void mon_choice_line(Str& out, int32_t m)
 
 std::vector<int32_t> form_t9_ids(int32_t L)
 {
+    using namespace u_cmp_text_cpp;
     std::vector<int32_t> out;
     for (int32_t m : form_mons_t9) {
         if (mon_by_id(m).hd > L)
@@ -202,6 +205,7 @@ std::vector<int32_t> form_t9_ids(int32_t L)
 
 std::vector<int32_t> form_t6_ids(int32_t L)
 {
+    using namespace u_cmp_text_cpp;
     std::vector<int32_t> out;
     for (int32_t m : form_mons_t6) {
         const int32_t sz = mon_size(m);
@@ -213,6 +217,7 @@ std::vector<int32_t> form_t6_ids(int32_t L)
 
 bool u_choose_anm_cmp_upto(unit_t& u, int32_t a, int32_t xflags)
 {
+    using namespace u_cmp_text_cpp;
     Str items;
     std::vector<int32_t> values;
     for (size_t i = 0; i < anm_cmp_ids.size() && i < anm_cmp_lvs.size(); ++i) {
@@ -240,6 +245,7 @@ bool u_choose_anm_cmp(unit_t& u)
 
 int32_t choose_mon(const std::vector<int32_t>& ids)
 {
+    using namespace u_cmp_text_cpp;
     Str items;
     for (int32_t m : ids)
         mon_choice_line(items, m);
@@ -248,6 +254,7 @@ int32_t choose_mon(const std::vector<int32_t>& ids)
 
 int32_t choose_sum_nat(int32_t a)
 {
+    using namespace u_cmp_text_cpp;
     Str items;
     std::vector<int32_t> values;
     for (size_t i = 0; i < sum_nat_ids.size() && i < sum_nat_lvs.size(); ++i) {

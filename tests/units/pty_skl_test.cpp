@@ -24,7 +24,7 @@
 #include "units/u_skls.h"
 #include "units/unit.h"
 
-namespace {
+namespace pty_skl_test {
 
 // Skills of the checks: one user, two users (0x2000), three users (0x4000); no key ability, so a
 // member's total is its ranks.
@@ -182,6 +182,7 @@ TEST_F(PtySklTest, BestMemberAndTheBestUnitReference)
     EXPECT_EQ(pty_best_u, bo) << "the fallen is never best; equal totals keep the earlier";
     EXPECT_EQ(pty_best_skl(pair), pty_no_skl);
     EXPECT_EQ(pty_best_u, bo) << "nobody has it: the reference is left";
+    EXPECT_EQ(pty_best_unit(), bo);
 
     int forgot = 0;
     pty_roll_hooks().fol_best_forget = [&] { ++forgot; };
@@ -194,6 +195,11 @@ TEST_F(PtySklTest, BestMemberAndTheBestUnitReference)
     EXPECT_EQ(pty_best_skl(solo), 6);
     EXPECT_EQ(pty_best_u, bo);
     EXPECT_GE(forgot, 1) << "a member beating the follower forgets it";
+
+    unit_t gone;
+    pty_best_u = &gone;
+    EXPECT_EQ(pty_best_unit(), nullptr) << "a unit that left the party is no best unit";
+    pty_best_u = bo;
 
     std::vector<unit_t*> all = plyr_pty().members;
     const unit_t* who = bo;
@@ -390,4 +396,4 @@ TEST_F(PtySklTest, TheSkillRulesAskThePartyThroughTheBindHook)
     EXPECT_FALSE(skl_hooks().pty_has_skl(trio));
 }
 
-}  // namespace
+}  // namespace pty_skl_test

@@ -26,7 +26,7 @@
 #include "units/u_pwr_q.h"
 #include "units/unit.h"
 
-namespace {
+namespace trap_test {
 
 std::string u8s(const Str& s) { return utf8_from_wcs(s.view()); }
 
@@ -363,4 +363,4 @@ TEST_F(TrapTest, SeededTrapOnFourMembers)
     EXPECT_NE(log.find("Falling Stones is spent."), std::string::npos) << log;
 }
 
-}  // namespace
+}  // namespace trap_test

@@ -27,7 +27,7 @@
 #include "units/u_lv_dev.h"
 #include "units/unit.h"
 
-namespace {
+namespace u_cmp_test {
 
 using ints = std::vector<int32_t>;
 
@@ -551,4 +551,4 @@ TEST_F(CmpPopup, SummonChoiceHeadersCountTheCreatures)
     EXPECT_EQ(choose_form_t9(u), 62);
 }
 
-}  // namespace
+}  // namespace u_cmp_test
