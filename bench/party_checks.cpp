@@ -1,6 +1,7 @@
-// Party screens and checks: the picture names that every drawn unit asks for each frame.
-#include <benchmark/benchmark.h>
+// Party screens and checks: the picture names every drawn unit asks for each frame, and the
+// chance of a skill check worked on by three members of a started party of six.
 
+#include <benchmark/benchmark.h>
 #include <cstdint>
 #include <memory>
 
@@ -8,13 +9,20 @@
 #include "app/tex.h"
 #include "base/lang.h"
 #include "base/lua_sc.h"
+#include "base/rnd.h"
 #include "bench_dir.h"
+#include "bundled_bench.h"
+#include "menus/save_tree.h"
 #include "rules/cls.h"
 #include "rules/cond.h"
 #include "rules/mon.h"
 #include "rules/pwr.h"
 #include "rules/race.h"
+#include "rules/skl.h"
+#include "units/pty_skl.h"
 #include "units/u_pics.h"
+#include "units/u_pty.h"
+#include "units/u_skls.h"
 #include "units/unit.h"
 
 namespace {
@@ -120,5 +128,57 @@ void BM_USprPathMissing(benchmark::State& state)
         benchmark::DoNotOptimize(u_spr_path(u));
 }
 BENCHMARK(BM_USprPathMissing);
+
+}  // namespace
+
+
+namespace {
+
+// The bundled rules and a started party of six, each member with ranks in every skill.
+class checks_bench_data_t {
+public:
+    checks_bench_data_t()
+    {
+        u_pty_bind();
+        rnd_seed(1);
+        save_ver = save_ver_current;
+        make_start_party(0x800, 6);
+        int32_t r = 1;
+        for (unit_t* u : plyr_pty().members)
+            for (int32_t s : skl_ids())
+                u->skls[s] = skl_ent_t{s, r++ % 9};
+    }
+    ~checks_bench_data_t() { plyr_pty().clear(); }
+    checks_bench_data_t(const checks_bench_data_t&) = delete;
+    checks_bench_data_t& operator=(const checks_bench_data_t&) = delete;
+
+private:
+    bundled_bench_data_t rules_;
+};
+
+// The first skill whose flags ask for three users.
+int32_t team3_skill()
+{
+    for (int32_t s : skl_ids())
+        if (skl_get(s).flags & 0x4000)
+            return s;
+    return 0;
+}
+
+void BM_PartySkillChance6(benchmark::State& state)
+{
+    checks_bench_data_t data;
+    const int32_t skl = team3_skill();
+    if (skl == 0 || plyr_pty().members.size() != 6) {
+        state.SkipWithError("no three-user skill or no party of six");
+        return;
+    }
+    int32_t dc = 10;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(pty_skl_chance(skl, dc, 0));
+        dc = dc == 30 ? 10 : dc + 1;
+    }
+}
+BENCHMARK(BM_PartySkillChance6)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

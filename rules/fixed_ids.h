@@ -388,8 +388,8 @@
     X(pwr, 334, cf_sneak, 1, "sneak attack dice")                                                   \
     X(pwr, 335, sneak_str_dmg, 0, "sneak attacks deal strength damage 2")                           \
     X(pwr, 336, aoo_spells, 0, "attacks of opportunity against provoking spells and moves")         \
-    X(pwr, 337, evasion, 0, "a saved reflex area does no damage in light armour")                   \
-    X(pwr, 338, evasion_imp, 0, "a failed reflex area does half damage in light armour")            \
+    X(pwr, 337, cf_evasion, 1, "a saved reflex save in light armour takes no damage")               \
+    X(pwr, 338, cf_evasion_2, 1, "a failed reflex save in light armour takes half damage")          \
     X(pwr, 339, keeps_dex, 0, "keeps dexterity to defence when surprised")                          \
     X(pwr, 340, no_flank, 0, "cannot be flanked except by a much higher class-4 level")             \
     X(pwr, 341, roll_with_blow, 0, "a hit that would drop it is halved once per battle")            \
@@ -484,9 +484,9 @@
     X(pwr, 1048, link_1048, 0, "adds power 80 with 1045, else 67")                                  \
     X(pwr, 1049, fav_enm, 0, "favoured enemies: one more per count")                                \
     X(pwr, 1051, anm_cmp, 0, "animal companion")                                                    \
-    X(pwr, 1052, cmp_fear_ward, 0, "companion fear-save bonus 6 or 4")                              \
-    X(pwr, 1053, cmp_1053, 0, "animal companion power")                                             \
-    X(pwr, 1054, cmp_share_spl, 0, "shares spells with its owner under hr_share_spls")              \
+    X(pwr, 1052, cmp_link, 1, "companion bonus power: shared tricks")                               \
+    X(pwr, 1053, cmp_bond, 1, "companion bonus power: bond with its master")                        \
+    X(pwr, 1054, cmp_share, 1, "companion bonus power: shares its master's spells")                 \
     X(pwr, 1055, cls_9_1055, 0, "class 9 from level 16; adds power 86 with 1045, else 68")          \
     X(pwr, 1060, cf_trap_instinct, 1, "trap sense, capped under hr_trap_sense")                     \
     X(pwr, 1061, cls_4_1061, 0, "given to class-4 units by the save upgrade")                       \
@@ -542,10 +542,12 @@
     X(pwr, 1409, act_57_slow, 0, "action 57 costs 3")                                               \
     X(pwr, 1410, light_amr_1, 0, "+1 in light armour and load")                                     \
     X(pwr, 1411, shift_1411, 0, "shifts through cells that pass the harder test")                   \
-    X(pwr, 1420, elem_cmp, 0, "elemental companion by its count")                                   \
+    X(pwr, 1420, cf_elem_rank, 1, "rank of the elemental companion: times taken picks it")          \
     X(pwr, 1421, uses_3_1421, 0, "three uses a day")                                                \
     X(pwr, 1423, elem_res, 0, "resistance to its element's damage type")                            \
     X(pwr, 1424, elem_imm, 0, "immunity to its element's damage type")                              \
+    X(pwr, 1429, cmp_elem_ward, 1, "elemental companion bonus power from arcane level 11")          \
+    X(pwr, 1430, cmp_elem_surge, 1, "elemental companion bonus power from arcane level 13")         \
     X(pwr, 1509, ft_stone_hide, 1, "more hit points per time taken; refused to minions")            \
     X(pwr, 1510, ft_v_2, 0, "fortitude + its v (after 14)")                                         \
     X(pwr, 1511, rf_v_2, 0, "reflex + its v (after 15)")                                            \

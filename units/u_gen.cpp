@@ -146,7 +146,10 @@ void u_dev_cur_clear()
 
 std::array<int32_t, 6> abi_arr_deal(int32_t aa, const std::array<int32_t, 6>& pri)
 {
-    const auto& row = abi_arr_rows[aa >= 0 && aa <= 3 ? static_cast<size_t>(aa) : 0];
+    // A row the table does not have deals nothing: every ability stays at 10.
+    if (aa < 0 || aa >= static_cast<int32_t>(abi_arr_rows.size()))
+        return {10, 10, 10, 10, 10, 10};
+    const auto& row = abi_arr_rows[static_cast<size_t>(aa)];
     std::array<int32_t, 6> out{};
     std::array<bool, 6> dealt{};
     // A dealt ability leaves the draw for good: marking it by a zero priority alone would deal a

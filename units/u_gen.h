@@ -55,7 +55,7 @@ inline constexpr std::array<std::array<int32_t, 6>, 4> abi_arr_rows{{
     {15, 14, 13, 12, 10, 8},
     {18, 14, 12, 12, 10, 8},
 }};
-// Ability array deal: row aa (row 0 outside 0..3) dealt by the priorities, highest first, ties to
+// Ability array deal: row aa (all 10 outside 0..3) dealt by the priorities, highest first, ties to
 // the lower index; each ability gets exactly one value.
 std::array<int32_t, 6> abi_arr_deal(int32_t aa, const std::array<int32_t, 6>& pri);
 // Build key-ability bonus: six zeros with 2 at the key ability (index 0 outside 0..5).

@@ -6,7 +6,9 @@
 #include "rules/u_bld.h"
 #include "units/atk_info.h"
 #include "units/u_atk_info.h"
+#include "units/pty_skl.h"
 #include "units/u_atks.h"
+#include "units/u_cmp.h"
 #include "units/u_gear.h"
 #include "units/game_vars.h"
 #include "units/u_gen.h"
@@ -48,4 +50,7 @@ void units_bind()
     // Power texts name damage-reduction materials by the natural-weapon tiers.
     pwr_svc().dr_mat_text = dr_mat_text;
     app_services().draw_top_bars = xp_bars_draw;
+    // Party skill checks answer the skill rules; companions give the calculator power 1423's value.
+    pty_skl_bind();
+    u_cmp_bind();
 }

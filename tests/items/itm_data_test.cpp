@@ -40,7 +40,17 @@ TEST_F(ItmDataTest, LoadsWithoutComplaintAndCoversEveryKind)
     }
     for (int32_t t = 19; t <= 29; ++t) EXPECT_GE(per_type[t], 1) << "type " << t;
     for (int32_t t : {30, 31, 34}) EXPECT_GE(per_type[t], 1) << "type " << t;
-    EXPECT_EQ(per_type[32], 4);
+    // The four chest traps and one trap of each other attack kind.
+    EXPECT_EQ(per_type[32], 10);
+    std::set<int32_t> kinds;
+    bool resets_halving = false;
+    for (int32_t id : itm_ids_of_type(32)) {
+        const itm_t& tp = item_template(id);
+        kinds.insert(tp.atk_tp);
+        resets_halving |= tp.rst == 2 && (tp.f & 1) != 0;
+    }
+    EXPECT_EQ(kinds, (std::set<int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_TRUE(resets_halving) << "a trap that resets itself and halves for later targets";
     for (const auto& [t, n] : per_type) EXPECT_TRUE(t >= 5 && t <= 34) << "type " << t;
 
     int bags = 0, charged = 0, bare_traps = 0;

@@ -196,8 +196,8 @@ TEST_F(UGenTest, MonsterRowsDealAbilitiesAndPickTheClass)
         {6, 2, {2, 1}, {15, 14, 13, 12, 10, 8}},
         // aa 3 with the monster's own type 8.
         {7, 31, {1008, 1}, {18, 14, 12, 12, 10, 8}},
-        // aa outside 0..3 reads row 0 and takes the creature class.
-        {8, 31, {1001, 1}, {11, 11, 11, 10, 10, 10}},
+        // aa outside 0..3 has no row: every ability 10; the creature class.
+        {8, 31, {1001, 1}, {10, 10, 10, 10, 10, 10}},
         // A class outside the player classes is kept whatever the row.
         {9, 25, {25, 1}, {11, 11, 11, 10, 10, 10}},
         // Six own scores: no row, no race, no abi_mods.

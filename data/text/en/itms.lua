@@ -108,6 +108,14 @@ itms = {
   [8510] = { k = "e_rope_ladder", n = "Rope Ladder", d = "Climb out of here and back to the surface.", t = 34, cost = 5, wt = 3 },
 }
 
+-- Traps of every attack kind: 4 ranged touch, 5 fortitude, 6 reflex, 7 will, 8 pit, 9 sure hit.
+itms[8250] = { k = "t_dart_volley", n = "Dart Volley", d = "Darts hiss out of holes along the corridor.", t = 32, sub = 1, tgr = 2, rst = 2, f = 1, srch_dc = 22, dis_dc = 22, atk_tp = 4, atks = -3, tgts = 3, dmgs = "1d4p", lv = 2 }
+itms[8260] = { k = "t_spore_cloud", n = "Spore Cloud", d = "A burst of choking spores.", t = 32, sub = 4, tgr = 1, rst = 0, srch_dc = 20, dis_dc = 21, atk_tp = 5, tgts = 4, dmgs = "2d4t", lv = 3 }
+itms[8270] = { k = "t_falling_stones", n = "Falling Stones", d = "The ceiling comes down in a rain of rock.", t = 32, sub = 2, tgr = 2, rst = 0, f = 1, srch_dc = 23, dis_dc = 24, atk_tp = 6, tgts = 4, dmgs = "3d6b", lv = 5 }
+itms[8280] = { k = "t_dread_glyph", n = "Glyph of Dread", d = "A rune that fills the mind with terror.", t = 32, sub = 3, tgr = 1, rst = 0, srch_dc = 25, dis_dc = 25, atk_tp = 7, dmgs = "2d6o", lv = 6 }
+itms[8290] = { k = "t_pit", n = "Hidden Pit", d = "The floor gives way over a deep shaft.", t = 32, sub = 2, tgr = 2, rst = 2, srch_dc = 20, dis_dc = 20, atk_tp = 8, dmgs = "10d6b", lv = 4 }
+itms[8300] = { k = "t_lightning_seal", n = "Lightning Seal", d = "A seal that looses a bolt at whoever breaks it.", t = 32, sub = 3, tgr = 1, rst = 0, srch_dc = 27, dis_dc = 27, atk_tp = 9, dmgs = "3d6l", lv = 8 }
+
 -- Global item id lists.
 _swc_ies = { 1, 2, 3, 4, 5, 6 }
 itms_wpn = { 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50,

@@ -22,9 +22,9 @@ _hac_mobs = { 6, 34, 37, 4 }
 -- Natural animals of the world parties.
 _ntr_anms = { 11, 13, 14, 32, 42 }
 -- Animal companions: (level, monster) pairs.
-_anm_cmps_lvs_ids = { 1, 11, 4, 13, 7, 14 }
+_anm_cmps_lvs_ids = { 1, 11, 1, 62, 4, 13, 4, 63, 7, 14, 10, 64 }
 -- Natural summons: (level, monster) pairs.
-_sum_nats_lvs_ids = { 1, 16, 3, 11, 5, 32, 7, 14, 9, 17 }
+_sum_nats_lvs_ids = { 1, 16, 1, 61, 3, 11, 5, 32, 7, 14, 9, 17 }
 -- Default summons.
 _sum_defs = { 201, 211, 221, 231 }
 
@@ -183,3 +183,25 @@ mons = {
 mons[53] = { k = "mon_cave_crawler", n = "Cave Crawler", t = 9, sz = 4, lv = 2, role = 1, spd = 6, nac = 2,
              pwrs = { 260 }, grps = { 5 }, nwpns = { 2, 1106 } }
 _mon_ids[#_mon_ids + 1] = 53
+
+-- Companions, forms and summons: animals (unit type 9) and elementals (unit type 6) of every size
+-- the form choices tell apart, with their hit dice, for the companion and summon lists below.
+mons[61] = { k = "mon_forest_fox", n = "Forest Fox", t = 9, sz = 3, lv = 1, role = 2, hd = 1, spd = 8, nac = 1,
+             grps = { 5 }, nwpns = { 2, 1104 } }
+mons[62] = { k = "mon_riding_dog", n = "Riding Dog", t = 9, sz = 4, lv = 1, role = 1, hd = 2, spd = 8, nac = 2,
+             abis = { 15, 15, 15, 2, 12, 6 }, grps = { 5 }, nwpns = { 2, 1106 } }
+mons[63] = { k = "mon_grey_panther", n = "Grey Panther", t = 9, sz = 5, lv = 4, role = 2, hd = 4, spd = 10, nac = 2,
+             grps = { 5 }, nwpns = { 1, 2104, 2, 101106 } }
+mons[64] = { k = "mon_great_elk", n = "Great Elk", t = 9, sz = 6, lv = 7, role = 1, hd = 7, spd = 10, nac = 4,
+             grps = { 5 }, nwpns = { 2, 1208 } }
+mons[65] = { k = "mon_dire_tiger", n = "Dire Tiger", t = 9, sz = 7, lv = 14, role = 1, hd = 14, spd = 10, nac = 6,
+             grps = { 5 }, nwpns = { 1, 2108, 2, 102108 } }
+mons[66] = { k = "mon_spark_wisp", n = "Spark Wisp", t = 6, sz = 4, lv = 3, role = 6, hd = 3, spd = 10,
+             u_flags = 0x10, grps = { 7 }, nwpns = { 2, 1104 } }
+mons[67] = { k = "mon_mud_walker", n = "Mud Walker", t = 6, sz = 5, lv = 8, role = 1, hd = 8, spd = 4, nac = 6,
+             u_flags = 0x10, grps = { 7 }, nwpns = { 2, 1208 } }
+mons[68] = { k = "mon_cinder_lord", n = "Cinder Lord", t = 6, sz = 6, lv = 16, role = 1, hd = 16, spd = 6, nac = 8,
+             u_flags = 0x10, grps = { 7 }, nwpns = { 1, 2108 } }
+mons[69] = { k = "mon_tempest_titan", n = "Tempest Titan", t = 6, sz = 7, lv = 19, role = 1, hd = 19, spd = 8,
+             nac = 10, u_flags = 0x10, grps = { 7 }, nwpns = { 1, 2110 } }
+for id = 61, 69 do _mon_ids[#_mon_ids + 1] = id end

@@ -366,3 +366,16 @@ end
 -- Creatures of instinct learn nothing as they grow, unless they are trained.
 pwrs2[260] = { k = "tr_instinct", n = "Creature of Instinct", d = "It grows stronger but never learns a new trick.", flags = 0x4 }
 pwrs2[261] = { k = "tr_trained", n = "Trained", d = "Patient training lets it learn as it grows.", flags = 0x4 }
+
+-- Companions and traps: the bonus powers companions gain by level, the element rank of an
+-- elemental companion, and the class features that soften traps and falls.
+pwrs2[337] = { k = "cf_evasion", n = "Evasion", d = "A saved reflex save against an area or a trap leaves it unharmed, in light armour or none.", flags = 0x40, cat = 2 }
+pwrs2[338] = { k = "cf_evasion_2", n = "Improved Evasion", d = "Even a failed reflex save costs it only half the damage, in light armour or none.", flags = 0x40, cat = 2 }
+pwrs2[388] = { k = "slow_fall", n = "Slow Fall", d = "Close to a wall it falls gently: its class levels soften any fall.", flags = 0x40, cat = 2 }
+pwrs2[1052] = { k = "cmp_link", n = "Companion Link", d = "It understands its master's signs and learns tricks quickly.", flags = 0x4, cat = 2 }
+pwrs2[1053] = { k = "cmp_bond", n = "Companion Bond", d = "It stays beside its master and guards it.", flags = 0x4, cat = 2 }
+pwrs2[1054] = { k = "cmp_share", n = "Shared Spells", d = "Spells its master casts on itself also reach the companion.", flags = 0x4, cat = 2 }
+pwrs2[1420] = { k = "cf_elem_rank", n = "Elemental Rank", d = "Each time taken, a stronger elemental companion answers the call.", flags = 0x40 + 0x8000000, cat = 2 }
+pwrs2[1423] = { k = "elem_res", n = "Elemental Resistance", d = "Its element's damage is reduced by 5 for each time taken.", flags = 0x40 + 0x8000000, v = 5, cat = 2 }
+pwrs2[1429] = { k = "cmp_elem_ward", n = "Elemental Ward", d = "The elemental shrugs off its first wound each battle.", flags = 0x4, cat = 2 }
+pwrs2[1430] = { k = "cmp_elem_surge", n = "Elemental Surge", d = "Once a battle the elemental strikes with doubled force.", flags = 0x4, cat = 2 }

@@ -226,3 +226,40 @@ nommer(races, 50, "Pierrin", "Peuple trapu de la roche profonde : difficile à r
 nommer(races, 60, "Lueurin", "Petit peuple aux yeux vifs dont les charmes prennent un peu plus fort.")
 nommer(races, 70, "Terrier", "Petit peuple adroit des berges, redoutable avec une pierre lancée.")
 nommer(itms, 9124, "Crochets", "Quelques crochets fins, chacun bon pour une serrure récalcitrante.")
+
+-- Compagnons, invocations et formes.
+s_elm_cmp = "Compagnon élémentaire"
+s_base_stats = "Caractéristiques de base"
+s_edl_req = "Niveau de compagnon requis"
+s_hds = "Dés de vie"
+spd = "Vitesse"
+s_abis = "Caractéristiques"
+s_nwpns = "Armes naturelles"
+s_anm_cmp_adjs = "Ajustements du compagnon"
+s_edl = "Niveau de compagnon"
+s_elm_cmp_bns = "Bonus du compagnon élémentaire"
+s_arc_lv = "Niveau arcanique"
+s_ac_bns = "Bonus d'armure"
+s_abis_bns = "Bonus de caractéristique"
+s_sel_anm_cmp = "Choisissez un compagnon animal"
+s_hr_anm_cmp_lv = "Les compagnons animaux suivent le niveau du maître"
+-- Tests de compétence du groupe.
+s_pty_no_skl_f = "Personne dans le groupe ne maîtrise %s."
+s_u_aid_chk_f = "%s tente d'aider : %s %s"
+s_aid_chk_bns = "+2 au test"
+-- Pièges.
+s_s_tgred = "%s se déclenche !"
+s_rng_hand = "hors d'atteinte"
+s_s_auto_rsted = "%s se réarme."
+s_s_ineffective = "%s est désamorcé."
+s_matk_s = "Le piège frappe %s"
+s_ratk_s = "Le piège tire sur %s"
+s_mtouch_atk_s = "Le piège se jette sur %s"
+s_rtouch_atk_s = "Le piège asperge %s"
+s_s_do_s_save = "%s tente un jet de %s"
+s_avoided_trap = "et évite le piège."
+s_s_unharmed = "et reste indemne (%s)."
+s_dmg_halved = "et subit la moitié des dégâts."
+s_fell_into_pit = "et tombe dans la fosse."
+s_only_pct_dmg = "%s : seulement %d %% des dégâts."
+s_s_dmg_halved = "%s : les dégâts sont réduits de moitié."
