@@ -65,8 +65,6 @@ int32_t rand_1_to(int32_t n);
 
 // Monster size: its own size, else its race's.
 int32_t mon_size(int32_t m);
-// Companion sprite path: the monster's sprite picture.
-Str cmp_spr_path(int32_t m);
 // Companion text: a monster's description; flags 1 animal companion, 2 elemental companion, with
 // the bonuses at level a (a below 1: the big picture instead).
 Str cmp_text(int32_t m, int32_t flags, int32_t a);

@@ -15,6 +15,7 @@
 #include "units/u_cls.h"
 #include "units/u_cmp.h"
 #include "units/u_gen.h"
+#include "units/u_pics.h"
 #include "units/unit.h"
 
 namespace u_cmp_text_cpp {
@@ -75,11 +76,6 @@ int32_t mon_size(int32_t m)
     return mr.sz > 0 ? mr.sz : race_by_id(mr.race).sz;
 }
 
-Str cmp_spr_path(int32_t m)
-{
-    return mon_by_id(m).img;
-}
-
 Str cmp_text(int32_t m, int32_t flags, int32_t a)
 {
     using namespace u_cmp_text_cpp;
@@ -126,7 +122,7 @@ Str cmp_text(int32_t m, int32_t flags, int32_t a)
     special_line(out, mon_pwr_ids(m));
 
     if (a < 1) {
-        out.append_fmt(u"\n<m><ico192=\"%s\" uh></m>", str_cat_wcs(cmp_spr_path(m), u"_b"));
+        out.append_fmt(u"\n<m><ico192=\"%s\" uh></m>", str_cat_wcs(mon_spr_path(m), u"_b"));
     } else if (flags & 1) {
         const int64_t eff = int64_t{a} - req + 1;
         const cmp_bns_t b = anm_cmp_bns(static_cast<int32_t>(std::clamp<int64_t>(eff, INT32_MIN, INT32_MAX)));
@@ -183,7 +179,7 @@ void mon_choice_line(Str& out, int32_t m)
     using namespace u_cmp_text_cpp;
     const mon_t& mr = mon_by_id(m);
     const int32_t sz = mon_size(m);
-    out.append_fmt(u"<ico32=\"%s\"> %s", cmp_spr_path(m), mr.n);
+    out.append_fmt(u"<ico32=\"%s\"> %s", mon_spr_path(m), mr.n);
     out.append_fmt(u" <ico=ico/hds t=$s_hds_nd>%d", mr.hd);
     out.append_fmt(u" <ico=ico/u_sz_%d t=#usize_%d_ind>\n", sz, sz);
 }

@@ -302,7 +302,8 @@ TEST_F(CmpTest, DescriptionOfAMonsterLineByLine)
     EXPECT_GT(got[8].size(), std::string("<c=ta>Natural weapons: </c>").size()) << "the race's weapons";
     EXPECT_EQ(got[9].rfind("<c=ta>Special: </c>", 0), 0u) << got[9];
     EXPECT_EQ(got[10], "");
-    EXPECT_EQ(got[11], "<m><ico192=\"units_mon/mon_fx_wolf_b\" uh></m>");
+    // The test folder holds no pictures: the sprite path is the monster placeholder.
+    EXPECT_EQ(got[11], "<m><ico192=\"misc/spr_0_mo_b\" uh></m>");
     EXPECT_EQ(got.size(), 12u);
 
     // A row the table does not have counts as all 10.
@@ -352,7 +353,7 @@ TEST_F(CmpTest, ChoiceLineOfAMonster)
 {
     Str line;
     mon_choice_line(line, 64);
-    EXPECT_EQ(u8s(line), "<ico32=\"units_mon/mon_great_elk\"> Great Elk <ico=ico/hds t=$s_hds_nd>7 "
+    EXPECT_EQ(u8s(line), "<ico32=\"misc/spr_0_mo\"> Great Elk <ico=ico/hds t=$s_hds_nd>7 "
                          "<ico=ico/u_sz_6 t=#usize_6_ind>\n");
 }
 
@@ -493,7 +494,7 @@ TEST_F(CmpPopup, CompanionChoiceShowsLevelsAndTheHoveredCompanion)
     ASSERT_EQ(captions.size(), 6u);
     EXPECT_EQ(captions[0], "<m hr c=ty f=b+>Companion level: 1</m>");
     EXPECT_EQ(captions[3], "<m hr c=ty f=b+>Companion level: 4</m>");
-    EXPECT_EQ(captions[2].rfind("<ico32=\"units_mon/mon_riding_dog\"> Riding Dog", 0), 0u) << captions[2];
+    EXPECT_EQ(captions[2].rfind("<ico32=\"misc/spr_0_mo\"> Riding Dog", 0), 0u) << captions[2];
     EXPECT_EQ(tip, u8s(cmp_text(62, 1, 0)));
 
     // Cancelled: the companion stays.
