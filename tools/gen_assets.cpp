@@ -101,6 +101,7 @@ const SDL_Color brown_dk{66, 48, 34, 255};   // borders of dialogs
 const SDL_Color thumb{110, 86, 58, 255};     // scroll thumbs
 const SDL_Color bronze{150, 118, 72, 255};   // rims
 const SDL_Color gold{238, 204, 136, 255};    // marked rims and ornaments
+const SDL_Color parchment{214, 192, 146, 255};  // dialog title bars, under the dialogs' dark title text
 const SDL_Color edge{8, 10, 16, 255};        // the outermost line
 }  // namespace pal
 
@@ -118,7 +119,9 @@ SDL_Color skin_body(const std::string& path) {
         return path.size() > tail.size() && path.compare(path.size() - tail.size(), tail.size(), tail) == 0;
     };
     SDL_Color c = pal::night;
-    if (has("scroll_x_bar") || has("scroll_y_bar") || has("trk_c"))
+    if (has("dlg_title"))
+        c = pal::parchment;
+    else if (has("scroll_x_bar") || has("scroll_y_bar") || has("trk_c"))
         c = pal::thumb;
     else if (has("_bg_k") || has("_2_k") || has("scroll_") || has("trk_bg") || has("pct_"))
         c = pal::deep;

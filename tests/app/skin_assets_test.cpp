@@ -7,7 +7,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -21,6 +23,7 @@ struct skin_row_t {
     int margin;        // pixels from the skin's edge to the text (outset plus text inset)
     int cap;           // corner size of the nine-slice drawing (0: a bar, no nine-slice)
     int row_h;         // height of one state row (0: the whole picture)
+    uint32_t ink = 0xF8F8EE;  // the text colour its painter writes on it (RGB)
 };
 const skin_row_t skins[] = {
     {"ui/tip_bg.png", 14, 16, 0},       // tooltip: outsets 2, text insets 12
@@ -34,15 +37,12 @@ const skin_row_t skins[] = {
     {"ui/wnd_bg_v1.png", 8, 16, 0},     // plain windows
     {"ui/tlk_bg.png", 16, 16, 0},       // speech panels
     {"ui/main_menu_bg.png", 12, 12, 0}, // the main menu's panel
-    {"ui/dlg_title.png", 8, 0, 0},      // dialog title bar
+    {"ui/dlg_title.png", 8, 0, 0, 0x453F32},  // dialog title bar: the dialogs' dark title text
     {"ui/btn_std.png", 6, 16, 48},      // buttons: each state row
     {"ui/btn_std_g.png", 6, 16, 48},
     {"ui/btn_std_r.png", 6, 16, 48},
     {"ui/btn_std_y.png", 6, 16, 48},
 };
-
-// The default text colour of windows and the log: (248, 248, 238).
-constexpr int ink_r = 248, ink_g = 248, ink_b = 238;
 
 // Relative luminance of an sRGB colour (WCAG).
 double luminance(int r, int g, int b)
@@ -96,7 +96,9 @@ TEST(GeneratedSkins, BodiesKeepTextReadableAndFramesStayInsideThePaintersMargins
             const SDL_PixelFormat* f = s->format;
             Uint8 br, bg, bb, ba;
             SDL_GetRGBA(body, f, &br, &bg, &bb, &ba);
-            const double ratio = (luminance(ink_r, ink_g, ink_b) + 0.05) / (luminance(br, bg, bb) + 0.05);
+            const double lum_ink = luminance(row.ink >> 16 & 0xFF, row.ink >> 8 & 0xFF, row.ink & 0xFF);
+            const double lum_body = luminance(br, bg, bb);
+            const double ratio = (std::max(lum_ink, lum_body) + 0.05) / (std::min(lum_ink, lum_body) + 0.05);
             EXPECT_GE(ratio, 4.5) << "body " << int(br) << "," << int(bg) << "," << int(bb);
             // From the margin inwards, along the middle row and column, only the body shows.
             // (A bar's lighter end caps are its design: only its height is crossed.)
