@@ -254,7 +254,8 @@ TEST(ArtMap, CoversThePicturesWithTheRightGender)
     for (const map_line_t& m : read_map(src / "tools/art_map.txt")) {
         EXPECT_TRUE(by_name.emplace(m.name, m).second) << m.name << " mapped twice";
         const bool portrait = m.name.find("_faces") != std::string::npos;
-        EXPECT_EQ(m.w, portrait ? 160 : 96) << m.name;
+        const bool big = m.name.ends_with("_b");  // a monster's big picture
+        EXPECT_EQ(m.w, portrait ? 160 : big ? 192 : 96) << m.name;
         EXPECT_EQ(m.h, m.w) << m.name;
     }
     std::ifstream assets(src / "tools/assets.txt");
