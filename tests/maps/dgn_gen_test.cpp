@@ -17,12 +17,6 @@
 
 namespace {
 
-// Keeps the generator on a course that follows from where the test found it.
-struct rand_keep_t {
-    int next = crt_rand();
-    ~rand_keep_t() { crt_srand(uint32_t(next)); }
-};
-
 int count_kind(const dgn_map_t& m, uint32_t bit)
 {
     int n = 0;

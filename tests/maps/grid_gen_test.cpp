@@ -14,12 +14,6 @@
 
 namespace {
 
-// Keeps the generator on a course that follows from where the test found it.
-struct rand_keep_t {
-    int next = crt_rand();
-    ~rand_keep_t() { crt_srand(uint32_t(next)); }
-};
-
 // A tile map whose tiles are their own pass classes (6 blocks walking).
 class class_map_t : public base_tmap_t {
 public:

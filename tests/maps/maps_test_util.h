@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/rnd.h"
 #include "maps/geo.h"
 
 // Points shown as "(x,y)(x,y)".
@@ -129,3 +130,9 @@ inline bool route_steps_ok(pt_t from, const std::vector<pt_t>& route)
     }
     return true;
 }
+
+// Keeps the generator on a course that follows from where the test found it.
+struct rand_keep_t {
+    int next = crt_rand();
+    ~rand_keep_t() { crt_srand(uint32_t(next)); }
+};

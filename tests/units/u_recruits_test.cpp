@@ -10,6 +10,7 @@
 #include "base/txt.h"
 #include "rules/lv_cost.h"
 #include "u_pty_fixture.h"
+#include "u_save_text.h"
 
 namespace {
 
@@ -25,14 +26,6 @@ std::unique_ptr<unit_t> rand_unit(int32_t lv, int32_t extra)
     for (int32_t& a : u->abis) a = 3 + rnd() % 16;
     for (int32_t i = 0; i < extra; ++i) rnd();
     return u;
-}
-
-// Save text of a unit.
-std::string save_text(const unit_t& u)
-{
-    kv_doc_t doc;
-    u.write(doc);
-    return u8(doc.out);
 }
 
 // Lines of a text.

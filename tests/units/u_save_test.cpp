@@ -35,6 +35,7 @@
 #include "units/u_skls.h"
 #include "units/u_xp.h"
 #include "units/unit.h"
+#include "u_save_text.h"
 
 namespace {
 
@@ -57,14 +58,6 @@ u_blds = { [1] = { k = 'pc', race = 10, cls = 3, aln = 4, fami = 3 } }
 
 // Text of a document's output.
 std::string doc_text(const kv_doc_t& doc) { return utf8_from_wcs(doc.out.view()); }
-
-// The save form of a unit.
-std::string save_text(const unit_t& u)
-{
-    kv_doc_t doc;
-    u.write(doc);
-    return doc_text(doc);
-}
 
 // Reads a save form text into a unit.
 void read_text(unit_t& u, const std::string& text)
