@@ -56,9 +56,6 @@ u_alns = { [1] = { k = 'lg', ns = { 1 } }, [3] = { k = 'ln', ns = { 3, 6 } }, [4
 u_blds = { [1] = { k = 'pc', race = 10, cls = 3, aln = 4, fami = 3 } }
 )";
 
-// Text of a document's output.
-std::string doc_text(const kv_doc_t& doc) { return utf8_from_wcs(doc.out.view()); }
-
 // Reads a save form text into a unit.
 void read_text(unit_t& u, const std::string& text)
 {
