@@ -34,6 +34,7 @@
 #include "units/u_roster.h"
 #include "units/u_xp.h"
 #include "units/units_bind.h"
+#include "battle/battle_bind.h"
 
 void bind_toolkit()
 {
@@ -58,6 +59,7 @@ void bind_game_startup()
     rules_bind();
     items_bind();
     units_bind();
+    battle_bind();
     startup_bind(s::load_u_tps, load_u_tps);
     startup_bind(s::load_u_sub_tps_text, load_u_sub_tps_text);
     startup_bind(s::load_conds, load_conds);

@@ -73,6 +73,24 @@ struct u_brec_t {
     std::array<int32_t, 5> v{};  // the five values
 };
 
+// Battle order: one order given by the player or the battle AI.
+struct btl_order_t {
+    int32_t id = 0;      // action id
+    int32_t arg = 0;     // second id, item or unit argument
+    int32_t x = 0;       // target cell x
+    int32_t y = 0;       // target cell y
+    uint32_t flags = 0;  // order flags
+};
+
+// Unit summon record: who summoned the unit and how (summoner null: not summoned).
+struct u_sum_rec_t {
+    unit_t* summoner = nullptr;  // summoning unit (not owned)
+    int32_t pwr = 0;             // summoning power id
+    int32_t cl = 0;              // caster level
+    int32_t life = 0;            // lifetime in rounds
+    uint32_t flags = 0;          // summon flags
+};
+
 // Unit battle record: the state a unit carries through a battle and its turns.
 struct u_btl_t {
     int32_t side = 1;                  // 0 player, 3 neutral, else enemy
@@ -100,6 +118,13 @@ struct u_btl_t {
     std::vector<int32_t> btl_marks;    // battle marks, emptied by healing and battle end
     std::vector<u_brec_t> recs;        // records of the battle rules
     std::array<int32_t, 6> tail{};     // trailing values
+    int32_t init = 0;                  // initiative total of this battle
+    std::vector<btl_order_t> orders;   // queued orders
+    int32_t facing = -1;               // direction index of the last straight move, -1 none
+    int32_t aoo_made = 0;              // attacks of opportunity made this round
+    int32_t dmg_taken = 0;             // damage taken in this battle
+    std::array<int32_t, 8> blk{};      // per-battle bookkeeping block
+    u_sum_rec_t sum;                   // summon record
 };
 
 // Skill entry: a skill id and the ranks bought.

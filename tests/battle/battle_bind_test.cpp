@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include "battle/battle_bind.h"
+#include "battle/btl_deploy.h"
+#include "battle/btl_move.h"
+#include "battle/btl_state.h"
+#include "btl_test_util.h"
+#include "maps/loc_gen.h"
+#include "units/u_conds.h"
+#include "units/u_stat_calc.h"
+
+namespace {
+
+// The hooks battle_bind fills, as the test found them.
+class BattleBindTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        calc = u_calc_hooks();
+        cond = u_cond_hooks();
+        rnd = u_cond_rnd_hooks();
+        gen = loc_gen_hooks();
+        battle_bind();
+    }
+    void TearDown() override
+    {
+        u_calc_hooks() = calc;
+        u_cond_hooks() = cond;
+        u_cond_rnd_hooks() = rnd;
+        loc_gen_hooks() = gen;
+    }
+    u_calc_hooks_t calc;
+    u_cond_hooks_t cond;
+    u_cond_rnd_hooks_t rnd;
+    loc_gen_hooks_t gen;
+};
+
+TEST_F(BattleBindTest, UnitHooksAnswerFromTheBattle)
+{
+    EXPECT_FALSE(u_calc_hooks().btl_no_result());  // no battle
+    btl_scope_t s({
+        ".....",
+        ".....",
+        ".....",
+    });
+    unit_t& a = s.add({0, {1, 1}});
+    unit_t& b = s.add({0, {2, 2}});
+    s.add({1, {2, 1}});
+    s.add({0, {3, 1}, {101}});
+    EXPECT_TRUE(u_calc_hooks().btl_no_result());
+    btl_set_result(2);
+    EXPECT_FALSE(u_calc_hooks().btl_no_result());
+    btl_set_result(0);
+    EXPECT_EQ(u_calc_hooks().btl_units_find(a, 0x40, 1000000000), 2);  // not a itself, not the ethereal one
+    EXPECT_EQ(u_calc_hooks().btl_units_find(a, 0x45, 1000000000), 1);
+    EXPECT_EQ(u_cond_hooks().btl_units().size(), 4u);
+    EXPECT_EQ(u_cond_rnd_hooks().units_within(a, 2).size(), 2u);  // not itself, not the ethereal one
+    EXPECT_EQ(u_cond_rnd_hooks().cell_dist(a, b), 1);
+    EXPECT_TRUE(u_cond_hooks().btl_cell_free(a));
+    b.pos = a.pos;
+    EXPECT_FALSE(u_cond_hooks().btl_cell_free(a));
+    pt_t to{};
+    ASSERT_TRUE(u_cond_hooks().btl_free_cell_near(a, to));
+    EXPECT_EQ(to, (pt_t{0, 0}));
+    btl_start_cells = {pt_t{1, 2}, pt_t{3, 4}};
+    std::array<pt_t, 2>* cells = loc_gen_hooks().btl_start_cells();
+    ASSERT_EQ(cells, &btl_start_cells);
+    btl_start_cells = {pt_t{-1, -1}, pt_t{-1, -1}};
+}
+
+TEST(BtlMove, FreeCellNearWalksTheCompassRings)
+{
+    btl_scope_t s({
+        ".......",
+        ".......",
+        "..www..",
+        "..w.w..",
+        "..www..",
+        ".......",
+    });
+    EXPECT_EQ(bf_free_cell_near({0, 0}), (pt_t{0, 0}));
+    s.add({0, {3, 3}});
+    // Ring 1 is blocked; of ring 2 only the compass cells count: upper left first.
+    EXPECT_EQ(bf_free_cell_near({3, 3}), (pt_t{1, 1}));
+    s.add({1, {1, 1}});
+    EXPECT_EQ(bf_free_cell_near({3, 3}), (pt_t{3, 1}));
+    s.add({1, {3, 1}, {101}});  // either plane occupies
+    s.add({1, {5, 1}});
+    EXPECT_EQ(bf_free_cell_near({3, 3}), (pt_t{1, 3}));
+    // Standing: an ethereal unit ignores walls and normal units; a normal one needs both free.
+    EXPECT_TRUE(pt_standable({3, 2}, false));
+    EXPECT_FALSE(pt_standable({3, 2}, true));
+    EXPECT_FALSE(pt_standable({3, 1}, false));
+    EXPECT_TRUE(pt_standable({1, 1}, false));
+    EXPECT_FALSE(pt_standable({1, 1}, true));
+    EXPECT_FALSE(pt_standable({9, 9}, true));
+}
+
+TEST(BtlMove, NoCellLeftGivesNone)
+{
+    btl_scope_t s({"w.w"});
+    s.add({0, {1, 0}});
+    EXPECT_EQ(bf_free_cell_near({1, 0}), (pt_t{-1, -1}));
+}
+
+}  // namespace
