@@ -6,6 +6,7 @@
 
 #include "base/debug_out.h"
 #include "maps/tmap.h"
+#include "platform/text.h"
 
 namespace loc_map_io {
 
@@ -38,21 +39,7 @@ int32_t row_of(const Str& key, int32_t h)
 }
 
 // Cell value: a leading integer as the C library reads one (sign, digits), clamped; 0 for none.
-int32_t cell_of(std::u16string_view v)
-{
-    size_t i = 0;
-    while (i < v.size() && (v[i] == u' ' || v[i] == u'\t'))
-        ++i;
-    bool neg = false;
-    if (i < v.size() && (v[i] == u'-' || v[i] == u'+'))
-        neg = v[i++] == u'-';
-    int64_t n = 0;
-    for (; i < v.size() && v[i] >= u'0' && v[i] <= u'9'; ++i)
-        if (n <= INT32_MAX)
-            n = n * 10 + (v[i] - u'0');
-    n = neg ? -n : n;
-    return int32_t(std::clamp<int64_t>(n, INT32_MIN, INT32_MAX));
-}
+int32_t cell_of(std::u16string_view v) { return plat::to_int(std::u16string(v).c_str()); }
 
 void refuse(const char* why)
 {
