@@ -226,3 +226,15 @@ nommer(races, 50, "Pierrin", "Peuple trapu de la roche profonde : difficile à r
 nommer(races, 60, "Lueurin", "Petit peuple aux yeux vifs dont les charmes prennent un peu plus fort.")
 nommer(races, 70, "Terrier", "Petit peuple adroit des berges, redoutable avec une pierre lancée.")
 nommer(itms, 9124, "Crochets", "Quelques crochets fins, chacun bon pour une serrure récalcitrante.")
+-- Lumière du champ de bataille : les niveaux, l'infobulle de la carte et le panneau.
+s_lit_0 = "Obscurité"
+s_lit_1 = "Pleine lumière"
+s_lit_2 = "Pénombre"
+s_lit_3 = "Lueur"
+s_lit_unkn = "Hors de vue"
+s_bf_lit = "Lumière du champ de bataille"
+s_darkvision = "Vision dans le noir"
+explored = "Exploré"
+s_spl_k = "Ténèbres magiques"
+s_vision_and_light = "Vision et lumière"
+s_vision_and_light_d = "Chaque camp voit à la lumière du champ de bataille, des lumières que portent ses unités et des sorts de lumière posés sur le terrain. Une cible dans la pénombre est manquée une fois sur cinq ; dans une lueur ou l'obscurité, une fois sur deux. La vision dans le noir voit sans lumière ; la vision nocturne voit la lueur comme la pénombre et la pénombre comme la pleine lumière."
