@@ -420,3 +420,52 @@ TEST_F(BtlLight, Senses)
         EXPECT_EQ(s.dv, r.dv);
     }
 }
+
+namespace {
+Str obj_mark(int32_t pwr)
+{
+    Str s;
+    s += u"[";
+    for (char c : std::to_string(pwr))
+        s += char16_t(c);
+    s += u"]";
+    return s;
+}
+
+Str tip(const bf_lit_t& st, pt_t c)
+{
+    Str t;
+    bf_light_tip(st, c, t, obj_mark);
+    return t;
+}
+}  // namespace
+
+// Tooltip: the objects reaching the cell in bit order, then the light line; unseen cells say so.
+// No texts are loaded here, so only the mark-up around them shows.
+TEST_F(BtlLight, Tooltip)
+{
+    bf_lit_t st;
+    st.lvl = 0;
+    st.us.push_back(unit_at(0, {0, 0}, 0));
+    bf_light_init(st, open_map(8, 1));
+    st.objs.push_back(obj(597, 80, {3, 0}, 1));
+    st.objs.push_back(obj(526, 81, {5, 0}, 1));
+    bf_light_update(st);
+    EXPECT_EQ(tip(st, {2, 0}).view(), u"[597]<hr> <ico=ico/vis_1>\n");
+    EXPECT_EQ(tip(st, {1, 0}).view(), u"[597]<hr> <ico=ico/vis_2>\n");
+    EXPECT_EQ(tip(st, {0, 0}).view(), u" -  <ico=ico/vis_0>\n");
+    EXPECT_EQ(tip(st, {5, 0}).view(), u" <ico=ico/vis_unkn>\n");
+    // Darkvision shows the darkened cells; the light spell does not light them.
+    st.us[0].dv = 6;
+    u_light_refresh(st, 0);
+    EXPECT_EQ(tip(st, {6, 0}).view(), u"[526],()<hr> <ico=ico/vis_0>\n");
+    EXPECT_EQ(tip(st, {4, 0}).view(), u"[597],[526],()<hr> <ico=ico/vis_0>\n");
+    // Explored but out of sight again: the objects, then the explored mark.
+    st.us[0].dv = 0;
+    u_light_refresh(st, 0);
+    EXPECT_EQ(tip(st, {6, 0}).view(), u"[526],()<hr> -  <ico=ico/vis_unkn>\n");
+    // By day every seen cell reads bright.
+    st.lvl = 8;
+    bf_light_update(st);
+    EXPECT_EQ(tip(st, {0, 0}).view(), u" <ico=ico/vis_1>\n");
+}
