@@ -192,6 +192,10 @@ TEST_F(BtlLight, DarknessKinds)
             EXPECT_EQ(rows_of(g), r.want) << r.darks.size() << " team " << team;
             EXPECT_EQ((st.flags.at(3, 1) & 1) != 0, r.obscured);
             EXPECT_EQ((st.flags.at(3, 1) & 4) != 0, true);
+            // A bright cell under darkness still conceals a little.
+            lit_u_t viewer = unit_at(2, {0, 0});
+            viewer.dv = team;  // no effect on (3, 1)
+            EXPECT_EQ(bf_light_miss_chance(st, {3, 1}, viewer), r.want[1][3] == '8' ? (r.obscured ? 20 : 0) : 50);
         }
     }
 }
@@ -310,6 +314,11 @@ TEST_F(BtlLight, OverlayAndShade)
     u_light_refresh(st, 0);
     // (0,0) explored but no longer seen.
     EXPECT_EQ(bf_light_cell_fill(st, {0, 0}, false), 0xCC000000u);
+    // By day seen cells get no overlay; unseen ones still do.
+    st.lvl = 8;
+    bf_light_update(st);
+    EXPECT_EQ(bf_light_cell_fill(st, {3, 0}, true), 0u);
+    EXPECT_EQ(bf_light_cell_fill(st, {3, 0}, false), 0u);
 }
 
 // Everything counts as seen with the god view; no overlay.
@@ -464,7 +473,14 @@ TEST_F(BtlLight, Tooltip)
     st.us[0].dv = 0;
     u_light_refresh(st, 0);
     EXPECT_EQ(tip(st, {6, 0}).view(), u"[526],()<hr> -  <ico=ico/vis_unkn>\n");
+    // Several objects on one cell: in the order of their cell bits, not of the objects.
+    st.objs.push_back(obj(525, 81, {0, 0}, 1));
+    st.objs.push_back(obj(599, 80, {0, 0}, 0, 1));
+    st.objs.push_back(obj(523, 80, {0, 0}, 0, 1));
+    bf_light_update(st);
+    EXPECT_EQ(tip(st, {0, 0}).view().substr(0, 23), u"[523],[599],[525]<hr> <");
     // By day every seen cell reads bright.
+    st.objs.clear();
     st.lvl = 8;
     bf_light_update(st);
     EXPECT_EQ(tip(st, {0, 0}).view(), u" <ico=ico/vis_1>\n");
