@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -484,4 +489,56 @@ TEST_F(BtlLight, Tooltip)
     st.lvl = 8;
     bf_light_update(st);
     EXPECT_EQ(tip(st, {0, 0}).view(), u" <ico=ico/vis_1>\n");
+}
+
+// A picture of the overlay on a night map: ground, walls and units under the light overlay.
+// Written only when a folder for frames is given.
+TEST_F(BtlLight, OverlayPicture)
+{
+    const char* dir = std::getenv("OMBRATH_FRAME_DIR");
+    if (!dir)
+        GTEST_SKIP() << "OMBRATH_FRAME_DIR not set";
+    hr_low_light_vision = 0;
+    grid_t fly;
+    fly.reset(48, 32, 0);
+    for (int32_t y = 0; y < fly.h; ++y)
+        for (int32_t x = 0; x < fly.w; ++x)
+            if ((x * 7 + y * 13) % 29 == 0 || (x == 20 && y % 9 != 0))
+                fly.at(x, y) = 6;
+    bf_lit_t st;
+    st.lvl = 0;
+    for (pt_t c : {pt_t{5, 5}, pt_t{12, 20}, pt_t{30, 10}}) {
+        st.us.push_back(unit_at(0, c, 3));
+        fly.at(c) = 0;
+    }
+    st.us.push_back(unit_at(1, {40, 25}, 3));
+    bf_light_init(st, fly);
+    st.objs.push_back(obj(597, 80, {26, 26}, 2));
+    st.objs.push_back(obj(526, 81, {9, 8}, 2));
+    bf_light_update(st);
+    const int cell = 12;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 2 * fly.w * cell + cell, fly.h * cell, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(s, nullptr);
+    SDL_FillRect(s, nullptr, 0xFF101010u);
+    for (int pass = 0; pass < 2; ++pass)
+        for (int32_t y = 0; y < fly.h; ++y)
+            for (int32_t x = 0; x < fly.w; ++x) {
+                uint32_t ground = fly.at(x, y) == 6 ? 0xFF8A6A40u : 0xFF4C8C4Cu;
+                for (const auto& u : st.us)
+                    if (u.cell == pt_t{x, y})
+                        ground = u.side == 0 ? 0xFF4080FFu : 0xFFFF4040u;
+                const uint32_t ov = bf_light_cell_fill(st, {x, y}, pass == 1);
+                const uint32_t a = ov >> 24;
+                uint32_t px = 0xFF000000u;
+                for (int sh = 0; sh < 24; sh += 8) {
+                    const uint32_t g = (ground >> sh) & 0xFF, o = (ov >> sh) & 0xFF;
+                    px |= ((g * (255 - a) + o * a) / 255) << sh;
+                }
+                SDL_Rect r{pass * (fly.w * cell + cell) + x * cell, y * cell, cell - 1, cell - 1};
+                SDL_FillRect(s, &r, px);
+            }
+    const std::filesystem::path p = std::filesystem::path(dir) / "btl_light.png";
+    std::filesystem::create_directories(p.parent_path());
+    EXPECT_EQ(IMG_SavePNG(s, p.c_str()), 0);
+    SDL_FreeSurface(s);
 }
