@@ -603,3 +603,7 @@ const std::vector<int32_t>& lit_u_tps()
     }();
     return tps;
 }
+
+int32_t lit_def_rng() { return lua_global_int("_def_lit_rng", 6); }
+
+int32_t lit_ethereal_sight() { return lua_global_int("_ethereal_sight", 12); }

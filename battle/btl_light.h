@@ -139,5 +139,9 @@ struct u_senses_in_t {
 };
 // Unit calculate senses from its facts; lit_u_tps and def_lit_rng are the Lua constants.
 u_senses_t u_calc_senses(const u_senses_in_t& in, const std::vector<int32_t>& lit_u_tps, int32_t def_lit_rng);
+// Light default range: "_def_lit_rng" (default 6), the radius of a carried light.
+int32_t lit_def_rng();
+// Light ethereal sight: "_ethereal_sight" (default 12), for bf_lit_t::ethereal_sight at set-up.
+int32_t lit_ethereal_sight();
 // Light unit types: "_lit_u_tps" read once (default 1 to 5).
 const std::vector<int32_t>& lit_u_tps();
