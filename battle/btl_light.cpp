@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include "app/draw.h"
+#include "app/input.h"
 #include "base/lua_sc.h"
 #include "base/rnd.h"
 #include "base/text_rec.h"
 #include "maps/fov.h"
+#include "battle/btl_rule_opts.h"
 #include "maps/map_opts.h"
 #include "rules/fixed_ids.h"
 #include "rules/hr.h"
@@ -472,6 +475,21 @@ uint32_t bf_light_cell_fill(const bf_lit_t& st, pt_t c, bool precise)
         return col;
     const uint32_t a = (col >> 24) * uint32_t(pct) / 100u;
     return (a << 24) | (col & 0x00FFFFFFu);
+}
+
+void bf_draw_light(const bf_lit_t& st, const rect_t& view, pt_t org, int32_t cell_px)
+{
+    if (god_view != 0)
+        return;
+    const bool precise = show_precise_lit != 0 || ui_alt_or_mid_btn();
+    const int32_t x0 = std::max(0, view.x - 1), y0 = std::max(0, view.y - 1);
+    const int32_t x1 = std::min(st.walls.w, view.x + view.w + 1), y1 = std::min(st.walls.h, view.y + view.h + 1);
+    for (int32_t y = y0; y < y1; ++y)
+        for (int32_t x = x0; x < x1; ++x) {
+            const uint32_t col = bf_light_cell_fill(st, {x, y}, precise);
+            if (col != 0)
+                fill_rect({org.x + x * cell_px, org.y + y * cell_px, cell_px, cell_px}, col);
+        }
 }
 
 lit_name_t bf_lit_name(int32_t v)

@@ -109,6 +109,10 @@ uint32_t bf_cell_tint(const bf_lit_t& st, pt_t c);
 // Battlefield light overlay colour: what the overlay fills the cell with (0: nothing).
 uint32_t bf_light_cell_fill(const bf_lit_t& st, pt_t c, bool precise);
 
+// Battlefield draw light: draws the light overlay over the cells of view and one cell beyond on
+// each side, cell (0, 0) at screen point org, cells of cell_px pixels. Nothing with "god_view".
+void bf_draw_light(const bf_lit_t& st, const rect_t& view, pt_t org, int32_t cell_px);
+
 // Light name: the name text key and icon of a light value (empty for other values).
 struct lit_name_t {
     const char16_t* key = u"";   // name text key
