@@ -340,10 +340,9 @@ void u_light_refresh(bf_lit_t& st, size_t i)
         return;
     lit_u_t& u = st.us[i];
     own_light(st, u);
-    if (hr_team_lit != 0 && u.side >= 0 && u.side < 4)
-        side_light(st, u.side);
-    else
-        side_light(st, -1);
+    // Every side's grid is rebuilt, not only the unit's own: the sources are raised into all of
+    // them, so a light or darkness carried away would otherwise stay behind in the others.
+    sides_light(st);
     sources(st);
     const int32_t side = u.side;
     for (auto& o : st.us)

@@ -294,6 +294,24 @@ TEST_F(BtlLight, TeamLightSeenExplored)
     }
 }
 
+// A carried light spell moves with its bearer for every side.
+TEST_F(BtlLight, CarriedSpellMoves)
+{
+    bf_lit_t st;
+    st.lvl = 0;
+    st.us.push_back(unit_at(0, {0, 0}, 0));
+    st.us.push_back(unit_at(1, {2, 0}, 0));
+    st.us[1].carried.push_back(obj(597, 80, {0, 0}, 1));
+    bf_light_init(st, open_map(9, 1));
+    EXPECT_EQ(rows_of(st.side_lit[0]), std::vector<std::string>{"488840000"});
+    st.us[1].cell = {6, 0};
+    u_light_refresh(st, 1);
+    EXPECT_EQ(rows_of(st.side_lit[0]), std::vector<std::string>{"000048884"});
+    EXPECT_EQ(rows_of(st.side_lit[1]), std::vector<std::string>{"000048884"});
+    EXPECT_EQ(st.flags.at(6, 0), 4);
+    EXPECT_EQ(st.flags.at(2, 0), 0);
+}
+
 // The seen unit flag is never cleared; the overlay and the shading follow the player's sight.
 TEST_F(BtlLight, OverlayAndShade)
 {
