@@ -95,3 +95,9 @@ function adv_mnk_unarm_dmg(level, size)
   step = math.max(1, math.min(step, #mnk_unarm_steps))
   return mnk_unarm_steps[step]
 end
+
+-- Battlefield light: the radius of a carried light, how far an ethereal unit sees, and the
+-- creature types that carry a light when each side does not light its own way.
+_def_lit_rng = 6
+_ethereal_sight = 12
+_lit_u_tps = { 1, 2, 3, 4, 5 }
