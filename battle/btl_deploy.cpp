@@ -23,12 +23,6 @@ bool pt_set(pt_t p)
     return p.x >= 0 && p.y >= 0;
 }
 
-int64_t sq_dist(pt_t a, pt_t b)
-{
-    const int64_t dx = a.x - b.x, dy = a.y - b.y;
-    return dx * dx + dy * dy;
-}
-
 bool is_cand(pt_t p)
 {
     const auto& c = g_deploy.cands;
@@ -41,7 +35,7 @@ pt_t nearest_cand(pt_t p)
     pt_t best{-1, -1};
     int64_t best_d = 0;
     for (pt_t c : g_deploy.cands) {
-        const int64_t d = sq_dist(c, p);
+        const int64_t d = pt_sq_dist(c, p);
         if (!pt_set(best) || d < best_d) {
             best = c;
             best_d = d;
@@ -133,7 +127,7 @@ bool deploy_group(const std::vector<unit_t*>& units, pt_t anchor, pt_t ref)
         placed.push_back(c);
         const pt_t m = placed[size_t(rnd_below(int64_t(placed.size())))];
         const auto it = std::find_if(g_deploy.cands.begin(), g_deploy.cands.end(), [&](pt_t k) {
-            return sq_dist(k, m) <= s && (!pt_set(ref) || sq_dist(k, ref) >= sq_dist(m, ref));
+            return pt_sq_dist(k, m) <= s && (!pt_set(ref) || pt_sq_dist(k, ref) >= pt_sq_dist(m, ref));
         });
         if (it != g_deploy.cands.end())
             c = *it;
@@ -159,8 +153,8 @@ int32_t deploy_dist()
 bool deploy_closer(pt_t k1, pt_t k2)
 {
     const pt_t a = g_deploy.anchor;
-    const int64_t d1 = int64_t(std::sqrt(double(sq_dist(k1, a))));
-    const int64_t d2 = int64_t(std::sqrt(double(sq_dist(k2, a))));
+    const int64_t d1 = int64_t(std::sqrt(double(pt_sq_dist(k1, a))));
+    const int64_t d2 = int64_t(std::sqrt(double(pt_sq_dist(k2, a))));
     const int64_t d = g_deploy.dist;
     return std::llabs(d1 - d) < std::llabs(d2 - d);
 }

@@ -18,12 +18,6 @@ bool ethereal(const unit_t& u)
     return u.conds.has(cond_ethereal);
 }
 
-int64_t sq_dist(pt_t a, pt_t b)
-{
-    const int64_t dx = a.x - b.x, dy = a.y - b.y;
-    return dx * dx + dy * dy;
-}
-
 // Adjacent cells; for a diagonal pair, how many of the two corner cells are solid walls.
 bool adj_corners(pt_t a, pt_t b, int& walls)
 {
@@ -219,7 +213,7 @@ unit_t* nearest_in(const std::vector<unit_t*>& list, pt_t cell)
     for (unit_t* o : list) {
         if (o == nullptr)
             continue;
-        const int64_t d = sq_dist(o->pos, cell);
+        const int64_t d = pt_sq_dist(o->pos, cell);
         if (best == nullptr || d < best_d) {
             best = o;
             best_d = d;

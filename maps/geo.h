@@ -13,6 +13,12 @@
 
 // Point none: what point searches return when they find nothing.
 inline constexpr pt_t pt_none{-1, -1};
+// Point squared distance: in 64 bits, so no map side overflows it.
+inline int64_t pt_sq_dist(pt_t a, pt_t b)
+{
+    const int64_t dx = int64_t(a.x) - b.x, dy = int64_t(a.y) - b.y;
+    return dx * dx + dy * dy;
+}
 
 // Direction: name, steps, opposite and the eight directions ordered by closeness to this one.
 struct dir_t {
