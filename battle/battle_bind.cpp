@@ -4,6 +4,7 @@
 #include "battle/btl_query.h"
 #include "battle/btl_state.h"
 #include "battle/btl_move.h"
+#include "items/ie.h"
 #include "maps/loc_gen.h"
 #include "units/u_conds.h"
 #include "units/u_stat_calc.h"
@@ -12,7 +13,9 @@ void battle_bind()
 {
     u_calc_hooks_t& calc = u_calc_hooks();
     // Only a battle that exists can be running: the state's result is 0 outside one too.
-    calc.btl_no_result = [] { return btl_st().map != nullptr && btl_no_result(); };
+    const auto running = [] { return btl_st().map != nullptr && btl_no_result(); };
+    calc.btl_no_result = running;
+    ie_hooks().btl_no_result = running;
     calc.adj_allies = [](const unit_t& u, int32_t pwr) { return u_adj_allies_with(u, pwr); };
     calc.btl_units_find = [](const unit_t& u, uint32_t filter, int32_t max) {
         return btl_units_find(u, filter, nullptr, 0, max);
