@@ -103,6 +103,10 @@ bool u_vec_has(const std::vector<unit_t*>& v, const unit_t* u)
     return std::find(v.begin(), v.end(), u) != v.end();
 }
 
+bool u_alert(const unit_t& u) { return !u.conds.no_dex_def() && (u.conds.flags & cf_controlled) == 0; }
+
+int32_t u_threat_rng(const unit_t& u) { return u_alert(u) ? 1 : 0; }
+
 bool btl_rel_ok(const unit_t& lhs, const unit_t& rhs, uint32_t flags, int32_t a, pt_t p,
                 const std::vector<pt_t>* cells)
 {
@@ -110,7 +114,7 @@ bool btl_rel_ok(const unit_t& lhs, const unit_t& rhs, uint32_t flags, int32_t a,
     const int32_t ls = lhs.btl.side, rs = rhs.btl.side;
     if ((flags & r::not_helpless) && rhs.conds.is_helpless())
         return false;
-    if ((flags & r::alert) && (rhs.conds.no_dex_def() || (rhs.conds.flags & cf_controlled)))
+    if ((flags & r::alert) && !u_alert(rhs))
         return false;
     if ((flags & r::not_self) && &rhs == &lhs)
         return false;
@@ -296,7 +300,7 @@ int32_t u_adj_allies_with(const unit_t& u, int32_t pwr)
     for (const unit_t* o : btl_st().units) {
         if (o == nullptr || o == &u || o->btl.side != u.btl.side)
             continue;
-        if (o->conds.no_dex_def() || (o->conds.flags & cf_controlled))
+        if (!u_alert(*o))
             continue;
         if (cheb_dist(o->pos, u.pos) == 1 && ethereal(*o) == ethereal(u) && o->pwrs.has(pwr))
             ++n;

@@ -70,6 +70,10 @@ bool u_layer_sees(const unit_t& lhs, const unit_t& rhs);
 bool u_is_hostile_to(const unit_t& lhs, const unit_t& rhs);
 // Unit vector has: the unit occurs in the list.
 bool u_vec_has(const std::vector<unit_t*>& v, const unit_t* u);
+// Unit alert: keeps its dexterity to defence and is not controlled.
+bool u_alert(const unit_t& u);
+// Unit threat range: the cells around it that it threatens, 1; 0 when it is not alert.
+int32_t u_threat_rng(const unit_t& u);
 
 // Battle relation ok: rhs passes every set flag relative to lhs; a is the number parameter,
 // cells the cell list of 0x800, p the cell of 0x200.

@@ -19,7 +19,7 @@
 #include "units/u_stat_q.h"
 #include "units/unit.h"
 
-unit_t* u_cond1567_holder = nullptr;
+unit_t* btl_time_stop_u = nullptr;
 
 namespace u_conds {
 
@@ -155,16 +155,16 @@ void eth_return(unit_t& u, const cond_app_t& a)
 
 u_conds_t::~u_conds_t()
 {
-    if (owner != nullptr && u_cond1567_holder == owner)
-        u_cond1567_holder = nullptr;
+    if (owner != nullptr && btl_time_stop_u == owner)
+        btl_time_stop_u = nullptr;
 }
 
 bool u_conds_t::erase_id(int32_t id)
 {
     if (conds.erase(id) == 0)
         return false;
-    if (id == u_conds::cond_solo && u_cond1567_holder == owner)
-        u_cond1567_holder = nullptr;
+    if (id == u_conds::cond_solo && btl_time_stop_u == owner)
+        btl_time_stop_u = nullptr;
     return true;
 }
 
@@ -173,7 +173,7 @@ cond_app_t& u_conds_t::put(const cond_app_t& app)
     cond_app_t& slot = conds[app.id];
     slot = app;
     if (app.id == u_conds::cond_solo && owner != nullptr)
-        u_cond1567_holder = owner;
+        btl_time_stop_u = owner;
     return slot;
 }
 

@@ -47,8 +47,8 @@ extern int32_t cond_ign_imm;
 extern int32_t cond_save_def_over;
 // Condition save bonus: added to the target's saving throw.
 extern int32_t cond_save_bns;
-// Condition 1567 holder: the unit that holds condition 1567 (null: none).
-extern unit_t* u_cond1567_holder;
+// Battle time-stop unit: the unit that holds condition 1567, time stop (null: none).
+extern unit_t* btl_time_stop_u;
 
 // Condition hooks of the unit: battle services, later subsystems and stand-ins; an empty one
 // gives the plain answer named beside it.

@@ -200,3 +200,22 @@ TEST(BtlUnitsFind, CellQueriesAndOrders)
 }
 
 }  // namespace
+
+// A unit threatens the cells around it unless it has lost its dexterity to defence or is
+// controlled.
+TEST(UThreatRng, OneCellUnlessDeniedDexterityOrControlled)
+{
+    struct row_t {
+        const char* what;
+        uint32_t cflags;
+        int32_t want;
+    };
+    const row_t rows[] = {
+        {"plain", 0, 1},
+        {"no dexterity to defence", 0x100, 0},
+        {"controlled", 0x20, 0},
+        {"helpless only", 0x200, 1},
+    };
+    for (const row_t& r : rows)
+        EXPECT_EQ(u_threat_rng(*make_unit({0, {1, 1}, {}, r.cflags})), r.want) << r.what;
+}

@@ -131,7 +131,7 @@ protected:
         cond_ign_imm = 0;
         cond_save_def_over = 0;
         cond_save_bns = 0;
-        u_cond1567_holder = nullptr;
+        btl_time_stop_u = nullptr;
         conds_reset();
         pwrs_free();
         log_reset();

@@ -523,9 +523,9 @@ TEST_F(UCondsTest, HolderOf1567)
         auto u = std::make_unique<unit_t>();
         prep(*u);
         u->conds.add(app(1567), false);
-        ASSERT_EQ(u_cond1567_holder, u.get());
+        ASSERT_EQ(btl_time_stop_u, u.get());
         r.leave(u);
-        EXPECT_EQ(u_cond1567_holder, nullptr);
+        EXPECT_EQ(btl_time_stop_u, nullptr);
     }
     // Another unit losing its copy leaves the holder alone.
     unit_t a, b;
@@ -534,8 +534,8 @@ TEST_F(UCondsTest, HolderOf1567)
     a.conds.add(app(1567), false);
     b.conds.conds[1567] = app(1567);
     b.conds.clear();
-    EXPECT_EQ(u_cond1567_holder, &a);
-    u_cond1567_holder = nullptr;
+    EXPECT_EQ(btl_time_stop_u, &a);
+    btl_time_stop_u = nullptr;
 }
 
 }  // namespace
