@@ -88,7 +88,7 @@ bool deploy_candidates()
     }
     grid_t region;
     tmap_main_region(*map, region);
-    g_deploy.cands = grid_find_all(region, 1);
+    g_deploy.cands = grid_cells_eq(region, 1);
     vec_shuffle(g_deploy.cands);
     if (g_deploy.cands.empty()) {
         warn("the battle map has no walkable cell");

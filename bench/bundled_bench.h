@@ -2,6 +2,8 @@
 // program folder holding the bundled texts, with the developer output silenced.
 #pragma once
 
+#include <initializer_list>
+
 #include "bench_dir.h"
 #include "base/debug_out.h"
 #include "base/lang.h"
@@ -17,7 +19,8 @@ struct bundled_bench_quiet_t {
 // The bundled rules for the life of one benchmark.
 class bundled_bench_data_t {
 public:
-    bundled_bench_data_t() : dir_({"text"})
+    // dirs: the bundled folders the temporary program folder holds.
+    explicit bundled_bench_data_t(std::initializer_list<const char*> dirs = {"text"}) : dir_(dirs)
     {
         lang_reset();
         lua_open_all();

@@ -7,17 +7,11 @@
 
 #include "app/frame_parts.h"
 #include "app/tex.h"
-#include "base/lang.h"
-#include "base/lua_sc.h"
 #include "base/rnd.h"
-#include "bench_dir.h"
 #include "bundled_bench.h"
 #include "menus/save_tree.h"
-#include "rules/cls.h"
 #include "rules/cond.h"
 #include "rules/mon.h"
-#include "rules/pwr.h"
-#include "rules/race.h"
 #include "rules/skl.h"
 #include "units/pty_skl.h"
 #include "units/u_pics.h"
@@ -27,30 +21,15 @@
 
 namespace {
 
-// The bundled conditions, races, classes and monsters loaded, with the pictures of the program
-// folder, for one benchmark; all dropped afterwards.
+// The bundled unit rules and conditions loaded, with the pictures of the program folder, for one
+// benchmark; all dropped afterwards.
 struct pics_loaded_t {
-    bench_dir_t dir{"text", "gfx"};
-    pics_loaded_t()
-    {
-        lang_reset();
-        lua_open_all();
-        load_conds();
-        pwrs_init();
-        load_races();
-        load_u_tps();
-        load_clss();
-        mons_init();
-    }
+    bundled_bench_data_t data{"text", "gfx"};
+    pics_loaded_t() { load_conds(); }
     ~pics_loaded_t()
     {
         textures_free();
-        mons_reset();
-        clss_reset();
-        races_reset();
-        pwrs_free();
         conds_reset();
-        script_context().close();
     }
     // Marks an image as drawn before: in the image cache, as after its first frame.
     static void drawn(const Str& name) { img_cache_add(name, std::make_unique<tex_t>(), name); }

@@ -314,8 +314,7 @@ bool dgn_give_roles(dgn_map_t& map, const dgn_cfg_t& cfg, dgn_stairs_t& stairs, 
             int64_t best_d = -1;
             for (size_t i = 0; i < rl.size(); ++i) {
                 const rect_t& a = rooms[rl[i]].area;
-                const int64_t dx = int64_t(a.x) - s.x, dy = int64_t(a.y) - s.y;
-                const int64_t d = dx * dx + dy * dy;
+                const int64_t d = pt_sq_dist({a.x, a.y}, s);
                 if (best_d < 0 || d < best_d) {
                     best_d = d;
                     best = i;

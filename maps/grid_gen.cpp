@@ -107,11 +107,6 @@ void grid_copy_window(grid_t& dst, const grid_t& src, pt_t origin)
         }
 }
 
-std::vector<pt_t> grid_find_all(const grid_t& g, int32_t v)
-{
-    return grid_find_in_rect(g, g.bounds(), v);
-}
-
 int grid_flood_label(grid_t& g, int32_t x, int32_t y, int32_t key, int32_t label)
 {
     if (!g.contains({x, y}))

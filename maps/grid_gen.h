@@ -50,8 +50,6 @@ int grid_replace_edge(grid_t& g, int32_t v, int32_t w);
 void grid_copy(grid_t& dst, const grid_t& src);
 // Grid copy window: dst(x - origin.x, y - origin.y) = src(x, y) for the src cells under dst.
 void grid_copy_window(grid_t& dst, const grid_t& src, pt_t origin);
-// Grid find all: the cells holding v, row by row.
-std::vector<pt_t> grid_find_all(const grid_t& g, int32_t v);
 
 // Regions.
 // Grid flood label: (x, y) and the orthogonally joined cells holding key get label; gives the count.

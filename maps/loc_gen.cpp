@@ -124,7 +124,7 @@ bool place_in_regions(loc_map_t& m, int32_t flags)
 // Scatter: herb patches over a 64th of the empty cells, at least 10, when 10 are free.
 void scatter_patches(loc_map_t& m)
 {
-    std::vector<pt_t> cells = grid_find_all(m.tiles, 0);
+    std::vector<pt_t> cells = grid_cells_eq(m.tiles, 0);
     if (cells.size() < 10)
         return;
     pt_vec_shuffle(cells);

@@ -92,9 +92,7 @@ bool loc_map_t::load(kv_doc_t& doc)
         return false;
     }
     ground.reset(sz.w, sz.h, 0);
-    tiles.reset(sz.w, sz.h, 0);
-    explored.reset(sz.w, sz.h, 0);
-    on_resize();
+    resize(sz, 0);
 
     for (const auto& [key, value] : doc.section("tiles")) {
         const int32_t y = row_of(key, sz.h);

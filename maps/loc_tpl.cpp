@@ -10,6 +10,7 @@
 #include "base/rnd.h"
 #include "base/str_fmt.h"
 #include "base/text_rec.h"
+#include "maps/grid_gen.h"
 
 namespace loc_tpl {
 
@@ -211,9 +212,7 @@ int32_t loc_tile_pick(int32_t id)
     // An empty group has no member to give: 0 places nothing (a draw modulo 0 otherwise).
     if (g.empty())
         return 0;
-    if (g.size() < 2)
-        return g.front();
-    return g[size_t(crt_rand()) % g.size()];
+    return g[rand_index(g.size())];
 }
 
 const std::map<int32_t, tmap_params_t>& loc_map_tpls()

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/ani.h"
+#include "base/num.h"
 #include "base/rnd.h"
 #include "base/str_fmt.h"
 #include "base/text_rec.h"
@@ -25,12 +26,6 @@ size_t user_count(int32_t skl)
 {
     const int32_t f = skl_get(skl).flags;
     return (f & 0x4000) ? 3 : (f & 0x2000) ? 2 : 1;
-}
-
-// Saturating int32 of a wide sum.
-int32_t sat32(int64_t v)
-{
-    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
 }
 
 // Has entry: the unit's skill breakdown would succeed; checked without building its text lines.
@@ -184,13 +179,13 @@ bool pty_skl_chk(int32_t skl, int32_t dc, int32_t bonus)
     int32_t aiders = 0;
     for (size_t i = 1; i < users.size(); ++i) {
         Str line;
-        if (pty_aid_roll(pty_u_name(*users[i]), sat32(int64_t{users[i]->sort_key} + bonus), dc, line))
+        if (pty_aid_roll(pty_u_name(*users[i]), clamp32(int64_t{users[i]->sort_key} + bonus), dc, line))
             ++aiders;
         log_nl();
         log_add(line);
     }
     const unit_t& main = *users[0];
-    const int32_t value = sat32(int64_t{main.sort_key} + bonus + int64_t{pty_aid_bns} * aiders);
+    const int32_t value = clamp32(int64_t{main.sort_key} + bonus + int64_t{pty_aid_bns} * aiders);
     Str line;
     const bool ok = pty_skl_roll(pty_u_name(main), skl_get(skl).n, value, dc, line);
     log_nl();
@@ -219,7 +214,7 @@ int32_t dc_at(int32_t base, int32_t level)
 {
     using namespace pty_skl_cpp;
     const int64_t L = std::max(level, 1);
-    return sat32(int64_t{base} + L - 1 + L / 5);
+    return clamp32(int64_t{base} + L - 1 + L / 5);
 }
 
 itm2_t* tool_bonus(int32_t& bonus)

@@ -1,11 +1,13 @@
 #include "units/trap.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 
 #include "app/ani.h"
 #include "app/sound.h"
 #include "base/debug_out.h"
+#include "base/num.h"
 #include "base/rnd.h"
 #include "base/str_fmt.h"
 #include "base/text_rec.h"
@@ -24,12 +26,6 @@
 #include "units/unit.h"
 
 namespace trap_cpp {
-
-// Saturating int32 of a wide value.
-int32_t sat32(int64_t v)
-{
-    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
 
 // Text of a key formatted with its arguments.
 template <class... A>
@@ -64,21 +60,21 @@ int32_t trap_atk_val(int32_t L)
 {
     using namespace trap_cpp;
     const int64_t l = L;
-    return sat32(10 + l / 2 + l / 8 + 2 * (l / 5));
+    return clamp32(10 + l / 2 + l / 8 + 2 * (l / 5));
 }
 
 int32_t trap_save_dc(int32_t L)
 {
     using namespace trap_cpp;
     const int64_t l = L;
-    return sat32(15 + l / 2 + l / 5 + l / 8);
+    return clamp32(15 + l / 2 + l / 5 + l / 8);
 }
 
 int32_t trap_dmg(int32_t L)
 {
     using namespace trap_cpp;
     const int64_t l = L;
-    return sat32((l / 5 + 3) * l + 2 * (l / 5) + 10);
+    return clamp32((l / 5 + 3) * l + 2 * (l / 5) + 10);
 }
 
 int32_t trap_atk_count(int32_t atks)
@@ -104,10 +100,7 @@ int32_t trap_fx_type(const itm_t& t)
     const uint32_t bits = t.dmgs.front().types;
     if (bits == 0)
         return -1;
-    int32_t b = 0;
-    while (((bits >> b) & 1u) == 0)
-        ++b;
-    return b;
+    return std::countr_zero(bits);
 }
 
 bool trap_fire(const itm2_t& trap, int32_t level, const std::vector<unit_t*>& units, const rect_t& pos,
@@ -122,8 +115,8 @@ bool trap_fire(const itm2_t& trap, int32_t level, const std::vector<unit_t*>& un
         std::vector<unit_t*> tgts = units;
         if (tgts.size() >= 2)
             vec_shuffle(tgts);
-        const int32_t a = sat32(int64_t{trap_atk_val(level)} + rnd_move(rc::dc_amp));
-        const int32_t d = sat32(int64_t{trap_save_dc(level)} + rnd_move(rc::dc_amp));
+        const int32_t a = clamp32(int64_t{trap_atk_val(level)} + rnd_move(rc::dc_amp));
+        const int32_t d = clamp32(int64_t{trap_save_dc(level)} + rnd_move(rc::dc_amp));
         const int32_t c = trap_dmg(level);
         const size_t n = tgts.size();
         if (t.tgts < 2) {
@@ -161,7 +154,7 @@ int32_t trap_hit_unit(const itm_t& t, int32_t a, int32_t d, int32_t c, unit_t& u
     if (kind >= 1 && kind <= 4) {
         static const char16_t* const keys[4] = {u"s_matk_s", u"s_ratk_s", u"s_mtouch_atk_s", u"s_rtouch_atk_s"};
         line += key_fmt(keys[kind - 1], pty_btl_u_name(u));
-        const int32_t def = sat32(int64_t{u.def(kind <= 2 ? 1 : 8)} + sense);
+        const int32_t def = clamp32(int64_t{u.def(kind <= 2 ? 1 : 8)} + sense);
         Str roll;
         if (pty_atk_roll(a, def, roll))
             share = 100;
@@ -171,7 +164,7 @@ int32_t trap_hit_unit(const itm_t& t, int32_t a, int32_t d, int32_t c, unit_t& u
     } else if (kind >= 5 && kind <= 8) {
         const int32_t di = kind == 5 ? 2 : kind == 7 ? 4 : 3;
         line += key_fmt(u"s_s_do_s_save", pty_btl_u_name(u), def_kind_rec(di).n);
-        const int32_t value = sat32(int64_t{u.def(di)} + (di == 3 ? sense : 0));
+        const int32_t value = clamp32(int64_t{u.def(di)} + (di == 3 ? sense : 0));
         Str roll;
         const bool saved = pty_d20_save(value, d, roll);
         add(roll);
@@ -214,7 +207,7 @@ int32_t trap_hit_unit(const itm_t& t, int32_t a, int32_t d, int32_t c, unit_t& u
         return 0;
     }
     const int64_t roll = rnd_tri(71);  // 0..36 plus 0..34
-    int32_t dmg = sat32(int64_t{c} * (10 + roll) / 100);
+    int32_t dmg = clamp32(int64_t{c} * (10 + roll) / 100);
     if (index > 0 && (t.f & 1))
         dmg /= 2;
     if (share != 100)

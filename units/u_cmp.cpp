@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/num.h"
 #include "base/rnd.h"
 #include "rules/cls.h"
 #include "rules/fixed_ids.h"
@@ -15,12 +16,6 @@
 #include "units/unit.h"
 
 namespace u_cmp_cpp {
-
-// Saturating int32 of a wide value.
-int32_t sat32(int64_t v)
-{
-    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
 
 // Level of a monster in a (levels, ids) list pair: the first occurrence, else the fallback.
 int32_t lv_in(const std::vector<int32_t>& lvs, const std::vector<int32_t>& ids, int32_t m, int32_t fallback)
@@ -53,7 +48,7 @@ int32_t u_edl(const unit_t& u)
         else
             sum += c.edl_div >= 2 ? p.lv / c.edl_div : p.lv;
     }
-    return sat32(sum);
+    return clamp32(sum);
 }
 
 int32_t u_edl_raw(const unit_t& u)
@@ -63,7 +58,7 @@ int32_t u_edl_raw(const unit_t& u)
     for (const cls_lv_t& p : u_cls_lvs(u))
         if (cls_by_id(p.cls).edl_div > 0)
             sum += p.lv;
-    return sat32(sum);
+    return clamp32(sum);
 }
 
 int32_t u_arc_lv(const unit_t& u)
@@ -140,7 +135,7 @@ int32_t u_elm_dt(const unit_t& u)
 int32_t u_pwr1423_val(const unit_t& u)
 {
     using namespace u_cmp_cpp;
-    return sat32(int64_t{u.pwrs.count(fid::pwr_elem_res)} * pwr_by_id(fid::pwr_elem_res).v);
+    return clamp32(int64_t{u.pwrs.count(fid::pwr_elem_res)} * pwr_by_id(fid::pwr_elem_res).v);
 }
 
 void u_setup_anm_cmp(const unit_t& master, unit_t& cmp)
@@ -149,7 +144,7 @@ void u_setup_anm_cmp(const unit_t& master, unit_t& cmp)
     const int32_t a = u_edl(master);
     if (a == 0)
         return;
-    const cmp_bns_t b = anm_cmp_bns(sat32(int64_t{a} - anm_cmp_req_lv(cmp.mon) + 1));
+    const cmp_bns_t b = anm_cmp_bns(clamp32(int64_t{a} - anm_cmp_req_lv(cmp.mon) + 1));
     int64_t lv = mon_by_id(cmp.mon).min_lv();
     if (b.ab_bns != 0) {
         cmp.abis[0] += b.ab_bns;
@@ -162,7 +157,7 @@ void u_setup_anm_cmp(const unit_t& master, unit_t& cmp)
     if (hr_anm_cmp_lv != 0)
         lv = u_edl_raw(master);
     if (lv > 1)
-        u_lv_up_to(cmp, 1, sat32(lv), false);
+        u_lv_up_to(cmp, 1, clamp32(lv), false);
 }
 
 void u_setup_elm_cmp(const unit_t& master, unit_t& cmp)

@@ -2,9 +2,11 @@
 #include <algorithm>
 #include <array>
 
+#include "base/num.h"
 #include "base/snippet.h"
 #include "base/str_fmt.h"
 #include "base/text_rec.h"
+#include "base/txt.h"
 #include "gui/sel_box.h"
 #include "rules/fixed_ids.h"
 #include "rules/hr.h"
@@ -104,14 +106,7 @@ Str cmp_text(int32_t m, int32_t flags, int32_t a)
         if (nwpns.empty())
             nwpns = r.nwpns;
     }
-    Str abis;
-    for (int32_t v : desc_abis(mr)) {
-        if (!abis.empty())
-            abis += u",";
-        abis.append_fmt(u"%d", v);
-    }
-    if (abis.empty())
-        abis = u"_";
+    const Str abis = int_vec_to_str(desc_abis(mr));
     out.append_fmt(u"<c=ta>%s</c><r>%s</r>\n", kn(u"u_sz"), usize_rec(mon_size(m)).n);
     out.append_fmt(u"<c=ta>%s</c><r>%d</r>\n", kn(u"s_hds"), mr.min_lv());
     out.append_fmt(u"<c=ta>%s</c><r>%d</r>\n", kn(u"spd"), spd);
@@ -125,7 +120,7 @@ Str cmp_text(int32_t m, int32_t flags, int32_t a)
         out.append_fmt(u"\n<m><ico192=\"%s\" uh></m>", str_cat_wcs(mon_spr_path(m), u"_b"));
     } else if (flags & 1) {
         const int64_t eff = int64_t{a} - req + 1;
-        const cmp_bns_t b = anm_cmp_bns(static_cast<int32_t>(std::clamp<int64_t>(eff, INT32_MIN, INT32_MAX)));
+        const cmp_bns_t b = anm_cmp_bns(clamp32(eff));
         out.append_fmt(u"\n<hb c=ty>%s</hb>", kn(u"s_anm_cmp_adjs"));
         out.append_fmt(u"<c=ta>%s</c><r>%d (<c=g>%I64d</c>)</r>\n", kn(u"s_edl"), a, eff);
         out.append_fmt(u"<c=ta>%s</c><r c=g>%+d</r>\n", kn(u"lv"), b.lv_bns);

@@ -34,7 +34,7 @@ void refuse(const char16_t* key) { ui_notify(get_text(key).n, gold_col_refuse, 1
 // Party locked: an action is under way, or the adventure fixes the party.
 bool party_locked()
 {
-    if (hook_or(rec_hooks().busy, false) || (game_mode == 2 && game_vars().fixed_pcs != 0)) {
+    if (hook_or(rec_hooks().busy, false) || (game_mode == gm_adv && game_vars().fixed_pcs != 0)) {
         refuse(u"s_no_do_now");
         return true;
     }
@@ -171,7 +171,7 @@ bool hire(int32_t i)
 bool dismiss(int32_t i)
 {
     auto& m = plyr_pty().members;
-    if (game_mode == 2) {
+    if (game_mode == gm_adv) {
         if (u_rec::party_locked()) return false;
         if (!u_rec::hook_or(rec_hooks().in_town, true)) {
             u_rec::refuse(u"must_in_town");

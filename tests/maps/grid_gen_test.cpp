@@ -220,7 +220,7 @@ TEST(GridGen, CountReplaceCopy)
     win.reset(3, 2, 9);
     grid_copy_window(win, g, {2, 2});
     EXPECT_EQ(map_rows(win), "129|999");
-    EXPECT_EQ(show_pts(grid_find_all(g, 3)), "(3,0)(0,1)");
+    EXPECT_EQ(show_pts(grid_cells_eq(g, 3)), "(3,0)(0,1)");
 }
 
 TEST(GridGen, RegionsLabelledInScanOrder)
@@ -340,7 +340,7 @@ TEST(GridGen, LayersNest)
         // Every later layer touches the one before; the last box holds the last layer.
         EXPECT_FALSE(grid_rim_cells(g, g.bounds(), 3, 4).empty()) << seed;
         EXPECT_FALSE(grid_rim_cells(g, g.bounds(), 4, 5).empty()) << seed;
-        for (pt_t p : grid_find_all(g, 5))
+        for (pt_t p : grid_cells_eq(g, 5))
             EXPECT_TRUE(box.contains(p)) << seed;
     }
 }
@@ -439,7 +439,7 @@ TEST(GridGen, TileMapRoutines)
     EXPECT_TRUE(tmap_tile_touches(m, {4, 3}, 6));
     EXPECT_TRUE(tmap_place_beside(m, 1, 6, 3));
     EXPECT_EQ(grid_count(m.tiles, 3), 1);
-    const std::vector<pt_t> at3 = grid_find_all(m.tiles, 3);
+    const std::vector<pt_t> at3 = grid_cells_eq(m.tiles, 3);
     EXPECT_TRUE(tmap_tile_touches(m, at3[0], 6));
     EXPECT_FALSE(tmap_place_beside(m, 1, 8, 3));
 }

@@ -118,7 +118,7 @@ void expect_promises(const loc_map_t& m, const std::string& what)
     for (const auto& w : ways)
         EXPECT_EQ(grid_count(m.tiles, w.tile), (f & w.flag) ? 1 : 0) << what << ": tile " << w.tile;
     for (int32_t t : {4020, 4021})
-        for (pt_t c : grid_find_all(m.tiles, t))
+        for (pt_t c : grid_cells_eq(m.tiles, t))
             EXPECT_TRUE(tmap_tile_touches(m, c, m.params.bdr)) << what << ": " << t << " beside the border";
     if (f & lgf_scatter)
         EXPECT_GE(grid_count(m.tiles, 4103), 10) << what;

@@ -90,7 +90,7 @@ TEST_F(LocShowTest, FourGeneratedMaps)
     loc_map_make(clearing, 2, 24, 12, lgf_beside_b);
     loc_map_make(cave, 3, 24, 24, 0);
     // The party stands on the field; the battle is cut out around it.
-    const std::vector<pt_t> open = grid_find_all(field.tiles, field.params.grnd);
+    const std::vector<pt_t> open = grid_cells_eq(field.tiles, field.params.grnd);
     ASSERT_FALSE(open.empty());
     const pt_t party = open[open.size() / 2];
     std::array<pt_t, 2> starts = {party, pt_t{party.x + 3, party.y - 2}};

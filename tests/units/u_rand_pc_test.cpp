@@ -20,6 +20,7 @@
 #include "rules/u_bld.h"
 #include "units/unit.h"
 #include "u_bundled_gen_fixture.h"
+#include "u_save_text.h"
 
 namespace u_rand_pc_test {
 
@@ -461,13 +462,6 @@ protected:
     {
         portraits_reset();
         UBundledGenTest::TearDown();
-    }
-    // The save form of a unit.
-    static std::string save_text(const unit_t& u)
-    {
-        kv_doc_t doc;
-        u.write(doc);
-        return utf8_from_wcs(doc.out.view());
     }
     // The minimum level of a race for a random character.
     static int32_t min_lv(int32_t race)
