@@ -612,11 +612,11 @@ u_senses_t u_calc_senses(const u_senses_in_t& in, const std::vector<int32_t>& li
 const std::vector<int32_t>& lit_u_tps()
 {
     static const std::vector<int32_t> tps = [] {
-        std::vector<int> v{1, 2, 3, 4, 5};
-        std::vector<int> got;
+        std::vector<int32_t> v{1, 2, 3, 4, 5};
+        std::vector<int32_t> got;
         if (lua_get_int_vec("_lit_u_tps", got, 1))
             v = got;
-        return std::vector<int32_t>(v.begin(), v.end());
+        return v;
     }();
     return tps;
 }

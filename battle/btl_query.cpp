@@ -292,21 +292,7 @@ int32_t u_team_adj_count(const unit_t& u, const unit_t& target, int32_t pwr)
     }));
 }
 
-int32_t u_adj_allies_with(const unit_t& u, int32_t pwr)
-{
-    if (!u.pwrs.has(pwr) || !btl_no_result())
-        return 0;
-    int32_t n = 0;
-    for (const unit_t* o : btl_st().units) {
-        if (o == nullptr || o == &u || o->btl.side != u.btl.side)
-            continue;
-        if (!u_alert(*o))
-            continue;
-        if (cheb_dist(o->pos, u.pos) == 1 && ethereal(*o) == ethereal(u) && o->pwrs.has(pwr))
-            ++n;
-    }
-    return n;
-}
+int32_t u_adj_allies_with(const unit_t& u, int32_t pwr) { return u_team_adj_count(u, u, pwr); }
 
 void btl_recalc_all()
 {
