@@ -1,13 +1,17 @@
 #include "battle/battle_bind.h"
 
 #include "battle/btl_deploy.h"
+#include "battle/btl_hp.h"
+#include "battle/btl_loop.h"
 #include "battle/btl_query.h"
 #include "battle/btl_state.h"
 #include "battle/btl_move.h"
 #include "items/ie.h"
+#include "rules/cond.h"
 #include "maps/loc_gen.h"
 #include "units/u_conds.h"
 #include "units/u_stat_calc.h"
+#include "units/unit_hooks.h"
 
 void battle_bind()
 {
@@ -35,6 +39,18 @@ void battle_bind()
     u_cond_rnd_hooks_t& rnd = u_cond_rnd_hooks();
     rnd.units_within = [](const unit_t& u, int32_t dist) { return btl_units_within(u, dist, btl_rel::not_self); };
     rnd.cell_dist = [](const unit_t& a, const unit_t& b) { return cheb_dist(a.pos, b.pos); };
+
+    // Hit points set by the condition rules fall and come back through the round loop.
+    cond.change_hp = [](unit_t& u, int32_t hp) { u_change_hp(u, hp, nullptr); };
+    // Condition 64 can take a side out of the fight.
+    cond.btl_cond64_hook = [running](unit_t&) {
+        if (running())
+            btl_check_end();
+    };
+    const auto round = [] { return btl_st().round; };
+    cond_hooks().btl_round = round;
+    ie_hooks().btl_round = round;
+    unit_hooks().btl_over = [] { return btl_st().map != nullptr && btl_is_over(); };
 
     loc_gen_hooks().btl_start_cells = [] { return &btl_start_cells; };
 }

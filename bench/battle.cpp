@@ -4,8 +4,17 @@
 
 #include <cstdint>
 
+#include <memory>
+#include <vector>
+
+#include "battle/btl_hooks.h"
 #include "battle/btl_light.h"
+#include "battle/btl_loop.h"
+#include "battle/btl_state.h"
+#include "gui/log.h"
 #include "rules/hr.h"
+#include "units/u_stat_q.h"
+#include "units/unit_hooks.h"
 
 namespace {
 
@@ -55,5 +64,36 @@ void BM_light_refresh(benchmark::State& state)
     }
 }
 BENCHMARK(BM_light_refresh)->Unit(benchmark::kMicrosecond);
+
+// A round of 16 units: the set-up of two sides of eight and one round of turns in which every
+// unit takes one step and ends its turn (the default AI), with the log kept.
+void BM_round_16_units(benchmark::State& state)
+{
+    std::vector<std::unique_ptr<unit_t>> all;
+    std::vector<unit_t*> a, b;
+    for (int32_t i = 0; i < 16; ++i) {
+        all.push_back(std::make_unique<unit_t>());
+        unit_t& u = *all.back();
+        u.btl.side = i % 2;
+        u.drv[drv_max_hp] = 10;
+        u.hp = 10;
+        u.drv[drv_init] = i % 5;
+        (i % 2 == 0 ? a : b).push_back(&u);
+    }
+    unit_hooks().recalc_stand_in = [](unit_t&) {};
+    btl_hooks().round_limit = [] { return 1; };
+    int64_t turns = 0;
+    btl_hooks().on_act_start = [&turns](unit_t&) { ++turns; };
+    for (auto _ : state) {
+        log_reset();
+        btl_setup(a, b, nullptr);
+        benchmark::DoNotOptimize(run_battle());
+        btl_cleanup();
+    }
+    state.counters["turns_per_round"] = double(turns) / double(state.iterations());
+    btl_hooks() = btl_hooks_t{};
+    unit_hooks().recalc_stand_in = nullptr;
+}
+BENCHMARK(BM_round_16_units)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

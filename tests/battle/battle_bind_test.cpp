@@ -4,6 +4,9 @@
 #include "battle/btl_deploy.h"
 #include "battle/btl_move.h"
 #include "battle/btl_state.h"
+#include "items/ie.h"
+#include "rules/cond.h"
+#include "units/unit_hooks.h"
 #include "btl_test_util.h"
 #include "maps/loc_gen.h"
 #include "units/u_conds.h"
@@ -20,6 +23,9 @@ protected:
         cond = u_cond_hooks();
         rnd = u_cond_rnd_hooks();
         gen = loc_gen_hooks();
+        cond_r = cond_hooks();
+        ie = ie_hooks();
+        unit = unit_hooks();
         battle_bind();
     }
     void TearDown() override
@@ -28,11 +34,17 @@ protected:
         u_cond_hooks() = cond;
         u_cond_rnd_hooks() = rnd;
         loc_gen_hooks() = gen;
+        cond_hooks() = cond_r;
+        ie_hooks() = ie;
+        unit_hooks() = unit;
     }
     u_calc_hooks_t calc;
     u_cond_hooks_t cond;
     u_cond_rnd_hooks_t rnd;
     loc_gen_hooks_t gen;
+    cond_hooks_t cond_r;
+    ie_hooks_t ie;
+    unit_hooks_t unit;
 };
 
 TEST_F(BattleBindTest, UnitHooksAnswerFromTheBattle)
