@@ -318,9 +318,11 @@ int32_t run_battle()
     // A side that is empty at set-up never falls, so the end test runs before the first turn too.
     if (btl_no_result())
         btl_check_end();
+    if (!btl_no_result())
+        return bl::finish();
     int32_t hdr = -1;
     for (;;) {
-        if (st.result != btl_res::running || bl::quit() || st.cur_u == nullptr)
+        if (st.cur_u == nullptr)
             return bl::finish();
         if (hdr != st.round) {
             hdr = st.round;
