@@ -5,10 +5,14 @@
 //   build/btl_trace [program folder (default: build/game)] [seed (default: 4242)]
 #include <cstdio>
 #include <cstdlib>
+#include <system_error>
+#include <stdlib.h>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "base/ini.h"
 #include "base/path.h"
 #include "base/rnd.h"
 #include "base/lua_sc.h"
@@ -76,9 +80,22 @@ void print_log(const Str& text, wnd_t*, wnd_t*)
 
 int main(int argc, char** argv)
 {
-    const std::string dir = argc > 1 ? argv[1] : "build/game";
+    namespace fs = std::filesystem;
+    const fs::path game = fs::absolute(argc > 1 ? argv[1] : "build/game");
     const uint32_t seed = argc > 2 ? uint32_t(std::strtoul(argv[2], nullptr, 10)) : 4242u;
-    exe_dir_override(str_from_utf8(dir.c_str()));
+    // The scripts are read from a copy, so the settings written at the end stay out of the
+    // program folder.
+    std::string tmpl = (fs::temp_directory_path() / "ombrath-trace-XXXXXX").string();
+    if (mkdtemp(tmpl.data()) == nullptr)
+        return 1;
+    const fs::path root = tmpl;
+    std::error_code ec;
+    fs::copy(game / "text", root / "text", fs::copy_options::recursive, ec);
+    if (ec) {
+        std::fprintf(stderr, "cannot copy %s: %s\n", (game / "text").c_str(), ec.message().c_str());
+        return 1;
+    }
+    exe_dir_override(str_from_utf8(root.c_str()));
     lua_open_all();
     load_conds();
     battle_bind();
@@ -185,5 +202,9 @@ int main(int argc, char** argv)
     const int32_t result = run_battle();
     std::printf("result code %d after %d rounds and %d AI steps\n", result, btl_st().round + 1, steps);
     btl_cleanup();
+    config_close();
+    exe_dir_override(Str());
+    fs::current_path(fs::temp_directory_path(), ec);
+    fs::remove_all(root, ec);
     return 0;
 }
