@@ -197,8 +197,16 @@ TEST_F(BtlLoopTest, RoundsWrapCountCyclesAndTheLimitEndsWithOne)
     add(1, 0);
     setup();
     limit = 2;
+    std::string points;  // action points of the turn order at each round header
+    btl_hooks().bfo_round_tick = [&] {
+        trace.push_back("R" + std::to_string(btl_st().round + 1));
+        for (const unit_t* u : btl_st().units)
+            points += std::to_string(u->btl.act_lv);
+        points += " ";
+    };
     EXPECT_EQ(run_battle(), btl_res::left);
     EXPECT_EQ(trace, (trace_t{"R1", "A", "B", "C", "R2", "A", "B", "C", "R3"}));
+    EXPECT_EQ(points, "444 444 444 ");  // the wrap gives every unit its points back
     EXPECT_EQ(btl_cycles - cycles, 2);
     EXPECT_EQ(ended, (std::vector<int32_t>{1}));
 }
@@ -547,6 +555,27 @@ TEST(BtlStance, ModifierAndConditionByStanceActionAndOrder)
     }
     pwrs_free();
     hr_no_bab = no_bab;
+}
+
+}  // namespace btl_loop_test
+
+namespace btl_loop_test {
+
+TEST_F(BtlLoopTest, DelayedUnitCannotDelayAgainWhenNoLongerLast)
+{
+    unit_t& a = add(0, 100);
+    unit_t& b = add(0, 80);
+    add(0, 60);
+    add(1, 0);
+    setup();
+    plan(a, {{ord_wait}});
+    plan(a, {{ord_wait}});  // B waited after it: A is not last, but has delayed this round
+    plan(a, {{ord_end_turn}});
+    plan(b, {{ord_wait}});
+    limit = 1;
+    EXPECT_EQ(run_battle(), btl_res::left);
+    EXPECT_EQ(trace, (trace_t{"R1", "A", "A:wait", "B", "B:wait", "C", "D", "A", "A:wait refused", "B", "R2"}));
+    EXPECT_EQ(order(btl_st().init_order), "CDAB");
 }
 
 }  // namespace btl_loop_test
