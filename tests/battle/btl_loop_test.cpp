@@ -32,6 +32,7 @@ namespace btl_loop_test {
 constexpr int32_t ord_kill = 900;
 constexpr int32_t ord_revive = 901;
 constexpr int32_t ord_std = 902;
+constexpr int32_t ord_atk = 903;  // an attack-roll action: per-round flag bit 1
 
 // Loop fixture: the bound battle hooks, scripted AI plans and a trace of turns and rounds; every
 // hook set and global the loop touches is put back at the end.
@@ -78,6 +79,7 @@ protected:
             case ord_kill: u_change_hp(*units[size_t(o.arg)], 0, &u); return true;
             case ord_revive: u_change_hp(*units[size_t(o.arg)], 5, &u); return true;
             case ord_std: u.btl.act_lv -= 2; return true;
+            case ord_atk: u.btl.turn_bits = u.btl.turn_bits | 2u; return true;
             default: return false;
             }
         };
@@ -576,6 +578,76 @@ TEST_F(BtlLoopTest, DelayedUnitCannotDelayAgainWhenNoLongerLast)
     EXPECT_EQ(run_battle(), btl_res::left);
     EXPECT_EQ(trace, (trace_t{"R1", "A", "A:wait", "B", "B:wait", "C", "D", "A", "A:wait refused", "B", "R2"}));
     EXPECT_EQ(order(btl_st().init_order), "CDAB");
+}
+
+}  // namespace btl_loop_test
+
+namespace btl_loop_test {
+
+TEST_F(BtlLoopTest, BrightLightGivesTheStartConditionsOfPowers2015And2014)
+{
+    struct case_t {
+        int32_t lvl, pwr;
+        bool blind, dazzled;
+    };
+    const case_t cases[] = {
+        {8, fid::pwr_light_blind, true, true},
+        {8, fid::pwr_light_dazzle, false, true},
+        {8, 0, false, false},
+        {4, fid::pwr_light_blind, false, false},
+        {0, fid::pwr_light_dazzle, false, false},
+    };
+    for (const case_t& k : cases) {
+        units.clear();
+        party.clear();
+        enemy.clear();
+        unit_t& u = add(0, 100);
+        add(1, 0);
+        if (k.pwr != 0)
+            u.pwrs.add(k.pwr, false);
+        setup();
+        btl_hooks().lit_lvl = [&k] { return k.lvl; };
+        limit = 0;  // stops at the first round header
+        run_battle();
+        EXPECT_EQ(u.conds.has(fid::cond_blind), k.blind) << k.lvl << " " << k.pwr;
+        EXPECT_EQ(u.conds.has(fid::cond_dazzled), k.dazzled) << k.lvl << " " << k.pwr;
+        if (k.blind)
+            EXPECT_EQ(u.conds.at(fid::cond_blind).dur, 1);
+        btl_cleanup();
+    }
+}
+
+}  // namespace btl_loop_test
+
+namespace btl_loop_test {
+
+TEST_F(BtlLoopTest, Power1404GivesCondition2404AfterATurnWithoutAnAttack)
+{
+    // Limit 1 ends before the second round's turns; limit 2 after them.
+    struct case_t {
+        bool attacked;
+        int32_t limit;
+        bool has;
+    };
+    for (const case_t& k : {case_t{false, 1, false}, case_t{false, 2, true}, case_t{true, 2, false}}) {
+        const bool attacked = k.attacked;
+        units.clear();
+        party.clear();
+        enemy.clear();
+        plans.clear();
+        unit_t& b = add(0, 100);
+        add(1, 0);
+        b.pwrs.add(fid::pwr_fav_wpn_ready, false);
+        setup();
+        if (attacked)
+            plan(b, {{ord_atk}});
+        limit = k.limit;
+        run_battle();
+        EXPECT_EQ(b.conds.has(fid::pcond_fav_wpn_1404), k.has) << attacked << " " << k.limit;
+        if (k.has)
+            EXPECT_EQ(b.conds.at(fid::pcond_fav_wpn_1404).dur, 10000);
+        btl_cleanup();
+    }
 }
 
 }  // namespace btl_loop_test
