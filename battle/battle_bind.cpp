@@ -1,9 +1,11 @@
 #include "battle/battle_bind.h"
 
+#include "app/hooks.h"
 #include "battle/btl_deploy.h"
 #include "battle/btl_query.h"
 #include "battle/btl_state.h"
 #include "battle/btl_move.h"
+#include "battle/btl_vis.h"
 #include "items/ie.h"
 #include "maps/loc_gen.h"
 #include "units/u_conds.h"
@@ -20,6 +22,8 @@ void battle_bind()
     calc.btl_units_find = [](const unit_t& u, uint32_t filter, int32_t max) {
         return btl_units_find(u, filter, nullptr, 0, max);
     };
+    calc.calc_senses = [](unit_t& u) { btl_u_calc_senses(u); };
+    btl_q_hooks().seen_by_side = [](pt_t cell, const unit_t& u) { return btl_seen_by_side(cell, u.btl.side); };
 
     u_cond_hooks_t& cond = u_cond_hooks();
     cond.btl_units = [] { return btl_st().units; };
@@ -35,6 +39,10 @@ void battle_bind()
     u_cond_rnd_hooks_t& rnd = u_cond_rnd_hooks();
     rnd.units_within = [](const unit_t& u, int32_t dist) { return btl_units_within(u, dist, btl_rel::not_self); };
     rnd.cell_dist = [](const unit_t& a, const unit_t& b) { return cheb_dist(a.pos, b.pos); };
+    rnd.sees = [](const unit_t& src, pt_t cell) { return btl_u_sees(src, cell); };
+
+    // The light-level panel follows every scene switch: shown in the battle scene, hidden elsewhere.
+    app_services().vis_light_refresh = [] { bf_light_panel(); };
 
     loc_gen_hooks().btl_start_cells = [] { return &btl_start_cells; };
 }
