@@ -12,6 +12,7 @@
 #include "maps/map_opts.h"
 #include "rules/fixed_ids.h"
 #include "rules/pwr.h"
+#include "rules/pwr_scale.h"
 #include "units/u_conds.h"
 #include "units/unit.h"
 
@@ -50,6 +51,12 @@ void write_seen()
     for (size_t i = 0; i < g_owners.size() && i < g_lit.us.size(); ++i)
         if (g_lit.us[i].seen)
             g_owners[i]->btl.bflags |= 1u;
+}
+
+// Object name: the name mark-up of an object power, for the map tooltip.
+Str obj_name(int32_t pwr)
+{
+    return pwr_name_markup(pwr, 0);
 }
 
 // Light panel: the battlefield level's icon in a small overlay; the pointer goes with the window.
@@ -218,6 +225,17 @@ bool btl_u_sees(const unit_t& u, pt_t c)
         return true;
     const lit_u_t* lu = btl_lit_u(u);
     return lu != nullptr && u_sees_cell(*lu, c);
+}
+
+void btl_light_tip(pt_t c, Str& text)
+{
+    bf_light_tip(btl_vis::g_lit, c, text, &btl_vis::obj_name);
+}
+
+void btl_draw_light(const rect_t& view, pt_t org, int32_t cell_px)
+{
+    bf_draw_light(btl_vis::g_lit, view, org, cell_px);
+    bfo_draw(view, org, cell_px);
 }
 
 void btl_u_calc_senses(unit_t& u)

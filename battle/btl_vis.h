@@ -49,6 +49,12 @@ bool btl_u_sees(const unit_t& u, pt_t c);
 // Battle light unit: the light share of a unit of the turn order, null for another.
 const lit_u_t* btl_lit_u(const unit_t& u);
 
+// Battle light tip: the light part of the map tooltip of a cell, objects named by their mark-up.
+void btl_light_tip(pt_t c, Str& text);
+// Battle draw light: the light overlay of the running battle, then its objects (cells view, cell
+// (0, 0) at screen point org, cells of cell_px pixels).
+void btl_draw_light(const rect_t& view, pt_t org, int32_t cell_px);
+
 // Battle unit calculate senses: own light radius, low-light vision and darkvision range written
 // into the unit's derived block.
 void btl_u_calc_senses(unit_t& u);

@@ -96,8 +96,7 @@ TEST_F(BtlLightDraw, BattleOverlayPicture)
             for (int32_t x = 0; x < 12; ++x)
                 fill_rect({x * px, y * px, px, px}, b.map.fly_pass_at(x, y) == 6 ? 0xFF6A5030 : 0xFFB0B0A0);
         const rect_t view{0, 0, 12, 6};
-        bf_draw_light(btl_lit(), view, org, px);
-        bfo_draw(view, org, px);
+        btl_draw_light(view, org, px);
         EXPECT_EQ(pixel(2 * px + 16, 2 * px + 16), 0xFFB0B0A0u);            // the bearer's cell
         EXPECT_EQ(pixel(11 * px + 16, 5 * px + 16) & 0xFFFFFF, 0u);         // never seen
         EXPECT_NE(pixel(9 * px + 16, 1 * px + 16) & 0xFFFFFF, 0u);          // the lamp's cell

@@ -21,6 +21,7 @@ protected:
         lamp.func = 80;
         lamp.v = 1;
         lamp.flags2 = 0x8;
+        lamp.n = u"Lamp";
     }
     void TearDown() override
     {
@@ -82,6 +83,9 @@ TEST_F(BtlVis, ObjectsAndCarriedLightsAreSources)
     EXPECT_EQ(seen_row(0), "1..11111....");
     EXPECT_EQ(seen_row(1), "...11111..1.");
     EXPECT_EQ(btl_lit().flags.at(5, 0) & 2, 2);
+    Str tip;
+    btl_light_tip({5, 0}, tip);
+    EXPECT_EQ(u8(tip), "Lamp<hr> <ico=ico/vis_1>\n");
     bfo_toggle(nullptr, {5, 0}, nullptr);
     EXPECT_EQ(seen_row(0), "1..eeeee....");
     bf_objs().clear();
