@@ -140,6 +140,7 @@ void bfo_create(unit_t* creator, int32_t pwr, pt_t cell, unit_t* t)
 void bfo_round_tick()
 {
     namespace bb = btl_bfo;
+    bool gone = false;
     for (size_t i = bb::g_objs.size(); i-- > 0;) {
         bfo_t& o = bb::g_objs[i];
         if (o.dur >= 10000)
@@ -148,6 +149,7 @@ void bfo_round_tick()
             log_buf() += str_fmt(txt_by_key(u"s_x_disappeared").c_str(), pwr_name_markup(o.pwr, 0));
             log_flush();
             bb::g_objs.erase(bb::g_objs.begin() + std::ptrdiff_t(i));
+            gone = true;
         }
     }
     const act_t* wl = pwr_by_id(fid::pwr_obj_light_597).as_act();
@@ -162,7 +164,8 @@ void bfo_round_tick()
             moved = true;
         }
     }
-    if (moved)
+    // A light or darkness that ran out must not stay on the map until the next move.
+    if (moved || gone)
         btl_light_update();
 }
 

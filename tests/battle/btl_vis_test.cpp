@@ -104,6 +104,21 @@ TEST_F(BtlVis, ObjectsAndCarriedLightsAreSources)
     EXPECT_TRUE(bf_objs().empty());
 }
 
+// A lamp that runs out at the round header takes its light with it at once.
+TEST_F(BtlVis, ExpiredObjectLeavesTheLight)
+{
+    unit("Me", {0, 0}, 0);
+    btl_light_start(lit_dark);
+    bf_objs().push_back({fid::pwr_obj_523, 2, 0, 5, 0, nullptr});
+    btl_light_update();
+    bfo_round_tick();
+    EXPECT_EQ(seen_row(0), "1..11111....");
+    bfo_round_tick();
+    EXPECT_TRUE(bf_objs().empty());
+    EXPECT_EQ(seen_row(0), "1..eeeee....");
+    EXPECT_EQ(btl_lit().flags.at(5, 0), 0);
+}
+
 // Senses from powers: low-light vision, the best darkvision (60 over the others), multiplied by the
 // count of power 1527; the carried light by kind, house rule and the put-out flag.
 TEST_F(BtlVis, SensesRows)
