@@ -1,11 +1,16 @@
 #include "battle/battle_bind.h"
 
+#include "app/hooks.h"
+#include "battle/btl_area.h"
+#include "battle/btl_bfo.h"
+#include "battle/btl_hooks.h"
 #include "battle/btl_deploy.h"
 #include "battle/btl_hp.h"
 #include "battle/btl_loop.h"
 #include "battle/btl_query.h"
 #include "battle/btl_state.h"
 #include "battle/btl_move.h"
+#include "battle/btl_vis.h"
 #include "items/ie.h"
 #include "rules/cond.h"
 #include "maps/loc_gen.h"
@@ -24,6 +29,8 @@ void battle_bind()
     calc.btl_units_find = [](const unit_t& u, uint32_t filter, int32_t max) {
         return btl_units_find(u, filter, nullptr, 0, max);
     };
+    calc.calc_senses = [](unit_t& u) { btl_u_calc_senses(u); };
+    btl_q_hooks().seen_by_side = [](pt_t cell, const unit_t& u) { return btl_seen_by_side(cell, u.btl.side); };
 
     u_cond_hooks_t& cond = u_cond_hooks();
     cond.btl_units = [] { return btl_st().units; };
@@ -39,6 +46,10 @@ void battle_bind()
     u_cond_rnd_hooks_t& rnd = u_cond_rnd_hooks();
     rnd.units_within = [](const unit_t& u, int32_t dist) { return btl_units_within(u, dist, btl_rel::not_self); };
     rnd.cell_dist = [](const unit_t& a, const unit_t& b) { return cheb_dist(a.pos, b.pos); };
+    rnd.sees = [](const unit_t& src, pt_t cell) { return btl_u_sees(src, cell); };
+
+    // The light-level panel follows every scene switch: shown in the battle scene, hidden elsewhere.
+    app_services().vis_light_refresh = [] { bf_light_panel(); };
 
     // Hit points set by the condition rules fall and come back through the round loop.
     cond.change_hp = [](unit_t& u, int32_t hp) { u_change_hp(u, hp, nullptr); };
@@ -51,6 +62,20 @@ void battle_bind()
     cond_hooks().btl_round = round;
     ie_hooks().btl_round = round;
     unit_hooks().btl_over = [] { return btl_st().map != nullptr && btl_is_over(); };
+
+    // Light and vision follow every condition that starts or ends on a unit.
+    cond.btl_cond_hook = [](unit_t& u, int32_t id, bool) { btl_u_light_cond_changed(u, id); };
+
+    // The round loop's calls into the areas, the battlefield objects and the light.
+    btl_hooks_t& loop = btl_hooks();
+    loop.area_turn_tick = [](unit_t& u) { area_turn_tick(&u); };
+    loop.bfo_round_tick = [] { bfo_round_tick(); };
+    loop.areas_free = [] { areas_free_all(); };
+    // The runner sets the level before the set-up; the set-up builds the grids for it.
+    loop.light_init = [] { btl_light_start(btl_lit().lvl); };
+    loop.light_free = [] { btl_light_end(); };
+    loop.lit_lvl = [] { return btl_lit().lvl; };
+    loop.seen_by_player = [](pt_t cell) { return btl_seen_by_player(cell); };
 
     loc_gen_hooks().btl_start_cells = [] { return &btl_start_cells; };
 }

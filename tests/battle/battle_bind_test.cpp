@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "battle/battle_bind.h"
+#include "app/hooks.h"
 #include "battle/btl_deploy.h"
+#include "battle/btl_hooks.h"
+#include "battle/btl_query.h"
 #include "battle/btl_move.h"
 #include "battle/btl_state.h"
 #include "items/ie.h"
@@ -26,6 +29,9 @@ protected:
         cond_r = cond_hooks();
         ie = ie_hooks();
         unit = unit_hooks();
+        loop = btl_hooks();
+        q = btl_q_hooks();
+        app = app_services();
         battle_bind();
     }
     void TearDown() override
@@ -37,6 +43,9 @@ protected:
         cond_hooks() = cond_r;
         ie_hooks() = ie;
         unit_hooks() = unit;
+        btl_hooks() = loop;
+        btl_q_hooks() = q;
+        app_services() = app;
     }
     u_calc_hooks_t calc;
     u_cond_hooks_t cond;
@@ -45,6 +54,9 @@ protected:
     cond_hooks_t cond_r;
     ie_hooks_t ie;
     unit_hooks_t unit;
+    btl_hooks_t loop;
+    btl_q_hooks_t q;
+    app_services_t app;
 };
 
 TEST_F(BattleBindTest, UnitHooksAnswerFromTheBattle)

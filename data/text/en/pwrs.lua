@@ -379,3 +379,38 @@ pwrs2[1420] = { k = "cf_elem_rank", n = "Elemental Rank", d = "Each time taken, 
 pwrs2[1423] = { k = "elem_res", n = "Elemental Resistance", d = "Its element's damage is reduced by 5 for each time taken.", flags = 0x40 + 0x8000000, v = 5, cat = 2 }
 pwrs2[1429] = { k = "cmp_elem_ward", n = "Elemental Ward", d = "The elemental shrugs off its first wound each battle.", flags = 0x4, cat = 2 }
 pwrs2[1430] = { k = "cmp_elem_surge", n = "Elemental Surge", d = "Once a battle the elemental strikes with doubled force.", flags = 0x4, cat = 2 }
+
+-- Lasting areas: ground that keeps acting on whoever stands in it (area_dur in rounds or dice).
+pwrs2[124] = { k = "area_fire", n = "Burning Ground", d = "Flames cling to the ground; fire spreads through it at once.", cost = 3, rng = 8, aoe = 1, area_dur = "1d4", flags = 0x10000, flags2 = 0x1 }
+pwrs2[137] = { k = "area_web", n = "Web", d = "Sticky strands fill the area; fire burns them away.", cost = 3, rng = 8, aoe = 1, area_dur = "2d4", flags = 0x10000, flags2 = 0x1 }
+pwrs2[323] = { k = "act_web", n = "Spin Web", d = "The creature spins a sticky web over the ground.", cost = 3, rng = 4, aoe = 1, area_dur = 5, flags = 0x10000, flags2 = 0x1 }
+pwrs2[559] = { k = "area_559", n = "Bewildering Mist", d = "Who stands in the mist is slow of mind, and stays so for a while after leaving it.", cost = 3, rng = 8, aoe = 1, area_dur = "2d4", flags = 0x10000, flags2 = 0x1 }
+pwrs2[178] = { k = "area_178", n = "Grasping Mire", d = "The ground turns to a mire that holds the feet.", cost = 3, rng = 8, aoe = 1, area_dur = "1d6", flags = 0x10000, flags2 = 0x1 }
+pwrs2[2469] = { k = "area_178_ward", n = "Sure Footing", d = "The mire finds no hold under these feet.", flags = 0x4 }
+pwrs2[305] = { k = "fire_area_imm", n = "Flame Walker", d = "Burning ground does not harm this creature.", flags = 0x4 }
+
+-- Battlefield objects: lights and darknesses lying on a cell (func 80 light, 81 darkness; v the
+-- bright radius; flags2 0x8 a light that can be put out and lit again).
+pwrs2[523] = { k = "obj_523", n = "Lantern Spark", d = "A small flame hangs over a square and lights the ground around it.", cost = 3, rng = 8, func = 80, v = 3, flags = 0x10000, flags2 = 0x1 + 0x8, conds = "!obj_523,cl_m" }
+pwrs2[524] = { k = "obj_dark_524", n = "Gloom", d = "A gloom that light spells still pierce.", cost = 3, rng = 8, func = 81, v = 3, flags = 0x10000, flags2 = 0x1 + 0x8, conds = "!obj_dark_524,cl" }
+pwrs2[525] = { k = "obj_525", n = "Dawnstone", d = "A steady glow that lifts the gloom around it.", cost = 3, rng = 8, func = 80, v = 4, flags = 0x10000, flags2 = 0x1, conds = "!obj_525,cl_m" }
+pwrs2[526] = { k = "obj_dark_526", n = "Deep Gloom", d = "A darkness no light spell pierces.", cost = 3, rng = 8, func = 81, v = 3, flags = 0x10000, flags2 = 0x1 + 0x8, conds = "!obj_dark_526,cl" }
+pwrs2[597] = { k = "obj_light_597", n = "Wandering Light", d = "A light that drifts about the field, seeking what its maker has not seen yet.", cost = 3, rng = 6, func = 80, v = 2, flags = 0x10000, flags2 = 0x1 + 0x8, conds = "!obj_light_597,cl" }
+pwrs2[598] = { k = "obj_598", n = "Fey Glow", d = "A shimmering glow outlines whoever stands in it.", cost = 3, rng = 8, func = 80, v = 1, flags = 0x10000, flags2 = 0x1, conds = "!obj_598,cl" }
+pwrs2[599] = { k = "obj_599", n = "Sunlit Square", d = "A square of daylight on the field.", cost = 3, rng = 8, func = 80, v = 5, flags = 0x10000, flags2 = 0x1, conds = "!obj_599,cl_m" }
+
+-- Senses.
+pwrs2[2000] = { k = "dv_6", n = "Darkvision 6", d = "Sees without light up to 6 squares.", flags = 0x4 }
+pwrs2[2001] = { k = "dv_12", n = "Darkvision 12", d = "Sees without light up to 12 squares.", flags = 0x4 }
+pwrs2[2002] = { k = "dv_18", n = "Darkvision 18", d = "Sees without light up to 18 squares.", flags = 0x4 }
+pwrs2[2003] = { k = "dv_24", n = "Darkvision 24", d = "Sees without light up to 24 squares.", flags = 0x4 }
+pwrs2[2004] = { k = "dv_30", n = "Darkvision 30", d = "Sees without light up to 30 squares.", flags = 0x4 }
+pwrs2[2005] = { k = "dv_36", n = "Darkvision 36", d = "Sees without light up to 36 squares.", flags = 0x4 }
+pwrs2[2006] = { k = "dv_42", n = "Darkvision 42", d = "Sees without light up to 42 squares.", flags = 0x4 }
+pwrs2[2007] = { k = "dv_48", n = "Darkvision 48", d = "Sees without light up to 48 squares.", flags = 0x4 }
+pwrs2[2008] = { k = "dv_54", n = "Darkvision 54", d = "Sees without light up to 54 squares.", flags = 0x4 }
+pwrs2[2009] = { k = "dv_60", n = "Darkvision 60", d = "Sees without light up to 60 squares.", flags = 0x4 }
+pwrs2[2010] = { k = "low_light", n = "Low-Light Vision", d = "Sees faint light as dim and dim light as bright.", flags = 0x4 }
+pwrs2[2011] = { k = "low_light_2", n = "Keen Night Eyes", d = "Sees faint light as dim and dim light as bright.", flags = 0x4 }
+pwrs2[2014] = { k = "light_dazzle", n = "Light Sensitivity", d = "Bright light at the start of a battle dazzles it.", flags = 0x4 }
+pwrs2[2015] = { k = "light_blind", n = "Light Blindness", d = "Bright light at the start of a battle blinds it for a round and dazzles it.", flags = 0x4 }

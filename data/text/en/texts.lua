@@ -273,6 +273,12 @@ s_dmg_halved = "and takes half damage."
 s_fell_into_pit = "and falls into the pit."
 s_only_pct_dmg = "%s: only %d%% of the damage."
 s_s_dmg_halved = "%s: the damage is halved."
+-- Lasting areas and battlefield objects.
+done_log = "done."
+area_gone_log = "\n%s fades away."
+cleared = "cleared"
+s_x_disappeared = "%s disappears."
+s_x_moved = "%s drifts elsewhere."
 -- Battlefield light: the level names, the map tooltip and the light panel.
 s_lit_0 = "Dark"
 s_lit_1 = "Bright light"

@@ -263,6 +263,12 @@ s_dmg_halved = "et subit la moitié des dégâts."
 s_fell_into_pit = "et tombe dans la fosse."
 s_only_pct_dmg = "%s : seulement %d %% des dégâts."
 s_s_dmg_halved = "%s : les dégâts sont réduits de moitié."
+-- Zones durables et objets du champ de bataille.
+done_log = "fait."
+area_gone_log = "\n%s se dissipe."
+cleared = "dégagé"
+s_x_disappeared = "%s disparaît."
+s_x_moved = "%s dérive ailleurs."
 -- Lumière du champ de bataille : les niveaux, l'infobulle de la carte et le panneau.
 s_lit_0 = "Obscurité"
 s_lit_1 = "Pleine lumière"
