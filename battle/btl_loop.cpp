@@ -30,8 +30,7 @@ constexpr uint32_t round_colour = 0xFFEECC88u;
 constexpr uint32_t uf_ai_ally = 1u << 10;
 constexpr uint32_t uf_fight_def = 1u << 25;
 constexpr uint32_t uf_pwr_atk = 1u << 27;
-// Condition flag bits: cannot act, not in control of itself.
-constexpr uint32_t cfl_no_act = 0x8;
+// Condition flag bit: not in control of itself.
 constexpr uint32_t cfl_no_ctrl = 0x20;
 // Per-round flag bit: an attack-roll action since the start of the unit's last turn.
 constexpr uint32_t rf_atk_roll = 0x2;
