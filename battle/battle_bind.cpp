@@ -4,6 +4,7 @@
 #include "battle/btl_query.h"
 #include "battle/btl_state.h"
 #include "battle/btl_move.h"
+#include "battle/btl_walk.h"
 #include "items/ie.h"
 #include "maps/loc_gen.h"
 #include "units/u_conds.h"
@@ -31,6 +32,9 @@ void battle_bind()
         out = p;
         return true;
     };
+    cond.btl_move_unit = [](unit_t& u, pt_t to) { u_place_at(u, to); };
+    // Entering the own plane changes what the unit sees and what it stands on: the refresh of a move.
+    cond.btl_ethereal_enter = [](unit_t& u) { u_after_move(u, false); };
 
     u_cond_rnd_hooks_t& rnd = u_cond_rnd_hooks();
     rnd.units_within = [](const unit_t& u, int32_t dist) { return btl_units_within(u, dist, btl_rel::not_self); };

@@ -68,6 +68,23 @@ TEST_F(BattleBindTest, UnitHooksAnswerFromTheBattle)
     btl_start_cells = {pt_t{-1, -1}, pt_t{-1, -1}};
 }
 
+TEST_F(BattleBindTest, SqueezedUnitIsPlacedAndEtherealEntryRefreshes)
+{
+    btl_scope_t s({"....", "...."});
+    unit_t& a = s.add({0, {0, 0}});
+    s.add({1, {2, 0}});
+    int32_t refreshed = 0;
+    btl_move_hooks().light_refresh = [&](unit_t&) { ++refreshed; };
+    u_cond_hooks().btl_move_unit(a, {2, 0});
+    EXPECT_EQ(a.pos, (pt_t{0, 0})) << "a unit of its plane stands there";
+    u_cond_hooks().btl_move_unit(a, {3, 1});
+    EXPECT_EQ(a.pos, (pt_t{3, 1}));
+    u_cond_hooks().btl_ethereal_enter(a);
+    EXPECT_EQ(a.pos, (pt_t{3, 1}));
+    EXPECT_EQ(refreshed, 2);
+    btl_move_hooks() = btl_move_hooks_t{};
+}
+
 TEST(BtlMove, FreeCellNearWalksTheCompassRings)
 {
     btl_scope_t s({

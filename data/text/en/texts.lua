@@ -285,3 +285,6 @@ explored = "Explored"
 s_spl_k = "Magical darkness"
 s_vision_and_light = "Vision and light"
 s_vision_and_light_d = "Each side sees by the light of the battlefield, the lights its units carry and the light spells on the field. A target in dim light is missed one time in five; in faint light or darkness one time in two. Darkvision sees without light; low-light vision sees faint light as dim and dim as bright."
+
+-- Battle movement: a flyer that has nowhere to land.
+s_cant_fly_to = "Cannot land there."

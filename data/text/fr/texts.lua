@@ -275,3 +275,6 @@ explored = "Exploré"
 s_spl_k = "Ténèbres magiques"
 s_vision_and_light = "Vision et lumière"
 s_vision_and_light_d = "Chaque camp voit à la lumière du champ de bataille, des lumières que portent ses unités et des sorts de lumière posés sur le terrain. Une cible dans la pénombre est manquée une fois sur cinq ; dans une lueur ou l'obscurité, une fois sur deux. La vision dans le noir voit sans lumière ; la vision nocturne voit la lueur comme la pénombre et la pénombre comme la pleine lumière."
+
+-- Battle movement: a flyer that has nowhere to land.
+s_cant_fly_to = "Impossible de se poser là."
