@@ -11,6 +11,7 @@
 #include "battle/btl_state.h"
 #include "battle/btl_move.h"
 #include "battle/btl_vis.h"
+#include "battle/btl_walk.h"
 #include "items/ie.h"
 #include "rules/cond.h"
 #include "maps/loc_gen.h"
@@ -42,6 +43,9 @@ void battle_bind()
         out = p;
         return true;
     };
+    cond.btl_move_unit = [](unit_t& u, pt_t to) { u_place_at(u, to); };
+    // Entering the own plane changes what the unit sees and what it stands on: the refresh of a move.
+    cond.btl_ethereal_enter = [](unit_t& u) { u_after_move(u, false); };
 
     u_cond_rnd_hooks_t& rnd = u_cond_rnd_hooks();
     rnd.units_within = [](const unit_t& u, int32_t dist) { return btl_units_within(u, dist, btl_rel::not_self); };
@@ -76,6 +80,30 @@ void battle_bind()
     loop.light_free = [] { btl_light_end(); };
     loop.lit_lvl = [] { return btl_lit().lvl; };
     loop.seen_by_player = [](pt_t cell) { return btl_seen_by_player(cell); };
+    loop.u_after_move = [](unit_t& u, bool enter) { u_after_move(u, enter); };
+    loop.pass_grid = [](bool build) {
+        if (build)
+            bf_build_pass_grid();
+        else
+            bf_free_pass_grid();
+    };
+
+    // The movement's calls into the light and the lasting areas.
+    btl_move_hooks_t& mv = btl_move_hooks();
+    mv.light_refresh = [](unit_t& u) { btl_u_light_refresh(u); };
+    mv.area_enter = [](unit_t& u) { area_enter(u); };
+    mv.areas = [] {
+        std::vector<bf_mv_area_t> out;
+        for (const auto& a : areas())
+            out.push_back({a->id, a->pwr, a->cells});
+        return out;
+    };
+    mv.area_immune = [](const unit_t& u, int32_t id) {
+        const eff_area_t* a = area_by_id(id);
+        return a != nullptr && u_area_immune(u, *a);
+    };
+    mv.explored_by_side = [](pt_t cell, int32_t side) { return btl_explored_by_side(cell, side); };
+    mv.seen_by_player = [](pt_t cell) { return btl_seen_by_player(cell); };
 
     loc_gen_hooks().btl_start_cells = [] { return &btl_start_cells; };
 }

@@ -1,8 +1,11 @@
 // Battlefield light and vision on a 64 x 64 night map with 16 units carrying lights: the whole
-// set-up computation, and the refresh after one unit moved.
+// set-up computation, and the refresh after one unit moved. Movement: the cost preparation for a
+// walker and its path across the same kind of field.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include <memory>
 #include <vector>
@@ -10,6 +13,7 @@
 #include "battle/btl_hooks.h"
 #include "battle/btl_light.h"
 #include "battle/btl_loop.h"
+#include "battle/btl_move.h"
 #include "battle/btl_state.h"
 #include "gui/log.h"
 #include "rules/hr.h"
@@ -97,3 +101,53 @@ void BM_round_16_units(benchmark::State& state)
 BENCHMARK(BM_round_16_units)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+namespace bench_move {
+
+// Field map: the night field's pillars and broken walls as walking and flying classes.
+class field_map_t : public base_tmap_t {
+public:
+    field_map_t()
+    {
+        params.sz = {64, 64};
+        tiles.reset(64, 64, 0);
+        explored.reset(64, 64, 0);
+    }
+    int32_t pass_at(int32_t x, int32_t y) const override { return wall(x, y) ? 6 : (x + y) % 5 == 0 ? 3 : 2; }
+    int32_t fly_pass_at(int32_t x, int32_t y) const override { return wall(x, y) ? 6 : 2; }
+
+private:
+    static bool wall(int32_t x, int32_t y)
+    {
+        return (x * 7 + y * 13) % 29 == 0 || (x == 20 && y % 9 != 0) || (y == 40 && x % 11 != 0);
+    }
+};
+
+// One cost preparation (search mode, 16 units with their threats) and the path from corner to corner.
+void BM_move_costs_path(benchmark::State& state)
+{
+    field_map_t map;
+    std::vector<std::unique_ptr<unit_t>> us;
+    btl_st_reset();
+    btl_st().map = &map;
+    for (int32_t i = 0; i < 16; ++i) {
+        auto u = std::make_unique<unit_t>();
+        u->btl.side = i % 2;
+        u->hp = 10;
+        u->pos = {4 + (i % 4) * 15, 3 + (i / 4) * 15};
+        btl_st().units.push_back(u.get());
+        us.push_back(std::move(u));
+    }
+    unit_t& walker = *us[0];
+    walker.pos = {1, 1};
+    std::vector<pt_t> path;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(bf_path_to(walker, {62, 62}, path));
+        benchmark::DoNotOptimize(path.size());
+    }
+    state.counters["path_cells"] = double(path.size());
+    btl_st_reset();
+}
+BENCHMARK(BM_move_costs_path)->Unit(benchmark::kMicrosecond);
+
+}  // namespace bench_move

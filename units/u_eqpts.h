@@ -122,6 +122,7 @@ public:
     int32_t thr_slot = -2;                   // throwing slot (2..5), -3 the hands, -2 none
     int32_t weight = 0;                      // carried weight, truncated
     int32_t load_cat = 0;                    // load category 1..4
+    int32_t mv_mode = 0;                     // movement mode: 1 flying
 
 private:
     // Recalculates the owner, when there is one.

@@ -32,6 +32,7 @@ protected:
         loop = btl_hooks();
         q = btl_q_hooks();
         app = app_services();
+        mv = btl_move_hooks();
         battle_bind();
     }
     void TearDown() override
@@ -46,6 +47,7 @@ protected:
         btl_hooks() = loop;
         btl_q_hooks() = q;
         app_services() = app;
+        btl_move_hooks() = mv;
     }
     u_calc_hooks_t calc;
     u_cond_hooks_t cond;
@@ -57,6 +59,7 @@ protected:
     btl_hooks_t loop;
     btl_q_hooks_t q;
     app_services_t app;
+    btl_move_hooks_t mv;
 };
 
 TEST_F(BattleBindTest, UnitHooksAnswerFromTheBattle)
@@ -90,6 +93,22 @@ TEST_F(BattleBindTest, UnitHooksAnswerFromTheBattle)
     std::array<pt_t, 2>* cells = loc_gen_hooks().btl_start_cells();
     ASSERT_EQ(cells, &btl_start_cells);
     btl_start_cells = {pt_t{-1, -1}, pt_t{-1, -1}};
+}
+
+TEST_F(BattleBindTest, SqueezedUnitIsPlacedAndEtherealEntryRefreshes)
+{
+    btl_scope_t s({"....", "...."});
+    unit_t& a = s.add({0, {0, 0}});
+    s.add({1, {2, 0}});
+    int32_t refreshed = 0;
+    btl_move_hooks().light_refresh = [&](unit_t&) { ++refreshed; };
+    u_cond_hooks().btl_move_unit(a, {2, 0});
+    EXPECT_EQ(a.pos, (pt_t{0, 0})) << "a unit of its plane stands there";
+    u_cond_hooks().btl_move_unit(a, {3, 1});
+    EXPECT_EQ(a.pos, (pt_t{3, 1}));
+    u_cond_hooks().btl_ethereal_enter(a);
+    EXPECT_EQ(a.pos, (pt_t{3, 1}));
+    EXPECT_EQ(refreshed, 2);
 }
 
 TEST(BtlMove, FreeCellNearWalksTheCompassRings)

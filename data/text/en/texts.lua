@@ -296,3 +296,6 @@ s_vision_and_light_d = "Each side sees by the light of the battlefield, the ligh
 btl_beg_log = "The battle begins."
 round_log = "Round %s"
 s_turn_beg = "turn begins"
+
+-- Battle movement: a flyer that has nowhere to land.
+s_cant_fly_to = "Cannot land there."

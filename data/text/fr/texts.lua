@@ -286,3 +286,6 @@ s_vision_and_light_d = "Chaque camp voit à la lumière du champ de bataille, de
 btl_beg_log = "Le combat commence."
 round_log = "Tour %s"
 s_turn_beg = "début du tour"
+
+-- Déplacement au combat : un volant qui n'a nulle part où se poser.
+s_cant_fly_to = "Impossible de se poser là."
