@@ -198,6 +198,29 @@ TEST_F(ItmNameTest, EffectWeaponAndConditionBlocks)
     EXPECT_EQ(u8(out), "") << "a bag's material is its chest material";
 
     EXPECT_EQ(u8(mk(33, 0, 0).cond_block()), "");
+    EXPECT_EQ(u8(mk(33, 1, 0, [](itm2_t& i) {
+                  i.ies[0] = 119;  // blinded
+                  i.ies[1] = 1;    // f1: no condition
+                  i.ies[2] = 124;  // fatigued
+              }).cond_block()),
+              "\n\n<b>Blinded: </b>Cannot see: attacks and sight fail.\n\n<b>Fatigued: </b>Tired: slower and weaker.");
+
+    // The unit the card is shown for: restrictions come first, in red.
+    const int anyone = 0;
+    const unit_t* u = reinterpret_cast<const unit_t*>(&anyone);  // only handed to the hooks
+    itm_name_hooks().not_prof = [](const unit_t&, const itm2_t&) { return true; };
+    itm_name_hooks().has_cls = [](const unit_t&, int32_t c) { return c == 10; };
+    out = u"";
+    mk(70, 0, 0).wpn_block(out, false, u);
+    EXPECT_EQ(u8(out), "<hr><c=r t=$not_prof_nd>Not proficient</c>, <c=r t=$s_drd_ban_nd>Forbidden metal</c>");
+    out = u"";
+    mk(70, 0, 0).wpn_block(out, false, nullptr);
+    EXPECT_EQ(u8(out), "") << "without a unit, no restriction";
+    itm_name_hooks().has_cls = [](const unit_t&, int32_t c) { return c == 11; };
+    out = u"";
+    mk(27, 0, 0).wpn_block(out, true, u);
+    EXPECT_EQ(u8(out).rfind("<hr><c=r b>Not proficient: </c>" + u8(get_text(u"not_prof_nd").n) + "\n<dy=8><c=g b>Light: ", 0),
+              0u) << u8(out);
 }
 
 // Icon paths in a folder that holds only size 64 and one size-48 picture.
