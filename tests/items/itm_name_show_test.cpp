@@ -157,7 +157,17 @@ TEST_F(ItmNameShowTest, ItemTagsChestPotionAndEffectLayouts)
     for (int i = 0; i < 4; ++i) EXPECT_TRUE(marked(24, 24 + i * 72, 600, 40)) << i;
     EXPECT_TRUE(marked(660, 24, 600, 200));
     EXPECT_TRUE(marked(24, 340, 600, 60));
-    if (std::getenv("OMBRATH_FRAME_DIR") != nullptr) save_frame("item_texts_1280x800.png");
+    if (const char* dir = std::getenv("OMBRATH_FRAME_DIR")) {
+        // Only the 1280 x 800 of the frame, whatever the window around it.
+        std::filesystem::create_directories(dir);
+        const std::string file = (std::filesystem::path(dir) / "item_texts_1280x800.png").string();
+        SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, 1280, 800, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(surf, nullptr);
+        SDL_Rect r{0, 0, 1280, 800};
+        SDL_RenderReadPixels(sdl_renderer(), &r, SDL_PIXELFORMAT_ARGB8888, surf->pixels, surf->pitch);
+        IMG_SavePNG(surf, file.c_str());
+        SDL_FreeSurface(surf);
+    }
 }
 
 }  // namespace itm_name_show_test
