@@ -94,4 +94,31 @@ void BM_ValueAndWeightShopList1000(benchmark::State& state)
 }
 BENCHMARK(BM_ValueAndWeightShopList1000);
 
+// Display names of a bag page and a half: enhanced, masterwork, plain and worn items.
+void BM_DispName200(benchmark::State& state)
+{
+    items_bench_db_t db;
+    itm_db_t& d = itm_db();
+    d.by_id[items_bench_sword].n = u"Longsword";
+    d.by_id[items_bench_amr].n = u"Chain Shirt";
+    d.by_id[items_bench_ring].n = u"Ring of Warding";
+    d.by_id[items_bench_arrow].n = u"Arrow";
+    d.by_id[items_bench_gem].n = u"Garnet";
+    crt_srand(4242);
+    const int32_t ids[] = {items_bench_sword, items_bench_amr, items_bench_ring, items_bench_arrow, items_bench_gem};
+    std::vector<itm2_t> bag;
+    for (int i = 0; i < 200; ++i) {
+        itm2_t& it = bag.emplace_back(ids[i % 5], 1);
+        it.enh = i % 4;
+        if (i % 3 == 0) it.flags |= itm_f_mw;
+        if (i % 7 == 0) it.roll_ies(1);
+    }
+    for (auto _ : state) {
+        size_t n = 0;
+        for (const itm2_t& it : bag) n += static_cast<size_t>(it.disp_name().len());
+        benchmark::DoNotOptimize(n);
+    }
+}
+BENCHMARK(BM_DispName200);
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include "items/items_bind.h"
 
+#include "items/chest.h"
 #include "items/ie.h"
 #include "items/imat.h"
 #include "items/itm.h"
@@ -26,6 +27,7 @@ void items_bind()
     loot_readers_bind();
     itm_nwpn_tpl_bind();
     itm_hooks().load_ie_keys = load_ie_keys;
+    itm_hooks().load_chests = load_chests;
     imat_bind_hooks();
     loc_tpl_hooks().itm_lists = [] {
         const itm_derived_t& d = itm_derived();

@@ -179,6 +179,24 @@ public:
     int32_t make_unique_by_key(std::string_view key, int32_t n);
     // Description text: the unique item's description when it has one, else the template's.
     const Str& desc_text() const;
+
+    // Display name: the name shown in lists, cards and the log, in its rarity colour.
+    Str disp_name() const;
+    // Enhancement text: the "+N" label ("+0" only when always is set).
+    Str enh_text(bool always) const;
+    // Make tag: the compact tag of the tag flags (itm_tag_*).
+    Str mk_tag(uint32_t tag_flags) const;
+    // Power name: the display name of a potion or scroll.
+    Str pwr_name() const;
+    // Icon path: the icon picture of the item at a size.
+    Str icon_path(int32_t size) const;
+    // Item-effect block: appends the effect block of the item card (detail asks the long layout).
+    void ie_block(Str& out, bool detail) const;
+    // Weapon block: appends the weapon and material lines of the item card; u, when set, is the unit
+    // the card is shown for.
+    void wpn_block(Str& out, bool detail, const unit_t* u = nullptr) const;
+    // Condition block: the conditions that the item's effects bring, with their descriptions.
+    Str cond_block() const;
 };
 
 // Item text: appends the 15-value form of an item.

@@ -8,6 +8,7 @@
 #include "base/str_fmt.h"
 #include "base/utf.h"
 #include "items/itm.h"
+#include "items/loot_tbl.h"
 #include "items/itm_db.h"
 #include "rules/cls_lua.h"
 #include "rules/rec_walk.h"
@@ -263,4 +264,6 @@ void load_itms()
     const std::vector<int32_t>& lua = db.derived.lua_ids;
     db.derived.all_ids.insert(db.derived.all_ids.end(), lua.begin(), lua.end());
     itm_load::run_hook(itm_hooks().load_unique_itms);
+    // The chest loot was read with the rule tables, before the item keys its drops name.
+    chest_loot_parse_ex();
 }

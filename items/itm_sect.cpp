@@ -1,6 +1,7 @@
 #include "items/itm_sect.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "base/kv_doc.h"
 #include "platform/text.h"
@@ -9,11 +10,13 @@ void write_item_section(kv_doc_t& doc, const char* name, std::span<const itm2_t>
 {
     if (std::none_of(items.begin(), items.end(), [](const itm2_t& it) { return it.id != 0; }))
         return;
+    // A name that cannot be a section line writes nothing, not even the empty line.
+    if (!name || !*name || std::strpbrk(name, "\r\n") != nullptr)
+        return;
     // An empty line sets the section off from what was written before it.
     if (!doc.out.empty())
         doc.out.append(u"\n");
-    if (!doc.put_section(name))
-        return;
+    doc.put_section(name);
     Str text;
     for (size_t i = 0; i < items.size(); ++i) {
         if (items[i].id == 0)

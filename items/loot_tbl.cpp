@@ -5,6 +5,7 @@
 
 #include "base/lua_sc.h"
 #include "base/str_fmt.h"
+#include "base/utf.h"
 #include "rules/cls_lua.h"
 #include "rules/mon.h"
 #include "rules/rconst.h"
@@ -18,7 +19,8 @@ void read_top(const cls_lua::rec_rd_t& rd, loot_tbl_t& t)
 {
     sc_t& sc = script_context();
     rd.i("flags", t.flags);
-    rd.s("ex", t.ex);
+    rd.s("ex", t.ex_text);
+    loot_tbl_parse_ex(t);
     lua_getfield(sc.L, -1, "mat");
     if (lua_istable(sc.L, -1)) {
         rd.i("base_pct", t.base_pct);
@@ -75,6 +77,15 @@ void load_chest_loot()
         loot_tbl::chest = *t;
     lua_pop(sc.L, 1);
 }
+
+void loot_tbl_parse_ex(loot_tbl_t& t)
+{
+    t.ex.clear();
+    const StrA text = stra_utf8(t.ex_text.c_str());
+    parse_item_drops(text.c_str(), t.ex);
+}
+
+void chest_loot_parse_ex() { loot_tbl_parse_ex(loot_tbl::chest); }
 
 void loot_readers_bind()
 {

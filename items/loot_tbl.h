@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/str.h"
+#include "items/itm_spec.h"
 
 namespace cls_lua {
 struct rec_rd_t;
@@ -19,7 +20,8 @@ struct loot_tbl_t {
     int32_t min_n = 0;               // "mat": fewest pieces per kind
     std::vector<int32_t> tp_ids;     // "mat": item types
     std::vector<int32_t> tp_drops;   // "mat": weight of each type, index for index with tp_ids
-    Str ex;                          // drop list as item entries "item/chance,min,max;..." (text for now)
+    Str ex_text;                     // drop list as written ("spec/chance,least,greatest;...")
+    std::vector<itm_drop_t> ex;      // drop records of the valid entries of ex_text
 };
 
 // Loot table read: the named field of the record table on top of the Lua stack as a loot table;
@@ -29,5 +31,9 @@ std::shared_ptr<const loot_tbl_t> loot_tbl_read(const cls_lua::rec_rd_t& rd, con
 const loot_tbl_t& chest_loot();
 // Chest loot load: reads the global "chest_loot" (a missing one leaves an empty table).
 void load_chest_loot();
+// Loot table parse drops: reads the drop records from ex_text again (the item keys must be loaded).
+void loot_tbl_parse_ex(loot_tbl_t& t);
+// Chest loot parse drops: the chest loot's drop records, once the item templates are loaded.
+void chest_loot_parse_ex();
 // Loot readers bind: the monster loader and the rule constants read their tables through these.
 void loot_readers_bind();

@@ -9,7 +9,10 @@
 #include "units/pty_skl.h"
 #include "units/u_atks.h"
 #include "units/u_cmp.h"
+#include "units/u_eqpts.h"
 #include "units/u_gear.h"
+#include "units/u_stat_calc.h"
+#include "items/itm_name.h"
 #include "units/game_vars.h"
 #include "units/u_gen.h"
 #include "units/u_lv_dev.h"
@@ -53,4 +56,9 @@ void units_bind()
     // Party skill checks answer the skill rules; companions give the calculator power 1423's value.
     pty_skl_bind();
     u_cmp_bind();
+    // Item names and the weapon block's questions about the unit a card is shown for.
+    eqp_hooks().disp_name = [](const itm2_t& it) { return it.disp_name(); };
+    u_calc_hooks().itm_disp_name = [](const itm2_t& it) { return it.disp_name(); };
+    itm_name_hooks().not_prof = [](const unit_t& u, const itm2_t& it) { return !u.is_prof(it); };
+    itm_name_hooks().has_cls = [](const unit_t& u, int32_t c) { return u.has_cls(c); };
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/kv_doc.h"
+#include "base/rnd.h"
 #include "base/utf.h"
 
 namespace {
@@ -88,6 +89,61 @@ TEST(ItmSect, ReadEmptiesTheArrayAndKeepsToItsBounds)
     read_item_section(odd, "nothing", missing);
     EXPECT_EQ(missing[0].id, 0);
     EXPECT_EQ(missing[1].id, 0) << "a missing section leaves every slot empty";
+}
+
+TEST(ItmSect, SeededStoresReadBackIdentical)
+{
+    // Stores of the callers' sizes, some slots empty, every saved field drawn.
+    for (uint32_t seed = 1; seed <= 20; ++seed) {
+        SCOPED_TRACE(seed);
+        crt_srand(seed);
+        const size_t n = seed % 4 == 0 ? 500 : (seed % 4 == 1 ? 20 : (seed % 4 == 2 ? 6 : 5));
+        std::vector<itm2_t> src(n);
+        for (itm2_t& it : src) {
+            if (rnd_below(3) == 0) continue;
+            it = itm2_t(static_cast<int32_t>(1 + rnd_below(9000)), static_cast<int32_t>(rnd_below(1000)));
+            it.enh = static_cast<int32_t>(rnd_below(11)) - 5;
+            it.pwr = static_cast<int32_t>(rnd_below(600));
+            for (int32_t& e : it.ies) e = static_cast<int32_t>(rnd_below(128));
+            // Bit 0x1 is the old masterwork bit that the reader moves to 0x10.
+            it.flags = static_cast<uint32_t>(rnd_below(0x80000)) & ~(itm_f_old_mw | itm_f_mw);
+            it.mat = static_cast<int32_t>(rnd_below(1100));
+            it.lv = static_cast<int32_t>(rnd_below(30));
+            it.seed = crt_rand() * 32768 + crt_rand();
+            it.sub = static_cast<int32_t>(rnd_below(6));
+            it.uses = static_cast<int32_t>(rnd_below(50));
+            it.uniq = static_cast<int32_t>(rnd_below(20));
+        }
+        kv_doc_t doc;
+        doc.put_int("opened_bags", 3);
+        write_item_section(doc, "itms", src);
+        kv_doc_t in;
+        in.parse_text(doc.out);
+        std::vector<itm2_t> got(n);
+        read_item_section(in, "itms", got);
+        kv_doc_t again;
+        again.put_int("opened_bags", 3);
+        write_item_section(again, "itms", got);
+        ASSERT_EQ(sect_out(again), sect_out(doc));
+        for (size_t i = 0; i < n; ++i) {
+            Str a, b;
+            item_text(src[i], a);
+            item_text(got[i], b);
+            ASSERT_EQ(utf8_from_wcs(a.view()), utf8_from_wcs(b.view())) << "slot " << i;
+        }
+    }
+}
+
+TEST(ItmSect, ANameThatCannotBeASectionWritesNothing)
+{
+    std::array<itm2_t, 2> items{};
+    items[0] = sect_item(40);
+    for (const char* name : {"", "a\nb"}) {
+        kv_doc_t doc;
+        doc.put_int("gold", 5);
+        write_item_section(doc, name, items);
+        EXPECT_EQ(sect_out(doc), "gold=5\n") << "not even the empty line";
+    }
 }
 
 }  // namespace

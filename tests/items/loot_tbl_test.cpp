@@ -58,7 +58,7 @@ TEST_F(LootTblTest, MonsterLootReadsEveryFieldAndReportsBadParts)
     const auto& a = mon_by_id(1).loot;
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->flags, 4);
-    EXPECT_EQ(utf8_from_wcs(a->ex.view()), "crown/100;draught/50,1,3");
+    EXPECT_EQ(utf8_from_wcs(a->ex_text.view()), "crown/100;draught/50,1,3");
     EXPECT_EQ(a->base_pct, 20);
     EXPECT_EQ(a->min_kinds, 2);
     EXPECT_EQ(a->min_n, 3);
@@ -73,7 +73,7 @@ TEST_F(LootTblTest, MonsterLootReadsEveryFieldAndReportsBadParts)
     EXPECT_EQ(mon_by_id(4).loot->tp_drops, (std::vector<int32_t>{7}));
     // A number is the text of that number; a "mat" that is no table is ignored.
     ASSERT_NE(mon_by_id(5).loot, nullptr);
-    EXPECT_EQ(utf8_from_wcs(mon_by_id(5).loot->ex.view()), "7");
+    EXPECT_EQ(utf8_from_wcs(mon_by_id(5).loot->ex_text.view()), "7");
     EXPECT_TRUE(mon_by_id(5).loot->tp_ids.empty());
 
     for (const char16_t* line : {u"mons[3]: field \"loot\" is not a table", u"mons[4]: loot \"mat\" has 3 types and 1 weights",
@@ -110,7 +110,7 @@ TEST_F(LootTblTest, BundledMonstersAndChestsCarryLoot)
     for (int32_t id : mon_ids) {
         const auto& l = mon_by_id(id).loot;
         with_loot += l != nullptr;
-        with_drops += l != nullptr && !l->ex.empty();
+        with_drops += l != nullptr && !l->ex_text.empty();
     }
     EXPECT_GE(with_loot, 2);
     EXPECT_GE(with_drops, 1);

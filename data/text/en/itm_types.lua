@@ -87,6 +87,9 @@ itm_mats = {
   [12] = { k = "starfall", n = "Starfall Iron", d = "Iron from a fallen star, pitted and dark.",
            sd = "Counts as metal wherever metal matters.",
            cost = 8, wt = 1, rare = 5, drop = 0, bar = 5350, flags = 0x2 },
+  -- Chest materials: the plain chest of a lock, and a heavier one chosen by level.
+  [1010] = { k = "pine", n = "Pine", d = "Planks of common pine.", cost = 1, wt = 1, rare = 1, drop = 8 },
+  [1011] = { k = "steel_bands", n = "Steel Bands", d = "Broad steel bands riveted round the wood.", cost = 1.5, wt = 1.2, rare = 2, drop = 3 },
 }
 
 unique_itms = {
@@ -100,4 +103,10 @@ unique_itms = {
   [8] = { k = "u_bow_heron", b = "bow_b", n = "Heron's Reach", d = "A tall bow of pale wood that never warps.", bns = 1, es = "dist" },
   [9] = { k = "u_amr_ferryman", b = "amr5", n = "The Ferryman's Mail", d = "Cold to the touch, and it never rusts.", bns = 3, es = "dr1, sr1" },
   [10] = { k = "u_shd_oath", b = "shd2", n = "Oathkeeper's Shield", d = "Sworn oaths are painted on it in a dozen hands.", bns = 2, es = "def1" },
+  -- Story rewards: the items that the story keys of item lists hand out.
+  [11] = { k = "ltr_invitation_adv", b = "m_letter", n = "Invitation to the Guild", d = "The adventurers' guild asks you to call on them.", es = "luck1" },
+  [12] = { k = "bone_crusher", b = "hmr_m", n = "Bone Crusher", d = "The smith's gift: a hammer heavy enough to split a shield.", bns = 1, es = "kill_ud" },
+  [13] = { k = "skeleton_ctrl", b = "w_token_copper", n = "Bone Sceptre Shard", d = "It once held a crypt of the dead to its master's will.", es = "luck1" },
+  [14] = { k = "ltr_z", b = "m_letter", n = "Letter to Z.", d = "Unsigned, and written in a careful hand.", es = "luck1" },
+  [15] = { k = "black_fang", b = "swd_s", n = "Black Fang", d = "A short blade of dark steel taken from the banker's guard.", bns = 2, es = "f1" },
 }

@@ -97,6 +97,11 @@ itms = {
   [9120] = { k = "m_lock_roll", n = "Locksmith's Roll", d = "A leather roll of fine picks and tension bars.", t = 31, cost = 30, wt = 1, drop = 3 },
   [9122] = { k = "m_bent_wires", n = "Bent Wires", d = "Makeshift picks; better than bare hands.", t = 31, cost = 1, wt = 0.2, drop = 5 },
   [9124] = { k = "m_lockpicks", n = "Lockpicks", d = "A few slim picks, good for one stubborn lock each.", t = 31, cost = 3, wt = 0.1, drop = 5 },
+  [8420] = { k = "m_letter", n = "Letter", d = "A folded sheet closed with a wax seal.", t = 31, cost = 0, wt = 0 },
+  -- Monster drops named by the monsters' loot lists.
+  [8430] = { k = "healing_draught", n = "Healing Draught", d = "A bitter herbal brew that eases pain.", t = 31, cost = 25, wt = 0.5, drop = 3 },
+  [8431] = { k = "bone_crown", n = "Bone Crown", d = "A circlet of yellowed finger bones.", t = 30, cost = 200, wt = 1, drop = 1 },
+  [8432] = { k = "drake_scale", n = "Drake Scale", d = "A hard, glossy scale the size of a palm.", t = 28, rare = 2, cost = 20, wt = 0.5, drop = 2 },
 
   -- Traps.
   [8210] = { k = "t_needle", n = "Poisoned Needle", d = "A needle springs from the lock.", t = 32, sub = 1, tgr = 1, rst = 0, srch_dc = 20, dis_dc = 20, atk_tp = 1, atk = 8, dmgs = "1d2p", lv = 1 },
@@ -151,3 +156,24 @@ _itms_mat_c_cpt = { 3241, 3011, 3221, 3290 }
 cmn_res_rates = { 3010, 40, 3240, 40, 3220, 15, 3200, 5 }
 cmn_res_rpt_rates = { 60, 30, 10 }
 
+
+-- Bag colours: the colour ids (cids) a bag may come in.
+bag_cids = { 1, 2, 3, 4 }
+
+-- Chest variants by chest material id: lv_mod is added to the template's level when the material
+-- is chosen by level; lock_dc_mod is added to the template's lock difficulty.
+chest_vars = {
+  [1010] = { lv_mod = 0, lock_dc_mod = 0 },
+  [11] = { lv_mod = 3, lock_dc_mod = 3 },
+  [1011] = { lv_mod = 6, lock_dc_mod = 8 },
+}
+
+-- Skills of the skill-group item effects, by ability index (0 strength .. 5 charisma).
+_ie_skls = {
+  [0] = { 1, 2, 5, 27 },
+  [1] = { 3, 7, 10, 18, 26, 60 },
+  [2] = { 44 },
+  [3] = { 11, 12, 25, 30, 50, 58 },
+  [4] = { 14, 15, 19, 21, 28, 40, 54 },
+  [5] = { 17, 20, 24, 39 },
+}
