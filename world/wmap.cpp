@@ -9,10 +9,6 @@
 #include "base/str_fmt.h"
 #include "maps/map_opts.h"
 
-extern "C" {
-#include <lua.h>
-}
-
 namespace wmap {
 
 // The fixed-world tile table; null until first use.

@@ -11,10 +11,6 @@
 #include "world/wld_opts.h"
 #include "world/wmap.h"
 
-extern "C" {
-#include <lua.h>
-}
-
 namespace wmap_grids {
 
 // The derived grids, sized with the map.

@@ -194,21 +194,28 @@ TEST_F(WldShowTest, FixedWorldWithItsExploredOverlay)
     ASSERT_TRUE(load_fixed_world());
     wld_build_zone_grids();
     const wmap_t& m = wld_map();
-    const int cs = 10;
+    // The whole map above, the same map under its explored overlay below.
+    const int cs = 5, top = 8, below = 8 + m.height() * cs + 16;
     clear_screen(0xFF101214);
-    for (int32_t y = 0; y < m.height(); ++y)
-        for (int32_t x = 0; x < m.width(); ++x)
-            fill_rect({8 + x * cs, 8 + y * cs, cs, cs}, wld_tile_by_id(m.tiles.at(x, y)).c);
-    // Explored around two places; the overlay texture is stretched over the whole map.
+    for (int y0 : {top, below})
+        for (int32_t y = 0; y < m.height(); ++y)
+            for (int32_t x = 0; x < m.width(); ++x)
+                fill_rect({8 + x * cs, y0 + y * cs, cs, cs}, wld_tile_by_id(m.tiles.at(x, y)).c);
+    // Explored around two places; the overlay texture is stretched over the lower map.
     wld_explore_around({40, 30}, 9);
     wld_explore_around({90, 45}, 6);
     ASSERT_NE(wld_explored_tex(), nullptr);
     SDL_SetTextureScaleMode(wld_explored_tex()->sdl(), SDL_ScaleModeNearest);
-    draw_tex(wld_explored_tex(), {8, 8, m.width() * cs, m.height() * cs});
-    // An explored cell shows its tile, an unexplored one is black.
-    const uint32_t seen = pixel(8 + 40 * cs + 5, 8 + 30 * cs + 5);
-    EXPECT_NE(seen & 0xFFFFFF, 0u);
-    EXPECT_EQ(pixel(8 + 5, 8 + 5), 0xFF000000u);
+    draw_tex(wld_explored_tex(), {8, below, m.width() * cs, m.height() * cs});
+    // An explored cell shows its tile, an unexplored one is black; the upper map is untouched.
+    // (The explored colour's alpha of 1 may darken a channel by one step.)
+    const uint32_t seen = pixel(8 + 40 * cs + 2, below + 30 * cs + 2), tile = pixel(8 + 40 * cs + 2, top + 30 * cs + 2);
+    EXPECT_LE(std::abs(red_of(seen) - red_of(tile)), 1);
+    EXPECT_LE(std::abs(green_of(seen) - green_of(tile)), 1);
+    EXPECT_LE(std::abs(blue_of(seen) - blue_of(tile)), 1);
+    EXPECT_NE(tile & 0xFFFFFF, 0u);
+    EXPECT_EQ(pixel(8 + 2, below + 2), 0xFF000000u);
+    EXPECT_EQ(pixel(8 + 2, top + 2), 0xFF0000FFu) << "the sea";
     if (const char* out = std::getenv("OMBRATH_WLD_MAP_PNG"))
         ASSERT_TRUE(save_frame_png(str_from_utf8(out)));
 }

@@ -12,6 +12,9 @@
 #include "app/hooks.h"
 #include "base/lua_test_util.h"
 #include "base/rnd.h"
+#include "maps/loc_gen.h"
+#include "units/pty_gold.h"
+#include "world/world_bind.h"
 #include "units/u_stat_q.h"
 #include "units/unit.h"
 #include "wld_test_util.h"
@@ -484,6 +487,17 @@ TEST_F(ClockTest, NewGameStartsAtEightWithTheClockStopped)
     EXPECT_EQ(time_speed, 0);
     EXPECT_EQ(game_hour, 0);
     EXPECT_EQ(month_pty_size, int32_t(plyr_pty().members.size()));
+}
+
+TEST_F(ClockTest, BindServesTheLowerFolders)
+{
+    world_bind();
+    game_day = 47;
+    EXPECT_EQ(loc_gen_hooks().game_day(), 47);
+    EXPECT_EQ(loc_gen_hooks().month_len(), 30);
+    plyr_pty().rep = 12;
+    EXPECT_TRUE(gold_hooks().rep_reaches(12));
+    EXPECT_FALSE(gold_hooks().rep_reaches(13));
 }
 
 }  // namespace
