@@ -14,7 +14,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static bench_dir_t dir({});
+    static bench_dir_t dir({"wlds"});
     static const bool quiet = [] {
         debug_sink_set([](std::u16string_view) {});
         std::filesystem::create_directories(std::filesystem::path(std::string(path_native(exe_dir_raw()))) / "wlds");
