@@ -174,6 +174,7 @@ protected:
         wld_map().resize({0, 0}, 0);
         wld_textures_reset();
         wld_tiles_reset();
+        wld_site_sprites().assign(size_t(wld_site_types), tile_set_t());
         std::error_code ec;
         std::filesystem::current_path(cwd_, ec);
         DrawTest::TearDown();
@@ -218,6 +219,23 @@ TEST_F(WldShowTest, FixedWorldWithItsExploredOverlay)
     EXPECT_EQ(pixel(8 + 2, top + 2), 0xFF0000FFu) << "the sea";
     if (const char* out = std::getenv("OMBRATH_WLD_MAP_PNG"))
         ASSERT_TRUE(save_frame_png(str_from_utf8(out)));
+}
+
+TEST_F(WldShowTest, SiteSpritesAreCutByFootprint)
+{
+    // The bundled town sheets are 256 x 512: one frame of a footprint-1 site.
+    const auto& v = wld_site_sprites();
+    ASSERT_EQ(v.size(), size_t(wld_site_types));
+    EXPECT_TRUE(v[0].pieces.empty());
+    ASSERT_EQ(v[1].pieces.size(), 1u);
+    EXPECT_EQ(v[1].pieces[0].src, (rect_t{0, 0, 256, 512}));
+    EXPECT_TRUE(v[5].pieces.empty()) << "no sheet, no frames";
+    EXPECT_EQ(u8(wld_site_sprite_name(7)), "wld/ws_07");
+    EXPECT_EQ(u8(wld_terr_sprite_name(21)), "wld/wt_21");
+    // A footprint of 2 needs frames 512 wide and 768 high: the sheet holds none.
+    wld_map_hooks().site_size = [](int32_t) { return 2; };
+    wld_load_site_sprites();
+    EXPECT_TRUE(wld_site_sprites()[1].pieces.empty());
 }
 
 }  // namespace
