@@ -35,6 +35,8 @@
 #include "units/u_xp.h"
 #include "units/units_bind.h"
 #include "battle/battle_bind.h"
+#include "world/wmap.h"
+#include "world/world_bind.h"
 
 void bind_toolkit()
 {
@@ -60,6 +62,7 @@ void bind_game_startup()
     items_bind();
     units_bind();
     battle_bind();
+    world_bind();
     startup_bind(s::load_u_tps, load_u_tps);
     startup_bind(s::load_u_sub_tps_text, load_u_sub_tps_text);
     startup_bind(s::load_conds, load_conds);
@@ -86,7 +89,7 @@ void bind_game_startup()
     startup_bind(s::load_site_types, ph::load_site_types);
     startup_bind(s::load_misc_encs, ph::load_misc_encs);
     startup_bind(s::load_loc_map_tpls, load_loc_maps);
-    startup_bind(s::load_wld_terrains, ph::load_wld_terrains);
+    startup_bind(s::load_wld_terrains, load_world_tables);
     startup_bind(s::load_portraits, portraits_init);
     startup_bind(s::load_fol_consts, ph::load_fol_consts);
     startup_bind(s::load_business_types, ph::load_business_types);

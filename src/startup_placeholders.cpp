@@ -11,7 +11,6 @@ void bank_defaults() {}
 void load_arn_tables() {}
 void load_site_types() {}
 void load_misc_encs() {}
-void load_wld_terrains() {}
 void load_fol_consts() {}
 void load_business_types() {}
 void load_adv_evts() {}

@@ -40,7 +40,8 @@ _hlp_tree_w = 400
 
 -- Rule records with their English texts, read once; a translation's texts file may replace names.
 local rule_files = { "conds", "pwrs", "langs", "rule_consts", "hrs", "clss", "races", "mons", "itms", "itm_texts",
-                     "itm_types", "enchs", "potions", "act_grps", "skls", "blds", "loc_maps" }
+                     "itm_types", "enchs", "potions", "act_grps", "skls", "blds", "loc_maps",
+                     "wld" }
 
 for _, name in ipairs(rule_files) do
   run_text("en/" .. name .. ".lua")
@@ -48,7 +49,7 @@ end
 
 -- Text files of each language folder. English defines every key; a translation replaces what it
 -- has and leaves the rest in English.
-local text_files = { "texts", "maps", "rules_vocab", "menus", "roster" }
+local text_files = { "texts", "maps", "rules_vocab", "menus", "roster", "wld_texts" }
 
 for _, name in ipairs(text_files) do
   run_text("en/" .. name .. ".lua")

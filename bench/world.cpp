@@ -1,0 +1,149 @@
+// The world map and clock: the fixed world loaded and set up, the set-up of a largest generated
+// world with roads and sites, a travel estimate across the fixed world, and a year of clock steps.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "app/game_mode.h"
+#include "base/path.h"
+#include "bench_dir.h"
+#include "scenes/scn_opts.h"
+#include "world/wld_clock.h"
+#include "world/wmap.h"
+
+namespace {
+
+// A generated world of w x h: terrain bands by a private generator, n_sites towns and dungeons,
+// and straight roads joining neighbouring sites.
+void make_gen_world(int32_t w, int32_t h, int32_t n_sites, std::vector<wld_site_ref_t>& sites)
+{
+    adv2_mode = 1;
+    auto& t = wld_terrs();
+    t.assign(wld_terr_count, wld_terr_t());
+    for (int32_t i = 0; i < wld_terr_count; ++i) {
+        t[size_t(i)].c = int32_t(0xFF000000u | uint32_t(i * 11));
+        t[size_t(i)].mov = i < 3 ? 6 : 2 + i % 3;
+    }
+    wmap_t& m = wld_map();
+    m.resize({w, h}, 0);
+    uint32_t st = 12345;
+    auto next = [&st] {
+        st = st * 1664525u + 1013904223u;
+        return st >> 8;
+    };
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x)
+            m.tiles.at(x, y) = int32_t(next() % wld_terr_count);
+    sites.clear();
+    m.road_ps.clear();
+    m.road_sites.clear();
+    for (int32_t i = 0; i < n_sites; ++i) {
+        const pt_t c{int32_t(next() % uint32_t(w - 3)), int32_t(next() % uint32_t(h - 3))};
+        sites.push_back({i + 1, 1 + i % 20, c, {}});
+        if (i == 0)
+            continue;
+        // An L-shaped road from the previous site.
+        const pt_t a = sites[size_t(i - 1)].cell;
+        for (int32_t x = std::min(a.x, c.x); x <= std::max(a.x, c.x); ++x)
+            m.road_ps.push_back({x, a.y});
+        for (int32_t y = std::min(a.y, c.y); y <= std::max(a.y, c.y); ++y)
+            m.road_ps.push_back({c.x, y});
+        m.road_sites.push_back(i);
+        m.road_sites.push_back(i + 1);
+    }
+}
+
+void BM_FixedWorldLoadAndSetup(benchmark::State& state)
+{
+    bench_dir_t dir({"wlds"});
+    adv2_mode = 0;
+    Str folder = exe_dir();
+    folder += u"wlds/";
+    for (auto _ : state) {
+        if (!load_fixed_world_from(folder))
+            state.SkipWithError("the bundled fixed world is missing");
+        wld_build_zone_grids();
+        benchmark::DoNotOptimize(wld_wild_grid().at(64, 32));
+    }
+    state.SetItemsProcessed(state.iterations() * wld_fixed_w * wld_fixed_h);
+    wld_map().resize({0, 0}, 0);
+    wld_textures_reset();
+}
+BENCHMARK(BM_FixedWorldLoadAndSetup)->Unit(benchmark::kMillisecond);
+
+void BM_GeneratedWorldSetup640x400(benchmark::State& state)
+{
+    std::vector<wld_site_ref_t> sites;
+    make_gen_world(640, 400, 300, sites);
+    wld_map_hooks().sites = [&sites] { return sites; };
+    wld_map_hooks().site_size = [](int32_t type) { return 1 + type % 3; };
+    for (auto _ : state) {
+        wld_map_setup();
+        benchmark::DoNotOptimize(wld_overview_px().data());
+    }
+    state.counters["road_cells"] = double(wld_map().road_ps.size());
+    state.SetItemsProcessed(state.iterations() * 640 * 400);
+    wld_map_hooks() = wld_map_hooks_t();
+    wld_map().resize({0, 0}, 0);
+    wld_textures_reset();
+    adv2_mode = 0;
+}
+BENCHMARK(BM_GeneratedWorldSetup640x400)->Unit(benchmark::kMillisecond);
+
+void BM_TravelEstimateAcrossTheFixedWorld(benchmark::State& state)
+{
+    bench_dir_t dir({"wlds"});
+    adv2_mode = 0;
+    if (!load_fixed_world())
+        state.SkipWithError("the bundled fixed world is missing");
+    // From the west coast to the east: the farthest pair of land cells on one row.
+    pt_t from{-1, -1}, to{-1, -1};
+    for (int32_t y = 20; y < 50 && from.x < 0; ++y) {
+        int32_t first = -1, last = -1;
+        for (int32_t x = 0; x < wld_fixed_w; ++x)
+            if (wld_map().pass_at(x, y) == 2) {
+                if (first < 0)
+                    first = x;
+                last = x;
+            }
+        if (first >= 0 && last - first > 80) {
+            from = {first, y};
+            to = {last, y};
+        }
+    }
+    clk_hooks().pty_cell = [from] { return from; };
+    const int32_t limit = wld_tvl_lmt;
+    wld_tvl_lmt = 100;
+    Str out;
+    for (auto _ : state) {
+        travel_time_estimate(to, out);
+        benchmark::DoNotOptimize(out.c_str());
+    }
+    state.counters["expanded"] = double(wld_map().srch.expanded());
+    state.counters["distance"] = double(to.x - from.x);
+    wld_tvl_lmt = limit;
+    clk_hooks().pty_cell = nullptr;
+    wld_map().resize({0, 0}, 0);
+    wld_textures_reset();
+}
+BENCHMARK(BM_TravelEstimateAcrossTheFixedWorld)->Unit(benchmark::kMicrosecond);
+
+void BM_ClockYearOfHours(benchmark::State& state)
+{
+    // A year in the generated world's whole-hour steps, with no timed work behind the hooks.
+    adv2_mode = 1;
+    for (auto _ : state) {
+        game_day = 1;
+        game_secs = 28800;
+        for (int i = 0; i < 360 * 24; ++i)
+            advance_game_time(3600);
+        benchmark::DoNotOptimize(game_day);
+    }
+    state.SetItemsProcessed(state.iterations() * 360 * 24);
+    adv2_mode = 0;
+}
+BENCHMARK(BM_ClockYearOfHours)->Unit(benchmark::kMillisecond);
+
+}  // namespace

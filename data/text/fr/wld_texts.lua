@@ -1,0 +1,34 @@
+-- Textes français de la carte du monde et de l'horloge du jeu.
+
+wld_tiles = {
+  [0] = { k = "", n = "", d = "" },
+  [1] = { k = "land", n = "Terres dégagées", d = "Champs et prairies : c'est ici qu'une journée de marche mène le plus loin." },
+  [2] = { k = "forest", n = "Forêt", d = "De vieux bois sans chemins : chaque pas prend deux fois plus de temps." },
+  [3] = { k = "hill", n = "Collines", d = "Collines et crêtes : chaque pas prend deux fois plus de temps." },
+  [4] = { k = "mountain", n = "Montagnes", d = "Des pics abrupts qu'aucun groupe ne franchit." },
+  [5] = { k = "lake", n = "Lac", d = "De l'eau libre, sans gué." },
+  [6] = { k = "sea", n = "Mer", d = "La mer qui entoure les terres." },
+}
+
+-- Noms des terrains du monde généré (la table vient de en/wld.lua).
+local terr_names = {
+  [0] = "Haute mer", [1] = "Eaux côtières", [2] = "Lac", [3] = "Prairie", [4] = "Pré", [5] = "Terres cultivées",
+  [6] = "Forêt claire", [7] = "Forêt profonde", [8] = "Collines", [9] = "Collines rocheuses", [10] = "Montagnes",
+  [11] = "Pics enneigés", [12] = "Marécage", [13] = "Marais", [14] = "Désert", [15] = "Dunes", [16] = "Steppe",
+  [17] = "Toundra", [18] = "Terres arides", [19] = "Désolation volcanique", [20] = "Glacier", [21] = "Plage",
+}
+for id, name in pairs(terr_names) do
+  if _wld_terrs_db and _wld_terrs_db[id] then _wld_terrs_db[id].n = name end
+end
+
+s_mon_x = "Le mois %d commence."
+
+rest = "Repos"
+rest_d = "Le groupe campe pendant huit heures. Une ration est consommée et chaque membre se réveille entièrement rétabli."
+rest_done_msg = "Le groupe s'est reposé et a mangé."
+rest_fail_short = "Plus de vivres : le groupe a faim."
+rest_fail_long = "Il ne reste plus de vivres. Le groupe s'endort le ventre vide et chaque membre perd des forces."
+
+add_reputation_msg = "Réputation %+d"
+add_relation_msg = "Relation avec %s %+d"
+not_enough_reputation = "Votre réputation n'est pas assez élevée."

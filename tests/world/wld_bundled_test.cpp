@@ -1,0 +1,241 @@
+// The bundled world data: the terrains, the fixed world's tiles and map, the clock's texts in both
+// languages, the terrain table's damaged forms, and the frame that shows the fixed world with its
+// explored overlay (written as PNG only when OMBRATH_WLD_MAP_PNG names a file).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "app/draw_fixture.h"
+#include "base/lua_test_util.h"
+#include "base/text_rec.h"
+#include "base/utf.h"
+#include "wld_test_util.h"
+
+namespace {
+
+// Opens the bundled scripts in a program folder, in a language; gives the developer output.
+std::string open_bundled(const std::filesystem::path& dir, const char* lang)
+{
+    namespace fs = std::filesystem;
+    fs::copy(test_env::bundled_program_dir() / "text", dir / "text",
+             fs::copy_options::recursive | fs::copy_options::skip_existing);
+    fs::copy(test_env::bundled_program_dir() / "wlds", dir / "wlds",
+             fs::copy_options::recursive | fs::copy_options::skip_existing);
+    std::ofstream(dir / "config.ini") << "[Main]\nlang=" << lang << "\n";
+    debug_capture_t cap;
+    script_context().close();
+    lang_reset();
+    lua_open_all();
+    load_world_tables();
+    return cap.all();
+}
+
+// Closes what open_bundled opened.
+void close_bundled()
+{
+    script_context().close();
+    config_close();
+    lang_reset();
+}
+
+class WldBundledTest : public WldTest {
+protected:
+    void SetUp() override
+    {
+        WldTest::SetUp();
+        cwd_ = std::filesystem::current_path();
+    }
+    void TearDown() override
+    {
+        close_bundled();
+        std::error_code ec;
+        std::filesystem::current_path(cwd_, ec);
+        WldTest::TearDown();
+    }
+
+    temp_program_dir_t prog;
+
+private:
+    std::filesystem::path cwd_;  // working folder before the scripts moved it
+};
+
+TEST_F(WldBundledTest, TerrainsTilesAndTextsInBothLanguages)
+{
+    const char16_t* keys[] = {u"s_mon_x",         u"rest",           u"rest_done_msg",        u"rest_fail_short",
+                              u"rest_fail_long",  u"add_reputation_msg", u"add_relation_msg", u"not_enough_reputation"};
+    std::vector<std::string> en_names;
+    for (const char* lang : {"en", "fr"}) {
+        EXPECT_EQ(open_bundled(prog.path(), lang), "") << lang;
+        ASSERT_EQ(wld_terrs().size(), 22u);
+        std::vector<std::string> names;
+        for (int32_t i = 0; i < wld_terr_count; ++i) {
+            const wld_terr_t& t = wld_terr_by_id(i);
+            names.push_back(u8(t.n));
+            EXPECT_FALSE(t.n.empty()) << lang << " " << i;
+            EXPECT_NE(t.n, Str(text_missing)) << lang << " " << i;
+            EXPECT_EQ(uint32_t(t.c) >> 24, 0xFFu) << "opaque colour " << i;
+            EXPECT_GE(t.mov, 1) << i;
+            EXPECT_LE(t.mov, 6) << i;
+        }
+        if (en_names.empty())
+            en_names = names;
+        else
+            EXPECT_NE(names, en_names) << "the French names replace the English ones";
+        EXPECT_NE(wld_road_colour(), wld_road_c_def) << "the data's own road colour";
+        wld_tiles_reset();
+        for (int32_t id = 1; id <= 6; ++id)
+            EXPECT_FALSE(wld_tile_by_id(id).n.empty()) << lang << " tile " << id;
+        EXPECT_EQ(u8(wld_tile_by_id(1).k), "land");
+        for (const char16_t* k : keys) {
+            const text2_t& t = get_text(k);
+            EXPECT_FALSE(t.n.empty()) << lang << " " << utf8_from_wcs(k);
+            EXPECT_NE(t.n, Str(k)) << lang << " " << utf8_from_wcs(k);
+        }
+        EXPECT_FALSE(get_text(u"rest").d.empty());
+        close_bundled();
+        wld_textures_reset();
+    }
+    EXPECT_EQ(en_names[0], "Deep sea");
+}
+
+TEST_F(WldBundledTest, TheFixedWorldLoadsWhole)
+{
+    EXPECT_EQ(open_bundled(prog.path(), "en"), "");
+    debug_capture_t cap;
+    ASSERT_TRUE(load_fixed_world());
+    EXPECT_EQ(cap.all(), "") << "no short rows, no strange characters";
+    const wmap_t& m = wld_map();
+    ASSERT_EQ(m.width(), 128);
+    ASSERT_EQ(m.height(), 64);
+    int counts[7] = {};
+    for (int32_t y = 0; y < 64; ++y)
+        for (int32_t x = 0; x < 128; ++x)
+            ++counts[m.tiles.at(x, y)];
+    for (int32_t id = 1; id <= 6; ++id)
+        EXPECT_GT(counts[id], 0) << "every tile is used: " << id;
+    EXPECT_EQ(counts[0], 0);
+    EXPECT_EQ(m.tiles.at(0, 0), 6) << "the sea around the land";
+    EXPECT_EQ(u8(m.tile_name(2)), "Forest");
+}
+
+TEST_F(WldBundledTest, DamagedTerrainTables)
+{
+    EXPECT_EQ(open_bundled(prog.path(), "en"), "");
+    sc_t& sc = script_context();
+    const char* src =
+        "_wld_terrs_db = { [0] = { n = 'Ash', c = 5, mov = 3 }, [1] = { c = 'red', mov = '2' },"
+        " [22] = { n = 'Beyond' }, [-1] = { n = 'Below' }, x = { n = 'Named' }, [2] = 'not a table',"
+        " [3] = { n = 7, c = 0xFF102030 } }";
+    ASSERT_EQ(luaL_loadbuffer(sc.L, src, std::strlen(src), "=t"), 0);
+    ASSERT_TRUE(sc.pcall(0, 0));
+    const wld_terr_t before1 = wld_terr_by_id(1);
+    debug_capture_t cap;
+    load_wld_terrs();
+    EXPECT_EQ(u8(wld_terr_by_id(0).n), "Ash");
+    EXPECT_EQ(wld_terr_by_id(0).c, 5);
+    EXPECT_EQ(wld_terr_by_id(0).mov, 3);
+    EXPECT_EQ(wld_terr_by_id(1).n, Str(text_missing)) << "no \"n\"";
+    EXPECT_EQ(wld_terr_by_id(1).c, before1.c) << "a text for a number leaves it";
+    EXPECT_EQ(wld_terr_by_id(1).mov, before1.mov);
+    EXPECT_EQ(u8(wld_terr_by_id(3).n), "7");
+    EXPECT_EQ(uint32_t(wld_terr_by_id(3).c), 0xFF102030u);
+    EXPECT_EQ(wld_terrs().size(), 22u);
+    EXPECT_TRUE(wld_terr_by_id(22).n.empty());
+    EXPECT_TRUE(cap.has(u"outside 0..21")) << cap.all();
+    EXPECT_TRUE(cap.has(u"[1]: \"c\" is not a number")) << cap.all();
+    EXPECT_TRUE(cap.has(u"[2]: not a table")) << cap.all();
+
+    // A table that is missing (or not a table) leaves the terrains as they were.
+    ASSERT_EQ(luaL_loadbuffer(sc.L, "_wld_terrs_db = 4", 17, "=t"), 0);
+    ASSERT_TRUE(sc.pcall(0, 0));
+    load_wld_terrs();
+    EXPECT_EQ(u8(wld_terr_by_id(0).n), "Ash");
+    // A road colour that is not a number gives the default.
+    wld_textures_reset();
+    ASSERT_EQ(luaL_loadbuffer(sc.L, "wld_road_c = 'brown'", 20, "=t"), 0);
+    ASSERT_TRUE(sc.pcall(0, 0));
+    EXPECT_EQ(wld_road_colour(), wld_road_c_def);
+}
+
+// The shown frame: the fixed world's tiles as coloured cells, the explored overlay on top.
+class WldShowTest : public DrawTest {
+protected:
+    void SetUp() override
+    {
+        DrawTest::SetUp();
+        cwd_ = std::filesystem::current_path();
+        dev = open_bundled(prog.path(), "en");
+    }
+    void TearDown() override
+    {
+        close_bundled();
+        adv2_mode = adv2_;
+        wld_map().resize({0, 0}, 0);
+        wld_textures_reset();
+        wld_tiles_reset();
+        wld_site_sprites().assign(size_t(wld_site_types), tile_set_t());
+        std::error_code ec;
+        std::filesystem::current_path(cwd_, ec);
+        DrawTest::TearDown();
+    }
+
+    std::string dev;  // developer output of the loading
+
+private:
+    hook_state_guard_t hooks_;   // every hook, put back afterwards
+    int adv2_ = adv2_mode;       // world kind before the test
+    std::filesystem::path cwd_;  // working folder before the scripts moved it
+};
+
+TEST_F(WldShowTest, FixedWorldWithItsExploredOverlay)
+{
+    EXPECT_EQ(dev, "");
+    adv2_mode = 0;
+    ASSERT_TRUE(load_fixed_world());
+    wld_build_zone_grids();
+    const wmap_t& m = wld_map();
+    // The whole map above, the same map under its explored overlay below.
+    const int cs = 5, top = 8, below = 8 + m.height() * cs + 16;
+    clear_screen(0xFF101214);
+    for (int y0 : {top, below})
+        for (int32_t y = 0; y < m.height(); ++y)
+            for (int32_t x = 0; x < m.width(); ++x)
+                fill_rect({8 + x * cs, y0 + y * cs, cs, cs}, wld_tile_by_id(m.tiles.at(x, y)).c);
+    // Explored around two places; the overlay texture is stretched over the lower map.
+    wld_explore_around({40, 30}, 9);
+    wld_explore_around({90, 45}, 6);
+    ASSERT_NE(wld_explored_tex(), nullptr);
+    SDL_SetTextureScaleMode(wld_explored_tex()->sdl(), SDL_ScaleModeNearest);
+    draw_tex(wld_explored_tex(), {8, below, m.width() * cs, m.height() * cs});
+    // An explored cell shows its tile, an unexplored one is black; the upper map is untouched.
+    // (The explored colour's alpha of 1 may darken a channel by one step.)
+    const uint32_t seen = pixel(8 + 40 * cs + 2, below + 30 * cs + 2), tile = pixel(8 + 40 * cs + 2, top + 30 * cs + 2);
+    EXPECT_LE(std::abs(red_of(seen) - red_of(tile)), 1);
+    EXPECT_LE(std::abs(green_of(seen) - green_of(tile)), 1);
+    EXPECT_LE(std::abs(blue_of(seen) - blue_of(tile)), 1);
+    EXPECT_NE(tile & 0xFFFFFF, 0u);
+    EXPECT_EQ(pixel(8 + 2, below + 2), 0xFF000000u);
+    EXPECT_EQ(pixel(8 + 2, top + 2), 0xFF0000FFu) << "the sea";
+    if (const char* out = std::getenv("OMBRATH_WLD_MAP_PNG"))
+        ASSERT_TRUE(save_frame_png(str_from_utf8(out)));
+}
+
+TEST_F(WldShowTest, SiteSpritesAreCutByFootprint)
+{
+    // The bundled town sheets are 256 x 512: one frame of a footprint-1 site.
+    const auto& v = wld_site_sprites();
+    ASSERT_EQ(v.size(), size_t(wld_site_types));
+    EXPECT_TRUE(v[0].pieces.empty());
+    ASSERT_EQ(v[1].pieces.size(), 1u);
+    EXPECT_EQ(v[1].pieces[0].src, (rect_t{0, 0, 256, 512}));
+    EXPECT_TRUE(v[5].pieces.empty()) << "no sheet, no frames";
+    EXPECT_EQ(u8(wld_site_sprite_name(7)), "wld/ws_07");
+    EXPECT_EQ(u8(wld_terr_sprite_name(21)), "wld/wt_21");
+    // A footprint of 2 needs frames 512 wide and 768 high: the sheet holds none.
+    wld_map_hooks().site_size = [](int32_t) { return 2; };
+    wld_load_site_sprites();
+    EXPECT_TRUE(wld_site_sprites()[1].pieces.empty());
+}
+
+}  // namespace

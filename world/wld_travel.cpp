@@ -1,0 +1,82 @@
+// Travel times on the world map: hours per step, days of a path and the estimate shown on the map.
+#include <cmath>
+
+#include "maps/geo.h"
+#include "maps/pass_tbl.h"
+#include "scenes/scn_opts.h"
+#include "world/wld_clock.h"
+#include "world/wmap.h"
+
+namespace wld_travel {
+
+// Hours of a step on a walk class: its cost in tenths of an hour, an obstacle 25.
+int32_t class_hours(int32_t cls)
+{
+    const int32_t cost = cls == pass_obst ? 255 : pass_by_id(cls).cost;
+    return cost / 10;
+}
+
+// Player party type: the party type of the player's own world party.
+constexpr int32_t pty_type_player = 7;
+
+}  // namespace wld_travel
+
+int32_t step_hours(int32_t pty_type, pt_t cell)
+{
+    const wmap_t& m = wld_map();
+    int32_t hours = wld_travel::class_hours(m.pass_at(cell.x, cell.y));
+    const auto& h = clk_hooks();
+    if (pty_type == wld_travel::pty_type_player && h.follower_hours && m.contains(cell))
+        hours = std::min(hours, h.follower_hours(hours, m.tiles.at(cell)));
+    return hours;
+}
+
+int32_t terr_hours(int32_t terr)
+{
+    return wld_travel::class_hours(wld_terr_by_id(terr).mov);
+}
+
+int32_t path_cost_days(int64_t cost)
+{
+    return int32_t(int64_t(wld_tile_px) * 120 * cost / day_secs);
+}
+
+Str duration_text(int32_t hours)
+{
+    if (hours < 24)
+        return str_fmt(u"%d<ico=ico/clock>", hours);
+    Str out = str_fmt(u"%d<ico=ico/day>", hours / 24);
+    if (hours % 24 != 0)
+        out += str_fmt(u"%d<ico=ico/clock>", hours % 24);
+    return out;
+}
+
+Str& travel_time_estimate(pt_t target, Str& out)
+{
+    out = Str();
+    const auto& h = clk_hooks();
+    const pt_t p = h.pty_cell ? h.pty_cell() : pt_none;
+    if (p == pt_none)
+        return out;
+    if (p == target) {
+        out = duration_text(0);
+        return out;
+    }
+    const int64_t limit_hours = int64_t(wld_tvl_lmt) * 24;
+    const double d = std::sqrt(double(pt_sq_dist(p, target)));
+    if (limit_hours < int64_t(d)) {
+        out = str_fmt(u"%d+<ico=ico/day>", wld_tvl_lmt);
+        return out;
+    }
+    std::vector<pt_t> path;
+    if (!wld_map().find_path(p, target, path))
+        return out;
+    int64_t sum = 0;
+    for (pt_t c : path)
+        sum += step_hours(wld_travel::pty_type_player, c);
+    if (sum > limit_hours)
+        out = str_fmt(u"%d+<ico=ico/day>", wld_tvl_lmt);
+    else
+        out = duration_text(int32_t(sum));
+    return out;
+}

@@ -1,0 +1,15 @@
+#include "world/world_bind.h"
+
+#include "maps/loc_gen.h"
+#include "units/pty_gold.h"
+#include "units/u_pty.h"
+#include "world/wld_clock.h"
+
+void world_bind()
+{
+    loc_gen_hooks_t& g = loc_gen_hooks();
+    g.game_day = [] { return game_day; };
+    g.month_len = [] { return month_len; };
+    // The purse asks the reputation itself and shows its own refusal.
+    gold_hooks().rep_reaches = [](int32_t rep) { return plyr_pty().rep >= rep; };
+}
