@@ -103,7 +103,16 @@ void party_load()
     const double bag = pty_load_q::slots_wt(p.bag);
     const double goods = pty_load_q::slots_wt(p.goods);
     double eqp = 0;
-    for (const unit_t* u : p.members) eqp += u->eqpts.carried_wt();
+    int64_t cap = 0;
+    for (const unit_t* u : p.members) {
+        const double w = u->eqpts.carried_wt();
+        eqp += w;
+        if (u->hp <= 0) continue;
+        // The heavy-load limit; a member at or above it is at load level 4 (overloaded).
+        const int32_t mx = u->eqpts.load_upper(3);
+        cap += mx;
+        if (w >= mx) ++l.overloaded;
+    }
     const double sup = static_cast<double>(p.sup) * 5;
     l.bag_wt = pty_load_q::trunc_i(bag);
     l.goods_wt = pty_load_q::trunc_i(goods);
@@ -111,12 +120,6 @@ void party_load()
     l.sup_wt = pty_load_q::trunc_i(sup);
     // The parts are added before truncation, so the load is not the sum of the truncated parts.
     l.load = pty_load_q::trunc_i(eqp + bag + goods + sup);
-    int64_t cap = 0;
-    for (const unit_t* u : p.members) {
-        if (u->hp <= 0) continue;
-        cap += u->eqpts.load_upper(3);
-        if (u->eqpts.calc_load_cat() == 4) ++l.overloaded;
-    }
     l.cap = static_cast<int32_t>(std::min<int64_t>(cap, INT32_MAX));
     if (const auto& h = inv_hooks().followers_cap_add) h(l.cap);
     if (game_mode == gm_adv && adv2_mode == 1)
