@@ -3,12 +3,24 @@
 
 #include <vector>
 
+#include <filesystem>
+#include <memory>
+
+#include "base/path.h"
 #include "base/rnd.h"
+#include "base/utf.h"
+#include "items/bag_ops.h"
+#include "items/bank.h"
 #include "items/ie.h"
 #include "items/itm.h"
 #include "items/itm2.h"
 #include "items/itm_db.h"
 #include "items/itm_price.h"
+#include "rules/session.h"
+#include "units/pty_load.h"
+#include "units/u_stat_q.h"
+#include "units/u_pty.h"
+#include "units/unit.h"
 
 namespace {
 
@@ -120,5 +132,76 @@ void BM_DispName200(benchmark::State& state)
     }
 }
 BENCHMARK(BM_DispName200);
+void BM_PartyLoad200Slots6Members(benchmark::State& state)
+{
+    items_bench_db_t db;
+    plyr_pty_t& p = plyr_pty();
+    p.clear();
+    const int32_t ids[] = {items_bench_sword, items_bench_amr, items_bench_ring, items_bench_arrow, items_bench_gem};
+    for (int i = 0; i < 6; ++i) {
+        auto u = std::make_unique<unit_t>();
+        u->id = 1001 + i;
+        u->hp = 10;
+        u->drv[drv_abi] = 12 + i;
+        u->drv[drv_sz] = 5;
+        for (int s = 0; s < 8; ++s) u->eqpts.eqps[static_cast<size_t>(s)] = itm2_t(ids[(i + s) % 5], 1);
+        p.add_owned(std::move(u));
+    }
+    for (size_t i = 0; i < p.bag.size(); ++i) p.bag[i] = itm2_t(ids[i % 5], 1 + static_cast<int32_t>(i % 20));
+    for (int i = 0; i < 20; ++i) p.goods.emplace_back(items_bench_gem, 3);
+    p.sup = 40;
+    for (auto _ : state) {
+        party_load();
+        benchmark::DoNotOptimize(pty_load().load);
+    }
+    p.clear();
+}
+BENCHMARK(BM_PartyLoad200Slots6Members);
+
+void BM_ItmVecSort500(benchmark::State& state)
+{
+    items_bench_db_t db;
+    crt_srand(4321);
+    const int32_t ids[] = {items_bench_sword, items_bench_amr, items_bench_ring, items_bench_arrow, items_bench_gem,
+                           itm_id_gold,       itm_id_supplies};
+    std::vector<itm2_t> base;
+    for (int i = 0; i < 500; ++i) {
+        itm2_t& it = base.emplace_back(ids[i % 7], 1 + i % 9);
+        it.enh = (i * 7) % 6;
+        it.mat = (i * 3) % 4;
+        it.uniq = i % 50;  // a tenth of the stacks merge
+    }
+    for (auto _ : state) {
+        std::vector<itm2_t> v = base;
+        itm_vec_sort(v);
+        benchmark::DoNotOptimize(v.data());
+    }
+}
+BENCHMARK(BM_ItmVecSort500);
+
+void BM_BankSaveLoad10Pages(benchmark::State& state)
+{
+    items_bench_db_t db;
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "ombrath_bench_bank";
+    std::filesystem::create_directories(dir);
+    const Str folder = str_cat_wcs(Str(wide_from_utf8(dir.string()).c_str()), u"/");
+    const int32_t keep_ver = save_ver;
+    save_ver = save_ver_current;
+    bank_init_defaults();
+    bank_reset();
+    bank().store.opened = 10;
+    bank().gp = 123456.78;
+    for (size_t i = 0; i < bank().items.size(); i += 2) bank().items[i] = itm2_t(items_bench_arrow, 1 + static_cast<int32_t>(i));
+    for (auto _ : state) {
+        bank().changed = true;
+        bank_save(folder);
+        bank_load(folder);
+        benchmark::DoNotOptimize(bank().gp);
+    }
+    bank_reset();
+    save_ver = keep_ver;
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_BankSaveLoad10Pages)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,7 +1,12 @@
 // Paged item stores.
 #include "items/bag_store.h"
 
+#include <algorithm>
+#include <string>
+
 #include "base/kv_doc.h"
+#include "base/utf.h"
+#include "items/bag_ops.h"
 #include "items/itm_sect.h"
 
 void bag_store_t::init(itm2_t* items_, int32_t cols_, int32_t rows_, int32_t pages_, int32_t def_opened_,
@@ -48,44 +53,47 @@ void bag_store_t::write(kv_doc_t& doc) const
     write_item_section(doc, "itms", used_slots());
 }
 
-void bag_store_t::read(kv_doc_t& doc)
+void bag_store_t::read(kv_doc_t& doc, std::vector<Str>* notes)
 {
     reset();
     doc.select(nullptr);
+    const auto note = [notes](Str text) {
+        if (notes) notes->push_back(std::move(text));
+    };
     if (flags & bag_f_save_opened) {
         int32_t n = opened;
         // More pages than the store has would index past its slots.
-        if (doc.get_int("opened_bags", n) && n >= 0 && n <= pages) opened = n;
+        if (doc.get_int("opened_bags", n)) {
+            opened = std::clamp(n, 0, pages);
+            if (opened != n) note(str_fmt(u"opened_bags=%d held to %d", n, opened));
+        }
     }
     int32_t p = 0;
-    if (doc.get_int("bag_i", p)) page = p >= 0 && p < pages ? p : 0;
+    // A current page beyond the opened ones is normal; one outside the store is not.
+    if (doc.get_int("bag_i", p)) {
+        page = std::clamp(p, 0, pages > 0 ? pages - 1 : 0);
+        if (page != p) note(str_fmt(u"bag_i=%d held to %d", p, page));
+    }
     doc.get_int("sort_cfg", sort_cfg);
-    read_item_section(doc, "itms", used_slots());
+    const std::span<itm2_t> used = used_slots();
+    if (notes) {
+        for (const auto& [key, value] : doc.section("itms")) {
+            const std::u16string_view k = key.view();
+            const bool digits = !k.empty() && std::all_of(k.begin(), k.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; });
+            if (!digits || k.size() > 9 || std::stoi(utf8_from_wcs(k)) >= static_cast<int32_t>(used.size()))
+                note(str_fmt(u"item key \"%s\" is not a slot number below %d", key, static_cast<int32_t>(used.size())));
+        }
+    }
+    read_item_section(doc, "itms", used);
     doc.select(nullptr);
 }
 
 bool bag_store_t::put(itm2_t& item, int32_t n)
 {
     if (item.id == 0 || n == 0) return false;
-    const int32_t want = n < 0 || n > item.count() ? item.count() : n;
-    for (itm2_t& s : used_slots()) {
-        if (&s == &item || s.id == 0 || !s.same_kind(item)) continue;
-        const int64_t room = int64_t{item.stack_max(itm_place_bag)} - s.count();
-        if (room <= 0) continue;
-        const int32_t moved = static_cast<int32_t>(room < want ? room : want);
-        s.cnt = s.count() + moved;
-        item.add_count(-moved);
-        return true;
-    }
-    for (itm2_t& s : used_slots()) {
-        if (&s == &item || s.id != 0) continue;
-        s = item;
-        s.owner = nullptr;
-        s.cnt = want;
-        item.add_count(-want);
-        return true;
-    }
-    return false;
+    const int32_t lim = item.stack_max(itm_place_bag);
+    if (itm_spread(item, used_slots(), n, lim, spread_t::merge) > 0) return true;
+    return itm_spread(item, used_slots(), n, lim, spread_t::move) > 0;
 }
 
 int32_t bag_store_t::free_places() const

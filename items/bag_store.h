@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "items/itm2.h"
 
@@ -37,8 +38,10 @@ public:
 
     // Write: "opened_bags" (with bag_f_save_opened only), "bag_i", "sort_cfg", section "itms".
     void write(kv_doc_t& doc) const;
-    // Read: reset, then the keys the writer writes; a page outside the store reads as page 0.
-    void read(kv_doc_t& doc);
+    // Read: reset, then the keys the writer writes; the opened pages are held to the store's pages
+    // and the current page to its page range. Each value held (and each item key that names no
+    // used slot) adds a line to notes when given.
+    void read(kv_doc_t& doc, std::vector<Str>* notes = nullptr);
 
     // Put: n of the item (-1 the whole stack) onto a same-kind stack of the used slots, else into
     // the first empty one; what went in leaves the item. False when nothing went in.

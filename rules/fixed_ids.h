@@ -831,7 +831,11 @@
     X(itm_tpl, 1275, itm_hand_1275, 0, "moved from slot 11 to slot 18 by the save upgrade")        \
     X(itm_tpl, 1277, itm_hand_1277, 0, "moved from slot 11 to slot 18 by the save upgrade")        \
     X(itm_tpl, 5320, r_salt_rock, 0, "joins the stone and ore tile groups 8140 and 8141")          \
+    X(itm_tpl, 9000, itm_xp, 0, "experience given as an item: every member gains its count")        \
+    X(itm_tpl, 9001, itm_guild_xp, 0, "guild experience given as an item: its count is the amount")  \
     X(itm_tpl, 9010, itm_gold, 0, "gold given as an item: its count is the amount")                \
+    X(itm_tpl, 9020, itm_supplies, 0, "supplies given as an item: its count is the amount")          \
+    X(itm_tpl, 9030, itm_spell_mats, 0, "spell materials given as an item: its count is the amount") \
     X(itm_tpl, 9110, m_surgeon_kit, 1, "in the party bag: +2 to the healing value (attack kind 10)")\
     X(itm_tpl, 9120, m_lock_roll, 1, "the best tools for skill attempts (+2); own masterwork price")\
     X(itm_tpl, 9122, m_bent_wires, 1, "poor tools (-2) without 9120; one at the adventure start")  \

@@ -4,6 +4,7 @@
 #include "app/mtxt_text.h"
 #include "app/startup.h"
 #include "gui/gui_bind.h"
+#include "items/bank.h"
 #include "items/items_bind.h"
 #include "items/itm.h"
 #include "maps/fov.h"
@@ -82,7 +83,7 @@ void bind_game_startup()
         pre_pcs_init();
     });
     startup_bind(s::mons_init, mons_init);
-    startup_bind(s::bank_defaults, ph::bank_defaults);
+    startup_bind(s::bank_defaults, bank_init_defaults);
     startup_bind(s::load_act_grps, load_act_grps);
     startup_bind(s::set_tip_provider, tip_hook_install);
     startup_bind(s::load_arn_tables, ph::load_arn_tables);

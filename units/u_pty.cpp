@@ -257,9 +257,6 @@ void u_pty_bind()
     xp_hooks().pty_members = members;
     eqp_hooks_t& e = eqp_hooks();
     e.pty_members = members;
-    e.pty_put_item = [](itm2_t& item, int32_t n) { return plyr_pty().bag_rec.put(item, n); };
-    e.bag_free_places = [] { return plyr_pty().bag_rec.free_places(); };
-    e.bag_find_same = [](const itm2_t& item) { return plyr_pty().bag_rec.find_same(item); };
     enc_hooks_t& h = enc_hooks();
     h.pty_avg_ecl = [] { return plyr_pty().avg_ecl(); };
     h.pty_size = [] { return static_cast<int32_t>(plyr_pty().members.size()); };
@@ -269,5 +266,4 @@ void u_pty_bind()
         for (const unit_t* u : plyr_pty().members) out.push_back(u->hrs);
         return out;
     };
-    u_stat_q_hooks().bag_has = [](int32_t tmpl) { return plyr_pty().bag_rec.find_id(tmpl) != nullptr; };
 }

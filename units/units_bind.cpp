@@ -20,6 +20,7 @@
 #include "units/u_pre_pc.h"
 #include "units/u_pty.h"
 #include "units/u_rand_pc.h"
+#include "units/pty_inv.h"
 #include "units/u_recruits.h"
 #include "units/u_skls.h"
 #include "units/u_stat_q.h"
@@ -45,6 +46,8 @@ void units_bind()
     u_pics_bind();
     u_lv_dev_bind();
     u_pty_bind();
+    // The party bag's puts and finds are the container operations.
+    pty_inv_bind();
     game_vars_bind();
     // Recruits are kept as seeds and made as random characters when seen.
     rec_hooks().make_rand_pc = make_rand_pc;

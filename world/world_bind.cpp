@@ -1,6 +1,7 @@
 #include "world/world_bind.h"
 
 #include "maps/loc_gen.h"
+#include "units/bank_ops.h"
 #include "units/pty_gold.h"
 #include "units/u_pty.h"
 #include "world/wld_clock.h"
@@ -12,4 +13,6 @@ void world_bind()
     g.month_len = [] { return month_len; };
     // The purse asks the reputation itself and shows its own refusal.
     gold_hooks().rep_reaches = [](int32_t rep) { return plyr_pty().rep >= rep; };
+    // The bank pays its monthly interest on the clock's daily step.
+    clk_hooks().bank_interest = [] { bank_interest_day(game_day); };
 }

@@ -104,13 +104,13 @@ TEST_F(BagStoreTest, WritesAndReadsItsKeysWithThePageCountOnlyWhenFlagged)
     EXPECT_EQ(u8(bd.out), "opened_bags=0\nbag_i=0\nsort_cfg=2\n") << "no pages opened, no items written";
 }
 
-TEST_F(BagStoreTest, BadPagesReadAsSafeValues)
+TEST_F(BagStoreTest, BadPagesAreHeldToTheStore)
 {
     const struct {
         const char* doc;
         int32_t page, opened;
     } rows[] = {
-        {"bag_i=4", 0, 4}, {"bag_i=-2", 0, 4}, {"bag_i=x", 0, 4}, {"bag_i=1", 1, 4},
+        {"bag_i=4", 3, 4}, {"bag_i=-2", 0, 4}, {"bag_i=x", 0, 4}, {"bag_i=1", 1, 4},
         {"opened_bags=99", 0, 4}, {"opened_bags=-1", 0, 4},
     };
     for (const auto& r : rows) {
@@ -123,7 +123,7 @@ TEST_F(BagStoreTest, BadPagesReadAsSafeValues)
     std::array<itm2_t, 100> few{};
     bag_store_t bank;
     bank.init(few.data(), 10, 5, 2, 0, bag_f_save_opened);
-    for (const auto& [text, opened] : {std::pair{"opened_bags=2", 2}, {"opened_bags=3", 0}, {"opened_bags=-5", 0}}) {
+    for (const auto& [text, opened] : {std::pair{"opened_bags=2", 2}, {"opened_bags=3", 2}, {"opened_bags=-5", 0}}) {
         kv_doc_t doc;
         doc.parse_text(S(text));
         bank.read(doc);
