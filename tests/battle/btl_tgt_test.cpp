@@ -268,14 +268,15 @@ TEST_F(BtlTgt, WallsAimableOnlyUnderFogWhenUnexplored)
 TEST_F(BtlTgt, CoverFromTileFlagsAndWhoIgnoresIt)
 {
     btl_scope_t s(k_open);
-    tile2_t bush, rubble, fence;
-    bush.flags = 0x400, rubble.flags = 0x800, fence.flags = 0x1000;
+    tile2_t bush, rubble, fence, fenced_rubble;
+    bush.flags = 0x400, rubble.flags = 0x800, fence.flags = 0x1000, fenced_rubble.flags = 0x1C00;
     loc_tile_hook_set([&](int32_t id) -> const tile2_t* {
-        return id == 1 ? &bush : id == 2 ? &rubble : id == 3 ? &fence : nullptr;
+        return id == 1 ? &bush : id == 2 ? &rubble : id == 3 ? &fence : id == 4 ? &fenced_rubble : nullptr;
     });
     s.map.tiles.at(9, 7) = 1;
     s.map.tiles.at(10, 7) = 2;
     s.map.tiles.at(11, 7) = 3;
+    s.map.tiles.at(12, 7) = 4;
     unit_t& u = s.add({0, {7, 7}});
     mk({911, 8, 0, 2});  // ranged weapon attack
     mk({912, 8, 0, 5});  // spell
@@ -283,6 +284,7 @@ TEST_F(BtlTgt, CoverFromTileFlagsAndWhoIgnoresIt)
     EXPECT_EQ(act_cover(u, 912, {9, 7}), 1);
     EXPECT_EQ(act_cover(u, 912, {10, 7}), 2);
     EXPECT_EQ(act_cover(u, 912, {11, 7}), 3);
+    EXPECT_EQ(act_cover(u, 912, {12, 7}), 3);  // the strongest flag wins
     EXPECT_EQ(act_cover(u, 911, {10, 7}), 2);
     u.pwrs.add(fid::pwr_ignore_conc_50, false);  // power 80: values below 50
     EXPECT_EQ(act_cover(u, 911, {10, 7}), 0);
