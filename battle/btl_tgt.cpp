@@ -25,6 +25,7 @@ Str btl_preview_text;
 namespace btl_tgt {
 
 constexpr int32_t cond_eth = fid::cond_ethereal;     // own plane: sees past full cover
+constexpr int32_t cond_turned = 1330;                 // fights for the other side: aims at allies
 constexpr int32_t act_view_only = fid::pwr_mark_slay;  // its cells must be in the unit's view
 constexpr uint32_t act_flag_free_aim = 0x4;            // "flags": aimed anywhere
 constexpr uint32_t act_flag_no_walls = 0x2;            // "flags": walls do not stop it
@@ -360,7 +361,7 @@ std::vector<unit_t*> act_possible_tgts(const unit_t& u, int32_t id)
     const std::vector<pt_t> cells = act_tgt_cells_vec(u, id);
     if (cells.empty())
         return out;
-    const uint32_t rel = u.conds.has(1330) ? 0x20804u : 0x20802u;
+    const uint32_t rel = u.conds.has(btl_tgt::cond_turned) ? 0x20804u : 0x20802u;
     for (unit_t* t : btl_st().units)
         if (t != nullptr && btl_rel_ok(u, *t, rel | btl_rel::in_cells, 0, pt_t{-1, -1}, &cells))
             out.push_back(t);
