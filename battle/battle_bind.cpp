@@ -52,6 +52,12 @@ void battle_bind()
     act_props_hooks_t& props = act_props_hooks();
     props.wpn_rng = [](const unit_t& u, int32_t act) { return act_reach(u, act); };
     props.chance_pct = [](int32_t def_idx, int32_t value, int32_t def_v) { return hit_chance(def_idx, value, def_v); };
+    // The party's checks roll the battle rules' way.
+    pty_roll_hooks_t& pty = pty_roll_hooks();
+    pty.aid_roll = [](const Str& name, int32_t value, int32_t dc, Str& out) { return aid_chk(name, value, dc, out); };
+    pty.skl_roll_main = [](const Str& name, const Str& skl_name, int32_t value, int32_t dc, Str& out) {
+        return u_chk_rnd(name, skl_name, value, dc, out);
+    };
     unit_hooks().pct_roll = [](unit_t&, int32_t chance, const Str& label, const Str& within, const Str& beyond) {
         return roll_pct(chance, label, within, beyond);
     };

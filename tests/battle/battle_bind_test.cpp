@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include "base/rnd.h"
 #include "battle/battle_bind.h"
 #include "battle/btl_deploy.h"
 #include "battle/btl_move.h"
 #include "battle/btl_state.h"
 #include "btl_test_util.h"
 #include "maps/loc_gen.h"
+#include "units/pty_rolls.h"
+#include "units/u_act_props.h"
 #include "units/u_conds.h"
 #include "units/u_stat_calc.h"
+#include "units/unit_hooks.h"
 
 namespace {
 
@@ -20,6 +24,9 @@ protected:
         cond = u_cond_hooks();
         rnd = u_cond_rnd_hooks();
         gen = loc_gen_hooks();
+        props = act_props_hooks();
+        uh = unit_hooks();
+        pty = pty_roll_hooks();
         battle_bind();
     }
     void TearDown() override
@@ -28,12 +35,36 @@ protected:
         u_cond_hooks() = cond;
         u_cond_rnd_hooks() = rnd;
         loc_gen_hooks() = gen;
+        act_props_hooks() = props;
+        unit_hooks() = uh;
+        pty_roll_hooks() = pty;
     }
     u_calc_hooks_t calc;
     u_cond_hooks_t cond;
     u_cond_rnd_hooks_t rnd;
     loc_gen_hooks_t gen;
+    act_props_hooks_t props;
+    unit_hooks_t uh;
+    pty_roll_hooks_t pty;
 };
+
+TEST_F(BattleBindTest, RollAndReachHooksAnswerFromTheBattleRules)
+{
+    EXPECT_EQ(act_props_hooks().chance_pct(4, 15, 4), 50);  // the target rolls its save
+    EXPECT_EQ(act_props_hooks().chance_pct(1, 5, 26), 5);   // a 20 always hits
+    unit_t u;
+    u.atk_left_mle = 2;
+    u.atk_left_rng = 12;
+    u.atk_left_92 = 3;
+    EXPECT_EQ(act_props_hooks().wpn_rng(u, 92), 3);
+    EXPECT_EQ(act_props_hooks().wpn_rng(u, 1201), 12);
+    EXPECT_FALSE(unit_hooks().pct_roll(u, 0, Str(), Str(), Str()));  // no chance: no roll
+    EXPECT_TRUE(unit_hooks().pct_roll(u, 100, Str(), Str(), Str()));
+    crt_srand(1);
+    ASSERT_TRUE(u_calc_hooks().upd_atk_left);
+    ASSERT_TRUE(pty_roll_hooks().aid_roll);
+    ASSERT_TRUE(pty_roll_hooks().skl_roll_main);
+}
 
 TEST_F(BattleBindTest, UnitHooksAnswerFromTheBattle)
 {
