@@ -8,13 +8,16 @@
 #include "battle/btl_hp.h"
 #include "battle/btl_loop.h"
 #include "battle/btl_query.h"
+#include "battle/btl_roll.h"
 #include "battle/btl_state.h"
 #include "battle/btl_move.h"
 #include "battle/btl_vis.h"
 #include "battle/btl_walk.h"
+#include "battle/btl_tgt.h"
 #include "items/ie.h"
 #include "rules/cond.h"
 #include "maps/loc_gen.h"
+#include "units/u_act_props.h"
 #include "units/u_conds.h"
 #include "units/u_stat_calc.h"
 #include "units/unit_hooks.h"
@@ -27,6 +30,7 @@ void battle_bind()
     calc.btl_no_result = running;
     ie_hooks().btl_no_result = running;
     calc.adj_allies = [](const unit_t& u, int32_t pwr) { return u_adj_allies_with(u, pwr); };
+    calc.upd_atk_left = [](unit_t& u) { u_cache_reaches(u); };
     calc.btl_units_find = [](const unit_t& u, uint32_t filter, int32_t max) {
         return btl_units_find(u, filter, nullptr, 0, max);
     };
@@ -49,6 +53,14 @@ void battle_bind()
 
     u_cond_rnd_hooks_t& rnd = u_cond_rnd_hooks();
     rnd.units_within = [](const unit_t& u, int32_t dist) { return btl_units_within(u, dist, btl_rel::not_self); };
+    // The caller has logged the label already.
+    rnd.d20_chk = [](unit_t&, int32_t value, int32_t dc, const Str&) {
+        int32_t n = 0;
+        return roll_d20_chk(value, dc, n, 0, 0);
+    };
+    rnd.save_throw = [](unit_t& u, int32_t def_idx, int32_t dc, const Str& label) {
+        return u_save_throw(u, def_idx, dc, label);
+    };
     rnd.cell_dist = [](const unit_t& a, const unit_t& b) { return cheb_dist(a.pos, b.pos); };
     rnd.sees = [](const unit_t& src, pt_t cell) { return btl_u_sees(src, cell); };
 
@@ -104,6 +116,37 @@ void battle_bind()
     };
     mv.explored_by_side = [](pt_t cell, int32_t side) { return btl_explored_by_side(cell, side); };
     mv.seen_by_player = [](pt_t cell) { return btl_seen_by_player(cell); };
+    // A trial move pays what the move order to the cell would cost.
+    mv.trial_cost = [](unit_t& u, pt_t to) {
+        const btl_order_t o = btl_move_order(u, to, 0);
+        u_pay_act(u, o.id, o.flags);
+    };
+
+    // Targeting reads the movement's node grids, fog mode and trial moves, and the light's grids.
+    btl_tgt_hooks_t& tg = btl_tgt_hooks();
+    tg.tgt_costs = [](const unit_t& u, int32_t mode) -> const pass_grid_t* {
+        bf_set_tgt_costs(u, mode);
+        return &bf_tgt_grid();
+    };
+    tg.fog_on = [] { return bf_fog_on() != 0; };
+    tg.explored = [](const unit_t& u, pt_t cell) { return btl_explored_by_side(cell, u.btl.side); };
+    tg.in_view = [](const unit_t& u, pt_t cell) { return btl_u_sees(u, cell); };
+    tg.can_shift_to = [](const unit_t& u, pt_t cell) { return u_can_shift_to(u, cell); };
+    tg.trial_move = [](unit_t& u, pt_t cell) { u_trial_move(u, cell); };
+    tg.trial_undo = [](unit_t& u) { u_trial_undo(u); };
+
+    act_props_hooks_t& props = act_props_hooks();
+    props.wpn_rng = [](const unit_t& u, int32_t act) { return act_reach(u, act); };
+    props.chance_pct = [](int32_t def_idx, int32_t value, int32_t def_v) { return hit_chance(def_idx, value, def_v); };
+    // The party's checks roll the battle rules' way.
+    pty_roll_hooks_t& pty = pty_roll_hooks();
+    pty.aid_roll = [](const Str& name, int32_t value, int32_t dc, Str& out) { return aid_chk(name, value, dc, out); };
+    pty.skl_roll_main = [](const Str& name, const Str& skl_name, int32_t value, int32_t dc, Str& out) {
+        return u_chk_rnd(name, skl_name, value, dc, out);
+    };
+    unit_hooks().pct_roll = [](unit_t&, int32_t chance, const Str& label, const Str& within, const Str& beyond) {
+        return roll_pct(chance, label, within, beyond);
+    };
 
     loc_gen_hooks().btl_start_cells = [] { return &btl_start_cells; };
 }

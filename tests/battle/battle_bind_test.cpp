@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "base/rnd.h"
 #include "battle/battle_bind.h"
 #include "app/hooks.h"
 #include "battle/btl_deploy.h"
@@ -9,58 +10,41 @@
 #include "battle/btl_state.h"
 #include "items/ie.h"
 #include "rules/cond.h"
-#include "units/unit_hooks.h"
 #include "btl_test_util.h"
+#include "support/hook_census_gen.h"
 #include "maps/loc_gen.h"
+#include "units/pty_rolls.h"
+#include "units/u_act_props.h"
 #include "units/u_conds.h"
 #include "units/u_stat_calc.h"
+#include "units/unit_hooks.h"
 
 namespace {
 
-// The hooks battle_bind fills, as the test found them.
+// Every hook battle_bind fills is put back as the test found it.
 class BattleBindTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        calc = u_calc_hooks();
-        cond = u_cond_hooks();
-        rnd = u_cond_rnd_hooks();
-        gen = loc_gen_hooks();
-        cond_r = cond_hooks();
-        ie = ie_hooks();
-        unit = unit_hooks();
-        loop = btl_hooks();
-        q = btl_q_hooks();
-        app = app_services();
-        mv = btl_move_hooks();
-        battle_bind();
-    }
-    void TearDown() override
-    {
-        u_calc_hooks() = calc;
-        u_cond_hooks() = cond;
-        u_cond_rnd_hooks() = rnd;
-        loc_gen_hooks() = gen;
-        cond_hooks() = cond_r;
-        ie_hooks() = ie;
-        unit_hooks() = unit;
-        btl_hooks() = loop;
-        btl_q_hooks() = q;
-        app_services() = app;
-        btl_move_hooks() = mv;
-    }
-    u_calc_hooks_t calc;
-    u_cond_hooks_t cond;
-    u_cond_rnd_hooks_t rnd;
-    loc_gen_hooks_t gen;
-    cond_hooks_t cond_r;
-    ie_hooks_t ie;
-    unit_hooks_t unit;
-    btl_hooks_t loop;
-    btl_q_hooks_t q;
-    app_services_t app;
-    btl_move_hooks_t mv;
+    void SetUp() override { battle_bind(); }
+    hook_state_guard_t hooks_;  // every hook, put back afterwards
 };
+
+TEST_F(BattleBindTest, RollAndReachHooksAnswerFromTheBattleRules)
+{
+    EXPECT_EQ(act_props_hooks().chance_pct(4, 15, 4), 50);  // the target rolls its save
+    EXPECT_EQ(act_props_hooks().chance_pct(1, 5, 26), 5);   // a 20 always hits
+    unit_t u;
+    u.atk_left_mle = 2;
+    u.atk_left_rng = 12;
+    u.atk_left_92 = 3;
+    EXPECT_EQ(act_props_hooks().wpn_rng(u, 92), 3);
+    EXPECT_EQ(act_props_hooks().wpn_rng(u, 1201), 12);
+    EXPECT_FALSE(unit_hooks().pct_roll(u, 0, Str(), Str(), Str()));  // no chance: no roll
+    EXPECT_TRUE(unit_hooks().pct_roll(u, 100, Str(), Str(), Str()));
+    crt_srand(1);
+    ASSERT_TRUE(u_calc_hooks().upd_atk_left);
+    ASSERT_TRUE(pty_roll_hooks().aid_roll);
+    ASSERT_TRUE(pty_roll_hooks().skl_roll_main);
+}
 
 TEST_F(BattleBindTest, UnitHooksAnswerFromTheBattle)
 {

@@ -83,6 +83,8 @@ spell(712, { k = "spl_veil", n = "Veil", d = "You fade from sight until you atta
 spell(713, { k = "spl_giant_vigor", n = "Giant's Vigor", d = "An ally's muscles swell with the strength of a giant.", lv = 2, clss = cls_arcane + cls_divine, school = sch_trans, rng = 1, flags = 0x20000, conds_add = { 73 } })
 spell(714, { k = "spl_hush", n = "Hush", d = "No sound can be made inside the area.", lv = 2, clss = cls_divine, lvs = { 11, 2 }, school = sch_illu, atk = 5, def = 4, rng = 8, aoe = 2, area_dur = 5, flags2 = 0x1, conds = "silence,cl" })
 spell(739, { k = "spl_servant", n = "Conjure Servant", d = "A small creature of smoke appears to fight for you.", lv = 2, clss = cls_arcane, school = sch_conj, rng = 4, func = 83, ns = { 1, 2, 3 }, v = 1, flags = 0x10000 })
+spell(740, { k = "spl_sound_ring", n = "Ring of Sound", d = "A ring of sound bursts from you and batters everyone beside you.", lv = 2, clss = cls_arcane, school = sch_evo, atk = 5, def = 2, rng = 1, aoe = -1, dmgs = "2d6o" })
+spell(741, { k = "spl_twin_bolt", n = "Twin Bolt", d = "Two bolts of fire strike two foes you choose.", lv = 2, clss = cls_arcane, school = sch_evo, atk = 4, def = 8, rng = 8, aoe = -5, dmgs = "2d6f" })
 spell(492, { k = "spl_bark_hide", n = "Bark Hide", d = "Your skin grows thick as old bark and blunts the blows that land.", lv = 2, clss = cls_divine, lvs = { 10, 2 }, school = sch_trans, rng = 1, flags = 0x20000, u = "each blow loses %d damage, until %d damage in all is turned" })
 spell(494, { k = "spl_elem_resist", n = "Resist Element", d = "The bite of one element - fire, cold, lightning or acid - grows dull.", lv = 2, clss = cls_arcane + cls_divine, school = sch_abj, rng = 1, flags = 0x20000, u = "ignores the first %d damage of each hit of its element" })
 
