@@ -285,3 +285,11 @@ explored = "Explored"
 s_spl_k = "Magical darkness"
 s_vision_and_light = "Vision and light"
 s_vision_and_light_d = "Each side sees by the light of the battlefield, the lights its units carry and the light spells on the field. A target in dim light is missed one time in five; in faint light or darkness one time in two. Darkvision sees without light; low-light vision sees faint light as dim and dim as bright."
+
+-- Why a unit is not a valid target of an action.
+invalid_tgt = "Not a valid target"
+s_too_high_lv = "Its level is too high for this"
+s_no_int = "It has no mind to work on"
+s_imm_fear = "It cannot be frightened"
+s_unhurt = "It is not hurt"
+s_treated = "Its wounds have already been treated"

@@ -275,3 +275,11 @@ explored = "Exploré"
 s_spl_k = "Ténèbres magiques"
 s_vision_and_light = "Vision et lumière"
 s_vision_and_light_d = "Chaque camp voit à la lumière du champ de bataille, des lumières que portent ses unités et des sorts de lumière posés sur le terrain. Une cible dans la pénombre est manquée une fois sur cinq ; dans une lueur ou l'obscurité, une fois sur deux. La vision dans le noir voit sans lumière ; la vision nocturne voit la lueur comme la pénombre et la pénombre comme la pleine lumière."
+
+-- Pourquoi une unité n'est pas une cible valable d'une action.
+invalid_tgt = "Cible non valable"
+s_too_high_lv = "Son niveau est trop élevé pour cela"
+s_no_int = "Elle n'a pas d'esprit sur lequel agir"
+s_imm_fear = "Elle ne peut pas être effrayée"
+s_unhurt = "Elle n'est pas blessée"
+s_treated = "Ses blessures ont déjà été soignées"
