@@ -117,9 +117,19 @@ TEST_F(BtlCanUseTest, BattleLimitsHoldOnlyInBattle)
     hold(u(), 4);
     EXPECT_TRUE(u_can_use_act(u(), 424));   // costs more than is left
     in_battle(true);
-    EXPECT_FALSE(u_can_use_act(u(), 900));
-    EXPECT_FALSE(u_can_use_act(u(), 424));
     EXPECT_FALSE(u_can_use_act(u(), 1087));  // cannot act
+    u().conds.flags = 0;
+    u().conds.conds.erase(58);
+    u().btl.act_lv = 4;
+    EXPECT_TRUE(u_can_use_act(u(), 1087));
+    u().conds.flags = cf_no_act;
+    EXPECT_FALSE(u_can_use_act(u(), 1087));  // cannot act, though not gripped
+    u().conds.flags = 0;
+    EXPECT_TRUE(u_can_use_act(u(), 424));
+    EXPECT_FALSE(u_can_use_act(u(), 900));  // cool-down running
+    u().btl.act_lv = 3;
+    EXPECT_TRUE(u_can_use_act(u(), 1087));  // costs 3 of 3 left
+    EXPECT_FALSE(u_can_use_act(u(), 424));  // costs 4 of 3 left
 }
 
 TEST_F(BtlCanUseTest, GripsLeaveOnlyEndingActions)

@@ -301,6 +301,8 @@ TEST_F(BtlValidTest, AttacksOfOpportunityAddTheirBonusesLast)
     t().drv[drv_ac_dex] = 2;
     EXPECT_EQ(value(900, 0x22), 9);
     // A fixed value is returned before the bonuses; no-roll answers never get them.
+    t().conds.conds.erase(1350);
+    EXPECT_EQ(value(900, 0x22), 11 + 4 + 3 + 2);
     r.def = -15;
     EXPECT_EQ(value(900, 0x22), 15);
     r.def = 0;
