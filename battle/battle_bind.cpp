@@ -4,6 +4,7 @@
 #include "battle/btl_area.h"
 #include "battle/btl_bfo.h"
 #include "battle/btl_hooks.h"
+#include "battle/btl_can_use.h"
 #include "battle/btl_deploy.h"
 #include "battle/btl_hp.h"
 #include "battle/btl_loop.h"
@@ -14,11 +15,16 @@
 #include "battle/btl_vis.h"
 #include "battle/btl_walk.h"
 #include "battle/btl_tgt.h"
+#include "battle/btl_valid.h"
 #include "items/ie.h"
 #include "rules/cond.h"
 #include "maps/loc_gen.h"
 #include "units/u_act_props.h"
+#include "units/u_atk_info.h"
 #include "units/u_conds.h"
+#include "units/u_pwr_q.h"
+#include "units/u_pwrs.h"
+#include "units/u_stat_q.h"
 #include "units/u_stat_calc.h"
 #include "units/unit_hooks.h"
 
@@ -149,4 +155,40 @@ void battle_bind()
     };
 
     loc_gen_hooks().btl_start_cells = [] { return &btl_start_cells; };
+
+    // The action gate and the target values of the validity rules.
+    u_stat_q_hooks().u_can_use_act = [](const unit_t& u, int32_t id) { return u_can_use_act(u, id); };
+    u_pwrs_hooks().u_can_use_act = [](const unit_t& u, int32_t id) { return u_can_use_act(u, id); };
+    // The loop, the movement and the targeting ask the same gate.
+    const auto can_use = [](const unit_t& u, int32_t id) { return u_can_use_act(u, id); };
+    btl_hooks().u_can_use_act = can_use;
+    btl_move_hooks().can_use_act = can_use;
+    btl_tgt_hooks().can_use_act = can_use;
+
+    can_use_hooks_t& cu = can_use_hooks();
+    cu.btl_can_delay = [](const unit_t& u) { return btl_can_delay(u); };
+    cu.bf_has_switchable_light = [](const unit_t& u) { return bf_has_switchable_light(u); };
+    valid_hooks_t& va = valid_hooks();
+    va.u_ai_controlled = [](const unit_t& u) { return u_ai_controlled(u); };
+    va.area_at_has = [](pt_t cell, int32_t pwr) {
+        const eff_area_t* a = area_at(cell);
+        return a != nullptr && a->pwr == pwr;
+    };
+    va.light_miss = [](const unit_t& viewer, pt_t cell) {
+        const lit_u_t* lu = btl_lit_u(viewer);
+        return lu != nullptr ? bf_light_miss_chance(btl_lit(), cell, *lu) : 0;
+    };
+    atk_info_hooks().act_full_atk_ok = [](const unit_t& u, int32_t id, int32_t flags) {
+        return u_full_atk(u, id, static_cast<uint32_t>(flags));
+    };
+    u_pwr_q_hooks().act_tgt_value = [](const unit_t& u, int32_t act, const unit_t& t) {
+        btl_order_t o;
+        o.id = act;
+        return act_tgt_value(o, u, t);
+    };
+    cond.cond_def = [](const unit_t& t, int32_t def_idx, int32_t id) {
+        cond_app_t p;
+        p.id = id;
+        return cond_def_value(t, p, def_idx);
+    };
 }

@@ -232,6 +232,25 @@ void ai_step(unit_t& u)
         u.btl.orders.push_back(btl_order_t{ord_end_turn, 0, u.pos.x, u.pos.y, 0});
 }
 
+// Run queued: the unit's queued orders in order until one is refused or fails, then the queue
+// emptied; the count of orders that ran.
+int32_t run_queued(unit_t& u)
+{
+    const btl_hooks_t& h = btl_hooks();
+    const std::vector<btl_order_t> orders = u.btl.orders;
+    int32_t ran = 0;
+    for (const btl_order_t& o : orders) {
+        if (h.u_can_use_act && !h.u_can_use_act(u, o.id))
+            break;
+        stance_cond(u, o.id);
+        ++ran;
+        if (!run_order(u, o))
+            break;
+    }
+    u.btl.orders.clear();
+    return ran;
+}
+
 // Finish: the statistics end with the result, which the loop returns.
 int32_t finish()
 {
@@ -378,10 +397,9 @@ int32_t run_battle()
             }
             bl::call(h.step_end, u);
             const bool was = bl::delayed(u);
-            const bool none = u.btl.orders.empty();
-            btl_run_queued(u);
-            // An AI that plans nothing would have the unit step forever: its turn ends.
-            if (ai && none)
+            // An AI step that runs nothing (no plan, or its first order refused) would have the
+            // unit step forever: its turn ends.
+            if (bl::run_queued(u) == 0 && ai)
                 u.btl.act_lv = 0;
             if (!was && bl::delayed(u))
                 turn_on = false;
@@ -543,16 +561,7 @@ bool btl_delay_turn(unit_t& u)
 
 void btl_run_queued(unit_t& u)
 {
-    const btl_hooks_t& h = btl_hooks();
-    const std::vector<btl_order_t> orders = u.btl.orders;
-    for (const btl_order_t& o : orders) {
-        if (h.u_can_use_act && !h.u_can_use_act(u, o.id))
-            break;
-        stance_cond(u, o.id);
-        if (!btl_loop::run_order(u, o))
-            break;
-    }
-    u.btl.orders.clear();
+    btl_loop::run_queued(u);
 }
 
 bool u_ai_controlled(const unit_t& u)

@@ -419,7 +419,7 @@ void BM_AtkInfoTwoWpnFull(benchmark::State& st)
     u.eqpts.eqps[1].set(28, 1);
     for (int32_t id : {65, 66, 67}) u.pwrs.add(id, false);
     atk_hooks().u_bab_xatks = [](const unit_t&) { return 2; };
-    atk_info_hooks().act_full_atk_ok = [](const unit_t&) { return true; };
+    atk_info_hooks().act_full_atk_ok = [](const unit_t&, int32_t, int32_t) { return true; };
     std::vector<atk_info_t> recs;
     for (auto _ : st) {
         recs.clear();
@@ -440,7 +440,7 @@ void BM_AtkInfoFiveNwpns(benchmark::State& st)
     unit_t u;
     u.form = &shape;
     u.drv[drv_abi_mod + 0] = 3;
-    atk_info_hooks().act_full_atk_ok = [](const unit_t&) { return true; };
+    atk_info_hooks().act_full_atk_ok = [](const unit_t&, int32_t, int32_t) { return true; };
     std::vector<atk_info_t> recs;
     for (auto _ : st) {
         recs.clear();

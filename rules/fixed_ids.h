@@ -241,6 +241,8 @@
     X(pwr, 147, self_1147, 0, "gives its user condition 1147")                                      \
     X(pwr, 150, act_animate_dead, 0, "raises a fallen unit as a new creature")                      \
     X(pwr, 151, area_clear, 0, "clears one cell of a lasting area")                                 \
+    X(pwr, 153, tgt_type1_153, 0, "only creatures of type 1 are its targets")                       \
+    X(pwr, 154, act_undead_154, 0, "undead only; one without intelligence: no roll")               \
     X(pwr, 155, start_potion_155, 0, "a starting potion")                                           \
     X(pwr, 156, roll_156, 0, "rolls though it has no attack kind or defence")                       \
     X(pwr, 162, teleport_rnd, 0, "teleports to a random cell within 4")                             \
@@ -249,7 +251,10 @@
     X(pwr, 165, spl_call_back, 1, "calls back the fallen; dropped at high difficulty")              \
     X(pwr, 167, act_chain, 0, "chains to a second target for half damage")                          \
     X(pwr, 168, roll_168, 0, "rolls though it has no attack kind or defence")                       \
+    X(pwr, 177, tgt_type1_177, 0, "only creatures of type 1 are its targets")                       \
     X(pwr, 178, area_178, 0, "area that power 2469 protects from")                                  \
+    X(pwr, 179, slay_low_179, 0, "targets at most 150 hit points or a fifth of their maximum")      \
+    X(pwr, 184, slay_low_184, 0, "targets at most 100 hit points or a tenth of their maximum")      \
     X(pwr, 186, dr_2, 0, "damage reduction 2 x M")                                                  \
     X(pwr, 187, dr_5, 0, "damage reduction 5 x M")                                                  \
     X(pwr, 188, dr_10, 0, "damage reduction 10 x M")                                                \
@@ -382,6 +387,7 @@
     X(pwr, 318, act_tox, 0, "its sound is dt_tox")                                                  \
     X(pwr, 322, help_322, 0, "help action of the planner")                                          \
     X(pwr, 323, act_web, 0, "web area (sound pwr_web); counts as 137")                              \
+    X(pwr, 324, act_shield_324, 0, "needs a shield in the off hand")                                \
     X(pwr, 325, act_ram, 0, "its sound is cm_ram")                                                  \
     X(pwr, 327, act_turn_ud, 0, "turns or destroys the undead; uses by charisma and power 121")     \
     X(pwr, 333, summon_two, 0, "summons two and dismisses the older ones")                          \
@@ -438,12 +444,17 @@
     X(pwr, 433, roll_433, 0, "rolls though it has no attack kind or defence")                       \
     X(pwr, 438, roll_438, 0, "rolls though it has no attack kind or defence")                       \
     X(pwr, 439, act_439, 0, "gives its user temporary hit points from the damage")                  \
+    X(pwr, 444, fort_any_444, 0, "rolls against fortitude even without a constitution score")       \
+    X(pwr, 445, act_no_tr3_445, 0, "never targets a unit of trait 3")                               \
+    X(pwr, 446, act_no_tr3_446, 0, "never targets a unit of trait 3")                               \
     X(pwr, 449, act_449, 0, "defended by the handler-50 bonus")                                     \
     X(pwr, 451, act_451, 0, "-4 against a target with an arcane class")                             \
+    X(pwr, 454, tgt_type1_454, 0, "only creatures of type 1 are its targets")                       \
     X(pwr, 456, fear_ward_456, 0, "its v to saves against fear under condition 1456")               \
     X(pwr, 457, fear_ward_457, 0, "its v to saves against fear under condition 1457")               \
     X(pwr, 459, act_459, 0, "+4 when the creature types differ")                                    \
     X(pwr, 461, spl_bright_hope, 1, "its potion has the fixed price 1050; gives condition 1461")    \
+    X(pwr, 463, slay_low_463, 0, "targets at most 200 hit points or a quarter of their maximum")    \
     X(pwr, 468, act_468, 0, "refused on a target with condition 22")                                \
     X(pwr, 477, area_no_raise, 0, "area: the dead cannot be raised; -3 against turning")            \
     X(pwr, 478, area_raise_2, 0, "area: raising makes two; +3 against turning")                     \

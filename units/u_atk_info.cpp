@@ -101,7 +101,7 @@ atk_info_bld_t::atk_info_bld_t(std::vector<atk_info_t>& out_, const unit_t& u_, 
 bool atk_info_bld_t::full_ok() const
 {
     const auto& h = atk_info_hooks().act_full_atk_ok;
-    return h ? h(u) : false;
+    return h ? h(u, id, vflags) : false;
 }
 
 int32_t atk_info_bld_t::req_flags() const

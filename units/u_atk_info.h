@@ -17,8 +17,9 @@ class unit_t;
 // Attack information hooks: battle rules and item effects of later subsystems; an empty hook
 // gives the answer named beside it.
 struct atk_info_hooks_t {
-    // Action full attack OK: the battle rules' full-attack test (empty: false).
-    std::function<bool(const unit_t& u)> act_full_atk_ok;
+    // Action full attack OK: the battle rules' full-attack test of an action id under value
+    // flags (empty: false).
+    std::function<bool(const unit_t& u, int32_t id, int32_t flags)> act_full_atk_ok;
     // Battle action-6 bonus: the battle rules' attack bonus of a kind-6 action (empty: 0).
     std::function<int32_t(const unit_t& u, int32_t id)> btl_act6_bns;
     // Item-effect damage: the weapon's item effects add their damage entries and lines (empty:

@@ -14,6 +14,7 @@
 #include "battle/btl_loop.h"
 #include "battle/btl_state.h"
 #include "btl_test_util.h"
+#include "support/hook_census_gen.h"
 #include "gui/log.h"
 #include "items/ie.h"
 #include "maps/loc_gen.h"
@@ -40,14 +41,6 @@ class BtlLoopTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        hooks = btl_hooks();
-        unit = unit_hooks();
-        ucond = u_cond_hooks();
-        cond = cond_hooks();
-        ie = ie_hooks();
-        calc = u_calc_hooks();
-        crnd = u_cond_rnd_hooks();
-        gen = loc_gen_hooks();
         cycles = btl_cycles;
         battle_bind();
         unit_hooks().recalc_stand_in = [](unit_t&) {};
@@ -55,6 +48,7 @@ protected:
         btl_st_reset();
         crt_srand(7);
         btl_hooks_t& h = btl_hooks();
+        h.u_can_use_act = nullptr;  // the scripted orders are no action records
         h.on_act_start = [this](unit_t& u) { trace.push_back(name(u)); };
         h.bfo_round_tick = [this] { trace.push_back("R" + std::to_string(btl_st().round + 1)); };
         h.round_limit = [this] { return limit; };
@@ -88,14 +82,6 @@ protected:
     {
         btl_st_reset();
         log_reset();
-        btl_hooks() = hooks;
-        unit_hooks() = unit;
-        u_cond_hooks() = ucond;
-        cond_hooks() = cond;
-        ie_hooks() = ie;
-        u_calc_hooks() = calc;
-        u_cond_rnd_hooks() = crnd;
-        loc_gen_hooks() = gen;
         btl_cycles = cycles;
         btl_time_stop_u = nullptr;
     }
@@ -136,14 +122,7 @@ protected:
         return s;
     }
 
-    btl_hooks_t hooks;
-    unit_hooks_t unit;
-    u_cond_hooks_t ucond;
-    cond_hooks_t cond;
-    ie_hooks_t ie;
-    u_calc_hooks_t calc;
-    u_cond_rnd_hooks_t crnd;
-    loc_gen_hooks_t gen;
+    hook_state_guard_t hooks_;  // every hook, put back afterwards
     int32_t cycles = 0;
 
     text_map_t map{{"......", "......", "......", "......"}};
@@ -211,6 +190,19 @@ TEST_F(BtlLoopTest, RoundsWrapCountCyclesAndTheLimitEndsWithOne)
     EXPECT_EQ(points, "444 444 444 ");  // the wrap gives every unit its points back
     EXPECT_EQ(btl_cycles - cycles, 2);
     EXPECT_EQ(ended, (std::vector<int32_t>{1}));
+}
+
+TEST_F(BtlLoopTest, AnAiStepWhoseFirstOrderIsRefusedEndsTheTurn)
+{
+    unit_t& a = add(0, 100);
+    add(1, 0);
+    setup();
+    // The gate refuses A's standard action; B's end turn passes.
+    btl_hooks().u_can_use_act = [](const unit_t&, int32_t id) { return id != ord_std; };
+    plan(a, {{ord_std}, {ord_std}});
+    limit = 2;
+    EXPECT_EQ(run_battle(), btl_res::left);
+    EXPECT_EQ(trace, (trace_t{"R1", "A", "B", "R2", "A", "B", "R3"}));
 }
 
 TEST_F(BtlLoopTest, DelayMovesToTheEndAndIsRefusedTheSecondTime)

@@ -27,7 +27,7 @@ protected:
     {
         UCalcShowTest::SetUp();
         saved_ = atk_info_hooks();
-        atk_info_hooks().act_full_atk_ok = [](const unit_t&) { return true; };
+        atk_info_hooks().act_full_atk_ok = [](const unit_t&, int32_t, int32_t) { return true; };
     }
     void TearDown() override
     {

@@ -173,7 +173,7 @@ protected:
         unit_hooks().recalc_seen = [](unit_t&) {};
         atk_hooks().u_bab_xatks = [this](const unit_t&) { return bab_; };
         atk_info_hooks() = {};
-        atk_info_hooks().act_full_atk_ok = [this](const unit_t&) { return full_; };
+        atk_info_hooks().act_full_atk_ok = [this](const unit_t&, int32_t, int32_t) { return full_; };
         u_stat_q_reset();
         u_pwr_q_reset();
     }

@@ -68,7 +68,7 @@ spell(704, { k = "spl_guiding_word", n = "Guiding Word", d = "A whispered word s
 -- Spells, ring 1.
 spell(126, { k = "spl_mend", n = "Mend Wounds", d = "Warm light closes cuts and bruises.", lv = 1, clss = cls_divine, lvs = { 10, 1, 8, 1 }, school = sch_conj, atk = 10, rng = 1, flags = 0x20000, dmgs = "1d8+1/0+1/0+5e", u = "heals %s" })
 spell(705, { k = "spl_force_darts", n = "Force Darts", d = "Three darts of pure force strike foes you choose; they never miss.", lv = 1, clss = cls_arcane, school = sch_evo, rng = 8, aoe = -6, dmgs = "1d4+1g" })
-spell(706, { k = "spl_sleep_mist", n = "Sleep Mist", d = "A drowsy mist sends the weak-willed to sleep.", lv = 1, clss = cls_arcane, lvs = { 11, 1 }, school = sch_ench, atk = 5, def = 4, rng = 8, aoe = 1, conds = "sleep,cl_m" })
+spell(706, { k = "spl_sleep_mist", n = "Sleep Mist", d = "A drowsy mist sends the weak-willed to sleep.", lv = 1, clss = cls_arcane, lvs = { 11, 1 }, school = sch_ench, atk = 5, def = 4, rng = 8, aoe = 1, tgt_lv_le = 2, conds = "sleep,cl_m" })
 spell(707, { k = "spl_ward_faith", n = "Ward of Faith", d = "Allies around you fight with holy confidence.", lv = 1, clss = cls_divine, lvs = { 8, 1 }, school = sch_ench, rng = 0, aoe = 2, flags = 0x20000 + 0x40000, conds = "bless,cl_m,h,1" })
 spell(708, { k = "spl_acid_spit", n = "Acid Spit", d = "A gob of acid burns a foe; it hurts more as you grow in power.", lv = 1, clss = cls_arcane, school = sch_conj, atk = 4, def = 8, rng = 8, dmgs = "1d6/2+0/5+0a" })
 spell(709, { k = "spl_thorn_snare", n = "Thorn Snare", d = "Thorny vines burst from the ground and hold whoever stands there.", lv = 1, clss = cls_divine, lvs = { 10, 1 }, school = sch_trans, atk = 5, def = 3, rng = 6, aoe = 1, area_dur = "1d4", flags2 = 0x1, conds = "entangled,cl_ma" })
@@ -190,7 +190,7 @@ pwrs2[1086] = { k = "song_calm", n = "Song of Calm", d = "Soothes frightened all
 pwrs2[1211] = { k = "cf_stagger_blow", n = "Staggering Blow", d = "A strike that leaves a foe reeling.", cost = 3, rng = 1, atk = 1, def = 2, dmgs = "W1", conds = "dazed,1", flags = cf + 0x20000000, uses = 1, cat = 2 }
 pwrs2[1272] = { k = "cf_dragon_blood", n = "Dragon Blood", d = "Dragon blood wakes in you: claws, scales and a fiery breath.", flags = cf, cat = 2 }
 pwrs2[1273] = { k = "cf_breath", n = "Dragon Breath", d = "Breathe fire in a spray; it grows hotter with your level.", cost = 3, rng = 4, aoe = -2, atk = 5, def = 3, flags = cf, uses = 1, cd = 4, dmgs = "1d6/2+0/10+0f", cat = 2 }
-pwrs2[1304] = { k = "cf_keen_precision", n = "Keen Precision", d = "Your careful aim finds the gaps in armour.", flags = cf, v = 1, cat = 2 }
+pwrs2[1304] = { k = "cf_keen_precision", n = "Keen Precision", d = "Your careful aim finds the gaps in armour.", cost = 1, rng = 0, flags = cf + 0x20000, flags2 = 0x20 + 0x40, v = 1, cat = 2 }
 pwrs2[1306] = { k = "cf_dancer_guard", n = "Dancer's Guard", d = "Light on your feet, you add your training to your defence.", flags = cf, v_max = 5, cat = 2 }
 pwrs2[1310] = { k = "cf_duel_ward", n = "Duellist's Ward", d = "Each rank makes you harder to hit in a duel.", flags = cf + 0x8000000, v = 1, v_max = 4, cat = 2 }
 pwrs2[1407] = { k = "cf_spell_max", n = "Full Force", d = "Once a day a spell of yours strikes with its greatest force.", flags = cf, uses = 1, cat = 2 }

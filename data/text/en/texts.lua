@@ -339,3 +339,11 @@ roll = "roll"
 s_save_throw_f = "%s save"
 true_hit = "true hit"
 s_dc_a = "DC "
+
+-- Why a unit is not a valid target of an action.
+invalid_tgt = "Not a valid target"
+s_too_high_lv = "Its level is too high for this"
+s_no_int = "It has no mind to work on"
+s_imm_fear = "It cannot be frightened"
+s_unhurt = "It is not hurt"
+s_treated = "Its wounds have already been treated"

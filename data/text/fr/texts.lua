@@ -335,3 +335,11 @@ roll = "jet"
 s_save_throw_f = "Jet de %s"
 true_hit = "touche assurée"
 s_dc_a = "DD "
+
+-- Pourquoi une unité n'est pas une cible valable d'une action.
+invalid_tgt = "Cible non valable"
+s_too_high_lv = "Son niveau est trop élevé pour cela"
+s_no_int = "Elle n'a pas d'esprit sur lequel agir"
+s_imm_fear = "Elle ne peut pas être effrayée"
+s_unhurt = "Elle n'est pas blessée"
+s_treated = "Ses blessures ont déjà été soignées"

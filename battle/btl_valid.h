@@ -1,0 +1,114 @@
+// Action validity: whether a unit is a valid target of an action and which number the action's
+// roll must beat, the small tests around it (spell resistance, preliminary roll, concealment,
+// defences against conditions), the check before an order runs and the time it takes after.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "base/geom.h"
+#include "base/str.h"
+
+class act_t;
+class unit_t;
+struct btl_order_t;
+struct cond_app_t;
+
+// Target none: the unit is not a valid target; nothing happens to it.
+inline constexpr int32_t TGT_NONE = 1000000000;
+// Target auto: the action applies without a roll.
+inline constexpr int32_t TGT_AUTO = -1000000000;
+
+// Target refusal: the reason the last refused target was refused, for the preview (empty: none).
+extern Str tgt_refusal;
+
+// Validity hooks: services of later subsystems that the validity rules ask; an empty hook gives
+// the answer named beside it.
+struct valid_hooks_t {
+    // Unit maneuver defence bonus against a maneuver id (empty: 0).
+    std::function<int32_t(const unit_t& u, int32_t mnv)> u_mnv_def_bns;
+    // Unit prone resist: the bonus against a prone application (empty: 0).
+    std::function<int32_t(const unit_t& u, const cond_app_t& app)> u_prone_resist;
+    // Special value knows: the special-power value rule has a value for the id (empty: false).
+    std::function<bool(int32_t id)> spec_knows;
+    // Special value of an order against a target (empty: 1000000000).
+    std::function<int32_t(const btl_order_t& o, const unit_t& a, const unit_t& t)> spec_value;
+    // Can clear web: a melee power clears a lasting area as a web (empty: false).
+    std::function<bool(int32_t pwr, int32_t area)> can_clear_web;
+    // Bag has power item: the unit's bag holds a potion (empty: false).
+    std::function<bool(const unit_t& u)> bag_has_power_itm;
+    // Spell materials used for a spell id (empty: nothing).
+    std::function<void(unit_t& u, int32_t id)> spl_mats_use;
+    // Light miss chance: the concealment the light gives at a cell for a viewer (empty: 0).
+    std::function<int32_t(const unit_t& viewer, pt_t cell)> light_miss;
+    // Unit concealment: the unit's own concealment value (empty: 0).
+    std::function<int32_t(const unit_t& u)> u_conceal;
+    // Defence bonus of a kind (0 ranged attacks, else a defence index) of the unit (empty: 0).
+    std::function<int32_t(const unit_t& u, int32_t kind)> u_def_bns;
+    // Unit has sense: the unit's senses list holds the sense (empty: false).
+    std::function<bool(const unit_t& u, int32_t sense)> u_has_sense;
+    // Unit concentration for effect 1560: -1 used up, else go ahead (empty: 0).
+    std::function<int32_t(unit_t& u)> u_conc_eff1560;
+    // Action attacks of opportunity: the units that the order provokes (empty: none).
+    std::function<std::vector<unit_t*>(unit_t& u, const btl_order_t& o)> act_aoo_list;
+    // Unit cast defensively: 1 go ahead unprovoked, -1 used up, 0 no answer (empty: 0).
+    std::function<int32_t(unit_t& u, const btl_order_t& o)> u_cast_def;
+    // Unit AI controlled: the battle AI plays the unit (empty: false).
+    std::function<bool(const unit_t& u)> u_ai_controlled;
+    // Confirm attacks of opportunity: the player accepts them (empty: confirmed).
+    std::function<bool(const unit_t& u, const std::vector<unit_t*>& aoo)> confirm_ao;
+    // Attacks of opportunity resolve with a mode (empty: nothing).
+    std::function<void(unit_t& u, const std::vector<unit_t*>& aoo, int32_t mode)> aoo_resolve;
+    // Unit concentration for damage taken: 1 go ahead, -1 used up, 0 no answer (empty: 0).
+    std::function<int32_t(unit_t& u, int32_t dmg)> u_conc_dmg;
+    // Area at has: a lasting area of the power lies on the cell (empty: false).
+    std::function<bool(pt_t cell, int32_t pwr)> area_at_has;
+};
+// Validity hooks: the one set.
+valid_hooks_t& valid_hooks();
+
+// Action target value: TGT_NONE, TGT_AUTO or the value the roll is made against.
+int32_t act_tgt_value(const btl_order_t& o, const unit_t& a, const unit_t& t);
+// Action relation ok: the action is of use between the two units (map markers).
+bool act_relation_ok(int32_t id, const unit_t& a, const unit_t& t);
+// Action spell resistance applies.
+bool act_sr_applies(const act_t& r, const unit_t& a, const unit_t& t);
+// Action preliminary roll: the defence index of the preliminary roll, 0 for none.
+int32_t act_pre_vs(const act_t& r, const unit_t& a, const unit_t& t);
+// Unit can get condition: not immune and not under it or something stronger.
+bool u_can_get_cond(const unit_t& u, int32_t cond);
+// Action concealment: the miss chance in percent.
+int32_t act_concealment(const act_t& r, const unit_t& a, const unit_t& t);
+// Condition defence value of a unit against an application; d 0 takes the condition's defence.
+int32_t cond_def_value(const unit_t& u, const cond_app_t& p, int32_t d);
+// Condition kind bonus: rule A, rule B and the effect-1082 bonus by the condition's kind.
+int32_t cond_kind_bonus(const unit_t& u, int32_t cond);
+// Key-word defence bonus: the same three bonuses by an action's key words.
+int32_t kws_def_bonus(const unit_t& u, uint32_t kws);
+// Action damage types: the union of the type masks of the damage terms for a unit (may be null).
+uint32_t act_dmg_types(const act_t& r, const unit_t* u);
+// Action full percent damage: the first term takes 100 % or more of the current hit points.
+bool act_full_pct_dmg(const act_t& r);
+// Action 327 defence value of a unit.
+int32_t act327_def_value(const unit_t& u);
+// Identity in five: a equals one of the other five.
+bool id_in5(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t f);
+
+// Effect-1082 bonus: the song bonus the unit gets from the source of its effect 1082.
+int32_t eff1082_bonus(const unit_t& u);
+// Action is spell: "flags" 0x10, "t2" 6, or a spell id.
+bool act_is_spell(const act_t& r);
+// Action is spell-like: "t2" 6 or a spell id.
+bool act_is_spell_like(const act_t& r);
+// Action condition only: no damage terms and at least one condition application.
+bool act_cond_only(const act_t& r);
+// Unit immune to damage types: every type of a non-empty mask is resisted at 100.
+bool u_immune_dmg_types(const unit_t& u, uint32_t mask);
+// Unit off guard: denied its dexterity and not able to sense the blow.
+bool u_off_guard(const unit_t& u);
+
+// Action precheck: 0 go ahead, 1 refused, 2 used up, for the actor's order.
+int32_t act_precheck(unit_t& a, const btl_order_t& o);
+// Action time use: the order's time charged to the actor.
+void act_time_use(unit_t& a, const btl_order_t& o);
