@@ -1,8 +1,8 @@
 // Prints one battle played headless from a fixed seed: the map with the light each cell gets,
 // the initiative, the log of every round and turn, a unit that waits, a unit that falls and is
-// brought back, and the result code. The texts come from the program folder's scripts.
+// brought back, a lasting area that ages on its caster's turns, and the result code. The texts come from the program folder's scripts.
 //
-//   build/btl_trace [program folder (default: build/game)] [seed (default: 4242)]
+//   build/btl_trace [program folder (default: build/game)] [seed (default: 7)]
 #include <cstdio>
 #include <cstdlib>
 #include <system_error>
@@ -18,15 +18,18 @@
 #include "base/lua_sc.h"
 #include "base/utf.h"
 #include "battle/battle_bind.h"
+#include "battle/btl_area.h"
 #include "battle/btl_hooks.h"
 #include "battle/btl_hp.h"
 #include "battle/btl_light.h"
 #include "battle/btl_loop.h"
 #include "battle/btl_query.h"
 #include "battle/btl_state.h"
+#include "battle/btl_vis.h"
 #include "gui/log.h"
 #include "maps/tmap.h"
 #include "rules/cond.h"
+#include "rules/pwr.h"
 #include "units/u_stat_q.h"
 #include "units/unit_hooks.h"
 
@@ -82,7 +85,7 @@ int main(int argc, char** argv)
 {
     namespace fs = std::filesystem;
     const fs::path game = fs::absolute(argc > 1 ? argv[1] : "build/game");
-    const uint32_t seed = argc > 2 ? uint32_t(std::strtoul(argv[2], nullptr, 10)) : 4242u;
+    const uint32_t seed = argc > 2 ? uint32_t(std::strtoul(argv[2], nullptr, 10)) : 7u;
     // The scripts are read from a copy, so the settings written at the end stay out of the
     // program folder.
     std::string tmpl = (fs::temp_directory_path() / "ombrath-trace-XXXXXX").string();
@@ -98,6 +101,7 @@ int main(int argc, char** argv)
     exe_dir_override(str_from_utf8(root.c_str()));
     lua_open_all();
     load_conds();
+    load_pwrs();
     battle_bind();
     // The units carry hand-set figures: no rule tables are loaded to recalculate them.
     unit_hooks().recalc_stand_in = [](unit_t&) {};
@@ -123,28 +127,15 @@ int main(int argc, char** argv)
     unit_t& bran = *all[1];
     unit_t& cyra = *all[2];
     unit_t& ada = *all[0];
+    unit_t& gob = *all[3];
 
-    bf_lit_t lit;
-    lit.lvl = lit_dim;
+    // Dim battlefield light: the party carries lights of radius 3, the enemies see 6 cells in the dark.
+    btl_lit().lvl = lit_dim;
+    for (unit_t* u : party)
+        u->drv[drv_lit_r] = 3;
+    for (unit_t* u : enemy)
+        u->drv[drv_dv] = 6;
     btl_hooks_t& h = btl_hooks();
-    h.lit_lvl = [&lit] { return lit.lvl; };
-    h.light_init = [&] {
-        grid_t fly;
-        fly.reset(map_w, map_h, 0);
-        for (int32_t y = 0; y < map_h; ++y)
-            for (int32_t x = 0; x < map_w; ++x)
-                fly.at(x, y) = map.wall(x, y) ? 6 : 0;
-        lit.us.clear();
-        for (unit_t* u : btl_st().units) {
-            lit_u_t l;
-            l.side = u->btl.side;
-            l.cell = u->pos;
-            l.lit_r = u->btl.side == 0 ? 3 : 0;
-            l.dv = u->btl.side == 0 ? 0 : 6;
-            lit.us.push_back(l);
-        }
-        bf_light_init(lit, fly);
-    };
     h.on_act_start = [](unit_t& u) {
         std::printf("turn  %s (hp %d)\n", u8(u.name).c_str(), u.hp);
     };
@@ -157,6 +148,20 @@ int main(int argc, char** argv)
             u.btl.orders.push_back({ord_wait});
             return;
         }
+        if (&u == &gob && round == 0) {
+            // Burning ground on two cells beside Gob: it ages on each of Gob's turns.
+            const eff_area_t* a = area_create(&u, 124, {{u.pos.x + 1, u.pos.y}, {u.pos.x + 1, u.pos.y + 1}});
+            if (a != nullptr)
+                std::printf("      %s sets %s on 2 cells for %d rounds\n", u8(u.name).c_str(),
+                            u8(pwr_by_id(a->pwr).n).c_str(), a->dur);
+            log_flush();
+            u.btl.orders.push_back({ord_end_turn});
+            return;
+        }
+        for (const auto& a : areas())
+            if (a->caster == &u)
+                std::printf("      %s of %s: %d rounds left\n", u8(pwr_by_id(a->pwr).n).c_str(), u8(u.name).c_str(),
+                            a->dur);
         if (&u == &ada && round == 1 && cyra.hp <= 0) {
             std::printf("      %s brings %s back with 6 hit points\n", u8(u.name).c_str(), u8(cyra.name).c_str());
             u_change_hp(cyra, 6, &u);
@@ -184,11 +189,11 @@ int main(int argc, char** argv)
 
     btl_setup(party, enemy, &map);
     std::printf("seed %u, light level %d\nmap (# wall, letter a unit, digit the light the player's side sees):\n", seed,
-                lit.lvl);
+                btl_lit().lvl);
     for (int32_t y = 0; y < map_h; ++y) {
         std::string row;
         for (int32_t x = 0; x < map_w; ++x) {
-            char c = map.wall(x, y) ? '#' : char('0' + lit.side_lit[0].at(x, y));
+            char c = map.wall(x, y) ? '#' : char('0' + btl_lit().side_lit[0].at(x, y));
             for (unit_t* u : btl_st().units)
                 if (u->pos.x == x && u->pos.y == y)
                     c = char(u8(u->name)[0]);

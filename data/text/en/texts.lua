@@ -275,7 +275,7 @@ s_only_pct_dmg = "%s: only %d%% of the damage."
 s_s_dmg_halved = "%s: the damage is halved."
 -- Lasting areas and battlefield objects.
 done_log = "done."
-area_gone_log = "\n%s fades away."
+area_gone_log = "%s fades away."
 cleared = "cleared"
 s_x_disappeared = "%s disappears."
 s_x_moved = "%s drifts elsewhere."

@@ -265,7 +265,7 @@ s_only_pct_dmg = "%s : seulement %d %% des dégâts."
 s_s_dmg_halved = "%s : les dégâts sont réduits de moitié."
 -- Zones durables et objets du champ de bataille.
 done_log = "fait."
-area_gone_log = "\n%s se dissipe."
+area_gone_log = "%s se dissipe."
 cleared = "dégagé"
 s_x_disappeared = "%s disparaît."
 s_x_moved = "%s dérive ailleurs."
