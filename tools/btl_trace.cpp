@@ -1,6 +1,7 @@
 // Prints one battle played headless from a fixed seed: the map with the light each cell gets,
 // the initiative, the log of every round and turn, a unit that waits, a unit that falls and is
-// brought back, a lasting area that ages on its caster's turns, and the result code. The texts come from the program folder's scripts.
+// brought back, a lasting area that ages on its caster's turns, and the result code. The texts
+// come from the program folder's scripts.
 //
 //   build/btl_trace [program folder (default: build/game)] [seed (default: 7)]
 #include <cstdio>
