@@ -339,7 +339,9 @@ protected:
         const char* dir = std::getenv("OMBRATH_FRAME_DIR");
         std::filesystem::path p = (dir ? std::filesystem::path(dir) : prog.path()) / name;
         std::filesystem::create_directories(p.parent_path());
-        sz_t s = ui_screen_size();
+        // The renderer's own size: a setting read by the test may have changed the screen size.
+        sz_t s{};
+        SDL_GetRendererOutputSize(sdl_renderer(), &s.w, &s.h);
         SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, s.w, s.h, 32, SDL_PIXELFORMAT_ARGB8888);
         SDL_RenderReadPixels(sdl_renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, surf->pixels, surf->pitch);
         IMG_SavePNG(surf, p.c_str());
