@@ -8,6 +8,7 @@
 
 #include "app/draw_fixture.h"
 #include "base/lua_test_util.h"
+#include "base/mk_state.h"
 #include "base/text_rec.h"
 #include "base/utf.h"
 #include "wld_test_util.h"
@@ -97,6 +98,22 @@ TEST_F(WldBundledTest, TerrainsTilesAndTextsInBothLanguages)
         wld_textures_reset();
     }
     EXPECT_EQ(en_names[0], "Deep sea");
+}
+
+TEST_F(WldBundledTest, StatusTextsInBothLanguages)
+{
+    const char16_t* keys[] = {u"s_cur_date_time", u"gp2",         u"glory_pts_nd", u"s_wt_lb",
+                              u"s_time_consume_h", u"reputation_nd", u"s_axp",      u"cost"};
+    const std::pair<const char*, const char*> rows[] = {
+        {"en", "Day 35|\n\n<c=ty>Cost: </c><t=$gp2><ico16=ico/gold> 5</t>|<c=ta>DC : </c><b>12</b>"},
+        {"fr", "Jour 35|\n\n<c=ty>Co\u00fbt: </c><t=$gp2><ico16=ico/gold> 5</t>|<c=ta>DD : </c><b>12</b>"},
+    };
+    for (const auto& [lang, want] : rows) {
+        EXPECT_EQ(open_bundled(prog.path(), lang), "") << lang;
+        for (const char16_t* k : keys) EXPECT_NE(get_text(k).n, Str(k)) << lang << " " << utf8_from_wcs(k);
+        EXPECT_EQ(u8(mk_date(35)) + "|" + u8(mk_gold_cost(5)) + "|" + u8(mk_dc(12)), want);
+        close_bundled();
+    }
 }
 
 TEST_F(WldBundledTest, TheFixedWorldLoadsWhole)
