@@ -20,3 +20,15 @@ reputation_nd_d = "How well the party is known in the land; some people deal onl
 
 -- The heading of the guild badge's tooltip.
 s_axp = "Guild standing"
+
+-- Rule enumerations, numbered from 1: the first entry stands for "none".
+act_costs = {
+  { n = "None" }, { n = "No action" }, { n = "Swift action" }, { n = "Standard action" }, { n = "Full-round action" },
+}
+amr_types = { { n = "None" }, { n = "Light armour" }, { n = "Medium armour" }, { n = "Heavy armour" } }
+shd_types = { { n = "None" }, { n = "Light shield" }, { n = "Heavy shield" }, { n = "Tower shield" } }
+wpn_cats = { { n = "None" }, { n = "Simple" }, { n = "Martial" }, { n = "Exotic" }, { n = "Natural" } }
+wpn_handss = {
+  { n = "None" }, { n = "Light", a = "L" }, { n = "One-handed", a = "1H" }, { n = "Two-handed", a = "2H" },
+  { n = "Ranged", a = "R" },
+}

@@ -16,3 +16,14 @@ reputation_nd = "Réputation"
 reputation_nd_d = "À quel point le groupe est connu dans le pays ; certains ne traitent qu'avec un groupe connu."
 
 s_axp = "Rang dans la guilde"
+
+act_costs = {
+  { n = "Aucune" }, { n = "Aucune action" }, { n = "Action rapide" }, { n = "Action simple" }, { n = "Action complexe" },
+}
+amr_types = { { n = "Aucune" }, { n = "Armure légère" }, { n = "Armure intermédiaire" }, { n = "Armure lourde" } }
+shd_types = { { n = "Aucun" }, { n = "Petit bouclier" }, { n = "Grand bouclier" }, { n = "Pavois" } }
+wpn_cats = { { n = "Aucune" }, { n = "Courante" }, { n = "De guerre" }, { n = "Exotique" }, { n = "Naturelle" } }
+wpn_handss = {
+  { n = "Aucune" }, { n = "Légère", a = "L" }, { n = "À une main", a = "1M" }, { n = "À deux mains", a = "2M" },
+  { n = "À distance", a = "D" },
+}
