@@ -8,6 +8,8 @@
 #include "rules/cond.h"
 #include "rules/hr.h"
 #include "rules/pwr.h"
+#include "rules/pwr_name.h"
+#include "rules/pwr_scale.h"
 #include "rules/pwr_facts.h"
 #include "rules/pwr_scale.h"
 #include "rules/race.h"
@@ -19,6 +21,8 @@
 
 void rules_bind()
 {
+    // Every power name goes through the one name mark.
+    pwr_scale_hooks().mk_pwr_name = mk_pwr_name;
     cls_pwr_svc_bind();
     pwr_svc_t& p = pwr_svc();
     p.aln_grps = [](int32_t aln) { return u_aln_by_id(aln).mask; };

@@ -1,6 +1,7 @@
 #include "units/units_bind.h"
 
 #include "app/hooks.h"
+#include "base/mk_state.h"
 #include "maps/loc_gen.h"
 #include "rules/pwr_facts.h"
 #include "rules/u_bld.h"
@@ -51,6 +52,8 @@ void units_bind()
     game_vars_bind();
     // Recruits are kept as seeds and made as random characters when seen.
     rec_hooks().make_rand_pc = make_rand_pc;
+    // The hire fee is a gold mark with its tooltip.
+    rec_hooks().gold_text = [](int32_t g) { return mk_gold(g, 0); };
     // A party started from builds takes each build's ready-made character.
     pty_hooks().pre_pc = pre_pc_by_bld;
     // Power texts name damage-reduction materials by the natural-weapon tiers.

@@ -139,8 +139,6 @@ int32_t step_hours(int32_t pty_type, pt_t cell);
 int32_t terr_hours(int32_t terr);
 // Path cost days: the days an A* path cost takes.
 int32_t path_cost_days(int64_t cost);
-// Duration text: whole days "%d<ico=ico/day>" and the hours left "%d<ico=ico/clock>".
-Str duration_text(int32_t hours);
 // Travel time estimate: the time from the player's party to a cell, into out.
 Str& travel_time_estimate(pt_t target, Str& out);
 // Encounter level mode by difficulty: the mode of an encounter whose mode follows the game's.

@@ -1,6 +1,7 @@
 // Travel times on the world map: hours per step, days of a path and the estimate shown on the map.
 #include <cmath>
 
+#include "base/mk_state.h"
 #include "maps/geo.h"
 #include "maps/pass_tbl.h"
 #include "scenes/scn_opts.h"
@@ -41,16 +42,6 @@ int32_t path_cost_days(int64_t cost)
     return int32_t(int64_t(wld_tile_px) * 120 * cost / day_secs);
 }
 
-Str duration_text(int32_t hours)
-{
-    if (hours < 24)
-        return str_fmt(u"%d<ico=ico/clock>", hours);
-    Str out = str_fmt(u"%d<ico=ico/day>", hours / 24);
-    if (hours % 24 != 0)
-        out += str_fmt(u"%d<ico=ico/clock>", hours % 24);
-    return out;
-}
-
 Str& travel_time_estimate(pt_t target, Str& out)
 {
     out = Str();
@@ -59,7 +50,7 @@ Str& travel_time_estimate(pt_t target, Str& out)
     if (p == pt_none)
         return out;
     if (p == target) {
-        out = duration_text(0);
+        out = mk_hours(0);
         return out;
     }
     const int64_t limit_hours = int64_t(wld_tvl_lmt) * 24;
@@ -77,6 +68,6 @@ Str& travel_time_estimate(pt_t target, Str& out)
     if (sum > limit_hours)
         out = str_fmt(u"%d+<ico=ico/day>", wld_tvl_lmt);
     else
-        out = duration_text(int32_t(sum));
+        out = mk_hours(int32_t(sum));
     return out;
 }

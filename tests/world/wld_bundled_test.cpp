@@ -9,6 +9,8 @@
 
 #include "app/draw_fixture.h"
 #include "base/lua_test_util.h"
+#include "base/mk_state.h"
+#include "rules/rule_enums.h"
 #include "base/text_rec.h"
 #include "base/utf.h"
 #include "wld_test_util.h"
@@ -98,6 +100,28 @@ TEST_F(WldBundledTest, TerrainsTilesAndTextsInBothLanguages)
         wld_textures_reset();
     }
     EXPECT_EQ(en_names[0], "Deep sea");
+}
+
+TEST_F(WldBundledTest, StatusTextsInBothLanguages)
+{
+    const char16_t* keys[] = {u"s_cur_date_time", u"gp2",         u"glory_pts_nd", u"s_wt_lb",
+                              u"s_time_consume_h", u"reputation_nd", u"s_axp",      u"cost"};
+    const std::pair<const char*, const char*> rows[] = {
+        {"en", "Day 35|\n\n<c=ty>Cost: </c><t=$gp2><ico16=ico/gold> 5</t>|<c=ta>DC : </c><b>12</b>"},
+        {"fr", "Jour 35|\n\n<c=ty>Co\u00fbt: </c><t=$gp2><ico16=ico/gold> 5</t>|<c=ta>DD : </c><b>12</b>"},
+    };
+    for (const auto& [lang, want] : rows) {
+        EXPECT_EQ(open_bundled(prog.path(), lang), "") << lang;
+        for (const char16_t* k : keys) EXPECT_NE(get_text(k).n, Str(k)) << lang << " " << utf8_from_wcs(k);
+        EXPECT_EQ(u8(mk_date(35)) + "|" + u8(mk_gold_cost(5)) + "|" + u8(mk_dc(12)), want);
+        rule_enums_reset();
+        for (int32_t i = 0; i < 4; ++i)
+            for (const text2_t* t : {&act_cost_by_id(i), &amr_type_by_id(i), &shd_type_by_id(i), &wpn_cat_by_id(i),
+                                     &wpn_hands_by_id(i)})
+                EXPECT_FALSE(t->n.empty()) << lang << " " << u8(t->k);
+        rule_enums_reset();
+        close_bundled();
+    }
 }
 
 TEST_F(WldBundledTest, TheFixedWorldLoadsWhole)

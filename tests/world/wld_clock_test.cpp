@@ -472,9 +472,6 @@ TEST_F(ClockTest, StepHoursAndTravelEstimate)
     EXPECT_EQ(u8(travel_time_estimate({3, 0}, t)), "") << "no path onto a mountain";
     wld_tvl_lmt = 0;
     EXPECT_EQ(u8(travel_time_estimate({1, 0}, t)), "0+<ico=ico/day>") << "farther than the limit";
-    EXPECT_EQ(duration_text(23), Str(u"23<ico=ico/clock>"));
-    EXPECT_EQ(duration_text(24), Str(u"1<ico=ico/day>"));
-    EXPECT_EQ(duration_text(53), Str(u"2<ico=ico/day>5<ico=ico/clock>"));
 }
 
 TEST_F(ClockTest, NewGameStartsAtEightWithTheClockStopped)

@@ -1,0 +1,36 @@
+// Status lines: the arena's and the adventure's line of party level, money, load, supplies,
+// reputation, date and time shown at the top of their scenes.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "base/str.h"
+
+// Status hooks: pieces that later subsystems own; an empty hook gives the answer beside it.
+struct sts_hooks_t {
+    // Guild badge: the member level's badge with its tooltip (empty: not a member, no badge).
+    std::function<Str()> guild_badge;
+    // Supplies mark: the supplies amount (empty: the count of the party's supplies).
+    std::function<Str()> sup_mark;
+    // Supply rules on: the spell materials are kept too (empty: false).
+    std::function<bool()> sup_rules_on;
+    // Materials mark: the spell materials amount (empty: the count of the party's materials).
+    std::function<Str()> mat_mark;
+    // Quest board open: the guild's quest board is open in the generated world (empty: false).
+    std::function<bool()> quest_board_open;
+    // Site counters: the guild's site counters (empty: nothing).
+    std::function<Str()> site_counters;
+};
+// Status hooks: the one set.
+sts_hooks_t& sts_hooks();
+
+// Status level flags: 24-pixel icons with the label below.
+inline constexpr int sts_flags = 0x4100;
+// Site counters switch: the bit of "wld_draw_cfg" that shows the guild's site counters.
+inline constexpr uint32_t sts_prg_bit = 0x20000;
+
+// Make arena status: level, gold and glory of the player's party.
+Str mk_arn_status();
+// Make adventure status: badge, level, gold, load, supplies, reputation, date and time.
+Str mk_adv_status();
