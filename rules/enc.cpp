@@ -11,6 +11,7 @@
 #include "base/rnd.h"
 #include "base/snippet.h"
 #include "base/str_fmt.h"
+#include "maps/loc_gen.h"
 #include "rules/ex_info.h"
 #include "rules/mon.h"
 #include "rules/rconst.h"
@@ -229,13 +230,13 @@ struct bld_t {
         if (spec.grps.size() >= 4 || !chance(50)) return;
         for (size_t i = 0; i < spec.grps.size(); ++i) {
             enc_grp_t& g = spec.grps[i];
-            if (g.n == 1) continue;
+            if (g.count == 1) continue;
             const mon_t& m = mon_by_id(g.id);
             const int32_t f = enc_mon_pick(m.rank, m.role, first_grp(m), L0);
             if (f == 0) continue;
-            const int32_t k = 1 + static_cast<int32_t>(rnd_below(g.n));
-            if (k < g.n) {
-                g.n -= k;
+            const int32_t k = 1 + static_cast<int32_t>(rnd_below(g.count));
+            if (k < g.count) {
+                g.count -= k;
                 const int32_t lv = g.lv;
                 spec.grps.push_back({f, lv, k});
             } else {
@@ -255,7 +256,7 @@ struct bld_t {
         for (size_t i = 0; i < walk && spec.grps.size() < 4; ++i) {
             enc_grp_t g = spec.grps[i];
             const mon_t& m = mon_by_id(g.id);
-            if (g.n <= 1 || m.rank != 1) continue;
+            if (g.count <= 1 || m.rank != 1) continue;
             if (changed && !chance(50)) continue;
             int32_t rank = used < M && chance(50) ? 4 : 2;
             std::vector<int32_t> c;
@@ -266,7 +267,7 @@ struct bld_t {
             }
             if (c.empty()) continue;
             const int32_t X = pick(c);
-            const int32_t r = static_cast<int32_t>(rnd_below(g.n));
+            const int32_t r = static_cast<int32_t>(rnd_below(g.count));
             int32_t u = 0, t = 0;
             if (rank == 2) {
                 const bool capped = int_vec_has(hlr_hac_mobs, X);
@@ -288,10 +289,10 @@ struct bld_t {
             }
             if (u <= 0 || t <= 0) continue;
             changed = true;
-            if (u == g.n) {
+            if (u == g.count) {
                 spec.grps[i] = {X, g.lv, t};
             } else {
-                spec.grps[i].n -= u;
+                spec.grps[i].count -= u;
                 spec.grps.push_back({X, g.lv, t});
             }
         }
@@ -308,14 +309,31 @@ enc_hooks_t& enc_hooks()
 
 void enc_spec_t::reset()
 {
-    kind = 2;
+    diff = 2;
     tpl = 5;
-    flags = lv = pty_sz = grp = x = 0;
+    flags = 0;
+    lv = pty_sz = grp_val = x = 0;
     pct = 100;
     grps.clear();
     key = "";
-    s1 = "";
-    pre_txt = Str();
+    str2 = "";
+    pre_text = Str();
+}
+
+int32_t enc_spec_t::add_grp(int32_t id, int32_t lv_, int32_t count)
+{
+    grps.push_back(enc_grp_t{id, lv_, count});
+    return count;
+}
+
+btl_map_req_t& btl_map_req_init(btl_map_req_t& req, int32_t tpl, int32_t flags)
+{
+    const sz_t sz = rand_btl_map_sz();
+    req.w = sz.w;
+    req.h = sz.h;
+    req.tpl = tpl;
+    req.flags = flags;
+    return req;
 }
 
 std::vector<int32_t> enc_spec_t::mon_ids() const
@@ -457,7 +475,7 @@ void enc_build(enc_spec_t& spec, const mon_grp_req_t& req)
         spec.grps.push_back({8, b.L, std::max(b.d + b.n, 1)});
         spec.tpl = 5;
     }
-    spec.grp = b.cur_grp;
+    spec.grp_val = b.cur_grp;
 }
 
 namespace enc_tbl {
@@ -479,7 +497,7 @@ int32_t run(enc_spec_t& spec, std::vector<int32_t> cands, int32_t L, int32_t n, 
 void enc_build_grps(enc_spec_t& spec, int32_t L, int32_t n, int32_t choice, int32_t tpl, int32_t flags)
 {
     // An empty list makes the builder take a shuffled copy of the standard groups.
-    spec.kind = enc_tbl::run(spec, mon_grps, L, n, choice, tpl, flags & ~1);
+    spec.diff = enc_tbl::run(spec, mon_grps, L, n, choice, tpl, flags & ~1);
 }
 
 void enc_from_grps(enc_spec_t& spec, const std::vector<int32_t>& grps, int32_t L, int32_t n, int32_t choice,
@@ -490,7 +508,7 @@ void enc_from_grps(enc_spec_t& spec, const std::vector<int32_t>& grps, int32_t L
 
 void enc_from_mon(enc_spec_t& spec, int32_t mon, int32_t L, int32_t n, int32_t choice, int32_t tpl, int32_t flags)
 {
-    spec.kind = enc_tbl::run(spec, {mon}, L, n, choice, tpl, flags | 1);
+    spec.diff = enc_tbl::run(spec, {mon}, L, n, choice, tpl, flags | 1);
 }
 
 void enc_from_pool(enc_spec_t& spec, const std::vector<int32_t>& grps, const std::vector<int32_t>& pool, int32_t L,
@@ -550,7 +568,7 @@ void enc_from_mons_budget(enc_spec_t& spec, const std::vector<int32_t>& mons, in
 int32_t enc_total_count(const enc_spec_t& spec)
 {
     int64_t n = 0;
-    for (const enc_grp_t& g : spec.grps) n += g.n;
+    for (const enc_grp_t& g : spec.grps) n += g.count;
     return static_cast<int32_t>(std::clamp<int64_t>(n, INT32_MIN, INT32_MAX));
 }
 
@@ -558,7 +576,7 @@ void enc_add_mon(std::vector<enc_grp_t>& grps, int32_t mon, int32_t level, int32
 {
     for (enc_grp_t& g : grps)
         if (g.id == mon) {
-            g.n += count;
+            g.count += count;
             return;
         }
     grps.push_back({mon, std::max(level, 1), count});
@@ -569,8 +587,8 @@ double enc_value(const enc_spec_t& spec, int32_t L, Str* text)
     double sum = 0;
     for (const enc_grp_t& g : spec.grps) {
         const mon_t& m = mon_by_id(g.id);
-        sum += g.n * enc_mon_value(g.id, g.lv, L, m.rank);
-        if (text) text->append_fmt(u"%s%dx%d, ", m.n.c_str(), g.lv, g.n);
+        sum += g.count * enc_mon_value(g.id, g.lv, L, m.rank);
+        if (text) text->append_fmt(u"%s%dx%d, ", m.n.c_str(), g.lv, g.count);
     }
     if (text) text->drop_back(2);
     return sum;
@@ -580,9 +598,9 @@ void enc_avg_lv(const enc_spec_t& spec, int32_t out[3])
 {
     int64_t sum = 0, plain = 0, adj = 0;
     for (const enc_grp_t& g : spec.grps) {
-        const int32_t a = std::max(enc_tbl::rank_count(g.n, mon_by_id(g.id).rank), 1);
+        const int32_t a = std::max(enc_tbl::rank_count(g.count, mon_by_id(g.id).rank), 1);
         sum += int64_t{g.lv} * a;
-        plain += g.n;
+        plain += g.count;
         adj += a;
     }
     out[0] = adj > 0 ? static_cast<int32_t>(std::lround(static_cast<double>(sum) / static_cast<double>(adj))) : 0;

@@ -14,37 +14,49 @@ class ex_info_t;
 
 // Encounter group: one monster id at a level, count times.
 struct enc_grp_t {
-    int32_t id = 0;  // monster id
-    int32_t lv = 0;  // level
-    int32_t n = 0;   // count
+    int32_t id = 0;     // monster id
+    int32_t lv = 0;     // unit level
+    int32_t count = 0;  // number of units
 
     bool operator==(const enc_grp_t&) const = default;
 };
 
-// Encounter plan: what a fight is made of, in field order.
+// Encounter specification: what a fight is made of, in field order.
 struct enc_spec_t {
-    int32_t kind = 2;                  // difficulty (1..3) once built
-    int32_t tpl = 5;                   // template used
-    int32_t one = 1;                   // set to 1 when made
-    int32_t flags = 0;                 // bit 0: special fight
-    int32_t lv = 0;                    // party level
-    int32_t pty_sz = 0;                // party size
-    int32_t grp = 0;                   // monster group id used
+    int32_t diff = 2;                  // encounter difficulty index (0 none, 1..3)
+    int32_t tpl = 5;                   // force composition template ("enc_tpls" index)
+    int32_t mode = 1;                  // description mode (2: no suited-level line)
+    uint32_t flags = 0;                // bit 0: special (boss) encounter
+    int32_t lv = 0;                    // challenge level
+    int32_t pty_sz = 0;                // party size built for
+    int32_t grp_val = 0;               // value the group builder writes
     int32_t x = 0;                     // kept for the battle runner
     int32_t pct = 100;                 // percentage
-    std::vector<enc_grp_t> grps;       // the groups
-    std::vector<enc_grp_t> grps2;      // a second list (the battle runner's)
-    std::map<int32_t, Str> names;      // unit names by monster id
-    StrA key;                          // key
-    StrA s1;                           // narrow text after the key
-    StrA s2;                           // second narrow text
-    Str pre_txt;                       // pre-battle text
+    std::vector<enc_grp_t> grps;       // unit groups, in creation order
+    std::vector<int32_t> ids;          // further ids the description lists
+    std::map<int32_t, Str> names;      // display names by monster id
+    StrA key;                          // encounter key, reported after the battle
+    StrA str2;                         // second narrow string
+    StrA str3;                         // third narrow string
+    Str pre_text;                      // pre-battle text (mark-up); asks before the battle
 
-    // Reset: the fields a new build starts from (names and the second list kept).
+    // Reset: the fields a new fill starts from (mode, ids, names and str3 kept).
     void reset();
-    // Monster ids: of the groups, in order.
+    // Add group: appends {id, lv, count}; returns count.
+    int32_t add_grp(int32_t id, int32_t lv, int32_t count);
+    // Monster ids: of the groups, in order, duplicates kept.
     std::vector<int32_t> mon_ids() const;
 };
+
+// Battle map request: how the battle map is built.
+struct btl_map_req_t {
+    int32_t w = 0;      // width in cells
+    int32_t h = 0;      // height in cells
+    int32_t tpl = 0;    // local map template (negative: random by party level)
+    int32_t flags = 0;  // light rule: 0x10 arena, 0x20 time of day, 0x40 dungeon
+};
+// Battle map request init: a random battle map size, the template and the flags; returns req.
+btl_map_req_t& btl_map_req_init(btl_map_req_t& req, int32_t tpl, int32_t flags);
 
 // Monster-group request: what enc_build works from.
 struct mon_grp_req_t {

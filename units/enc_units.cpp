@@ -35,13 +35,13 @@ std::unique_ptr<unit_grp_t> enc_make_units(const enc_spec_t& spec)
     uint32_t seed = static_cast<uint32_t>(spec.tpl) +
                     static_cast<uint32_t>(spec.pty_sz) * static_cast<uint32_t>(spec.lv) + 1234567890u;
     for (const enc_grp_t& g : spec.grps)
-        seed += static_cast<uint32_t>(g.id) + static_cast<uint32_t>(g.lv) + static_cast<uint32_t>(g.n);
+        seed += static_cast<uint32_t>(g.id) + static_cast<uint32_t>(g.lv) + static_cast<uint32_t>(g.count);
     int keep = rnd_last;
     for (const enc_grp_t& g : spec.grps)
-        for (int32_t i = 0; i < g.n; ++i) {
+        for (int32_t i = 0; i < g.count; ++i) {
             if (seeded) {
                 keep = rnd();
-                crt_srand(static_cast<uint32_t>(g.n) + static_cast<uint32_t>(g.lv) + static_cast<uint32_t>(g.id) +
+                crt_srand(static_cast<uint32_t>(g.count) + static_cast<uint32_t>(g.lv) + static_cast<uint32_t>(g.id) +
                           static_cast<uint32_t>(i) + seed);
                 crt_rand();
             }

@@ -90,7 +90,7 @@ void game_vars_read_doc(kv_doc_t& doc, const Str& dir, int32_t ver)
     if (doc.get_int("next_uid", uid)) next_uid_set(uid);
     for (const gvars::int_key_t& k : gvars::int_keys) doc.get_int(k.key, g.*k.field);
     read_house_rules(doc);
-    if (gvar_hooks().btl_diff_read) gvar_hooks().btl_diff_read(doc);
+    if (gvar_hooks().btl_diff_read) gvar_hooks().btl_diff_read(doc, ver);
     doc.select(nullptr);
     npc_load(doc, dir, ver);
     doc.select(nullptr);

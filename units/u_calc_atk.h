@@ -10,14 +10,25 @@
 
 class unit_t;
 
-// Battle difficulty configuration: the figures of the current difficulty setting.
+// Battle difficulty configuration: the fifteen settings the battle rules consult, in file order.
 struct btl_diff_cfg_t {
-    int32_t plyr_atk_mod = 0;       // player attack modifier
-    int32_t plyr_def_mod = 0;       // player defence modifier
-    int32_t enmy_atk_mod = 0;       // enemy attack modifier
-    int32_t enmy_def_mod = 0;       // enemy defence modifier
-    bool elit_imm_seckill = false;  // elite monsters immune to sudden kills
-    bool solo_imm_seckill = false;  // solo monsters immune to sudden kills
+    int32_t btl_diff = 0;          // preset index 0..6 (0 custom)
+    int32_t plyr_take_dmg = 100;   // percentage of damage player-side units take
+    int32_t plyr_miss_bns = 0;     // player miss bonus added after each miss
+    int32_t plyr_atk_mod = 0;      // player attack modifier
+    int32_t plyr_def_mod = 0;      // player defence modifier
+    int32_t enmy_atk_mod = 0;      // enemy attack modifier
+    int32_t enmy_def_mod = 0;      // enemy defence modifier
+    int32_t plyr_no_ch = 0;        // 1: player-side units make no critical hits
+    int32_t enmy_no_ch = 0;        // 1: enemy units make no critical hits
+    int32_t elit_imm_seckill = 0;  // 1: elite monsters immune to sudden kills
+    int32_t solo_imm_seckill = 0;  // 1: solo monsters immune to sudden kills
+    int32_t mon_adv_wpns = 0;      // 1: monsters' weapons may be enhanced
+    int32_t mon_adv_amrs = 0;      // 1: monsters' armours and shields may be enhanced
+    int32_t mon_adv_wonds = 0;     // 1: monsters may get wondrous items
+    int32_t enmy_ai = 0;           // enemy AI level: 0 each unit's own, 1..3 for every enemy
+
+    bool operator==(const btl_diff_cfg_t&) const = default;
 };
 
 // Calculator hooks of the last phases; an empty one gives the answer named beside it.

@@ -6,6 +6,7 @@
 #include "rules/pwr_facts.h"
 #include "rules/u_bld.h"
 #include "units/atk_info.h"
+#include "units/btl_diff.h"
 #include "units/u_atk_info.h"
 #include "units/pty_skl.h"
 #include "units/u_atks.h"
@@ -33,6 +34,7 @@ void units_bind()
     u_atks_bind();
     u_skls_bind();
     u_gen_svc_bind();
+    btl_diff_bind();
     loc_gen_hooks().pty_lv = [] { return plyr_pty().lv(); };
     // Generated units: their gear, skills, builds and encounters reach each other's parts.
     gear_hooks().bld_eqpts = [](int32_t b) { return u_bld_by_id(b).eqpts; };

@@ -159,18 +159,18 @@ TEST_F(EncTest, BuilderIsSeededAndKeepsItsRules)
         enc_build_grps(b, 6, 4, 2, 0, 0);
         ASSERT_EQ(a.grps, b.grps);
         EXPECT_EQ(a.tpl, b.tpl);
-        EXPECT_EQ(a.kind, 2);
+        EXPECT_EQ(a.diff, 2);
         EXPECT_EQ(a.lv, 6);
         EXPECT_EQ(a.pty_sz, 4);
-        EXPECT_EQ(a.grp, 1);
+        EXPECT_EQ(a.grp_val, 1);
         ASSERT_FALSE(a.grps.empty());
         const auto band = enc_lv_range(6);
         for (const enc_grp_t& g : a.grps) {
             EXPECT_GE(g.lv, band[0]);
             EXPECT_LE(g.lv, band[1]);
-            EXPECT_GE(g.n, 1);
+            EXPECT_GE(g.count, 1);
             if (g.id == 4) {
-                EXPECT_LE(g.n, 2) << "a healer never comes more than twice";
+                EXPECT_LE(g.count, 2) << "a healer never comes more than twice";
             }
         }
     }
@@ -192,7 +192,7 @@ TEST_F(EncTest, BossTemplatesHitTheTargetAndAreLeftAlone)
         const double v = enc_value(s, 8);
         EXPECT_GE(v, t[0]);
         EXPECT_LE(v, t[1]);
-        EXPECT_EQ(s.kind, 3);
+        EXPECT_EQ(s.diff, 3);
     }
     EXPECT_GT(hits, 30) << "the preferred template comes first";
 }
@@ -207,7 +207,7 @@ TEST_F(EncTest, FallbacksAndFixedMonsters)
     enc_from_mon(s, 7, 5, 4, 2, 0, 0);
     EXPECT_EQ(s.grps, (std::vector<enc_grp_t>{{7, 4, 1}})) << "a solo: one, at the level that fits";
     EXPECT_EQ(s.tpl, 3);
-    EXPECT_EQ(s.kind, 2);
+    EXPECT_EQ(s.diff, 2);
 
     double t[2];
     enc_target(t, 4, 0);
@@ -216,7 +216,7 @@ TEST_F(EncTest, FallbacksAndFixedMonsters)
         enc_from_mon(s, 5, 5, 4, 2, 0, 0);
         ASSERT_FALSE(s.grps.empty());
         EXPECT_EQ(s.grps[0].id, 5);
-        const double v = s.grps[0].n * enc_mon_value(5, s.grps[0].lv, 5, 2);
+        const double v = s.grps[0].count * enc_mon_value(5, s.grps[0].lv, 5, 2);
         EXPECT_GE(v, t[0]) << seed;
         EXPECT_LE(v, t[1]) << seed;
     }
@@ -279,12 +279,12 @@ TEST_F(EncTest, WorldPartiesSpendTheBudget)
         double spent = 0;
         for (const enc_grp_t& g : s.grps) {
             if (g.id == 6) {
-                EXPECT_EQ(g.n % 4, 0) << "minions come in fours";
+                EXPECT_EQ(g.count % 4, 0) << "minions come in fours";
             }
             if (g.id == 4) {
-                EXPECT_LE(g.n, 2);
+                EXPECT_LE(g.count, 2);
             }
-            spent += g.n * urank_str_scale(std::pow(1.2, std::clamp(g.lv - 6, -2, 2)), mon_by_id(g.id).rank);
+            spent += g.count * urank_str_scale(std::pow(1.2, std::clamp(g.lv - 6, -2, 2)), mon_by_id(g.id).rank);
         }
         EXPECT_LE(spent, 12.0 + 1e-9);
     }
@@ -349,7 +349,7 @@ TEST_F(EncTest, MinionBudgetByPartyLevel)
             enc_build_grps(s, r.L, 6, 2, 0, 0);
             int32_t minions = 0;
             for (const enc_grp_t& g : s.grps)
-                if (g.id == 6) minions += g.n;
+                if (g.id == 6) minions += g.count;
             ASSERT_LE(minions, r.budget) << "seed " << seed;
             most = std::max(most, minions);
         }
@@ -378,12 +378,12 @@ TEST_F(EncTest, TemplateThreeTakesExactlyItsSlots)
             ASSERT_GE(s.grps.size(), 1u);
             ASSERT_LE(s.grps.size(), 2u);
             EXPECT_EQ(s.grps[0].id, 7);
-            EXPECT_EQ(s.grps[0].n, 1);
+            EXPECT_EQ(s.grps[0].count, 1);
             if (s.grps.size() == 2) {
                 ++with_elites;
                 EXPECT_EQ(mon_by_id(s.grps[1].id).rank, 2);
-                EXPECT_GE(s.grps[1].n, 1);
-                EXPECT_LE(s.grps[1].n, 2);
+                EXPECT_GE(s.grps[1].count, 1);
+                EXPECT_LE(s.grps[1].count, 2);
                 EXPECT_LE(s.grps[1].lv, s.grps[0].lv);
                 EXPECT_GE(s.grps[1].lv, std::max(s.grps[0].lv - 4, band[0]));
             }

@@ -347,3 +347,14 @@ s_no_int = "It has no mind to work on"
 s_imm_fear = "It cannot be frightened"
 s_unhurt = "It is not hurt"
 s_treated = "Its wounds have already been treated"
+
+-- Battle difficulty presets, by number (1 custom .. 7 nightmare).
+btl_diffs = {
+  [1] = { n = "Custom", d = "Settings chosen one by one." },
+  [2] = { n = "Relaxed", d = "Little damage taken, misses build up an attack bonus, weaker enemies." },
+  [3] = { n = "Easy", d = "Less damage taken and a bonus after misses; enemies never strike critically." },
+  [4] = { n = "Moderate", d = "Somewhat less damage taken; solo monsters resist instant kills." },
+  [5] = { n = "Core", d = "The rules as they stand." },
+  [6] = { n = "Hard", d = "More damage taken; enemies attack and defend better." },
+  [7] = { n = "Nightmare", d = "Double damage taken, stronger enemies at their best planning." },
+}

@@ -343,3 +343,14 @@ s_no_int = "Elle n'a pas d'esprit sur lequel agir"
 s_imm_fear = "Elle ne peut pas être effrayée"
 s_unhurt = "Elle n'est pas blessée"
 s_treated = "Ses blessures ont déjà été soignées"
+
+-- Préréglages de difficulté des combats, par numéro (1 personnalisé .. 7 cauchemar).
+btl_diffs = {
+  [1] = { n = "Personnalisé", d = "Réglages choisis un par un." },
+  [2] = { n = "Détendu", d = "Peu de dégâts subis, les échecs donnent un bonus d'attaque, ennemis affaiblis." },
+  [3] = { n = "Facile", d = "Moins de dégâts subis et un bonus après un échec ; les ennemis ne font jamais de coup critique." },
+  [4] = { n = "Modéré", d = "Un peu moins de dégâts subis ; les monstres solitaires résistent aux morts instantanées." },
+  [5] = { n = "Standard", d = "Les règles telles quelles." },
+  [6] = { n = "Difficile", d = "Plus de dégâts subis ; les ennemis attaquent et se défendent mieux." },
+  [7] = { n = "Cauchemar", d = "Dégâts subis doublés, ennemis renforcés qui planifient au mieux." },
+}
