@@ -347,3 +347,9 @@ s_no_int = "It has no mind to work on"
 s_imm_fear = "It cannot be frightened"
 s_unhurt = "It is not hurt"
 s_treated = "Its wounds have already been treated"
+
+-- Words of the action announcement and of an action that reached nothing.
+cast = "uses"
+s_performs = "performs"
+unknown_res = "Result unknown"
+s_no_anomaly = "No anomaly found"

@@ -343,3 +343,9 @@ s_no_int = "Elle n'a pas d'esprit sur lequel agir"
 s_imm_fear = "Elle ne peut pas être effrayée"
 s_unhurt = "Elle n'est pas blessée"
 s_treated = "Ses blessures ont déjà été soignées"
+
+-- Mots de l'annonce d'une action et d'une action qui n'a rien atteint.
+cast = "utilise"
+s_performs = "exécute"
+unknown_res = "Résultat inconnu"
+s_no_anomaly = "Aucune anomalie trouvée"
