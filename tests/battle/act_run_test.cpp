@@ -199,4 +199,62 @@ TEST_F(ActRunTest, NestedContextClearsTheLastRollValues)
     EXPECT_EQ(act_smite_bonus, 0);
 }
 
+// Spell order fixture: a spell of attack kind 5 with a cool-down, an actor and a monster in reach.
+struct spell_run_t {
+    explicit spell_run_t(btl_scope_t& b)
+        : a(b.add(u_spec_t(0, {2, 2}))), t(b.add(u_spec_t(1, {4, 2})))
+    {
+        act_t& s = mk_act(3970, 3, 5);
+        s.flags = 0x10;
+        act_hooks().apply_unit = [this](do_act_t&, atk_info_t&, const act_outcome_t&) { ++units; };
+        act_hooks().follow_ups = [this](do_act_t&) { ++follow; return true; };
+        act_hooks().stats_act = [this](const unit_t&, const btl_order_t&, bool used) { used_up.push_back(used); };
+    }
+    unit_t& a;
+    unit_t& t;
+    int32_t units = 0, follow = 0;
+    std::vector<bool> used_up;
+};
+
+TEST_F(ActRunTest, OrderGoesThroughAndUsedUpPaysWithoutFollowUps)
+{
+    btl_scope_t b(field);
+    spell_run_t f(b);
+    hr_spl_cd = 1;  // spells cool down
+    u_act_cd_init(f.a);
+    EXPECT_TRUE(btl_run_order(f.a, btl_order_t{3970, 0, 4, 2, 0}));
+    EXPECT_EQ(f.units, 1);
+    EXPECT_EQ(f.follow, 1);
+    EXPECT_EQ(f.used_up, std::vector<bool>{false});
+    EXPECT_EQ(f.a.btl.cd_spl_left, 3);
+
+    // A failure chance above any roll uses the spell up: it is paid and counted, nothing follows.
+    act_hooks().arcane_fail = [](const unit_t&) { return 101; };
+    u_act_cd_init(f.a);
+    EXPECT_FALSE(btl_run_order(f.a, btl_order_t{3970, 0, 4, 2, 0}));
+    EXPECT_EQ(f.units, 1);
+    EXPECT_EQ(f.follow, 1);
+    EXPECT_EQ(f.used_up, (std::vector<bool>{false, true}));
+    EXPECT_EQ(f.a.btl.cd_spl_left, 3);
+}
+
+TEST_F(ActRunTest, SameSeedGivesTheSameLog)
+{
+    btl_scope_t b(field);
+    spell_run_t f(b);
+    act_hooks().arcane_fail = [](const unit_t&) { return 50; };
+    std::vector<std::u16string> logs;
+    for (int i = 0; i < 2; ++i) {
+        log_reset();
+        const int saved = rnd_last;
+        rnd_seed(77);
+        for (int k = 0; k < 4; ++k)
+            btl_run_order(f.a, btl_order_t{3970, 0, 4, 2, 0});
+        rnd_seed(saved);
+        logs.push_back(std::u16string(adv_log.view()));
+    }
+    EXPECT_FALSE(logs[0].empty());
+    EXPECT_EQ(logs[0], logs[1]);
+}
+
 }  // namespace act_run_test
