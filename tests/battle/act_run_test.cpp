@@ -84,6 +84,14 @@ TEST_F(ActRunTest, CoolDownPairsAreSeparateAndInitIsTenZero)
     u_act_cd_start(u, k5);
     EXPECT_EQ(u_act_cd_left(u, k1), 0);
     EXPECT_EQ(u_act_cd_left(u, k5), 3);
+    // Used twice in a row: the rounds-left pile up, but the rounds since the last use free it.
+    u_act_cd_start(u, k1);
+    u_act_cd_start(u, k1);
+    EXPECT_EQ(u.btl.cd_act_left, 6);
+    for (int32_t left : {3, 2, 1, 0, 0}) {
+        EXPECT_EQ(u_act_cd_left(u, k1), left);
+        u_act_cd_tick(u);
+    }
 }
 
 TEST_F(ActRunTest, CoolDownHouseRules)
