@@ -1,6 +1,8 @@
 #include "battle/battle_bind.h"
 
 #include "app/hooks.h"
+#include "battle/act_ctx.h"
+#include "battle/act_run.h"
 #include "battle/btl_area.h"
 #include "battle/btl_bfo.h"
 #include "battle/btl_hooks.h"
@@ -166,6 +168,13 @@ void battle_bind()
     btl_tgt_hooks().can_use_act = can_use;
 
     can_use_hooks_t& cu = can_use_hooks();
+    cu.u_act_cd_left = [](const unit_t& u, int32_t id) {
+        const act_t* a = pwr_by_id(id).as_act();
+        return a != nullptr ? u_act_cd_left(u, *a) : 0;
+    };
+    // Every order of the battle runs through the one entry.
+    btl_hooks().btl_run_order = [](unit_t& u, const btl_order_t& o) { return btl_run_order(u, o); };
+    btl_hooks().u_act_cd_tick = [](unit_t& u) { u_act_cd_tick(u); };
     cu.btl_can_delay = [](const unit_t& u) { return btl_can_delay(u); };
     cu.bf_has_switchable_light = [](const unit_t& u) { return bf_has_switchable_light(u); };
     valid_hooks_t& va = valid_hooks();

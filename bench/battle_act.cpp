@@ -6,8 +6,10 @@
 #include <memory>
 #include <vector>
 
+#include "battle/act_run.h"
 #include "battle/btl_state.h"
 #include "battle/btl_tgt.h"
+#include "gui/log.h"
 #include "maps/tmap.h"
 #include "rules/pwr.h"
 #include "units/unit.h"
@@ -38,6 +40,11 @@ struct bench_btl_t {
         btl_st().map = &map;
         u.pos = {32, 32};
         btl_st().units.push_back(&u);
+        foe.pos = {36, 32};
+        foe.btl.side = 1;
+        foe.hp = 10;
+        u.hp = 10;
+        btl_st().units.push_back(&foe);
         auto& bolt = static_cast<act_t&>(*pwr_new(3990, true));
         bolt.rng = 12, bolt.atk = 5, bolt.cost = 3;
         auto& quake = static_cast<act_t&>(*pwr_new(3991, true));
@@ -50,6 +57,7 @@ struct bench_btl_t {
     }
     pillar_map_t map;  // the battle map
     unit_t u;          // the actor
+    unit_t foe;        // the monster it aims at
 };
 
 void BM_act_tgt_cells_rng12(benchmark::State& state)
@@ -75,5 +83,20 @@ void BM_act_area_cells_whole_map(benchmark::State& state)
     state.counters["cells"] = double(out.size());
 }
 BENCHMARK(BM_act_area_cells_whole_map)->Unit(benchmark::kMicrosecond);
+
+// One order end to end: the target check, the validity check, the walk and the costs.
+void BM_one_order_end_to_end(benchmark::State& state)
+{
+    bench_btl_t b;
+    const btl_order_t o{3990, 0, 36, 32, 0};
+    int64_t ran = 0;
+    for (auto _ : state) {
+        b.u.btl.act_lv = 4;
+        ran += btl_run_order(b.u, o) ? 1 : 0;
+        log_reset();  // the log would otherwise grow with every order
+    }
+    state.counters["went_through"] = double(ran) / double(state.iterations());
+}
+BENCHMARK(BM_one_order_end_to_end)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

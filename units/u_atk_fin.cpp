@@ -207,7 +207,7 @@ void order_atk_infos(std::vector<atk_info_t>& recs, const unit_t& u, const atk_o
     u_atk_info(recs, u, order.id, 0);
 }
 
-void act_ctx_atk_infos(std::vector<atk_info_t>& recs, const act_ctx_t& ctx)
+void act_ctx_atk_infos(std::vector<atk_info_t>& recs, const atk_src_t& ctx)
 {
     u_atk_fin::src_recs(recs, nullptr, ctx.act, ctx.src_cl);
 }

@@ -31,8 +31,8 @@ struct atk_info_hooks_t {
 // Attack information hooks: the one set.
 atk_info_hooks_t& atk_info_hooks();
 
-// Action context: the least of an executing action that its records need.
-struct act_ctx_t {
+// Attack source: the action and caster level whose own records an action context asks for.
+struct atk_src_t {
     int32_t act = 0;     // action id (where an item keeps its power id)
     int32_t src_cl = 0;  // caster level of the source
 };
@@ -115,7 +115,7 @@ void order_atk_infos(std::vector<atk_info_t>& recs, const unit_t& u, const atk_o
 // Item attack infos: the source records of an item's power.
 void itm_atk_infos(std::vector<atk_info_t>& recs, const itm2_t& item);
 // Action context attack infos: the source records of the context's action.
-void act_ctx_atk_infos(std::vector<atk_info_t>& recs, const act_ctx_t& ctx);
+void act_ctx_atk_infos(std::vector<atk_info_t>& recs, const atk_src_t& ctx);
 // Unit first melee range: the range of the first melee weapon record, 1 when there is none.
 int32_t u_first_melee_range(const unit_t& u);
 // Attack info item: the record's hand item, or an empty item.

@@ -534,7 +534,7 @@ TEST_F(AtkInfoTest, AccessorsAndSources)
 
     // Item use and action contexts: one record of the power, always hitting without attack kind.
     std::vector<atk_info_t> recs;
-    act_ctx_atk_infos(recs, act_ctx_t{500, 5});
+    act_ctx_atk_infos(recs, atk_src_t{500, 5});
     ASSERT_EQ(recs.size(), 1u);
     EXPECT_EQ(recs[0].atk, atk_always_hits);
     EXPECT_EQ(recs[0].range, 3);

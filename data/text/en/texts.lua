@@ -358,3 +358,8 @@ btl_diffs = {
   [6] = { n = "Hard", d = "More damage taken; enemies attack and defend better." },
   [7] = { n = "Nightmare", d = "Double damage taken, stronger enemies at their best planning." },
 }
+-- Words of the action announcement and of an action that reached nothing.
+cast = "uses"
+s_performs = "performs"
+unknown_res = "Result unknown"
+s_no_anomaly = "No anomaly found"

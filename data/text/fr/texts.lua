@@ -354,3 +354,8 @@ btl_diffs = {
   [6] = { n = "Difficile", d = "Plus de dégâts subis ; les ennemis attaquent et se défendent mieux." },
   [7] = { n = "Cauchemar", d = "Dégâts subis doublés, ennemis renforcés qui planifient au mieux." },
 }
+-- Mots de l'annonce d'une action et d'une action qui n'a rien atteint.
+cast = "utilise"
+s_performs = "exécute"
+unknown_res = "Résultat inconnu"
+s_no_anomaly = "Aucune anomalie trouvée"

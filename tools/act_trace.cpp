@@ -1,0 +1,118 @@
+// Prints orders of a fighter and a caster against two monsters on a 15 x 15 field from a fixed
+// seed: the caster's target cells and the cells of each area kind as text, then every order run
+// through the battle's one entry with the whole log. Records and units are sketched by hand.
+//
+//   build/act_trace [seed (default: 4242)]
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "base/rnd.h"
+#include "base/utf.h"
+#include "battle/battle_bind.h"
+#include "battle/btl_hooks.h"
+#include "battle/btl_state.h"
+#include "battle/btl_tgt.h"
+#include "gui/log.h"
+#include "maps/tmap.h"
+#include "rules/pwr.h"
+#include "units/unit.h"
+#include "units/unit_hooks.h"
+
+namespace act_trace {
+
+// Field of 15 x 15 open cells with a short wall.
+class field_t : public base_tmap_t {
+public:
+    field_t()
+    {
+        params.sz = {15, 15};
+        tiles.reset(15, 15, 0);
+        explored.reset(15, 15, 0);
+    }
+    int32_t pass_at(int32_t x, int32_t y) const override { return wall(x, y) ? 6 : 2; }
+    int32_t fly_pass_at(int32_t x, int32_t y) const override { return wall(x, y) ? 6 : 2; }
+    static bool wall(int32_t x, int32_t y) { return x == 9 && y >= 3 && y <= 6; }
+};
+
+// Prints one flushed log text, the mark-up left in.
+void print_log(const Str& text, wnd_t*, wnd_t*)
+{
+    std::printf("  | %s\n", utf8_from_wcs(text.view()).c_str());
+}
+
+// Prints the field with the units and the marked cells.
+void print_cells(const char* title, const std::vector<pt_t>& cells)
+{
+    std::printf("%s (%zu cells):\n", title, cells.size());
+    for (int32_t y = 0; y < 15; ++y) {
+        std::string row;
+        for (int32_t x = 0; x < 15; ++x) {
+            char c = field_t::wall(x, y) ? '#' : '.';
+            for (pt_t p : cells)
+                if (p.x == x && p.y == y)
+                    c = '*';
+            for (size_t i = 0; i < btl_st().units.size(); ++i)
+                if (btl_st().units[i]->pos == pt_t{x, y})
+                    c = char('A' + i);
+            row += c;
+        }
+        std::printf("  %s\n", row.c_str());
+    }
+}
+
+}  // namespace act_trace
+
+int main(int argc, char** argv)
+{
+    using namespace act_trace;
+    const int seed = argc > 1 ? std::atoi(argv[1]) : 4242;
+    battle_bind();
+    unit_hooks().recalc_stand_in = [](unit_t&) {};
+    log_bound().append = print_log;
+    rnd_seed(seed);
+    field_t map;
+    btl_st_reset();
+    btl_st().map = &map;
+    unit_t fighter, caster, orc, wolf;
+    fighter.name = Str(u"Fighter"), caster.name = Str(u"Caster"), orc.name = Str(u"Orc"), wolf.name = Str(u"Wolf");
+    fighter.pos = {5, 7}, caster.pos = {3, 9}, orc.pos = {6, 7}, wolf.pos = {7, 9};
+    orc.btl.side = wolf.btl.side = 1;
+    fighter.btl.side = caster.btl.side = 0;
+    for (unit_t* u : {&fighter, &caster, &orc, &wolf}) {
+        u->hp = 12;
+        btl_st().units.push_back(u);
+        btl_st().init_order.push_back(u);
+    }
+    auto& strike = static_cast<act_t&>(*pwr_new(3990, true));
+    strike.n = Str(u"Strike"), strike.rng = 1, strike.atk = 5, strike.cd = 2;
+    auto& burst = static_cast<act_t&>(*pwr_new(3991, true));
+    burst.n = Str(u"Burst"), burst.rng = 6, burst.atk = 5, burst.aoe = 1;
+    std::printf("seed %d; A fighter, B caster, C orc, D wolf\n", seed);
+    print_cells("caster's target cells of Burst", act_tgt_cells_vec(caster, 3991));
+    for (int32_t k : {0, 1, 2, -1, -2}) {
+        burst.aoe = k;
+        std::vector<pt_t> cells;
+        act_area_cells(caster, 3991, wolf.pos, cells);
+        const std::string t = "area kind " + std::to_string(k) + " aimed at the wolf";
+        print_cells(t.c_str(), cells);
+    }
+    burst.aoe = 1;
+    const struct {
+        unit_t* u;
+        btl_order_t o;
+    } orders[] = {
+        {&fighter, {3990, 0, 6, 7, 0}}, {&caster, {3991, 0, 7, 9, 0}},
+        {&fighter, {3990, 0, 6, 7, 0}}, {&caster, {3991, 0, 14, 14, 0}}, {&caster, {3991, 0, 40, 2, 0}},
+    };
+    for (const auto& e : orders) {
+        e.u->btl.act_lv = 4;
+        const bool ok = btl_hooks().btl_run_order(*e.u, e.o);
+        std::printf("%s order %d at (%d,%d): %s\n", utf8_from_wcs(e.u->name.view()).c_str(), e.o.id, e.o.x, e.o.y,
+                    ok ? "went through" : "did not go through");
+    }
+    btl_st_reset();
+    pwrs_free();
+    return 0;
+}
