@@ -2,7 +2,7 @@
 // seed: the caster's target cells and the cells of each area kind as text, then every order run
 // through the battle's one entry with the whole log. Records and units are sketched by hand.
 //
-//   build/act_trace [seed (default: 4242)]
+//   build/act_trace [program folder (default: build/game)] [seed (default: 4242)]
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -17,6 +17,7 @@
 #include "gui/log.h"
 #include "maps/tmap.h"
 #include "rules/pwr.h"
+#include "tools/trace_texts.h"
 #include "units/unit.h"
 #include "units/unit_hooks.h"
 
@@ -67,7 +68,10 @@ void print_cells(const char* title, const std::vector<pt_t>& cells)
 int main(int argc, char** argv)
 {
     using namespace act_trace;
-    const int seed = argc > 1 ? std::atoi(argv[1]) : 4242;
+    const trace_texts_t texts(std::filesystem::absolute(argc > 1 ? argv[1] : "build/game"));
+    if (!texts.ok())
+        return 1;
+    const int seed = argc > 2 ? std::atoi(argv[2]) : 4242;
     battle_bind();
     unit_hooks().recalc_stand_in = [](unit_t&) {};
     log_bound().append = print_log;

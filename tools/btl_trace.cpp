@@ -31,6 +31,7 @@
 #include "maps/tmap.h"
 #include "rules/cond.h"
 #include "rules/pwr.h"
+#include "tools/trace_texts.h"
 #include "units/u_stat_q.h"
 #include "units/unit_hooks.h"
 
@@ -87,20 +88,9 @@ int main(int argc, char** argv)
     namespace fs = std::filesystem;
     const fs::path game = fs::absolute(argc > 1 ? argv[1] : "build/game");
     const uint32_t seed = argc > 2 ? uint32_t(std::strtoul(argv[2], nullptr, 10)) : 7u;
-    // The scripts are read from a copy, so the settings written at the end stay out of the
-    // program folder.
-    std::string tmpl = (fs::temp_directory_path() / "ombrath-trace-XXXXXX").string();
-    if (mkdtemp(tmpl.data()) == nullptr)
+    const trace_texts_t texts(game);
+    if (!texts.ok())
         return 1;
-    const fs::path root = tmpl;
-    std::error_code ec;
-    fs::copy(game / "text", root / "text", fs::copy_options::recursive, ec);
-    if (ec) {
-        std::fprintf(stderr, "cannot copy %s: %s\n", (game / "text").c_str(), ec.message().c_str());
-        return 1;
-    }
-    exe_dir_override(str_from_utf8(root.c_str()));
-    lua_open_all();
     load_conds();
     load_pwrs();
     battle_bind();
@@ -208,9 +198,5 @@ int main(int argc, char** argv)
     const int32_t result = run_battle();
     std::printf("result code %d after %d rounds and %d AI steps\n", result, btl_st().round + 1, steps);
     btl_cleanup();
-    config_close();
-    exe_dir_override(Str());
-    fs::current_path(fs::temp_directory_path(), ec);
-    fs::remove_all(root, ec);
     return 0;
 }
