@@ -8,9 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "base/debug_out.h"
 #include "base/lua_sc.h"
-#include "bench/bench_dir.h"
 #include "items/items_bind.h"
 #include "items/itm.h"
 #include "items/itm_spec.h"
@@ -18,20 +16,14 @@
 #include "rules/cond.h"
 #include "rules/pwr.h"
 #include "rules/rules_bind.h"
+#include "fuzz_texts.h"
 
 namespace item_spec_fuzz {
 
 // Loads the bundled items into the script context; true when the templates arrived.
 bool load_items_once()
 {
-    debug_sink_set([](std::u16string_view) {});
-    // Opening the scripts moves the working folder into the program folder; the fuzzer reads its
-    // corpus by relative paths afterwards, so it is moved back.
-    std::error_code ec;
-    const std::filesystem::path cwd = std::filesystem::current_path(ec);
-    static bench_dir_t dir({"text"});
-    lua_open_all();
-    std::filesystem::current_path(cwd, ec);
+    fuzz_open_bundled_texts();
     rules_bind();
     items_bind();
     load_cids();

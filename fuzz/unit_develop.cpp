@@ -8,11 +8,9 @@
 #include <filesystem>
 #include <string_view>
 
-#include "base/debug_out.h"
 #include "base/kv_doc.h"
 #include "base/lua_sc.h"
 #include "base/utf.h"
-#include "bench/bench_dir.h"
 #include "tests/support/bundled_unit_rules.h"
 #include "units/u_atk_info.h"
 #include "units/u_atks.h"
@@ -21,6 +19,7 @@
 #include "units/u_save.h"
 #include "units/u_skls.h"
 #include "units/unit.h"
+#include "fuzz_texts.h"
 #include "unit_round.h"
 
 namespace {
@@ -28,14 +27,7 @@ namespace {
 // Loads the bundled unit rules into the script context; true when the builds arrived.
 bool load_rules()
 {
-    debug_sink_set([](std::u16string_view) {});
-    // Opening the scripts moves the working folder into the program folder; the fuzzer reads its
-    // corpus by relative paths afterwards, so it is moved back.
-    std::error_code ec;
-    const std::filesystem::path cwd = std::filesystem::current_path(ec);
-    static bench_dir_t dir({"text"});
-    lua_open_all();
-    std::filesystem::current_path(cwd, ec);
+    fuzz_open_bundled_texts();
     bundled_unit_rules_load();
     u_atks_bind();
     u_skls_bind();

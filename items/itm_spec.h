@@ -14,7 +14,7 @@ struct itm_drop_t {
     int32_t chance = 10;   // percent chance to drop; 100 or more always
     int32_t least = 1;     // least count
     int32_t greatest = 1;  // greatest count
-    itm2_t item;           // the item made from the spec
+    itm2_t item;           // the item made from the item text
 };
 
 // Item spec gift key: the story key that the story scripts pass for the gift of "bone_crusher".

@@ -21,7 +21,7 @@ struct enc_grp_t {
     bool operator==(const enc_grp_t&) const = default;
 };
 
-// Encounter specification: what a fight is made of, in field order.
+// Encounter record: what a fight is made of, in field order.
 struct enc_spec_t {
     int32_t diff = 2;                  // encounter difficulty index (0 none, 1..3)
     int32_t tpl = 5;                   // force composition template ("enc_tpls" index)

@@ -31,7 +31,7 @@ std::string specs_str(const std::vector<itm2_t>& v)
 
 class ItmSpecTest : public ItmTextTest {};
 
-// Item spec row: the text of one spec and the item it makes ("" = the spec is skipped).
+// Item text row: one item text and the item it makes ("" = the text is skipped).
 struct spec_row_t {
     const char* text;  // spec text
     const char* want;  // "id:count:enh:flags:mat" or ""
@@ -50,7 +50,7 @@ TEST_F(ItmSpecTest, SpecTokensAsRows)
         {"swd_m,12abc", "33:12:0:0:0"},               // a count is the number at the token's start
         {"swd_m,m=ironbark", "33:1:0:0:11"},          // material by key
         {"swd_m,m=ironbark,m=nowhere", "33:1:0:0:0"}, // the last m= wins, and its 0 sets nothing
-        {"swd_m,m=nowhere", "33:1:0:0:0"},            // ... and keeps the spec valid
+        {"swd_m,m=nowhere", "33:1:0:0:0"},            // ... and keeps the item valid
         {"bow_x_a,99999999999", "167:1000000000:0:0:0"},  // held to the stack limit
         {"w_circlet_tin", "7050:1:1:0:0"},            // a worn item gets at least +1
         {"w_circlet_tin,+3", "7050:1:1:0:0"},         // ... and no more than its cap
@@ -117,7 +117,7 @@ TEST_F(ItmSpecTest, ListsReadEntriesAndStoryKeysInOrder)
     EXPECT_EQ(v[1].uniq, unique_itm_id("ltr_z"));
     EXPECT_EQ(v[2].uniq, unique_itm_id("black_fang"));
     EXPECT_EQ(spec_str(v[3]), "137:1:1:0:0");
-    EXPECT_EQ(spec_str(v[4]), "33:1:0:0:0") << "the spec after the key comes last";
+    EXPECT_EQ(spec_str(v[4]), "33:1:0:0:0") << "the item text after the key comes last";
 
     // The story keys, and that they are not specs: a key with options is no key.
     struct story_row_t {

@@ -1,4 +1,4 @@
-// Encounter specification record: defaults, reset keeping the description fields, group
+// Encounter record: defaults, reset keeping the description fields, group
 // appending, monster ids, and the battle map request.
 #include "rules/enc.h"
 
