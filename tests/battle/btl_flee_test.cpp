@@ -138,6 +138,8 @@ std::string names(const std::vector<unit_t*>& v)
 TEST_F(FleeTest, PursuedSetInTurnOrder)
 {
     scope_t b;
+    // The first pursuer reaches only P1, the second both: still P2 first, as in the turn order.
+    enemy(b, u"E0", {0, 2}, 1, 0, 1);
     enemy(b, u"E", {3, 1}, 3, 0, 1);
     unit_t& far = member(b, u"Far", {11, 3}, 10);
     unit_t& p2 = member(b, u"P2", {2, 1}, 10);
@@ -342,8 +344,11 @@ TEST_F(FleeTest, WorldFlightFollowsTheDraws)
             }
             p -= 5;
         }
+        // Nobody past the stop draws anything: the next draw is the same.
+        const int next = rnd();
         rnd_seed(seed);
         EXPECT_EQ(flee_world(4), btl_res::fled);
+        EXPECT_EQ(rnd(), next) << "seed " << seed;
         for (size_t i = 0; i < ms.size(); ++i)
             EXPECT_EQ(ms[i]->hp, want[i]) << "seed " << seed << " member " << i;
     }
