@@ -217,6 +217,15 @@ TEST_F(FleeTest, RefusedWhileNoFleeIsSet)
     EXPECT_EQ(btl_st().result, 0);
 }
 
+// Outside a battle the command does nothing: no question, no result.
+TEST_F(FleeTest, NothingOutsideABattle)
+{
+    flee_battle();
+    EXPECT_TRUE(asked.empty());
+    EXPECT_TRUE(told.empty());
+    EXPECT_EQ(btl_st().result, 0);
+}
+
 TEST_F(FleeTest, ArenaFlightIsASurrender)
 {
     game_mode = gm_arena;
