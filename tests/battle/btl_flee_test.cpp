@@ -13,7 +13,7 @@
 #include "app/scene.h"
 #include "base/lua_test_util.h"
 #include "base/rnd.h"
-#include "base/utf.h"
+#include "base/str_test_util.h"
 #include "battle/btl_flee.h"
 #include "battle/btl_loop.h"
 #include "btl_test_util.h"
@@ -24,8 +24,6 @@
 #include "units/u_stat_q.h"
 
 namespace btl_flee_test {
-
-std::string u8(const Str& s) { return utf8_from_wcs(s.view()); }
 
 // Twelve by four open cells.
 const std::vector<std::string> k_field(4, std::string(12, '.'));
