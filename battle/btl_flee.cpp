@@ -46,18 +46,21 @@ Str face(const unit_t& u, uint32_t flags)
 // Hit points plus temporary hit points, in 64 bits so neither overflows.
 int64_t hp_all(const unit_t& u) { return int64_t{u.hp} + u.tmp_hp; }
 
+// Ask: the question in the confirm box; headless it is confirmed.
 bool ask(const Str& text)
 {
     const auto& h = flee_hooks().confirm;
     return h ? h(text, tx(u"s_flee")) : true;
 }
 
+// Tell: the outcome in the message box.
 void tell(const Str& text)
 {
     if (const auto& h = flee_hooks().msg)
         h(text, tx(u"s_flee"));
 }
 
+// Game difficulty of the adventure settings (2 until they answer).
 int32_t game_diff()
 {
     const auto& h = enc_hooks().game_diff;
