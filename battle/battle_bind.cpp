@@ -8,6 +8,9 @@
 #include "battle/btl_hooks.h"
 #include "battle/btl_can_use.h"
 #include "battle/btl_deploy.h"
+#include "battle/btl_flee.h"
+#include "gui/box.h"
+#include "app/ani.h"
 #include "battle/btl_hp.h"
 #include "battle/btl_loop.h"
 #include "battle/btl_query.h"
@@ -200,4 +203,12 @@ void battle_bind()
         p.id = id;
         return cond_def_value(t, p, def_idx);
     };
+
+    // A flight asks and tells through the standard boxes.
+    flee_hooks_t& fl = flee_hooks();
+    fl.confirm = [](const Str& text, const Str& caption) { return z_cfm_box(text, caption, 0); };
+    fl.msg = [](const Str& text, const Str& caption) {
+        z_msg2_box(text, caption, 512, box_auto_size, box_auto_size, nullptr, nullptr);
+    };
+    fl.notice = [](const Str& text, uint32_t colour) { ani_notify_text(text, colour, 19, 0); };
 }
