@@ -43,6 +43,17 @@ TEST_F(LootTest, SameChestTwiceSameContentsAndLaterDrawsFollowTheRememberedValue
         // Two main resources (the first always), then two to six drawn items, merged and sorted.
         EXPECT_TRUE(std::is_sorted(a.begin(), a.end(), itm_order_less));
     }
+
+    // Chests holding bags: each inner bag drew its own seed, yet the reseed is the remembered one.
+    int32_t with_bags = 0;
+    for (int32_t seed = 1; seed <= 60; ++seed) {
+        std::vector<itm2_t> v;
+        rnd_seed(77);
+        chest_contents(v, chest_of(4, seed));
+        EXPECT_EQ(crt_rand(), plain_next) << seed;
+        with_bags += std::any_of(v.begin(), v.end(), [](const itm2_t& it) { return it.tmpl().t == 17; }) ? 1 : 0;
+    }
+    EXPECT_GT(with_bags, 0);
 }
 
 TEST_F(LootTest, ChestDrawsTwoToSixItemsAndSpendsDrawsThatFindNothing)
@@ -308,6 +319,19 @@ TEST_F(LootTest, ChestLootMaterialsBuyOnlyWhatTheGoldAffords)
         }
         EXPECT_FALSE(v.empty()) << seed;
         EXPECT_EQ(g, 1000 - cost) << seed;
+    }
+
+    // Fewer types than weights: the weight past the last type is never read.
+    loot_tbl_t short_ids = mat;
+    short_ids.tp_ids = {22};
+    short_ids.tp_drops = {0, 100};
+    for (int seed = 1; seed <= 10; ++seed) {
+        rnd_seed(seed);
+        int32_t gold = 1000;
+        std::vector<itm2_t> got;
+        chest_loot_mats(5, gold, got, short_ids);
+        ASSERT_FALSE(got.empty()) << seed;
+        EXPECT_EQ(got[0].id, lt_ore);
     }
 
     // Gold below every set: 100 attempts, nothing bought.

@@ -34,6 +34,7 @@ protected:
         pwrs_potion = {126, 146, 492, 131};
         for (int32_t id : {9110, 9120, 9122, 9124}) put(id, 31, 0, 0, 0);
         put(lt_cpt, 28, 1, 0, 1);
+        put(lt_rare5, 16, 5, 3, 1);  // offered by no list but the wondrous one
         set_list("itms_wpn_amr_low", {27, 28, 60, 63, 68});
         set_list("itms_amo", {166, 167, 168});
         for (const char* l : {"_itms_mat_a_vlg", "_itms_mat_a_cty", "_itms_mat_b_cty", "_itms_mat_c_cty"})
@@ -42,6 +43,8 @@ protected:
         for (const char* l : {"_itms_mat_a_cpt", "_itms_mat_b_cpt", "_itms_mat_c_cpt"}) set_list(l, {lt_cpt});
         set_list("_itms_wpn_amr_cm", {27, 68});
         set_list("_itms_wond_cm", {lt_neck, lt_ring});
+        set_list("_itms_wond", {lt_neck, lt_head, lt_ring, lt_rare5});
+        set_list("_itms_wond_base", {lt_neck, lt_head, lt_ring, lt_rare5});
         stock_hooks().pty_lv = [this] { return pty_lv; };
         stock_hooks().arn_upd_owned = [this](int32_t u) { return owned.count(u) != 0; };
     }
@@ -59,6 +62,7 @@ protected:
     }
 
     static constexpr int32_t lt_cpt = 3003;  // a material only the capital sells
+    static constexpr int32_t lt_rare5 = 7005;  // a worn item of rarity 5 (tier 3)
     int32_t pty_lv = 1;                      // party level the hook gives
     std::set<int32_t> owned;                 // arena upgrades owned
 
@@ -125,11 +129,13 @@ TEST_F(StockTest, SmithAddsTheCapitalsGoodsAtSiteLevelEightOnly)
     bool ring = false;
     for (int seed = 1; seed <= 200; ++seed) {
         rnd_seed(seed);
-        std::vector<itm2_t> at8, at7;
+        std::vector<itm2_t> at8, at7, at9;
         stock_smith(at8, 10, 8);
         stock_smith(at7, 10, 7);
+        stock_smith(at9, 10, 9);
         EXPECT_EQ(n_of(at8, lt_cpt), 3) << "three capital lists";
         EXPECT_EQ(n_of(at7, lt_cpt), 0);
+        EXPECT_EQ(n_of(at9, lt_cpt), 0) << "site level 8 only";
         EXPECT_EQ(n_of(at7, lt_ring), 0) << "rarity 2..4 at tier 3: the ring (4) only at 8";
         EXPECT_EQ(n_of(at8, 9122), 1);
         ring = ring || n_of(at8, lt_ring) > 0;
@@ -184,7 +190,8 @@ TEST_F(StockTest, ArenaUpgradesRaiseTheRarityStepByStep)
         {{311}, lt_head},         // 2 -> 3
         {{311, 312}, lt_ring},    // 2 -> 3 -> 4, and 313 is not owned: stays 4
         {{312}, lt_neck},         // 311 missing: nothing rises
-        {{311, 312, 313, 314}, -1},  // rarity 6: no wondrous item
+        {{311, 312, 313}, lt_rare5},    // 2 -> 5
+        {{311, 312, 313, 314}, -1},  // 2 -> 6: no wondrous item of rarity 6
     };
     for (const row_t& r : rows) {
         owned = r.owned;
