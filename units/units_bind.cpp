@@ -15,6 +15,7 @@
 #include "units/u_gear.h"
 #include "units/u_stat_calc.h"
 #include "items/itm_name.h"
+#include "items/stock.h"
 #include "units/game_vars.h"
 #include "units/u_gen.h"
 #include "units/u_lv_dev.h"
@@ -36,6 +37,7 @@ void units_bind()
     u_gen_svc_bind();
     btl_diff_bind();
     loc_gen_hooks().pty_lv = [] { return plyr_pty().lv(); };
+    stock_hooks().pty_lv = [] { return plyr_pty().lv(); };
     // Generated units: their gear, skills, builds and encounters reach each other's parts.
     gear_hooks().bld_eqpts = [](int32_t b) { return u_bld_by_id(b).eqpts; };
     u_gen_hooks_t& g = u_gen_hooks();
