@@ -39,6 +39,7 @@ protected:
         act_hooks() = act_hooks_t{};
         act_hooks().apply_unit = [this](do_act_t& c, atk_info_t&, const act_outcome_t& o) {
             hits.push_back({c.atk_idx, u8(o.unit->name)});
+            chained.push_back(c.chained);
             if (drop_on_hit) {
                 // A unit at 0 hit points leaves the battle's unit list, as a fall does.
                 o.unit->hp = 0;
@@ -91,6 +92,7 @@ protected:
     }
 
     std::vector<hit_t> hits;   // unit outcomes in order
+    std::vector<bool> chained;  // the context's chained flag at each outcome
     bool drop_on_hit = false;  // every unit hit drops
     act_hooks_t saved_;
 };
@@ -150,6 +152,37 @@ TEST_F(ActWalk, RetargetEndsWithoutEnemiesAndSparesHelpfulActions)
     help.flags = 0x20000;
     walk(a, 3983, {7, 4});
     EXPECT_EQ(hits, (std::vector<hit_t>{{0, "Foe2"}}));
+}
+
+TEST_F(ActWalk, ChainLinksEnemiesNearTheFirstInUnitOrder)
+{
+    mk(167, 5, 12, 0);
+    item_recs(1, 12);
+    unit_t& a = unit("Me", {1, 4}, 0);
+    unit("First", {6, 4}, 1);
+    unit("Pal", {7, 4}, 0);                  // an ally: never a link
+    unit("Two", {12, 4}, 1);                 // 6 away: in
+    unit("Gone", {13, 4}, 1);                // 7 away: out
+    scope_->add(u_spec_t(1, {6, 6}, {101})).name = S("Ghost");  // the other plane: out
+    unit("Three", {6, 8}, 1);
+    unit("Four", {5, 3}, 1);
+    a.lv = 2;  // two links after the first
+    walk(a, 167, {6, 4});
+    EXPECT_EQ(hits, (std::vector<hit_t>{{0, "First"}, {0, "Two"}, {0, "Three"}}));
+    EXPECT_EQ(chained, (std::vector<bool>{false, true, true}));
+    EXPECT_EQ(log_text(), "\n    \n    \n    ");
+
+    // A link that gives no outcome ends the chain: "Two" is too high for the action.
+    hits.clear();
+    static_cast<act_t&>(const_cast<Pwr&>(pwr_by_id(167))).tgt_lv_le = 1;
+    scope_->units[3]->lv = 9;
+    walk(a, 167, {6, 4});
+    EXPECT_EQ(hits, (std::vector<hit_t>{{0, "First"}}));
+
+    // Without a unit in the aimed cell the chain makes nothing.
+    hits.clear();
+    walk(a, 167, {3, 1});
+    EXPECT_TRUE(hits.empty());
 }
 
 // Area shot: a 3 x 3 shot at (8, 4) from (4, 4) over two enemies, an ally and a neutral unit.
