@@ -12,6 +12,7 @@
 #include "battle/btl_loop.h"
 #include "battle/btl_query.h"
 #include "battle/btl_roll.h"
+#include "battle/btl_simple.h"
 #include "battle/btl_state.h"
 #include "battle/btl_move.h"
 #include "battle/btl_vis.h"
@@ -200,4 +201,7 @@ void battle_bind()
         p.id = id;
         return cond_def_value(t, p, def_idx);
     };
+
+    // The simple orders run through their own small context.
+    act_hooks().simple_act = [](unit_t& u, const btl_order_t& o) { return do_simple_act(u, o); };
 }
