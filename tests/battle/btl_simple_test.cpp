@@ -270,9 +270,10 @@ TEST_F(BtlSimple, KnockBackPushesAndKnocksDownEvenAgainstAWall)
         unit_t& t = unit("Ann", r.from, 0);
         kb_apply(kb_rec_t{r.idx, 1000000000}, a, t);
         EXPECT_EQ(t.pos, r.to) << r.what;
-        EXPECT_EQ(t.conds.has(55), r.prone) << r.what;
-        if (r.prone)
-            EXPECT_EQ(t.conds.find(55)->src, &a) << r.what;
+        const cond_app_t* down = t.conds.find(55);
+        EXPECT_EQ(down != nullptr, r.prone) << r.what;
+        if (down != nullptr)
+            EXPECT_EQ(down->src, &a) << r.what;
         btl_st().units.clear();
     }
 }
