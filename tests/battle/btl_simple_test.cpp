@@ -280,15 +280,16 @@ TEST_F(BtlSimple, KnockBackPushesAndKnocksDownEvenAgainstAWall)
 
 TEST_F(BtlSimple, KnockBackPreparesThePushedUnitsOwnGrid)
 {
-    // A diagonal push between two of the pushed unit's allies: in the pusher's grid they are
-    // enemies that close the corner, in the pushed unit's own grid they do not.
+    // The first push of a battle, before anyone moved: the search grid still holds nothing (or
+    // another battle's map), and the push must not read it.
     unit_t& a = unit("Ogre", {2, 0}, 1);
-    unit_t& t = unit("Ann", {3, 1}, 0);
-    unit("Pal", {4, 1}, 0);
-    unit("Kin", {3, 2}, 0);
+    unit_t& t = unit("Ann", {3, 0}, 0);
+    const base_tmap_t* map = btl_st().map;
+    btl_st().map = nullptr;
     bf_set_move_costs(a, mv_mode::walking);
-    kb_push(1, a, t);
-    EXPECT_EQ(t.pos, (pt_t{4, 2}));
+    btl_st().map = map;
+    kb_push(3, a, t);
+    EXPECT_EQ(t.pos, (pt_t{5, 0}));
 }
 
 TEST_F(BtlSimple, KnockBackCheckAgainstTheManoeuvreDefence)
