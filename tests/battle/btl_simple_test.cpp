@@ -284,7 +284,7 @@ TEST_F(BtlSimple, KnockBackPreparesThePushedUnitsOwnGrid)
     // another battle's map), and the push must not read it.
     unit_t& a = unit("Ogre", {2, 0}, 1);
     unit_t& t = unit("Ann", {3, 0}, 0);
-    const base_tmap_t* map = btl_st().map;
+    base_tmap_t* map = btl_st().map;
     btl_st().map = nullptr;
     bf_set_move_costs(a, mv_mode::walking);
     btl_st().map = map;
