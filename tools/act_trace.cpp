@@ -56,12 +56,15 @@ void print_cells(const char* title, const std::vector<pt_t>& cells)
         std::string row;
         for (int32_t x = 0; x < 15; ++x) {
             char c = field_t::wall(x, y) ? '#' : '.';
+            bool marked = false;
             for (pt_t p : cells)
-                if (p.x == x && p.y == y)
-                    c = '*';
+                marked = marked || (p.x == x && p.y == y);
+            if (marked)
+                c = '*';
+            // A unit on a marked cell is shown in lower case.
             for (size_t i = 0; i < btl_st().units.size(); ++i)
                 if (btl_st().units[i]->pos == pt_t{x, y})
-                    c = char('A' + i);
+                    c = char((marked ? 'a' : 'A') + i);
             row += c;
         }
         std::printf("  %s\n", row.c_str());
@@ -134,7 +137,7 @@ int main(int argc, char** argv)
     burst.n = Str(u"Burst"), burst.rng = 6, burst.atk = 5, burst.def = 4, burst.aoe = 1;
     burst.dmgs.resize(1);
     burst.dmgs[0].count = 2, burst.dmgs[0].sides = 4;
-    std::printf("seed %d; A fighter, B caster, C orc, D wolf\n", seed);
+    std::printf("seed %d; A fighter, B caster, C orc, D wolf (lower case: on a marked cell)\n", seed);
     print_cells("caster's target cells of Burst", act_tgt_cells_vec(caster, 3991));
     for (int32_t k : {0, 1, 2, -1, -2, -3, -4, -5, -6, -7}) {
         burst.aoe = k;
