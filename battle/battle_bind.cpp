@@ -15,6 +15,7 @@
 #include "battle/btl_loop.h"
 #include "battle/btl_query.h"
 #include "battle/btl_roll.h"
+#include "battle/btl_simple.h"
 #include "battle/btl_state.h"
 #include "battle/btl_move.h"
 #include "battle/btl_vis.h"
@@ -211,4 +212,6 @@ void battle_bind()
         z_msg2_box(text, caption, 512, box_auto_size, box_auto_size, nullptr, nullptr);
     };
     fl.notice = [](const Str& text, uint32_t colour) { ani_notify_text(text, colour, 19, 0); };
+    // The simple orders run through their own small context.
+    act_hooks().simple_act = [](unit_t& u, const btl_order_t& o) { return do_simple_act(u, o); };
 }

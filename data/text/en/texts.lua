@@ -373,3 +373,20 @@ flee_msg_ok = "The party got away."
 flee_msg_lose = "Nobody escaped the chase."
 flee_msg_chase = "Caught during the chase"
 dmg_log2 = "takes %d damage"
+-- Simple actions: weapon swap, waiting, the stance of ending the turn, ending one's own conditions;
+-- the knock-back effects by number (1 one square, 2 one square and down, 3 two squares and down).
+cur_wpn = "Already in hand"
+swp_wpn = "changes weapons"
+do_wait = "waits"
+do_def = "takes a defensive stance"
+do_def_full = "takes a full defensive stance"
+do_def_0 = "ends the turn"
+s_ends = "ends"
+s_end = "end"
+s_dismisses = "dismisses"
+s_dismiss = "dismiss"
+effs = {
+  [1] = { n = "Knock-back", d = "Pushed back one square." },
+  [2] = { n = "Bowl over", d = "Pushed back one square and knocked down." },
+  [3] = { n = "Hurl back", d = "Pushed back two squares and knocked down." },
+}

@@ -399,3 +399,20 @@ flee_msg_ok = "Le groupe s'est échappé."
 flee_msg_lose = "Personne n'a échappé à la poursuite."
 flee_msg_chase = "Rattrapés pendant la poursuite"
 dmg_log2 = "subit %d dégâts"
+-- Actions simples : changer d'armes, attendre, la posture de fin de tour, mettre fin à ses propres
+-- états ; les effets de repoussement par numéro.
+cur_wpn = "Déjà en main"
+swp_wpn = "change d'armes"
+do_wait = "attend"
+do_def = "prend une posture défensive"
+do_def_full = "prend une posture de défense totale"
+do_def_0 = "termine son tour"
+s_ends = "met fin à"
+s_end = "mettre fin à"
+s_dismisses = "dissipe"
+s_dismiss = "dissiper"
+effs = {
+  [1] = { n = "Repoussement", d = "Repoussé d'une case." },
+  [2] = { n = "Renversement", d = "Repoussé d'une case et renversé." },
+  [3] = { n = "Projection", d = "Repoussé de deux cases et renversé." },
+}
