@@ -217,6 +217,9 @@ void u_make_aoo(unit_t& q, unit_t& t, uint32_t flags)
 void aoo_resolve(const std::vector<unit_t*>& list, unit_t& t, uint32_t flags)
 {
     aoo_top_rating = 0;
+    // Kept aside until the end: each free attack's own follow-ups resolve attacks of their own,
+    // which would reset the slot in the middle of this list.
+    int32_t top = 0;
     for (unit_t* q : list) {
         if (t.hp <= 0)
             break;
@@ -225,8 +228,9 @@ void aoo_resolve(const std::vector<unit_t*>& list, unit_t& t, uint32_t flags)
         const int64_t before = int64_t{t.hp} + t.tmp_hp;
         u_make_aoo(*q, t, flags);
         if (int64_t{t.hp} + t.tmp_hp < before)
-            aoo_top_rating = std::max(aoo_top_rating, u_atk_rating(*q));
+            top = std::max(top, u_atk_rating(*q));
     }
+    aoo_top_rating = top;
 }
 
 std::vector<unit_t*> u_aoo_threats(const unit_t& t, const unit_t* skip, uint32_t flags)
