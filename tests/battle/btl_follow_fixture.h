@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "battle/act_ctx.h"
 #include "battle/act_run.h"
 #include "battle/battle_bind.h"
+#include "battle/btl_follow.h"
 #include "battle/btl_hp.h"
 #include "battle/btl_query.h"
 #include "battle/btl_test_util.h"
@@ -134,6 +136,7 @@ protected:
 
     std::map<const unit_t*, int32_t> dmg;  // damage of each attacker's attacks (0 or none: a miss)
     std::vector<std::string> trace;       // every attack made, in order
+    std::vector<std::array<int32_t, 3>> hands;  // per attack: the attacker's hand items and the slot override
 
 private:
     static void put_tpl(int32_t id, uint32_t wflags, int32_t grp)
@@ -166,7 +169,7 @@ private:
         act(92, 6, 1).n = Str(u"Trip");
         act(343, 0, 0).n = Str(u"Battle Fury");
         act_t& s = act(spl_self, 0, 0);
-        s.flags = 0x10, s.lv_v = 2, s.n = Str(u"Shield of Faith");
+        s.flags = 0x10 | 0x20000, s.lv_v = 2, s.n = Str(u"Shield of Faith");
         act_t& bolt = act(spl_bolt, 5, 8);
         bolt.flags = 0x10, bolt.lv_v = 3, bolt.def = 4, bolt.n = Str(u"Bolt");
         pwr(51, u"Cleave");
@@ -185,6 +188,7 @@ private:
     {
         unit_t& t = *o.unit;
         trace.push_back(narrow(c.actor->name) + ">" + narrow(t.name) + " " + std::to_string(c.order.flags));
+        hands.push_back({c.actor->eqpts.eqps[0].id, c.actor->eqpts.eqps[1].id, btl_atk_slot_ovr});
         const auto it = dmg.find(c.actor);
         const int32_t d = it == dmg.end() ? 0 : it->second;
         do_act_t::reached_t* r = nullptr;
