@@ -363,3 +363,10 @@ cast = "uses"
 s_performs = "performs"
 unknown_res = "Result unknown"
 s_no_anomaly = "No anomaly found"
+
+-- Counter attacks and concentration in battle.
+tgr_ca = "strikes back"
+no_tgr_ca = "no counter attack"
+ca = "Counter!"
+s_lost_spl = ", the spell is lost"
+s_cst_def = "Casting defensively"

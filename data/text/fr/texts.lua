@@ -359,3 +359,10 @@ cast = "utilise"
 s_performs = "exécute"
 unknown_res = "Résultat inconnu"
 s_no_anomaly = "Aucune anomalie trouvée"
+
+-- Ripostes et concentration en combat.
+tgr_ca = "riposte"
+no_tgr_ca = "pas de riposte"
+ca = "Riposte !"
+s_lost_spl = ", le sort est perdu"
+s_cst_def = "Incantation sur la défensive"
