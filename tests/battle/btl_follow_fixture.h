@@ -98,6 +98,7 @@ protected:
         u.name = Str(std::u16string(name, name + std::char_traits<char>::length(name)));
         u.drv[130] = 1;
         u.drv[drv_max_hp] = std::max(hp, 20);
+        u.skls[44] = skl_ent_t{44, 0};  // concentration follows the constitution modifier
         u.lv = 1;
         (side == 0 ? btl_st().side_a : btl_st().side_b).push_back(&u);
         for (int32_t i = 0; i < 6; ++i)
