@@ -331,6 +331,15 @@ TEST_F(FollowTest, BattleFuryAffectingNobodyLeavesNoLine)
     EXPECT_FALSE(ally.conds.has(1343));
     EXPECT_EQ(log_text(), "before ");
     EXPECT_EQ(log_level, 0);
+    // The AI plays an enemy's fury: every ally, nobody asked.
+    unit_t& foe = add("Foe", 1, {7, 0});
+    unit_t& pal = add("Pal", 1, {7, 1});
+    foe.pwrs.add(1535, false);
+    offered.clear();
+    do_act_t ai(foe, order_at(343, foe));
+    act_follow_ups(ai);
+    EXPECT_TRUE(offered.empty());
+    EXPECT_TRUE(pal.conds.has(1343));
     // Picked by the player: only the chosen ones.
     follow_hooks().multi_sel = [&](const std::vector<unit_t*>& from, const Str&, int32_t, std::vector<unit_t*>& out) {
         out = from;
