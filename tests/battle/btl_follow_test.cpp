@@ -82,6 +82,8 @@ TEST_F(FollowTest, CleaveNeedsADropOrAFallAndOnePerTurnWithout52)
     dead.res = ar_dropped;
     act_follow_ups(dead);
     EXPECT_TRUE(trace.empty());
+    EXPECT_EQ(a.btl.turn_flags & 0x2, 0);
+    EXPECT_EQ(log_text().find("Cleave"), std::string::npos);
 }
 
 TEST_F(FollowTest, ASecondKillCleavesAgainOnlyWith52)
