@@ -295,8 +295,8 @@ int32_t u_cast_def(unit_t& u, int32_t act, const std::vector<unit_t*>& threats)
         if (d == INT32_MIN)
             d = 15;
     }
-    const bool any_1581 =
-        std::any_of(threats.begin(), threats.end(), [](const unit_t* q) { return q != nullptr && q->pwrs.has(fid::pwr_conc_v); });
+    const bool any_1581 = std::any_of(threats.begin(), threats.end(),
+                                      [](const unit_t* q) { return q != nullptr && q->pwrs.has(fid::pwr_conc_v); });
     const int32_t b = any_1581 ? pwr_by_id(fid::pwr_conc_v).v : 0;
     return u_conc_check(u, get_text(u"s_cst_def").n, act, d, b);
 }

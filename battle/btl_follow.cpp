@@ -250,7 +250,8 @@ void pwr361_effect(do_act_t& c)
     const int32_t mark = log_buf().len();
     log_buf() += str_fmt(u"<c=y>%s</c>: ", fi::pn(fid::pwr_act_361));
     log_indent();
-    const int32_t lvl = static_cast<int32_t>(std::clamp<int64_t>(int64_t{u_skl_total(a, fid::skl_skl_intim)} + 10, INT32_MIN, INT32_MAX));
+    const int64_t lvl64 = int64_t{u_skl_total(a, fid::skl_skl_intim)} + 10;
+    const int32_t lvl = static_cast<int32_t>(std::clamp<int64_t>(lvl64, INT32_MIN, INT32_MAX));
     const dice_t dd = dice_from_code(std::max(fi::pv(fid::pwr_act_361), 4));
     bool any = false;
     for (unit_t* e : foes) {
@@ -260,7 +261,8 @@ void pwr361_effect(do_act_t& c)
         log_nl();
         log_buf() += str_fmt(u"%s: ", e->name_or_unnamed());
         cond_app_t f;
-        f.set_dur(e->lv < a.lv ? fid::cond_fear_p : fid::cond_fear_s, &a, lvl, std::max(roll_dice(dd.count, dd.sides), 1), 0, 0);
+        const int32_t dur = std::max(roll_dice(dd.count, dd.sides), 1);
+        f.set_dur(e->lv < a.lv ? fid::cond_fear_p : fid::cond_fear_s, &a, lvl, dur, 0, 0);
         f.apply(*e);
     }
     log_outdent();
@@ -280,7 +282,8 @@ void pwr1535_effect(do_act_t& c)
     unit_t& a = *c.actor;
     if (!a.pwrs.has(fid::pwr_act_1535))
         return;
-    const std::vector<unit_t*> near = btl_units_within(a, fi::pv(fid::pwr_act_1535), btl_rel::same_side | btl_rel::not_self);
+    const std::vector<unit_t*> near =
+        btl_units_within(a, fi::pv(fid::pwr_act_1535), btl_rel::same_side | btl_rel::not_self);
     if (near.empty())
         return;
     std::vector<unit_t*> chosen = near;

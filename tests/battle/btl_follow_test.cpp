@@ -139,7 +139,9 @@ TEST_F(FollowTest, CleaveTakesTheWeakestOrARandomTargetForALowAi)
 TEST_F(FollowTest, MissedEnemyWithThirtyPercentStrikesBackOnSeventyOneOrMore)
 {
     std::vector<std::string> floats;
-    btl_hooks().float_txt = [&](unit_t& u, const Str& t, uint32_t, int32_t) { floats.push_back(narrow(u.name) + ":" + narrow(t)); };
+    btl_hooks().float_txt = [&](unit_t& u, const Str& t, uint32_t, int32_t) {
+        floats.push_back(narrow(u.name) + ":" + narrow(t));
+    };
     for (const int32_t r : {70, 71}) {
         trace.clear();
         floats.clear();
@@ -156,8 +158,8 @@ TEST_F(FollowTest, MissedEnemyWithThirtyPercentStrikesBackOnSeventyOneOrMore)
         EXPECT_EQ(trace, strikes ? std::vector<std::string>{"Q>A 131"} : std::vector<std::string>{}) << r;
         EXPECT_EQ(floats, strikes ? std::vector<std::string>{"Q:Counter!"} : std::vector<std::string>{}) << r;
         const std::string word = strikes ? "strikes back" : "no counter";
-        EXPECT_NE(log_text().find("<c=a>" + word + "</c> (<c=u>" + std::to_string(r) + "</c> vs 70). "), std::string::npos)
-            << log_text();
+        const std::string line = "<c=a>" + word + "</c> (<c=u>" + std::to_string(r) + "</c> vs 70). ";
+        EXPECT_NE(log_text().find(line), std::string::npos) << log_text();
     }
 }
 
@@ -366,7 +368,9 @@ TEST_F(FollowTest, SpellsReachCompanionsAndListeners)
          [](unit_t&, unit_t& m, unit_t&, do_act_t&) { m.pos = {6, 4}, hr_share_spls = 1; },
          {"Cmp", "Lis"}},
         {"companion down", [](unit_t&, unit_t& m, unit_t&, do_act_t&) { m.hp = 0; }, {"Lis"}},
-        {"the spell missed its caster", [](unit_t&, unit_t&, unit_t&, do_act_t& c) { c.reached_units.clear(); }, {"Lis"}},
+        {"the spell missed its caster",
+         [](unit_t&, unit_t&, unit_t&, do_act_t& c) { c.reached_units.clear(); },
+         {"Lis"}},
         {"listener already reached",
          [](unit_t&, unit_t&, unit_t& l, do_act_t& c) { c.reached_units.push_back(&l); },
          {"Cmp"}},
