@@ -3,6 +3,7 @@
 #include "app/hooks.h"
 #include "battle/act_ctx.h"
 #include "battle/act_run.h"
+#include "battle/btl_aoo.h"
 #include "battle/btl_area.h"
 #include "battle/btl_bfo.h"
 #include "battle/btl_hooks.h"
@@ -11,6 +12,7 @@
 #include "battle/btl_flee.h"
 #include "gui/box.h"
 #include "app/ani.h"
+#include "battle/btl_follow.h"
 #include "battle/btl_hp.h"
 #include "battle/btl_loop.h"
 #include "battle/btl_query.h"
@@ -26,6 +28,7 @@
 #include "rules/cond.h"
 #include "maps/loc_gen.h"
 #include "units/u_act_props.h"
+#include "units/u_atks.h"
 #include "units/u_atk_info.h"
 #include "units/u_conds.h"
 #include "units/u_pwr_q.h"
@@ -214,4 +217,18 @@ void battle_bind()
     fl.notice = [](const Str& text, uint32_t colour) { ani_notify_text(text, colour, 19, 0); };
     // The simple orders run through their own small context.
     act_hooks().simple_act = [](unit_t& u, const btl_order_t& o) { return do_simple_act(u, o); };
+    // Follow-ups after an order, attacks of opportunity and concentration; a returned missile
+    // holds the attack lists to the main hand.
+    act_hooks().follow_ups = [](do_act_t& c) { return act_follow_ups(c); };
+    btl_q_hooks().can_aoo = [](const unit_t& u) { return u_can_aoo(u); };
+    va.act_aoo_list = [](unit_t& u, const btl_order_t& o) { return act_aoo_list(u, o); };
+    va.aoo_resolve = [](unit_t& u, const std::vector<unit_t*>& aoo, int32_t mode) {
+        aoo_resolve(aoo, u, static_cast<uint32_t>(mode));
+    };
+    va.u_cast_def = [](unit_t& u, const btl_order_t& o, const std::vector<unit_t*>& aoo) {
+        return u_cast_def(u, o.id, aoo);
+    };
+    va.u_conc_dmg = [](unit_t& u, const btl_order_t& o, int32_t dmg) { return u_conc_dmg(u, o.id, dmg); };
+    va.u_conc_eff1560 = [](unit_t& u, const btl_order_t& o) { return u_conc_eff1560(u, o.id); };
+    atk_hooks().btl_forced_atk_slot = [] { return btl_atk_slot_ovr; };
 }

@@ -390,3 +390,10 @@ effs = {
   [2] = { n = "Bowl over", d = "Pushed back one square and knocked down." },
   [3] = { n = "Hurl back", d = "Pushed back two squares and knocked down." },
 }
+
+-- Counter attacks and concentration in battle.
+tgr_ca = "strikes back"
+no_tgr_ca = "no counter attack"
+ca = "Counter!"
+s_lost_spl = ", the spell is lost"
+s_cst_def = "Casting defensively"

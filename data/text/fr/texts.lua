@@ -416,3 +416,10 @@ effs = {
   [2] = { n = "Renversement", d = "Repoussé d'une case et renversé." },
   [3] = { n = "Projection", d = "Repoussé de deux cases et renversé." },
 }
+
+-- Ripostes et concentration en combat.
+tgr_ca = "riposte"
+no_tgr_ca = "pas de riposte"
+ca = "Riposte !"
+s_lost_spl = ", le sort est perdu"
+s_cst_def = "Incantation sur la défensive"
