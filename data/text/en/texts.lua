@@ -363,3 +363,36 @@ cast = "uses"
 s_performs = "performs"
 unknown_res = "Result unknown"
 s_no_anomaly = "No anomaly found"
+
+-- Roll modifiers: the circumstance labels (by index), the breakdown headings and the labels of the
+-- by-action modifiers; damage and healing lines of the log.
+cirs = {
+  [0] = { k = "cir_0", n = "" },
+  [1] = { k = "cir_full_atk", n = "Full attack" },
+  [2] = { k = "cir_charge", n = "Charging" },
+  [3] = { k = "cir_flank", n = "Flanking" },
+  [4] = { k = "cir_cvr_2", n = "Partial cover" },
+  [5] = { k = "cir_cover", n = "Cover" },
+  [6] = { k = "cir_scover", n = "Heavy cover" },
+  [7] = { k = "cir_ratk_melee", n = "Shooting into a melee" },
+  [8] = { k = "cir_distraction", n = "Distracted by an adjacent foe" },
+  [9] = { k = "cir_helpless", n = "Helpless target" },
+  [10] = { k = "cir_atk_prone", n = "Prone target" },
+  [11] = { k = "cir_ratk_prone", n = "Shooting at a prone target" },
+  [12] = { k = "cir_prone_atk", n = "Attacking from the ground" },
+}
+s_atk_roll_mods = "Attack roll modifiers"
+s_dmg_roll_mods = "Damage roll modifiers"
+s_concealment = "Concealment"
+s_total_concealment = "Total concealment"
+s_sz_good = "Larger than the target"
+s_sz_bad = "Smaller than the target"
+s_anm_int = "Animal wits"
+s_non_hum = "Not humanoid"
+s_fav_enm = "Favoured enemy"
+s_conductive = "Conductive target"
+s_out_rng = "out of range"
+heal_log = "regains %d hit points."
+dmg_log = "takes %d damage%s."
+dmg_log2 = "takes %d damage back%s."
+unhr_log = "Its regeneration stops this round."
