@@ -467,7 +467,7 @@ int32_t u_threat_reach(const unit_t& u)
 
 bool u_can_flank(const unit_t& u, const unit_t& t)
 {
-    if (u_layer_sees(u, t) != u_layer_sees(t, u) || u.conds.has(btl_rmod::cond_ethereal) != t.conds.has(btl_rmod::cond_ethereal))
+    if (u.conds.has(btl_rmod::cond_ethereal) != t.conds.has(btl_rmod::cond_ethereal))
         return false;
     if (!u_is_hostile_to(u, t) || !u_adjacent(u, t) || u_threat_reach(u) <= 0 || t.has_trait(fid::trait_tr_no_flank))
         return false;

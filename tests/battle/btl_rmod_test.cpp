@@ -1,0 +1,377 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/rnd.h"
+#include "base/str_test_util.h"
+#include "battle/act_ctx.h"
+#include "battle/battle_bind.h"
+#include "battle/btl_rmod.h"
+#include "battle/btl_state.h"
+#include "btl_test_util.h"
+#include "rules/aln.h"
+#include "rules/fixed_ids.h"
+#include "rules/hr.h"
+#include "rules/pwr.h"
+#include "support/bundled_rules_test.h"
+#include "units/u_stat_q.h"
+#include "units/unit.h"
+#include "units/unit_hooks.h"
+
+namespace btl_rmod_test {
+
+// Test actions: a strike, a shot and a maneuver, made in free slots.
+constexpr int32_t act_strike = 3901, act_shot = 3902, act_dodge = 3903;
+
+// The roll modifiers through the bound battle rules on a small open field, against the bundled
+// English texts; actions and powers the cases need are made on the spot.
+class BtlRmod : public BundledRulesTest {
+protected:
+    void SetUp() override
+    {
+        BundledRulesTest::SetUp();
+        battle_bind();
+        unit_hooks().recalc_stand_in = [](unit_t&) {};
+        u_stat_q_hooks().u_can_use_act = [](const unit_t&, int32_t) { return true; };
+        saved_smites = hr_smites, saved_no_bab = hr_no_bab, saved_list = pwrs_smite;
+        mk_act(act_strike, 1, 1, 1, u"Strike");
+        mk_act(act_shot, 2, 8, 1, u"Shoot");
+        mk_act(fid::pwr_mnv_99, 6, 1, 5, u"Trip");
+        mk_act(act_dodge, 1, 1, 3, u"Dodge");
+        load_u_alns();
+        fresh();
+    }
+    void TearDown() override
+    {
+        btl.reset();
+        alns_reset();
+        hr_smites = saved_smites, hr_no_bab = saved_no_bab, pwrs_smite = saved_list;
+        EXPECT_EQ(act_charge_flag, 0);
+        BundledRulesTest::TearDown();
+    }
+    static act_t& mk_act(int32_t id, int32_t atk, int32_t rng, int32_t def, const char16_t* name)
+    {
+        auto& a = static_cast<act_t&>(*pwr_new(id, true));
+        a.atk = atk, a.rng = rng, a.def = def, a.n = name;
+        return a;
+    }
+    static Pwr& mk_pwr(int32_t id, const char16_t* name)
+    {
+        Pwr& p = *pwr_new(id, false);
+        p.n = name;
+        return p;
+    }
+    // A unit of a side on a cell, alert, with 20 of 20 hit points.
+    unit_t& add(int32_t side, pt_t pos, std::vector<int32_t> conds = {}, uint32_t cflags = 0)
+    {
+        unit_t& u = btl->add({side, pos, std::move(conds), cflags, 20});
+        u.drv[drv_max_hp] = 20;
+        return u;
+    }
+    static void give(unit_t& u, int32_t pwr)
+    {
+        u.pwrs.add(pwr, false);
+        if (!u.pwrs.is_on(pwr))
+            u.pwrs.toggle(pwr);
+    }
+    // Result of one call: the record, the outcome value and the modifier text.
+    struct out_t {
+        atk_info_t r;
+        int32_t value = 0;
+        std::string txt;
+    };
+    // Runs the roll modifiers of a record (attack +5, 1d8) of an order against a target.
+    out_t run(unit_t& a, unit_t& t, int32_t id, int32_t value = 15,
+              const std::function<void(do_act_t&, atk_info_t&)>& prep = {})
+    {
+        btl_order_t o;
+        o.id = id;
+        do_act_t c(a, o);
+        out_t out;
+        out.r.atk = 5;
+        dmg_term_t d;
+        d.count = 1, d.sides = 8;
+        out.r.dmgs = {d};
+        if (prep)
+            prep(c, out.r);
+        out.value = value;
+        roll_mods(c, out.r, t, out.value);
+        out.txt = u8(out.r.atk_txt);
+        act_charge_flag = 0;
+        return out;
+    }
+    // The modifier lines of an attack text, without the heading.
+    static std::vector<std::string> lines(const std::string& txt)
+    {
+        std::vector<std::string> out;
+        size_t p = 0;
+        while (p < txt.size()) {
+            size_t e = txt.find('\n', p);
+            if (e == std::string::npos)
+                e = txt.size();
+            std::string l = txt.substr(p, e - p);
+            if (const size_t h = l.find("</hn>"); h != std::string::npos)
+                l.erase(0, h + 5);
+            if (!l.empty())
+                out.push_back(l);
+            p = e + 1;
+        }
+        return out;
+    }
+
+    // Fresh: an empty field again (the old battle ends before the new one starts).
+    void fresh()
+    {
+        btl.reset();
+        btl = std::make_unique<btl_scope_t>(std::vector<std::string>(5, std::string(9, '.')));
+    }
+
+    std::unique_ptr<btl_scope_t> btl;
+
+private:
+    int32_t saved_smites = 0, saved_no_bab = 0;
+    std::vector<int32_t> saved_list;
+};
+
+TEST_F(BtlRmod, MeleeCircumstancesComeInTheirOrderWithTheirValues)
+{
+    struct row_t {
+        bool flank, helpless, t_prone, a_prone;
+        int32_t act;
+        std::vector<std::string> want;
+    };
+    const row_t rows[] = {
+        {true, true, true, false, act_strike,
+         {"<c=g>+2</c>\tFlanking", "<c=g>+4</c>\tHelpless target", "<c=g>+4</c>\tProne target"}},
+        {false, false, true, false, fid::pwr_mnv_99, {"<c=r>-4</c>\tProne target"}},
+        {false, false, false, true, act_strike, {"<c=r>-4</c>\tAttacking from the ground"}},
+        {false, false, false, false, act_strike, {}},
+    };
+    for (const row_t& k : rows) {
+        fresh();
+        unit_t& a = add(0, {1, 1}, k.a_prone ? std::vector<int32_t>{fid::cond_prone} : std::vector<int32_t>{});
+        std::vector<int32_t> tc;
+        if (k.t_prone)
+            tc.push_back(fid::cond_prone);
+        unit_t& t = add(1, {2, 1}, tc, k.helpless ? 0x200u : 0u);
+        if (k.flank)
+            add(0, {3, 1});
+        const out_t o = run(a, t, k.act);
+        EXPECT_EQ(lines(o.txt), k.want) << o.txt;
+        int32_t sum = 0;
+        for (const std::string& l : k.want)
+            sum += std::stoi(l.substr(5));
+        EXPECT_EQ(o.r.atk, 5 + sum);
+        EXPECT_EQ(o.r.rsv0, sum);
+        if (!k.want.empty())
+            EXPECT_EQ(o.txt.rfind("\n<dy=8><hn c=a>Attack roll modifiers</hn>", 0), 0u) << o.txt;
+    }
+}
+
+TEST_F(BtlRmod, FlankingNeedsAnAlertPartnerOnTheFarSide)
+{
+    unit_t& a = add(0, {1, 1});
+    unit_t& t = add(1, {2, 1});
+    unit_t& b = add(0, {3, 2});  // beside, not beyond
+    EXPECT_FALSE(u_flanks(a, t));
+    b.pos = {3, 1};
+    EXPECT_TRUE(u_flanks(a, t));
+    b.conds.flags = 0x100;  // denied its dexterity: threatens nothing
+    EXPECT_EQ(u_threat_reach(b), 0);
+    EXPECT_FALSE(u_flanks(a, t));
+    b.conds.flags = 0;
+    t.traits.push_back(fid::trait_tr_no_flank);
+    EXPECT_FALSE(u_flanks(a, t));
+}
+
+TEST_F(BtlRmod, ShootingIntoMeleeAndAtProneTargets)
+{
+    mk_pwr(fid::pwr_shot_in_melee, u"Close Shot");
+    struct row_t {
+        pt_t t_pos;
+        bool prone, pwr79;
+        std::vector<std::string> want;
+    };
+    const row_t rows[] = {
+        {{3, 1}, false, false, {"<c=r>-4</c>\tShooting into a melee"}},
+        {{3, 1}, false, true, {}},
+        {{3, 1}, true, true, {"<c=r>-4</c>\tShooting at a prone target"}},
+        {{3, 1}, true, false, {"<c=r>-4</c>\tShooting into a melee", "<c=r>-4</c>\tShooting at a prone target"}},
+        // Adjacent: neither; the target next to the shooter distracts it instead.
+        {{1, 2}, true, false, {"<c=r>-4</c>\tDistracted by an adjacent foe"}},
+    };
+    for (const row_t& k : rows) {
+        fresh();
+        unit_t& a = add(0, {0, 1});
+        unit_t& t = add(1, k.t_pos, k.prone ? std::vector<int32_t>{fid::cond_prone} : std::vector<int32_t>{});
+        add(0, {k.t_pos.x + 1, k.t_pos.y});  // an ally fighting the target
+        if (k.pwr79)
+            give(a, fid::pwr_shot_in_melee);
+        EXPECT_EQ(lines(run(a, t, act_shot).txt), k.want) << k.t_pos.x << " " << k.prone << k.pwr79;
+    }
+    // A shot that is no weapon attack is spoilt by a foe standing next to the shooter.
+    act_t& spark = mk_act(3904, 0, 8, 2, u"Spark");
+    spark.atk = 3;
+    fresh();
+    unit_t& a = add(0, {0, 1});
+    unit_t& t = add(1, {4, 1});
+    add(1, {1, 1});
+    EXPECT_EQ(lines(run(a, t, 3904).txt), std::vector<std::string>{"<c=r>-4</c>\tDistracted by an adjacent foe"});
+}
+
+TEST_F(BtlRmod, FirstTargetBonusSmitesAndHurtFoes)
+{
+    Pwr& p1135 = mk_pwr(fid::pcond_first_atk_20 - 1000, u"Opening Blow");
+    (void)p1135;
+    unit_t& a = add(0, {1, 1}, {fid::pcond_first_atk_20});
+    unit_t& t = add(1, {2, 1});
+    EXPECT_EQ(run(a, t, act_strike).r.atk, 25);
+    EXPECT_EQ(run(a, t, act_strike, 15, [](do_act_t& c, atk_info_t&) { c.n_out = 1; }).r.atk, 5);
+    a.conds.conds.erase(fid::pcond_first_atk_20);
+
+    // Smites: charisma modifier 14, capped at 10 under "hr_smites"; damage by class-8 levels.
+    act_t& smite = mk_act(3905, 0, 1, 0, u"Smite");
+    smite.tgt_aln = 11;  // any evil
+    pwrs_smite = {3905};
+    give(a, 3905);
+    a.drv[drv_abi_mod + 5] = 14;
+    t.aln = 8;
+    hr_smites = 1;
+    out_t o = run(a, t, act_strike);
+    EXPECT_EQ(o.r.atk, 15);
+    EXPECT_EQ(act_smite_bonus, 0);  // only 0 class-8 levels
+    hr_smites = 0;
+    o = run(a, t, act_strike);
+    EXPECT_EQ(o.r.atk, 19);
+    t.aln = 2;  // good: no smite
+    EXPECT_EQ(run(a, t, act_strike).r.atk, 5);
+    t.aln = 0;  // no alignment: no smite
+    EXPECT_EQ(run(a, t, act_strike).r.atk, 5);
+
+    // Hurt foes: exactly half counts as at most half.
+    mk_pwr(fid::pwr_hurt_foe_1, u"Finish Them");
+    give(a, fid::pwr_hurt_foe_1);
+    a.pwrs.remove(3905);
+    for (const auto& [hp, want_atk, want_bns] : {std::tuple{10, 6, 2}, std::tuple{11, 5, 0}}) {
+        t.hp = hp;
+        o = run(a, t, act_strike);
+        EXPECT_EQ(o.r.atk, want_atk) << hp;
+        EXPECT_EQ(o.r.dmgs.front().bonus, want_bns) << hp;
+    }
+}
+
+TEST_F(BtlRmod, PowerAttackSpendsOnlyTheSpareMargin)
+{
+    hr_no_bab = 1;  // half the level: level 20 gives 10
+    unit_t& a = add(0, {1, 1});
+    unit_t& t = add(1, {2, 1});
+    a.lv = 20;
+    ASSERT_EQ(u_bab(a), 10);
+    mk_pwr(fid::pwr_pwr_atk_melee, u"Power Attack");
+    give(a, fid::pwr_pwr_atk_melee);
+    struct row_t {
+        int32_t value, rec_flags, bonus;
+    };
+    // Attack +5 against 2 (3 above): 4; two-handed 8; against 20: no spare margin; against -20: the
+    // base attack bonus bounds it.
+    const row_t rows[] = {{2, 0, 4}, {2, 0x40000, 8}, {20, 0, 0}, {-20, 0, 10}};
+    for (const row_t& k : rows) {
+        const out_t o = run(a, t, act_strike, k.value, [&](do_act_t&, atk_info_t& r) { r.entry.flags = k.rec_flags; });
+        EXPECT_EQ(o.r.dmgs.front().bonus, k.bonus) << k.value << " " << k.rec_flags;
+        EXPECT_EQ(o.r.atk, 5) << "no attack penalty";
+    }
+}
+
+TEST_F(BtlRmod, MultipliedDamageAndBadDice)
+{
+    act_t& cleave = mk_act(fid::pwr_act_59, 1, 1, 1, u"Mighty Blow");
+    dmg_term_t w;
+    w.count = dmg_cnt_wpn, w.sides = 3;
+    cleave.dmgs = {w};
+    unit_t& a = add(0, {1, 1});
+    unit_t& t = add(1, {2, 1});
+    const auto with = [&](int32_t count, int32_t bonus) {
+        return [=](do_act_t&, atk_info_t& r) {
+            r.dmgs.front().count = count;
+            r.dmgs.front().bonus = bonus;
+        };
+    };
+    out_t o = run(a, t, fid::pwr_act_59, 15, with(2, 2));
+    EXPECT_EQ(o.r.dmgs.front().count, 6);
+    EXPECT_EQ(o.r.dmgs.front().bonus, 6);
+    // The multiplier power: its "v"; 0 or below falls back to the term's own.
+    Pwr& p60 = mk_pwr(fid::pwr_dmg_mult_59, u"Heavy Blows");
+    give(a, fid::pwr_dmg_mult_59);
+    for (const auto& [v, want] : {std::pair{4, 8}, std::pair{0, 6}, std::pair{-5, 6}}) {
+        p60.v = v;
+        EXPECT_EQ(run(a, t, fid::pwr_act_59, 15, with(2, -1)).r.dmgs.front().count, want) << v;
+    }
+    // A negative bonus is not multiplied; counts below -9 and huge ones do no harm.
+    p60.v = 1000000;
+    o = run(a, t, fid::pwr_act_59, 15, with(1000000, -1));
+    EXPECT_EQ(o.r.dmgs.front().count, INT32_MAX);
+    EXPECT_EQ(o.r.dmgs.front().bonus, -1);
+    o = run(a, t, fid::pwr_act_59, 15, with(-12, 3));
+    EXPECT_EQ(o.r.dmgs.front().count, -12);
+}
+
+TEST_F(BtlRmod, ConcealmentAndDefencePowers)
+{
+    unit_t& a = add(0, {1, 1});
+    unit_t& t = add(1, {2, 1});
+    cond_app_t c;
+    c.id = fid::pcond_miss_1510;
+    c.value = 20;
+    t.conds.conds[c.id] = c;
+    out_t o = run(a, t, act_strike);
+    EXPECT_EQ(o.r.rsv1, 20);
+    EXPECT_NE(o.txt.find("<c=r>-20%</c>\tConcealment"), std::string::npos) << o.txt;
+    t.conds.conds[c.id].value = 50;
+    EXPECT_NE(run(a, t, act_strike).txt.find("<c=r>-50%</c>\tTotal concealment"), std::string::npos);
+    t.conds.conds.erase(c.id);
+
+    // A defence power of the target against the attacker's kind raises the value, shown negative;
+    // a marker value stays a marker.
+    Pwr& ward = mk_pwr(3721, u"Wary of Beasts");
+    ward.func = 2, ward.v = 2, ward.ns3 = {61};
+    a.mon = 61;
+    give(t, 3721);
+    o = run(a, t, act_strike);
+    EXPECT_EQ(o.value, 17);
+    EXPECT_EQ(lines(o.txt), std::vector<std::string>{"<c=r>-2</c>\tWary of Beasts"});
+    EXPECT_EQ(run(a, t, act_strike, 1000000000).value, 1000000000);
+    a.mon = 62;
+    EXPECT_EQ(run(a, t, act_strike).value, 15);
+}
+
+// The preview's sum is the attack sum of the full modifiers for every part it covers.
+TEST_F(BtlRmod, PreviewSumMatchesTheModifiersOverSeededPositions)
+{
+    mk_pwr(fid::pwr_shot_in_melee, u"Close Shot");
+    crt_srand(46);
+    for (int32_t n = 0; n < 200; ++n) {
+        fresh();
+        const auto cell = [] { return pt_t{int32_t(rnd_below(9)), int32_t(rnd_below(5))}; };
+        unit_t& a = add(0, cell(), rnd_below(4) == 0 ? std::vector<int32_t>{fid::cond_prone} : std::vector<int32_t>{});
+        unit_t& t = add(1, cell(), rnd_below(2) == 0 ? std::vector<int32_t>{fid::cond_prone} : std::vector<int32_t>{},
+                        rnd_below(3) == 0 ? 0x200u : 0u);
+        for (int32_t k = int32_t(rnd_below(4)); k > 0; --k)
+            add(int32_t(rnd_below(2)), cell());
+        if (rnd_below(2) == 0)
+            give(a, fid::pwr_shot_in_melee);
+        const int32_t ids[] = {act_strike, act_shot, fid::pwr_mnv_99};
+        const int32_t id = ids[rnd_below(3)];
+        btl_order_t o;
+        o.id = id;
+        int32_t sum = 0, miss = 0;
+        act_roll_mod_sum(a, t, o, pwr_by_id(id).as_act()[0], sum, miss);
+        const out_t r = run(a, t, id);
+        EXPECT_EQ(sum, r.r.rsv0) << n << ": " << r.txt;
+        EXPECT_EQ(miss, r.r.rsv1) << n;
+    }
+}
+
+}  // namespace btl_rmod_test
