@@ -526,19 +526,19 @@ void charge_mods(act_ctx_t& c, atk_info_t& r, unit_t& t, int32_t& s, int32_t& d,
     const int32_t f = u_fix_dmg_mult(&a);
     const auto both = [&](int32_t av, int32_t dv, const Str& label) { b::atk_dmg(av, hand_adj(c, r, dv), label, s, d, at, dt); };
     if (a.pwrs.has(fid::pwr_charge_4))
-        both(4, 4 * f, b::pn(fid::pwr_charge_4));
+        both(4, clamp32(int64_t{4} * f), b::pn(fid::pwr_charge_4));
     else if (a.pwrs.has(fid::pwr_charge_2))
-        both(2, 2 * f, b::pn(fid::pwr_charge_2));
+        b::atk_dmg(2, clamp32(int64_t{2} * f), b::pn(fid::pwr_charge_2), s, d, at, dt);
     else
         b::atk_dmg(1, f, cir_by_idx(2).n, s, d, at, dt);
     const int32_t mnv = u_atk_val(a, 6, c.act);
     if (a.pwrs.has(fid::pwr_charge_push)) {
-        const int32_t v = hand_adj(c, r, 10 * f);
+        const int32_t v = hand_adj(c, r, clamp32(int64_t{10} * f));
         b::add(d, v);
         b::line(dt, v, b::pn(fid::pwr_charge_push));
         r.pairs.push_back(atk_pair_t{b::kb_push, mnv});
     } else if (a.pwrs.has(fid::pwr_charge_trip)) {
-        const int32_t v = hand_adj(c, r, 5 * f);
+        const int32_t v = hand_adj(c, r, clamp32(int64_t{5} * f));
         b::add(d, v);
         b::line(dt, v, b::pn(fid::pwr_charge_trip));
         cond_app_t p;

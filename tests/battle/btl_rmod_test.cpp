@@ -9,9 +9,12 @@
 #include "base/str_test_util.h"
 #include "battle/act_ctx.h"
 #include "battle/battle_bind.h"
+#include "battle/btl_loop.h"
 #include "battle/btl_rmod.h"
 #include "battle/btl_state.h"
 #include "btl_test_util.h"
+#include "maps/geo.h"
+#include "maps/loc_tile.h"
 #include "rules/aln.h"
 #include "rules/fixed_ids.h"
 #include "rules/hr.h"
@@ -82,6 +85,7 @@ protected:
         atk_info_t r;
         int32_t value = 0;
         std::string txt;
+        int32_t charge = 0;  // the charge flag the call set
     };
     // Runs the roll modifiers of a record (attack +5, 1d8) of an order against a target.
     out_t run(unit_t& a, unit_t& t, int32_t id, int32_t value = 15,
@@ -100,6 +104,7 @@ protected:
         out.value = value;
         roll_mods(c, out.r, t, out.value);
         out.txt = u8(out.r.atk_txt);
+        out.charge = act_charge_flag;
         act_charge_flag = 0;
         return out;
     }
@@ -345,6 +350,201 @@ TEST_F(BtlRmod, ConcealmentAndDefencePowers)
     EXPECT_EQ(run(a, t, act_strike, 1000000000).value, 1000000000);
     a.mon = 62;
     EXPECT_EQ(run(a, t, act_strike).value, 15);
+}
+
+TEST_F(BtlRmod, CoverByLevelAndHalvedForReflexActions)
+{
+    static tile2_t tiles[3];
+    tiles[0].flags = 0x400, tiles[1].flags = 0x800, tiles[2].flags = 0x1000;
+    const loc_tile_lookup_t old = loc_tile_hook_set([](int32_t id) -> const tile2_t* {
+        return id >= 1 && id <= 3 ? &tiles[id - 1] : nullptr;
+    });
+    struct row_t {
+        int32_t tile, act;
+        std::string want;
+    };
+    const row_t rows[] = {
+        {1, act_strike, "<c=r>-2</c>\tPartial cover"}, {2, act_strike, "<c=r>-4</c>\tCover"},
+        {3, act_strike, "<c=r>-8</c>\tHeavy cover"},   {1, act_dodge, "<c=r>-1</c>\tPartial cover"},
+        {2, act_dodge, "<c=r>-2</c>\tCover"},          {3, act_dodge, "<c=r>-4</c>\tHeavy cover"},
+    };
+    for (const row_t& k : rows) {
+        fresh();
+        unit_t& a = add(0, {1, 1});
+        unit_t& t = add(1, {2, 1});
+        btl->map.tiles.at(t.pos) = k.tile;
+        EXPECT_EQ(lines(run(a, t, k.act).txt), std::vector<std::string>{k.want}) << k.tile << " " << k.act;
+        int32_t sum = 0, miss = 0;
+        btl_order_t o;
+        o.id = k.act;
+        act_roll_mod_sum(a, t, o, *pwr_by_id(k.act).as_act(), sum, miss);
+        EXPECT_EQ(sum, std::stoi(k.want.substr(5)));
+    }
+    loc_tile_hook_set(old);
+}
+
+TEST_F(BtlRmod, ChargesStraightAheadWithTheirPowers)
+{
+    int32_t east = -1;
+    for (size_t i = 0; i < dirs.size(); ++i)
+        if (dirs[i].dx == 1 && dirs[i].dy == 0)
+            east = int32_t(i);
+    for (int32_t id : {fid::pwr_charge_4, fid::pwr_charge_2, fid::pwr_charge_push, fid::pwr_charge_trip})
+        mk_pwr(id, id == fid::pwr_charge_4 ? u"Crushing Charge" : u"Charger");
+    struct row_t {
+        pt_t t_pos;
+        std::vector<int32_t> pwrs;
+        uint32_t a_cflags;
+        int32_t atk, bonus, count;  // attack and first term after the call
+        bool charged;
+    };
+    const row_t rows[] = {
+        {{2, 1}, {}, 0, 6, 1, 1, true},
+        {{3, 1}, {fid::pwr_charge_4}, 0, 9, 4, 1, true},
+        {{2, 1}, {fid::pwr_charge_2}, 0, 7, 2, 1, true},
+        {{2, 1}, {fid::pwr_charge_push}, 0, 6, 11, 1, true},
+        {{2, 1}, {3724}, 0, 6, 1, 2, true},  // the bundled lance charge doubles the dice
+        {{4, 1}, {}, 0, 5, 0, 1, false},     // three cells ahead
+        {{2, 2}, {}, 0, 5, 0, 1, false},     // not straight ahead
+        {{2, 1}, {}, 0x1, 5, 0, 1, false},   // may not move
+    };
+    for (const row_t& k : rows) {
+        fresh();
+        unit_t& a = add(0, {1, 1}, {}, k.a_cflags);
+        a.btl.facing = east;
+        unit_t& t = add(1, k.t_pos);
+        for (int32_t p : k.pwrs)
+            give(a, p);
+        const out_t o = run(a, t, act_strike);
+        EXPECT_EQ(o.r.atk, k.atk) << o.txt;
+        EXPECT_EQ(o.r.dmgs.front().bonus, k.bonus) << o.txt;
+        EXPECT_EQ(o.r.dmgs.front().count, k.count) << o.txt;
+        EXPECT_EQ(o.charge != 0, k.charged);
+    }
+    fresh();
+    unit_t& a = add(0, {1, 1});
+    a.btl.facing = east;
+    unit_t& t = add(1, {2, 1});
+    give(a, fid::pwr_charge_push);
+    out_t o = run(a, t, act_strike);
+    ASSERT_EQ(o.r.pairs.size(), 1u);
+    EXPECT_EQ(o.r.pairs[0].a, 1);  // pushed back a cell
+    EXPECT_EQ(o.r.crit_pairs.size(), 1u);
+    a.pwrs.remove(fid::pwr_charge_push);
+    give(a, fid::pwr_charge_trip);
+    o = run(a, t, act_strike);
+    EXPECT_TRUE(cond_apps_has(o.r.conds, fid::cond_prone, 0, false));
+    EXPECT_EQ(o.r.dmgs.front().bonus, 6);
+}
+
+TEST_F(BtlRmod, TeamworkCountsAlertAlliesBesideTheTarget)
+{
+    mk_pwr(fid::pwr_teamwork_atk, u"Teamwork");
+    mk_pwr(fid::pwr_teamwork_dmg, u"Pack Tactics");
+    unit_t& a = add(0, {1, 1});
+    unit_t& t = add(1, {2, 1});
+    unit_t& b = add(0, {2, 2});
+    unit_t& c = add(0, {3, 2});
+    unit_t& far = add(0, {5, 1});
+    unit_t& dazed = add(0, {3, 0}, {}, 0x100);
+    for (unit_t* u : {&b, &c, &far, &dazed})
+        give(*u, fid::pwr_teamwork_atk);
+    out_t o = run(a, t, act_strike);
+    EXPECT_EQ(o.r.atk, 7);
+    EXPECT_EQ(o.r.dmgs.front().bonus, 0);
+    give(b, fid::pwr_teamwork_dmg);
+    give(c, fid::pwr_teamwork_dmg);
+    o = run(a, t, act_strike);
+    EXPECT_EQ(o.r.dmgs.front().bonus, 5);
+    // Only while the battle has no result.
+    btl_st().result = btl_res::won;
+    EXPECT_EQ(run(a, t, act_strike).r.atk, 5);
+}
+
+TEST_F(BtlRmod, ModifiersByActionId)
+{
+    mk_act(fid::pwr_mnv_95, 6, 1, 5, u"Shove");
+    mk_act(fid::pwr_act_open_guard, 9, 1, 7, u"Open Guard");
+    mk_act(fid::pwr_act_432, 3, 1, 3, u"Lightning Touch");
+    unit_t& a = add(0, {1, 1});
+    unit_t& t = add(1, {2, 1});
+    a.drv[drv_sz] = 6, t.drv[drv_sz] = 4;
+    EXPECT_EQ(lines(run(a, t, fid::pwr_mnv_95).txt), std::vector<std::string>{"<c=g>+8</c>\tLarger than the target"});
+    t.drv[drv_sz] = 7;
+    EXPECT_EQ(lines(run(a, t, fid::pwr_mnv_95).txt), std::vector<std::string>{"<c=r>-4</c>\tSmaller than the target"});
+    t.drv[drv_sz] = 6;
+    EXPECT_EQ(lines(run(a, t, fid::pwr_mnv_95).txt), std::vector<std::string>{});
+    struct row_t {
+        int32_t intel, no_int;
+        std::vector<std::string> want;
+    };
+    const row_t rows[] = {{2, 0, {"<c=r>-8</c>\tAnimal wits"}}, {10, 0, {"<c=r>-4</c>\tNot humanoid"}}, {2, 1, {}}};
+    for (const row_t& k : rows) {
+        t.drv[drv_abi + 3] = k.intel;
+        t.drv[drv_abi_none + 3] = k.no_int;
+        EXPECT_EQ(lines(run(a, t, fid::pwr_act_open_guard).txt), k.want) << k.intel;
+    }
+    EXPECT_EQ(lines(run(a, t, fid::pwr_act_432).txt), std::vector<std::string>{});
+    t.mon = fid::mon_mon_cond_114;
+    EXPECT_EQ(lines(run(a, t, fid::pwr_act_432).txt), std::vector<std::string>{"<c=g>+3</c>\tConductive target"});
+}
+
+TEST_F(BtlRmod, SneakAttackNeedsAnOpenTargetAndNoMissChance)
+{
+    mk_pwr(fid::pwr_cf_sneak, u"Sneak Attack");
+    unit_t& a = add(0, {1, 1});
+    unit_t& t = add(1, {2, 1}, {}, 0x100);  // denied its dexterity
+    give(a, fid::pwr_cf_sneak);
+    out_t o = run(a, t, act_strike);
+    EXPECT_EQ(o.r.rsv2, 1);
+    EXPECT_NE(o.txt.find("Damage roll modifiers</hn><c=g>+1d6</c>\tSneak Attack"), std::string::npos) << o.txt;
+    // Guarded, but flanked.
+    t.conds.flags = 0;
+    EXPECT_EQ(run(a, t, act_strike).r.rsv2, 0);
+    add(0, {3, 1});
+    EXPECT_EQ(run(a, t, act_strike).r.rsv2, 1);
+    // A miss chance or trait 5 spoils it.
+    cond_app_t c;
+    c.id = fid::pcond_miss_1510;
+    c.value = 20;
+    t.conds.conds[c.id] = c;
+    EXPECT_EQ(run(a, t, act_strike).r.rsv2, 0);
+    t.conds.conds.erase(c.id);
+    t.traits.push_back(fid::trait_tr_no_crit);
+    EXPECT_EQ(run(a, t, act_strike).r.rsv2, 0);
+}
+
+TEST_F(BtlRmod, AlignmentDiceByClassPower)
+{
+    Pwr& p = mk_pwr(fid::pwr_align_dmg_11, u"Holy Wrath");
+    p.v = 206;  // 2d6
+    unit_t& a = add(0, {1, 1});
+    unit_t& t = add(1, {2, 1});
+    give(a, fid::pwr_align_dmg_11);
+    const auto armed = [](int32_t enh) {
+        return [=](do_act_t&, atk_info_t& r) {
+            r.weapon.id = fid::itm_tpl_n_unarm;
+            r.weapon.enh = enh;
+        };
+    };
+    struct row_t {
+        int32_t aln, enh;
+        size_t terms;
+        int32_t count;
+    };
+    // Evil targets only; the enhancement scales the count by (e < 2 ? 2 : e + 1) / 2.
+    const row_t rows[] = {{8, 0, 2, 2}, {8, 3, 2, 4}, {2, 0, 1, 1}, {0, 0, 1, 1}};
+    for (const row_t& k : rows) {
+        t.aln = k.aln;
+        const out_t o = run(a, t, act_strike, 15, armed(k.enh));
+        ASSERT_EQ(o.r.dmgs.size(), k.terms) << k.aln;
+        EXPECT_EQ(o.r.dmgs.back().count, k.count) << k.aln << " " << k.enh;
+        if (k.terms == 2)
+            EXPECT_NE(o.txt.find("\tHoly Wrath"), std::string::npos) << o.txt;
+    }
+    // Without a weapon nothing is added.
+    t.aln = 8;
+    EXPECT_EQ(run(a, t, act_strike).r.dmgs.size(), 1u);
 }
 
 // The preview's sum is the attack sum of the full modifiers for every part it covers.
