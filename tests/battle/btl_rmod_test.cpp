@@ -547,6 +547,29 @@ TEST_F(BtlRmod, AlignmentDiceByClassPower)
     EXPECT_EQ(run(a, t, act_strike).r.dmgs.size(), 1u);
 }
 
+TEST_F(BtlRmod, NoAttackRollKeepsOnlyTheDamageLines)
+{
+    act_t& touch = mk_act(3906, 1, 1, 0, u"Healing Touch");
+    (void)touch;
+    mk_pwr(fid::pwr_helpless_dmg, u"Coup de Grace");
+    unit_t& a = add(0, {1, 1});
+    unit_t& t = add(1, {2, 1}, {fid::cond_prone}, 0x200);
+    give(a, fid::pwr_helpless_dmg);
+    // No defence to roll against, or a value that applies without a roll: no attack lines and no
+    // change to the attack bonus; the damage still counts.
+    for (const auto& [id, value] : {std::pair{3906, 15}, std::pair{act_strike, -1000000000}}) {
+        const out_t o = run(a, t, id, value);
+        EXPECT_EQ(o.r.atk, 5) << id;
+        EXPECT_EQ(o.txt, "\n<dy=8><hn c=a>Damage roll modifiers</hn><c=g>+10</c>\tCoup de Grace") << id;
+        EXPECT_EQ(o.r.dmgs.front().bonus, 10);
+    }
+    // With a roll both texts show, the damage after the attack.
+    const out_t o = run(a, t, act_strike);
+    EXPECT_EQ(o.txt, "\n<dy=8><hn c=a>Attack roll modifiers</hn><c=g>+4</c>\tHelpless target\n"
+                     "<c=g>+4</c>\tProne target\n"
+                     "<dy=8><hn c=a>Damage roll modifiers</hn><c=g>+10</c>\tCoup de Grace");
+}
+
 // The preview's sum is the attack sum of the full modifiers for every part it covers.
 TEST_F(BtlRmod, PreviewSumMatchesTheModifiersOverSeededPositions)
 {
@@ -562,6 +585,7 @@ TEST_F(BtlRmod, PreviewSumMatchesTheModifiersOverSeededPositions)
             add(int32_t(rnd_below(2)), cell());
         if (rnd_below(2) == 0)
             give(a, fid::pwr_shot_in_melee);
+        a.btl.facing = int32_t(rnd_below(9)) - 1;  // some stand to charge
         const int32_t ids[] = {act_strike, act_shot, fid::pwr_mnv_99};
         const int32_t id = ids[rnd_below(3)];
         btl_order_t o;
