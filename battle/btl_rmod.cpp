@@ -705,7 +705,7 @@ void roll_mods(act_ctx_t& c, atk_info_t& r, unit_t& t, int32_t& value)
                 put(-4, b::cn(fid::cond_gripping));
             if (b::smite_may(a, c.order)) {
                 if (const int32_t sp = b::first_smite(a, t); sp != 0) {
-                    const int32_t per = hr_smites != 0 ? u_pwr_cnt_val(a, fid::pwr_smite_cnt) + 4 : 1;
+                    const int64_t per = int64_t{u_pwr_cnt_val(a, fid::pwr_smite_cnt)} + (hr_smites != 0 ? 4 : 1);
                     const int32_t dm = clamp32(int64_t{class_level(a, b::cls_8)} * per);
                     b::atk_dmg(b::smite_atk(a), dm, b::pn(sp), s, d, at, dt);
                     c.smite_pwr = sp;

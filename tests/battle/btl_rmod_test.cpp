@@ -244,13 +244,16 @@ TEST_F(BtlRmod, FirstTargetBonusSmitesAndHurtFoes)
     give(a, 3905);
     a.drv[drv_abi_mod + 5] = 14;
     t.aln = 8;
+    a.cls = 8, a.lv = 3;
     hr_smites = 1;
     out_t o = run(a, t, act_strike);
     EXPECT_EQ(o.r.atk, 15);
-    EXPECT_EQ(act_smite_bonus, 0);  // only 0 class-8 levels
+    EXPECT_EQ(o.r.dmgs.front().bonus, 12);  // 3 levels x (0 + 4)
+    EXPECT_EQ(act_smite_bonus, 12);
     hr_smites = 0;
     o = run(a, t, act_strike);
     EXPECT_EQ(o.r.atk, 19);
+    EXPECT_EQ(o.r.dmgs.front().bonus, 3);  // 3 levels x (0 + 1)
     t.aln = 2;  // good: no smite
     EXPECT_EQ(run(a, t, act_strike).r.atk, 5);
     t.aln = 0;  // no alignment: no smite
@@ -568,6 +571,31 @@ TEST_F(BtlRmod, NoAttackRollKeepsOnlyTheDamageLines)
     EXPECT_EQ(o.txt, "\n<dy=8><hn c=a>Attack roll modifiers</hn><c=g>+4</c>\tHelpless target\n"
                      "<c=g>+4</c>\tProne target\n"
                      "<dy=8><hn c=a>Damage roll modifiers</hn><c=g>+10</c>\tCoup de Grace");
+}
+
+TEST_F(BtlRmod, FavouredEnemyDamageGrowsWithTheLevelUnderItsHouseRule)
+{
+    const int32_t saved = hr_fav_enm;
+    rmod_hooks().fav_enm_bns = [](const unit_t&, const unit_t& t) { return t.mon == 61 ? 2 : 0; };
+    unit_t& a = add(0, {1, 1});
+    unit_t& t = add(1, {2, 1});
+    a.lv = 12;
+    struct row_t {
+        int32_t mon, rule, act, bonus;
+    };
+    // Bundled "_hr_fav_enm_lvs" 5: level 12 adds 2. Only weapon attacks ("atk" 1 and 2) get it.
+    const row_t rows[] = {{61, 0, act_strike, 2}, {61, 1, act_strike, 4}, {62, 1, act_strike, 0},
+                          {61, 1, fid::pwr_mnv_99, 0}};
+    for (const row_t& k : rows) {
+        t.mon = k.mon;
+        hr_fav_enm = k.rule;
+        const out_t o = run(a, t, k.act);
+        EXPECT_EQ(o.r.dmgs.front().bonus, k.bonus) << k.mon << " " << k.rule << " " << k.act;
+        EXPECT_EQ(act_fe_bonus, k.bonus);
+        if (k.bonus > 0)
+            EXPECT_NE(o.txt.find("<c=g>+" + std::to_string(k.bonus) + "</c>\tFavoured enemy"), std::string::npos) << o.txt;
+    }
+    hr_fav_enm = saved;
 }
 
 // The preview's sum is the attack sum of the full modifiers for every part it covers.
