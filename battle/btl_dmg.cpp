@@ -48,11 +48,12 @@ private:
     bool old_;  // guard before
 };
 
-// Log text: one part appended after a space.
+// Log text: one part appended after a space (one space is enough after a label).
 void log_part(const Str& s)
 {
     Str& b = log_buf();
-    b += u" ";
+    if (b.empty() || b.view().back() != u' ')
+        b += u" ";
     b += s;
 }
 
@@ -75,7 +76,7 @@ void auto_heal(unit_t& t, size_t drv_i, uint32_t flag, int32_t eff)
     const int32_t v = t.drv[drv_i];
     if (v <= 0 || (t.btl.bflags & flag) != 0)
         return;
-    log_buf() += str_fmt(u"%s%s", item_effect(eff).n, Str(u": "));
+    log_part(str_fmt(u"%s%s", item_effect(eff).n, Str(u": ")));
     t.btl.bflags = t.btl.bflags | flag;
     u_heal(t, v);
 }
