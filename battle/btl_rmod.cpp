@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <memory>
 
 #include "base/dice.h"
 #include "base/lua_sc.h"
@@ -48,6 +47,7 @@ constexpr int32_t ie_def_109 = 109;          // item effect: defence against som
 constexpr uint32_t rf_two_h = 0x40000;       // record flag bit 18: counts as two-handed
 constexpr int32_t kb_push = 1;               // knock-back record: pushed back 1 cell
 constexpr int32_t kind_natural = 4;          // weapon kind of a natural weapon (power 71 rule)
+constexpr int32_t wf_brace_bit = 6;          // weapon flag "wf_brace": braced against a charge
 
 const char* const cir_keys[n_cirs] = {"cir_0",          "cir_full_atk",     "cir_charge",    "cir_flank",
                                       "cir_cvr_2",      "cir_cover",        "cir_scover",    "cir_ratk_melee",
@@ -156,15 +156,6 @@ void mult_term(dmg_term_t& t, int32_t m)
         t.bonus = clamp32(int64_t{t.bonus} * m);
 }
 
-// Weapon flag bit by key ("wf_brace"): -1 when no flag has that key.
-int32_t wf_bit(const char16_t* key)
-{
-    for (int32_t b = 0; b < 32; ++b)
-        if (wpn_flag_info(b).k.view() == std::u16string_view(key))
-            return b;
-    return -1;
-}
-
 // Weapon flags of the record's weapon copy.
 uint32_t rec_wflags(const atk_info_t& r)
 {
@@ -248,10 +239,10 @@ bool charge_geom(const unit_t& a, const unit_t& t)
 }
 
 // Charge attack bonus: +4 with 62, +2 with 61, else +1, and +1 more for a braced weapon of "atk" 1.
-int32_t charge_atk_bns(const unit_t& a, const act_t& act, uint32_t wflags, int32_t brace)
+int32_t charge_atk_bns(const unit_t& a, const act_t& act, uint32_t wflags)
 {
     int32_t v = a.pwrs.has(fid::pwr_charge_4) ? 4 : (a.pwrs.has(fid::pwr_charge_2) ? 2 : 1);
-    if (act.atk == 1 && brace >= 0 && (wflags & (1u << brace)))
+    if (act.atk == 1 && (wflags & (1u << wf_brace_bit)))
         ++v;
     return v;
 }
@@ -546,9 +537,8 @@ void charge_mods(act_ctx_t& c, atk_info_t& r, unit_t& t, int32_t& s, int32_t& d,
         r.conds.push_back(p);
     }
     const uint32_t wf = b::rec_wflags(r);
-    static const int32_t brace = b::wf_bit(u"wf_brace");
-    if (c.act->atk == 1 && brace >= 0 && (wf & (1u << brace)))
-        both(1, f, wpn_flag_info(brace).n);
+    if (c.act->atk == 1 && (wf & (1u << b::wf_brace_bit)))
+        both(1, f, wpn_flag_info(b::wf_brace_bit).n);
     for (int32_t id : pwrs_of_func(71)) {
         if (!u_pwr_usable(a, id))
             continue;
@@ -852,15 +842,11 @@ void act_roll_mod_sum(const unit_t& a, const unit_t& t, const btl_order_t& o, co
         if (u_flanks(a, t))
             b::add(sum, 2);
         if (b::charge_geom(a, t)) {
-            const itm2_t* wpn = nullptr;
+            // The brace bonus follows the weapon of the action's first record.
             std::vector<atk_info_t> recs;
             u_atk_info(recs, a, act.id, 0);
-            uint32_t wf = 0;
-            if (!recs.empty())
-                wf = b::rec_wflags(recs.front());
-            (void)wpn;
-            static const int32_t brace = b::wf_bit(u"wf_brace");
-            b::add(sum, b::charge_atk_bns(a, act, wf, brace));
+            const uint32_t wf = recs.empty() ? 0u : b::rec_wflags(recs.front());
+            b::add(sum, b::charge_atk_bns(a, act, wf));
         }
         if (t.conds.is_helpless())
             b::add(sum, 4);
