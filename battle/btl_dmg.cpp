@@ -34,7 +34,7 @@ constexpr uint32_t bf_heal1_used = 0x2;     // per-battle flag: the first healin
 constexpr uint32_t bf_heal2_used = 0x4;     // per-battle flag: the second healing value used
 constexpr int32_t ie_auto_heal1 = 66;       // item effect naming the first healing value
 constexpr int32_t ie_auto_heal2 = 67;       // item effect naming the second healing value
-constexpr uint32_t share_colour = 0xffffcc66u;  // floating name of the shared-pain condition
+constexpr uint32_t float_colour = 0xffffcc66u;  // names floated over a unit by this application
 
 // Shared-pain hop: the guard is on for the nested application and put back however it ends.
 class share_scope {
@@ -115,7 +115,7 @@ void cond_absorb(unit_t& t, dmg_res_t& r, int32_t cond)
     }
     const Str& name = cond_by_id(cond).n;
     if (const auto& f = u_cond_hooks().float_over)
-        f(t, name, btl_dmg::share_colour);
+        f(t, name, btl_dmg::float_colour);
     log_buf() += str_fmt(u"%s: ", name);
 }
 
@@ -181,7 +181,7 @@ void btl_apply_dmg(unit_t& t, const dmg_res_t& res)
     if (share && a > 0 && share_src != nullptr && share_src->hp > 0) {
         const Str& name = cond_by_id(fid::pcond_act_tether).n;
         if (const auto& f = u_cond_hooks().float_over)
-            f(*share_src, name, bd::share_colour);
+            f(*share_src, name, bd::float_colour);
         log_buf() += str_fmt(u"%s: ", name);
         const bd::share_scope guard;
         btl_apply_dmg(*share_src, shared);
