@@ -13,6 +13,8 @@
 #include "gui/box.h"
 #include "app/ani.h"
 #include "battle/btl_follow.h"
+#include "battle/btl_dmg.h"
+#include "battle/btl_rmod.h"
 #include "battle/btl_hp.h"
 #include "battle/btl_loop.h"
 #include "battle/btl_query.h"
@@ -231,4 +233,31 @@ void battle_bind()
     va.u_conc_dmg = [](unit_t& u, const btl_order_t& o, int32_t dmg) { return u_conc_dmg(u, o.id, dmg); };
     va.u_conc_eff1560 = [](unit_t& u, const btl_order_t& o) { return u_conc_eff1560(u, o.id); };
     atk_hooks().btl_forced_atk_slot = [] { return btl_atk_slot_ovr; };
+    // Damage and healing of every unit go through the battle rules' application; the condition
+    // rules' plain amounts and dice become records of their own.
+    u_dmg_hooks().apply = [](unit_t& u, const dmg_res_t& r) { btl_apply_dmg(u, r); };
+    const auto amount_rec = [](int32_t amount) {
+        dmg_res_t r;
+        r.amount = amount;
+        return r;
+    };
+    rnd.apply_dmg_by = [](unit_t* src, unit_t& u, const dmg_vec_t& list, int32_t kind) {
+        u_apply_dmg_by(src, u, list, kind);
+    };
+    rnd.apply_dmg_nostat = [amount_rec](unit_t& u, int32_t amount) { u_apply_dmg_nostat(u, amount_rec(amount)); };
+    rnd.hp_delta = [amount_rec](unit_t& u, int32_t delta) { u_apply_dmg(u, amount_rec(delta)); };
+    cond.dmg_amount = [amount_rec](unit_t* src, unit_t& u, int32_t amount) {
+        u_apply_dmg_src(src, u, amount_rec(amount), 2);
+    };
+    cond.dmg_dice = [](unit_t& u, int32_t n, int32_t sides, uint32_t types) {
+        if (n <= 0 || sides <= 0)
+            return;
+        dmg_term_t t;
+        t.count = n;
+        t.sides = sides;
+        t.types = types;
+        u_apply_dmg_by(nullptr, u, dmg_vec_t{t}, 2);
+    };
+    // The situational modifiers of every attack against one unit.
+    act_hooks().roll_mods = [](act_ctx_t& c, atk_info_t& r, unit_t& u, int32_t& value) { roll_mods(c, r, u, value); };
 }

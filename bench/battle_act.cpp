@@ -11,6 +11,7 @@
 #include "battle/btl_aoo.h"
 #include "battle/btl_follow.h"
 #include "battle/btl_query.h"
+#include "battle/btl_rmod.h"
 #include "battle/btl_state.h"
 #include "battle/btl_tgt.h"
 #include "gui/log.h"
@@ -139,5 +140,41 @@ void BM_aoo_resolve_four_threats(benchmark::State& state)
     btl_st().units.resize(2);
 }
 BENCHMARK(BM_aoo_resolve_four_threats)->Unit(benchmark::kMicrosecond);
+// The roll modifiers of one melee record against one target: flanked, prone and helpless, with a
+// concealment check and the breakdown text written.
+void BM_roll_mods_one_target(benchmark::State& state)
+{
+    bench_btl_t b;
+    auto& strike = static_cast<act_t&>(*pwr_new(3992, true));
+    strike.rng = 1, strike.atk = 1, strike.def = 1, strike.cost = 3;
+    unit_t ally;
+    b.u.btl.side = 0;
+    ally.btl.side = 0;
+    ally.pos = {34, 32};
+    ally.hp = 10;
+    btl_st().units.push_back(&ally);
+    b.foe.pos = {33, 32};
+    b.foe.drv[121] = 10;
+    b.foe.conds.conds[55] = cond_app_t{};
+    b.foe.conds.conds[55].id = 55;
+    b.foe.conds.flags = 0x200;
+    const btl_order_t o{3992, 0, 33, 32, 0};
+    do_act_t c(b.u, o);
+    atk_info_t rec;
+    rec.atk = 5;
+    dmg_term_t d;
+    d.count = 1, d.sides = 8;
+    rec.dmgs = {d};
+    int64_t lines = 0;
+    for (auto _ : state) {
+        atk_info_t r = rec;
+        int32_t value = 15;
+        roll_mods(c, r, b.foe, value);
+        lines += r.atk - rec.atk;
+        benchmark::DoNotOptimize(r.atk_txt.c_str());
+    }
+    state.counters["atk_mod"] = double(lines) / double(state.iterations());
+}
+BENCHMARK(BM_roll_mods_one_target)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

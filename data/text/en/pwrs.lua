@@ -160,7 +160,7 @@ pwrs2[821] = { k = "act_field_dress", n = "Field Dressing", d = "Stop a fallen a
 
 -- Detection, smiting and guard powers.
 pwrs2[870] = { k = "act_sense_malice", n = "Sense Malice", d = "Feel the ill will of the creatures around you.", cost = 2, rng = 64, tgt_flags = 0x1, tgt_aln = 13, flags = 0x40 + 0x10000, cat = 2 }
-pwrs2[871] = { k = "cf_smite", n = "Smite the Wicked", d = "Your next blow against a wicked foe strikes true and hard.", v = 1, tgt_aln = 13, uses = 1, flags = 0x40 + 0x20000000, cat = 2 }
+pwrs2[871] = { k = "cf_smite", n = "Smite the Wicked", d = "Your next blow against a wicked foe strikes true and hard.", cost = 0, v = 1, tgt_aln = 13, uses = 1, flags = 0x40 + 0x20000000, cat = 2 }
 pwrs2[872] = { k = "ft_watchful_guard", n = "Watchful Guard", d = "You can strike at several foes who drop their guard in one round.", abis = { 0, 13 }, v = 1, cat = 6 }
 pwrs2[882] = { k = "act_hunter_mark", n = "Mark of the Hunter", d = "Mark a foe as your quarry for the rest of the battle.", cost = 2, rng = 12, cond_dur = 10000, cond_flags = 0x4000000, sev_v = 1, conds = "!act_hunter_mark" }
 
@@ -426,3 +426,11 @@ pwrs2[53] = { k = "cleave_prone", n = "Felling Cleave", d = "Knocking a foe down
 pwrs2[336] = { k = "aoo_spells", n = "Opportunist", d = "Once a round, strike a foe beside you that someone else has just wounded in melee.", flags = 0x4, cat = 2 }
 pwrs2[361] = { k = "act_361", n = "Terrible Fury", d = "Your battle fury frightens the foes you see of no more than twice your level.", flags = 0x4, v = 6, cat = 2 }
 pwrs2[1535] = { k = "act_1535", n = "Rallying Fury", d = "Your battle fury spreads to the allies you choose within 2 squares.", flags = 0x4, v = 2, cat = 2 }
+-- Situational attack and defence powers read by the roll modifiers (func 1 attack against listed
+-- kinds, 2 defence against listed kinds, 40 defence against maneuvers, 50 against poison and sleep,
+-- 71 charge powers).
+pwrs2[3720] = { k = "ft_beast_bane", n = "Beast Bane", d = "Years of hunting make you strike beasts with sure aim.", func = 1, v = 2, ns0 = { 9 }, cat = 3 }
+pwrs2[3721] = { k = "tr_wary_of_beasts", n = "Wary of Beasts", d = "Beasts find it hard to land a blow on you.", func = 2, v = 2, ns0 = { 9 }, cat = 3 }
+pwrs2[3722] = { k = "tr_sure_stance", n = "Sure Stance", d = "Hard to trip, shove or throw down.", func = 40, v = 4, cat = 3 }
+pwrs2[3723] = { k = "tr_iron_gut", n = "Iron Gut", d = "Poisons and sleeping draughts take hold of you less easily.", func = 50, v = 4, cat = 3 }
+pwrs2[3724] = { k = "ft_lance_charge", n = "Lance Charge", d = "A charging blow with a lance strikes with twice the force.", func = 71, v0 = 0, v = 2, cat = 3 }
