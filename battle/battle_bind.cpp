@@ -5,7 +5,9 @@
 #include "battle/act_run.h"
 #include "battle/btl_area.h"
 #include "battle/btl_bfo.h"
+#include "battle/btl_hit.h"
 #include "battle/btl_hooks.h"
+#include "battle/btl_res.h"
 #include "battle/btl_can_use.h"
 #include "battle/btl_deploy.h"
 #include "battle/btl_hp.h"
@@ -23,6 +25,7 @@
 #include "maps/loc_gen.h"
 #include "units/u_act_props.h"
 #include "units/u_atk_info.h"
+#include "units/u_atks.h"
 #include "units/u_conds.h"
 #include "units/u_pwr_q.h"
 #include "units/u_pwrs.h"
@@ -200,4 +203,9 @@ void battle_bind()
         p.id = id;
         return cond_def_value(t, p, def_idx);
     };
+
+    // The resolution of a unit outcome and of the other outcomes; a returned missile's slot.
+    act_hooks().apply_unit = [](do_act_t& c, atk_info_t& r, const act_outcome_t& o) { act_apply_unit(c, r, o); };
+    act_hooks().apply_other = [](do_act_t& c, atk_info_t& r, const act_outcome_t& o) { act_apply_other(c, r, o); };
+    atk_hooks().btl_forced_atk_slot = [] { return btl_forced_slot; };
 }
