@@ -243,7 +243,7 @@ void act_banish(do_act_t& c, unit_t& t)
 void act_stun_arm(do_act_t& c, unit_t& t)
 {
     unit_t& a = *c.actor;
-    if (!u_can_use_act(a, fid::pwr_stun_fist) || !a.pwrs.is_on(fid::pwr_stun_fist))
+    if (!u_pwr_ready(a, fid::pwr_stun_fist))
         return;
     const bool empty_main = a.eqpts.eqps[0].id == 0;
     const bool unarmed_first = c.atks.empty() ? false : btl_hit::unarmed(c.atks.front().weapon);
@@ -256,7 +256,7 @@ void act_stun_arm(do_act_t& c, unit_t& t)
 void act_bleed_pwr(do_act_t& c, unit_t& t, int32_t dmg)
 {
     unit_t& a = *c.actor;
-    if (!u_can_use_act(a, fid::pwr_cf_still_palm) || !a.pwrs.is_on(fid::pwr_cf_still_palm) || dmg <= 0 || t.hp <= 0
+    if (!u_pwr_ready(a, fid::pwr_cf_still_palm) || dmg <= 0 || t.hp <= 0
         || t.has_trait(fid::trait_tr_no_crit) || t.conds.has(fid::pcond_cf_still_palm))
         return;
     btl_hit::give(fid::pcond_cf_still_palm, &a, t, 0, 0, 0, 0);
@@ -270,7 +270,7 @@ void sudden_kills(do_act_t& c, const atk_info_t& r, const roll_res_t& res, unit_
 {
     unit_t& a = *c.actor;
     if ((res.flags & rr_crit) && !t.has_trait(fid::trait_tr_no_crit)) {
-        if (t.hp > 0 && u_pwr_usable(a, fid::pwr_unarmed_slay) && unarmed(r.weapon)) {
+        if (t.hp > 0 && u_pwr_ready(a, fid::pwr_unarmed_slay) && unarmed(r.weapon)) {
             // A missing or broken "v" reads as 0: that must not make every critical lethal.
             const int32_t v = pwr_by_id(fid::pwr_unarmed_slay).v;
             if (v > 0 && res.nat >= v)
@@ -283,7 +283,7 @@ void sudden_kills(do_act_t& c, const atk_info_t& r, const roll_res_t& res, unit_
         if (t.hp > 0 && a.pwrs.has(fid::pwr_slay_str) && a.is_prof(r.weapon))
             u_save_or_die(t, fid::pwr_slay_str, u_abi_dc(a, abi_str, pwr_by_id(fid::pwr_slay_str).v), def_fort);
     }
-    if (t.hp > 0 && u_pwr_usable(a, fid::pwr_bow_slay) && c.act->atk == 2 && r.weapon.id != 0
+    if (t.hp > 0 && u_pwr_ready(a, fid::pwr_bow_slay) && c.act->atk == 2 && r.weapon.id != 0
         && r.weapon.tmpl().sub == 10) {
         const int32_t v = pwr_by_id(fid::pwr_bow_slay).v;
         const int64_t dc = int64_t{u_pwr_cnt_val(a, fid::pwr_bow_slay_cnt)} + cls_lv_rating(a, 32)
@@ -382,11 +382,11 @@ void spell_strike(do_act_t& c, const atk_info_t& r, dmg_vec_t& terms, bool crit)
     if (!chosen || ((c.order.flags & 1u) && !(a.flags & (1u << 24))))
         return;
     dmg_term_t& f = terms.front();
-    if (crit && u_can_use_act(a, fid::pwr_cf_spell_twice) && a.pwrs.is_on(fid::pwr_cf_spell_twice)) {
+    if (crit && u_pwr_ready(a, fid::pwr_cf_spell_twice)) {
         f.count = clamp32(int64_t{f.count} + (r.dmgs.empty() ? 0 : r.dmgs.front().count));
         f.flags |= tf_dbl1408;
         spend_or_count(a, fid::pwr_cf_spell_twice, hr_sa_frc_act, c.n_1408);
-    } else if (u_can_use_act(a, fid::pwr_cf_spell_max) && a.pwrs.is_on(fid::pwr_cf_spell_max)) {
+    } else if (u_pwr_ready(a, fid::pwr_cf_spell_max)) {
         if (f.count > 0 && f.sides > 0)
             f.bonus = clamp32(int64_t{f.bonus} + int64_t{f.count} * f.sides);
         f.count = 0;
@@ -437,7 +437,7 @@ void act_deal_dmg(do_act_t& c, atk_info_t& r, const roll_res_t& res, unit_t& t)
     if (crit)
         d.flags |= btl_hit::rf_crit;
     if (part) {
-        if (act.def == 3 && u_can_use_act(t, fid::pwr_cf_evasion) && t.pwrs.has(fid::pwr_cf_evasion)) {
+        if (act.def == 3 && t.pwrs.can_use(fid::pwr_cf_evasion)) {
             btl_hit::float_over(t, pwr_by_id(fid::pwr_cf_evasion).n);
             return;
         }
@@ -445,7 +445,7 @@ void act_deal_dmg(do_act_t& c, atk_info_t& r, const roll_res_t& res, unit_t& t)
             half_keep1(d.amount);
         if (c.order.id == fid::pwr_nonlethal_582 || c.order.id == fid::pwr_nonlethal_584)
             d.flags |= btl_hit::rf_nonlethal;
-    } else if (act.def == 3 && u_can_use_act(t, fid::pwr_cf_evasion_2) && t.pwrs.has(fid::pwr_cf_evasion_2)) {
+    } else if (act.def == 3 && t.pwrs.can_use(fid::pwr_cf_evasion_2)) {
         btl_hit::float_over(t, pwr_by_id(fid::pwr_cf_evasion_2).n);
         half_keep1(d.amount);
     }

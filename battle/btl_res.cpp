@@ -244,9 +244,9 @@ bool act_deflect(do_act_t& c, const atk_info_t& r, unit_t& t)
         return false;
     }
     int32_t pwr = 0;
-    if (t.pwrs.has(fid::pwr_cf_deflect) && u_can_use_act(t, fid::pwr_cf_deflect) && t.eqpts.free_hands() > 0)
+    if (t.pwrs.can_use(fid::pwr_cf_deflect) && t.eqpts.free_hands() > 0)
         pwr = fid::pwr_cf_deflect;
-    else if (t.pwrs.has(fid::pwr_deflect_alt) && u_can_use_act(t, fid::pwr_deflect_alt)
+    else if (t.pwrs.can_use(fid::pwr_deflect_alt)
              && (!res_hooks().req_1307 || res_hooks().req_1307(t)))
         pwr = fid::pwr_deflect_alt;
     if (pwr == 0)
@@ -313,7 +313,7 @@ bool hit(do_act_t& c, atk_info_t& r, const roll_res_t& res, unit_t& t)
     }
     if (act_deflect(c, r, t))
         return false;
-    if ((act.atk == 1 || act.atk == 2) && t.pwrs.has(fid::pwr_dodge_once) && u_can_use_act(t, fid::pwr_dodge_once)
+    if ((act.atk == 1 || act.atk == 2) && t.pwrs.can_use(fid::pwr_dodge_once)
         && !t.conds.is_helpless()) {
         t.pwrs.spend(fid::pwr_dodge_once, 1);
         const Str& name = pwr_by_id(fid::pwr_dodge_once).n;
