@@ -85,7 +85,7 @@ bool act_touch_crits(const act_t& a);
 
 // Act roll: the main or preliminary roll of kind k (2, 3, 4 saving throws) with bonus b against
 // value v, threat range w and roll flags; the miss bonus of side 0 kept.
-roll_res_t act_roll(do_act_t& c, unit_t& t, int32_t k, int32_t b, int32_t v, int32_t w, int32_t flags);
+roll_res_t act_roll(do_act_t& c, int32_t k, int32_t b, int32_t v, int32_t w, int32_t flags);
 // Act pre-check: the preliminary roll; true when it ends the handling of the unit. pre gets the
 // roll result (flags 0 when there was none).
 bool act_pre_check(do_act_t& c, const atk_info_t& r, unit_t& t, int32_t v, roll_res_t& pre);
