@@ -12,6 +12,7 @@
 #include "battle/btl_hit.h"
 #include "battle/btl_hooks.h"
 #include "battle/btl_loop.h"
+#include "battle/btl_move.h"
 #include "battle/btl_query.h"
 #include "battle/btl_valid.h"
 #include "battle/btl_vis.h"
@@ -212,9 +213,8 @@ void catch_missile(do_act_t& c, const atk_info_t& r, unit_t& t)
     }
     copy.owner = nullptr;
     copy.set_count(1);
-    const auto& cover = res_hooks().total_cover;
-    if (thrown && !t.pwrs.is_on(fid::pwr_catch_missile) && btl_seen_by_side(a.pos, t.btl.side)
-        && !(cover && cover(t, a))) {
+    // Total cover between the two keeps the catcher from throwing it back.
+    if (thrown && !t.pwrs.is_on(fid::pwr_catch_missile) && btl_seen_by_side(a.pos, t.btl.side) && bf_lof_clear(t, a)) {
         c.throw_back.push_back({&t, copy.id});
         log_buf() += u" ";
         log_buf() += tx(u"s_throw_back");

@@ -46,8 +46,6 @@ struct res_hooks_t {
     std::function<std::pair<int32_t, int32_t>(const unit_t& t)> dmg_shields;
     // Spell penetration: the actor's bonus beside its caster level (empty: 0).
     std::function<int32_t(const unit_t& a)> spl_pen;
-    // Total cover: t has total cover against a ranged attack at a (empty: false).
-    std::function<bool(const unit_t& t, const unit_t& a)> total_cover;
     // Bound: t is among the units a's song holds, for actions 1083 and 1084 (empty: true).
     std::function<bool(const unit_t& a, const unit_t& t)> bound;
     // Power 1307 requirement: the unit meets the power's own requirement (empty: true).

@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "battle/btl_hit_fixture.h"
+#include "battle/btl_move.h"
 #include "rules/fixed_ids.h"
 #include "units/u_dmg.h"
 
@@ -118,7 +119,9 @@ TEST_F(ResDeflect, DeflectAndCatchAThrownWeapon)
     give(*t, fid::pwr_catch_missile);
     auto c2 = ctx(3981);
     take_log();
+    bf_build_pass_grid();
     EXPECT_TRUE(act_deflect(*c2, rec, *t));
+    bf_free_pass_grid();
     ASSERT_EQ(c2->throw_back.size(), 1u);
     EXPECT_EQ(c2->throw_back[0].u, t);
     EXPECT_EQ(c2->throw_back[0].itm, 40);
