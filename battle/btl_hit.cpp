@@ -13,6 +13,7 @@
 #include "battle/btl_loop.h"
 #include "battle/btl_query.h"
 #include "battle/btl_roll.h"
+#include "battle/btl_state.h"
 #include "gui/log.h"
 #include "items/itm.h"
 #include "rules/fixed_ids.h"
@@ -130,6 +131,15 @@ int32_t rolled(int32_t code)
         return code;
     const dice_plus_t d = dice_plus_from_code(code);
     return clamp32(int64_t{roll_dice(d.count, d.sides)} + d.bonus);
+}
+
+// Ally with power next to: a standing ally of a (not a itself) with the power stands next to t.
+bool ally_with_next_to(const unit_t& a, int32_t pwr, const unit_t& t)
+{
+    for (const unit_t* u : btl_st().units)
+        if (u != &a && u->hp > 0 && u->btl.side == a.btl.side && u->pwrs.has(pwr) && cheb_dist(u->pos, t.pos) == 1)
+            return true;
+    return false;
 }
 
 }  // namespace btl_hit
@@ -553,7 +563,7 @@ void act_extra_dmg(do_act_t& c, atk_info_t& r, unit_t& t)
         pwr = fid::pwr_rend;
     if (pwr == 0)
         return;
-    const bool at_once = pwr == fid::pwr_rend_279 && u_team_adj_count(a, t, fid::pwr_rend_ally) > 0;
+    const bool at_once = pwr == fid::pwr_rend_279 && btl_hit::ally_with_next_to(a, fid::pwr_rend_ally, t);
     if (!at_once) {
         if (c.extra_dmg_units.insert(&t).second)
             return;

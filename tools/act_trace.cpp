@@ -11,6 +11,7 @@
 #include "base/rnd.h"
 #include "base/utf.h"
 #include "battle/battle_bind.h"
+#include "battle/btl_res.h"
 #include "battle/btl_hooks.h"
 #include "battle/btl_state.h"
 #include "battle/btl_tgt.h"
@@ -76,6 +77,8 @@ int main(int argc, char** argv)
     unit_hooks().recalc_stand_in = [](unit_t&) {};
     log_bound().append = print_log;
     rnd_seed(seed);
+    // A replay starts from no earned miss bonus, like a fresh program run.
+    plyr_miss_reset();
     field_t map;
     btl_st_reset();
     btl_st().map = &map;

@@ -117,6 +117,34 @@ TEST_F(HitDmg, RendOnTheSecondHitAndNeverHealing)
     EXPECT_EQ(t->hp, 20);
 }
 
+TEST_F(HitDmg, SavageRendAtOnceBesideAPackMate)
+{
+    struct row_t {
+        const char* what;
+        int32_t slot;
+        pt_t mate;  // where the ally with power 280 stands
+        bool first_hit_rends;
+    };
+    const row_t rows[] = {
+        {"pack mate next to the target", 2, {4, 2}, true},
+        {"pack mate two cells away", 2, {5, 2}, false},
+        {"attack kind 7 counts too", 7, {3, 3}, true},
+        {"another attack kind: no savage rend", 1, {4, 2}, false},
+    };
+    give(*a, fid::pwr_rend_279);
+    unit_t& mate = b->add(u_spec_t(0, {0, 0}, {}, 0, 30));
+    give(mate, fid::pwr_rend_ally);
+    mk_act(3992, 1, 1);
+    for (const row_t& r : rows) {
+        mate.pos = r.mate;
+        t->hp = 30;
+        atk_info_t rec;
+        rec.entry.slot = r.slot;
+        act_extra_dmg(*ctx(3992), rec, *t);
+        EXPECT_EQ(t->hp < 30, r.first_hit_rends) << r.what;
+    }
+}
+
 TEST_F(HitDmg, ActionSlotsSetAroundTheDamageAndPutBack)
 {
     mk_act(3993, 1, 1);
