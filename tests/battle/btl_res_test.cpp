@@ -4,6 +4,8 @@
 
 #include <climits>
 
+#include "battle/act_run.h"
+#include "battle/battle_bind.h"
 #include "battle/btl_hit_fixture.h"
 #include "battle/btl_move.h"
 #include "rules/fixed_ids.h"
@@ -235,6 +237,40 @@ TEST_F(ResUnit, SimpleAttackCriticalAndPartial)
     next_d20({2});
     u_simple_atk(*a, *t, d, 1, 1, 0);
     EXPECT_EQ(t->hp, 30);
+}
+
+// A whole order through the battle's own entry, twice from one seed: the same log and hit points,
+// and no action-in-progress slot left behind.
+TEST_F(ResUnit, SameSeedSameOrderAndSlotsEmptyAfter)
+{
+    battle_bind();
+    act_t& act = mk_act(3986, 1, 1);
+    act.cost = 3;
+    act.dmgs = {flat(2)};
+    act.dmgs[0].count = 1, act.dmgs[0].sides = 6;
+    t->drv[42 + 1] = 12;
+    std::vector<std::string> logs;
+    std::vector<int32_t> hps;
+    for (int i = 0; i < 2; ++i) {
+        t->hp = 30;
+        a->btl.act_lv = 4;
+        plyr_miss_reset();
+        crt_srand(99);
+        take_log();
+        for (int k = 0; k < 3; ++k) {
+            a->btl.act_lv = 4;
+            btl_run_order(*a, btl_order_t{3986, 0, t->pos.x, t->pos.y, 0});
+            EXPECT_EQ(act_prog_u, nullptr);
+            EXPECT_EQ(act_prog_ord, nullptr);
+            EXPECT_EQ(dmg_src_u, nullptr);
+        }
+        logs.push_back(take_log() + u8(adv_log));
+        hps.push_back(t->hp);
+        adv_log = Str();
+    }
+    EXPECT_EQ(logs[0], logs[1]);
+    EXPECT_EQ(hps[0], hps[1]);
+    EXPECT_NE(logs[0].find(u8(get_text(u"hit").n)), std::string::npos) << logs[0];
 }
 
 }  // namespace btl_res_test
