@@ -419,8 +419,7 @@ pwrs2[2015] = { k = "light_blind", n = "Light Blindness", d = "Bright light at t
 
 -- Hit rules: sudden kills, deflection, rending, evasion and the powers a hit or its damage reads.
 pwrs2[72] = { k = "rend", n = "Rend", d = "Two claw hits on one foe in a turn tear it for extra damage.", flags = 0x4 }
-pwrs2[75] = { k = "knock_down", n = "Knock-Down Blow", d = "A two-handed melee hit may knock the foe down.", v = 15, cat = 6 }
-pwrs2[76] = { k = "knock_down_2", n = "Felling Blow", d = "A two-handed melee hit knocks foes down more often.", v = 30, req_pwrs = { 75 }, cat = 6 }
+pwrs2[76] = { k = "knock_down_2", n = "Felling Blow", d = "A two-handed melee hit may knock the foe down.", v = 30, cat = 6 }
 pwrs2[279] = { k = "rend_279", n = "Savage Rend", d = "Two bites or claws on one foe tear it for 2d6 more.", flags = 0x4 }
 pwrs2[280] = { k = "rend_ally", n = "Pack Rend", d = "A savage rend comes at once when a pack mate stands by the foe.", flags = 0x4 }
 pwrs2[335] = { k = "sneak_str_dmg", n = "Crippling Strike", d = "A sneak attack also saps strength.", flags = 0x4, cat = 2 }
