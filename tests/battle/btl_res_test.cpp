@@ -201,6 +201,45 @@ TEST_F(ResUnit, DroppedTargetAndHitCountsInFirstReachOrder)
     EXPECT_TRUE(c->res & ar_dropped);
 }
 
+// A special outcome that knocks the target down marks the order and, with the maneuver's greater
+// feat, puts the target in mnv_hit; for action 105 only when it has just become prone.
+TEST_F(ResUnit, KnockDownMarksAndGreaterManeuverList)
+{
+    struct row_t {
+        int32_t act;
+        bool was_prone, knocks, greater;
+        bool marked, listed;
+    };
+    const row_t rows[] = {
+        {3987, false, true, true, true, true},
+        {3987, false, false, true, false, true},
+        {3987, false, true, false, true, false},
+        {fid::pwr_mnv_105, false, true, true, true, true},
+        {fid::pwr_mnv_105, true, true, true, false, false},
+        {fid::pwr_mnv_105, false, false, true, false, false},
+    };
+    for (const row_t& r : rows) {
+        mk_act(r.act, 6, 5);
+        t->conds.conds.erase(fid::cond_prone);
+        if (r.was_prone)
+            t->conds.conds[fid::cond_prone].id = fid::cond_prone;
+        res_hooks().special_outcome = [&r](do_act_t&, atk_info_t&, unit_t& u, const roll_res_t&) {
+            if (r.knocks)
+                u.conds.conds[fid::cond_prone].id = fid::cond_prone;
+        };
+        res_hooks().mnv_greater = [&r](const unit_t&, int32_t) { return r.greater; };
+        auto c = ctx(r.act);
+        atk_info_t rec;
+        rec.atk = 100;
+        next_d20({10});
+        act_apply_unit(*c, rec, act_outcome_t{ok_unit, t->pos, 10, t, nullptr});
+        EXPECT_EQ((c->res & ar_prone) != 0, r.marked) << "action " << r.act << " row " << (&r - rows);
+        EXPECT_EQ(btl_knock_down, r.marked) << "action " << r.act << " row " << (&r - rows);
+        EXPECT_EQ(c->mnv_hit.size(), r.listed ? 1u : 0u) << "action " << r.act << " row " << (&r - rows);
+    }
+    btl_knock_down = false;
+}
+
 TEST_F(ResUnit, DamageShieldsStrikeTheMeleeAttacker)
 {
     give(*t, fid::pwr_dmg_shield_thorn);
@@ -251,7 +290,9 @@ TEST_F(ResUnit, SameSeedSameOrderAndSlotsEmptyAfter)
     t->drv[42 + 1] = 12;
     std::vector<std::string> logs;
     std::vector<int32_t> hps;
+    const Str saved_log = adv_log;
     for (int i = 0; i < 2; ++i) {
+        adv_log = Str();
         t->hp = 30;
         a->btl.act_lv = 4;
         plyr_miss_reset();
@@ -266,8 +307,8 @@ TEST_F(ResUnit, SameSeedSameOrderAndSlotsEmptyAfter)
         }
         logs.push_back(take_log() + u8(adv_log));
         hps.push_back(t->hp);
-        adv_log = Str();
     }
+    adv_log = saved_log;
     EXPECT_EQ(logs[0], logs[1]);
     EXPECT_EQ(hps[0], hps[1]);
     EXPECT_NE(logs[0].find(u8(get_text(u"hit").n)), std::string::npos) << logs[0];
