@@ -53,7 +53,7 @@ act_prog_scope_t::~act_prog_scope_t()
     act_prog_ord = o_;
 }
 
-namespace btl_hit {
+namespace btl_hit_impl {
 
 // Ability indexes.
 constexpr int32_t abi_str = 0, abi_con = 2, abi_int = 3, abi_wis = 4, abi_cha = 5;
@@ -142,7 +142,7 @@ bool ally_with_next_to(const unit_t& a, int32_t pwr, const unit_t& t)
     return false;
 }
 
-}  // namespace btl_hit
+}  // namespace btl_hit_impl
 
 uint32_t hit_tgt_flags(const unit_t& a, const unit_t& t)
 {
@@ -160,10 +160,10 @@ bool dmg_terms_pick(dmg_vec_t& out, const dmg_vec_t& list, const unit_t& a, cons
     const bool no_crit = t.has_trait(fid::trait_tr_no_crit);
     bool any = false;
     for (const dmg_term_t& d : list) {
-        if ((d.flags & btl_hit::tf_no_trait5) && no_crit)
+        if ((d.flags & btl_hit_impl::tf_no_trait5) && no_crit)
             continue;
-        if (!btl_hit::cre_pass(d.cre_flags, tf, mask)
-            || !btl_hit::part_pass((d.flags & btl_hit::tf_partial) != 0, d.count >= 0, mask))
+        if (!btl_hit_impl::cre_pass(d.cre_flags, tf, mask)
+            || !btl_hit_impl::part_pass((d.flags & btl_hit_impl::tf_partial) != 0, d.count >= 0, mask))
             continue;
         out.push_back(d);
         any = true;
@@ -177,8 +177,8 @@ bool cond_apps_pick(std::vector<cond_app_t>& out, const std::vector<cond_app_t>&
     const uint32_t tf = hit_tgt_flags(a, t);
     bool any = false;
     for (const cond_app_t& c : list) {
-        if (!btl_hit::cre_pass(static_cast<uint32_t>(c.spec_tps), tf, mask)
-            || !btl_hit::part_pass((c.flags & btl_hit::cf_partial) != 0, (c.flags & btl_hit::cf_half_ok) != 0, mask))
+        if (!btl_hit_impl::cre_pass(static_cast<uint32_t>(c.spec_tps), tf, mask)
+            || !btl_hit_impl::part_pass((c.flags & btl_hit_impl::cf_partial) != 0, (c.flags & btl_hit_impl::cf_half_ok) != 0, mask))
             continue;
         out.push_back(c);
         any = true;
@@ -186,16 +186,16 @@ bool cond_apps_pick(std::vector<cond_app_t>& out, const std::vector<cond_app_t>&
     return any;
 }
 
-namespace btl_hit {
+namespace btl_hit_impl {
 constexpr int32_t full_masks[] = {pick_full_tailored, pick_full_generic};
 constexpr int32_t part_masks[] = {pick_part_tailored, pick_part_generic, pick_half_tailored, pick_half_generic};
-}  // namespace btl_hit
+}  // namespace btl_hit_impl
 
 int32_t dmg_terms_pick_first(dmg_vec_t& out, const dmg_vec_t& list, const unit_t& a, const unit_t& t, bool partial)
 {
     out.clear();
-    for (int32_t m : partial ? std::vector<int32_t>(std::begin(btl_hit::part_masks), std::end(btl_hit::part_masks))
-                             : std::vector<int32_t>(std::begin(btl_hit::full_masks), std::end(btl_hit::full_masks)))
+    for (int32_t m : partial ? std::vector<int32_t>(std::begin(btl_hit_impl::part_masks), std::end(btl_hit_impl::part_masks))
+                             : std::vector<int32_t>(std::begin(btl_hit_impl::full_masks), std::end(btl_hit_impl::full_masks)))
         if (dmg_terms_pick(out, list, a, t, m))
             return m;
     return 0;
@@ -205,8 +205,8 @@ int32_t cond_apps_pick_first(std::vector<cond_app_t>& out, const std::vector<con
                              const unit_t& t, bool partial)
 {
     out.clear();
-    for (int32_t m : partial ? std::vector<int32_t>(std::begin(btl_hit::part_masks), std::end(btl_hit::part_masks))
-                             : std::vector<int32_t>(std::begin(btl_hit::full_masks), std::end(btl_hit::full_masks)))
+    for (int32_t m : partial ? std::vector<int32_t>(std::begin(btl_hit_impl::part_masks), std::end(btl_hit_impl::part_masks))
+                             : std::vector<int32_t>(std::begin(btl_hit_impl::full_masks), std::end(btl_hit_impl::full_masks)))
         if (cond_apps_pick(out, list, a, t, m))
             return m;
     return 0;
@@ -223,10 +223,10 @@ int32_t cls_lv_rating(const unit_t& u, int32_t cls)
 void u_slay(unit_t& t, int32_t pwr)
 {
     const Str& name = pwr_by_id(pwr).n;
-    btl_hit::float_over(t, name);
+    btl_hit_impl::float_over(t, name);
     log_buf() += name;
     log_buf() += u" ";
-    log_buf() += str_fmt(u"<c=r>%s</c>", btl_hit::tx(u"s_dead_"));
+    log_buf() += str_fmt(u"<c=r>%s</c>", btl_hit_impl::tx(u"s_dead_"));
     u_change_hp(t, 0, nullptr);
 }
 
@@ -243,8 +243,8 @@ void act_banish(do_act_t& c, unit_t& t)
     if ((c.order.id != fid::pwr_banish_500 && c.order.id != fid::pwr_banish_501) || !(t.creature_flags() & 0x10u))
         return;
     const bool home = rnd() % 100 + 1 >= 20;
-    const Str text = btl_hit::tx(home ? u"s_banished_h" : u"s_banished_o");
-    btl_hit::float_over(t, text);
+    const Str text = btl_hit_impl::tx(home ? u"s_banished_h" : u"s_banished_o");
+    btl_hit_impl::float_over(t, text);
     log_buf() += text;
     log_buf() += u". ";
     u_change_hp(t, 0, c.actor);
@@ -256,7 +256,7 @@ void act_stun_arm(do_act_t& c, unit_t& t)
     if (!u_pwr_ready(a, fid::pwr_stun_fist))
         return;
     const bool empty_main = a.eqpts.eqps[0].id == 0;
-    const bool unarmed_first = c.atks.empty() ? false : btl_hit::unarmed(c.atks.front().weapon);
+    const bool unarmed_first = c.atks.empty() ? false : btl_hit_impl::unarmed(c.atks.front().weapon);
     if (!c.act || !act_is_melee(*c.act) || !(empty_main || unarmed_first) || t.immune_to(fid::cond_stun))
         return;
     a.pwrs.spend(fid::pwr_stun_fist, 1);
@@ -269,11 +269,11 @@ void act_bleed_pwr(do_act_t& c, unit_t& t, int32_t dmg)
     if (!u_pwr_ready(a, fid::pwr_cf_still_palm) || dmg <= 0 || t.hp <= 0
         || t.has_trait(fid::trait_tr_no_crit) || t.conds.has(fid::pcond_cf_still_palm))
         return;
-    btl_hit::give(fid::pcond_cf_still_palm, &a, t, 0, 0, 0, 0);
+    btl_hit_impl::give(fid::pcond_cf_still_palm, &a, t, 0, 0, 0, 0);
     a.pwrs.spend(fid::pwr_cf_still_palm, 1);
 }
 
-namespace btl_hit {
+namespace btl_hit_impl {
 
 // Sudden kills of a critical weapon hit and of power 1205's shot.
 void sudden_kills(do_act_t& c, const atk_info_t& r, const roll_res_t& res, unit_t& t)
@@ -319,7 +319,7 @@ void melee_after(do_act_t& c, unit_t& t)
         give(fid::cond_prone, &a, t, a.atk_val(6, nullptr), 0, 0, 0);
 }
 
-}  // namespace btl_hit
+}  // namespace btl_hit_impl
 
 void act_on_hit(do_act_t& c, atk_info_t& r, const roll_res_t& res, unit_t& t)
 {
@@ -330,8 +330,8 @@ void act_on_hit(do_act_t& c, atk_info_t& r, const roll_res_t& res, unit_t& t)
     act_banish(c, t);
     if (r.weapon.id != 0 && h.wpn_hit)
         h.wpn_hit(a, t, r.weapon, false);
-    if (btl_hit::weapon_atk(*c.act) && !t.has_trait(fid::trait_tr_no_seckill))
-        btl_hit::sudden_kills(c, r, res, t);
+    if (btl_hit_impl::weapon_atk(*c.act) && !t.has_trait(fid::trait_tr_no_seckill))
+        btl_hit_impl::sudden_kills(c, r, res, t);
     if (t.hp > 0)
         act_deal_dmg(c, r, res, t);
     if (r.weapon.id != 0 && h.wpn_hit)
@@ -341,10 +341,10 @@ void act_on_hit(do_act_t& c, atk_info_t& r, const roll_res_t& res, unit_t& t)
         act_run_extras(c, r, res, t);
     }
     if (c.act->atk == 1)
-        btl_hit::melee_after(c, t);
+        btl_hit_impl::melee_after(c, t);
 }
 
-namespace btl_hit {
+namespace btl_hit_impl {
 
 // Sneak attack: the marked unit's death save, then the sneak dice and power 335's strength damage.
 // False when the target died.
@@ -406,7 +406,7 @@ void spell_strike(do_act_t& c, const atk_info_t& r, dmg_vec_t& terms, bool crit)
     }
 }
 
-}  // namespace btl_hit
+}  // namespace btl_hit_impl
 
 void act_deal_dmg(do_act_t& c, atk_info_t& r, const roll_res_t& res, unit_t& t)
 {
@@ -414,17 +414,17 @@ void act_deal_dmg(do_act_t& c, atk_info_t& r, const roll_res_t& res, unit_t& t)
         return;
     unit_t& a = *c.actor;
     const act_t& act = *c.act;
-    const bool crit = btl_hit::crit_for_dmg(a, res);
-    const bool part = btl_hit::partial(res);
+    const bool crit = btl_hit_impl::crit_for_dmg(a, res);
+    const bool part = btl_hit_impl::partial(res);
     dmg_vec_t terms;
     const int32_t mask = dmg_terms_pick_first(terms, crit ? r.crit_dmgs : r.dmgs, a, t, part);
     if (terms.empty())
         return;
-    if (r.rsv2 != 0 && !part && !btl_hit::sneak(c, terms, t))
+    if (r.rsv2 != 0 && !part && !btl_hit_impl::sneak(c, terms, t))
         return;
     if (r.rsv3 != 0)
-        btl_hit::spend_or_count(a, fid::pwr_cf_stagger_blow, hr_zbm_act_use, c.n_1211);
-    if (crit && btl_hit::weapon_atk(act) && a.pwrs.has(fid::pwr_fury_crit) && a.conds.has(fid::pcond_cf_fury)) {
+        btl_hit_impl::spend_or_count(a, fid::pwr_cf_stagger_blow, hr_zbm_act_use, c.n_1211);
+    if (crit && btl_hit_impl::weapon_atk(act) && a.pwrs.has(fid::pwr_fury_crit) && a.conds.has(fid::pcond_cf_fury)) {
         const Pwr& p = pwr_by_id(fid::pwr_fury_crit);
         const dice_t d = dice_from_code(p.v);
         if (d.count > 0) {
@@ -435,42 +435,42 @@ void act_deal_dmg(do_act_t& c, atk_info_t& r, const roll_res_t& res, unit_t& t)
             f.types = 256;
             terms.push_back(f);
         }
-        btl_hit::give(fid::cond_deaf, &a, t, u_abi_dc(a, btl_hit::abi_str, p.v0), 0, 0, 0);
+        btl_hit_impl::give(fid::cond_deaf, &a, t, u_abi_dc(a, btl_hit_impl::abi_str, p.v0), 0, 0, 0);
     }
     if (!part)
-        btl_hit::spell_strike(c, r, terms, crit);
+        btl_hit_impl::spell_strike(c, r, terms, crit);
     // Power 1316's bonus damage goes in before the reductions, like the rest of the roll.
-    if (btl_hit::weapon_atk(act))
+    if (btl_hit_impl::weapon_atk(act))
         terms.front().bonus = clamp32(int64_t{terms.front().bonus} + u_pwr_cnt_val(a, fid::pwr_bns_dmg_cnt));
     dmg_res_t d;
     dmg_roll(d, terms, t);
     if (crit)
-        d.flags |= btl_hit::rf_crit;
+        d.flags |= btl_hit_impl::rf_crit;
     if (part) {
         if (act.def == 3 && t.pwrs.can_use(fid::pwr_cf_evasion)) {
-            btl_hit::float_over(t, pwr_by_id(fid::pwr_cf_evasion).n);
+            btl_hit_impl::float_over(t, pwr_by_id(fid::pwr_cf_evasion).n);
             return;
         }
         if (mask & pick_halves)
             half_keep1(d.amount);
         if (c.order.id == fid::pwr_nonlethal_582 || c.order.id == fid::pwr_nonlethal_584)
-            d.flags |= btl_hit::rf_nonlethal;
+            d.flags |= btl_hit_impl::rf_nonlethal;
     } else if (act.def == 3 && t.pwrs.can_use(fid::pwr_cf_evasion_2)) {
-        btl_hit::float_over(t, pwr_by_id(fid::pwr_cf_evasion_2).n);
+        btl_hit_impl::float_over(t, pwr_by_id(fid::pwr_cf_evasion_2).n);
         half_keep1(d.amount);
     }
     if (c.chained)
         half_keep1(d.amount);
-    if (btl_hit::weapon_atk(act) && d.amount >= int64_t{t.hp} + t.tmp_hp && t.pwrs.has(fid::pwr_roll_with_blow)
+    if (btl_hit_impl::weapon_atk(act) && d.amount >= int64_t{t.hp} + t.tmp_hp && t.pwrs.has(fid::pwr_roll_with_blow)
         && !(t.btl.bflags & 0x10u) && !t.conds.no_dex_def()) {
         t.btl.bflags = t.btl.bflags | 0x10u;
         half_keep1(d.amount);
-        btl_hit::float_over(t, pwr_by_id(fid::pwr_roll_with_blow).n);
+        btl_hit_impl::float_over(t, pwr_by_id(fid::pwr_roll_with_blow).n);
     }
-    if (btl_hit::weapon_atk(act)) {
+    if (btl_hit_impl::weapon_atk(act)) {
         if (act.atk == 2)
             dmg_absorb_cond(t, d, fid::pcond_spl_bark_hide);
-        if (!(static_cast<uint32_t>(d.flags) & btl_hit::tf_dbl1408))
+        if (!(static_cast<uint32_t>(d.flags) & btl_hit_impl::tf_dbl1408))
             dmg_absorb_cond(t, d, fid::pcond_pool_1493);
     }
     {
@@ -485,8 +485,8 @@ void act_deal_dmg(do_act_t& c, atk_info_t& r, const roll_res_t& res, unit_t& t)
     if (dmg > 0 && t.hp > 0) {
         if (act.atk == 1 && std::find(c.melee_hit.begin(), c.melee_hit.end(), &t) == c.melee_hit.end())
             c.melee_hit.push_back(&t);
-        if ((d.flags & static_cast<int32_t>(btl_hit::tf_sneak)) && a.pwrs.has(fid::pwr_sneak_bleed))
-            btl_hit::give(fid::cond_bleeding, &a, t, 0, 1, 0, d.apart);
+        if ((d.flags & static_cast<int32_t>(btl_hit_impl::tf_sneak)) && a.pwrs.has(fid::pwr_sneak_bleed))
+            btl_hit_impl::give(fid::cond_bleeding, &a, t, 0, 1, 0, d.apart);
     }
     c.last_dmg = dmg;
     c.last_tgt = &t;
@@ -496,7 +496,7 @@ void act_give_conds(do_act_t& c, atk_info_t& r, const roll_res_t& res, unit_t& t
 {
     unit_t& a = *c.actor;
     std::vector<cond_app_t> list = (res.flags & rr_crit) ? r.crit_conds : r.conds;
-    const bool part = btl_hit::partial(res);
+    const bool part = btl_hit_impl::partial(res);
     int32_t dur_add = 0;
     if (!part) {
         if (c.order.id == fid::pwr_act_349) {
@@ -507,8 +507,8 @@ void act_give_conds(do_act_t& c, atk_info_t& r, const roll_res_t& res, unit_t& t
                                    : a.pwrs.has(fid::pwr_knock_down) ? pwr_by_id(fid::pwr_knock_down).v
                                                                        : 0;
             if (chance > 0
-                && roll_vs_pct(chance, str_fmt(u"<c=a>%s</c>", btl_hit::tx(u"tgr_ko")),
-                               str_fmt(u"<c=a>%s</c>", btl_hit::tx(u"no_tgr_ko")))) {
+                && roll_vs_pct(chance, str_fmt(u"<c=a>%s</c>", btl_hit_impl::tx(u"tgr_ko")),
+                               str_fmt(u"<c=a>%s</c>", btl_hit_impl::tx(u"no_tgr_ko")))) {
                 cond_app_t ko;
                 ko.set(fid::cond_prone, &a, a.atk_val(6, nullptr), 0, 0);
                 list.push_back(ko);
@@ -517,7 +517,7 @@ void act_give_conds(do_act_t& c, atk_info_t& r, const roll_res_t& res, unit_t& t
         if (c.stun_armed) {
             c.stun_armed = false;
             cond_app_t st;
-            const int64_t dc = int64_t{u_abi_dc(a, btl_hit::abi_wis, 10)} + 2 * int64_t{a.pwrs.count(fid::pwr_stun_dc_2)};
+            const int64_t dc = int64_t{u_abi_dc(a, btl_hit_impl::abi_wis, 10)} + 2 * int64_t{a.pwrs.count(fid::pwr_stun_dc_2)};
             st.set(fid::cond_stun, &a, clamp32(dc), 0, 0);
             list.push_back(st);
         }
@@ -527,10 +527,10 @@ void act_give_conds(do_act_t& c, atk_info_t& r, const roll_res_t& res, unit_t& t
     cond_apps_expand(picked);
     for (cond_app_t& app : picked) {
         if (app.id == fid::cond_ethereal && &t != &a)
-            app.flags |= btl_hit::cf_eth_other;
-        app.dur = btl_hit::rolled(app.dur);
+            app.flags |= btl_hit_impl::cf_eth_other;
+        app.dur = btl_hit_impl::rolled(app.dur);
         if (app.id != fid::cond_acid_dmg)
-            app.value = btl_hit::rolled(app.value);
+            app.value = btl_hit_impl::rolled(app.value);
         // Action 349's lengthening goes onto the rolled duration: added to a packed dice code it
         // would change the dice instead.
         if (dur_add > 0 && app.dur > 0)
@@ -545,7 +545,7 @@ void act_give_conds(do_act_t& c, atk_info_t& r, const roll_res_t& res, unit_t& t
 
 void act_run_extras(do_act_t& c, atk_info_t& r, const roll_res_t& res, unit_t& t)
 {
-    if (btl_hit::partial(res) || !hit_hooks().kb_apply)
+    if (btl_hit_impl::partial(res) || !hit_hooks().kb_apply)
         return;
     for (const atk_pair_t& kb : (res.flags & rr_crit) ? r.crit_pairs : r.pairs)
         hit_hooks().kb_apply(*c.actor, t, kb);
@@ -563,7 +563,7 @@ void act_extra_dmg(do_act_t& c, atk_info_t& r, unit_t& t)
         pwr = fid::pwr_rend;
     if (pwr == 0)
         return;
-    const bool at_once = pwr == fid::pwr_rend_279 && btl_hit::ally_with_next_to(a, fid::pwr_rend_ally, t);
+    const bool at_once = pwr == fid::pwr_rend_279 && btl_hit_impl::ally_with_next_to(a, fid::pwr_rend_ally, t);
     if (!at_once) {
         if (c.extra_dmg_units.insert(&t).second)
             return;
@@ -572,7 +572,7 @@ void act_extra_dmg(do_act_t& c, atk_info_t& r, unit_t& t)
     const int32_t f = u_fix_dmg_mult(&a);
     const int64_t dice = pwr == fid::pwr_rend_279 ? roll_dice(clamp32(2 * int64_t{f}), 6) : roll_dice(f, 10);
     // A weak actor's negative strength must not turn the rend into healing.
-    const int64_t n = std::max<int64_t>(dice + (3 * int64_t{a.abi_mod(btl_hit::abi_str)}) / 2, 0);
+    const int64_t n = std::max<int64_t>(dice + (3 * int64_t{a.abi_mod(btl_hit_impl::abi_str)}) / 2, 0);
     log_buf() += str_fmt(u"%s%s", pwr_by_id(at_once ? fid::pwr_rend_ally : pwr).n, Str(u": "));
     const act_prog_scope_t scope(&a, c.act, &c.order);
     u_dmg_value(t, clamp32(n), r.dmgs.empty() ? dmg_type_wpn_bit : r.dmgs.front().types);

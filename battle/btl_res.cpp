@@ -43,7 +43,7 @@ res_hooks_t& res_hooks()
     return hooks;
 }
 
-namespace btl_res {
+namespace btl_res_impl {
 
 // The largest die shift passed on: a d20 cannot move further, and a bigger shift would overflow.
 constexpr int32_t shift_max = 20;
@@ -79,11 +79,11 @@ void indent(do_act_t& c)
         log_buf() += u"\n    ";
 }
 
-}  // namespace btl_res
+}  // namespace btl_res_impl
 
-void btl_show_miss(unit_t& u) { btl_res::show(u, u"atk_miss", u"miss"); }
+void btl_show_miss(unit_t& u) { btl_res_impl::show(u, u"atk_miss", u"miss"); }
 
-void btl_show_resisted(unit_t& u) { btl_res::show(u, u"spl_resisted", u"s_resisted"); }
+void btl_show_resisted(unit_t& u) { btl_res_impl::show(u, u"spl_resisted", u"s_resisted"); }
 
 bool act_touch_crits(const act_t& a)
 {
@@ -95,11 +95,11 @@ roll_res_t act_roll(do_act_t& c, int32_t k, int32_t b, int32_t v, int32_t w, int
 {
     unit_t& a = *c.actor;
     roll_res_t r;
-    if (!btl_res::is_save(k)) {
+    if (!btl_res_impl::is_save(k)) {
         int64_t cb = b;
         if (a.pwrs.has(fid::pwr_crit_bns) && b != roll_none)
             cb += pwr_by_id(fid::pwr_crit_bns).v;
-        const int32_t shift = a.btl.side == 0 ? std::clamp(plyr_miss_acc, 0, btl_res::shift_max) : 0;
+        const int32_t shift = a.btl.side == 0 ? std::clamp(plyr_miss_acc, 0, btl_res_impl::shift_max) : 0;
         atk_roll(r, b, clamp32(cb), v, flags, w, shift);
     } else {
         // The target saves with v against the difficulty b.
@@ -135,10 +135,10 @@ bool act_pre_check(do_act_t& c, const atk_info_t& r, unit_t& t, int32_t v, roll_
     int32_t flags = 0;
     if (act_touch_crits(*c.act) && !t.has_trait(fid::trait_tr_no_crit))
         flags |= rf_crit_ok;
-    if (!btl_res::is_save(p.kind)) {
+    if (!btl_res_impl::is_save(p.kind)) {
         log_buf() += p.name;
         log_buf() += u" ";
-        log_buf() += btl_res::tx(u"roll");
+        log_buf() += btl_res_impl::tx(u"roll");
         log_buf() += u": ";
     }
     pre = act_roll(c, p.kind, p.bns, p.val, r.threat, flags);
@@ -153,8 +153,8 @@ bool act_miss_chance(do_act_t& c, const atk_info_t& r, unit_t& t)
 {
     if (r.rsv1 <= 0)
         return false;
-    if (!roll_pct(r.rsv1, btl_res::tx(u"s_miss_chance"), str_fmt(u"<c=a>%s</c>", btl_res::tx(u"miss")),
-                  btl_res::tx(u"hit")))
+    if (!roll_pct(r.rsv1, btl_res_impl::tx(u"s_miss_chance"), str_fmt(u"<c=a>%s</c>", btl_res_impl::tx(u"miss")),
+                  btl_res_impl::tx(u"hit")))
         return false;
     btl_show_miss(t);
     c.res |= ar_used_up;
@@ -168,14 +168,14 @@ bool act_spell_resisted(do_act_t& c, unit_t& t)
         return false;
     const auto& pen = res_hooks().spl_pen;
     const int64_t b = int64_t{pen ? pen(a) : 0} + u_caster_lv_for(a, c.order.id);
-    if (chk_log_rnd(btl_res::tx(u"sr"), clamp32(b), t.drv[drv_sr]))
+    if (chk_log_rnd(btl_res_impl::tx(u"sr"), clamp32(b), t.drv[drv_sr]))
         return false;
     btl_show_resisted(t);
     c.res |= ar_used_up;
     return true;
 }
 
-namespace btl_res {
+namespace btl_res_impl {
 
 // Item-effect deflection of a ranged weapon attack: effect 106 once a round, else 105 once a battle.
 bool ie_deflect(unit_t& t)
@@ -230,7 +230,7 @@ void catch_missile(do_act_t& c, const atk_info_t& r, unit_t& t)
         a.eqpts.itm_at(r.entry.slot).add_count(-1);
 }
 
-}  // namespace btl_res
+}  // namespace btl_res_impl
 
 bool act_deflect(do_act_t& c, const atk_info_t& r, unit_t& t)
 {
@@ -238,7 +238,7 @@ bool act_deflect(do_act_t& c, const atk_info_t& r, unit_t& t)
     if (t.conds.no_dex_def() || (t.conds.flags & 0x20u))
         return false;
     if (act.atk == 2) {
-        if (btl_res::ie_deflect(t))
+        if (btl_res_impl::ie_deflect(t))
             return true;
     } else if (act.pre_vs != 8 || act.rng < 2 || !t.pwrs.has(fid::pwr_deflect_touch)) {
         return false;
@@ -251,13 +251,13 @@ bool act_deflect(do_act_t& c, const atk_info_t& r, unit_t& t)
         pwr = fid::pwr_deflect_alt;
     if (pwr == 0)
         return false;
-    ++t.btl_stats[0][btl_res::stat_deflected];
+    ++t.btl_stats[0][btl_res_impl::stat_deflected];
     t.pwrs.spend(pwr, 1);
     if (!t.pwrs.has(fid::pwr_catch_missile) || act.atk != 2) {
-        btl_res::float_over(t, pwr_by_id(pwr).n);
+        btl_res_impl::float_over(t, pwr_by_id(pwr).n);
         return true;
     }
-    btl_res::catch_missile(c, r, t);
+    btl_res_impl::catch_missile(c, r, t);
     return true;
 }
 
@@ -293,7 +293,7 @@ void act_dmg_shields(do_act_t& c, unit_t& t)
         resp(t, a);
 }
 
-namespace btl_res {
+namespace btl_res_impl {
 
 // The hit: everything from the miss chance to the announcement; false when the handling ended
 // before the bookkeeping.
@@ -357,7 +357,7 @@ bool hit(do_act_t& c, atk_info_t& r, const roll_res_t& res, unit_t& t)
     return true;
 }
 
-}  // namespace btl_res
+}  // namespace btl_res_impl
 
 void act_apply_unit(do_act_t& c, atk_info_t& r, const act_outcome_t& o)
 {
@@ -370,7 +370,7 @@ void act_apply_unit(do_act_t& c, atk_info_t& r, const act_outcome_t& o)
     if ((id == fid::pwr_song_captivate || id == fid::pwr_song_endurance) && res_hooks().bound
         && !res_hooks().bound(a, t))
         return;
-    btl_res::indent(c);
+    btl_res_impl::indent(c);
     log_buf() += btl_u_name(t);
     log_buf() += u": ";
     if (act.is_hostile() && t.conds.has_from(fid::cond_link, &a))
@@ -399,7 +399,7 @@ void act_apply_unit(do_act_t& c, atk_info_t& r, const act_outcome_t& o)
         if (id == fid::pwr_act_still_palm_end)
             t.conds.end(fid::pcond_cf_still_palm, 1);
         btl_show_miss(t);
-    } else if (!btl_res::hit(c, r, res, t)) {
+    } else if (!btl_res_impl::hit(c, r, res, t)) {
         return;
     }
     auto it = std::find_if(c.reached.begin(), c.reached.end(), [&t](const do_act_t::reached_t& e) { return e.u == &t; });
@@ -419,9 +419,9 @@ void act_apply_other(do_act_t& c, atk_info_t& r, const act_outcome_t& o)
 {
     if (o.kind != ok_cell && o.kind != ok_fallen && o.kind != ok_area && o.kind != ok_empty)
         return;
-    btl_res::indent(c);
+    btl_res_impl::indent(c);
     if (o.kind == ok_area && o.obj != nullptr) {
-        log_buf() += str_fmt(u"<c=y>%s</c> %s", pwr_by_id(o.obj->pwr).n, btl_res::tx(u"area"));
+        log_buf() += str_fmt(u"<c=y>%s</c> %s", pwr_by_id(o.obj->pwr).n, btl_res_impl::tx(u"area"));
         log_buf() += u": ";
     } else if (o.kind == ok_fallen && o.unit != nullptr) {
         log_buf() += btl_u_name(*o.unit);
@@ -445,10 +445,10 @@ void u_simple_atk(unit_t& a, unit_t& t, const dmg_term_t& d, int32_t k, int32_t 
     dmg_res_t rec;
     dmg_roll(rec, (res.flags & rr_crit) ? crit : list, t);
     if (res.flags & rr_crit)
-        rec.flags |= btl_res::rec_crit;
+        rec.flags |= btl_res_impl::rec_crit;
     if (res.flags & rr_miss4) {
         half_keep1(rec.amount);
-        log_buf() += str_fmt(u" %s", btl_res::tx(u"s_miss_dmg_eff"));
+        log_buf() += str_fmt(u" %s", btl_res_impl::tx(u"s_miss_dmg_eff"));
         log_buf() += u": ";
     }
     u_apply_dmg_src(&a, t, rec, 1);
