@@ -6,7 +6,9 @@
 #include "battle/btl_aoo.h"
 #include "battle/btl_area.h"
 #include "battle/btl_bfo.h"
+#include "battle/btl_hit.h"
 #include "battle/btl_hooks.h"
+#include "battle/btl_res.h"
 #include "battle/btl_can_use.h"
 #include "battle/btl_deploy.h"
 #include "battle/btl_flee.h"
@@ -32,6 +34,7 @@
 #include "units/u_act_props.h"
 #include "units/u_atks.h"
 #include "units/u_atk_info.h"
+#include "units/u_atks.h"
 #include "units/u_conds.h"
 #include "units/u_pwr_q.h"
 #include "units/u_pwrs.h"
@@ -232,7 +235,6 @@ void battle_bind()
     };
     va.u_conc_dmg = [](unit_t& u, const btl_order_t& o, int32_t dmg) { return u_conc_dmg(u, o.id, dmg); };
     va.u_conc_eff1560 = [](unit_t& u, const btl_order_t& o) { return u_conc_eff1560(u, o.id); };
-    atk_hooks().btl_forced_atk_slot = [] { return btl_atk_slot_ovr; };
     // Damage and healing of every unit go through the battle rules' application; the condition
     // rules' plain amounts and dice become records of their own.
     u_dmg_hooks().apply = [](unit_t& u, const dmg_res_t& r) { btl_apply_dmg(u, r); };
@@ -260,4 +262,12 @@ void battle_bind()
     };
     // The situational modifiers of every attack against one unit.
     act_hooks().roll_mods = [](act_ctx_t& c, atk_info_t& r, unit_t& u, int32_t& value) { roll_mods(c, r, u, value); };
+    // The resolution of a unit outcome and of the other outcomes; a returned missile's slot.
+    act_hooks().apply_unit = [](do_act_t& c, atk_info_t& r, const act_outcome_t& o) { act_apply_unit(c, r, o); };
+    act_hooks().apply_other = [](do_act_t& c, atk_info_t& r, const act_outcome_t& o) { act_apply_other(c, r, o); };
+    // Shared spells and battle fury give their conditions by the hit rules.
+    follow_hooks().give_conds = [](do_act_t& c, atk_info_t& r, const roll_res_t& rr, unit_t& t) {
+        act_give_conds(c, r, rr, t);
+    };
+    atk_hooks().btl_forced_atk_slot = [] { return btl_forced_slot; };
 }

@@ -13,6 +13,7 @@
 #include "battle/btl_hooks.h"
 #include "battle/btl_loop.h"
 #include "battle/btl_query.h"
+#include "battle/btl_res.h"
 #include "battle/btl_roll.h"
 #include "battle/btl_tgt.h"
 #include "battle/btl_valid.h"
@@ -25,8 +26,6 @@
 #include "units/u_pwrs.h"
 #include "units/u_skls.h"
 #include "units/unit.h"
-
-int32_t btl_atk_slot_ovr = -1;
 
 follow_hooks_t& follow_hooks()
 {
@@ -181,17 +180,15 @@ bool counter_roll(int32_t chance)
 // the attack lists held to the main hand; everything put back when it ends.
 class hands_scope_t {
 public:
-    hands_scope_t(unit_t& u, int32_t itm) : u_(u), saved_{u.eqpts.eqps[0], u.eqpts.eqps[1]}, ovr_(btl_atk_slot_ovr)
+    hands_scope_t(unit_t& u, int32_t itm) : u_(u), saved_{u.eqpts.eqps[0], u.eqpts.eqps[1]}, slot_(0)
     {
         itm2_t caught(itm, 1);
         caught.owner = &u;
         u.eqpts.eqps[0] = caught;
         u.eqpts.eqps[1] = itm2_t();
-        btl_atk_slot_ovr = 0;
     }
     ~hands_scope_t()
     {
-        btl_atk_slot_ovr = ovr_;
         u_.eqpts.eqps[0] = saved_[0];
         u_.eqpts.eqps[1] = saved_[1];
     }
@@ -201,7 +198,7 @@ public:
 private:
     unit_t& u_;                     // the catcher
     std::array<itm2_t, 2> saved_;   // its hand items
-    int32_t ovr_;                   // the override found
+    forced_slot_scope_t slot_;      // the attack lists held to the main hand
 };
 
 }  // namespace btl_follow_impl

@@ -35,9 +35,6 @@ struct follow_hooks_t {
 // Follow-up hooks: the one set.
 follow_hooks_t& follow_hooks();
 
-// Battle attack slot override: the hand the attack lists are held to, -1 none.
-extern int32_t btl_atk_slot_ovr;
-
 // Pointer vector pick random: a random element, or the first when there are fewer than two
 // (null for an empty list).
 unit_t* ptr_vec_pick_random(const std::vector<unit_t*>& v);

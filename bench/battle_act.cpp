@@ -12,6 +12,7 @@
 #include "battle/btl_follow.h"
 #include "battle/btl_query.h"
 #include "battle/btl_rmod.h"
+#include "battle/btl_res.h"
 #include "battle/btl_state.h"
 #include "battle/btl_tgt.h"
 #include "gui/log.h"
@@ -176,5 +177,37 @@ void BM_roll_mods_one_target(benchmark::State& state)
     state.counters["atk_mod"] = double(lines) / double(state.iterations());
 }
 BENCHMARK(BM_roll_mods_one_target)->Unit(benchmark::kMicrosecond);
+// A full attack of three records against one foe: each record rolled, hit or missed, its damage
+// applied and the reach recorded.
+void BM_full_atk_three_records(benchmark::State& state)
+{
+    bench_btl_t b;
+    auto& sword = static_cast<act_t&>(*pwr_new(3992, true));
+    sword.rng = 1, sword.atk = 1, sword.def = 1, sword.cost = 4;
+    b.foe.pos = {33, 32};
+    b.foe.drv[121] = 1000000;
+    b.foe.drv[43] = 14;
+    std::vector<atk_info_t> recs(3);
+    for (size_t i = 0; i < recs.size(); ++i) {
+        recs[i].atk = 8 - 5 * int32_t(i);
+        recs[i].threat = 2;
+        dmg_term_t d;
+        d.count = 1, d.sides = 8, d.bonus = 3;
+        recs[i].dmgs = {d};
+        recs[i].make_crit();
+    }
+    const btl_order_t o{3992, 0, 33, 32, 0};
+    int64_t hits = 0;
+    for (auto _ : state) {
+        b.foe.hp = 1000000;
+        do_act_t c(b.u, o);
+        for (atk_info_t r : recs)
+            act_apply_unit(c, r, act_outcome_t{ok_unit, b.foe.pos, 14, &b.foe, nullptr});
+        hits += c.reached.empty() ? 0 : c.reached[0].hits;
+        log_reset();
+    }
+    state.counters["hits"] = double(hits) / double(state.iterations());
+}
+BENCHMARK(BM_full_atk_three_records)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

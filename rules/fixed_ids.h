@@ -668,7 +668,10 @@
     X(pwr, 2816, dmg_mult_2814_2, 0, "damage multiplier of action 2814 (before 2815)")              \
     X(pwr, 2900, ord_end_area, 1, "simple action: end an area of handler 80 or 81")                 \
     X(pwr, 2901, ord_step, 0, "simple action text: a step")                                         \
-    X(pwr, 2906, ord_fly, 0, "simple action text: a flying move")
+    X(pwr, 2906, ord_fly, 0, "simple action text: a flying move")                                   \
+    X(pwr, 3710, dmg_shield_thorn, 1, "piercing damage shield: its v dice strike a melee attacker")  \
+    X(pwr, 3711, dmg_shield_fire, 1, "fire damage shield: its v dice strike a melee attacker")       \
+    X(pwr, 3712, ctr_chance, 1, "counter attack chance in percent: its v")
 
 #define OMB_FIXED_CLSS(X)                                                                           \
     X(cls, 1, cls_warrior, 1, "a unit left without a class counts as class 1; look-1 portraits")    \

@@ -1,8 +1,8 @@
 // Prints orders of a fighter and a caster against two monsters on a 15 x 15 field from a fixed
 // seed: the caster's target cells and the cells of each area kind as text, then every order run
 // through the battle's one entry with the whole log: the announcement, the attack roll and its
-// outcome, refusals and the cool-down left. Records and units are sketched by hand, and so is the
-// per-target outcome (a hit takes the first damage term off the hit points).
+// outcome, refusals and the cool-down left. Records and units are sketched by hand; each target is
+// resolved by the battle's own rules.
 //
 //   build/act_trace [program folder (default: build/game)] [seed (default: 4242)]
 #include <cstdio>
@@ -15,6 +15,7 @@
 #include "battle/act_ctx.h"
 #include "battle/act_run.h"
 #include "battle/battle_bind.h"
+#include "battle/btl_res.h"
 #include "battle/btl_hooks.h"
 #include "battle/btl_roll.h"
 #include "battle/btl_state.h"
@@ -71,35 +72,6 @@ void print_cells(const char* title, const std::vector<pt_t>& cells)
     }
 }
 
-// Outcome: the attack roll against the target's value, then the hit's damage or the miss.
-void outcome(do_act_t& c, atk_info_t& r, const act_outcome_t& o)
-{
-    unit_t& t = *o.unit;
-    log_buf() += str_fmt(u"%s: ", t.name);
-    roll_res_t res;
-    if (c.act->def >= 2 && c.act->def <= 4) {
-        // A saving throw: the target rolls its value against the record's difficulty.
-        res.flags = save_roll_kind(c.act->def, o.value, r.atk, Str()) ? 0 : rr_hit;
-    } else {
-        roll_label_log(atk_vs_text(c.act->atk, c.act->def), false);
-        atk_roll(res, r.atk, r.atk, o.value, 0x8, std::max(r.threat, 1), 0);
-    }
-    if (!(res.flags & rr_hit)) {
-        log_buf() += u"no effect. ";
-        return;
-    }
-    int32_t dmg = 0;
-    for (const auto& d : c.act->dmgs) {
-        dmg += d.bonus;
-        for (int32_t i = 0; i < d.count && d.sides > 0; ++i)
-            dmg += rnd() % d.sides + 1;
-    }
-    if (res.flags & rr_crit)
-        dmg *= 2;
-    t.hp -= dmg;
-    log_buf() += str_fmt(u"%d damage, %d hit points left. ", dmg, t.hp);
-}
-
 }  // namespace act_trace
 
 int main(int argc, char** argv)
@@ -112,8 +84,9 @@ int main(int argc, char** argv)
     battle_bind();
     unit_hooks().recalc_stand_in = [](unit_t&) {};
     log_bound().append = print_log;
-    act_hooks().apply_unit = outcome;
     rnd_seed(seed);
+    // A replay starts from no earned miss bonus, like a fresh program run.
+    plyr_miss_reset();
     field_t map;
     btl_st_reset();
     btl_st().map = &map;

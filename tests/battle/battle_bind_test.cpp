@@ -6,7 +6,10 @@
 #include "battle/btl_deploy.h"
 #include "battle/btl_hooks.h"
 #include "battle/btl_query.h"
+#include "battle/act_ctx.h"
 #include "battle/btl_move.h"
+#include "battle/btl_res.h"
+#include "units/u_atks.h"
 #include "battle/btl_state.h"
 #include "items/ie.h"
 #include "rules/cond.h"
@@ -93,6 +96,23 @@ TEST_F(BattleBindTest, SqueezedUnitIsPlacedAndEtherealEntryRefreshes)
     u_cond_hooks().btl_ethereal_enter(a);
     EXPECT_EQ(a.pos, (pt_t{3, 1}));
     EXPECT_EQ(refreshed, 2);
+}
+
+// A returned missile's slot reaches the attack lists only while its scope lasts.
+TEST_F(BattleBindTest, ForcedAttackSlotFollowsItsScope)
+{
+    ASSERT_TRUE(act_hooks().apply_unit);
+    ASSERT_TRUE(act_hooks().apply_other);
+    EXPECT_EQ(atk_hooks().btl_forced_atk_slot(), -1);
+    {
+        const forced_slot_scope_t outer(3);
+        {
+            const forced_slot_scope_t inner(5);
+            EXPECT_EQ(atk_hooks().btl_forced_atk_slot(), 5);
+        }
+        EXPECT_EQ(atk_hooks().btl_forced_atk_slot(), 3);
+    }
+    EXPECT_EQ(atk_hooks().btl_forced_atk_slot(), -1);
 }
 
 TEST(BtlMove, FreeCellNearWalksTheCompassRings)

@@ -18,6 +18,7 @@
 #include "battle/act_run.h"
 #include "battle/battle_bind.h"
 #include "battle/btl_follow.h"
+#include "battle/btl_res.h"
 #include "battle/btl_hp.h"
 #include "battle/btl_query.h"
 #include "battle/btl_test_util.h"
@@ -189,7 +190,7 @@ private:
     {
         unit_t& t = *o.unit;
         trace.push_back(narrow(c.actor->name) + ">" + narrow(t.name) + " " + std::to_string(c.order.flags));
-        hands.push_back({c.actor->eqpts.eqps[0].id, c.actor->eqpts.eqps[1].id, btl_atk_slot_ovr});
+        hands.push_back({c.actor->eqpts.eqps[0].id, c.actor->eqpts.eqps[1].id, btl_forced_slot});
         const auto it = dmg.find(c.actor);
         const int32_t d = it == dmg.end() ? 0 : it->second;
         do_act_t::reached_t* r = nullptr;

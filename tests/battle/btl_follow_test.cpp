@@ -418,7 +418,7 @@ TEST_F(FollowTest, CaughtJavelinIsThrownBackFromTheMainHandAndTheHandsComeBack)
     EXPECT_EQ(hands[0], (std::array<int32_t, 3>{fx::tpl_javelin, 0, 0}));
     EXPECT_EQ(c.eqpts.eqps[0].id, fx::tpl_sword);
     EXPECT_EQ(c.eqpts.eqps[1].id, fx::tpl_whip);
-    EXPECT_EQ(btl_atk_slot_ovr, -1);
+    EXPECT_EQ(btl_forced_slot, -1);
     // A fallen thrower gets nothing back.
     trace.clear();
     a.hp = 0;
@@ -447,7 +447,7 @@ TEST_F(FollowTest, SameSeedSameTraceAndNoSlotLeftSet)
         dmg[&a] = 0;
         a.btl.act_lv = 4;
         melee(a, *btl_st().units.back());
-        EXPECT_EQ(btl_atk_slot_ovr, -1);
+        EXPECT_EQ(btl_forced_slot, -1);
         EXPECT_EQ(log_level, 0);
         return std::make_pair(trace, log_text());
     };

@@ -434,3 +434,34 @@ pwrs2[3721] = { k = "tr_wary_of_beasts", n = "Wary of Beasts", d = "Beasts find 
 pwrs2[3722] = { k = "tr_sure_stance", n = "Sure Stance", d = "Hard to trip, shove or throw down.", func = 40, v = 4, cat = 3 }
 pwrs2[3723] = { k = "tr_iron_gut", n = "Iron Gut", d = "Poisons and sleeping draughts take hold of you less easily.", func = 50, v = 4, cat = 3 }
 pwrs2[3724] = { k = "ft_lance_charge", n = "Lance Charge", d = "A charging blow with a lance strikes with twice the force.", func = 71, v0 = 0, v = 2, cat = 3 }
+-- Hit rules: sudden kills, deflection, rending, evasion and the powers a hit or its damage reads.
+pwrs2[72] = { k = "rend", n = "Rend", d = "Two claw hits on one foe in a turn tear it for extra damage.", flags = 0x4 }
+pwrs2[76] = { k = "knock_down_2", n = "Felling Blow", d = "A two-handed melee hit may knock the foe down.", v = 30, cat = 6 }
+pwrs2[279] = { k = "rend_279", n = "Savage Rend", d = "Two bites or claws on one foe tear it for 2d6 more.", flags = 0x4 }
+pwrs2[280] = { k = "rend_ally", n = "Pack Rend", d = "A savage rend comes at once when a pack mate stands by the foe.", flags = 0x4 }
+pwrs2[335] = { k = "sneak_str_dmg", n = "Crippling Strike", d = "A sneak attack also saps strength.", flags = 0x4, cat = 2 }
+pwrs2[341] = { k = "roll_with_blow", n = "Roll with the Blow", d = "Once a battle, a blow that would drop you deals half.", cat = 2 }
+pwrs2[356] = { k = "catch_missile", n = "Snatch Missiles", d = "Deflected missiles are caught; thrown ones can be sent back.", req_pwrs = { 355 }, flags2 = 0x20, cat = 2 }
+pwrs2[357] = { k = "stun_fist", n = "Stunning Fist", d = "An unarmed hit stuns the foe unless it resists.", uses = 1, flags2 = 0x20, cat = 6 }
+pwrs2[358] = { k = "stun_dc_2", n = "Dizzying Fist", d = "The stunning fist is 2 harder to resist.", req_pwrs = { 357 }, cat = 6 }
+pwrs2[1205] = { k = "bow_slay", n = "Death Arrow", d = "A switched-on arrow from a long bow may slay outright.", v = 10, uses = 1, flags2 = 0x20, cat = 2 }
+pwrs2[1240] = { k = "mark_slay", n = "Death Mark", d = "A sneak attack on a marked foe may slay it.", v = 10, cat = 2 }
+pwrs2[1307] = { k = "deflect_alt", n = "Parry Missiles", d = "Knock a missile aside with a shield once a round.", uses = 0x100, v = 1, cat = 2 }
+pwrs2[1316] = { k = "bns_dmg_cnt", n = "Brutal Blows", d = "+1 damage with weapons for each time taken.", v = 1, cat = 4 }
+pwrs2[1530] = { k = "sneak_bleed", n = "Bleeding Cut", d = "A sneak attack leaves the foe bleeding for its sneak damage.", req_pwrs = { 334 }, cat = 2 }
+pwrs2[1533] = { k = "dodge_once", n = "Uncanny Sidestep", d = "Once a battle, a weapon hit misses you after all.", uses = 1, cat = 2 }
+pwrs2[1537] = { k = "fury_crit", n = "Raging Critical", d = "Critical hits in a fury add 1d6 per multiplier and deafen.", v = 106, v0 = 10, cat = 2 }
+pwrs2[1548] = { k = "fav_enm_slay", n = "Hunter's Kill", d = "A critical hit on a favoured enemy may slay it.", v = 10, cat = 2 }
+pwrs2[1571] = { k = "bow_slay_cnt", n = "Deadlier Arrow", d = "Death arrows are harder to survive.", v = 1, req_pwrs = { 1205 }, cat = 2 }
+pwrs2[1572] = { k = "mark_slay_cnt", n = "Deadlier Mark", d = "Death marks are harder to survive.", v = 1, req_pwrs = { 1240 }, cat = 2 }
+pwrs2[1576] = { k = "slay_str", n = "Crushing Critical", d = "A critical hit with a known weapon may slay.", v = 10, cat = 4 }
+pwrs2[1588] = { k = "deflect_touch", n = "Deflect Rays", d = "Ranged touch spells can be deflected too.", req_pwrs = { 355 }, cat = 2 }
+pwrs2[1594] = { k = "unarmed_slay", n = "Quivering Palm", d = "An unarmed critical hit with a natural roll of 19 or more slays.", v = 19, flags2 = 0x20, cat = 2 }
+pwrs2[2406] = { k = "crush_prone", n = "Crushing Weight", d = "Its melee hits knock foes down.", flags = 0x4 }
+pwrs2[2421] = { k = "tox_con", n = "Venomous Bite", d = "Melee hits poison: 1d6 constitution unless resisted.", flags = 0x4 }
+pwrs2[2422] = { k = "tox_str_dex", n = "Wasting Bite", d = "Melee hits waste dexterity and constitution unless resisted.", flags = 0x4 }
+pwrs2[2812] = { k = "crit_bns", n = "Critical Focus", d = "+4 to confirm critical hits.", v = 4, cat = 4 }
+-- Damage shields and the counter attack of a creature.
+pwrs2[3710] = { k = "dmg_shield_thorn", n = "Thorn Hide", d = "Who strikes it in melee takes 1d4 piercing.", v = 104, flags = 0x4 }
+pwrs2[3711] = { k = "dmg_shield_fire", n = "Ember Skin", d = "Who strikes it in melee takes 1d6 fire.", v = 106, flags = 0x4 }
+pwrs2[3712] = { k = "ctr_chance", n = "Lashing Answer", d = "30% of melee blows against it are answered at once.", v = 30, flags = 0x4 }
