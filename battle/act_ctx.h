@@ -222,5 +222,9 @@ public:
     std::vector<unit_t*> reached_units;    // the same units in order of first reach
 };
 
+// Unit charge attack: the order is a charge of the unit (a melee attack one or two cells straight
+// ahead along its last move, with power 2407 or early with power 1579).
+bool u_charge_atk(const unit_t& u, const btl_order_t& order);
+
 // Unit in cell: the unit of the actor's plane standing in the cell, or null.
 unit_t* act_unit_in_cell(const unit_t& actor, pt_t p);

@@ -16,7 +16,9 @@
 #include "battle/btl_query.h"
 #include "battle/btl_roll.h"
 #include "battle/btl_state.h"
+#include "battle/btl_mnv.h"
 #include "battle/btl_move.h"
+#include "battle/btl_prev.h"
 #include "battle/btl_vis.h"
 #include "battle/btl_walk.h"
 #include "battle/btl_tgt.h"
@@ -211,4 +213,16 @@ void battle_bind()
         z_msg2_box(text, caption, 512, box_auto_size, box_auto_size, nullptr, nullptr);
     };
     fl.notice = [](const Str& text, uint32_t colour) { ani_notify_text(text, colour, 19, 0); };
+
+    // Maneuver defences and the preview of orders.
+    va.u_mnv_def_bns = [](const unit_t& u, int32_t mnv) { return u_mnv_def_bns(mnv, u); };
+    va.u_prone_resist = [](const unit_t& u, const cond_app_t& app) { return u_prone_resist(u, app); };
+    // The preview only reads the unit; the context type wants it writable.
+    btl_tgt_hooks().stat_markers = [](const unit_t& u, const btl_order_t& o) {
+        std::vector<stat_marker_t> out;
+        stat_markers(const_cast<unit_t&>(u), o, out);
+        return out;
+    };
+    btl_tgt_hooks().stat_preview = [](const unit_t& u, const btl_order_t& o, std::vector<stat_marker_t>& m,
+                                      Str& t) { stat_preview(const_cast<unit_t&>(u), o, m, t); };
 }
