@@ -373,3 +373,10 @@ flee_msg_ok = "The party got away."
 flee_msg_lose = "Nobody escaped the chase."
 flee_msg_chase = "Caught during the chase"
 dmg_log2 = "takes %d damage"
+
+-- Manoeuvres and the preview of orders.
+blocked = "Blocked"
+s_detect_area = "Reveals what hides within the area."
+s_inv_unk_tgt = "Nothing to act on here"
+s_heal = "healing"
+s_summoner = "Summoned by"

@@ -369,3 +369,10 @@ flee_msg_ok = "Le groupe s'est échappé."
 flee_msg_lose = "Personne n'a échappé à la poursuite."
 flee_msg_chase = "Rattrapés pendant la poursuite"
 dmg_log2 = "subit %d dégâts"
+
+-- Manœuvres et aperçu des ordres.
+blocked = "Bloqué"
+s_detect_area = "Révèle ce qui se cache dans la zone."
+s_inv_unk_tgt = "Rien sur quoi agir ici"
+s_heal = "soins"
+s_summoner = "Invoqué par"
