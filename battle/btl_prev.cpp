@@ -19,6 +19,7 @@
 #include "rules/pwr.h"
 #include "rules/pwr_name.h"
 #include "units/pty_rolls.h"
+#include "units/u_atks.h"
 #include "units/u_stat_q.h"
 #include "units/unit.h"
 
@@ -395,7 +396,8 @@ int32_t act_score(unit_t& u, btl_order_t& o, const act_t& act, int32_t kind)
     }
     int32_t n_extra = 0;
     if (u_full_atk(u, o.id, o.flags) || u_charge_atk(u, o)) {
-        n_extra = u_bab_xatks(u);
+        const auto& xa = atk_hooks().u_bab_xatks;
+        n_extra = xa ? xa(u) : u_bab_xatks(u);
         const auto& fl = prev_hooks().ai_flags;
         const int32_t flags = fl ? fl(u) : (u.pwrs.has(fid::pwr_act_rapid_shot) ? 0x2 : 0);
         if (o.id == fid::pwr_atk_ranged && (flags & 0x2) != 0) {
