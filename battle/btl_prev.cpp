@@ -191,6 +191,8 @@ Str entry(const stat_act_t& c, const stat_out_t& o, bool area)
 // Clamp to int32: a score of several summon rolls passes the int32 range.
 int32_t clamp_i32(double s)
 {
+    if (std::isnan(s))
+        return 0;
     constexpr double lo = std::numeric_limits<int32_t>::min();
     constexpr double hi = std::numeric_limits<int32_t>::max();
     return int32_t(std::clamp(s, lo, hi));
@@ -378,7 +380,7 @@ int32_t act_score(unit_t& u, btl_order_t& o, const act_t& act, int32_t kind)
     if (units.empty())
         return 0;
     if (kind == 1) {
-        int32_t sum = 0;
+        int64_t sum = 0;
         for (unit_t* t : units) {
             if (act_tgt_value(o, u, *t) == TGT_NONE)
                 continue;
@@ -388,16 +390,16 @@ int32_t act_score(unit_t& u, btl_order_t& o, const act_t& act, int32_t kind)
             if (!area) {
                 if (h < 50)
                     continue;
-                h += 25;
+                h = clamp32(int64_t{h} + 25);
             }
-            sum += hostile(u, *t) ? -h : h;
+            sum += hostile(u, *t) ? -int64_t{h} : int64_t{h};
         }
-        return sum;
+        return clamp32(sum);
     }
     int32_t n_extra = 0;
     if (u_full_atk(u, o.id, o.flags) || u_charge_atk(u, o)) {
         const auto& xa = atk_hooks().u_bab_xatks;
-        n_extra = xa ? xa(u) : u_bab_xatks(u);
+        n_extra = std::clamp(xa ? xa(u) : u_bab_xatks(u), 0, 3);
         const auto& fl = prev_hooks().ai_flags;
         const int32_t flags = fl ? fl(u) : (u.pwrs.has(fid::pwr_act_rapid_shot) ? 0x2 : 0);
         if (o.id == fid::pwr_atk_ranged && (flags & 0x2) != 0) {
@@ -409,7 +411,7 @@ int32_t act_score(unit_t& u, btl_order_t& o, const act_t& act, int32_t kind)
     const int32_t bonus = act.atk != 0 && act.def != 0 ? u_atk_val(u, act.atk, &act) : roll_none;
     const bool hostile_act = act.is_hostile();
     static const atk_info_t no_rec;
-    int32_t sum = 0;
+    int64_t sum = 0;
     for (unit_t* t : units) {
         const int32_t v = act_tgt_value(o, u, *t);
         if (v == TGT_NONE)
@@ -437,7 +439,8 @@ int32_t act_score(unit_t& u, btl_order_t& o, const act_t& act, int32_t kind)
     const auto& mh = prev_hooks().dmg_mult_pwr;
     const int32_t mult = mh ? mh(u, o.id) : 0;
     const int32_t m = mult != 0 ? clamp32(int64_t{mult} * 100) : act.pwr_v;
-    return pct_apply(sum, m);
+    int32_t total = clamp32(sum);
+    return pct_apply(total, m);
 }
 
 bool u_has_sev(const unit_t& u, int32_t lv)
