@@ -113,25 +113,30 @@ bool act_ctx_t::actor_can_act() const
     return actor->hp > 0 && actor->conds.can_act();
 }
 
-bool act_ctx_t::charge_atk() const
+bool u_charge_atk(const unit_t& u, const btl_order_t& order)
 {
     if (order.id != 2)
         return false;
-    const bool p2407 = actor->pwrs.has(2407);
-    const bool p1579 = actor->pwrs.has(1579) && btl_st().round < pwr_by_id(1579).v;
+    const bool p2407 = u.pwrs.has(2407);
+    const bool p1579 = u.pwrs.has(1579) && btl_st().round < pwr_by_id(1579).v;
     if (!p2407 && !p1579)
         return false;
-    if (!actor->conds.can_move() || !actor->conds.can_act())
+    if (!u.conds.can_move() || !u.conds.can_act())
         return false;
-    const int32_t f = actor->btl.facing;
+    const int32_t f = u.btl.facing;
     if (f < 0 || f > 7)
         return false;
     static constexpr int32_t dx[8] = {0, 1, 1, 1, 0, -1, -1, -1};
     static constexpr int32_t dy[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
     for (int32_t k = 1; k <= 2; ++k)
-        if (actor->pos.x + dx[f] * k == order.x && actor->pos.y + dy[f] * k == order.y)
+        if (u.pos.x + dx[f] * k == order.x && u.pos.y + dy[f] * k == order.y)
             return true;
     return false;
+}
+
+bool act_ctx_t::charge_atk() const
+{
+    return u_charge_atk(*actor, order);
 }
 
 void act_ctx_t::keep_enemy_cells(std::vector<pt_t>& cells) const

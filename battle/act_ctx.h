@@ -228,6 +228,9 @@ bool act_ammo_ready(const unit_t& u, const atk_info_t& r);
 // Action ammunition spend: one shot of the record's weapon (null: of a launcher in the main hand)
 // taken from the unit's equipment.
 void act_ammo_spend(unit_t& u, const atk_info_t* r);
+// Unit charge attack: the order is a charge of the unit (a melee attack one or two cells straight
+// ahead along its last move, with power 2407 or early with power 1579).
+bool u_charge_atk(const unit_t& u, const btl_order_t& order);
 
 // Unit in cell: the unit of the actor's plane standing in the cell, or null.
 unit_t* act_unit_in_cell(const unit_t& actor, pt_t p);

@@ -7,6 +7,7 @@
 #include "base/text_rec.h"
 #include "battle/act_ctx.h"
 #include "battle/btl_loop.h"
+#include "battle/btl_mnv.h"
 #include "battle/btl_move.h"
 #include "battle/btl_query.h"
 #include "battle/btl_roll.h"
@@ -33,12 +34,6 @@ Str tx(const char16_t* key)
 Str red(const Str& s)
 {
     return str_fmt(u"<c=r>%s</c>", s);
-}
-
-// Combat maneuver: the actions that the maneuver cool-down rule names.
-bool is_mnv(int32_t id)
-{
-    return id == 92 || id == 95 || id == 99 || id == 102 || id == 105;
 }
 
 // Sound actions: the actions that play their own sound.
@@ -76,7 +71,7 @@ bool act_has_cd(const act_t& a)
         return false;
     if (hr_cm_cd != 0)
         return true;
-    return !act_run_impl::is_mnv(a.id);
+    return !is_mnv(a.id);
 }
 
 int32_t u_act_cd_left(const unit_t& u, const act_t& a)

@@ -1,45 +1,46 @@
 #include "battle/battle_bind.h"
 
+#include "app/ani.h"
 #include "app/hooks.h"
 #include "battle/act_ctx.h"
 #include "battle/act_run.h"
 #include "battle/btl_aoo.h"
 #include "battle/btl_area.h"
 #include "battle/btl_bfo.h"
-#include "battle/btl_hit.h"
-#include "battle/btl_hooks.h"
-#include "battle/btl_res.h"
 #include "battle/btl_can_use.h"
 #include "battle/btl_deploy.h"
-#include "battle/btl_flee.h"
-#include "gui/box.h"
-#include "app/ani.h"
-#include "battle/btl_follow.h"
 #include "battle/btl_dmg.h"
-#include "battle/btl_rmod.h"
+#include "battle/btl_flee.h"
+#include "battle/btl_follow.h"
+#include "battle/btl_hit.h"
+#include "battle/btl_hooks.h"
 #include "battle/btl_hp.h"
 #include "battle/btl_loop.h"
+#include "battle/btl_mnv.h"
+#include "battle/btl_move.h"
+#include "battle/btl_prev.h"
 #include "battle/btl_query.h"
+#include "battle/btl_res.h"
+#include "battle/btl_rmod.h"
 #include "battle/btl_roll.h"
 #include "battle/btl_simple.h"
 #include "battle/btl_state.h"
-#include "battle/btl_move.h"
-#include "battle/btl_vis.h"
-#include "battle/btl_walk.h"
 #include "battle/btl_tgt.h"
 #include "battle/btl_valid.h"
+#include "battle/btl_vis.h"
+#include "battle/btl_walk.h"
+#include "gui/box.h"
 #include "items/ie.h"
-#include "rules/cond.h"
 #include "maps/loc_gen.h"
+#include "rules/cond.h"
 #include "units/u_act_props.h"
-#include "units/u_atks.h"
 #include "units/u_atk_info.h"
 #include "units/u_atks.h"
 #include "units/u_conds.h"
 #include "units/u_pwr_q.h"
 #include "units/u_pwrs.h"
-#include "units/u_stat_q.h"
 #include "units/u_stat_calc.h"
+#include "units/u_stat_q.h"
 #include "units/unit_hooks.h"
 
 void battle_bind()
@@ -270,4 +271,33 @@ void battle_bind()
         act_give_conds(c, r, rr, t);
     };
     atk_hooks().btl_forced_atk_slot = [] { return btl_forced_slot; };
+
+    // Maneuver defences and the preview of orders.
+    va.u_mnv_def_bns = [](const unit_t& u, int32_t mnv) { return u_mnv_def_bns(mnv, u); };
+    va.u_prone_resist = [](const unit_t& u, const cond_app_t& app) { return u_prone_resist(u, app); };
+    // The preview only reads the unit; the context type wants it writable.
+    btl_tgt_hooks().stat_markers = [](const unit_t& u, const btl_order_t& o) {
+        std::vector<stat_marker_t> out;
+        stat_markers(const_cast<unit_t&>(u), o, out);
+        return out;
+    };
+    btl_tgt_hooks().stat_preview = [](const unit_t& u, const btl_order_t& o, std::vector<stat_marker_t>& m,
+                                      Str& t) { stat_preview(const_cast<unit_t&>(u), o, m, t); };
+    // The resolution runs the maneuver moves as the special outcome of a maneuver, and asks the
+    // maneuver rules for the greater feats (the resolution itself checks a pass that knocked down).
+    res_hooks().special_outcome = [](do_act_t& c, atk_info_t&, unit_t& t, const roll_res_t& res) {
+        mnv_spec_outcome(c.order.id, res.flags, *c.actor, t);
+    };
+    res_hooks().mnv_greater = [](const unit_t& a, int32_t act) { return u_mnv_greater(act, a, true); };
+    // The preview reads the number-only modifiers, damage multipliers and picked damage terms of
+    // the roll and hit rules.
+    prev_hooks_t& pv = prev_hooks();
+    pv.roll_mod_sum = [](const unit_t& a, const unit_t& t, const btl_order_t& o, const act_t& act, int32_t& sum,
+                         int32_t& miss) { act_roll_mod_sum(a, t, o, act, sum, miss); };
+    pv.dmg_mult_pwr = [](const unit_t& u, int32_t act) { return u_dmg_mult_pwr(act, u); };
+    pv.dmg_pick = [](const atk_info_t& r, const unit_t& a, const unit_t& t) {
+        dmg_vec_t out;
+        dmg_terms_pick_first(out, r.dmgs, a, t, false);
+        return out;
+    };
 }

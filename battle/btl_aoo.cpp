@@ -7,6 +7,7 @@
 #include "battle/act_ctx.h"
 #include "battle/act_run.h"
 #include "battle/btl_hooks.h"
+#include "battle/btl_mnv.h"
 #include "battle/btl_query.h"
 #include "battle/btl_roll.h"
 #include "battle/btl_valid.h"
@@ -28,7 +29,6 @@ int32_t aoo_top_rating = 0;
 
 namespace btl_aoo_impl {
 
-constexpr uint32_t wf_trip = 0x80;      // weapon flag: trips as with the improved feat
 constexpr uint32_t grp_bows = 1u << 10;  // weapon group 10 as a group mask
 constexpr uint32_t unit_flag_cast_def = 1u << 26;  // casting defensively is switched on
 constexpr int32_t drv_max_aoo = 130;    // attacks of opportunity allowed per round
@@ -76,13 +76,6 @@ bool unarmed_melee(const unit_t& u, const act_t& a)
     return !l.atks.empty() && l.atks.front().itm == fid::itm_tpl_n_unarm;
 }
 
-// Maneuver: one of the five combat maneuvers.
-bool is_mnv(int32_t id)
-{
-    return id == fid::pwr_mnv_trip || id == fid::pwr_mnv_95 || id == fid::pwr_mnv_99 || id == fid::pwr_mnv_102 ||
-           id == fid::pwr_mnv_105;
-}
-
 // Saturating sum of three ratings parts.
 int32_t sat_add(int64_t a, int64_t b)
 {
@@ -121,42 +114,6 @@ bool u_aoo_threatened(const unit_t& u)
     return btl_units_find(u, btl_aoo_impl::threat_filter | btl_rel::first_only, nullptr, 0, INT32_MAX) > 0;
 }
 
-bool u_mnv_improved(const unit_t& u, int32_t mnv)
-{
-    switch (mnv) {
-    case fid::pwr_mnv_trip:
-        return u.pwrs.has(fid::pwr_mnv_trip_imp) || u.eqpts.hands_have_wpn(btl_aoo_impl::wf_trip, 0);
-    case fid::pwr_mnv_95:
-        return u.pwrs.has(fid::pwr_mnv_95_imp);
-    case fid::pwr_mnv_99:
-        return u.pwrs.has(fid::pwr_mnv_99_imp_2) || u.pwrs.has(fid::pwr_mnv_99_imp);
-    case fid::pwr_mnv_102:
-        return u.pwrs.has(fid::pwr_mnv_102_imp);
-    case fid::pwr_mnv_105:
-        return u.pwrs.has(fid::pwr_mnv_105_imp);
-    default:
-        return false;
-    }
-}
-
-bool u_mnv_provokes(const unit_t& u, int32_t mnv)
-{
-    switch (mnv) {
-    case fid::pwr_mnv_trip:
-        return !u.pwrs.has(fid::pwr_mnv_trip_imp) && !u.eqpts.hands_have_wpn(btl_aoo_impl::wf_trip, 0);
-    case fid::pwr_mnv_95:
-        return !u.pwrs.has(fid::pwr_mnv_95_imp);
-    case fid::pwr_mnv_99:
-        return !u.pwrs.has(fid::pwr_mnv_99_imp);
-    case fid::pwr_mnv_102:
-        return !u.pwrs.has(fid::pwr_mnv_102_imp);
-    case fid::pwr_mnv_105:
-        return !u.pwrs.has(fid::pwr_mnv_105_imp);
-    default:
-        return false;
-    }
-}
-
 bool act_provokes(const unit_t& u, int32_t id)
 {
     namespace ai = btl_aoo_impl;
@@ -164,7 +121,7 @@ bool act_provokes(const unit_t& u, int32_t id)
         return false;
     if (id == fid::pwr_ord_swap_wpns && u.pwrs.has(fid::pwr_quick_draw))
         return false;
-    if (ai::is_mnv(id) && u_mnv_improved(u, id))
+    if (is_mnv(id) && u_mnv_improved(u, id))
         return false;
     const act_t* a = ai::act_of(id);
     if (a == nullptr)
@@ -193,7 +150,7 @@ std::vector<unit_t*> act_aoo_list(const unit_t& u, const btl_order_t& o)
     if ((o.flags & aoo_of_none) || u.conds.has(fid::pcond_act_time_stop) || !act_provokes(u, o.id))
         return {};
     const act_t* a = ai::act_of(o.id);
-    const bool only_tgt = (ai::is_mnv(o.id) && u_mnv_provokes(u, o.id)) || (a != nullptr && ai::unarmed_melee(u, *a));
+    const bool only_tgt = (is_mnv(o.id) && u_mnv_provokes(u, o.id)) || (a != nullptr && ai::unarmed_melee(u, *a));
     if (!only_tgt)
         return u_threat_units(u);
     const pt_t cell{o.x, o.y};

@@ -31,11 +31,6 @@ std::vector<unit_t*> u_threat_units(const unit_t& u);
 // Unit attack-of-opportunity threatened: some unit threatens it now.
 bool u_aoo_threatened(const unit_t& u);
 
-// Unit maneuver improved: the improved feat of the maneuver (it then never provokes).
-bool u_mnv_improved(const unit_t& u, int32_t mnv);
-// Unit maneuver provokes: performed without the improved feat, so the target strikes back.
-bool u_mnv_provokes(const unit_t& u, int32_t mnv);
-
 // Action provokes: the action provokes attacks of opportunity at all.
 bool act_provokes(const unit_t& u, int32_t id);
 // Action attack-of-opportunity list: the units that get a free attack when the unit carries out

@@ -211,3 +211,43 @@ void BM_full_atk_three_records(benchmark::State& state)
 BENCHMARK(BM_full_atk_three_records)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// The AI's quick score of one order: a level-5 warrior of the bundled builds striking a level-5
+// monster next to it (a full attack with its iterative attacks), and a miss against an empty cell.
+#include "battle/btl_prev.h"
+#include "bundled_bench.h"
+#include "base/rnd.h"
+#include "units/u_lv_dev.h"
+
+namespace {
+
+void BM_act_score_strike(benchmark::State& state)
+{
+    bundled_bench_data_t data;
+    const u_gen_hooks_t keep_gen = u_gen_hooks();
+    const u_lv_dev_hooks_t keep_lv = u_lv_dev_hooks();
+    u_lv_dev_bind();
+    rnd_seed(1);
+    std::unique_ptr<unit_t> fighter = unit_t::from_bld(1, 0, 0, Str(u"Bench"), Str(), Str());
+    u_gain_lvs(*fighter, 0, 4, true);
+    std::unique_ptr<unit_t> foe = unit_t::from_mon(2, 5);
+    pillar_map_t map;
+    btl_st_reset();
+    btl_st().map = &map;
+    fighter->btl.side = 0, fighter->pos = {32, 32};
+    foe->btl.side = 1, foe->pos = {33, 32};
+    btl_st().units = {fighter.get(), foe.get()};
+    const act_t& strike = static_cast<const act_t&>(pwr_by_id(2));
+    int64_t total = 0;
+    for (auto _ : state) {
+        btl_order_t o{2, 0, 33, 32, 0};
+        total += act_score(*fighter, o, strike, 0);
+    }
+    state.counters["score"] = double(total) / double(state.iterations());
+    btl_st_reset();
+    u_gen_hooks() = keep_gen;
+    u_lv_dev_hooks() = keep_lv;
+}
+BENCHMARK(BM_act_score_strike)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

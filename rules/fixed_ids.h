@@ -208,7 +208,7 @@
     X(pwr, 95, mnv_95, 0, "manoeuvre that also names the grip condition 58")                        \
     X(pwr, 96, fury_tier_2, 0, "fury value, second of 1534, 96, 344; class-5 level 20")             \
     X(pwr, 97, mnv_95_imp, 0, "improved manoeuvre 95: +2, no provoking")                            \
-    X(pwr, 98, tr_crushing_hold, 1, "strikes again every round at a foe it holds")                  \
+    X(pwr, 98, tr_crushing_hold, 1, "strikes again at a held foe; greater feat of 95")           \
     X(pwr, 99, mnv_99, 0, "manoeuvre 99: -4 against a prone target; not while in stance 2311")      \
     X(pwr, 100, mnv_99_imp, 0, "improved manoeuvre 99")                                             \
     X(pwr, 101, mnv_99_gr, 0, "greater manoeuvre 99")                                               \

@@ -11,6 +11,8 @@
 #include "battle/btl_res.h"
 #include "units/u_atks.h"
 #include "battle/btl_state.h"
+#include "battle/btl_tgt.h"
+#include "battle/btl_valid.h"
 #include "items/ie.h"
 #include "rules/cond.h"
 #include "btl_test_util.h"
@@ -113,6 +115,25 @@ TEST_F(BattleBindTest, ForcedAttackSlotFollowsItsScope)
         EXPECT_EQ(atk_hooks().btl_forced_atk_slot(), 3);
     }
     EXPECT_EQ(atk_hooks().btl_forced_atk_slot(), -1);
+}
+
+TEST_F(BattleBindTest, ManeuverDefenceAndPreviewHooksAnswer)
+{
+    unit_t stonekin;
+    stonekin.race = 50;
+    EXPECT_EQ(valid_hooks().u_mnv_def_bns(stonekin, 99), 4);
+    EXPECT_EQ(valid_hooks().u_mnv_def_bns(stonekin, 95), 0);
+    cond_app_t trip;
+    trip.id = 55;
+    EXPECT_EQ(valid_hooks().u_prone_resist(stonekin, trip), 0) << "no source";
+    btl_scope_t s({"....", "...."});
+    unit_t& a = s.add({0, {0, 0}});
+    std::vector<stat_marker_t> marks;
+    Str text;
+    btl_tgt_hooks().stat_preview(a, btl_order_t{2, 0, 3, 1, 0}, marks, text);
+    EXPECT_TRUE(marks.empty()) << "nobody to foresee";
+    EXPECT_FALSE(text.empty());
+    EXPECT_TRUE(btl_tgt_hooks().stat_markers(a, btl_order_t{2, 0, 3, 1, 0}).empty());
 }
 
 TEST(BtlMove, FreeCellNearWalksTheCompassRings)

@@ -147,6 +147,25 @@ pwrs2[807] = { k = "cf_turn_dead", n = "Turn the Dead", d = "Holy power sears th
 pwrs2[808] = { k = "act_demoralize", n = "Demoralize", d = "Threats and a grim look shake a foe's nerve.", cost = 3, rng = 4, atk = 8, def = 6, conds = "fear_s,2", cat = 11 }
 pwrs2[809] = { k = "act_feint", n = "Feint", d = "A false move that leaves a foe open.", cost = 2, rng = 1, atk = 9, def = 7, conds = "flat,1", cat = 11 }
 pwrs2[810] = { k = "act_bind_wounds", n = "Bind Wounds", d = "Bandage an ally; skill grows with level.", cost = 3, rng = 1, atk = 10, flags = 0x20000, dmgs = "1d4/2+0/5+0e", cd = 2, cat = 11 }
+-- The five combat manoeuvres: for manoeuvre N, N + 1 is its improved feat and N + 2 its greater
+-- feat, except that manoeuvre 95 uses 97 and 98 (98 is also a creature trait). 1591 adds its v to
+-- manoeuvre 95; 2466 spares manoeuvre 99 from provoking.
+pwrs2[92] = { k = "mnv_trip", n = "Sweep", d = "Hook a foe's legs and bring it down.", cost = 3, rng = 1, atk = 6, def = 5, conds = "prone", cat = 10 }
+pwrs2[93] = { k = "mnv_trip_imp", n = "Deft Sweep", d = "+2 to sweep and to resist a sweep; sweeping no longer drops your guard.", abis = { 0, 0, 0, 13 }, cat = 10 }
+pwrs2[94] = { k = "mnv_trip_gr", n = "Felling Sweep", d = "+2 more to sweep; a swept foe drops its guard to everyone near it.", req_pwrs = { 93 }, cat = 10 }
+pwrs2[95] = { k = "mnv_95", n = "Wrestle", d = "Close in and wrestle a foe into your grip.", cost = 3, rng = 1, atk = 6, def = 5, cat = 10 }
+pwrs2[97] = { k = "mnv_95_imp", n = "Iron Grip", d = "+2 to wrestle and to resist a wrestler; wrestling no longer drops your guard.", cat = 10 }
+pwrs2[99] = { k = "mnv_99", n = "Shove", d = "Drive a foe one square back.", cost = 3, rng = 1, atk = 6, def = 5, cat = 10 }
+pwrs2[100] = { k = "mnv_99_imp", n = "Firm Shove", d = "+2 to shove and to stand against a shove; shoving no longer drops your guard.", cat = 10 }
+pwrs2[101] = { k = "mnv_99_gr", n = "Reeling Shove", d = "+2 more to shove; a shoved foe drops its guard to everyone near it.", req_pwrs = { 100 }, cat = 10 }
+pwrs2[102] = { k = "mnv_102", n = "Haul", d = "Step back and drag a foe along with you.", cost = 3, rng = 1, atk = 6, def = 5, cat = 10 }
+pwrs2[103] = { k = "mnv_102_imp", n = "Strong Haul", d = "+2 to haul and to resist a haul; hauling no longer drops your guard.", cat = 10 }
+pwrs2[104] = { k = "mnv_102_gr", n = "Stumbling Haul", d = "+2 more to haul; a hauled foe drops its guard to everyone near it.", req_pwrs = { 103 }, cat = 10 }
+pwrs2[105] = { k = "mnv_105", n = "Barge Past", d = "Shoulder through a foe's square to the far side, maybe knocking it flat.", cost = 3, rng = 1, atk = 6, def = 5, cat = 10 }
+pwrs2[106] = { k = "mnv_105_imp", n = "Sure Barge", d = "+2 to barge and to resist a barge; barging no longer drops your guard.", cat = 10 }
+pwrs2[107] = { k = "mnv_105_gr", n = "Trampling Barge", d = "+2 more to barge; a foe you knock flat drops its guard to everyone near it.", req_pwrs = { 106 }, cat = 10 }
+pwrs2[1591] = { k = "mnv_95_v", n = "Bear Hug", d = "Your wrestling holds are stronger: adds its value to wrestling and to resisting it.", v = 2, flags = 0x4, cat = 10 }
+pwrs2[2466] = { k = "mnv_99_imp_2", n = "Shoulder Charge", d = "You shove without dropping your guard.", flags = 0x4, cat = 10 }
 pwrs2[811] = { k = "act_def_stance", n = "Defensive Stance", d = "Plant your feet and give up moving to turn every blow.", cost = 1, rng = 0, flags = 0x20000, flags2 = 0x20, conds_self = "def_stance,ds", cat = 6 }
 pwrs2[812] = { k = "act_take_cover", n = "Take Cover", d = "Drop low behind whatever shelter there is.", cost = 1, rng = 0, flags = 0x20000, flags2 = 0x20, conds_self = "prone,btl" }
 pwrs2[813] = { k = "act_charge", n = "Charge", d = "Rush a foe within your speed and strike with your full weight.", cost = 4, rng = -12, atk = 1, def = 1, dmgs = "W1;1d6b", round_atk_mod = 2, cat = 6 }

@@ -440,3 +440,11 @@ s_banished_h = "Banished home"
 s_banished_o = "Banished elsewhere"
 tgr_ko = "Knocked down"
 no_tgr_ko = "Stays up"
+dmg_log2 = "takes %d damage"
+
+-- Manoeuvres and the preview of orders.
+blocked = "Blocked"
+s_detect_area = "Reveals what hides within the area."
+s_inv_unk_tgt = "Nothing to act on here"
+s_heal = "healing"
+s_summoner = "Summoned by"

@@ -466,3 +466,11 @@ s_banished_h = "Renvoyé chez lui"
 s_banished_o = "Renvoyé ailleurs"
 tgr_ko = "Renversé"
 no_tgr_ko = "Reste debout"
+dmg_log2 = "subit %d dégâts"
+
+-- Manœuvres et aperçu des ordres.
+blocked = "Bloqué"
+s_detect_area = "Révèle ce qui se cache dans la zone."
+s_inv_unk_tgt = "Rien sur quoi agir ici"
+s_heal = "soins"
+s_summoner = "Invoqué par"
