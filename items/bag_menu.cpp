@@ -1,6 +1,7 @@
 // The entries of the bag windows' menus.
 #include "items/bag_menu.h"
 
+#include "base/lua_sc.h"
 #include "items/bag_sort.h"
 
 namespace bag_menu {
@@ -66,18 +67,20 @@ Str bag_verb_text(const char16_t* verb, const char16_t* what)
 const std::vector<text2_t>& sort_itm_texts()
 {
     static std::vector<text2_t> recs;
+    static uint32_t gen = 0;
     static bool named = false;
     if (recs.empty())
-        for (const char* k : bag_menu::sort_keys) {
-            recs.emplace_back(k);
-            recs.back().n = recs.back().k;
-        }
-    if (!named) {
+        for (const char* k : bag_menu::sort_keys) recs.emplace_back(k);
+    // Named again only when another script state (a new language) has replaced the one read.
+    if (script_context().L && (!named || gen != script_state_gen)) {
+        for (text2_t& r : recs) r.n = r.k;
         std::vector<text2_t*> ptrs;
         for (text2_t& r : recs) ptrs.push_back(&r);
         lua_read_text_table(u"sort_itms", ptrs, false);
-        // Kept once the table gave names; before the scripts run the keys stand in.
-        named = recs[1].n != recs[1].k;
+        named = true;
+        gen = script_state_gen;
+    } else if (!named) {
+        for (text2_t& r : recs) r.n = r.k;
     }
     return recs;
 }
