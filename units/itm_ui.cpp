@@ -167,15 +167,20 @@ Str got_line(const itm2_t& it, int32_t n)
 
 }  // namespace itm_ui
 
-int32_t take_itm(itm2_t& it, int32_t amount)
+int32_t take_itm_quiet(itm2_t& it, int32_t amount)
 {
     if (it.id == 0) return 0;
-    int32_t n = amount < 0 ? it.count() : std::min(amount, it.count());
+    const int32_t n = amount < 0 ? it.count() : std::min(amount, it.count());
     if (n <= 0) return 0;
-    const itm2_t shown = it;
     const int32_t before = it.count();
     pty_put_routed(it, n, 1);
-    const int32_t given = before - it.count();
+    return before - it.count();
+}
+
+int32_t take_itm(itm2_t& it, int32_t amount)
+{
+    const itm2_t shown = it;
+    const int32_t given = take_itm_quiet(it, amount);
     if (given > 0 && !(shown.tmpl().f & 0x10)) {
         const Str line = itm_ui::got_line(shown, given);
         ui_notify(line, gold_col_note, 0, 1);

@@ -62,6 +62,8 @@ bool itm_sel_unit_cannot_use(const itm2_t& it);
 
 // Drag amount: the quantity a drag or a bag click takes by the modifier keys.
 int32_t itm_drag_qty(const itm2_t& it);
+// Take item quiet: amount (-1 all) of the item to the party, without a notice; the units given.
+int32_t take_itm_quiet(itm2_t& it, int32_t amount);
 // Take item: amount (-1 all) of the item to the party with the notice; the units given.
 int32_t take_itm(itm2_t& it, int32_t amount);
 // Take item all: take_itm of the whole stack.

@@ -23,6 +23,8 @@
 #include "units/u_pty.h"
 #include "units/u_rand_pc.h"
 #include "units/pty_inv.h"
+#include "app/hooks.h"
+#include "units/itms_dlg.h"
 #include "units/u_recruits.h"
 #include "units/u_skls.h"
 #include "units/u_stat_q.h"
@@ -69,4 +71,6 @@ void units_bind()
     u_calc_hooks().itm_disp_name = [](const itm2_t& it) { return it.disp_name(); };
     itm_name_hooks().not_prof = [](const unit_t& u, const itm2_t& it) { return !u.is_prof(it); };
     itm_name_hooks().has_cls = [](const unit_t& u, int32_t c) { return u.has_cls(c); };
+    // Given items reach the party through the items-received dialog; other commands go on as before.
+    app_hooks().cmd = itm_game_cmd;
 }
