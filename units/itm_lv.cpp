@@ -20,16 +20,16 @@ tex_t* icon_of(const itm2_t* it, int32_t size)
     return texture_or_placeholder(it->icon_path(size));
 }
 
-// Binds the cells of a list to n instances, keeping the list items themselves: a handler that
-// refills its own list while the list is still handling a click finds its items in place.
+// Binds the cells of a list to n instances. The list items are kept and only added or removed at
+// the end: a handler that refills its own list while the list is still handling a click on one of
+// them leaves that item alive, or gone from its index, never freed in place.
 void bind(itm_lv_t* lv, itm2_t* items, int32_t n)
 {
     n = std::max(n, 0);
     if (lv->count() != n) {
-        const bool live = lv->is_live();
-        lv->clear_quiet();
-        for (int32_t i = 0; i < n; ++i) lv->add_item(Str(), Str(), nullptr, 0, i, nullptr, nullptr);
-        if (live) lv->refresh();
+        while (lv->count() > n) lv->remove_item(lv->count() - 1);
+        while (lv->count() < n) lv->add_item(Str(), Str(), nullptr, 0, lv->count(), nullptr, nullptr);
+        if (lv->is_live()) lv->refresh();
     }
     for (int32_t i = 0; i < n; ++i) {
         li_t* li = lv->items[size_t(i)];
