@@ -67,15 +67,20 @@ void bag_wnd_t::create()
     pages = ui_new_sel_bar40(this, ws_dock_top, this);
     pages->hot_frame_skin = texture_if_exists(Str(u"ui/z_hot"));
     pages->sel_frame_skin = texture_if_exists(Str(u"ui/z_sel_y"));
+    // Page numbers are shown on the buttons, on a ground of their own.
+    pages->ex_style &= ~lvs_no_captions;
+    pages->def_bg_color = 0xFF2A3346;
+    pages->def_border_color = 0xFF55607A;
     for (int32_t p = 0; p < (store ? store->pages : 0); ++p)
         pages->add_item(str_fmt(u"%d", p + 1), str_fmt(u"%s #%d", title, p + 1), nullptr, 0, p, nullptr, nullptr);
+    pages->set_size(pages->cols_width(pages->count()) + pages->margin.l + pages->margin.r, pages->h);
     wnd_t* row = ui_new_pad_panel(this, ws_dock_bottom | ws_fill_w, 0, btns_h, 2, 4, 0);
     row->bg_color = 0;
     const text2_t& st = get_text(u"auto_sort");
-    sort_btn = ui_new_icon_caption_btn(ws_dock_left, row, u"ico/sort", st.n, st.d, 150, 40);
+    sort_btn = ui_new_icon_caption_btn(ws_dock_left, row, u"ico/sort", st.n, st.d, 140, 40);
     sort_drop = ui_new_icon_btn(row, ws_dock_left, u"ui/menu_16", get_text(u"auto_sort_cfg").n, 24, 40, 0);
     const text2_t& mt = get_text(u"merge_same_itms");
-    mrg_btn = ui_new_icon_caption_btn(ws_dock_left, row, u"ico/mrg", mt.n, mt.d, 190, 40);
+    mrg_btn = ui_new_icon_caption_btn(ws_dock_left, row, u"ico/mrg", mt.n, mt.d, 220, 40);
     const int32_t cols = store ? store->cols : 10, rows = store ? store->rows : 5;
     list = itm_lv_create(this, ws_dock_top | ws_hcentre, bag_cell_icon, cols, rows);
     list->icon_sz = 64;

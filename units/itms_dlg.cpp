@@ -56,9 +56,13 @@ void itms_dlg_t::create()
     list = itm_lv_create(client, ws_dock_top | ws_hcentre, 64, igd_cols, 2);
     list->name_on = false;
     list->drag_flags = 0;
+    // The OK button is "s_take_all".
     const text2_t& t = get_text(u"s_take_all");
-    take_all = add_icon_caption_btn(u"ico/bag", t.n, t.d, ws_dock_right);
-    take_all->result = modal_ok;
+    take_all = ok_btn;
+    if (take_all) {
+        take_all->set_text(t.n, true);
+        take_all->set_tip_text(t.d);
+    }
 }
 
 void itms_dlg_t::take(int32_t i)
@@ -97,6 +101,7 @@ itms_dlg_t* make()
     auto d = std::make_unique<itms_dlg_t>();
     rect_t r{0, 0, 5 * 66 + 80, 400};
     ui_setup_wnd(d.get(), ws_hidden | ws_hcentre | ws_vcentre, &ui_desktop_wnd(), &r, 0, 0, nullptr);
+    d->flags = df_ok;
     the_dlg = ui_create_reg(std::move(d));
     return the_dlg;
 }
