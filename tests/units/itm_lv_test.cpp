@@ -20,6 +20,8 @@
 #include "items/bag_sort.h"
 #include "items/itm.h"
 #include "items/itm_db.h"
+#include "gui/lv.h"
+#include "units/itm_lists.h"
 #include "units/itm_ui.h"
 #include "units/itms_dlg.h"
 #include "units/u_pty.h"
@@ -311,6 +313,83 @@ TEST_F(ItmLvTest, GiveItemsCommandReachesThePartyAndTheRestGoesOn)
     game_cmd_pump();
     EXPECT_EQ(seen, (std::vector<int32_t>{gcmd_give_itms, gcmd_full_text}));
     EXPECT_EQ(bag(), "3001:4 3002:1");
+}
+
+TEST_F(ItmLvTest, PlainListsByFlagsKeepTheSelectionWithinTheRows)
+{
+    std::vector<uint32_t> line_flags;
+    itm_ui_hooks().itm_line = [&](const itm2_t& it, uint32_t f) {
+        line_flags.push_back(f);
+        return str_fmt(u"line %s", it.disp_name());
+    };
+    std::vector<itm2_t> v{itm2_t(sword, 1), itm2_t(), itm2_t(draught, 2), itm2_t(shield, 1), itm2_t(draught, 1)};
+    lv_t* l = ui_new_lv(&ui_desktop_wnd(), nullptr, 0, 400, lvs_vlist);
+    const struct {
+        int32_t flags;
+        const char* rows;  // captions, "#" before a header
+        bool icons, tips;
+    } rows[] = {
+        {0, "sword|draught|shield|draught", false, false},
+        {fil_icons | fil_tips, "sword|draught|shield|draught", true, true},
+        {fil_lines, "line sword|line draught|line shield|line draught", false, false},
+        {fil_hdrs, "#|sword|#|draught|#|shield|draught", false, false},
+    };
+    for (const auto& r : rows) {
+        fill_item_list(l, v, 64, r.flags, 7);
+        std::string got;
+        for (li_t* li : l->items) {
+            got += got.empty() ? "" : "|";
+            got += (li->flags & lif_hdr) ? "#" : u8(li->caption());
+            if (!(li->flags & lif_hdr)) {
+                EXPECT_EQ(li->icon != nullptr, r.icons) << r.flags;
+                EXPECT_EQ(!li->tip.empty(), r.tips) << r.flags;
+                EXPECT_EQ(li->value, 7);
+            }
+        }
+        EXPECT_EQ(got, r.rows) << r.flags;
+    }
+    EXPECT_EQ(line_flags, (std::vector<uint32_t>{7, 7, 7, 7}));
+    EXPECT_EQ(l->items[1]->data, &v[0]) << "a row points at its item";
+
+    fill_item_list(l, v, 64, 0, 0, [](const itm2_t& it, int32_t& value) { value = it.count() * 10; });
+    EXPECT_EQ(l->items[1]->value, 20) << "the callback sets the row's value";
+    l->select(3);
+    fill_item_list(l, v, 64, fil_keep_sel, 0);
+    EXPECT_EQ(l->sel, 3);
+    std::vector<itm2_t> two{itm2_t(sword, 1), itm2_t(shield, 1)};
+    fill_item_list(l, two, 64, fil_keep_sel, 0);
+    EXPECT_EQ(l->sel, 1) << "held to the last row";
+    std::vector<itm2_t> none;
+    fill_item_list(l, none, 64, fil_keep_sel, 0);
+    EXPECT_EQ(l->sel, -1);
+}
+
+TEST_F(ItmLvTest, PickerRowsGroupEachCategoryOnceInTheOrderMet)
+{
+    uint32_t seen_flags = 0;
+    itm_ui_hooks().itm_line = [&](const itm2_t& it, uint32_t f) {
+        seen_flags = f;
+        return it.disp_name();
+    };
+    itm_db().by_id[sword].sub = 4;
+    itm_db().by_id[chest].t = 1;  // a weapon of another group
+    itm_db().by_id[chest].sub = 7;
+    itm2_t a(draught, 1), b(sword, 1), c(shield, 1), d(draught, 3), e(chest, 1);
+    const std::vector<itm2_t*> items{&a, &b, nullptr, &c, &d, &e};
+    const auto shape = [](const itm_pick_rows_t& r) {
+        std::string s;
+        for (size_t i = 0; i < r.values.size(); ++i)
+            s += (s.empty() ? "" : " ") + (r.values[i] < 0 ? std::string("H") : std::to_string(r.values[i]));
+        return s;
+    };
+    EXPECT_EQ(shape(itm_pick_rows(items, 0x200, 0)), "0 1 3 4 5");
+    EXPECT_EQ(seen_flags, 0x80200u) << "the pickers add 0x80000 to the line flags";
+    EXPECT_EQ(shape(itm_pick_rows(items, 0, 0x8)), "H 0 H 1 H 3 4 H 5") << "fine: each weapon group apart";
+    const itm_pick_rows_t coarse = itm_pick_rows(items, 0, 0x10);
+    EXPECT_EQ(shape(coarse), "H 0 H 1 H 3 4 5") << "coarse: weapons together";
+    EXPECT_EQ(coarse.headers.size(), 3u);
+    EXPECT_EQ(u8(coarse.texts[0]), "<b>" + u8(get_text(u"s_others").n) + "</b>");
+    EXPECT_EQ(itm_pick({}, 0, 0), -1) << "nothing to pick";
 }
 
 }  // namespace itm_lv_test
