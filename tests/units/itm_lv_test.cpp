@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "app/drag.h"
@@ -206,6 +208,34 @@ TEST_F(ItmLvTest, DropsStackMoveOrSwapAndTellEveryList)
     EXPECT_EQ(a[0].id, 0) << "the whole stack joins the same kind";
     EXPECT_EQ(b[2].count(), 6);
 
+    // Onto a bar over a store: the slot under the mouse, when it is a used slot.
+    std::array<itm2_t, 4> slots{itm2_t(), itm2_t(draught, 1), itm2_t(), itm2_t()};
+    bag_store_t st;
+    st.init(slots.data(), 2, 1, 2, 1, 0);
+    auto bar = std::make_unique<itm_store_bar_t>();
+    rect_t br{10, 300, 200, 60};
+    ui_setup_wnd(bar.get(), 0, &ui_desktop_wnd(), &br, 0, 0, nullptr);
+    itm_store_bar_t* sb = ui_create_reg(std::move(bar));
+    sb->store = &st;
+    sb->first = 1;
+    drag_mgr().press = centre(lb, 2);
+    drag_mgr().start(lb);
+    sb->hover = 0;
+    drag_mgr().tgt = sb;
+    lb->on_msg({UI_DRAG_MOVE}, lb);
+    EXPECT_EQ(drag_mgr().drop_ok, 1);
+    drag_mgr().drop();
+    EXPECT_EQ(slots[1].count(), 7) << "stacked onto the bar's slot";
+    EXPECT_EQ(b[2].id, 0);
+    drag_mgr().press = centre(lb, 1);
+    drag_mgr().start(lb);
+    sb->hover = 1;  // slot 2: beyond the opened page
+    drag_mgr().tgt = sb;
+    lb->on_msg({UI_DRAG_MOVE}, lb);
+    EXPECT_EQ(drag_mgr().drop_ok, 0) << "a slot not in use takes nothing";
+    drag_mgr().drop();
+    EXPECT_EQ(b[1].id, sword);
+
     log.clear();
     EXPECT_FALSE(drag(la, 2, lb, 0)) << "an empty cell cannot be dragged";
     ASSERT_TRUE(drag(lb, 0, lb, 0));
@@ -258,6 +288,7 @@ TEST_F(ItmLvTest, TakeSingleClicksEndWithTheLastItemAndNothingIsTakenTwice)
 {
     std::vector<itm2_t> v{itm2_t(draught, 3), itm2_t(sword, 1)};
     int frame = 0;
+    int32_t left_after_ctrl = -1;
     app_hooks().layout = [&] {
         itm_lv_t* l = itms_dlg_list();
         ++frame;
@@ -266,6 +297,7 @@ TEST_F(ItmLvTest, TakeSingleClicksEndWithTheLastItemAndNothingIsTakenTwice)
             l->click_item(0, 1);  // Ctrl: one of three
             input.set_key(SDLK_LCTRL, false);
         } else if (frame == 3) {
+            left_after_ctrl = l->itm_at(0)->count();
             l->click_item(0, 1);  // the other two
         } else if (frame == 4) {
             l->click_item(1, 1);  // the last item: the dialog ends with OK
@@ -275,6 +307,7 @@ TEST_F(ItmLvTest, TakeSingleClicksEndWithTheLastItemAndNothingIsTakenTwice)
     };
     EXPECT_EQ(itms_got_dlg(v, igf_show | igf_single, Str(), Str()), 1);
     EXPECT_LE(frame, 5) << "ended by the last take";
+    EXPECT_EQ(left_after_ctrl, 2) << "Ctrl takes one";
     EXPECT_EQ(bag(), "3001:3 3002:1") << "each item once";
     for (const itm2_t& it : v) EXPECT_EQ(it.id, 0);
 
