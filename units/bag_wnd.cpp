@@ -81,6 +81,10 @@ void bag_wnd_t::create()
     sort_drop = ui_new_icon_btn(row, ws_dock_left, u"ui/menu_16", get_text(u"auto_sort_cfg").n, 24, 40, 0);
     const text2_t& mt = get_text(u"merge_same_itms");
     mrg_btn = ui_new_icon_caption_btn(ws_dock_left, row, u"ico/mrg", mt.n, mt.d, 220, 40);
+    for (btn_t* b : {sort_btn, mrg_btn}) {
+        b->use_icon_skin();
+        b->text_color = 0xFFEECC88;
+    }
     const int32_t cols = store ? store->cols : 10, rows = store ? store->rows : 5;
     list = itm_lv_create(this, ws_dock_top | ws_hcentre, bag_cell_icon, cols, rows);
     list->icon_sz = 64;

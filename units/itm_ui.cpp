@@ -1,6 +1,7 @@
 // The drawing of item cells, item tooltips and lines, and handing items to the party.
 #include "units/itm_ui.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/ani.h"
@@ -10,7 +11,6 @@
 #include "app/tex.h"
 #include "base/text_rec.h"
 #include "base/txt.h"
-#include "gui/log.h"
 #include "items/bag_ops.h"
 #include "items/chest.h"
 #include "items/imat.h"
@@ -183,8 +183,7 @@ int32_t take_itm(itm2_t& it, int32_t amount)
     const int32_t given = take_itm_quiet(it, amount);
     if (given > 0 && !(shown.tmpl().f & 0x10)) {
         const Str line = itm_ui::got_line(shown, given);
-        ui_notify(line, gold_col_note, 0, 1);
-        log_add(line);
+        ui_notify(line, gold_col_note, 0, 3);
     }
     return given;
 }
@@ -200,8 +199,8 @@ std::vector<Str> notify_got_itms(const std::vector<itm2_t>& items)
     for (const Str& l : lines) {
         if (!all.empty()) all += u"\n";
         all += l;
-        log_add(l);
     }
-    ui_notify(all, gold_col_note, 0, 1);
+    // One notice; its lines also go to the message log.
+    ui_notify(all, gold_col_note, 0, 3);
     return lines;
 }

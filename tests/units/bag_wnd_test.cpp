@@ -226,6 +226,7 @@ protected:
 TEST_P(BagWndShow, StorageDialogOnTheSecondOfThreePages)
 {
     stock();
+    plyr_pty().gold = 1250;
     itm_rare_bg() = true;
     show_ground_scene_t::activate();
     dlg2_t* d = storage_dlg_make();
@@ -233,6 +234,8 @@ TEST_P(BagWndShow, StorageDialogOnTheSecondOfThreePages)
     d->show(true);
     lay_out_tree(&ui_desktop_wnd());
     d->update();
+    storage_bag_wnd()->update();
+    EXPECT_FALSE(storage_bag_wnd()->gold->text().empty()) << "the party's gold is shown";
     paint();
     if (std::getenv("OMBRATH_FRAME_DIR") != nullptr) save_frame("storage_dialog_" + tag() + ".png");
     const rect_t r = storage_bank_wnd()->list->item_rect(0);

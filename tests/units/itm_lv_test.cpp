@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "app/ani.h"
 #include "app/drag.h"
 #include "app/frame_parts.h"
 #include "app/hooks.h"
@@ -323,10 +324,17 @@ TEST_F(ItmLvTest, TakeSingleClicksEndWithTheLastItemAndNothingIsTakenTwice)
 
 TEST_F(ItmLvTest, HiddenTemplatesReachThePartyWithoutANotice)
 {
+    std::vector<std::string> logged;
+    const auto keep = msg_log_hook();
+    msg_log_hook() = [&](const Str& l) { logged.push_back(u8(l)); };
     std::vector<itm2_t> v{itm2_t(secret, 2), itm2_t(draught, 1)};
     const std::vector<Str> lines = notify_got_itms(v);
+    msg_log_hook() = keep;
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(u8(lines[0]), "Received: draught");
+    ASSERT_EQ(logged.size(), 1u) << "also in the message log";
+    EXPECT_NE(logged[0].find("Received: draught"), std::string::npos);
+    EXPECT_EQ(logged[0].find("secret"), std::string::npos);
     EXPECT_EQ(itms_got_dlg(v, 0, Str(), Str()), 1) << "bit 0 clear: no dialog";
     EXPECT_EQ(bag(), "3008:2 3001:1");
 }
