@@ -224,13 +224,14 @@ void my_bag_wnd_t::create()
     bag_wnd_t::create();
     gold = bag_wnd::new_lbl(mrg_btn->parent, ws_dock_right | ws_fill_h, 150, 40);
     gold->set_tip(get_text(u"gp2").n, 0);
+    gold->text_color = 0xFFEECC88;
 }
 
 void my_bag_wnd_t::update()
 {
     bag_wnd_t::update();
     const Str g = mk_gold(plyr_pty().gold, 0);
-    if (gold && !(gold->text() == g)) gold->set_text(g, false);
+    if (gold && !(gold->text() == g)) gold->set_text(g, true);
 }
 
 void bank_wnd_t::create()
