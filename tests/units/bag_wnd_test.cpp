@@ -166,6 +166,43 @@ TEST_F(BagWndTest, PagesGreyedBeyondTheOpenedAndClicksMoveToThePartner)
     EXPECT_NE(bank().store.find_id(sword), nullptr) << "a bag click deposits";
 }
 
+TEST_F(BagWndTest, MenuEntriesRunOnTheWindowsAndEveryListFollows)
+{
+    stock();
+    dlg2_t* d = storage_dlg_make();
+    ASSERT_NE(d, nullptr);
+    d->show(true);
+    bank_wnd_t* bw = storage_bank_wnd();
+    my_bag_wnd_t* mw = storage_bag_wnd();
+    mw->store->page = 2;
+    mw->refresh();
+    bank().changed = false;
+    const std::vector<bm_ent_t> more = more_menu_ents(3, 10, true, {}, false);
+    bw->run_entry(more[2], -1);  // "s_mov_no_ammo"
+    EXPECT_EQ(bank().mov_no_ammo, 1);
+    EXPECT_TRUE(bank().changed);
+    bw->run_entry(more[2], -1);
+    EXPECT_EQ(bank().mov_no_ammo, 0);
+
+    // Withdraw the bank's page into the bag's third page: the bag's list shows it at once.
+    const std::vector<bm_ent_t> tr = transfer_menu_ents(true, false, false);
+    ASSERT_EQ(tr[3].arg, mv_from_me);
+    bw->run_entry(tr[3], -1);
+    EXPECT_EQ(bank().items[50].id, 0);
+    const itm2_t* first = mw->list->itm_at(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first, &plyr_pty().bag[100]);
+    EXPECT_EQ(first->id, sword) << "the bag's list shows what came in";
+    EXPECT_NE(mw->list->items[0]->icon, nullptr);
+
+    // The sort menu's rarity choice flips the switch and sorts nothing.
+    const std::vector<bm_ent_t> sm = sort_menu_ents(bw->store->sort_cfg, false);
+    bw->run_entry(sm.back(), -1);
+    EXPECT_TRUE(itm_rare_bg());
+    bw->run_entry(sm[3], -1);  // by value
+    EXPECT_EQ(bw->store->sort_cfg & sort_key_mask, sort_bit(sb_cost));
+}
+
 TEST_F(BagWndTest, StorageOffersPageOneFirstAndStopsWhenRefused)
 {
     app_hooks().layout = [] { end_modal(modal_cancel); };
