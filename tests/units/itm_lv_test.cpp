@@ -17,6 +17,7 @@
 #include "app/run_loop.h"
 #include "base/game_cmd.h"
 #include "base/lua_sc.h"
+#include "base/str_test_util.h"
 #include "base/utf.h"
 #include "gui/wnd_kit.h"
 #include "items/bag_ops.h"
@@ -43,8 +44,6 @@ constexpr int32_t junk = 3005;     // trade goods without a base price
 constexpr int32_t wand = 3006;     // 10 uses
 constexpr int32_t chest = 3007;    // chest with a lock
 constexpr int32_t secret = 3008;   // hidden template
-
-std::string u8(const Str& s) { return utf8_from_wcs(s.view()); }
 
 class ItmLvTest : public WndRenderKit {
 protected:
