@@ -210,6 +210,9 @@ int32_t wh_move(itm2_t& src, std::vector<itm2_t>& to, bool shift, bool ctrl, qty
     return before - src.count();
 }
 
+itm_lv_t* wh_goods_list() { return bag_dlgs::the_wh_dlg ? bag_dlgs::the_wh_dlg->goods_lv : nullptr; }
+itm_lv_t* wh_store_list() { return bag_dlgs::the_wh_dlg ? bag_dlgs::the_wh_dlg->wh_lv : nullptr; }
+
 void warehouse_dlg_open()
 {
     using bag_dlgs::the_wh_dlg;

@@ -93,5 +93,8 @@ int32_t wh_load(const std::vector<itm2_t>& copy);
 // Warehouse move: amount (Shift: the box preset min(count, 10); Ctrl: the stack; else 1) of src
 // into the other vector; the units moved.
 int32_t wh_move(itm2_t& src, std::vector<itm2_t>& to, bool shift, bool ctrl, qty_box_fn box);
+// Warehouse lists: the goods copy's and the warehouse's item lists (null before the dialog is made).
+itm_lv_t* wh_goods_list();
+itm_lv_t* wh_store_list();
 // Warehouse dialog open: the goods copied, moved between the lists, and written back at the end.
 void warehouse_dlg_open();

@@ -253,6 +253,45 @@ TEST_F(BagWndTest, WarehousePadsMovesByKeysAndCountsTheLoad)
     EXPECT_EQ(wh_load({itm2_t(goblet, 10)}), 400) << "load - goods + the copy";
 }
 
+TEST_F(BagWndTest, WarehouseMovesClickedGoodsAndWritesTheCopyBackAtTheEnd)
+{
+    plyr_pty().goods = {itm2_t(goblet, 5), itm2_t(ore, 2)};
+    bank().warehouse = {itm2_t(goblet, 1)};
+    int frame = 0;
+    size_t shown = 0;
+    // The cell of the goblets in a list (the lists are sorted).
+    const auto cell = [](itm_lv_t* l) {
+        for (int32_t i = 0; i < l->count(); ++i)
+            if (l->itm_at(i) && l->itm_at(i)->id == goblet) return i;
+        return -1;
+    };
+    app_hooks().layout = [&] {
+        ++frame;
+        if (frame == 2) {
+            shown = size_t(wh_goods_list()->count());
+            input.set_key(SDLK_LCTRL, true);
+            wh_goods_list()->click_item(cell(wh_goods_list()), 1);  // Ctrl: the whole stack of goblets
+            input.set_key(SDLK_LCTRL, false);
+        } else if (frame == 3) {
+            wh_store_list()->click_item(cell(wh_store_list()), 1);  // one goblet back
+        } else if (frame == 4) {
+            end_modal(modal_cancel);
+        }
+    };
+    warehouse_dlg_open();
+    EXPECT_EQ(shown, 50u) << "padded to 50";
+    int32_t goblets = 0;
+    for (const itm2_t& it : plyr_pty().goods)
+        if (it.id == goblet) goblets += it.count();
+    EXPECT_EQ(frame, 4);
+    EXPECT_EQ(goblets, 1) << "the copy replaced the party's goods";
+    EXPECT_EQ(plyr_pty().goods.size(), 2u) << "merged and sorted, empty entries removed";
+    int32_t stored = 0;
+    for (const itm2_t& it : bank().warehouse)
+        if (it.id == goblet) stored += it.count();
+    EXPECT_EQ(stored, 5);
+}
+
 // The frames of the Show, at two screen sizes.
 class BagWndShow : public BagWndTest, public ::testing::WithParamInterface<sz_t> {
 protected:
