@@ -10,6 +10,7 @@
 #include "battle/btl_valid.h"
 #include "battle/btl_vis.h"
 #include "gui/log.h"
+#include "items/itm.h"
 #include "rules/pwr.h"
 #include "units/u_atk_info.h"
 #include "units/u_conds.h"
@@ -68,6 +69,31 @@ bool ranged_wpn(const act_t& a)
 }
 
 }  // namespace act_ctx_impl
+
+bool act_ammo_ready(const unit_t& u, const atk_info_t& r)
+{
+    if (r.weapon.id == 0)
+        return false;
+    return !r.weapon.tmpl().is_launcher() || u.eqpts.has_ammo_for(r.weapon);
+}
+
+void act_ammo_spend(unit_t& u, const atk_info_t* r)
+{
+    // The record holds a copy of its weapon; the shot comes off the item in the slot.
+    if (r == nullptr) {
+        itm2_t& main = u.eqpts.eqps[0];
+        if (main.id != 0 && main.tmpl().is_launcher())
+            u.eqpts.use_shot(main);
+        return;
+    }
+    for (itm2_t& it : u.eqpts.eqps)
+        if (&it == r->hand) {
+            u.eqpts.use_shot(it);
+            return;
+        }
+    if (r->weapon.id != 0 && r->weapon.tmpl().is_launcher())
+        u.eqpts.use_ammo(r->weapon);
+}
 
 unit_t* act_unit_in_cell(const unit_t& actor, pt_t p)
 {
@@ -183,8 +209,11 @@ void act_ctx_t::perform()
             const atk_info_t& r = atks[size_t(atk_idx)];
             if (!actor_can_act())
                 break;
-            if (act_ctx_impl::ranged_wpn(a) && act_hooks().ammo_ready && !act_hooks().ammo_ready(*actor, r))
-                continue;
+            if (act_ctx_impl::ranged_wpn(a)) {
+                const auto& ready = act_hooks().ammo_ready;
+                if (!(ready ? ready(*actor, r) : act_ammo_ready(*actor, r)))
+                    continue;
+            }
             if (rt != nullptr && rt->hp <= 0) {
                 std::vector<unit_t*> alt = act_possible_tgts(*actor, order.id);
                 std::erase(alt, rt);

@@ -185,8 +185,12 @@ bool do_act_t::run()
         h.spl_mats(*actor, order.id);
     if (act->atk == 10 && actor->btl.side == 0 && h.bag_use_9110)
         h.bag_use_9110();
-    if (order.arg == 1201 && h.ammo_spend)
-        h.ammo_spend(*actor, nullptr);
+    if (order.arg == 1201) {
+        if (h.ammo_spend)
+            h.ammo_spend(*actor, nullptr);
+        else
+            act_ammo_spend(*actor, nullptr);
+    }
     // Unseen actions against the computer's own units tell the player nothing.
     if (btl_seen_by_player(actor->pos) || n_pc_tgts != 0)
         log_flush();
@@ -278,8 +282,12 @@ int32_t do_act_t::apply_at(const atk_info_t& r, pt_t p)
     const int32_t n = order.id == 167 ? chain(r, p) : act_ctx_t::apply_at(r, p);
     if (!btl_seen_by_player(p))
         hidden = true;
-    if (act->atk == 2 && act_hooks().ammo_spend)
-        act_hooks().ammo_spend(*actor, &r);
+    if (act->atk == 2) {
+        if (act_hooks().ammo_spend)
+            act_hooks().ammo_spend(*actor, &r);
+        else
+            act_ammo_spend(*actor, &r);
+    }
     return n;
 }
 

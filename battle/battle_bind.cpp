@@ -3,15 +3,23 @@
 #include "app/hooks.h"
 #include "battle/act_ctx.h"
 #include "battle/act_run.h"
+#include "battle/btl_aoo.h"
 #include "battle/btl_area.h"
 #include "battle/btl_bfo.h"
 #include "battle/btl_hooks.h"
 #include "battle/btl_can_use.h"
 #include "battle/btl_deploy.h"
+#include "battle/btl_flee.h"
+#include "gui/box.h"
+#include "app/ani.h"
+#include "battle/btl_follow.h"
+#include "battle/btl_dmg.h"
+#include "battle/btl_rmod.h"
 #include "battle/btl_hp.h"
 #include "battle/btl_loop.h"
 #include "battle/btl_query.h"
 #include "battle/btl_roll.h"
+#include "battle/btl_simple.h"
 #include "battle/btl_state.h"
 #include "battle/btl_move.h"
 #include "battle/btl_vis.h"
@@ -22,6 +30,7 @@
 #include "rules/cond.h"
 #include "maps/loc_gen.h"
 #include "units/u_act_props.h"
+#include "units/u_atks.h"
 #include "units/u_atk_info.h"
 #include "units/u_conds.h"
 #include "units/u_pwr_q.h"
@@ -200,4 +209,55 @@ void battle_bind()
         p.id = id;
         return cond_def_value(t, p, def_idx);
     };
+
+    // A flight asks and tells through the standard boxes.
+    flee_hooks_t& fl = flee_hooks();
+    fl.confirm = [](const Str& text, const Str& caption) { return z_cfm_box(text, caption, 0); };
+    fl.msg = [](const Str& text, const Str& caption) {
+        z_msg2_box(text, caption, 512, box_auto_size, box_auto_size, nullptr, nullptr);
+    };
+    fl.notice = [](const Str& text, uint32_t colour) { ani_notify_text(text, colour, 19, 0); };
+    // The simple orders run through their own small context.
+    act_hooks().simple_act = [](unit_t& u, const btl_order_t& o) { return do_simple_act(u, o); };
+    // Follow-ups after an order, attacks of opportunity and concentration; a returned missile
+    // holds the attack lists to the main hand.
+    act_hooks().follow_ups = [](do_act_t& c) { return act_follow_ups(c); };
+    btl_q_hooks().can_aoo = [](const unit_t& u) { return u_can_aoo(u); };
+    va.act_aoo_list = [](unit_t& u, const btl_order_t& o) { return act_aoo_list(u, o); };
+    va.aoo_resolve = [](unit_t& u, const std::vector<unit_t*>& aoo, int32_t mode) {
+        aoo_resolve(aoo, u, static_cast<uint32_t>(mode));
+    };
+    va.u_cast_def = [](unit_t& u, const btl_order_t& o, const std::vector<unit_t*>& aoo) {
+        return u_cast_def(u, o.id, aoo);
+    };
+    va.u_conc_dmg = [](unit_t& u, const btl_order_t& o, int32_t dmg) { return u_conc_dmg(u, o.id, dmg); };
+    va.u_conc_eff1560 = [](unit_t& u, const btl_order_t& o) { return u_conc_eff1560(u, o.id); };
+    atk_hooks().btl_forced_atk_slot = [] { return btl_atk_slot_ovr; };
+    // Damage and healing of every unit go through the battle rules' application; the condition
+    // rules' plain amounts and dice become records of their own.
+    u_dmg_hooks().apply = [](unit_t& u, const dmg_res_t& r) { btl_apply_dmg(u, r); };
+    const auto amount_rec = [](int32_t amount) {
+        dmg_res_t r;
+        r.amount = amount;
+        return r;
+    };
+    rnd.apply_dmg_by = [](unit_t* src, unit_t& u, const dmg_vec_t& list, int32_t kind) {
+        u_apply_dmg_by(src, u, list, kind);
+    };
+    rnd.apply_dmg_nostat = [amount_rec](unit_t& u, int32_t amount) { u_apply_dmg_nostat(u, amount_rec(amount)); };
+    rnd.hp_delta = [amount_rec](unit_t& u, int32_t delta) { u_apply_dmg(u, amount_rec(delta)); };
+    cond.dmg_amount = [amount_rec](unit_t* src, unit_t& u, int32_t amount) {
+        u_apply_dmg_src(src, u, amount_rec(amount), 2);
+    };
+    cond.dmg_dice = [](unit_t& u, int32_t n, int32_t sides, uint32_t types) {
+        if (n <= 0 || sides <= 0)
+            return;
+        dmg_term_t t;
+        t.count = n;
+        t.sides = sides;
+        t.types = types;
+        u_apply_dmg_by(nullptr, u, dmg_vec_t{t}, 2);
+    };
+    // The situational modifiers of every attack against one unit.
+    act_hooks().roll_mods = [](act_ctx_t& c, atk_info_t& r, unit_t& u, int32_t& value) { roll_mods(c, r, u, value); };
 }

@@ -18,6 +18,8 @@
 #include "items/itm2.h"
 #include "items/itm_db.h"
 #include "items/itm_price.h"
+#include "items/loot.h"
+#include "items/stock.h"
 #include "rules/session.h"
 #include "units/bag_wnd.h"
 #include "units/pty_load.h"
@@ -206,6 +208,89 @@ void BM_BankSaveLoad10Pages(benchmark::State& state)
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_BankSaveLoad10Pages)->Unit(benchmark::kMicrosecond);
+
+// Loot benchmark data: worn items, raw materials and a chest placed by hand with the id lists the
+// loot makers and the smith's stock read (built-in weapons and armour as gear).
+struct loot_bench_db_t {
+    loot_bench_db_t()
+    {
+        itm_db_clear();
+        itm_db_t& db = itm_db();
+        auto put = [&](int32_t id, int32_t t, int32_t rare, int32_t tier, int32_t drop) -> itm_t& {
+            itm_t& tp = db.by_id[id];
+            tp.t = t;
+            tp.rare = rare;
+            tp.tier = tier;
+            tp.drop = drop;
+            db.type_ids[size_t(t)].push_back(id);
+            db.type_drops[size_t(t)].push_back(drop);
+            return tp;
+        };
+        for (int32_t i = 0; i < 12; ++i) put(7100 + i, 5 + i, 2 + i % 5, i % 4, 3);
+        put(3101, 19, 1, 0, 3).cost = 3;
+        put(3102, 22, 2, 0, 1).cost = 40;
+        put(3103, 24, 1, 0, 2).cost = 2;
+        itm_t& chest = put(8101, 17, 0, 0, 1);
+        chest.bag_loot = {std::vector<int32_t>{60, 40}, {100, 50}, {111, 112, 113, 130, 140}, {3, 4, 2, 2, 2}, {0, 8, 0, 0, 0}};
+        auto list = [&](std::string_view name, std::vector<int32_t> ids) {
+            for (size_t i = 0; i < itm_list_names.size(); ++i)
+                if (name == itm_list_names[i]) db.lists[i] = ids;
+        };
+        const std::vector<int32_t> wond = {7100, 7101, 7102, 7103, 7104, 7105, 7106, 7107, 7108, 7109, 7110, 7111};
+        list("_itms_wond", wond);
+        list("_itms_wond_base", wond);
+        list("itms_wpn_amr", {27, 28, 33, 60, 63, 68, 70, 74, 75});
+        list("itms_wpn_amr_2", {27, 28, 33, 60, 63, 68, 70, 74, 75});
+        list("itms_wpn_amr_amo_2", {27, 28, 33, 60, 63, 68, 70, 166, 167});
+        list("itms_amo", {166, 167, 168});
+        list("main_ress", {3101, 3103});
+        list("valid_mat_tps", {19, 22, 24});
+        for (const char* l : {"_itms_mat_a_vlg", "_itms_mat_a_cty", "_itms_mat_a_cpt", "_itms_mat_b_cty", "_itms_mat_b_cpt",
+                              "_itms_mat_c_cty", "_itms_mat_c_cpt"})
+            list(l, {3101, 3102, 3103});
+    }
+    ~loot_bench_db_t() { itm_db_clear(); }
+};
+
+void BM_ChestContentsSeeded(benchmark::State& state)
+{
+    loot_bench_db_t db;
+    itm2_t chest;
+    chest.set(8101, 1);
+    chest.lv = 9;
+    int32_t seed = 1;
+    for (auto _ : state) {
+        chest.seed = seed++;
+        std::vector<itm2_t> v;
+        chest_contents(v, chest);
+        benchmark::DoNotOptimize(v.data());
+    }
+}
+BENCHMARK(BM_ChestContentsSeeded);
+
+void BM_TreasureSeeded(benchmark::State& state)
+{
+    loot_bench_db_t db;
+    rnd_seed(4242);
+    for (auto _ : state) {
+        std::vector<itm2_t> v;
+        treasure(v, 7, 4, 100);
+        benchmark::DoNotOptimize(v.data());
+    }
+}
+BENCHMARK(BM_TreasureSeeded);
+
+void BM_StockSmithSiteLevel8(benchmark::State& state)
+{
+    loot_bench_db_t db;
+    rnd_seed(4242);
+    for (auto _ : state) {
+        std::vector<itm2_t> v;
+        stock_smith(v, 12, 8);
+        benchmark::DoNotOptimize(v.data());
+    }
+}
+BENCHMARK(BM_StockSmithSiteLevel8)->Unit(benchmark::kMicrosecond);
 
 // Sorting 500 slots of a bank by type, reversed, value of the stack, with empty slots between.
 void BM_BagSort500Slots(benchmark::State& state)

@@ -4,6 +4,7 @@
 #include "items/ie.h"
 #include "items/imat.h"
 #include "items/itm.h"
+#include "items/loot.h"
 #include "items/loot_tbl.h"
 #include "maps/loc_tpl.h"
 #include "rules/hr.h"
@@ -28,6 +29,7 @@ void items_bind()
     itm_nwpn_tpl_bind();
     itm_hooks().load_ie_keys = load_ie_keys;
     itm_hooks().load_chests = load_chests;
+    loot_bind();
     imat_bind_hooks();
     loc_tpl_hooks().itm_lists = [] {
         const itm_derived_t& d = itm_derived();

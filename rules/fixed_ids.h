@@ -437,6 +437,7 @@
     X(pwr, 419, cls_3_419, 0, "given to class-3 units by the save upgrade")                         \
     X(pwr, 420, known_by_all, 0, "counts as known by every unit; never stored")                     \
     X(pwr, 421, atk_unarmed_421, 0, "default unarmed attack of class 6; its own reach")             \
+    X(pwr, 432, act_432, 0, "+3 against metal armour, monsters 113-115 and condition 1475")     \
     X(pwr, 422, act_still_palm_end, 0, "ends 1394: fortitude against class-6 level")                \
     X(pwr, 423, ord_end_state, 1, "simple action: end a condition of _conds_end_act")               \
     X(pwr, 424, ord_end_spell, 1, "simple action: end a condition of _conds_end_spl")               \
@@ -718,7 +719,10 @@
 
 #define OMB_FIXED_MONS(X)                                                                           \
     X(mon, 8, mon_goblin_sneak, 1, "the one group of an encounter whose filling fails")             \
-    X(mon, 10, mon_bone_soldier, 0, "the boss of a job when no monster fits the level")
+    X(mon, 10, mon_bone_soldier, 0, "the boss of a job when no monster fits the level")             \
+    X(mon, 113, mon_cond_113, 0, "conducts: action 432 gains +3 against it")                         \
+    X(mon, 114, mon_cond_114, 0, "conducts: action 432 gains +3 against it")                         \
+    X(mon, 115, mon_cond_115, 0, "conducts: action 432 gains +3 against it")
 
 // Local map tiles that the generator places or a battle window lays ground over (the maps folder
 // names them too: maps/loc_tpl.h; a test holds the two to each other).

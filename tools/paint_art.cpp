@@ -215,10 +215,10 @@ bool write_credits(const fs::path& out, const fs::path& root, const std::map<std
     std::ofstream o(out, std::ios::binary | std::ios::trunc);
     const std::string cr = copyright_line(root / copyright_rel);
     const std::vector<std::string> artists = visual_artists(root / mods_rel / credits_rel);
-    o << "Painted portraits and sprites\n"
-      << "=============================\n\n"
-      << "The portraits and battle sprites listed below were made from art of the Debian package\n"
-      << pkg_name << " (files below /" << mods_rel << "/).\n\n"
+    o << "Painted portraits, sprites and item icons\n"
+      << "=========================================\n\n"
+      << "The portraits, battle sprites and item icons listed below were made from art of the\n"
+      << "Debian package " << pkg_name << " (files below /" << mods_rel << "/).\n\n"
       << "Licence: Creative Commons Attribution-ShareAlike 3.0 Unported (CC-BY-SA 3.0), or any\n"
       << "later version: https://creativecommons.org/licenses/by-sa/3.0/\n"
       << "Copyright: " << (cr.empty() ? std::string("(not stated)") : cr) << "\n"

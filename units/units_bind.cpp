@@ -15,6 +15,7 @@
 #include "units/u_gear.h"
 #include "units/u_stat_calc.h"
 #include "items/itm_name.h"
+#include "items/stock.h"
 #include "units/game_vars.h"
 #include "units/u_gen.h"
 #include "units/u_lv_dev.h"
@@ -24,6 +25,7 @@
 #include "units/u_rand_pc.h"
 #include "units/pty_inv.h"
 #include "app/hooks.h"
+#include "units/itm_lists.h"
 #include "units/itms_dlg.h"
 #include "units/u_recruits.h"
 #include "units/u_skls.h"
@@ -38,6 +40,7 @@ void units_bind()
     u_gen_svc_bind();
     btl_diff_bind();
     loc_gen_hooks().pty_lv = [] { return plyr_pty().lv(); };
+    stock_hooks().pty_lv = [] { return plyr_pty().lv(); };
     // Generated units: their gear, skills, builds and encounters reach each other's parts.
     gear_hooks().bld_eqpts = [](int32_t b) { return u_bld_by_id(b).eqpts; };
     u_gen_hooks_t& g = u_gen_hooks();
@@ -73,4 +76,14 @@ void units_bind()
     itm_name_hooks().has_cls = [](const unit_t& u, int32_t c) { return u.has_cls(c); };
     // Given items reach the party through the items-received dialog; other commands go on as before.
     app_hooks().cmd = itm_game_cmd;
+    // Shop placeholders let the player choose through the item picker.
+    stock_hooks().itm_pick = [](const std::vector<itm2_t>& list, int32_t line_f, int32_t grp_f, itm2_t& chosen) {
+        std::vector<itm2_t> copy = list;
+        std::vector<itm2_t*> ptrs;
+        for (itm2_t& it : copy) ptrs.push_back(&it);
+        const int32_t i = itm_pick(ptrs, uint32_t(line_f), grp_f);
+        if (i < 0 || size_t(i) >= copy.size()) return false;
+        chosen = copy[size_t(i)];
+        return true;
+    };
 }

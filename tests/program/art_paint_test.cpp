@@ -255,7 +255,9 @@ TEST(ArtMap, CoversThePicturesWithTheRightGender)
         EXPECT_TRUE(by_name.emplace(m.name, m).second) << m.name << " mapped twice";
         const bool portrait = m.name.find("_faces") != std::string::npos;
         const bool big = m.name.ends_with("_b");  // a monster's big picture
-        EXPECT_EQ(m.w, portrait ? 160 : big ? 192 : 96) << m.name;
+        const bool icon = m.name.starts_with("items/");  // an item icon cut from the icon sheet
+        EXPECT_EQ(m.w, icon ? 64 : portrait ? 160 : big ? 192 : 96) << m.name;
+        if (icon) EXPECT_NE(m.file.find("icons.png#"), std::string::npos) << m.name;
         EXPECT_EQ(m.h, m.w) << m.name;
     }
     std::ifstream assets(src / "tools/assets.txt");
@@ -324,7 +326,11 @@ TEST(ArtMap, ProgramFolderHasThePicturesOfThisMachine)
         if (installed) {
             EXPECT_EQ(p.w, m.w) << m.name;
             EXPECT_EQ(p.h, m.h) << m.name;
-            EXPECT_NE(cr.find(m.file + "\n"), std::string::npos) << m.file << " is not credited";
+            // A sheet's cell is credited as "sheet (cell n)".
+            const size_t hash = m.file.find('#');
+            const std::string credited =
+                hash == std::string::npos ? m.file : m.file.substr(0, hash) + " (cell " + m.file.substr(hash + 1) + ")";
+            EXPECT_NE(cr.find(credited + "\n"), std::string::npos) << credited << " is not credited";
             EXPECT_NE(cr.find("gfx/" + m.name + ".png\n"), std::string::npos) << m.name << " is not credited";
         } else if (generated.count(m.name)) {
             EXPECT_EQ(p.w, generated[m.name].first) << m.name;

@@ -315,7 +315,7 @@ TEST_P(BagWndShow, StorageDialogOnTheSecondOfThreePages)
     paint();
     if (std::getenv("OMBRATH_FRAME_DIR") != nullptr) save_frame("storage_dialog_" + tag() + ".png");
     const rect_t r = storage_bank_wnd()->list->item_rect(0);
-    EXPECT_NE(pixel(r.x + r.w / 2, r.y + r.h / 2), 0xFF000000u) << "the first cell is drawn";
+    EXPECT_NE(pixel(r.x + 1, r.y + r.h / 2), 0xFF000000u) << "the first cell's ground is drawn round its icon";
     EXPECT_LE(d->x + d->w, kit_size.w) << "the dialog fits the screen";
     EXPECT_LE(d->y + d->h, kit_size.h);
 }

@@ -8,7 +8,9 @@
 --   lv level (0 any); rare rarity 0..6; tier; drop weight among its type; hard hardness;
 --   lock_dc; mine_dc; raw_mat; max_uses charges of a new item; bes built-in effect ids (at most four).
 --   bag_loot: one (chance, amount) pair per id of "main_ress", then (loot kind, weight, parameter)
---   triples; loot kinds 1 weapons, 4 armour, 111 wondrous, 113 weapons or armour, 130 potions.
+--   triples; loot kinds 111 wondrous, 112 plain weapons or armour, 113 enchanted weapons or armour,
+--   130 potions, 140 raw materials of "valid_mat_tps", 188 an entry of "lady_loot"; any other kind
+--   is an item type (1 weapons, 4 armour ...). The parameter is the maker's flags.
 --   Traps (t 32): sub kind, tgr trigger, rst reset, srch_dc, dis_dc, bypass_srch, bypass_lock,
 --   atk_tp, atk, atks (1 when missing), tgts (1 when missing), half_ref, half_wil, dmgs damage text.
 -- Ids 2910-2960, 5010-5190, 5210, 5310, 5321, 5420, 5520 and 6010 are kept free for the raw
@@ -54,7 +56,7 @@ itms = {
   [8030] = { k = "b_chest_iron", n = "Iron-Bound Chest", d = "Heavy, banded and locked.", t = 17, cost = 40, wt = 40, lock_dc = 25, hard = 10, drop = 2, lv = 5,
              bag_loot = { 80, 10, 60, 8, 1, 5, 1, 4, 5, 1, 111, 6, 1 } },
   [8050] = { k = "b_crate", n = "Supply Crate", d = "Nailed shut and stencilled with a merchant's mark.", t = 17, cost = 3, wt = 15, hard = 5, drop = 3, lv = 2,
-             bag_loot = { 30, 4, 70, 6, 113, 4, 0, 130, 2, 0 } },
+             bag_loot = { 30, 4, 70, 6, 113, 4, 0, 130, 2, 0, 112, 4, 8, 140, 3, 0, 188, 2, 0 } },
   [8040] = { k = "b_purse", n = "Leather Purse", d = "A drawstring purse that clinks when shaken.", t = 17, f = 0x1, cost = 2, wt = 0.5, drop = 4,
              bag_loot = { 20, 1 } },
 
@@ -98,6 +100,37 @@ itms = {
   [9122] = { k = "m_bent_wires", n = "Bent Wires", d = "Makeshift picks; better than bare hands.", t = 31, cost = 1, wt = 0.2, drop = 5 },
   [9124] = { k = "m_lockpicks", n = "Lockpicks", d = "A few slim picks, good for one stubborn lock each.", t = 31, cost = 3, wt = 0.1, drop = 5 },
   [8420] = { k = "m_letter", n = "Letter", d = "A folded sheet closed with a wax seal.", t = 31, cost = 0, wt = 0 },
+  -- Reward placeholders: the player chooses (or a crate rolls) a weapon, armour or ornament.
+  [9210] = { k = "ph_cm_rise_0", n = "Masterwright's Token, Rising 1", d = "Choose a weapon, armour or ornament of the masterwrights; finer the higher your level.", t = 31, cost = 0, wt = 0 },
+  [9211] = { k = "ph_cm_rise_1", n = "Masterwright's Token, Rising 2", d = "Choose a weapon, armour or ornament of the masterwrights; finer the higher your level.", t = 31, cost = 0, wt = 0 },
+  [9212] = { k = "ph_cm_rise_2", n = "Masterwright's Token, Rising 3", d = "Choose a weapon, armour or ornament of the masterwrights; finer the higher your level.", t = 31, cost = 0, wt = 0 },
+  [9213] = { k = "ph_rise_0", n = "Armoury Token, Rising 1", d = "Choose a weapon, armour or ornament; finer the higher your level.", t = 31, cost = 0, wt = 0 },
+  [9214] = { k = "ph_rise_1", n = "Armoury Token, Rising 2", d = "Choose a weapon, armour or ornament; finer the higher your level.", t = 31, cost = 0, wt = 0 },
+  [9215] = { k = "ph_rise_2", n = "Armoury Token, Rising 3", d = "Choose a weapon, armour or ornament; finer the higher your level.", t = 31, cost = 0, wt = 0 },
+  [9216] = { k = "ph_rnd_rise_0", n = "Sealed Armoury Crate, Rising 1", d = "Opens into a random weapon, armour or ornament; finer the higher your level.", t = 31, cost = 0, wt = 0 },
+  [9217] = { k = "ph_rnd_rise_1", n = "Sealed Armoury Crate, Rising 2", d = "Opens into a random weapon, armour or ornament; finer the higher your level.", t = 31, cost = 0, wt = 0 },
+  [9218] = { k = "ph_rnd_rise_2", n = "Sealed Armoury Crate, Rising 3", d = "Opens into a random weapon, armour or ornament; finer the higher your level.", t = 31, cost = 0, wt = 0 },
+  [9220] = { k = "ph_cm_grade_0", n = "Masterwright's Token, Grade 0", d = "Choose a weapon, armour or ornament of the masterwrights, of grade 0.", t = 31, cost = 0, wt = 0 },
+  [9221] = { k = "ph_cm_grade_1", n = "Masterwright's Token, Grade 1", d = "Choose a weapon, armour or ornament of the masterwrights, of grade 1.", t = 31, cost = 0, wt = 0 },
+  [9222] = { k = "ph_cm_grade_2", n = "Masterwright's Token, Grade 2", d = "Choose a weapon, armour or ornament of the masterwrights, of grade 2.", t = 31, cost = 0, wt = 0 },
+  [9223] = { k = "ph_cm_grade_3", n = "Masterwright's Token, Grade 3", d = "Choose a weapon, armour or ornament of the masterwrights, of grade 3.", t = 31, cost = 0, wt = 0 },
+  [9224] = { k = "ph_cm_grade_4", n = "Masterwright's Token, Grade 4", d = "Choose a weapon, armour or ornament of the masterwrights, of grade 4.", t = 31, cost = 0, wt = 0 },
+  [9225] = { k = "ph_cm_grade_5", n = "Masterwright's Token, Grade 5", d = "Choose a weapon, armour or ornament of the masterwrights, of grade 5.", t = 31, cost = 0, wt = 0 },
+  [9226] = { k = "ph_cm_grade_6", n = "Masterwright's Token, Grade 6", d = "Choose a weapon, armour or ornament of the masterwrights, of grade 6.", t = 31, cost = 0, wt = 0 },
+  [9230] = { k = "ph_grade_0", n = "Armoury Token, Grade 0", d = "Choose a weapon, armour or ornament of grade 0.", t = 31, cost = 0, wt = 0 },
+  [9231] = { k = "ph_grade_1", n = "Armoury Token, Grade 1", d = "Choose a weapon, armour or ornament of grade 1.", t = 31, cost = 0, wt = 0 },
+  [9232] = { k = "ph_grade_2", n = "Armoury Token, Grade 2", d = "Choose a weapon, armour or ornament of grade 2.", t = 31, cost = 0, wt = 0 },
+  [9233] = { k = "ph_grade_3", n = "Armoury Token, Grade 3", d = "Choose a weapon, armour or ornament of grade 3.", t = 31, cost = 0, wt = 0 },
+  [9234] = { k = "ph_grade_4", n = "Armoury Token, Grade 4", d = "Choose a weapon, armour or ornament of grade 4.", t = 31, cost = 0, wt = 0 },
+  [9235] = { k = "ph_grade_5", n = "Armoury Token, Grade 5", d = "Choose a weapon, armour or ornament of grade 5.", t = 31, cost = 0, wt = 0 },
+  [9236] = { k = "ph_grade_6", n = "Armoury Token, Grade 6", d = "Choose a weapon, armour or ornament of grade 6.", t = 31, cost = 0, wt = 0 },
+  [9240] = { k = "ph_rnd_grade_0", n = "Sealed Armoury Crate, Grade 0", d = "Opens into a random weapon, armour or ornament of grade 0.", t = 31, cost = 0, wt = 0 },
+  [9241] = { k = "ph_rnd_grade_1", n = "Sealed Armoury Crate, Grade 1", d = "Opens into a random weapon, armour or ornament of grade 1.", t = 31, cost = 0, wt = 0 },
+  [9242] = { k = "ph_rnd_grade_2", n = "Sealed Armoury Crate, Grade 2", d = "Opens into a random weapon, armour or ornament of grade 2.", t = 31, cost = 0, wt = 0 },
+  [9243] = { k = "ph_rnd_grade_3", n = "Sealed Armoury Crate, Grade 3", d = "Opens into a random weapon, armour or ornament of grade 3.", t = 31, cost = 0, wt = 0 },
+  [9244] = { k = "ph_rnd_grade_4", n = "Sealed Armoury Crate, Grade 4", d = "Opens into a random weapon, armour or ornament of grade 4.", t = 31, cost = 0, wt = 0 },
+  [9245] = { k = "ph_rnd_grade_5", n = "Sealed Armoury Crate, Grade 5", d = "Opens into a random weapon, armour or ornament of grade 5.", t = 31, cost = 0, wt = 0 },
+  [9246] = { k = "ph_rnd_grade_6", n = "Sealed Armoury Crate, Grade 6", d = "Opens into a random weapon, armour or ornament of grade 6.", t = 31, cost = 0, wt = 0 },
   -- Monster drops named by the monsters' loot lists.
   [8430] = { k = "healing_draught", n = "Healing Draught", d = "A bitter herbal brew that eases pain.", t = 31, cost = 25, wt = 0.5, drop = 3 },
   [8431] = { k = "bone_crown", n = "Bone Crown", d = "A circlet of yellowed finger bones.", t = 30, cost = 200, wt = 1, drop = 1 },
@@ -142,7 +175,7 @@ _itms_wond_skl = { 7091, 7111, 7131 }
 _itms_wond_cm = { 7061, 7101, 7121, 7141 }
 itms_good = { 179, 180, 181, 185, 186, 192, 194, 196, 203, 205, 215, 217, 218, 221, 224, 226 }
 _itms_chest_traps = { 8210, 8220, 8230, 8240 }
-valid_mat_tps = { 1, 2, 3, 4 }
+valid_mat_tps = { 19, 20, 22, 24 }
 main_ress = { 3010, 3240 }
 _itms_mat_a_vlg = { 3010, 3240, 3210 }
 _itms_mat_a_cty = { 3010, 3240, 3220, 3210, 3230 }
@@ -154,7 +187,12 @@ _itms_mat_c_vlg = { 3241 }
 _itms_mat_c_cty = { 3241, 3011 }
 _itms_mat_c_cpt = { 3241, 3011, 3221, 3290 }
 cmn_res_rates = { 3010, 40, 3240, 40, 3220, 15, 3200, 5 }
-cmn_res_rpt_rates = { 60, 30, 10 }
+cmn_res_rpt_rates = { 1, 60, 2, 30, 3, 10 }
+
+-- Lady luck's loot: (item id, weight) pairs drawn by loot kind 188.
+lady_loot = { 9010, 30, 9020, 15, 9030, 15, 9110, 5, 9124, 20, 7150, 5, 8010, 5, 3011, 5 }
+-- Custom bags: a chest whose contents seed is a key holds exactly these items.
+cust_bags = { [777001] = "m_surgeon_kit;m_lockpicks,3;r_moonmarble,2" }
 
 
 -- Bag colours: the colour ids (cids) a bag may come in.

@@ -160,7 +160,7 @@ pwrs2[821] = { k = "act_field_dress", n = "Field Dressing", d = "Stop a fallen a
 
 -- Detection, smiting and guard powers.
 pwrs2[870] = { k = "act_sense_malice", n = "Sense Malice", d = "Feel the ill will of the creatures around you.", cost = 2, rng = 64, tgt_flags = 0x1, tgt_aln = 13, flags = 0x40 + 0x10000, cat = 2 }
-pwrs2[871] = { k = "cf_smite", n = "Smite the Wicked", d = "Your next blow against a wicked foe strikes true and hard.", v = 1, tgt_aln = 13, uses = 1, flags = 0x40 + 0x20000000, cat = 2 }
+pwrs2[871] = { k = "cf_smite", n = "Smite the Wicked", d = "Your next blow against a wicked foe strikes true and hard.", cost = 0, v = 1, tgt_aln = 13, uses = 1, flags = 0x40 + 0x20000000, cat = 2 }
 pwrs2[872] = { k = "ft_watchful_guard", n = "Watchful Guard", d = "You can strike at several foes who drop their guard in one round.", abis = { 0, 13 }, v = 1, cat = 6 }
 pwrs2[882] = { k = "act_hunter_mark", n = "Mark of the Hunter", d = "Mark a foe as your quarry for the rest of the battle.", cost = 2, rng = 12, cond_dur = 10000, cond_flags = 0x4000000, sev_v = 1, conds = "!act_hunter_mark" }
 
@@ -196,7 +196,7 @@ pwrs2[1310] = { k = "cf_duel_ward", n = "Duellist's Ward", d = "Each rank makes 
 pwrs2[1407] = { k = "cf_spell_max", n = "Full Force", d = "Once a day a spell of yours strikes with its greatest force.", flags = cf, uses = 1, cat = 2 }
 pwrs2[1408] = { k = "cf_spell_twice", n = "Double Force", d = "Once a day a spell of yours strikes with twice its force.", flags = cf, uses = 1, cat = 2 }
 pwrs2[1559] = { k = "song_bewilder", n = "Song of Bewilderment", d = "A tangled tune that leaves foes confused.", cost = 3, rng = 8, aoe = 1, atk = 5, def = 4, flags = cf, uses = 1, v = 2, cond_dur = -100010, cond_flags = 0x10, sev_lv = 2, sev_v = 4, conds = "confused,co_cl", cat = 2 }
-pwrs2[1560] = { k = "song_haste", n = "Song of Swiftness", d = "A quick beat that quickens allies' steps.", cost = 3, rng = 0, aoe = -4, flags = cf + 0x20000 + 0x40000, uses = 1, conds = "!song_haste,co_cl", cat = 2 }
+pwrs2[1560] = { k = "song_haste", n = "Song of Swiftness", d = "A quick beat that quickens allies' steps, and throws the spells of its listeners off.", v = 10, cost = 3, rng = 0, aoe = -4, flags = cf + 0x20000 + 0x40000, uses = 1, conds = "!song_haste,co_cl", cat = 2 }
 pwrs2[1561] = { k = "song_dirge", n = "Dirge", d = "A mournful tune that saps the will of foes.", cost = 3, rng = 8, aoe = 2, atk = 5, def = 4, flags = cf, uses = 1, conds = "!song_dirge,co_cl", cat = 2 }
 pwrs2[1565] = { k = "cf_wide_captivation", n = "Wide Captivation", d = "Your captivating songs hold more listeners.", flags = cf + 0x8000000, v = 1, req_pwrs = { 1083 }, cat = 2 }
 pwrs2[1566] = { k = "cf_lasting_songs", n = "Lasting Songs", d = "The songs you sing stay with your listeners longer.", flags = cf + 0x8000000, v = 1, cat = 2 }
@@ -221,7 +221,7 @@ pwrs2[13] = { k = "ft_hardy", n = "Hardy", d = "One more hit point per level, at
 pwrs2[1509] = { k = "ft_stone_hide", n = "Stone Hide", d = "Five more hit points; may be taken up to five times.", v = 5, x_max = 5, flags = 0x8000000, cat = 1 }
 pwrs2[342] = { k = "ft_second_will", n = "Second Will", d = "One round after a spell grips your mind, you may try to shake it off.", lv = 6, abis = { 0, 0, 0, 0, 13 }, cat = 1 }
 pwrs2[1617] = { k = "ft_broad_study", n = "Broadened Study", d = "Learn two spells of your classes that you do not know yet.", v = 2, req_cl = 1, cat = 3 }
-pwrs2[1618] = { k = "ft_quick_gift", n = "Quickened Gift", d = "Choose a helpful gift of yours that you can use faster.", req_cl = 5, cat = 3 }
+pwrs2[1618] = { k = "ft_quick_gift", n = "Quickened Gift", d = "Choose a helpful gift of yours that you can use faster. The same gift used by anyone within 3 squares reaches you too.", req_cl = 5, v = 3, cat = 3 }
 pwrs2[600] = { k = "ft_iron_grip", n = "Iron Grip", d = "A firm grip on your weapon: the first step of the blade path.", bab = 1, abis = { 13 }, cat = 6 }
 pwrs2[601] = { k = "ft_sweep", n = "Sweeping Cut", d = "Follow through into the next foe after a kill.", bab = 2, key_req = 600, cat = 6 }
 pwrs2[602] = { k = "ft_whirl", n = "Whirling Cut", d = "Sweep through several foes one after another.", bab = 4, key_req = 601, cat = 6 }
@@ -416,3 +416,21 @@ pwrs2[2010] = { k = "low_light", n = "Low-Light Vision", d = "Sees faint light a
 pwrs2[2011] = { k = "low_light_2", n = "Keen Night Eyes", d = "Sees faint light as dim and dim light as bright.", flags = 0x4 }
 pwrs2[2014] = { k = "light_dazzle", n = "Light Sensitivity", d = "Bright light at the start of a battle dazzles it.", flags = 0x4 }
 pwrs2[2015] = { k = "light_blind", n = "Light Blindness", d = "Bright light at the start of a battle blinds it for a round and dazzles it.", flags = 0x4 }
+
+-- Follow-ups and attacks of opportunity: the cleave feats of creatures, the opportunist, and the
+-- two effects battle fury (343) spreads: fear among lower foes ("v" the dice of its rounds, at
+-- least 1d4) and fury among the allies within "v" squares.
+pwrs2[51] = { k = "cleave", n = "Cleave", d = "When a blow fells a foe, strike at once another foe beside you; once a turn.", flags = 0x4, cat = 6 }
+pwrs2[52] = { k = "cleave_more", n = "Great Cleave", d = "Cleave after every foe you fell, not only once a turn.", flags = 0x4, req_pwrs = { 51 }, cat = 6 }
+pwrs2[53] = { k = "cleave_prone", n = "Felling Cleave", d = "Knocking a foe down lets you cleave as a kill does.", flags = 0x4, req_pwrs = { 51 }, cat = 6 }
+pwrs2[336] = { k = "aoo_spells", n = "Opportunist", d = "Once a round, strike a foe beside you that someone else has just wounded in melee.", flags = 0x4, cat = 2 }
+pwrs2[361] = { k = "act_361", n = "Terrible Fury", d = "Your battle fury frightens the foes you see of no more than twice your level.", flags = 0x4, v = 6, cat = 2 }
+pwrs2[1535] = { k = "act_1535", n = "Rallying Fury", d = "Your battle fury spreads to the allies you choose within 2 squares.", flags = 0x4, v = 2, cat = 2 }
+-- Situational attack and defence powers read by the roll modifiers (func 1 attack against listed
+-- kinds, 2 defence against listed kinds, 40 defence against maneuvers, 50 against poison and sleep,
+-- 71 charge powers).
+pwrs2[3720] = { k = "ft_beast_bane", n = "Beast Bane", d = "Years of hunting make you strike beasts with sure aim.", func = 1, v = 2, ns0 = { 9 }, cat = 3 }
+pwrs2[3721] = { k = "tr_wary_of_beasts", n = "Wary of Beasts", d = "Beasts find it hard to land a blow on you.", func = 2, v = 2, ns0 = { 9 }, cat = 3 }
+pwrs2[3722] = { k = "tr_sure_stance", n = "Sure Stance", d = "Hard to trip, shove or throw down.", func = 40, v = 4, cat = 3 }
+pwrs2[3723] = { k = "tr_iron_gut", n = "Iron Gut", d = "Poisons and sleeping draughts take hold of you less easily.", func = 50, v = 4, cat = 3 }
+pwrs2[3724] = { k = "ft_lance_charge", n = "Lance Charge", d = "A charging blow with a lance strikes with twice the force.", func = 71, v0 = 0, v = 2, cat = 3 }

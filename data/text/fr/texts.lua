@@ -226,6 +226,36 @@ nommer(races, 50, "Pierrin", "Peuple trapu de la roche profonde : difficile à r
 nommer(races, 60, "Lueurin", "Petit peuple aux yeux vifs dont les charmes prennent un peu plus fort.")
 nommer(races, 70, "Terrier", "Petit peuple adroit des berges, redoutable avec une pierre lancée.")
 nommer(itms, 9124, "Crochets", "Quelques crochets fins, chacun bon pour une serrure récalcitrante.")
+nommer(itms, 9210, "Jeton de maître-artisan, croissant 1", "Choisissez une arme, une armure ou un ornement des maîtres-artisans ; plus fin à plus haut niveau.")
+nommer(itms, 9211, "Jeton de maître-artisan, croissant 2", "Choisissez une arme, une armure ou un ornement des maîtres-artisans ; plus fin à plus haut niveau.")
+nommer(itms, 9212, "Jeton de maître-artisan, croissant 3", "Choisissez une arme, une armure ou un ornement des maîtres-artisans ; plus fin à plus haut niveau.")
+nommer(itms, 9213, "Jeton d'armurerie, croissant 1", "Choisissez une arme, une armure ou un ornement ; plus fin à plus haut niveau.")
+nommer(itms, 9214, "Jeton d'armurerie, croissant 2", "Choisissez une arme, une armure ou un ornement ; plus fin à plus haut niveau.")
+nommer(itms, 9215, "Jeton d'armurerie, croissant 3", "Choisissez une arme, une armure ou un ornement ; plus fin à plus haut niveau.")
+nommer(itms, 9216, "Caisse d'armurerie scellée, croissante 1", "S'ouvre sur une arme, une armure ou un ornement au hasard ; plus fin à plus haut niveau.")
+nommer(itms, 9217, "Caisse d'armurerie scellée, croissante 2", "S'ouvre sur une arme, une armure ou un ornement au hasard ; plus fin à plus haut niveau.")
+nommer(itms, 9218, "Caisse d'armurerie scellée, croissante 3", "S'ouvre sur une arme, une armure ou un ornement au hasard ; plus fin à plus haut niveau.")
+nommer(itms, 9220, "Jeton de maître-artisan, rang 0", "Choisissez une arme, une armure ou un ornement des maîtres-artisans, de rang 0.")
+nommer(itms, 9221, "Jeton de maître-artisan, rang 1", "Choisissez une arme, une armure ou un ornement des maîtres-artisans, de rang 1.")
+nommer(itms, 9222, "Jeton de maître-artisan, rang 2", "Choisissez une arme, une armure ou un ornement des maîtres-artisans, de rang 2.")
+nommer(itms, 9223, "Jeton de maître-artisan, rang 3", "Choisissez une arme, une armure ou un ornement des maîtres-artisans, de rang 3.")
+nommer(itms, 9224, "Jeton de maître-artisan, rang 4", "Choisissez une arme, une armure ou un ornement des maîtres-artisans, de rang 4.")
+nommer(itms, 9225, "Jeton de maître-artisan, rang 5", "Choisissez une arme, une armure ou un ornement des maîtres-artisans, de rang 5.")
+nommer(itms, 9226, "Jeton de maître-artisan, rang 6", "Choisissez une arme, une armure ou un ornement des maîtres-artisans, de rang 6.")
+nommer(itms, 9230, "Jeton d'armurerie, rang 0", "Choisissez une arme, une armure ou un ornement de rang 0.")
+nommer(itms, 9231, "Jeton d'armurerie, rang 1", "Choisissez une arme, une armure ou un ornement de rang 1.")
+nommer(itms, 9232, "Jeton d'armurerie, rang 2", "Choisissez une arme, une armure ou un ornement de rang 2.")
+nommer(itms, 9233, "Jeton d'armurerie, rang 3", "Choisissez une arme, une armure ou un ornement de rang 3.")
+nommer(itms, 9234, "Jeton d'armurerie, rang 4", "Choisissez une arme, une armure ou un ornement de rang 4.")
+nommer(itms, 9235, "Jeton d'armurerie, rang 5", "Choisissez une arme, une armure ou un ornement de rang 5.")
+nommer(itms, 9236, "Jeton d'armurerie, rang 6", "Choisissez une arme, une armure ou un ornement de rang 6.")
+nommer(itms, 9240, "Caisse d'armurerie scellée, rang 0", "S'ouvre sur une arme, une armure ou un ornement au hasard, de rang 0.")
+nommer(itms, 9241, "Caisse d'armurerie scellée, rang 1", "S'ouvre sur une arme, une armure ou un ornement au hasard, de rang 1.")
+nommer(itms, 9242, "Caisse d'armurerie scellée, rang 2", "S'ouvre sur une arme, une armure ou un ornement au hasard, de rang 2.")
+nommer(itms, 9243, "Caisse d'armurerie scellée, rang 3", "S'ouvre sur une arme, une armure ou un ornement au hasard, de rang 3.")
+nommer(itms, 9244, "Caisse d'armurerie scellée, rang 4", "S'ouvre sur une arme, une armure ou un ornement au hasard, de rang 4.")
+nommer(itms, 9245, "Caisse d'armurerie scellée, rang 5", "S'ouvre sur une arme, une armure ou un ornement au hasard, de rang 5.")
+nommer(itms, 9246, "Caisse d'armurerie scellée, rang 6", "S'ouvre sur une arme, une armure ou un ornement au hasard, de rang 6.")
 
 -- Compagnons, invocations et formes.
 s_elm_cmp = "Compagnon élémentaire"
@@ -359,3 +389,69 @@ cast = "utilise"
 s_performs = "exécute"
 unknown_res = "Résultat inconnu"
 s_no_anomaly = "Aucune anomalie trouvée"
+-- Fuir un combat.
+s_flee = "Fuir"
+flee_cfm = "Fuir ce combat ?"
+flee_cfm_lose = "Le combat compte comme perdu."
+flee_cfm_chase = "L'ennemi peut encore rattraper"
+flee_cfm_safe = "Aucun ennemi n'est assez proche pour vous poursuivre."
+flee_msg_ok = "Le groupe s'est échappé."
+flee_msg_lose = "Personne n'a échappé à la poursuite."
+flee_msg_chase = "Rattrapés pendant la poursuite"
+-- Actions simples : changer d'armes, attendre, la posture de fin de tour, mettre fin à ses propres
+-- états ; les effets de repoussement par numéro.
+cur_wpn = "Déjà en main"
+swp_wpn = "change d'armes"
+do_wait = "attend"
+do_def = "prend une posture défensive"
+do_def_full = "prend une posture de défense totale"
+do_def_0 = "termine son tour"
+s_ends = "met fin à"
+s_end = "mettre fin à"
+s_dismisses = "dissipe"
+s_dismiss = "dissiper"
+effs = {
+  [1] = { n = "Repoussement", d = "Repoussé d'une case." },
+  [2] = { n = "Renversement", d = "Repoussé d'une case et renversé." },
+  [3] = { n = "Projection", d = "Repoussé de deux cases et renversé." },
+}
+
+-- Ripostes et concentration en combat.
+tgr_ca = "riposte"
+no_tgr_ca = "pas de riposte"
+ca = "Riposte !"
+s_lost_spl = ", le sort est perdu"
+s_cst_def = "Incantation sur la défensive"
+
+-- Modificateurs de jet : les circonstances (par indice), les titres des détails et les libellés
+-- des modificateurs par action ; lignes de dégâts et de soins du journal.
+cirs = {
+  [0] = { k = "cir_0", n = "" },
+  [1] = { k = "cir_full_atk", n = "Attaque à outrance" },
+  [2] = { k = "cir_charge", n = "Charge" },
+  [3] = { k = "cir_flank", n = "Prise en tenaille" },
+  [4] = { k = "cir_cvr_2", n = "Abri partiel" },
+  [5] = { k = "cir_cover", n = "Abri" },
+  [6] = { k = "cir_scover", n = "Abri important" },
+  [7] = { k = "cir_ratk_melee", n = "Tir dans une mêlée" },
+  [8] = { k = "cir_distraction", n = "Gêné par un ennemi au contact" },
+  [9] = { k = "cir_helpless", n = "Cible sans défense" },
+  [10] = { k = "cir_atk_prone", n = "Cible à terre" },
+  [11] = { k = "cir_ratk_prone", n = "Tir sur une cible à terre" },
+  [12] = { k = "cir_prone_atk", n = "Attaque depuis le sol" },
+}
+s_atk_roll_mods = "Modificateurs du jet d'attaque"
+s_dmg_roll_mods = "Modificateurs du jet de dégâts"
+s_concealment = "Camouflage"
+s_total_concealment = "Camouflage total"
+s_sz_good = "Plus grand que la cible"
+s_sz_bad = "Plus petit que la cible"
+s_anm_int = "Esprit animal"
+s_non_hum = "Non humanoïde"
+s_fav_enm = "Ennemi juré"
+s_conductive = "Cible conductrice"
+s_out_rng = "hors de portée"
+heal_log = "récupère %d points de vie."
+dmg_log = "subit %d points de dégâts%s."
+dmg_log2 = "est frappé de %d points de dégâts%s."
+unhr_log = "Sa régénération s'arrête pour ce round."
