@@ -15,13 +15,13 @@ TEST(Geom, HasCornerOf)
         bool want;
     };
     const rect_t r{0, 0, 10, 10};
+    // each of the first four rows has exactly one corner inside
     const row_t rows[] = {
-        {"bottom-right corner (9, 9) inside", {9, 9, 5, 5}, true},
-        {"top-left inside", {-4, -4, 5, 5}, true},
-        {"top-right (0, 5) inside", {-3, 5, 4, 20}, true},
+        {"top-left (9, 9) only", {9, 9, 5, 5}, true},
+        {"bottom-left (5, 1) only", {5, -10, 20, 12}, true},
+        {"top-right (4, 5) only", {-20, 5, 25, 20}, true},
+        {"bottom-right (0, 0) only", {-4, -4, 5, 5}, true},
         {"left of it", {-3, 5, 3, 2}, false},
-        {"bottom-left (0, 0) inside", {0, -7, 4, 8}, true},
-        {"top-right (9, 5) inside", {-20, 5, 30, 20}, true},
         {"covers it whole", {-5, -5, 20, 20}, false},
         {"just right of it", {10, 0, 5, 5}, false},
         {"just below it", {0, 10, 5, 5}, false},
