@@ -166,20 +166,35 @@ void map_vp_t::set_tile_size(int32_t t)
     scroll_y_to(clamp32(scaled(p.y) + scr.y - mouse.y));
 }
 
-bool map_vp_t::on_drag(const ui_msg_t& m)
+bool vp_drag_msg(const ui_msg_t& m, pt_t scroll, pt_t& to)
 {
     if (m.code != UI_DRAG_START && m.code != UI_DRAG_MOVE)
         return false;
-    const scene_t* s = current_scene();
-    if (s == nullptr || s->main_wnd == nullptr || !drag_mgr().is_dragged(s->main_wnd))
+    if (!drag_mgr().is_dragged(current_scene_wnd()))
         return false;
     const pt_t mouse = ui_mouse_pos();
     if (m.code == UI_DRAG_START) {
-        g_drag = {{scroll_x, scroll_y}, mouse};
+        g_drag = {scroll, mouse};
+        to = scroll;
         return true;
     }
-    scroll_x_to(clamp32(int64_t(g_drag.scroll.x) + g_drag.mouse.x - mouse.x));
-    scroll_y_to(clamp32(int64_t(g_drag.scroll.y) + g_drag.mouse.y - mouse.y));
+    to = {clamp32(int64_t(g_drag.scroll.x) + g_drag.mouse.x - mouse.x),
+          clamp32(int64_t(g_drag.scroll.y) + g_drag.mouse.y - mouse.y)};
+    return true;
+}
+
+bool map_vp_t::on_drag(const ui_msg_t& m)
+{
+    const scene_t* s = current_scene();
+    if (s == nullptr || s->main_wnd == nullptr)
+        return false;
+    pt_t to;
+    if (!vp_drag_msg(m, {scroll_x, scroll_y}, to))
+        return false;
+    if (m.code == UI_DRAG_MOVE) {
+        scroll_x_to(to.x);
+        scroll_y_to(to.y);
+    }
     return true;
 }
 

@@ -86,3 +86,7 @@ map_vp_hooks_t& map_vp_hooks();
 
 // Map viewport drag reset: forgets the shared drag record (tests).
 void map_vp_drag_reset();
+// Viewport drag message: for 0xA01E / 0xA01F while the current scene's main window (or the
+// desktop root without one) is dragged: the start remembers scroll and mouse in the one shared
+// record; a move gives the scroll that keeps the map under the mouse in to. True when taken.
+bool vp_drag_msg(const ui_msg_t& m, pt_t scroll, pt_t& to);

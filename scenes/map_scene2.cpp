@@ -17,6 +17,7 @@
 #include "gui/tooltip.h"
 #include "gui/wnd.h"
 #include "maps/fov.h"
+#include "maps/loc_draw.h"
 #include "maps/map_opts.h"
 #include "maps/map_vp.h"
 #include "maps/tmap.h"
@@ -47,18 +48,6 @@ void each_view_cell(const map_vp_t& vp, const base_tmap_t& map, const std::funct
 
 // A cell's rectangle on the screen.
 rect_t cell_rect(const map_vp_t& vp, pt_t c) { return {vp.col_to_x(c.x), vp.row_to_y(c.y), vp.tile, vp.tile}; }
-
-// Lines 4 pixels wide every step pixels over r, the first centred at the phase taken positive.
-void draw_lines(const rect_t& r, int32_t phase_x, int32_t phase_y, int32_t step, uint32_t argb)
-{
-    if (step < 1)
-        return;
-    const auto pos_mod = [step](int32_t v) { return ((v % step) + step) % step; };
-    for (int64_t x = int64_t(r.x) - 2 + pos_mod(phase_x); x < int64_t(r.x) + r.w; x += step)
-        fill_rect({int32_t(x), r.y, 4, r.h}, argb);
-    for (int64_t y = int64_t(r.y) - 2 + pos_mod(phase_y); y < int64_t(r.y) + r.h; y += step)
-        fill_rect({r.x, int32_t(y), r.w, 4}, argb);
-}
 
 }  // namespace
 
@@ -283,5 +272,5 @@ void fov_map_scene2_t::draw_cells()
 void fov_map_scene2_t::draw_coarse_grid()
 {
     if (vp != nullptr)
-        draw_lines(vp->scr, vp->col_to_x(0), vp->row_to_y(0), 32, 0x66000000);
+        map_draw_lines(vp->scr, vp->col_to_x(0), vp->row_to_y(0), 32, 0x66000000);
 }
