@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/screen.h"
+#include "app/draw.h"
 #include "app/tex.h"
 #include "battle_ui/btl_opts.h"
 #include "gui/mmo.h"
@@ -19,6 +20,9 @@ constexpr uint32_t style_foot = 0x420000;
 constexpr uint32_t style_side = 0x810000;
 constexpr uint32_t style_minimap = 0x408000;
 constexpr uint32_t style_u_pnl = ws_fill_w | ws_fill_h;
+
+// Side panel ground.
+constexpr uint32_t side_bg = 0xFF1B1D22;
 
 // Picture modes of the unit header: none, and the background picture.
 constexpr int32_t pic_mode_plain = 768;
@@ -47,11 +51,13 @@ void build()
     main_ui_t& ui = main_ui();
     const sz_t s = ui_screen_size();
     ui.map_area = map_area_now();
-    ui.foot = new_wnd(style_foot, &ui_desktop_wnd(), {0, s.h - main_ui_foot_h, s.w, main_ui_foot_h},
-                      u"ui/scene_foot_64");
+    ui.foot = new_wnd(style_foot, &ui_desktop_wnd(), {0, s.h - main_ui_foot_h, s.w, main_ui_foot_h}, nullptr);
+    ui.foot->set_bg(get_texture(Str(u"ui/scene_foot_64")), {}, skin_9);
     ui.foot->set_margins(8, 8, 8, 8);
     ui.side = new_wnd(style_side | (show_bf_pnl_r != 0 ? 0 : ws_hidden), &ui_desktop_wnd(),
                       {s.w - main_ui_side_w, 0, main_ui_side_w, s.h}, nullptr);
+    // The panel hides the map cells drawn past the view's edge.
+    ui.side->set_bg_color(side_bg);
     ui.minimap = new_wnd(style_minimap, ui.side, {0, 0, main_ui_side_w, main_ui_side_w}, nullptr);
     auto memo = std::make_unique<mmo_t>();
     const rect_t pr{0, main_ui_side_w, main_ui_side_w, s.h - main_ui_side_w};
