@@ -1,18 +1,24 @@
 // Map scene frames in the software renderer: the fog scene over an 80 x 50 local map at tile size
-// 32 in a 1280 x 800 view (tiles, cell outlines, coarse grid, fog, hover mark and tip panel).
+// 32 in a 1280 x 800 view (tiles, cell outlines, coarse grid, fog, hover mark and tip panel), and
+// the battle map scene over a 40 x 40 map at 96 pixels in the same view (tiles, lines, grid, hover
+// mark, tip panel and the 320-pixel mini-map with its view outline).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <memory>
 
 #include "app/draw.h"
 #include "app/draw_core.h"
 #include "app/font.h"
 #include "app/platform_sdl.h"
 #include "base/lang.h"
+#include "battle_ui/btl_opts.h"
+#include "battle_ui/map_scene.h"
 #include "bench_dir.h"
 #include "maps/loc_draw.h"
 #include "maps/map_vp.h"
 #include "maps/tmap.h"
+#include "maps/map_opts.h"
 #include "scenes/map_scene2.h"
 #include "scenes/scn_opts.h"
 
@@ -75,9 +81,15 @@ public:
     map_vp_t view;   // its viewport
 };
 
+draw_env_t& env()
+{
+    static draw_env_t e;
+    return e;
+}
+
 void BM_fog_scene_frame(benchmark::State& state)
 {
-    static draw_env_t env;
+    env();
     show_dgn_grid = 1;
     map_hover().cell = {30, 17};
     bench_fov_scene_t s;
@@ -88,5 +100,40 @@ void BM_fog_scene_frame(benchmark::State& state)
     map_hover() = {};
 }
 BENCHMARK(BM_fog_scene_frame)->Unit(benchmark::kMillisecond);
+
+void BM_battle_map_scene_frame(benchmark::State& state)
+{
+    env();
+    const int32_t ts = btl_ts, grid = show_grid;
+    btl_ts = 96;
+    show_grid = 1;
+    {
+        map_scene_t s;
+        auto m = std::make_unique<loc_map_t>();
+        m->resize({40, 40}, 1000);
+        for (int32_t y = 0; y < 40; ++y)
+            for (int32_t x = 0; x < 40; ++x)
+                if ((x * 5 + y * 3) % 7 == 0)
+                    m->tiles.at(x, y) = 1001;
+        s.map = std::move(m);
+        s.vp->set_view_size({1280, 800});
+        s.fit_view();
+        btl_vp_center(*s.vp, {20, 20});
+        s.built = 1;
+        s.hover = {20, 20};
+        s.tip = u"<r><c=tb>[020,020]</c> Grass <ico=ico/pass_1></r>";
+        s.mm_cell = 8;
+        s.mm_rect = {960, 0, 320, 320};
+        for (auto _ : state) {
+            clear_screen(0xFF000000);
+            s.draw();
+            s.draw_grid();
+            s.draw_minimap_into({960, 0, 320, 320});
+        }
+    }
+    btl_ts = ts;
+    show_grid = grid;
+}
+BENCHMARK(BM_battle_map_scene_frame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
