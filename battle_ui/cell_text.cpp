@@ -11,8 +11,8 @@
 namespace {
 
 // Scene kinds the text depends on.
-constexpr int32_t kind_world = 1;
-constexpr int32_t kind_battle = 7;
+constexpr int32_t kind_world_scene = 1;
+constexpr int32_t kind_battle_scene = 7;
 
 // Pass icon names by pass class: 2 or less, 3, 4, 5, 6 or more.
 const char16_t* pass_icon(int32_t pass)
@@ -52,8 +52,8 @@ cell_text_hooks_t& cell_text_hooks()
 
 void tmap_cell_text(Str& out, const base_tmap_t& map, pt_t c, bool explored)
 {
-    const bool battle = scene_kind == kind_battle;
-    const bool gen_world = scene_kind == kind_world && game_mode == gm_adv && adv2_mode == 1;
+    const bool battle = scene_kind == kind_battle_scene;
+    const bool gen_world = scene_kind == kind_world_scene && game_mode == gm_adv && adv2_mode == 1;
     out = Str(u"<r>");
     if (battle)
         btl_light_tip(c, out);

@@ -26,10 +26,10 @@ namespace {
 // A key or edge scroll is running: the nested run loops must not start another.
 bool g_scrolling = false;
 
-constexpr int32_t tip_mode_rb = 11;
-constexpr int32_t panel_corner = 12;
+constexpr int32_t btl_tip_mode = 11;
+constexpr int32_t btl_panel_corner = 12;
 
-bool input_held() { return ui_busy != 0 || ui_modal_or_drag(); }
+bool btl_input_held() { return ui_busy != 0 || ui_modal_or_drag(); }
 
 void run_for(int32_t ms)
 {
@@ -138,7 +138,7 @@ void map_scene_t::step_cells(int32_t dx, int32_t dy)
 
 void map_scene_t::key_scroll()
 {
-    if (g_scrolling || input_held())
+    if (g_scrolling || btl_input_held())
         return;
     const scroll_dir_t d = map_scroll_dir();
     if ((d.source == 2 && !edge_vp_scroll) || (d.dx == 0 && d.dy == 0))
@@ -170,7 +170,7 @@ void map_scene_t::refresh_hover()
         return;
     key_scroll();
     hover = vp->cell_under(ui_mouse_pos());
-    if (input_held() || ui_hover_not_desktop())
+    if (btl_input_held() || ui_hover_not_desktop())
         hover = pt_none;
     if (hover == last) {
         if (hover != pt_none)
@@ -220,7 +220,7 @@ void map_scene_t::draw_hover()
 void map_scene_t::draw_tip_panel()
 {
     if (hover != pt_none)
-        draw_text_panel(tip, vp->screen_rect(), panel_corner);
+        draw_text_panel(tip, vp->screen_rect(), btl_panel_corner);
 }
 
 void map_scene_t::draw()
@@ -303,7 +303,7 @@ bool map_scene_t::on_cmd(const ui_msg_t& m, wnd_t* sender)
             if (btl_tip_rb != 0) {
                 rec.rect = vp->screen_rect();
                 rec.rect.h -= 48;
-                rec.mode = tip_mode_rb;
+                rec.mode = btl_tip_mode;
             } else {
                 rec.rect = cell_rect(hover);
             }
