@@ -185,24 +185,30 @@ void map_scene_t::refresh_hover()
     last = hover;
 }
 
+void map_scene_t::each_view_cell(const std::function<void(pt_t)>& fn) const
+{
+    if (!map)
+        return;
+    const rect_t f = vp->first_cell();
+    const int64_t x1 = std::min<int64_t>(map->width() - 1, int64_t(f.x) + f.w);
+    const int64_t y1 = std::min<int64_t>(map->height() - 1, int64_t(f.y) + f.h);
+    for (int64_t y = std::max<int64_t>(0, int64_t(f.y) - 1); y <= y1; ++y)
+        for (int64_t x = std::max<int64_t>(0, int64_t(f.x) - 1); x <= x1; ++x)
+            fn({int32_t(x), int32_t(y)});
+}
+
 void map_scene_t::draw_tiles()
 {
-    const rect_t f = vp->first_cell();
-    for (int32_t y = f.y - 1; y <= f.y + f.h; ++y)
-        for (int32_t x = f.x - 1; x <= f.x + f.w; ++x)
-            if (vp->in_map(x, y) && tile_seen({x, y}))
-                loc_draw_tile(*map, {x, y}, cell_rect({x, y}));
+    each_view_cell([this](pt_t c) {
+        if (tile_seen(c))
+            loc_draw_tile(*map, c, cell_rect(c));
+    });
 }
 
 void map_scene_t::draw_grid()
 {
-    if (show_grid == 0 || !map)
-        return;
-    const rect_t f = vp->first_cell();
-    for (int32_t y = f.y - 1; y <= f.y + f.h; ++y)
-        for (int32_t x = f.x - 1; x <= f.x + f.w; ++x)
-            if (vp->in_map(x, y))
-                draw_rect(cell_rect({x, y}), 0x22FFFFFF);
+    if (show_grid != 0)
+        each_view_cell([this](pt_t c) { draw_rect(cell_rect(c), 0x22FFFFFF); });
 }
 
 void map_scene_t::draw_highlight(pt_t c)

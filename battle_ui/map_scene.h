@@ -88,6 +88,8 @@ public:
     void step_cells(int32_t dx, int32_t dy);
 
 private:
+    // Calls fn for every cell of the view's range with a margin of one that lies inside the map.
+    void each_view_cell(const std::function<void(pt_t)>& fn) const;
     bool minimap_msg(const ui_msg_t& m, wnd_t* sender);
     void key_scroll();
     int32_t cursor_ = 0;  // frame cursor remembered at the last hover change

@@ -39,11 +39,11 @@ bool input_held() { return ui_busy != 0 || ui_modal_or_drag(); }
 // Calls fn for every cell of the viewport's range with a margin of one that lies inside the map.
 void each_view_cell(const map_vp_t& vp, const base_tmap_t& map, const std::function<void(pt_t)>& fn)
 {
-    const int32_t x1 = std::min(map.width() - 1, clamp32(int64_t(vp.first_col) + vp.vis_cols));
-    const int32_t y1 = std::min(map.height() - 1, clamp32(int64_t(vp.first_row) + vp.vis_rows));
-    for (int32_t y = std::max(0, vp.first_row - 1); y <= y1; ++y)
-        for (int32_t x = std::max(0, vp.first_col - 1); x <= x1; ++x)
-            fn({x, y});
+    const int64_t x1 = std::min<int64_t>(map.width() - 1, int64_t(vp.first_col) + vp.vis_cols);
+    const int64_t y1 = std::min<int64_t>(map.height() - 1, int64_t(vp.first_row) + vp.vis_rows);
+    for (int64_t y = std::max<int64_t>(0, int64_t(vp.first_row) - 1); y <= y1; ++y)
+        for (int64_t x = std::max<int64_t>(0, int64_t(vp.first_col) - 1); x <= x1; ++x)
+            fn({int32_t(x), int32_t(y)});
 }
 
 // A cell's rectangle on the screen.
@@ -231,6 +231,8 @@ int32_t fov_map_scene2_t::view_radius() { return lit_def_rng(); }
 double fov_map_scene2_t::explored_shade(pt_t c)
 {
     double a = 0.5;
+    if (map == nullptr)
+        return a;
     for (int32_t dy = -1; dy <= 1; ++dy)
         for (int32_t dx = -1; dx <= 1; ++dx) {
             const pt_t n{c.x + dx, c.y + dy};
