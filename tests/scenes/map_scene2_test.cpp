@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "app/game_mode.h"
 #include "app/scene.h"
 #include "base/utf.h"
 #include "gui/tooltip.h"
@@ -239,6 +240,33 @@ TEST_F(MapScene2, KeysScrollByOneTile)
     edge_vp_scroll = true;
     hover_at(1349, 70);
     EXPECT_EQ(s->view.scroll_x, 128);
+    edge_vp_scroll = false;
+    // the world scene of a generated world scrolls by 32 pixels whatever the zoom
+    const int adv2 = adv2_mode;
+    s->view.tile = 16;
+    for (int32_t world : {0, 1}) {
+        adv2_mode = world;
+        s->kind = 1;
+        s->view.scroll_x_to(200);
+        input.set_key(SDLK_LEFT, true);
+        hover_at(100, 70);
+        input.set_key(SDLK_LEFT, false);
+        EXPECT_EQ(s->view.scroll_x, world ? 168 : 184);
+    }
+    adv2_mode = adv2;
+}
+
+TEST_F(MapScene2, MapAreaLeavesTheBars)
+{
+    EXPECT_EQ(adv_map_area(*s), (rect_t{0, 0, 1350, 848}));
+    EXPECT_EQ(adv_map_area_nohead(*s), (rect_t{0, 0, 1350, 848}));
+    s->foot_bar = make("foot", nullptr, {0, 784, 1350, 64});
+    // a bottom bar alone: only the map area without the header loses it
+    EXPECT_EQ(adv_map_area(*s), (rect_t{0, 0, 1350, 848}));
+    EXPECT_EQ(adv_map_area_nohead(*s), (rect_t{0, 0, 1350, 784}));
+    s->head_bar = make("head", nullptr, {0, 0, 1350, 40});
+    EXPECT_EQ(adv_map_area(*s), (rect_t{0, 40, 1350, 744}));
+    EXPECT_EQ(adv_map_area_nohead(*s), (rect_t{0, 0, 1350, 784}));
 }
 
 TEST_F(MapScene2, FogAlphas)
