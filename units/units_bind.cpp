@@ -19,6 +19,7 @@
 #include "units/game_vars.h"
 #include "units/u_gen.h"
 #include "units/u_lv_dev.h"
+#include "units/u_names.h"
 #include "units/u_pics.h"
 #include "units/u_pre_pc.h"
 #include "units/u_pty.h"
@@ -71,4 +72,6 @@ void units_bind()
     u_calc_hooks().itm_disp_name = [](const itm2_t& it) { return it.disp_name(); };
     itm_name_hooks().not_prof = [](const unit_t& u, const itm2_t& it) { return !u.is_prof(it); };
     itm_name_hooks().has_cls = [](const unit_t& u, int32_t c) { return u.has_cls(c); };
+    // Units are named, linked and shown by face through the name builders.
+    u_names_bind();
 }
