@@ -104,8 +104,9 @@ Str u_name_esc(const Str& name)
 
 Str u_face_path_safe(const unit_t& u)
 {
+    const Str path = u_face_path(u);
     Str out;
-    for (char16_t c : u_face_path(u).view())
+    for (char16_t c : path.view())
         if (c != u'\'' && c != u'>' && c != u'"') out.push_back(c);
     return out;
 }
