@@ -14,6 +14,7 @@
 #include "items/itm_db.h"
 #include "rules/rconst.h"
 #include "units/itm_line.h"
+#include "units/u_pty.h"
 #include "units/unit.h"
 
 namespace {
@@ -197,6 +198,45 @@ TEST_F(ItmLineTest, CardPiecesAndTheExampleItem)
     EXPECT_EQ(seen, &ench_example_itm());
     itm_line_hooks().item_card = nullptr;
     EXPECT_EQ(u8(mk_ench_card(goods_id, 3)), "<h2>Salt</h2>");
+}
+
+TEST_F(ItmLineTest, PartyItemsInTheSameSlots)
+{
+    // A thrown knife fits the hands and the four belt places; arrows fit the belt places only.
+    constexpr int32_t sword_id = 7103, knife_id = 7104, arrow_id = 7105;
+    itm_db().by_id[sword_id].t = 1;
+    itm_t& k = itm_db().by_id[knife_id];
+    k.t = 1;
+    k.wpn.hands = 1;
+    k.wpn.wflags = 0x100;
+    itm_db().by_id[arrow_id].t = 3;
+    plyr_pty().clear();
+    auto a = std::make_unique<unit_t>();
+    auto b = std::make_unique<unit_t>();
+    unit_t& ann = *a;
+    unit_t& bo = *b;
+    ann.eqpts.eqps[0].set(sword_id, 1);
+    ann.eqpts.eqps[2].set(arrow_id, 20);
+    ann.eqpts.eqps[3].set(knife_id, 2);
+    bo.eqpts.eqps[4].set(arrow_id, 5);
+    plyr_pty().add_owned(std::move(a));
+    plyr_pty().add_owned(std::move(b));
+
+    const itm2_t knife(knife_id, 1), arrows(arrow_id, 1);
+    // Each member's first item shows the face, the next ones are indented; ammunition goes with
+    // ammunition only.
+    const Str want_knife = str_fmt(u"<hr>%s\n%s", mk_itm_line(ann.eqpts.eqps[0], il_cnt_many, &ann),
+                                   mk_itm_line(ann.eqpts.eqps[3], il_cnt_many | il_indent, &ann));
+    EXPECT_EQ(u8(mk_itm_owners(knife)), u8(want_knife));
+    EXPECT_TRUE(u8(want_knife).find("<dx=24> <t=&itm:") != std::string::npos);
+    const Str want_arrows = str_fmt(u"<hr>%s\n%s", mk_itm_line(ann.eqpts.eqps[2], il_cnt_many, &ann),
+                                    mk_itm_line(bo.eqpts.eqps[4], il_cnt_many, &bo));
+    EXPECT_EQ(u8(mk_itm_owners(arrows)), u8(want_arrows));
+    ann.eqpts.eqps[2].clear();
+    bo.eqpts.eqps[4].clear();
+    EXPECT_EQ(u8(mk_itm_owners(arrows)), "") << "nobody carries any: no rule either";
+    plyr_pty().clear();
+    EXPECT_EQ(u8(mk_itm_owners(knife)), "");
 }
 
 }  // namespace
