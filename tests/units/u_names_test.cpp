@@ -8,7 +8,9 @@
 #include "base/lua_test_util.h"
 #include "base/str_test_util.h"
 #include "maps/map_opts.h"
+#include "rules/cls.h"
 #include "rules/fixed_ids.h"
+#include "rules/urank.h"
 #include "units/u_names.h"
 #include "units/u_stat_q.h"
 #include "units/unit.h"
@@ -235,6 +237,32 @@ TEST_F(UNamesTest, SizeRankAndTypeMarks)
     EXPECT_EQ(side_color(-1), 0xff3399eeu);
     EXPECT_FALSE(u_is_real(nullptr));
     EXPECT_TRUE(u_is_real(&pc));
+}
+
+TEST_F(UNamesTest, RankTypeAndSubTypeLinks)
+{
+    ASSERT_TRUE(run("uranks = { [2] = { n = 'Elite' } }\n"
+                    "u_tps = { [3] = { k = 'ut_giant', n = 'Giant' } }\n"
+                    "u_sub_tps_text = { [1] = { n = 'Fire' }, [3] = { n = 'Air' } }\n"));
+    uranks_reset();
+    load_u_tps();
+    load_u_sub_tps_text();
+    struct row_t {
+        const char* what;
+        Str got;
+        const char* want;
+    };
+    const row_t rows[] = {
+        {"elite with a leading blank", mk_urank(2, ur_blank), " <c=#ffffa500 t=#urank_2_ind>Elite</c>"},
+        {"elite", mk_urank(2, 0), "<c=#ffffa500 t=#urank_2_ind>Elite</c>"},
+        {"type link", mk_u_tp(3), "<t=#utp_3_nd tk=utp_3 tw=-800>Giant</t>"},
+        {"sub-types, the last separator dropped", mk_u_sub_tps({1, 3}),
+         "<t=#ust_1_nd tk=ust_1>Fire</t>, <t=#ust_3_nd tk=ust_3>Air</t>"},
+        {"one sub-type", mk_u_sub_tps({3}), "<t=#ust_3_nd tk=ust_3>Air</t>"},
+    };
+    for (const auto& r : rows) EXPECT_EQ(u8(r.got), r.want) << r.what;
+    uranks_reset();
+    clss_reset();
 }
 
 TEST_F(UNamesTest, NamesFromSavesStayText)
