@@ -117,7 +117,10 @@ Str mk_u_face(const unit_t& u, int32_t size, uint32_t flags, const Str& title, c
     if (!u_face_bdr_c.empty()) s.append_fmt(u" bdr_c=%s", u_face_bdr_c);
     if (!(flags & uf_no_tip)) {
         if (!tip.empty()) {
-            s.append_fmt(u" t=\"%s\"", tip);
+            // Inside the quotes a double quote of the tip would end the tooltip early.
+            Str t = tip;
+            t.remove_chars(u"\"");
+            s.append_fmt(u" t=\"%s\"", t);
         } else if (!title.empty()) {
             Str body = str_fmt(u"<f=b+ c=y hr=b>%s</f>%s", title, mk_u_tip(&u));
             body.remove_chars(u"\"");

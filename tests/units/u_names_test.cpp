@@ -163,6 +163,8 @@ TEST_F(UNamesTest, FacesAndTheirTooltips)
          "<ico24='misc/spr_0_pc' bdr=ico/u_face_bdr_24 la=t da=f>"},
         {"given tip", mk_u_face(pc, 32, 0, Str(u"T"), Str(), Str(u"$x_nd")),
          "<ico32='misc/spr_0_pc' bdr=ico/u_face_bdr_32 t=\"$x_nd\">"},
+        {"given tip loses its double quotes", mk_u_face(pc, 32, 0, Str(), Str(), Str(u"<t=\"a\">b</t>")),
+         "<ico32='misc/spr_0_pc' bdr=ico/u_face_bdr_32 t=\"<t=a>b</t>\">"},
         {"size from flags", mk_u_face_fl(pc, 0x80100), "<ico24='misc/spr_0_pc' bdr=ico/u_face_bdr_24>"},
         {"default size 32", mk_u_face_fl(pc, uf_no_tip), "<ico32='misc/spr_0_pc' bdr=ico/u_face_bdr_32>"},
         {"face icon with ground and border", mk_face_ico(Str(u"faces/a"), 256, fi_bg | fi_bdr, Str(u"da=f")),
