@@ -93,6 +93,9 @@ size_t read_tag(sv s, size_t i, int32_t& depth, mtxt_check_t& r)
     return i;
 }
 
+// Opens tag: the unit after '<' that starts a tag rather than text.
+bool opens_tag(char16_t c) { return c == u'/' || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+
 }  // namespace mtxt_check_cpp
 
 mtxt_check_t mtxt_check(const Str& text)
@@ -119,8 +122,7 @@ mtxt_check_t mtxt_check(const Str& text)
             i = end + 4;
         } else if (s[i] == u'<' && i + 1 < s.size() && s[i + 1] == u'<') {
             i += 2;
-        } else if (s[i] == u'<' && i + 1 < s.size() &&
-                   (s[i + 1] == u'/' || (s[i + 1] >= u'a' && s[i + 1] <= u'z') || (s[i + 1] >= u'A' && s[i + 1] <= u'Z'))) {
+        } else if (s[i] == u'<' && i + 1 < s.size() && opens_tag(s[i + 1])) {
             const size_t next = read_tag(s, i, depth, r);
             if (next == sv::npos) break;
             i = next;

@@ -34,12 +34,14 @@ double fin(double v) { return std::isfinite(v) ? v : 0.0; }
 // Shown count: 0 for an empty place, at least 1 for a real item.
 int32_t shown_count(const itm2_t& it) { return it.id == 0 ? 0 : std::max(it.cnt, 1); }
 
+// Buy price: through the hook, else the value; 0 when not finite.
 double buy_price(const itm2_t& it)
 {
     const auto& h = itm_line_hooks().buy_price;
     return fin(h ? h(it) : it.value());
 }
 
+// Sell price: through the hook, else the sell value; 0 when not finite.
 double sell_price(const itm2_t& it)
 {
     const auto& h = itm_line_hooks().sell_price;
@@ -110,6 +112,7 @@ Str join_lines(const V& v, uint32_t flags, bool own, Get get)
     return out;
 }
 
+// By value and by pointer: the item of a list entry.
 const itm2_t* by_val(const itm2_t& it) { return &it; }
 const itm2_t* by_ptr(const itm2_t* it) { return it; }
 
@@ -207,6 +210,7 @@ Str mk_itm_tpl_slot_icon(int32_t id, int32_t count, uint32_t colour)
 
 namespace itm_line {
 
+// Example: the item kept for enchantment cards.
 itm2_t& example()
 {
     static itm2_t it;

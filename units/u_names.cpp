@@ -29,6 +29,7 @@ constexpr int32_t drv_dark_vis = 4;
 constexpr uint32_t hp_full = 0xFFF8F8EE, hp_below = 0xFFEEDD33, hp_3q = 0xFFEE9911, hp_half = 0xFFEE3366,
                    hp_tmp = 0xFF6699EE;
 
+// Dark vision: a darkvision range, or a power that gives one.
 bool dark_vision(const unit_t& u)
 {
     if (u.drv[drv_dark_vis] > 0) return true;
@@ -37,6 +38,7 @@ bool dark_vision(const unit_t& u)
     return false;
 }
 
+// Low light: low-light vision by the senses or by its powers.
 bool low_light(const unit_t& u)
 {
     return u.drv[drv_low_light] != 0 || u.pwrs.has(fid::pwr_low_light) || u.pwrs.has(fid::pwr_low_light_2);
@@ -45,12 +47,14 @@ bool low_light(const unit_t& u)
 // Known real: identified by the player and not a placeholder.
 bool known_real(const unit_t& u) { return u.u_is_known() && !is_placeholder(&u); }
 
+// Kind line: through the hook, else the creature type link.
 Str kind_line(const unit_t& u, uint32_t flags)
 {
     if (const auto& h = u_names_hooks().kind_line) return h(u, flags);
     return mk_u_tp(u.creature_tp());
 }
 
+// Level and kind line: through the hook, else the level mark and the class names.
 Str lv_kind_line(const unit_t& u, uint32_t flags, int32_t lv)
 {
     if (const auto& h = u_names_hooks().lv_kind_line) return h(u, flags, lv);
@@ -212,7 +216,10 @@ Str mk_u_hp_txt(const unit_t& u, int32_t parts)
     Str s;
     if ((parts & 1) && u.tmp_hp > 0) s.append_fmt(u"<c=#%08x>%d</c><c=a>/</c>", hp_tmp, u.tmp_hp);
     if (parts & 2) {
-        const uint32_t col = c <= m / 2 ? hp_half : int64_t{c} <= int64_t{m} * 3 / 4 ? hp_3q : c < m ? hp_below : hp_full;
+        const uint32_t col = c <= m / 2                           ? hp_half
+                             : int64_t{c} <= int64_t{m} * 3 / 4 ? hp_3q
+                             : c < m                            ? hp_below
+                                                                : hp_full;
         s.append_fmt(u"<c=#%08x>%d</c>", col, c);
     }
     if (parts & 4) {

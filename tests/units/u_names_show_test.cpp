@@ -84,8 +84,8 @@ TEST_F(UNamesShowTest, NamesLinksFacesAndShopLines)
     Str names;
     for (const unit_t* u : {&pc, imp.get(), orc.get()}) {
         // A 48-pixel face stands on its line's bottom: two blank lines make room above it.
-        names.append_fmt(u"\n\n%s %s    %s\n", mk_u_face(*u, 48, uf_la_bot), mk_u_name(*u, un_bold | un_lv | un_lv_blank),
-                         mk_u_link(*u));
+        names.append_fmt(u"\n\n%s %s    %s\n", mk_u_face(*u, 48, uf_la_bot),
+                         mk_u_name(*u, un_bold | un_lv | un_lv_blank), mk_u_link(*u));
         names.append_fmt(u"<c=a>%s</c>\n\n", mk_u_tip(u));
     }
     rc::adv_prc = 150;
