@@ -18,6 +18,8 @@
 #include "battle/btl_query.h"
 #include "battle/btl_roll.h"
 #include "battle/btl_simple.h"
+#include "battle/btl_itm_use.h"
+#include "battle/btl_spec.h"
 #include "battle/btl_state.h"
 #include "battle/btl_move.h"
 #include "battle/btl_vis.h"
@@ -231,4 +233,32 @@ void battle_bind()
     va.u_conc_dmg = [](unit_t& u, const btl_order_t& o, int32_t dmg) { return u_conc_dmg(u, o.id, dmg); };
     va.u_conc_eff1560 = [](unit_t& u, const btl_order_t& o) { return u_conc_eff1560(u, o.id); };
     atk_hooks().btl_forced_atk_slot = [] { return btl_atk_slot_ovr; };
+
+    // Powers by id: their preview values; lasting areas acting, and items used in battle.
+    act_hooks().spec_cell_value = [](const act_ctx_t& c, pt_t cell) {
+        return spec_tile_value(c.order.id, *c.actor, cell, act_unit_in_cell(*c.actor, cell));
+    };
+    act_hooks().spec_empty_value = [](const act_ctx_t& c, pt_t cell) { return spec_cell_value(c.order.id, cell); };
+    act_hooks().spec_area_value = [](const act_ctx_t& c, const eff_area_t& a) {
+        return spec_area_value(*c.actor, c.order.id, c, a);
+    };
+    act_hooks().spec_fallen_value = [](const act_ctx_t& c, const unit_t& u) {
+        int32_t v = TGT_NONE;
+        spec_fallen_value(c.order.id, *c.actor, u, v);
+        return v;
+    };
+    va.spec_knows = [](int32_t id) { return spec_unit_knows(id); };
+    va.spec_value = [](const btl_order_t& o, const unit_t& a, const unit_t& t) {
+        int32_t v = TGT_NONE;
+        spec_unit_value(o.id, a, t, v);
+        return v;
+    };
+    va.can_clear_web = [](int32_t pwr, int32_t area) { return can_clear_web(pwr, area); };
+    btl_area_hooks().do_eff = [](eff_area_t& a, const std::vector<pt_t>& cells) { area_act(a, cells); };
+    follow_hooks().area_act = [](eff_area_t& a) { area_act(a, a.cells); };
+    act_hooks().item_recs = [](std::vector<atk_info_t>& recs, const unit_t& u, const btl_order_t& o) {
+        if (const itm2_t* it = order_itm(u, o))
+            itm_atk_infos(recs, *it);
+    };
+    simple_hooks().use_item_in_btl = [](unit_t& u, const btl_order_t& o) { use_item_in_btl(u, o); };
 }

@@ -460,7 +460,7 @@
     X(pwr, 478, area_raise_2, 0, "area: raising makes two; +3 against turning")                     \
     X(pwr, 482, restore_lesser, 0, "exhausted becomes fatigued")                                    \
     X(pwr, 483, restore, 0, "ends the restoration conditions")                                      \
-    X(pwr, 484, snd_484, 0, "plays its own sound")                                                  \
+    X(pwr, 484, restore_greater, 0, "ends the greater restoration drains; own sound")               \
     X(pwr, 491, act_tether, 1, "keeps condition 1491 in its range")                                 \
     X(pwr, 492, spl_bark_hide, 1, "damage reduction by strength")                                   \
     X(pwr, 494, spl_elem_resist, 1, "resistance to a chosen damage type 4-8")                       \
