@@ -20,6 +20,8 @@ struct itm_use_hooks_t {
     std::function<itm2_t*(const unit_t& u, const btl_order_t& o)> order_itm;
     // Action animation of a power over a unit outside battle (empty: nothing).
     std::function<void(unit_t& u, int32_t pwr)> act_ani;
+    // User notice: floated (flag 1) and into the message log (flag 2) (empty: ui_notify).
+    std::function<void(const Str& text, uint32_t colour, uint32_t flags)> notice;
 };
 // Item use hooks: the one set.
 itm_use_hooks_t& itm_use_hooks();

@@ -49,6 +49,10 @@ clear_web = 'Cut web'
 summon = 'Summon'
 s_earth_glide = 'Glide'
 immed = 'immune'
+area = 'area'
+use = 'uses'
+s_used_f = '%s drank %s'
+s_no_do_now = 'Not now'
 u_alns = { [5] = { k = 'aln_ev', n = 'Evil', ns = { 5 } } }
 conds_data = {
   [3] = { k = 'blessed', n = 'Blessed', dur = 'perm' },
