@@ -5,8 +5,9 @@
 
 #include <set>
 
+#include "battle/act_run.h"
 #include "battle/btl_itm_use.h"
-#include "battle/btl_walk.h"
+#include "battle/btl_valid.h"
 #include "items/itm2.h"
 
 namespace {
@@ -80,14 +81,14 @@ TEST_F(ItmUse, ResistedMistNeverAffectsThatUnitAgain)
     EXPECT_EQ(sounds, (std::vector<std::string>{"hp_imm", "hp_imm"}));
 }
 
-// A unit with trait 12 in a burning area is reported immune and never rolled against; the area's
-// action pays nothing and lays no second area.
+// A unit with trait 12 in a burning area is reported immune and never rolled against; the area
+// acting lays no second area.
 TEST_F(ItmUse, FireproofUnitInBurningGroundIsImmune)
 {
     unit_t& cas = add("Cas", 0, {0, 0});
     unit_t& z = add("Zed", 1, {2, 2});
     z.traits = {12};
-    unit_t& w = add("Wil", 1, {3, 2});
+    add("Wil", 1, {3, 2});
     eff_area_t* fire = area_create(&cas, fid::pwr_area_fire, {{2, 2}, {3, 2}});
     ASSERT_NE(fire, nullptr);
     log_reset();
@@ -98,10 +99,9 @@ TEST_F(ItmUse, FireproofUnitInBurningGroundIsImmune)
     EXPECT_NE(log_text().find("<c=key>Area</c> area: "), std::string::npos);
     EXPECT_NE(log_text().find("<c=fc_ww>immune. </c>"), std::string::npos);
     EXPECT_EQ(areas().size(), 1u);
-    // A unit entering the area meets it on its one cell only.
+    // Given some of its cells (a unit stepping in), the area acts on those cells only.
     rolled.clear();
-    u_place_at(z, {5, 0});
-    w.traits = {};
+    z.traits.clear();
     area_act(*fire, {{3, 2}});
     EXPECT_EQ(rolled, std::vector<std::string>{"Wil@-1000000000"});
 }
@@ -136,6 +136,11 @@ TEST_F(ItmUse, ItemInBattleAlwaysLosesOnePiece)
     use_item_in_btl(a, btl_order_t{5, 99, 1, 1, 0});
     EXPECT_TRUE(rolled.empty());
     EXPECT_EQ(flask.count(), 1);
+    // The order to use an item runs as a simple action and reaches the same use.
+    valid_hooks().bag_has_power_itm = [](const unit_t&) { return true; };
+    EXPECT_TRUE(btl_run_order(a, btl_order_t{5, 2, 1, 1, 0}));
+    EXPECT_EQ(rolled, std::vector<std::string>{"Ana@-1000000000"});
+    EXPECT_EQ(flask.count(), 0);
 }
 
 // Outside battle a healing flask is refused at full hit points (temporary ones count) and by a
