@@ -338,6 +338,32 @@ TEST_F(Spec, IgniteBurnsTheWebCutClearsOneCell)
         EXPECT_EQ(area_at(p), nullptr);
 }
 
+// The target walk at a web cell: a melee cut strikes the enemy standing in it and leaves the web;
+// on a web cell without one it cuts that cell free.
+TEST_F(Spec, WalkCutsAWebOnlyWhereNoEnemyStands)
+{
+    unit_t& a = add("Ana", 0, {1, 2});
+    add("Orc", 1, {2, 2});
+    ASSERT_NE(area_create(&a, fid::pwr_area_web, {{2, 2}, {2, 3}}), nullptr);
+    std::vector<std::string> seen;
+    act_hooks().apply_unit = [&seen](do_act_t&, atk_info_t&, const act_outcome_t& o) {
+        seen.push_back("unit " + narrow(o.unit->name));
+    };
+    act_hooks().apply_other = [&seen](do_act_t& c, atk_info_t&, const act_outcome_t& o) {
+        seen.push_back("kind " + std::to_string(o.kind));
+        act_special_outcome(c, 0, *c.actor, o);
+    };
+    do_act_t c(a, btl_order_t{p_cut, 0, 2, 2, 0});
+    const atk_info_t r;
+    EXPECT_EQ(c.apply_at(r, {2, 2}), 1);
+    EXPECT_EQ(seen, std::vector<std::string>{"unit Orc"});
+    EXPECT_NE(area_at({2, 2}), nullptr);
+    seen.clear();
+    EXPECT_EQ(c.apply_at(r, {2, 3}), 1);
+    EXPECT_EQ(seen, std::vector<std::string>{"kind 4"});
+    EXPECT_EQ(area_at({2, 3}), nullptr);
+}
+
 // Preview values: both sentinels and a roll number for each kind.
 TEST_F(Spec, PreviewValues)
 {
