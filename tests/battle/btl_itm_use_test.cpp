@@ -33,12 +33,12 @@ protected:
             unit_t& u = *o.unit;
             if (c.take_unit(u))
                 return;
-            rolled.push_back(narrow(u.name) + "@" + std::to_string(o.value));
+            rolled.push_back(spec_ascii(u.name) + "@" + std::to_string(o.value));
             c.note_unit(u, hits.count(&u) != 0);
         };
-        act_hooks().play_snd = [this](const Str& s) { sounds.push_back(narrow(s)); };
+        act_hooks().play_snd = [this](const Str& s) { sounds.push_back(spec_ascii(s)); };
         itm_use_hooks().notice = [this](const Str& t, uint32_t, uint32_t flags) {
-            notices.push_back(narrow(t) + ":" + std::to_string(flags));
+            notices.push_back(spec_ascii(t) + ":" + std::to_string(flags));
         };
     }
     // Carry: a stack of n flasks of a power in the unit's slot 2.
@@ -96,8 +96,8 @@ TEST_F(ItmUse, FireproofUnitInBurningGroundIsImmune)
     EXPECT_EQ(rolled, std::vector<std::string>{"Wil@-1000000000"});
     EXPECT_EQ(sounds, std::vector<std::string>{"hp_imm"});
     EXPECT_EQ(floats, std::vector<std::string>{"Zed:immune:" + std::to_string(0xFFFFFFFFu) + ":0"});
-    EXPECT_NE(log_text().find("<c=key>Area</c> area: "), std::string::npos);
-    EXPECT_NE(log_text().find("<c=fc_ww>immune. </c>"), std::string::npos);
+    EXPECT_NE(spec_log().find("<c=key>Area</c> area: "), std::string::npos);
+    EXPECT_NE(spec_log().find("<c=fc_ww>immune. </c>"), std::string::npos);
     EXPECT_EQ(areas().size(), 1u);
     // Given some of its cells (a unit stepping in), the area acts on those cells only.
     rolled.clear();
@@ -124,7 +124,7 @@ TEST_F(ItmUse, ItemInBattleAlwaysLosesOnePiece)
     use_item_in_btl(a, btl_order_t{5, 2, 1, 1, 0});
     EXPECT_EQ(rolled, std::vector<std::string>{"Ana@-1000000000"});
     EXPECT_EQ(flask.count(), 2);
-    EXPECT_NE(log_text().find("Ana uses "), std::string::npos);
+    EXPECT_NE(spec_log().find("Ana uses "), std::string::npos);
     // Aimed at an empty cell: nobody is reached, the piece still goes.
     rolled.clear();
     use_item_in_btl(a, btl_order_t{5, 2, 6, 3, 0});
@@ -174,7 +174,7 @@ TEST_F(ItmUse, ItemOutsideBattle)
     EXPECT_EQ(notices[0].substr(0, 10), "Ana drank ");
     EXPECT_EQ(notices[0].substr(notices[0].size() - 2), ":1");
     EXPECT_EQ(flask.count(), 1);
-    EXPECT_NE(log_text().find("Ana uses "), std::string::npos);
+    EXPECT_NE(spec_log().find("Ana uses "), std::string::npos);
 
     // Only the healing power waits for wounds; another entry than 5 does nothing.
     a.hp = 20;

@@ -30,7 +30,7 @@
 
 namespace btl_spec_fx {
 
-inline const char* const texts_lua = R"(
+inline const char* const spec_texts_lua = R"(
 banished = 'banished'
 resurrected = 'back on its feet'
 failed = 'failed'
@@ -83,8 +83,8 @@ races = { [1] = { k = 'live', flags = 2 } }
 inline constexpr int32_t p_light = 700, p_dark = 701, p_lamp = 703, p_detect = 870, p_fire = 704, p_cut = 705,
                          p_bless = 706, p_plain = 707, p_summon = 750;
 
-// Give: a held condition from a source, of a power, with a value.
-inline void give(unit_t& u, int32_t id, unit_t* src = nullptr, int32_t pwr = 0, int32_t value = 0)
+// Spec give: a held condition from a source, of a power, with a value.
+inline void spec_give(unit_t& u, int32_t id, unit_t* src = nullptr, int32_t pwr = 0, int32_t value = 0)
 {
     cond_app_t a;
     a.id = id;
@@ -93,23 +93,23 @@ inline void give(unit_t& u, int32_t id, unit_t* src = nullptr, int32_t pwr = 0, 
     a.value = value;
     u.conds.conds[id] = a;
 }
-// Narrow: a text in ASCII ('?' for anything else).
-inline std::string narrow(const Str& t)
+// Spec ASCII: a text in ASCII ('?' for anything else).
+inline std::string spec_ascii(const Str& t)
 {
     std::string s;
     for (char16_t ch : t.view())
         s.push_back(ch < 128 ? static_cast<char>(ch) : '?');
     return s;
 }
-// Log text stored and pending.
-inline std::string log_text() { return narrow(adv_log) + narrow(log_pending); }
+// Spec log: the log text stored and pending.
+inline std::string spec_log() { return spec_ascii(adv_log) + spec_ascii(log_pending); }
 
 class SpecTest : public LuaTest {
 protected:
     void SetUp() override
     {
         LuaTest::SetUp();
-        ASSERT_TRUE(run(texts_lua));
+        ASSERT_TRUE(run(spec_texts_lua));
         conds_reset();
         load_conds();
         alns_reset();
@@ -122,7 +122,8 @@ protected:
         pwrs_detect = {p_detect};
         battle_bind();
         btl_hooks().float_txt = [this](unit_t& u, const Str& t, uint32_t col, int32_t flags) {
-            floats.push_back(narrow(u.name) + ":" + narrow(t) + ":" + std::to_string(col) + ":" + std::to_string(flags));
+            floats.push_back(spec_ascii(u.name) + ":" + spec_ascii(t) + ":" + std::to_string(col) + ":" +
+                             std::to_string(flags));
         };
         areas_free_all();
         bf_objs().clear();
@@ -158,7 +159,8 @@ protected:
         return u;
     }
     // Outcome: the special outcome of the actor's order of a power at a cell.
-    static bool outcome(unit_t& a, int32_t pwr, int32_t kind, pt_t cell, unit_t* u = nullptr, eff_area_t* area = nullptr)
+    static bool outcome(unit_t& a, int32_t pwr, int32_t kind, pt_t cell, unit_t* u = nullptr,
+                        eff_area_t* area = nullptr)
     {
         do_act_t c(a, btl_order_t{pwr, 0, cell.x, cell.y, 0});
         return act_special_outcome(c, 0, a, act_outcome_t{kind, cell, 0, u, area});

@@ -48,11 +48,11 @@ TEST_P(SpecOutcomes, TableRow)
         return false;
     };
     spec_hooks().summon_at = [&w](unit_t& a, int32_t p, pt_t c) {
-        w.calls.push_back("summon " + narrow(a.name) + " " + std::to_string(p) + " " + std::to_string(c.x) + "," +
+        w.calls.push_back("summon " + spec_ascii(a.name) + " " + std::to_string(p) + " " + std::to_string(c.x) + "," +
                           std::to_string(c.y));
     };
     spec_hooks().animate_dead = [&w](unit_t& a, unit_t& f, int32_t p) {
-        w.calls.push_back("raise " + narrow(a.name) + " " + narrow(f.name) + " " + std::to_string(p));
+        w.calls.push_back("raise " + spec_ascii(a.name) + " " + spec_ascii(f.name) + " " + std::to_string(p));
     };
     row.setup(w);
     unit_t* u = nullptr;
@@ -106,7 +106,7 @@ const outcome_row_t outcome_rows[] = {
      [](spec_world_t& w) {
          EXPECT_EQ(w.calls, std::vector<std::string>{"mnv"});
          EXPECT_EQ(w.t->btl.det_aura, p_detect);
-         EXPECT_NE(log_text().find("aura of Evil"), std::string::npos);
+         EXPECT_NE(spec_log().find("aura of Evil"), std::string::npos);
      }},
     {"unit_banish_151", ok_unit, fid::pwr_area_clear, [](spec_world_t& w) { w.t->btl.sum.summoner = w.a; }, true,
      [](spec_world_t& w) { EXPECT_EQ(w.t->hp, 0); }},
@@ -117,15 +117,15 @@ const outcome_row_t outcome_rows[] = {
          EXPECT_LT(w.t->pos.y, 4);  // never into the wall row
      }},
     {"unit_restore_lesser_482", ok_unit, fid::pwr_restore_lesser,
-     [](spec_world_t& w) { give(*w.t, fid::cond_exh); }, true,
+     [](spec_world_t& w) { spec_give(*w.t, fid::cond_exh); }, true,
      [](spec_world_t& w) {
          EXPECT_FALSE(w.t->conds.has(fid::cond_exh));
          EXPECT_TRUE(w.t->conds.has(fid::cond_fat));
      }},
     {"unit_restore_483", ok_unit, fid::pwr_restore,
      [](spec_world_t& w) {
-         give(*w.t, 48);
-         give(*w.t, 40);
+         spec_give(*w.t, 48);
+         spec_give(*w.t, 40);
      },
      true,
      [](spec_world_t& w) {
@@ -134,26 +134,26 @@ const outcome_row_t outcome_rows[] = {
      }},
     {"unit_restore_greater_484", ok_unit, fid::pwr_restore_greater,
      [](spec_world_t& w) {
-         give(*w.t, 48);
-         give(*w.t, 51);
-         give(*w.t, 40);
+         spec_give(*w.t, 48);
+         spec_give(*w.t, 51);
+         spec_give(*w.t, 40);
      },
      true,
      [](spec_world_t& w) {
          EXPECT_FALSE(w.t->conds.has(48));
          EXPECT_FALSE(w.t->conds.has(51));
          EXPECT_TRUE(w.t->conds.has(40));
-         EXPECT_EQ(log_text().find("Cursed"), std::string::npos);  // no log lines
+         EXPECT_EQ(spec_log().find("Cursed"), std::string::npos);  // no log lines
      }},
-    {"unit_dispel_610", ok_unit, fid::pwr_dispel, [](spec_world_t& w) { give(*w.t, 3, w.t, p_bless); }, true,
+    {"unit_dispel_610", ok_unit, fid::pwr_dispel, [](spec_world_t& w) { spec_give(*w.t, 3, w.t, p_bless); }, true,
      [](spec_world_t& w) {
          // A caster-level check against the blessing, whatever its result.
-         EXPECT_NE(log_text().find("Blessed: Caster level check"), std::string::npos);
+         EXPECT_NE(spec_log().find("Blessed: Caster level check"), std::string::npos);
          (void)w;
      }},
     {"unit_dispel_1087", ok_unit, fid::pwr_dispel_song,
      [](spec_world_t& w) {
-         give(*w.t, 3, w.t, p_bless);
+         spec_give(*w.t, 3, w.t, p_bless);
          w.a->cls = 11;
          w.a->lv = 30;  // d20 + 30 always beats 0 + 11
      },
@@ -163,7 +163,7 @@ const outcome_row_t outcome_rows[] = {
     {"fallen_resurrect_165", ok_fallen, fid::pwr_spl_call_back, no_setup, true,
      [](spec_world_t& w) {
          EXPECT_GT(w.f->hp, 0);
-         EXPECT_NE(log_text().find("back on its feet. "), std::string::npos);
+         EXPECT_NE(spec_log().find("back on its feet. "), std::string::npos);
      }},
     {"fallen_animate_150", ok_fallen, fid::pwr_act_animate_dead, no_setup, true,
      [](spec_world_t& w) { EXPECT_EQ(w.calls, std::vector<std::string>{"raise Ana Bo 150"}); }},
@@ -176,7 +176,7 @@ const outcome_row_t outcome_rows[] = {
      [](spec_world_t&) {
          EXPECT_EQ(area_at({2, 3}), nullptr);
          EXPECT_NE(area_at({3, 3}), nullptr);
-         EXPECT_NE(log_text().find("cleared. "), std::string::npos);
+         EXPECT_NE(spec_log().find("cleared. "), std::string::npos);
      }},
     {"area_clear_web", ok_area, p_cut, lay_web, true,
      [](spec_world_t&) {
@@ -187,7 +187,7 @@ const outcome_row_t outcome_rows[] = {
      [](spec_world_t&) {
          EXPECT_EQ(area_at({2, 3}), nullptr);
          EXPECT_EQ(area_at({3, 3}), nullptr);
-         EXPECT_NE(log_text().find("ablaze. "), std::string::npos);
+         EXPECT_NE(spec_log().find("ablaze. "), std::string::npos);
      }},
     {"area_other", ok_area, p_plain, lay_web, false, [](spec_world_t&) { EXPECT_NE(area_at({2, 3}), nullptr); }},
     {"empty_summon", ok_empty, p_summon, no_setup, true,
@@ -218,12 +218,12 @@ TEST_F(Spec, BanishDropsTheSummonedAndStripsOthers)
     unit_t& wolf = add("Wolf", 1, {2, 1});
     wolf.btl.sum.summoner = &add("Shaman", 1, {5, 1});
     unit_t& orc = add("Orc", 1, {3, 1});
-    give(orc, 5);
-    give(orc, 8);
+    spec_give(orc, 5);
+    spec_give(orc, 8);
     banish(wolf);
     EXPECT_EQ(wolf.hp, 0);
     EXPECT_EQ(floats, std::vector<std::string>{"Wolf:banished:" + std::to_string(0xFFEE3366u) + ":22"});
-    EXPECT_NE(log_text().find("banished. "), std::string::npos);
+    EXPECT_NE(spec_log().find("banished. "), std::string::npos);
     banish(orc);
     EXPECT_EQ(orc.hp, 10);
     EXPECT_FALSE(orc.conds.has(5));
@@ -237,14 +237,14 @@ TEST_F(Spec, DispelWithoutCandidatesChangesNothing)
 {
     unit_t& a = add("Ana", 0, {1, 1});
     unit_t& t = add("Orc", 1, {3, 1});
-    give(t, 3, &a, p_plain);  // not of the school
-    give(t, 5, nullptr, p_bless);  // no source unit
+    spec_give(t, 3, &a, p_plain);  // not of the school
+    spec_give(t, 5, nullptr, p_bless);  // no source unit
     const int32_t draws = rnd_last;
     dispel(a, t, false);
     EXPECT_TRUE(t.conds.has(3));
     EXPECT_TRUE(t.conds.has(5));
     EXPECT_EQ(rnd_last, draws);
-    EXPECT_EQ(log_text(), "");
+    EXPECT_EQ(spec_log(), "");
     int32_t v = 0;
     EXPECT_TRUE(spec_unit_value(fid::pwr_dispel, a, t, v));
     EXPECT_EQ(v, 1000000000);
@@ -259,9 +259,9 @@ TEST_F(Spec, DispelSkipsACandidateEndedMeanwhile)
     a.cls = 11;
     a.lv = 30;
     unit_t& t = add("Orc", 1, {3, 1});
-    give(t, 3, &t, p_bless);
-    give(t, 5, &t, p_bless);
-    give(t, 8, &t, p_bless);
+    spec_give(t, 3, &t, p_bless);
+    spec_give(t, 5, &t, p_bless);
+    spec_give(t, 8, &t, p_bless);
     u_cond_hooks().btl_cond_hook = [](unit_t& u, int32_t id, bool started) {
         if (!started && id == 3)
             u.conds.end(5, 2);
@@ -271,7 +271,7 @@ TEST_F(Spec, DispelSkipsACandidateEndedMeanwhile)
     EXPECT_EQ(v, 11);  // source caster level 0 + 11
     dispel(a, t, true);
     EXPECT_TRUE(t.conds.conds.empty());
-    const std::string log = log_text();
+    const std::string log = spec_log();
     EXPECT_NE(log.find("Blessed: "), std::string::npos);
     EXPECT_EQ(log.find("Hasted: "), std::string::npos);
     EXPECT_NE(log.find("Warded: "), std::string::npos);
@@ -290,15 +290,15 @@ TEST_F(Spec, ResurrectWithoutAFreeCellFails)
     resurrect(a, f);
     EXPECT_EQ(f.hp, 0);
     EXPECT_EQ(f.pos, (pt_t{3, 1}));
-    EXPECT_NE(log_text().find("<c=r>failed! </c>"), std::string::npos);
-    EXPECT_EQ(log_text().find("back on its feet"), std::string::npos);
+    EXPECT_NE(spec_log().find("<c=r>failed! </c>"), std::string::npos);
+    EXPECT_EQ(spec_log().find("back on its feet"), std::string::npos);
 }
 
 // Power 482: exhaustion becomes fatigue; fatigue ends; ability damage heals by 1d4 or ends.
 TEST_F(Spec, LesserRestorationSteps)
 {
     unit_t& t = add("Orc", 1, {3, 1});
-    give(t, fid::cond_exh);
+    spec_give(t, fid::cond_exh);
     restore_lesser(t);
     EXPECT_TRUE(t.conds.has(fid::cond_fat));
     EXPECT_FALSE(t.conds.has(fid::cond_exh));
@@ -307,7 +307,7 @@ TEST_F(Spec, LesserRestorationSteps)
     EXPECT_FALSE(t.conds.has(fid::cond_exh));
 
     // Damage of 100 always drops by the roll, with the green line; damage of 1 always ends.
-    give(t, 34, nullptr, 0, 100);
+    spec_give(t, 34, nullptr, 0, 100);
     restore_lesser(t);
     ASSERT_TRUE(t.conds.has(34));
     const int32_t healed = 100 - t.conds.get(34).value;
@@ -347,7 +347,7 @@ TEST_F(Spec, WalkCutsAWebOnlyWhereNoEnemyStands)
     ASSERT_NE(area_create(&a, fid::pwr_area_web, {{2, 2}, {2, 3}}), nullptr);
     std::vector<std::string> seen;
     act_hooks().apply_unit = [&seen](do_act_t&, atk_info_t&, const act_outcome_t& o) {
-        seen.push_back("unit " + narrow(o.unit->name));
+        seen.push_back("unit " + spec_ascii(o.unit->name));
     };
     act_hooks().apply_other = [&seen](do_act_t& c, atk_info_t&, const act_outcome_t& o) {
         seen.push_back("kind " + std::to_string(o.kind));
@@ -391,7 +391,7 @@ TEST_F(Spec, PreviewValues)
     EXPECT_TRUE(spec_unit_value(fid::pwr_area_clear, a, t, v));
     EXPECT_EQ(v, auto_);
     t.btl.sum = {};
-    give(t, 5, &a, p_plain);
+    spec_give(t, 5, &a, p_plain);
     EXPECT_TRUE(spec_unit_value(fid::pwr_area_clear, a, t, v));
     EXPECT_EQ(v, auto_);
     // Restorations by their lists.
@@ -399,9 +399,9 @@ TEST_F(Spec, PreviewValues)
         EXPECT_TRUE(spec_unit_value(p, a, t, v));
         EXPECT_EQ(v, none) << p;
     }
-    give(t, 23);
-    give(t, 48);
-    give(t, 51);
+    spec_give(t, 23);
+    spec_give(t, 48);
+    spec_give(t, 51);
     for (int32_t p : {fid::pwr_restore_lesser, fid::pwr_restore, fid::pwr_restore_greater}) {
         EXPECT_TRUE(spec_unit_value(p, a, t, v));
         EXPECT_EQ(v, auto_) << p;
@@ -481,7 +481,7 @@ TEST_F(Spec, Verbs)
         Str out;
         EXPECT_EQ(spec_verb(r.pwr, c, o, out), r.verb != nullptr) << r.pwr << " kind " << r.kind;
         if (r.verb != nullptr)
-            EXPECT_EQ(narrow(out), r.verb) << r.pwr << " kind " << r.kind;
+            EXPECT_EQ(spec_ascii(out), r.verb) << r.pwr << " kind " << r.kind;
     }
 }
 
