@@ -285,7 +285,7 @@ int32_t act_ctx_t::apply_at(const atk_info_t& r, pt_t p)
     }
     eff_area_t* o = area_at(p);
     const auto area_value = [&] { return h.spec_area_value ? h.spec_area_value(*this, *o) : TGT_NONE; };
-    const bool web = o != nullptr && valid_hooks().can_clear_web && valid_hooks().can_clear_web(order.id, 0);
+    const bool web = o != nullptr && valid_hooks().can_clear_web && valid_hooks().can_clear_web(order.id, o->pwr);
     if (web) {
         if (u != nullptr && act_ctx_impl::enemy(*actor, *u)) {
             outcome_unit(r, *u, p);

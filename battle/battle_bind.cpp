@@ -24,6 +24,8 @@
 #include "battle/btl_rmod.h"
 #include "battle/btl_roll.h"
 #include "battle/btl_simple.h"
+#include "battle/btl_itm_use.h"
+#include "battle/btl_spec.h"
 #include "battle/btl_state.h"
 #include "battle/btl_tgt.h"
 #include "battle/btl_valid.h"
@@ -283,15 +285,27 @@ void battle_bind()
     };
     btl_tgt_hooks().stat_preview = [](const unit_t& u, const btl_order_t& o, std::vector<stat_marker_t>& m,
                                       Str& t) { stat_preview(const_cast<unit_t&>(u), o, m, t); };
-    // The resolution runs the maneuver moves as the special outcome of a maneuver, and asks the
-    // maneuver rules for the greater feats (the resolution itself checks a pass that knocked down).
+    // The resolution runs the special outcome of a power by id on a struck unit and on the other
+    // outcomes; the maneuver moves come first. The maneuver rules answer for the greater feats (the
+    // resolution itself checks a pass that knocked down).
     res_hooks().special_outcome = [](do_act_t& c, atk_info_t&, unit_t& t, const roll_res_t& res) {
-        mnv_spec_outcome(c.order.id, res.flags, *c.actor, t);
+        act_special_outcome(c, res.flags, *c.actor, act_outcome_t{ok_unit, t.pos, 0, &t, nullptr});
+    };
+    res_hooks().special_other = [](do_act_t& c, atk_info_t&, const act_outcome_t& o, const roll_res_t& res) {
+        act_special_outcome(c, res.flags, *c.actor, o);
+    };
+    spec_hooks().mnv_outcome = [](do_act_t& c, int32_t flag, unit_t& a, const act_outcome_t& o) {
+        return o.unit != nullptr && mnv_spec_outcome(c.order.id, flag, a, *o.unit);
     };
     res_hooks().mnv_greater = [](const unit_t& a, int32_t act) { return u_mnv_greater(act, a, true); };
     // The preview reads the number-only modifiers, damage multipliers and picked damage terms of
     // the roll and hit rules.
     prev_hooks_t& pv = prev_hooks();
+    pv.eff_txt = [](const act_ctx_t& c, const atk_info_t&, const act_outcome_t& o) {
+        Str verb;
+        spec_verb(c.order.id, c, o, verb);
+        return verb;
+    };
     pv.roll_mod_sum = [](const unit_t& a, const unit_t& t, const btl_order_t& o, const act_t& act, int32_t& sum,
                          int32_t& miss) { act_roll_mod_sum(a, t, o, act, sum, miss); };
     pv.dmg_mult_pwr = [](const unit_t& u, int32_t act) { return u_dmg_mult_pwr(act, u); };
@@ -300,4 +314,32 @@ void battle_bind()
         dmg_terms_pick_first(out, r.dmgs, a, t, false);
         return out;
     };
+
+    // Powers by id: their preview values; lasting areas acting, and items used in battle.
+    act_hooks().spec_cell_value = [](const act_ctx_t& c, pt_t cell) {
+        return spec_tile_value(c.order.id, *c.actor, cell, act_unit_in_cell(*c.actor, cell));
+    };
+    act_hooks().spec_empty_value = [](const act_ctx_t& c, pt_t cell) { return spec_cell_value(c.order.id, cell); };
+    act_hooks().spec_area_value = [](const act_ctx_t& c, const eff_area_t& a) {
+        return spec_area_value(*c.actor, c.order.id, c, a);
+    };
+    act_hooks().spec_fallen_value = [](const act_ctx_t& c, const unit_t& u) {
+        int32_t v = TGT_NONE;
+        spec_fallen_value(c.order.id, *c.actor, u, v);
+        return v;
+    };
+    va.spec_knows = [](int32_t id) { return spec_unit_knows(id); };
+    va.spec_value = [](const btl_order_t& o, const unit_t& a, const unit_t& t) {
+        int32_t v = TGT_NONE;
+        spec_unit_value(o.id, a, t, v);
+        return v;
+    };
+    va.can_clear_web = [](int32_t pwr, int32_t area) { return can_clear_web(pwr, area); };
+    btl_area_hooks().do_eff = [](eff_area_t& a, const std::vector<pt_t>& cells) { area_act(a, cells); };
+    follow_hooks().area_act = [](eff_area_t& a) { area_act(a, a.cells); };
+    act_hooks().item_recs = [](std::vector<atk_info_t>& recs, const unit_t& u, const btl_order_t& o) {
+        if (const itm2_t* it = order_itm(u, o))
+            itm_atk_infos(recs, *it);
+    };
+    simple_hooks().use_item_in_btl = [](unit_t& u, const btl_order_t& o) { use_item_in_btl(u, o); };
 }

@@ -34,7 +34,7 @@ struct valid_hooks_t {
     std::function<bool(int32_t id)> spec_knows;
     // Special value of an order against a target (empty: 1000000000).
     std::function<int32_t(const btl_order_t& o, const unit_t& a, const unit_t& t)> spec_value;
-    // Can clear web: a melee power clears a lasting area as a web (empty: false).
+    // Can clear web: a melee power clears a lasting area (of that power) as a web (empty: false).
     std::function<bool(int32_t pwr, int32_t area)> can_clear_web;
     // Bag has power item: the unit's bag holds a potion (empty: false).
     std::function<bool(const unit_t& u)> bag_has_power_itm;

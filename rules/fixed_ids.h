@@ -105,8 +105,8 @@
     X(pcond, 1474, transformed, 0, "physical abilities +4, armour +4, every weapon known")          \
     X(pcond, 1475, beast_form, 0, "strength +6, fights with natural weapons, spell failure 50")     \
     X(pcond, 1476, disrupt_hit, 0, "melee hits destroy by the source's caster level")               \
-    X(pcond, 1477, atk_def_m1, 0, "-1 to attacks, damage and defence")                              \
-    X(pcond, 1478, atk_def_p1, 0, "+1 to attacks, damage and defence")                              \
+    X(pcond, 1477, area_no_raise, 0, "-1 to attacks, damage and defence")                           \
+    X(pcond, 1478, area_raise_2, 0, "+1 to attacks, damage and defence")                            \
     X(pcond, 1485, ft_poison_ward, 0, "immune to poison (damage type 10)")                          \
     X(pcond, 1486, poison_ward_2, 0, "immune to poison (damage type 10), like power 391")           \
     X(pcond, 1491, act_tether, 0, "shares its pain with the giver while in range of power 491")     \
@@ -461,7 +461,7 @@
     X(pwr, 478, area_raise_2, 0, "area: raising makes two; +3 against turning")                     \
     X(pwr, 482, restore_lesser, 0, "exhausted becomes fatigued")                                    \
     X(pwr, 483, restore, 0, "ends the restoration conditions")                                      \
-    X(pwr, 484, snd_484, 0, "plays its own sound")                                                  \
+    X(pwr, 484, restore_greater, 0, "ends the greater restoration drains; own sound")               \
     X(pwr, 491, act_tether, 1, "keeps condition 1491 in its range")                                 \
     X(pwr, 492, spl_bark_hide, 1, "damage reduction by strength")                                   \
     X(pwr, 494, spl_elem_resist, 1, "resistance to a chosen damage type 4-8")                       \

@@ -127,7 +127,7 @@ void u_stat_calc_t::ph_atk_dmg()
     else if (u.conds.has(fid::cond_bless))
         atk_dmg_add(*this, 1, calc_cond_name(fid::cond_bless));
     static constexpr int32_t both[][2] = {{fid::cond_bane, -1}, {fid::pcond_spl_bright_hope, 2}, {fid::pcond_despair, -2},
-                                                 {fid::pcond_atk_def_m1, -1}, {fid::pcond_atk_def_p1, 1}, {fid::cond_sick, -2}};
+                                                 {fid::pcond_area_no_raise, -1}, {fid::pcond_area_raise_2, 1}, {fid::cond_sick, -2}};
     for (const auto& [id, a] : both)
         if (u.conds.has(id))
             atk_dmg_add(*this, a, calc_cond_name(id));

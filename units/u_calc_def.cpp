@@ -442,7 +442,7 @@ void u_stat_calc_t::sv_conds()
     else if (u.conds.has(fid::pcond_act_tether))
         sv_all3(1, calc_cond_name(fid::pcond_act_tether));
     static constexpr std::array<std::array<int32_t, 2>, 7> cond_steps{
-        {{fid::cond_stricken, -4}, {fid::pcond_atk_def_m1, -1}, {fid::pcond_atk_def_p1, 1}, {fid::cond_fear_s, -2},
+        {{fid::cond_stricken, -4}, {fid::pcond_area_no_raise, -1}, {fid::pcond_area_raise_2, 1}, {fid::cond_fear_s, -2},
           {fid::cond_fear_f, -2}, {fid::cond_fear_p, -2}, {fid::cond_sick, -2}}};
     for (const auto& s : cond_steps)
         if (u.conds.has(s[0]))

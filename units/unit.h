@@ -125,6 +125,7 @@ struct u_btl_t {
     int32_t dmg_taken = 0;             // damage taken in this battle
     std::array<int32_t, 8> blk{};      // per-battle bookkeeping block
     u_sum_rec_t sum;                   // summon record
+    int32_t det_aura = 0;              // detected aura: the detecting power's id, 0 none
 };
 
 // Skill entry: a skill id and the ranks bought.

@@ -162,6 +162,7 @@ void unit_t::btl_reset()
     btl.btl_ids2.clear();
     btl.btl_ids3.clear();
     btl.btl_marks.clear();
+    btl.det_aura = 0;
 }
 
 void unit_t::turn_reset()

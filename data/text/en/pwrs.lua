@@ -484,3 +484,17 @@ pwrs2[2812] = { k = "crit_bns", n = "Critical Focus", d = "+4 to confirm critica
 pwrs2[3710] = { k = "dmg_shield_thorn", n = "Thorn Hide", d = "Who strikes it in melee takes 1d4 piercing.", v = 104, flags = 0x4 }
 pwrs2[3711] = { k = "dmg_shield_fire", n = "Ember Skin", d = "Who strikes it in melee takes 1d6 fire.", v = 106, flags = 0x4 }
 pwrs2[3712] = { k = "ctr_chance", n = "Lashing Answer", d = "30% of melee blows against it are answered at once.", v = 30, flags = 0x4 }
+
+-- Powers whose effect is kept by id: banishing and dispels, teleports, restorations, and the two
+-- grounds that change raising the dead.
+pwrs2[151] = { k = "area_clear", n = "Unbinding", d = "Sends a called creature back, strips a spell from anyone else, or clears a square of a lasting area.", cost = 3, rng = 8, flags = 0x10 }
+pwrs2[162] = { k = "teleport_rnd", n = "Blink", d = "The target vanishes and reappears somewhere within four squares; used on the ground, you step there.", cost = 3, rng = 4, flags = 0x10 }
+pwrs2[392] = { k = "teleport_392", n = "Step Through", d = "Step through the air to a square you can see.", cost = 2, rng = 8, flags = 0x10000 }
+pwrs2[2467] = { k = "teleport_2467", n = "Earth Glide", d = "Sink into the ground and rise again at a chosen square.", cost = 2, rng = 6, flags = 0x10000 }
+pwrs2[482] = { k = "restore_lesser", n = "Lesser Restoration", d = "Eases exhaustion to fatigue, ends fatigue, and heals some ability damage.", cost = 3, rng = 1, flags = 0x10 + 0x20000 }
+pwrs2[483] = { k = "restore", n = "Restoration", d = "Lifts level drains and one ability drain.", cost = 3, rng = 1, flags = 0x10 + 0x20000 }
+pwrs2[484] = { k = "restore_greater", n = "Greater Restoration", d = "Lifts every drain and curse at once.", cost = 3, rng = 1, flags = 0x10 + 0x20000 }
+pwrs2[610] = { k = "dispel", n = "Unweave Magic", d = "Each spell on the target may come undone against your caster level.", cost = 3, rng = 8, flags = 0x10 }
+pwrs2[1087] = { k = "dispel_song", n = "Song of Unweaving", d = "A discordant tune that picks spells apart by your level as a singer.", cost = 3, rng = 8, cat = 2 }
+pwrs2[477] = { k = "area_no_raise", n = "Hallowed Ground", d = "The dead lying here cannot be raised, and the undead here are easier to turn.", cost = 3, rng = 8, aoe = 1, area_dur = "2d4", flags = 0x10000, flags2 = 0x1 }
+pwrs2[478] = { k = "area_raise_2", n = "Desecrated Ground", d = "Raising the dead here calls up two creatures, and the undead here are harder to turn.", cost = 3, rng = 8, aoe = 1, area_dur = "2d4", flags = 0x10000, flags2 = 0x1 }
