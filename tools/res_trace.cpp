@@ -15,25 +15,18 @@
 #include "base/utf.h"
 #include "battle/act_ctx.h"
 #include "battle/act_run.h"
-#include "battle/battle_bind.h"
 #include "battle/btl_res.h"
 #include "battle/btl_state.h"
 #include "gui/log.h"
-#include "items/items_bind.h"
-#include "items/itm.h"
 #include "maps/tmap.h"
-#include "rules/act_grp.h"
 #include "rules/cond.h"
 #include "rules/fixed_ids.h"
-#include "rules/rules_bind.h"
-#include "tests/support/bundled_unit_rules.h"
+#include "tests/support/bundled_battle_rules.h"
 #include "tools/trace_texts.h"
 #include "rules/cond.h"
 #include "units/u_conds.h"
 #include "units/u_lv_dev.h"
-#include "units/u_xp.h"
 #include "units/unit.h"
-#include "units/units_bind.h"
 
 namespace res_trace {
 
@@ -111,37 +104,6 @@ void new_round(const std::vector<unit_t*>& cast)
     }
 }
 
-// Loads the bundled rules in the start-up's order.
-void load_rules()
-{
-    rules_bind();
-    items_bind();
-    units_bind();
-    battle_bind();
-    cls_pwr_svc_bind();
-    load_rule_tables();
-    xp_tables_init();
-    load_house_rules();
-    load_alns_langs();
-    load_u_tps();
-    load_u_sub_tps_text();
-    load_conds();
-    pwrs_init();
-    load_skls();
-    load_itms();
-    load_race_eds();
-    load_races();
-    load_nwpns_drg_ancs();
-    load_elm_tps();
-    load_clss();
-    load_u_blds();
-    mons_init();
-    load_act_grps();
-    pwrs_finish();
-    u_gen_svc_bind();
-    u_lv_dev_bind();
-}
-
 // A character of a build at a level, named.
 std::unique_ptr<unit_t> hero(int32_t bld, int32_t lv, const char16_t* name)
 {
@@ -160,7 +122,7 @@ int main(int argc, char** argv)
     if (!texts.ok())
         return 1;
     const int seed = argc > 2 ? std::atoi(argv[2]) : 46;
-    load_rules();
+    bundled_battle_rules_load();
     log_bound().append = print_log;
     // Each attack's modifier lines are printed as the rules write them.
     auto& mods = act_hooks().roll_mods;
@@ -242,6 +204,6 @@ int main(int argc, char** argv)
         std::printf(" %s %d/%d%s;", u8(u->name).c_str(), u->hp, u->drv[121], u->hp > 0 ? "" : " (down)");
     std::printf("\n");
     btl_st_reset();
-    bundled_unit_rules_reset();
+    bundled_battle_rules_reset();
     return 0;
 }
