@@ -300,4 +300,6 @@ void battle_bind()
         dmg_terms_pick_first(out, r.dmgs, a, t, false);
         return out;
     };
+    // A hit's extra effects are knock-back records: {effect index, check bonus}.
+    hit_hooks().kb_apply = [](unit_t& a, unit_t& t, const atk_pair_t& kb) { kb_apply(kb_rec_t{kb.a, kb.b}, a, t); };
 }

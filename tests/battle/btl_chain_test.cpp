@@ -14,6 +14,7 @@
 #include "base/lua_test_util.h"
 #include "base/rnd.h"
 #include "base/str_test_util.h"
+#include "battle/act_ctx.h"
 #include "battle/act_run.h"
 #include "battle/btl_dmg.h"
 #include "battle/btl_hit.h"
@@ -301,6 +302,34 @@ TEST_F(ChainTest, TheBundledWardenAnswersMissedBlowsAndBurnsThoseThatLand)
     EXPECT_GT(answered, 0);
     EXPECT_GT(held, 0);
     EXPECT_GT(burnt, 0);
+}
+
+TEST_F(ChainTest, AHitsKnockBackRecordsPushThroughTheBoundRules)
+{
+    build();
+    unit_t& f = u(fighter);
+    unit_t& t = u(crawler2);  // just south of the fighter
+    const struct {
+        int32_t idx, flags;
+        pt_t at;
+        bool prone;
+    } rows[] = {
+        {1, rr_hit, {3, 4}, false},        // one cell back
+        {2, rr_hit, {3, 4}, true},         // one cell back and down
+        {3, rr_hit, {3, 5}, true},         // two cells back and down
+        {1, rr_hit | rr_miss4, {3, 3}, false},  // a partial result carries no extra effect
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.idx);
+        t.pos = {3, 3};
+        t.conds.end(fid::cond_prone, 1);
+        do_act_t c(f, btl_order_t{2, 0, 3, 3, 0});
+        atk_info_t r;
+        r.pairs = {atk_pair_t{row.idx, 1000000000}};
+        act_run_extras(c, r, roll_res_t{0, 0, 10, 0, row.flags}, t);
+        EXPECT_EQ(t.pos, row.at);
+        EXPECT_EQ(t.conds.has(fid::cond_prone), row.prone);
+    }
 }
 
 }  // namespace
