@@ -35,10 +35,10 @@
 #include "units/u_lv_dev.h"
 #include "units/unit.h"
 
-namespace {
+namespace btl_chain_test {
 
 // Cast indexes.
-enum { fighter, ranger, caster, crawler1, crawler2, warden, n_cast };
+enum cast_idx_t { fighter, ranger, caster, crawler1, crawler2, warden };
 
 class ChainTest : public LuaTest {
 protected:
@@ -62,8 +62,8 @@ protected:
     }
     void TearDown() override
     {
-        cast.clear();
         b.reset();
+        cast.clear();
         log_reset();
         bundled_battle_rules_reset();
         u_dev_cur_clear();
@@ -332,4 +332,4 @@ TEST_F(ChainTest, AHitsKnockBackRecordsPushThroughTheBoundRules)
     }
 }
 
-}  // namespace
+}  // namespace btl_chain_test
