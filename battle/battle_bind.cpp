@@ -342,4 +342,6 @@ void battle_bind()
             itm_atk_infos(recs, *it);
     };
     simple_hooks().use_item_in_btl = [](unit_t& u, const btl_order_t& o) { use_item_in_btl(u, o); };
+    // A hit's extra effects are knock-back records: {effect index, check bonus}.
+    hit_hooks().kb_apply = [](unit_t& a, unit_t& t, const atk_pair_t& kb) { kb_apply(kb_rec_t{kb.a, kb.b}, a, t); };
 }

@@ -163,7 +163,7 @@
     X(pwr, 47, pf_light_armour, 1, "armour proficiency of armour group 1")                          \
     X(pwr, 48, pf_medium_armour, 1, "armour proficiency of armour group 2")                         \
     X(pwr, 49, pf_heavy_armour, 1, "armour proficiency of the other armour groups")                 \
-    X(pwr, 50, pwr_atk_melee, 0, "turns a sure melee hit's spare margin into damage")               \
+    X(pwr, 50, pwr_atk_melee, 1, "turns a sure melee hit's spare margin into damage")               \
     X(pwr, 51, cleave, 0, "a melee kill lets it strike another adjacent foe once a turn")           \
     X(pwr, 52, cleave_more, 0, "cleaves again after each kill (with 51)")                           \
     X(pwr, 53, cleave_prone, 0, "knocking a foe prone also allows a cleave")                        \
@@ -199,7 +199,7 @@
     X(pwr, 85, ease_84, 0, "action 84 keeps its cost")                                              \
     X(pwr, 86, act_86, 0, "single-attack action; uses by level; cost 2 eased by power 87")          \
     X(pwr, 87, ease_86, 0, "action 86 keeps its cost")                                              \
-    X(pwr, 88, pwr_atk_ranged, 0, "turns a sure ranged hit's spare margin into damage")             \
+    X(pwr, 88, pwr_atk_ranged, 1, "turns a sure ranged hit's spare margin into damage")             \
     X(pwr, 89, xbow_dmg, 0, "+2m damage with crossbows")                                            \
     X(pwr, 90, wis_throw, 0, "wisdom to thrown attacks")                                            \
     X(pwr, 92, mnv_trip, 0, "manoeuvre: trip; its own reach; refused on a prone target")            \

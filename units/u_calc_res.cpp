@@ -73,6 +73,9 @@ void u_stat_calc_t::res_itm_vals()
         drv[40] = ibns[40];
         drv[41] = ibns[41];
     }
+    // A creature's own counter chance stands beside the items' "ctr_atk": the better one counts.
+    if (u.pwrs.has(fid::pwr_ctr_chance))
+        drv[32] = std::max(drv[32], calc_pv(fid::pwr_ctr_chance).v);
 }
 
 void u_stat_calc_t::res_dr(int32_t m)

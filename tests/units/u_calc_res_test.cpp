@@ -10,6 +10,7 @@
 
 #include "app/mk_fmt.h"
 #include "base/ini.h"
+#include "rules/pwr.h"
 #include "rules/race.h"
 #include "rules/urank.h"
 #include "support/test_env.h"
@@ -131,6 +132,26 @@ TEST_F(UCalcResTest, RegenerationDefenceAgainst327AndSpellResistancePowers)
     EXPECT_EQ(u.drv[122], 6 + 20);       // larger of item 5 and 2 x 3, then 191
     EXPECT_EQ(u.drv[120], 12);           // 197 and 196 add up
     EXPECT_EQ(u.drv[118], 20 + 10);      // 194 only
+}
+
+TEST_F(UCalcResTest, CounterChanceOfTheCreatureOrItsItemsWhicheverIsBetter)
+{
+    // A creature's counter power worth 30.
+    pwr_new(3712, false)->v = 30;
+    const struct {
+        bool pwr;
+        int32_t itm, chance;
+    } rows[] = {{false, 0, 0}, {true, 0, 30}, {true, 20, 30}, {true, 50, 50}, {false, 25, 25}};
+    for (const auto& r : rows) {
+        const int32_t itm = r.itm;
+        u_calc_hooks().item_bonuses = [itm](u_stat_calc_t& c) { c.ibns[32] = itm; };
+        unit_t u;
+        mk_pc(u, 1);
+        if (r.pwr)
+            give(u, {3712});
+        u.recalc();
+        EXPECT_EQ(u.drv[32], r.chance) << r.pwr << " " << r.itm;
+    }
 }
 
 TEST_F(UCalcResTest, CarriedItemValues)

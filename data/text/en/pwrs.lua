@@ -439,6 +439,8 @@ pwrs2[2015] = { k = "light_blind", n = "Light Blindness", d = "Bright light at t
 -- Follow-ups and attacks of opportunity: the cleave feats of creatures, the opportunist, and the
 -- two effects battle fury (343) spreads: fear among lower foes ("v" the dice of its rounds, at
 -- least 1d4) and fury among the allies within "v" squares.
+pwrs2[50] = { k = "pwr_atk_melee", n = "Power Attack", d = "A melee blow that would hit even on a poor roll puts its spare margin into damage, twice over with both hands.", flags = 0x4, cat = 6 }
+pwrs2[88] = { k = "pwr_atk_ranged", n = "Steady Draw", d = "A shot that would hit even on a poor roll puts its spare margin into damage.", flags = 0x4, cat = 6 }
 pwrs2[51] = { k = "cleave", n = "Cleave", d = "When a blow fells a foe, strike at once another foe beside you; once a turn.", flags = 0x4, cat = 6 }
 pwrs2[52] = { k = "cleave_more", n = "Great Cleave", d = "Cleave after every foe you fell, not only once a turn.", flags = 0x4, req_pwrs = { 51 }, cat = 6 }
 pwrs2[53] = { k = "cleave_prone", n = "Felling Cleave", d = "Knocking a foe down lets you cleave as a kill does.", flags = 0x4, req_pwrs = { 51 }, cat = 6 }
