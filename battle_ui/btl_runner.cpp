@@ -99,13 +99,15 @@ void map_and_light(loc_map_t& map, const btl_map_arg_t& arg)
         build(map, btl_map_arena, req);
         break;
     }
-    case btl_map_world: {
+    case btl_map_world:
         btl_set_light(0x20);
-        const sz_t sz = rand_btl_map_sz();
-        req = {sz.w, sz.h, -2, 0};
+        // The generated world draws its own size for the party's cell.
+        if (adv2_mode != 1) {
+            const sz_t sz = rand_btl_map_sz();
+            req = {sz.w, sz.h, -2, 0};
+        }
         build(map, btl_map_world, req);
         break;
-    }
     case btl_map_local:
         btl_set_light(0x20);
         build(map, btl_map_local, req);

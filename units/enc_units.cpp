@@ -58,7 +58,8 @@ std::unique_ptr<unit_grp_t> enc_make_units(const enc_spec_t& spec)
             }
             std::unique_ptr<unit_t> u = enc_unit_maker() ? enc_unit_maker()(g.id, g.lv) : unit_t::from_mon(g.id, g.lv);
             if (!u) continue;
-            if (const auto it = spec.names.find(g.id); it != spec.names.end()) u->name = it->second;
+            const auto it = spec.names.find(g.id);
+            if (it != spec.names.end() && !it->second.empty()) u->name = it->second;
             grp->add_owned(std::move(u));
             ++made;
         }
