@@ -66,8 +66,9 @@ protected:
             cells_seen = btl_start_cells;
             map.resize({8, 8}, 0);
         };
-        r.scene_enter = [this](base_tmap_t&) { trace.push_back("enter"); };
-        r.scene_clear_map = [this] { trace.push_back("clear_map"); };
+        // The scene comes up over a battle that is set up, and lets go of the map after the clean-up.
+        r.scene_enter = [this](base_tmap_t& m) { trace.push_back(btl_st().map == &m ? "enter" : "enter unset"); };
+        r.scene_clear_map = [this] { trace.push_back(btl_st().map == nullptr ? "clear_map" : "clear_map early"); };
         r.victory = [this] { trace.push_back("victory"); };
         r.defeat = [this] { trace.push_back("defeat"); };
         btl_hooks_t& h = btl_hooks();
