@@ -32,7 +32,7 @@ namespace btl_runner {
 
 // Hook value: the hook's answer, or the neutral one when it is empty.
 template <class T, class F>
-T ask_or(const F& f, T neutral)
+T hook_or(const F& f, T neutral)
 {
     return f ? f() : neutral;
 }
@@ -92,7 +92,7 @@ void map_and_light(loc_map_t& map, const btl_map_arg_t& arg)
     switch (arg.code) {
     case btl_map_arena: {
         btl_set_light(0x10);
-        const pt_t m = ask_or(btl_run_hooks().arn_map_sz, pt_t{0, 0});
+        const pt_t m = hook_or(btl_run_hooks().arn_map_sz, pt_t{0, 0});
         const pt_t b = btl_arena_map_bounds(m.x, m.y);
         const sz_t sz = rand_map_sz_in(b.x, b.y, 0);
         req = {sz.w, sz.h, -1, 0};
@@ -129,7 +129,7 @@ void map_and_light(loc_map_t& map, const btl_map_arg_t& arg)
 void recover_party()
 {
     const int32_t life = game_vars().auto_life;
-    const int32_t diff = ask_or(pty_hooks().game_diff, 2);
+    const int32_t diff = hook_or(pty_hooks().game_diff, 2);
     for (unit_t* u : plyr_pty().members) {
         if (game_mode == gm_arena) {
             u->heal_full();
@@ -161,11 +161,11 @@ void btl_set_light(int32_t flags)
 {
     const btl_run_hooks_t& h = btl_run_hooks();
     if (flags & 0x10) {
-        btl_light = bf_light_roll(btl_runner::ask_or(h.arn_bright_pct, 0), btl_runner::ask_or(h.arn_dim_pct, 0));
+        btl_light = bf_light_roll(btl_runner::hook_or(h.arn_bright_pct, 0), btl_runner::hook_or(h.arn_dim_pct, 0));
     } else if (flags & 0x40) {
         btl_light = bf_light_roll(rc::dgn_lit_1_pct, rc::dgn_lit_2_pct);
     } else if (flags & 0x20) {
-        const int32_t hr = btl_runner::ask_or(h.hour, 12);
+        const int32_t hr = btl_runner::hook_or(h.hour, 12);
         if (hr >= 21 || hr <= 2)
             btl_light = lit_dark;
         else if (hr <= 5 || hr >= 18)
@@ -258,8 +258,8 @@ int32_t btl_run_key(const StrA& key, int32_t src)
     enc_spec_t spec;
     btl_map_req_t req;
     mon_grp_req_t grp;
-    grp.L = btl_runner::ask_or(enc_hooks().pty_avg_ecl, 1);
-    grp.n = btl_runner::ask_or(enc_hooks().pty_size, 1);
+    grp.L = btl_runner::hook_or(enc_hooks().pty_avg_ecl, 1);
+    grp.n = btl_runner::hook_or(enc_hooks().pty_size, 1);
     const auto& fill = btl_run_hooks().fill_scripted;
     if (fill && fill(key, spec, req, grp))
         return btl_run(spec, &req, src, 0);
