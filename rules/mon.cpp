@@ -225,6 +225,11 @@ const mon_t& mon_by_id(int32_t id)
     return it == mon_tbl::recs.end() ? blank : it->second;
 }
 
+bool mon_known(int32_t id)
+{
+    return mon_tbl::recs.count(id) != 0;
+}
+
 std::vector<int32_t> mon_ids_by_grp(const std::vector<int32_t>& grps, uint32_t rank_mask)
 {
     std::vector<int32_t> out;

@@ -90,6 +90,8 @@ void mons_init();
 void mons_reset();
 // Monster by id: the record, or the shared blank record when the id is not loaded.
 const mon_t& mon_by_id(int32_t id);
+// Monster known: a record of that id was loaded.
+bool mon_known(int32_t id);
 // Monster of: the same as mon_by_id.
 inline const mon_t& mon_of(int32_t id) { return mon_by_id(id); }
 // Monster ids by group: ids of "_mon_ids", in order, whose rank passes the mask (0: any; else bit

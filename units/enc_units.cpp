@@ -3,8 +3,11 @@
 
 #include <optional>
 
+#include <cstdio>
+
 #include "base/lua_sc.h"
 #include "base/rnd.h"
+#include "rules/mon.h"
 #include "units/unit.h"
 
 namespace enc_units {
@@ -37,8 +40,16 @@ std::unique_ptr<unit_grp_t> enc_make_units(const enc_spec_t& spec)
     for (const enc_grp_t& g : spec.grps)
         seed += static_cast<uint32_t>(g.id) + static_cast<uint32_t>(g.lv) + static_cast<uint32_t>(g.count);
     int keep = rnd_last;
-    for (const enc_grp_t& g : spec.grps)
-        for (int32_t i = 0; i < g.count; ++i) {
+    int32_t made = 0;
+    for (const enc_grp_t& g : spec.grps) {
+        if (!enc_unit_maker() && !mon_known(g.id)) {
+            if (g.count > 0) std::fprintf(stderr, "encounter: unknown monster %d, %d units left out\n", g.id, g.count);
+            continue;
+        }
+        if (g.count > 0 && made + int64_t(g.count) > enc_units_max)
+            std::fprintf(stderr, "encounter: %d units of monster %d asked, at most %d made in all\n", g.count, g.id,
+                         enc_units_max);
+        for (int32_t i = 0; i < g.count && made < enc_units_max; ++i) {
             if (seeded) {
                 keep = rnd();
                 crt_srand(static_cast<uint32_t>(g.count) + static_cast<uint32_t>(g.lv) + static_cast<uint32_t>(g.id) +
@@ -47,9 +58,12 @@ std::unique_ptr<unit_grp_t> enc_make_units(const enc_spec_t& spec)
             }
             std::unique_ptr<unit_t> u = enc_unit_maker() ? enc_unit_maker()(g.id, g.lv) : unit_t::from_mon(g.id, g.lv);
             if (!u) continue;
-            if (const auto it = spec.names.find(g.id); it != spec.names.end()) u->name = it->second;
+            const auto it = spec.names.find(g.id);
+            if (it != spec.names.end() && !it->second.empty()) u->name = it->second;
             grp->add_owned(std::move(u));
+            ++made;
         }
+    }
     if (seeded) {
         // What follows goes on from the kept draw, not from the last seed.
         rnd_last = keep;

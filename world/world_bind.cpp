@@ -1,5 +1,6 @@
 #include "world/world_bind.h"
 
+#include "battle_ui/btl_runner.h"
 #include "maps/loc_gen.h"
 #include "units/bank_ops.h"
 #include "units/pty_gold.h"
@@ -15,4 +16,6 @@ void world_bind()
     gold_hooks().rep_reaches = [](int32_t rep) { return plyr_pty().rep >= rep; };
     // The bank pays its monthly interest on the clock's daily step.
     clk_hooks().bank_interest = [] { bank_interest_day(game_day); };
+    // Battles outdoors take their light from the clock's hour.
+    btl_run_hooks().hour = [] { return game_hour; };
 }

@@ -94,4 +94,27 @@ TEST(EncSpec, BattleMapRequestDrawsAnEvenSizeInTheRuleRange)
     crt_srand(1);
 }
 
+
+TEST(EncSpec, BattleMapRequestOverBadRuleSizes)
+{
+    // Bounds of 0, below 0 or swapped still give even sides between the two bounds.
+    auto& hk = loc_gen_hooks();
+    const auto saved = hk.btl_map_sz;
+    for (const pt_t b : {pt_t{0, 0}, pt_t{24, 16}, pt_t{-6, -2}, pt_t{9, 9}}) {
+        hk.btl_map_sz = [b] { return b; };
+        for (uint32_t seed = 1; seed <= 30; ++seed) {
+            crt_srand(seed);
+            btl_map_req_t req;
+            btl_map_req_init(req, 7, 0);
+            for (int32_t side : {req.w, req.h}) {
+                EXPECT_EQ(side % 2, 0) << b.x << " " << b.y;
+                EXPECT_GE(side, std::min(b.x, b.y) - 1) << "an odd lower bound rounds down";
+                EXPECT_LE(side, std::max(b.x, b.y));
+            }
+        }
+    }
+    hk.btl_map_sz = saved;
+    crt_srand(1);
+}
+
 }  // namespace enc_spec_test

@@ -77,4 +77,40 @@ TEST_F(EncUnitsTest, FixedDataMakesTheSameUnitsWhateverTheOuterSequence)
     EXPECT_NE(make(11, n4), a) << "another plan, other units";
 }
 
+
+TEST_F(EncUnitsTest, BadCountsLevelsAndMonstersMakeNoCrash)
+{
+    // Counts of 0 or below make nothing; a huge count is cut to the cap; levels go to the maker
+    // as given (it holds them to its own range).
+    std::vector<std::pair<int32_t, int32_t>> asked;
+    enc_unit_maker() = [&](int32_t mon, int32_t lv) {
+        asked.emplace_back(mon, lv);
+        auto u = std::make_unique<unit_t>();
+        u->mon = mon;
+        u->name = Str(u"own");
+        return u;
+    };
+    enc_spec_t s;
+    s.grps = {{3, 0, 0}, {4, 1, -1}, {5, 0, 1}, {6, 5000, 1}, {7, 2, 100000}, {8, 2, 1}};
+    s.names[7] = Str(u"Grunt");
+    s.names[6] = Str();
+    auto g = enc_make_units(s);
+    ASSERT_EQ(g->members.size(), size_t(enc_units_max));
+    EXPECT_EQ(asked.at(0), (std::pair<int32_t, int32_t>{5, 0}));
+    EXPECT_EQ(asked.at(1), (std::pair<int32_t, int32_t>{6, 5000}));
+    EXPECT_EQ(g->members.back()->mon, 7) << "the cap leaves the later groups out";
+    EXPECT_EQ(u8(g->members[2]->name), "Grunt");
+    EXPECT_EQ(u8(g->members[3]->name), "Grunt") << "every unit of the id takes the name";
+    EXPECT_EQ(u8(g->members[1]->name), "own") << "an empty name is not given";
+
+    // A default specification makes an empty group.
+    EXPECT_TRUE(enc_make_units(enc_spec_t{})->members.empty());
+
+    // Without a maker seam an id that names no monster record makes no unit.
+    enc_unit_maker() = nullptr;
+    enc_spec_t unknown;
+    unknown.grps = {{-1, 1, 2}, {987654, 3, 1}};
+    EXPECT_TRUE(enc_make_units(unknown)->members.empty());
+}
+
 }  // namespace enc_units_test

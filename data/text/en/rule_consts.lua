@@ -104,3 +104,10 @@ _lit_u_tps = { 1, 2, 3, 4, 5 }
 
 -- Levels per extra point of favoured-enemy damage under the house rule "hr_fav_enm".
 _hr_fav_enm_lvs = 5
+
+-- Battle maps: the sides a generated battle map is drawn between, and the light of a dungeon
+-- battle (percent chance of bright, then of dim).
+_btl_map_sz_min = 16
+_btl_map_sz_max = 24
+_dgn_lit_1_pct = 10
+_dgn_lit_2_pct = 40
