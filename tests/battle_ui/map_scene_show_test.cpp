@@ -108,6 +108,55 @@ TEST_F(MapSceneShow, BattleMapWithGridPanelAndMiniMap)
         save_frame("battle_map_scene.png");
 }
 
+// Maps the scene cannot show well: none, 0 x 0 (the view not set up for any cell) and one wider
+// than the mini-map; each is drawn, hovered and glided over without a fault, nothing shows.
+TEST_F(MapSceneShow, EmptyMissingAndOversizedMapsDrawSafely)
+{
+    btl_ts = 64;
+    show_grid = 1;
+    edge_vp_scroll = false;
+    const bool ani = ani_vp;
+    ani_vp = true;
+    int32_t runs = 0;
+    map_scene_hooks().run_loop_for = [&runs](int32_t) { ++runs; };
+    auto owned = std::make_unique<map_scene_t>();
+    map_scene_t* s = owned.get();
+    activate_scene(std::move(owned));
+    wnd_tree().layout_desktop();
+    // no map: nothing drawn, no hover
+    mouse_to(100, 100);
+    s->refresh_hover();
+    EXPECT_EQ(s->hover, pt_none);
+    clear_screen(0xFF000000);
+    s->draw();
+    s->draw_grid();
+    EXPECT_EQ(pixel(100, 100), 0xFF000000u);
+
+    struct row_t {
+        sz_t sz;
+        bool cells;  // the map has cells to hover
+    };
+    for (const row_t r : {row_t{{0, 0}, false}, row_t{{400, 10}, true}}) {
+        SCOPED_TRACE(r.sz.w);
+        auto m = std::make_unique<loc_map_t>();
+        m->resize(r.sz, 0);
+        s->map = std::move(m);
+        s->set_map_size();
+        btl_vp_center(*s->vp, {2, 2});
+        mouse_to(s->vp->col_to_x(2) + 5, s->vp->row_to_y(2) + 5);
+        s->refresh_hover();
+        EXPECT_EQ(s->hover != pt_none, r.cells);
+        frame(*s);
+        s->draw_minimap_into(main_ui_minimap()->client_rect());
+        runs = 0;
+        s->glide_to_cell({5, 5});
+        s->glide_to_cell({INT32_MAX, INT32_MIN});
+        // a far cell glides at most 10000 steps, each of four sub-steps and a pause
+        EXPECT_LE(runs, 2 * 10000 * 5);
+    }
+    ani_vp = ani;
+}
+
 // A solid 4 x 4 texture of one colour.
 std::unique_ptr<tex_t> solid_tex(uint32_t argb)
 {
