@@ -4,6 +4,7 @@
 
 #include "app/screen.h"
 #include "app/draw.h"
+#include "app/app_cfg.h"
 #include "app/tex.h"
 #include "battle_ui/btl_opts.h"
 #include "gui/mmo.h"
@@ -64,6 +65,7 @@ void build()
     ui_setup_wnd(memo.get(), style_u_pnl, ui.side, &pr, 0, 0, nullptr);
     ui.u_pnl = ui_create_reg(std::move(memo));
     ui.u_pnl->set_margins(8, 8, 8, 8);
+    ui.u_pnl_bits = cfg_main_int(ui.u_pnl_cfg.c_str(), 66);
     if (main_ui_hooks().new_act_bar)
         ui.act_bar = main_ui_hooks().new_act_bar(ui.foot);
     ui.built = true;

@@ -37,6 +37,7 @@ struct main_ui_t {
     wnd_t* minimap = nullptr;           // mini-map window inside it
     wnd_t* u_pnl = nullptr;             // unit panel inside it
     Str u_pnl_cfg = u"_u_xs_pnl_cfg";   // the unit panel's layout list, by its configuration name
+    int32_t u_pnl_bits = 66;            // its section mask, read from the settings under that name
     wnd_t* foot = nullptr;              // bottom bar
     wnd_t* act_bar = nullptr;           // action bar inside the bottom bar
     const unit_t* last_unit = nullptr;  // unit last shown in the unit panel

@@ -440,6 +440,12 @@ bool write_image(const Asset& a, const fs::path& out, TTF_Font* font, TTF_Font* 
         SDL_Color c = accent(a.label);
         int t = std::max(2, std::min(a.w, a.h) / 24);
         cv.frame(0, 0, a.w, a.h, t, c);
+    } else if (a.kind == "mark") {
+        // A cell mark: a solid frame over a faint fill of the accent, readable on any ground.
+        SDL_Color c = accent(a.label);
+        c.a = 255;
+        cv.fill(0, 0, a.w, a.h, {c.r, c.g, c.b, 48});
+        cv.frame(0, 0, a.w, a.h, std::max(3, std::min(a.w, a.h) / 16), c);
     } else if (a.kind == "glow") {
         SDL_Color c = accent(a.label);
         cv.fill(0, 0, a.w, a.h, c);

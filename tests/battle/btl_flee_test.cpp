@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -414,11 +415,25 @@ TEST_F(FleeTest, WorldFlightTexts)
     EXPECT_TRUE(found);
 }
 
+// Without the equipment's face service the question names nobody by face and still asks.
+TEST_F(FleeTest, NoFacesWhileTheFaceServiceIsEmpty)
+{
+    eqp_hooks().mk_u_face_fl = nullptr;
+    scope_t b;
+    enemy(b, u"E", {1, 1}, 2, 0, 1);
+    member(b, u"P2", {2, 1}, 10);
+    member(b, u"P1", {0, 1}, 10);
+    answer = false;
+    flee_battle();
+    EXPECT_EQ(asked, std::vector<std::string>{"<m><f=b7>Q</f>\n\n\n<h3 c=ty hr=c>CHASE</h3><dy=24> "});
+}
+
 // Game difficulty 1 keeps a caught member at 1 hit point; otherwise it may die of the chase.
 TEST_F(FleeTest, WorldFlightDifficultyOneKeepsOneHitPoint)
 {
-    for (int32_t diff : {1, 2}) {
-        enc_hooks().game_diff = [diff] { return diff; };
+    // -1: the settings do not answer yet, which counts as difficulty 2
+    for (int32_t diff : {1, 2, -1}) {
+        enc_hooks().game_diff = diff < 0 ? std::function<int32_t()>() : [diff] { return diff; };
         int caught = 0;
         for (int seed = 1; seed <= 20; ++seed) {
             scope_t b;

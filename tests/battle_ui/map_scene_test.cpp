@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/ini.h"
 #include "battle_ui/btl_opts.h"
 #include "battle_ui/main_ui.h"
 #include "battle_ui/map_scene.h"
@@ -93,6 +94,21 @@ TEST_F(MapScene, EnterLaysTheViewOverTheMapArea)
     EXPECT_EQ(main_ui_map_area(), (rect_t{0, 0, 1350, 784}));
     main_ui_toggle_panel();
     EXPECT_EQ(main_ui_map_area().w, 1030);
+}
+
+// The unit panel's section mask comes from the settings under the layout list's name, 66 without.
+TEST_F(MapScene, UnitPanelMaskFromTheSettings)
+{
+    EXPECT_EQ(main_ui().u_pnl_bits, 66);
+    // the windows are built again (the old ones go with the registry at the end)
+    main_ui_reset();
+    get_config().set_int(u"_u_xs_pnl_cfg", 2046, u"Main");
+    auto owned = std::make_unique<map_scene_t>();
+    owned->map = std::make_unique<loc_map_t>();
+    owned->map->resize({4, 4}, 0);
+    activate_scene(std::move(owned));
+    EXPECT_EQ(main_ui().u_pnl_bits, 2046);
+    config_close();
 }
 
 TEST_F(MapScene, KeyScrollMovesOneCellInSubSteps)
