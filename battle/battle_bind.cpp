@@ -5,6 +5,7 @@
 #include "battle/act_ctx.h"
 #include "battle/act_run.h"
 #include "battle/btl_aoo.h"
+#include "battle/btl_aura.h"
 #include "battle/btl_area.h"
 #include "battle/btl_bfo.h"
 #include "battle/btl_can_use.h"
@@ -300,4 +301,6 @@ void battle_bind()
         dmg_terms_pick_first(out, r.dmgs, a, t, false);
         return out;
     };
+    // Auras and effects in progress: the turn hooks, the refreshes and the effect queries.
+    btl_aura_bind();
 }

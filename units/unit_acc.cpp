@@ -160,6 +160,8 @@ void unit_t::btl_reset()
     btl.btl_ids2.clear();
     btl.btl_ids3.clear();
     btl.btl_marks.clear();
+    btl.effs.clear();
+    btl.bound.clear();
 }
 
 void unit_t::turn_reset()

@@ -104,3 +104,6 @@ _lit_u_tps = { 1, 2, 3, 4, 5 }
 
 -- Levels per extra point of favoured-enemy damage under the house rule "hr_fav_enm".
 _hr_fav_enm_lvs = 5
+
+-- Rounds a song stays with a listener who left its reach.
+_mus_dur_def = 5

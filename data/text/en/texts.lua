@@ -448,3 +448,6 @@ s_detect_area = "Reveals what hides within the area."
 s_inv_unk_tgt = "Nothing to act on here"
 s_heal = "healing"
 s_summoner = "Summoned by"
+
+-- The aura a detection spell found, with its alignment.
+s_detected_aura = "You sense an aura of %s."

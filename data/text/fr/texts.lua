@@ -474,3 +474,6 @@ s_detect_area = "Révèle ce qui se cache dans la zone."
 s_inv_unk_tgt = "Rien sur quoi agir ici"
 s_heal = "soins"
 s_summoner = "Invoqué par"
+
+-- The aura a detection spell found, with its alignment.
+s_detected_aura = "Vous percevez une aura : %s."
