@@ -101,8 +101,12 @@ void battle_bind()
     ie_hooks().btl_round = round;
     unit_hooks().btl_over = [] { return btl_st().map != nullptr && btl_is_over(); };
 
-    // Light and vision follow every condition that starts or ends on a unit.
-    cond.btl_cond_hook = [](unit_t& u, int32_t id, bool) { btl_u_light_cond_changed(u, id); };
+    // Light and vision, and the reach of condition auras, follow every condition that starts or
+    // ends on a unit.
+    cond.btl_cond_hook = [](unit_t& u, int32_t id, bool) {
+        btl_u_light_cond_changed(u, id);
+        eff_refresh_if_aura(u, id);
+    };
 
     // The round loop's calls into the areas, the battlefield objects and the light.
     btl_hooks_t& loop = btl_hooks();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/battle_bind.h"
 #include "battle/btl_aura.h"
 #include "battle/btl_hit_fixture.h"
 #include "battle/btl_hooks.h"
@@ -264,6 +265,22 @@ TEST_F(AuraTest, BewildermentDeafensWhileItReachesAndNoLonger)
     foe.pos = {6, 6};
     btl_auras_refresh();
     EXPECT_TRUE(foe.conds.has(21));
+}
+
+TEST_F(AuraTest, StartingOrEndingASongRefreshesAtOnce)
+{
+    battle_bind();
+    unit_hooks().recalc_stand_in = [](unit_t&) {};
+    song_rng(1082, 3, 0);
+    unit_t& s = add(0, {0, 0});
+    unit_t& l = add(0, {2, 0});
+    s.conds.owner = &s;
+    cond_app_t c;
+    c.id = pwr_cond_id(1082);
+    s.conds.add(c, false);
+    EXPECT_EQ(l.btl.effs, (std::vector<u_eff_t>{eff(1082, &s)}));
+    s.conds.end(c.id, 1);
+    EXPECT_EQ(l.btl.effs, (std::vector<u_eff_t>{eff(1082, &s, 0, 5)})) << "the song lingers";
 }
 
 // ---- Tick ----
