@@ -352,6 +352,36 @@ TEST_F(AuraTest, BonusesWriteTheirLines)
     EXPECT_EQ(dmg, 2);
     EXPECT_EQ(u8(at), "<c=#ff66ee99>+2</c>\tRallying Aura\n");
     EXPECT_EQ(u8(dt), "<c=#ff66ee99>+2</c>\tFierce Aura\n");
+
+    // Songs: 1082 by its singer's counts of 1082 and 1566 ("v" 1 each), 1084 by 1566 and "v0".
+    give(s, 1082);
+    give(s, 1566);
+    u.btl.effs = {eff(1082, &s), eff(1084, &s)};
+    atk = dmg = 0;
+    at = Str(), dt = Str();
+    u_eff_stat_mods(u, atk, dmg, at, dt);
+    EXPECT_EQ(atk, 3);
+    EXPECT_EQ(dmg, 2);
+    EXPECT_EQ(u8(at), "<c=#ff66ee99>+2</c>\tSong of Courage\n<c=#ff66ee99>+1</c>\tSong of Endurance\n");
+    EXPECT_EQ(u8(dt), "<c=#ff66ee99>+2</c>\tSong of Courage\n");
+}
+
+TEST_F(AuraTest, TheCalculatorCountsTheBonusesOnceHoweverOftenItRuns)
+{
+    unit_hooks().recalc_stand_in = nullptr;
+    unit_t& u = add(0, {0, 0});
+    unit_t& s = add(0, {1, 0});
+    u.recalc();
+    const int32_t bare = u.drv[drv_atk_mod];
+    u.btl.effs = {eff(271, &s)};
+    u.recalc();
+    const int32_t once = u.drv[drv_atk_mod];
+    const Str text = u.txt.at(3);
+    u.recalc();
+    EXPECT_EQ(once, bare + 2);
+    EXPECT_EQ(u.drv[drv_atk_mod], once);
+    EXPECT_EQ(u.txt.at(3), text);
+    EXPECT_NE(u8(text).find("Rallying Aura"), std::string::npos);
 }
 
 TEST_F(AuraTest, IndicatorAndEndTexts)
