@@ -74,11 +74,11 @@ protected:
 };
 
 // One entry expected on a unit.
-u_eff_t eff(int32_t id, unit_t* src, int32_t value = 0, int32_t rounds = 0) { return {id, value, rounds, src}; }
+u_eff_t aura_eff(int32_t id, unit_t* src, int32_t value = 0, int32_t rounds = 0) { return {id, value, rounds, src}; }
 
 // ---- Reach ----
 
-struct reach_row_t {
+struct aura_reach_row_t {
     int32_t pwr;         // aura power of the source
     bool same_side;      // the other unit is on the source's side
     pt_t at;             // the other unit's cell (the source at 5, 5)
@@ -87,7 +87,7 @@ struct reach_row_t {
 
 TEST_F(AuraTest, AuraPowersReachByChebyshevRadiusAndSide)
 {
-    const reach_row_t rows[] = {
+    const aura_reach_row_t rows[] = {
         {271, true, {8, 8}, true},    // radius 3 reaches (3, 3)
         {271, true, {9, 5}, false},   // not 4 away
         {271, false, {6, 5}, false},  // a helpful aura skips foes
@@ -98,7 +98,8 @@ TEST_F(AuraTest, AuraPowersReachByChebyshevRadiusAndSide)
         {1023, true, {7, 7}, true},   // "v0" 2 of 1023
         {1023, true, {8, 5}, false},
     };
-    for (const reach_row_t& r : rows) {
+    for (const aura_reach_row_t& r : rows) {
+        b.reset();  // the old field goes first: its end empties the battle state
         b = std::make_unique<btl_scope_t>(std::vector<std::string>(11, std::string(11, '.')));
         unit_t& s = add(0, {5, 5});
         unit_t& o = add(r.same_side ? 0 : 1, r.at);
@@ -135,7 +136,7 @@ TEST_F(AuraTest, SongsReachByEuclideanRangeAndTheirSide)
     sing(s, 1082, 4);
     btl_auras_refresh();
     EXPECT_FALSE(u_has_eff(diag, 1082));
-    EXPECT_EQ(u_eff_entry(near, 1082), eff(1082, &s, 4));
+    EXPECT_EQ(u_eff_entry(near, 1082), aura_eff(1082, &s, 4));
     EXPECT_TRUE(u_has_eff(line, 1082));
     EXPECT_TRUE(u_has_eff(s, 1082));
     EXPECT_FALSE(u_has_eff(foe, 1082));
@@ -172,6 +173,7 @@ TEST_F(AuraTest, CaptivationAndEnduranceReachOnlyTheBoundUnits)
 TEST_F(AuraTest, TwoSourcesGiveOneEntryWhoseSourceIsTheHigherLevel)
 {
     for (bool high_first : {false, true}) {
+        b.reset();  // the old field goes first: its end empties the battle state
         b = std::make_unique<btl_scope_t>(std::vector<std::string>(9, std::string(9, '.')));
         unit_t* first = &add(0, {0, 4}, high_first ? 7 : 3);
         unit_t* second = &add(0, {6, 4}, high_first ? 3 : 7);
@@ -180,7 +182,7 @@ TEST_F(AuraTest, TwoSourcesGiveOneEntryWhoseSourceIsTheHigherLevel)
         give(*second, 272);
         btl_auras_refresh();
         const unit_t* high = high_first ? first : second;
-        EXPECT_EQ(mid.btl.effs, (std::vector<u_eff_t>{eff(272, const_cast<unit_t*>(high))})) << high_first;
+        EXPECT_EQ(mid.btl.effs, (std::vector<u_eff_t>{aura_eff(272, const_cast<unit_t*>(high))})) << high_first;
     }
 }
 
@@ -202,7 +204,7 @@ TEST_F(AuraTest, ARefreshRecalculatesOnlyTheUnitsWhoseListChanged)
     EXPECT_TRUE(near.btl.effs.empty()) << "a plain aura ends at once out of reach";
 }
 
-struct linger_row_t {
+struct aura_linger_row_t {
     const char* lua;   // script run first ("" none)
     bool singer_1564;  // the singer has power 1564 ("v" 2)
     int32_t rounds;    // rounds the song stays (0: it is dropped)
@@ -210,7 +212,7 @@ struct linger_row_t {
 
 TEST_F(AuraTest, ASongLingersAfterItsListenerLeaves)
 {
-    const linger_row_t rows[] = {
+    const aura_linger_row_t rows[] = {
         {"", false, 5},
         {"", true, 10},
         {"_mus_dur_def = 3", false, 3},
@@ -218,9 +220,10 @@ TEST_F(AuraTest, ASongLingersAfterItsListenerLeaves)
         {"_mus_dur_def = -2", true, 0},  // bad input: the song ends with its reach
     };
     song_rng(1082, 2, 0);
-    for (const linger_row_t& r : rows) {
+    for (const aura_linger_row_t& r : rows) {
         aura_vals_reset();
         ASSERT_TRUE(run(std::string("_mus_dur_def = nil ") + r.lua));
+        b.reset();  // the old field goes first: its end empties the battle state
         b = std::make_unique<btl_scope_t>(std::vector<std::string>(9, std::string(9, '.')));
         unit_t& s = add(0, {0, 0});
         unit_t& l = add(0, {1, 0});
@@ -232,13 +235,13 @@ TEST_F(AuraTest, ASongLingersAfterItsListenerLeaves)
         l.pos = {6, 6};
         btl_auras_refresh();
         const std::vector<u_eff_t> want =
-            r.rounds > 0 ? std::vector<u_eff_t>{eff(1082, &s, 0, r.rounds)} : std::vector<u_eff_t>{};
+            r.rounds > 0 ? std::vector<u_eff_t>{aura_eff(1082, &s, 0, r.rounds)} : std::vector<u_eff_t>{};
         EXPECT_EQ(l.btl.effs, want) << r.lua << " " << r.singer_1564;
         EXPECT_EQ(cap.has(u"_mus_dur_def"), r.rounds == 0) << r.lua;
         // Back in reach the sustained entry replaces the lingering one.
         l.pos = {1, 1};
         btl_auras_refresh();
-        EXPECT_EQ(l.btl.effs, (std::vector<u_eff_t>{eff(1082, &s)}));
+        EXPECT_EQ(l.btl.effs, (std::vector<u_eff_t>{aura_eff(1082, &s)}));
     }
 }
 
@@ -278,9 +281,9 @@ TEST_F(AuraTest, StartingOrEndingASongRefreshesAtOnce)
     cond_app_t c;
     c.id = pwr_cond_id(1082);
     s.conds.add(c, false);
-    EXPECT_EQ(l.btl.effs, (std::vector<u_eff_t>{eff(1082, &s)}));
+    EXPECT_EQ(l.btl.effs, (std::vector<u_eff_t>{aura_eff(1082, &s)}));
     s.conds.end(c.id, 1);
-    EXPECT_EQ(l.btl.effs, (std::vector<u_eff_t>{eff(1082, &s, 0, 5)})) << "the song lingers";
+    EXPECT_EQ(l.btl.effs, (std::vector<u_eff_t>{aura_eff(1082, &s, 0, 5)})) << "the song lingers";
 }
 
 // ---- Tick ----
@@ -288,7 +291,7 @@ TEST_F(AuraTest, StartingOrEndingASongRefreshesAtOnce)
 TEST_F(AuraTest, ResolveHealsOnlyAHurtUnitAndSaysSoOnlyThen)
 {
     unit_t& s = add(0, {0, 0});
-    s.btl.effs = {eff(273, &s)};
+    s.btl.effs = {aura_eff(273, &s)};
     take_log();
     u_eff_tick(s);
     EXPECT_EQ(s.hp, 30);
@@ -303,7 +306,7 @@ TEST_F(AuraTest, HarmfulAurasHurtAndFrightenAtTheTurnStart)
 {
     unit_t& s = add(1, {0, 0});
     unit_t& u = add(0, {1, 0});
-    u.btl.effs = {eff(274, &s), eff(275, &s)};
+    u.btl.effs = {aura_eff(274, &s), aura_eff(275, &s)};
     u_eff_tick(u);
     EXPECT_EQ(u.hp, 25);  // 3 fire and 2 poison
     EXPECT_EQ(u.btl.effs.size(), 2u) << "sustained entries stay";
@@ -312,21 +315,21 @@ TEST_F(AuraTest, HarmfulAurasHurtAndFrightenAtTheTurnStart)
 TEST_F(AuraTest, RoundsCountDownAndARunOutEntryGoesAtOnceWithOneRecalculation)
 {
     unit_t& u = add(0, {0, 0});
-    u.btl.effs = {eff(1082, &u, 0, 1), eff(1084, &u, 0, 2), eff(271, &u, 0, 0), eff(1083, &u, 0, 1)};
+    u.btl.effs = {aura_eff(1082, &u, 0, 1), aura_eff(1084, &u, 0, 2), aura_eff(271, &u, 0, 0), aura_eff(1083, &u, 0, 1)};
     u_eff_tick(u);
-    EXPECT_EQ(u.btl.effs, (std::vector<u_eff_t>{eff(1084, &u, 0, 1), eff(271, &u)}));
+    EXPECT_EQ(u.btl.effs, (std::vector<u_eff_t>{aura_eff(1084, &u, 0, 1), aura_eff(271, &u)}));
     EXPECT_EQ(recalcs, (std::vector<unit_t*>{&u}));
     recalcs.clear();
-    u.btl.effs = {eff(1084, &u, 0, 3)};
+    u.btl.effs = {aura_eff(1084, &u, 0, 3)};
     u_eff_tick(u);
-    EXPECT_EQ(u.btl.effs, (std::vector<u_eff_t>{eff(1084, &u, 0, 2)}));
+    EXPECT_EQ(u.btl.effs, (std::vector<u_eff_t>{aura_eff(1084, &u, 0, 2)}));
     EXPECT_TRUE(recalcs.empty()) << "nothing ran out";
 }
 
 TEST_F(AuraTest, UnknownEffectIdsAreCarriedWithoutEffect)
 {
     unit_t& u = add(0, {0, 0});
-    u.btl.effs = {eff(-4, nullptr), eff(0, &u, -9, 0), eff(99999, nullptr, 7, 2)};
+    u.btl.effs = {aura_eff(-4, nullptr), aura_eff(0, &u, -9, 0), aura_eff(99999, nullptr, 7, 2)};
     u_eff_tick(u);
     EXPECT_EQ(u.hp, 30);
     int32_t atk = 0, dmg = 0;
@@ -344,7 +347,7 @@ TEST_F(AuraTest, BonusesWriteTheirLines)
 {
     unit_t& u = add(0, {0, 0});
     unit_t& s = add(0, {1, 0});
-    u.btl.effs = {eff(271, &s), eff(272, &s)};
+    u.btl.effs = {aura_eff(271, &s), aura_eff(272, &s)};
     int32_t atk = 1, dmg = 0;
     Str at, dt;
     u_eff_stat_mods(u, atk, dmg, at, dt);
@@ -356,7 +359,7 @@ TEST_F(AuraTest, BonusesWriteTheirLines)
     // Songs: 1082 by its singer's counts of 1082 and 1566 ("v" 1 each), 1084 by 1566 and "v0".
     give(s, 1082);
     give(s, 1566);
-    u.btl.effs = {eff(1082, &s), eff(1084, &s)};
+    u.btl.effs = {aura_eff(1082, &s), aura_eff(1084, &s)};
     atk = dmg = 0;
     at = Str(), dt = Str();
     u_eff_stat_mods(u, atk, dmg, at, dt);
@@ -373,7 +376,7 @@ TEST_F(AuraTest, TheCalculatorCountsTheBonusesOnceHoweverOftenItRuns)
     unit_t& s = add(0, {1, 0});
     u.recalc();
     const int32_t bare = u.drv[drv_atk_mod];
-    u.btl.effs = {eff(271, &s)};
+    u.btl.effs = {aura_eff(271, &s)};
     u.recalc();
     const int32_t once = u.drv[drv_atk_mod];
     const Str text = u.txt.at(3);
@@ -387,10 +390,10 @@ TEST_F(AuraTest, TheCalculatorCountsTheBonusesOnceHoweverOftenItRuns)
 TEST_F(AuraTest, IndicatorAndEndTexts)
 {
     unit_t& s = add(0, {0, 0});
-    EXPECT_EQ(u8(aura_ind_text(eff(271, &s))), "<t=#aura_271_ind><ico='powers/aura_rally'><c=g>Rallying Aura</c></t>");
-    EXPECT_EQ(u8(aura_ind_text(eff(274, &s))), "<t=#aura_274_ind><ico='powers/aura_warding'><c=r>Searing Aura</c></t>");
+    EXPECT_EQ(u8(aura_ind_text(aura_eff(271, &s))), "<t=#aura_271_ind><ico='powers/aura_rally'><c=g>Rallying Aura</c></t>");
+    EXPECT_EQ(u8(aura_ind_text(aura_eff(274, &s))), "<t=#aura_274_ind><ico='powers/aura_warding'><c=r>Searing Aura</c></t>");
     const std::string dur = u8(dur_text(3));
-    EXPECT_EQ(u8(aura_ind_text(eff(1082, &s, 3))),
+    EXPECT_EQ(u8(aura_ind_text(aura_eff(1082, &s, 3))),
               "<t=#aura_1082_ind><ico='powers/song_courage'><c=g>Song of Courage</c> (" + dur + ")</t>");
     const std::string name = u8(cond_by_id(57).n);
     EXPECT_EQ(u8(cond_end_msg(57, true, true)), "ends " + name);
@@ -487,7 +490,7 @@ TEST_F(AuraTest, TheRoundLoopAndTheCalculatorReachTheEffects)
     unit_t& u = add(0, {0, 0});
     unit_t& s = add(0, {1, 0});
     give(s, 1085);
-    u.btl.effs = {eff(1085, &s, 2)};
+    u.btl.effs = {aura_eff(1085, &s, 2)};
     EXPECT_TRUE(u_calc_hooks().has_eff(u, 1085));
     EXPECT_EQ(u_calc_hooks().eff_entry(u, 1085), 2);
     EXPECT_EQ(u_pwr_q_hooks().eff_src(u, 1085), &s);
