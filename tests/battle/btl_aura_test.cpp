@@ -286,6 +286,41 @@ TEST_F(AuraTest, StartingOrEndingASongRefreshesAtOnce)
     EXPECT_EQ(l.btl.effs, (std::vector<u_eff_t>{aura_eff(1082, &s, 0, 5)})) << "the song lingers";
 }
 
+TEST_F(AuraTest, AMindlessListenerOfTheDeepMindSongSavesByWillWithItsBonus)
+{
+    song_rng(1559, 3, 0x2000000);
+    unit_t& s = add(0, {0, 0}, 5);
+    give(s, 1567);  // "v" 4
+    unit_t& foe = add(1, {1, 0});
+    unit_t& mindless = add(1, {2, 0});
+    mindless.traits.push_back(2);
+    struct save_t {
+        const unit_t* who;
+        int32_t def, bns;
+    };
+    std::vector<save_t> saves;
+    u_cond_hooks().cond_save = [&](unit_t& t, int32_t def, int32_t, int32_t bns, int32_t) {
+        saves.push_back({&t, def, bns});
+        return true;
+    };
+    sing(s, 1559);
+    btl_auras_refresh();
+    int32_t mindless_saves = 0;
+    for (const save_t& v : saves) {
+        if (v.who == &mindless) {
+            ++mindless_saves;
+            EXPECT_EQ(v.def, 4);
+            EXPECT_EQ(v.bns, 4);
+        } else {
+            EXPECT_NE(v.bns, 4) << "only the mindless listener gets the bonus";
+        }
+    }
+    EXPECT_EQ(mindless_saves, 1);
+    EXPECT_TRUE(u_has_eff(foe, 1559));
+    EXPECT_EQ(cond_save_def_over, 0) << "the override holds for one application";
+    EXPECT_EQ(cond_save_bns, 0);
+}
+
 // ---- Tick ----
 
 TEST_F(AuraTest, ResolveHealsOnlyAHurtUnitAndSaysSoOnlyThen)
