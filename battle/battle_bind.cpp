@@ -5,6 +5,7 @@
 #include "battle/act_ctx.h"
 #include "battle/act_run.h"
 #include "battle/btl_aoo.h"
+#include "battle/btl_aura.h"
 #include "battle/btl_area.h"
 #include "battle/btl_bfo.h"
 #include "battle/btl_can_use.h"
@@ -102,8 +103,12 @@ void battle_bind()
     ie_hooks().btl_round = round;
     unit_hooks().btl_over = [] { return btl_st().map != nullptr && btl_is_over(); };
 
-    // Light and vision follow every condition that starts or ends on a unit.
-    cond.btl_cond_hook = [](unit_t& u, int32_t id, bool) { btl_u_light_cond_changed(u, id); };
+    // Light and vision, and the reach of condition auras, follow every condition that starts or
+    // ends on a unit.
+    cond.btl_cond_hook = [](unit_t& u, int32_t id, bool) {
+        btl_u_light_cond_changed(u, id);
+        eff_refresh_if_aura(u, id);
+    };
 
     // The round loop's calls into the areas, the battlefield objects and the light.
     btl_hooks_t& loop = btl_hooks();
@@ -344,4 +349,6 @@ void battle_bind()
     simple_hooks().use_item_in_btl = [](unit_t& u, const btl_order_t& o) { use_item_in_btl(u, o); };
     // A hit's extra effects are knock-back records: {effect index, check bonus}.
     hit_hooks().kb_apply = [](unit_t& a, unit_t& t, const atk_pair_t& kb) { kb_apply(kb_rec_t{kb.a, kb.b}, a, t); };
+    // Auras and effects in progress: the turn hooks, the refreshes and the effect queries.
+    btl_aura_bind();
 }

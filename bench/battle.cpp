@@ -151,3 +151,56 @@ void BM_move_costs_path(benchmark::State& state)
 BENCHMARK(BM_move_costs_path)->Unit(benchmark::kMicrosecond);
 
 }  // namespace bench_move
+
+// Auras: 30 units on two sides, ten of them spreading an aura or a song; one refresh after one
+// unit stepped in or out of reach (the others keep their lists, so they are not recalculated).
+#include "battle/btl_aura.h"
+#include "bundled_bench.h"
+#include "rules/cond.h"
+#include "rules/pwr.h"
+
+namespace bench_aura {
+
+void BM_auras_refresh_30_units(benchmark::State& state)
+{
+    bundled_bench_data_t data;
+    btl_st_reset();
+    int64_t recalcs = 0;
+    unit_hooks().recalc_stand_in = [](unit_t&) {};
+    unit_hooks().recalc_seen = [&recalcs](unit_t&) { ++recalcs; };
+    std::vector<std::unique_ptr<unit_t>> us;
+    const int32_t auras[] = {271, 272, 273, 274, 275, 276, 1023};
+    const int32_t songs[] = {1082, 1084, 1086};
+    for (int32_t i = 0; i < 30; ++i) {
+        auto u = std::make_unique<unit_t>();
+        u->btl.side = i % 2;
+        u->lv = 1 + i % 7;
+        u->hp = 10;
+        u->pos = {(i % 6) * 3, (i / 6) * 3};
+        u->pwrs.owner = u.get();
+        if (i < 7)
+            u->pwrs.add(auras[i], false);
+        else if (i < 10) {
+            cond_app_t c;
+            c.id = pwr_cond_id(songs[i - 7]);
+            u->conds.conds[c.id] = c;
+        }
+        btl_st().units.push_back(u.get());
+        us.push_back(std::move(u));
+    }
+    btl_auras_refresh();
+    recalcs = 0;
+    int32_t step = 0;
+    for (auto _ : state) {
+        us[29]->pos = {step++ % 2 == 0 ? 4 : 10, 1};
+        btl_auras_refresh();
+        benchmark::DoNotOptimize(us[0]->btl.effs.size());
+    }
+    state.counters["recalcs_per_refresh"] = double(recalcs) / double(state.iterations());
+    unit_hooks().recalc_stand_in = nullptr;
+    unit_hooks().recalc_seen = nullptr;
+    btl_st_reset();
+}
+BENCHMARK(BM_auras_refresh_30_units)->Unit(benchmark::kMicrosecond);
+
+}  // namespace bench_aura

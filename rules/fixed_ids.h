@@ -365,7 +365,7 @@
     X(pwr, 294, tr_choke, 1, "grip power: 5 damage to a held foe every round")                      \
     X(pwr, 295, tr_constrict, 1, "grip power: 10 damage to a held foe every round")                 \
     X(pwr, 296, tr_blood_drain, 1, "drinks the blood of a held foe and heals")                      \
-    X(pwr, 297, fall_effect, 0, "its fall affects the units next to it")                            \
+    X(pwr, 297, fall_effect, 1, "its fall affects the units next to it")                            \
     X(pwr, 298, multi_shot, 0, "more copies of a weapon attack")                                    \
     X(pwr, 299, pack_299, 0, "+2 armour and reflex beside allies with the power")                   \
     X(pwr, 300, pack_300, 0, "+2 or +4 armour and reflex by units around")                          \
@@ -383,7 +383,7 @@
     X(pwr, 312, hp_cha, 0, "charisma instead of constitution to hit points")                        \
     X(pwr, 313, hp_str, 0, "half strength to hit points")                                           \
     X(pwr, 314, minion, 0, "a minion")                                                              \
-    X(pwr, 316, swarm, 0, "touching units with it deal damage by group size each turn")             \
+    X(pwr, 316, swarm, 1, "touching units with it deal damage by group size each turn")             \
     X(pwr, 318, act_tox, 0, "its sound is dt_tox")                                                  \
     X(pwr, 322, help_322, 0, "help action of the planner")                                          \
     X(pwr, 323, act_web, 0, "web area (sound pwr_web); counts as 137")                              \
@@ -595,10 +595,10 @@
     X(pwr, 1560, song_haste, 1, "song of the 1081 group")                                           \
     X(pwr, 1561, song_dirge, 1, "song of the 1081 group: a chosen ability")                         \
     X(pwr, 1562, song_rng_cnt, 0, "song range x (1 + its count)")                                   \
-    X(pwr, 1564, song_dur_x, 0, "songs last its v times longer")                                    \
+    X(pwr, 1564, song_dur_x, 1, "songs last its v times longer")                                    \
     X(pwr, 1565, cf_wide_captivation, 1, "more targets for songs 1083 and 1084")                    \
     X(pwr, 1566, cf_lasting_songs, 1, "songs last longer")                                          \
-    X(pwr, 1567, song_trait_2, 0, "songs reach targets with trait 2")                               \
+    X(pwr, 1567, song_trait_2, 1, "songs reach targets with trait 2")                               \
     X(pwr, 1569, stance_str, 0, "strength of condition 2311")                                       \
     X(pwr, 1570, slow_stance_2, 0, "condition 2311 caps speed (like 1312)")                         \
     X(pwr, 1571, bow_slay_cnt, 0, "difficulty of power 1205 by its count")                          \

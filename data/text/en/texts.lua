@@ -463,3 +463,5 @@ clear = "Clear"
 ignite = "Set alight"
 summon = "Summon"
 use = "uses"
+
+-- The aura a detection spell found, with its alignment.

@@ -489,3 +489,5 @@ clear = "Dégager"
 ignite = "Embraser"
 summon = "Invoquer"
 use = "utilise"
+
+-- The aura a detection spell found, with its alignment.
