@@ -3,6 +3,7 @@
 #include "app/hooks.h"
 #include "battle/act_ctx.h"
 #include "battle/act_run.h"
+#include "battle/btl_ai.h"
 #include "battle/btl_aoo.h"
 #include "battle/btl_area.h"
 #include "battle/btl_bfo.h"
@@ -231,4 +232,9 @@ void battle_bind()
     va.u_conc_dmg = [](unit_t& u, const btl_order_t& o, int32_t dmg) { return u_conc_dmg(u, o.id, dmg); };
     va.u_conc_eff1560 = [](unit_t& u, const btl_order_t& o) { return u_conc_eff1560(u, o.id); };
     atk_hooks().btl_forced_atk_slot = [] { return btl_atk_slot_ovr; };
+    // The battle AI plans the turns the player does not command; the walk stops it on sight.
+    btl_hooks().ai_take_turn = [](unit_t& u) { ai_take_turn(u); };
+    btl_hooks().ai_forced_turn = [](unit_t& u) { ai_forced_turn(u); };
+    btl_move_hooks().hostile_in_view = [](const unit_t& u) { return ai_hostile_in_view(u); };
+    follow_hooks().ai_lv = [](const unit_t& u) { return ai_level(u); };
 }
