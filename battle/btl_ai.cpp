@@ -76,9 +76,21 @@ void end_turn(unit_t& u)
     u.btl.orders.push_back(at(ord_end, u.pos));
 }
 
-bool may_move(const unit_t& u)
+// Pays: the unit could pay for the order now; its turn state is as before afterwards.
+bool pays(unit_t& u, const btl_order_t& o)
 {
-    return u_can_use_act(u, ord_move);
+    const u_turn_state_t st = u_turn_state_save(u);
+    const bool ok = u_pay_act(u, o.id, o.flags);
+    u_turn_state_restore(u, st);
+    return ok;
+}
+
+// May move: the move action is usable and a move (or at least a shift) can still be paid; a
+// queued move the unit cannot pay would walk for nothing, again and again.
+bool may_move(unit_t& u)
+{
+    return u_can_use_act(u, ord_move) &&
+           (pays(u, btl_order_t{ord_move, 0, 0, 0, 0}) || pays(u, btl_order_t{ord_move, 0, 0, 0, ord_shift}));
 }
 
 // Sees fully: the unit sees the other's cell in full light.
@@ -233,6 +245,8 @@ bool eval_cells(ai_plan_t& P, const std::vector<pt_t>& cells, const std::vector<
         r.danger = 0;
         if (c != start) {
             P.plan.move = btl_move_order(u, c, 0);
+            if (!pays(u, P.plan.move))
+                continue;
             if ((P.plan.move.flags & ord_shift) == 0) {
                 if (P.start_danger == ai_c::none)
                     P.start_danger = ai_aoo_danger(u);
@@ -320,8 +334,12 @@ bool assist_step(ai_plan_t& P, bool stronger_only)
         for (pt_t c : ai_scratch().reach) {
             if (std::abs(c.x - al->pos.x) > 1 || std::abs(c.y - al->pos.y) > 1 || c == al->pos)
                 continue;
-            if (c != u.pos)
-                u.btl.orders.push_back(btl_move_order(u, c, 0));
+            if (c != u.pos) {
+                const btl_order_t mo = btl_move_order(u, c, 0);
+                if (!pays(u, mo))
+                    continue;
+                u.btl.orders.push_back(mo);
+            }
             u.btl.orders.push_back(at(ord_wake, al->pos));
             return true;
         }
@@ -355,9 +373,10 @@ bool approach_step(ai_plan_t& P)
             if (d2(c, target) < d2(goal, target))
                 goal = c;
     }
-    if (goal == u.pos)
+    const btl_order_t mo = btl_move_order(u, goal, ord_stop_on_sight);
+    if (goal == u.pos || !pays(u, mo))
         return false;
-    u.btl.orders.push_back(btl_move_order(u, goal, ord_stop_on_sight));
+    u.btl.orders.push_back(mo);
     return true;
 }
 
@@ -456,7 +475,9 @@ void rnd_move(unit_t& u)
     if (cells.empty())
         return;
     const pt_t c = cells.size() == 1 ? cells.front() : cells[size_t(rnd_below(int64_t(cells.size())))];
-    u.btl.orders.push_back(btl_move_order(u, c, 0));
+    const btl_order_t mo = btl_move_order(u, c, 0);
+    if (c != u.pos && pays(u, mo))
+        u.btl.orders.push_back(mo);
 }
 
 // Flee: to the reachable cell farthest from the unit that gave the condition, else from the
@@ -482,8 +503,9 @@ void flee(unit_t& u, int32_t cond)
     for (pt_t c : cells)
         if (d2(c, from->pos) > d2(best, from->pos))
             best = c;
-    if (d2(best, from->pos) > 0 && best != u.pos)
-        u.btl.orders.push_back(btl_move_order(u, best, 0));
+    const btl_order_t mo = btl_move_order(u, best, 0);
+    if (d2(best, from->pos) > 0 && best != u.pos && pays(u, mo))
+        u.btl.orders.push_back(mo);
 }
 
 // Forced attack: the nearest unit of the filter, from a cell in reach of the default attack.
@@ -516,8 +538,12 @@ void forced_atk(unit_t& u, uint32_t rel)
         u_turn_state_restore(u, saved);
         if (!hits)
             continue;
-        if (c != u.pos)
-            u.btl.orders.push_back(btl_move_order(u, c, 0));
+        if (c != u.pos) {
+            const btl_order_t mo = btl_move_order(u, c, 0);
+            if (!pays(u, mo))
+                continue;
+            u.btl.orders.push_back(mo);
+        }
         u.btl.orders.push_back(at(a, t->pos));
         return;
     }
