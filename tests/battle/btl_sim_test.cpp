@@ -6,7 +6,10 @@
 
 #include "battle/act_ctx.h"
 #include "battle/btl_ai.h"
+#include "battle/btl_hooks.h"
 #include "battle/btl_loop.h"
+#include "battle/btl_state.h"
+#include "battle/btl_walk.h"
 #include "support/btl_sim.h"
 #include "support/hook_census_gen.h"
 #include "support/test_env.h"
@@ -46,6 +49,42 @@ TEST_F(BtlSimTest, OneSeedReplaysAlikeAnotherDiffers)
     cfg.seed = 12;
     const btl_sim_out_t c = btl_sim_run(cfg);
     EXPECT_NE(a.hash, c.hash) << "seeds 11 and 12 played the same battle";
+}
+
+TEST_F(BtlSimTest, EveryAiTurnLeavesTheUnitAsItWas)
+{
+    // At every planned turn of two seeded battles: cell, action points, turn flags, facing and
+    // hit points of the unit, and every other unit's cell, are as before; at least one order is
+    // queued.
+    int32_t turns = 0;
+    std::string faults;
+    const auto plan = btl_hooks().ai_take_turn;
+    ASSERT_TRUE(plan);
+    btl_hooks().ai_take_turn = [&](unit_t& u) {
+        const u_turn_state_t st = u_turn_state_save(u);
+        const int32_t hp = u.hp;
+        std::vector<pt_t> cells;
+        for (const unit_t* o : btl_st().units)
+            cells.push_back(o->pos);
+        const size_t queued = u.btl.orders.size();
+        plan(u);
+        ++turns;
+        const u_turn_state_t after = u_turn_state_save(u);
+        std::vector<pt_t> cells_after;
+        for (const unit_t* o : btl_st().units)
+            cells_after.push_back(o->pos);
+        if (after.cell != st.cell || after.ap != st.ap || after.tflags != st.tflags || after.facing != st.facing ||
+            u.hp != hp || cells_after != cells || u.btl.orders.size() <= queued)
+            faults += "turn " + std::to_string(turns) + " of round " + std::to_string(btl_st().round) + "\n";
+    };
+    for (uint32_t seed : {5u, 6u}) {
+        btl_sim_cfg_t cfg;
+        cfg.seed = seed;
+        cfg.round_cap = cap();
+        ASSERT_EQ(btl_sim_run(cfg).error, "");
+    }
+    EXPECT_GT(turns, 20);
+    EXPECT_EQ(faults, "");
 }
 
 TEST_F(BtlSimTest, TwentySeedsEndWithAResultUnderTheCap)
