@@ -2,7 +2,13 @@
 // encounter built for them, on a generated battle map, without a battle scene.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+
+#include "rules/cls.h"
+#include "rules/ex_info.h"
+#include "rules/mon.h"
+#include "units/unit.h"
 
 #include "battle/act_ctx.h"
 #include "battle/btl_ai.h"
@@ -23,7 +29,11 @@ protected:
         data_ = std::make_unique<btl_sim_data_t>(test_env::bundled_program_dir());
         ASSERT_TRUE(data_->ok());
     }
-    void TearDown() override { data_.reset(); }
+    void TearDown() override
+    {
+        data_.reset();
+        ai_types_reset();
+    }
 
     // Resolved: the attack resolution and the quick scorer are bound, so battles can end.
     static bool resolved() { return act_hooks().apply_unit && ai_hooks().act_score; }
@@ -33,6 +43,24 @@ protected:
     hook_state_guard_t hooks_;                // every hook, put back afterwards
     std::unique_ptr<btl_sim_data_t> data_;    // the bundled data
 };
+
+TEST_F(BtlSimTest, BundledMonstersCoverEveryAiLevel)
+{
+    std::set<int32_t> levels;
+    for (int32_t id = 1; id < 1000; ++id) {
+        if (mon_by_id(id).k.empty())
+            continue;
+        const std::unique_ptr<unit_t> u = unit_t::from_mon(id, 1);
+        if (u) {
+            u->btl.side = 1;
+            levels.insert(ai_level(*u));
+        }
+    }
+    EXPECT_EQ(levels, (std::set<int32_t>{1, 2, 3}));
+    for (int32_t i = 1; i <= 3; ++i)
+        EXPECT_FALSE(ai_type_text(i).n.empty()) << "ai_types " << i;
+    EXPECT_FALSE(clss_cmn_mle.empty());
+}
 
 TEST_F(BtlSimTest, OneSeedReplaysAlikeAnotherDiffers)
 {
