@@ -218,6 +218,9 @@ btl_sim_out_t btl_sim_run(const btl_sim_cfg_t& cfg, const btl_sim_watch_t& watch
             continue;
         if (u->lv < cfg.lv)
             u_raise_to_lv(*u, cfg.lv, rtl_set_xp | rtl_gain);
+        // Without portraits the generator names nobody: the log would name six "Unnamed".
+        static const char* const names[] = {"Ada", "Bran", "Cyra", "Dorn", "Edda", "Fenn"};
+        u->name = str_from_utf8(names[size_t(i) % 6]);
         u->flags |= bs::uf_ai_ally;
         u->btl.side = 0;
         u->heal_full();
