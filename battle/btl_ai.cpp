@@ -641,7 +641,10 @@ int32_t ai_hostiles_in_view(const unit_t& u, bool first_only)
     const int64_t r2 = int64_t(S.max_rng) * S.max_rng;
     int32_t n = 0;
     for (const unit_t* h : S.hostiles) {
-        if (h == nullptr || btl_ai::d2(u.pos, h->pos) > r2 || !btl_ai::sees_fully(u, *h))
+        // The list is from the last plan: a unit gone since (a dismissed summon) is not read.
+        if (h == nullptr || !u_vec_has(btl_st().units, h))
+            continue;
+        if (btl_ai::d2(u.pos, h->pos) > r2 || !btl_ai::sees_fully(u, *h))
             continue;
         ++n;
         if (first_only)

@@ -554,6 +554,26 @@ TEST_F(AiTest, AttackOfOpportunityDangerSumsHitChances)
     EXPECT_EQ(d, each + hit_pct(u_atk_val(b, 1, nullptr), 15));
 }
 
+TEST_F(AiTest, HostilesInViewWithinRangeOfTheLastPlan)
+{
+    map({"..........", ".........."});
+    unit_t& u = add(1, {0, 0});
+    unit_t& a = add(0, {3, 0});  // squared distance 9
+    unit_t& b = add(0, {3, 1});  // squared distance 10
+    unit_t gone;                 // no longer in the battle
+    gone.pos = {1, 0};
+    ai_scratch().hostiles = {&gone, &a, &b};
+    ai_scratch().max_rng = 3;
+    EXPECT_EQ(ai_hostiles_in_view(u, false), 1) << "9 is within 3 squared, 10 is not";
+    ai_scratch().max_rng = 4;
+    EXPECT_EQ(ai_hostiles_in_view(u, false), 2);
+    EXPECT_EQ(ai_hostiles_in_view(u, true), 1);
+    EXPECT_TRUE(ai_hostile_in_view(u));
+    ai_scratch().max_rng = 2;
+    EXPECT_FALSE(ai_hostile_in_view(u));
+    ai_scratch() = ai_scratch_t{};
+}
+
 // Forced turns.
 
 TEST_F(AiTest, FleeFromTheSourceTheNearestHostileOrNowhere)
