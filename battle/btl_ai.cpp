@@ -361,7 +361,12 @@ bool approach_step(ai_plan_t& P)
     const pt_t target = S.nearest->pos;
     std::vector<pt_t> path;
     pt_t goal{-1, -1};
-    if (bf_path_to(u, target, path))
+    // The hostile's own cell ends the path: every other unit still stands in the way.
+    std::vector<pt_t> others;
+    for (const unit_t* o : btl_st().units)
+        if (o != nullptr && o != S.nearest)
+            others.push_back(o->pos);
+    if (bf_path_within(u, target, others, path))
         for (auto it = path.rbegin(); it != path.rend(); ++it)
             if (std::find(S.approach.begin(), S.approach.end(), *it) != S.approach.end()) {
                 goal = *it;

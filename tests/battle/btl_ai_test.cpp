@@ -574,6 +574,30 @@ TEST_F(AiTest, HostilesInViewWithinRangeOfTheLastPlan)
     ai_scratch() = ai_scratch_t{};
 }
 
+TEST_F(AiTest, ApproachGoesAlongThePathAsFarAsTheMoveReaches)
+{
+    // Nothing worth doing: the unit walks toward the nearest hostile along the path round the
+    // wall's northern end, as far as its move of three cells reaches, flagged to stop on sight;
+    // not to (2, 4), the reachable cell nearest to the enemy, where the wall blocks the way.
+    //   . . . . . . . .
+    //   . . . . . . . .
+    //   . . . # . . . .
+    //   . . . # . . . .
+    //   . . . # . . E .
+    //   . U . # . . . .
+    //   . . . # . . . .
+    map({"........", "........", "...#....", "...#....", "...#....", "...#....", "...#...."});
+    unit_t& u = add(1, {1, 5}, {act_strike});
+    u.drv[drv_spd] = 3;
+    add(0, {6, 4});
+    ai_take_turn(u);
+    ASSERT_EQ(u.btl.orders.size(), 1u) << orders(u);
+    const btl_order_t& o = u.btl.orders[0];
+    EXPECT_EQ(o.id, 1);
+    EXPECT_EQ(o.flags & ord_stop_on_sight, ord_stop_on_sight);
+    EXPECT_EQ(o.y, 2) << orders(u);
+}
+
 // Forced turns.
 
 TEST_F(AiTest, FleeFromTheSourceTheNearestHostileOrNowhere)
