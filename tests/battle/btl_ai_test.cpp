@@ -219,6 +219,11 @@ TEST_F(AiTest, TypeTextsByLevel)
     EXPECT_EQ(ai_type_text(3).k.view(), u"ai_tac2");
     for (int32_t i : {0, 4, 7, -1})
         EXPECT_TRUE(ai_type_text(i).n.empty() && ai_type_text(i).k.empty()) << i;
+    // Without the text table the records keep their keys and have no texts.
+    ASSERT_TRUE(run("ai_types = nil"));
+    ai_types_reset();
+    EXPECT_EQ(ai_type_text(2).k.view(), u"ai_tac");
+    EXPECT_TRUE(ai_type_text(2).n.empty());
 }
 
 TEST_F(AiTest, MeleeTypeByBuildAndClass)
