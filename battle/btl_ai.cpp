@@ -286,7 +286,7 @@ bool attack_step(ai_plan_t& P)
     ai_scratch_t& S = ai_scratch();
     const unit_t& u = *P.unit;
     const unit_t& n = *S.nearest;
-    if (!btl_ai::sees_fully(u, n) && (u.conds.flags & ai_c::cfl_blind_ok) == 0)
+    if (!btl_ai::sees_fully(u, n) && (u.conds.flags & ai_c::cfl_blind) == 0)
         return false;
     const int64_t D = d2(u.pos, n.pos);
     const int64_t R = S.max_rng;  // compared unsquared

@@ -31,7 +31,7 @@ inline constexpr int32_t none = -1000000000;   // no plan, no value yet
 inline constexpr int32_t hurt_help = 50;       // hurt value from which the help step helps
 inline constexpr uint32_t sf_move = 0x1;       // scratch flag: the unit may move this turn
 inline constexpr uint32_t sf_rapid = 0x2;      // scratch flag: the unit has power 81
-inline constexpr uint32_t cfl_blind_ok = 0x80; // condition flag: fights without seeing
+inline constexpr uint32_t cfl_blind = 0x80;    // condition flag: blind, so it never waits to see
 }  // namespace ai_c
 
 // Cell record: the position value of a cell and the cost of moving into it.

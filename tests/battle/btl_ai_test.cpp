@@ -457,19 +457,19 @@ TEST_F(AiTest, RangedReachFilterTable)
 TEST_F(AiTest, EnemyOutOfFullViewIsApproached)
 {
     // Dim field: the unit has no low-light vision, so the enemy is seen but not fully; the attack
-    // step is skipped and the unit walks toward it, stopping on sight. Blind-fighting (condition
-    // flag 0x80) shoots anyway.
-    for (bool blind_ok : {false, true}) {
+    // step is skipped and the unit walks toward it, stopping on sight. A blind unit (condition
+    // flag 0x80) never waits to see and shoots anyway.
+    for (bool blind : {false, true}) {
         map({"..........", "..........", ".........."});
         unit_t& u = add(1, {0, 1}, {act_shoot});
         add(0, {6, 1});
-        u.conds.flags = blind_ok ? ai_c::cfl_blind_ok : 0;
+        u.conds.flags = blind ? ai_c::cfl_blind : 0;
         btl_light_start(lit_dim);
         score = [](unit_t&, btl_order_t&, int32_t) { return 30.0; };
         calls.clear();
         ai_take_turn(u);
         btl_light_end();
-        if (!blind_ok) {
+        if (!blind) {
             EXPECT_TRUE(calls.empty());
             ASSERT_EQ(u.btl.orders.size(), 1u) << orders(u);
             EXPECT_EQ(u.btl.orders[0].id, 1);
