@@ -30,15 +30,16 @@
 namespace btl_ai {
 
 // Order ids the planner queues itself.
-constexpr int32_t ord_move = 1;       // move (the gate of "may move")
-constexpr int32_t ord_swap = 4;       // swap the weapon set
-constexpr int32_t ord_stand = 8;      // stand up
-constexpr int32_t ord_wake = 9;       // wake a sleeping ally
-constexpr int32_t ord_end = 10;       // end the turn
+constexpr int32_t ord_move = fid::pwr_ord_move;        // move (the gate of "may move")
+constexpr int32_t ord_swap = fid::pwr_ord_swap_wpns;   // swap the weapon set
+constexpr int32_t ord_stand = fid::pwr_act_stand_up;   // stand up
+constexpr int32_t ord_wake = fid::pwr_act_wake_ally;   // wake a sleeping ally
+constexpr int32_t ord_end = fid::pwr_ord_end_turn;     // end the turn
 constexpr int32_t swap_in_use = -3;   // swap argument: to the set in use
 
 // Fixed id sets of the planner.
-constexpr std::array<int32_t, 5> help_ids = {126, 163, 581, 583, 322};
+constexpr std::array<int32_t, 5> help_ids = {fid::pwr_spl_mend, fid::pwr_help_163, fid::pwr_help_581,
+                                             fid::pwr_help_583, fid::pwr_help_322};
 constexpr std::array<int32_t, 2> place_ids = {fid::pwr_summon_one, fid::pwr_summon_two};
 constexpr std::array<int32_t, 1> area_ids = {fid::pwr_act_animate_dead};
 constexpr std::array<int32_t, 3> never_ids = {fid::pwr_act_rapid_shot, fid::pwr_teleport_2467, fid::pwr_act_turn_ud};
@@ -49,28 +50,33 @@ constexpr int32_t k_help = 1;
 constexpr int32_t k_place = 2;
 constexpr int32_t k_area = 3;
 
+// In: the id is one of the set.
 template <size_t N>
 bool in(const std::array<int32_t, N>& a, int32_t id)
 {
     return std::find(a.begin(), a.end(), id) != a.end();
 }
 
+// Squared distance of two cells.
 int64_t d2(pt_t a, pt_t b)
 {
     const int64_t dx = a.x - b.x, dy = a.y - b.y;
     return dx * dx + dy * dy;
 }
 
+// Held to the int32 range.
 int32_t clamp32(int64_t v)
 {
     return int32_t(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
+// An order of the id aimed at the cell.
 btl_order_t at(int32_t id, pt_t p)
 {
     return btl_order_t{id, 0, p.x, p.y, 0};
 }
 
+// End turn: the order that ends the unit's turn where it stands.
 void end_turn(unit_t& u)
 {
     u.btl.orders.push_back(at(ord_end, u.pos));
