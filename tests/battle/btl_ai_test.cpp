@@ -543,6 +543,30 @@ TEST_F(AiTest, AssistWakesSleepingAllyUnlessInstinct)
     }
 }
 
+TEST_F(AiTest, StrongerSleeperIsWokenBeforeTheAttackAWeakerOneAfter)
+{
+    // An enemy stands in reach and a sleeping ally beside the unit: a stronger sleeper is woken
+    // before any attack; a weaker one waits while there is something to strike.
+    for (int32_t ally_str : {14, 8}) {
+        map({"......", "......", "......"});
+        unit_t& u = add(1, {1, 1}, {act_strike});
+        u.init_abis[3] = 10;
+        u.drv[drv_abi] = 12;
+        unit_t& ally = add(1, {1, 2});
+        ally.drv[drv_abi] = ally_str;
+        give(ally, fid::cond_sleep);
+        add(0, {2, 1});
+        score = [](unit_t&, btl_order_t& o, int32_t) {
+            const unit_t* t = btl_unit_at({o.x, o.y});
+            return o.id == act_strike && t != nullptr && t->btl.side == 0 ? 40.0 : 0.0;
+        };
+        ai_take_turn(u);
+        ASSERT_FALSE(u.btl.orders.empty());
+        EXPECT_EQ(u.btl.orders.back().id, ally_str > 12 ? 9 : act_strike) << "ally strength " << ally_str << ": "
+                                                                           << orders(u);
+    }
+}
+
 TEST_F(AiTest, AttackOfOpportunityDangerSumsHitChances)
 {
     map({".....", ".....", "....."});
