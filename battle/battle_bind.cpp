@@ -4,6 +4,7 @@
 #include "app/hooks.h"
 #include "battle/act_ctx.h"
 #include "battle/act_run.h"
+#include "battle/btl_ai.h"
 #include "battle/btl_aoo.h"
 #include "battle/btl_aura.h"
 #include "battle/btl_area.h"
@@ -351,4 +352,20 @@ void battle_bind()
     hit_hooks().kb_apply = [](unit_t& a, unit_t& t, const atk_pair_t& kb) { kb_apply(kb_rec_t{kb.a, kb.b}, a, t); };
     // Auras and effects in progress: the turn hooks, the refreshes and the effect queries.
     btl_aura_bind();
+    // The battle AI plans the turns the player does not command; the walk stops it on sight.
+    btl_hooks().ai_take_turn = [](unit_t& u) { ai_take_turn(u); };
+    btl_hooks().ai_forced_turn = [](unit_t& u) { ai_forced_turn(u); };
+    btl_move_hooks().hostile_in_view = [](const unit_t& u) { return ai_hostile_in_view(u); };
+    follow_hooks().ai_lv = [](const unit_t& u) { return ai_level(u); };
+    // The planner scores each action by the quick scorer, reads the fallen units the special rules
+    // take, and the scorer reads the planner's scratch flags.
+    ai_hooks().act_score = [](unit_t& u, btl_order_t& o, const act_t& a, int32_t kind) {
+        return double(act_score(u, o, a, kind));
+    };
+    ai_hooks().fallen_ok = [](unit_t& a, int32_t act, unit_t& fallen) {
+        int32_t v = TGT_NONE;
+        spec_fallen_value(act, a, fallen, v);
+        return v != TGT_NONE;
+    };
+    prev_hooks().ai_flags = [](const unit_t&) { return int32_t(ai_scratch().flags); };
 }

@@ -10,6 +10,11 @@
 #include <memory>
 #include <vector>
 
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "base/path.h"
 #include "battle/btl_hooks.h"
 #include "battle/btl_light.h"
 #include "battle/btl_loop.h"
@@ -19,6 +24,7 @@
 #include "rules/hr.h"
 #include "units/u_stat_q.h"
 #include "units/unit_hooks.h"
+#include "support/btl_sim.h"
 
 namespace {
 
@@ -204,3 +210,66 @@ void BM_auras_refresh_30_units(benchmark::State& state)
 BENCHMARK(BM_auras_refresh_30_units)->Unit(benchmark::kMicrosecond);
 
 }  // namespace bench_aura
+namespace bench_ai {
+
+// The program folder beside the bench folder.
+std::filesystem::path game_dir()
+{
+    return std::filesystem::path(std::string(path_native(exe_dir_raw()))).parent_path() / "game";
+}
+
+// A whole battle: six level-5 characters under the battle AI against an encounter built for them,
+// on a generated battle map, each iteration from the next seed; rounds and orders are counted.
+void BM_battle_6_vs_level_5(benchmark::State& state)
+{
+    btl_sim_data_t data(game_dir());
+    if (!data.ok()) {
+        state.SkipWithError("no program folder");
+        return;
+    }
+    uint32_t seed = 1;
+    int64_t rounds = 0, orders = 0, capped = 0;
+    for (auto _ : state) {
+        btl_sim_cfg_t cfg;
+        cfg.seed = seed++;
+        const btl_sim_out_t o = btl_sim_run(cfg);
+        rounds += o.rounds;
+        orders += o.orders;
+        capped += o.capped ? 1 : 0;
+    }
+    const double n = double(state.iterations());
+    state.counters["rounds"] = double(rounds) / n;
+    state.counters["orders"] = double(orders) / n;
+    state.counters["capped"] = double(capped) / n;
+}
+BENCHMARK(BM_battle_6_vs_level_5)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The planner alone: every AI turn of a few seeded battles timed; mean and worst per turn.
+void BM_ai_take_turn(benchmark::State& state)
+{
+    btl_sim_data_t data(game_dir());
+    if (!data.ok()) {
+        state.SkipWithError("no program folder");
+        return;
+    }
+    int64_t turns = 0, total_ns = 0, worst_ns = 0;
+    btl_sim_watch_t w;
+    w.ai_turn = [&](int64_t ns) {
+        ++turns;
+        total_ns += ns;
+        worst_ns = std::max(worst_ns, ns);
+    };
+    uint32_t seed = 1;
+    for (auto _ : state) {
+        btl_sim_cfg_t cfg;
+        cfg.seed = seed++;
+        cfg.round_cap = 30;
+        benchmark::DoNotOptimize(btl_sim_run(cfg, w).orders);
+    }
+    state.counters["turns"] = double(turns);
+    state.counters["mean_ms"] = turns > 0 ? double(total_ns) / double(turns) / 1e6 : 0.0;
+    state.counters["worst_ms"] = double(worst_ns) / 1e6;
+}
+BENCHMARK(BM_ai_take_turn)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace bench_ai

@@ -177,6 +177,14 @@ pwrs2[563] = { k = "act_linger", n = "Lingering Affliction", d = "A curse that e
 pwrs2[820] = { k = "act_shadow", n = "Slip into Shadow", d = "Vanish among the shadows.", cost = 2, rng = 0, flags = 0x20000, conds_self = "hidden,btl", cat = 11 }
 pwrs2[821] = { k = "act_field_dress", n = "Field Dressing", d = "Stop a fallen ally's bleeding.", cost = 3, rng = 1, atk = 10, flags = 0x20000, conds_del = { 76 }, cat = 11 }
 
+-- Help and summoning actions the battle AI weighs apart from the others.
+pwrs2[163] = { k = "help_163", n = "Healing Hands", d = "Lay your hands on a wounded ally and ease its hurts.", cost = 3, rng = 1, atk = 10, flags = 0x20000, dmgs = "1d6/2+0/5+0e", uses = 2, v = 1, cat = 11 }
+pwrs2[581] = { k = "help_581", n = "Mending Salve", d = "Smear a stinging salve on an ally's wounds.", cost = 3, rng = 1, atk = 10, flags = 0x20000, dmgs = "1d8e", uses = 1, v = 1, cat = 11 }
+pwrs2[583] = { k = "help_583", n = "Rallying Balm", d = "A sharp-smelling balm that heals a little and steadies a shaken ally.", cost = 3, rng = 1, atk = 10, flags = 0x20000, dmgs = "1d4e", conds_del = { 30 }, uses = 1, v = 1, cat = 11 }
+pwrs2[322] = { k = "help_322", n = "Steady Word", d = "Calm words that drive fear from an ally.", cost = 2, rng = 2, flags = 0x20000, conds_del = { 30, 31 }, cat = 11 }
+pwrs2[125] = { k = "summon_one", n = "Call Companion", d = "A single creature answers your call; calling again sends the last one away.", cost = 3, rng = 4, func = 83, ns = { 1, 2, 3 }, v = 1, uses = 1, flags = 0x10000 }
+pwrs2[333] = { k = "summon_two", n = "Call the Pack", d = "Two beasts come at your call; older ones leave.", cost = 3, rng = 4, func = 82, ns = { 4, 5 }, v = 2, uses = 1, flags = 0x10000 }
+
 -- Detection, smiting and guard powers.
 pwrs2[870] = { k = "act_sense_malice", n = "Sense Malice", d = "Feel the ill will of the creatures around you.", cost = 2, rng = 64, tgt_flags = 0x1, tgt_aln = 13, flags = 0x40 + 0x10000, cat = 2 }
 pwrs2[871] = { k = "cf_smite", n = "Smite the Wicked", d = "Your next blow against a wicked foe strikes true and hard.", cost = 0, v = 1, tgt_aln = 13, uses = 1, flags = 0x40 + 0x20000000, cat = 2 }
