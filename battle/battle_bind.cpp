@@ -16,6 +16,7 @@
 #include "battle/btl_query.h"
 #include "battle/btl_roll.h"
 #include "battle/btl_state.h"
+#include "battle/btl_summ.h"
 #include "battle/btl_move.h"
 #include "battle/btl_vis.h"
 #include "battle/btl_walk.h"
@@ -211,4 +212,7 @@ void battle_bind()
         z_msg2_box(text, caption, 512, box_auto_size, box_auto_size, nullptr, nullptr);
     };
     fl.notice = [](const Str& text, uint32_t colour) { ani_notify_text(text, colour, 19, 0); };
+
+    // Summons and companions.
+    summ_bind();
 }

@@ -377,6 +377,13 @@ pwrs2[388] = { k = "slow_fall", n = "Slow Fall", d = "Close to a wall it falls g
 pwrs2[1052] = { k = "cmp_link", n = "Companion Link", d = "It understands its master's signs and learns tricks quickly.", flags = 0x4, cat = 2 }
 pwrs2[1053] = { k = "cmp_bond", n = "Companion Bond", d = "It stays beside its master and guards it.", flags = 0x4, cat = 2 }
 pwrs2[1054] = { k = "cmp_share", n = "Shared Spells", d = "Spells its master casts on itself also reach the companion.", flags = 0x4, cat = 2 }
+-- Summoning: 125 and 333 call at a cell, 150 raises a fallen unit; 1051 brings the animal companion;
+-- 111 strengthens every creature its owner calls.
+pwrs2[125] = { k = "summon_one", n = "Call Spirit Beast", d = "A beast of mist comes to fight for you; calling another sends the first away.", cost = 3, rng = 4, func = 82, ns = { 11, 61 }, v = 1, flags = 0x10000, cat = 2 }
+pwrs2[333] = { k = "summon_two", n = "Twin Calling", d = "Two lesser elementals answer together; older ones are sent away.", cost = 3, rng = 4, func = 82, ns = { 201, 211 }, v = 1, flags = 0x10000, cat = 2 }
+pwrs2[150] = { k = "act_animate_dead", n = "Raise the Fallen", d = "A fallen body rises again as a servant of yours.", cost = 3, rng = 4, func = 83, ns = { 10, 19 }, v = 1, flags = 0x10000, cat = 2 }
+pwrs2[1051] = { k = "anm_cmp", n = "Animal Companion", d = "A loyal animal joins you at the start of every battle.", flags = 0x40, cat = 2 }
+pwrs2[111] = { k = "cmp_str_con", n = "Mighty Callings", d = "Creatures you call gain 4 Strength and 4 Constitution.", flags = 0x4, cat = 1 }
 pwrs2[1420] = { k = "cf_elem_rank", n = "Elemental Rank", d = "Each time taken, a stronger elemental companion answers the call.", flags = 0x40 + 0x8000000, cat = 2 }
 pwrs2[1423] = { k = "elem_res", n = "Elemental Resistance", d = "Its element's damage is reduced by 5 for each time taken.", flags = 0x40 + 0x8000000, v = 5, cat = 2 }
 pwrs2[1429] = { k = "cmp_elem_ward", n = "Elemental Ward", d = "The elemental shrugs off its first wound each battle.", flags = 0x4, cat = 2 }

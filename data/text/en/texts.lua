@@ -373,3 +373,8 @@ flee_msg_ok = "The party got away."
 flee_msg_lose = "Nobody escaped the chase."
 flee_msg_chase = "Caught during the chase"
 dmg_log2 = "takes %d damage"
+-- Summons: the verb of a summoning, the dismissal of a creature, and a body turned into another.
+summon = "summons"
+s_dismisses = "dismisses"
+s_dismiss = "Dismiss"
+transed_to = "rises as"

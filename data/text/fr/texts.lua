@@ -399,3 +399,8 @@ flee_msg_ok = "Le groupe s'est échappé."
 flee_msg_lose = "Personne n'a échappé à la poursuite."
 flee_msg_chase = "Rattrapés pendant la poursuite"
 dmg_log2 = "subit %d dégâts"
+-- Invocations : le verbe, le renvoi d'une créature, et un corps changé en un autre.
+summon = "invoque"
+s_dismisses = "renvoie"
+s_dismiss = "Renvoyer"
+transed_to = "se relève en"
