@@ -26,6 +26,7 @@
 #include "units/pty_inv.h"
 #include "units/u_recruits.h"
 #include "units/u_skls.h"
+#include "units/u_itm_eff.h"
 #include "units/u_stat_q.h"
 #include "units/u_xp.h"
 #include "units/unit.h"
@@ -71,4 +72,6 @@ void units_bind()
     u_calc_hooks().itm_disp_name = [](const itm2_t& it) { return it.disp_name(); };
     itm_name_hooks().not_prof = [](const unit_t& u, const itm2_t& it) { return !u.is_prof(it); };
     itm_name_hooks().has_cls = [](const unit_t& u, int32_t c) { return u.has_cls(c); };
+    // Worn items' effects: bonuses in every recalculation, speed, and the sheet's damage terms.
+    u_itm_eff_bind();
 }
