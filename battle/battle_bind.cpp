@@ -12,6 +12,7 @@
 #include "gui/box.h"
 #include "app/ani.h"
 #include "battle/btl_hp.h"
+#include "battle/btl_itm_eff.h"
 #include "battle/btl_loop.h"
 #include "battle/btl_query.h"
 #include "battle/btl_roll.h"
@@ -213,6 +214,7 @@ void battle_bind()
     };
     fl.notice = [](const Str& text, uint32_t colour) { ani_notify_text(text, colour, 19, 0); };
 
-    // Summons and companions.
+    // Summons and companions; worn items' conditions at the start of a turn.
     summ_bind();
+    btl_itm_eff_bind();
 }
