@@ -64,6 +64,33 @@ const char16_t* kind_key(int32_t k)
     }
 }
 
+// Append number: the decimal digits of v, with its sign ('+' for 0 and above when signed).
+void append_num(Str& out, int32_t v, bool sign)
+{
+    char16_t buf[16];
+    int32_t n = 0;
+    int64_t a = v < 0 ? -int64_t{v} : int64_t{v};
+    do {
+        buf[n++] = static_cast<char16_t>(u'0' + a % 10);
+        a /= 10;
+    } while (a != 0);
+    if (v < 0)
+        out.push_back(u'-');
+    else if (sign)
+        out.push_back(u'+');
+    while (n > 0)
+        out.push_back(buf[--n]);
+}
+
+// Entry: a value text, the label column and the label.
+Str entry_of(const Str& value, const Str& label)
+{
+    Str e = value;
+    e.append(u"<x=48>");
+    e.append(label);
+    return e;
+}
+
 // Pair set: the entry of key in a flat (key, value) list created or overwritten.
 void pair_set(std::vector<int32_t>& list, int32_t key, int32_t v)
 {
@@ -94,6 +121,8 @@ struct summer_t {
     ibns_arr_t& ibns;
     isrc_arr_t& isrc;
     itm_bns_txts_t& txts;
+    const itm2_t* name_of = nullptr;  // the item whose display name is kept in name
+    Str name;                         // display name of the item being summed
 
     // Compares m for block index i; the line goes to text group grp. True when it became the best.
     bool compete(size_t i, int32_t grp, int32_t m, const Str& entry, const itm2_t& item)
@@ -103,7 +132,11 @@ struct summer_t {
             ibns[i] = m;
             isrc[i] = &item;
         }
-        itm_bns_line_add(txts, grp, entry, &item, best);
+        if (name_of != &item) {
+            name_of = &item;
+            name = calc_itm_name(&item);
+        }
+        itm_bns_line_add(txts, grp, entry, name, best);
         return best;
     }
     // Ability a (0..5) competes with m under the effect's name.
@@ -111,7 +144,12 @@ struct summer_t {
     {
         compete(static_cast<size_t>(ibns_abi0 + a), a + 1, m, value_entry(m, item_effect(e).n), item);
     }
-    static Str value_entry(int32_t m, const Str& label) { return str_fmt(u"%+d<x=48>%s", m, label); }
+    static Str value_entry(int32_t m, const Str& label)
+    {
+        Str v;
+        append_num(v, m, true);
+        return entry_of(v, label);
+    }
 
     void effect(int32_t e, int32_t m, int32_t k, const itm2_t& item)
     {
@@ -129,11 +167,13 @@ struct summer_t {
         } else if (k == 21 || k == 22 || k == 29 || k == 30) {
             compete(static_cast<size_t>(ie_kind_ibns(k)), k, m, ie_label(e), item);
         } else if (k == 31 || k == 32) {
-            compete(static_cast<size_t>(ie_kind_ibns(k)), k, m,
-                    str_fmt(u"%s<x=48>%s", dice_text(big_dice_from_code(m)), ie_label(e)), item);
+            compete(static_cast<size_t>(ie_kind_ibns(k)), k, m, entry_of(dice_text(big_dice_from_code(m)), ie_label(e)),
+                    item);
         } else if (k == 33) {
-            compete(static_cast<size_t>(ie_kind_ibns(k)), k, m,
-                    str_fmt(u"%d%%<x=48>%s", m, calc_lbl(kind_key(k))), item);
+            Str v;
+            append_num(v, m, false);
+            v.push_back(u'%');
+            compete(static_cast<size_t>(ie_kind_ibns(k)), k, m, entry_of(v, calc_lbl(kind_key(k))), item);
         } else if (const char16_t* key = kind_key(k)) {
             compete(static_cast<size_t>(ie_kind_ibns(k)), k, m, value_entry(m, calc_lbl(key)), item);
         } else if (k == 0 || k == 43 || k == kind_aln_dmg) {
@@ -211,22 +251,25 @@ int32_t ie_kind_ibns(int32_t kind)
     }
 }
 
-void itm_bns_line_add(itm_bns_txts_t& txts, int32_t kind, const Str& entry, const itm2_t* item, bool best)
+void itm_bns_line_add(itm_bns_txts_t& txts, int32_t kind, const Str& entry, const Str& name, bool best)
 {
-    Str& t = txts[kind];
-    const Str name = calc_itm_name(item);
+    std::u16string& t = txts[kind];
     if (best) {
-        t.replace(u"<c=g>", u"<c=a>", INT32_MAX);
-        t.append_fmt(u"<c=g>%s</c><x=256>%s\n", entry, name);
-    } else {
-        t.append_fmt(u"<c=a>%s</c><x=256>%s\n", entry, name);
+        static constexpr std::u16string_view g = u"<c=g>";
+        for (size_t at = t.find(g); at != std::u16string::npos; at = t.find(g, at + g.size()))
+            t[at + 3] = u'a';
     }
+    t.append(best ? u"<c=g>" : u"<c=a>");
+    t.append(entry.c_str(), static_cast<size_t>(entry.len()));
+    t.append(u"</c><x=256>");
+    t.append(name.c_str(), static_cast<size_t>(name.len()));
+    t.push_back(u'\n');
 }
 
 void u_item_bonuses(unit_t& u, ibns_arr_t& ibns, isrc_arr_t& isrc, itm_bns_txts_t& txts, Str* out)
 {
     namespace ie = u_itm_eff;
-    ie::summer_t s{u, ibns, isrc, txts};
+    ie::summer_t s{u, ibns, isrc, txts, nullptr, Str()};
     const std::vector<int32_t>& swc = itm_list("_swc_ies");
     for (int32_t slot = 0; slot < ie::slot_count; ++slot) {
         const itm2_t& item = u.eqpts.itm_at(slot);
@@ -249,16 +292,27 @@ void u_item_bonuses(unit_t& u, ibns_arr_t& ibns, isrc_arr_t& isrc, itm_bns_txts_
     }
     if (out == nullptr)
         return;
+    std::u16string all;
     for (int32_t c = 1; c < ench_cat_count; ++c) {
         const ex_info_t& cat = enchant_category(c);
-        Str joined;
+        const size_t head = all.size();
         for (auto it = txts.lower_bound(cat.v[0]); it != txts.end() && it->first <= cat.v[1]; ++it)
-            joined.append(it->second);
-        if (!joined.empty())
-            out->append_fmt(u"<h3 c=ty f=b4>%s</h3>%s\n", cat.n, joined);
+            all.append(it->second);
+        if (all.size() == head)
+            continue;
+        const std::u16string lines = all.substr(head);
+        all.resize(head);
+        all.append(u"<h3 c=ty f=b4>");
+        all.append(cat.n.c_str(), static_cast<size_t>(cat.n.len()));
+        all.append(u"</h3>");
+        all.append(lines);
+        all.push_back(u'\n');
     }
-    if (!out->empty())
-        out->erase(out->len() - 1, 1);
+    if (all.empty())
+        return;
+    // The output's last line break goes.
+    all.pop_back();
+    out->append(all.c_str());
 }
 
 int32_t u_item_spd(const unit_t& u)
@@ -330,7 +384,7 @@ void u_itm_eff_bind()
         }
         // The calculator's own lines are the body armour's (group 10) and the shield's (11).
         const itm2_t& item = u.eqpts.itm_at(grp == 11 ? 1 : 6);
-        itm_bns_line_add(p.txts, grp, entry, &item, counted);
+        itm_bns_line_add(p.txts, grp, entry, calc_itm_name(&item), counted);
     };
     h.item_bonuses = [](u_stat_calc_t& c) {
         ie::pending_t& p = ie::pending();
