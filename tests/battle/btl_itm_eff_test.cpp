@@ -156,6 +156,20 @@ TEST_F(BtlItmEff, TurnConditions)
     for (unit_t* t : near)
         EXPECT_TRUE(t->conds.conds.empty());
     EXPECT_EQ(u.btl.btl_ids2.size(), 2u);
+    // A new battle's lists let them act again; over seeds the rounds run 1, 2 and 3, nothing else.
+    std::set<int32_t> durs;
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+        u.btl.btl_ids.clear();
+        u.btl.btl_ids2.clear();
+        for (unit_t* t : near)
+            t->conds.conds.clear();
+        crt_srand(seed);
+        u_turn_item_conds(u);
+        for (unit_t* t : near)
+            if (const cond_app_t* c = t->conds.find(19))
+                durs.insert(c->dur);
+    }
+    EXPECT_EQ(durs, (std::set<int32_t>{1, 2, 3}));
 }
 
 }  // namespace btl_itm_eff_test

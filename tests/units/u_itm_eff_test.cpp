@@ -120,6 +120,14 @@ TEST_F(ItmEff, BonusBlockAndText)
          abi + a("+2", "Perfection", "Ring") + g("+4", "Strength", "Cloak") + g("+2", "Perfection", "Ring") +
              g("+2", "Perfection", "Ring") + g("+2", "Perfection", "Ring") + g("+2", "Perfection", "Ring") +
              g("+2", "Perfection", "Ring")},
+        {"body abilities +2: strength, dexterity and constitution only",
+         {{9, item(ring_tpl, 1, {34})}},
+         {{5, 2}, {6, 2}, {7, 2}, {8, 0}, {9, 0}, {10, 0}},
+         abi + g("+2", "Physical Prowess", "Ring") + g("+2", "Physical Prowess", "Ring") + g("+2", "Physical Prowess", "Ring")},
+        {"mind abilities +2: intelligence, wisdom and charisma only",
+         {{9, item(ring_tpl, 1, {35})}},
+         {{5, 0}, {6, 0}, {7, 0}, {8, 2}, {9, 2}, {10, 2}},
+         abi + g("+2", "Mental Prowess", "Ring") + g("+2", "Mental Prowess", "Ring") + g("+2", "Mental Prowess", "Ring")},
         {"dwarf and elf kin: constitution and dexterity",
          {{9, item(ring_tpl, 1, {109, 110})}},
          {{5, 0}, {6, 2}, {7, 2}},
