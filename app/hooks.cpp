@@ -61,6 +61,11 @@ int app_cmd_hook(const game_cmd_t& cmd)
         f(cmd);
         return 0;
     }
+    return app_cmd_default(cmd);
+}
+
+int app_cmd_default(const game_cmd_t& cmd)
+{
     if (!adventure())
         return 0;
     const app_services_t& s = app_services();

@@ -74,6 +74,8 @@ extern int32_t pnl_bottom;
 void app_render_hook();
 // Application command hook: a game command record; returns 0.
 int app_cmd_hook(const game_cmd_t& cmd);
+// Application command default: the adventure's own handling of a game command record; returns 0.
+int app_cmd_default(const game_cmd_t& cmd);
 // Application message hook: a UI message and a window (or none).
 void app_msg_hook(const ui_msg_t& msg, wnd_t* wnd);
 // Application scene hook: the old and the new top scene (either may be none).

@@ -10,6 +10,7 @@
 #include "battle/btl_valid.h"
 #include "battle/btl_vis.h"
 #include "gui/log.h"
+#include "items/itm.h"
 #include "rules/pwr.h"
 #include "units/u_atk_info.h"
 #include "units/u_conds.h"
@@ -69,6 +70,31 @@ bool ranged_wpn(const act_t& a)
 
 }  // namespace act_ctx_impl
 
+bool act_ammo_ready(const unit_t& u, const atk_info_t& r)
+{
+    if (r.weapon.id == 0)
+        return false;
+    return !r.weapon.tmpl().is_launcher() || u.eqpts.has_ammo_for(r.weapon);
+}
+
+void act_ammo_spend(unit_t& u, const atk_info_t* r)
+{
+    // The record holds a copy of its weapon; the shot comes off the item in the slot.
+    if (r == nullptr) {
+        itm2_t& main = u.eqpts.eqps[0];
+        if (main.id != 0 && main.tmpl().is_launcher())
+            u.eqpts.use_shot(main);
+        return;
+    }
+    for (itm2_t& it : u.eqpts.eqps)
+        if (&it == r->hand) {
+            u.eqpts.use_shot(it);
+            return;
+        }
+    if (r->weapon.id != 0 && r->weapon.tmpl().is_launcher())
+        u.eqpts.use_ammo(r->weapon);
+}
+
 unit_t* act_unit_in_cell(const unit_t& actor, pt_t p)
 {
     return u_at_cell(p, !actor.conds.has(101));
@@ -87,25 +113,30 @@ bool act_ctx_t::actor_can_act() const
     return actor->hp > 0 && actor->conds.can_act();
 }
 
-bool act_ctx_t::charge_atk() const
+bool u_charge_atk(const unit_t& u, const btl_order_t& order)
 {
     if (order.id != 2)
         return false;
-    const bool p2407 = actor->pwrs.has(2407);
-    const bool p1579 = actor->pwrs.has(1579) && btl_st().round < pwr_by_id(1579).v;
+    const bool p2407 = u.pwrs.has(2407);
+    const bool p1579 = u.pwrs.has(1579) && btl_st().round < pwr_by_id(1579).v;
     if (!p2407 && !p1579)
         return false;
-    if (!actor->conds.can_move() || !actor->conds.can_act())
+    if (!u.conds.can_move() || !u.conds.can_act())
         return false;
-    const int32_t f = actor->btl.facing;
+    const int32_t f = u.btl.facing;
     if (f < 0 || f > 7)
         return false;
     static constexpr int32_t dx[8] = {0, 1, 1, 1, 0, -1, -1, -1};
     static constexpr int32_t dy[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
     for (int32_t k = 1; k <= 2; ++k)
-        if (actor->pos.x + dx[f] * k == order.x && actor->pos.y + dy[f] * k == order.y)
+        if (u.pos.x + dx[f] * k == order.x && u.pos.y + dy[f] * k == order.y)
             return true;
     return false;
+}
+
+bool act_ctx_t::charge_atk() const
+{
+    return u_charge_atk(*actor, order);
 }
 
 void act_ctx_t::keep_enemy_cells(std::vector<pt_t>& cells) const
@@ -183,8 +214,11 @@ void act_ctx_t::perform()
             const atk_info_t& r = atks[size_t(atk_idx)];
             if (!actor_can_act())
                 break;
-            if (act_ctx_impl::ranged_wpn(a) && act_hooks().ammo_ready && !act_hooks().ammo_ready(*actor, r))
-                continue;
+            if (act_ctx_impl::ranged_wpn(a)) {
+                const auto& ready = act_hooks().ammo_ready;
+                if (!(ready ? ready(*actor, r) : act_ammo_ready(*actor, r)))
+                    continue;
+            }
             if (rt != nullptr && rt->hp <= 0) {
                 std::vector<unit_t*> alt = act_possible_tgts(*actor, order.id);
                 std::erase(alt, rt);

@@ -73,9 +73,9 @@ struct act_hooks_t {
     std::function<eff_area_t*(do_act_t& c, const std::vector<pt_t>& cells)> area_create;
     // Item records: the attack records of an item order (empty: none).
     std::function<void(std::vector<atk_info_t>& recs, const unit_t& u, const btl_order_t& o)> item_recs;
-    // Ammunition ready: the weapon of a ranged record can shoot (empty: true).
+    // Ammunition ready: the weapon of a ranged record can shoot (empty: act_ammo_ready).
     std::function<bool(const unit_t& u, const atk_info_t& r)> ammo_ready;
-    // Ammunition spend: one piece of ammunition or the thrown weapon spent (empty: nothing).
+    // Ammunition spend: one piece of ammunition or the thrown weapon spent (empty: act_ammo_spend).
     std::function<void(unit_t& u, const atk_info_t* r)> ammo_spend;
     // Play sound by name (empty: nothing).
     std::function<void(const Str& name)> play_snd;
@@ -221,6 +221,16 @@ public:
     std::vector<reached_t> reached;        // units reached, with hits
     std::vector<unit_t*> reached_units;    // the same units in order of first reach
 };
+
+// Action ammunition ready: the ranged record has a weapon, and a launcher finds ammunition of its
+// kind in the unit's slots 2..5.
+bool act_ammo_ready(const unit_t& u, const atk_info_t& r);
+// Action ammunition spend: one shot of the record's weapon (null: of a launcher in the main hand)
+// taken from the unit's equipment.
+void act_ammo_spend(unit_t& u, const atk_info_t* r);
+// Unit charge attack: the order is a charge of the unit (a melee attack one or two cells straight
+// ahead along its last move, with power 2407 or early with power 1579).
+bool u_charge_atk(const unit_t& u, const btl_order_t& order);
 
 // Unit in cell: the unit of the actor's plane standing in the cell, or null.
 unit_t* act_unit_in_cell(const unit_t& actor, pt_t p);

@@ -7,6 +7,7 @@
 #include "base/text_rec.h"
 #include "battle/act_ctx.h"
 #include "battle/btl_loop.h"
+#include "battle/btl_mnv.h"
 #include "battle/btl_move.h"
 #include "battle/btl_query.h"
 #include "battle/btl_roll.h"
@@ -33,12 +34,6 @@ Str tx(const char16_t* key)
 Str red(const Str& s)
 {
     return str_fmt(u"<c=r>%s</c>", s);
-}
-
-// Combat maneuver: the actions that the maneuver cool-down rule names.
-bool is_mnv(int32_t id)
-{
-    return id == 92 || id == 95 || id == 99 || id == 102 || id == 105;
 }
 
 // Sound actions: the actions that play their own sound.
@@ -76,7 +71,7 @@ bool act_has_cd(const act_t& a)
         return false;
     if (hr_cm_cd != 0)
         return true;
-    return !act_run_impl::is_mnv(a.id);
+    return !is_mnv(a.id);
 }
 
 int32_t u_act_cd_left(const unit_t& u, const act_t& a)
@@ -185,8 +180,12 @@ bool do_act_t::run()
         h.spl_mats(*actor, order.id);
     if (act->atk == 10 && actor->btl.side == 0 && h.bag_use_9110)
         h.bag_use_9110();
-    if (order.arg == 1201 && h.ammo_spend)
-        h.ammo_spend(*actor, nullptr);
+    if (order.arg == 1201) {
+        if (h.ammo_spend)
+            h.ammo_spend(*actor, nullptr);
+        else
+            act_ammo_spend(*actor, nullptr);
+    }
     // Unseen actions against the computer's own units tell the player nothing.
     if (btl_seen_by_player(actor->pos) || n_pc_tgts != 0)
         log_flush();
@@ -278,8 +277,12 @@ int32_t do_act_t::apply_at(const atk_info_t& r, pt_t p)
     const int32_t n = order.id == 167 ? chain(r, p) : act_ctx_t::apply_at(r, p);
     if (!btl_seen_by_player(p))
         hidden = true;
-    if (act->atk == 2 && act_hooks().ammo_spend)
-        act_hooks().ammo_spend(*actor, &r);
+    if (act->atk == 2) {
+        if (act_hooks().ammo_spend)
+            act_hooks().ammo_spend(*actor, &r);
+        else
+            act_ammo_spend(*actor, &r);
+    }
     return n;
 }
 

@@ -1,38 +1,49 @@
 #include "battle/battle_bind.h"
 
+#include "app/ani.h"
 #include "app/hooks.h"
 #include "battle/act_ctx.h"
 #include "battle/act_run.h"
+#include "battle/btl_aoo.h"
 #include "battle/btl_area.h"
 #include "battle/btl_bfo.h"
-#include "battle/btl_hooks.h"
 #include "battle/btl_can_use.h"
 #include "battle/btl_deploy.h"
+#include "battle/btl_dmg.h"
 #include "battle/btl_flee.h"
-#include "gui/box.h"
-#include "app/ani.h"
+#include "battle/btl_follow.h"
+#include "battle/btl_hit.h"
+#include "battle/btl_hooks.h"
 #include "battle/btl_hp.h"
 #include "battle/btl_itm_eff.h"
 #include "battle/btl_loop.h"
+#include "battle/btl_mnv.h"
+#include "battle/btl_move.h"
+#include "battle/btl_prev.h"
 #include "battle/btl_query.h"
+#include "battle/btl_res.h"
+#include "battle/btl_rmod.h"
 #include "battle/btl_roll.h"
+#include "battle/btl_simple.h"
 #include "battle/btl_state.h"
 #include "battle/btl_summ.h"
-#include "battle/btl_move.h"
-#include "battle/btl_vis.h"
-#include "battle/btl_walk.h"
 #include "battle/btl_tgt.h"
 #include "battle/btl_valid.h"
+#include "battle/btl_vis.h"
+#include "battle/btl_walk.h"
+#include "gui/box.h"
 #include "items/ie.h"
-#include "rules/cond.h"
 #include "maps/loc_gen.h"
+#include "rules/cond.h"
 #include "units/u_act_props.h"
 #include "units/u_atk_info.h"
+#include "units/u_atks.h"
 #include "units/u_conds.h"
+#include "units/u_itm_eff.h"
 #include "units/u_pwr_q.h"
 #include "units/u_pwrs.h"
-#include "units/u_stat_q.h"
 #include "units/u_stat_calc.h"
+#include "units/u_stat_q.h"
 #include "units/unit_hooks.h"
 
 void battle_bind()
@@ -213,8 +224,104 @@ void battle_bind()
         z_msg2_box(text, caption, 512, box_auto_size, box_auto_size, nullptr, nullptr);
     };
     fl.notice = [](const Str& text, uint32_t colour) { ani_notify_text(text, colour, 19, 0); };
+    // The simple orders run through their own small context.
+    act_hooks().simple_act = [](unit_t& u, const btl_order_t& o) { return do_simple_act(u, o); };
+    // Follow-ups after an order, attacks of opportunity and concentration; a returned missile
+    // holds the attack lists to the main hand.
+    act_hooks().follow_ups = [](do_act_t& c) { return act_follow_ups(c); };
+    btl_q_hooks().can_aoo = [](const unit_t& u) { return u_can_aoo(u); };
+    va.act_aoo_list = [](unit_t& u, const btl_order_t& o) { return act_aoo_list(u, o); };
+    va.aoo_resolve = [](unit_t& u, const std::vector<unit_t*>& aoo, int32_t mode) {
+        aoo_resolve(aoo, u, static_cast<uint32_t>(mode));
+    };
+    va.u_cast_def = [](unit_t& u, const btl_order_t& o, const std::vector<unit_t*>& aoo) {
+        return u_cast_def(u, o.id, aoo);
+    };
+    va.u_conc_dmg = [](unit_t& u, const btl_order_t& o, int32_t dmg) { return u_conc_dmg(u, o.id, dmg); };
+    va.u_conc_eff1560 = [](unit_t& u, const btl_order_t& o) { return u_conc_eff1560(u, o.id); };
+    // Damage and healing of every unit go through the battle rules' application; the condition
+    // rules' plain amounts and dice become records of their own.
+    u_dmg_hooks().apply = [](unit_t& u, const dmg_res_t& r) { btl_apply_dmg(u, r); };
+    const auto amount_rec = [](int32_t amount) {
+        dmg_res_t r;
+        r.amount = amount;
+        return r;
+    };
+    rnd.apply_dmg_by = [](unit_t* src, unit_t& u, const dmg_vec_t& list, int32_t kind) {
+        u_apply_dmg_by(src, u, list, kind);
+    };
+    rnd.apply_dmg_nostat = [amount_rec](unit_t& u, int32_t amount) { u_apply_dmg_nostat(u, amount_rec(amount)); };
+    rnd.hp_delta = [amount_rec](unit_t& u, int32_t delta) { u_apply_dmg(u, amount_rec(delta)); };
+    cond.dmg_amount = [amount_rec](unit_t* src, unit_t& u, int32_t amount) {
+        u_apply_dmg_src(src, u, amount_rec(amount), 2);
+    };
+    cond.dmg_dice = [](unit_t& u, int32_t n, int32_t sides, uint32_t types) {
+        if (n <= 0 || sides <= 0)
+            return;
+        dmg_term_t t;
+        t.count = n;
+        t.sides = sides;
+        t.types = types;
+        u_apply_dmg_by(nullptr, u, dmg_vec_t{t}, 2);
+    };
+    // The situational modifiers of every attack against one unit.
+    act_hooks().roll_mods = [](act_ctx_t& c, atk_info_t& r, unit_t& u, int32_t& value) { roll_mods(c, r, u, value); };
+    // The resolution of a unit outcome and of the other outcomes; a returned missile's slot.
+    act_hooks().apply_unit = [](do_act_t& c, atk_info_t& r, const act_outcome_t& o) { act_apply_unit(c, r, o); };
+    act_hooks().apply_other = [](do_act_t& c, atk_info_t& r, const act_outcome_t& o) { act_apply_other(c, r, o); };
+    // Shared spells and battle fury give their conditions by the hit rules.
+    follow_hooks().give_conds = [](do_act_t& c, atk_info_t& r, const roll_res_t& rr, unit_t& t) {
+        act_give_conds(c, r, rr, t);
+    };
+    atk_hooks().btl_forced_atk_slot = [] { return btl_forced_slot; };
+
+    // Maneuver defences and the preview of orders.
+    va.u_mnv_def_bns = [](const unit_t& u, int32_t mnv) { return u_mnv_def_bns(mnv, u); };
+    va.u_prone_resist = [](const unit_t& u, const cond_app_t& app) { return u_prone_resist(u, app); };
+    // The preview only reads the unit; the context type wants it writable.
+    btl_tgt_hooks().stat_markers = [](const unit_t& u, const btl_order_t& o) {
+        std::vector<stat_marker_t> out;
+        stat_markers(const_cast<unit_t&>(u), o, out);
+        return out;
+    };
+    btl_tgt_hooks().stat_preview = [](const unit_t& u, const btl_order_t& o, std::vector<stat_marker_t>& m,
+                                      Str& t) { stat_preview(const_cast<unit_t&>(u), o, m, t); };
+    // The resolution runs the maneuver moves as the special outcome of a maneuver, and asks the
+    // maneuver rules for the greater feats (the resolution itself checks a pass that knocked down).
+    res_hooks().special_outcome = [](do_act_t& c, atk_info_t&, unit_t& t, const roll_res_t& res) {
+        mnv_spec_outcome(c.order.id, res.flags, *c.actor, t);
+    };
+    res_hooks().mnv_greater = [](const unit_t& a, int32_t act) { return u_mnv_greater(act, a, true); };
+    // The preview reads the number-only modifiers, damage multipliers and picked damage terms of
+    // the roll and hit rules.
+    prev_hooks_t& pv = prev_hooks();
+    pv.roll_mod_sum = [](const unit_t& a, const unit_t& t, const btl_order_t& o, const act_t& act, int32_t& sum,
+                         int32_t& miss) { act_roll_mod_sum(a, t, o, act, sum, miss); };
+    pv.dmg_mult_pwr = [](const unit_t& u, int32_t act) { return u_dmg_mult_pwr(act, u); };
+    pv.dmg_pick = [](const atk_info_t& r, const unit_t& a, const unit_t& t) {
+        dmg_vec_t out;
+        dmg_terms_pick_first(out, r.dmgs, a, t, false);
+        return out;
+    };
 
     // Summons and companions; worn items' conditions at the start of a turn.
     summ_bind();
     btl_itm_eff_bind();
+    follow_hooks().companions = [](const unit_t& u) { return u_summons_of(u, 2); };
+    // A weapon's slaying effects come before its damage, its life drain after.
+    hit_hooks().wpn_hit = [](unit_t& a, unit_t& t, const itm2_t& w, bool after) {
+        if (after)
+            itm_on_hit_vampire(w, a, t);
+        else
+            itm_on_hit_slay(w, a, t);
+    };
+    // The weapon's damage against the target's alignment (the sheet already shows the others).
+    rmod_hooks().wpn_aln_dmg = [](atk_info_t& r, const unit_t& t) {
+        Str text;
+        if (t.aln != 0)
+            itm_dmg_terms(r.weapon, r.dmgs, text, t.aln);
+        if (!text.empty())
+            text.erase(text.len() - 1, 1);
+        return text;
+    };
 }

@@ -80,7 +80,8 @@ std::vector<unit_t*> victims(const unit_t& p)
 void loss_line(Str& out, const unit_t& u, int64_t loss, bool dead)
 {
     out += str_fmt(u"<dy=8>%s ", face(u, face_tell));
-    out += str_fmt(tx(u"dmg_log2").c_str(), static_cast<int32_t>(std::clamp<int64_t>(loss, 0, INT32_MAX)));
+    // The text is shared with bounced damage, whose second argument is a reduction: none here.
+    out += str_fmt(tx(u"dmg_log2").c_str(), static_cast<int32_t>(std::clamp<int64_t>(loss, 0, INT32_MAX)), Str());
     if (dead)
         out += str_fmt(u"%s<c=tr>%s</c>", Str(u" "), tx(u"s_dead_"));
     out += u"\n";

@@ -429,12 +429,12 @@ int32_t act_precheck(unit_t& a, const btl_order_t& o)
     if (o.flags & 0x1u)
         return 0;
     const valid_hooks_t& h = valid_hooks();
-    if (h.u_conc_eff1560 && h.u_conc_eff1560(a) == -1)
+    if (h.u_conc_eff1560 && h.u_conc_eff1560(a, o) == -1)
         return 2;
     const std::vector<unit_t*> aoo = h.act_aoo_list ? h.act_aoo_list(a, o) : std::vector<unit_t*>{};
     if (aoo.empty())
         return 0;
-    if (const int32_t cd = h.u_cast_def ? h.u_cast_def(a, o) : 0; cd == 1)
+    if (const int32_t cd = h.u_cast_def ? h.u_cast_def(a, o, aoo) : 0; cd == 1)
         return 0;
     else if (cd == -1)
         return 2;
@@ -447,7 +447,7 @@ int32_t act_precheck(unit_t& a, const btl_order_t& o)
     if (h.aoo_resolve)
         h.aoo_resolve(a, aoo, mode);
     const int64_t lost = hp_before - btl_valid_cpp::hp_all(a);
-    if (const int32_t c = h.u_conc_dmg ? h.u_conc_dmg(a, static_cast<int32_t>(std::clamp<int64_t>(lost, 0, INT32_MAX))) : 0;
+    if (const int32_t c = h.u_conc_dmg ? h.u_conc_dmg(a, o, static_cast<int32_t>(std::clamp<int64_t>(lost, 0, INT32_MAX))) : 0;
         c == 1)
         return 0;
     else if (c == -1)

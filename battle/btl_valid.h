@@ -48,20 +48,23 @@ struct valid_hooks_t {
     std::function<int32_t(const unit_t& u, int32_t kind)> u_def_bns;
     // Unit has sense: the unit's senses list holds the sense (empty: false).
     std::function<bool(const unit_t& u, int32_t sense)> u_has_sense;
-    // Unit concentration for effect 1560: -1 used up, else go ahead (empty: 0).
-    std::function<int32_t(unit_t& u)> u_conc_eff1560;
+    // Unit concentration for effect 1560 while carrying out the order: -1 used up, else go ahead
+    // (empty: 0).
+    std::function<int32_t(unit_t& u, const btl_order_t& o)> u_conc_eff1560;
     // Action attacks of opportunity: the units that the order provokes (empty: none).
     std::function<std::vector<unit_t*>(unit_t& u, const btl_order_t& o)> act_aoo_list;
-    // Unit cast defensively: 1 go ahead unprovoked, -1 used up, 0 no answer (empty: 0).
-    std::function<int32_t(unit_t& u, const btl_order_t& o)> u_cast_def;
+    // Unit cast defensively among the threats: 1 go ahead unprovoked, -1 used up, 0 no answer
+    // (empty: 0).
+    std::function<int32_t(unit_t& u, const btl_order_t& o, const std::vector<unit_t*>& aoo)> u_cast_def;
     // Unit AI controlled: the battle AI plays the unit (empty: false).
     std::function<bool(const unit_t& u)> u_ai_controlled;
     // Confirm attacks of opportunity: the player accepts them (empty: confirmed).
     std::function<bool(const unit_t& u, const std::vector<unit_t*>& aoo)> confirm_ao;
     // Attacks of opportunity resolve with a mode (empty: nothing).
     std::function<void(unit_t& u, const std::vector<unit_t*>& aoo, int32_t mode)> aoo_resolve;
-    // Unit concentration for damage taken: 1 go ahead, -1 used up, 0 no answer (empty: 0).
-    std::function<int32_t(unit_t& u, int32_t dmg)> u_conc_dmg;
+    // Unit concentration for damage taken during the order: 1 go ahead, -1 used up, 0 no answer
+    // (empty: 0).
+    std::function<int32_t(unit_t& u, const btl_order_t& o, int32_t dmg)> u_conc_dmg;
     // Area at has: a lasting area of the power lies on the cell (empty: false).
     std::function<bool(pt_t cell, int32_t pwr)> area_at_has;
 };

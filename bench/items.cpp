@@ -9,7 +9,9 @@
 #include "base/path.h"
 #include "base/rnd.h"
 #include "base/utf.h"
+#include "gui_stage.h"
 #include "items/bag_ops.h"
+#include "items/bag_sort.h"
 #include "items/bank.h"
 #include "items/ie.h"
 #include "items/itm.h"
@@ -19,6 +21,7 @@
 #include "items/loot.h"
 #include "items/stock.h"
 #include "rules/session.h"
+#include "units/bag_wnd.h"
 #include "units/pty_load.h"
 #include "units/u_stat_q.h"
 #include "units/u_pty.h"
@@ -288,5 +291,42 @@ void BM_StockSmithSiteLevel8(benchmark::State& state)
     }
 }
 BENCHMARK(BM_StockSmithSiteLevel8)->Unit(benchmark::kMicrosecond);
+
+// Sorting 500 slots of a bank by type, reversed, value of the stack, with empty slots between.
+void BM_BagSort500Slots(benchmark::State& state)
+{
+    items_bench_db_t db;
+    const int32_t ids[] = {items_bench_sword, items_bench_amr, items_bench_ring, items_bench_arrow, items_bench_gem};
+    std::vector<itm2_t> base(500);
+    for (size_t i = 0; i < base.size(); ++i)
+        if (i % 4 != 3) base[i] = itm2_t(ids[i % 5], 1 + static_cast<int32_t>(i % 13));
+    const int32_t cfg = sort_bit(sb_type) | sort_bit(sb_des) | sort_bit(sb_sum);
+    for (auto _ : state) {
+        std::vector<itm2_t> v = base;
+        bag_sort_range(v, cfg);
+        benchmark::DoNotOptimize(v.data());
+    }
+}
+BENCHMARK(BM_BagSort500Slots)->Unit(benchmark::kMicrosecond);
+
+// Refilling the bank window's list with a full page (icons looked up again).
+void BM_BagWndPageRefill(benchmark::State& state)
+{
+    items_bench_db_t db;
+    gui_bench_stage_t stage;
+    bank_init_defaults();
+    bank_reset();
+    bank().store.opened = 2;
+    bank().store.page = 1;
+    const int32_t ids[] = {items_bench_sword, items_bench_amr, items_bench_ring, items_bench_arrow, items_bench_gem};
+    for (size_t i = 50; i < 100; ++i) bank().items[i] = itm2_t(ids[i % 5], 1 + static_cast<int32_t>(i % 9));
+    bag_wnd_t* w = bag_wnd_make(1, &ui_desktop_wnd(), 0);
+    for (auto _ : state) {
+        w->refresh();
+        benchmark::DoNotOptimize(w->list->items.data());
+    }
+    bank_reset();
+}
+BENCHMARK(BM_BagWndPageRefill)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -32,6 +32,7 @@ inline constexpr uint32_t wf_rng = 0x2;        // ranged weapon
 inline constexpr uint32_t wf_reach = 0x4;      // reach 2
 inline constexpr uint32_t wf_whip = 0x8;       // reach 3
 inline constexpr uint32_t wf_light = 0x10;     // light weapon
+inline constexpr uint32_t wf_trip = 0x80;      // trip weapon: counts as the improved trip feat
 inline constexpr uint32_t wf_throw_s = 0x100;  // thrown weapon
 inline constexpr uint32_t wf_throw_b = 0x200;  // thrown weapon, second kind
 inline constexpr uint32_t wf_throw_any = 0x300;  // thrown (either kind)

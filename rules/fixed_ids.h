@@ -208,7 +208,7 @@
     X(pwr, 95, mnv_95, 0, "manoeuvre that also names the grip condition 58")                        \
     X(pwr, 96, fury_tier_2, 0, "fury value, second of 1534, 96, 344; class-5 level 20")             \
     X(pwr, 97, mnv_95_imp, 0, "improved manoeuvre 95: +2, no provoking")                            \
-    X(pwr, 98, tr_crushing_hold, 1, "strikes again every round at a foe it holds")                  \
+    X(pwr, 98, tr_crushing_hold, 1, "strikes again at a held foe; greater feat of 95")           \
     X(pwr, 99, mnv_99, 0, "manoeuvre 99: -4 against a prone target; not while in stance 2311")      \
     X(pwr, 100, mnv_99_imp, 0, "improved manoeuvre 99")                                             \
     X(pwr, 101, mnv_99_gr, 0, "greater manoeuvre 99")                                               \
@@ -437,6 +437,7 @@
     X(pwr, 419, cls_3_419, 0, "given to class-3 units by the save upgrade")                         \
     X(pwr, 420, known_by_all, 0, "counts as known by every unit; never stored")                     \
     X(pwr, 421, atk_unarmed_421, 0, "default unarmed attack of class 6; its own reach")             \
+    X(pwr, 432, act_432, 0, "+3 against metal armour, monsters 113-115 and condition 1475")     \
     X(pwr, 422, act_still_palm_end, 0, "ends 1394: fortitude against class-6 level")                \
     X(pwr, 423, ord_end_state, 1, "simple action: end a condition of _conds_end_act")               \
     X(pwr, 424, ord_end_spell, 1, "simple action: end a condition of _conds_end_spl")               \
@@ -667,7 +668,10 @@
     X(pwr, 2816, dmg_mult_2814_2, 0, "damage multiplier of action 2814 (before 2815)")              \
     X(pwr, 2900, ord_end_area, 1, "simple action: end an area of handler 80 or 81")                 \
     X(pwr, 2901, ord_step, 0, "simple action text: a step")                                         \
-    X(pwr, 2906, ord_fly, 0, "simple action text: a flying move")
+    X(pwr, 2906, ord_fly, 0, "simple action text: a flying move")                                   \
+    X(pwr, 3710, dmg_shield_thorn, 1, "piercing damage shield: its v dice strike a melee attacker")  \
+    X(pwr, 3711, dmg_shield_fire, 1, "fire damage shield: its v dice strike a melee attacker")       \
+    X(pwr, 3712, ctr_chance, 1, "counter attack chance in percent: its v")
 
 #define OMB_FIXED_CLSS(X)                                                                           \
     X(cls, 1, cls_warrior, 1, "a unit left without a class counts as class 1; look-1 portraits")    \
@@ -718,7 +722,10 @@
 
 #define OMB_FIXED_MONS(X)                                                                           \
     X(mon, 8, mon_goblin_sneak, 1, "the one group of an encounter whose filling fails")             \
-    X(mon, 10, mon_bone_soldier, 0, "the boss of a job when no monster fits the level")
+    X(mon, 10, mon_bone_soldier, 0, "the boss of a job when no monster fits the level")             \
+    X(mon, 113, mon_cond_113, 0, "conducts: action 432 gains +3 against it")                         \
+    X(mon, 114, mon_cond_114, 0, "conducts: action 432 gains +3 against it")                         \
+    X(mon, 115, mon_cond_115, 0, "conducts: action 432 gains +3 against it")
 
 // Local map tiles that the generator places or a battle window lays ground over (the maps folder
 // names them too: maps/loc_tpl.h; a test holds the two to each other).

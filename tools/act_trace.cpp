@@ -1,6 +1,8 @@
 // Prints orders of a fighter and a caster against two monsters on a 15 x 15 field from a fixed
 // seed: the caster's target cells and the cells of each area kind as text, then every order run
-// through the battle's one entry with the whole log. Records and units are sketched by hand.
+// through the battle's one entry with the whole log: the announcement, the attack roll and its
+// outcome, refusals and the cool-down left. Records and units are sketched by hand; each target is
+// resolved by the battle's own rules.
 //
 //   build/act_trace [program folder (default: build/game)] [seed (default: 4242)]
 #include <cstdio>
@@ -10,8 +12,12 @@
 
 #include "base/rnd.h"
 #include "base/utf.h"
+#include "battle/act_ctx.h"
+#include "battle/act_run.h"
 #include "battle/battle_bind.h"
+#include "battle/btl_res.h"
 #include "battle/btl_hooks.h"
+#include "battle/btl_roll.h"
 #include "battle/btl_state.h"
 #include "battle/btl_tgt.h"
 #include "gui/log.h"
@@ -51,12 +57,15 @@ void print_cells(const char* title, const std::vector<pt_t>& cells)
         std::string row;
         for (int32_t x = 0; x < 15; ++x) {
             char c = field_t::wall(x, y) ? '#' : '.';
+            bool marked = false;
             for (pt_t p : cells)
-                if (p.x == x && p.y == y)
-                    c = '*';
+                marked = marked || (p.x == x && p.y == y);
+            if (marked)
+                c = '*';
+            // A unit on a marked cell is shown in lower case.
             for (size_t i = 0; i < btl_st().units.size(); ++i)
                 if (btl_st().units[i]->pos == pt_t{x, y})
-                    c = char('A' + i);
+                    c = char((marked ? 'a' : 'A') + i);
             row += c;
         }
         std::printf("  %s\n", row.c_str());
@@ -76,6 +85,8 @@ int main(int argc, char** argv)
     unit_hooks().recalc_stand_in = [](unit_t&) {};
     log_bound().append = print_log;
     rnd_seed(seed);
+    // A replay starts from no earned miss bonus, like a fresh program run.
+    plyr_miss_reset();
     field_t map;
     btl_st_reset();
     btl_st().map = &map;
@@ -83,6 +94,8 @@ int main(int argc, char** argv)
     fighter.name = Str(u"Fighter"), caster.name = Str(u"Caster"), orc.name = Str(u"Orc"), wolf.name = Str(u"Wolf");
     fighter.pos = {5, 7}, caster.pos = {3, 9}, orc.pos = {6, 7}, wolf.pos = {7, 9};
     orc.btl.side = wolf.btl.side = 1;
+    // Armour class 12 and 13, Will +1 and +3.
+    orc.drv[43] = 12, wolf.drv[43] = 13, orc.drv[46] = 1, wolf.drv[46] = 3;
     fighter.btl.side = caster.btl.side = 0;
     for (unit_t* u : {&fighter, &caster, &orc, &wolf}) {
         u->hp = 12;
@@ -90,12 +103,16 @@ int main(int argc, char** argv)
         btl_st().init_order.push_back(u);
     }
     auto& strike = static_cast<act_t&>(*pwr_new(3990, true));
-    strike.n = Str(u"Strike"), strike.rng = 1, strike.atk = 5, strike.cd = 2;
+    strike.n = Str(u"Strike"), strike.rng = 1, strike.atk = 1, strike.def = 1, strike.cd = 2;
+    strike.dmgs.resize(1);
+    strike.dmgs[0].count = 1, strike.dmgs[0].sides = 8, strike.dmgs[0].bonus = 2;
     auto& burst = static_cast<act_t&>(*pwr_new(3991, true));
-    burst.n = Str(u"Burst"), burst.rng = 6, burst.atk = 5, burst.aoe = 1;
-    std::printf("seed %d; A fighter, B caster, C orc, D wolf\n", seed);
+    burst.n = Str(u"Burst"), burst.rng = 6, burst.atk = 5, burst.def = 4, burst.aoe = 1;
+    burst.dmgs.resize(1);
+    burst.dmgs[0].count = 2, burst.dmgs[0].sides = 4;
+    std::printf("seed %d; A fighter, B caster, C orc, D wolf (lower case: on a marked cell)\n", seed);
     print_cells("caster's target cells of Burst", act_tgt_cells_vec(caster, 3991));
-    for (int32_t k : {0, 1, 2, -1, -2}) {
+    for (int32_t k : {0, 1, 2, -1, -2, -3, -4, -5, -6, -7}) {
         burst.aoe = k;
         std::vector<pt_t> cells;
         act_area_cells(caster, 3991, wolf.pos, cells);
@@ -107,14 +124,26 @@ int main(int argc, char** argv)
         unit_t* u;
         btl_order_t o;
     } orders[] = {
-        {&fighter, {3990, 0, 6, 7, 0}}, {&caster, {3991, 0, 7, 9, 0}},
+        {&fighter, {3990, 0, 6, 7, 0}}, {&fighter, {3990, 0, 6, 7, 0}}, {&caster, {3991, 0, 7, 9, 0}},
         {&fighter, {3990, 0, 6, 7, 0}}, {&caster, {3991, 0, 14, 14, 0}}, {&caster, {3991, 0, 40, 2, 0}},
     };
+    for (unit_t* u : {&fighter, &caster})
+        u_act_cd_init(*u);
+    int32_t round = 0;
     for (const auto& e : orders) {
+        std::printf("round %d\n", round++);
+        for (unit_t* u : {&fighter, &caster})
+            u_act_cd_tick(*u);
         e.u->btl.act_lv = 4;
+        const act_t& a = *pwr_by_id(e.o.id).as_act();
+        const std::string who = utf8_from_wcs(e.u->name.view());
+        if (const int32_t left = u_act_cd_left(*e.u, a); left > 0) {
+            std::printf("%s order %d refused: cooling down, %d round(s) left\n", who.c_str(), e.o.id, left);
+            continue;
+        }
         const bool ok = btl_hooks().btl_run_order(*e.u, e.o);
-        std::printf("%s order %d at (%d,%d): %s\n", utf8_from_wcs(e.u->name.view()).c_str(), e.o.id, e.o.x, e.o.y,
-                    ok ? "went through" : "did not go through");
+        std::printf("%s order %d at (%d,%d): %s; cool-down left %d\n", who.c_str(), e.o.id, e.o.x, e.o.y,
+                    ok ? "went through" : "did not go through", u_act_cd_left(*e.u, a));
     }
     btl_st_reset();
     pwrs_free();

@@ -19,6 +19,7 @@
 #include "base/lua_sc.h"
 #include "base/utf.h"
 #include "battle/battle_bind.h"
+#include "battle/btl_res.h"
 #include "battle/btl_area.h"
 #include "battle/btl_hooks.h"
 #include "battle/btl_hp.h"
@@ -98,6 +99,8 @@ int main(int argc, char** argv)
     unit_hooks().recalc_stand_in = [](unit_t&) {};
     log_bound().append = print_log;
     crt_srand(seed);
+    // A replay starts from no earned miss bonus, like a fresh program run.
+    plyr_miss_reset();
 
     row_map_t map(gen_rows());
     std::vector<std::unique_ptr<unit_t>> all;

@@ -24,6 +24,9 @@
 #include "units/u_pty.h"
 #include "units/u_rand_pc.h"
 #include "units/pty_inv.h"
+#include "app/hooks.h"
+#include "units/itm_lists.h"
+#include "units/itms_dlg.h"
 #include "units/u_recruits.h"
 #include "units/u_skls.h"
 #include "units/u_itm_eff.h"
@@ -72,6 +75,18 @@ void units_bind()
     u_calc_hooks().itm_disp_name = [](const itm2_t& it) { return it.disp_name(); };
     itm_name_hooks().not_prof = [](const unit_t& u, const itm2_t& it) { return !u.is_prof(it); };
     itm_name_hooks().has_cls = [](const unit_t& u, int32_t c) { return u.has_cls(c); };
+    // Given items reach the party through the items-received dialog; other commands go on as before.
+    app_hooks().cmd = itm_game_cmd;
+    // Shop placeholders let the player choose through the item picker.
+    stock_hooks().itm_pick = [](const std::vector<itm2_t>& list, int32_t line_f, int32_t grp_f, itm2_t& chosen) {
+        std::vector<itm2_t> copy = list;
+        std::vector<itm2_t*> ptrs;
+        for (itm2_t& it : copy) ptrs.push_back(&it);
+        const int32_t i = itm_pick(ptrs, uint32_t(line_f), grp_f);
+        if (i < 0 || size_t(i) >= copy.size()) return false;
+        chosen = copy[size_t(i)];
+        return true;
+    };
     // Worn items' effects: bonuses in every recalculation, speed, and the sheet's damage terms.
     u_itm_eff_bind();
 }

@@ -4,10 +4,16 @@
 #include "battle/battle_bind.h"
 #include "app/hooks.h"
 #include "battle/btl_deploy.h"
+#include "battle/btl_follow.h"
 #include "battle/btl_hooks.h"
 #include "battle/btl_query.h"
+#include "battle/act_ctx.h"
 #include "battle/btl_move.h"
+#include "battle/btl_res.h"
+#include "units/u_atks.h"
 #include "battle/btl_state.h"
+#include "battle/btl_tgt.h"
+#include "battle/btl_valid.h"
 #include "items/ie.h"
 #include "rules/cond.h"
 #include "btl_test_util.h"
@@ -16,6 +22,7 @@
 #include "units/pty_rolls.h"
 #include "units/u_act_props.h"
 #include "units/u_conds.h"
+#include "units/u_calc_atk.h"
 #include "units/u_stat_calc.h"
 #include "units/unit_hooks.h"
 
@@ -95,6 +102,42 @@ TEST_F(BattleBindTest, SqueezedUnitIsPlacedAndEtherealEntryRefreshes)
     EXPECT_EQ(refreshed, 2);
 }
 
+// A returned missile's slot reaches the attack lists only while its scope lasts.
+TEST_F(BattleBindTest, ForcedAttackSlotFollowsItsScope)
+{
+    ASSERT_TRUE(act_hooks().apply_unit);
+    ASSERT_TRUE(act_hooks().apply_other);
+    EXPECT_EQ(atk_hooks().btl_forced_atk_slot(), -1);
+    {
+        const forced_slot_scope_t outer(3);
+        {
+            const forced_slot_scope_t inner(5);
+            EXPECT_EQ(atk_hooks().btl_forced_atk_slot(), 5);
+        }
+        EXPECT_EQ(atk_hooks().btl_forced_atk_slot(), 3);
+    }
+    EXPECT_EQ(atk_hooks().btl_forced_atk_slot(), -1);
+}
+
+TEST_F(BattleBindTest, ManeuverDefenceAndPreviewHooksAnswer)
+{
+    unit_t stonekin;
+    stonekin.race = 50;
+    EXPECT_EQ(valid_hooks().u_mnv_def_bns(stonekin, 99), 4);
+    EXPECT_EQ(valid_hooks().u_mnv_def_bns(stonekin, 95), 0);
+    cond_app_t trip;
+    trip.id = 55;
+    EXPECT_EQ(valid_hooks().u_prone_resist(stonekin, trip), 0) << "no source";
+    btl_scope_t s({"....", "...."});
+    unit_t& a = s.add({0, {0, 0}});
+    std::vector<stat_marker_t> marks;
+    Str text;
+    btl_tgt_hooks().stat_preview(a, btl_order_t{2, 0, 3, 1, 0}, marks, text);
+    EXPECT_TRUE(marks.empty()) << "nobody to foresee";
+    EXPECT_FALSE(text.empty());
+    EXPECT_TRUE(btl_tgt_hooks().stat_markers(a, btl_order_t{2, 0, 3, 1, 0}).empty());
+}
+
 TEST(BtlMove, FreeCellNearWalksTheCompassRings)
 {
     btl_scope_t s({
@@ -128,6 +171,28 @@ TEST(BtlMove, NoCellLeftGivesNone)
     btl_scope_t s({"w.w"});
     s.add({0, {1, 0}});
     EXPECT_EQ(bf_free_cell_near({1, 0}), (pt_t{-1, -1}));
+}
+
+// The summon record answers the calculator, and a unit's companions are its summons by 1051 and
+// 1420 only.
+TEST_F(BattleBindTest, SummonRecordAndCompanions)
+{
+    btl_scope_t s({"...."});
+    unit_t& owner = s.add({0, {0, 0}});
+    for (int32_t pwr : {1051, 720, 1420}) {
+        auto u = std::make_unique<unit_t>();
+        u->btl.sum.summoner = &owner;
+        u->btl.sum.pwr = pwr;
+        u->btl.sum.flags = pwr == 720 ? 1u : 0u;
+        btl_st().summons.push_back(std::move(u));
+    }
+    const std::vector<unit_t*> cmps = follow_hooks().companions(owner);
+    ASSERT_EQ(cmps.size(), 2u);
+    EXPECT_EQ(cmps[0]->btl.sum.pwr, 1051);
+    EXPECT_EQ(cmps[1]->btl.sum.pwr, 1420);
+    EXPECT_EQ(u_calc_hooks().sum_pwr(*btl_st().summons[1]), 720);
+    EXPECT_EQ(u_calc2_hooks().sum_flags(*btl_st().summons[1]), 1);
+    EXPECT_EQ(u_calc_hooks().sum_pwr(owner), 0);
 }
 
 }  // namespace

@@ -470,7 +470,7 @@ TEST_F(BtlValidTest, PrecheckAndTimeUse)
     h.act_aoo_list = [&foes](unit_t&, const btl_order_t&) { return foes; };
     h.confirm_ao = [](const unit_t&, const std::vector<unit_t*>&) { return false; };
     EXPECT_EQ(act_precheck(a(), o), 1);  // the player declined
-    h.u_cast_def = [](unit_t&, const btl_order_t&) { return -1; };
+    h.u_cast_def = [](unit_t&, const btl_order_t&, const std::vector<unit_t*>&) { return -1; };
     EXPECT_EQ(act_precheck(a(), o), 2);
     h.u_cast_def = nullptr;
     h.confirm_ao = nullptr;

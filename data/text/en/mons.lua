@@ -205,3 +205,8 @@ mons[68] = { k = "mon_cinder_lord", n = "Cinder Lord", t = 6, sz = 6, lv = 16, r
 mons[69] = { k = "mon_tempest_titan", n = "Tempest Titan", t = 6, sz = 7, lv = 19, role = 1, hd = 19, spd = 8,
              nac = 10, u_flags = 0x10, grps = { 7 }, nwpns = { 1, 2110 } }
 for id = 61, 69 do _mon_ids[#_mon_ids + 1] = id end
+
+-- A bramble guardian: its thorns and embers hurt whoever strikes it in melee, and it answers blows.
+mons[70] = { k = "mon_bramble_warden", n = "Bramble Warden", t = 8, sz = 5, lv = 5, role = 1, hd = 5, spd = 6,
+             nac = 4, pwrs = { 3710, 3711, 3712 }, grps = { 5 }, nwpns = { 2, 1106 } }
+_mon_ids[#_mon_ids + 1] = 70

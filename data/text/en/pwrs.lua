@@ -147,6 +147,25 @@ pwrs2[807] = { k = "cf_turn_dead", n = "Turn the Dead", d = "Holy power sears th
 pwrs2[808] = { k = "act_demoralize", n = "Demoralize", d = "Threats and a grim look shake a foe's nerve.", cost = 3, rng = 4, atk = 8, def = 6, conds = "fear_s,2", cat = 11 }
 pwrs2[809] = { k = "act_feint", n = "Feint", d = "A false move that leaves a foe open.", cost = 2, rng = 1, atk = 9, def = 7, conds = "flat,1", cat = 11 }
 pwrs2[810] = { k = "act_bind_wounds", n = "Bind Wounds", d = "Bandage an ally; skill grows with level.", cost = 3, rng = 1, atk = 10, flags = 0x20000, dmgs = "1d4/2+0/5+0e", cd = 2, cat = 11 }
+-- The five combat manoeuvres: for manoeuvre N, N + 1 is its improved feat and N + 2 its greater
+-- feat, except that manoeuvre 95 uses 97 and 98 (98 is also a creature trait). 1591 adds its v to
+-- manoeuvre 95; 2466 spares manoeuvre 99 from provoking.
+pwrs2[92] = { k = "mnv_trip", n = "Sweep", d = "Hook a foe's legs and bring it down.", cost = 3, rng = 1, atk = 6, def = 5, conds = "prone", cat = 10 }
+pwrs2[93] = { k = "mnv_trip_imp", n = "Deft Sweep", d = "+2 to sweep and to resist a sweep; sweeping no longer drops your guard.", abis = { 0, 0, 0, 13 }, cat = 10 }
+pwrs2[94] = { k = "mnv_trip_gr", n = "Felling Sweep", d = "+2 more to sweep; a swept foe drops its guard to everyone near it.", req_pwrs = { 93 }, cat = 10 }
+pwrs2[95] = { k = "mnv_95", n = "Wrestle", d = "Close in and wrestle a foe into your grip.", cost = 3, rng = 1, atk = 6, def = 5, cat = 10 }
+pwrs2[97] = { k = "mnv_95_imp", n = "Iron Grip", d = "+2 to wrestle and to resist a wrestler; wrestling no longer drops your guard.", cat = 10 }
+pwrs2[99] = { k = "mnv_99", n = "Shove", d = "Drive a foe one square back.", cost = 3, rng = 1, atk = 6, def = 5, cat = 10 }
+pwrs2[100] = { k = "mnv_99_imp", n = "Firm Shove", d = "+2 to shove and to stand against a shove; shoving no longer drops your guard.", cat = 10 }
+pwrs2[101] = { k = "mnv_99_gr", n = "Reeling Shove", d = "+2 more to shove; a shoved foe drops its guard to everyone near it.", req_pwrs = { 100 }, cat = 10 }
+pwrs2[102] = { k = "mnv_102", n = "Haul", d = "Step back and drag a foe along with you.", cost = 3, rng = 1, atk = 6, def = 5, cat = 10 }
+pwrs2[103] = { k = "mnv_102_imp", n = "Strong Haul", d = "+2 to haul and to resist a haul; hauling no longer drops your guard.", cat = 10 }
+pwrs2[104] = { k = "mnv_102_gr", n = "Stumbling Haul", d = "+2 more to haul; a hauled foe drops its guard to everyone near it.", req_pwrs = { 103 }, cat = 10 }
+pwrs2[105] = { k = "mnv_105", n = "Barge Past", d = "Shoulder through a foe's square to the far side, maybe knocking it flat.", cost = 3, rng = 1, atk = 6, def = 5, cat = 10 }
+pwrs2[106] = { k = "mnv_105_imp", n = "Sure Barge", d = "+2 to barge and to resist a barge; barging no longer drops your guard.", cat = 10 }
+pwrs2[107] = { k = "mnv_105_gr", n = "Trampling Barge", d = "+2 more to barge; a foe you knock flat drops its guard to everyone near it.", req_pwrs = { 106 }, cat = 10 }
+pwrs2[1591] = { k = "mnv_95_v", n = "Bear Hug", d = "Your wrestling holds are stronger: adds its value to wrestling and to resisting it.", v = 2, flags = 0x4, cat = 10 }
+pwrs2[2466] = { k = "mnv_99_imp_2", n = "Shoulder Charge", d = "You shove without dropping your guard.", flags = 0x4, cat = 10 }
 pwrs2[811] = { k = "act_def_stance", n = "Defensive Stance", d = "Plant your feet and give up moving to turn every blow.", cost = 1, rng = 0, flags = 0x20000, flags2 = 0x20, conds_self = "def_stance,ds", cat = 6 }
 pwrs2[812] = { k = "act_take_cover", n = "Take Cover", d = "Drop low behind whatever shelter there is.", cost = 1, rng = 0, flags = 0x20000, flags2 = 0x20, conds_self = "prone,btl" }
 pwrs2[813] = { k = "act_charge", n = "Charge", d = "Rush a foe within your speed and strike with your full weight.", cost = 4, rng = -12, atk = 1, def = 1, dmgs = "W1;1d6b", round_atk_mod = 2, cat = 6 }
@@ -160,7 +179,7 @@ pwrs2[821] = { k = "act_field_dress", n = "Field Dressing", d = "Stop a fallen a
 
 -- Detection, smiting and guard powers.
 pwrs2[870] = { k = "act_sense_malice", n = "Sense Malice", d = "Feel the ill will of the creatures around you.", cost = 2, rng = 64, tgt_flags = 0x1, tgt_aln = 13, flags = 0x40 + 0x10000, cat = 2 }
-pwrs2[871] = { k = "cf_smite", n = "Smite the Wicked", d = "Your next blow against a wicked foe strikes true and hard.", v = 1, tgt_aln = 13, uses = 1, flags = 0x40 + 0x20000000, cat = 2 }
+pwrs2[871] = { k = "cf_smite", n = "Smite the Wicked", d = "Your next blow against a wicked foe strikes true and hard.", cost = 0, v = 1, tgt_aln = 13, uses = 1, flags = 0x40 + 0x20000000, cat = 2 }
 pwrs2[872] = { k = "ft_watchful_guard", n = "Watchful Guard", d = "You can strike at several foes who drop their guard in one round.", abis = { 0, 13 }, v = 1, cat = 6 }
 pwrs2[882] = { k = "act_hunter_mark", n = "Mark of the Hunter", d = "Mark a foe as your quarry for the rest of the battle.", cost = 2, rng = 12, cond_dur = 10000, cond_flags = 0x4000000, sev_v = 1, conds = "!act_hunter_mark" }
 
@@ -196,7 +215,7 @@ pwrs2[1310] = { k = "cf_duel_ward", n = "Duellist's Ward", d = "Each rank makes 
 pwrs2[1407] = { k = "cf_spell_max", n = "Full Force", d = "Once a day a spell of yours strikes with its greatest force.", flags = cf, uses = 1, cat = 2 }
 pwrs2[1408] = { k = "cf_spell_twice", n = "Double Force", d = "Once a day a spell of yours strikes with twice its force.", flags = cf, uses = 1, cat = 2 }
 pwrs2[1559] = { k = "song_bewilder", n = "Song of Bewilderment", d = "A tangled tune that leaves foes confused.", cost = 3, rng = 8, aoe = 1, atk = 5, def = 4, flags = cf, uses = 1, v = 2, cond_dur = -100010, cond_flags = 0x10, sev_lv = 2, sev_v = 4, conds = "confused,co_cl", cat = 2 }
-pwrs2[1560] = { k = "song_haste", n = "Song of Swiftness", d = "A quick beat that quickens allies' steps.", cost = 3, rng = 0, aoe = -4, flags = cf + 0x20000 + 0x40000, uses = 1, conds = "!song_haste,co_cl", cat = 2 }
+pwrs2[1560] = { k = "song_haste", n = "Song of Swiftness", d = "A quick beat that quickens allies' steps, and throws the spells of its listeners off.", v = 10, cost = 3, rng = 0, aoe = -4, flags = cf + 0x20000 + 0x40000, uses = 1, conds = "!song_haste,co_cl", cat = 2 }
 pwrs2[1561] = { k = "song_dirge", n = "Dirge", d = "A mournful tune that saps the will of foes.", cost = 3, rng = 8, aoe = 2, atk = 5, def = 4, flags = cf, uses = 1, conds = "!song_dirge,co_cl", cat = 2 }
 pwrs2[1565] = { k = "cf_wide_captivation", n = "Wide Captivation", d = "Your captivating songs hold more listeners.", flags = cf + 0x8000000, v = 1, req_pwrs = { 1083 }, cat = 2 }
 pwrs2[1566] = { k = "cf_lasting_songs", n = "Lasting Songs", d = "The songs you sing stay with your listeners longer.", flags = cf + 0x8000000, v = 1, cat = 2 }
@@ -221,7 +240,7 @@ pwrs2[13] = { k = "ft_hardy", n = "Hardy", d = "One more hit point per level, at
 pwrs2[1509] = { k = "ft_stone_hide", n = "Stone Hide", d = "Five more hit points; may be taken up to five times.", v = 5, x_max = 5, flags = 0x8000000, cat = 1 }
 pwrs2[342] = { k = "ft_second_will", n = "Second Will", d = "One round after a spell grips your mind, you may try to shake it off.", lv = 6, abis = { 0, 0, 0, 0, 13 }, cat = 1 }
 pwrs2[1617] = { k = "ft_broad_study", n = "Broadened Study", d = "Learn two spells of your classes that you do not know yet.", v = 2, req_cl = 1, cat = 3 }
-pwrs2[1618] = { k = "ft_quick_gift", n = "Quickened Gift", d = "Choose a helpful gift of yours that you can use faster.", req_cl = 5, cat = 3 }
+pwrs2[1618] = { k = "ft_quick_gift", n = "Quickened Gift", d = "Choose a helpful gift of yours that you can use faster. The same gift used by anyone within 3 squares reaches you too.", req_cl = 5, v = 3, cat = 3 }
 pwrs2[600] = { k = "ft_iron_grip", n = "Iron Grip", d = "A firm grip on your weapon: the first step of the blade path.", bab = 1, abis = { 13 }, cat = 6 }
 pwrs2[601] = { k = "ft_sweep", n = "Sweeping Cut", d = "Follow through into the next foe after a kill.", bab = 2, key_req = 600, cat = 6 }
 pwrs2[602] = { k = "ft_whirl", n = "Whirling Cut", d = "Sweep through several foes one after another.", bab = 4, key_req = 601, cat = 6 }
@@ -423,3 +442,52 @@ pwrs2[2010] = { k = "low_light", n = "Low-Light Vision", d = "Sees faint light a
 pwrs2[2011] = { k = "low_light_2", n = "Keen Night Eyes", d = "Sees faint light as dim and dim light as bright.", flags = 0x4 }
 pwrs2[2014] = { k = "light_dazzle", n = "Light Sensitivity", d = "Bright light at the start of a battle dazzles it.", flags = 0x4 }
 pwrs2[2015] = { k = "light_blind", n = "Light Blindness", d = "Bright light at the start of a battle blinds it for a round and dazzles it.", flags = 0x4 }
+
+-- Follow-ups and attacks of opportunity: the cleave feats of creatures, the opportunist, and the
+-- two effects battle fury (343) spreads: fear among lower foes ("v" the dice of its rounds, at
+-- least 1d4) and fury among the allies within "v" squares.
+pwrs2[51] = { k = "cleave", n = "Cleave", d = "When a blow fells a foe, strike at once another foe beside you; once a turn.", flags = 0x4, cat = 6 }
+pwrs2[52] = { k = "cleave_more", n = "Great Cleave", d = "Cleave after every foe you fell, not only once a turn.", flags = 0x4, req_pwrs = { 51 }, cat = 6 }
+pwrs2[53] = { k = "cleave_prone", n = "Felling Cleave", d = "Knocking a foe down lets you cleave as a kill does.", flags = 0x4, req_pwrs = { 51 }, cat = 6 }
+pwrs2[336] = { k = "aoo_spells", n = "Opportunist", d = "Once a round, strike a foe beside you that someone else has just wounded in melee.", flags = 0x4, cat = 2 }
+pwrs2[361] = { k = "act_361", n = "Terrible Fury", d = "Your battle fury frightens the foes you see of no more than twice your level.", flags = 0x4, v = 6, cat = 2 }
+pwrs2[1535] = { k = "act_1535", n = "Rallying Fury", d = "Your battle fury spreads to the allies you choose within 2 squares.", flags = 0x4, v = 2, cat = 2 }
+-- Situational attack and defence powers read by the roll modifiers (func 1 attack against listed
+-- kinds, 2 defence against listed kinds, 40 defence against maneuvers, 50 against poison and sleep,
+-- 71 charge powers).
+pwrs2[3720] = { k = "ft_beast_bane", n = "Beast Bane", d = "Years of hunting make you strike beasts with sure aim.", func = 1, v = 2, ns0 = { 9 }, cat = 3 }
+pwrs2[3721] = { k = "tr_wary_of_beasts", n = "Wary of Beasts", d = "Beasts find it hard to land a blow on you.", func = 2, v = 2, ns0 = { 9 }, cat = 3 }
+pwrs2[3722] = { k = "tr_sure_stance", n = "Sure Stance", d = "Hard to trip, shove or throw down.", func = 40, v = 4, cat = 3 }
+pwrs2[3723] = { k = "tr_iron_gut", n = "Iron Gut", d = "Poisons and sleeping draughts take hold of you less easily.", func = 50, v = 4, cat = 3 }
+pwrs2[3724] = { k = "ft_lance_charge", n = "Lance Charge", d = "A charging blow with a lance strikes with twice the force.", func = 71, v0 = 0, v = 2, cat = 3 }
+-- Hit rules: sudden kills, deflection, rending, evasion and the powers a hit or its damage reads.
+pwrs2[72] = { k = "rend", n = "Rend", d = "Two claw hits on one foe in a turn tear it for extra damage.", flags = 0x4 }
+pwrs2[76] = { k = "knock_down_2", n = "Felling Blow", d = "A two-handed melee hit may knock the foe down.", v = 30, cat = 6 }
+pwrs2[279] = { k = "rend_279", n = "Savage Rend", d = "Two bites or claws on one foe tear it for 2d6 more.", flags = 0x4 }
+pwrs2[280] = { k = "rend_ally", n = "Pack Rend", d = "A savage rend comes at once when a pack mate stands by the foe.", flags = 0x4 }
+pwrs2[335] = { k = "sneak_str_dmg", n = "Crippling Strike", d = "A sneak attack also saps strength.", flags = 0x4, cat = 2 }
+pwrs2[341] = { k = "roll_with_blow", n = "Roll with the Blow", d = "Once a battle, a blow that would drop you deals half.", cat = 2 }
+pwrs2[356] = { k = "catch_missile", n = "Snatch Missiles", d = "Deflected missiles are caught; thrown ones can be sent back.", req_pwrs = { 355 }, flags2 = 0x20, cat = 2 }
+pwrs2[357] = { k = "stun_fist", n = "Stunning Fist", d = "An unarmed hit stuns the foe unless it resists.", uses = 1, flags2 = 0x20, cat = 6 }
+pwrs2[358] = { k = "stun_dc_2", n = "Dizzying Fist", d = "The stunning fist is 2 harder to resist.", req_pwrs = { 357 }, cat = 6 }
+pwrs2[1205] = { k = "bow_slay", n = "Death Arrow", d = "A switched-on arrow from a long bow may slay outright.", v = 10, uses = 1, flags2 = 0x20, cat = 2 }
+pwrs2[1240] = { k = "mark_slay", n = "Death Mark", d = "A sneak attack on a marked foe may slay it.", v = 10, cat = 2 }
+pwrs2[1307] = { k = "deflect_alt", n = "Parry Missiles", d = "Knock a missile aside with a shield once a round.", uses = 0x100, v = 1, cat = 2 }
+pwrs2[1316] = { k = "bns_dmg_cnt", n = "Brutal Blows", d = "+1 damage with weapons for each time taken.", v = 1, cat = 4 }
+pwrs2[1530] = { k = "sneak_bleed", n = "Bleeding Cut", d = "A sneak attack leaves the foe bleeding for its sneak damage.", req_pwrs = { 334 }, cat = 2 }
+pwrs2[1533] = { k = "dodge_once", n = "Uncanny Sidestep", d = "Once a battle, a weapon hit misses you after all.", uses = 1, cat = 2 }
+pwrs2[1537] = { k = "fury_crit", n = "Raging Critical", d = "Critical hits in a fury add 1d6 per multiplier and deafen.", v = 106, v0 = 10, cat = 2 }
+pwrs2[1548] = { k = "fav_enm_slay", n = "Hunter's Kill", d = "A critical hit on a favoured enemy may slay it.", v = 10, cat = 2 }
+pwrs2[1571] = { k = "bow_slay_cnt", n = "Deadlier Arrow", d = "Death arrows are harder to survive.", v = 1, req_pwrs = { 1205 }, cat = 2 }
+pwrs2[1572] = { k = "mark_slay_cnt", n = "Deadlier Mark", d = "Death marks are harder to survive.", v = 1, req_pwrs = { 1240 }, cat = 2 }
+pwrs2[1576] = { k = "slay_str", n = "Crushing Critical", d = "A critical hit with a known weapon may slay.", v = 10, cat = 4 }
+pwrs2[1588] = { k = "deflect_touch", n = "Deflect Rays", d = "Ranged touch spells can be deflected too.", req_pwrs = { 355 }, cat = 2 }
+pwrs2[1594] = { k = "unarmed_slay", n = "Quivering Palm", d = "An unarmed critical hit with a natural roll of 19 or more slays.", v = 19, flags2 = 0x20, cat = 2 }
+pwrs2[2406] = { k = "crush_prone", n = "Crushing Weight", d = "Its melee hits knock foes down.", flags = 0x4 }
+pwrs2[2421] = { k = "tox_con", n = "Venomous Bite", d = "Melee hits poison: 1d6 constitution unless resisted.", flags = 0x4 }
+pwrs2[2422] = { k = "tox_str_dex", n = "Wasting Bite", d = "Melee hits waste dexterity and constitution unless resisted.", flags = 0x4 }
+pwrs2[2812] = { k = "crit_bns", n = "Critical Focus", d = "+4 to confirm critical hits.", v = 4, cat = 4 }
+-- Damage shields and the counter attack of a creature.
+pwrs2[3710] = { k = "dmg_shield_thorn", n = "Thorn Hide", d = "Who strikes it in melee takes 1d4 piercing.", v = 104, flags = 0x4 }
+pwrs2[3711] = { k = "dmg_shield_fire", n = "Ember Skin", d = "Who strikes it in melee takes 1d6 fire.", v = 106, flags = 0x4 }
+pwrs2[3712] = { k = "ctr_chance", n = "Lashing Answer", d = "30% of melee blows against it are answered at once.", v = 30, flags = 0x4 }

@@ -101,3 +101,6 @@ end
 _def_lit_rng = 6
 _ethereal_sight = 12
 _lit_u_tps = { 1, 2, 3, 4, 5 }
+
+-- Levels per extra point of favoured-enemy damage under the house rule "hr_fav_enm".
+_hr_fav_enm_lvs = 5

@@ -372,7 +372,82 @@ flee_cfm_safe = "No enemy is close enough to give chase."
 flee_msg_ok = "The party got away."
 flee_msg_lose = "Nobody escaped the chase."
 flee_msg_chase = "Caught during the chase"
+-- Simple actions: weapon swap, waiting, the stance of ending the turn, ending one's own conditions;
+-- the knock-back effects by number (1 one square, 2 one square and down, 3 two squares and down).
+cur_wpn = "Already in hand"
+swp_wpn = "changes weapons"
+do_wait = "waits"
+do_def = "takes a defensive stance"
+do_def_full = "takes a full defensive stance"
+do_def_0 = "ends the turn"
+s_ends = "ends"
+s_end = "end"
+s_dismisses = "dismisses"
+s_dismiss = "dismiss"
+effs = {
+  [1] = { n = "Knock-back", d = "Pushed back one square." },
+  [2] = { n = "Bowl over", d = "Pushed back one square and knocked down." },
+  [3] = { n = "Hurl back", d = "Pushed back two squares and knocked down." },
+}
+
+-- Counter attacks and concentration in battle.
+tgr_ca = "strikes back"
+no_tgr_ca = "no counter attack"
+ca = "Counter!"
+s_lost_spl = ", the spell is lost"
+s_cst_def = "Casting defensively"
+
+-- Roll modifiers: the circumstance labels (by index), the breakdown headings and the labels of the
+-- by-action modifiers; damage and healing lines of the log.
+cirs = {
+  [0] = { k = "cir_0", n = "" },
+  [1] = { k = "cir_full_atk", n = "Full attack" },
+  [2] = { k = "cir_charge", n = "Charging" },
+  [3] = { k = "cir_flank", n = "Flanking" },
+  [4] = { k = "cir_cvr_2", n = "Partial cover" },
+  [5] = { k = "cir_cover", n = "Cover" },
+  [6] = { k = "cir_scover", n = "Heavy cover" },
+  [7] = { k = "cir_ratk_melee", n = "Shooting into a melee" },
+  [8] = { k = "cir_distraction", n = "Distracted by an adjacent foe" },
+  [9] = { k = "cir_helpless", n = "Helpless target" },
+  [10] = { k = "cir_atk_prone", n = "Prone target" },
+  [11] = { k = "cir_ratk_prone", n = "Shooting at a prone target" },
+  [12] = { k = "cir_prone_atk", n = "Attacking from the ground" },
+}
+s_atk_roll_mods = "Attack roll modifiers"
+s_dmg_roll_mods = "Damage roll modifiers"
+s_concealment = "Concealment"
+s_total_concealment = "Total concealment"
+s_sz_good = "Larger than the target"
+s_sz_bad = "Smaller than the target"
+s_anm_int = "Animal wits"
+s_non_hum = "Not humanoid"
+s_fav_enm = "Favoured enemy"
+s_conductive = "Conductive target"
+s_out_rng = "out of range"
+heal_log = "regains %d hit points."
+dmg_log = "takes %d damage%s."
+dmg_log2 = "is struck for %d damage%s."
+unhr_log = "Its regeneration stops this round."
+
+-- Resolving a hit: miss chance, spell resistance, caught missiles, banishing, knock-down.
+s_miss_chance = "Miss chance"
+sr = "Spell resistance"
+s_resisted = "Resisted"
+s_throw_back = "Catches it to throw it back"
+s_got_itm_f_ = "Caught: %s."
+s_banished_h = "Banished home"
+s_banished_o = "Banished elsewhere"
+tgr_ko = "Knocked down"
+no_tgr_ko = "Stays up"
 dmg_log2 = "takes %d damage"
+
+-- Manoeuvres and the preview of orders.
+blocked = "Blocked"
+s_detect_area = "Reveals what hides within the area."
+s_inv_unk_tgt = "Nothing to act on here"
+s_heal = "healing"
+s_summoner = "Summoned by"
 -- Summons: the verb of a summoning, the dismissal of a creature, a body turned into another, and a
 -- creature destroyed outright.
 summon = "summons"

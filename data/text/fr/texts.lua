@@ -398,7 +398,82 @@ flee_cfm_safe = "Aucun ennemi n'est assez proche pour vous poursuivre."
 flee_msg_ok = "Le groupe s'est échappé."
 flee_msg_lose = "Personne n'a échappé à la poursuite."
 flee_msg_chase = "Rattrapés pendant la poursuite"
+-- Actions simples : changer d'armes, attendre, la posture de fin de tour, mettre fin à ses propres
+-- états ; les effets de repoussement par numéro.
+cur_wpn = "Déjà en main"
+swp_wpn = "change d'armes"
+do_wait = "attend"
+do_def = "prend une posture défensive"
+do_def_full = "prend une posture de défense totale"
+do_def_0 = "termine son tour"
+s_ends = "met fin à"
+s_end = "mettre fin à"
+s_dismisses = "dissipe"
+s_dismiss = "dissiper"
+effs = {
+  [1] = { n = "Repoussement", d = "Repoussé d'une case." },
+  [2] = { n = "Renversement", d = "Repoussé d'une case et renversé." },
+  [3] = { n = "Projection", d = "Repoussé de deux cases et renversé." },
+}
+
+-- Ripostes et concentration en combat.
+tgr_ca = "riposte"
+no_tgr_ca = "pas de riposte"
+ca = "Riposte !"
+s_lost_spl = ", le sort est perdu"
+s_cst_def = "Incantation sur la défensive"
+
+-- Modificateurs de jet : les circonstances (par indice), les titres des détails et les libellés
+-- des modificateurs par action ; lignes de dégâts et de soins du journal.
+cirs = {
+  [0] = { k = "cir_0", n = "" },
+  [1] = { k = "cir_full_atk", n = "Attaque à outrance" },
+  [2] = { k = "cir_charge", n = "Charge" },
+  [3] = { k = "cir_flank", n = "Prise en tenaille" },
+  [4] = { k = "cir_cvr_2", n = "Abri partiel" },
+  [5] = { k = "cir_cover", n = "Abri" },
+  [6] = { k = "cir_scover", n = "Abri important" },
+  [7] = { k = "cir_ratk_melee", n = "Tir dans une mêlée" },
+  [8] = { k = "cir_distraction", n = "Gêné par un ennemi au contact" },
+  [9] = { k = "cir_helpless", n = "Cible sans défense" },
+  [10] = { k = "cir_atk_prone", n = "Cible à terre" },
+  [11] = { k = "cir_ratk_prone", n = "Tir sur une cible à terre" },
+  [12] = { k = "cir_prone_atk", n = "Attaque depuis le sol" },
+}
+s_atk_roll_mods = "Modificateurs du jet d'attaque"
+s_dmg_roll_mods = "Modificateurs du jet de dégâts"
+s_concealment = "Camouflage"
+s_total_concealment = "Camouflage total"
+s_sz_good = "Plus grand que la cible"
+s_sz_bad = "Plus petit que la cible"
+s_anm_int = "Esprit animal"
+s_non_hum = "Non humanoïde"
+s_fav_enm = "Ennemi juré"
+s_conductive = "Cible conductrice"
+s_out_rng = "hors de portée"
+heal_log = "récupère %d points de vie."
+dmg_log = "subit %d points de dégâts%s."
+dmg_log2 = "est frappé de %d points de dégâts%s."
+unhr_log = "Sa régénération s'arrête pour ce round."
+
+-- Résolution d'un coup : chance de rater, résistance à la magie, projectiles attrapés, renvoi, chute.
+s_miss_chance = "Chance de rater"
+sr = "Résistance à la magie"
+s_resisted = "Résisté"
+s_throw_back = "L'attrape pour le renvoyer"
+s_got_itm_f_ = "Attrapé : %s."
+s_banished_h = "Renvoyé chez lui"
+s_banished_o = "Renvoyé ailleurs"
+tgr_ko = "Renversé"
+no_tgr_ko = "Reste debout"
 dmg_log2 = "subit %d dégâts"
+
+-- Manœuvres et aperçu des ordres.
+blocked = "Bloqué"
+s_detect_area = "Révèle ce qui se cache dans la zone."
+s_inv_unk_tgt = "Rien sur quoi agir ici"
+s_heal = "soins"
+s_summoner = "Invoqué par"
 -- Invocations : le verbe, le renvoi d'une créature, et un corps changé en un autre.
 summon = "invoque"
 s_dismisses = "renvoie"

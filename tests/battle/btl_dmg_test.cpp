@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "base/str_test_util.h"
+#include "battle/battle_bind.h"
+#include "battle/btl_dmg.h"
+#include "battle/btl_hooks.h"
+#include "battle/btl_query.h"
+#include "battle/btl_state.h"
+#include "btl_test_util.h"
+#include "gui/log.h"
+#include "rules/fixed_ids.h"
+#include "support/bundled_rules_test.h"
+#include "units/btl_diff.h"
+#include "units/u_dmg.h"
+#include "units/u_stat_q.h"
+#include "units/unit.h"
+#include "units/unit_hooks.h"
+
+namespace btl_dmg_test {
+
+// Damage applied through the bound battle rules, against the bundled texts, with the log on and
+// the statistics recalculation standing still (the units carry hand-set figures).
+class BtlDmg : public BundledRulesTest {
+protected:
+    void SetUp() override
+    {
+        BundledRulesTest::SetUp();
+        battle_bind();
+        unit_hooks().recalc_stand_in = [](unit_t&) {};
+        saved_on = log_on;
+        log_on = true;
+        log_pending = u"";
+        saved_diff = btl_diff_cur();
+    }
+    void TearDown() override
+    {
+        btl_diff_cur() = saved_diff;
+        log_pending = u"";
+        log_on = saved_on;
+        EXPECT_FALSE(btl_share_guard);
+        EXPECT_EQ(dmg_src_u, nullptr);
+        BundledRulesTest::TearDown();
+    }
+    // A unit with hit points, temporary ones and a maximum, on a side.
+    unit_t& unit(int32_t hp, int32_t max_hp, int32_t tmp = 0, int32_t side = 1)
+    {
+        units.push_back(std::make_unique<unit_t>());
+        unit_t& u = *units.back();
+        u.hp = hp;
+        u.tmp_hp = tmp;
+        u.drv[drv_max_hp] = max_hp;
+        u.btl.side = side;
+        return u;
+    }
+    // Hold: the unit holds a condition from a source, with a value and a pool.
+    static void hold(unit_t& u, int32_t id, unit_t* src = nullptr, int32_t value = 0, int32_t pool = 0)
+    {
+        cond_app_t a;
+        a.id = id;
+        a.src = src;
+        a.value = value;
+        a.pool = pool;
+        u.conds.conds[id] = a;
+    }
+    static void deal(unit_t& u, int32_t amount, int32_t flags = 0, int32_t types = 0)
+    {
+        dmg_res_t r;
+        r.amount = amount;
+        r.flags = flags;
+        r.types = types;
+        u_apply_dmg(u, r);
+    }
+    static std::string take_log()
+    {
+        std::string s = u8(log_pending);
+        log_pending = u"";
+        return s;
+    }
+
+    std::vector<std::unique_ptr<unit_t>> units;
+
+private:
+    bool saved_on = false;
+    btl_diff_cfg_t saved_diff;
+};
+
+TEST_F(BtlDmg, SharedPainHalvesForBothAndGoesOneHopOnly)
+{
+    struct row_t {
+        int32_t amount, tgt_hp, src_hp;  // dealt; the target's and the source's hit points after
+    };
+    const row_t rows[] = {{7, 17, 17}, {1, 19, 20 - 1}, {-1, 11, 20}, {-7, 13, 20}};
+    for (const row_t& r : rows) {
+        unit_t& src = unit(20, 20);
+        unit_t& t = unit(r.amount < 0 ? 10 : 20, 20);
+        hold(t, fid::pcond_act_tether, &src);
+        deal(t, r.amount);
+        EXPECT_EQ(t.hp, r.tgt_hp) << r.amount;
+        EXPECT_EQ(src.hp, r.src_hp) << r.amount;
+    }
+    // Both tethered to each other: the source's own tether does not send the pain back.
+    unit_t& a = unit(20, 20);
+    unit_t& b = unit(20, 20);
+    hold(a, fid::pcond_act_tether, &b);
+    hold(b, fid::pcond_act_tether, &a);
+    deal(a, 8);
+    EXPECT_EQ(a.hp, 16);
+    EXPECT_EQ(b.hp, 16);
+}
+
+TEST_F(BtlDmg, NonlethalDamageLeavesOneHitPointAndShowsTheRest)
+{
+    unit_t& t = unit(5, 10, 3);
+    deal(t, 20, 0x200);
+    EXPECT_EQ(t.hp, 1);
+    EXPECT_EQ(t.tmp_hp, 0);
+    EXPECT_NE(take_log().find("<c=a> (-13)</c>"), std::string::npos);
+    // Lethal damage of the same size drops the unit and says so.
+    unit_t& u = unit(5, 10, 3);
+    deal(u, 20);
+    EXPECT_EQ(u.hp, 0);
+    const std::string log = take_log();
+    EXPECT_EQ(log.find("(-"), std::string::npos) << log;
+    EXPECT_NE(log.find("<c=r>dies.</c>"), std::string::npos) << log;
+}
+
+TEST_F(BtlDmg, HealingNeverTouchesTemporaryHitPoints)
+{
+    unit_t& t = unit(4, 10, 3);
+    deal(t, -5);
+    EXPECT_EQ(t.hp, 9);
+    EXPECT_EQ(t.tmp_hp, 3);
+    EXPECT_EQ(take_log(), " regains 5 hit points.");
+    u_heal(t, 50);
+    EXPECT_EQ(t.hp, 10);
+    EXPECT_EQ(t.tmp_hp, 3);
+}
+
+TEST_F(BtlDmg, OnceABattleHealingFiresOnceEach)
+{
+    unit_t& t = unit(20, 20);
+    t.drv[125] = 1;  // "auto_heal1": any wound
+    t.drv[126] = 5;  // "auto_heal2": at half hit points
+    deal(t, 11);     // 9 left, +1, then at most half: +5
+    EXPECT_EQ(t.hp, 15);
+    deal(t, 10);     // 5 left; both used already
+    EXPECT_EQ(t.hp, 5);
+    // Exactly half counts as at most half.
+    unit_t& u = unit(20, 20);
+    u.drv[126] = 5;
+    deal(u, 10);
+    EXPECT_EQ(u.hp, 15);
+    // A value of 0 or less is no healing item.
+    unit_t& v = unit(20, 20);
+    v.drv[125] = -4;
+    deal(v, 3);
+    EXPECT_EQ(v.hp, 17);
+}
+
+TEST_F(BtlDmg, EnergyAbsorbingConditionsTakeTheirShareFirst)
+{
+    unit_t& t = unit(20, 20);
+    hold(t, fid::pcond_spl_elem_ward, nullptr, 0, 4);  // pool 4: used up and ends
+    hold(t, fid::pcond_spl_elem_resist, nullptr, 5);   // at most 5 of each blow
+    deal(t, 10, 0, 0x10);
+    EXPECT_EQ(t.hp, 19);
+    EXPECT_FALSE(t.conds.has(fid::pcond_spl_elem_ward));
+    EXPECT_TRUE(t.conds.has(fid::pcond_spl_elem_resist));
+    EXPECT_NE(take_log().find("(-9)"), std::string::npos);
+    // Physical damage passes by them.
+    deal(t, 6, 0, 0x1);
+    EXPECT_EQ(t.hp, 13);
+}
+
+TEST_F(BtlDmg, DifficultyScalesPlayerDamageWithoutOverflow)
+{
+    struct row_t {
+        int32_t pct, side, flags, amount, lost;
+    };
+    const row_t rows[] = {
+        {50, 0, 0, 10, 5},    {50, 0, 0, 1, 1},     {50, 1, 0, 10, 10},
+        {50, 0, 0x400, 10, 10}, {200, 0, 0, 10, 20}, {0, 0, 0, 10, 10},
+        {INT32_MAX, 0, 0, 1000, 1000000},
+    };
+    for (const row_t& r : rows) {
+        btl_diff_cur().plyr_take_dmg = r.pct;
+        unit_t& t = unit(1000000, 1000000, 0, r.side);
+        deal(t, r.amount, r.flags);
+        EXPECT_EQ(1000000 - t.hp, r.lost) << r.pct << " " << r.side << " " << r.amount;
+    }
+}
+
+TEST_F(BtlDmg, AUnitFallsOnlyWhileTheBattleSceneIsCurrent)
+{
+    btl_scope_t btl({"...."});
+    unit_t& a = btl.add({0, {0, 0}});
+    unit_t& b = btl.add({1, {1, 0}});
+    unit_t& c = btl.add({1, {2, 0}});
+    for (unit_t* u : {&a, &b, &c})
+        u->drv[drv_max_hp] = 10;
+    btl_st().side_a = {&a};
+    btl_st().side_b = {&b, &c};
+    // Headless, the running battle is the scene.
+    deal(b, 30);
+    EXPECT_EQ(b.hp, 0);
+    EXPECT_FALSE(u_vec_has(btl_st().units, &b));
+    // With a scene that is not the battle's, nobody falls.
+    btl_hooks().scene_current = [] { return false; };
+    deal(c, 30);
+    EXPECT_EQ(c.hp, 0);
+    EXPECT_TRUE(u_vec_has(btl_st().units, &c));
+    take_log();
+    // Damage to a fallen unit only says so again.
+    deal(b, 5);
+    EXPECT_EQ(b.hp, 0);
+    EXPECT_NE(take_log().find("<c=r>dies.</c>"), std::string::npos);
+}
+
+TEST_F(BtlDmg, SourceSlotsAreHeldForTheCallAndPutBack)
+{
+    unit_t& src = unit(10, 10);
+    unit_t& t = unit(10, 10);
+    unit_t* seen = nullptr;
+    int32_t kind = -1;
+    btl_dmg_hooks().stats_dmg = [&](unit_t&, const dmg_res_t&) {
+        seen = dmg_src_u;
+        kind = dmg_src_kind;
+    };
+    btl_scope_t btl({".."});
+    dmg_term_t term;
+    term.bonus = 3;
+    u_apply_dmg_by(&src, t, dmg_vec_t{term}, 2);
+    EXPECT_EQ(seen, &src);
+    EXPECT_EQ(kind, 2);
+    EXPECT_EQ(t.hp, 7);
+}
+
+}  // namespace btl_dmg_test
