@@ -41,6 +41,7 @@ void msg_u(unit_t& u, const Str& text)
         f(u, text, 0xFFF8F8EE, 0);
 }
 
+// Slay: the name floats over the unit and its hit points drop to 0.
 void slay(unit_t& u, const Str& name)
 {
     msg_u(u, name);

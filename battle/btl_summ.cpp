@@ -46,6 +46,7 @@ constexpr size_t drv_auto_sum_kind = 41;
 // Power 1201 in an order argument means no monster was named.
 constexpr int32_t arg_none = 1201;
 
+// Has: x is in the list.
 bool has(const std::vector<int32_t>& v, int32_t x) { return std::find(v.begin(), v.end(), x) != v.end(); }
 
 // Monster exists: the catalogue holds a record of that id (an unknown id gives the shared blank).
@@ -67,12 +68,14 @@ void insert_after(unit_t& owner, unit_t& u)
 // Dismiss: the summon falls like any unit.
 void dismiss(unit_t& u) { u_change_hp(u, 0, nullptr); }
 
+// Float over: a notice floated over the unit in a colour.
 void float_over(unit_t& u, const Str& text, uint32_t colour)
 {
     if (const auto& f = btl_hooks().float_txt)
         f(u, text, colour, float_flags);
 }
 
+// Squared distance between two cells.
 int64_t dist2(pt_t a, pt_t b)
 {
     const int64_t dx = int64_t{a.x} - b.x, dy = int64_t{a.y} - b.y;

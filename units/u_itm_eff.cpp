@@ -117,10 +117,10 @@ void pair_raise(std::vector<int32_t>& list, int32_t key, int32_t v)
 
 // The summing of one item's effects into the block.
 struct summer_t {
-    unit_t& u;
-    ibns_arr_t& ibns;
-    isrc_arr_t& isrc;
-    itm_bns_txts_t& txts;
+    unit_t& u;               // the wearer, whose lists grow
+    ibns_arr_t& ibns;        // best values
+    isrc_arr_t& isrc;        // their items
+    itm_bns_txts_t& txts;    // lines by kind
     const itm2_t* name_of = nullptr;  // the item whose display name is kept in name
     Str name;                         // display name of the item being summed
 
@@ -200,15 +200,17 @@ struct summer_t {
 
 // Lines of the armour phase wait here until the summing of the same calculation takes them.
 struct pending_t {
-    const unit_t* u = nullptr;
-    itm_bns_txts_t txts;
+    const unit_t* u = nullptr;  // the unit being calculated (compared only, never read)
+    itm_bns_txts_t txts;        // its lines so far, by kind
 };
+// Pending: the one waiting room of the armour phase's lines.
 pending_t& pending()
 {
     static pending_t p;
     return p;
 }
 
+// Usable: a real item whose class restriction the unit meets.
 bool usable(const unit_t& u, const itm2_t& it) { return it.id != 0 && u.cls_ok_for_itm(it); }
 
 }  // namespace u_itm_eff
