@@ -35,6 +35,7 @@ protected:
         open_bundled({});
         load_items();
         load_conds();
+        ie_tables_reset();
     }
     void TearDown() override
     {

@@ -33,6 +33,8 @@ protected:
 TEST_F(UItmEffShow, FighterItemBonusesOnPanels)
 {
     load_items();
+    ie_tables_reset();
+    itm_name_reset();
     u_itm_eff_bind();
     u_calc_hooks().itm_disp_name = [](const itm2_t& it) { return it.disp_name(); };
     unit_t u;

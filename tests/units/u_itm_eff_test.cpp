@@ -33,6 +33,9 @@ protected:
         open_bundled({});
         load_items();
         load_u_alns();
+        // Tables an earlier test built keep that test's texts.
+        ie_tables_reset();
+        itm_name_reset();
         u_calc_cache_reset();
         u_calc_hooks().itm_disp_name = [](const itm2_t& it) {
             return Str(it.id == ring_tpl ? u"Ring" : it.id == cloak_tpl ? u"Cloak" : u"Item");
