@@ -52,7 +52,8 @@ std::string who(const unit_t& u)
 {
     std::string s = u8(u.name);
     if (const unit_t* m = u.btl.sum.summoner)
-        s += " (summoned by " + u8(m->name) + ", power " + std::to_string(u.btl.sum.pwr) + ")";
+        s += " (summoned by " + u8(m->name) + ", power " + std::to_string(u.btl.sum.pwr) +
+             ((u.btl.sum.flags & sum_f_double) != 0 ? ", twice over)" : ")");
     return s;
 }
 
