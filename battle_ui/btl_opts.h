@@ -56,3 +56,15 @@ extern bool ani_u_idle;
 extern bool hp_bar_ani;
 // Floating battle texts ("bf_ani_text").
 extern bool bf_ani_text;
+// Animation speed level 1..7 ("spd_ani_lv"); clamped only by an upgrade.
+extern int32_t spd_ani_lv;
+// Unit panel background: face, front ("u_pnl_bg_face_f").
+extern int32_t u_pnl_bg_face_f;
+// Unit panel background: sprite, front ("u_pnl_bg_sprt_f").
+extern int32_t u_pnl_bg_sprt_f;
+// Unit panel background: face, back ("u_pnl_bg_face_b").
+extern int32_t u_pnl_bg_face_b;
+// Unit panel background: sprite ("u_pnl_bg_sprt").
+extern int32_t u_pnl_bg_sprt;
+// Unit panel background opacity in percent ("u_pnl_bg_alpha").
+extern int32_t u_pnl_bg_alpha;

@@ -22,6 +22,7 @@
 #include "items/stock.h"
 #include "rules/session.h"
 #include "units/bag_wnd.h"
+#include "units/itm_line.h"
 #include "units/pty_load.h"
 #include "units/u_stat_q.h"
 #include "units/u_pty.h"
@@ -328,5 +329,31 @@ void BM_BagWndPageRefill(benchmark::State& state)
     bank_reset();
 }
 BENCHMARK(BM_BagWndPageRefill)->Unit(benchmark::kMicrosecond);
+// Item lines of a shop list of 1000 items: link, icon, name, count, buy price with weight, value.
+void BM_ItmLines1000(benchmark::State& state)
+{
+    items_bench_db_t db;
+    itm_db_t& d = itm_db();
+    d.by_id[items_bench_sword].n = u"Longsword";
+    d.by_id[items_bench_amr].n = u"Chain Shirt";
+    d.by_id[items_bench_ring].n = u"Ring of Warding";
+    d.by_id[items_bench_arrow].n = u"Arrow";
+    d.by_id[items_bench_gem].n = u"Garnet";
+    crt_srand(4242);
+    const int32_t ids[] = {items_bench_sword, items_bench_amr, items_bench_ring, items_bench_arrow, items_bench_gem};
+    std::vector<itm2_t> shop;
+    for (int i = 0; i < 1000; ++i) {
+        itm2_t& it = shop.emplace_back(ids[i % 5], 1 + i % 40);
+        it.enh = i % 4;
+        if (i % 7 == 0) it.roll_ies(1);
+    }
+    const uint32_t flags = il_cnt_many | il_buy | il_weight | il_value | 0x100;
+    for (auto _ : state) {
+        size_t n = 0;
+        for (const itm2_t& it : shop) n += static_cast<size_t>(mk_itm_line(it, flags).len());
+        benchmark::DoNotOptimize(n);
+    }
+}
+BENCHMARK(BM_ItmLines1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -22,7 +22,6 @@
 #include "world/wld_opts.h"
 
 int32_t cfg_ver = 10;
-int32_t spd_ani_lv = 4;
 int32_t tuts_on = 1;
 
 namespace cfg_keys {

@@ -5,10 +5,11 @@
 #include <cstdint>
 #include <span>
 
+// The animation speed level ("spd_ani_lv") is declared with the battle settings, which scroll by it.
+#include "battle_ui/btl_opts.h"
+
 // Settings version of the file that was read; 10 once start-up is done ("cfg_ver").
 extern int32_t cfg_ver;
-// Animation speed level 1..7 ("spd_ani_lv"); clamped only by an upgrade.
-extern int32_t spd_ani_lv;
 // Tutorial hints on ("tuts_on").
 extern int32_t tuts_on;
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 
 #include "base/str.h"
+// The unit panel background settings live with the battle settings (the battle map shows the panel).
+#include "battle_ui/btl_opts.h"
 
 // Unit sheet sections shown (bits) ("u_xs_shows").
 extern int32_t u_xs_shows;
@@ -26,16 +28,6 @@ extern int32_t u_pnl_show_wpn_ico;
 extern int32_t u_pnl_show_wpn_name;
 // Unit panel shows unprepared spells ("u_pnl_unpreps").
 extern int32_t u_pnl_unpreps;
-// Unit panel background: face, front ("u_pnl_bg_face_f").
-extern int32_t u_pnl_bg_face_f;
-// Unit panel background: sprite, front ("u_pnl_bg_sprt_f").
-extern int32_t u_pnl_bg_sprt_f;
-// Unit panel background: face, back ("u_pnl_bg_face_b").
-extern int32_t u_pnl_bg_face_b;
-// Unit panel background: sprite ("u_pnl_bg_sprt").
-extern int32_t u_pnl_bg_sprt;
-// Unit panel background opacity in percent ("u_pnl_bg_alpha").
-extern int32_t u_pnl_bg_alpha;
 // Unit sheet bar on top ("u_xs_bar_top").
 extern int32_t u_xs_bar_top;
 // Unit sheet bar for all units ("u_xs_bar_all").

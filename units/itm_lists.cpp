@@ -49,7 +49,7 @@ void fill_item_list(lv_t* lv, std::vector<itm2_t>& items, int32_t icon, int32_t 
         if (flags & fil_hdrs) fill_item_list_hdr(lv, it.id, seen);
         int32_t v = value;
         if (cb) cb(it, v);
-        const Str caption = (flags & fil_lines) ? itm_txt_line(it, uint32_t(v)) : it.disp_name();
+        const Str caption = (flags & fil_lines) ? itm_list_line(it, uint32_t(v)) : it.disp_name();
         tex_t* ic = (flags & fil_icons) ? texture_or_placeholder(it.icon_path(icon)) : nullptr;
         li_t* li = lv->add_item(caption, (flags & fil_tips) ? itm_tip_text(it) : Str(), ic, 0, v, &it, nullptr);
         li->text2 = it.disp_name();
@@ -78,7 +78,7 @@ itm_pick_rows_t itm_pick_rows(const std::vector<itm2_t*>& items, uint32_t line_f
                 r.headers.push_back(hv);
             }
         }
-        r.texts.push_back(itm_txt_line(*it, line_flags | itm_lists::pick_line_flag));
+        r.texts.push_back(itm_list_line(*it, line_flags | itm_lists::pick_line_flag));
         r.values.push_back(int32_t(i));
     }
     return r;

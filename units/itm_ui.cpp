@@ -16,6 +16,7 @@
 #include "items/imat.h"
 #include "items/itm.h"
 #include "items/itm_name.h"
+#include "units/itm_line.h"
 #include "units/pty_gold.h"
 #include "units/pty_inv.h"
 #include "units/pty_load.h"
@@ -139,11 +140,11 @@ Str itm_tip_text(const itm2_t& it)
     return s;
 }
 
-Str itm_txt_line(const itm2_t& it, uint32_t flags)
+Str itm_list_line(const itm2_t& it, uint32_t flags)
 {
     if (it.id == 0) return {};
     if (const auto& h = itm_ui_hooks().itm_line) return h(it, flags);
-    return str_fmt(u"<ico24=%s> %s", it.icon_path(64), it.disp_name());
+    return itm_txt_line(it, flags);
 }
 
 bool itm_sel_unit_cannot_use(const itm2_t& it)

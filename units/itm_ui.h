@@ -20,7 +20,7 @@ struct itm_ui_hooks_t {
     std::function<Str(const itm2_t& it)> goods_tip;
     // Item tip: an item's tooltip text (empty: its name and description).
     std::function<Str(const itm2_t& it)> itm_tip;
-    // Item line: the mark-up line of an item with line flags (empty: icon and display name).
+    // Item line: the mark-up line of an item in the lists and pickers (empty: the item line).
     std::function<Str(const itm2_t& it, uint32_t flags)> itm_line;
     // Selected unit: the unit chosen in the character screens (empty: none).
     std::function<unit_t*()> sel_unit;
@@ -53,10 +53,8 @@ void draw_itm_marks(const itm2_t& it, const Str* label, const rect_t& r, int32_t
 
 // Item tooltip text: through the hooks (goods first).
 Str itm_tip_text(const itm2_t& it);
-// Item text line: the item line with line flags (itm_txt_line).
-Str itm_txt_line(const itm2_t& it, uint32_t flags);
-// Make item line: the same for lists (mk_itm_line).
-inline Str mk_itm_line(const itm2_t& it, uint32_t flags) { return itm_txt_line(it, flags); }
+// Item list line: the line of an item in the lists and pickers (none for an empty slot).
+Str itm_list_line(const itm2_t& it, uint32_t flags);
 // Unit may not use: a unit is selected in the character screens and cannot use the item.
 bool itm_sel_unit_cannot_use(const itm2_t& it);
 

@@ -11,6 +11,7 @@
 #include "rules/cls.h"
 #include "rules/mon.h"
 #include "rules/race.h"
+#include "units/u_names.h"
 #include "units/u_stat_q.h"
 #include "units/unit.h"
 #include "units/unit_hooks.h"
@@ -44,7 +45,8 @@ Str unit_t::disp_name() const
 {
     if (!u_is_known())
         return str_fmt(u"<c=r>%s</c>", get_text(u"unknown_creature").n);
-    const Str n = name_or_unnamed();
+    // Names come from saves: they enter mark-up escaped.
+    const Str n = u_name_esc(name_or_unnamed());
     const auto& wrap = unit_hooks().side_colour_wrap;
     return wrap ? wrap(btl.side, n) : n;
 }

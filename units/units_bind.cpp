@@ -19,6 +19,7 @@
 #include "units/game_vars.h"
 #include "units/u_gen.h"
 #include "units/u_lv_dev.h"
+#include "units/u_names.h"
 #include "units/u_pics.h"
 #include "units/u_pre_pc.h"
 #include "units/u_pty.h"
@@ -87,6 +88,8 @@ void units_bind()
         chosen = copy[size_t(i)];
         return true;
     };
+    // Units are named, linked and shown by face through the name builders.
+    u_names_bind();
     // Worn items' effects: bonuses in every recalculation, speed, and the sheet's damage terms.
     u_itm_eff_bind();
 }

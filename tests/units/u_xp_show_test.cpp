@@ -140,7 +140,8 @@ TEST_F(UXpShow, TopBarsOfAnAdventureSceneAndALevelUpNotice)
     lead_.xp = 5990;
     lead_.hp = 10;
     EXPECT_EQ(share_xp(10, 0), 10);
-    EXPECT_NE(u8(adv_log).find("Ann: "), std::string::npos) << u8(adv_log);
+    // The log names the member by its small link.
+    EXPECT_NE(u8(adv_log).find(">Ann</c></t>: "), std::string::npos) << u8(adv_log);
     for (int i = 0; i < 25; ++i) {
         clear_screen(0xFF000000);
         scene->draw();

@@ -20,3 +20,8 @@ tiles = {
 }
 
 n_lt_rock_o = "Rock outcrop"
+
+-- Map cell descriptions: an unexplored cell, and the travel time across a world cell.
+s_terr_unkn = "Unexplored land"
+s_time_consume = "Time to cross"
+s_hours = "hours"

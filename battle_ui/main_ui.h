@@ -1,0 +1,72 @@
+// The main UI scene of a battle: a bottom bar for the action bar and a side panel on the right with
+// the mini-map and the unit panel, built once for the whole program; and the unit header window.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "app/scene.h"
+#include "base/geom.h"
+#include "base/str.h"
+
+class unit_t;
+class wnd_t;
+
+// Main UI sizes: the bottom bar's height and the side panel's width.
+inline constexpr int32_t main_ui_foot_h = 64;
+inline constexpr int32_t main_ui_side_w = 320;
+
+// Main UI hooks (neutral until their services are built).
+struct main_ui_hooks_t {
+    // Unit header mark-up: name and rank for a layout (empty: the unit's name).
+    std::function<Str(const unit_t& u, const Str& layout)> u_hdr_mkp;
+    // Unit panel layout message: offers a message to the layout list; true when the layout changed
+    // (empty: no change).
+    std::function<bool(const ui_msg_t& m, wnd_t* sender, Str& layout)> u_pnl_cfg_msg;
+    // New action bar: the action bar made inside the bottom bar (empty: none).
+    std::function<wnd_t*(wnd_t* foot)> new_act_bar;
+    // Action bar reset: its marks cleared on every activation (empty: nothing).
+    std::function<void()> act_bar_reset;
+};
+// Main UI hooks: the one set.
+main_ui_hooks_t& main_ui_hooks();
+
+// Main UI windows: one set for the whole program.
+struct main_ui_t {
+    wnd_t* side = nullptr;              // side panel
+    wnd_t* minimap = nullptr;           // mini-map window inside it
+    wnd_t* u_pnl = nullptr;             // unit panel inside it
+    Str u_pnl_cfg = u"_u_xs_pnl_cfg";   // the unit panel's layout list, by its configuration name
+    wnd_t* foot = nullptr;              // bottom bar
+    wnd_t* act_bar = nullptr;           // action bar inside the bottom bar
+    const unit_t* last_unit = nullptr;  // unit last shown in the unit panel
+    bool built = false;                 // the windows exist
+    rect_t map_area;                    // screen rectangle left to the map
+};
+// Main UI: the one set.
+main_ui_t& main_ui();
+// Main UI reset: forgets the windows (after they were destroyed: tests, a second start-up).
+void main_ui_reset();
+
+// Main UI scene: the scene with the bottom bar and the side panel.
+class main_ui_scene_t : public scene_t {
+public:
+    bool on_cmd(const ui_msg_t& m, wnd_t* sender) override;
+    bool enter() override;
+    void resume() override;
+    void leave() override;
+};
+
+// Main UI toggle panel: flips "show_bf_pnl_r", shows or hides the side panel, lays the windows out
+// again and refills the unit panel for the unit last shown.
+void main_ui_toggle_panel();
+// Main UI built / footer / map area / mini-map.
+bool main_ui_built();
+wnd_t* main_ui_footer();
+rect_t main_ui_map_area();
+wnd_t* main_ui_minimap();
+// Main UI unit panel: shows a unit's header in the unit panel (remembered as the last shown).
+void main_ui_show_unit(const unit_t* u);
+
+// Unit header window set: the window's text and background picture for a unit and a layout.
+void u_hdr_wnd_set(wnd_t* w, const unit_t& u, const Str& layout);
