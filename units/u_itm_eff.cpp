@@ -11,6 +11,7 @@
 #include "items/itm_name.h"
 #include "rules/aln.h"
 #include "units/u_atk_info.h"
+#include "units/itm_line.h"
 #include "units/u_eqpts.h"
 #include "units/u_stat_q.h"
 #include "units/unit.h"
@@ -121,8 +122,8 @@ struct summer_t {
     ibns_arr_t& ibns;        // best values
     isrc_arr_t& isrc;        // their items
     itm_bns_txts_t& txts;    // lines by kind
-    const itm2_t* name_of = nullptr;  // the item whose display name is kept in name
-    Str name;                         // display name of the item being summed
+    const itm2_t* name_of = nullptr;  // the item whose line is kept in name
+    Str name;                         // item line of the item being summed
 
     // Compares m for block index i; the line goes to text group grp. True when it became the best.
     bool compete(size_t i, int32_t grp, int32_t m, const Str& entry, const itm2_t& item)
@@ -134,7 +135,7 @@ struct summer_t {
         }
         if (name_of != &item) {
             name_of = &item;
-            name = calc_itm_name(&item);
+            name = mk_itm_line(item, 0);
         }
         itm_bns_line_add(txts, grp, entry, name, best);
         return best;
@@ -386,7 +387,7 @@ void u_itm_eff_bind()
         }
         // The calculator's own lines are the body armour's (group 10) and the shield's (11).
         const itm2_t& item = u.eqpts.itm_at(grp == 11 ? 1 : 6);
-        itm_bns_line_add(p.txts, grp, entry, calc_itm_name(&item), counted);
+        itm_bns_line_add(p.txts, grp, entry, mk_itm_line(item, 0), counted);
     };
     h.item_bonuses = [](u_stat_calc_t& c) {
         ie::pending_t& p = ie::pending();

@@ -27,9 +27,9 @@ using itm_bns_txts_t = std::map<int32_t, std::u16string>;
 // Item-bonus slot of an effect kind: the index of the bonus block it competes for, -1 for a kind
 // that counts nothing there (abilities, skills and damage kinds included).
 int32_t ie_kind_ibns(int32_t kind);
-// Item-bonus line: adds an entry for an item (by its display name) to a kind's text, green when it
-// became the best (every earlier green line of the kind turning grey), else grey.
-void itm_bns_line_add(itm_bns_txts_t& txts, int32_t kind, const Str& entry, const Str& item_name, bool best);
+// Item-bonus line: adds an entry and an item's line to a kind's text, green when it became the
+// best (every earlier green line of the kind turning grey), else grey.
+void itm_bns_line_add(itm_bns_txts_t& txts, int32_t kind, const Str& entry, const Str& item_line, bool best);
 // Unit item bonuses: sums the effects of the usable worn items into the block, the per-kind
 // texts and the unit's item-effect lists; with out, the grouped explanation is appended to it.
 void u_item_bonuses(unit_t& u, ibns_arr_t& ibns, isrc_arr_t& isrc, itm_bns_txts_t& txts, Str* out);

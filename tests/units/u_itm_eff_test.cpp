@@ -13,6 +13,7 @@
 #include "items/itm_name.h"
 #include "rules/aln.h"
 #include "u_bundled_gen_fixture.h"
+#include "units/itm_line.h"
 #include "units/u_itm_eff.h"
 #include "units/u_stat_calc.h"
 #include "units/unit.h"
@@ -22,8 +23,8 @@ namespace u_itm_eff_test {
 // UTF-8 of a text, for readable comparisons.
 std::string u8(const Str& s) { return stra_utf8(s.c_str()).c_str(); }
 
-constexpr int32_t ring_tpl = 7150;   // shown as "Ring"
-constexpr int32_t cloak_tpl = 7050;  // shown as "Cloak"
+constexpr int32_t ring_tpl = 7150;   // a brass ring
+constexpr int32_t cloak_tpl = 7050;  // a tin circlet, worn as the second item
 
 class ItmEff : public UBundledGenTest {
 protected:
@@ -37,9 +38,6 @@ protected:
         ie_tables_reset();
         itm_name_reset();
         u_calc_cache_reset();
-        u_calc_hooks().itm_disp_name = [](const itm2_t& it) {
-            return Str(it.id == ring_tpl ? u"Ring" : it.id == cloak_tpl ? u"Cloak" : u"Item");
-        };
     }
     void TearDown() override
     {
@@ -58,6 +56,17 @@ protected:
         for (size_t i = 0; i < effs.size() && i < 4; ++i)
             it.ies[i] = effs[i];
         return it;
+    }
+    // The text with {R} and {C} replaced by the item lines of slots 9 and 10 ({R} also slot 1 or 6
+    // when those are the ones worn).
+    static std::string lines_of(const unit_t& u, std::string text)
+    {
+        const auto line = [&](int32_t slot) { return u8(mk_itm_line(u.eqpts.itm_at(slot), 0)); };
+        const int32_t r = u.eqpts.itm_at(9).id != 0 ? 9 : u.eqpts.itm_at(1).id != 0 ? 1 : 6;
+        for (const auto& [key, slot] : {std::pair<std::string, int32_t>{"{R}", r}, {"{C}", 10}})
+            for (size_t at = text.find(key); at != std::string::npos; at = text.find(key))
+                text.replace(at, key.size(), line(slot));
+        return text;
     }
     struct sum_t {
         ibns_arr_t ibns{};
@@ -106,39 +115,39 @@ TEST_F(ItmEff, BonusBlockAndText)
         {"ring +2 and cloak +3 of deflection: the cloak counts, the ring is grey",
          {{9, item(ring_tpl, 2, {49})}, {10, item(cloak_tpl, 3, {49})}},
          {{134, 3}},
-         ac + a("+2", "Deflection", "Ring") + g("+3", "Deflection", "Cloak")},
+         ac + a("+2", "Deflection", "{R}") + g("+3", "Deflection", "{C}")},
         {"two +3: the first in slot order stays best",
          {{9, item(ring_tpl, 3, {49})}, {10, item(cloak_tpl, 3, {49})}},
          {{134, 3}},
-         ac + g("+3", "Deflection", "Ring") + a("+3", "Deflection", "Cloak")},
+         ac + g("+3", "Deflection", "{R}") + a("+3", "Deflection", "{C}")},
         {"a shield bonus away from the hands does nothing, not even a line",
          {{6, item(cloak_tpl, 1, {5})}},
          {{132, 0}},
          ""},
         {"a shield bonus in the off hand counts", {{1, item(cloak_tpl, 1, {5})}}, {{132, 2}},
-         ac + g("+2", "Shield", "Cloak")},
+         ac + g("+2", "Shield", "{R}")},
         {"all abilities +2, then strength +4: strength 4, the others 2",
          {{9, item(ring_tpl, 1, {36})}, {10, item(cloak_tpl, 2, {28})}},
          {{5, 4}, {6, 2}, {7, 2}, {8, 2}, {9, 2}, {10, 2}},
-         abi + a("+2", "Perfection", "Ring") + g("+4", "Strength", "Cloak") + g("+2", "Perfection", "Ring") +
-             g("+2", "Perfection", "Ring") + g("+2", "Perfection", "Ring") + g("+2", "Perfection", "Ring") +
-             g("+2", "Perfection", "Ring")},
+         abi + a("+2", "Perfection", "{R}") + g("+4", "Strength", "{C}") + g("+2", "Perfection", "{R}") +
+             g("+2", "Perfection", "{R}") + g("+2", "Perfection", "{R}") + g("+2", "Perfection", "{R}") +
+             g("+2", "Perfection", "{R}")},
         {"body abilities +2: strength, dexterity and constitution only",
          {{9, item(ring_tpl, 1, {34})}},
          {{5, 2}, {6, 2}, {7, 2}, {8, 0}, {9, 0}, {10, 0}},
-         abi + g("+2", "Physical Prowess", "Ring") + g("+2", "Physical Prowess", "Ring") + g("+2", "Physical Prowess", "Ring")},
+         abi + g("+2", "Physical Prowess", "{R}") + g("+2", "Physical Prowess", "{R}") + g("+2", "Physical Prowess", "{R}")},
         {"mind abilities +2: intelligence, wisdom and charisma only",
          {{9, item(ring_tpl, 1, {35})}},
          {{5, 0}, {6, 0}, {7, 0}, {8, 2}, {9, 2}, {10, 2}},
-         abi + g("+2", "Mental Prowess", "Ring") + g("+2", "Mental Prowess", "Ring") + g("+2", "Mental Prowess", "Ring")},
+         abi + g("+2", "Mental Prowess", "{R}") + g("+2", "Mental Prowess", "{R}") + g("+2", "Mental Prowess", "{R}")},
         {"dwarf and elf kin: constitution and dexterity",
          {{9, item(ring_tpl, 1, {109, 110})}},
          {{5, 0}, {6, 2}, {7, 2}},
-         abi + g("+2", "Wood Kin", "Ring") + g("+2", "Deep Kin", "Ring")},
+         abi + g("+2", "Wood Kin", "{R}") + g("+2", "Deep Kin", "{R}")},
         {"counter attack as a percentage, thorns as dice",
          {{9, item(ring_tpl, 1, {70, 68})}},
          {{32, 25}},
-         misc + "<c=g>1d6<x=48>Thorns</c><x=256>Ring\n" + g("25%", "Counter attack", "Ring")},
+         misc + "<c=g>1d6<x=48>Thorns</c><x=256>{R}\n" + g("25%", "Counter attack", "{R}")},
         {"ids outside the table count nothing", {{9, item(ring_tpl, 1, {131, 1000, -4, 127})}}, {}, ""},
     };
     for (const row_t& r : rows) {
@@ -149,7 +158,7 @@ TEST_F(ItmEff, BonusBlockAndText)
         const sum_t s = sum(u);
         for (const auto& [i, v] : r.want)
             EXPECT_EQ(s.ibns[i], v) << "index " << i;
-        EXPECT_EQ(s.out, r.text);
+        EXPECT_EQ(s.out, lines_of(u, r.text));
     }
 }
 
@@ -254,7 +263,7 @@ TEST_F(ItmEff, BadEffectRows)
     const sum_t s = sum(u);
     EXPECT_EQ(s.ibns[134], 0);
     EXPECT_EQ(s.ibns[5], 0);
-    EXPECT_EQ(s.out, "<h3 c=ty f=b4>Armour Class</h3><c=a>+0<x=48>Deflection</c><x=256>Ring\n");
+    EXPECT_EQ(s.out, lines_of(u, "<h3 c=ty f=b4>Armour Class</h3><c=a>+0<x=48>Deflection</c><x=256>{R}\n"));
     ie_tables_reset();
 }
 
@@ -272,8 +281,8 @@ TEST_F(ItmEff, RecalcTwiceEqual)
     u->recalc();
     EXPECT_EQ(u->drv, drv1);
     EXPECT_EQ(u8(u->txt.at(33)), t1);
-    EXPECT_NE(t1.find("<c=g>+3<x=48>Deflection</c><x=256>Cloak"), std::string::npos) << t1;
-    EXPECT_NE(t1.find("<c=a>+2<x=48>Deflection</c><x=256>Ring"), std::string::npos) << t1;
+    EXPECT_NE(t1.find(lines_of(*u, "<c=g>+3<x=48>Deflection</c><x=256>{C}\n")), std::string::npos) << t1;
+    EXPECT_NE(t1.find(lines_of(*u, "<c=a>+2<x=48>Deflection</c><x=256>{R}")), std::string::npos) << t1;
     u->eqpts.itm_at(9) = itm2_t();
     u->eqpts.itm_at(10) = itm2_t();
     u->recalc();
