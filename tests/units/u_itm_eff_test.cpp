@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/str_test_util.h"
 #include "base/utf.h"
 #include "items/ie.h"
 #include "items/itm.h"
@@ -19,9 +20,6 @@
 #include "units/unit.h"
 
 namespace u_itm_eff_test {
-
-// UTF-8 of a text, for readable comparisons.
-std::string u8(const Str& s) { return stra_utf8(s.c_str()).c_str(); }
 
 constexpr int32_t ring_tpl = 7150;   // a brass ring
 constexpr int32_t cloak_tpl = 7050;  // a tin circlet, worn as the second item
