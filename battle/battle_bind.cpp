@@ -17,6 +17,7 @@
 #include "battle/btl_hit.h"
 #include "battle/btl_hooks.h"
 #include "battle/btl_hp.h"
+#include "battle/btl_itm_eff.h"
 #include "battle/btl_loop.h"
 #include "battle/btl_mnv.h"
 #include "battle/btl_move.h"
@@ -29,6 +30,7 @@
 #include "battle/btl_itm_use.h"
 #include "battle/btl_spec.h"
 #include "battle/btl_state.h"
+#include "battle/btl_summ.h"
 #include "battle/btl_tgt.h"
 #include "battle/btl_valid.h"
 #include "battle/btl_vis.h"
@@ -41,6 +43,7 @@
 #include "units/u_atk_info.h"
 #include "units/u_atks.h"
 #include "units/u_conds.h"
+#include "units/u_itm_eff.h"
 #include "units/u_pwr_q.h"
 #include "units/u_pwrs.h"
 #include "units/u_stat_calc.h"
@@ -368,4 +371,29 @@ void battle_bind()
         return v != TGT_NONE;
     };
     prev_hooks().ai_flags = [](const unit_t&) { return int32_t(ai_scratch().flags); };
+    // Summons and companions; worn items' conditions at the start of a turn.
+    summ_bind();
+    btl_itm_eff_bind();
+    follow_hooks().companions = [](const unit_t& u) { return u_summons_of(u, 2); };
+    // The special powers call creatures onto a cell and raise the fallen through the summoning rules.
+    spec_hooks().summon_at = [](unit_t& a, int32_t pwr, pt_t cell) { summon_at(a, btl_order_t{pwr, 0, cell.x, cell.y, 0}); };
+    spec_hooks().animate_dead = [](unit_t& a, unit_t& fallen, int32_t pwr) {
+        animate_dead(a, btl_order_t{pwr, 0, fallen.pos.x, fallen.pos.y, 0}, fallen);
+    };
+    // A weapon's slaying effects come before its damage, its life drain after.
+    hit_hooks().wpn_hit = [](unit_t& a, unit_t& t, const itm2_t& w, bool after) {
+        if (after)
+            itm_on_hit_vampire(w, a, t);
+        else
+            itm_on_hit_slay(w, a, t);
+    };
+    // The weapon's damage against the target's alignment (the sheet already shows the others).
+    rmod_hooks().wpn_aln_dmg = [](atk_info_t& r, const unit_t& t) {
+        Str text;
+        if (t.aln != 0)
+            itm_dmg_terms(r.weapon, r.dmgs, text, t.aln);
+        if (!text.empty())
+            text.erase(text.len() - 1, 1);
+        return text;
+    };
 }

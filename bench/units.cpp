@@ -14,6 +14,8 @@
 #include "base/lua_sc.h"
 #include "base/rnd.h"
 #include "gui/log.h"
+#include "items/itm.h"
+#include "items/itm2.h"
 #include "rules/cls.h"
 #include "rules/cond.h"
 #include "rules/mon.h"
@@ -26,6 +28,7 @@
 #include "units/u_atks.h"
 #include "units/u_dmg.h"
 #include "units/u_gen.h"
+#include "units/u_itm_eff.h"
 #include "units/u_lv_dev.h"
 #include "units/u_pwr_q.h"
 #include "units/u_save.h"
@@ -510,5 +513,67 @@ void BM_SaveFileLongLists(benchmark::State& st)
         benchmark::DoNotOptimize(save_file(u, path));
 }
 BENCHMARK(BM_SaveFileLongLists)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
+
+// Recalculation of the level-5 warrior bare (0) and wearing eight magic items (8) of two or three
+// effects each, with the worn-item summing bound: the items should cost less than the bare pass.
+void BM_RecalcMagicItems(benchmark::State& st)
+{
+    debug_sink_t old = debug_sink_set([](std::u16string_view) {});
+    {
+        bench_dir_t dir({"text"});
+        lang_reset();
+        lua_open_all();
+        conds_reset();
+        load_conds();
+        pwrs_init();
+        races_reset();
+        load_races();
+        clss_reset();
+        load_u_tps();
+        load_clss();
+        load_items();
+        u_calc_cache_reset();
+        const u_calc_hooks_t keep_calc = u_calc_hooks();
+        const u_stat_q_hooks_t keep_q = u_stat_q_hooks();
+        const atk_info_hooks_t keep_ai = atk_info_hooks();
+        u_itm_eff_bind();
+        unit_t u;
+        u.kind = 2;
+        u.race = 1;
+        u.cls = 1;
+        u.lv = 5;
+        u.abis = {16, 13, 14, 10, 12, 8};
+        u.eqpts.eqps[0].set(33, 1);
+        u.eqpts.eqps[6].set(70, 1);
+        u.eqpts.eqps[1].set(75, 1);
+        const int32_t effs[8][3] = {{49, 28, 0}, {50, 36, 0}, {18, 63, 73}, {70, 110, 0},
+                                    {51, 117, 114}, {49, 29, 30}, {21, 61, 0}, {95, 98, 0}};
+        const int32_t slots[8] = {2, 3, 4, 5, 7, 8, 9, 10};
+        for (int64_t i = 0; i < st.range(0); ++i) {
+            itm2_t& it = u.eqpts.eqps[static_cast<size_t>(slots[i])];
+            it.set(7150, 1);
+            it.enh = 2;
+            for (size_t k = 0; k < 3; ++k)
+                it.ies[k] = effs[i][k];
+        }
+        for (auto _ : st) {
+            u.recalc();
+            benchmark::DoNotOptimize(u.drv[43]);
+        }
+        st.counters["ac"] = static_cast<double>(u.drv[43]);
+        u_calc_hooks() = keep_calc;
+        u_stat_q_hooks() = keep_q;
+        atk_info_hooks() = keep_ai;
+        itm_db_clear();
+        u_calc_cache_reset();
+        clss_reset();
+        races_reset();
+        pwrs_free();
+        conds_reset();
+        script_context().close();
+    }
+    debug_sink_set(std::move(old));
+}
+BENCHMARK(BM_RecalcMagicItems)->Arg(0)->Arg(8)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -182,8 +182,6 @@ pwrs2[163] = { k = "help_163", n = "Healing Hands", d = "Lay your hands on a wou
 pwrs2[581] = { k = "help_581", n = "Mending Salve", d = "Smear a stinging salve on an ally's wounds.", cost = 3, rng = 1, atk = 10, flags = 0x20000, dmgs = "1d8e", uses = 1, v = 1, cat = 11 }
 pwrs2[583] = { k = "help_583", n = "Rallying Balm", d = "A sharp-smelling balm that heals a little and steadies a shaken ally.", cost = 3, rng = 1, atk = 10, flags = 0x20000, dmgs = "1d4e", conds_del = { 30 }, uses = 1, v = 1, cat = 11 }
 pwrs2[322] = { k = "help_322", n = "Steady Word", d = "Calm words that drive fear from an ally.", cost = 2, rng = 2, flags = 0x20000, conds_del = { 30, 31 }, cat = 11 }
-pwrs2[125] = { k = "summon_one", n = "Call Companion", d = "A single creature answers your call; calling again sends the last one away.", cost = 3, rng = 4, func = 83, ns = { 1, 2, 3 }, v = 1, uses = 1, flags = 0x10000 }
-pwrs2[333] = { k = "summon_two", n = "Call the Pack", d = "Two beasts come at your call; older ones leave.", cost = 3, rng = 4, func = 82, ns = { 4, 5 }, v = 2, uses = 1, flags = 0x10000 }
 
 -- Detection, smiting and guard powers.
 pwrs2[870] = { k = "act_sense_malice", n = "Sense Malice", d = "Feel the ill will of the creatures around you.", cost = 2, rng = 64, tgt_flags = 0x1, tgt_aln = 13, flags = 0x40 + 0x10000, cat = 2 }
@@ -404,6 +402,12 @@ pwrs2[388] = { k = "slow_fall", n = "Slow Fall", d = "Close to a wall it falls g
 pwrs2[1052] = { k = "cmp_link", n = "Companion Link", d = "It understands its master's signs and learns tricks quickly.", flags = 0x4, cat = 2 }
 pwrs2[1053] = { k = "cmp_bond", n = "Companion Bond", d = "It stays beside its master and guards it.", flags = 0x4, cat = 2 }
 pwrs2[1054] = { k = "cmp_share", n = "Shared Spells", d = "Spells its master casts on itself also reach the companion.", flags = 0x4, cat = 2 }
+-- Summoning: 125 and 333 call at a cell, 150 raises a fallen unit; 1051 brings the animal companion;
+-- 111 strengthens every creature its owner calls.
+pwrs2[125] = { k = "summon_one", n = "Call Spirit Beast", d = "A beast of mist comes to fight for you; calling another sends the first away.", cost = 3, rng = 4, func = 82, ns = { 11, 61 }, v = 1, flags = 0x10000, cat = 2 }
+pwrs2[333] = { k = "summon_two", n = "Twin Calling", d = "Two lesser elementals answer together; older ones are sent away.", cost = 3, rng = 4, func = 82, ns = { 201, 211 }, v = 1, flags = 0x10000, cat = 2 }
+pwrs2[150] = { k = "act_animate_dead", n = "Raise the Fallen", d = "A fallen body rises again as a servant of yours.", cost = 3, rng = 4, func = 83, ns = { 10, 19 }, v = 1, flags = 0x10000, cat = 2 }
+pwrs2[1051] = { k = "anm_cmp", n = "Animal Companion", d = "A loyal animal joins you at the start of every battle.", flags = 0x40, cat = 2 }
 pwrs2[1420] = { k = "cf_elem_rank", n = "Elemental Rank", d = "Each time taken, a stronger elemental companion answers the call.", flags = 0x40 + 0x8000000, cat = 2 }
 pwrs2[1423] = { k = "elem_res", n = "Elemental Resistance", d = "Its element's damage is reduced by 5 for each time taken.", flags = 0x40 + 0x8000000, v = 5, cat = 2 }
 pwrs2[1429] = { k = "cmp_elem_ward", n = "Elemental Ward", d = "The elemental shrugs off its first wound each battle.", flags = 0x4, cat = 2 }
