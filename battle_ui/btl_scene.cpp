@@ -148,6 +148,7 @@ bool _btl_scene_t::enter()
         return false;
     if (btl_scene_hooks().u_list == nullptr)
         u_lst_wnd = nullptr;
+    build_log();
     build_tool_bar();
     built = 1;
     return true;
@@ -181,7 +182,7 @@ void _btl_scene_t::build_tool_bar()
     const int32_t n = 6;
     const int32_t w = n * tb_btn + 8 + tb_btn;
     std::unique_ptr<wnd_t> bar = ui_new_wnd();
-    const rect_t br{fc.x + fc.w - w, fc.y, w, tb_btn};
+    const rect_t br{fc.w - w, 0, w, tb_btn};
     ui_setup_wnd(bar.get(), 0, foot, &br, 0, 0, nullptr);
     tool_bar = ui_create_reg(std::move(bar));
     int32_t x = 0;
@@ -206,6 +207,22 @@ void _btl_scene_t::build_tool_bar()
     }
 }
 
+void _btl_scene_t::build_log()
+{
+    if (live(log_host))
+        return;
+    // The log lies over the map's lower left corner.
+    const rect_t a = main_ui_map_area();
+    const int32_t w = std::min(a.w - 16, 560), h = 160;
+    std::unique_ptr<wnd_t> host = ui_new_wnd();
+    const rect_t r{a.x + 8, a.y + a.h - h - 8, w, h};
+    ui_setup_wnd(host.get(), 0, &ui_desktop_wnd(), &r, 0, 0, nullptr);
+    log_host = ui_create_reg(std::move(host));
+    log_bar = log_panel_new(log_host);
+    log_view = log_view_new(log_host);
+    log_host->layout();
+}
+
 void _btl_scene_t::resume()
 {
     btl_input_off = true;
@@ -227,6 +244,11 @@ void _btl_scene_t::resume()
         main_ui().side->show(show_bf_pnl_r != 0);
     show(u_lst_wnd, show_bf_us_bar != 0);
     rebuild_units();
+    if (live(log_host)) {
+        log_host->show(show_log != 0);
+        log_bind_btl(log_view, log_bar, &btl_log);
+        log_panel_alpha(log_view);
+    }
     if (wnd_t* ab = main_ui().act_bar; live(ab) && live(btn_act_grp)) {
         const rect_t r = ab->rect();
         btn_act_grp->move(r.x - 8 - tb_btn, r.y);
@@ -246,6 +268,9 @@ void _btl_scene_t::leave()
     main_ui().last_unit = nullptr;
     hover = pt_none;
     last = pt_none;
+    // The log windows stay with the scene; writers go back to the plain store.
+    if (log_bound().view == log_view)
+        log_bind_adv(nullptr, nullptr, nullptr);
     map_scene_t::leave();
     btl_input_off = false;
 }

@@ -93,6 +93,9 @@ public:
     wnd_t* btn_loc = nullptr;     // tool bar: locate the current unit
     wnd_t* btn_flee = nullptr;    // tool bar: flee
     wnd_t* tool_bar = nullptr;    // tool bar window
+    wnd_t* log_host = nullptr;    // battle log panel holding the view and its button bar
+    wnd_t* log_view = nullptr;    // battle log view
+    wnd_t* log_bar = nullptr;     // battle log button bar
     std::vector<pt_t> mov_cells;  // cells the current unit can move to
     std::vector<pt_t> mov_marks;  // cells marked as movement area
     std::vector<pt_t> path_cells; // planned path to the hovered cell
@@ -156,6 +159,7 @@ public:
 
 private:
     void build_tool_bar();
+    void build_log();
     bool tool_cmd(const ui_msg_t& m, wnd_t* sender);
     void open_cfg_menu();
     // Drawing steps.

@@ -43,14 +43,15 @@ constexpr uint32_t fx_pulse = 0x4004, fx_aura = 0x100000, fx_aura_wide = 0x1000;
 // Aura radius from which the aura counts as one cell wide.
 constexpr int32_t aura_wide = 64;
 
-// A fixed picture, looked up once.
+// A fixed picture, looked up once (again only after the image cache was emptied).
 struct pic_t {
     const char16_t* name;
     tex_t* t;
 };
-pic_t fixed(const char16_t* name) { return {name, get_texture(Str(name))}; }
 
-#define BTL_PIC(var, name) static const pic_t var = fixed(name)
+#define BTL_PIC(var, name)                 \
+    static kept_tex_t var##_kept(name);    \
+    const pic_t var{name, var##_kept.get()}
 
 unit_t* cur_u() { return btl_st().cur_u; }
 
@@ -353,6 +354,11 @@ void _btl_scene_t::draw()
     {
         // Area pictures by power, looked up once each.
         static std::unordered_map<int32_t, tex_t*> area_pics;
+        static uint32_t area_epoch = 0;
+        if (area_epoch != img_cache_epoch()) {
+            area_pics.clear();
+            area_epoch = img_cache_epoch();
+        }
         for (const auto& a : areas()) {
             auto it = area_pics.find(a->pwr);
             if (it == area_pics.end()) {
