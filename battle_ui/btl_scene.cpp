@@ -17,6 +17,7 @@
 #include "battle/btl_vis.h"
 #include "battle/btl_walk.h"
 #include "battle_ui/btl_opts.h"
+#include "units/u_eqpts.h"
 #include "battle_ui/main_ui.h"
 #include "gui/btn.h"
 #include "gui/gui_opts.h"
@@ -44,8 +45,6 @@ constexpr int32_t ts_min = 32, ts_max = 128, ts_step = 16;
 // Tool bar button size and the separator's style.
 constexpr int32_t tb_btn = 48;
 constexpr uint32_t style_sep = 0x810000;
-// Flags of the path grid the movement range is taken with.
-constexpr uint32_t mov_grid_flags = 0x1070210;
 
 // Text of a key.
 Str txt(const char16_t* key) { return get_text(key).n; }
@@ -66,9 +65,9 @@ void move_range(unit_t& u, std::vector<pt_t>& stops, std::vector<pt_t>& marks)
     marks.clear();
     if (!btl_st().map)
         return;
-    bf_set_move_costs(u, int32_t(mov_grid_flags));
+    // The range search prepares the grid itself; the plan of the player's turn needs it again.
     bf_move_range(u, &stops, &marks);
-    bf_set_move_costs(u, int32_t(mov_grid_flags));
+    bf_set_move_costs(u, mv_mode::search);
 }
 
 }  // namespace
@@ -436,11 +435,11 @@ void _btl_scene_t::on_act_start(unit_t& u)
     main_ui_show_unit(&u);
     forget_hover();
     if (!tile_seen(u.pos)) {
-        const rect_t r = vp->screen_rect();
-        (void)r;
         notice = Str(u"<ico32=misc/face_unkn bdr=ico/u_face_bdr_32>  ");
         notice += str_fmt(txt(u"unseen_act_log").c_str(), btl_u_name(u));
         btl_wait();
+    } else if (u_ammo_out(u) && btl_hooks().float_txt) {
+        btl_hooks().float_txt(u, txt(u"s_amm_out"), 0xffee3366, 0);
     }
 }
 

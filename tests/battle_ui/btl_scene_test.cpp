@@ -23,6 +23,7 @@
 #include "gui/wnd_kit.h"
 #include "maps/map_opts.h"
 #include "support/hook_census_gen.h"
+#include "units/u_stat_q.h"
 
 namespace btl_scene_test {
 
@@ -332,6 +333,39 @@ TEST_F(BtlScene, PathTints)
     for (const row_t r : {row_t{true, 9, 0xff27ae60}, row_t{false, 5, 0xffc0392b}, row_t{false, 7, 0xffc0392b},
                           row_t{false, 4, 0xffd35400}, row_t{false, 3, 0xfff39c12}, row_t{false, 2, 0xffecf0f1}})
         EXPECT_EQ(btl_path_tint(r.step, r.v), r.want) << r.v;
+}
+
+}  // namespace btl_scene_test
+
+namespace btl_scene_test {
+
+TEST_F(BtlScene, AStepPlansTheMovementOfASeenUnitAndTheComputersStepsPause)
+{
+    std::vector<int32_t> waits;
+    btl_wait_ms = 500;
+    btl_scene_hooks().wait = [&waits](int32_t ms) { waits.push_back(ms); };
+    btl_hooks().seen_by_player = [](pt_t c) { return c.x < 10; };
+    unit_t& a = scope.add({0, {2, 2}});
+    a.drv[drv_spd] = 1;
+    unit_t& b = scope.add({1, {15, 2}});
+    s->step_begin(a, false);
+    EXPECT_FALSE(s->mov_cells.empty());
+    EXPECT_FALSE(s->mov_marks.empty());
+    EXPECT_TRUE(waits.empty());
+    s->step_end(a);
+    EXPECT_TRUE(s->mov_cells.empty());
+    EXPECT_TRUE(s->mov_marks.empty());
+    s->step_begin(a, true);
+    EXPECT_EQ(waits, std::vector<int32_t>{500});
+    // an unseen unit's step: no plan, no pause
+    s->step_end(a);
+    s->step_begin(b, true);
+    EXPECT_TRUE(s->mov_cells.empty());
+    EXPECT_EQ(waits.size(), 1u);
+    // the turn passing pauses once; unseen units' turns pause on their notice
+    s->focus_unit(&a, &b);
+    s->on_act_start(b);
+    EXPECT_EQ(waits, (std::vector<int32_t>{500, 500, 500}));
 }
 
 }  // namespace btl_scene_test
