@@ -133,6 +133,15 @@ void btl_show_log()
         btl_scene_hooks().show_log();
 }
 
+_btl_scene_t::~_btl_scene_t()
+{
+    // Nobody may write into the log windows of a scene that is gone.
+    if (log_view != nullptr && log_bound().view == log_view)
+        log_bind_adv(nullptr, nullptr, nullptr);
+    if (g_scene == this)
+        g_scene = nullptr;
+}
+
 bool _btl_scene_t::tile_seen(pt_t c)
 {
     const auto& h = btl_hooks().seen_by_player;
@@ -407,7 +416,8 @@ bool _btl_scene_t::on_cmd(const ui_msg_t& m, wnd_t* sender)
             btl_scene_hooks().act_menu(*u, btn_act_grp);
         return true;
     }
-    log_panel_on_cmd(m, sender);
+    if (log_bar != nullptr && log_bound().panel == log_bar && live(log_bar))
+        log_panel_on_cmd(m, sender);
     if (m.code == UI_KEY_UP && m.a1 == key_h && sender == &ui_desktop_wnd())
         center_cur();
     return map_scene_t::on_cmd(m, sender);

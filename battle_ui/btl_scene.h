@@ -124,6 +124,8 @@ public:
 // The battle scene that is made.
 class _btl_scene_t : public btl_scene_t {
 public:
+    _btl_scene_t() = default;
+    ~_btl_scene_t() override;
     bool on_cmd(const ui_msg_t& m, wnd_t* sender) override;
     void refresh_hover() override;
     void draw() override;
