@@ -127,11 +127,7 @@ void btl_view_cell(pt_t c)
     s->glide_to_cell(c);
 }
 
-void btl_show_log()
-{
-    if (btl_scene_hooks().show_log)
-        btl_scene_hooks().show_log();
-}
+void btl_show_log() { log_dlg_show(&btl_log); }
 
 _btl_scene_t::~_btl_scene_t()
 {

@@ -35,8 +35,6 @@ struct btl_scene_hooks_t {
     std::function<void(unit_t& u, wnd_t* at)> act_menu;
     // System menu (empty: nothing).
     std::function<void()> sys_menu;
-    // Show log: the message log dialog on the battle log (empty: nothing).
-    std::function<void()> show_log;
     // Hit preview: the preview of the action for the unit shown (empty: nothing).
     std::function<void(unit_t& u, int32_t act)> hit_preview;
     // Move mark: the current-unit mark glides from one unit to the next (empty: nothing).

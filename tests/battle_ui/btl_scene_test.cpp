@@ -32,20 +32,25 @@ struct call_t {
     int32_t step;     // drawing step it came in
     std::string what; // picture name, "unit:<side>" or "label:<text>"
     uint32_t tint;    // tint of a picture or unit
+    rect_t r;         // where
+    uint32_t fx = 0;  // effect flags of a picture
 };
 
 class rec_layer_t : public btl_draw_layer_t {
 public:
     void step(int32_t n) override { steps.push_back(cur = n); }
-    void pic(const char16_t* name, tex_t*, const rect_t&, uint32_t tint, uint32_t) override
+    void pic(const char16_t* name, tex_t*, const rect_t& r, uint32_t tint, uint32_t fx) override
     {
-        calls.push_back({cur, utf8_from_wcs(name), tint});
+        calls.push_back({cur, utf8_from_wcs(name), tint, r, fx});
     }
-    void unit(const unit_t& u, const rect_t&, uint32_t tint) override
+    void unit(const unit_t& u, const rect_t& r, uint32_t tint) override
     {
-        calls.push_back({cur, "unit:" + std::to_string(u.btl.side), tint});
+        calls.push_back({cur, "unit:" + std::to_string(u.btl.side), tint, r});
     }
-    void label(const Str& text, const rect_t&) override { calls.push_back({cur, "label:" + utf8_from_wcs(text.view()), 0}); }
+    void label(const Str& text, const rect_t& r) override
+    {
+        calls.push_back({cur, "label:" + utf8_from_wcs(text.view()), 0, r});
+    }
     std::vector<const call_t*> of(const std::string& what) const
     {
         std::vector<const call_t*> v;
@@ -93,6 +98,12 @@ protected:
         vp_out_only = out_;
         btl_wait_ms = wait_;
         auto_vp = auto_;
+        btl_sel_act = 0;
+        btl_sel_arg = 0;
+        btl_hover_u = nullptr;
+        btl_hover_text = Str();
+        btl_cur_mark = pt_none;
+        btl_input_off = false;
     }
 
     hook_state_guard_t hooks;
@@ -366,6 +377,66 @@ TEST_F(BtlScene, AStepPlansTheMovementOfASeenUnitAndTheComputersStepsPause)
     s->focus_unit(&a, &b);
     s->on_act_start(b);
     EXPECT_EQ(waits, (std::vector<int32_t>{500, 500, 500}));
+}
+
+}  // namespace btl_scene_test
+
+namespace btl_scene_test {
+
+TEST_F(BtlScene, TheHoveredUnitsAuraIsDrawnByItsKindAndRadius)
+{
+    unit_t& u = scope.add({0, {6, 6}});
+    btl_vp_center(*s->vp, {6, 6});
+    btl_scene_hooks().aura_good = [](int32_t pwr) { return pwr == 10; };
+    btl_scene_hooks().aura_song = [](int32_t pwr) { return pwr == 20; };
+    struct row_t {
+        int32_t pwr, radius;
+        const char* pic;
+        int32_t grow;  // cells grown on every side
+        uint32_t fx;
+    };
+    const row_t rows[] = {
+        {10, 2, "effects/_aura_good", 2, 0x100000},
+        {20, 1, "effects/_aura_mus", 1, 0x100000},
+        {30, 3, "effects/_aura_bad", 3, 0x100000},
+        {10, 64, "effects/_aura_good", 1, 0x101000},
+    };
+    for (const row_t& r : rows) {
+        btl_scene_hooks().aura_of = [r](const unit_t&, int32_t& pwr, int32_t& radius) {
+            pwr = r.pwr;
+            radius = r.radius;
+            return true;
+        };
+        btl_hover_u = &u;
+        rec.calls.clear();
+        s->draw();
+        ASSERT_EQ(rec.of(r.pic).size(), 1u) << r.pwr << " " << r.radius;
+        const call_t& c = *rec.of(r.pic)[0];
+        const rect_t ur = rec.of("unit:0").at(0)->r;
+        EXPECT_EQ(c.r, (rect_t{ur.x - r.grow * 64, ur.y - r.grow * 64, ur.w + 2 * r.grow * 64, ur.h + 2 * r.grow * 64}));
+        EXPECT_EQ(c.fx, r.fx);
+        // not hovered: no aura
+        btl_hover_u = nullptr;
+        rec.calls.clear();
+        s->draw();
+        EXPECT_TRUE(rec.of(r.pic).empty());
+    }
+}
+
+TEST_F(BtlScene, TheCellTipJoinsTheHoveredUnitAndTheOrderText)
+{
+    unit_t& u = scope.add({0, {6, 6}});
+    u.hp = 7;
+    u.drv[drv_max_hp] = 12;
+    Str tip;
+    EXPECT_FALSE(s->cell_tip(tip));
+    btl_hover_u = &u;
+    btl_hover_text = Str(u"Move here");
+    ASSERT_TRUE(s->cell_tip(tip));
+    const std::string t = utf8_from_wcs(tip.view());
+    EXPECT_NE(t.find("7/12<hr>Move here"), std::string::npos) << t;
+    btl_hover_u = nullptr;
+    btl_hover_text = Str();
 }
 
 }  // namespace btl_scene_test
