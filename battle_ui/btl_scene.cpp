@@ -224,6 +224,10 @@ void _btl_scene_t::build_log()
     log_host = ui_create_reg(std::move(host));
     log_bar = log_panel_new(log_host);
     log_view = log_view_new(log_host);
+    // The panel is as tall as the view's lines and the bar under them.
+    const int32_t fit = log_view->rect().h + log_bar->rect().h;
+    log_host->set_client_size(w, fit);
+    log_host->move(r.x, a.y + a.h - fit - 8);
     log_host->layout();
 }
 
