@@ -102,21 +102,22 @@ public:
     std::vector<btl_order_t> orders;  // planned orders
     bool alt_shown = false;       // hit preview of the held Alt shown
 
-    virtual void on_act_start(unit_t&) {}
-    virtual void show_unit_info(unit_t&) {}
-    virtual void clear_hover(unit_t*) {}
-    virtual void add_unit_ani(unit_t&) {}
-    virtual void player_turn(unit_t&) {}
-    virtual void step_begin(unit_t&, bool) {}
-    virtual void step_end(unit_t&) {}
-    virtual void announce_act(unit_t&) {}
-    virtual void after_act(unit_t&) {}
-    virtual void play_act_ani(unit_t&) {}
-    virtual void hp_floaters() {}
-    virtual void clear_notice() {}
-    virtual void focus_unit(unit_t*, unit_t*) {}
-    virtual bool confirm_ao() { return true; }
-    virtual void rebuild_units() {}
+    // The round loop's calls; each does nothing here.
+    virtual void on_act_start(unit_t&) {}        // a unit's turn begins
+    virtual void show_unit_info(unit_t&) {}      // the unit shown in the party panel
+    virtual void clear_hover(unit_t*) {}         // the hovered cell forgotten
+    virtual void add_unit_ani(unit_t&) {}        // a unit leaves the battle
+    virtual void player_turn(unit_t&) {}         // the player's decision
+    virtual void step_begin(unit_t&, bool) {}    // before a decision (computer-controlled flag)
+    virtual void step_end(unit_t&) {}            // after a decision
+    virtual void announce_act(unit_t&) {}        // an order is about to run
+    virtual void after_act(unit_t&) {}           // an order ran
+    virtual void play_act_ani(unit_t&) {}        // an action's animation
+    virtual void hp_floaters() {}                // hit-point changes float
+    virtual void clear_notice() {}               // the notice overlay cleared
+    virtual void focus_unit(unit_t*, unit_t*) {} // the turn passes from one unit to the next
+    virtual bool confirm_ao() { return true; }   // going on despite attacks of opportunity
+    virtual void rebuild_units() {}              // the unit list rebuilt
 };
 
 // The battle scene that is made.
@@ -124,6 +125,7 @@ class _btl_scene_t : public btl_scene_t {
 public:
     _btl_scene_t() = default;
     ~_btl_scene_t() override;
+    // The scene's own operations (see btl_scene_t and map_scene_t).
     bool on_cmd(const ui_msg_t& m, wnd_t* sender) override;
     void refresh_hover() override;
     void draw() override;
