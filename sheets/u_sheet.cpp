@@ -65,8 +65,8 @@ uint32_t u_side_colour(const unit_t& u)
 
 Str mk_u_face_img(const unit_t& u, uint32_t flags, int32_t size)
 {
-    const int32_t k = u.btl.side == 0 ? 0 : 1;
-    Str s = str_fmt(u"<img=\"%s\" bg=ico/u_face_bg_%d bdr=ico/u_face_bdr_%d sz=%d", u_face_path_safe(u), k, k, size);
+    Str s = str_fmt(u"<img=\"%s\" bg=ico/u_face_bg_%d bdr=ico/u_face_bdr_%d sz=%d", u_face_path_safe(u), size, size,
+                    size);
     if (flags & 1)
         s.append_fmt(u" t=&u_face_b:%p", addr(u));
     else if (flags & 2)
