@@ -7,10 +7,13 @@
 #include "app/mtxt_check.h"
 #include "base/lua_test_util.h"
 #include "base/str_test_util.h"
+#include "rules/hr.h"
+#include "rules/pwr.h"
 #include "sheets/sheet_opts.h"
 #include "sheets/u_sheet.h"
 #include "sheets/u_sheet_secs.h"
 #include "units/u_names.h"
+#include "units/u_pwrs.h"
 #include "units/u_stat_q.h"
 #include "units/unit.h"
 #include "units/unit_hooks.h"
@@ -320,6 +323,95 @@ TEST_F(USheetTest, DefencesAndAttacksHeadings)
     a = u8(mk_u_atks_sect(u, 0));
     EXPECT_NE(a.find("<c=y t=&u_bab_ex:" + p + ">("), std::string::npos) << a;
     EXPECT_NE(a.find("<r><ico=ico/ao t=$can_ao></r></h3>"), std::string::npos) << a;
+}
+
+class USheetPwrsTest : public USheetTest {
+protected:
+    void SetUp() override
+    {
+        USheetTest::SetUp();
+        saved_pwrs_ = u_pwrs_hooks();
+        saved_unpreps_ = u_pnl_unpreps;
+        saved_cd_ = hr_spl_cd;
+        saved_wip_ = u_xs_wip_pwrs;
+        // The level and uses of each power: only 202 has a use left.
+        u_pwrs_hooks().pwr_lv_uses = [](const unit_t&, int32_t id) { return std::pair<int32_t, int32_t>(0, id == 202); };
+    }
+    void TearDown() override
+    {
+        pwrs_free();
+        u_pwrs_hooks() = saved_pwrs_;
+        u_pnl_unpreps = saved_unpreps_;
+        hr_spl_cd = saved_cd_;
+        u_xs_wip_pwrs = saved_wip_;
+        USheetTest::TearDown();
+    }
+    void give(int32_t id, bool action, uint32_t flags, uint32_t flags2 = 0)
+    {
+        Pwr* p = pwr_new(id, action);
+        p->flags = flags;
+        p->flags2 = flags2;
+        u.pwrs.ents[id] = std::make_unique<pwr_ent_t>();
+    }
+
+private:
+    u_pwrs_hooks_t saved_pwrs_;
+    int32_t saved_unpreps_ = 0, saved_cd_ = 0, saved_wip_ = 0;
+};
+
+TEST_F(USheetPwrsTest, SpecialActionsLeaveOutUnpreparedOnes)
+{
+    give(201, true, 0x10);  // unprepared: neither level nor uses
+    give(202, true, 0x10);  // prepared: a use left
+    give(203, true, 0x80);  // hidden
+    give(204, false, 0);    // a plain power, not an action
+    give(205, true, 0);     // no preparation needed
+    using v = std::vector<int32_t>;
+    EXPECT_EQ(u_sact_ids(u), (v{201, 202, 205}));
+    const struct {
+        int32_t unpreps, cd, count;
+    } rows[] = {{0, 0, 2}, {1, 0, 3}, {0, 1, 3}};
+    for (const auto& r : rows) {
+        u_pnl_unpreps = r.unpreps;
+        hr_spl_cd = r.cd;
+        Str out;
+        EXPECT_EQ(u_sacts_body(u, nullptr), r.count) << r.unpreps << " " << r.cd;
+        EXPECT_EQ(u_sacts_body(u, &out), r.count) << r.unpreps << " " << r.cd;
+        EXPECT_EQ(count_of(u8(out), "\n"), static_cast<size_t>(r.count) * 2 - 1) << "a heading and a text each";
+    }
+    u_pnl_unpreps = 0;
+    hr_spl_cd = 0;
+    u_sheet_hooks().pwr_line = [](const unit_t&, int32_t id, int32_t mode) { return str_fmt(u"[%d m%d]", id, mode); };
+    Str out;
+    u_sacts_body(u, &out);
+    EXPECT_EQ(u8(out), "[202 m8]\n[205 m8]");
+}
+
+TEST_F(USheetPwrsTest, FeatsByFlagAndUnfinishedOnlyWhenAsked)
+{
+    give(301, false, 0x8);
+    give(302, false, 0x8, 0x100);  // unfinished
+    give(303, false, 0);
+    std::vector<int32_t> seen;
+    int32_t ico = 0;
+    u_sheet_hooks().pwr_list = [&](const unit_t&, const std::vector<int32_t>& ids, int32_t size) {
+        seen = ids;
+        ico = size;
+        return Str(u"[list]");
+    };
+    using v = std::vector<int32_t>;
+    Str out;
+    EXPECT_EQ(u_feats_body(u, nullptr), 1);
+    EXPECT_EQ(u_feats_body(u, &out), 1);
+    EXPECT_EQ(seen, (v{301}));
+    EXPECT_EQ(ico, 24);
+    EXPECT_EQ(u8(out), "[list]");
+    u_xs_wip_pwrs = 1;
+    EXPECT_EQ(u_feats_body(u, nullptr), 2);
+    u_xs_shows = 0x400;
+    const std::string s = u8(mk_u_sheet(u, 0));
+    EXPECT_NE(s.find("tk=feats><ico=ico/feats> "), std::string::npos);
+    EXPECT_NE(s.find("<c=tw t=\"&u_feats:" + ptr(u) + "\">(2)</c></h3>"), std::string::npos) << s;
 }
 
 }  // namespace
