@@ -314,3 +314,17 @@ int32_t u_skls_body(const unit_t& u, Str* out)
 }
 
 int32_t u_skls_trn_body(const unit_t& u, Str* out) { return skls_body(u, 0x200000C, out); }
+
+Str mk_u_lvup_line(const unit_t& u)
+{
+    Str s = mk_u_name(u, 0x1C000000);
+    s.append(u"\n");
+    s.append(mk_u_abis_base(u));
+    if (const int32_t n = u_skl_list(u, 0x2000000, nullptr, false); n > 0)
+        s.append_fmt(u" <t=&u_skls_trn:%p><ico=ico/skls>(%d)</t>", addr(u), n);
+    if (const int32_t n = u_feats_body(u, nullptr); n > 0)
+        s.append_fmt(u" <t=&u_feats:%p><ico=ico/feats>(%d)</t>", addr(u), n);
+    if (u.cls > 0 || !u.clss.empty())
+        s.append_fmt(u" <t=&%s:%p c=y>+%d</t>", Str(u.lv <= 20 ? u"u_bab" : u"u_bab_ex"), addr(u), u_bab(u));
+    return s;
+}

@@ -47,6 +47,8 @@ Str mk_u_abis_base(const unit_t& u);
 Str mk_abi_ico(int32_t abi);
 // Unit special action ids: visible powers that are not plain actions, in id order.
 std::vector<int32_t> u_sact_ids(const unit_t& u);
+// Make unit level-up line: name with level and kind, base scores, skills to train, feats, base attack.
+Str mk_u_lvup_line(const unit_t& u);
 // Make unit conditions text: the conditions body alone.
 Str mk_u_conds_txt(const unit_t& u);
 

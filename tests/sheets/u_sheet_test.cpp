@@ -406,6 +406,14 @@ TEST_F(USheetPwrsTest, FeatsByFlagAndUnfinishedOnlyWhenAsked)
     EXPECT_EQ(seen, (v{301}));
     EXPECT_EQ(ico, 24);
     EXPECT_EQ(u8(out), "[list]");
+    // The level-up line counts the same feats, and shows no base attack without a class.
+    std::string lv = u8(mk_u_lvup_line(u));
+    EXPECT_NE(lv.find("\n<t=&u_abis_base:" + ptr(u) + "><ico=ico/abis>"), std::string::npos) << lv;
+    EXPECT_NE(lv.find(" <t=&u_feats:" + ptr(u) + "><ico=ico/feats>(1)</t>"), std::string::npos) << lv;
+    EXPECT_EQ(lv.find("u_bab"), std::string::npos) << lv;
+    u.cls = 1;
+    lv = u8(mk_u_lvup_line(u));
+    EXPECT_NE(lv.find(" <t=&u_bab:" + ptr(u) + " c=y>+"), std::string::npos) << lv;
     u_xs_wip_pwrs = 1;
     EXPECT_EQ(u_feats_body(u, nullptr), 2);
     u_xs_shows = 0x400;
