@@ -256,7 +256,7 @@ int32_t u_eqpts_body(const unit_t& u, Str* out)
         if (it.id == 0) continue;
         if (out != nullptr) {
             if (n > 0) out->append(u"\n");
-            out->append(mk_itm_line(it, 0x10000080, &u));
+            out->append(mk_itm_line(it, 0x10000080));
         }
         ++n;
     }
