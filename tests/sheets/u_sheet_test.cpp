@@ -5,6 +5,8 @@
 #include <string>
 
 #include "app/mtxt_check.h"
+#include "base/ini.h"
+#include "base/lang.h"
 #include "base/lua_test_util.h"
 #include "base/str_test_util.h"
 #include "rules/hr.h"
@@ -108,6 +110,15 @@ TEST_F(USheetTest, SheetStopsWhereTheUnitRunsOut)
         }
         EXPECT_TRUE(mtxt_check(S(s.c_str())).ok) << r.what;
     }
+    // Any language but the first leaves more room above the figures.
+    prog.write("text/fr/texts.lua", "-- texts\n");
+    config_close();
+    prog.write("config.ini", "[Main]\nlang=fr\n");
+    lang_reset();
+    ASSERT_NE(lang_index(), 0);
+    EXPECT_NE(u8(mk_u_sheet(u, 0)).find("<min_x=0 dy=24><h3>"), std::string::npos);
+    config_close();
+    lang_reset();
 }
 
 TEST_F(USheetTest, HitPointColoursAtHalfAndThreeQuarters)
