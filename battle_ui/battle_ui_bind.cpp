@@ -1,6 +1,10 @@
 #include "battle_ui/battle_ui_bind.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "app/scene.h"
+#include "battle/btl_aura.h"
 #include "battle/btl_hooks.h"
 #include "battle_ui/btl_scene.h"
 
@@ -54,5 +58,19 @@ void battle_ui_bind()
     h.rebuild_units = [] {
         if (_btl_scene_t* s = scene())
             s->rebuild_units();
+    };
+    // The hovered unit's aura picture: its power and reach, helpful or harmful, songs apart.
+    btl_scene_hooks_t& sh = btl_scene_hooks();
+    sh.aura_of = [](const unit_t& u, int32_t& pwr, int32_t& radius) {
+        u_aura_t a;
+        if (!u_aura_of(u, a))
+            return false;
+        pwr = a.id;
+        radius = a.rad;
+        return true;
+    };
+    sh.aura_good = [](int32_t pwr) { return aura_is_good(pwr); };
+    sh.aura_song = [](int32_t pwr) {
+        return std::find(std::begin(btl_aura::mus_ids), std::end(btl_aura::mus_ids), pwr) != std::end(btl_aura::mus_ids);
     };
 }

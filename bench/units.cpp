@@ -577,3 +577,62 @@ void BM_RecalcMagicItems(benchmark::State& st)
 BENCHMARK(BM_RecalcMagicItems)->Arg(0)->Arg(8)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+#include "items/itm.h"
+#include "sheets/sheet_opts.h"
+#include "sheets/u_sheet.h"
+#include "units/u_names.h"
+
+namespace {
+
+// The full unit sheet (every section expanded): arg 0 a level-5 warrior of the bundled builds in
+// sword, shield and armour, arg 1 a bundled monster.
+void BM_USheetFull(benchmark::State& st)
+{
+    bench_dir_t dir({"text"});
+    const debug_sink_t old_sink = debug_sink_set([](std::u16string_view) {});
+    lang_reset();
+    lua_open_all();
+    bundled_unit_rules_load();
+    load_itms();
+    const u_gen_hooks_t keep_gen = u_gen_hooks();
+    const u_calc_hooks_t keep_calc = u_calc_hooks();
+    const u_lv_dev_hooks_t keep_lv = u_lv_dev_hooks();
+    const u_names_hooks_t keep_names = u_names_hooks();
+    u_lv_dev_bind();
+    u_names_bind();
+    rnd_seed(5);
+    std::unique_ptr<unit_t> u;
+    if (st.range(0) == 0) {
+        u = unit_t::from_bld(1, 0, 0, Str(u"Bench"), Str(), Str());
+        u_gain_lvs(*u, 0, 4, true);
+        u->eqpts.eqps[0].set(33, 1);
+        u->eqpts.eqps[6].set(70, 1);
+        u->eqpts.eqps[1].set(75, 1);
+        u->recalc();
+    } else {
+        u = unit_t::from_mon(4, 6);
+    }
+    u->btl.bflags = 1;
+    int64_t chars = 0;
+    for (auto _ : st) {
+        const Str s = mk_u_sheet(*u, 2046);
+        chars = s.len();
+        benchmark::DoNotOptimize(s.buf);
+    }
+    st.counters["chars"] = static_cast<double>(chars);
+    if (u_bld_by_id(1).k.empty())
+        st.SkipWithError("bundled builds not loaded");
+    u.reset();
+    u_gen_hooks() = keep_gen;
+    u_calc_hooks() = keep_calc;
+    u_lv_dev_hooks() = keep_lv;
+    u_names_hooks() = keep_names;
+    itm_db_clear();
+    bundled_unit_rules_reset();
+    script_context().close();
+    debug_sink_set(old_sink);
+}
+BENCHMARK(BM_USheetFull)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
