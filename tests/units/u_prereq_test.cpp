@@ -182,7 +182,7 @@ TEST_F(UPrereqTest, AlternativeRuleOnlyForClass47)
     EXPECT_TRUE(cls_alt_pwr_req(*u, 47));
     EXPECT_FALSE(cls_alt_pwr_req(*u, 40));
     // Knowing both waived powers leaves the ordinary list in force.
-    auto both = make({{1, 1}, 1, {19, 2811}});
+    auto both = make({{1, 1}, 1, {19, 2811, 50}});
     EXPECT_FALSE(cls_alt_pwr_req(*both, 47));
     hr_zbm_req = 0;
     EXPECT_FALSE(cls_alt_pwr_req(*u, 47));
