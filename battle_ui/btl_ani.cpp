@@ -226,11 +226,16 @@ Str act_fx_pic(const act_t& a, const unit_t* u)
 
 Str act_missile_pic(const act_t& a, const itm2_t* itm)
 {
+    return act_missile_pic_grp(a, itm != nullptr && itm->id != 0 ? itm->tmpl().sub : 0);
+}
+
+Str act_missile_pic_grp(const act_t& a, int32_t wpn_grp)
+{
     const Str own = str_fmt(u"missiles/%s", a.k);
     if (bai::pic_exists(own))
         return own;
-    if (a.atk == 2 && itm != nullptr) {
-        const char16_t* w = bai::wpn_word(itm->tmpl().sub);
+    if (a.atk == 2) {
+        const char16_t* w = bai::wpn_word(wpn_grp);
         if (*w != 0)
             return str_fmt(u"missiles/_wpn_%s", Str(w));
     }

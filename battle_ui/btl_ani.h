@@ -73,6 +73,8 @@ void add_unit_ani(unit_t& u);
 Str act_fx_pic(const act_t& a, const unit_t* u);
 // Missile picture of an action, with an optional item.
 Str act_missile_pic(const act_t& a, const itm2_t* itm);
+// Missile picture of an action thrown or shot with a weapon of a group (0: no item).
+Str act_missile_pic_grp(const act_t& a, int32_t wpn_grp);
 
 // Battle missile: a blocking missile from the centre of the unit's cells to the target cell.
 void btl_missile(const unit_t& u, pt_t cell, const Str& pic);
