@@ -258,6 +258,17 @@ void btl_missile(const unit_t& u, pt_t cell, const Str& pic)
     ani_mgr().add(std::move(m));
 }
 
+void btl_missile_itm(const unit_t& u, const act_t& a, const itm2_t* itm, pt_t cell)
+{
+    btl_missile(u, cell, act_missile_pic(a, itm));
+}
+
+void btl_missile_order(const unit_t& u, const btl_order_t& o)
+{
+    if (const act_t* a = pwr_by_id(o.id).as_act())
+        btl_missile_itm(u, *a, nullptr, {o.x, o.y});
+}
+
 void btl_fx(const unit_t& u, const act_t& a, const rect_t& from, const rect_t& to, int32_t scale)
 {
     const Str pic = act_fx_pic(a, &u);
@@ -298,12 +309,6 @@ bool unit_rect(const unit_t& u, rect_t& out)
     return block_rect(u.pos, {u.pos.x + n - 1, u.pos.y + n - 1}, out);
 }
 
-// Missile of an action (and an item) to a cell.
-void missile_to(const unit_t& u, const act_t& a, const itm2_t* itm, pt_t cell)
-{
-    btl_missile(u, cell, act_missile_pic(a, itm));
-}
-
 // Speed divisor of the point animation: 1 at speed 7 or more, 2 at 5 and 6, 4 below.
 int32_t speed_div() { return spd_ani_lv >= 7 ? 1 : spd_ani_lv >= 5 ? 2 : 4; }
 
@@ -325,7 +330,7 @@ void play_act_ani(unit_t& u, const btl_order_t& o, const atk_info_t& r, const st
         if (mh.id != 0 && mh.tmpl().wpn.rng > 0) {
             atk_snd(u, *shot, &mh);
             if (act_ani) {
-                bai::missile_to(u, *shot, &mh, at);
+                btl_missile_itm(u, *shot, &mh, at);
                 btl_wait_blocking();
             }
         }
@@ -336,10 +341,10 @@ void play_act_ani(unit_t& u, const btl_order_t& o, const atk_info_t& r, const st
     const bool area = a->is_area(&u);
     if (act_ani && a->is_ranged()) {
         if (area)
-            bai::missile_to(u, *a, itm, at);
+            btl_missile_itm(u, *a, itm, at);
         else
             for (pt_t c : cells)
-                bai::missile_to(u, *a, itm, c);
+                btl_missile_itm(u, *a, itm, c);
         btl_wait_blocking();
     }
     // 4. Fire bursts.

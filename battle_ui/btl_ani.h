@@ -78,6 +78,10 @@ Str act_missile_pic_grp(const act_t& a, int32_t wpn_grp);
 
 // Battle missile: a blocking missile from the centre of the unit's cells to the target cell.
 void btl_missile(const unit_t& u, pt_t cell, const Str& pic);
+// Battle missile of an item: the action's missile picture (with the item) to a cell.
+void btl_missile_itm(const unit_t& u, const act_t& a, const itm2_t* itm, pt_t cell);
+// Battle missile of an order: the order's action's missile picture to the order's cell.
+void btl_missile_order(const unit_t& u, const btl_order_t& o);
 // Battle effect: the action's effect picture from one rectangle to another.
 void btl_fx(const unit_t& u, const act_t& a, const rect_t& from, const rect_t& to, int32_t scale);
 // Battle cell effect: an image animation of the picture on the cell while logging is on.

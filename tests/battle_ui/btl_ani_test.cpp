@@ -304,3 +304,61 @@ TEST_F(BtlAni, ActionMissilesFollowTheAnimationOption)
 }
 
 }  // namespace btl_ani_test
+
+namespace btl_ani_test {
+
+TEST_F(BtlAni, LungeOnlyForMeleeActionsWithAnimations)
+{
+    struct row_t {
+        int32_t id, atk;
+        int32_t anim;
+        pt_t offset;
+    };
+    // T = 32: half a cell towards the target at (2, 2) from (1, 1).
+    const int32_t ts = btl_ts;
+    btl_ts = 32;
+    const row_t rows[] = {
+        {3991, 1, 1, {16, 16}}, {3992, 6, 1, {16, 16}}, {3993, 2, 1, {0, 0}},
+        {3991, 1, 0, {0, 0}},   {57, 1, 1, {0, 0}},     {105, 6, 1, {0, 0}},
+    };
+    for (const row_t& r : rows) {
+        act_t* a = pwr_exists(r.id) ? const_cast<act_t*>(pwr_by_id(r.id).as_act())
+                                    : static_cast<act_t*>(pwr_new(r.id, true));
+        ASSERT_NE(a, nullptr) << r.id;
+        a->atk = r.atk;
+        act_ani = r.anim;
+        u->draw_ofs = {0, 0};
+        btl_order_t o;
+        o.id = r.id;
+        o.x = 2;
+        o.y = 2;
+        btl_lunge(*u, o);
+        EXPECT_EQ(u->draw_ofs, r.offset) << r.id << " atk " << r.atk << " ani " << r.anim;
+    }
+    btl_ts = ts;
+}
+
+TEST_F(BtlAni, StepGlideEndsOnTheCellAndRemembersAnUnseenStart)
+{
+    const int32_t ts = btl_ts;
+    btl_ts = 32;
+    std::vector<pt_t> offsets;
+    btl_ani().wait_ms = [&](int32_t) { offsets.push_back(u->draw_ofs); };
+    EXPECT_TRUE(btl_step_move(*u, {2, 0}, 0));
+    ASSERT_FALSE(offsets.empty());
+    // Towards the target (right and up) until a whole cell is covered, then back to 0.
+    EXPECT_GT(offsets.front().x, 0);
+    EXPECT_LT(offsets.front().y, 0);
+    EXPECT_GE(offsets.back().x, 32);
+    EXPECT_EQ(u->draw_ofs, (pt_t{0, 0}));
+    // Flag 4, or neither cell seen: no glide.
+    offsets.clear();
+    btl_step_move(*u, {2, 1}, 4);
+    hidden = u->pos;
+    EXPECT_FALSE(btl_step_move(*u, u->pos, 0));
+    EXPECT_TRUE(offsets.empty());
+    EXPECT_EQ(btl_ani().unseen, u);
+    btl_ts = ts;
+}
+
+}  // namespace btl_ani_test
