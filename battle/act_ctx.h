@@ -101,8 +101,9 @@ struct act_hooks_t {
     std::function<void(unit_t& u, const btl_order_t& o)> announce_act;
     // Scene: the action is over (empty: nothing).
     std::function<void(unit_t& u, const btl_order_t& o)> after_act;
-    // Scene: play the action's animation over the cells (empty: nothing).
-    std::function<void(unit_t& u, const atk_info_t& r, const std::vector<pt_t>& cells)> play_act_ani;
+    // Scene: play the order's animation over the cells (empty: nothing).
+    std::function<void(unit_t& u, const btl_order_t& o, const atk_info_t& r, const std::vector<pt_t>& cells)>
+        play_act_ani;
 };
 // Action context hooks: the one set.
 act_hooks_t& act_hooks();

@@ -261,7 +261,7 @@ void do_act_t::apply_all(const atk_info_t& r, const std::vector<pt_t>& cells)
 {
     act_hooks_t& h = act_hooks();
     if (h.play_act_ani)
-        h.play_act_ani(*actor, r, cells);
+        h.play_act_ani(*actor, order, r, cells);
     if (act->area_dur == 0) {
         act_ctx_t::apply_all(r, cells);
         return;

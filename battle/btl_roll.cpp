@@ -424,6 +424,9 @@ bool roll_vs_pct(int32_t chance, const Str& ok_txt, const Str& fail_txt)
 
 bool save_roll_kind(int32_t def_kind, int32_t value, int32_t dc, const Str& label)
 {
+    // No save possible: nothing rolled, nothing written.
+    if (dc == roll_none || value == roll_auto)
+        return false;
     btl_roll::log_label(label);
     save_label_log(def_kind);
     log_buf() += u": ";

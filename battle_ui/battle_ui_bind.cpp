@@ -35,10 +35,6 @@ void battle_ui_bind()
         if (_btl_scene_t* s = scene())
             s->show_unit_info(u);
     };
-    h.add_unit_ani = [](unit_t& u) {
-        if (_btl_scene_t* s = scene())
-            s->add_unit_ani(u);
-    };
     h.step_begin = [](unit_t& u, bool ai) {
         if (_btl_scene_t* s = scene())
             s->step_begin(u, ai);

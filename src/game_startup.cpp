@@ -37,6 +37,7 @@
 #include "units/units_bind.h"
 #include "battle/battle_bind.h"
 #include "battle_ui/battle_ui_bind.h"
+#include "battle_ui/btl_fb.h"
 #include "world/wmap.h"
 #include "world/world_bind.h"
 
@@ -65,6 +66,7 @@ void bind_game_startup()
     units_bind();
     battle_bind();
     battle_ui_bind();
+    btl_fb_bind();
     world_bind();
     startup_bind(s::load_u_tps, load_u_tps);
     startup_bind(s::load_u_sub_tps_text, load_u_sub_tps_text);

@@ -557,3 +557,4 @@ famis = {
   [7] = { k = "fami_wood", n = "Chouette des marais", d = "Son maître connaît les bois." },
   [8] = { k = "fami_mine", n = "Chauve-souris des cavernes", d = "Son maître connaît les profondeurs." },
 }
+into_fov_log = "%s apparaît"

@@ -1,0 +1,98 @@
+// Battle animations: the state the battle scene draws besides its units (the moving current-unit
+// mark, the scene's view and waits), and the animations of actions, deaths, hit-point changes,
+// lunges and move steps. Everything is an object of the animation manager; without a scene
+// (headless runs, tests) waits are instant and nothing needs drawing.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "base/geom.h"
+#include "base/str.h"
+
+class act_t;
+class itm2_t;
+class unit_t;
+struct atk_info_t;
+struct btl_order_t;
+struct dmg_res_t;
+
+// Battle animation record: what the scene reads and the services it gives. An empty service gives
+// the answer named beside it.
+struct btl_ani_t {
+    // Cell rectangle: the screen rectangle of a cell; false when outside the viewport (empty: no
+    // viewport, so nothing is in view).
+    std::function<bool(pt_t cell, rect_t& out)> cell_rect;
+    // View cell: the view follows the cell (empty: nothing).
+    std::function<void(pt_t cell)> view_cell;
+    // Clear notice: the notice overlay cleared (empty: nothing).
+    std::function<void()> clear_notice;
+    // Wait: runs frames for that many milliseconds (empty: instant).
+    std::function<void(int32_t ms)> wait_ms;
+    // Wait blocking: runs frames until no blocking animation is left (empty: instant).
+    std::function<void()> wait_blocking;
+    // Sound: plays a sound by name (empty: the sound player).
+    std::function<void(const Str& name)> sound;
+    // Image exists: a picture of that name exists (empty: the texture store).
+    std::function<bool(const Str& name)> image_exists;
+    // Add text: a floating text handed on (empty: the animation manager's text animation).
+    std::function<void(const Str& text, pt_t pt, uint32_t colour, int32_t flags)> add_text;
+    // Draw unit tinted: the unit's picture in one colour over a rectangle (empty: nothing).
+    std::function<void(const unit_t& u, uint32_t argb, const rect_t& r)> draw_unit_tinted;
+
+    pt_t mark_pt{-1, -1};       // moving current-unit mark: its pixel point
+    int32_t mark_sz = 0;        // its size, 0 while no move runs
+    pt_t cur_mark{-1, -1};      // current-unit mark override while the unit glides (-1: none)
+    const unit_t* unseen = nullptr;  // the unit whose last step started out of the player's sight
+};
+// Battle animation record: the one record.
+btl_ani_t& btl_ani();
+
+// Battle animation sound: a sound by name, through the record's service.
+void btl_ani_sound(const Str& name);
+// Battle wait blocking: runs frames until the blocking animations are done.
+void btl_wait_blocking();
+
+// Hit-point change flags.
+inline constexpr int32_t hpf_crit = 0x100000;
+inline constexpr int32_t hpf_sneak = 0x200000;
+inline constexpr int32_t hpf_prc = 0x400000;
+inline constexpr int32_t hpf_max = 0x800000;
+inline constexpr int32_t hpf_ch = 0x1000000;
+inline constexpr int32_t hpf_blunt = 0x2000000;
+
+// Hit-point floater text: the text and colour for a change record (healing when amount < 0).
+Str hp_floater_text(const dmg_res_t& r, uint32_t& colour);
+// Hit-point floaters: the sound, the floating text, and with "act_ani" blood and a flash.
+void hp_floaters(unit_t& u, const dmg_res_t& r);
+// Add unit animation: the fallen unit tinted black under "effects/death" for 0.5 s.
+void add_unit_ani(unit_t& u);
+
+// Effect picture of an action for a unit ("" when none applies).
+Str act_fx_pic(const act_t& a, const unit_t* u);
+// Missile picture of an action, with an optional item.
+Str act_missile_pic(const act_t& a, const itm2_t* itm);
+// Missile picture of an action thrown or shot with a weapon of a group (0: no item).
+Str act_missile_pic_grp(const act_t& a, int32_t wpn_grp);
+
+// Battle missile: a blocking missile from the centre of the unit's cells to the target cell.
+void btl_missile(const unit_t& u, pt_t cell, const Str& pic);
+// Battle missile of an item: the action's missile picture (with the item) to a cell.
+void btl_missile_itm(const unit_t& u, const act_t& a, const itm2_t* itm, pt_t cell);
+// Battle missile of an order: the order's action's missile picture to the order's cell.
+void btl_missile_order(const unit_t& u, const btl_order_t& o);
+// Battle effect: the action's effect picture from one rectangle to another.
+void btl_fx(const unit_t& u, const act_t& a, const rect_t& from, const rect_t& to, int32_t scale);
+// Battle cell effect: an image animation of the picture on the cell while logging is on.
+void btl_cell_fx(const Str& pic, pt_t cell);
+// Battle power effect: the power's sound and effect picture on the unit itself.
+void btl_pwr_fx(unit_t& u, int32_t pwr);
+// Play action animation: missiles, sounds and effect pictures of one action.
+void play_act_ani(unit_t& u, const btl_order_t& o, const atk_info_t& r, const std::vector<pt_t>& cells);
+// Battle focus move: the current-unit mark travels from one unit to the other.
+void btl_focus_move(const unit_t* from, const unit_t* to);
+// Battle step move: the glide of one move step; true when the unit's cell is seen.
+bool btl_step_move(unit_t& u, pt_t to, int32_t flags);
+// Battle lunge: a melee attacker leans half a cell towards the order's cell.
+void btl_lunge(unit_t& u, const btl_order_t& o);

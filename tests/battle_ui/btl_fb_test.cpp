@@ -1,0 +1,286 @@
+// Battle feedback: when texts float, the exact log lines, the percent rolls at their edges, the
+// saves that cannot be made, the checks without automatic results and the into-view notice.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/ani.h"
+#include "base/rnd.h"
+#include "base/snippet.h"
+#include "base/str_test_util.h"
+#include "battle/btl_hooks.h"
+#include "battle/btl_roll.h"
+#include "battle/btl_test_util.h"
+#include "battle_ui/btl_ani.h"
+#include "battle_ui/btl_fb.h"
+#include "battle_ui/btl_opts.h"
+#include "gui/log.h"
+#include "support/bundled_rules_test.h"
+
+namespace btl_fb_test {
+
+// A small battle with the bundled English texts, a view of 32-pixel cells over the whole map and
+// a generator seeded for each roll.
+class BtlFb : public BundledRulesTest {
+protected:
+    void SetUp() override
+    {
+        BundledRulesTest::SetUp();
+        saved_on = log_on;
+        saved_pending = log_pending;
+        saved_text = bf_ani_text;
+        saved_hooks = btl_hooks();
+        log_pending = u"";
+        bf_ani_text = true;
+        btl_log_on(true);
+        roll_words_reset();
+        scope = std::make_unique<btl_scope_t>(std::vector<std::string>{"......", "......", "......"});
+        u = &scope->add({0, {1, 1}});
+        foe = &scope->add({1, {4, 1}});
+        u->name = u"Mira";
+        btl_ani().cell_rect = [](pt_t c, rect_t& r) {
+            r = {c.x * 32, c.y * 32, 32, 32};
+            return true;
+        };
+        btl_hooks().seen_by_player = [this](pt_t c) { return !(c == hidden); };
+        btl_ani().add_text = [this](const Str& t, pt_t pt, uint32_t colour, int32_t flags) {
+            floats.push_back({u8(t), pt, colour, flags});
+        };
+    }
+    void TearDown() override
+    {
+        ani_mgr().clear();
+        scope.reset();
+        btl_ani() = {};
+        btl_hooks() = saved_hooks;
+        btl_log_on(saved_on);
+        log_pending = saved_pending;
+        bf_ani_text = saved_text;
+        roll_words_reset();
+        crt_srand(1);
+        BundledRulesTest::TearDown();
+    }
+    // A floating text as handed to the animations.
+    struct float_t {
+        std::string text;
+        pt_t pt;
+        uint32_t colour = 0;
+        int32_t flags = 0;
+    };
+    // The floating text made last ("" when none).
+    std::string last_float(uint32_t* colour = nullptr) const
+    {
+        if (floats.empty())
+            return "";
+        if (colour)
+            *colour = floats.back().colour;
+        return floats.back().text;
+    }
+    std::vector<float_t> floats;
+    static std::string take_log()
+    {
+        std::string s = u8(log_pending);
+        log_pending = u"";
+        return s;
+    }
+    static void seed_where(const std::function<bool()>& pred)
+    {
+        for (uint32_t s = 1; s < 10000000; ++s) {
+            crt_srand(s);
+            if (pred()) {
+                crt_srand(s);
+                return;
+            }
+        }
+        FAIL() << "no seed";
+    }
+    static void next_d100(int r)
+    {
+        seed_where([&] { return rnd() % 100 + 1 == r; });
+    }
+    static void next_d20(int r)
+    {
+        seed_where([&] { return roll_d20() == r; });
+    }
+
+    std::unique_ptr<btl_scope_t> scope;
+    unit_t* u = nullptr;
+    unit_t* foe = nullptr;
+    pt_t hidden{-9, -9};
+
+private:
+    bool saved_on = true;
+    Str saved_pending;
+    bool saved_text = true;
+    btl_hooks_t saved_hooks;
+};
+
+TEST_F(BtlFb, FloatsOnlyWhenEveryConditionHolds)
+{
+    struct row_t {
+        bool text_opt, logging, over, in_view, seen;
+        bool floats;
+    };
+    const row_t rows[] = {
+        {true, true, false, true, true, true},   {false, true, false, true, true, false},
+        {true, false, false, true, true, false}, {true, true, true, true, true, false},
+        {true, true, false, false, true, false}, {true, true, false, true, false, false},
+    };
+    for (const row_t& r : rows) {
+        floats.clear();
+        bf_ani_text = r.text_opt;
+        btl_log_on(r.logging);
+        btl_st().result = r.over ? 1 : 0;
+        hidden = r.seen ? pt_t{-9, -9} : u->pos;
+        btl_ani().cell_rect = [&](pt_t c, rect_t& out) {
+            out = {c.x * 32, c.y * 32, 32, 32};
+            return r.in_view;
+        };
+        btl_float_txt(S("Ouch"), *u, fb_red, 22);
+        EXPECT_EQ(floats.size(), r.floats ? 1u : 0u) << r.text_opt << r.logging << r.over << r.in_view << r.seen;
+    }
+    // Placed at the top centre of the unit's cell.
+    btl_st().result = 0;
+    bf_ani_text = true;
+    btl_log_on(true);
+    hidden = {-9, -9};
+    btl_float_txt(S("Ouch"), *u, fb_red, 22);
+    ASSERT_EQ(floats.size(), 1u);
+    EXPECT_EQ(floats.back().pt, (pt_t{48, 32}));
+    EXPECT_EQ(floats.back().flags, 22);
+    EXPECT_EQ(floats.back().text, "Ouch");
+}
+
+TEST_F(BtlFb, LogLinesAreWrittenWithoutFloats)
+{
+    bf_ani_text = false;
+    btl_msg_u(S("Stop"), *u, fb_red, fb_sp_before | fb_sp_after);
+    EXPECT_TRUE(floats.empty());
+    EXPECT_EQ(take_log(), " <c=#ffee3366>Stop! </c> ");
+    btl_log_line(S("Go"), fb_green, 0);
+    EXPECT_EQ(take_log(), "<c=#ff66ee99>Go! </c>");
+    // The default colour writes plain text; any other colour wraps the line with its full stop.
+    btl_msg_u_dot(S("x"), S("Mira waits"), *u, fb_white, 22);
+    EXPECT_EQ(take_log(), "Mira waits. ");
+    btl_msg_u_dot(S("x"), S("Mira trips"), *u, fb_grey, 22);
+    EXPECT_EQ(take_log(), "<c=#ff808080>Mira trips. </c>");
+    // Logging off discards.
+    btl_log_on(false);
+    btl_log_add(S("lost"));
+    EXPECT_EQ(take_log(), "");
+    EXPECT_FALSE(btl_log_is_on());
+}
+
+TEST_F(BtlFb, PercentRollsAtTheirEdges)
+{
+    // Chance 0: no roll, no text.
+    crt_srand(7);
+    const int next = crt_rand();
+    crt_srand(7);
+    EXPECT_FALSE(roll_pct(0, S("Blur"), S("missed"), S("hit")));
+    EXPECT_EQ(crt_rand(), next);
+    EXPECT_EQ(take_log(), "");
+    // Chance 1 succeeds on 1 only; chance 100 on every roll.
+    struct row_t {
+        int chance, r;
+        bool ok;
+    };
+    for (const row_t& c : {row_t{1, 1, true}, row_t{1, 2, false}, row_t{100, 100, true}, row_t{100, 1, true}}) {
+        next_d100(c.r);
+        EXPECT_EQ(roll_pct(c.chance, Str(), S("missed"), S("hit")), c.ok);
+        EXPECT_EQ(take_log(), std::string(c.ok ? "missed" : "hit") + " (<c=u>" + std::to_string(c.r) + "</c> vs " +
+                                  std::to_string(c.chance) + "). ");
+    }
+    // Avoiding: chance 1 needs 99 or 100, chance 100 always.
+    for (const row_t& c : {row_t{1, 99, true}, row_t{1, 98, false}, row_t{100, 1, true}}) {
+        next_d100(c.r);
+        EXPECT_EQ(roll_vs_pct(c.chance, S("dodged"), S("caught")), c.ok);
+        EXPECT_EQ(take_log(), std::string(c.ok ? "dodged" : "caught") + " (<c=u>" + std::to_string(c.r) + "</c> vs " +
+                                  std::to_string(100 - c.chance) + "). ");
+    }
+    EXPECT_FALSE(roll_vs_pct(0, S("dodged"), S("caught")));
+    EXPECT_EQ(take_log(), "");
+}
+
+TEST_F(BtlFb, SavesThatCannotBeMadeWriteNothing)
+{
+    next_d20(20);
+    EXPECT_FALSE(save_throw(4, 30, roll_none, S("Sleep")));
+    EXPECT_FALSE(save_throw(4, roll_auto, 10, S("Sleep")));
+    EXPECT_FALSE(u_save_throw(*u, 4, roll_none, S("Sleep")));
+    EXPECT_EQ(take_log(), "");
+    // A natural 20 saves against any possible difficulty.
+    next_d20(20);
+    EXPECT_TRUE(save_throw(4, 0, 40, S("Sleep")));
+    EXPECT_EQ(take_log(), "Sleep: Will save: succeeded (<c=o b>20</c> + 0 vs 40). ");
+}
+
+TEST_F(BtlFb, ConditionSaveNamesItsSourceAndAddsTheBonus)
+{
+    const Str pwr_name = pwr_by_id(3).n;
+    next_d20(10);
+    // 10 + defence + 2 against 12: the bonus makes the difference.
+    const int32_t def = u->def(2);
+    EXPECT_TRUE(cond_save_throw(*u, 2, 12 + def, 2, 3));
+    const std::string log = take_log();
+    EXPECT_EQ(log.rfind(u8(pwr_name) + ": Fortitude save: succeeded (<c=u>10</c>", 0), 0u) << log;
+    next_d20(10);
+    EXPECT_FALSE(cond_save_throw(*u, 2, 13 + def, 2, 0));
+    EXPECT_EQ(take_log().rfind("Fortitude save: ", 0), 0u);
+}
+
+TEST_F(BtlFb, ChecksAndTheirFloats)
+{
+    // Flags 320: a natural 20 decides nothing by itself.
+    next_d20(20);
+    EXPECT_FALSE(btl_cl_chk(0, 25));
+    EXPECT_EQ(take_log().rfind(" Caster level roll: ", 0), 0u);
+    // A failed resistance check floats "resist" and the label in grey, or "miss" with 0x80.
+    next_d20(1);
+    EXPECT_FALSE(btl_resist_chk(S("Web"), *u, 0, 30, 0));
+    uint32_t colour = 0;
+    EXPECT_EQ(last_float(&colour), "resists Web");
+    EXPECT_EQ(colour, fb_grey);
+    next_d20(1);
+    EXPECT_FALSE(btl_resist_chk(S("Web"), *u, 0, 30, 0x80));
+    EXPECT_EQ(last_float(), "miss");
+    next_d20(15);
+    floats.clear();
+    EXPECT_TRUE(btl_resist_chk(S("Web"), *u, 5, 12, 0));
+    EXPECT_TRUE(floats.empty());
+    take_log();
+    // Immunity: its log line and a light-grey float.
+    btl_imm_notice(*u);
+    EXPECT_EQ(take_log(), "<c=fc_ww>immune. </c>");
+    EXPECT_EQ(last_float(&colour), "immune");
+    EXPECT_EQ(colour, fb_lgrey);
+}
+
+TEST_F(BtlFb, IntoViewOnlyForAUnitThatWasUnseen)
+{
+    std::vector<int32_t> waits;
+    std::vector<pt_t> follows;
+    btl_ani().wait_ms = [&](int32_t ms) { waits.push_back(ms); };
+    btl_ani().view_cell = [&](pt_t c) { follows.push_back(c); };
+    // Seen before and after: nothing.
+    btl_step_move(*foe, {4, 2}, 4);
+    foe->pos = {4, 2};
+    btl_into_view(*foe);
+    EXPECT_TRUE(follows.empty());
+    // Out of sight before the step, seen after it.
+    hidden = foe->pos;
+    EXPECT_FALSE(btl_step_move(*foe, {3, 2}, 4));
+    foe->pos = {3, 2};
+    btl_into_view(*foe);
+    ASSERT_EQ(follows.size(), 1u);
+    EXPECT_EQ(follows[0], (pt_t{3, 2}));
+    EXPECT_EQ(waits, std::vector<int32_t>{500});
+    EXPECT_NE(last_float().find("comes into view"), std::string::npos);
+    // The notice is given once.
+    btl_into_view(*foe);
+    EXPECT_EQ(follows.size(), 1u);
+}
+
+}  // namespace btl_fb_test
