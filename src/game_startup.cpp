@@ -38,6 +38,7 @@
 #include "battle/battle_bind.h"
 #include "world/wmap.h"
 #include "world/world_bind.h"
+#include "sheets/pwr_text.h"
 
 void bind_toolkit()
 {
@@ -64,6 +65,7 @@ void bind_game_startup()
     units_bind();
     battle_bind();
     world_bind();
+    pwr_text_bind();
     startup_bind(s::load_u_tps, load_u_tps);
     startup_bind(s::load_u_sub_tps_text, load_u_sub_tps_text);
     startup_bind(s::load_conds, load_conds);
