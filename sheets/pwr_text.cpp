@@ -277,9 +277,7 @@ void card_dmg(Str& out, const act_t& a, const unit_t* u)
     if (terms.empty()) return;
     const int32_t cl = u ? u->caster_lv() : act_default_cl(a);
     if (a.atk == 5 && act_desc_final_dmg) {
-        dmg_terms_scale(terms, a, cl);
-        const int32_t epic = epic_dmg_bonus(a, cl);
-        if (epic > 0) terms[0].bonus = int32_t(std::min<int64_t>(INT32_MAX, int64_t(terms[0].bonus) + epic));
+        dmg_terms_scale(terms, a, cl);  // the epic bonus is part of the scaled terms
     }
     out.append_fmt(u"<f=#17>%s</f>\n", dmg_list_text(terms));
     if (a.atk != 5) return;
@@ -512,7 +510,6 @@ void pwr_text_bind()
         mk_pwr_link_open(s, p, 0);
         return s;
     };
-    pwr_name_hooks().tier_mark = [](const Pwr& p, uint32_t) { return tier_icons(p); };
     pty_roll_hooks().pwr_names_text = [](const std::vector<int32_t>& ids) {
         Str s;
         pwr_names_joined(s, ids);
