@@ -293,7 +293,9 @@ void card_dmg(Str& out, const act_t& a, const unit_t* u)
 void card_notes(Str& out, const act_t& a, const unit_t* u, bool cd_spell_like)
 {
     Str notes;
-    const bool provokes = u ? act_provokes(*u, a.id) : (a.flags & 0x400) == 0 && a.rng > 1;
+    // Without a unit: the battle rule's reading with nothing in hand or learnt.
+    const bool wpn_like = a.t2 == 7 || a.t2 == 8 || (a.flags & 0x1) || (a.flags2 & pwf2_kind2);
+    const bool provokes = u ? act_provokes(*u, a.id) : a.atk != 1 && !wpn_like;
     if (provokes) {
         const bool two = cd_spell_like || a.atk == 10;
         notes.append_fmt(u"<c=r>%s</c>", tn(two ? u"s_provoke_ao2" : u"s_provoke_ao"));

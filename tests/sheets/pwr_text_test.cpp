@@ -174,6 +174,30 @@ TEST_F(PwrText, CardUnitOrderAndTheOneCardHandOver)
     EXPECT_NE(card(a).find(generic), std::string::npos);
 }
 
+TEST_F(PwrText, SpecialNotesInOrderWithoutTheLastComma)
+{
+    act_t& a = fixture_act(3997);
+    a.atk = 2;
+    a.rng = 6;
+    a.flags2 |= 0x100000;
+    a.tgt_lv_le = 4;
+    EXPECT_NE(card(a).find("<c=ty>Special: </c><c=r>provokes attacks of opportunity</c>, <c=r>no critical hits</c>, "
+                           "<c=r>attack penalty</c>, <c=#ffee3366>targets of level 4 or lower</c>\n<hr>"),
+              std::string::npos)
+        << card(a);
+    // A spell-like power provokes while casting; a melee strike without a unit provokes nothing.
+    a.t2 = 6;
+    a.flags2 = 0;
+    a.tgt_lv_le = 0;
+    a.atk = 4;
+    EXPECT_NE(card(a).find("Special: </c><c=r>provokes attacks of opportunity while casting</c>\n"), std::string::npos);
+    a.t2 = 0;
+    a.atk = 1;
+    a.rng = 1;
+    a.dmgs = {dmg_term_t{.count = -9, .sides = 1}};
+    EXPECT_EQ(card(a).find("Special"), std::string::npos) << card(a);
+}
+
 TEST_F(PwrText, UsesCounterForms)
 {
     const struct {
