@@ -95,10 +95,10 @@ Str Pwr::body_text() const
     return f ? f(*this) : Str();
 }
 
-Str Pwr::act_text() const
+Str Pwr::act_text(uint32_t flags) const
 {
     const auto& f = pwr_svc().act_text;
-    return f ? f(*this) : Str();
+    return f ? f(*this, flags) : Str();
 }
 
 int32_t Pwr::lv() const

@@ -86,9 +86,9 @@ public:
     virtual int32_t spl_kind() const { return (flags & pwf_kind1) ? 1 : 0; }
     // Requirement text: the prerequisite mark-up line.
     virtual Str req_text() const;
-    // Card texts, built by the character screens.
+    // Card texts, built by the character screens: the body text, and the action card by card flags.
     virtual Str body_text() const;
-    virtual Str act_text() const;
+    virtual Str act_text(uint32_t flags = 0) const;
 
     // Level: a spell's own ring, else the ring of the spell it casts, else 1.
     int32_t lv() const;

@@ -95,7 +95,7 @@ struct pwr_svc_t {
     std::function<bool()> hr_spl_cd;
     // Card texts of a power, built by the character screens: the body and the action text.
     std::function<Str(const Pwr& p)> body_text;
-    std::function<Str(const Pwr& p)> act_text;
+    std::function<Str(const Pwr& p, uint32_t flags)> act_text;
 };
 // Power services: the one set.
 pwr_svc_t& pwr_svc();

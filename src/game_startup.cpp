@@ -40,6 +40,7 @@
 #include "battle_ui/btl_fb.h"
 #include "world/wmap.h"
 #include "world/world_bind.h"
+#include "sheets/pwr_text.h"
 
 void bind_toolkit()
 {
@@ -68,6 +69,7 @@ void bind_game_startup()
     battle_ui_bind();
     btl_fb_bind();
     world_bind();
+    pwr_text_bind();
     startup_bind(s::load_u_tps, load_u_tps);
     startup_bind(s::load_u_sub_tps_text, load_u_sub_tps_text);
     startup_bind(s::load_conds, load_conds);

@@ -1,0 +1,62 @@
+-- Power and action cards: captions, tier marks, uses, special notes and spell schools.
+
+-- Tier marks shown beside a power's name.
+s_epic_feats = "Epic power"
+s_epic_feats_d = "Only characters beyond the twentieth level of power may learn it."
+s_pt2_sp = "Spell-like"
+s_pt2_sp_d = "Works like a spell: it can be resisted and it stirs foes as spells do."
+s_pt2_su = "Supernatural"
+s_pt2_su_d = "A magical gift that no spell resistance stops."
+s_pt2_ex = "Extraordinary"
+s_pt2_ex_d = "A natural knack: no magic is involved."
+s_act_pwr = "Action"
+s_act_pwr_d = "Used from the action bar in battle."
+s_swt_pwr = "Switch"
+s_swt_pwr_d = "Switched on and off from the action bar."
+
+-- Body texts.
+s_simple_wpns_inc = "Simple weapons: "
+s_martial_wpns_pre = "Martial weapons: "
+s_martial_wpns_inc = "Weapons of the %s group: "
+s_inc = "Includes"
+s_spl_kw_mind = "mind"
+s_spl_kw_fear = "fear"
+
+-- Card captions.
+s_epic_dmg_bns = "Epic damage bonus"
+s_atks_num = "Attacks"
+s_see_text = "see the description"
+s_dur = "Duration"
+s_act = "Action"
+s_tgt = "Target"
+rng = "Range"
+aoe = "Area"
+s_sr_yes = "Yes"
+s_sr_no = "No"
+s_sr_harmless = " (harmless)"
+s_mat_use = "Materials used"
+s_day_uses = "Uses per day"
+s_week_uses = "Uses per week"
+s_day_heal_pts = "Healing points per day"
+s_day_rounds = "Rounds per day"
+s_u_based = "depends on the character"
+s_cd = "Cool-down"
+
+-- Special notes.
+s_provoke_ao = "provokes attacks of opportunity"
+s_provoke_ao2 = "provokes attacks of opportunity while casting"
+s_no_ch = "no critical hits"
+atk_pnl2 = "attack penalty"
+s_tgt_lv_le = "targets of level %d or lower"
+
+-- Spell schools.
+spl_cat_0 = "No school"
+som_abju = "Warding"
+som_conj = "Calling"
+som_divi = "Seeing"
+som_ench = "Charming"
+som_evoc = "Shaping"
+som_illu = "Veiling"
+som_necr = "Deathcraft"
+som_tran = "Changing"
+som_univ = "Common"

@@ -1,0 +1,525 @@
+// Power and action texts: body text, action card, power lines and power name lists.
+#include "sheets/pwr_text.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "app/ani.h"
+#include "app/mk_fmt.h"
+#include "app/scene.h"
+#include "base/text_rec.h"
+#include "battle/act_run.h"
+#include "battle/btl_aoo.h"
+#include "battle/btl_tgt.h"
+#include "items/itm.h"
+#include "items/itm_base_tbl.h"
+#include "rules/cls.h"
+#include "rules/cond.h"
+#include "rules/disp_flags.h"
+#include "rules/dmg.h"
+#include "rules/hr.h"
+#include "rules/pwr.h"
+#include "rules/pwr_name.h"
+#include "rules/pwr_scale.h"
+#include "rules/rule_enums.h"
+#include "rules/vocab.h"
+#include "sheets/rule_texts.h"
+#include "units/u_conds.h"
+#include "units/pty_rolls.h"
+#include "units/u_names.h"
+#include "units/u_stat_q.h"
+#include "units/u_pwr_q.h"
+#include "units/u_pwrs.h"
+#include "units/unit.h"
+
+const unit_t* act_card_unit = nullptr;
+const unit_t* act_menu_unit = nullptr;
+const unit_t* screen_unit = nullptr;
+const unit_t* panel_unit = nullptr;
+
+pwr_text_hooks_t& pwr_text_hooks()
+{
+    static pwr_text_hooks_t h;
+    return h;
+}
+
+namespace {
+
+constexpr uint32_t col_desc = 0xffddddcc;    // description
+constexpr uint32_t col_school = 0xff6699ee;  // spell school line
+constexpr uint32_t col_light = 0xffee9911;   // light-armour power worn light
+constexpr uint32_t col_heavy = 0xff808080;   // light-armour power worn heavy
+
+bool hook_on(const std::function<bool()>& f) { return f && f(); }
+
+// Text name: the shown name of a text key.
+Str tn(const char16_t* key) { return get_text(key).n; }
+
+// Caption line: "<c=ty>caption: </c>" + value + a line break.
+void caption(Str& out, const char16_t* key, const Str& value)
+{
+    out.append_fmt(u"<c=ty>%s%s</c>", tn(key), pm_col);
+    out.append(value);
+    out.append(u"\n");
+}
+
+// Spell-like: a spell, sub-type 6, or casts a spell.
+bool spell_like(const Pwr& p) { return (p.flags & pwf_spl) || p.t2 == 6 || p.spl() != 0; }
+
+// Action attack line: the attack kind against a defence.
+void atk_line(Str& out, int32_t kind, int32_t def)
+{
+    out.append(atk_kind_info(kind).n);
+    out.append(u" <c=taw>vs</c> ");
+    out.append(def_kind_rec(def).n);
+    out.append(u"\n");
+}
+
+// Description, closing colour and house-rule notes: the card's last step.
+void tail(Str& out, const Pwr& p)
+{
+    out.append(mk_c(col_desc, p.d));
+    out.append(u"</c>");
+    hr_power_notes(out, p.id);
+}
+
+// School name: the spell school's text record (0..9), record 0 otherwise.
+Str school_name(int32_t school)
+{
+    static const char16_t* const keys[10] = {u"spl_cat_0", u"som_abju", u"som_conj", u"som_divi", u"som_ench",
+                                             u"som_evoc", u"som_illu", u"som_necr", u"som_tran", u"som_univ"};
+    return tn(keys[school >= 0 && school < 10 ? school : 0]);
+}
+
+// Linked icon run of a spell list.
+Str icon_run(const std::vector<int32_t>& ids)
+{
+    Str run;
+    for (int32_t id : ids) {
+        const Pwr& s = pwr_by_id(id);
+        mk_pwr_link_open(run, s, 8);
+        run.append(mk_pwr_icon(s, 0));
+        run.append(u"</t>");
+    }
+    return run;
+}
+
+// Weapon list: the built-in weapons of a proficiency class (0 any) and group (0 any), then ". ".
+Str wpn_list(int32_t cat, int32_t grp)
+{
+    Str s;
+    for (const itm_base_w_row_t& r : itm_base_w_rows()) {
+        if ((cat != 0 && r.wpn.prof != cat) || (grp != 0 && r.sub != grp)) continue;
+        if (!s.empty()) s.append(u", ");
+        s.append(item_template(r.id).n);
+    }
+    if (s.empty()) s = tn(u"s_none");
+    s.append(u". ");
+    return s;
+}
+
+}  // namespace
+
+int32_t act_default_cl(const act_t& a)
+{
+    if (!(a.flags & pwf_spl) && a.spl() == 0) return 1;
+    return a.min_cl();
+}
+
+int32_t act_atks_num(const act_t& a, int32_t cl)
+{
+    if (a.add_atk_lvs <= 0) return 1;
+    const int64_t v = int64_t(cl) + 1 - 2 * int64_t(a.lv());
+    if (v < a.add_atk_lvs) return 1;
+    int64_t n = v / a.add_atk_lvs + 1;
+    if (a.max_atks > 0 && n > a.max_atks) n = a.max_atks;
+    return n > INT32_MAX ? INT32_MAX : int32_t(n);
+}
+
+const unit_t* card_unit_take()
+{
+    const unit_t* u = act_card_unit;
+    act_card_unit = nullptr;
+    const auto& h = pwr_text_hooks();
+    if (hook_on(h.help_open) || hook_on(h.hr_dlg_open)) return nullptr;
+    if (u) return u;
+    if (act_menu_unit) return act_menu_unit;
+    if (screen_unit) return screen_unit;
+    return panel_unit;
+}
+
+Str mk_pwr_icon(const Pwr& p, uint32_t flags)
+{
+    const int32_t size = (flags & 0x2) ? 32 : (flags & 0x1) ? 24 : 16;
+    return str_fmt(u"<ico%d=powers/%s la=b>", size, p.k);
+}
+
+Str pwr_link_id(const Pwr& p) { return str_fmt(u"&pwr:%p", static_cast<const void*>(&p)); }
+
+void mk_pwr_link_open(Str& out, const Pwr& p, uint32_t flags)
+{
+    out.append_fmt(u"<t=%s", pwr_link_id(p));
+    if ((flags & 8) && (p.flags & (0x8 | 0x10))) out.append_fmt(u" tk=pwr_%d", p.id);
+    out.append(u">");
+}
+
+Str mk_pwr_icon_link(const Pwr& p, uint32_t flags)
+{
+    Str s;
+    mk_pwr_link_open(s, p, flags);
+    s.append(mk_ico24_path(str_fmt(u"powers/%s", p.k)));
+    s.append(u"</t>");
+    return s;
+}
+
+namespace {
+// Tier icons without the leading blank.
+Str tier_icons(const Pwr& p)
+{
+    Str s;
+    if (p.lv_v == 21) s.append(u"<ico=ico/pt_epic t=$s_epic_feats_nd la=b>");
+    if (p.t2 == 6) s.append(u"<ico=ico/pt2_sp t=$s_pt2_sp_nd la=b>");
+    if (p.t2 == 7) s.append(u"<ico=ico/pt2_su t=$s_pt2_su_nd la=b>");
+    if (p.t2 == 8) s.append(u"<ico=ico/pt2_ex t=$s_pt2_ex_nd la=b>");
+    if (!(p.flags & (0x4 | 0x10))) {
+        if (p.act_kind() == 0) s.append(u"<ico=ico/pt_act t=$s_act_pwr_nd la=b>");
+        if (p.act_kind() == 2) s.append(u"<ico=ico/pt_swt t=$s_swt_pwr_nd la=b>");
+    }
+    return s;
+}
+}  // namespace
+
+void mk_pwr_tier_icons(Str& out, const Pwr& p, uint32_t)
+{
+    const Str s = tier_icons(p);
+    if (s.empty()) return;
+    out.append(u" ");
+    out.append(s);
+}
+
+void uses_pair_suffix(Str& out, int32_t left, int32_t avail)
+{
+    if (left != 0 && avail != 0)
+        out.append_fmt(u" <c=fc_b>[%d/%d]</c>", left, avail);
+    else if (avail != 0)
+        out.append_fmt(u" <c=fc_b>[<c=a>0</c>/%d]</c>", avail);
+    else if (left != 0)
+        out.append_fmt(u" <c=fc_b>[%d/<c=a>0</c>]</c>", left);
+    else
+        out.append(u" <c=a>[0/0]</c>");
+}
+
+void act_uses_suffix(Str& out, const unit_t& u, int32_t id)
+{
+    const auto [left, avail] = u_pwr_lv_uses(u, id);
+    uses_pair_suffix(out, left, avail);
+}
+
+void spl_kw_text(Str& out, const act_t& a)
+{
+    if (!(a.kws & (0x2000 | 0x4000))) return;
+    out.append(u" [");
+    if (a.kws & 0x2000) out.append(tn(u"s_spl_kw_mind"));
+    if ((a.kws & 0x2000) && (a.kws & 0x4000)) out.append(pm_cma);
+    if (a.kws & 0x4000) out.append(tn(u"s_spl_kw_fear"));
+    out.append(u"]");
+}
+
+Str pwr_body_text(const Pwr& p)
+{
+    Str out(u"<c=tw>");
+    out.append(mk_pwr_title(p, 0x20000101));
+    const Str req = p.req_text();
+    if (!req.empty()) {
+        out.append(req);
+        out.append(u"\n<hr>");
+    }
+    out.append(mk_c(col_desc, p.d));
+    if (p.id == 29) {
+        out.append(u"\n\n");
+        out.append(tn(u"s_simple_wpns_inc"));
+        out.append(wpn_list(1, 0));
+    } else if (p.id == 2052) {
+        out.append(u"\n\n");
+        out.append(tn(u"s_martial_wpns_pre"));
+        out.append(wpn_list(2, 0));
+    } else if (p.wp_g != 0) {
+        const text2_t& g = wpn_grp_by_id(p.wp_g);
+        out.append(u"\n\n");
+        out.append_fmt(tn(u"s_martial_wpns_inc").c_str(), g.n);
+        out.append(wpn_list(2, p.wp_g));
+        out.append(u"\n\n");
+        out.append(g.d);
+    } else if (p.func == 65) {
+        const std::vector<int32_t> ids = spls_of_school(p.v0);
+        const Str run = icon_run(ids);
+        out.append(u"\n\n");
+        out.append(tn(u"s_inc"));
+        out.append(pm_wsp);
+        out.append_fmt(u"<t=#som_spls:%d c=tb>", p.v0);
+        out.append(mk_paren_int(int32_t(ids.size())));
+        out.append(u"</t>");
+        out.append(pm_col);
+        out.append(run);
+        out.append(u"\n");
+    }
+    out.append(u"</c>");
+    hr_power_notes(out, p.id);
+    return out;
+}
+
+namespace {
+
+// Damage lines of the card (step 7).
+void card_dmg(Str& out, const act_t& a, const unit_t* u)
+{
+    dmg_vec_t terms = a.u_dmgs(u);
+    if (terms.empty()) return;
+    const int32_t cl = u ? u->caster_lv() : act_default_cl(a);
+    if (a.atk == 5 && act_desc_final_dmg) {
+        dmg_terms_scale(terms, a, cl);  // the epic bonus is part of the scaled terms
+    }
+    out.append_fmt(u"<f=#17>%s</f>\n", dmg_list_text(terms));
+    if (a.atk != 5) return;
+    if (!act_desc_final_dmg && u) {
+        const int32_t epic = epic_dmg_bonus(a, cl);
+        if (epic > 0) caption(out, u"s_epic_dmg_bns", str_fmt(u"%d", epic));
+    }
+    const int32_t range = (u && u->pwrs.has(34)) ? 2 : 1;
+    caption(out, u"s_crit", mk_crit(range, 2));
+}
+
+// Special notes (steps 18 and 19).
+void card_notes(Str& out, const act_t& a, const unit_t* u, bool cd_spell_like)
+{
+    Str notes;
+    // Without a unit: the battle rule's reading with nothing in hand or learnt.
+    const bool wpn_like = a.t2 == 7 || a.t2 == 8 || (a.flags & 0x1) || (a.flags2 & pwf2_kind2);
+    const bool provokes = u ? act_provokes(*u, a.id) : a.atk != 1 && !wpn_like;
+    if (provokes) {
+        const bool two = cd_spell_like || a.atk == 10;
+        notes.append_fmt(u"<c=r>%s</c>", tn(two ? u"s_provoke_ao2" : u"s_provoke_ao"));
+        notes.append(pm_cma);
+    }
+    if ((a.atk == 1 || a.atk == 2) && !a.wpn_crit_ok()) {
+        notes.append_fmt(u"<c=r>%s</c>", tn(u"s_no_ch"));
+        notes.append(pm_cma);
+    }
+    if (a.flags2 & 0x100000) {
+        notes.append_fmt(u"<c=r>%s</c>", tn(u"atk_pnl2"));
+        notes.append(pm_cma);
+    }
+    if (a.tgt_lv_le != 0) {
+        notes.append(mk_c_red(str_fmt(tn(u"s_tgt_lv_le").c_str(), a.tgt_lv_le).c_str()));
+        notes.append(pm_cma);
+    }
+    if (notes.empty()) return;
+    notes.erase(notes.len() - pm_cma.len(), pm_cma.len());
+    caption(out, u"s_special", notes);
+}
+
+}  // namespace
+
+namespace {
+
+// Action card: with_unit false builds the generic card (the spell's body text).
+Str act_card(const act_t& a, uint32_t flags, bool with_unit)
+{
+    Str out(u"<c=tw>");
+    out.append(mk_pwr_title(a, 0x20000101));
+    if (flags & act_card_brief) {
+        tail(out, a);
+        return out;
+    }
+    const unit_t* u = with_unit ? card_unit_take() : nullptr;
+    bool to_uses = false;
+    if (a.flags & pwf_spl) {
+        mk_act_cls_icos(out, a);
+        out.append(u"\n\n");
+        Str school = school_name(a.school);
+        spl_kw_text(school, a);
+        out.append(mk_c(col_school, school));
+        out.append(u"\n");
+    } else {
+        const Str req = a.req_text();
+        if (!req.empty()) {
+            out.append(req);
+            out.append(u"\n");
+        }
+        if (a.act_kind() == 2)
+            to_uses = true;
+        else if (!req.empty())
+            out.append(u"<hr>");
+    }
+    const bool cd_spell_like = spell_like(a);
+    if (!to_uses) {
+        if (a.pre_vs != 0) {
+            int32_t kind = a.atk;
+            if (a.pre_vs == 8) kind = a.rng == 1 ? 3 : a.rng > 1 ? 4 : 0;
+            atk_line(out, kind, a.pre_vs);
+        }
+        if (a.atk != 0) atk_line(out, a.atk, a.def);
+        card_dmg(out, a, u);
+        if (a.add_atk_lvs > 0)
+            caption(out, u"s_atks_num",
+                    str_fmt(u"%d", act_atks_num(a, u ? u->caster_lv() : act_default_cl(a))));
+        if (!a.conds.empty() && a.conds.size() <= 5) {
+            for (const cond_inst_t& c : a.conds) {
+                cond_app_t e;
+                static_cast<cond_inst_t&>(e) = c;
+                if (u && !u->cls_ids().empty()) e.complete(u, a.id);
+                out.append(cond_inst_text(e, 4, 0x8000));
+                out.append(u"\n");
+            }
+        } else if (a.conds.size() > 5) {
+            caption(out, u"s_conds", tn(u"s_see_text"));
+        }
+        if (a.area_dur != 0) {
+            caption(out, u"s_dur", dur_text(a.area_dur));
+        }
+        caption(out, u"s_act", act_cost_by_id(u ? act_cost(*u, a) : a.cost).n);
+        if (a.u_flags != 0) caption(out, u"s_tgt", cre_flags_text(a.u_flags));
+        const int32_t rng = a.u_rng(u, false), aoe = a.u_aoe(u);
+        if (rng != 0 || aoe != 0) {
+            caption(out, u"rng", rng_text(rng));
+            caption(out, u"aoe", area_text(aoe));
+        } else {
+            caption(out, u"s_tgt", tn(u"s_self"));
+        }
+        if (((a.flags & pwf_spl) || a.t2 == 6 || a.spl() != 0) && a.rng != 0) {
+            Str v = tn((a.flags & 0x4000) ? u"s_sr_no" : u"s_sr_yes");
+            if ((flags & act_card_harmless) && !(a.flags & 0x4000)) v.append(tn(u"s_sr_harmless"));
+            caption(out, u"s_sr", v);
+        }
+        const auto& h = pwr_text_hooks();
+        if (hook_on(h.help_open) || hook_on(h.supplies_on)) {
+            const int32_t m = a.mat_cost();
+            if (m != 0) caption(out, u"s_mat_use", str_fmt(u"%d", m));
+        }
+    }
+    // Uses.
+    if (u ? u_pwr_race_ok(*u, a) : pwr_uses_daily(a)) {
+        const char16_t* key = (a.uses & 2) ? u"s_week_uses" : (a.uses & 4) ? u"s_day_heal_pts"
+                              : (a.uses & 8)                  ? u"s_day_rounds"
+                                                              : u"s_day_uses";
+        Str v;
+        if (u) {
+            act_uses_suffix(v, *u, a.id);
+            v.erase(0, 1);  // the counter's own leading blank
+        } else {
+            v = tn(u"s_u_based");
+        }
+        caption(out, key, v);
+    }
+    if (!to_uses) {
+        const bool cd_shown = a.cd != 0 && (!cd_spell_like || hr_spl_cd) &&
+                              !(hr_cm_cd == 0 && (a.id == 92 || a.id == 95 || a.id == 99 || a.id == 102 || a.id == 105));
+        if (cd_shown) caption(out, u"s_cd", rounds_text(a.cd));
+        card_notes(out, a, u, cd_spell_like);
+    }
+    out.append(u"<hr>");
+    tail(out, a);
+    return out;
+}
+
+}  // namespace
+
+Str pwr_act_text(const Pwr& p, uint32_t flags)
+{
+    const act_t* a = p.as_act();
+    return a ? act_card(*a, flags, true) : pwr_body_text(p);
+}
+
+namespace {
+// Body text of a record: a spell's generic card, else the power's body text.
+Str body_of(const Pwr& p)
+{
+    const act_t* a = p.as_act();
+    return a && (a->flags & pwf_spl) ? act_card(*a, 0, false) : pwr_body_text(p);
+}
+}  // namespace
+
+void u_pwr_line(Str& out, const unit_t& u, int32_t id, uint32_t flags)
+{
+    const Pwr& p = pwr_by_id(id);
+    const bool race = u_pwr_race_ok(u, p);
+    const auto pair = race ? u_pwr_lv_uses(u, id) : std::pair<int32_t, int32_t>(0, 0);
+    Str name = mk_pwr_name_p(p, flags);
+    if ((p.flags2 & 0x100) || (race && pair.first == 0 && pair.second == 0)) name = mk_c_grey(name.c_str());
+    const auto it = u.pwrs.ents.find(id);
+    const uint32_t ef = it != u.pwrs.ents.end() && it->second ? it->second->flags : 0;
+    if ((ef & 3) == 1) {
+        const auto& light = u_pwr_q_hooks().light_amr_and_load;
+        const bool ok = light ? light(u) : eqp_light_amr_and_load(u);
+        name = mk_c(ok ? col_light : col_heavy, name);
+    } else if (ef & 4) {
+        name = mk_c_green(name.c_str());
+    }
+    mk_pwr_link_open(out, p, flags);
+    out.append(name);
+    mk_pwr_tier_icons(out, p, flags);
+    if (race && (pair.first != 0 || pair.second != 0)) uses_pair_suffix(out, pair.first, pair.second);
+    if (scene_kind == 7 && p.act_kind() == 0 && p.as_act()) {
+        const int32_t left = u_act_cd_left(u, *p.as_act());
+        if (left != 0 && (!race || pair.first > 0)) out.append(txt_paren_s(dur_text(left).c_str()));
+    }
+    out.append(u"</t>");
+}
+
+void u_pwr_lines(Str& out, const unit_t& u, const std::vector<int32_t>& ids, uint32_t flags, bool show_hidden)
+{
+    Str lines;
+    for (int32_t id : ids) {
+        const Pwr& p = pwr_by_id(id);
+        if ((p.flags & 0x80) && !show_hidden) continue;
+        if (!lines.empty()) lines.append(u"\n");
+        if (flags & 0x10) {
+            const int32_t d = pwr_depth(p);
+            const int32_t parent = pwr_parent(p);
+            if (d > 0 && (parent == 0 || u.pwrs.has(parent))) lines.append_n(u' ', 4 * d);
+        }
+        u_pwr_line(lines, u, id, flags);
+    }
+    out.append(lines.empty() ? tn(u"s_none") : lines);
+}
+
+void pwr_names_lines(Str& out, const std::vector<int32_t>& ids, uint32_t flags)
+{
+    for (size_t i = 0; i < ids.size(); ++i) {
+        if (i > 0) out.append(u"\n");
+        out.append(mk_pwr_name(ids[i], flags));
+    }
+}
+
+void pwr_names_joined(Str& out, const std::vector<int32_t>& ids)
+{
+    bool first = true;
+    for (int32_t id : ids) {
+        const Pwr& p = pwr_by_id(id);
+        if (p.flags & 0x80) continue;
+        if (!first) out.append(pm_cma);
+        first = false;
+        out.append(p.n);
+    }
+}
+
+void pwr_text_bind()
+{
+    pwr_svc().body_text = body_of;
+    pwr_svc().act_text = pwr_act_text;
+    pwr_name_hooks().link_open = [](const Pwr& p) {
+        Str s;
+        mk_pwr_link_open(s, p, 0);
+        return s;
+    };
+    pty_roll_hooks().pwr_names_text = [](const std::vector<int32_t>& ids) {
+        Str s;
+        pwr_names_joined(s, ids);
+        return s;
+    };
+    u_pwr_q_hooks().spl_text = [](const unit_t& u, int32_t id) {
+        Str s;
+        u_pwr_line(s, u, id, 0);
+        return s;
+    };
+}

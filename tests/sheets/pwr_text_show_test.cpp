@@ -1,0 +1,96 @@
+// Show of three action cards side by side for a level-5 character of the bundled builds: a melee
+// strike, a spell with conditions and a summoning. The frame is written as a PNG into
+// OMBRATH_FRAME_DIR when set.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "app/draw.h"
+#include "app/draw_core.h"
+#include "app/mtxt_check.h"
+#include "app/mtxt_text.h"
+#include "base/lua_sc.h"
+#include "base/rnd.h"
+#include "gui/wnd_kit.h"
+#include "items/items_bind.h"
+#include "items/itm.h"
+#include "rules/rules_bind.h"
+#include "sheets/pwr_text.h"
+#include "support/bundled_unit_rules.h"
+#include "support/hook_census_gen.h"
+#include "units/u_names.h"
+#include "units/u_rand_pc.h"
+#include "units/unit.h"
+
+namespace pwr_text_show_test {
+
+class PwrCardShow : public WndRenderKit {
+protected:
+    void SetUp() override
+    {
+        kit_size = {1280, 800};
+        WndRenderKit::SetUp();
+        std::filesystem::copy(test_env::bundled_program_dir() / "text", prog.path() / "text",
+                              std::filesystem::copy_options::recursive);
+        script_context().open();
+        lua_open_all();
+        bundled_unit_rules_load();
+        load_conds();
+        load_itms();
+        rules_bind();
+        items_bind();
+        u_names_bind();
+        pwr_text_bind();
+    }
+    void TearDown() override
+    {
+        act_card_unit = nullptr;
+        itm_db_clear();
+        bundled_unit_rules_reset();
+        conds_reset();
+        WndRenderKit::TearDown();
+        script_context().close();
+        std::error_code ec;
+        std::filesystem::current_path(cwd_, ec);
+        rnd_seed(1);
+    }
+
+private:
+    std::filesystem::path cwd_ = std::filesystem::current_path();
+    hook_state_guard_t hooks_;  // every hook, put back afterwards
+};
+
+TEST_F(PwrCardShow, StrikeSpellAndSummoningCards)
+{
+    rnd_seed(5);
+    const std::unique_ptr<unit_t> pc = make_rand_pc(5, 0, 0);
+    ASSERT_TRUE(pc);
+    // The first bundled melee strike, spell with conditions and summoning.
+    int32_t strike = 0, spell = 0, summon = 0;
+    for (int32_t id = 1; id < pwr_tbl_size; ++id) {
+        if (!pwr_exists(id)) continue;
+        const act_t* a = pwr_by_id(id).as_act();
+        if (!a) continue;
+        if (!strike && a->atk == 1 && a->rng == 1 && !(a->flags & pwf_spl)) strike = id;
+        if (!spell && (a->flags & pwf_spl) && !a->conds.empty()) spell = id;
+        if (!summon && (a->func == 82 || a->func == 83)) summon = id;
+    }
+    ASSERT_TRUE(strike && spell && summon) << strike << " " << spell << " " << summon;
+
+    clear_screen(0xFF1A1D24);
+    int x = 16;
+    for (int32_t id : {strike, spell, summon}) {
+        act_card_unit = pc.get();
+        const Str card = pwr_by_id(id).act_text(0);
+        EXPECT_EQ(act_card_unit, nullptr);
+        EXPECT_TRUE(mtxt_check(card).ok) << mtxt_check(card).why;
+        fill_rect({x, 16, 400, 768}, 0xFF262A33);
+        draw_rect({x, 16, 400, 768}, 0xFF8899AA);
+        draw_markup(card, {x + 10, 26, 380, 748}, 0, 0xFFF8F8EE, 0);
+        x += 416;
+    }
+    save_frame("pwr_cards_1280x800.png");
+}
+
+}  // namespace pwr_text_show_test

@@ -1,0 +1,294 @@
+// Power and action texts: action cards of fixture actions (conditions, kind 2, cool-down rule,
+// epic line, the card unit), the uses counter forms, grey power lines, and every bundled power's
+// body text and card parsing as mark-up.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/mtxt_check.h"
+#include "base/utf.h"
+#include "rules/disp_flags.h"
+#include "rules/hr.h"
+#include "rules/pwr_name.h"
+#include "sheets/pwr_text.h"
+#include "support/bundled_rules_test.h"
+#include "support/bundled_unit_rules.h"
+#include "units/u_pwrs.h"
+#include "units/unit.h"
+
+namespace pwr_text_test {
+
+std::string u8(const Str& s) { return utf8_from_wcs(s.view()); }
+
+size_t count_of(const std::string& s, const std::string& part)
+{
+    size_t n = 0;
+    for (size_t at = s.find(part); at != std::string::npos; at = s.find(part, at + 1)) ++n;
+    return n;
+}
+
+class PwrText : public BundledRulesTest {
+protected:
+    void SetUp() override
+    {
+        BundledRulesTest::SetUp();
+        bundled_unit_rules_load();
+        load_conds();
+        pwr_text_bind();
+    }
+    void TearDown() override
+    {
+        act_card_unit = keep_[0];
+        act_menu_unit = keep_[1];
+        screen_unit = keep_[2];
+        panel_unit = keep_[3];
+        pwr_text_hooks() = hooks_keep_;
+        hr_cm_cd = cm_keep_;
+        hr_spl_cd = spl_cd_keep_;
+        act_desc_final_dmg = final_keep_;
+        bundled_unit_rules_reset();
+        BundledRulesTest::TearDown();
+    }
+    // A fresh action record in slot id with a name and description.
+    act_t& fixture_act(int32_t id)
+    {
+        Pwr* p = pwr_new(id, true);
+        EXPECT_NE(p, nullptr);
+        p->id = id;
+        p->k = Str(u"fx_act");
+        p->n = Str(u"Fixture Strike");
+        p->d = Str(u"Fixture words.");
+        return static_cast<act_t&>(*p);
+    }
+    std::string card(const Pwr& p, uint32_t flags = 0) { return u8(p.act_text(flags)); }
+
+    const unit_t* keep_[4] = {act_card_unit, act_menu_unit, screen_unit, panel_unit};
+    pwr_text_hooks_t hooks_keep_ = pwr_text_hooks();
+    int32_t cm_keep_ = hr_cm_cd, spl_cd_keep_ = hr_spl_cd;
+    bool final_keep_ = act_desc_final_dmg;
+};
+
+TEST_F(PwrText, FiveConditionsListedSixSeeTheText)
+{
+    act_t& a = fixture_act(3990);
+    for (int32_t n : {5, 6}) {
+        a.conds.assign(static_cast<size_t>(n), cond_inst_t{});
+        for (int32_t i = 0; i < n; ++i) a.conds[static_cast<size_t>(i)].id = i + 1;
+        const std::string c = card(a);
+        const size_t named = count_of(c, "Conditions: </c>see the description");
+        if (n == 5) {
+            EXPECT_EQ(named, 0u) << c;
+            for (int32_t i = 0; i < 5; ++i)
+                EXPECT_NE(c.find(u8(cond_inst_text(a.conds[static_cast<size_t>(i)], 4, 0x8000)) + "\n"), std::string::npos);
+        } else {
+            EXPECT_EQ(named, 1u) << c;
+            EXPECT_EQ(c.find(u8(cond_inst_text(a.conds[0], 4, 0x8000))), std::string::npos) << c;
+        }
+    }
+}
+
+TEST_F(PwrText, KindTwoShowsRequirementsThenUses)
+{
+    act_t& a = fixture_act(3991);
+    a.flags2 |= pwf2_kind2;
+    a.uses = 1;
+    a.atk = 1;
+    a.rng = 1;
+    a.req_pwrs = {29};
+    const std::string c = card(a);
+    const std::string req = u8(a.req_text());
+    ASSERT_FALSE(req.empty());
+    // Requirements, a line break and straight on to the uses line: no rule, no attack or cost line.
+    EXPECT_NE(c.find(req + "\n<c=ty>Uses per day: </c>depends on the character\n<hr>"), std::string::npos) << c;
+    EXPECT_EQ(c.find("Action: "), std::string::npos) << c;
+    EXPECT_EQ(count_of(c, "<hr>"), 1u) << c;
+}
+
+TEST_F(PwrText, CoolDownOfCombatMovesFollowsTheHouseRule)
+{
+    act_t& a = fixture_act(95);
+    a.cd = 3;
+    a.atk = 1;
+    a.rng = 1;
+    hr_cm_cd = 0;
+    EXPECT_EQ(card(a).find("Cool-down"), std::string::npos);
+    hr_cm_cd = 1;
+    EXPECT_NE(card(a).find("<c=ty>Cool-down: </c>3<ico=ico/cd>\n"), std::string::npos) << card(a);
+    // Any other power shows its cool-down whatever the rule says.
+    act_t& b = fixture_act(3992);
+    b.cd = 2;
+    hr_cm_cd = 0;
+    EXPECT_NE(card(b).find("Cool-down: </c>2<ico=ico/cd>"), std::string::npos);
+}
+
+TEST_F(PwrText, EpicDamageLineOnlyWithTheSettingOff)
+{
+    act_t& a = fixture_act(3993);
+    a.atk = 5;
+    a.rng = 4;
+    a.dmgs = {dmg_term_t{.count = 2, .sides = 6}};
+    unit_t u;
+    u.cls = 3;
+    u.lv = 30;
+    ASSERT_GE(u.caster_lv(), 21);
+    act_desc_final_dmg = false;
+    act_card_unit = &u;
+    std::string c = card(a);
+    EXPECT_NE(c.find("<c=ty>Epic damage bonus: </c>"), std::string::npos) << c;
+    EXPECT_NE(c.find("<c=ty>Critical hit: </c>"), std::string::npos) << c;
+    act_desc_final_dmg = true;
+    act_card_unit = &u;
+    c = card(a);
+    EXPECT_EQ(c.find("Epic damage bonus"), std::string::npos) << c;
+    // Without a unit there is nothing to add up.
+    act_desc_final_dmg = false;
+    c = card(a);
+    EXPECT_EQ(c.find("Epic damage bonus"), std::string::npos) << c;
+}
+
+TEST_F(PwrText, CardUnitOrderAndTheOneCardHandOver)
+{
+    act_t& a = fixture_act(3994);
+    a.uses = 1;
+    unit_t bar, menu;
+    const std::string generic = "Uses per day: </c>depends on the character";
+    // A brief card neither looks the unit up nor clears it.
+    act_card_unit = &bar;
+    const std::string brief = card(a, act_card_brief);
+    EXPECT_EQ(act_card_unit, &bar);
+    EXPECT_EQ(brief, "<c=tw><h2 c=y>" + u8(mk_pwr_name_p(a, 0x20000101)) +
+                         "</h2><c=#ffddddcc>Fixture words.</c></c>");
+    // The full card takes the bar's unit once.
+    EXPECT_EQ(card(a).find(generic), std::string::npos);
+    EXPECT_EQ(act_card_unit, nullptr);
+    EXPECT_NE(card(a).find(generic), std::string::npos);
+    // The menu's unit stays for every card; the help browser hides every unit.
+    act_menu_unit = &menu;
+    EXPECT_EQ(card(a).find(generic), std::string::npos);
+    pwr_text_hooks().help_open = [] { return true; };
+    act_card_unit = &bar;
+    EXPECT_NE(card(a).find(generic), std::string::npos);
+    EXPECT_EQ(act_card_unit, nullptr);
+    pwr_text_hooks().help_open = nullptr;
+    pwr_text_hooks().hr_dlg_open = [] { return true; };
+    EXPECT_NE(card(a).find(generic), std::string::npos);
+}
+
+TEST_F(PwrText, SpecialNotesInOrderWithoutTheLastComma)
+{
+    act_t& a = fixture_act(3997);
+    a.atk = 2;
+    a.rng = 6;
+    a.flags2 |= 0x100000;
+    a.tgt_lv_le = 4;
+    EXPECT_NE(card(a).find("<c=ty>Special: </c><c=r>provokes attacks of opportunity</c>, <c=r>no critical hits</c>, "
+                           "<c=r>attack penalty</c>, <c=#ffee3366>targets of level 4 or lower</c>\n<hr>"),
+              std::string::npos)
+        << card(a);
+    // A spell-like power provokes while casting; a melee strike without a unit provokes nothing.
+    a.t2 = 6;
+    a.flags2 = 0;
+    a.tgt_lv_le = 0;
+    a.atk = 4;
+    EXPECT_NE(card(a).find("Special: </c><c=r>provokes attacks of opportunity while casting</c>\n"), std::string::npos);
+    a.t2 = 0;
+    a.atk = 1;
+    a.rng = 1;
+    a.dmgs = {dmg_term_t{.count = -9, .sides = 1}};
+    EXPECT_EQ(card(a).find("Special"), std::string::npos) << card(a);
+}
+
+TEST_F(PwrText, UsesCounterForms)
+{
+    const struct {
+        int32_t left, avail;
+        const char* want;
+    } rows[] = {
+        {2, 3, " <c=fc_b>[2/3]</c>"},
+        {0, 3, " <c=fc_b>[<c=a>0</c>/3]</c>"},
+        {2, 0, " <c=fc_b>[2/<c=a>0</c>]</c>"},
+        {0, 0, " <c=a>[0/0]</c>"},
+    };
+    for (const auto& r : rows) {
+        Str s;
+        uses_pair_suffix(s, r.left, r.avail);
+        EXPECT_EQ(u8(s), r.want) << r.left << "/" << r.avail;
+    }
+}
+
+TEST_F(PwrText, PowerLineGreyWithoutUses)
+{
+    act_t& a = fixture_act(3995);
+    a.uses = 1;
+    a.flags2 &= ~pwf2_kind2;
+    unit_t u;
+    u.pwrs.owner = &u;
+    u.pwrs.add(3995, false);
+    struct row_t {
+        int32_t left, day;
+        bool grey;
+        const char* counter;
+    } rows[] = {{0, 0, true, ""}, {0, 3, false, " <c=fc_b>[<c=a>0</c>/3]</c>"}, {1, 3, false, " <c=fc_b>[1/3]</c>"}};
+    for (const auto& r : rows) {
+        u.pwrs.entry(3995).uses = r.left;
+        u_pwrs_hooks().u_can_use_act = nullptr;
+        a.flags |= 0x20000000;  // counts its uses by the times taken
+        u.pwrs.entry(3995).count = r.day;
+        Str line;
+        u_pwr_line(line, u, 3995, 0);
+        const std::string s = u8(line);
+        EXPECT_EQ(s.find(">" + std::string("<c=#ff808080>Fixture Strike</c> <ico=ico/pt_act")) != std::string::npos, r.grey) << s;
+        if (*r.counter)
+            EXPECT_NE(s.find(std::string(r.counter) + "</t>"), std::string::npos) << s;
+        else
+            EXPECT_EQ(s.find("["), std::string::npos) << s;
+        EXPECT_EQ(s.rfind("<t=&pwr:", 0), 0u) << s;
+    }
+    // A power marked grey is grey whatever its uses.
+    a.flags2 |= 0x100;
+    Str line;
+    u_pwr_line(line, u, 3995, 0);
+    EXPECT_NE(u8(line).find("<c=#ff808080>"), std::string::npos);
+}
+
+TEST_F(PwrText, TierIconsAndLinks)
+{
+    act_t& a = fixture_act(3996);
+    a.lv_v = 21;
+    a.t2 = 7;
+    Str s;
+    mk_pwr_tier_icons(s, a, 0);
+    EXPECT_EQ(u8(s), " <ico=ico/pt_epic t=$s_epic_feats_nd la=b><ico=ico/pt2_su t=$s_pt2_su_nd la=b>"
+                     "<ico=ico/pt_act t=$s_act_pwr_nd la=b>");
+    a.flags2 |= pwf2_kind2;
+    a.flags |= 0x4;
+    a.lv_v = 3;
+    a.t2 = 0;
+    s = Str();
+    mk_pwr_tier_icons(s, a, 0);
+    EXPECT_EQ(u8(s), "");  // nothing to mark: not even the blank
+    s = Str();
+    a.flags = 0x8;
+    mk_pwr_link_open(s, a, 8);
+    EXPECT_NE(u8(s).find(" tk=pwr_3996>"), std::string::npos) << u8(s);
+    s = Str();
+    mk_pwr_link_open(s, a, 0);
+    EXPECT_EQ(u8(s).find("tk="), std::string::npos);
+}
+
+TEST_F(PwrText, EveryBundledPowerParsesAsMarkUp)
+{
+    int32_t seen = 0;
+    for (int32_t id = 1; id < pwr_tbl_size; ++id) {
+        if (!pwr_exists(id)) continue;
+        ++seen;
+        const Pwr& p = pwr_by_id(id);
+        for (const Str& t : {p.body_text(), p.act_text(0), p.act_text(act_card_harmless)}) {
+            const mtxt_check_t r = mtxt_check(t);
+            EXPECT_TRUE(r.ok) << id << ": " << r.why << "\n" << u8(t);
+        }
+    }
+    EXPECT_GT(seen, 0);
+}
+
+}  // namespace pwr_text_test
