@@ -23,6 +23,7 @@
 #include "units/u_pics.h"
 #include "units/u_pre_pc.h"
 #include "units/u_pty.h"
+#include "units/u_pwr_q.h"
 #include "units/u_rand_pc.h"
 #include "units/pty_inv.h"
 #include "app/hooks.h"
@@ -89,4 +90,6 @@ void units_bind()
     };
     // Units are named, linked and shown by face through the name builders.
     u_names_bind();
+    // Power questions show a unit's current and maximum hit points in their colours.
+    u_pwr_q_hooks().u_hp_text = [](const unit_t& u) { return mk_u_hp_txt(u, 6); };
 }
