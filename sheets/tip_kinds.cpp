@@ -42,6 +42,8 @@ text_t& shared_rec()
 // The record's text in a presentation mode; icon may be empty.
 Str mode_text(const text_t& r, const Str& icon, tip_mode mode, int32_t level)
 {
+    // An empty record has nothing to frame.
+    if (r.n.empty() && r.desc().empty() && r.desc2().empty() && r.brief().empty()) return Str();
     const char16_t* n = r.n.c_str();
     const Str big = str_cat(icon, Str(u"_b"));
     const char16_t* ico = icon.empty() ? nullptr : icon.c_str();

@@ -22,6 +22,7 @@
 #include "units/u_cmp.h"
 #include "units/u_names.h"
 #include "units/u_pics.h"
+#include "units/u_skls.h"
 #include "units/u_stat_q.h"
 #include "units/unit.h"
 
@@ -293,8 +294,9 @@ Str unit_text(sv kind, const unit_t& u, const obj_ref_t& r)
         return mk_value_heading(nm(s.title), v, t, s.icon, 3);
     }
     if (kind == u"u_skl") {
-        Str t;
-        const int32_t v = sheet_fig(u"u_skl", u, r.a, t);
+        // The skill breakdown reader takes the id as written.
+        Str t = u_skl_link_txt(str_fmt(u"&u_skl:%p:%d", static_cast<const void*>(&u), r.a));
+        const int32_t v = u_skl_total(u, r.a);
         const Str ico = skl_ico_path(r.a);
         return mk_value_heading(skl_get(r.a).n, v, t, ico.c_str(), 3);
     }
@@ -353,7 +355,8 @@ bool tip_resolve_obj(std::u16string_view id, Str& out)
     }
     const auto r = to::parse(value, ints);
     if (!r) return false;
-    const auto* u = static_cast<const unit_t*>(live_find(r->addr, live_unit));
+    const auto* u = kind == u"clss" ? u_of_clss_link(Str(id))
+                                    : static_cast<const unit_t*>(live_find(r->addr, live_unit));
     if (!u) return false;
     out = to::unit_text(kind, *u, *r);
     return true;

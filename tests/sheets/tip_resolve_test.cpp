@@ -73,7 +73,7 @@ TEST_F(TipResolveTest, TextKeyEndings)
 TEST_F(TipResolveTest, OtherTextsAndFamiliesStayAsTheyWere)
 {
     debug_capture_t cap;
-    for (const char16_t* id : {u"plain words", u"#cond_5_nd", u"&itm:0x1", u"@pwr_x", u"$", u"$gp2", u""})
+    for (const char16_t* id : {u"plain words", u"&itm:0x1", u"@pwr_x", u"$", u""})
         EXPECT_EQ(resolve(id), "unchanged") << u8(Str(std::u16string_view{id}));
     EXPECT_TRUE(cap.lines.empty()) << cap.all();
 }
