@@ -16,8 +16,14 @@ class text_t;
 // Tooltip resolver hooks: the one set, filled by the screens that own each text.
 struct tip_hooks_t {
     // Follower, business, its events, its secondary skills, quest, job, guild feature, site n.
-    std::function<Str(int32_t n)> npc_tip, bus_tip, bus_evts_tip, bus_sec_skls_text, qst_tip, job_tip, fea_tip,
-        site_tip;
+    std::function<Str(int32_t n)> npc_tip;
+    std::function<Str(int32_t n)> bus_tip;
+    std::function<Str(int32_t n)> bus_evts_tip;
+    std::function<Str(int32_t n)> bus_sec_skls_text;
+    std::function<Str(int32_t n)> qst_tip;
+    std::function<Str(int32_t n)> job_tip;
+    std::function<Str(int32_t n)> fea_tip;
+    std::function<Str(int32_t n)> site_tip;
     // Site link of a site id (carries "#wsite_<id>").
     std::function<Str(int32_t id)> site_link;
     // Save slot description of a game id and a slot.
@@ -30,10 +36,13 @@ struct tip_hooks_t {
     // Monster n's description (empty: its name over its description).
     std::function<Str(int32_t n)> mon_desc;
     // Record of a game difficulty, battle difficulty preset, AI type (null: nothing).
-    std::function<const text_t*(int32_t n)> gd_rec, bd_rec, ai_rec;
+    std::function<const text_t*(int32_t n)> gd_rec;
+    std::function<const text_t*(int32_t n)> bd_rec;
+    std::function<const text_t*(int32_t n)> ai_rec;
 
     // Items made from (template, count) pairs and from triples.
-    std::function<std::vector<itm2_t>(const std::vector<int32_t>& v)> itms_from_pairs, itms_from_triples;
+    std::function<std::vector<itm2_t>(const std::vector<int32_t>& v)> itms_from_pairs;
+    std::function<std::vector<itm2_t>(const std::vector<int32_t>& v)> itms_from_triples;
     // Text of a registered business or follower record by its id kind ("bus_tp", "bus_prf",
     // "bus_non_op", "pc"); the object was found live under that kind.
     std::function<Str(const char16_t* kind, const void* obj)> obj_text;
