@@ -212,6 +212,29 @@ TEST_F(TipIdsTest, NumbersSplitAndSaturate)
     EXPECT_EQ(out, want);
 }
 
+TEST_F(TipIdsTest, ChosenLevelHoldsExceptForBigIconsAndNameHeadings)
+{
+    const struct {
+        tip_mode mode;
+        std::string want;
+    } rows[] = {
+        {5, "<h1 c=#ffeecc88>Slowed</h1>" + slow_d},
+        {10, "<h1 c=#ffeecc88><ico24=conds/slow la=b> Slowed</h1>" + slow_d},
+        {11, "<m><dy=-64><ico96=conds/slow_b uh>\n<dy=8>" + h3("Slowed") + slow_d + "</m>"},
+        {18, h3("Slowed")},
+        {19, h3("Slowed", "conds/slow")},
+        {42, "Slowed"},
+    };
+    for (const auto& r : rows) {
+        Str out;
+        ASSERT_TRUE(tip_resolve_kind(out, u"cond", 5, r.mode, 1)) << r.mode;
+        EXPECT_EQ(u8(out), r.want) << r.mode;
+    }
+    Str out(u"kept");
+    EXPECT_FALSE(tip_resolve_kind(out, u"nope", 5, 5, 1));
+    EXPECT_EQ(out, Str(u"kept"));
+}
+
 TEST_F(TipIdsTest, FamiliarSetsTheWidthAndUsesItsOwnFolder)
 {
     tip_info_t rec;
@@ -258,6 +281,13 @@ TEST_F(TipIdsTest, UnitIdsResolveOnlyForALiveUnitOfTheNamedKind)
     ASSERT_EQ(spd.rfind(spd_head, 0), 0u) << spd;
     EXPECT_EQ(mov, "<h3 c=#ffeecc88><ico24=ico/mov_f la=b> Movement <c=tw>" + spd.substr(spd_head.size()));
     EXPECT_EQ(res(id(u"&u_ac:%p")).rfind("<h3 c=#ffeecc88><ico24=ico/def_1 la=b> Armour Class <c=tw>", 0), 0u);
+    // A starred figure loses one trailing break; an empty explanation reads as pending.
+    tip_hooks().u_fig = [](const char16_t*, const unit_t&, int32_t, Str& t) {
+        t = Str(u"a\n\n");
+        return 7;
+    };
+    EXPECT_EQ(res(id(u"&u_init:%p")), h3("Initiative <c=tw>7</c>", "ico/init") + "a\n");
+    tip_hooks().u_fig = nullptr;
     // Without the sheet, the hit points have no explanation yet: pending.
     EXPECT_EQ(res(id(u"&u_hp:%p")), h3("Hit points <c=tw>0</c>", "ico/hp") + "Not worked out yet.");
     // The uses list of power 1618 only; no list: empty.
