@@ -293,6 +293,12 @@ TEST_F(TipIdsTest, UnitIdsResolveOnlyForALiveUnitOfTheNamedKind)
     // The uses list of power 1618 only; no list: empty.
     EXPECT_EQ(res(id(u"&u_pwr_uds:%p:1617")), "");
     EXPECT_EQ(res(id(u"&u_pwr_uds:%p:1618")), "");
+    for (int32_t pw : {1617, 1618}) {
+        u->pwrs.add(pw, false);
+        u->pwrs.opts_add(pw, 1);
+    }
+    EXPECT_EQ(res(id(u"&u_pwr_uds:%p:1617")), "");
+    EXPECT_NE(res(id(u"&u_pwr_uds:%p:1618")).find("Move"), std::string::npos);
     // A kind that takes an integer, written without it; a kind that is none.
     EXPECT_EQ(res(id(u"&u_def:%p")), "unchanged");
     EXPECT_EQ(res(id(u"&u_nothing:%p")), "unchanged");
