@@ -370,7 +370,8 @@ bool ref_value(const Str& name, const Str& value, Str& out, void*)
         int32_t n = 0;
         sv kind;
         const std::u16string num = u"x_" + std::u16string(value.view());
-        out = f && tip_split_num(num, kind, n) ? f(n) : Str();
+        // Until the world's sites link, or for a value that is no site id, the gap shows.
+        out = f && tip_split_num(num, kind, n) ? f(n) : Str(u"ERR");
         return true;
     }
     return false;

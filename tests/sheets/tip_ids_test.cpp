@@ -399,13 +399,17 @@ TEST_F(TipIdsTest, ReferencesInTextsExpandOnce)
         {u"a{s=8}b", "ab"},
         {u"{s=9}", "{u=nobody}"},
         {u"{x=1} {s=} {=3} {s=3", "{x=1} {s=} {=3} {s=3"},
-        {u"{s=abc}", ""},
+        {u"{s=abc}", "ERR"},
     };
     for (const auto& r : rows) {
         Str t(r.text);
         txt_expand_refs(t);
         EXPECT_EQ(u8(t), r.want) << u8(Str(r.text));
     }
+    tip_hooks().site_link = nullptr;
+    Str no_sites(u"at {s=3}");
+    txt_expand_refs(no_sites);
+    EXPECT_EQ(no_sites, Str(u"at ERR"));
     unit_t& fallback = u_by_key("no_such_unit");
     Str t(u"{u=no_such_unit}!");
     txt_expand_refs(t);
