@@ -4,6 +4,7 @@
 #include <climits>
 #include <memory>
 
+#include "base/mk_state.h"
 #include "base/snippet.h"
 #include "base/text_rec.h"
 #include "base/txt.h"
@@ -143,8 +144,8 @@ Str funds_line(const char* label_key, double amount)
 {
     constexpr int flags = mk_v_no_icon | mk_v_no_font;
     const Str name = txt_by_akey(label_key).n;
-    const Str compact = mk_value(amount, u"ico/gold", nullptr, flags, 0);
-    const Str exact = mk_value(amount, u"ico/gold", nullptr, flags | mk_v_2dec, 0);
+    const Str compact = mk_gold(amount, flags);
+    const Str exact = mk_gold(amount, flags | mk_v_2dec);
     return str_fmt(u"<c=ty>%s</c> <x=200>%s\t<r>%s</r>", name, compact, exact);
 }
 
