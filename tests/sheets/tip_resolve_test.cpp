@@ -5,20 +5,13 @@
 #include <string>
 
 #include "base/lua_test_util.h"
+#include "base/str_test_util.h"
 #include "gui/tooltip.h"
 #include "gui/wnd.h"
 #include "sheets/tip_resolve.h"
 
 namespace {
 
-// UTF-8 of a wide text (the cases are ASCII).
-std::string u8(const Str& s)
-{
-    std::string out;
-    for (char16_t c : s.view())
-        out.push_back(static_cast<char>(c));
-    return out;
-}
 
 class TipResolveTest : public LuaTest {
 protected:
