@@ -4,7 +4,9 @@
 #include "app/hooks.h"
 #include "battle/act_ctx.h"
 #include "battle/act_run.h"
+#include "battle/btl_ai.h"
 #include "battle/btl_aoo.h"
+#include "battle/btl_aura.h"
 #include "battle/btl_area.h"
 #include "battle/btl_bfo.h"
 #include "battle/btl_can_use.h"
@@ -15,6 +17,7 @@
 #include "battle/btl_hit.h"
 #include "battle/btl_hooks.h"
 #include "battle/btl_hp.h"
+#include "battle/btl_itm_eff.h"
 #include "battle/btl_loop.h"
 #include "battle/btl_mnv.h"
 #include "battle/btl_move.h"
@@ -27,6 +30,7 @@
 #include "battle/btl_itm_use.h"
 #include "battle/btl_spec.h"
 #include "battle/btl_state.h"
+#include "battle/btl_summ.h"
 #include "battle/btl_tgt.h"
 #include "battle/btl_valid.h"
 #include "battle/btl_vis.h"
@@ -39,6 +43,7 @@
 #include "units/u_atk_info.h"
 #include "units/u_atks.h"
 #include "units/u_conds.h"
+#include "units/u_itm_eff.h"
 #include "units/u_pwr_q.h"
 #include "units/u_pwrs.h"
 #include "units/u_stat_calc.h"
@@ -102,8 +107,12 @@ void battle_bind()
     ie_hooks().btl_round = round;
     unit_hooks().btl_over = [] { return btl_st().map != nullptr && btl_is_over(); };
 
-    // Light and vision follow every condition that starts or ends on a unit.
-    cond.btl_cond_hook = [](unit_t& u, int32_t id, bool) { btl_u_light_cond_changed(u, id); };
+    // Light and vision, and the reach of condition auras, follow every condition that starts or
+    // ends on a unit.
+    cond.btl_cond_hook = [](unit_t& u, int32_t id, bool) {
+        btl_u_light_cond_changed(u, id);
+        eff_refresh_if_aura(u, id);
+    };
 
     // The round loop's calls into the areas, the battlefield objects and the light.
     btl_hooks_t& loop = btl_hooks();
@@ -344,4 +353,47 @@ void battle_bind()
     simple_hooks().use_item_in_btl = [](unit_t& u, const btl_order_t& o) { use_item_in_btl(u, o); };
     // A hit's extra effects are knock-back records: {effect index, check bonus}.
     hit_hooks().kb_apply = [](unit_t& a, unit_t& t, const atk_pair_t& kb) { kb_apply(kb_rec_t{kb.a, kb.b}, a, t); };
+    // Auras and effects in progress: the turn hooks, the refreshes and the effect queries.
+    btl_aura_bind();
+    // The battle AI plans the turns the player does not command; the walk stops it on sight.
+    btl_hooks().ai_take_turn = [](unit_t& u) { ai_take_turn(u); };
+    btl_hooks().ai_forced_turn = [](unit_t& u) { ai_forced_turn(u); };
+    btl_move_hooks().hostile_in_view = [](const unit_t& u) { return ai_hostile_in_view(u); };
+    follow_hooks().ai_lv = [](const unit_t& u) { return ai_level(u); };
+    // The planner scores each action by the quick scorer, reads the fallen units the special rules
+    // take, and the scorer reads the planner's scratch flags.
+    ai_hooks().act_score = [](unit_t& u, btl_order_t& o, const act_t& a, int32_t kind) {
+        return double(act_score(u, o, a, kind));
+    };
+    ai_hooks().fallen_ok = [](unit_t& a, int32_t act, unit_t& fallen) {
+        int32_t v = TGT_NONE;
+        spec_fallen_value(act, a, fallen, v);
+        return v != TGT_NONE;
+    };
+    prev_hooks().ai_flags = [](const unit_t&) { return int32_t(ai_scratch().flags); };
+    // Summons and companions; worn items' conditions at the start of a turn.
+    summ_bind();
+    btl_itm_eff_bind();
+    follow_hooks().companions = [](const unit_t& u) { return u_summons_of(u, 2); };
+    // The special powers call creatures onto a cell and raise the fallen through the summoning rules.
+    spec_hooks().summon_at = [](unit_t& a, int32_t pwr, pt_t cell) { summon_at(a, btl_order_t{pwr, 0, cell.x, cell.y, 0}); };
+    spec_hooks().animate_dead = [](unit_t& a, unit_t& fallen, int32_t pwr) {
+        animate_dead(a, btl_order_t{pwr, 0, fallen.pos.x, fallen.pos.y, 0}, fallen);
+    };
+    // A weapon's slaying effects come before its damage, its life drain after.
+    hit_hooks().wpn_hit = [](unit_t& a, unit_t& t, const itm2_t& w, bool after) {
+        if (after)
+            itm_on_hit_vampire(w, a, t);
+        else
+            itm_on_hit_slay(w, a, t);
+    };
+    // The weapon's damage against the target's alignment (the sheet already shows the others).
+    rmod_hooks().wpn_aln_dmg = [](atk_info_t& r, const unit_t& t) {
+        Str text;
+        if (t.aln != 0)
+            itm_dmg_terms(r.weapon, r.dmgs, text, t.aln);
+        if (!text.empty())
+            text.erase(text.len() - 1, 1);
+        return text;
+    };
 }

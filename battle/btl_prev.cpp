@@ -6,6 +6,7 @@
 
 #include "base/num.h"
 #include "base/text_rec.h"
+#include "battle/btl_ai.h"
 #include "battle/btl_area.h"
 #include "battle/btl_can_use.h"
 #include "battle/btl_query.h"
@@ -465,27 +466,3 @@ int32_t summon_max(int32_t pwr)
     return pwr == fid::pwr_summon_one ? 1 : 2;
 }
 
-uint32_t ai_tgt_relation(const act_t& act)
-{
-    static constexpr int32_t help[] = {126, 163, 581, 583, 322};
-    const bool single = act.aoe == 0;
-    const bool helps = std::find(std::begin(help), std::end(help), act.id) != std::end(help);
-    if ((act.flags & 0x1000000) != 0 || (single && helps))
-        return btl_rel::seen | btl_rel::same_side;
-    if ((act.flags & 0x2000000) != 0 || (act.is_hostile() && single))
-        return btl_rel::seen | btl_rel::hostile;
-    return btl_rel::seen;
-}
-
-int32_t ai_hurt_value(const unit_t& u)
-{
-    const int64_t mx = u.drv[drv_max_hp];
-    const int64_t have = int64_t{u.hp} + u.tmp_hp;
-    int64_t v = 0;
-    if (mx != 0 && have < mx)
-        v = (mx - have) * 100 / mx;
-    for (int32_t id : conds_cure)
-        if (u.conds.has(id))
-            v += cond_by_id(id).sev_v;
-    return clamp32(v);
-}

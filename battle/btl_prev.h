@@ -103,7 +103,3 @@ bool u_has_sev(const unit_t& u, int32_t lv);
 int32_t u_summon_count(const unit_t& u, int32_t pwr);
 // Summon maximum: the creatures a power may keep in battle at once (1 for power 125, else 2).
 int32_t summon_max(int32_t pwr);
-// AI target relation: the relation filter of the units an action is aimed at.
-uint32_t ai_tgt_relation(const act_t& act);
-// AI hurt value: the unit's need of help, lost hit points in percent plus curable severity.
-int32_t ai_hurt_value(const unit_t& u);

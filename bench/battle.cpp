@@ -10,6 +10,11 @@
 #include <memory>
 #include <vector>
 
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "base/path.h"
 #include "battle/btl_hooks.h"
 #include "battle/btl_light.h"
 #include "battle/btl_loop.h"
@@ -19,6 +24,7 @@
 #include "rules/hr.h"
 #include "units/u_stat_q.h"
 #include "units/unit_hooks.h"
+#include "support/btl_sim.h"
 
 namespace {
 
@@ -151,3 +157,119 @@ void BM_move_costs_path(benchmark::State& state)
 BENCHMARK(BM_move_costs_path)->Unit(benchmark::kMicrosecond);
 
 }  // namespace bench_move
+
+// Auras: 30 units on two sides, ten of them spreading an aura or a song; one refresh after one
+// unit stepped in or out of reach (the others keep their lists, so they are not recalculated).
+#include "battle/btl_aura.h"
+#include "bundled_bench.h"
+#include "rules/cond.h"
+#include "rules/pwr.h"
+
+namespace bench_aura {
+
+void BM_auras_refresh_30_units(benchmark::State& state)
+{
+    bundled_bench_data_t data;
+    btl_st_reset();
+    int64_t recalcs = 0;
+    unit_hooks().recalc_stand_in = [](unit_t&) {};
+    unit_hooks().recalc_seen = [&recalcs](unit_t&) { ++recalcs; };
+    std::vector<std::unique_ptr<unit_t>> us;
+    const int32_t auras[] = {271, 272, 273, 274, 275, 276, 1023};
+    const int32_t songs[] = {1082, 1084, 1086};
+    for (int32_t i = 0; i < 30; ++i) {
+        auto u = std::make_unique<unit_t>();
+        u->btl.side = i % 2;
+        u->lv = 1 + i % 7;
+        u->hp = 10;
+        u->pos = {(i % 6) * 3, (i / 6) * 3};
+        u->pwrs.owner = u.get();
+        if (i < 7)
+            u->pwrs.add(auras[i], false);
+        else if (i < 10) {
+            cond_app_t c;
+            c.id = pwr_cond_id(songs[i - 7]);
+            u->conds.conds[c.id] = c;
+        }
+        btl_st().units.push_back(u.get());
+        us.push_back(std::move(u));
+    }
+    btl_auras_refresh();
+    recalcs = 0;
+    int32_t step = 0;
+    for (auto _ : state) {
+        us[29]->pos = {step++ % 2 == 0 ? 4 : 10, 1};
+        btl_auras_refresh();
+        benchmark::DoNotOptimize(us[0]->btl.effs.size());
+    }
+    state.counters["recalcs_per_refresh"] = double(recalcs) / double(state.iterations());
+    unit_hooks().recalc_stand_in = nullptr;
+    unit_hooks().recalc_seen = nullptr;
+    btl_st_reset();
+}
+BENCHMARK(BM_auras_refresh_30_units)->Unit(benchmark::kMicrosecond);
+
+}  // namespace bench_aura
+namespace bench_ai {
+
+// The program folder beside the bench folder.
+std::filesystem::path game_dir()
+{
+    return std::filesystem::path(std::string(path_native(exe_dir_raw()))).parent_path() / "game";
+}
+
+// A whole battle: six level-5 characters under the battle AI against an encounter built for them,
+// on a generated battle map, each iteration from the next seed; rounds and orders are counted.
+void BM_battle_6_vs_level_5(benchmark::State& state)
+{
+    btl_sim_data_t data(game_dir());
+    if (!data.ok()) {
+        state.SkipWithError("no program folder");
+        return;
+    }
+    uint32_t seed = 1;
+    int64_t rounds = 0, orders = 0, capped = 0;
+    for (auto _ : state) {
+        btl_sim_cfg_t cfg;
+        cfg.seed = seed++;
+        const btl_sim_out_t o = btl_sim_run(cfg);
+        rounds += o.rounds;
+        orders += o.orders;
+        capped += o.capped ? 1 : 0;
+    }
+    const double n = double(state.iterations());
+    state.counters["rounds"] = double(rounds) / n;
+    state.counters["orders"] = double(orders) / n;
+    state.counters["capped"] = double(capped) / n;
+}
+BENCHMARK(BM_battle_6_vs_level_5)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The planner alone: every AI turn of a few seeded battles timed; mean and worst per turn.
+void BM_ai_take_turn(benchmark::State& state)
+{
+    btl_sim_data_t data(game_dir());
+    if (!data.ok()) {
+        state.SkipWithError("no program folder");
+        return;
+    }
+    int64_t turns = 0, total_ns = 0, worst_ns = 0;
+    btl_sim_watch_t w;
+    w.ai_turn = [&](int64_t ns) {
+        ++turns;
+        total_ns += ns;
+        worst_ns = std::max(worst_ns, ns);
+    };
+    uint32_t seed = 1;
+    for (auto _ : state) {
+        btl_sim_cfg_t cfg;
+        cfg.seed = seed++;
+        cfg.round_cap = 30;
+        benchmark::DoNotOptimize(btl_sim_run(cfg, w).orders);
+    }
+    state.counters["turns"] = double(turns);
+    state.counters["mean_ms"] = turns > 0 ? double(total_ns) / double(turns) / 1e6 : 0.0;
+    state.counters["worst_ms"] = double(worst_ns) / 1e6;
+}
+BENCHMARK(BM_ai_take_turn)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace bench_ai

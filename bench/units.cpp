@@ -14,6 +14,8 @@
 #include "base/lua_sc.h"
 #include "base/rnd.h"
 #include "gui/log.h"
+#include "items/itm.h"
+#include "items/itm2.h"
 #include "rules/cls.h"
 #include "rules/cond.h"
 #include "rules/mon.h"
@@ -26,6 +28,7 @@
 #include "units/u_atks.h"
 #include "units/u_dmg.h"
 #include "units/u_gen.h"
+#include "units/u_itm_eff.h"
 #include "units/u_lv_dev.h"
 #include "units/u_pwr_q.h"
 #include "units/u_save.h"
@@ -33,8 +36,6 @@
 #include "units/u_stat_calc.h"
 #include "units/u_stat_q.h"
 #include "units/unit.h"
-#include "rules/pwr_facts.h"
-#include "sheets/tip_resolve.h"
 
 namespace {
 
@@ -512,6 +513,134 @@ void BM_SaveFileLongLists(benchmark::State& st)
         benchmark::DoNotOptimize(save_file(u, path));
 }
 BENCHMARK(BM_SaveFileLongLists)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
+
+// Recalculation of the level-5 warrior bare (0) and wearing eight magic items (8) of two or three
+// effects each, with the worn-item summing bound: the items should cost less than the bare pass.
+void BM_RecalcMagicItems(benchmark::State& st)
+{
+    debug_sink_t old = debug_sink_set([](std::u16string_view) {});
+    {
+        bench_dir_t dir({"text"});
+        lang_reset();
+        lua_open_all();
+        conds_reset();
+        load_conds();
+        pwrs_init();
+        races_reset();
+        load_races();
+        clss_reset();
+        load_u_tps();
+        load_clss();
+        load_items();
+        u_calc_cache_reset();
+        const u_calc_hooks_t keep_calc = u_calc_hooks();
+        const u_stat_q_hooks_t keep_q = u_stat_q_hooks();
+        const atk_info_hooks_t keep_ai = atk_info_hooks();
+        u_itm_eff_bind();
+        unit_t u;
+        u.kind = 2;
+        u.race = 1;
+        u.cls = 1;
+        u.lv = 5;
+        u.abis = {16, 13, 14, 10, 12, 8};
+        u.eqpts.eqps[0].set(33, 1);
+        u.eqpts.eqps[6].set(70, 1);
+        u.eqpts.eqps[1].set(75, 1);
+        const int32_t effs[8][3] = {{49, 28, 0}, {50, 36, 0}, {18, 63, 73}, {70, 110, 0},
+                                    {51, 117, 114}, {49, 29, 30}, {21, 61, 0}, {95, 98, 0}};
+        const int32_t slots[8] = {2, 3, 4, 5, 7, 8, 9, 10};
+        for (int64_t i = 0; i < st.range(0); ++i) {
+            itm2_t& it = u.eqpts.eqps[static_cast<size_t>(slots[i])];
+            it.set(7150, 1);
+            it.enh = 2;
+            for (size_t k = 0; k < 3; ++k)
+                it.ies[k] = effs[i][k];
+        }
+        for (auto _ : st) {
+            u.recalc();
+            benchmark::DoNotOptimize(u.drv[43]);
+        }
+        st.counters["ac"] = static_cast<double>(u.drv[43]);
+        u_calc_hooks() = keep_calc;
+        u_stat_q_hooks() = keep_q;
+        atk_info_hooks() = keep_ai;
+        itm_db_clear();
+        u_calc_cache_reset();
+        clss_reset();
+        races_reset();
+        pwrs_free();
+        conds_reset();
+        script_context().close();
+    }
+    debug_sink_set(std::move(old));
+}
+BENCHMARK(BM_RecalcMagicItems)->Arg(0)->Arg(8)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+#include "items/itm.h"
+#include "sheets/sheet_opts.h"
+#include "sheets/u_sheet.h"
+#include "units/u_names.h"
+
+namespace {
+
+// The full unit sheet (every section expanded): arg 0 a level-5 warrior of the bundled builds in
+// sword, shield and armour, arg 1 a bundled monster.
+void BM_USheetFull(benchmark::State& st)
+{
+    bench_dir_t dir({"text"});
+    const debug_sink_t old_sink = debug_sink_set([](std::u16string_view) {});
+    lang_reset();
+    lua_open_all();
+    bundled_unit_rules_load();
+    load_itms();
+    const u_gen_hooks_t keep_gen = u_gen_hooks();
+    const u_calc_hooks_t keep_calc = u_calc_hooks();
+    const u_lv_dev_hooks_t keep_lv = u_lv_dev_hooks();
+    const u_names_hooks_t keep_names = u_names_hooks();
+    u_lv_dev_bind();
+    u_names_bind();
+    rnd_seed(5);
+    std::unique_ptr<unit_t> u;
+    if (st.range(0) == 0) {
+        u = unit_t::from_bld(1, 0, 0, Str(u"Bench"), Str(), Str());
+        u_gain_lvs(*u, 0, 4, true);
+        u->eqpts.eqps[0].set(33, 1);
+        u->eqpts.eqps[6].set(70, 1);
+        u->eqpts.eqps[1].set(75, 1);
+        u->recalc();
+    } else {
+        u = unit_t::from_mon(4, 6);
+    }
+    u->btl.bflags = 1;
+    int64_t chars = 0;
+    for (auto _ : st) {
+        const Str s = mk_u_sheet(*u, 2046);
+        chars = s.len();
+        benchmark::DoNotOptimize(s.buf);
+    }
+    st.counters["chars"] = static_cast<double>(chars);
+    if (u_bld_by_id(1).k.empty())
+        st.SkipWithError("bundled builds not loaded");
+    u.reset();
+    u_gen_hooks() = keep_gen;
+    u_calc_hooks() = keep_calc;
+    u_lv_dev_hooks() = keep_lv;
+    u_names_hooks() = keep_names;
+    itm_db_clear();
+    bundled_unit_rules_reset();
+    script_context().close();
+    debug_sink_set(old_sink);
+}
+BENCHMARK(BM_USheetFull)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+#include "rules/pwr_facts.h"
+#include "sheets/tip_resolve.h"
+
+namespace {
 
 // 1000 tooltip ids of every family resolved over the bundled rules: records in their
 // presentations, text keys, records by key, embedded ids and a live unit's figures.

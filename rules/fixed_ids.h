@@ -220,7 +220,7 @@
     X(pwr, 107, mnv_105_gr, 0, "greater manoeuvre 105: a felled target provokes")                   \
     X(pwr, 108, dex_natural, 0, "dexterity to natural attacks")                                     \
     X(pwr, 109, unarmed_ok, 0, "fights unarmed as with natural weapons")                            \
-    X(pwr, 111, cmp_str_con, 0, "companions get +4 strength and constitution")                      \
+    X(pwr, 111, cmp_str_con, 1, "companions get +4 strength and constitution")                      \
     X(pwr, 116, conc_4, 0, "+4 to concentration checks")                                            \
     X(pwr, 117, skl_119_v, 0, "+ its v to drv[119]")                                                \
     X(pwr, 118, skl_119_v2, 0, "+ its v to drv[119] (after 117)")                                   \
@@ -229,7 +229,7 @@
     X(pwr, 121, turn_more, 0, "4 more uses of action 327 per time taken")                           \
     X(pwr, 122, act_122, 0, "action refused on a target with condition 1132")                       \
     X(pwr, 124, area_fire, 0, "burning area: d8 fire, spreads; trait 12 and power 305 are immune")  \
-    X(pwr, 125, summon_one, 0, "summons one creature and keeps only the newest")                    \
+    X(pwr, 125, summon_one, 1, "summons one creature and keeps only the newest")                    \
     X(pwr, 126, spl_mend, 1, "heals: starting potions, left out of the potion draws")               \
     X(pwr, 127, helpful_hostile_127, 0, "a helpful action counted as hostile")                      \
     X(pwr, 129, fear_ward_129, 0, "its v to saves against fear under condition 1129")               \
@@ -239,7 +239,7 @@
     X(pwr, 137, area_web, 0, "web area: trait 11 and condition 1499 pass; like 323")                \
     X(pwr, 146, spl_borrowed_vigor, 1, "temporary hit points (condition 15)")                       \
     X(pwr, 147, self_1147, 0, "gives its user condition 1147")                                      \
-    X(pwr, 150, act_animate_dead, 0, "raises a fallen unit as a new creature")                      \
+    X(pwr, 150, act_animate_dead, 1, "raises a fallen unit as a new creature")                      \
     X(pwr, 151, area_clear, 0, "clears one cell of a lasting area")                                 \
     X(pwr, 153, tgt_type1_153, 0, "only creatures of type 1 are its targets")                       \
     X(pwr, 154, act_undead_154, 0, "undead only; one without intelligence: no roll")               \
@@ -365,7 +365,7 @@
     X(pwr, 294, tr_choke, 1, "grip power: 5 damage to a held foe every round")                      \
     X(pwr, 295, tr_constrict, 1, "grip power: 10 damage to a held foe every round")                 \
     X(pwr, 296, tr_blood_drain, 1, "drinks the blood of a held foe and heals")                      \
-    X(pwr, 297, fall_effect, 0, "its fall affects the units next to it")                            \
+    X(pwr, 297, fall_effect, 1, "its fall affects the units next to it")                            \
     X(pwr, 298, multi_shot, 0, "more copies of a weapon attack")                                    \
     X(pwr, 299, pack_299, 0, "+2 armour and reflex beside allies with the power")                   \
     X(pwr, 300, pack_300, 0, "+2 or +4 armour and reflex by units around")                          \
@@ -383,14 +383,14 @@
     X(pwr, 312, hp_cha, 0, "charisma instead of constitution to hit points")                        \
     X(pwr, 313, hp_str, 0, "half strength to hit points")                                           \
     X(pwr, 314, minion, 0, "a minion")                                                              \
-    X(pwr, 316, swarm, 0, "touching units with it deal damage by group size each turn")             \
+    X(pwr, 316, swarm, 1, "touching units with it deal damage by group size each turn")             \
     X(pwr, 318, act_tox, 0, "its sound is dt_tox")                                                  \
     X(pwr, 322, help_322, 0, "help action of the planner")                                          \
     X(pwr, 323, act_web, 0, "web area (sound pwr_web); counts as 137")                              \
     X(pwr, 324, act_shield_324, 0, "needs a shield in the off hand")                                \
     X(pwr, 325, act_ram, 0, "its sound is cm_ram")                                                  \
     X(pwr, 327, act_turn_ud, 0, "turns or destroys the undead; uses by charisma and power 121")     \
-    X(pwr, 333, summon_two, 0, "summons two and dismisses the older ones")                          \
+    X(pwr, 333, summon_two, 1, "summons two and dismisses the older ones")                          \
     X(pwr, 334, cf_sneak, 1, "sneak attack dice")                                                   \
     X(pwr, 335, sneak_str_dmg, 0, "sneak attacks deal strength damage 2")                           \
     X(pwr, 336, aoo_spells, 0, "attacks of opportunity against provoking spells and moves")         \
@@ -495,7 +495,7 @@
     X(pwr, 1047, link_1047, 0, "adds power 84 with 1045, else 66")                                  \
     X(pwr, 1048, link_1048, 0, "adds power 80 with 1045, else 67")                                  \
     X(pwr, 1049, fav_enm, 0, "favoured enemies: one more per count")                                \
-    X(pwr, 1051, anm_cmp, 0, "animal companion")                                                    \
+    X(pwr, 1051, anm_cmp, 1, "animal companion")                                                    \
     X(pwr, 1052, cmp_link, 1, "companion bonus power: shared tricks")                               \
     X(pwr, 1053, cmp_bond, 1, "companion bonus power: bond with its master")                        \
     X(pwr, 1054, cmp_share, 1, "companion bonus power: shares its master's spells")                 \
@@ -595,10 +595,10 @@
     X(pwr, 1560, song_haste, 1, "song of the 1081 group")                                           \
     X(pwr, 1561, song_dirge, 1, "song of the 1081 group: a chosen ability")                         \
     X(pwr, 1562, song_rng_cnt, 0, "song range x (1 + its count)")                                   \
-    X(pwr, 1564, song_dur_x, 0, "songs last its v times longer")                                    \
+    X(pwr, 1564, song_dur_x, 1, "songs last its v times longer")                                    \
     X(pwr, 1565, cf_wide_captivation, 1, "more targets for songs 1083 and 1084")                    \
     X(pwr, 1566, cf_lasting_songs, 1, "songs last longer")                                          \
-    X(pwr, 1567, song_trait_2, 0, "songs reach targets with trait 2")                               \
+    X(pwr, 1567, song_trait_2, 1, "songs reach targets with trait 2")                               \
     X(pwr, 1569, stance_str, 0, "strength of condition 2311")                                       \
     X(pwr, 1570, slow_stance_2, 0, "condition 2311 caps speed (like 1312)")                         \
     X(pwr, 1571, bow_slay_cnt, 0, "difficulty of power 1205 by its count")                          \

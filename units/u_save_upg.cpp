@@ -73,7 +73,7 @@ void ranks_v26(unit_t& u)
     }
     if (c4 > 0) {
         add(u, fid::pwr_cls_4_1061);
-        set_rank(u, fid::pwr_cf_sneak, (c4 + 1) / 2);
+        set_rank(u, fid::pwr_cf_sneak, static_cast<int32_t>((int64_t{c4} + 1) / 2));
     }
     if (const int32_t t = c4 / 3 + c1 / 3; t > 0) {
         add(u, fid::pwr_cf_trap_instinct);

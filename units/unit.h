@@ -82,6 +82,16 @@ struct btl_order_t {
     uint32_t flags = 0;  // order flags
 };
 
+// Unit effect: an effect in progress (aura, song) on a unit, spread by its source unit.
+struct u_eff_t {
+    int32_t id = 0;                // power id of the effect
+    int32_t value = 0;             // value given by the source (0 for a plain aura)
+    int32_t rounds = 0;            // 0 sustained by an aura, > 0 rounds left, -1 run out
+    unit_t* src = nullptr;         // unit that spreads it (not owned)
+
+    bool operator==(const u_eff_t&) const = default;
+};
+
 // Unit summon record: who summoned the unit and how (summoner null: not summoned).
 struct u_sum_rec_t {
     unit_t* summoner = nullptr;  // summoning unit (not owned)
@@ -116,6 +126,8 @@ struct u_btl_t {
     u_grp_t grp3;                      // group 3
     u_grp_t grp4;                      // group 4
     std::vector<int32_t> btl_marks;    // battle marks, emptied by healing and battle end
+    std::vector<u_eff_t> effs;         // effects in progress, emptied by healing and battle end
+    std::vector<const unit_t*> bound;  // units its songs 1083 and 1084 hold (not owned)
     std::vector<u_brec_t> recs;        // records of the battle rules
     std::array<int32_t, 6> tail{};     // trailing values
     int32_t init = 0;                  // initiative total of this battle

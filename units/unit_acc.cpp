@@ -163,6 +163,8 @@ void unit_t::btl_reset()
     btl.btl_ids3.clear();
     btl.btl_marks.clear();
     btl.det_aura = 0;
+    btl.effs.clear();
+    btl.bound.clear();
 }
 
 void unit_t::turn_reset()

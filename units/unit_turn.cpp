@@ -210,12 +210,16 @@ void unit_t::heal_full()
 {
     hp = drv[drv_max_hp];
     btl.btl_marks.clear();
+    btl.effs.clear();
     conds.clear();
 }
 
 void unit_t::btl_end_reset()
 {
+    // The sources of effects in progress are freed with the battle.
     btl.btl_marks.clear();
+    btl.effs.clear();
+    btl.bound.clear();
     conds.clear();
 }
 

@@ -31,6 +31,7 @@
 #include "units/itms_dlg.h"
 #include "units/u_recruits.h"
 #include "units/u_skls.h"
+#include "units/u_itm_eff.h"
 #include "units/u_stat_q.h"
 #include "units/u_xp.h"
 #include "units/unit.h"
@@ -90,6 +91,8 @@ void units_bind()
     };
     // Units are named, linked and shown by face through the name builders.
     u_names_bind();
+    // Worn items' effects: bonuses in every recalculation, speed, and the sheet's damage terms.
+    u_itm_eff_bind();
     // Power questions show a unit's current and maximum hit points in their colours.
     u_pwr_q_hooks().u_hp_text = [](const unit_t& u) { return mk_u_hp_txt(u, 6); };
 }

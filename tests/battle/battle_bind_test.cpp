@@ -4,6 +4,7 @@
 #include "battle/battle_bind.h"
 #include "app/hooks.h"
 #include "battle/btl_deploy.h"
+#include "battle/btl_follow.h"
 #include "battle/btl_hooks.h"
 #include "battle/btl_query.h"
 #include "battle/act_ctx.h"
@@ -21,6 +22,7 @@
 #include "units/pty_rolls.h"
 #include "units/u_act_props.h"
 #include "units/u_conds.h"
+#include "units/u_calc_atk.h"
 #include "units/u_stat_calc.h"
 #include "units/unit_hooks.h"
 
@@ -169,6 +171,28 @@ TEST(BtlMove, NoCellLeftGivesNone)
     btl_scope_t s({"w.w"});
     s.add({0, {1, 0}});
     EXPECT_EQ(bf_free_cell_near({1, 0}), (pt_t{-1, -1}));
+}
+
+// The summon record answers the calculator, and a unit's companions are its summons by 1051 and
+// 1420 only.
+TEST_F(BattleBindTest, SummonRecordAndCompanions)
+{
+    btl_scope_t s({"...."});
+    unit_t& owner = s.add({0, {0, 0}});
+    for (int32_t pwr : {1051, 720, 1420}) {
+        auto u = std::make_unique<unit_t>();
+        u->btl.sum.summoner = &owner;
+        u->btl.sum.pwr = pwr;
+        u->btl.sum.flags = pwr == 720 ? 1u : 0u;
+        btl_st().summons.push_back(std::move(u));
+    }
+    const std::vector<unit_t*> cmps = follow_hooks().companions(owner);
+    ASSERT_EQ(cmps.size(), 2u);
+    EXPECT_EQ(cmps[0]->btl.sum.pwr, 1051);
+    EXPECT_EQ(cmps[1]->btl.sum.pwr, 1420);
+    EXPECT_EQ(u_calc_hooks().sum_pwr(*btl_st().summons[1]), 720);
+    EXPECT_EQ(u_calc2_hooks().sum_flags(*btl_st().summons[1]), 1);
+    EXPECT_EQ(u_calc_hooks().sum_pwr(owner), 0);
 }
 
 }  // namespace

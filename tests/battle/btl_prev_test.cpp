@@ -11,6 +11,7 @@
 #include "base/rnd.h"
 #include "base/str_test_util.h"
 #include "battle/act_ctx.h"
+#include "battle/btl_ai.h"
 #include "battle/btl_prev.h"
 #include "battle/btl_tgt.h"
 #include "battle/btl_valid.h"

@@ -478,6 +478,15 @@ TEST_F(USaveTest, RanksOfClassFeaturesBeforeVersion26)
     }
 }
 
+// A class level beyond the integer range (a damaged save) gives its ranks without overflowing.
+TEST_F(USaveTest, RanksOfAClassLevelBeyondTheIntegerRange)
+{
+    unit_t u;
+    read_text(u, "ver=25\ncls=4\nclss=4,3709551615\npwrs=334,0,0,9");
+    ASSERT_TRUE(u.pwrs.has(334));
+    EXPECT_EQ(u.pwrs.ents.at(334)->count, 1073741824) << "half the level, rounded up";
+}
+
 TEST_F(USaveTest, BattleStatisticsSectionsAndTheirHook)
 {
     unit_t u;

@@ -155,7 +155,8 @@ itms[8290] = { k = "t_pit", n = "Hidden Pit", d = "The floor gives way over a de
 itms[8300] = { k = "t_lightning_seal", n = "Lightning Seal", d = "A seal that looses a bolt at whoever breaks it.", t = 32, sub = 3, tgr = 1, rst = 0, srch_dc = 27, dis_dc = 27, atk_tp = 9, dmgs = "3d6l", lv = 8 }
 
 -- Global item id lists.
-_swc_ies = { 1, 2, 3, 4, 5, 6 }
+-- Item effects that switch a rule on for the wearer (read by id from the wearer's effect list).
+_swc_ies = { 92, 93, 94, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113 }
 itms_wpn = { 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50,
              51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63, 64, 65, 66, 229, 230, 233, 234, 235, 236, 237,
              238, 239, 240, 241, 242, 243, 244, 245, 246, 247, 248 }

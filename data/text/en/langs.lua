@@ -74,6 +74,13 @@ uranks = {
   [4] = { n = "Minion", d = "A weak creature that falls to a single hit, worth a quarter of its kind." },
 }
 
+-- How cleverly a creature fights in battle.
+ai_types = {
+  [1] = { n = "Instinct", d = "Strikes at whatever is nearest." },
+  [2] = { n = "Tactics", d = "Picks its ground and helps its allies." },
+  [3] = { n = "Cunning", d = "Weighs every position and every foe." },
+}
+
 -- Encounter difficulties.
 enc_diffs = {
   [1] = { n = "Easy", d = "Fewer or weaker enemies than the party." },

@@ -177,6 +177,12 @@ pwrs2[563] = { k = "act_linger", n = "Lingering Affliction", d = "A curse that e
 pwrs2[820] = { k = "act_shadow", n = "Slip into Shadow", d = "Vanish among the shadows.", cost = 2, rng = 0, flags = 0x20000, conds_self = "hidden,btl", cat = 11 }
 pwrs2[821] = { k = "act_field_dress", n = "Field Dressing", d = "Stop a fallen ally's bleeding.", cost = 3, rng = 1, atk = 10, flags = 0x20000, conds_del = { 76 }, cat = 11 }
 
+-- Help and summoning actions the battle AI weighs apart from the others.
+pwrs2[163] = { k = "help_163", n = "Healing Hands", d = "Lay your hands on a wounded ally and ease its hurts.", cost = 3, rng = 1, atk = 10, flags = 0x20000, dmgs = "1d6/2+0/5+0e", uses = 2, v = 1, cat = 11 }
+pwrs2[581] = { k = "help_581", n = "Mending Salve", d = "Smear a stinging salve on an ally's wounds.", cost = 3, rng = 1, atk = 10, flags = 0x20000, dmgs = "1d8e", uses = 1, v = 1, cat = 11 }
+pwrs2[583] = { k = "help_583", n = "Rallying Balm", d = "A sharp-smelling balm that heals a little and steadies a shaken ally.", cost = 3, rng = 1, atk = 10, flags = 0x20000, dmgs = "1d4e", conds_del = { 30 }, uses = 1, v = 1, cat = 11 }
+pwrs2[322] = { k = "help_322", n = "Steady Word", d = "Calm words that drive fear from an ally.", cost = 2, rng = 2, flags = 0x20000, conds_del = { 30, 31 }, cat = 11 }
+
 -- Detection, smiting and guard powers.
 pwrs2[870] = { k = "act_sense_malice", n = "Sense Malice", d = "Feel the ill will of the creatures around you.", cost = 2, rng = 64, tgt_flags = 0x1, tgt_aln = 13, flags = 0x40 + 0x10000, cat = 2 }
 pwrs2[871] = { k = "cf_smite", n = "Smite the Wicked", d = "Your next blow against a wicked foe strikes true and hard.", cost = 0, v = 1, tgt_aln = 13, uses = 1, flags = 0x40 + 0x20000000, cat = 2 }
@@ -202,7 +208,7 @@ pwrs2[1023] = { k = "cf_aura_valour", n = "Aura of Valour", d = "Allies near you
 pwrs2[1060] = { k = "cf_trap_instinct", n = "Trap Instinct", d = "An eye for traps and quick feet to escape them.", flags = cf + 0x8000000, v = 1, v_max = 6, cat = 2 }
 pwrs2[1081] = { k = "cf_road_songs", n = "Road Songs", d = "Songs learned on the road that stir allies and sway foes.", flags = cf, subs = { 1082, 1083, 1084, 1085, 1086, 1559, 1560, 1561 }, cat = 2 }
 pwrs2[1082] = { k = "song_courage", n = "Song of Courage", d = "Allies who hear you fight bravely.", cost = 3, rng = 0, aoe = -4, flags = cf + 0x20000 + 0x40000, uses = 1, v = 1, v_max = 4, cond_dur = -100010, cond_flags = 0x20000, conds = "!song_courage,co_cl,,1", cat = 2 }
-pwrs2[1083] = { k = "song_captivate", n = "Song of Captivation", d = "Foes stand and listen, forgetting to fight.", cost = 3, rng = 8, atk = 5, def = 4, flags = cf, uses = 1, v = 1, cond_dur = -100010, cond_flags = 0x8, sev_lv = 3, sev_v = 5, conds = "!song_captivate", cat = 2 }
+pwrs2[1083] = { k = "song_captivate", n = "Song of Captivation", d = "Foes stand and listen, forgetting to fight.", cost = 3, rng = 8, atk = 5, def = 4, flags = cf + 0x2000000, uses = 1, v = 1, cond_dur = -100010, cond_flags = 0x8, sev_lv = 3, sev_v = 5, conds = "!song_captivate", cat = 2 }
 pwrs2[1084] = { k = "song_endurance", n = "Song of Endurance", d = "Allies find hidden reserves of strength.", cost = 3, rng = 0, aoe = -4, flags = cf + 0x20000 + 0x40000, uses = 1, conds = "!song_endurance,co_cl", cat = 2 }
 pwrs2[1085] = { k = "song_warding", n = "Song of Warding", d = "A song that breaks the words of enemy spells.", cost = 3, rng = 0, aoe = 3, flags = cf + 0x20000 + 0x40000, uses = 1, conds = "!song_warding,co_cl", cat = 2 }
 pwrs2[1086] = { k = "song_calm", n = "Song of Calm", d = "Soothes frightened allies.", cost = 3, rng = 0, aoe = 3, flags = cf + 0x20000 + 0x40000, uses = 1, conds = "-fear_s;-fear_f", cat = 2 }
@@ -214,9 +220,9 @@ pwrs2[1306] = { k = "cf_dancer_guard", n = "Dancer's Guard", d = "Light on your 
 pwrs2[1310] = { k = "cf_duel_ward", n = "Duellist's Ward", d = "Each rank makes you harder to hit in a duel.", flags = cf + 0x8000000, v = 1, v_max = 4, cat = 2 }
 pwrs2[1407] = { k = "cf_spell_max", n = "Full Force", d = "Once a day a spell of yours strikes with its greatest force.", flags = cf, uses = 1, cat = 2 }
 pwrs2[1408] = { k = "cf_spell_twice", n = "Double Force", d = "Once a day a spell of yours strikes with twice its force.", flags = cf, uses = 1, cat = 2 }
-pwrs2[1559] = { k = "song_bewilder", n = "Song of Bewilderment", d = "A tangled tune that leaves foes confused.", cost = 3, rng = 8, aoe = 1, atk = 5, def = 4, flags = cf, uses = 1, v = 2, cond_dur = -100010, cond_flags = 0x10, sev_lv = 2, sev_v = 4, conds = "confused,co_cl", cat = 2 }
+pwrs2[1559] = { k = "song_bewilder", n = "Song of Bewilderment", d = "A tangled tune that leaves foes confused.", cost = 3, rng = 8, aoe = 1, atk = 5, def = 4, flags = cf + 0x2000000, uses = 1, v = 2, cond_dur = -100010, cond_flags = 0x10, sev_lv = 2, sev_v = 4, conds = "confused,co_cl", cat = 2 }
 pwrs2[1560] = { k = "song_haste", n = "Song of Swiftness", d = "A quick beat that quickens allies' steps, and throws the spells of its listeners off.", v = 10, cost = 3, rng = 0, aoe = -4, flags = cf + 0x20000 + 0x40000, uses = 1, conds = "!song_haste,co_cl", cat = 2 }
-pwrs2[1561] = { k = "song_dirge", n = "Dirge", d = "A mournful tune that saps the will of foes.", cost = 3, rng = 8, aoe = 2, atk = 5, def = 4, flags = cf, uses = 1, conds = "!song_dirge,co_cl", cat = 2 }
+pwrs2[1561] = { k = "song_dirge", n = "Dirge", d = "A mournful tune that saps the will of foes.", cost = 3, rng = 8, aoe = 2, atk = 5, def = 4, flags = cf + 0x2000000, uses = 1, conds = "!song_dirge,co_cl", cat = 2 }
 pwrs2[1565] = { k = "cf_wide_captivation", n = "Wide Captivation", d = "Your captivating songs hold more listeners.", flags = cf + 0x8000000, v = 1, req_pwrs = { 1083 }, cat = 2 }
 pwrs2[1566] = { k = "cf_lasting_songs", n = "Lasting Songs", d = "The songs you sing stay with your listeners longer.", flags = cf + 0x8000000, v = 1, cat = 2 }
 pwrs2[1590] = { k = "cf_deflect_more", n = "Many Hands", d = "Deflect more missiles every round.", flags = cf, v = 3, req_pwrs = { 355 }, cat = 2 }
@@ -396,6 +402,12 @@ pwrs2[388] = { k = "slow_fall", n = "Slow Fall", d = "Close to a wall it falls g
 pwrs2[1052] = { k = "cmp_link", n = "Companion Link", d = "It understands its master's signs and learns tricks quickly.", flags = 0x4, cat = 2 }
 pwrs2[1053] = { k = "cmp_bond", n = "Companion Bond", d = "It stays beside its master and guards it.", flags = 0x4, cat = 2 }
 pwrs2[1054] = { k = "cmp_share", n = "Shared Spells", d = "Spells its master casts on itself also reach the companion.", flags = 0x4, cat = 2 }
+-- Summoning: 125 and 333 call at a cell, 150 raises a fallen unit; 1051 brings the animal companion;
+-- 111 strengthens every creature its owner calls.
+pwrs2[125] = { k = "summon_one", n = "Call Spirit Beast", d = "A beast of mist comes to fight for you; calling another sends the first away.", cost = 3, rng = 4, func = 82, ns = { 11, 61 }, v = 1, flags = 0x10000, cat = 2 }
+pwrs2[333] = { k = "summon_two", n = "Twin Calling", d = "Two lesser elementals answer together; older ones are sent away.", cost = 3, rng = 4, func = 82, ns = { 201, 211 }, v = 1, flags = 0x10000, cat = 2 }
+pwrs2[150] = { k = "act_animate_dead", n = "Raise the Fallen", d = "A fallen body rises again as a servant of yours.", cost = 3, rng = 4, func = 83, ns = { 10, 19 }, v = 1, flags = 0x10000, cat = 2 }
+pwrs2[1051] = { k = "anm_cmp", n = "Animal Companion", d = "A loyal animal joins you at the start of every battle.", flags = 0x40, cat = 2 }
 pwrs2[1420] = { k = "cf_elem_rank", n = "Elemental Rank", d = "Each time taken, a stronger elemental companion answers the call.", flags = 0x40 + 0x8000000, cat = 2 }
 pwrs2[1423] = { k = "elem_res", n = "Elemental Resistance", d = "Its element's damage is reduced by 5 for each time taken.", flags = 0x40 + 0x8000000, v = 5, cat = 2 }
 pwrs2[1429] = { k = "cmp_elem_ward", n = "Elemental Ward", d = "The elemental shrugs off its first wound each battle.", flags = 0x4, cat = 2 }
@@ -500,3 +512,19 @@ pwrs2[610] = { k = "dispel", n = "Unweave Magic", d = "Each spell on the target 
 pwrs2[1087] = { k = "dispel_song", n = "Song of Unweaving", d = "A discordant tune that picks spells apart by your level as a singer.", cost = 3, rng = 8, cat = 2 }
 pwrs2[477] = { k = "area_no_raise", n = "Hallowed Ground", d = "The dead lying here cannot be raised, and the undead here are easier to turn.", cost = 3, rng = 8, aoe = 1, area_dur = "2d4", flags = 0x10000, flags2 = 0x1 }
 pwrs2[478] = { k = "area_raise_2", n = "Desecrated Ground", d = "Raising the dead here calls up two creatures, and the undead here are harder to turn.", cost = 3, rng = 8, aoe = 1, area_dur = "2d4", flags = 0x10000, flags2 = 0x1 }
+-- Auras that reach the units around their owner, the lasting of songs, and two creature traits
+-- that act on their neighbours.
+pwrs2[271] = { k = "aura_rally", n = "Rallying Aura", d = "Allies within 3 squares gain +2 to attacks.", flags = 0x4 }
+pwrs2[272] = { k = "aura_fierce", n = "Fierce Aura", d = "Allies within 3 squares deal 2 more damage.", flags = 0x4 }
+pwrs2[273] = { k = "aura_resolve", n = "Aura of Resolve", d = "Hurt allies within 3 squares heal 3 hit points each turn.", v = 3, flags = 0x4 }
+pwrs2[274] = { k = "aura_warding", n = "Searing Aura", d = "Foes next to it take 3 fire damage each turn.", v = 3, flags = 0x4 }
+pwrs2[275] = { k = "aura_dread", n = "Noxious Aura", d = "Foes next to it take 2 poison damage each turn.", v = 2, flags = 0x4 }
+pwrs2[276] = { k = "aura_calm", n = "Aura of Menace", d = "Foes next to it are frightened unless they resist.", flags = 0x4 }
+pwrs2[1251] = { k = "aura_1251", n = "Wide Presence", d = "Its presence reaches 2 squares.", v0 = 2, flags = 0x4 }
+pwrs2[1544] = { k = "aura_1023_rad", n = "Far-Reaching Valour", d = "Your aura of valour reaches 5 squares.", v = 5, req_pwrs = { 1023 }, cat = 2 }
+pwrs2[1545] = { k = "aura_1251_rad", n = "Overwhelming Presence", d = "Its presence reaches 4 squares.", v = 4, flags = 0x4 }
+pwrs2[1564] = { k = "song_dur_x", n = "Haunting Refrain", d = "Your songs stay with listeners who leave their reach twice as long.", v = 2, cat = 2 }
+pwrs2[1567] = { k = "song_trait_2", n = "Song of the Deep Mind", d = "Your songs reach even mindless listeners, who resist them with +4.", v = 4, cat = 2 }
+pwrs2[297] = { k = "fall_effect", n = "Death Spores", d = "When it falls, a cloud of spores poisons those next to it.", flags = 0x4 }
+pwrs2[316] = { k = "swarm", n = "Crackling Swarm", d = "Each turn the swarm lashes out with 1d6 lightning per touching member at everyone within 4 squares.", flags = 0x4 }
+pwrs2[111] = { k = "cmp_str_con", n = "Hardy Companions", d = "Your companions and summoned creatures gain +4 strength and constitution.", cat = 2 }

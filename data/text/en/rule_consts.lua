@@ -111,3 +111,5 @@ _btl_map_sz_min = 16
 _btl_map_sz_max = 24
 _dgn_lit_1_pct = 10
 _dgn_lit_2_pct = 40
+-- Rounds a song stays with a listener who left its reach.
+_mus_dur_def = 5

@@ -1,0 +1,76 @@
+#include "battle_ui/battle_ui_bind.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "app/scene.h"
+#include "battle/btl_aura.h"
+#include "battle/btl_hooks.h"
+#include "battle_ui/btl_scene.h"
+
+namespace {
+
+// The battle scene when it is the current scene; the round loop's calls reach nothing else.
+_btl_scene_t* scene()
+{
+    _btl_scene_t* s = btl_cur_scene();
+    return s != nullptr && current_scene() == s ? s : nullptr;
+}
+
+}  // namespace
+
+void battle_ui_bind()
+{
+    btl_hooks_t& h = btl_hooks();
+    h.scene_current = [] { return scene() != nullptr; };
+    h.on_cmd = [](int32_t code) {
+        if (_btl_scene_t* s = scene())
+            s->on_cmd(ui_msg_t{uint32_t(code), 0, 0, 0, 0}, nullptr);
+    };
+    h.on_act_start = [](unit_t& u) {
+        if (_btl_scene_t* s = scene())
+            s->on_act_start(u);
+    };
+    h.show_unit_info = [](unit_t& u) {
+        if (_btl_scene_t* s = scene())
+            s->show_unit_info(u);
+    };
+    h.add_unit_ani = [](unit_t& u) {
+        if (_btl_scene_t* s = scene())
+            s->add_unit_ani(u);
+    };
+    h.step_begin = [](unit_t& u, bool ai) {
+        if (_btl_scene_t* s = scene())
+            s->step_begin(u, ai);
+    };
+    h.step_end = [](unit_t& u) {
+        if (_btl_scene_t* s = scene())
+            s->step_end(u);
+    };
+    h.clear_notice = [](unit_t&) {
+        if (_btl_scene_t* s = scene())
+            s->clear_notice();
+    };
+    h.focus_unit = [](unit_t* prev, unit_t* next) {
+        if (_btl_scene_t* s = scene())
+            s->focus_unit(prev, next);
+    };
+    h.rebuild_units = [] {
+        if (_btl_scene_t* s = scene())
+            s->rebuild_units();
+    };
+    // The hovered unit's aura picture: its power and reach, helpful or harmful, songs apart.
+    btl_scene_hooks_t& sh = btl_scene_hooks();
+    sh.aura_of = [](const unit_t& u, int32_t& pwr, int32_t& radius) {
+        u_aura_t a;
+        if (!u_aura_of(u, a))
+            return false;
+        pwr = a.id;
+        radius = a.rad;
+        return true;
+    };
+    sh.aura_good = [](int32_t pwr) { return aura_is_good(pwr); };
+    sh.aura_song = [](int32_t pwr) {
+        return std::find(std::begin(btl_aura::mus_ids), std::end(btl_aura::mus_ids), pwr) != std::end(btl_aura::mus_ids);
+    };
+}

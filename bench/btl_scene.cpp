@@ -1,0 +1,106 @@
+// A battle scene frame in the software renderer: a 40 x 40 battle map at 96 pixels in a 1280 x 800
+// view with 12 units, movement marks, a tinted path, the current-unit mark, grid, hover mark and
+// tip panel, and the mini-map with its unit dots.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "app/draw.h"
+#include "app/draw_core.h"
+#include "app/font.h"
+#include "app/platform_sdl.h"
+#include "app/scene.h"
+#include "base/lang.h"
+#include "battle/btl_state.h"
+#include "battle_ui/btl_opts.h"
+#include "battle_ui/btl_scene.h"
+#include "bench_dir.h"
+#include "maps/map_opts.h"
+#include "maps/tmap.h"
+#include "units/unit.h"
+
+namespace {
+
+// Headless renderer over a copy of the assembled program folder's images and fonts.
+class draw_env_t {
+public:
+    draw_env_t()
+    {
+        lang_set(Str(u"en"));
+        if (!sdl_init() || !draw_init() || !font_table_init())
+            std::abort();
+    }
+    ~draw_env_t()
+    {
+        font_slots_done();
+        draw_shutdown();
+        sdl_quit();
+    }
+
+private:
+    bench_dir_t dir_{"gfx", "fonts"};  // the temporary program folder
+};
+
+draw_env_t& env()
+{
+    static draw_env_t e;
+    return e;
+}
+
+void BM_btl_scene_frame(benchmark::State& state)
+{
+    env();
+    const int32_t ts = btl_ts, grid = show_grid;
+    btl_ts = 96;
+    show_grid = 1;
+    {
+        _btl_scene_t* s = btl_scene_get(nullptr);
+        auto m = std::make_unique<loc_map_t>();
+        m->resize({40, 40}, 1000);
+        for (int32_t y = 0; y < 40; ++y)
+            for (int32_t x = 0; x < 40; ++x)
+                if ((x * 5 + y * 3) % 7 == 0)
+                    m->tiles.at(x, y) = 1001;
+        btl_st_reset();
+        btl_st().map = m.get();
+        s->map = std::move(m);
+        s->vp->set_view_size({1280, 800});
+        s->fit_view();
+        btl_vp_center(*s->vp, {20, 20});
+        s->built = 1;
+        s->hover = {20, 20};
+        s->tip = u"<r><c=tb>[020,020]</c> Grass <ico=ico/pass_1></r>";
+        s->mm_cell = 8;
+        s->mm_rect = {960, 0, 320, 320};
+        std::vector<std::unique_ptr<unit_t>> units;
+        for (int32_t i = 0; i < 12; ++i) {
+            units.push_back(std::make_unique<unit_t>());
+            unit_t& u = *units.back();
+            u.btl.side = i < 6 ? 0 : 1;
+            u.pos = {16 + (i % 6) * 2, 17 + (i / 6) * 5};
+            u.hp = 10;
+            btl_st().units.push_back(&u);
+        }
+        btl_st().cur_u = units.front().get();
+        for (int32_t y = 13; y <= 21; ++y)
+            for (int32_t x = 12; x <= 20; ++x)
+                s->mov_cells.push_back({x, y});
+        s->mov_marks = s->mov_cells;
+        s->path_cells = {{17, 17}, {18, 18}, {19, 19}, {20, 20}};
+        for (auto _ : state) {
+            clear_screen(0xFF000000);
+            s->draw();
+            s->draw_minimap_into({960, 0, 320, 320});
+        }
+        btl_st_reset();
+        delete_scenes();
+        btl_scene_drop();
+    }
+    btl_ts = ts;
+    show_grid = grid;
+}
+BENCHMARK(BM_btl_scene_frame)->Unit(benchmark::kMillisecond);
+
+}  // namespace

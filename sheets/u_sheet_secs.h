@@ -1,0 +1,66 @@
+// Bodies of the unit sheet's sections: each writes its section's text into an output when one is
+// given and returns the section's count either way, so a collapsed heading and the tooltip of its
+// link agree with the expanded body.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "base/str.h"
+
+class unit_t;
+
+// Unit sheet hooks: texts of later subsystems; an empty hook gives the answer beside it.
+struct u_sheet_hooks_t {
+    // Auras: the aura lines acting on the unit (empty: none).
+    std::function<std::vector<Str>(const unit_t& u)> auras;
+    // Traits body: the traits count, the body into out when given (empty: 0, nothing).
+    std::function<int32_t(const unit_t& u, Str* out)> traits_body;
+    // Attack lines: the unit's attack lines by the caller's flags (empty: best melee and ranged).
+    std::function<Str(const unit_t& u, uint32_t flags)> atk_lines;
+    // Class, level and kind line (empty: the names' level and kind line, else the level mark).
+    std::function<Str(const unit_t& u, uint32_t flags)> cls_lv_line;
+    // Power list: the list text of powers with an icon size (empty: their names, one a line).
+    std::function<Str(const unit_t& u, const std::vector<int32_t>& ids, int32_t ico)> pwr_list;
+    // Power line: the unit's line of a power in a mode (empty: name heading and description).
+    std::function<Str(const unit_t& u, int32_t id, int32_t mode)> pwr_line;
+    // Planner type 1..3 of a unit the battle AI moves (empty: 1).
+    std::function<int32_t(const unit_t& u)> ai_type;
+    // Can attack of opportunity: a battle runs and the unit still has one this round (empty: false).
+    std::function<bool(const unit_t& u)> can_ao;
+};
+// Unit sheet hooks: the one set.
+u_sheet_hooks_t& u_sheet_hooks();
+
+// Make unit ability score: the base or current score coloured by its adjustment; "-" without one.
+Str mk_u_abi_score(const unit_t& u, int32_t abi, bool base);
+// Make unit ability modifier: the signed modifier of the base score, else the current one.
+Str mk_u_abi_mod(const unit_t& u, int32_t abi, bool base);
+// Make unit abilities table: six lines of score and modifier; base before it is set: pending.
+Str mk_u_abis_table(const unit_t& u, bool base);
+// Make unit abilities line: the six current scores joined by "/", each linked.
+Str mk_u_abis_line(const unit_t& u);
+// Make unit abilities base: the six base scores joined by "/" behind the base table link.
+Str mk_u_abis_base(const unit_t& u);
+// Make ability icon: the ability's icon with its explanation.
+Str mk_abi_ico(int32_t abi);
+// Unit special action ids: visible powers that are not plain actions, in id order.
+std::vector<int32_t> u_sact_ids(const unit_t& u);
+// Make unit level-up line: name with level and kind, base scores, skills to train, feats, base attack.
+Str mk_u_lvup_line(const unit_t& u);
+// Make unit conditions text: the conditions body alone.
+Str mk_u_conds_txt(const unit_t& u);
+
+// Body builders: the count, and the body appended to out when out is not null.
+int32_t u_abis_body(const unit_t& u, Str* out);
+int32_t u_abis_base_body(const unit_t& u, Str* out);
+// Ability body: the current score of abi; its explanation and modifier into out.
+int32_t u_abi_body(const unit_t& u, int32_t abi, Str* out);
+int32_t u_conds_body(const unit_t& u, Str* out);
+int32_t u_dtls_body(const unit_t& u, Str* out);
+int32_t u_eqpts_body(const unit_t& u, Str* out);
+int32_t u_feats_body(const unit_t& u, Str* out);
+int32_t u_sacts_body(const unit_t& u, Str* out);
+int32_t u_skls_body(const unit_t& u, Str* out);
+int32_t u_skls_trn_body(const unit_t& u, Str* out);
