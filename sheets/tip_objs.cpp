@@ -301,6 +301,7 @@ Str unit_text(sv kind, const unit_t& u, const obj_ref_t& r)
         return mk_value_heading(skl_get(r.a).n, v, t, ico.c_str(), 3);
     }
     if (kind == u"u_abi") {
+        if (r.a < 0 || r.a > 5) return Str();
         Str t;
         const int32_t v = sheet_fig(u"u_abi", u, r.a, t);
         const Str ico = str_fmt(u"ico/abi_%d", r.a);

@@ -20,6 +20,10 @@
 #include "rules/pwr_name.h"
 #include "rules/skl.h"
 #include "sheets/tip_hooks.h"
+#include "sheets/u_sheet.h"
+#include "sheets/u_sheet_secs.h"
+#include "units/u_stat_q.h"
+#include "units/unit.h"
 #include "units/u_names.h"
 #include "units/u_pwr_q.h"
 #include "units/pty_load.h"
@@ -383,6 +387,7 @@ void txt_expand_refs(Str& text) { text.expand_placeholders(tip_resolve_cpp::ref_
 
 void tip_hook_install()
 {
+    using sv = std::u16string_view;
     // Until the action texts are written, a power shows its name over its description.
     auto least = [](const Pwr& p) {
         const Str name = mk_pwr_name(p.id, 0);
@@ -390,6 +395,28 @@ void tip_hook_install()
     };
     pwr_svc().act_text = least;
     pwr_svc().body_text = least;
+    // The unit sheet answers for a unit's summary, sections and ability scores.
+    tip_hooks_t& h = tip_hooks();
+    h.u_xs = [](const unit_t& u, uint32_t flags) { return mk_u_sheet(u, flags); };
+    h.u_sect = [](const char16_t* kind, const unit_t& u, Str* body) -> int32_t {
+        using body_fn = int32_t (*)(const unit_t&, Str*);
+        static const std::pair<const char16_t*, body_fn> bodies[] = {
+            {u"u_abis", u_abis_body},   {u"u_abis_base", u_abis_base_body}, {u"u_sacts", u_sacts_body},
+            {u"u_conds", u_conds_body}, {u"u_eqpts", u_eqpts_body},         {u"u_dtls", u_dtls_body},
+            {u"u_skls", u_skls_body},   {u"u_feats", u_feats_body},         {u"u_skls_trn", u_skls_trn_body},
+        };
+        for (const auto& [k, f] : bodies)
+            if (sv(kind) == k) return f(u, body);
+        const auto& traits = u_sheet_hooks().traits_body;
+        return sv(kind) == u"u_traits" && traits ? traits(u, body) : 0;
+    };
+    h.u_fig = [](const char16_t* kind, const unit_t& u, int32_t arg, Str& t) -> int32_t {
+        if (sv(kind) == u"u_abi") return u_abi_body(u, arg, &t);
+        // Hit points and initiative have no explanation until the attack figures are written.
+        if (sv(kind) == u"u_hp") return u.hp;
+        if (sv(kind) == u"u_init") return u.drv[drv_init];
+        return 0;
+    };
     tip_set_pre_show(tip_hook);
     tip_text_resolve_set(tip_resolve_new);
     text_refs_hook_set(txt_expand_refs);

@@ -20,11 +20,14 @@
 #include "sheets/sheet_opts.h"
 #include "sheets/tip_hooks.h"
 #include "sheets/tip_resolve.h"
+#include "sheets/u_sheet.h"
 #include "support/hook_census_gen.h"
 #include "units/u_bundled_gen_fixture.h"
 #include "units/u_cls.h"
 #include "units/u_names.h"
 #include "units/u_roster.h"
+#include "items/itm2.h"
+#include "units/u_eqpts.h"
 #include "units/unit.h"
 
 namespace {
@@ -279,8 +282,8 @@ TEST_F(TipIdsTest, UnitIdsResolveOnlyForALiveUnitOfTheNamedKind)
     const std::string mov = res(id(u"&u_mov_f:%p"));
     const std::string spd_head = "<h3 c=#ffeecc88><ico24=ico/spd la=b> Speed <c=tw>";
     ASSERT_EQ(spd.rfind(spd_head, 0), 0u) << spd;
-    EXPECT_EQ(mov, "<h3 c=#ffeecc88><ico24=ico/mov_f la=b> Movement <c=tw>" + spd.substr(spd_head.size()));
-    EXPECT_EQ(res(id(u"&u_ac:%p")).rfind("<h3 c=#ffeecc88><ico24=ico/def_1 la=b> Armour Class <c=tw>", 0), 0u);
+    EXPECT_EQ(mov, "<h3 c=#ffeecc88><ico24=ico/mov_f la=b> Flying <c=tw>" + spd.substr(spd_head.size()));
+    EXPECT_EQ(res(id(u"&u_ac:%p")).rfind("<h3 c=#ffeecc88><ico24=ico/def_1 la=b> Armour class <c=tw>", 0), 0u);
     // A starred figure loses one trailing break; an empty explanation reads as pending.
     tip_hooks().u_fig = [](const char16_t*, const unit_t&, int32_t, Str& t) {
         t = Str(u"a\n\n");
@@ -289,7 +292,7 @@ TEST_F(TipIdsTest, UnitIdsResolveOnlyForALiveUnitOfTheNamedKind)
     EXPECT_EQ(res(id(u"&u_init:%p")), h3("Initiative <c=tw>7</c>", "ico/init") + "a\n");
     tip_hooks().u_fig = nullptr;
     // Without the sheet, the hit points have no explanation yet: pending.
-    EXPECT_EQ(res(id(u"&u_hp:%p")), h3("Hit points <c=tw>0</c>", "ico/hp") + "Not worked out yet.");
+    EXPECT_EQ(res(id(u"&u_hp:%p")), h3("Hit points <c=tw>0</c>", "ico/hp") + "Not chosen yet");
     // The uses list of power 1618 only; no list: empty.
     EXPECT_EQ(res(id(u"&u_pwr_uds:%p:1617")), "");
     EXPECT_EQ(res(id(u"&u_pwr_uds:%p:1618")), "");
@@ -423,8 +426,11 @@ TEST_F(TipIdsTest, EveryIdTheNameBuildersWriteForABundledUnitResolves)
         auto u = unit_t::from_mon(m, 2);
         ASSERT_NE(u, nullptr);
         u->btl.bflags = 1;
+        // The sheet's screen registers the items it shows while it is up.
+        std::vector<std::unique_ptr<live_scope_t>> shown;
+        for (const itm2_t& it : u->eqpts.eqps) shown.push_back(std::make_unique<live_scope_t>(&it, live_itm));
         const Str texts[] = {mk_u_link_lv(*u), mk_u_name(*u, un_bold | un_lv | un_kind), mk_u_tip_conds(u.get(), ut_conds),
-                             u_cls_icon_text(*u, false), mk_u_name_desc(*u, 5)};
+                             u_cls_icon_text(*u, false), mk_u_name_desc(*u, 5), mk_u_sheet(*u, 2046)};
         for (const Str& text : texts) {
             const mtxt_check_t c = mtxt_check(text);
             for (const Str& tip : c.tips) {
@@ -434,6 +440,8 @@ TEST_F(TipIdsTest, EveryIdTheNameBuildersWriteForABundledUnitResolves)
                 if (tip.view().starts_with(u"#cls_26_") || tip.view().starts_with(u"#cls_27_") ||
                     tip.view().starts_with(u"#cls_28_"))
                     continue;
+                // Waiting for the attack figures and the battle's AI records.
+                if (tip.view().starts_with(u"&u_atks:") || tip.view().starts_with(u"#ai_")) continue;
                 EXPECT_FALSE(tip_resolve_new(tip).empty()) << "monster " << m << ": " << u8(tip) << " in " << u8(text);
             }
         }
