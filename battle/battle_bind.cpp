@@ -44,6 +44,7 @@
 #include "units/u_atks.h"
 #include "units/u_conds.h"
 #include "units/u_itm_eff.h"
+#include "units/u_lv_choices.h"
 #include "units/u_pwr_q.h"
 #include "units/u_pwrs.h"
 #include "units/u_stat_calc.h"
@@ -396,4 +397,5 @@ void battle_bind()
             text.erase(text.len() - 1, 1);
         return text;
     };
+    rmod_hooks().fav_enm_bns = u_fav_enm_bns;
 }

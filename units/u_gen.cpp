@@ -12,6 +12,7 @@
 #include "rules/pwr.h"
 #include "rules/race.h"
 #include "rules/u_bld.h"
+#include "units/abi_presets.h"
 #include "units/u_atks.h"
 #include "units/u_cls.h"
 #include "units/u_facts.h"
@@ -150,17 +151,10 @@ std::array<int32_t, 6> abi_arr_deal(int32_t aa, const std::array<int32_t, 6>& pr
     if (aa < 0 || aa >= static_cast<int32_t>(abi_arr_rows.size()))
         return {10, 10, 10, 10, 10, 10};
     const auto& row = abi_arr_rows[static_cast<size_t>(aa)];
+    std::array<int32_t, 6> scores{};
+    for (size_t i = 0; i < scores.size() && i < row.size(); ++i) scores[i] = row[i];
     std::array<int32_t, 6> out{};
-    std::array<bool, 6> dealt{};
-    // A dealt ability leaves the draw for good: marking it by a zero priority alone would deal a
-    // second value to it whenever the others are zero or negative.
-    for (size_t i = 0; i < row.size(); ++i) {
-        size_t best = 6;
-        for (size_t j = 0; j < pri.size(); ++j)
-            if (!dealt[j] && (best == 6 || pri[j] > pri[best])) best = j;
-        dealt[best] = true;
-        out[best] = row[i];
-    }
+    abis_by_priority(out, scores, pri);
     return out;
 }
 

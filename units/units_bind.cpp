@@ -18,6 +18,7 @@
 #include "items/stock.h"
 #include "units/game_vars.h"
 #include "units/u_gen.h"
+#include "units/u_lv_choices.h"
 #include "units/u_lv_dev.h"
 #include "units/u_names.h"
 #include "units/u_pics.h"
@@ -93,6 +94,8 @@ void units_bind()
     u_names_bind();
     // Worn items' effects: bonuses in every recalculation, speed, and the sheet's damage terms.
     u_itm_eff_bind();
+    // New class levels ask their class-feature choices; builds answer from their presets.
+    u_lv_choices_bind();
     // Power questions show a unit's current and maximum hit points in their colours.
     u_pwr_q_hooks().u_hp_text = [](const unit_t& u) { return mk_u_hp_txt(u, 6); };
 }

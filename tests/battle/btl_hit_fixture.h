@@ -16,6 +16,7 @@
 #include "battle/act_ctx.h"
 #include "battle/btl_hit.h"
 #include "battle/btl_res.h"
+#include "battle/btl_roll.h"
 #include "battle/btl_test_util.h"
 #include "gui/log.h"
 #include "rules/pwr.h"
@@ -35,6 +36,8 @@ protected:
     void SetUp() override
     {
         BundledRulesTest::SetUp();
+        // The roll words are read from the bundled texts, not from an earlier test's.
+        roll_words_reset();
         saved_rd20_ = rd20;
         saved_on_ = log_on;
         saved_pending_ = log_pending;
@@ -63,6 +66,7 @@ protected:
         log_on = saved_on_;
         rd20 = saved_rd20_;
         crt_srand(1);
+        roll_words_reset();
         BundledRulesTest::TearDown();
     }
     // Action record of an id with an attack kind and a defence.

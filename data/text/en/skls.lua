@@ -19,10 +19,10 @@ skls = {
   [11] = { k = "skl_lore", n = "Lore", d = "Old tales, heraldry and the names of things.", abi = 3, feat_3 = 622 },
   [12] = { k = "skl_arcana", n = "Arcana", d = "Know spells and magic items when you see them.", abi = 3, syns = { 11 } },
   [14] = { k = "skl_faith", n = "Faith", d = "The rites and the gods.", abi = 4 },
-  [15] = { k = "skl_nature", n = "Nature", d = "Plants, beasts and weather.", abi = 4, fami = 2 },
+  [15] = { k = "skl_nature", n = "Nature", d = "Plants, beasts and weather.", abi = 4, fami = 7 },
   [17] = { k = "skl_persuade", n = "Persuade", d = "Win others over with words.", abi = 5, syns = { 24, 28 } },
   [18] = { k = "skl_hide", n = "Hide", d = "Stay out of sight; small folk find cover where nobody looks.", abi = 1 },
-  [19] = { k = "skl_listen", n = "Listen", d = "Hear what goes on behind a door.", abi = 4, feat_2 = 605, fami = 1 },
+  [19] = { k = "skl_listen", n = "Listen", d = "Hear what goes on behind a door.", abi = 4, feat_2 = 605, fami = 5 },
   [20] = { k = "skl_intim", n = "Intimidate", d = "Cow others with threats and a grim look.", abi = 5 },
   [21] = { k = "skl_survival", n = "Survival", d = "Find food and the way in the wild.", abi = 4 },
   [24] = { k = "skl_bluff", n = "Bluff", d = "Make others believe what is not so.", abi = 5 },
@@ -86,9 +86,16 @@ skl_ops = {
   [2010] = { k = "op_dig", n = "Dig", skl = 0, csr = 17, h = 5 },
 }
 
--- Familiar kinds.
+-- Familiar kinds: 1 hit points, 2 fortitude, 3 reflex, 4 bluff, 5 listen, 6 search, 7 woodland
+-- lore, 8 mining lore; kind 0 is none.
 famis = {
-  [1] = { k = "fami_cat", n = "Cat" },
-  [2] = { k = "fami_owl", n = "Owl" },
-  [3] = { k = "fami_toad", n = "Toad" },
+  [0] = { k = "fami_0", n = "No familiar" },
+  [1] = { k = "fami_hp", n = "Marsh newt", d = "Its keeper gains hit points." },
+  [2] = { k = "fami_ft", n = "Ash toad", d = "Its keeper is hardier: +2 fortitude." },
+  [3] = { k = "fami_rf", n = "Quill weasel", d = "Its keeper is quicker: +2 reflex." },
+  [4] = { k = "fami_bluff", n = "Mocking jay", d = "Its keeper lies more easily." },
+  [5] = { k = "fami_listen", n = "Lantern moth", d = "Its keeper hears better." },
+  [6] = { k = "fami_search", n = "Grey rat", d = "Its keeper finds hidden things." },
+  [7] = { k = "fami_wood", n = "Fen owl", d = "Its keeper knows the woods." },
+  [8] = { k = "fami_mine", n = "Cave bat", d = "Its keeper knows the deep places." },
 }

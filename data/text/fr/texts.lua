@@ -527,3 +527,33 @@ show_bf_us_bar = "Liste des unités"
 spell_materials = "Composantes de sorts"
 unseen_act_log = "%s agit hors de vue."
 s_ao_cfm = "Ce déplacement provoque des attaques d'opportunité. Continuer ?"
+
+-- Choix de montée de niveau et groupes de caractéristiques.
+s_sel_fav_wpn = "Choisissez une arme de prédilection"
+s_nwpns_nd = "Vos griffes, morsures et autres armes naturelles."
+s_sel_new_fav_enm = "Choisissez un nouvel ennemi juré"
+s_sel_old_fav_enm = "Choisissez l'ennemi juré à mieux traquer"
+s_bns_feats = "Choisissez un don supplémentaire"
+s_sel_cbt_cls = "Choisissez une classe de combat"
+s_sel_arcane_cls = "Choisissez la classe profane à faire progresser"
+s_sel_divine_cls = "Choisissez la classe divine à faire progresser"
+s_sel_cst_cls = "Choisissez la classe de lanceur à faire progresser"
+s_drg_anc = "Ascendance draconique"
+s_drg_anc_nd = "Le dragon de votre sang fixe votre souffle et votre résistance."
+s_zdr_spls = "Classe des sorts supplémentaires"
+s_zdr_spls_nd = "Les sorts supplémentaires de ce niveau vont à la classe choisie."
+s_elm_cmp_nd = "L'élément de votre compagnon fixe ses dégâts et sa résistance."
+phy_abis = "Caractéristiques physiques"
+psy_abis = "Caractéristiques mentales"
+all_abis = "Toutes les caractéristiques"
+famis = {
+  [0] = { k = "fami_0", n = "Aucun familier" },
+  [1] = { k = "fami_hp", n = "Triton des marais", d = "Son maître gagne des points de vie." },
+  [2] = { k = "fami_ft", n = "Crapaud de cendre", d = "Son maître est plus robuste : +2 en vigueur." },
+  [3] = { k = "fami_rf", n = "Belette à piquants", d = "Son maître est plus vif : +2 en réflexes." },
+  [4] = { k = "fami_bluff", n = "Geai moqueur", d = "Son maître ment plus aisément." },
+  [5] = { k = "fami_listen", n = "Phalène lanterne", d = "Son maître entend mieux." },
+  [6] = { k = "fami_search", n = "Rat gris", d = "Son maître trouve ce qui est caché." },
+  [7] = { k = "fami_wood", n = "Chouette des marais", d = "Son maître connaît les bois." },
+  [8] = { k = "fami_mine", n = "Chauve-souris des cavernes", d = "Son maître connaît les profondeurs." },
+}
