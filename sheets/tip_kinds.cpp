@@ -22,6 +22,7 @@
 #include "sheets/tip_resolve.h"
 #include "units/itm_line.h"
 #include "units/u_cmp.h"
+#include "units/u_lv_choices.h"
 #include "units/u_skls.h"
 
 namespace tip_kinds_cpp {
@@ -129,9 +130,7 @@ bool record_of(sv kind, int32_t n, const text_t*& rec, Str& icon)
         rec = f ? f(n) : nullptr;
         icon = rec ? str_cat(Str(u"ico/"), rec->k) : Str();
     } else if (kind == u"fami") {
-        text_t& r = shared_rec();
-        r.n = fami_name(n);
-        rec = &r;
+        rec = &fami_rec(n);
         icon = str_fmt(u"familiars/fami_%d", n);
         tip_width_req() = 320;
     } else if (kind == u"mon_desc") {

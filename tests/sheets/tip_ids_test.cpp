@@ -24,6 +24,7 @@
 #include "support/hook_census_gen.h"
 #include "units/u_bundled_gen_fixture.h"
 #include "units/u_cls.h"
+#include "units/u_lv_choices.h"
 #include "units/u_names.h"
 #include "units/u_roster.h"
 #include "items/itm2.h"
@@ -62,6 +63,7 @@ protected:
         bank().on = saved_on;
         bank().gp = saved_gp;
         conds_reset();
+        fami_recs_reset();
         UBundledGenTest::TearDown();
     }
     // The id resolved over "unchanged".
@@ -241,9 +243,9 @@ TEST_F(TipIdsTest, ChosenLevelHoldsExceptForBigIconsAndNameHeadings)
 TEST_F(TipIdsTest, FamiliarSetsTheWidthAndUsesItsOwnFolder)
 {
     tip_info_t rec;
-    rec.own_text = Str(u"#fami_3_in0");
+    rec.own_text = Str(u"#fami_3_ind");
     tip_hook(rec);
-    EXPECT_EQ(u8(rec.own_text), h3("Toad", "familiars/fami_3"));
+    EXPECT_EQ(u8(rec.own_text), h3("Quill weasel", "familiars/fami_3") + "Its keeper is quicker: +2 reflex.");
     EXPECT_EQ(rec.width, 320);
 }
 
