@@ -20,3 +20,22 @@ const void* live_find(uintptr_t addr, int32_t k);
 const void* live_find_link(std::u16string_view id, std::u16string_view prefix, int32_t k);
 // Live count: objects alive (tests).
 size_t live_count();
+
+// Further live kinds: objects a screen registers while it shows ids naming them.
+inline constexpr int32_t live_text = 3;  // a wide text (Str)
+inline constexpr int32_t live_itms = 4;  // a vector of item instances
+inline constexpr int32_t live_ints = 5;  // a vector of int32
+inline constexpr int32_t live_bus = 6;   // a business record (its kind given by the id)
+inline constexpr int32_t live_npc = 7;   // a follower record
+
+// Live scope: registers an object for the life of the scope (a screen while it is shown).
+class live_scope_t {
+public:
+    live_scope_t(const void* p, int32_t k) : p_(p) { live_add(p, k); }
+    ~live_scope_t() { live_remove(p_); }
+    live_scope_t(const live_scope_t&) = delete;
+    live_scope_t& operator=(const live_scope_t&) = delete;
+
+private:
+    const void* p_;  // the registered object
+};

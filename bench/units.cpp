@@ -636,3 +636,40 @@ void BM_USheetFull(benchmark::State& st)
 BENCHMARK(BM_USheetFull)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+#include "rules/pwr_facts.h"
+#include "sheets/tip_resolve.h"
+
+namespace {
+
+// 1000 tooltip ids of every family resolved over the bundled rules: records in their
+// presentations, text keys, records by key, embedded ids and a live unit's figures.
+void BM_TipResolve1000(benchmark::State& st)
+{
+    bench_dir_t dir({"text"});
+    const debug_sink_t old_sink = debug_sink_set([](std::u16string_view) {});
+    lang_reset();
+    lua_open_all();
+    bundled_unit_rules_load();
+    load_conds();
+    const pwr_svc_t keep_svc = pwr_svc();
+    tip_hook_install();
+    std::unique_ptr<unit_t> u = unit_t::from_mon(mon_ids.empty() ? 1 : mon_ids.front(), 2);
+    const void* p = u.get();
+    const Str mix[] = {Str(u"#cond_5_ind"), Str(u"#cond_5"), Str(u"#abi_2_nd"), Str(u"#cls_1_inb"),
+                       Str(u"$s_cfg_nd"), Str(u"$pty_funds"), Str(u"@cond_slow_nd"), Str(u"^see ^#cond_5_n here"),
+                       str_fmt(u"&u_ac:%p", p), str_fmt(u"&u_spd:%p", p)};
+    std::vector<Str> ids;
+    for (int i = 0; i < 1000; ++i) ids.push_back(mix[i % 10]);
+    for (auto _ : st)
+        for (const Str& id : ids) benchmark::DoNotOptimize(tip_resolve_new(id));
+    u.reset();
+    pwr_svc() = keep_svc;
+    conds_reset();
+    bundled_unit_rules_reset();
+    script_context().close();
+    debug_sink_set(old_sink);
+}
+BENCHMARK(BM_TipResolve1000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -96,6 +96,12 @@ void tip_wnd_t::init_tip(uint32_t style) { setup(*this, style | ws_auto_w | ws_a
 
 tip_pre_show_fn tip_set_pre_show(tip_pre_show_fn fn) { return std::exchange(pre_show, fn); }
 
+namespace {
+Str (*text_resolver)(const Str&) = nullptr;  // dialog help resolver
+}  // namespace
+Str tip_text_resolve(const Str& text) { return text_resolver ? text_resolver(text) : text; }
+void tip_text_resolve_set(Str (*fn)(const Str&)) { text_resolver = fn; }
+
 tip_wnd_t& tip_wnd()
 {
     // The desktop is made first so that it is destroyed after the tooltip window at exit.

@@ -21,4 +21,3 @@ void ui_show_text_help(const Str& text, bool small)
     if (help_box_hook())
         help_box_hook()(1, text, small);
 }
-Str tip_text_resolve(const Str& text) { return text; }

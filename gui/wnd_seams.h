@@ -41,8 +41,10 @@ bool wnd_is_emo(const wnd_t* w);
 void ui_show_help(const Str& markup, bool small);
 // UI show text help: the text box that shows a dialog's "_h" help text.
 void ui_show_text_help(const Str& text, bool small);
-// Tooltip text resolve: a tooltip id or text as mark-up.
+// Tooltip text resolve: a tooltip id or text as mark-up (unset: the text as it is).
 Str tip_text_resolve(const Str& text);
+// Tooltip text resolve set: installs the resolver (null: the text as it is).
+void tip_text_resolve_set(Str (*fn)(const Str&));
 // Help box hook: where the help stand-ins hand their texts (kind 0 the help box, 1 the text box).
 std::function<void(int kind, const Str& text, bool small)>& help_box_hook();
 

@@ -24,6 +24,7 @@
 #include "rules/rule_enums.h"
 #include "rules/vocab.h"
 #include "sheets/rule_texts.h"
+#include "sheets/tip_ids.h"
 #include "units/u_conds.h"
 #include "units/pty_rolls.h"
 #include "units/u_names.h"
@@ -153,8 +154,6 @@ Str mk_pwr_icon(const Pwr& p, uint32_t flags)
     const int32_t size = (flags & 0x2) ? 32 : (flags & 0x1) ? 24 : 16;
     return str_fmt(u"<ico%d=powers/%s la=b>", size, p.k);
 }
-
-Str pwr_link_id(const Pwr& p) { return str_fmt(u"&pwr:%p", static_cast<const void*>(&p)); }
 
 void mk_pwr_link_open(Str& out, const Pwr& p, uint32_t flags)
 {

@@ -44,8 +44,6 @@ const unit_t* card_unit_take();
 
 // Power icon: "<ico%d=%s la=b>" of the icon path, 16 pixels unless the flags ask for 24 or 32.
 Str mk_pwr_icon(const Pwr& p, uint32_t flags);
-// Power link id: "&pwr:%p" of the record.
-Str pwr_link_id(const Pwr& p);
 // Power link open: "<t=&pwr:..>" with the help key " tk=pwr_%d" for flags 8 on a help power.
 void mk_pwr_link_open(Str& out, const Pwr& p, uint32_t flags);
 // Power icon link: the link around the 24-pixel icon.

@@ -7,7 +7,27 @@
 #include "base/snippet.h"
 #include "base/text_rec.h"
 #include "base/text_shown.h"
+#include "app/game_mode.h"
+#include "base/live_objs.h"
+#include "base/utf.h"
 #include "gui/tooltip.h"
+#include "gui/wnd.h"
+#include "gui/wnd_seams.h"
+#include "items/bank.h"
+#include "rules/cond.h"
+#include "rules/pwr.h"
+#include "rules/pwr_facts.h"
+#include "rules/pwr_name.h"
+#include "rules/skl.h"
+#include "sheets/tip_hooks.h"
+#include "sheets/u_sheet.h"
+#include "sheets/u_sheet_secs.h"
+#include "units/u_stat_q.h"
+#include "units/unit.h"
+#include "units/u_names.h"
+#include "units/u_pwr_q.h"
+#include "units/pty_load.h"
+#include "units/u_roster.h"
 
 namespace tip_resolve_cpp {
 
@@ -16,16 +36,6 @@ using sv = std::u16string_view;
 // Heading colour of the "_n0" and "_in0" forms.
 constexpr uint32_t n0_colour = 0xffeecc88u;
 
-// Link key: the key after the family character, up to a blank or '>' (a quoted key whole).
-sv link_key(sv id)
-{
-    sv s = id.substr(1);
-    if (!s.empty() && s.front() == u'"') {
-        s.remove_prefix(1);
-        return s.substr(0, s.find(u'"'));
-    }
-    return s.substr(0, s.find_first_of(u" >"));
-}
 
 // Strips an ending from the key; true when the key had it (and is longer than it).
 bool strip_ending(sv& key, sv ending)
@@ -36,8 +46,6 @@ bool strip_ending(sv& key, sv ending)
     return true;
 }
 
-// Key icon name: the key without a leading "s_".
-Str key_icon_name(sv key) { return Str(key.starts_with(u"s_") ? key.substr(2) : key); }
 
 // Title and body of a key: globals <key> and <key><suffix>, else the record's name and the text
 // the record gives for that suffix (the description, or the brief for "_b").
@@ -113,38 +121,296 @@ Str resolve_key(sv key, const form_t& f)
     }
 }
 
-}  // namespace tip_resolve_cpp
 
-void tip_resolve(const Str& id, Str& out)
+// Text-key family ('$').
+void resolve_text_key(sv v, Str& out)
 {
-    namespace tr = tip_resolve_cpp;
-    const tr::sv v = id.view();
-    // Only the text-key family so far; the others keep their id text.
-    if (v.empty() || v.front() != u'$')
+    sv key = tip_link_key(v);
+    if (key.empty()) return;
+    if (key == u"gp2") {
+        out = pty_funds_tip();
         return;
-    tr::sv key = tr::link_key(v);
-    // The party funds summary comes with the party's accounts.
-    if (key.empty() || key == u"gp2")
-        return;
-    const tr::form_t& form = tr::form_of(key);
+    }
+    const form_t& form = form_of(key);
     // A key without a name has nothing to show: the key stands in, so the gap is seen and fixed.
     if (txt_by_key(std::u16string(key).c_str()).empty()) {
         out = text_shown(key);
         return;
     }
     // The description forms promise a body: say when the data has none.
-    const bool promises_d = form.ending == tr::sv(u"_nd") || form.ending == tr::sv(u"_td");
+    const bool promises_d = form.ending == sv(u"_nd") || form.ending == sv(u"_td");
     if (promises_d && get_text(key).desc().empty())
         text_missing_note(std::u16string(key) + u"_d");
     // Last, since out may be the id itself.
-    out = tr::resolve_key(key, form);
+    out = resolve_key(key, form);
+}
+
+// Reads "<prefix><int>:<int>..." (count integers, each saturated); false when one is missing.
+bool scan_ints(sv key, sv prefix, int32_t* n, int count)
+{
+    if (!key.starts_with(prefix)) return false;
+    sv rest = key.substr(prefix.size());
+    for (int i = 0; i < count; ++i) {
+        if (i > 0) {
+            if (rest.empty() || rest.front() != u':') return false;
+            rest.remove_prefix(1);
+        }
+        size_t e = 0;
+        if (e < rest.size() && (rest[e] == u'-' || rest[e] == u'+')) ++e;
+        while (e < rest.size() && rest[e] >= u'0' && rest[e] <= u'9') ++e;
+        sv kind;
+        const std::u16string num = u"x_" + std::u16string(rest.substr(0, e));
+        if (!tip_split_num(num, kind, n[i])) return false;
+        rest.remove_prefix(e);
+    }
+    return true;
+}
+
+// Spell names, one a line.
+Str spl_names(const std::vector<int32_t>& ids)
+{
+    Str out;
+    for (int32_t id : ids) {
+        if (!out.empty()) out.append(u"\n");
+        out.append(mk_pwr_name(id, 0));
+    }
+    return out;
+}
+
+// Record family ('#').
+void resolve_record(sv v, Str& out)
+{
+    const sv key = tip_link_key(v);
+    if (key.empty()) return;
+    tip_hooks_t& h = tip_hooks();
+    int32_t n[2] = {0, 0};
+    if (key.starts_with(u"cls_spls:")) {
+        if (!scan_ints(key, u"cls_spls:", n, 2)) return;
+        const std::vector<int32_t> ids = h.cls_spl_ids ? h.cls_spl_ids(n[0], n[1]) : std::vector<int32_t>();
+        const Str title = str_fmt(txt_by_key(u"li_spl_ring").c_str(), n[1]);
+        const Str icon = str_fmt(u"clss/cls_%d", n[0]);
+        out = mk_count_heading(title, static_cast<int32_t>(ids.size()), spl_names(ids), icon.c_str(), 3);
+        return;
+    }
+    if (key.starts_with(u"som_spls:")) {
+        if (!scan_ints(key, u"som_spls:", n, 1)) return;
+        const std::vector<int32_t> ids = h.school_spl_ids ? h.school_spl_ids(n[0]) : std::vector<int32_t>();
+        const Str body = h.spl_list ? h.spl_list(ids) : spl_names(ids);
+        out = mk_count_heading(spl_cat_rec(n[0]).n, static_cast<int32_t>(ids.size()), body, nullptr, 3);
+        return;
+    }
+    if (key.starts_with(u"adv_cfg:")) {
+        if (!scan_ints(key, u"adv_cfg:", n, 2)) return;
+        out = h.save_slot_desc ? h.save_slot_desc(n[0], n[1]) : Str();
+        return;
+    }
+    sv k = key;
+    const tip_mode mode = tip_mode_of_suffix(k, 0);
+    sv kind;
+    int32_t num = 0;
+    if (!tip_split_num(k, kind, num)) return;
+    auto hook = [&](const std::function<Str(int32_t)>& f) { out = f ? f(num) : Str(); };
+    if (kind == u"npc") hook(h.npc_tip);
+    else if (kind == u"bus") hook(h.bus_tip);
+    else if (kind == u"bus_evts") hook(h.bus_evts_tip);
+    else if (kind == u"bus_sec_skls") {
+        const Str body = h.bus_sec_skls_text ? h.bus_sec_skls_text(num) : Str();
+        out = mk_title_body(txt_by_key(u"s_skl_2s").c_str(), body.c_str(), nullptr, 3);
+    } else {
+        Str text;
+        if (tip_resolve_kind(text, kind, num, mode, 3)) out = std::move(text);
+    }
+}
+
+// Record-by-key family ('@').
+void resolve_by_key(sv v, Str& out)
+{
+    const sv s = v.substr(1);
+    for (auto [prefix, title] : {std::pair{sv(u"hr:"), u"s_hr"}, std::pair{sv(u"hro:"), u"s_hro"}}) {
+        if (!s.starts_with(prefix)) continue;
+        const Str body = get_text(s.substr(prefix.size())).n;
+        out = mk_title_body(txt_by_key(title).c_str(), body.c_str(), nullptr, 3);
+        return;
+    }
+    Str text;
+    if (s.starts_with(u"skl_")) {
+        if (tip_resolve_kind(text, u"skl", skl_id_by_key(Str(s)), 0, 3)) out = std::move(text);
+        return;
+    }
+    if (s.starts_with(u"cond_")) {
+        sv rest = s.substr(5);
+        const tip_mode mode = tip_mode_of_suffix(rest, 1);
+        if (tip_resolve_kind(text, u"cond", cond_id_of(rest), mode, 3)) out = std::move(text);
+        return;
+    }
+    const size_t us = s.find(u'_');
+    if (us == sv::npos || s.substr(0, us) != u"pwr") return;
+    const int32_t id = pwr_by_key(s.substr(us + 1));
+    if (id != 0) out = pwr_by_id(id).act_text();
+}
+
+// Embedded id: its end (letters, digits, '_', '-', and ':' for an object id).
+size_t embedded_end(sv s, size_t from)
+{
+    const bool obj = s[from] == u'&';
+    size_t i = from + 1;
+    for (; i < s.size(); ++i) {
+        const char16_t c = s[i];
+        const bool ok = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
+                        c == u'_' || c == u'-' || (obj && c == u':');
+        if (!ok) break;
+    }
+    return i;
+}
+
+// Depth of '^' walks: an embedded id never starts with '^', so one level is all there is.
+void resolve_embedded(sv v, Str& out)
+{
+    Str res;
+    sv s = v.substr(1);
+    for (;;) {
+        const size_t c = s.find(u'^');
+        if (c == sv::npos) {
+            res.append_view(s);
+            break;
+        }
+        res.append_view(s.substr(0, c));
+        if (c + 1 >= s.size()) break;
+        const char16_t next = s[c + 1];
+        if (next == u'^') {
+            res.append(u"^");
+            s = s.substr(c + 2);
+        } else if (next == u'#' || next == u'$' || next == u'@' || next == u'&') {
+            const size_t e = embedded_end(s, c + 1);
+            Str part;
+            tip_resolve(Str(s.substr(c + 1, e - c - 1)), part);
+            res.append(part);
+            s = s.substr(e);
+        } else
+            s = s.substr(c + 1);
+    }
+    out = std::move(res);
+}
+
+}  // namespace tip_resolve_cpp
+
+int32_t& tip_width_req()
+{
+    static int32_t w = 0;
+    return w;
+}
+
+tip_hooks_t& tip_hooks()
+{
+    static tip_hooks_t h;
+    return h;
+}
+
+Str pty_funds_tip()
+{
+    const pty_wealth_t w = party_wealth();
+    const text2_t& gp = get_text(u"gold_piece");
+    Str s = mk_title_body(gp.n.c_str(), gp.desc().c_str(), nullptr, 3);
+    s.append(u"<hr>");
+    s.append(funds_line("pty_funds", w.gold));
+    if (game_mode == gm_adv && bank().on) {
+        s.append(u"\n");
+        s.append(funds_line("s_bank_balance", bank().gp));
+    }
+    s.append(u"\n");
+    s.append(funds_line("s_itms_sum_g", w.sum.value));
+    s.append(u"<hr>");
+    s.append(funds_line("s_total_assets", w.total));
+    return s;
+}
+
+void tip_resolve(const Str& id, Str& out)
+{
+    namespace tr = tip_resolve_cpp;
+    const tr::sv v = id.view();
+    if (v.empty()) return;
+    switch (v.front()) {
+    case u'#': tr::resolve_record(v, out); break;
+    case u'$': tr::resolve_text_key(v, out); break;
+    case u'@': tr::resolve_by_key(v, out); break;
+    case u'^': tr::resolve_embedded(v, out); break;
+    case u'&': {
+        Str text;
+        if (tip_resolve_obj(v, text)) out = std::move(text);
+        break;
+    }
+    default: break;
+    }
+}
+
+Str tip_resolve_new(const Str& id)
+{
+    Str out;
+    // Plain text is not an id: nothing resolves.
+    if (is_link_id(id.c_str())) tip_resolve(id, out);
+    return out;
 }
 
 void tip_hook(tip_info_t& rec)
 {
     Str text = !rec.own_text.empty() || !rec.text ? rec.own_text : *rec.text;
+    tip_width_req() = 0;
     tip_resolve(text, text);
+    if (tip_width_req() != 0) rec.width = tip_width_req();
     rec.own_text = std::move(text);
 }
 
-void tip_hook_install() { tip_set_pre_show(tip_hook); }
+namespace tip_resolve_cpp {
+
+// Reference handler: "u" a unit's shown name, "s" the site link; others stay.
+bool ref_value(const Str& name, const Str& value, Str& out, void*)
+{
+    if (name.equals(u"u")) {
+        out = u_by_key(stra_utf8(value.c_str()).c_str()).disp_name();
+        return true;
+    }
+    if (name.equals(u"s")) {
+        const auto& f = tip_hooks().site_link;
+        int32_t n = 0;
+        sv kind;
+        const std::u16string num = u"x_" + std::u16string(value.view());
+        // Until the world's sites link, or for a value that is no site id, the gap shows.
+        out = f && tip_split_num(num, kind, n) ? f(n) : Str(u"ERR");
+        return true;
+    }
+    return false;
+}
+
+}  // namespace tip_resolve_cpp
+
+void txt_expand_refs(Str& text) { text.expand_placeholders(tip_resolve_cpp::ref_value, nullptr); }
+
+void tip_hook_install()
+{
+    using sv = std::u16string_view;
+    // The unit sheet answers for a unit's summary, sections and ability scores.
+    tip_hooks_t& h = tip_hooks();
+    h.u_xs = [](const unit_t& u, uint32_t flags) { return mk_u_sheet(u, flags); };
+    h.u_sect = [](const char16_t* kind, const unit_t& u, Str* body) -> int32_t {
+        using body_fn = int32_t (*)(const unit_t&, Str*);
+        static const std::pair<const char16_t*, body_fn> bodies[] = {
+            {u"u_abis", u_abis_body},   {u"u_abis_base", u_abis_base_body}, {u"u_sacts", u_sacts_body},
+            {u"u_conds", u_conds_body}, {u"u_eqpts", u_eqpts_body},         {u"u_dtls", u_dtls_body},
+            {u"u_skls", u_skls_body},   {u"u_feats", u_feats_body},         {u"u_skls_trn", u_skls_trn_body},
+        };
+        for (const auto& [k, f] : bodies)
+            if (sv(kind) == k) return f(u, body);
+        const auto& traits = u_sheet_hooks().traits_body;
+        return sv(kind) == u"u_traits" && traits ? traits(u, body) : 0;
+    };
+    h.u_fig = [](const char16_t* kind, const unit_t& u, int32_t arg, Str& t) -> int32_t {
+        if (sv(kind) == u"u_abi") return u_abi_body(u, arg, &t);
+        // Hit points and initiative have no explanation until the attack figures are written.
+        if (sv(kind) == u"u_hp") return u.hp;
+        if (sv(kind) == u"u_init") return u.drv[drv_init];
+        return 0;
+    };
+    tip_set_pre_show(tip_hook);
+    tip_text_resolve_set(tip_resolve_new);
+    text_refs_hook_set(txt_expand_refs);
+}

@@ -1,17 +1,36 @@
-// The tooltip resolver: a tooltip text that is a link id names what it describes, and is turned
-// into mark-up just before the tooltip shows. The text-key family ("$" + key + presentation
-// ending) is resolved here; the record, object and embedded families join it with their texts.
+// The tooltip resolver: a tooltip text that is a link id names what it describes (a rule record,
+// a text key, a live object, a record by key, or a text with ids inside) and is turned into
+// mark-up just before the tooltip shows.
 #pragma once
 
+#include <cstdint>
+#include <string_view>
+
 #include "base/str.h"
+#include "sheets/tip_ids.h"
 
 struct tip_info_t;
 
-// Tooltip resolve: the mark-up text that a link id stands for, into out. Plain text and ids of a
-// family not resolved yet leave out as it was. A text key without any text shows the key itself
-// (noted once on the developer output).
+// Tooltip resolve: the mark-up text that a link id stands for, into out. Plain text and ids of an
+// unknown kind or shape leave out as it was; a '^' text clears out first.
 void tip_resolve(const Str& id, Str& out);
+// Tooltip resolve new: the resolution of an id (empty when nothing resolves).
+Str tip_resolve_new(const Str& id);
+// Tooltip resolve kind: record n of a kind in a mode at a heading level; true when the kind is
+// known and gave text.
+bool tip_resolve_kind(Str& out, std::u16string_view kind, int32_t n, tip_mode mode, int32_t level);
 // Tooltip hook: resolves the tooltip record's text (its own text, else the window's) in place.
 void tip_hook(tip_info_t& rec);
-// Tooltip hook install: every tooltip passes through tip_hook from now on (start-up step).
+// Tooltip hook install: every tooltip passes through tip_hook, dialog help through
+// tip_resolve_new and Lua texts through txt_expand_refs from now on (start-up step).
 void tip_hook_install();
+// Text expand references: "{u=key}" becomes the unit's shown name, "{s=id}" the site link; an
+// empty replacement removes the placeholder; inserted text is not expanded again.
+void txt_expand_refs(Str& text);
+
+// Party funds tooltip: gold, the bank (adventure, account open), the items and the total.
+Str pty_funds_tip();
+// Tooltip width request: the width an id asked for (0: none); the hook passes it to the record.
+int32_t& tip_width_req();
+// '&' family: the live object an id names, resolved into out; false when nothing resolves.
+bool tip_resolve_obj(std::u16string_view id, Str& out);

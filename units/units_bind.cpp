@@ -24,6 +24,7 @@
 #include "units/u_pics.h"
 #include "units/u_pre_pc.h"
 #include "units/u_pty.h"
+#include "units/u_pwr_q.h"
 #include "units/u_rand_pc.h"
 #include "units/pty_inv.h"
 #include "app/hooks.h"
@@ -95,4 +96,6 @@ void units_bind()
     u_itm_eff_bind();
     // New class levels ask their class-feature choices; builds answer from their presets.
     u_lv_choices_bind();
+    // Power questions show a unit's current and maximum hit points in their colours.
+    u_pwr_q_hooks().u_hp_text = [](const unit_t& u) { return mk_u_hp_txt(u, 6); };
 }
