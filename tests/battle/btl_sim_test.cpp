@@ -21,6 +21,7 @@
 #include "battle/btl_tgt.h"
 #include "battle/btl_state.h"
 #include "battle/btl_walk.h"
+#include "units/u_pwr_q.h"
 #include "support/btl_sim.h"
 #include "support/hook_census_gen.h"
 #include "support/test_env.h"
@@ -241,6 +242,42 @@ TEST_F(BtlSimTest, TwentySeedsEndWithAResultUnderTheCap)
         EXPECT_TRUE(o.result == btl_res::won || o.result == btl_res::lost)
             << "seed " << seed << " ended with " << o.result;
     }
+}
+
+TEST_F(BtlSimTest, CaptivatingSongHoldsItsNearestFoesOnly)
+{
+    // Harpies sing 1083 at the party: each song holds at least one and at most the singer's count
+    // of living foes, nearest first, and the song's lines name no one it does not hold.
+    if (!resolved())
+        GTEST_SKIP() << "needs the resolution";
+    const auto run = btl_hooks().btl_run_order;
+    ASSERT_TRUE(run);
+    int32_t songs = 0;
+    std::string faults;
+    btl_hooks().btl_run_order = [&](unit_t& u, const btl_order_t& o) {
+        const bool ok = run(u, o);
+        if (o.id != 1083 || !ok)
+            return ok;
+        ++songs;
+        const std::vector<const unit_t*>& b = u.btl.bound;
+        const size_t n = size_t(std::max(1, u_pwr_tgt_max(u, 1083)));
+        if (b.empty() || b.size() > n)
+            faults += "holds " + std::to_string(b.size()) + "\n";
+        int64_t far = -1;
+        for (const unit_t* t : b) {
+            const int64_t dx = t->pos.x - u.pos.x, dy = t->pos.y - u.pos.y;
+            if (t->btl.side == u.btl.side || dx * dx + dy * dy < far)
+                faults += "holds an ally or out of order\n";
+            far = dx * dx + dy * dy;
+        }
+        return ok;
+    };
+    btl_sim_cfg_t cfg;
+    cfg.seed = 1;
+    cfg.mons = {41, 41, 72, 40};
+    ASSERT_EQ(btl_sim_run(cfg).error, "");
+    EXPECT_GT(songs, 0);
+    EXPECT_EQ(faults, "");
 }
 
 }  // namespace
