@@ -23,6 +23,11 @@ void crt_srand(uint32_t seed)
     g_state = seed;
 }
 
+uint32_t crt_state()
+{
+    return g_state;
+}
+
 int crt_rand()
 {
     g_state = g_state * 214013u + 2531011u;

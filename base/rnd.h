@@ -12,6 +12,8 @@ inline constexpr int crt_rand_max = 0x7FFF;
 
 // C run-time srand: the generator state becomes the seed.
 void crt_srand(uint32_t seed);
+// C run-time state: the generator state, read without stepping it (checks that a rule drew nothing).
+uint32_t crt_state();
 // C run-time rand: steps the generator and returns 0..32767.
 int crt_rand();
 

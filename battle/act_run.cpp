@@ -130,6 +130,28 @@ bool btl_run_order(unit_t& u, const btl_order_t& o)
     return ctx.run();
 }
 
+void song_bind_units(unit_t& a, const btl_order_t& o)
+{
+    std::vector<pt_t> cells;
+    std::vector<const unit_t*> held;
+    if (act_area_cells(a, o.id, {o.x, o.y}, cells))
+        for (pt_t p : cells) {
+            const unit_t* t = act_unit_in_cell(a, p);
+            if (t != nullptr && t->hp > 0 && std::find(held.begin(), held.end(), t) == held.end()
+                && act_tgt_value(o, a, *t) != TGT_NONE)
+                held.push_back(t);
+        }
+    const auto d2 = [&](const unit_t* t) {
+        const int64_t dx = t->pos.x - a.pos.x, dy = t->pos.y - a.pos.y;
+        return dx * dx + dy * dy;
+    };
+    std::stable_sort(held.begin(), held.end(), [&](const unit_t* x, const unit_t* y) { return d2(x) < d2(y); });
+    const size_t n = size_t(std::max(1, u_pwr_tgt_max(a, o.id)));
+    if (held.size() > n)
+        held.resize(n);
+    a.btl.bound = std::move(held);
+}
+
 bool do_act_t::run()
 {
     act_hooks_t& h = act_hooks();
@@ -151,6 +173,8 @@ bool do_act_t::run()
     if (res & ar_refused)
         return false;
     const bool used_up = (res & ar_used_up) != 0;
+    if (!used_up && pwr_is_1083_1084(order.id))
+        song_bind_units(*actor, order);
     if (!used_up)
         execute();
     // execute may have used the action up (a failed spell).

@@ -10,6 +10,9 @@ struct btl_order_t;
 
 // Battle run order: runs the unit's order; true when the action went through.
 bool btl_run_order(unit_t& u, const btl_order_t& o);
+// Song bind units: songs 1083 and 1084 hold the living units of their area that they may target,
+// nearest first, as many as the singer may hold (at least one); the list replaces the last one.
+void song_bind_units(unit_t& a, const btl_order_t& o);
 // Simple action: the order's id is one of the simple actions without targets.
 bool act_is_simple(int32_t id);
 

@@ -1,5 +1,7 @@
 #include "battle/battle_bind.h"
 
+#include <algorithm>
+
 #include "app/ani.h"
 #include "app/hooks.h"
 #include "battle/act_ctx.h"
@@ -387,6 +389,10 @@ void battle_bind()
             itm_on_hit_vampire(w, a, t);
         else
             itm_on_hit_slay(w, a, t);
+    };
+    // Songs 1083 and 1084 work only on the units they hold.
+    res_hooks().bound = [](const unit_t& a, const unit_t& t) {
+        return std::find(a.btl.bound.begin(), a.btl.bound.end(), &t) != a.btl.bound.end();
     };
     // The weapon's damage against the target's alignment (the sheet already shows the others).
     rmod_hooks().wpn_aln_dmg = [](atk_info_t& r, const unit_t& t) {

@@ -10,6 +10,7 @@
 #include "battle/btl_can_use.h"
 #include "battle/btl_hooks.h"
 #include "battle/btl_hp.h"
+#include "battle/btl_itm_eff.h"
 #include "battle/btl_loop.h"
 #include "battle/btl_query.h"
 #include "battle/btl_roll.h"
@@ -307,6 +308,9 @@ void sudden_kills(do_act_t& c, const atk_info_t& r, const roll_res_t& res, unit_
 void melee_after(do_act_t& c, unit_t& t)
 {
     unit_t& a = *c.actor;
+    // A weapon blessed to disrupt may destroy an undead it strikes.
+    if (t.hp > 0)
+        u_disrupt_on_hit(a, t, *c.act);
     if (t.hp > 0 && a.pwrs.has(fid::pwr_tox_con) && !t.immune_to(fid::cond_poison)
         && !u_save_throw(t, def_fort, u_abi_dc(a, abi_con, 10), pwr_by_id(fid::pwr_tox_con).n))
         give(fid::cond_con_dmg, &a, t, 0, 0, 0, roll_dice(1, 6));

@@ -185,6 +185,10 @@ Str entry(const stat_act_t& c, const stat_out_t& o, bool area)
         s.append(str_fmt(u"\n<f=b7 c=%s>%s</f><c=a> %s</c>", col, dmgs, word));
     if (!o.eff_txt.empty())
         s.append(str_fmt(u"\n<b>%s</b>", o.eff_txt));
+    // The weapon's own breakdown comes without the heading the situational lines bring: it would
+    // run on from the damage line.
+    if (!o.atk_txt.empty() && o.atk_txt.view().front() != u'\n')
+        s.append(u"\n");
     s.append(o.atk_txt);
     return s;
 }

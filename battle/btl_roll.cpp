@@ -67,7 +67,12 @@ bool reaches(int32_t b, int32_t n, int32_t v) { return int64_t{b} + n >= v; }
 // Log a result: "word (text). ".
 void log_result(const Str& word, const Str& text)
 {
-    log_buf() += str_fmt(u"%s (%s)", word, text);
+    // The critical word ends in "! ": its blank before the bracket would read as a double one.
+    std::u16string w(word.view());
+    const size_t end = w.ends_with(u"</c>") ? w.size() - 4 : w.size();
+    if (end > 0 && w[end - 1] == u' ')
+        w.erase(end - 1, 1);
+    log_buf() += str_fmt(u"%s (%s)", Str(w.c_str()), text);
     log_buf() += u". ";
 }
 
@@ -176,7 +181,13 @@ bool crit_confirm(int32_t cb, int32_t v, int32_t shift)
 {
     const int32_t n = btl_roll::shifted(shift);
     const bool ok = btl_roll::reaches(cb, n, v);
-    log_buf() += str_fmt(u" %s", btl_roll::words().cfm);
+    // The hit before already ends in ". "; the label needs a blank after its colon instead.
+    Str& buf = log_buf();
+    const std::u16string_view b = buf.view();
+    if (b.empty() || b.back() != u' ')
+        buf += u" ";
+    buf += btl_roll::words().cfm;
+    buf += pm_wsp;
     btl_roll::log_result(roll_word(ok, 0x200), roll_text(cb, v, n, 0));
     return ok;
 }

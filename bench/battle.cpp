@@ -273,3 +273,41 @@ void BM_ai_take_turn(benchmark::State& state)
 BENCHMARK(BM_ai_take_turn)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace bench_ai
+
+#include <chrono>
+
+#include "battle/btl_ai.h"
+
+namespace bench_ai_score {
+
+// The quick scorer per call: every score the planner asks for in a few seeded battles, timed.
+void BM_act_score_per_call(benchmark::State& state)
+{
+    btl_sim_data_t data(bench_ai::game_dir());
+    if (!data.ok()) {
+        state.SkipWithError("no program folder");
+        return;
+    }
+    const auto score = ai_hooks().act_score;
+    int64_t calls = 0, total_ns = 0;
+    ai_hooks().act_score = [&](unit_t& u, btl_order_t& o, const act_t& a, int32_t kind) {
+        const auto t0 = std::chrono::steady_clock::now();
+        const double v = score(u, o, a, kind);
+        total_ns += std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0).count();
+        ++calls;
+        return v;
+    };
+    uint32_t seed = 1;
+    for (auto _ : state) {
+        btl_sim_cfg_t cfg;
+        cfg.seed = seed++;
+        cfg.round_cap = 30;
+        benchmark::DoNotOptimize(btl_sim_run(cfg).orders);
+    }
+    ai_hooks().act_score = score;
+    state.counters["calls"] = double(calls);
+    state.counters["mean_us"] = calls > 0 ? double(total_ns) / double(calls) / 1e3 : 0.0;
+}
+BENCHMARK(BM_act_score_per_call)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace bench_ai_score

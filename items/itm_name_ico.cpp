@@ -1,5 +1,6 @@
 // Item icon paths: the folder by kind, the size folder, and the fallbacks when a picture is missing.
 #include "app/tex.h"
+#include "base/path.h"
 #include "base/str_fmt.h"
 #include "base/utf.h"
 #include "items/chest.h"
@@ -8,6 +9,8 @@
 #include "items/itm2.h"
 #include "items/itm_name.h"
 #include "rules/pwr.h"
+
+#include <unordered_map>
 
 namespace itm_name_ico {
 
@@ -43,6 +46,29 @@ Str build(int32_t id, const itm_t& tp, int32_t sz, int32_t uniq, const Str& suff
     return p;
 }
 
+// Icon found: whether a built icon path names an image. Item lines ask for the same few paths on
+// every recalculation, and each miss would ask the file system again; the answers are forgotten
+// when the image cache is emptied or the graphics folder moves.
+bool icon_found(const Str& p)
+{
+    struct memo_t {
+        uint32_t epoch = 0;                    // image cache epoch of the answers
+        Str dir;                               // graphics folder of the answers
+        std::unordered_map<Str, bool> found;   // path -> an image exists
+    };
+    static memo_t m;
+    const Str& dir = gfx_abs_dir();
+    if (m.epoch != img_cache_epoch() || !(m.dir == dir)) {
+        m.found.clear();
+        m.epoch = img_cache_epoch();
+        m.dir = dir;
+    }
+    const auto [it, fresh] = m.found.try_emplace(p, false);
+    if (fresh)
+        it->second = image_exists(p);
+    return it->second;
+}
+
 }  // namespace itm_name_ico
 
 Str pwr_itm_suffix(int32_t pwr, int32_t dmg_tp)
@@ -67,7 +93,7 @@ Str item_icon_path(int32_t id, int32_t size, int32_t uniq, const Str& suffix)
     const bool unique = uniq != 0 && is_unique_itm(uniq);
     const int32_t sz = size_folder(size);
     Str p = build(id, tp, sz, unique ? uniq : 0, suffix);
-    if (image_exists(p)) return p;
+    if (icon_found(p)) return p;
     if (unique) return item_icon_path(id, size, 0, suffix);
     if (sz != 64) p = build(id, tp, 64, 0, suffix);
     return p;

@@ -4,25 +4,46 @@
 // damage, the falls and the result code. The texts and rules come from the program folder (the
 // current folder when it holds "text", else the build's "game" folder beside this tool).
 //
-//   btl_trace SEED [LEVEL (default 5)] [SIZE (default 6)]
+//   btl_trace SEED [LEVEL (default 5)] [SIZE (default 6)] [--mons ID,ID,...]
+//
+// --mons fields those monsters at the level instead of the built encounter (71 calls a beast of
+// mist, 72 sings; 41 captivates).
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "support/btl_sim.h"
 
 int main(int argc, char** argv)
 {
     namespace fs = std::filesystem;
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: btl_trace SEED [LEVEL] [SIZE]\n");
+    std::vector<const char*> pos;
+    btl_sim_cfg_t cfg;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--mons" && i + 1 < argc) {
+            for (const char* p = argv[++i]; *p != 0;) {
+                char* end = nullptr;
+                const long id = std::strtol(p, &end, 10);
+                if (end == p) {
+                    std::fprintf(stderr, "btl_trace: --mons takes monster ids separated by commas\n");
+                    return 2;
+                }
+                cfg.mons.push_back(int32_t(id));
+                p = *end == ',' ? end + 1 : end;
+            }
+        } else {
+            pos.push_back(argv[i]);
+        }
+    }
+    if (pos.empty()) {
+        std::fprintf(stderr, "usage: btl_trace SEED [LEVEL] [SIZE] [--mons ID,ID,...]\n");
         return 2;
     }
-    btl_sim_cfg_t cfg;
-    cfg.seed = uint32_t(std::strtoul(argv[1], nullptr, 10));
-    cfg.lv = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
-    cfg.n = argc > 3 ? std::max(1, std::atoi(argv[3])) : 6;
+    cfg.seed = uint32_t(std::strtoul(pos[0], nullptr, 10));
+    cfg.lv = pos.size() > 1 ? std::max(1, std::atoi(pos[1])) : 5;
+    cfg.n = pos.size() > 2 ? std::max(1, std::atoi(pos[2])) : 6;
     fs::path game = fs::current_path();
     if (!fs::exists(game / "text"))
         game = fs::absolute(fs::path(argv[0])).parent_path() / "game";

@@ -251,6 +251,14 @@ TEST_F(AiTest, MeleeTypeByBuildAndClass)
         u.cls = r.cls;
         EXPECT_EQ(ai_is_melee(u), r.melee) << r.what;
     }
+    // Without "_clss_cmn_mle" no class is a common melee class; the other rules still hold.
+    clss_cmn_mle.clear();
+    for (const row_t& r : rows) {
+        unit_t& u = add(1, {0, 0});
+        u.bld = r.bld;
+        u.cls = r.cls;
+        EXPECT_EQ(ai_is_melee(u), r.cls == 5 ? false : r.melee) << r.what << ", no common melee classes";
+    }
     clss_cmn_mle = saved;
 }
 

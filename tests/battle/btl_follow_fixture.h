@@ -21,6 +21,7 @@
 #include "battle/btl_res.h"
 #include "battle/btl_hp.h"
 #include "battle/btl_query.h"
+#include "battle/btl_roll.h"
 #include "battle/btl_test_util.h"
 #include "gui/log.h"
 #include "items/itm.h"
@@ -82,6 +83,8 @@ protected:
     void TearDown() override
     {
         log_reset();
+        // The roll words were built from this fixture's texts.
+        roll_words_reset();
         hr_share_spls = saved_share_, hr_conc = saved_conc_;
         rnd_seed(saved_rnd_);
         itm_db_clear();

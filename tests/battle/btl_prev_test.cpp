@@ -247,7 +247,7 @@ TEST_F(BtlPrevTest, PreviewTextAndMarkersOfAStrike)
     EXPECT_EQ(u8(text), "<h2 c=y>Cleave</h2>"
                         "<f=b7>48<f=4>%</f></f><c=a> hit</c>"
                         "\n<f=b7 c=r>1-6</f><c=a> damage</c>"
-                        "<mods>");
+                        "\n<mods>");
     ASSERT_EQ(marks.size(), 1u);
     EXPECT_EQ(marks[0].cell, (pt_t{3, 2}));
     EXPECT_EQ(u8(marks[0].text), "<f=b7 shadow>48<f=n4>%");

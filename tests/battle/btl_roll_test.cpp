@@ -194,12 +194,12 @@ TEST_F(BtlRoll, AttackRollsAndCriticalHits)
     atk_roll(r, 5, 5, 15, 0x8, 2, 0);
     EXPECT_EQ(r.flags, rr_hit | rr_by5 | rr_crit);
     EXPECT_EQ(r.nat, 19);
-    EXPECT_EQ(take_log(), "hit (<c=u>19</c> + 5 vs 15).  Confirming the critical hit:"
-                          "<c=r>Critical hit! </c> (<c=u>10</c> + 5 vs 15). ");
+    EXPECT_EQ(take_log(), "hit (<c=u>19</c> + 5 vs 15). Confirming the critical hit: "
+                          "<c=r>Critical hit!</c> (<c=u>10</c> + 5 vs 15). ");
     next_d20({19, 9});
     atk_roll(r, 5, 5, 15, 0x8, 2, 0);
     EXPECT_EQ(r.flags, rr_hit | rr_by5);
-    EXPECT_EQ(take_log(), "hit (<c=u>19</c> + 5 vs 15).  Confirming the critical hit:"
+    EXPECT_EQ(take_log(), "hit (<c=u>19</c> + 5 vs 15). Confirming the critical hit: "
                           "<c=a>failed</c> (<c=u>9</c> + 5 vs 15). ");
     // An 18 is outside range 2: no confirmation roll is made.
     next_d20({18});

@@ -8,19 +8,39 @@
 #include "rules/cls.h"
 #include "rules/ex_info.h"
 #include "rules/mon.h"
+#include "base/rnd.h"
+#include "base/utf.h"
+#include "gui/log.h"
 #include "units/unit.h"
 
 #include "battle/act_ctx.h"
 #include "battle/btl_ai.h"
 #include "battle/btl_hooks.h"
 #include "battle/btl_loop.h"
+#include "battle/btl_prev.h"
+#include "battle/btl_tgt.h"
 #include "battle/btl_state.h"
 #include "battle/btl_walk.h"
+#include "units/u_pwr_q.h"
 #include "support/btl_sim.h"
 #include "support/hook_census_gen.h"
 #include "support/test_env.h"
 
 namespace {
+
+// Every unit of the battle as one line: what a look-ahead must leave as it found it.
+std::string units_state()
+{
+    std::string s;
+    for (const unit_t* u : btl_st().units) {
+        s += std::to_string(u->hp) + "/" + std::to_string(u->pos.x) + "," + std::to_string(u->pos.y) + "/" +
+             std::to_string(u->btl.act_lv) + "/" + std::to_string(u->btl.turn_flags) + "/" + std::to_string(u->flags) + "/";
+        for (const auto& [id, c] : u->conds.conds)
+            s += std::to_string(id) + ":" + std::to_string(c.dur) + " ";
+        s += "|";
+    }
+    return s;
+}
 
 class BtlSimTest : public ::testing::Test {
 protected:
@@ -115,6 +135,99 @@ TEST_F(BtlSimTest, EveryAiTurnLeavesTheUnitAsItWas)
     EXPECT_EQ(faults, "");
 }
 
+TEST_F(BtlSimTest, LookAheadsTouchNoUnitGeneratorOrLog)
+{
+    // With the real scorer bound: every quick score the planner asks for, and a preview of each
+    // order it queued, leave every unit, the generator and the pending log text as they were.
+    const auto score = ai_hooks().act_score;
+    const auto plan = btl_hooks().ai_take_turn;
+    ASSERT_TRUE(score && plan);
+    int32_t scores = 0;
+    int32_t previews = 0;
+    std::string faults;
+    const auto check = [&](const char* what, const std::string& before, uint32_t gen, const std::string& log) {
+        if (units_state() != before || crt_state() != gen || utf8_from_wcs(log_buf().view()) != log)
+            faults += std::string(what) + " in round " + std::to_string(btl_st().round) + "\n";
+    };
+    ai_hooks().act_score = [&](unit_t& u, btl_order_t& o, const act_t& a, int32_t kind) {
+        const std::string before = units_state();
+        const uint32_t gen = crt_state();
+        const std::string log = utf8_from_wcs(log_buf().view());
+        const double v = score(u, o, a, kind);
+        ++scores;
+        check("act_score", before, gen, log);
+        return v;
+    };
+    btl_hooks().ai_take_turn = [&](unit_t& u) {
+        plan(u);
+        for (const btl_order_t& o : u.btl.orders) {
+            const std::string before = units_state();
+            const uint32_t gen = crt_state();
+            const std::string log = utf8_from_wcs(log_buf().view());
+            std::vector<stat_marker_t> marks;
+            Str text;
+            stat_preview(u, o, marks, text);
+            int32_t v = 0;
+            act_preview_score(u, o, v);
+            ++previews;
+            check("preview", before, gen, log);
+        }
+    };
+    for (uint32_t seed : {5u, 9u}) {
+        btl_sim_cfg_t cfg;
+        cfg.seed = seed;
+        cfg.round_cap = cap();
+        ASSERT_EQ(btl_sim_run(cfg).error, "");
+    }
+    EXPECT_GT(scores, 100);
+    EXPECT_GT(previews, 20);
+    EXPECT_EQ(faults, "");
+}
+
+TEST_F(BtlSimTest, BattlesThatCannotBeFoughtEndAtOnceOrAtTheCap)
+{
+    // Nobody to fight: won before any order. A side whose turns plan nothing loses to one that
+    // acts. Nobody planning anything: the round cap stops the battle (left, rounds 0..cap).
+    const auto plan = btl_hooks().ai_take_turn;
+    ASSERT_TRUE(plan);
+    struct row_t {
+        const char* name;
+        bool no_enemies;
+        int32_t idle_side;  // side whose turns plan nothing (-1 none, 2 both)
+        int32_t cap;
+        int32_t result;
+    };
+    const row_t rows[] = {
+        {"no enemies", true, -1, 500, btl_res::won},
+        {"enemies idle", false, 1, 500, btl_res::won},
+        {"party idle", false, 0, 500, btl_res::lost},
+        {"both idle", false, 2, 6, btl_res::left},
+    };
+    for (const row_t& r : rows) {
+        if (!resolved() && r.result != btl_res::left && !r.no_enemies)
+            continue;
+        btl_hooks().ai_take_turn = [&](unit_t& u) {
+            if (r.idle_side != 2 && u.btl.side != r.idle_side)
+                plan(u);
+        };
+        btl_sim_cfg_t cfg;
+        cfg.seed = 3;
+        cfg.no_enemies = r.no_enemies;
+        cfg.round_cap = r.cap;
+        const btl_sim_out_t o = btl_sim_run(cfg);
+        ASSERT_EQ(o.error, "") << r.name;
+        EXPECT_EQ(o.result, r.result) << r.name;
+        if (r.no_enemies)
+            EXPECT_EQ(o.orders, 0) << r.name;
+        if (r.result == btl_res::left) {
+            EXPECT_TRUE(o.capped) << r.name;
+            EXPECT_EQ(o.rounds, r.cap + 1) << r.name << ": rounds 0.." << r.cap;
+        } else {
+            EXPECT_FALSE(o.capped) << r.name;
+        }
+    }
+}
+
 TEST_F(BtlSimTest, TwentySeedsEndWithAResultUnderTheCap)
 {
     if (!resolved())
@@ -131,19 +244,40 @@ TEST_F(BtlSimTest, TwentySeedsEndWithAResultUnderTheCap)
     }
 }
 
-TEST_F(BtlSimTest, SideThatCannotHurtStopsAtTheCap)
+TEST_F(BtlSimTest, CaptivatingSongHoldsItsNearestFoesOnly)
 {
-    // Without the resolution nobody is hurt: the round cap ends the battle, with code 1.
-    if (resolved())
-        GTEST_SKIP() << "the resolution is bound: battles end by themselves";
+    // Harpies sing 1083 at the party: each song holds at least one and at most the singer's count
+    // of living foes, nearest first, and the song's lines name no one it does not hold.
+    if (!resolved())
+        GTEST_SKIP() << "needs the resolution";
+    const auto run = btl_hooks().btl_run_order;
+    ASSERT_TRUE(run);
+    int32_t songs = 0;
+    std::string faults;
+    btl_hooks().btl_run_order = [&](unit_t& u, const btl_order_t& o) {
+        const bool ok = run(u, o);
+        if (o.id != 1083 || !ok)
+            return ok;
+        ++songs;
+        const std::vector<const unit_t*>& b = u.btl.bound;
+        const size_t n = size_t(std::max(1, u_pwr_tgt_max(u, 1083)));
+        if (b.empty() || b.size() > n)
+            faults += "holds " + std::to_string(b.size()) + "\n";
+        int64_t far = -1;
+        for (const unit_t* t : b) {
+            const int64_t dx = t->pos.x - u.pos.x, dy = t->pos.y - u.pos.y;
+            if (t->btl.side == u.btl.side || dx * dx + dy * dy < far)
+                faults += "holds an ally or out of order\n";
+            far = dx * dx + dy * dy;
+        }
+        return ok;
+    };
     btl_sim_cfg_t cfg;
-    cfg.seed = 3;
-    cfg.round_cap = 4;
-    const btl_sim_out_t o = btl_sim_run(cfg);
-    ASSERT_EQ(o.error, "");
-    EXPECT_TRUE(o.capped);
-    EXPECT_EQ(o.result, btl_res::left);
-    EXPECT_EQ(o.rounds, 5) << "rounds 0..4";
+    cfg.seed = 1;
+    cfg.mons = {41, 41, 72, 40};
+    ASSERT_EQ(btl_sim_run(cfg).error, "");
+    EXPECT_GT(songs, 0);
+    EXPECT_EQ(faults, "");
 }
 
 }  // namespace

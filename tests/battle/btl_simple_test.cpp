@@ -243,6 +243,14 @@ TEST_F(BtlSimple, KnockBackTable)
     EXPECT_EQ(u8(kb_effect(1).n), "Shove");
     kb_effects_reset();
     EXPECT_EQ(u8(kb_effect(1).n), "Push");
+    // Without the text table the effects keep their keys and defences and have no names.
+    ASSERT_TRUE(run("effs = nil"));
+    kb_effects_reset();
+    for (int32_t i = 1; i <= 3; ++i) {
+        EXPECT_EQ(u8(kb_effect(i).k), rows[i].key) << i;
+        EXPECT_EQ(u8(kb_effect(i).n), "") << i;
+        EXPECT_EQ(kb_effect(i).def, 5) << i;
+    }
 }
 
 TEST_F(BtlSimple, KnockBackPushesAndKnocksDownEvenAgainstAWall)

@@ -228,13 +228,26 @@ btl_sim_out_t btl_sim_run(const btl_sim_cfg_t& cfg, const btl_sim_watch_t& watch
         pcs.push_back(std::move(u));
     }
     // The encounter for the party, and its units.
-    enc_spec_t spec;
-    mon_grp_req_t req;
-    req.L = cfg.lv;
-    req.n = cfg.n;
-    enc_build(spec, req);
-    const std::unique_ptr<unit_grp_t> grp = enc_make_units(spec);
-    std::vector<unit_t*> enemy = grp ? grp->members : std::vector<unit_t*>{};
+    std::unique_ptr<unit_grp_t> grp;
+    std::vector<std::unique_ptr<unit_t>> picked;
+    std::vector<unit_t*> enemy;
+    if (!cfg.mons.empty()) {
+        for (int32_t id : cfg.mons)
+            if (std::unique_ptr<unit_t> u = unit_t::from_mon(id, cfg.lv)) {
+                u->heal_full();
+                enemy.push_back(u.get());
+                picked.push_back(std::move(u));
+            }
+    } else if (!cfg.no_enemies) {
+        enc_spec_t spec;
+        mon_grp_req_t req;
+        req.L = cfg.lv;
+        req.n = cfg.n;
+        enc_build(spec, req);
+        grp = enc_make_units(spec);
+        if (grp)
+            enemy = grp->members;
+    }
     for (unit_t* u : enemy)
         u->btl.side = 1;
     // The battle map of the party's level.
@@ -244,7 +257,7 @@ btl_sim_out_t btl_sim_run(const btl_sim_cfg_t& cfg, const btl_sim_watch_t& watch
     const sz_t sz = rand_btl_map_sz();
     btl_map_make(map, sz.w, sz.h, -1, 0);
     loc_gen_hooks().pty_lv = saved_lv;
-    if (party.empty() || enemy.empty()) {
+    if (party.empty() || (enemy.empty() && !cfg.no_enemies)) {
         out.error = "no party or no enemies (" + std::to_string(party.size()) + " against " +
                     std::to_string(enemy.size()) + ")";
         debug_sink_set(old_dbg);

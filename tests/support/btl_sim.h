@@ -18,6 +18,8 @@ struct btl_sim_cfg_t {
     int32_t lv = 5;           // party level and encounter level
     int32_t n = 6;            // party size, and the size the encounter is built for
     int32_t round_cap = 500;  // rounds after which the battle is stopped
+    std::vector<int32_t> mons;  // monster ids fielded at the party's level instead of the built encounter
+    bool no_enemies = false;    // field nobody against the party
 };
 
 // Battle simulation outcome.

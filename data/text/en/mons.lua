@@ -210,3 +210,12 @@ for id = 61, 69 do _mon_ids[#_mon_ids + 1] = id end
 mons[70] = { k = "mon_bramble_warden", n = "Bramble Warden", t = 8, sz = 5, lv = 5, role = 1, hd = 5, spd = 6,
              nac = 4, pwrs = { 3710, 3711, 3712 }, grps = { 5 }, nwpns = { 2, 1106 } }
 _mon_ids[#_mon_ids + 1] = 70
+
+-- A caller and a chanter of the marsh folk: one brings a beast of mist into the fight, the other
+-- sings its band brave and tireless. In no encounter group: fielded by name.
+mons[71] = { k = "mon_mist_caller", n = "Mist Caller", race = 160, t = 2, sz = 5, lv = 5, aln = 9, role = 6,
+             abis = { 10, 12, 12, 14, 15, 13 }, pwrs = { 125 }, eqpts = { 20 } }
+mons[72] = { k = "mon_marsh_chanter", n = "Marsh Chanter", race = 160, t = 2, sz = 5, lv = 5, aln = 9, role = 4,
+             abis = { 12, 12, 12, 12, 10, 16 }, pwrs = { 1082, 1084 }, eqpts = { 20 } }
+_mon_ids[#_mon_ids + 1] = 71
+_mon_ids[#_mon_ids + 1] = 72
