@@ -53,11 +53,11 @@ struct pic_t {
     static kept_tex_t var##_kept(name);    \
     const pic_t var{name, var##_kept.get()}
 
-unit_t* cur_u() { return btl_st().cur_u; }
+unit_t* draw_cur_u() { return btl_st().cur_u; }
 
 bool walking_flyer()
 {
-    const unit_t* u = cur_u();
+    const unit_t* u = draw_cur_u();
     return u != nullptr && bf_walk_idx() >= 0 && u_flies(*u);
 }
 
@@ -201,7 +201,7 @@ bool _btl_scene_t::cell_tip(Str& out)
 
 void _btl_scene_t::draw_marks(int32_t pass)
 {
-    unit_t* u = cur_u();
+    unit_t* u = draw_cur_u();
     if (u == nullptr || !tile_seen(u->pos) || !btl_no_result() || u->hp <= 0)
         return;
     BTL_PIC(mov, u"tile_marks/mov");
@@ -248,7 +248,7 @@ void _btl_scene_t::draw_marks(int32_t pass)
 void _btl_scene_t::draw_cur_mark()
 {
     BTL_PIC(cur, u"tile_marks/cur_u");
-    const unit_t* u = cur_u();
+    const unit_t* u = draw_cur_u();
     if (u != nullptr && tile_seen(u->pos))
         btl_draw_layer().pic(cur.name, cur.t, btl_u_rect(*u), white, fx_pulse);
     else if (btl_cur_mark != pt_none)
@@ -318,7 +318,7 @@ void _btl_scene_t::draw_unit(unit_t& u, bool alt, bool flying_walk)
 void _btl_scene_t::draw_units(bool alt)
 {
     const bool flyer = walking_flyer();
-    unit_t* cur = cur_u();
+    unit_t* cur = draw_cur_u();
     const rect_t& scr = vp->screen_rect();
     auto in_view = [&scr](const rect_t& r) { return r.has_corner_of(scr) || scr.has_corner_of(r); };
     for (unit_t* u : btl_st().units) {

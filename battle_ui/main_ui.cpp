@@ -30,7 +30,7 @@ constexpr int32_t pic_mode_plain = 768;
 constexpr int32_t pic_mode_bg = 1032;
 
 // Live: the window is still registered (the windows can be destroyed under the one set).
-bool live(const wnd_t* w) { return w != nullptr && ui_wnd_registered(w); }
+bool wnd_live(const wnd_t* w) { return w != nullptr && ui_wnd_registered(w); }
 
 // Map area for the screen and the panel setting.
 rect_t map_area_now()
@@ -100,7 +100,7 @@ void main_ui_reset() { main_ui() = main_ui_t(); }
 bool main_ui_scene_t::enter()
 {
     main_ui_t& ui = main_ui();
-    if (!ui.built || !live(ui.side) || !live(ui.foot)) {
+    if (!ui.built || !wnd_live(ui.side) || !wnd_live(ui.foot)) {
         main_ui_reset();
         build();
         return true;
@@ -119,7 +119,7 @@ void main_ui_scene_t::resume()
 
 void main_ui_scene_t::leave()
 {
-    if (live(main_ui().u_pnl))
+    if (wnd_live(main_ui().u_pnl))
         main_ui().u_pnl->set_text(Str(), true);
 }
 
@@ -127,7 +127,7 @@ bool main_ui_scene_t::on_cmd(const ui_msg_t& m, wnd_t* sender)
 {
     main_ui_t& ui = main_ui();
     if (main_ui_hooks().u_pnl_cfg_msg && main_ui_hooks().u_pnl_cfg_msg(m, sender, ui.u_pnl_cfg) &&
-        ui.last_unit != nullptr && live(ui.u_pnl))
+        ui.last_unit != nullptr && wnd_live(ui.u_pnl))
         u_hdr_wnd_set(ui.u_pnl, *ui.last_unit, ui.u_pnl_cfg);
     return false;
 }
@@ -137,23 +137,23 @@ void main_ui_toggle_panel()
     main_ui_t& ui = main_ui();
     show_bf_pnl_r = show_bf_pnl_r != 0 ? 0 : 1;
     ui.map_area = map_area_now();
-    if (live(ui.side))
+    if (wnd_live(ui.side))
         ui.side->show(show_bf_pnl_r != 0);
     wnd_tree().layout_desktop();
-    if (ui.last_unit != nullptr && live(ui.u_pnl))
+    if (ui.last_unit != nullptr && wnd_live(ui.u_pnl))
         u_hdr_wnd_set(ui.u_pnl, *ui.last_unit, ui.u_pnl_cfg);
 }
 
-bool main_ui_built() { return main_ui().built && live(main_ui().side); }
-wnd_t* main_ui_footer() { return live(main_ui().foot) ? main_ui().foot : nullptr; }
+bool main_ui_built() { return main_ui().built && wnd_live(main_ui().side); }
+wnd_t* main_ui_footer() { return wnd_live(main_ui().foot) ? main_ui().foot : nullptr; }
 rect_t main_ui_map_area() { return main_ui().map_area; }
-wnd_t* main_ui_minimap() { return live(main_ui().minimap) ? main_ui().minimap : nullptr; }
+wnd_t* main_ui_minimap() { return wnd_live(main_ui().minimap) ? main_ui().minimap : nullptr; }
 
 void main_ui_show_unit(const unit_t* u)
 {
     main_ui_t& ui = main_ui();
     ui.last_unit = u;
-    if (!live(ui.u_pnl))
+    if (!wnd_live(ui.u_pnl))
         return;
     if (u == nullptr)
         ui.u_pnl->set_text(Str(), true);

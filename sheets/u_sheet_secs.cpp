@@ -29,7 +29,7 @@ constexpr uint32_t col_ment = 0xFF6699EE;  // an unadjusted mental score
 
 const char16_t* const abi_keys[6] = {u"abi_str", u"abi_dex", u"abi_con", u"abi_int", u"abi_wis", u"abi_cha"};
 
-const void* addr(const unit_t& u) { return static_cast<const void*>(&u); }
+const void* u_addr(const unit_t& u) { return static_cast<const void*>(&u); }
 
 bool abi_ok(int32_t abi) { return abi >= 0 && abi < 6; }
 
@@ -60,7 +60,7 @@ void dtl_row(Str& out, const char16_t* key, const char16_t* link, const unit_t& 
 {
     const Str& n = get_text(key).n;
     if (link != nullptr)
-        out.append_fmt(u"<c=ty t=$%s_nd>%s</c> <r t=&u_%s:%p>%d</r>\n", key, n, link, addr(u), v);
+        out.append_fmt(u"<c=ty t=$%s_nd>%s</c> <r t=&u_%s:%p>%d</r>\n", key, n, link, u_addr(u), v);
     else
         out.append_fmt(u"<c=ty t=$%s_nd>%s</c> <r>%d</r>\n", key, n, v);
 }
@@ -124,7 +124,7 @@ Str mk_u_abis_table(const unit_t& u, bool base)
     Str s;
     for (int32_t i = 0; i < 6; ++i)
         s.append_fmt(u"<c=y t=#abi_%d_ind tw=512><ico=ico/abi_%d> %s</c>\t<t=&u_abi:%p:%d><r=32>%s</r> <r=32>%s</r></t>\n",
-                     i, i, abi_short(i), addr(u), i, mk_u_abi_score(u, i, base), mk_u_abi_mod(u, i, base));
+                     i, i, abi_short(i), u_addr(u), i, mk_u_abi_score(u, i, base), mk_u_abi_mod(u, i, base));
     drop_last(s, 0, u'\n');
     return s;
 }
@@ -133,14 +133,14 @@ Str mk_u_abis_line(const unit_t& u)
 {
     Str s;
     for (int32_t i = 0; i < 6; ++i)
-        s.append_fmt(u"<t=&u_abi:%p:%d>%s</t>/", addr(u), i, mk_u_abi_score(u, i, false));
+        s.append_fmt(u"<t=&u_abi:%p:%d>%s</t>/", u_addr(u), i, mk_u_abi_score(u, i, false));
     drop_last(s, 0, u'/');
     return s;
 }
 
 Str mk_u_abis_base(const unit_t& u)
 {
-    Str s = str_fmt(u"<t=&u_abis_base:%p><ico=ico/abis>", addr(u));
+    Str s = str_fmt(u"<t=&u_abis_base:%p><ico=ico/abis>", u_addr(u));
     if (u.abis[0] == 0) {
         s.append(u"-/-/-/-/-/-");
     } else {
@@ -321,10 +321,10 @@ Str mk_u_lvup_line(const unit_t& u)
     s.append(u"\n");
     s.append(mk_u_abis_base(u));
     if (const int32_t n = u_skl_list(u, 0x2000000, nullptr, false); n > 0)
-        s.append_fmt(u" <t=&u_skls_trn:%p><ico=ico/skls>(%d)</t>", addr(u), n);
+        s.append_fmt(u" <t=&u_skls_trn:%p><ico=ico/skls>(%d)</t>", u_addr(u), n);
     if (const int32_t n = u_feats_body(u, nullptr); n > 0)
-        s.append_fmt(u" <t=&u_feats:%p><ico=ico/feats>(%d)</t>", addr(u), n);
+        s.append_fmt(u" <t=&u_feats:%p><ico=ico/feats>(%d)</t>", u_addr(u), n);
     if (u.cls > 0 || !u.clss.empty())
-        s.append_fmt(u" <t=&%s:%p c=y>+%d</t>", Str(u.lv <= 20 ? u"u_bab" : u"u_bab_ex"), addr(u), u_bab(u));
+        s.append_fmt(u" <t=&%s:%p c=y>+%d</t>", Str(u.lv <= 20 ? u"u_bab" : u"u_bab_ex"), u_addr(u), u_bab(u));
     return s;
 }
