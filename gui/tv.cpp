@@ -15,6 +15,7 @@ namespace tv_cpp {
 constexpr int32_t tv_step = 16;            // indentation step and box side
 constexpr uint32_t tv_grey = 0xFF808080;   // greyed check box
 constexpr uint32_t tv_white = 0xFFFFFFFF;  // check box
+constexpr int32_t tv_no_limit = 1000000000; // text width without a limit
 
 // The tree's pictures, loaded once per image epoch.
 struct tv_pics_t {
@@ -88,7 +89,8 @@ ti_t* tv_t::resolve(ti_ref_t r, ti_t* base) const
 void tv_t::lay_out(ti_t* n, const Str& text, int32_t fnt, uint32_t colour)
 {
     n->txt.set_flags(n->txt.flags | mtf_no_break_runs);
-    n->txt.set_text(text, {0, row_h}, fnt, &colour, 0);
+    // One line as wide as the text needs.
+    n->txt.set_text(text, {tv_cpp::tv_no_limit, row_h}, fnt, &colour, 0);
 }
 
 ti_t* tv_t::add_node(const Str& text, uint32_t flags, int32_t id, void* data, uint32_t colour, int32_t indent,

@@ -217,6 +217,10 @@ TEST_F(TvKit, TextWalkCountAndClear)
     EXPECT_EQ(tv->child_at(1, a), a2);
     EXPECT_EQ(tv->child_at(2, a), nullptr);
     EXPECT_EQ(tv->child_at(-1, a), nullptr);
+    // A long text stays on one line.
+    ti_t* longer = add("a much longer node text", b);
+    EXPECT_EQ(longer->txt.bounds().h, a->txt.bounds().h);
+    EXPECT_GT(longer->txt.bounds().w, 10 * a->txt.bounds().w);
     a1->flags |= TI_MARKED;
     c->flags |= TI_MARKED;
     EXPECT_EQ(count_marked({a, a1, b, c, nullptr}), 2);
