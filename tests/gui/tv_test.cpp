@@ -2,6 +2,7 @@
 // expand, check and reorder nodes.
 #include "app/run_loop.h"
 #include "base/snippet.h"
+#include "gui/tooltip.h"
 #include "gui/tv.h"
 #include "wnd_kit.h"
 
@@ -433,6 +434,26 @@ TEST_F(TvKit, MouseHoversSelectsChecksAndExpands)
     EXPECT_EQ(tv->hot, nullptr);
 }
 
+TEST_F(TvKit, TooltipsComeFromTheHotNodesText)
+{
+    make_tv();
+    ti_t* spot = add("<t=tip_a>Hotword</t>", tv_root);
+    tv->refresh();
+    auto ask = [&](pt_t p) {
+        mouse_to(p.x, p.y);
+        frame();
+        tip_reset(tip_record());
+        tip_record().own_text = Str();
+        bool handled = tv->on_msg({UI_TIP_REQ}, tv);
+        return std::make_pair(handled, utf8(tip_record().own_text));
+    };
+    rect_t t = tv->item_rect(spot, tvp_text), row = tv->item_rect(spot, tvp_row);
+    EXPECT_EQ(ask({t.x + t.w / 2, t.y + t.h / 2}), std::make_pair(true, std::string("tip_a")));
+    // Elsewhere on a hot row the request is still taken, with nothing to show.
+    EXPECT_EQ(ask({row.x + row.w - 10, row.y + 12}), std::make_pair(true, std::string()));
+    EXPECT_EQ(ask({t.x + t.w / 2, t.y + t.h / 2}).second, "tip_a");
+}
+
 TEST_F(TvKit, DraggingReordersSiblingsOnly)
 {
     make_tv(TV_REORDER);
@@ -554,6 +575,17 @@ TEST_F(TvKit, CtrlKeysReorderAmongSiblings)
         EXPECT_EQ(tv->sel, n[r.from]);
         ui_destroy_wnd(tv);
     }
+    // Arrows with Shift, or Left and Right with Ctrl, neither select nor move.
+    make_tv(TV_REORDER);
+    tv->select(a, 0);
+    input.set_key(0x400000E1, true);  // left Shift
+    tv->on_msg({UI_KEY_DOWN, key_down}, tv);
+    tv->on_msg({UI_KEY_DOWN, key_right}, tv);
+    input.set_key(0x400000E1, false);
+    press_key(key_right, true);
+    EXPECT_EQ(tv->sel, a);
+    EXPECT_FALSE(a->flags & TI_EXPANDED);
+    ui_destroy_wnd(tv);
     // Without a selection keys are left to the scroll window.
     make_tv(TV_REORDER);
     EXPECT_FALSE(press_key(key_down, true));
