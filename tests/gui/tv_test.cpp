@@ -494,7 +494,7 @@ TEST_F(TvKit, DraggingReordersSiblingsOnly)
 
 TEST_F(TvKit, KeysMoveTheSelectionAndExpand)
 {
-    struct key_t {
+    struct key_case_t {
         const char* name;
         bool open_a, open_a2;
         int from;  // 0 a, 1 a1, 2 a2, 3 a2x, 4 b, 5 c
@@ -503,7 +503,7 @@ TEST_F(TvKit, KeysMoveTheSelectionAndExpand)
         const char* want_notes;
         bool want_open_a;
     };
-    const key_t cases[] = {
+    const key_case_t cases[] = {
         {"left on a collapsed top node does nothing", false, false, 0, key_left, 0, "", false},
         {"left on a leaf top node does nothing", false, false, 4, key_left, 4, "", false},
         {"left on an expanded node collapses it", true, false, 0, key_left, 0, "", false},
