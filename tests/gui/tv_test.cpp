@@ -602,6 +602,10 @@ TEST_F(TvKit, KeyMovesOutsideTheViewAreNotHandled)
     EXPECT_EQ(tv->sel, a2);
     EXPECT_FALSE(press_key(key_down));
     EXPECT_EQ(tv->sel, b);
+    // Keys reach the focused tree through the frame.
+    ui_set_focus(tv);
+    dispatch_message({UI_KEY_DOWN, key_up});
+    EXPECT_EQ(tv->sel, a2);
     // A swap that leaves the selection outside the view is not handled either.
     tv->select(b, 0);
     EXPECT_FALSE(press_key(key_down, true));
