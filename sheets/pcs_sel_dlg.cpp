@@ -36,17 +36,20 @@ u_lv_t* make_list(wnd_t* client, uint32_t list_style)
 // Pick one.
 class sel_pc_dlg_t : public dlg2_t {
 public:
-    u_lv_t* list = nullptr;  // the units
+    u_lv_t* list = nullptr;     // the units
+    unit_t* picked = nullptr;   // the unit clicked in this run
 
     ~sel_pc_dlg_t() override;
     void create() override
     {
         dlg2_t::create();
         list = make_list(client, 0);
+        list->sel_mode = 1;
     }
     bool on_msg(const ui_msg_t& m, wnd_t* sender) override
     {
         if (m.code == UI_ITEM_CLICK && sender == list) {
+            picked = u_item_unit(list->item_at(int32_t(m.a1)));
             try_end(modal_ok, sender);
             return true;
         }
@@ -130,10 +133,11 @@ unit_t* sel_pc_dlg_run(const std::vector<unit_t*>& units, const Str* title)
         p::one = p::build<p::sel_pc_dlg_t>(t);
     p::one->set_title(t);
     p::one->list->clear();
+    p::one->picked = nullptr;
     u_lv_fill(p::one->list, units, {});
-    if (p::one->run_modal(0, 0) != modal_ok)
+    if (p::one->run_modal(0, 0) != modal_ok || !p::one)
         return nullptr;
-    return p::one ? lv_sel_unit(p::one->list) : nullptr;
+    return p::one->picked ? p::one->picked : lv_sel_unit(p::one->list);
 }
 
 bool sel_pcs_dlg_run(const std::vector<unit_t*>& units, std::vector<unit_t*>& chosen, int32_t flags, const Str* title,
