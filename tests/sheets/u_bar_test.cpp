@@ -20,6 +20,7 @@
 #include "units/u_roster.h"
 #include "units/u_stat_q.h"
 #include "units/unit.h"
+#include "units/unit_hooks.h"
 
 namespace u_bar_test {
 
@@ -31,6 +32,9 @@ protected:
         bar_keep_ = u_bar_hooks();
         q_keep_ = u_pwr_q_hooks();
         u_bar_hooks() = u_bar_hooks_t();
+        unit_keep_ = unit_hooks();
+        // No battle runs: every unit is known.
+        unit_hooks().btl_over = [] { return true; };
         plyr_pty().clear();
         make_placeholders();
     }
@@ -40,6 +44,7 @@ protected:
         app_hooks().layout = nullptr;
         u_bar_hooks() = bar_keep_;
         u_pwr_q_hooks() = q_keep_;
+        unit_hooks() = unit_keep_;
         WndRenderKit::TearDown();
         plyr_pty().clear();
         placeholders_clear();
@@ -115,6 +120,7 @@ protected:
 
     u_bar_hooks_t bar_keep_;
     u_pwr_q_hooks_t q_keep_;
+    unit_hooks_t unit_keep_;
 };
 
 TEST_F(UBarTest, DragsWithinAPartyBarReorderTheParty)
@@ -206,6 +212,27 @@ TEST_F(UBarTest, HitPointMaskCoversWhatIsLost)
         EXPECT_EQ(u_hp_mask_h(u, r.h), r.masked) << r.hp << "+" << r.tmp << "/" << r.max;
     }
     EXPECT_EQ(rect_square_w({10, 20, 100, 40}, 30), (rect_t{45, 20, 30, 30}));
+}
+
+TEST_F(UBarTest, ShowPartyBarMasksTheWoundedAndTheFallen)
+{
+    member("A");
+    member("B", 5);
+    member("C", 0);
+    u_bar_t* b = u_bar_new_titled(nullptr, Str(u"Party"));
+    b->move(40, 40);
+    b->set_size(3 * 66 + 18, 48 + 66 + 18);
+    u_bar_show_pty(b);
+    u_bar_t* col = u_bar_new_dlg(nullptr);
+    col->move(400, 40);
+    col->set_size(66 + 10, 3 * 66 + 10);
+    u_bar_fill(col, {ph_unit(ph_free), ph_unit(ph_lock), ph_unit(ph_na)});
+    paint();
+    save_frame("u_bar_show.png");
+    // Near the top of each cell: the whole one shows its portrait, the fallen one the mask.
+    const rect_t whole = b->item_rect(0), fallen = b->item_rect(2), half = b->item_rect(1);
+    EXPECT_NE(pixel(whole.x + 8, whole.y + 8), pixel(fallen.x + 8, fallen.y + 8));
+    EXPECT_EQ(pixel(half.x + 8, half.y + 8), pixel(whole.x + 8, whole.y + 8)) << "half masked from the bottom";
 }
 
 // The selection dialog run through the power queries' hook, with a script of clicks per frame.
