@@ -78,8 +78,12 @@ public:
     {
         dlg2_t::update();
         const int32_t n = list->count_checked();
-        if (maximum > 0 && list->title)
-            list->set_title(1, str_fmt(u"%s (%d / %d)", tn(u"pc_list"), n, maximum));
+        if (maximum > 0 && list->title) {
+            const Str t = str_fmt(u"%s (%d / %d)", tn(u"pc_list"), n, maximum);
+            // Only a changed count lays the title out again.
+            if (list->title->text != t)
+                list->set_title(1, t);
+        }
         chk_all->enable(list->count() > 0);
         if (ok_btn)
             ok_btn->enable(valid(n) || (run_flags_ & spf_none_ok));

@@ -93,15 +93,23 @@ public:
 };
 
 // ---- Bar factories: create, register and return the bar ----
+// Adventure party bar: bound to the party, background, conditions shown.
 u_bar_t* u_bar_new_adv(wnd_t* parent);
+// Arena party bar: bound to the party, unit dialog on selection.
 u_bar_t* u_bar_new_arn(wnd_t* parent);
+// Battle unit bar on the desktop: side frames and the current-unit mark.
 u_bar_t* u_bar_new_btl();
+// Reserve bar: bound to the party, titled, portraits exchanged with other bars.
 u_bar_t* u_bar_new_titled(wnd_t* parent, const Str& title);
+// Formation grid: 25 empty places in 5 columns and 5 rows.
 u_bar_t* u_bar_new_fmt(wnd_t* parent);
 // Skill bar: a column when vertical, else a row; items size + 2.
 u_bar_t* u_bar_new_skl(wnd_t* parent, int32_t size, bool vertical);
+// Column bar of the skills and unit dialogs.
 u_bar_t* u_bar_new_col(wnd_t* parent);
+// Unit dialog column: the column bar with conditions shown.
 u_bar_t* u_bar_new_dlg(wnd_t* parent);
+// Spell slots column: the column bar with a selection mode and an optional title.
 u_bar_t* u_bar_new_spl(wnd_t* parent, int32_t mode, const Str* title);
 
 // ---- Filling ----

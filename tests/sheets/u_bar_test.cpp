@@ -233,6 +233,17 @@ TEST_F(UBarTest, ShowPartyBarMasksTheWoundedAndTheFallen)
     const rect_t whole = b->item_rect(0), fallen = b->item_rect(2), half = b->item_rect(1);
     EXPECT_NE(pixel(whole.x + 8, whole.y + 8), pixel(fallen.x + 8, fallen.y + 8));
     EXPECT_EQ(pixel(half.x + 8, half.y + 8), pixel(whole.x + 8, whole.y + 8)) << "half masked from the bottom";
+
+    // A hired follower shows its own portrait only: no mask over the fallen one.
+    const unit_t* c = plyr_pty().members[2];
+    u_bar_hooks().fol_face = [c](const unit_t& u, const rect_t& cell) {
+        if (&u != c) return false;
+        fill_rect(cell, 0xFFFFFFFF);
+        return true;
+    };
+    paint();
+    EXPECT_EQ(pixel(fallen.x + 8, fallen.y + 8), 0xFFFFFFFFu);
+    EXPECT_EQ(pixel(fallen.x + fallen.w / 2, fallen.y + fallen.h / 2), 0xFFFFFFFFu) << "no dead mark";
 }
 
 // The selection dialog run through the power queries' hook, with a script of clicks per frame.
