@@ -41,6 +41,7 @@
 #include "world/wmap.h"
 #include "world/world_bind.h"
 #include "sheets/pwr_text.h"
+#include "sheets/pcs_sel_dlg.h"
 
 void bind_toolkit()
 {
@@ -70,6 +71,7 @@ void bind_game_startup()
     btl_fb_bind();
     world_bind();
     pwr_text_bind();
+    u_bar_bind();
     startup_bind(s::load_u_tps, load_u_tps);
     startup_bind(s::load_u_sub_tps_text, load_u_sub_tps_text);
     startup_bind(s::load_conds, load_conds);

@@ -28,3 +28,8 @@ npc_corwin = "Corwin Ashby"
 npc_miet = "Miet of the Fens"
 npc_jory = "Jory Tallow"
 npc_pell = "Pell Brannock"
+
+-- Choosing characters.
+s_sel_pcs = "Choose characters"
+pc_list = "Characters"
+s_chk_all = "Check all, or clear every check"

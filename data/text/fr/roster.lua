@@ -13,3 +13,8 @@ s_no_do_now = "Impossible pour le moment."
 must_in_town = "Vous devez être dans une ville."
 xx_joined_pty_ = "%s rejoint le groupe."
 xx_left_pty_ = "%s quitte le groupe."
+
+-- Choix des personnages.
+s_sel_pcs = "Choisir des personnages"
+pc_list = "Personnages"
+s_chk_all = "Tout cocher, ou tout décocher"
