@@ -222,12 +222,15 @@ bool summon_one(unit_t& c, pt_t t, int32_t p, int32_t arg, uint32_t sflags)
     }
     if (const auto& f = btl_hooks().rebuild_units)
         f();
+    // One line a creature: each log_add would end a line of its own.
+    Str& line = log_buf();
     if (p == fid::pwr_act_animate_dead) {
-        log_add(get_text(u"transed_to").n);
-        log_add(u" ");
+        line += get_text(u"transed_to").n;
+        line += u" ";
     }
-    log_add(u->disp_name());
-    log_add(u". ");
+    line += u->disp_name();
+    line += u". ";
+    log_flush();
     return true;
 }
 

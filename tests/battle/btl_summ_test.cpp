@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/rnd.h"
+#include "base/str_test_util.h"
 #include "battle/btl_area.h"
 #include "battle/btl_hooks.h"
 #include "battle/btl_loop.h"
@@ -19,6 +20,7 @@
 #include "rules/race.h"
 #include "support/hook_census_gen.h"
 #include "btl_test_util.h"
+#include "gui/log.h"
 #include "units/u_bundled_gen_fixture.h"
 
 namespace btl_summ_test {
@@ -193,6 +195,34 @@ TEST_F(Summ, RaisingAreas)
                   r.still_fallen);
         areas_free_all();
     }
+}
+
+// Each creature writes one log line, joined to what the order has pending: two for 333, and the
+// raised one with what it turned into.
+TEST_F(Summ, EachCreatureLogsOneLine)
+{
+    const std::string unknown = "<c=r>Unknown creature</c>";
+    {
+        SCOPED_TRACE("333: two lines");
+        log_reset();
+        btl_scope_t b(open_field);
+        unit_t& c = b.add({0, {0, 0}});
+        log_buf() += u"Orrin: ";
+        summon_at(c, order(333, {4, 2}));
+        EXPECT_EQ(u8(*log_bound().store), "Orrin: " + unknown + ". \n" + unknown + ". ");
+        EXPECT_TRUE(log_buf().empty());
+    }
+    {
+        SCOPED_TRACE("150: turned into");
+        log_reset();
+        btl_scope_t b(open_field);
+        unit_t& a = b.add({0, {0, 0}});
+        auto dead = make_unit({1, {5, 2}, {}, 0, 0});
+        btl_st().fallen.push_back(dead.get());
+        animate_dead(a, order(150, {5, 2}), *dead);
+        EXPECT_EQ(u8(*log_bound().store), "turns into " + unknown + ". ");
+    }
+    log_reset();
 }
 
 // The number by level: 1 when the monster's summoning level reaches the power's, 1d3 one below,
