@@ -36,6 +36,7 @@
 #include "units/u_xp.h"
 #include "units/units_bind.h"
 #include "battle/battle_bind.h"
+#include "battle_ui/btl_orders.h"
 #include "world/wmap.h"
 #include "world/world_bind.h"
 
@@ -63,6 +64,7 @@ void bind_game_startup()
     items_bind();
     units_bind();
     battle_bind();
+    btl_orders_bind();
     world_bind();
     startup_bind(s::load_u_tps, load_u_tps);
     startup_bind(s::load_u_sub_tps_text, load_u_sub_tps_text);

@@ -76,7 +76,7 @@ struct u_brec_t {
 // Battle order: one order given by the player or the battle AI.
 struct btl_order_t {
     int32_t id = 0;      // action id
-    int32_t arg = 0;     // second id, item or unit argument
+    intptr_t arg = 0;    // second argument: an id, a weapon set, or an item or unit (one machine word)
     int32_t x = 0;       // target cell x
     int32_t y = 0;       // target cell y
     uint32_t flags = 0;  // order flags
