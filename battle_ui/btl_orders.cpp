@@ -7,6 +7,7 @@
 #include "app/ui_msg.h"
 #include "base/text_rec.h"
 #include "battle/act_ctx.h"
+#include "battle_ui/btl_opts.h"
 #include "battle/btl_can_use.h"
 #include "battle/btl_defact.h"
 #include "battle/btl_hooks.h"
@@ -33,6 +34,12 @@ Str act_name(int32_t id) {
     if (g_scene.act_text)
         return g_scene.act_text(id);
     return pwr_exists(id) ? pwr_by_id(id).n : Str{};
+}
+
+// Reaches: the action can be used on the cell from where the unit stands.
+bool reaches(const unit_t& u, int32_t act, pt_t cell) {
+    std::vector<pt_t> cells;
+    return act_tgt_cells(u, act, cells, 0) && has(cells, cell);
 }
 
 void default_preview(unit_t& u) {
@@ -68,7 +75,7 @@ bool best_attack_cell(unit_t& u, int32_t act, const unit_t& tgt, pt_t& out) {
             continue;
         u.pos = c;
         int32_t score = 0;
-        if (act_tgt_rule(u, act, c, tgt.pos) && act_preview_score(u, {act, 0, tgt.pos.x, tgt.pos.y, 0}, score)) {
+        if (reaches(u, act, tgt.pos) && act_preview_score(u, {act, 0, tgt.pos.x, tgt.pos.y, 0}, score)) {
             if (kept.empty() || score > best)
                 kept.assign(1, c), best = score;
             else if (score == best)
@@ -88,10 +95,10 @@ bool best_attack_cell(unit_t& u, int32_t act, const unit_t& tgt, pt_t& out) {
     return true;
 }
 
-void plan_order(unit_t& u, const btl_order_t& o, pt_t from) {
+void plan_order(unit_t& u, const btl_order_t& o) {
     g_plan.orders.push_back(o);
     btl_marks_preview(u, o);
-    g_plan.cursor = btl_cursor_kind(u, o.id, from, {o.x, o.y});
+    g_plan.cursor = btl_cursor_kind(u, o.id, {o.x, o.y});
 }
 
 bool plan_selected(unit_t& u, pt_t cell) {
@@ -101,7 +108,7 @@ bool plan_selected(unit_t& u, pt_t cell) {
     act_area_cells(u, g_plan.sel_act, cell, g_plan.aoe_cells);
     if (g_plan.aoe_cells.empty())
         return false;
-    plan_order(u, {g_plan.sel_act, g_plan.sel_arg, cell.x, cell.y, 0}, u.pos);
+    plan_order(u, {g_plan.sel_act, g_plan.sel_arg, cell.x, cell.y, 0});
     return true;
 }
 
@@ -111,7 +118,7 @@ bool plan_default(unit_t& u, pt_t cell) {
         return false;
     g_plan.aoe_cells.clear();
     act_area_cells(u, id, cell, g_plan.aoe_cells);
-    plan_order(u, {id, 0, cell.x, cell.y, 0}, u.pos);
+    plan_order(u, {id, 0, cell.x, cell.y, 0});
     g_plan.rng_cells = act_tgt_cells_vec(u, id);
     return true;
 }
@@ -125,20 +132,20 @@ bool plan_move(unit_t& u, pt_t cell) {
     const bool step = (o.flags & 0x40000) != 0;
     const bool fly = u_flies(u);
     g_plan.cursor = step ? cur_step : fly ? cur_fly : cur_move;
-    if (g_scene.simple_tips && g_scene.simple_tips())
+    if (show_simple_act_tip)
         g_plan.hover_text = act_name(step ? 2901 : fly ? 2906 : 1);
     return true;
 }
 
 bool plan_attack(unit_t& u, unit_t& tgt) {
-    if ((u.btl.bflags & 1) || u.btl.side == tgt.btl.side || u.btl.side == 3)
+    if (u.btl.side == tgt.btl.side || u.btl.side == 3)
         return false;
     const int32_t cands[] = {fid::pwr_atk_unarmed_383, u.atk_act()};
     for (int32_t act : cands) {
         if (act <= 0 || !u_can_use_act(u, act))
             continue;
-        if (act_tgt_rule(u, act, u.pos, tgt.pos)) {
-            plan_order(u, {act, 0, tgt.pos.x, tgt.pos.y, 0}, u.pos);
+        if (reaches(u, act, tgt.pos)) {
+            plan_order(u, {act, 0, tgt.pos.x, tgt.pos.y, 0});
             return true;
         }
         pt_t cell;
@@ -152,7 +159,7 @@ bool plan_attack(unit_t& u, unit_t& tgt) {
         g_plan.orders.push_back(mv);
         const pt_t home = u.pos;
         u.pos = cell;
-        plan_order(u, {act, 0, tgt.pos.x, tgt.pos.y, 0}, cell);
+        plan_order(u, {act, 0, tgt.pos.x, tgt.pos.y, 0});
         u.pos = home;
         return true;
     }
@@ -219,19 +226,19 @@ void btl_plan_hover(pt_t cell) {
     if (!planned && g_plan.hover_u == u && g_plan.aoe_cells.empty()) {
         g_plan.orders.push_back({10, 0, u->pos.x, u->pos.y, 0});
         g_plan.cursor = cur_own;
-        if (g_scene.simple_tips && g_scene.simple_tips())
+        if (show_simple_act_tip)
             g_plan.hover_text = act_name(10);
     }
 }
 
-int32_t btl_cursor_kind(const unit_t& u, int32_t id, pt_t from, pt_t cell) {
+int32_t btl_cursor_kind(const unit_t& u, int32_t id, pt_t cell) {
     const act_t* a = act_rec(id);
     if (a == nullptr)
         return cur_other;
     const int32_t base = a->atk == 1 ? cur_melee : a->atk == 2 ? cur_ranged : cur_other;
-    const bool melee = a->atk == 1 || (a->pre_vs == 8 && a->rng == 1);
-    const int32_t cover = std::clamp(lof_class(from, cell, melee), 0, 3);
-    const bool counts = !ignores_cover(u, *a, cover) && a->aoe == 0 && ((a->atk != 0 && a->def != 0) || a->pre_vs == 8);
+    // act_cover already drops the cover the unit ignores for this action.
+    const int32_t cover = std::clamp(act_cover(u, id, cell), 0, 3);
+    const bool counts = a->aoe == 0 && ((a->atk != 0 && a->def != 0) || a->pre_vs == 8);
     return counts ? base + cover : base;
 }
 

@@ -31,7 +31,6 @@ struct btl_ord_scene_t {
     std::function<void(unit_t& u)> lunge;                         // the lunge animation starts
     std::function<void(unit_t& u, const btl_order_t& o)> melee_end;  // a melee lunge's offset and mark reset
     std::function<bool()> alt_held;                               // Alt held (empty: false)
-    std::function<bool()> simple_tips;                            // "show_simple_act_tip" (empty: false)
     std::function<Str(int32_t id)> act_text;                      // action text (empty: the power's name)
 };
 // Battle order scene hooks: the one set.
@@ -74,8 +73,8 @@ bool btl_commit_orders();
 bool btl_bar_pick(int32_t id, intptr_t arg);
 // Toggle mode: the current unit's mode of a kind-2 power; false for other ids.
 bool btl_toggle_mode(int32_t id);
-// Cursor kind for the action from a cell to the hovered cell.
-int32_t btl_cursor_kind(const unit_t& u, int32_t id, pt_t from, pt_t cell);
+// Cursor kind for the action from the unit's cell (where it will stand) to the hovered cell.
+int32_t btl_cursor_kind(const unit_t& u, int32_t id, pt_t cell);
 // Map click: left release commits, right release cancels or opens the menu; true when handled.
 bool btl_map_click(const ui_msg_t& m);
 // Announce action: before an executed order.
