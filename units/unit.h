@@ -81,6 +81,11 @@ struct btl_order_t {
     int32_t y = 0;       // target cell y
     uint32_t flags = 0;  // order flags
 };
+// Order argument id: the argument read as an id or number; 0 when it does not fit (a pointer).
+inline int32_t ord_arg_id(const btl_order_t& o)
+{
+    return o.arg >= INT32_MIN && o.arg <= INT32_MAX ? static_cast<int32_t>(o.arg) : 0;
+}
 
 // Unit effect: an effect in progress (aura, song) on a unit, spread by its source unit.
 struct u_eff_t {

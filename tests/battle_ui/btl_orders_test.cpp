@@ -319,6 +319,19 @@ TEST(BtlOrderRecord, ArgumentHoldsAPointer)
     btl_order_t o;
     o.arg = reinterpret_cast<intptr_t>(&probe);
     EXPECT_EQ(reinterpret_cast<int32_t*>(o.arg), &probe);
+    // Read as an id, a value beyond int32 is no id rather than a wrapped one.
+    const struct {
+        intptr_t arg;
+        int32_t want;
+    } rows[] = {{-3, -3}, {1201, 1201}, {INT32_MAX, INT32_MAX}, {INT32_MIN, INT32_MIN}};
+    for (const auto& r : rows) {
+        o.arg = r.arg;
+        EXPECT_EQ(ord_arg_id(o), r.want);
+    }
+    if constexpr (sizeof(intptr_t) > 4) {
+        o.arg = intptr_t{1} << 40 | 5;
+        EXPECT_EQ(ord_arg_id(o), 0);
+    }
 }
 
 }  // namespace btl_orders_test
