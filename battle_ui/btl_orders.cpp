@@ -42,6 +42,13 @@ bool reaches(const unit_t& u, int32_t act, pt_t cell) {
     return act_tgt_cells(u, act, cells, 0) && has(cells, cell);
 }
 
+void float_over(const Str& t, const unit_t& u, uint32_t colour, uint32_t flags) {
+    if (g_scene.float_text)
+        g_scene.float_text(t, u, colour, flags);
+    else
+        unit_float_text(t, u, colour, 0, flags);
+}
+
 void default_preview(unit_t& u) {
     if (g_scene.alt_held && g_scene.alt_held())
         btl_marks_default(u);
@@ -317,7 +324,7 @@ bool btl_toggle_mode(int32_t id) {
     Str line = pwr_by_id(id).n;
     line += get_text(u"_pm_col").n;
     line += get_text(on ? u"s_on" : u"s_off").n;
-    unit_float_text(line, *u, on ? 0xff66ee99 : 0xff808080, 0, 16);
+    float_over(line, *u, on ? 0xff66ee99 : 0xff808080, 16);
     u->recalc();
     return true;
 }
@@ -353,13 +360,13 @@ void btl_announce_act(unit_t& u, const btl_order_t& o) {
     }
     if (!quiet({1, 2, 3, 10, 423, 424}) && pwr_exists(o.id)) {
         const Pwr& p = pwr_by_id(o.id);
-        unit_float_text(p.a.empty() ? p.n : p.a, u, 0xfff8f8ee, 0, 22);
+        float_over(p.a.empty() ? p.n : p.a, u, 0xfff8f8ee, 22);
     }
     if (o.flags & 0x2) {
         Str s = u"* ";
         s += (o.flags & 0x40) ? act_name(336) : get_text(u"s_ao").n;
         s += u" *";
-        unit_float_text(s, u, 0xffee3366, 0, 22);
+        float_over(s, u, 0xffee3366, 22);
     }
     if (g_scene.lunge)
         g_scene.lunge(u);

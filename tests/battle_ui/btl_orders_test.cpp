@@ -35,6 +35,9 @@ protected:
         saved_btl_hooks_ = btl_hooks();
         btl_ord_scene() = btl_ord_scene_t{};
         btl_plan() = btl_plan_t{};
+        btl_ord_scene().float_text = [this](const Str& t, const unit_t& u, uint32_t col, uint32_t flags) {
+            floats.push_back(u8(u.name) + ":" + u8(t) + ":" + std::to_string(col) + ":" + std::to_string(flags));
+        };
         for (int32_t id : {fob, melee}) {
             act_t& a = static_cast<act_t&>(*pwr_new(id, true));
             a.rng = 1, a.atk = 1, a.def = 1, a.cost = 3;
@@ -231,6 +234,8 @@ TEST_F(BtlOrders, ModePowersToggleOnlyThroughTheBar)
     EXPECT_FALSE(btl_toggle_mode(bolt)) << "not a mode power";
     EXPECT_FALSE(btl_toggle_mode(5000)) << "above the power ids";
     EXPECT_EQ(toggled.size(), 1u);
+    // The power records outlive the test: no mode power left behind.
+    static_cast<act_t&>(*pwr_new(mode, true)).flags2 = 0;
 }
 
 TEST_F(BtlOrders, ImmediateActionCommitsAtOnce)
