@@ -183,7 +183,7 @@ void act_ctx_t::perform()
             atk_info_t& r0 = atks.front();
             if (a.flags & 0x800) {
                 if (!r0.dmgs.empty()) {
-                    r0.dmgs.front().bonus = order.arg;
+                    r0.dmgs.front().bonus = ord_arg_id(order);
                     r0.dmgs.front().count = 0;
                     r0.dmgs.front().sides = 0;
                 }
@@ -191,11 +191,11 @@ void act_ctx_t::perform()
                 std::erase_if(r0.conds, [&](const cond_app_t& c) { return c.id != order.arg; });
             } else if (!r0.conds.empty()) {
                 if (a.flags & 0x1000)
-                    r0.conds.front().dur = order.arg;
+                    r0.conds.front().dur = ord_arg_id(order);
                 else if (a.func == 84)
-                    r0.conds.front().value = order.arg;
+                    r0.conds.front().value = ord_arg_id(order);
                 else if (a.id == 494 || a.id == 495)
-                    r0.conds.front().dmg_tp = order.arg;
+                    r0.conds.front().dmg_tp = ord_arg_id(order);
             }
         }
         n_atks = int32_t(atks.size());

@@ -133,7 +133,7 @@ bool do_simple_act_t::run()
                 return false;
             break;
         case fid::pwr_ord_swap_wpns:
-            bs::swap_wpns(u, o.arg);
+            bs::swap_wpns(u, ord_arg_id(o));
             break;
         case fid::pwr_ord_use_itm:
             if (sh.use_item_in_btl)
@@ -149,15 +149,15 @@ bool do_simple_act_t::run()
             break;
         case fid::pwr_ord_end_state:
             if (sh.simple_grap_end)
-                sh.simple_grap_end(u, o.arg);
+                sh.simple_grap_end(u, ord_arg_id(o));
             else
-                bs::plain_end(u, o.arg, cond_end_text(o.arg, true));
+                bs::plain_end(u, ord_arg_id(o), cond_end_text(ord_arg_id(o), true));
             break;
         case fid::pwr_ord_end_spell:
             if (sh.simple_cond_end)
-                sh.simple_cond_end(u, o.arg);
+                sh.simple_cond_end(u, ord_arg_id(o));
             else
-                bs::plain_end(u, o.arg, cond_dismiss_text(o.arg, true));
+                bs::plain_end(u, ord_arg_id(o), cond_dismiss_text(ord_arg_id(o), true));
             break;
         default:
             break;

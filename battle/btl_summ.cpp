@@ -178,7 +178,7 @@ void summon_at(unit_t& c, const btl_order_t& o)
 {
     int32_t n = 1;
     if (pwr_summon_kind(o.id) == 2) {
-        n = summon_count(o.id, o.arg);
+        n = summon_count(o.id, ord_arg_id(o));
         for (unit_t* s : u_kind2_summons(c))
             btl_summ::dismiss(*s);
     } else {
@@ -186,7 +186,7 @@ void summon_at(unit_t& c, const btl_order_t& o)
         summons_trim(c, o.id);
     }
     for (int32_t i = 0; i < n; ++i)
-        if (!summon_one(c, {o.x, o.y}, o.id, o.arg))
+        if (!summon_one(c, {o.x, o.y}, o.id, ord_arg_id(o)))
             break;
 }
 
@@ -251,9 +251,9 @@ void animate_dead(unit_t& a, const btl_order_t& o, unit_t& f)
     std::vector<unit_t*>& fallen = btl_st().fallen;
     fallen.erase(std::remove(fallen.begin(), fallen.end(), &f), fallen.end());
     summons_trim(a, o.id);
-    summon_one(a, c, o.id, o.arg, sflags);
+    summon_one(a, c, o.id, ord_arg_id(o), sflags);
     if (sflags != 0)
-        summon_one(a, c, o.id, o.arg, sflags);
+        summon_one(a, c, o.id, ord_arg_id(o), sflags);
 }
 
 void summons_trim(unit_t& c, int32_t p)

@@ -111,7 +111,7 @@ bool conds_refuse(const btl_order_t& o, const act_t& r, const unit_t& t)
         return false;
     std::vector<int32_t> ids;
     if (r.flags & af_cond_arg)
-        ids.push_back(o.arg);
+        ids.push_back(ord_arg_id(o));
     else
         for (const cond_inst_t& c : r.conds) ids.push_back(c.id);
     if (r.conds.front().flags & cif_remove)

@@ -38,6 +38,7 @@
 #include "battle/battle_bind.h"
 #include "battle_ui/battle_ui_bind.h"
 #include "battle_ui/btl_fb.h"
+#include "battle_ui/btl_orders.h"
 #include "world/wmap.h"
 #include "world/world_bind.h"
 #include "sheets/pwr_text.h"
@@ -69,6 +70,7 @@ void bind_game_startup()
     battle_bind();
     battle_ui_bind();
     btl_fb_bind();
+    btl_orders_bind();
     world_bind();
     pwr_text_bind();
     u_bar_bind();

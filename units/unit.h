@@ -76,11 +76,16 @@ struct u_brec_t {
 // Battle order: one order given by the player or the battle AI.
 struct btl_order_t {
     int32_t id = 0;      // action id
-    int32_t arg = 0;     // second id, item or unit argument
+    intptr_t arg = 0;    // second argument: an id, a weapon set, or an item or unit (one machine word)
     int32_t x = 0;       // target cell x
     int32_t y = 0;       // target cell y
     uint32_t flags = 0;  // order flags
 };
+// Order argument id: the argument read as an id or number; 0 when it does not fit (a pointer).
+inline int32_t ord_arg_id(const btl_order_t& o)
+{
+    return o.arg >= INT32_MIN && o.arg <= INT32_MAX ? static_cast<int32_t>(o.arg) : 0;
+}
 
 // Unit effect: an effect in progress (aura, song) on a unit, spread by its source unit.
 struct u_eff_t {

@@ -1,0 +1,86 @@
+// Player orders: the wait for a player's decision, planning orders from the hovered cell, the
+// selected action, confirming, and the two scene hooks around every executed order.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "base/geom.h"
+#include "base/str.h"
+#include "units/unit.h"
+
+struct ui_msg_t;
+
+// What the orders need of the battle scene; every empty hook is neutral.
+struct btl_ord_scene_t {
+    std::function<void()> run_frame;                              // one frame of the nested loop (empty: AI)
+    std::function<void(unit_t* u)> act_bar;                       // bar shown for the unit, hidden with null
+    std::function<void()> bar_clear_sel;                          // the bar's selection cleared
+    std::function<void(const unit_t& u)> show_in_panel;           // the unit shown in the party panel
+    std::function<void(pt_t cell)> view_cell;                     // brings the cell into view
+    std::function<bool(pt_t cell)> cell_in_view;                  // the cell is inside the view (empty: true)
+    std::function<bool(pt_t cell)> cell_seen;                     // the cell is seen (empty: true)
+    std::function<void(int32_t ms)> wait;                         // the scene waits (empty: none)
+    std::function<void()> wait_anis;                              // until no blocking animation is left
+    std::function<void(unit_t& u, pt_t at)> actions_menu;         // battle actions menu (empty: none)
+    std::function<bool(unit_t& u, int32_t id, intptr_t& arg)> arg_prompt;  // false: cancelled
+    std::function<bool(unit_t& u, int32_t id)> materials_ok;      // spell-material rule (empty: true)
+    std::function<bool(unit_t& u, btl_order_t& o)> pick_targets;  // limited targets picked; false cancelled
+    std::function<bool(unit_t& u, int32_t id)> toggle_mode;       // switches the mode; its new state
+    std::function<void(unit_t& u)> lunge;                         // the lunge animation starts
+    std::function<void(unit_t& u, const btl_order_t& o)> melee_end;  // a melee lunge's offset and mark reset
+    std::function<bool()> alt_held;                               // Alt held (empty: false)
+    std::function<void(const Str& t, const unit_t& u, uint32_t colour, uint32_t flags)> float_text;  // (empty: unit_float_text)
+    std::function<Str(int32_t id)> act_text;                      // action text (empty: the power's name)
+};
+// Battle order scene hooks: the one set.
+btl_ord_scene_t& btl_ord_scene();
+
+// Planning state of the player's orders.
+struct btl_plan_t {
+    int32_t sel_act = 0;             // `btl_sel_act`: the selected action, 0 none
+    intptr_t sel_arg = 0;            // `btl_sel_arg`: its argument
+    std::vector<pt_t> mov_cells;     // movement cells of the current unit
+    std::vector<pt_t> path_cells;    // planned path
+    std::vector<pt_t> rng_cells;     // cells in range of the selected action
+    std::vector<pt_t> aoe_cells;     // area of the planned action
+    std::vector<btl_order_t> orders; // planned orders
+    unit_t* hover_u = nullptr;       // `btl_hover_u`: the hovered unit
+    Str hover_text;                  // `btl_hover_text`
+    bool input_off = true;           // `btl_input_off`
+    bool alt_shown = false;          // the scene's Alt preview flag
+    int32_t cursor = 0;              // cursor kind (5..22)
+    pt_t last_hover{-1, -1};         // last planned cell (forgotten: none)
+};
+// Battle plan: the one planning state of the battle scene.
+btl_plan_t& btl_plan();
+
+// Cursor kinds.
+inline constexpr int32_t cur_move = 5, cur_step = 6, cur_fly = 7, cur_own = 10;
+inline constexpr int32_t cur_melee = 11, cur_ranged = 15, cur_other = 19;
+
+// Player turn: waits for one decision of the unit.
+void btl_player_turn(unit_t& u);
+// On hover changed: plans orders for the hovered cell.
+void btl_plan_hover(pt_t cell);
+// Select action: from the action bar or a menu; the result of an immediate commit, else false.
+bool btl_select_act(int32_t id, intptr_t arg);
+// Cancel selection.
+void btl_cancel_sel();
+// Commit orders: the planned orders go to the current unit's queue; false when refused.
+bool btl_commit_orders();
+// Bar pick: a mode power toggles, anything else is selected.
+bool btl_bar_pick(int32_t id, intptr_t arg);
+// Toggle mode: the current unit's mode of a kind-2 power; false for other ids.
+bool btl_toggle_mode(int32_t id);
+// Cursor kind for the action from the unit's cell (where it will stand) to the hovered cell.
+int32_t btl_cursor_kind(const unit_t& u, int32_t id, pt_t cell);
+// Map click: left release commits, right release cancels or opens the menu; true when handled.
+bool btl_map_click(const ui_msg_t& m);
+// Announce action: before an executed order.
+void btl_announce_act(unit_t& u, const btl_order_t& o);
+// After action: after an executed order.
+void btl_after_act(unit_t& u, const btl_order_t& o);
+// Battle orders bind: the round loop's player turn and the order scene hooks.
+void btl_orders_bind();

@@ -1,0 +1,342 @@
+// Player orders: planning from the hovered cell (move, attack from here or after a move, the
+// ethereal rule, the own cell), the player's wait and what ends it, clicks, selection and mode
+// powers, cursor kinds with cover, and the order's machine-word argument.
+#include "battle/btl_area_fixture.h"
+
+#include <string>
+
+#include "app/ui_msg.h"
+#include "battle/btl_defact.h"
+#include "battle/btl_hooks.h"
+#include "battle/btl_move.h"
+#include "units/u_stat_q.h"
+#include "battle_ui/btl_orders.h"
+#include "rules/pwr.h"
+#include "battle/btl_can_use.h"
+#include "battle/btl_tgt.h"
+#include "maps/loc_tile.h"
+
+namespace btl_orders_test {
+
+// Action ids: unarmed strike, melee attack, a ranged spell, a mode power, an area spell.
+constexpr int32_t fob = 383, melee = 2, bolt = 700, mode = 701, ball = 702;
+
+class BtlOrders : public BtlAreaTest {
+protected:
+    std::vector<std::string> rows() const override
+    {
+        return {"............", "............", "............", "............", "............"};
+    }
+    void SetUp() override
+    {
+        BtlAreaTest::SetUp();
+        saved_scene_ = btl_ord_scene();
+        saved_plan_ = btl_plan();
+        saved_btl_hooks_ = btl_hooks();
+        btl_ord_scene() = btl_ord_scene_t{};
+        btl_plan() = btl_plan_t{};
+        btl_ord_scene().float_text = [this](const Str& t, const unit_t& u, uint32_t col, uint32_t flags) {
+            floats.push_back(u8(u.name) + ":" + u8(t) + ":" + std::to_string(col) + ":" + std::to_string(flags));
+        };
+        for (int32_t id : {fob, melee}) {
+            act_t& a = static_cast<act_t&>(*pwr_new(id, true));
+            a.rng = 1, a.atk = 1, a.def = 1, a.cost = 3;
+        }
+        act_t& b = static_cast<act_t&>(*pwr_new(bolt, true));
+        b.rng = 6, b.atk = 2, b.def = 1, b.cost = 3;
+        act_t& m = static_cast<act_t&>(*pwr_new(mode, true));
+        m.flags2 |= pwf2_kind2;
+        m.n = u"Fury";
+        act_t& f = static_cast<act_t&>(*pwr_new(ball, true));
+        f.rng = 6, f.aoe = 1, f.atk = 2, f.def = 1, f.cost = 3;
+        def_act_marks_clear();
+        hero = &at("hero", {1, 2}, 0);
+        hero->drv[drv_spd] = 3;
+        hero->atk_left_383 = hero->atk_left_mle = 1;
+        hero->atk_left_rng = 6;
+        btl_st().cur_u = hero;
+        btl_plan().input_off = false;
+        btl_plan().mov_cells.clear();
+        bf_move_range(*hero, &btl_plan().mov_cells, nullptr);
+    }
+    void TearDown() override
+    {
+        def_act_marks_clear();
+        btl_ord_scene() = saved_scene_;
+        btl_plan() = saved_plan_;
+        btl_hooks() = saved_btl_hooks_;
+        BtlAreaTest::TearDown();
+    }
+    unit_t& at(const char* name, pt_t pos, int32_t side)
+    {
+        unit_t& u = unit(name, pos, side);
+        u.hp = 10;
+        u.drv[drv_max_hp] = 10;
+        return u;
+    }
+    // The planned orders as "id@x,y" joined by spaces.
+    static std::string planned()
+    {
+        std::string s;
+        for (const btl_order_t& o : btl_plan().orders)
+            s += (s.empty() ? "" : " ") + std::to_string(o.id) + "@" + std::to_string(o.x) + "," + std::to_string(o.y);
+        return s;
+    }
+    static ui_msg_t click(uint32_t code) { return ui_msg_t{code, 300, 200, 0, 0}; }
+
+    unit_t* hero = nullptr;
+
+private:
+    btl_ord_scene_t saved_scene_;
+    btl_plan_t saved_plan_;
+    btl_hooks_t saved_btl_hooks_;
+};
+
+TEST_F(BtlOrders, HoverPlansMovesAndAttacks)
+{
+    at("orc", {2, 2}, 1);    // next to the hero
+    at("imp", {5, 2}, 1);    // reachable after a move
+    at("ogre", {11, 4}, 1);  // beyond any move
+    const struct {
+        pt_t cell;
+        const char* want;
+    } rows[] = {
+        {{3, 3}, "1@3,3"},         // empty cell inside the movement area: one move
+        {{10, 0}, ""},              // outside it: nothing
+        {{-1, 0}, ""},              // off the map: nothing
+        {{2, 2}, "383@2,2"},       // within reach: a single attack
+        // Out of reach: the move first, then the attack; the three cells beside the imp score and
+        // cost the same (a diagonal costs one), so the first of them in range order.
+        {{5, 2}, "1@4,1 383@5,2"},
+        {{11, 4}, ""},              // no cell to attack from
+    };
+    for (const auto& r : rows) {
+        btl_plan_hover(r.cell);
+        EXPECT_EQ(planned(), r.want) << r.cell.x << "," << r.cell.y;
+    }
+    // Hovering the hero itself: the own-cell order and its cursor.
+    btl_plan_hover({1, 2});
+    EXPECT_EQ(planned(), "10@1,2");
+    EXPECT_EQ(btl_plan().cursor, cur_own);
+}
+
+TEST_F(BtlOrders, EtherealAndSideRulesRefuseTheAttack)
+{
+    unit_t& orc = at("orc", {2, 2}, 1);
+    hero->conds.conds[101] = cond_app_t{};
+    hero->conds.conds[101].id = 101;
+    btl_plan_hover({2, 2});
+    EXPECT_EQ(planned().find("383"), std::string::npos) << "ethereal against solid: " << planned();
+    EXPECT_EQ(btl_plan().hover_u, &orc) << "still the hovered unit";
+    hero->conds.conds.erase(101);
+    orc.btl.side = 0;
+    btl_plan_hover({2, 2});
+    EXPECT_EQ(planned(), "") << "same side";
+    orc.btl.side = 1;
+    hero->btl.side = 3;
+    btl_plan_hover({2, 2});
+    EXPECT_EQ(planned(), "") << "a neutral attacks nobody";
+}
+
+TEST_F(BtlOrders, NoPlanningWhileInputIsOffOrTheUnitIsDown)
+{
+    btl_plan().input_off = true;
+    btl_plan_hover({3, 3});
+    EXPECT_EQ(planned(), "");
+    btl_plan().input_off = false;
+    hero->hp = 0;
+    btl_plan_hover({3, 3});
+    EXPECT_EQ(planned(), "");
+}
+
+TEST_F(BtlOrders, WaitEndsOnlyOnOrdersAutoOrResult)
+{
+    // A left click with nothing planned leaves the wait running; a planned move then ends it.
+    int32_t frames = 0;
+    std::vector<bool> handled;
+    btl_ord_scene().run_frame = [&] {
+        ++frames;
+        if (frames == 1)
+            handled.push_back(btl_map_click(click(UI_LBTN_UP)));
+        if (frames == 2)
+            btl_plan_hover({3, 3});
+        if (frames == 3)
+            handled.push_back(btl_map_click(click(UI_LBTN_UP)));
+        ASSERT_LT(frames, 10);
+    };
+    btl_player_turn(*hero);
+    EXPECT_EQ(frames, 3);
+    EXPECT_EQ(handled, (std::vector<bool>{false, true}));
+    ASSERT_EQ(hero->btl.orders.size(), 1u);
+    EXPECT_EQ(hero->btl.orders[0].id, 1);
+    EXPECT_TRUE(btl_plan().input_off) << "no result yet: input off until the next wait";
+
+    // The automatic battle button ends the wait with no order.
+    hero->btl.orders.clear();
+    frames = 0;
+    btl_ord_scene().run_frame = [&] { ++frames, btl_st().auto_turn = 1; };
+    btl_player_turn(*hero);
+    EXPECT_EQ(frames, 1);
+    EXPECT_TRUE(hero->btl.orders.empty());
+    btl_st().auto_turn = 0;
+
+    // A battle result ends it too.
+    btl_ord_scene().run_frame = [&] { btl_set_result(2); };
+    btl_player_turn(*hero);
+    EXPECT_EQ(btl_st().result, 2);
+    EXPECT_FALSE(btl_plan().input_off) << "a finished battle leaves input as it was";
+}
+
+TEST_F(BtlOrders, RightClickCancelsTheSelectionElseOpensTheMenu)
+{
+    int32_t menus = 0;
+    btl_ord_scene().actions_menu = [&](unit_t&, pt_t at) {
+        ++menus;
+        EXPECT_EQ(at, (pt_t{300, 200}));
+    };
+    EXPECT_FALSE(btl_select_act(bolt, 0));
+    EXPECT_EQ(btl_plan().sel_act, bolt);
+    EXPECT_FALSE(btl_plan().rng_cells.empty());
+    EXPECT_TRUE(btl_map_click(click(UI_RBTN_UP)));
+    EXPECT_EQ(btl_plan().sel_act, 0);
+    EXPECT_EQ(menus, 0);
+    EXPECT_TRUE(btl_map_click(click(UI_RBTN_UP)));
+    EXPECT_EQ(menus, 1);
+    EXPECT_FALSE(btl_map_click(click(UI_MOUSE_MOVE)));
+}
+
+TEST_F(BtlOrders, SelectedActionPlansOnlyInRange)
+{
+    at("orc", {4, 2}, 1);
+    btl_select_act(bolt, 0);
+    btl_plan_hover({4, 2});
+    EXPECT_EQ(planned(), "700@4,2");
+    EXPECT_EQ(btl_plan().cursor, cur_ranged);
+    btl_plan_hover({11, 0});
+    EXPECT_EQ(planned(), "") << "out of range plans nothing, not even a move";
+    // The weapon-action pick selects the weapon action with the marker argument.
+    btl_cancel_sel();
+    btl_select_act(1201, bolt);
+    EXPECT_EQ(btl_plan().sel_act, bolt);
+    EXPECT_EQ(btl_plan().sel_arg, 1201);
+}
+
+TEST_F(BtlOrders, ModePowersToggleOnlyThroughTheBar)
+{
+    std::vector<int32_t> toggled;
+    bool state = false;
+    btl_ord_scene().toggle_mode = [&](unit_t&, int32_t id) { toggled.push_back(id); return state = !state; };
+    EXPECT_FALSE(btl_select_act(mode, 0));
+    EXPECT_TRUE(toggled.empty());
+    EXPECT_EQ(btl_plan().sel_act, 0);
+    EXPECT_TRUE(btl_bar_pick(mode, 0));
+    EXPECT_EQ(toggled, (std::vector<int32_t>{mode}));
+    EXPECT_FALSE(btl_toggle_mode(bolt)) << "not a mode power";
+    EXPECT_FALSE(btl_toggle_mode(5000)) << "above the power ids";
+    EXPECT_EQ(toggled.size(), 1u);
+    // The power records outlive the test: no mode power left behind.
+    static_cast<act_t&>(*pwr_new(mode, true)).flags2 = 0;
+}
+
+TEST_F(BtlOrders, ImmediateActionCommitsAtOnce)
+{
+    act_t& self = static_cast<act_t&>(*pwr_new(703, true));
+    self.rng = 0;
+    EXPECT_TRUE(btl_select_act(703, 7));
+    ASSERT_EQ(hero->btl.orders.size(), 1u);
+    EXPECT_EQ(hero->btl.orders[0].id, 703);
+    EXPECT_EQ(hero->btl.orders[0].arg, 7);
+    EXPECT_EQ((pt_t{hero->btl.orders[0].x, hero->btl.orders[0].y}), hero->pos);
+}
+
+TEST_F(BtlOrders, CursorKindRows)
+{
+    // The area rule: an action with an area never shows cover, so only its base remains.
+    const struct {
+        int32_t atk, def, pre_vs, rng, aoe;
+        int32_t want;
+    } rows[] = {
+        {1, 1, 0, 1, 0, 11},  // melee
+        {2, 1, 0, 6, 0, 15},  // ranged
+        {0, 0, 0, 6, 0, 19},  // other
+        {0, 0, 8, 1, 0, 19},  // touch
+        {2, 1, 0, 6, 1, 15},  // ranged with an area
+    };
+    for (const auto& r : rows) {
+        act_t& a = static_cast<act_t&>(*pwr_new(704, true));
+        a.atk = r.atk, a.def = r.def, a.pre_vs = r.pre_vs, a.rng = r.rng, a.aoe = r.aoe;
+        EXPECT_EQ(btl_cursor_kind(*hero, 704, {4, 2}), r.want) << r.atk << " " << r.aoe;
+    }
+}
+
+TEST_F(BtlOrders, CursorKindAddsCover)
+{
+    // Target cells with cover 1, 2 and 3 from their tiles.
+    tile2_t bush, rubble, fence;
+    bush.flags = 0x400, rubble.flags = 0x800, fence.flags = 0x1000;
+    loc_tile_hook_set([&](int32_t id) -> const tile2_t* { return id == 1 ? &bush : id == 2 ? &rubble : id == 3 ? &fence : nullptr; });
+    scope_->map.tiles.at(5, 1) = 1;
+    scope_->map.tiles.at(6, 1) = 2;
+    scope_->map.tiles.at(7, 1) = 3;
+    act_t& touch = static_cast<act_t&>(*pwr_new(705, true));
+    touch.rng = 1, touch.pre_vs = 8;
+    act_t& plain = static_cast<act_t&>(*pwr_new(706, true));
+    plain.rng = 6, plain.atk = 2;  // ranged but no defence rolled against
+    const struct {
+        int32_t id;
+        pt_t cell;
+        int32_t want;
+    } rows[] = {
+        {bolt, {4, 1}, 15}, {bolt, {5, 1}, 16}, {bolt, {6, 1}, 17}, {bolt, {7, 1}, 18},
+        {ball, {6, 1}, 15},   // an area takes no cover
+        {705, {6, 1}, 21},    // touch: other action plus cover
+        {706, {6, 1}, 15},    // no defence: no cover
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(btl_cursor_kind(*hero, r.id, r.cell), r.want) << r.id << " at " << r.cell.x;
+    loc_tile_hook_set(nullptr);
+}
+
+TEST_F(BtlOrders, AnnounceAndAfter)
+{
+    std::vector<std::string> calls;
+    btl_ord_scene().wait = [&](int32_t ms) { calls.push_back("wait " + std::to_string(ms)); };
+    btl_ord_scene().show_in_panel = [&](const unit_t& u) { calls.push_back("panel " + u8(u.name)); };
+    btl_ord_scene().lunge = [&](unit_t&) { calls.push_back("lunge"); };
+    unit_t& orc = at("orc", {2, 2}, 1);
+    // A computer-controlled attack: preview wait, then the lunge.
+    btl_announce_act(orc, {bolt, 0, 1, 2, 0});
+    btl_announce_act(orc, {1, 0, 1, 2, 0x1000000});  // silent: nothing
+    btl_announce_act(orc, {1, 0, 1, 2, 0});          // a move: no wait
+    EXPECT_EQ(calls, (std::vector<std::string>{"wait 500", "lunge", "lunge"}));
+    calls.clear();
+    btl_plan().orders.push_back({1, 0, 3, 3, 0});
+    btl_after_act(*hero, {1, 0, 3, 3, 0x1});
+    EXPECT_TRUE(calls.empty()) << "flag 0x1 keeps the panel";
+    EXPECT_TRUE(btl_plan().orders.empty());
+    btl_after_act(*hero, {1, 0, 3, 3, 0});
+    EXPECT_EQ(calls, (std::vector<std::string>{"panel hero"}));
+}
+
+TEST(BtlOrderRecord, ArgumentHoldsAPointer)
+{
+    int32_t probe = 0;
+    btl_order_t o;
+    o.arg = reinterpret_cast<intptr_t>(&probe);
+    EXPECT_EQ(reinterpret_cast<int32_t*>(o.arg), &probe);
+    // Read as an id, a value beyond int32 is no id rather than a wrapped one.
+    const struct {
+        intptr_t arg;
+        int32_t want;
+    } rows[] = {{-3, -3}, {1201, 1201}, {INT32_MAX, INT32_MAX}, {INT32_MIN, INT32_MIN}};
+    for (const auto& r : rows) {
+        o.arg = r.arg;
+        EXPECT_EQ(ord_arg_id(o), r.want);
+    }
+    if constexpr (sizeof(intptr_t) > 4) {
+        o.arg = intptr_t{1} << 40 | 5;
+        EXPECT_EQ(ord_arg_id(o), 0);
+    }
+}
+
+}  // namespace btl_orders_test
