@@ -96,7 +96,7 @@ void btl_draw_layer_t::fill(const rect_t& r, uint32_t colour) { fill_rect(r, col
 void btl_draw_layer_t::text(const Str& markup, const rect_t& r, int32_t font, uint32_t colour, int align)
 {
     mtxt_t t;
-    t.set_text(markup, {0, 0}, font, &colour, 0);
+    t.set_text(markup, {mtxt_unlimited, mtxt_unlimited}, font, &colour, 3);
     t.draw_in(r, align);
 }
 
