@@ -15,6 +15,7 @@
 #include "battle/btl_state.h"
 #include "battle_ui/btl_opts.h"
 #include "battle_ui/btl_scene.h"
+#include "battle_ui/btl_vp.h"
 #include "items/itm.h"
 #include "rules/cond.h"
 #include "rules/enc.h"
@@ -456,3 +457,5 @@ void threat_mark(const rect_t& r, int32_t level)
     rect_align_ex(q, r, al_left | al_top);
     btl_draw_layer().pic(th.name, th.t, q, enc_lv_colour(level), 0);
 }
+
+void view_center_on_cell(btl_vp_t& vp, int32_t x, int32_t y) { btl_vp_center(vp, {x, y}); }

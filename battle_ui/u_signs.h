@@ -10,6 +10,7 @@
 #include "base/geom.h"
 #include "base/str.h"
 
+class btl_vp_t;
 class unit_t;
 
 // Sign bits of "sprt_flags" and "face_flags".
@@ -105,3 +106,5 @@ void num_label(int32_t n, const rect_t& r, int align);
 void u_order_label(const unit_t& u, const rect_t& r);
 // Threat mark: the threat icon tinted by the challenge colour of the level, top-left.
 void threat_mark(const rect_t& r, int32_t level);
+// View centre on cell: the battle viewport scrolled so that the cell is at the screen's centre.
+void view_center_on_cell(btl_vp_t& vp, int32_t x, int32_t y);
