@@ -31,6 +31,17 @@
 
 namespace u_signs_show_test {
 
+// Counts the bar frames and hit-point labels a frame draws.
+class count_layer_t : public btl_draw_layer_t {
+public:
+    void fill(const rect_t&, uint32_t colour) override { frames += colour == 0xFF222222 ? 1 : 0; }
+    void text(const Str& markup, const rect_t&, int32_t, uint32_t colour, int) override
+    {
+        labels += colour == 0xFFF8F8EE && markup.view().starts_with(u"<shadow><b>") ? 1 : 0;
+    }
+    int32_t frames = 0, labels = 0;
+};
+
 class USignsShow : public WndRenderKit {
 protected:
     void SetUp() override
@@ -158,6 +169,18 @@ TEST_F(USignsShow, BattleSpritesWithTheirSigns)
     if (std::getenv("OMBRATH_FRAME_DIR") != nullptr)
         save_frame("battle_signs_alt.png");
     EXPECT_EQ(a.hp_anim, -12);  // the frames took no time: the change is still held
+    // every sprite gets its bar from the scene; the labels only while Alt is held
+    count_layer_t count;
+    btl_draw_layer_set(&count);
+    s->draw();
+    EXPECT_EQ(count.frames, 6);
+    EXPECT_EQ(count.labels, 0);
+    input.buttons = SDL_BUTTON_MMASK;
+    s->draw();
+    input.buttons = 0;
+    btl_draw_layer_set(nullptr);
+    EXPECT_EQ(count.frames, 12);
+    EXPECT_EQ(count.labels, 6);
     btl_st().map = nullptr;
 }
 
