@@ -273,6 +273,8 @@ void u_auto_btl_mark(const unit_t& u, const rect_t& r)
     if ((cur_signs & sgn::auto_btl) == 0 || (u.flags & uf_ai_ally) == 0)
         return;
     const int32_t s = sign_size(r.h);
+    if (s < 1)
+        return;
     SGN_PIC(ab, u"ico/auto_btl_16");
     btl_draw_layer().pic(ab.name, ab.t, {r.x, r.y + r.h - s, s, s}, game_vars().us_ais_on != 0 ? sgn_col::ai_on : sgn_col::ai_off, 0);
 }
@@ -280,6 +282,8 @@ void u_auto_btl_mark(const unit_t& u, const rect_t& r)
 void u_lvup_marks(const unit_t& u, const rect_t& r)
 {
     const int32_t s = sign_size(r.h);
+    if (s < 1)
+        return;
     rect_t q{r.x + r.w - s, r.y, s, s};
     if ((cur_signs & sgn::lvup) != 0 && can_lv_up(u)) {
         SGN_PIC(lv, u"ico/lvup_16");
@@ -300,6 +304,8 @@ void u_load_mark(const unit_t& u, const rect_t& r)
                                   kept_tex_t(u"ico/load_heavy"), kept_tex_t(u"ico/load_over")};
     const int32_t lv = std::min(u.eqpts.load_cat, 4);
     const int32_t s = sign_size(r.h);
+    if (s < 1)
+        return;
     const Str name = str_fmt(u"ico/%s", load_type_by_id(lv).k);
     named_pic(name, icons[lv - 1].get(), {r.x, r.y + r.h - s, s, s});
 }

@@ -333,7 +333,10 @@ TEST_F(USigns, ColumnsStopWhenFullAndOnlySpritesShowAurasAfterConditions)
     rec.calls.clear();
     conds_column({1, 2}, {10, 10, 30, 3});
     u_conds_column_bar(*u, {0, 0, 40, 3});
-    u_wpn_marks(*u, {0, 0, 40, 3});
+    u->flags = 0x400;
+    u->skl_pts = 1;
+    u->eqpts.load_cat = 4;
+    face_overlays(*u, {0, 0, 40, 3}, 0x1FC);
     EXPECT_TRUE(rec.calls.empty());
 }
 
