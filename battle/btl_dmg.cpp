@@ -142,6 +142,9 @@ void btl_apply_dmg(unit_t& t, const dmg_res_t& res)
         a = keep;
     }
     const int32_t change = t.add_hp(clamp32(-int64_t{a}), true);
+    // The hit-point bar shows the change running down.
+    t.hp_anim = clamp32(int64_t{t.hp_anim} + change);
+    t.hp_anim_t = 0.0;
     t.btl.dmg_taken = clamp32(int64_t{t.btl.dmg_taken} - change);
     if (a < 0) {
         bd::log_part(str_fmt(get_text(u"heal_log").n.c_str(), clamp32(-int64_t{a})));

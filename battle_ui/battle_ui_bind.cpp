@@ -7,6 +7,7 @@
 #include "battle/btl_aura.h"
 #include "battle/btl_hooks.h"
 #include "battle_ui/btl_scene.h"
+#include "battle_ui/u_signs.h"
 
 namespace {
 
@@ -68,5 +69,11 @@ void battle_ui_bind()
     sh.aura_good = [](int32_t pwr) { return aura_is_good(pwr); };
     sh.aura_song = [](int32_t pwr) {
         return std::find(std::begin(btl_aura::mus_ids), std::end(btl_aura::mus_ids), pwr) != std::end(btl_aura::mus_ids);
+    };
+    // The signs over every sprite; the hit points under it while Alt is held.
+    sh.status_signs = [](unit_t& u, const rect_t& r, bool alt) {
+        spr_overlays(u, r);
+        if (alt)
+            u_hp_label(u, r);
     };
 }

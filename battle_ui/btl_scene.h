@@ -28,7 +28,7 @@ struct btl_scene_hooks_t {
     std::function<bool(int32_t pwr)> aura_song;
     // Status signs: drawn over the unit's rectangle; the labels when alt (empty: "hp/max" under the
     // sprite while alt).
-    std::function<void(const unit_t& u, const rect_t& r, bool alt)> status_signs;
+    std::function<void(unit_t& u, const rect_t& r, bool alt)> status_signs;
     // Unit tooltip: the hovered unit's tooltip with conditions (empty: name and hit points).
     std::function<Str(const unit_t& u, bool ex)> u_tip;
     // Actions menu: the current unit's battle actions menu at the button (empty: nothing).
@@ -62,6 +62,12 @@ public:
     virtual void unit(const unit_t& u, const rect_t& r, uint32_t tint);
     // Label: a mark-up text centred in a rectangle.
     virtual void label(const Str& text, const rect_t& r);
+    // Fill: a rectangle in a colour.
+    virtual void fill(const rect_t& r, uint32_t colour);
+    // Text: mark-up in a font and colour placed in the rectangle by alignment flags.
+    virtual void text(const Str& markup, const rect_t& r, int32_t font, uint32_t colour, int align);
+    // Mirrored picture: a named picture flipped left to right, tinted.
+    virtual void pic_flip(const char16_t* name, tex_t* t, const rect_t& r, uint32_t tint);
 };
 // Battle draw layer: the current layer (never null); set: another layer, null for the default.
 btl_draw_layer_t& btl_draw_layer();

@@ -21,6 +21,7 @@
 #include "battle/btl_rule_opts.h"
 #include "battle_ui/btl_opts.h"
 #include "battle_ui/btl_scene.h"
+#include "battle_ui/u_signs.h"
 #include "maps/tmap.h"
 #include "rules/pwr.h"
 #include "units/u_pics.h"
@@ -86,13 +87,24 @@ void btl_draw_layer_t::pic(const char16_t*, tex_t* t, const rect_t& r, uint32_t 
         draw_tex_tinted(t, tint, r);
 }
 
-void btl_draw_layer_t::unit(const unit_t& u, const rect_t& r, uint32_t tint)
-{
-    if (tex_t* t = u_spr_tex(u))
-        draw_tex_tinted(t, tint, r);
-}
+void btl_draw_layer_t::unit(const unit_t& u, const rect_t& r, uint32_t tint) { u_picture(u, r, 2, tint); }
 
 void btl_draw_layer_t::label(const Str& text, const rect_t& r) { draw_markup_centered_rect(text, r, 0, white); }
+
+void btl_draw_layer_t::fill(const rect_t& r, uint32_t colour) { fill_rect(r, colour); }
+
+void btl_draw_layer_t::text(const Str& markup, const rect_t& r, int32_t font, uint32_t colour, int align)
+{
+    mtxt_t t;
+    t.set_text(markup, {mtxt_unlimited, mtxt_unlimited}, font, &colour, 3);
+    t.draw_in(r, align);
+}
+
+void btl_draw_layer_t::pic_flip(const char16_t*, tex_t* t, const rect_t& r, uint32_t tint)
+{
+    if (t != nullptr)
+        draw_tex_tint_flip(t, tint, r, flip_horz);
+}
 
 btl_draw_layer_t& btl_draw_layer() { return g_layer != nullptr ? *g_layer : g_default_layer; }
 

@@ -1,5 +1,6 @@
 // Memo: a scrolling, optionally wrapped view of one mark-up text.
 #include "gui/mmo.h"
+#include "gui/ui_panels.h"
 
 #include <algorithm>
 
@@ -93,9 +94,7 @@ mmo_t* ui_new_mmo_in(wnd_t* parent)
     auto m = std::make_unique<mmo_t>();
     ui_setup_wnd(m.get(), 0xC00100, parent ? parent : &ui_desktop_wnd(), nullptr, 0, 0, nullptr);
     mmo_t* raw = ui_create_reg(std::move(m));
-    raw->use_sub_2_k();
-    raw->margin = {8, 8, 8, 8};
-    raw->text_pad = {8, 8, 8, 8};
+    use_memo_look(raw);
     raw->always_v = 1;
     return raw;
 }
