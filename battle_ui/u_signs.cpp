@@ -33,7 +33,7 @@ int32_t cur_signs = 0;
 
 namespace {
 
-constexpr uint32_t white = 0xFFFFFFFF;
+constexpr uint32_t sgn_white = 0xFFFFFFFF;
 // Effect mode of the pulsing aura pictures.
 constexpr uint32_t fx_aura_pulse = 0x1000;
 // Unit flag: the battle AI plays this unit of the player's.
@@ -46,16 +46,16 @@ constexpr int32_t sl_main = 0, sl_off = 1, sl_wpn_first = 2, sl_wpn_last = 5;
 constexpr double hp_ani_hold = 0.5;
 
 // A fixed picture looked up once (again after the image cache was emptied).
-struct pic_t {
+struct sgn_pic_t {
     const char16_t* name;
     tex_t* t;
 };
 #define SGN_PIC(var, name)              \
     static kept_tex_t var##_kept(name); \
-    const pic_t var{name, var##_kept.get()}
+    const sgn_pic_t var{name, var##_kept.get()}
 
 // A picture by a built name, fetched each time from the image cache.
-void named_pic(const Str& name, tex_t* t, const rect_t& r, uint32_t tint = white, uint32_t fx = 0)
+void named_pic(const Str& name, tex_t* t, const rect_t& r, uint32_t tint = sgn_white, uint32_t fx = 0)
 {
     btl_draw_layer().pic(name.c_str(), t, r, tint, fx);
 }
@@ -90,7 +90,7 @@ void cond_square(int32_t id, bool off, const rect_t& q)
     named_pic(path, texture_or_placeholder(path), q);
     if (off) {
         SGN_PIC(p_off, u"ico/off");
-        btl_draw_layer().pic(p_off.name, p_off.t, q, white, 0);
+        btl_draw_layer().pic(p_off.name, p_off.t, q, sgn_white, 0);
     }
 }
 
@@ -254,9 +254,9 @@ void u_aura_mark(const unit_t& u, int32_t x, int32_t y)
     const int32_t T = sign_tile_size();
     const int32_t q = std::min(T / 4, 16);
     SGN_PIC(io, u"ico/_io_16");
-    btl_draw_layer().pic(io.name, io.t, {x, y, q, q}, white, 0);
+    btl_draw_layer().pic(io.name, io.t, {x, y, q, q}, sgn_white, 0);
     const aura_pics_t& p = aura_pics(a.id);
-    named_pic(p.eff, p.te, {x, y, q, q}, white, fx_aura_pulse);
+    named_pic(p.eff, p.te, {x, y, q, q}, sgn_white, fx_aura_pulse);
 }
 
 void u_aura_effect(const unit_t& u, const rect_t& r)
@@ -265,7 +265,7 @@ void u_aura_effect(const unit_t& u, const rect_t& r)
     if (!u_aura_of(u, a))
         return;
     const aura_pics_t& p = aura_pics(a.id);
-    named_pic(p.eff, p.te, r, white, fx_aura_pulse);
+    named_pic(p.eff, p.te, r, sgn_white, fx_aura_pulse);
 }
 
 void u_auto_btl_mark(const unit_t& u, const rect_t& r)
@@ -287,12 +287,12 @@ void u_lvup_marks(const unit_t& u, const rect_t& r)
     rect_t q{r.x + r.w - s, r.y, s, s};
     if ((cur_signs & sgn::lvup) != 0 && can_lv_up(u)) {
         SGN_PIC(lv, u"ico/lvup_16");
-        btl_draw_layer().pic(lv.name, lv.t, q, white, 0);
+        btl_draw_layer().pic(lv.name, lv.t, q, sgn_white, 0);
         q.y += s;
     }
     if ((cur_signs & sgn::skl_pts) != 0 && u.skl_pts > 0) {
         SGN_PIC(sk, u"ico/lvup_skl_16");
-        btl_draw_layer().pic(sk.name, sk.t, q, white, 0);
+        btl_draw_layer().pic(sk.name, sk.t, q, sgn_white, 0);
     }
 }
 
@@ -351,23 +351,23 @@ void u_wpn_marks(const unit_t& u, const rect_t& r)
     rect_t q{r.x, r.y, s, s};
     if ((cur_signs & sgn::cls) != 0) {
         const int32_t c = u_main_cls(u);
-        L.pic(io.name, io.t, q, white, 0);
+        L.pic(io.name, io.t, q, sgn_white, 0);
         named_pic(str_fmt(u"clss/cls_%d_32", c), get_icon_texture(str_fmt(u"clss/cls_%d", c), 32), q);
         q.y += s;
     }
     if ((cur_signs & sgn::wpns) != 0) {
-        L.pic(io.name, io.t, q, white, 0);
+        L.pic(io.name, io.t, q, sgn_white, 0);
         const itm2_t& off = u.eqpts.itm_at(sl_off);
         const itm2_t& main = u.eqpts.itm_at(sl_main);
         const bool off_shd = off.id != 0 && off.tmpl().t == it_shd;
         const bool main_shd = main.id != 0 && main.tmpl().t == it_shd;
         if (off_shd || main_shd) {
             SGN_PIC(shd, u"ico/wg_shd_16");
-            L.pic(shd.name, shd.t, q, white, 0);
+            L.pic(shd.name, shd.t, q, sgn_white, 0);
         }
         if (off.id != 0 && off.tmpl().t == it_wpn) {
             const Str n = wpn_mark_name(u, sl_off);
-            L.pic_flip(n.c_str(), get_texture(n), q, white);
+            L.pic_flip(n.c_str(), get_texture(n), q, sgn_white);
         }
         if (!main_shd) {
             const Str n = wpn_mark_name(u, sl_main);
@@ -379,7 +379,7 @@ void u_wpn_marks(const unit_t& u, const rect_t& r)
     if ((cur_signs & sgn::thrown) != 0) {
         const int32_t sl = thrown_slot(u);
         if (sl >= 0) {
-            L.pic(io.name, io.t, q, white, 0);
+            L.pic(io.name, io.t, q, sgn_white, 0);
             const Str n = wpn_mark_name(u, sl);
             named_pic(n, get_texture(n), q);
         }
@@ -434,8 +434,8 @@ void draw_face_border(const rect_t& r, int32_t size)
     SGN_PIC(b40, u"ico/u_face_bdr_40");
     SGN_PIC(b48, u"ico/u_face_bdr_48");
     SGN_PIC(b64, u"ico/u_face_bdr_64");
-    const pic_t& p = size < 48 ? b40 : size < 64 ? b48 : b64;
-    btl_draw_layer().pic(p.name, p.t, r, white, 0);
+    const sgn_pic_t& p = size < 48 ? b40 : size < 64 ? b48 : b64;
+    btl_draw_layer().pic(p.name, p.t, r, sgn_white, 0);
 }
 
 void u_hp_label(const unit_t& u, const rect_t& r)

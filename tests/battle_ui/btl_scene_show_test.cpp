@@ -195,11 +195,12 @@ public:
         btl_draw_layer_t::unit(u, r, tint);
     }
     // Aura pictures recorded.
-    int32_t auras() const
+    // The reach picture of an aura; the small per-unit aura marks ("_aura_ua_") are the signs'.
+    static bool is_aura_reach(const pic_t& p)
     {
-        return int32_t(std::count_if(pics.begin(), pics.end(),
-                                     [](const pic_t& p) { return p.name.rfind(u"effects/_aura", 0) == 0; }));
+        return p.name.rfind(u"effects/_aura", 0) == 0 && p.name.rfind(u"effects/_aura_ua_", 0) != 0;
     }
+    int32_t auras() const { return int32_t(std::count_if(pics.begin(), pics.end(), is_aura_reach)); }
     std::vector<pic_t> pics;
     std::vector<std::pair<const unit_t*, rect_t>> units;
 };
@@ -309,7 +310,7 @@ TEST_F(BtlSceneShow, AuraSummonAndArea)
     const int32_t g = 6 * btl_ts;
     EXPECT_EQ(rec.auras(), 1);
     for (const auto& p : rec.pics)
-        if (p.name.rfind(u"effects/_aura", 0) == 0) {
+        if (rec_layer_t::is_aura_reach(p)) {
             EXPECT_EQ(p.name, u"effects/_aura_mus");
             EXPECT_TRUE(p.has_tex);
             EXPECT_NE(p.fx, 0u);
