@@ -274,7 +274,7 @@ TEST_F(BtlRunnerTest, KeysAndTheirCommands)
     EXPECT_EQ(trace.back(), "clear_map");
 }
 
-TEST_F(BtlRunnerTest, NoPlayerUnitsLoseAtOnceAndAnEmptySpecificationWins)
+TEST_F(BtlRunnerTest, NoPlayerUnitsLoseAtOnceAndAnEmptyEncounterWins)
 {
     enc_spec_t spec;
     spec.add_grp(94, 1, 2);

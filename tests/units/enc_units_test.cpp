@@ -103,7 +103,7 @@ TEST_F(EncUnitsTest, BadCountsLevelsAndMonstersMakeNoCrash)
     EXPECT_EQ(u8(g->members[3]->name), "Grunt") << "every unit of the id takes the name";
     EXPECT_EQ(u8(g->members[1]->name), "own") << "an empty name is not given";
 
-    // A default specification makes an empty group.
+    // A default encounter record makes an empty group.
     EXPECT_TRUE(enc_make_units(enc_spec_t{})->members.empty());
 
     // Without a maker seam an id that names no monster record makes no unit.
