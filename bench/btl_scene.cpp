@@ -16,38 +16,12 @@
 #include "battle/btl_state.h"
 #include "battle_ui/btl_opts.h"
 #include "battle_ui/btl_scene.h"
-#include "bench_dir.h"
+#include "draw_env.h"
 #include "maps/map_opts.h"
 #include "maps/tmap.h"
 #include "units/unit.h"
 
 namespace {
-
-// Headless renderer over a copy of the assembled program folder's images and fonts.
-class draw_env_t {
-public:
-    draw_env_t()
-    {
-        lang_set(Str(u"en"));
-        if (!sdl_init() || !draw_init() || !font_table_init())
-            std::abort();
-    }
-    ~draw_env_t()
-    {
-        font_slots_done();
-        draw_shutdown();
-        sdl_quit();
-    }
-
-private:
-    bench_dir_t dir_{"gfx", "fonts"};  // the temporary program folder
-};
-
-draw_env_t& env()
-{
-    static draw_env_t e;
-    return e;
-}
 
 void BM_btl_scene_frame(benchmark::State& state)
 {

@@ -14,7 +14,7 @@
 #include "base/lang.h"
 #include "battle_ui/btl_opts.h"
 #include "battle_ui/map_scene.h"
-#include "bench_dir.h"
+#include "draw_env.h"
 #include "maps/loc_draw.h"
 #include "maps/map_vp.h"
 #include "maps/tmap.h"
@@ -23,26 +23,6 @@
 #include "scenes/scn_opts.h"
 
 namespace {
-
-// Headless renderer over a copy of the assembled program folder's images and fonts.
-class draw_env_t {
-public:
-    draw_env_t()
-    {
-        lang_set(Str(u"en"));
-        if (!sdl_init() || !draw_init() || !font_table_init())
-            std::abort();
-    }
-    ~draw_env_t()
-    {
-        font_slots_done();
-        draw_shutdown();
-        sdl_quit();
-    }
-
-private:
-    bench_dir_t dir_{"gfx", "fonts"};  // the temporary program folder
-};
 
 // The fog scene of the benchmark: explored left half, viewer in the middle of the view.
 class bench_fov_scene_t : public fov_map_scene2_t {
@@ -80,12 +60,6 @@ public:
     loc_map_t lmap;  // the shown map
     map_vp_t view;   // its viewport
 };
-
-draw_env_t& env()
-{
-    static draw_env_t e;
-    return e;
-}
 
 void BM_fog_scene_frame(benchmark::State& state)
 {
