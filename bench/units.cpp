@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bench_dir.h"
+#include "bundled_bench.h"
 #include "base/debug_out.h"
 #include "base/kv_doc.h"
 #include "base/lang.h"
@@ -461,11 +462,7 @@ namespace {
 // The save text of a generated level-5 character: written, parsed and read into a fresh unit.
 void BM_UnitSaveTextWriteRead(benchmark::State& st)
 {
-    bench_dir_t dir({"text"});
-    const debug_sink_t old_sink = debug_sink_set([](std::u16string_view) {});
-    lang_reset();
-    lua_open_all();
-    bundled_unit_rules_load();
+    const bundled_bench_data_t data;
     // The character develops as in the game: feats, powers and skills of its build.
     const u_gen_hooks_t keep_gen = u_gen_hooks();
     const u_calc_hooks_t keep_calc = u_calc_hooks();
@@ -492,9 +489,6 @@ void BM_UnitSaveTextWriteRead(benchmark::State& st)
     u_gen_hooks() = keep_gen;
     u_calc_hooks() = keep_calc;
     u_lv_dev_hooks() = keep_lv;
-    bundled_unit_rules_reset();
-    script_context().close();
-    debug_sink_set(old_sink);
 }
 BENCHMARK(BM_UnitSaveTextWriteRead)->Unit(benchmark::kMicrosecond);
 
@@ -589,11 +583,7 @@ namespace {
 // sword, shield and armour, arg 1 a bundled monster.
 void BM_USheetFull(benchmark::State& st)
 {
-    bench_dir_t dir({"text"});
-    const debug_sink_t old_sink = debug_sink_set([](std::u16string_view) {});
-    lang_reset();
-    lua_open_all();
-    bundled_unit_rules_load();
+    const bundled_bench_data_t data;
     load_itms();
     const u_gen_hooks_t keep_gen = u_gen_hooks();
     const u_calc_hooks_t keep_calc = u_calc_hooks();
@@ -629,9 +619,6 @@ void BM_USheetFull(benchmark::State& st)
     u_lv_dev_hooks() = keep_lv;
     u_names_hooks() = keep_names;
     itm_db_clear();
-    bundled_unit_rules_reset();
-    script_context().close();
-    debug_sink_set(old_sink);
 }
 BENCHMARK(BM_USheetFull)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
@@ -646,11 +633,7 @@ namespace {
 // presentations, text keys, records by key, embedded ids and a live unit's figures.
 void BM_TipResolve1000(benchmark::State& st)
 {
-    bench_dir_t dir({"text"});
-    const debug_sink_t old_sink = debug_sink_set([](std::u16string_view) {});
-    lang_reset();
-    lua_open_all();
-    bundled_unit_rules_load();
+    const bundled_bench_data_t data;
     load_conds();
     const pwr_svc_t keep_svc = pwr_svc();
     tip_hook_install();
@@ -666,9 +649,6 @@ void BM_TipResolve1000(benchmark::State& st)
     u.reset();
     pwr_svc() = keep_svc;
     conds_reset();
-    bundled_unit_rules_reset();
-    script_context().close();
-    debug_sink_set(old_sink);
 }
 BENCHMARK(BM_TipResolve1000)->Unit(benchmark::kMillisecond);
 
