@@ -15,6 +15,7 @@
 #include "battle/btl_test_util.h"
 #include "battle/roll_seed.h"
 #include "battle_ui/btl_ani.h"
+#include "battle_ui/btl_ani_fixture.h"
 #include "battle_ui/btl_fb.h"
 #include "battle_ui/btl_opts.h"
 #include "gui/log.h"
@@ -24,44 +25,25 @@ namespace btl_fb_test {
 
 // A small battle with the bundled English texts, a view of 32-pixel cells over the whole map and
 // a generator seeded for each roll.
-class BtlFb : public BundledRulesTest {
+class BtlFb : public BtlAniFixture {
 protected:
     void SetUp() override
     {
-        BundledRulesTest::SetUp();
-        saved_on = log_on;
+        BtlAniFixture::SetUp();
         saved_pending = log_pending;
-        saved_text = bf_ani_text;
-        saved_hooks = btl_hooks();
         log_pending = u"";
-        bf_ani_text = true;
-        btl_log_on(true);
         roll_words_reset();
-        scope = std::make_unique<btl_scope_t>(std::vector<std::string>{"......", "......", "......"});
-        u = &scope->add({0, {1, 1}});
-        foe = &scope->add({1, {4, 1}});
         u->name = u"Mira";
-        btl_ani().cell_rect = [](pt_t c, rect_t& r) {
-            r = {c.x * 32, c.y * 32, 32, 32};
-            return true;
-        };
-        btl_hooks().seen_by_player = [this](pt_t c) { return !(c == hidden); };
         btl_ani().add_text = [this](const Str& t, pt_t pt, uint32_t colour, int32_t flags) {
             floats.push_back({u8(t), pt, colour, flags});
         };
     }
     void TearDown() override
     {
-        ani_mgr().clear();
-        scope.reset();
-        btl_ani() = {};
-        btl_hooks() = saved_hooks;
-        btl_log_on(saved_on);
         log_pending = saved_pending;
-        bf_ani_text = saved_text;
         roll_words_reset();
         crt_srand(1);
-        BundledRulesTest::TearDown();
+        BtlAniFixture::TearDown();
     }
     // A floating text as handed to the animations.
     struct float_t {
@@ -81,16 +63,8 @@ protected:
     }
     std::vector<float_t> floats;
 
-    std::unique_ptr<btl_scope_t> scope;
-    unit_t* u = nullptr;
-    unit_t* foe = nullptr;
-    pt_t hidden{-9, -9};
-
 private:
-    bool saved_on = true;
     Str saved_pending;
-    bool saved_text = true;
-    btl_hooks_t saved_hooks;
 };
 
 TEST_F(BtlFb, FloatsOnlyWhenEveryConditionHolds)
