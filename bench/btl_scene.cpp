@@ -16,6 +16,7 @@
 #include "battle/btl_state.h"
 #include "battle_ui/btl_opts.h"
 #include "battle_ui/btl_scene.h"
+#include "btl_map_fill.h"
 #include "draw_env.h"
 #include "maps/map_opts.h"
 #include "maps/tmap.h"
@@ -31,12 +32,7 @@ void BM_btl_scene_frame(benchmark::State& state)
     show_grid = 1;
     {
         _btl_scene_t* s = btl_scene_get(nullptr);
-        auto m = std::make_unique<loc_map_t>();
-        m->resize({40, 40}, 1000);
-        for (int32_t y = 0; y < 40; ++y)
-            for (int32_t x = 0; x < 40; ++x)
-                if ((x * 5 + y * 3) % 7 == 0)
-                    m->tiles.at(x, y) = 1001;
+        auto m = bench_btl_map();
         btl_st_reset();
         btl_st().map = m.get();
         s->map = std::move(m);

@@ -14,6 +14,7 @@
 #include "base/lang.h"
 #include "battle_ui/btl_opts.h"
 #include "battle_ui/map_scene.h"
+#include "btl_map_fill.h"
 #include "draw_env.h"
 #include "maps/loc_draw.h"
 #include "maps/map_vp.h"
@@ -83,12 +84,7 @@ void BM_battle_map_scene_frame(benchmark::State& state)
     show_grid = 1;
     {
         map_scene_t s;
-        auto m = std::make_unique<loc_map_t>();
-        m->resize({40, 40}, 1000);
-        for (int32_t y = 0; y < 40; ++y)
-            for (int32_t x = 0; x < 40; ++x)
-                if ((x * 5 + y * 3) % 7 == 0)
-                    m->tiles.at(x, y) = 1001;
+        auto m = bench_btl_map();
         s.map = std::move(m);
         s.vp->set_view_size({1280, 800});
         s.fit_view();
