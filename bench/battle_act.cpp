@@ -16,27 +16,11 @@
 #include "battle/btl_state.h"
 #include "battle/btl_tgt.h"
 #include "gui/log.h"
-#include "maps/tmap.h"
+#include "pillar_map.h"
 #include "rules/pwr.h"
 #include "units/unit.h"
 
 namespace {
-
-// Pillar map: scattered solid walls, the rest open ground.
-class pillar_map_t : public base_tmap_t {
-public:
-    pillar_map_t()
-    {
-        params.sz = {64, 64};
-        tiles.reset(64, 64, 0);
-        explored.reset(64, 64, 0);
-    }
-    int32_t pass_at(int32_t x, int32_t y) const override { return wall(x, y) ? 6 : 2; }
-    int32_t fly_pass_at(int32_t x, int32_t y) const override { return wall(x, y) ? 6 : 2; }
-
-private:
-    static bool wall(int32_t x, int32_t y) { return (x * 7 + y * 13) % 29 == 0 && (x != 32 || y != 32); }
-};
 
 // Battle scope: the map and one unit in the middle, two action records; all dropped afterwards.
 struct bench_btl_t {
@@ -61,7 +45,7 @@ struct bench_btl_t {
         btl_st_reset();
         pwrs_free();
     }
-    pillar_map_t map;  // the battle map
+    pillar_map_t map{64};  // the battle map
     unit_t u;          // the actor
     unit_t foe;        // the monster it aims at
 };
@@ -231,7 +215,7 @@ void BM_act_score_strike(benchmark::State& state)
     std::unique_ptr<unit_t> fighter = unit_t::from_bld(1, 0, 0, Str(u"Bench"), Str(), Str());
     u_gain_lvs(*fighter, 0, 4, true);
     std::unique_ptr<unit_t> foe = unit_t::from_mon(2, 5);
-    pillar_map_t map;
+    pillar_map_t map{64};
     btl_st_reset();
     btl_st().map = &map;
     fighter->btl.side = 0, fighter->pos = {32, 32};

@@ -16,38 +16,13 @@
 #include "battle/btl_state.h"
 #include "battle_ui/btl_opts.h"
 #include "battle_ui/btl_scene.h"
-#include "bench_dir.h"
+#include "btl_map_fill.h"
+#include "draw_env.h"
 #include "maps/map_opts.h"
 #include "maps/tmap.h"
 #include "units/unit.h"
 
 namespace {
-
-// Headless renderer over a copy of the assembled program folder's images and fonts.
-class draw_env_t {
-public:
-    draw_env_t()
-    {
-        lang_set(Str(u"en"));
-        if (!sdl_init() || !draw_init() || !font_table_init())
-            std::abort();
-    }
-    ~draw_env_t()
-    {
-        font_slots_done();
-        draw_shutdown();
-        sdl_quit();
-    }
-
-private:
-    bench_dir_t dir_{"gfx", "fonts"};  // the temporary program folder
-};
-
-draw_env_t& env()
-{
-    static draw_env_t e;
-    return e;
-}
 
 void BM_btl_scene_frame(benchmark::State& state)
 {
@@ -57,12 +32,7 @@ void BM_btl_scene_frame(benchmark::State& state)
     show_grid = 1;
     {
         _btl_scene_t* s = btl_scene_get(nullptr);
-        auto m = std::make_unique<loc_map_t>();
-        m->resize({40, 40}, 1000);
-        for (int32_t y = 0; y < 40; ++y)
-            for (int32_t x = 0; x < 40; ++x)
-                if ((x * 5 + y * 3) % 7 == 0)
-                    m->tiles.at(x, y) = 1001;
+        auto m = bench_btl_map();
         btl_st_reset();
         btl_st().map = m.get();
         s->map = std::move(m);

@@ -10,26 +10,12 @@
 #include "battle/btl_state.h"
 #include "items/itm.h"
 #include "items/itm_db.h"
-#include "maps/tmap.h"
+#include "pillar_map.h"
 #include "rules/pwr.h"
 #include "units/u_stat_q.h"
 #include "units/unit.h"
 
 namespace {
-
-// Pillar map: scattered solid walls, the rest open ground.
-class pillar_map_t : public base_tmap_t {
-public:
-    pillar_map_t()
-    {
-        params.sz = {40, 40};
-        tiles.reset(40, 40, 0);
-        explored.reset(40, 40, 0);
-    }
-    int32_t pass_at(int32_t x, int32_t y) const override { return wall(x, y) ? 6 : 2; }
-    int32_t fly_pass_at(int32_t x, int32_t y) const override { return wall(x, y) ? 6 : 2; }
-    static bool wall(int32_t x, int32_t y) { return (x * 7 + y * 13) % 29 == 0 && (x != 20 || y != 20); }
-};
 
 constexpr int32_t bow = 301;  // a launcher template
 
@@ -57,7 +43,7 @@ struct bench_btl_t {
         for (int32_t i = 0; i < 31; ++i) {
             auto u = std::make_unique<unit_t>();
             int32_t x = 8 + (i * 7) % 25, y = 8 + (i * 11) % 25;
-            if (pillar_map_t::wall(x, y))
+            if (map.wall(x, y))
                 ++x;
             u->pos = {x, y};
             u->btl.side = i % 2;
@@ -78,7 +64,7 @@ struct bench_btl_t {
         pwrs_free();
         itm_db_clear();
     }
-    pillar_map_t map;                             // the battle map
+    pillar_map_t map{40};                         // the battle map
     unit_t me;                                    // the archer
     std::vector<std::unique_ptr<unit_t>> others;  // the other units
 };

@@ -17,37 +17,11 @@
 #include "base/lang.h"
 #include "base/path.h"
 #include "base/utf.h"
-#include "bench_dir.h"
+#include "draw_env.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Headless renderer over a copy of the assembled program folder's images and fonts.
-class draw_env_t {
-public:
-    draw_env_t()
-    {
-        lang_set(Str(u"en"));
-        if (!sdl_init() || !draw_init() || !font_table_init())
-            std::abort();
-    }
-    ~draw_env_t()
-    {
-        font_slots_done();
-        draw_shutdown();
-        sdl_quit();
-    }
-
-private:
-    bench_dir_t dir_{"gfx", "fonts"};  // the temporary program folder
-};
-
-draw_env_t& env()
-{
-    static draw_env_t e;
-    return e;
-}
 
 // Skins over the whole screen: 20 dialog panels with title bars, a row of state buttons in
 // each, scroll bars and percent bars (about 1,100 texture copies).

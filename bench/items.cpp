@@ -66,6 +66,17 @@ struct items_bench_db_t {
         gem.wt = 0.1;
     }
     ~items_bench_db_t() { itm_db_clear(); }
+
+    // Gives the templates their names, for the benchmarks that build display texts.
+    void name_all() const
+    {
+        itm_db_t& d = itm_db();
+        d.by_id[items_bench_sword].n = u"Longsword";
+        d.by_id[items_bench_amr].n = u"Chain Shirt";
+        d.by_id[items_bench_ring].n = u"Ring of Warding";
+        d.by_id[items_bench_arrow].n = u"Arrow";
+        d.by_id[items_bench_gem].n = u"Garnet";
+    }
 };
 
 void BM_RollIesPlus5Weapon(benchmark::State& state)
@@ -116,12 +127,7 @@ BENCHMARK(BM_ValueAndWeightShopList1000);
 void BM_DispName200(benchmark::State& state)
 {
     items_bench_db_t db;
-    itm_db_t& d = itm_db();
-    d.by_id[items_bench_sword].n = u"Longsword";
-    d.by_id[items_bench_amr].n = u"Chain Shirt";
-    d.by_id[items_bench_ring].n = u"Ring of Warding";
-    d.by_id[items_bench_arrow].n = u"Arrow";
-    d.by_id[items_bench_gem].n = u"Garnet";
+    db.name_all();
     crt_srand(4242);
     const int32_t ids[] = {items_bench_sword, items_bench_amr, items_bench_ring, items_bench_arrow, items_bench_gem};
     std::vector<itm2_t> bag;
@@ -333,12 +339,7 @@ BENCHMARK(BM_BagWndPageRefill)->Unit(benchmark::kMicrosecond);
 void BM_ItmLines1000(benchmark::State& state)
 {
     items_bench_db_t db;
-    itm_db_t& d = itm_db();
-    d.by_id[items_bench_sword].n = u"Longsword";
-    d.by_id[items_bench_amr].n = u"Chain Shirt";
-    d.by_id[items_bench_ring].n = u"Ring of Warding";
-    d.by_id[items_bench_arrow].n = u"Arrow";
-    d.by_id[items_bench_gem].n = u"Garnet";
+    db.name_all();
     crt_srand(4242);
     const int32_t ids[] = {items_bench_sword, items_bench_amr, items_bench_ring, items_bench_arrow, items_bench_gem};
     std::vector<itm2_t> shop;

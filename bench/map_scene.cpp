@@ -14,7 +14,8 @@
 #include "base/lang.h"
 #include "battle_ui/btl_opts.h"
 #include "battle_ui/map_scene.h"
-#include "bench_dir.h"
+#include "btl_map_fill.h"
+#include "draw_env.h"
 #include "maps/loc_draw.h"
 #include "maps/map_vp.h"
 #include "maps/tmap.h"
@@ -23,26 +24,6 @@
 #include "scenes/scn_opts.h"
 
 namespace {
-
-// Headless renderer over a copy of the assembled program folder's images and fonts.
-class draw_env_t {
-public:
-    draw_env_t()
-    {
-        lang_set(Str(u"en"));
-        if (!sdl_init() || !draw_init() || !font_table_init())
-            std::abort();
-    }
-    ~draw_env_t()
-    {
-        font_slots_done();
-        draw_shutdown();
-        sdl_quit();
-    }
-
-private:
-    bench_dir_t dir_{"gfx", "fonts"};  // the temporary program folder
-};
 
 // The fog scene of the benchmark: explored left half, viewer in the middle of the view.
 class bench_fov_scene_t : public fov_map_scene2_t {
@@ -81,12 +62,6 @@ public:
     map_vp_t view;   // its viewport
 };
 
-draw_env_t& env()
-{
-    static draw_env_t e;
-    return e;
-}
-
 void BM_fog_scene_frame(benchmark::State& state)
 {
     env();
@@ -109,12 +84,7 @@ void BM_battle_map_scene_frame(benchmark::State& state)
     show_grid = 1;
     {
         map_scene_t s;
-        auto m = std::make_unique<loc_map_t>();
-        m->resize({40, 40}, 1000);
-        for (int32_t y = 0; y < 40; ++y)
-            for (int32_t x = 0; x < 40; ++x)
-                if ((x * 5 + y * 3) % 7 == 0)
-                    m->tiles.at(x, y) = 1001;
+        auto m = bench_btl_map();
         s.map = std::move(m);
         s.vp->set_view_size({1280, 800});
         s.fit_view();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bench_dir.h"
+#include "bundled_bench.h"
 #include "base/debug_out.h"
 #include "base/kv_doc.h"
 #include "base/lang.h"
@@ -458,22 +459,40 @@ BENCHMARK(BM_AtkInfoFiveNwpns)->Unit(benchmark::kMicrosecond);
 
 namespace {
 
-// The save text of a generated level-5 character: written, parsed and read into a fresh unit.
-void BM_UnitSaveTextWriteRead(benchmark::State& st)
+// Level development bound as in the game for the life of one benchmark; the generation,
+// calculator and level hooks are put back afterwards.
+struct lv_dev_keep_t {
+    lv_dev_keep_t() { u_lv_dev_bind(); }
+    ~lv_dev_keep_t()
+    {
+        u_gen_hooks() = gen;
+        u_calc_hooks() = calc;
+        u_lv_dev_hooks() = lv;
+    }
+    lv_dev_keep_t(const lv_dev_keep_t&) = delete;
+    lv_dev_keep_t& operator=(const lv_dev_keep_t&) = delete;
+
+    u_gen_hooks_t gen = u_gen_hooks();      // generation hooks before
+    u_calc_hooks_t calc = u_calc_hooks();   // calculator hooks before
+    u_lv_dev_hooks_t lv = u_lv_dev_hooks(); // level hooks before
+};
+
+// A level-5 character of the first bundled build, developed as in the game (feats, powers and
+// skills of its build) from a fixed seed; level development must be bound.
+std::unique_ptr<unit_t> bench_lv5_pc()
 {
-    bench_dir_t dir({"text"});
-    const debug_sink_t old_sink = debug_sink_set([](std::u16string_view) {});
-    lang_reset();
-    lua_open_all();
-    bundled_unit_rules_load();
-    // The character develops as in the game: feats, powers and skills of its build.
-    const u_gen_hooks_t keep_gen = u_gen_hooks();
-    const u_calc_hooks_t keep_calc = u_calc_hooks();
-    const u_lv_dev_hooks_t keep_lv = u_lv_dev_hooks();
-    u_lv_dev_bind();
     rnd_seed(5);
     std::unique_ptr<unit_t> u = unit_t::from_bld(1, 0, 0, Str(u"Bench"), Str(), Str());
     u_gain_lvs(*u, 0, 4, true);
+    return u;
+}
+
+// The save text of a generated level-5 character: written, parsed and read into a fresh unit.
+void BM_UnitSaveTextWriteRead(benchmark::State& st)
+{
+    const bundled_bench_data_t data;
+    const lv_dev_keep_t keep;
+    std::unique_ptr<unit_t> u = bench_lv5_pc();
     int64_t bytes = 0;
     for (auto _ : st) {
         kv_doc_t out;
@@ -489,12 +508,6 @@ void BM_UnitSaveTextWriteRead(benchmark::State& st)
     if (u_bld_by_id(1).k.empty())
         st.SkipWithError("bundled builds not loaded");
     u.reset();
-    u_gen_hooks() = keep_gen;
-    u_calc_hooks() = keep_calc;
-    u_lv_dev_hooks() = keep_lv;
-    bundled_unit_rules_reset();
-    script_context().close();
-    debug_sink_set(old_sink);
 }
 BENCHMARK(BM_UnitSaveTextWriteRead)->Unit(benchmark::kMicrosecond);
 
@@ -589,23 +602,14 @@ namespace {
 // sword, shield and armour, arg 1 a bundled monster.
 void BM_USheetFull(benchmark::State& st)
 {
-    bench_dir_t dir({"text"});
-    const debug_sink_t old_sink = debug_sink_set([](std::u16string_view) {});
-    lang_reset();
-    lua_open_all();
-    bundled_unit_rules_load();
+    const bundled_bench_data_t data;
     load_itms();
-    const u_gen_hooks_t keep_gen = u_gen_hooks();
-    const u_calc_hooks_t keep_calc = u_calc_hooks();
-    const u_lv_dev_hooks_t keep_lv = u_lv_dev_hooks();
+    const lv_dev_keep_t keep;
     const u_names_hooks_t keep_names = u_names_hooks();
-    u_lv_dev_bind();
     u_names_bind();
-    rnd_seed(5);
     std::unique_ptr<unit_t> u;
     if (st.range(0) == 0) {
-        u = unit_t::from_bld(1, 0, 0, Str(u"Bench"), Str(), Str());
-        u_gain_lvs(*u, 0, 4, true);
+        u = bench_lv5_pc();
         u->eqpts.eqps[0].set(33, 1);
         u->eqpts.eqps[6].set(70, 1);
         u->eqpts.eqps[1].set(75, 1);
@@ -624,14 +628,8 @@ void BM_USheetFull(benchmark::State& st)
     if (u_bld_by_id(1).k.empty())
         st.SkipWithError("bundled builds not loaded");
     u.reset();
-    u_gen_hooks() = keep_gen;
-    u_calc_hooks() = keep_calc;
-    u_lv_dev_hooks() = keep_lv;
     u_names_hooks() = keep_names;
     itm_db_clear();
-    bundled_unit_rules_reset();
-    script_context().close();
-    debug_sink_set(old_sink);
 }
 BENCHMARK(BM_USheetFull)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
@@ -646,11 +644,7 @@ namespace {
 // presentations, text keys, records by key, embedded ids and a live unit's figures.
 void BM_TipResolve1000(benchmark::State& st)
 {
-    bench_dir_t dir({"text"});
-    const debug_sink_t old_sink = debug_sink_set([](std::u16string_view) {});
-    lang_reset();
-    lua_open_all();
-    bundled_unit_rules_load();
+    const bundled_bench_data_t data;
     load_conds();
     const pwr_svc_t keep_svc = pwr_svc();
     tip_hook_install();
@@ -666,9 +660,6 @@ void BM_TipResolve1000(benchmark::State& st)
     u.reset();
     pwr_svc() = keep_svc;
     conds_reset();
-    bundled_unit_rules_reset();
-    script_context().close();
-    debug_sink_set(old_sink);
 }
 BENCHMARK(BM_TipResolve1000)->Unit(benchmark::kMillisecond);
 

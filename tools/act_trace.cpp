@@ -14,7 +14,6 @@
 #include "base/utf.h"
 #include "battle/act_ctx.h"
 #include "battle/act_run.h"
-#include "battle/battle_bind.h"
 #include "battle/btl_res.h"
 #include "battle/btl_hooks.h"
 #include "battle/btl_roll.h"
@@ -23,9 +22,9 @@
 #include "gui/log.h"
 #include "maps/tmap.h"
 #include "rules/pwr.h"
+#include "tools/trace_battle.h"
 #include "tools/trace_texts.h"
 #include "units/unit.h"
-#include "units/unit_hooks.h"
 
 namespace act_trace {
 
@@ -81,8 +80,7 @@ int main(int argc, char** argv)
     if (!texts.ok())
         return 1;
     const int seed = argc > 2 ? std::atoi(argv[2]) : 4242;
-    battle_bind();
-    unit_hooks().recalc_stand_in = [](unit_t&) {};
+    trace_battle_bind();
     log_bound().append = print_log;
     rnd_seed(seed);
     // A replay starts from no earned miss bonus, like a fresh program run.

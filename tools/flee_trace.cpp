@@ -12,31 +12,16 @@
 #include "app/game_mode.h"
 #include "base/rnd.h"
 #include "base/utf.h"
-#include "battle/battle_bind.h"
 #include "battle/btl_flee.h"
 #include "battle/btl_state.h"
-#include "maps/tmap.h"
+#include "tools/trace_battle.h"
 #include "tools/trace_texts.h"
 #include "units/u_eqpts.h"
 #include "units/u_pty.h"
 #include "units/u_stat_q.h"
 #include "units/unit.h"
-#include "units/unit_hooks.h"
 
 namespace flee_trace {
-
-// Field of 12 x 6 open cells.
-class field_t : public base_tmap_t {
-public:
-    field_t()
-    {
-        params.sz = {12, 6};
-        tiles.reset(12, 6, 0);
-        explored.reset(12, 6, 0);
-    }
-    int32_t pass_at(int32_t, int32_t) const override { return 2; }
-    int32_t fly_pass_at(int32_t, int32_t) const override { return 2; }
-};
 
 std::string u8(const Str& s) { return utf8_from_wcs(s.view()); }
 
@@ -91,8 +76,7 @@ int main(int argc, char** argv)
     if (!texts.ok())
         return 1;
     const int seed = argc > 2 ? std::atoi(argv[2]) : 4242;
-    battle_bind();
-    unit_hooks().recalc_stand_in = [](unit_t&) {};
+    trace_battle_bind();
     flee_hooks().confirm = [](const Str& text, const Str& caption) {
         print_box("question", text, caption);
         std::printf("  -> confirmed\n");
@@ -106,7 +90,7 @@ int main(int argc, char** argv)
 
     std::printf("seed %d\n\nBattle flight: A B C of the party, two wolves, an archer too far off\n", seed);
     std::vector<std::unique_ptr<unit_t>> own;
-    field_t map;
+    trace_field_t map(12, 6);
     btl_st_reset();
     btl_st().map = &map;
     unit_t& a = mk(own, u"Aldo", 0, {1, 1}, 14, 3, 2, 6);

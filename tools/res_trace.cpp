@@ -18,10 +18,10 @@
 #include "battle/btl_res.h"
 #include "battle/btl_state.h"
 #include "gui/log.h"
-#include "maps/tmap.h"
 #include "rules/cond.h"
 #include "rules/fixed_ids.h"
 #include "tests/support/bundled_battle_rules.h"
+#include "tools/trace_battle.h"
 #include "tools/trace_texts.h"
 #include "rules/cond.h"
 #include "units/u_conds.h"
@@ -29,19 +29,6 @@
 #include "units/unit.h"
 
 namespace res_trace {
-
-// Field of 10 x 7 open cells.
-class field_t : public base_tmap_t {
-public:
-    field_t()
-    {
-        params.sz = {10, 7};
-        tiles.reset(10, 7, 0);
-        explored.reset(10, 7, 0);
-    }
-    int32_t pass_at(int32_t, int32_t) const override { return 2; }
-    int32_t fly_pass_at(int32_t, int32_t) const override { return 2; }
-};
 
 // Prints one flushed log text line by line, the mark-up left in.
 void print_log(const Str& text, wnd_t*, wnd_t*)
@@ -154,7 +141,7 @@ int main(int argc, char** argv)
     fighter->pwrs.add(fid::pwr_pwr_atk_melee, true);
     fighter->pwrs.add(fid::pwr_cleave, true);
     fighter->recalc_full(1);
-    field_t map;
+    trace_field_t map(10, 7);
     btl_st_reset();
     btl_st().map = &map;
     const std::vector<unit_t*> cast = {fighter.get(), ranger.get(), caster.get(), brute.get(), crawler.get(),

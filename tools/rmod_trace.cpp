@@ -12,36 +12,21 @@
 #include "base/rnd.h"
 #include "base/utf.h"
 #include "battle/act_ctx.h"
-#include "battle/battle_bind.h"
 #include "battle/btl_query.h"
 #include "battle/btl_rmod.h"
 #include "battle/btl_state.h"
 #include "gui/log.h"
 #include "maps/geo.h"
-#include "maps/tmap.h"
 #include "rules/fixed_ids.h"
 #include "rules/hr.h"
 #include "rules/pwr.h"
+#include "tools/trace_battle.h"
 #include "tools/trace_texts.h"
 #include "units/u_dmg.h"
 #include "units/u_stat_q.h"
 #include "units/unit.h"
-#include "units/unit_hooks.h"
 
 namespace rmod_trace {
-
-// Field of 12 x 8 open cells.
-class field_t : public base_tmap_t {
-public:
-    field_t()
-    {
-        params.sz = {12, 8};
-        tiles.reset(12, 8, 0);
-        explored.reset(12, 8, 0);
-    }
-    int32_t pass_at(int32_t, int32_t) const override { return 2; }
-    int32_t fly_pass_at(int32_t, int32_t) const override { return 2; }
-};
 
 // Prints one flushed log text, the mark-up left in.
 void print_log(const Str& text, wnd_t*, wnd_t*)
@@ -96,13 +81,12 @@ int main(int argc, char** argv)
     if (!texts.ok())
         return 1;
     const int seed = argc > 2 ? std::atoi(argv[2]) : 4646;
-    battle_bind();
-    unit_hooks().recalc_stand_in = [](unit_t&) {};
+    trace_battle_bind();
     u_stat_q_hooks().u_can_use_act = [](const unit_t&, int32_t) { return true; };
     log_bound().append = print_log;
     log_enable(true);
     rnd_seed(seed);
-    field_t map;
+    trace_field_t map(12, 8);
     btl_st_reset();
     btl_st().map = &map;
     const int saved_no_bab = hr_no_bab;

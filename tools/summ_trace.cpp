@@ -22,28 +22,15 @@
 #include "battle/btl_state.h"
 #include "battle/btl_summ.h"
 #include "items/itm.h"
-#include "maps/tmap.h"
 #include "rules/mon.h"
 #include "rules/pwr.h"
 #include "rules/race.h"
 #include "tests/support/bundled_unit_rules.h"
+#include "tools/trace_battle.h"
 #include "tools/trace_texts.h"
 #include "units/unit.h"
 
 namespace {
-
-// An open field of 12 x 6 cells.
-class field_t : public base_tmap_t {
-public:
-    field_t()
-    {
-        params.sz = {12, 6};
-        tiles.reset(12, 6, 0);
-        explored.reset(12, 6, 0);
-    }
-    int32_t pass_at(int32_t, int32_t) const override { return 2; }
-    int32_t fly_pass_at(int32_t, int32_t) const override { return 2; }
-};
 
 std::string u8(const Str& s) { return stra_utf8(s.c_str()).c_str(); }
 
@@ -83,7 +70,7 @@ int main(int argc, char** argv)
     btl_hooks().pass_grid = nullptr;
     crt_srand(seed);
 
-    field_t map;
+    trace_field_t map(12, 6);
     auto druid = unit_t::from_mon(3, 3);
     druid->name = Str(u"Druid");
     druid->anm_cmp = 61;

@@ -14,6 +14,7 @@
 #include "base/lua_sc.h"
 #include "base/text_rec.h"
 #include "support/temp_program_dir.h"
+#include "support/test_env.h"
 
 // Debug capture: collects what debug_print writes while it lives.
 class debug_capture_t {
@@ -82,6 +83,14 @@ protected:
         return h;
     }
     int top() const { return lua_gettop(sc.L); }
+    // Closes the bare context and puts the bundled text folder and an English config into the
+    // program folder, for the program's own opening of the scripts to read.
+    void bundled_texts_in() {
+        sc.close();
+        std::filesystem::copy(test_env::bundled_program_dir() / "text", prog.path() / "text",
+                              std::filesystem::copy_options::recursive);
+        prog.write("config.ini", "[Main]\nlang=en\n");
+    }
 
     sc_t& sc = script_context();
 

@@ -45,10 +45,7 @@ protected:
     void SetUp() override
     {
         LuaTest::SetUp();
-        sc.close();
-        std::filesystem::copy(test_env::bundled_program_dir() / "text", prog.path() / "text",
-                              std::filesystem::copy_options::recursive);
-        prog.write("config.ini", "[Main]\nlang=en\n");
+        bundled_texts_in();
         for (const hr_t& h : hr_tbl)
             if (h.var != nullptr)
                 saved_hrs_.push_back(*h.var);

@@ -9,6 +9,7 @@
 #include "battle/btl_hooks.h"
 #include "battle/btl_query.h"
 #include "battle/btl_state.h"
+#include "battle/roll_seed.h"
 #include "btl_test_util.h"
 #include "gui/log.h"
 #include "rules/fixed_ids.h"
@@ -72,12 +73,6 @@ protected:
         r.flags = flags;
         r.types = types;
         u_apply_dmg(u, r);
-    }
-    static std::string take_log()
-    {
-        std::string s = u8(log_pending);
-        log_pending = u"";
-        return s;
     }
 
     std::vector<std::unique_ptr<unit_t>> units;

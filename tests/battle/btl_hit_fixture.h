@@ -18,6 +18,7 @@
 #include "battle/btl_res.h"
 #include "battle/btl_roll.h"
 #include "battle/btl_test_util.h"
+#include "battle/roll_seed.h"
 #include "gui/log.h"
 #include "rules/pwr.h"
 #include "support/bundled_rules_test.h"
@@ -95,35 +96,6 @@ protected:
         u.pwrs.add(pwr, false);
         if (on && !u.pwrs.is_on(pwr))
             u.pwrs.toggle(pwr);
-    }
-    // Seeds the generator so that the next d20 rolls are the given ones.
-    static void next_d20(const std::vector<int>& rolls)
-    {
-        seed_where([&] {
-            for (int r : rolls)
-                if (roll_d20() != r)
-                    return false;
-            return true;
-        });
-    }
-    // Seeds the generator so that the next draws pass the test.
-    static void seed_where(const std::function<bool()>& pred)
-    {
-        for (uint32_t s = 1; s < 10000000; ++s) {
-            crt_srand(s);
-            if (pred()) {
-                crt_srand(s);
-                return;
-            }
-        }
-        FAIL() << "no seed gives the rolls";
-    }
-    // The log written since the last take.
-    static std::string take_log()
-    {
-        std::string s = u8(log_pending);
-        log_pending = u"";
-        return s;
     }
 
     std::unique_ptr<btl_scope_t> b;  // the field

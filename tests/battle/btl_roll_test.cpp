@@ -8,6 +8,7 @@
 #include "base/snippet.h"
 #include "base/str_test_util.h"
 #include "battle/btl_roll.h"
+#include "battle/roll_seed.h"
 #include "gui/log.h"
 #include "rules/pwr.h"
 #include "support/bundled_rules_test.h"
@@ -45,41 +46,8 @@ protected:
         crt_srand(1);
         BundledRulesTest::TearDown();
     }
-    // Seeds the generator so that the next d20 rolls are the given ones.
-    static void next_d20(const std::vector<int>& rolls)
-    {
-        seed_where([&] {
-            for (int r : rolls)
-                if (roll_d20() != r)
-                    return false;
-            return true;
-        });
-    }
-    // Seeds the generator so that the next percent roll is the given one.
-    static void next_d100(int r)
-    {
-        seed_where([&] { return rnd() % 100 + 1 == r; });
-    }
-    // The log text written since the last take.
-    static std::string take_log()
-    {
-        std::string s = u8(log_pending);
-        log_pending = u"";
-        return s;
-    }
 
 private:
-    static void seed_where(const std::function<bool()>& pred)
-    {
-        for (uint32_t s = 1; s < 10000000; ++s) {
-            crt_srand(s);
-            if (pred()) {
-                crt_srand(s);
-                return;
-            }
-        }
-        FAIL() << "no seed gives the rolls";
-    }
     int saved_rd20 = 0;
     bool saved_on = false;
     Str saved_pending;

@@ -12,6 +12,7 @@
 #include "battle/btl_hooks.h"
 #include "battle/btl_test_util.h"
 #include "battle_ui/btl_ani.h"
+#include "battle_ui/btl_ani_fixture.h"
 #include "battle_ui/btl_fb.h"
 #include "battle_ui/btl_opts.h"
 #include "gui/log.h"
@@ -25,25 +26,13 @@ namespace btl_ani_test {
 // Damage-type bit of fire.
 constexpr uint32_t dt_fire = 1u << 4;
 
-class BtlAni : public BundledRulesTest {
+class BtlAni : public BtlAniFixture {
 protected:
     void SetUp() override
     {
-        BundledRulesTest::SetUp();
+        BtlAniFixture::SetUp();
         saved_ani = act_ani;
-        saved_text = bf_ani_text;
-        saved_on = log_on;
-        saved_hooks = btl_hooks();
         act_ani = 1;
-        bf_ani_text = true;
-        btl_log_on(true);
-        scope = std::make_unique<btl_scope_t>(std::vector<std::string>{"......", "......", "......"});
-        u = &scope->add({0, {1, 1}});
-        scope->add({1, {4, 1}});
-        btl_ani().cell_rect = [](pt_t c, rect_t& r) {
-            r = {c.x * 32, c.y * 32, 32, 32};
-            return true;
-        };
         btl_ani().sound = [this](const Str& n) { sounds.push_back(u8(n)); };
         btl_ani().image_exists = [this](const Str& n) { return pics.count(u8(n)) != 0; };
         btl_ani().add_text = [this](const Str& t, pt_t, uint32_t colour, int32_t flags) {
@@ -51,19 +40,12 @@ protected:
             colours.push_back(colour);
             text_flags.push_back(flags);
         };
-        btl_hooks().seen_by_player = [this](pt_t c) { return !(c == hidden); };
         ani_mgr().clear();
     }
     void TearDown() override
     {
-        ani_mgr().clear();
-        scope.reset();
-        btl_ani() = {};
-        btl_hooks() = saved_hooks;
-        btl_log_on(saved_on);
         act_ani = saved_ani;
-        bf_ani_text = saved_text;
-        BundledRulesTest::TearDown();
+        BtlAniFixture::TearDown();
     }
     // The image sequences and missiles alive, by picture name.
     static std::vector<std::string> pictures()
@@ -79,9 +61,6 @@ protected:
         return out;
     }
 
-    std::unique_ptr<btl_scope_t> scope;
-    unit_t* u = nullptr;
-    pt_t hidden{-9, -9};
     std::vector<std::string> sounds;
     std::set<std::string> pics;
     std::vector<std::string> texts;
@@ -90,9 +69,6 @@ protected:
 
 private:
     int32_t saved_ani = 1;
-    bool saved_text = true;
-    bool saved_on = true;
-    btl_hooks_t saved_hooks;
 };
 
 TEST_F(BtlAni, HitPointTextsIconsAndColours)

@@ -13,7 +13,9 @@
 #include "battle/btl_hooks.h"
 #include "battle/btl_roll.h"
 #include "battle/btl_test_util.h"
+#include "battle/roll_seed.h"
 #include "battle_ui/btl_ani.h"
+#include "battle_ui/btl_ani_fixture.h"
 #include "battle_ui/btl_fb.h"
 #include "battle_ui/btl_opts.h"
 #include "gui/log.h"
@@ -23,44 +25,25 @@ namespace btl_fb_test {
 
 // A small battle with the bundled English texts, a view of 32-pixel cells over the whole map and
 // a generator seeded for each roll.
-class BtlFb : public BundledRulesTest {
+class BtlFb : public BtlAniFixture {
 protected:
     void SetUp() override
     {
-        BundledRulesTest::SetUp();
-        saved_on = log_on;
+        BtlAniFixture::SetUp();
         saved_pending = log_pending;
-        saved_text = bf_ani_text;
-        saved_hooks = btl_hooks();
         log_pending = u"";
-        bf_ani_text = true;
-        btl_log_on(true);
         roll_words_reset();
-        scope = std::make_unique<btl_scope_t>(std::vector<std::string>{"......", "......", "......"});
-        u = &scope->add({0, {1, 1}});
-        foe = &scope->add({1, {4, 1}});
         u->name = u"Mira";
-        btl_ani().cell_rect = [](pt_t c, rect_t& r) {
-            r = {c.x * 32, c.y * 32, 32, 32};
-            return true;
-        };
-        btl_hooks().seen_by_player = [this](pt_t c) { return !(c == hidden); };
         btl_ani().add_text = [this](const Str& t, pt_t pt, uint32_t colour, int32_t flags) {
             floats.push_back({u8(t), pt, colour, flags});
         };
     }
     void TearDown() override
     {
-        ani_mgr().clear();
-        scope.reset();
-        btl_ani() = {};
-        btl_hooks() = saved_hooks;
-        btl_log_on(saved_on);
         log_pending = saved_pending;
-        bf_ani_text = saved_text;
         roll_words_reset();
         crt_srand(1);
-        BundledRulesTest::TearDown();
+        BtlAniFixture::TearDown();
     }
     // A floating text as handed to the animations.
     struct float_t {
@@ -79,42 +62,9 @@ protected:
         return floats.back().text;
     }
     std::vector<float_t> floats;
-    static std::string take_log()
-    {
-        std::string s = u8(log_pending);
-        log_pending = u"";
-        return s;
-    }
-    static void seed_where(const std::function<bool()>& pred)
-    {
-        for (uint32_t s = 1; s < 10000000; ++s) {
-            crt_srand(s);
-            if (pred()) {
-                crt_srand(s);
-                return;
-            }
-        }
-        FAIL() << "no seed";
-    }
-    static void next_d100(int r)
-    {
-        seed_where([&] { return rnd() % 100 + 1 == r; });
-    }
-    static void next_d20(int r)
-    {
-        seed_where([&] { return roll_d20() == r; });
-    }
-
-    std::unique_ptr<btl_scope_t> scope;
-    unit_t* u = nullptr;
-    unit_t* foe = nullptr;
-    pt_t hidden{-9, -9};
 
 private:
-    bool saved_on = true;
     Str saved_pending;
-    bool saved_text = true;
-    btl_hooks_t saved_hooks;
 };
 
 TEST_F(BtlFb, FloatsOnlyWhenEveryConditionHolds)
@@ -206,13 +156,13 @@ TEST_F(BtlFb, PercentRollsAtTheirEdges)
 
 TEST_F(BtlFb, SavesThatCannotBeMadeWriteNothing)
 {
-    next_d20(20);
+    next_d20({20});
     EXPECT_FALSE(save_throw(4, 30, roll_none, S("Sleep")));
     EXPECT_FALSE(save_throw(4, roll_auto, 10, S("Sleep")));
     EXPECT_FALSE(u_save_throw(*u, 4, roll_none, S("Sleep")));
     EXPECT_EQ(take_log(), "");
     // A natural 20 saves against any possible difficulty.
-    next_d20(20);
+    next_d20({20});
     EXPECT_TRUE(save_throw(4, 0, 40, S("Sleep")));
     EXPECT_EQ(take_log(), "Sleep: Will save: succeeded (<c=o b>20</c> + 0 vs 40). ");
 }
@@ -220,13 +170,13 @@ TEST_F(BtlFb, SavesThatCannotBeMadeWriteNothing)
 TEST_F(BtlFb, ConditionSaveNamesItsSourceAndAddsTheBonus)
 {
     const Str pwr_name = pwr_by_id(3).n;
-    next_d20(10);
+    next_d20({10});
     // 10 + defence + 2 against 12: the bonus makes the difference.
     const int32_t def = u->def(2);
     EXPECT_TRUE(cond_save_throw(*u, 2, 12 + def, 2, 3));
     const std::string log = take_log();
     EXPECT_EQ(log.rfind(u8(pwr_name) + ": Fortitude save: succeeded (<c=u>10</c>", 0), 0u) << log;
-    next_d20(10);
+    next_d20({10});
     EXPECT_FALSE(cond_save_throw(*u, 2, 13 + def, 2, 0));
     EXPECT_EQ(take_log().rfind("Fortitude save: ", 0), 0u);
 }
@@ -234,19 +184,19 @@ TEST_F(BtlFb, ConditionSaveNamesItsSourceAndAddsTheBonus)
 TEST_F(BtlFb, ChecksAndTheirFloats)
 {
     // Flags 320: a natural 20 decides nothing by itself.
-    next_d20(20);
+    next_d20({20});
     EXPECT_FALSE(btl_cl_chk(0, 25));
     EXPECT_EQ(take_log().rfind(" Caster level roll: ", 0), 0u);
     // A failed resistance check floats "resist" and the label in grey, or "miss" with 0x80.
-    next_d20(1);
+    next_d20({1});
     EXPECT_FALSE(btl_resist_chk(S("Web"), *u, 0, 30, 0));
     uint32_t colour = 0;
     EXPECT_EQ(last_float(&colour), "resists Web");
     EXPECT_EQ(colour, fb_grey);
-    next_d20(1);
+    next_d20({1});
     EXPECT_FALSE(btl_resist_chk(S("Web"), *u, 0, 30, 0x80));
     EXPECT_EQ(last_float(), "miss");
-    next_d20(15);
+    next_d20({15});
     floats.clear();
     EXPECT_TRUE(btl_resist_chk(S("Web"), *u, 5, 12, 0));
     EXPECT_TRUE(floats.empty());

@@ -28,6 +28,7 @@
 #include "battle_ui/btl_opts.h"
 #include "battle_ui/btl_scene.h"
 #include "battle_ui/main_ui.h"
+#include "battle_ui/map_show_kit.h"
 #include "gui/log.h"
 #include "gui/gui_opts.h"
 #include "gui/wnd_kit.h"
@@ -42,13 +43,11 @@
 
 namespace btl_scene_show_test {
 
-class BtlSceneShow : public WndRenderKit {
+class BtlSceneShow : public BattleMapShowKit {
 protected:
     void SetUp() override
     {
-        WndRenderKit::SetUp();
-        dev = loc_bundled_load(prog.path());
-        main_ui_reset();
+        BattleMapShowKit::SetUp();
         btl_st_reset();
         log_reset();
     }
@@ -58,16 +57,8 @@ protected:
         btl_scene_drop();
         btl_st_reset();
         log_reset();
-        loc_bundled_drop();
-        crt_srand(1);
-        rnd_last = 0;
-        WndRenderKit::TearDown();
-        main_ui_reset();
-        btl_ts = ts_;
-        show_grid = grid_;
-        show_bf_pnl_r = pnl_;
+        BattleMapShowKit::TearDown();
         show_log = log_;
-        edge_vp_scroll = edge_;
         btl_wait_ms = wait_;
     }
     void frame(_btl_scene_t& s)
@@ -77,13 +68,10 @@ protected:
         wnd_tree().draw_tree(&ui_desktop_wnd());
     }
 
-    std::string dev;           // developer output of the loading
-    hook_state_guard_t hooks;  // every hook
     std::vector<std::unique_ptr<unit_t>> units;
 
 private:
-    int32_t ts_ = btl_ts, grid_ = show_grid, pnl_ = show_bf_pnl_r, log_ = show_log, wait_ = btl_wait_ms;
-    bool edge_ = edge_vp_scroll;
+    int32_t log_ = show_log, wait_ = btl_wait_ms;
 };
 
 TEST_F(BtlSceneShow, BattleWithUnitsMarksPanelToolBarAndLog)

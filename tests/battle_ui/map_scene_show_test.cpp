@@ -18,6 +18,7 @@
 #include "battle_ui/btl_opts.h"
 #include "battle_ui/main_ui.h"
 #include "battle_ui/map_scene.h"
+#include "battle_ui/map_show_kit.h"
 #include "app/tex.h"
 #include "gui/wnd_kit.h"
 #include "maps/loc_bundled.h"
@@ -38,27 +39,8 @@ public:
     int32_t seen_w = 1000;  // columns seen from the left
 };
 
-class MapSceneShow : public WndRenderKit {
+class MapSceneShow : public BattleMapShowKit {
 protected:
-    void SetUp() override
-    {
-        WndRenderKit::SetUp();
-        dev = loc_bundled_load(prog.path());
-        main_ui_reset();
-    }
-    void TearDown() override
-    {
-        delete_scenes();
-        loc_bundled_drop();
-        crt_srand(1);
-        rnd_last = 0;
-        WndRenderKit::TearDown();
-        main_ui_reset();
-        btl_ts = ts_;
-        show_grid = grid_;
-        show_bf_pnl_r = pnl_;
-        edge_vp_scroll = edge_;
-    }
     // Draws the scene, its grid and the windows over them.
     static void frame(map_scene_t& s)
     {
@@ -67,13 +49,6 @@ protected:
         s.draw_grid();
         wnd_tree().draw_tree(&ui_desktop_wnd());
     }
-
-    std::string dev;            // developer output of the loading
-    hook_state_guard_t hooks;   // every hook
-
-private:
-    int32_t ts_ = btl_ts, grid_ = show_grid, pnl_ = show_bf_pnl_r;
-    bool edge_ = edge_vp_scroll;
 };
 
 TEST_F(MapSceneShow, BattleMapWithGridPanelAndMiniMap)

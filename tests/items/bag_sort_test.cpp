@@ -13,6 +13,7 @@
 #include "base/ini.h"
 #include "base/lua_sc.h"
 #include "itm_fixture.h"
+#include "support/bundled_texts_test.h"
 
 namespace bag_sort_test {
 
@@ -252,23 +253,7 @@ TEST_F(BagSortTest, SortMenuChoicesSetTheKeyToggleTheRestAndSayWhenToSort)
 }
 
 // The bundled English texts.
-class BagMenuTest : public LuaTest {
-protected:
-    void SetUp() override
-    {
-        LuaTest::SetUp();
-        sc.close();
-        std::filesystem::copy(test_env::bundled_program_dir() / "text", prog.path() / "text",
-                              std::filesystem::copy_options::recursive);
-        prog.write("config.ini", "[Main]\nlang=en\n");
-        lua_open_all();
-    }
-    void TearDown() override
-    {
-        LuaTest::TearDown();
-        config_close();
-    }
-};
+using BagMenuTest = BundledTextsTest;
 
 // Entries as "text|flags|cat" words ("--" a separator; "[x]" checked, "[ ]" a check, "!" disabled).
 std::vector<std::string> ents(const std::vector<bm_ent_t>& v)

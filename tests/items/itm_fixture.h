@@ -58,10 +58,7 @@ protected:
     void SetUp() override
     {
         LuaTest::SetUp();
-        sc.close();
-        std::filesystem::copy(test_env::bundled_program_dir() / "text", prog.path() / "text",
-                              std::filesystem::copy_options::recursive);
-        prog.write("config.ini", "[Main]\nlang=en\n");
+        bundled_texts_in();
         debug_capture_t cap;
         lua_open_all();
         itm_base_reset();

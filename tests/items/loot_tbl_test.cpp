@@ -97,10 +97,7 @@ TEST_F(LootTblTest, ChestLootIsReadWithTheRuleConstants)
 
 TEST_F(LootTblTest, BundledMonstersAndChestsCarryLoot)
 {
-    sc.close();
-    std::filesystem::copy(test_env::bundled_program_dir() / "text", prog.path() / "text",
-                          std::filesystem::copy_options::recursive);
-    prog.write("config.ini", "[Main]\nlang=en\n");
+    bundled_texts_in();
     lua_open_all();
     load_rule_tables();
     debug_capture_t cap;

@@ -67,10 +67,7 @@ protected:
         LuaTest::SetUp();
         keep_pf_ = pf_hooks();
         keep_gen_ = u_gen_hooks();
-        sc.close();
-        std::filesystem::copy(test_env::bundled_program_dir() / "text", prog.path() / "text",
-                              std::filesystem::copy_options::recursive);
-        prog.write("config.ini", "[Main]\nlang=en\n");
+        bundled_texts_in();
         lua_open_all();
         bundled_unit_rules_load();
         u_gen_hooks().gain_lv = u_gain_lv;

@@ -46,10 +46,7 @@ protected:
     // Opens the bundled scripts; what they wrote to the developer output goes to cap.
     void open_bundled(debug_capture_t& cap)
     {
-        sc.close();
-        std::filesystem::copy(test_env::bundled_program_dir() / "text", prog.path() / "text",
-                              std::filesystem::copy_options::recursive);
-        prog.write("config.ini", "[Main]\nlang=en\n");
+        bundled_texts_in();
         cap.lines.clear();
         lua_open_all();
     }

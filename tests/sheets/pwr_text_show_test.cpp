@@ -3,38 +3,31 @@
 // OMBRATH_FRAME_DIR when set.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <system_error>
 
 #include "app/draw.h"
 #include "app/draw_core.h"
 #include "app/mtxt_check.h"
 #include "app/mtxt_text.h"
-#include "base/lua_sc.h"
 #include "base/rnd.h"
-#include "gui/wnd_kit.h"
 #include "items/items_bind.h"
 #include "items/itm.h"
 #include "rules/rules_bind.h"
 #include "sheets/pwr_text.h"
 #include "support/bundled_unit_rules.h"
 #include "support/hook_census_gen.h"
+#include "support/script_show_kit.h"
 #include "units/u_names.h"
 #include "units/u_rand_pc.h"
 #include "units/unit.h"
 
 namespace pwr_text_show_test {
 
-class PwrCardShow : public WndRenderKit {
+class PwrCardShow : public ScriptShowKit {
 protected:
     void SetUp() override
     {
         kit_size = {1280, 800};
-        WndRenderKit::SetUp();
-        std::filesystem::copy(test_env::bundled_program_dir() / "text", prog.path() / "text",
-                              std::filesystem::copy_options::recursive);
-        script_context().open();
-        lua_open_all();
+        ScriptShowKit::SetUp();
         bundled_unit_rules_load();
         load_conds();
         load_itms();
@@ -49,15 +42,11 @@ protected:
         itm_db_clear();
         bundled_unit_rules_reset();
         conds_reset();
-        WndRenderKit::TearDown();
-        script_context().close();
-        std::error_code ec;
-        std::filesystem::current_path(cwd_, ec);
+        ScriptShowKit::TearDown();
         rnd_seed(1);
     }
 
 private:
-    std::filesystem::path cwd_ = std::filesystem::current_path();
     hook_state_guard_t hooks_;  // every hook, put back afterwards
 };
 

@@ -3,37 +3,30 @@
 // tooltip hook. The frame is written as a PNG into OMBRATH_FRAME_DIR when set.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
-#include <system_error>
 
 #include "app/draw.h"
 #include "app/draw_core.h"
-#include "base/lua_sc.h"
 #include "base/str_test_util.h"
 #include "gui/tooltip.h"
-#include "gui/wnd_kit.h"
 #include "rules/cond.h"
 #include "rules/mon.h"
 #include "rules/rules_bind.h"
 #include "sheets/tip_resolve.h"
 #include "support/bundled_unit_rules.h"
 #include "support/hook_census_gen.h"
+#include "support/script_show_kit.h"
 #include "units/u_names.h"
 #include "units/unit.h"
 
 namespace {
 
-class TipShowTest : public WndRenderKit {
+class TipShowTest : public ScriptShowKit {
 protected:
     void SetUp() override
     {
         kit_size = {1280, 800};
-        WndRenderKit::SetUp();
-        std::filesystem::copy(test_env::bundled_program_dir() / "text", prog.path() / "text",
-                              std::filesystem::copy_options::recursive);
-        script_context().open();
-        lua_open_all();
+        ScriptShowKit::SetUp();
         rules_bind();
         bundled_unit_rules_load();
         load_conds();
@@ -45,14 +38,10 @@ protected:
         tip_hide();
         conds_reset();
         bundled_unit_rules_reset();
-        WndRenderKit::TearDown();
-        script_context().close();
-        std::error_code ec;
-        std::filesystem::current_path(cwd_, ec);
+        ScriptShowKit::TearDown();
     }
 
 private:
-    std::filesystem::path cwd_ = std::filesystem::current_path();
     hook_state_guard_t hooks_;  // every hook, put back afterwards
 };
 

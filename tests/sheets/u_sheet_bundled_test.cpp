@@ -14,28 +14,15 @@
 #include "sheets/u_sheet.h"
 #include "sheets/u_sheet_secs.h"
 #include "support/hook_census_gen.h"
-#include "units/u_bundled_gen_fixture.h"
+#include "units/u_names_bundled_fixture.h"
 #include "units/u_lv_dev.h"
 #include "units/u_names.h"
 #include "units/unit.h"
 
 namespace {
 
-class USheetBundledTest : public UBundledGenTest {
+class USheetBundledTest : public UNamesBundledFixture {
 protected:
-    void SetUp() override
-    {
-        UBundledGenTest::SetUp();
-        open_bundled({});
-        load_itms();
-        u_names_bind();
-    }
-    void TearDown() override
-    {
-        itm_db_clear();
-        UBundledGenTest::TearDown();
-    }
-
     // Checks one unit: the counts agree, the sheets parse, their unit links carry this unit.
     void check(unit_t& u, const std::string& what)
     {

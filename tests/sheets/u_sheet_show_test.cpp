@@ -4,16 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "app/draw.h"
 #include "app/mtxt_check.h"
 #include "app/mtxt_text.h"
-#include "base/lua_sc.h"
 #include "base/str_test_util.h"
-#include "gui/wnd_kit.h"
 #include "items/items_bind.h"
 #include "items/itm.h"
 #include "rules/rules_bind.h"
@@ -21,6 +17,7 @@
 #include "sheets/u_sheet.h"
 #include "support/bundled_unit_rules.h"
 #include "support/hook_census_gen.h"
+#include "support/script_show_kit.h"
 #include "units/u_lv_dev.h"
 #include "units/u_xp.h"
 #include "units/u_names.h"
@@ -29,16 +26,12 @@
 
 namespace {
 
-class USheetShow : public WndRenderKit, public ::testing::WithParamInterface<sz_t> {
+class USheetShow : public ScriptShowKit, public ::testing::WithParamInterface<sz_t> {
 protected:
     USheetShow() { kit_size = GetParam(); }
     void SetUp() override
     {
-        WndRenderKit::SetUp();
-        std::filesystem::copy(test_env::bundled_program_dir() / "text", prog.path() / "text",
-                              std::filesystem::copy_options::recursive);
-        script_context().open();
-        lua_open_all();
+        ScriptShowKit::SetUp();
         bundled_unit_rules_load();
         load_itms();
         rules_bind();
@@ -56,15 +49,11 @@ protected:
         u_xs_hide_0s = saved_hide_;
         itm_db_clear();
         bundled_unit_rules_reset();
-        WndRenderKit::TearDown();
-        script_context().close();
-        std::error_code ec;
-        std::filesystem::current_path(cwd_, ec);
+        ScriptShowKit::TearDown();
     }
 
 private:
     int32_t saved_shows_ = 0, saved_hide_ = 0;
-    std::filesystem::path cwd_ = std::filesystem::current_path();
     hook_state_guard_t hooks_;  // every hook, put back afterwards
 };
 

@@ -13,30 +13,24 @@
 #include "base/path.h"
 #include "base/rnd.h"
 #include "base/utf.h"
-#include "battle/battle_bind.h"
 #include "battle/btl_hooks.h"
 #include "battle/btl_light.h"
 #include "battle/btl_loop.h"
 #include "battle/btl_state.h"
 #include "battle/btl_vis.h"
 #include "gui/log.h"
-#include "items/items_bind.h"
 #include "items/itm.h"
 #include "maps/loc_gen.h"
 #include "maps/loc_tpl.h"
-#include "rules/act_grp.h"
 #include "rules/cond.h"
 #include "rules/enc.h"
 #include "rules/hr.h"
-#include "rules/rules_bind.h"
-#include "support/bundled_unit_rules.h"
+#include "support/bundled_battle_rules.h"
 #include "units/enc_units.h"
 #include "units/u_grp.h"
 #include "units/u_lv_dev.h"
 #include "units/u_rand_pc.h"
-#include "units/u_xp.h"
 #include "units/unit.h"
-#include "units/units_bind.h"
 
 namespace btl_sim {
 
@@ -141,37 +135,11 @@ btl_sim_data_t::btl_sim_data_t(const std::filesystem::path& game)
     const debug_sink_t old = debug_sink_set([](std::u16string_view) {});
     lang_reset();
     lua_open_all();
-    // The start-up's order: rules, binds, conditions, powers, items, races, classes, monsters, maps.
-    cls_pwr_svc_bind();
-    load_rule_tables();
-    xp_tables_init();
-    load_house_rules();
-    load_alns_langs();
-    rules_bind();
-    items_bind();
-    units_bind();
-    battle_bind();
-    load_u_tps();
-    load_u_sub_tps_text();
     conds_reset();
-    load_conds();
-    pwrs_init();
-    load_skls();
     itm_db_clear();
     itm_base_reset();
-    load_itms();
-    load_race_eds();
-    load_races();
-    load_nwpns_drg_ancs();
-    load_elm_tps();
-    load_clss();
-    load_u_blds();
-    mons_init();
-    load_act_grps();
+    bundled_battle_rules_load();
     load_loc_maps();
-    pwrs_finish();
-    u_gen_svc_bind();
-    u_lv_dev_bind();
     u_lv_dev_hooks().trk_box = nullptr;
     debug_sink_set(old);
     ok_ = true;
@@ -183,10 +151,7 @@ btl_sim_data_t::~btl_sim_data_t()
     if (ok_) {
         loc_maps_clear();
         loc_tile_pics_clear();
-        itm_db_clear();
-        itm_base_reset();
-        conds_reset();
-        bundled_unit_rules_reset();
+        bundled_battle_rules_reset();
         enc_fixed_reset();
         script_context().close();
         config_close();

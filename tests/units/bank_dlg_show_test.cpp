@@ -11,8 +11,8 @@
 #include "base/str_test_util.h"
 #include "gui/dlg.h"
 #include "gui/edt.h"
-#include "gui/wnd_kit.h"
 #include "items/bank.h"
+#include "support/script_show_kit.h"
 #include "units/bank_ops.h"
 #include "units/u_pty.h"
 
@@ -20,15 +20,12 @@ namespace bank_dlg_show_test {
 
 namespace fs = std::filesystem;
 
-class BankDlgShow : public WndRenderKit, public ::testing::WithParamInterface<sz_t> {
+class BankDlgShow : public ScriptShowKit, public ::testing::WithParamInterface<sz_t> {
 protected:
     BankDlgShow() { kit_size = GetParam(); }
     void SetUp() override
     {
-        WndRenderKit::SetUp();
-        fs::copy(test_env::bundled_program_dir() / "text", prog.path() / "text", fs::copy_options::recursive);
-        script_context().open();
-        lua_open_all();
+        ScriptShowKit::SetUp();
         bank_init_defaults();
         bank_reset();
     }
@@ -36,10 +33,7 @@ protected:
     {
         bank_reset();
         plyr_pty().clear();
-        WndRenderKit::TearDown();
-        script_context().close();
-        std::error_code ec;
-        fs::current_path(cwd_, ec);
+        ScriptShowKit::TearDown();
     }
     // Lays out a window and its children.
     static void lay_out_tree(wnd_t* w)
@@ -48,7 +42,6 @@ protected:
         for (wnd_t* c : w->children) lay_out_tree(c);
     }
 
-    fs::path cwd_ = fs::current_path();  // opening the scripts moves it
 };
 
 TEST_P(BankDlgShow, GoldDialogWithItsPanel)

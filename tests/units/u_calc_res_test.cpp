@@ -13,6 +13,7 @@
 #include "rules/pwr.h"
 #include "rules/race.h"
 #include "rules/urank.h"
+#include "support/bundled_texts_test.h"
 #include "support/test_env.h"
 #include "u_calc2_fixture.h"
 
@@ -410,16 +411,11 @@ TEST_F(UCalcResTest, WorkedCharacters)
 namespace {
 
 // The bundled rule data, loaded as the game loads it (without the start-up hooks).
-class UCalcDataTest : public LuaTest {
+class UCalcDataTest : public BundledTextsTest {
 protected:
     void SetUp() override
     {
-        LuaTest::SetUp();
-        sc.close();
-        std::filesystem::copy(test_env::bundled_program_dir() / "text", prog.path() / "text",
-                              std::filesystem::copy_options::recursive);
-        prog.write("config.ini", "[Main]\nlang=en\n");
-        lua_open_all();
+        BundledTextsTest::SetUp();
         texts_.emplace();
         saved_hooks_ = u_calc_hooks();
         saved_hooks2_ = u_calc2_hooks();
@@ -444,8 +440,7 @@ protected:
         u_calc_hooks() = saved_hooks_;
         u_calc2_hooks() = saved_hooks2_;
         texts_.reset();
-        LuaTest::TearDown();
-        config_close();
+        BundledTextsTest::TearDown();
     }
     // Checks what holds for every calculated unit.
     static void check(const unit_t& u, const std::string& what)

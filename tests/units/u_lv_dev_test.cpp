@@ -906,10 +906,7 @@ protected:
         for (const hr_t& h : hr_tbl)
             if (h.var != nullptr) saved_hrs_.push_back(*h.var);
         reset_tables();
-        sc.close();
-        std::filesystem::copy(test_env::bundled_program_dir() / "text", prog.path() / "text",
-                              std::filesystem::copy_options::recursive);
-        prog.write("config.ini", "[Main]\nlang=en\n");
+        bundled_texts_in();
         lua_open_all();
         bundled_unit_rules_load();
         u_lv_dev_bind();

@@ -15,7 +15,7 @@
 #include "rules/pwr_name.h"
 #include "support/hook_census_gen.h"
 #include "units/itm_line.h"
-#include "units/u_bundled_gen_fixture.h"
+#include "units/u_names_bundled_fixture.h"
 #include "units/u_names.h"
 #include "units/unit.h"
 
@@ -62,24 +62,7 @@ void check(const Str& text, const std::string& what)
     }
 }
 
-class UNamesBundledTest : public UBundledGenTest {
-protected:
-    void SetUp() override
-    {
-        UBundledGenTest::SetUp();
-        open_bundled({});
-        load_itms();
-        u_names_bind();
-    }
-    void TearDown() override
-    {
-        itm_db_clear();
-        UBundledGenTest::TearDown();
-    }
-
-private:
-    hook_state_guard_t hooks_;  // the name builders' hooks, put back afterwards
-};
+using UNamesBundledTest = UNamesBundledFixture;
 
 TEST_F(UNamesBundledTest, EveryMonsterPowerAndItemBuildsWellFormedTexts)
 {

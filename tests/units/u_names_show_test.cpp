@@ -3,16 +3,12 @@
 // weights, value and a lock. The frame is written as a PNG into OMBRATH_FRAME_DIR when set.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <system_error>
 
 #include "app/draw.h"
 #include "app/draw_core.h"
 #include "app/mtxt_check.h"
 #include "app/mtxt_text.h"
-#include "base/lua_sc.h"
 #include "base/str_test_util.h"
-#include "gui/wnd_kit.h"
 #include "items/items_bind.h"
 #include "items/itm.h"
 #include "items/itm2.h"
@@ -21,6 +17,7 @@
 #include "rules/rules_bind.h"
 #include "support/bundled_unit_rules.h"
 #include "support/hook_census_gen.h"
+#include "support/script_show_kit.h"
 #include "units/itm_line.h"
 #include "units/u_names.h"
 #include "units/u_stat_q.h"
@@ -28,16 +25,12 @@
 
 namespace {
 
-class UNamesShowTest : public WndRenderKit {
+class UNamesShowTest : public ScriptShowKit {
 protected:
     void SetUp() override
     {
         kit_size = {1280, 800};
-        WndRenderKit::SetUp();
-        std::filesystem::copy(test_env::bundled_program_dir() / "text", prog.path() / "text",
-                              std::filesystem::copy_options::recursive);
-        script_context().open();
-        lua_open_all();
+        ScriptShowKit::SetUp();
         bundled_unit_rules_load();
         load_itms();
         rules_bind();
@@ -50,15 +43,11 @@ protected:
         rc::adv_prc = saved_prc_;
         itm_db_clear();
         bundled_unit_rules_reset();
-        WndRenderKit::TearDown();
-        script_context().close();
-        std::error_code ec;
-        std::filesystem::current_path(cwd_, ec);
+        ScriptShowKit::TearDown();
     }
 
 private:
     int32_t saved_prc_ = 0;
-    std::filesystem::path cwd_ = std::filesystem::current_path();
     hook_state_guard_t hooks_;  // every hook, put back afterwards
 };
 

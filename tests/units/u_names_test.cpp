@@ -21,6 +21,13 @@ namespace {
 // The unit's address as a link id writes it.
 std::string ptr(const unit_t& u) { return u8(str_fmt(u"%p", static_cast<const void*>(&u))); }
 
+// A built text beside the mark-up it must be, with what the case shows.
+struct text_row_t {
+    const char* what;
+    Str got;
+    std::string want;
+};
+
 class UNamesTest : public LuaTest {
 protected:
     void SetUp() override
@@ -76,12 +83,7 @@ private:
 TEST_F(UNamesTest, NamesAndLevelMarks)
 {
     const std::string p = ptr(pc);
-    struct row_t {
-        const char* what;
-        Str got;
-        std::string want;
-    };
-    const row_t rows[] = {
+    const text_row_t rows[] = {
         {"plain", mk_u_name(pc, 0), "<c=#ff3399ee>Ada</c>"},
         {"bold, enemy colour", mk_u_name(orc, un_bold), "<c=#ffee3366 b>Orc</c>"},
         {"level mark on a new line", mk_u_name(pc, un_lv),
@@ -109,12 +111,7 @@ TEST_F(UNamesTest, NamesAndLevelMarks)
 
 TEST_F(UNamesTest, TooltipsNameHitPointsAndMasters)
 {
-    struct row_t {
-        const char* what;
-        Str got;
-        const char* want;
-    };
-    const row_t rows[] = {
+    const text_row_t rows[] = {
         {"unknown monster: battle name only", mk_u_tip(&orc), "<b><c=r>Someone</c></b>"},
         {"absent unit", mk_u_tip(nullptr), "<b><c=r>Someone</c></b>"},
         {"party member: hit points at 12 of 20, kind line",
@@ -152,12 +149,7 @@ TEST_F(UNamesTest, TooltipsNameHitPointsAndMasters)
 TEST_F(UNamesTest, FacesAndTheirTooltips)
 {
     const std::string p = ptr(pc);
-    struct row_t {
-        const char* what;
-        Str got;
-        std::string want;
-    };
-    const row_t rows[] = {
+    const text_row_t rows[] = {
         {"link tooltip, label below", mk_u_face(pc, 48, uf_la_bot),
          "<ico48='misc/spr_0_pc' bdr=ico/u_face_bdr_48 t=&u:" + p + " la=b>"},
         {"no tooltip, label above wins", mk_u_face(pc, 24, uf_no_tip | uf_la_top | uf_la_bot, Str(), Str(u"da=f")),
@@ -250,12 +242,7 @@ TEST_F(UNamesTest, RankTypeAndSubTypeLinks)
     uranks_reset();
     load_u_tps();
     load_u_sub_tps_text();
-    struct row_t {
-        const char* what;
-        Str got;
-        const char* want;
-    };
-    const row_t rows[] = {
+    const text_row_t rows[] = {
         {"elite with a leading blank", mk_urank(2, ur_blank), " <c=#ffffa500 t=#urank_2_ind>Elite</c>"},
         {"elite", mk_urank(2, 0), "<c=#ffffa500 t=#urank_2_ind>Elite</c>"},
         {"type link", mk_u_tp(3), "<t=#utp_3_nd tk=utp_3 tw=-800>Giant</t>"},

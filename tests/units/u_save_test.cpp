@@ -610,10 +610,7 @@ protected:
     void SetUp() override
     {
         USaveBase::SetUp();
-        sc.close();
-        std::filesystem::copy(test_env::bundled_program_dir() / "text", prog.path() / "text",
-                              std::filesystem::copy_options::recursive);
-        prog.write("config.ini", "[Main]\nlang=en\n");
+        bundled_texts_in();
         lua_open_all();
     }
     void TearDown() override

@@ -3,27 +3,22 @@
 #pragma once
 
 #include <filesystem>
-#include <system_error>
 
 #include "base/lua_sc.h"
-#include "gui/wnd_kit.h"
 #include "rules/cls.h"
 #include "rules/cond.h"
 #include "rules/mon.h"
 #include "rules/pwr.h"
 #include "rules/race.h"
+#include "support/script_show_kit.h"
 #include "units/u_bundled_fixture.h"
 #include "units/u_stat_q.h"
 
-class UCalcShowTest : public WndRenderKit {
+class UCalcShowTest : public ScriptShowKit {
 protected:
     void SetUp() override
     {
-        WndRenderKit::SetUp();
-        std::filesystem::copy(test_env::bundled_program_dir() / "text", prog.path() / "text",
-                              std::filesystem::copy_options::recursive);
-        script_context().open();
-        lua_open_all();
+        ScriptShowKit::SetUp();
         load_conds();
         pwrs_init();
         load_races();
@@ -35,12 +30,6 @@ protected:
     {
         u_stat_q_reset();
         reset_calc_tables();
-        WndRenderKit::TearDown();
-        script_context().close();
-        std::error_code ec;
-        std::filesystem::current_path(cwd_, ec);
+        ScriptShowKit::TearDown();
     }
-
-private:
-    std::filesystem::path cwd_ = std::filesystem::current_path();
 };
