@@ -76,4 +76,5 @@ void battle_ui_bind()
         if (alt)
             u_hp_label(u, r);
     };
+    btl_scene_orders_bind();
 }

@@ -369,7 +369,7 @@ void btl_announce_act(unit_t& u, const btl_order_t& o) {
         float_over(s, u, 0xffee3366, 22);
     }
     if (g_ord_scene.lunge)
-        g_ord_scene.lunge(u);
+        g_ord_scene.lunge(u, o);
 }
 
 void btl_after_act(unit_t& u, const btl_order_t& o) {

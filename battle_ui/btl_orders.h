@@ -28,7 +28,7 @@ struct btl_ord_scene_t {
     std::function<bool(unit_t& u, int32_t id)> materials_ok;      // spell-material rule (empty: true)
     std::function<bool(unit_t& u, btl_order_t& o)> pick_targets;  // limited targets picked; false cancelled
     std::function<bool(unit_t& u, int32_t id)> toggle_mode;       // switches the mode; its new state
-    std::function<void(unit_t& u)> lunge;                         // the lunge animation starts
+    std::function<void(unit_t& u, const btl_order_t& o)> lunge;   // the lunge animation starts
     std::function<void(unit_t& u, const btl_order_t& o)> melee_end;  // a melee lunge's offset and mark reset
     std::function<bool()> alt_held;                               // Alt held (empty: false)
     std::function<void(const Str& t, const unit_t& u, uint32_t colour, uint32_t flags)> float_text;  // (empty: unit_float_text)

@@ -391,6 +391,8 @@ bool _btl_scene_t::tool_cmd(const ui_msg_t& m, wnd_t* sender)
 
 bool _btl_scene_t::on_cmd(const ui_msg_t& m, wnd_t* sender)
 {
+    if (btl_scene_map_click(*this, m, sender))
+        return true;
     if (m.code == uint32_t(cmd_btl_begin)) {
         unit_t* u = cur_u();
         const std::vector<unit_t*>& all = btl_st().units;
@@ -473,6 +475,11 @@ void _btl_scene_t::step_end(unit_t&)
 {
     mov_cells.clear();
     mov_marks.clear();
+    // A finished plan must not show under the next unit's range.
+    path_cells.clear();
+    aoe_cells.clear();
+    rng_cells.clear();
+    orders.clear();
     def_act_marks_clear();
 }
 

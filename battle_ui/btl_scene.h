@@ -134,6 +134,7 @@ public:
     // The scene's own operations (see btl_scene_t and map_scene_t).
     bool on_cmd(const ui_msg_t& m, wnd_t* sender) override;
     void refresh_hover() override;
+    void on_hover_changed() override;
     void draw() override;
     bool enter() override;
     void resume() override;
@@ -166,6 +167,8 @@ public:
     int32_t tool_bar_builds = 0;
 
 private:
+    // Sync plan: the player's plan copied into what the frame draws while it takes input.
+    void sync_plan();
     void build_tool_bar();
     void build_log();
     bool tool_cmd(const ui_msg_t& m, wnd_t* sender);
@@ -207,5 +210,11 @@ bool btl_cell_visible(pt_t c);
 // Battle draw marks: the picture over every listed cell from first on that is in view (and seen).
 void btl_draw_marks(const std::vector<pt_t>& cells, const char16_t* name, tex_t* t, bool seen_only, size_t first,
                     uint32_t tint = 0xFFFFFFFF);
+// Battle cursor number: the order's cursor kind as one of the 19 cursors (others: the default).
+int32_t btl_cursor_num(int32_t kind);
+// Battle scene map click: a button release on the map handed to the orders; true when handled.
+bool btl_scene_map_click(_btl_scene_t& s, const ui_msg_t& m, wnd_t* sender);
+// Battle scene orders bind: the order hooks the scene serves.
+void btl_scene_orders_bind();
 // Path tint of a path cell: by the order's step flag, else the cell's step value.
 uint32_t btl_path_tint(bool step, int32_t step_value);

@@ -347,6 +347,7 @@ void _btl_scene_t::draw()
 {
     if (built == 0 || !map)
         return;
+    sync_plan();
     btl_draw_layer_t& L = btl_draw_layer();
     const bool alt = ui_alt_or_mid_btn();
     const int32_t t = btl_ts;

@@ -302,7 +302,7 @@ TEST_F(BtlOrders, AnnounceAndAfter)
     std::vector<std::string> calls;
     btl_ord_scene().wait = [&](int32_t ms) { calls.push_back("wait " + std::to_string(ms)); };
     btl_ord_scene().show_in_panel = [&](const unit_t& u) { calls.push_back("panel " + u8(u.name)); };
-    btl_ord_scene().lunge = [&](unit_t&) { calls.push_back("lunge"); };
+    btl_ord_scene().lunge = [&](unit_t&, const btl_order_t&) { calls.push_back("lunge"); };
     unit_t& orc = at("orc", {2, 2}, 1);
     // A computer-controlled attack: preview wait, then the lunge.
     btl_announce_act(orc, {bolt, 0, 1, 2, 0});

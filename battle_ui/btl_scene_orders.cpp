@@ -1,0 +1,97 @@
+// The battle scene's side of the player's orders: the hooks the orders wait on, the hovered cell
+// planned, map clicks handed on, and the plan shown in the frame.
+#include <algorithm>
+
+#include "app/input.h"
+#include "app/run_loop.h"
+#include "app/scene.h"
+#include "app/ui_msg.h"
+#include "battle/btl_state.h"
+#include "battle/btl_vis.h"
+#include "battle_ui/btl_ani.h"
+#include "battle_ui/btl_orders.h"
+#include "battle_ui/btl_scene.h"
+#include "battle_ui/btl_vp.h"
+#include "battle_ui/main_ui.h"
+#include "gui/wnd.h"
+
+namespace {
+
+_btl_scene_t* cur_scene()
+{
+    _btl_scene_t* s = btl_cur_scene();
+    return s != nullptr && current_scene() == s ? s : nullptr;
+}
+
+}  // namespace
+
+int32_t btl_cursor_num(int32_t kind) { return kind >= 0 && kind <= 18 ? kind : 0; }
+
+void _btl_scene_t::sync_plan()
+{
+    const btl_plan_t& p = btl_plan();
+    if (p.input_off)
+        return;
+    path_cells = p.path_cells;
+    rng_cells = p.rng_cells;
+    aoe_cells = p.aoe_cells;
+    orders = p.orders;
+    btl_sel_act = p.sel_act;
+    btl_sel_arg = int32_t(p.sel_arg);
+    btl_hover_u = p.hover_u;
+    btl_hover_text = p.hover_text;
+    btl_input_off = p.input_off;
+}
+
+void _btl_scene_t::on_hover_changed()
+{
+    btl_plan_hover(hover);
+    const btl_plan_t& p = btl_plan();
+    sync_plan();
+    ui_frame_cursor = p.input_off || p.orders.empty() ? 0 : btl_cursor_num(p.cursor);
+}
+
+bool btl_scene_map_click(_btl_scene_t& s, const ui_msg_t& m, wnd_t* sender)
+{
+    if ((m.code != UI_LBTN_UP && m.code != UI_RBTN_UP) || sender != &ui_desktop_wnd())
+        return false;
+    // Clicks outside the map or while the orders run plan nothing.
+    if (s.hover == pt_none || btl_plan().input_off)
+        return false;
+    return btl_map_click(m);
+}
+
+void btl_scene_orders_bind()
+{
+    btl_ord_scene_t& o = btl_ord_scene();
+    // Without the scene on screen nobody can answer: the automatic battle plays on.
+    o.run_frame = [] {
+        if (cur_scene() == nullptr)
+            btl_st().auto_turn = 1;
+        else
+            step_frame();
+    };
+    o.wait = [](int32_t) {
+        if (cur_scene() != nullptr)
+            btl_wait();
+    };
+    o.view_cell = [](pt_t c) {
+        if (cur_scene() != nullptr)
+            btl_view_cell(c);
+    };
+    o.cell_in_view = [](pt_t c) {
+        const btl_vp_t* vp = btl_vp();
+        return vp == nullptr || btl_cell_in_view(*vp, c);
+    };
+    o.cell_seen = [](pt_t c) { return btl_seen_by_player(c); };
+    o.alt_held = [] { return ui_alt_down(); };
+    o.show_in_panel = [](const unit_t& u) { main_ui_show_unit(&u); };
+    o.lunge = [](unit_t& u, const btl_order_t& ord) { btl_lunge(u, ord); };
+    o.melee_end = [](unit_t& u, const btl_order_t&) {
+        if (u.draw_ofs == pt_t{0, 0})
+            return;
+        u.draw_ofs = {0, 0};
+        btl_ani().cur_mark = {-1, -1};
+    };
+    o.wait_anis = [] { btl_wait_blocking(); };
+}

@@ -1,0 +1,220 @@
+// The player commands a turn through the battle scene: the hovered enemy is planned and shown with
+// its cursor, the left release on the map commits, the order runs and the turn ends without the
+// battle going automatic; clicks off the map plan nothing; without the scene the battle plays on.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "app/run_loop.h"
+#include "app/scene.h"
+#include "app/ui_msg.h"
+#include "base/rnd.h"
+#include "base/str_test_util.h"
+#include "battle/btl_hooks.h"
+#include "battle/btl_light.h"
+#include "battle/btl_vis.h"
+#include "battle/btl_loop.h"
+#include "battle/btl_move.h"
+#include "battle/btl_query.h"
+#include "battle/btl_state.h"
+#include "battle/btl_test_util.h"
+#include "battle_ui/bound_rules.h"
+#include "battle_ui/btl_ani.h"
+#include "battle_ui/btl_opts.h"
+#include "battle_ui/btl_orders.h"
+#include "battle_ui/btl_scene.h"
+#include "battle_ui/main_ui.h"
+#include "gui/gui_opts.h"
+#include "gui/log.h"
+#include "gui/wnd_kit.h"
+#include "maps/loc_bundled.h"
+#include "maps/loc_gen.h"
+#include "maps/map_opts.h"
+#include "support/hook_census_gen.h"
+
+namespace btl_scene_orders_test {
+
+class BtlSceneOrders : public WndRenderKit {
+protected:
+    void SetUp() override
+    {
+        WndRenderKit::SetUp();
+        loc_bundled_load(prog.path());
+        main_ui_reset();
+        btl_st_reset();
+        log_reset();
+        plan_ = btl_plan();
+        btl_plan() = btl_plan_t{};
+        rules = std::make_unique<bound_rules_t>(units);
+        btl_orders_bind();
+        btl_ts = 48;
+        show_bf_pnl_r = 0;
+        show_log = 0;
+        edge_vp_scroll = false;
+        btl_wait_ms = 0;
+        crt_srand(4949);
+        bool made = false;
+        s = btl_scene_get(&made);
+        auto m = std::make_unique<loc_map_t>();
+        loc_map_make(*m, 1, 24, 16, lgf_wide);
+        btl_st().map = m.get();
+        s->map = std::move(m);
+        hero = &put(unit_t::from_bld(1, 0, 0, Str(u"Bram"), Str(u"pc_sprites/0010_11_01"), Str()), 0, {10, 8});
+        foe = &put(unit_t::from_mon(2, 2), 1, {hero->pos.x + 1, hero->pos.y});
+        // The bundled build holds no melee attack in its power list; the hero is given its own.
+        hero->pwrs.add(hero->atk_act(), true);
+        btl_light_start(lit_bright);
+        btl_st().cur_u = hero;
+        scene_push(s, made);
+        wnd_tree().layout_desktop();
+        s->set_map_size();
+        btl_vp_center(*s->vp, hero->pos);
+        btl_turn_begin(*hero);
+    }
+    void TearDown() override
+    {
+        rules.reset();
+        btl_plan() = plan_;
+        btl_st_reset();
+        log_reset();
+        loc_bundled_drop();
+        crt_srand(1);
+        rnd_last = 0;
+        WndRenderKit::TearDown();
+        main_ui_reset();
+        btl_ts = ts_;
+        show_bf_pnl_r = pnl_;
+        show_log = log_;
+        edge_vp_scroll = edge_;
+        btl_wait_ms = wait_;
+        btl_sel_act = 0;
+        btl_sel_arg = 0;
+        btl_hover_text = Str();
+        btl_input_off = false;
+    }
+    unit_t& put(std::unique_ptr<unit_t> p, int32_t side, pt_t want)
+    {
+        units.push_back(std::move(p));
+        unit_t& u = *units.back();
+        u.btl.side = side;
+        u.pos = bf_free_cell_near(want);
+        u.btl_start();
+        btl_st().units.push_back(&u);
+        btl_st().init_order.push_back(&u);
+        (side == 0 ? btl_st().side_a : btl_st().side_b).push_back(&u);
+        return u;
+    }
+    // The mouse over the middle of a cell; the scene sees the new hovered cell.
+    void hover_cell(pt_t c)
+    {
+        const rect_t r = btl_cell_rect(*s->vp, c, 1);
+        mouse_to(r.x + r.w / 2, r.y + r.h / 2);
+        s->refresh_hover();
+    }
+
+    hook_state_guard_t hooks;
+    std::vector<std::unique_ptr<unit_t>> units;
+    std::unique_ptr<bound_rules_t> rules;
+    _btl_scene_t* s = nullptr;
+    unit_t* hero = nullptr;
+    unit_t* foe = nullptr;
+
+private:
+    btl_plan_t plan_;
+    int32_t ts_ = btl_ts, pnl_ = show_bf_pnl_r, log_ = show_log, wait_ = btl_wait_ms;
+    bool edge_ = edge_vp_scroll;
+};
+
+TEST_F(BtlSceneOrders, TheHoveredEnemyIsAttackedOnTheLeftReleaseAndTheTurnEnds)
+{
+    ASSERT_EQ(current_scene(), s);
+    ASSERT_EQ(cheb_dist(hero->pos, foe->pos), 1);
+    btl_hooks().step_begin(*hero, false);
+    // Each frame of the player's wait plays one scripted message: hover the foe, then release.
+    int32_t frames = 0;
+    int32_t cursor = -1;
+    std::vector<btl_order_t> drawn;
+    btl_ord_scene().run_frame = [&] {
+        ++frames;
+        if (frames == 1) {
+            hover_cell(foe->pos);
+            cursor = ui_frame_cursor;
+            s->draw();
+            drawn = s->orders;
+        } else if (frames == 2) {
+            release(UI_LBTN_UP);
+        } else {
+            btl_st().auto_turn = 1;  // the click was lost: stop waiting
+        }
+    };
+    const int32_t hp0 = foe->hp;
+    log_reset();
+    btl_hooks().player_turn(*hero);
+    EXPECT_EQ(frames, 2);
+    EXPECT_EQ(btl_st().auto_turn, 0) << "the player kept the command";
+    ASSERT_FALSE(hero->btl.orders.empty());
+    const btl_order_t atk = hero->btl.orders.back();
+    EXPECT_EQ((pt_t{atk.x, atk.y}), foe->pos);
+    EXPECT_EQ(hero->btl.orders.size(), 1u) << "the foe is in reach: no move first";
+    // the frame showed the planned attack and the melee cursor (kinds 11..14: cover 0..3)
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].id, atk.id);
+    EXPECT_GE(cursor, 11);
+    EXPECT_LE(cursor, 14);
+    EXPECT_EQ(btl_hover_u, foe);
+    EXPECT_TRUE(btl_plan().input_off) << "no input while the order runs";
+
+    btl_run_queued(*hero);
+    EXPECT_TRUE(foe->hp < hp0 || btl_log.view().find(foe->name.view()) != std::u16string_view::npos) << "the attack ran";
+    EXPECT_TRUE(hero->btl.orders.empty());
+    EXPECT_LT(hero->btl.act_lv, 4) << "the attack spent the unit's action";
+    EXPECT_EQ(hero->draw_ofs, (pt_t{0, 0})) << "the lunge is undone";
+    btl_hooks().step_end(*hero);
+    EXPECT_TRUE(s->path_cells.empty());
+    EXPECT_TRUE(s->orders.empty());
+}
+
+TEST_F(BtlSceneOrders, ClicksOffTheMapOrWithoutInputPlanNothing)
+{
+    btl_hooks().step_begin(*hero, false);
+    btl_plan().input_off = false;
+    bf_move_range(*hero, &btl_plan().mov_cells, nullptr);
+    // a release with no hovered cell: nothing committed
+    hover_cell(foe->pos);
+    s->hover = pt_none;
+    release(UI_LBTN_UP);
+    EXPECT_TRUE(hero->btl.orders.empty());
+    // while the orders run (input off) a planned order is not committed either
+    hover_cell({foe->pos.x, foe->pos.y + 1});
+    hover_cell(foe->pos);
+    ASSERT_FALSE(btl_plan().orders.empty());
+    btl_plan().input_off = true;
+    release(UI_LBTN_UP);
+    EXPECT_TRUE(hero->btl.orders.empty());
+    btl_plan().input_off = false;
+    release(UI_LBTN_UP);
+    EXPECT_FALSE(hero->btl.orders.empty());
+}
+
+TEST_F(BtlSceneOrders, WithoutTheSceneOnScreenTheBattlePlaysOn)
+{
+    ASSERT_TRUE(btl_ord_scene().run_frame);
+    pop_scene();
+    btl_st().auto_turn = 0;
+    btl_st().result = btl_res::running;
+    btl_ord_scene().run_frame();
+    EXPECT_EQ(btl_st().auto_turn, 1);
+}
+
+TEST(BtlCursorNum, KindsBeyondTheCursorTableShowTheDefault)
+{
+    struct row_t {
+        int32_t kind, num;
+    };
+    const row_t rows[] = {{0, 0}, {5, 5}, {7, 7}, {10, 10}, {14, 14}, {18, 18}, {19, 0}, {22, 0}, {-1, 0}};
+    for (const row_t& r : rows)
+        EXPECT_EQ(btl_cursor_num(r.kind), r.num) << r.kind;
+}
+
+}  // namespace btl_scene_orders_test
