@@ -62,8 +62,6 @@ protected:
         s->map = std::move(m);
         hero = &put(unit_t::from_bld(1, 0, 0, Str(u"Bram"), Str(u"pc_sprites/0010_11_01"), Str()), 0, {10, 8});
         foe = &put(unit_t::from_mon(2, 2), 1, {hero->pos.x + 1, hero->pos.y});
-        // The bundled build holds no melee attack in its power list; the hero is given its own.
-        hero->pwrs.add(hero->atk_act(), true);
         btl_light_start(lit_bright);
         btl_st().cur_u = hero;
         scene_push(s, made);

@@ -55,8 +55,8 @@ pwrs2[424] = { k = "ord_end_spell", n = "Dismiss Spell", d = "Let one of your ow
 pwrs2[2900] = { k = "ord_end_area", n = "Quench Area", d = "Put out a light or lift a darkness that you called up.", cost = 1, rng = 0, flags = 0x20000 }
 
 -- The two basic attacks.
-pwrs2[2] = { k = "atk_melee", n = "Strike", d = "Attack an adjacent foe with the weapon in hand.", cost = 3, rng = 1, atk = 1, def = 1, dmgs = "W1" }
-pwrs2[3] = { k = "atk_ranged", n = "Shoot", d = "Loose a missile or throw a weapon at a foe in range.", cost = 3, rng = -1, atk = 2, def = 1, dmgs = "W1", flags = 0x80000 }
+pwrs2[2] = { k = "atk_melee", n = "Strike", d = "Attack an adjacent foe with the weapon in hand.", cost = 3, rng = 1, atk = 1, def = 1, dmgs = "W1", flags = 0x4 }
+pwrs2[3] = { k = "atk_ranged", n = "Shoot", d = "Loose a missile or throw a weapon at a foe in range.", cost = 3, rng = -1, atk = 2, def = 1, dmgs = "W1", flags = 0x80004 }
 
 -- Spells, ring 0.
 spell(700, { k = "spl_spark", n = "Spark", d = "A crackling spark leaps from your finger to a foe.", lv = 0, clss = cls_arcane, school = sch_evo, atk = 4, def = 8, rng = 8, dmgs = "1d3l" })
