@@ -4,6 +4,10 @@
 #include <algorithm>
 
 #include "base/text_rec.h"
+#include "battle/btl_ai.h"
+#include "battle/btl_aoo.h"
+#include "battle/btl_aura.h"
+#include "battle/btl_state.h"
 #include "items/itm2.h"
 #include "rules/cond.h"
 #include "rules/hr.h"
@@ -99,6 +103,19 @@ u_sheet_hooks_t& u_sheet_hooks()
 {
     static u_sheet_hooks_t h;
     return h;
+}
+
+void u_sheet_bind()
+{
+    u_sheet_hooks_t& h = u_sheet_hooks();
+    h.auras = [](const unit_t& u) {
+        std::vector<Str> lines;
+        for (const u_eff_t& e : u.btl.effs)
+            lines.push_back(aura_ind_text(e));
+        return lines;
+    };
+    h.ai_type = [](const unit_t& u) { return ai_level(u); };
+    h.can_ao = [](const unit_t& u) { return btl_st().map != nullptr && u_can_aoo(u); };
 }
 
 Str mk_u_abi_score(const unit_t& u, int32_t abi, bool base)

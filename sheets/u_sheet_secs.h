@@ -32,6 +32,8 @@ struct u_sheet_hooks_t {
 };
 // Unit sheet hooks: the one set.
 u_sheet_hooks_t& u_sheet_hooks();
+// Unit sheet bind: the battle rules answer for the sheet's auras, planner type and free attacks.
+void u_sheet_bind();
 
 // Make unit ability score: the base or current score coloured by its adjustment; "-" without one.
 Str mk_u_abi_score(const unit_t& u, int32_t abi, bool base);

@@ -26,6 +26,7 @@
 #include "rules/rules_bind.h"
 #include "rules/skl.h"
 #include "rules/u_bld.h"
+#include "sheets/u_sheet_secs.h"
 #include "sheets/tip_resolve.h"
 #include "startup_placeholders.h"
 #include "units/u_pre_pc.h"
@@ -74,6 +75,7 @@ void bind_game_startup()
     world_bind();
     pwr_text_bind();
     u_bar_bind();
+    u_sheet_bind();
     startup_bind(s::load_u_tps, load_u_tps);
     startup_bind(s::load_u_sub_tps_text, load_u_sub_tps_text);
     startup_bind(s::load_conds, load_conds);

@@ -434,3 +434,20 @@ TEST_F(USheetPwrsTest, FeatsByFlagAndUnfinishedOnlyWhenAsked)
 }
 
 }  // namespace
+
+// The battle rules answer for the sheet: one aura line per effect in progress, the planner type of
+// the player's side, and no free attack outside a battle.
+TEST(USheetBind, TheBattleRulesAnswerForAurasPlannerTypeAndFreeAttacks)
+{
+    const u_sheet_hooks_t saved = u_sheet_hooks();
+    u_sheet_bind();
+    unit_t u;
+    u.btl.side = 0;
+    EXPECT_TRUE(u_sheet_hooks().auras(u).empty());
+    u.btl.effs.push_back(u_eff_t{271, 0, 0, nullptr});
+    u.btl.effs.push_back(u_eff_t{273, 2, 3, nullptr});
+    EXPECT_EQ(u_sheet_hooks().auras(u).size(), 2u);
+    EXPECT_EQ(u_sheet_hooks().ai_type(u), 3) << "the player's side plans at the top level";
+    EXPECT_FALSE(u_sheet_hooks().can_ao(u)) << "no battle runs";
+    u_sheet_hooks() = saved;
+}
