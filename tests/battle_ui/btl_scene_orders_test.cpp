@@ -175,6 +175,27 @@ TEST_F(BtlSceneOrders, TheHoveredEnemyIsAttackedOnTheLeftReleaseAndTheTurnEnds)
     EXPECT_TRUE(s->orders.empty());
 }
 
+// Walking and ending the turn are orders every unit gives without holding them as powers.
+TEST_F(BtlSceneOrders, AFreeCellIsWalkedToOnTheLeftRelease)
+{
+    ASSERT_EQ(current_scene(), s);
+    btl_hooks().step_begin(*hero, false);
+    btl_plan().input_off = false;
+    bf_move_range(*hero, &btl_plan().mov_cells, nullptr);
+    pt_t to = pt_none;
+    for (const pt_t c : btl_plan().mov_cells)
+        if (cheb_dist(c, hero->pos) == 1 && c != foe->pos)
+            to = c;
+    ASSERT_NE(to, pt_none);
+    hover_cell(to);
+    release(UI_LBTN_UP);
+    ASSERT_FALSE(hero->btl.orders.empty());
+    EXPECT_EQ(hero->btl.orders[0].id, fid::pwr_ord_move);
+    btl_run_queued(*hero);
+    EXPECT_EQ(hero->pos, to);
+    EXPECT_TRUE(btl_hooks().u_can_use_act(*hero, fid::pwr_ord_end_turn));
+}
+
 TEST_F(BtlSceneOrders, ClicksOffTheMapOrWithoutInputPlanNothing)
 {
     btl_hooks().step_begin(*hero, false);
