@@ -3,6 +3,8 @@
 // prints every unit's cell and its screen centre (and the free cells next to the current unit), so
 // a script can click them; after each order every unit's hit points; the result at the end.
 // Usage: btl_try SEED [LEVEL] [SIZE], run from the program folder.
+#include <SDL.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -11,12 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "app/platform_sdl.h"
 #include "app/startup.h"
 #include "base/path.h"
 #include "base/rnd.h"
 #include "base/utf.h"
 #include "battle/btl_hooks.h"
 #include "battle/btl_move.h"
+#include "battle/btl_query.h"
 #include "battle/btl_state.h"
 #include "battle_ui/btl_opts.h"
 #include "battle_ui/btl_runner.h"
@@ -41,11 +45,21 @@ std::string name_of(const unit_t& u)
     return s.empty() ? "-" : s;
 }
 
-// Screen centre of a cell in the battle scene.
+// Screen centre of a cell in the battle scene, in display pixels: the scaled interface draws in
+// logical pixels that the renderer stretches over the window.
 pt_t centre(_btl_scene_t& sc, pt_t c)
 {
     const rect_t r = sc.cell_rect(c);
-    return {r.x + r.w / 2, r.y + r.h / 2};
+    pt_t p{r.x + r.w / 2, r.y + r.h / 2};
+    if (SDL_Renderer* rd = sdl_renderer()) {
+        int wx = p.x, wy = p.y;
+        SDL_RenderLogicalToWindow(rd, float(p.x), float(p.y), &wx, &wy);
+        int ox = 0, oy = 0;
+        if (SDL_Window* w = sdl_window())
+            SDL_GetWindowPosition(w, &ox, &oy);
+        p = {wx + ox, wy + oy};
+    }
+    return p;
 }
 
 // Every battle unit on a line: name, side, cell, screen centre, hit points.
@@ -105,6 +119,20 @@ int main(int argc, char* argv[])
                     const pt_t s = centre(*sc, c);
                     std::printf("free cell %d %d screen %d %d\n", c.x, c.y, s.x, s.y);
                 }
+        // The reachable cell nearest the nearest enemy, for a walk towards the fight.
+        const unit_t* foe = nullptr;
+        for (const unit_t* e : btl_st().units)
+            if (e->btl.side != u.btl.side && (foe == nullptr || cheb_dist(e->pos, u.pos) < cheb_dist(foe->pos, u.pos)))
+                foe = e;
+        _btl_scene_t* sc = btl_cur_scene();
+        if (foe != nullptr && sc != nullptr && !stops.empty()) {
+            pt_t best = stops.front();
+            for (const pt_t c : stops)
+                if (cheb_dist(c, foe->pos) < cheb_dist(best, foe->pos))
+                    best = c;
+            const pt_t s = centre(*sc, best);
+            std::printf("toward cell %d %d screen %d %d\n", best.x, best.y, s.x, s.y);
+        }
         std::printf("ready\n");
         if (turn)
             turn(u);
