@@ -6,7 +6,11 @@
 #include "app/scene.h"
 #include "battle/btl_aura.h"
 #include "battle/btl_hooks.h"
+#include "battle/btl_state.h"
+#include "battle_ui/btl_runner.h"
 #include "battle_ui/btl_scene.h"
+#include "battle_ui/btl_vp.h"
+#include "gui/log.h"
 #include "battle_ui/u_signs.h"
 
 namespace {
@@ -77,4 +81,24 @@ void battle_ui_bind()
             u_hp_label(u, r);
     };
     btl_scene_orders_bind();
+    // The runner's battle map is lent to the scene for the battle and taken back after it.
+    btl_run_hooks_t& r = btl_run_hooks();
+    r.scene_enter = [](base_tmap_t& m) {
+        bool made = false;
+        _btl_scene_t* s = btl_scene_get(&made);
+        s->map = std::unique_ptr<base_tmap_t, map_hold_t>(&m, map_hold_t(false));
+        btl_log = Str();
+        // Already up from the last battle: pushing it again would leave it, and leaving ends a battle.
+        if (current_scene() == s)
+            s->resume();
+        else
+            activate_scene(s);
+        s->set_map_size();
+        if (const unit_t* u = btl_st().units.empty() ? nullptr : btl_st().units.front())
+            btl_vp_center(*s->vp, u->pos);
+    };
+    r.scene_clear_map = [] {
+        if (_btl_scene_t* s = btl_cur_scene())
+            s->map.reset();
+    };
 }

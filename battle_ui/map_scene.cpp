@@ -53,6 +53,12 @@ map_scene_hooks_t& map_scene_hooks()
 
 bool map_scene_scrolling() { return g_scrolling; }
 
+void map_hold_t::operator()(base_tmap_t* p) const
+{
+    if (owned)
+        delete p;
+}
+
 map_scene_t::map_scene_t() : vp(std::make_unique<btl_vp_t>()) {}
 
 map_scene_t::~map_scene_t() = default;

@@ -26,7 +26,17 @@ map_scene_hooks_t& map_scene_hooks();
 // The key "g" (grid toggle).
 inline constexpr int32_t key_grid = 103;
 
-// Map scene: the battle map scene base; owns its map and viewport.
+// Map hold: deletes the scene's map only when the scene owns it; a running battle lends its own.
+struct map_hold_t {
+    bool owned = true;  // the scene deletes the map
+    map_hold_t() = default;
+    explicit map_hold_t(bool own) : owned(own) {}
+    template <class T>
+    map_hold_t(std::default_delete<T>) {}
+    void operator()(base_tmap_t* p) const;
+};
+
+// Map scene: the battle map scene base; owns its map (or borrows a battle's) and viewport.
 class map_scene_t : public main_ui_scene_t {
 public:
     map_scene_t();
@@ -35,7 +45,7 @@ public:
     pt_t hover{-1, -1};                  // hovered cell (pt_none when none)
     pt_t last{-1, -1};                   // last hovered cell
     Str tip;                             // tip text
-    std::unique_ptr<base_tmap_t> map;    // the battle map (owned)
+    std::unique_ptr<base_tmap_t, map_hold_t> map;  // the battle map (owned unless lent)
     std::unique_ptr<btl_vp_t> vp;        // the viewport
     rect_t mm_rect;                      // mini-map rectangle on the screen
     int32_t mm_cell = 0;                 // mini-map cell size in pixels

@@ -8,7 +8,7 @@ set -e
 PKGS="build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev lld llvm
 libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
 liblua5.1-0-dev libicu-dev libgtest-dev libgmock-dev libbenchmark-dev
-fonts-dejavu-core xvfb xauth time
+fonts-dejavu-core xvfb xauth time xdotool imagemagick
 flare-game flare-engine fonts-liberation fonts-unifont"
 missing=""
 for p in $PKGS; do

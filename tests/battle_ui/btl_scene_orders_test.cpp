@@ -22,7 +22,9 @@
 #include "battle_ui/bound_rules.h"
 #include "battle_ui/btl_ani.h"
 #include "battle_ui/btl_opts.h"
+#include "battle_ui/battle_ui_bind.h"
 #include "battle_ui/btl_orders.h"
+#include "battle_ui/btl_runner.h"
 #include "battle_ui/btl_scene.h"
 #include "battle_ui/main_ui.h"
 #include "gui/gui_opts.h"
@@ -173,6 +175,27 @@ TEST_F(BtlSceneOrders, TheHoveredEnemyIsAttackedOnTheLeftReleaseAndTheTurnEnds)
     EXPECT_TRUE(s->orders.empty());
 }
 
+// Walking and ending the turn are orders every unit gives without holding them as powers.
+TEST_F(BtlSceneOrders, AFreeCellIsWalkedToOnTheLeftRelease)
+{
+    ASSERT_EQ(current_scene(), s);
+    btl_hooks().step_begin(*hero, false);
+    btl_plan().input_off = false;
+    bf_move_range(*hero, &btl_plan().mov_cells, nullptr);
+    pt_t to = pt_none;
+    for (const pt_t c : btl_plan().mov_cells)
+        if (cheb_dist(c, hero->pos) == 1 && c != foe->pos)
+            to = c;
+    ASSERT_NE(to, pt_none);
+    hover_cell(to);
+    release(UI_LBTN_UP);
+    ASSERT_FALSE(hero->btl.orders.empty());
+    EXPECT_EQ(hero->btl.orders[0].id, fid::pwr_ord_move);
+    btl_run_queued(*hero);
+    EXPECT_EQ(hero->pos, to);
+    EXPECT_TRUE(btl_hooks().u_can_use_act(*hero, fid::pwr_ord_end_turn));
+}
+
 TEST_F(BtlSceneOrders, ClicksOffTheMapOrWithoutInputPlanNothing)
 {
     btl_hooks().step_begin(*hero, false);
@@ -213,6 +236,34 @@ TEST(BtlCursorNum, KindsBeyondTheCursorTableShowTheDefault)
     const row_t rows[] = {{0, 0}, {5, 5}, {7, 7}, {10, 10}, {14, 14}, {18, 18}, {19, 0}, {22, 0}, {-1, 0}};
     for (const row_t& r : rows)
         EXPECT_EQ(btl_cursor_num(r.kind), r.num) << r.kind;
+}
+
+// The runner lends its battle map to the scene for the battle: the scene shows it and keeps the
+// player's turns without ending the battle, and gives it back undeleted afterwards.
+TEST_F(BtlSceneOrders, TheRunnersMapIsLentToTheSceneForTheBattle)
+{
+    battle_ui_bind();
+    const btl_run_hooks_t& r = btl_run_hooks();
+    ASSERT_TRUE(r.scene_enter);
+    ASSERT_TRUE(r.scene_clear_map);
+    loc_map_t lent;  // on the stack, as the runner keeps it: deleting it would abort
+    loc_map_make(lent, 1, 24, 16, lgf_wide);
+    btl_st().map = &lent;
+    btl_log = Str(u"last battle");
+    const size_t depth = scene_stack().size();
+    r.scene_enter(lent);
+    EXPECT_EQ(current_scene(), s);
+    EXPECT_EQ(scene_stack().size(), depth) << "a second battle does not stack the scene again";
+    EXPECT_EQ(s->map.get(), &lent);
+    EXPECT_TRUE(btl_log.empty());
+    EXPECT_TRUE(btl_no_result()) << "entering does not leave the battle";
+    // the player's wait runs frames instead of handing the turn to the computer
+    btl_ord_scene().run_frame();
+    EXPECT_EQ(btl_st().auto_turn, 0);
+    r.scene_clear_map();
+    EXPECT_EQ(s->map, nullptr);
+    EXPECT_EQ(lent.width(), 24) << "the runner's map outlives the scene's hold";
+    btl_st().map = nullptr;
 }
 
 }  // namespace btl_scene_orders_test

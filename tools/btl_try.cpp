@@ -1,0 +1,182 @@
+// One battle in a real window from a seed: the program's start-up, a random party the player
+// commands and an encounter built for it, fought on a random battle map. At each player turn it
+// prints every unit's cell and its screen centre (and the free cells next to the current unit), so
+// a script can click them; after each order every unit's hit points; the result at the end.
+// Usage: btl_try SEED [LEVEL] [SIZE], run from the program folder.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/platform_sdl.h"
+#include "app/startup.h"
+#include "base/path.h"
+#include "base/rnd.h"
+#include "base/utf.h"
+#include "battle/btl_hooks.h"
+#include "battle/btl_move.h"
+#include "battle/btl_query.h"
+#include "battle/btl_state.h"
+#include "battle_ui/btl_opts.h"
+#include "battle_ui/btl_runner.h"
+#include "battle_ui/btl_scene.h"
+#include "game_startup.h"
+#include "rules/enc.h"
+#include "units/u_lv_dev.h"
+#include "units/u_pty.h"
+#include "units/u_rand_pc.h"
+#include "units/u_stat_q.h"
+#include "units/unit.h"
+
+namespace {
+
+// Name: the unit's name as UTF-8, spaces kept out so a script splits lines on blanks.
+std::string name_of(const unit_t& u)
+{
+    std::string s = utf8_from_wcs(u.name.view());
+    for (char& c : s)
+        if (c == ' ')
+            c = '_';
+    return s.empty() ? "-" : s;
+}
+
+// Screen centre of a cell in the battle scene, in display pixels: the scaled interface draws in
+// logical pixels that the renderer stretches over the window.
+pt_t centre(_btl_scene_t& sc, pt_t c)
+{
+    const rect_t r = sc.cell_rect(c);
+    pt_t p{r.x + r.w / 2, r.y + r.h / 2};
+    if (SDL_Renderer* rd = sdl_renderer()) {
+        int wx = p.x, wy = p.y;
+        SDL_RenderLogicalToWindow(rd, float(p.x), float(p.y), &wx, &wy);
+        int ox = 0, oy = 0;
+        if (SDL_Window* w = sdl_window())
+            SDL_GetWindowPosition(w, &ox, &oy);
+        p = {wx + ox, wy + oy};
+    }
+    return p;
+}
+
+// Every battle unit on a line: name, side, cell, screen centre, hit points.
+void print_units(const char* head)
+{
+    _btl_scene_t* sc = btl_cur_scene();
+    for (const unit_t* u : btl_st().units) {
+        const pt_t s = sc != nullptr ? centre(*sc, u->pos) : pt_t{-1, -1};
+        std::printf("%s %s side %d cell %d %d screen %d %d hp %d/%d\n", head, name_of(*u).c_str(), u->btl.side,
+                    u->pos.x, u->pos.y, s.x, s.y, u->hp, u->drv[drv_max_hp]);
+    }
+}
+
+// Finish: the frame's shutdown, then the game's clean-ups, as the program's main ends.
+void finish()
+{
+    shutdown_app();
+    for (const named_step_t& s : cleanup_table())
+        if (s.fn)
+            s.fn();
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: btl_try SEED [LEVEL] [SIZE]\n");
+        return 64;
+    }
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    const uint32_t seed = static_cast<uint32_t>(std::strtoul(argv[1], nullptr, 10));
+    const int32_t lv = argc > 2 ? std::clamp(std::atoi(argv[2]), 1, 30) : 5;
+    const int32_t n = argc > 3 ? std::clamp(std::atoi(argv[3]), 1, 6) : 4;
+
+    // The tool lives beside the build, not in the program folder: the data is read from where it runs.
+    exe_dir_override(str_from_utf8(std::filesystem::current_path().string().c_str()));
+    bind_toolkit();
+    bind_game_startup();
+    if (!app_init())
+        return 1;
+    if (startup_check() && !startup_check()()) {
+        finish();
+        return startup_check_failed;
+    }
+
+    btl_hooks_t& h = btl_hooks();
+    const auto turn = h.player_turn;
+    h.player_turn = [turn](unit_t& u) {
+        std::printf("turn %s cell %d %d\n", name_of(u).c_str(), u.pos.x, u.pos.y);
+        print_units("unit");
+        std::vector<pt_t> stops;
+        bf_move_range(u, &stops, nullptr);
+        if (_btl_scene_t* sc = btl_cur_scene())
+            for (const pt_t c : stops)
+                if (std::abs(c.x - u.pos.x) <= 1 && std::abs(c.y - u.pos.y) <= 1 && c != u.pos) {
+                    const pt_t s = centre(*sc, c);
+                    std::printf("free cell %d %d screen %d %d\n", c.x, c.y, s.x, s.y);
+                }
+        // The reachable cell nearest the nearest enemy, for a walk towards the fight.
+        const unit_t* foe = nullptr;
+        for (const unit_t* e : btl_st().units)
+            if (e->btl.side != u.btl.side && (foe == nullptr || cheb_dist(e->pos, u.pos) < cheb_dist(foe->pos, u.pos)))
+                foe = e;
+        _btl_scene_t* sc = btl_cur_scene();
+        if (foe != nullptr && sc != nullptr && !stops.empty()) {
+            pt_t best = stops.front();
+            for (const pt_t c : stops)
+                if (cheb_dist(c, foe->pos) < cheb_dist(best, foe->pos))
+                    best = c;
+            const pt_t s = centre(*sc, best);
+            std::printf("toward cell %d %d screen %d %d\n", best.x, best.y, s.x, s.y);
+        }
+        std::printf("ready\n");
+        if (turn)
+            turn(u);
+    };
+    const auto run = h.btl_run_order;
+    h.btl_run_order = [run](unit_t& u, const btl_order_t& o) {
+        const bool ok = run ? run(u, o) : false;
+        std::printf("order %s %d at %d %d %s\n", name_of(u).c_str(), o.id, o.x, o.y, ok ? "done" : "refused");
+        print_units("hp");
+        return ok;
+    };
+
+    crt_srand(seed);
+    plyr_pty().clear();
+    for (int32_t i = 0; i < n; ++i) {
+        std::unique_ptr<unit_t> u = make_rand_pc(lv, 0, 0);
+        if (!u)
+            continue;
+        if (u->lv < lv)
+            u_raise_to_lv(*u, lv, rtl_set_xp | rtl_gain);
+        if (u->name.empty()) {
+            static const char* const names[] = {"Ada", "Bran", "Cyra", "Dorn", "Edda", "Fenn"};
+            u->name = str_from_utf8(names[size_t(i) % 6]);
+        }
+        u->heal_full();
+        plyr_pty().add_owned(std::move(u));
+    }
+    enc_spec_t spec;
+    mon_grp_req_t req;
+    req.L = lv;
+    req.n = n;
+    enc_build(spec, req);
+    btl_map_req_t map;
+    btl_map_req_init(map, -1, 0);
+    std::printf("party %zu level %d, map %d x %d\n", plyr_pty().members.size(), lv, map.w, map.h);
+
+    // Small enough tiles that the whole field shows, so every unit can be clicked; the player's
+    // own setting is put back before it is stored.
+    const int32_t ts = btl_ts;
+    btl_ts = std::clamp(600 / std::max({map.w, map.h, 1}) / 16 * 16, 32, 96);
+    const int32_t res = btl_run(spec, &map, 0, 0);
+    std::printf("result %d\n", res);
+    btl_ts = ts;
+
+    finish();
+    return 0;
+}
