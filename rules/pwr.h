@@ -46,6 +46,7 @@ public:
     int32_t t2 = 0;                   // sub-type (6 spell-like)
     int32_t uses = 0;                 // bit 0: limited uses per day
     int32_t x_max = 0;                // most times a unit may take it (0 or less: no limit)
+    int32_t v_kind = 0;               // value kind (11: shown as the unit's value per use)
     int32_t cond_dur = 0;             // duration of the effect condition
     int32_t cond_flags = 0;           // flags of the effect condition
     int32_t sev_lv = 0;               // severity level of the effect

@@ -116,6 +116,7 @@ void read_pwr(rec_reader_t& r, Pwr& p)
     r.num("t2", p.t2);
     r.num("uses", p.uses);
     r.num("x_max", p.x_max);
+    r.num("v_kind", p.v_kind);
     r.num("cond_dur", p.cond_dur);
     r.num("cond_flags", p.cond_flags);
     r.num("sev_lv", p.sev_lv);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "rules/cls.h"
+#include "rules/dmg.h"
 #include "rules/pwr.h"
 
 pwr_name_hooks_t& pwr_name_hooks()
@@ -71,3 +72,5 @@ Str& mk_act_cls_icos(Str& out, const Pwr& a)
 }
 
 Str mk_paren_int(int32_t n) { return str_fmt(u"(%d)", n); }
+
+Str mk_tgt_kinds(uint32_t mask) { return mask == 0 ? Str() : cre_flags_text(mask); }

@@ -37,5 +37,7 @@ Str mk_pwr_title(const Pwr& p, uint32_t flags);
 Str& mk_pwr_cls_icos(Str& out, const Pwr& p);
 // Make action class icons: a level icon whenever the level changes, then each class's icon.
 Str& mk_act_cls_icos(Str& out, const Pwr& a);
+// Make target kinds: the creature kinds of a target mask (empty for 0).
+Str mk_tgt_kinds(uint32_t mask);
 // Make parenthesised integer: "(%d)".
 Str mk_paren_int(int32_t n);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/text_rec.h"
+#include "rules/cls.h"
 
 namespace rule_enums {
 
@@ -15,12 +16,16 @@ struct enum_t {
     std::vector<text2_t> recs;            // records (empty until first use)
 };
 
-std::array<enum_t, 5> enums{{
+std::array<enum_t, 6> enums{{
     {u"act_costs", "act_cost_0,AP_NULL , AP_AUX , AP_STD , AP_FULL ,", {}},
     {u"amr_types", "amr_type_0,amrLight, amrMedium, amrHeavy", {}},
     {u"shd_types", "shd_type_0,shdLight, shdHeavy, shdTower", {}},
     {u"wpn_cats", "wpn_cat_0,wcSimple, wcMilitary, wcExotic, wcNatural", {}},
     {u"wpn_handss", "wpn_hands_0,wh1, wh2, wh3, wh4", {}},
+    {u"enc_tpls",
+     "enc_tpl_0, enc_tpl_bf_ctl, enc_tpl_cmd_troops, enc_tpl_dragon_den, enc_tpl_dbl_ln, enc_tpl_wolf_pack,"
+     " enc_tpl_wolf_pack_2, enc_tpl_elites, enc_tpl_elites_2",
+     {}},
 }};
 
 // Split keys: the comma list without blanks, tabs and line feeds, empty items dropped.
@@ -57,6 +62,14 @@ const text2_t& amr_type_by_id(int32_t id) { return rule_enums::by_id(rule_enums:
 const text2_t& shd_type_by_id(int32_t id) { return rule_enums::by_id(rule_enums::enums[2], id); }
 const text2_t& wpn_cat_by_id(int32_t id) { return rule_enums::by_id(rule_enums::enums[3], id); }
 const text2_t& wpn_hands_by_id(int32_t id) { return rule_enums::by_id(rule_enums::enums[4], id); }
+
+const text2_t& enc_tpl_by_id(int32_t id) { return rule_enums::by_id(rule_enums::enums[5], id); }
+
+const Str& def_kind_short(int32_t id)
+{
+    const text2_t& t = def_kind_rec(id);
+    return t.a.empty() ? t.n : t.a;
+}
 
 const Str& wpn_hands_short(int32_t id)
 {

@@ -20,5 +20,9 @@ const text2_t& wpn_cat_by_id(int32_t id);
 const text2_t& wpn_hands_by_id(int32_t id);
 // Weapon hands short: the record's short text when set, else its name.
 const Str& wpn_hands_short(int32_t id);
+// Encounter template by id: "enc_tpls" (0 none, then eight force compositions).
+const text2_t& enc_tpl_by_id(int32_t id);
+// Defence kind short: the defence kind's short text when set, else its name.
+const Str& def_kind_short(int32_t id);
 // Rule enumerations reset: the tables are built again on next use (another language, tests).
 void rule_enums_reset();

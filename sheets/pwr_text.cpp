@@ -12,7 +12,7 @@
 #include "battle/btl_aoo.h"
 #include "battle/btl_tgt.h"
 #include "items/itm.h"
-#include "items/itm_base_tbl.h"
+#include "items/wpn_list_txt.h"
 #include "rules/cls.h"
 #include "rules/cond.h"
 #include "rules/disp_flags.h"
@@ -29,6 +29,7 @@
 #include "units/pty_rolls.h"
 #include "units/u_names.h"
 #include "units/u_stat_q.h"
+#include "units/u_pwr_name.h"
 #include "units/u_pwr_q.h"
 #include "units/u_pwrs.h"
 #include "units/unit.h"
@@ -103,20 +104,6 @@ Str icon_run(const std::vector<int32_t>& ids)
         run.append(u"</t>");
     }
     return run;
-}
-
-// Weapon list: the built-in weapons of a proficiency class (0 any) and group (0 any), then ". ".
-Str wpn_list(int32_t cat, int32_t grp)
-{
-    Str s;
-    for (const itm_base_w_row_t& r : itm_base_w_rows()) {
-        if ((cat != 0 && r.wpn.prof != cat) || (grp != 0 && r.sub != grp)) continue;
-        if (!s.empty()) s.append(u", ");
-        s.append(item_template(r.id).n);
-    }
-    if (s.empty()) s = tn(u"s_none");
-    s.append(u". ");
-    return s;
 }
 
 }  // namespace
@@ -237,16 +224,16 @@ Str pwr_body_text(const Pwr& p)
     if (p.id == 29) {
         out.append(u"\n\n");
         out.append(tn(u"s_simple_wpns_inc"));
-        out.append(wpn_list(1, 0));
+        out.append(mk_wpn_list_txt(1, 1, 0));
     } else if (p.id == 2052) {
         out.append(u"\n\n");
         out.append(tn(u"s_martial_wpns_pre"));
-        out.append(wpn_list(2, 0));
+        out.append(mk_wpn_list_txt(1, 2, 0));
     } else if (p.wp_g != 0) {
         const text2_t& g = wpn_grp_by_id(p.wp_g);
         out.append(u"\n\n");
         out.append_fmt(tn(u"s_martial_wpns_inc").c_str(), g.n);
-        out.append(wpn_list(2, p.wp_g));
+        out.append(mk_wpn_list_txt(1, 2, p.wp_g));
         out.append(u"\n\n");
         out.append(g.d);
     } else if (p.func == 65) {
@@ -377,7 +364,7 @@ Str act_card(const act_t& a, uint32_t flags, bool with_unit)
             caption(out, u"s_dur", dur_text(a.area_dur));
         }
         caption(out, u"s_act", act_cost_by_id(u ? act_cost(*u, a) : a.cost).n);
-        if (a.u_flags != 0) caption(out, u"s_tgt", cre_flags_text(a.u_flags));
+        if (a.u_flags != 0) caption(out, u"s_tgt", mk_tgt_kinds(a.u_flags));
         const int32_t rng = a.u_rng(u, false), aoe = a.u_aoe(u);
         if (rng != 0 || aoe != 0) {
             caption(out, u"rng", rng_text(rng));
@@ -456,6 +443,7 @@ void u_pwr_line(Str& out, const unit_t& u, int32_t id, uint32_t flags)
     }
     mk_pwr_link_open(out, p, flags);
     out.append(name);
+    mk_u_pwr_suffix(out, p, u, flags);
     mk_pwr_tier_icons(out, p, flags);
     if (race && (pair.first != 0 || pair.second != 0)) uses_pair_suffix(out, pair.first, pair.second);
     if (scene_kind == 7 && p.act_kind() == 0 && p.as_act()) {

@@ -65,6 +65,7 @@ TEST_F(PwrNameTest, NamePiecesInOrder)
         {"no class icons without flag 0x10", mk_pwr_name_p(feat, pn_cls_icos), "Power Attack"},
         {"title", mk_pwr_title(feat, 0), "<h2 c=y>Power Attack</h2>"},
         {"paren", mk_paren_int(-3), "(-3)"},
+        {"no target kinds for an empty mask", mk_tgt_kinds(0), ""},
     };
     for (const auto& r : rows) EXPECT_EQ(pn_u8(r.got), r.want) << r.what;
 

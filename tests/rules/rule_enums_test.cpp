@@ -51,4 +51,14 @@ TEST_F(RuleEnumsTest, NamesFromTheLuaTablesNumberedFromOne)
     EXPECT_EQ(utf8_from_wcs(wpn_hands_short(3).view()), "Two-handed") << "no short text: the name";
 }
 
+TEST_F(RuleEnumsTest, EncounterTemplatesNineKeysThenTheLuaNames)
+{
+    ASSERT_TRUE(run(R"lua(enc_tpls = { { n = "None" }, [6] = { n = "Wolves" }, [9] = { n = "Guard" } })lua"));
+    EXPECT_EQ(kn(enc_tpl_by_id(0)), "enc_tpl_0=None");
+    EXPECT_EQ(kn(enc_tpl_by_id(1)), "enc_tpl_bf_ctl=");
+    EXPECT_EQ(kn(enc_tpl_by_id(5)), "enc_tpl_wolf_pack=Wolves") << "the default template";
+    EXPECT_EQ(kn(enc_tpl_by_id(8)), "enc_tpl_elites_2=Guard");
+    EXPECT_EQ(&enc_tpl_by_id(9), &none_text());
+}
+
 }  // namespace

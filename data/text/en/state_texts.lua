@@ -32,3 +32,7 @@ wpn_handss = {
   { n = "None" }, { n = "Light", a = "L" }, { n = "One-handed", a = "1H" }, { n = "Two-handed", a = "2H" },
   { n = "Ranged", a = "R" },
 }
+enc_tpls = {
+  { n = "None" }, { n = "Battlefield control" }, { n = "Commander and troops" }, { n = "Dragon's den" },
+  { n = "Double line" }, { n = "Wolf pack" }, { n = "Great wolf pack" }, { n = "Elites" }, { n = "Elite guard" },
+}

@@ -27,3 +27,7 @@ wpn_handss = {
   { n = "Aucune" }, { n = "Légère", a = "L" }, { n = "À une main", a = "1M" }, { n = "À deux mains", a = "2M" },
   { n = "À distance", a = "D" },
 }
+enc_tpls = {
+  { n = "Aucun" }, { n = "Contrôle du terrain" }, { n = "Chef et troupes" }, { n = "Antre du dragon" },
+  { n = "Double ligne" }, { n = "Meute de loups" }, { n = "Grande meute" }, { n = "Élites" }, { n = "Garde d'élite" },
+}
