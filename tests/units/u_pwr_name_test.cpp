@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "base/str_test_util.h"
 #include "base/utf.h"
 #include "rules/pwr.h"
 #include "rules/pwr_name.h"
@@ -14,8 +15,6 @@
 #include "units/unit.h"
 
 namespace {
-
-std::string u8(const Str& s) { return utf8_from_wcs(s.view()); }
 
 class UPwrNameTest : public BundledRulesTest {
 protected:
