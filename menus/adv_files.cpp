@@ -450,7 +450,7 @@ Str read_desc(const Str& folder)
 {
     const Str file = adv_files::path(folder, u"desc.txt");
     Str text;
-    if (!file_exists(file) || !file_read_text(text, file, fo_bytes_utf8))
+    if (!file_exists(file) || !file_read_text(text, file, fo_text | fo_bytes_utf8))
         return Str();
     return text;
 }
