@@ -29,6 +29,7 @@
 #include "sheets/u_sheet_secs.h"
 #include "sheets/tip_resolve.h"
 #include "startup_placeholders.h"
+#include "story/guild.h"
 #include "units/u_pre_pc.h"
 #include "units/u_rand_pc.h"
 #include "units/u_pty.h"
@@ -108,7 +109,7 @@ void bind_game_startup()
     startup_bind(s::load_business_types, ph::load_business_types);
     startup_bind(s::load_adv_evts, ph::load_adv_evts);
     startup_bind(s::load_qsts, ph::load_qsts);
-    startup_bind(s::load_guild_features, ph::load_guild_features);
+    startup_bind(s::load_guild_features, load_guild_features);
     startup_bind(s::complete_pwrs, pwrs_finish);
     startup_bind(s::add_link_handler, ph::add_hlp_link_handler);
 
