@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/str_test_util.h"
 #include "app/screen.h"
 #include "base/kv_doc.h"
 #include "base/utf.h"
@@ -28,7 +29,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string u8(const Str& s) { return utf8_from_wcs(s.c_str()); }
 
 // Adventure values guard: every value these files touch, and their hooks, put back afterwards.
 class adv_values_guard_t {

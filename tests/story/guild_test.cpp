@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "base/str_test_util.h"
 #include "app/game_mode.h"
 #include "base/kv_doc.h"
 #include "base/lua_test_util.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-std::string u8(const Str& s) { return utf8_from_wcs(s.c_str()); }
 
 // Guild state guard: the state, the tables and the world kind put back afterwards.
 class guild_guard_t {
