@@ -359,6 +359,8 @@ TEST_F(SplSlotsTest, FreeSlotsAroundTwoCasts)
     EXPECT_EQ(u.pwrs.uses_left(31), 4);
     EXPECT_EQ(free_spl_slots(u, 31), 6) << "the day's slots stay";
     EXPECT_EQ(free_spl_uses(u, 41), 3) << "another level is untouched";
+    EXPECT_TRUE(use_free_slot(u, 41));
+    EXPECT_EQ(u.free_spls[12], (ints{3, 2})) << "a level-2 spell spends a level-2 slot";
 
     // The first class runs dry, then the second pays, then none.
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(use_free_slot(u, 31));
