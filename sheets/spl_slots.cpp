@@ -24,6 +24,7 @@
 #include "units/u_gen.h"
 #include "units/u_lv_dev.h"
 #include "units/u_part.h"
+#include "units/u_pwr_q.h"
 #include "units/u_pwrs.h"
 #include "units/unit.h"
 
@@ -399,5 +400,7 @@ void spl_slots_bind()
     u_pwrs_hooks().free_spls = [](const unit_t& u, const Pwr& p) { return free_spl_uses(u, p.id); };
     u_pwrs_hooks().spend_free_spl = [](unit_t& u, const Pwr& p) { use_free_slot(u, p.id); };
     u_pwrs_hooks().u_spl_day_uses = prep_count;
+    // A spontaneous caster's daily uses of a spell are the free slots of its level.
+    u_pwr_q_hooks().u_spl_bonus_uses = free_spl_slots;
     tip_hooks().cls_spl_ids = cls_spl_ids;
 }

@@ -13,6 +13,7 @@
 #include "sheets/spl_slots.h"
 #include "sheets/tip_hooks.h"
 #include "units/u_bundled_gen_fixture.h"
+#include "units/u_pwr_q.h"
 #include "units/u_pwrs.h"
 #include "units/u_save.h"
 #include "units/unit.h"
@@ -31,6 +32,7 @@ protected:
     {
         UBundledGenTest::SetUp();
         saved_pwrs_ = u_pwrs_hooks();
+        saved_q_ = u_pwr_q_hooks();
         saved_tip_ = tip_hooks();
         open_bundled({});
         spl_slots_bind();
@@ -38,6 +40,7 @@ protected:
     void TearDown() override
     {
         u_pwrs_hooks() = saved_pwrs_;
+        u_pwr_q_hooks() = saved_q_;
         tip_hooks() = saved_tip_;
         UBundledGenTest::TearDown();
         if (std::getenv("OMBRATH_SPL_TRACE")) std::cout << trace.str();
@@ -54,6 +57,7 @@ protected:
 
 private:
     u_pwrs_hooks_t saved_pwrs_;
+    u_pwr_q_hooks_t saved_q_;
     tip_hooks_t saved_tip_;
 };
 

@@ -16,6 +16,7 @@
 #include "sheets/tip_hooks.h"
 #include "units/u_gen.h"
 #include "units/u_lv_dev.h"
+#include "units/u_pwr_q.h"
 #include "units/u_pwrs.h"
 #include "units/u_stat_q.h"
 #include "units/unit.h"
@@ -63,6 +64,7 @@ protected:
         saved_gen_ = u_gen_hooks();
         saved_lv_ = u_lv_dev_hooks();
         saved_pwrs_ = u_pwrs_hooks();
+        saved_q_ = u_pwr_q_hooks();
         saved_tip_ = tip_hooks();
         saved_slot_ = spl_slot_hooks();
         saved_svc_ = pwr_svc();
@@ -85,6 +87,7 @@ protected:
         u_gen_hooks() = saved_gen_;
         u_lv_dev_hooks() = saved_lv_;
         u_pwrs_hooks() = saved_pwrs_;
+        u_pwr_q_hooks() = saved_q_;
         tip_hooks() = saved_tip_;
         spl_slot_hooks() = saved_slot_;
         pwr_svc() = saved_svc_;
@@ -140,6 +143,7 @@ private:
     u_gen_hooks_t saved_gen_;
     u_lv_dev_hooks_t saved_lv_;
     u_pwrs_hooks_t saved_pwrs_;
+    u_pwr_q_hooks_t saved_q_;
     tip_hooks_t saved_tip_;
     spl_slot_hooks_t saved_slot_;
     pwr_svc_t saved_svc_;
@@ -358,6 +362,7 @@ TEST_F(SplSlotsTest, FreeSlotsAroundTwoCasts)
     EXPECT_EQ(u.free_spls[12], (ints{3, 3}));
     EXPECT_EQ(u.pwrs.uses_left(31), 4);
     EXPECT_EQ(free_spl_slots(u, 31), 6) << "the day's slots stay";
+    EXPECT_EQ(u_pwr_lv_uses(u, 31), (std::pair<int32_t, int32_t>{4, 6})) << "uses left and per day";
     EXPECT_EQ(free_spl_uses(u, 41), 3) << "another level is untouched";
     EXPECT_TRUE(use_free_slot(u, 41));
     EXPECT_EQ(u.free_spls[12], (ints{3, 2})) << "a level-2 spell spends a level-2 slot";
