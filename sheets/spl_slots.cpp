@@ -261,7 +261,10 @@ void u_auto_prep_spls(unit_t& u)
     namespace ss = spl_slots_cpp;
     if (hr_spl_cd) return;
     const bool foreign = u.kind != ss::kind_built;
-    for (int32_t c : u_prep_spl_clss(u)) {
+    const std::vector<int32_t> clss = u_prep_spl_clss(u);
+    // Without a preparing class there is no preparation to keep.
+    if (clss.empty()) return;
+    for (int32_t c : clss) {
         std::vector<int32_t> slots;
         // A class without slots ends the preparation: the last preparation stays as it was.
         if (!day_slots(u, c, slots)) return;

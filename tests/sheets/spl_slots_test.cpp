@@ -332,6 +332,13 @@ TEST_F(SplSlotsTest, AutomaticPreparationStops)
     EXPECT_EQ(w.prep_spls[3], (rows_t{{0, 0, 0}}));
     EXPECT_EQ(w.last_prep_spls[3], marker);
 
+    // A unit without a preparing class keeps its last preparation.
+    unit_t war;
+    one_cls(war, 5, 4, 0, {4});
+    war.last_prep_spls[3] = marker;
+    u_auto_prep_spls(war);
+    EXPECT_EQ(war.last_prep_spls[3], marker);
+
     // The cool-down rule: no preparation at all, of either kind.
     hr_spl_cd = 1;
     unit_t x;
