@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/ani.h"
+#include "app/scene.h"
 #include "base/lua_test_util.h"
 #include "base/str_test_util.h"
 #include "rules/cls.h"
@@ -55,6 +56,20 @@ clss2 = {
   [13] = { k = 'sor2', spl_src = 1, spl_abi = 5, spls_per_lv = -2, day_spls = rows({ { 1 } }) },
 }
 )";
+
+// Scene that records the commands it gets through its command slot.
+class cmd_scene_t : public scene_t {
+public:
+    explicit cmd_scene_t(ints& codes) : codes_(codes) {}
+    bool on_cmd(const ui_msg_t& m, wnd_t*) override
+    {
+        codes_.push_back(static_cast<int32_t>(m.code));
+        return true;
+    }
+
+private:
+    ints& codes_;
+};
 
 class SplSlotsTest : public LuaTest {
 protected:
@@ -467,7 +482,11 @@ TEST_F(SplSlotsTest, ConvertingPreparedSpells)
     EXPECT_EQ(convert_prep_spls(u, 2, 25, false), 0);
     EXPECT_TRUE(shown.empty()) << "no box for a spell of level 0";
 
+    ints codes;
+    activate_scene(std::make_unique<cmd_scene_t>(codes));
     EXPECT_EQ(convert_prep_spls(u, 2, 20, false), 2);
+    delete_scenes();
+    EXPECT_EQ(codes, ints{0xB002}) << "the scene hears that the action bar changed";
     EXPECT_EQ(shown, (ints{21, 21, 21, 22, 22, 23}));
     EXPECT_EQ(u.pwrs.entry(21).uses, 2);
     EXPECT_EQ(u.pwrs.entry(22).uses, 4);
