@@ -4,7 +4,6 @@
 #include "sheets/spl_slots.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "app/ani.h"
 #include "app/scene.h"
@@ -73,10 +72,13 @@ int32_t spl_lv(const Pwr& p, int32_t cls)
 }
 
 // Value at index i of a vector; 0 when absent.
-int32_t at_or_0(const ints& v, int32_t i) { return i >= 0 && static_cast<size_t>(i) < v.size() ? v[static_cast<size_t>(i)] : 0; }
+int32_t at_or_0(const ints& v, int32_t i)
+{
+    return i >= 0 && static_cast<size_t>(i) < v.size() ? v[static_cast<size_t>(i)] : 0;
+}
 
-// Casting classes of the unit for which the power is a class spell, with its level; level 0 when
-// it is not castable at a level with slots.
+// Calls f(class, spell level) for each of the classes that has the power as a class spell of a
+// level with slots.
 template <typename F>
 void for_spl_clss(const std::vector<int32_t>& clss, const Pwr& p, F f)
 {
