@@ -13,6 +13,7 @@
 #include "rules/race.h"
 #include "rules/u_bld.h"
 #include "rules/vocab.h"
+#include "base/debug_out.h"
 #include "base/utf.h"
 #include "units/itm_line.h"
 #include "units/u_cls.h"
@@ -151,8 +152,14 @@ void step_bns_feat(unit_t& u, int32_t c, int32_t L)
     const auto it = sel.find(L);
     if (it == sel.end()) return;
     std::vector<int32_t> open;
-    for (int32_t p : it->second)
+    for (int32_t p : it->second) {
+        // A class record naming a power that does not exist offers nothing for it.
+        if (!pwr_exists(p)) {
+            debug_print(str_fmt(u"class %d: \"sel_pwrs\" names no power %d, skipped", c, p));
+            continue;
+        }
         if (!u.pwrs.has(p)) open.push_back(p);
+    }
     if (open.empty()) return;
     if (open.size() == 1) {
         u.pwrs.add(open[0], true);
