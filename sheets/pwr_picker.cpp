@@ -209,7 +209,7 @@ ti_t* pwr_picker_t::add_item(ti_t* parent, const Str& text, int32_t pwr, int32_t
     nodes_.push_back(pk_node_t{pwr, grp, colour, tier, text});
     pk_node_t* n = &nodes_.back();
     const uint32_t flags = pwr == 0 ? TI_EXPANDED : 0;
-    return tree->add_node(text, flags, pwr, n, colour, tier, parent ? ti_ref_t(parent) : ti_ref_t(tv_root),
+    return tree->add_node(text, flags, pwr, n, colour, 0, parent ? ti_ref_t(parent) : ti_ref_t(tv_root),
                           tv_last_child);
 }
 

@@ -35,18 +35,29 @@ constexpr int32_t cls_drg_anc = 37;
 constexpr int32_t cls_elm_tp = 48;
 constexpr int32_t tpl_nwpns = 26;
 
+// Drops the last line break of a list text.
+Str chop_nl(Str s)
+{
+    if (!s.empty() && s.view().back() == u'\n') s = Str(s.view().substr(0, s.view().size() - 1));
+    return s;
+}
+
 // Asks through the hook, else the real popup.
 int32_t ask(const lv_ask_t& q)
 {
     if (lv_choice_hooks().ask) return lv_choice_hooks().ask(q);
+    // Every line ends with a line break: the empty last line is no choice (it would answer with
+    // its index). A negative width asks for that many rows, which the list takes as its height.
+    const Str items = chop_nl(q.items);
+    const int32_t rows = q.width < 0 ? q.width : 0, width = q.width < 0 ? 0 : q.width;
     if (!q.text_list)
-        return show_choice_list(q.items, q.values, q.flags, box_txt_t(q.caption), 0, q.width, lvc_font, lvc_item_h);
+        return show_choice_list(items, q.values, q.flags, box_txt_t(q.caption), rows, width, lvc_font, lvc_item_h);
     // The text list answers with the line index: values 1..n shifted back, cancel gives -1.
     std::vector<int32_t> idx;
-    for (size_t i = 0, n = static_cast<size_t>(std::count(q.items.view().begin(), q.items.view().end(), u'\n')) + 1;
+    for (size_t i = 0, n = static_cast<size_t>(std::count(items.view().begin(), items.view().end(), u'\n')) + 1;
          i < n; ++i)
         idx.push_back(static_cast<int32_t>(i) + 1);
-    return show_choice_list(q.items, idx, q.flags, box_txt_t(q.caption), 0, q.width, lvc_font, lvc_item_h) - 1;
+    return show_choice_list(items, idx, q.flags, box_txt_t(q.caption), rows, width, lvc_font, lvc_item_h) - 1;
 }
 
 // Choice list of a class feature.
@@ -73,13 +84,6 @@ int32_t ask_text(const Str& items, const Str& caption)
 }
 
 Str tname(const char16_t* key) { return get_text(key).n; }
-
-// Drops the last line break of a list text.
-Str chop_nl(Str s)
-{
-    if (!s.empty() && s.view().back() == u'\n') s = Str(s.view().substr(0, s.view().size() - 1));
-    return s;
-}
 
 // Bonus steps of enemy i: a missing entry (older saves) counts one step.
 int32_t steps_at(const unit_t& u, size_t i) { return i < u.fav_enms_n.size() ? u.fav_enms_n[i] : 1; }
