@@ -12,6 +12,7 @@
 #include "app/run_loop.h"
 #include "base/str_test_util.h"
 #include "gui/btn.h"
+#include "gui/sel_box.h"
 #include "gui/tv.h"
 #include "items/items_bind.h"
 #include "items/itm.h"
@@ -169,6 +170,11 @@ protected:
             if (top == nullptr)
                 return;
             ++frames;
+            if (frames == 1)
+                if (auto* d = dynamic_cast<lv_sel_dlg_t*>(top)) {
+                    first_items = d->list->count();
+                    first_list_h = d->list->client_rect().h;
+                }
             if (frames == 2 && !shot.empty()) {
                 box = rect_t{top->x, top->y, top->w, top->h};
                 draw(shot);
@@ -184,6 +190,8 @@ protected:
     std::string shot;  // name of the frame still to take
     int frames = 0;    // frames of the popups' runs
     rect_t box;        // the popup on the screen
+    int32_t first_items = -1;   // items of the first popup's list
+    int32_t first_list_h = -1;  // height of the first popup's list
 };
 
 TEST_P(LvQuestionShow, FamiliarQuestion)
@@ -196,6 +204,7 @@ TEST_P(LvQuestionShow, FamiliarQuestion)
     apply_level_up_choices(*u, cls_mage, 1);
     EXPECT_TRUE(shot.empty()) << "the familiar was asked";
     EXPECT_EQ(u->fami, 0) << "cancelled";
+    EXPECT_EQ(first_items, 8) << "one row per kind, no empty row after the last";
     EXPECT_GT(box.w, 0);
     EXPECT_LE(box.x + box.w, kit_size.w);
     EXPECT_LE(box.y + box.h, kit_size.h);
@@ -216,6 +225,19 @@ TEST_P(LvQuestionShow, FavouredEnemyQuestion)
     EXPECT_TRUE(u->fav_enms.empty()) << "cancelled";
     EXPECT_GT(box.w, 0);
     EXPECT_LE(box.y + box.h, kit_size.h);
+}
+
+TEST_P(LvQuestionShow, FavouredWeaponQuestionShowsFifteenRows)
+{
+    std::unique_ptr<unit_t> u = character(bld_pathfinder, 1, u"Ashka");
+    ASSERT_NE(u, nullptr);
+    u->fav_wpn = 0;
+    u->pwrs.add(1400, true);
+    ask_for_real();
+    apply_level_up_choices(*u, cls_pathfinder, 1);
+    ASSERT_GT(first_items, 15);
+    EXPECT_EQ(first_list_h, 15 * lvc_item_h);
+    EXPECT_EQ(u->fav_wpn, 0) << "cancelled";
 }
 
 const auto screens = ::testing::Values(sz_t{1280, 800}, sz_t{1920, 1080});
