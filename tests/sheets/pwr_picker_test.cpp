@@ -65,7 +65,18 @@ protected:
         feat(607, 3, u"Quick Casting");
         feat(608, 4, u"Weapon Drill", 0x8000000);
         feat(609, 1, u"Last Stand", 0x8000000)->x_max = 1;
-        pwrs_pc_feats = {601, 602, 603, 604, 605, 606, 607, 608, 609, 608};
+        feat(610, 2, u"Linked Guard");
+        feat(611, 1, u"Epic Vigor")->lv_v = 21;
+        Pwr* hidden = feat(612, 1, u"Hidden Gift");
+        hidden->flags2 = 0x4000000;
+        hidden->req_pwrs = {601};
+        feat(613, 1, u"Other Class Trick")->cs2 = {7};
+        feat(614, 1, u"Own Class Trick")->cs2 = {5};
+        feat(615, 2, u"Other Class Cry", 0x40)->cls_ids = {7};
+        feat(616, 1, u"Granted Gift", 0x40);
+        feat(617, 5, u"Shield Drill");
+        feat(618, 1, u"Other Class Feat")->cls_ids = {7};
+        pwrs_pc_feats = {601, 602, 603, 604, 605, 606, 607, 608, 609, 608, 610, 611, 612, 613, 614, 615, 616, 617, 618};
         for (auto [id, ring] : {std::pair{701, 1}, {702, 1}, {711, 2}, {712, 2}, {721, 3}}) {
             Pwr* s = pwr_new(id, false);
             s->flags = pwf_spl;
@@ -79,8 +90,10 @@ protected:
         load_clss();
         u.cls = 5;
         u.lv = 3;
-        for (int32_t id : {603, 605, 606, 606, 606, 606, 606, 609})
+        for (int32_t id : {603, 605, 606, 606, 606, 606, 606, 609, 610})
             u.pwrs.add(id, true);
+        // 610 is held only as the link of another power.
+        u.pwrs.entry(610).flags = pef_linked;
         owner = make("own", nullptr, {0, 0, 1000, 800});
         owner->script = [this](kit_wnd_t&, const ui_msg_t& m, wnd_t* sender) { return pk.on_msg(m, sender); };
         next = make("next", owner, {700, 700, 100, 40});
@@ -164,29 +177,59 @@ TEST_F(PwrPickerTest, StateColoursOfTheOfferedFeats)
         {606, free_, "a negative limit is no limit"},
         {608, free_, "several times, not held"},
         {609, owned, "held as often as its limit"},
+        {610, owned, "held only as a link"},
     };
     for (const auto& r : rows) {
         EXPECT_EQ(pk.state_color(r.id), r.colour) << r.id << ": " << r.why;
         ASSERT_NE(item(r.id), nullptr) << r.id;
         EXPECT_EQ(pwr_picker_t::node_of(item(r.id))->colour, r.colour) << r.id;
     }
-    EXPECT_EQ(item(607), nullptr) << "a spell-casting feat is not offered to a fighter";
-    // Only free items, or items chosen now, get a check box.
-    for (int32_t id : {601, 603, 606, 608})
+    // Only free items, items chosen now and powers held only as a link get a check box.
+    for (int32_t id : {601, 603, 606, 608, 610})
         EXPECT_FALSE(item(id)->flags & TI_NO_CHECK) << id;
     for (int32_t id : {602, 604, 605, 609})
         EXPECT_TRUE(item(id)->flags & TI_NO_CHECK) << id;
 }
 
+TEST_F(PwrPickerTest, OfferRules)
+{
+    feats(1);
+    const struct {
+        int32_t id;
+        bool offered;
+        const char* why;
+    } rows[] = {
+        {601, true, "a plain feat"},
+        {604, true, "a class feature of category 2 of the unit's class"},
+        {607, false, "spell-casting category, not a caster"},
+        {611, false, "level 21 below level 21"},
+        {612, false, "shown only when its requirements are met"},
+        {613, false, "\"cs2\" without the unit's class"},
+        {614, true, "\"cs2\" with the unit's class"},
+        {615, false, "a class feature of another class"},
+        {616, false, "granted only, not held, not category 2"},
+        {617, false, "category not offered"},
+        {618, false, "for another class"},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(item(r.id) != nullptr, r.offered) << r.id << ": " << r.why;
+    check(item(601));
+    pk.enter();
+    EXPECT_NE(item(612), nullptr) << "offered once the unit meets its requirements";
+    u.lv = 21;
+    pk.enter();
+    EXPECT_NE(item(611), nullptr) << "offered above level 20";
+}
+
 TEST_F(PwrPickerTest, HeadersCountEachStateOfTheVisibleLeaves)
 {
     feats(2);
-    EXPECT_EQ(text(group(1)), "General <c=tw>(<c=#ff808080>2</c>/<c=#ff66ee99>2</c>/<c=#ffee3366>1</c>)</c>");
-    EXPECT_EQ(text(group(2)), "Class <c=tw>(<c=#ffee9911>1</c>)</c>");
+    EXPECT_EQ(text(group(1)), "General <c=tw>(<c=#ff808080>2</c>/<c=#ff66ee99>3</c>/<c=#ffee3366>1</c>)</c>");
+    EXPECT_EQ(text(group(2)), "Class <c=tw>(<c=#ff808080>1</c>/<c=#ffee9911>1</c>)</c>");
     EXPECT_EQ(text(group(4)), "Weapon <c=tw>(<c=#ff66ee99>3</c>)</c>");
     EXPECT_EQ(u8(pk.tree->title->right_text), "<c=tr>0/2</c>");
     check(item(601));
-    EXPECT_EQ(text(group(1)), "General <c=tw>(<c=#ff808080>3</c>/<c=#ff66ee99>2</c>)</c>") << "602 became free";
+    EXPECT_EQ(text(group(1)), "General <c=tw>(<c=#ff808080>3</c>/<c=#ff66ee99>3</c>)</c>") << "602 became free";
     EXPECT_EQ(u8(pk.tree->title->right_text), "<c=tr>1/2</c>");
 }
 
