@@ -179,6 +179,11 @@ protected:
                 box = rect_t{top->x, top->y, top->w, top->h};
                 draw(shot);
                 shot.clear();
+                if (auto* d = dynamic_cast<lv_sel_dlg_t*>(top)) {
+                    first_caption = d->list->part_rect(0, lip_caption);
+                    first_list = rect_t{d->list->x, d->list->y, d->list->w, d->list->h};
+                    first_text_span = bright_span(first_caption);
+                }
             }
             if (frames >= 2)
                 end_modal(modal_cancel);
@@ -190,6 +195,24 @@ protected:
     std::string shot;  // name of the frame still to take
     int frames = 0;    // frames of the popups' runs
     rect_t box;        // the popup on the screen
+    // The leftmost and rightmost light pixels inside a rectangle (text over the dark list).
+    static std::pair<int, int> bright_span(const rect_t& r)
+    {
+        std::pair<int, int> span{INT32_MAX, -1};
+        for (int y = r.y; y < r.y + r.h; ++y)
+            for (int x = r.x; x < r.x + r.w; ++x) {
+                uint32_t p = 0;
+                SDL_Rect px{x, y, 1, 1};
+                SDL_RenderReadPixels(sdl_renderer(), &px, SDL_PIXELFORMAT_ARGB8888, &p, 4);
+                if (((p >> 16) & 0xFF) > 0xC0 && ((p >> 8) & 0xFF) > 0xC0 && (p & 0xFF) > 0xC0)
+                    span = {std::min(span.first, x), std::max(span.second, x)};
+            }
+        return span;
+    }
+
+    std::pair<int, int> first_text_span{INT32_MAX, -1};  // the first row's text, when painted
+    rect_t first_caption;       // the first row's caption part
+    rect_t first_list;          // the first popup's list
     int32_t first_items = -1;   // items of the first popup's list
     int32_t first_list_h = -1;  // height of the first popup's list
 };
@@ -223,6 +246,10 @@ TEST_P(LvQuestionShow, FavouredEnemyQuestion)
     u_fav_enm_step(*u, cls_pathfinder, 0);
     EXPECT_TRUE(shot.empty()) << "the new enemy was asked";
     EXPECT_TRUE(u->fav_enms.empty()) << "cancelled";
+    // The choice list centres its lines (roughly: the scroll bar and the row frame count too).
+    ASSERT_GE(first_text_span.second, first_text_span.first);
+    const int mid = (first_text_span.first + first_text_span.second) / 2;
+    EXPECT_NEAR(mid, first_list.x + first_list.w / 2, 60) << "the first line is centred";
     EXPECT_GT(box.w, 0);
     EXPECT_LE(box.y + box.h, kit_size.h);
 }

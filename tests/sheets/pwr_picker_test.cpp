@@ -216,6 +216,9 @@ TEST_F(PwrPickerTest, OfferRules)
     check(item(601));
     pk.enter();
     EXPECT_NE(item(612), nullptr) << "offered once the unit meets its requirements";
+    u.lv = 20;
+    pk.enter();
+    EXPECT_EQ(item(611), nullptr) << "not at level 20";
     u.lv = 21;
     pk.enter();
     EXPECT_NE(item(611), nullptr) << "offered above level 20";
