@@ -56,6 +56,9 @@ protected:
     }
     void TearDown() override
     {
+        // The page's picker lives in the test body: the windows going down must not reach it.
+        if (owner)
+            owner->script = nullptr;
         itm_db_clear();
         bundled_unit_rules_reset();
         ScriptShowKit::TearDown();
