@@ -693,3 +693,42 @@ void BM_TipResolve1000(benchmark::State& st)
 BENCHMARK(BM_TipResolve1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+#include "gui_stage.h"
+#include "gui/tv.h"
+#include "sheets/pwr_picker.h"
+
+namespace {
+
+// The feat picker of a level-3 pathfinder over every bundled feat and category: entering the page
+// (fill, filter, refresh) and a refresh alone, as after each check.
+void BM_PickerFeats(benchmark::State& st)
+{
+    const bundled_bench_data_t data;
+    gui_bench_stage_t stage;
+    unit_t u;
+    u.kind = 2;
+    u.race = 1;
+    u.cls = 9;
+    u.lv = 3;
+    u.abis = {14, 17, 13, 10, 14, 8};
+    pwr_picker_t pk;
+    pk.make(pk_feats, &ui_desktop_wnd(), 0);
+    pk.setup(nullptr, nullptr, &u, 9, 3, 1, 0xFFE, nullptr);
+    const bool enter = st.range(0) == 0;
+    pk.enter();
+    for (auto _ : st) {
+        if (enter)
+            pk.enter();
+        else
+            pk.refresh(0);
+        benchmark::DoNotOptimize(pk.tree->root.children.data());
+    }
+    size_t leaves = 0;
+    for (const ti_t* g : pk.tree->root.children)
+        leaves += g->children.size();
+    st.counters["leaves"] = static_cast<double>(leaves);
+}
+BENCHMARK(BM_PickerFeats)->Arg(0)->Arg(1)->ArgNames({"refresh_only"})->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -88,7 +88,7 @@ clss2 = {
           hd = 8, skl_pts = 6, flags = 0x1 + 0x4 + 0x8, pri_abis = { 1, 4, 0 },
           cls_skls = { skl_survival, skl_nature, skl_hide, skl_silent, skl_spot, skl_listen },
           pri_skls = { skl_survival, skl_spot }, profs = { 29, 2052, 47 },
-          sel_pwrs = { [2] = { 606, 608 }, [6] = { 607, 609 } }, edl_div = 2, edl_mod = -3 },
+          sel_pwrs = { [2] = { 606, 608 }, [6] = { 607, 609 } }, lv_pwrs = { [4] = 605 }, edl_div = 2, edl_mod = -3 },
   [10] = { k = "cls_wildspeaker", n = "Wildspeaker", d = "A keeper of the old ways who takes the shapes of beasts.",
            hd = 8, skl_pts = 4, aln = 9, flags = 0x2 + 0x4 + 0x10, spl_src = 2, spl_abi = 4, spls_per_lv = -1,
            day_spls = spell_rows(20, odd_rings, 4), pri_abis = { 4, 2, 1 },

@@ -519,3 +519,9 @@ phy_abis = "Physical abilities"
 psy_abis = "Mental abilities"
 all_abis = "All abilities"
 into_fov_log = "%s comes into view"
+
+-- Feat and spell picker.
+sel_feat = "Choose feats"
+sel_spl = "Choose spells"
+show_all_pwrs = "Show also the feats and spells whose requirements you do not meet yet"
+s_pick_hint = "Point at a feat or a spell to read what it does."

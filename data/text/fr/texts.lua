@@ -555,3 +555,9 @@ famis = {
   [8] = { k = "fami_mine", n = "Chauve-souris des cavernes", d = "Son maître connaît les profondeurs." },
 }
 into_fov_log = "%s apparaît"
+
+-- Choix des dons et des sorts.
+sel_feat = "Choisissez des dons"
+sel_spl = "Choisissez des sorts"
+show_all_pwrs = "Montrer aussi les dons et les sorts dont vous ne remplissez pas encore les conditions"
+s_pick_hint = "Pointez un don ou un sort pour lire ce qu'il fait."
