@@ -1,4 +1,5 @@
 #include "sheets/pwr_picker.h"
+#include "sheets/spl_slots.h"
 
 #include <algorithm>
 
@@ -51,22 +52,6 @@ void close_counts(Str& s)
     s += u")</c>";
 }
 
-// Known row of a class at level clv: row clv (1-based), the last row past the end.
-std::vector<int32_t> row_of(const cls_t& c, int32_t clv)
-{
-    std::vector<int32_t> out;
-    const int32_t rows = static_cast<int32_t>(c.known_spls.size() / pk_rings);
-    if (clv <= 0 || rows <= 0)
-        return out;
-    const size_t first = static_cast<size_t>(std::min(rows, clv) - 1) * pk_rings;
-    for (size_t i = first; i < first + pk_rings; ++i) {
-        if (c.known_spls[i] < 0)
-            break;
-        out.push_back(c.known_spls[i]);
-    }
-    return out;
-}
-
 // Visible: neither the item nor a group above it is hidden.
 bool visible(const ti_t* it)
 {
@@ -91,34 +76,6 @@ pwr_picker_hooks_t& pwr_picker_hooks()
 {
     static pwr_picker_hooks_t h;
     return h;
-}
-
-std::vector<int32_t> pk_known_spls_row(int32_t cls, int32_t cls_lv)
-{
-    return pwr_picker_cpp::row_of(cls_by_id(cls), cls_lv);
-}
-
-std::vector<int32_t> pk_spls_to_pick(const unit_t& u, int32_t cls, int32_t cls_lv)
-{
-    namespace p = pwr_picker_cpp;
-    const cls_t& c = cls_by_id(cls);
-    std::vector<int32_t> out = p::row_of(c, cls_lv);
-    if (cls_lv > 1) {
-        const std::vector<int32_t> before = p::row_of(c, cls_lv - 1);
-        if (out.size() >= before.size())
-            for (size_t i = 0; i < before.size(); ++i)
-                out[i] -= before[i];
-    }
-    const std::vector<int32_t>& spls = cls_spl_list(cls);
-    for (size_t i = 0; i < out.size(); ++i) {
-        const int32_t L = static_cast<int32_t>(i) + 1;
-        int32_t open = 0;
-        for (int32_t id : spls)
-            if (pwr_by_id(id).lv_for_cls(cls) == L && !u.pwrs.has(id))
-                ++open;
-        out[i] = std::max(0, std::min(out[i], open));
-    }
-    return out;
 }
 
 bool u_has_pwr_eqv(const unit_t& u, int32_t id)
@@ -194,8 +151,10 @@ void pwr_picker_t::setup(wnd_t* desc_, wnd_t* next_, unit_t* u, int32_t cls_, in
     pick_lv.clear();
     if (kind == pk_spls && u && !cls_by_id(cls).known_spls.empty()) {
         const pwr_picker_hooks_t& h = pwr_picker_hooks();
-        known_lv = h.known_row ? h.known_row(cls, cls_lv) : pk_known_spls_row(cls, cls_lv);
-        pick_lv = h.to_pick ? h.to_pick(*u, cls, cls_lv) : pk_spls_to_pick(*u, cls, cls_lv);
+        if (h.known_row) known_lv = h.known_row(cls, cls_lv);
+        else known_spls_row(cls, cls_lv, known_lv);
+        if (h.to_pick) pick_lv = h.to_pick(*u, cls, cls_lv);
+        else spls_to_pick(*u, cls, cls_lv, pick_lv);
     }
     armed = 1;
 }

@@ -30,7 +30,7 @@ inline constexpr int32_t pks_cls = 3;      // only a class or a grant gives it
 // State colours, by state.
 inline constexpr uint32_t pk_state_colors[4] = {0xFF808080, 0xFF66EE99, 0xFFEE3366, 0xFFEE9911};
 
-// Picker hooks: the spell tables of the spell-slot rules (empty: the picker's own reading).
+// Picker hooks: the spell tables (empty: the spell-slot rules' own).
 struct pwr_picker_hooks_t {
     // Known row: total spells known per ring 1..9 at a class level.
     std::function<std::vector<int32_t>(int32_t cls, int32_t cls_lv)> known_row;
@@ -40,12 +40,6 @@ struct pwr_picker_hooks_t {
 // Picker hooks: the one set.
 pwr_picker_hooks_t& pwr_picker_hooks();
 
-// Known spells row: the class's "known_spls" row of a class level (row clv, the last row past the
-// end), up to its first negative entry; empty at level 0 or without a table.
-std::vector<int32_t> pk_known_spls_row(int32_t cls, int32_t cls_lv);
-// Spells to pick: per ring, the rise of the known row at this level, no more than the class's
-// spells of that ring the unit does not know yet.
-std::vector<int32_t> pk_spls_to_pick(const unit_t& u, int32_t cls, int32_t cls_lv);
 // Unit has power or equivalent: the power, or a later power of its chain ("grp").
 bool u_has_pwr_eqv(const unit_t& u, int32_t id);
 // Count of: "n/m" coloured complete (n = m) or not.

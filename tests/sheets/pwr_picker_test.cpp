@@ -3,6 +3,7 @@
 // headers, an empty choice, nested empty groups, spell rings with and without a known table, and
 // messages before the set-up.
 #include "sheets/pwr_picker.h"
+#include "sheets/spl_slots.h"
 
 #include <gtest/gtest.h>
 
@@ -427,10 +428,15 @@ TEST_F(PwrPickerTest, SpellsToPickStopAtTheSpellsLeftUnknown)
     spells();
     EXPECT_EQ(pk.pick_lv, (std::vector<int32_t>{0, 1}));
     u.pwrs.add(712, false);
-    EXPECT_EQ(pk_spls_to_pick(u, 12, 3), (std::vector<int32_t>{0, 0}));
-    EXPECT_EQ(pk_known_spls_row(12, 0), std::vector<int32_t>{});
-    EXPECT_EQ(pk_known_spls_row(12, 1), std::vector<int32_t>{2});
-    EXPECT_EQ(pk_known_spls_row(12, 7), (std::vector<int32_t>{3, 2})) << "past the table: its last row";
+    std::vector<int32_t> row;
+    spls_to_pick(u, 12, 3, row);
+    EXPECT_EQ(row, (std::vector<int32_t>{0, 0}));
+    known_spls_row(12, 0, row);
+    EXPECT_EQ(row, std::vector<int32_t>{});
+    known_spls_row(12, 1, row);
+    EXPECT_EQ(row, std::vector<int32_t>{2});
+    known_spls_row(12, 7, row);
+    EXPECT_EQ(row, (std::vector<int32_t>{3, 2})) << "past the table: its last row";
 }
 
 TEST_F(PwrPickerTest, SpellRingsWithoutKnownTableCountOwnedAndOpen)
