@@ -47,6 +47,8 @@ const chk_row_t chk_rows[7] = {
 };
 // First switch of the monster equipment (disabled in battle).
 constexpr size_t first_gear_chk = 4;
+// Selection mode of the preset buttons: a radio group whose release reports the click.
+constexpr int32_t preset_sel_mode = 3;
 // Battle scene kind.
 constexpr int32_t kind_battle = 7;
 
@@ -74,19 +76,20 @@ void btl_diff_dlg_t::create()
     presets = ui_new_sel_bar(true, 128, client, ws_dock_top | ws_hcentre, this);
     for (int32_t i = 0; i < btl_diff_presets; ++i) {
         const Str icon = str_fmt(u"ico/%s_b", btl_diff_preset(i).k);
-        li_t* it = add_icon_item(presets, icon.c_str(), str_fmt(u"#bd_%d_ind", i), 0);
+        li_t* it = add_icon_item(presets, icon.c_str(), str_fmt(u"#bd_%d_ind", i), preset_sel_mode);
         it->value = i;
         if (i == 0) it->flags |= lif_never_hot;  // the custom set is styled apart
     }
+    presets->set_size(btl_diff_presets * 128, 128);
     auto row = [this](size_t f) {
         const trk_row_t& r = trk_rows[f];
         Str cap = text_name(r.key);
         if (f == 1) cap = str_cat(cap, mk_help_icon_label(r.key));
-        trks[f] = ui_new_trk_row(client, cap, r.lo, r.hi, r.st, trkf_text_always, 512, ws_dock_top);
+        trks[f] = ui_new_trk_row(client, cap, r.lo, r.hi, r.st, trkf_text_always, 512, ws_dock_top | ws_fill_w);
     };
     for (size_t f = 0; f < 4; ++f) row(f);
     const uint32_t cap_colour = trk_caption_color;
-    ai = ui_new_cbo_row(client, text_name(u"enmy_ai"), &cap_colour, 17, 24, 512, 0, ws_dock_top);
+    ai = ui_new_cbo_row(client, text_name(u"enmy_ai"), &cap_colour, 17, 24, 512, 0, ws_dock_top | ws_fill_w);
     ai->add_item(text_name(u"default_s"), nullptr, nullptr, nullptr, 0);
     for (int32_t t = 1; t <= 3; ++t) ai->add_item(ai_type_text(t).n, nullptr, nullptr, nullptr, 0);
     for (size_t f = 4; f < 6; ++f) row(f);
@@ -101,7 +104,7 @@ void btl_diff_dlg_t::put(const btl_diff_cfg_t& c)
     presets->select(c.btl_diff >= 0 && c.btl_diff < btl_diff_presets ? c.btl_diff : 0);
     for (size_t f = 0; f < trks.size(); ++f) trks[f]->set_value(c.*trk_rows[f].m);
     ai->select(c.enmy_ai >= 0 && c.enmy_ai <= 3 ? c.enmy_ai : 0);
-    for (size_t i = 0; i < chks.size(); ++i) chks[i]->ticked = (c.*chk_rows[i].m) != 0;
+    for (size_t i = 0; i < chks.size(); ++i) chks[i]->set_checked((c.*chk_rows[i].m) != 0);
 }
 
 btl_diff_cfg_t btl_diff_dlg_t::get() const

@@ -61,7 +61,7 @@ Str help_icon(const char16_t* key) { return str_cat(pm_wsp, str_fmt(u"<ico=ico/_
 _trk_t* trk_row(wnd_t* page, const Str& cap, int32_t lo, int32_t hi, int32_t st, uint32_t flags,
                 trk_t::text_cb_fn cb = nullptr)
 {
-    _trk_t* t = ui_new_trk_row(page, cap, lo, hi, st, trkf_text_always | flags, trk_w, ws_dock_top);
+    _trk_t* t = ui_new_trk_row(page, cap, lo, hi, st, trkf_text_always | flags, trk_w, ws_dock_top | ws_fill_w);
     t->text_cb = std::move(cb);
     return t;
 }
@@ -118,9 +118,10 @@ void adv_cfg_dlg_t::make_general(wnd_t* page)
     diffs = ui_new_sel_bar(true, 128, page, ws_dock_top | ws_hcentre, this);
     for (int32_t i = 1; i <= 4; ++i) {
         const Str icon = str_fmt(u"ico/%s_b", game_diff_by_idx(i).k);
-        li_t* it = add_icon_item(diffs, icon.c_str(), str_fmt(u"#gd_%d_ind", i), 0);
+        li_t* it = add_icon_item(diffs, icon.c_str(), str_fmt(u"#gd_%d_ind", i), 3);  // radio: the release reports the click
         it->value = i;
     }
+    diffs->set_size(4 * 128, 128);
     heading(page, u"cfg_others");
     lbl_t* row = ui_new_txt_lbl(text_name(u"btl_diff"), page, ws_dock_top | ws_fill_w, &trk_caption_color, 17, 32,
                                 256, nullptr);
@@ -220,12 +221,12 @@ void adv_cfg_dlg_t::fill()
     spd->set_value(c.pc_lv_up_spd);
     pty_sz->set_value(game_vars().mob_pty_sz);
     minions->set_value(max_enc_minions);
-    mat->ticked = c.mat_on != 0;
+    mat->set_checked(c.mat_on != 0);
     if (wld_sz) wld_sz->set_value(wld_sz_tp);
     density->set_value(c.wild_mob_density);
     qst->set_value(qst_mob_rate);
     cust->set_value(c.wild_pc_cust_pct);
-    keep_xp->ticked = c.wild_pc_keep_xp != 0;
+    keep_xp->set_checked(c.wild_pc_keep_xp != 0);
 }
 
 void adv_cfg_dlg_t::accept()
