@@ -165,7 +165,7 @@ void adv_cfg_dlg_t::make_world(wnd_t* page)
 {
     using namespace adv_cfg_dlg_impl;
     auto seed_row = [&] {
-        seed = ui_new_edt_rd_row(&seed_btn, page, str_cat(text_name(u"wld_seed"), help_icon(u"wld_seed")), 256, 256, 0,
+        seed = ui_new_edt_rd_row(&seed_btn, page, str_cat(text_name(u"wld_seed"), help_icon(u"wld_seed")), 256, 356, 0,
                                  ws_dock_top | ws_fill_w);
     };
     auto mob_rows = [&] {
