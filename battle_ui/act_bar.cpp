@@ -64,6 +64,20 @@ const act_t* bar_act(int32_t id)
 
 }  // namespace act_bar_cpp
 
+act_btn_figs_t act_btn_figs(const act_bar_rec_t& r)
+{
+    using namespace act_bar_cpp;
+    act_btn_figs_t f;
+    if (r.id == 0 || r.id == abe_grp)
+        return f;
+    // With no uses left the cool-down does not matter.
+    if (r.cd != 0 && r.uses != 0)
+        f.cd = str_fmt(u"<shadow>%d", r.cd);
+    if (r.uses != uses_uncounted)
+        f.uses = str_fmt(u"<c=#%08x shadow>%d", r.uses > 0 ? uses_col : uses_none_col, r.uses);
+    return f;
+}
+
 int32_t act_bar_pages(int32_t slots) { return slots < 1 ? 0 : act_bar_ents / slots; }
 
 int32_t act_bar_key(int32_t i)
@@ -305,13 +319,11 @@ void _act_bar_t::draw_item(li_t* it, int32_t index, const rect_t& r, const rect_
     const bool lit = btn_lit(it, e);
     if (act_needs_choice(e.id))
         draw_tex_tinted(pic(u"ui/act_btn_up"), lit ? tint_on : tint_off, r);
-    if (e.id != 0 && e.id != abe_grp) {
-        if (e.cd != 0 && e.uses != 0)
-            text_in(str_fmt(u"<shadow>%d", e.cd), font_cd, r, align_mid, &cd_col);
-        if (e.uses != uses_uncounted)
-            text_in(str_fmt(u"<c=#%08x shadow>%d", e.uses > 0 ? uses_col : uses_none_col, e.uses), font_uses,
-                    {r.x, r.y, r.w - 2, r.h - 1}, align_br);
-    }
+    const act_btn_figs_t f = act_btn_figs(e);
+    if (!f.cd.empty())
+        text_in(f.cd, font_cd, r, align_mid, &cd_col);
+    if (!f.uses.empty())
+        text_in(f.uses, font_uses, {r.x, r.y, r.w - 2, r.h - 1}, align_br);
     const rect_t hk{r.x, r.y + r.h, r.w, hk_h};
     draw_tex_tinted(pic(u"ui/act_btn_bg_hk"), lit ? tint_on : tint_off, hk);
     if (index >= 0 && index <= 9)

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/str.h"
 #include "gui/bar.h"
 
 class _idx_ctl_t;
@@ -105,6 +106,13 @@ private:
     int32_t slots_ = 20;       // buttons per page
     unit_t* unit_ = nullptr;   // unit shown (not owned)
 };
+
+// Button figures: the cool-down and the uses mark-up a button shows for its record (empty: none).
+struct act_btn_figs_t {
+    Str cd;    // cool-down rounds, centred
+    Str uses;  // uses left, bottom right: blue, grey at 0
+};
+act_btn_figs_t act_btn_figs(const act_bar_rec_t& r);
 
 // Pages of the bar: 80 entries over the buttons per page (0 for fewer than one button).
 int32_t act_bar_pages(int32_t slots);

@@ -36,6 +36,8 @@ constexpr int32_t g_atks = 10, g_mnvs = 15, g_skls = 20, g_misc = 25, g_abis = 3
                   g_spl_dmg = 60, g_spl_oth = 65, g_spls = 70, g_acts = 75, g_all = 80;
 // Scene kind of the battle scene.
 constexpr int32_t scene_battle = 7;
+// Orders every unit can give: change weapons, use an item, delay, end the turn, break off, dismiss.
+constexpr int32_t basic_orders[] = {4, 5, 6, 10, 423, 424};
 // Item-line flags of a potion in the choice list; the tooltip settings of the bar's menus.
 constexpr uint32_t potion_line = 0x8000100;
 constexpr int32_t menu_tip_w = 320, menu_tip_mode = 2;
@@ -190,8 +192,13 @@ bool act_needs_choice(int32_t id) { return id == abe_item || id == abe_end_cond 
 
 int32_t act_grp_acts(std::vector<int32_t>& out, const unit_t& u, int32_t grp)
 {
+    // The unit's own actions, then the orders every unit can give without holding them.
+    std::vector<int32_t> ids = u.pwrs.act_list(0);
+    for (int32_t id : amc::basic_orders)
+        if (std::find(ids.begin(), ids.end(), id) == ids.end())
+            ids.push_back(id);
     int32_t n = 0;
-    for (int32_t id : u.pwrs.act_list(0)) {
+    for (int32_t id : ids) {
         const act_t* a = amc::act_rec(id);
         if (a != nullptr && amc::in_grp(u, *a, grp)) {
             out.push_back(id);

@@ -50,8 +50,6 @@ struct act_menu_hooks_t {
     std::function<Str(const itm2_t& it)> itm_card;
     // Context unit: the unit a unit's context menu chose outside battle (empty: none).
     std::function<unit_t*()> ctx_unit;
-    // Item use outside battle: a menu entry used on a unit (empty: nothing).
-    std::function<void(unit_t& u, const act_ent_t& e)> itm_use_out_btl;
     // Menu run: runs the built menu at a rectangle with a mode; the chosen value, 0 for none
     // (empty: the popup menu's own run).
     std::function<int32_t(menu_t& m, const rect_t& at, int32_t mode)> menu_run;

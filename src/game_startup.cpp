@@ -43,6 +43,7 @@
 #include "world/wmap.h"
 #include "world/world_bind.h"
 #include "sheets/pwr_text.h"
+#include "sheets/act_menu_bind.h"
 #include "sheets/pcs_sel_dlg.h"
 
 void bind_toolkit()
@@ -74,6 +75,7 @@ void bind_game_startup()
     btl_orders_bind();
     world_bind();
     pwr_text_bind();
+    act_menu_sheets_bind();
     u_bar_bind();
     u_sheet_bind();
     startup_bind(s::load_u_tps, load_u_tps);
