@@ -11,6 +11,7 @@
 #include "app/scene.h"
 #include "app/screen.h"
 #include "app/tex.h"
+#include "base/align.h"
 #include "base/live_objs.h"
 #include "base/text_rec.h"
 #include "battle/act_run.h"
@@ -28,7 +29,7 @@ namespace act_bar_cpp {
 
 // Button size and the gap between buttons; the page control's size; the hot-key strip's height.
 constexpr int32_t btn = 40, gap = 2, pg_w = 56, pg_h = 36, hk_h = 16;
-// Screens narrower than this get 10 buttons a page, else 20.
+// Windows narrower than this get 10 buttons a page, else 20.
 constexpr int32_t narrow_w = 1060;
 // Tints: a set and enabled button, any other; the digit colours alike; cool-down and uses figures.
 constexpr uint32_t tint_on = 0xFFFFFFFF, tint_off = 0x40FFFFFF;
@@ -37,7 +38,7 @@ constexpr uint32_t cd_col = 0xFFF8F8EE, uses_col = 0xFF3498DB, uses_none_col = 0
 // Fonts of the cool-down, the uses and the hot-key digit.
 constexpr int32_t font_cd = 19, font_uses = 16, font_hk = 15;
 // Alignments: centred, and the bottom-right corner.
-constexpr int align_mid = 0x300, align_br = 0x22000;
+constexpr int align_mid = al_hcenter | al_vcenter, align_br = al_right | al_bottom;
 // Scene kind of the battle scene.
 constexpr int32_t scene_battle = 7;
 
@@ -371,9 +372,11 @@ act_bar_t* new_act_bar(wnd_t* parent, int32_t id)
     ui_setup_wnd(b.get(), 0, parent != nullptr ? parent : &ui_desktop_wnd(), nullptr, id, 0, nullptr);
     _act_bar_t* bar = ui_create_reg(std::move(b));
     bar->class_style &= ~(ws_auto_w | ws_auto_h);
-    const int32_t ml = parent != nullptr ? parent->margin.l : 0;
-    bar->move(bar->x, bar->y + ml);
-    bar->set_slots(ui_screen_size().w < act_bar_cpp::narrow_w ? 10 : 20);
+    // Children are placed from the parent's client origin, which already lies the parent's margin
+    // below its top edge: the bar goes to that origin and the hot-key strips fill the rest.
+    bar->move(0, 0);
+    // The logical screen never drops below its minimum size; the window is what the player sees.
+    bar->set_slots(window_size().w < act_bar_cpp::narrow_w ? 10 : 20);
     return bar;
 }
 

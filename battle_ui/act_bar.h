@@ -118,7 +118,7 @@ act_btn_figs_t act_btn_figs(const act_bar_rec_t& r);
 int32_t act_bar_pages(int32_t slots);
 // Hot-key code of button i: "1".."9" for 0..8, "0" for 9, none after.
 int32_t act_bar_key(int32_t i);
-// New action bar: made under the parent with the id, 10 buttons on a screen narrower than 1060
+// New action bar: made under the parent with the id, 10 buttons in a window narrower than 1060
 // pixels, else 20.
 act_bar_t* new_act_bar(wnd_t* parent, int32_t id);
 // Main UI action bar: the main screen's bar while it lives, else null.
