@@ -63,6 +63,9 @@ const act_t* bar_act(int32_t id)
     return p.act_kind() == 1 ? nullptr : p.as_act();
 }
 
+// A button counts as set and enabled for its tints.
+bool btn_lit(const li_t* it, const act_bar_rec_t& r) { return r.id != 0 && !it->disabled(); }
+
 }  // namespace act_bar_cpp
 
 act_btn_figs_t act_btn_figs(const act_bar_rec_t& r)
@@ -298,9 +301,6 @@ bool _act_bar_t::on_msg(const ui_msg_t& m, wnd_t* sender)
 void _act_bar_t::draw_pre() {}
 
 void _act_bar_t::draw_post() {}
-
-// A button counts as set and enabled for its tints.
-static bool btn_lit(const li_t* it, const act_bar_rec_t& r) { return r.id != 0 && !it->disabled(); }
 
 void _act_bar_t::draw_item_bg(li_t* it, int32_t index, const rect_t& r, const rect_t&)
 {
