@@ -15,6 +15,17 @@ namespace act_bar_bind_cpp {
 // Page keys: next and previous page; F1 (F2..F4 follow).
 constexpr int32_t key_next = 'e', key_prev = 'q', key_f1 = 0x4000003A;
 
+// On screen: created, and neither it nor an ancestor hidden or disabled.
+bool on_screen(const wnd_t* w)
+{
+    if (w == nullptr || !w->is_created())
+        return false;
+    for (; w != nullptr; w = w->parent)
+        if (w->has_style(ws_hidden | ws_disabled))
+            return false;
+    return true;
+}
+
 // A switch action: an action of action kind 2.
 bool is_switch(int32_t id) { return id > 0 && pwr_exists(id) && pwr_by_id(id).act_kind() == 2; }
 
@@ -48,7 +59,9 @@ bool btl_scene_bar_msg(const ui_msg_t& m, wnd_t* sender)
     act_bar_t* bar = main_ui_act_bar();
     if (bar == nullptr)
         return false;
-    if (m.code == UI_KEY_UP && sender == &ui_desktop_wnd()) {
+    // The bar hears every key release first (the main window only while it holds the focus); the
+    // main window's copy counts only when the bar is not on screen to hear it.
+    if (m.code == UI_KEY_UP && (sender == bar || (sender == &ui_desktop_wnd() && !abb::on_screen(bar)))) {
         const int32_t k = int32_t(m.a1);
         if (k == abb::key_next || k == abb::key_prev)
             bar->turn_page(k == abb::key_next);

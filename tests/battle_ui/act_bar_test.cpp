@@ -4,6 +4,8 @@
 // messages turned into orders.
 #include "battle_ui/act_bar_kit.h"
 
+#include "app/run_loop.h"
+
 namespace act_bar_test {
 
 using namespace act_bar_kit;
@@ -67,10 +69,17 @@ TEST_F(ActBar, ThePageKeysAndThePageControlTurnTheBar)
         int32_t page;
     } keys[] = {{'e', 1}, {'e', 2}, {'q', 1}, {0x4000003D, 3}, {'e', 0}, {'q', 3}, {0x4000003A, 0}, {0x4000003B, 1}};
     for (const auto& k : keys) {
-        s->on_cmd({UI_KEY_UP, k.key}, &ui_desktop_wnd());
+        dispatch_message({UI_KEY_DOWN, k.key});
+        dispatch_message({UI_KEY_UP, k.key});
         EXPECT_EQ(bar->page(), k.page) << "key " << k.key;
     }
     EXPECT_EQ(bar->entry_at(5).id, end_turn) << "page 1 shows entries 20..39";
+    // With the main window holding the focus it hears the key too: still one page.
+    ui_set_focus(&ui_desktop_wnd());
+    dispatch_message({UI_KEY_UP, 'e'});
+    EXPECT_EQ(bar->page(), 2);
+    ui_set_focus(nullptr);
+    bar->set_page(1);
     // The page control's own step stores the page in the unit and shows it.
     bar->on_msg({UI_VALUE_CHG, 1, 2}, bar->page_ctl);
     EXPECT_EQ(hero->act_bar.page, 2);
