@@ -5,6 +5,9 @@
 #include "battle_ui/act_bar_kit.h"
 
 #include "app/run_loop.h"
+#include "rules/cond.h"
+#include "rules/fixed_ids.h"
+#include "units/u_pty.h"
 
 namespace act_bar_test {
 
@@ -421,6 +424,84 @@ TEST_F(ActBar, TheMenuValuesNameTheirEntries)
     EXPECT_TRUE(act_needs_choice(423));
     EXPECT_TRUE(act_needs_choice(424));
     EXPECT_FALSE(act_needs_choice(4));
+}
+
+TEST_F(ActBar, SubChoicesListPotionsAndConditionsAndBecomeTheArgument)
+{
+    // Potions of the party bag in bag order, named by their place; other items are left out.
+    itm2_t kept[3] = {plyr_pty().bag[3], plyr_pty().bag[5], plyr_pty().bag[7]};
+    plyr_pty().bag[3] = itm2_t(fid::itm_tpl_potion, 1);
+    plyr_pty().bag[5] = itm2_t(fid::itm_tpl_n_claws, 1);
+    plyr_pty().bag[7] = itm2_t(fid::itm_tpl_potion, 2);
+    menu_t* m = ui_menu_begin(0, 320, 2);
+    act_menu_vals().clear();
+    act_choice_menu_items(*m, *hero, abe_item, true, nullptr);
+    std::vector<menu_row_t> r;
+    collect(*m, m->items, 0, r);
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(act_menu_val(r[0].value), (act_ent_t{abe_item, 3}));
+    EXPECT_EQ(act_menu_val(r[1].value), (act_ent_t{abe_item, 7}));
+    // Without values the bare choice: the place, or the condition id.
+    m->delete_items();
+    act_choice_menu_items(*m, *hero, abe_item, false, nullptr);
+    r.clear();
+    collect(*m, m->items, 0, r);
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[1].value, 7);
+    plyr_pty().bag[3] = kept[0];
+    plyr_pty().bag[5] = kept[1];
+    plyr_pty().bag[7] = kept[2];
+    // Conditions to dismiss: only those of the list the unit has.
+    const int32_t c = conds_end_spl.back();
+    cond_app_t ca;
+    ca.id = c;
+    hero->conds.conds[c] = ca;
+    m->delete_items();
+    act_choice_menu_items(*m, *hero, 424, false, nullptr);
+    r.clear();
+    collect(*m, m->items, 0, r);
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].value, c);
+    EXPECT_EQ(r[0].cap, u8s(cond_dismiss_text(c, false)));
+    m->delete_items();
+
+    // The argument menu of an order: shown at the bar's button of the action; the pick is its
+    // argument; nothing picked or no unit on the bar, no argument.
+    fill({{2, {424, 0}}});
+    btl_order_t o{424, 0, 0, 0, 0};
+    pick = [](const std::vector<menu_row_t>& rs) { return rs.empty() ? 0 : rs[0].value; };
+    EXPECT_TRUE(act_arg_menu(424, o));
+    EXPECT_EQ(o.arg, c);
+    EXPECT_EQ(run_at.x, bar->item_rect(2).x);
+    pick = [](const std::vector<menu_row_t>&) { return 0; };
+    o.arg = 0;
+    EXPECT_FALSE(act_arg_menu(424, o));
+    EXPECT_EQ(o.arg, 0);
+    bar->set_unit(nullptr);
+    const int32_t before = runs;
+    EXPECT_FALSE(act_arg_menu(424, o));
+    EXPECT_EQ(runs, before) << "no unit on the bar: no menu";
+}
+
+TEST_F(ActBar, AMenuValueRunsAsTheBarsPickInBattleOnly)
+{
+    fill({{0, {stance, 0}}});
+    act_menu_vals().clear();
+    const int32_t sw = act_menu_val_add({stance, 0});
+    const int32_t et = act_menu_val_add({end_turn, 0});
+    EXPECT_TRUE(act_menu_val_run(sw));
+    EXPECT_TRUE(hero->pwrs.is_on(stance)) << "a switch is toggled";
+    EXPECT_TRUE(act_menu_val_run(et));
+    ASSERT_EQ(hero->btl.orders.size(), 1u);
+    EXPECT_EQ(hero->btl.orders[0].id, end_turn);
+    EXPECT_FALSE(act_menu_val_run(99)) << "below 100: no entry";
+    EXPECT_FALSE(act_menu_val_run(150));
+    // Outside battle, without a unit chosen by a unit's menu, nothing happens.
+    hero->btl.orders.clear();
+    scene_kind = 2;
+    EXPECT_FALSE(act_menu_val_run(sw));
+    EXPECT_TRUE(hero->pwrs.is_on(stance));
+    EXPECT_TRUE(hero->btl.orders.empty());
 }
 
 // ---- The bar's messages in the battle scene ----
