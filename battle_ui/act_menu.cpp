@@ -40,7 +40,7 @@ constexpr int32_t scene_battle = 7;
 constexpr int32_t basic_orders[] = {4, 5, 6, 10, 423, 424};
 // Item-line flags of a potion in the choice list; the tooltip settings of the bar's menus.
 constexpr uint32_t potion_line = 0x8000100;
-constexpr int32_t menu_tip_w = 320, menu_tip_mode = 2;
+constexpr int32_t menu_tip_w = 320, menu_tip_mode = 2, wide_tip_w = -512;
 // Run modes: the menu's bottom edge at the point; beside a rectangle.
 constexpr int32_t run_at_top_left = 18, run_beside = 16;
 
@@ -135,10 +135,13 @@ bool confirm(const char16_t* key)
     return c ? c(q) : z_cfm_box(q, box_default, 0x30000);
 }
 
-// A fresh popup menu for the bar's menus with act_menu_vals emptied.
-menu_t& begin_menu()
+// A fresh popup menu for the bar's menus with act_menu_vals emptied; the bar's own menus let the
+// action cards grow up to 512 pixels wide.
+menu_t& begin_menu(bool wide_tips)
 {
     menu_t* m = ui_menu_begin(0, menu_tip_w, menu_tip_mode);
+    if (wide_tips)
+        m->tip_width = wide_tip_w;
     act_menu_vals().clear();
     return *m;
 }
@@ -371,7 +374,7 @@ void act_bar_slot_menu(int32_t i)
         return;
     const act_ent_t cur = u->act_bar.ents[size_t(k)];
     const li_t* btn = bar->item_at(i);
-    menu_t& m = amc::begin_menu();
+    menu_t& m = amc::begin_menu(true);
     m.add_title(get_text(u"set_act").n, nullptr);
     act_grp_menu_items(m, *u, amf_subs, nullptr);
     m.add_sep(nullptr);
@@ -427,7 +430,7 @@ void act_bar_grp_popup(int32_t i, int32_t grp)
     if (bar == nullptr)
         return;
     const unit_t& u = bar->unit_or_default();
-    menu_t& m = amc::begin_menu();
+    menu_t& m = amc::begin_menu(true);
     act_grp_menu_acts(m, u, grp, amf_disable, nullptr);
     const int32_t v = amc::run_menu(m, amc::btn_rect(*bar, i), amc::run_beside, &u);
     if (v != 0)
@@ -456,7 +459,7 @@ bool act_choice_menu(int32_t i, intptr_t& arg)
     const act_bar_rec_t r = bar->entry_at(i);
     if (!act_needs_choice(r.id))
         return false;
-    menu_t& m = amc::begin_menu();
+    menu_t& m = amc::begin_menu(false);
     act_choice_menu_items(m, *u, r.id, true, nullptr);
     const int32_t v = amc::run_menu(m, amc::btn_rect(*bar, i), amc::run_beside, u);
     const act_ent_t e = act_menu_val(v);
@@ -477,7 +480,7 @@ bool act_arg_menu(int32_t id, btl_order_t& o)
     for (int32_t i = 0; i < bar->slots() && at < 0; ++i)
         if (bar->entry_at(i).id == o.id)
             at = i;
-    menu_t& m = amc::begin_menu();
+    menu_t& m = amc::begin_menu(false);
     act_choice_menu_items(m, *u, id, true, nullptr);
     const int32_t v = amc::run_menu(m, amc::btn_rect(*bar, at), amc::run_beside, u);
     const act_ent_t e = act_menu_val(v);

@@ -82,6 +82,9 @@ TEST_P(ActBarShow, TwoMembersAgainstThreeMonstersWithTheBar)
         save_frame("act_bar_" + std::to_string(sz.w) + "x" + std::to_string(sz.h) + ".png");
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, ActBarShow, testing::Values(sz_t{1024, 768}, sz_t{1600, 900}));
+INSTANTIATE_TEST_SUITE_P(Windows, ActBarShow, testing::Values(sz_t{1024, 768}, sz_t{1600, 900}),
+                         [](const testing::TestParamInfo<sz_t>& i) {
+                             return std::to_string(i.param.w) + "x" + std::to_string(i.param.h);
+                         });
 
 }  // namespace act_bar_show_test
