@@ -559,7 +559,10 @@ TEST_F(ActBar, TheBarsMessagesBecomeOrders)
     bar_says({UI_SEL_CHG, -1, 1});
     const rect_t r = bar->item_rect(1);
     const int32_t before = runs;
-    bar_says({UI_RBTN_UP, r.x + 3, r.y + 3});
+    mouse_to(r.x + 3, r.y + 3);
+    wnd_tree().update_tree(&ui_desktop_wnd());
+    press(UI_RBTN_DOWN);
+    release(UI_RBTN_UP);
     EXPECT_EQ(btl_plan().sel_act, 0);
     EXPECT_EQ(runs, before + 1);
     EXPECT_EQ(run_mode, 18);
