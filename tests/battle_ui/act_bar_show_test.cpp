@@ -23,7 +23,19 @@ public:
     void TearDown() override
     {
         tip_hide();
+        // The tooltip resolver goes with the test.
+        tip_set_pre_show(pre_show_);
+        tip_text_resolve_set(nullptr);
         ActBarKit::TearDown();
+    }
+
+private:
+    tip_pre_show_fn pre_show_ = current_pre_show();
+    static tip_pre_show_fn current_pre_show()
+    {
+        const tip_pre_show_fn f = tip_set_pre_show(nullptr);
+        tip_set_pre_show(f);
+        return f;
     }
 };
 
