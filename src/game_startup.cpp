@@ -44,6 +44,7 @@
 #include "world/wmap.h"
 #include "world/world_bind.h"
 #include "sheets/pwr_text.h"
+#include "sheets/act_menu_bind.h"
 #include "sheets/pcs_sel_dlg.h"
 #include "sheets/spl_slots.h"
 
@@ -76,6 +77,7 @@ void bind_game_startup()
     btl_orders_bind();
     world_bind();
     pwr_text_bind();
+    act_menu_sheets_bind();
     u_bar_bind();
     u_sheet_bind();
     spl_slots_bind();
