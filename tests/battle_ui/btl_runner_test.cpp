@@ -69,8 +69,8 @@ protected:
         // The scene comes up over a battle that is set up, and lets go of the map after the clean-up.
         r.scene_enter = [this](base_tmap_t& m) { trace.push_back(btl_st().map == &m ? "enter" : "enter unset"); };
         r.scene_clear_map = [this] { trace.push_back(btl_st().map == nullptr ? "clear_map" : "clear_map early"); };
-        r.victory = [this] { trace.push_back("victory"); };
-        r.defeat = [this] { trace.push_back("defeat"); };
+        r.victory = [this](const enc_spec_t&) { trace.push_back("victory"); };
+        r.defeat = [this](const enc_spec_t&) { trace.push_back("defeat"); };
         btl_hooks_t& h = btl_hooks();
         h.u_can_use_act = nullptr;
         h.round_limit = [this] { return limit; };

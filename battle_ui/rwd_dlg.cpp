@@ -1,0 +1,143 @@
+// The rewards dialog, the defeat box and the rewards bind.
+#include <algorithm>
+#include <memory>
+
+#include "app/run_loop.h"
+#include "base/text_rec.h"
+#include "battle_ui/btl_runner.h"
+#include "battle_ui/btl_rwd.h"
+#include "battle_ui/btl_scene.h"
+#include "gui/box.h"
+#include "gui/btn.h"
+#include "gui/dlg.h"
+#include "gui/log.h"
+#include "items/arn_state.h"
+#include "rules/enc_scripted.h"
+#include "units/itm_lv.h"
+#include "units/pty_gold.h"
+#include "units/u_pty_old.h"
+
+namespace rwd_dlg {
+
+// Rewards dialog: the spoils' mark-up in the client, an item list and two buttons.
+class rewards_dlg_t : public dlg2_t {
+public:
+    itm_lv_t* list = nullptr;   // the items
+    btn_t* stats_btn = nullptr;  // the last battle's statistics
+    btn_t* log_btn = nullptr;    // the battle log
+    std::vector<itm2_t> items;   // the items shown (a copy)
+
+    ~rewards_dlg_t() override;
+    void create() override;
+    bool on_msg(const ui_msg_t& m, wnd_t* sender) override;
+};
+
+// The one dialog (cleared when it is destroyed).
+rewards_dlg_t* the_dlg = nullptr;
+
+rewards_dlg_t::~rewards_dlg_t()
+{
+    if (the_dlg == this)
+        the_dlg = nullptr;
+}
+
+void rewards_dlg_t::create()
+{
+    dlg2_t::create();
+    client->pad = {16, 16, 16, 16};
+    list = itm_lv_create(client, 0, 64, 5, 2);
+    list->name_on = false;
+    list->drag_flags = 0;
+    list->move(client->margin.l + 16, rewards_dlg_list_y);
+    list->set_size(list->cols_width(5), list->rows_height(1));
+    stats_btn = add_btn(u"ico/bs_stats", Str(u"$s_btl_stats_nb"), 0);
+    log_btn = add_btn(u"ico/log_btl", Str(u"$s_btl_log_nd"), 0);
+}
+
+bool rewards_dlg_t::on_msg(const ui_msg_t& m, wnd_t* sender)
+{
+    if (m.code == UI_COMMAND && sender != nullptr) {
+        if (sender == stats_btn) {
+            if (rwd_hooks().btl_stats)
+                rwd_hooks().btl_stats();
+            return true;
+        }
+        if (sender == log_btn) {
+            btl_show_log();
+            return true;
+        }
+    }
+    return dlg2_t::on_msg(m, sender);
+}
+
+// Make: the dialog on first use.
+rewards_dlg_t* make()
+{
+    if (the_dlg != nullptr)
+        return the_dlg;
+    auto d = std::make_unique<rewards_dlg_t>();
+    rect_t r{0, 0, rewards_dlg_w, rewards_dlg_h};
+    ui_setup_wnd(d.get(), ws_hidden | ws_hcentre | ws_vcentre, &ui_desktop_wnd(), &r, 0, 0, nullptr);
+    d->flags = df_close;
+    the_dlg = ui_create_reg(std::move(d));
+    the_dlg->set_title(txt_by_key(u"s_btl_win"));
+    the_dlg->fit_client(rewards_dlg_w, rewards_dlg_h);
+    return the_dlg;
+}
+
+}  // namespace rwd_dlg
+
+std::pair<int32_t, int32_t> rewards_dlg_cols(int32_t count)
+{
+    return {std::clamp(count, 1, 10), count > 10 ? 16 : 0};
+}
+
+void rewards_dlg_show(const Str& text, const std::vector<itm2_t>& items)
+{
+    using namespace rwd_dlg;
+    rewards_dlg_t* d = make();
+    d->client->set_text(text, true);
+    d->items.clear();
+    for (const itm2_t& it : items)
+        if (it.id != 0)
+            d->items.push_back(it);
+    const int32_t n = static_cast<int32_t>(d->items.size());
+    if (n == 0) {
+        d->list->style |= ws_hidden;
+    } else {
+        d->list->style &= ~ws_hidden;
+        const auto [cols, extra] = rewards_dlg_cols(n);
+        const int32_t rows = itm_lv_fill_padded(d->list, d->items, cols, 1, 0);
+        (void)rows;
+        const int32_t w = d->list->cols_width(cols) + d->list->margin.l + d->list->margin.r + extra;
+        d->list->set_size(w, d->list->rows_height(1) + d->list->margin.t + d->list->margin.b + (extra > 0 ? 16 : 0));
+        // Centred under the text.
+        d->list->move(d->client->x + std::max(0, (d->client->w - w) / 2), d->client->y + rewards_dlg_list_y);
+    }
+    d->run_modal(0, 0);
+}
+
+void rwd_defeat_box_show(const Str& text, const Str& caption)
+{
+    z_msg2_box(text, caption, 0, box_auto_size, 512, nullptr, nullptr);
+}
+
+void btl_rwd_bind()
+{
+    btl_run_hooks_t& h = btl_run_hooks();
+    h.victory = btl_victory_rewards;
+    h.defeat = btl_defeat_msg;
+    h.fill_scripted = [](const StrA& key, enc_spec_t& spec, btl_map_req_t& req, const mon_grp_req_t& grp) {
+        return enc_fill_scripted(spec, req, key, grp.L, grp.n);
+    };
+    gold_hooks_t& g = gold_hooks();
+    g.glory = [] { return arn_state().run.glory_pts; };
+    g.glory_spend = [](int32_t n) { arn_state().run.glory_pts -= n; };
+    // The oldest party files carried the arena run after the party.
+    old_pty_hooks().arena_run = [](const old_arn_blk_t& blk) {
+        arn_state_t& st = arn_state();
+        for (int32_t i = 0; i < arn_run_fields; ++i)
+            arn_run_field(st.run, i) = blk.run[static_cast<size_t>(i)];
+        st.pre_buys = blk.items;
+    };
+}
