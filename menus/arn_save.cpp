@@ -13,6 +13,7 @@
 #include "base/path.h"
 #include "base/rnd.h"
 #include "base/text_rec.h"
+#include "battle_ui/btl_rwd.h"
 #include "items/arn_state.h"
 #include "items/bank.h"
 #include "items/itm_sect.h"
@@ -27,6 +28,7 @@
 #include "units/u_pty_old.h"
 #include "units/u_save.h"
 #include "units/unit.h"
+#include "world/wld_clock.h"
 
 namespace arn_save {
 
@@ -440,4 +442,11 @@ bool file_read_8_bytes(const Str& path, unsigned char (&out)[8])
     const size_t n = std::fread(out, 8, 1, f);
     std::fclose(f);
     return n == 1;
+}
+
+void arn_save_bind()
+{
+    rwd_hooks_t& r = rwd_hooks();
+    r.rep_chance = rep_chance_for;
+    r.rep_add = pty_add_reputation;
 }
