@@ -429,3 +429,35 @@ TEST_F(ArnSaveTest, TheBackupReplacesOnlyTheSavesFolderOfTheProgram)
 }
 
 }  // namespace arn_save_test
+
+namespace arn_save_test {
+
+// Random text of the characters the state file is made of: whatever it reads, what it then
+// writes reads back to the same text (the fuzz target's property, on a seeded generator).
+TEST_F(ArnSaveTest, WhatIsWrittenAfterAnyTextReadsBackTheSame)
+{
+    const std::string alphabet = "0123456789-,_=[]\n\r x;:abpdrsu_upds";
+    const char* keys[] = {"arn_upds=", "arn_subs=", "won_encs=", "day=", "[upds]\n", "[pre_buys]\n", "1=", "2="};
+    uint32_t state = 12345;
+    const auto next = [&state] { return state = state * 1103515245u + 12345u, (state >> 16) & 0x7FFF; };
+    for (int trial = 0; trial < 400; ++trial) {
+        std::string text;
+        const int n = static_cast<int>(next() % 12);
+        for (int i = 0; i < n; ++i) {
+            text += keys[next() % 8];
+            for (int k = static_cast<int>(next() % 8); k > 0; --k)
+                text += alphabet[next() % alphabet.size()];
+            text += '\n';
+        }
+        save_ver = trial % 2 == 0 ? 30 : save_ver_current;
+        arn_txt_parse(str_from_utf8(text.c_str()));
+        const Str once = arn_txt_text();
+        save_ver = save_ver_current;
+        arn_txt_parse(once);
+        ASSERT_EQ(u8(arn_txt_text()), u8(once)) << text;
+        for (const auto& [id, lv] : arn_state().upds)
+            ASSERT_TRUE(lv >= 0 && lv <= 5) << text;
+    }
+}
+
+}  // namespace arn_save_test
