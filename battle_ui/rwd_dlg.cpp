@@ -22,6 +22,7 @@ namespace rwd_dlg {
 // Rewards dialog: the spoils' mark-up in the client, an item list and two buttons.
 class rewards_dlg_t : public dlg2_t {
 public:
+    wnd_t* gap = nullptr;       // spacer that holds the list at its height
     itm_lv_t* list = nullptr;   // the items
     btn_t* stats_btn = nullptr;  // the last battle's statistics
     btn_t* log_btn = nullptr;    // the battle log
@@ -29,6 +30,8 @@ public:
 
     ~rewards_dlg_t() override;
     void create() override;
+    // Layout: the frame, then the spacer sized so that the list sits at y 272 of the dialog.
+    void layout() override;
     bool on_msg(const ui_msg_t& m, wnd_t* sender) override;
 };
 
@@ -45,13 +48,27 @@ void rewards_dlg_t::create()
 {
     dlg2_t::create();
     client->pad = {16, 16, 16, 16};
-    list = itm_lv_create(client, 0, 64, 5, 2);
+    auto g = ui_new_spt();
+    rect_t r{0, 0, 16, rewards_dlg_list_y};
+    ui_setup_wnd(g.get(), ws_dock_top | ws_fill_w, client, &r, 0, 0, nullptr);
+    gap = ui_create_reg(std::move(g));
+    list = itm_lv_create(client, ws_dock_top | ws_hcentre, 64, 5, 2);
     list->name_on = false;
     list->drag_flags = 0;
-    list->move(client->margin.l + 16, rewards_dlg_list_y);
     list->set_size(list->cols_width(5), list->rows_height(1));
-    stats_btn = add_btn(u"ico/bs_stats", Str(u"$s_btl_stats_nb"), 0);
-    log_btn = add_btn(u"ico/log_btl", Str(u"$s_btl_log_nd"), 0);
+    stats_btn = add_btn(u"ico/bs_stats", Str(u"$s_btl_stats_nb"), ws_dock_left);
+    log_btn = add_btn(u"ico/log_btl", Str(u"$s_btl_log_nd"), ws_dock_left);
+}
+
+void rewards_dlg_t::layout()
+{
+    dlg2_t::layout();
+    const int32_t frame = client->y + client->margin.t + client->pad.t - y + client->spacing;
+    const int32_t h = std::max(0, rewards_dlg_list_y - frame);
+    if (gap->h != h) {
+        gap->set_size(gap->w, h);
+        client->layout();
+    }
 }
 
 bool rewards_dlg_t::on_msg(const ui_msg_t& m, wnd_t* sender)
@@ -81,7 +98,6 @@ rewards_dlg_t* make()
     d->flags = df_close;
     the_dlg = ui_create_reg(std::move(d));
     the_dlg->set_title(txt_by_key(u"s_btl_win"));
-    the_dlg->fit_client(rewards_dlg_w, rewards_dlg_h);
     return the_dlg;
 }
 
@@ -110,9 +126,7 @@ void rewards_dlg_show(const Str& text, const std::vector<itm2_t>& items)
         const int32_t rows = itm_lv_fill_padded(d->list, d->items, cols, 1, 0);
         (void)rows;
         const int32_t w = d->list->cols_width(cols) + d->list->margin.l + d->list->margin.r + extra;
-        d->list->set_size(w, d->list->rows_height(1) + d->list->margin.t + d->list->margin.b + (extra > 0 ? 16 : 0));
-        // Centred under the text.
-        d->list->move(d->client->x + std::max(0, (d->client->w - w) / 2), d->client->y + rewards_dlg_list_y);
+        d->list->set_size(w, d->list->rows_height(1) + d->list->margin.t + d->list->margin.b);
     }
     d->run_modal(0, 0);
 }
