@@ -11,11 +11,8 @@
 #include "gui/btn.h"
 #include "gui/dlg.h"
 #include "gui/log.h"
-#include "items/arn_state.h"
 #include "rules/enc_scripted.h"
 #include "units/itm_lv.h"
-#include "units/pty_gold.h"
-#include "units/u_pty_old.h"
 
 namespace rwd_dlg {
 
@@ -143,15 +140,5 @@ void btl_rwd_bind()
     h.defeat = btl_defeat_msg;
     h.fill_scripted = [](const StrA& key, enc_spec_t& spec, btl_map_req_t& req, const mon_grp_req_t& grp) {
         return enc_fill_scripted(spec, req, key, grp.L, grp.n);
-    };
-    gold_hooks_t& g = gold_hooks();
-    g.glory = [] { return arn_state().run.glory_pts; };
-    g.glory_spend = [](int32_t n) { arn_state().run.glory_pts -= n; };
-    // The oldest party files carried the arena run after the party.
-    old_pty_hooks().arena_run = [](const old_arn_blk_t& blk) {
-        arn_state_t& st = arn_state();
-        for (int32_t i = 0; i < arn_run_fields; ++i)
-            arn_run_field(st.run, i) = blk.run[static_cast<size_t>(i)];
-        st.pre_buys = blk.items;
     };
 }

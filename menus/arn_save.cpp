@@ -24,6 +24,7 @@
 #include "rules/hr.h"
 #include "rules/session.h"
 #include "units/btl_diff.h"
+#include "units/pty_gold.h"
 #include "units/u_pty.h"
 #include "units/u_pty_old.h"
 #include "units/u_save.h"
@@ -449,4 +450,17 @@ void arn_save_bind()
     rwd_hooks_t& r = rwd_hooks();
     r.rep_chance = rep_chance_for;
     r.rep_add = pty_add_reputation;
+    gold_hooks_t& g = gold_hooks();
+    g.glory = [] { return arn_state().run.glory_pts; };
+    g.glory_spend = [](int32_t n) {
+        int32_t& pts = arn_state().run.glory_pts;
+        pts = static_cast<int32_t>(std::max<int64_t>(int64_t{pts} - n, std::numeric_limits<int32_t>::min()));
+    };
+    // The oldest party files carried the arena run after the party.
+    old_pty_hooks().arena_run = [](const old_arn_blk_t& blk) {
+        arn_state_t& st = arn_state();
+        for (int32_t i = 0; i < arn_run_fields; ++i)
+            arn_run_field(st.run, i) = blk.run[static_cast<size_t>(i)];
+        st.pre_buys = blk.items;
+    };
 }

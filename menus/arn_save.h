@@ -96,5 +96,6 @@ Str backup_path(const Str& folder, int32_t fmt);
 void restore_arena_settings();
 // File read eight bytes: one block of eight bytes of a file; true only when all eight were read.
 bool file_read_8_bytes(const Str& path, unsigned char (&out)[8]);
-// Arena save bind: the rewards' reputation test and change from the world's rules.
+// Arena save bind: the rewards' reputation test and change from the world's rules, the glory
+// points of the run, and the run record of the oldest party files.
 void arn_save_bind();

@@ -377,8 +377,6 @@ TEST_F(BtlRwdTest, TheBindFillsTheRunnersHooks)
     party(1, 1);
     h.victory(spec);
     EXPECT_NE(shown.find("Spoils of battle"), std::string::npos);
-    arn_state().run.glory_pts = 4;
-    EXPECT_EQ(gold_hooks().glory(), 4);
 }
 
 }  // namespace btl_rwd_test

@@ -19,9 +19,11 @@
 #include "menus/roster_files.h"
 #include "rules/hr.h"
 #include "save_state_guard.h"
+#include "support/hook_census_gen.h"
 #include "support/temp_program_dir.h"
 #include "units/btl_diff.h"
 #include "units/game_vars.h"
+#include "units/pty_gold.h"
 #include "units/u_pty.h"
 #include "units/u_pty_old.h"
 #include "units/unit.h"
@@ -458,6 +460,31 @@ TEST_F(ArnSaveTest, WhatIsWrittenAfterAnyTextReadsBackTheSame)
         for (const auto& [id, lv] : arn_state().upds)
             ASSERT_TRUE(lv >= 0 && lv <= 5) << text;
     }
+}
+
+}  // namespace arn_save_test
+
+namespace arn_save_test {
+
+// The bind: glory is the run's, spending it lowers the run's points, and the oldest party files
+// hand their arena block to the run.
+TEST_F(ArnSaveTest, TheBindJoinsTheRunToGloryAndTheOldPartyFiles)
+{
+    hook_state_guard_t hooks;
+    arn_save_bind();
+    arn_state().run.glory_pts = 9;
+    EXPECT_EQ(gold_hooks().glory(), 9);
+    gold_hooks().glory_spend(4);
+    EXPECT_EQ(arn_state().run.glory_pts, 5);
+    old_arn_blk_t blk;
+    for (int32_t i = 0; i < arn_run_fields; ++i)
+        blk.run[static_cast<size_t>(i)] = 10 + i;
+    blk.items[2].set(166, 3);
+    old_pty_hooks().arena_run(blk);
+    EXPECT_EQ(arn_state().run.init_pty_lv, 10);
+    EXPECT_EQ(arn_state().run.map_flags, 28);
+    EXPECT_EQ(arn_state().run.glory_pts, 22);
+    EXPECT_EQ(arn_state().pre_buys[2].count(), 3);
 }
 
 }  // namespace arn_save_test
