@@ -380,3 +380,37 @@ TEST_F(BtlRwdTest, TheBindFillsTheRunnersHooks)
 }
 
 }  // namespace btl_rwd_test
+
+namespace btl_rwd_test {
+
+// A quest's reward: every member gets the whole experience, the purse the gold, the bag the items;
+// logged gifts stop at the first item that does not fit.
+TEST_F(BtlRwdTest, AQuestRewardAndLoggedGifts)
+{
+    game_mode = gm_adv;
+    party(3, 1);
+    plyr_pty().gold = 10;
+    rwd_t r;
+    r.xp = 90;
+    r.gold = 15;
+    r.itms = {itm2_t(7150, 1)};
+    rwd_apply(r);
+    for (const unit_t* u : plyr_pty().members)
+        EXPECT_EQ(u->xp, 90) << "undivided";
+    EXPECT_EQ(plyr_pty().gold, 25);
+    EXPECT_EQ(plyr_pty().bag[0].id, 7150);
+
+    std::vector<std::string> log, notices;
+    rwd_hooks().adv_log = [&](const Str& s) { log.push_back(u8(s)); };
+    rwd_hooks().map_notice = [&](const Str& s) { notices.push_back(u8(s)); };
+    // Every slot but one taken by an item that does not stack with the gifts.
+    for (int32_t i = 1; i < pty_bag_slots - 1; ++i)
+        plyr_pty().bag[static_cast<size_t>(i)].set(7051, 1);
+    std::vector<itm2_t> gifts = {itm2_t(7121, 1), itm2_t(7062, 1), itm2_t(7081, 1)};
+    rwd_give_items_logged(gifts);
+    ASSERT_EQ(log.size(), 1u) << "the second gift no longer fits";
+    EXPECT_EQ(log[0].rfind("Received: ", 0), 0u) << log[0];
+    EXPECT_EQ(notices.size(), 1u);
+}
+
+}  // namespace btl_rwd_test
