@@ -363,18 +363,19 @@ TEST_F(ArnSaveTest, LoadingFallsBackToTheLowestRunAndThenToANewOne)
     EXPECT_EQ(cur_game_id, 10000001);
     EXPECT_EQ(arena_run_ids(), (ints{10000001}));
 
-    ASSERT_TRUE(arena_new_run(0, 2));
+    ASSERT_TRUE(arena_new_run(0x400, 2));
     ASSERT_EQ(cur_game_id, 10000002);
-    plyr_pty().name = S("Second");
-    ASSERT_TRUE(save_arena());
-    arena_delete_run(10000002);
+    ASSERT_TRUE(arena_new_run(0x400, 3));
+    ASSERT_EQ(cur_game_id, 10000003);
+    arena_delete_run(10000003);
     plyr_pty().clear();
-    ASSERT_EQ(last_arn, 10000002);
+    ASSERT_EQ(last_arn, 10000003);
     load_arena(arena_id_last);
     EXPECT_EQ(cur_game_id, 10000001) << "the deleted last run: the lowest run left";
     EXPECT_EQ(plyr_pty().members.size(), 5u) << "the first run's default party";
 
     arena_delete_run(10000001);
+    arena_delete_run(10000002);
     load_arena(10000001);
     EXPECT_EQ(cur_game_id, 10000001) << "nothing left: a new run";
     EXPECT_TRUE(exists(run(10000001) + "arn.txt"));
