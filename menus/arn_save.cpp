@@ -145,7 +145,7 @@ void read_doc(const kv_doc_t& doc)
     arn_state_t& st = arn_state();
     int32_t v = 0;
     if (doc.get_int("max_enc_minions", v))
-        st.max_enc_minions = held("max_enc_minions", v, 1, 1000);
+        st.max_enc_minions = held("max_enc_minions", v, 1, std::numeric_limits<int32_t>::max());
     doc.get_int("enc_lv_float_d", st.enc_lv_float_d);
     doc.get_int("enc_lv_float_u", st.enc_lv_float_u);
     doc.get_int("enc_lv_float_boss", st.enc_lv_float_boss);
