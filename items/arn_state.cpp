@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "base/rnd.h"
+
 namespace arn_state_detail {
 
 // The run record's fields with their keys, in file order.
@@ -66,4 +68,14 @@ bool arn_has_sub(int32_t id)
 {
     const auto& v = arn_state().subs;
     return std::find(v.begin(), v.end(), id) != v.end();
+}
+
+void arn_run_reset(arn_run_t& r, int32_t pty_lv, int32_t pty_sz)
+{
+    r.init_pty_lv = pty_lv;
+    r.init_pty_sz = pty_sz;
+    r.seed = rnd_seed8();
+    r.won_encs = 0;
+    r.shop_solds = 0;
+    r.diff = 0;
 }

@@ -41,6 +41,10 @@ inline constexpr int32_t arn_run_fields = 19;
 const char* arn_run_key(int32_t i);
 int32_t& arn_run_field(arn_run_t& r, int32_t i);
 
+// Arena run reset: a new wave for a party of that level and size: a new seed, no encounters won,
+// no limited-stock sales, difficulty 0.
+void arn_run_reset(arn_run_t& r, int32_t pty_lv, int32_t pty_sz);
+
 // Arena pre-bought item slots.
 inline constexpr int32_t arn_pre_buys = 5;
 // Arena upgrade level bounds: levels are bought 1 to 5; 0 is none.

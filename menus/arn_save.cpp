@@ -280,10 +280,7 @@ bool arena_new_run(int32_t flags, int32_t count)
     if (h.new_game_init)
         h.new_game_init();
     reset_arena_state();
-    arn_run_t& run = arn_state().run;
-    run.init_pty_lv = plyr_pty().lv();
-    run.init_pty_sz = static_cast<int32_t>(plyr_pty().members.size());
-    run.seed = rnd();
+    arn_run_reset(arn_state().run, plyr_pty().lv(), static_cast<int32_t>(plyr_pty().members.size()));
     cur_game_id = next_arena_id();
     save_arena();
     return true;
