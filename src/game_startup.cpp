@@ -45,6 +45,7 @@
 #include "world/world_bind.h"
 #include "sheets/pwr_text.h"
 #include "sheets/pcs_sel_dlg.h"
+#include "sheets/u_dlg.h"
 #include "sheets/spl_slots.h"
 
 void bind_toolkit()
@@ -77,6 +78,7 @@ void bind_game_startup()
     world_bind();
     pwr_text_bind();
     u_bar_bind();
+    u_dlg_bind();
     u_sheet_bind();
     spl_slots_bind();
     startup_bind(s::load_u_tps, load_u_tps);
