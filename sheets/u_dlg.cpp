@@ -138,9 +138,13 @@ bool unit_dlg_t::on_msg(const ui_msg_t& m, wnd_t* sender)
     } else if (m.code == u_dlg_msg_refresh) {
         set_unit(unit);
     } else if (m.code == UI_PARENT_LAID_OUT && sender == this) {
-        if (u_dlg_cpp::usable(memo) && u_dlg_cpp::usable(eqpt) && memo->rect() != eqpt->rect())
-            memo->set_rect(eqpt->rect());
+        if (u_dlg_cpp::usable(memo) && u_dlg_cpp::usable(eqpt) && memo->rect() != eqpt->rect()) {
+            const pt_t o = client->client_origin();
+            memo->set_rect({eqpt->x - o.x, eqpt->y - o.y, eqpt->w, eqpt->h});
+        }
         show_panel();
+        // The bar has its place now: the unit's place in it is found again.
+        set_unit(unit);
     }
     const int32_t before = flags;
     if (u_xs_strip_on_msg(m, sender, opts, flags, u_dlg_cfg_key, unit)) {

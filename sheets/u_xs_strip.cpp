@@ -23,8 +23,9 @@ namespace u_xs_strip_cpp {
 constexpr uint32_t dock_top_style = ws_dock_top | ws_dock_right;
 constexpr uint32_t dock_side_style = ws_dock_left | ws_dock_top;
 constexpr uint32_t dock_bits = ws_dock_left | ws_dock_top | ws_dock_right | ws_dock_bottom;
-// Strip thickness: 20-pixel items inside margins of 2.
-constexpr int32_t strip_thick = 24;
+// Strip thickness: one 20-pixel item; the sheet's text keeps 24 pixels on the strip's side.
+constexpr int32_t strip_thick = 20;
+constexpr int32_t text_side = 24;
 
 // The bits that Alt or the middle button inverts (bit 0 included, as the strip always did).
 constexpr int32_t inv_bits = 0x7FF;
@@ -91,7 +92,7 @@ u_xs_strip_t* z_strip_new(wnd_t* parent, uint32_t style, int32_t tip_mode)
     ui_setup_wnd_ex(b.get(), bar_ls_h, style, parent ? parent : &ui_desktop_wnd(), nullptr, 0, 0, nullptr);
     u_xs_strip_t* s = ui_create_reg(std::move(b));
     s->bg_color = 0;
-    s->set_margins(2, 2, 2, 2);
+    s->set_margins(0, 0, 0, 0);
     s->set_item_size(20, 20);
     s->inset_l = s->inset_r = s->inset_t = s->inset_b = 2;
     s->set_item_gap(2, 2);
@@ -161,7 +162,7 @@ void u_xs_strip_fill(u_xs_strip_t* strip, int32_t mask, bool force)
         strip->set_size(p::strip_thick, strip->h);
     strip->fit_to_items(-1);
     if (panel) {
-        const int32_t side = all ? p::strip_thick : 8;
+        const int32_t side = all ? p::text_side : 8;
         panel->text_pad.t = top ? side : 8;
         panel->text_pad.l = top ? 8 : side;
         panel->text_dirty = 1;

@@ -18,28 +18,11 @@
 #include "gui/wnd_kit.h"
 #include "gui/wnd_seams.h"
 #include "sheets/sheet_opts.h"
+#include "sheet_opts_keep.h"
 #include "units/unit.h"
 #include "units/unit_hooks.h"
 
 namespace u_xs_strip_test {
-
-// Every setting the strip and its popup change, kept and put back.
-struct sheet_opts_keep_t {
-    int32_t* const vars[19] = {&u_xs_shows,        &u_xs_hide_0s,       &u_xs_wip_pwrs,      &u_xs_skl_mod,
-                               &u_xs_skl_trn,      &u_pnl_combine_atks, &u_pnl_show_wpn_bns, &u_pnl_show_wpn_ico,
-                               &u_pnl_show_wpn_name, &u_pnl_unpreps,    &u_pnl_bg_face_f,    &u_pnl_bg_sprt_f,
-                               &u_pnl_bg_face_b,   &u_pnl_bg_sprt,      &u_pnl_bg_alpha,     &u_xs_bar_top,
-                               &u_xs_bar_all,      &u_xs_bar_all,       &u_xs_bar_all};
-    int32_t kept[19] = {};
-    sheet_opts_keep_t()
-    {
-        for (int i = 0; i < 19; ++i) kept[i] = *vars[i];
-    }
-    ~sheet_opts_keep_t()
-    {
-        for (int i = 0; i < 19; ++i) *vars[i] = kept[i];
-    }
-};
 
 class UXsStripTest : public WndRenderKit {
 protected:
@@ -82,7 +65,7 @@ protected:
     }
 
     kit_wnd_t* panel = nullptr;
-    sheet_opts_keep_t opts_keep_;
+    sheet_opts_keep_t opts_keep_;  // the settings put back
     unit_hooks_t unit_keep_;
 };
 
