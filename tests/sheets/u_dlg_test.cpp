@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <deque>
 #include <functional>
 #include <memory>
@@ -198,6 +200,8 @@ TEST_F(UDlgTest, MonsterGetsThePlainViewAndABuiltCharacterItsEquipment)
 TEST_F(UDlgTest, UnitChangedEventRefillsTheSheetAndTheStripChangesIt)
 {
     cfg_main_set_int(u_dlg_cfg_key, 0x400);
+    kit_wnd_t* ear = make("ear", nullptr, {0, 0, 10, 10});
+    evt_listen(ear, evt_unit_changed);
     run(*us[0], nullptr, {[this]() {
             unit_dlg_t* d = u_dlg_wnd();
             EXPECT_EQ(d->flags, 0x400) << "read from the dialog's key when it was made";
@@ -214,7 +218,19 @@ TEST_F(UDlgTest, UnitChangedEventRefillsTheSheetAndTheStripChangesIt)
             // The refresh command shows the same unit again.
             d->on_msg({u_dlg_msg_refresh}, d);
             EXPECT_EQ(d->unit, us[0]);
-        }});
+            // Holding Alt shows the inverse while the dialog runs its frames.
+            log.clear();
+            input.set_key(SDLK_LALT, true);
+        },
+        [this]() {
+            EXPECT_EQ(u_dlg_wnd()->flags, 2046 ^ 0x7FF);
+            input.set_key(SDLK_LALT, false);
+        },
+        [this]() {
+            EXPECT_EQ(u_dlg_wnd()->flags, 2046);
+            log.clear();
+        },
+        [this]() { EXPECT_TRUE(with("event B000").empty()) << "frames without a change refill nothing"; }});
 }
 
 TEST_F(UDlgTest, TheUnitBarsOpenIt)

@@ -200,9 +200,10 @@ TEST_F(UXsStripTest, SectionButtonsShowTheSectionAsTheirTooltip)
     // A unit the player does not know gets no section tooltip.
     unit_hooks().btl_over = [] { return false; };
     u.btl.side = 1;
+    ASSERT_FALSE(u.u_is_known());
     tip_record() = tip_info_t{};
     u_xs_strip_on_msg({UI_TIP_ITEM, 0, 0, 5, 0}, s, s, mask, u"_u_xs_test", &u);
-    EXPECT_TRUE(tip_record().own_text.empty() || u.u_is_known());
+    EXPECT_TRUE(tip_record().own_text.empty());
     tip_record() = tip_info_t{};
 }
 
