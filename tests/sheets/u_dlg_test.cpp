@@ -233,6 +233,20 @@ TEST_F(UDlgTest, UnitChangedEventRefillsTheSheetAndTheStripChangesIt)
         [this]() { EXPECT_TRUE(with("event B000").empty()) << "frames without a change refill nothing"; }});
 }
 
+TEST_F(UDlgTest, BadStoredMasksShowTheSheetAndStayAsStored)
+{
+    for (int32_t bad : {-1, 99999}) {
+        ui_destroy_all();  // made afresh: the mask is read when the dialog is made
+        cfg_main_set_int(u_dlg_cfg_key, bad);
+        run(*us[0], nullptr, {[bad]() {
+                EXPECT_EQ(u_dlg_wnd()->flags, bad);
+                EXPECT_NE(sheet().find("Ada"), std::string::npos) << bad;
+            }});
+        EXPECT_EQ(cfg_main_int(u_dlg_cfg_key, 0), bad) << "nothing written over it";
+        EXPECT_EQ(closings(), 1);
+    }
+}
+
 TEST_F(UDlgTest, TheUnitBarsOpenIt)
 {
     ASSERT_TRUE(u_bar_hooks().u_dlg_show);
