@@ -50,8 +50,9 @@ u_xs_strip_t* u_xs_strip_new(wnd_t* panel, const char16_t* key, int32_t& mask, i
 void u_xs_strip_fill(u_xs_strip_t* strip, int32_t mask, bool force);
 // Unit sheet strip mark: with "u_xs_bar_all" on, the section buttons of the mask's bits marked.
 void u_xs_strip_mark(u_xs_strip_t* strip, int32_t mask);
-// Unit sheet strip message: the owner offers every message; true when handled (a message about the
-// strip). The mask may change; a selection of a section button writes it under the key.
+// Unit sheet strip message: the owner offers every message; true when it was the strip's own idle
+// tick, modal start, item tooltip or selection. The mask may change; a selection of a section button
+// writes it under the key. The owner lets idle ticks and modal starts go on to the other windows.
 bool u_xs_strip_on_msg(const ui_msg_t& m, wnd_t* sender, u_xs_strip_t* strip, int32_t& mask, const char16_t* key,
                        const unit_t* unit);
 
