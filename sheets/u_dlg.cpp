@@ -173,6 +173,11 @@ void u_dlg_show(unit_t& u, const std::vector<unit_t*>* list)
 {
     namespace p = u_dlg_cpp;
     u_dlg_state_t& st = u_dlg_state();
+    // Already open (a window inside it asked again): it shows the unit; its own closing posts.
+    if (st.open && p::usable(p::dlg)) {
+        p::dlg->set_unit(&u);
+        return;
+    }
     st.unit = &u;
     st.list = list ? *list : plyr_pty().members;
     st.open = true;

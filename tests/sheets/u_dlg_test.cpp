@@ -123,6 +123,14 @@ TEST_F(UDlgTest, EachClosingQueuesOneSheetClosedCommand)
     script.push_back([&]() { run(*us[2], nullptr, {}); });
     do_modal(outer, 0, 0);
     EXPECT_EQ(closings(), 1);
+    // Asked again while open, it shows the unit and runs no second time.
+    script.push_back([this]() {
+        u_dlg_show(*us[0], nullptr);
+        EXPECT_EQ(u_dlg_wnd()->unit, us[0]);
+        EXPECT_EQ(modal_top(), u_dlg_wnd());
+    });
+    run(*us[1], nullptr, {});
+    EXPECT_EQ(closings(), 1);
     EXPECT_EQ(u_dlg_state().unit, nullptr);
     EXPECT_FALSE(u_dlg_state().open);
 }
