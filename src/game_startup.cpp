@@ -46,6 +46,7 @@
 #include "sheets/pwr_text.h"
 #include "sheets/act_menu_bind.h"
 #include "sheets/pcs_sel_dlg.h"
+#include "sheets/u_dlg.h"
 #include "sheets/spl_slots.h"
 
 void bind_toolkit()
@@ -79,6 +80,7 @@ void bind_game_startup()
     pwr_text_bind();
     act_menu_sheets_bind();
     u_bar_bind();
+    u_dlg_bind();
     u_sheet_bind();
     spl_slots_bind();
     startup_bind(s::load_u_tps, load_u_tps);

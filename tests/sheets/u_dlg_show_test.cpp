@@ -1,0 +1,166 @@
+// Show of the unit dialog at two screen sizes: a level-5 fighter of the bundled data with the
+// section strip beside the sheet, a monster with the strip above it, and the display options
+// popup. The frames are written as PNGs into OMBRATH_FRAME_DIR when set.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <deque>
+#include <functional>
+#include <string>
+
+#include "app/app_cfg.h"
+#include "app/hooks.h"
+#include "app/run_loop.h"
+#include "base/game_cmd.h"
+#include "gui/menu.h"
+#include "gui/mmo.h"
+#include "items/items_bind.h"
+#include "items/itm.h"
+#include "rules/rules_bind.h"
+#include "sheet_opts_keep.h"
+#include "sheets/sheet_opts.h"
+#include "sheets/u_bar.h"
+#include "sheets/u_dlg.h"
+#include "sheets/u_xs_strip.h"
+#include "support/bundled_unit_rules.h"
+#include "support/hook_census_gen.h"
+#include "support/script_show_kit.h"
+#include "units/u_lv_dev.h"
+#include "units/u_names.h"
+#include "units/u_pty.h"
+#include "units/u_roster.h"
+#include "units/u_stat_q.h"
+#include "units/u_xp.h"
+#include "units/unit.h"
+#include "units/unit_hooks.h"
+
+namespace {
+
+class UDlgShow : public ScriptShowKit, public ::testing::WithParamInterface<sz_t> {
+protected:
+    UDlgShow() { kit_size = GetParam(); }
+    void SetUp() override
+    {
+        ScriptShowKit::SetUp();
+        bundled_unit_rules_load();
+        load_itms();
+        rules_bind();
+        items_bind();
+        u_names_bind();
+        xp_tables_init();
+        u_lv_dev_bind();
+        u_lv_dev_hooks().trk_box = nullptr;
+        u_dlg_bind();
+        plyr_pty().clear();
+        make_placeholders();
+        u_xs_shows = 2046;
+        u_xs_hide_0s = 1;
+        install_script();
+    }
+    void TearDown() override
+    {
+        app_hooks().layout = nullptr;
+        plyr_pty().clear();
+        placeholders_clear();
+        itm_db_clear();
+        bundled_unit_rules_reset();
+        ScriptShowKit::TearDown();
+    }
+    // A party member built from the bundled warrior, raised to level 5 in its gear.
+    unit_t* fighter(const char16_t* name, const char16_t* face)
+    {
+        std::unique_ptr<unit_t> pc = unit_t::from_bld(1, 0, 0, Str(name), Str(), Str(face));
+        if (!pc) return nullptr;
+        u_lv_up_to(*pc, 0, 5, true);
+        pc->btl.side = 0;
+        pc->btl.bflags = 1;
+        pc->eqpts.eqps[6].set(70, 1);
+        pc->eqpts.eqps[1].set(75, 1);
+        pc->eqpts.eqps[0].set(33, 1);
+        pc->recalc();
+        unit_t* raw = pc.get();
+        join(std::move(pc));
+        return raw;
+    }
+    // Runs the dialog on a unit; the step runs on its fourth frame, then it closes. A step may run
+    // a nested modal window: its frames close it after the inner step.
+    void show(unit_t& u, std::function<void()> step)
+    {
+        script.push_back(std::move(step));
+        u_dlg_show(u, nullptr);
+    }
+    void install_script()
+    {
+        app_hooks().layout = [this]() {
+            if (++frames > 400 || (++wait >= 4 && script.empty())) {
+                end_modal(modal_cancel);
+                return;
+            }
+            if (wait < 4) return;
+            wait = 0;
+            auto f = std::move(script.front());
+            script.pop_front();
+            f();
+        };
+    }
+    std::string tag() const { return std::to_string(kit_size.w) + "x" + std::to_string(kit_size.h); }
+    void shoot(const std::string& name)
+    {
+        paint();
+        if (std::getenv("OMBRATH_FRAME_DIR") != nullptr) save_frame(name + "_" + tag() + ".png");
+    }
+
+    std::deque<std::function<void()>> script;  // steps of the modal runs
+    int frames = 0, wait = 0;                  // frames run, frames since the last step
+    sheet_opts_keep_t keep_opts_;  // the settings put back
+    hook_state_guard_t hooks_;     // every hook, put back afterwards
+};
+
+TEST_P(UDlgShow, CharacterMonsterAndOptions)
+{
+    unit_t* pc = fighter(u"Bram", u"pc_faces/101001");
+    ASSERT_NE(pc, nullptr);
+    fighter(u"Ilse", u"pc_faces/101002");
+    std::unique_ptr<unit_t> mon = unit_t::from_mon(4, 6);
+    ASSERT_NE(mon, nullptr);
+    mon->btl.side = 1;
+    mon->btl.bflags = 1;
+    cfg_main_set_int(u_dlg_cfg_key, 0x2 | 0x8 | 0x40 | 0x80);
+
+    // The character with the strip beside the sheet.
+    u_xs_bar_top = 0;
+    show(*pc, [&]() {
+        unit_dlg_t* d = u_dlg_wnd();
+        EXPECT_TRUE(d->eqpt->shown());
+        EXPECT_LT(d->opts->x, d->hdr->x + 40) << "the strip runs down the sheet's left side";
+        shoot("unit_dlg_pc_side");
+    });
+    // The monster with the strip above the sheet.
+    u_xs_bar_top = 1;
+    show(*mon, [&]() {
+        unit_dlg_t* d = u_dlg_wnd();
+        EXPECT_TRUE(d->memo->shown());
+        EXPECT_FALSE(d->eqpt->shown());
+        EXPECT_LT(d->opts->y, d->hdr->y + 40) << "the strip runs along the sheet's top";
+        shoot("unit_dlg_mon_top");
+    });
+    // The character with the strip above, and the options popup opened from it.
+    show(*pc, [&]() {
+        shoot("unit_dlg_pc_top");
+        unit_dlg_t* d = u_dlg_wnd();
+        bool shot = false;
+        script.push_back([&]() {
+            shot = true;
+            shoot("unit_dlg_opts");
+        });
+        u_xs_opts_popup(d->opts, d->flags);
+        EXPECT_TRUE(shot) << "the popup ran";
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, UDlgShow, ::testing::Values(sz_t{1280, 800}, sz_t{1920, 1080}),
+                         [](const ::testing::TestParamInfo<sz_t>& i) {
+                             return std::to_string(i.param.w) + "x" + std::to_string(i.param.h);
+                         });
+
+}  // namespace
