@@ -594,3 +594,9 @@ bool lv_up_dlg_t::misc_apply()
     }
     return true;
 }
+
+lvup_pick_hooks_t& lvup_pick_hooks()
+{
+    static lvup_pick_hooks_t h;
+    return h;
+}
