@@ -262,6 +262,14 @@ bool lv_up_dlg_t::on_msg(const ui_msg_t& m, wnd_t* sender)
             if (next_btn->text() != cap) next_btn->set_text(cap, true);
             if (next_btn->tip_text != tip) next_btn->set_tip_text(tip);
         }
+        // The result reads better in a tall panel: the done page itself shows nothing.
+        if (dsc && dsc->parent) {
+            const int32_t want = d == p::step_done ? std::max(p::dsc_h, dsc->parent->h - tabs_->tab_h - p::gap) : p::dsc_h;
+            if (dsc->h != want) {
+                dsc->set_size(dsc->w, want);
+                dsc->parent->layout();
+            }
+        }
         show_bars();
         return true;
     }
@@ -317,7 +325,14 @@ lv_up_dlg_t* lvup_begin(unit_t& u, int32_t mode)
     p::dlg->given = &u;
     p::dlg->mode = mode;
     lvup_ctx().mode = mode;
-    const Str t = p::tn(p::title_key(mode));
+    // The level-up text reads as a sentence about the character: its name leads.
+    Str t = p::tn(p::title_key(mode));
+    if (mode == lvm_lvup && !u.name.empty()) {
+        Str n = u.name;
+        n += u" ";
+        n += t;
+        t = n;
+    }
     p::dlg->set_title(t);
     if (p::dlg->head) p::dlg->head->set_text(t, true);
     p::dlg->start_over();

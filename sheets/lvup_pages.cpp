@@ -121,7 +121,8 @@ int32_t ask_race_bns()
     q.width = race_bns_w;
     if (lv_choice_hooks().ask) return lv_choice_hooks().ask(q);
     const std::vector<int32_t> idx{1, 2, 3, 4, 5, 6};
-    return show_choice_list(q.items, idx, q.flags, box_txt_t(q.caption), 0, q.width, race_bns_font, race_bns_w) - 1;
+    // The 40 is the line height: a popup 40 pixels wide would cut every line; its width follows the lines.
+    return show_choice_list(q.items, idx, q.flags, box_txt_t(q.caption), 0, 0, race_bns_font, race_bns_w) - 1;
 }
 
 }  // namespace lvup_pages_cpp
@@ -203,8 +204,10 @@ void lv_up_dlg_t::bld_page(wnd_t* p)
 {
     namespace q = lvup_pages_cpp;
     bld_list = q::page_list(p, q::tn(u"creation_mode"), 32);
+    // The custom build has no record of its own: its name is a text.
+    const Str& cust = u_bld_of(q::bld_custom).n;
     Str cap;
-    cap.set_fmt(u"<m>%s</m>", u_bld_of(q::bld_custom).n);
+    cap.set_fmt(u"<m>%s</m>", cust.empty() ? q::tn(u"bld_cust") : cust);
     add_item_v(bld_list, 0, u"clss/bld_cust", cap, Str(), q::bld_custom, 0, Str(), nullptr);
     bld_list->add_hdr(q::tn(u"s_u_blds"));
     std::vector<int32_t> seen;
@@ -238,7 +241,9 @@ bool lv_up_dlg_t::bld_msg(const ui_msg_t& m, wnd_t* sender)
 {
     if (!lvup_pages_cpp::hover_of(m, sender, bld_list)) return false;
     const li_t* it = lv_dsc_item(bld_list);
-    dsc_kind(u"bld", it ? it->value : 0, lvup_pages_cpp::tip_icon_desc);
+    const int32_t v = it ? it->value : 0;
+    dsc_kind(u"bld", v, lvup_pages_cpp::tip_icon_desc);
+    if (v == lvup_pages_cpp::bld_custom && dsc && dsc->text().empty()) set_dsc(tip_resolve_new(Str(u"$bld_cust_nd")));
     return true;
 }
 
@@ -539,7 +544,7 @@ void lv_up_dlg_t::misc_page(wnd_t* p)
     name_edt = ui_new_edt(p, ws_fill_w | ws_dock_top, 0, 0, 320, 40);
     Str t = q::tn(u"s_u_aln");
     t += u" <ico=ico/_s_hlp t=$s_u_aln_nb tk=u_alns>";
-    aln_list = ui_new_lv(p, &t, ws_dock_top | ws_fill_h, 512, lvs_vlist);
+    aln_list = ui_new_lv(p, &t, ws_dock_left | ws_fill_h, 512, lvs_vlist);
     set_icon_preset(aln_list, 32);
     for (int32_t a = 1; a <= 9; ++a) {
         Str icon;

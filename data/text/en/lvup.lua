@@ -39,3 +39,4 @@ _G["s_more..."] = { n = "More...", d = "Choose from every preset." }
 pts_left = { n = "Points left", d = "Raising a score costs 1 point below 14, 2 at 14 and 15, 3 from 16." }
 s_u_aln = { n = "Outlook", d = "What the character holds to.", b = "Some classes accept only some outlooks." }
 s_skl_grp_spc = { n = "Special skills", d = "Skills that rest on no single ability." }
+bld_cust = { n = "Custom character", d = "Decide race, class, ability scores, skills and feats yourself, step by step." }

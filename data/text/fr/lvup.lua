@@ -35,3 +35,4 @@ _G["s_more..."] = { n = "Plus...", d = "Choisir parmi toutes les répartitions."
 pts_left = { n = "Points restants", d = "Monter une valeur coûte 1 point sous 14, 2 à 14 et 15, 3 dès 16." }
 s_u_aln = { n = "Conviction", d = "Ce à quoi tient le personnage.", b = "Certaines classes n'acceptent que certaines convictions." }
 s_skl_grp_spc = { n = "Compétences spéciales", d = "Compétences qui ne reposent sur aucune caractéristique." }
+bld_cust = { n = "Personnage sur mesure", d = "Décidez vous-même race, classe, caractéristiques, compétences et dons, étape par étape." }
