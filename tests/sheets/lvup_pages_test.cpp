@@ -287,6 +287,33 @@ TEST_F(LvupPages, ClassesOpenByAlignmentExclusiveClassesAdvancedRulesAndRacialTy
     EXPECT_FALSE(d()->cls_list->item_at(d()->cls_list->find_value(8))->disabled());
 }
 
+TEST_F(LvupPages, AnAdvancedClassAlreadyTakenFollowsItsLevelLimit)
+{
+    // Class 37 allows ten levels ("adv" 10), class 50 one; the character holds some of each.
+    const struct {
+        std::vector<int32_t> clss;
+        int32_t cls;
+        bool open;
+        const char* why;
+    } rows[] = {
+        {{1, 5, 37, 3}, 37, true, "levels 1 to d - 1 need nothing more"},
+        {{1, 5, 37, 10}, 37, false, "at d, only past level 20"},
+        {{1, 11, 37, 10}, 37, true, "at d past level 20 with d above 9"},
+        {{1, 30, 50, 1}, 50, false, "d of 1 never opens again"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.why);
+        auto u = warrior(3, true);
+        u->aln = 0;
+        u->clss = r.clss;
+        u->lv = r.clss[1] + r.clss[3];
+        lvup_begin(*u, lvm_lvup);
+        const li_t* it = d()->cls_list->item_at(d()->cls_list->find_value(r.cls));
+        EXPECT_EQ(!it->disabled(), r.open);
+        lvup_end(0);
+    }
+}
+
 TEST_F(LvupPages, TheRacialClassItemStandsForAUnitType)
 {
     auto u = warrior(3, true);
@@ -336,7 +363,9 @@ TEST_F(LvupPages, LooksPageAlignmentsFollowTheLastClass)
         for (const li_t* it : d()->aln_list->items)
             if (!it->disabled()) open.push_back(it->value);
         EXPECT_EQ(open, r.open);
-        EXPECT_EQ(d()->aln_list->item_at(d()->aln_list->sel)->value, r.open.front());
+        const li_t* cur = d()->aln_list->item_at(d()->aln_list->sel);
+        ASSERT_NE(cur, nullptr) << "an open alignment is selected";
+        EXPECT_EQ(cur->value, r.open.front());
         frame();
         EXPECT_TRUE(on(d()->next_btn)) << "a name and an open alignment";
         d()->name_edt->set_text(Str(), true);
