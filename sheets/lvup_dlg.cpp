@@ -97,7 +97,7 @@ void lv_up_dlg_t::create()
     wnd_t* mid = ui_new_panel(body, ws_fill_w | ws_fill_h, 0, 0);
     dsc = ui_new_mmo(mid, ws_fill_w | ws_dock_bottom, p::dsc_h, nullptr);
     dsc->set_skin(u"ui/sub_bg_bdr", 0, 0);
-    auto t = new_tab_ctrl();
+    auto t = std::make_unique<lvup_tabs_t>();
     ui_setup_wnd(t.get(), ws_fill_w | ws_fill_h | tcs_passive, mid, nullptr, 0, 0, nullptr);
     tabs_ = ui_create_reg(std::move(t));
     tabs_->set_tab_w(std::max(48, (w - 2 * bw - 4 * p::gap) / lvup_n_steps));
@@ -142,7 +142,24 @@ void lv_up_dlg_t::set_tabs()
 
 void lv_up_dlg_t::show_page(int32_t d)
 {
-    if (tabs_ && d >= 0) tabs_->select_page(d);
+    if (!tabs_ || d < 0) return;
+    tabs_->nav = true;
+    tabs_->select_page(d);
+    tabs_->nav = false;
+}
+
+bool lvup_tabs_t::on_msg(const ui_msg_t& m, wnd_t* sender)
+{
+    if (m.code == UI_SEL_CHG && strip && sender == strip && !nav) {
+        // A tab chosen by the player would skip the steps' apply and snapshots: it goes back.
+        if (!reverting) {
+            reverting = true;
+            strip->select(cur);
+            reverting = false;
+        }
+        return true;
+    }
+    return _tab_ctrl_t::on_msg(m, sender);
 }
 
 void lv_up_dlg_t::start_over()

@@ -45,6 +45,14 @@ std::vector<lvup_preset_row_t> lvup_preset_rows();
 // Preset text: a preset's six values joined with ",".
 Str lvup_preset_text(int32_t i);
 
+// Level-up tabs: the nine pages; the player moves between them only by the dialog's buttons.
+class lvup_tabs_t : public _tab_ctrl_t {
+public:
+    bool nav = false;        // the dialog is changing the page
+    bool reverting = false;  // a clicked tab is being put back
+    bool on_msg(const ui_msg_t& m, wnd_t* sender) override;
+};
+
 // Level-up dialog.
 class lv_up_dlg_t : public ex_fdlg2_t {
 public:
@@ -56,7 +64,7 @@ public:
     std::array<unit_t, lvup_n_steps> snaps;  // state on the last forward arrival at each step
     std::array<lvup_ctx_t, lvup_n_steps> ctxs{};  // context on that arrival
 
-    _tab_ctrl_t* tabs_ = nullptr;  // the nine pages
+    lvup_tabs_t* tabs_ = nullptr;  // the nine pages
     mmo_t* dsc = nullptr;          // description panel under the pages
     mmo_t* bar_l = nullptr;        // left side bar
     mmo_t* bar_r = nullptr;        // right side bar

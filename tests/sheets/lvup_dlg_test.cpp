@@ -152,6 +152,21 @@ TEST_F(LvupNav, BackRestoresTheArrivalStateAndTheFirstPageStartsOver)
     EXPECT_EQ(u->abis4[0], abis4[0]);
 }
 
+TEST_F(LvupNav, AClickedTabDoesNotMoveThePage)
+{
+    auto u = warrior(3, true);
+    lvup_begin(*u, lvm_lvup);
+    ASSERT_EQ(page(), 2);
+    const int32_t pts = d()->work.skl_pts;
+    d()->tabs_->strip->select(4);  // the skills tab, enabled but not reached
+    EXPECT_EQ(page(), 2);
+    EXPECT_EQ(d()->tabs_->strip->sel, 2) << "the tab goes back";
+    EXPECT_EQ(d()->work.skl_pts, pts) << "the skills page was not entered";
+    pick(d()->cls_list, 1);
+    next();
+    EXPECT_EQ(page(), 3) << "the buttons still move";
+}
+
 TEST_F(LvupNav, ALevelWithoutTheAbilitiesPageCountsNoRaise)
 {
     auto u = warrior(4, true);
