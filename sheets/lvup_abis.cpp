@@ -108,7 +108,8 @@ void lv_up_dlg_t::abis_page(wnd_t* p)
     }
     for (int32_t r = 0; r < 6; ++r) {
         add_item_v(abi_list, 0, nullptr, Str(), Str(), r, 0, Str(), nullptr);
-        const int32_t y = q::row_y0 + q::row_step * r;
+        // Children count from the client origin, which the 2-pixel top margin already moved down.
+        const int32_t y = q::row_step * r;
         abi_btns[size_t(2 * r)] = ui_new_small_btn(0, abi_list, u"ico/c_sub_16", Str(), 0, q::minus_x, y, 0);
         abi_btns[size_t(2 * r + 1)] = ui_new_small_btn(0, abi_list, u"ico/c_add_16", Str(), 0, q::plus_x, y, 0);
     }

@@ -16,6 +16,7 @@
 #include "support/bundled_unit_rules.h"
 #include "support/hook_census_gen.h"
 #include "support/script_show_kit.h"
+#include "units/lvup_skls.h"
 #include "units/u_lv_choices.h"
 #include "units/u_lv_dev.h"
 #include "units/u_pty.h"
@@ -45,6 +46,7 @@ protected:
     void TearDown() override
     {
         if (lvup_dlg()) lvup_end(0);
+        lvup_skl_clear();
         hr_cls_aln_0 = hrs_keep_[0];
         hr_ex_cls_0 = hrs_keep_[1];
         hr_no_lv_adj = hrs_keep_[2];

@@ -10,6 +10,8 @@
 #include "gui/edt.h"
 #include "sheets/lvup_pick.h"
 #include "rules/pwr.h"
+#include "rules/u_bld.h"
+#include "rules/cls.h"
 #include "units/lvup_skls.h"
 #include "units/lvup_svc.h"
 #include "units/u_prereq.h"
@@ -100,6 +102,110 @@ TEST_F(LvupPointBuy, RowsShowScoreTotalAndModifierInSignColours)
     EXPECT_NE(row(1).find("<r c=#ffee3366>-1 </r>"), std::string::npos) << row(1);
     press(plus(1));
     EXPECT_NE(row(1).find("<r c=#ffee3366>-1 </r>"), std::string::npos) << "9 rounds down to -1: " << row(1);
+}
+
+TEST_F(LvupPointBuy, ThePurseAndTheLimitsAreTheRuleConstants)
+{
+    const int32_t keep[] = {rc::pc_abis_buy, rc::pc_abi_min, rc::pc_abi_max};
+    rc::pc_abis_buy = 20;
+    rc::pc_abi_min = 6;
+    rc::pc_abi_max = 15;
+    press(d()->abi_rst);
+    EXPECT_EQ(d()->pts_left, 20);
+    EXPECT_EQ(d()->work.abis, (std::array<int32_t, 6>{6, 6, 6, 6, 6, 6}));
+    EXPECT_FALSE(on(minus(0)));
+    for (int32_t k = 0; k < 9; ++k) press(plus(0));
+    EXPECT_EQ(d()->work.abis[0], 15);
+    EXPECT_EQ(d()->pts_left, 20 - 8 - 2) << "6 to 14 at 1, 14 to 15 at 2";
+    EXPECT_FALSE(on(plus(0))) << "the highest score";
+    rc::pc_abis_buy = keep[0];
+    rc::pc_abi_min = keep[1];
+    rc::pc_abi_max = keep[2];
+}
+
+TEST_F(LvupPointBuy, RowsAndTheirButtonsSitAtTheirPixels)
+{
+    const rect_t in = d()->abi_list->rect();
+    for (int32_t r = 0; r < 6; ++r) {
+        const btn_t* m = minus(r);
+        const btn_t* p = plus(r);
+        EXPECT_EQ(m->x - in.x, 114) << r;
+        EXPECT_EQ(p->x - in.x, 176) << r;
+        EXPECT_EQ(m->y - in.y, 2 + 34 * r) << r;
+        EXPECT_EQ(p->y - in.y, 2 + 34 * r) << r;
+        EXPECT_EQ(m->w, 32);
+        EXPECT_EQ(p->h, 32);
+        const rect_t row = d()->abi_list->item_rect(r);
+        EXPECT_EQ(row.y - in.y, 2 + 34 * r) << "row " << r;
+    }
+}
+
+TEST_F(LvupPages, BuildListGroupsBuildsByClassWithOneOthersHeader)
+{
+    const std::vector<int32_t> keep = bld_grp_clss;
+    bld_grp_clss = {1};
+    auto nu = blank();
+    lvup_begin(*nu, lvm_new);
+    const lv_t* l = d()->bld_list;
+    ASSERT_GT(l->count(), 3);
+    EXPECT_EQ(l->item_at(0)->value, -2);
+    EXPECT_NE(l->item_at(0)->caption().view().find(u"<m>"), std::u16string_view::npos);
+    int32_t others = 0, warrior_hdrs = 0, builds = 0;
+    for (const li_t* it : l->items) {
+        if (it->flags & lif_hdr) {
+            if (it->caption().view().find(get_text(u"s_others").n.view()) != std::u16string_view::npos) ++others;
+            if (it->caption().view().find(cls_by_id(1).n.view()) != std::u16string_view::npos) {
+                ++warrior_hdrs;
+                EXPECT_TRUE(it->flags & 0x100) << "a class group header";
+            }
+        } else if (it->value > 0) {
+            ++builds;
+        }
+    }
+    EXPECT_EQ(others, 1);
+    EXPECT_EQ(warrior_hdrs, 1);
+    EXPECT_EQ(builds, int32_t(pc_blds.size()));
+    lvup_end(0);
+    bld_grp_clss = keep;
+}
+
+TEST_F(LvupPages, SpellPageHandsThePickerTheSpellClassAndItsCount)
+{
+    std::vector<lvup_pick_setup_t> setups;
+    lvup_pick_hooks().enter = [&](const lvup_pick_setup_t& s) {
+        setups.push_back(s);
+        s.next->enable(true);
+    };
+    auto nu = blank();
+    lvup_begin(*nu, lvm_new);
+    pick(d()->bld_list, -2);
+    next();
+    next();
+    pick(d()->cls_list, 3);
+    next();
+    ASSERT_TRUE(lvup_ctx().steps & 0x40) << "a mage picks spells";
+    press(d()->abi_pow);
+    for (int32_t i = 0; i < 4 && page() != 6; ++i) next();
+    ASSERT_EQ(page(), 6);
+    ASSERT_FALSE(setups.empty());
+    const lvup_pick_setup_t& s = setups.back();
+    EXPECT_EQ(s.kind, 1);
+    EXPECT_EQ(s.kinds, 0u);
+    EXPECT_EQ(s.given, nullptr);
+    EXPECT_EQ(s.cls, lvup_ctx().spl_cls != 0 ? lvup_ctx().spl_cls : 3);
+    EXPECT_EQ(s.count, lvup_ctx().spls);
+    EXPECT_GT(s.count, 0);
+
+    // A class that advances another's spells names that class and its level.
+    lvup_ctx().spl_cls = 12;
+    lvup_ctx().spl_cls_lv = 7;
+    d()->spls_enter();
+    EXPECT_EQ(setups.back().cls, 12);
+    EXPECT_EQ(setups.back().cls_lv, 7);
+    lvup_ctx().spl_cls = lvup_ctx().spl_cls_lv = 0;
+    d()->spls_enter();
+    EXPECT_EQ(setups.back().cls, lvup_ctx().cls);
+    EXPECT_EQ(setups.back().cls_lv, lvup_ctx().cls_lv);
 }
 
 TEST_F(LvupPages, ModifiersRoundDownAndSignsColour)
