@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "gui/edt.h"
+#include "gui/sel_box.h"
+#include "rules/langs.h"
 #include "sheets/lvup_pick.h"
 #include "rules/pwr.h"
 #include "rules/u_bld.h"
@@ -551,15 +553,37 @@ TEST_F(LvupPages, SkillLinesOfferMinusOnlyForRanksBoughtInThisLevelUp)
     const int32_t skl = l->item_at(i)->value;
     EXPECT_TRUE(l->item_at(i)->flags & lif_btn_hidden(0)) << "nothing bought yet";
     const int32_t pts = d()->work.skl_pts;
-    d()->on_msg({UI_ITEM_BTN, i, 1}, l);
+    const int32_t rks = u_skl_rks(d()->work, skl);
+    auto btn = [&](int b) { d()->on_msg({UI_ITEM_BTN, l->find_value(skl), b}, l); };
+    auto minus_shown = [&] { return !(l->item_at(l->find_value(skl))->flags & lif_btn_hidden(0)); };
+    btn(1);
+    btn(1);
+    ASSERT_EQ(u_skl_rks(d()->work, skl), rks + 2) << "two ranks bought";
     EXPECT_LT(d()->work.skl_pts, pts);
-    EXPECT_GT(lvup_skl_rks().at(skl), 0);
-    const int32_t j = l->find_value(skl);
-    EXPECT_FALSE(l->item_at(j)->flags & lif_btn_hidden(0)) << "the rank can be returned";
-    d()->on_msg({UI_ITEM_BTN, j, 0}, l);
+    EXPECT_EQ(lvup_skl_rks().at(skl), 2);
+    EXPECT_TRUE(minus_shown());
+    btn(0);
+    EXPECT_TRUE(minus_shown()) << "one rank still to return";
+    btn(0);
+    EXPECT_FALSE(minus_shown()) << "both returned";
     EXPECT_EQ(d()->work.skl_pts, pts);
+    EXPECT_EQ(u_skl_rks(d()->work, skl), rks);
     EXPECT_EQ(lvup_skl_rks().at(skl), 0);
-    EXPECT_TRUE(l->item_at(l->find_value(skl))->flags & lif_btn_hidden(0));
+
+    // The language skill never offers its minus: a language learned stays learned.
+    langs_sel_box() = [](sel_dlg_cfg2_t& cfg) {
+        cfg.checked.clear();
+        if (!cfg.values.empty()) cfg.checked.push_back(cfg.values[0]);
+        return !cfg.values.empty();
+    };
+    d()->work.abis[3] = 18;
+    lvup_skl_list_fill(l, d()->work, 1);
+    const int32_t k35 = l->find_value(35);
+    ASSERT_GE(k35, 0);
+    ASSERT_FALSE(l->item_at(k35)->flags & lif_btn_hidden(1)) << "a language can be learned";
+    d()->on_msg({UI_ITEM_BTN, k35, 1}, l);
+    EXPECT_GT(lvup_skl_rks().at(35), 0);
+    EXPECT_TRUE(l->item_at(l->find_value(35))->flags & lif_btn_hidden(0));
     frame();
     ASSERT_TRUE(l->title);
     EXPECT_NE(l->title->right_text.view().find(u"<t=$s_skl_pts_left><ico=ico/skl_pts>"), std::u16string_view::npos);
