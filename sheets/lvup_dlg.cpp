@@ -164,6 +164,7 @@ bool lvup_tabs_t::on_msg(const ui_msg_t& m, wnd_t* sender)
 
 void lv_up_dlg_t::start_over()
 {
+    if (!given) return;
     lvup_ctx_t& c = lvup_ctx();
     work = *given;
     c.unit = &work;
@@ -358,6 +359,8 @@ lv_up_dlg_t* lvup_begin(unit_t& u, int32_t mode)
 
 bool lvup_end(int32_t result)
 {
+    // The given unit may go away once the run is over.
+    if (lvup_dlg_cpp::dlg) lvup_dlg_cpp::dlg->given = nullptr;
     lvup_ctx() = lvup_ctx_t{};
     screen_unit = lvup_dlg_cpp::kept_screen;
     lvup_dlg_cpp::kept_screen = nullptr;
