@@ -359,8 +359,12 @@ lv_up_dlg_t* lvup_begin(unit_t& u, int32_t mode)
 
 bool lvup_end(int32_t result)
 {
-    // The given unit may go away once the run is over.
-    if (lvup_dlg_cpp::dlg) lvup_dlg_cpp::dlg->given = nullptr;
+    // The given unit may go away once the run is over; the development record must not point
+    // into the working unit either.
+    if (lvup_dlg_cpp::dlg) {
+        lvup_dlg_cpp::dlg->given = nullptr;
+        if (u_dev_cur == &lvup_dlg_cpp::dlg->work) u_dev_cur_clear();
+    }
     lvup_ctx() = lvup_ctx_t{};
     screen_unit = lvup_dlg_cpp::kept_screen;
     lvup_dlg_cpp::kept_screen = nullptr;

@@ -15,6 +15,7 @@
 #include "units/lvup_svc.h"
 #include "units/pty_gold.h"
 #include "units/u_cls.h"
+#include "units/u_gen.h"
 #include "units/u_pwr_q.h"
 #include "lvup_dlg_fixture.h"
 
@@ -184,6 +185,7 @@ TEST_F(LvupNav, ALevelWithoutTheAbilitiesPageCountsNoRaise)
 
 TEST_F(LvupNav, TheRunClearsTheContextAndPutsTheScreenUnitBack)
 {
+    const unit_t* keep = screen_unit;
     unit_t other;
     screen_unit = &other;
     auto u = warrior(2, true);
@@ -200,10 +202,13 @@ TEST_F(LvupNav, TheRunClearsTheContextAndPutsTheScreenUnitBack)
 
     // One dialog for every run.
     lv_up_dlg_t* first = d();
-    lvup_begin(*u, lvm_new);
+    auto b = warrior(3, false);
+    lvup_begin(*b, lvm_lvup);
     EXPECT_EQ(d(), first);
+    EXPECT_EQ(u_dev_cur, &first->work) << "the build's level was developed on the working unit";
     EXPECT_TRUE(lvup_end(modal_ok));
-    screen_unit = nullptr;
+    EXPECT_NE(u_dev_cur, &first->work) << "nothing points into the working unit after a run";
+    screen_unit = keep;
 }
 
 // Repeated level-ups and paid re-levelling, with the dialog runs scripted.
