@@ -171,6 +171,25 @@ TEST_F(LvupPages, BuildListGroupsBuildsByClassWithOneOthersHeader)
     bld_grp_clss = keep;
 }
 
+TEST_F(LvupPages, NoCurrentItemMeansBuildZeroAndClassZero)
+{
+    auto nu = blank();
+    lvup_begin(*nu, lvm_new);
+    d()->bld_list->select(-1);
+    next();
+    EXPECT_EQ(d()->work.bld, 0);
+    EXPECT_EQ(page(), 7) << "build 0 is no custom build: the looks come next";
+    lvup_end(0);
+
+    auto u = warrior(3, true);
+    lvup_begin(*u, lvm_lvup);
+    d()->cls_list->select(-1);
+    frame();
+    next();
+    EXPECT_EQ(lvup_ctx().cls, 0);
+    EXPECT_EQ(page(), 3);
+}
+
 TEST_F(LvupPages, SpellPageHandsThePickerTheSpellClassAndItsCount)
 {
     std::vector<lvup_pick_setup_t> setups;
