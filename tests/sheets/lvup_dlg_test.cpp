@@ -211,6 +211,43 @@ TEST_F(LvupNav, TheRunClearsTheContextAndPutsTheScreenUnitBack)
     screen_unit = keep;
 }
 
+TEST_F(LvupNav, TheModalRunEndsWithDoneOrWithACancel)
+{
+    // A level-up by a build: its only page is the result, so a click on done finishes the run.
+    auto u = warrior(3, false);
+    int frames = 0;
+    app_hooks().layout = [&] {
+        if (++frames > 30) end_modal(modal_cancel);
+        if (frames == 3) {
+            const btn_t* b = d()->next_btn;
+            click_at(b->x + b->w / 2, b->y + b->h / 2);
+        }
+    };
+    EXPECT_TRUE(lvup_run(*u, lvm_lvup));
+    EXPECT_LT(frames, 30) << "the click ended the run";
+    EXPECT_EQ(u->lv, 4);
+    EXPECT_EQ(lvup_open, 0);
+
+    // Cancelled: the unit stays as it was.
+    frames = 0;
+    app_hooks().layout = [&] {
+        if (++frames == 3) end_modal(modal_cancel);
+    };
+    EXPECT_FALSE(lvup_run(*u, lvm_lvup));
+    EXPECT_EQ(u->lv, 4);
+
+    // The level development's dialog hook is this run in level-up mode.
+    frames = 0;
+    app_hooks().layout = [&] {
+        if (++frames == 3) d()->on_msg({UI_COMMAND}, d()->next_btn);
+        if (frames > 30) end_modal(modal_cancel);
+    };
+    ASSERT_TRUE(u_lv_dev_hooks().lv_up_dlg);
+    EXPECT_TRUE(u_lv_dev_hooks().lv_up_dlg(*u));
+    EXPECT_EQ(u->lv, 5);
+    app_hooks().layout = nullptr;
+}
+
 // Repeated level-ups and paid re-levelling, with the dialog runs scripted.
 class LvupRuns : public LvupKit {
 protected:
