@@ -26,6 +26,7 @@
 #include "rules/rules_bind.h"
 #include "rules/skl.h"
 #include "rules/u_bld.h"
+#include "sheets/lvup_dlg.h"
 #include "sheets/u_sheet_secs.h"
 #include "sheets/tip_resolve.h"
 #include "startup_placeholders.h"
@@ -83,6 +84,7 @@ void bind_game_startup()
     u_dlg_bind();
     u_sheet_bind();
     spl_slots_bind();
+    lvup_bind();
     startup_bind(s::load_u_tps, load_u_tps);
     startup_bind(s::load_u_sub_tps_text, load_u_sub_tps_text);
     startup_bind(s::load_conds, load_conds);

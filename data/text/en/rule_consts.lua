@@ -10,6 +10,12 @@ _pc_abis = {
 }
 _pc_abis_pow = 0
 _pc_abis_bal = 3
+-- Point buy of the creation page: points after a reset, the lowest and the highest score.
+_pc_abis_buy = 32
+_pc_abi_min = 8
+_pc_abi_max = 18
+-- Price of re-levelling a character, in percent of its level price.
+_relv_pct = 100
 
 -- Experience speeds in percent by the speed setting 0 to 7 (4 is normal; the arena uses 6).
 _xp_spds = { 100, 40, 60, 80, 100, 125, 150, 200 }

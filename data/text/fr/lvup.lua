@@ -1,0 +1,37 @@
+-- Textes français de la création de personnage et de la montée de niveau.
+
+mk_pc = "Créer un personnage"
+s_relv = "Réentraîner le personnage"
+s_relv_cfm = "Réentraîner ce personnage depuis le premier niveau pour %s ? Tout ce qu'il a appris sera choisi à nouveau."
+
+s_bld = { n = "Modèle", d = "Choisissez un modèle tout prêt, ou décidez de tout vous-même." }
+s_race = { n = "Race", d = "Choisissez le peuple dont vient le personnage." }
+s_cls = { n = "Classe", d = "Choisissez la classe qui gagne ce niveau." }
+s_abis = { n = "Caractéristiques", d = "Répartissez des points entre les six caractéristiques." }
+s_spls = { n = "Sorts", d = "Choisissez les sorts qu'enseigne ce niveau." }
+s_lvup_misc = { n = "Nom et apparence", d = "Nommez le personnage, choisissez un visage et une conviction." }
+s_lvup_done = { n = "Résultat", d = "Tout est décidé : vérifiez et terminez." }
+
+s_start_over = { n = "Recommencer", d = "Oublier tous les choix et reprendre à la première étape." }
+s_prev_step = { n = "Retour", d = "Revenir à l'étape précédente en défaisant ce qui a été choisi depuis." }
+s_next_step = { n = "Suivant", d = "Garder ces choix et passer à l'étape suivante." }
+s_done = { n = "Terminer", d = "Terminer : le personnage reçoit tout ce qui est montré ici." }
+s_end_res = "Le personnage tel qu'il sera"
+
+creation_mode = "Comment voulez-vous créer le personnage ?"
+s_u_blds = "Modèles tout prêts"
+sel_race = "Choisissez une race"
+sel_race_bns = "Où va le bonus de la race ?"
+sel_cls = "Choisissez une classe"
+s_core_clss = { n = "Classes de base", d = "Classes que chacun peut prendre dès le premier niveau." }
+s_adv_clss = { n = "Classes avancées", d = "Classes des aguerris : ouvertes à une montée de niveau quand leurs conditions sont remplies." }
+decide_abi = "Fixez les caractéristiques"
+s_rst = { n = "Réinitialiser", d = "Toutes les valeurs au plus bas, tous les points à dépenser de nouveau." }
+s_abis_preset = "Répartition type"
+s_powerful = "Puissante"
+s_balanced = "Équilibrée"
+_G["s_more..."] = { n = "Plus...", d = "Choisir parmi toutes les répartitions." }
+pts_left = { n = "Points restants", d = "Monter une valeur coûte 1 point sous 14, 2 à 14 et 15, 3 dès 16." }
+s_u_aln = { n = "Conviction", d = "Ce à quoi tient le personnage.", b = "Certaines classes n'acceptent que certaines convictions." }
+s_skl_grp_spc = { n = "Compétences spéciales", d = "Compétences qui ne reposent sur aucune caractéristique." }
+bld_cust = { n = "Personnage sur mesure", d = "Décidez vous-même race, classe, caractéristiques, compétences et dons, étape par étape." }
