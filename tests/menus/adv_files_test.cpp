@@ -445,24 +445,25 @@ TEST_F(AdvFilesTest, ConfigurationReadByVersion)
         int32_t ver;
         const char* file;  // null: no file
         bool ok;
-        int32_t diff, speed, seed, minions, spawn;
+        int32_t diff, speed, seed, minions, size, spawn;
         pt_t cell;
     };
     const pt_t fixed{116, 28};
     const row_t rows[] = {
         // A save without a spawn point starts at the fixed start; missing keys take the defaults.
-        {49, "game_diff=4\nwld_seed=77\n", true, 4, 4, 77, 20, 1, fixed},
-        {38, "pc_lv_up_spd=3\nwld_seed=77\nspawn_wld_id=3\nspawn_wld_pt=8,9\n", true, 2, 3, 77, 8, 3, {8, 9}},
+        {49, "game_diff=4\nwld_seed=77\nwld_sz_tp=6\n", true, 4, 4, 77, 20, 6, 1, fixed},
+        {38, "pc_lv_up_spd=3\nwld_seed=77\nspawn_wld_id=3\nspawn_wld_pt=8,9\n", true, 2, 3, 77, 8, 5, 3, {8, 9}},
         // Up to version 37 the old speed scale is raised by one.
-        {37, "pc_lv_up_spd=3\nwld_seed=77\n", true, 2, 4, 77, 8, 1, fixed},
-        {37, "pc_lv_up_spd=7\nwld_seed=77\nmax_enc_minions=5\n", true, 2, 7, 77, 5, 1, fixed},
-        {4, "game_diff=1\nwld_seed=77\n", true, 1, 5, 77, 4, 1, fixed},
-        // Headed old form: its keys, the raised speed, no spawn point.
-        {3, "adv_cfg v1\ngame_diff=1\npc_lv_up_spd=5\nwld_seed=77\nspawn_wld_id=3\n", true, 1, 6, 77, 4, 1, fixed},
-        {1, "adv_cfg v1\ngame_diff=3\nwld_seed=77\n", true, 3, 5, 77, 16, 1, fixed},
+        {37, "pc_lv_up_spd=3\nwld_seed=77\n", true, 2, 4, 77, 8, 5, 1, fixed},
+        {37, "pc_lv_up_spd=7\nwld_seed=77\nmax_enc_minions=5\n", true, 2, 7, 77, 5, 5, 1, fixed},
+        {4, "game_diff=1\nwld_seed=77\nwld_sz_tp=3\n", true, 1, 5, 77, 4, 3, 1, fixed},
+        // Headed old form: its keys, the raised speed; no size, no spawn point.
+        {3, "adv_cfg v1\ngame_diff=1\npc_lv_up_spd=5\nwld_seed=77\nwld_sz_tp=3\nspawn_wld_id=3\n", true, 1, 6, 77,
+         4, 5, 1, fixed},
+        {1, "adv_cfg v1\ngame_diff=3\nwld_seed=77\n", true, 3, 5, 77, 16, 5, 1, fixed},
         // An old slot without the file plays at difficulty 3 on the clock's seed.
-        {3, nullptr, false, 3, 4, 4242, 16, 1, fixed},
-        {1, nullptr, false, 3, 4, 4242, 16, 1, fixed},
+        {3, nullptr, false, 3, 4, 4242, 16, 5, 1, fixed},
+        {1, nullptr, false, 3, 4, 4242, 16, 5, 1, fixed},
     };
     for (const row_t& r : rows) {
         SCOPED_TRACE("version " + std::to_string(r.ver) + ": " + (r.file ? r.file : "no file"));
@@ -472,12 +473,13 @@ TEST_F(AdvFilesTest, ConfigurationReadByVersion)
             put("adv_cfg.txt", r.file);
         wld_seed = 4242;
         adv_cfg = {4, 1, 0, 1, 0, 0, 1};
-        pc_lv_max = 30, qst_mob_rate = 6, max_enc_minions = 32, spawn_wld_id = 9, start_cell = {1, 1};
+        pc_lv_max = 30, wld_sz_tp = 7, qst_mob_rate = 6, max_enc_minions = 32, spawn_wld_id = 9, start_cell = {1, 1};
         EXPECT_EQ(read_adv_cfg_txt(slot, adv_cfg), r.ok);
         EXPECT_EQ(adv_cfg.game_diff, r.diff);
         EXPECT_EQ(adv_cfg.pc_lv_up_spd, r.speed);
         EXPECT_EQ(adv_cfg.wld_seed, r.seed);
         EXPECT_EQ(max_enc_minions, r.minions);
+        EXPECT_EQ(wld_sz_tp, r.size) << "the generated world's default under what was read";
         EXPECT_EQ(spawn_wld_id, r.spawn);
         EXPECT_EQ(start_cell, r.cell);
         EXPECT_EQ(adv_cfg.wild_mob_density, 100) << "defaults under what was read";
