@@ -75,11 +75,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     adv_cfg_t c;
     if (!adv_cfg_read(c, doc, ver)) std::abort();
     check_adv(c);
-    const Str text = write_adv_cfg_txt(c);
+    const Str text = adv_cfg_text(c);
     const all_t first = all(c);
     adv_cfg_t back;
-    if (!read_adv_cfg_txt(back, text, save_ver_current)) std::abort();
-    if (!(all(back) == first) || !(write_adv_cfg_txt(back) == text)) std::abort();
+    if (!adv_cfg_read_text(back, text, save_ver_current)) std::abort();
+    if (!(all(back) == first) || !(adv_cfg_text(back) == text)) std::abort();
     adv_cfg_t old;
     if (!adv_cfg_read_old(old, doc.top)) std::abort();
     check_adv(old);

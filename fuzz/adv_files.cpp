@@ -1,5 +1,5 @@
-// Fuzz target: arbitrary bytes as a slot's "main.txt" and "my_pty_adv.txt" under an old and the
-// current save version, and as a document of guild keys; whatever was read is written, read and
+// Fuzz target: arbitrary bytes as a slot's "main.txt", "my_pty_adv.txt" and "adv_cfg.txt" under old
+// and current save versions, and as a document of guild keys; whatever was read is written, read and
 // written again, and the two written texts must agree.
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +15,7 @@
 #include "menus/adv_files.h"
 #include "rules/session.h"
 #include "story/guild.h"
+#include "units/adv_cfg.h"
 #include "units/u_pty.h"
 #include "world/adv_state.h"
 
@@ -54,18 +55,28 @@ std::string get(const char* name)
     return s;
 }
 
-// Writes both files, reads them back at the current version, writes again: the texts agree.
+// Writes the configuration file afresh (a current game keeps an existing one).
+void write_cfg_afresh(const Str& dir)
+{
+    std::remove((fuzz_dir() + "adv_cfg.txt").c_str());
+    if (!write_adv_cfg_txt(dir, adv_cfg))
+        std::abort();
+}
+
+// Writes the three files, reads them back at the current version, writes again: the texts agree.
 void check_stable(const Str& dir, plyr_pty_t& p, wld_pty_t& wp)
 {
     if (!write_main_txt(dir) || !write_my_pty_adv(dir, p, wp))
         std::abort();
-    const std::string main1 = get("main.txt"), adv1 = get("my_pty_adv.txt");
+    write_cfg_afresh(dir);
+    const std::string main1 = get("main.txt"), adv1 = get("my_pty_adv.txt"), cfg1 = get("adv_cfg.txt");
     save_ver = save_ver_current;
-    if (!read_main_txt(dir) || !read_my_pty_adv(dir, p, wp))
+    if (!read_main_txt(dir) || !read_my_pty_adv(dir, p, wp) || !read_adv_cfg_txt(dir, adv_cfg))
         __builtin_trap();
     if (!write_main_txt(dir) || !write_my_pty_adv(dir, p, wp))
         std::abort();
-    if (get("main.txt") != main1 || get("my_pty_adv.txt") != adv1)
+    write_cfg_afresh(dir);
+    if (get("main.txt") != main1 || get("my_pty_adv.txt") != adv1 || get("adv_cfg.txt") != cfg1)
         __builtin_trap();
 }
 
@@ -76,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const Str dir = str_from_utf8(fuzz_dir().c_str());
     adv2_mode = size > 0 && (data[0] & 1) ? 1 : 0;
     guild_db().alv_size = 3;
-    for (int32_t ver : {1, 3, 6, save_ver_current}) {
+    for (int32_t ver : {1, 3, 6, 37, save_ver_current}) {
         guild_reset();
         plyr_pty_t p;
         wld_pty_t wp;
@@ -84,12 +95,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         put("main.txt", data, size);
         put("my_pty_adv.txt", data, size);
         put("my_pty.txt", data, size);
+        put("adv_cfg.txt", data, size);
         read_main_txt(dir);
         int32_t day = 0;
         read_main_day(dir, day);
         read_my_pty_adv(dir, p, wp);
         if (ver == 1)
             read_my_pty_v1(dir, p, wp);
+        read_adv_cfg_txt(dir, adv_cfg);
+        int32_t diff = 0, sz = 0;
+        read_slot_diff_size(dir, diff, sz);
         check_stable(dir, p, wp);
     }
 

@@ -17,6 +17,7 @@
 #include "menus/ver_files.h"
 #include "rules/session.h"
 #include "story/guild.h"
+#include "units/adv_cfg.h"
 #include "units/game_vars.h"
 #include "units/u_pty.h"
 #include "world/adv_state.h"
@@ -33,10 +34,6 @@ constexpr int32_t bare_ver = 4;
 constexpr int32_t rd_flags = fo_text | fo_unicode;
 // Days without adventure events at the start of a game when the data names none.
 constexpr int32_t ae_gap_1_default = 10;
-
-// Spawn values kept here until the configuration code offers its own.
-int32_t own_spawn_wld_id = 1;
-pt_t own_start_cell = fixed_start_cell;
 
 Str path(const Str& folder, const char16_t* name) { return str_cat_wcs(folder, name); }
 
@@ -178,30 +175,10 @@ void read_old_lists(const Str& jobs, const Str& goods, plyr_pty_t& p)
 
 }  // namespace adv_files
 
-adv_cfg_io_hooks_t& adv_cfg_io_hooks()
-{
-    static adv_cfg_io_hooks_t h;
-    return h;
-}
-
-int32_t& spawn_wld_id_ref()
-{
-    const auto& h = adv_cfg_io_hooks().spawn_wld_id;
-    int32_t* p = h ? h() : nullptr;
-    return p ? *p : adv_files::own_spawn_wld_id;
-}
-
-pt_t& start_cell_ref()
-{
-    const auto& h = adv_cfg_io_hooks().start_cell;
-    pt_t* p = h ? h() : nullptr;
-    return p ? *p : adv_files::own_start_cell;
-}
-
 void set_fixed_start_pos()
 {
-    start_cell_ref() = fixed_start_cell;
-    spawn_wld_id_ref() = 1;
+    start_cell = fixed_start_cell;
+    spawn_wld_id = 1;
 }
 
 bool write_main_txt(const Str& folder)
@@ -382,46 +359,38 @@ bool read_my_pty_v1(const Str& folder, plyr_pty_t& p, wld_pty_t& wp)
     return true;
 }
 
-bool write_adv_cfg_txt(const Str& folder)
+bool write_adv_cfg_txt(const Str& folder, const adv_cfg_t& c)
 {
     const Str file = adv_files::path(folder, u"adv_cfg.txt");
     // A game's configuration is fixed once its slot holds one.
     if (save_ver > adv_cfg_fixed_ver && file_exists(file))
         return true;
     kv_doc_t doc;
-    if (adv_cfg_io_hooks().write)
-        adv_cfg_io_hooks().write(doc);
-    doc.put_int("spawn_wld_id", spawn_wld_id_ref());
-    doc.put_text("spawn_wld_pt", pt_to_str(start_cell_ref()));
+    adv_cfg_write(c, doc);
+    doc.put_int("spawn_wld_id", spawn_wld_id);
+    doc.put_text("spawn_wld_pt", pt_to_str(start_cell));
     return doc.save(file, fe_narrow);
 }
 
-bool read_adv_cfg_txt(const Str& folder)
+bool read_adv_cfg_txt(const Str& folder, adv_cfg_t& c)
 {
-    const adv_cfg_io_hooks_t& h = adv_cfg_io_hooks();
     const Str file = adv_files::path(folder, u"adv_cfg.txt");
-    if (h.defaults)
-        h.defaults();
+    adv_cfg_init(c);
     set_fixed_start_pos();
     kv_doc_t doc;
     if (save_ver < adv_files::bare_ver) {
         if (!file_exists(file)) {
-            if (h.missing_old)
-                h.missing_old(wld_seed);
+            adv_cfg_missing_old(c, wld_seed);
             return false;
         }
         if (!read_versioned_kv(file, "adv_cfg", doc, 0, 1))
             return false;
-        if (h.read_old)
-            h.read_old(doc);
-        return true;
+        return adv_cfg_read_old(c, doc.top);
     }
-    if (!doc.load(file, adv_files::rd_flags))
+    if (!doc.load(file, adv_files::rd_flags) || !adv_cfg_read(c, doc, save_ver))
         return false;
-    if (h.read && !h.read(doc, save_ver))
-        return false;
-    doc.get_int("spawn_wld_id", spawn_wld_id_ref());
-    adv_files::get_pt(doc, "spawn_wld_pt", start_cell_ref());
+    doc.get_int("spawn_wld_id", spawn_wld_id);
+    adv_files::get_pt(doc, "spawn_wld_pt", start_cell);
     return true;
 }
 
@@ -466,8 +435,7 @@ void new_game_init()
 
 void new_game_time_init()
 {
-    const adv_cfg_io_hooks_t& h = adv_cfg_io_hooks();
-    wld_seed = h.wld_seed ? h.wld_seed() : 0;
+    wld_seed = adv_cfg.wld_seed;
     game_day = 1;
     game_secs = 28800;
     time_speed = 1;

@@ -5,12 +5,11 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
 #include "base/geom.h"
 #include "base/str.h"
 
-class kv_doc_t;
+struct adv_cfg_t;
 class plyr_pty_t;
 struct wld_pty_t;
 
@@ -19,31 +18,7 @@ inline constexpr pt_t fixed_start_cell{116, 28};
 // Version above which a game's "adv_cfg.txt" is fixed once written.
 inline constexpr int32_t adv_cfg_fixed_ver = 37;
 
-// Adventure configuration hooks: the configuration record's own form and values, joined by the
-// configuration code. Each empty default is named beside it.
-struct adv_cfg_io_hooks_t {
-    // Write: the configuration keys appended to the document (empty: nothing).
-    std::function<void(kv_doc_t& doc)> write;
-    // Read: the configuration keys of a save version; false stops the reader (empty: true, nothing read).
-    std::function<bool(const kv_doc_t& doc, int32_t ver)> read;
-    // Read old: the keys of the headed document of save version 3 and below (empty: nothing).
-    std::function<void(const kv_doc_t& doc)> read_old;
-    // Defaults: the configuration back to its defaults (empty: nothing).
-    std::function<void()> defaults;
-    // Missing old: difficulty 3 with the clock's world seed, for an old slot without the file (empty: nothing).
-    std::function<void(int32_t seed)> missing_old;
-    // World seed: the configuration's world seed (empty: 0).
-    std::function<int32_t()> wld_seed;
-    // Spawn world id and start cell: the live values (empty: the pair kept by this code).
-    std::function<int32_t*()> spawn_wld_id;
-    std::function<pt_t*()> start_cell;
-};
-// Adventure configuration hooks: the one set.
-adv_cfg_io_hooks_t& adv_cfg_io_hooks();
-// Spawn world id and start cell in force (through the hooks, else the values kept here).
-int32_t& spawn_wld_id_ref();
-pt_t& start_cell_ref();
-// Set fixed start position: the fixed-world start cell in world 1.
+// Set fixed start position: the spawn point (spawn_wld_id, start_cell) to the fixed-world start cell in world 1.
 void set_fixed_start_pos();
 
 // Write "main.txt" of a slot folder; false when it could not be written.
@@ -60,10 +35,12 @@ bool read_my_pty_adv(const Str& folder, plyr_pty_t& p, wld_pty_t& wp);
 // Read the adventure part of a save-version-1 "my_pty.txt".
 bool read_my_pty_v1(const Str& folder, plyr_pty_t& p, wld_pty_t& wp);
 
-// Write "adv_cfg.txt": skipped above version 37 when the slot has one already.
-bool write_adv_cfg_txt(const Str& folder);
-// Read "adv_cfg.txt": defaults and the fixed start first, then the layout of the save version.
-bool read_adv_cfg_txt(const Str& folder);
+// Write "adv_cfg.txt": the configuration and the spawn point; skipped above version 37 when the slot
+// has one already.
+bool write_adv_cfg_txt(const Str& folder, const adv_cfg_t& c);
+// Read "adv_cfg.txt" into c and the spawn point: defaults and the fixed start first, then the layout
+// of the save version.
+bool read_adv_cfg_txt(const Str& folder, adv_cfg_t& c);
 // Read slot difficulty and size: "game_diff" and "wld_sz_tp" alone (3 and 5 up to version 3).
 void read_slot_diff_size(const Str& folder, int32_t& diff, int32_t& size);
 

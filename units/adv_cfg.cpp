@@ -123,7 +123,7 @@ void adv_cfg_write(const adv_cfg_t& c, kv_doc_t& doc)
     }
 }
 
-Str write_adv_cfg_txt(const adv_cfg_t& c)
+Str adv_cfg_text(const adv_cfg_t& c)
 {
     kv_doc_t doc;
     adv_cfg_write(c, doc);
@@ -144,7 +144,7 @@ bool adv_cfg_read(adv_cfg_t& c, const kv_doc_t& doc, int32_t ver)
     return true;
 }
 
-bool read_adv_cfg_txt(adv_cfg_t& c, const Str& text, int32_t ver)
+bool adv_cfg_read_text(adv_cfg_t& c, const Str& text, int32_t ver)
 {
     kv_doc_t doc;
     doc.parse_text(text);
@@ -163,6 +163,14 @@ bool adv_cfg_read_old(adv_cfg_t& c, const std::map<Str, Str, str_less_t>& m)
     }
     adv_cfg_impl::finish(c, true, minions);
     return true;
+}
+
+void adv_cfg_missing_old(adv_cfg_t& c, int32_t seed)
+{
+    constexpr int32_t old_diff = 3;
+    c.game_diff = old_diff;
+    c.wld_seed = seed;
+    max_enc_minions = game_diff_by_idx(old_diff).enc_minions;
 }
 
 void adv_cfg_snapshot(int32_t flag)

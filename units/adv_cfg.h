@@ -63,15 +63,18 @@ const game_diff_t& game_diff_by_idx(int32_t i);
 void adv_cfg_init(adv_cfg_t& c);
 // Adventure configuration write: the key=value form with its blank lines appended to doc.out.
 void adv_cfg_write(const adv_cfg_t& c, kv_doc_t& doc);
-// Adventure configuration write text: the same form as a text (what the slot file "adv_cfg.txt" holds).
-Str write_adv_cfg_txt(const adv_cfg_t& c);
+// Adventure configuration text: the same form as a text (the head of the slot file "adv_cfg.txt").
+Str adv_cfg_text(const adv_cfg_t& c);
 // Adventure configuration read: the form of save version ver (4 and later); present keys overwrite,
 // values held to their ranges; true.
 bool adv_cfg_read(adv_cfg_t& c, const kv_doc_t& doc, int32_t ver);
 // Adventure configuration read text: parses a text of the form and reads it.
-bool read_adv_cfg_txt(adv_cfg_t& c, const Str& text, int32_t ver);
+bool adv_cfg_read_text(adv_cfg_t& c, const Str& text, int32_t ver);
 // Adventure configuration read old: the form of save versions below 4 from a map of strings; true.
 bool adv_cfg_read_old(adv_cfg_t& c, const std::map<Str, Str, str_less_t>& m);
+// Adventure configuration missing old: an old save (version 3 and below) without the file plays at
+// difficulty 3 on the clock's world seed, with that difficulty's minions.
+void adv_cfg_missing_old(adv_cfg_t& c, int32_t seed);
 // Adventure configuration snapshot: flag 1 keeps a copy of the live values (the seven fields, the
 // four globals, the spawn world and start cell); flag 0 puts the copy back.
 void adv_cfg_snapshot(int32_t flag);

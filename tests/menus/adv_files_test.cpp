@@ -1,6 +1,7 @@
 // The adventure slot files on a temporary program folder: each file written, read and written
 // again alike in both worlds; the keys that only some games write; every older layout by save
-// version; the configuration file's skip; the description; the state a new adventure starts from.
+// version; the configuration file (the real configuration and the spawn point) with its skip; the
+// description; the state a new adventure starts from.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include "save_state_guard.h"
 #include "story/guild.h"
 #include "support/temp_program_dir.h"
+#include "units/adv_cfg.h"
 #include "units/u_pty.h"
 #include "units/unit.h"
 #include "world/adv_state.h"
@@ -49,9 +51,12 @@ public:
         guild_st() = guild_;
         guild_db() = db_;
         adv_state_hooks() = state_hooks_;
-        adv_cfg_io_hooks() = cfg_hooks_;
-        spawn_wld_id_ref() = spawn_id_;
-        start_cell_ref() = start_cell_;
+        // The difficulty records may have been made without texts here: dropped, made again on use.
+        adv_cfg_reset();
+        adv_cfg = cfg_;
+        pc_lv_max = cfg_ints_[0], wld_sz_tp = cfg_ints_[1], qst_mob_rate = cfg_ints_[2];
+        max_enc_minions = cfg_ints_[3], spawn_wld_id = cfg_ints_[4];
+        start_cell = start_cell_;
     }
 
 private:
@@ -66,9 +71,9 @@ private:
     guild_state_t guild_ = guild_st();
     guild_db_t db_ = guild_db();
     adv_state_hooks_t state_hooks_ = adv_state_hooks();
-    adv_cfg_io_hooks_t cfg_hooks_ = adv_cfg_io_hooks();
-    int32_t spawn_id_ = spawn_wld_id_ref();
-    pt_t start_cell_ = start_cell_ref();
+    adv_cfg_t cfg_ = adv_cfg;
+    int32_t cfg_ints_[5] = {pc_lv_max, wld_sz_tp, qst_mob_rate, max_enc_minions, spawn_wld_id};
+    pt_t start_cell_ = start_cell;
 };
 
 // An item of a few fields.
@@ -142,7 +147,18 @@ protected:
         party.rsv_pcs = {};
         npcs = {n(1, 50), n(51, 99)};
         bk_npcs = {n(100, 150)};
+        adv_cfg = {n(1, 4), n(1, 7), n(0, 1), n(INT32_MIN, INT32_MAX), n(0, 200), n(0, 100), n(0, 1)};
+        pc_lv_max = n(10, 2000), wld_sz_tp = n(3, 7), qst_mob_rate = n(1, 6), max_enc_minions = n(0, 32);
+        spawn_wld_id = n(0, 4), start_cell = {n(0, 300), n(0, 300)};
     }
+    // The configuration and its globals, for comparing whole states.
+    struct cfg_all_t {
+        adv_cfg_t c;
+        int32_t lv_max, sz, qst, minions, spawn;
+        pt_t cell;
+        bool operator==(const cfg_all_t&) const = default;
+    };
+    static cfg_all_t cfg_all() { return {adv_cfg, pc_lv_max, wld_sz_tp, qst_mob_rate, max_enc_minions, spawn_wld_id, start_cell}; }
     // Other values over the seeded ones, so a read that skipped a key shows.
     void scramble()
     {
@@ -159,22 +175,23 @@ TEST_F(AdvFilesTest, EachFileReadsBackToTheSameTextInBothWorlds)
             SCOPED_TRACE("world " + std::to_string(world) + ", seed " + std::to_string(seed));
             adv2_mode = world;
             seed_values(seed);
-            spawn_wld_id_ref() = int32_t(seed % 5);
-            start_cell_ref() = {int32_t(seed % 97), int32_t(seed % 89)};
+            const cfg_all_t cfg = cfg_all();
             ASSERT_TRUE(write_main_txt(slot));
             ASSERT_TRUE(write_my_pty_adv(slot, party, wpty));
             fs::remove(prog.path() / "slot" / "adv_cfg.txt");
-            ASSERT_TRUE(write_adv_cfg_txt(slot));
+            ASSERT_TRUE(write_adv_cfg_txt(slot, adv_cfg));
             const std::string main1 = text("main.txt"), adv1 = text("my_pty_adv.txt"), cfg1 = text("adv_cfg.txt");
             scramble();
-            spawn_wld_id_ref() = 77;
+            if (world == 0)
+                wld_sz_tp = cfg.sz;  // the fixed world neither writes nor reads the size
             ASSERT_TRUE(read_main_txt(slot));
             ASSERT_TRUE(read_my_pty_adv(slot, party, wpty));
-            ASSERT_TRUE(read_adv_cfg_txt(slot));
+            ASSERT_TRUE(read_adv_cfg_txt(slot, adv_cfg));
+            EXPECT_EQ(cfg_all(), cfg) << "the configuration and the spawn point read back";
             fs::remove(prog.path() / "slot" / "adv_cfg.txt");
             ASSERT_TRUE(write_main_txt(slot));
             ASSERT_TRUE(write_my_pty_adv(slot, party, wpty));
-            ASSERT_TRUE(write_adv_cfg_txt(slot));
+            ASSERT_TRUE(write_adv_cfg_txt(slot, adv_cfg));
             EXPECT_EQ(text("main.txt"), main1);
             EXPECT_EQ(text("my_pty_adv.txt"), adv1);
             EXPECT_EQ(text("adv_cfg.txt"), cfg1);
@@ -368,77 +385,130 @@ TEST_F(AdvFilesTest, OlderPlaceLayoutsByVersion)
     EXPECT_FALSE(read_my_pty_v1(slot, party, wpty)) << "six lines where eight are asked";
 }
 
+// The slot file of a configuration away from the defaults, in each world.
+const char* const cfg_gen_file = "game_diff=3\npc_lv_max=60\npc_lv_up_spd=6\n"
+                                 "\nwld_seed=4242\n"
+                                 "\nwld_sz_tp=7\nwild_mob_density=175\nqst_mob_rate=2\n"
+                                 "\nwild_pc_cust_pct=25\nwild_pc_keep_xp=1\n"
+                                 "\nmat_on=0\nmax_enc_minions=12\n"
+                                 "spawn_wld_id=2\nspawn_wld_pt=5,6\n";
+const char* const cfg_fixed_file = "game_diff=3\npc_lv_max=60\npc_lv_up_spd=6\n"
+                                   "\nwld_seed=4242\n"
+                                   "\nwild_mob_density=175\nqst_mob_rate=2\n"
+                                   "\nwild_pc_cust_pct=25\nwild_pc_keep_xp=1\n"
+                                   "\nmat_on=0\nmax_enc_minions=12\n"
+                                   "spawn_wld_id=2\nspawn_wld_pt=5,6\n";
+
 TEST_F(AdvFilesTest, ConfigurationFileIsFixedAboveVersion37)
 {
-    int writes = 0;
-    adv_cfg_io_hooks().write = [&](kv_doc_t& doc) {
-        ++writes;
-        doc.put_int("game_diff", 3);
-    };
     struct row_t {
         int32_t ver;
+        int world;
         bool had_file;
         bool rewritten;
     };
-    const row_t rows[] = {{9, true, true}, {37, true, true}, {38, true, false}, {38, false, true},
-                          {49, true, false}, {49, false, true}};
+    const row_t rows[] = {{9, 1, true, true},   {37, 1, true, true},  {37, 0, true, true}, {38, 1, true, false},
+                          {38, 1, false, true}, {49, 0, true, false}, {49, 0, false, true}};
     for (const row_t& r : rows) {
-        SCOPED_TRACE("version " + std::to_string(r.ver) + (r.had_file ? " with a file" : " without"));
+        SCOPED_TRACE("version " + std::to_string(r.ver) + (r.had_file ? " with a file" : " without") + ", world " +
+                     std::to_string(r.world));
         save_ver = r.ver;
+        adv2_mode = r.world;
         fs::remove(prog.path() / "slot" / "adv_cfg.txt");
         if (r.had_file)
             put("adv_cfg.txt", "old\n");
-        writes = 0;
-        spawn_wld_id_ref() = 2;
-        start_cell_ref() = {5, 6};
-        ASSERT_TRUE(write_adv_cfg_txt(slot));
-        EXPECT_EQ(text("adv_cfg.txt"), r.rewritten ? "game_diff=3\nspawn_wld_id=2\nspawn_wld_pt=5,6\n" : "old\n");
-        EXPECT_EQ(writes, r.rewritten ? 1 : 0);
+        adv_cfg = {3, 6, 0, 4242, 175, 25, 1};
+        pc_lv_max = 60, wld_sz_tp = 7, qst_mob_rate = 2, max_enc_minions = 12;
+        spawn_wld_id = 2;
+        start_cell = {5, 6};
+        ASSERT_TRUE(write_adv_cfg_txt(slot, adv_cfg));
+        EXPECT_EQ(text("adv_cfg.txt"), !r.rewritten ? "old\n" : r.world == 1 ? cfg_gen_file : cfg_fixed_file);
     }
 }
 
 TEST_F(AdvFilesTest, ConfigurationReadByVersion)
 {
-    std::vector<std::string> calls;
-    adv_cfg_io_hooks_t& h = adv_cfg_io_hooks();
-    h.defaults = [&] { calls.push_back("defaults"); };
-    h.read = [&](const kv_doc_t& doc, int32_t ver) {
-        int32_t d = 0;
-        doc.get_int("game_diff", d);
-        calls.push_back("read " + std::to_string(d) + " v" + std::to_string(ver));
-        return d != 0;
-    };
-    h.read_old = [&](const kv_doc_t& doc) {
-        Str v;
-        doc.get_str("diff", v);
-        calls.push_back("old " + u8(v));
-    };
-    h.missing_old = [&](int32_t seed) { calls.push_back("missing " + std::to_string(seed)); };
+    // Current layout: every key, the spawn point after them.
+    save_ver = 49;
+    put("adv_cfg.txt", cfg_gen_file);
+    ASSERT_TRUE(read_adv_cfg_txt(slot, adv_cfg));
+    EXPECT_EQ(adv_cfg, (adv_cfg_t{3, 6, 0, 4242, 175, 25, 1}));
+    EXPECT_EQ(pc_lv_max, 60);
+    EXPECT_EQ(wld_sz_tp, 7);
+    EXPECT_EQ(qst_mob_rate, 2);
+    EXPECT_EQ(max_enc_minions, 12);
+    EXPECT_EQ(spawn_wld_id, 2);
+    EXPECT_EQ(start_cell, (pt_t{5, 6}));
 
-    save_ver = 9;
-    put("adv_cfg.txt", "game_diff=4\nspawn_wld_id=3\nspawn_wld_pt=8,9\n");
-    spawn_wld_id_ref() = 7;
-    EXPECT_TRUE(read_adv_cfg_txt(slot));
-    EXPECT_EQ(spawn_wld_id_ref(), 3);
-    EXPECT_EQ(start_cell_ref(), (pt_t{8, 9}));
-    put("adv_cfg.txt", "game_diff=4\n");
-    EXPECT_TRUE(read_adv_cfg_txt(slot));
-    EXPECT_EQ(spawn_wld_id_ref(), 1) << "a save without a spawn point starts at the fixed start";
-    EXPECT_EQ(start_cell_ref(), (pt_t{116, 28}));
-    put("adv_cfg.txt", "game_diff=0\nspawn_wld_id=3\n");
-    EXPECT_FALSE(read_adv_cfg_txt(slot)) << "the configuration's refusal stops the reader";
-    EXPECT_EQ(spawn_wld_id_ref(), 1);
+    // Rows read into a configuration away from the defaults, so the reset shows.
+    struct row_t {
+        int32_t ver;
+        const char* file;  // null: no file
+        bool ok;
+        int32_t diff, speed, seed, minions, size, spawn;
+        pt_t cell;
+    };
+    const pt_t fixed{116, 28};
+    const row_t rows[] = {
+        // A save without a spawn point starts at the fixed start; missing keys take the defaults.
+        {49, "game_diff=4\nwld_seed=77\nwld_sz_tp=6\n", true, 4, 4, 77, 20, 6, 1, fixed},
+        {38, "pc_lv_up_spd=3\nwld_seed=77\nspawn_wld_id=3\nspawn_wld_pt=8,9\n", true, 2, 3, 77, 8, 5, 3, {8, 9}},
+        // Up to version 37 the old speed scale is raised by one.
+        {37, "pc_lv_up_spd=3\nwld_seed=77\n", true, 2, 4, 77, 8, 5, 1, fixed},
+        {37, "pc_lv_up_spd=7\nwld_seed=77\nmax_enc_minions=5\n", true, 2, 7, 77, 5, 5, 1, fixed},
+        {4, "game_diff=1\nwld_seed=77\nwld_sz_tp=3\n", true, 1, 5, 77, 4, 3, 1, fixed},
+        // Headed old form: its keys, the raised speed; no size, no spawn point.
+        {3, "adv_cfg v1\ngame_diff=1\npc_lv_up_spd=5\nwld_seed=77\nwld_sz_tp=3\nspawn_wld_id=3\n", true, 1, 6, 77,
+         4, 5, 1, fixed},
+        {1, "adv_cfg v1\ngame_diff=3\nwld_seed=77\n", true, 3, 5, 77, 16, 5, 1, fixed},
+        // An old slot without the file plays at difficulty 3 on the clock's seed.
+        {3, nullptr, false, 3, 4, 4242, 16, 5, 1, fixed},
+        {1, nullptr, false, 3, 4, 4242, 16, 5, 1, fixed},
+    };
+    for (const row_t& r : rows) {
+        SCOPED_TRACE("version " + std::to_string(r.ver) + ": " + (r.file ? r.file : "no file"));
+        save_ver = r.ver;
+        fs::remove(prog.path() / "slot" / "adv_cfg.txt");
+        if (r.file)
+            put("adv_cfg.txt", r.file);
+        wld_seed = 4242;
+        adv_cfg = {4, 1, 0, 1, 0, 0, 1};
+        pc_lv_max = 30, wld_sz_tp = 7, qst_mob_rate = 6, max_enc_minions = 32, spawn_wld_id = 9, start_cell = {1, 1};
+        EXPECT_EQ(read_adv_cfg_txt(slot, adv_cfg), r.ok);
+        EXPECT_EQ(adv_cfg.game_diff, r.diff);
+        EXPECT_EQ(adv_cfg.pc_lv_up_spd, r.speed);
+        EXPECT_EQ(adv_cfg.wld_seed, r.seed);
+        EXPECT_EQ(max_enc_minions, r.minions);
+        EXPECT_EQ(wld_sz_tp, r.size) << "the generated world's default under what was read";
+        EXPECT_EQ(spawn_wld_id, r.spawn);
+        EXPECT_EQ(start_cell, r.cell);
+        EXPECT_EQ(adv_cfg.wild_mob_density, 100) << "defaults under what was read";
+        EXPECT_EQ(pc_lv_max, 2000);
+        EXPECT_EQ(qst_mob_rate, 4);
+    }
 
-    save_ver = 3;
-    wld_seed = 4242;
-    put("adv_cfg.txt", "adv_cfg v1\ndiff=2\n");
-    EXPECT_TRUE(read_adv_cfg_txt(slot));
-    fs::remove(prog.path() / "slot" / "adv_cfg.txt");
-    EXPECT_FALSE(read_adv_cfg_txt(slot));
-    EXPECT_EQ(calls, (std::vector<std::string>{"defaults", "read 4 v9", "defaults", "read 4 v9", "defaults", "read 0 v9",
-                                               "defaults", "old 2", "defaults", "missing 4242"}));
+    // Refused files: the defaults and the fixed start, nothing read.
+    struct bad_t {
+        int32_t ver;
+        const char* file;
+    };
+    const bad_t bad[] = {{3, "adv_cfg v2\ngame_diff=1\n"}, {3, "game_diff=1\n"}, {9, nullptr}, {49, nullptr}};
+    for (const bad_t& r : bad) {
+        SCOPED_TRACE("version " + std::to_string(r.ver) + ": " + (r.file ? r.file : "no file"));
+        save_ver = r.ver;
+        fs::remove(prog.path() / "slot" / "adv_cfg.txt");
+        if (r.file)
+            put("adv_cfg.txt", r.file);
+        adv_cfg = {4, 1, 0, 1, 0, 0, 1};
+        spawn_wld_id = 9;
+        EXPECT_FALSE(read_adv_cfg_txt(slot, adv_cfg));
+        EXPECT_EQ(adv_cfg.game_diff, 2);
+        EXPECT_EQ(adv_cfg.pc_lv_up_spd, 4);
+        EXPECT_EQ(spawn_wld_id, 1);
+    }
 
     int32_t diff = 0, size = 0;
+    save_ver = 3;
     read_slot_diff_size(slot, diff, size);
     EXPECT_EQ(diff, 3);
     EXPECT_EQ(size, 5);
@@ -472,7 +542,7 @@ TEST_F(AdvFilesTest, NewGameStartsFromItsValues)
     new_game_init();
     EXPECT_EQ(save_ver, 49);
 
-    adv_cfg_io_hooks().wld_seed = [] { return 31337; };
+    adv_cfg.wld_seed = 31337;
     scr_size = {1350, 848};
     wld_ts = 32;
     plyr_wld_pty().pt = {10, 20};

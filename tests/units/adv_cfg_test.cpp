@@ -105,14 +105,14 @@ TEST_F(AdvCfgTest, WrittenFormHasItsBlankLinesAndTheSizeOnlyInTheGeneratedWorld)
 {
     adv_cfg_t c = odd();
     adv2_mode = 1;
-    EXPECT_EQ(u8(write_adv_cfg_txt(c)),
+    EXPECT_EQ(u8(adv_cfg_text(c)),
               "game_diff=3\npc_lv_max=60\npc_lv_up_spd=6\n"
               "\nwld_seed=4242\n"
               "\nwld_sz_tp=7\nwild_mob_density=175\nqst_mob_rate=2\n"
               "\nwild_pc_cust_pct=25\nwild_pc_keep_xp=1\n"
               "\nmat_on=0\nmax_enc_minions=12\n");
     adv2_mode = 0;
-    EXPECT_EQ(u8(write_adv_cfg_txt(c)),
+    EXPECT_EQ(u8(adv_cfg_text(c)),
               "game_diff=3\npc_lv_max=60\npc_lv_up_spd=6\n"
               "\nwld_seed=4242\n"
               "\nwild_mob_density=175\nqst_mob_rate=2\n"
@@ -127,20 +127,20 @@ TEST_F(AdvCfgTest, WriteThenReadGivesTheSameValuesInBothWorlds)
         adv2_mode = mode;
         const adv_cfg_t c = odd();
         const all_t want = all(c);
-        const Str text = write_adv_cfg_txt(c);
+        const Str text = adv_cfg_text(c);
         adv_cfg_reset();
         wld_sz_tp = 7;  // the fixed world neither writes nor reads the size
         adv_cfg_t back;
-        EXPECT_TRUE(read_adv_cfg_txt(back, text, save_ver_current));
+        EXPECT_TRUE(adv_cfg_read_text(back, text, save_ver_current));
         EXPECT_EQ(all(back), want);
-        EXPECT_EQ(write_adv_cfg_txt(back), text);
+        EXPECT_EQ(adv_cfg_text(back), text);
     }
     // The no-cap level survives too.
     adv_cfg_t c;
     pc_lv_max = 2000;
-    const Str text = write_adv_cfg_txt(c);
+    const Str text = adv_cfg_text(c);
     pc_lv_max = 10;
-    read_adv_cfg_txt(c, text, save_ver_current);
+    adv_cfg_read_text(c, text, save_ver_current);
     EXPECT_EQ(pc_lv_max, 2000);
 }
 
@@ -164,14 +164,14 @@ TEST_F(AdvCfgTest, OldSavesRaiseTheSpeedAndMissingMinionsFollowTheDifficulty)
         SCOPED_TRACE(u8(r.text));
         adv_cfg_reset();
         adv_cfg_t c;
-        EXPECT_TRUE(read_adv_cfg_txt(c, r.text, r.ver));
+        EXPECT_TRUE(adv_cfg_read_text(c, r.text, r.ver));
         EXPECT_EQ(c.pc_lv_up_spd, r.speed);
         EXPECT_EQ(max_enc_minions, r.minions);
     }
     // Missing keys keep what the record held.
     adv_cfg_t c = odd();
     const all_t before = all(c);
-    EXPECT_TRUE(read_adv_cfg_txt(c, u"max_enc_minions=12\n", 40));
+    EXPECT_TRUE(adv_cfg_read_text(c, u"max_enc_minions=12\n", 40));
     EXPECT_EQ(all(c), before);
 }
 
@@ -204,14 +204,14 @@ TEST_F(AdvCfgTest, ValuesOutOfRangeAreHeldToTheTableAndDialogRanges)
         SCOPED_TRACE(u8(r.text));
         debug_capture_t cap;
         adv_cfg_t c;
-        EXPECT_TRUE(read_adv_cfg_txt(c, r.text, 40));
+        EXPECT_TRUE(adv_cfg_read_text(c, r.text, 40));
         EXPECT_EQ(r.get(c), r.want);
         EXPECT_TRUE(cap.has(u"held to")) << "the developer output names the value";
     }
     adv2_mode = 0;
     wld_sz_tp = 4;
     adv_cfg_t c;
-    read_adv_cfg_txt(c, u"wld_sz_tp=6\n", 40);
+    adv_cfg_read_text(c, u"wld_sz_tp=6\n", 40);
     EXPECT_EQ(wld_sz_tp, 4) << "the fixed world does not read the size";
 }
 
