@@ -11,6 +11,7 @@
 
 #include "gui/dlg_lv.h"
 #include "gui/tabs.h"
+#include "sheets/pwr_picker.h"
 #include "units/lvup_svc.h"
 #include "units/unit.h"
 
@@ -72,6 +73,8 @@ public:
     btn_t* next_btn = nullptr;     // next step / done (the dialog's OK button)
     btn_t* prev_btn = nullptr;     // previous step
     btn_t* rst_btn = nullptr;      // start over
+    pwr_picker_t feat_pk;          // feat picker of the feats page
+    pwr_picker_t spl_pk;           // spell picker of the spells page
 
     // Page values and widgets.
     std::array<int32_t, 6> race_adj{};  // racial ability adjustments chosen on the race page

@@ -188,11 +188,8 @@ bool lv_up_dlg_t::page_msg(int32_t step, const ui_msg_t& m, wnd_t* sender)
     case lvs_cls: return cls_msg(m, sender);
     case lvs_abis: return abis_msg(m, sender);
     case lvs_skls: return skls_msg(m, sender);
-    case lvs_feats:
-    case lvs_spls: {
-        const auto& h = lvup_pick_hooks().on_msg;
-        return h && h(step == lvs_feats ? 0 : 1, m, sender);
-    }
+    case lvs_feats: return feat_pk.on_msg(m, sender);
+    case lvs_spls: return spl_pk.on_msg(m, sender);
     case lvs_misc: return misc_msg(m, sender);
     default: return false;
     }
@@ -482,26 +479,15 @@ bool lv_up_dlg_t::skls_msg(const ui_msg_t& m, wnd_t* sender)
 
 void lv_up_dlg_t::pick_page(int32_t kind, wnd_t* p)
 {
-    if (lvup_pick_hooks().make) lvup_pick_hooks().make(kind, p);
+    if (kind == 0) feat_pk.make(pk_feats, p, 0);
+    else spl_pk.make(pk_spls, p, 0);
 }
 
 void lv_up_dlg_t::feats_enter()
 {
     const lvup_ctx_t& c = lvup_ctx();
-    lvup_pick_setup_t s;
-    s.kind = 0;
-    s.dsc = dsc;
-    s.next = next_btn;
-    s.unit = &work;
-    s.cls = c.cls;
-    s.cls_lv = c.cls_lv;
-    s.count = c.feats;
-    s.kinds = lvup_pages_cpp::feat_kinds;
-    s.given = given;
-    if (lvup_pick_hooks().enter)
-        lvup_pick_hooks().enter(s);
-    else if (next_btn)
-        next_btn->enable(true);
+    feat_pk.setup(dsc, next_btn, &work, c.cls, c.cls_lv, c.feats, lvup_pages_cpp::feat_kinds, given);
+    feat_pk.enter();
 }
 
 bool lv_up_dlg_t::feats_apply()
@@ -520,18 +506,9 @@ bool lv_up_dlg_t::feats_apply()
 void lv_up_dlg_t::spls_enter()
 {
     const lvup_ctx_t& c = lvup_ctx();
-    lvup_pick_setup_t s;
-    s.kind = 1;
-    s.dsc = dsc;
-    s.next = next_btn;
-    s.unit = &work;
-    s.cls = c.spl_cls != 0 ? c.spl_cls : c.cls;
-    s.cls_lv = c.spl_cls_lv != 0 ? c.spl_cls_lv : c.cls_lv;
-    s.count = c.spls;
-    if (lvup_pick_hooks().enter)
-        lvup_pick_hooks().enter(s);
-    else if (next_btn)
-        next_btn->enable(true);
+    spl_pk.setup(dsc, next_btn, &work, c.spl_cls != 0 ? c.spl_cls : c.cls, c.spl_cls_lv != 0 ? c.spl_cls_lv : c.cls_lv,
+                 c.spls, 0, nullptr);
+    spl_pk.enter();
 }
 
 // ---- Looks page ----

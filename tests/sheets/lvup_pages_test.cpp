@@ -9,6 +9,7 @@
 
 #include "gui/edt.h"
 #include "gui/sel_box.h"
+#include "gui/tv.h"
 #include "rules/langs.h"
 #include "sheets/lvup_pick.h"
 #include "rules/pwr.h"
@@ -192,11 +193,6 @@ TEST_F(LvupPages, NoCurrentItemMeansBuildZeroAndClassZero)
 
 TEST_F(LvupPages, SpellPageHandsThePickerTheSpellClassAndItsCount)
 {
-    std::vector<lvup_pick_setup_t> setups;
-    lvup_pick_hooks().enter = [&](const lvup_pick_setup_t& s) {
-        setups.push_back(s);
-        s.next->enable(true);
-    };
     auto nu = blank();
     lvup_begin(*nu, lvm_new);
     pick(d()->bld_list, -2);
@@ -208,25 +204,26 @@ TEST_F(LvupPages, SpellPageHandsThePickerTheSpellClassAndItsCount)
     press(d()->abi_pow);
     for (int32_t i = 0; i < 4 && page() != 6; ++i) next();
     ASSERT_EQ(page(), 6);
-    ASSERT_FALSE(setups.empty());
-    const lvup_pick_setup_t& s = setups.back();
-    EXPECT_EQ(s.kind, 1);
+    const pwr_picker_t& s = d()->spl_pk;
+    EXPECT_EQ(s.kind, pk_spls);
+    EXPECT_EQ(s.unit, &d()->work);
     EXPECT_EQ(s.kinds, 0u);
     EXPECT_EQ(s.given, nullptr);
     EXPECT_EQ(s.cls, lvup_ctx().spl_cls != 0 ? lvup_ctx().spl_cls : 3);
     EXPECT_EQ(s.count, lvup_ctx().spls);
     EXPECT_GT(s.count, 0);
+    EXPECT_TRUE(d()->next_btn->style & ws_disabled) << "no spell picked yet";
 
     // A class that advances another's spells names that class and its level.
     lvup_ctx().spl_cls = 12;
     lvup_ctx().spl_cls_lv = 7;
     d()->spls_enter();
-    EXPECT_EQ(setups.back().cls, 12);
-    EXPECT_EQ(setups.back().cls_lv, 7);
+    EXPECT_EQ(s.cls, 12);
+    EXPECT_EQ(s.cls_lv, 7);
     lvup_ctx().spl_cls = lvup_ctx().spl_cls_lv = 0;
     d()->spls_enter();
-    EXPECT_EQ(setups.back().cls, lvup_ctx().cls);
-    EXPECT_EQ(setups.back().cls_lv, lvup_ctx().cls_lv);
+    EXPECT_EQ(s.cls, lvup_ctx().cls);
+    EXPECT_EQ(s.cls_lv, lvup_ctx().cls_lv);
 }
 
 TEST_F(LvupPages, ModifiersRoundDownAndSignsColour)
@@ -522,23 +519,27 @@ TEST_F(LvupPages, FeatPageAsksForTheFollowUpPicksOnlyWhenTheirPowersWereTaken)
         ++asked_1618;
         return 601;
     };
-    std::vector<lvup_pick_setup_t> setups;
-    lvup_pick_hooks().enter = [&](const lvup_pick_setup_t& s) {
-        setups.push_back(s);
-        s.next->enable(true);
-    };
     lvup_begin(*u, lvm_lvup);
     pick(d()->cls_list, 1);
     next();
     next();
     ASSERT_EQ(page(), 5);
-    ASSERT_EQ(setups.size(), 1u);
-    EXPECT_EQ(setups[0].kind, 0);
-    EXPECT_EQ(setups[0].kinds, 0xFFEu);
-    EXPECT_EQ(setups[0].unit, &d()->work);
-    EXPECT_EQ(setups[0].given, u.get());
-    EXPECT_EQ(setups[0].cls, 1);
-    EXPECT_EQ(setups[0].count, lvup_ctx().feats);
+    const pwr_picker_t& pk = d()->feat_pk;
+    EXPECT_EQ(pk.kind, pk_feats);
+    EXPECT_EQ(pk.kinds, 0xFFEu);
+    EXPECT_EQ(pk.unit, &d()->work);
+    EXPECT_EQ(pk.given, u.get());
+    EXPECT_EQ(pk.cls, 1);
+    EXPECT_EQ(pk.count, lvup_ctx().feats);
+    ASSERT_GT(pk.count, 0);
+    EXPECT_TRUE(d()->next_btn->style & ws_disabled) << "no feat picked yet";
+    for (int32_t k = 0; k < pk.count; ++k) {
+        ti_t* f = pk.first_free();
+        ASSERT_NE(f, nullptr);
+        ASSERT_TRUE(pk.tree->click_check(f));
+        frame();
+    }
+    EXPECT_FALSE(d()->next_btn->style & ws_disabled) << "the feats are picked";
     next();
     EXPECT_EQ(asked_1617 + asked_1618, 0) << "neither power taken";
 
