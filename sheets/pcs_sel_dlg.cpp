@@ -7,6 +7,7 @@
 #include "app/run_loop.h"
 #include "base/text_rec.h"
 #include "battle/btl_tgt.h"
+#include "battle_ui/btl_scene.h"
 #include "battle_ui/u_signs.h"
 #include "gui/dlg.h"
 #include "sheets/u_bar.h"
@@ -205,4 +206,5 @@ void u_bar_bind()
     b.is_btl_tgt = [](const unit_t& u) {
         return std::find(btl_mark_units.begin(), btl_mark_units.end(), &u) != btl_mark_units.end();
     };
+    btl_scene_hooks().u_list = btl_u_list_fill;
 }

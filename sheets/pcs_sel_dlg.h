@@ -32,5 +32,5 @@ wnd_t* sel_pc_dlg_wnd();
 u_lv_t* sel_pc_dlg_list();
 
 // Binds the party selection hook of the unit queries to the dialog, and the unit bars to the
-// status signs and the battle's marked targets.
+// status signs, the battle's marked targets and the battle scene's unit list.
 void u_bar_bind();
