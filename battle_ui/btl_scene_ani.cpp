@@ -10,7 +10,7 @@
 #include "battle_ui/btl_scene.h"
 #include "battle_ui/btl_vp.h"
 
-namespace {
+namespace btl_scene_ani {
 
 // The battle scene when it is the current scene.
 _btl_scene_t* shown()
@@ -19,10 +19,11 @@ _btl_scene_t* shown()
     return s != nullptr && current_scene() == s ? s : nullptr;
 }
 
-}  // namespace
+}  // namespace btl_scene_ani
 
 void btl_scene_ani_bind()
 {
+    using btl_scene_ani::shown;
     btl_ani_t& a = btl_ani();
     a.cell_rect = [](pt_t c, rect_t& out) {
         const btl_vp_t* vp = shown() != nullptr ? btl_vp() : nullptr;

@@ -9,7 +9,7 @@
 #include "gui/wnd.h"
 #include "sheets/u_bar.h"
 
-namespace {
+namespace u_bar_btl {
 
 // The scene's unit list when it is a live unit bar; a window the registry has let go is not.
 u_bar_t* live_bar(const _btl_scene_t& s)
@@ -17,14 +17,14 @@ u_bar_t* live_bar(const _btl_scene_t& s)
     return ui_wnd_registered(s.u_lst_wnd) ? dynamic_cast<u_bar_t*>(s.u_lst_wnd) : nullptr;
 }
 
-}  // namespace
+}  // namespace u_bar_btl
 
 void btl_u_list_fill(const std::vector<unit_t*>& units)
 {
     _btl_scene_t* s = btl_cur_scene();
     if (s == nullptr)
         return;
-    u_bar_t* bar = live_bar(*s);
+    u_bar_t* bar = u_bar_btl::live_bar(*s);
     if (bar == nullptr) {
         if (units.empty())
             return;
