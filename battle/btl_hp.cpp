@@ -92,14 +92,18 @@ void u_dmg_value(unit_t& u, int32_t amount, uint32_t mask)
     u_apply_dmg(u, r);
 }
 
+int32_t no_pc_died = 0;
+
 void btl_u_fell(unit_t& u)
 {
     btl_state_t& st = btl_st();
     const btl_hooks_t& h = btl_hooks();
     const bool pc = u.kind == 2;
     const bool enemy = u_vec_has(st.side_b, &u);
-    if (pc)
+    if (pc) {
         st.all_alive = 0;
+        no_pc_died = 0;
+    }
     if ((pc || enemy) && h.stats_fell)
         h.stats_fell(u, pc, enemy);
     if (!btl_no_result())

@@ -7,8 +7,10 @@
 #include "battle/btl_aura.h"
 #include "battle/btl_hooks.h"
 #include "battle/btl_state.h"
+#include "battle_ui/act_bar.h"
 #include "battle_ui/btl_ani.h"
 #include "battle_ui/btl_runner.h"
+#include "battle_ui/btl_rwd.h"
 #include "battle_ui/btl_scene.h"
 #include "battle_ui/btl_vp.h"
 #include "gui/log.h"
@@ -27,6 +29,7 @@ _btl_scene_t* scene()
 
 void battle_ui_bind()
 {
+    btl_rwd_bind();
     btl_hooks_t& h = btl_hooks();
     h.scene_current = [] { return scene() != nullptr; };
     h.on_cmd = [](int32_t code) {
@@ -83,6 +86,7 @@ void battle_ui_bind()
     };
     btl_scene_orders_bind();
     btl_scene_ani_bind();
+    act_bar_bind();
     // The runner's battle map is lent to the scene for the battle and taken back after it.
     btl_run_hooks_t& r = btl_run_hooks();
     r.scene_enter = [](base_tmap_t& m) {

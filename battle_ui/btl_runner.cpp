@@ -11,10 +11,12 @@
 #include "base/game_cmd.h"
 #include "battle/btl_deploy.h"
 #include "battle/btl_hooks.h"
+#include "battle/btl_hp.h"
 #include "battle/btl_light.h"
 #include "battle/btl_loop.h"
 #include "battle/btl_vis.h"
 #include "battle_ui/btl_opts.h"
+#include "battle_ui/btl_rwd.h"
 #include "maps/geo.h"
 #include "maps/loc_gen.h"
 #include "rules/rconst.h"
@@ -205,6 +207,7 @@ int32_t btl_fight(unit_grp_t& enemy, btl_map_arg_t map_arg, int32_t src)
     // The set-up builds the light grids at the level the runner chose.
     btl_lit().lvl = btl_light;
     btl_setup(plyr_pty().members, enemy.members, &map);
+    no_pc_died = 1;
     if (h.scene_enter)
         h.scene_enter(map);
     const int32_t res = run_battle();
@@ -239,12 +242,14 @@ int32_t btl_run(const enc_spec_t& spec, btl_map_arg_t map, int32_t src, int32_t 
         pop_scene();
     if (res == btl_res::won) {
         if (h.victory)
-            h.victory();
+            h.victory(spec);
         ++plyr_pty().wins;
     } else if (res == btl_res::lost && game_mode != gm_adv) {
         if (h.defeat)
-            h.defeat();
+            h.defeat(spec);
     }
+    // World parties change the rewards for one battle only.
+    rwd_globals_reset();
     pty_ammo_refill();
     game_cmd_post(gcmd_btl_end, spec.key, res);
     const std::vector<int32_t> ids = spec.mon_ids();

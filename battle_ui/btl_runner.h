@@ -53,10 +53,10 @@ struct btl_run_hooks_t {
     std::function<void(base_tmap_t& map)> scene_enter;
     // Scene clear map: the scene lets go of the battle map (empty: nothing).
     std::function<void()> scene_clear_map;
-    // Victory: the victory step with rewards or arena results (empty: nothing).
-    std::function<void()> victory;
-    // Defeat: the defeat message (empty: nothing).
-    std::function<void()> defeat;
+    // Victory: the victory step with rewards or arena results of the encounter (empty: nothing).
+    std::function<void(const enc_spec_t& spec)> victory;
+    // Defeat: the defeat message of the encounter (empty: nothing).
+    std::function<void(const enc_spec_t& spec)> defeat;
     // Fill scripted: the scripted encounter of a key fills the record and the map request; false
     // for a key it does not know (empty: refuses every key).
     std::function<bool(const StrA& key, enc_spec_t& spec, btl_map_req_t& req, const mon_grp_req_t& grp)>

@@ -16,6 +16,7 @@
 #include "battle/btl_state.h"
 #include "battle/btl_vis.h"
 #include "battle/btl_walk.h"
+#include "battle_ui/act_bar.h"
 #include "battle_ui/btl_opts.h"
 #include "units/u_eqpts.h"
 #include "battle_ui/main_ui.h"
@@ -410,7 +411,12 @@ bool _btl_scene_t::on_cmd(const ui_msg_t& m, wnd_t* sender)
             btl_vp_center(*vp, u->pos);
         return true;
     }
-    if (m.code == uint32_t(cmd_act_bar))
+    if (m.code == uint32_t(cmd_act_bar)) {
+        if (act_bar_t* b = main_ui_act_bar())
+            b->refresh_bar();
+        return true;
+    }
+    if (btl_scene_bar_msg(m, sender))
         return true;
     tool_cmd(m, sender);
     if (m.code == UI_COMMAND && sender != nullptr && sender == btn_act_grp) {

@@ -8,6 +8,17 @@
 #include "bench_dir.h"
 #include "menus/cfg_keys.h"
 #include "menus/save_tree.h"
+#include "base/lua_sc.h"
+#include "items/arn_state.h"
+#include "items/items_bind.h"
+#include "items/itm.h"
+#include "menus/arn_save.h"
+#include "menus/roster_files.h"
+#include "rules/pwr.h"
+#include "rules/rconst.h"
+#include "units/u_pty.h"
+#include "units/unit.h"
+#include "units/unit_hooks.h"
 
 namespace {
 
@@ -58,5 +69,61 @@ void BM_settings_read_write(benchmark::State& state)
     }
 }
 BENCHMARK(BM_settings_read_write)->Unit(benchmark::kMicrosecond);
+
+// Arena run fixture: the item rules, a run of six named members and a full bag of 200 stacks.
+bench_dir_t& arena_dir()
+{
+    static bench_dir_t dir({"text"});
+    static bool made = false;
+    if (!made) {
+        lua_open_all();
+        items_bind();
+        load_rule_tables();
+        pwrs_init();
+        load_itms();
+        roster_files_bind();
+        unit_hooks().recalc_stand_in = [](unit_t&) {};
+        game_mode = gm_arena;
+        plyr_pty().clear();
+        for (int i = 0; i < 6; ++i) {
+            auto u = std::make_unique<unit_t>();
+            u->name = str_fmt(u"Member %d", i);
+            u->lv = 5;
+            plyr_pty().add_owned(std::move(u));
+        }
+        const int32_t ids[] = {7051, 7150, 7121, 7062, 7081, 7101, 7111, 7131, 7142, 7152, 166, 8110, 8140};
+        for (int i = 0; i < pty_bag_slots; ++i)
+            plyr_pty().bag[static_cast<size_t>(i)].set(ids[i % 13], 1 + i % 7);
+        plyr_pty().name = Str(u"Bench Band");
+        reset_arena_state();
+        cur_game_id = next_arena_id();
+        made = true;
+    }
+    return dir;
+}
+
+void BM_save_load_arena(benchmark::State& state)
+{
+    arena_dir();
+    const int32_t id = cur_game_id;
+    for (auto _ : state) {
+        save_arena();
+        load_arena(id);
+    }
+}
+BENCHMARK(BM_save_load_arena)->Unit(benchmark::kMillisecond);
+
+void BM_arena_list_runs(benchmark::State& state)
+{
+    arena_dir();
+    // Fifty runs: copies of the saved one.
+    const int32_t id = cur_game_id;
+    save_arena();
+    while (arena_run_ids().size() < 50)
+        arena_copy_to_new(arena_run_path(id));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(arena_list_runs());
+}
+BENCHMARK(BM_arena_list_runs)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Units: the look-ups every rule makes on the powers part, the "pwrs" save line of a unit with
 // 120 powers written and read back, attack lists and attack records, recalculation of a character
 // and of bundled units, damage rolled against a unit and estimated, the start of a turn with 12
-// conditions, the save text of a character, and a character file with 10,000-entry lists.
+// conditions, the save text of a character, the automatic spell preparation of a three-class
+// caster, and a character file with 10,000-entry lists.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -24,6 +25,7 @@
 #include "rules/race.h"
 #include "rules/skl.h"
 #include "rules/u_bld.h"
+#include "sheets/spl_slots.h"
 #include "tests/support/bundled_unit_rules.h"
 #include "units/u_atk_info.h"
 #include "units/u_atks.h"
@@ -511,6 +513,33 @@ void BM_UnitSaveTextWriteRead(benchmark::State& st)
 }
 BENCHMARK(BM_UnitSaveTextWriteRead)->Unit(benchmark::kMicrosecond);
 
+// Automatic preparation of a level-20 character of three preparing classes (mage 7, priest 7,
+// wildspeaker 6) knowing every spell of the three lists, from empty slots each time.
+void BM_AutoPrepThreeClasses(benchmark::State& st)
+{
+    const bundled_bench_data_t data;
+    unit_t u;
+    u.kind = 2;
+    u.lv = 20;
+    u.clss = {3, 7, 2, 7, 10, 6};
+    u.drv[drv_abi_mod + 3] = 4;
+    u.drv[drv_abi_mod + 4] = 3;
+    for (int32_t c : {3, 2, 10})
+        for (int32_t id : cls_spl_list(c)) u.pwrs.add(id, false);
+    size_t slots = 0;
+    for (auto _ : st) {
+        u.prep_spls.clear();
+        u_auto_prep_spls(u);
+        benchmark::DoNotOptimize(u.last_prep_spls.size());
+    }
+    for (const auto& [c, rows] : u.prep_spls)
+        for (const auto& r : rows) slots += r.size();
+    st.counters["slots"] = static_cast<double>(slots);
+    if (u.prep_spls.size() != 3)
+        st.SkipWithError("three classes not prepared");
+}
+BENCHMARK(BM_AutoPrepThreeClasses)->Unit(benchmark::kMicrosecond);
+
 // The character file of a unit with one or five lists of 10,000 entries, written to disk (and
 // synced): the text is built piece by piece, so this shows that appending stays linear.
 void BM_SaveFileLongLists(benchmark::State& st)
@@ -662,5 +691,44 @@ void BM_TipResolve1000(benchmark::State& st)
     conds_reset();
 }
 BENCHMARK(BM_TipResolve1000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+#include "gui_stage.h"
+#include "gui/tv.h"
+#include "sheets/pwr_picker.h"
+
+namespace {
+
+// The feat picker of a level-3 pathfinder over every bundled feat and category: entering the page
+// (fill, filter, refresh) and a refresh alone, as after each check.
+void BM_PickerFeats(benchmark::State& st)
+{
+    const bundled_bench_data_t data;
+    gui_bench_stage_t stage;
+    unit_t u;
+    u.kind = 2;
+    u.race = 1;
+    u.cls = 9;
+    u.lv = 3;
+    u.abis = {14, 17, 13, 10, 14, 8};
+    pwr_picker_t pk;
+    pk.make(pk_feats, &ui_desktop_wnd(), 0);
+    pk.setup(nullptr, nullptr, &u, 9, 3, 1, 0xFFE, nullptr);
+    const bool enter = st.range(0) == 0;
+    pk.enter();
+    for (auto _ : st) {
+        if (enter)
+            pk.enter();
+        else
+            pk.refresh(0);
+        benchmark::DoNotOptimize(pk.tree->root.children.data());
+    }
+    size_t leaves = 0;
+    for (const ti_t* g : pk.tree->root.children)
+        leaves += g->children.size();
+    st.counters["leaves"] = static_cast<double>(leaves);
+}
+BENCHMARK(BM_PickerFeats)->Arg(0)->Arg(1)->ArgNames({"refresh_only"})->Unit(benchmark::kMicrosecond);
 
 }  // namespace

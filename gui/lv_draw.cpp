@@ -245,9 +245,9 @@ void lv_t::draw_item_icon(li_t* it, int32_t index, const rect_t& r, const rect_t
             draw_skin(skin_mode, icon_fg_skin, ip, skin_flags);
     }
     if (!has_ls(lvs_no_captions) && !it->caption().empty()) {
+        // The laid-out bounds already hold the caption's alignment offset; draw_at adds it.
         rect_t cp = part_rect(index, lip_caption);
-        const rect_t& b = it->txt.bounds();
-        it->txt.draw_at(cp.x + b.x, cp.y + b.y);
+        it->txt.draw_at(cp.x, cp.y);
     }
 }
 

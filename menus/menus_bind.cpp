@@ -1,6 +1,8 @@
 #include "menus/menus_bind.h"
 
 #include "app/startup.h"
+#include "menus/adv_cfg_dlg.h"
+#include "menus/arn_save.h"
 #include "menus/main_menu.h"
 #include "menus/roster_files.h"
 #include "menus/save_tree.h"
@@ -12,4 +14,6 @@ void menus_bind()
     c.adv_save_exists = adv_save_exists;
     c.adv2_save_exists = adv2_save_exists;
     roster_files_bind();
+    adv_cfg_dlg_bind();
+    arn_save_bind();
 }

@@ -28,6 +28,8 @@
 #include "units/u_pwr_q.h"
 #include "units/pty_load.h"
 #include "units/u_roster.h"
+#include "units/u_cmp.h"
+#include "units/u_lv_choices.h"
 
 namespace tip_resolve_cpp {
 
@@ -409,6 +411,13 @@ void tip_hook_install()
         if (sv(kind) == u"u_hp") return u.hp;
         if (sv(kind) == u"u_init") return u.drv[drv_init];
         return 0;
+    };
+    // Favoured enemies and companions; the other unit texts come with the screens that write them.
+    h.u_text = [](const char16_t* kind, const unit_t& u, int32_t, int32_t) -> Str {
+        if (sv(kind) == u"u_fav_enms") return u_fav_enms_text(u);
+        if (sv(kind) == u"u_anm_cmp") return u_anm_cmp_text(u);
+        if (sv(kind) == u"u_elm_cmp") return u_elm_cmp_text(u);
+        return Str();
     };
     tip_set_pre_show(tip_hook);
     tip_text_resolve_set(tip_resolve_new);

@@ -29,6 +29,7 @@
 #include "sheets/u_sheet_secs.h"
 #include "sheets/tip_resolve.h"
 #include "startup_placeholders.h"
+#include "story/guild.h"
 #include "units/u_pre_pc.h"
 #include "units/u_rand_pc.h"
 #include "units/u_pty.h"
@@ -43,7 +44,9 @@
 #include "world/wmap.h"
 #include "world/world_bind.h"
 #include "sheets/pwr_text.h"
+#include "sheets/act_menu_bind.h"
 #include "sheets/pcs_sel_dlg.h"
+#include "sheets/spl_slots.h"
 
 void bind_toolkit()
 {
@@ -74,8 +77,10 @@ void bind_game_startup()
     btl_orders_bind();
     world_bind();
     pwr_text_bind();
+    act_menu_sheets_bind();
     u_bar_bind();
     u_sheet_bind();
+    spl_slots_bind();
     startup_bind(s::load_u_tps, load_u_tps);
     startup_bind(s::load_u_sub_tps_text, load_u_sub_tps_text);
     startup_bind(s::load_conds, load_conds);
@@ -108,7 +113,7 @@ void bind_game_startup()
     startup_bind(s::load_business_types, ph::load_business_types);
     startup_bind(s::load_adv_evts, ph::load_adv_evts);
     startup_bind(s::load_qsts, ph::load_qsts);
-    startup_bind(s::load_guild_features, ph::load_guild_features);
+    startup_bind(s::load_guild_features, load_guild_features);
     startup_bind(s::complete_pwrs, pwrs_finish);
     startup_bind(s::add_link_handler, ph::add_hlp_link_handler);
 

@@ -14,7 +14,6 @@ void load_fol_consts() {}
 void load_business_types() {}
 void load_adv_evts() {}
 void load_qsts() {}
-void load_guild_features() {}
 void add_hlp_link_handler() {}
 
 void end_game_cleanup() {}

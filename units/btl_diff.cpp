@@ -8,6 +8,7 @@
 #include "base/debug_out.h"
 #include "base/kv_doc.h"
 #include "units/game_vars.h"
+#include "units/u_gear.h"
 #include "units/u_stat_q.h"
 
 namespace btl_diff {
@@ -170,6 +171,9 @@ void btl_diff_bind()
         preset = btl_diff_preset(btl_diff::cur.btl_diff).n;
         return side == 0 ? btl_diff::cur.plyr_def_mod : btl_diff::cur.enmy_def_mod;
     };
+    gear_hooks().mon_adv_wpns = [] { return btl_diff::cur.mon_adv_wpns != 0; };
+    gear_hooks().mon_adv_amrs = [] { return btl_diff::cur.mon_adv_amrs != 0; };
+    gear_hooks().mon_adv_wonds = [] { return btl_diff::cur.mon_adv_wonds != 0; };
     gvar_hooks().btl_diff_preset3 = [] { btl_diff_apply_preset(3); };
     gvar_hooks().btl_diff_write = btl_diff_write;
     gvar_hooks().btl_diff_read = [](kv_doc_t& doc, int32_t ver) { btl_diff_read(doc, ver); };

@@ -13,6 +13,7 @@
 #include "rules/race.h"
 #include "rules/u_bld.h"
 #include "rules/vocab.h"
+#include "base/debug_out.h"
 #include "base/utf.h"
 #include "units/itm_line.h"
 #include "units/u_cls.h"
@@ -34,18 +35,29 @@ constexpr int32_t cls_drg_anc = 37;
 constexpr int32_t cls_elm_tp = 48;
 constexpr int32_t tpl_nwpns = 26;
 
+// Drops the last line break of a list text.
+Str chop_nl(Str s)
+{
+    if (!s.empty() && s.view().back() == u'\n') s = Str(s.view().substr(0, s.view().size() - 1));
+    return s;
+}
+
 // Asks through the hook, else the real popup.
 int32_t ask(const lv_ask_t& q)
 {
     if (lv_choice_hooks().ask) return lv_choice_hooks().ask(q);
+    // Every line ends with a line break: the empty last line is no choice (it would answer with
+    // its index). A negative width asks for that many rows, which the list takes as its height.
+    const Str items = chop_nl(q.items);
+    const int32_t rows = q.width < 0 ? q.width : 0, width = q.width < 0 ? 0 : q.width;
     if (!q.text_list)
-        return show_choice_list(q.items, q.values, q.flags, box_txt_t(q.caption), 0, q.width, lvc_font, lvc_item_h);
+        return show_choice_list(items, q.values, q.flags, box_txt_t(q.caption), rows, width, lvc_font, lvc_item_h);
     // The text list answers with the line index: values 1..n shifted back, cancel gives -1.
     std::vector<int32_t> idx;
-    for (size_t i = 0, n = static_cast<size_t>(std::count(q.items.view().begin(), q.items.view().end(), u'\n')) + 1;
+    for (size_t i = 0, n = static_cast<size_t>(std::count(items.view().begin(), items.view().end(), u'\n')) + 1;
          i < n; ++i)
         idx.push_back(static_cast<int32_t>(i) + 1);
-    return show_choice_list(q.items, idx, q.flags, box_txt_t(q.caption), 0, q.width, lvc_font, lvc_item_h) - 1;
+    return show_choice_list(items, idx, q.flags, box_txt_t(q.caption), rows, width, lvc_font, lvc_item_h) - 1;
 }
 
 // Choice list of a class feature.
@@ -72,13 +84,6 @@ int32_t ask_text(const Str& items, const Str& caption)
 }
 
 Str tname(const char16_t* key) { return get_text(key).n; }
-
-// Drops the last line break of a list text.
-Str chop_nl(Str s)
-{
-    if (!s.empty() && s.view().back() == u'\n') s = Str(s.view().substr(0, s.view().size() - 1));
-    return s;
-}
 
 // Bonus steps of enemy i: a missing entry (older saves) counts one step.
 int32_t steps_at(const unit_t& u, size_t i) { return i < u.fav_enms_n.size() ? u.fav_enms_n[i] : 1; }
@@ -151,8 +156,14 @@ void step_bns_feat(unit_t& u, int32_t c, int32_t L)
     const auto it = sel.find(L);
     if (it == sel.end()) return;
     std::vector<int32_t> open;
-    for (int32_t p : it->second)
+    for (int32_t p : it->second) {
+        // A class record naming a power that does not exist offers nothing for it.
+        if (!pwr_exists(p)) {
+            debug_print(str_fmt(u"class %d: \"sel_pwrs\" names no power %d, skipped", c, p));
+            continue;
+        }
         if (!u.pwrs.has(p)) open.push_back(p);
+    }
     if (open.empty()) return;
     if (open.size() == 1) {
         u.pwrs.add(open[0], true);

@@ -128,7 +128,7 @@ int32_t feats_open_upto(const unit_t& u, int32_t cls, int32_t k, int32_t limit)
     return n;
 }
 
-// Known spells of class c at class level L and spell level r (a row ends early with -1).
+// Known spells of class c at class level L and spell level r + 1 (a row ends early with -1).
 int32_t known_at(const cls_t& c, int32_t L, int32_t r)
 {
     if (L < 1 || r < 0 || r > 8) return 0;
@@ -491,11 +491,12 @@ void u_learn_spls_by_lv(unit_t& u, int32_t cls, int32_t k, const std::vector<int
     const std::vector<int32_t> counts = spl_learn_counts(u, cls, k);
     // Spell level 0 of the filter means any level: each level is picked out of the class's spells.
     const std::vector<int32_t> of_cls = spl_filter(list, cls, 0);
+    // Count r is of spell level r + 1.
     for (size_t r = 0; r < counts.size(); ++r) {
         int32_t left = counts[r];
         for (int32_t id : of_cls) {
             if (left <= 0) break;
-            if (pwr_by_id(id).lv_for_cls(cls) != static_cast<int32_t>(r) || !u_spl_ok(u, cls, k, id)) continue;
+            if (pwr_by_id(id).lv_for_cls(cls) != static_cast<int32_t>(r) + 1 || !u_spl_ok(u, cls, k, id)) continue;
             u.pwrs.add(id, true);
             --left;
         }
@@ -516,11 +517,12 @@ std::vector<int32_t> spl_learn_counts(const unit_t& u, int32_t cls, int32_t k)
     std::vector<int32_t> out(9, 0);
     if (c.known_spls.empty()) return out;
     const std::vector<int32_t> of_cls = spl_filter(spl_ids_lua, cls, 0);
+    // Entry r of a known-spells row is spell level r + 1.
     for (int32_t r = 0; r < 9; ++r) {
         const int32_t rise = d::known_at(c, k, r) - d::known_at(c, k - 1, r);
         if (rise <= 0) continue;
         const auto lacking = std::count_if(of_cls.begin(), of_cls.end(), [&](int32_t id) {
-            return pwr_by_id(id).lv_for_cls(cls) == r && !u.pwrs.has(id);
+            return pwr_by_id(id).lv_for_cls(cls) == r + 1 && !u.pwrs.has(id);
         });
         out[static_cast<size_t>(r)] = std::min(rise, static_cast<int32_t>(lacking));
     }

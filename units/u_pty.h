@@ -71,7 +71,7 @@ public:
     int32_t today_rests = 0;                    // rests completed today
     int32_t rest_secs = 0;                      // rest towards the next one, in world seconds (not saved)
     int32_t wins = 0;                           // battles won
-    std::vector<std::vector<int32_t>> jobs;     // kept by the jobs
+    std::vector<int32_t> jobs;                  // ids of the jobs the party holds
     std::vector<itm2_t> goods;                  // items in storage
     std::vector<int32_t> dead_pcs;              // ids of members removed after a battle
     std::vector<int32_t> rsv_pcs;               // ids parked in the registry by park_followers

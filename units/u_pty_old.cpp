@@ -155,11 +155,14 @@ old_pty_hooks_t& old_pty_hooks()
     return h;
 }
 
+int32_t old_pty_last_fmt = 0;
+
 old_pty_read_t pty_read_old(pty_t& p, std::span<const uint8_t> bytes, bool for_list, int32_t save_ver)
 {
     u_pty_old::reader_t r(bytes);
     old_pty_read_t res;
     res.fmt = u_pty_old::read_tag(r);
+    old_pty_last_fmt = res.fmt;
     const bool old_layout = res.fmt < old_pty_fmt_full_items;
     res.whole = u_pty_old::read_party(r, p, old_layout);
     old_arn_blk_t blk;

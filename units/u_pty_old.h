@@ -29,6 +29,9 @@ old_pty_hooks_t& old_pty_hooks();
 inline constexpr int32_t old_pty_fmt_default = 8511;
 inline constexpr int32_t old_pty_fmt_full_items = 8512;
 
+// Old party last format: the format number of the last old party file read (0 before any).
+extern int32_t old_pty_last_fmt;
+
 // Old party result: how far the bytes went.
 struct old_pty_read_t {
     int32_t fmt = old_pty_fmt_default;  // the block's format number

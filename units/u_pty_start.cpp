@@ -11,6 +11,7 @@
 #include "units/u_pty.h"
 #include "units/u_roster.h"
 #include "units/unit.h"
+#include "units/unit.h"
 
 namespace u_pty_start {
 
@@ -102,7 +103,15 @@ std::vector<int32_t> start_party_blds(int32_t flags, int32_t count)
 
 bool make_start_party(int32_t flags, int32_t count)
 {
-    if (flags & u_pty_start::f_maker) return pty_hooks().party_maker ? pty_hooks().party_maker() : false;
+    // A new game's characters number from 1001; a refused party leaves the counter as it was.
+    const int32_t keep = u_pc_id_ctr;
+    u_pc_id_ctr = 1001;
+    if (flags & u_pty_start::f_maker) {
+        const bool made = pty_hooks().party_maker ? pty_hooks().party_maker() : false;
+        if (!made)
+            u_pc_id_ctr = keep;
+        return made;
+    }
     start_from_blds(start_party_blds(flags, count), Str());
     return true;
 }

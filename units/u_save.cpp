@@ -103,10 +103,9 @@ void rebuild(unit_t& u, bool spl_only)
 {
     const u_gen_hooks_t& h = u_gen_hooks();
     if (!hr_spl_cd) {
-        if (h.auto_prep_spls) {
+        // The preparation itself keeps the last complete preparation.
+        if (h.auto_prep_spls)
             h.auto_prep_spls(u);
-            u.last_prep_spls = u.prep_spls;
-        }
         if (h.auto_free_spls)
             h.auto_free_spls(u);
     }

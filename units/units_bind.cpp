@@ -6,6 +6,7 @@
 #include "rules/pwr_facts.h"
 #include "rules/u_bld.h"
 #include "units/atk_info.h"
+#include "units/adv_cfg.h"
 #include "units/btl_diff.h"
 #include "units/u_atk_info.h"
 #include "units/pty_skl.h"
@@ -43,6 +44,7 @@ void units_bind()
     u_skls_bind();
     u_gen_svc_bind();
     btl_diff_bind();
+    adv_cfg_bind();
     loc_gen_hooks().pty_lv = [] { return plyr_pty().lv(); };
     stock_hooks().pty_lv = [] { return plyr_pty().lv(); };
     // Generated units: their gear, skills, builds and encounters reach each other's parts.

@@ -19,6 +19,7 @@
 #include "battle/btl_loop.h"
 #include "battle/btl_state.h"
 #include "battle_ui/btl_opts.h"
+#include "battle_ui/btl_rwd.h"
 #include "gui/log.h"
 #include "maps/geo.h"
 #include "maps/loc_gen.h"
@@ -69,8 +70,8 @@ protected:
         // The scene comes up over a battle that is set up, and lets go of the map after the clean-up.
         r.scene_enter = [this](base_tmap_t& m) { trace.push_back(btl_st().map == &m ? "enter" : "enter unset"); };
         r.scene_clear_map = [this] { trace.push_back(btl_st().map == nullptr ? "clear_map" : "clear_map early"); };
-        r.victory = [this] { trace.push_back("victory"); };
-        r.defeat = [this] { trace.push_back("defeat"); };
+        r.victory = [this](const enc_spec_t&) { trace.push_back("victory"); };
+        r.defeat = [this](const enc_spec_t&) { trace.push_back("defeat"); };
         btl_hooks_t& h = btl_hooks();
         h.u_can_use_act = nullptr;
         h.round_limit = [this] { return limit; };
@@ -473,6 +474,49 @@ TEST_F(BtlRunnerTest, RecoveryAfterTheBattleInTheArenaAndOutside)
     EXPECT_EQ(btl_run(spec, btl_map_arena, 2, 0), btl_res::lost);
     EXPECT_EQ(pc.hp, 7);
     commands();
+}
+
+}  // namespace btl_runner_test
+
+namespace btl_runner_test {
+
+// The runner marks a battle without fallen characters, and the reward settings of one battle
+// hold through its victory step and are put back after it.
+TEST_F(BtlRunnerTest, NoCharacterDiedAndTheRewardSettingsOfOneBattle)
+{
+    unit_t& a = member();
+    unit_t& b = member();
+    a.kind = b.kind = 2;
+    enc_spec_t spec;
+    spec.add_grp(94, 3, 1);
+    int32_t seen_no_death = -1, seen_pct = -1;
+    btl_run_hooks().victory = [&](const enc_spec_t& s) {
+        EXPECT_EQ(s.grps, spec.grps) << "the victory gets the encounter";
+        seen_no_death = no_pc_died;
+        seen_pct = rwd_xp_pct;
+    };
+    no_pc_died = 0;
+    rwd_xp_pct = 200;
+    rwd_gold_set = 5;
+    ASSERT_EQ(btl_run(spec, btl_map_arena, 1, 0), btl_res::won);
+    EXPECT_EQ(seen_no_death, 1) << "set when the battle starts";
+    EXPECT_EQ(seen_pct, 200);
+    EXPECT_EQ(rwd_xp_pct, 100);
+    EXPECT_EQ(rwd_gold_set, rwd_unset);
+
+    // A built character falls on the way to victory.
+    btl_hooks().btl_run_order = [&b](unit_t& u, const btl_order_t& o) {
+        if (o.id == ord_kill_all) {
+            u_change_hp(b, 0, nullptr);
+            for (unit_t* e : std::vector<unit_t*>(btl_st().units))
+                if (e->btl.side != 0)
+                    u_change_hp(*e, 0, &u);
+        }
+        u.btl.act_lv = 0;
+        return true;
+    };
+    ASSERT_EQ(btl_run(spec, btl_map_arena, 1, 0), btl_res::won);
+    EXPECT_EQ(seen_no_death, 0);
 }
 
 }  // namespace btl_runner_test

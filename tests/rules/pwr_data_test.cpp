@@ -130,7 +130,9 @@ TEST_F(PwrDataTest, SpellsFillThreeSpellListsOnEveryRing)
         EXPECT_TRUE(arcane || divine) << "on the arcane or the divine list";
     }
     EXPECT_GE(spl_ids_lua.size(), 36u);
-    for (int32_t r = 0; r <= 9; ++r) EXPECT_GE(per_ring[r], r <= 3 ? 4 : 2) << "ring " << r;
+    for (int32_t r = 1; r <= 9; ++r) EXPECT_GE(per_ring[r], r <= 3 ? 4 : 2) << "ring " << r;
+    // Slot rows hold spell levels 1 to 9: a spell outside them could never be prepared.
+    for (const auto& [r, n] : per_ring) EXPECT_TRUE(r >= 1 && r <= 9) << n << " spells of ring " << r;
     EXPECT_GE(schools.size(), 2u);
     for (int32_t t = 1; t <= 14; ++t) EXPECT_TRUE(types & (1u << t)) << "damage type " << t;
     EXPECT_GE(spls_dmg_pe.size(), 2u);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/mtxt_check.h"
+#include "base/str_test_util.h"
 #include "base/utf.h"
 #include "rules/disp_flags.h"
 #include "rules/hr.h"
@@ -19,8 +20,6 @@
 #include "units/unit.h"
 
 namespace pwr_text_test {
-
-std::string u8(const Str& s) { return utf8_from_wcs(s.view()); }
 
 size_t count_of(const std::string& s, const std::string& part)
 {

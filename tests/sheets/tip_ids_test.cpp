@@ -28,6 +28,7 @@
 #include "units/u_lv_choices.h"
 #include "units/u_names.h"
 #include "units/u_roster.h"
+#include "units/u_lv_choices.h"
 #include "items/itm2.h"
 #include "units/u_eqpts.h"
 #include "units/unit.h"
@@ -306,6 +307,14 @@ TEST_F(TipIdsTest, UnitIdsResolveOnlyForALiveUnitOfTheNamedKind)
     }
     EXPECT_EQ(res(id(u"&u_pwr_uds:%p:1617")), "");
     EXPECT_NE(res(id(u"&u_pwr_uds:%p:1618")).find("Move"), std::string::npos);
+    // Favoured enemies: the unit's own list with each bonus.
+    EXPECT_EQ(res(id(u"&u_fav_enms:%p")), "");
+    u->fav_enms = {9, 14};
+    u->fav_enms_n = {2};
+    const std::string fav = res(id(u"&u_fav_enms:%p"));
+    EXPECT_EQ(fav, u8(u_fav_enms_text(*u)));
+    EXPECT_NE(fav.find("Animal"), std::string::npos) << fav;
+    EXPECT_NE(fav.find("Undead"), std::string::npos) << fav;
     // A kind that takes an integer, written without it; a kind that is none.
     EXPECT_EQ(res(id(u"&u_def:%p")), "unchanged");
     EXPECT_EQ(res(id(u"&u_nothing:%p")), "unchanged");

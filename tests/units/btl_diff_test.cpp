@@ -8,6 +8,7 @@
 #include "base/lua_test_util.h"
 #include "base/str_test_util.h"
 #include "units/game_vars.h"
+#include "units/u_gear.h"
 #include "units/u_stat_q.h"
 
 namespace btl_diff_test {
@@ -153,6 +154,18 @@ TEST_F(BtlDiffTest, BrokenValuesAreHeldOrIgnored)
     EXPECT_EQ(c.enmy_no_ch, 1);
     EXPECT_EQ(c.enmy_ai, 3);
     EXPECT_EQ(c.plyr_atk_mod, 0) << "a value that is no number keeps bd_core's";
+
+    // The damage percentage out of range either way.
+    const std::pair<const char16_t*, int32_t> pct_rows[] = {
+        {u"btl_diff=0\nplyr_take_dmg=-5\n", 10},
+        {u"btl_diff=0\nplyr_take_dmg=2147483647\n", 300},
+        {u"btl_diff=0\nplyr_take_dmg=-2147483648\n", 10},
+        {u"btl_diff=0\nplyr_take_dmg=300\n", 300},
+    };
+    for (const auto& [text, want] : pct_rows) {
+        EXPECT_TRUE(read(text));
+        EXPECT_EQ(btl_diff_cur().plyr_take_dmg, want) << u8(text);
+    }
 }
 
 TEST_F(BtlDiffTest, PlayerDamageAndCriticalSwitchesBySide)
@@ -172,6 +185,13 @@ TEST_F(BtlDiffTest, PlayerDamageAndCriticalSwitchesBySide)
         EXPECT_EQ(btl_diff_player_dmg(r.side, r.amount, r.flags), r.want) << r.side << " " << r.amount;
     btl_diff_apply_preset(4);
     EXPECT_EQ(btl_diff_player_dmg(0, 37, 0), 37);
+    // A percentage set past the file's range (a script, an old save) must not overflow the product.
+    btl_diff_cur().plyr_take_dmg = 2147483647;
+    EXPECT_EQ(btl_diff_player_dmg(0, 1000, 0), 2147483647);
+    EXPECT_EQ(btl_diff_player_dmg(0, 1, 0), 21474836);
+    EXPECT_EQ(btl_diff_player_dmg(0, 1000000000, 0), 1000000000) << "a killing blow stays itself";
+    btl_diff_cur().plyr_take_dmg = -5;
+    EXPECT_EQ(btl_diff_player_dmg(0, 40, 0), 40) << "a percentage of 0 or less leaves the damage";
     btl_diff_apply_preset(6);
     EXPECT_EQ(btl_diff_player_dmg(0, 37, 0), 74);
 
@@ -193,7 +213,12 @@ TEST_F(BtlDiffTest, HooksServeTheCurrentSettings)
     const u_calc2_hooks_t calc = u_calc2_hooks();
     const u_stat_q_hooks_t stat = u_stat_q_hooks();
     const gvar_hooks_t gv = gvar_hooks();
+    const gear_hooks_t gear = gear_hooks();
     btl_diff_bind();
+    btl_diff_cur().mon_adv_wpns = 1, btl_diff_cur().mon_adv_amrs = 0, btl_diff_cur().mon_adv_wonds = 1;
+    EXPECT_TRUE(gear_hooks().mon_adv_wpns());
+    EXPECT_FALSE(gear_hooks().mon_adv_amrs());
+    EXPECT_TRUE(gear_hooks().mon_adv_wonds());
     btl_diff_apply_preset(5);
     EXPECT_EQ(u_calc2_hooks().btl_diff_cfg(), rows[5].cfg);
     EXPECT_EQ(u8(u_calc2_hooks().btl_diff_preset_name()), "Hard");
@@ -216,6 +241,7 @@ TEST_F(BtlDiffTest, HooksServeTheCurrentSettings)
     u_calc2_hooks() = calc;
     u_stat_q_hooks() = stat;
     gvar_hooks() = gv;
+    gear_hooks() = gear;
 }
 
 }  // namespace btl_diff_test

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/debug_out.h"
 #include "base/lua_test_util.h"
 #include "base/str_test_util.h"
 #include "rules/cls.h"
@@ -32,6 +33,7 @@ clss2 = {
   [10] = { k = 'c10', n = 'Seer', flags = 0x2000 + 0x4000 },
   [11] = { k = 'c11', n = 'Knight', sel_pwrs = { [1] = { 71, 72 }, [2] = { 73 } } },
   [12] = { k = 'c12', n = 'Zealot', lv_pwrs = { [1] = { 1270 } } },
+  [13] = { k = 'c13', n = 'Squire', sel_pwrs = { [1] = { 3999, 71, 0, -4 } } },
   [37] = { k = 'c37', n = 'Scion' },
   [48] = { k = 'c48', n = 'Binder' },
 }
@@ -283,6 +285,19 @@ TEST_F(ULvChoicesTest, ClassFeatureEdgeCases)
     apply_level_up_choices(e, 48, 1);
     EXPECT_EQ(s_.captions(), (std::vector<std::string>{"Element <ico=ico/_s_hlp t=$s_elm_cmp_nd>"}));
     EXPECT_EQ(e.elm_tp, 2);
+}
+
+TEST_F(ULvChoicesTest, UnknownSelectablePowersAreSkipped)
+{
+    unit_t u = unit({13, 1});
+    std::vector<std::u16string> lines;
+    debug_sink_t old = debug_sink_set([&](std::u16string_view t) { lines.emplace_back(t); });
+    apply_level_up_choices(u, 13, 1);
+    debug_sink_set(old);
+    EXPECT_TRUE(s_.asked.empty()) << "one real power left: taken without a question";
+    EXPECT_TRUE(u.pwrs.has(71));
+    EXPECT_FALSE(u.pwrs.has(3999));
+    EXPECT_EQ(lines.size(), 3u);
 }
 
 TEST_F(ULvChoicesTest, ClassOfKind)

@@ -196,7 +196,7 @@ protected:
         mk_spl(900, {2}, 0);
         mk_spl(901, {3, 4}, 0);
         mk_spl(902, {3, 4}, 1);
-        mk_spl(903, {3}, 2);
+        mk_spl(903, {3, 4}, 2);
         mk_spl(904, {2}, 2);
         mk_spl(905, {2}, 1);
         mk_spl(906, {3, 4}, 1);
@@ -567,16 +567,17 @@ TEST_F(ULvDevTest, SpellsByTheClassRule)
     u_gain_lvs(*mag, 0, 2, false);
     EXPECT_TRUE(mag->pwrs.has(903));
 
-    // Known-spells rows: 2 ring-0 and 1 ring-1 spells at level 1, capped by what the class has.
+    // Known-spells rows, entry L - 1 being spell level L: 2 spells of level 1 and 1 of level 2 at
+    // level 1, capped by what the class has (none of level 2 yet; 901 of level 0 never counts).
     const std::unique_ptr<unit_t> sor = unit_t::from_bld(6, 0, 0, Str(u"S"), Str(), Str());
-    EXPECT_EQ(held(*sor, {901, 902, 906}), (ints{901, 902}));
-    EXPECT_EQ(spl_learn_counts(*sor, 4, 2), (ints{0, 0, 0, 0, 0, 0, 0, 0, 0})) << "ring 0 rises but none is left";
-    EXPECT_EQ(spl_learn_counts(*sor, 4, 3), (ints{0, 1, 0, 0, 0, 0, 0, 0, 0}));
-    u_lv_dev_hooks().spl_learn_counts = [](const unit_t&, int32_t, int32_t) { return ints{0, 5}; };
-    EXPECT_EQ(u_spl_choice_count(*sor, 4, 3), 5);
+    EXPECT_EQ(held(*sor, {901, 902, 903, 906}), (ints{902, 906}));
+    EXPECT_EQ(spl_learn_counts(*sor, 4, 2), (ints{0, 0, 0, 0, 0, 0, 0, 0, 0})) << "level 1 rises but none is left";
+    EXPECT_EQ(spl_learn_counts(*sor, 4, 3), (ints{0, 1, 0, 0, 0, 0, 0, 0, 0})) << "903 is the one of level 2";
+    u_lv_dev_hooks().spl_learn_counts = [](const unit_t&, int32_t, int32_t) { return ints{1, 5}; };
+    EXPECT_EQ(u_spl_choice_count(*sor, 4, 3), 6);
     unit_t blank;
-    u_learn_spls_by_lv(blank, 4, 3, {901, 902, 906});
-    EXPECT_EQ(held(blank, {901, 902, 906}), (ints{902, 906})) << "only ring 1";
+    u_learn_spls_by_lv(blank, 4, 3, {901, 902, 903, 906});
+    EXPECT_EQ(held(blank, {901, 902, 903, 906}), (ints{902, 903})) << "count r is of spell level r + 1";
 }
 
 TEST_F(ULvDevTest, KeyAbilityAndMonsterRaises)

@@ -93,7 +93,7 @@ TEST_F(PtyTest, ClearEmptiesEveryFieldOfThePlayerParty)
     p.fmt_tpl = -2;
     p.fmt[12] = 1001;
     p.sup = p.mat = p.rep = p.today_rests = p.rest_secs = p.wins = 3;
-    p.jobs = {{1}};
+    p.jobs = {1};
     p.goods.emplace_back(9124, 1);
     p.dead_pcs = {1005};
     p.rsv_pcs = {1006};

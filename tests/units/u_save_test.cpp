@@ -526,7 +526,7 @@ TEST_F(USaveTest, RebuildPreparesSpellsUnlessTheCoolDownRuleIsOn)
     u_gen_hooks().auto_free_spls = [&](unit_t& u) { ++frees, u.free_spls[12] = {2}; };
     unit_t u;
     u_rebuild(u);
-    EXPECT_EQ(u.last_prep_spls.at(7), (std::vector<ints>{{1}})) << "kept as the last preparation";
+    EXPECT_TRUE(u.last_prep_spls.empty()) << "only the preparation itself keeps the last preparation";
     EXPECT_EQ(u.free_spls.at(12), (ints{2}));
     EXPECT_EQ(preps + frees, 2);
 

@@ -11,14 +11,13 @@
 --   profs: powers given with the class; a negative id takes that power away.
 --   x_pwrs: triples {power, first level, every n levels}.
 
--- Spell table rows: nine entries (rings 0 to 8) a level; -1 ends a row early. Ring r is first
--- reached at level first_ring_at(r) and grows by one a level up to per_ring_max; ring 0 holds
--- ring0 spells (one more from level 2 when ring0 is above 0).
-local function spell_rows(levels, first_ring_at, per_ring_max, ring0)
+-- Spell table rows: nine entries (spell levels 1 to 9) a level; -1 ends a row early. Spell level r
+-- is first reached at level first_ring_at(r) and grows by one a level up to per_ring_max.
+local function spell_rows(levels, first_ring_at, per_ring_max)
   local t = {}
   for lv = 1, levels do
-    local row = { ring0 > 0 and ring0 + (lv > 1 and 1 or 0) or 0 }
-    for r = 1, 8 do
+    local row = {}
+    for r = 1, 9 do
       local n = lv - first_ring_at(r) + 1
       if n <= 0 then break end
       row[#row + 1] = math.min(n, per_ring_max)
@@ -30,7 +29,7 @@ local function spell_rows(levels, first_ring_at, per_ring_max, ring0)
 end
 
 local function odd_rings(r) return 2 * r - 1 end
-local function even_rings(r) return 2 * r end
+local function even_rings(r) return r == 1 and 1 or 2 * r end
 
 -- Skill ids of the class skill lists.
 local skl_climb, skl_swim, skl_ride, skl_intim, skl_athl = 1, 2, 3, 20, 5
@@ -48,13 +47,13 @@ clss2 = {
           profs = { 29, 2052, 43, 44, 47, 48, 49 }, sel_pwrs = { [1] = { 600, 606, 608 } } },
   [2] = { k = "cls_priest", n = "Priest", d = "A servant of a god who heals allies and turns the dead.",
           hd = 8, skl_pts = 2, flags = 0x2 + 0x4 + 0x10, spl_src = 2, spl_abi = 4, spls_per_lv = -1,
-          day_spls = spell_rows(20, odd_rings, 4, 3), day_spls_bns = 1, pri_abis = { 4, 2, 0 },
+          day_spls = spell_rows(20, odd_rings, 4), day_spls_bns = 1, pri_abis = { 4, 2, 0 },
           cls_skls = { skl_heal, skl_faith, skl_concentr, skl_lore }, pri_skls = { skl_concentr, skl_heal },
           profs = { 29, 43, 47, 48 }, lv_pwrs = { [1] = 807 }, cvt_spls = { 126 },
           langs_ex = { 5, 6, 7 } },
   [3] = { k = "cls_mage", n = "Mage", d = "A scholar of the arcane who prepares spells from a book.",
           hd = 4, skl_pts = 2, flags = 0x10 + 0x400, spl_src = 1, spl_abi = 3, spls_per_lv = 2,
-          day_spls = spell_rows(20, odd_rings, 4, 3), pri_abis = { 3, 1, 2 }, edl_div = 1,
+          day_spls = spell_rows(20, odd_rings, 4), pri_abis = { 3, 1, 2 }, edl_div = 1,
           bns_feat = 5, cls_skls = { skl_arcana, skl_lore, skl_concentr, skl_craft },
           pri_skls = { skl_arcana, skl_concentr }, profs = { 29 }, langs_ex = { 9, 11, 12 } },
   [4] = { k = "cls_cutpurse", n = "Cutpurse", d = "A quick and cunning specialist who strikes from hiding.",
@@ -79,7 +78,7 @@ clss2 = {
           profs = { 29, 47 }, langs_auto = { 12 } },
   [8] = { k = "cls_templar", n = "Templar", d = "A holy warrior sworn to fight the wicked and shield the weak.",
           hd = 10, skl_pts = 2, aln = 1, flags = 0x1 + 0x4, spl_src = 2, spl_abi = 4, spls_per_lv = -1,
-          day_spls = spell_rows(20, function(r) return ({ 4, 8, 11, 14 })[r] or 99 end, 3, 0),
+          day_spls = spell_rows(20, function(r) return ({ 4, 8, 11, 14 })[r] or 99 end, 3),
           ring_lvs = { 0, 4, 8, 11, 14 }, cl_div = 2, pri_abis = { 0, 5, 2, 4 },
           cls_skls = { skl_ride, skl_heal, skl_faith, skl_persuade }, pri_skls = { skl_ride, skl_faith },
           profs = { 29, 2052, 43, 47, 48, 49 },
@@ -89,24 +88,25 @@ clss2 = {
           hd = 8, skl_pts = 6, flags = 0x1 + 0x4 + 0x8, pri_abis = { 1, 4, 0 },
           cls_skls = { skl_survival, skl_nature, skl_hide, skl_silent, skl_spot, skl_listen },
           pri_skls = { skl_survival, skl_spot }, profs = { 29, 2052, 47 },
-          sel_pwrs = { [2] = { 606, 608 }, [6] = { 607, 609 } }, edl_div = 2, edl_mod = -3 },
+          sel_pwrs = { [2] = { 606, 608 }, [6] = { 607, 609 } }, lv_pwrs = { [4] = 605 }, edl_div = 2, edl_mod = -3 },
   [10] = { k = "cls_wildspeaker", n = "Wildspeaker", d = "A keeper of the old ways who takes the shapes of beasts.",
            hd = 8, skl_pts = 4, aln = 9, flags = 0x2 + 0x4 + 0x10, spl_src = 2, spl_abi = 4, spls_per_lv = -1,
-           day_spls = spell_rows(20, odd_rings, 4, 3), pri_abis = { 4, 2, 1 },
+           day_spls = spell_rows(20, odd_rings, 4), pri_abis = { 4, 2, 1 },
            cls_skls = { skl_nature, skl_survival, skl_heal, skl_concentr }, pri_skls = { skl_nature, skl_concentr },
            profs = { 29, 47, 48, 43, -44 }, langs_auto = { 20 }, edl_div = 1 },
   [11] = { k = "cls_minstrel", n = "Minstrel", d = "A wandering singer whose songs hold a little magic.",
            hd = 6, skl_pts = 6, flags = 0x2 + 0x8 + 0x10, spl_src = 1, spl_abi = 5, spls_per_lv = -2,
-           known_spls = spell_rows(20, function(r) return 3 * r - 1 end, 4, 4),
-           day_spls = spell_rows(20, function(r) return 3 * r - 1 end, 3, 2),
-           ring_lvs = { 1, 2, 5, 8, 11, 14, 17 }, pri_abis = { 5, 1, 3 },
+           known_spls = spell_rows(20, function(r) return 3 * r - 1 end, 4),
+           day_spls = spell_rows(20, function(r) return 3 * r - 1 end, 3),
+           ring_lvs = { 0, 2, 5, 8, 11, 14, 17 }, pri_abis = { 5, 1, 3 },
            cls_skls = { skl_perform, skl_persuade, skl_bluff, skl_lore, skl_tumble, skl_langs },
            pri_skls = { skl_perform, skl_persuade }, profs = { 29, 2052, 47 },
            lv_pwrs = { [1] = { 1081, 1082, 1086 }, [3] = 1085, [6] = 1083, [9] = 1084, [12] = 1559,
                        [15] = 1560, [18] = 1561 } },
   [12] = { k = "cls_sorcerer", n = "Sorcerer", d = "Magic runs in the blood: a few spells, cast again and again.",
            hd = 4, skl_pts = 2, flags = 0x10 + 0x400, spl_src = 1, spl_abi = 5, spls_per_lv = -2,
-           known_spls = spell_rows(20, even_rings, 3, 4), day_spls = spell_rows(20, even_rings, 6, 5),
+           known_spls = spell_rows(20, even_rings, 3), day_spls = spell_rows(20, even_rings, 6),
+           ring_lvs = { 0, 1, 4, 6, 8, 10, 12, 14, 16, 18 },
            pri_abis = { 5, 1, 2 }, edl_div = 1, cls_skls = { skl_arcana, skl_concentr, skl_bluff },
            pri_skls = { skl_concentr, skl_arcana }, profs = { 29 } },
   [50] = { k = "cls_spellblade", n = "Spellblade", d = "A warrior who weaves spells between sword strokes.",

@@ -35,3 +35,66 @@ spds = {
   { k = "spd_faster", n = "Faster" },
   { k = "spd_fastest", n = "Fastest" },
 }
+
+-- Battle difficulty dialog: the settings one by one; "_d" texts are the help icons' tooltip bodies.
+plyr_take_dmg = "Damage your party takes (%)"
+plyr_miss_bns = "Bonus after a miss"
+plyr_miss_bns_d = "Each miss of your party adds this much to its next attack rolls, until an attack hits."
+plyr_atk_mod = "Your party's attack"
+plyr_def_mod = "Your party's defences"
+enmy_atk_mod = "Enemy attack"
+enmy_def_mod = "Enemy defences"
+enmy_ai = "Enemy tactics"
+default_s = "Default"
+plyr_no_ch = "Your party makes no critical hits"
+enmy_no_ch = "Enemies make no critical hits"
+s_elit_imm_seckill = "Elite monsters resist instant kills"
+s_solo_imm_seckill = "Solo monsters resist instant kills"
+s_mon_adv_wpns = "Monsters may carry enchanted weapons"
+s_mon_adv_amrs = "Monsters may wear enchanted armour and shields"
+s_mon_adv_wonds = "Monsters may carry wondrous items"
+
+-- New-adventure set-up: pages, sections and rows.
+adv_cfg = "New adventure"
+cfg_wld = "World"
+cfg_town = "Towns"
+game_diff = "Difficulty"
+cfg_others = "Other settings"
+cfg_rd = "Chance"
+pc_lv_max = "Level cap"
+lv_fmt = "Level %d"
+pc_lv_post_std = "20 (the usual heroes)"
+pc_lv_post_epic = "30 (epic heroes)"
+s_unlimited = "Unlimited"
+pc_lv_up_spd = "Levelling speed"
+s_cfg_mob_pty_sz = "Monster party size"
+s_cfg_mob_pty_sz_d = "How many monsters a wandering group holds. At 0 it follows the size of your party."
+s_base_on_my_pty = "As large as my party"
+minion_max = "Most minions in a battle"
+mat_on = "Spells use up their materials"
+spell_materials_d = "Some spells need a material that the casting uses up; without this rule they need nothing."
+s_wld_cfg = "World to make"
+s_wld_sz = "World size"
+wild_mob_density = "Wandering monsters"
+qst_mob_rate = "Quest monsters"
+wld_seed = "World seed"
+wld_seed_d = "The same seed makes the same world. Type a number or any word."
+wild_pcs = "Adventurers for hire"
+wild_pc_cust_pct = "Adventurers with their own builds"
+wild_pc_keep_xp = "Adventurers keep their experience"
+-- Quest monster rates 1 to 6.
+lmhs = {
+  [1] = { k = "lmh_none", n = "None" },
+  [2] = { k = "lmh_lowest", n = "Lowest" },
+  [3] = { k = "lmh_low", n = "Low" },
+  [4] = { k = "lmh_medium", n = "Medium" },
+  [5] = { k = "lmh_high", n = "High" },
+  [6] = { k = "lmh_highest", n = "Highest" },
+}
+-- Game difficulties 1 to 4.
+game_diffs = {
+  [1] = { n = "Explorer", d = "Small encounters and a gentle battle difficulty. Fallen companions can be raised in town." },
+  [2] = { n = "Classic", d = "Encounters and battles as the rules intend." },
+  [3] = { n = "Hardened", d = "Large encounters at core battle difficulty." },
+  [4] = { n = "Relentless", d = "The largest encounters; a lost game deletes its save." },
+}

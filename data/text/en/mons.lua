@@ -5,7 +5,8 @@
 -- Every monster that may be loaded; also the order of the monster lists.
 _mon_ids = { 1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25,
   26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49,
-  52, 54, 55, 56, 57, 58, 59, 60, 201, 202, 203, 211, 212, 213, 221, 222, 223, 231, 232, 233 }
+  52, 54, 55, 56, 57, 58, 59, 60, 92, 93, 94, 95, 96, 97, 201, 202, 203, 211, 212, 213, 221, 222, 223, 231,
+  232, 233 }
 -- Monster groups of the encounter builder and the arena.
 _mon_grps = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 }
 -- Default candidates of encounters.
@@ -153,6 +154,19 @@ mons = {
           eqpts = { 30 }, grps = { 11 } },
   [60] = { k = "mon_warren_mother", n = "Warren Mother", t = 9, sz = 7, rank = 3, lv = 1, role = 1, spd = 6,
           nac = 6, grps = { 11 }, masters = { 11 }, nwpns = { 1, 2108, 2, 101206 } },
+  -- The banker's household and Corvane's men: only the story battles field them (no group).
+  [92] = { k = "mon_vault_guard", n = "Vault Guard", race = 10, t = 1, lv = 1, aln = 5, role = 1,
+          eqpts = { 30 } },
+  [93] = { k = "mon_guard_sergeant", n = "Guard Sergeant", race = 10, t = 1, rank = 2, lv = 1, aln = 5, role = 3,
+          eqpts = { 1, 30 } },
+  [94] = { k = "mon_vault_captain", n = "Vault Captain", race = 10, t = 1, rank = 3, lv = 1, aln = 5, role = 3,
+          abis = { 16, 13, 14, 10, 12, 12 }, eqpts = { 1, 30 } },
+  [95] = { k = "mon_ledger_clerk", n = "Ledger Clerk", race = 10, t = 1, rank = 4, lv = 1, aln = 5, role = 6,
+          eqpts = { 1 } },
+  [96] = { k = "mon_hired_bowman", n = "Hired Bowman", race = 10, t = 1, lv = 1, aln = 8, role = 2,
+          eqpts = { 1, 20 } },
+  [97] = { k = "mon_strongroom_mastiff", n = "Strongroom Mastiff", t = 8, sz = 5, lv = 1, role = 4, spd = 8,
+          nac = 2, nwpns = { 2, 1106 } },
   [201] = { k = "mon_fire_elm_small", n = "Lesser Fire Elemental", t = 6, sz = 4, lv = 4, role = 1,
           sub_tps = { 1 }, u_flags = 0x10, grps = { 7 } },
   [202] = { k = "mon_fire_elm_medium", n = "Fire Elemental", t = 6, sz = 5, lv = 10, role = 1,

@@ -58,14 +58,12 @@ pwrs2[2900] = { k = "ord_end_area", n = "Quench Area", d = "Put out a light or l
 pwrs2[2] = { k = "atk_melee", n = "Strike", d = "Attack an adjacent foe with the weapon in hand.", cost = 3, rng = 1, atk = 1, def = 1, dmgs = "W1", flags = 0x4 }
 pwrs2[3] = { k = "atk_ranged", n = "Shoot", d = "Loose a missile or throw a weapon at a foe in range.", cost = 3, rng = -1, atk = 2, def = 1, dmgs = "W1", flags = 0x80004 }
 
--- Spells, ring 0.
-spell(700, { k = "spl_spark", n = "Spark", d = "A crackling spark leaps from your finger to a foe.", lv = 0, clss = cls_arcane, school = sch_evo, atk = 4, def = 8, rng = 8, dmgs = "1d3l" })
-spell(701, { k = "spl_frost_needle", n = "Frost Needle", d = "A sliver of ice flies at a nearby foe.", lv = 0, clss = cls_arcane, school = sch_evo, atk = 4, def = 8, rng = 4, dmgs = "1d3c" })
-spell(702, { k = "spl_glimmer", n = "Glimmer", d = "A patch of ground shines with a steady silver light.", lv = 0, clss = cls_arcane + cls_divine, school = sch_evo, rng = 8, aoe = 1, area_dur = "2d4", func = 80, flags = 0x10000, flags2 = 0x1 })
-spell(703, { k = "spl_stem_bleed", n = "Stem the Bleeding", d = "Closes the wounds of a dying ally so that it bleeds no more.", lv = 0, clss = cls_divine, school = sch_conj, rng = 1, flags = 0x20000, conds_del = { 76, 13 } })
-spell(704, { k = "spl_guiding_word", n = "Guiding Word", d = "A whispered word steadies an ally's aim.", lv = 0, clss = cls_divine, school = sch_div, rng = 4, flags = 0x20000, conds = "enhance,m,,1" })
-
--- Spells, ring 1.
+-- Spells, ring 1: the small ones every caster starts with, then the rest.
+spell(700, { k = "spl_spark", n = "Spark", d = "A crackling spark leaps from your finger to a foe.", lv = 1, clss = cls_arcane, school = sch_evo, atk = 4, def = 8, rng = 8, dmgs = "1d3l" })
+spell(701, { k = "spl_frost_needle", n = "Frost Needle", d = "A sliver of ice flies at a nearby foe.", lv = 1, clss = cls_arcane, school = sch_evo, atk = 4, def = 8, rng = 4, dmgs = "1d3c" })
+spell(702, { k = "spl_glimmer", n = "Glimmer", d = "A patch of ground shines with a steady silver light.", lv = 1, clss = cls_arcane + cls_divine, school = sch_evo, rng = 8, aoe = 1, area_dur = "2d4", func = 80, flags = 0x10000, flags2 = 0x1 })
+spell(703, { k = "spl_stem_bleed", n = "Stem the Bleeding", d = "Closes the wounds of a dying ally so that it bleeds no more.", lv = 1, clss = cls_divine, school = sch_conj, rng = 1, flags = 0x20000, conds_del = { 76, 13 } })
+spell(704, { k = "spl_guiding_word", n = "Guiding Word", d = "A whispered word steadies an ally's aim.", lv = 1, clss = cls_divine, school = sch_div, rng = 4, flags = 0x20000, conds = "enhance,m,,1" })
 spell(126, { k = "spl_mend", n = "Mend Wounds", d = "Warm light closes cuts and bruises.", lv = 1, clss = cls_divine, lvs = { 10, 1, 8, 1 }, school = sch_conj, atk = 10, rng = 1, flags = 0x20000, dmgs = "1d8+1/0+1/0+5e", u = "heals %s" })
 spell(705, { k = "spl_force_darts", n = "Force Darts", d = "Three darts of pure force strike foes you choose; they never miss.", lv = 1, clss = cls_arcane, school = sch_evo, rng = 8, aoe = -6, dmgs = "1d4+1g" })
 spell(706, { k = "spl_sleep_mist", n = "Sleep Mist", d = "A drowsy mist sends the weak-willed to sleep.", lv = 1, clss = cls_arcane, lvs = { 11, 1 }, school = sch_ench, atk = 5, def = 4, rng = 8, aoe = 1, tgt_lv_le = 2, conds = "sleep,cl_m" })

@@ -113,3 +113,6 @@ _dgn_lit_1_pct = 10
 _dgn_lit_2_pct = 40
 -- Rounds a song stays with a listener who left its reach.
 _mus_dur_def = 5
+
+-- Spread of the gold that events grant, in percent either side of the level's amount.
+_reward_g_amp = 25

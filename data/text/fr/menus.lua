@@ -31,3 +31,67 @@ spds = {
   { k = "spd_faster", n = "Plus rapide" },
   { k = "spd_fastest", n = "La plus rapide" },
 }
+
+-- Dialogue de difficulté des combats : les réglages un à un ; les textes « _d » sont le corps des bulles d'aide.
+plyr_take_dmg = "Dégâts subis par votre groupe (%)"
+plyr_miss_bns = "Bonus après un échec"
+plyr_miss_bns_d = "Chaque échec de votre groupe ajoute ce bonus à ses prochains jets d'attaque, jusqu'à ce qu'une attaque touche."
+plyr_atk_mod = "Attaque de votre groupe"
+plyr_def_mod = "Défenses de votre groupe"
+enmy_atk_mod = "Attaque ennemie"
+enmy_def_mod = "Défenses ennemies"
+enmy_ai = "Tactique ennemie"
+default_s = "Par défaut"
+plyr_no_ch = "Votre groupe ne fait pas de coups critiques"
+enmy_no_ch = "Les ennemis ne font pas de coups critiques"
+s_elit_imm_seckill = "Les monstres d'élite résistent aux morts instantanées"
+s_solo_imm_seckill = "Les monstres solitaires résistent aux morts instantanées"
+s_mon_adv_wpns = "Les monstres peuvent porter des armes enchantées"
+s_mon_adv_amrs = "Les monstres peuvent porter armures et boucliers enchantés"
+s_mon_adv_wonds = "Les monstres peuvent porter des objets merveilleux"
+
+-- Préparation d'une nouvelle aventure : pages, sections et lignes.
+adv_cfg = "Nouvelle aventure"
+cfg_general = "Général"
+cfg_wld = "Monde"
+cfg_town = "Villes"
+game_diff = "Difficulté"
+cfg_others = "Autres réglages"
+cfg_rd = "Hasard"
+pc_lv_max = "Niveau maximal"
+lv_fmt = "Niveau %d"
+pc_lv_post_std = "20 (héros ordinaires)"
+pc_lv_post_epic = "30 (héros épiques)"
+s_unlimited = "Illimité"
+pc_lv_up_spd = "Vitesse de progression"
+s_cfg_mob_pty_sz = "Taille des groupes de monstres"
+s_cfg_mob_pty_sz_d = "Le nombre de monstres d'un groupe errant. À 0, il suit la taille de votre groupe."
+s_base_on_my_pty = "Comme mon groupe"
+minion_max = "Sbires au plus par combat"
+mat_on = "Les sorts consomment leurs composantes"
+spell_materials_d = "Certains sorts exigent une composante que l'incantation consomme ; sans cette règle, ils n'exigent rien."
+s_wld_cfg = "Monde à créer"
+s_wld_sz = "Taille du monde"
+wild_mob_density = "Monstres errants"
+qst_mob_rate = "Monstres de quête"
+wld_seed = "Graine du monde"
+wld_seed_d = "La même graine donne le même monde. Tapez un nombre ou un mot."
+wild_pcs = "Aventuriers à engager"
+wild_pc_cust_pct = "Aventuriers à profil personnel"
+wild_pc_keep_xp = "Les aventuriers gardent leur expérience"
+-- Taux de monstres de quête 1 à 6.
+lmhs = {
+  [1] = { k = "lmh_none", n = "Aucun" },
+  [2] = { k = "lmh_lowest", n = "Très faible" },
+  [3] = { k = "lmh_low", n = "Faible" },
+  [4] = { k = "lmh_medium", n = "Moyen" },
+  [5] = { k = "lmh_high", n = "Élevé" },
+  [6] = { k = "lmh_highest", n = "Très élevé" },
+}
+-- Difficultés de jeu 1 à 4.
+game_diffs = {
+  [1] = { n = "Explorateur", d = "Petites rencontres et combats cléments. Les compagnons tombés peuvent être relevés en ville." },
+  [2] = { n = "Classique", d = "Rencontres et combats tels que les règles les prévoient." },
+  [3] = { n = "Aguerri", d = "Grandes rencontres, difficulté de combat standard." },
+  [4] = { n = "Implacable", d = "Les plus grandes rencontres ; une partie perdue efface sa sauvegarde." },
+}

@@ -555,3 +555,24 @@ famis = {
   [8] = { k = "fami_mine", n = "Chauve-souris des cavernes", d = "Son maître connaît les profondeurs." },
 }
 into_fov_log = "%s apparaît"
+
+-- Choix des dons et des sorts.
+sel_feat = "Choisissez des dons"
+sel_spl = "Choisissez des sorts"
+show_all_pwrs = "Montrer aussi les dons et les sorts dont vous ne remplissez pas encore les conditions"
+s_pick_hint = "Pointez un don ou un sort pour lire ce qu'il fait."
+-- Barre d'actions : ses boutons et son menu d'emplacement ; pouvoirs commutables.
+s_on = "activé"
+s_off = "désactivé"
+s_set_act_tip = "Emplacement vide. Clic droit pour y placer une action ou un groupe ; glissez un bouton ici pour le déplacer."
+set_act = "Choisir l'action"
+s_add_act_grps = "Ajouter des groupes d'actions"
+s_add_all_act_grps = "Ajouter tous les groupes"
+s_unpack_act_grp = "Déplier le groupe"
+s_del_act_all = "Vider toute la barre"
+s_del_act_r = "Vider le reste de la page"
+s_del_act = "Vider cet emplacement"
+s_act_bar_compact = "Resserrer"
+s_act_bar_compact_nd = "Ramène chaque action au début de la barre, dans l'ordre, sans emplacement vide entre elles."
+s_del_act_all_cfm = "Retirer toutes les actions de la barre ?"
+s_del_act_r_cfm = "Retirer les actions de cet emplacement jusqu'à la fin de la page ?"

@@ -32,3 +32,18 @@ rest_fail_long = "Il ne reste plus de vivres. Le groupe s'endort le ventre vide 
 add_reputation_msg = "Réputation %+d"
 add_relation_msg = "Relation avec %s %+d"
 not_enough_reputation = "Votre réputation n'est pas assez élevée."
+
+-- Noms et descriptions des aptitudes de la guilde des aventuriers (la table vient de en/guild.lua).
+local fea_texts = {
+  [1]  = { "Registre d'honneur", "Vos hauts faits sont inscrits au registre de la guilde : les exploits remarquables valent des récompenses d'élite." },
+  [2]  = { "Pension", "La guilde verse chaque mois une pension en or à ses membres." },
+  [22] = { "Quartiers de réserve", "Vos compagnons de réserve peuvent aussi être appelés dans les cités et les capitales." },
+  [29] = { "Charte d'entrepôt", "Le droit d'acheter un entrepôt dans une ville." },
+}
+for id, t in pairs(fea_texts) do
+  if _feas_db and _feas_db[id] then _feas_db[id].n, _feas_db[id].d = t[1], t[2] end
+end
+local alv_names = { [0] = "Initié", [1] = "Voyageur", [2] = "Garde-chemin" }
+for id, name in pairs(alv_names) do
+  if _alvs_db and _alvs_db[id] then _alvs_db[id].n = name end
+end

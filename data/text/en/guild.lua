@@ -1,0 +1,36 @@
+-- The adventurers' guild of the generated world.
+--   _feas_db   features by id: o icon under "ico/", n name, d description, v parameter,
+--              f use counting (1 counted, 2 unlimited, 4 reset monthly, 8 added monthly up to
+--              _fea_max_stk), er_mod least best reward modifier to take it as a replacement
+--   _elt_rwds  elite reward rules in key order: t what is counted (1 dungeons bottomed, 2 jobs,
+--              3 world quests), num the count that meets the rule, mod the reward modifier
+--   _alvs_db   membership levels from 0: n name, feas pairs (feature id, amount) given on reaching it
+-- Features 1, 2, 22 and 29 have a fixed meaning in the program.
+
+_feas_db = {
+  [1]  = { o = "fea_1", n = "Honour Ledger", f = 2, er_mod = 0,
+           d = "Your deeds are entered in the guild's ledger: feats worth noting earn elite rewards." },
+  [2]  = { o = "fea_2", n = "Stipend", v = 150, f = 9, er_mod = 1,
+           d = "The guild pays its members a monthly stipend in gold." },
+  [22] = { o = "fea_22", n = "Reserve Quarters", f = 2, er_mod = 2,
+           d = "Your reserve companions may also be called on in cities and capitals." },
+  [29] = { o = "fea_29", n = "Warehouse Charter", f = 2, er_mod = 3,
+           d = "The right to buy a warehouse in a town." },
+}
+
+_elt_rwds = {
+  [1] = { t = 1, num = 3, mod = 1 },
+  [2] = { t = 2, num = 10, mod = 2 },
+}
+
+_alvs_db = {
+  [0] = { n = "Initiate",   feas = { 1, 1, 2, 1 } },
+  [1] = { n = "Wayfarer",   feas = { 2, 2, 22, 1 } },
+  [2] = { n = "Pathwarden", feas = { 2, 3, 29, 1 } },
+}
+
+_feas_ag_menu = { 2, 22, 29 }
+_feas_kit = { 2 }
+_feas_er = { 2, 22 }
+_feas_er2 = { 29 }
+_fea_max_stk = 6

@@ -1,0 +1,117 @@
+// Fuzz target: arbitrary bytes as a slot's "main.txt" and "my_pty_adv.txt" under an old and the
+// current save version, and as a document of guild keys; whatever was read is written, read and
+// written again, and the two written texts must agree.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+#include "app/game_mode.h"
+#include "base/io.h"
+#include "base/kv_doc.h"
+#include "base/utf.h"
+#include "menus/adv_files.h"
+#include "rules/session.h"
+#include "story/guild.h"
+#include "units/u_pty.h"
+#include "world/adv_state.h"
+
+namespace {
+
+// Fuzz folder: one temporary slot folder that every input is written to (ends in "/").
+const std::string& fuzz_dir()
+{
+    static const std::string path = [] {
+        char tmpl[] = "/tmp/ombrath-fuzz-adv-XXXXXX";
+        if (!mkdtemp(tmpl))
+            std::abort();
+        return std::string(tmpl) + "/";
+    }();
+    return path;
+}
+
+void put(const char* name, const uint8_t* data, size_t size)
+{
+    std::FILE* f = std::fopen((fuzz_dir() + name).c_str(), "wb");
+    if (!f)
+        std::abort();
+    std::fwrite(data, 1, size, f);
+    std::fclose(f);
+}
+
+std::string get(const char* name)
+{
+    std::string s;
+    if (std::FILE* f = std::fopen((fuzz_dir() + name).c_str(), "rb")) {
+        char buf[4096];
+        size_t n = 0;
+        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+            s.append(buf, n);
+        std::fclose(f);
+    }
+    return s;
+}
+
+// Writes both files, reads them back at the current version, writes again: the texts agree.
+void check_stable(const Str& dir, plyr_pty_t& p, wld_pty_t& wp)
+{
+    if (!write_main_txt(dir) || !write_my_pty_adv(dir, p, wp))
+        std::abort();
+    const std::string main1 = get("main.txt"), adv1 = get("my_pty_adv.txt");
+    save_ver = save_ver_current;
+    if (!read_main_txt(dir) || !read_my_pty_adv(dir, p, wp))
+        __builtin_trap();
+    if (!write_main_txt(dir) || !write_my_pty_adv(dir, p, wp))
+        std::abort();
+    if (get("main.txt") != main1 || get("my_pty_adv.txt") != adv1)
+        __builtin_trap();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const Str dir = str_from_utf8(fuzz_dir().c_str());
+    adv2_mode = size > 0 && (data[0] & 1) ? 1 : 0;
+    guild_db().alv_size = 3;
+    for (int32_t ver : {1, 3, 6, save_ver_current}) {
+        guild_reset();
+        plyr_pty_t p;
+        wld_pty_t wp;
+        save_ver = ver;
+        put("main.txt", data, size);
+        put("my_pty_adv.txt", data, size);
+        put("my_pty.txt", data, size);
+        read_main_txt(dir);
+        int32_t day = 0;
+        read_main_day(dir, day);
+        read_my_pty_adv(dir, p, wp);
+        if (ver == 1)
+            read_my_pty_v1(dir, p, wp);
+        check_stable(dir, p, wp);
+    }
+
+    // Guild keys alone: read, written, read, written alike.
+    const Str text = str_from_utf8_view(std::string_view(reinterpret_cast<const char*>(data), size));
+    adv2_mode = 1;
+    guild_reset();
+    kv_doc_t in;
+    in.parse_text(text);
+    read_guild_state(in);
+    kv_doc_t out1;
+    write_guild_state(out1);
+    guild_reset();
+    kv_doc_t back;
+    back.parse_text(out1.out);
+    read_guild_state(back);
+    kv_doc_t out2;
+    write_guild_state(out2);
+    if (!(out1.out == out2.out))
+        __builtin_trap();
+
+    // The arena run file "arn.txt" joins here: read_arn_txt on the same bytes, then written and
+    // read back alike.
+    return 0;
+}

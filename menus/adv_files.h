@@ -1,0 +1,84 @@
+// The adventure slot's own files: "main.txt" (clock, view, adventure-wide values, guild and event
+// keys), "my_pty_adv.txt" (where the party is and what it carries on the adventure), "adv_cfg.txt"
+// (the configuration and the spawn point) and "desc.txt" (the player's description), every older
+// layout by the slot's save version, and the state a new adventure starts from.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "base/geom.h"
+#include "base/str.h"
+
+class kv_doc_t;
+class plyr_pty_t;
+struct wld_pty_t;
+
+// Fixed-world start cell: where a save without a spawn point starts (cells of 32 pixels).
+inline constexpr pt_t fixed_start_cell{116, 28};
+// Version above which a game's "adv_cfg.txt" is fixed once written.
+inline constexpr int32_t adv_cfg_fixed_ver = 37;
+
+// Adventure configuration hooks: the configuration record's own form and values, joined by the
+// configuration code. Each empty default is named beside it.
+struct adv_cfg_io_hooks_t {
+    // Write: the configuration keys appended to the document (empty: nothing).
+    std::function<void(kv_doc_t& doc)> write;
+    // Read: the configuration keys of a save version; false stops the reader (empty: true, nothing read).
+    std::function<bool(const kv_doc_t& doc, int32_t ver)> read;
+    // Read old: the keys of the headed document of save version 3 and below (empty: nothing).
+    std::function<void(const kv_doc_t& doc)> read_old;
+    // Defaults: the configuration back to its defaults (empty: nothing).
+    std::function<void()> defaults;
+    // Missing old: difficulty 3 with the clock's world seed, for an old slot without the file (empty: nothing).
+    std::function<void(int32_t seed)> missing_old;
+    // World seed: the configuration's world seed (empty: 0).
+    std::function<int32_t()> wld_seed;
+    // Spawn world id and start cell: the live values (empty: the pair kept by this code).
+    std::function<int32_t*()> spawn_wld_id;
+    std::function<pt_t*()> start_cell;
+};
+// Adventure configuration hooks: the one set.
+adv_cfg_io_hooks_t& adv_cfg_io_hooks();
+// Spawn world id and start cell in force (through the hooks, else the values kept here).
+int32_t& spawn_wld_id_ref();
+pt_t& start_cell_ref();
+// Set fixed start position: the fixed-world start cell in world 1.
+void set_fixed_start_pos();
+
+// Write "main.txt" of a slot folder; false when it could not be written.
+bool write_main_txt(const Str& folder);
+// Read "main.txt" by the save version; false when missing, too short or wrongly headed.
+bool read_main_txt(const Str& folder);
+// Read the day number alone, by the same rules.
+bool read_main_day(const Str& folder, int32_t& day);
+
+// Write "my_pty_adv.txt" of the player party and its world party record.
+bool write_my_pty_adv(const Str& folder, const plyr_pty_t& p, const wld_pty_t& wp);
+// Read "my_pty_adv.txt" by the save version (the rest seconds become 0).
+bool read_my_pty_adv(const Str& folder, plyr_pty_t& p, wld_pty_t& wp);
+// Read the adventure part of a save-version-1 "my_pty.txt".
+bool read_my_pty_v1(const Str& folder, plyr_pty_t& p, wld_pty_t& wp);
+
+// Write "adv_cfg.txt": skipped above version 37 when the slot has one already.
+bool write_adv_cfg_txt(const Str& folder);
+// Read "adv_cfg.txt": defaults and the fixed start first, then the layout of the save version.
+bool read_adv_cfg_txt(const Str& folder);
+// Read slot difficulty and size: "game_diff" and "wld_sz_tp" alone (3 and 5 up to version 3).
+void read_slot_diff_size(const Str& folder, int32_t& diff, int32_t& size);
+
+// Write description: "desc.txt" of a game's slot, deleted for an empty text.
+bool write_desc(int32_t game, int32_t slot, const Str& text);
+// Read description: the text of a folder's "desc.txt"; empty when missing.
+Str read_desc(const Str& folder);
+// Read slot description: read_desc of a game's slot folder.
+Str read_slot_desc(int32_t game, int32_t slot);
+
+// New game init: save version 49, the game variables and the bank reset.
+void new_game_init();
+// New game time init: the clock, the world-level marks and the view of a new adventure.
+void new_game_time_init();
+// New game reset state: world lists, warehouse, fixed site, seeds, guild and event values.
+void new_game_reset_state();
+// New game reset world party: the party's place and adventure lists back to a new game's.
+void new_game_reset_world_party(plyr_pty_t& p, wld_pty_t& wp);

@@ -1,0 +1,553 @@
+// The adventure slot files on a temporary program folder: each file written, read and written
+// again alike in both worlds; the keys that only some games write; every older layout by save
+// version; the configuration file's skip; the description; the state a new adventure starts from.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "base/str_test_util.h"
+#include "app/screen.h"
+#include "base/kv_doc.h"
+#include "base/utf.h"
+#include "items/bank.h"
+#include "menus/adv_files.h"
+#include "menus/save_tree.h"
+#include "save_state_guard.h"
+#include "story/guild.h"
+#include "support/temp_program_dir.h"
+#include "units/u_pty.h"
+#include "units/unit.h"
+#include "world/adv_state.h"
+#include "world/wld_clock.h"
+#include "world/wld_opts.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+
+// Adventure values guard: every value these files touch, and their hooks, put back afterwards.
+class adv_values_guard_t {
+public:
+    ~adv_values_guard_t()
+    {
+        wld_seed = ints_[0], retrap_seed_mod = ints_[1], fix_loc_id = ints_[2], fix_loc_lv = ints_[3];
+        fix_loc_seed = ints_[4], last_upd_my_lv = ints_[5], last_upd_my_sz = ints_[6];
+        delay_bus_evts_day = ints_[7], delay_high_rsk_day = ints_[8], ae_days = ints_[9], ae_chkd = ints_[10];
+        ae_seed = ints_[11], ae_i = ints_[12], wld_id = ints_[13], loc_id = ints_[14], loc_lyr = ints_[15];
+        loc_fld = ints_[16], loc_flip = ints_[17], town_tab = ints_[18], game_day = ints_[19];
+        game_secs = ints_[20], time_speed = ints_[21], u_pc_id_ctr = ints_[22], wld_ts = ints_[23];
+        wld_vp = vp_;
+        loc_pt = loc_pt_;
+        scr_size = scr_;
+        plyr_wld_pty() = wp_;
+        bank().warehouse = warehouse_;
+        guild_st() = guild_;
+        guild_db() = db_;
+        adv_state_hooks() = state_hooks_;
+        adv_cfg_io_hooks() = cfg_hooks_;
+        spawn_wld_id_ref() = spawn_id_;
+        start_cell_ref() = start_cell_;
+    }
+
+private:
+    int32_t ints_[24] = {wld_seed,    retrap_seed_mod, fix_loc_id, fix_loc_lv, fix_loc_seed, last_upd_my_lv,
+                         last_upd_my_sz, delay_bus_evts_day, delay_high_rsk_day, ae_days, ae_chkd, ae_seed,
+                         ae_i,        wld_id,          loc_id,     loc_lyr,    loc_fld,      loc_flip,
+                         town_tab,    game_day,        game_secs,  time_speed, u_pc_id_ctr,  wld_ts};
+    pt_t vp_ = wld_vp, loc_pt_ = loc_pt;
+    sz_t scr_ = scr_size;
+    wld_pty_t wp_ = plyr_wld_pty();
+    std::vector<itm2_t> warehouse_ = bank().warehouse;
+    guild_state_t guild_ = guild_st();
+    guild_db_t db_ = guild_db();
+    adv_state_hooks_t state_hooks_ = adv_state_hooks();
+    adv_cfg_io_hooks_t cfg_hooks_ = adv_cfg_io_hooks();
+    int32_t spawn_id_ = spawn_wld_id_ref();
+    pt_t start_cell_ = start_cell_ref();
+};
+
+// An item of a few fields.
+itm2_t item(int32_t id, int32_t n, int32_t enh)
+{
+    itm2_t it(id, n);
+    it.enh = enh;
+    return it;
+}
+
+class AdvFilesTest : public TempProgramDirTest {
+protected:
+    save_state_guard_t save_guard;
+    adv_values_guard_t values_guard;
+    plyr_pty_t party;
+    wld_pty_t wpty;
+    Str slot;
+    std::vector<int32_t> npcs, bk_npcs;  // a follower store behind the hooks
+
+    void SetUp() override
+    {
+        fs::create_directories(prog.path() / "slot");
+        slot = prog.file("slot/");
+        save_ver = save_ver_current;
+        adv2_mode = 1;
+        guild_db() = guild_db_t{};
+        guild_db().alv_size = 3;
+        guild_reset();
+        bank().warehouse.clear();
+        adv_state_hooks_t& h = adv_state_hooks();
+        h.npcs = [this] { return npcs; };
+        h.bk_npcs = [this] { return bk_npcs; };
+        h.npcs_relink = [this](const std::vector<int32_t>& v) { npcs = v; };
+        h.bk_npcs_set = [this](const std::vector<int32_t>& v) { bk_npcs = v; };
+    }
+
+    // The text of a slot file with the line ends folded ("" when missing).
+    std::string text(const char* name) const
+    {
+        std::string s = prog.read(std::string("slot/") + name);
+        s.erase(std::remove(s.begin(), s.end(), '\r'), s.end());
+        return s;
+    }
+    void put(const char* name, const std::string& bytes) const { prog.write(std::string("slot/") + name, bytes); }
+
+    // Seeded values of every field the files carry.
+    void seed_values(uint32_t seed)
+    {
+        std::mt19937 r(seed);
+        auto n = [&](int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(r); };
+        wld_seed = n(INT32_MIN, INT32_MAX);
+        game_day = n(1, 5000), game_secs = n(0, 86399), time_speed = n(0, 8);
+        wld_vp = {n(-4000, 4000), n(-4000, 4000)};
+        retrap_seed_mod = n(0, 99);
+        fix_loc_id = n(0, 900), fix_loc_lv = n(0, 30), fix_loc_seed = n(INT32_MIN, INT32_MAX);
+        last_upd_my_lv = n(1, 30), last_upd_my_sz = n(1, 6);
+        delay_bus_evts_day = n(0, 400), delay_high_rsk_day = n(0, 400);
+        bank().warehouse = {item(n(1, 900), n(1, 50), n(0, 5)), itm2_t{}, item(n(1, 900), 1, 0)};
+        guild_st().alv = n(0, 2), guild_st().axp = n(0, 9999);
+        guild_st().feas = {1, n(0, 3), 1, 22, 1, 1};
+        guild_st().fea_ret = n(0, 99), guild_st().er_ok = n(0, 3), guild_st().er_dgns = n(0, 9);
+        guild_st().er_jobs = n(0, 9), guild_st().er_wqts = n(0, 9);
+        ae_days = n(-10, 30), ae_chkd = n(0, 9), ae_seed = n(INT32_MIN, INT32_MAX), ae_i = n(0, 20);
+        wld_id = n(0, 3), loc_id = n(0, 500), loc_lyr = n(-1, 6), loc_fld = n(0, 9);
+        loc_pt = {n(-1, 60), n(-1, 60)}, loc_flip = n(0, 1), town_tab = n(0, 4);
+        wpty.flags = n(0, 0xFFFF), wpty.pt = {n(0, 300), n(0, 300)}, wpty.px = {n(0, 9000), n(0, 9000)};
+        party.sup = n(0, 99), party.mat = n(0, 99), party.rep = n(-100, 100), party.today_rests = n(0, 3);
+        party.jobs = {n(1, 99), n(1, 99)};
+        party.goods = {item(n(1, 900), n(1, 99), 0)};
+        party.dead_pcs = {n(1001, 1100)};
+        party.rsv_pcs = {};
+        npcs = {n(1, 50), n(51, 99)};
+        bk_npcs = {n(100, 150)};
+    }
+    // Other values over the seeded ones, so a read that skipped a key shows.
+    void scramble()
+    {
+        seed_values(999);
+        party.rsv_pcs = {5};
+        guild_reset();
+    }
+};
+
+TEST_F(AdvFilesTest, EachFileReadsBackToTheSameTextInBothWorlds)
+{
+    for (int world : {0, 1}) {
+        for (uint32_t seed : {1u, 58u, 4242u}) {
+            SCOPED_TRACE("world " + std::to_string(world) + ", seed " + std::to_string(seed));
+            adv2_mode = world;
+            seed_values(seed);
+            spawn_wld_id_ref() = int32_t(seed % 5);
+            start_cell_ref() = {int32_t(seed % 97), int32_t(seed % 89)};
+            ASSERT_TRUE(write_main_txt(slot));
+            ASSERT_TRUE(write_my_pty_adv(slot, party, wpty));
+            fs::remove(prog.path() / "slot" / "adv_cfg.txt");
+            ASSERT_TRUE(write_adv_cfg_txt(slot));
+            const std::string main1 = text("main.txt"), adv1 = text("my_pty_adv.txt"), cfg1 = text("adv_cfg.txt");
+            scramble();
+            spawn_wld_id_ref() = 77;
+            ASSERT_TRUE(read_main_txt(slot));
+            ASSERT_TRUE(read_my_pty_adv(slot, party, wpty));
+            ASSERT_TRUE(read_adv_cfg_txt(slot));
+            fs::remove(prog.path() / "slot" / "adv_cfg.txt");
+            ASSERT_TRUE(write_main_txt(slot));
+            ASSERT_TRUE(write_my_pty_adv(slot, party, wpty));
+            ASSERT_TRUE(write_adv_cfg_txt(slot));
+            EXPECT_EQ(text("main.txt"), main1);
+            EXPECT_EQ(text("my_pty_adv.txt"), adv1);
+            EXPECT_EQ(text("adv_cfg.txt"), cfg1);
+            EXPECT_EQ(party.rsv_pcs, std::vector<int32_t>{}) << "an empty list read as empty";
+        }
+    }
+}
+
+TEST_F(AdvFilesTest, MainTxtKeysInWriterOrderWithTheConditionalOnes)
+{
+    wld_seed = 123, game_day = 4, game_secs = 3600, time_speed = 1, wld_vp = {-5, 7};
+    retrap_seed_mod = 3, fix_loc_id = 8, fix_loc_lv = 2, fix_loc_seed = 99;
+    last_upd_my_lv = 5, last_upd_my_sz = 4, delay_bus_evts_day = 10, delay_high_rsk_day = 20;
+    ae_days = -10, ae_chkd = 1, ae_seed = 2, ae_i = 3;
+    const std::string head =
+        "wld_seed=123\nday=4\nsec=3600\nspd=1\nvp=-5,7\nretrap_seed_mod=3\nfix_loc_id=8\nfix_loc_lv=2\n"
+        "fix_loc_seed=99\nlast_upd_my_lv=5\nlast_upd_my_sz=4\ndelay_bus_evts_day=10\ndelay_high_rsk_day=20\n";
+    const std::string events = "ae_days=-10\nae_chkd=1\nae_seed=2\nae_i=3\n";
+    bank().warehouse = {itm2_t{}, itm2_t{}};  // padded but holding nothing
+    ASSERT_TRUE(write_main_txt(slot));
+    EXPECT_EQ(text("main.txt"), head + events) << "no member, no goods in the warehouse";
+
+    bank().warehouse = {item(5, 2, 1), itm2_t{}};
+    guild_st().alv = 0;
+    guild_st().axp = 40;
+    ASSERT_TRUE(write_main_txt(slot));
+    EXPECT_EQ(text("main.txt"), head + "warehouse=5,2,1,0,0,0,0,0,0,0,0,0,0,0,0;_\n" +
+                                    "alv=0\naxp=40\nfeas=_\nfea_ret=0\ner_ok=0\ner_dgns=0\ner_jobs=0\ner_wqts=0\n" + events);
+    adv2_mode = 0;
+    ASSERT_TRUE(write_main_txt(slot));
+    EXPECT_EQ(text("main.txt"), head + "warehouse=5,2,1,0,0,0,0,0,0,0,0,0,0,0,0;_\n")
+        << "the fixed world has no guild and no adventure events";
+}
+
+TEST_F(AdvFilesTest, MyPtyAdvKeysOfEachWorld)
+{
+    wld_id = 1, loc_id = 0, loc_lyr = 0, loc_fld = 0, loc_pt = {-1, -1}, loc_flip = 0, town_tab = 2;
+    wpty.flags = 6, wpty.pt = {30, 40}, wpty.px = {500, 600};
+    party.sup = 5, party.mat = 20, party.rep = 3, party.today_rests = 1;
+    party.dead_pcs = {1002};
+    npcs = {4};
+    const std::string place = "loc_id=0\nloc_lyr=0\nloc_fld=0\nloc_pt=-1,-1\nloc_flip=0\ntown_tab=2\n"
+                              "sup=5\nmat=20\nrep=3\ntoday_rests=1\njobs=_\n";
+    ASSERT_TRUE(write_my_pty_adv(slot, party, wpty));
+    EXPECT_EQ(text("my_pty_adv.txt"),
+              "wld_id=1\nflags=6\nwld_pt=30,40\n" + place + "dead_pcs=1002\nrsv_pcs=_\nnpcs=4\nbk_npcs=_\n");
+    adv2_mode = 0;
+    party.goods = {item(7, 3, 0)};
+    ASSERT_TRUE(write_my_pty_adv(slot, party, wpty));
+    EXPECT_EQ(text("my_pty_adv.txt"), "wld_id=1\nflags=6\nwld_px=500,600\n" + place +
+                                          "goods=7,3,0,0,0,0,0,0,0,0,0,0,0,0,0\ndead_pcs=1002\nrsv_pcs=_\n");
+}
+
+TEST_F(AdvFilesTest, GeneratedWorldReadReLinksTheFollowersAndZeroesTheRest)
+{
+    put("my_pty_adv.txt", "wld_id=2\nnpcs=7,8\nbk_npcs=9\n");
+    party.rest_secs = 900;
+    ASSERT_TRUE(read_my_pty_adv(slot, party, wpty));
+    EXPECT_EQ(npcs, (std::vector<int32_t>{7, 8}));
+    EXPECT_EQ(bk_npcs, (std::vector<int32_t>{9}));
+    EXPECT_EQ(party.rest_secs, 0);
+    adv2_mode = 0;
+    npcs.clear();
+    ASSERT_TRUE(read_my_pty_adv(slot, party, wpty));
+    EXPECT_TRUE(npcs.empty()) << "the fixed world has no followers";
+}
+
+// Older "main.txt" layouts by save version, with what they yield.
+TEST_F(AdvFilesTest, OlderMainLayoutsByVersion)
+{
+    const std::string lines = "wld_seed=77\n// a note\nday=12 sec=3600\n\nspd=2 vp=10,20\nend\n";
+    const std::string kv = "wld_seed=77\nday=12\nsec=3600\nspd=2\nvp=10,20\n";
+    struct row_t {
+        int32_t ver;
+        std::string file;
+        bool ok;
+    };
+    const row_t rows[] = {
+        {1, "adventure v1\n" + lines, true},
+        {3, "adventure v1\n" + lines, true},
+        {3, "adventure v2\n" + lines, false},  // a header of another layout version
+        {3, lines, false},                     // no header
+        {5, lines, true},
+        {8, lines, true},
+        {6, "wld_seed=77\nday=12 sec=3600\nspd=2 vp=10,20\n", false},  // three lines are too few
+        {9, kv, true},
+        {37, kv, true},
+        {38, kv, true},
+    };
+    for (const row_t& r : rows) {
+        SCOPED_TRACE("version " + std::to_string(r.ver) + ": " + r.file);
+        save_ver = r.ver;
+        put("main.txt", r.file);
+        wld_seed = 1, game_day = 1, game_secs = 0, time_speed = 0, wld_vp = {0, 0};
+        EXPECT_EQ(read_main_txt(slot), r.ok);
+        int32_t day = -1;
+        EXPECT_EQ(read_main_day(slot, day), r.ok);
+        if (r.ok) {
+            EXPECT_EQ(wld_seed, 77);
+            EXPECT_EQ(game_day, 12);
+            EXPECT_EQ(day, 12);
+            EXPECT_EQ(game_secs, 3600);
+            EXPECT_EQ(time_speed, 2);
+            EXPECT_EQ(wld_vp, (pt_t{10, 20}));
+        } else {
+            EXPECT_EQ(wld_seed, 1) << "a refused file reads nothing";
+            EXPECT_EQ(game_day, 1);
+            EXPECT_EQ(day, -1);
+        }
+    }
+    fs::remove(prog.path() / "slot" / "main.txt");
+    save_ver = 49;
+    EXPECT_FALSE(read_main_txt(slot));
+}
+
+TEST_F(AdvFilesTest, BadClockValuesAreHeld)
+{
+    put("main.txt", "day=-4\nsec=90000\nspd=-1\nretrap_seed_mod=250\n");
+    ASSERT_TRUE(read_main_txt(slot));
+    EXPECT_EQ(game_day, 1);
+    EXPECT_EQ(game_secs, 86399);
+    EXPECT_EQ(time_speed, 0);
+    EXPECT_EQ(retrap_seed_mod, 99);
+    save_ver = 5;
+    put("main.txt", "wld_seed=1\nday=-30 sec=-5\nspd=1 vp=0,0\nx\n");
+    ASSERT_TRUE(read_main_txt(slot));
+    EXPECT_EQ(game_day, 1);
+    EXPECT_EQ(game_secs, 0);
+}
+
+// Older "my_pty_adv.txt" layouts and the version-1 party file's adventure part.
+TEST_F(AdvFilesTest, OlderPlaceLayoutsByVersion)
+{
+    const std::string six = "wld={id=2 px=300,400 flip=1}\nloc={id=5 lyr=1 pt=3,4 town_tab=2}\nsup=7 mat=8 rep=-3\n"
+                            "today_rests=1\njobs=11,12\ngoods=6,2,0,0,0,0,0,0,0,0,0,0,0,0,0;_\n";
+    struct row_t {
+        int32_t ver;
+        std::string file;
+        bool ok;
+    };
+    const row_t rows[] = {
+        {1, "my_pty_adv v1\n" + six, true},
+        {3, "my_pty_adv v1\n" + six, true},
+        {3, "my_pty v1\n" + six, false},
+        {5, six, true},
+        {8, six, true},
+        {8, six.substr(0, six.find("jobs")), false},  // four lines
+    };
+    for (const row_t& r : rows) {
+        SCOPED_TRACE("version " + std::to_string(r.ver));
+        save_ver = r.ver;
+        put("my_pty_adv.txt", r.file);
+        party.clear();
+        wpty = wld_pty_t{};
+        wpty.route = {{1, 1}};
+        wpty.prog = 40;
+        wld_id = loc_id = 0;
+        EXPECT_EQ(read_my_pty_adv(slot, party, wpty), r.ok);
+        if (!r.ok) {
+            EXPECT_EQ(wld_id, 0);
+            EXPECT_EQ(wpty.prog, 40) << "a refused file changes nothing";
+            continue;
+        }
+        EXPECT_EQ(wld_id, 2);
+        EXPECT_EQ(wpty.px, (pt_t{300, 400}));
+        EXPECT_TRUE(wpty.route.empty());
+        EXPECT_EQ(wpty.prog, 0);
+        EXPECT_EQ(loc_id, 5);
+        EXPECT_EQ(loc_lyr, 1);
+        EXPECT_EQ(loc_pt, (pt_t{3, 4}));
+        EXPECT_EQ(town_tab, 2);
+        EXPECT_EQ(party.sup, 7);
+        EXPECT_EQ(party.mat, 8);
+        EXPECT_EQ(party.rep, -3);
+        EXPECT_EQ(party.today_rests, 1);
+        EXPECT_EQ(party.jobs, (std::vector<int32_t>{11, 12}));
+        ASSERT_EQ(party.goods.size(), 2u);
+        EXPECT_EQ(party.goods[0].id, 6);
+        EXPECT_EQ(party.goods[0].cnt, 2);
+        EXPECT_EQ(party.goods[1].id, 0);
+    }
+    save_ver = 1;
+    prog.write("slot/my_pty.txt", "my_pty v1\n" + six.substr(0, six.find("jobs")) +
+                                      "cur_bag=2\nwins=6\njobs=_\ngoods=_\n");
+    party.clear();
+    ASSERT_TRUE(read_my_pty_v1(slot, party, wpty));
+    EXPECT_EQ(party.wins, 6);
+    EXPECT_EQ(party.rep, -3);
+    EXPECT_TRUE(party.jobs.empty() && party.goods.empty());
+    prog.write("slot/my_pty.txt", "my_pty v1\n" + six);
+    EXPECT_FALSE(read_my_pty_v1(slot, party, wpty)) << "six lines where eight are asked";
+}
+
+TEST_F(AdvFilesTest, ConfigurationFileIsFixedAboveVersion37)
+{
+    int writes = 0;
+    adv_cfg_io_hooks().write = [&](kv_doc_t& doc) {
+        ++writes;
+        doc.put_int("game_diff", 3);
+    };
+    struct row_t {
+        int32_t ver;
+        bool had_file;
+        bool rewritten;
+    };
+    const row_t rows[] = {{9, true, true}, {37, true, true}, {38, true, false}, {38, false, true},
+                          {49, true, false}, {49, false, true}};
+    for (const row_t& r : rows) {
+        SCOPED_TRACE("version " + std::to_string(r.ver) + (r.had_file ? " with a file" : " without"));
+        save_ver = r.ver;
+        fs::remove(prog.path() / "slot" / "adv_cfg.txt");
+        if (r.had_file)
+            put("adv_cfg.txt", "old\n");
+        writes = 0;
+        spawn_wld_id_ref() = 2;
+        start_cell_ref() = {5, 6};
+        ASSERT_TRUE(write_adv_cfg_txt(slot));
+        EXPECT_EQ(text("adv_cfg.txt"), r.rewritten ? "game_diff=3\nspawn_wld_id=2\nspawn_wld_pt=5,6\n" : "old\n");
+        EXPECT_EQ(writes, r.rewritten ? 1 : 0);
+    }
+}
+
+TEST_F(AdvFilesTest, ConfigurationReadByVersion)
+{
+    std::vector<std::string> calls;
+    adv_cfg_io_hooks_t& h = adv_cfg_io_hooks();
+    h.defaults = [&] { calls.push_back("defaults"); };
+    h.read = [&](const kv_doc_t& doc, int32_t ver) {
+        int32_t d = 0;
+        doc.get_int("game_diff", d);
+        calls.push_back("read " + std::to_string(d) + " v" + std::to_string(ver));
+        return d != 0;
+    };
+    h.read_old = [&](const kv_doc_t& doc) {
+        Str v;
+        doc.get_str("diff", v);
+        calls.push_back("old " + u8(v));
+    };
+    h.missing_old = [&](int32_t seed) { calls.push_back("missing " + std::to_string(seed)); };
+
+    save_ver = 9;
+    put("adv_cfg.txt", "game_diff=4\nspawn_wld_id=3\nspawn_wld_pt=8,9\n");
+    spawn_wld_id_ref() = 7;
+    EXPECT_TRUE(read_adv_cfg_txt(slot));
+    EXPECT_EQ(spawn_wld_id_ref(), 3);
+    EXPECT_EQ(start_cell_ref(), (pt_t{8, 9}));
+    put("adv_cfg.txt", "game_diff=4\n");
+    EXPECT_TRUE(read_adv_cfg_txt(slot));
+    EXPECT_EQ(spawn_wld_id_ref(), 1) << "a save without a spawn point starts at the fixed start";
+    EXPECT_EQ(start_cell_ref(), (pt_t{116, 28}));
+    put("adv_cfg.txt", "game_diff=0\nspawn_wld_id=3\n");
+    EXPECT_FALSE(read_adv_cfg_txt(slot)) << "the configuration's refusal stops the reader";
+    EXPECT_EQ(spawn_wld_id_ref(), 1);
+
+    save_ver = 3;
+    wld_seed = 4242;
+    put("adv_cfg.txt", "adv_cfg v1\ndiff=2\n");
+    EXPECT_TRUE(read_adv_cfg_txt(slot));
+    fs::remove(prog.path() / "slot" / "adv_cfg.txt");
+    EXPECT_FALSE(read_adv_cfg_txt(slot));
+    EXPECT_EQ(calls, (std::vector<std::string>{"defaults", "read 4 v9", "defaults", "read 4 v9", "defaults", "read 0 v9",
+                                               "defaults", "old 2", "defaults", "missing 4242"}));
+
+    int32_t diff = 0, size = 0;
+    read_slot_diff_size(slot, diff, size);
+    EXPECT_EQ(diff, 3);
+    EXPECT_EQ(size, 5);
+    save_ver = 4;
+    put("adv_cfg.txt", "game_diff=2\nwld_sz_tp=7\n");
+    read_slot_diff_size(slot, diff, size);
+    EXPECT_EQ(diff, 2);
+    EXPECT_EQ(size, 7);
+}
+
+TEST_F(AdvFilesTest, DescriptionWrittenReadAndDeletedWhenEmpty)
+{
+    cur_game_id = 3;
+    cur_slot = 1002;
+    adv2_mode = 0;
+    const Str dir = save_slot_dir(3, 1002);
+    fs::create_directories(fs::path(u8(dir)));
+    EXPECT_EQ(u8(read_slot_desc(3, 1002)), "") << "missing";
+    ASSERT_TRUE(write_desc(3, 1002, Str(u"Camp by the ford\nDay 40 \u00e9t\u00e9")));
+    EXPECT_EQ(u8(read_slot_desc(3, 1002)), "Camp by the ford\nDay 40 \u00e9t\u00e9");
+    EXPECT_EQ(u8(read_desc(dir)), "Camp by the ford\nDay 40 \u00e9t\u00e9");
+    const std::string bytes = prog.read(u8(dir).substr(u8(prog.dir()).size()) + "desc.txt");
+    EXPECT_EQ(bytes, "Camp by the ford\r\nDay 40 \xc3\xa9t\xc3\xa9") << "UTF-8 without a mark, CR LF";
+    ASSERT_TRUE(write_desc(3, 1002, Str()));
+    EXPECT_FALSE(fs::exists(fs::path(u8(dir)) / "desc.txt"));
+}
+
+TEST_F(AdvFilesTest, NewGameStartsFromItsValues)
+{
+    save_ver = 30;
+    new_game_init();
+    EXPECT_EQ(save_ver, 49);
+
+    adv_cfg_io_hooks().wld_seed = [] { return 31337; };
+    scr_size = {1350, 848};
+    wld_ts = 32;
+    plyr_wld_pty().pt = {10, 20};
+    plyr_wld_pty().px = {500, 600};
+    for (int world : {1, 0}) {
+        adv2_mode = world;
+        game_day = 9, game_secs = 5, time_speed = 0, last_upd_my_lv = 9, last_upd_my_sz = 2;
+        delay_bus_evts_day = delay_high_rsk_day = 7;
+        new_game_time_init();
+        EXPECT_EQ(wld_seed, 31337);
+        EXPECT_EQ(game_day, 1);
+        EXPECT_EQ(game_secs, 28800);
+        EXPECT_EQ(time_speed, 1);
+        EXPECT_EQ(last_upd_my_lv, 1);
+        EXPECT_EQ(last_upd_my_sz, 6);
+        EXPECT_EQ(delay_bus_evts_day + delay_high_rsk_day, 0);
+        // The party's pixel position less half the screen: a cell times 32 in the generated world.
+        EXPECT_EQ(wld_vp, world == 1 ? (pt_t{320 - 675, 640 - 424}) : (pt_t{500 - 675, 600 - 424}));
+    }
+
+    adv2_mode = 1;
+    bank().warehouse = {item(5, 1, 0)};
+    fix_loc_id = fix_loc_lv = fix_loc_seed = retrap_seed_mod = 4;
+    guild_st().alv = 2;
+    guild_st().badge_axp = 30;
+    ae_chkd = ae_seed = ae_i = 5;
+    new_game_reset_state();
+    EXPECT_TRUE(bank().warehouse.empty());
+    EXPECT_EQ(fix_loc_id + fix_loc_lv + fix_loc_seed + retrap_seed_mod, 0);
+    EXPECT_EQ(guild_st().alv, -1);
+    EXPECT_EQ(guild_st().badge_axp, 30);
+    EXPECT_EQ(ae_chkd + ae_seed + ae_i, 0);
+    EXPECT_EQ(ae_days, -10) << "ten quiet days when the data names none";
+    adv2_mode = 0;
+    ae_days = ae_i = 5;
+    new_game_reset_state();
+    EXPECT_EQ(ae_days + ae_i, 10) << "the fixed world has no adventure events";
+
+    wld_id = loc_id = loc_lyr = loc_fld = loc_flip = town_tab = 3;
+    loc_pt = {4, 4};
+    wpty = {9, 2, {4, 5}, {6, 7}, 1, 33, {{1, 1}}, 12};
+    party.sup = party.mat = party.rep = party.today_rests = party.rest_secs = 9;
+    party.jobs = {1};
+    party.goods = {item(3, 1, 0)};
+    party.dead_pcs = party.rsv_pcs = {1001};
+    new_game_reset_world_party(party, wpty);
+    EXPECT_EQ(wld_id + loc_id + loc_lyr + loc_fld + loc_flip + town_tab, 0);
+    EXPECT_EQ(loc_pt, (pt_t{-1, -1}));
+    EXPECT_EQ(wpty.tp, 7);
+    EXPECT_EQ(wpty.flags, 0);
+    EXPECT_TRUE(wpty.route.empty());
+    EXPECT_EQ(wpty.prog, 0);
+    EXPECT_EQ(wpty.pt, (pt_t{0, 0}));
+    EXPECT_EQ(wpty.px, (pt_t{0, 0}));
+    EXPECT_EQ(party.sup, 5);
+    EXPECT_EQ(party.mat, 20);
+    EXPECT_EQ(party.rep + party.today_rests + party.rest_secs, 0);
+    EXPECT_TRUE(party.jobs.empty() && party.goods.empty() && party.dead_pcs.empty() && party.rsv_pcs.empty());
+}
+
+TEST_F(AdvFilesTest, StartPartyCounterFrom1001AndBackOnFailure)
+{
+    pty_hooks_t keep = pty_hooks();
+    u_pc_id_ctr = 1500;
+    pty_hooks().party_maker = [] { return false; };
+    EXPECT_FALSE(make_start_party(0x10, 4));
+    EXPECT_EQ(u_pc_id_ctr, 1500) << "a refused party leaves the counter";
+    int32_t seen = 0;
+    pty_hooks().party_maker = [&] {
+        seen = u_pc_id_ctr;
+        return true;
+    };
+    EXPECT_TRUE(make_start_party(0x10, 4));
+    EXPECT_EQ(seen, 1001) << "the maker numbers from 1001";
+    pty_hooks() = keep;
+}
+
+}  // namespace

@@ -1,0 +1,491 @@
+// Arena runs on a temporary program folder: run folders and ids, "arn.txt" and its older forms,
+// starting, saving, listing, loading, copying and deleting runs, and the backup of old runs.
+#include "menus/arn_save.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "base/path.h"
+#include "base/str_test_util.h"
+#include "base/utf.h"
+#include "items/arn_state.h"
+#include "items/bank.h"
+#include "menus/pty_files.h"
+#include "menus/roster_files.h"
+#include "rules/hr.h"
+#include "save_state_guard.h"
+#include "support/hook_census_gen.h"
+#include "support/temp_program_dir.h"
+#include "units/btl_diff.h"
+#include "units/game_vars.h"
+#include "units/pty_gold.h"
+#include "units/u_pty.h"
+#include "units/u_pty_old.h"
+#include "units/unit.h"
+#include "units/unit_hooks.h"
+
+namespace arn_save_test {
+
+namespace fs = std::filesystem;
+using ints = std::vector<int32_t>;
+
+class ArnSaveTest : public TempProgramDirTest {
+protected:
+    void SetUp() override
+    {
+        roster_files_bind();
+        unit_hooks().recalc_stand_in = [](unit_t&) {};
+        // Starting parties of plain named characters, one per build.
+        pty_hooks().pre_pc = [](int32_t bld) {
+            auto u = std::make_unique<unit_t>();
+            u->name = str_fmt(u"Hero %d", bld);
+            u->lv = 2;
+            return u;
+        };
+        arn_save_hooks().notice = [this](const Str& text, int32_t font) {
+            notices.push_back(u8(text));
+            fonts.push_back(font);
+        };
+        plyr_pty().clear();
+        reset_arena_state();
+        bank_reset();
+        game_mode = gm_arena;
+        adv2_mode = 0;
+        last_arn = 0;
+        cur_game_id = 0;
+        save_ver = save_ver_current;
+    }
+    void TearDown() override
+    {
+        plyr_pty().clear();
+        reset_arena_state();
+        bank_reset();
+        pf_hooks() = pf_keep_;
+        unit_hooks() = unit_keep_;
+        pty_hooks() = pty_keep_;
+        arn_save_hooks() = arn_keep_;
+        btl_diff_cur() = diff_keep_;
+        u_pc_id_ctr = ctr_keep_;
+        old_pty_last_fmt = 0;
+    }
+    void mk(const std::string& rel) const { fs::create_directories(prog.path() / rel); }
+    bool exists(const std::string& rel) const { return fs::exists(prog.path() / rel); }
+    // A run's folder, relative.
+    static std::string run(int32_t id) { return "saves/arena/" + std::to_string(id) + "/"; }
+    // A run's folder as the program names it.
+    static Str run_dir(int32_t id) { return arena_run_dir(id); }
+
+    std::vector<std::string> notices;  // floating notices shown
+    std::vector<int32_t> fonts;        // their fonts
+
+private:
+    save_state_guard_t state_;
+    pf_hooks_t pf_keep_ = pf_hooks();
+    unit_hooks_t unit_keep_ = unit_hooks();
+    pty_hooks_t pty_keep_ = pty_hooks();
+    arn_save_hooks_t arn_keep_ = arn_save_hooks();
+    btl_diff_cfg_t diff_keep_ = btl_diff_cur();
+    int32_t ctr_keep_ = u_pc_id_ctr;
+};
+
+TEST_F(ArnSaveTest, RunFoldersAreTheFoldersWithEightDigitsFirst)
+{
+    EXPECT_TRUE(arena_run_ids().empty());
+    EXPECT_EQ(next_arena_id(), 10000001) << "the first run";
+    EXPECT_EQ(u8(arena_run_path(10000001)), u8(prog.dir()) + "saves/arena/10000001");
+    EXPECT_EQ(u8(arena_run_dir(10000001)), u8(prog.dir()) + "saves/arena/10000001/");
+    EXPECT_EQ(u8(arena_run_path(42)), u8(prog.dir()) + "saves/arena/00000042") << "zero-padded";
+
+    for (const char* d : {"10000005", "1000000", "1000000a", "1a000000", "10000003_copy", "abcdefgh", "00000042"})
+        mk(std::string("saves/arena/") + d);
+    prog.write("saves/arena/10000009", "a file, not a run");
+    prog.write("saves/arena/main.txt", "x");
+    EXPECT_EQ(arena_run_ids(), (ints{42, 10000003, 10000005})) << "seven digits, letters and files are no runs";
+    EXPECT_EQ(next_arena_id(), 10000006);
+}
+
+TEST_F(ArnSaveTest, ANewRunStartsFromTheSettingsAndIsSaved)
+{
+    btl_diff_apply_preset(1);
+    const btl_diff_cfg_t before = btl_diff_cur();
+    // Flag 0x400: the first builds of the first list, as many as the count asks.
+    ASSERT_TRUE(arena_new_run(0x400, 3));
+    EXPECT_EQ(btl_diff_cur().btl_diff, 3) << "preset 3 without the flags";
+    EXPECT_EQ(cur_game_id, 10000001);
+    EXPECT_EQ(last_arn, 10000001);
+    EXPECT_EQ(arn_state().run.init_pty_sz, 3);
+    EXPECT_EQ(arn_state().run.init_pty_lv, plyr_pty().lv());
+    EXPECT_EQ(arn_state().run.won_encs, 0);
+    for (const char* f : {"ver.txt", "arn.txt", "my_pty.txt"})
+        EXPECT_TRUE(exists(run(10000001) + f)) << f;
+    EXPECT_NE(prog.read(run(10000001) + "arn.txt").find("init_pty_sz=3\r\n"), std::string::npos)
+        << prog.read(run(10000001) + "arn.txt");
+
+    // Either bit of 0x100800 asks for preset 4; the second run takes the next id.
+    for (int32_t flags : {0x800, 0x100000}) {
+        btl_diff_cur() = before;
+        ASSERT_TRUE(arena_new_run(flags, 1));
+        EXPECT_EQ(btl_diff_cur().btl_diff, 4) << flags;
+    }
+    EXPECT_EQ(arena_run_ids(), (ints{10000001, 10000002, 10000003}));
+    EXPECT_EQ(last_arn, 10000003);
+}
+
+TEST_F(ArnSaveTest, ACancelledOrRefusedNewRunPutsTheSettingsBack)
+{
+    btl_diff_apply_preset(2);
+    btl_diff_cur().plyr_take_dmg = 77;
+    const btl_diff_cfg_t before = btl_diff_cur();
+    int32_t hr_mode = 0;
+    arn_save_hooks().settings_dlg = [] { return false; };
+    arn_save_hooks().hr_dlg = [&](int32_t mode) { return hr_mode = mode, false; };
+    EXPECT_FALSE(arena_new_run(1, 3)) << "settings cancelled";
+    EXPECT_EQ(btl_diff_cur(), before);
+    EXPECT_EQ(hr_mode, 0) << "no house-rule dialog after a cancelled settings dialog";
+
+    arn_save_hooks().settings_dlg = [] { return true; };
+    EXPECT_FALSE(arena_new_run(1, 3)) << "house rules cancelled";
+    EXPECT_EQ(hr_mode, 1);
+    EXPECT_EQ(btl_diff_cur(), before);
+
+    // Flag 0x10 asks the party maker, which is not there: no party, no run.
+    EXPECT_FALSE(arena_new_run(0x10, 3));
+    EXPECT_EQ(btl_diff_cur(), before);
+    EXPECT_TRUE(arena_run_ids().empty());
+    EXPECT_EQ(cur_game_id, 0);
+    EXPECT_TRUE(notices.empty());
+}
+
+TEST_F(ArnSaveTest, NoNewRunOnceTheEightDigitsAreUsedUp)
+{
+    mk("saves/arena/99999999");
+    btl_diff_apply_preset(2);
+    const btl_diff_cfg_t before = btl_diff_cur();
+    EXPECT_EQ(next_arena_id(), 100000000);
+    EXPECT_FALSE(arena_new_run(0, 3)) << "a nine-digit folder would never be listed";
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(btl_diff_cur(), before);
+    EXPECT_EQ(arena_run_ids(), (ints{99999999}));
+    EXPECT_EQ(arena_copy_to_new(arena_run_path(99999999)), 0);
+    EXPECT_EQ(arena_run_ids(), (ints{99999999}));
+}
+
+// A seeded state: every field a value of its own.
+void seed_state()
+{
+    arn_state_t& st = arn_state();
+    st.max_enc_minions = 6;
+    st.enc_lv_float_d = -2;
+    st.enc_lv_float_u = 3;
+    st.enc_lv_float_boss = 2;
+    st.day = 17;
+    st.upds = {{1, 2}, {3, 5}, {4, 1}};
+    st.subs = {406, 101, 102};
+    for (int32_t i = 0; i < arn_run_fields; ++i)
+        arn_run_field(st.run, i) = 100 + i;
+    st.pre_buys[1].set(166, 20);
+    st.pre_buys[4].set(9010, 75);
+}
+
+TEST_F(ArnSaveTest, TheStateFileInWriterOrderReadsBackTheSame)
+{
+    seed_state();
+    const std::string text = u8(arn_txt_text());
+    const std::string want_head =
+        "max_enc_minions=6\nenc_lv_float_d=-2\nenc_lv_float_u=3\nenc_lv_float_boss=2\nday=17\n"
+        "arn_upds=1,2,3,5,4,1\narn_subs=406,101,102\n"
+        "init_pty_lv=100\ninit_pty_sz=101\nseed=102\nwon_encs=103\nshop_solds=104\ntier=105\n"
+        "total_won_encs=106\ntotal_wins=107\ntotal_losts=108\ntotal_kills=109\ntotal_pc_deads=110\ndiff=111\n"
+        "glory_pts=112\nextra_supplied=113\nfree_supplies=114\ncont_encs=115\nmap_min_sz=116\nmap_max_sz=117\n"
+        "map_flags=118\n\n[pre_buys]\n1=";
+    EXPECT_EQ(text.substr(0, want_head.size()), want_head);
+    EXPECT_NE(text.find("\n4="), std::string::npos) << text;
+
+    ASSERT_TRUE(write_arn_txt(prog.dir()));
+    reset_arena_state();
+    EXPECT_EQ(u8(arn_txt_text()).find("pre_buys"), std::string::npos) << "reset empties the items";
+    ASSERT_TRUE(read_arn_txt(prog.dir()));
+    EXPECT_EQ(u8(arn_txt_text()), text) << "write, read, write: the same";
+    EXPECT_EQ(arn_state().pre_buys[1].count(), 20);
+    EXPECT_EQ(arn_state().pre_buys[4].id, 9010);
+
+    // An empty state writes "_" for both lists and no item section.
+    reset_arena_state();
+    const std::string empty = u8(arn_txt_text());
+    const std::string empty_head =
+        "max_enc_minions=8\nenc_lv_float_d=0\nenc_lv_float_u=0\nenc_lv_float_boss=1\nday=1\narn_upds=_\n"
+        "arn_subs=_\ninit_pty_lv=0\n";
+    EXPECT_EQ(empty.substr(0, empty_head.size()), empty_head);
+}
+
+TEST_F(ArnSaveTest, TheOlderNameAndMissingFiles)
+{
+    seed_state();
+    ASSERT_TRUE(write_arn_txt(prog.dir()));
+    fs::rename(prog.path() / "arn.txt", prog.path() / "arn_cfg.txt");
+    const std::string text = u8(arn_txt_text());
+    reset_arena_state();
+    ASSERT_TRUE(read_arn_txt(prog.dir())) << "the former name";
+    EXPECT_EQ(u8(arn_txt_text()), text);
+
+    // Both files: "arn.txt" wins.
+    prog.write("arn.txt", "day=5\n");
+    ASSERT_TRUE(read_arn_txt(prog.dir()));
+    EXPECT_EQ(arn_state().day, 5);
+    EXPECT_EQ(arn_state().run.seed, 0) << "missing keys keep the reset values";
+
+    fs::remove(prog.path() / "arn.txt");
+    fs::remove(prog.path() / "arn_cfg.txt");
+    arn_state().day = 99;
+    ASSERT_TRUE(read_arn_txt(prog.dir())) << "no file: the reset state";
+    EXPECT_EQ(arn_state().day, 1);
+    EXPECT_EQ(arn_state().max_enc_minions, 8);
+}
+
+// One row of the older upgrade section: the "upds" lines and what they give.
+struct upds_row_t {
+    const char* lines;
+    std::map<int32_t, int32_t> upds;
+    ints subs;
+};
+
+TEST_F(ArnSaveTest, OldUpgradesOfVersion33AndBelowAreConverted)
+{
+    const upds_row_t rows[] = {
+        {"1=2,5", {{1, 2}}, {101, 102}},
+        {"2=1,33", {{3, 1}, {4, 1}}, {401, 406}},
+        // Bit 1 stands for nothing; bits 2 to 10 give 102 to 110.
+        {"1=3,2046", {{1, 3}}, {102, 103, 104, 105, 106, 107, 108, 109, 110}},
+        // Bit 7 of key 2 raises upgrade 4 to (7 mod 5) + 1 = 3; key 3 takes 2 only when it is more.
+        {"2=0,128\n3=2", {{3, 0}, {4, 3}}, {408}},
+        {"3=4,0\n2=0,1", {{3, 0}, {4, 4}}, {401}},
+        {"3=1,0\n2=0,4", {{3, 0}, {4, 3}}, {403}},
+        {"4=5", {}, {}},
+        {"4=5,0", {{2, 5}}, {}},
+        {"1=2\n2=1,2,3\n3=\n5=1,1\nx=1,1", {}, {}},
+    };
+    for (const upds_row_t& r : rows) {
+        save_ver = 30;
+        arn_txt_parse(str_fmt(u"day=2\narn_subs=7\n[upds]\n%S\n", r.lines));
+        EXPECT_EQ(arn_state().upds, r.upds) << r.lines;
+        ints want = {7};
+        want.insert(want.end(), r.subs.begin(), r.subs.end());
+        EXPECT_EQ(arn_state().subs, want) << r.lines << ": appended to the list read";
+        EXPECT_EQ(arn_state().day, 2);
+    }
+    save_ver = 34;
+    arn_txt_parse(Str(u"[upds]\n1=2,5\n"));
+    EXPECT_TRUE(arn_state().upds.empty()) << "newer saves keep their lists as they are";
+    EXPECT_TRUE(arn_state().subs.empty());
+}
+
+TEST_F(ArnSaveTest, BadValuesAreHeldAndJunkIsSkipped)
+{
+    const struct {
+        const char* text;
+        const char* want;  // a line the state writes afterwards
+    } rows[] = {
+        {"arn_upds=1,9,2,-1,3,5", "arn_upds=1,5,2,0,3,5\n"},
+        {"arn_upds=1,2,3", "arn_upds=1,2\n"},
+        {"arn_upds=junk", "arn_upds=_\n"},
+        {"arn_subs=401,x", "arn_subs=_\n"},
+        {"won_encs=-1", "won_encs=0\n"},
+        {"glory_pts=-50", "glory_pts=0\n"},
+        {"seed=-123", "seed=-123\n"},
+        {"day=-4", "day=1\n"},
+        {"max_enc_minions=0", "max_enc_minions=1\n"},
+        {"tier=12abc", "tier=12\n"},
+        {"[pre_buys]\n0=@@@\n9=166:1\nx=166:2\n-1=166:3", "arn_subs=_\n"},
+    };
+    for (const auto& r : rows) {
+        save_ver = save_ver_current;
+        arn_txt_parse(str_from_utf8(r.text));
+        const std::string out = u8(arn_txt_text());
+        EXPECT_NE(out.find(r.want), std::string::npos) << r.text << "\n" << out;
+        // What is written reads back the same.
+        arn_txt_parse(arn_txt_text());
+        EXPECT_EQ(u8(arn_txt_text()), out) << r.text;
+    }
+    arn_txt_parse(Str(u"[pre_buys]\n0=@@@\n9=166:1\n-1=166:3\n"));
+    for (const itm2_t& it : arn_state().pre_buys)
+        EXPECT_EQ(it.id, 0) << "junk and slots outside the five are no items";
+}
+
+TEST_F(ArnSaveTest, SaveListLoadCopyAndDelete)
+{
+    ASSERT_TRUE(arena_new_run(0x400, 2));
+    plyr_pty().name = S("Red Band");
+    arn_state().run.glory_pts = 9;
+    ASSERT_TRUE(save_arena());
+    const int32_t red = cur_game_id;
+    ASSERT_TRUE(arena_new_run(0, 1));
+    plyr_pty().name = S("Blue Band");
+    ASSERT_TRUE(save_arena());
+    const int32_t blue = cur_game_id;
+
+    // Listing reads each run's version: the version of the game being played comes back.
+    prog.write(run(red) + "ver.txt", "12");
+    save_ver = 44;
+    const std::vector<arena_run_t> runs = arena_list_runs();
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].id, red);
+    EXPECT_EQ(u8(runs[0].name), "Red Band");
+    EXPECT_EQ(runs[1].id, blue);
+    EXPECT_EQ(u8(runs[1].name), "Blue Band");
+    EXPECT_EQ(save_ver, 44);
+    EXPECT_EQ(u8(plyr_pty().name), "Blue Band") << "the player's party is not touched";
+    prog.write(run(red) + "ver.txt", "49");
+
+    load_arena(red);
+    EXPECT_EQ(cur_game_id, red);
+    EXPECT_EQ(u8(plyr_pty().name), "Red Band");
+    EXPECT_EQ(plyr_pty().members.size(), 2u);
+    EXPECT_EQ(arn_state().run.glory_pts, 9);
+    EXPECT_TRUE(notices.empty());
+
+    const int32_t copy = arena_copy_to_new(arena_run_path(red));
+    EXPECT_EQ(copy, blue + 1);
+    EXPECT_EQ(prog.read(run(copy) + "arn.txt"), prog.read(run(red) + "arn.txt"));
+    arena_delete_run(red);
+    EXPECT_FALSE(exists(run(red)));
+    EXPECT_EQ(arena_run_ids(), (ints{blue, copy}));
+}
+
+TEST_F(ArnSaveTest, LoadingFallsBackToTheLowestRunAndThenToANewOne)
+{
+    // No last run: a new one.
+    load_arena(arena_id_last);
+    EXPECT_EQ(cur_game_id, 10000001);
+    EXPECT_EQ(arena_run_ids(), (ints{10000001}));
+
+    ASSERT_TRUE(arena_new_run(0x400, 2));
+    ASSERT_EQ(cur_game_id, 10000002);
+    ASSERT_TRUE(arena_new_run(0x400, 3));
+    ASSERT_EQ(cur_game_id, 10000003);
+    arena_delete_run(10000003);
+    plyr_pty().clear();
+    ASSERT_EQ(last_arn, 10000003);
+    load_arena(arena_id_last);
+    EXPECT_EQ(cur_game_id, 10000001) << "the deleted last run: the lowest run left";
+    EXPECT_EQ(plyr_pty().members.size(), 5u) << "the first run's default party";
+
+    arena_delete_run(10000001);
+    arena_delete_run(10000002);
+    load_arena(10000001);
+    EXPECT_EQ(cur_game_id, 10000001) << "nothing left: a new run";
+    EXPECT_TRUE(exists(run(10000001) + "arn.txt"));
+    EXPECT_TRUE(notices.empty());
+}
+
+TEST_F(ArnSaveTest, ARunWhosePartyCannotBeReadIsReplacedWithANotice)
+{
+    last_arn = 10000004;
+    mk(run(10000004));
+    prog.write(run(10000004) + "ver.txt", "1");
+    prog.write(run(10000004) + "00000000.pc", "not a character file");
+    load_arena(arena_id_last);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(fonts[0], 19);
+    EXPECT_EQ(cur_game_id, 10000005) << "a new run beside the unreadable one";
+    EXPECT_TRUE(exists(run(10000004) + "00000000.pc")) << "the old run stays as it was";
+}
+
+TEST_F(ArnSaveTest, SavingWritesTheLastPlayedRecordOnlyWhenTheRunChanged)
+{
+    EXPECT_FALSE(save_arena()) << "no run";
+    EXPECT_FALSE(exists("saves/arena"));
+    ASSERT_TRUE(arena_new_run(0, 1));
+    ASSERT_TRUE(exists("saves/save_cfg.txt"));
+    fs::remove(prog.path() / "saves/save_cfg.txt");
+    save_arena();
+    EXPECT_FALSE(exists("saves/save_cfg.txt")) << "the same run: not written again";
+    cur_game_id = 10000007;
+    save_arena();
+    EXPECT_NE(prog.read("saves/save_cfg.txt").find("last_arn=10000007"), std::string::npos);
+}
+
+TEST_F(ArnSaveTest, TheBackupReplacesOnlyTheSavesFolderOfTheProgram)
+{
+    // A program folder whose own path holds "saves" twice.
+    mk("saves/x_saves/saves");
+    const Str root = str_cat_wcs(prog.dir(), u"saves/x_saves/saves/");
+    exe_dir_override(root);
+    const Str folder = str_cat_wcs(root, u"saves/arena/10000001/");
+    EXPECT_EQ(u8(backup_path(folder, 8500)), u8(root) + "saves/_bak/8500/arena/10000001/");
+    EXPECT_TRUE(backup_path(Str(u"/elsewhere/saves/arena/1/"), 8500).empty()) << "outside the program's saves";
+
+    dir_create_all(folder);
+    fs::path f = std::filesystem::path(utf8_from_wcs(folder.c_str())) / "arn.txt";
+    { std::ofstream(f) << "day=3\n"; }
+    for (const auto& [fmt, copied] : {std::pair{8409, false}, {8410, true}, {8511, true}, {8512, false}}) {
+        old_pty_last_fmt = fmt;
+        backup_old_save(folder);
+        const fs::path bak = utf8_from_wcs(backup_path(folder, fmt).c_str());
+        EXPECT_EQ(fs::exists(bak / "arn.txt"), copied) << fmt;
+    }
+    exe_dir_override(prog.dir());
+}
+
+}  // namespace arn_save_test
+
+namespace arn_save_test {
+
+// Random text of the characters the state file is made of: whatever it reads, what it then
+// writes reads back to the same text (the fuzz target's property, on a seeded generator).
+TEST_F(ArnSaveTest, WhatIsWrittenAfterAnyTextReadsBackTheSame)
+{
+    const std::string alphabet = "0123456789-,_=[]\n\r x;:abpdrsu_upds";
+    const char* keys[] = {"arn_upds=", "arn_subs=", "won_encs=", "day=", "[upds]\n", "[pre_buys]\n", "1=", "2="};
+    uint32_t state = 12345;
+    const auto next = [&state] { return state = state * 1103515245u + 12345u, (state >> 16) & 0x7FFF; };
+    for (int trial = 0; trial < 400; ++trial) {
+        std::string text;
+        const int n = static_cast<int>(next() % 12);
+        for (int i = 0; i < n; ++i) {
+            text += keys[next() % 8];
+            for (int k = static_cast<int>(next() % 8); k > 0; --k)
+                text += alphabet[next() % alphabet.size()];
+            text += '\n';
+        }
+        save_ver = trial % 2 == 0 ? 30 : save_ver_current;
+        arn_txt_parse(str_from_utf8(text.c_str()));
+        const Str once = arn_txt_text();
+        save_ver = save_ver_current;
+        arn_txt_parse(once);
+        ASSERT_EQ(u8(arn_txt_text()), u8(once)) << text;
+        for (const auto& [id, lv] : arn_state().upds)
+            ASSERT_TRUE(lv >= 0 && lv <= 5) << text;
+    }
+}
+
+}  // namespace arn_save_test
+
+namespace arn_save_test {
+
+// The bind: glory is the run's, spending it lowers the run's points, and the oldest party files
+// hand their arena block to the run.
+TEST_F(ArnSaveTest, TheBindJoinsTheRunToGloryAndTheOldPartyFiles)
+{
+    hook_state_guard_t hooks;
+    arn_save_bind();
+    arn_state().run.glory_pts = 9;
+    EXPECT_EQ(gold_hooks().glory(), 9);
+    gold_hooks().glory_spend(4);
+    EXPECT_EQ(arn_state().run.glory_pts, 5);
+    old_arn_blk_t blk;
+    for (int32_t i = 0; i < arn_run_fields; ++i)
+        blk.run[static_cast<size_t>(i)] = 10 + i;
+    blk.items[2].set(166, 3);
+    old_pty_hooks().arena_run(blk);
+    EXPECT_EQ(arn_state().run.init_pty_lv, 10);
+    EXPECT_EQ(arn_state().run.map_flags, 28);
+    EXPECT_EQ(arn_state().run.glory_pts, 22);
+    EXPECT_EQ(arn_state().pre_buys[2].count(), 3);
+}
+
+}  // namespace arn_save_test
