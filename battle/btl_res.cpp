@@ -91,6 +91,8 @@ bool act_touch_crits(const act_t& a)
            && !(a.flags & 0x100u) && a.pre_vs == 8;
 }
 
+bool act_can_crit(const act_t& a) { return a.wpn_crit_ok() || act_touch_crits(a); }
+
 roll_res_t act_roll(do_act_t& c, int32_t k, int32_t b, int32_t v, int32_t w, int32_t flags)
 {
     unit_t& a = *c.actor;

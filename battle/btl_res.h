@@ -80,6 +80,9 @@ private:
 // Touch criticals: a weapon-damage action whose touch attack comes first ("pre_vs" 8), so the
 // touch roll's critical doubles the damage.
 bool act_touch_crits(const act_t& a);
+// Action can critical: a weapon attack that may score a critical hit, or a touch attack whose
+// critical doubles the damage.
+bool act_can_crit(const act_t& a);
 
 // Act roll: the main or preliminary roll of kind k (2, 3, 4 saving throws) with bonus b against
 // value v, threat range w and roll flags; the miss bonus of side 0 kept.

@@ -382,6 +382,8 @@ Str atk_vs_text(int32_t k, int32_t d)
     return out;
 }
 
+void act_atk_line(Str& out, int32_t k, int32_t d) { out += atk_vs_text(k, d); }
+
 bool pre_roll(pre_roll_t& out, const act_t& act, const atk_info_t& rec, const unit_t& actor, const unit_t& tgt)
 {
     if (act.pre_vs == 0)

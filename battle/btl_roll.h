@@ -131,6 +131,8 @@ void save_label_log(int32_t d);
 // Attack versus text: attack kind name, then "vs" and the defence or a fixed difficulty, or
 // "(true hit)" for defence 0.
 Str atk_vs_text(int32_t k, int32_t d);
+// Action attack line: atk_vs_text of an attack kind and a defence or "pre_vs" value, appended.
+void act_atk_line(Str& out, int32_t k, int32_t d);
 // Preliminary roll: false when the action has no "pre_vs".
 bool pre_roll(pre_roll_t& out, const act_t& act, const atk_info_t& rec, const unit_t& actor, const unit_t& tgt);
 

@@ -8,6 +8,7 @@
 #include "battle/btl_hooks.h"
 #include "battle/btl_state.h"
 #include "battle_ui/act_bar.h"
+#include "battle_ui/btl_ani.h"
 #include "battle_ui/btl_runner.h"
 #include "battle_ui/btl_rwd.h"
 #include "battle_ui/btl_scene.h"
@@ -84,6 +85,7 @@ void battle_ui_bind()
             u_hp_label(u, r);
     };
     btl_scene_orders_bind();
+    btl_scene_ani_bind();
     act_bar_bind();
     // The runner's battle map is lent to the scene for the battle and taken back after it.
     btl_run_hooks_t& r = btl_run_hooks();

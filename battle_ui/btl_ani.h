@@ -49,6 +49,10 @@ struct btl_ani_t {
 // Battle animation record: the one record.
 btl_ani_t& btl_ani();
 
+// Battle scene animation bind: the record's services of the battle scene (cell rectangles, view,
+// waits, notice, tinted pictures).
+void btl_scene_ani_bind();
+
 // Battle animation sound: a sound by name, through the record's service.
 void btl_ani_sound(const Str& name);
 // Battle wait blocking: runs frames until the blocking animations are done.

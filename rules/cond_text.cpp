@@ -98,6 +98,8 @@ Str cond_names_text(const std::vector<int32_t>& ids) {
 
 Str dur_text(int32_t code) {
     if (is_dice_plus_code(code)) return str_fmt(u"%s<ico=ico/cd>", value_code_text(code));
+    // Rolled durations of the data ("2d4") are dice too, not long codes.
+    if (is_big_dice_code(code)) return str_fmt(u"%s<ico=ico/cd>", dice_text(big_dice_from_code(code)));
     switch (code) {
     case dur_area: return get_text(u"s_dur_area").n;
     case dur_ds:

@@ -6,6 +6,9 @@
 
 #include "app/run_loop.h"
 #include "base/text_rec.h"
+#include "battle/btl_tgt.h"
+#include "battle_ui/btl_scene.h"
+#include "battle_ui/u_signs.h"
 #include "gui/dlg.h"
 #include "sheets/u_bar.h"
 #include "units/u_pwr_q.h"
@@ -193,4 +196,15 @@ void u_bar_bind()
     u_pwr_q_hooks().sel_pcs_dlg_run = [](const std::vector<unit_t*>& units, int32_t max, std::vector<unit_t*>& out) {
         return sel_pcs_dlg_run(units, out, 0, nullptr, max);
     };
+    // A portrait's signs are the battle's status signs; the targets are the units under the
+    // markers of the order being prepared.
+    u_bar_hooks_t& b = u_bar_hooks();
+    b.face_overlays = [](const unit_t& u, const rect_t& cell, uint32_t signs) {
+        face_overlays(u, cell, static_cast<int32_t>(signs));
+    };
+    b.conds_col = [](const unit_t& u, const rect_t& cell) { u_conds_column_bar(u, cell); };
+    b.is_btl_tgt = [](const unit_t& u) {
+        return std::find(btl_mark_units.begin(), btl_mark_units.end(), &u) != btl_mark_units.end();
+    };
+    btl_scene_hooks().u_list = btl_u_list_fill;
 }

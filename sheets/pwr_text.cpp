@@ -10,6 +10,8 @@
 #include "base/text_rec.h"
 #include "battle/act_run.h"
 #include "battle/btl_aoo.h"
+#include "battle/btl_res.h"
+#include "battle/btl_roll.h"
 #include "battle/btl_tgt.h"
 #include "items/itm.h"
 #include "items/wpn_list_txt.h"
@@ -68,12 +70,10 @@ void caption(Str& out, const char16_t* key, const Str& value)
 // Spell-like: a spell, sub-type 6, or casts a spell.
 bool spell_like(const Pwr& p) { return (p.flags & pwf_spl) || p.t2 == 6 || p.spl() != 0; }
 
-// Action attack line: the attack kind against a defence.
+// Attack line of the card: the battle rules' attack line and a line break.
 void atk_line(Str& out, int32_t kind, int32_t def)
 {
-    out.append(atk_kind_info(kind).n);
-    out.append(u" <c=taw>vs</c> ");
-    out.append(def_kind_rec(def).n);
+    act_atk_line(out, kind, def);
     out.append(u"\n");
 }
 
@@ -271,6 +271,7 @@ void card_dmg(Str& out, const act_t& a, const unit_t* u)
         const int32_t epic = epic_dmg_bonus(a, cl);
         if (epic > 0) caption(out, u"s_epic_dmg_bns", str_fmt(u"%d", epic));
     }
+    if (!act_can_crit(a)) return;
     const int32_t range = (u && u->pwrs.has(34)) ? 2 : 1;
     caption(out, u"s_crit", mk_crit(range, 2));
 }
@@ -340,9 +341,7 @@ Str act_card(const act_t& a, uint32_t flags, bool with_unit)
     const bool cd_spell_like = spell_like(a);
     if (!to_uses) {
         if (a.pre_vs != 0) {
-            int32_t kind = a.atk;
-            if (a.pre_vs == 8) kind = a.rng == 1 ? 3 : a.rng > 1 ? 4 : 0;
-            atk_line(out, kind, a.pre_vs);
+            atk_line(out, a.pre_vs == 8 ? act_pre_atk_kind(a) : a.atk, a.pre_vs);
         }
         if (a.atk != 0) atk_line(out, a.atk, a.def);
         card_dmg(out, a, u);
@@ -361,7 +360,9 @@ Str act_card(const act_t& a, uint32_t flags, bool with_unit)
             caption(out, u"s_conds", tn(u"s_see_text"));
         }
         if (a.area_dur != 0) {
-            caption(out, u"s_dur", dur_text(a.area_dur));
+            int32_t d = a.area_dur;
+            if (u) act_dur_for_unit(*u, d, a.id);
+            caption(out, u"s_dur", dur_text(d));
         }
         caption(out, u"s_act", act_cost_by_id(u ? act_cost(*u, a) : a.cost).n);
         if (a.u_flags != 0) caption(out, u"s_tgt", mk_tgt_kinds(a.u_flags));
@@ -492,6 +493,8 @@ void pwr_names_joined(Str& out, const std::vector<int32_t>& ids)
 
 void pwr_text_bind()
 {
+    // The house-rule dialog's flag: while it runs the cards are generic.
+    pwr_text_hooks().hr_dlg_open = [] { return hr_dlg_open != 0; };
     pwr_svc().body_text = body_of;
     pwr_svc().act_text = pwr_act_text;
     pwr_name_hooks().link_open = [](const Pwr& p) {

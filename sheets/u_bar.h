@@ -138,6 +138,10 @@ unit_t* lv_sel_unit(const lv_t* lv);
 // Bar units: the units of the first unit bar inside a window, in order, appended to out.
 void u_bar_units(const wnd_t* dlg, std::vector<unit_t*>& out);
 
+// Battle unit list fill: the battle scene's unit bar made on first use, filled with the units in
+// battle order and placed at the top right; hidden without units.
+void btl_u_list_fill(const std::vector<unit_t*>& units);
+
 // Hit-point mask: "ui/hp_mask" over the part of the cell the unit has lost.
 void u_hp_mask(const unit_t& u, const rect_t& cell);
 // Hit-point mask height: the masked height of a cell of height h (0: no mask).

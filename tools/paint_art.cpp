@@ -1,4 +1,4 @@
-// Build-time painter of portraits and sprites from the installed art package.
+// Build-time painter of portraits, sprites and icons from the installed art package.
 // Usage: paint_art <map file> <program folder> [system root]
 // Each map line: image name (below gfx/, no extension), package file (below the package's mods
 // folder, "#n" for cell n of a 32 x 32 icon sheet eight cells wide) and target size "WxH".
@@ -215,9 +215,10 @@ bool write_credits(const fs::path& out, const fs::path& root, const std::map<std
     std::ofstream o(out, std::ios::binary | std::ios::trunc);
     const std::string cr = copyright_line(root / copyright_rel);
     const std::vector<std::string> artists = visual_artists(root / mods_rel / credits_rel);
-    o << "Painted portraits, sprites and item icons\n"
-      << "=========================================\n\n"
-      << "The portraits, battle sprites and item icons listed below were made from art of the\n"
+    o << "Painted portraits, sprites and icons\n"
+      << "====================================\n\n"
+      << "The portraits, battle sprites, item and power icons, action-group icons and weapon marks\n"
+      << "listed below were made from art of the\n"
       << "Debian package " << pkg_name << " (files below /" << mods_rel << "/).\n\n"
       << "Licence: Creative Commons Attribution-ShareAlike 3.0 Unported (CC-BY-SA 3.0), or any\n"
       << "later version: https://creativecommons.org/licenses/by-sa/3.0/\n"

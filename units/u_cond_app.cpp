@@ -72,6 +72,27 @@ int32_t rage_v(const unit_t& u)
     return u_tier_val(u);
 }
 
+// Unit duration: a duration code resolved for unit u (may be null) at caster level l: level
+// multiples, the Constitution codes; anything else as it stands.
+int32_t u_dur(int32_t dur, const unit_t* u, int32_t l)
+{
+    if (const int32_t d = lv_dur(dur, std::max(l, 1)); d != 0)
+        return d;
+    const int32_t con = u != nullptr ? u->abi_mod(2) : 0;
+    if (dur == dur_ds)
+        return std::max(con + 5, 1);
+    if (dur == dur_rage)
+        return std::max(con + (u != nullptr ? rage_v(*u) : 0) + 3, 1);
+    return dur;
+}
+
+// Caster level of a unit for a power, through the hook.
+int32_t cl_for(const unit_t& u, int32_t pwr_id)
+{
+    const u_cond_hooks_t& h = u_cond_hooks();
+    return h.caster_lv_for ? h.caster_lv_for(u, pwr_id) : u_caster_lv_for(u, pwr_id);
+}
+
 // Value dice at level l; condition 15 adds l x (l / 5) / 10 to the bonus above level 20.
 int32_t value_at(const dice_cl_t& d, int32_t id, int32_t l)
 {
@@ -156,23 +177,14 @@ void cond_app_t::complete(const unit_t* u, int32_t pwr_id)
 {
     namespace ca = u_cond_app;
     const u_cond_hooks_t& h = u_cond_hooks();
-    int32_t l = 0;
-    if (u != nullptr)
-        l = h.caster_lv_for ? h.caster_lv_for(*u, pwr_id) : u_caster_lv_for(*u, pwr_id);
-    const int32_t m = std::max(l, 1);
+    const int32_t l = u != nullptr ? ca::cl_for(*u, pwr_id) : 0;
     const cond_t& rec = cond_by_id(id);
     if (ca::dice_set(dur_dice)) {
         dur = dice_cl_code_at(dur_dice, l);
     } else {
         if (dur == 0)
             dur = rec.dur;
-        const int32_t con = u != nullptr ? u->abi_mod(2) : 0;
-        if (const int32_t d = ca::lv_dur(dur, m); d != 0)
-            dur = d;
-        else if (dur == dur_ds)
-            dur = std::max(con + 5, 1);
-        else if (dur == dur_rage)
-            dur = std::max(con + (u != nullptr ? ca::rage_v(*u) : 0) + 3, 1);
+        dur = ca::u_dur(dur, u, l);
     }
     if (ca::dice_set(value_dice)) {
         if (id == ca::cond_enh && u != nullptr) {
@@ -197,6 +209,11 @@ void cond_app_t::complete(const unit_t* u, int32_t pwr_id)
             value = ca::mul_sat(10, cl_step4(l));
     }
     ca::pool_by_lv(*this, l);
+}
+
+void act_dur_for_unit(const unit_t& u, int32_t& code, int32_t pwr_id)
+{
+    code = u_cond_app::u_dur(code, &u, u_cond_app::cl_for(u, pwr_id));
 }
 
 void cond_app_t::complete_itm(const itm2_t& item)

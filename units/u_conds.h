@@ -41,6 +41,10 @@ struct cond_app_t : cond_inst_t {
     void apply(unit_t& target) const;
 };
 
+// Action duration for unit: a duration code made concrete for the unit and power: the caster-level
+// multiples at the unit's caster level, the Constitution codes; other codes stay.
+void act_dur_for_unit(const unit_t& u, int32_t& code, int32_t pwr_id);
+
 // Condition ignore immunity: while non-zero an application reaches an immune target.
 extern int32_t cond_ign_imm;
 // Condition save defence override: the defence index of the save when non-zero.

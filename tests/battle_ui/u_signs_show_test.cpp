@@ -1,6 +1,6 @@
 // A battle frame drawn headless with the status signs on: hit-point bars (one loss running down,
 // temporary points), condition and aura columns, weapon and class marks, the player's marks, and
-// the hit-point labels with Alt held. Saved as PNGs into OMBRATH_FRAME_DIR when set.
+// the hit-point labels with Alt held; the unit list's portraits with theirs at the top right. Saved as PNGs into OMBRATH_FRAME_DIR when set.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -25,6 +25,8 @@
 #include "maps/loc_gen.h"
 #include "maps/map_opts.h"
 #include "rules/cond.h"
+#include "sheets/pcs_sel_dlg.h"
+#include "sheets/u_bar.h"
 #include "support/hook_census_gen.h"
 #include "units/u_opts.h"
 #include "units/u_stat_q.h"
@@ -112,6 +114,7 @@ TEST_F(USignsShow, BattleSpritesWithTheirSigns)
     put(403, 1, 9, 0x200);
     crt_srand(4949);
     battle_ui_bind();
+    u_bar_bind();  // the unit list at the top right, its portraits with their signs
     bool made = false;
     _btl_scene_t* s = btl_scene_get(&made);
     auto m = std::make_unique<loc_map_t>();
@@ -161,6 +164,10 @@ TEST_F(USignsShow, BattleSpritesWithTheirSigns)
     btl_vp_center(*s->vp, {7, 6});
     for (int i = 0; i < 3; ++i)
         frame(*s);
+    const auto* list = dynamic_cast<const u_bar_t*>(s->u_lst_wnd);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->items.size(), units.size());
+    EXPECT_TRUE(list->shown());
     if (std::getenv("OMBRATH_FRAME_DIR") != nullptr)
         save_frame("battle_signs.png");
     input.buttons = SDL_BUTTON_MMASK;

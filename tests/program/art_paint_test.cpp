@@ -10,10 +10,15 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "base/utf.h"
+#include "rules/act_grp.h"
+#include "rules/pwr.h"
+#include "support/bundled_rules_test.h"
 #include "support/temp_program_dir.h"
 #include "support/test_env.h"
 
@@ -256,8 +261,11 @@ TEST(ArtMap, CoversThePicturesWithTheRightGender)
         const bool portrait = m.name.find("_faces") != std::string::npos;
         const bool big = m.name.ends_with("_b");  // a monster's big picture
         const bool icon = m.name.starts_with("items/");  // an item icon cut from the icon sheet
-        EXPECT_EQ(m.w, icon ? 64 : portrait ? 160 : big ? 192 : 96) << m.name;
-        if (icon) EXPECT_NE(m.file.find("icons.png#"), std::string::npos) << m.name;
+        // Power and group icons fill the action bar's 40-pixel buttons; weapon marks are signs.
+        const bool btn = m.name.starts_with("powers/") || m.name.starts_with("ico/grp_");
+        const bool mark = m.name.starts_with("ico/wg_");
+        EXPECT_EQ(m.w, icon ? 64 : btn ? 40 : mark ? 16 : portrait ? 160 : big ? 192 : 96) << m.name;
+        if (icon || btn || mark) EXPECT_NE(m.file.find("icons.png#"), std::string::npos) << m.name;
         EXPECT_EQ(m.h, m.w) << m.name;
     }
     std::ifstream assets(src / "tools/assets.txt");
@@ -299,6 +307,60 @@ TEST(ArtMap, CoversThePicturesWithTheRightGender)
     EXPECT_EQ(file("npc_faces/corwin"), file("npc_sprites/corwin"));
     // The pictures of a gender are taken in turn: two stems of one gender differ.
     EXPECT_NE(file("pc_sprites/0010_12_04"), file("pc_sprites/0010_16_02"));
+}
+
+// Every mapped picture has its generated placeholder in the asset list, and an icon is painted at
+// the placeholder's size, so text and buttons lay out alike with or without the package.
+TEST(ArtMap, EveryPictureHasItsPlaceholder)
+{
+    const fs::path src = OMBRATH_TEST_SOURCE_DIR;
+    std::map<std::string, std::pair<int, int>> generated;
+    std::ifstream assets(src / "tools/assets.txt");
+    std::string t;
+    while (std::getline(assets, t)) {
+        std::istringstream ss(t);
+        std::string path;
+        int w = 0, h = 0;
+        if (t.starts_with("gfx/") && (ss >> path >> w >> h)) generated[path.substr(4, path.size() - 8)] = {w, h};
+    }
+    const std::vector<map_line_t> lines = read_map(src / "tools/art_map.txt");
+    ASSERT_FALSE(lines.empty());
+    for (const map_line_t& m : lines) {
+        ASSERT_TRUE(generated.count(m.name)) << m.name << " has no placeholder in tools/assets.txt";
+        if (m.name.starts_with("powers/") || m.name.starts_with("ico/"))
+            EXPECT_EQ(generated[m.name], std::make_pair(m.w, m.h)) << m.name;
+    }
+}
+
+// The bundled powers, action groups and weapon groups each have their icon painted: the bar and the
+// power lines show "powers/<key>", a group button "ico/<key>", a weapon mark "ico/wg_<group>_16".
+class ArtMapBundled : public BundledRulesTest {};
+
+TEST_F(ArtMapBundled, EveryBundledPowerGroupAndWeaponGroupHasItsIcon)
+{
+    const fs::path src = OMBRATH_TEST_SOURCE_DIR;
+    std::set<std::string> mapped;
+    for (const map_line_t& m : read_map(src / "tools/art_map.txt")) mapped.insert(m.name);
+    int32_t powers = 0;
+    for (int32_t id = 1; id < pwr_tbl_size; ++id) {
+        if (!pwr_exists(id)) continue;
+        const std::string key = utf8_from_wcs(pwr_by_id(id).k.view());
+        ASSERT_FALSE(key.empty()) << "power " << id << " has no key";
+        EXPECT_TRUE(mapped.count("powers/" + key)) << "power " << id << ": powers/" << key << " is not painted";
+        ++powers;
+    }
+    EXPECT_GT(powers, 0);
+    const bool loaded = !act_grp_ids().empty();
+    if (!loaded) load_act_grps();
+    ASSERT_FALSE(act_grp_ids().empty());
+    for (int32_t id : act_grp_ids()) {
+        const std::string ico = utf8_from_wcs(act_grp_ico(id).view());
+        EXPECT_TRUE(mapped.count(ico)) << "group " << id << ": " << ico << " is not painted";
+    }
+    if (!loaded) act_grps_reset();
+    for (int32_t g = 1; g <= 13; ++g)
+        EXPECT_TRUE(mapped.count("ico/wg_" + std::to_string(g) + "_16")) << "weapon group " << g;
+    EXPECT_TRUE(mapped.count("ico/wg_shd_16"));
 }
 
 // The assembled program folder: painted at the mapped sizes with credits naming every source

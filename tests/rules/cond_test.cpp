@@ -231,6 +231,8 @@ TEST_F(CondTest, DurationTexts) {
         {-800001, "while the rage lasts"},      {-100010, "while concentrating"},
         {-10, "1 minute per caster level"},     {-1, "1 round per caster level"},
         {dur_code(u"1d4+1"), "1d4+1<ico=ico/cd>"},
+        // An area's rolled duration, as the power loader packs "2d4": dice, not the whole battle.
+        {100020004, "2d4<ico=ico/cd>"},
     };
     bool old_disp = disp_dice;
     disp_dice = true;

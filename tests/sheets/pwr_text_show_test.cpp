@@ -1,5 +1,5 @@
 // Show of three action cards side by side for a level-5 character of the bundled builds: a melee
-// strike, a spell with conditions and a summoning. The frame is written as a PNG into
+// strike, a spell with conditions and a summoning; and three spells that leave an area. The frame is written as a PNG into
 // OMBRATH_FRAME_DIR when set.
 #include <gtest/gtest.h>
 
@@ -80,6 +80,36 @@ TEST_F(PwrCardShow, StrikeSpellAndSummoningCards)
         x += 416;
     }
     save_frame("pwr_cards_1280x800.png");
+}
+
+// Spells that leave an area, carded for the same character: the attack line against a defence,
+// the rolled or fixed duration of the area, the conditions they give and the painted icons.
+TEST_F(PwrCardShow, AreaSpellCards)
+{
+    rnd_seed(5);
+    const std::unique_ptr<unit_t> pc = make_rand_pc(5, 0, 0);
+    ASSERT_TRUE(pc);
+    clear_screen(0xFF1A1D24);
+    int x = 16;
+    const struct {
+        int32_t id;
+        const char16_t* dur;  // the area's duration line
+    } cards[] = {{709, u"Duration: </c>1d4<ico=ico/cd>\n"}, {714, u"Duration: </c>5<ico=ico/cd>\n"},
+                 {721, u"Duration: </c>1d4<ico=ico/cd>\n"}};
+    for (const auto& c : cards) {
+        const int32_t id = c.id;
+        const act_t* a = pwr_by_id(id).as_act();
+        ASSERT_TRUE(a && a->area_dur != 0) << id;
+        act_card_unit = pc.get();
+        const Str card = pwr_by_id(id).act_text(0);
+        EXPECT_TRUE(mtxt_check(card).ok) << mtxt_check(card).why;
+        EXPECT_NE(card.view().find(c.dur), std::u16string_view::npos) << id;
+        fill_rect({x, 16, 400, 768}, 0xFF262A33);
+        draw_rect({x, 16, 400, 768}, 0xFF8899AA);
+        draw_markup(card, {x + 10, 26, 380, 748}, 0, 0xFFF8F8EE, 0);
+        x += 416;
+    }
+    save_frame("pwr_cards_areas_1280x800.png");
 }
 
 }  // namespace pwr_text_show_test

@@ -11,6 +11,8 @@
 #include "rules/disp_flags.h"
 #include "rules/hr.h"
 #include "rules/pwr_name.h"
+#include "sheets/rule_texts.h"
+#include "base/dice.h"
 #include "sheets/pwr_text.h"
 #include "support/bundled_rules_test.h"
 #include "support/bundled_unit_rules.h"
@@ -134,7 +136,6 @@ TEST_F(PwrText, EpicDamageLineOnlyWithTheSettingOff)
     act_card_unit = &u;
     std::string c = card(a);
     EXPECT_NE(c.find("<c=ty>Epic damage bonus: </c>"), std::string::npos) << c;
-    EXPECT_NE(c.find("<c=ty>Critical hit: </c>"), std::string::npos) << c;
     act_desc_final_dmg = true;
     act_card_unit = &u;
     c = card(a);
@@ -273,6 +274,124 @@ TEST_F(PwrText, TierIconsAndLinks)
     s = Str();
     mk_pwr_link_open(s, a, 0);
     EXPECT_EQ(u8(s).find("tk="), std::string::npos);
+}
+
+// The attack lines: "pre_vs" first (a touch by range when it is 8), then "atk" against "def"; a
+// negative defence is a fixed difficulty, defence 0 a true hit.
+TEST_F(PwrText, AttackLinesAgainstDefencesAndDifficulties)
+{
+    const struct {
+        int32_t atk, def, pre_vs, rng;
+        const char* lines;  // the card's attack lines
+    } rows[] = {
+        {1, 1, 0, 1, "Melee attack <c=taw>vs</c> Armour Class\n"},
+        {2, 9, 0, 8, "Ranged attack <c=taw>vs</c> Flat-Footed Defence\n"},
+        {5, 3, 0, 8, "Spell <c=taw>vs</c> Reflex\n"},
+        {5, -15, 0, 8, "Spell <c=taw>vs</c> DC 15\n"},
+        {1, 0, 0, 1, "Melee attack (true hit)\n"},
+        {5, 2, 8, 1, "Melee touch <c=taw>vs</c> Touch Defence\nSpell <c=taw>vs</c> Fortitude\n"},
+        {5, 4, 8, 6, "Ranged touch <c=taw>vs</c> Touch Defence\nSpell <c=taw>vs</c> Will\n"},
+        {5, 4, 8, 0, "No attack <c=taw>vs</c> Touch Defence\nSpell <c=taw>vs</c> Will\n"},
+        // Another preliminary defence is rolled with the action's own attack kind.
+        {6, 5, 2, 1, "Combat manoeuvre <c=taw>vs</c> Fortitude\nCombat manoeuvre <c=taw>vs</c> Manoeuvre Defence\n"},
+        {0, 0, 4, 1, "No attack <c=taw>vs</c> Will\n"},
+    };
+    act_t& a = fixture_act(3980);
+    for (const auto& r : rows) {
+        a.atk = r.atk, a.def = r.def, a.pre_vs = r.pre_vs, a.rng = r.rng;
+        const std::string c = card(a);
+        // The lines follow the requirements' rule.
+        const size_t at = c.find("<hr>");
+        ASSERT_NE(at, std::string::npos) << c;
+        EXPECT_EQ(c.substr(at + 4, std::string(r.lines).size()), r.lines) << c;
+        EXPECT_EQ(c.find("<c=taw>vs</c>", at + 4 + std::string(r.lines).size()), std::string::npos) << c;
+    }
+}
+
+// The critical line of a spell attack: only when its touch attack can score a critical hit.
+TEST_F(PwrText, SpellCriticalLineOnlyForACriticalTouch)
+{
+    act_t& a = fixture_act(3981);
+    a.atk = 5;
+    a.def = 2;
+    a.rng = 1;
+    a.dmgs = {dmg_term_t{.count = 2, .sides = 6}};
+    const struct {
+        int32_t pre_vs;
+        uint32_t flags;
+        bool crit;
+    } rows[] = {{8, 0, true}, {0, 0, false}, {4, 0, false}, {8, 0x100, false}};
+    unit_t keen;
+    keen.pwrs.owner = &keen;
+    keen.pwrs.add(34, false);
+    for (const auto& r : rows) {
+        a.pre_vs = r.pre_vs;
+        a.flags = r.flags;
+        std::string c = card(a);
+        EXPECT_EQ(c.find("<c=ty>Critical hit: </c>") != std::string::npos, r.crit) << r.pre_vs << " " << r.flags << "\n" << c;
+        if (!r.crit) continue;
+        // Without a unit the threat is 20 alone; power 34 doubles the range.
+        EXPECT_NE(c.find("<c=ty>Critical hit: </c>" + u8(mk_crit(1, 2)) + "\n"), std::string::npos) << c;
+        act_card_unit = &keen;
+        c = card(a);
+        EXPECT_NE(c.find("<c=ty>Critical hit: </c>" + u8(mk_crit(2, 2)) + "\n"), std::string::npos) << c;
+    }
+}
+
+// The duration of a lasting area: resolved for the card unit (caster level, Constitution), the
+// generic text without one; rolled durations show their dice.
+TEST_F(PwrText, AreaDurationForTheCardUnit)
+{
+    act_t& a = fixture_act(3982);
+    a.rng = 8;
+    a.aoe = 1;
+    unit_t u;
+    u.lv = 7;
+    u.drv[25] = 3;  // Constitution modifier
+    const struct {
+        int32_t code;
+        const char* generic;
+        const char* for_unit;
+    } rows[] = {
+        {-1, "1 round per caster level", "7<ico=ico/cd>"},
+        {-10, "1 minute per caster level", "70<ico=ico/cd>"},
+        {-100, "until the end of the battle", "until the end of the battle"},
+        {-800002, "while the rage lasts", "8<ico=ico/cd>"},
+        {-800003, "while in the area", "while in the area"},
+        {5, "5<ico=ico/cd>", "5<ico=ico/cd>"},
+        {100020004, "2d4<ico=ico/cd>", "2d4<ico=ico/cd>"},
+    };
+    const bool disp_keep = disp_dice;
+    disp_dice = true;
+    for (const auto& r : rows) {
+        a.area_dur = r.code;
+        EXPECT_NE(card(a).find(std::string("<c=ty>Duration: </c>") + r.generic + "\n"), std::string::npos)
+            << r.code << "\n" << card(a);
+        act_card_unit = &u;
+        const std::string c = card(a);
+        EXPECT_NE(c.find(std::string("<c=ty>Duration: </c>") + r.for_unit + "\n"), std::string::npos) << r.code << "\n" << c;
+    }
+    disp_dice = disp_keep;
+    a.area_dur = 0;
+    EXPECT_EQ(card(a).find("Duration"), std::string::npos);
+}
+
+// The house-rule dialog's flag hides every unit from the cards while it is set.
+TEST_F(PwrText, HouseRuleDialogHidesTheUnit)
+{
+    act_t& a = fixture_act(3983);
+    a.uses = 1;
+    unit_t u;
+    const std::string generic = "Uses per day: </c>depends on the character";
+    const int32_t keep = hr_dlg_open;
+    hr_dlg_open = 1;
+    act_card_unit = &u;
+    EXPECT_NE(card(a).find(generic), std::string::npos);
+    EXPECT_EQ(act_card_unit, nullptr);
+    hr_dlg_open = 0;
+    act_card_unit = &u;
+    EXPECT_EQ(card(a).find(generic), std::string::npos);
+    hr_dlg_open = keep;
 }
 
 TEST_F(PwrText, EveryBundledPowerParsesAsMarkUp)

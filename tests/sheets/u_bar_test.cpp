@@ -12,6 +12,9 @@
 #include "app/drag.h"
 #include "app/hooks.h"
 #include "app/run_loop.h"
+#include "battle/btl_tgt.h"
+#include "battle_ui/btl_scene.h"
+#include "battle_ui/u_signs.h"
 #include "gui/btn.h"
 #include "gui/wnd_kit.h"
 #include "sheets/pcs_sel_dlg.h"
@@ -244,6 +247,61 @@ TEST_F(UBarTest, ShowPartyBarMasksTheWoundedAndTheFallen)
     paint();
     EXPECT_EQ(pixel(fallen.x + 8, fallen.y + 8), 0xFFFFFFFFu);
     EXPECT_EQ(pixel(fallen.x + fallen.w / 2, fallen.y + fallen.h / 2), 0xFFFFFFFFu) << "no dead mark";
+}
+
+// A battle bar's portraits carry the battle's status signs: the conditions column at the right
+// edge of the cell shrunk by 4, the weapon marks from the top-left (an empty main hand shows group
+// 13), and the selection skin on a unit under the markers of the order being prepared.
+TEST_F(UBarTest, BattleBarShowsTheStatusSignsAndTheMarkedTargets)
+{
+    struct rec_t : btl_draw_layer_t {
+        std::vector<std::pair<std::string, rect_t>> pics;
+        std::vector<rect_t> fills;
+        void pic(const char16_t* name, tex_t*, const rect_t& r, uint32_t, uint32_t) override
+        {
+            std::string n;
+            for (const char16_t* c = name; *c; ++c) n += char(*c);
+            pics.emplace_back(n, r);
+        }
+        void fill(const rect_t& r, uint32_t colour) override
+        {
+            if (colour == sgn_col::bar_bg) fills.push_back(r);
+        }
+    } rec;
+    btl_draw_layer_set(&rec);
+    const std::vector<unit_t*> marks_keep = btl_mark_units;
+    u_bar_bind();
+    unit_t* a = member("A");
+    unit_t* b = member("B");
+    a->conds.conds[4].id = 4;
+    u_bar_t* bar = bar_of({a, b}, 40, ubs_battle);
+    bar->signs_on = sign_conds | sgn::wpns;
+    btl_mark_units = {b};
+    EXPECT_FALSE(u_bar_hooks().is_btl_tgt(*a));
+    EXPECT_TRUE(u_bar_hooks().is_btl_tgt(*b));
+    paint();
+    const rect_t c = bar->item_rect(0);
+    // 48-pixel cells: the column's rectangle is 40 high, so 10-pixel squares at its right edge.
+    ASSERT_FALSE(rec.fills.empty());
+    const rect_t sq = rec.fills.front();
+    EXPECT_EQ(sq.w, 10);
+    EXPECT_EQ(sq.h, 10);
+    EXPECT_EQ(sq.x + sq.w, c.x + c.w - 4) << sq.x << " in " << c.x << "+" << c.w;
+    EXPECT_EQ(sq.y, c.y + 4);
+    int32_t unarmed = 0;
+    for (const auto& [n, r] : rec.pics)
+        if (n == "ico/wg_13_16") ++unarmed;
+    EXPECT_EQ(unarmed, 2) << "both portraits show the empty main hand";
+    // Without the sign bits nothing is drawn through the signs.
+    rec.pics.clear();
+    rec.fills.clear();
+    bar->signs_on = 0;
+    bar->signs_off = ~0u;
+    paint();
+    EXPECT_TRUE(rec.fills.empty());
+    EXPECT_TRUE(rec.pics.empty());
+    btl_mark_units = marks_keep;
+    btl_draw_layer_set(nullptr);
 }
 
 // The selection dialog run through the power queries' hook, with a script of clicks per frame.

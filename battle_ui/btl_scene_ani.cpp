@@ -1,0 +1,57 @@
+// The battle scene's side of the animations and the battle feedback: where a cell is on screen,
+// the view following a cell, the scene's pauses and the tinted unit pictures. While the scene is
+// not on screen nothing is in view and nothing waits.
+#include <cstdint>
+
+#include "app/ani.h"
+#include "app/run_loop.h"
+#include "app/scene.h"
+#include "battle_ui/btl_ani.h"
+#include "battle_ui/btl_scene.h"
+#include "battle_ui/btl_vp.h"
+
+namespace btl_scene_ani {
+
+// The battle scene when it is the current scene.
+_btl_scene_t* shown()
+{
+    _btl_scene_t* s = btl_cur_scene();
+    return s != nullptr && current_scene() == s ? s : nullptr;
+}
+
+}  // namespace btl_scene_ani
+
+void btl_scene_ani_bind()
+{
+    using btl_scene_ani::shown;
+    btl_ani_t& a = btl_ani();
+    a.cell_rect = [](pt_t c, rect_t& out) {
+        const btl_vp_t* vp = shown() != nullptr ? btl_vp() : nullptr;
+        if (vp == nullptr || !btl_cell_in_view(*vp, c))
+            return false;
+        out = btl_cell_rect(*vp, c, 1);
+        return true;
+    };
+    a.view_cell = [](pt_t c) {
+        if (shown() != nullptr)
+            btl_view_cell(c);
+    };
+    a.clear_notice = [] {
+        if (_btl_scene_t* s = btl_cur_scene())
+            s->clear_notice();
+    };
+    // A pause of the scene setting 0 (tests, quick battles) runs no frames.
+    a.wait_ms = [](int32_t ms) {
+        if (shown() == nullptr || btl_wait_ms <= 0 || ms <= 0)
+            return;
+        if (const auto& w = btl_scene_hooks().wait)
+            w(ms);
+        else
+            run_loop_for(ms);
+    };
+    a.wait_blocking = [] {
+        if (shown() != nullptr)
+            ani_mgr().wait(2, af_block);
+    };
+    a.draw_unit_tinted = [](const unit_t& u, uint32_t argb, const rect_t& r) { btl_draw_layer().unit(u, r, argb); };
+}

@@ -1,0 +1,44 @@
+// The battle scene's unit list: a bar of every unit in battle order at the top right of the
+// screen, 2 pixels left of the side panel (of the screen's edge while the panel is hidden).
+#include <cstdint>
+#include <vector>
+
+#include "battle_ui/btl_opts.h"
+#include "battle_ui/btl_scene.h"
+#include "battle_ui/main_ui.h"
+#include "gui/wnd.h"
+#include "sheets/u_bar.h"
+
+namespace u_bar_btl {
+
+// The scene's unit list when it is a live unit bar; a window the registry has let go is not.
+u_bar_t* live_bar(const _btl_scene_t& s)
+{
+    return ui_wnd_registered(s.u_lst_wnd) ? dynamic_cast<u_bar_t*>(s.u_lst_wnd) : nullptr;
+}
+
+}  // namespace u_bar_btl
+
+void btl_u_list_fill(const std::vector<unit_t*>& units)
+{
+    _btl_scene_t* s = btl_cur_scene();
+    if (s == nullptr)
+        return;
+    u_bar_t* bar = u_bar_btl::live_bar(*s);
+    if (bar == nullptr) {
+        if (units.empty())
+            return;
+        bar = u_bar_new_btl();
+        s->u_lst_wnd = bar;
+    }
+    u_bar_fill(bar, units);  // hidden while no unit is left
+    if (units.empty())
+        return;
+    const wnd_t* side = main_ui_built() ? main_ui().side : nullptr;
+    const int32_t right = (side != nullptr && side->shown() ? side->x : ui_desktop_wnd().w) - 2;
+    const int64_t w = int64_t(bar->item_w) * int64_t(units.size());
+    const int32_t width = w > right ? right : int32_t(w);
+    bar->set_size(width, bar->item_h);
+    bar->move(right - width, 2);
+    bar->show(show_bf_us_bar != 0);
+}
