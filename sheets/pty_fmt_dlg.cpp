@@ -74,8 +74,13 @@ void pty_fmt_dlg_t::create()
     name->set_font(18);
     name->text_flags = 0x300;
     grid = u_bar_new_fmt(client);
-    grid->style |= ws_dock_top | ws_hcentre;
+    grid->wnd_t::style |= ws_dock_top | ws_hcentre;
     grid->new_mode = 0;
+    // The grid's own size, five places each way inside its margins; a bar's automatic sizing
+    // would lay the 25 places out in one row.
+    grid->class_style &= ~(ws_auto_w | ws_auto_h);
+    const sz_t gs = grid->grid_size(form_side, form_side);
+    grid->set_size(gs.w + 16, gs.h + 16);
 }
 
 void pty_fmt_dlg_t::refill()
