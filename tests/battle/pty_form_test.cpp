@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "base/kv_doc.h"
 #include "base/rnd.h"
+#include "base/str_test_util.h"
 #include "battle/btl_deploy.h"
 #include "btl_test_util.h"
 #include "items/itm.h"
@@ -509,6 +511,46 @@ TEST_F(FormTest, EveryUnitGetsItsOwnUsableCellWhenThereAreEnough)
         EXPECT_EQ(cells.size(), size_t(placed)) << "seed " << seed;
         EXPECT_EQ(placed, std::min<int64_t>(usable, int64_t(us.size()))) << "seed " << seed;
         EXPECT_EQ(ok, usable >= int64_t(us.size())) << "seed " << seed;
+    }
+}
+
+TEST_F(FormTest, SavedFormationValuesPlaceEveryMemberOnce)
+{
+    const char* zeros19 = "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0";
+    const struct {
+        std::string keys;  // the party file's formation keys
+        int32_t tpl;       // the template read
+    } cases[] = {
+        {"fmt_tpl=12", 12},
+        {"fmt_tpl=-7", -7},
+        // A repeated id and another party's ids.
+        {std::string("fmt_tpl=-2\nfmt=1002,1002,9001,4711,1002,1003,") + zeros19, form_custom},
+        // 24 entries: the grid is left as it was.
+        {"fmt_tpl=-2\nfmt=1001,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1002", form_custom},
+        // 26 entries: the first 25 count.
+        {std::string("fmt_tpl=-2\nfmt=0,0,0,1003,0,0,") + zeros19 + ",1001", form_custom},
+    };
+    for (const auto& c : cases) {
+        own.clear();
+        std::vector<unit_t*> m = {pc(1001, true), pc(1002, false), pc(1003, true), fol(8001, nullptr)};
+        m[3]->btl.sum.summoner = m[1];
+        kv_doc_t doc;
+        doc.parse_text(S((std::string("ver=3\nname=Band\npcs=1001,1002,1003\n") + c.keys).c_str()));
+        plyr_pty_t q;
+        std::vector<int32_t> ids;
+        pty_read(q, doc, ids, pty_read_all);
+        EXPECT_EQ(q.fmt_tpl, c.tpl) << c.keys;
+        form_grid_t g{};
+        form_grid_fill(g, q.fmt_tpl, q.fmt, m);
+        for (int32_t id : {1001, 1002, 1003})
+            EXPECT_EQ(std::count(g.begin(), g.end(), id), 1) << c.keys << " id " << id;
+        EXPECT_EQ(25 - std::count(g.begin(), g.end(), 0), 3) << c.keys;
+        form_start_t st = start_of(std::vector<std::string>(8, std::string(8, '.')), {{3, 3}});
+        EXPECT_TRUE(form_place_on(m, st, {3, -4}, q.fmt_tpl, q.fmt)) << c.keys;
+        std::set<std::pair<int, int>> cells;
+        for (const unit_t* u : m)
+            cells.insert({u->pos.x, u->pos.y});
+        EXPECT_EQ(cells.size(), m.size()) << c.keys;
     }
 }
 
