@@ -16,7 +16,7 @@
 #include "app/drag.h"
 #include "app/hooks.h"
 #include "app/run_loop.h"
-#include "base/str_test_util.h"
+#include "base/utf.h"
 #include "battle/pty_form.h"
 #include "gui/bar.h"
 #include "gui/dlg.h"
@@ -38,6 +38,7 @@ protected:
     void SetUp() override
     {
         ScriptShowKit::SetUp();
+        pc_id_keep = u_pc_id_ctr;
         unit_hooks().btl_over = [] { return true; };
         itm_db_clear();
         itm_t& sw = itm_db().by_id[sword];
@@ -49,8 +50,8 @@ protected:
                                "pc_faces/101005", "pc_faces/102002", "pc_faces/101006"};
         for (int32_t i = 0; i < 6; ++i) {
             auto u = std::make_unique<unit_t>();
-            u->name = S(std::string(1, char('A' + i)).c_str());
-            u->face = S(faces[i]);
+            u->name = str_from_utf8(std::string(1, char('A' + i)).c_str());
+            u->face = str_from_utf8(faces[i]);
             u->hp = 10;
             u->drv[drv_max_hp] = 10;
             // A, C and E hold swords (front line); B, D and F have nothing in hand (back line).
@@ -70,6 +71,7 @@ protected:
         placeholders_clear();
         itm_db_clear();
         itm_base_reset();
+        u_pc_id_ctr = pc_id_keep;
     }
     // Runs the dialog; each frame after the first two runs the next step, then the end button.
     bool run(std::vector<std::function<void()>> steps, bool ok = true)
@@ -131,7 +133,7 @@ protected:
     {
         return [want]() {
             pty_fmt_dlg_wnd()->update();
-            EXPECT_EQ(u8(pty_fmt_dlg_lbl()->text()), want);
+            EXPECT_EQ(utf8_from_wcs(pty_fmt_dlg_lbl()->text().buf), want);
         };
     }
     static std::function<void()> expect_marked(int32_t t)
@@ -154,6 +156,7 @@ protected:
 
     static constexpr int32_t sword = 300;
     std::vector<int32_t> ids;    // the members' ids, A to F
+    int32_t pc_id_keep = 0;      // the character id counter before the test
     hook_state_guard_t hooks_;   // every hook, put back afterwards
 };
 
