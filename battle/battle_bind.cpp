@@ -37,6 +37,7 @@
 #include "battle/btl_valid.h"
 #include "battle/btl_vis.h"
 #include "battle/btl_walk.h"
+#include "battle/pty_form.h"
 #include "gui/box.h"
 #include "items/ie.h"
 #include "maps/loc_gen.h"
@@ -404,4 +405,6 @@ void battle_bind()
         return text;
     };
     rmod_hooks().fav_enm_bns = u_fav_enm_bns;
+    // The party takes its start cells by its formation.
+    form_bind();
 }

@@ -446,6 +446,17 @@ bool write_image(const Asset& a, const fs::path& out, TTF_Font* font, TTF_Font* 
         c.a = 255;
         cv.fill(0, 0, a.w, a.h, {c.r, c.g, c.b, 48});
         cv.frame(0, 0, a.w, a.h, std::max(3, std::min(a.w, a.h) / 16), c);
+    } else if (a.kind == "fmt") {
+        // A formation: the label is 25 digits, row 0 at the top; 1 a front place, 2 a back place.
+        panel(cv, 0, 0, a.w, a.h, {58, 52, 44, 255}, std::max(2, a.w / 16));
+        const int cell = (std::min(a.w, a.h) - 8) / 5, x0 = (a.w - 5 * cell) / 2, y0 = (a.h - 5 * cell) / 2;
+        for (int i = 0; i < 25 && i < int(a.label.size()); ++i) {
+            const char d = a.label[size_t(i)];
+            const SDL_Color c = d == '1' ? SDL_Color{214, 92, 64, 255}
+                                : d == '2' ? SDL_Color{96, 150, 220, 255} : SDL_Color{90, 82, 70, 255};
+            const int in = d == '0' ? cell * 3 / 8 : 1;
+            cv.fill(x0 + (i % 5) * cell + in, y0 + (i / 5) * cell + in, cell - 2 * in, cell - 2 * in, c);
+        }
     } else if (a.kind == "glow") {
         SDL_Color c = accent(a.label);
         cv.fill(0, 0, a.w, a.h, c);

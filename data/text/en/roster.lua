@@ -33,3 +33,8 @@ npc_pell = "Pell Brannock"
 s_sel_pcs = "Choose characters"
 pc_list = "Characters"
 s_chk_all = "Check all, or clear every check"
+
+-- Party formation.
+s_fmt = "Party formation"
+fmt_pre = "Formation"
+fmt_cust = "Custom formation"

@@ -18,3 +18,8 @@ xx_left_pty_ = "%s quitte le groupe."
 s_sel_pcs = "Choisir des personnages"
 pc_list = "Personnages"
 s_chk_all = "Tout cocher, ou tout décocher"
+
+-- Formation du groupe.
+s_fmt = "Formation du groupe"
+fmt_pre = "Formation"
+fmt_cust = "Formation personnalisée"
