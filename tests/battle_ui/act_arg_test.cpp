@@ -123,8 +123,8 @@ TEST_F(ActArg, ThePromptAsksThroughTheBarsChoiceList)
 }
 
 // The potion picked on the bar is the one the order drinks: the bag's other potions and the hero's
-// own equipment keep their pieces. Only a party member may use an item; a potion's tooltip is its
-// item card.
+// own equipment keep their pieces; a menu value out of battle reads the same reference. Only a
+// party member may use an item; a potion's tooltip is its item card.
 TEST_F(ActArg, ThePotionPickedOnTheBarIsTheOneDrunk)
 {
     plyr_pty().members.push_back(hero);
@@ -162,11 +162,21 @@ TEST_F(ActArg, ThePotionPickedOnTheBarIsTheOneDrunk)
     ASSERT_EQ(hero->btl.orders.size(), 1u);
     EXPECT_EQ(order_itm(*hero, hero->btl.orders[0]), &first);
 
+    // Out of battle a menu value drinks the potion its reference names, for the unit a unit's menu
+    // chose.
+    scene_kind = 2;
+    act_menu_hooks().ctx_unit = [this] { return hero; };
+    act_menu_vals().clear();
+    act_menu_val_run(act_menu_val_add({abe_item, bag_itm_ref(4)}));
+    EXPECT_EQ(second.count(), 0);
+    EXPECT_EQ(first.count(), 3);
+    scene_kind = 7;
+
     // The list's tooltip of a potion is its card.
     menu_t* m = ui_menu_begin(0, 320, 2);
     act_menu_vals().clear();
     act_choice_menu_items(*m, *hero, abe_item, true, nullptr);
-    ASSERT_EQ(m->items.size(), 2u);
+    ASSERT_EQ(m->items.size(), 1u) << "the second potion is all drunk";
     EXPECT_EQ(u8s(m->items[0]->tip), u8s(mk_itm_card(first, itm_card_tip)));
     EXPECT_NE(u8s(m->items[0]->tip).find(u8s(first.disp_name())), std::string::npos);
     m->delete_items();
