@@ -1,5 +1,6 @@
 // The action bar joined to the main screen and the battle scene: the bar made with the bottom
-// bar, shown for the unit whose order is awaited, and its messages turned into orders.
+// bar, shown for the unit whose order is awaited, its messages turned into orders, and the
+// question for an order's argument.
 #include "app/ui_msg.h"
 #include "battle/btl_state.h"
 #include "battle_ui/act_bar.h"
