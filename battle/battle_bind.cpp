@@ -42,12 +42,14 @@
 #include "items/ie.h"
 #include "maps/loc_gen.h"
 #include "rules/cond.h"
+#include "units/pty_load.h"
 #include "units/u_act_props.h"
 #include "units/u_atk_info.h"
 #include "units/u_atks.h"
 #include "units/u_conds.h"
 #include "units/u_itm_eff.h"
 #include "units/u_lv_choices.h"
+#include "units/u_pty.h"
 #include "units/u_pwr_q.h"
 #include "units/u_pwrs.h"
 #include "units/u_stat_calc.h"
@@ -355,6 +357,12 @@ void battle_bind()
             itm_atk_infos(recs, *it);
     };
     simple_hooks().use_item_in_btl = [](unit_t& u, const btl_order_t& o) { use_item_in_btl(u, o); };
+    // The party's members drink from the party bag, where item orders find their potions; nobody
+    // else carries one.
+    valid_hooks().bag_has_power_itm = [](const unit_t& u) {
+        const std::vector<unit_t*>& m = plyr_pty().members;
+        return std::find(m.begin(), m.end(), &u) != m.end() && bag_has_power_itm();
+    };
     // A hit's extra effects are knock-back records: {effect index, check bonus}.
     hit_hooks().kb_apply = [](unit_t& a, unit_t& t, const atk_pair_t& kb) { kb_apply(kb_rec_t{kb.a, kb.b}, a, t); };
     // Auras and effects in progress: the turn hooks, the refreshes and the effect queries.

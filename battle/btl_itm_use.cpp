@@ -13,6 +13,7 @@
 #include "rules/pwr.h"
 #include "units/u_act_props.h"
 #include "units/u_atk_info.h"
+#include "units/u_pty.h"
 #include "units/u_stat_q.h"
 
 itm_use_hooks_t& itm_use_hooks()
@@ -54,15 +55,25 @@ void notice(const Str& text, uint32_t colour, uint32_t flags)
 
 namespace biu = btl_itm_use;
 
+int32_t bag_itm_ref(int32_t slot)
+{
+    return slot >= 0 && slot < pty_bag_slots ? slot + 1 : 0;
+}
+
+itm2_t* bag_itm_by_ref(intptr_t ref)
+{
+    if (ref < 1 || ref > pty_bag_slots)
+        return nullptr;
+    itm2_t& it = plyr_pty().bag[size_t(ref - 1)];
+    return it.id != 0 ? &it : nullptr;
+}
+
 itm2_t* order_itm(const unit_t& u, const btl_order_t& o)
 {
     if (const auto& f = itm_use_hooks().order_itm)
         return f(u, o);
-    if (o.arg < 0 || o.arg >= eqpts_t::n_eqps)
-        return nullptr;
-    // Units are never const objects: the piece used comes off the unit's own slot.
-    itm2_t& it = const_cast<unit_t&>(u).eqpts.eqps[size_t(o.arg)];
-    return it.id != 0 ? &it : nullptr;
+    // The player's orders take their items from the party bag, as the action bar offers them.
+    return bag_itm_by_ref(o.arg);
 }
 
 // ---- Lasting areas ----

@@ -15,8 +15,8 @@ class itm2_t;
 
 // Item use hooks: services of the bag and the scenes; an empty hook gives the answer beside it.
 struct itm_use_hooks_t {
-    // Order item: the item an item order names (empty: the unit's equipment slot of the order's
-    // argument, null when it is out of range or empty).
+    // Order item: the item an item order names (empty: the party-bag item the order's argument
+    // refers to, see bag_itm_ref).
     std::function<itm2_t*(const unit_t& u, const btl_order_t& o)> order_itm;
     // Action animation of a power over a unit outside battle (empty: nothing).
     std::function<void(unit_t& u, int32_t pwr)> act_ani;
@@ -26,7 +26,14 @@ struct itm_use_hooks_t {
 // Item use hooks: the one set.
 itm_use_hooks_t& itm_use_hooks();
 
-// Order item: the item the order names through the hook, else by slot.
+// Bag item reference: how an item order and an action-bar entry of id 5 name a party-bag slot
+// (the slot + 1, so that 0 stays "no item chosen"); 0 for a slot outside the bag.
+int32_t bag_itm_ref(int32_t slot);
+// Bag item by reference: the party-bag item a reference names; null for 0, a reference outside
+// the bag or an empty slot.
+itm2_t* bag_itm_by_ref(intptr_t ref);
+// Order item: the item the order names through the hook, else the party-bag item its argument
+// refers to.
 itm2_t* order_itm(const unit_t& u, const btl_order_t& o);
 
 // Do effect area: a lasting area acting on the units in its cells; nothing is paid, checked or

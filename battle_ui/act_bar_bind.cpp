@@ -1,5 +1,6 @@
 // The action bar joined to the main screen and the battle scene: the bar made with the bottom
-// bar, shown for the unit whose order is awaited, and its messages turned into orders.
+// bar, shown for the unit whose order is awaited, its messages turned into orders, and the
+// question for an order's argument.
 #include "app/ui_msg.h"
 #include "battle/btl_state.h"
 #include "battle_ui/act_bar.h"
@@ -8,6 +9,7 @@
 #include "battle_ui/main_ui.h"
 #include "gui/wnd.h"
 #include "rules/pwr.h"
+#include "units/u_pwr_q.h"
 #include "units/unit.h"
 
 namespace act_bar_bind_cpp {
@@ -117,6 +119,26 @@ void act_bar_bind()
     o.bar_clear_sel = [] {
         if (act_bar_t* b = main_ui_act_bar())
             b->clear_sel();
+    };
+    // The order's argument: the bar's choice list for potions and conditions (unless one is chosen
+    // already, as the bar's popup and the menus' sub-items do), else the rules' own question.
+    o.arg_prompt = [](unit_t& u, int32_t id, intptr_t& arg) {
+        if (act_needs_choice(id)) {
+            if (act_choice_valid(u, id, arg))
+                return true;
+            btl_order_t ord{id, 0, u.pos.x, u.pos.y, 0};
+            if (!act_arg_menu(id, ord))
+                return false;
+            arg = ord.arg;
+            return true;
+        }
+        const int32_t was = ord_arg_id(btl_order_t{id, arg, 0, 0, 0});
+        int32_t v = was;
+        if (!act_ask_param(u, id, v))
+            return false;
+        if (v != was)
+            arg = v;
+        return true;
     };
     o.toggle_mode = [](unit_t& u, int32_t id) {
         u.pwrs.toggle(id);

@@ -152,15 +152,6 @@ rect_t btn_rect(const act_bar_t& bar, int32_t i)
     return bar.is_valid(i) ? bar.item_rect(i) : bar.rect();
 }
 
-// A bag slot's item of a potion choice (null outside the bag or for an empty slot).
-itm2_t* bag_itm(int32_t slot)
-{
-    if (slot < 0 || slot >= pty_bag_slots)
-        return nullptr;
-    itm2_t& it = plyr_pty().bag[size_t(slot)];
-    return it.id != 0 ? &it : nullptr;
-}
-
 }  // namespace act_menu_cpp
 
 namespace amc = act_menu_cpp;
@@ -319,12 +310,13 @@ void act_choice_menu_items(menu_t& m, const unit_t& u, int32_t id, bool as_value
             it->tip = tip;
     };
     if (id == abe_item) {
-        // A potion is named by its place in the party bag (an entry holds no addresses).
+        // A potion is named by its bag reference (an entry holds no addresses); the item order reads
+        // the same reference.
         const auto& card = act_menu_hooks().itm_card;
         for (int32_t s = 0; s < pty_bag_slots; ++s) {
             const itm2_t& it = plyr_pty().bag[size_t(s)];
             if (it.id == fid::itm_tpl_potion)
-                add(s, mk_itm_line(it, amc::potion_line), card ? card(it) : Str());
+                add(bag_itm_ref(s), mk_itm_line(it, amc::potion_line), card ? card(it) : Str());
         }
         return;
     }
@@ -334,6 +326,18 @@ void act_choice_menu_items(menu_t& m, const unit_t& u, int32_t id, bool as_value
     for (int32_t c : list)
         if (u.conds.has(c))
             add(c, id == abe_end_cond ? cond_end_text(c, false) : cond_dismiss_text(c, false), Str());
+}
+
+bool act_choice_valid(const unit_t& u, int32_t id, intptr_t arg)
+{
+    if (id == abe_item) {
+        const itm2_t* it = bag_itm_by_ref(arg);
+        return it != nullptr && it->id == fid::itm_tpl_potion;
+    }
+    if (id != abe_end_cond && id != abe_dismiss)
+        return false;
+    const std::vector<int32_t>& list = id == abe_end_cond ? conds_end_act : conds_end_spl;
+    return std::find(list.begin(), list.end(), arg) != list.end() && u.conds.has(int32_t(arg));
 }
 
 void act_bar_add_all_grps(unit_t& u, int32_t k)
@@ -446,7 +450,7 @@ bool act_menu_val_run(int32_t v)
         return btl_bar_pick(e.id, e.value);
     const auto& cu = act_menu_hooks().ctx_unit;
     if (unit_t* u = cu ? cu() : nullptr)
-        itm_use_out_btl(*u, out_ent_t{e.id, e.id == abe_item ? amc::bag_itm(e.value) : nullptr});
+        itm_use_out_btl(*u, out_ent_t{e.id, e.id == abe_item ? bag_itm_by_ref(e.value) : nullptr});
     return false;
 }
 

@@ -89,6 +89,10 @@ li_t* act_menu_item(menu_t& m, int32_t id, int32_t arg, uint32_t flags, li_t* pa
 // gets a menu value {id, choice}, else the bare choice (an item address or condition id).
 void act_choice_menu_items(menu_t& m, const unit_t& u, int32_t id, bool as_values, li_t* parent);
 
+// Action choice valid: the argument names one of the sub-choices the unit has now (a potion in the
+// party bag, a condition of the list the unit has); false for other ids.
+bool act_choice_valid(const unit_t& u, int32_t id, intptr_t arg);
+
 // Action bar slot menu: the context menu of button i of the main bar.
 void act_bar_slot_menu(int32_t i);
 // Action bar group popup: the group's actions beside button i; the pick is carried out.

@@ -5,6 +5,7 @@
 #include "sheets/pwr_text.h"
 #include "sheets/tip_ids.h"
 #include "sheets/tip_resolve.h"
+#include "units/itm_line.h"
 
 void act_menu_sheets_bind()
 {
@@ -15,4 +16,6 @@ void act_menu_sheets_bind()
     // A heading with the group's icon over its description.
     h.grp_tip = [](int32_t grp) { return rec_tip(act_grp_by_id(grp), act_grp_ico(grp).c_str(), 1); };
     h.uses_suffix = [](Str& out, const unit_t& u, int32_t id) { act_uses_suffix(out, u, id); };
+    // A potion in the choice list shows the card its item link shows.
+    h.itm_card = [](const itm2_t& it) { return mk_itm_card(it, itm_card_tip); };
 }

@@ -1,5 +1,5 @@
 // The action menus' services of the character screens: the unit an action card describes, group
-// tooltips, the uses counter and the tooltip width request.
+// tooltips, the uses counter, item cards and the tooltip width request.
 #pragma once
 
 // Action menu sheets bind: fills the action menus' hooks that the power texts and tooltips serve.

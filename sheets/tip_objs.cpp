@@ -96,13 +96,6 @@ const Pwr* pwr_at(uintptr_t addr)
 // Name of a text key.
 Str nm(const char16_t* key) { return txt_by_key(key); }
 
-// Item card with flags 3: through the card hook, else the name as a heading and the description.
-Str itm_card(const itm2_t& it)
-{
-    if (const auto& h = itm_line_hooks().item_card) return h(it, 3);
-    return str_fmt(u"<h2>%s</h2>%s", it.disp_name(), it.desc_text());
-}
-
 // Non-unit objects; false when the kind is not one of them.
 bool object_text(sv kind, uintptr_t addr, Str& out)
 {
@@ -122,7 +115,7 @@ bool object_text(sv kind, uintptr_t addr, Str& out)
     if (kind == u"itm") {
         const auto* it = static_cast<const itm2_t*>(find(live_itm));
         if (!it) return false;
-        out = itm_card(*it);
+        out = mk_itm_card(*it, itm_card_tip);
         tip_width_req() = -512;
         return true;
     }

@@ -221,6 +221,12 @@ itm2_t& example()
 
 const itm2_t& ench_example_itm() { return itm_line::example(); }
 
+Str mk_itm_card(const itm2_t& it, uint32_t flags)
+{
+    if (const auto& h = itm_line_hooks().item_card) return h(it, flags);
+    return str_fmt(u"<h2>%s</h2>%s", it.disp_name(), it.desc_text());
+}
+
 Str mk_ench_card(int32_t id, uint32_t flags, int32_t ench)
 {
     itm2_t& it = itm_line::example();
@@ -229,8 +235,7 @@ Str mk_ench_card(int32_t id, uint32_t flags, int32_t ench)
     it.enh = 0;
     it.clear_ies();
     it.ies[0] = ench;
-    if (const auto& h = itm_line_hooks().item_card) return h(it, flags);
-    return str_fmt(u"<h2>%s</h2>%s", it.disp_name(), it.desc_text());
+    return mk_itm_card(it, flags);
 }
 
 Str mk_enh_txt(const itm2_t& it)

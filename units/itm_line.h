@@ -62,6 +62,11 @@ Str mk_itm_icon_row(const std::vector<itm2_t>& v, int32_t size);
 Str mk_itm_slot_icon(const itm2_t& it, int32_t count, uint32_t colour);
 // Make item template slot icon: the same for a template.
 Str mk_itm_tpl_slot_icon(int32_t id, int32_t count, uint32_t colour);
+// Card flags of an item's tooltip: the description and the value line.
+inline constexpr uint32_t itm_card_tip = 0x3;
+// Make item card: the item's card of the card flags through the hook, else its name as a heading
+// over its description.
+Str mk_itm_card(const itm2_t& it, uint32_t flags);
 // Make enchantment card: the card of the kept example item set to template id, count 1, no
 // enhancement and the enchantment (0: none) in its first slot.
 Str mk_ench_card(int32_t id, uint32_t flags, int32_t ench = 0);

@@ -4,11 +4,15 @@
 #include "btl_spec_fixture.h"
 
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "battle/act_run.h"
 #include "battle/btl_itm_use.h"
 #include "battle/btl_valid.h"
 #include "items/itm2.h"
+#include "units/u_pty.h"
 
 namespace {
 
@@ -41,6 +45,12 @@ protected:
             notices.push_back(spec_ascii(t) + ":" + std::to_string(flags));
         };
     }
+    void TearDown() override
+    {
+        for (const auto& [slot, it] : bag_kept)
+            plyr_pty().bag[size_t(slot)] = it;
+        SpecTest::TearDown();
+    }
     // Carry: a stack of n flasks of a power in the unit's slot 2.
     static itm2_t& carry(unit_t& u, int32_t pwr, int32_t n)
     {
@@ -49,6 +59,17 @@ protected:
         it.pwr = pwr;
         return it;
     }
+    // Bag carry: a stack of n flasks of a power in a slot of the party bag (put back afterwards).
+    itm2_t& bag_carry(int32_t slot, int32_t pwr, int32_t n)
+    {
+        itm2_t& it = plyr_pty().bag[size_t(slot)];
+        bag_kept.emplace_back(slot, it);
+        it = itm2_t(9001, n);
+        it.pwr = pwr;
+        return it;
+    }
+
+    std::vector<std::pair<int32_t, itm2_t>> bag_kept;  // party-bag slots as they were
 
     std::set<const unit_t*> hits;      // units the stand-in resolution hits
     std::vector<std::string> rolled;   // units rolled against, "name@value"
@@ -120,27 +141,53 @@ TEST_F(ItmUse, AreaWithoutACasterDoesNothing)
 TEST_F(ItmUse, ItemInBattleAlwaysLosesOnePiece)
 {
     unit_t& a = add("Ana", 0, {1, 1});
-    itm2_t& flask = carry(a, p_tonic, 3);
-    use_item_in_btl(a, btl_order_t{5, 2, 1, 1, 0});
+    // The order names the party-bag slot 2 by its reference 3.
+    itm2_t& flask = bag_carry(2, p_tonic, 3);
+    use_item_in_btl(a, btl_order_t{5, bag_itm_ref(2), 1, 1, 0});
     EXPECT_EQ(rolled, std::vector<std::string>{"Ana@-1000000000"});
     EXPECT_EQ(flask.count(), 2);
     EXPECT_NE(spec_log().find("Ana uses "), std::string::npos);
     // Aimed at an empty cell: nobody is reached, the piece still goes.
     rolled.clear();
-    use_item_in_btl(a, btl_order_t{5, 2, 6, 3, 0});
+    use_item_in_btl(a, btl_order_t{5, 3, 6, 3, 0});
     EXPECT_TRUE(rolled.empty());
     EXPECT_EQ(flask.count(), 1);
-    // An order naming an empty slot or none uses nothing.
-    use_item_in_btl(a, btl_order_t{5, 7, 1, 1, 0});
-    use_item_in_btl(a, btl_order_t{5, -1, 1, 1, 0});
-    use_item_in_btl(a, btl_order_t{5, 99, 1, 1, 0});
-    EXPECT_TRUE(rolled.empty());
-    EXPECT_EQ(flask.count(), 1);
+    EXPECT_EQ(order_itm(a, btl_order_t{5, 3, 1, 1, 0}), &flask);
+    EXPECT_EQ(bag_itm_by_ref(3), &flask);
+    EXPECT_EQ(bag_itm_ref(2), 3);
+}
+
+// An item order's argument refers to a party-bag slot: 0 is no item, the slot number itself is the
+// next slot, and the unit's own equipment is never used; references outside the bag name nothing.
+TEST_F(ItmUse, AnItemOrderNamesAPartyBagSlot)
+{
+    unit_t& a = add("Ana", 0, {1, 1});
+    itm2_t& worn = carry(a, p_tonic, 4);
+    itm2_t& first = bag_carry(0, p_tonic, 2);
+    bag_carry(1, p_tonic, 0).clear();
+    struct row_t {
+        intptr_t arg;
+        const itm2_t* want;
+    };
+    const row_t rows[] = {{0, nullptr}, {1, &first}, {2, nullptr}, {-1, nullptr},
+                          {200, nullptr}, {201, nullptr}, {intptr_t{1} << 40, nullptr}};
+    for (const row_t& r : rows) {
+        SCOPED_TRACE(std::to_string(r.arg));
+        EXPECT_EQ(order_itm(a, btl_order_t{5, r.arg, 1, 1, 0}), r.want);
+        use_item_in_btl(a, btl_order_t{5, r.arg, 1, 1, 0});
+    }
+    EXPECT_EQ(first.count(), 1) << "reference 1 is the first slot";
+    EXPECT_EQ(worn.count(), 4) << "the unit's slot 2 is not the order's item";
+    EXPECT_EQ(bag_itm_ref(-1), 0);
+    EXPECT_EQ(bag_itm_ref(199), 200);
+    EXPECT_EQ(bag_itm_ref(200), 0);
     // The order to use an item runs as a simple action and reaches the same use.
     valid_hooks().bag_has_power_itm = [](const unit_t&) { return true; };
-    EXPECT_TRUE(btl_run_order(a, btl_order_t{5, 2, 1, 1, 0}));
+    rolled.clear();
+    EXPECT_TRUE(btl_run_order(a, btl_order_t{5, 1, 1, 1, 0}));
     EXPECT_EQ(rolled, std::vector<std::string>{"Ana@-1000000000"});
-    EXPECT_EQ(flask.count(), 0);
+    EXPECT_EQ(first.count(), 0);
+    EXPECT_EQ(worn.count(), 4);
 }
 
 // Outside battle a healing flask is refused at full hit points (temporary ones count) and by a

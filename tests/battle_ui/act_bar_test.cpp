@@ -428,7 +428,8 @@ TEST_F(ActBar, TheMenuValuesNameTheirEntries)
 
 TEST_F(ActBar, SubChoicesListPotionsAndConditionsAndBecomeTheArgument)
 {
-    // Potions of the party bag in bag order, named by their place; other items are left out.
+    // Potions of the party bag in bag order, named by their bag references (the place + 1); other
+    // items are left out.
     itm2_t kept[3] = {plyr_pty().bag[3], plyr_pty().bag[5], plyr_pty().bag[7]};
     plyr_pty().bag[3] = itm2_t(fid::itm_tpl_potion, 1);
     plyr_pty().bag[5] = itm2_t(fid::itm_tpl_n_claws, 1);
@@ -439,15 +440,15 @@ TEST_F(ActBar, SubChoicesListPotionsAndConditionsAndBecomeTheArgument)
     std::vector<menu_row_t> r;
     collect(*m, m->items, 0, r);
     ASSERT_EQ(r.size(), 2u);
-    EXPECT_EQ(act_menu_val(r[0].value), (act_ent_t{abe_item, 3}));
-    EXPECT_EQ(act_menu_val(r[1].value), (act_ent_t{abe_item, 7}));
-    // Without values the bare choice: the place, or the condition id.
+    EXPECT_EQ(act_menu_val(r[0].value), (act_ent_t{abe_item, 4}));
+    EXPECT_EQ(act_menu_val(r[1].value), (act_ent_t{abe_item, 8}));
+    // Without values the bare choice: the bag reference, or the condition id.
     m->delete_items();
     act_choice_menu_items(*m, *hero, abe_item, false, nullptr);
     r.clear();
     collect(*m, m->items, 0, r);
     ASSERT_EQ(r.size(), 2u);
-    EXPECT_EQ(r[1].value, 7);
+    EXPECT_EQ(r[1].value, 8);
     plyr_pty().bag[3] = kept[0];
     plyr_pty().bag[5] = kept[1];
     plyr_pty().bag[7] = kept[2];

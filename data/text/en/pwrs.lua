@@ -46,12 +46,12 @@ end
 
 -- Orders every unit can give in battle.
 pwrs2[1] = { k = "ord_move", n = "Move", d = "Walk to another square within your speed.", cost = 2, rng = -12, flags = 0x10004 }
-pwrs2[4] = { k = "ord_swap_wpns", n = "Change Weapons", d = "Put away what you hold and take up your other weapon set.", cost = 2, rng = 0, flags = 0x20000 }
-pwrs2[5] = { k = "ord_use_itm", n = "Use an Item", d = "Drink, read or wield an item from your belt.", cost = 3, rng = 0, flags = 0x20000 }
+pwrs2[4] = { k = "ord_swap_wpns", n = "Change Weapons", d = "Put away what you hold and take up your other weapon set.", cost = 2, rng = 0, flags = 0x20004 }
+pwrs2[5] = { k = "ord_use_itm", n = "Use an Item", d = "Drink, read or wield an item from your belt.", cost = 3, rng = 0, flags = 0x20004 }
 pwrs2[6] = { k = "ord_delay", n = "Delay", d = "Let the others act first and take your turn at the end of the round.", cost = 1, rng = 0, flags = 0x20004 }
 pwrs2[10] = { k = "ord_end_turn", n = "End Turn", d = "Spend what is left of your turn catching your breath.", cost = 1, rng = 0, flags = 0x20004 }
-pwrs2[423] = { k = "ord_end_state", n = "Break Off", d = "End a stance or a fury of your own.", cost = 1, rng = 0, flags = 0x20000 }
-pwrs2[424] = { k = "ord_end_spell", n = "Dismiss Spell", d = "Let one of your own lasting spells fade.", cost = 1, rng = 0, flags = 0x20000 }
+pwrs2[423] = { k = "ord_end_state", n = "Break Off", d = "End a stance or a fury of your own.", cost = 1, rng = 0, flags = 0x20004 }
+pwrs2[424] = { k = "ord_end_spell", n = "Dismiss Spell", d = "Let one of your own lasting spells fade.", cost = 1, rng = 0, flags = 0x20004 }
 pwrs2[2900] = { k = "ord_end_area", n = "Quench Area", d = "Put out a light or lift a darkness that you called up.", cost = 1, rng = 0, flags = 0x20000 }
 
 -- The two basic attacks.
