@@ -8,6 +8,7 @@
 #include "battle/btl_hooks.h"
 #include "battle/btl_state.h"
 #include "battle_ui/act_bar.h"
+#include "battle_ui/btl_ani.h"
 #include "battle_ui/btl_runner.h"
 #include "battle_ui/btl_scene.h"
 #include "battle_ui/btl_vp.h"
@@ -103,4 +104,6 @@ void battle_ui_bind()
         if (_btl_scene_t* s = btl_cur_scene())
             s->map.reset();
     };
+    // Missiles, effects, floating texts and falls play over the scene.
+    btl_ani_scene_bind();
 }

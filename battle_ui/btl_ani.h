@@ -53,6 +53,10 @@ btl_ani_t& btl_ani();
 void btl_ani_sound(const Str& name);
 // Battle wait blocking: runs frames until the blocking animations are done.
 void btl_wait_blocking();
+// Blocking: the animation flag the battle waits for (missiles, action effects).
+inline constexpr uint32_t btl_ani_blocking = 0x1;
+// Battle animation scene bind: the record's services from the battle scene while it is on screen.
+void btl_ani_scene_bind();
 
 // Hit-point change flags.
 inline constexpr int32_t hpf_crit = 0x100000;
