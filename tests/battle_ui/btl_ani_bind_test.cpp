@@ -1,0 +1,116 @@
+// The battle animations reach the screen through the battle scene: while the scene is on screen
+// and the battle is paced, cells in view have their rectangles, missiles and floating texts are
+// added, and a fall is drawn tinted; off screen, outside the view or without pauses nothing is.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "app/ani.h"
+#include "app/scene.h"
+#include "base/rnd.h"
+#include "battle/btl_state.h"
+#include "battle/btl_test_util.h"
+#include "battle_ui/battle_ui_bind.h"
+#include "battle_ui/btl_ani.h"
+#include "battle_ui/btl_fb.h"
+#include "battle_ui/btl_scene.h"
+#include "battle_ui/btl_vp.h"
+#include "battle_ui/map_show_kit.h"
+#include "gui/log.h"
+#include "maps/loc_gen.h"
+
+namespace btl_ani_bind_test {
+
+class BtlAniBind : public BattleMapShowKit {
+protected:
+    void SetUp() override
+    {
+        BattleMapShowKit::SetUp();
+        btl_st_reset();
+        log_reset();
+        btl_ts = 48;
+        edge_vp_scroll = false;
+        crt_srand(4949);
+        battle_ui_bind();
+        bool made = false;
+        s = btl_scene_get(&made);
+        auto m = std::make_unique<loc_map_t>();
+        loc_map_make(*m, 1, 60, 40, lgf_wide);
+        btl_st().map = m.get();
+        s->map = std::move(m);
+        for (pt_t at : {pt_t{8, 8}, pt_t{10, 8}, pt_t{55, 35}}) {
+            units.push_back(make_unit({units.empty() ? 0 : 1, at}));
+            btl_st().units.push_back(units.back().get());
+        }
+        btl_st().cur_u = units[0].get();
+        scene_push(s, made);
+        wnd_tree().layout_desktop();
+        s->set_map_size();
+        btl_vp_center(*s->vp, {9, 8});
+    }
+    void TearDown() override
+    {
+        ani_mgr().clear();
+        delete_scenes();
+        btl_scene_drop();
+        btl_st().map = nullptr;
+        btl_st_reset();
+        log_reset();
+        BattleMapShowKit::TearDown();
+        btl_wait_ms = wait_;
+    }
+
+    std::vector<std::unique_ptr<unit_t>> units;
+    _btl_scene_t* s = nullptr;
+
+private:
+    int32_t wait_ = btl_wait_ms;
+};
+
+TEST_F(BtlAniBind, CellsInViewHaveTheirRectanglesWhileTheBattleIsPaced)
+{
+    btl_wait_ms = 500;
+    ASSERT_TRUE(btl_cell_in_view(*s->vp, {9, 8}));
+    ASSERT_FALSE(btl_cell_in_view(*s->vp, {55, 35}));
+    rect_t r;
+    ASSERT_TRUE(btl_ani().cell_rect);
+    EXPECT_TRUE(btl_ani().cell_rect({9, 8}, r));
+    EXPECT_EQ(r, btl_cell_rect(*s->vp, {9, 8}, 1));
+    EXPECT_FALSE(btl_ani().cell_rect({55, 35}, r)) << "outside the view";
+    btl_wait_ms = 0;
+    EXPECT_FALSE(btl_ani().cell_rect({9, 8}, r)) << "a battle without pauses animates nothing";
+    btl_wait_ms = 500;
+    btl_scene_drop();
+    EXPECT_FALSE(btl_ani().cell_rect({9, 8}, r)) << "no battle scene";
+}
+
+TEST_F(BtlAniBind, MissilesAndFloatingTextsAreAddedOnlyOverThePacedScene)
+{
+    unit_t& a = *units[0];
+    unit_t& b = *units[1];
+    unit_t& far = *units[2];
+    btl_wait_ms = 500;
+    btl_missile(a, b.pos, Str(u"missiles/_wpn_arrow"));
+    ani_t* m = ani_mgr().last_added();
+    ASSERT_NE(m, nullptr) << "the missile flies";
+    EXPECT_EQ(m->kind, ani_kind_missile);
+    const rect_t from = btl_cell_rect(*s->vp, a.pos, 1), to = btl_cell_rect(*s->vp, b.pos, 1);
+    EXPECT_EQ(static_cast<missile_ani_t*>(m)->start, (pt_t{from.x + from.w / 2, from.y + from.h / 2}));
+    EXPECT_EQ(static_cast<missile_ani_t*>(m)->end, (pt_t{to.x + to.w / 2, to.y + to.h / 2}));
+    // Flags 0: a floater the battle does not wait for.
+    btl_float_txt(Str(u"12"), b, 0xFFFFA500u, 0);
+    ani_t* t = ani_mgr().last_added();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->kind, ani_kind_text) << "the floater rises over the unit";
+    const size_t n = ani_mgr().count();
+    btl_float_txt(Str(u"7"), far, 0xFFFFA500u, 0);
+    EXPECT_EQ(ani_mgr().count(), n) << "a unit outside the view gets no floater";
+    btl_wait_ms = 0;
+    btl_missile(a, b.pos, Str(u"missiles/_wpn_arrow"));
+    btl_float_txt(Str(u"5"), b, 0xFFFFA500u, 0);
+    EXPECT_EQ(ani_mgr().count(), n) << "without pauses nothing is added";
+}
+
+}  // namespace btl_ani_bind_test
+
