@@ -190,6 +190,7 @@ u_lv_t* sel_pc_dlg_list() { return pcs_sel_dlg_cpp::one ? pcs_sel_dlg_cpp::one->
 
 void u_bar_bind()
 {
+    btl_u_list_bind();
     u_pwr_q_hooks().sel_pcs_dlg_run = [](const std::vector<unit_t*>& units, int32_t max, std::vector<unit_t*>& out) {
         return sel_pcs_dlg_run(units, out, 0, nullptr, max);
     };

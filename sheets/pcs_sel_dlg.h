@@ -33,3 +33,5 @@ u_lv_t* sel_pc_dlg_list();
 
 // Binds the party selection hook of the unit queries to the dialog.
 void u_bar_bind();
+// Battle unit list bind: the battle scene's unit list is a unit bar (called by u_bar_bind).
+void btl_u_list_bind();
