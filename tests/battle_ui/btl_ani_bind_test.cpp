@@ -1,6 +1,7 @@
 // The battle animations reach the screen through the battle scene: while the scene is on screen
 // and the battle is paced, cells in view have their rectangles, missiles and floating texts are
-// added, and a fall is drawn tinted; off screen, outside the view or without pauses nothing is.
+// added; off screen, outside the view or without pauses nothing is. A
+// leaning attacker is drawn over its target.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -110,6 +111,37 @@ TEST_F(BtlAniBind, MissilesAndFloatingTextsAreAddedOnlyOverThePacedScene)
     btl_missile(a, b.pos, Str(u"missiles/_wpn_arrow"));
     btl_float_txt(Str(u"5"), b, 0xFFFFA500u, 0);
     EXPECT_EQ(ani_mgr().count(), n) << "without pauses nothing is added";
+}
+
+// Records the order the frame draws the units in.
+class lunge_order_layer_t : public btl_draw_layer_t {
+public:
+    void unit(const unit_t& u, const rect_t& r, uint32_t tint) override
+    {
+        drawn.push_back(&u);
+        btl_draw_layer_t::unit(u, r, tint);
+    }
+    std::vector<const unit_t*> drawn;
+};
+
+TEST_F(BtlAniBind, ALeaningAttackerIsDrawnOverItsTarget)
+{
+    unit_t& a = *units[0];
+    unit_t& b = *units[1];
+    btl_st().cur_u = &a;
+    lunge_order_layer_t rec;
+    btl_draw_layer_set(&rec);
+    s->draw();
+    ASSERT_EQ(rec.drawn.size(), 2u) << "the third unit is out of view";
+    EXPECT_EQ(rec.drawn.front(), &a) << "battle order while nobody leans";
+    a.draw_ofs = {btl_ts / 2, 0};
+    rec.drawn.clear();
+    s->draw();
+    a.draw_ofs = {0, 0};
+    btl_draw_layer_set(nullptr);
+    ASSERT_EQ(rec.drawn.size(), 2u);
+    EXPECT_EQ(rec.drawn.front(), &b);
+    EXPECT_EQ(rec.drawn.back(), &a) << "the attacker leaning into the next cell is drawn last";
 }
 
 }  // namespace btl_ani_bind_test
