@@ -28,10 +28,12 @@ void btl_u_list_bind()
         _btl_scene_t* s = btl_cur_scene();
         if (s == nullptr)
             return;
-        // Leaving the battle empties the list and hides it; nothing is made for that.
+        // The end of a battle empties the list and hides it: its units are freed after the battle.
         if (units.empty()) {
-            if (s->u_lst_wnd != nullptr && ui_wnd_registered(s->u_lst_wnd))
+            if (s->u_lst_wnd != nullptr && ui_wnd_registered(s->u_lst_wnd)) {
+                static_cast<u_bar_t*>(s->u_lst_wnd)->clear_quiet();
                 s->u_lst_wnd->show(false);
+            }
             return;
         }
         u_bar_t* bar = btl_u_list_impl::list_of(*s);

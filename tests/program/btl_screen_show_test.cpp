@@ -41,6 +41,7 @@
 #include "battle_ui/btl_opts.h"
 #include "battle_ui/btl_fb.h"
 #include "battle_ui/btl_orders.h"
+#include "battle_ui/btl_runner.h"
 #include "battle_ui/btl_scene.h"
 #include "battle_ui/main_ui.h"
 #include "gui/btn.h"
@@ -49,6 +50,7 @@
 #include "gui/lv.h"
 #include "gui/tooltip.h"
 #include "gui/wnd.h"
+#include "menus/main_menu.h"
 #include "maps/loc_gen.h"
 #include "maps/map_opts.h"
 #include "program/real_start.h"
@@ -335,13 +337,13 @@ void screen_play_t::play()
     }
     tip_hide();
 
-    // Leaving: the scene, the battle and its units go before the run ends.
-    delete_scenes();
-    btl_scene_drop();
-    btl_light_end();
-    btl_st_reset();
+    // The battle ends as the runner ends it, the main menu comes back, then the units go.
+    ani_mgr().wait(0, 0);
+    btl_cleanup();
+    if (btl_run_hooks().scene_clear_map)
+        btl_run_hooks().scene_clear_map();
+    activate_scene(main_menu_scene());
     units_.clear();
-    log_reset();
 
     play_sel_dlg();
 }
@@ -354,17 +356,19 @@ void screen_play_t::play_sel_dlg()
         int32_t bld;
         const char16_t* name;
         const char16_t* img;
-    } cast[] = {{1, u"Bram", u"pc_sprites/0010_11_01"}, {45, u"Wren", u"pc_sprites/0010_30_01"},
-                {61, u"Orrin", u"pc_sprites/0010_30_01"}, {71, u"Liesl", u"pc_sprites/0010_17_12"}};
+        const char16_t* face;
+    } cast[] = {{1, u"Bram", u"pc_sprites/0010_11_01", u"pc_faces/101001"},
+                {45, u"Wren", u"pc_sprites/0010_30_01", u"pc_faces/101002"},
+                {61, u"Orrin", u"pc_sprites/0010_30_01", u"pc_faces/101005"},
+                {71, u"Liesl", u"pc_sprites/0010_17_12", u"pc_faces/101006"}};
     std::vector<unit_t*> offered;
     for (const auto& c : cast) {
-        pcs.push_back(unit_t::from_bld(c.bld, 0, 0, Str(c.name), Str(c.img), Str()));
+        pcs.push_back(unit_t::from_bld(c.bld, 0, 0, Str(c.name), Str(c.img), Str(c.face)));
         offered.push_back(pcs.back().get());
     }
     pcs[1]->hp /= 2;
     std::vector<unit_t*> picked;
     script_.push_back([] {});
-    script_.push_back([this] { shot_ = name("pick3"); });
     script_.push_back([] {});
     // Check all: four checked is above the maximum, so OK stays off.
     script_.push_back([this] {
@@ -380,10 +384,18 @@ void screen_play_t::play_sel_dlg()
         if (u_lv_t* lv = sel_pcs_dlg_list())
             for (li_t* it : lv->items)
                 seen.pick_checked += it->checked() ? 1 : 0;
-        push_ui_event({UI_KEY_DOWN, SDLK_ESCAPE, 0});
+        shot_ = name("pick3");
     });
+    script_.push_back([] {});
+    script_.push_back([] { push_ui_event({UI_KEY_DOWN, SDLK_ESCAPE, 0}); });
     seen.pick_ok = sel_pcs_dlg_run(offered, picked, 0, nullptr, 3);
     script_.clear();
+    // What the battle left behind goes before the run ends.
+    delete_scenes();
+    btl_scene_drop();
+    btl_light_end();
+    btl_st_reset();
+    log_reset();
 }
 
 class BtlScreenShow : public testing::TestWithParam<screen_size_t> {};

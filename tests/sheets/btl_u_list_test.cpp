@@ -1,6 +1,7 @@
 // The battle scene's unit list: a unit bar with the units in battle order, placed at the top of
 // the map with its right edge 2 pixels left of the right panel (of the screen's edge without the
-// panel), hidden when the battle scene leaves, made again when its window is gone.
+// panel), hidden when the battle scene leaves, emptied when the battle ends, made again when its
+// window is gone.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,6 +14,7 @@
 #include "battle/btl_test_util.h"
 #include "battle_ui/battle_ui_bind.h"
 #include "battle_ui/btl_opts.h"
+#include "battle_ui/btl_runner.h"
 #include "battle_ui/btl_scene.h"
 #include "battle_ui/main_ui.h"
 #include "battle_ui/map_show_kit.h"
@@ -122,6 +124,19 @@ TEST_F(BtlUList, AListWhoseWindowIsGoneIsMadeAgain)
     ASSERT_NE(s->u_lst_wnd, nullptr);
     EXPECT_TRUE(ui_wnd_registered(s->u_lst_wnd));
     EXPECT_EQ(listed(), btl_st().units);
+}
+
+TEST_F(BtlUList, TheEndOfABattleLetsGoOfItsUnits)
+{
+    s->rebuild_units();
+    ASSERT_EQ(listed().size(), 4u);
+    // The runner's clean-up empties the battle, then clears the scene's map; the units go after.
+    btl_st().units.clear();
+    btl_st().map = nullptr;
+    ASSERT_TRUE(btl_run_hooks().scene_clear_map);
+    btl_run_hooks().scene_clear_map();
+    EXPECT_TRUE(listed().empty()) << "no entry keeps a unit that is freed next";
+    EXPECT_FALSE(s->u_lst_wnd->shown());
 }
 
 }  // namespace btl_u_list_test
