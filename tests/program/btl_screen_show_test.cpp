@@ -83,7 +83,6 @@ struct screen_seen_t {
     bool missile_seen = false;      // a missile flew while the archer's order ran
     Str missile_pic;                // its picture
     bool card_shown = false;        // the action card came up over the bar button
-    const unit_t* card_unit = nullptr;  // the card's unit while the tooltip was asked for
     std::string card_text;          // the card's words
     int32_t bar_slots = 0;          // buttons per page
     std::vector<std::string> saved; // frames written
@@ -398,7 +397,28 @@ void screen_play_t::play_sel_dlg()
     log_reset();
 }
 
-class BtlScreenShow : public testing::TestWithParam<screen_size_t> {};
+class BtlScreenShow : public testing::TestWithParam<screen_size_t> {
+protected:
+    // What the played battle changes beyond the start-up's own guards goes back.
+    void TearDown() override
+    {
+        ani_mgr().clear();
+        btl_plan() = plan_;
+        btl_ts = ts_;
+        btl_sel_act = 0;
+        btl_sel_arg = 0;
+        btl_hover_u = nullptr;
+        btl_hover_text = Str();
+        btl_input_off = false;
+        act_card_unit = nullptr;
+        crt_srand(1);
+        rnd_last = 0;
+    }
+
+private:
+    btl_plan_t plan_ = btl_plan();
+    int32_t ts_ = btl_ts;
+};
 
 TEST_P(BtlScreenShow, TwoMembersAgainstThreeMonstersPlayedThroughTheRealStartUp)
 {
@@ -435,6 +455,7 @@ TEST_P(BtlScreenShow, TwoMembersAgainstThreeMonstersPlayedThroughTheRealStartUp)
     EXPECT_TRUE(w.crit_floater) << "the critical hit's floater is orange";
     EXPECT_LT(w.anim_mid, 0) << "the foe's bar still runs down after the hit";
     EXPECT_TRUE(w.missile_seen) << "the arrow is drawn in flight";
+    EXPECT_EQ(u8(w.missile_pic).rfind("missiles/", 0), 0u) << u8(w.missile_pic);
     EXPECT_TRUE(w.card_shown) << "the power strike button's card shows after the mouse rests on it";
     EXPECT_NE(w.card_text.find("Power Strike"), std::string::npos) << w.card_text;
     const std::string px = std::to_string(sz.w) + "x" + std::to_string(sz.h);
