@@ -104,7 +104,10 @@ void battle_ui_bind()
             btl_vp_center(*s->vp, u->pos);
     };
     r.scene_clear_map = [] {
-        if (_btl_scene_t* s = btl_cur_scene())
+        if (_btl_scene_t* s = btl_cur_scene()) {
             s->map.reset();
+            // The battle's units are freed next: the unit list lets go of them.
+            s->rebuild_units();
+        }
     };
 }

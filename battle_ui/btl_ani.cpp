@@ -34,7 +34,7 @@ btl_ani_t& btl_ani()
 namespace btl_ani_impl {
 
 // Blocking: the bit the scene waits for.
-constexpr uint32_t ani_blocking = 0x1;
+constexpr uint32_t ani_blocking = btl_ani_blocking;
 // Flash frames of a hit-point change.
 constexpr int32_t flash_frames = 12;
 

@@ -57,6 +57,8 @@ void btl_scene_ani_bind();
 void btl_ani_sound(const Str& name);
 // Battle wait blocking: runs frames until the blocking animations are done.
 void btl_wait_blocking();
+// Blocking: the animation flag the battle waits for (missiles, action effects).
+inline constexpr uint32_t btl_ani_blocking = 0x1;
 
 // Hit-point change flags.
 inline constexpr int32_t hpf_crit = 0x100000;

@@ -51,7 +51,7 @@ void btl_scene_ani_bind()
     };
     a.wait_blocking = [] {
         if (shown() != nullptr)
-            ani_mgr().wait(2, af_block);
+            ani_mgr().wait(2, btl_ani_blocking);  // the battle's missiles and effects
     };
     a.draw_unit_tinted = [](const unit_t& u, uint32_t argb, const rect_t& r) { btl_draw_layer().unit(u, r, argb); };
 }

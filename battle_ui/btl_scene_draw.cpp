@@ -331,16 +331,19 @@ void _btl_scene_t::draw_units(bool alt)
 {
     const bool flyer = walking_flyer();
     unit_t* cur = draw_cur_u();
+    // A current unit leaning into its target's cell would vanish under the target drawn after it:
+    // it is kept back as a walking flyer is.
+    const bool leans = cur != nullptr && !flyer && cur->draw_ofs != pt_t{0, 0} && bf_walk_idx() < 0;
     const rect_t& scr = vp->screen_rect();
     auto in_view = [&scr](const rect_t& r) { return r.has_corner_of(scr) || scr.has_corner_of(r); };
     for (unit_t* u : btl_st().units) {
-        if (flyer && u == cur)
+        if ((flyer || leans) && u == cur)
             continue;
         if (in_view(btl_u_rect(*u)))
             draw_unit(*u, alt, false);
     }
-    if (flyer && in_view(btl_u_rect(*cur)))
-        draw_unit(*cur, alt, true);
+    if ((flyer || leans) && in_view(btl_u_rect(*cur)))
+        draw_unit(*cur, alt, flyer);
 }
 
 void _btl_scene_t::draw()

@@ -25,15 +25,19 @@ void btl_u_list_fill(const std::vector<unit_t*>& units)
     if (s == nullptr)
         return;
     u_bar_t* bar = u_bar_btl::live_bar(*s);
+    if (units.empty()) {
+        // The end of a battle: its units are freed next, so the list lets go of them and hides.
+        if (bar != nullptr) {
+            bar->clear_quiet();
+            bar->show(false);
+        }
+        return;
+    }
     if (bar == nullptr) {
-        if (units.empty())
-            return;
         bar = u_bar_new_btl();
         s->u_lst_wnd = bar;
     }
-    u_bar_fill(bar, units);  // hidden while no unit is left
-    if (units.empty())
-        return;
+    u_bar_fill(bar, units);
     const wnd_t* side = main_ui_built() ? main_ui().side : nullptr;
     const int32_t right = (side != nullptr && side->shown() ? side->x : ui_desktop_wnd().w) - 2;
     const int64_t w = int64_t(bar->item_w) * int64_t(units.size());

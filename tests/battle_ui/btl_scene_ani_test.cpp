@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ani.h"
 #include "app/scene.h"
 #include "base/utf.h"
 #include "battle/btl_state.h"
@@ -122,6 +123,18 @@ TEST_F(BtlSceneAni, AUnitComingIntoSightIsFollowedAndTheScenePauses)
     btl_ani().wait_ms(500);
     btl_ani().view_cell({5, 5});
     EXPECT_EQ(waits, std::vector<int32_t>{500});
+}
+
+TEST_F(BtlSceneAni, TheBlockingWaitLastsUntilTheArrowLands)
+{
+    btl_vp_center(*s->vp, {10, 10});
+    auto a = make_unit({0, {9, 10}});
+    auto b = make_unit({1, {12, 10}});
+    btl_missile(*a, b->pos, Str(u"missiles/_wpn_arrow"));
+    ASSERT_NE(ani_mgr().last_added(), nullptr) << "the arrow flies";
+    btl_ani().wait_blocking();
+    EXPECT_EQ(ani_mgr().count(), 0u) << "the battle went on only once the arrow landed";
+    ani_mgr().clear();
 }
 
 }  // namespace btl_scene_ani_test
