@@ -18,6 +18,7 @@
 #include "battle/btl_state.h"
 #include "battle/btl_tgt.h"
 #include "rules/pwr.h"
+#include "rules/pwr_name.h"
 #include "units/pty_notes.h"
 
 namespace {
@@ -30,11 +31,10 @@ bool cells_have(const std::vector<pt_t>& v, pt_t p) { return std::find(v.begin()
 bool is_mode_pwr(int32_t id) { return id >= 1 && id <= 3999 && pwr_exists(id) && pwr_by_id(id).act_kind() == 2; }
 bool battle_over() { return !btl_no_result() || app_quit_requested(); }
 
-Str act_name(int32_t id) {
-    if (g_ord_scene.act_text)
-        return g_ord_scene.act_text(id);
-    return pwr_exists(id) ? pwr_by_id(id).n : Str{};
-}
+// Action name: the power's full name, plain (it floats over a unit).
+Str act_name(int32_t id) { return pwr_exists(id) ? mk_pwr_name(id, pn_full) : Str{}; }
+// Action tip: the action's card, the hovered order's description.
+Str act_tip(int32_t id) { return pwr_exists(id) ? pwr_by_id(id).act_text(0) : Str{}; }
 
 // Reaches: the action can be used on the cell from where the unit stands.
 bool reaches(const unit_t& u, int32_t act, pt_t cell) {
@@ -140,7 +140,7 @@ bool plan_move(unit_t& u, pt_t cell) {
     const bool fly = u_flies(u);
     g_ord_plan.cursor = step ? cur_step : fly ? cur_fly : cur_move;
     if (show_simple_act_tip)
-        g_ord_plan.hover_text = act_name(step ? 2901 : fly ? 2906 : 1);
+        g_ord_plan.hover_text = act_tip(step ? 2901 : fly ? 2906 : 1);
     return true;
 }
 
@@ -234,7 +234,7 @@ void btl_plan_hover(pt_t cell) {
         g_ord_plan.orders.push_back({10, 0, u->pos.x, u->pos.y, 0});
         g_ord_plan.cursor = cur_own;
         if (show_simple_act_tip)
-            g_ord_plan.hover_text = act_name(10);
+            g_ord_plan.hover_text = act_tip(10);
     }
 }
 

@@ -65,7 +65,10 @@ void build()
     ui_setup_wnd(memo.get(), style_u_pnl, ui.side, &pr, 0, 0, nullptr);
     ui.u_pnl = ui_create_reg(std::move(memo));
     ui.u_pnl->set_margins(8, 8, 8, 8);
-    ui.u_pnl_bits = cfg_main_int(ui.u_pnl_cfg.c_str(), 66);
+    if (main_ui_hooks().u_pnl_strip_new)
+        ui.u_pnl_strip = main_ui_hooks().u_pnl_strip_new(ui.u_pnl, ui.u_pnl_cfg, ui.u_pnl_bits, u_pnl_bits_def);
+    else
+        ui.u_pnl_bits = cfg_main_int(ui.u_pnl_cfg.c_str(), u_pnl_bits_def);
     if (main_ui_hooks().new_act_bar)
         ui.act_bar = main_ui_hooks().new_act_bar(ui.foot);
     ui.built = true;
@@ -126,9 +129,11 @@ void main_ui_scene_t::leave()
 bool main_ui_scene_t::on_cmd(const ui_msg_t& m, wnd_t* sender)
 {
     main_ui_t& ui = main_ui();
-    if (main_ui_hooks().u_pnl_cfg_msg && main_ui_hooks().u_pnl_cfg_msg(m, sender, ui.u_pnl_cfg) &&
+    const main_ui_hooks_t& h = main_ui_hooks();
+    if (h.u_pnl_cfg_msg && wnd_live(ui.u_pnl_strip) &&
+        h.u_pnl_cfg_msg(m, sender, ui.u_pnl_strip, ui.u_pnl_bits, ui.u_pnl_cfg, ui.last_unit) &&
         ui.last_unit != nullptr && wnd_live(ui.u_pnl))
-        u_hdr_wnd_set(ui.u_pnl, *ui.last_unit, ui.u_pnl_cfg);
+        u_hdr_wnd_set(ui.u_pnl, *ui.last_unit, ui.u_pnl_bits);
     return false;
 }
 
@@ -141,7 +146,7 @@ void main_ui_toggle_panel()
         ui.side->show(show_bf_pnl_r != 0);
     wnd_tree().layout_desktop();
     if (ui.last_unit != nullptr && wnd_live(ui.u_pnl))
-        u_hdr_wnd_set(ui.u_pnl, *ui.last_unit, ui.u_pnl_cfg);
+        u_hdr_wnd_set(ui.u_pnl, *ui.last_unit, ui.u_pnl_bits);
 }
 
 bool main_ui_built() { return main_ui().built && wnd_live(main_ui().side); }
@@ -158,10 +163,10 @@ void main_ui_show_unit(const unit_t* u)
     if (u == nullptr)
         ui.u_pnl->set_text(Str(), true);
     else
-        u_hdr_wnd_set(ui.u_pnl, *u, ui.u_pnl_cfg);
+        u_hdr_wnd_set(ui.u_pnl, *u, ui.u_pnl_bits);
 }
 
-void u_hdr_wnd_set(wnd_t* w, const unit_t& u, const Str& layout)
+void u_hdr_wnd_set(wnd_t* w, const unit_t& u, int32_t mask)
 {
     if (w == nullptr)
         return;
@@ -170,7 +175,7 @@ void u_hdr_wnd_set(wnd_t* w, const unit_t& u, const Str& layout)
     w->img_color = 0xFFFFFFFF;
     w->img_flags = pic_mode_plain;
     const main_ui_hooks_t& h = main_ui_hooks();
-    w->set_text(h.u_hdr_mkp ? h.u_hdr_mkp(u, layout) : u.name_or_unnamed(), true);
+    w->set_text(h.u_hdr_mkp ? h.u_hdr_mkp(u, mask) : u.name_or_unnamed(), true);
     if (!u.u_is_known())
         return;
     const Str face = u_face_path(u);

@@ -18,11 +18,16 @@ inline constexpr int32_t main_ui_side_w = 320;
 
 // Main UI hooks (neutral until their services are built).
 struct main_ui_hooks_t {
-    // Unit header mark-up: name and rank for a layout (empty: the unit's name).
-    std::function<Str(const unit_t& u, const Str& layout)> u_hdr_mkp;
-    // Unit panel layout message: offers a message to the layout list; true when the layout changed
-    // (empty: no change).
-    std::function<bool(const ui_msg_t& m, wnd_t* sender, Str& layout)> u_pnl_cfg_msg;
+    // Unit header mark-up: the unit's sheet with the sections of a mask expanded (empty: the unit's name).
+    std::function<Str(const unit_t& u, int32_t mask)> u_hdr_mkp;
+    // Unit panel strip new: the section strip made in a panel, the panel's mask read under the key
+    // into mask (empty: no strip; the mask is read here).
+    std::function<wnd_t*(wnd_t* panel, const Str& key, int32_t& mask, int32_t def)> u_pnl_strip_new;
+    // Unit panel strip message: offers a message to the panel's strip; the mask may change, and a
+    // section button writes it under the key; true when the sheet must be built again (empty: false).
+    std::function<bool(const ui_msg_t& m, wnd_t* sender, wnd_t* strip, int32_t& mask, const Str& key,
+                       const unit_t* u)>
+        u_pnl_cfg_msg;
     // New action bar: the action bar made inside the bottom bar (empty: none).
     std::function<wnd_t*(wnd_t* foot)> new_act_bar;
     // Action bar reset: its marks cleared on every activation (empty: nothing).
@@ -36,7 +41,8 @@ struct main_ui_t {
     wnd_t* side = nullptr;              // side panel
     wnd_t* minimap = nullptr;           // mini-map window inside it
     wnd_t* u_pnl = nullptr;             // unit panel inside it
-    Str u_pnl_cfg = u"_u_xs_pnl_cfg";   // the unit panel's layout list, by its configuration name
+    wnd_t* u_pnl_strip = nullptr;       // the unit panel's section strip
+    Str u_pnl_cfg = u"_u_xs_pnl_cfg";   // the unit panel's section mask, by its configuration name
     int32_t u_pnl_bits = 66;            // its section mask, read from the settings under that name
     wnd_t* foot = nullptr;              // bottom bar
     wnd_t* act_bar = nullptr;           // action bar inside the bottom bar
@@ -69,5 +75,7 @@ wnd_t* main_ui_minimap();
 // Main UI unit panel: shows a unit's header in the unit panel (remembered as the last shown).
 void main_ui_show_unit(const unit_t* u);
 
-// Unit header window set: the window's text and background picture for a unit and a layout.
-void u_hdr_wnd_set(wnd_t* w, const unit_t& u, const Str& layout);
+// Unit panel mask default: abilities and conditions expanded.
+inline constexpr int32_t u_pnl_bits_def = 0x42;
+// Unit header window set: the window's text (the unit's sheet for a section mask) and background picture.
+void u_hdr_wnd_set(wnd_t* w, const unit_t& u, int32_t mask);

@@ -69,7 +69,7 @@ void unit_dlg_t::refill_sheet()
         return;
     }
     // The header routine picks the background and its alpha; the text is the whole sheet.
-    u_hdr_wnd_set(hdr, *unit, Str(u_dlg_cfg_key));
+    u_hdr_wnd_set(hdr, *unit, flags);
     hdr->set_text(mk_u_sheet(*unit, static_cast<uint32_t>(flags)), true);
 }
 

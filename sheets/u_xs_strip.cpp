@@ -6,10 +6,12 @@
 #include "app/tex.h"
 #include "base/str_fmt.h"
 #include "base/text_rec.h"
+#include "battle_ui/main_ui.h"
 #include "gui/box.h"
 #include "gui/menu.h"
 #include "gui/wnd_seams.h"
 #include "sheets/sheet_opts.h"
+#include "sheets/u_sheet.h"
 #include "units/unit.h"
 
 const u_xs_sect_t u_xs_sects[u_xs_n + 1] = {
@@ -307,4 +309,21 @@ void u_xs_opts_popup(u_xs_strip_t* strip, int32_t& mask)
     const intptr_t v = m->popup(strip, -1, mf_value);
     if (v != 0)
         u_xs_opts_apply(static_cast<int32_t>(v), strip, mask);
+}
+
+void u_xs_strip_bind()
+{
+    main_ui_hooks_t& h = main_ui_hooks();
+    h.u_hdr_mkp = [](const unit_t& u, int32_t mask) { return mk_u_sheet(u, static_cast<uint32_t>(mask)); };
+    h.u_pnl_strip_new = [](wnd_t* panel, const Str& key, int32_t& mask, int32_t def) -> wnd_t* {
+        return u_xs_strip_new(panel, key.c_str(), mask, def);
+    };
+    h.u_pnl_cfg_msg = [](const ui_msg_t& m, wnd_t* sender, wnd_t* strip, int32_t& mask, const Str& key,
+                         const unit_t* u) {
+        const int32_t before = mask;
+        if (!u_xs_strip_on_msg(m, sender, dynamic_cast<u_xs_strip_t*>(strip), mask, key.c_str(), u))
+            return false;
+        // A selection may have changed a display setting in the popup without touching the mask.
+        return mask != before || m.code == UI_SEL_CHG;
+    };
 }

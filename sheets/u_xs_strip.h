@@ -62,3 +62,6 @@ void u_xs_opts_fill(menu_t* m);
 void u_xs_opts_apply(int32_t value, u_xs_strip_t* strip, int32_t& mask);
 // Unit sheet options popup: the popup beside the strip, run modally, its result applied.
 void u_xs_opts_popup(u_xs_strip_t* strip, int32_t& mask);
+
+// Unit sheet strip bind: the main panel's strip, its messages and its sheet text.
+void u_xs_strip_bind();

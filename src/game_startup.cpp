@@ -49,6 +49,7 @@
 #include "sheets/pcs_sel_dlg.h"
 #include "sheets/u_dlg.h"
 #include "sheets/spl_slots.h"
+#include "sheets/u_xs_strip.h"
 
 void bind_toolkit()
 {
@@ -85,6 +86,7 @@ void bind_game_startup()
     u_sheet_bind();
     spl_slots_bind();
     lvup_bind();
+    u_xs_strip_bind();
     startup_bind(s::load_u_tps, load_u_tps);
     startup_bind(s::load_u_sub_tps_text, load_u_sub_tps_text);
     startup_bind(s::load_conds, load_conds);

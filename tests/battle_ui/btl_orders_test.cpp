@@ -10,7 +10,10 @@
 #include "battle/btl_hooks.h"
 #include "battle/btl_move.h"
 #include "units/u_stat_q.h"
+#include "battle_ui/btl_opts.h"
 #include "battle_ui/btl_orders.h"
+#include "rules/pwr_facts.h"
+#include "sheets/pwr_text.h"
 #include "rules/pwr.h"
 #include "battle/btl_can_use.h"
 #include "battle/btl_tgt.h"
@@ -316,6 +319,69 @@ TEST_F(BtlOrders, AnnounceAndAfter)
     EXPECT_TRUE(btl_plan().orders.empty());
     btl_after_act(*hero, {1, 0, 3, 3, 0});
     EXPECT_EQ(calls, (std::vector<std::string>{"panel hero"}));
+}
+
+// The hovered order's description is the action's card; the opportunity warning names action 336
+// by its full name, never by its short text.
+TEST_F(BtlOrders, HoverTipIsTheCardWarningIsTheName)
+{
+    const pwr_svc_t svc_keep = pwr_svc();
+    const bool tip_keep = show_simple_act_tip;
+    pwr_svc().act_text = pwr_act_text;
+    for (const auto& r : {std::pair{1, u"Stride"}, std::pair{10, u"Hold Ground"}}) {
+        Pwr* p = pwr_new(r.first, true);
+        p->id = r.first;
+        p->n = Str(r.second);
+        p->d = Str(u"Plain words.");
+    }
+    Pwr* opp = pwr_new(336, true);
+    opp->id = 336;
+    opp->n = Str(u"Opportunist");
+    opp->a = Str(u"Opp.");
+    // The card: the title first, the description last; the plain name never stands alone.
+    const struct {
+        bool on;
+        pt_t cell;
+        const char* head;
+    } rows[] = {
+        {true, {3, 3}, "<c=tw><h2 c=y>Stride</h2>"},
+        {true, {1, 2}, "<c=tw><h2 c=y>Hold Ground</h2>"},
+        {false, {3, 3}, ""},
+        {false, {1, 2}, ""},
+    };
+    const std::string tail = "<c=#ffddddcc>Plain words.</c></c>";
+    for (const auto& r : rows) {
+        show_simple_act_tip = r.on;
+        btl_plan_hover({-1, -1});
+        btl_plan_hover(r.cell);
+        const std::string t = u8(btl_plan().hover_text);
+        SCOPED_TRACE(std::to_string(r.on) + " " + std::to_string(r.cell.x) + ": " + t);
+        if (!r.on) {
+            EXPECT_EQ(t, "");
+            continue;
+        }
+        EXPECT_EQ(t.rfind(r.head, 0), 0u);
+        ASSERT_GE(t.size(), tail.size());
+        EXPECT_EQ(t.substr(t.size() - tail.size()), tail);
+    }
+    // The warning: action 336's full name with 0x40, else the text "s_ao"; nothing without 0x2.
+    ASSERT_TRUE(run("s_ao = 'Opening!'"));
+    unit_t& orc = at("orc", {2, 2}, 1);
+    const struct {
+        uint32_t flags;
+        const char* want;
+    } warns[] = {
+        {0x2 | 0x40, "orc:* Opportunist *:4293800806:22"},
+        {0x2, "orc:* Opening! *:4293800806:22"},
+        {0x40, ""},
+    };
+    for (const auto& w : warns) {
+        floats.clear();
+        btl_announce_act(orc, {melee, 0, 1, 2, w.flags});
+        EXPECT_EQ(floats.empty() ? "" : floats.back(), w.want) << w.flags;
+    }
+    show_simple_act_tip = tip_keep;
+    pwr_svc() = svc_keep;
 }
 
 TEST(BtlOrderRecord, ArgumentHoldsAPointer)

@@ -263,14 +263,14 @@ TEST_F(MapScene, UnitHeaderBackgroundAlpha)
     };
     for (const row_t r : {row_t{0, 0}, row_t{150, 0}, row_t{50, 127}, row_t{100, 255}, row_t{-3, 0}}) {
         u_pnl_bg_alpha = r.setting;
-        u_hdr_wnd_set(w, u, Str(u"_u_xs_pnl_cfg"));
+        u_hdr_wnd_set(w, u, 66);
         EXPECT_EQ(w->img_flags, 1032) << r.setting;
         EXPECT_EQ(w->img_color, (uint32_t(r.alpha) << 24) | 0xFFFFFFu) << r.setting;
     }
     EXPECT_NE(w->text().view().find(u"Brannoc"), std::u16string_view::npos);
     // a unit not met yet gets its name and no picture
     u.btl.bflags = 0;
-    u_hdr_wnd_set(w, u, Str(u"_u_xs_pnl_cfg"));
+    u_hdr_wnd_set(w, u, 66);
     EXPECT_EQ(w->img_flags, 768);
     EXPECT_EQ(w->img, nullptr);
 }
