@@ -366,7 +366,11 @@ Str act_card(const act_t& a, uint32_t flags, bool with_unit)
         }
         caption(out, u"s_act", act_cost_by_id(u ? act_cost(*u, a) : a.cost).n);
         if (a.u_flags != 0) caption(out, u"s_tgt", mk_tgt_kinds(a.u_flags));
-        const int32_t rng = a.u_rng(u, false), aoe = a.u_aoe(u);
+        // A weapon range resolves to 0 for a unit with nothing to reach with: that is still no self
+        // power, so its own range code is shown instead.
+        int32_t rng = a.u_rng(u, false);
+        const int32_t aoe = a.u_aoe(u);
+        if (rng == 0) rng = a.rng;
         if (rng != 0 || aoe != 0) {
             caption(out, u"rng", rng_text(rng));
             caption(out, u"aoe", area_text(aoe));
