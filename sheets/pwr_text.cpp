@@ -402,12 +402,11 @@ Str act_card(const act_t& a, uint32_t flags, bool with_unit)
         }
         caption(out, key, v);
     }
-    if (!to_uses) {
-        const bool cd_shown = a.cd != 0 && (!cd_spell_like || hr_spl_cd) &&
-                              !(hr_cm_cd == 0 && (a.id == 92 || a.id == 95 || a.id == 99 || a.id == 102 || a.id == 105));
-        if (cd_shown) caption(out, u"s_cd", rounds_text(a.cd));
-        card_notes(out, a, u, cd_spell_like);
-    }
+    // A switch skips only the lines before its uses: its cool-down and notes still follow.
+    const bool cd_shown = a.cd != 0 && (!cd_spell_like || hr_spl_cd) &&
+                          !(hr_cm_cd == 0 && (a.id == 92 || a.id == 95 || a.id == 99 || a.id == 102 || a.id == 105));
+    if (cd_shown) caption(out, u"s_cd", rounds_text(a.cd));
+    card_notes(out, a, u, cd_spell_like);
     out.append(u"<hr>");
     tail(out, a);
     return out;

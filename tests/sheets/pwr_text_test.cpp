@@ -97,11 +97,16 @@ TEST_F(PwrText, KindTwoShowsRequirementsThenUses)
     a.atk = 1;
     a.rng = 1;
     a.req_pwrs = {29};
+    a.dmgs = {dmg_term_t{.count = -9, .sides = 1}};  // weapon damage: no note on critical hits
+    a.cd = 2;
     const std::string c = card(a);
     const std::string req = u8(a.req_text());
     ASSERT_FALSE(req.empty());
-    // Requirements, a line break and straight on to the uses line: no rule, no attack or cost line.
-    EXPECT_NE(c.find(req + "\n<c=ty>Uses per day: </c>depends on the character\n<hr>"), std::string::npos) << c;
+    // Requirements, a line break and straight on to the uses line: no rule, no attack or cost line;
+    // the cool-down still follows the uses.
+    EXPECT_NE(c.find(req + "\n<c=ty>Uses per day: </c>depends on the character\n<c=ty>Cool-down: </c>2<ico=ico/cd>\n<hr>"),
+              std::string::npos)
+        << c;
     EXPECT_EQ(c.find("Action: "), std::string::npos) << c;
     EXPECT_EQ(count_of(c, "<hr>"), 1u) << c;
 }
