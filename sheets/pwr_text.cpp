@@ -366,7 +366,11 @@ Str act_card(const act_t& a, uint32_t flags, bool with_unit)
         }
         caption(out, u"s_act", act_cost_by_id(u ? act_cost(*u, a) : a.cost).n);
         if (a.u_flags != 0) caption(out, u"s_tgt", mk_tgt_kinds(a.u_flags));
-        const int32_t rng = a.u_rng(u, false), aoe = a.u_aoe(u);
+        // A weapon range resolves to 0 for a unit with nothing to reach with: that is still no self
+        // power, so its own range code is shown instead.
+        int32_t rng = a.u_rng(u, false);
+        const int32_t aoe = a.u_aoe(u);
+        if (rng == 0) rng = a.rng;
         if (rng != 0 || aoe != 0) {
             caption(out, u"rng", rng_text(rng));
             caption(out, u"aoe", area_text(aoe));
@@ -398,12 +402,11 @@ Str act_card(const act_t& a, uint32_t flags, bool with_unit)
         }
         caption(out, key, v);
     }
-    if (!to_uses) {
-        const bool cd_shown = a.cd != 0 && (!cd_spell_like || hr_spl_cd) &&
-                              !(hr_cm_cd == 0 && (a.id == 92 || a.id == 95 || a.id == 99 || a.id == 102 || a.id == 105));
-        if (cd_shown) caption(out, u"s_cd", rounds_text(a.cd));
-        card_notes(out, a, u, cd_spell_like);
-    }
+    // A switch skips only the lines before its uses: its cool-down and notes still follow.
+    const bool cd_shown = a.cd != 0 && (!cd_spell_like || hr_spl_cd) &&
+                          !(hr_cm_cd == 0 && (a.id == 92 || a.id == 95 || a.id == 99 || a.id == 102 || a.id == 105));
+    if (cd_shown) caption(out, u"s_cd", rounds_text(a.cd));
+    card_notes(out, a, u, cd_spell_like);
     out.append(u"<hr>");
     tail(out, a);
     return out;

@@ -16,6 +16,7 @@
 #include "base/str_test_util.h"
 #include "battle/act_ctx.h"
 #include "battle/act_run.h"
+#include "battle/btl_aoo.h"
 #include "battle/btl_dmg.h"
 #include "battle/btl_hit.h"
 #include "battle/btl_res.h"
@@ -327,6 +328,27 @@ TEST_F(ChainTest, AHitsKnockBackRecordsPushThroughTheBoundRules)
         EXPECT_EQ(t.pos, row.at);
         EXPECT_EQ(t.conds.has(fid::cond_prone), row.prone);
     }
+}
+
+// Of the bundled orders, moving, changing weapons and using an item open the guard beside a foe;
+// waiting, ending the turn and letting one's own effects end do not.
+TEST_F(ChainTest, WaitingAndEndingTheTurnBesideAFoeProvokeNothing)
+{
+    build();
+    unit_t& r = u(ranger);
+    ASSERT_FALSE(act_aoo_list(r, {fid::pwr_ord_move, 0, 8, 1, 0}).empty()) << "the warden threatens the pathfinder";
+    const struct {
+        int32_t id;
+        bool provokes;
+    } rows[] = {{fid::pwr_ord_move, true},     {fid::pwr_ord_swap_wpns, true}, {fid::pwr_ord_use_itm, true},
+                {fid::pwr_ord_delay, false},   {fid::pwr_ord_end_turn, false}, {fid::pwr_ord_end_state, false},
+                {fid::pwr_ord_end_spell, false}, {fid::pwr_ord_end_area, false}};
+    for (const auto& row : rows)
+        EXPECT_EQ(!act_aoo_list(r, {row.id, 0, r.pos.x, r.pos.y, 0}).empty(), row.provokes) << row.id;
+    // Ending the turn for real: the warden keeps its free attack.
+    run(r, {fid::pwr_ord_end_turn, 0, r.pos.x, r.pos.y, 0});
+    EXPECT_EQ(u(warden).btl.aoo_made, 0);
+    EXPECT_GT(r.hp, 0);
 }
 
 }  // namespace btl_chain_test

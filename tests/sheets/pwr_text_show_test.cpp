@@ -8,7 +8,9 @@
 #include "app/draw_core.h"
 #include "app/mtxt_check.h"
 #include "app/mtxt_text.h"
+#include "battle/battle_bind.h"
 #include "base/rnd.h"
+#include "base/str_test_util.h"
 #include "items/items_bind.h"
 #include "items/itm.h"
 #include "rules/rules_bind.h"
@@ -110,6 +112,31 @@ TEST_F(PwrCardShow, AreaSpellCards)
         x += 416;
     }
     save_frame("pwr_cards_areas_1280x800.png");
+}
+
+// The orders every unit has, carded for a fighter of the bundled builds with a sword in hand and
+// the battle rules bound: the strike provokes nothing, the shot provokes and keeps a range line
+// without a missile weapon to reach with, and ending the turn is a self order that provokes nothing.
+TEST_F(PwrCardShow, StrikeShotAndEndTurnCards)
+{
+    battle_bind();
+    rnd_seed(5);
+    const std::unique_ptr<unit_t> pc = unit_t::from_bld(130, 0, 0, Str(u"Brannoc"), Str(), Str());
+    ASSERT_TRUE(pc);
+    ASSERT_NE(pc->eqpts.eqps[0].id, 0) << "a weapon in hand";
+    clear_screen(0xFF1A1D24);
+    int x = 16;
+    for (int32_t id : {2, 3, 10}) {
+        act_card_unit = pc.get();
+        const std::string card = u8(pwr_by_id(id).act_text(0));
+        EXPECT_EQ(card.find("provokes") != std::string::npos, id == 3) << card;
+        EXPECT_EQ(card.find("Target: </c>Self") != std::string::npos, id == 10) << card;
+        fill_rect({x, 16, 400, 768}, 0xFF262A33);
+        draw_rect({x, 16, 400, 768}, 0xFF8899AA);
+        draw_markup(str_from_utf8(card.c_str()), {x + 10, 26, 380, 748}, 0, 0xFFF8F8EE, 0);
+        x += 416;
+    }
+    save_frame("pwr_cards_orders_1280x800.png");
 }
 
 }  // namespace pwr_text_show_test

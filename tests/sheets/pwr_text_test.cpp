@@ -16,6 +16,7 @@
 #include "sheets/pwr_text.h"
 #include "support/bundled_rules_test.h"
 #include "support/bundled_unit_rules.h"
+#include "units/u_act_props.h"
 #include "units/u_pwrs.h"
 #include "units/unit.h"
 
@@ -96,11 +97,16 @@ TEST_F(PwrText, KindTwoShowsRequirementsThenUses)
     a.atk = 1;
     a.rng = 1;
     a.req_pwrs = {29};
+    a.dmgs = {dmg_term_t{.count = -9, .sides = 1}};  // weapon damage: no note on critical hits
+    a.cd = 2;
     const std::string c = card(a);
     const std::string req = u8(a.req_text());
     ASSERT_FALSE(req.empty());
-    // Requirements, a line break and straight on to the uses line: no rule, no attack or cost line.
-    EXPECT_NE(c.find(req + "\n<c=ty>Uses per day: </c>depends on the character\n<hr>"), std::string::npos) << c;
+    // Requirements, a line break and straight on to the uses line: no rule, no attack or cost line;
+    // the cool-down still follows the uses.
+    EXPECT_NE(c.find(req + "\n<c=ty>Uses per day: </c>depends on the character\n<c=ty>Cool-down: </c>2<ico=ico/cd>\n<hr>"),
+              std::string::npos)
+        << c;
     EXPECT_EQ(c.find("Action: "), std::string::npos) << c;
     EXPECT_EQ(count_of(c, "<hr>"), 1u) << c;
 }
@@ -196,6 +202,59 @@ TEST_F(PwrText, SpecialNotesInOrderWithoutTheLastComma)
     a.rng = 1;
     a.dmgs = {dmg_term_t{.count = -9, .sides = 1}};
     EXPECT_EQ(card(a).find("Special"), std::string::npos) << card(a);
+}
+
+// The lines after the cost of the bundled orders, attacks and spells, with and without a unit: the
+// target or range lines and which of them provoke attacks of opportunity.
+TEST_F(PwrText, BundledCardsRangeAndProvokeLines)
+{
+    unit_t u;
+    u.pwrs.owner = &u;
+    u.btl.act_lv = 4;
+    int32_t reach = 0;  // the unit's missile reach: 0 with nothing to shoot
+    act_props_hooks().wpn_rng = [&reach](const unit_t&, int32_t) { return reach; };
+    const std::string standard = "<c=ty>Action: </c>Standard action\n";
+    const std::string single = "<c=ty>Area: </c>Single target\n";
+    const std::string provokes = "<c=ty>Special: </c><c=r>provokes attacks of opportunity</c>\n";
+    const std::string casting = "<c=ty>Special: </c><c=r>provokes attacks of opportunity while casting</c>\n";
+    const struct {
+        const char* what;
+        int32_t id;
+        bool with_unit;
+        int32_t pwr, reach;  // a power the unit has (0 none), its missile reach
+        std::string lines;   // from the cost line to the rule
+    } rows[] = {
+        {"strike, no unit", 2, false, 0, 0, standard + "<c=ty>Range: </c>Touch\n" + single + "<hr>"},
+        {"unarmed strike", 2, true, 0, 0, standard + "<c=ty>Range: </c>Touch\n" + single + provokes + "<hr>"},
+        {"unarmed fighter's strike", 2, true, 109, 0, standard + "<c=ty>Range: </c>Touch\n" + single + "<hr>"},
+        {"shot, no unit", 3, false, 0, 0, standard + "<c=ty>Range: </c>Weapon range\n" + single + provokes + "<hr>"},
+        {"shot with nothing to shoot", 3, true, 0, 0,
+         standard + "<c=ty>Range: </c>Weapon range\n" + single + provokes + "<hr>"},
+        {"shot with a bow", 3, true, 0, 12, standard + "<c=ty>Range: </c>Long (12 squares)\n" + single + provokes + "<hr>"},
+        {"end turn, no unit", 10, false, 0, 0, "<c=ty>Action: </c>No action\n<c=ty>Target: </c>Self\n<hr>"},
+        {"end turn of a fresh turn", 10, true, 0, 0, "<c=ty>Action: </c>Full-round action\n<c=ty>Target: </c>Self\n<hr>"},
+        {"delay", 6, true, 0, 0, "<c=ty>Action: </c>No action\n<c=ty>Target: </c>Self\n<hr>"},
+        {"move", 1, false, 0, 0, "<c=ty>Action: </c>Move action\n<c=ty>Range: </c>Movement speed\n" + single + provokes + "<hr>"},
+        {"spell, no unit", 700, false, 0, 0,
+         standard + "<c=ty>Range: </c>Medium (8 squares)\n" + single + "<c=ty>Spell resistance: </c>Yes\n" +
+             "<c=ty>Uses per day: </c>depends on the character\n" + casting + "<hr>"},
+        {"spell", 700, true, 0, 0,
+         standard + "<c=ty>Range: </c>Medium (8 squares)\n" + single + "<c=ty>Spell resistance: </c>Yes\n" +
+             "<c=ty>Uses per day: </c><c=a>[0/0]</c>\n" + casting + "<hr>"},
+        {"spell of a caster who casts in melee", 700, true, 1616, 0,
+         standard + "<c=ty>Range: </c>Medium (8 squares)\n" + single + "<c=ty>Spell resistance: </c>Yes\n" +
+             "<c=ty>Uses per day: </c><c=a>[0/0]</c>\n<hr>"},
+    };
+    for (const auto& r : rows) {
+        u.pwrs.clear();
+        if (r.pwr != 0) u.pwrs.add(r.pwr, false);
+        reach = r.reach;
+        act_card_unit = r.with_unit ? &u : nullptr;
+        const std::string c = card(pwr_by_id(r.id));
+        const size_t at = c.find("<c=ty>Action: ");
+        ASSERT_NE(at, std::string::npos) << r.what << "\n" << c;
+        EXPECT_EQ(c.substr(at, c.find("<hr>", at) + 4 - at), r.lines) << r.what;
+    }
 }
 
 TEST_F(PwrText, UsesCounterForms)

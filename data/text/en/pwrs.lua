@@ -13,8 +13,8 @@
 --        64 and more the whole battlefield, other values squares.
 --   aoe: 0 one target, -1 burst, -2 spray, -3 line, -4 whole battlefield, -5 two targets,
 --        -6 three targets, -7 chain; a positive a covers (2a + 1) x (2a + 1) squares.
---   flags: 0x4 and 0x20 no prerequisite line, 0x10 spell, 0x40 gained with a class level,
---          0x10000 targets cells, 0x20000 helpful, 0x200000 undead only, 0x8000000 stacks.
+--   flags: 0x1 provokes no attacks of opportunity, 0x4 and 0x20 no prerequisite line, 0x10 spell,
+--          0x40 gained with a class level, 0x10000 targets cells, 0x20000 helpful, 0x200000 undead only, 0x8000000 stacks.
 --   flags2: 0x1 works on cells, 0x20 a switch (action kind 2).
 --   uses: bit 0 limited uses per day, 0x100 limited uses per turn.
 --   func (handlers): 60 lasting spell resistance, 65 school focus, 70 hurt reaction, 80 light,
@@ -48,11 +48,11 @@ end
 pwrs2[1] = { k = "ord_move", n = "Move", d = "Walk to another square within your speed.", cost = 2, rng = -12, flags = 0x10004 }
 pwrs2[4] = { k = "ord_swap_wpns", n = "Change Weapons", d = "Put away what you hold and take up your other weapon set.", cost = 2, rng = 0, flags = 0x20004 }
 pwrs2[5] = { k = "ord_use_itm", n = "Use an Item", d = "Drink, read or wield an item from your belt.", cost = 3, rng = 0, flags = 0x20004 }
-pwrs2[6] = { k = "ord_delay", n = "Delay", d = "Let the others act first and take your turn at the end of the round.", cost = 1, rng = 0, flags = 0x20004 }
-pwrs2[10] = { k = "ord_end_turn", n = "End Turn", d = "Spend what is left of your turn catching your breath.", cost = 1, rng = 0, flags = 0x20004 }
-pwrs2[423] = { k = "ord_end_state", n = "Break Off", d = "End a stance or a fury of your own.", cost = 1, rng = 0, flags = 0x20004 }
-pwrs2[424] = { k = "ord_end_spell", n = "Dismiss Spell", d = "Let one of your own lasting spells fade.", cost = 1, rng = 0, flags = 0x20004 }
-pwrs2[2900] = { k = "ord_end_area", n = "Quench Area", d = "Put out a light or lift a darkness that you called up.", cost = 1, rng = 0, flags = 0x20000 }
+pwrs2[6] = { k = "ord_delay", n = "Delay", d = "Let the others act first and take your turn at the end of the round.", cost = 1, rng = 0, flags = 0x20005 }
+pwrs2[10] = { k = "ord_end_turn", n = "End Turn", d = "Spend what is left of your turn catching your breath.", cost = 1, rng = 0, flags = 0x20005 }
+pwrs2[423] = { k = "ord_end_state", n = "Break Off", d = "End a stance or a fury of your own.", cost = 1, rng = 0, flags = 0x20005 }
+pwrs2[424] = { k = "ord_end_spell", n = "Dismiss Spell", d = "Let one of your own lasting spells fade.", cost = 1, rng = 0, flags = 0x20005 }
+pwrs2[2900] = { k = "ord_end_area", n = "Quench Area", d = "Put out a light or lift a darkness that you called up.", cost = 1, rng = 0, flags = 0x20001 }
 
 -- The two basic attacks.
 pwrs2[2] = { k = "atk_melee", n = "Strike", d = "Attack an adjacent foe with the weapon in hand.", cost = 3, rng = 1, atk = 1, def = 1, dmgs = "W1", flags = 0x4 }

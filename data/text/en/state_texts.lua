@@ -23,7 +23,7 @@ s_axp = "Guild standing"
 
 -- Rule enumerations, numbered from 1: the first entry stands for "none".
 act_costs = {
-  { n = "None" }, { n = "No action" }, { n = "Swift action" }, { n = "Standard action" }, { n = "Full-round action" },
+  { n = "None" }, { n = "No action" }, { n = "Move action" }, { n = "Standard action" }, { n = "Full-round action" },
 }
 amr_types = { { n = "None" }, { n = "Light armour" }, { n = "Medium armour" }, { n = "Heavy armour" } }
 shd_types = { { n = "None" }, { n = "Light shield" }, { n = "Heavy shield" }, { n = "Tower shield" } }

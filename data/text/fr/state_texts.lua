@@ -18,7 +18,7 @@ reputation_nd_d = "À quel point le groupe est connu dans le pays ; certains ne 
 s_axp = "Rang dans la guilde"
 
 act_costs = {
-  { n = "Aucune" }, { n = "Aucune action" }, { n = "Action rapide" }, { n = "Action simple" }, { n = "Action complexe" },
+  { n = "Aucune" }, { n = "Aucune action" }, { n = "Action de mouvement" }, { n = "Action simple" }, { n = "Action complexe" },
 }
 amr_types = { { n = "Aucune" }, { n = "Armure légère" }, { n = "Armure intermédiaire" }, { n = "Armure lourde" } }
 shd_types = { { n = "Aucun" }, { n = "Petit bouclier" }, { n = "Grand bouclier" }, { n = "Pavois" } }
