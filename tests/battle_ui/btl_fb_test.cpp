@@ -154,6 +154,35 @@ TEST_F(BtlFb, PercentRollsAtTheirEdges)
     EXPECT_EQ(take_log(), "");
 }
 
+TEST_F(BtlFb, RollsAreLabelledAndPunctuatedInTheLanguage)
+{
+    // A labelled percent roll: " <label> roll: ", the result and the full stop.
+    next_d100(20);
+    EXPECT_TRUE(roll_pct(20, S("Blur"), S("missed"), S("hit")));
+    EXPECT_EQ(take_log(), " Blur roll: missed (<c=u>20</c> vs 20). ");
+    // French punctuation puts a blank before the colon; every roll log follows it.
+    const Str col = pm_col, dot = pm_dot;
+    pm_col = u" : ";
+    pm_dot = u" . ";
+    next_d100(21);
+    const bool pct = roll_pct(20, S("Flou"), S("rat\u00e9"), S("touch\u00e9"));
+    const std::string pct_log = take_log();
+    next_d100(70);
+    const bool avoid = roll_vs_pct(30, S("esquiv\u00e9"), S("pris"));
+    const std::string avoid_log = take_log();
+    next_d20({12});
+    const bool save = save_roll_kind(4, 3, 15, S("Sommeil"));
+    const std::string save_log = take_log();
+    pm_col = col;
+    pm_dot = dot;
+    EXPECT_FALSE(pct);
+    EXPECT_EQ(pct_log, " Flou roll : touch\u00e9 (<c=u>21</c> vs 20) . ");
+    EXPECT_TRUE(avoid);
+    EXPECT_EQ(avoid_log, "esquiv\u00e9 (<c=u>70</c> vs 70) . ");
+    EXPECT_TRUE(save);
+    EXPECT_EQ(save_log, "Sommeil : Will save : succeeded (<c=u>12</c> + 3 vs 15) . ");
+}
+
 TEST_F(BtlFb, SavesThatCannotBeMadeWriteNothing)
 {
     next_d20({20});
