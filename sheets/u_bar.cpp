@@ -8,8 +8,10 @@
 #include "app/input.h"
 #include "app/mtxt_text.h"
 #include "app/tex.h"
+#include "base/align.h"
 #include "battle/btl_state.h"
 #include "battle_ui/main_ui.h"
+#include "battle_ui/u_signs.h"
 #include "units/u_names.h"
 #include "units/u_opts.h"
 #include "units/u_pics.h"
@@ -187,8 +189,8 @@ void u_bar_t::draw_item_icon(li_t* it, int32_t index, const rect_t& r, const rec
             if (tex_t* a = ub::pic(u"ico/_s_a11_b"))
                 draw_tex(a, {cell.x + (cell.w - 24) / 2, cell.y + cell.h, 24, 24});
         }
-    } else if (tex_t* b = ub::pic(u"ico/u_face_bdr_64")) {
-        draw_tex(b, cell);
+    } else {
+        draw_face_border(cell, item_h);
     }
     if (ph)
         return;
@@ -198,7 +200,7 @@ void u_bar_t::draw_item_icon(li_t* it, int32_t index, const rect_t& r, const rec
         if (h.face_overlays)
             h.face_overlays(u, cell, sg);
         if (((style & ubs_lv_on_hover) && hover >= 0) || ui_alt_or_mid_btn())
-            ub::text_in(str_fmt(u"<b>%d</b>", u.lv), ub::shrink(cell, 2), 9);
+            num_label(u.lv, cell, al_left | al_bottom);
     }
     if (style & ubs_skl_users)
         ub::text_in(it->text2, ub::shrink(cell, 2), 0xA);
