@@ -10,6 +10,7 @@
 #include "app/tex.h"
 #include "base/align.h"
 #include "battle/btl_state.h"
+#include "battle_ui/btl_scene.h"
 #include "battle_ui/main_ui.h"
 #include "battle_ui/u_signs.h"
 #include "units/u_names.h"
@@ -22,6 +23,9 @@
 #include "units/unit.h"
 
 namespace u_bar_cpp {
+
+// Effect mode of the current unit's pulsing frame.
+constexpr uint32_t fx_cur_pulse = 0x4004;
 
 // Texture by name, null when the picture is missing.
 tex_t* pic(const char16_t* name) { return texture_if_exists(Str(name)); }
@@ -185,7 +189,7 @@ void u_bar_t::draw_item_icon(li_t* it, int32_t index, const rect_t& r, const rec
             draw_tex(b, cell);
         if (!ph && btl_cur_u() == &u) {
             if (tex_t* c = ub::pic(u"ico/u_face_cur"))
-                draw_tex(c, cell);
+                btl_draw_layer().pic(u"ico/u_face_cur", c, cell, 0xFFFFFFFF, ub::fx_cur_pulse);
             if (tex_t* a = ub::pic(u"ico/_s_a11_b"))
                 draw_tex(a, {cell.x + (cell.w - 24) / 2, cell.y + cell.h, 24, 24});
         }

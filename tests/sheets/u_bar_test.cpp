@@ -16,6 +16,7 @@
 #include "app/run_loop.h"
 #include "base/align.h"
 #include "base/str_test_util.h"
+#include "battle/btl_state.h"
 #include "battle/btl_tgt.h"
 #include "battle_ui/btl_scene.h"
 #include "battle_ui/u_signs.h"
@@ -260,12 +261,14 @@ TEST_F(UBarTest, BattleBarShowsTheStatusSignsAndTheMarkedTargets)
 {
     struct rec_t : btl_draw_layer_t {
         std::vector<std::pair<std::string, rect_t>> pics;
+        std::vector<uint32_t> fxs;
         std::vector<rect_t> fills;
-        void pic(const char16_t* name, tex_t*, const rect_t& r, uint32_t, uint32_t) override
+        void pic(const char16_t* name, tex_t*, const rect_t& r, uint32_t, uint32_t fx) override
         {
             std::string n;
             for (const char16_t* c = name; *c; ++c) n += char(*c);
             pics.emplace_back(n, r);
+            fxs.push_back(fx);
         }
         void fill(const rect_t& r, uint32_t colour) override
         {
@@ -296,6 +299,19 @@ TEST_F(UBarTest, BattleBarShowsTheStatusSignsAndTheMarkedTargets)
     for (const auto& [n, r] : rec.pics)
         if (n == "ico/wg_13_16") ++unarmed;
     EXPECT_EQ(unarmed, 2) << "both portraits show the empty main hand";
+    // The current unit's portrait pulses in its frame.
+    unit_t* const cur_keep = btl_st().cur_u;
+    btl_st().cur_u = a;
+    rec.pics.clear();
+    rec.fxs.clear();
+    paint();
+    btl_st().cur_u = cur_keep;
+    size_t cur_at = rec.pics.size();
+    for (size_t i = 0; i < rec.pics.size(); ++i)
+        if (rec.pics[i].first == "ico/u_face_cur") cur_at = i;
+    ASSERT_LT(cur_at, rec.pics.size());
+    EXPECT_EQ(rec.pics[cur_at].second, c);
+    EXPECT_EQ(rec.fxs[cur_at], 0x4004u);
     // Without the sign bits nothing is drawn through the signs.
     rec.pics.clear();
     rec.fills.clear();
