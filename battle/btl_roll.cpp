@@ -73,16 +73,16 @@ void log_result(const Str& word, const Str& text)
     if (end > 0 && w[end - 1] == u' ')
         w.erase(end - 1, 1);
     log_buf() += str_fmt(u"%s (%s)", Str(w.c_str()), text);
-    log_buf() += u". ";
+    log_buf() += pm_dot;
 }
 
-// Log label: a label and ": " (nothing for an empty label).
+// Log label: a label and the language's colon (nothing for an empty label).
 void log_label(const Str& label)
 {
     if (label.empty())
         return;
     log_buf() += label;
-    log_buf() += u": ";
+    log_buf() += pm_col;
 }
 
 // Result word of a check: the success word, or the failure word in "<c=a>".
@@ -358,7 +358,7 @@ void chk_label_log(const Str& name)
 void roll_label_log(const Str& name, bool lead)
 {
     log_buf() += str_fmt(u"%s%s%s%s", lead ? pm_wsp : Str(), name, pm_wsp, get_text(u"roll").n);
-    log_buf() += u": ";
+    log_buf() += pm_col;
 }
 
 void save_label_log(int32_t d)
@@ -417,9 +417,11 @@ bool roll_pct(int32_t chance, const Str& label, const Str& within, const Str& be
         return false;
     const int32_t r = rnd() % 100 + 1;
     const bool in = r <= chance;
-    btl_roll::log_label(label);
+    // " <label> roll: "; an unlabelled roll (no caller of the rules has one) writes no label part.
+    if (!label.empty())
+        roll_label_log(label, true);
     log_buf() += str_fmt(u"%s (<c=u>%d</c> vs %d)", in ? within : beyond, r, chance);
-    log_buf() += u". ";
+    log_buf() += pm_dot;
     return in;
 }
 
@@ -431,7 +433,7 @@ bool roll_vs_pct(int32_t chance, const Str& ok_txt, const Str& fail_txt)
     const int32_t need = 100 - chance;
     const bool ok = r >= need;
     log_buf() += str_fmt(u"%s (<c=u>%d</c> vs %d)", ok ? ok_txt : fail_txt, r, need);
-    log_buf() += u". ";
+    log_buf() += pm_dot;
     return ok;
 }
 
@@ -442,7 +444,7 @@ bool save_roll_kind(int32_t def_kind, int32_t value, int32_t dc, const Str& labe
         return false;
     btl_roll::log_label(label);
     save_label_log(def_kind);
-    log_buf() += u": ";
+    log_buf() += pm_col;
     return roll_d20_save(value, dc);
 }
 

@@ -124,7 +124,7 @@ void roll_paren_text(Str& out, int32_t n, int32_t b, int32_t v, int32_t flags);
 Str roll_word(bool success, int32_t flags);
 // Check label log: "name check: ".
 void chk_label_log(const Str& name);
-// Roll label log: "[ ]name roll: ".
+// Roll label log: "[ ]name roll" and the language's colon.
 void roll_label_log(const Str& name, bool lead);
 // Save label log: the "s_save_throw_f" format with the name of defence d.
 void save_label_log(int32_t d);
@@ -137,7 +137,7 @@ void act_atk_line(Str& out, int32_t k, int32_t d);
 bool pre_roll(pre_roll_t& out, const act_t& act, const atk_info_t& rec, const unit_t& actor, const unit_t& tgt);
 
 // Percent rolls and saving throws of the battle feedback.
-// Roll percent: d100 at most the chance; nothing below a chance of 1.
+// Roll percent: d100 at most the chance, logged after " label roll: "; nothing below a chance of 1.
 bool roll_pct(int32_t chance, const Str& label, const Str& within, const Str& beyond);
 // Roll versus percent: d100 at least 100 - chance; nothing for a chance of 0 or below.
 bool roll_vs_pct(int32_t chance, const Str& ok_txt, const Str& fail_txt);

@@ -29,7 +29,7 @@ bool seen(pt_t cell)
 
 }  // namespace btl_fb
 
-void btl_float_txt(const Str& text, unit_t& u, uint32_t colour, int32_t flags)
+void btl_float_txt(const Str& text, const unit_t& u, uint32_t colour, int32_t flags)
 {
     if (!bf_ani_text || !btl_fb::log_switch || btl_is_over() || !btl_fb::seen(u.pos))
         return;

@@ -23,7 +23,7 @@ inline constexpr int32_t fb_sp_after = 0x800000;
 
 // Battle float text: a floating text at the top centre of the unit's screen rectangle, when texts
 // are on ("bf_ani_text"), logging is on, the battle has no result and the player sees the cell.
-void btl_float_txt(const Str& text, unit_t& u, uint32_t colour, int32_t flags);
+void btl_float_txt(const Str& text, const unit_t& u, uint32_t colour, int32_t flags);
 // Battle log line: the text in its colour and "_pm_em" into the pending log.
 void btl_log_line(const Str& text, uint32_t colour, int32_t flags);
 // Battle message over a unit: floated with flags 22 and logged with the given flags.

@@ -94,14 +94,21 @@ void cond_square(int32_t id, bool off, const rect_t& q)
     }
 }
 
+// The marks with their sign size given: a sprite's come from the tile size, a portrait's from
+// its height.
+void auto_btl_mark_s(const unit_t& u, const rect_t& r, int32_t s);
+void lvup_marks_s(const unit_t& u, const rect_t& r, int32_t s);
+void load_mark_s(const unit_t& u, const rect_t& r, int32_t s);
+void wpn_marks_s(const unit_t& u, const rect_t& r, int32_t s);
+
 // The player's marks: automatic battle, level-up and load; none for other sides.
-void player_marks(const unit_t& u, const rect_t& r)
+void player_marks(const unit_t& u, const rect_t& r, int32_t s)
 {
     if (u.btl.side != 0)
         return;
-    u_auto_btl_mark(u, r);
-    u_lvup_marks(u, r);
-    u_load_mark(u, r);
+    auto_btl_mark_s(u, r, s);
+    lvup_marks_s(u, r, s);
+    load_mark_s(u, r, s);
 }
 
 bool is_aura_pwr(int32_t pwr)
@@ -138,15 +145,16 @@ void spr_overlays(unit_t& u, const rect_t& r)
     spr_hp_bar(u, r);
     u_conds_column(u, r.x + r.w - s, r.y);
     u_aura_mark(u, r.x, r.y);
-    u_wpn_marks(u, r);
-    player_marks(u, r);
+    wpn_marks_s(u, r, s);
+    player_marks(u, r, s);
 }
 
 void face_overlays(const unit_t& u, const rect_t& r, int32_t signs)
 {
     cur_signs = signs;
-    u_wpn_marks(u, r);
-    player_marks(u, r);
+    const int32_t s = sign_size(r.h);
+    wpn_marks_s(u, r, s);
+    player_marks(u, r, s);
 }
 
 void spr_hp_bar(unit_t& u, const rect_t& r) { spr_hp_bar_dt(u, r, frame_dt()); }
@@ -268,20 +276,28 @@ void u_aura_effect(const unit_t& u, const rect_t& r)
     named_pic(p.eff, p.te, r, sgn_white, fx_aura_pulse);
 }
 
-void u_auto_btl_mark(const unit_t& u, const rect_t& r)
+void u_auto_btl_mark(const unit_t& u, const rect_t& r) { auto_btl_mark_s(u, r, sign_size(r.h)); }
+
+void u_lvup_marks(const unit_t& u, const rect_t& r) { lvup_marks_s(u, r, sign_size(r.h)); }
+
+void u_load_mark(const unit_t& u, const rect_t& r) { load_mark_s(u, r, sign_size(r.h)); }
+
+void u_wpn_marks(const unit_t& u, const rect_t& r) { wpn_marks_s(u, r, sign_size(r.h)); }
+
+namespace {
+
+void auto_btl_mark_s(const unit_t& u, const rect_t& r, int32_t s)
 {
     if ((cur_signs & sgn::auto_btl) == 0 || (u.flags & uf_ai_ally) == 0)
         return;
-    const int32_t s = sign_size(r.h);
     if (s < 1)
         return;
     SGN_PIC(ab, u"ico/auto_btl_16");
     btl_draw_layer().pic(ab.name, ab.t, {r.x, r.y + r.h - s, s, s}, game_vars().us_ais_on != 0 ? sgn_col::ai_on : sgn_col::ai_off, 0);
 }
 
-void u_lvup_marks(const unit_t& u, const rect_t& r)
+void lvup_marks_s(const unit_t& u, const rect_t& r, int32_t s)
 {
-    const int32_t s = sign_size(r.h);
     if (s < 1)
         return;
     rect_t q{r.x + r.w - s, r.y, s, s};
@@ -296,19 +312,20 @@ void u_lvup_marks(const unit_t& u, const rect_t& r)
     }
 }
 
-void u_load_mark(const unit_t& u, const rect_t& r)
+void load_mark_s(const unit_t& u, const rect_t& r, int32_t s)
 {
     if ((cur_signs & sgn::load) == 0 || u.eqpts.load_cat < 2)
         return;
     static kept_tex_t icons[4] = {kept_tex_t(u"ico/load_light"), kept_tex_t(u"ico/load_medium"),
                                   kept_tex_t(u"ico/load_heavy"), kept_tex_t(u"ico/load_over")};
     const int32_t lv = std::min(u.eqpts.load_cat, 4);
-    const int32_t s = sign_size(r.h);
     if (s < 1)
         return;
     const Str name = str_fmt(u"ico/%s", load_type_by_id(lv).k);
     named_pic(name, icons[lv - 1].get(), {r.x, r.y + r.h - s, s, s});
 }
+
+}  // namespace
 
 Str wpn_mark_name(const unit_t& u, int32_t slot)
 {
@@ -341,9 +358,10 @@ int32_t thrown_slot(const unit_t& u)
     return -1;
 }
 
-void u_wpn_marks(const unit_t& u, const rect_t& r)
+namespace {
+
+void wpn_marks_s(const unit_t& u, const rect_t& r, int32_t s)
 {
-    const int32_t s = sign_size(r.h);
     if (s < 1)
         return;
     btl_draw_layer_t& L = btl_draw_layer();
@@ -385,6 +403,8 @@ void u_wpn_marks(const unit_t& u, const rect_t& r)
         }
     }
 }
+
+}  // namespace
 
 int32_t aura_num(int32_t pwr) { return is_aura_pwr(pwr) ? pwr : 0; }
 

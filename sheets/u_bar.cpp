@@ -8,8 +8,11 @@
 #include "app/input.h"
 #include "app/mtxt_text.h"
 #include "app/tex.h"
+#include "base/align.h"
 #include "battle/btl_state.h"
+#include "battle_ui/btl_scene.h"
 #include "battle_ui/main_ui.h"
+#include "battle_ui/u_signs.h"
 #include "units/u_names.h"
 #include "units/u_opts.h"
 #include "units/u_pics.h"
@@ -20,6 +23,9 @@
 #include "units/unit.h"
 
 namespace u_bar_cpp {
+
+// Effect mode of the current unit's pulsing frame.
+constexpr uint32_t fx_cur_pulse = 0x4004;
 
 // Texture by name, null when the picture is missing.
 tex_t* pic(const char16_t* name) { return texture_if_exists(Str(name)); }
@@ -183,12 +189,12 @@ void u_bar_t::draw_item_icon(li_t* it, int32_t index, const rect_t& r, const rec
             draw_tex(b, cell);
         if (!ph && btl_cur_u() == &u) {
             if (tex_t* c = ub::pic(u"ico/u_face_cur"))
-                draw_tex(c, cell);
+                btl_draw_layer().pic(u"ico/u_face_cur", c, cell, 0xFFFFFFFF, ub::fx_cur_pulse);
             if (tex_t* a = ub::pic(u"ico/_s_a11_b"))
                 draw_tex(a, {cell.x + (cell.w - 24) / 2, cell.y + cell.h, 24, 24});
         }
-    } else if (tex_t* b = ub::pic(u"ico/u_face_bdr_64")) {
-        draw_tex(b, cell);
+    } else {
+        draw_face_border(cell, item_h);
     }
     if (ph)
         return;
@@ -198,7 +204,7 @@ void u_bar_t::draw_item_icon(li_t* it, int32_t index, const rect_t& r, const rec
         if (h.face_overlays)
             h.face_overlays(u, cell, sg);
         if (((style & ubs_lv_on_hover) && hover >= 0) || ui_alt_or_mid_btn())
-            ub::text_in(str_fmt(u"<b>%d</b>", u.lv), ub::shrink(cell, 2), 9);
+            num_label(u.lv, cell, al_left | al_bottom);
     }
     if (style & ubs_skl_users)
         ub::text_in(it->text2, ub::shrink(cell, 2), 0xA);

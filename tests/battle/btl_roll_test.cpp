@@ -315,10 +315,10 @@ TEST_F(BtlRoll, PercentRollsAndSavingThrows)
     EXPECT_EQ(take_log(), "");
     next_d100(50);
     EXPECT_TRUE(roll_pct(50, S("Confused"), S("<c=r>failed</c>"), S("succeeded")));
-    EXPECT_EQ(take_log(), "Confused: <c=r>failed</c> (<c=u>50</c> vs 50). ");
+    EXPECT_EQ(take_log(), " Confused roll: <c=r>failed</c> (<c=u>50</c> vs 50). ");
     next_d100(51);
     EXPECT_FALSE(roll_pct(50, S("Confused"), S("<c=r>failed</c>"), S("succeeded")));
-    EXPECT_EQ(take_log(), "Confused: succeeded (<c=u>51</c> vs 50). ");
+    EXPECT_EQ(take_log(), " Confused roll: succeeded (<c=u>51</c> vs 50). ");
     next_d100(70);
     EXPECT_TRUE(roll_vs_pct(30, S("knocked down"), S("stands")));
     EXPECT_EQ(take_log(), "knocked down (<c=u>70</c> vs 70). ");

@@ -10,7 +10,10 @@
 #include "base/rnd.h"
 #include "base/snippet.h"
 #include "base/str_test_util.h"
+#include "battle/act_ctx.h"
+#include "battle/btl_dmg.h"
 #include "battle/btl_hooks.h"
+#include "battle/btl_move.h"
 #include "battle/btl_roll.h"
 #include "battle/btl_test_util.h"
 #include "battle/roll_seed.h"
@@ -18,8 +21,12 @@
 #include "battle_ui/btl_ani_fixture.h"
 #include "battle_ui/btl_fb.h"
 #include "battle_ui/btl_opts.h"
+#include "battle_ui/btl_orders.h"
 #include "gui/log.h"
 #include "support/bundled_rules_test.h"
+#include "units/u_conds.h"
+#include "units/u_pwr_q.h"
+#include "units/unit_hooks.h"
 
 namespace btl_fb_test {
 
@@ -154,6 +161,35 @@ TEST_F(BtlFb, PercentRollsAtTheirEdges)
     EXPECT_EQ(take_log(), "");
 }
 
+TEST_F(BtlFb, RollsAreLabelledAndPunctuatedInTheLanguage)
+{
+    // A labelled percent roll: " <label> roll: ", the result and the full stop.
+    next_d100(20);
+    EXPECT_TRUE(roll_pct(20, S("Blur"), S("missed"), S("hit")));
+    EXPECT_EQ(take_log(), " Blur roll: missed (<c=u>20</c> vs 20). ");
+    // French punctuation puts a blank before the colon; every roll log follows it.
+    const Str col = pm_col, dot = pm_dot;
+    pm_col = u" : ";
+    pm_dot = u" . ";
+    next_d100(21);
+    const bool pct = roll_pct(20, S("Flou"), S("rat\u00e9"), S("touch\u00e9"));
+    const std::string pct_log = take_log();
+    next_d100(70);
+    const bool avoid = roll_vs_pct(30, S("esquiv\u00e9"), S("pris"));
+    const std::string avoid_log = take_log();
+    next_d20({12});
+    const bool save = save_roll_kind(4, 3, 15, S("Sommeil"));
+    const std::string save_log = take_log();
+    pm_col = col;
+    pm_dot = dot;
+    EXPECT_FALSE(pct);
+    EXPECT_EQ(pct_log, " Flou roll : touch\u00e9 (<c=u>21</c> vs 20) . ");
+    EXPECT_TRUE(avoid);
+    EXPECT_EQ(avoid_log, "esquiv\u00e9 (<c=u>70</c> vs 70) . ");
+    EXPECT_TRUE(save);
+    EXPECT_EQ(save_log, "Sommeil : Will save : succeeded (<c=u>12</c> + 3 vs 15) . ");
+}
+
 TEST_F(BtlFb, SavesThatCannotBeMadeWriteNothing)
 {
     next_d20({20});
@@ -206,6 +242,48 @@ TEST_F(BtlFb, ChecksAndTheirFloats)
     EXPECT_EQ(take_log(), "<c=fc_ww>immune. </c>");
     EXPECT_EQ(last_float(&colour), "immune");
     EXPECT_EQ(colour, fb_lgrey);
+}
+
+// Every hook set the feedback bind fills, put back afterwards (the fixture keeps the battle's).
+struct fb_bind_hooks_guard_t {
+    ~fb_bind_hooks_guard_t()
+    {
+        u_pwr_q_hooks() = q;
+        unit_hooks() = un;
+        u_cond_hooks() = c;
+        btl_dmg_hooks() = d;
+        act_hooks() = a;
+        btl_move_hooks() = m;
+        btl_ord_scene() = o;
+    }
+    u_pwr_q_hooks_t q = u_pwr_q_hooks();
+    unit_hooks_t un = unit_hooks();
+    u_cond_hooks_t c = u_cond_hooks();
+    btl_dmg_hooks_t d = btl_dmg_hooks();
+    act_hooks_t a = act_hooks();
+    btl_move_hooks_t m = btl_move_hooks();
+    btl_ord_scene_t o = btl_ord_scene();
+};
+
+TEST_F(BtlFb, OrderTextsFloatByTheBattlesRules)
+{
+    // Action names, switches and warnings of the orders float over the unit's cell like every
+    // battle text, not at the screen's corner, and not with floating texts off.
+    fb_bind_hooks_guard_t keep;
+    btl_fb_bind();
+    ASSERT_TRUE(btl_ord_scene().float_text);
+    btl_ord_scene().float_text(S("Stance: on"), *u, fb_green, 16);
+    ASSERT_EQ(floats.size(), 1u);
+    EXPECT_EQ(floats[0].text, "Stance: on");
+    EXPECT_EQ(floats[0].pt, (pt_t{48, 32}));
+    EXPECT_EQ(floats[0].colour, fb_green);
+    EXPECT_EQ(floats[0].flags, 16);
+    bf_ani_text = false;
+    btl_ord_scene().float_text(S("Strike"), *u, fb_white, 22);
+    bf_ani_text = true;
+    hidden = u->pos;
+    btl_ord_scene().float_text(S("Strike"), *u, fb_white, 22);
+    EXPECT_EQ(floats.size(), 1u);
 }
 
 TEST_F(BtlFb, IntoViewOnlyForAUnitThatWasUnseen)

@@ -428,6 +428,28 @@ TEST_F(USigns, WeaponMarksShowTheHandsAndTheThrownWeapon)
     EXPECT_EQ(wg[1].r, (rect_t{10, 44, 12, 12}));
 }
 
+TEST_F(USigns, ASpritesMarksAreSizedByTheTileNotItsRectangle)
+{
+    // A two-cell unit on 32-pixel tiles: its 64-pixel sprite still gets 8-pixel signs.
+    btl_ts = 32;
+    sprt_flags = sgn::wpns | sgn::auto_btl | sgn::skl_pts;
+    game_vars().us_ais_on = 1;
+    auto u = unit(0, 5, 0, 5);
+    u->flags = 0x400;
+    u->skl_pts = 1;
+    spr_overlays(*u, {100, 200, 64, 64});
+    ASSERT_EQ(rec.of("ico/wg_13_16").size(), 1u);
+    EXPECT_EQ(rec.of("ico/wg_13_16")[0].r, (rect_t{100, 200, 8, 8}));
+    ASSERT_EQ(rec.of("ico/auto_btl_16").size(), 1u);
+    EXPECT_EQ(rec.of("ico/auto_btl_16")[0].r, (rect_t{100, 256, 8, 8}));
+    ASSERT_EQ(rec.of("ico/lvup_skl_16").size(), 1u);
+    EXPECT_EQ(rec.of("ico/lvup_skl_16")[0].r, (rect_t{156, 200, 8, 8}));
+    // The same rectangle as a portrait takes its own height.
+    rec.calls.clear();
+    face_overlays(*u, {100, 200, 64, 64}, sgn::wpns);
+    EXPECT_EQ(rec.of("ico/wg_13_16")[0].r, (rect_t{100, 200, 16, 16}));
+}
+
 TEST_F(USigns, FaceBordersAndLabels)
 {
     const struct {

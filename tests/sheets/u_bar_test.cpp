@@ -5,13 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/drag.h"
 #include "app/hooks.h"
 #include "app/run_loop.h"
+#include "base/align.h"
+#include "base/str_test_util.h"
+#include "battle/btl_state.h"
 #include "battle/btl_tgt.h"
 #include "battle_ui/btl_scene.h"
 #include "battle_ui/u_signs.h"
@@ -256,12 +261,14 @@ TEST_F(UBarTest, BattleBarShowsTheStatusSignsAndTheMarkedTargets)
 {
     struct rec_t : btl_draw_layer_t {
         std::vector<std::pair<std::string, rect_t>> pics;
+        std::vector<uint32_t> fxs;
         std::vector<rect_t> fills;
-        void pic(const char16_t* name, tex_t*, const rect_t& r, uint32_t, uint32_t) override
+        void pic(const char16_t* name, tex_t*, const rect_t& r, uint32_t, uint32_t fx) override
         {
             std::string n;
             for (const char16_t* c = name; *c; ++c) n += char(*c);
             pics.emplace_back(n, r);
+            fxs.push_back(fx);
         }
         void fill(const rect_t& r, uint32_t colour) override
         {
@@ -292,6 +299,19 @@ TEST_F(UBarTest, BattleBarShowsTheStatusSignsAndTheMarkedTargets)
     for (const auto& [n, r] : rec.pics)
         if (n == "ico/wg_13_16") ++unarmed;
     EXPECT_EQ(unarmed, 2) << "both portraits show the empty main hand";
+    // The current unit's portrait pulses in its frame.
+    unit_t* const cur_keep = btl_st().cur_u;
+    btl_st().cur_u = a;
+    rec.pics.clear();
+    rec.fxs.clear();
+    paint();
+    btl_st().cur_u = cur_keep;
+    size_t cur_at = rec.pics.size();
+    for (size_t i = 0; i < rec.pics.size(); ++i)
+        if (rec.pics[i].first == "ico/u_face_cur") cur_at = i;
+    ASSERT_LT(cur_at, rec.pics.size());
+    EXPECT_EQ(rec.pics[cur_at].second, c);
+    EXPECT_EQ(rec.fxs[cur_at], 0x4004u);
     // Without the sign bits nothing is drawn through the signs.
     rec.pics.clear();
     rec.fills.clear();
@@ -301,6 +321,50 @@ TEST_F(UBarTest, BattleBarShowsTheStatusSignsAndTheMarkedTargets)
     EXPECT_TRUE(rec.fills.empty());
     EXPECT_TRUE(rec.pics.empty());
     btl_mark_units = marks_keep;
+    btl_draw_layer_set(nullptr);
+}
+
+TEST_F(UBarTest, PortraitFramesFollowTheItemSizeAndTheLevelIsANumberLabel)
+{
+    struct rec_t : btl_draw_layer_t {
+        std::vector<std::string> pics;
+        std::vector<std::tuple<std::string, int32_t, uint32_t, int>> texts;
+        void pic(const char16_t* name, tex_t*, const rect_t&, uint32_t, uint32_t) override
+        {
+            std::string n;
+            for (const char16_t* c = name; *c; ++c) n += char(*c);
+            pics.push_back(n);
+        }
+        void text(const Str& markup, const rect_t&, int32_t font, uint32_t colour, int align) override
+        {
+            texts.emplace_back(u8(markup), font, colour, align);
+        }
+    } rec;
+    btl_draw_layer_set(&rec);
+    u_bar_bind();
+    unit_t* a = member("A");
+    a->lv = 3;
+    const struct {
+        int32_t size;
+        const char* border;
+    } rows[] = {{40, "ico/u_face_bdr_40"}, {47, "ico/u_face_bdr_40"}, {48, "ico/u_face_bdr_48"},
+                {63, "ico/u_face_bdr_48"}, {64, "ico/u_face_bdr_64"}, {66, "ico/u_face_bdr_64"}};
+    u_bar_t* bar = bar_of({a}, 40, 0);
+    for (const auto& r : rows) {
+        bar->set_item_size(r.size, r.size);
+        bar->set_size(r.size + 16, r.size + 16);
+        bar->refresh();
+        rec.pics.clear();
+        paint();
+        EXPECT_EQ(std::count(rec.pics.begin(), rec.pics.end(), std::string(r.border)), 1) << r.size;
+    }
+    // The level under the mouse: " 3 " in the number colour and font, at the bottom left.
+    bar->style = ubs_lv_on_hover;
+    bar->hover = 0;
+    rec.texts.clear();
+    paint();
+    ASSERT_EQ(rec.texts.size(), 1u);
+    EXPECT_EQ(rec.texts[0], std::make_tuple(std::string("<shadow> 3 "), 3, sgn_col::num, al_left | al_bottom));
     btl_draw_layer_set(nullptr);
 }
 
