@@ -13,6 +13,7 @@
 #include "base/str_fmt.h"
 #include "items/bank.h"
 #include "items/itm2.h"
+#include "menus/arn_save.h"
 #include "menus/save_tree.h"
 #include "menus/ver_files.h"
 #include "rules/session.h"
@@ -432,6 +433,8 @@ void new_game_init()
     game_vars_reset();
     bank_reset();
 }
+
+void adv_files_bind() { arn_save_hooks().new_game_init = new_game_init; }
 
 void new_game_time_init()
 {
