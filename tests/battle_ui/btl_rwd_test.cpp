@@ -328,6 +328,15 @@ TEST_F(BtlRwdTest, TheRewardRecordsOperations)
         EXPECT_EQ(items[0].id, 9010);
         EXPECT_EQ(items[0].cnt, static_cast<int32_t>(std::min<int64_t>(want, INT_MAX))) << draw;
     }
+    // The arena's second level cost of level 1 is 640; at 20000000 % c = 128000000, and c x 25 passes the
+    // int32 range: s = 32000000, the amount c - s up to c + s.
+    for (const auto& [draw, want] : {std::pair{0, 96000000}, {64000000, 160000000}, {64000001, 96000000}}) {
+        items.clear();
+        rnd_value = draw;
+        rwd_add_gold_item(items, 20000000, 1);
+        ASSERT_EQ(items.size(), 1u);
+        EXPECT_EQ(items[0].cnt, want) << draw;
+    }
 }
 
 TEST_F(BtlRwdTest, ALostArenaBattleCostsGoldIntoDebt)
