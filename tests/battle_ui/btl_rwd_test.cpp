@@ -240,6 +240,30 @@ TEST_F(BtlRwdTest, ArenaVictoryMarkUpWithTheNoDeathBonusAndGlory)
     EXPECT_EQ(arn_state().run.glory_pts, 2);
 }
 
+TEST_F(BtlRwdTest, UpgradeOneRaisesTheGoldAndBonusOfAFirstFightOnly)
+{
+    party(2, 1);
+    rwd_hooks().upd_apply = [](int32_t v, int32_t id) { return id == 1 ? v * 2 : v; };
+    enc_spec_t enc;
+    enc.add_grp(24, 1, 2);
+    no_pc_died = 1;
+    // Gold b = 2 x 320 = 640 with a draw of 0; the bonus 2 x 320 / 2 = 320.
+    const struct {
+        uint32_t flags;
+        double gold, bonus;
+    } rows[] = {{2, 1280 + 640, 640}, {0, 640 + 320, 320}};
+    for (const auto& r : rows) {
+        plyr_pty().gold = 0;
+        enc.flags = r.flags;
+        arn_victory_rewards(enc);
+        EXPECT_EQ(plyr_pty().gold, r.gold) << r.flags;
+        EXPECT_NE(shown.find("<c=fc_yy>+" + u8(mk_gold_s(r.gold)) + "</c> <t=$no_dead_bns c=ta>(+" +
+                             u8(mk_gold_s(r.bonus, 0xa0000)) + ")</t>"),
+                  std::string::npos)
+            << shown;
+    }
+}
+
 TEST_F(BtlRwdTest, AdventureOverridesAndTheFallen)
 {
     game_mode = gm_adv;
