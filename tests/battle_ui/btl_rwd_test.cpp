@@ -23,6 +23,7 @@
 #include "support/bundled_texts_test.h"
 #include "support/bundled_unit_rules.h"
 #include "support/hook_census_gen.h"
+#include "units/itm_ui.h"
 #include "units/pty_gold.h"
 #include "units/u_pty.h"
 #include "units/u_xp.h"
@@ -421,6 +422,13 @@ TEST_F(BtlRwdTest, TheRewardRecordsOperations)
     rwd_summary(r, out);
     EXPECT_EQ(u8(out), "<t=$xp_nd><c=fc_gg>30</c> <ico24=ico/xp>/each</t>\n<t=$gold_piece_nd><c=fc_yy>" +
                            u8(mk_gold_s(5)) + "</c></t>");
+    // Items: their lines, then a line break, of which the last character is taken off.
+    r.gold = 0;
+    r.itms = {itm2_t(63, 1), itm2_t(), itm2_t(77, 2)};
+    out = Str();
+    EXPECT_TRUE(rwd_summary(r, out));
+    EXPECT_EQ(u8(out), "<t=$xp_nd><c=fc_gg>30</c> <ico24=ico/xp>/each</t>\n" + u8(itm_list_line(r.itms[0], 0)) +
+                           u8(itm_list_line(r.itms[2], 0)));
 
     // The gold item: c + draw mod (2 s + 1) - s, s = c x 25 / 100, worked in 64 bits.
     std::vector<itm2_t> items;
