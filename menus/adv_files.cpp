@@ -11,6 +11,7 @@
 #include "base/lua_sc.h"
 #include "base/path.h"
 #include "base/str_fmt.h"
+#include "battle_ui/btl_diff_dlg.h"
 #include "items/bank.h"
 #include "items/itm2.h"
 #include "menus/arn_save.h"
@@ -19,6 +20,7 @@
 #include "rules/session.h"
 #include "story/guild.h"
 #include "units/adv_cfg.h"
+#include "units/btl_diff.h"
 #include "units/game_vars.h"
 #include "units/u_pty.h"
 #include "world/adv_state.h"
@@ -434,7 +436,13 @@ void new_game_init()
     bank_reset();
 }
 
-void adv_files_bind() { arn_save_hooks().new_game_init = new_game_init; }
+void adv_files_bind()
+{
+    arn_save_hooks_t& h = arn_save_hooks();
+    h.new_game_init = new_game_init;
+    // A custom arena run edits the battle difficulty that its new run set aside and applied.
+    h.settings_dlg = [] { return btl_diff_dlg_run(btl_diff_cur()); };
+}
 
 void new_game_time_init()
 {
