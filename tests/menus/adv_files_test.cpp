@@ -20,6 +20,7 @@
 #include "menus/arn_save.h"
 #include "menus/roster_files.h"
 #include "menus/save_tree.h"
+#include "rules/hr.h"
 #include "save_state_guard.h"
 #include "story/guild.h"
 #include "support/hook_census_gen.h"
@@ -635,6 +636,8 @@ TEST_F(AdvFilesTest, ANewArenaRunStartsFromAFreshGame)
     const btl_diff_cfg_t diff_keep = btl_diff_cur();
     const game_vars_t vars_keep = game_vars();
     const bank_t bank_keep = bank();
+    Str hr_keep;
+    write_house_rules(hr_keep);
     roster_files_bind();
     adv_files_bind();
     unit_hooks().recalc_stand_in = [](unit_t&) {};
@@ -668,6 +671,9 @@ TEST_F(AdvFilesTest, ANewArenaRunStartsFromAFreshGame)
     bank() = bank_keep;
     game_vars() = vars_keep;
     btl_diff_cur() = diff_keep;
+    kv_doc_t hr_doc;
+    hr_doc.parse_text(hr_keep);
+    read_house_rules(hr_doc);
 }
 
 }  // namespace
