@@ -11,13 +11,16 @@
 #include "base/lua_sc.h"
 #include "base/path.h"
 #include "base/str_fmt.h"
+#include "battle_ui/btl_diff_dlg.h"
 #include "items/bank.h"
 #include "items/itm2.h"
+#include "menus/arn_save.h"
 #include "menus/save_tree.h"
 #include "menus/ver_files.h"
 #include "rules/session.h"
 #include "story/guild.h"
 #include "units/adv_cfg.h"
+#include "units/btl_diff.h"
 #include "units/game_vars.h"
 #include "units/u_pty.h"
 #include "world/adv_state.h"
@@ -431,6 +434,14 @@ void new_game_init()
     save_ver = save_ver_current;
     game_vars_reset();
     bank_reset();
+}
+
+void adv_files_bind()
+{
+    arn_save_hooks_t& h = arn_save_hooks();
+    h.new_game_init = new_game_init;
+    // A custom arena run edits the battle difficulty that its new run set aside and applied.
+    h.settings_dlg = [] { return btl_diff_dlg_run(btl_diff_cur()); };
 }
 
 void new_game_time_init()

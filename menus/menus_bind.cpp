@@ -2,6 +2,7 @@
 
 #include "app/startup.h"
 #include "menus/adv_cfg_dlg.h"
+#include "menus/adv_files.h"
 #include "menus/arn_save.h"
 #include "menus/main_menu.h"
 #include "menus/roster_files.h"
@@ -15,5 +16,6 @@ void menus_bind()
     c.adv2_save_exists = adv2_save_exists;
     roster_files_bind();
     adv_cfg_dlg_bind();
+    adv_files_bind();
     arn_save_bind();
 }

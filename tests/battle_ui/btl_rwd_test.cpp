@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <string>
 #include <vector>
@@ -15,12 +16,14 @@
 #include "battle/btl_hp.h"
 #include "battle_ui/btl_runner.h"
 #include "items/arn_state.h"
+#include "items/itm_spec.h"
 #include "rules/enc_scripted.h"
 #include "rules/lv_cost.h"
 #include "rules/rconst.h"
 #include "support/bundled_texts_test.h"
 #include "support/bundled_unit_rules.h"
 #include "support/hook_census_gen.h"
+#include "units/itm_ui.h"
 #include "units/pty_gold.h"
 #include "units/u_pty.h"
 #include "units/u_xp.h"
@@ -240,6 +243,30 @@ TEST_F(BtlRwdTest, ArenaVictoryMarkUpWithTheNoDeathBonusAndGlory)
     EXPECT_EQ(arn_state().run.glory_pts, 2);
 }
 
+TEST_F(BtlRwdTest, UpgradeOneRaisesTheGoldAndBonusOfAFirstFightOnly)
+{
+    party(2, 1);
+    rwd_hooks().upd_apply = [](int32_t v, int32_t id) { return id == 1 ? v * 2 : v; };
+    enc_spec_t enc;
+    enc.add_grp(24, 1, 2);
+    no_pc_died = 1;
+    // Gold b = 2 x 320 = 640 with a draw of 0; the bonus 2 x 320 / 2 = 320.
+    const struct {
+        uint32_t flags;
+        double gold, bonus;
+    } rows[] = {{2, 1280 + 640, 640}, {0, 640 + 320, 320}};
+    for (const auto& r : rows) {
+        plyr_pty().gold = 0;
+        enc.flags = r.flags;
+        arn_victory_rewards(enc);
+        EXPECT_EQ(plyr_pty().gold, r.gold) << r.flags;
+        EXPECT_NE(shown.find("<c=fc_yy>+" + u8(mk_gold_s(r.gold)) + "</c> <t=$no_dead_bns c=ta>(+" +
+                             u8(mk_gold_s(r.bonus, 0xa0000)) + ")</t>"),
+                  std::string::npos)
+            << shown;
+    }
+}
+
 TEST_F(BtlRwdTest, AdventureOverridesAndTheFallen)
 {
     game_mode = gm_adv;
@@ -284,6 +311,88 @@ TEST_F(BtlRwdTest, AdventureOverridesAndTheFallen)
     EXPECT_TRUE(rwd_itms_set.empty());
 }
 
+// Count of an item template in a list.
+int32_t count_of(const std::vector<itm2_t>& v, int32_t id)
+{
+    int32_t n = 0;
+    for (const itm2_t& it : v)
+        if (it.id == id)
+            n += it.cnt;
+    return n;
+}
+
+TEST_F(BtlRwdTest, AdventureSpoilsOfCoinsDropsAndTreasure)
+{
+    game_mode = gm_adv;
+    party(2, 3);
+    rwd_hooks_t& h = rwd_hooks();
+    int32_t flags = mlf_coins;
+    h.mon_loot_flags = [&](int32_t) { return flags; };
+    h.mon_drops = [](int32_t mon) {
+        return mon == 24 ? std::vector<rwd_drop_t>{{100, 2, 2, 63}, {30, 1, 3, 77}} : std::vector<rwd_drop_t>{};
+    };
+    std::vector<std::pair<int32_t, int32_t>> lv_treasure;  // (level, strength) asked
+    h.mon_lv_treasure = [&](std::vector<itm2_t>&, int32_t lv, int32_t t) { lv_treasure.push_back({lv, t}); };
+    enc_spec_t enc;
+    enc.add_grp(24, 3, 2);
+    enc.pct = 0;  // no treasure strength: each monster carries max(1, 0 + a draw below 1) = 1 coin
+
+    rnd_value = 29;  // below the 30 % chance; a count of 1 + 29 % 3 = 3
+    rwd_t r = adv_spoils(enc);
+    EXPECT_EQ(r.gold, 2);
+    EXPECT_EQ(count_of(r.itms, 63), 4) << "a sure drop of 2 from each of two";
+    EXPECT_EQ(count_of(r.itms, 77), 6);
+    rnd_value = 30;
+    EXPECT_EQ(count_of(adv_spoils(enc).itms, 77), 0) << "30 is not below the chance of 30";
+    EXPECT_TRUE(lv_treasure.empty()) << "no treasure flag";
+
+    // Monsters without coins: what they drop is counted and then taken off again.
+    flags = 0;
+    EXPECT_EQ(adv_spoils(enc).gold, 0);
+
+    // The treasure flag: one ask per monster at the group's level and strength; not for rank 4.
+    flags = mlf_coins | mlf_treasure;
+    enc.pct = 100;
+    adv_spoils(enc);
+    ASSERT_EQ(lv_treasure.size(), 2u);
+    const int32_t t100 = lv_treasure[0].second;
+    EXPECT_GT(t100, 0);
+    EXPECT_EQ(lv_treasure[0].first, 3);
+    lv_treasure.clear();
+    enc.pct = 50;
+    adv_spoils(enc);
+    ASSERT_EQ(lv_treasure.size(), 2u);
+    EXPECT_EQ(lv_treasure[0].second, t100 * 50 / 100) << "scaled by the encounter's percentage";
+    lv_treasure.clear();
+    enc_spec_t clerks;
+    clerks.add_grp(95, 3, 2);  // a rank-4 monster
+    adv_spoils(clerks);
+    EXPECT_TRUE(lv_treasure.empty());
+
+    // A boss rolls strength 100 at the first group's level / 5 + 1; its own treasure adds gold;
+    // the item text of the encounter comes last.
+    enc_spec_t boss;
+    boss.add_grp(24, 12, 1);
+    boss.pct = 0;
+    boss.flags = 1;
+    boss.str3 = StrA(std::string(itm_spec_gift_key).c_str());
+    flags = mlf_coins | mlf_own;
+    h.mon_own_treasure = [](std::vector<itm2_t>& v, int32_t& gold, int32_t mon, int32_t, int32_t n) {
+        gold += mon * 10 + n;
+        v.emplace_back(7150, 1);
+    };
+    main_rolls.clear();
+    r = adv_spoils(boss);
+    EXPECT_EQ(main_rolls, (rolls{{100, 3}}));
+    EXPECT_EQ(r.gold, 1 + 240 + 2);
+    std::vector<itm2_t> gift;
+    ASSERT_TRUE(parse_item_list(std::string(itm_spec_gift_key).c_str(), gift));
+    ASSERT_GE(r.itms.size(), gift.size());
+    EXPECT_TRUE(std::equal(gift.begin(), gift.end(), r.itms.end() - static_cast<std::ptrdiff_t>(gift.size()),
+                           [](const itm2_t& a, const itm2_t& b) { return a.id == b.id && a.cnt == b.cnt; }));
+    EXPECT_EQ(count_of(r.itms, 7150), 1);
+}
+
 TEST_F(BtlRwdTest, ThePercentageRule)
 {
     const struct {
@@ -313,6 +422,13 @@ TEST_F(BtlRwdTest, TheRewardRecordsOperations)
     rwd_summary(r, out);
     EXPECT_EQ(u8(out), "<t=$xp_nd><c=fc_gg>30</c> <ico24=ico/xp>/each</t>\n<t=$gold_piece_nd><c=fc_yy>" +
                            u8(mk_gold_s(5)) + "</c></t>");
+    // Items: their lines, then a line break, of which the last character is taken off.
+    r.gold = 0;
+    r.itms = {itm2_t(63, 1), itm2_t(), itm2_t(77, 2)};
+    out = Str();
+    EXPECT_TRUE(rwd_summary(r, out));
+    EXPECT_EQ(u8(out), "<t=$xp_nd><c=fc_gg>30</c> <ico24=ico/xp>/each</t>\n" + u8(itm_list_line(r.itms[0], 0)) +
+                           u8(itm_list_line(r.itms[2], 0)));
 
     // The gold item: c + draw mod (2 s + 1) - s, s = c x 25 / 100, worked in 64 bits.
     std::vector<itm2_t> items;
@@ -327,6 +443,15 @@ TEST_F(BtlRwdTest, TheRewardRecordsOperations)
         ASSERT_EQ(items.size(), 1u);
         EXPECT_EQ(items[0].id, 9010);
         EXPECT_EQ(items[0].cnt, static_cast<int32_t>(std::min<int64_t>(want, INT_MAX))) << draw;
+    }
+    // The arena's second level cost of level 1 is 640; at 20000000 % c = 128000000, and c x 25 passes the
+    // int32 range: s = 32000000, the amount c - s up to c + s.
+    for (const auto& [draw, want] : {std::pair{0, 96000000}, {64000000, 160000000}, {64000001, 96000000}}) {
+        items.clear();
+        rnd_value = draw;
+        rwd_add_gold_item(items, 20000000, 1);
+        ASSERT_EQ(items.size(), 1u);
+        EXPECT_EQ(items[0].cnt, want) << draw;
     }
 }
 

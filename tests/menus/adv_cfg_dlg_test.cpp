@@ -15,11 +15,15 @@
 #include "app/hooks.h"
 #include "app/run_loop.h"
 #include "base/str_test_util.h"
+#include "battle_ui/btl_diff_dlg.h"
 #include "gui/bar.h"
 #include "gui/edt.h"
 #include "gui/tabs.h"
 #include "gui/trk.h"
+#include "menus/adv_files.h"
+#include "menus/arn_save.h"
 #include "sheets/tip_hooks.h"
+#include "support/hook_census_gen.h"
 #include "support/script_show_kit.h"
 #include "units/adv_cfg.h"
 #include "units/btl_diff.h"
@@ -201,6 +205,32 @@ TEST_F(AdvCfgDlg, DifficultyButtonSetsPresetAndMinionsBeforeOk)
     EXPECT_EQ(btl_diff_cur(), core) << "cancel keeps what the button did to the battle difficulty";
     EXPECT_EQ(adv_cfg, before) << "cancel changes no configuration";
     EXPECT_EQ(max_enc_minions, 8);
+}
+
+// A custom arena run's settings dialog is the battle difficulty dialog on the current settings.
+TEST_F(AdvCfgDlg, TheArenaRunSettingsAreTheBattleDifficulty)
+{
+    hook_state_guard_t hooks;
+    adv_files_bind();
+    ASSERT_TRUE(arn_save_hooks().settings_dlg);
+    btl_diff_apply_preset(3);
+    const btl_diff_cfg_t before = btl_diff_cur();
+    int32_t frames = 0, result = modal_cancel;
+    app_hooks().layout = [&] {
+        if (++frames == 3)
+            btl_diff_dlg()->trks[0]->set_value(300);
+        else if (frames == 6)
+            end_modal(result);
+        else if (frames > 40)
+            end_modal(modal_cancel);
+    };
+    EXPECT_FALSE(arn_save_hooks().settings_dlg());
+    EXPECT_EQ(btl_diff_cur(), before);
+    frames = 0;
+    result = modal_ok;
+    EXPECT_TRUE(arn_save_hooks().settings_dlg());
+    EXPECT_EQ(btl_diff_cur().plyr_take_dmg, 300);
+    EXPECT_EQ(btl_diff_cur().btl_diff, 0) << "no preset takes 300 %: custom";
 }
 
 TEST_F(AdvCfgDlg, OkStoresTheRowsAndTheNoCapLevel)

@@ -14,15 +14,23 @@
 #include "app/screen.h"
 #include "base/kv_doc.h"
 #include "base/utf.h"
+#include "items/arn_state.h"
 #include "items/bank.h"
 #include "menus/adv_files.h"
+#include "menus/arn_save.h"
+#include "menus/roster_files.h"
 #include "menus/save_tree.h"
+#include "rules/hr.h"
 #include "save_state_guard.h"
 #include "story/guild.h"
+#include "support/hook_census_gen.h"
 #include "support/temp_program_dir.h"
 #include "units/adv_cfg.h"
+#include "units/btl_diff.h"
+#include "units/game_vars.h"
 #include "units/u_pty.h"
 #include "units/unit.h"
+#include "units/unit_hooks.h"
 #include "world/adv_state.h"
 #include "world/wld_clock.h"
 #include "world/wld_opts.h"
@@ -618,6 +626,54 @@ TEST_F(AdvFilesTest, StartPartyCounterFrom1001AndBackOnFailure)
     EXPECT_TRUE(make_start_party(0x10, 4));
     EXPECT_EQ(seen, 1001) << "the maker numbers from 1001";
     pty_hooks() = keep;
+}
+
+// A new arena run is a new game: the version, the game variables and the bank of the run played
+// before do not carry over into it.
+TEST_F(AdvFilesTest, ANewArenaRunStartsFromAFreshGame)
+{
+    hook_state_guard_t hooks;
+    const btl_diff_cfg_t diff_keep = btl_diff_cur();
+    const game_vars_t vars_keep = game_vars();
+    const bank_t bank_keep = bank();
+    Str hr_keep;
+    write_house_rules(hr_keep);
+    roster_files_bind();
+    adv_files_bind();
+    unit_hooks().recalc_stand_in = [](unit_t&) {};
+    pty_hooks().pre_pc = [](int32_t bld) {
+        auto u = std::make_unique<unit_t>();
+        u->name = str_fmt(u"Hero %d", bld);
+        u->lv = 2;
+        return u;
+    };
+    game_mode = gm_arena;
+    adv2_mode = 0;
+    last_arn = 0;
+    cur_game_id = 0;
+    save_ver = 30;
+    bank_init_defaults();
+    bank_reset();
+    bank().gp = 900;
+    bank().items[3].set(166, 20);
+    game_vars().bk_pcs = {1005};
+    game_vars().tuts = 6;
+    plyr_pty().clear();
+    ASSERT_TRUE(arena_new_run(0x400, 2));
+    EXPECT_EQ(save_ver, 49);
+    EXPECT_EQ(bank().gp, 0);
+    EXPECT_EQ(bank().items[3].id, 0) << "the last run's bank is not the new run's";
+    EXPECT_TRUE(game_vars().bk_pcs.empty());
+    EXPECT_EQ(game_vars().tuts, 0);
+
+    plyr_pty().clear();
+    reset_arena_state();
+    bank() = bank_keep;
+    game_vars() = vars_keep;
+    btl_diff_cur() = diff_keep;
+    kv_doc_t hr_doc;
+    hr_doc.parse_text(hr_keep);
+    read_house_rules(hr_doc);
 }
 
 }  // namespace
