@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <string>
 #include <vector>
@@ -356,6 +357,25 @@ TEST_F(ULvChoicesTest, FamiliarRecords)
     EXPECT_EQ(u8(fami_rec(2).n), "Toad");
     EXPECT_TRUE(fami_rec(9).n.empty());
     EXPECT_TRUE(fami_rec(-1).n.empty());
+}
+
+TEST_F(ULvChoicesTest, WithoutFamiliarRecordsTheChoiceStillRunsAndIsReported)
+{
+    ASSERT_TRUE(run("famis = nil"));
+    fami_recs_reset();
+    debug_capture_t log;
+    unit_t u = unit({9, 1});
+    s_.answers = {4};
+    apply_level_up_choices(u, 9, 1);
+    EXPECT_EQ(u.fami, 4);
+    ASSERT_FALSE(s_.asked.empty());
+    EXPECT_EQ(s_.captions().front(), "Familiar");
+    EXPECT_EQ(s_.asked[0].values.size(), 8u);
+    EXPECT_TRUE(fami_rec(1).n.empty());
+    EXPECT_EQ(std::count_if(log.lines.begin(), log.lines.end(),
+                            [](const std::u16string& l) { return l.find(u"famis") != std::u16string::npos; }),
+              1)
+        << "reported once, not on every look-up: " << log.all();
 }
 
 }  // namespace
