@@ -66,11 +66,15 @@ void read_pri_abis(const cls_lua::rec_rd_t& rd, std::array<int32_t, 6>& out)
     out = def_pri_abis();
     std::vector<int32_t> v;
     if (!rd.iv("pri_abis", v)) return;
+    std::array<bool, 6> named{};
     for (size_t i = 0; i < v.size() && i < out.size(); ++i) {
         if (v[i] < 0 || v[i] > 5) {
             rd.report(str_fmt(u"pri_abis entry %d is not an ability 0..5, skipped", v[i]));
             continue;
         }
+        if (named[static_cast<size_t>(v[i])])
+            rd.report(str_fmt(u"pri_abis names ability %d twice: the abilities it leaves out take the scores left", v[i]));
+        named[static_cast<size_t>(v[i])] = true;
         out[i] = v[i];
     }
 }

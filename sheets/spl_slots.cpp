@@ -16,6 +16,7 @@
 #include "rules/hr.h"
 #include "rules/pwr.h"
 #include "rules/pwr_name.h"
+#include "rules/pwr_scale.h"
 #include "sheets/pwr_text.h"
 #include "sheets/sheet_opts.h"
 #include "sheets/tip_hooks.h"
@@ -194,12 +195,8 @@ int32_t spls_to_pick(const unit_t& u, int32_t cls, int32_t clv, std::vector<int3
 
 int32_t max_ring(int32_t cls, int32_t clv)
 {
-    const std::vector<int32_t>& rl = cls_by_id(cls).ring_lvs;
-    if (rl.empty()) return static_cast<int32_t>(std::clamp<int64_t>((int64_t{clv} + 1) / 2, -1, 9));
-    int32_t n = -1;
-    for (size_t i = 0; i < rl.size(); ++i)
-        if (rl[i] > 0 && rl[i] <= clv) n = static_cast<int32_t>(i);
-    return n;
+    // The power rules' top ring is the same rule; a negative class level reaches none.
+    return std::max(cls_top_ring(cls, clv), -1);
 }
 
 std::vector<int32_t> u_prep_spl_clss(const unit_t& u)

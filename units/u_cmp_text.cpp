@@ -17,6 +17,7 @@
 #include "units/u_cls.h"
 #include "units/u_cmp.h"
 #include "units/u_gen.h"
+#include "units/u_lv_choices.h"
 #include "units/u_pics.h"
 #include "units/unit.h"
 
@@ -59,6 +60,17 @@ int32_t choice_popup(Str items, const std::vector<int32_t>& values, int32_t flag
     // The last line ends in a line break that would make an empty choosable item.
     if (!items.empty() && items.c_str()[items.len() - 1] == u'\n')
         items.drop_back(1);
+    // Monster lists are level-up questions too: one hook answers all of them when set.
+    if (const auto& ask = lv_choice_hooks().ask) {
+        lv_ask_t q;
+        q.items = items;
+        q.values = values;
+        q.flags = flags;
+        q.caption = caption;
+        q.width = -15;
+        const int32_t got = ask(q);
+        return got > 0 && got != cmp_choice_hdr ? got : 0;
+    }
     sel_tip_fn = [tip_flags](Str& out, int32_t, int32_t value) {
         if (value <= 0 || value == cmp_choice_hdr)
             return false;

@@ -245,6 +245,7 @@ const text2_t& fami_rec(int32_t kind)
     if (!fami_read()) {
         fami_read() = true;
         read_text_table_v(fami_recs(), u"famis");
+        if (fami_recs().empty()) debug_print(u"\"famis\" is missing or empty: familiars have no names");
     }
     if (kind < 0 || static_cast<size_t>(kind) >= fami_recs().size()) return empty;
     return fami_recs()[static_cast<size_t>(kind)];

@@ -352,6 +352,10 @@ void unit_t::read(kv_doc_t& doc)
         doc.get_int(key, *field);
     us::get_list(doc, "fav_enms", fav_enms);
     us::get_list(doc, "fav_enms_n", fav_enms_n);
+    // Both lists are kept as read: the rules count a missing step entry as one step.
+    if (fav_enms.size() != fav_enms_n.size())
+        debug_print(str_fmt(u"unit %s: %d favoured enemies, %d step entries (a missing entry counts one step)", name_or_unnamed(),
+                            static_cast<int32_t>(fav_enms.size()), static_cast<int32_t>(fav_enms_n.size())));
     us::get_list(doc, "adv_cores", adv_cores);
     us::get_list(doc, "langs", langs);
     us::get_list(doc, "hrs", hrs);

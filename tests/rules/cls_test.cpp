@@ -292,7 +292,8 @@ TEST_F(ClsTest, BadInputIsSkippedWithTheRecordId)
          "  [2] = { k = 'abis', pri_abis = { 6, 3, -1, 2 } },\n"
          "  [3] = { k = 'odd', x_pwrs = { 334, 1, 2, 343, 5 } },\n"
          "  [4] = { k = 'interval', x_pwrs = { 334, 1, 0, 343, 2, -1, 348, 3, 3 } },\n"
-         "  [5] = { k = 'typed', hd = 'big', n = {}, ring_lvs = 'x', lv_pwrs = 3, flags = true } }\n"
+         "  [5] = { k = 'typed', hd = 'big', n = {}, ring_lvs = 'x', lv_pwrs = 3, flags = true },\n"
+         "  [6] = { k = 'twice', pri_abis = { 4, 1, 4 } } }\n"
          "u_tps = { [1] = { k = 'one' }, [2147482647] = { k = 'last' }, [2147482648] = { k = 'over' },\n"
          "  [-1] = { k = 'neg' }, [3] = 5 }");
     EXPECT_TRUE(u8(cls_by_id(1001).k) == "one") << "a class id above 1000 never hides unit type 1";
@@ -305,6 +306,9 @@ TEST_F(ClsTest, BadInputIsSkippedWithTheRecordId)
     EXPECT_EQ(cls_by_id(2).pri_abis, (std::array<int32_t, 6>{0, 3, 2, 2, 4, 5})) << "bad places keep the default";
     EXPECT_TRUE(dev.has(u"clss2[2]: pri_abis entry 6")) << dev.all();
     EXPECT_TRUE(dev.has(u"clss2[2]: pri_abis entry -1"));
+    EXPECT_FALSE(dev.has(u"clss2[2]: pri_abis names")) << "defaults left in place are no repeat of the list";
+    EXPECT_EQ(cls_by_id(6).pri_abis, (std::array<int32_t, 6>{4, 1, 4, 3, 4, 5}));
+    EXPECT_TRUE(dev.has(u"clss2[6]: pri_abis names ability 4 twice")) << dev.all();
     EXPECT_EQ(cls_by_id(3).x_pwrs, (std::vector<int32_t>{334, 1, 2}));
     EXPECT_TRUE(dev.has(u"clss2[3]: x_pwrs has 5 values"));
     EXPECT_EQ(cls_by_id(4).x_pwrs, (std::vector<int32_t>{348, 3, 3}));

@@ -261,7 +261,7 @@ TEST_F(SplSlotsTest, HighestRing)
 {
     const int32_t rows[][3] = {
         // Without ring levels: (clv + 1) / 2 up to 9.
-        {2, 1, 1}, {2, 2, 1}, {2, 3, 2}, {2, 17, 9}, {2, 40, 9},
+        {2, 1, 1}, {2, 2, 1}, {2, 3, 2}, {2, 17, 9}, {2, 40, 9}, {2, 0, 0}, {2, -7, -1},
         // Ring levels {0, 4, 8, 11, 14}: entry 0 is never reached.
         {7, 3, -1}, {7, 4, 1}, {7, 10, 2}, {7, 14, 4}, {7, 99, 4},
     };

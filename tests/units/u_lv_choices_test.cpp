@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "base/lua_test_util.h"
 #include "base/str_test_util.h"
 #include "rules/cls.h"
+#include "rules/mon.h"
 #include "rules/pwr.h"
 #include "rules/race.h"
 #include "rules/u_bld.h"
@@ -64,6 +66,7 @@ s_sel_arcane_cls = 'Arcane class'
 s_zdr_spls = 'Bonus spells'
 s_drg_anc = 'Ancestry'
 s_elm_cmp = 'Element'
+s_sel_anm_cmp = 'Companion'
 )";
 
 // Scripted popup: records every question and answers from a queue (0 / -1 once it runs dry).
@@ -176,6 +179,41 @@ TEST_F(ULvChoicesTest, StepsRunInOrderWithTheirMarkUp)
     s_.asked.clear();
     apply_level_up_choices(u, 9, 2);
     EXPECT_EQ(s_.captions(), (std::vector<std::string>{"Weapon"})) << "only the cancelled weapon asks again";
+}
+
+TEST_F(ULvChoicesTest, CompanionIsAskedInItsPlaceThroughTheSameHook)
+{
+    // The companion lists are put back however the test ends.
+    struct keep_cmps_t {
+        std::vector<int32_t> lvs = anm_cmp_lvs, ids = anm_cmp_ids;
+        ~keep_cmps_t()
+        {
+            anm_cmp_lvs = lvs;
+            anm_cmp_ids = ids;
+        }
+    } keep;
+    anm_cmp_lvs = {1, 1, 4};
+    anm_cmp_ids = {3001, 3002, 3003};
+    unit_t u = unit({9, 1}, {1051});
+    set_count(u, 1049, 1);
+    // familiar cancelled, new enemy cancelled, companion 3002, bonus feat cancelled.
+    s_.answers = {0, -1, 3002, 0};
+    apply_level_up_choices(u, 9, 1);
+    EXPECT_EQ(s_.captions(), (std::vector<std::string>{"Familiar", "New enemy", "Companion", "Bonus feat"}));
+    ASSERT_EQ(s_.asked.size(), 4u);
+    const lv_ask_t& q = s_.asked[2];
+    EXPECT_EQ(q.flags, 0x420000) << "a monster list with the extra flag of the level-up";
+    EXPECT_EQ(q.width, -15);
+    EXPECT_EQ(q.values, (std::vector<int32_t>{0x40000002, 3001, 3002})) << "companions up to level 1 under a header";
+    EXPECT_EQ(u.anm_cmp, 3002);
+
+    // A build-less unit development asks the same way; a header row answer chooses nothing.
+    unit_t v = unit({9, 1}, {1051});
+    s_ = {};
+    s_.answers = {0x40000002};
+    u_bld_lv_choices(v, 9, 1, 0);
+    EXPECT_EQ(s_.captions(), (std::vector<std::string>{"Companion"}));
+    EXPECT_EQ(v.anm_cmp, 0);
 }
 
 TEST_F(ULvChoicesTest, FavouredEnemyStep)
@@ -356,6 +394,25 @@ TEST_F(ULvChoicesTest, FamiliarRecords)
     EXPECT_EQ(u8(fami_rec(2).n), "Toad");
     EXPECT_TRUE(fami_rec(9).n.empty());
     EXPECT_TRUE(fami_rec(-1).n.empty());
+}
+
+TEST_F(ULvChoicesTest, WithoutFamiliarRecordsTheChoiceStillRunsAndIsReported)
+{
+    ASSERT_TRUE(run("famis = nil"));
+    fami_recs_reset();
+    debug_capture_t log;
+    unit_t u = unit({9, 1});
+    s_.answers = {4};
+    apply_level_up_choices(u, 9, 1);
+    EXPECT_EQ(u.fami, 4);
+    ASSERT_FALSE(s_.asked.empty());
+    EXPECT_EQ(s_.captions().front(), "Familiar");
+    EXPECT_EQ(s_.asked[0].values.size(), 8u);
+    EXPECT_TRUE(fami_rec(1).n.empty());
+    EXPECT_EQ(std::count_if(log.lines.begin(), log.lines.end(),
+                            [](const std::u16string& l) { return l.find(u"famis") != std::u16string::npos; }),
+              1)
+        << "reported once, not on every look-up: " << log.all();
 }
 
 }  // namespace

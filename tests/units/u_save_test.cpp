@@ -334,6 +334,32 @@ TEST_F(USaveTest, BadValuesLeaveTheirFields)
     });
 }
 
+TEST_F(USaveTest, FavouredEnemyListsOfOtherLengthsAreKeptAndReported)
+{
+    struct row_t {
+        const char* text;
+        ints enms, steps;
+        bool said;
+    };
+    const row_t rows[] = {
+        {"ver=36\nname=Ria\nfav_enms=7,705\nfav_enms_n=2", {7, 705}, {2}, true},
+        {"ver=36\nname=Ria\nfav_enms=7\nfav_enms_n=2,3,4", {7}, {2, 3, 4}, true},
+        {"ver=36\nname=Ria\nfav_enms=7,705", {7, 705}, {}, true},
+        {"ver=36\nname=Ria\nfav_enms=7,705\nfav_enms_n=2,1", {7, 705}, {2, 1}, false},
+    };
+    for (const row_t& r : rows) {
+        SCOPED_TRACE(r.text);
+        debug_capture_t log;
+        unit_t u;
+        read_text(u, r.text);
+        EXPECT_EQ(u.fav_enms, r.enms);
+        EXPECT_EQ(u.fav_enms_n, r.steps);
+        EXPECT_EQ(log.has(u"unit Ria: " + std::u16string(1, char16_t('0' + r.enms.size())) + u" favoured enemies"),
+                  r.said)
+            << log.all();
+    }
+}
+
 TEST_F(USaveTest, VersionsUpgradeWhatTheyMust)
 {
     pwrs_wp_grp = {701, 702};
