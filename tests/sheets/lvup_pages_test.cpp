@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "app/hooks.h"
+#include "app/run_loop.h"
+#include "base/str_test_util.h"
 #include "gui/edt.h"
 #include "gui/sel_box.h"
 #include "gui/tv.h"
@@ -18,6 +21,7 @@
 #include "units/lvup_skls.h"
 #include "units/lvup_svc.h"
 #include "units/u_prereq.h"
+#include "units/u_pwr_q.h"
 #include "units/u_skls.h"
 #include "lvup_dlg_fixture.h"
 
@@ -550,6 +554,45 @@ TEST_F(LvupPages, FeatPageAsksForTheFollowUpPicksOnlyWhenTheirPowersWereTaken)
     EXPECT_EQ(asked_1617, 1);
     EXPECT_EQ(asked_1618, 1);
     EXPECT_TRUE(d()->work.pwrs.has(extra));
+}
+
+TEST_F(LvupPages, TheFollowUpPicksOfTheRealBindAskThePlayer)
+{
+    // A mage who took 1617 at this level picks spells it may cast; 1618 picks one of its gifts.
+    auto u = unit_t::from_bld(8, 0, 0, Str(u"Evoker"), Str(), Str());
+    u_lv_up_to(*u, 0, 3, true);
+    u->bld = -2;
+    u->btl.side = 0;
+    lvup_begin(*u, lvm_lvup);
+    unit_t& w = d()->work;
+    const std::vector<int32_t> learnable = u_pwr1617_list(w);
+    ASSERT_FALSE(learnable.empty());
+    // The spell learnt first is then a gift 1618 may take.
+    unit_t after = w;
+    after.pwrs.add(learnable.front(), true);
+    const std::vector<int32_t> gifts = u_pwr1618_list(after);
+    ASSERT_FALSE(gifts.empty());
+    w.pwrs.add(1617, true);
+    w.pwrs.add(1618, true);
+    std::vector<std::string> boxes;
+    int32_t frames = 0;
+    app_hooks().layout = [&] {
+        wnd_t* top = modal_top();
+        if (!top) return;
+        if (++frames > 300) return end_modal(modal_quit);
+        if (auto* c = dynamic_cast<chks_dlg_t*>(top)) {
+            boxes.push_back(u8(c->base_title));
+            c->list->toggle_check(0);
+            end_modal(modal_ok);
+        } else if (auto* l = dynamic_cast<lv_sel_dlg_t*>(top)) {
+            boxes.push_back(u8(l->title_text));
+            l->list->click_item(0, 1);
+        }
+    };
+    ASSERT_TRUE(d()->feats_apply());
+    EXPECT_EQ(boxes, (std::vector<std::string>{"Broadened Study", "Quickened Gift"}));
+    EXPECT_TRUE(w.pwrs.has(learnable.front())) << "the checked spell is learnt";
+    EXPECT_EQ(w.pwrs.opts_of(1618), std::vector<int32_t>{gifts.front()}) << "the chosen gift is noted on 1618";
 }
 
 TEST_F(LvupPages, SkillLinesOfferMinusOnlyForRanksBoughtInThisLevelUp)
