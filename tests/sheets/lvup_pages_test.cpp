@@ -4,6 +4,7 @@
 // page's follow-up picks, and the skill list's buttons.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@
 #include "rules/pwr.h"
 #include "rules/u_bld.h"
 #include "rules/cls.h"
+#include "rules/race.h"
+#include "support/test_env.h"
 #include "units/lvup_skls.h"
 #include "units/lvup_svc.h"
 #include "units/u_prereq.h"
@@ -456,6 +459,20 @@ TEST_F(LvupPages, TheRacialClassItemStandsForAUnitType)
     ASSERT_EQ(page(), 2);
     EXPECT_TRUE(d()->cls_list->item_at(d()->cls_list->count() - 1)->flags & lif_hidden)
         << "re-levelled from no class";
+}
+
+TEST_F(LvupPages, EveryBuildAndClassItemHasItsPicture)
+{
+    // The class list's last item shows a level-up's own unit type: races with racial hit dice.
+    std::vector<std::string> want = {"clss/bld_cust", "clss/cls_31"};
+    for (int32_t b : pc_blds) want.push_back("clss/bld_" + std::to_string(b));
+    for (const std::vector<int32_t>* l : {&clss_core, &clss_adv})
+        for (int32_t c : *l) want.push_back("clss/cls_" + std::to_string(c));
+    for (int32_t r : races_pc)
+        if (race_by_id(r).race_hd > 0) want.push_back("clss/cls_" + std::to_string(cls_u_tp_base + race_by_id(r).t));
+    ASSERT_GT(want.size(), 4u + pc_blds.size() + clss_core.size());
+    for (const std::string& w : want)
+        EXPECT_TRUE(std::filesystem::exists(test_env::bundled_program_dir() / "gfx" / (w + ".png"))) << w;
 }
 
 TEST_F(LvupPages, LooksPageAlignmentsFollowTheLastClass)
