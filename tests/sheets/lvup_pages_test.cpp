@@ -430,6 +430,8 @@ TEST_F(LvupPages, AnAdvancedClassAlreadyTakenFollowsItsLevelLimit)
         {{1, 5, 37, 3}, 37, true, "levels 1 to d - 1 need nothing more"},
         {{1, 5, 37, 10}, 37, false, "at d, only past level 20"},
         {{1, 11, 37, 10}, 37, true, "at d past level 20 with d above 9"},
+        {{1, 9, 37, 10}, 37, false, "at d, level 20 with this level-up is not past 20"},
+        {{1, 10, 37, 10}, 37, true, "at d, level 21 with this level-up"},
         {{1, 30, 50, 1}, 50, false, "d of 1 never opens again"},
     };
     for (const auto& r : rows) {
