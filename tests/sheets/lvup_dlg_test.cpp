@@ -12,11 +12,16 @@
 #include "app/run_loop.h"
 #include "rules/lv_cost.h"
 #include "sheets/pwr_text.h"
+#include "sheets/u_sheet.h"
+#include "gui/mmo.h"
+#include "base/str_fmt.h"
+#include "base/text_rec.h"
 #include "units/lvup_svc.h"
 #include "units/pty_gold.h"
 #include "units/u_cls.h"
 #include "units/u_gen.h"
 #include "units/u_pwr_q.h"
+#include "units/u_stat_q.h"
 #include "lvup_dlg_fixture.h"
 
 namespace {
@@ -151,6 +156,51 @@ TEST_F(LvupNav, BackRestoresTheArrivalStateAndTheFirstPageStartsOver)
     EXPECT_EQ(u->abis[1], abis[1] + 1);
     EXPECT_EQ(u->abis4[1], abis4[1] + 1);
     EXPECT_EQ(u->abis4[0], abis4[0]);
+}
+
+TEST_F(LvupNav, TheResultPageFinishesTheUnitAndShowsItByMode)
+{
+    const Str heading = str_fmt(u"\n\n<h1 c=ty m hr=c>%s</h1>", get_text(u"s_end_res").n);
+    auto shown = [] { return d()->dsc->text(); };
+
+    // A new character of a ready-made build: starting equipment, full health, its sheet.
+    auto nu = blank();
+    lvup_begin(*nu, lvm_new);
+    pick(d()->bld_list, 1);
+    next();
+    ASSERT_EQ(page(), 7);
+    next();
+    ASSERT_EQ(page(), 8);
+    unit_t& w = d()->work;
+    EXPECT_FALSE(w.eqpts.item_ptrs().empty()) << "the build's starting equipment";
+    EXPECT_GT(w.hp, 0);
+    EXPECT_EQ(w.hp, w.drv[drv_max_hp]);
+    EXPECT_EQ(shown(), mk_u_sheet(w, 1074));
+    lvup_end(0);
+
+    // A re-level: full health and its sheet, no heading.
+    auto r = warrior(3, false);
+    r->hp = 1;
+    lvup_begin(*r, lvm_relv);
+    for (int32_t i = 0; i < 8 && page() != 8; ++i) {
+        if (page() == 2) pick(d()->cls_list, 1);
+        next();
+    }
+    ASSERT_EQ(page(), 8);
+    EXPECT_EQ(d()->work.hp, d()->work.drv[drv_max_hp]);
+    EXPECT_EQ(shown(), mk_u_sheet(d()->work, 1074));
+    lvup_end(0);
+
+    // A level-up: full health, the heading of the result over the sheet.
+    auto u = warrior(3, false);
+    u->hp = 1;
+    lvup_begin(*u, lvm_lvup);
+    ASSERT_EQ(page(), 8);
+    EXPECT_EQ(d()->work.hp, d()->work.drv[drv_max_hp]);
+    EXPECT_GT(d()->work.hp, 1);
+    Str want = heading;
+    want += mk_u_sheet(d()->work, 1074);
+    EXPECT_EQ(shown(), want);
 }
 
 TEST_F(LvupNav, AClickedTabDoesNotMoveThePage)
