@@ -1,5 +1,5 @@
 // The bundled texts of the creation and level-up dialog in English and French: titles, step tips,
-// navigation, page captions and the preset tooltips' words.
+// navigation, page captions, the preset tooltips' words and the skill list's headers.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -45,11 +45,12 @@ TEST_F(LvupTexts, EveryNameAndTipInBothLanguages)
         u"s_next_step",  u"s_done",      u"creation_mode", u"s_u_blds",    u"s_others",    u"sel_race",
         u"sel_race_bns", u"sel_cls",     u"s_core_clss",  u"s_adv_clss",   u"decide_abi",  u"mod",
         u"s_rst",        u"s_abis_preset", u"s_powerful", u"s_balanced",   u"s_more...",   u"pts_left",
-        u"s_skls",       u"s_u_aln",     u"s_langs",
+        u"s_skls",       u"s_u_aln",     u"s_langs",     u"s_special",
     };
     // Keys whose tooltip is the name over the description ("$%s_nd").
     std::vector<std::u16string> tips = {u"s_start_over", u"s_prev_step", u"s_next_step", u"s_done", u"s_core_clss",
-                                        u"s_adv_clss",   u"s_rst",       u"pts_left"};
+                                        u"s_adv_clss",   u"s_rst",       u"pts_left",
+                                        u"s_skl_pts_left", u"s_skl_grp_spc"};
     for (int32_t i = 0; i < lvup_n_steps; ++i) tips.push_back(u"s_" + std::u16string(lvup_step_name(i)));
     for (const char* lang : {"en", "fr"}) {
         SCOPED_TRACE(lang);
