@@ -93,13 +93,25 @@ TEST_P(LvupShow, NewCustomCharacterPageByPageAndALevelUpToFour)
     shoot("new_6_skills");
     next();
     ASSERT_EQ(page(), 5);
-    shoot("new_7_feats");
+    // One feat taken when shot, the rest before going on: next opens only then.
+    pwr_picker_t& pk = d()->feat_pk;
+    ASSERT_GT(pk.count, 1);
+    for (int32_t k = 0; k < pk.count; ++k) {
+        ti_t* f = pk.first_free();
+        ASSERT_NE(f, nullptr);
+        ASSERT_TRUE(pk.tree->click_check(f));
+        if (k == 0) shoot("new_7_feats");
+    }
+    frame();
+    ASSERT_TRUE(on(d()->next_btn)) << "every feat taken";
     next();
     ASSERT_EQ(page(), 7);
     shoot("new_8_looks");
+    ASSERT_TRUE(on(d()->next_btn)) << "a name and an outlook";
     next();
     ASSERT_EQ(page(), 8);
     shoot("new_9_done");
+    EXPECT_TRUE(on(d()->next_btn)) << "done can be pressed";
     lvup_end(0);
 
     auto u = warrior(3, true);
