@@ -11,6 +11,7 @@
 
 #include "app/run_loop.h"
 #include "rules/lv_cost.h"
+#include "rules/u_bld.h"
 #include "sheets/pwr_text.h"
 #include "sheets/u_sheet.h"
 #include "gui/mmo.h"
@@ -201,6 +202,32 @@ TEST_F(LvupNav, TheResultPageFinishesTheUnitAndShowsItByMode)
     Str want = heading;
     want += mk_u_sheet(d()->work, 1074);
     EXPECT_EQ(shown(), want);
+}
+
+TEST_F(LvupNav, EveryOfferedBuildCanBeFinished)
+{
+    // Each ready-made build goes from its choice to the result with next open on every page.
+    ASSERT_GT(pc_blds.size(), 20u);
+    for (int32_t b : pc_blds) {
+        SCOPED_TRACE(b);
+        auto nu = blank();
+        lvup_begin(*nu, lvm_new);
+        pick(d()->bld_list, b);
+        frame();
+        ASSERT_TRUE(on(d()->next_btn));
+        next();
+        ASSERT_EQ(page(), 7);
+        frame();
+        EXPECT_TRUE(on(d()->next_btn)) << "a name and an outlook the build's class allows";
+        next();
+        ASSERT_EQ(page(), 8);
+        frame();
+        EXPECT_TRUE(on(d()->next_btn));
+        next();
+        EXPECT_EQ(nu->bld, b);
+        EXPECT_FALSE(nu->name.empty());
+        lvup_end(0);
+    }
 }
 
 TEST_F(LvupNav, AClickedTabDoesNotMoveThePage)
