@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "sheets/pwr_text.h"
 #include "sheets/u_sheet.h"
 #include "gui/mmo.h"
+#include "gui/tv.h"
 #include "base/str_fmt.h"
 #include "base/text_rec.h"
 #include "units/lvup_svc.h"
@@ -226,6 +228,43 @@ TEST_F(LvupNav, EveryOfferedBuildCanBeFinished)
         next();
         EXPECT_EQ(nu->bld, b);
         EXPECT_FALSE(nu->name.empty());
+        lvup_end(0);
+    }
+}
+
+TEST_F(LvupNav, AReLevelOfAFighterAndOfAMageWalksToTheEndAsAPlayerWalks)
+{
+    // Each page run a frame at a time, its choices made, next pressed only while it is open.
+    for (int32_t b : {1, 8}) {
+        SCOPED_TRACE(b);
+        auto u = unit_t::from_bld(b, 0, 0, Str(u"Pat"), Str(), Str());
+        u_lv_up_to(*u, 0, 3, true);
+        const int32_t cls = u->cls;
+        lvup_begin(*u, lvm_relv);
+        std::vector<int32_t> seen;
+        for (int32_t i = 0; i < 10 && page() != 8; ++i) {
+            seen.push_back(page());
+            if (page() == 2) pick(d()->cls_list, cls);
+            for (pwr_picker_t* pk : {&d()->feat_pk, &d()->spl_pk}) {
+                if ((page() == 5 && pk == &d()->feat_pk) || (page() == 6 && pk == &d()->spl_pk))
+                    for (int32_t k = 0; k < pk->count; ++k)
+                        if (ti_t* f = pk->first_free()) {
+                            ASSERT_TRUE(pk->tree->click_check(f));
+                            frame();
+                        }
+            }
+            frame();
+            ASSERT_TRUE(on(d()->next_btn)) << "page " << page();
+            next();
+        }
+        ASSERT_EQ(page(), 8);
+        const bool caster = b == 8;
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), 6), caster ? 1 : 0) << "spells only for the caster";
+        frame();
+        ASSERT_TRUE(on(d()->next_btn));
+        next();
+        EXPECT_EQ(u->lv, 1) << "rebuilt from the first level";
+        EXPECT_EQ(u->cls, cls);
         lvup_end(0);
     }
 }
