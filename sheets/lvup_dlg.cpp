@@ -11,6 +11,7 @@
 #include "gui/btn.h"
 #include "gui/mmo.h"
 #include "gui/title_wnd.h"
+#include "sheets/lvup_pick.h"
 #include "sheets/pcs_sel_dlg.h"
 #include "sheets/pwr_text.h"
 #include "sheets/u_sheet.h"
@@ -428,4 +429,6 @@ void lvup_relevel_party()
 void lvup_bind()
 {
     u_lv_dev_hooks().lv_up_dlg = [](unit_t& u) { return lvup_run(u, lvm_lvup); };
+    lvup_pick_hooks().pick_1617 = [](unit_t& u) { return u_pwr1617_choose(u); };
+    lvup_pick_hooks().pick_1618 = [](unit_t& u) { return u_pwr1618_choose(u); };
 }

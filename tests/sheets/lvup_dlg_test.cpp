@@ -5,18 +5,26 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "app/run_loop.h"
 #include "rules/lv_cost.h"
+#include "rules/u_bld.h"
 #include "sheets/pwr_text.h"
+#include "sheets/u_sheet.h"
+#include "gui/mmo.h"
+#include "gui/tv.h"
+#include "base/str_fmt.h"
+#include "base/text_rec.h"
 #include "units/lvup_svc.h"
 #include "units/pty_gold.h"
 #include "units/u_cls.h"
 #include "units/u_gen.h"
 #include "units/u_pwr_q.h"
+#include "units/u_stat_q.h"
 #include "lvup_dlg_fixture.h"
 
 namespace {
@@ -151,6 +159,114 @@ TEST_F(LvupNav, BackRestoresTheArrivalStateAndTheFirstPageStartsOver)
     EXPECT_EQ(u->abis[1], abis[1] + 1);
     EXPECT_EQ(u->abis4[1], abis4[1] + 1);
     EXPECT_EQ(u->abis4[0], abis4[0]);
+}
+
+TEST_F(LvupNav, TheResultPageFinishesTheUnitAndShowsItByMode)
+{
+    const Str heading = str_fmt(u"\n\n<h1 c=ty m hr=c>%s</h1>", get_text(u"s_end_res").n);
+    auto shown = [] { return d()->dsc->text(); };
+
+    // A new character of a ready-made build: starting equipment, full health, its sheet.
+    auto nu = blank();
+    lvup_begin(*nu, lvm_new);
+    pick(d()->bld_list, 1);
+    next();
+    ASSERT_EQ(page(), 7);
+    next();
+    ASSERT_EQ(page(), 8);
+    unit_t& w = d()->work;
+    EXPECT_FALSE(w.eqpts.item_ptrs().empty()) << "the build's starting equipment";
+    EXPECT_GT(w.hp, 0);
+    EXPECT_EQ(w.hp, w.drv[drv_max_hp]);
+    EXPECT_EQ(shown(), mk_u_sheet(w, 1074));
+    lvup_end(0);
+
+    // A re-level: full health and its sheet, no heading.
+    auto r = warrior(3, false);
+    r->hp = 1;
+    lvup_begin(*r, lvm_relv);
+    for (int32_t i = 0; i < 8 && page() != 8; ++i) {
+        if (page() == 2) pick(d()->cls_list, 1);
+        next();
+    }
+    ASSERT_EQ(page(), 8);
+    EXPECT_EQ(d()->work.hp, d()->work.drv[drv_max_hp]);
+    EXPECT_EQ(shown(), mk_u_sheet(d()->work, 1074));
+    lvup_end(0);
+
+    // A level-up: full health, the heading of the result over the sheet.
+    auto u = warrior(3, false);
+    u->hp = 1;
+    lvup_begin(*u, lvm_lvup);
+    ASSERT_EQ(page(), 8);
+    EXPECT_EQ(d()->work.hp, d()->work.drv[drv_max_hp]);
+    EXPECT_GT(d()->work.hp, 1);
+    Str want = heading;
+    want += mk_u_sheet(d()->work, 1074);
+    EXPECT_EQ(shown(), want);
+}
+
+TEST_F(LvupNav, EveryOfferedBuildCanBeFinished)
+{
+    // Each ready-made build goes from its choice to the result with next open on every page.
+    ASSERT_GT(pc_blds.size(), 20u);
+    for (int32_t b : pc_blds) {
+        SCOPED_TRACE(b);
+        auto nu = blank();
+        lvup_begin(*nu, lvm_new);
+        pick(d()->bld_list, b);
+        frame();
+        ASSERT_TRUE(on(d()->next_btn));
+        next();
+        ASSERT_EQ(page(), 7);
+        frame();
+        EXPECT_TRUE(on(d()->next_btn)) << "a name and an outlook the build's class allows";
+        next();
+        ASSERT_EQ(page(), 8);
+        frame();
+        EXPECT_TRUE(on(d()->next_btn));
+        next();
+        EXPECT_EQ(nu->bld, b);
+        EXPECT_FALSE(nu->name.empty());
+        lvup_end(0);
+    }
+}
+
+TEST_F(LvupNav, AReLevelOfAFighterAndOfAMageWalksToTheEndAsAPlayerWalks)
+{
+    // Each page run a frame at a time, its choices made, next pressed only while it is open.
+    for (int32_t b : {1, 8}) {
+        SCOPED_TRACE(b);
+        auto u = unit_t::from_bld(b, 0, 0, Str(u"Pat"), Str(), Str());
+        u_lv_up_to(*u, 0, 3, true);
+        const int32_t cls = u->cls;
+        lvup_begin(*u, lvm_relv);
+        std::vector<int32_t> seen;
+        for (int32_t i = 0; i < 10 && page() != 8; ++i) {
+            seen.push_back(page());
+            if (page() == 2) pick(d()->cls_list, cls);
+            for (pwr_picker_t* pk : {&d()->feat_pk, &d()->spl_pk}) {
+                if ((page() == 5 && pk == &d()->feat_pk) || (page() == 6 && pk == &d()->spl_pk))
+                    for (int32_t k = 0; k < pk->count; ++k)
+                        if (ti_t* f = pk->first_free()) {
+                            ASSERT_TRUE(pk->tree->click_check(f));
+                            frame();
+                        }
+            }
+            frame();
+            ASSERT_TRUE(on(d()->next_btn)) << "page " << page();
+            next();
+        }
+        ASSERT_EQ(page(), 8);
+        const bool caster = b == 8;
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), 6), caster ? 1 : 0) << "spells only for the caster";
+        frame();
+        ASSERT_TRUE(on(d()->next_btn));
+        next();
+        EXPECT_EQ(u->lv, 1) << "rebuilt from the first level";
+        EXPECT_EQ(u->cls, cls);
+        lvup_end(0);
+    }
 }
 
 TEST_F(LvupNav, AClickedTabDoesNotMoveThePage)

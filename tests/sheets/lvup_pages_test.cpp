@@ -4,9 +4,13 @@
 // page's follow-up picks, and the skill list's buttons.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "app/hooks.h"
+#include "app/run_loop.h"
+#include "base/str_test_util.h"
 #include "gui/edt.h"
 #include "gui/sel_box.h"
 #include "gui/tv.h"
@@ -15,9 +19,12 @@
 #include "rules/pwr.h"
 #include "rules/u_bld.h"
 #include "rules/cls.h"
+#include "rules/race.h"
+#include "support/test_env.h"
 #include "units/lvup_skls.h"
 #include "units/lvup_svc.h"
 #include "units/u_prereq.h"
+#include "units/u_pwr_q.h"
 #include "units/u_skls.h"
 #include "lvup_dlg_fixture.h"
 
@@ -423,6 +430,8 @@ TEST_F(LvupPages, AnAdvancedClassAlreadyTakenFollowsItsLevelLimit)
         {{1, 5, 37, 3}, 37, true, "levels 1 to d - 1 need nothing more"},
         {{1, 5, 37, 10}, 37, false, "at d, only past level 20"},
         {{1, 11, 37, 10}, 37, true, "at d past level 20 with d above 9"},
+        {{1, 9, 37, 10}, 37, false, "at d, level 20 with this level-up is not past 20"},
+        {{1, 10, 37, 10}, 37, true, "at d, level 21 with this level-up"},
         {{1, 30, 50, 1}, 50, false, "d of 1 never opens again"},
     };
     for (const auto& r : rows) {
@@ -452,6 +461,20 @@ TEST_F(LvupPages, TheRacialClassItemStandsForAUnitType)
     ASSERT_EQ(page(), 2);
     EXPECT_TRUE(d()->cls_list->item_at(d()->cls_list->count() - 1)->flags & lif_hidden)
         << "re-levelled from no class";
+}
+
+TEST_F(LvupPages, EveryBuildAndClassItemHasItsPicture)
+{
+    // The class list's last item shows a level-up's own unit type: races with racial hit dice.
+    std::vector<std::string> want = {"clss/bld_cust", "clss/cls_31"};
+    for (int32_t b : pc_blds) want.push_back("clss/bld_" + std::to_string(b));
+    for (const std::vector<int32_t>* l : {&clss_core, &clss_adv})
+        for (int32_t c : *l) want.push_back("clss/cls_" + std::to_string(c));
+    for (int32_t r : races_pc)
+        if (race_by_id(r).race_hd > 0) want.push_back("clss/cls_" + std::to_string(cls_u_tp_base + race_by_id(r).t));
+    ASSERT_GT(want.size(), 4u + pc_blds.size() + clss_core.size());
+    for (const std::string& w : want)
+        EXPECT_TRUE(std::filesystem::exists(test_env::bundled_program_dir() / "gfx" / (w + ".png"))) << w;
 }
 
 TEST_F(LvupPages, LooksPageAlignmentsFollowTheLastClass)
@@ -550,6 +573,45 @@ TEST_F(LvupPages, FeatPageAsksForTheFollowUpPicksOnlyWhenTheirPowersWereTaken)
     EXPECT_EQ(asked_1617, 1);
     EXPECT_EQ(asked_1618, 1);
     EXPECT_TRUE(d()->work.pwrs.has(extra));
+}
+
+TEST_F(LvupPages, TheFollowUpPicksOfTheRealBindAskThePlayer)
+{
+    // A mage who took 1617 at this level picks spells it may cast; 1618 picks one of its gifts.
+    auto u = unit_t::from_bld(8, 0, 0, Str(u"Evoker"), Str(), Str());
+    u_lv_up_to(*u, 0, 3, true);
+    u->bld = -2;
+    u->btl.side = 0;
+    lvup_begin(*u, lvm_lvup);
+    unit_t& w = d()->work;
+    const std::vector<int32_t> learnable = u_pwr1617_list(w);
+    ASSERT_FALSE(learnable.empty());
+    // The spell learnt first is then a gift 1618 may take.
+    unit_t after = w;
+    after.pwrs.add(learnable.front(), true);
+    const std::vector<int32_t> gifts = u_pwr1618_list(after);
+    ASSERT_FALSE(gifts.empty());
+    w.pwrs.add(1617, true);
+    w.pwrs.add(1618, true);
+    std::vector<std::string> boxes;
+    int32_t frames = 0;
+    app_hooks().layout = [&] {
+        wnd_t* top = modal_top();
+        if (!top) return;
+        if (++frames > 300) return end_modal(modal_quit);
+        if (auto* c = dynamic_cast<chks_dlg_t*>(top)) {
+            boxes.push_back(u8(c->base_title));
+            c->list->toggle_check(0);
+            end_modal(modal_ok);
+        } else if (auto* l = dynamic_cast<lv_sel_dlg_t*>(top)) {
+            boxes.push_back(u8(l->title_text));
+            l->list->click_item(0, 1);
+        }
+    };
+    ASSERT_TRUE(d()->feats_apply());
+    EXPECT_EQ(boxes, (std::vector<std::string>{"Broadened Study", "Quickened Gift"}));
+    EXPECT_TRUE(w.pwrs.has(learnable.front())) << "the checked spell is learnt";
+    EXPECT_EQ(w.pwrs.opts_of(1618), std::vector<int32_t>{gifts.front()}) << "the chosen gift is noted on 1618";
 }
 
 TEST_F(LvupPages, SkillLinesOfferMinusOnlyForRanksBoughtInThisLevelUp)

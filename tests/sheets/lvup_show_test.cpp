@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/run_loop.h"
+#include "gui/tv.h"
 #include "units/u_rand_pc.h"
 #include "units/unit_hooks.h"
 #include "lvup_dlg_fixture.h"
@@ -92,13 +93,25 @@ TEST_P(LvupShow, NewCustomCharacterPageByPageAndALevelUpToFour)
     shoot("new_6_skills");
     next();
     ASSERT_EQ(page(), 5);
-    shoot("new_7_feats");
+    // One feat taken when shot, the rest before going on: next opens only then.
+    pwr_picker_t& pk = d()->feat_pk;
+    ASSERT_GT(pk.count, 1);
+    for (int32_t k = 0; k < pk.count; ++k) {
+        ti_t* f = pk.first_free();
+        ASSERT_NE(f, nullptr);
+        ASSERT_TRUE(pk.tree->click_check(f));
+        if (k == 0) shoot("new_7_feats");
+    }
+    frame();
+    ASSERT_TRUE(on(d()->next_btn)) << "every feat taken";
     next();
     ASSERT_EQ(page(), 7);
     shoot("new_8_looks");
+    ASSERT_TRUE(on(d()->next_btn)) << "a name and an outlook";
     next();
     ASSERT_EQ(page(), 8);
     shoot("new_9_done");
+    EXPECT_TRUE(on(d()->next_btn)) << "done can be pressed";
     lvup_end(0);
 
     auto u = warrior(3, true);
@@ -109,8 +122,21 @@ TEST_P(LvupShow, NewCustomCharacterPageByPageAndALevelUpToFour)
     ASSERT_EQ(page(), 3);
     shoot("lv4_abis_one_point");
     press(d()->abi_btns[1]);
-    for (int32_t i = 0; i < 4 && page() != 8; ++i) next();
+    // Walked as the player walks: a frame on each page, its feats picked, next only when it is on.
+    for (int32_t i = 0; i < 4 && page() != 8; ++i) {
+        if (page() == 5)
+            for (int32_t k = 0; k < d()->feat_pk.count; ++k)
+                if (ti_t* f = d()->feat_pk.first_free()) {
+                    ASSERT_TRUE(d()->feat_pk.tree->click_check(f));
+                    frame();
+                }
+        frame();
+        ASSERT_TRUE(on(d()->next_btn)) << "page " << page();
+        next();
+    }
     ASSERT_EQ(page(), 8);
+    frame();
+    EXPECT_TRUE(on(d()->next_btn)) << "done can be pressed";
     shoot("lv4_done");
 }
 

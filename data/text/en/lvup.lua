@@ -11,6 +11,7 @@ s_race = { n = "Race", d = "Choose the people the character comes from." }
 s_cls = { n = "Class", d = "Choose the class that gains this level." }
 s_abis = { n = "Abilities", d = "Spend points on the six ability scores." }
 s_spls = { n = "Spells", d = "Choose the spells this level teaches." }
+s_skls = { n = "Skills", d = "Ranks in trained know-how, bought with each level's skill points." }
 s_lvup_misc = { n = "Name and looks", d = "Name the character, pick a face and an outlook." }
 s_lvup_done = { n = "Result", d = "Everything decided: look it over and finish." }
 

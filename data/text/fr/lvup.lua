@@ -9,6 +9,7 @@ s_race = { n = "Race", d = "Choisissez le peuple dont vient le personnage." }
 s_cls = { n = "Classe", d = "Choisissez la classe qui gagne ce niveau." }
 s_abis = { n = "Caractéristiques", d = "Répartissez des points entre les six caractéristiques." }
 s_spls = { n = "Sorts", d = "Choisissez les sorts qu'enseigne ce niveau." }
+s_skls = { n = "Compétences", d = "Les rangs de savoir-faire, achetés avec les points de compétence de chaque niveau." }
 s_lvup_misc = { n = "Nom et apparence", d = "Nommez le personnage, choisissez un visage et une conviction." }
 s_lvup_done = { n = "Résultat", d = "Tout est décidé : vérifiez et terminez." }
 

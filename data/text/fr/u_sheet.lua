@@ -5,7 +5,6 @@ s_sacts = { n = "Actions spéciales", d = "Les actions possibles en plus des att
 s_traits = { n = "Traits", d = "Qualités durables de la créature : sens, immunités, résistances." }
 s_conds = { n = "États", d = "Les effets qui agissent sur l'unité, et les auras où elle se tient." }
 s_dtls = { n = "Détails", d = "Les chiffres d'attaque et de défense au complet." }
-s_skls = "Compétences"
 s_feats = { n = "Dons", d = "Les talents appris par l'unité." }
 s_langs = "Langues"
 hp = { n = "Points de vie", d = "Points de vie actuels (les temporaires d'abord) sur le maximum. À 0 l'unité tombe." }
