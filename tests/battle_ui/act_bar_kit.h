@@ -36,13 +36,17 @@
 #include "gui/gui_opts.h"
 #include "gui/log.h"
 #include "gui/menu.h"
+#include "gui/tooltip.h"
+#include "gui/wnd_seams.h"
 #include "gui/wnd_kit.h"
 #include "maps/loc_bundled.h"
 #include "maps/loc_gen.h"
 #include "maps/map_opts.h"
+#include "rules/fixed_ids.h"
 #include "sheets/act_menu_bind.h"
 #include "sheets/pwr_text.h"
 #include "support/hook_census_gen.h"
+#include "units/u_pty.h"
 
 namespace act_bar_kit {
 
@@ -133,6 +137,10 @@ protected:
     }
     void TearDown() override
     {
+        // The bag slots go back last one first: a slot filled twice gets its first content.
+        for (auto k = bag_kept_.rbegin(); k != bag_kept_.rend(); ++k)
+            plyr_pty().bag[size_t(k->first)] = k->second;
+        std::erase(plyr_pty().members, hero);
         scene_kind = kind_;
         act_menu_vals().clear();
         act_card_unit = nullptr;
@@ -161,15 +169,7 @@ protected:
     }
     unit_t& put(std::unique_ptr<unit_t> p, int32_t side, pt_t want)
     {
-        units.push_back(std::move(p));
-        unit_t& u = *units.back();
-        u.btl.side = side;
-        u.pos = bf_free_cell_near(want);
-        u.btl_start();
-        btl_st().units.push_back(&u);
-        btl_st().init_order.push_back(&u);
-        (side == 0 ? btl_st().side_a : btl_st().side_b).push_back(&u);
-        return u;
+        return btl_put_unit(units, std::move(p), side, want);
     }
     // The hero's bar emptied and filled with entries at indexes, shown from page 0.
     void fill(std::initializer_list<std::pair<int32_t, act_ent_t>> ents)
@@ -179,6 +179,15 @@ protected:
         for (const auto& [k, e] : ents)
             hero->act_bar.ents[size_t(k)] = e;
         bar->set_unit(hero);
+    }
+    // A stack of potions of a power in a party-bag slot (put back afterwards).
+    itm2_t& potion_at(int32_t slot, int32_t pwr, int32_t n)
+    {
+        itm2_t& it = plyr_pty().bag[size_t(slot)];
+        bag_kept_.emplace_back(slot, it);
+        it = itm2_t(fid::itm_tpl_potion, n);
+        it.pwr = pwr;
+        return it;
     }
     // The bar's message to the scene, as the list sends it.
     void bar_says(const ui_msg_t& m) { s->on_cmd(m, bar); }
@@ -215,10 +224,34 @@ protected:
     bool agree = true;
 
 private:
+    std::vector<std::pair<int32_t, itm2_t>> bag_kept_;
     btl_plan_t plan_;
     int32_t ts_ = btl_ts, pnl_ = show_bf_pnl_r, log_ = show_log, wait_ = btl_wait_ms, kind_ = 0;
     int32_t shows_ = btl_menu_shows, exps_ = btl_menu_exps;
     bool edge_ = edge_vp_scroll;
+};
+
+// Show kit of the bar: the kit at the screen size the case is run with; the tooltip's hooks the
+// case installs go back afterwards.
+class ActBarShowKit : public ActBarKit, public testing::WithParamInterface<sz_t> {
+public:
+    ActBarShowKit() { kit_size = GetParam(); }
+    void TearDown() override
+    {
+        tip_hide();
+        tip_set_pre_show(pre_show_);
+        tip_text_resolve_set(nullptr);
+        ActBarKit::TearDown();
+    }
+
+private:
+    tip_pre_show_fn pre_show_ = current_pre_show();
+    static tip_pre_show_fn current_pre_show()
+    {
+        const tip_pre_show_fn f = tip_set_pre_show(nullptr);
+        tip_set_pre_show(f);
+        return f;
+    }
 };
 
 }  // namespace act_bar_kit
