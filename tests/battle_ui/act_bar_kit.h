@@ -1,6 +1,7 @@
 // Kit of the action-bar tests: the bundled rules bound with the battle scene, a hero and a foe on
 // a generated map, the main screen's bar showing the hero, and every menu run and confirmation
-// answered by the test; afterwards the scene, the rules, the menus' values and the options go back.
+// answered by the test; afterwards the scene, the rules, the menus' values and the options go back
+// before the map kit's own end.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -32,6 +33,7 @@
 #include "battle_ui/btl_orders.h"
 #include "battle_ui/btl_scene.h"
 #include "battle_ui/main_ui.h"
+#include "battle_ui/map_show_kit.h"
 #include "gui/cbo.h"
 #include "gui/gui_opts.h"
 #include "gui/log.h"
@@ -81,13 +83,11 @@ inline void collect(menu_t& m, const std::vector<li_t*>& v, int32_t depth, std::
     }
 }
 
-class ActBarKit : public WndRenderKit {
+class ActBarKit : public BattleMapShowKit {
 protected:
     void SetUp() override
     {
-        WndRenderKit::SetUp();
-        loc_bundled_load(prog.path());
-        main_ui_reset();
+        BattleMapShowKit::SetUp();
         btl_st_reset();
         log_reset();
         plan_ = btl_plan();
@@ -150,15 +150,8 @@ protected:
         btl_plan() = plan_;
         btl_st_reset();
         log_reset();
-        loc_bundled_drop();
-        crt_srand(1);
-        rnd_last = 0;
-        WndRenderKit::TearDown();
-        main_ui_reset();
-        btl_ts = ts_;
-        show_bf_pnl_r = pnl_;
+        BattleMapShowKit::TearDown();
         show_log = log_;
-        edge_vp_scroll = edge_;
         btl_wait_ms = wait_;
         btl_menu_shows = shows_;
         btl_menu_exps = exps_;
@@ -208,7 +201,6 @@ protected:
     }
     static std::string tx(const char16_t* k) { return u8s(get_text(k).n); }
 
-    hook_state_guard_t hooks;
     std::vector<std::unique_ptr<unit_t>> units;
     std::unique_ptr<bound_rules_t> rules;
     _btl_scene_t* s = nullptr;
@@ -226,9 +218,8 @@ protected:
 private:
     std::vector<std::pair<int32_t, itm2_t>> bag_kept_;
     btl_plan_t plan_;
-    int32_t ts_ = btl_ts, pnl_ = show_bf_pnl_r, log_ = show_log, wait_ = btl_wait_ms, kind_ = 0;
+    int32_t log_ = show_log, wait_ = btl_wait_ms, kind_ = 0;
     int32_t shows_ = btl_menu_shows, exps_ = btl_menu_exps;
-    bool edge_ = edge_vp_scroll;
 };
 
 // Show kit of the bar: the kit at the screen size the case is run with; the tooltip's hooks the
