@@ -258,6 +258,19 @@ bool kv_doc_t::get_int_vec(const char* key, std::vector<int32_t>& value) const {
     return str_to_int_vec(value, text.c_str(), u',', u'_');
 }
 
+bool kv_doc_t::get_int_vec_whole(const char* key, std::vector<int32_t>& value) const {
+    std::vector<int32_t> got;
+    if (!get_int_vec(key, got)) return false;
+    value = std::move(got);
+    return true;
+}
+
+bool kv_doc_t::put_int_vec(const char* key, const std::vector<int32_t>& v) {
+    Str s;
+    int_vec_append_list(v, s);
+    return put_text(key, s);
+}
+
 bool kv_doc_t::get_int_vec_at(int32_t key, std::vector<int32_t>& value) const {
     const key_map_t& map = cur ? *cur : top;
     auto it = map.find(str_fmt(u"%d", key));

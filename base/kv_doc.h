@@ -77,6 +77,8 @@ public:
     bool get_size(const char* key, sz_t& out) const { return get_size(key, out.w, out.h); }
     // Get integer vector: the list text form ("," and "_").
     bool get_int_vec(const char* key, std::vector<int32_t>& out) const;
+    // Get integer vector whole: the same, but a value that does not read whole leaves out as it was.
+    bool get_int_vec_whole(const char* key, std::vector<int32_t>& out) const;
     // Get integer vector at: the key is a number, looked up as its decimal text.
     bool get_int_vec_at(int32_t key, std::vector<int32_t>& out) const;
     // Get integer map: "k,v,k,v"; "_" empty; false for an empty value (map untouched).
@@ -104,6 +106,8 @@ public:
     bool put_stra(const char* key, const char* value);
     // Put text: appends "key=" + a prepared value text (a list, a point, a size) + "\n", escaped when needed.
     bool put_text(const char* key, const Str& text) { return put_str(key, text); }
+    // Put integer vector: the list text form under a key ("_" for none).
+    bool put_int_vec(const char* key, const std::vector<int32_t>& v);
 };
 
 // Key/value escape: the written form of a value (unchanged unless it needs escaping).

@@ -13,7 +13,7 @@
 #include "battle_ui/battle_ui_bind.h"
 #include "battle_ui/btl_opts.h"
 #include "battle_ui/btl_scene.h"
-#include "btl_map_fill.h"
+#include "btl_scene_stage.h"
 #include "bundled_bench.h"
 #include "gui_stage.h"
 #include "rules/act_grp.h"
@@ -91,22 +91,10 @@ void BM_btl_frame_all_signs(benchmark::State& state)
     sprt_flags = 0x7FC;  // class, weapons, thrown, automatic battle, level-up, skill points, load, conditions, bar
     hp_bar_ani = true;
     {
-        _btl_scene_t* s = btl_scene_get(nullptr);
-        auto m = bench_btl_map();
-        btl_st_reset();
-        btl_st().map = m.get();
-        s->map = std::move(m);
-        s->vp->set_view_size({1280, 800});
-        s->fit_view();
-        btl_vp_center(*s->vp, {20, 20});
-        s->built = 1;
-        std::vector<std::unique_ptr<unit_t>> units;
+        _btl_scene_t* s = bench_btl_scene();
+        const std::vector<std::unique_ptr<unit_t>> units = bench_btl_units(14);
         for (int32_t i = 0; i < 12; ++i) {
-            units.push_back(std::make_unique<unit_t>());
-            unit_t& u = *units.back();
-            u.btl.side = i < 6 ? 0 : 1;
-            u.pos = {16 + (i % 6) * 2, 17 + (i / 6) * 5};
-            u.hp = 14;
+            unit_t& u = *units[size_t(i)];
             u.tmp_hp = 3;
             u.drv[drv_max_hp] = 30;
             u.flags |= 0x400;  // automatic battle
@@ -117,7 +105,6 @@ void BM_btl_frame_all_signs(benchmark::State& state)
             for (int32_t c : {4, 9, 12, 20})
                 u.conds.conds[c].id = c;
             u.btl.effs = {{271, 0, 0, nullptr}};
-            btl_st().units.push_back(&u);
         }
         btl_st().cur_u = units.front().get();
         for (auto _ : state) {

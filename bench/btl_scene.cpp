@@ -16,7 +16,7 @@
 #include "battle/btl_state.h"
 #include "battle_ui/btl_opts.h"
 #include "battle_ui/btl_scene.h"
-#include "btl_map_fill.h"
+#include "btl_scene_stage.h"
 #include "draw_env.h"
 #include "maps/map_opts.h"
 #include "maps/tmap.h"
@@ -31,28 +31,12 @@ void BM_btl_scene_frame(benchmark::State& state)
     btl_ts = 96;
     show_grid = 1;
     {
-        _btl_scene_t* s = btl_scene_get(nullptr);
-        auto m = bench_btl_map();
-        btl_st_reset();
-        btl_st().map = m.get();
-        s->map = std::move(m);
-        s->vp->set_view_size({1280, 800});
-        s->fit_view();
-        btl_vp_center(*s->vp, {20, 20});
-        s->built = 1;
+        _btl_scene_t* s = bench_btl_scene();
         s->hover = {20, 20};
         s->tip = u"<r><c=tb>[020,020]</c> Grass <ico=ico/pass_1></r>";
         s->mm_cell = 8;
         s->mm_rect = {960, 0, 320, 320};
-        std::vector<std::unique_ptr<unit_t>> units;
-        for (int32_t i = 0; i < 12; ++i) {
-            units.push_back(std::make_unique<unit_t>());
-            unit_t& u = *units.back();
-            u.btl.side = i < 6 ? 0 : 1;
-            u.pos = {16 + (i % 6) * 2, 17 + (i / 6) * 5};
-            u.hp = 10;
-            btl_st().units.push_back(&u);
-        }
+        const std::vector<std::unique_ptr<unit_t>> units = bench_btl_units(10);
         btl_st().cur_u = units.front().get();
         for (int32_t y = 13; y <= 21; ++y)
             for (int32_t x = 12; x <= 20; ++x)

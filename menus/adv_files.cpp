@@ -92,20 +92,6 @@ bool any_item(const std::vector<itm2_t>& v)
     return std::any_of(v.begin(), v.end(), [](const itm2_t& it) { return it.id != 0; });
 }
 
-// Integer list key.
-void put_list(kv_doc_t& doc, const char* key, const std::vector<int32_t>& v)
-{
-    Str s;
-    int_vec_append_list(v, s);
-    doc.put_text(key, s);
-}
-// Integer list key read: a list that does not read whole leaves the value as it was.
-void get_list(const kv_doc_t& doc, const char* key, std::vector<int32_t>& v)
-{
-    std::vector<int32_t> got;
-    if (doc.get_int_vec(key, got))
-        v = std::move(got);
-}
 // Point key read.
 void get_pt(const kv_doc_t& doc, const char* key, pt_t& p) { kv_get_pt(doc, key, p); }
 
@@ -286,15 +272,15 @@ bool write_my_pty_adv(const Str& folder, const plyr_pty_t& p, const wld_pty_t& w
     doc.put_int("mat", p.mat);
     doc.put_int("rep", p.rep);
     doc.put_int("today_rests", p.today_rests);
-    adv_files::put_list(doc, "jobs", p.jobs);
+    doc.put_int_vec("jobs", p.jobs);
     if (adv_files::any_item(p.goods))
         doc.put_text("goods", adv_files::items_text(p.goods));
-    adv_files::put_list(doc, "dead_pcs", p.dead_pcs);
-    adv_files::put_list(doc, "rsv_pcs", p.rsv_pcs);
+    doc.put_int_vec("dead_pcs", p.dead_pcs);
+    doc.put_int_vec("rsv_pcs", p.rsv_pcs);
     if (gen) {
         const adv_state_hooks_t& h = adv_state_hooks();
-        adv_files::put_list(doc, "npcs", h.npcs ? h.npcs() : std::vector<int32_t>{});
-        adv_files::put_list(doc, "bk_npcs", h.bk_npcs ? h.bk_npcs() : std::vector<int32_t>{});
+        doc.put_int_vec("npcs", h.npcs ? h.npcs() : std::vector<int32_t>{});
+        doc.put_int_vec("bk_npcs", h.bk_npcs ? h.bk_npcs() : std::vector<int32_t>{});
     }
     return doc.save(adv_files::path(folder, u"my_pty_adv.txt"), fe_narrow);
 }
@@ -330,12 +316,12 @@ bool read_my_pty_adv(const Str& folder, plyr_pty_t& p, wld_pty_t& wp)
     doc.get_int("mat", p.mat);
     doc.get_int("rep", p.rep);
     doc.get_int("today_rests", p.today_rests);
-    adv_files::get_list(doc, "jobs", p.jobs);
+    doc.get_int_vec_whole("jobs", p.jobs);
     Str goods;
     if (doc.get_str("goods", goods))
         adv_files::items_parse(goods, p.goods);
-    adv_files::get_list(doc, "dead_pcs", p.dead_pcs);
-    adv_files::get_list(doc, "rsv_pcs", p.rsv_pcs);
+    doc.get_int_vec_whole("dead_pcs", p.dead_pcs);
+    doc.get_int_vec_whole("rsv_pcs", p.rsv_pcs);
     if (gen) {
         const adv_state_hooks_t& h = adv_state_hooks();
         std::vector<int32_t> ids;

@@ -38,22 +38,6 @@ Str six_text(const std::array<int32_t, 6>& v)
     return str_fmt(u"%d,%d,%d,%d,%d,%d", v[0], v[1], v[2], v[3], v[4], v[5]);
 }
 
-// Puts an int list under a key ("_" for none).
-void put_list(kv_doc_t& doc, const char* key, const std::vector<int32_t>& v)
-{
-    Str s;
-    int_vec_append_list(v, s);
-    doc.put_text(key, s);
-}
-
-// Reads an int list; a missing or malformed value leaves the list as it was.
-void get_list(const kv_doc_t& doc, const char* key, std::vector<int32_t>& v)
-{
-    std::vector<int32_t> t;
-    if (doc.get_int_vec(key, t))
-        v = std::move(t);
-}
-
 // Reads six ints, taken only when the value holds exactly six of them.
 void get_six(const kv_doc_t& doc, const char* key, std::array<int32_t, 6>& v)
 {
@@ -259,8 +243,8 @@ void unit_t::write(kv_doc_t& doc) const
     doc.put_int("bld", bld);
     doc.put_int("race", race);
     doc.put_int("cls", cls);
-    us::put_list(doc, "clss", clss);
-    us::put_list(doc, "clss_rec", clss_rec);
+    doc.put_int_vec("clss", clss);
+    doc.put_int_vec("clss_rec", clss_rec);
     doc.put_int("lv", lv);
     doc.put_text("init_abis", us::six_text(init_abis));
     doc.put_text("abis", us::six_text(abis));
@@ -272,7 +256,7 @@ void unit_t::write(kv_doc_t& doc) const
     us::put_spls(doc, "prep_spls_", prep_spls);
     us::put_spls(doc, "last_prep_spls_", last_prep_spls);
     for (const auto& [c, ids] : free_spls)
-        us::put_list(doc, stra_fmt("free_spls_%d", c).c_str(), ids);
+        doc.put_int_vec(stra_fmt("free_spls_%d", c).c_str(), ids);
     doc.put_int("aln", aln);
     doc.put_int("fami", fami);
     doc.put_int("fav_wpn", fav_wpn);
@@ -280,11 +264,11 @@ void unit_t::write(kv_doc_t& doc) const
     doc.put_int("bns_spls_cls", bns_spls_cls);
     doc.put_int("drg_anc", drg_anc);
     doc.put_int("elm_tp", elm_tp);
-    us::put_list(doc, "fav_enms", fav_enms);
-    us::put_list(doc, "fav_enms_n", fav_enms_n);
-    us::put_list(doc, "adv_cores", adv_cores);
-    us::put_list(doc, "langs", langs);
-    us::put_list(doc, "hrs", hrs);
+    doc.put_int_vec("fav_enms", fav_enms);
+    doc.put_int_vec("fav_enms_n", fav_enms_n);
+    doc.put_int_vec("adv_cores", adv_cores);
+    doc.put_int_vec("langs", langs);
+    doc.put_int_vec("hrs", hrs);
     doc.put_int("flags", static_cast<int32_t>(flags));
     std::vector<int32_t> bar;
     for (size_t i = 0; i < act_bar.ents.size(); ++i) {
@@ -292,7 +276,7 @@ void unit_t::write(kv_doc_t& doc) const
         if (e.id != 0)
             bar.insert(bar.end(), {static_cast<int32_t>(i), e.id, e.value});
     }
-    us::put_list(doc, "act_bar", bar);
+    doc.put_int_vec("act_bar", bar);
     doc.put_int("act_bar_pg", act_bar.page);
     doc.put_int("cur_wpn_set", eqpts.cur_wpn_set);
     write_item_section(doc, "eqps", eqpts.eqps);
@@ -324,8 +308,8 @@ void unit_t::read(kv_doc_t& doc)
     doc.get_int("bld", bld);
     doc.get_int("race", race);
     doc.get_int("cls", cls);
-    us::get_list(doc, "clss", clss);
-    us::get_list(doc, "clss_rec", clss_rec);
+    doc.get_int_vec_whole("clss", clss);
+    doc.get_int_vec_whole("clss_rec", clss_rec);
     doc.get_int("lv", lv);
     us::get_six(doc, "init_abis", init_abis);
     us::get_six(doc, "abis", abis);
@@ -350,15 +334,15 @@ void unit_t::read(kv_doc_t& doc)
     for (auto [key, field] : {std::pair{"aln", &aln}, {"fami", &fami}, {"fav_wpn", &fav_wpn}, {"anm_cmp", &anm_cmp},
                               {"bns_spls_cls", &bns_spls_cls}, {"drg_anc", &drg_anc}, {"elm_tp", &elm_tp}})
         doc.get_int(key, *field);
-    us::get_list(doc, "fav_enms", fav_enms);
-    us::get_list(doc, "fav_enms_n", fav_enms_n);
+    doc.get_int_vec_whole("fav_enms", fav_enms);
+    doc.get_int_vec_whole("fav_enms_n", fav_enms_n);
     // Both lists are kept as read: the rules count a missing step entry as one step.
     if (fav_enms.size() != fav_enms_n.size())
         debug_print(str_fmt(u"unit %s: %d favoured enemies, %d step entries (a missing entry counts one step)", name_or_unnamed(),
                             static_cast<int32_t>(fav_enms.size()), static_cast<int32_t>(fav_enms_n.size())));
-    us::get_list(doc, "adv_cores", adv_cores);
-    us::get_list(doc, "langs", langs);
-    us::get_list(doc, "hrs", hrs);
+    doc.get_int_vec_whole("adv_cores", adv_cores);
+    doc.get_int_vec_whole("langs", langs);
+    doc.get_int_vec_whole("hrs", hrs);
     int32_t fl = static_cast<int32_t>(flags);
     if (doc.get_int("flags", fl))
         flags = static_cast<uint32_t>(fl);

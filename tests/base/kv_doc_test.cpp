@@ -138,8 +138,13 @@ TEST(KvGetters, TypedValues) {
     std::vector<int32_t> v{42};
     EXPECT_TRUE(d.get_int_vec("l", v));
     EXPECT_EQ(v, (std::vector<int32_t>{1, 0, 3}));
+    std::vector<int32_t> whole{1, 0, 3};
+    EXPECT_FALSE(d.get_int_vec_whole("lx", whole));
+    EXPECT_EQ(whole, (std::vector<int32_t>{1, 0, 3})) << "a list that does not read whole is not taken";
     EXPECT_FALSE(d.get_int_vec("lx", v));
     EXPECT_EQ(v, (std::vector<int32_t>{1, 0}));
+    EXPECT_TRUE(d.get_int_vec_whole("l_", whole));
+    EXPECT_TRUE(whole.empty());
     EXPECT_TRUE(d.get_int_vec("l_", v));
     EXPECT_TRUE(v.empty());
     v = {42};
@@ -300,6 +305,8 @@ TEST_F(KvFiles, RoundTripsThroughBothSaveEncodings) {
         int_vec_append_list({3, -1, 0, 2147483647}, list);
         w.put_text("list", list);
         w.put_text("pts", pt_vec_to_str({{0, 0}, {-5, 17}}));
+        w.put_int_vec("ids_none", {});
+        w.put_int_vec("ids_two", {5, -6});
         w.put_text("map", int_map_to_str({{4, 40}, {-1, 10}}));
         w.put_text("size", size_to_str(1350, 848));
         w.put_section("sec");
@@ -323,6 +330,10 @@ TEST_F(KvFiles, RoundTripsThroughBothSaveEncodings) {
         std::vector<int32_t> v;
         EXPECT_TRUE(r.get_int_vec("list", v));
         EXPECT_EQ(v, (std::vector<int32_t>{3, -1, 0, 2147483647}));
+        EXPECT_TRUE(r.get_str("ids_none", text));
+        EXPECT_EQ(u8(text), "_");
+        EXPECT_TRUE(r.get_int_vec_whole("ids_two", v));
+        EXPECT_EQ(v, (std::vector<int32_t>{5, -6}));
         std::vector<pt_t> pts;
         EXPECT_TRUE(r.get_pt_vec("pts", pts));
         EXPECT_EQ(pts, (std::vector<pt_t>{{0, 0}, {-5, 17}}));

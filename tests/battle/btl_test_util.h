@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "battle/btl_move.h"
 #include "battle/btl_state.h"
 #include "maps/tmap.h"
 #include "units/unit.h"
@@ -53,6 +54,22 @@ inline std::unique_ptr<unit_t> make_unit(const u_spec_t& s)
         u->conds.conds[id] = a;
     }
     u->conds.flags = s.cflags;
+    return u;
+}
+
+// Put unit: a unit taken into the owned list and into the battle on a side, on the free cell
+// nearest the wanted one, started for battle and appended to the turn, initiative and side orders.
+inline unit_t& btl_put_unit(std::vector<std::unique_ptr<unit_t>>& units, std::unique_ptr<unit_t> p, int32_t side,
+                            pt_t want)
+{
+    units.push_back(std::move(p));
+    unit_t& u = *units.back();
+    u.btl.side = side;
+    u.pos = bf_free_cell_near(want);
+    u.btl_start();
+    btl_st().units.push_back(&u);
+    btl_st().init_order.push_back(&u);
+    (side == 0 ? btl_st().side_a : btl_st().side_b).push_back(&u);
     return u;
 }
 

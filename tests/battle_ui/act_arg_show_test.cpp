@@ -23,39 +23,7 @@ namespace act_arg_show_test {
 
 using namespace act_bar_kit;
 
-class ActArgShow : public ActBarKit, public testing::WithParamInterface<sz_t> {
-public:
-    ActArgShow() { kit_size = GetParam(); }
-    void TearDown() override
-    {
-        tip_hide();
-        tip_set_pre_show(pre_show_);
-        tip_text_resolve_set(nullptr);
-        for (const auto& [slot, it] : bag_kept_)
-            plyr_pty().bag[size_t(slot)] = it;
-        std::erase(plyr_pty().members, hero);
-        ActBarKit::TearDown();
-    }
-    // A stack of potions of a power in a party-bag slot (put back afterwards).
-    itm2_t& potion_at(int32_t slot, int32_t pwr, int32_t n)
-    {
-        itm2_t& it = plyr_pty().bag[size_t(slot)];
-        bag_kept_.emplace_back(slot, it);
-        it = itm2_t(fid::itm_tpl_potion, n);
-        it.pwr = pwr;
-        return it;
-    }
-
-private:
-    std::vector<std::pair<int32_t, itm2_t>> bag_kept_;
-    tip_pre_show_fn pre_show_ = current_pre_show();
-    static tip_pre_show_fn current_pre_show()
-    {
-        const tip_pre_show_fn f = tip_set_pre_show(nullptr);
-        tip_set_pre_show(f);
-        return f;
-    }
-};
+class ActArgShow : public ActBarShowKit {};
 
 TEST_P(ActArgShow, ThePotionListBesideTheBar)
 {

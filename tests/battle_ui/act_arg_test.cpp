@@ -33,22 +33,6 @@ protected:
         ActBarKit::SetUp();
         btl_plan().input_off = false;
     }
-    void TearDown() override
-    {
-        for (const auto& [slot, it] : bag_kept_)
-            plyr_pty().bag[size_t(slot)] = it;
-        std::erase(plyr_pty().members, hero);
-        ActBarKit::TearDown();
-    }
-    // A stack of potions of a power in a party-bag slot (put back afterwards).
-    itm2_t& potion_at(int32_t slot, int32_t pwr, int32_t n)
-    {
-        itm2_t& it = plyr_pty().bag[size_t(slot)];
-        bag_kept_.emplace_back(slot, it);
-        it = itm2_t(fid::itm_tpl_potion, n);
-        it.pwr = pwr;
-        return it;
-    }
     // The hero holds a condition.
     void hold(int32_t c)
     {
@@ -56,9 +40,6 @@ protected:
         ca.id = c;
         hero->conds.conds[c] = ca;
     }
-
-private:
-    std::vector<std::pair<int32_t, itm2_t>> bag_kept_;
 };
 
 // An order of an action that needs a choice asks through the bar's list, shown at the bar's button

@@ -1,6 +1,7 @@
 // Kit of the action-bar tests: the bundled rules bound with the battle scene, a hero and a foe on
 // a generated map, the main screen's bar showing the hero, and every menu run and confirmation
-// answered by the test; afterwards the scene, the rules, the menus' values and the options go back.
+// answered by the test; afterwards the scene, the rules, the menus' values and the options go back
+// before the map kit's own end.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -32,17 +33,22 @@
 #include "battle_ui/btl_orders.h"
 #include "battle_ui/btl_scene.h"
 #include "battle_ui/main_ui.h"
+#include "battle_ui/map_show_kit.h"
 #include "gui/cbo.h"
 #include "gui/gui_opts.h"
 #include "gui/log.h"
 #include "gui/menu.h"
+#include "gui/tooltip.h"
+#include "gui/wnd_seams.h"
 #include "gui/wnd_kit.h"
 #include "maps/loc_bundled.h"
 #include "maps/loc_gen.h"
 #include "maps/map_opts.h"
+#include "rules/fixed_ids.h"
 #include "sheets/act_menu_bind.h"
 #include "sheets/pwr_text.h"
 #include "support/hook_census_gen.h"
+#include "units/u_pty.h"
 
 namespace act_bar_kit {
 
@@ -77,13 +83,11 @@ inline void collect(menu_t& m, const std::vector<li_t*>& v, int32_t depth, std::
     }
 }
 
-class ActBarKit : public WndRenderKit {
+class ActBarKit : public BattleMapShowKit {
 protected:
     void SetUp() override
     {
-        WndRenderKit::SetUp();
-        loc_bundled_load(prog.path());
-        main_ui_reset();
+        BattleMapShowKit::SetUp();
         btl_st_reset();
         log_reset();
         plan_ = btl_plan();
@@ -133,6 +137,10 @@ protected:
     }
     void TearDown() override
     {
+        // The bag slots go back last one first: a slot filled twice gets its first content.
+        for (auto k = bag_kept_.rbegin(); k != bag_kept_.rend(); ++k)
+            plyr_pty().bag[size_t(k->first)] = k->second;
+        std::erase(plyr_pty().members, hero);
         scene_kind = kind_;
         act_menu_vals().clear();
         act_card_unit = nullptr;
@@ -142,15 +150,8 @@ protected:
         btl_plan() = plan_;
         btl_st_reset();
         log_reset();
-        loc_bundled_drop();
-        crt_srand(1);
-        rnd_last = 0;
-        WndRenderKit::TearDown();
-        main_ui_reset();
-        btl_ts = ts_;
-        show_bf_pnl_r = pnl_;
+        BattleMapShowKit::TearDown();
         show_log = log_;
-        edge_vp_scroll = edge_;
         btl_wait_ms = wait_;
         btl_menu_shows = shows_;
         btl_menu_exps = exps_;
@@ -161,15 +162,7 @@ protected:
     }
     unit_t& put(std::unique_ptr<unit_t> p, int32_t side, pt_t want)
     {
-        units.push_back(std::move(p));
-        unit_t& u = *units.back();
-        u.btl.side = side;
-        u.pos = bf_free_cell_near(want);
-        u.btl_start();
-        btl_st().units.push_back(&u);
-        btl_st().init_order.push_back(&u);
-        (side == 0 ? btl_st().side_a : btl_st().side_b).push_back(&u);
-        return u;
+        return btl_put_unit(units, std::move(p), side, want);
     }
     // The hero's bar emptied and filled with entries at indexes, shown from page 0.
     void fill(std::initializer_list<std::pair<int32_t, act_ent_t>> ents)
@@ -179,6 +172,15 @@ protected:
         for (const auto& [k, e] : ents)
             hero->act_bar.ents[size_t(k)] = e;
         bar->set_unit(hero);
+    }
+    // A stack of potions of a power in a party-bag slot (put back afterwards).
+    itm2_t& potion_at(int32_t slot, int32_t pwr, int32_t n)
+    {
+        itm2_t& it = plyr_pty().bag[size_t(slot)];
+        bag_kept_.emplace_back(slot, it);
+        it = itm2_t(fid::itm_tpl_potion, n);
+        it.pwr = pwr;
+        return it;
     }
     // The bar's message to the scene, as the list sends it.
     void bar_says(const ui_msg_t& m) { s->on_cmd(m, bar); }
@@ -199,7 +201,6 @@ protected:
     }
     static std::string tx(const char16_t* k) { return u8s(get_text(k).n); }
 
-    hook_state_guard_t hooks;
     std::vector<std::unique_ptr<unit_t>> units;
     std::unique_ptr<bound_rules_t> rules;
     _btl_scene_t* s = nullptr;
@@ -215,10 +216,33 @@ protected:
     bool agree = true;
 
 private:
+    std::vector<std::pair<int32_t, itm2_t>> bag_kept_;
     btl_plan_t plan_;
-    int32_t ts_ = btl_ts, pnl_ = show_bf_pnl_r, log_ = show_log, wait_ = btl_wait_ms, kind_ = 0;
+    int32_t log_ = show_log, wait_ = btl_wait_ms, kind_ = 0;
     int32_t shows_ = btl_menu_shows, exps_ = btl_menu_exps;
-    bool edge_ = edge_vp_scroll;
+};
+
+// Show kit of the bar: the kit at the screen size the case is run with; the tooltip's hooks the
+// case installs go back afterwards.
+class ActBarShowKit : public ActBarKit, public testing::WithParamInterface<sz_t> {
+public:
+    ActBarShowKit() { kit_size = GetParam(); }
+    void TearDown() override
+    {
+        tip_hide();
+        tip_set_pre_show(pre_show_);
+        tip_text_resolve_set(nullptr);
+        ActBarKit::TearDown();
+    }
+
+private:
+    tip_pre_show_fn pre_show_ = current_pre_show();
+    static tip_pre_show_fn current_pre_show()
+    {
+        const tip_pre_show_fn f = tip_set_pre_show(nullptr);
+        tip_set_pre_show(f);
+        return f;
+    }
 };
 
 }  // namespace act_bar_kit

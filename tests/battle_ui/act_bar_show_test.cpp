@@ -17,27 +17,7 @@ namespace act_bar_show_test {
 
 using namespace act_bar_kit;
 
-class ActBarShow : public ActBarKit, public testing::WithParamInterface<sz_t> {
-public:
-    ActBarShow() { kit_size = GetParam(); }
-    void TearDown() override
-    {
-        tip_hide();
-        // The tooltip resolver goes with the test.
-        tip_set_pre_show(pre_show_);
-        tip_text_resolve_set(nullptr);
-        ActBarKit::TearDown();
-    }
-
-private:
-    tip_pre_show_fn pre_show_ = current_pre_show();
-    static tip_pre_show_fn current_pre_show()
-    {
-        const tip_pre_show_fn f = tip_set_pre_show(nullptr);
-        tip_set_pre_show(f);
-        return f;
-    }
-};
+class ActBarShow : public ActBarShowKit {};
 
 TEST_P(ActBarShow, TwoMembersAgainstThreeMonstersWithTheBar)
 {

@@ -20,47 +20,28 @@
 
 namespace btl_ani_bind_test {
 
-class BtlAniBind : public BattleMapShowKit {
+class BtlAniBind : public BattleSceneShowKit {
 protected:
     void SetUp() override
     {
-        BattleMapShowKit::SetUp();
-        btl_st_reset();
-        log_reset();
+        BattleSceneShowKit::SetUp();
         btl_ts = 48;
         edge_vp_scroll = false;
         crt_srand(4949);
         battle_ui_bind();
-        bool made = false;
-        s = btl_scene_get(&made);
-        auto m = std::make_unique<loc_map_t>();
-        loc_map_make(*m, 1, 60, 40, lgf_wide);
-        btl_st().map = m.get();
-        s->map = std::move(m);
-        for (pt_t at : {pt_t{8, 8}, pt_t{10, 8}, pt_t{55, 35}}) {
-            units.push_back(make_unit({units.empty() ? 0 : 1, at}));
-            btl_st().units.push_back(units.back().get());
-        }
+        scene_make(60, 40);
+        for (pt_t at : {pt_t{8, 8}, pt_t{10, 8}, pt_t{55, 35}})
+            unit_add(units.empty() ? 0 : 1, at);
         btl_st().cur_u = units[0].get();
-        scene_push(s, made);
-        wnd_tree().layout_desktop();
-        s->set_map_size();
+        scene_show();
         btl_vp_center(*s->vp, {9, 8});
     }
     void TearDown() override
     {
         ani_mgr().clear();
-        delete_scenes();
-        btl_scene_drop();
-        btl_st().map = nullptr;
-        btl_st_reset();
-        log_reset();
-        BattleMapShowKit::TearDown();
+        BattleSceneShowKit::TearDown();
         btl_wait_ms = wait_;
     }
-
-    std::vector<std::unique_ptr<unit_t>> units;
-    _btl_scene_t* s = nullptr;
 
 private:
     int32_t wait_ = btl_wait_ms;

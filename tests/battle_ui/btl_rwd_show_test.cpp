@@ -15,6 +15,7 @@
 #include "base/str_test_util.h"
 #include "battle/btl_hp.h"
 #include "battle_ui/btl_rwd.h"
+#include "battle_ui/btl_rwd_kit.h"
 #include "gui/dlg.h"
 #include "items/arn_state.h"
 #include "support/bundled_battle_rules.h"
@@ -35,11 +36,7 @@ protected:
         ScriptShowKit::SetUp();
         bundled_battle_rules_load();
         u_pty_bind();
-        mode_keep = game_mode;
-        game_mode = gm_arena;
-        plyr_pty().clear();
-        reset_arena_state();
-        rwd_globals_reset();
+        mode_keep = rwd_case_begin();
         for (const char* name : {"Brannoc", "Ysolde", "Tamsin", "Oderic"}) {
             auto u = std::make_unique<unit_t>();
             u->name = str_from_utf8(name);
@@ -78,11 +75,7 @@ protected:
     }
     void TearDown() override
     {
-        plyr_pty().clear();
-        reset_arena_state();
-        rwd_globals_reset();
-        no_pc_died = 0;
-        game_mode = mode_keep;
+        rwd_case_end(mode_keep);
         bundled_battle_rules_reset();
         ScriptShowKit::TearDown();
     }

@@ -15,6 +15,7 @@
 #include "base/str_test_util.h"
 #include "battle/btl_hp.h"
 #include "battle_ui/btl_runner.h"
+#include "battle_ui/btl_rwd_kit.h"
 #include "items/arn_state.h"
 #include "items/itm_spec.h"
 #include "rules/enc_scripted.h"
@@ -50,14 +51,10 @@ protected:
     void SetUp() override
     {
         BundledTextsTest::SetUp();
-        mode_keep = game_mode;
-        game_mode = gm_arena;
         xp_tables_init();
         bundled_unit_rules_load();
         u_pty_bind();
-        plyr_pty().clear();
-        reset_arena_state();
-        rwd_globals_reset();
+        mode_keep = rwd_case_begin();
         rwd_hooks_t& h = rwd_hooks();
         h.tri = [this](int32_t n) { return tris.push_back(n), n > 0 ? tri_value % n : 0; };
         h.rnd = [this] { return rnd_value; };
@@ -73,11 +70,7 @@ protected:
     }
     void TearDown() override
     {
-        plyr_pty().clear();
-        reset_arena_state();
-        rwd_globals_reset();
-        no_pc_died = 0;
-        game_mode = mode_keep;
+        rwd_case_end(mode_keep);
         bundled_unit_rules_reset();
         BundledTextsTest::TearDown();
     }

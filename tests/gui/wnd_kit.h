@@ -35,6 +35,7 @@
 #include "base/game_cmd.h"
 #include "base/ini.h"
 #include "base/lang.h"
+#include "gui/lv.h"
 #include "gui/wnd.h"
 #include "gui/wnd_frame.h"
 #include "gui/wnd_note.h"
@@ -223,6 +224,17 @@ protected:
     void click_at(int x, int y)
     {
         mouse_to(x, y);
+        press();
+        release();
+    }
+    // Clicks the middle of a window.
+    void click_wnd(const wnd_t* w) { click_at(w->x + w->w / 2, w->y + w->h / 2); }
+    // Clicks item i of a list: the list sees the mouse on its frame update before the press.
+    void click_item(lv_t* l, int32_t i)
+    {
+        const rect_t r = l->item_rect(i);
+        mouse_to(r.x + r.w / 2, r.y + r.h / 2);
+        l->on_msg({UI_UPDATE}, l);
         press();
         release();
     }

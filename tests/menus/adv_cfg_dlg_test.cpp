@@ -83,15 +83,6 @@ protected:
         app_hooks().layout = nullptr;
         return ok;
     }
-    // Clicks item i of a list (the list sees the mouse on its frame update before the press).
-    void click_item(lv_t* l, int32_t i)
-    {
-        const rect_t r = l->item_rect(i);
-        mouse_to(r.x + r.w / 2, r.y + r.h / 2);
-        l->on_msg({UI_UPDATE}, l);
-        press();
-        release();
-    }
     int old_mode = 0;
     int32_t old_pty_sz = 0;
 };

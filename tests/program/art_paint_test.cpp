@@ -94,6 +94,23 @@ int paint(const fs::path& map, const fs::path& prog, const fs::path& root, std::
     return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
 }
 
+// The generated pictures of the asset list: width and height by image name (the path without
+// "gfx/" and the ending).
+std::map<std::string, std::pair<int, int>> art_generated_sizes(const fs::path& src)
+{
+    std::map<std::string, std::pair<int, int>> generated;
+    std::ifstream assets(src / "tools/assets.txt");
+    std::string t;
+    while (std::getline(assets, t)) {
+        std::istringstream ss(t);
+        std::string path;
+        int w = 0, h = 0;
+        if (t.starts_with("gfx/") && (ss >> path >> w >> h))
+            generated[path.substr(4, path.size() - 8)] = {w, h};
+    }
+    return generated;
+}
+
 // One line of a map: name, file, width, height.
 struct map_line_t {
     std::string name, file;
@@ -314,15 +331,7 @@ TEST(ArtMap, CoversThePicturesWithTheRightGender)
 TEST(ArtMap, EveryPictureHasItsPlaceholder)
 {
     const fs::path src = OMBRATH_TEST_SOURCE_DIR;
-    std::map<std::string, std::pair<int, int>> generated;
-    std::ifstream assets(src / "tools/assets.txt");
-    std::string t;
-    while (std::getline(assets, t)) {
-        std::istringstream ss(t);
-        std::string path;
-        int w = 0, h = 0;
-        if (t.starts_with("gfx/") && (ss >> path >> w >> h)) generated[path.substr(4, path.size() - 8)] = {w, h};
-    }
+    std::map<std::string, std::pair<int, int>> generated = art_generated_sizes(src);
     const std::vector<map_line_t> lines = read_map(src / "tools/art_map.txt");
     ASSERT_FALSE(lines.empty());
     for (const map_line_t& m : lines) {
@@ -371,16 +380,7 @@ TEST(ArtMap, ProgramFolderHasThePicturesOfThisMachine)
     const fs::path game = test_env::bundled_program_dir();
     const bool installed = fs::is_directory(fs::path("/") / art_mods);
     ASSERT_EQ(IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG, IMG_INIT_PNG);
-    std::map<std::string, std::pair<int, int>> generated;  // generated size by image name
-    std::ifstream assets(src / "tools/assets.txt");
-    std::string t;
-    while (std::getline(assets, t)) {
-        std::istringstream ss(t);
-        std::string path;
-        int w = 0, h = 0;
-        if (t.starts_with("gfx/") && (ss >> path >> w >> h))
-            generated[path.substr(4, path.size() - 8)] = {w, h};
-    }
+    std::map<std::string, std::pair<int, int>> generated = art_generated_sizes(src);  // by image name
     const std::string cr = slurp(game / "CREDITS-art.txt");
     EXPECT_EQ(!cr.empty(), installed) << "credits only with the package";
     for (const map_line_t& m : read_map(src / "tools/art_map.txt")) {

@@ -36,6 +36,7 @@
 #include "battle/btl_loop.h"
 #include "battle/btl_move.h"
 #include "battle/btl_state.h"
+#include "battle/btl_test_util.h"
 #include "battle/btl_vis.h"
 #include "battle_ui/act_bar.h"
 #include "battle_ui/btl_opts.h"
@@ -147,15 +148,7 @@ private:
     }
     unit_t& put(std::unique_ptr<unit_t> p, int32_t side, pt_t want)
     {
-        units_.push_back(std::move(p));
-        unit_t& u = *units_.back();
-        u.btl.side = side;
-        u.pos = bf_free_cell_near(want);
-        u.btl_start();
-        btl_st().units.push_back(&u);
-        btl_st().init_order.push_back(&u);
-        (side == 0 ? btl_st().side_a : btl_st().side_b).push_back(&u);
-        return u;
+        return btl_put_unit(units_, std::move(p), side, want);
     }
     // The mouse over the middle of a rectangle. The platform holds the mouse in window pixels and
     // maps it onto the interface each frame (the interface may be scaled into the window); the

@@ -25,41 +25,25 @@
 
 namespace btl_u_list_test {
 
-class BtlUList : public BattleMapShowKit {
+class BtlUList : public BattleSceneShowKit {
 protected:
     void SetUp() override
     {
-        BattleMapShowKit::SetUp();
-        btl_st_reset();
-        log_reset();
+        BattleSceneShowKit::SetUp();
         crt_srand(4949);
         battle_ui_bind();
         btl_scene_hooks().u_list = btl_u_list_fill;
-        bool made = false;
-        s = btl_scene_get(&made);
-        auto m = std::make_unique<loc_map_t>();
-        loc_map_make(*m, 1, 30, 20, lgf_wide);
-        btl_st().map = m.get();
-        s->map = std::move(m);
-        for (pt_t at : {pt_t{8, 8}, pt_t{10, 8}, pt_t{12, 9}, pt_t{6, 10}}) {
-            units.push_back(make_unit({units.size() < 2 ? 0 : 1, at}));
-            btl_st().units.push_back(units.back().get());
-        }
+        scene_make(30, 20);
+        for (pt_t at : {pt_t{8, 8}, pt_t{10, 8}, pt_t{12, 9}, pt_t{6, 10}})
+            unit_add(units.size() < 2 ? 0 : 1, at);
         // Battle order is not the order the units were made in.
         std::swap(btl_st().units[0], btl_st().units[3]);
         btl_st().cur_u = btl_st().units[0];
-        scene_push(s, made);
-        wnd_tree().layout_desktop();
-        s->set_map_size();
+        scene_show();
     }
     void TearDown() override
     {
-        delete_scenes();
-        btl_scene_drop();
-        btl_st().map = nullptr;
-        btl_st_reset();
-        log_reset();
-        BattleMapShowKit::TearDown();
+        BattleSceneShowKit::TearDown();
         show_bf_us_bar = bar_;
     }
     std::vector<unit_t*> listed() const
@@ -70,9 +54,6 @@ protected:
                 out.push_back(u_item_unit(it));
         return out;
     }
-
-    std::vector<std::unique_ptr<unit_t>> units;
-    _btl_scene_t* s = nullptr;
 
 private:
     int32_t bar_ = show_bf_us_bar;

@@ -13,7 +13,7 @@
 #include "rules/rconst.h"
 #include "rules/rules_bind.h"
 #include "sheets/lvup_dlg.h"
-#include "support/bundled_unit_rules.h"
+#include "support/bundled_item_rules.h"
 #include "support/hook_census_gen.h"
 #include "support/script_show_kit.h"
 #include "units/lvup_skls.h"
@@ -29,10 +29,7 @@ protected:
     void SetUp() override
     {
         ScriptShowKit::SetUp();
-        bundled_unit_rules_load();
-        load_itms();
-        rules_bind();
-        items_bind();
+        bundled_item_rules_load();
         units_bind();
         xp_tables_init();
         lvup_bind();
@@ -53,8 +50,7 @@ protected:
         hr_abis_ex = hrs_keep_[3];
         hr_abis_10 = hrs_keep_[4];
         plyr_pty().clear();
-        itm_db_clear();
-        bundled_unit_rules_reset();
+        bundled_item_rules_reset();
         ScriptShowKit::TearDown();
     }
 

@@ -101,15 +101,6 @@ protected:
         app_hooks().layout = nullptr;
         return r;
     }
-    void click_wnd(const wnd_t* w) { click_at(w->x + w->w / 2, w->y + w->h / 2); }
-    void click_item(lv_t* l, int32_t i)
-    {
-        const rect_t r = l->item_rect(i);
-        mouse_to(r.x + r.w / 2, r.y + r.h / 2);
-        l->on_msg({UI_UPDATE}, l);
-        press();
-        release();
-    }
     std::function<void()> pick(int32_t t)
     {
         return [this, t]() { click_item(pty_fmt_dlg_tpl_bar(), t); };

@@ -19,7 +19,7 @@
 #include "rules/rules_bind.h"
 #include "sheets/pwr_picker.h"
 #include "sheets/pwr_text.h"
-#include "support/bundled_unit_rules.h"
+#include "support/bundled_item_rules.h"
 #include "support/hook_census_gen.h"
 #include "support/script_show_kit.h"
 #include "units/u_lv_choices.h"
@@ -40,14 +40,7 @@ protected:
     void SetUp() override
     {
         ScriptShowKit::SetUp();
-        bundled_unit_rules_load();
-        load_itms();
-        rules_bind();
-        items_bind();
-        u_names_bind();
-        xp_tables_init();
-        u_lv_dev_bind();
-        u_lv_dev_hooks().trk_box = nullptr;
+        bundled_sheet_rules_load();
         pwr_text_bind();
         // The levels gained on the way take the first offer of every question.
         lv_choice_hooks().ask = [](const lv_ask_t& q) {
@@ -59,8 +52,7 @@ protected:
         // The page's picker lives in the test body: the windows going down must not reach it.
         if (owner)
             owner->script = nullptr;
-        itm_db_clear();
-        bundled_unit_rules_reset();
+        bundled_item_rules_reset();
         ScriptShowKit::TearDown();
     }
     // A character of a build raised to a level.

@@ -47,6 +47,14 @@ protected:
         ScriptShowKit::TearDown();
         rnd_seed(1);
     }
+    // A card painted in a column at x, the next column's x after it.
+    static void paint_card(const Str& card, int& x)
+    {
+        fill_rect({x, 16, 400, 768}, 0xFF262A33);
+        draw_rect({x, 16, 400, 768}, 0xFF8899AA);
+        draw_markup(card, {x + 10, 26, 380, 748}, 0, 0xFFF8F8EE, 0);
+        x += 416;
+    }
 
 private:
     hook_state_guard_t hooks_;  // every hook, put back afterwards
@@ -76,10 +84,7 @@ TEST_F(PwrCardShow, StrikeSpellAndSummoningCards)
         const Str card = pwr_by_id(id).act_text(0);
         EXPECT_EQ(act_card_unit, nullptr);
         EXPECT_TRUE(mtxt_check(card).ok) << mtxt_check(card).why;
-        fill_rect({x, 16, 400, 768}, 0xFF262A33);
-        draw_rect({x, 16, 400, 768}, 0xFF8899AA);
-        draw_markup(card, {x + 10, 26, 380, 748}, 0, 0xFFF8F8EE, 0);
-        x += 416;
+        paint_card(card, x);
     }
     save_frame("pwr_cards_1280x800.png");
 }
@@ -106,10 +111,7 @@ TEST_F(PwrCardShow, AreaSpellCards)
         const Str card = pwr_by_id(id).act_text(0);
         EXPECT_TRUE(mtxt_check(card).ok) << mtxt_check(card).why;
         EXPECT_NE(card.view().find(c.dur), std::u16string_view::npos) << id;
-        fill_rect({x, 16, 400, 768}, 0xFF262A33);
-        draw_rect({x, 16, 400, 768}, 0xFF8899AA);
-        draw_markup(card, {x + 10, 26, 380, 748}, 0, 0xFFF8F8EE, 0);
-        x += 416;
+        paint_card(card, x);
     }
     save_frame("pwr_cards_areas_1280x800.png");
 }
@@ -131,10 +133,7 @@ TEST_F(PwrCardShow, StrikeShotAndEndTurnCards)
         const std::string card = u8(pwr_by_id(id).act_text(0));
         EXPECT_EQ(card.find("provokes") != std::string::npos, id == 3) << card;
         EXPECT_EQ(card.find("Target: </c>Self") != std::string::npos, id == 10) << card;
-        fill_rect({x, 16, 400, 768}, 0xFF262A33);
-        draw_rect({x, 16, 400, 768}, 0xFF8899AA);
-        draw_markup(str_from_utf8(card.c_str()), {x + 10, 26, 380, 748}, 0, 0xFFF8F8EE, 0);
-        x += 416;
+        paint_card(str_from_utf8(card.c_str()), x);
     }
     save_frame("pwr_cards_orders_1280x800.png");
 }

@@ -114,17 +114,6 @@ protected:
         for (const li_t* it : b->items) v.push_back(u_item_unit(it));
         return names(v);
     }
-    // Clicks the middle of a window.
-    void click_wnd(const wnd_t* w) { click_at(w->x + w->w / 2, w->y + w->h / 2); }
-    // Clicks item i of a list: the list sees the mouse on its frame update before the press.
-    void click_item(lv_t* l, int32_t i)
-    {
-        const rect_t r = l->item_rect(i);
-        mouse_to(r.x + r.w / 2, r.y + r.h / 2);
-        l->on_msg({UI_UPDATE}, l);
-        press();
-        release();
-    }
 
     u_bar_hooks_t bar_keep_;
     u_pwr_q_hooks_t q_keep_;

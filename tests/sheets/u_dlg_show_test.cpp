@@ -22,7 +22,7 @@
 #include "sheets/u_bar.h"
 #include "sheets/u_dlg.h"
 #include "sheets/u_xs_strip.h"
-#include "support/bundled_unit_rules.h"
+#include "support/bundled_item_rules.h"
 #include "support/hook_census_gen.h"
 #include "support/script_show_kit.h"
 #include "units/u_lv_dev.h"
@@ -42,14 +42,7 @@ protected:
     void SetUp() override
     {
         ScriptShowKit::SetUp();
-        bundled_unit_rules_load();
-        load_itms();
-        rules_bind();
-        items_bind();
-        u_names_bind();
-        xp_tables_init();
-        u_lv_dev_bind();
-        u_lv_dev_hooks().trk_box = nullptr;
+        bundled_sheet_rules_load();
         u_dlg_bind();
         plyr_pty().clear();
         make_placeholders();
@@ -62,8 +55,7 @@ protected:
         app_hooks().layout = nullptr;
         plyr_pty().clear();
         placeholders_clear();
-        itm_db_clear();
-        bundled_unit_rules_reset();
+        bundled_item_rules_reset();
         ScriptShowKit::TearDown();
     }
     // A party member built from the bundled warrior, raised to level 5 in its gear.

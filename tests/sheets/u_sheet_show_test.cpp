@@ -15,7 +15,7 @@
 #include "rules/rules_bind.h"
 #include "sheets/sheet_opts.h"
 #include "sheets/u_sheet.h"
-#include "support/bundled_unit_rules.h"
+#include "support/bundled_item_rules.h"
 #include "support/hook_census_gen.h"
 #include "support/script_show_kit.h"
 #include "units/u_lv_dev.h"
@@ -32,14 +32,7 @@ protected:
     void SetUp() override
     {
         ScriptShowKit::SetUp();
-        bundled_unit_rules_load();
-        load_itms();
-        rules_bind();
-        items_bind();
-        u_names_bind();
-        xp_tables_init();
-        u_lv_dev_bind();
-        u_lv_dev_hooks().trk_box = nullptr;
+        bundled_sheet_rules_load();
         saved_shows_ = u_xs_shows;
         saved_hide_ = u_xs_hide_0s;
     }
@@ -47,8 +40,7 @@ protected:
     {
         u_xs_shows = saved_shows_;
         u_xs_hide_0s = saved_hide_;
-        itm_db_clear();
-        bundled_unit_rules_reset();
+        bundled_item_rules_reset();
         ScriptShowKit::TearDown();
     }
 

@@ -15,7 +15,7 @@
 #include "rules/fixed_ids.h"
 #include "rules/rconst.h"
 #include "rules/rules_bind.h"
-#include "support/bundled_unit_rules.h"
+#include "support/bundled_item_rules.h"
 #include "support/hook_census_gen.h"
 #include "support/script_show_kit.h"
 #include "units/itm_line.h"
@@ -31,18 +31,14 @@ protected:
     {
         kit_size = {1280, 800};
         ScriptShowKit::SetUp();
-        bundled_unit_rules_load();
-        load_itms();
-        rules_bind();
-        items_bind();
+        bundled_item_rules_load();
         u_names_bind();
         saved_prc_ = rc::adv_prc;
     }
     void TearDown() override
     {
         rc::adv_prc = saved_prc_;
-        itm_db_clear();
-        bundled_unit_rules_reset();
+        bundled_item_rules_reset();
         ScriptShowKit::TearDown();
     }
 

@@ -1,0 +1,38 @@
+// The bundled unit rules with the item records and the real rule and item binds, as the sheet and
+// dialog tests load them, and the same with what a unit's sheet reads on top; emptied again.
+#pragma once
+
+#include "items/items_bind.h"
+#include "items/itm.h"
+#include "rules/rules_bind.h"
+#include "support/bundled_unit_rules.h"
+#include "units/u_lv_dev.h"
+#include "units/u_names.h"
+#include "units/u_xp.h"
+
+// Bundled item rules load: the unit rules, the item records, the rule and item binds.
+inline void bundled_item_rules_load()
+{
+    bundled_unit_rules_load();
+    load_itms();
+    rules_bind();
+    items_bind();
+}
+
+// Bundled sheet rules load: the item rules, unit names, experience tables and the level services
+// with no track box.
+inline void bundled_sheet_rules_load()
+{
+    bundled_item_rules_load();
+    u_names_bind();
+    xp_tables_init();
+    u_lv_dev_bind();
+    u_lv_dev_hooks().trk_box = nullptr;
+}
+
+// Bundled item rules reset: the item records and the unit rules emptied.
+inline void bundled_item_rules_reset()
+{
+    itm_db_clear();
+    bundled_unit_rules_reset();
+}
