@@ -428,6 +428,31 @@ TEST_F(FormTest, SameSeedSamePlacesAndTheGeneratorDecides)
     EXPECT_GT(seen.size(), 1u);
 }
 
+TEST_F(FormTest, AUnitWithNoCellBesideAnyoneDrawsOneOfTheFreeCells)
+{
+    // The owner's neighbours are walls: the follower goes to a drawn cell among the six left.
+    auto run = [this](uint32_t seed) {
+        own.clear();
+        crt_srand(seed);
+        unit_t* a = pc(1001, true);
+        unit_t* f = fol(8001, a);
+        form_start_t st = start_of({".#...", "##..."}, {{0, 0}});
+        form_grid_t none{};
+        EXPECT_TRUE(form_place_on({a, f}, st, {0, -3}, 0, none)) << "seed " << seed;
+        EXPECT_EQ(a->pos, (pt_t{0, 0}));
+        EXPECT_GE(f->pos.x, 2) << "seed " << seed;
+        EXPECT_EQ(st.usable(f->pos), false) << "the cell is taken";
+        return f->pos;
+    };
+    EXPECT_EQ(run(7), run(7));
+    std::set<std::pair<int, int>> seen;
+    for (uint32_t seed = 1; seed <= 20; ++seed) {
+        const pt_t p = run(seed);
+        seen.insert({p.x, p.y});
+    }
+    EXPECT_GT(seen.size(), 2u) << "the generator draws the cell, not the row order";
+}
+
 TEST_F(FormTest, TooFewCellsLeavesTheRestUnplaced)
 {
     form_grid_t none{};

@@ -136,6 +136,15 @@ TEST_P(UDlgShow, CharacterMonsterAndOptions)
         EXPECT_LT(d->opts->y, d->hdr->y + 40) << "the strip runs along the sheet's top";
         shoot("unit_dlg_mon_top");
     });
+    // The monster with the strip beside the sheet.
+    u_xs_bar_top = 0;
+    show(*mon, [&]() {
+        unit_dlg_t* d = u_dlg_wnd();
+        EXPECT_TRUE(d->memo->shown());
+        EXPECT_LT(d->opts->x, d->hdr->x + 40) << "the strip runs down the sheet's left side";
+        shoot("unit_dlg_mon_side");
+    });
+    u_xs_bar_top = 1;
     // The character with the strip above, and the options popup opened from it.
     show(*pc, [&]() {
         shoot("unit_dlg_pc_top");

@@ -18,12 +18,14 @@
 #include "app/run_loop.h"
 #include "base/game_cmd.h"
 #include "base/str_test_util.h"
+#include "gui/menu.h"
 #include "gui/mmo.h"
 #include "gui/wnd_kit.h"
 #include "sheets/pwr_text.h"
 #include "sheets/sheet_opts.h"
 #include "sheet_opts_keep.h"
 #include "sheets/u_bar.h"
+#include "sheets/u_sheet.h"
 #include "sheets/u_xs_strip.h"
 #include "support/hook_census_gen.h"
 #include "units/u_pty.h"
@@ -239,6 +241,38 @@ TEST_F(UDlgTest, UnitChangedEventRefillsTheSheetAndTheStripChangesIt)
             log.clear();
         },
         [this]() { EXPECT_TRUE(with("event B000").empty()) << "frames without a change refill nothing"; }});
+}
+
+// A display setting chosen in the options popup refills the sheet also when the mask stays as it was.
+TEST_F(UDlgTest, OptionsPopupSettingsRefillTheSheetWithTheMaskUnchanged)
+{
+    cfg_main_set_int(u_dlg_cfg_key, 0);
+    u_xs_shows = 2046;
+    run(*us[0], nullptr, {[this]() {
+            unit_dlg_t* d = u_dlg_wnd();
+            const int32_t cfg = d->opts->find_value(u_xs_v_cfg);
+            struct row_t {
+                int32_t value;  // popup item chosen
+                int32_t shows;  // "u_xs_shows" after it
+            };
+            for (const row_t r : {row_t{u_xs_v_hide_all, 0}, row_t{u_xs_v_show_all, 2046}}) {
+                const std::string before = sheet();
+                script.push_back([v = r.value]() {
+                    auto* m = dynamic_cast<menu_t*>(modal_top());
+                    ASSERT_NE(m, nullptr) << "the options popup runs";
+                    for (li_t* it : m->items)
+                        if (it->value == v)
+                            m->chosen = it;
+                    end_modal(1);
+                });
+                d->on_msg({UI_SEL_CHG, -1, cfg}, d->opts);
+                EXPECT_EQ(u_xs_shows, r.shows) << r.value;
+                EXPECT_EQ(d->flags, 0) << r.value;
+                EXPECT_NE(sheet(), before) << "value " << r.value << ": the sheet follows the setting";
+                EXPECT_EQ(sheet(), u8(mk_u_sheet(*us[0], 0))) << r.value;
+            }
+        }});
+    EXPECT_EQ(closings(), 1);
 }
 
 TEST_F(UDlgTest, BadStoredMasksShowTheSheetAndStayAsStored)

@@ -9,11 +9,14 @@
 #include <string>
 
 #include "app/app_cfg.h"
+#include "app/hooks.h"
+#include "app/run_loop.h"
 #include "app/scene.h"
 #include "base/str_fmt.h"
 #include "base/str_test_util.h"
 #include "battle_ui/btl_opts.h"
 #include "battle_ui/main_ui.h"
+#include "gui/menu.h"
 #include "gui/tooltip.h"
 #include "gui/wnd_kit.h"
 #include "sheet_opts_keep.h"
@@ -143,6 +146,33 @@ TEST_F(UPnlStripTest, TheShownUnitFollowsTheMaskAndOnlySectionButtonsWriteIt)
     current_scene()->on_cmd({UI_SEL_CHG, -1, exp}, main_ui().u_pnl);
     EXPECT_EQ(panel_text(), "kept");
     EXPECT_EQ(main_ui().u_pnl_bits, 2046 & ~0x20);
+}
+
+// A display setting chosen in the strip's options popup shows at once, also with the mask unchanged.
+TEST_F(UPnlStripTest, OptionsPopupSettingsRefillTheShownUnit)
+{
+    cfg_main_set_int(u"_u_xs_pnl_cfg", 0);
+    enter();
+    main_ui_show_unit(&hero);
+    int32_t pick = 0;
+    app_hooks().layout = [&pick]() {
+        if (auto* m = dynamic_cast<menu_t*>(modal_top())) {
+            for (li_t* it : m->items)
+                if (it->value == pick)
+                    m->chosen = it;
+            end_modal(1);
+        }
+    };
+    const int32_t cfg = strip->find_value(u_xs_v_cfg);
+    for (const int32_t v : {u_xs_v_hide_all, u_xs_v_show_all}) {
+        pick = v;
+        const std::string before = panel_text();
+        from_strip(strip, {UI_SEL_CHG, -1, cfg});
+        EXPECT_EQ(u_xs_shows, v == u_xs_v_hide_all ? 0 : 2046) << v;
+        EXPECT_EQ(main_ui().u_pnl_bits, 0) << v;
+        EXPECT_NE(panel_text(), before) << v;
+        EXPECT_EQ(panel_text(), sheet(0)) << v;
+    }
 }
 
 TEST_F(UPnlStripTest, AltShowsTheInverseWhileHeldAndSectionTipsNameTheShownUnit)
