@@ -103,7 +103,7 @@ void bind_game_startup()
     startup_bind(s::bank_defaults, bank_init_defaults);
     startup_bind(s::load_act_grps, load_act_grps);
     startup_bind(s::set_tip_provider, tip_hook_install);
-    startup_bind(s::load_arn_tables, ph::load_arn_tables);
+    startup_bind(s::load_arn_tables, arn_load_tables);
     startup_bind(s::load_site_types, ph::load_site_types);
     startup_bind(s::load_misc_encs, ph::load_misc_encs);
     startup_bind(s::load_loc_map_tpls, load_loc_maps);

@@ -41,7 +41,7 @@ _hlp_tree_w = 400
 -- Rule records with their English texts, read once; a translation's texts file may replace names.
 local rule_files = { "conds", "pwrs", "langs", "rule_consts", "hrs", "clss", "races", "mons", "itms", "itm_texts",
                      "itm_types", "enchs", "potions", "act_grps", "skls", "blds", "loc_maps",
-                     "wld", "guild" }
+                     "wld", "guild", "arn_upds" }
 
 for _, name in ipairs(rule_files) do
   run_text("en/" .. name .. ".lua")
