@@ -17,7 +17,6 @@ void add_hlp_link_handler() {}
 
 void end_game_cleanup() {}
 
-void show_arena() { show_note(Str(u"The arena is not open yet.")); }
 void show_options() { show_note(Str(u"The options are not built yet.")); }
 void show_help(const Str& topic)
 {
