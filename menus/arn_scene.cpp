@@ -102,19 +102,7 @@ void arn_scene_t::resume()
     dlg->layout();
     dlg->update();
     ui_set_focus(dlg);
-    if (arn_trace_on()) {
-        for (size_t i = 1; i < dlg->btns.size(); ++i)
-            if (btn_t* b = dlg->btns[i])
-                std::printf("arena button %s %d %d\n", encs_dlg_trace_name(static_cast<int32_t>(i)), b->x + b->w / 2,
-                            b->y + b->h / 2);
-        if (dlg->encs)
-            for (int32_t i = 0; i < dlg->encs->count(); ++i) {
-                const rect_t ir = dlg->encs->item_rect(i);
-                std::printf("arena encounter %d %d %d won=%d\n", i, ir.x + ir.w / 2, ir.y + ir.h / 2,
-                            arn_enc_won(static_cast<size_t>(i)) ? 1 : 0);
-            }
-        std::fflush(stdout);
-    }
+    arn_trace_dlg(*dlg);
 }
 
 void arn_scene_t::leave() { save_arena(); }

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 #include "base/rnd.h"
@@ -179,6 +181,7 @@ bool arn_ctl_t::run_battle(const enc_spec_t& enc)
 {
     const int32_t before = lvup_count();
     const int32_t r = battle ? battle(enc) : btl_run(enc, btl_map_arena, 1, 0);
+    if (std::getenv("OMBRATH_ARENA_TRACE")) std::printf("result %d\n", r), std::fflush(stdout);
     arn_run_t& run = arn_state().run;
     if (r == 2) {
         inc(run.total_wins);

@@ -129,8 +129,9 @@ void enc_list_t::draw_item_bg(li_t* it, int32_t index, const rect_t& r, const re
     if (index == hot && index != sel && hot_frame_skin) draw_skin(skin_mode, hot_frame_skin, r, skin_flags);
 }
 
-void enc_list_t::draw_item_icon(li_t* it, int32_t index, const rect_t& r, const rect_t&)
+void enc_list_t::draw_item_icon(li_t* it, int32_t index, const rect_t& r, const rect_t& inner)
 {
+    lv_t::draw_item_icon(it, index, r, inner);  // the caption
     const auto* e = static_cast<const enc_spec_t*>(it->data);
     if (!e) return;
     // One sprite per group, left to right, in the right part of the item (the text takes the left).
@@ -208,7 +209,7 @@ void encs_dlg_t::create()
     encs->set_title_size(48);
     encs->set_item_size(512, 112);
     encs->set_item_gap(0, 8);
-    encs->sel_mode = 1;
+    encs->sel_mode = 0;
     encs->sel_frame_skin = get_texture(Str(u"ui/li_512x64_bdr_sel"));
     encs->hot_frame_skin = get_texture(Str(u"ui/li_512x64_bdr_hot"));
     encs->inset_l = 16;
@@ -228,6 +229,7 @@ void encs_dlg_t::refill_ubar()
     u_bar_show_pty(ubar);
     ubar->set_size(std::max<int32_t>(48, 52 * static_cast<int32_t>(plyr_pty().members.size())), 48);
     if (btn_row) btn_row->layout();
+    compact_fight();
 }
 
 Str encs_dlg_t::item_desc(size_t i) const
@@ -257,6 +259,15 @@ Str encs_dlg_t::title_text()
                    tn(u"s_total_pc_deads"), r.total_pc_deads, str_fmt(tn(u"wave_fmt").c_str(), r.tier + 1));
 }
 
+void encs_dlg_t::compact_fight()
+{
+    btn_t* f = btn(arn_cmd_fight);
+    // A unit bar reaching into the centred fight button pushes it to the right end.
+    if (!ubar || !f || ubar->x + ubar->w - 1 <= f->x) return;
+    f->style = (f->style & ~ws_hgroup) | ws_dock_right;
+    if (f->parent) f->parent->layout();
+}
+
 void encs_dlg_t::fill_list()
 {
     if (!encs) return;
@@ -272,7 +283,7 @@ void encs_dlg_t::update()
     lv_fdlg2_t::update();
     if (status) {
         const Str s = mk_arn_status();
-        if (status->text() != s) status->set_text(s, false);
+        if (status->text() != s) status->set_text(s, true);
     }
     const auto& h = arn_dlg_hooks();
     bool can_skl = false, can_lv = false;
@@ -338,13 +349,7 @@ bool encs_dlg_t::on_msg(const ui_msg_t& m, wnd_t* sender)
         command(sender->id);
         return true;
     }
-    if (m.code == UI_MODAL_START && ubar && btns[arn_cmd_fight]) {
-        btn_t* f = btns[arn_cmd_fight];
-        if (ubar->x + ubar->w - 1 > f->x) {
-            f->style = (f->style & ~0x40000u) | 0x10000u;
-            if (f->parent) f->parent->layout();
-        }
-    }
+    if (m.code == UI_MODAL_START) compact_fight();
     if (ubar && sender == ubar && ubar->on_msg(m, sender)) return true;
     if (m.code == UI_RBTN_UP && (sender == encs || sender == body)) {
         if (arn_dlg_hooks().sys_menu) arn_dlg_hooks().sys_menu();
@@ -418,7 +423,7 @@ void encs_dlg_t::command(int32_t id)
         break;
     case arn_cmd_fight:
         if (encs) ctl.sel = encs->sel;
-        ctl.fight();
+        if (ctl.fight()) arn_trace_dlg(*this);
         break;
     default: break;
     }

@@ -107,6 +107,8 @@ public:
 
 private:
     void command(int32_t id);
+    // Compact fight: the fight button docked right when the unit bar reaches it.
+    void compact_fight();
     void fill_list();
 };
 
@@ -126,3 +128,7 @@ void arn_trace(const char* fmt_line);
 const char* encs_dlg_trace_name(int32_t cmd);
 // Arena trace on: the trace switch is set.
 bool arn_trace_on();
+// Arena trace bind: with the trace switch set, battle turns, orders and modal dialogs are printed.
+void arn_trace_bind();
+// Arena trace dialog: the dialog's buttons and encounter rows printed under the trace switch.
+void arn_trace_dlg(const encs_dlg_t& d);

@@ -3,6 +3,7 @@
 #include "app/startup.h"
 #include "menus/adv_cfg_dlg.h"
 #include "menus/arn_save.h"
+#include "menus/encs_dlg.h"
 #include "menus/main_menu.h"
 #include "menus/roster_files.h"
 #include "menus/save_tree.h"
@@ -16,4 +17,5 @@ void menus_bind()
     roster_files_bind();
     adv_cfg_dlg_bind();
     arn_save_bind();
+    arn_trace_bind();
 }
