@@ -15,6 +15,7 @@
 #include "battle/btl_move.h"
 #include "battle/btl_query.h"
 #include "battle/btl_state.h"
+#include "battle_ui/act_bar.h"
 #include "battle_ui/btl_scene.h"
 #include "gui/dlg.h"
 #include "menus/encs_dlg.h"
@@ -142,6 +143,19 @@ void arn_trace_bind()
                 const pt_t s = cell_centre(c);
                 std::printf("free cell %d %d screen %d %d\n", c.x, c.y, s.x, s.y);
             }
+        // The action bar's filled buttons and the tool bar's automatic-turns button.
+        if (act_bar_t* bar = main_ui_act_bar())
+            for (int32_t i = 0; i < bar->count(); ++i) {
+                const act_bar_rec_t r = bar->entry_at(i);
+                if (r.id == 0) continue;
+                const rect_t ir = bar->item_rect(i);
+                const pt_t p = logical_to_desktop({ir.x + ir.w / 2, ir.y + ir.h / 2});
+                std::printf("bar button %d id %d arg %d screen %d %d\n", i, r.id, r.arg, p.x, p.y);
+            }
+        if (_btl_scene_t* sc = btl_cur_scene(); sc && sc->btn_auto && sc->btn_auto->shown()) {
+            const pt_t p = wnd_centre(sc->btn_auto);
+            std::printf("tool button auto %d %d\n", p.x, p.y);
+        }
         std::printf("ready\n");
         std::fflush(stdout);
         if (turn) turn(u);
