@@ -81,11 +81,7 @@ bool arn_scene_t::enter()
 {
     kind = 8;
     set_bg(Str(u"arena"));
-    auto d = std::make_unique<encs_dlg_t>();
-    const sz_t s = ui_screen_size();
-    rect_t r{0, 0, std::min(s.w - 16, 1240), std::min(s.h - 16, 784)};
-    ui_setup_wnd(d.get(), ws_hcentre | ws_vcentre, &ui_desktop_wnd(), &r, 0, 0, nullptr);
-    dlg = ui_create_reg(std::move(d));
+    dlg = encs_dlg_new();
     main_wnd = dlg;
     built = 1;
     return true;
@@ -103,6 +99,15 @@ void arn_scene_t::resume()
     dlg->update();
     ui_set_focus(dlg);
     arn_trace_dlg(*dlg);
+}
+
+encs_dlg_t* encs_dlg_new()
+{
+    auto d = std::make_unique<encs_dlg_t>();
+    const sz_t s = ui_screen_size();
+    rect_t r{0, 0, std::min(s.w - 16, 1240), std::min(s.h - 16, 784)};
+    ui_setup_wnd(d.get(), ws_hcentre | ws_vcentre, &ui_desktop_wnd(), &r, 0, 0, nullptr);
+    return ui_create_reg(std::move(d));
 }
 
 void arn_scene_t::leave() { save_arena(); }

@@ -33,5 +33,7 @@ void arn_dlg_update();
 void arn_dbg_set_won(int32_t mode);
 // Arena scene: the one scene (null before the first entry or after the scenes are deleted).
 arn_scene_t* arn_scene();
+// Encounters dialog new: the dialog made on the desktop, centred, sized to the screen.
+encs_dlg_t* encs_dlg_new();
 // Encounters dialog: the dialog while it exists.
 encs_dlg_t* encs_dlg();

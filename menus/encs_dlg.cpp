@@ -72,12 +72,11 @@ Str tn(const char16_t* key) { return txt_by_key(key); }
 // Not yet: the short note of a screen that is not open yet.
 void not_yet(const char16_t* key) { show_note(str_fmt(u"%s: %s", tn(key), tn(u"s_not_yet"))); }
 
-// Skins of the list's item kinds, loaded once.
+// Skin of an item kind, through the image cache (a kept pointer would outlive a cache reset).
 tex_t* kind_skin(int32_t diff)
 {
-    static tex_t* skins[3] = {get_texture(Str(u"ui/li_512x112_bg_g")), get_texture(Str(u"ui/li_512x112_bg")),
-                              get_texture(Str(u"ui/li_512x112_bg_r"))};
-    return skins[std::clamp(diff, 1, 3) - 1];
+    static const char16_t* const names[3] = {u"ui/li_512x112_bg_g", u"ui/li_512x112_bg", u"ui/li_512x112_bg_r"};
+    return get_texture(Str(names[std::clamp(diff, 1, 3) - 1]));
 }
 
 encs_dlg_t* the_dlg = nullptr;  // the dialog while it exists
@@ -306,6 +305,7 @@ void encs_dlg_t::update()
         if (encs->title->text != t) encs->set_title(2, t);
     }
     if (encs) ctl.sel = encs->sel;
+    compact_fight();
 }
 
 bool encs_dlg_t::confirm(const Str& text, const Str& caption)
