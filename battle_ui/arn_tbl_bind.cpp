@@ -24,4 +24,9 @@ void arn_tbl_bind()
     };
     btl_run_hooks().arn_bright_pct = arn_sub_bonus_107;
     btl_run_hooks().arn_dim_pct = arn_sub_bonus_103;
+    // The run's map settings: smallest and largest side, 0 unset.
+    btl_run_hooks().arn_map_sz = [] {
+        const arn_run_t& r = arn_state().run;
+        return pt_t{r.map_min_sz, r.map_max_sz};
+    };
 }
