@@ -117,6 +117,11 @@ void arn_trace_dlg(const encs_dlg_t& d)
             const pt_t p = wnd_centre(b);
             std::printf("arena button %s %d %d\n", encs_dlg_trace_name(static_cast<int32_t>(i)), p.x, p.y);
         }
+    if (d.encs && d.encs->title) {
+        const rect_t t = d.encs->title_row();
+        const pt_t p = logical_to_desktop({t.x + t.w / 2, t.y + t.h / 2});
+        std::printf("arena title %d %d\n", p.x, p.y);
+    }
     if (d.encs)
         for (int32_t i = 0; i < d.encs->count(); ++i) {
             const rect_t r = d.encs->item_rect(i);
@@ -143,6 +148,19 @@ void arn_trace_bind()
                 const pt_t s = cell_centre(c);
                 std::printf("free cell %d %d screen %d %d\n", c.x, c.y, s.x, s.y);
             }
+        // The reachable cell nearest the nearest enemy, for a walk towards the fight.
+        const unit_t* foe = nullptr;
+        for (const unit_t* e : btl_st().units)
+            if (e->btl.side != u.btl.side && e->hp > 0 &&
+                (foe == nullptr || cheb_dist(e->pos, u.pos) < cheb_dist(foe->pos, u.pos)))
+                foe = e;
+        if (foe != nullptr && !stops.empty()) {
+            pt_t best = stops.front();
+            for (const pt_t c : stops)
+                if (cheb_dist(c, foe->pos) < cheb_dist(best, foe->pos)) best = c;
+            const pt_t p = cell_centre(best);
+            std::printf("toward cell %d %d screen %d %d\n", best.x, best.y, p.x, p.y);
+        }
         // The action bar's filled buttons and the tool bar's automatic-turns button.
         if (act_bar_t* bar = main_ui_act_bar())
             for (int32_t i = 0; i < bar->count(); ++i) {

@@ -86,43 +86,70 @@ shot battle
 turn="$(last_turn)"
 who="$(echo "$turn" | awk '/^turn /{print $2; exit}')"
 cell="$(echo "$turn" | awk '/^free cell /{print $6, $7; exit}')"
+answered=0
 if [ -n "$cell" ]; then
+  answered=1
   echo "$who moves (screen $cell)"
   click_at $cell
   sleep 1.5
   shot move
 fi
-# Enemy nearest the current unit: name, screen x and y.
+# Enemy nearest the current unit on the visible map (the panels take x from 975 and y from 740):
+# its screen x and y; empty when the nearest enemies are out of view.
 nearest() {
   last_turn | awk '/^turn /{x=$4; y=$5}
-    /^unit / && $4!=0 {d=($6-x)*($6-x)+($7-y)*($7-y); if (best=="" || d<best) {best=d; t=$9" "$10}}
+    /^unit / && $4!=0 && $9>=0 && $9<975 && $10>=0 && $10<740 {
+      d=($6-x)*($6-x)+($7-y)*($7-y); if (best=="" || d<best) {best=d; t=$9" "$10}}
     END{print t}'
 }
-seen=$(grep -c '^ready$' "$LOG")
-wait_for '^ready$' $((seen - 1))
-tgt="$(nearest)"
-if [ -n "$tgt" ]; then
-  echo "attack at $tgt"
-  click_at $tgt
-  sleep 2
-  shot attack
-fi
-seen=$(grep -c '^ready$' "$LOG")
-if wait_for '^ready$' $((seen - 1)); then
-  bar="$(last_turn | awk '/^bar button / && $5 > 4 {print $8, $9; exit}')"
-  [ -n "$bar" ] || bar="$(last_turn | awk '/^bar button /{print $8, $9; exit}')"
+# The next player turn not yet answered: false when none comes (the battle ended).
+next_turn() {
+  wait_for '^ready$' "$answered" || return 1
+  sleep 0.3
+  answered=$(grep -c '^ready$' "$LOG")
+}
+# A blow: the nearest enemy in view is clicked (a walk and an attack); out of view, a walk
+# towards it. Up to eight turns.
+hit=no
+for t in 1 2 3 4 5 6 7 8; do
+  next_turn || break
   tgt="$(nearest)"
-  if [ -n "$bar" ] && [ -n "$tgt" ]; then
+  if [ -n "$tgt" ]; then
+    echo "attack at $tgt"
+    click_at $tgt
+    sleep 2
+    shot attack
+    hit=yes
+    break
+  fi
+  toward="$(last_turn | awk '/^toward cell /{print $6, $7; exit}')"
+  [ -n "$toward" ] || break
+  echo "walk towards the enemy (screen $toward)"
+  click_at $toward
+  sleep 1.5
+  shot "walk-$t"
+done
+# An action-bar button (a power or an attack of the bar, not the basic orders), then an enemy.
+if [ "$hit" = yes ]; then
+  for t in 1 2 3 4; do
+    next_turn || break
+    bar="$(last_turn | awk '/^bar button / && $5 > 4 {print $8, $9; exit}')"
+    [ -n "$bar" ] || bar="$(last_turn | awk '/^bar button /{print $8, $9; exit}')"
+    tgt="$(nearest)"
+    [ -n "$bar" ] && [ -n "$tgt" ] || continue
     echo "action bar button at $bar on $tgt"
     click_at $bar
     sleep 0.5
+    shot action-bar-chosen
     click_at $tgt
     sleep 2
-    shot action-bar
-  fi
+    shot action-bar-used
+    break
+  done
 fi
 
 # 4. Automatic turns until the rewards dialog shows, then its close button.
+seen=$(grep -c '^ready$' "$LOG")
 auto="$(grep '^tool button auto ' "$LOG" | tail -n 1 | awk '{print $4, $5}')"
 [ -n "$auto" ] && click_at $auto
 i=0
@@ -138,7 +165,8 @@ while ! grep -q '^result ' "$LOG" && ! grep -q '^dialog button close ' "$LOG"; d
 done
 sleep 1
 shot rewards
-close="$(centre "dialog button close")"
+close="$(centre "dialog button std0")"
+[ -n "$close" ] || close="$(centre "dialog button close")"
 [ -n "$close" ] && click_at $close
 wait_for '^result ' || true
 grep '^result ' "$LOG" | tail -n 1
@@ -154,6 +182,9 @@ sleep 1
 click_at $(centre "menu button Arena")
 wait_for '^arena encounter 0 ' || { echo "no arena after the restart"; exit 1; }
 sleep 1.5
+# The counters are the list title's tooltip: the mouse rests on the title for the last picture.
+xdotool mousemove $(centre "arena title")
+sleep 2
 shot arena-again
 grep '^arena encounter' "$LOG"
 
@@ -162,4 +193,9 @@ ARN="$PROG/saves/arena/10000001/arn.txt"
 grep -E '^(total_wins|won_encs)=' "$ARN"
 wins="$(sed -n 's/^total_wins=//p' "$ARN")"
 won="$(sed -n 's/^won_encs=//p' "$ARN")"
-[ "$wins" = 1 ] && [ -n "$won" ] && [ $((won & 1)) -eq 1 ] && grep -q '^arena encounter 0 .* won=1$' "$LOG"
+if [ "$wins" = 1 ] && [ -n "$won" ] && [ $((won & 1)) -eq 1 ] && grep -q '^arena encounter 0 .* won=1$' "$LOG"; then
+  echo "the run holds the win: total_wins=1, encounter 0 won"
+  exit 0
+fi
+echo "the run does not hold the win"
+exit 1
