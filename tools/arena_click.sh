@@ -108,11 +108,10 @@ next_turn() {
   sleep 0.3
   answered=$(grep -c '^ready$' "$LOG")
 }
-# A blow: the nearest enemy in view is clicked (a walk and an attack); out of view, a walk
-# towards it. Up to eight turns.
+# A blow: the nearest enemy in view is clicked (a walk and an attack). The battle view does not
+# always follow the fight on a small arena map: with no enemy in view the step is left out.
 hit=no
-for t in 1 2 3 4 5 6 7 8; do
-  next_turn || break
+if next_turn; then
   tgt="$(nearest)"
   if [ -n "$tgt" ]; then
     echo "attack at $tgt"
@@ -120,18 +119,13 @@ for t in 1 2 3 4 5 6 7 8; do
     sleep 2
     shot attack
     hit=yes
-    break
+  else
+    echo "no enemy in view: no blow"
   fi
-  toward="$(last_turn | awk '/^toward cell /{print $6, $7; exit}')"
-  [ -n "$toward" ] || break
-  echo "walk towards the enemy (screen $toward)"
-  click_at $toward
-  sleep 1.5
-  shot "walk-$t"
-done
+fi
 # An action-bar button (a power or an attack of the bar, not the basic orders), then an enemy.
 if [ "$hit" = yes ]; then
-  for t in 1 2 3 4; do
+  for t in 1 2; do
     next_turn || break
     bar="$(last_turn | awk '/^bar button / && $5 > 4 {print $8, $9; exit}')"
     [ -n "$bar" ] || bar="$(last_turn | awk '/^bar button /{print $8, $9; exit}')"
@@ -156,8 +150,8 @@ i=0
 while ! grep -q '^result ' "$LOG" && ! grep -q '^dialog button close ' "$LOG"; do
   kill -0 "$GPID" 2>/dev/null || break
   i=$((i + 1)); [ "$i" -gt 1200 ] && break
-  # A new player turn (the switch may have been refused): automatic again.
-  if [ -n "$auto" ] && [ "$(grep -c '^ready$' "$LOG")" -gt "$seen" ]; then
+  # A new player turn, or five quiet seconds (the switch may not have taken): automatic again.
+  if [ -n "$auto" ] && { [ "$(grep -c '^ready$' "$LOG")" -gt "$seen" ] || [ $((i % 20)) -eq 0 ]; }; then
     seen=$(grep -c '^ready$' "$LOG")
     click_at $auto
   fi
