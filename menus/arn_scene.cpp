@@ -32,7 +32,7 @@ namespace arn_scene_cpp {
 
 arn_scene_t* the_scene = nullptr;  // the one scene, owned by the scene registry
 
-Str tn(const char16_t* key) { return txt_by_key(key); }
+Str arn_pm_tn(const char16_t* key) { return txt_by_key(key); }
 
 // Party popup ids: runs are their ids (eight digits); deletes are the negated ids; commands below.
 enum : int32_t {
@@ -153,37 +153,37 @@ void arn_pty_menu(encs_dlg_t& d, wnd_t* at)
 {
     const auto& h = arn_dlg_hooks();
     menu_t* m = ui_menu_begin(2, 320, 2);
-    m->add_title(tn(u"mi_grp_pty_list"), nullptr);
+    m->add_title(arn_pm_tn(u"mi_grp_pty_list"), nullptr);
     const std::vector<arena_run_t> runs = arena_list_runs();
-    m->add_item_btn(get_texture(Str(u"ico/del_16")), nullptr, tn(u"s_del_pty"));
+    m->add_item_btn(get_texture(Str(u"ico/del_16")), nullptr, arn_pm_tn(u"s_del_pty"));
     for (const arena_run_t& r : runs) {
         li_t* it = m->add_value_item(r.id, str_fmt(u"%08d  %s", r.id, r.name), nullptr);
         if (r.id == cur_game_id) {
             it->flags |= lif_checked | lif_disabled | lif_btn_hidden(0);
         }
     }
-    m->add_title(tn(u"mi_grp_pty_cmds"), nullptr);
-    li_t* add = m->add_value_item(pm_add_pc, tn(u"s_add_pc_arn"), nullptr);
+    m->add_title(arn_pm_tn(u"mi_grp_pty_cmds"), nullptr);
+    li_t* add = m->add_value_item(pm_add_pc, arn_pm_tn(u"s_add_pc_arn"), nullptr);
     add->tip = Str(u"$s_add_pc_arn_nd");
     add->flags |= lif_btn_hidden(0);
     if (plyr_pty().members.size() >= 6 || !h.add_pc) add->flags |= lif_disabled;
-    li_t* mk = m->add_value_item(0, tn(u"mk_pty"), nullptr);
+    li_t* mk = m->add_value_item(0, arn_pm_tn(u"mk_pty"), nullptr);
     mk->flags |= lif_btn_hidden(0);
-    li_t* cust = m->add_value_item(pm_cust, str_cat_wcs(tn(u"s_cust"), u"..."), mk);
+    li_t* cust = m->add_value_item(pm_cust, str_cat_wcs(arn_pm_tn(u"s_cust"), u"..."), mk);
     cust->tip = Str(u"$mk_pty_nd");
     if (!h.custom_pty) cust->flags |= lif_disabled;
-    m->add_value_item(pm_from_cur, tn(u"mk_pty_from_cur"), mk);
+    m->add_value_item(pm_from_cur, arn_pm_tn(u"mk_pty_from_cur"), mk);
     m->add_sep(mk);
     for (int32_t n = 4; n <= 6; ++n)
-        m->add_value_item(pm_novice + n, str_fmt(u"%s - %s", tn(u"s_novice"), str_fmt(tn(u"s_x_chars").c_str(), n)), mk);
+        m->add_value_item(pm_novice + n, str_fmt(u"%s - %s", arn_pm_tn(u"s_novice"), str_fmt(arn_pm_tn(u"s_x_chars").c_str(), n)), mk);
     m->add_sep(mk);
     for (int32_t n = 4; n <= 6; ++n)
-        m->add_value_item(pm_veteran + n, str_fmt(u"%s - %s", tn(u"s_veteran"), str_fmt(tn(u"s_x_chars").c_str(), n)), mk);
+        m->add_value_item(pm_veteran + n, str_fmt(u"%s - %s", arn_pm_tn(u"s_veteran"), str_fmt(arn_pm_tn(u"s_x_chars").c_str(), n)), mk);
     m->add_sep(mk);
     for (int32_t n = 1; n <= 6; ++n)
-        m->add_value_item(pm_random + n, str_fmt(u"%s - %s", tn(u"s_rd"), str_fmt(tn(u"s_x_chars").c_str(), n)), mk);
+        m->add_value_item(pm_random + n, str_fmt(u"%s - %s", arn_pm_tn(u"s_rd"), str_fmt(arn_pm_tn(u"s_x_chars").c_str(), n)), mk);
     for (auto [id, key] : {std::pair{pm_ren, u"pty_ren"}, std::pair{pm_cpy_txt, u"cpy_pty_txt"}, std::pair{pm_cpy_ubb, u"cpy_pty_ubb"}}) {
-        li_t* it = m->add_value_item(id, tn(key), nullptr);
+        li_t* it = m->add_value_item(id, arn_pm_tn(key), nullptr);
         it->flags |= lif_btn_hidden(0);
     }
     const intptr_t got = m->popup(at, 0, mf_value);
@@ -192,7 +192,7 @@ void arn_pty_menu(encs_dlg_t& d, wnd_t* at)
         Str name;
         for (const arena_run_t& r : runs)
             if (r.id == id) name = r.name;
-        if (z_cfm_box(str_fmt(tn(u"s_del_pty_cfm").c_str(), name), box_default, 0)) arena_delete_run(id);
+        if (z_cfm_box(str_fmt(arn_pm_tn(u"s_del_pty_cfm").c_str(), name), box_default, 0)) arena_delete_run(id);
         return;
     }
     if (got >= arena_first_id) {
@@ -221,7 +221,7 @@ void arn_pty_menu(encs_dlg_t& d, wnd_t* at)
     }
     case pm_ren: {
         Str name = plyr_pty().name;
-        if (z_input_box(name, tn(u"pty_ren"), box_default)) {
+        if (z_input_box(name, arn_pm_tn(u"pty_ren"), box_default)) {
             plyr_pty().name = name;
             save_arena();
         }
@@ -250,14 +250,14 @@ void arn_cfg_menu(encs_dlg_t& d, wnd_t* at)
                           {u"s_cfg_mob_pty_sz", u"ico/cfg_mob_pty_sz", u"$s_cfg_mob_pty_sz_nd"}};
     int32_t id = 1;
     for (const row_t& r : rows) {
-        li_t* it = m->add_ico_item(id++, r.icon, tn(r.key), Str(r.tip), nullptr);
+        li_t* it = m->add_ico_item(id++, r.icon, arn_pm_tn(r.key), Str(r.tip), nullptr);
         if (!on) it->flags |= lif_disabled;
     }
     const intptr_t got = m->popup(at, 0, mf_value);
     if (got < 1 || got > 4) return;
     const auto& h = arn_dlg_hooks();
     if (!h.settings) {
-        show_note(str_fmt(u"%s: %s", tn(rows[got - 1].key), tn(u"s_not_yet")));
+        show_note(str_fmt(u"%s: %s", arn_pm_tn(rows[got - 1].key), arn_pm_tn(u"s_not_yet")));
         return;
     }
     if (h.settings(static_cast<int32_t>(got)) && got >= 2) d.rebuild();
@@ -266,7 +266,7 @@ void arn_cfg_menu(encs_dlg_t& d, wnd_t* at)
 void arn_view_menu(wnd_t* at)
 {
     menu_t* m = ui_menu_begin(2, 320, 2);
-    li_t* it = m->add_value_item(1, str_fmt(u"%s%s%s", tn(u"s_prg"), pm_col, tn(u"xp")), nullptr);
+    li_t* it = m->add_value_item(1, str_fmt(u"%s%s%s", arn_pm_tn(u"s_prg"), pm_col, arn_pm_tn(u"xp")), nullptr);
     it->set_check(xp_bar != 0);
     if (m->popup(at, 0, mf_value) == 1) xp_bar = xp_bar != 0 ? 0 : 1;
 }
@@ -279,7 +279,7 @@ void arn_reset_menu(encs_dlg_t& d, wnd_t* at)
         m->add_value_item(k, str_fmt(u"<c=#%08x>%s</c>", e.clr, e.n), nullptr);
     }
     m->add_sep(nullptr);
-    m->add_value_item(arn_diff_rd, tn(u"s_rd"), nullptr);
+    m->add_value_item(arn_diff_rd, arn_pm_tn(u"s_rd"), nullptr);
     const intptr_t got = m->popup(at, 0, mf_value);
     if ((got >= 1 && got <= 3) || got == arn_diff_rd) d.ctl.reset(static_cast<int32_t>(got));
 }

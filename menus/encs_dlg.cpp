@@ -67,10 +67,10 @@ const char* const trace_names[] = {"",     "next_wave", "glory", "bag",   "stora
                                    "view", "stats",     "log",   "arena_cfg", "new_wave", "rest", "debug", "fight"};
 
 // Text name of a key.
-Str tn(const char16_t* key) { return txt_by_key(key); }
+Str encs_tn(const char16_t* key) { return txt_by_key(key); }
 
 // Not yet: the short note of a screen that is not open yet.
-void not_yet(const char16_t* key) { show_note(str_fmt(u"%s: %s", tn(key), tn(u"s_not_yet"))); }
+void not_yet(const char16_t* key) { show_note(str_fmt(u"%s: %s", encs_tn(key), encs_tn(u"s_not_yet"))); }
 
 // Skin of an item kind, through the image cache (a kept pointer would outlive a cache reset).
 tex_t* kind_skin(int32_t diff)
@@ -165,7 +165,7 @@ void encs_dlg_t::create()
     lv_fdlg2_t::create();
     the_dlg = this;
     ctl.ui = this;
-    head->set_text(tn(u"msg_arena"), false);
+    head->set_text(encs_tn(u"msg_arena"), false);
     btns.assign(arn_cmd_fight + 1, nullptr);
 
     status = arn_status_label(body);
@@ -178,7 +178,7 @@ void encs_dlg_t::create()
         if (row.cmd == arn_cmd_dbg && !arn_dlg_hooks().dbg_menu) continue;  // only with the debug key
         btn_t* b = nullptr;
         if (row.place == 0)
-            b = ui_new_btn(left, ws_dock_top | ws_hcentre, row.icon, tn(u"btn_upd_encs"), Str(row.tip), 0, 0, 320, 64, 0);
+            b = ui_new_btn(left, ws_dock_top | ws_hcentre, row.icon, encs_tn(u"btn_upd_encs"), Str(row.tip), 0, 0, 320, 64, 0);
         else if (row.place == 1)
             b = ui_new_icon_btn(side, ws_dock_top, row.icon, Str(row.tip), 88, 88, 0);
         else
@@ -188,7 +188,7 @@ void encs_dlg_t::create()
         if (row.key != 0) b->set_keys(row.key);
         btns[static_cast<size_t>(row.cmd)] = b;
     }
-    btn_t* fight = ui_new_btn(btn_row, ws_hgroup, u"ico/arn", tn(u"s_fight"), Str(u"$s_fight_nd"), 0, 0, 192, 48, 0);
+    btn_t* fight = ui_new_btn(btn_row, ws_hgroup, u"ico/arn", encs_tn(u"s_fight"), Str(u"$s_fight_nd"), 0, 0, 192, 48, 0);
     fight->id = arn_cmd_fight;
     fight->set_font(19);
     btns[arn_cmd_fight] = fight;
@@ -244,7 +244,7 @@ Str encs_dlg_t::item_desc(size_t i) const
             out.append_fmt(u"%s <c=ty>x%d</c>", mon_by_id(g.id).n, g.count);
         }
     }
-    if (arn_enc_won(i)) out.append_fmt(u"\n\n<c=tr>%s</c>", tn(u"s_defeated"));
+    if (arn_enc_won(i)) out.append_fmt(u"\n\n<c=tr>%s</c>", encs_tn(u"s_defeated"));
     return out;
 }
 
@@ -253,9 +253,9 @@ Str encs_dlg_t::title_text()
     const arn_run_t& r = arn_state().run;
     return str_fmt(u"<t='<c=ty>%s\t</c><r>%d</r>\n<c=ty>%s\t</c><r>%d</r><hr><c=ty>%s\t</c><r>%d</r>\n<c=ty>%s\t</c><r>%d</r>\n"
                    u"<c=ty>%s\t</c><r>%d</r>\n<c=ty>%s\t</c><r>%d</r>'><c=ty b>%s</c> <ico=ico/_s_hlp></t>  ",
-                   tn(u"s_total_won_encs"), r.total_won_encs, tn(u"cont_encs"), r.cont_encs, tn(u"s_total_wins"),
-                   r.total_wins, tn(u"s_total_losts"), r.total_losts, tn(u"s_total_kills"), r.total_kills,
-                   tn(u"s_total_pc_deads"), r.total_pc_deads, str_fmt(tn(u"wave_fmt").c_str(), r.tier + 1));
+                   encs_tn(u"s_total_won_encs"), r.total_won_encs, encs_tn(u"cont_encs"), r.cont_encs, encs_tn(u"s_total_wins"),
+                   r.total_wins, encs_tn(u"s_total_losts"), r.total_losts, encs_tn(u"s_total_kills"), r.total_kills,
+                   encs_tn(u"s_total_pc_deads"), r.total_pc_deads, str_fmt(encs_tn(u"wave_fmt").c_str(), r.tier + 1));
 }
 
 void encs_dlg_t::compact_fight()
