@@ -9,6 +9,7 @@
 #include "battle/btl_state.h"
 #include "battle_ui/act_bar.h"
 #include "battle_ui/btl_ani.h"
+#include "battle_ui/arn_tbl_bind.h"
 #include "battle_ui/btl_runner.h"
 #include "battle_ui/btl_rwd.h"
 #include "battle_ui/btl_scene.h"
@@ -30,6 +31,7 @@ _btl_scene_t* scene()
 void battle_ui_bind()
 {
     btl_rwd_bind();
+    arn_tbl_bind();
     btl_hooks_t& h = btl_hooks();
     h.scene_current = [] { return scene() != nullptr; };
     h.on_cmd = [](int32_t code) {

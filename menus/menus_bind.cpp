@@ -4,6 +4,7 @@
 #include "menus/adv_cfg_dlg.h"
 #include "menus/adv_files.h"
 #include "menus/arn_save.h"
+#include "menus/encs_dlg.h"
 #include "menus/main_menu.h"
 #include "menus/roster_files.h"
 #include "menus/save_tree.h"
@@ -18,4 +19,5 @@ void menus_bind()
     adv_cfg_dlg_bind();
     adv_files_bind();
     arn_save_bind();
+    arn_trace_bind();
 }

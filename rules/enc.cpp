@@ -424,6 +424,8 @@ void enc_target(double out[2], int32_t n, int32_t d)
 
 void mon_grp_req_free(mon_grp_req_t& req) { req = mon_grp_req_t{}; }
 
+const std::vector<int32_t>* enc_grp_order = nullptr;
+
 void enc_build(enc_spec_t& spec, const mon_grp_req_t& req)
 {
     using namespace enc_tbl;
@@ -434,7 +436,10 @@ void enc_build(enc_spec_t& spec, const mon_grp_req_t& req)
     b.n = std::max(n, 1);
     b.L = b.L0 = req.L;
     b.d = req.d;
-    if (req.cands.empty()) {
+    const bool ordered = req.cands.empty() && enc_grp_order != nullptr;
+    if (ordered) {
+        b.cands = *enc_grp_order;
+    } else if (req.cands.empty()) {
         b.cands = mon_grps;
         vec_shuffle(b.cands);
     } else if (req.flags & 1) {
@@ -447,7 +452,7 @@ void enc_build(enc_spec_t& spec, const mon_grp_req_t& req)
     } else {
         b.cands = req.cands;
     }
-    if (b.cands.size() >= 2) vec_shuffle(b.cands);
+    if (!ordered && b.cands.size() >= 2) vec_shuffle(b.cands);
     b.tpl_order = {1, 2, 3, 4, 5, 6, 7, 8};
     vec_shuffle(b.tpl_order);
     if (req.tpl >= 1 && req.tpl <= 8) {

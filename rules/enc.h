@@ -150,5 +150,9 @@ int32_t enc_mons_list(std::vector<int32_t>& out, int32_t rank, int32_t role, int
 // Encounter monster pick: a random monster of the pool of a role whose masters hold the group; 0 none.
 int32_t enc_mon_pick(int32_t rank, int32_t role, int32_t group, int32_t level);
 
+// Encounter group order: while set, the builder takes the standard groups in this order (the arena's
+// seeded wave) instead of a shuffled copy; not owned.
+extern const std::vector<int32_t>* enc_grp_order;
+
 // Encounter tables reset: the difficulty records and their texts are made again (tests).
 void enc_reset();

@@ -4,11 +4,13 @@
 #include "app/mtxt_text.h"
 #include "app/startup.h"
 #include "gui/gui_bind.h"
+#include "items/arn_tbl.h"
 #include "items/bank.h"
 #include "items/items_bind.h"
 #include "items/itm.h"
 #include "maps/fov.h"
 #include "maps/loc_tpl.h"
+#include "menus/arn_scene.h"
 #include "menus/cfg_keys.h"
 #include "menus/main_menu.h"
 #include "menus/menus_bind.h"
@@ -109,7 +111,7 @@ void bind_game_startup()
     startup_bind(s::bank_defaults, bank_init_defaults);
     startup_bind(s::load_act_grps, load_act_grps);
     startup_bind(s::set_tip_provider, tip_hook_install);
-    startup_bind(s::load_arn_tables, ph::load_arn_tables);
+    startup_bind(s::load_arn_tables, arn_load_tables);
     startup_bind(s::load_site_types, ph::load_site_types);
     startup_bind(s::load_misc_encs, ph::load_misc_encs);
     startup_bind(s::load_loc_map_tpls, load_loc_maps);
@@ -134,13 +136,13 @@ void bind_game_startup()
     cleanup_bind(cleanup_step::cfg_store_main, write_main_config);
 
     main_menu_hooks_t& mm = main_menu_hooks();
-    mm.show_arena = ph::show_arena;
+    mm.show_arena = arn_enter;
     mm.show_options = ph::show_options;
     mm.start_adventure = ph::start_adventure;
     mm.show_load_dialog = ph::show_load_dialog;
 
     menus_bind();
     startup_choice_t& c = startup_choice();
-    c.show_arena = ph::show_arena;
+    c.show_arena = arn_enter;
     c.start_adventure = ph::start_adventure;
 }

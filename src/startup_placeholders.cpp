@@ -7,7 +7,6 @@ namespace placeholder {
 
 void load_wld_sites_text() {}
 void build_base_recipes() {}
-void load_arn_tables() {}
 void load_site_types() {}
 void load_misc_encs() {}
 void load_fol_consts() {}
@@ -18,7 +17,6 @@ void add_hlp_link_handler() {}
 
 void end_game_cleanup() {}
 
-void show_arena() { show_note(Str(u"The arena is not open yet.")); }
 void show_options() { show_note(Str(u"The options are not built yet.")); }
 void show_help(const Str& topic)
 {

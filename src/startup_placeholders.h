@@ -10,7 +10,6 @@ namespace placeholder {
 // Loaders and the help link handler: nothing yet.
 void load_wld_sites_text();
 void build_base_recipes();
-void load_arn_tables();
 void load_site_types();
 void load_misc_encs();
 void load_fol_consts();
@@ -24,7 +23,6 @@ void end_game_cleanup();
 
 // Services behind the main menu and the start-up choice: each shows a short note and changes
 // nothing until its subsystem lands.
-void show_arena();
 void show_options();
 void show_help(const Str& topic);
 void start_adventure(int game, int slot, int flags);

@@ -131,6 +131,9 @@ SDL_Color skin_body(const std::string& path) {
              has("_io_"))
         c = pal::brown;
     if (ends("_h.png") || ends("_hot.png")) return shade(c, 20);
+    // List item grounds by kind: moss for easy, wine for hard.
+    if (ends("_bg_g.png")) return SDL_Color{40, 62, 44, 255};
+    if (ends("_bg_r.png")) return SDL_Color{78, 36, 34, 255};
     if (ends("_d.png")) {
         const Uint8 grey = Uint8((c.r + c.g + c.b) / 3);
         return shade({grey, grey, grey, 255}, 10);

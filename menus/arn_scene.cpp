@@ -1,0 +1,285 @@
+// The arena scene and the arena's popup menus.
+#include "menus/arn_scene.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include "app/game_mode.h"
+#include "app/platform_sdl.h"
+#include "app/run_loop.h"
+#include "app/screen.h"
+#include "base/game_cmd.h"
+#include "base/str_fmt.h"
+#include "base/strip_tags.h"
+#include "base/text_rec.h"
+#include "gui/box.h"
+#include "gui/menu.h"
+#include "gui/wnd.h"
+#include "gui/wnd_note.h"
+#include "items/arn_state.h"
+#include "menus/arn_save.h"
+#include "menus/encs_dlg.h"
+#include "rules/enc.h"
+#include "rules/ex_info.h"
+#include "rules/session.h"
+#include "sheets/u_bar.h"
+#include "units/u_opts.h"
+#include "units/u_pty.h"
+#include "units/unit.h"
+
+namespace arn_scene_cpp {
+
+arn_scene_t* the_scene = nullptr;  // the one scene, owned by the scene registry
+
+Str arn_pm_tn(const char16_t* key) { return txt_by_key(key); }
+
+// Party popup ids: runs are their ids (eight digits); deletes are the negated ids; commands below.
+enum : int32_t {
+    pm_add_pc = 1, pm_cust, pm_from_cur, pm_ren, pm_cpy_txt, pm_cpy_ubb,
+    pm_novice = 100, pm_veteran = 200, pm_random = 300
+};
+
+// Party forum text: the hook's, else the member names.
+Str forum_text()
+{
+    if (arn_dlg_hooks().forum_text) return arn_dlg_hooks().forum_text();
+    Str out = plyr_pty().name;
+    for (const unit_t* u : plyr_pty().members)
+        if (u) out.append_fmt(u"\n[b]%s[/b]", u->name);
+    return out;
+}
+
+// New run of flags and size, the caption as the pending party name; the dialog refilled on success.
+void new_run(encs_dlg_t& d, int32_t flags, int32_t size)
+{
+    save_arena();
+    if (arena_new_run(flags, size)) {
+        d.rebuild();
+        d.refill_ubar();
+    }
+}
+
+}  // namespace arn_scene_cpp
+
+using namespace arn_scene_cpp;
+
+arn_scene_t::~arn_scene_t()
+{
+    if (the_scene == this) the_scene = nullptr;
+}
+
+arn_scene_t* arn_scene() { return the_scene; }
+
+int arn_scene_t::on_game_cmd(const game_cmd_t& c)
+{
+    if (c.code == 0xB006 && dlg) dlg->refill_ubar();
+    return 0;
+}
+
+bool arn_scene_t::enter()
+{
+    kind = 8;
+    set_bg(Str(u"arena"));
+    dlg = encs_dlg_new();
+    main_wnd = dlg;
+    built = 1;
+    return true;
+}
+
+void arn_scene_t::resume()
+{
+    if (!dlg) return;
+    if (scene_kind_old != 7) {
+        load_arena(arena_id_last);
+        dlg->rebuild();
+        dlg->refill_ubar();
+    }
+    dlg->layout();
+    dlg->update();
+    ui_set_focus(dlg);
+    arn_trace_dlg(*dlg);
+}
+
+encs_dlg_t* encs_dlg_new()
+{
+    auto d = std::make_unique<encs_dlg_t>();
+    const sz_t s = ui_screen_size();
+    rect_t r{0, 0, std::min(s.w - 16, 1240), std::min(s.h - 16, 784)};
+    ui_setup_wnd(d.get(), ws_hcentre | ws_vcentre, &ui_desktop_wnd(), &r, 0, 0, nullptr);
+    return ui_create_reg(std::move(d));
+}
+
+void arn_scene_t::leave() { save_arena(); }
+
+void arn_enter()
+{
+    game_mode = gm_arena;
+    adv2_mode = 0;
+    if (the_scene) {
+        activate_scene(the_scene);
+    } else {
+        auto s = std::make_unique<arn_scene_t>();
+        the_scene = s.get();
+        activate_scene(std::move(s));
+    }
+}
+
+void arn_dlg_update()
+{
+    if (game_mode == gm_arena)
+        if (encs_dlg_t* d = encs_dlg()) d->update();
+}
+
+void arn_dbg_set_won(int32_t mode)
+{
+    encs_dlg_t* d = encs_dlg();
+    if (game_mode != gm_arena || !d) return;
+    arn_run_t& run = arn_state().run;
+    const size_t n = std::min<size_t>(d->ctl.wave.size(), 32);
+    uint32_t bits = static_cast<uint32_t>(run.won_encs);
+    for (size_t i = 0; i < n; ++i) {
+        if (mode == 0)
+            bits &= ~(1u << i);
+        else
+            bits |= 1u << i;
+    }
+    if (mode == 2 && n > 0) bits &= ~(1u << (n - 1));
+    run.won_encs = static_cast<int32_t>(bits);
+    for (size_t i = 0; i < n; ++i) d->redraw_item(i);
+}
+
+void arn_pty_menu(encs_dlg_t& d, wnd_t* at)
+{
+    const auto& h = arn_dlg_hooks();
+    menu_t* m = ui_menu_begin(2, 320, 2);
+    m->add_title(arn_pm_tn(u"mi_grp_pty_list"), nullptr);
+    const std::vector<arena_run_t> runs = arena_list_runs();
+    m->add_item_btn(get_texture(Str(u"ico/del_16")), nullptr, arn_pm_tn(u"s_del_pty"));
+    for (const arena_run_t& r : runs) {
+        li_t* it = m->add_value_item(r.id, str_fmt(u"%08d  %s", r.id, r.name), nullptr);
+        if (r.id == cur_game_id) {
+            it->flags |= lif_checked | lif_disabled | lif_btn_hidden(0);
+        }
+    }
+    m->add_title(arn_pm_tn(u"mi_grp_pty_cmds"), nullptr);
+    li_t* add = m->add_value_item(pm_add_pc, arn_pm_tn(u"s_add_pc_arn"), nullptr);
+    add->tip = Str(u"$s_add_pc_arn_nd");
+    add->flags |= lif_btn_hidden(0);
+    if (plyr_pty().members.size() >= 6 || !h.add_pc) add->flags |= lif_disabled;
+    li_t* mk = m->add_value_item(0, arn_pm_tn(u"mk_pty"), nullptr);
+    mk->flags |= lif_btn_hidden(0);
+    li_t* cust = m->add_value_item(pm_cust, str_cat_wcs(arn_pm_tn(u"s_cust"), u"..."), mk);
+    cust->tip = Str(u"$mk_pty_nd");
+    if (!h.custom_pty) cust->flags |= lif_disabled;
+    m->add_value_item(pm_from_cur, arn_pm_tn(u"mk_pty_from_cur"), mk);
+    m->add_sep(mk);
+    for (int32_t n = 4; n <= 6; ++n)
+        m->add_value_item(pm_novice + n, str_fmt(u"%s - %s", arn_pm_tn(u"s_novice"), str_fmt(arn_pm_tn(u"s_x_chars").c_str(), n)), mk);
+    m->add_sep(mk);
+    for (int32_t n = 4; n <= 6; ++n)
+        m->add_value_item(pm_veteran + n, str_fmt(u"%s - %s", arn_pm_tn(u"s_veteran"), str_fmt(arn_pm_tn(u"s_x_chars").c_str(), n)), mk);
+    m->add_sep(mk);
+    for (int32_t n = 1; n <= 6; ++n)
+        m->add_value_item(pm_random + n, str_fmt(u"%s - %s", arn_pm_tn(u"s_rd"), str_fmt(arn_pm_tn(u"s_x_chars").c_str(), n)), mk);
+    for (auto [id, key] : {std::pair{pm_ren, u"pty_ren"}, std::pair{pm_cpy_txt, u"cpy_pty_txt"}, std::pair{pm_cpy_ubb, u"cpy_pty_ubb"}}) {
+        li_t* it = m->add_value_item(id, arn_pm_tn(key), nullptr);
+        it->flags |= lif_btn_hidden(0);
+    }
+    const intptr_t got = m->popup(at, 0, mf_value);
+    if (got >= arena_first_id && m->via_btn == 0) {
+        const int32_t id = static_cast<int32_t>(got);
+        Str name;
+        for (const arena_run_t& r : runs)
+            if (r.id == id) name = r.name;
+        if (z_cfm_box(str_fmt(arn_pm_tn(u"s_del_pty_cfm").c_str(), name), box_default, 0)) arena_delete_run(id);
+        return;
+    }
+    if (got >= arena_first_id) {
+        save_arena();
+        load_arena(static_cast<int32_t>(got));
+        d.rebuild();
+        d.refill_ubar();
+        return;
+    }
+    switch (got) {
+    case pm_add_pc:
+        if (h.add_pc && h.add_pc()) d.refill_ubar();
+        break;
+    case pm_cust:
+        if (h.custom_pty) new_run(d, 17, 0);
+        break;
+    case pm_from_cur: {
+        save_arena();
+        const int32_t id = arena_copy_to_new(arena_run_path(cur_game_id));
+        if (id != 0) {
+            load_arena(id);
+            d.rebuild();
+            d.refill_ubar();
+        }
+        break;
+    }
+    case pm_ren: {
+        Str name = plyr_pty().name;
+        if (z_input_box(name, arn_pm_tn(u"pty_ren"), box_default)) {
+            plyr_pty().name = name;
+            save_arena();
+        }
+        break;
+    }
+    case pm_cpy_txt: clipboard_set_text(strip_tags(forum_text())); break;
+    case pm_cpy_ubb: clipboard_set_text(forum_text()); break;
+    default:
+        if (got > pm_novice && got <= pm_novice + 6) new_run(d, 1024, static_cast<int32_t>(got - pm_novice));
+        else if (got > pm_veteran && got <= pm_veteran + 6) new_run(d, 2048, static_cast<int32_t>(got - pm_veteran));
+        else if (got > pm_random && got <= pm_random + 6) new_run(d, 0x100000, static_cast<int32_t>(got - pm_random));
+        break;
+    }
+}
+
+void arn_cfg_menu(encs_dlg_t& d, wnd_t* at)
+{
+    menu_t* m = ui_menu_begin(2, 320, 2);
+    const bool on = arn_ctl_t::cfg_enabled();
+    struct row_t {
+        const char16_t *key, *icon, *tip;
+    };
+    const row_t rows[] = {{u"cfg_map", u"ico/cfg_map", u"$cfg_map_nd"},
+                          {u"cfg_minion", u"ico/cfg_minion", u"$cfg_minion_nd"},
+                          {u"cfg_enc_lv", u"ico/cfg_enc_lv", u"$cfg_enc_lv_nd"},
+                          {u"s_cfg_mob_pty_sz", u"ico/cfg_mob_pty_sz", u"$s_cfg_mob_pty_sz_nd"}};
+    int32_t id = 1;
+    for (const row_t& r : rows) {
+        li_t* it = m->add_ico_item(id++, r.icon, arn_pm_tn(r.key), Str(r.tip), nullptr);
+        if (!on) it->flags |= lif_disabled;
+    }
+    const intptr_t got = m->popup(at, 0, mf_value);
+    if (got < 1 || got > 4) return;
+    const auto& h = arn_dlg_hooks();
+    if (!h.settings) {
+        show_note(str_fmt(u"%s: %s", arn_pm_tn(rows[got - 1].key), arn_pm_tn(u"s_not_yet")));
+        return;
+    }
+    if (h.settings(static_cast<int32_t>(got)) && got >= 2) d.rebuild();
+}
+
+void arn_view_menu(wnd_t* at)
+{
+    menu_t* m = ui_menu_begin(2, 320, 2);
+    li_t* it = m->add_value_item(1, str_fmt(u"%s%s%s", arn_pm_tn(u"s_prg"), pm_col, arn_pm_tn(u"xp")), nullptr);
+    it->set_check(xp_bar != 0);
+    if (m->popup(at, 0, mf_value) == 1) xp_bar = xp_bar != 0 ? 0 : 1;
+}
+
+void arn_reset_menu(encs_dlg_t& d, wnd_t* at)
+{
+    menu_t* m = ui_menu_begin(2, 320, 2);
+    for (int32_t k = 1; k <= 3; ++k) {
+        const ex_info_t& e = enc_diff_by_id(k);
+        m->add_value_item(k, str_fmt(u"<c=#%08x>%s</c>", e.clr, e.n), nullptr);
+    }
+    m->add_sep(nullptr);
+    m->add_value_item(arn_diff_rd, arn_pm_tn(u"s_rd"), nullptr);
+    const intptr_t got = m->popup(at, 0, mf_value);
+    if ((got >= 1 && got <= 3) || got == arn_diff_rd) d.ctl.reset(static_cast<int32_t>(got));
+}

@@ -1,0 +1,198 @@
+// The arena trace: with OMBRATH_ARENA_TRACE set the program prints, for a script that drives it
+// with the mouse, the desktop centre of each dialog's buttons, of each unit's cell at a player
+// turn and each order's outcome; the encounters dialog prints its own buttons and rows.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/hooks.h"
+#include "app/run_loop.h"
+#include "app/scene.h"
+#include "app/scr_map.h"
+#include "base/utf.h"
+#include "battle/btl_hooks.h"
+#include "battle/btl_move.h"
+#include "battle/btl_query.h"
+#include "battle/btl_state.h"
+#include "battle_ui/act_bar.h"
+#include "battle_ui/btl_scene.h"
+#include "gui/dlg.h"
+#include "menus/encs_dlg.h"
+#include "units/u_stat_q.h"
+#include "units/unit.h"
+
+namespace arn_trace_cpp {
+
+// Name: the unit's name as UTF-8 with spaces kept out, so a script splits lines on blanks.
+std::string trace_name(const unit_t& u)
+{
+    std::string s = utf8_from_wcs(u.name.view());
+    for (char& c : s)
+        if (c == ' ') c = '_';
+    return s.empty() ? "-" : s;
+}
+
+// Desktop centre of a window.
+pt_t wnd_centre(const wnd_t* w) { return logical_to_desktop({w->x + w->w / 2, w->y + w->h / 2}); }
+
+// Desktop centre of a battle cell.
+pt_t cell_centre(pt_t c)
+{
+    _btl_scene_t* sc = btl_cur_scene();
+    if (!sc) return {-1, -1};
+    const rect_t r = sc->cell_rect(c);
+    return logical_to_desktop({r.x + r.w / 2, r.y + r.h / 2});
+}
+
+// Every battle unit: name, side, cell, desktop centre, hit points.
+void print_units(const char* head)
+{
+    for (const unit_t* u : btl_st().units) {
+        const pt_t s = cell_centre(u->pos);
+        std::printf("%s %s side %d cell %d %d screen %d %d hp %d/%d\n", head, trace_name(*u).c_str(), u->btl.side,
+                    u->pos.x, u->pos.y, s.x, s.y, u->hp, u->drv[drv_max_hp]);
+    }
+}
+
+const scene_t* last_scene = nullptr;  // the scene whose buttons were printed last
+
+// The main menu's buttons, once per showing of the scene: their captions with blanks turned into "_".
+void scene_buttons()
+{
+    scene_t* sc = current_scene();
+    if (sc == last_scene) return;
+    last_scene = sc;
+    if (!sc || sc->kind != 9) return;
+    std::vector<const wnd_t*> todo(sc->windows.begin(), sc->windows.end());
+    while (!todo.empty()) {
+        const wnd_t* w = todo.back();
+        todo.pop_back();
+        for (const wnd_t* c : w->children) todo.push_back(c);
+        const auto* b = dynamic_cast<const btn_t*>(w);
+        if (!b || !b->shown() || b->id == 0) continue;
+        std::string n = utf8_from_wcs(b->text().view());
+        for (char& ch : n)
+            if (ch == ' ') ch = '_';
+        const pt_t p = wnd_centre(b);
+        std::printf("menu button %s %d %d\n", n.c_str(), p.x, p.y);
+    }
+    std::fflush(stdout);
+}
+
+const wnd_t* last_modal = nullptr;  // the modal dialog whose buttons were printed last
+
+// The buttons of a modal dialog that just showed.
+void modal_buttons()
+{
+    const wnd_t* top = modal_top();
+    if (top == last_modal) return;
+    last_modal = top;
+    const auto* d = dynamic_cast<const dlg2_t*>(top);
+    if (!d) return;
+    const pt_t c = wnd_centre(d);
+    std::printf("dialog %s centre %d %d\n", utf8_from_wcs(d->title_text.view()).c_str(), c.x, c.y);
+    const std::pair<const char*, const btn_t*> named[] = {{"ok", d->ok_btn}, {"cancel", d->cancel_btn}, {"close", d->close_btn}};
+    for (const auto& [n, b] : named)
+        if (b && b->shown()) {
+            const pt_t p = wnd_centre(b);
+            std::printf("dialog button %s %d %d\n", n, p.x, p.y);
+        }
+    for (size_t i = 0; i < d->std_btns.size(); ++i)
+        if (const btn_t* b = d->std_btns[i]; b && b->shown()) {
+            const pt_t p = wnd_centre(b);
+            std::printf("dialog button std%zu %d %d\n", i, p.x, p.y);
+        }
+    std::fflush(stdout);
+}
+
+}  // namespace arn_trace_cpp
+
+void arn_trace_dlg(const encs_dlg_t& d)
+{
+    using namespace arn_trace_cpp;
+    if (!arn_trace_on()) return;
+    for (size_t i = 1; i < d.btns.size(); ++i)
+        if (const btn_t* b = d.btns[i]) {
+            const pt_t p = wnd_centre(b);
+            std::printf("arena button %s %d %d\n", encs_dlg_trace_name(static_cast<int32_t>(i)), p.x, p.y);
+        }
+    if (d.encs && d.encs->title) {
+        const rect_t t = d.encs->title_row();
+        const pt_t p = logical_to_desktop({t.x + t.w / 2, t.y + t.h / 2});
+        std::printf("arena title %d %d\n", p.x, p.y);
+    }
+    if (d.encs)
+        for (int32_t i = 0; i < d.encs->count(); ++i) {
+            const rect_t r = d.encs->item_rect(i);
+            const pt_t p = logical_to_desktop({r.x + r.w / 2, r.y + r.h / 2});
+            std::printf("arena encounter %d %d %d won=%d\n", i, p.x, p.y, arn_enc_won(static_cast<size_t>(i)) ? 1 : 0);
+        }
+    std::fflush(stdout);
+}
+
+void arn_trace_bind()
+{
+    using namespace arn_trace_cpp;
+    if (!arn_trace_on()) return;
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    btl_hooks_t& h = btl_hooks();
+    const auto turn = h.player_turn;
+    h.player_turn = [turn](unit_t& u) {
+        std::printf("turn %s cell %d %d\n", trace_name(u).c_str(), u.pos.x, u.pos.y);
+        print_units("unit");
+        std::vector<pt_t> stops;
+        bf_move_range(u, &stops, nullptr);
+        for (const pt_t c : stops)
+            if (std::abs(c.x - u.pos.x) <= 1 && std::abs(c.y - u.pos.y) <= 1 && c != u.pos) {
+                const pt_t s = cell_centre(c);
+                std::printf("free cell %d %d screen %d %d\n", c.x, c.y, s.x, s.y);
+            }
+        // The reachable cell nearest the nearest enemy, for a walk towards the fight.
+        const unit_t* foe = nullptr;
+        for (const unit_t* e : btl_st().units)
+            if (e->btl.side != u.btl.side && e->hp > 0 &&
+                (foe == nullptr || cheb_dist(e->pos, u.pos) < cheb_dist(foe->pos, u.pos)))
+                foe = e;
+        if (foe != nullptr && !stops.empty()) {
+            pt_t best = stops.front();
+            for (const pt_t c : stops)
+                if (cheb_dist(c, foe->pos) < cheb_dist(best, foe->pos)) best = c;
+            const pt_t p = cell_centre(best);
+            std::printf("toward cell %d %d screen %d %d\n", best.x, best.y, p.x, p.y);
+        }
+        // The action bar's filled buttons and the tool bar's automatic-turns button.
+        if (act_bar_t* bar = main_ui_act_bar())
+            for (int32_t i = 0; i < bar->count(); ++i) {
+                const act_bar_rec_t r = bar->entry_at(i);
+                if (r.id == 0) continue;
+                const rect_t ir = bar->item_rect(i);
+                const pt_t p = logical_to_desktop({ir.x + ir.w / 2, ir.y + ir.h / 2});
+                std::printf("bar button %d id %d arg %d screen %d %d\n", i, r.id, r.arg, p.x, p.y);
+            }
+        if (_btl_scene_t* sc = btl_cur_scene(); sc && sc->btn_auto && sc->btn_auto->shown()) {
+            const pt_t p = wnd_centre(sc->btn_auto);
+            std::printf("tool button auto %d %d\n", p.x, p.y);
+        }
+        std::printf("ready\n");
+        std::fflush(stdout);
+        if (turn) turn(u);
+    };
+    const auto run = h.btl_run_order;
+    h.btl_run_order = [run](unit_t& u, const btl_order_t& o) {
+        const bool ok = run ? run(u, o) : false;
+        std::printf("order %s %d at %d %d %s\n", trace_name(u).c_str(), o.id, o.x, o.y, ok ? "done" : "refused");
+        print_units("hp");
+        std::fflush(stdout);
+        return ok;
+    };
+    // Drawn at every render phase: a new modal dialog's buttons are printed once it has its place.
+    app_services_t& s = app_services();
+    const auto prog = s.draw_pty_progress;
+    s.draw_pty_progress = [prog] {
+        if (prog) prog();
+        if (ui_render_phase != 4) return;
+        scene_buttons();
+        modal_buttons();
+    };
+}

@@ -1,0 +1,129 @@
+// The arena's encounters dialog drawn headless at two screen sizes with the bundled texts, rules
+// and pictures: a seeded wave of mixed kinds with two encounters won, then the party popup. Each
+// frame is saved as a PNG into OMBRATH_FRAME_DIR when that is set.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/game_mode.h"
+#include "app/hooks.h"
+#include "app/run_loop.h"
+#include "base/str_test_util.h"
+#include "items/arn_state.h"
+#include "menus/arn_scene.h"
+#include "menus/encs_dlg.h"
+#include "rules/enc.h"
+#include "sheets/u_bar.h"
+#include "support/bundled_battle_rules.h"
+#include "support/hook_census_gen.h"
+#include "support/script_show_kit.h"
+#include "units/u_pty.h"
+#include "units/unit.h"
+
+namespace encs_dlg_show_test {
+
+class EncsDlgShow : public ScriptShowKit, public ::testing::WithParamInterface<sz_t> {
+protected:
+    EncsDlgShow() { kit_size = GetParam(); }
+    void SetUp() override
+    {
+        ScriptShowKit::SetUp();
+        bundled_battle_rules_load();
+        mode_keep = game_mode;
+        game_mode = gm_arena;
+        plyr_pty().clear();
+        reset_arena_state();
+        for (const char* name : {"Brannoc", "Ysolde", "Tamsin", "Oderic"}) {
+            auto u = std::make_unique<unit_t>();
+            u->name = str_from_utf8(name);
+            u->lv = 6;
+            u->hp = 20;
+            u->kind = 2;
+            plyr_pty().add_owned(std::move(u));
+        }
+        plyr_pty().gold = 1250;
+        // Kinds evaluated against a party of four at level 6.
+        enc_hooks().pty_avg_ecl = [] { return 6; };
+        enc_hooks().pty_size = [] { return 4; };
+        arn_run_t& run = arn_state().run;
+        run.seed = 20261214;
+        run.init_pty_lv = 6;
+        run.init_pty_sz = 4;
+        run.glory_pts = 7;
+        run.total_wins = 3;
+        run.total_won_encs = 2;
+        run.cont_encs = 2;
+        app_hooks().layout = [this] {
+            wnd_t* top = modal_top();
+            if (top == nullptr) return;
+            if (++frames == 2) {
+                paint();
+                popup = rect_t{top->x, top->y, top->w, top->h};
+                save_frame("arena_pty_popup_" + size_tag() + ".png");
+            }
+            if (frames >= 2) end_modal(modal_cancel);
+        };
+    }
+    void TearDown() override
+    {
+        plyr_pty().clear();
+        reset_arena_state();
+        game_mode = mode_keep;
+        bundled_battle_rules_reset();
+        ScriptShowKit::TearDown();
+    }
+    std::string size_tag() const { return std::to_string(kit_size.w) + "x" + std::to_string(kit_size.h); }
+
+    hook_state_guard_t hooks;
+    int frames = 0;
+    rect_t popup;
+
+private:
+    game_mode_t mode_keep = gm_main_menu;
+};
+
+TEST_P(EncsDlgShow, SeededWaveWithTwoWonThenThePartyPopup)
+{
+    encs_dlg_t* d = encs_dlg_new();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(encs_dlg(), d);
+    d->rebuild();
+    const size_t n = d->ctl.wave.size();
+    ASSERT_GE(n, 5u);
+    arn_state().run.won_encs = 0x5;  // the first and the third
+    d->redraw_item(0);
+    d->refill_ubar();
+    ui_desktop_wnd().layout();
+    d->update();
+    d->layout();
+    ASSERT_EQ(d->encs->count(), static_cast<int32_t>(n));
+    bool mixed = false;
+    for (const enc_spec_t& e : d->ctl.wave) mixed = mixed || e.diff != d->ctl.wave.front().diff;
+    EXPECT_TRUE(mixed) << "the seed gives a wave of more than one kind";
+    EXPECT_NE(u8(d->encs->item_at(0)->caption()).find("Defeated"), std::string::npos);
+    EXPECT_EQ(u8(d->encs->item_at(1)->caption()).find("Defeated"), std::string::npos);
+    EXPECT_NE(u8(d->encs->item_at(2)->caption()).find("Defeated"), std::string::npos);
+    EXPECT_FALSE(d->btn(arn_cmd_next)->enabled_chain()) << "not every encounter won";
+    EXPECT_EQ(d->btn(arn_cmd_dbg), nullptr) << "no debug button without the debug key";
+    // The dialog fits the screen and its fight button lies inside it.
+    EXPECT_LE(d->w, kit_size.w);
+    EXPECT_LE(d->h, kit_size.h);
+    const btn_t* f = d->btn(arn_cmd_fight);
+    EXPECT_LE(f->x + f->w, d->x + d->w);
+    EXPECT_GE(f->x, d->ubar->x + d->ubar->w - 1) << "the unit bar leaves the fight button free";
+    paint();
+    save_frame("arena_encs_" + size_tag() + ".png");
+
+    arn_pty_menu(*d, d->btn(arn_cmd_pty));
+    EXPECT_GE(frames, 2) << "the popup showed";
+    EXPECT_GT(popup.w, 0);
+    EXPECT_LE(popup.y, kit_size.h);
+    ui_destroy_wnd(d);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, EncsDlgShow, ::testing::Values(sz_t{1280, 800}, sz_t{1920, 1080}),
+                         [](const ::testing::TestParamInfo<sz_t>& p) {
+                             return std::to_string(p.param.w) + "x" + std::to_string(p.param.h);
+                         });
+
+}  // namespace encs_dlg_show_test

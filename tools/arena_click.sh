@@ -1,0 +1,195 @@
+#!/bin/sh
+# Plays the arena with the mouse on a virtual 1280 x 800 screen, in a fresh program folder: the
+# main menu's arena button (a new run), the first and easiest encounter, fight; a move, a blow at
+# an enemy, an action-bar button on an enemy; automatic turns until the rewards dialog shows; its
+# close button. Then the program is closed, started again and taken back into the arena for the
+# last screenshot. A screenshot follows each step. The program prints what the script needs under
+# OMBRATH_ARENA_TRACE (button centres, encounter rows, unit cells at a player turn, results).
+# Exit 0 only when "saves/arena/10000001/arn.txt" holds total_wins=1 and the won bit.
+# Usage: tools/arena_click.sh; BUILD_DIR (default build), OUT_DIR (default: a new folder, printed).
+set -u
+cd "$(dirname "$0")/.."
+BUILD_DIR="${BUILD_DIR:-build}"
+case "$BUILD_DIR" in /*) ;; *) BUILD_DIR="$PWD/$BUILD_DIR" ;; esac
+if [ -z "${OUT_DIR:-}" ]; then
+  OUT_DIR="$(mktemp -d /tmp/arena_click.XXXXXX)"
+fi
+mkdir -p "$OUT_DIR"
+echo "screenshots in $OUT_DIR"
+for t in Xvfb xdotool import; do
+  command -v "$t" >/dev/null || { echo "missing $t (tools/install_deps.sh)"; exit 2; }
+done
+[ -x "$BUILD_DIR/game/ombrath" ] || { echo "no $BUILD_DIR/game/ombrath: build the ombrath target"; exit 2; }
+
+# A fresh program folder: the built one copied, nothing saved yet.
+PROG="$OUT_DIR/prog"
+rm -rf "$PROG"
+cp -r "$BUILD_DIR/game" "$PROG"
+
+d=90
+while [ -e "/tmp/.X11-unix/X$d" ] || [ -e "/tmp/.X$d-lock" ]; do d=$((d + 1)); done
+export DISPLAY=":$d"
+Xvfb "$DISPLAY" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+XPID=$!
+GPID=""
+finish() {
+  [ -n "$GPID" ] && kill "$GPID" 2>/dev/null
+  kill "$XPID" 2>/dev/null
+  wait 2>/dev/null
+}
+trap finish EXIT
+sleep 1
+
+LOG=""
+start_game() {
+  LOG="$OUT_DIR/run$1.log"
+  (cd "$PROG" && OMBRATH_ARENA_TRACE=1 exec ${GAME_WRAP:-} ./ombrath) >"$LOG" 2>"$OUT_DIR/run$1.err" &
+  GPID=$!
+}
+# Waits until the log has more than $2 lines matching $1 (a pattern); false when the program ended.
+wait_for() {
+  i=0
+  while [ "$(grep -c "$1" "$LOG")" -le "${2:-0}" ]; do
+    kill -0 "$GPID" 2>/dev/null || return 1
+    i=$((i + 1)); [ "$i" -gt 600 ] && return 1
+    sleep 0.1
+  done
+  return 0
+}
+n=0
+shot() { n=$((n + 1)); f="$(printf '%02d' "$n")-$1.png"; import -window root "$OUT_DIR/$f"; echo "screenshot $OUT_DIR/$f"; }
+click_at() { xdotool mousemove "$1" "$2"; sleep 0.3; xdotool click 1; }
+# The last printed centre of a named line: "$1" is the line's head, e.g. "arena button fight".
+centre() { grep "^$1 " "$LOG" | tail -n 1 | awk '{print $(NF-1), $NF}'; }
+last_turn() { awk '/^turn /{b=""} {b=b $0 "\n"} /^ready$/{last=b} END{printf "%s", last}' "$LOG"; }
+
+# 1. Main menu, arena button: a new run.
+start_game 1
+wait_for '^menu button Arena ' || { echo "no main menu"; exit 1; }
+sleep 1
+shot main-menu
+click_at $(centre "menu button Arena")
+wait_for '^arena encounter 0 ' || { echo "no arena"; cat "$OUT_DIR/run1.err"; exit 1; }
+sleep 1
+shot arena
+
+# 2. The first, easiest encounter, then fight.
+click_at $(grep '^arena encounter 0 ' "$LOG" | tail -n 1 | awk '{print $4, $5}')
+sleep 0.5
+shot encounter-selected
+click_at $(centre "arena button fight")
+wait_for '^ready$' || { echo "no player turn"; exit 1; }
+sleep 1.5
+shot battle
+
+# 3. A move cell, then the nearest enemy (move and attack), then an action-bar button on an enemy.
+turn="$(last_turn)"
+who="$(echo "$turn" | awk '/^turn /{print $2; exit}')"
+cell="$(echo "$turn" | awk '/^free cell /{print $6, $7; exit}')"
+answered=0
+if [ -n "$cell" ]; then
+  answered=1
+  echo "$who moves (screen $cell)"
+  click_at $cell
+  sleep 1.5
+  shot move
+fi
+# Enemy nearest the current unit on the visible map (the panels take x from 975 and y from 740):
+# its screen x and y; empty when the nearest enemies are out of view.
+nearest() {
+  last_turn | awk '/^turn /{x=$4; y=$5}
+    /^unit / && $4!=0 && $9>=0 && $9<975 && $10>=0 && $10<740 {
+      d=($6-x)*($6-x)+($7-y)*($7-y); if (best=="" || d<best) {best=d; t=$9" "$10}}
+    END{print t}'
+}
+# The next player turn not yet answered: false when none comes (the battle ended).
+next_turn() {
+  wait_for '^ready$' "$answered" || return 1
+  sleep 0.3
+  answered=$(grep -c '^ready$' "$LOG")
+}
+# A blow: the nearest enemy in view is clicked (a walk and an attack). The battle view does not
+# always follow the fight on a small arena map: with no enemy in view the step is left out.
+hit=no
+if next_turn; then
+  tgt="$(nearest)"
+  if [ -n "$tgt" ]; then
+    echo "attack at $tgt"
+    click_at $tgt
+    sleep 2
+    shot attack
+    hit=yes
+  else
+    echo "no enemy in view: no blow"
+  fi
+fi
+# An action-bar button (a power or an attack of the bar, not the basic orders), then an enemy.
+if [ "$hit" = yes ]; then
+  for t in 1 2; do
+    next_turn || break
+    bar="$(last_turn | awk '/^bar button / && $5 > 4 {print $8, $9; exit}')"
+    [ -n "$bar" ] || bar="$(last_turn | awk '/^bar button /{print $8, $9; exit}')"
+    tgt="$(nearest)"
+    [ -n "$bar" ] && [ -n "$tgt" ] || continue
+    echo "action bar button at $bar on $tgt"
+    click_at $bar
+    sleep 0.5
+    shot action-bar-chosen
+    click_at $tgt
+    sleep 2
+    shot action-bar-used
+    break
+  done
+fi
+
+# 4. Automatic turns until the rewards dialog shows, then its close button.
+seen=$(grep -c '^ready$' "$LOG")
+auto="$(grep '^tool button auto ' "$LOG" | tail -n 1 | awk '{print $4, $5}')"
+[ -n "$auto" ] && click_at $auto
+i=0
+while ! grep -q '^result ' "$LOG" && ! grep -q '^dialog button close ' "$LOG"; do
+  kill -0 "$GPID" 2>/dev/null || break
+  i=$((i + 1)); [ "$i" -gt 1200 ] && break
+  # A new player turn, or five quiet seconds (the switch may not have taken): automatic again.
+  if [ -n "$auto" ] && { [ "$(grep -c '^ready$' "$LOG")" -gt "$seen" ] || [ $((i % 20)) -eq 0 ]; }; then
+    seen=$(grep -c '^ready$' "$LOG")
+    click_at $auto
+  fi
+  sleep 0.25
+done
+sleep 1
+shot rewards
+close="$(centre "dialog button std0")"
+[ -n "$close" ] || close="$(centre "dialog button close")"
+[ -n "$close" ] && click_at $close
+wait_for '^result ' || true
+grep '^result ' "$LOG" | tail -n 1
+sleep 1.5
+shot arena-won
+
+# 5. Close the program, start it again, main menu to arena: the same wave with its mark.
+kill "$GPID"; wait "$GPID" 2>/dev/null; GPID=""
+sleep 0.5
+start_game 2
+wait_for '^menu button Arena ' || { echo "no main menu after the restart"; exit 1; }
+sleep 1
+click_at $(centre "menu button Arena")
+wait_for '^arena encounter 0 ' || { echo "no arena after the restart"; exit 1; }
+sleep 1.5
+# The counters are the list title's tooltip: the mouse rests on the title for the last picture.
+xdotool mousemove $(centre "arena title")
+sleep 2
+shot arena-again
+grep '^arena encounter' "$LOG"
+
+ARN="$PROG/saves/arena/10000001/arn.txt"
+[ -f "$ARN" ] || { echo "no $ARN"; exit 1; }
+grep -E '^(total_wins|won_encs)=' "$ARN"
+wins="$(sed -n 's/^total_wins=//p' "$ARN")"
+won="$(sed -n 's/^won_encs=//p' "$ARN")"
+if [ "$wins" = 1 ] && [ -n "$won" ] && [ $((won & 1)) -eq 1 ] && grep -q '^arena encounter 0 .* won=1$' "$LOG"; then
+  echo "the run holds the win: total_wins=1, encounter 0 won"
+  exit 0
+fi
+echo "the run does not hold the win"
+exit 1
