@@ -20,7 +20,10 @@
 #include "items/arn_state.h"
 #include "rules/hr.h"
 #include "rules/mon.h"
+#include "sheets/lvup_dlg.h"
+#include "sheets/pty_fmt_dlg.h"
 #include "sheets/u_bar.h"
+#include "sheets/u_dlg.h"
 #include "units/itm_line.h"
 #include "units/u_pics.h"
 #include "units/u_pty.h"
@@ -431,3 +434,11 @@ void encs_dlg_t::command(int32_t id)
 }
 
 encs_dlg_t* encs_dlg() { return encs_dlg_cpp::the_dlg; }
+
+void encs_dlg_bind()
+{
+    arn_dlg_hooks_t& h = arn_dlg_hooks();
+    h.char_sheet = [](unit_t& u) { u_dlg_show(u, nullptr); };
+    h.lvup = [](unit_t& u) { return lvup_run(u, lvm_lvup); };
+    h.formation = [] { pty_fmt_dlg_open(); };
+}

@@ -130,5 +130,7 @@ const char* encs_dlg_trace_name(int32_t cmd);
 bool arn_trace_on();
 // Arena trace bind: with the trace switch set, battle turns, orders and modal dialogs are printed.
 void arn_trace_bind();
+// Encounters dialog bind: the member sheet, level-up and formation buttons open their dialogs.
+void encs_dlg_bind();
 // Arena trace dialog: the dialog's buttons and encounter rows printed under the trace switch.
 void arn_trace_dlg(const encs_dlg_t& d);

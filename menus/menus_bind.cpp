@@ -20,4 +20,5 @@ void menus_bind()
     adv_files_bind();
     arn_save_bind();
     arn_trace_bind();
+    encs_dlg_bind();
 }
