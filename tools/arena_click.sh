@@ -184,9 +184,10 @@ grep '^arena encounter' "$LOG"
 
 ARN="$PROG/saves/arena/10000001/arn.txt"
 [ -f "$ARN" ] || { echo "no $ARN"; exit 1; }
-grep -E '^(total_wins|won_encs)=' "$ARN"
-wins="$(sed -n 's/^total_wins=//p' "$ARN")"
-won="$(sed -n 's/^won_encs=//p' "$ARN")"
+# The program writes its text files with CR LF line ends.
+grep -E '^(total_wins|won_encs)=' "$ARN" | tr -d '\r'
+wins="$(tr -d '\r' <"$ARN" | sed -n 's/^total_wins=//p')"
+won="$(tr -d '\r' <"$ARN" | sed -n 's/^won_encs=//p')"
 if [ "$wins" = 1 ] && [ -n "$won" ] && [ $((won & 1)) -eq 1 ] && grep -q '^arena encounter 0 .* won=1$' "$LOG"; then
   echo "the run holds the win: total_wins=1, encounter 0 won"
   exit 0
