@@ -388,6 +388,8 @@ void btl_after_act(unit_t& u, const btl_order_t& o) {
     g_ord_plan.aoe_cells.clear();
     g_ord_plan.orders.clear();
     g_ord_plan.hover_text = Str{};
+    if (g_ord_scene.plan_dropped)
+        g_ord_scene.plan_dropped();
 }
 
 void btl_orders_bind() {
