@@ -182,8 +182,11 @@ void btl_player_turn(unit_t& u) {
     if (g_ord_scene.act_bar)
         g_ord_scene.act_bar(&u);
     g_ord_plan.input_off = false;
+    // A unit that has walked this turn may not walk again: without movement cells no move, and
+    // no move before an attack, is planned that the round loop would refuse.
     g_ord_plan.mov_cells.clear();
-    bf_move_range(u, &g_ord_plan.mov_cells, nullptr);
+    if (u_can_use_act(u, fid::pwr_ord_move))
+        bf_move_range(u, &g_ord_plan.mov_cells, nullptr);
     // Without a scene to wait in, nobody can answer: the automatic battle plays on.
     if (!g_ord_scene.run_frame)
         btl_st().auto_turn = 1;
@@ -385,6 +388,8 @@ void btl_after_act(unit_t& u, const btl_order_t& o) {
     g_ord_plan.aoe_cells.clear();
     g_ord_plan.orders.clear();
     g_ord_plan.hover_text = Str{};
+    if (g_ord_scene.plan_dropped)
+        g_ord_scene.plan_dropped();
 }
 
 void btl_orders_bind() {

@@ -32,6 +32,7 @@ struct btl_ord_scene_t {
     std::function<void(unit_t& u, const btl_order_t& o)> melee_end;  // a melee lunge's offset and mark reset
     std::function<bool()> alt_held;                               // Alt held (empty: false)
     std::function<void(const Str& t, const unit_t& u, uint32_t colour, uint32_t flags)> float_text;  // (empty: unit_float_text)
+    std::function<void()> plan_dropped;                           // the plan emptied after an order
 };
 // Battle order scene hooks: the one set.
 btl_ord_scene_t& btl_ord_scene();

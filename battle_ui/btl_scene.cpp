@@ -18,6 +18,7 @@
 #include "battle/btl_walk.h"
 #include "battle_ui/act_bar.h"
 #include "battle_ui/btl_opts.h"
+#include "battle_ui/btl_orders.h"
 #include "units/u_eqpts.h"
 #include "battle_ui/main_ui.h"
 #include "gui/btn.h"
@@ -234,6 +235,7 @@ void _btl_scene_t::build_log()
 
 void _btl_scene_t::resume()
 {
+    btl_scene_drop_plan(true);
     btl_input_off = true;
     path_cells.clear();
     aoe_cells.clear();
@@ -274,6 +276,7 @@ void _btl_scene_t::leave()
     def_act_marks_clear();
     notice = Str();
     btl_hover_u = nullptr;
+    btl_plan().hover_u = nullptr;
     main_ui().last_unit = nullptr;
     hover = pt_none;
     last = pt_none;
@@ -486,6 +489,7 @@ void _btl_scene_t::step_end(unit_t&)
     aoe_cells.clear();
     rng_cells.clear();
     orders.clear();
+    btl_scene_drop_plan(false);
     def_act_marks_clear();
 }
 

@@ -216,5 +216,8 @@ int32_t btl_cursor_num(int32_t kind);
 bool btl_scene_map_click(_btl_scene_t& s, const ui_msg_t& m, wnd_t* sender);
 // Battle scene orders bind: the order hooks the scene serves.
 void btl_scene_orders_bind();
+// Battle scene drop plan: the planned path, area, orders and hover text emptied; with all, also
+// the selection, the hovered unit, and input off.
+void btl_scene_drop_plan(bool all);
 // Path tint of a path cell: by the order's step flag, else the cell's step value.
 uint32_t btl_path_tint(bool step, int32_t step_value);

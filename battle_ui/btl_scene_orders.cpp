@@ -43,6 +43,22 @@ void _btl_scene_t::sync_plan()
     btl_input_off = p.input_off;
 }
 
+void btl_scene_drop_plan(bool all)
+{
+    btl_plan_t& p = btl_plan();
+    p.path_cells.clear();
+    p.aoe_cells.clear();
+    p.orders.clear();
+    p.hover_text = Str();
+    if (!all)
+        return;
+    p.rng_cells.clear();
+    p.sel_act = 0;
+    p.sel_arg = 0;
+    p.hover_u = nullptr;
+    p.input_off = true;
+}
+
 void _btl_scene_t::on_hover_changed()
 {
     btl_plan_hover(hover);
@@ -94,4 +110,14 @@ void btl_scene_orders_bind()
         btl_ani().cur_mark = {-1, -1};
     };
     o.wait_anis = [] { btl_wait_blocking(); };
+    // The frame copies the plan only while the player plans: what an order empties goes from the
+    // scene too, or the order's tip text and plan stay on screen through the next units' turns.
+    o.plan_dropped = [] {
+        if (_btl_scene_t* s = btl_cur_scene()) {
+            s->path_cells.clear();
+            s->aoe_cells.clear();
+            s->orders.clear();
+        }
+        btl_hover_text = Str();
+    };
 }

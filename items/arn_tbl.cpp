@@ -119,7 +119,9 @@ const arn_sub_t& arn_sub_by_id(int32_t id)
 int32_t arn_upd_lv_cost(int32_t n)
 {
     if (n <= 0) return 0;
-    return sat(int64_t(n) * n * 200 / 100);
+    // n n 200 / 100 is 2 n n; above 32,768 it leaves int32 (and n n 200 leaves int64 near the top).
+    if (n > 32768) return static_cast<int32_t>(i32_max);
+    return sat(int64_t(n) * n * 2);
 }
 
 int32_t arn_upd_total_cost(int32_t n)

@@ -44,7 +44,11 @@ protected:
         for (int32_t id : {fob, melee}) {
             act_t& a = static_cast<act_t&>(*pwr_new(id, true));
             a.rng = 1, a.atk = 1, a.def = 1, a.cost = 3;
+            a.flags |= 0x4;  // held by every unit
         }
+        // Walking is an order every unit may give until it has walked this turn.
+        act_t& mv = static_cast<act_t&>(*pwr_new(fid::pwr_ord_move, true));
+        mv.flags |= 0x4, mv.rng = -12, mv.cost = 2;
         act_t& b = static_cast<act_t&>(*pwr_new(bolt, true));
         b.rng = 6, b.atk = 2, b.def = 1, b.cost = 3;
         act_t& m = static_cast<act_t&>(*pwr_new(mode, true));
@@ -188,6 +192,49 @@ TEST_F(BtlOrders, WaitEndsOnlyOnOrdersAutoOrResult)
     btl_player_turn(*hero);
     EXPECT_EQ(btl_st().result, 2);
     EXPECT_FALSE(btl_plan().input_off) << "a finished battle leaves input as it was";
+}
+
+// After its one walk of the turn the unit plans no second move, neither alone nor before an attack:
+// the round loop would refuse it and hand the same unit its turn again.
+TEST_F(BtlOrders, AfterTheWalkNoMoveIsPlanned)
+{
+    at("orc", {2, 2}, 1);  // next to the hero
+    at("imp", {5, 2}, 1);  // reachable only after a move
+    // In a running battle scene the rules look at what the unit has done this turn.
+    btl_hooks().scene_current = [] { return true; };
+    hero->btl.act_lv = 4;
+    ASSERT_TRUE(u_can_use_act(*hero, fid::pwr_ord_move));
+    hero->btl.turn_flags |= 0x1;
+    ASSERT_FALSE(u_can_use_act(*hero, fid::pwr_ord_move));
+    // the enemy next to it stays in the unit's default-action cells, as at the start of a decision
+    def_act_marks_build(*hero);
+    ASSERT_EQ(def_act_at({2, 2}), fob);
+    std::vector<std::string> plans;
+    std::vector<bool> handled;
+    int32_t frames = 0;
+    btl_ord_scene().run_frame = [&] {
+        ++frames;
+        if (frames == 1) {
+            for (pt_t c : {pt_t{3, 3}, pt_t{5, 2}, pt_t{2, 2}}) {
+                btl_plan_hover(c);
+                plans.push_back(planned());
+            }
+            btl_plan_hover({5, 2});
+            handled.push_back(btl_map_click(click(UI_LBTN_UP)));
+        } else if (frames == 2) {
+            btl_plan_hover({2, 2});
+            handled.push_back(btl_map_click(click(UI_LBTN_UP)));
+        } else {
+            btl_st().auto_turn = 1;
+        }
+    };
+    btl_player_turn(*hero);
+    btl_st().auto_turn = 0;
+    EXPECT_TRUE(btl_plan().mov_cells.empty());
+    EXPECT_EQ(plans, (std::vector<std::string>{"", "", "383@2,2"})) << "free cell, far enemy, near enemy";
+    EXPECT_EQ(handled, (std::vector<bool>{false, true})) << "the click on the far enemy commits nothing";
+    ASSERT_EQ(hero->btl.orders.size(), 1u);
+    EXPECT_EQ(hero->btl.orders[0].id, fob);
 }
 
 TEST_F(BtlOrders, RightClickCancelsTheSelectionElseOpensTheMenu)

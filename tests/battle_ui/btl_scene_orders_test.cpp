@@ -33,6 +33,7 @@
 #include "maps/loc_bundled.h"
 #include "maps/loc_gen.h"
 #include "maps/map_opts.h"
+#include "rules/pwr_facts.h"
 #include "support/hook_census_gen.h"
 
 namespace btl_scene_orders_test {
@@ -264,6 +265,46 @@ TEST_F(BtlSceneOrders, TheRunnersMapIsLentToTheSceneForTheBattle)
     EXPECT_EQ(s->map, nullptr);
     EXPECT_EQ(lent.width(), 24) << "the runner's map outlives the scene's hold";
     btl_st().map = nullptr;
+}
+
+// Ending the turn on the unit's own cell: once the order has run, neither its tip text nor the plan
+// stays on screen while the other units act (the mouse still rests on the unit).
+TEST_F(BtlSceneOrders, AnOrdersTipTextAndPlanGoWhenItHasRun)
+{
+    const bool simple = show_simple_act_tip;
+    show_simple_act_tip = true;
+    // The card builder lives above this folder: the power's name stands in for its card.
+    pwr_svc().act_text = [](const Pwr& p, uint32_t) { return p.n; };
+    btl_hooks().step_begin(*hero, false);
+    Str tip_before;
+    int32_t frames = 0;
+    btl_ord_scene().run_frame = [&] {
+        ++frames;
+        if (frames == 1) {
+            hover_cell(hero->pos);
+            s->draw();
+            s->cell_tip(tip_before);
+        } else if (frames == 2) {
+            release(UI_LBTN_UP);
+        } else {
+            btl_st().auto_turn = 1;
+        }
+    };
+    btl_hooks().player_turn(*hero);
+    ASSERT_EQ(hero->btl.orders.size(), 1u);
+    EXPECT_EQ(hero->btl.orders[0].id, fid::pwr_ord_end_turn);
+    const std::string end_turn = u8(pwr_by_id(fid::pwr_ord_end_turn).n);
+    EXPECT_NE(u8(tip_before).find(end_turn), std::string::npos) << u8(tip_before);
+    btl_run_queued(*hero);
+    btl_hooks().step_end(*hero);
+    s->draw();
+    Str tip_after;
+    s->cell_tip(tip_after);
+    EXPECT_EQ(u8(tip_after).find(end_turn), std::string::npos) << u8(tip_after);
+    EXPECT_NE(u8(tip_after).find(u8(hero->name)), std::string::npos) << "the unit under the mouse keeps its tip";
+    EXPECT_TRUE(btl_hover_text.empty());
+    EXPECT_TRUE(s->orders.empty());
+    show_simple_act_tip = simple;
 }
 
 }  // namespace btl_scene_orders_test

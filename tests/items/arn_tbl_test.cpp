@@ -83,7 +83,8 @@ TEST_F(ArnTblTest, GloryPricesAndTotals)
         int32_t n, lv_cost, total;
     };
     for (const row_t& r : {row_t{-4, 0, 0}, row_t{0, 0, 0}, row_t{1, 2, 2}, row_t{2, 8, 10}, row_t{3, 18, 28},
-                           row_t{4, 32, 60}, row_t{5, 50, 110}, row_t{1500, 4500000, INT32_MAX},
+                           row_t{4, 32, 60}, row_t{5, 50, 110}, row_t{1500, 4500000, INT32_MAX}, row_t{32767, 2147352578, INT32_MAX},
+                           row_t{32768, INT32_MAX, INT32_MAX},
                            row_t{INT32_MAX, INT32_MAX, INT32_MAX}}) {
         EXPECT_EQ(arn_upd_lv_cost(r.n), r.lv_cost) << "level " << r.n;
         EXPECT_EQ(arn_upd_total_cost(r.n), r.total) << "levels 1.." << r.n;
