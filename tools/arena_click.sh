@@ -6,7 +6,8 @@
 # last screenshot. A screenshot follows each step. The program prints what the script needs under
 # OMBRATH_ARENA_TRACE (button centres, encounter rows, unit cells at a player turn, results).
 # Exit 0 only when "saves/arena/10000001/arn.txt" holds total_wins=1 and the won bit.
-# Usage: tools/arena_click.sh; BUILD_DIR (default build), OUT_DIR (default: a new folder, printed).
+# Usage: tools/arena_click.sh; BUILD_DIR (default build), OUT_DIR (default: a new folder, printed),
+# BTL_TS (the battle cell size in pixels, default 48).
 set -u
 cd "$(dirname "$0")/.."
 BUILD_DIR="${BUILD_DIR:-build}"
@@ -25,6 +26,9 @@ done
 PROG="$OUT_DIR/prog"
 rm -rf "$PROG"
 cp -r "$BUILD_DIR/game" "$PROG"
+# At the default 96-pixel cells the view shows about ten columns and the arena's sides start
+# further apart: a smaller battle cell (BTL_TS, default 48) puts a foe in view for the blow.
+printf '[Main]\r\nbtl_ts=%s\r\n' "${BTL_TS:-48}" >"$PROG/config.ini"
 
 d=90
 while [ -e "/tmp/.X11-unix/X$d" ] || [ -e "/tmp/.X$d-lock" ]; do d=$((d + 1)); done
@@ -85,7 +89,10 @@ shot battle
 # 3. A move cell, then the nearest enemy (move and attack), then an action-bar button on an enemy.
 turn="$(last_turn)"
 who="$(echo "$turn" | awk '/^turn /{print $2; exit}')"
-cell="$(echo "$turn" | awk '/^free cell /{print $6, $7; exit}')"
+# The walk goes toward the nearest enemy when that cell is on the visible map, so that a foe comes
+# into view for the blow; else to a free cell beside the unit.
+cell="$(echo "$turn" | awk '/^toward cell / && $5>=0 && $5<975 && $6>=0 && $6<740 {print $5, $6; exit}')"
+[ -n "$cell" ] || cell="$(echo "$turn" | awk '/^free cell /{print $6, $7; exit}')"
 answered=0
 if [ -n "$cell" ]; then
   answered=1
