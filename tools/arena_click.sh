@@ -91,7 +91,7 @@ turn="$(last_turn)"
 who="$(echo "$turn" | awk '/^turn /{print $2; exit}')"
 # The walk goes toward the nearest enemy when that cell is on the visible map, so that a foe comes
 # into view for the blow; else to a free cell beside the unit.
-cell="$(echo "$turn" | awk '/^toward cell / && $5>=0 && $5<975 && $6>=0 && $6<740 {print $5, $6; exit}')"
+cell="$(echo "$turn" | awk '/^toward cell / && $6>=0 && $6<975 && $7>=0 && $7<740 {print $6, $7; exit}')"
 [ -n "$cell" ] || cell="$(echo "$turn" | awk '/^free cell /{print $6, $7; exit}')"
 answered=0
 if [ -n "$cell" ]; then
