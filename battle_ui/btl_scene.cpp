@@ -217,20 +217,28 @@ void _btl_scene_t::build_log()
 {
     if (live(log_host))
         return;
-    // The log lies over the map's lower left corner.
+    // The log lies over the map's lower left corner. Its lines sit in a host the mouse passes
+    // through, so the cells under them stay hovered and clickable; only the button bar below
+    // them takes the mouse.
     const rect_t a = main_ui_map_area();
     const int32_t w = std::min(a.w - 16, 560), h = 160;
-    std::unique_ptr<wnd_t> host = ui_new_wnd();
     const rect_t r{a.x + 8, a.y + a.h - h - 8, w, h};
-    ui_setup_wnd(host.get(), 0, &ui_desktop_wnd(), &r, 0, 0, nullptr);
+    std::unique_ptr<wnd_t> host = ui_new_wnd();
+    ui_setup_wnd(host.get(), ws_mouse_through, &ui_desktop_wnd(), &r, 0, 0, nullptr);
     log_host = ui_create_reg(std::move(host));
-    log_bar = log_panel_new(log_host);
+    std::unique_ptr<wnd_t> bar_host = ui_new_wnd();
+    ui_setup_wnd(bar_host.get(), 0, &ui_desktop_wnd(), &r, 0, 0, nullptr);
+    log_bar_host = ui_create_reg(std::move(bar_host));
+    log_bar = log_panel_new(log_bar_host);
     log_view = log_view_new(log_host);
-    // The panel is as tall as the view's lines and the bar under them.
-    const int32_t fit = log_view->rect().h + log_bar->rect().h;
-    log_host->set_client_size(w, fit);
-    log_host->move(r.x, a.y + a.h - fit - 8);
+    // The lines, then the bar right under them, at the bottom of the map.
+    const int32_t vh = log_view->rect().h, bh = log_bar->rect().h;
+    log_host->set_client_size(w, vh);
+    log_host->move(r.x, a.y + a.h - vh - bh - 8);
     log_host->layout();
+    log_bar_host->set_client_size(w, bh);
+    log_bar_host->move(r.x, a.y + a.h - bh - 8);
+    log_bar_host->layout();
 }
 
 void _btl_scene_t::resume()
@@ -257,6 +265,8 @@ void _btl_scene_t::resume()
     rebuild_units();
     if (live(log_host)) {
         log_host->show(show_log != 0);
+        if (live(log_bar_host))
+            log_bar_host->show(show_log != 0);
         log_bind_btl(log_view, log_bar, &btl_log);
         log_panel_alpha(log_view);
     }

@@ -97,7 +97,8 @@ public:
     wnd_t* btn_loc = nullptr;     // tool bar: locate the current unit
     wnd_t* btn_flee = nullptr;    // tool bar: flee
     wnd_t* tool_bar = nullptr;    // tool bar window
-    wnd_t* log_host = nullptr;    // battle log panel holding the view and its button bar
+    wnd_t* log_host = nullptr;    // battle log lines' host, transparent to the mouse
+    wnd_t* log_bar_host = nullptr; // battle log button bar's host, under the lines
     wnd_t* log_view = nullptr;    // battle log view
     wnd_t* log_bar = nullptr;     // battle log button bar
     std::vector<pt_t> mov_cells;  // cells the current unit can move to

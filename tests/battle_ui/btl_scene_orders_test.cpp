@@ -53,7 +53,7 @@ protected:
         btl_orders_bind();
         btl_ts = 48;
         show_bf_pnl_r = 0;
-        show_log = 0;
+        show_log = log_shown;
         edge_vp_scroll = false;
         btl_wait_ms = 0;
         crt_srand(4949);
@@ -120,6 +120,7 @@ protected:
     _btl_scene_t* s = nullptr;
     unit_t* hero = nullptr;
     unit_t* foe = nullptr;
+    int32_t log_shown = 0;  // the battle log panel on screen
 
 private:
     btl_plan_t plan_;
@@ -305,6 +306,68 @@ TEST_F(BtlSceneOrders, AnOrdersTipTextAndPlanGoWhenItHasRun)
     EXPECT_TRUE(btl_hover_text.empty());
     EXPECT_TRUE(s->orders.empty());
     show_simple_act_tip = simple;
+}
+
+TEST_F(BtlSceneOrders, WithTheLogSwitchedOffNoPartOfItsPanelShows)
+{
+    ASSERT_TRUE(s->log_host != nullptr && s->log_bar_host != nullptr);
+    EXPECT_FALSE(s->log_host->shown());
+    EXPECT_FALSE(s->log_bar_host->shown());
+}
+
+// The log panel lies over the map: its lines let the mouse through to the cells under them,
+// while its button bar keeps the mouse for itself.
+class BtlSceneOrdersLog : public BtlSceneOrders {
+protected:
+    BtlSceneOrdersLog() { log_shown = 1; }
+};
+
+TEST_F(BtlSceneOrdersLog, ACellUnderTheLogLinesIsWalkedToAndTheBarStillScrolls)
+{
+    ASSERT_TRUE(s->log_host != nullptr && s->log_bar_host != nullptr);
+    ASSERT_TRUE(s->log_host->shown());
+    ASSERT_TRUE(s->log_bar_host->shown());
+    auto* view = dynamic_cast<_log_mmo_t*>(s->log_view);
+    auto* bar = dynamic_cast<lv_t*>(s->log_bar);
+    ASSERT_TRUE(view != nullptr && bar != nullptr);
+    btl_hooks().step_begin(*hero, false);
+    btl_plan().input_off = false;
+    bf_move_range(*hero, &btl_plan().mov_cells, nullptr);
+    pt_t to = pt_none;
+    for (const pt_t c : btl_plan().mov_cells)
+        if (cheb_dist(c, hero->pos) == 1 && c != foe->pos)
+            to = c;
+    ASSERT_NE(to, pt_none);
+    // The panel is moved so that its lines cover the cell, the bar right under them.
+    const rect_t cr = btl_cell_rect(*s->vp, to, 1);
+    const pt_t mid{cr.x + cr.w / 2, cr.y + cr.h / 2};
+    s->log_host->move(mid.x - 40, mid.y - 40);
+    s->log_bar_host->move(mid.x - 40, s->log_host->rect().y + s->log_host->rect().h);
+    ASSERT_TRUE(view->rect().contains(mid));
+
+    hover_cell(to);
+    EXPECT_EQ(ui_hover_wnd(), current_scene_wnd()) << "the lines do not take the mouse";
+    EXPECT_EQ(s->hover, to);
+    press(UI_LBTN_DOWN);
+    release(UI_LBTN_UP);
+    ASSERT_EQ(hero->btl.orders.size(), 1u) << "the click under the lines gave the order";
+    EXPECT_EQ(hero->btl.orders[0].id, fid::pwr_ord_move);
+    EXPECT_EQ((pt_t{hero->btl.orders[0].x, hero->btl.orders[0].y}), to);
+
+    // The bar's own items still take the click, and the map under them gets nothing.
+    for (int i = 0; i < 60; ++i)
+        log_add(u"line");
+    ASSERT_TRUE(view->need_v);
+    const int32_t end = view->scroll_y();
+    ASSERT_GT(end, 0);
+    key(0x4000004A);  // Home, through the window tree to the bar
+    EXPECT_EQ(view->scroll_y(), 0);
+    key(0x4000004D);  // End
+    EXPECT_EQ(view->scroll_y(), end);
+    click_item(bar, log_pi_top);
+    EXPECT_TRUE(wnd_is_ancestor(ui_hover_wnd(), s->log_bar_host)) << "the bar keeps the mouse";
+    EXPECT_EQ(view->scroll_y(), 0);
+    EXPECT_EQ(hero->btl.orders.size(), 1u) << "no order from a click on the bar";
 }
 
 }  // namespace btl_scene_orders_test
