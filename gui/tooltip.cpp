@@ -77,7 +77,8 @@ void set_tip_bg(tip_wnd_t& w) { w.set_bg(get_texture(Str(u"ui/tip_bg")), {2, 2, 
 // The set-up common to the program's tooltip window and init_tip.
 void setup(tip_wnd_t& w, uint32_t style)
 {
-    w.init(style, nullptr, nullptr, 0, 0, nullptr);
+    // Near a screen edge the tooltip may cover the mouse: it never takes the click.
+    w.init(style | ws_mouse_through, nullptr, nullptr, 0, 0, nullptr);
     set_tip_bg(w);
     w.mtext.flags |= mtf_no_hot;
     w.mtext.line_spacing = 4;

@@ -6,7 +6,8 @@
 # last screenshot. A screenshot follows each step. The program prints what the script needs under
 # OMBRATH_ARENA_TRACE (button centres, encounter rows, unit cells at a player turn, results).
 # Exit 0 only when "saves/arena/10000001/arn.txt" holds total_wins=1 and the won bit.
-# Usage: tools/arena_click.sh; BUILD_DIR (default build), OUT_DIR (default: a new folder, printed).
+# Usage: tools/arena_click.sh; BUILD_DIR (default build), OUT_DIR (default: a new folder, printed),
+# BTL_TS (the battle cell size in pixels, default 48).
 set -u
 cd "$(dirname "$0")/.."
 BUILD_DIR="${BUILD_DIR:-build}"
@@ -25,6 +26,9 @@ done
 PROG="$OUT_DIR/prog"
 rm -rf "$PROG"
 cp -r "$BUILD_DIR/game" "$PROG"
+# At the default 96-pixel cells the view shows about ten columns and the arena's sides start
+# further apart: a smaller battle cell (BTL_TS, default 48) puts a foe in view for the blow.
+printf '[Main]\r\nbtl_ts=%s\r\n' "${BTL_TS:-48}" >"$PROG/config.ini"
 
 d=90
 while [ -e "/tmp/.X11-unix/X$d" ] || [ -e "/tmp/.X$d-lock" ]; do d=$((d + 1)); done
@@ -85,7 +89,10 @@ shot battle
 # 3. A move cell, then the nearest enemy (move and attack), then an action-bar button on an enemy.
 turn="$(last_turn)"
 who="$(echo "$turn" | awk '/^turn /{print $2; exit}')"
-cell="$(echo "$turn" | awk '/^free cell /{print $6, $7; exit}')"
+# The walk goes toward the nearest enemy when that cell is on the visible map, so that a foe comes
+# into view for the blow; else to a free cell beside the unit.
+cell="$(echo "$turn" | awk '/^toward cell / && $6>=0 && $6<975 && $7>=0 && $7<740 {print $6, $7; exit}')"
+[ -n "$cell" ] || cell="$(echo "$turn" | awk '/^free cell /{print $6, $7; exit}')"
 answered=0
 if [ -n "$cell" ]; then
   answered=1
@@ -184,9 +191,10 @@ grep '^arena encounter' "$LOG"
 
 ARN="$PROG/saves/arena/10000001/arn.txt"
 [ -f "$ARN" ] || { echo "no $ARN"; exit 1; }
-grep -E '^(total_wins|won_encs)=' "$ARN"
-wins="$(sed -n 's/^total_wins=//p' "$ARN")"
-won="$(sed -n 's/^won_encs=//p' "$ARN")"
+# The program writes its text files with CR LF line ends.
+grep -E '^(total_wins|won_encs)=' "$ARN" | tr -d '\r'
+wins="$(tr -d '\r' <"$ARN" | sed -n 's/^total_wins=//p')"
+won="$(tr -d '\r' <"$ARN" | sed -n 's/^won_encs=//p')"
 if [ "$wins" = 1 ] && [ -n "$won" ] && [ $((won & 1)) -eq 1 ] && grep -q '^arena encounter 0 .* won=1$' "$LOG"; then
   echo "the run holds the win: total_wins=1, encounter 0 won"
   exit 0

@@ -296,3 +296,20 @@ TEST(TooltipPlace, EveryModeAndEveryScreenEdge)
 }
 
 }  // namespace
+
+// A tooltip kept on the screen near the bottom edge can cover the mouse: a click there still
+// reaches the window under it.
+TEST_F(TooltipTest, ClickThroughATooltipThatCoversTheMouse)
+{
+    wnd_t* low = make(u"Low button", {400, 808, 48, 40});
+    rest_over(412, 812);
+    ASSERT_TRUE(tip_visible());
+    const rect_t tr{tip_wnd().x, tip_wnd().y, tip_wnd().w, tip_wnd().h};
+    ASSERT_TRUE(tr.contains({412, 812})) << "the case needs a tooltip over the mouse";
+    EXPECT_EQ(ui_hover, low);
+    push_ui_event({UI_LBTN_DOWN, 412, 812});
+    frame();
+    push_ui_event({UI_LBTN_UP, 412, 812});
+    frame();
+    EXPECT_EQ(ui_clicked, low);
+}
