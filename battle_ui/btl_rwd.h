@@ -40,7 +40,7 @@ struct rwd_drop_t {
     int32_t itm = 0;     // item template id
 };
 
-// Monster loot flags: carries coins, drops treasure items, has its own treasure specification.
+// Monster loot flags: carries coins, drops treasure items, has its own treasure list.
 inline constexpr int32_t mlf_coins = 0x1;
 inline constexpr int32_t mlf_treasure = 0x2;
 inline constexpr int32_t mlf_own = 0x4;
@@ -61,7 +61,7 @@ struct rwd_hooks_t {
     // Monster level treasure: a treasure-dropping monster's items for a level and percentage
     // (empty: the loot generator's treasure for one unit).
     std::function<void(std::vector<itm2_t>& v, int32_t lv, int32_t pct)> mon_lv_treasure;
-    // Monster own treasure: the monster's treasure specification for a level and party size,
+    // Monster own treasure: the monster's own treasure list for a level and party size,
     // adding gold and items (empty: nothing).
     std::function<void(std::vector<itm2_t>& v, int32_t& gold, int32_t mon, int32_t lv, int32_t n)> mon_own_treasure;
     // Encounter level items: the encounter's level-based items (empty: nothing).
