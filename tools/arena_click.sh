@@ -30,19 +30,7 @@ cp -r "$BUILD_DIR/game" "$PROG"
 # further apart: a smaller battle cell (BTL_TS, default 48) puts a foe in view for the blow.
 printf '[Main]\r\nbtl_ts=%s\r\n' "${BTL_TS:-48}" >"$PROG/config.ini"
 
-d=90
-while [ -e "/tmp/.X11-unix/X$d" ] || [ -e "/tmp/.X$d-lock" ]; do d=$((d + 1)); done
-export DISPLAY=":$d"
-Xvfb "$DISPLAY" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-XPID=$!
-GPID=""
-finish() {
-  [ -n "$GPID" ] && kill "$GPID" 2>/dev/null
-  kill "$XPID" 2>/dev/null
-  wait 2>/dev/null
-}
-trap finish EXIT
-sleep 1
+. tools/xvfb_session.sh
 
 LOG=""
 start_game() {

@@ -21,20 +21,7 @@ for t in Xvfb xdotool import; do
 done
 [ -x "$BUILD_DIR/btl_try" ] || { echo "no $BUILD_DIR/btl_try: build the btl_try target"; exit 2; }
 
-# A free display number.
-d=90
-while [ -e "/tmp/.X11-unix/X$d" ] || [ -e "/tmp/.X$d-lock" ]; do d=$((d + 1)); done
-export DISPLAY=":$d"
-Xvfb "$DISPLAY" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-XPID=$!
-GPID=""
-finish() {
-  [ -n "$GPID" ] && kill "$GPID" 2>/dev/null
-  kill "$XPID" 2>/dev/null
-  wait 2>/dev/null
-}
-trap finish EXIT
-sleep 1
+. tools/xvfb_session.sh
 
 (cd "$BUILD_DIR/game" && exec "$BUILD_DIR/btl_try" "$SEED" "$LEVEL" "$SIZE") >"$LOG" 2>&1 &
 GPID=$!

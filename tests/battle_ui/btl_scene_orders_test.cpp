@@ -96,15 +96,7 @@ protected:
     }
     unit_t& put(std::unique_ptr<unit_t> p, int32_t side, pt_t want)
     {
-        units.push_back(std::move(p));
-        unit_t& u = *units.back();
-        u.btl.side = side;
-        u.pos = bf_free_cell_near(want);
-        u.btl_start();
-        btl_st().units.push_back(&u);
-        btl_st().init_order.push_back(&u);
-        (side == 0 ? btl_st().side_a : btl_st().side_b).push_back(&u);
-        return u;
+        return btl_put_unit(units, std::move(p), side, want);
     }
     // The mouse over the middle of a cell; the scene sees the new hovered cell.
     void hover_cell(pt_t c)
