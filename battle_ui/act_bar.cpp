@@ -14,16 +14,16 @@
 #include "base/align.h"
 #include "base/live_objs.h"
 #include "base/text_rec.h"
-#include "battle/act_run.h"
-#include "battle/btl_can_use.h"
+#include "battle/orders/act_run.h"
+#include "battle/orders/btl_can_use.h"
 #include "rules/act_grp.h"
 #include "rules/pwr.h"
 #include "battle_ui/act_menu.h"
 #include "battle_ui/main_ui.h"
 #include "gui/cbo.h"
-#include "units/u_pwr_q.h"
-#include "units/u_roster.h"
-#include "units/unit.h"
+#include "units/powers/u_pwr_q.h"
+#include "units/make/u_roster.h"
+#include "units/record/unit.h"
 
 namespace act_bar_cpp {
 

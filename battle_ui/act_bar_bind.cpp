@@ -2,15 +2,15 @@
 // bar, shown for the unit whose order is awaited, its messages turned into orders, and the
 // question for an order's argument.
 #include "app/ui_msg.h"
-#include "battle/btl_state.h"
+#include "battle/loop/btl_state.h"
 #include "battle_ui/act_bar.h"
 #include "battle_ui/act_menu.h"
 #include "battle_ui/btl_orders.h"
 #include "battle_ui/main_ui.h"
 #include "gui/wnd.h"
 #include "rules/pwr.h"
-#include "units/u_pwr_q.h"
-#include "units/unit.h"
+#include "units/powers/u_pwr_q.h"
+#include "units/record/unit.h"
 
 namespace act_bar_bind_cpp {
 

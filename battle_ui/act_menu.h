@@ -9,7 +9,7 @@
 
 #include "base/geom.h"
 #include "base/str.h"
-#include "units/u_part.h"
+#include "units/record/u_part.h"
 
 class itm2_t;
 class li_t;

@@ -5,11 +5,11 @@
 #include <limits>
 
 #include "battle_ui/btl_runner.h"
-#include "battle_ui/btl_rwd.h"
-#include "items/arn_state.h"
-#include "items/arn_tbl.h"
+#include "battle_ui/battle_rewards.h"
+#include "items/arena/arn_state.h"
+#include "items/arena/arn_tbl.h"
 #include "items/stock.h"
-#include "units/itm_line.h"
+#include "units/ui/itm_line.h"
 
 void arn_tbl_bind()
 {

@@ -4,14 +4,14 @@
 #include <iterator>
 
 #include "app/scene.h"
-#include "battle/btl_aura.h"
-#include "battle/btl_hooks.h"
-#include "battle/btl_state.h"
+#include "battle/field/btl_aura.h"
+#include "battle/loop/btl_hooks.h"
+#include "battle/loop/btl_state.h"
 #include "battle_ui/act_bar.h"
 #include "battle_ui/btl_ani.h"
 #include "battle_ui/arn_tbl_bind.h"
 #include "battle_ui/btl_runner.h"
-#include "battle_ui/btl_rwd.h"
+#include "battle_ui/battle_rewards.h"
 #include "battle_ui/btl_scene.h"
 #include "battle_ui/btl_vp.h"
 #include "gui/log.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "gui/dlg.h"
-#include "units/u_calc_atk.h"
+#include "units/stats/u_calc_atk.h"
 
 class bar_t;
 class _trk_t;

@@ -3,7 +3,7 @@
 #include "app/game_mode.h"
 #include "app/scene.h"
 #include "base/text_rec.h"
-#include "battle/btl_vis.h"
+#include "battle/field/btl_vis.h"
 #include "maps/loc_tile.h"
 #include "maps/pass_tbl.h"
 #include "maps/tmap.h"

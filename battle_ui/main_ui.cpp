@@ -10,8 +10,8 @@
 #include "gui/mmo.h"
 #include "gui/wnd.h"
 #include "gui/wnd_frame.h"
-#include "units/u_pics.h"
-#include "units/unit.h"
+#include "units/make/u_pics.h"
+#include "units/record/unit.h"
 
 namespace {
 

@@ -5,14 +5,14 @@
 #include "app/run_loop.h"
 #include "base/text_rec.h"
 #include "battle_ui/btl_runner.h"
-#include "battle_ui/btl_rwd.h"
+#include "battle_ui/battle_rewards.h"
 #include "battle_ui/btl_scene.h"
 #include "gui/box.h"
 #include "gui/btn.h"
 #include "gui/dlg.h"
 #include "gui/log.h"
 #include "rules/enc_scripted.h"
-#include "units/itm_lv.h"
+#include "units/ui/itm_lv.h"
 
 namespace rwd_dlg {
 

@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "base/rnd.h"
-#include "battle/btl_deploy.h"
-#include "battle/btl_state.h"
-#include "battle/pty_form.h"
+#include "battle/loop/btl_deploy.h"
+#include "battle/loop/btl_state.h"
+#include "battle/loop/pty_form.h"
 #include "items/itm.h"
 #include "items/itm_db.h"
 #include "pillar_map.h"
-#include "units/u_pty.h"
-#include "units/unit.h"
+#include "units/party/u_pty.h"
+#include "units/record/unit.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include "bundled_bench.h"
 #include "gui/wnd_frame.h"
 #include "gui_stage.h"
-#include "items/arn_state.h"
+#include "items/arena/arn_state.h"
 #include "menus/arn_scene.h"
 #include "menus/arn_wave.h"
 #include "menus/encs_dlg.h"
-#include "units/u_pty.h"
-#include "units/unit.h"
+#include "units/party/u_pty.h"
+#include "units/record/unit.h"
 
 namespace {
 

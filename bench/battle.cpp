@@ -15,14 +15,14 @@
 #include <string>
 
 #include "base/path.h"
-#include "battle/btl_hooks.h"
-#include "battle/btl_light.h"
-#include "battle/btl_loop.h"
-#include "battle/btl_move.h"
-#include "battle/btl_state.h"
+#include "battle/loop/btl_hooks.h"
+#include "battle/field/btl_light.h"
+#include "battle/loop/btl_loop.h"
+#include "battle/field/btl_move.h"
+#include "battle/loop/btl_state.h"
 #include "gui/log.h"
 #include "rules/hr.h"
-#include "units/u_stat_q.h"
+#include "units/stats/u_stat_q.h"
 #include "units/unit_hooks.h"
 #include "support/btl_sim.h"
 
@@ -160,7 +160,7 @@ BENCHMARK(BM_move_costs_path)->Unit(benchmark::kMicrosecond);
 
 // Auras: 30 units on two sides, ten of them spreading an aura or a song; one refresh after one
 // unit stepped in or out of reach (the others keep their lists, so they are not recalculated).
-#include "battle/btl_aura.h"
+#include "battle/field/btl_aura.h"
 #include "bundled_bench.h"
 #include "rules/cond.h"
 #include "rules/pwr.h"
@@ -276,7 +276,7 @@ BENCHMARK(BM_ai_take_turn)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 #include <chrono>
 
-#include "battle/btl_ai.h"
+#include "battle/ai/btl_ai.h"
 
 namespace bench_ai_score {
 

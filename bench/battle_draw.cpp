@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "battle/btl_state.h"
+#include "battle/loop/btl_state.h"
 #include "battle_ui/act_bar.h"
 #include "battle_ui/battle_ui_bind.h"
 #include "battle_ui/btl_opts.h"
@@ -19,10 +19,10 @@
 #include "rules/act_grp.h"
 #include "rules/pwr.h"
 #include "sheets/pwr_text.h"
-#include "units/u_conds.h"
-#include "units/u_opts.h"
-#include "units/u_stat_q.h"
-#include "units/unit.h"
+#include "units/combat/u_conds.h"
+#include "units/record/u_opts.h"
+#include "units/stats/u_stat_q.h"
+#include "units/record/unit.h"
 
 namespace {
 

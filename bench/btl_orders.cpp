@@ -5,15 +5,15 @@
 #include <memory>
 #include <vector>
 
-#include "battle/btl_defact.h"
-#include "battle/btl_move.h"
-#include "battle/btl_state.h"
+#include "battle/field/default_marks.h"
+#include "battle/field/btl_move.h"
+#include "battle/loop/btl_state.h"
 #include "battle_ui/btl_orders.h"
 #include "maps/loc_tile.h"
 #include "maps/tmap.h"
 #include "rules/pwr.h"
-#include "units/u_stat_q.h"
-#include "units/unit.h"
+#include "units/stats/u_stat_q.h"
+#include "units/record/unit.h"
 
 namespace {
 

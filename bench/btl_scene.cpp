@@ -13,14 +13,14 @@
 #include "app/platform_sdl.h"
 #include "app/scene.h"
 #include "base/lang.h"
-#include "battle/btl_state.h"
+#include "battle/loop/btl_state.h"
 #include "battle_ui/btl_opts.h"
 #include "battle_ui/btl_scene.h"
 #include "btl_scene_stage.h"
 #include "draw_env.h"
 #include "maps/map_opts.h"
 #include "maps/tmap.h"
-#include "units/unit.h"
+#include "units/record/unit.h"
 
 namespace {
 

@@ -6,14 +6,14 @@
 #include <memory>
 #include <vector>
 
-#include "battle/btl_defact.h"
-#include "battle/btl_state.h"
+#include "battle/field/default_marks.h"
+#include "battle/loop/btl_state.h"
 #include "items/itm.h"
 #include "items/itm_db.h"
 #include "pillar_map.h"
 #include "rules/pwr.h"
-#include "units/u_stat_q.h"
-#include "units/unit.h"
+#include "units/stats/u_stat_q.h"
+#include "units/record/unit.h"
 
 namespace {
 

@@ -21,12 +21,12 @@
 #include "items/loot.h"
 #include "items/stock.h"
 #include "rules/session.h"
-#include "units/bag_wnd.h"
-#include "units/itm_line.h"
-#include "units/pty_load.h"
-#include "units/u_stat_q.h"
-#include "units/u_pty.h"
-#include "units/unit.h"
+#include "units/ui/bag_wnd.h"
+#include "units/ui/itm_line.h"
+#include "units/party/pty_load.h"
+#include "units/stats/u_stat_q.h"
+#include "units/party/u_pty.h"
+#include "units/record/unit.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "menus/roster_files.h"
 #include "menus/save_tree.h"
 #include "rules/u_bld.h"
-#include "units/u_pty.h"
-#include "units/unit.h"
+#include "units/party/u_pty.h"
+#include "units/record/unit.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include "base/lua_sc.h"
 #include "base/rnd.h"
 #include "tests/support/bundled_unit_rules.h"
-#include "units/u_lv_dev.h"
-#include "units/u_rand_pc.h"
-#include "units/u_xp.h"
-#include "units/unit.h"
+#include "units/progress/u_lv_dev.h"
+#include "units/make/u_rand_pc.h"
+#include "units/progress/u_xp.h"
+#include "units/record/unit.h"
 
 namespace {
 

@@ -9,15 +9,15 @@
 #include "menus/cfg_keys.h"
 #include "menus/save_tree.h"
 #include "base/lua_sc.h"
-#include "items/arn_state.h"
+#include "items/arena/arn_state.h"
 #include "items/items_bind.h"
 #include "items/itm.h"
 #include "menus/arn_save.h"
 #include "menus/roster_files.h"
 #include "rules/pwr.h"
 #include "rules/rconst.h"
-#include "units/u_pty.h"
-#include "units/unit.h"
+#include "units/party/u_pty.h"
+#include "units/record/unit.h"
 #include "units/unit_hooks.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include "base/lang.h"
 #include "base/lua_sc.h"
 #include "rules/cls.h"
-#include "units/u_cls.h"
-#include "units/unit.h"
+#include "units/progress/u_cls.h"
+#include "units/record/unit.h"
 
 namespace {
 

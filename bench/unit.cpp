@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "base/str.h"
-#include "units/unit.h"
+#include "units/record/unit.h"
 
 namespace {
 

@@ -27,18 +27,18 @@
 #include "rules/u_bld.h"
 #include "sheets/spl_slots.h"
 #include "tests/support/bundled_unit_rules.h"
-#include "units/u_atk_info.h"
-#include "units/u_atks.h"
-#include "units/u_dmg.h"
-#include "units/u_gen.h"
-#include "units/u_itm_eff.h"
-#include "units/u_lv_dev.h"
-#include "units/u_pwr_q.h"
-#include "units/u_save.h"
-#include "units/u_skls.h"
-#include "units/u_stat_calc.h"
-#include "units/u_stat_q.h"
-#include "units/unit.h"
+#include "units/combat/u_atk_info.h"
+#include "units/combat/u_atks.h"
+#include "units/combat/u_dmg.h"
+#include "units/make/u_gen.h"
+#include "units/stats/u_itm_eff.h"
+#include "units/progress/u_lv_dev.h"
+#include "units/powers/u_pwr_q.h"
+#include "units/save/u_save.h"
+#include "units/progress/u_skls.h"
+#include "units/stats/u_stat_calc.h"
+#include "units/stats/u_stat_q.h"
+#include "units/record/unit.h"
 
 namespace {
 
@@ -623,7 +623,7 @@ BENCHMARK(BM_RecalcMagicItems)->Arg(0)->Arg(8)->Unit(benchmark::kMicrosecond);
 #include "items/itm.h"
 #include "sheets/sheet_opts.h"
 #include "sheets/u_sheet.h"
-#include "units/u_names.h"
+#include "units/make/u_names.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "base/kv_doc.h"
 #include "base/utf.h"
 #include "rules/session.h"
-#include "units/adv_cfg.h"
-#include "units/btl_diff.h"
+#include "units/save/adv_cfg.h"
+#include "units/save/btl_diff.h"
 #include "fuzz_texts.h"
 
 namespace adv_cfg_fuzz {

@@ -15,8 +15,8 @@
 #include "menus/adv_files.h"
 #include "rules/session.h"
 #include "story/guild.h"
-#include "units/adv_cfg.h"
-#include "units/u_pty.h"
+#include "units/save/adv_cfg.h"
+#include "units/party/u_pty.h"
 #include "world/adv_state.h"
 
 namespace {

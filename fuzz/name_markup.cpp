@@ -11,9 +11,9 @@
 #include "base/debug_out.h"
 #include "base/utf.h"
 #include "items/itm2.h"
-#include "units/itm_line.h"
-#include "units/u_names.h"
-#include "units/unit.h"
+#include "units/ui/itm_line.h"
+#include "units/make/u_names.h"
+#include "units/record/unit.h"
 #include "units/unit_hooks.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include "base/kv_doc.h"
 #include "base/txt.h"
 #include "base/utf.h"
-#include "units/u_pty.h"
-#include "units/u_pty_old.h"
-#include "units/u_recruits.h"
+#include "units/party/u_pty.h"
+#include "units/save/u_pty_old.h"
+#include "units/make/u_recruits.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

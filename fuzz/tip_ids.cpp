@@ -11,8 +11,8 @@
 #include "base/debug_out.h"
 #include "base/utf.h"
 #include "sheets/tip_resolve.h"
-#include "units/u_names.h"
-#include "units/unit.h"
+#include "units/make/u_names.h"
+#include "units/record/unit.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -8,8 +8,8 @@
 #include "base/debug_out.h"
 #include "base/kv_doc.h"
 #include "base/utf.h"
-#include "units/u_save.h"
-#include "units/unit.h"
+#include "units/save/u_save.h"
+#include "units/record/unit.h"
 #include "unit_round.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

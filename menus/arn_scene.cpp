@@ -17,16 +17,16 @@
 #include "gui/menu.h"
 #include "gui/wnd.h"
 #include "gui/wnd_note.h"
-#include "items/arn_state.h"
+#include "items/arena/arn_state.h"
 #include "menus/arn_save.h"
 #include "menus/encs_dlg.h"
 #include "rules/enc.h"
 #include "rules/ex_info.h"
 #include "rules/session.h"
 #include "sheets/u_bar.h"
-#include "units/u_opts.h"
-#include "units/u_pty.h"
-#include "units/unit.h"
+#include "units/record/u_opts.h"
+#include "units/party/u_pty.h"
+#include "units/record/unit.h"
 
 namespace arn_scene_cpp {
 

@@ -11,16 +11,16 @@
 #include "app/scene.h"
 #include "app/scr_map.h"
 #include "base/utf.h"
-#include "battle/btl_hooks.h"
-#include "battle/btl_move.h"
-#include "battle/btl_query.h"
-#include "battle/btl_state.h"
+#include "battle/loop/btl_hooks.h"
+#include "battle/field/btl_move.h"
+#include "battle/field/btl_query.h"
+#include "battle/loop/btl_state.h"
 #include "battle_ui/act_bar.h"
 #include "battle_ui/btl_scene.h"
 #include "gui/dlg.h"
 #include "menus/encs_dlg.h"
-#include "units/u_stat_q.h"
-#include "units/unit.h"
+#include "units/stats/u_stat_q.h"
+#include "units/record/unit.h"
 
 namespace arn_trace_cpp {
 

@@ -11,14 +11,14 @@
 #include "base/str_fmt.h"
 #include "base/text_rec.h"
 #include "battle_ui/btl_runner.h"
-#include "items/arn_state.h"
-#include "items/arn_tbl.h"
+#include "items/arena/arn_state.h"
+#include "items/arena/arn_tbl.h"
 #include "menus/arn_save.h"
 #include "rules/mon.h"
-#include "units/pty_gold.h"
-#include "units/u_pty.h"
-#include "units/unit.h"
-#include "units/u_xp.h"
+#include "units/party/pty_gold.h"
+#include "units/party/u_pty.h"
+#include "units/record/unit.h"
+#include "units/progress/u_xp.h"
 
 namespace arn_wave {
 

@@ -8,7 +8,7 @@
 #include "base/dice.h"
 #include "base/ini.h"
 #include "base/snippet.h"
-#include "battle/btl_rule_opts.h"
+#include "battle/loop/btl_rule_opts.h"
 #include "battle_ui/btl_opts.h"
 #include "business/bus_opts.h"
 #include "gui/gui_opts.h"
@@ -18,7 +18,7 @@
 #include "scenes/scn_opts.h"
 #include "sheets/sheet_opts.h"
 #include "story/qst_opts.h"
-#include "units/u_opts.h"
+#include "units/record/u_opts.h"
 #include "world/wld_opts.h"
 
 int32_t cfg_ver = 10;

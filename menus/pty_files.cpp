@@ -7,7 +7,7 @@
 #include "base/path.h"
 #include "menus/save_tree.h"
 #include "menus/ver_files.h"
-#include "units/u_save.h"
+#include "units/save/u_save.h"
 
 namespace pty_files {
 

@@ -16,12 +16,12 @@
 #include "menus/save_tree.h"
 #include "menus/ver_files.h"
 #include "platform/fs.h"
-#include "units/game_vars.h"
-#include "units/u_pty.h"
-#include "units/u_pty_old.h"
-#include "units/u_recruits.h"
-#include "units/u_save.h"
-#include "units/unit.h"
+#include "units/save/game_vars.h"
+#include "units/party/u_pty.h"
+#include "units/save/u_pty_old.h"
+#include "units/make/u_recruits.h"
+#include "units/save/u_save.h"
+#include "units/record/unit.h"
 
 namespace roster_files {
 

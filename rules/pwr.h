@@ -79,7 +79,7 @@ public:
     // Action kind: 1 for a plain power; an action gives 2 with flags2 0x20, else 0.
     virtual int32_t act_kind() const { return 1; }
     // Damage type for a unit (may be null): lowest type bit of the first damage term, 0 without
-    // terms, -1 for a term without a type (units/u_act_props.cpp).
+    // terms, -1 for a term without a type (units/combat/u_act_props.cpp).
     int32_t dmg_type(const unit_t* u) const;
     // Spell: the spell an action casts (0 none).
     virtual int32_t spl() const { return 0; }
@@ -141,7 +141,7 @@ public:
     // Minimum caster level: 2 x lv() - 1.
     int32_t min_cl() const { return 2 * lv() - 1; }
 
-    // What the action does for a unit (null: the record's own values); units/u_act_props.cpp.
+    // What the action does for a unit (null: the record's own values); units/combat/u_act_props.cpp.
     // Unit range: codes -12 and -1 resolved unless kept, scaled for 0x200000, breath range.
     int32_t u_rng(const unit_t* u, bool keep_codes) const;
     // Unit area of effect: 1085 under "hr_mus_skl", -5 widened by power 56, breath area.

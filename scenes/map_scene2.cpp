@@ -11,7 +11,7 @@
 #include "app/run_loop.h"
 #include "app/tex.h"
 #include "base/num.h"
-#include "battle/btl_light.h"
+#include "battle/field/btl_light.h"
 #include "battle_ui/cell_text.h"
 #include "gui/drag_wnd.h"
 #include "gui/tooltip.h"

@@ -5,7 +5,7 @@
 #include "sheets/pwr_text.h"
 #include "sheets/tip_ids.h"
 #include "sheets/tip_resolve.h"
-#include "units/itm_line.h"
+#include "units/ui/itm_line.h"
 
 void act_menu_sheets_bind()
 {

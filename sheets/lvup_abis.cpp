@@ -11,8 +11,8 @@
 #include "rules/rconst.h"
 #include "sheets/lvup_dlg.h"
 #include "sheets/tip_resolve.h"
-#include "units/abi_presets.h"
-#include "units/u_cls.h"
+#include "units/progress/abi_presets.h"
+#include "units/progress/u_cls.h"
 
 namespace lvup_abis_cpp {
 

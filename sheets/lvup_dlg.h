@@ -12,8 +12,8 @@
 #include "gui/dlg_lv.h"
 #include "gui/tabs.h"
 #include "sheets/pwr_picker.h"
-#include "units/lvup_svc.h"
-#include "units/unit.h"
+#include "units/progress/lvup_svc.h"
+#include "units/record/unit.h"
 
 class btn_t;
 class edt_t;

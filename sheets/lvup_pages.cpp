@@ -18,13 +18,13 @@
 #include "sheets/lvup_dlg.h"
 #include "sheets/lvup_pick.h"
 #include "sheets/tip_resolve.h"
-#include "units/lvup_skls.h"
-#include "units/u_cls.h"
-#include "units/u_gen.h"
-#include "units/u_lv_choices.h"
-#include "units/u_lv_dev.h"
-#include "units/u_prereq.h"
-#include "units/u_skls.h"
+#include "units/ui/lvup_skls.h"
+#include "units/progress/u_cls.h"
+#include "units/make/u_gen.h"
+#include "units/progress/u_lv_choices.h"
+#include "units/progress/u_lv_dev.h"
+#include "units/progress/u_prereq.h"
+#include "units/progress/u_skls.h"
 
 namespace lvup_pages_cpp {
 

@@ -6,13 +6,13 @@
 
 #include "app/run_loop.h"
 #include "base/text_rec.h"
-#include "battle/btl_tgt.h"
+#include "battle/field/btl_tgt.h"
 #include "battle_ui/btl_scene.h"
 #include "battle_ui/u_signs.h"
 #include "gui/dlg.h"
 #include "sheets/u_bar.h"
-#include "units/u_pwr_q.h"
-#include "units/unit.h"
+#include "units/powers/u_pwr_q.h"
+#include "units/record/unit.h"
 
 namespace pcs_sel_dlg_cpp {
 

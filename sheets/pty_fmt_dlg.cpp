@@ -6,15 +6,15 @@
 #include "app/run_loop.h"
 #include "app/tex.h"
 #include "base/text_rec.h"
-#include "battle/pty_form.h"
+#include "battle/loop/pty_form.h"
 #include "gui/bar.h"
 #include "gui/ctl_fact.h"
 #include "gui/dlg.h"
 #include "sheets/u_bar.h"
-#include "units/u_pics.h"
-#include "units/u_pty.h"
-#include "units/u_roster.h"
-#include "units/unit.h"
+#include "units/make/u_pics.h"
+#include "units/party/u_pty.h"
+#include "units/make/u_roster.h"
+#include "units/record/unit.h"
 
 namespace pty_fmt_dlg_cpp {
 

@@ -12,9 +12,9 @@
 #include "rules/cls.h"
 #include "rules/pwr.h"
 #include "rules/pwr_name.h"
-#include "units/u_facts.h"
-#include "units/u_pwr_name.h"
-#include "units/unit.h"
+#include "units/stats/u_facts.h"
+#include "units/powers/u_pwr_name.h"
+#include "units/record/unit.h"
 
 namespace pwr_picker_cpp {
 

@@ -20,13 +20,13 @@
 #include "sheets/pwr_text.h"
 #include "sheets/sheet_opts.h"
 #include "sheets/tip_hooks.h"
-#include "units/u_cls.h"
-#include "units/u_gen.h"
-#include "units/u_lv_dev.h"
-#include "units/u_part.h"
-#include "units/u_pwr_q.h"
-#include "units/u_pwrs.h"
-#include "units/unit.h"
+#include "units/progress/u_cls.h"
+#include "units/make/u_gen.h"
+#include "units/progress/u_lv_dev.h"
+#include "units/record/u_part.h"
+#include "units/powers/u_pwr_q.h"
+#include "units/powers/u_pwrs.h"
+#include "units/record/unit.h"
 
 namespace spl_slots_cpp {
 

@@ -20,10 +20,10 @@
 #include "rules/vocab.h"
 #include "sheets/tip_hooks.h"
 #include "sheets/tip_resolve.h"
-#include "units/itm_line.h"
-#include "units/u_cmp.h"
-#include "units/u_lv_choices.h"
-#include "units/u_skls.h"
+#include "units/ui/itm_line.h"
+#include "units/make/u_cmp.h"
+#include "units/progress/u_lv_choices.h"
+#include "units/progress/u_skls.h"
 
 namespace tip_kinds_cpp {
 

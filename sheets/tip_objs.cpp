@@ -17,14 +17,14 @@
 #include "sheets/sheet_opts.h"
 #include "sheets/tip_hooks.h"
 #include "sheets/tip_resolve.h"
-#include "units/itm_line.h"
-#include "units/u_cls.h"
-#include "units/u_cmp.h"
-#include "units/u_names.h"
-#include "units/u_pics.h"
-#include "units/u_skls.h"
-#include "units/u_stat_q.h"
-#include "units/unit.h"
+#include "units/ui/itm_line.h"
+#include "units/progress/u_cls.h"
+#include "units/make/u_cmp.h"
+#include "units/make/u_names.h"
+#include "units/make/u_pics.h"
+#include "units/progress/u_skls.h"
+#include "units/stats/u_stat_q.h"
+#include "units/record/unit.h"
 
 namespace tip_objs_cpp {
 

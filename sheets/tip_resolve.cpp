@@ -22,14 +22,14 @@
 #include "sheets/tip_hooks.h"
 #include "sheets/u_sheet.h"
 #include "sheets/u_sheet_secs.h"
-#include "units/u_stat_q.h"
-#include "units/unit.h"
-#include "units/u_names.h"
-#include "units/u_pwr_q.h"
-#include "units/pty_load.h"
-#include "units/u_roster.h"
-#include "units/u_cmp.h"
-#include "units/u_lv_choices.h"
+#include "units/stats/u_stat_q.h"
+#include "units/record/unit.h"
+#include "units/make/u_names.h"
+#include "units/powers/u_pwr_q.h"
+#include "units/party/pty_load.h"
+#include "units/make/u_roster.h"
+#include "units/make/u_cmp.h"
+#include "units/progress/u_lv_choices.h"
 
 namespace tip_resolve_cpp {
 

@@ -13,9 +13,9 @@
 #include "sheets/u_bar.h"
 #include "sheets/u_sheet.h"
 #include "sheets/u_xs_strip.h"
-#include "units/itm_line.h"
-#include "units/u_pty.h"
-#include "units/unit.h"
+#include "units/ui/itm_line.h"
+#include "units/party/u_pty.h"
+#include "units/record/unit.h"
 
 namespace u_dlg_cpp {
 

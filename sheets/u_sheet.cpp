@@ -7,9 +7,9 @@
 #include "base/text_rec.h"
 #include "sheets/sheet_opts.h"
 #include "sheets/u_sheet_secs.h"
-#include "units/u_names.h"
-#include "units/u_stat_q.h"
-#include "units/unit.h"
+#include "units/make/u_names.h"
+#include "units/stats/u_stat_q.h"
+#include "units/record/unit.h"
 
 namespace {
 

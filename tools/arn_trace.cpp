@@ -8,7 +8,7 @@
 
 #include "base/path.h"
 #include "base/utf.h"
-#include "items/arn_state.h"
+#include "items/arena/arn_state.h"
 #include "items/items_bind.h"
 #include "items/itm.h"
 #include "menus/arn_save.h"
@@ -17,8 +17,8 @@
 #include "rules/pwr.h"
 #include "rules/rconst.h"
 #include "tools/trace_texts.h"
-#include "units/u_pty.h"
-#include "units/unit.h"
+#include "units/party/u_pty.h"
+#include "units/record/unit.h"
 #include "units/unit_hooks.h"
 
 namespace arn_trace {

@@ -12,14 +12,14 @@
 #include "app/game_mode.h"
 #include "base/rnd.h"
 #include "base/utf.h"
-#include "battle/btl_flee.h"
-#include "battle/btl_state.h"
+#include "battle/loop/btl_flee.h"
+#include "battle/loop/btl_state.h"
 #include "tools/trace_battle.h"
 #include "tools/trace_texts.h"
-#include "units/u_eqpts.h"
-#include "units/u_pty.h"
-#include "units/u_stat_q.h"
-#include "units/unit.h"
+#include "units/record/u_eqpts.h"
+#include "units/party/u_pty.h"
+#include "units/stats/u_stat_q.h"
+#include "units/record/unit.h"
 
 namespace flee_trace {
 

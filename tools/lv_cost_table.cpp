@@ -9,8 +9,8 @@
 #include "app/game_mode.h"
 #include "rules/lv_cost.h"
 #include "rules/session.h"
-#include "units/u_pty.h"
-#include "units/unit.h"
+#include "units/party/u_pty.h"
+#include "units/record/unit.h"
 
 namespace {
 

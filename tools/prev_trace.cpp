@@ -11,19 +11,19 @@
 
 #include "base/rnd.h"
 #include "base/utf.h"
-#include "battle/battle_bind.h"
-#include "battle/btl_mnv.h"
-#include "battle/btl_prev.h"
-#include "battle/btl_roll.h"
-#include "battle/btl_state.h"
-#include "battle/btl_tgt.h"
+#include "battle/loop/battle_bind.h"
+#include "battle/orders/maneuvers.h"
+#include "battle/ai/action_preview.h"
+#include "battle/resolve/btl_roll.h"
+#include "battle/loop/btl_state.h"
+#include "battle/field/btl_tgt.h"
 #include "gui/log.h"
 #include "maps/tmap.h"
 #include "tests/support/bundled_unit_rules.h"
 #include "tools/trace_texts.h"
-#include "units/u_lv_dev.h"
-#include "units/u_stat_q.h"
-#include "units/unit.h"
+#include "units/progress/u_lv_dev.h"
+#include "units/stats/u_stat_q.h"
+#include "units/record/unit.h"
 
 namespace prev_trace {
 

@@ -13,10 +13,10 @@
 
 #include "base/rnd.h"
 #include "base/utf.h"
-#include "battle/act_ctx.h"
-#include "battle/act_run.h"
-#include "battle/btl_res.h"
-#include "battle/btl_state.h"
+#include "battle/orders/act_ctx.h"
+#include "battle/orders/act_run.h"
+#include "battle/resolve/resolution.h"
+#include "battle/loop/btl_state.h"
 #include "gui/log.h"
 #include "rules/cond.h"
 #include "rules/fixed_ids.h"
@@ -24,9 +24,9 @@
 #include "tools/trace_battle.h"
 #include "tools/trace_texts.h"
 #include "rules/cond.h"
-#include "units/u_conds.h"
-#include "units/u_lv_dev.h"
-#include "units/unit.h"
+#include "units/combat/u_conds.h"
+#include "units/progress/u_lv_dev.h"
+#include "units/record/unit.h"
 
 namespace res_trace {
 

@@ -11,10 +11,10 @@
 
 #include "base/rnd.h"
 #include "base/utf.h"
-#include "battle/act_ctx.h"
-#include "battle/btl_query.h"
-#include "battle/btl_rmod.h"
-#include "battle/btl_state.h"
+#include "battle/orders/act_ctx.h"
+#include "battle/field/btl_query.h"
+#include "battle/resolve/roll_modifiers.h"
+#include "battle/loop/btl_state.h"
 #include "gui/log.h"
 #include "maps/geo.h"
 #include "rules/fixed_ids.h"
@@ -22,9 +22,9 @@
 #include "rules/pwr.h"
 #include "tools/trace_battle.h"
 #include "tools/trace_texts.h"
-#include "units/u_dmg.h"
-#include "units/u_stat_q.h"
-#include "units/unit.h"
+#include "units/combat/u_dmg.h"
+#include "units/stats/u_stat_q.h"
+#include "units/record/unit.h"
 
 namespace rmod_trace {
 

@@ -15,12 +15,12 @@
 
 #include "base/rnd.h"
 #include "base/utf.h"
-#include "battle/battle_bind.h"
-#include "battle/btl_area.h"
-#include "battle/btl_hooks.h"
-#include "battle/btl_loop.h"
-#include "battle/btl_state.h"
-#include "battle/btl_summ.h"
+#include "battle/loop/battle_bind.h"
+#include "battle/field/btl_area.h"
+#include "battle/loop/btl_hooks.h"
+#include "battle/loop/btl_loop.h"
+#include "battle/loop/btl_state.h"
+#include "battle/orders/btl_summ.h"
 #include "items/itm.h"
 #include "rules/mon.h"
 #include "rules/pwr.h"
@@ -28,7 +28,7 @@
 #include "tests/support/bundled_unit_rules.h"
 #include "tools/trace_battle.h"
 #include "tools/trace_texts.h"
-#include "units/unit.h"
+#include "units/record/unit.h"
 
 namespace {
 

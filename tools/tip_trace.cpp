@@ -17,8 +17,8 @@
 #include "sheets/tip_resolve.h"
 #include "tests/support/bundled_unit_rules.h"
 #include "tools/trace_texts.h"
-#include "units/u_names.h"
-#include "units/unit.h"
+#include "units/make/u_names.h"
+#include "units/record/unit.h"
 
 namespace tip_trace {
 

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "battle/battle_bind.h"
+#include "battle/loop/battle_bind.h"
 #include "maps/tmap.h"
-#include "units/unit.h"
+#include "units/record/unit.h"
 #include "units/unit_hooks.h"
 
 // Open field of w x h cells.

@@ -16,10 +16,10 @@
 #include "gui/box.h"
 #include "gui/log.h"
 #include "maps/map_opts.h"
-#include "units/u_dmg.h"
-#include "units/u_pty.h"
-#include "units/u_stat_q.h"
-#include "units/unit.h"
+#include "units/combat/u_dmg.h"
+#include "units/party/u_pty.h"
+#include "units/stats/u_stat_q.h"
+#include "units/record/unit.h"
 #include "world/wld_opts.h"
 
 int32_t game_day = 1;

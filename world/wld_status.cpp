@@ -5,10 +5,10 @@
 #include "base/mk_state.h"
 #include "base/snippet.h"
 #include "scenes/scn_opts.h"
-#include "units/pty_gold.h"
-#include "units/pty_load.h"
-#include "units/u_pty.h"
-#include "units/unit.h"
+#include "units/party/pty_gold.h"
+#include "units/party/pty_load.h"
+#include "units/party/u_pty.h"
+#include "units/record/unit.h"
 #include "world/wld_clock.h"
 
 sts_hooks_t& sts_hooks()

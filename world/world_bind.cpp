@@ -2,9 +2,9 @@
 
 #include "battle_ui/btl_runner.h"
 #include "maps/loc_gen.h"
-#include "units/bank_ops.h"
-#include "units/pty_gold.h"
-#include "units/u_pty.h"
+#include "units/party/bank_ops.h"
+#include "units/party/pty_gold.h"
+#include "units/party/u_pty.h"
 #include "world/wld_clock.h"
 
 void world_bind()

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "base/rnd.h"
-#include "battle/act_ctx.h"
-#include "battle/act_run.h"
+#include "battle/orders/act_ctx.h"
+#include "battle/orders/act_run.h"
 #include "battle/btl_test_util.h"
 #include "gui/log.h"
 #include "rules/hr.h"

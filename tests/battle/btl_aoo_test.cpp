@@ -5,10 +5,10 @@
 #include <functional>
 #include <regex>
 
-#include "battle/btl_aoo.h"
-#include "battle/btl_valid.h"
+#include "battle/orders/btl_aoo.h"
+#include "battle/resolve/btl_valid.h"
 #include "rules/fixed_ids.h"
-#include "units/u_pwr_q.h"
+#include "units/powers/u_pwr_q.h"
 
 namespace btl_aoo_test {
 

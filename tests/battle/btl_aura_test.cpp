@@ -6,18 +6,18 @@
 #include <string>
 #include <vector>
 
-#include "battle/battle_bind.h"
-#include "battle/btl_aura.h"
+#include "battle/loop/battle_bind.h"
+#include "battle/field/btl_aura.h"
 #include "battle/btl_hit_fixture.h"
-#include "battle/btl_hooks.h"
+#include "battle/loop/btl_hooks.h"
 #include "rules/cond.h"
-#include "units/u_stat_calc.h"
-#include "units/u_calc_atk.h"
-#include "units/u_pwr_q.h"
-#include "units/u_skls.h"
+#include "units/stats/u_stat_calc.h"
+#include "units/stats/u_calc_atk.h"
+#include "units/powers/u_pwr_q.h"
+#include "units/progress/u_skls.h"
 #include "units/unit_hooks.h"
 #include "gui/log.h"
-#include "battle/btl_loop.h"
+#include "battle/loop/btl_loop.h"
 
 namespace {
 

@@ -8,15 +8,15 @@
 #include <vector>
 
 #include "base/lua_test_util.h"
-#include "battle/btl_can_use.h"
-#include "battle/btl_hooks.h"
-#include "battle/btl_state.h"
-#include "battle/btl_valid.h"
+#include "battle/orders/btl_can_use.h"
+#include "battle/loop/btl_hooks.h"
+#include "battle/loop/btl_state.h"
+#include "battle/resolve/btl_valid.h"
 #include "rules/cond.h"
 #include "rules/pwr.h"
 #include "support/hook_census_gen.h"
-#include "units/u_stat_q.h"
-#include "units/unit.h"
+#include "units/stats/u_stat_q.h"
+#include "units/record/unit.h"
 
 namespace btl_can_use_test {
 

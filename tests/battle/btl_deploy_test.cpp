@@ -6,8 +6,8 @@
 
 #include "base/debug_out.h"
 #include "base/rnd.h"
-#include "battle/btl_deploy.h"
-#include "battle/btl_state.h"
+#include "battle/loop/btl_deploy.h"
+#include "battle/loop/btl_state.h"
 #include "btl_test_util.h"
 #include "rules/rconst.h"
 

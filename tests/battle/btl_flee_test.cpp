@@ -15,14 +15,14 @@
 #include "base/lua_test_util.h"
 #include "base/rnd.h"
 #include "base/str_test_util.h"
-#include "battle/btl_flee.h"
-#include "battle/btl_loop.h"
+#include "battle/loop/btl_flee.h"
+#include "battle/loop/btl_loop.h"
 #include "btl_test_util.h"
 #include "rules/enc.h"
-#include "units/game_vars.h"
-#include "units/u_eqpts.h"
-#include "units/u_pty.h"
-#include "units/u_stat_q.h"
+#include "units/save/game_vars.h"
+#include "units/record/u_eqpts.h"
+#include "units/party/u_pty.h"
+#include "units/stats/u_stat_q.h"
 
 namespace btl_flee_test {
 

@@ -14,14 +14,14 @@
 
 #include "base/lua_test_util.h"
 #include "base/rnd.h"
-#include "battle/act_ctx.h"
-#include "battle/act_run.h"
-#include "battle/battle_bind.h"
-#include "battle/btl_follow.h"
-#include "battle/btl_res.h"
-#include "battle/btl_hp.h"
-#include "battle/btl_query.h"
-#include "battle/btl_roll.h"
+#include "battle/orders/act_ctx.h"
+#include "battle/orders/act_run.h"
+#include "battle/loop/battle_bind.h"
+#include "battle/orders/btl_follow.h"
+#include "battle/resolve/resolution.h"
+#include "battle/loop/btl_hp.h"
+#include "battle/field/btl_query.h"
+#include "battle/resolve/btl_roll.h"
 #include "battle/btl_test_util.h"
 #include "gui/log.h"
 #include "items/itm.h"
@@ -31,7 +31,7 @@
 #include "rules/pwr.h"
 #include "rules/skl.h"
 #include "support/hook_census_gen.h"
-#include "units/u_stat_q.h"
+#include "units/stats/u_stat_q.h"
 
 namespace btl_follow_fx {
 

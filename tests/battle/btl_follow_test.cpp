@@ -5,12 +5,12 @@
 #include <functional>
 #include <set>
 
-#include "battle/btl_aoo.h"
-#include "battle/btl_follow.h"
-#include "battle/btl_hooks.h"
-#include "battle/btl_roll.h"
+#include "battle/orders/btl_aoo.h"
+#include "battle/orders/btl_follow.h"
+#include "battle/loop/btl_hooks.h"
+#include "battle/resolve/btl_roll.h"
 #include "rules/fixed_ids.h"
-#include "units/u_skls.h"
+#include "units/progress/u_skls.h"
 
 namespace btl_follow_test {
 

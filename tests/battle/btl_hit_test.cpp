@@ -6,7 +6,7 @@
 #include "base/dice.h"
 #include "battle/btl_hit_fixture.h"
 #include "rules/fixed_ids.h"
-#include "units/u_dmg.h"
+#include "units/combat/u_dmg.h"
 
 namespace btl_hit_test {
 

@@ -12,9 +12,9 @@
 #include "base/rnd.h"
 #include "base/snippet.h"
 #include "base/utf.h"
-#include "battle/btl_area.h"
-#include "battle/btl_hooks.h"
-#include "battle/btl_itm_eff.h"
+#include "battle/field/btl_area.h"
+#include "battle/loop/btl_hooks.h"
+#include "battle/resolve/btl_itm_eff.h"
 #include "btl_test_util.h"
 #include "items/ie.h"
 #include "items/itm.h"
@@ -22,8 +22,8 @@
 #include "rules/cond.h"
 #include "support/hook_census_gen.h"
 #include "units/u_bundled_gen_fixture.h"
-#include "units/u_itm_eff.h"
-#include "units/u_stat_q.h"
+#include "units/stats/u_itm_eff.h"
+#include "units/stats/u_stat_q.h"
 
 namespace btl_itm_eff_test {
 

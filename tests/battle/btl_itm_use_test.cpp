@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "battle/act_run.h"
-#include "battle/btl_itm_use.h"
-#include "battle/btl_valid.h"
+#include "battle/orders/act_run.h"
+#include "battle/orders/btl_itm_use.h"
+#include "battle/resolve/btl_valid.h"
 #include "items/itm2.h"
-#include "units/u_pty.h"
+#include "units/party/u_pty.h"
 
 namespace {
 

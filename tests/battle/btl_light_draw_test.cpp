@@ -2,13 +2,13 @@
 
 #include <cstdlib>
 
-#include "battle/btl_bfo.h"
-#include "battle/btl_light.h"
+#include "battle/field/field_objects.h"
+#include "battle/field/btl_light.h"
 #include "battle/btl_test_util.h"
-#include "battle/btl_vis.h"
+#include "battle/field/btl_vis.h"
 #include "rules/fixed_ids.h"
 #include "rules/pwr.h"
-#include "battle/btl_rule_opts.h"
+#include "battle/loop/btl_rule_opts.h"
 #include "maps/map_opts.h"
 #include "rules/hr.h"
 

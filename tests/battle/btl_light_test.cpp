@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/rnd.h"
-#include "battle/btl_light.h"
+#include "battle/field/btl_light.h"
 #include "maps/map_opts.h"
 #include "rules/hr.h"
 

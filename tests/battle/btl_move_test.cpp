@@ -6,12 +6,12 @@
 
 #include "app/ani.h"
 #include "base/debug_out.h"
-#include "battle/btl_move.h"
-#include "battle/btl_query.h"
-#include "battle/btl_walk.h"
+#include "battle/field/btl_move.h"
+#include "battle/field/btl_query.h"
+#include "battle/field/btl_walk.h"
 #include "btl_test_util.h"
 #include "rules/hr.h"
-#include "units/u_stat_q.h"
+#include "units/stats/u_stat_q.h"
 
 namespace btl_move_test {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "battle/btl_query.h"
-#include "battle/btl_state.h"
+#include "battle/field/btl_query.h"
+#include "battle/loop/btl_state.h"
 #include "btl_test_util.h"
 #include "maps/dist_rule.h"
 

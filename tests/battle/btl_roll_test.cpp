@@ -7,13 +7,13 @@
 #include "base/rnd.h"
 #include "base/snippet.h"
 #include "base/str_test_util.h"
-#include "battle/btl_roll.h"
+#include "battle/resolve/btl_roll.h"
 #include "battle/roll_seed.h"
 #include "gui/log.h"
 #include "rules/pwr.h"
 #include "support/bundled_rules_test.h"
-#include "units/atk_info.h"
-#include "units/unit.h"
+#include "units/combat/atk_info.h"
+#include "units/record/unit.h"
 
 namespace btl_roll_test {
 

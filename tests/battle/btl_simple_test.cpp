@@ -3,11 +3,11 @@
 // orders) and the knock-back table, check and push.
 #include "btl_area_fixture.h"
 
-#include "battle/act_ctx.h"
-#include "battle/act_run.h"
-#include "battle/btl_move.h"
-#include "battle/btl_simple.h"
-#include "battle/btl_walk.h"
+#include "battle/orders/act_ctx.h"
+#include "battle/orders/act_run.h"
+#include "battle/field/btl_move.h"
+#include "battle/orders/btl_simple.h"
+#include "battle/field/btl_walk.h"
 
 namespace btl_simple_test {
 

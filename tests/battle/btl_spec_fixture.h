@@ -11,13 +11,13 @@
 
 #include "base/lua_test_util.h"
 #include "base/rnd.h"
-#include "battle/act_ctx.h"
-#include "battle/battle_bind.h"
-#include "battle/btl_area.h"
-#include "battle/btl_bfo.h"
-#include "battle/btl_hooks.h"
-#include "battle/btl_vis.h"
-#include "battle/btl_spec.h"
+#include "battle/orders/act_ctx.h"
+#include "battle/loop/battle_bind.h"
+#include "battle/field/btl_area.h"
+#include "battle/field/field_objects.h"
+#include "battle/loop/btl_hooks.h"
+#include "battle/field/btl_vis.h"
+#include "battle/orders/btl_spec.h"
 #include "battle/btl_test_util.h"
 #include "gui/log.h"
 #include "rules/aln.h"
@@ -26,7 +26,7 @@
 #include "rules/pwr.h"
 #include "rules/race.h"
 #include "support/hook_census_gen.h"
-#include "units/u_stat_q.h"
+#include "units/stats/u_stat_q.h"
 
 namespace btl_spec_fx {
 

@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "battle/btl_valid.h"
-#include "units/u_conds.h"
+#include "battle/resolve/btl_valid.h"
+#include "units/combat/u_conds.h"
 
 namespace {
 

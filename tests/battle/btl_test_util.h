@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "battle/btl_move.h"
-#include "battle/btl_state.h"
+#include "battle/field/btl_move.h"
+#include "battle/loop/btl_state.h"
 #include "maps/tmap.h"
-#include "units/unit.h"
+#include "units/record/unit.h"
 
 // A battle map drawn as rows: '#' a solid wall, 'w' blocks walking only, anything else plain.
 class text_map_t : public base_tmap_t {

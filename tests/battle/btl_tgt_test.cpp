@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "battle/btl_query.h"
-#include "battle/btl_rule_opts.h"
-#include "battle/btl_tgt.h"
+#include "battle/field/btl_query.h"
+#include "battle/loop/btl_rule_opts.h"
+#include "battle/field/btl_tgt.h"
 #include "btl_test_util.h"
 #include "maps/dist_rule.h"
 #include "maps/loc_tile.h"

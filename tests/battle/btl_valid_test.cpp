@@ -11,17 +11,17 @@
 #include "base/lua_test_util.h"
 #include "base/str_test_util.h"
 #include "base/text_rec.h"
-#include "battle/btl_can_use.h"
-#include "battle/btl_valid.h"
+#include "battle/orders/btl_can_use.h"
+#include "battle/resolve/btl_valid.h"
 #include "rules/cond.h"
 #include "rules/hr.h"
 #include "rules/pwr.h"
 #include "rules/race.h"
 #include "support/hook_census_gen.h"
-#include "units/u_conds.h"
-#include "units/u_pwr_q.h"
-#include "units/u_stat_q.h"
-#include "units/unit.h"
+#include "units/combat/u_conds.h"
+#include "units/powers/u_pwr_q.h"
+#include "units/stats/u_stat_q.h"
+#include "units/record/unit.h"
 
 namespace btl_valid_test {
 

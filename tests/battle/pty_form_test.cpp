@@ -2,7 +2,7 @@
 // custom grid and its bad contents), turns and facing as grids, and the placement on start cells:
 // exact and nearest tries, followers beside their owner, too few cells, and a seeded property that
 // every unit gets its own usable cell.
-#include "battle/pty_form.h"
+#include "battle/loop/pty_form.h"
 
 #include <gtest/gtest.h>
 
@@ -15,13 +15,13 @@
 #include "base/kv_doc.h"
 #include "base/rnd.h"
 #include "base/str_test_util.h"
-#include "battle/btl_deploy.h"
+#include "battle/loop/btl_deploy.h"
 #include "btl_test_util.h"
 #include "items/itm.h"
 #include "items/itm_db.h"
 #include "rules/cls.h"
 #include "rules/rconst.h"
-#include "units/u_pty.h"
+#include "units/party/u_pty.h"
 
 namespace pty_form_test {
 

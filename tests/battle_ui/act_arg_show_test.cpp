@@ -12,12 +12,12 @@
 #include "app/hooks.h"
 #include "app/run_loop.h"
 #include "app/screen.h"
-#include "battle/btl_itm_use.h"
+#include "battle/orders/btl_itm_use.h"
 #include "gui/tooltip.h"
 #include "gui/wnd_seams.h"
 #include "rules/fixed_ids.h"
 #include "sheets/tip_resolve.h"
-#include "units/u_pty.h"
+#include "units/party/u_pty.h"
 
 namespace act_arg_show_test {
 

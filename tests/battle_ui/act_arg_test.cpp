@@ -7,15 +7,15 @@
 
 #include "app/hooks.h"
 #include "app/run_loop.h"
-#include "battle/act_run.h"
-#include "battle/btl_can_use.h"
-#include "battle/btl_itm_use.h"
+#include "battle/orders/act_run.h"
+#include "battle/orders/btl_can_use.h"
+#include "battle/orders/btl_itm_use.h"
 #include "gui/box.h"
 #include "rules/cond.h"
 #include "rules/fixed_ids.h"
-#include "units/itm_line.h"
-#include "units/u_pty.h"
-#include "units/u_stat_q.h"
+#include "units/ui/itm_line.h"
+#include "units/party/u_pty.h"
+#include "units/stats/u_stat_q.h"
 
 namespace act_arg_test {
 

@@ -19,12 +19,12 @@
 #include "base/rnd.h"
 #include "base/str_test_util.h"
 #include "base/text_rec.h"
-#include "battle/btl_hooks.h"
-#include "battle/btl_light.h"
-#include "battle/btl_loop.h"
-#include "battle/btl_simple.h"
-#include "battle/btl_move.h"
-#include "battle/btl_state.h"
+#include "battle/loop/btl_hooks.h"
+#include "battle/field/btl_light.h"
+#include "battle/loop/btl_loop.h"
+#include "battle/orders/btl_simple.h"
+#include "battle/field/btl_move.h"
+#include "battle/loop/btl_state.h"
 #include "battle/btl_test_util.h"
 #include "battle_ui/act_bar.h"
 #include "battle_ui/act_menu.h"
@@ -48,7 +48,7 @@
 #include "sheets/act_menu_bind.h"
 #include "sheets/pwr_text.h"
 #include "support/hook_census_gen.h"
-#include "units/u_pty.h"
+#include "units/party/u_pty.h"
 
 namespace act_bar_kit {
 

@@ -7,7 +7,7 @@
 #include "app/run_loop.h"
 #include "rules/cond.h"
 #include "rules/fixed_ids.h"
-#include "units/u_pty.h"
+#include "units/party/u_pty.h"
 
 namespace act_bar_test {
 

@@ -8,13 +8,13 @@
 
 #include "base/lua_test_util.h"
 #include "battle_ui/btl_runner.h"
-#include "battle_ui/btl_rwd.h"
-#include "items/arn_state.h"
-#include "items/arn_tbl.h"
+#include "battle_ui/battle_rewards.h"
+#include "items/arena/arn_state.h"
+#include "items/arena/arn_tbl.h"
 #include "items/itm2.h"
 #include "items/stock.h"
 #include "support/hook_census_gen.h"
-#include "units/itm_line.h"
+#include "units/ui/itm_line.h"
 
 namespace arn_tbl_bind_test {
 

@@ -5,15 +5,15 @@
 #include <vector>
 
 #include "base/lua_test_util.h"
-#include "battle/btl_area.h"
-#include "battle/btl_light.h"
-#include "battle/btl_vis.h"
-#include "battle/btl_state.h"
+#include "battle/field/btl_area.h"
+#include "battle/field/btl_light.h"
+#include "battle/field/btl_vis.h"
+#include "battle/loop/btl_state.h"
 #include "battle_ui/battle_ui_bind.h"
 #include "gui/log.h"
 #include "battle_ui/btl_scene.h"
 #include "rules/hr.h"
-#include "units/u_gen.h"
+#include "units/make/u_gen.h"
 #include "support/bundled_battle_rules.h"
 
 // The bundled battle rules with the battle scene's binds, read from the scripts the map loading

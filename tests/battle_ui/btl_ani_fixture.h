@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "app/ani.h"
-#include "battle/btl_hooks.h"
+#include "battle/loop/btl_hooks.h"
 #include "battle/btl_test_util.h"
 #include "battle_ui/btl_ani.h"
-#include "battle_ui/btl_fb.h"
+#include "battle_ui/combat_feedback.h"
 #include "battle_ui/btl_opts.h"
 #include "gui/log.h"
 #include "support/bundled_rules_test.h"

@@ -9,17 +9,17 @@
 
 #include "app/ani.h"
 #include "base/str_test_util.h"
-#include "battle/btl_hooks.h"
+#include "battle/loop/btl_hooks.h"
 #include "battle/btl_test_util.h"
 #include "battle_ui/btl_ani.h"
 #include "battle_ui/btl_ani_fixture.h"
-#include "battle_ui/btl_fb.h"
+#include "battle_ui/combat_feedback.h"
 #include "battle_ui/btl_opts.h"
 #include "gui/log.h"
 #include "rules/pwr.h"
 #include "support/bundled_rules_test.h"
-#include "units/atk_info.h"
-#include "units/u_dmg.h"
+#include "units/combat/atk_info.h"
+#include "units/combat/u_dmg.h"
 
 namespace btl_ani_test {
 

@@ -13,13 +13,13 @@
 #include "app/run_loop.h"
 #include "app/scene.h"
 #include "base/str_test_util.h"
-#include "battle/btl_ai.h"
+#include "battle/ai/btl_ai.h"
 #include "gui/bar.h"
 #include "gui/cbo.h"
 #include "gui/trk.h"
 #include "rules/ex_info.h"
 #include "support/script_show_kit.h"
-#include "units/btl_diff.h"
+#include "units/save/btl_diff.h"
 
 namespace btl_diff_dlg_test {
 

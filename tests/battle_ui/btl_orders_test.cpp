@@ -6,17 +6,17 @@
 #include <string>
 
 #include "app/ui_msg.h"
-#include "battle/btl_defact.h"
-#include "battle/btl_hooks.h"
-#include "battle/btl_move.h"
-#include "units/u_stat_q.h"
+#include "battle/field/default_marks.h"
+#include "battle/loop/btl_hooks.h"
+#include "battle/field/btl_move.h"
+#include "units/stats/u_stat_q.h"
 #include "battle_ui/btl_opts.h"
 #include "battle_ui/btl_orders.h"
 #include "rules/pwr_facts.h"
 #include "sheets/pwr_text.h"
 #include "rules/pwr.h"
-#include "battle/btl_can_use.h"
-#include "battle/btl_tgt.h"
+#include "battle/orders/btl_can_use.h"
+#include "battle/field/btl_tgt.h"
 #include "maps/loc_tile.h"
 
 namespace btl_orders_test {

@@ -15,14 +15,14 @@
 
 #include "base/lua_test_util.h"
 #include "base/rnd.h"
-#include "battle/btl_area.h"
-#include "battle/btl_aura.h"
-#include "battle/btl_light.h"
-#include "battle/btl_vis.h"
-#include "battle/btl_move.h"
-#include "battle/btl_query.h"
-#include "battle/btl_state.h"
-#include "battle/btl_summ.h"
+#include "battle/field/btl_area.h"
+#include "battle/field/btl_aura.h"
+#include "battle/field/btl_light.h"
+#include "battle/field/btl_vis.h"
+#include "battle/field/btl_move.h"
+#include "battle/field/btl_query.h"
+#include "battle/loop/btl_state.h"
+#include "battle/orders/btl_summ.h"
 #include "battle/btl_test_util.h"
 #include "battle_ui/battle_ui_bind.h"
 #include "battle_ui/btl_opts.h"
@@ -40,7 +40,7 @@
 #include "battle_ui/bound_rules.h"
 #include "support/bundled_battle_rules.h"
 #include "support/hook_census_gen.h"
-#include "units/u_stat_q.h"
+#include "units/stats/u_stat_q.h"
 
 namespace btl_scene_show_test {
 

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "base/utf.h"
-#include "battle/btl_hooks.h"
-#include "battle/btl_loop.h"
-#include "battle/btl_state.h"
+#include "battle/loop/btl_hooks.h"
+#include "battle/loop/btl_loop.h"
+#include "battle/loop/btl_state.h"
 #include "battle/btl_test_util.h"
 #include "battle_ui/battle_ui_bind.h"
 #include "battle_ui/btl_opts.h"
@@ -23,7 +23,7 @@
 #include "gui/wnd_kit.h"
 #include "maps/map_opts.h"
 #include "support/hook_census_gen.h"
-#include "units/u_stat_q.h"
+#include "units/stats/u_stat_q.h"
 
 namespace btl_scene_test {
 

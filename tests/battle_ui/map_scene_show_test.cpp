@@ -12,9 +12,9 @@
 
 #include "base/lua_sc.h"
 #include "base/rnd.h"
-#include "battle/btl_defact.h"
-#include "battle/btl_deploy.h"
-#include "battle/btl_state.h"
+#include "battle/field/default_marks.h"
+#include "battle/loop/btl_deploy.h"
+#include "battle/loop/btl_state.h"
 #include "battle_ui/btl_opts.h"
 #include "battle_ui/main_ui.h"
 #include "battle_ui/map_scene.h"
@@ -28,7 +28,7 @@
 #include "rules/race.h"
 #include "rules/rconst.h"
 #include "support/hook_census_gen.h"
-#include "units/u_stat_q.h"
+#include "units/stats/u_stat_q.h"
 
 namespace map_scene_show_test {
 

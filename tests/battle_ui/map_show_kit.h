@@ -11,7 +11,7 @@
 #include "app/scene.h"
 #include "app/wnd_tree.h"
 #include "base/rnd.h"
-#include "battle/btl_state.h"
+#include "battle/loop/btl_state.h"
 #include "battle/btl_test_util.h"
 #include "battle_ui/btl_opts.h"
 #include "battle_ui/btl_scene.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "base/rnd.h"
-#include "battle/btl_state.h"
+#include "battle/loop/btl_state.h"
 #include "battle/btl_test_util.h"
 #include "battle_ui/battle_ui_bind.h"
 #include "battle_ui/btl_opts.h"
@@ -28,8 +28,8 @@
 #include "sheets/pcs_sel_dlg.h"
 #include "sheets/u_bar.h"
 #include "support/hook_census_gen.h"
-#include "units/u_opts.h"
-#include "units/u_stat_q.h"
+#include "units/record/u_opts.h"
+#include "units/stats/u_stat_q.h"
 
 namespace u_signs_show_test {
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "base/utf.h"
-#include "battle/btl_dmg.h"
-#include "battle/btl_state.h"
+#include "battle/resolve/btl_dmg.h"
+#include "battle/loop/btl_state.h"
 #include "battle/btl_test_util.h"
 #include "battle_ui/battle_ui_bind.h"
 #include "battle_ui/btl_opts.h"
@@ -22,13 +22,13 @@
 #include "gui/wnd_kit.h"
 #include "items/itm.h"
 #include "items/itm_db.h"
-#include "units/u_dmg.h"
+#include "units/combat/u_dmg.h"
 #include "maps/map_opts.h"
 #include "rules/cond.h"
 #include "support/hook_census_gen.h"
-#include "units/game_vars.h"
-#include "units/u_opts.h"
-#include "units/u_stat_q.h"
+#include "units/save/game_vars.h"
+#include "units/record/u_opts.h"
+#include "units/stats/u_stat_q.h"
 #include "units/unit_hooks.h"
 
 namespace u_signs_test {

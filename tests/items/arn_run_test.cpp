@@ -1,6 +1,6 @@
 // Arena run reset: the party's level and size are kept, the run's progress is emptied and a new
 // seed is drawn.
-#include "items/arn_state.h"
+#include "items/arena/arn_state.h"
 
 #include <gtest/gtest.h>
 

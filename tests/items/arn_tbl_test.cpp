@@ -1,6 +1,6 @@
 // Arena upgrade tables: loading with defaults and bad entries, glory prices and refund, the
 // percentage rule and the price and reward raises an edited run cannot push out of range.
-#include "items/arn_tbl.h"
+#include "items/arena/arn_tbl.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "base/lua_test_util.h"
-#include "items/arn_state.h"
+#include "items/arena/arn_state.h"
 #include "items/itm.h"
 #include "items/itm2.h"
 #include "support/test_env.h"

@@ -15,13 +15,13 @@
 #include "base/rnd.h"
 #include "base/str_test_util.h"
 #include "base/strip_tags.h"
-#include "items/arn_state.h"
-#include "items/arn_tbl.h"
+#include "items/arena/arn_state.h"
+#include "items/arena/arn_tbl.h"
 #include "rules/mon.h"
 #include "save_state_guard.h"
 #include "support/test_env.h"
-#include "units/u_pty.h"
-#include "units/unit.h"
+#include "units/party/u_pty.h"
+#include "units/record/unit.h"
 #include "units/unit_hooks.h"
 
 namespace arn_wave_test {

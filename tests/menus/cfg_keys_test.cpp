@@ -21,7 +21,7 @@
 #include "settings_guard.h"
 #include "sheets/sheet_opts.h"
 #include "support/temp_program_dir.h"
-#include "units/u_opts.h"
+#include "units/record/u_opts.h"
 #include "world/wld_opts.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "app/hooks.h"
 #include "app/run_loop.h"
 #include "base/str_test_util.h"
-#include "items/arn_state.h"
+#include "items/arena/arn_state.h"
 #include "menus/arn_scene.h"
 #include "menus/encs_dlg.h"
 #include "rules/enc.h"
@@ -17,8 +17,8 @@
 #include "support/bundled_battle_rules.h"
 #include "support/hook_census_gen.h"
 #include "support/script_show_kit.h"
-#include "units/u_pty.h"
-#include "units/unit.h"
+#include "units/party/u_pty.h"
+#include "units/record/unit.h"
 
 namespace encs_dlg_show_test {
 

@@ -18,10 +18,10 @@
 #include "rules/u_bld.h"
 #include "support/bundled_unit_rules.h"
 #include "support/test_env.h"
-#include "units/u_gen.h"
-#include "units/u_lv_dev.h"
-#include "units/u_save.h"
-#include "units/unit.h"
+#include "units/make/u_gen.h"
+#include "units/progress/u_lv_dev.h"
+#include "units/save/u_save.h"
+#include "units/record/unit.h"
 
 namespace {
 

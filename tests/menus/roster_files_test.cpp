@@ -13,11 +13,11 @@
 #include "menus/pty_files.h"
 #include "save_state_guard.h"
 #include "support/temp_program_dir.h"
-#include "units/game_vars.h"
-#include "units/u_pty.h"
-#include "units/u_recruits.h"
-#include "units/u_roster.h"
-#include "units/unit.h"
+#include "units/save/game_vars.h"
+#include "units/party/u_pty.h"
+#include "units/make/u_recruits.h"
+#include "units/make/u_roster.h"
+#include "units/record/unit.h"
 #include "units/unit_hooks.h"
 
 namespace {

@@ -20,8 +20,8 @@
 #include "program/real_start.h"
 #include "rules/cond.h"
 #include "rules/pwr.h"
-#include "units/u_stat_q.h"
-#include "units/unit.h"
+#include "units/stats/u_stat_q.h"
+#include "units/record/unit.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "menus/save_tree.h"
 #include "rules/mon.h"
 #include "rules/urank.h"
-#include "units/u_xp.h"
+#include "units/progress/u_xp.h"
 
 namespace enc_test {
 

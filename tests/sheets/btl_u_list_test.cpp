@@ -10,7 +10,7 @@
 #include "app/scene.h"
 #include "app/screen.h"
 #include "base/rnd.h"
-#include "battle/btl_state.h"
+#include "battle/loop/btl_state.h"
 #include "battle/btl_test_util.h"
 #include "battle_ui/battle_ui_bind.h"
 #include "battle_ui/btl_opts.h"

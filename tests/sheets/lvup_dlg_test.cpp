@@ -19,12 +19,12 @@
 #include "gui/tv.h"
 #include "base/str_fmt.h"
 #include "base/text_rec.h"
-#include "units/lvup_svc.h"
-#include "units/pty_gold.h"
-#include "units/u_cls.h"
-#include "units/u_gen.h"
-#include "units/u_pwr_q.h"
-#include "units/u_stat_q.h"
+#include "units/progress/lvup_svc.h"
+#include "units/party/pty_gold.h"
+#include "units/progress/u_cls.h"
+#include "units/make/u_gen.h"
+#include "units/powers/u_pwr_q.h"
+#include "units/stats/u_stat_q.h"
 #include "lvup_dlg_fixture.h"
 
 namespace {

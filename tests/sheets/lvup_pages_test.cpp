@@ -21,11 +21,11 @@
 #include "rules/cls.h"
 #include "rules/race.h"
 #include "support/test_env.h"
-#include "units/lvup_skls.h"
-#include "units/lvup_svc.h"
-#include "units/u_prereq.h"
-#include "units/u_pwr_q.h"
-#include "units/u_skls.h"
+#include "units/ui/lvup_skls.h"
+#include "units/progress/lvup_svc.h"
+#include "units/progress/u_prereq.h"
+#include "units/powers/u_pwr_q.h"
+#include "units/progress/u_skls.h"
 #include "lvup_dlg_fixture.h"
 
 namespace {

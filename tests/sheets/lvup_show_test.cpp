@@ -11,7 +11,7 @@
 
 #include "app/run_loop.h"
 #include "gui/tv.h"
-#include "units/u_rand_pc.h"
+#include "units/make/u_rand_pc.h"
 #include "units/unit_hooks.h"
 #include "lvup_dlg_fixture.h"
 

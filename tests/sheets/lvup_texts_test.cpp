@@ -10,7 +10,7 @@
 #include "base/str_test_util.h"
 #include "base/text_rec.h"
 #include "sheets/lvup_dlg.h"
-#include "units/u_lv_dev.h"
+#include "units/progress/u_lv_dev.h"
 
 namespace lvup_texts_test {
 

@@ -17,7 +17,7 @@
 #include "app/hooks.h"
 #include "app/run_loop.h"
 #include "base/utf.h"
-#include "battle/pty_form.h"
+#include "battle/loop/pty_form.h"
 #include "gui/bar.h"
 #include "gui/dlg.h"
 #include "items/itm.h"
@@ -25,10 +25,10 @@
 #include "sheets/u_bar.h"
 #include "support/hook_census_gen.h"
 #include "support/script_show_kit.h"
-#include "units/u_pty.h"
-#include "units/u_roster.h"
-#include "units/u_stat_q.h"
-#include "units/unit.h"
+#include "units/party/u_pty.h"
+#include "units/make/u_roster.h"
+#include "units/stats/u_stat_q.h"
+#include "units/record/unit.h"
 #include "units/unit_hooks.h"
 
 namespace pty_fmt_dlg_test {

@@ -19,8 +19,8 @@
 #include "rules/cls.h"
 #include "rules/pwr.h"
 #include "support/hook_census_gen.h"
-#include "units/u_cls.h"
-#include "units/unit.h"
+#include "units/progress/u_cls.h"
+#include "units/record/unit.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "app/draw_core.h"
 #include "app/mtxt_check.h"
 #include "app/mtxt_text.h"
-#include "battle/battle_bind.h"
+#include "battle/loop/battle_bind.h"
 #include "base/rnd.h"
 #include "base/str_test_util.h"
 #include "items/items_bind.h"
@@ -18,9 +18,9 @@
 #include "support/bundled_unit_rules.h"
 #include "support/hook_census_gen.h"
 #include "support/script_show_kit.h"
-#include "units/u_names.h"
-#include "units/u_rand_pc.h"
-#include "units/unit.h"
+#include "units/make/u_names.h"
+#include "units/make/u_rand_pc.h"
+#include "units/record/unit.h"
 
 namespace pwr_text_show_test {
 

@@ -16,9 +16,9 @@
 #include "sheets/pwr_text.h"
 #include "support/bundled_rules_test.h"
 #include "support/bundled_unit_rules.h"
-#include "units/u_act_props.h"
-#include "units/u_pwrs.h"
-#include "units/unit.h"
+#include "units/combat/u_act_props.h"
+#include "units/powers/u_pwrs.h"
+#include "units/record/unit.h"
 
 namespace pwr_text_test {
 

@@ -13,10 +13,10 @@
 #include "sheets/spl_slots.h"
 #include "sheets/tip_hooks.h"
 #include "units/u_bundled_gen_fixture.h"
-#include "units/u_pwr_q.h"
-#include "units/u_pwrs.h"
-#include "units/u_save.h"
-#include "units/unit.h"
+#include "units/powers/u_pwr_q.h"
+#include "units/powers/u_pwrs.h"
+#include "units/save/u_save.h"
+#include "units/record/unit.h"
 
 namespace spl_slots_show_test {
 

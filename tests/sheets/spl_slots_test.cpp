@@ -15,12 +15,12 @@
 #include "rules/pwr_facts.h"
 #include "sheets/sheet_opts.h"
 #include "sheets/tip_hooks.h"
-#include "units/u_gen.h"
-#include "units/u_lv_dev.h"
-#include "units/u_pwr_q.h"
-#include "units/u_pwrs.h"
-#include "units/u_stat_q.h"
-#include "units/unit.h"
+#include "units/make/u_gen.h"
+#include "units/progress/u_lv_dev.h"
+#include "units/powers/u_pwr_q.h"
+#include "units/powers/u_pwrs.h"
+#include "units/stats/u_stat_q.h"
+#include "units/record/unit.h"
 
 namespace spl_slots_test {
 

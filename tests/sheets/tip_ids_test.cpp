@@ -24,14 +24,14 @@
 #include "sheets/u_sheet.h"
 #include "support/hook_census_gen.h"
 #include "units/u_bundled_gen_fixture.h"
-#include "units/u_cls.h"
-#include "units/u_lv_choices.h"
-#include "units/u_names.h"
-#include "units/u_roster.h"
-#include "units/u_lv_choices.h"
+#include "units/progress/u_cls.h"
+#include "units/progress/u_lv_choices.h"
+#include "units/make/u_names.h"
+#include "units/make/u_roster.h"
+#include "units/progress/u_lv_choices.h"
 #include "items/itm2.h"
-#include "units/u_eqpts.h"
-#include "units/unit.h"
+#include "units/record/u_eqpts.h"
+#include "units/record/unit.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "support/bundled_unit_rules.h"
 #include "support/hook_census_gen.h"
 #include "support/script_show_kit.h"
-#include "units/u_names.h"
-#include "units/unit.h"
+#include "units/make/u_names.h"
+#include "units/record/unit.h"
 
 namespace {
 

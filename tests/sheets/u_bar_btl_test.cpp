@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/scene.h"
-#include "battle/btl_state.h"
+#include "battle/loop/btl_state.h"
 #include "battle/btl_test_util.h"
 #include "battle_ui/btl_opts.h"
 #include "battle_ui/btl_scene.h"

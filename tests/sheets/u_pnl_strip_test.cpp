@@ -23,8 +23,8 @@
 #include "sheets/u_sheet.h"
 #include "sheets/u_xs_strip.h"
 #include "support/hook_census_gen.h"
-#include "units/u_stat_q.h"
-#include "units/unit.h"
+#include "units/stats/u_stat_q.h"
+#include "units/record/unit.h"
 #include "units/unit_hooks.h"
 
 namespace u_pnl_strip_test {

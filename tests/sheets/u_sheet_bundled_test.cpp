@@ -15,9 +15,9 @@
 #include "sheets/u_sheet_secs.h"
 #include "support/hook_census_gen.h"
 #include "units/u_names_bundled_fixture.h"
-#include "units/u_lv_dev.h"
-#include "units/u_names.h"
-#include "units/unit.h"
+#include "units/progress/u_lv_dev.h"
+#include "units/make/u_names.h"
+#include "units/record/unit.h"
 
 namespace {
 

@@ -18,11 +18,11 @@
 #include "support/bundled_item_rules.h"
 #include "support/hook_census_gen.h"
 #include "support/script_show_kit.h"
-#include "units/u_lv_dev.h"
-#include "units/u_xp.h"
-#include "units/u_names.h"
-#include "units/u_stat_q.h"
-#include "units/unit.h"
+#include "units/progress/u_lv_dev.h"
+#include "units/progress/u_xp.h"
+#include "units/make/u_names.h"
+#include "units/stats/u_stat_q.h"
+#include "units/record/unit.h"
 
 namespace {
 

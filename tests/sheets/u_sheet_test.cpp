@@ -14,10 +14,10 @@
 #include "sheets/sheet_opts.h"
 #include "sheets/u_sheet.h"
 #include "sheets/u_sheet_secs.h"
-#include "units/u_names.h"
-#include "units/u_pwrs.h"
-#include "units/u_stat_q.h"
-#include "units/unit.h"
+#include "units/make/u_names.h"
+#include "units/powers/u_pwrs.h"
+#include "units/stats/u_stat_q.h"
+#include "units/record/unit.h"
 #include "units/unit_hooks.h"
 
 namespace {

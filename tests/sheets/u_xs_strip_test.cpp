@@ -19,7 +19,7 @@
 #include "gui/wnd_seams.h"
 #include "sheets/sheet_opts.h"
 #include "sheet_opts_keep.h"
-#include "units/unit.h"
+#include "units/record/unit.h"
 #include "units/unit_hooks.h"
 
 namespace u_xs_strip_test {

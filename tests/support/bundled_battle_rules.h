@@ -4,15 +4,15 @@
 // share it. The hooks the binds fill are the caller's to put back.
 #pragma once
 
-#include "battle/battle_bind.h"
+#include "battle/loop/battle_bind.h"
 #include "items/items_bind.h"
 #include "items/itm.h"
 #include "rules/act_grp.h"
 #include "rules/cond.h"
 #include "rules/rules_bind.h"
 #include "bundled_unit_rules.h"
-#include "units/u_lv_dev.h"
-#include "units/u_xp.h"
+#include "units/progress/u_lv_dev.h"
+#include "units/progress/u_xp.h"
 #include "units/units_bind.h"
 
 // Bundled battle rules load: the binds, then every table a unit of the bundled builds and monsters

@@ -6,9 +6,9 @@
 #include "items/itm.h"
 #include "rules/rules_bind.h"
 #include "support/bundled_unit_rules.h"
-#include "units/u_lv_dev.h"
-#include "units/u_names.h"
-#include "units/u_xp.h"
+#include "units/progress/u_lv_dev.h"
+#include "units/make/u_names.h"
+#include "units/progress/u_xp.h"
 
 // Bundled item rules load: the unit rules, the item records, the rule and item binds.
 inline void bundled_item_rules_load()

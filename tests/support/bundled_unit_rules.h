@@ -12,7 +12,7 @@
 #include "rules/rconst.h"
 #include "rules/skl.h"
 #include "rules/u_bld.h"
-#include "units/u_gen.h"
+#include "units/make/u_gen.h"
 
 // Bundled unit rules load: rule constants, house rules, alignments and languages, unit types,
 // powers, skills, races, classes, builds and monsters; then the generation services.

@@ -1,5 +1,5 @@
 // Tests of ability presets, the point-buy cost, the deal of scores by priority and group names.
-#include "units/abi_presets.h"
+#include "units/progress/abi_presets.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "base/text_rec.h"
 #include "rules/cls.h"
 #include "rules/rconst.h"
-#include "units/unit.h"
+#include "units/record/unit.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Adventure configuration: defaults, the difficulty table, the written form in both worlds, reading
 // (old speeds, minions that follow the difficulty, values out of range, the old map form), the
 // snapshot and the hooks it fills.
-#include "units/adv_cfg.h"
+#include "units/save/adv_cfg.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,9 @@
 #include "rules/enc.h"
 #include "rules/pwr_scale.h"
 #include "rules/session.h"
-#include "units/u_pty.h"
-#include "units/u_recruits.h"
-#include "units/u_xp.h"
+#include "units/party/u_pty.h"
+#include "units/make/u_recruits.h"
+#include "units/progress/u_xp.h"
 
 namespace adv_cfg_test {
 

@@ -9,8 +9,8 @@
 #include "base/ini.h"
 #include "base/lua_test_util.h"
 #include "base/str_test_util.h"
-#include "units/adv_cfg.h"
-#include "units/btl_diff.h"
+#include "units/save/adv_cfg.h"
+#include "units/save/btl_diff.h"
 
 namespace adv_cfg_texts_test {
 

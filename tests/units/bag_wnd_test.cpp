@@ -2,7 +2,7 @@
 // the opened pages, clicks that move a stack to the partner, the storage dialog's first page, the
 // warehouse's padding, quantities and load; and the frames of the storage dialog and the
 // items-received dialog, saved as PNGs into OMBRATH_FRAME_DIR when that is set.
-#include "units/bag_wnd.h"
+#include "units/ui/bag_wnd.h"
 
 #include <gtest/gtest.h>
 
@@ -17,10 +17,10 @@
 #include "items/bank.h"
 #include "items/itm.h"
 #include "items/itm_db.h"
-#include "units/itm_ui.h"
-#include "units/itms_dlg.h"
-#include "units/pty_load.h"
-#include "units/u_pty.h"
+#include "units/ui/itm_ui.h"
+#include "units/ui/itms_dlg.h"
+#include "units/party/pty_load.h"
+#include "units/party/u_pty.h"
 
 namespace bag_wnd_test {
 

@@ -13,8 +13,8 @@
 #include "gui/edt.h"
 #include "items/bank.h"
 #include "support/script_show_kit.h"
-#include "units/bank_ops.h"
-#include "units/u_pty.h"
+#include "units/party/bank_ops.h"
+#include "units/party/u_pty.h"
 
 namespace bank_dlg_show_test {
 

@@ -2,7 +2,7 @@
 // adventure (reputation tested, not spent) and the arena (glory spent), refusals that change
 // nothing, deposits and withdrawals held to the available gold, and the gold panel's text.
 // With OMBRATH_TRACE set, the interest test prints its day-by-day trace.
-#include "units/bank_ops.h"
+#include "units/party/bank_ops.h"
 
 #include <gtest/gtest.h>
 

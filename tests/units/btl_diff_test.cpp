@@ -1,15 +1,15 @@
 // Battle difficulty: the preset table, applying presets, the game-variables form (writing, reading,
 // broken values), the player damage rule, the critical-hit switches and the filled hooks.
-#include "units/btl_diff.h"
+#include "units/save/btl_diff.h"
 
 #include <gtest/gtest.h>
 
 #include "base/kv_doc.h"
 #include "base/lua_test_util.h"
 #include "base/str_test_util.h"
-#include "units/game_vars.h"
-#include "units/u_gear.h"
-#include "units/u_stat_q.h"
+#include "units/save/game_vars.h"
+#include "units/record/u_gear.h"
+#include "units/stats/u_stat_q.h"
 
 namespace btl_diff_test {
 

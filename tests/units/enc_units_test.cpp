@@ -6,8 +6,8 @@
 #include "base/lua_test_util.h"
 #include "base/rnd.h"
 #include "base/str_test_util.h"
-#include "units/enc_units.h"
-#include "units/unit.h"
+#include "units/make/enc_units.h"
+#include "units/record/unit.h"
 
 namespace enc_units_test {
 

@@ -13,9 +13,9 @@
 #include "items/itm2.h"
 #include "items/itm_db.h"
 #include "rules/rconst.h"
-#include "units/itm_line.h"
-#include "units/u_pty.h"
-#include "units/unit.h"
+#include "units/ui/itm_line.h"
+#include "units/party/u_pty.h"
+#include "units/record/unit.h"
 
 namespace {
 

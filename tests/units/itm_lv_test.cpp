@@ -1,7 +1,7 @@
 // Item cells, lists and the items-received dialog, driven by the lists' own messages: the marks of
 // a cell, drops between cells, a list refilled while handling its own click, the dialog's rows,
 // size and take-single clicks, the notices, and the give-items command through the command hook.
-#include "units/itm_lv.h"
+#include "units/ui/itm_lv.h"
 
 #include <gtest/gtest.h>
 
@@ -25,11 +25,11 @@
 #include "items/itm.h"
 #include "items/itm_db.h"
 #include "gui/lv.h"
-#include "units/itm_lists.h"
-#include "units/itm_ui.h"
-#include "units/itms_dlg.h"
-#include "units/u_pty.h"
-#include "units/unit.h"
+#include "units/ui/itm_lists.h"
+#include "units/ui/itm_ui.h"
+#include "units/ui/itms_dlg.h"
+#include "units/party/u_pty.h"
+#include "units/record/unit.h"
 
 namespace itm_lv_test {
 

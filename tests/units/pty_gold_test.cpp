@@ -1,6 +1,6 @@
 // Tests of the party purse (rounding, spending, refusals that change nothing, notices) and of the
 // game variables (reset, document form, the counter's bounds and "set_game_var" from Lua).
-#include "units/pty_gold.h"
+#include "units/party/pty_gold.h"
 
 #include <gtest/gtest.h>
 

@@ -2,14 +2,14 @@
 // current page when merge-on-get is off), bank puts, pseudo-item credits, counting and taking,
 // the party load with its notices and texts, the wealth, the owner of a worn item, default
 // ammunition and the enhancement label.
-#include "units/pty_inv.h"
+#include "units/party/pty_inv.h"
 
 #include <gtest/gtest.h>
 
 #include "items/bag_ops.h"
 #include "items/bank.h"
 #include "items/itm_db.h"
-#include "units/pty_load.h"
+#include "units/party/pty_load.h"
 #include "u_pty_fixture.h"
 
 namespace pty_inv_test {

@@ -1,5 +1,5 @@
 // Tests of the party marker's rectangles by scene kind and of the notices placed at a unit.
-#include "units/pty_notes.h"
+#include "units/party/pty_notes.h"
 
 #include <gtest/gtest.h>
 

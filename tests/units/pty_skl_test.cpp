@@ -1,7 +1,7 @@
 // Party skill checks: the users of a skill with followers, padding and the user count of the
 // skill's flags; the best member; the chance with aid and its cuts; the check with its aid lines;
 // random DCs and the tool for skill attempts.
-#include "units/pty_skl.h"
+#include "units/party/pty_skl.h"
 
 #include <gtest/gtest.h>
 
@@ -18,11 +18,11 @@
 #include "gui/log.h"
 #include "rules/rconst.h"
 #include "rules/skl_fixture.h"
-#include "units/pty_rolls.h"
-#include "units/u_pty.h"
-#include "units/u_roster.h"
-#include "units/u_skls.h"
-#include "units/unit.h"
+#include "units/party/pty_rolls.h"
+#include "units/party/u_pty.h"
+#include "units/make/u_roster.h"
+#include "units/progress/u_skls.h"
+#include "units/record/unit.h"
 
 namespace pty_skl_test {
 

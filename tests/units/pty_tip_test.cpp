@@ -1,13 +1,13 @@
 // Tests of the party tip window: built once, shown with its text, hidden by clicks and keys, and
 // forgotten when the toolkit destroys it.
-#include "units/pty_tip.h"
+#include "units/ui/pty_tip.h"
 
 #include <gtest/gtest.h>
 
 #include "gui/lv.h"
 #include "gui/wnd_kit.h"
-#include "units/u_recruits.h"
-#include "units/unit.h"
+#include "units/make/u_recruits.h"
+#include "units/record/unit.h"
 
 namespace {
 

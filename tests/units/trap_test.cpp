@@ -2,7 +2,7 @@
 // and rolls scripted, to the damage share and its log; the damage draw; and whole runs over the
 // party with the bundled traps and a few broken ones. A seeded run on four members prints its log
 // when OMBRATH_TRAP_TRACE is set.
-#include "units/trap.h"
+#include "units/party/trap.h"
 
 #include <gtest/gtest.h>
 
@@ -21,10 +21,10 @@
 #include "rules/hr.h"
 #include "rules/rconst.h"
 #include "u_bundled_gen_fixture.h"
-#include "units/pty_rolls.h"
-#include "units/u_dmg.h"
-#include "units/u_pwr_q.h"
-#include "units/unit.h"
+#include "units/party/pty_rolls.h"
+#include "units/combat/u_dmg.h"
+#include "units/powers/u_pwr_q.h"
+#include "units/record/unit.h"
 
 namespace trap_test {
 

@@ -17,8 +17,8 @@
 #include "rules/race.h"
 #include "support/bundled_rules_test.h"
 #include "support/test_env.h"
-#include "units/u_act_props.h"
-#include "units/unit.h"
+#include "units/combat/u_act_props.h"
+#include "units/record/unit.h"
 
 namespace u_act_props_test {
 

@@ -11,13 +11,13 @@
 #include "rules/mon.h"
 #include "rules/pwr.h"
 #include "rules/race.h"
-#include "units/u_atk_info.h"
+#include "units/combat/u_atk_info.h"
 #include "units/u_show_fixture.h"
-#include "units/u_cls.h"
-#include "units/u_gen.h"
-#include "units/u_stat_calc.h"
-#include "units/u_stat_q.h"
-#include "units/unit.h"
+#include "units/progress/u_cls.h"
+#include "units/make/u_gen.h"
+#include "units/stats/u_stat_calc.h"
+#include "units/stats/u_stat_q.h"
+#include "units/record/unit.h"
 
 namespace u_atk_info_show_test {
 

@@ -20,11 +20,11 @@
 #include "rules/hr.h"
 #include "rules/race.h"
 #include "rules/vocab.h"
-#include "units/u_atk_info.h"
+#include "units/combat/u_atk_info.h"
 #include "units/u_calc2_fixture.h"
-#include "units/u_dmg.h"
-#include "units/u_pwr_q.h"
-#include "units/unit.h"
+#include "units/combat/u_dmg.h"
+#include "units/powers/u_pwr_q.h"
+#include "units/record/unit.h"
 #include "units/unit_hooks.h"
 
 namespace u_atk_info_test {

@@ -13,8 +13,8 @@
 #include "rules/mon.h"
 #include "rules/pwr.h"
 #include "rules/race.h"
-#include "units/u_atks.h"
-#include "units/unit.h"
+#include "units/combat/u_atks.h"
+#include "units/record/unit.h"
 #include "units/unit_hooks.h"
 
 namespace u_atks_test {

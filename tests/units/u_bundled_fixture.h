@@ -16,8 +16,8 @@
 #include "rules/race.h"
 #include "rules/vocab.h"
 #include "support/test_env.h"
-#include "units/u_cls.h"
-#include "units/u_stat_calc.h"
+#include "units/progress/u_cls.h"
+#include "units/stats/u_stat_calc.h"
 
 // The six ability records with names and short names, as the calculator's small fixtures give them.
 inline const char* const calc_abi_labels_lua = R"(

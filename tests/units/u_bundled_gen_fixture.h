@@ -13,10 +13,10 @@
 #include "rules/pwr.h"
 #include "support/bundled_unit_rules.h"
 #include "support/test_env.h"
-#include "units/u_gen.h"
-#include "units/u_lv_dev.h"
-#include "units/u_stat_calc.h"
-#include "units/u_xp.h"
+#include "units/make/u_gen.h"
+#include "units/progress/u_lv_dev.h"
+#include "units/stats/u_stat_calc.h"
+#include "units/progress/u_xp.h"
 #include "units/unit_hooks.h"
 
 class UBundledGenTest : public LuaTest {

@@ -21,11 +21,11 @@
 #include "rules/vocab.h"
 #include "base/text_rec.h"
 #include "units/u_bundled_fixture.h"
-#include "units/u_calc_atk.h"
-#include "units/u_cls.h"
-#include "units/u_stat_calc.h"
-#include "units/u_stat_q.h"
-#include "units/unit.h"
+#include "units/stats/u_calc_atk.h"
+#include "units/progress/u_cls.h"
+#include "units/stats/u_stat_calc.h"
+#include "units/stats/u_stat_q.h"
+#include "units/record/unit.h"
 
 // Conditions by the behaviour they stand for; labels of the lines; three monsters.
 inline const char* const u_calc2_fixture_lua = R"(

@@ -10,8 +10,8 @@
 #include "gui/wnd_kit.h"
 #include "rules/cls.h"
 #include "rules/race.h"
-#include "units/u_cls.h"
-#include "units/unit.h"
+#include "units/progress/u_cls.h"
+#include "units/record/unit.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Tests of a unit's class levels: the class/level view and its broken forms, adding a level,
 // caster-level shares and caster level, spell rings, favoured class and penalty, the class texts
 // and the class-feature values.
-#include "units/u_cls.h"
+#include "units/progress/u_cls.h"
 
 #include <gtest/gtest.h>
 
@@ -21,9 +21,9 @@
 #include "rules/hr.h"
 #include "rules/pwr.h"
 #include "rules/race.h"
-#include "units/u_conds.h"
-#include "units/u_facts.h"
-#include "units/unit.h"
+#include "units/combat/u_conds.h"
+#include "units/stats/u_facts.h"
+#include "units/record/unit.h"
 
 namespace {
 

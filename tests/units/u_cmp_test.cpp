@@ -2,7 +2,7 @@
 // companion of an element type, the set-up of a companion unit, the summon count, the form
 // filters, the description text line by line, and the companion popup run headless (its frame is
 // kept when OMBRATH_FRAME_DIR is set).
-#include "units/u_cmp.h"
+#include "units/make/u_cmp.h"
 
 #include <gtest/gtest.h>
 
@@ -22,10 +22,10 @@
 #include "rules/mon.h"
 #include "support/bundled_unit_rules.h"
 #include "u_bundled_gen_fixture.h"
-#include "units/u_calc_atk.h"
-#include "units/u_gen.h"
-#include "units/u_lv_dev.h"
-#include "units/unit.h"
+#include "units/stats/u_calc_atk.h"
+#include "units/make/u_gen.h"
+#include "units/progress/u_lv_dev.h"
+#include "units/record/unit.h"
 
 namespace u_cmp_test {
 

@@ -8,7 +8,7 @@
 
 #include "items/itm2.h"
 #include "u_cond_fixture.h"
-#include "units/u_stat_q.h"
+#include "units/stats/u_stat_q.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "rules/cond.h"
 #include "rules/hr.h"
 #include "rules/pwr.h"
-#include "units/u_conds.h"
-#include "units/unit.h"
+#include "units/combat/u_conds.h"
+#include "units/record/unit.h"
 #include "units/unit_hooks.h"
 
 // Records: 3 held (free of movement), 4 stun (defence 5: a d20 roll), 10 bless (strength value),

@@ -15,9 +15,9 @@
 #include "base/str_test_util.h"
 #include "gui/log.h"
 #include "rules/race.h"
-#include "units/u_conds.h"
-#include "units/u_dmg.h"
-#include "units/unit.h"
+#include "units/combat/u_conds.h"
+#include "units/combat/u_dmg.h"
+#include "units/record/unit.h"
 #include "units/unit_hooks.h"
 
 namespace u_dmg_test {

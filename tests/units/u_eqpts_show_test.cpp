@@ -9,9 +9,9 @@
 #include "base/str_test_util.h"
 #include "gui/log.h"
 #include "gui/wnd_kit.h"
-#include "units/u_eqpts.h"
-#include "units/u_opts.h"
-#include "units/unit.h"
+#include "units/record/u_eqpts.h"
+#include "units/record/u_opts.h"
+#include "units/record/unit.h"
 #include "units/unit_hooks.h"
 
 namespace u_eqpts_show_test {

@@ -11,9 +11,9 @@
 #include "items/itm.h"
 #include "rules/mon.h"
 #include "rules/race.h"
-#include "units/u_eqpts.h"
-#include "units/u_opts.h"
-#include "units/unit.h"
+#include "units/record/u_eqpts.h"
+#include "units/record/u_opts.h"
+#include "units/record/unit.h"
 #include "units/unit_hooks.h"
 
 namespace u_eqpts_test {

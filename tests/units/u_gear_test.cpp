@@ -11,8 +11,8 @@
 #include "rules/mon.h"
 #include "rules/race.h"
 #include "rules/rconst.h"
-#include "units/u_gear.h"
-#include "units/unit.h"
+#include "units/record/u_gear.h"
+#include "units/record/unit.h"
 #include "units/unit_hooks.h"
 
 namespace u_gear_test {

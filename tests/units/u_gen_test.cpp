@@ -2,7 +2,7 @@
 // monster's row, characters from builds with racial levels and house-rule marks, the class record,
 // clearing a character's development, equal units from equal seeds, and the bundled builds and
 // monsters generated after the start-up loaders.
-#include "units/u_gen.h"
+#include "units/make/u_gen.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,7 @@
 #include "rules/rconst.h"
 #include "rules/u_bld.h"
 #include "support/test_env.h"
-#include "units/unit.h"
+#include "units/record/unit.h"
 #include "units/unit_hooks.h"
 
 namespace {

@@ -10,11 +10,11 @@
 #include "items/itm2.h"
 #include "items/itm_name.h"
 #include "support/hook_census_gen.h"
-#include "units/u_cls.h"
-#include "units/u_gen.h"
-#include "units/u_itm_eff.h"
+#include "units/progress/u_cls.h"
+#include "units/make/u_gen.h"
+#include "units/stats/u_itm_eff.h"
 #include "units/u_show_fixture.h"
-#include "units/unit.h"
+#include "units/record/unit.h"
 
 namespace u_itm_eff_show_test {
 

@@ -1,7 +1,7 @@
 // Tests of the level-up choices with a scripted popup: the order of the steps, their mark-up and
 // flags, the favoured-enemy step with and without a build, the class choice, and the
 // favoured-enemy bonus and text.
-#include "units/u_lv_choices.h"
+#include "units/progress/u_lv_choices.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +18,8 @@
 #include "rules/pwr.h"
 #include "rules/race.h"
 #include "rules/u_bld.h"
-#include "units/u_cls.h"
-#include "units/unit.h"
+#include "units/progress/u_cls.h"
+#include "units/record/unit.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // feat tests over equipment rows, monsters within their hit dice, first set-ups, spells by the
 // class's rule, the class powers above class level 10, the shuffled monster feat list, the
 // level-up step masks, the party's level-up command, and a bundled build raised to level 10.
-#include "units/u_lv_dev.h"
+#include "units/progress/u_lv_dev.h"
 
 #include <gtest/gtest.h>
 
@@ -29,12 +29,12 @@
 #include "rules/u_bld.h"
 #include "support/bundled_unit_rules.h"
 #include "support/test_env.h"
-#include "units/u_gen.h"
-#include "units/u_pwr_q.h"
-#include "units/u_skls.h"
-#include "units/u_stat_calc.h"
-#include "units/u_xp.h"
-#include "units/unit.h"
+#include "units/make/u_gen.h"
+#include "units/powers/u_pwr_q.h"
+#include "units/progress/u_skls.h"
+#include "units/stats/u_stat_calc.h"
+#include "units/progress/u_xp.h"
+#include "units/record/unit.h"
 #include "units/unit_hooks.h"
 
 namespace u_lv_dev_test {

@@ -5,7 +5,7 @@
 #include "items/itm.h"
 #include "support/hook_census_gen.h"
 #include "units/u_bundled_gen_fixture.h"
-#include "units/u_names.h"
+#include "units/make/u_names.h"
 
 class UNamesBundledFixture : public UBundledGenTest {
 protected:

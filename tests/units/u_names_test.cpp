@@ -11,9 +11,9 @@
 #include "rules/cls.h"
 #include "rules/fixed_ids.h"
 #include "rules/urank.h"
-#include "units/u_names.h"
-#include "units/u_stat_q.h"
-#include "units/unit.h"
+#include "units/make/u_names.h"
+#include "units/stats/u_stat_q.h"
+#include "units/record/unit.h"
 #include "units/unit_hooks.h"
 
 namespace {

@@ -15,8 +15,8 @@
 #include "rules/cls.h"
 #include "rules/hr.h"
 #include "rules/race.h"
-#include "units/atk_info.h"
-#include "units/unit.h"
+#include "units/combat/atk_info.h"
+#include "units/record/unit.h"
 #include "units/unit_hooks.h"
 
 namespace u_nwpn_dmg_test {

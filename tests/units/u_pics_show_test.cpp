@@ -12,9 +12,9 @@
 #include "app/mtxt_text.h"
 #include "app/tex.h"
 #include "base/str_test_util.h"
-#include "units/u_pics.h"
+#include "units/make/u_pics.h"
 #include "units/u_show_fixture.h"
-#include "units/unit.h"
+#include "units/record/unit.h"
 
 namespace {
 

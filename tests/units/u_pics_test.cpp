@@ -1,7 +1,7 @@
 // Tests of the unit pictures: which image name a unit's sprite and portrait take, by the unit's
 // being known, its conditions, its form, its own images and the portrait flags; and the monster
 // sprite that the condition texts name.
-#include "units/u_pics.h"
+#include "units/make/u_pics.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 #include "base/str_test_util.h"
 #include "rules/cond.h"
 #include "rules/mon.h"
-#include "units/u_opts.h"
-#include "units/unit.h"
+#include "units/record/u_opts.h"
+#include "units/record/unit.h"
 
 namespace {
 

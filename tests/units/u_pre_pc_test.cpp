@@ -1,6 +1,6 @@
 // Tests of the ready-made characters: the table as rows, characters by build (and the default for
 // a build without a row), the bundled data behind every row, and the character files written.
-#include "units/u_pre_pc.h"
+#include "units/make/u_pre_pc.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include "rules/u_bld.h"
 #include "support/test_env.h"
 #include "u_bundled_gen_fixture.h"
-#include "units/u_save.h"
-#include "units/unit.h"
+#include "units/save/u_save.h"
+#include "units/record/unit.h"
 
 namespace u_pre_pc_test {
 

@@ -1,6 +1,6 @@
 // Tests of class prerequisites: each prerequisite field in turn, the three relaxing house rules,
 // the alternative power rule of class 47 and the alignment test.
-#include "units/u_prereq.h"
+#include "units/progress/u_prereq.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@
 #include "rules/hr.h"
 #include "rules/pwr.h"
 #include "rules/race.h"
-#include "units/u_cls.h"
-#include "units/unit.h"
+#include "units/progress/u_cls.h"
+#include "units/record/unit.h"
 
 namespace {
 

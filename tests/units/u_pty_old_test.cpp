@@ -1,6 +1,6 @@
 // Tests of the old binary party file: images built byte by byte in both item layouts, with and
 // without a tag, read whole, for a list, cut short and with broken fields.
-#include "units/u_pty_old.h"
+#include "units/save/u_pty_old.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "base/str_test_util.h"
-#include "units/u_pty.h"
+#include "units/party/u_pty.h"
 
 namespace u_pty_old_test {
 

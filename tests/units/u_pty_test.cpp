@@ -1,7 +1,7 @@
 // Tests of parties: the queries, clearing, starting a party and the quick start's builds, the
 // fallen after a battle by game difficulty, the party file's keys at each read depth with bad
 // values, and the party's level costs.
-#include "units/u_pty.h"
+#include "units/party/u_pty.h"
 
 #include <gtest/gtest.h>
 

@@ -15,8 +15,8 @@
 #include "rules/cond.h"
 #include "rules/pwr.h"
 #include "rules/pwr_scale.h"
-#include "units/u_pwr_q.h"
-#include "units/unit.h"
+#include "units/powers/u_pwr_q.h"
+#include "units/record/unit.h"
 
 namespace u_pwr_ask_test {
 

@@ -11,8 +11,8 @@
 #include "rules/pwr_name.h"
 #include "support/bundled_rules_test.h"
 #include "support/bundled_unit_rules.h"
-#include "units/u_pwr_name.h"
-#include "units/unit.h"
+#include "units/powers/u_pwr_name.h"
+#include "units/record/unit.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include "rules/hr.h"
 #include "rules/pwr.h"
 #include "rules/race.h"
-#include "units/u_facts.h"
-#include "units/u_pwr_q.h"
+#include "units/stats/u_facts.h"
+#include "units/powers/u_pwr_q.h"
 #include "units/unit_hooks.h"
-#include "units/unit.h"
+#include "units/record/unit.h"
 #include "u_pwrs_fixture.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include "rules/cls.h"
 #include "rules/pwr.h"
 #include "rules/pwr_scale.h"
-#include "units/u_conds.h"
-#include "units/u_facts.h"
-#include "units/u_pwr_scale.h"
-#include "units/unit.h"
+#include "units/combat/u_conds.h"
+#include "units/stats/u_facts.h"
+#include "units/powers/u_pwr_scale.h"
+#include "units/record/unit.h"
 #include "u_pwrs_fixture.h"
 
 namespace {

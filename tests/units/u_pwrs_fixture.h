@@ -12,9 +12,9 @@
 #include "rules/cls.h"
 #include "rules/hr.h"
 #include "rules/pwr.h"
-#include "units/u_opts.h"
-#include "units/u_pwrs.h"
-#include "units/unit.h"
+#include "units/record/u_opts.h"
+#include "units/powers/u_pwrs.h"
+#include "units/record/unit.h"
 
 class UPwrsTest : public LuaTest {
 protected:

@@ -1,7 +1,7 @@
 // Tests of random characters: the portrait keys as rows, the catalogue built from a folder, the
 // portrait picks on a small catalogue, names, profession categories, the follower choices, and
 // random characters made from the bundled data.
-#include "units/u_rand_pc.h"
+#include "units/make/u_rand_pc.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@
 #include "rules/cls.h"
 #include "rules/race.h"
 #include "rules/u_bld.h"
-#include "units/unit.h"
+#include "units/record/unit.h"
 #include "u_bundled_gen_fixture.h"
 #include "u_save_text.h"
 

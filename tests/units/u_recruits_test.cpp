@@ -1,7 +1,7 @@
 // Tests of the recruits: slots and seeds, recruits made from their seeds without disturbing the
 // random sequence around them, hiring, dismissing and reviving with their refusals and fees, and
 // the recruit list's text form with its bad lines.
-#include "units/u_recruits.h"
+#include "units/make/u_recruits.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // Tests of the roster: the placeholders and the fallback unit, the look-ups by id and key, the NPC
 // registry's maps, moving characters between the party and the registry, and the registry's save
 // and load by game mode and save version.
-#include "units/u_roster.h"
+#include "units/make/u_roster.h"
 
 #include <gtest/gtest.h>
 
 #include "base/kv_doc.h"
 #include "support/temp_program_dir.h"
 #include "u_pty_fixture.h"
-#include "units/u_save.h"
+#include "units/save/u_save.h"
 
 namespace {
 

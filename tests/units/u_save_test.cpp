@@ -1,7 +1,7 @@
 // Tests of the unit's text save form: the written keys and their values, reading with the upgrades
 // of older versions, bad values, the battle statistics sections, the rebuild, the character files,
 // and write -> read -> write over characters generated from every bundled build.
-#include "units/u_save.h"
+#include "units/save/u_save.h"
 
 #include <gtest/gtest.h>
 
@@ -30,11 +30,11 @@
 #include "rules/u_bld.h"
 #include "support/bundled_unit_rules.h"
 #include "support/test_env.h"
-#include "units/u_gen.h"
-#include "units/u_lv_dev.h"
-#include "units/u_skls.h"
-#include "units/u_xp.h"
-#include "units/unit.h"
+#include "units/make/u_gen.h"
+#include "units/progress/u_lv_dev.h"
+#include "units/progress/u_skls.h"
+#include "units/progress/u_xp.h"
+#include "units/record/unit.h"
 #include "u_save_text.h"
 
 namespace {

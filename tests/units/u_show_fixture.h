@@ -12,7 +12,7 @@
 #include "rules/race.h"
 #include "support/script_show_kit.h"
 #include "units/u_bundled_fixture.h"
-#include "units/u_stat_q.h"
+#include "units/stats/u_stat_q.h"
 
 class UCalcShowTest : public ScriptShowKit {
 protected:

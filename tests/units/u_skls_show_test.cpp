@@ -13,8 +13,8 @@
 #include "rules/pwr.h"
 #include "rules/race.h"
 #include "rules/skl.h"
-#include "units/u_skls.h"
-#include "units/unit.h"
+#include "units/progress/u_skls.h"
+#include "units/record/unit.h"
 
 namespace {
 

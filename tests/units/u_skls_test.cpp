@@ -1,6 +1,6 @@
 // Tests of the skills of a unit: ranks and prices, points, the breakdown and its totals, buying and
 // refunds, automatic spending with its repeatable fill, the save form and the number texts.
-#include "units/u_skls.h"
+#include "units/progress/u_skls.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 
 #include "base/kv_doc.h"
 #include "rules/skl_fixture.h"
-#include "units/u_facts.h"
-#include "units/u_opts.h"
-#include "units/unit.h"
+#include "units/stats/u_facts.h"
+#include "units/record/u_opts.h"
+#include "units/record/unit.h"
 
 namespace {
 

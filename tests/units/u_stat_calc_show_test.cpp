@@ -12,11 +12,11 @@
 #include "rules/pwr.h"
 #include "rules/race.h"
 #include "rules/vocab.h"
-#include "units/u_cls.h"
-#include "units/u_gen.h"
-#include "units/u_stat_calc.h"
+#include "units/progress/u_cls.h"
+#include "units/make/u_gen.h"
+#include "units/stats/u_stat_calc.h"
 #include "units/u_show_fixture.h"
-#include "units/unit.h"
+#include "units/record/unit.h"
 
 namespace u_stat_calc_show_test {
 

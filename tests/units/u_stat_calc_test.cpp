@@ -24,9 +24,9 @@
 #include "rules/race.h"
 #include "rules/rconst.h"
 #include "rules/vocab.h"
-#include "units/u_cls.h"
-#include "units/u_stat_calc.h"
-#include "units/unit.h"
+#include "units/progress/u_cls.h"
+#include "units/stats/u_stat_calc.h"
+#include "units/record/unit.h"
 #include "units/u_bundled_fixture.h"
 #include "units/unit_hooks.h"
 

@@ -18,10 +18,10 @@
 #include "rules/race.h"
 #include "rules/rconst.h"
 #include "rules/vocab.h"
-#include "units/u_atks.h"
+#include "units/combat/u_atks.h"
 #include "units/u_cond_fixture.h"
-#include "units/u_stat_q.h"
-#include "units/unit.h"
+#include "units/stats/u_stat_q.h"
+#include "units/record/unit.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include "base/str_test_util.h"
 #include "gui/log.h"
 #include "gui/wnd_kit.h"
-#include "units/u_opts.h"
-#include "units/u_xp.h"
-#include "units/unit.h"
+#include "units/record/u_opts.h"
+#include "units/progress/u_xp.h"
+#include "units/record/unit.h"
 
 namespace u_xp_show_test {
 

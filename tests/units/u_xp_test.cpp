@@ -13,8 +13,8 @@
 #include "rules/race.h"
 #include "rules/rconst.h"
 #include "rules/enc.h"
-#include "units/u_xp.h"
-#include "units/unit.h"
+#include "units/progress/u_xp.h"
+#include "units/record/unit.h"
 #include "units/unit_hooks.h"
 
 namespace u_xp_test {

@@ -7,7 +7,7 @@
 #include "base/lua_test_util.h"
 #include "rules/mon.h"
 #include "rules/race.h"
-#include "units/unit.h"
+#include "units/record/unit.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "rules/cls.h"
 #include "rules/mon.h"
 #include "rules/race.h"
-#include "units/unit.h"
+#include "units/record/unit.h"
 #include "units/unit_hooks.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "units/unit.h"
+#include "units/record/unit.h"
 
 namespace {
 

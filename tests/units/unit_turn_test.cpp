@@ -10,7 +10,7 @@
 #include "items/itm_db.h"
 #include "rules/mon.h"
 #include "rules/cls.h"
-#include "units/unit.h"
+#include "units/record/unit.h"
 #include "units/unit_hooks.h"
 
 namespace {

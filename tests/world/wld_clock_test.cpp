@@ -13,10 +13,10 @@
 #include "base/lua_test_util.h"
 #include "base/rnd.h"
 #include "maps/loc_gen.h"
-#include "units/pty_gold.h"
+#include "units/party/pty_gold.h"
 #include "world/world_bind.h"
-#include "units/u_stat_q.h"
-#include "units/unit.h"
+#include "units/stats/u_stat_q.h"
+#include "units/record/unit.h"
 #include "wld_test_util.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "app/screen.h"
-#include "units/pty_gold.h"
-#include "units/pty_load.h"
-#include "units/unit.h"
+#include "units/party/pty_gold.h"
+#include "units/party/pty_load.h"
+#include "units/record/unit.h"
 #include "wld_test_util.h"
 #include "world/wld_status.h"
 

@@ -16,7 +16,7 @@
 #include "maps/map_opts.h"
 #include "scenes/scn_opts.h"
 #include "support/hook_census_gen.h"
-#include "units/u_pty.h"
+#include "units/party/u_pty.h"
 #include "world/wld_clock.h"
 #include "world/wld_opts.h"
 #include "world/wmap.h"

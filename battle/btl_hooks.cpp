@@ -1,7 +1,0 @@
-#include "battle/btl_hooks.h"
-
-btl_hooks_t& btl_hooks()
-{
-    static btl_hooks_t h;
-    return h;
-}

@@ -1,4 +1,0 @@
-#include "battle/btl_rule_opts.h"
-
-int32_t show_precise_lit = 0;
-bool show_all_hits_in_rng = false;

@@ -1,0 +1,620 @@
+#include "battle/loop/btl_loop.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+
+#include "base/rnd.h"
+#include "base/snippet.h"
+#include "app/run_loop.h"
+#include "base/text_rec.h"
+#include "battle/loop/btl_deploy.h"
+#include "battle/loop/btl_hooks.h"
+#include "battle/field/btl_light.h"
+#include "battle/field/btl_query.h"
+#include "battle/loop/btl_state.h"
+#include "gui/log.h"
+#include "rules/fixed_ids.h"
+#include "rules/pwr.h"
+#include "rules/session.h"
+#include "units/combat/u_conds.h"
+#include "units/stats/u_stat_q.h"
+
+namespace btl_loop {
+
+// Scene command that tells the battle scene its battle started.
+constexpr int32_t cmd_btl_begin = 0xB003;
+// Colour of the round number in the round header.
+constexpr uint32_t round_colour = 0xFFEECC88u;
+// Unit flag bits: AI-played ally, fighting defensively, power attack.
+constexpr uint32_t uf_ai_ally = 1u << 10;
+constexpr uint32_t uf_fight_def = 1u << 25;
+constexpr uint32_t uf_pwr_atk = 1u << 27;
+// Condition flag bit: not in control of itself.
+constexpr uint32_t cfl_no_ctrl = 0x20;
+// Per-round flag bit: an attack-roll action since the start of the unit's last turn.
+constexpr uint32_t rf_atk_roll = 0x2;
+// Rounds that condition 2404 lasts: until an attack-roll action ends it.
+constexpr int32_t dur_2404 = 10000;
+
+// Seen: the player sees the cell (headless: always).
+bool seen(pt_t cell)
+{
+    const auto& h = btl_hooks().seen_by_player;
+    return !h || h(cell);
+}
+
+// Quit: the program asked to quit.
+bool quit()
+{
+    const auto& h = btl_hooks().quit_requested;
+    return h ? h() : app_quit_requested();
+}
+
+// Call: a hook with arguments when it is filled.
+template <class F, class... A>
+void call(const F& f, A&&... a)
+{
+    if (f)
+        f(std::forward<A>(a)...);
+}
+
+// Delayed: the unit delayed its turn this round.
+bool delayed(const unit_t& u)
+{
+    return (u.btl.turn_flags & tf_delayed) != 0;
+}
+
+// Light level of the battlefield.
+int32_t lit_lvl()
+{
+    const auto& h = btl_hooks().lit_lvl;
+    return h ? h() : lit_bright;
+}
+
+// New round: the turn order wrapped; every standing unit has its full action points again.
+void new_cycle()
+{
+    btl_state_t& st = btl_st();
+    ++st.round;
+    ++btl_cycles;
+    for (unit_t* o : st.units)
+        o->btl.act_lv = 4;
+}
+
+// Pick next: the unit after cur in the turn order (a fallen cur: the first standing one after it
+// in the initiative order); null when nothing follows.
+unit_t* pick_next(unit_t* cur)
+{
+    btl_state_t& st = btl_st();
+    auto it = std::find(st.units.begin(), st.units.end(), cur);
+    if (it != st.units.end()) {
+        if (++it == st.units.end()) {
+            new_cycle();
+            it = st.units.begin();
+        }
+        return *it;
+    }
+    auto io = std::find(st.init_order.begin(), st.init_order.end(), cur);
+    if (io == st.init_order.end())
+        return nullptr;
+    unit_t* found = nullptr;
+    for (++io; io != st.init_order.end(); ++io)
+        if ((*io)->hp > 0) {
+            found = *io;
+            break;
+        }
+    if (found == nullptr) {
+        // The fallen unit was the last standing one of the order: wrap as the end of the order
+        // does, or the loop would hold on to a unit that can never act.
+        if (st.units.empty())
+            return nullptr;
+        new_cycle();
+        return st.units.front();
+    }
+    return u_vec_has(st.units, found) ? found : nullptr;
+}
+
+// Tick between: the lasting areas of the initiative order after cur up to and including next.
+void tick_between(const unit_t* cur, unit_t* next)
+{
+    btl_state_t& st = btl_st();
+    const auto& tick = btl_hooks().area_turn_tick;
+    if (!tick)
+        return;
+    const std::vector<unit_t*> order = st.init_order;
+    const size_t n = order.size();
+    const auto it = std::find(order.begin(), order.end(), cur);
+    if (it == order.end()) {
+        tick(*next);
+        return;
+    }
+    size_t i = static_cast<size_t>(it - order.begin());
+    for (size_t k = 0; k < n; ++k) {
+        i = (i + 1) % n;
+        tick(*order[i]);
+        if (order[i] == next)
+            return;
+    }
+}
+
+// Start condition: one start-of-battle condition; the first of a unit opens its log line.
+void start_cond(unit_t& u, int32_t id, int32_t dur, bool& any)
+{
+    if (!any) {
+        log_enable(seen(u.pos));
+        log_buf() += btl_u_name(u);
+        log_buf() += u": ";
+        any = true;
+        btl_st().start_conds = 0;
+    }
+    ++btl_st().start_conds;
+    cond_give_self(id, u, dur, 0, 0);
+}
+
+// Start conditions of a unit: light and its derived start value.
+void start_conds(unit_t& u)
+{
+    bool any = false;
+    if (lit_lvl() == lit_bright) {
+        if (u.pwrs.has(fid::pwr_light_blind)) {
+            start_cond(u, fid::cond_blind, 1, any);
+            start_cond(u, fid::cond_dazzled, 0, any);
+        } else if (u.pwrs.has(fid::pwr_light_dazzle)) {
+            start_cond(u, fid::cond_dazzled, 0, any);
+        }
+    }
+    const auto& sv = btl_hooks().start_cond_v;
+    const int32_t v = sv ? sv(u) : 0;
+    if (v > 0)
+        start_cond(u, fid::pcond_quickened, v, any);
+    if (any) {
+        log_flush();
+        log_enable(true);
+    }
+}
+
+// Prefix: text put in front of the pending log.
+void prefix_pending(const Str& head)
+{
+    Str& buf = log_buf();
+    Str all = head;
+    all += buf;
+    buf = all;
+}
+
+// Stance: the condition and modifier of the unit's attack stance for a power (0: none).
+int32_t stance(const unit_t& u, int32_t pwr, int32_t& cond)
+{
+    cond = 0;
+    if ((u.flags & (uf_fight_def | uf_pwr_atk)) == 0)
+        return 0;
+    const act_t* a = pwr_by_id(pwr).as_act();
+    if (a == nullptr || !act_is_atk_roll(*a))
+        return 0;
+    if ((u.flags & uf_pwr_atk) != 0 && act_is_melee(*a)) {
+        const int32_t bab = u_bab_cls(u);
+        if (bab > 0) {
+            cond = fid::pcond_expertise;
+            return -std::min(bab, 5);
+        }
+    }
+    if ((u.flags & uf_fight_def) != 0) {
+        cond = fid::cond_fight_def;
+        return -4;
+    }
+    return 0;
+}
+
+// Run order: the hook's runner, else the wait and end-turn orders only.
+bool run_order(unit_t& u, const btl_order_t& o)
+{
+    if (const auto& h = btl_hooks().btl_run_order)
+        return h(u, o);
+    if (o.id == ord_wait)
+        return btl_delay_turn(u);
+    if (o.id == ord_end_turn) {
+        u.btl.act_lv = 0;
+        return true;
+    }
+    return false;
+}
+
+// AI step: the battle AI (or the forced behaviour) queues the unit's orders.
+void ai_step(unit_t& u)
+{
+    const btl_hooks_t& h = btl_hooks();
+    const bool forced = (u.conds.flags & cfl_no_ctrl) != 0;
+    const auto& f = forced ? h.ai_forced_turn : h.ai_take_turn;
+    if (f)
+        f(u);
+    else
+        u.btl.orders.push_back(btl_order_t{ord_end_turn, 0, u.pos.x, u.pos.y, 0});
+}
+
+// Run queued: the unit's queued orders in order until one is refused or fails, then the queue
+// emptied; the count of orders that ran.
+int32_t run_queued(unit_t& u)
+{
+    const btl_hooks_t& h = btl_hooks();
+    const std::vector<btl_order_t> orders = u.btl.orders;
+    int32_t ran = 0;
+    for (const btl_order_t& o : orders) {
+        if (h.u_can_use_act && !h.u_can_use_act(u, o.id))
+            break;
+        stance_cond(u, o.id);
+        ++ran;
+        if (!run_order(u, o))
+            break;
+    }
+    u.btl.orders.clear();
+    return ran;
+}
+
+// Finish: the statistics end with the result, which the loop returns.
+int32_t finish()
+{
+    btl_state_t& st = btl_st();
+    st.auto_turn = 0;
+    call(btl_hooks().stats_end, st.result);
+    return st.result;
+}
+
+}  // namespace btl_loop
+
+void btl_setup(const std::vector<unit_t*>& party, const std::vector<unit_t*>& enemy, base_tmap_t* map)
+{
+    namespace bl = btl_loop;
+    btl_state_t& st = btl_st();
+    const btl_hooks_t& h = btl_hooks();
+    st.map = map;
+    bl::call(h.pass_grid, true);
+    st.side_a.clear();
+    st.side_b.clear();
+    for (unit_t* u : party)
+        if (u != nullptr && u->hp > 0)
+            st.side_a.push_back(u);
+    for (unit_t* u : enemy)
+        if (u != nullptr && u->hp > 0)
+            st.side_b.push_back(u);
+    st.units = st.side_a;
+    st.units.insert(st.units.end(), st.side_b.begin(), st.side_b.end());
+    for (unit_t* u : st.units)
+        u->btl.init = roll_d20() + u->drv[drv_init];
+    vec_shuffle(st.units);
+    std::stable_sort(st.units.begin(), st.units.end(), [](const unit_t* a, const unit_t* b) {
+        if (a->btl.init != b->btl.init)
+            return a->btl.init > b->btl.init;
+        return a->drv[drv_init] > b->drv[drv_init];
+    });
+    st.init_order = st.units;
+    st.fallen.clear();
+    std::vector<unit_t*> dep_a = st.side_a;
+    std::vector<unit_t*> dep_b = st.side_b;
+    bl::call(h.add_companions, dep_a);
+    bl::call(h.add_companions, dep_b);
+    if (map != nullptr && !btl_deploy(dep_a, dep_b))
+        std::fprintf(stderr, "battle set-up: not every unit found a cell on the battle map\n");
+    for (unit_t* u : st.units) {
+        u->btl_start();
+        u->btl.orders.clear();
+        u->btl.aoo_made = 0;
+        u->btl.dmg_taken = 0;
+        u->btl.facing = -1;
+        bl::call(h.hands_settle, *u);
+        u->btl.blk.fill(0);
+    }
+    bl::call(h.light_init);
+}
+
+int32_t run_battle()
+{
+    namespace bl = btl_loop;
+    btl_state_t& st = btl_st();
+    const btl_hooks_t& h = btl_hooks();
+    bl::call(h.stats_begin);
+    st.all_alive = 1;
+    st.result = btl_res::running;
+    st.round = 0;
+    st.cur_u = st.units.empty() ? nullptr : st.units.front();
+    log_add(get_text(u"btl_beg_log").n);
+    bf_lit_t lit;
+    lit.lvl = bl::lit_lvl();
+    log_add(bf_lit_log_line(lit));
+    if (h.scene_current && h.scene_current())
+        bl::call(h.on_cmd, bl::cmd_btl_begin);
+    const std::vector<unit_t*> list = st.units;
+    for (unit_t* u : list) {
+        u->recalc();
+        if (game_mode == gm_arena)
+            u->heal_full();
+        bl::start_conds(*u);
+        u->recalc();
+    }
+    bl::call(h.aura_refresh);
+    st.input_break = 0;
+    // A side that is empty at set-up never falls, so the end test runs before the first turn too.
+    if (btl_no_result())
+        btl_check_end();
+    if (!btl_no_result())
+        return bl::finish();
+    int32_t hdr = -1;
+    for (;;) {
+        if (st.cur_u == nullptr)
+            return bl::finish();
+        if (hdr != st.round) {
+            hdr = st.round;
+            const Str num = str_fmt(u"<c=#%08x>%d</c>", bl::round_colour, st.round + 1);
+            log_add(str_fmt(get_text(u"round_log").n.c_str(), num));
+            bl::call(h.bfo_round_tick);
+            if (h.round_limit && st.round >= h.round_limit()) {
+                btl_set_result(btl_res::left);
+                return bl::finish();
+            }
+        }
+        unit_t& u = *st.cur_u;
+        btl_turn_begin(u);
+        bl::call(h.stats_turn, u);
+        st.manual_turn = 0;
+        for (bool turn_on = true; turn_on;) {
+            if (st.input_break != 0) {
+                st.auto_turn = 0;
+                st.manual_turn = 1;
+            }
+            if (st.result != btl_res::running || bl::quit())
+                return bl::finish();
+            if (u.hp <= 0) {
+                btl_turn_end(u);
+                // A unit that fell while it was not current (during the hand-over) is still
+                // current: pass over it.
+                if (st.cur_u == &u)
+                    btl_next_unit();
+                if (st.cur_u == &u)
+                    st.cur_u = st.units.empty() ? nullptr : st.units.front();
+                break;
+            }
+            if (u.btl.act_lv < 2 || !u.conds.can_act()) {
+                btl_turn_end(u);
+                if (&u == btl_time_stop_u) {
+                    bl::call(h.area_turn_tick, u);
+                    ++st.round;
+                } else {
+                    btl_next_unit();
+                }
+                break;
+            }
+            bool ai = u_ai_controlled(u) || !h.player_turn;
+            bl::call(h.step_begin, u, ai);
+            if (ai) {
+                bl::ai_step(u);
+            } else {
+                h.player_turn(u);
+                st.input_break = 0;
+                if (st.result != btl_res::running || bl::quit())
+                    return bl::finish();
+                if (st.auto_turn != 0)
+                    continue;
+            }
+            bl::call(h.step_end, u);
+            const bool was = bl::delayed(u);
+            // An AI step that runs nothing (no plan, or its first order refused) would have the
+            // unit step forever: its turn ends.
+            if (bl::run_queued(u) == 0 && ai)
+                u.btl.act_lv = 0;
+            if (!was && bl::delayed(u))
+                turn_on = false;
+        }
+    }
+}
+
+void btl_cleanup()
+{
+    namespace bl = btl_loop;
+    btl_state_t& st = btl_st();
+    const btl_hooks_t& h = btl_hooks();
+    for (unit_t* u : st.side_a)
+        bl::call(h.hands_return, *u);
+    bl::call(h.pass_grid, false);
+    st.map = nullptr;
+    st.cur_u = nullptr;
+    btl_time_stop_u = nullptr;
+    bl::call(h.areas_free);
+    st.summons.clear();
+    st.init_order.clear();
+    st.units.clear();
+    st.fallen.clear();
+    // The sides point at groups the runner frees after the battle.
+    st.side_a.clear();
+    st.side_b.clear();
+    bl::call(h.light_free);
+}
+
+bool btl_is_over()
+{
+    return !btl_no_result() || btl_loop::quit();
+}
+
+void btl_turn_begin(unit_t& u)
+{
+    namespace bl = btl_loop;
+    const btl_hooks_t& h = btl_hooks();
+    log_enable(bl::seen(u.pos));
+    bl::call(h.on_act_start, u);
+    log_indent();
+    if (bl::delayed(u)) {
+        bl::call(h.show_unit_info, u);
+    } else {
+        u.conds.round_step();
+        const auto step = [&u](const std::function<void(unit_t&)>& f) {
+            if (u.hp > 0 && f)
+                f(u);
+        };
+        step(h.u_eff_tick);
+        step(h.u_turn_item_conds);
+        step(h.turn_eff_316);
+        if (u.hp > 0 && u.pwrs.has(fid::pwr_fav_wpn_ready) && btl_st().round > 0 &&
+            (u.btl.turn_bits & bl::rf_atk_roll) == 0)
+            cond_give_self(fid::pcond_fav_wpn_1404, u, bl::dur_2404, 0, 0);
+        if (u.hp > 0) {
+            u.turn_start();
+            u.btl.aoo_made = 0;
+            u.btl.facing = -1;
+            bl::call(h.u_act_cd_tick, u);
+            bl::call(h.show_unit_info, u);
+        }
+    }
+    log_outdent();
+    if (!log_buf().empty()) {
+        Str head = btl_u_name(u);
+        head += u" ";
+        head += get_text(u"s_turn_beg").n;
+        head += u": ";
+        bl::prefix_pending(head);
+        log_flush();
+    }
+    log_enable(true);
+}
+
+void btl_turn_end(unit_t& u)
+{
+    namespace bl = btl_loop;
+    u.btl.turn_flags &= ~tf_delayed;
+    log_enable(bl::seen(u.pos));
+    u_end_turn_conds(u);
+    bl::call(btl_hooks().clear_notice, u);
+    if (!log_buf().empty()) {
+        Str head = btl_u_name(u);
+        head += u": ";
+        bl::prefix_pending(head);
+        log_flush();
+    }
+    log_enable(true);
+}
+
+void btl_next_unit()
+{
+    namespace bl = btl_loop;
+    btl_state_t& st = btl_st();
+    unit_t* cur = st.cur_u;
+    unit_t* next = bl::pick_next(cur);
+    if (next == nullptr)
+        return;
+    // A unit that falls to the areas ticking on the way is passed over like any fallen unit.
+    for (size_t guard = 0;; ++guard) {
+        if (!bl::delayed(*next))
+            bl::tick_between(cur, next);
+        if (u_vec_has(st.units, next) || guard > st.init_order.size())
+            break;
+        unit_t* again = bl::pick_next(next);
+        if (again == nullptr || again == next)
+            break;
+        cur = next;
+        next = again;
+    }
+    bl::call(btl_hooks().focus_unit, st.cur_u, next);
+    st.cur_u = next;
+}
+
+bool btl_can_delay(const unit_t& u)
+{
+    const btl_state_t& st = btl_st();
+    return !btl_loop::delayed(u) && !st.units.empty() && st.units.back() != &u;
+}
+
+bool btl_delay_turn(unit_t& u)
+{
+    namespace bl = btl_loop;
+    btl_state_t& st = btl_st();
+    if (!btl_can_delay(u))
+        return false;
+    const std::vector<unit_t*> order = st.init_order;
+    const auto it = std::find(order.begin(), order.end(), &u);
+    unit_t* next = nullptr;
+    if (it != order.end()) {
+        size_t i = static_cast<size_t>(it - order.begin());
+        for (size_t k = 1; k < order.size(); ++k) {
+            i = (i + 1) % order.size();
+            bl::call(btl_hooks().area_turn_tick, *order[i]);
+            if (order[i]->hp > 0) {
+                next = order[i];
+                break;
+            }
+        }
+    }
+    if (next == nullptr)
+        return false;
+    u.btl.turn_flags |= tf_delayed;
+    std::erase(st.init_order, &u);
+    st.init_order.push_back(&u);
+    st.units.clear();
+    for (unit_t* o : st.init_order) {
+        if (o->hp > 0)
+            st.units.push_back(o);
+        else if (o->btl.sum.summoner == nullptr && o->rank != 4 && !u_vec_has(st.fallen, o))
+            st.fallen.push_back(o);
+    }
+    bl::call(btl_hooks().rebuild_units);
+    bl::call(btl_hooks().focus_unit, &u, next);
+    st.cur_u = next;
+    return true;
+}
+
+void btl_run_queued(unit_t& u)
+{
+    btl_loop::run_queued(u);
+}
+
+bool u_ai_controlled(const unit_t& u)
+{
+    const btl_state_t& st = btl_st();
+    return st.auto_turn != 0 || u.btl.side != 0 ||
+           ((u.flags & btl_loop::uf_ai_ally) != 0 && btl_ai_allies == 1 && st.manual_turn == 0) ||
+           (u.conds.flags & btl_loop::cfl_no_ctrl) != 0;
+}
+
+void cond_give(int32_t id, unit_t* src, unit_t& tgt, int32_t dur, int32_t flags, int32_t value)
+{
+    cond_app_t a;
+    a.set_dur(id, src, 0, dur, flags | 8, value);
+    a.apply(tgt);
+}
+
+void cond_give_self(int32_t id, unit_t& u, int32_t dur, int32_t flags, int32_t value)
+{
+    cond_give(id, &u, u, dur, flags, value);
+}
+
+Str btl_u_name(const unit_t& u)
+{
+    return u.disp_name();
+}
+
+bool act_is_atk_roll(const act_t& a)
+{
+    return a.atk == 1 || a.atk == 2 || a.atk == 3 || a.atk == 4 || a.atk == 6;
+}
+
+bool act_is_melee(const act_t& a)
+{
+    return a.rng == 1 || a.atk == 1 || a.id == fid::pwr_mnv_trip;
+}
+
+int32_t stance_roll_mod(const unit_t& u, int32_t pwr, uint32_t order_flags, int32_t& cond)
+{
+    cond = 0;
+    if ((order_flags & 1u) != 0 || u.conds.has(fid::pcond_expertise) || u.conds.has(fid::cond_fight_def))
+        return 0;
+    return btl_loop::stance(u, pwr, cond);
+}
+
+void stance_cond(unit_t& u, int32_t pwr)
+{
+    int32_t cond = 0;
+    btl_loop::stance(u, pwr, cond);
+    if (cond == 0)
+        return;
+    log_buf() += btl_u_name(u);
+    log_buf() += u": ";
+    cond_give_self(cond, u, 0, 0, 0);
+    log_flush();
+}

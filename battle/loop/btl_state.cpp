@@ -1,0 +1,33 @@
+#include "battle/loop/btl_state.h"
+
+int32_t btl_cycles = 0;
+int32_t btl_ai_allies = 1;
+
+namespace {
+btl_state_t g_btl;
+}  // namespace
+
+btl_state_t& btl_st()
+{
+    return g_btl;
+}
+
+void btl_st_reset()
+{
+    g_btl = btl_state_t{};
+}
+
+bool btl_no_result()
+{
+    return g_btl.result == 0;
+}
+
+void btl_set_result(int32_t code)
+{
+    g_btl.result = code;
+}
+
+unit_t* btl_cur_u()
+{
+    return g_btl.cur_u;
+}
