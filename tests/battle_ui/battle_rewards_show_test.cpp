@@ -15,7 +15,7 @@
 #include "base/str_test_util.h"
 #include "battle/loop/btl_hp.h"
 #include "battle_ui/battle_rewards.h"
-#include "battle_ui/btl_rwd_kit.h"
+#include "battle_ui/battle_rewards_kit.h"
 #include "gui/dlg.h"
 #include "items/arena/arn_state.h"
 #include "support/bundled_battle_rules.h"
