@@ -311,6 +311,15 @@ TEST_F(USaveTest, BadValuesLeaveTheirFields)
              EXPECT_EQ(u.abis[2], 10000);
              EXPECT_LT(u.drv[121], 1000000);
          }},
+        // A class count of 2^31 - 1 in the record overflowed when the next level of that class was noted.
+        {"class count 2147483647", "ver=35\nname=A\nrace=1\nclss=1\nlv=1\nclss_rec=1,2147483647,3,-9",
+         [](const unit_t& u) {
+             EXPECT_EQ(u.clss_rec, (ints{1, 1000, 3, 0}));
+             unit_t up = u;
+             up.clss_rec.resize(2);
+             u_note_cls_lv(up, 1, 1);
+             EXPECT_EQ(up.clss_rec, (ints{1, 1000})) << "a level gained stays at the limit";
+         }},
         {"negative experience", "ver=36\nxp=-50", [](const unit_t& u) { EXPECT_EQ(u.xp, 0); }},
         {"negative experience, old", "lv=3\nxp=-50", [](const unit_t& u) { EXPECT_EQ(u.xp, xp_for_lv(3)); }},
         {"too much experience, old", "ver=30\nlv=3\nxp=999999999",

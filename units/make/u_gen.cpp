@@ -6,6 +6,7 @@
 #include "base/rnd.h"
 #include "rules/aln.h"
 #include "rules/cls.h"
+#include "rules/field_lims.h"
 #include "rules/fixed_ids.h"
 #include "rules/langs.h"
 #include "rules/mon.h"
@@ -376,7 +377,8 @@ void u_note_cls_lv(unit_t& u, int32_t c, int32_t k)
     std::vector<int32_t>& rec = u.clss_rec;
     const size_t n = rec.size() & ~size_t{1};
     if (n >= 2 && rec[n - 2] == c) {
-        ++rec[n - 1];
+        // A count past the level limit would overflow here.
+        rec[n - 1] = lim_clamp(rec[n - 1], 0, lim_lv - 1) + 1;
         return;
     }
     if (class_level(u, 6) > 0 && c != 6 && cls_by_id(c).adv == 0) u.flags |= g::uf_after_6;

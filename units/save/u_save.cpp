@@ -111,6 +111,9 @@ void hold_to_lims(unit_t& u)
     for (auto* l : {&u.clss, &u.clss_rec})
         if (l->size() > static_cast<size_t>(lim_lv))
             l->resize(static_cast<size_t>(lim_lv));
+    // The record pairs a class with its level count; a level gained adds one to the count.
+    for (size_t i = 1; i < u.clss_rec.size(); i += 2)
+        u.clss_rec[i] = lim_clamp(u.clss_rec[i], 0, lim_lv);
 }
 
 // Keys of every unit written in the current form, in the order written: a file cut short lacks
