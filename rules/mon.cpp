@@ -8,6 +8,7 @@
 #include "base/lua_sc.h"
 #include "base/str_fmt.h"
 #include "rules/cls_lua.h"
+#include "rules/field_lims.h"
 #include "rules/fixed_ids.h"
 #include "rules/race.h"
 #include "rules/session.h"
@@ -74,6 +75,21 @@ void list_of(const cls_lua::rec_rd_t& rd, const char* name, std::vector<int32_t>
     if (!rd.iv(name, out)) out.clear();
 }
 
+// Holds each value of a list field to lo..hi; one line names the field when any was outside.
+void hold_list(const cls_lua::rec_rd_t& rd, const char* name, std::vector<int32_t>& v, int32_t lo, int32_t hi)
+{
+    int32_t first = 0, n = 0;
+    for (int32_t& x : v) {
+        const int32_t h = std::clamp(x, lo, hi);
+        if (h == x) continue;
+        if (n++ == 0) first = x;
+        x = h;
+    }
+    if (n > 0)
+        rd.report(str_fmt(u"field \"%s\": %d values outside %d..%d held (the first was %d)", str_from_ansi(name), n,
+                          lo, hi, first));
+}
+
 // Fills a monster from the record table on top, in the loader's order, with its defaults.
 void read_mon(const cls_lua::rec_rd_t& rd, mon_t& m)
 {
@@ -92,7 +108,7 @@ void read_mon(const cls_lua::rec_rd_t& rd, mon_t& m)
     int_or(rd, "dire_of", m.dire_of, 0);
     int_or(rd, "t", m.t, 0);
     list_of(rd, "sub_tps", m.own_sub_tps);
-    int_or(rd, "hd", m.hd, 0);
+    if (!rd.ir("hd", m.hd, 0, lim_hd)) m.hd = 0;
     int_or(rd, "sz", m.sz, 0);
     int_or(rd, "spd", m.spd, 0);
     int_or(rd, "nac", m.nac, 0);
@@ -105,14 +121,17 @@ void read_mon(const cls_lua::rec_rd_t& rd, mon_t& m)
     if (rd.iv("abi_mods", mods)) {
         if (mods.size() > m.abi_mods.size())
             rd.report(str_fmt(u"field \"abi_mods\" has %d values, only the first six used", int32_t(mods.size())));
+        hold_list(rd, "abi_mods", mods, -lim_abi, lim_abi);
         std::copy_n(mods.begin(), std::min(mods.size(), m.abi_mods.size()), m.abi_mods.begin());
     }
+    // Scores past the limits overflow the derived values (a score of 2^31 - 1 plus any bonus).
     list_of(rd, "abis", m.abis);
+    hold_list(rd, "abis", m.abis, 0, lim_abi);
     list_of(rd, "pwrs", m.pwrs);
     list_of(rd, "eqpts", m.eqpts);
     list_of(rd, "grps", m.grps);
     list_of(rd, "masters", m.masters);
-    int_or(rd, "lv", m.lv_arn, 20);
+    if (!rd.ir("lv", m.lv_arn, 0, lim_lv)) m.lv_arn = 20;
     m.lv_adv = m.lv_arn;
     std::vector<int32_t> nw;
     m.nwpns.clear();

@@ -1,12 +1,14 @@
 // Rule constants: defaults, the loader and the fixed lists.
 #include "rules/rconst.h"
 
+#include <algorithm>
 #include <type_traits>
 #include <variant>
 
 #include "base/debug_out.h"
 #include "base/lua_sc.h"
 #include "base/str_fmt.h"
+#include "maps/tmap.h"
 #include "rules/cid.h"
 #include "rules/fixed_ids.h"
 
@@ -253,6 +255,30 @@ struct reader_t {
     }
 };
 
+// Smallest battle map side the limits may name: a smaller map holds no party.
+constexpr int32_t map_side_lo = 2;
+
+// Holds one constant to lo..hi with a line naming it.
+void hold(const char* global, int32_t& v, int32_t lo, int32_t hi)
+{
+    const int32_t h = std::clamp(v, lo, hi);
+    if (h == v) return;
+    note(global, str_fmt(u"%d is outside %d..%d, held to %d", v, lo, hi, h));
+    v = h;
+}
+
+// Holds the battle map sides as read: the limits to what a map can be, the generated range and the
+// offered sizes to the limits, so no data makes a map that places nobody or one too large to build.
+void hold_map_sides()
+{
+    hold("_btl_map_sz_lmt_min", rc::btl_map_sz_lmt_min, map_side_lo, loc_map_side_max);
+    hold("_btl_map_sz_lmt_max", rc::btl_map_sz_lmt_max, rc::btl_map_sz_lmt_min, loc_map_side_max);
+    const int32_t lo = rc::btl_map_sz_lmt_min, hi = rc::btl_map_sz_lmt_max;
+    hold("_btl_map_sz_min", rc::btl_map_sz_min, lo, hi);
+    hold("_btl_map_sz_max", rc::btl_map_sz_max, lo, hi);
+    for (int32_t& s : rc::btl_map_szs) hold("_btl_map_szs", s, lo, hi);
+}
+
 // The defaults of every constant.
 void apply_defaults()
 {
@@ -300,6 +326,7 @@ void load_rule_tables()
             lua_settop(sc.L, top);
         }
         sc.reader_flags = old_flags;
+        rconst::hold_map_sides();
     }
     load_cids();
     if (chest_loot_reader()) chest_loot_reader()();

@@ -147,6 +147,43 @@ TEST_F(MonTest, EveryFieldIsRead)
     for (const nwpn_t& w : m.nwpns) EXPECT_EQ(w.flags & nwpn_mark_mon, nwpn_mark_mon);
 }
 
+// A score of 2^31 - 1 overflowed the first bonus added to it: scores, modifiers, hit dice and the
+// level are held to the unit limits as they are read, with one line for each field held.
+TEST_F(MonTest, FieldsOutsideTheUnitLimitsAreHeld)
+{
+    debug_capture_t cap;
+    load("_mon_ids = { 5, 6 }\n"
+         "mons = { [5] = { abis = { 2147483647, 12, -3, 10, 10, 2147483647 }, abi_mods = { -2147483648, 4 },\n"
+         "  hd = 2147483647, lv = 2147483647 },\n"
+         "  [6] = { abis = { 10000, 0, 10, 10, 10, 10 }, hd = -1, lv = -5 } }");
+    struct row_t {
+        int32_t id;
+        ints abis;
+        std::array<int32_t, 6> mods;
+        int32_t hd, lv;
+    };
+    const row_t rows[] = {
+        {5, {10000, 12, 0, 10, 10, 10000}, {-10000, 4, 0, 0, 0, 0}, 1000, 1000},
+        {6, {10000, 0, 10, 10, 10, 10}, {}, 0, 0},
+    };
+    for (const row_t& r : rows) {
+        SCOPED_TRACE(r.id);
+        const mon_t& m = mon_by_id(r.id);
+        EXPECT_EQ(m.abis, r.abis);
+        EXPECT_EQ(m.abi_mods, r.mods);
+        EXPECT_EQ(m.hd, r.hd);
+        EXPECT_EQ(m.lv_arn, r.lv);
+        EXPECT_EQ(m.lv_adv, r.lv);
+    }
+    for (const char16_t* line :
+         {u"mons[5]: field \"abis\": 3 values outside 0..10000 held (the first was 2147483647)",
+          u"mons[5]: field \"abi_mods\": 1 values outside -10000..10000 held", u"mons[5]: field \"hd\" 2147483647 held to 1000",
+          u"mons[5]: field \"lv\" 2147483647 held to 1000", u"mons[6]: field \"hd\" -1 held to 0",
+          u"mons[6]: field \"lv\" -5 held to 0"})
+        EXPECT_TRUE(cap.has(line)) << u8(line) << "\n" << cap.all();
+    EXPECT_FALSE(cap.has(u"mons[6]: field \"abis\"")) << "scores inside the limits say nothing";
+}
+
 TEST_F(MonTest, LootGoesThroughTheHookWithTheRecordOnTop)
 {
     std::vector<std::string> seen;

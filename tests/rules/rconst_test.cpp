@@ -151,6 +151,53 @@ TEST_F(RConstTest, EmptySizeListKeepsTheBuiltInSizes)
     EXPECT_TRUE(cap.has(u"_btl_map_szs: no sizes")) << cap.all();
 }
 
+// Sides of 0, 1 or below placed nobody, and 100000 built a map for minutes: every side is held to the
+// allowed limits as it is read, the limits to what a map can be (2..1024), with a line naming the global.
+TEST_F(RConstTest, BattleMapSidesAreHeldToTheLimits)
+{
+    struct row_t {
+        const char* data;
+        int32_t lmt_min, lmt_max, min, max;
+        ids_t offered;
+        std::vector<const char16_t*> said;
+    };
+    const ids_t built_in_ends{8, 64};
+    const row_t rows[] = {
+        {"_btl_map_sz_min = 0 _btl_map_sz_max = 0", 8, 64, 8, 8, {},
+         {u"_btl_map_sz_min: 0 is outside 8..64, held to 8", u"_btl_map_sz_max: 0 is outside 8..64, held to 8"}},
+        {"_btl_map_sz_min = 1 _btl_map_sz_max = 1", 8, 64, 8, 8, {}, {u"_btl_map_sz_max: 1 is outside"}},
+        {"_btl_map_sz_min = -5 _btl_map_sz_max = -5", 8, 64, 8, 8, {}, {u"_btl_map_sz_min: -5 is outside"}},
+        {"_btl_map_sz_max = 100000", 8, 64, 16, 64, {}, {u"_btl_map_sz_max: 100000 is outside 8..64, held to 64"}},
+        {"_btl_map_sz_min = 'x' _btl_map_sz_max = 30", 8, 64, 8, 30, {}, {u"_btl_map_sz_min: -1 is outside"}},
+        {"_btl_map_sz_lmt_min = 0 _btl_map_sz_lmt_max = 100000 _btl_map_sz_min = 1 _btl_map_sz_max = 100000", 2,
+         1024, 2, 1024, {},
+         {u"_btl_map_sz_lmt_min: 0 is outside 2..1024", u"_btl_map_sz_lmt_max: 100000 is outside 2..1024",
+          u"_btl_map_sz_min: 1 is outside 2..1024", u"_btl_map_sz_max: 100000 is outside 2..1024"}},
+        {"_btl_map_sz_lmt_min = 40 _btl_map_sz_lmt_max = 20", 40, 40, 40, 40, ids_t(29, 40),
+         {u"_btl_map_sz_lmt_max: 20 is outside 40..1024, held to 40"}},
+        {"_btl_map_szs = { 0, 30, -5, 100000 }", 8, 64, 16, 24, {8, 30, 8, 64},
+         {u"_btl_map_szs: 0 is outside 8..64, held to 8", u"_btl_map_szs: 100000 is outside 8..64, held to 64"}},
+    };
+    for (const row_t& r : rows) {
+        SCOPED_TRACE(r.data);
+        rule_consts_reset();
+        ASSERT_TRUE(run("_btl_map_sz_lmt_min, _btl_map_sz_lmt_max, _btl_map_sz_min, _btl_map_sz_max, _btl_map_szs = nil"));
+        ASSERT_TRUE(run(r.data));
+        debug_capture_t cap;
+        load_rule_tables();
+        EXPECT_EQ(rc::btl_map_sz_lmt_min, r.lmt_min);
+        EXPECT_EQ(rc::btl_map_sz_lmt_max, r.lmt_max);
+        EXPECT_EQ(rc::btl_map_sz_min, r.min);
+        EXPECT_EQ(rc::btl_map_sz_max, r.max);
+        if (r.offered.empty())
+            EXPECT_EQ((ids_t{rc::btl_map_szs.front(), rc::btl_map_szs.back()}), built_in_ends);
+        else
+            EXPECT_EQ(rc::btl_map_szs, r.offered);
+        for (const char16_t* line : r.said)
+            EXPECT_TRUE(cap.has(line)) << u8(line) << "\n" << cap.all();
+    }
+}
+
 TEST_F(RConstTest, ColourIds)
 {
     ASSERT_TRUE(run(R"(
