@@ -260,6 +260,27 @@ int32_t finish()
     return st.result;
 }
 
+// Takes the units that found no cell out of the battle: off the map they could neither act nor
+// fall, and the battle would never end. A side left with nobody on the map ends the set-up.
+void leave_unplaced(const base_tmap_t& map)
+{
+    btl_state_t& st = btl_st();
+    const auto unplaced = [](const unit_t* u) { return u->pos.x < 0 || u->pos.y < 0; };
+    const auto n_out = std::count_if(st.init_order.begin(), st.init_order.end(), unplaced);
+    const bool side_gone[2] = {!st.side_a.empty() && std::all_of(st.side_a.begin(), st.side_a.end(), unplaced),
+                               !st.side_b.empty() && std::all_of(st.side_b.begin(), st.side_b.end(), unplaced)};
+    for (auto* list : {&st.side_a, &st.side_b, &st.units, &st.init_order})
+        std::erase_if(*list, unplaced);
+    std::fprintf(stderr, "battle set-up: %d of %d units found no cell on the %d x %d battle map and stay out of it\n",
+                 static_cast<int>(n_out), static_cast<int>(n_out + std::ssize(st.init_order)), map.width(),
+                 map.height());
+    if (side_gone[0] || side_gone[1]) {
+        st.no_field = 1;
+        std::fprintf(stderr, "battle set-up: %s has nobody on the map: the battle is not fought\n",
+                     side_gone[0] ? "the player's side" : "the enemy side");
+    }
+}
+
 }  // namespace btl_loop
 
 void btl_setup(const std::vector<unit_t*>& party, const std::vector<unit_t*>& enemy, base_tmap_t* map)
@@ -293,8 +314,10 @@ void btl_setup(const std::vector<unit_t*>& party, const std::vector<unit_t*>& en
     std::vector<unit_t*> dep_b = st.side_b;
     bl::call(h.add_companions, dep_a);
     bl::call(h.add_companions, dep_b);
+    st.no_field = 0;
+    st.sum_refused = 0;
     if (map != nullptr && !btl_deploy(dep_a, dep_b))
-        std::fprintf(stderr, "battle set-up: not every unit found a cell on the battle map\n");
+        bl::leave_unplaced(*map);
     for (unit_t* u : st.units) {
         u->btl_start();
         u->btl.orders.clear();
@@ -333,6 +356,10 @@ int32_t run_battle()
     }
     bl::call(h.aura_refresh);
     st.input_break = 0;
+    if (st.no_field != 0) {
+        btl_set_result(btl_res::left);
+        return bl::finish();
+    }
     // A side that is empty at set-up never falls, so the end test runs before the first turn too.
     if (btl_no_result())
         btl_check_end();

@@ -26,6 +26,8 @@ struct btl_state_t {
     int32_t manual_turn = 0;                       // the player took over an AI-played ally
     int32_t input_break = 0;                       // a mouse button or space was released
     int32_t start_conds = 0;                       // start-of-battle conditions of the current unit
+    int32_t no_field = 0;                          // a side found no cell at set-up: nothing is fought
+    int32_t sum_refused = 0;                       // summonings refused for the battle's count
 };
 
 // Battle state: the one record.

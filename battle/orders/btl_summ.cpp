@@ -1,6 +1,7 @@
 #include "battle/orders/btl_summ.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 
 #include "base/rnd.h"
@@ -207,6 +208,13 @@ bool summon_one(unit_t& c, pt_t t, int32_t p, int32_t arg, uint32_t sflags)
     }
     if (!bs::mon_exists(m))
         return false;
+    btl_state_t& st = btl_st();
+    if (st.summons.size() >= sum_battle_max) {
+        if (st.sum_refused++ == 0)
+            std::fprintf(stderr, "battle: %d creatures summoned in this battle; no more come\n",
+                         static_cast<int>(st.summons.size()));
+        return false;
+    }
     const pt_t cell = bf_free_cell_near(t);
     if (cell.x < 0)
         return false;

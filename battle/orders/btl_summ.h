@@ -3,6 +3,7 @@
 // summons list and are freed at the battle's clean-up.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -13,6 +14,9 @@
 inline constexpr uint32_t sum_f_double = 0x1;
 // Summon lifetime: the whole battle.
 inline constexpr int32_t sum_life_battle = 10000;
+// Summons made in one battle at most: past it a summoning finds no room, as with no free cell. A
+// creature that summons its own kind would otherwise fill every free cell, round after round.
+inline constexpr size_t sum_battle_max = 256;
 // Summon pick none: the power has no choice of its kind.
 inline constexpr int32_t sum_pick_none = -666666666;
 

@@ -8,6 +8,8 @@
 #include "rules/cls.h"
 #include "rules/ex_info.h"
 #include "rules/mon.h"
+#include "rules/rconst.h"
+#include "base/lua_sc.h"
 #include "base/rnd.h"
 #include "base/utf.h"
 #include "gui/log.h"
@@ -226,6 +228,62 @@ TEST_F(BtlSimTest, BattlesThatCannotBeFoughtEndAtOnceOrAtTheCap)
             EXPECT_FALSE(o.capped) << r.name;
         }
     }
+}
+
+// Hostile battle map sides through the real loaders and set-up. Sides read from the data are held to
+// the allowed limits, so those battles are fought. A map of side 0 or 1 (or below) has no cell for a
+// side: the set-up says so and nothing is fought, where the units once stood off the map for ever.
+TEST_F(BtlSimTest, HostileMapSidesAreHeldOrEndTheSetUp)
+{
+    struct row_t {
+        const char* data;  // the rule constants set in the data script
+        int32_t side;      // a map side given to the map build, -1 drawn from the constants
+        int32_t lo, hi;    // the map's sides
+        bool fought;
+    };
+    const row_t rows[] = {
+        {"_btl_map_sz_min, _btl_map_sz_max = 0, 0", -1, 8, 8, true},
+        {"_btl_map_sz_min, _btl_map_sz_max = 1, 1", -1, 8, 8, true},
+        {"_btl_map_sz_min, _btl_map_sz_max = -5, -5", -1, 8, 8, true},
+        {"_btl_map_sz_min, _btl_map_sz_max = 16, 100000", -1, 16, 64, true},
+        {"", 0, 0, 0, false},
+        {"", 1, 1, 1, false},
+        {"", -5, 0, 0, false},
+    };
+    lua_State* L = script_context().L;
+    for (const row_t& r : rows) {
+        SCOPED_TRACE(std::string(r.data) + " side " + std::to_string(r.side));
+        ASSERT_EQ(luaL_dostring(L, "_btl_map_sz_min, _btl_map_sz_max = nil, nil"), 0);
+        ASSERT_EQ(luaL_dostring(L, r.data), 0);
+        rule_consts_reset();
+        load_rule_tables();
+        btl_sim_cfg_t cfg;
+        cfg.seed = 5;
+        cfg.round_cap = 2;
+        cfg.map_side = r.side;
+        testing::internal::CaptureStderr();
+        const btl_sim_out_t o = btl_sim_run(cfg);
+        const std::string err = testing::internal::GetCapturedStderr();
+        ASSERT_EQ(o.error, "");
+        EXPECT_GE(std::min(o.map_w, o.map_h), r.lo);
+        EXPECT_LE(std::max(o.map_w, o.map_h), r.hi);
+        if (r.fought) {
+            EXPECT_GT(o.orders, 0);
+            EXPECT_EQ(err.find("the battle is not fought"), std::string::npos) << err;
+        } else {
+            EXPECT_EQ(o.result, btl_res::left);
+            EXPECT_EQ(o.orders, 0);
+            EXPECT_EQ(o.rounds, 1);
+            EXPECT_NE(err.find("found no cell on the " + std::to_string(o.map_w) + " x " + std::to_string(o.map_h) +
+                               " battle map"),
+                      std::string::npos)
+                << err;
+            EXPECT_NE(err.find("has nobody on the map: the battle is not fought"), std::string::npos) << err;
+        }
+    }
+    ASSERT_EQ(luaL_dostring(L, "_btl_map_sz_min, _btl_map_sz_max = nil, nil"), 0);
+    rule_consts_reset();
+    load_rule_tables();
 }
 
 TEST_F(BtlSimTest, TwentySeedsEndWithAResultUnderTheCap)

@@ -163,6 +163,33 @@ TEST_F(Summ, NoRoomNoMonster)
     }
 }
 
+// A creature that summons its own kind, each new one summoning in its turn right after: once
+// filled every free cell of the map round after round. The battle's count ends the chain at 256
+// summons, said once; the rest of the casts find no room.
+TEST_F(Summ, SelfSummoningChainStopsAtTheBattlesCount)
+{
+    const std::vector<std::string> wide(40, std::string(40, '.'));
+    crt_srand(3);
+    btl_scope_t b(wide);
+    unit_t& c = b.add({1, {20, 20}});
+    testing::internal::CaptureStderr();
+    // The creature of the first cast calls its own kind from then on.
+    ASSERT_TRUE(summon_one(c, c.pos, 720, 0));
+    const int32_t kind = btl_st().summons.back()->mon;
+    std::vector<unit_t*> turns = {btl_st().summons.back().get()};
+    int32_t casts = 1;
+    for (size_t i = 0; i < turns.size() && casts < 2000; ++i, ++casts) {
+        unit_t& u = *turns[i];
+        if (summon_one(u, u.pos, 720, kind))
+            turns.push_back(btl_st().summons.back().get());
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(btl_st().summons.size(), 256u);
+    EXPECT_EQ(casts, 257) << "every creature cast once; the last found no room";
+    EXPECT_EQ(btl_st().sum_refused, 1);
+    EXPECT_NE(err.find("battle: 256 creatures summoned in this battle; no more come"), std::string::npos) << err;
+}
+
 // Power 150 raises two creatures on an area of power 478 and none on one of 477, with a notice.
 TEST_F(Summ, RaisingAreas)
 {

@@ -219,8 +219,10 @@ btl_sim_out_t btl_sim_run(const btl_sim_cfg_t& cfg, const btl_sim_watch_t& watch
     const auto saved_lv = loc_gen_hooks().pty_lv;
     loc_gen_hooks().pty_lv = [lv = cfg.lv] { return lv; };
     loc_map_t map;
-    const sz_t sz = rand_btl_map_sz();
+    const sz_t sz = cfg.map_side == -1 ? rand_btl_map_sz() : sz_t{cfg.map_side, cfg.map_side};
     btl_map_make(map, sz.w, sz.h, -1, 0);
+    out.map_w = map.width();
+    out.map_h = map.height();
     loc_gen_hooks().pty_lv = saved_lv;
     if (party.empty() || (enemy.empty() && !cfg.no_enemies)) {
         out.error = "no party or no enemies (" + std::to_string(party.size()) + " against " +

@@ -20,6 +20,7 @@ struct btl_sim_cfg_t {
     int32_t round_cap = 500;  // rounds after which the battle is stopped
     std::vector<int32_t> mons;  // monster ids fielded at the party's level instead of the built encounter
     bool no_enemies = false;    // field nobody against the party
+    int32_t map_side = -1;      // side of the square battle map; -1 draws the size as the game does
 };
 
 // Battle simulation outcome.
@@ -32,6 +33,7 @@ struct btl_sim_out_t {
     std::vector<std::string> log;    // the battle log, one plain line each
     uint64_t hash = 0;               // FNV-1a 64 over the event and log lines
     std::string error;               // why no battle was played (empty: one was)
+    int32_t map_w = 0, map_h = 0;    // the battle map's size
 };
 
 // FNV-1a 64 over the bytes of the lines, each followed by a line feed.
