@@ -133,4 +133,22 @@ void BM_LocCave24(benchmark::State& state)
 }
 BENCHMARK(BM_LocCave24)->Unit(benchmark::kMillisecond);
 
+// A battle map of a bundled battle template at the given side; 1024 is the largest side a map
+// takes. The build grows with the cells (one scatter pass, not one per blob), so the times here
+// should scale by about 16 from step to step.
+void BM_LocBattleSide(benchmark::State& state)
+{
+    loc_bench_data_t data;
+    const int32_t side = int32_t(state.range(0));
+    uint32_t seed = 1;
+    for (auto _ : state) {
+        crt_srand(seed++);
+        loc_map_t m;
+        btl_map_make(m, side, side, -1, 0);
+        benchmark::DoNotOptimize(m.tiles.rows.data());
+    }
+    state.SetComplexityN(int64_t(side) * side);
+}
+BENCHMARK(BM_LocBattleSide)->Arg(64)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond)->Complexity();
+
 }  // namespace

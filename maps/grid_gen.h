@@ -16,7 +16,8 @@ class base_tmap_t;
 // Grid pocket mark: the value a pocket search gives the cells it reaches (kept for callers that
 // recognise it; the search itself marks cells on the side, so a grid may hold this value).
 inline constexpr int32_t grid_pocket_mark = 13487566;
-// Grid cave tries: attempts of grid_make_cave before it gives up.
+// Grid cave tries: attempts of grid_make_cave on a grid of 64 x 64 cells or fewer before it gives
+// up; a larger grid gets as many fewer as it has more cells (at least one).
 inline constexpr int grid_cave_tries = 2000;
 
 // Grid blob flags.
@@ -73,6 +74,9 @@ int grid_fill_pockets(grid_t& g, const rect_t& r, int32_t nv, int32_t old);
 void grid_grow_rec(grid_t& g, int32_t x, int32_t y, int chance, int32_t nv, int32_t old, int& budget);
 // Grid scatter recursive: ragged blobs from random old cells until the budget is spent; gives the count.
 int grid_scatter_rec(grid_t& g, int budget, int32_t nv, int32_t old);
+// Grid scatter work: the cells grid_scatter_rec has looked at over the program run (one pass over
+// the grid per call, then one step per cell taken), for tests that hold it to the grid's size.
+extern int64_t grid_scatter_work;
 // Grid grow blob: compact random frontier growth from the seeds; gives the cells placed.
 int grid_grow_blob(grid_t& g, const std::vector<pt_t>& seeds, int count, int32_t nv, int32_t old, int flags,
                    rect_t* out);

@@ -20,35 +20,102 @@ struct box_t {
     rect_t rect() const { return {x0, y0, x1 - x0 + 1, y1 - y0 + 1}; }
 };
 
-}  // namespace grid_grow
+// The cells of a grid that hold one value, in row order, as a Fenwick tree of counts: the k-th of
+// them is found and one taken out in log time, where a fresh list costs a scan of the whole grid.
+class cell_set_t {
+public:
+    cell_set_t(const grid_t& g, int32_t v) : w_(size_t(std::max(g.w, 0))), tree_(w_ * size_t(std::max(g.h, 0)) + 1, 0)
+    {
+        const size_t n = tree_.size() - 1;
+        for (size_t i = 0; i < n; ++i)
+            if (g.at(int32_t(i % w_), int32_t(i / w_)) == v) {
+                tree_[i + 1] = 1;
+                ++count_;
+            }
+        // Built in place in one pass: each node hands its sum to its parent.
+        for (size_t i = 1; i <= n; ++i)
+            if (const size_t j = i + (i & (~i + 1)); j <= n)
+                tree_[j] += tree_[i];
+        top_ = 1;
+        while (top_ * 2 <= n)
+            top_ *= 2;
+    }
+    // Size: the cells still in the set.
+    size_t size() const { return count_; }
+    // Erase: the cell no longer holds the value (it must have held it).
+    void erase(pt_t p)
+    {
+        for (size_t i = size_t(p.y) * w_ + size_t(p.x) + 1; i < tree_.size(); i += i & (~i + 1))
+            --tree_[i];
+        --count_;
+    }
+    // At: the k-th cell of the set in row order, k below the size.
+    pt_t at(size_t k) const
+    {
+        size_t pos = 0;
+        for (size_t step = top_; step > 0; step /= 2)
+            if (pos + step < tree_.size() && size_t(tree_[pos + step]) <= k) {
+                pos += step;
+                k -= size_t(tree_[pos]);
+            }
+        return {int32_t(pos % w_), int32_t(pos / w_)};
+    }
 
-void grid_grow_rec(grid_t& g, int32_t x, int32_t y, int chance, int32_t nv, int32_t old, int& budget)
+private:
+    size_t w_ = 0;                // grid width
+    std::vector<int32_t> tree_;   // Fenwick tree of the cells' counts, 1-based
+    size_t count_ = 0;            // cells in the set
+    size_t top_ = 0;              // the highest power of two within the cell count
+};
+
+// Ragged growth (grid_grow_rec); taken(p) hears of every cell it takes.
+template <class F>
+void grow_rec(grid_t& g, int32_t x, int32_t y, int chance, int32_t nv, int32_t old, int& budget, F&& taken)
 {
     // Growth spreads from the cells it takes; the chance halves per generation, so the depth stays
     // below the bit count of the chance.
     if (!g.contains({x, y}) || g.at(x, y) != old)
         return;
     g.at(x, y) = nv;
+    taken(pt_t{x, y});
     --budget;
     static constexpr pt_t steps[4] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
     for (pt_t s : steps) {
         if (budget <= 0)
             return;
         if (crt_rand() % 101 < chance)
-            grid_grow_rec(g, x + s.x, y + s.y, chance / 2, nv, old, budget);
+            grow_rec(g, x + s.x, y + s.y, chance / 2, nv, old, budget, taken);
     }
+}
+
+}  // namespace grid_grow
+
+int64_t grid_scatter_work = 0;
+
+void grid_grow_rec(grid_t& g, int32_t x, int32_t y, int chance, int32_t nv, int32_t old, int& budget)
+{
+    grid_grow::grow_rec(g, x, y, chance, nv, old, budget, [](pt_t) {});
 }
 
 int grid_scatter_rec(grid_t& g, int budget, int32_t nv, int32_t old)
 {
     const int start = budget;
+    if (budget <= 0 || g.empty())
+        return 0;
+    // Each blob is drawn from the cells still holding old, as from a fresh list of them; a new list
+    // per blob made a large map quadratic (a scan of every cell for blobs of a few cells).
+    grid_grow::cell_set_t cells(g, old);
+    grid_scatter_work += int64_t(g.w) * g.h;
     while (budget > 0) {
-        const std::vector<pt_t> cells = grid_cells_eq(g, old);
-        if (cells.empty())
+        if (cells.size() == 0)
             break;
         const int chance = 50 * (1 + crt_rand() % 4);
-        const pt_t p = cells[rand_index(cells.size())];
-        grid_grow_rec(g, p.x, p.y, chance, nv, old, budget);
+        const pt_t p = cells.at(rand_index(cells.size()));
+        grid_grow::grow_rec(g, p.x, p.y, chance, nv, old, budget, [&](pt_t q) {
+            ++grid_scatter_work;
+            if (nv != old)
+                cells.erase(q);
+        });
     }
     return std::max(0, start - budget);
 }
@@ -267,7 +334,11 @@ int grid_make_cave(grid_t& g, int low, int high)
     // Bounds no region can meet are refused at once instead of spending every attempt.
     if (lo > hi || lo > cells || hi < 0)
         return -1;
-    for (int t = 0; t < grid_cave_tries; ++t) {
+    // Each attempt costs a pass over every cell: the attempts shrink with the grid, so that a large
+    // map whose regions never meet the bounds spends what 2000 attempts at 64 x 64 spend.
+    const int64_t tries = std::clamp<int64_t>(int64_t(grid_cave_tries) * 64 * 64 / std::max<int64_t>(cells, 1), 1,
+                                              grid_cave_tries);
+    for (int64_t t = 0; t < tries; ++t) {
         g.fill(0);
         grid_random_fill(g, 55, 0, 0, g.w, g.h);
         for (int k = 0; k < 5; ++k)
