@@ -47,3 +47,5 @@ add_custom_command(OUTPUT ${data_stamp}
   DEPENDS ${data_files}
   COMMENT "Copying bundled data and fonts")
 add_custom_target(program_folder ALL DEPENDS ${assets_stamp} ${art_stamp} ${data_stamp})
+# The bundled data and fonts alone, for builds that read the texts without drawing (the fuzz targets).
+add_custom_target(program_data DEPENDS ${data_stamp})

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <unistd.h>
 
 #include "app/game_mode.h"
@@ -21,14 +23,26 @@
 
 namespace {
 
-// Fuzz folder: one temporary slot folder that every input is written to (ends in "/").
+// Fuzz folder: one temporary slot folder that every input is written to (ends in "/"). The game
+// syncs every file it saves; on a disk that held the target to a few inputs a second, so the folder
+// lies in memory (/dev/shm) where there is one.
 const std::string& fuzz_dir()
 {
     static const std::string path = [] {
-        char tmpl[] = "/tmp/ombrath-fuzz-adv-XXXXXX";
-        if (!mkdtemp(tmpl))
-            std::abort();
-        return std::string(tmpl) + "/";
+        for (const char* base : {"/dev/shm", "/tmp"}) {
+            std::string tmpl = std::string(base) + "/ombrath-fuzz-adv-XXXXXX";
+            if (access(base, W_OK) == 0 && mkdtemp(tmpl.data())) {
+                // A folder in memory left by every run would add up.
+                static std::string made;
+                made = tmpl;
+                std::atexit([] {
+                    std::error_code ec;
+                    std::filesystem::remove_all(made, ec);
+                });
+                return tmpl + "/";
+            }
+        }
+        std::abort();
     }();
     return path;
 }
