@@ -134,8 +134,11 @@ void BM_LocCave24(benchmark::State& state)
 BENCHMARK(BM_LocCave24)->Unit(benchmark::kMillisecond);
 
 // A battle map of a bundled battle template at the given side; 1024 is the largest side a map
-// takes. The build grows with the cells (one scatter pass, not one per blob), so the times here
-// should scale by about 16 from step to step.
+// takes. Measured on a loaded 8-core machine (template 10, one map, -O1): before, the join of the
+// walkable regions compared every pair of cells after every join and the scatter listed the free
+// cells for every blob: 64: 0.017 s, 128: 2.1 s, 256: 25 s, 1024: over 2 minutes. After: 64: 0.002 s,
+// 128: 0.008 s, 256: 0.038 s, 512: 0.22 s, 1024: 0.9 s (the cave template 20 at 1024: 616 s before,
+// its attempts bounded by the cells, 5.3 s after).
 void BM_LocBattleSide(benchmark::State& state)
 {
     loc_bench_data_t data;

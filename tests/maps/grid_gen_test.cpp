@@ -457,3 +457,21 @@ TEST(GridGen, Points)
 }
 
 }  // namespace
+
+// Scattering once listed the free cells afresh for every blob of a few cells: quadratic in the cells,
+// minutes for a 1024 x 1024 map. The work is one pass over the grid and one step per cell taken.
+TEST(GridGenWork, ScatterWorkIsLinearInTheCells)
+{
+    for (int32_t side : {64, 256, 1024}) {
+        SCOPED_TRACE(side);
+        grid_t g;
+        g.reset(side, side, 0);
+        const int64_t cells = int64_t(side) * side;
+        crt_srand(1);
+        const int64_t before = grid_scatter_work;
+        const int placed = grid_scatter_rec(g, int(cells * 3 / 10), 3, 0);
+        EXPECT_EQ(placed, int(cells * 3 / 10));
+        EXPECT_EQ(grid_count(g, 3), placed);
+        EXPECT_LE(grid_scatter_work - before, cells + placed);
+    }
+}
