@@ -9,5 +9,7 @@
 const Str* kv_bad_line(const kv_doc_t& doc);
 // Is whole number: an optional sign and digits only.
 bool is_whole_number(const Str& s);
+// Is int32 number: a whole number within the 32-bit signed range (a larger one reads clamped).
+bool is_int32_number(const Str& s);
 // Is number list: "_" (no items) or whole numbers joined by ",", nothing else between them.
 bool is_number_list(const Str& s);

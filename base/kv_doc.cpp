@@ -2,6 +2,7 @@
 #include "base/kv_check.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string_view>
 
 #include "base/io.h"
@@ -379,6 +380,18 @@ bool is_whole_number(const Str& s) {
     std::u16string_view v = s.view();
     if (!v.empty() && (v[0] == u'-' || v[0] == u'+')) v.remove_prefix(1);
     return !v.empty() && std::all_of(v.begin(), v.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; });
+}
+
+bool is_int32_number(const Str& s) {
+    if (!is_whole_number(s)) return false;
+    std::u16string_view v = s.view();
+    const bool neg = v[0] == u'-';
+    if (v[0] == u'-' || v[0] == u'+') v.remove_prefix(1);
+    while (v.size() > 1 && v[0] == u'0') v.remove_prefix(1);
+    if (v.size() > 10) return false;
+    int64_t n = 0;
+    for (char16_t c : v) n = n * 10 + (c - u'0');
+    return neg ? -n >= INT32_MIN : n <= INT32_MAX;
 }
 
 bool is_number_list(const Str& s) {

@@ -144,7 +144,7 @@ Str arn_txt_problem(std::string_view bytes, kv_doc_t& doc)
             continue;
         }
         int32_t n = 0;
-        if (!(std::string_view(key) == "won_encs" ? read_mask(v, n) : is_whole_number(v) && doc.get_int(key, n)))
+        if (!(std::string_view(key) == "won_encs" ? read_mask(v, n) : is_int32_number(v) && doc.get_int(key, n)))
             return str_fmt(u"its \"%S\" is no number", key);
     }
     std::vector<int32_t> subs;
@@ -408,6 +408,13 @@ void load_arena(int32_t id)
     read_ver_and_vars(dir);
     if (save_ver < 1) {
         arn_save::refuse_run(dir, str_fmt(u"its ver.txt gives no save version (%d)", save_ver));
+        return;
+    }
+    // Versions 2 to 8 kept their variables in "cmn_args.txt": without it, beside today's file, the
+    // version cannot be the run's and its readers would drop what today's files hold.
+    if (save_ver >= 2 && save_ver < 9 && !file_exists(str_cat_wcs(dir, u"cmn_args.txt")) &&
+        file_exists(str_cat_wcs(dir, u"game_vars.txt"))) {
+        arn_save::refuse_run(dir, str_fmt(u"its files are of a later layout than its ver.txt (%d) says", save_ver));
         return;
     }
     read_arn_txt(dir);

@@ -158,7 +158,11 @@ Str game_vars_problem(const Str& path, kv_doc_t& doc)
     doc.select(nullptr);
     if (const Str* bad = kv_bad_line(doc)) return str_fmt(u"the line \"%s\" is no key=value line", bad->left(40));
     Str v;
-    if (!doc.get_str("next_uid", v) || !is_whole_number(v)) return Str(u"its \"next_uid\" is missing or no number");
+    int32_t uid = 0;
+    if (!doc.get_str("next_uid", v) || !is_int32_number(v) || !doc.get_int("next_uid", uid))
+        return Str(u"its \"next_uid\" is missing or no number");
+    // Character ids start above 1000: a lower counter was damaged, and is held where it is read.
+    if (uid <= 1000) return str_fmt(u"next_uid=%d is out of range", uid);
     if (save_ver >= save_ver_current && !doc.get_str("bk_pcs", v))
         return Str(u"it has no \"bk_pcs\" key: the file was cut short");
     return Str();

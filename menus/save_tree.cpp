@@ -269,7 +269,7 @@ Str save_cfg_problem(const Str& path, kv_doc_t& doc)
         if (!doc.select(sect[0]))
             return str_fmt(u"it has no [%S] section", sect[0]);
         for (int i = 1; i < 4; ++i)
-            if (!doc.get_str(sect[i], v) || !is_whole_number(v))
+            if (!doc.get_str(sect[i], v) || !is_int32_number(v))
                 return str_fmt(u"its \"%S\" is missing or no number", sect[i]);
     }
     doc.select(nullptr);

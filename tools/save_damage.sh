@@ -41,7 +41,7 @@ start_game() {
 # Waits until the log has a line matching $1; false when the program ended or 60 s passed.
 wait_for() {
   i=0
-  while ! grep -q "$1" "$LOG"; do
+  while ! grep -q "$1" "$LOG" 2>/dev/null; do
     kill -0 "$GPID" 2>/dev/null || return 1
     i=$((i + 1)); [ "$i" -gt 600 ] && return 1
     sleep 0.1
@@ -171,13 +171,16 @@ for root, _, files in os.walk(os.path.join(pristine, "arena/10000001")):
 said = [l.strip() for l in open(err, errors="replace") if re.search(r"damaged|was not loaded|kept aside|could not be read|were reset", l)]
 made_bad = kept not in (None, "as itself")
 refused = any("was not loaded" in l for l in said)
+# A damage that still reads as a whole file (a flipped digit, a marked UTF-16 text where the reader
+# takes marks) is read and saved again: only the other files can show a loss then.
 verdict = "ok"
-if kept is None or lost:
+if lost or (kept is None and said):
     verdict = "FAIL"
 elif (made_bad or refused) and not said:
     verdict = "FAIL"
-told = said[0][:150] if said else "nothing (read as whole)"
-print("%s: kept %s; %s; told: %s" % (verdict, kept or "nowhere", "; ".join(lost[:3]) if lost else "no other file lost data", told))
+where = kept or "nowhere: read as whole and saved again"
+told = said[0][:150] if said else "nothing"
+print("%s: kept %s; %s; told: %s" % (verdict, where, "; ".join(lost[:3]) if lost else "no other file lost data", told))
 EOF
 )"
     echo "$file $damage: $line"

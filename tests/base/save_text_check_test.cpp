@@ -47,4 +47,17 @@ TEST(SaveTextCheck, NumberListsReadWholeOrNotAtAll)
         EXPECT_EQ(is_number_list(Str(r.text)), r.whole) << u8(Str(r.text));
 }
 
+TEST(SaveTextCheck, Int32NumbersStayInRange)
+{
+    const struct {
+        const char16_t* text;
+        bool in_range;
+    } rows[] = {
+        {u"2147483647", true},   {u"-2147483648", true},  {u"+0", true},         {u"0000000000012", true},
+        {u"2147483648", false},  {u"-2147483649", false}, {u"-99999999999", false}, {u"12x", false},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(is_int32_number(Str(r.text)), r.in_range) << u8(Str(r.text));
+}
+
 }  // namespace save_text_check_test

@@ -551,10 +551,12 @@ std::string pcs_negative(const std::string& b) { return set_line(b, "pcs", "1001
 std::string pcs_seven(const std::string& b) { return set_line(b, "pcs", "1001,1002,1003,1004,1005,1006,1007"); }
 std::string kills_negative(const std::string& b) { return set_line(b, "total_kills", "-7"); }
 std::string won_mask(const std::string& b) { return set_line(b, "won_encs", "-1"); }
+std::string uid_negative(const std::string& b) { return "next_uid=-3" + b.substr(b.find('\r')); }
 std::string ver_empty(const std::string&) { return ""; }
 std::string ver_0(const std::string&) { return "0"; }
 std::string ver_1(const std::string&) { return "1"; }
 std::string ver_3(const std::string&) { return "3"; }
+std::string ver_4(const std::string&) { return "4"; }
 std::string ver_neg(const std::string&) { return "-5"; }
 std::string ver_abc(const std::string&) { return "abc"; }
 
@@ -578,7 +580,8 @@ TEST_F(ArnSaveTest, DamagedRunFilesAreKeptAsideAndSaid)
         {"ver.txt", "-5", ver_neg, took::run_refused, "", "gives no save version (-5)"},
         {"ver.txt", "abc", ver_abc, took::run_refused, "", "gives no save version (0)"},
         {"ver.txt", "1 over today's files", ver_1, took::run_refused, "", "cannot be read as a run of version 1"},
-        {"ver.txt", "3 over today's files", ver_3, took::run_refused, "", "cannot be read as a run of version 3"},
+        {"ver.txt", "3 over today's files", ver_3, took::run_refused, "", "a later layout than its ver.txt (3)"},
+        {"ver.txt", "4 over today's files", ver_4, took::run_refused, "", "a later layout than its ver.txt (4)"},
         {"my_pty.txt", "emptied", emptied, took::run_refused, "my_pty.txt.bad", "it is empty"},
         {"my_pty.txt", "UTF-16 with mark", utf16_mark, took::run_refused, "my_pty.txt.bad", "UTF-16"},
         {"my_pty.txt", "UTF-16 without mark", utf16_bare, took::run_refused, "my_pty.txt.bad", "zero byte"},
@@ -598,6 +601,7 @@ TEST_F(ArnSaveTest, DamagedRunFilesAreKeptAsideAndSaid)
         {"arn.txt", "kills -7", kills_negative, took::run_loaded, "arn.txt.bad", "total_kills=-7 is out of range"},
         {"arn.txt", "won mask -1", won_mask, took::run_loaded, "", ""},
         {"game_vars.txt", "emptied", emptied, took::run_loaded, "game_vars.txt.bad", "game_vars.txt is damaged (it is empty)"},
+        {"game_vars.txt", "next_uid -3", uid_negative, took::run_loaded, "game_vars.txt.bad", "next_uid=-3 is out of range"},
         {"game_vars.txt", "cut at a third", third, took::run_loaded, "game_vars.txt.bad", "game_vars.txt is damaged"},
     };
     const int32_t id = saved_run_copied(4, "pristine", 1234.5, 21);
