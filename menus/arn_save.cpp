@@ -101,12 +101,12 @@ int32_t held(const char* key, int32_t v, int32_t lo, int32_t hi)
     return r;
 }
 
-// Field low bound: counters never go below 0; the seed, the won-encounter mask and the flags take
-// any 32-bit value.
+// Field low bound: counters never go below 0; the seed and the flags may (the won-encounter mask
+// is read as a mask).
 int32_t run_field_min(int32_t i)
 {
     const StrA key(arn_run_key(i));
-    return key == "seed" || key == "map_flags" || key == "won_encs" ? std::numeric_limits<int32_t>::min() : 0;
+    return key == "seed" || key == "map_flags" ? std::numeric_limits<int32_t>::min() : 0;
 }
 
 // Mask: a 32-bit mask written signed or unsigned; false when the text is no such number.
