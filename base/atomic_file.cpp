@@ -2,21 +2,107 @@
 
 #include <cerrno>
 
+#include "base/io.h"
 #include "base/path.h"
 
-atomic_file_t::atomic_file_t(const Str& path) { ok_ = file_.open(path_native(path)); }
+namespace atomic_file_cpp {
+
+// The seam's step to stop at (0: off) and the steps counted so far.
+int fault_stop = 0;
+int fault_steps = 0;
+
+// The file set open now (null: none).
+file_set_t* open_set = nullptr;
+
+// Stopped: the seam has stopped the layer; every later operation is a no-op.
+bool stopped() { return fault_stop > 0 && fault_steps >= fault_stop; }
+
+// Step: counts one step of the layer; false when the seam stops the layer there.
+bool step()
+{
+    if (stopped())
+        return false;
+    ++fault_steps;
+    return !stopped();
+}
+
+// Relative: a native path under a root (with "/"), "" when it is not under it.
+std::string relative(const std::string& root, const std::string& path)
+{
+    return path.size() > root.size() && path.compare(0, root.size(), root) == 0 ? path.substr(root.size()) : std::string();
+}
+
+// Mark text: one "temporary<TAB>target" line per file, both relative to the set's folder.
+std::string mark_text(const std::string& root, const std::vector<std::pair<std::string, std::string>>& files)
+{
+    std::string out;
+    for (const auto& [temp, target] : files)
+        out += relative(root, temp) + '\t' + relative(root, target) + '\n';
+    return out;
+}
+
+// Renames each listed temporary file that is still there over its target; false when one failed.
+bool rename_listed(const std::string& root, std::string_view mark)
+{
+    bool ok = true;
+    while (!mark.empty()) {
+        const size_t nl = mark.find('\n');
+        const std::string_view line = mark.substr(0, nl);
+        mark = nl == std::string_view::npos ? std::string_view() : mark.substr(nl + 1);
+        const size_t tab = line.find('\t');
+        if (tab == std::string_view::npos || tab == 0 || tab + 1 == line.size())
+            continue;
+        const std::string temp = root + std::string(line.substr(0, tab));
+        const std::string target = root + std::string(line.substr(tab + 1));
+        // A file already renamed before the stop is no longer under its temporary name.
+        if (!plat::fs_exists(temp))
+            continue;
+        if (!step() || !plat::fs_rename(temp, target))
+            ok = false;
+    }
+    return ok;
+}
+
+}  // namespace atomic_file_cpp
+
+atomic_file_t::atomic_file_t(const Str& path)
+{
+    ok_ = atomic_file_cpp::step() && file_.open(path_native(path));
+}
+
+atomic_file_t::~atomic_file_t()
+{
+    // A stopped writer cleans nothing up: its temporary file stays as a killed process leaves it.
+    if (atomic_file_cpp::stopped())
+        file_.abandon();
+}
 
 bool atomic_file_t::write(const void* data, std::size_t size) {
-    if (ok_ && !file_.write(data, size)) ok_ = false;
+    if (ok_ && (atomic_file_cpp::stopped() || !file_.write(data, size))) ok_ = false;
     return ok_;
 }
 
 bool atomic_file_t::commit() {
-    if (!ok_) {
-        file_.discard();
+    namespace af = atomic_file_cpp;
+    file_set_t* set = af::open_set;
+    if (!ok_ || !af::step()) {
+        if (!af::stopped())
+            file_.discard();
+        if (set && !af::stopped())
+            set->failed();
         return false;
     }
     ok_ = false;
+    if (set && !af::relative(set->root_, file_.temp_path()).empty()) {
+        std::string target = file_.temp_path();
+        target.resize(target.rfind(".tmp"));
+        std::string temp;
+        if (!file_.keep(temp)) {
+            set->failed();
+            return false;
+        }
+        return set->take(target, temp);
+    }
     return file_.commit();
 }
 
@@ -25,12 +111,136 @@ bool atomic_write_file(const Str& path, const void* data, std::size_t size) {
     return f.write(data, size) && f.commit();
 }
 
+file_set_t::file_set_t(const Str& dir) : dir_(dir), root_(path_native(dir))
+{
+    if (!root_.empty() && root_.back() != '/')
+        root_ += '/';
+    if (!atomic_file_cpp::open_set)
+        atomic_file_cpp::open_set = this;
+}
+
+file_set_t::~file_set_t()
+{
+    namespace af = atomic_file_cpp;
+    if (af::open_set == this)
+        af::open_set = nullptr;
+    if (done_ || af::stopped())
+        return;
+    for (const auto& f : files_)
+        plat::fs_remove_file(f.first);
+}
+
+bool file_set_t::take(const std::string& target, const std::string& temp)
+{
+    files_.emplace_back(temp, target);
+    return true;
+}
+
+bool file_set_t::commit()
+{
+    namespace af = atomic_file_cpp;
+    if (af::open_set == this)
+        af::open_set = nullptr;
+    if (failed_ || af::stopped())
+        return false;
+    if (files_.empty()) {
+        done_ = true;
+        return true;
+    }
+    // The mark goes in whole (its own temporary file and rename) or not at all.
+    const Str mark = str_cat_wcs(dir_, mark_name);
+    if (!atomic_write_file(mark, af::mark_text(root_, files_)))
+        return false;
+    done_ = true;
+    bool ok = true;
+    for (const auto& [temp, target] : files_)
+        if (!af::step() || !plat::fs_rename(temp, target))
+            ok = false;
+    if (!ok)
+        return false;
+    plat::fs_sync_folder_of(root_ + ".");
+    return af::step() && plat::fs_remove_file(path_native(mark));
+}
+
+bool file_set_finish(const Str& dir)
+{
+    namespace af = atomic_file_cpp;
+    std::string root = path_native(dir);
+    if (root.empty())
+        return true;
+    if (root.back() != '/')
+        root += '/';
+    const std::string mark = root + path_native(Str(file_set_t::mark_name));
+    if (plat::fs_exists(mark)) {
+        const std::optional<std::vector<uint8_t>> bytes = file_read_all(str_cat_wcs(dir, file_set_t::mark_name));
+        const std::string text = bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+        if (!bytes || !af::rename_listed(root, text))
+            return false;
+        plat::fs_sync_folder_of(root + ".");
+        if (!af::step() || !plat::fs_remove_file(mark))
+            return false;
+    }
+    plat::fs_remove_temps_in(root);
+    std::vector<plat::fs_entry_t> entries;
+    plat::fs_list_dir(root, entries);
+    for (const plat::fs_entry_t& e : entries)
+        if (e.is_dir && !e.is_link)
+            plat::fs_remove_temps_in(root + e.name);
+    return true;
+}
+
+void file_fault_stop_at(int step)
+{
+    atomic_file_cpp::fault_stop = step;
+    atomic_file_cpp::fault_steps = 0;
+}
+
+int file_fault_steps() { return atomic_file_cpp::fault_steps; }
+
 Str file_keep_aside(const Str& path) {
     const std::string from = path_native(path);
     for (int n = 1; n <= 999; ++n) {
         Str to = n == 1 ? str_cat_wcs(path, u".bad") : str_fmt(u"%s.bad.%d", path, n);
         if (plat::fs_rename_noreplace(from, path_native(to))) return to;
         if (errno != EEXIST) break;
+    }
+    return Str();
+}
+
+Str file_copy_aside(const Str& path) {
+    const std::string from = path_native(path);
+    for (int n = 1; n <= 999; ++n) {
+        Str to = n == 1 ? str_cat_wcs(path, u".bad") : str_fmt(u"%s.bad.%d", path, n);
+        if (plat::fs_exists(path_native(to))) continue;
+        return plat::fs_copy_file(from, path_native(to), true) ? to : Str();
+    }
+    return Str();
+}
+
+Str text_bytes_problem(std::string_view b) {
+    if (b.empty()) return Str(u"it is empty");
+    if (b.size() >= 2 && ((b[0] == '\xFF' && b[1] == '\xFE') || (b[0] == '\xFE' && b[1] == '\xFF')))
+        return Str(u"it is UTF-16 text");
+    size_t i = 0;
+    while (i < b.size()) {
+        const auto c = static_cast<unsigned char>(b[i]);
+        if (c == 0) return str_fmt(u"it holds a zero byte at %d (UTF-16 text?)", static_cast<int32_t>(i));
+        size_t n = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : 9;
+        bool bad = n == 9 || i + n >= b.size();
+        for (size_t k = 1; !bad && k <= n; ++k)
+            bad = (static_cast<unsigned char>(b[i + k]) & 0xC0) != 0x80;
+        // Overlong forms and UTF-16 halves are no UTF-8 either.
+        if (!bad && n == 1) bad = c < 0xC2;
+        if (!bad && n == 2) {
+            const auto d = static_cast<unsigned char>(b[i + 1]);
+            bad = (c == 0xE0 && d < 0xA0) || (c == 0xED && d >= 0xA0);
+        }
+        if (!bad && n == 3) {
+            const auto d = static_cast<unsigned char>(b[i + 1]);
+            bad = c > 0xF4 || (c == 0xF0 && d < 0x90) || (c == 0xF4 && d >= 0x90);
+        }
+        if (bad) return str_fmt(u"byte %d is no UTF-8", static_cast<int32_t>(i));
+        i += n + 1;
     }
     return Str();
 }

@@ -3,7 +3,10 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "base/str.h"
 #include "platform/fs.h"
@@ -14,6 +17,7 @@ class atomic_file_t {
 public:
     // Opens the temporary file for the target path; ok() tells whether that worked.
     explicit atomic_file_t(const Str& path);
+    ~atomic_file_t();
     atomic_file_t(const atomic_file_t&) = delete;
     atomic_file_t& operator=(const atomic_file_t&) = delete;
 
@@ -22,7 +26,9 @@ public:
     // Appends bytes; false once any write failed.
     bool write(const void* data, std::size_t size);
     bool write(std::string_view bytes) { return write(bytes.data(), bytes.size()); }
-    // Flushes and renames over the target; false leaves the old file (if any) in place.
+    // Flushes and renames over the target; false leaves the old file (if any) in place. While a
+    // file set of the target's folder (or a folder above it) is open, the file joins that set
+    // instead and is renamed with it.
     bool commit();
 
 private:
@@ -43,3 +49,58 @@ Str file_keep_aside(const Str& path);
 // Folder remove stale temps: deletes the temporary files that writers killed mid-write left in a
 // folder (their process is gone); how many were deleted.
 int folder_remove_stale_temps(const Str& dir);
+
+// File set: the files of one save that must change together. While a set is open, every atomic
+// file under its folder is written to its temporary name and left there; commit then writes a
+// mark listing them, renames them in the order they were written and removes the mark, so a stop
+// at any point leaves either the old files or, after file_set_finish, all the new ones.
+class file_set_t {
+public:
+    // Opens the set for a folder (given with its "/"); sets do not nest.
+    explicit file_set_t(const Str& dir);
+    // An uncommitted set deletes its temporary files: the old ones stay.
+    ~file_set_t();
+    file_set_t(const file_set_t&) = delete;
+    file_set_t& operator=(const file_set_t&) = delete;
+
+    // Commit: false when a file of the set could not be written (nothing renamed) or the renames
+    // stopped part way (the mark stays for file_set_finish).
+    bool commit();
+
+    // Set mark name: the mark file's name in the set's folder.
+    static constexpr char16_t mark_name[] = u"files.commit";
+
+private:
+    friend class atomic_file_t;
+    // Takes a flushed temporary file of a target; false when the target is outside the set.
+    bool take(const std::string& target, const std::string& temp);
+    // Failed: a file of the set could not be written.
+    void failed() { failed_ = true; }
+
+    Str dir_;                                                 // the set's folder
+    std::string root_;                                        // the folder's native path with "/"
+    std::vector<std::pair<std::string, std::string>> files_;  // (temporary, target) in write order
+    bool failed_ = false;                                     // a write of the set failed
+    bool done_ = false;                                       // committed (or handed to the mark)
+};
+
+// File set finish: a folder's interrupted set put right before it is read: with a mark the
+// renames are finished, without one the set's temporary files are deleted; temporary files of any
+// writer in the folder and its sub-folders go. False when a rename failed (the mark stays).
+bool file_set_finish(const Str& dir);
+
+// File fault stop at: a test seam that stops the file layer at its n-th step (opening a temporary
+// file, keeping or committing it, writing a set's mark, each of a set's renames, removing the
+// mark) as a killed writer stops: that step and every later one fail and nothing is cleaned up.
+// 0 turns the seam off and restarts the count.
+void file_fault_stop_at(int step);
+// File fault steps: the steps counted since the seam was last set.
+int file_fault_steps();
+
+// File copy aside: copies a damaged file to path + ".bad" (".bad.2" ... when those exist, so an
+// older kept file is never replaced), leaving the file itself to be read as far as it goes; the
+// copy's name, or "" when it failed.
+Str file_copy_aside(const Str& path);
+// Text bytes problem: why a file's bytes are no whole UTF-8 text ("" when they are): empty, a
+// UTF-16 mark, a zero byte (UTF-16 without mark) or a byte sequence that is no UTF-8.
+Str text_bytes_problem(std::string_view bytes);

@@ -1,6 +1,8 @@
 #include "base/kv_doc.h"
+#include "base/kv_check.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string_view>
 
 #include "base/io.h"
@@ -362,6 +364,46 @@ bool kv_doc_t::put_str(const char* key, const Str& value) {
 bool kv_doc_t::put_stra(const char* key, const char* value) { return put_str(key, str_from_utf8(value ? value : "")); }
 
 // ---- value texts ----
+
+const Str* kv_bad_line(const kv_doc_t& doc) {
+    const auto first = [](const std::vector<Str>& lines) -> const Str* {
+        for (const Str& l : lines)
+            if (l.view().find(u'=') == std::u16string_view::npos) return &l;
+        return nullptr;
+    };
+    const Str* bad = first(doc.lines);
+    for (auto it = doc.sec_lines.begin(); !bad && it != doc.sec_lines.end(); ++it) bad = first(it->second);
+    return bad;
+}
+
+bool is_whole_number(const Str& s) {
+    std::u16string_view v = s.view();
+    if (!v.empty() && (v[0] == u'-' || v[0] == u'+')) v.remove_prefix(1);
+    return !v.empty() && std::all_of(v.begin(), v.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; });
+}
+
+bool is_int32_number(const Str& s) {
+    if (!is_whole_number(s)) return false;
+    std::u16string_view v = s.view();
+    const bool neg = v[0] == u'-';
+    if (v[0] == u'-' || v[0] == u'+') v.remove_prefix(1);
+    while (v.size() > 1 && v[0] == u'0') v.remove_prefix(1);
+    if (v.size() > 10) return false;
+    int64_t n = 0;
+    for (char16_t c : v) n = n * 10 + (c - u'0');
+    return neg ? -n >= INT32_MIN : n <= INT32_MAX;
+}
+
+bool is_number_list(const Str& s) {
+    const std::u16string_view v = s.view();
+    if (v == u"_") return true;
+    for (size_t from = 0;;) {
+        const size_t at = v.find(u',', from);
+        if (!is_whole_number(Str(v.substr(from, at == std::u16string_view::npos ? at : at - from)))) return false;
+        if (at == std::u16string_view::npos) return true;
+        from = at + 1;
+    }
+}
 
 bool str_to_int_list(std::vector<int32_t>& out, const char16_t* text) { return str_to_int_vec(out, text, u',', u'_'); }
 

@@ -2,11 +2,17 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <span>
+#include <string>
+#include <string_view>
 
 #include "app/ani.h"
+#include "base/kv_check.h"
+#include "base/atomic_file.h"
 #include "base/debug_out.h"
 #include "base/io.h"
 #include "base/kv_doc.h"
@@ -77,20 +83,77 @@ private:
     pf_unit_list_t list_;  // stays empty: no members are read
 };
 
-// Held: a value read from "arn.txt" held to a range, said when it was outside.
+// The problems found by the last read of "arn.txt" (values held, lines that do not read).
+std::vector<Str>& read_problems()
+{
+    static std::vector<Str> p;
+    return p;
+}
+
+// Held: a value read from "arn.txt" held to a range; one outside is a problem of the file.
 int32_t held(const char* key, int32_t v, int32_t lo, int32_t hi)
 {
     const int32_t r = std::clamp(v, lo, hi);
-    if (r != v)
+    if (r != v) {
         debug_print(str_fmt(u"arn.txt: %S=%d held to %d", key, v, r));
+        read_problems().push_back(str_fmt(u"%S=%d is out of range", key, v));
+    }
     return r;
 }
 
-// Field low bound: counters never go below 0; the seed, the level offsets and the flags may.
+// Field low bound: counters never go below 0; the seed and the flags may (the won-encounter mask
+// is read as a mask).
 int32_t run_field_min(int32_t i)
 {
     const StrA key(arn_run_key(i));
     return key == "seed" || key == "map_flags" ? std::numeric_limits<int32_t>::min() : 0;
+}
+
+// Mask: a 32-bit mask written signed or unsigned; false when the text is no such number.
+bool read_mask(const Str& text, int32_t& out)
+{
+    if (!is_whole_number(text) || text.view().size() > 12)
+        return false;
+    std::string digits;
+    for (char16_t c : text.view())
+        digits += static_cast<char>(c);
+    const long long v = std::strtoll(digits.c_str(), nullptr, 10);
+    if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<uint32_t>::max())
+        return false;
+    out = static_cast<int32_t>(static_cast<uint32_t>(v));
+    return true;
+}
+
+// Arena text problem: why "arn.txt" is no whole file of the writer ("" when it is): its bytes, a
+// line that is no key=value line, in the current version a key of the writer missing, or a number
+// that does not read.
+Str arn_txt_problem(std::string_view bytes, kv_doc_t& doc)
+{
+    if (Str why = text_bytes_problem(bytes); !why.empty())
+        return why;
+    if (const Str* bad = kv_bad_line(doc))
+        return str_fmt(u"the line \"%s\" is no key=value line", bad->left(40));
+    std::vector<const char*> keys = {"max_enc_minions", "enc_lv_float_d", "enc_lv_float_u", "enc_lv_float_boss", "day"};
+    for (int32_t i = 0; i < arn_run_fields; ++i)
+        keys.push_back(arn_run_key(i));
+    Str v;
+    for (const char* key : keys) {
+        if (!doc.get_str(key, v)) {
+            if (save_ver >= save_ver_current)
+                return str_fmt(u"it has no \"%S\" key: the file was cut short", key);
+            continue;
+        }
+        int32_t n = 0;
+        if (!(std::string_view(key) == "won_encs" ? read_mask(v, n) : is_int32_number(v) && doc.get_int(key, n)))
+            return str_fmt(u"its \"%S\" is no number", key);
+    }
+    std::vector<int32_t> subs;
+    if (doc.get_str("arn_subs", v) && (!is_number_list(v) || !doc.get_int_vec_whole("arn_subs", subs)))
+        return Str(u"its \"arn_subs\" is no list of numbers");
+    for (const auto& [key, value] : doc.section("pre_buys"))
+        if (itm2_t it; !is_whole_number(key) || !it.from_text(value))
+            return str_fmt(u"the item \"%s\" of [pre_buys] does not read", value.left(40));
+    return Str();
 }
 
 // Sets bits: appends a one-off id for each set bit of b, in bit order.
@@ -160,9 +223,15 @@ void read_doc(const kv_doc_t& doc)
     std::vector<int32_t> subs;
     if (doc.get_int_vec("arn_subs", subs))
         st.subs = subs;
-    for (int32_t i = 0; i < arn_run_fields; ++i)
-        if (doc.get_int(arn_run_key(i), v))
+    for (int32_t i = 0; i < arn_run_fields; ++i) {
+        Str text;
+        if (std::string_view(arn_run_key(i)) == "won_encs" && doc.get_str("won_encs", text)) {
+            if (read_mask(text, v))
+                st.run.won_encs = v;
+        } else if (doc.get_int(arn_run_key(i), v)) {
             arn_run_field(st.run, i) = held(arn_run_key(i), v, run_field_min(i), std::numeric_limits<int32_t>::max());
+        }
+    }
     if (save_ver <= 33 && doc.has_section("upds"))
         read_old_upds(doc);
     read_item_section(doc, "pre_buys", std::span<itm2_t>(st.pre_buys));
@@ -170,6 +239,36 @@ void read_doc(const kv_doc_t& doc)
 
 // The run's id taken from the last-played record when it changed (saving writes it only then).
 void note_played(int32_t id) { set_last_played(id, 0, 0); }
+
+// Refuses a run that cannot stand for itself: its files stay as they are, a new run takes over.
+void refuse_run(const Str& dir, const Str& why)
+{
+    pf_tell(str_fmt(u"The arena run in %s was not loaded: %s. Its files are kept as they are.", dir, why));
+    save_ver = save_ver_current;
+    arena_new_run(0, 0);
+    notice(txt_by_key(u"can_load_arn_save"));
+}
+
+// Raises the character id counter above every id in use in a run folder (its party and its character
+// files), so that a lost or damaged counter never hands out a living character's id.
+void raise_id_counter(const Str& dir)
+{
+    int64_t top = 0;
+    for (const unit_t* u : plyr_pty().members)
+        top = std::max<int64_t>(top, u->id);
+    std::vector<plat::fs_entry_t> entries;
+    plat::fs_list_dir(path_native(str_cat_wcs(dir, units_dir_name())), entries);
+    for (const plat::fs_entry_t& e : entries) {
+        const size_t digits = e.name.find_first_not_of("0123456789");
+        if (!e.is_dir && digits > 0 && digits <= 10 && e.name.compare(digits, std::string::npos, ".txt") == 0)
+            top = std::max<int64_t>(top, std::strtoll(e.name.c_str(), nullptr, 10));
+    }
+    if (top >= u_pc_id_ctr && top < std::numeric_limits<int32_t>::max()) {
+        debug_print(str_fmt(u"%s: the character id counter %d was raised to %d above the ids in use", dir,
+                            u_pc_id_ctr, static_cast<int32_t>(top + 1)));
+        u_pc_id_ctr = static_cast<int32_t>(top + 1);
+    }
+}
 
 }  // namespace arn_save
 
@@ -304,13 +403,26 @@ void load_arena(int32_t id)
     }
     cur_game_id = id;
     const Str dir = arena_run_dir(id);
+    // A save stopped part way is finished or dropped before anything is read.
+    file_set_finish(dir);
     read_ver_and_vars(dir);
-    read_arn_txt(dir);
-    if (!load_arena_party(dir)) {
-        arena_new_run(0, 0);
-        arn_save::notice(txt_by_key(u"can_load_arn_save"));
+    if (save_ver < 1) {
+        arn_save::refuse_run(dir, str_fmt(u"its ver.txt gives no save version (%d)", save_ver));
         return;
     }
+    // Versions 2 to 8 kept their variables in "cmn_args.txt": without it, beside today's file, the
+    // version cannot be the run's and its readers would drop what today's files hold.
+    if (save_ver >= 2 && save_ver < 9 && !file_exists(str_cat_wcs(dir, u"cmn_args.txt")) &&
+        file_exists(str_cat_wcs(dir, u"game_vars.txt"))) {
+        arn_save::refuse_run(dir, str_fmt(u"its files are of a later layout than its ver.txt (%d) says", save_ver));
+        return;
+    }
+    read_arn_txt(dir);
+    if (!load_arena_party(dir)) {
+        arn_save::refuse_run(dir, str_fmt(u"its party cannot be read as a run of version %d", save_ver));
+        return;
+    }
+    arn_save::raise_id_counter(dir);
     bank_load(dir);
     if (save_ver <= 24 && arn_save_hooks().old_itm_repair)
         arn_save_hooks().old_itm_repair();
@@ -323,11 +435,19 @@ bool save_arena()
     arn_save::note_played(cur_game_id);
     const Str dir = arena_run_dir(cur_game_id);
     dir_create_all(dir);
+    file_set_finish(dir);
+    // The run's files change together: each is written under its temporary name in the order below,
+    // and only then renamed into place, so a stop never leaves a won bout without its rewards.
+    file_set_t set(dir);
     write_ver_and_vars(dir);
     bool ok = write_arn_txt(dir);
-    write_plyr_party(dir);
+    ok = write_plyr_party(dir) && ok;
     ok = bank_save(dir) && ok;
-    return ok;
+    if (!ok || !set.commit()) {
+        pf_tell(str_fmt(u"The arena run could not be saved in %s: its files as they were stay.", dir));
+        return false;
+    }
+    return true;
 }
 
 Str arn_txt_text()
@@ -375,23 +495,38 @@ bool read_arn_txt(const Str& folder)
             return true;
     }
     kv_doc_t doc;
-    if (!doc.load(path, fo_bytes_utf8))
+    const std::optional<std::vector<uint8_t>> bytes = file_read_all(path);
+    if (!bytes || !doc.load(path, fo_bytes_utf8))
         return false;
+    std::vector<Str>& problems = arn_save::read_problems();
+    problems.clear();
+    Str why = arn_save::arn_txt_problem(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), doc);
     arn_save::read_doc(doc);
+    if (why.empty() && !problems.empty())
+        why = problems.front();
+    if (!why.empty()) {
+        // What reads stays read; the file as it was is kept before the next save writes over it.
+        const Str kept = file_copy_aside(path);
+        pf_tell(kept.empty() ? str_fmt(u"The arena file %s is damaged (%s): what could be read was kept.", path, why)
+                             : str_fmt(u"The arena file %s is damaged (%s): what could be read was kept, and the "
+                                       u"file as it was is kept as %s.",
+                                       path, why, kept));
+    }
     return true;
 }
 
 bool load_arena_party(const Str& folder)
 {
     old_pty_last_fmt = 0;
+    // A party that cannot be read by the run's version refuses the run (placeholders for refused
+    // members still count as read).
     if (save_ver >= 2) {
-        read_plyr_party(folder, 0);
+        const bool ok = read_plyr_party(folder, 0);
         backup_old_save(folder);
-        return true;
+        return ok;
     }
     // The oldest runs: the binary party file, then the character files "%08d.pc" from 0 upward.
-    read_plyr_party(folder, 0);
-    bool ok = true;
+    bool ok = read_plyr_party(folder, 0);
     for (int32_t i = 0; i < std::numeric_limits<int32_t>::max(); ++i) {
         const Str path = str_fmt(u"%s%08d.pc", folder, i);
         if (!file_exists(path))

@@ -1,5 +1,8 @@
 #include "menus/pty_files.h"
 
+#include <optional>
+#include <string_view>
+
 #include "app/ani.h"
 #include "base/atomic_file.h"
 #include "base/debug_out.h"
@@ -21,13 +24,31 @@ int32_t take_char_id(int32_t current)
 }
 
 // Tells the player (and the developer output) about a member file that could not be read or written.
-void tell(const Str& text)
+void tell(const Str& text) { pf_tell(text); }
+
+// Party text problem: why the party file's bytes or document are no whole party ("" when they are);
+// the document is parsed from them when they are text.
+Str party_text_problem(const Str& path, kv_doc_t& doc, pf_party_t& party)
 {
-    debug_print(text);
-    if (pf_hooks().tell)
-        pf_hooks().tell(text);
+    const std::optional<std::vector<uint8_t>> bytes = file_read_all(path);
+    if (!bytes)
+        return Str(u"it cannot be read");
+    const Str why = text_bytes_problem(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    if (!why.empty())
+        return why;
+    if (!doc.load(path, fo_bytes_utf8))
+        return Str(u"it cannot be read");
+    return party.doc_problem(doc);
+}
+
+// Refused party: keeps a damaged party file aside and tells the player why.
+void refuse_party(const Str& path, const Str& why)
+{
+    const Str kept = file_keep_aside(path);
+    if (kept.empty())
+        tell(str_fmt(u"The party file %s is damaged (%s) and could not be kept aside: the run is not loaded.", path, why));
     else
-        ui_notify(text, 0xFFFF6060, 0, 2);
+        tell(str_fmt(u"The party file %s is damaged (%s) and was kept as %s: the run is not loaded.", path, why, kept));
 }
 
 // The name a damaged character file still shows ("" when none).
@@ -61,6 +82,15 @@ void refuse_member(const Str& path, int32_t id)
 }
 
 }  // namespace pty_files
+
+void pf_tell(const Str& text)
+{
+    debug_print(text);
+    if (pf_hooks().tell)
+        pf_hooks().tell(text);
+    else
+        ui_notify(text, 0xFFFF6060, 0, 2);
+}
 
 pf_hooks_t& pf_hooks()
 {
@@ -98,7 +128,23 @@ bool read_party_file(const Str& folder, pf_party_t& party, int32_t mode)
     Str path = str_cat_wcs(folder, u"my_pty.txt");
     kv_doc_t doc;
     bool have_doc = false;
-    if (save_ver > 3) {
+    if (save_ver > 3 && file_exists(path)) {
+        const Str why = pty_files::party_text_problem(path, doc, party);
+        if (!why.empty()) {
+            if (mode != 1)
+                pty_files::refuse_party(path, why);
+            return false;
+        }
+        have_doc = true;
+    } else if (save_ver > 3) {
+        // The kept file still holds the party: an empty one would be saved over the run.
+        if (const Str kept = str_cat_wcs(path, u".bad"); file_exists(kept)) {
+            if (mode != 1)
+                pty_files::tell(str_fmt(u"The party file %s was kept aside as %s: the run is not loaded until it is "
+                                        u"mended.",
+                                        path, kept));
+            return false;
+        }
         doc.load_or_clear(path, fo_bytes_utf8);
         have_doc = true;
     } else if (file_exists(path)) {

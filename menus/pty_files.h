@@ -49,6 +49,12 @@ public:
     virtual int32_t format_ver() const = 0;
     // Read binary: the old binary party file "my.pty" of the folder.
     virtual void read_binary(const Str& folder) = 0;
+    // Document problem: why a party document is no whole party ("" when it is; none checked here).
+    virtual Str doc_problem(kv_doc_t& doc)
+    {
+        (void)doc;
+        return Str();
+    }
     // Members: the party's member list.
     virtual pf_unit_list_t& members() = 0;
 };
@@ -71,8 +77,14 @@ pf_hooks_t& pf_hooks();
 bool write_party_file(const Str& folder, pf_party_t& party);
 // Read party file: the party from "my_pty.txt" by the save version, then (except mode 1) its members
 // by id with placeholders for unreadable ones (a damaged member file is kept aside and the player
-// told); false when the file or a member failed.
+// told); false when the file or a member failed. From version 4 on, a party file that is no whole
+// UTF-8 text or whose document has a problem (doc_problem) is refused: except in mode 1 it is kept
+// aside as "my_pty.txt.bad" and the player told; a party file missing beside one kept aside earlier
+// is refused too, so the run waits for the mended file.
 bool read_party_file(const Str& folder, pf_party_t& party, int32_t mode);
+// Party files tell: a message for the player (the tell hook, else the message log) and the developer
+// output.
+void pf_tell(const Str& text);
 // Save unit list: writes the units' character files (only the changed ones with only_changed,
 // clearing a mark once its file is written); ids of 1000 and below first take the next character
 // id; refused stand-ins are skipped. False (and said) when a file could not be written.

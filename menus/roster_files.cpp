@@ -1,13 +1,17 @@
 // The player party, game variables and recruit files of a save slot.
 #include "menus/roster_files.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "app/ani.h"
+#include "base/atomic_file.h"
 #include "base/debug_out.h"
 #include "base/io.h"
+#include "base/kv_check.h"
 #include "base/kv_doc.h"
 #include "base/path.h"
 #include "base/rnd.h"
@@ -18,6 +22,7 @@
 #include "platform/fs.h"
 #include "units/save/game_vars.h"
 #include "units/party/u_pty.h"
+#include "units/party/u_pty_check.h"
 #include "units/save/u_pty_old.h"
 #include "units/make/u_recruits.h"
 #include "units/save/u_save.h"
@@ -81,12 +86,25 @@ public:
     }
     int32_t format_ver() const override { return plyr_pty().ver; }
     void read_binary(const Str& folder) override { read_old_party(folder, mode_ == 1); }
+    Str doc_problem(kv_doc_t& doc) override { return pty_file_problem(doc); }
     pf_unit_list_t& members() override { return list_; }
 
 private:
     int32_t mode_;         // the read's mode
     pf_unit_list_t list_;  // the members' records
 };
+
+// The members of the last party read whose files were refused and kept aside, by folder: their
+// stand-ins keep their places and ids but are never written over the kept file's place.
+struct refused_t {
+    Str folder;                // the folder read
+    std::vector<int32_t> ids;  // the refused members' ids
+};
+refused_t& refused()
+{
+    static refused_t r;
+    return r;
+}
 
 // Recruit file of the save version and whether it has the current form.
 Str rec_file(const Str& folder)
@@ -128,13 +146,40 @@ bool rec_load_units(const Str& path, int32_t adv_seed)
     return true;
 }
 
+// Game variables problem: why a game variables file of this layout is not whole ("" when it is): its
+// bytes, a line that is no key=value line, or in the current version its first or last key missing.
+Str game_vars_problem(const Str& path, kv_doc_t& doc)
+{
+    const std::optional<std::vector<uint8_t>> bytes = file_read_all(path);
+    if (!bytes) return Str(u"it cannot be read");
+    if (Str why = text_bytes_problem(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+        !why.empty())
+        return why;
+    doc.select(nullptr);
+    if (const Str* bad = kv_bad_line(doc)) return str_fmt(u"the line \"%s\" is no key=value line", bad->left(40));
+    Str v;
+    int32_t uid = 0;
+    if (!doc.get_str("next_uid", v) || !is_int32_number(v) || !doc.get_int("next_uid", uid))
+        return Str(u"its \"next_uid\" is missing or no number");
+    // Character ids start above 1000: a lower counter was damaged, and is held where it is read.
+    if (uid <= 1000) return str_fmt(u"next_uid=%d is out of range", uid);
+    if (save_ver >= save_ver_current && !doc.get_str("bk_pcs", v))
+        return Str(u"it has no \"bk_pcs\" key: the file was cut short");
+    return Str();
+}
+
 }  // namespace roster_files
 
-void write_plyr_party(const Str& folder)
+bool write_plyr_party(const Str& folder)
 {
     roster_files::plyr_pf_party_t a;
-    for (unit_t* u : plyr_pty().members) a.members().push_back(std::make_unique<roster_files::pf_unit_adp_t>(u));
-    write_party_file(folder, a);
+    const roster_files::refused_t& r = roster_files::refused();
+    for (unit_t* u : plyr_pty().members) {
+        auto m = std::make_unique<roster_files::pf_unit_adp_t>(u);
+        m->refused = r.folder == folder && std::find(r.ids.begin(), r.ids.end(), u->id) != r.ids.end();
+        a.members().push_back(std::move(m));
+    }
+    return write_party_file(folder, a);
 }
 
 bool read_plyr_party(const Str& folder, int32_t mode)
@@ -142,8 +187,12 @@ bool read_plyr_party(const Str& folder, int32_t mode)
     roster_files::plyr_pf_party_t a(mode);
     plyr_pty().clear();
     const bool ok = read_party_file(folder, a, mode);
-    for (auto& m : a.members())
+    roster_files::refused_t& refused = roster_files::refused();
+    if (mode != 1) refused = {folder, {}};
+    for (auto& m : a.members()) {
+        if (m->refused) refused.ids.push_back(m->unit_id());
         if (auto* r = dynamic_cast<roster_files::pf_unit_adp_t*>(m.get())) plyr_pty().add_owned(r->release());
+    }
     // A name-only read is a preview: the old party's items come with the real load.
     if (mode != 1) upgrade_old(plyr_pty());
     return ok;
@@ -174,8 +223,15 @@ bool game_vars_read(const Str& folder)
         return ok;
     }
     kv_doc_t doc;
-    if (!doc.load(str_cat_wcs(folder, save_ver < 9 ? u"cmn_args.txt" : u"game_vars.txt"), fo_bytes_utf8)) return false;
+    const Str path = str_cat_wcs(folder, save_ver < 9 ? u"cmn_args.txt" : u"game_vars.txt");
+    if (!doc.load(path, fo_bytes_utf8)) return false;
     game_vars_read_doc(doc, folder, save_ver);
+    // What reads stays read; a damaged file is kept as it was before the next save writes it.
+    if (const Str why = roster_files::game_vars_problem(path, doc); !why.empty()) {
+        const Str kept = file_copy_aside(path);
+        pf_tell(str_fmt(u"The game variables file %s is damaged (%s): what could be read was kept%s.", path, why,
+                        kept.empty() ? Str() : str_fmt(u", and the file as it was is kept as %s", kept)));
+    }
     return true;
 }
 

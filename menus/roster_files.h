@@ -7,8 +7,10 @@
 
 #include "base/str.h"
 
-// Write player party: the party file and its members' character files in the folder.
-void write_plyr_party(const Str& folder);
+// Write player party: the party file and its members' character files in the folder (members
+// whose files were refused at the last read of that folder are not written); false when a file
+// could not be written.
+bool write_plyr_party(const Str& folder);
 // Read player party: the party cleared and read by the save version (mode 1: the file only,
 // without the members), upgraded when older than version 3; false when the file or a member failed.
 bool read_plyr_party(const Str& folder, int32_t mode);

@@ -6,10 +6,13 @@
 #include <optional>
 #include <string_view>
 
+#include "base/kv_check.h"
+#include "base/atomic_file.h"
 #include "base/io.h"
 #include "base/kv_doc.h"
 #include "base/path.h"
 #include "base/utf.h"
+#include "menus/pty_files.h"
 #include "platform/fs.h"
 
 namespace save_tree {
@@ -248,6 +251,33 @@ void read_ver_and_vars(const Str& folder)
         game_vars_hooks().read(folder);
 }
 
+namespace save_tree {
+
+// Save configuration problem: why the last-used records file is not whole ("" when it is): nothing
+// read, a line that is no key=value line, or a key of the writer missing or no number.
+Str save_cfg_problem(const Str& path, kv_doc_t& doc)
+{
+    if (!doc.load(path, fo_text | fo_unicode))
+        return Str(u"it cannot be read");
+    if (const Str* bad = kv_bad_line(doc))
+        return str_fmt(u"the line \"%s\" is no key=value line", bad->left(40));
+    // Each section with the keys the writer puts in it.
+    static constexpr const char* keys[2][4] = {{"", "ver", "last_adv2", "last_adv2_sub"},
+                                               {"profile_1", "last_arn", "last_adv", "last_adv_sub"}};
+    Str v;
+    for (const auto& sect : keys) {
+        if (!doc.select(sect[0]))
+            return str_fmt(u"it has no [%S] section", sect[0]);
+        for (int i = 1; i < 4; ++i)
+            if (!doc.get_str(sect[i], v) || !is_int32_number(v))
+                return str_fmt(u"its \"%S\" is missing or no number", sect[i]);
+    }
+    doc.select(nullptr);
+    return Str();
+}
+
+}  // namespace save_tree
+
 bool write_save_cfg()
 {
     dir_ensure(str_cat_wcs(exe_dir(), u"saves/"));
@@ -281,7 +311,9 @@ void read_save_cfg()
 {
     kv_doc_t doc;
     int32_t ver = 0;
-    if (doc.load(save_tree::save_cfg_path(), fo_text | fo_unicode)) {
+    const Str path = save_tree::save_cfg_path();
+    const bool exists = file_exists(path);
+    if (doc.load(path, fo_text | fo_unicode)) {
         doc.get_int("ver", ver);
         doc.get_int("last_adv2", last_adv2);
         doc.get_int("last_adv2_sub", last_adv2_sub);
@@ -290,6 +322,14 @@ void read_save_cfg()
             doc.get_int("last_adv", last_adv);
             doc.get_int("last_adv_sub", last_adv_sub);
         }
+    }
+    // The records as read stand (missing keys keep their values); a damaged file is kept before the
+    // rewrite below or the next record replaces it.
+    if (const Str why = exists ? save_tree::save_cfg_problem(path, doc) : Str(); !why.empty()) {
+        const Str kept = file_copy_aside(path);
+        pf_tell(str_fmt(u"The last-used records file %s is damaged (%s)%s: the last run and game played were reset; "
+                        u"earlier runs stay in the arena's run list.",
+                        path, why, kept.empty() ? Str() : str_fmt(u" and was kept as %s", kept)));
     }
     if (ver > 0)
         return;

@@ -234,6 +234,8 @@ bool fs_copy_file(const std::string& from, const std::string& to, bool fail_if_e
     return out.commit();
 }
 
+void fs_sync_folder_of(const std::string& path) { sync_folder(path); }
+
 bool fs_rename_noreplace(const std::string& from, const std::string& to) {
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
     if (errno != EINVAL && errno != ENOSYS) return false;
@@ -321,14 +323,14 @@ long stale_temp_pid_any(const std::string& name) {
 // remove_stale_in: deletes the entries of a folder (given with its "/", or "" for the current one)
 // whose writer pid_of names and which no longer runs.
 int remove_stale_in(const std::string& dir, long (*pid_of)(const std::string&, const std::string&),
-                    const std::string& base) {
+                    const std::string& base, bool any_writer = false) {
     std::vector<fs_entry_t> entries;
     if (!fs_list_dir(dir.empty() ? "." : dir, entries)) return 0;
     int removed = 0;
     for (const fs_entry_t& e : entries) {
         long pid = e.is_dir || e.is_link ? 0 : pid_of(e.name, base);
         // A writer that still runs (another copy of the program) is in the middle of its write.
-        if (pid == 0 || pid == ::getpid() || process_running(pid)) continue;
+        if (pid == 0 || (!any_writer && (pid == ::getpid() || process_running(pid)))) continue;
         if (::unlink((dir + e.name).c_str()) == 0) ++removed;
     }
     return removed;
@@ -348,6 +350,13 @@ int fs_remove_stale_temps_in(const std::string& dir) {
     if (dir.empty()) return 0;
     const std::string d = dir.back() == '/' ? dir : dir + "/";
     return remove_stale_in(d, [](const std::string& name, const std::string&) { return stale_temp_pid_any(name); }, "");
+}
+
+int fs_remove_temps_in(const std::string& dir) {
+    if (dir.empty()) return 0;
+    const std::string d = dir.back() == '/' ? dir : dir + "/";
+    return remove_stale_in(
+        d, [](const std::string& name, const std::string&) { return stale_temp_pid_any(name); }, "", true);
 }
 
 fs_replace_file_t::~fs_replace_file_t() { discard(); }
@@ -381,6 +390,18 @@ bool fs_replace_file_t::write(const void* data, std::size_t size) {
 }
 
 bool fs_replace_file_t::commit() {
+    const std::string target = target_;
+    std::string temp;
+    if (!keep(temp)) return false;
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    sync_folder(target);
+    return true;
+}
+
+bool fs_replace_file_t::keep(std::string& temp) {
     if (fd_ < 0 || failed_) {
         discard();
         return false;
@@ -388,14 +409,20 @@ bool fs_replace_file_t::commit() {
     bool ok = ::fsync(fd_) == 0;
     ok = (::close(fd_) == 0) && ok;
     fd_ = -1;
-    if (!ok || ::rename(temp_.c_str(), target_.c_str()) != 0) {
+    if (!ok) {
         ::unlink(temp_.c_str());
         temp_.clear();
         return false;
     }
-    sync_folder(target_);
+    temp = std::move(temp_);
     temp_.clear();
     return true;
+}
+
+void fs_replace_file_t::abandon() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    temp_.clear();
 }
 
 void fs_replace_file_t::discard() {

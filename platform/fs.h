@@ -42,6 +42,8 @@ bool fs_remove_dir(const std::string& path);
 void fs_remove_tree(const std::string& dir, bool recurse, bool files, bool self);
 // fs_rename: renames, replacing a file at the target atomically.
 bool fs_rename(const std::string& from, const std::string& to);
+// fs_sync_folder_of: makes the renames in a path's folder durable.
+void fs_sync_folder_of(const std::string& path);
 // fs_rename_noreplace: renames, failing when the target exists (nothing is ever overwritten).
 bool fs_rename_noreplace(const std::string& from, const std::string& to);
 // fs_read_only: true when the path exists and may not be written (no write permission bit at all, as
@@ -65,6 +67,9 @@ int fs_remove_stale_temps(const std::string& target);
 // fs_remove_stale_temps_in: the same for every target of a folder (any "<name>.tmp<pid>.<n>" whose
 // writer is gone); returns how many were deleted.
 int fs_remove_stale_temps_in(const std::string& dir);
+// fs_remove_temps_in: every "<name>.tmp<pid>.<n>" of a folder, whatever its writer; for a folder
+// that only this program writes, read before anything writes it again.
+int fs_remove_temps_in(const std::string& dir);
 
 // fs_replace_file_t: writes a new file beside its target and renames it into place on commit,
 // so a crash or a full disk never leaves the target truncated. An uncommitted file is discarded.
@@ -83,6 +88,11 @@ public:
     bool commit();
     // discard: closes and deletes the temporary file.
     void discard();
+    // keep: flushes and closes the temporary file without renaming it and hands its path over;
+    // false (and the file deleted) when it could not be flushed.
+    bool keep(std::string& temp);
+    // abandon: closes the temporary file and leaves it where it is (a stopped writer's state).
+    void abandon();
     // temp_path: the temporary file's path while open.
     const std::string& temp_path() const { return temp_; }
 

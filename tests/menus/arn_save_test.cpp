@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "base/atomic_file.h"
 #include "base/path.h"
 #include "base/str_test_util.h"
 #include "base/utf.h"
@@ -80,8 +82,24 @@ protected:
     // A run's folder as the program names it.
     static Str run_dir(int32_t id) { return arena_run_dir(id); }
 
+    // A saved run of n plain characters (ids from 1001, files under "pcs/") with its folder copied
+    // to a snapshot beside the saves; the player's messages from then on go to told.
+    int32_t saved_run_copied(int32_t n, const char* snapshot, double gold, int32_t kills = 0)
+    {
+        adv2_mode = 1;
+        u_pc_id_ctr = 1001;
+        EXPECT_TRUE(arena_new_run(0x400, n));
+        plyr_pty().gold = gold;
+        arn_state().run.total_kills = kills;
+        EXPECT_TRUE(save_arena());
+        fs::copy(prog.path() / run(cur_game_id), prog.path() / snapshot, fs::copy_options::recursive);
+        pf_hooks().tell = [this](const Str& t) { told.push_back(u8(t)); };
+        return cur_game_id;
+    }
+
     std::vector<std::string> notices;  // floating notices shown
     std::vector<int32_t> fonts;        // their fonts
+    std::vector<std::string> told;     // messages for the player (once saved_run_copied ran)
 
 private:
     save_state_guard_t state_;
@@ -294,7 +312,8 @@ TEST_F(ArnSaveTest, BadValuesAreHeldAndJunkIsSkipped)
         {"arn_upds=1,2,3", "arn_upds=1,2\n"},
         {"arn_upds=junk", "arn_upds=_\n"},
         {"arn_subs=401,x", "arn_subs=_\n"},
-        {"won_encs=-1", "won_encs=0\n"},
+        {"won_encs=-1", "won_encs=-1\n"},
+        {"won_encs=4294967295", "won_encs=-1\n"},
         {"glory_pts=-50", "glory_pts=0\n"},
         {"seed=-123", "seed=-123\n"},
         {"day=-4", "day=1\n"},
@@ -486,6 +505,321 @@ TEST_F(ArnSaveTest, TheBindJoinsTheRunToGloryAndTheOldPartyFiles)
     EXPECT_EQ(arn_state().run.map_flags, 28);
     EXPECT_EQ(arn_state().run.glory_pts, 22);
     EXPECT_EQ(arn_state().pre_buys[2].count(), 3);
+}
+
+// Damaged run files on the real readers: each row damages one file of a saved run of four, loads
+// the run, says what the load made of it, then saves as the exit does and checks what is left.
+namespace {
+
+// A damage: the file's bytes in, the damaged bytes out.
+using damage_fn = std::string (*)(const std::string&);
+
+std::string emptied(const std::string&) { return std::string(); }
+std::string third(const std::string& b) { return b.substr(0, b.size() / 3); }
+std::string two_thirds(const std::string& b) { return b.substr(0, b.size() * 2 / 3); }
+// Cut after the line end nearest two thirds: every line left reads, the last keys are gone.
+std::string two_thirds_lines(const std::string& b) { return b.substr(0, b.find('\n', b.size() * 2 / 3) + 1); }
+// UTF-16LE with and without its mark, as an editor saves it.
+std::string utf16(const std::string& b, bool mark)
+{
+    std::string out = mark ? std::string("\xFF\xFE", 2) : std::string();
+    for (char c : b)
+        out += std::string(1, c) + std::string(1, '\0');
+    return out;
+}
+std::string utf16_mark(const std::string& b) { return utf16(b, true); }
+std::string utf16_bare(const std::string& b) { return utf16(b, false); }
+// One line's value replaced.
+std::string set_line(const std::string& b, const std::string& key, const std::string& value)
+{
+    const size_t at = b.find("\n" + key + "=");
+    if (at == std::string::npos)
+        return b;
+    const size_t end = b.find('\r', at + 1);
+    return b.substr(0, at + 2 + key.size()) + value + b.substr(end);
+}
+// The member list's first "," flipped by one bit to "-".
+std::string flip_pcs(const std::string& b)
+{
+    std::string out = b;
+    out[out.find(',', out.find("pcs="))] ^= 0x01;
+    return out;
+}
+std::string gold_nan(const std::string& b) { return set_line(b, "gold", "nan"); }
+std::string gold_inf(const std::string& b) { return set_line(b, "gold", "inf"); }
+std::string pcs_negative(const std::string& b) { return set_line(b, "pcs", "1001,-1002,1003,1004"); }
+std::string pcs_seven(const std::string& b) { return set_line(b, "pcs", "1001,1002,1003,1004,1005,1006,1007"); }
+std::string kills_negative(const std::string& b) { return set_line(b, "total_kills", "-7"); }
+std::string won_mask(const std::string& b) { return set_line(b, "won_encs", "-1"); }
+std::string uid_negative(const std::string& b) { return "next_uid=-3" + b.substr(b.find('\r')); }
+std::string ver_empty(const std::string&) { return ""; }
+std::string ver_0(const std::string&) { return "0"; }
+std::string ver_1(const std::string&) { return "1"; }
+std::string ver_3(const std::string&) { return "3"; }
+std::string ver_4(const std::string&) { return "4"; }
+std::string ver_neg(const std::string&) { return "-5"; }
+std::string ver_abc(const std::string&) { return "abc"; }
+
+// What a row expects of the load.
+enum class took { run_refused, run_loaded };
+
+}  // namespace
+
+TEST_F(ArnSaveTest, DamagedRunFilesAreKeptAsideAndSaid)
+{
+    const struct {
+        const char* file;
+        const char* damage_name;
+        damage_fn damage;
+        took want;
+        const char* bad;   // the file kept aside after the load ("" none)
+        const char* told;  // a text the player was told ("" nothing)
+    } rows[] = {
+        {"ver.txt", "empty", ver_empty, took::run_refused, "", "gives no save version"},
+        {"ver.txt", "0", ver_0, took::run_refused, "", "gives no save version (0)"},
+        {"ver.txt", "-5", ver_neg, took::run_refused, "", "gives no save version (-5)"},
+        {"ver.txt", "abc", ver_abc, took::run_refused, "", "gives no save version (0)"},
+        {"ver.txt", "1 over today's files", ver_1, took::run_refused, "", "cannot be read as a run of version 1"},
+        {"ver.txt", "3 over today's files", ver_3, took::run_refused, "", "a later layout than its ver.txt (3)"},
+        {"ver.txt", "4 over today's files", ver_4, took::run_refused, "", "a later layout than its ver.txt (4)"},
+        {"my_pty.txt", "emptied", emptied, took::run_refused, "my_pty.txt.bad", "it is empty"},
+        {"my_pty.txt", "UTF-16 with mark", utf16_mark, took::run_refused, "my_pty.txt.bad", "UTF-16"},
+        {"my_pty.txt", "UTF-16 without mark", utf16_bare, took::run_refused, "my_pty.txt.bad", "zero byte"},
+        {"my_pty.txt", "negative id", pcs_negative, took::run_refused, "my_pty.txt.bad", "0 or below"},
+        {"my_pty.txt", "flipped byte", flip_pcs, took::run_refused, "my_pty.txt.bad", "member list"},
+        {"my_pty.txt", "cut at a third", third, took::run_refused, "my_pty.txt.bad", "my_pty.txt is damaged"},
+        {"my_pty.txt", "cut at two thirds", two_thirds, took::run_refused, "my_pty.txt.bad", "my_pty.txt is damaged"},
+        {"my_pty.txt", "gold nan", gold_nan, took::run_refused, "my_pty.txt.bad", "is no amount"},
+        {"my_pty.txt", "gold inf", gold_inf, took::run_refused, "my_pty.txt.bad", "is no amount"},
+        {"my_pty.txt", "seven members", pcs_seven, took::run_refused, "my_pty.txt.bad", "more than a party holds"},
+        {"pcs/1002.txt", "emptied", emptied, took::run_loaded, "pcs/1002.txt.bad", "Character 1002"},
+        {"pcs/1002.txt", "UTF-16 with mark", utf16_mark, took::run_loaded, "pcs/1002.txt.bad", "Character 1002"},
+        {"arn.txt", "emptied", emptied, took::run_loaded, "arn.txt.bad", "arn.txt is damaged (it is empty)"},
+        {"arn.txt", "cut at a third", third, took::run_loaded, "arn.txt.bad", "arn.txt is damaged"},
+        {"arn.txt", "last line cut", two_thirds_lines, took::run_loaded, "arn.txt.bad", "the file was cut short"},
+        {"arn.txt", "UTF-16 with mark", utf16_mark, took::run_loaded, "arn.txt.bad", "UTF-16"},
+        {"arn.txt", "kills -7", kills_negative, took::run_loaded, "arn.txt.bad", "total_kills=-7 is out of range"},
+        {"arn.txt", "won mask -1", won_mask, took::run_loaded, "", ""},
+        {"game_vars.txt", "emptied", emptied, took::run_loaded, "game_vars.txt.bad", "game_vars.txt is damaged (it is empty)"},
+        {"game_vars.txt", "next_uid -3", uid_negative, took::run_loaded, "game_vars.txt.bad", "next_uid=-3 is out of range"},
+        {"game_vars.txt", "cut at a third", third, took::run_loaded, "game_vars.txt.bad", "game_vars.txt is damaged"},
+    };
+    const int32_t id = saved_run_copied(4, "pristine", 1234.5, 21);
+    const fs::path dir = prog.path() / run(id);
+    const fs::path pristine = prog.path() / "pristine";
+
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string(r.file) + " " + r.damage_name);
+        fs::remove_all(prog.path() / "saves/arena");
+        fs::create_directories(dir.parent_path().parent_path());
+        fs::copy(pristine, dir, fs::copy_options::recursive);
+        const std::string damaged = r.damage(prog.read(run(id) + r.file));
+        prog.write(run(id) + r.file, damaged);
+        told.clear();
+        notices.clear();
+        plyr_pty().clear();
+        reset_arena_state();
+        u_pc_id_ctr = 1001;
+        last_arn = id;
+
+        load_arena(id);
+        const std::string all_told = [&] {
+            std::string a;
+            for (const std::string& t : told)
+                a += t + "\n";
+            return a;
+        }();
+        if (*r.told)
+            EXPECT_NE(all_told.find(r.told), std::string::npos) << all_told;
+        else
+            EXPECT_EQ(all_told, "");
+        if (*r.bad) {
+            EXPECT_EQ(prog.read(run(id) + r.bad), damaged) << "the damaged bytes are kept";
+            EXPECT_FALSE(exists(run(id) + r.bad + ".2")) << "told once, kept once";
+        }
+        if (r.want == took::run_refused) {
+            EXPECT_NE(cur_game_id, id) << "a new run takes over";
+            ASSERT_EQ(notices.size(), 1u);
+            save_arena();
+            // Nothing of the refused run was written over.
+            for (const auto& e : fs::recursive_directory_iterator(pristine)) {
+                if (e.is_directory())
+                    continue;
+                const std::string rel = fs::relative(e.path(), pristine).string();
+                const std::string now = rel == r.file ? (*r.bad ? prog.read(run(id) + r.bad) : prog.read(run(id) + rel))
+                                                      : prog.read(run(id) + rel);
+                const std::string was = rel == r.file ? damaged : prog.read("pristine/" + rel);
+                EXPECT_EQ(now, was) << rel;
+            }
+            continue;
+        }
+        EXPECT_EQ(cur_game_id, id);
+        EXPECT_TRUE(notices.empty());
+        ASSERT_EQ(plyr_pty().members.size(), 4u) << "a refused member keeps its place";
+        EXPECT_EQ(plyr_pty().gold, 1234.5);
+        EXPECT_GT(u_pc_id_ctr, 1004) << "the counter is above every character of the run";
+        ASSERT_TRUE(save_arena());
+        const std::string pty = prog.read(run(id) + "my_pty.txt");
+        EXPECT_NE(pty.find("pcs=1001,1002,1003,1004\r\n"), std::string::npos) << pty;
+        if (std::string(r.file) == "pcs/1002.txt")
+            EXPECT_FALSE(exists(run(id) + "pcs/1002.txt")) << "no stand-in is written while the kept file waits";
+        else
+            EXPECT_EQ(prog.read(run(id) + "pcs/1002.txt"), prog.read("pristine/pcs/1002.txt"));
+        const std::string arn = prog.read(run(id) + "arn.txt");
+        if (std::string(r.damage_name) == "cut at a third")
+            EXPECT_NE(arn.find("max_enc_minions="), std::string::npos) << "the keys before the cut were read";
+        if (std::string(r.damage_name) == "won mask -1")
+            EXPECT_NE(arn.find("won_encs=-1\r\n"), std::string::npos) << "a mask reads as a mask";
+        if (std::string(r.file) == "arn.txt" && std::string(r.damage_name) == "emptied")
+            EXPECT_NE(arn.find("total_kills=0\r"), std::string::npos) << "missing keys keep their reset values";
+        if (std::string(r.file) != "arn.txt")
+            EXPECT_NE(arn.find("total_kills=21\r"), std::string::npos) << "the other files are read whole";
+    }
+}
+
+// The mended character file is read again at the next load, and the stand-in never replaced it.
+TEST_F(ArnSaveTest, AMendedCharacterFileIsReadAtTheNextLoad)
+{
+    const int32_t id = saved_run_copied(2, "before", 0);
+    const std::string good = prog.read(run(id) + "pcs/1002.txt");
+    const std::string name = u8(plyr_pty().members[1]->name);
+    prog.write(run(id) + "pcs/1002.txt", "");
+    load_arena(id);
+    ASSERT_EQ(plyr_pty().members.size(), 2u);
+    ASSERT_TRUE(save_arena());
+    load_arena(id);
+    ASSERT_TRUE(save_arena());
+    EXPECT_FALSE(exists(run(id) + "pcs/1002.txt")) << "still waiting for the kept file";
+    fs::rename(prog.path() / run(id) / "pcs/1002.txt.bad", prog.path() / run(id) / "pcs/1002.txt");
+    prog.write(run(id) + "pcs/1002.txt", good);
+    load_arena(id);
+    ASSERT_EQ(plyr_pty().members.size(), 2u);
+    EXPECT_EQ(u8(plyr_pty().members[1]->name), name);
+}
+
+// A party file kept aside refuses its run until it is mended.
+TEST_F(ArnSaveTest, APartyFileKeptAsideRefusesItsRunUntilMended)
+{
+    const int32_t id = saved_run_copied(2, "before", 0);
+    const std::string good = prog.read(run(id) + "my_pty.txt");
+    prog.write(run(id) + "my_pty.txt", "ver=3\r\nname=Cut");
+    load_arena(id);
+    EXPECT_NE(cur_game_id, id);
+    load_arena(id);
+    EXPECT_NE(cur_game_id, id) << "the kept file still holds the party";
+    EXPECT_FALSE(exists(run(id) + "my_pty.txt"));
+    prog.write(run(id) + "my_pty.txt", good);
+    load_arena(id);
+    EXPECT_EQ(cur_game_id, id);
+    EXPECT_EQ(plyr_pty().members.size(), 2u);
+}
+
+// A run save stopped at each step in turn, as a killed program stops: the next load finds either
+// the run as it was or the run with the won bout, never one half of each, and no temporary file.
+TEST_F(ArnSaveTest, ASaveStoppedAtAnyStepLeavesTheOldRunOrTheNewOne)
+{
+    const int32_t id = saved_run_copied(4, "before", 500);
+    const fs::path dir = prog.path() / run(id);
+    const fs::path before = prog.path() / "before";
+
+    int olds = 0, news = 0;
+    for (int step = 1;; ++step) {
+        SCOPED_TRACE(step);
+        fs::remove_all(dir);
+        fs::copy(before, dir, fs::copy_options::recursive);
+        load_arena(id);
+        ASSERT_EQ(plyr_pty().gold, 500);
+        // The won bout: its count, its gold and loot, its experience.
+        arn_state().run.won_encs = 1;
+        arn_state().run.total_won_encs += 1;
+        plyr_pty().gold += 250;
+        plyr_pty().members[3]->xp += 40;
+        itm2_t loot;
+        loot.set(166, 7);
+        plyr_pty().bag_rec.put(loot, -1);
+        const int32_t xp_after = plyr_pty().members[3]->xp;
+
+        file_fault_stop_at(step);
+        save_arena();
+        const bool cut = file_fault_steps() >= step;
+        file_fault_stop_at(0);
+
+        plyr_pty().clear();
+        reset_arena_state();
+        load_arena(id);
+        ASSERT_EQ(cur_game_id, id);
+        ASSERT_EQ(plyr_pty().members.size(), 4u);
+        const bool won = arn_state().run.total_won_encs == 1;
+        EXPECT_EQ(plyr_pty().gold, won ? 750 : 500);
+        EXPECT_EQ(arn_state().run.won_encs, won ? 1 : 0);
+        EXPECT_EQ(plyr_pty().members[3]->xp, won ? xp_after : xp_after - 40);
+        EXPECT_EQ(std::count_if(plyr_pty().bag.begin(), plyr_pty().bag.end(),
+                                [](const itm2_t& it) { return it.id == 166 && it.count() == 7; }) == 1,
+                  won);
+        (won ? news : olds) += 1;
+        for (const auto& e : fs::recursive_directory_iterator(dir)) {
+            const std::string name = e.path().filename().string();
+            EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+            EXPECT_NE(name, "files.commit");
+        }
+        if (!cut) {
+            EXPECT_TRUE(won) << "the whole save";
+            break;
+        }
+        ASSERT_LT(step, 200) << "the save never finished";
+    }
+    EXPECT_GT(olds, 0);
+    EXPECT_GT(news, 1) << "a stop after the mark finishes the save";
+}
+
+// A save whose file cannot be written leaves every file of the run as it was and says so.
+TEST_F(ArnSaveTest, AFailedWriteLeavesTheWholeRunAsItWas)
+{
+    const int32_t id = saved_run_copied(2, "before", 0);
+    const std::string arn = prog.read(run(id) + "arn.txt");
+    // The characters' folder replaced by a file: their writes fail after "arn.txt" was written.
+    fs::remove_all(prog.path() / run(id) / "pcs");
+    prog.write(run(id) + "pcs", "in the way");
+    arn_state().run.total_won_encs = 9;
+    EXPECT_FALSE(save_arena());
+    EXPECT_EQ(prog.read(run(id) + "arn.txt"), arn) << "the set was not renamed";
+    ASSERT_FALSE(told.empty());
+    EXPECT_NE(told.back().find("could not be saved"), std::string::npos) << told.back();
+    for (const auto& e : fs::recursive_directory_iterator(prog.path() / run(id)))
+        EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+}
+
+// The last-used records: a damaged file keeps what it holds, is kept aside once and is said.
+TEST_F(ArnSaveTest, ADamagedLastUsedRecordsFileIsKeptAndSaid)
+{
+    const struct {
+        const char* text;
+        bool damaged;
+        int32_t last_arn;  // as read
+    } rows[] = {
+        {"ver=1\r\nlast_adv2=0\r\nlast_adv2_sub=0\r\n\r\n[profile_1]\r\nlast_arn=10000002\r\nlast_adv=0\r\nlast_adv_sub=0\r\n",
+         false, 10000002},
+        {"ver=1\r\nlast_adv2=0\r\nlast_adv2_sub=0\r\n\r\n[prof", true, 0},
+        {"", true, 0},
+        {"ver=1\r\nlast_adv2=0\r\nlast_adv2_sub=0\r\n\r\n[profile_1]\r\nlast_arn=1000x\r\nlast_adv=0\r\nlast_adv_sub=0\r\n",
+         true, 1000},
+    };
+    pf_hooks().tell = [this](const Str& t) { told.push_back(u8(t)); };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.text);
+        fs::remove_all(prog.path() / "saves");
+        prog.write("saves/save_cfg.txt", r.text);
+        told.clear();
+        last_arn = 0;
+        read_save_cfg();
+        EXPECT_EQ(last_arn, r.last_arn);
+        EXPECT_EQ(told.size(), r.damaged ? 1u : 0u);
+        EXPECT_EQ(exists("saves/save_cfg.txt.bad"), r.damaged);
+        if (r.damaged) {
+            EXPECT_EQ(prog.read("saves/save_cfg.txt.bad"), r.text);
+            EXPECT_NE(told[0].find("were reset"), std::string::npos) << told[0];
+        }
+    }
 }
 
 }  // namespace arn_save_test

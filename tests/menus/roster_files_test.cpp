@@ -94,7 +94,9 @@ TEST_F(RosterFilesTest, ThePlayerPartyComesBackWithItsMembers)
 TEST_F(RosterFilesTest, AMissingMemberKeepsItsPlaceAsAPlaceholder)
 {
     save_ver = save_ver_current;
-    prog.write("my_pty.txt", "ver=3\nname=X\ngold=1\npcs=1002,1001\n");
+    // A whole party file: only its first member's file is missing.
+    prog.write("my_pty.txt", "ver=3\nname=X\ngold=1\npcs=1002,1001\nfmt_tpl=0\n"
+                             "fmt=0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\nwins=0\nbag_i=0\nsort_cfg=0\n");
     prog.write("units/1001.txt", "ver=35\nname=Only\nrace=1\nclss=1\nlv=1\n");
     EXPECT_TRUE(read_plyr_party(slot(), 0)) << "a placeholder counts";
     ASSERT_EQ(plyr_pty().members.size(), 2u);

@@ -1,10 +1,12 @@
 // Parties and the player party: queries, clearing, the party file's keys, after a battle.
 #include "units/party/u_pty.h"
+#include "units/party/u_pty_check.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "base/game_cmd.h"
+#include "base/kv_check.h"
 #include "base/kv_doc.h"
 #include "base/str_fmt.h"
 #include "rules/session.h"
@@ -225,9 +227,12 @@ void pty_read(pty_t& p, kv_doc_t& doc, std::vector<int32_t>& ids, int32_t depth)
     std::vector<int32_t> got;
     if (doc.get_int_vec("pcs", got)) {
         // Each member is a character file found by its id: an id of 0 or below or a repeat
-        // names no file of its own.
-        for (int32_t id : got)
+        // names no file of its own. The party's size bounds the search, so a list of any length
+        // reads in one pass.
+        for (int32_t id : got) {
+            if (static_cast<int32_t>(ids.size()) >= pty_max_members) break;
             if (id > 0 && std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+        }
     }
     if (depth == pty_read_ids) return;
     if (auto* pp = dynamic_cast<plyr_pty_t*>(&p)) {
@@ -241,6 +246,43 @@ void pty_read(pty_t& p, kv_doc_t& doc, std::vector<int32_t>& ids, int32_t depth)
     p.bag_rec.read(doc);
     if (pty_hooks().btl_stats_read) pty_hooks().btl_stats_read(doc);
     doc.select(nullptr);
+}
+
+Str pty_file_problem(kv_doc_t& doc)
+{
+    doc.select(nullptr);
+    if (const Str* bad = kv_bad_line(doc))
+        return str_fmt(u"the line \"%s\" is no key=value line", bad->left(40));
+    Str v;
+    if (!doc.get_str("ver", v) || !is_whole_number(v))
+        return Str(u"its \"ver\" is missing or no number");
+    int32_t ver = 0;
+    doc.get_int("ver", ver);
+    if (ver >= pty_file_ver)
+        for (const char* key : {"name", "gold", "pcs", "fmt_tpl", "fmt", "wins", "bag_i", "sort_cfg"})
+            if (!doc.get_str(key, v))
+                return str_fmt(u"it has no \"%S\" key: the file was cut short", key);
+    double g = 0.0;
+    if (doc.get_str("gold", v) && (!doc.get_double("gold", g) || !std::isfinite(g)))
+        return str_fmt(u"its gold \"%s\" is no amount", v.left(20));
+    std::vector<int32_t> ids;
+    if (doc.get_str("pcs", v)) {
+        if (!is_number_list(v) || !doc.get_int_vec_whole("pcs", ids))
+            return str_fmt(u"its member list \"%s\" does not read", v.left(40));
+        if (std::any_of(ids.begin(), ids.end(), [](int32_t id) { return id <= 0; }))
+            return Str(u"its member list holds an id of 0 or below");
+        // The list is checked before anything walks it: a party never holds more.
+        if (ids.size() > static_cast<size_t>(pty_max_members))
+            return str_fmt(u"it lists %d members, more than a party holds", static_cast<int32_t>(ids.size()));
+    }
+    std::vector<int32_t> f;
+    if (doc.get_str("fmt", v) && (!is_number_list(v) || !doc.get_int_vec_whole("fmt", f) || f.size() != static_cast<size_t>(pty_fmt_places)))
+        return Str(u"its formation is no 25 numbers");
+    for (const auto& [key, value] : doc.section("itms"))
+        if (itm2_t it; !is_whole_number(key) || !it.from_text(value))
+            return str_fmt(u"the bag item \"%s\" does not read", value.left(40));
+    doc.select(nullptr);
+    return Str();
 }
 
 void upgrade_old(pty_t& p)

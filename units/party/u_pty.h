@@ -134,7 +134,8 @@ int32_t pty_band_cost(int32_t k);
 
 // Party write: the party file's keys; members of id 1000 or less first take character ids.
 void pty_write(pty_t& p, kv_doc_t& doc);
-// Party read: "ver" and "name", then by depth "gold" and "pcs" (into ids), then the rest.
+// Party read: "ver" and "name", then by depth "gold" and "pcs" (into ids: positive, each once, at
+// most pty_max_members of u_pty_check.h), then the rest.
 void pty_read(pty_t& p, kv_doc_t& doc, std::vector<int32_t>& ids, int32_t depth);
 // Upgrade old: a party read from a file below version 3 gets 5 lockpicks in an adventure.
 void upgrade_old(pty_t& p);

@@ -9,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "base/kv_check.h"
 #include "base/debug_out.h"
 #include "base/io.h"
 #include "base/kv_doc.h"
@@ -128,23 +129,6 @@ constexpr const char* any_ver_keys[] = {"ver", "name", "race", "clss", "lv"};
 // Keys whose value must be one number.
 constexpr const char* int_keys[] = {"ver", "race", "lv"};
 
-// First entry line of a list that is no "key=value" line, or null.
-const Str* line_without_eq(const std::vector<Str>& lines)
-{
-    for (const Str& l : lines)
-        if (l.view().find(u'=') == std::u16string_view::npos)
-            return &l;
-    return nullptr;
-}
-
-// Whole number: an optional sign and digits only.
-bool whole_number(const Str& s)
-{
-    std::u16string_view v = s.view();
-    if (!v.empty() && (v[0] == u'-' || v[0] == u'+'))
-        v.remove_prefix(1);
-    return !v.empty() && std::all_of(v.begin(), v.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; });
-}
 
 }  // namespace u_save_cpp
 
@@ -152,17 +136,14 @@ Str u_file_problem(kv_doc_t& doc)
 {
     namespace us = u_save_cpp;
     doc.select(nullptr);
-    const Str* bad = us::line_without_eq(doc.lines);
-    for (auto it = doc.sec_lines.begin(); !bad && it != doc.sec_lines.end(); ++it)
-        bad = us::line_without_eq(it->second);
-    if (bad)
+    if (const Str* bad = kv_bad_line(doc))
         return str_fmt(u"the line \"%s\" is no key=value line", bad->left(40));
     Str v;
     for (const char* key : us::any_ver_keys)
         if (!doc.get_str(key, v))
             return str_fmt(u"it has no \"%S\" key", key);
     for (const char* key : us::int_keys)
-        if (doc.get_str(key, v) && !us::whole_number(v))
+        if (doc.get_str(key, v) && !is_whole_number(v))
             return str_fmt(u"its \"%S\" is no number", key);
     std::vector<int32_t> clss;
     if (!doc.get_int_vec("clss", clss))
@@ -174,7 +155,7 @@ Str u_file_problem(kv_doc_t& doc)
                 return str_fmt(u"the item \"%s\" of [%S] does not read", value.left(40), sect);
     for (const char* sect : us::stats_sects)
         for (const auto& [key, value] : doc.section(sect))
-            if (!us::whole_number(key) || !us::whole_number(value))
+            if (!is_whole_number(key) || !is_whole_number(value))
                 return str_fmt(u"the line \"%s=%s\" of [%S] does not read", key.left(20), value.left(20), sect);
     int32_t ver = 0;
     doc.get_int("ver", ver);
