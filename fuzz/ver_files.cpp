@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "base/utf.h"
-#include "menus/ver_files.h"
+#include "base/ver_files.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "items/itm2.h"
 #include "menus/arn_save.h"
 #include "menus/save_tree.h"
-#include "menus/ver_files.h"
+#include "base/ver_files.h"
 #include "rules/session.h"
 #include "story/guild.h"
 #include "units/save/adv_cfg.h"
