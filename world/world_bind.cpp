@@ -8,6 +8,7 @@
 #include "units/party/u_pty.h"
 #include "units/save/game_vars.h"
 #include "world/adv_state.h"
+#include "world/pty_travel.h"
 #include "world/sites.h"
 #include "world/wld_clock.h"
 #include "world/wmap.h"
@@ -34,6 +35,8 @@ void world_bind()
     };
     m.site_size = site_size_by_type;
     m.link_owners = sites_link_owners;
+    clk_hooks().pty_cell = wld_player_cell;
+    g.wld_pty_cell = wld_player_cell;
     clk_hooks().site_relation = [](int32_t id) -> int32_t* {
         wsite_t* s = site_exact(id);
         return s ? &s->relation : nullptr;
@@ -56,6 +59,11 @@ void world_bind()
     v.site_flags_del = [](int32_t id, int32_t bits) {
         if (wsite_t* s = site_exact(id))
             s->flags &= ~uint32_t(bits);
+    };
+    // A script that moves the party puts it on the cell and shows what it sees there.
+    v.my_wld_pt = [](int32_t x, int32_t y) {
+        wld_set_pty_pos({x, y});
+        wld_reveal_around_pty();
     };
     // A new game forgets the current and arrival sites.
     adv_state_hooks().cur_site_clear = [] {
