@@ -5,7 +5,6 @@
 
 namespace placeholder {
 
-void load_wld_sites_text() {}
 void build_base_recipes() {}
 void load_misc_encs() {}
 void load_fol_consts() {}

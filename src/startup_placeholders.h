@@ -8,7 +8,6 @@
 namespace placeholder {
 
 // Loaders and the help link handler: nothing yet.
-void load_wld_sites_text();
 void build_base_recipes();
 void load_misc_encs();
 void load_fol_consts();
