@@ -10,6 +10,7 @@
 #include "world/adv_state.h"
 #include "world/pty_travel.h"
 #include "world/site_files.h"
+#include "world/site_setup.h"
 #include "world/sites.h"
 #include "world/wld_clock.h"
 #include "world/wmap.h"
@@ -37,6 +38,7 @@ void world_bind()
     m.site_size = site_size_by_type;
     m.link_owners = sites_link_owners;
     m.read_sites = [](const Str& file) { read_sites_section(file); };
+    clk_hooks().sites_daily = sites_daily;
     clk_hooks().pty_cell = wld_player_cell;
     g.wld_pty_cell = wld_player_cell;
     clk_hooks().site_relation = [](int32_t id) -> int32_t* {
