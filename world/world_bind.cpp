@@ -8,9 +8,11 @@
 #include "units/party/u_pty.h"
 #include "units/save/game_vars.h"
 #include "world/adv_state.h"
+#include "sheets/tip_hooks.h"
 #include "world/pty_travel.h"
 #include "world/site_files.h"
 #include "world/site_setup.h"
+#include "world/site_texts.h"
 #include "world/sites.h"
 #include "world/wld_clock.h"
 #include "world/wmap.h"
@@ -39,8 +41,15 @@ void world_bind()
     m.link_owners = sites_link_owners;
     m.read_sites = [](const Str& file) { read_sites_section(file); };
     clk_hooks().sites_daily = sites_daily;
+    clk_hooks().site_link = site_link_by_id;
     clk_hooks().pty_cell = wld_player_cell;
     g.wld_pty_cell = wld_player_cell;
+    tip_hooks_t& tip = tip_hooks();
+    tip.site_link = site_link_by_id;
+    tip.site_tip = [](int32_t id) {
+        const wsite_t* s = site_exact(id);
+        return s ? site_tooltip(*s) : Str();
+    };
     clk_hooks().site_relation = [](int32_t id) -> int32_t* {
         wsite_t* s = site_exact(id);
         return s ? &s->relation : nullptr;
