@@ -1,5 +1,6 @@
 // The world map and clock: the fixed world loaded and set up, the set-up of a largest generated
-// world with roads and sites, a travel estimate across the fixed world, and a year of clock steps.
+// world with roads and sites, a travel estimate across the fixed world, a year of clock steps,
+// the three site files of 300 sites written and read, and a month's regeneration of 300 sites.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -10,6 +11,10 @@
 #include "base/path.h"
 #include "bench_dir.h"
 #include "scenes/scn_opts.h"
+#include "rules/session.h"
+#include "world/site_files.h"
+#include "world/site_setup.h"
+#include "world/sites.h"
 #include "world/wld_clock.h"
 #include "world/wmap.h"
 
@@ -145,5 +150,58 @@ void BM_ClockYearOfHours(benchmark::State& state)
     adv2_mode = 0;
 }
 BENCHMARK(BM_ClockYearOfHours)->Unit(benchmark::kMillisecond);
+
+// Three hundred sites of every kind on a generated world, towns with their numbers and a month
+// of contents.
+void make_300_sites()
+{
+    adv2_mode = 1;
+    sites_clear();
+    const int32_t types[] = {1, 1, 2, 3, 4, 5, 8, 14, 22, 41};
+    for (int32_t i = 0; i < 300; ++i) {
+        wsite_t* s = site_create({i % 60, i / 60}, types[i % 10], i % 3, i % 2 ? Str(u"Ashford") : Str());
+        s->flags = uint32_t(i % 7), s->last_visit = 31, s->relation = i % 41 - 20, s->lyr_max = i % 4;
+        s->pop = 500 + i * 37, s->prs = i % 101, s->gold = i * 1000;
+        s->npcs = {i, i + 1}, s->jobs = {i}, s->pcs = {i % 5};
+        s->buys[3] = {0, 2, 5, 1};
+    }
+}
+
+void BM_SiteFiles300(benchmark::State& state)
+{
+    bench_dir_t dir({});
+    make_300_sites();
+    game_day = 40;
+    save_ver = save_ver_current;
+    const Str l = str_cat_wcs(exe_dir(), u"s.txt"), i = str_cat_wcs(exe_dir(), u"si.txt"),
+              d = str_cat_wcs(exe_dir(), u"sd.txt");
+    for (auto _ : state) {
+        write_sites_section(l);
+        write_sites_info(i);
+        write_sites_data(d);
+        read_sites_section(l);
+        read_sites_info(i);
+        read_sites_data(d);
+        benchmark::DoNotOptimize(sites_all().size());
+    }
+    state.SetItemsProcessed(state.iterations() * 300);
+    sites_clear();
+    adv2_mode = 0;
+}
+BENCHMARK(BM_SiteFiles300)->Unit(benchmark::kMillisecond);
+
+void BM_SitesMonthRegen300(benchmark::State& state)
+{
+    make_300_sites();
+    game_day = 60;
+    for (auto _ : state) {
+        sites_month_regen(true);
+        benchmark::DoNotOptimize(sites_all().front()->pop);
+    }
+    state.SetItemsProcessed(state.iterations() * 300);
+    sites_clear();
+    adv2_mode = 0;
+}
+BENCHMARK(BM_SitesMonthRegen300)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

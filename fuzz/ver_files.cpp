@@ -3,39 +3,20 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 #include "base/utf.h"
-#include "menus/ver_files.h"
-
-namespace {
-
-// Fuzz file: one temporary file that every input is written to.
-const std::string& fuzz_file()
-{
-    static const std::string path = [] {
-        char tmpl[] = "/tmp/ombrath-fuzz-XXXXXX";
-        int fd = mkstemp(tmpl);
-        if (fd < 0)
-            std::abort();
-        close(fd);
-        return std::string(tmpl);
-    }();
-    return path;
-}
-
-}  // namespace
+#include "base/ver_files.h"
+#include "fuzz_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    std::FILE* f = std::fopen(fuzz_file().c_str(), "wb");
+    std::FILE* f = std::fopen(fuzz_tmp_file("lines").c_str(), "wb");
     if (!f)
         return 0;
     std::fwrite(data, 1, size, f);
     std::fclose(f);
-    Str path = str_from_utf8(fuzz_file().c_str());
+    Str path = str_from_utf8(fuzz_tmp_file("lines").c_str());
     std::vector<Str> lines;
     Str rest, hdr;
     int32_t n = 0;

@@ -16,7 +16,7 @@
 #include "items/itm2.h"
 #include "menus/arn_save.h"
 #include "menus/save_tree.h"
-#include "menus/ver_files.h"
+#include "base/ver_files.h"
 #include "rules/session.h"
 #include "story/guild.h"
 #include "units/save/adv_cfg.h"
@@ -24,6 +24,7 @@
 #include "units/save/game_vars.h"
 #include "units/party/u_pty.h"
 #include "world/adv_state.h"
+#include "world/pty_travel.h"
 #include "world/wld_clock.h"
 #include "world/wld_opts.h"
 
@@ -45,7 +46,8 @@ void hold_clock()
 {
     game_day = std::max(game_day, 1);
     game_secs = std::clamp(game_secs, 0, day_secs - 1);
-    time_speed = std::max(time_speed, 0);
+    // A journey at speed 0 would never move.
+    travel_speed = std::max(travel_speed, 1);
     retrap_seed_mod = std::clamp(retrap_seed_mod, 0, 99);
 }
 
@@ -106,7 +108,7 @@ void read_old_clock(const std::vector<Str>& lines)
         game_secs = b;
     }
     if (lines[2].scan(u"spd=%d vp=%d,%d", &a, &b, &c) == 3) {
-        time_speed = a;
+        travel_speed = a;
         wld_vp = {b, c};
     }
 }
@@ -176,7 +178,7 @@ bool write_main_txt(const Str& folder)
     doc.put_int("wld_seed", wld_seed);
     doc.put_int("day", game_day);
     doc.put_int("sec", game_secs);
-    doc.put_int("spd", time_speed);
+    doc.put_int("spd", travel_speed);
     doc.put_text("vp", pt_to_str(wld_vp));
     doc.put_int("retrap_seed_mod", retrap_seed_mod);
     doc.put_int("fix_loc_id", fix_loc_id);
@@ -216,7 +218,7 @@ bool read_main_txt(const Str& folder)
     doc.get_int("wld_seed", wld_seed);
     doc.get_int("day", game_day);
     doc.get_int("sec", game_secs);
-    doc.get_int("spd", time_speed);
+    doc.get_int("spd", travel_speed);
     adv_files::get_pt(doc, "vp", wld_vp);
     doc.get_int("retrap_seed_mod", retrap_seed_mod);
     doc.get_int("fix_loc_id", fix_loc_id);
@@ -435,7 +437,7 @@ void new_game_time_init()
     wld_seed = adv_cfg.wld_seed;
     game_day = 1;
     game_secs = 28800;
-    time_speed = 1;
+    travel_speed = 1;
     last_upd_my_lv = 1;
     last_upd_my_sz = 6;
     delay_bus_evts_day = 0;

@@ -9,7 +9,7 @@
 #include "base/io.h"
 #include "base/path.h"
 #include "menus/save_tree.h"
-#include "menus/ver_files.h"
+#include "base/ver_files.h"
 #include "units/save/u_save.h"
 
 namespace pty_files {

@@ -18,7 +18,7 @@
 #include "base/text_rec.h"
 #include "menus/pty_files.h"
 #include "menus/save_tree.h"
-#include "menus/ver_files.h"
+#include "base/ver_files.h"
 #include "platform/fs.h"
 #include "units/save/game_vars.h"
 #include "units/party/u_pty.h"

@@ -900,6 +900,20 @@
     X(trait, 60, tr_race_no_ench, 0, "a race trait: no bonus against key word 0x2000 conditions")  \
     X(trait, 70, tr_race_brave, 0, "a race trait: +2 against fear conditions")                     \
 
+// Sites of the fixed world whose role the world rules fix (kept by "wlds/wld_1_sites.txt"; a world
+// test holds the bundled list to them). Not part of OMB_FIXED_IDS: their record is a site line.
+#define OMB_FIXED_SITES(X)                                                                         \
+    X(site, 26, size4_village, 1, "a village that always gets town size 4")                        \
+    X(site, 64, size6_city, 1, "a city that always gets town size 6")                              \
+    X(site, 62, adv_guild_a, 1, "a city with an adventurers' guild")                               \
+    X(site, 63, adv_guild_b, 1, "a city with an adventurers' guild")                               \
+    X(site, 77, adv_guild_c, 1, "a city with an adventurers' guild; the bank's second choice")     \
+    X(site, 78, adv_guild_d, 1, "a city with an adventurers' guild; the bank's last choice")       \
+    X(site, 55, cft_guild_a, 1, "a city with a crafters' guild")                                   \
+    X(site, 69, cft_guild_b, 1, "a city with a crafters' guild")                                   \
+    X(site, 75, cft_guild_c, 1, "a capital with a crafters' guild; the bank's third choice")       \
+    X(site, 76, cft_guild_d, 1, "a city with a crafters' guild; the first town to get the bank")
+
 // Every row.
 #define OMB_FIXED_IDS(X) \
     OMB_FIXED_CONDS(X) OMB_FIXED_PCONDS(X) OMB_FIXED_PWRS(X) OMB_FIXED_CLSS(X) OMB_FIXED_RACES(X) \
@@ -910,5 +924,6 @@
 namespace fid {
 #define OMB_FID_CONST(kind, id, key, need, meaning) inline constexpr int32_t kind##_##key = id;
 OMB_FIXED_IDS(OMB_FID_CONST)
+OMB_FIXED_SITES(OMB_FID_CONST)
 #undef OMB_FID_CONST
 }  // namespace fid

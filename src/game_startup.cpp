@@ -39,6 +39,8 @@
 #include "units/make/u_recruits.h"
 #include "units/make/u_roster.h"
 #include "units/progress/u_xp.h"
+#include "world/site_files.h"
+#include "world/wsite.h"
 #include "units/units_bind.h"
 #include "battle/loop/battle_bind.h"
 #include "battle_ui/battle_ui_bind.h"
@@ -68,7 +70,7 @@ void bind_game_startup()
     startup_bind(s::read_save_cfg, read_save_cfg);
     startup_bind(s::init_rnd_grid, rand_table_init);
     startup_bind(s::load_volumes, load_volumes);
-    startup_bind(s::load_wld_sites_text, ph::load_wld_sites_text);
+    startup_bind(s::load_wld_sites_text, load_site_texts);
     startup_bind(s::load_rule_tables, load_rule_tables);
     startup_bind(s::init_xp_tables, xp_tables_init);
     startup_bind(s::load_house_rules, load_house_rules);
@@ -112,7 +114,7 @@ void bind_game_startup()
     startup_bind(s::load_act_grps, load_act_grps);
     startup_bind(s::set_tip_provider, tip_hook_install);
     startup_bind(s::load_arn_tables, arn_load_tables);
-    startup_bind(s::load_site_types, ph::load_site_types);
+    startup_bind(s::load_site_types, load_site_types);
     startup_bind(s::load_misc_encs, ph::load_misc_encs);
     startup_bind(s::load_loc_map_tpls, load_loc_maps);
     startup_bind(s::load_wld_terrains, load_world_tables);

@@ -8,9 +8,7 @@
 namespace placeholder {
 
 // Loaders and the help link handler: nothing yet.
-void load_wld_sites_text();
 void build_base_recipes();
-void load_site_types();
 void load_misc_encs();
 void load_fol_consts();
 void load_business_types();

@@ -1,11 +1,21 @@
 #include "world/world_bind.h"
 
 #include "battle_ui/btl_runner.h"
+#include "maps/dgn_gen.h"
 #include "maps/loc_gen.h"
 #include "units/party/bank_ops.h"
 #include "units/party/pty_gold.h"
 #include "units/party/u_pty.h"
+#include "units/save/game_vars.h"
+#include "world/adv_state.h"
+#include "sheets/tip_hooks.h"
+#include "world/pty_travel.h"
+#include "world/site_files.h"
+#include "world/site_setup.h"
+#include "world/site_texts.h"
+#include "world/sites.h"
 #include "world/wld_clock.h"
+#include "world/wmap.h"
 
 void world_bind()
 {
@@ -18,4 +28,59 @@ void world_bind()
     clk_hooks().bank_interest = [] { bank_interest_day(game_day); };
     // Battles outdoors take their light from the clock's hour.
     btl_run_hooks().hour = [] { return game_hour; };
+
+    // The site registry answers the map's, the clock's and the dungeon code's questions on sites.
+    wld_map_hooks_t& m = wld_map_hooks();
+    m.sites = [] {
+        std::vector<wld_site_ref_t> out;
+        for (const wsite_t* s : sites_all())
+            out.push_back({s->id, s->type, {s->x, s->y}, site_rect(*s)});
+        return out;
+    };
+    m.site_size = site_size_by_type;
+    m.link_owners = sites_link_owners;
+    m.read_sites = [](const Str& file) { read_sites_section(file); };
+    clk_hooks().sites_daily = sites_daily;
+    clk_hooks().site_link = site_link_by_id;
+    clk_hooks().pty_cell = wld_player_cell;
+    g.wld_pty_cell = wld_player_cell;
+    tip_hooks_t& tip = tip_hooks();
+    tip.site_link = site_link_by_id;
+    tip.site_tip = [](int32_t id) {
+        const wsite_t* s = site_exact(id);
+        return s ? site_tooltip(*s) : Str();
+    };
+    clk_hooks().site_relation = [](int32_t id) -> int32_t* {
+        wsite_t* s = site_exact(id);
+        return s ? &s->relation : nullptr;
+    };
+    g.site_seed = site_seed;
+    dgn_hooks().site_cfg = [](int32_t id) {
+        dgn_cfg_t c;
+        if (const wsite_t* s = site_exact(id)) {
+            c.layers = s->dgn_cfg.lyrs;
+            c.w = s->dgn_cfg.w;
+            c.h = s->dgn_cfg.h;
+        }
+        return c;
+    };
+    gvar_hooks_t& v = gvar_hooks();
+    v.site_flags_add = [](int32_t id, int32_t bits) {
+        if (wsite_t* s = site_exact(id))
+            s->flags |= uint32_t(bits);
+    };
+    v.site_flags_del = [](int32_t id, int32_t bits) {
+        if (wsite_t* s = site_exact(id))
+            s->flags &= ~uint32_t(bits);
+    };
+    // A script that moves the party puts it on the cell and shows what it sees there.
+    v.my_wld_pt = [](int32_t x, int32_t y) {
+        wld_set_pty_pos({x, y});
+        wld_reveal_around_pty();
+    };
+    // A new game forgets the current and arrival sites.
+    adv_state_hooks().cur_site_clear = [] {
+        site_set_current(nullptr);
+        site_set_arrival(nullptr);
+    };
 }

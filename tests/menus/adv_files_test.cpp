@@ -31,6 +31,7 @@
 #include "units/party/u_pty.h"
 #include "units/record/unit.h"
 #include "units/unit_hooks.h"
+#include "world/pty_travel.h"
 #include "world/adv_state.h"
 #include "world/wld_clock.h"
 #include "world/wld_opts.h"
@@ -50,7 +51,7 @@ public:
         delay_bus_evts_day = ints_[7], delay_high_rsk_day = ints_[8], ae_days = ints_[9], ae_chkd = ints_[10];
         ae_seed = ints_[11], ae_i = ints_[12], wld_id = ints_[13], loc_id = ints_[14], loc_lyr = ints_[15];
         loc_fld = ints_[16], loc_flip = ints_[17], town_tab = ints_[18], game_day = ints_[19];
-        game_secs = ints_[20], time_speed = ints_[21], u_pc_id_ctr = ints_[22], wld_ts = ints_[23];
+        game_secs = ints_[20], travel_speed = ints_[21], u_pc_id_ctr = ints_[22], wld_ts = ints_[23];
         wld_vp = vp_;
         loc_pt = loc_pt_;
         scr_size = scr_;
@@ -71,7 +72,7 @@ private:
     int32_t ints_[24] = {wld_seed,    retrap_seed_mod, fix_loc_id, fix_loc_lv, fix_loc_seed, last_upd_my_lv,
                          last_upd_my_sz, delay_bus_evts_day, delay_high_rsk_day, ae_days, ae_chkd, ae_seed,
                          ae_i,        wld_id,          loc_id,     loc_lyr,    loc_fld,      loc_flip,
-                         town_tab,    game_day,        game_secs,  time_speed, u_pc_id_ctr,  wld_ts};
+                         town_tab,    game_day,        game_secs,  travel_speed, u_pc_id_ctr,  wld_ts};
     pt_t vp_ = wld_vp, loc_pt_ = loc_pt;
     sz_t scr_ = scr_size;
     wld_pty_t wp_ = plyr_wld_pty();
@@ -133,7 +134,7 @@ protected:
         std::mt19937 r(seed);
         auto n = [&](int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(r); };
         wld_seed = n(INT32_MIN, INT32_MAX);
-        game_day = n(1, 5000), game_secs = n(0, 86399), time_speed = n(0, 8);
+        game_day = n(1, 5000), game_secs = n(0, 86399), travel_speed = n(1, 8);
         wld_vp = {n(-4000, 4000), n(-4000, 4000)};
         retrap_seed_mod = n(0, 99);
         fix_loc_id = n(0, 900), fix_loc_lv = n(0, 30), fix_loc_seed = n(INT32_MIN, INT32_MAX);
@@ -210,7 +211,7 @@ TEST_F(AdvFilesTest, EachFileReadsBackToTheSameTextInBothWorlds)
 
 TEST_F(AdvFilesTest, MainTxtKeysInWriterOrderWithTheConditionalOnes)
 {
-    wld_seed = 123, game_day = 4, game_secs = 3600, time_speed = 1, wld_vp = {-5, 7};
+    wld_seed = 123, game_day = 4, game_secs = 3600, travel_speed = 1, wld_vp = {-5, 7};
     retrap_seed_mod = 3, fix_loc_id = 8, fix_loc_lv = 2, fix_loc_seed = 99;
     last_upd_my_lv = 5, last_upd_my_sz = 4, delay_bus_evts_day = 10, delay_high_rsk_day = 20;
     ae_days = -10, ae_chkd = 1, ae_seed = 2, ae_i = 3;
@@ -293,7 +294,7 @@ TEST_F(AdvFilesTest, OlderMainLayoutsByVersion)
         SCOPED_TRACE("version " + std::to_string(r.ver) + ": " + r.file);
         save_ver = r.ver;
         put("main.txt", r.file);
-        wld_seed = 1, game_day = 1, game_secs = 0, time_speed = 0, wld_vp = {0, 0};
+        wld_seed = 1, game_day = 1, game_secs = 0, travel_speed = 0, wld_vp = {0, 0};
         EXPECT_EQ(read_main_txt(slot), r.ok);
         int32_t day = -1;
         EXPECT_EQ(read_main_day(slot, day), r.ok);
@@ -302,7 +303,7 @@ TEST_F(AdvFilesTest, OlderMainLayoutsByVersion)
             EXPECT_EQ(game_day, 12);
             EXPECT_EQ(day, 12);
             EXPECT_EQ(game_secs, 3600);
-            EXPECT_EQ(time_speed, 2);
+            EXPECT_EQ(travel_speed, 2);
             EXPECT_EQ(wld_vp, (pt_t{10, 20}));
         } else {
             EXPECT_EQ(wld_seed, 1) << "a refused file reads nothing";
@@ -321,7 +322,7 @@ TEST_F(AdvFilesTest, BadClockValuesAreHeld)
     ASSERT_TRUE(read_main_txt(slot));
     EXPECT_EQ(game_day, 1);
     EXPECT_EQ(game_secs, 86399);
-    EXPECT_EQ(time_speed, 0);
+    EXPECT_EQ(travel_speed, 1) << "a journey at speed 0 would never move";
     EXPECT_EQ(retrap_seed_mod, 99);
     save_ver = 5;
     put("main.txt", "wld_seed=1\nday=-30 sec=-5\nspd=1 vp=0,0\nx\n");
@@ -557,13 +558,13 @@ TEST_F(AdvFilesTest, NewGameStartsFromItsValues)
     plyr_wld_pty().px = {500, 600};
     for (int world : {1, 0}) {
         adv2_mode = world;
-        game_day = 9, game_secs = 5, time_speed = 0, last_upd_my_lv = 9, last_upd_my_sz = 2;
+        game_day = 9, game_secs = 5, travel_speed = 0, last_upd_my_lv = 9, last_upd_my_sz = 2;
         delay_bus_evts_day = delay_high_rsk_day = 7;
         new_game_time_init();
         EXPECT_EQ(wld_seed, 31337);
         EXPECT_EQ(game_day, 1);
         EXPECT_EQ(game_secs, 28800);
-        EXPECT_EQ(time_speed, 1);
+        EXPECT_EQ(travel_speed, 1);
         EXPECT_EQ(last_upd_my_lv, 1);
         EXPECT_EQ(last_upd_my_sz, 6);
         EXPECT_EQ(delay_bus_evts_day + delay_high_rsk_day, 0);

@@ -13,6 +13,11 @@
 #include "rules/rule_enums.h"
 #include "base/text_rec.h"
 #include "base/utf.h"
+#include "rules/fixed_ids.h"
+#include "world/site_files.h"
+#include "rules/session.h"
+#include "world/sites.h"
+#include "world/world_bind.h"
 #include "wld_test_util.h"
 
 namespace {
@@ -184,6 +189,83 @@ TEST_F(WldBundledTest, DamagedTerrainTables)
 }
 
 // The shown frame: the fixed world's tiles as coloured cells, the explored overlay on top.
+
+// The bundled sites: the tables' texts in both languages, the fixed world's list with its fixed
+// ids, its names, and every text the sites show.
+TEST_F(WldBundledTest, SitesTablesListAndTexts)
+{
+    const char16_t* keys[] = {
+        u"s_site_mon_cfm", u"atk", u"leave", u"s_mon_cls", u"s_created_f", u"s_adv_guild", u"s_cft_guild", u"s_bank",
+        u"s_facs", u"s_adv_guild_nd", u"s_cft_guild_nd", u"s_bank_nd", u"trade_license", u"trade_license_nd",
+        u"s_warehouse", u"s_warehouse_nd", u"s_mrkd", u"s_mrkd_nd", u"s_lyr_d", u"town_sz_nd", u"population",
+        u"population_nd", u"prosperity", u"prosperity_nd", u"relation", u"relation_nd", u"s_buss", u"s_others",
+        u"specialties", u"s_qsts", u"belongs_to", u"belongs_to_nd", u"jurisdictions", u"jurisdictions_nd",
+        u"last_visit_date", u"s_restock", u"s_res_respawn", u"s_next_reset", u"unvisited", u"s_own_site",
+        u"s_have_pl", u"s_no_pl", u"s_occupied_by_mob", u"fort_brief", u"local_specialties", u"s_none",
+        u"town_prefs", u"town_suffs", u"dgn_adjs", u"cave_nouns", u"ruins_nouns", u"temple_nouns", u"tomb_nouns",
+        u"tower_nouns", u"town_sz_0"};
+    for (const char* lang : {"en", "fr"}) {
+        EXPECT_EQ(open_bundled(prog.path(), lang), "") << lang;
+        site_tables_reset();
+        for (const char16_t* k : keys)
+            EXPECT_FALSE(get_text(k).n.empty()) << lang << " " << utf8_from_wcs(k);
+        for (int32_t v = 0; v <= 100; v += 20) {
+            EXPECT_FALSE(get_text(str_fmt(u"town_prosperity_%d", v)).n.empty()) << lang << v;
+            EXPECT_FALSE(get_text(str_fmt(u"town_relation_%d", v)).n.empty()) << lang << v;
+            if (v > 0)
+                EXPECT_FALSE(get_text(str_fmt(u"town_relation_%d_", v)).n.empty()) << lang << v;
+        }
+        for (int32_t t = 1; t <= 37; ++t)
+            EXPECT_FALSE(site_types_table(t).n.empty()) << lang << " type " << t;
+        EXPECT_EQ(u8(site_types_table(1).k), "vlg") << "the keys stay";
+        EXPECT_EQ(u8(site_types_table(40).k), "dcave") << "the data gives rows 38-79 their keys";
+        for (int32_t z = 1; z <= 8; ++z)
+            EXPECT_FALSE(town_sizes_table(z).b.empty()) << lang << " size " << z;
+        EXPECT_EQ(town_sizes_table(8).wealth, 100000) << "the numbers stay";
+        // "town_tabs" entry i fills row i - 1.
+        EXPECT_EQ(u8(town_tabs_table(0).n), lang == std::string("en") ? "Town" : "Ville");
+        EXPECT_EQ(u8(town_tabs_table(6).n), "Temple");
+        site_tables_reset();
+        close_bundled();
+    }
+
+    EXPECT_EQ(open_bundled(prog.path(), "en"), "");
+    load_site_texts();
+    adv2_mode = 0;
+    world_bind();
+    const int32_t ver = save_ver;
+    save_ver = save_ver_current;
+    ASSERT_TRUE(load_fixed_world());
+    save_ver = ver;
+    ASSERT_EQ(sites_all().size(), 120u);
+    const std::pair<int32_t, std::vector<int32_t>> fixed[] = {
+        {fid::site_size4_village, {1}}, {fid::site_size6_city, {2}},   {fid::site_adv_guild_a, {2, 3}},
+        {fid::site_adv_guild_b, {2, 3}}, {fid::site_adv_guild_c, {2, 3}}, {fid::site_adv_guild_d, {2, 3}},
+        {fid::site_cft_guild_a, {2, 3}}, {fid::site_cft_guild_b, {2, 3}}, {fid::site_cft_guild_c, {2, 3}},
+        {fid::site_cft_guild_d, {2, 3}}};
+    for (const auto& [id, types] : fixed) {
+        const wsite_t* s = site_exact(id);
+        ASSERT_NE(s, nullptr) << id;
+        EXPECT_NE(std::find(types.begin(), types.end(), s->type), types.end()) << id << " is a " << s->type;
+        EXPECT_FALSE(s->name_text().empty()) << id;
+    }
+    int32_t kinds[5] = {};
+    for (const wsite_t* s : sites_all()) {
+        const int32_t tile = wld_map().tiles.at(s->x, s->y);
+        EXPECT_TRUE(tile >= 1 && tile <= 3) << "site " << s->id << " stands on tile " << tile;
+        kinds[0] += is_dgn_type(s->type), kinds[1] += is_small_site(s->type), kinds[2] += is_res_type(s->type);
+        kinds[3] += is_spc_type(s->type), kinds[4] += s->type == st_frt;
+    }
+    for (int32_t k : kinds)
+        EXPECT_GT(k, 0);
+    // The fixed start cell is land beside a village.
+    EXPECT_EQ(wld_map().tiles.at(116, 28), 1);
+    const wsite_t* v = site_at_cell({115, 28}, 0);
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->type, st_vlg);
+    sites_clear();
+}
+
 class WldShowTest : public DrawTest {
 protected:
     void SetUp() override

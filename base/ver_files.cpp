@@ -1,4 +1,4 @@
-#include "menus/ver_files.h"
+#include "base/ver_files.h"
 
 #include <limits>
 #include <string_view>

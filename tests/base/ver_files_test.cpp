@@ -8,7 +8,7 @@
 
 #include "base/io.h"
 #include "base/utf.h"
-#include "menus/ver_files.h"
+#include "base/ver_files.h"
 #include "support/temp_program_dir.h"
 
 namespace {
