@@ -149,12 +149,12 @@ void arn_dbg_set_won(int32_t mode)
     for (size_t i = 0; i < n; ++i) d->redraw_item(i);
 }
 
-void arn_pty_menu(encs_dlg_t& d, wnd_t* at)
+namespace arn_scene_cpp {
+
+// Party menu runs: the saved runs under a delete button, the current one checked and shut.
+void pty_menu_runs(menu_t* m, const std::vector<arena_run_t>& runs)
 {
-    const auto& h = arn_dlg_hooks();
-    menu_t* m = ui_menu_begin(2, 320, 2);
     m->add_title(arn_pm_tn(u"mi_grp_pty_list"), nullptr);
-    const std::vector<arena_run_t> runs = arena_list_runs();
     m->add_item_btn(get_texture(Str(u"ico/del_16")), nullptr, arn_pm_tn(u"s_del_pty"));
     for (const arena_run_t& r : runs) {
         li_t* it = m->add_value_item(r.id, str_fmt(u"%08d  %s", r.id, r.name), nullptr);
@@ -162,6 +162,12 @@ void arn_pty_menu(encs_dlg_t& d, wnd_t* at)
             it->flags |= lif_checked | lif_disabled | lif_btn_hidden(0);
         }
     }
+}
+
+// Party menu commands: add a character, the new-party submenu, rename and the two copies.
+void pty_menu_cmds(menu_t* m)
+{
+    const auto& h = arn_dlg_hooks();
     m->add_title(arn_pm_tn(u"mi_grp_pty_cmds"), nullptr);
     li_t* add = m->add_value_item(pm_add_pc, arn_pm_tn(u"s_add_pc_arn"), nullptr);
     add->tip = Str(u"$s_add_pc_arn_nd");
@@ -186,22 +192,28 @@ void arn_pty_menu(encs_dlg_t& d, wnd_t* at)
         li_t* it = m->add_value_item(id, arn_pm_tn(key), nullptr);
         it->flags |= lif_btn_hidden(0);
     }
-    const intptr_t got = m->popup(at, 0, mf_value);
-    if (got >= arena_first_id && m->via_btn == 0) {
-        const int32_t id = static_cast<int32_t>(got);
+}
+
+// Party menu run picked: a run's delete button asks and deletes it; the run itself is loaded.
+void pty_menu_run_picked(encs_dlg_t& d, int32_t id, bool del, const std::vector<arena_run_t>& runs)
+{
+    if (del) {
         Str name;
         for (const arena_run_t& r : runs)
             if (r.id == id) name = r.name;
         if (z_cfm_box(str_fmt(arn_pm_tn(u"s_del_pty_cfm").c_str(), name), box_default, 0)) arena_delete_run(id);
         return;
     }
-    if (got >= arena_first_id) {
-        save_arena();
-        load_arena(static_cast<int32_t>(got));
-        d.rebuild();
-        d.refill_ubar();
-        return;
-    }
+    save_arena();
+    load_arena(id);
+    d.rebuild();
+    d.refill_ubar();
+}
+
+// Party menu command: what a command of the menu does.
+void pty_menu_cmd(encs_dlg_t& d, intptr_t got)
+{
+    const auto& h = arn_dlg_hooks();
     switch (got) {
     case pm_add_pc:
         if (h.add_pc && h.add_pc()) d.refill_ubar();
@@ -235,6 +247,21 @@ void arn_pty_menu(encs_dlg_t& d, wnd_t* at)
         else if (got > pm_random && got <= pm_random + 6) new_run(d, 0x100000, static_cast<int32_t>(got - pm_random));
         break;
     }
+}
+
+}  // namespace arn_scene_cpp
+
+void arn_pty_menu(encs_dlg_t& d, wnd_t* at)
+{
+    menu_t* m = ui_menu_begin(2, 320, 2);
+    const std::vector<arena_run_t> runs = arena_list_runs();
+    pty_menu_runs(m, runs);
+    pty_menu_cmds(m);
+    const intptr_t got = m->popup(at, 0, mf_value);
+    if (got >= arena_first_id)
+        pty_menu_run_picked(d, static_cast<int32_t>(got), m->via_btn == 0, runs);
+    else
+        pty_menu_cmd(d, got);
 }
 
 void arn_cfg_menu(encs_dlg_t& d, wnd_t* at)

@@ -309,6 +309,106 @@ void card_notes(Str& out, const act_t& a, const unit_t* u, bool cd_spell_like)
 
 namespace {
 
+// Card kind head: a spell's class icons and school line, or a power's requirements; true when the
+// card goes straight to its uses (an action of kind 2).
+bool card_kind_head(Str& out, const act_t& a)
+{
+    if (a.flags & pwf_spl) {
+        mk_act_cls_icos(out, a);
+        out.append(u"\n\n");
+        Str school = school_name(a.school);
+        spl_kw_text(school, a);
+        out.append(mk_c(col_school, school));
+        out.append(u"\n");
+        return false;
+    }
+    const Str req = a.req_text();
+    if (!req.empty()) {
+        out.append(req);
+        out.append(u"\n");
+    }
+    if (a.act_kind() == 2)
+        return true;
+    if (!req.empty())
+        out.append(u"<hr>");
+    return false;
+}
+
+// Card effects: attack lines, damage, number of attacks, the conditions and the area's duration.
+void card_effects(Str& out, const act_t& a, const unit_t* u)
+{
+    if (a.pre_vs != 0) {
+        atk_line(out, a.pre_vs == 8 ? act_pre_atk_kind(a) : a.atk, a.pre_vs);
+    }
+    if (a.atk != 0) atk_line(out, a.atk, a.def);
+    card_dmg(out, a, u);
+    if (a.add_atk_lvs > 0)
+        caption(out, u"s_atks_num",
+                str_fmt(u"%d", act_atks_num(a, u ? u->caster_lv() : act_default_cl(a))));
+    if (!a.conds.empty() && a.conds.size() <= 5) {
+        for (const cond_inst_t& c : a.conds) {
+            cond_app_t e;
+            static_cast<cond_inst_t&>(e) = c;
+            if (u && !u->cls_ids().empty()) e.complete(u, a.id);
+            out.append(cond_inst_text(e, 4, 0x8000));
+            out.append(u"\n");
+        }
+    } else if (a.conds.size() > 5) {
+        caption(out, u"s_conds", tn(u"s_see_text"));
+    }
+    if (a.area_dur != 0) {
+        int32_t d = a.area_dur;
+        if (u) act_dur_for_unit(*u, d, a.id);
+        caption(out, u"s_dur", dur_text(d));
+    }
+}
+
+// Card use: the action cost, targets, range and area, spell resistance and material cost.
+void card_use(Str& out, const act_t& a, const unit_t* u, uint32_t flags)
+{
+    caption(out, u"s_act", act_cost_by_id(u ? act_cost(*u, a) : a.cost).n);
+    if (a.u_flags != 0) caption(out, u"s_tgt", mk_tgt_kinds(a.u_flags));
+    // A weapon range resolves to 0 for a unit with nothing to reach with: that is still no self
+    // power, so its own range code is shown instead.
+    int32_t rng = a.u_rng(u, false);
+    const int32_t aoe = a.u_aoe(u);
+    if (rng == 0) rng = a.rng;
+    if (rng != 0 || aoe != 0) {
+        caption(out, u"rng", rng_text(rng));
+        caption(out, u"aoe", area_text(aoe));
+    } else {
+        caption(out, u"s_tgt", tn(u"s_self"));
+    }
+    if (((a.flags & pwf_spl) || a.t2 == 6 || a.spl() != 0) && a.rng != 0) {
+        Str v = tn((a.flags & 0x4000) ? u"s_sr_no" : u"s_sr_yes");
+        if ((flags & act_card_harmless) && !(a.flags & 0x4000)) v.append(tn(u"s_sr_harmless"));
+        caption(out, u"s_sr", v);
+    }
+    const auto& h = pwr_text_hooks();
+    if (hook_on(h.help_open) || hook_on(h.supplies_on)) {
+        const int32_t m = a.mat_cost();
+        if (m != 0) caption(out, u"s_mat_use", str_fmt(u"%d", m));
+    }
+}
+
+// Card uses: the uses per week, day, healing points or rounds; the unit's own count when known.
+void card_uses(Str& out, const act_t& a, const unit_t* u)
+{
+    if (!(u ? u_pwr_race_ok(*u, a) : pwr_uses_daily(a)))
+        return;
+    const char16_t* key = (a.uses & 2) ? u"s_week_uses" : (a.uses & 4) ? u"s_day_heal_pts"
+                          : (a.uses & 8)                  ? u"s_day_rounds"
+                                                          : u"s_day_uses";
+    Str v;
+    if (u) {
+        act_uses_suffix(v, *u, a.id);
+        v.erase(0, 1);  // the counter's own leading blank
+    } else {
+        v = tn(u"s_u_based");
+    }
+    caption(out, key, v);
+}
+
 // Action card: with_unit false builds the generic card (the spell's body text).
 Str act_card(const act_t& a, uint32_t flags, bool with_unit)
 {
@@ -319,89 +419,13 @@ Str act_card(const act_t& a, uint32_t flags, bool with_unit)
         return out;
     }
     const unit_t* u = with_unit ? card_unit_take() : nullptr;
-    bool to_uses = false;
-    if (a.flags & pwf_spl) {
-        mk_act_cls_icos(out, a);
-        out.append(u"\n\n");
-        Str school = school_name(a.school);
-        spl_kw_text(school, a);
-        out.append(mk_c(col_school, school));
-        out.append(u"\n");
-    } else {
-        const Str req = a.req_text();
-        if (!req.empty()) {
-            out.append(req);
-            out.append(u"\n");
-        }
-        if (a.act_kind() == 2)
-            to_uses = true;
-        else if (!req.empty())
-            out.append(u"<hr>");
-    }
+    const bool to_uses = card_kind_head(out, a);
     const bool cd_spell_like = spell_like(a);
     if (!to_uses) {
-        if (a.pre_vs != 0) {
-            atk_line(out, a.pre_vs == 8 ? act_pre_atk_kind(a) : a.atk, a.pre_vs);
-        }
-        if (a.atk != 0) atk_line(out, a.atk, a.def);
-        card_dmg(out, a, u);
-        if (a.add_atk_lvs > 0)
-            caption(out, u"s_atks_num",
-                    str_fmt(u"%d", act_atks_num(a, u ? u->caster_lv() : act_default_cl(a))));
-        if (!a.conds.empty() && a.conds.size() <= 5) {
-            for (const cond_inst_t& c : a.conds) {
-                cond_app_t e;
-                static_cast<cond_inst_t&>(e) = c;
-                if (u && !u->cls_ids().empty()) e.complete(u, a.id);
-                out.append(cond_inst_text(e, 4, 0x8000));
-                out.append(u"\n");
-            }
-        } else if (a.conds.size() > 5) {
-            caption(out, u"s_conds", tn(u"s_see_text"));
-        }
-        if (a.area_dur != 0) {
-            int32_t d = a.area_dur;
-            if (u) act_dur_for_unit(*u, d, a.id);
-            caption(out, u"s_dur", dur_text(d));
-        }
-        caption(out, u"s_act", act_cost_by_id(u ? act_cost(*u, a) : a.cost).n);
-        if (a.u_flags != 0) caption(out, u"s_tgt", mk_tgt_kinds(a.u_flags));
-        // A weapon range resolves to 0 for a unit with nothing to reach with: that is still no self
-        // power, so its own range code is shown instead.
-        int32_t rng = a.u_rng(u, false);
-        const int32_t aoe = a.u_aoe(u);
-        if (rng == 0) rng = a.rng;
-        if (rng != 0 || aoe != 0) {
-            caption(out, u"rng", rng_text(rng));
-            caption(out, u"aoe", area_text(aoe));
-        } else {
-            caption(out, u"s_tgt", tn(u"s_self"));
-        }
-        if (((a.flags & pwf_spl) || a.t2 == 6 || a.spl() != 0) && a.rng != 0) {
-            Str v = tn((a.flags & 0x4000) ? u"s_sr_no" : u"s_sr_yes");
-            if ((flags & act_card_harmless) && !(a.flags & 0x4000)) v.append(tn(u"s_sr_harmless"));
-            caption(out, u"s_sr", v);
-        }
-        const auto& h = pwr_text_hooks();
-        if (hook_on(h.help_open) || hook_on(h.supplies_on)) {
-            const int32_t m = a.mat_cost();
-            if (m != 0) caption(out, u"s_mat_use", str_fmt(u"%d", m));
-        }
+        card_effects(out, a, u);
+        card_use(out, a, u, flags);
     }
-    // Uses.
-    if (u ? u_pwr_race_ok(*u, a) : pwr_uses_daily(a)) {
-        const char16_t* key = (a.uses & 2) ? u"s_week_uses" : (a.uses & 4) ? u"s_day_heal_pts"
-                              : (a.uses & 8)                  ? u"s_day_rounds"
-                                                              : u"s_day_uses";
-        Str v;
-        if (u) {
-            act_uses_suffix(v, *u, a.id);
-            v.erase(0, 1);  // the counter's own leading blank
-        } else {
-            v = tn(u"s_u_based");
-        }
-        caption(out, key, v);
-    }
+    card_uses(out, a, u);
     // A switch skips only the lines before its uses: its cool-down and notes still follow.
     const bool cd_shown = a.cd != 0 && (!cd_spell_like || hr_spl_cd) &&
                           !(hr_cm_cd == 0 && (a.id == 92 || a.id == 95 || a.id == 99 || a.id == 102 || a.id == 105));

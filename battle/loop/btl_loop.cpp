@@ -330,33 +330,144 @@ void btl_setup(const std::vector<unit_t*>& party, const std::vector<unit_t*>& en
     bl::call(h.light_init);
 }
 
-int32_t run_battle()
+namespace btl_loop {
+
+// Open battle: the statistics begin, the state is reset, the opening lines are logged and every
+// unit is readied (recalculated, healed in the arena, its starting conditions given).
+void open_battle()
 {
-    namespace bl = btl_loop;
     btl_state_t& st = btl_st();
     const btl_hooks_t& h = btl_hooks();
-    bl::call(h.stats_begin);
+    call(h.stats_begin);
     st.all_alive = 1;
     st.result = btl_res::running;
     st.round = 0;
     st.cur_u = st.units.empty() ? nullptr : st.units.front();
     log_add(get_text(u"btl_beg_log").n);
     bf_lit_t lit;
-    lit.lvl = bl::lit_lvl();
+    lit.lvl = lit_lvl();
     log_add(bf_lit_log_line(lit));
     if (h.scene_current && h.scene_current())
-        bl::call(h.on_cmd, bl::cmd_btl_begin);
+        call(h.on_cmd, cmd_btl_begin);
     const std::vector<unit_t*> list = st.units;
     for (unit_t* u : list) {
         u->recalc();
         if (game_mode == gm_arena)
             u->heal_full();
-        bl::start_conds(*u);
+        start_conds(*u);
         u->recalc();
     }
-    bl::call(h.aura_refresh);
+    call(h.aura_refresh);
     st.input_break = 0;
-    if (st.no_field != 0) {
+}
+
+// Round header: a new round's log line and tick; true when the round limit leaves the battle.
+bool round_header()
+{
+    btl_state_t& st = btl_st();
+    const btl_hooks_t& h = btl_hooks();
+    const Str num = str_fmt(u"<c=#%08x>%d</c>", round_colour, st.round + 1);
+    log_add(str_fmt(get_text(u"round_log").n.c_str(), num));
+    call(h.bfo_round_tick);
+    if (h.round_limit && st.round >= h.round_limit()) {
+        btl_set_result(btl_res::left);
+        return true;
+    }
+    return false;
+}
+
+// Pass fallen: the turn of a unit that fell ends and the next unit's comes.
+void pass_fallen(unit_t& u)
+{
+    btl_state_t& st = btl_st();
+    btl_turn_end(u);
+    // A unit that fell while it was not current (during the hand-over) is still current: pass
+    // over it.
+    if (st.cur_u == &u)
+        btl_next_unit();
+    if (st.cur_u == &u)
+        st.cur_u = st.units.empty() ? nullptr : st.units.front();
+}
+
+// End idle turn: a unit without actions left, or that cannot act, ends its turn; the unit that
+// stopped time starts the next round itself.
+void end_idle_turn(unit_t& u)
+{
+    btl_turn_end(u);
+    if (&u == btl_time_stop_u) {
+        call(btl_hooks().area_turn_tick, u);
+        ++btl_st().round;
+    } else {
+        btl_next_unit();
+    }
+}
+
+// Step result: what follows one step of a turn.
+enum class step_t { again, turn_over, battle_over };
+
+// Turn step: one plan (the AI's or the player's) and the orders it queued.
+step_t turn_step(unit_t& u)
+{
+    btl_state_t& st = btl_st();
+    const btl_hooks_t& h = btl_hooks();
+    bool ai = u_ai_controlled(u) || !h.player_turn;
+    call(h.step_begin, u, ai);
+    if (ai) {
+        ai_step(u);
+    } else {
+        h.player_turn(u);
+        st.input_break = 0;
+        if (st.result != btl_res::running || quit())
+            return step_t::battle_over;
+        if (st.auto_turn != 0)
+            return step_t::again;
+    }
+    call(h.step_end, u);
+    const bool was = delayed(u);
+    // An AI step that runs nothing (no plan, or its first order refused) would have the unit
+    // step forever: its turn ends.
+    if (run_queued(u) == 0 && ai)
+        u.btl.act_lv = 0;
+    return !was && delayed(u) ? step_t::turn_over : step_t::again;
+}
+
+// Run turn: the current unit's turn, step by step; false when the battle is over.
+bool run_turn(unit_t& u)
+{
+    btl_state_t& st = btl_st();
+    btl_turn_begin(u);
+    call(btl_hooks().stats_turn, u);
+    st.manual_turn = 0;
+    for (;;) {
+        if (st.input_break != 0) {
+            st.auto_turn = 0;
+            st.manual_turn = 1;
+        }
+        if (st.result != btl_res::running || quit())
+            return false;
+        if (u.hp <= 0) {
+            pass_fallen(u);
+            return true;
+        }
+        if (u.btl.act_lv < 2 || !u.conds.can_act()) {
+            end_idle_turn(u);
+            return true;
+        }
+        const step_t s = turn_step(u);
+        if (s == step_t::battle_over)
+            return false;
+        if (s == step_t::turn_over)
+            return true;
+    }
+}
+
+}  // namespace btl_loop
+
+int32_t run_battle()
+{
+    namespace bl = btl_loop;
+    bl::open_battle();
+    if (btl_st().no_field != 0) {
         btl_set_result(btl_res::left);
         return bl::finish();
     }
@@ -365,72 +476,17 @@ int32_t run_battle()
         btl_check_end();
     if (!btl_no_result())
         return bl::finish();
-    int32_t hdr = -1;
-    for (;;) {
+    btl_state_t& st = btl_st();
+    for (int32_t hdr = -1;;) {
         if (st.cur_u == nullptr)
             return bl::finish();
         if (hdr != st.round) {
             hdr = st.round;
-            const Str num = str_fmt(u"<c=#%08x>%d</c>", bl::round_colour, st.round + 1);
-            log_add(str_fmt(get_text(u"round_log").n.c_str(), num));
-            bl::call(h.bfo_round_tick);
-            if (h.round_limit && st.round >= h.round_limit()) {
-                btl_set_result(btl_res::left);
+            if (bl::round_header())
                 return bl::finish();
-            }
         }
-        unit_t& u = *st.cur_u;
-        btl_turn_begin(u);
-        bl::call(h.stats_turn, u);
-        st.manual_turn = 0;
-        for (bool turn_on = true; turn_on;) {
-            if (st.input_break != 0) {
-                st.auto_turn = 0;
-                st.manual_turn = 1;
-            }
-            if (st.result != btl_res::running || bl::quit())
-                return bl::finish();
-            if (u.hp <= 0) {
-                btl_turn_end(u);
-                // A unit that fell while it was not current (during the hand-over) is still
-                // current: pass over it.
-                if (st.cur_u == &u)
-                    btl_next_unit();
-                if (st.cur_u == &u)
-                    st.cur_u = st.units.empty() ? nullptr : st.units.front();
-                break;
-            }
-            if (u.btl.act_lv < 2 || !u.conds.can_act()) {
-                btl_turn_end(u);
-                if (&u == btl_time_stop_u) {
-                    bl::call(h.area_turn_tick, u);
-                    ++st.round;
-                } else {
-                    btl_next_unit();
-                }
-                break;
-            }
-            bool ai = u_ai_controlled(u) || !h.player_turn;
-            bl::call(h.step_begin, u, ai);
-            if (ai) {
-                bl::ai_step(u);
-            } else {
-                h.player_turn(u);
-                st.input_break = 0;
-                if (st.result != btl_res::running || bl::quit())
-                    return bl::finish();
-                if (st.auto_turn != 0)
-                    continue;
-            }
-            bl::call(h.step_end, u);
-            const bool was = bl::delayed(u);
-            // An AI step that runs nothing (no plan, or its first order refused) would have the
-            // unit step forever: its turn ends.
-            if (bl::run_queued(u) == 0 && ai)
-                u.btl.act_lv = 0;
-            if (!was && bl::delayed(u))
-                turn_on = false;
-        }
+        if (!bl::run_turn(*st.cur_u))
+            return bl::finish();
     }
 }
 

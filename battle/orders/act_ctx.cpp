@@ -159,9 +159,119 @@ void act_ctx_t::keep_enemy_cells(std::vector<pt_t>& cells) const
     cells.swap(kept);
 }
 
+namespace act_ctx_impl {
+
+// Make records: the order's attack records, from its item or from the actor's attacks (a charge
+// marked).
+void make_recs(act_ctx_t& c)
+{
+    c.atks.clear();
+    if (c.order.flags & of_item) {
+        if (act_hooks().item_recs)
+            act_hooks().item_recs(c.atks, *c.actor, c.order);
+        return;
+    }
+    int32_t fl = int32_t(c.order.flags);
+    if (c.charge_atk())
+        fl |= c.actor->pwrs.has(2407) ? af_charge2407 : af_charge;
+    u_atk_info(c.atks, *c.actor, c.order.id, fl);
+}
+
+// Order argument: what the order's argument chooses in the first record (a fixed damage, one
+// condition, a duration, a value or a damage type).
+void apply_order_arg(const act_t& a, const btl_order_t& order, atk_info_t& r0)
+{
+    if (a.flags & 0x800) {
+        if (!r0.dmgs.empty()) {
+            r0.dmgs.front().bonus = ord_arg_id(order);
+            r0.dmgs.front().count = 0;
+            r0.dmgs.front().sides = 0;
+        }
+    } else if (a.flags & 0x2000) {
+        std::erase_if(r0.conds, [&](const cond_app_t& c) { return c.id != order.arg; });
+    } else if (!r0.conds.empty()) {
+        if (a.flags & 0x1000)
+            r0.conds.front().dur = ord_arg_id(order);
+        else if (a.func == 84)
+            r0.conds.front().value = ord_arg_id(order);
+        else if (a.id == 494 || a.id == 495)
+            r0.conds.front().dmg_tp = ord_arg_id(order);
+    }
+}
+
+// First target: with several records of a hostile single-target attack, the enemy in the first
+// cell, whom the later records follow (null: no retargeting).
+unit_t* first_target(const act_ctx_t& c, const std::vector<pt_t>& cells)
+{
+    const act_t& a = *c.act;
+    if (c.n_atks < 2 || a.aoe != 0 || a.dmgs.empty() || !a.is_hostile())
+        return nullptr;
+    unit_t* rt = act_unit_in_cell(*c.actor, cells.front());
+    return rt != nullptr && enemy(*c.actor, *rt) ? rt : nullptr;
+}
+
+// Next target: when the followed target has fallen, the possible target nearest to it becomes the
+// only cell; false when there is none.
+bool next_target(const act_ctx_t& c, unit_t*& rt, std::vector<pt_t>& cells)
+{
+    if (rt == nullptr || rt->hp > 0)
+        return true;
+    std::vector<unit_t*> alt = act_possible_tgts(*c.actor, c.order.id);
+    std::erase(alt, rt);
+    if (alt.empty())
+        return false;
+    unit_t* best = nullptr;
+    int64_t best_d = 0;
+    for (unit_t* u : alt) {
+        const int64_t dx = u->pos.x - rt->pos.x, dy = u->pos.y - rt->pos.y;
+        const int64_t d = dx * dx + dy * dy;
+        if (best == nullptr || d < best_d)
+            best = u, best_d = d;
+    }
+    rt = best;
+    cells.assign(1, rt->pos);
+    return true;
+}
+
+// Any in reach: some cell lies within the record's reach.
+bool any_in_reach(const act_ctx_t& c, const atk_info_t& r, const std::vector<pt_t>& cells)
+{
+    for (pt_t p : cells)
+        if (within_reach(*c.actor, *c.act, r.range, p))
+            return true;
+    return false;
+}
+
+// Run records: each record in turn applied to the cells while the actor can act; a shot needs its
+// ammunition, a record of another reach a cell within it.
+void run_recs(act_ctx_t& c, std::vector<pt_t>& cells)
+{
+    const act_t& a = *c.act;
+    unit_t* rt = first_target(c, cells);
+    bool reach_chk = false;
+    for (const atk_info_t& r : c.atks)
+        reach_chk = reach_chk || r.range != c.atks.front().range;
+    for (c.atk_idx = 0; c.atk_idx < c.n_atks; ++c.atk_idx) {
+        const atk_info_t& r = c.atks[size_t(c.atk_idx)];
+        if (!c.actor_can_act())
+            break;
+        if (ranged_wpn(a)) {
+            const auto& ready = act_hooks().ammo_ready;
+            if (!(ready ? ready(*c.actor, r) : act_ammo_ready(*c.actor, r)))
+                continue;
+        }
+        if (!next_target(c, rt, cells))
+            break;
+        if (reach_chk && !any_in_reach(c, r, cells))
+            continue;
+        c.apply_all(r, cells);
+    }
+}
+
+}  // namespace act_ctx_impl
+
 void act_ctx_t::perform()
 {
-    const act_t& a = *act;
     std::vector<pt_t> cells;
     if (!act_area_cells(*actor, order.id, {order.x, order.y}, cells)) {
         report_none();
@@ -169,81 +279,11 @@ void act_ctx_t::perform()
     }
     keep_enemy_cells(cells);
     if (!cells.empty()) {
-        atks.clear();
-        if (order.flags & of_item) {
-            if (act_hooks().item_recs)
-                act_hooks().item_recs(atks, *actor, order);
-        } else {
-            int32_t fl = int32_t(order.flags);
-            if (charge_atk())
-                fl |= actor->pwrs.has(2407) ? af_charge2407 : af_charge;
-            u_atk_info(atks, *actor, order.id, fl);
-        }
-        if (!atks.empty()) {
-            atk_info_t& r0 = atks.front();
-            if (a.flags & 0x800) {
-                if (!r0.dmgs.empty()) {
-                    r0.dmgs.front().bonus = ord_arg_id(order);
-                    r0.dmgs.front().count = 0;
-                    r0.dmgs.front().sides = 0;
-                }
-            } else if (a.flags & 0x2000) {
-                std::erase_if(r0.conds, [&](const cond_app_t& c) { return c.id != order.arg; });
-            } else if (!r0.conds.empty()) {
-                if (a.flags & 0x1000)
-                    r0.conds.front().dur = ord_arg_id(order);
-                else if (a.func == 84)
-                    r0.conds.front().value = ord_arg_id(order);
-                else if (a.id == 494 || a.id == 495)
-                    r0.conds.front().dmg_tp = ord_arg_id(order);
-            }
-        }
+        act_ctx_impl::make_recs(*this);
+        if (!atks.empty())
+            act_ctx_impl::apply_order_arg(*act, order, atks.front());
         n_atks = int32_t(atks.size());
-        const bool hostile = a.is_hostile();
-        const bool retarget = n_atks >= 2 && a.aoe == 0 && !a.dmgs.empty() && hostile;
-        unit_t* rt = nullptr;
-        if (retarget) {
-            rt = act_unit_in_cell(*actor, cells.front());
-            if (rt != nullptr && !act_ctx_impl::enemy(*actor, *rt))
-                rt = nullptr;
-        }
-        bool reach_chk = false;
-        for (const atk_info_t& r : atks)
-            reach_chk = reach_chk || r.range != atks.front().range;
-        for (atk_idx = 0; atk_idx < n_atks; ++atk_idx) {
-            const atk_info_t& r = atks[size_t(atk_idx)];
-            if (!actor_can_act())
-                break;
-            if (act_ctx_impl::ranged_wpn(a)) {
-                const auto& ready = act_hooks().ammo_ready;
-                if (!(ready ? ready(*actor, r) : act_ammo_ready(*actor, r)))
-                    continue;
-            }
-            if (rt != nullptr && rt->hp <= 0) {
-                std::vector<unit_t*> alt = act_possible_tgts(*actor, order.id);
-                std::erase(alt, rt);
-                if (alt.empty())
-                    break;
-                unit_t* best = nullptr;
-                int64_t best_d = 0;
-                for (unit_t* u : alt) {
-                    const int64_t dx = u->pos.x - rt->pos.x, dy = u->pos.y - rt->pos.y;
-                    const int64_t d = dx * dx + dy * dy;
-                    if (best == nullptr || d < best_d)
-                        best = u, best_d = d;
-                }
-                rt = best;
-                cells.assign(1, rt->pos);
-            }
-            if (reach_chk) {
-                bool any = false;
-                for (pt_t p : cells)
-                    any = any || act_ctx_impl::within_reach(*actor, a, r.range, p);
-                if (!any)
-                    continue;
-            }
-            apply_all(r, cells);
-        }
+        act_ctx_impl::run_recs(*this, cells);
     }
     report_none();
 }

@@ -113,94 +113,122 @@ bool is_special_power(int32_t id)
     return std::find(std::begin(ids), std::end(ids), id) != std::end(ids);
 }
 
+namespace btl_spec {
+
+// Cell outcome: a field object made or a lasting area ended.
+bool cell_outcome(int32_t p, int32_t func, unit_t& a, const act_outcome_t& o)
+{
+    if (func == 80 || func == 81) {
+        bfo_create(&a, p, o.pt, o.unit);
+        return true;
+    }
+    if (p == fid::pwr_ord_end_area) {
+        bfo_toggle(&a, o.pt, o.unit);
+        return true;
+    }
+    return false;
+}
+
+// Unit outcome: a maneuver, a detection, a banishment, a teleport, a restoration or a dispel.
+bool unit_outcome(do_act_t& c, int32_t flag, unit_t& a, const act_outcome_t& o)
+{
+    const int32_t p = c.order.id;
+    if (o.unit == nullptr)
+        return false;
+    if (const auto& m = spec_hooks().mnv_outcome; m && m(c, flag, a, o))
+        return true;
+    unit_t& u = *o.unit;
+    if (listed(pwrs_detect, p))
+        return detect_aura(p, u);
+    switch (p) {
+    case fid::pwr_area_clear:
+        banish(u);
+        return true;
+    case fid::pwr_teleport_rnd:
+        teleport_random(u);
+        return true;
+    case fid::pwr_restore_lesser:
+        restore_lesser(u);
+        return true;
+    case fid::pwr_restore:
+        restore(u);
+        return true;
+    case fid::pwr_restore_greater:
+        // end_list recalculates once after ending them all.
+        u.conds.end_list(conds_restoration_g_d, 2);
+        return true;
+    case fid::pwr_dispel:
+        dispel(a, u, false);
+        return true;
+    case fid::pwr_dispel_song:
+        dispel(a, u, true);
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Fallen outcome: a fallen unit called back or raised as undead.
+bool fallen_outcome(int32_t p, unit_t& a, const act_outcome_t& o)
+{
+    if (o.unit == nullptr)
+        return false;
+    if (p == fid::pwr_spl_call_back) {
+        resurrect(a, *o.unit);
+        return true;
+    }
+    if (p == fid::pwr_act_animate_dead) {
+        if (const auto& f = spec_hooks().animate_dead)
+            f(a, *o.unit, p);
+        return true;
+    }
+    return false;
+}
+
+// Area outcome: a lasting area cleared from the cell or set alight.
+bool area_outcome(const do_act_t& c, int32_t p, unit_t& a, const act_outcome_t& o)
+{
+    if (o.obj == nullptr)
+        return false;
+    if (p == fid::pwr_area_clear || can_clear_web(p, o.obj->pwr)) {
+        area_clear_cell(o.obj, o.pt, true);
+        return true;
+    }
+    if (can_ignite(p, c, *o.obj)) {
+        ignite(a, o.pt);
+        return true;
+    }
+    return false;
+}
+
+// Empty-cell outcome: a summons or a teleport to the cell.
+bool empty_outcome(int32_t p, int32_t func, unit_t& a, const act_outcome_t& o)
+{
+    if (func == 82) {
+        if (const auto& f = spec_hooks().summon_at)
+            f(a, p, o.pt);
+        return true;
+    }
+    if (tele_to_pwr(p)) {
+        teleport_to(a, o.pt);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace btl_spec
+
 bool act_special_outcome(do_act_t& c, int32_t flag, unit_t& a, const act_outcome_t& o)
 {
     const int32_t p = c.order.id;
     const int32_t func = c.act->func;
     switch (o.kind) {
-    case ok_cell:
-        if (func == 80 || func == 81) {
-            bfo_create(&a, p, o.pt, o.unit);
-            return true;
-        }
-        if (p == fid::pwr_ord_end_area) {
-            bfo_toggle(&a, o.pt, o.unit);
-            return true;
-        }
-        return false;
-    case ok_unit: {
-        if (o.unit == nullptr)
-            return false;
-        if (const auto& m = spec_hooks().mnv_outcome; m && m(c, flag, a, o))
-            return true;
-        unit_t& u = *o.unit;
-        if (bsp::listed(pwrs_detect, p))
-            return detect_aura(p, u);
-        switch (p) {
-        case fid::pwr_area_clear:
-            banish(u);
-            return true;
-        case fid::pwr_teleport_rnd:
-            teleport_random(u);
-            return true;
-        case fid::pwr_restore_lesser:
-            restore_lesser(u);
-            return true;
-        case fid::pwr_restore:
-            restore(u);
-            return true;
-        case fid::pwr_restore_greater:
-            // end_list recalculates once after ending them all.
-            u.conds.end_list(conds_restoration_g_d, 2);
-            return true;
-        case fid::pwr_dispel:
-            dispel(a, u, false);
-            return true;
-        case fid::pwr_dispel_song:
-            dispel(a, u, true);
-            return true;
-        default:
-            return false;
-        }
-    }
-    case ok_fallen:
-        if (o.unit == nullptr)
-            return false;
-        if (p == fid::pwr_spl_call_back) {
-            resurrect(a, *o.unit);
-            return true;
-        }
-        if (p == fid::pwr_act_animate_dead) {
-            if (const auto& f = spec_hooks().animate_dead)
-                f(a, *o.unit, p);
-            return true;
-        }
-        return false;
-    case ok_area:
-        if (o.obj == nullptr)
-            return false;
-        if (p == fid::pwr_area_clear || can_clear_web(p, o.obj->pwr)) {
-            area_clear_cell(o.obj, o.pt, true);
-            return true;
-        }
-        if (can_ignite(p, c, *o.obj)) {
-            ignite(a, o.pt);
-            return true;
-        }
-        return false;
-    case ok_empty:
-        if (func == 82) {
-            if (const auto& f = spec_hooks().summon_at)
-                f(a, p, o.pt);
-            return true;
-        }
-        if (bsp::tele_to_pwr(p)) {
-            teleport_to(a, o.pt);
-            return true;
-        }
-        return false;
-    default:
-        return false;
+    case ok_cell: return bsp::cell_outcome(p, func, a, o);
+    case ok_unit: return bsp::unit_outcome(c, flag, a, o);
+    case ok_fallen: return bsp::fallen_outcome(p, a, o);
+    case ok_area: return bsp::area_outcome(c, p, a, o);
+    case ok_empty: return bsp::empty_outcome(p, func, a, o);
+    default: return false;
     }
 }
 

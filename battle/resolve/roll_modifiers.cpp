@@ -238,13 +238,24 @@ bool charge_geom(const unit_t& a, const unit_t& t)
     return false;
 }
 
-// Charge attack bonus: +4 with 62, +2 with 61, else +1, and +1 more for a braced weapon of "atk" 1.
-int32_t charge_atk_bns(const unit_t& a, const act_t& act, uint32_t wflags)
+// Charge attack bonus: +4 with power 62, +2 with 61, else +1.
+int32_t charge_atk(const unit_t& a)
 {
-    int32_t v = a.pwrs.has(fid::pwr_charge_4) ? 4 : (a.pwrs.has(fid::pwr_charge_2) ? 2 : 1);
-    if (act.atk == 1 && (wflags & (1u << wf_brace_bit)))
-        ++v;
-    return v;
+    return a.pwrs.has(fid::pwr_charge_4) ? 4 : (a.pwrs.has(fid::pwr_charge_2) ? 2 : 1);
+}
+
+// Charge label: the charge power's name, or the plain charge circumstance.
+const Str& charge_label(const unit_t& a)
+{
+    if (a.pwrs.has(fid::pwr_charge_4))
+        return pwr_by_id(fid::pwr_charge_4).n;
+    return a.pwrs.has(fid::pwr_charge_2) ? pwr_by_id(fid::pwr_charge_2).n : cir_by_idx(2).n;
+}
+
+// Braced: a melee strike with a weapon flagged "wf_brace" gains +1 on a charge.
+bool braced(const act_t& act, uint32_t wflags)
+{
+    return act.atk == 1 && (wflags & (1u << wf_brace_bit)) != 0;
 }
 
 // First smite: the first usable, switched-on smite power whose target alignment fits t (0 none).
@@ -277,6 +288,41 @@ bool smite_may(const unit_t& a, const btl_order_t& o)
     return (o.flags & 0x1u) == 0 || (a.flags & 0x1000000u) != 0;
 }
 
+// Circumstance kinds: the situational attack modifiers that the roll writes and the preview sums,
+// in the order the roll writes them.
+enum class cir_k : uint8_t {
+    cover,        // cover between the actor and the target
+    flank,        // the actor flanks the target
+    charge,       // a charge's attack bonus
+    brace,        // a charge with a braced weapon
+    helpless,     // the target is helpless
+    t_prone,      // the target is prone
+    a_prone,      // the actor is prone
+    smite,        // the first smite that fits the target
+    distraction,  // a spell-like action with an enemy next to the actor
+    close_shot,   // power 78: a shot within 6 cells
+    into_melee,   // a shot at a target in melee
+    at_prone,     // a shot at a prone target
+    teamwork,     // allies with power 277 next to the target
+    by_id,        // the order's own modifiers
+};
+
+// Circumstance modifier: one that applies, with its label.
+struct cir_mod_t {
+    cir_k k;          // which
+    int32_t v = 0;    // attack modifier
+    Str label;        // breakdown label
+    int32_t pwr = 0;  // the smite power (smite only)
+};
+
+// Circumstance set: what applies to one attack against one unit.
+struct cir_set_t {
+    std::vector<cir_mod_t> mods;  // in the roll's order
+    bool w = false;               // melee or weapon shot: the weapon-bound modifiers apply
+    std::vector<unit_t*> team;    // teamwork allies next to the target
+    void put(cir_k k, int32_t v, const Str& label, int32_t pwr = 0) { mods.push_back(cir_mod_t{k, v, label, pwr}); }
+};
+
 // Teamwork allies: a's allies (not a) with power 277 that keep their dexterity, next to t.
 std::vector<unit_t*> team_allies(const unit_t& a, const unit_t& t)
 {
@@ -288,14 +334,10 @@ std::vector<unit_t*> team_allies(const unit_t& a, const unit_t& t)
     return found;
 }
 
-// By action id: step 11's attack modifier; the label through label.
-int32_t by_id_mod(const unit_t& a, const unit_t& t, int32_t id, std::vector<std::pair<int32_t, Str>>& out)
+// By action id: the order's own attack modifiers.
+void by_id_mods(cir_set_t& cs, const unit_t& a, const unit_t& t, int32_t id)
 {
-    int32_t sum = 0;
-    const auto put = [&](int32_t v, const Str& label) {
-        out.emplace_back(v, label);
-        add(sum, v);
-    };
+    const auto put = [&](int32_t v, const Str& label) { cs.put(cir_k::by_id, v, label); };
     switch (id) {
     case fid::pwr_mnv_95:
     case fid::pwr_act_349: {
@@ -328,39 +370,80 @@ int32_t by_id_mod(const unit_t& a, const unit_t& t, int32_t id, std::vector<std:
     }
     default: break;
     }
-    return sum;
 }
 
-// Ranged-branch modifiers (step 3): the distraction, power 78, shooting into melee and at a prone
-// target; W set for a weapon shot.
-int32_t ranged_mods(const unit_t& a, const unit_t& t, const act_t& act, bool& w, int32_t f, int32_t* d, Str* at,
-                    Str* dt)
+// Charge weapon flags: the record's weapon; the preview, which has no record yet, takes the
+// action's first one.
+uint32_t charge_wflags(const unit_t& a, const act_t& act, const atk_info_t* rec)
 {
-    int32_t s = 0;
-    const auto put = [&](int32_t v, const Str& label) {
-        add(s, v);
-        if (at != nullptr)
-            line(*at, v, label);
-    };
-    if (!weapon_like(act) && u_threatened(a))
-        put(-4, cir_by_idx(8).n);
-    if (act.atk == 2 || (act.pre_vs == 8 && act.rng > 1)) {
-        w = true;
-        if (a.pwrs.has(fid::pwr_shd_bash) && dist2(a, t) <= 36) {
-            put(1, pn(fid::pwr_shd_bash));
-            if (d != nullptr) {
-                add(*d, f);
-                line(*dt, f, pn(fid::pwr_shd_bash));
-            }
-        }
-        if (!u_adjacent(a, t)) {
-            if (u_in_melee(t, 0) && !a.pwrs.has(fid::pwr_shot_in_melee))
-                put(-4, cir_by_idx(7).n);
-            if (t.conds.has(fid::cond_prone))
-                put(-4, cir_by_idx(11).n);
-        }
+    if (rec != nullptr)
+        return rec_wflags(*rec);
+    std::vector<atk_info_t> recs;
+    u_atk_info(recs, a, act.id, 0);
+    return recs.empty() ? 0u : rec_wflags(recs.front());
+}
+
+// Melee circumstances (step 2 without the gripping penalty).
+void melee_cirs(cir_set_t& cs, const unit_t& a, const unit_t& t, const btl_order_t& o, const act_t& act,
+                const atk_info_t* rec)
+{
+    cs.w = true;
+    if (u_flanks(a, t))
+        cs.put(cir_k::flank, 2, cir_by_idx(3).n);
+    if (charge_geom(a, t)) {
+        cs.put(cir_k::charge, charge_atk(a), charge_label(a));
+        if (act.atk == 1 && braced(act, charge_wflags(a, act, rec)))
+            cs.put(cir_k::brace, 1, wpn_flag_info(wf_brace_bit).n);
     }
-    return s;
+    if (t.conds.is_helpless())
+        cs.put(cir_k::helpless, 4, cir_by_idx(9).n);
+    if (t.conds.has(fid::cond_prone))
+        cs.put(cir_k::t_prone, o.id == fid::pwr_mnv_99 ? -4 : 4, cir_by_idx(10).n);
+    if (a.conds.has(fid::cond_prone))
+        cs.put(cir_k::a_prone, -4, cir_by_idx(12).n);
+    if (act.atk == 1 && smite_may(a, o))
+        if (const int32_t sp = first_smite(a, t); sp != 0)
+            cs.put(cir_k::smite, smite_atk(a), pn(sp), sp);
+}
+
+// Ranged circumstances (step 3); a weapon shot sets W.
+void ranged_cirs(cir_set_t& cs, const unit_t& a, const unit_t& t, const act_t& act)
+{
+    if (!weapon_like(act) && u_threatened(a))
+        cs.put(cir_k::distraction, -4, cir_by_idx(8).n);
+    if (act.atk != 2 && !(act.pre_vs == 8 && act.rng > 1))
+        return;
+    cs.w = true;
+    if (a.pwrs.has(fid::pwr_shd_bash) && dist2(a, t) <= 36)
+        cs.put(cir_k::close_shot, 1, pn(fid::pwr_shd_bash));
+    if (u_adjacent(a, t))
+        return;
+    if (u_in_melee(t, 0) && !a.pwrs.has(fid::pwr_shot_in_melee))
+        cs.put(cir_k::into_melee, -4, cir_by_idx(7).n);
+    if (t.conds.has(fid::cond_prone))
+        cs.put(cir_k::at_prone, -4, cir_by_idx(11).n);
+}
+
+// Shared circumstances: the modifiers of a against t for order o that the roll writes and the
+// preview sums alike; rec is the record being rolled (null for the preview).
+cir_set_t shared_cirs(const unit_t& a, const unit_t& t, const btl_order_t& o, const act_t& act,
+                      const atk_info_t* rec)
+{
+    cir_set_t cs;
+    int32_t cir = 0;
+    if (const int32_t cv = cover(a, t, act, cir); cv != 0)
+        cs.put(cir_k::cover, cv, cir_by_idx(cir).n);
+    if (melee_branch(act))
+        melee_cirs(cs, a, t, o, act, rec);
+    else if (ranged_branch(act))
+        ranged_cirs(cs, a, t, act);
+    if (btl_no_result()) {
+        cs.team = team_allies(a, t);
+        if (!cs.team.empty())
+            cs.put(cir_k::teamwork, int32_t(cs.team.size()), pn(fid::pwr_teamwork_atk));
+    }
+    by_id_mods(cs, a, t, o.id);
+    return cs;
 }
 
 // Marker: the outcome value is one of the two markers, not a number.
@@ -507,38 +590,33 @@ int32_t hand_adj(const act_ctx_t& c, const atk_info_t& r, int32_t v)
     return v;
 }
 
-void charge_mods(act_ctx_t& c, atk_info_t& r, unit_t& t, int32_t& s, int32_t& d, Str& at, Str& dt)
+void charge_mods(act_ctx_t& c, atk_info_t& r, int32_t& d, Str& dt)
 {
     namespace b = btl_rmod;
     unit_t& a = *c.actor;
-    if (!b::charge_geom(a, t))
-        return;
     act_charge_flag = 1;
     const int32_t f = u_fix_dmg_mult(&a);
-    const auto both = [&](int32_t av, int32_t dv, const Str& label) { b::atk_dmg(av, hand_adj(c, r, dv), label, s, d, at, dt); };
+    const auto dmg = [&](int32_t v, const Str& label) {
+        b::add(d, v);
+        b::line(dt, v, label);
+    };
     if (a.pwrs.has(fid::pwr_charge_4))
-        both(4, clamp32(int64_t{4} * f), b::pn(fid::pwr_charge_4));
-    else if (a.pwrs.has(fid::pwr_charge_2))
-        b::atk_dmg(2, clamp32(int64_t{2} * f), b::pn(fid::pwr_charge_2), s, d, at, dt);
+        dmg(hand_adj(c, r, clamp32(int64_t{4} * f)), b::charge_label(a));
     else
-        b::atk_dmg(1, f, cir_by_idx(2).n, s, d, at, dt);
+        dmg(a.pwrs.has(fid::pwr_charge_2) ? clamp32(int64_t{2} * f) : f, b::charge_label(a));
     const int32_t mnv = u_atk_val(a, 6, c.act);
     if (a.pwrs.has(fid::pwr_charge_push)) {
-        const int32_t v = hand_adj(c, r, clamp32(int64_t{10} * f));
-        b::add(d, v);
-        b::line(dt, v, b::pn(fid::pwr_charge_push));
+        dmg(hand_adj(c, r, clamp32(int64_t{10} * f)), b::pn(fid::pwr_charge_push));
         r.pairs.push_back(atk_pair_t{b::kb_push, mnv});
     } else if (a.pwrs.has(fid::pwr_charge_trip)) {
-        const int32_t v = hand_adj(c, r, clamp32(int64_t{5} * f));
-        b::add(d, v);
-        b::line(dt, v, b::pn(fid::pwr_charge_trip));
+        dmg(hand_adj(c, r, clamp32(int64_t{5} * f)), b::pn(fid::pwr_charge_trip));
         cond_app_t p;
         p.set(fid::cond_prone, &a, mnv, 0, 0);
         r.conds.push_back(p);
     }
     const uint32_t wf = b::rec_wflags(r);
-    if (c.act->atk == 1 && (wf & (1u << b::wf_brace_bit)))
-        both(1, f, wpn_flag_info(b::wf_brace_bit).n);
+    if (b::braced(*c.act, wf))
+        dmg(hand_adj(c, r, f), wpn_flag_info(b::wf_brace_bit).n);
     for (int32_t id : pwrs_of_func(71)) {
         if (!u_pwr_usable(a, id))
             continue;
@@ -655,178 +733,250 @@ void act_align_dmg(act_ctx_t& c, atk_info_t& r, const unit_t& t, int32_t& s, int
         b::add_dice(r, b::scaled(pwr_by_id(pwr).v, enh), b::first_types(r), b::pn(pwr), dt);
 }
 
-void roll_mods(act_ctx_t& c, atk_info_t& r, unit_t& t, int32_t& value)
-{
-    namespace b = btl_rmod;
-    unit_t& a = *c.actor;
-    const act_t& act = *c.act;
-    const int32_t f = u_fix_dmg_mult(&a);
-    int32_t s = 0, d = 0;
-    Str at, dt;
-    bool w = false;
+namespace btl_rmod {
 
-    int32_t cir = 0;
-    if (const int32_t cv = b::cover(a, t, act, cir); cv != 0) {
-        b::add(s, cv);
-        b::line(at, cv, cir_by_idx(cir).n);
+// Roll in progress: the record against one unit, with the running attack and damage sums and texts.
+struct roll_t {
+    act_ctx_t& c;      // the context
+    atk_info_t& r;     // the record's private copy
+    unit_t& t;         // the target
+    int32_t& value;    // the outcome value (the target's defence)
+    unit_t& a;         // the actor
+    const act_t& act;  // the action
+    int32_t f;         // flat damage multiple
+    int32_t s = 0;     // attack sum
+    int32_t d = 0;     // damage sum
+    Str at{};          // attack text
+    Str dt{};          // damage text
+    // Attack line.
+    void atk(int32_t v, const Str& label)
+    {
+        add(s, v);
+        line(at, v, label);
     }
-    const auto put = [&](int32_t v, const Str& label) {
-        b::add(s, v);
-        b::line(at, v, label);
-    };
-    if (b::melee_branch(act)) {
-        w = true;
-        if (u_flanks(a, t))
-            put(2, cir_by_idx(3).n);
-        charge_mods(c, r, t, s, d, at, dt);
-        if (t.conds.is_helpless()) {
-            put(4, cir_by_idx(9).n);
-            if (a.pwrs.has(fid::pwr_helpless_dmg)) {
-                b::add(d, int64_t{10} * f);
-                b::line(dt, clamp32(int64_t{10} * f), b::pn(fid::pwr_helpless_dmg));
-            }
-        }
-        if (t.conds.has(fid::cond_prone))
-            put(c.order.id == fid::pwr_mnv_99 ? -4 : 4, cir_by_idx(10).n);
-        if (a.conds.has(fid::cond_prone))
-            put(-4, cir_by_idx(12).n);
-        if (act.atk == 1) {
-            if ((c.order.flags & 0x200u) && c.atk_idx == 0)
-                put(-4, b::cn(fid::cond_gripping));
-            if (b::smite_may(a, c.order)) {
-                if (const int32_t sp = b::first_smite(a, t); sp != 0) {
-                    const int64_t per = int64_t{u_pwr_cnt_val(a, fid::pwr_smite_cnt)} + (hr_smites != 0 ? 4 : 1);
-                    const int32_t dm = clamp32(int64_t{class_level(a, b::cls_8)} * per);
-                    b::atk_dmg(b::smite_atk(a), dm, b::pn(sp), s, d, at, dt);
-                    c.smite_pwr = sp;
-                    act_smite_bonus = dm;
-                }
-            }
-        }
-    } else if (b::ranged_branch(act)) {
-        b::add(s, b::ranged_mods(a, t, act, w, f, &d, &at, &dt));
+    // Damage line.
+    void dmg(int32_t v, const Str& label)
+    {
+        add(d, v);
+        line(dt, v, label);
     }
-    int32_t st_cond = 0;
-    if (const int32_t sv = stance_roll_mod(a, c.order.id, c.order.flags, st_cond); sv != 0)
-        put(sv, b::cn(st_cond));
-    if (w && a.pwrs.has(fid::pwr_atk_w))
-        b::atk_dmg(1, f, b::pn(fid::pwr_atk_w), s, d, at, dt);
-    if (btl_no_result()) {
-        const std::vector<unit_t*> team = b::team_allies(a, t);
-        if (!team.empty())
-            put(int32_t(team.size()), b::pn(fid::pwr_teamwork_atk));
-        const auto n278 = std::count_if(team.begin(), team.end(),
+};
+
+// Roll circumstance: a shared modifier's attack line, and the damage and effects that go with it.
+void roll_cir(roll_t& m, const cir_set_t& cs, const cir_mod_t& x)
+{
+    m.atk(x.v, x.label);
+    switch (x.k) {
+    case cir_k::charge: charge_mods(m.c, m.r, m.d, m.dt); break;
+    case cir_k::helpless:
+        if (m.a.pwrs.has(fid::pwr_helpless_dmg))
+            m.dmg(clamp32(int64_t{10} * m.f), pn(fid::pwr_helpless_dmg));
+        break;
+    case cir_k::smite: {
+        const int64_t per = int64_t{u_pwr_cnt_val(m.a, fid::pwr_smite_cnt)} + (hr_smites != 0 ? 4 : 1);
+        const int32_t dm = clamp32(int64_t{class_level(m.a, cls_8)} * per);
+        m.dmg(dm, x.label);
+        m.c.smite_pwr = x.pwr;
+        act_smite_bonus = dm;
+        break;
+    }
+    case cir_k::close_shot: m.dmg(m.f, x.label); break;
+    case cir_k::teamwork: {
+        const auto n278 = std::count_if(cs.team.begin(), cs.team.end(),
                                         [](const unit_t* o) { return o->pwrs.has(fid::pwr_teamwork_dmg); });
-        if (n278 >= 2) {
-            b::add(d, int64_t{5} * f);
-            b::line(dt, clamp32(int64_t{5} * f), b::pn(fid::pwr_teamwork_dmg));
-        }
+        if (n278 >= 2)
+            m.dmg(clamp32(int64_t{5} * m.f), pn(fid::pwr_teamwork_dmg));
+        break;
     }
-    if (2 * (int64_t{t.hp} + t.tmp_hp) <= int64_t{t.drv[drv_max_hp]}) {
-        if (a.pwrs.has(fid::pwr_hurt_foe_2))
-            b::atk_dmg(2, clamp32(int64_t{5} * f), b::pn(fid::pwr_hurt_foe_2), s, d, at, dt);
-        else if (a.pwrs.has(fid::pwr_hurt_foe_1))
-            b::atk_dmg(1, clamp32(int64_t{2} * f), b::pn(fid::pwr_hurt_foe_1), s, d, at, dt);
+    default: break;
     }
+}
+
+// Roll gripping: a melee strike of an order with flag bit 9 takes -4 on its first record.
+void roll_grip(roll_t& m)
+{
+    if (m.act.atk == 1 && (m.c.order.flags & 0x200u) && m.c.atk_idx == 0)
+        m.atk(-4, cn(fid::cond_gripping));
+}
+
+// Roll stance: the stance penalty, and power 2464 on a weapon attack.
+void roll_stance(roll_t& m, bool w)
+{
+    int32_t st_cond = 0;
+    if (const int32_t sv = stance_roll_mod(m.a, m.c.order.id, m.c.order.flags, st_cond); sv != 0)
+        m.atk(sv, cn(st_cond));
+    if (w && m.a.pwrs.has(fid::pwr_atk_w)) {
+        m.atk(1, pn(fid::pwr_atk_w));
+        m.dmg(m.f, pn(fid::pwr_atk_w));
+    }
+}
+
+// Roll hurt foe: powers 282 and 281 against a target at half its hit points or below.
+void roll_hurt_foe(roll_t& m)
+{
+    if (2 * (int64_t{m.t.hp} + m.t.tmp_hp) > int64_t{m.t.drv[drv_max_hp]})
+        return;
+    if (m.a.pwrs.has(fid::pwr_hurt_foe_2)) {
+        m.atk(2, pn(fid::pwr_hurt_foe_2));
+        m.dmg(clamp32(int64_t{5} * m.f), pn(fid::pwr_hurt_foe_2));
+    } else if (m.a.pwrs.has(fid::pwr_hurt_foe_1)) {
+        m.atk(1, pn(fid::pwr_hurt_foe_1));
+        m.dmg(clamp32(int64_t{2} * m.f), pn(fid::pwr_hurt_foe_1));
+    }
+}
+
+// Roll power groups: attack powers against kinds of targets, and the target's defence powers and
+// item effect 109, which raise the outcome value.
+void roll_pwr_groups(roll_t& m, bool w)
+{
     if (w) {
         for (int32_t id : pwrs_of_func(1))
-            if (a.pwrs.has(id) && b::pwr_matches(pwr_by_id(id), t))
-                put(pwr_by_id(id).v, b::pn(id));
+            if (m.a.pwrs.has(id) && pwr_matches(pwr_by_id(id), m.t))
+                m.atk(pwr_by_id(id).v, pn(id));
         for (int32_t id : pwrs_of_func(2))
-            if (t.pwrs.has(id) && b::pwr_matches(pwr_by_id(id), a))
-                b::raise_v(value, pwr_by_id(id).v, b::pn(id), at);
+            if (m.t.pwrs.has(id) && pwr_matches(pwr_by_id(id), m.a))
+                raise_v(m.value, pwr_by_id(id).v, pn(id), m.at);
     }
-    if (act.atk == 5) {
+    if (m.act.atk == 5) {
         for (int32_t id : pwrs_of_func(40)) {
             const Pwr& p = pwr_by_id(id);
-            if (t.pwrs.has(id) && (p.v1 == 0 || p.v1 == act.def))
-                b::raise_v(value, p.v, p.n, at);
+            if (m.t.pwrs.has(id) && (p.v1 == 0 || p.v1 == m.act.def))
+                raise_v(m.value, p.v, p.n, m.at);
         }
-        b::ie_109(t, value, at);
+        ie_109(m.t, m.value, m.at);
     }
-    const bool sleep_cond = std::any_of(r.conds.begin(), r.conds.end(), [](const cond_app_t& p) {
+    const bool sleep_cond = std::any_of(m.r.conds.begin(), m.r.conds.end(), [](const cond_app_t& p) {
         return (p.id == fid::cond_poison || p.pwr == fid::pwr_tox_sleep) && (p.flags & cif_remove) == 0;
     });
-    if (c.order.id == fid::pwr_act_449 || sleep_cond) {
+    if (m.c.order.id == fid::pwr_act_449 || sleep_cond) {
         for (int32_t id : pwrs_of_func(50))
-            if (t.pwrs.has(id))
-                b::raise_v(value, pwr_by_id(id).v, b::pn(id), at);
-        b::ie_109(t, value, at);
+            if (m.t.pwrs.has(id))
+                raise_v(m.value, pwr_by_id(id).v, pn(id), m.at);
+        ie_109(m.t, m.value, m.at);
     }
-    std::vector<std::pair<int32_t, Str>> ids;
-    b::add(s, b::by_id_mod(a, t, c.order.id, ids));
-    for (const auto& [v, label] : ids)
-        b::line(at, v, label);
+}
 
-    const bool n = act.atk == 0 || act.def == 0 || r.atk == b::NONE || value == -b::NONE;
-    const bool p8 = act.pre_vs == 8;
+// Roll total: whether it is an attack roll, condition 1135 on the first outcome, the attack bonus
+// and power attack; the record keeps the modifier total.
+void roll_total(roll_t& m)
+{
+    const bool n = m.act.atk == 0 || m.act.def == 0 || m.r.atk == NONE || m.value == -NONE;
+    const bool p8 = m.act.pre_vs == 8;
     if (n && !p8) {
-        at.assign(u"");
+        m.at.assign(u"");
     } else {
-        const bool atk_kind = (act.atk >= 1 && act.atk <= 4) || act.atk == 6 || p8;
-        if (c.n_out == 0 && atk_kind && a.conds.has(fid::pcond_first_atk_20))
-            put(20, b::cn(fid::pcond_first_atk_20));
+        const bool atk_kind = (m.act.atk >= 1 && m.act.atk <= 4) || m.act.atk == 6 || p8;
+        if (m.c.n_out == 0 && atk_kind && m.a.conds.has(fid::pcond_first_atk_20))
+            m.atk(20, cn(fid::pcond_first_atk_20));
         if (!n && !p8) {
-            b::add(r.atk, s);
-            power_atk(c, r, value, dt);
+            add(m.r.atk, m.s);
+            power_atk(m.c, m.r, m.value, m.dt);
         }
     }
-    r.rsv0 = s;
+    m.r.rsv0 = m.s;
+}
 
-    if (r.dmgs.empty() || p8) {
-        dt.assign(u"");
-    } else {
-        if (act.atk == 1 || act.atk == 2) {
-            if (act.atk == 2 && r.pwr1575_bns != 0) {
-                const int64_t lim = pwr_by_id(fid::pwr_wpn_dmg_3).v0;
-                if (b::dist2(a, t) > lim * lim) {
-                    b::add(d, -int64_t{r.pwr1575_bns});
-                    b::line(dt, clamp32(-int64_t{r.pwr1575_bns}),
-                            str_fmt(u"%s (%s)", b::pn(fid::pwr_wpn_dmg_3), b::tn(u"s_out_rng")));
-                }
+// Roll damage: a shot beyond power 1575's range, the favoured enemy and alignment damage; the
+// damage sum goes on the first term.
+void roll_dmg(roll_t& m)
+{
+    if (m.r.dmgs.empty() || m.act.pre_vs == 8) {
+        m.dt.assign(u"");
+        return;
+    }
+    if (m.act.atk == 1 || m.act.atk == 2) {
+        if (m.act.atk == 2 && m.r.pwr1575_bns != 0) {
+            const int64_t lim = pwr_by_id(fid::pwr_wpn_dmg_3).v0;
+            if (dist2(m.a, m.t) > lim * lim) {
+                add(m.d, -int64_t{m.r.pwr1575_bns});
+                line(m.dt, clamp32(-int64_t{m.r.pwr1575_bns}),
+                     str_fmt(u"%s (%s)", pn(fid::pwr_wpn_dmg_3), tn(u"s_out_rng")));
             }
-            const auto& fe = rmod_hooks().fav_enm_bns;
-            if (int32_t fb = fe ? fe(a, t) : 0; fb > 0) {
-                if (hr_fav_enm != 0)
-                    b::add(fb, a.lv / b::fav_enm_lvs());
-                b::add(d, fb);
-                b::line(dt, fb, b::tn(u"s_fav_enm"));
-                act_fe_bonus = fb;
-            }
-            act_align_dmg(c, r, t, s, d, at, dt);
         }
-        b::add(r.dmgs.front().bonus, d);
-    }
-    if (w) {
-        if (const int32_t mc = act_concealment(act, a, t); mc > 0) {
-            b::add(r.rsv1, mc);
-            at += str_fmt(u"<c=r>-%d%%</c>\t%s\n", r.rsv1, b::tn(r.rsv1 < 50 ? u"s_concealment" : u"s_total_concealment"));
+        const auto& fe = rmod_hooks().fav_enm_bns;
+        if (int32_t fb = fe ? fe(m.a, m.t) : 0; fb > 0) {
+            if (hr_fav_enm != 0)
+                add(fb, m.a.lv / fav_enm_lvs());
+            m.dmg(fb, tn(u"s_fav_enm"));
+            act_fe_bonus = fb;
         }
-        sneak_mods(c, r, t, value, r.rsv1 == 0, at, dt);
+        act_align_dmg(m.c, m.r, m.t, m.s, m.d, m.at, m.dt);
     }
-    if (!act.dmgs.empty() && act.dmgs.front().count == dmg_cnt_wpn && act.dmgs.front().sides > 1) {
-        int32_t m = u_dmg_mult_pwr(act.id, a);
-        // A missing or broken multiplier falls back to the term's own; below 1 it would heal.
-        if (m < 1)
-            m = act.dmgs.front().sides;
-        for (dmg_term_t& x : r.dmgs)
-            b::mult_term(x, m);
+    add(m.r.dmgs.front().bonus, m.d);
+}
+
+// Roll concealment: the target's concealment as a miss chance, then precision damage.
+void roll_conceal(roll_t& m)
+{
+    if (const int32_t mc = act_concealment(m.act, m.a, m.t); mc > 0) {
+        add(m.r.rsv1, mc);
+        m.at += str_fmt(u"<c=r>-%d%%</c>\t%s\n", m.r.rsv1,
+                        tn(m.r.rsv1 < 50 ? u"s_concealment" : u"s_total_concealment"));
     }
+    sneak_mods(m.c, m.r, m.t, m.value, m.r.rsv1 == 0, m.at, m.dt);
+}
+
+// Roll multiply: weapon damage of count -9 times the multiplier power or the term's sides.
+void roll_mult(roll_t& m)
+{
+    const auto& dm = m.act.dmgs;
+    if (dm.empty() || dm.front().count != dmg_cnt_wpn || dm.front().sides <= 1)
+        return;
+    int32_t k = u_dmg_mult_pwr(m.act.id, m.a);
+    // A missing or broken multiplier falls back to the term's own; below 1 it would heal.
+    if (k < 1)
+        k = dm.front().sides;
+    for (dmg_term_t& x : m.r.dmgs)
+        mult_term(x, k);
+}
+
+// Roll texts: the attack and damage breakdowns under their headings, onto the record's text.
+void roll_texts(roll_t& m)
+{
     Str out;
-    if (!at.empty()) {
-        out += str_fmt(u"\n<dy=8><hn c=a>%s</hn>", b::tn(u"s_atk_roll_mods"));
-        out += at;
+    if (!m.at.empty()) {
+        out += str_fmt(u"\n<dy=8><hn c=a>%s</hn>", tn(u"s_atk_roll_mods"));
+        out += m.at;
     }
-    if (!dt.empty()) {
+    if (!m.dt.empty()) {
         if (out.empty())
             out += u"\n";
-        out += str_fmt(u"<dy=8><hn c=a>%s</hn>", b::tn(u"s_dmg_roll_mods"));
-        out += dt;
+        out += str_fmt(u"<dy=8><hn c=a>%s</hn>", tn(u"s_dmg_roll_mods"));
+        out += m.dt;
     }
     if (!out.empty()) {
         out.drop_back(1);
-        r.atk_txt += out;
+        m.r.atk_txt += out;
     }
+}
+
+}  // namespace btl_rmod
+
+void roll_mods(act_ctx_t& c, atk_info_t& r, unit_t& t, int32_t& value)
+{
+    namespace b = btl_rmod;
+    b::roll_t m{c, r, t, value, *c.actor, *c.act, u_fix_dmg_mult(c.actor)};
+    const b::cir_set_t cs = b::shared_cirs(m.a, t, c.order, m.act, &r);
+    // The shared circumstances come in the roll's order; the roll's own lines go between them.
+    size_t next = 0;
+    const auto shared_upto = [&](b::cir_k last) {
+        for (; next < cs.mods.size() && cs.mods[next].k <= last; ++next)
+            b::roll_cir(m, cs, cs.mods[next]);
+    };
+    shared_upto(b::cir_k::a_prone);
+    b::roll_grip(m);
+    shared_upto(b::cir_k::at_prone);
+    b::roll_stance(m, cs.w);
+    shared_upto(b::cir_k::teamwork);
+    b::roll_hurt_foe(m);
+    b::roll_pwr_groups(m, cs.w);
+    shared_upto(b::cir_k::by_id);
+    b::roll_total(m);
+    b::roll_dmg(m);
+    if (cs.w)
+        b::roll_conceal(m);
+    b::roll_mult(m);
+    b::roll_texts(m);
     r.make_crit();
 }
 
@@ -834,35 +984,9 @@ void act_roll_mod_sum(const unit_t& a, const unit_t& t, const btl_order_t& o, co
                       int32_t& miss)
 {
     namespace b = btl_rmod;
-    int32_t cir = 0;
-    b::add(sum, b::cover(a, t, act, cir));
-    bool w = false;
-    if (b::melee_branch(act)) {
-        w = true;
-        if (u_flanks(a, t))
-            b::add(sum, 2);
-        if (b::charge_geom(a, t)) {
-            // The brace bonus follows the weapon of the action's first record.
-            std::vector<atk_info_t> recs;
-            u_atk_info(recs, a, act.id, 0);
-            const uint32_t wf = recs.empty() ? 0u : b::rec_wflags(recs.front());
-            b::add(sum, b::charge_atk_bns(a, act, wf));
-        }
-        if (t.conds.is_helpless())
-            b::add(sum, 4);
-        if (t.conds.has(fid::cond_prone))
-            b::add(sum, o.id == fid::pwr_mnv_99 ? -4 : 4);
-        if (a.conds.has(fid::cond_prone))
-            b::add(sum, -4);
-        if (act.atk == 1 && b::smite_may(a, o) && b::first_smite(a, t) != 0)
-            b::add(sum, b::smite_atk(a));
-    } else if (b::ranged_branch(act)) {
-        b::add(sum, b::ranged_mods(a, t, act, w, 0, nullptr, nullptr, nullptr));
-    }
-    if (btl_no_result())
-        b::add(sum, int64_t(b::team_allies(a, t).size()));
-    std::vector<std::pair<int32_t, Str>> ids;
-    b::add(sum, b::by_id_mod(a, t, o.id, ids));
-    if (w)
+    const b::cir_set_t cs = b::shared_cirs(a, t, o, act, nullptr);
+    for (const b::cir_mod_t& x : cs.mods)
+        b::add(sum, x.v);
+    if (cs.w)
         miss = act_concealment(act, a, t);
 }

@@ -31,8 +31,9 @@ const text2_t& cir_by_idx(int32_t i);
 
 // Roll modifiers: the modifiers of record r of context c against unit t, with the outcome value.
 void roll_mods(act_ctx_t& c, atk_info_t& r, unit_t& t, int32_t& value);
-// Charge modifiers: the charge bonus, its damage, knock-back or trip and the charge powers.
-void charge_mods(act_ctx_t& c, atk_info_t& r, unit_t& t, int32_t& s, int32_t& d, Str& at, Str& dt);
+// Charge modifiers: what a charge adds beyond its attack bonus (a shared circumstance): its damage,
+// knock-back or trip, the braced weapon's damage and the charge powers.
+void charge_mods(act_ctx_t& c, atk_info_t& r, int32_t& d, Str& dt);
 // Hand adjust: a damage value for a two-handed grip (x 3 / 2) or the off hand (/ 2).
 int32_t hand_adj(const act_ctx_t& c, const atk_info_t& r, int32_t v);
 // Power attack: damage up to the margin by which the attack hits on a roll of 1.

@@ -124,9 +124,10 @@ void mark_earlier_cls(unit_t& u, int32_t c, uint32_t bit)
         u.flags |= bit;
 }
 
-void upgrade(unit_t& u)
+// Upgrade to version 10: the first action bar, class and race powers, fury tiers, spells only,
+// familiar, class 2's grants, alignment.
+void upgrade_to_10(unit_t& u, int32_t v)
 {
-    const int32_t v = u.ver;
     if (v < 2)
         u.act_bar.add_list({{-4, 20}, {-4, 25}, {-4, 80}});
     if (v < 3) {
@@ -147,6 +148,12 @@ void upgrade(unit_t& u)
         regrant_cls2(u);
     if (v < 10)
         u.aln = u.bld == bld_none ? unbuilt_aln(u) : u_bld_by_id(u.bld).aln;
+}
+
+// Upgrade to version 22: race powers again, natural weapons, flags, prepared spells, class 5's
+// powers, starting abilities, the martial weapon groups.
+void upgrade_to_22(unit_t& u, int32_t v)
+{
     if (v < 15) {
         u.remove_pwrs({fid::pwr_dt_half_tox, fid::pwr_race_old_301});
         for (int32_t id : race_by_id(u.race).pwrs)
@@ -176,6 +183,12 @@ void upgrade(unit_t& u)
             add(u, fid::pwr_pf_martial);
         }
     }
+}
+
+// Upgrade to version 33: ranks, combat expertise, house rules from flags, languages, dragon
+// blood's weapons, experience in span, class 9's power, classes taken earlier.
+void upgrade_to_33(unit_t& u, int32_t v)
+{
     if (v < 26)
         ranks_v26(u);
     if (v < 27 && u.pwrs.has(fid::pwr_quick_guard))
@@ -198,6 +211,12 @@ void upgrade(unit_t& u)
         mark_earlier_cls(u, 6, 0x10000000);
         mark_earlier_cls(u, 8, 0x20000000);
     }
+}
+
+// Upgrade to version 36: the action bar's 60, the old critical powers become one, hand items move
+// from the ring slot.
+void upgrade_to_36(unit_t& u, int32_t v)
+{
     if (v < 34)
         u.act_bar.remove(60, 0);
     if (v < 35) {
@@ -219,6 +238,15 @@ void upgrade(unit_t& u)
             ring.clear();
         }
     }
+}
+
+void upgrade(unit_t& u)
+{
+    const int32_t v = u.ver;
+    upgrade_to_10(u, v);
+    upgrade_to_22(u, v);
+    upgrade_to_33(u, v);
+    upgrade_to_36(u, v);
 }
 
 }  // namespace u_save_upg

@@ -262,41 +262,45 @@ void u_stat_calc_t::ph_res_imm()
     res_imm_follow();
 }
 
-void u_stat_calc_t::ph_hp()
+u_stat_calc_t::hp_abi_t u_stat_calc_t::hp_abi() const
 {
     using namespace u_calc_res;
-    Str loc;
-    int32_t abi = 2;
-    int32_t b = drv[drv_abi + 2];
-    int32_t c = drv[drv_abi_mod + 2];
-    const char16_t* marker = u"";
-    if (u.pwrs.has(fid::pwr_hp_str) && drv[drv_abi_mod] > 0 && drv[drv_abi_mod] / 2 > c) {
-        abi = 0, c = drv[drv_abi_mod] / 2, b = drv[drv_abi], marker = u"/2";
-    } else if (u.pwrs.has(fid::pwr_hp_cha) && drv[drv_abi_mod + 5] > c) {
-        abi = 5, c = drv[drv_abi_mod + 5], b = drv[drv_abi + 5];
+    hp_abi_t h{2, drv[drv_abi + 2], drv[drv_abi_mod + 2], u"", u""};
+    if (u.pwrs.has(fid::pwr_hp_str) && drv[drv_abi_mod] > 0 && drv[drv_abi_mod] / 2 > h.c) {
+        h.abi = 0, h.c = drv[drv_abi_mod] / 2, h.b = drv[drv_abi], h.marker = u"/2";
+    } else if (u.pwrs.has(fid::pwr_hp_cha) && drv[drv_abi_mod + 5] > h.c) {
+        h.abi = 5, h.c = drv[drv_abi_mod + 5], h.b = drv[drv_abi + 5];
     }
-    const char16_t* icon = u"";
-    if (hr_hp_con_10 != 0 && c > hr_hp_con_cap) {
-        c = hr_hp_con_cap;
-        icon = hr_icon;
+    if (hr_hp_con_10 != 0 && h.c > hr_hp_con_cap) {
+        h.c = hr_hp_con_cap;
+        h.icon = hr_icon;
     }
-    const int32_t e = hr_hp_add_con != 0 ? b : 0;
-    const int32_t big_l = clamp32(int64_t{lv} + e1084_lv);
+    return h;
+}
+
+void u_stat_calc_t::hp_base(const hp_abi_t& h, int32_t big_l, Str& loc)
+{
+    using namespace u_calc_res;
+    const int32_t e = hr_hp_add_con != 0 ? h.b : 0;
     int32_t& mhp = drv[drv_max_hp];
-    const u_calc2_hooks_t& hk = u_calc2_hooks();
     // Damaged saves may hold any level or score: the sums stay within an int.
-    int64_t sum = int64_t{e} + u_hd_hp(u, &loc) + int64_t{c} * big_l;
+    int64_t sum = int64_t{e} + u_hd_hp(u, &loc) + int64_t{h.c} * big_l;
     if (e1084_lv != 0)
         sum += hd_avg_line(10, e1084_lv, calc_pwr_name(fid::pwr_song_endurance), &loc);
     mhp = clamp32(std::max(sum, int64_t{e} + big_l));
 
     const text2_t& lv_t = get_text(u"lv");
-    const Str abi_a = abi_short_name(abi);
-    loc.append_fmt(u"%d x %d\t\t%s%s%s%s x %s%s\n", c, big_l, abi_a, u" ", calc_lbl(u"mod"), marker,
-                   lv_t.a.empty() ? lv_t.n : lv_t.a, icon);
+    const Str abi_a = abi_short_name(h.abi);
+    loc.append_fmt(u"%d x %d\t\t%s%s%s%s x %s%s\n", h.c, big_l, abi_a, u" ", calc_lbl(u"mod"), h.marker,
+                   lv_t.a.empty() ? lv_t.n : lv_t.a, h.icon);
     if (hr_hp_add_con != 0)
         loc.append_fmt(u"<c=o>%d\t\t%s%s</c>\n", e, abi_a, hr_icon);
+}
 
+void u_stat_calc_t::hp_extras(int32_t big_l, Str& loc)
+{
+    using namespace u_calc_res;
+    int32_t& mhp = drv[drv_max_hp];
     if (u.pwrs.has(fid::pwr_ft_hardy)) {
         const Pwr& p = pwr_by_id(fid::pwr_ft_hardy);
         const int32_t v = std::max(p.v * big_l, p.v0);
@@ -322,39 +326,43 @@ void u_stat_calc_t::ph_hp()
             loc.append_fmt(u"%d\t\t%s%s\n", v, u_tp_of(fid::unit_tp_ut_construct).n, txt_par(usize_rec(sz).n.c_str()));
         }
     }
+    const u_calc2_hooks_t& hk = u_calc2_hooks();
     if (hk.sum_flags && (hk.sum_flags(u) & 1) != 0) {
         mhp += big_l;
         loc.append_fmt(u"%d\t\t%s\n", big_l, calc_pwr_name(fid::pwr_area_raise_2));
     }
-    loc.drop_back(1);
-    if (c < -2) {
-        loc += u"<hr>";
-        loc += mk_c_red(str_cat(Str(u"* "), calc_lbl(u"s_hp_1_x_lv")).c_str());
-    }
-    Str& t = txt.at(2);
-    t += loc;
-    t += u"\n";
+}
 
+void u_stat_calc_t::hp_rank(Str& t)
+{
+    using namespace u_calc_res;
     // A rank outside the table's ranks (0 when never set) counts as normal, not as a minion.
-    if (u.kind == 1 && u.rank >= 2 && u.rank <= 4) {
-        const urank_t& r = urank_by_id(u.rank);
-        if (r.hp_mul <= 0) {
-            mhp = 1;
-            t.append_fmt(u"<hr><c=r b>1\t\t%s</c>\n", r.n);
-        } else {
-            mhp = clamp32(int64_t(mhp) * r.hp_mul);
-            t.append_fmt(u"<hr><c=g b>x %d\t\t%s</c>\n", r.hp_mul, r.n);
-        }
-        const btl_diff_cfg_t cfg = hk.btl_diff_cfg ? hk.btl_diff_cfg() : btl_diff_cfg_t{};
-        if (u.rank == 3) {
-            drv[drv_sr] = std::max(drv[drv_sr], lv + 11);
-            if (cfg.solo_imm_seckill)
-                u.traits.push_back(fid::trait_tr_no_seckill);
-        } else if (u.rank == 2 && cfg.elit_imm_seckill) {
-            u.traits.push_back(fid::trait_tr_no_seckill);
-        }
+    if (u.kind != 1 || u.rank < 2 || u.rank > 4)
+        return;
+    int32_t& mhp = drv[drv_max_hp];
+    const urank_t& r = urank_by_id(u.rank);
+    if (r.hp_mul <= 0) {
+        mhp = 1;
+        t.append_fmt(u"<hr><c=r b>1\t\t%s</c>\n", r.n);
+    } else {
+        mhp = clamp32(int64_t(mhp) * r.hp_mul);
+        t.append_fmt(u"<hr><c=g b>x %d\t\t%s</c>\n", r.hp_mul, r.n);
     }
+    const u_calc2_hooks_t& hk = u_calc2_hooks();
+    const btl_diff_cfg_t cfg = hk.btl_diff_cfg ? hk.btl_diff_cfg() : btl_diff_cfg_t{};
+    if (u.rank == 3) {
+        drv[drv_sr] = std::max(drv[drv_sr], lv + 11);
+        if (cfg.solo_imm_seckill)
+            u.traits.push_back(fid::trait_tr_no_seckill);
+    } else if (u.rank == 2 && cfg.elit_imm_seckill) {
+        u.traits.push_back(fid::trait_tr_no_seckill);
+    }
+}
 
+void u_stat_calc_t::hp_current()
+{
+    using namespace u_calc_res;
+    const int32_t mhp = drv[drv_max_hp];
     if (old_max_hp != 0 && u.hp > 0) {
         u.hp = clamp32(int64_t(mhp) + u.hp - old_max_hp);
         if (u.hp <= 0)
@@ -362,4 +370,24 @@ void u_stat_calc_t::ph_hp()
     }
     u.hp = std::min(u.hp, mhp);
     u_temp_hp_from_cond(u);
+}
+
+void u_stat_calc_t::ph_hp()
+{
+    using namespace u_calc_res;
+    const hp_abi_t h = hp_abi();
+    const int32_t big_l = clamp32(int64_t{lv} + e1084_lv);
+    Str loc;
+    hp_base(h, big_l, loc);
+    hp_extras(big_l, loc);
+    loc.drop_back(1);
+    if (h.c < -2) {
+        loc += u"<hr>";
+        loc += mk_c_red(str_cat(Str(u"* "), calc_lbl(u"s_hp_1_x_lv")).c_str());
+    }
+    Str& t = txt.at(2);
+    t += loc;
+    t += u"\n";
+    hp_rank(t);
+    hp_current();
 }

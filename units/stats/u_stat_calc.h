@@ -226,6 +226,23 @@ private:
     // Resistance phase, immunities that follow from full resistances and from traits; then the
     // fortitude poison ward's resistance, which comes too late to give an immunity.
     void res_imm_follow();
+    // Hit-point ability: the score whose modifier adds per level, with its text marks.
+    struct hp_abi_t {
+        int32_t abi;                // ability index (2 constitution, 0 strength, 5 charisma)
+        int32_t b, c;               // its score and modifier (capped under the house rule)
+        const char16_t* marker;     // "/2" when strength's modifier counts half
+        const char16_t* icon;       // the house-rule icon when capped
+    };
+    // Hit points, ability: constitution, or strength or charisma by power when better.
+    hp_abi_t hp_abi() const;
+    // Hit points, base: hit dice, effect 1084's levels and the ability per level, with lines.
+    void hp_base(const hp_abi_t& h, int32_t big_l, Str& loc);
+    // Hit points, extras: toughness powers, a familiar, a construct's size, a summoning flag.
+    void hp_extras(int32_t big_l, Str& loc);
+    // Hit points, rank: a ranked monster's multiplier, spell resistance and immunities.
+    void hp_rank(Str& t);
+    // Hit points, current: moved with the change of the maximum, held within it.
+    void hp_current();
     // Armour class natural armour grows with level.
     bool nac_grows_ = false;
 };
