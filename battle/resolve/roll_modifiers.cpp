@@ -383,7 +383,7 @@ uint32_t charge_wflags(const unit_t& a, const act_t& act, const atk_info_t* rec)
     return recs.empty() ? 0u : rec_wflags(recs.front());
 }
 
-// Melee circumstances (step 2 without the gripping penalty).
+// Melee circumstances, without the gripping penalty (the roll adds that one itself).
 void melee_cirs(cir_set_t& cs, const unit_t& a, const unit_t& t, const btl_order_t& o, const act_t& act,
                 const atk_info_t* rec)
 {
@@ -406,7 +406,7 @@ void melee_cirs(cir_set_t& cs, const unit_t& a, const unit_t& t, const btl_order
             cs.put(cir_k::smite, smite_atk(a), pn(sp), sp);
 }
 
-// Ranged circumstances (step 3); a weapon shot sets W.
+// Ranged circumstances; a weapon shot sets W.
 void ranged_cirs(cir_set_t& cs, const unit_t& a, const unit_t& t, const act_t& act)
 {
     if (!weapon_like(act) && u_threatened(a))
