@@ -47,14 +47,9 @@ struct prev_hooks_t {
         roll_mod_sum;
     // Damage multiplier of an action for the unit, 0 none (empty: 0).
     std::function<int32_t(const unit_t& u, int32_t act)> dmg_mult_pwr;
-    // Damage pick: the record's terms of attacker a as they apply to the unit t (empty: the terms
-    // unchanged).
-    std::function<dmg_vec_t(const atk_info_t& r, const unit_t& a, const unit_t& t)> dmg_pick;
     // Damage value: the expected damage of the terms on the unit (empty: the mean of the smallest
     // and the largest total).
     std::function<double(const dmg_vec_t& terms, const unit_t& t)> dmg_value;
-    // Effect text: the special-effect text of the order's action at an outcome (empty: none).
-    std::function<Str(const act_ctx_t& c, const atk_info_t& r, const act_outcome_t& o)> eff_txt;
     // Spell penetration bonus of the unit (empty: 0).
     std::function<int32_t(const unit_t& u)> spl_pen;
     // AI flags: the planner's scratch flags for the unit (empty: 0x2 when it has power 81).

@@ -40,8 +40,6 @@ struct bf_mv_area_t {
 struct btl_move_hooks_t {
     // Light refresh: own light and the vision of the unit's side after it moved (empty: nothing).
     std::function<void(unit_t& u)> light_refresh;
-    // Auras refresh: the lasting song and aura conditions of all units (empty: nothing).
-    std::function<void()> auras_refresh;
     // Condition refresh: the unit's conditions after a change of cell (empty: nothing).
     std::function<void(unit_t& u)> cond_refresh;
     // Area enter: the unit enters the lasting areas under it (empty: nothing).

@@ -41,8 +41,6 @@ struct btl_tgt_hooks_t {
     std::function<bool()> fog_on;
     // Explored: the unit's side has explored the cell (empty: true).
     std::function<bool(const unit_t& u, pt_t cell)> explored;
-    // In view: the unit's view grid holds the cell (empty: true).
-    std::function<bool(const unit_t& u, pt_t cell)> in_view;
     // Can shift to: a move of the unit to the cell is a shift (empty: false).
     std::function<bool(const unit_t& u, pt_t cell)> can_shift_to;
     // Can use action: the unit may use the action now (empty: true).

@@ -43,39 +43,16 @@ struct btl_hooks_t {
 
     // AI take turn: the battle AI queues orders for the unit (empty: queues an end of turn).
     std::function<void(unit_t& u)> ai_take_turn;
-    // AI forced turn: the behaviour of a unit not in control of itself (empty: ends its turn).
-    std::function<void(unit_t& u)> ai_forced_turn;
     // Battle run order: runs one order; true when it went through (empty: only the wait and
     // end-turn orders run, every other is refused).
     std::function<bool(unit_t& u, const btl_order_t& o)> btl_run_order;
     // Unit can use action: the unit may use the action now (empty: true).
     std::function<bool(const unit_t& u, int32_t act)> u_can_use_act;
-    // Unit action cool-down tick: the per-round cool-down count (empty: nothing).
-    std::function<void(unit_t& u)> u_act_cd_tick;
-
-    // Unit effect tick: the turn-start tick of effects in progress (empty: nothing).
-    std::function<void(unit_t& u)> u_eff_tick;
-    // Unit turn item conditions: the turn-start conditions of its items (empty: nothing).
-    std::function<void(unit_t& u)> u_turn_item_conds;
-    // Turn effect of power 316 (empty: nothing).
-    std::function<void(unit_t& u)> turn_eff_316;
-    // Turn effect of power 297: the fall effect on the units next to it (empty: nothing).
-    std::function<void(unit_t& u)> turn_eff_297;
-    // Aura refresh: the lasting song and aura conditions of all units (empty: nothing).
-    std::function<void()> aura_refresh;
-    // Add companions: automatic summons and companions of a side's deployment list, appended to
-    // it and inserted into both orders after their owners (empty: none).
-    std::function<void(std::vector<unit_t*>& dep)> add_companions;
 
     // Area turn tick: the lasting areas of the unit age (empty: nothing).
     std::function<void(unit_t& u)> area_turn_tick;
     // Battlefield objects round tick (empty: nothing).
     std::function<void()> bfo_round_tick;
-    // Areas free: every lasting area freed and the objects emptied (empty: nothing).
-    std::function<void()> areas_free;
-    // Unit after move: the unit's cell refreshed, entering the areas under it when enter
-    // (empty: nothing).
-    std::function<void(unit_t& u, bool enter)> u_after_move;
     // Pass grid: the battle's own line-of-fire node grid built (true) or freed (empty: nothing).
     std::function<void(bool build)> pass_grid;
     // Light initialise: light and vision of the whole battlefield (empty: nothing).

@@ -61,14 +61,6 @@ struct act_hooks_t {
     std::function<void(do_act_t& c, atk_info_t& r, const act_outcome_t& o)> apply_other;
     // Follow-ups after an action: false when a cleave's own order fails (empty: true).
     std::function<bool(do_act_t& c)> follow_ups;
-    // Special cell value of the action at a cell (empty: 1000000000).
-    std::function<int32_t(const act_ctx_t& c, pt_t cell)> spec_cell_value;
-    // Special empty-cell value of the action at a cell (empty: 1000000000).
-    std::function<int32_t(const act_ctx_t& c, pt_t cell)> spec_empty_value;
-    // Special area value of the action against a lasting area (empty: 1000000000).
-    std::function<int32_t(const act_ctx_t& c, const eff_area_t& area)> spec_area_value;
-    // Special fallen value of the action against a fallen unit (empty: 1000000000).
-    std::function<int32_t(const act_ctx_t& c, const unit_t& u)> spec_fallen_value;
     // Area create: a lasting area of the action over the cells (empty: null).
     std::function<eff_area_t*(do_act_t& c, const std::vector<pt_t>& cells)> area_create;
     // Item records: the attack records of an item order (empty: none).

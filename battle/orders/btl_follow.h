@@ -22,8 +22,6 @@ struct follow_hooks_t {
     std::function<std::vector<unit_t*>(const unit_t& u)> companions;
     // Give conditions: the record's conditions given to a target for a roll result (empty: nothing).
     std::function<void(do_act_t& c, atk_info_t& r, const roll_res_t& rr, unit_t& t)> give_conds;
-    // Area act: a lasting area works at once on the units in its cells (empty: nothing).
-    std::function<void(eff_area_t& a)> area_act;
     // AI level of a unit, 1..3 (empty: 3).
     std::function<int32_t(const unit_t& u)> ai_lv;
     // Multi-select: the player picks units from a list under a title; false when cancelled

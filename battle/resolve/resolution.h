@@ -29,8 +29,6 @@ struct res_hooks_t {
     std::function<void(do_act_t& c, atk_info_t& r, unit_t& t, const roll_res_t& res)> special_outcome;
     // After hit: the action's own rule after its damage and conditions (empty: nothing).
     std::function<void(do_act_t& c, atk_info_t& r, unit_t& t, const roll_res_t& res)> after_hit;
-    // Special other: the action's own rule on a cell, fallen unit, area or empty cell (empty: nothing).
-    std::function<void(do_act_t& c, atk_info_t& r, const act_outcome_t& o, const roll_res_t& res)> special_other;
     // Maneuver greater: the actor has the greater feat of the order's maneuver (empty: false).
     std::function<bool(const unit_t& a, int32_t act)> mnv_greater;
     // Struck: the battle's condition bookkeeping after a unit was struck (empty: nothing).
@@ -46,8 +44,6 @@ struct res_hooks_t {
     std::function<std::pair<int32_t, int32_t>(const unit_t& t)> dmg_shields;
     // Spell penetration: the actor's bonus beside its caster level (empty: 0).
     std::function<int32_t(const unit_t& a)> spl_pen;
-    // Bound: t is among the units a's song holds, for actions 1083 and 1084 (empty: true).
-    std::function<bool(const unit_t& a, const unit_t& t)> bound;
     // Power 1307 requirement: the unit meets the power's own requirement (empty: true).
     std::function<bool(const unit_t& t)> req_1307;
 };
