@@ -49,44 +49,62 @@ inline constexpr int32_t mlf_own = 0x4;
 // answer beside it.
 struct rwd_hooks_t {
     // Triangular draw below n (empty: rnd_tri).
+    // seam: empty in the game, tests replace it
     std::function<int32_t(int32_t n)> tri;
     // Random value 0..32767 (empty: rnd).
+    // seam: empty in the game, tests replace it
     std::function<int32_t()> rnd;
     // Treasure roll: items of a strength and item rank appended (empty: the loot generator's
     // treasure for the rank's first level and one unit at that strength).
+    // waits for items
     std::function<void(std::vector<itm2_t>& v, int32_t strength, int32_t rank)> treasure_roll;
     // Extra treasure roll: items of a first fight's strength (10, 25, 50) for a level (empty: the
     // loot generator's treasure for the level and one unit at that strength; nothing for 0).
+    // waits for items
     std::function<void(std::vector<itm2_t>& v, int32_t strength, int32_t lv)> treasure_extra_roll;
     // Monster level treasure: a treasure-dropping monster's items for a level and percentage
     // (empty: the loot generator's treasure for one unit).
+    // waits for items
     std::function<void(std::vector<itm2_t>& v, int32_t lv, int32_t pct)> mon_lv_treasure;
     // Monster own treasure: the monster's own treasure list for a level and party size,
     // adding gold and items (empty: nothing).
+    // waits for items
     std::function<void(std::vector<itm2_t>& v, int32_t& gold, int32_t mon, int32_t lv, int32_t n)> mon_own_treasure;
     // Encounter level items: the encounter's level-based items (empty: nothing).
+    // waits for items
     std::function<void(std::vector<itm2_t>& v, const enc_spec_t& enc)> enc_lv_items;
     // Monster loot flags (mlf_*) (empty: carries coins only).
+    // waits for rules
     std::function<int32_t(int32_t mon)> mon_loot_flags;
     // Monster drops: the drop list of a monster (empty: none).
+    // waits for rules
     std::function<std::vector<rwd_drop_t>(int32_t mon)> mon_drops;
     // Upgrade apply: a value raised by an arena upgrade's levels (empty: unchanged).
+    // filled by battle_ui/ in arn_tbl_bind
     std::function<int32_t(int32_t value, int32_t upd)> upd_apply;
     // Followers' experience bonus applied to an amount (empty: unchanged).
+    // waits for world
     std::function<int32_t(int32_t xp)> follower_xp;
     // Reputation chance for a glory value (empty: false).
+    // filled by menus/ in arn_save_bind
     std::function<bool(int32_t v)> rep_chance;
     // Reputation add (empty: nothing).
+    // filled by menus/ in arn_save_bind
     std::function<void(int32_t n)> rep_add;
     // Show: the rewards dialog of a text and items (empty: rewards_dlg_show's dialog).
+    // seam: empty in the game, tests replace it
     std::function<void(const Str& text, const std::vector<itm2_t>& items)> show;
     // Defeat box: the defeat message's box (empty: a message box 512 wide).
+    // seam: empty in the game, tests replace it
     std::function<void(const Str& text, const Str& caption)> defeat_box;
     // Battle statistics: the last battle's statistics window (empty: nothing).
+    // waits for battle_ui
     std::function<void()> btl_stats;
     // Adventure log: a line appended and flushed (empty: the message log).
+    // waits for world
     std::function<void(const Str& line)> adv_log;
     // Map notice: a line shown over the map (empty: a centre notice).
+    // waits for world
     std::function<void(const Str& line)> map_notice;
 };
 // Reward hooks: the one set.

@@ -18,6 +18,7 @@ class map_scene_t;
 struct map_scene_hooks_t {
     // Run loop for: the main loop run for that many milliseconds between scroll steps (empty: the
     // program's own run loop).
+    // seam: empty in the game, tests replace it
     std::function<void(int32_t ms)> run_loop_for;
 };
 // Map scene hooks: the one set.

@@ -6,10 +6,12 @@
 
 #include "base/num.h"
 #include "base/text_rec.h"
+#include "battle/orders/btl_spec.h"
 #include "battle/ai/btl_ai.h"
 #include "battle/field/btl_area.h"
 #include "battle/orders/btl_can_use.h"
 #include "battle/field/btl_query.h"
+#include "battle/resolve/btl_hit.h"
 #include "battle/resolve/btl_roll.h"
 #include "battle/loop/btl_state.h"
 #include "battle/field/btl_tgt.h"
@@ -229,18 +231,18 @@ void stat_act_t::on_outcome(atk_info_t& r, const act_outcome_t& o)
             pct_apply(roll.hit, 100 - r.rsv1);
         if (act_sr_applies(*act, *actor, u))
             pct_apply(roll.hit, sr_pct(*actor, u));
-        const auto& pick = prev_hooks().dmg_pick;
-        roll.dmgs = pick ? pick(r, *actor, u) : r.dmgs;
+        dmg_vec_t picked;
+        dmg_terms_pick_first(picked, r.dmgs, *actor, u, false);
+        roll.dmgs = std::move(picked);
         roll.conds = r.conds;
         if (rec.atk_txt.empty())
             rec.atk_txt = r.atk_txt;
     }
     rec.rolls.push_back(std::move(roll));
-    if (const auto& h = prev_hooks().eff_txt) {
-        Str e = h(*this, r, o);
-        if (!e.empty())
-            rec.eff_txt = std::move(e);
-    }
+    Str verb;
+    spec_verb(order.id, *this, o, verb);
+    if (!verb.empty())
+        rec.eff_txt = std::move(verb);
 }
 
 Str stat_text(const stat_act_t& s)

@@ -42,22 +42,22 @@ struct pt_xy_less {
 struct prev_hooks_t {
     // Roll modifier sum: the number-only situational modifiers of an attack on t, changing the
     // attack sum and the miss chance (empty: nothing).
+    // filled by battle/ in battle_bind
     std::function<void(const unit_t& a, const unit_t& t, const btl_order_t& o, const act_t& act, int32_t& sum,
                        int32_t& miss)>
         roll_mod_sum;
     // Damage multiplier of an action for the unit, 0 none (empty: 0).
+    // filled by battle/ in battle_bind
     std::function<int32_t(const unit_t& u, int32_t act)> dmg_mult_pwr;
-    // Damage pick: the record's terms of attacker a as they apply to the unit t (empty: the terms
-    // unchanged).
-    std::function<dmg_vec_t(const atk_info_t& r, const unit_t& a, const unit_t& t)> dmg_pick;
     // Damage value: the expected damage of the terms on the unit (empty: the mean of the smallest
     // and the largest total).
+    // waits for battle
     std::function<double(const dmg_vec_t& terms, const unit_t& t)> dmg_value;
-    // Effect text: the special-effect text of the order's action at an outcome (empty: none).
-    std::function<Str(const act_ctx_t& c, const atk_info_t& r, const act_outcome_t& o)> eff_txt;
     // Spell penetration bonus of the unit (empty: 0).
+    // waits for units
     std::function<int32_t(const unit_t& u)> spl_pen;
     // AI flags: the planner's scratch flags for the unit (empty: 0x2 when it has power 81).
+    // filled by battle/ in battle_bind
     std::function<int32_t(const unit_t& u)> ai_flags;
 };
 // Preview hooks: the one set.

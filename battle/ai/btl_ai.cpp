@@ -7,12 +7,14 @@
 
 #include "base/int_arr.h"
 #include "base/rnd.h"
+#include "battle/orders/btl_spec.h"
 #include "battle/orders/btl_aoo.h"
 #include "battle/orders/btl_can_use.h"
 #include "battle/field/btl_light.h"
 #include "battle/field/btl_move.h"
 #include "battle/field/btl_query.h"
 #include "battle/resolve/btl_roll.h"
+#include "battle/resolve/btl_valid.h"
 #include "battle/loop/btl_state.h"
 #include "battle/field/btl_tgt.h"
 #include "battle/field/btl_vis.h"
@@ -198,7 +200,12 @@ void eval_id(ai_plan_t& P, int32_t id, int32_t kind, ai_cell_t& r, int32_t& aoo_
     }
     if (kind == k_area) {
         act_tgt_cells(u, id, S.tgt_cells, 0);
-        const auto& ok = ai_hooks().fallen_ok;
+        // The action may be used on the fallen unit: the special rules give it a value.
+        const auto ok = [&u, id](const unit_t& f) {
+            int32_t v = TGT_NONE;
+            spec_fallen_value(id, u, f, v);
+            return v != TGT_NONE;
+        };
         int32_t best_n = 0;
         pt_t best{-1, -1};
         std::vector<pt_t> cells;
@@ -207,7 +214,7 @@ void eval_id(ai_plan_t& P, int32_t id, int32_t kind, ai_cell_t& r, int32_t& aoo_
             if (act_area_cells(u, id, t, cells))
                 for (pt_t c : cells)
                     for (unit_t* f : fallen_at(c))
-                        if (ok && ok(u, id, *f))
+                        if (ok(*f))
                             ++n;
             if (n > best_n) {
                 best_n = n;

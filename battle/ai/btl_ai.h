@@ -18,9 +18,8 @@ class ex_info_t;
 struct ai_hooks_t {
     // Action score: the quick score of an order of the unit with the action; kind 1 scores help,
     // else harm; may change the order's id (empty: 0, nothing is worth doing).
+    // filled by battle/ in battle_bind
     std::function<double(unit_t& u, btl_order_t& o, const act_t& a, int32_t kind)> act_score;
-    // Fallen value: the action may be used on the fallen unit (empty: false).
-    std::function<bool(unit_t& u, int32_t act, unit_t& fallen)> fallen_ok;
 };
 // Planner hooks: the one set.
 ai_hooks_t& ai_hooks();

@@ -576,12 +576,6 @@ void u_eff_stat_mods(const unit_t& u, int32_t& atk, int32_t& dmg, Str& atk_txt, 
 
 void btl_aura_bind()
 {
-    btl_hooks_t& h = btl_hooks();
-    h.u_eff_tick = [](unit_t& u) { u_eff_tick(u); };
-    h.turn_eff_316 = [](unit_t& u) { turn_eff_316(u); };
-    h.turn_eff_297 = [](unit_t& u) { turn_eff_297(u); };
-    h.aura_refresh = [] { btl_auras_refresh(); };
-    btl_move_hooks().auras_refresh = [] { btl_auras_refresh(); };
     simple_hooks().simple_grap_end = [](unit_t& u, int32_t c) { simple_grap_end(u, c); };
     simple_hooks().simple_cond_end = [](unit_t& u, int32_t c) { simple_cond_end(u, c); };
     u_calc_hooks().has_eff = [](const unit_t& u, int32_t id) { return u_has_eff(u, id); };

@@ -39,35 +39,47 @@ struct bf_mv_area_t {
 // one does the neutral thing named beside it.
 struct btl_move_hooks_t {
     // Light refresh: own light and the vision of the unit's side after it moved (empty: nothing).
+    // filled by battle/ in battle_bind
     std::function<void(unit_t& u)> light_refresh;
-    // Auras refresh: the lasting song and aura conditions of all units (empty: nothing).
-    std::function<void()> auras_refresh;
     // Condition refresh: the unit's conditions after a change of cell (empty: nothing).
+    // waits for battle
     std::function<void(unit_t& u)> cond_refresh;
     // Area enter: the unit enters the lasting areas under it (empty: nothing).
+    // filled by battle/ in battle_bind
     std::function<void(unit_t& u)> area_enter;
     // Areas: every lasting area with its cells, in list order (empty: none).
+    // filled by battle/ in battle_bind
     std::function<std::vector<bf_mv_area_t>()> areas;
     // Area immune: the unit is immune to the lasting area of that id (empty: false).
+    // filled by battle/ in battle_bind
     std::function<bool(const unit_t& u, int32_t area_id)> area_immune;
     // Explored by side: the side has seen the cell at some time (empty: true).
+    // filled by battle/ in battle_bind
     std::function<bool(pt_t cell, int32_t side)> explored_by_side;
     // Seen by player: side 0 sees the cell now (empty: true).
+    // filled by battle/ in battle_bind
     std::function<bool(pt_t cell)> seen_by_player;
     // Hostile in view: an AI-played unit sees a hostile unit (empty: false).
+    // filled by battle/ in battle_bind
     std::function<bool(const unit_t& u)> hostile_in_view;
     // Can use action: the unit can still use the action now (empty: true).
+    // filled by battle/ in battle_bind
     std::function<bool(const unit_t& u, int32_t act)> can_use_act;
     // Step animation: the scene shows the unit stepping to the cell (empty: nothing).
+    // filled by battle_ui/ in btl_fb_bind
     std::function<void(unit_t& u, pt_t to)> step_ani;
     // Into view: the scene reports a unit that came into the player's view (empty: nothing).
+    // filled by battle_ui/ in btl_fb_bind
     std::function<void(unit_t& u)> into_view;
     // Clear hover: the scene forgets the unit under the mouse (empty: nothing).
+    // waits for battle_ui
     std::function<void(unit_t& u)> clear_hover;
     // Statistic: one more of a battle statistic of the unit ("step", "mov", "shift") (empty: nothing).
+    // waits for battle_ui
     std::function<void(unit_t& u, const char* key)> stat;
     // Trial cost: builds the move order to the cell and charges its costs to the unit's turn
     // state (empty: nothing).
+    // filled by battle/ in battle_bind
     std::function<void(unit_t& u, pt_t to)> trial_cost;
 };
 // Battle move hooks: the one set.

@@ -5,6 +5,7 @@
 
 #include "app/input.h"
 #include "app/mtxt_text.h"
+#include "battle/field/btl_vis.h"
 #include "battle/field/btl_move.h"
 #include "battle/loop/btl_rule_opts.h"
 #include "battle/field/btl_query.h"
@@ -144,7 +145,6 @@ bool cells_in_range(std::vector<pt_t>& out, const unit_t& u, int32_t r, int32_t 
         return !out.empty();
     const int32_t e = std::min(std::max(m->width(), m->height()), r);
     out.reserve(out.size() + size_t(e) * size_t(e));
-    const btl_tgt_hooks_t& h = btl_tgt_hooks();
     const bool not_eth = !u.conds.has(btl_tgt::cond_eth);
     for (int32_t dy = -e; dy <= e; ++dy)
         for (int32_t dx = -e; dx <= e; ++dx) {
@@ -164,7 +164,7 @@ bool cells_in_range(std::vector<pt_t>& out, const unit_t& u, int32_t r, int32_t 
                 continue;
             if ((flags & cf::stand) && !pt_standable(c, not_eth, &u))
                 continue;
-            if (id == btl_tgt::act_view_only && h.in_view && !h.in_view(u, c))
+            if (id == btl_tgt::act_view_only && !btl_u_sees(u, c))
                 continue;
             out.push_back(c);
         }

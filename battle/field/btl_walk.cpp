@@ -6,6 +6,7 @@
 #include "app/sound.h"
 #include "base/debug_out.h"
 #include "base/text_rec.h"
+#include "battle/field/btl_aura.h"
 #include "battle/field/btl_move.h"
 #include "battle/field/btl_query.h"
 #include "battle/loop/btl_state.h"
@@ -250,8 +251,7 @@ void u_after_move(unit_t& u, bool enter_areas)
     const auto& h = btl_move_hooks();
     if (h.light_refresh)
         h.light_refresh(u);
-    if (h.auras_refresh)
-        h.auras_refresh();
+    btl_auras_refresh();
     if (h.cond_refresh)
         h.cond_refresh(u);
     // Powers 299 and 300 count the units around: every holder's figures follow a move.

@@ -120,17 +120,15 @@ void battle_bind()
         eff_refresh_if_aura(u, id);
     };
 
-    // The round loop's calls into the areas, the battlefield objects and the light.
+    // The round loop's calls into the areas, the battlefield objects, the light and the grids.
     btl_hooks_t& loop = btl_hooks();
     loop.area_turn_tick = [](unit_t& u) { area_turn_tick(&u); };
     loop.bfo_round_tick = [] { bfo_round_tick(); };
-    loop.areas_free = [] { areas_free_all(); };
     // The runner sets the level before the set-up; the set-up builds the grids for it.
     loop.light_init = [] { btl_light_start(btl_lit().lvl); };
     loop.light_free = [] { btl_light_end(); };
     loop.lit_lvl = [] { return btl_lit().lvl; };
     loop.seen_by_player = [](pt_t cell) { return btl_seen_by_player(cell); };
-    loop.u_after_move = [](unit_t& u, bool enter) { u_after_move(u, enter); };
     loop.pass_grid = [](bool build) {
         if (build)
             bf_build_pass_grid();
@@ -168,7 +166,6 @@ void battle_bind()
     };
     tg.fog_on = [] { return bf_fog_on() != 0; };
     tg.explored = [](const unit_t& u, pt_t cell) { return btl_explored_by_side(cell, u.btl.side); };
-    tg.in_view = [](const unit_t& u, pt_t cell) { return btl_u_sees(u, cell); };
     tg.can_shift_to = [](const unit_t& u, pt_t cell) { return u_can_shift_to(u, cell); };
     tg.trial_move = [](unit_t& u, pt_t cell) { u_trial_move(u, cell); };
     tg.trial_undo = [](unit_t& u) { u_trial_undo(u); };
@@ -197,22 +194,9 @@ void battle_bind()
     btl_move_hooks().can_use_act = can_use;
     btl_tgt_hooks().can_use_act = can_use;
 
-    can_use_hooks_t& cu = can_use_hooks();
-    cu.u_act_cd_left = [](const unit_t& u, int32_t id) {
-        const act_t* a = pwr_by_id(id).as_act();
-        return a != nullptr ? u_act_cd_left(u, *a) : 0;
-    };
     // Every order of the battle runs through the one entry.
     btl_hooks().btl_run_order = [](unit_t& u, const btl_order_t& o) { return btl_run_order(u, o); };
-    btl_hooks().u_act_cd_tick = [](unit_t& u) { u_act_cd_tick(u); };
-    cu.btl_can_delay = [](const unit_t& u) { return btl_can_delay(u); };
-    cu.bf_has_switchable_light = [](const unit_t& u) { return bf_has_switchable_light(u); };
     valid_hooks_t& va = valid_hooks();
-    va.u_ai_controlled = [](const unit_t& u) { return u_ai_controlled(u); };
-    va.area_at_has = [](pt_t cell, int32_t pwr) {
-        const eff_area_t* a = area_at(cell);
-        return a != nullptr && a->pwr == pwr;
-    };
     va.light_miss = [](const unit_t& viewer, pt_t cell) {
         const lit_u_t* lu = btl_lit_u(viewer);
         return lu != nullptr ? bf_light_miss_chance(btl_lit(), cell, *lu) : 0;
@@ -251,8 +235,6 @@ void battle_bind()
     va.u_cast_def = [](unit_t& u, const btl_order_t& o, const std::vector<unit_t*>& aoo) {
         return u_cast_def(u, o.id, aoo);
     };
-    va.u_conc_dmg = [](unit_t& u, const btl_order_t& o, int32_t dmg) { return u_conc_dmg(u, o.id, dmg); };
-    va.u_conc_eff1560 = [](unit_t& u, const btl_order_t& o) { return u_conc_eff1560(u, o.id); };
     // Damage and healing of every unit go through the battle rules' application; the condition
     // rules' plain amounts and dice become records of their own.
     u_dmg_hooks().apply = [](unit_t& u, const dmg_res_t& r) { btl_apply_dmg(u, r); };
@@ -300,58 +282,30 @@ void battle_bind()
     };
     btl_tgt_hooks().stat_preview = [](const unit_t& u, const btl_order_t& o, std::vector<stat_marker_t>& m,
                                       Str& t) { stat_preview(const_cast<unit_t&>(u), o, m, t); };
-    // The resolution runs the special outcome of a power by id on a struck unit and on the other
-    // outcomes; the maneuver moves come first. The maneuver rules answer for the greater feats (the
+    // The resolution runs the special outcome of a power by id on a struck unit; the maneuver
+    // moves come first. The maneuver rules answer for the greater feats (the
     // resolution itself checks a pass that knocked down).
     res_hooks().special_outcome = [](do_act_t& c, atk_info_t&, unit_t& t, const roll_res_t& res) {
         act_special_outcome(c, res.flags, *c.actor, act_outcome_t{ok_unit, t.pos, 0, &t, nullptr});
-    };
-    res_hooks().special_other = [](do_act_t& c, atk_info_t&, const act_outcome_t& o, const roll_res_t& res) {
-        act_special_outcome(c, res.flags, *c.actor, o);
     };
     spec_hooks().mnv_outcome = [](do_act_t& c, int32_t flag, unit_t& a, const act_outcome_t& o) {
         return o.unit != nullptr && mnv_spec_outcome(c.order.id, flag, a, *o.unit);
     };
     res_hooks().mnv_greater = [](const unit_t& a, int32_t act) { return u_mnv_greater(act, a, true); };
-    // The preview reads the number-only modifiers, damage multipliers and picked damage terms of
-    // the roll and hit rules.
+    // The preview reads the number-only modifiers and damage multipliers of the roll rules.
     prev_hooks_t& pv = prev_hooks();
-    pv.eff_txt = [](const act_ctx_t& c, const atk_info_t&, const act_outcome_t& o) {
-        Str verb;
-        spec_verb(c.order.id, c, o, verb);
-        return verb;
-    };
     pv.roll_mod_sum = [](const unit_t& a, const unit_t& t, const btl_order_t& o, const act_t& act, int32_t& sum,
                          int32_t& miss) { act_roll_mod_sum(a, t, o, act, sum, miss); };
     pv.dmg_mult_pwr = [](const unit_t& u, int32_t act) { return u_dmg_mult_pwr(act, u); };
-    pv.dmg_pick = [](const atk_info_t& r, const unit_t& a, const unit_t& t) {
-        dmg_vec_t out;
-        dmg_terms_pick_first(out, r.dmgs, a, t, false);
-        return out;
-    };
 
-    // Powers by id: their preview values; lasting areas acting, and items used in battle.
-    act_hooks().spec_cell_value = [](const act_ctx_t& c, pt_t cell) {
-        return spec_tile_value(c.order.id, *c.actor, cell, act_unit_in_cell(*c.actor, cell));
-    };
-    act_hooks().spec_empty_value = [](const act_ctx_t& c, pt_t cell) { return spec_cell_value(c.order.id, cell); };
-    act_hooks().spec_area_value = [](const act_ctx_t& c, const eff_area_t& a) {
-        return spec_area_value(*c.actor, c.order.id, c, a);
-    };
-    act_hooks().spec_fallen_value = [](const act_ctx_t& c, const unit_t& u) {
-        int32_t v = TGT_NONE;
-        spec_fallen_value(c.order.id, *c.actor, u, v);
-        return v;
-    };
+    // Powers by id: their target values; lasting areas acting, and items used in battle.
     va.spec_knows = [](int32_t id) { return spec_unit_knows(id); };
     va.spec_value = [](const btl_order_t& o, const unit_t& a, const unit_t& t) {
         int32_t v = TGT_NONE;
         spec_unit_value(o.id, a, t, v);
         return v;
     };
-    va.can_clear_web = [](int32_t pwr, int32_t area) { return can_clear_web(pwr, area); };
     btl_area_hooks().do_eff = [](eff_area_t& a, const std::vector<pt_t>& cells) { area_act(a, cells); };
-    follow_hooks().area_act = [](eff_area_t& a) { area_act(a, a.cells); };
     act_hooks().item_recs = [](std::vector<atk_info_t>& recs, const unit_t& u, const btl_order_t& o) {
         if (const itm2_t* it = order_itm(u, o))
             itm_atk_infos(recs, *it);
@@ -363,54 +317,25 @@ void battle_bind()
         const std::vector<unit_t*>& m = plyr_pty().members;
         return std::find(m.begin(), m.end(), &u) != m.end() && bag_has_power_itm();
     };
-    // A hit's extra effects are knock-back records: {effect index, check bonus}.
-    hit_hooks().kb_apply = [](unit_t& a, unit_t& t, const atk_pair_t& kb) { kb_apply(kb_rec_t{kb.a, kb.b}, a, t); };
-    // Auras and effects in progress: the turn hooks, the refreshes and the effect queries.
+    // Auras and effects in progress: the grapple and spell ends and the effect queries.
     btl_aura_bind();
     // The battle AI plans the turns the player does not command; the walk stops it on sight.
     btl_hooks().ai_take_turn = [](unit_t& u) { ai_take_turn(u); };
-    btl_hooks().ai_forced_turn = [](unit_t& u) { ai_forced_turn(u); };
     btl_move_hooks().hostile_in_view = [](const unit_t& u) { return ai_hostile_in_view(u); };
     follow_hooks().ai_lv = [](const unit_t& u) { return ai_level(u); };
-    // The planner scores each action by the quick scorer, reads the fallen units the special rules
-    // take, and the scorer reads the planner's scratch flags.
+    // The planner scores each action by the quick scorer, and the scorer reads the planner's
+    // scratch flags.
     ai_hooks().act_score = [](unit_t& u, btl_order_t& o, const act_t& a, int32_t kind) {
         return double(act_score(u, o, a, kind));
     };
-    ai_hooks().fallen_ok = [](unit_t& a, int32_t act, unit_t& fallen) {
-        int32_t v = TGT_NONE;
-        spec_fallen_value(act, a, fallen, v);
-        return v != TGT_NONE;
-    };
     prev_hooks().ai_flags = [](const unit_t&) { return int32_t(ai_scratch().flags); };
-    // Summons and companions; worn items' conditions at the start of a turn.
+    // Summons and companions.
     summ_bind();
-    btl_itm_eff_bind();
     follow_hooks().companions = [](const unit_t& u) { return u_summons_of(u, 2); };
     // The special powers call creatures onto a cell and raise the fallen through the summoning rules.
     spec_hooks().summon_at = [](unit_t& a, int32_t pwr, pt_t cell) { summon_at(a, btl_order_t{pwr, 0, cell.x, cell.y, 0}); };
     spec_hooks().animate_dead = [](unit_t& a, unit_t& fallen, int32_t pwr) {
         animate_dead(a, btl_order_t{pwr, 0, fallen.pos.x, fallen.pos.y, 0}, fallen);
-    };
-    // A weapon's slaying effects come before its damage, its life drain after.
-    hit_hooks().wpn_hit = [](unit_t& a, unit_t& t, const itm2_t& w, bool after) {
-        if (after)
-            itm_on_hit_vampire(w, a, t);
-        else
-            itm_on_hit_slay(w, a, t);
-    };
-    // Songs 1083 and 1084 work only on the units they hold.
-    res_hooks().bound = [](const unit_t& a, const unit_t& t) {
-        return std::find(a.btl.bound.begin(), a.btl.bound.end(), &t) != a.btl.bound.end();
-    };
-    // The weapon's damage against the target's alignment (the sheet already shows the others).
-    rmod_hooks().wpn_aln_dmg = [](atk_info_t& r, const unit_t& t) {
-        Str text;
-        if (t.aln != 0)
-            itm_dmg_terms(r.weapon, r.dmgs, text, t.aln);
-        if (!text.empty())
-            text.erase(text.len() - 1, 1);
-        return text;
     };
     rmod_hooks().fav_enm_bns = u_fav_enm_bns;
     // The party takes its start cells by its formation.

@@ -14,96 +14,104 @@
 // Battle hooks: scene operations, AI, orders, effects, areas, light, statistics and floaters.
 struct btl_hooks_t {
     // Scene on command: a UI message code with zero arguments to the current scene (empty: nothing).
+    // filled by battle_ui/ in battle_ui_bind
     std::function<void(int32_t code)> on_cmd;
     // Scene on action start: the unit's turn starts (empty: nothing).
+    // filled by battle_ui/ in battle_ui_bind
     std::function<void(unit_t& u)> on_act_start;
     // Scene show unit info: the unit's state shown (empty: nothing).
+    // filled by battle_ui/ in battle_ui_bind
     std::function<void(unit_t& u)> show_unit_info;
     // Scene add unit animation: the unit fell (empty: nothing).
+    // filled by battle_ui/ in btl_fb_bind
     std::function<void(unit_t& u)> add_unit_ani;
     // Scene player turn: waits for the player's orders for one step (empty: the AI plays the step).
+    // filled by battle_ui/ in btl_orders_bind and menus/ in arn_trace_bind
     std::function<void(unit_t& u)> player_turn;
     // Scene step begin: a step starts, with the AI decision (empty: nothing).
+    // filled by battle_ui/ in battle_ui_bind
     std::function<void(unit_t& u, bool ai)> step_begin;
     // Scene step end (empty: nothing).
+    // filled by battle_ui/ in battle_ui_bind
     std::function<void(unit_t& u)> step_end;
     // Scene clear notice: the unit's turn ended (empty: nothing).
+    // filled by battle_ui/ in battle_ui_bind
     std::function<void(unit_t& u)> clear_notice;
     // Scene focus unit: the current and the next unit (empty: nothing).
+    // filled by battle_ui/ in battle_ui_bind
     std::function<void(unit_t* cur, unit_t* next)> focus_unit;
     // Scene rebuild units: the turn order changed (empty: nothing).
+    // filled by battle_ui/ in battle_ui_bind
     std::function<void()> rebuild_units;
     // Battle scene current: the battle scene is the current scene (empty: false, headless).
+    // filled by battle_ui/ in battle_ui_bind
     std::function<bool()> scene_current;
     // Quit requested: the program is quitting (empty: app_quit_requested).
+    // seam: empty in the game, tests replace it
     std::function<bool()> quit_requested;
     // Round limit: a round count that ends a battle with code 1 (empty: none; only headless runs
     // set it, against a stalemate).
+    // seam: empty in the game, tests replace it
     std::function<int32_t()> round_limit;
 
     // AI take turn: the battle AI queues orders for the unit (empty: queues an end of turn).
+    // filled by battle/ in battle_bind; the trace tools and the loop tests wrap or script it
     std::function<void(unit_t& u)> ai_take_turn;
-    // AI forced turn: the behaviour of a unit not in control of itself (empty: ends its turn).
-    std::function<void(unit_t& u)> ai_forced_turn;
     // Battle run order: runs one order; true when it went through (empty: only the wait and
     // end-turn orders run, every other is refused).
+    // filled by battle/ in battle_bind and menus/ in arn_trace_bind; the trace tools and the loop tests wrap or script it
     std::function<bool(unit_t& u, const btl_order_t& o)> btl_run_order;
     // Unit can use action: the unit may use the action now (empty: true).
+    // filled by battle/ in battle_bind
     std::function<bool(const unit_t& u, int32_t act)> u_can_use_act;
-    // Unit action cool-down tick: the per-round cool-down count (empty: nothing).
-    std::function<void(unit_t& u)> u_act_cd_tick;
-
-    // Unit effect tick: the turn-start tick of effects in progress (empty: nothing).
-    std::function<void(unit_t& u)> u_eff_tick;
-    // Unit turn item conditions: the turn-start conditions of its items (empty: nothing).
-    std::function<void(unit_t& u)> u_turn_item_conds;
-    // Turn effect of power 316 (empty: nothing).
-    std::function<void(unit_t& u)> turn_eff_316;
-    // Turn effect of power 297: the fall effect on the units next to it (empty: nothing).
-    std::function<void(unit_t& u)> turn_eff_297;
-    // Aura refresh: the lasting song and aura conditions of all units (empty: nothing).
-    std::function<void()> aura_refresh;
-    // Add companions: automatic summons and companions of a side's deployment list, appended to
-    // it and inserted into both orders after their owners (empty: none).
-    std::function<void(std::vector<unit_t*>& dep)> add_companions;
 
     // Area turn tick: the lasting areas of the unit age (empty: nothing).
+    // filled by battle/ in battle_bind
     std::function<void(unit_t& u)> area_turn_tick;
     // Battlefield objects round tick (empty: nothing).
+    // filled by battle/ in battle_bind
     std::function<void()> bfo_round_tick;
-    // Areas free: every lasting area freed and the objects emptied (empty: nothing).
-    std::function<void()> areas_free;
-    // Unit after move: the unit's cell refreshed, entering the areas under it when enter
-    // (empty: nothing).
-    std::function<void(unit_t& u, bool enter)> u_after_move;
     // Pass grid: the battle's own line-of-fire node grid built (true) or freed (empty: nothing).
+    // filled by battle/ in battle_bind; the summoning trace runs without it
     std::function<void(bool build)> pass_grid;
     // Light initialise: light and vision of the whole battlefield (empty: nothing).
+    // filled by battle/ in battle_bind; the summoning trace runs without it
     std::function<void()> light_init;
     // Light free: the light and vision grids freed (empty: nothing).
+    // filled by battle/ in battle_bind; the summoning trace runs without it
     std::function<void()> light_free;
     // Seen by player: the player sees the cell (empty: true).
+    // filled by battle/ in battle_bind
     std::function<bool(pt_t cell)> seen_by_player;
     // Light level: the battlefield light level (empty: 8, bright).
+    // filled by battle/ in battle_bind
     std::function<int32_t()> lit_lvl;
     // Start condition value: the unit's derived start-of-battle value for condition 1470
     // (empty: 0).
+    // waits for battle
     std::function<int32_t(const unit_t& u)> start_cond_v;
 
     // Hands settle: the equipment settles its battle hand slots (empty: nothing).
+    // waits for battle
     std::function<void(unit_t& u)> hands_settle;
     // Hands return: the items of the battle hand slots go back to their places (empty: nothing).
+    // waits for battle
     std::function<void(unit_t& u)> hands_return;
 
     // Statistics begin: a battle's statistics start (empty: nothing).
+    // waits for battle_ui
     std::function<void()> stats_begin;
     // Statistics turn: a turn counted (empty: nothing).
+    // waits for battle_ui
     std::function<void(unit_t& u)> stats_turn;
     // Statistics end: the statistics end with the result (empty: nothing).
+    // waits for battle_ui
     std::function<void(int32_t result)> stats_end;
     // Statistics fell: a fallen built character (pc) or slain enemy counted (empty: nothing).
+    // waits for battle_ui
     std::function<void(unit_t& u, bool pc, bool enemy)> stats_fell;
     // Float text: a text floated over the unit with colour and flags (empty: nothing).
+    // filled by battle_ui/ in btl_fb_bind
     std::function<void(unit_t& u, const Str& text, uint32_t colour, int32_t flags)> float_txt;
 };
 // Battle hooks: the one set.

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "base/rnd.h"
+#include "battle/field/btl_aura.h"
+#include "battle/field/btl_walk.h"
 #include "battle/loop/btl_hooks.h"
 #include "battle/loop/btl_loop.h"
 #include "battle/field/btl_query.h"
@@ -116,10 +118,9 @@ void btl_u_fell(unit_t& u)
     std::erase(st.units, &u);
     if (btl_hp::may_return(u) && !u_vec_has(st.fallen, &u))
         st.fallen.push_back(&u);
-    if (u.pwrs.has(fid::pwr_fall_effect) && h.turn_eff_297)
-        h.turn_eff_297(u);
-    if (h.u_after_move)
-        h.u_after_move(u, false);
+    if (u.pwrs.has(fid::pwr_fall_effect))
+        turn_eff_297(u);
+    u_after_move(u, false);
     if (h.add_unit_ani)
         h.add_unit_ani(u);
     if (h.rebuild_units)
@@ -134,8 +135,7 @@ void btl_u_revived(unit_t& u, unit_t* by)
     std::erase(st.fallen, &u);
     btl_hp::insert_after(st.units, u, by);
     btl_hp::insert_after(st.init_order, u, by);
-    if (h.u_after_move)
-        h.u_after_move(u, true);
+    u_after_move(u, true);
     if (h.rebuild_units)
         h.rebuild_units();
 }

@@ -8,11 +8,17 @@
 #include "base/snippet.h"
 #include "app/run_loop.h"
 #include "base/text_rec.h"
+#include "battle/ai/btl_ai.h"
+#include "battle/field/btl_area.h"
+#include "battle/field/btl_aura.h"
 #include "battle/loop/btl_deploy.h"
 #include "battle/loop/btl_hooks.h"
 #include "battle/field/btl_light.h"
 #include "battle/field/btl_query.h"
 #include "battle/loop/btl_state.h"
+#include "battle/orders/act_run.h"
+#include "battle/orders/btl_summ.h"
+#include "battle/resolve/btl_itm_eff.h"
 #include "gui/log.h"
 #include "rules/fixed_ids.h"
 #include "rules/pwr.h"
@@ -225,9 +231,10 @@ void ai_step(unit_t& u)
 {
     const btl_hooks_t& h = btl_hooks();
     const bool forced = (u.conds.flags & cfl_no_ctrl) != 0;
-    const auto& f = forced ? h.ai_forced_turn : h.ai_take_turn;
-    if (f)
-        f(u);
+    if (forced)
+        ai_forced_turn(u);
+    else if (h.ai_take_turn)
+        h.ai_take_turn(u);
     else
         u.btl.orders.push_back(btl_order_t{ord_end_turn, 0, u.pos.x, u.pos.y, 0});
 }
@@ -312,8 +319,8 @@ void btl_setup(const std::vector<unit_t*>& party, const std::vector<unit_t*>& en
     st.fallen.clear();
     std::vector<unit_t*> dep_a = st.side_a;
     std::vector<unit_t*> dep_b = st.side_b;
-    bl::call(h.add_companions, dep_a);
-    bl::call(h.add_companions, dep_b);
+    btl_add_companions(dep_a);
+    btl_add_companions(dep_b);
     st.no_field = 0;
     st.sum_refused = 0;
     if (map != nullptr && !btl_deploy(dep_a, dep_b))
@@ -357,7 +364,7 @@ void open_battle()
         start_conds(*u);
         u->recalc();
     }
-    call(h.aura_refresh);
+    btl_auras_refresh();
     st.input_break = 0;
 }
 
@@ -501,7 +508,7 @@ void btl_cleanup()
     st.map = nullptr;
     st.cur_u = nullptr;
     btl_time_stop_u = nullptr;
-    bl::call(h.areas_free);
+    areas_free_all();
     st.summons.clear();
     st.init_order.clear();
     st.units.clear();
@@ -528,13 +535,13 @@ void btl_turn_begin(unit_t& u)
         bl::call(h.show_unit_info, u);
     } else {
         u.conds.round_step();
-        const auto step = [&u](const std::function<void(unit_t&)>& f) {
-            if (u.hp > 0 && f)
+        const auto step = [&u](void (*f)(unit_t&)) {
+            if (u.hp > 0)
                 f(u);
         };
-        step(h.u_eff_tick);
-        step(h.u_turn_item_conds);
-        step(h.turn_eff_316);
+        step(u_eff_tick);
+        step(u_turn_item_conds);
+        step(turn_eff_316);
         if (u.hp > 0 && u.pwrs.has(fid::pwr_fav_wpn_ready) && btl_st().round > 0 &&
             (u.btl.turn_bits & bl::rf_atk_roll) == 0)
             cond_give_self(fid::pcond_fav_wpn_1404, u, bl::dur_2404, 0, 0);
@@ -542,7 +549,7 @@ void btl_turn_begin(unit_t& u)
             u.turn_start();
             u.btl.aoo_made = 0;
             u.btl.facing = -1;
-            bl::call(h.u_act_cd_tick, u);
+            u_act_cd_tick(u);
             bl::call(h.show_unit_info, u);
         }
     }

@@ -6,6 +6,7 @@
 #include "battle/field/btl_area.h"
 #include "battle/field/btl_query.h"
 #include "battle/loop/btl_state.h"
+#include "battle/orders/btl_spec.h"
 #include "battle/field/btl_tgt.h"
 #include "battle/resolve/btl_valid.h"
 #include "battle/field/btl_vis.h"
@@ -313,10 +314,9 @@ bool act_ctx_t::outcome_unit(const atk_info_t& r, unit_t& u, pt_t p)
 
 int32_t act_ctx_t::apply_at(const atk_info_t& r, pt_t p)
 {
-    act_hooks_t& h = act_hooks();
     unit_t* u = act_unit_in_cell(*actor, p);
     if (act->flags2 & 0x1) {
-        const int32_t v = h.spec_cell_value ? h.spec_cell_value(*this, p) : TGT_NONE;
+        const int32_t v = spec_tile_value(order.id, *actor, p, u);
         if (v == TGT_NONE)
             return 0;
         atk_info_t copy = r;
@@ -324,8 +324,8 @@ int32_t act_ctx_t::apply_at(const atk_info_t& r, pt_t p)
         return 1;
     }
     eff_area_t* o = area_at(p);
-    const auto area_value = [&] { return h.spec_area_value ? h.spec_area_value(*this, *o) : TGT_NONE; };
-    const bool web = o != nullptr && valid_hooks().can_clear_web && valid_hooks().can_clear_web(order.id, o->pwr);
+    const auto area_value = [&] { return spec_area_value(*actor, order.id, *this, *o); };
+    const bool web = o != nullptr && can_clear_web(order.id, o->pwr);
     if (web) {
         if (u != nullptr && act_ctx_impl::enemy(*actor, *u)) {
             outcome_unit(r, *u, p);
@@ -337,7 +337,8 @@ int32_t act_ctx_t::apply_at(const atk_info_t& r, pt_t p)
     }
     int32_t n = (u != nullptr && outcome_unit(r, *u, p)) ? 1 : 0;
     for (unit_t* f : fallen_at(p)) {
-        const int32_t v = h.spec_fallen_value ? h.spec_fallen_value(*this, *f) : TGT_NONE;
+        int32_t v = TGT_NONE;
+        spec_fallen_value(order.id, *actor, *f, v);
         if (v == TGT_NONE)
             continue;
         atk_info_t copy = r;
@@ -356,7 +357,7 @@ int32_t act_ctx_t::apply_at(const atk_info_t& r, pt_t p)
         return n;
     if (pt_solid_wall(p) && !actor->conds.has(101))
         return n;
-    const int32_t v = h.spec_empty_value ? h.spec_empty_value(*this, p) : TGT_NONE;
+    const int32_t v = spec_cell_value(order.id, p);
     if (v == TGT_NONE)
         return n;
     atk_info_t copy = r;

@@ -54,54 +54,67 @@ class do_act_t;
 // answer named beside it.
 struct act_hooks_t {
     // Roll modifiers of an attack against a unit (empty: nothing).
+    // filled by battle/ in battle_bind
     std::function<void(act_ctx_t& c, atk_info_t& r, unit_t& u, int32_t& value)> roll_mods;
     // Apply unit: the per-unit handling of a unit outcome (empty: the unit's name logged).
+    // filled by battle/ in battle_bind
     std::function<void(do_act_t& c, atk_info_t& r, const act_outcome_t& o)> apply_unit;
     // Apply other: the handling of cell, fallen, area and empty outcomes (empty: nothing).
+    // filled by battle/ in battle_bind
     std::function<void(do_act_t& c, atk_info_t& r, const act_outcome_t& o)> apply_other;
     // Follow-ups after an action: false when a cleave's own order fails (empty: true).
+    // filled by battle/ in battle_bind
     std::function<bool(do_act_t& c)> follow_ups;
-    // Special cell value of the action at a cell (empty: 1000000000).
-    std::function<int32_t(const act_ctx_t& c, pt_t cell)> spec_cell_value;
-    // Special empty-cell value of the action at a cell (empty: 1000000000).
-    std::function<int32_t(const act_ctx_t& c, pt_t cell)> spec_empty_value;
-    // Special area value of the action against a lasting area (empty: 1000000000).
-    std::function<int32_t(const act_ctx_t& c, const eff_area_t& area)> spec_area_value;
-    // Special fallen value of the action against a fallen unit (empty: 1000000000).
-    std::function<int32_t(const act_ctx_t& c, const unit_t& u)> spec_fallen_value;
     // Area create: a lasting area of the action over the cells (empty: null).
+    // waits for battle
     std::function<eff_area_t*(do_act_t& c, const std::vector<pt_t>& cells)> area_create;
     // Item records: the attack records of an item order (empty: none).
+    // filled by battle/ in battle_bind
     std::function<void(std::vector<atk_info_t>& recs, const unit_t& u, const btl_order_t& o)> item_recs;
     // Ammunition ready: the weapon of a ranged record can shoot (empty: act_ammo_ready).
+    // seam: empty in the game, tests replace it
     std::function<bool(const unit_t& u, const atk_info_t& r)> ammo_ready;
     // Ammunition spend: one piece of ammunition or the thrown weapon spent (empty: act_ammo_spend).
+    // seam: empty in the game, tests replace it
     std::function<void(unit_t& u, const atk_info_t* r)> ammo_spend;
     // Play sound by name (empty: nothing).
+    // waits for battle_ui
     std::function<void(const Str& name)> play_snd;
     // Arcane failure chance of the unit in percent (empty: 0).
+    // waits for units
     std::function<int32_t(const unit_t& u)> arcane_fail;
     // Divine cast: the unit can cast the spell through a divine class (empty: false).
+    // waits for units
     std::function<bool(const unit_t& u, int32_t spl)> divine_cast;
     // Armour not light: the armour slot holds armour of a weight class other than light (empty: false).
+    // waits for units
     std::function<bool(const unit_t& u)> armour_not_light;
     // Statistics: an action counted, with whether it was used up (empty: nothing).
+    // waits for battle
     std::function<void(const unit_t& u, const btl_order_t& o, bool used_up)> stats_act;
     // Statistic markers refreshed after an order (empty: nothing).
+    // waits for battle_ui
     std::function<void()> stat_markers;
     // Simple action: runs an order without targets (empty: refused).
+    // filled by battle/ in battle_bind
     std::function<bool(unit_t& u, const btl_order_t& o)> simple_act;
     // Party materials: the spell materials of an action taken from the party (empty: nothing).
+    // waits for world
     std::function<void(unit_t& u, int32_t id)> spl_mats;
     // Bag use 9110: one use of the party bag's item of template 9110 (empty: nothing).
+    // waits for world
     std::function<void()> bag_use_9110;
     // Check 1086: the new skill check of the condition made from power 1086 (empty: nothing).
+    // waits for battle
     std::function<void(unit_t& u)> check_1086;
     // Scene: announce the action (empty: nothing).
+    // filled by battle_ui/ in btl_orders_bind
     std::function<void(unit_t& u, const btl_order_t& o)> announce_act;
     // Scene: the action is over (empty: nothing).
+    // filled by battle_ui/ in btl_orders_bind
     std::function<void(unit_t& u, const btl_order_t& o)> after_act;
     // Scene: play the order's animation over the cells (empty: nothing).
+    // filled by battle_ui/ in btl_fb_bind
     std::function<void(unit_t& u, const btl_order_t& o, const atk_info_t& r, const std::vector<pt_t>& cells)>
         play_act_ani;
 };

@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "battle/loop/btl_hooks.h"
+#include "battle/loop/btl_loop.h"
+#include "battle/field/field_objects.h"
+#include "battle/orders/act_run.h"
 #include "battle/field/btl_query.h"
 #include "battle/loop/btl_state.h"
 #include "battle/resolve/btl_valid.h"
@@ -19,12 +22,6 @@
 #include "units/progress/u_skls.h"
 #include "units/stats/u_stat_q.h"
 #include "units/record/unit.h"
-
-can_use_hooks_t& can_use_hooks()
-{
-    static can_use_hooks_t h;
-    return h;
-}
 
 namespace btl_can_use_cpp {
 
@@ -119,7 +116,6 @@ bool in_battle_ok(const unit_t& u, const act_t& r, int32_t id)
         const cond_inst_t& c = r.cond0();
         return (c.flags & cif_remove) ? u.conds.has(c.id) : u_can_get_cond(u, c.id);
     }
-    const can_use_hooks_t& h = can_use_hooks();
     switch (id) {
     case fid::pwr_ord_move:
         return (u.btl.turn_flags & 0x1) == 0 && u.conds.can_move();
@@ -130,9 +126,9 @@ bool in_battle_ok(const unit_t& u, const act_t& r, int32_t id)
     case fid::pwr_act_shield_324:
         return tp_of(u.eqpts.itm_at(slot_off)) == tp_shd;
     case fid::pwr_ord_delay:
-        return h.btl_can_delay && h.btl_can_delay(u);
+        return btl_can_delay(u);
     case fid::pwr_ord_end_area:
-        return h.bf_has_switchable_light && h.bf_has_switchable_light(u);
+        return bf_has_switchable_light(u);
     case fid::pwr_act_1587:
         return u.eqpts.has_atk(r.atk, 0x4000);
     case fid::pwr_atk_unarmed_383:
@@ -171,8 +167,7 @@ bool u_can_use_act(const unit_t& u, int32_t id)
     const auto& scene = btl_hooks().scene_current;
     if (!(scene && scene()))
         return true;
-    const can_use_hooks_t& h = can_use_hooks();
-    if (h.u_act_cd_left && h.u_act_cd_left(u, id) > 0)
+    if (u_act_cd_left(u, *r) > 0)
         return false;
     if (!u.pwrs.can_use(id))
         return false;

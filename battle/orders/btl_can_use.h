@@ -4,23 +4,9 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
 class Pwr;
 class unit_t;
-
-// Can-use hooks: battle services that the in-battle checks ask; an empty hook gives the answer
-// named beside it.
-struct can_use_hooks_t {
-    // Unit action cool-down left: rounds before the unit may use the action again (empty: 0).
-    std::function<int32_t(const unit_t& u, int32_t id)> u_act_cd_left;
-    // Battle can delay: the unit may delay its turn (empty: false).
-    std::function<bool(const unit_t& u)> btl_can_delay;
-    // Battlefield has switchable light: the unit has a light it may switch (empty: false).
-    std::function<bool(const unit_t& u)> bf_has_switchable_light;
-};
-// Can-use hooks: the one set.
-can_use_hooks_t& can_use_hooks();
 
 // Unit can use action: whether the unit may use the action id now.
 bool u_can_use_act(const unit_t& u, int32_t id);

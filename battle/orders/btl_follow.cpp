@@ -7,6 +7,7 @@
 #include "base/dice.h"
 #include "base/rnd.h"
 #include "base/text_rec.h"
+#include "battle/orders/btl_itm_use.h"
 #include "battle/orders/act_ctx.h"
 #include "battle/orders/act_run.h"
 #include "battle/orders/btl_aoo.h"
@@ -344,8 +345,8 @@ bool act_follow_ups(do_act_t& c)
     for (unit_t* u : thrown)
         if (u != nullptr)
             u_provoke(*u, &a, 0);
-    if (c.area != nullptr && follow_hooks().area_act)
-        follow_hooks().area_act(*c.area);
+    if (c.area != nullptr)
+        area_act(*c.area, c.area->cells);
     act_return_missiles(c);
     return true;
 }

@@ -345,7 +345,6 @@ int32_t cond_mon_pick(const unit_t& u, int32_t p)
 
 void summ_bind()
 {
-    btl_hooks().add_companions = [](std::vector<unit_t*>& dep) { btl_add_companions(dep); };
     u_calc_hooks().sum_pwr = [](const unit_t& u) { return u.btl.sum.pwr; };
     u_calc2_hooks().sum_flags = [](const unit_t& u) { return static_cast<int32_t>(u.btl.sum.flags); };
     u_pwr_q_hooks_t& pq = u_pwr_q_hooks();

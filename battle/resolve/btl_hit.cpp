@@ -6,6 +6,7 @@
 #include "base/num.h"
 #include "base/rnd.h"
 #include "base/text_rec.h"
+#include "battle/orders/btl_simple.h"
 #include "battle/orders/act_ctx.h"
 #include "battle/orders/btl_can_use.h"
 #include "battle/loop/btl_hooks.h"
@@ -332,14 +333,15 @@ void act_on_hit(do_act_t& c, atk_info_t& r, const roll_res_t& res, unit_t& t)
     if (h.itm_hit)
         h.itm_hit(a, t);
     act_banish(c, t);
-    if (r.weapon.id != 0 && h.wpn_hit)
-        h.wpn_hit(a, t, r.weapon, false);
+    // A weapon's slaying effects come before its damage, its life drain after.
+    if (r.weapon.id != 0)
+        itm_on_hit_slay(r.weapon, a, t);
     if (btl_hit_impl::weapon_atk(*c.act) && !t.has_trait(fid::trait_tr_no_seckill))
         btl_hit_impl::sudden_kills(c, r, res, t);
     if (t.hp > 0)
         act_deal_dmg(c, r, res, t);
-    if (r.weapon.id != 0 && h.wpn_hit)
-        h.wpn_hit(a, t, r.weapon, true);
+    if (r.weapon.id != 0)
+        itm_on_hit_vampire(r.weapon, a, t);
     if (t.hp > 0) {
         act_give_conds(c, r, res, t);
         act_run_extras(c, r, res, t);
@@ -549,10 +551,11 @@ void act_give_conds(do_act_t& c, atk_info_t& r, const roll_res_t& res, unit_t& t
 
 void act_run_extras(do_act_t& c, atk_info_t& r, const roll_res_t& res, unit_t& t)
 {
-    if (btl_hit_impl::partial(res) || !hit_hooks().kb_apply)
+    if (btl_hit_impl::partial(res))
         return;
+    // A hit's extra effects are knock-back records: {effect index, check bonus}.
     for (const atk_pair_t& kb : (res.flags & rr_crit) ? r.crit_pairs : r.pairs)
-        hit_hooks().kb_apply(*c.actor, t, kb);
+        kb_apply(kb_rec_t{kb.a, kb.b}, *c.actor, t);
 }
 
 void act_extra_dmg(do_act_t& c, atk_info_t& r, unit_t& t)

@@ -30,14 +30,13 @@ inline constexpr int32_t pick_halves = 0x40;          // mask bit: the selection
 // hook gives the answer named beside it.
 struct hit_hooks_t {
     // Item hit: the weapon-independent hit hooks of the actor's and target's items (empty: nothing).
+    // waits for items
     std::function<void(unit_t& a, unit_t& t)> itm_hit;
-    // Weapon hit: the weapon's before-hit (after false) or after-hit effects (empty: nothing).
-    std::function<void(unit_t& a, unit_t& t, const itm2_t& w, bool after)> wpn_hit;
-    // Knock-back apply: one extra effect of the record resolved for actor and target (empty: nothing).
-    std::function<void(unit_t& a, unit_t& t, const atk_pair_t& kb)> kb_apply;
     // Condition 563: the special rule of action 563 for one applied condition (empty: nothing).
+    // waits for battle
     std::function<void(do_act_t& c, unit_t& t, const cond_app_t& app)> cond_563;
     // Rend allowed: the actor's attack list allows power 72's rend (empty: true).
+    // waits for units
     std::function<bool(const unit_t& a)> rend_ok;
 };
 // Hit hooks: the one set.

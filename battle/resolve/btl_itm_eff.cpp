@@ -134,8 +134,3 @@ void u_turn_item_conds(unit_t& u)
         }
     }
 }
-
-void btl_itm_eff_bind()
-{
-    btl_hooks().u_turn_item_conds = [](unit_t& u) { u_turn_item_conds(u); };
-}

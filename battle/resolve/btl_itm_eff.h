@@ -20,6 +20,3 @@ void u_disrupt_on_hit(unit_t& attacker, unit_t& target, const act_t& action);
 // within 6 squares once per battle (its fired list: btl_ids for effects with flag 0x1000,
 // btl_ids2 for the others).
 void u_turn_item_conds(unit_t& u);
-
-// Item effects in battle bind: the round loop's turn-start hook.
-void btl_itm_eff_bind();

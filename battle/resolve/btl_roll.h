@@ -47,8 +47,10 @@ struct pre_roll_t {
 struct btl_roll_hooks_t {
     // Power 1211 part: the part of the target's defence that the attack record's power 1211
     // ignores (empty: 0).
+    // waits for battle
     std::function<int32_t(const atk_info_t& rec, const unit_t& tgt)> pre_1211_part;
     // Base-10 modifier: the actor's base-10 modifier of an "atk" 5 action (empty: 0).
+    // waits for battle
     std::function<int32_t(const unit_t& u, const act_t& act)> base10_mod;
 };
 // Roll hooks: the one set.

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "battle/field/btl_area.h"
+#include "battle/loop/btl_loop.h"
+#include "battle/orders/btl_aoo.h"
 #include "battle/orders/btl_can_use.h"
 #include "battle/loop/btl_state.h"
 #include "battle/field/btl_tgt.h"
@@ -418,9 +421,9 @@ int32_t act327_def_value(const unit_t& u)
     const int32_t d = pwr_by_id(fid::pwr_act_turn_ud).as_act() ? pwr_by_id(fid::pwr_act_turn_ud).as_act()->def : 0;
     const auto& bns = valid_hooks().u_def_bns;
     int32_t v = u.def(d) + (bns ? bns(u, d) : 0);
-    const auto& area = valid_hooks().area_at_has;
-    if (area && area(u.pos, fid::pwr_area_no_raise)) v -= 3;
-    if (area && area(u.pos, fid::pwr_area_raise_2)) v += 3;
+    const eff_area_t* area = area_at(u.pos);
+    if (area != nullptr && area->pwr == fid::pwr_area_no_raise) v -= 3;
+    if (area != nullptr && area->pwr == fid::pwr_area_raise_2) v += 3;
     return v;
 }
 
@@ -429,7 +432,7 @@ int32_t act_precheck(unit_t& a, const btl_order_t& o)
     if (o.flags & 0x1u)
         return 0;
     const valid_hooks_t& h = valid_hooks();
-    if (h.u_conc_eff1560 && h.u_conc_eff1560(a, o) == -1)
+    if (u_conc_eff1560(a, o.id) == -1)
         return 2;
     const std::vector<unit_t*> aoo = h.act_aoo_list ? h.act_aoo_list(a, o) : std::vector<unit_t*>{};
     if (aoo.empty())
@@ -438,7 +441,7 @@ int32_t act_precheck(unit_t& a, const btl_order_t& o)
         return 0;
     else if (cd == -1)
         return 2;
-    if (!(h.u_ai_controlled && h.u_ai_controlled(a)) && h.confirm_ao && !h.confirm_ao(a, aoo))
+    if (!u_ai_controlled(a) && h.confirm_ao && !h.confirm_ao(a, aoo))
         return 1;
     const act_t* r = pwr_by_id(o.id).as_act();
     const int32_t mode = o.id == fid::pwr_ord_move ? 32 : (r && act_is_spell(*r)) ? 16 : 0;
@@ -447,8 +450,7 @@ int32_t act_precheck(unit_t& a, const btl_order_t& o)
     if (h.aoo_resolve)
         h.aoo_resolve(a, aoo, mode);
     const int64_t lost = hp_before - btl_valid_cpp::hp_all(a);
-    if (const int32_t c = h.u_conc_dmg ? h.u_conc_dmg(a, o, static_cast<int32_t>(std::clamp<int64_t>(lost, 0, INT32_MAX))) : 0;
-        c == 1)
+    if (const int32_t c = u_conc_dmg(a, o.id, static_cast<int32_t>(std::clamp<int64_t>(lost, 0, INT32_MAX))); c == 1)
         return 0;
     else if (c == -1)
         return 2;

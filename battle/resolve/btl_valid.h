@@ -27,46 +27,48 @@ extern Str tgt_refusal;
 // the answer named beside it.
 struct valid_hooks_t {
     // Unit maneuver defence bonus against a maneuver id (empty: 0).
+    // filled by battle/ in battle_bind
     std::function<int32_t(const unit_t& u, int32_t mnv)> u_mnv_def_bns;
     // Unit prone resist: the bonus against a prone application (empty: 0).
+    // filled by battle/ in battle_bind
     std::function<int32_t(const unit_t& u, const cond_app_t& app)> u_prone_resist;
     // Special value knows: the special-power value rule has a value for the id (empty: false).
+    // filled by battle/ in battle_bind
     std::function<bool(int32_t id)> spec_knows;
     // Special value of an order against a target (empty: 1000000000).
+    // filled by battle/ in battle_bind
     std::function<int32_t(const btl_order_t& o, const unit_t& a, const unit_t& t)> spec_value;
-    // Can clear web: a melee power clears a lasting area (of that power) as a web (empty: false).
-    std::function<bool(int32_t pwr, int32_t area)> can_clear_web;
     // Bag has power item: the unit's bag holds a potion (empty: false).
+    // filled by battle/ in battle_bind
     std::function<bool(const unit_t& u)> bag_has_power_itm;
     // Spell materials used for a spell id (empty: nothing).
+    // waits for world
     std::function<void(unit_t& u, int32_t id)> spl_mats_use;
     // Light miss chance: the concealment the light gives at a cell for a viewer (empty: 0).
+    // filled by battle/ in battle_bind
     std::function<int32_t(const unit_t& viewer, pt_t cell)> light_miss;
     // Unit concealment: the unit's own concealment value (empty: 0).
+    // waits for units
     std::function<int32_t(const unit_t& u)> u_conceal;
     // Defence bonus of a kind (0 ranged attacks, else a defence index) of the unit (empty: 0).
+    // waits for units
     std::function<int32_t(const unit_t& u, int32_t kind)> u_def_bns;
     // Unit has sense: the unit's senses list holds the sense (empty: false).
+    // waits for units
     std::function<bool(const unit_t& u, int32_t sense)> u_has_sense;
-    // Unit concentration for effect 1560 while carrying out the order: -1 used up, else go ahead
-    // (empty: 0).
-    std::function<int32_t(unit_t& u, const btl_order_t& o)> u_conc_eff1560;
     // Action attacks of opportunity: the units that the order provokes (empty: none).
+    // filled by battle/ in battle_bind
     std::function<std::vector<unit_t*>(unit_t& u, const btl_order_t& o)> act_aoo_list;
     // Unit cast defensively among the threats: 1 go ahead unprovoked, -1 used up, 0 no answer
     // (empty: 0).
+    // filled by battle/ in battle_bind
     std::function<int32_t(unit_t& u, const btl_order_t& o, const std::vector<unit_t*>& aoo)> u_cast_def;
-    // Unit AI controlled: the battle AI plays the unit (empty: false).
-    std::function<bool(const unit_t& u)> u_ai_controlled;
     // Confirm attacks of opportunity: the player accepts them (empty: confirmed).
+    // waits for battle_ui
     std::function<bool(const unit_t& u, const std::vector<unit_t*>& aoo)> confirm_ao;
     // Attacks of opportunity resolve with a mode (empty: nothing).
+    // filled by battle/ in battle_bind
     std::function<void(unit_t& u, const std::vector<unit_t*>& aoo, int32_t mode)> aoo_resolve;
-    // Unit concentration for damage taken during the order: 1 go ahead, -1 used up, 0 no answer
-    // (empty: 0).
-    std::function<int32_t(unit_t& u, const btl_order_t& o, int32_t dmg)> u_conc_dmg;
-    // Area at has: a lasting area of the power lies on the cell (empty: false).
-    std::function<bool(pt_t cell, int32_t pwr)> area_at_has;
 };
 // Validity hooks: the one set.
 valid_hooks_t& valid_hooks();

@@ -6,6 +6,7 @@
 #include "base/dice.h"
 #include "base/num.h"
 #include "base/text_rec.h"
+#include "battle/orders/btl_spec.h"
 #include "battle/orders/act_ctx.h"
 #include "battle/field/btl_area.h"
 #include "battle/orders/btl_can_use.h"
@@ -369,8 +370,9 @@ void act_apply_unit(do_act_t& c, atk_info_t& r, const act_outcome_t& o)
     unit_t& a = *c.actor;
     const act_t& act = *c.act;
     const int32_t id = c.order.id;
-    if ((id == fid::pwr_song_captivate || id == fid::pwr_song_endurance) && res_hooks().bound
-        && !res_hooks().bound(a, t))
+    // Songs 1083 and 1084 work only on the units they hold.
+    if ((id == fid::pwr_song_captivate || id == fid::pwr_song_endurance)
+        && std::find(a.btl.bound.begin(), a.btl.bound.end(), &t) == a.btl.bound.end())
         return;
     btl_res_impl::indent(c);
     log_buf() += btl_u_name(t);
@@ -430,8 +432,8 @@ void act_apply_other(do_act_t& c, atk_info_t& r, const act_outcome_t& o)
         log_buf() += u": ";
     }
     const roll_res_t res = act_roll(c, c.act->def, r.atk, o.value, r.threat, 0);
-    if ((res.flags & rr_hit) && res_hooks().special_other)
-        res_hooks().special_other(c, r, o, res);
+    if (res.flags & rr_hit)
+        act_special_outcome(c, res.flags, *c.actor, o);
 }
 
 void u_simple_atk(unit_t& a, unit_t& t, const dmg_term_t& d, int32_t k, int32_t def, int32_t f)

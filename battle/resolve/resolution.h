@@ -26,29 +26,35 @@ inline constexpr int32_t rf_opposed = 0x20; // an opposed check
 // hook gives the answer named beside it.
 struct res_hooks_t {
     // Special outcome: the action's own rule on a hit unit, maneuvers included (empty: nothing).
+    // filled by battle/ in battle_bind
     std::function<void(do_act_t& c, atk_info_t& r, unit_t& t, const roll_res_t& res)> special_outcome;
     // After hit: the action's own rule after its damage and conditions (empty: nothing).
+    // waits for battle
     std::function<void(do_act_t& c, atk_info_t& r, unit_t& t, const roll_res_t& res)> after_hit;
-    // Special other: the action's own rule on a cell, fallen unit, area or empty cell (empty: nothing).
-    std::function<void(do_act_t& c, atk_info_t& r, const act_outcome_t& o, const roll_res_t& res)> special_other;
     // Maneuver greater: the actor has the greater feat of the order's maneuver (empty: false).
+    // filled by battle/ in battle_bind
     std::function<bool(const unit_t& a, int32_t act)> mnv_greater;
     // Struck: the battle's condition bookkeeping after a unit was struck (empty: nothing).
+    // waits for battle
     std::function<void(unit_t& t)> struck;
     // Melee responses: the target's other responses to a melee hit by a (empty: nothing).
+    // waits for units
     std::function<void(unit_t& t, unit_t& a)> melee_resp;
     // Statistics attack: one attack recorded with its result (empty: nothing).
+    // waits for battle_ui
     std::function<void(unit_t& a, unit_t& t, const btl_order_t& o, const roll_res_t& res)> stats_atk;
     // Announces hit: the action names itself over each unit it hits (empty: false).
+    // waits for battle
     std::function<bool(int32_t act)> announces_hit;
     // Damage shields: the two packed dice codes of the unit's shields (empty: the "v" of powers
     // 3710 and 3711 when the unit has them).
+    // seam: empty in the game, tests replace it
     std::function<std::pair<int32_t, int32_t>(const unit_t& t)> dmg_shields;
     // Spell penetration: the actor's bonus beside its caster level (empty: 0).
+    // waits for units
     std::function<int32_t(const unit_t& a)> spl_pen;
-    // Bound: t is among the units a's song holds, for actions 1083 and 1084 (empty: true).
-    std::function<bool(const unit_t& a, const unit_t& t)> bound;
     // Power 1307 requirement: the unit meets the power's own requirement (empty: true).
+    // waits for units
     std::function<bool(const unit_t& t)> req_1307;
 };
 // Resolution hooks: the one set.

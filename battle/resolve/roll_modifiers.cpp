@@ -26,6 +26,7 @@
 #include "units/progress/u_cls.h"
 #include "units/combat/u_conds.h"
 #include "units/powers/u_pwr_q.h"
+#include "units/stats/u_itm_eff.h"
 #include "units/stats/u_stat_q.h"
 #include "units/record/unit.h"
 
@@ -486,6 +487,18 @@ int32_t fav_enm_lvs()
     return std::max(1, lua_global_int("_hr_fav_enm_lvs", 5));
 }
 
+// Weapon alignment text: the record's weapon against the target's alignment adds its terms to the
+// record; the line text, empty when it adds nothing.
+Str wpn_aln_text(atk_info_t& r, const unit_t& t)
+{
+    Str text;
+    if (t.aln != 0)
+        itm_dmg_terms(r.weapon, r.dmgs, text, t.aln);
+    if (!text.empty())
+        text.erase(text.len() - 1, 1);
+    return text;
+}
+
 }  // namespace btl_rmod
 
 const text2_t& cir_by_idx(int32_t i)
@@ -712,13 +725,11 @@ void act_align_dmg(act_ctx_t& c, atk_info_t& r, const unit_t& t, int32_t& s, int
         b::add_dice(r, b::scaled(p.v, enh), b::first_types(r), p.n, dt);
         return;
     }
-    if (const auto& w = rmod_hooks().wpn_aln_dmg) {
-        const Str text = w(r, t);
-        if (!text.empty()) {
-            r.txt += text;
-            dt += str_fmt(u"%s\n", text);
-            return;
-        }
+    // The weapon's damage against the target's alignment (the sheet already shows the others).
+    if (Str text = btl_rmod::wpn_aln_text(r, t); !text.empty()) {
+        r.txt += text;
+        dt += str_fmt(u"%s\n", text);
+        return;
     }
     int32_t pwr = 0;
     if (b::aln_shares(t, 11) && a.pwrs.has(fid::pwr_align_dmg_11))

@@ -18,10 +18,8 @@ struct btl_order_t;
 // Roll modifier hooks: services of the unit and item rules; an empty one gives the answer beside it.
 struct rmod_hooks_t {
     // Favoured-enemy bonus of the unit against the target (empty: 0).
+    // filled by battle/ in battle_bind
     std::function<int32_t(const unit_t& u, const unit_t& t)> fav_enm_bns;
-    // Weapon alignment damage: the record's weapon against the target's alignment; adds its terms to
-    // the record and returns the line text, empty when it adds nothing (empty: nothing).
-    std::function<Str(atk_info_t& r, const unit_t& t)> wpn_aln_dmg;
 };
 // Roll modifier hooks: the one set.
 rmod_hooks_t& rmod_hooks();

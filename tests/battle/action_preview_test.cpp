@@ -319,7 +319,6 @@ TEST_F(BtlPrevTest, SummonScoreOutranksAndStaysInRange)
     act_t& summon = mk(970, u"Call Wolves", 0, 0, 8);
     summon.func = 82, summon.aoe = 1, summon.flags = 0x10000;
     mk(125, u"Call One", 0, 0, 8).func = 82;
-    act_hooks().spec_empty_value = [](const act_ctx_t&, pt_t) { return 0; };
     struct row_t {
         const char* what;
         std::vector<std::string> rows;

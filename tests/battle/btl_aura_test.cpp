@@ -518,10 +518,8 @@ TEST_F(AuraTest, SimpleEndsLogAndEndTheCondition)
     EXPECT_EQ(all_log().rfind(u8(btl_u_name(u)) + " dismisses " + u8(cond_by_id(22).n) + ": ", 0), 0u);
 }
 
-TEST_F(AuraTest, TheRoundLoopAndTheCalculatorReachTheEffects)
+TEST_F(AuraTest, TheCalculatorReachesTheEffects)
 {
-    ASSERT_TRUE(btl_hooks().u_eff_tick);
-    ASSERT_TRUE(btl_hooks().aura_refresh);
     unit_t& u = add(0, {0, 0});
     unit_t& s = add(0, {1, 0});
     give(s, 1085);

@@ -107,7 +107,10 @@ TEST_F(BtlCanUseTest, NothingWithoutHitPointsOrARecord)
 
 TEST_F(BtlCanUseTest, BattleLimitsHoldOnlyInBattle)
 {
-    can_use_hooks().u_act_cd_left = [](const unit_t&, int32_t id) { return id == 900 ? 2 : 0; };
+    // 900 cools down three rounds and was used one round ago: two rounds left.
+    act(900).cd = 3;
+    u().btl.cd_act_since = 1;
+    u().btl.cd_act_left = 2;
     act(424).cost = 4;
     u().btl.act_lv = 2;
     u().conds.flags = cf_no_act;

@@ -436,18 +436,34 @@ TEST_F(Spec, PreviewValues)
     EXPECT_EQ(spec_cell_value(p_plain, c), none);
 }
 
+// A context that counts the fallen units its target walk offers.
+class fallen_count_ctx_t : public act_ctx_t {
+public:
+    using act_ctx_t::act_ctx_t;
+    bool run() override { return false; }
+    void on_outcome(atk_info_t&, const act_outcome_t& o) override { fallen += o.kind == ok_fallen ? 1 : 0; }
+
+    int32_t fallen = 0;  // fallen outcomes offered
+};
+
 // A fallen unit lying in an area of power 477 is not offered to power 150.
 TEST_F(Spec, RaisingIsNotOfferedInsideTheNoRaisingArea)
 {
     unit_t& a = add("Ana", 0, {1, 1});
     unit_t& f = add("Bo", 1, {5, 2}, 0);
+    btl_st().fallen.push_back(&f);
+    const auto offered = [&] {
+        fallen_count_ctx_t c(a, btl_order_t{fid::pwr_act_animate_dead, 0, 5, 2, 0});
+        c.apply_at(atk_info_t{}, f.pos);
+        return c.fallen;
+    };
     int32_t v = 0;
     EXPECT_TRUE(spec_fallen_value(fid::pwr_act_animate_dead, a, f, v));
+    EXPECT_EQ(offered(), 1);
     ASSERT_NE(area_create(&a, fid::pwr_area_no_raise, {{5, 2}, {6, 2}}), nullptr);
     EXPECT_FALSE(spec_fallen_value(fid::pwr_act_animate_dead, a, f, v));
     EXPECT_EQ(v, 1000000000);
-    do_act_t c(a, btl_order_t{fid::pwr_act_animate_dead, 0, 5, 2, 0});
-    EXPECT_EQ(act_hooks().spec_fallen_value(c, f), 1000000000);
+    EXPECT_EQ(offered(), 0) << "the order's target walk passes the fallen unit by";
 }
 
 // Verbs: by power and outcome kind, as the localised text.
