@@ -22,10 +22,6 @@ struct u_gen_hooks_t {
     std::function<void(unit_t& u, int32_t cls, int32_t cls_lv, int32_t bld, int32_t flags, int32_t mon)> lv_choose;
     // Unit gain level: one more level (empty: "lv" + 1 and one more level of the class noted).
     std::function<void(unit_t& u, int32_t flags)> gain_lv;
-    // Unit default equipment of a built character (empty: the build's eqpts filled in).
-    std::function<void(unit_t& u)> default_eqpts;
-    // Unit random gear for the unit's level (empty: none).
-    std::function<void(unit_t& u)> rand_gear;
     // Unit automatic spell preparation (empty: none).
     std::function<void(unit_t& u)> auto_prep_spls;
     // Unit automatic free spells (empty: none).

@@ -30,8 +30,6 @@ struct rec_hooks_t {
     // Random character maker: a character of a level, with a no-build percentage and flags
     // (flag 1 keeps the experience) (empty: none, the slot stays unmade).
     std::function<std::unique_ptr<unit_t>(int32_t lv, int32_t no_bld_pct, int32_t flags)> make_rand_pc;
-    std::function<int32_t()> wild_pc_cust_pct;   // adventure setting (empty: 0)
-    std::function<int32_t()> wild_pc_keep_xp;    // adventure setting (empty: 0)
     std::function<int32_t()> hire_pct;           // town service price percentage (empty: 100)
     std::function<int32_t()> revive_pct;         // town service price percentage (empty: 50)
     std::function<bool()> busy;                  // an action is under way (empty: false)

@@ -34,8 +34,6 @@ struct u_pwr_q_hooks_t {
     // Select characters dialog: the player picks at most max of the units; false on cancel
     // (empty: the first max are taken).
     std::function<bool(const std::vector<unit_t*>& units, int32_t max, std::vector<unit_t*>& out)> sel_pcs_dlg_run;
-    // Unit hit-point text of the sheets (empty: "hp/max").
-    std::function<Str(const unit_t& u)> u_hp_text;
     // Spell text of the sheets for a list line (empty: the power name mark-up).
     std::function<Str(const unit_t& u, int32_t id)> spl_text;
     // Summon choice (handlers 82, 83) and other choice (handler 84) of the battle rules: 0 means

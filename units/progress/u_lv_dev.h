@@ -22,10 +22,6 @@ struct u_lv_dev_hooks_t {
     // Track box: the player picks a value in lo..hi starting at value; false on cancel (empty: the
     // start value is taken).
     std::function<bool(int32_t& value, int32_t lo, int32_t hi, const Str& caption)> trk_box;
-    // Unit build level choices: favoured enemies and companion from the build (empty: none).
-    std::function<void(unit_t& u, int32_t cls, int32_t cls_lv, int32_t bld)> bld_lv_choices;
-    // Apply level-up choices of a class level in the dialog (empty: none).
-    std::function<void(unit_t& u, int32_t cls, int32_t cls_lv)> lv_up_choices;
     // Spell learn counts: per spell level, the spells class cls learns at cls_lv (empty: the rise of
     // the class's known-spells row, capped by the class's spells of that level the unit lacks).
     std::function<std::vector<int32_t>(const unit_t& u, int32_t cls, int32_t cls_lv)> spl_learn_counts;

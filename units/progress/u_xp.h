@@ -26,7 +26,6 @@ struct xp_hooks_t {
     std::function<int32_t()> pc_lv_up_spd;    // experience speed 1..7 (empty: 4, normal)
     std::function<std::vector<unit_t*>()> pty_members;  // the player party (empty: none)
     std::function<void(unit_t& u)> lv_up_notice;  // level-up notice (empty: u_lvup_notice)
-    std::function<Str(const unit_t& u)> mk_u_link;   // the unit's small link (empty: its name)
     std::function<int32_t()> guild_rank;      // guild rank of a generated-world game (empty: -1, none)
     std::function<int32_t()> guild_pct;       // guild progress percent (empty: 0)
     std::function<Str()> guild_text;          // guild progress text (empty: none)

@@ -77,8 +77,6 @@ struct u_calc_hooks_t {
     std::function<void(unit_t& u)> calc_senses;
     // Unit update attacks left: the battle rules' attack allowances (empty: nothing).
     std::function<void(unit_t& u)> upd_atk_left;
-    // Monster level ability increases of a form from one hit-dice level to another (empty: none).
-    std::function<std::array<int32_t, 6>(const mon_t& m, int32_t from, int32_t to)> mon_lv_abi_ups;
     // Summon power: the power that summoned the unit, from its battle record (empty: 0).
     std::function<int32_t(const unit_t& u)> sum_pwr;
     // Battle no result: a battle is running (empty: false).

@@ -56,14 +56,10 @@ struct u_stat_q_hooks_t {
     std::function<int32_t(int32_t side, Str& preset)> diff_def_mod;
     // House-rule side defence modifier for a side (empty: 0).
     std::function<int32_t(int32_t side)> hr_side_def_mod;
-    // Party bag holds an item template (empty: false).
-    std::function<bool(int32_t tmpl)> bag_has;
     // Unit can use action: the battle rules' action test (empty: true).
     std::function<bool(const unit_t& u, int32_t id)> u_can_use_act;
     // Unit power count value of a power (empty: the power queries).
     std::function<int32_t(const unit_t& u, int32_t id)> u_pwr_cnt_val;
-    // Equipment speed bonus of the unit's items (empty: 0).
-    std::function<int32_t(const unit_t& u)> eq_spd_bns;
     // Stored item attack text and bonus of the unit (empty: none).
     std::function<const Str*(const unit_t& u, int32_t& bns)> itm_atk;
 };
