@@ -15,12 +15,19 @@ struct game_cmd_t;
 
 // Application hooks: replacements for the standard hooks (tests and special runs).
 struct app_hooks_t {
+    // seam: its empty default is what the game runs; tests set it
     std::function<void()> render;                      // five times per drawn frame (ui_render_phase 0..4)
+    // filled by units/ in units_bind
     std::function<int(const game_cmd_t&)> cmd;         // each game command record, before the scene
+    // seam: its empty default is what the game runs; tests set it
     std::function<void(const ui_msg_t&, wnd_t*)> msg;  // messages of the dispatch and the windows
+    // seam: its empty default is what the game runs; tests set it
     std::function<void(scene_t*, scene_t*)> scene;     // after every scene switch (old, new)
+    // seam: its empty default is what the game runs; tests set it
     std::function<void()> layout;                      // every frame after the window update
+    // seam: its empty default is what the game runs; tests set it
     std::function<void()> clock;                       // a month of game time has passed
+    // seam: its empty default is what the game runs; tests set it
     std::function<void()> tick;                        // every 0.1 s outside modal runs and drags
 };
 
@@ -30,35 +37,59 @@ app_hooks_t& app_hooks();
 // Application services: the game's services that the standard hooks call.
 struct app_services_t {
     // Render hook.
+    // filled by menus/ in arn_trace_bind
     std::function<void()> draw_pty_progress;     // party progress; draws only in phase 3
+    // waits for world
     std::function<void(int)> draw_qst_markers;   // quest markers (0 the world map)
+    // filled by units/ in units_bind
     std::function<void()> draw_top_bars;         // the unit bars on top of the map scenes
     // Command hook.
+    // waits for world
     std::function<void(const game_cmd_t&)> aqst_on_game_cmd;   // generated-world quest checks
+    // waits for world
     std::function<void(const game_cmd_t&)> guild_on_game_cmd;  // the guild's counters
+    // waits for world
     std::function<void(const game_cmd_t&)> fqst_on_game_cmd;   // fixed-world quest handler
     // Message hook.
+    // waits for world
     std::function<void(const ui_msg_t&, wnd_t*)> adv_panel_on_msg;  // adventure panel links
+    // waits for world
     std::function<void(const ui_msg_t&)> hide_popup_on_input;       // closes the info popup on input
     // Scene hook.
+    // waits for battle_ui
     std::function<void()> btl_info_overlay;        // the battle information overlay
+    // waits for world
     std::function<void()> set_rebuild_flags;       // flags every adventure panel for a rebuild
+    // waits for world
     std::function<void()> mini_map_refresh;        // mini-map
+    // waits for world
     std::function<void()> loc_overview_refresh;    // local-map overview
+    // waits for world
     std::function<void()> trk_qsts_refresh;        // tracked-quests overlay
+    // filled by battle/ in battle_bind
     std::function<void()> vis_light_refresh;       // light and vision display
     // Layout hook.
+    // waits for world
     std::function<void()> bk_npcs_bar_refresh;     // reserve-follower bar
+    // waits for world
     std::function<void()> bus_bar_refresh;         // business bar
+    // waits for world
     std::function<void()> qst_bar_refresh;         // quest bar
+    // waits for world
     std::function<void()> adv_time_step;           // travel and the game clock
     // Clock hook.
+    // waits for world
     std::function<void()> guild_month;             // the guild's monthly step
+    // waits for world
     std::function<void()> aqst_month;              // the generated world's monthly quest step
     // Tick hook.
+    // waits for world
     std::function<void()> aqst_tick;               // generated-world quest checks
+    // waits for world
     std::function<void()> fqst_tick;               // fixed-world quest checks and arrivals
+    // waits for world
     std::function<void()> tgr_tick;                // timed triggers
+    // waits for world
     std::function<void()> tut_tick;                // tutorial check
 };
 

@@ -124,12 +124,18 @@ mtxt_frame_t mtxt_frame_now();
 
 // Mark-up hooks: services of higher layers, installed at start-up; unset ones do nothing.
 struct mtxt_hooks_t {
+    // filled by gui/ in gui_bind
     std::function<bool(const Str&)> open_link;       // the link opener (never the shell directly)
+    // filled by src/ in bind_toolkit
     std::function<void(const Str&)> show_help;       // opens the help browser on a key
+    // waits for sheets
     std::function<bool(const Str&)> link_id_live;    // unset: not empty, not "race_0" or "cls_0"
     // Talk answer check: (frame message, hot spot copy, mouse over it) -> acted.
+    // waits for story
     std::function<bool(const ui_msg_t&, const mtxt_hot_t&, bool)> tlk_answer_hit;
+    // filled by gui/ in gui_bind
     std::function<bool()> progress_stepping;         // a progress notice steps frames
+    // filled by gui/ in gui_bind
     std::function<bool()> scroll_drag_active;        // a scroll bar thumb is held
 };
 // Mark-up hooks: the installed set.

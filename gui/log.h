@@ -60,6 +60,7 @@ void log_append_plain(const Str& text, wnd_t* view, wnd_t* panel);
 void log_append_step(const Str& text, wnd_t* view, wnd_t* panel);
 // Log step frame hook: the frame the stepping append runs (step_frame; tests count it).
 using log_step_fn = bool (*)();
+// seam: its default runs the step frame; tests count it
 log_step_fn& log_step_hook();
 
 // Log bind adventure: view, panel, plain append, store (null: adv_log).
@@ -148,6 +149,7 @@ void log_copy(const wnd_t* view);
 // Log ask alpha: asks for a new "log_ln_bg_a" percentage (true when confirmed); the track box
 // fills it at start-up, until then nothing is asked.
 using log_ask_alpha_fn = bool (*)(int32_t& pct);
+// filled by gui/ in gui_bind; a seam: a modal box, tests answer it
 log_ask_alpha_fn& log_ask_alpha();
 
 // Log dialog show: the log dialog on a store (null: adv_log) run modally; its result.
@@ -182,4 +184,5 @@ log_dlg_t* log_dlg_prepare(Str* store);
 // Log confirm clear: asks before the log dialog clears a store (flags of the confirmation box);
 // the confirmation box fills it at start-up, until then the answer is yes.
 using log_confirm_fn = bool (*)(uint32_t flags);
+// filled by gui/ in gui_bind; a seam: a modal box, tests answer it
 log_confirm_fn& log_confirm_clear();

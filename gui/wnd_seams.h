@@ -46,6 +46,7 @@ Str tip_text_resolve(const Str& text);
 // Tooltip text resolve set: installs the resolver (null: the text as it is).
 void tip_text_resolve_set(Str (*fn)(const Str&));
 // Help box hook: where the help stand-ins hand their texts (kind 0 the help box, 1 the text box).
+// waits for help
 std::function<void(int kind, const Str& text, bool small)>& help_box_hook();
 
 // Help open: opens the help browser on a topic.

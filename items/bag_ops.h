@@ -28,17 +28,23 @@ inline constexpr int32_t smm_no_ammo = 0x10000;
 // Inventory hooks: services of later subsystems; an empty hook gives the answer beside it.
 struct inv_hooks_t {
     // Guild experience add: n more guild experience (empty: nothing).
+    // waits for business
     std::function<void(int32_t n)> guild_xp_add;
     // Followers capacity add: the carrying capacity hired carriers add (empty: unchanged).
+    // waits for world
     std::function<void(int32_t& cap)> followers_cap_add;
     // Generated-world capacity bonus: the percentage raise of the capacity (empty: unchanged).
+    // waits for world
     std::function<void(int32_t& cap)> adv2_cap_bonus;
     // Crafting can raise enhancement: whether an item's enhancement can still be raised (empty:
     // the enhancement is below the item's cap).
+    // waits for business
     std::function<bool(const itm2_t& item, int32_t flag)> cft_can_raise_enh;
     // Item paid price: what one unit cost (empty: the price field above 0, else the template's cost).
+    // waits for world
     std::function<double(const itm2_t& item)> itm_paid_price;
     // Scene notice: the floating notice of a text key (empty: the user notice of its name).
+    // waits for scenes
     std::function<void(const Str& key)> scene_notice;
 };
 // Inventory hooks: the one set.

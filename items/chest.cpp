@@ -11,6 +11,7 @@
 #include "items/imat.h"
 #include "items/itm.h"
 #include "items/itm2.h"
+#include "items/loot.h"
 #include "rules/cid.h"
 
 namespace chest {
@@ -231,7 +232,7 @@ bool open_bag_item(itm2_t& it, const std::function<void(std::vector<itm2_t>&)>& 
         chest_unlock(it);
     }
     std::vector<itm2_t> got;
-    if (const auto& open = chest_hooks().chest_open) got = open(it);
+    chest_open(got, it);
     if (take) take(got);
     chest_empty(it);
     return true;

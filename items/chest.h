@@ -88,9 +88,8 @@ Str bag_state_word(const itm2_t& it);
 
 // Chest hooks: services of later subsystems; an empty hook is neutral.
 struct chest_hooks_t {
-    // Chest open: the contents of a chest (empty while the contents rules are missing).
-    std::function<std::vector<itm2_t>(const itm2_t& chest)> chest_open;
     // Unlock attempt: the party tries the lock; empty refuses.
+    // waits for world
     std::function<bool(itm2_t& chest)> unlock_try;
 };
 // Chest hooks.

@@ -181,11 +181,17 @@ const itm_derived_t& itm_derived();
 
 // Hooks of the item start-up filled by later subsystems; an empty hook does nothing.
 struct itm_hooks_t {
+    // filled by items/ in imat_bind_hooks
     std::function<void()> load_itm_mats;     // materials ("itm_mats")
+    // filled by items/ in items_bind
     std::function<void()> load_ie_keys;      // item-effect key map
+    // filled by items/ in imat_bind_hooks
     std::function<void()> load_unique_itms;  // unique items ("unique_itms")
+    // filled by items/ in loot_bind
     std::function<void()> load_lady_loot;    // "lady_loot" pairs
+    // filled by items/ in items_bind
     std::function<void()> load_chests;       // "bag_cids" and "chest_vars"
+    // filled by items/ in loot_bind
     std::function<void()> load_cust_bags;    // "cust_bags"
 };
 // Item hooks.

@@ -338,9 +338,4 @@ void loot_bind()
 {
     itm_hooks().load_lady_loot = load_lady_loot;
     itm_hooks().load_cust_bags = load_cust_bags;
-    chest_hooks().chest_open = [](const itm2_t& chest) {
-        std::vector<itm2_t> v;
-        chest_open(v, chest);
-        return v;
-    };
 }

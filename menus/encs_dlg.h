@@ -18,43 +18,62 @@ class unit_t;
 // said beside it.
 struct arn_dlg_hooks_t {
     // Upgrades dialog (empty: a short note).
+    // waits for arena
     std::function<void()> upgrades;
     // Arena settings: map (1), minion count (2), encounter level (3), enemy party size (4); true
     // when a change was confirmed (empty: a short note, nothing changed).
+    // waits for arena
     std::function<bool(int32_t id)> settings;
     // Battle statistics of all battles (empty: a short note).
+    // waits for battle_ui
     std::function<void()> stats;
     // Shop dialog (empty: a short note).
+    // waits for business
     std::function<void()> shop;
     // Storage box dialog (empty: a short note).
+    // waits for sheets
     std::function<void()> storage;
     // Skills dialog (empty: a short note).
+    // waits for sheets
     std::function<void()> skills;
     // Spell preparation dialog (empty: a short note).
+    // waits for spell_prep
     std::function<void()> spells;
     // Reserve characters dialog; true when it changed the party (empty: a short note, false).
+    // waits for sheets
     std::function<bool()> reserve;
     // Formation dialog (empty: a short note).
+    // filled by menus/ in encs_dlg_bind; a seam: a modal dialog
     std::function<void()> formation;
     // Character sheet of a member (empty: a text box of the member's equipment lines).
+    // filled by menus/ in encs_dlg_bind; a seam: a modal dialog
     std::function<void(unit_t& u)> char_sheet;
     // Level-up of a member; false when cancelled (empty: nothing, cancelled).
+    // filled by menus/ in encs_dlg_bind; a seam: a modal dialog
     std::function<bool(unit_t& u)> lvup;
     // A member may still raise a skill (empty: no).
+    // waits for units
     std::function<bool(const unit_t& u)> can_raise_skl;
     // System menu (empty: nothing).
+    // waits for menus
     std::function<void()> sys_menu;
     // Debug menu (empty: the debug button is left out).
+    // seam: its empty default is what the game runs; tests set it
     std::function<void()> dbg_menu;
     // Battle log window (empty: nothing).
+    // waits for gui
     std::function<void()> btl_log;
     // Add a character from the character manager (empty: the entry is disabled).
+    // waits for sheets
     std::function<bool()> add_pc;
     // Custom party set-up (empty: the entry is disabled).
+    // waits for battle_ui
     std::function<bool()> custom_pty;
     // Party forum text (empty: the member names, one a line).
+    // waits for sheets
     std::function<Str()> forum_text;
     // Encounter description (empty: each group's monster name and count, one a line).
+    // waits for sheets
     std::function<Str(const enc_spec_t& enc)> enc_desc;
 };
 // Arena dialog hooks: the one set.

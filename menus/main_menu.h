@@ -37,9 +37,13 @@ inline constexpr int32_t mm_start_quick_gen = 256;
 
 // Main menu hooks: the services behind the buttons, filled at start-up; an empty one does nothing.
 struct main_menu_hooks_t {
+    // filled by src/ in bind_game_startup
     std::function<void()> show_arena;                               // the arena scene (game mode 1)
+    // filled by src/ in bind_game_startup
     std::function<void()> show_options;                             // the options dialog on its last tab
+    // filled by src/ in bind_game_startup
     std::function<void(int32_t game, int32_t slot, int32_t flags)> start_adventure;  // into an adventure
+    // filled by src/ in bind_game_startup
     std::function<void()> show_load_dialog;                         // the load dialog
 };
 // Main menu hooks: the installed services.

@@ -61,9 +61,13 @@ public:
 
 // Party-file hooks: the units code's makers, the character id counter and the player's messages.
 struct pf_hooks_t {
+    // filled by menus/ in roster_files_bind
     std::function<std::unique_ptr<pf_unit_t>()> new_unit;        // a blank unit to read into
+    // filled by menus/ in roster_files_bind
     std::function<std::unique_ptr<pf_unit_t>()> placeholder_pc;  // stands in for an unreadable member
+    // filled by menus/ in roster_files_bind
     std::function<int32_t()> next_char_id;                       // the counter's value, then it advances
+    // seam: its empty default is what the game runs; tests set it
     std::function<void(const Str& text)> tell;                   // a message for the player (empty:
                                                                  // the message log, via ui_notify)
 };

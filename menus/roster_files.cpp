@@ -23,6 +23,7 @@
 #include "units/save/game_vars.h"
 #include "units/party/u_pty.h"
 #include "units/party/u_pty_check.h"
+#include "units/save/btl_diff.h"
 #include "units/save/u_pty_old.h"
 #include "units/make/u_recruits.h"
 #include "units/save/u_save.h"
@@ -208,7 +209,6 @@ bool game_vars_write(const Str& folder)
 bool game_vars_read(const Str& folder)
 {
     game_vars_reset();
-    const gvar_hooks_t& h = gvar_hooks();
     if (save_ver <= 3) {
         bool ok = true;
         if (save_ver <= 1) {
@@ -219,7 +219,7 @@ bool game_vars_read(const Str& folder)
             ok = read_versioned_kv(str_cat_wcs(folder, u"cmn_args.txt"), "cmn_args", doc, 0, 1);
             if (ok && doc.get_int("next_uid", uid)) next_uid_set(uid);
         }
-        if (h.btl_diff_preset3) h.btl_diff_preset3();
+        btl_diff_apply_preset(3);
         return ok;
     }
     kv_doc_t doc;

@@ -73,7 +73,9 @@ void read_ver_file(const Str& folder);
 // Game variables hooks: the writer and reader of "game_vars.txt" in a slot folder (installed by
 // the rules code; empty does nothing).
 struct game_vars_hooks_t {
+    // filled by menus/ in roster_files_bind
     std::function<void(const Str& folder)> write;  // writes the folder's "game_vars.txt"
+    // filled by menus/ in roster_files_bind
     std::function<void(const Str& folder)> read;   // reads it, consulting save_ver
 };
 // Game variables hooks: the installed hooks.

@@ -101,8 +101,10 @@ inline constexpr int32_t cls_ring_never = 1000000000;
 // Class hooks: services of other rule tables; empty ones give the neutral answer.
 struct cls_hooks_t {
     // Default priority abilities (the rule constant "def_pri_abis"); empty: all 0.
+    // filled by rules/ in rules_bind
     std::function<std::array<int32_t, 6>()> def_pri_abis;
     // Skill-group expansion of a priority-skill list (groups replaced by their members).
+    // filled by units/ in u_skls_bind
     std::function<void(std::vector<int32_t>& skls)> expand_skl_grps;
 };
 // Class hooks: the one set, filled at start-up.

@@ -30,9 +30,11 @@ rect_t adv_map_area_nohead(const adv_scene_t& s);
 // Adventure scene hooks (neutral until the adventure scenes fill them).
 struct adv_scene_hooks_t {
     // Adventure hover update: path preview and cursor after a map scene's hover (nothing).
+    // waits for scenes
     std::function<void(adv_scene_t&)> hover_update;
     // Scene options dialog: the scene options menu, its first group the zoom steps with the
     // current tile size marked (nothing).
+    // waits for scenes
     std::function<void(adv_scene_t&, const std::vector<int32_t>& zoom_steps, int32_t tile)> options_dialog;
 };
 // Adventure scene hooks: the one set.

@@ -196,6 +196,7 @@ void lvup_relevel_party();
 // Level-up run hook: what lvup_while_can and the re-levelling entries run (tests script it;
 // empty: lvup_run).
 struct lvup_run_hooks_t {
+    // seam: its empty default is what the game runs; tests set it
     std::function<bool(unit_t& u, int32_t mode)> run;  // one run of the dialog (empty: lvup_run)
 };
 // Level-up run hooks: the one set.

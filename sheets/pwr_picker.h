@@ -33,8 +33,10 @@ inline constexpr uint32_t pk_state_colors[4] = {0xFF808080, 0xFF66EE99, 0xFFEE33
 // Picker hooks: the spell tables (empty: the spell-slot rules' own).
 struct pwr_picker_hooks_t {
     // Known row: total spells known per ring 1..9 at a class level.
+    // seam: its empty default is what the game runs; tests set it
     std::function<std::vector<int32_t>(int32_t cls, int32_t cls_lv)> known_row;
     // To pick: spells to pick per ring 1..9 at a class level.
+    // seam: its empty default is what the game runs; tests set it
     std::function<std::vector<int32_t>(const unit_t& u, int32_t cls, int32_t cls_lv)> to_pick;
 };
 // Picker hooks: the one set.

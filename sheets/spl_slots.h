@@ -17,6 +17,7 @@ using spl_rows_t = std::vector<std::vector<int32_t>>;
 // Spell slot hooks: the check box of the conversion (empty: the real box).
 struct spl_slot_hooks_t {
     // Check box: the player ticks lines; false when cancelled, else the ticked values in checked.
+    // seam: its empty default is what the game runs; tests set it
     std::function<bool(const std::vector<Str>& lines, const std::vector<int32_t>& values,
                        std::vector<int32_t>& checked)> chk_box;
 };

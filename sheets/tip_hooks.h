@@ -16,48 +16,73 @@ class text_t;
 // Tooltip resolver hooks: the one set, filled by the screens that own each text.
 struct tip_hooks_t {
     // Follower, business, its events, its secondary skills, quest, job, guild feature, site n.
+    // waits for story
     std::function<Str(int32_t n)> npc_tip;
+    // waits for business
     std::function<Str(int32_t n)> bus_tip;
+    // waits for business
     std::function<Str(int32_t n)> bus_evts_tip;
+    // waits for business
     std::function<Str(int32_t n)> bus_sec_skls_text;
+    // waits for story
     std::function<Str(int32_t n)> qst_tip;
+    // waits for story
     std::function<Str(int32_t n)> job_tip;
+    // waits for story
     std::function<Str(int32_t n)> fea_tip;
+    // waits for world
     std::function<Str(int32_t n)> site_tip;
     // Site link of a site id (carries "#wsite_<id>").
+    // waits for world
     std::function<Str(int32_t id)> site_link;
     // Save slot description of a game id and a slot.
+    // waits for saves
     std::function<Str(int32_t game, int32_t slot)> save_slot_desc;
     // Spell ids of a class and spell level; of a school.
+    // filled by sheets/ in spl_slots_bind
     std::function<std::vector<int32_t>(int32_t cls, int32_t lv)> cls_spl_ids;
+    // waits for spell_prep
     std::function<std::vector<int32_t>(int32_t school)> school_spl_ids;
     // Spell list text of ids (empty: their names, one a line).
+    // waits for sheets
     std::function<Str(const std::vector<int32_t>& ids)> spl_list;
     // Monster n's description (empty: its name over its description).
+    // waits for sheets
     std::function<Str(int32_t n)> mon_desc;
     // Record of a game difficulty, battle difficulty preset, AI type (null: nothing).
+    // filled by menus/ in adv_cfg_dlg_bind
     std::function<const text_t*(int32_t n)> gd_rec;
+    // filled by menus/ in adv_cfg_dlg_bind
     std::function<const text_t*(int32_t n)> bd_rec;
+    // waits for battle
     std::function<const text_t*(int32_t n)> ai_rec;
 
     // Items made from (template, count) pairs and from triples.
+    // waits for business
     std::function<std::vector<itm2_t>(const std::vector<int32_t>& v)> itms_from_pairs;
+    // waits for business
     std::function<std::vector<itm2_t>(const std::vector<int32_t>& v)> itms_from_triples;
     // Text of a registered business or follower record by its id kind ("bus_tp", "bus_prf",
     // "bus_non_op", "pc"); the object was found live under that kind.
+    // waits for business
     std::function<Str(const char16_t* kind, const void* obj)> obj_text;
 
     // Unit summary with flags (128 for a monster): the unit sheet.
+    // filled by sheets/ in tip_hook_install
     std::function<Str(const unit_t& u, uint32_t flags)> u_xs;
     // Unit section by its id kind ("u_abis", "u_skls", ...): the count, the body into body when given.
+    // filled by sheets/ in tip_hook_install
     std::function<int32_t(const char16_t* kind, const unit_t& u, Str* body)> u_sect;
     // Unit figure by its id kind ("u_hp", "u_init", "u_abi", "u_skl"; arg the index or skill):
     // the value, the explanation into t.
+    // filled by sheets/ in tip_hook_install
     std::function<int32_t(const char16_t* kind, const unit_t& u, int32_t arg, Str& t)> u_fig;
     // Unit statistic explained of a kind 1..7: the value, the explanation into t.
+    // waits for sheets
     std::function<int32_t(const unit_t& u, int32_t kind, Str& t)> u_stat_explained;
     // Unit texts by their id kind ("u_atks", "u_fav_enms", "u_anm_cmp", "u_elm_cmp", "u_nwpns",
     // "lv", "skl_usr", "u_atk_infos", "u_atk_info") with up to two integers.
+    // filled by sheets/ in tip_hook_install
     std::function<Str(const char16_t* kind, const unit_t& u, int32_t a, int32_t b)> u_text;
 };
 // Tooltip hooks: the installed set.

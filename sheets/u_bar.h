@@ -27,21 +27,29 @@ inline constexpr uint32_t sign_conds = 0x200;   // the conditions column
 // Unit bar hooks: services of other screens; an empty hook gives the answer beside it.
 struct u_bar_hooks_t {
     // Unit dialog on a unit (empty: nothing).
+    // filled by sheets/ in u_dlg_bind; a seam: a modal dialog
     std::function<void(unit_t& u)> u_dlg_show;
     // Follower portrait: draws a hired follower's portrait into the cell; false when the unit is
     // not a follower (empty: not a follower).
+    // waits for world
     std::function<bool(const unit_t& u, const rect_t& cell)> fol_face;
     // Face overlays: the status signs over a portrait (empty: none).
+    // filled by sheets/ in u_bar_bind
     std::function<void(const unit_t& u, const rect_t& cell, uint32_t signs)> face_overlays;
     // Conditions column in a cell (empty: none).
+    // filled by sheets/ in u_bar_bind
     std::function<void(const unit_t& u, const rect_t& cell)> conds_col;
     // Battle target: the unit is among the marked targets of the order being prepared (empty: no).
+    // filled by sheets/ in u_bar_bind
     std::function<bool(const unit_t& u)> is_btl_tgt;
     // Skill-use text of a unit for a skill (empty: none).
+    // waits for sheets
     std::function<Str(const unit_t& u, int32_t skl)> skl_usr_text;
     // Load level above 1: its colour and name; false otherwise (empty: false).
+    // waits for sheets
     std::function<bool(const unit_t& u, uint32_t& colour, Str& name)> load_lv;
     // Mouse hints of a hint key (empty: none).
+    // waits for sheets
     std::function<Str(const char16_t* key)> mouse_hints;
 };
 // Unit bar hooks: the one set.

@@ -14,20 +14,28 @@ class unit_t;
 // Unit sheet hooks: texts of later subsystems; an empty hook gives the answer beside it.
 struct u_sheet_hooks_t {
     // Auras: the aura lines acting on the unit (empty: none).
+    // filled by sheets/ in u_sheet_bind
     std::function<std::vector<Str>(const unit_t& u)> auras;
     // Traits body: the traits count, the body into out when given (empty: 0, nothing).
+    // waits for sheets
     std::function<int32_t(const unit_t& u, Str* out)> traits_body;
     // Attack lines: the unit's attack lines by the caller's flags (empty: best melee and ranged).
+    // waits for sheets
     std::function<Str(const unit_t& u, uint32_t flags)> atk_lines;
     // Class, level and kind line (empty: the names' level and kind line, else the level mark).
+    // waits for sheets
     std::function<Str(const unit_t& u, uint32_t flags)> cls_lv_line;
     // Power list: the list text of powers with an icon size (empty: their names, one a line).
+    // waits for sheets
     std::function<Str(const unit_t& u, const std::vector<int32_t>& ids, int32_t ico)> pwr_list;
     // Power line: the unit's line of a power in a mode (empty: name heading and description).
+    // waits for sheets
     std::function<Str(const unit_t& u, int32_t id, int32_t mode)> pwr_line;
     // Planner type 1..3 of a unit the battle AI moves (empty: 1).
+    // filled by sheets/ in u_sheet_bind
     std::function<int32_t(const unit_t& u)> ai_type;
     // Can attack of opportunity: a battle runs and the unit still has one this round (empty: false).
+    // filled by sheets/ in u_sheet_bind
     std::function<bool(const unit_t& u)> can_ao;
 };
 // Unit sheet hooks: the one set.

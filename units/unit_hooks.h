@@ -14,29 +14,39 @@ class unit_t;
 // Unit hooks: the battle scene, the battle state and the item services.
 struct unit_hooks_t {
     // Side colour wrap: the name wrapped in the colour of a side (empty: the name unchanged).
+    // filled by units/ in u_names_bind
     std::function<Str(int32_t side, const Str& name)> side_colour_wrap;
     // Battle over: the current battle has ended (empty: false).
+    // filled by battle/ in battle_bind
     std::function<bool()> btl_over;
     // Item class requirements: the class restriction list of an item (empty: none).
+    // waits for battle
     std::function<std::vector<int32_t>(const itm2_t& item)> itm_cls_reqs;
     // Recalculation seen: told after each recalculation of a unit (empty: nothing).
+    // waits for battle
     std::function<void(unit_t& u)> recalc_seen;
     // Recalculation stand-in: when set, runs instead of the calculator, so that the tests of the
     // parts around it keep the figures they set by hand (empty: the calculator).
+    // seam: its empty default is what the game runs; tests set it
     std::function<void(unit_t& u)> recalc_stand_in;
     // Percentile roll of the battle rules against a target, labelled and logged with its two
     // outcome texts; true on success (empty: always fails).
+    // filled by battle/ in battle_bind
     std::function<bool(unit_t& u, int32_t target, const Str& label, const Str& fail_txt,
                        const Str& ok_txt)>
         pct_roll;
     // Float text: a text floated over the unit and written to the combat log (empty: nothing).
+    // filled by battle_ui/ in btl_fb_bind
     std::function<void(unit_t& u, const Str& text)> float_text;
     // Build flags: the flags of a build record (empty: no build records, 0).
+    // filled by units/ in u_gen_svc_bind
     std::function<uint32_t(int32_t bld)> bld_flags;
     // Builds of a class among the player builds (pc) or the monster builds (empty: none).
+    // filled by units/ in u_gen_svc_bind
     std::function<std::vector<int32_t>(bool pc, int32_t cls)> blds_of_cls;
     // Proficiency powers of a template for a unit; all asks for every power that could apply
     // (empty: the power rules' itm_prof_pwrs; a seam for tests).
+    // seam: its empty default is what the game runs; tests set it
     std::function<std::vector<int32_t>(const unit_t& u, int32_t tmpl, bool all)> itm_prof_pwrs;
 };
 

@@ -50,8 +50,6 @@ void units_bind()
     // Generated units: their gear, skills, builds and encounters reach each other's parts.
     gear_hooks().bld_eqpts = [](int32_t b) { return u_bld_by_id(b).eqpts; };
     u_gen_hooks_t& g = u_gen_hooks();
-    g.default_eqpts = u_default_eqpts;
-    g.rand_gear = [](unit_t& u) { u_rand_gear(u, 0); };
     g.skl_reset = u_skl_reset;
     g.init_skl_pts = u_init_skl_pts;
     u_skl_hooks().bld_pri_skls = [](int32_t b) { return u_bld_by_id(b).pri_skls; };
@@ -72,9 +70,8 @@ void units_bind()
     // Power texts name damage-reduction materials by the natural-weapon tiers.
     pwr_svc().dr_mat_text = dr_mat_text;
     app_services().draw_top_bars = xp_bars_draw;
-    // Party skill checks answer the skill rules; companions give the calculator power 1423's value.
+    // Party skill checks answer the skill rules.
     pty_skl_bind();
-    u_cmp_bind();
     // Item names and the weapon block's questions about the unit a card is shown for.
     eqp_hooks().disp_name = [](const itm2_t& it) { return it.disp_name(); };
     u_calc_hooks().itm_disp_name = [](const itm2_t& it) { return it.disp_name(); };
@@ -94,10 +91,6 @@ void units_bind()
     };
     // Units are named, linked and shown by face through the name builders.
     u_names_bind();
-    // Worn items' effects: bonuses in every recalculation, speed, and the sheet's damage terms.
+    // Worn items' effects: the bonuses in every recalculation.
     u_itm_eff_bind();
-    // New class levels ask their class-feature choices; builds answer from their presets.
-    u_lv_choices_bind();
-    // Power questions show a unit's current and maximum hit points in their colours.
-    u_pwr_q_hooks().u_hp_text = [](const unit_t& u) { return mk_u_hp_txt(u, 6); };
 }

@@ -65,16 +65,23 @@ wld_pty_t& plyr_wld_pty();
 // Adventure state hooks: the world, site and follower code; each empty default is named beside it.
 struct adv_state_hooks_t {
     // View position: the world view's current scroll position (empty: {0, 0}).
+    // waits for world
     std::function<pt_t()> view_pos;
     // World lists clear: the two adventure lists of the world code emptied (empty: nothing).
+    // waits for world
     std::function<void()> wld_lists_clear;
     // Current site clear: the current site and local map forgotten (empty: nothing).
+    // waits for scenes
     std::function<void()> cur_site_clear;
     // Followers: the hired and reserve followers' ids (empty: none).
+    // waits for story
     std::function<std::vector<int32_t>()> npcs;
+    // waits for story
     std::function<std::vector<int32_t>()> bk_npcs;
     // Followers read: the hired ones re-linked from ids, the reserve set (empty: nothing).
+    // waits for story
     std::function<void(const std::vector<int32_t>& ids)> npcs_relink;
+    // waits for story
     std::function<void(const std::vector<int32_t>& ids)> bk_npcs_set;
 };
 // Adventure state hooks: the one set.

@@ -43,41 +43,62 @@ inline constexpr int32_t enc_lv_at_most_normal = -666666665;
 // empty default is the neutral value named beside it.
 struct clk_hooks_t {
     // Hourly: the timed triggers' hourly step with the hour (none: nothing).
+    // waits for story
     std::function<void(int32_t hour)> hourly;
     // Log clear: the bound log view's text cleared (none: the toolkit's log view cleared).
+    // seam: its empty default is what the game runs; tests set it
     std::function<void()> log_clear;
     // Adventure message: a message with its style (none: a user notice of the text).
+    // waits for story
     std::function<void(const Str& text, int32_t style, int32_t kind)> adv_msg;
     // Scene notice: a short notice over the adventure scene (none: a user notice of the text).
+    // waits for scenes
     std::function<void(const Str& text)> scene_notice;
     // Bank interest, jobs, sites' daily step, businesses, followers, reserve characters, world
     // parties and adventure events: the daily steps in their order (none: nothing each).
+    // filled by world/ in world_bind
     std::function<void()> bank_interest;
+    // waits for story
     std::function<void()> jobs_daily;
+    // waits for world
     std::function<void()> sites_daily;
+    // waits for business
     std::function<void()> businesses_daily;
+    // waits for story
     std::function<void()> followers_daily;
+    // waits for sheets
     std::function<void()> reserves_daily;
+    // waits for world
     std::function<void()> wld_ptys_daily;
+    // waits for story
     std::function<void()> adv_evts_daily;
     // Auto save: saves the game into the automatic slot (none: nothing).
+    // waits for saves
     std::function<void()> auto_save;
     // Business tick: after every valid advance of the clock (none: nothing).
+    // waits for business
     std::function<void()> business_tick;
     // Party restore: the party fully restored on a day (none: every standing member restored).
+    // seam: its empty default is what the game runs; tests set it
     std::function<void(int32_t day)> pty_restore;
     // Site relation: a pointer to the relation of a site, none when the site does not exist
     // (none: no site exists).
+    // waits for world
     std::function<int32_t*(int32_t site)> site_relation;
     // Site link text: the link mark-up of a site (none: "#wsite_<id>" as plain text).
+    // waits for world
     std::function<Str(int32_t site)> site_link;
     // Party cell: the player's world party cell (none: pt_none).
+    // waits for world
     std::function<pt_t()> pty_cell;
     // Follower hours: the followers' adjustment of a step's hours on a terrain (none: unchanged).
+    // waits for story
     std::function<int32_t(int32_t hours, int32_t terr)> follower_hours;
     // Game difficulty of the adventure's settings, 1..4 (none: 2).
+    // filled by menus/ in adv_cfg_dlg_bind
     std::function<int32_t()> game_diff;
     // Confirm: a confirmation box with a text and a caption (none: a yes/no box of the toolkit).
+    // seam: its empty default is what the game runs; tests set it
     std::function<bool(const Str& text, const Str& caption)> confirm;
 };
 // Clock hooks: the one set.

@@ -10,16 +10,22 @@
 // Status hooks: pieces that later subsystems own; an empty hook gives the answer beside it.
 struct sts_hooks_t {
     // Guild badge: the member level's badge with its tooltip (empty: not a member, no badge).
+    // waits for story
     std::function<Str()> guild_badge;
     // Supplies mark: the supplies amount (empty: the count of the party's supplies).
+    // waits for world
     std::function<Str()> sup_mark;
     // Supply rules on: the spell materials are kept too (empty: false).
+    // waits for world
     std::function<bool()> sup_rules_on;
     // Materials mark: the spell materials amount (empty: the count of the party's materials).
+    // waits for world
     std::function<Str()> mat_mark;
     // Quest board open: the guild's quest board is open in the generated world (empty: false).
+    // waits for story
     std::function<bool()> quest_board_open;
     // Site counters: the guild's site counters (empty: nothing).
+    // waits for story
     std::function<Str()> site_counters;
 };
 // Status hooks: the one set.

@@ -76,20 +76,28 @@ struct wld_site_ref_t {
 // later parts of the world. Each empty default is the neutral value named beside it.
 struct wld_map_hooks_t {
     // Sites: every site of the site list (none: no sites).
+    // waits for world
     std::function<std::vector<wld_site_ref_t>()> sites;
     // Site size by type: the footprint 1, 2 or 3 of a site type (none: 1).
+    // waits for world
     std::function<int32_t(int32_t type)> site_size;
     // Read sites section: reads the sites of the fixed world from a file (none: nothing).
+    // waits for world
     std::function<void(const Str& file)> read_sites;
     // Sites link owners: links every site to its town (none: nothing).
+    // waits for world
     std::function<void()> link_owners;
     // Load generator tables: the world generator's lists and name parts (none: nothing).
+    // waits for world
     std::function<void()> load_gen_tables;
     // Fog reset: recreates the fog bitmap at a size (none: the explored grid serves).
+    // waits for world
     std::function<void(int32_t w, int32_t h)> fog_reset;
     // Fog explore: marks the fog bitmap around a cell (none: the explored grid is marked).
+    // waits for world
     std::function<void(pt_t p, int32_t radius)> fog_explore;
     // Fog bit: the fog bitmap's explored bit of a cell (none: the explored grid).
+    // waits for world
     std::function<bool(int32_t x, int32_t y)> fog_bit;
 };
 // World map hooks: the one set.

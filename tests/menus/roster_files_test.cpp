@@ -14,6 +14,7 @@
 #include "save_state_guard.h"
 #include "support/temp_program_dir.h"
 #include "units/save/game_vars.h"
+#include "units/save/btl_diff.h"
 #include "units/party/u_pty.h"
 #include "units/make/u_recruits.h"
 #include "units/make/u_roster.h"
@@ -177,9 +178,6 @@ TEST_F(RosterFilesTest, GameVariablesAreReadFromTheFileOfTheSaveVersion)
         {1, "next_uid=1300\n", nullptr, true, 1001, 0},
         {0, nullptr, nullptr, true, 1001, 0},
     };
-    int32_t presets = 0;
-    gvar_hooks_t keep = gvar_hooks();
-    gvar_hooks().btl_diff_preset3 = [&] { ++presets; };
     for (const gv_row_t& r : rows) {
         temp_program_dir_t dir;
         if (r.game_vars) dir.write("game_vars.txt", r.game_vars);
@@ -187,13 +185,14 @@ TEST_F(RosterFilesTest, GameVariablesAreReadFromTheFileOfTheSaveVersion)
         save_ver = r.ver;
         u_pc_id_ctr = 1500;
         game_vars().no_flee = 7;
-        presets = 0;
+        btl_diff_cur().btl_diff = 0;
         EXPECT_EQ(game_vars_read(dir.dir()), r.ok) << "version " << r.ver;
         EXPECT_EQ(u_pc_id_ctr, r.next_uid) << "version " << r.ver;
         EXPECT_EQ(game_vars().no_flee, r.no_flee) << "version " << r.ver;
-        EXPECT_EQ(presets, r.ver <= 3 ? 1 : 0) << "version " << r.ver;
+        // Saves up to version 3 keep no difficulty: they take preset 3.
+        EXPECT_EQ(btl_diff_cur().btl_diff == 3, r.ver <= 3) << "version " << r.ver;
     }
-    gvar_hooks() = keep;
+    btl_diff_reset();
 }
 
 TEST_F(RosterFilesTest, GameVariablesWriteReadWriteTheSameFile)

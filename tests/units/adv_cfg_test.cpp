@@ -266,8 +266,6 @@ TEST_F(AdvCfgTest, HooksReadTheLiveConfiguration)
     EXPECT_EQ(pty_hooks().game_diff(), 3);
     EXPECT_EQ(xp_hooks().pc_lv_max(), 60);
     EXPECT_EQ(xp_hooks().pc_lv_up_spd(), 6);
-    EXPECT_EQ(rec_hooks().wild_pc_cust_pct(), 25);
-    EXPECT_EQ(rec_hooks().wild_pc_keep_xp(), 1);
     enc_hooks() = enc;
     pwr_scale_hooks() = ps;
     xp_hooks() = xp;

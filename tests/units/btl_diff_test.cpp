@@ -229,14 +229,14 @@ TEST_F(BtlDiffTest, HooksServeTheCurrentSettings)
     Str none;
     EXPECT_EQ(u_stat_q_hooks().diff_def_mod(3, none), 0);
     EXPECT_TRUE(none.empty());
-    gvar_hooks().btl_diff_preset3();
+    btl_diff_apply_preset(3);
     EXPECT_EQ(btl_diff_cur(), rows[3].cfg);
     kv_doc_t doc;
-    gvar_hooks().btl_diff_write(doc);
+    btl_diff_write(doc);
     EXPECT_EQ(u8(doc.out), "btl_diff=3\n");
     kv_doc_t in;
     in.parse_text(Str(u"btl_diff=0\nenmy_ai=1\n"));
-    gvar_hooks().btl_diff_read(in, 40);
+    btl_diff_read(in, 40);
     EXPECT_EQ(btl_diff_cur().enmy_ai, 1);
     u_calc2_hooks() = calc;
     u_stat_q_hooks() = stat;

@@ -129,7 +129,7 @@ TEST_F(PtyInvTest, PartyPutPrefersTheCurrentPageUnlessMergeOnGet)
     itm2_t h(arrows, 1);
     EXPECT_TRUE(eqp_hooks().pty_put_item(h, -1));
     itm2_t src(arrows, 9), dst;
-    EXPECT_EQ(eqp_hooks().itm_move_n(src, dst, itm_place_one, -1), 1);
+    EXPECT_EQ(eqp_move_n(src, dst, itm_place_one, -1), 1);
 }
 
 TEST_F(PtyInvTest, PseudoItemsAreCredited)

@@ -216,11 +216,9 @@ TEST_F(CmpTest, CompanionLevelsNeededAndElementalCompanions)
     u.elm_tp = 77;  // an element type without companions
     EXPECT_EQ(u_elm_cmp_id(u), 0);
 
-    u_cmp_bind();
     u.pwrs.add(1423, true);
     u.pwrs.add(1423, true);
-    ASSERT_TRUE(u_calc2_hooks().pwr1423_val);
-    EXPECT_EQ(u_calc2_hooks().pwr1423_val(u), 10) << "twice taken, v 5";
+    EXPECT_EQ(u_pwr1423_val(u), 10) << "twice taken, v 5";
 }
 
 TEST_F(CmpTest, SummonCountByHowFarThePowerOutranksTheMonster)

@@ -620,9 +620,6 @@ TEST_F(ULvDevTest, KeyAbilityAndMonsterRaises)
         std::array<int32_t, 6> a{};
         mon_lv_abi_ups(a, mon_by_id(c.mon), c.level);
         EXPECT_EQ(a, c.ups) << "monster " << c.mon << " to " << c.level;
-        std::array<int32_t, 6> b{};
-        b = u_calc_hooks().mon_lv_abi_ups(mon_by_id(c.mon), mon_by_id(c.mon).hd, c.level);
-        EXPECT_EQ(b, c.ups) << "the calculator's hook";
     }
 }
 

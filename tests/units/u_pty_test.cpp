@@ -7,7 +7,10 @@
 
 #include "base/kv_doc.h"
 #include "items/itm2.h"
+#include "rules/hr.h"
 #include "rules/lv_cost.h"
+#include "units/party/pty_inv.h"
+#include "units/stats/u_calc_atk.h"
 #include "u_pty_fixture.h"
 
 namespace {
@@ -375,9 +378,16 @@ TEST_F(PtyTest, BoundHooksAnswerFromThePlayerParty)
     EXPECT_EQ(enc_hooks().pty_avg_ecl(), 4);
     EXPECT_EQ(enc_hooks().pty_size(), 2);
     EXPECT_EQ(enc_hooks().mob_pty_sz(), 7);
-    EXPECT_EQ(u_calc2_hooks().pty_hrs(), (std::vector<ints>{{4}, {}}));
-    EXPECT_TRUE(u_stat_q_hooks().bag_has(9110));
-    EXPECT_FALSE(u_stat_q_hooks().bag_has(9111));
+    // The calculator's side modifiers come from the members' house rules.
+    hr_mods_t want;
+    hr_difficulty_mods(want, std::vector<ints>{{4}, {}});
+    unit_t pc;
+    int32_t atk = -99, def = -99;
+    u_hr_side_mods(pc, atk, def);
+    EXPECT_EQ(atk, want.plyr_atk_mod);
+    EXPECT_EQ(def, want.plyr_def_mod);
+    EXPECT_NE(bag_find_id(9110), nullptr);
+    EXPECT_EQ(bag_find_id(9111), nullptr);
     EXPECT_EQ(eqp_hooks().bag_free_places(), 199);
     itm2_t more(9110, 2);
     EXPECT_EQ(eqp_hooks().bag_find_same(more), &plyr_pty().bag[9]);

@@ -129,7 +129,6 @@ TEST_F(UPwrAsk, HealingPoolAmountIsCutToTheMissingHitPoints)
     ASSERT_TRUE(pwr_by_id(390).flags & 0x800);
     u.pwrs.add(390, false);
     u.pwrs.entry(390).uses = 12;
-    u_pwr_q_hooks().u_hp_text = [](const unit_t& w) { return str_fmt(u"HP %d/%d", w.hp, w.drv[121]); };
     int32_t lo = -1, hi = -1, start = -1;
     std::u16string title, prompt, label;
     fs::path saved;
@@ -152,7 +151,8 @@ TEST_F(UPwrAsk, HealingPoolAmountIsCutToTheMissingHitPoints)
     EXPECT_EQ(hi, 8) << "30 - 2 - 20 hit points are missing, fewer than the 12 points left";
     EXPECT_EQ(start, 8);
     EXPECT_EQ(title, u"Mend the Body");
-    EXPECT_EQ(prompt, u"<c=ta>Points left: </c>12<r>HP 20/30</r>");
+    // 22 of 30 with the temporary points: the three-quarters colour.
+    EXPECT_EQ(prompt, u"<c=ta>Points left: </c>12<r><c=#ffee9911>22</c><c=a>/</c><c=w>30</c></r>");
     EXPECT_EQ(label, u"<c=ta>Heal: </c>5");
     EXPECT_TRUE(fs::exists(saved));
 

@@ -17,6 +17,7 @@
 #include "units/progress/u_cls.h"
 #include "units/powers/u_pwr_q.h"
 #include "units/powers/u_pwr_scale.h"
+#include "units/stats/u_itm_eff.h"
 #include "units/stats/u_stat_q.h"
 #include "units/record/unit.h"
 
@@ -276,7 +277,7 @@ atk_info_t& atk_info_bld_t::wpn_rec(const atk_list_t& l, const atk_ent_t& e)
         r.conds.push_back(pwr2468_cond(*src, c));
         r.dmgs.push_back(c);
     }
-    if (const auto& h = atk_info_hooks().itm_eff_dmgs) h(u, r);
+    itm_dmg_terms(r.weapon, r.dmgs, r.dmg_txt, 0);
     wr_ie_conds(r);
     wr_enh_mat(r, ammo);
     wr_threat_rng(r);

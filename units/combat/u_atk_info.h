@@ -19,13 +19,13 @@ class unit_t;
 struct atk_info_hooks_t {
     // Action full attack OK: the battle rules' full-attack test of an action id under value
     // flags (empty: false).
+    // filled by battle/ in battle_bind
     std::function<bool(const unit_t& u, int32_t id, int32_t flags)> act_full_atk_ok;
     // Battle action-6 bonus: the battle rules' attack bonus of a kind-6 action (empty: 0).
+    // waits for battle
     std::function<int32_t(const unit_t& u, int32_t id)> btl_act6_bns;
-    // Item-effect damage: the weapon's item effects add their damage entries and lines (empty:
-    // nothing).
-    std::function<void(const unit_t& u, atk_info_t& rec)> itm_eff_dmgs;
     // Stored item damage text and bonus of the unit (empty: none).
+    // waits for battle
     std::function<const Str*(const unit_t& u, int32_t& bns)> itm_dmg;
 };
 // Attack information hooks: the one set.

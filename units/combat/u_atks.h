@@ -52,12 +52,16 @@ inline constexpr int32_t arf_ench_light = 0x4000; // enchanted light melee weapo
 // named beside it.
 struct atk_hooks_t {
     // Unit base-attack extra attacks: 0..3 (empty: u_bab_xatks).
+    // seam: its empty default is what the game runs; tests set it
     std::function<int32_t(const unit_t& u)> u_bab_xatks;
     // Unit power active (empty: u_pwr_active).
+    // seam: its empty default is what the game runs; tests set it
     std::function<bool(const unit_t& u, int32_t id)> u_pwr_active;
     // Unit power usable (empty: u_pwr_usable).
+    // seam: its empty default is what the game runs; tests set it
     std::function<bool(const unit_t& u, int32_t id)> u_pwr_usable;
     // Battle forced attack slot: -1 none (empty: -1).
+    // filled by battle/ in battle_bind
     std::function<int32_t()> btl_forced_atk_slot;
 };
 

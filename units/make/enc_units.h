@@ -12,6 +12,7 @@ class unit_t;
 
 // Encounter unit maker: builds a monster unit of an id at a level; a seam for tests (empty: the
 // generated monster unit, unit_t::from_mon).
+// seam: its empty default is what the game runs; tests set it
 std::function<std::unique_ptr<unit_t>(int32_t mon, int32_t lv)>& enc_unit_maker();
 
 // Encounter units most: the units one plan makes at most; counts beyond are cut with a message.

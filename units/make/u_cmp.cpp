@@ -193,8 +193,3 @@ int32_t rand_1_to(int32_t n)
 {
     return n <= 1 ? 1 : static_cast<int32_t>(1 + rnd_below(n));
 }
-
-void u_cmp_bind()
-{
-    u_calc2_hooks().pwr1423_val = u_pwr1423_val;
-}

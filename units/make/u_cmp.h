@@ -97,6 +97,3 @@ int32_t choose_sum_nat(int32_t a);
 // Choose form of type 9 / type 6 by the unit's class-10 level: the chosen monster, or 0.
 int32_t choose_form_t9(const unit_t& u);
 int32_t choose_form_t6(const unit_t& u);
-
-// Companion bind: fills the calculator's power-1423 hook.
-void u_cmp_bind();

@@ -16,6 +16,7 @@
 #include "units/progress/abi_presets.h"
 #include "units/combat/u_atks.h"
 #include "units/progress/u_cls.h"
+#include "units/record/u_gear.h"
 #include "units/stats/u_facts.h"
 #include "units/record/unit.h"
 #include "units/unit_hooks.h"
@@ -228,7 +229,7 @@ void u_finish_mon(unit_t& u)
     const mon_t& mr = mon_by_id(u.mon);
     u.eqpts.fill(mr.eqpts, static_cast<uint32_t>(mr.flags));
     u_add_eqp_profs(u);
-    if (u_gen_hooks().rand_gear) u_gen_hooks().rand_gear(u);
+    u_rand_gear(u, 0);
     u.recalc_full(1);
     u.act_bar.fill_default();
     if (u_gen_hooks().auto_prep_spls) u_gen_hooks().auto_prep_spls(u);
@@ -318,10 +319,7 @@ void unit_t::setup_built(int32_t b, int32_t r, int32_t c, const Str& name_, cons
     rank = 1;
     btl.side = 0;
     u_setup_bld(*this, b, r, c);
-    if (u_gen_hooks().default_eqpts)
-        u_gen_hooks().default_eqpts(*this);
-    else
-        eqpts.fill(u_bld_by_id(b).eqpts, 0);
+    u_default_eqpts(*this);
     finish_setup();
 }
 

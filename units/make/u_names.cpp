@@ -313,7 +313,6 @@ void u_names_bind()
     unit_hooks().side_colour_wrap = [](int32_t side, const Str& n) {
         return str_fmt(u"<c=#%08x>%s</c>", side_color(side), n);
     };
-    xp_hooks().mk_u_link = [](const unit_t& u) { return mk_u_link(u); };
     eqp_hooks().mk_u_face_fl = [](const unit_t& u, uint32_t f) { return mk_u_face_fl(u, f); };
     pty_roll_hooks().u_name = [](const unit_t& u) { return mk_u_name(u, 0); };
     rec_hooks().name_line = [](const unit_t& u, int32_t lv) { return mk_u_name_desc(u, lv); };

@@ -31,13 +31,17 @@ inline constexpr uint32_t ut_conds = 0x40;
 struct u_names_hooks_t {
     // Follower name: the follower name text of a unit standing for a hired follower (empty hook
     // or empty answer: not a follower).
+    // waits for story
     std::function<Str(const unit_t& u)> fol_name;
     // Kind line: the unit's kind line (empty: its creature type link).
+    // waits for sheets
     std::function<Str(const unit_t& u, uint32_t flags)> kind_line;
     // Level and kind line: the class, level and kind line towards a reference level (empty: the
     // level mark in bold and the class names).
+    // waits for sheets
     std::function<Str(const unit_t& u, uint32_t flags, int32_t lv)> lv_kind_line;
     // Conditions text: the unit's conditions for its tooltip (empty: none).
+    // waits for sheets
     std::function<Str(const unit_t& u)> conds_text;
 };
 // Unit names hooks: the one set.

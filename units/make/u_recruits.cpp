@@ -18,6 +18,7 @@
 #include "units/make/u_roster.h"
 #include "units/progress/u_xp.h"
 #include "units/record/unit.h"
+#include "units/save/adv_cfg.h"
 
 namespace u_rec {
 
@@ -105,8 +106,7 @@ void rec_realise(const std::vector<int32_t>& idx, int32_t lv)
         const int kept = rnd();
         crt_srand(static_cast<uint32_t>(slot.seed));
         rnd();
-        slot.unit = rec_hooks().make_rand_pc(lv, u_rec::hook_or(rec_hooks().wild_pc_cust_pct, 0),
-                                             u_rec::hook_or(rec_hooks().wild_pc_keep_xp, 0) != 0 ? 1 : 0);
+        slot.unit = rec_hooks().make_rand_pc(lv, adv_cfg.wild_pc_cust_pct, adv_cfg.wild_pc_keep_xp != 0 ? 1 : 0);
         // Seeded from the value drawn before, the outer sequence goes on as if nothing was made.
         crt_srand(static_cast<uint32_t>(kept));
         rnd_last = kept;

@@ -29,17 +29,24 @@ inline constexpr int32_t roster_cfm_flags = 0x20000;
 struct rec_hooks_t {
     // Random character maker: a character of a level, with a no-build percentage and flags
     // (flag 1 keeps the experience) (empty: none, the slot stays unmade).
+    // filled by units/ in units_bind
     std::function<std::unique_ptr<unit_t>(int32_t lv, int32_t no_bld_pct, int32_t flags)> make_rand_pc;
-    std::function<int32_t()> wild_pc_cust_pct;   // adventure setting (empty: 0)
-    std::function<int32_t()> wild_pc_keep_xp;    // adventure setting (empty: 0)
+    // waits for scenes
     std::function<int32_t()> hire_pct;           // town service price percentage (empty: 100)
+    // waits for scenes
     std::function<int32_t()> revive_pct;         // town service price percentage (empty: 50)
+    // seam: its empty default is what the game runs; tests set it
     std::function<bool()> busy;                  // an action is under way (empty: false)
+    // waits for scenes
     std::function<bool()> in_town;               // the party is in a town (empty: true)
+    // filled by units/ in u_names_bind
     std::function<Str(const unit_t& u, int32_t lv)> name_line;  // name line at a level (empty: the name)
+    // waits for sheets
     std::function<Str(const unit_t& u)> portrait;               // portrait mark-up (empty: "<ico96=face>")
+    // filled by units/ in units_bind
     std::function<Str(int32_t gold)> gold_text;                 // gold mark-up (empty: "%s<ico=ico/gold>")
     // Confirm box seam: text, caption and flags; true when confirmed (empty: the standard box).
+    // seam: its empty default is what the game runs; tests set it
     std::function<bool(const Str& text, int32_t caption, int32_t flags)> confirm;
 };
 // Recruit hooks: the one set.

@@ -337,8 +337,4 @@ void pty_inv_bind()
     e.pty_put_item = [](itm2_t& item, int32_t n) { return pty_put_item(item, n, 0); };
     e.bag_free_places = [] { return bag_free_count(); };
     e.bag_find_same = [](const itm2_t& item) { return bag_find_same(item); };
-    e.itm_move_n = [](itm2_t& src, itm2_t& dst, int32_t place, int32_t n) {
-        return itm_put_limited(src, dst, place, n);
-    };
-    u_stat_q_hooks().bag_has = [](int32_t tmpl) { return bag_find_id(tmpl) != nullptr; };
 }

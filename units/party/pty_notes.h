@@ -15,9 +15,13 @@ class loc_obj_t;
 // Marker hooks: the screen rectangles the map scenes know; an empty hook gives the stand-in
 // rectangle {0, 0, 64, 64}.
 struct marker_hooks_t {
+    // waits for scenes
     std::function<rect_t(int32_t kind)> pty_rect;           // the party marker on a map scene of a kind
+    // waits for scenes
     std::function<rect_t(const unit_t& u)> unit_rect;       // a unit on the local-map scene
+    // waits for maps
     std::function<rect_t(const loc_obj_t& o)> obj_rect;     // an object on the local-map scene
+    // waits for story
     std::function<Str(const unit_t& u)> speaker_name;       // a speaker's name (empty: the unit's name)
 };
 // Marker hooks: the one set.

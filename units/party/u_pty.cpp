@@ -303,9 +303,4 @@ void u_pty_bind()
     h.pty_avg_ecl = [] { return plyr_pty().avg_ecl(); };
     h.pty_size = [] { return static_cast<int32_t>(plyr_pty().members.size()); };
     h.mob_pty_sz = [] { return game_vars().mob_pty_sz; };
-    u_calc2_hooks().pty_hrs = [] {
-        std::vector<std::vector<int32_t>> out;
-        for (const unit_t* u : plyr_pty().members) out.push_back(u->hrs);
-        return out;
-    };
 }

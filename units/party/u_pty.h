@@ -86,13 +86,18 @@ plyr_pty_t& plyr_pty();
 // Party hooks: services of later subsystems; an empty hook gives the answer beside it.
 struct pty_hooks_t {
     // Game difficulty "game_diff" of the adventure settings (empty: 2).
+    // filled by units/ in adv_cfg_bind
     std::function<int32_t()> game_diff;
     // Ready-made character of a build (empty: a level-1 character of the build, unnamed).
+    // filled by units/ in units_bind
     std::function<std::unique_ptr<unit_t>(int32_t bld)> pre_pc;
     // Party maker of the character manager, flag 0x10 of make_start_party (empty: false).
+    // waits for sheets
     std::function<bool()> party_maker;
     // Battle statistics of the party and the enemies, written and read (empty: nothing).
+    // waits for battle_ui
     std::function<void(kv_doc_t& doc)> btl_stats_write;
+    // waits for battle_ui
     std::function<void(kv_doc_t& doc)> btl_stats_read;
 };
 // Party hooks: the one set.

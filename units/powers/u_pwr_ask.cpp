@@ -18,6 +18,7 @@
 #include "rules/pwr_scale.h"
 #include "rules/vocab.h"
 #include "units/combat/u_conds.h"
+#include "units/make/u_names.h"
 #include "units/powers/u_pwr_q.h"
 #include "units/progress/u_skls.h"
 #include "units/stats/u_stat_q.h"
@@ -159,7 +160,7 @@ bool act_ask_param(unit_t& u, int32_t act, int32_t& value)
         // Nothing to give (no uses, or nothing to heal): no box with an empty range.
         if (most < 1)
             return false;
-        const Str hp = h.u_hp_text ? h.u_hp_text(u) : str_fmt(u"%d/%d", u.hp, u.drv[drv_max_hp]);
+        const Str hp = mk_u_hp_txt(u, 6);
         const Str prompt = str_fmt(u"<c=ta>%s: </c>%d<r>%s</r>", get_text(u"s_heal_pts_left").n, left, hp);
         int32_t amount = clamp32(most);
         if (!ua::ask_amount(amount, amount, heal_hp_fmt, title, prompt))

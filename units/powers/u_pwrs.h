@@ -13,18 +13,24 @@ class Pwr;
 // Unit powers hooks: services of later subsystems; empty ones give the answer named beside each.
 struct u_pwrs_hooks_t {
     // Unit can use action now (empty: every action is usable).
+    // filled by battle/ in battle_bind
     std::function<bool(const unit_t& u, int32_t id)> u_can_use_act;
     // Free spell slots of a spell's level, summed over the casting classes that have it (empty: 0).
+    // filled by sheets/ in spl_slots_bind
     std::function<int32_t(const unit_t& u, const Pwr& spl)> free_spls;
     // Spend free spell slot: uses one slot of the spell's level, first class that has one
     // (empty: nothing).
+    // filled by sheets/ in spl_slots_bind
     std::function<void(unit_t& u, const Pwr& spl)> spend_free_spl;
     // Unit spell day uses: the daily count of the unit's prepared spell (empty: 0).
+    // filled by sheets/ in spl_slots_bind
     std::function<int32_t(const unit_t& u, int32_t id)> u_spl_day_uses;
     // Item effect value: the value of an item effect record (empty: item_effect's val; a seam).
+    // seam: its empty default is what the game runs; tests set it
     std::function<int32_t(int32_t ie)> itm_eff_val;
     // Unit power level and uses: (uses left, uses per day) of a power for the unit (empty:
     // u_pwr_lv_uses).
+    // seam: its empty default is what the game runs; tests set it
     std::function<std::pair<int32_t, int32_t>(const unit_t& u, int32_t id)> pwr_lv_uses;
 };
 // Unit powers hooks: the one set.

@@ -17,6 +17,7 @@
 #include "units/progress/u_prereq.h"
 #include "units/make/u_rand_pc.h"
 #include "units/progress/u_skls.h"
+#include "units/record/u_gear.h"
 #include "units/record/unit.h"
 
 int32_t lvup_open = 0;
@@ -195,8 +196,8 @@ void u_start_eqpt(unit_t& u)
         u.eqpts.fill(bl, 0);
     else if (!rl.empty())
         u.eqpts.fill(rl, 0);
-    else if (u_gen_hooks().default_eqpts)
-        u_gen_hooks().default_eqpts(u);
+    else
+        u_default_eqpts(u);
 }
 
 void u_new_refresh(unit_t& u)

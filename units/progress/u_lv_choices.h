@@ -25,6 +25,7 @@ struct lv_ask_t {
 // Level choice hooks: every popup of the level-up choices (empty: the real popups).
 struct lv_choice_hooks_t {
     // Ask: the chosen value (0 when cancelled), or for a text list the index (negative when cancelled).
+    // seam: its empty default is what the game runs; tests set it
     std::function<int32_t(const lv_ask_t& q)> ask;
 };
 // Level choice hooks: the one set.
@@ -64,5 +65,3 @@ Str help_icon_text(const char* key);
 const text2_t& fami_rec(int32_t kind);
 // Familiar records reset: read again on next use (tests).
 void fami_recs_reset();
-// Level choices bind: fills the level development's two choice hooks.
-void u_lv_choices_bind();

@@ -23,6 +23,7 @@
 #include "rules/u_bld.h"
 #include "units/combat/u_atks.h"
 #include "units/progress/u_cls.h"
+#include "units/progress/u_lv_choices.h"
 #include "units/stats/u_facts.h"
 #include "units/make/u_gen.h"
 #include "units/powers/u_pwr_q.h"
@@ -179,11 +180,6 @@ void u_lv_dev_bind()
 {
     u_gen_hooks().gain_lv = u_gain_lv;
     u_gen_hooks().lv_choose = u_lv_choose;
-    u_calc_hooks().mon_lv_abi_ups = [](const mon_t& m, int32_t, int32_t to) {
-        std::array<int32_t, 6> ups{};
-        mon_lv_abi_ups(ups, m, to);
-        return ups;
-    };
     u_lv_dev_hooks().trk_box = [](int32_t& v, int32_t lo, int32_t hi, const Str& caption) {
         return z_trk_box(v, lo, hi, 1, {}, caption, nullptr, 0, {});
     };
@@ -260,7 +256,7 @@ void u_lv_choose(unit_t& u, int32_t cls, int32_t cls_lv, int32_t bld, int32_t fl
         u_add_cls_profs(u, cls);
     }
     u_add_cls_lv_pwrs(u, cls, cls_lv);
-    if (u_lv_dev_hooks().bld_lv_choices) u_lv_dev_hooks().bld_lv_choices(u, cls, cls_lv, bld);
+    u_bld_lv_choices(u, cls, cls_lv, bld);
     u_pick_cls_sel(u, bld, cls, cls_lv);
     const u_bld_t& b = u_bld_by_id(bld);
     const int32_t n = u_feat_count(u, cls, cls_lv, flags);

@@ -35,14 +35,19 @@ struct skl_brk_t {
 // Unit skill hooks: answers of later parts; empty ones give the neutral answer.
 struct u_skl_hooks_t {
     // Follower ranks: a hired follower's value in a skill (default 0).
+    // waits for world
     std::function<int32_t(const unit_t& u, int32_t skl)> follower_rks;
     // Effect 1085: the unit has an effect of power 1085 in progress; src gets its source (may stay null).
+    // filled by battle/ in btl_aura_bind
     std::function<bool(const unit_t& u, const unit_t*& src)> eff_1085;
     // Party best: for the party pseudo-unit, the member with the best total; null for any other unit.
+    // waits for world
     std::function<const unit_t*(const unit_t& u, int32_t skl)> party_best;
     // Build priority skills: the "pri_skls" of a unit build (default none).
+    // filled by units/ in units_bind
     std::function<std::vector<int32_t>(int32_t bld)> bld_pri_skls;
     // Base attack bonus of the unit: the total of the attack pseudo-skill (default 0).
+    // filled by units/ in units_bind
     std::function<int32_t(const unit_t& u)> bab;
 };
 // Unit skill hooks: the one set.

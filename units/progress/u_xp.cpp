@@ -17,6 +17,7 @@
 #include "rules/session.h"
 #include "rules/urank.h"
 #include "units/progress/u_cls.h"
+#include "units/make/u_names.h"
 #include "units/record/u_opts.h"
 #include "units/record/unit.h"
 
@@ -180,7 +181,7 @@ int32_t share_xp(int32_t amount, int32_t flags)
 
 void u_lvup_notice(const unit_t& u)
 {
-    Str text = xp_hooks().mk_u_link ? xp_hooks().mk_u_link(u) : u.name;
+    Str text = mk_u_link(u);
     text += u": ";
     text += mk_ico(u"lvup");
     text += get_text(u"s_lvup").n;

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 
+#include "items/bag_ops.h"
 #include "items/itm.h"
 #include "rules/fixed_ids.h"
+#include "units/combat/u_atks.h"
 #include "units/stats/u_stat_q.h"
 #include "units/record/unit.h"
 
@@ -42,18 +44,7 @@ eqp_hooks_t& eqp_hooks()
 
 int32_t eqp_move_n(itm2_t& src, itm2_t& dst, int32_t place, int32_t n)
 {
-    if (const auto& fn = eqp_hooks().itm_move_n) return fn(src, dst, place, n);
-    if (src.id == 0) return 0;
-    if (dst.id != 0 && !dst.same_kind(src)) return 0;
-    const int32_t have = src.count();
-    int32_t want = n < 0 ? have : std::min(n, have);
-    const int32_t room = src.stack_max(place) - dst.count();
-    want = std::min(want, room);
-    if (want <= 0) return 0;
-    if (dst.id == 0) dst.assign_n(src, want);
-    else dst.add_count(want);
-    src.add_count(-want);
-    return want;
+    return itm_put_limited(src, dst, place, n);
 }
 
 Str eqp_disp_name(const itm2_t& item)
@@ -74,7 +65,7 @@ const itm2_t& eqpts_t::itm_at(int32_t i) const { return const_cast<eqpts_t*>(thi
 const itm2_t& eqpts_t::slot_itm(int32_t slot) const
 {
     if (slot >= 0 && slot < n_places) return itm_at(slot);
-    if (owner && eqp_hooks().atk_slot_itm) return eqp_hooks().atk_slot_itm(*owner, slot);
+    if (owner) return u_atk_slot_itm(*owner, slot);
     return u_eqpts::empty_itm();
 }
 

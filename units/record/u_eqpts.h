@@ -181,25 +181,28 @@ std::vector<itm2_t>& pty_ammo_snap();
 // the plain answer named beside it.
 struct eqp_hooks_t {
     // Party put item: n of the item (-1 all) into the party bag, taken from the item (empty: false).
+    // filled by units/ in pty_inv_bind
     std::function<bool(itm2_t& item, int32_t n)> pty_put_item;
     // Bag free places: how many places of the party bag are free (empty: 0).
+    // filled by units/ in pty_inv_bind
     std::function<int32_t()> bag_free_places;
     // Bag find same: a bag stack of the same kind (empty: none).
+    // filled by units/ in pty_inv_bind
     std::function<itm2_t*(const itm2_t& item)> bag_find_same;
-    // Item move n: moves up to n (-1 all) from src into dst under a place's stack limit; the
-    // number moved (empty: the plain stack move of equal kinds).
-    std::function<int32_t(itm2_t& src, itm2_t& dst, int32_t place, int32_t n)> itm_move_n;
     // Item display name (empty: the template's name).
+    // filled by units/ in units_bind
     std::function<Str(const itm2_t& item)> disp_name;
     // Unit face mark-up with flags (empty: no face).
+    // filled by units/ in u_names_bind
     std::function<Str(const unit_t& u, uint32_t flags)> mk_u_face_fl;
     // Party members: the player party in member order (empty: none).
+    // filled by units/ in u_pty_bind
     std::function<std::vector<unit_t*>()> pty_members;
-    // Attack slot item: the item of an attack slot outside 0..25 (empty: the empty item).
-    std::function<const itm2_t&(const unit_t& u, int32_t slot)> atk_slot_itm;
     // Natural weapon find: the unit's natural weapon item of a filter (empty: none).
+    // filled by units/ in u_atks_bind
     std::function<itm2_t(const unit_t& u, int32_t filter)> nwpn_find;
     // Notice: floated and logged in a colour (empty: the animation notice with its log line).
+    // waits for scenes
     std::function<void(const Str& text, uint32_t colour)> notice;
 };
 

@@ -193,8 +193,6 @@ void adv_cfg_bind()
     xp_hooks().pc_lv_max = [] { return pc_lv_max; };
     xp_hooks().pc_lv_up_spd = [] { return adv_cfg.pc_lv_up_spd; };
     pty_hooks().game_diff = [] { return adv_cfg.game_diff; };
-    rec_hooks().wild_pc_cust_pct = [] { return adv_cfg.wild_pc_cust_pct; };
-    rec_hooks().wild_pc_keep_xp = [] { return adv_cfg.wild_pc_keep_xp; };
 }
 
 void adv_cfg_reset()

@@ -164,6 +164,9 @@ bool btl_diff_no_crit(int32_t side)
 
 void btl_diff_bind()
 {
+    gear_hooks().mon_adv_wpns = [] { return btl_diff::cur.mon_adv_wpns != 0; };
+    gear_hooks().mon_adv_amrs = [] { return btl_diff::cur.mon_adv_amrs != 0; };
+    gear_hooks().mon_adv_wonds = [] { return btl_diff::cur.mon_adv_wonds != 0; };
     u_calc2_hooks().btl_diff_cfg = [] { return btl_diff::cur; };
     u_calc2_hooks().btl_diff_preset_name = [] { return btl_diff_preset(btl_diff::cur.btl_diff).n; };
     u_stat_q_hooks().diff_def_mod = [](int32_t side, Str& preset) {
@@ -171,12 +174,6 @@ void btl_diff_bind()
         preset = btl_diff_preset(btl_diff::cur.btl_diff).n;
         return side == 0 ? btl_diff::cur.plyr_def_mod : btl_diff::cur.enmy_def_mod;
     };
-    gear_hooks().mon_adv_wpns = [] { return btl_diff::cur.mon_adv_wpns != 0; };
-    gear_hooks().mon_adv_amrs = [] { return btl_diff::cur.mon_adv_amrs != 0; };
-    gear_hooks().mon_adv_wonds = [] { return btl_diff::cur.mon_adv_wonds != 0; };
-    gvar_hooks().btl_diff_preset3 = [] { btl_diff_apply_preset(3); };
-    gvar_hooks().btl_diff_write = btl_diff_write;
-    gvar_hooks().btl_diff_read = [](kv_doc_t& doc, int32_t ver) { btl_diff_read(doc, ver); };
 }
 
 void btl_diff_reset()

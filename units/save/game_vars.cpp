@@ -11,6 +11,7 @@
 #include "units/party/u_pty.h"
 #include "units/make/u_roster.h"
 #include "units/record/unit.h"
+#include "units/save/btl_diff.h"
 
 namespace gvars {
 
@@ -79,7 +80,7 @@ void game_vars_write_doc(kv_doc_t& doc, const Str& dir)
     Str bk;
     int_vec_append_list(g.bk_pcs, bk);
     doc.put_text("bk_pcs", bk);
-    if (gvar_hooks().btl_diff_write) gvar_hooks().btl_diff_write(doc);
+    btl_diff_write(doc);
 }
 
 void game_vars_read_doc(kv_doc_t& doc, const Str& dir, int32_t ver)
@@ -90,7 +91,7 @@ void game_vars_read_doc(kv_doc_t& doc, const Str& dir, int32_t ver)
     if (doc.get_int("next_uid", uid)) next_uid_set(uid);
     for (const gvars::int_key_t& k : gvars::int_keys) doc.get_int(k.key, g.*k.field);
     read_house_rules(doc);
-    if (gvar_hooks().btl_diff_read) gvar_hooks().btl_diff_read(doc, ver);
+    btl_diff_read(doc, ver);
     doc.select(nullptr);
     npc_load(doc, dir, ver);
     doc.select(nullptr);

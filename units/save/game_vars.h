@@ -28,13 +28,15 @@ game_vars_t& game_vars();
 
 // Game variable hooks: services of later subsystems; an empty hook does nothing.
 struct gvar_hooks_t {
+    // waits for battle_ui
     std::function<void()> btl_stats_clear;           // both blocks of battle statistics emptied
+    // waits for scenes
     std::function<void()> loc_map_ctr_reset;         // the local-map scene's counter back to 0
-    std::function<void()> btl_diff_preset3;          // the battle difficulty takes preset 3
-    std::function<void(kv_doc_t& doc)> btl_diff_write;  // the battle difficulty section written
-    std::function<void(kv_doc_t& doc, int32_t ver)> btl_diff_read;  // and read (save version ver)
+    // waits for world
     std::function<void(int32_t x, int32_t y)> my_wld_pt;          // the party moved on the world map
+    // waits for world
     std::function<void(int32_t site, int32_t bits)> site_flags_add;  // bits set in a site's flags
+    // waits for world
     std::function<void(int32_t site, int32_t bits)> site_flags_del;  // bits cleared
 };
 // Game variable hooks: the one set.

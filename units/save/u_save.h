@@ -15,11 +15,15 @@ class unit_t;
 // answer named beside it.
 struct u_save_hooks_t {
     // Legacy read: the unit from its ".u" companion file (empty: the companion is not read).
+    // waits for saves
     std::function<void(unit_t& u, const Str& path)> legacy_read;
     // Old item repair: mends equipment of old saves after the upgrades (empty: nothing).
+    // waits for saves
     std::function<void(unit_t& u)> old_itm_fix;
     // Battle statistics write and read (empty: u_btl_stats_write and u_btl_stats_read).
+    // waits for battle
     std::function<void(const unit_t& u, kv_doc_t& doc)> btl_stats_write;
+    // waits for battle
     std::function<void(unit_t& u, const kv_doc_t& doc)> btl_stats_read;
 };
 // Unit save hooks: the one set.

@@ -11,6 +11,7 @@
 #include "rules/pwr.h"
 #include "rules/race.h"
 #include "units/progress/u_cls.h"
+#include "units/party/u_pty.h"
 #include "units/stats/u_stat_calc.h"
 #include "units/stats/u_stat_q.h"
 #include "units/record/unit.h"
@@ -76,8 +77,7 @@ void u_hr_side_mods(const unit_t& u, int32_t& atk, int32_t& def)
     if (u.btl.side == 3)
         return;
     std::vector<std::vector<int32_t>> pty;
-    if (u_calc2_hooks().pty_hrs)
-        pty = u_calc2_hooks().pty_hrs();
+    for (const unit_t* m : plyr_pty().members) pty.push_back(m->hrs);
     hr_mods_t m;
     hr_difficulty_mods(m, pty);
     atk = u.btl.side == 0 ? m.plyr_atk_mod : m.enmy_atk_mod;

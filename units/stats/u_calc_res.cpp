@@ -22,6 +22,7 @@
 #include "units/stats/u_calc_atk.h"
 #include "units/progress/u_cls.h"
 #include "units/combat/u_dmg.h"
+#include "units/make/u_cmp.h"
 #include "units/powers/u_pwr_q.h"
 #include "units/stats/u_stat_calc.h"
 #include "units/stats/u_stat_q.h"
@@ -221,10 +222,9 @@ void u_stat_calc_t::res_imm_traits()
             }
     }
     if (u.pwrs.has(fid::pwr_elem_res) || u.pwrs.has(fid::pwr_elem_imm)) {
-        const u_calc2_hooks_t& hk = u_calc2_hooks();
         const int32_t t = elm_tp_by_id(u.elm_tp).dt;
         if (u.pwrs.has(fid::pwr_elem_res) && t >= 0 && t < dmg_type_count)
-            drv[53 + t] += hk.pwr1423_val ? hk.pwr1423_val(u) : 0;
+            drv[53 + t] += u_pwr1423_val(u);
         if (u.pwrs.has(fid::pwr_elem_imm))
             res_raise(drv, t, 100);
     }

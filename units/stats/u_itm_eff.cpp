@@ -398,8 +398,4 @@ void u_itm_eff_bind()
         p.txts.clear();
         u_item_bonuses(c.u, c.ibns, c.isrc, txts, &c.t(33));
     };
-    u_stat_q_hooks().eq_spd_bns = [](const unit_t& u) { return u_item_spd(u); };
-    atk_info_hooks().itm_eff_dmgs = [](const unit_t&, atk_info_t& r) {
-        itm_dmg_terms(r.weapon, r.dmgs, r.dmg_txt, 0);
-    };
 }

@@ -23,6 +23,7 @@
 #include "rules/race.h"
 #include "rules/vocab.h"
 #include "units/progress/u_cls.h"
+#include "units/progress/u_lv_dev.h"
 #include "units/powers/u_pwr_q.h"
 #include "units/record/unit.h"
 #include "units/stats/u_stat_q.h"
@@ -477,7 +478,6 @@ void u_stat_calc_t::abi_dmg(int32_t i)
 
 void u_stat_calc_t::abi_start()
 {
-    const u_calc_hooks_t& h = u_calc_hooks();
     for (int32_t i = 0; i < 6; ++i)
         drv[static_cast<size_t>(5 + i)] = u.abis[static_cast<size_t>(i)];
     if (u.form != nullptr) {
@@ -488,11 +488,10 @@ void u_stat_calc_t::abi_start()
         int32_t lvs = f.hd;
         if (hr_trans != 0)
             lvs = std::max(lvs, class_level(u, 10));
-        if (h.mon_lv_abi_ups) {
-            const std::array<int32_t, 6> ups = h.mon_lv_abi_ups(f, f.hd, lvs);
-            for (int32_t i = 0; i < 6; ++i)
-                drv[static_cast<size_t>(5 + i)] += ups[static_cast<size_t>(i)];
-        }
+        std::array<int32_t, 6> ups{};
+        mon_lv_abi_ups(ups, f, lvs);
+        for (int32_t i = 0; i < 6; ++i)
+            drv[static_cast<size_t>(5 + i)] += ups[static_cast<size_t>(i)];
     }
     for (int32_t i = 0; i < 6; ++i)
         drv_base_line(t(5 + i), drv[static_cast<size_t>(5 + i)]);

@@ -43,28 +43,34 @@ inline constexpr int32_t stxt_def = 23;  // defence 0's explanation; defence i a
 // Statistic query hooks: services of later subsystems; an empty one gives the answer beside it.
 struct u_stat_q_hooks_t {
     // Unit skill total of a skill (empty: the skills part).
+    // seam: its empty default is what the game runs; tests set it
     std::function<int32_t(const unit_t& u, int32_t skl)> u_skl_total;
     // Unit skill ranks of a skill (empty: the skills part).
+    // seam: its empty default is what the game runs; tests set it
     std::function<int32_t(const unit_t& u, int32_t skl)> u_skl_rks;
     // Skill ability: the ability index of a skill (empty: the skill record's).
+    // seam: its empty default is what the game runs; tests set it
     std::function<int32_t(int32_t skl)> skl_abi;
     // Skill name (empty: the skill record's).
+    // seam: its empty default is what the game runs; tests set it
     std::function<Str(int32_t skl)> skl_name;
     // Battle defence value of kind 6 for the unit (empty: 0).
+    // waits for battle
     std::function<int32_t(const unit_t& u)> btl_def6_val;
     // Battle difficulty defence modifier for a side, with the preset name (empty: 0, "").
+    // filled by units/ in btl_diff_bind
     std::function<int32_t(int32_t side, Str& preset)> diff_def_mod;
     // House-rule side defence modifier for a side (empty: 0).
+    // waits for world
     std::function<int32_t(int32_t side)> hr_side_def_mod;
-    // Party bag holds an item template (empty: false).
-    std::function<bool(int32_t tmpl)> bag_has;
     // Unit can use action: the battle rules' action test (empty: true).
+    // filled by battle/ in battle_bind
     std::function<bool(const unit_t& u, int32_t id)> u_can_use_act;
     // Unit power count value of a power (empty: the power queries).
+    // seam: its empty default is what the game runs; tests set it
     std::function<int32_t(const unit_t& u, int32_t id)> u_pwr_cnt_val;
-    // Equipment speed bonus of the unit's items (empty: 0).
-    std::function<int32_t(const unit_t& u)> eq_spd_bns;
     // Stored item attack text and bonus of the unit (empty: none).
+    // waits for item_bonuses
     std::function<const Str*(const unit_t& u, int32_t& bns)> itm_atk;
 };
 // Statistic query hooks: the one set.

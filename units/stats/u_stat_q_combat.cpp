@@ -19,9 +19,11 @@
 #include "rules/skl.h"
 #include "rules/vocab.h"
 #include "units/combat/u_atks.h"
+#include "units/party/pty_inv.h"
 #include "units/progress/u_cls.h"
 #include "units/powers/u_pwr_q.h"
 #include "units/progress/u_skls.h"
+#include "units/stats/u_itm_eff.h"
 #include "units/stats/u_stat_q.h"
 #include "units/stats/u_stat_q_in.h"
 #include "units/record/unit.h"
@@ -357,7 +359,7 @@ int32_t u_atk_val(const unit_t& u, int32_t kind, const act_t* act, int32_t flags
     case 9: v = q::skl_val(u, fid::skl_skl_bluff, t); break;
     case 10:
         v = q::skl_val(u, fid::skl_skl_heal, t);
-        if (const auto& h = u_stat_q_hooks().bag_has; u.btl.side == 0 && h && h(fid::itm_tpl_m_surgeon_kit))
+        if (u.btl.side == 0 && bag_find_id(fid::itm_tpl_m_surgeon_kit) != nullptr)
             q::add(v, t, 2, itm2_t(fid::itm_tpl_m_surgeon_kit, 1).tmpl().n);
         break;
     case 11: {
@@ -547,8 +549,7 @@ int32_t u_speed(const unit_t& u, int32_t eq_bns, int32_t flags, Str* t)
 
 int32_t u_speed_eq(const unit_t& u, Str* t)
 {
-    const auto& h = u_stat_q_hooks().eq_spd_bns;
-    return u_speed(u, h ? h(u) : 0, 0, t);
+    return u_speed(u, u_item_spd(u), 0, t);
 }
 
 bool u_pwr_ready(const unit_t& u, int32_t pwr) { return u.pwrs.can_use(pwr) && u.pwrs.is_on(pwr); }

@@ -15,16 +15,22 @@ class unit_t;
 // Item interface hooks: services of later screens; an empty hook gives the answer beside it.
 struct itm_ui_hooks_t {
     // Market price: an item's price at the current market (empty: its base price, so 0 %).
+    // waits for business
     std::function<double(const itm2_t& it)> market_price;
     // Goods tip: the tooltip of trade goods (empty: the item's tooltip text).
+    // waits for business
     std::function<Str(const itm2_t& it)> goods_tip;
     // Item tip: an item's tooltip text (empty: its name and description).
+    // waits for sheets
     std::function<Str(const itm2_t& it)> itm_tip;
     // Item line: the mark-up line of an item in the lists and pickers (empty: the item line).
+    // seam: its empty default is what the game runs; tests set it
     std::function<Str(const itm2_t& it, uint32_t flags)> itm_line;
     // Selected unit: the unit chosen in the character screens (empty: none).
+    // waits for sheets
     std::function<unit_t*()> sel_unit;
     // Unit can use: whether the unit can use or wear the item (empty: yes).
+    // waits for sheets
     std::function<bool(const unit_t& u, const itm2_t& it)> can_use;
 };
 // Item interface hooks: the one set.
