@@ -672,10 +672,10 @@ bool ai_hostile_in_view(const unit_t& u)
 uint32_t ai_tgt_relation(const act_t& a)
 {
     if ((a.flags & 0x1000000u) != 0 || (a.aoe == 0 && btl_ai::in(btl_ai::help_ids, a.id)))
-        return 0x2004;
+        return btl_rel::seen | btl_rel::same_side;
     if ((a.flags & 0x2000000u) != 0 || (a.is_hostile() && a.aoe == 0))
-        return 0x2002;
-    return 0x2000;
+        return btl_rel::seen | btl_rel::hostile;
+    return btl_rel::seen;
 }
 
 int32_t ai_aoo_danger(const unit_t& u)

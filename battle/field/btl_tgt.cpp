@@ -6,6 +6,7 @@
 #include "app/input.h"
 #include "app/mtxt_text.h"
 #include "battle/field/btl_move.h"
+#include "battle/field/btl_walk.h"
 #include "battle/loop/btl_rule_opts.h"
 #include "battle/field/btl_query.h"
 #include "battle/loop/btl_state.h"
@@ -286,7 +287,8 @@ bool act_area_cells(const unit_t& u, int32_t id, pt_t p, std::vector<pt_t>& out)
         l = pts_in_rect(clip);
     } else if (k == -7) {
         std::vector<unit_t*> grp;
-        u_group(grp, u, 0x4D, 0, u.caster_lv() / 3);
+        u_group(grp, u, btl_rel::not_self | btl_rel::same_side | btl_rel::not_summoned | btl_rel::adj_not_sealed, 0,
+                u.caster_lv() / 3);
         for (const unit_t* g : grp)
             l.push_back(g->pos);
         l.push_back(up);
@@ -377,7 +379,7 @@ btl_order_t btl_move_order(const unit_t& u, pt_t cell, uint32_t flags)
 {
     const auto& shift = btl_tgt_hooks().can_shift_to;
     if (shift && shift(u, cell))
-        flags |= 0x40000;
+        flags |= ord_shift;
     return {fid::pwr_ord_move, 0, cell.x, cell.y, flags};
 }
 
@@ -413,7 +415,7 @@ bool u_pay_act(unit_t& u, int32_t id, uint32_t order_flags)
     // A single attack with the whole turn still ahead takes the whole turn.
     if (cost == 3 && (a->atk == 1 || a->atk == 2) && u.btl.act_lv == 4)
         cost = 4;
-    if (order_flags & 0x40000)
+    if (order_flags & ord_shift)
         cost = 1;
     return u.spend_act(cost, id == fid::pwr_ord_move);
 }
