@@ -134,7 +134,7 @@ void u_stat_calc_t::ac_base(int32_t n)
     drv[drv_def + d_tc] = 10 - sz_mod;
     drv[drv_def + d_fc] = n - sz_mod + 10;
     for (int32_t d : {d_ac, d_tc, d_fc})
-        drv_base_line(t(23 + d), 10);
+        drv_base_line(t(stxt_def + d), 10);
     const int32_t dex = std::min(u.abi_mod(1), u.amr.max_dex);
     drv[drv_ac_dex] = dex;
     def_add(d_ac, dex, calc_abi_mod_lbl(1));
@@ -145,15 +145,15 @@ void u_stat_calc_t::ac_base(int32_t n)
         for (int32_t d : {d_ac, d_tc, d_fc})
             def_add(d, v, calc_lbl(u"s_lv_bns"));
     if (n != 0) {
-        drv_line(t(23 + d_ac), n, calc_lbl(u"nac"));
-        drv_line(t(23 + d_fc), n, calc_lbl(u"nac"));
+        drv_line(t(stxt_def + d_ac), n, calc_lbl(u"nac"));
+        drv_line(t(stxt_def + d_fc), n, calc_lbl(u"nac"));
     }
     if (sz_mod != 0) {
         Str lbl(calc_lbl(u"u_sz"));
         lbl.push_back(u' ');
         lbl.append(calc_lbl(u"mod"));
         for (int32_t d : {d_ac, d_tc, d_fc})
-            drv_line(t(23 + d), -sz_mod, lbl);
+            drv_line(t(stxt_def + d), -sz_mod, lbl);
     }
 }
 
@@ -341,9 +341,9 @@ void u_stat_calc_t::sv_base()
     using namespace u_calc_def;
     for (size_t k = 0; k < 3; ++k) {
         const int32_t d = saves[k];
-        drv[static_cast<size_t>(42 + d)] = 0;
+        drv[static_cast<size_t>(drv_def + d)] = 0;
         def_add(d, u.abi_mod(save_abis[k]), calc_abi_mod_lbl(save_abis[k]));
-        drv[static_cast<size_t>(42 + d)] += u_base_save(u, d, &t(23 + d));
+        drv[static_cast<size_t>(drv_def + d)] += u_base_save(u, d, &t(stxt_def + d));
     }
 }
 
@@ -399,8 +399,8 @@ void u_stat_calc_t::sv_itm_pnl()
     for (size_t k = 0; k < 3; ++k) {
         const int32_t d = saves[k];
         int32_t e = 0;
-        u_low_abi_line(u, e, &t(23 + d), save_abis[k]);
-        drv[static_cast<size_t>(42 + d)] += e;
+        u_low_abi_line(u, e, &t(stxt_def + d), save_abis[k]);
+        drv[static_cast<size_t>(drv_def + d)] += e;
     }
 }
 
@@ -479,7 +479,7 @@ void u_stat_calc_t::ph_saves()
 void u_stat_calc_t::ph_def_5_7()
 {
     for (int32_t k = 5; k <= 7; ++k)
-        drv[static_cast<size_t>(42 + k)] = u_def_val(u, k);
+        drv[static_cast<size_t>(drv_def + k)] = u_def_val(u, k);
 }
 
 void u_stat_calc_t::ph_pos_saves()

@@ -246,8 +246,8 @@ Str& u_stat_calc_t::t(int32_t i) { return txt.at(i); }
 
 void u_stat_calc_t::def_add(int32_t i, int32_t a, const Str& name)
 {
-    drv[static_cast<size_t>(42 + i)] += a;
-    drv_line(t(23 + i), a, name);
+    drv[static_cast<size_t>(drv_def + i)] += a;
+    drv_line(t(stxt_def + i), a, name);
 }
 
 void u_stat_calc_t::run()
@@ -675,7 +675,7 @@ void u_stat_calc_t::ph_abi_mods()
         const int32_t sc = drv[static_cast<size_t>(5 + i)];
         // Floor division: 9 and 8 give -1, 1 and 0 give -5.
         const int64_t d = static_cast<int64_t>(sc) - 10;
-        drv[static_cast<size_t>(23 + i)] = static_cast<int32_t>(d >= 0 ? d / 2 : -((1 - d) / 2));
+        drv[static_cast<size_t>(drv_abi_mod + i)] = static_cast<int32_t>(d >= 0 ? d / 2 : -((1 - d) / 2));
     }
     if (u.conds.is_helpless()) {
         drv[drv_abi_mod] = -5;
