@@ -121,7 +121,7 @@ int32_t u_stat_calc_t::ac_nat(bool& nac_itm)
         n += 4;
     else if (u.pwrs.has(fid::pwr_nat_ac_2))
         n += 2;
-    nac_itm = ibns[133] != 0 && ibns[133] > n;
+    nac_itm = ibns[ibk_nac] != 0 && ibns[ibk_nac] > n;
     return nac_itm ? 0 : n;
 }
 
@@ -162,38 +162,38 @@ void u_stat_calc_t::ac_base(int32_t n)
 void u_stat_calc_t::ac_worn(bool nac_itm)
 {
     using namespace u_calc_def;
-    if (ibns[131] < 4 && u.conds.has(fid::pcond_armour_spell)) {
+    if (ibns[ibk_amr] < 4 && u.conds.has(fid::pcond_armour_spell)) {
         def_add(d_ac, 4, calc_cond_name(fid::pcond_armour_spell));
         def_add(d_fc, 4, calc_cond_name(fid::pcond_armour_spell));
-    } else if (ibns[131] != 0) {
-        const Str nm = calc_itm_name(isrc[131]);
-        def_add(d_ac, ibns[131], nm);
-        def_add(d_fc, ibns[131], nm);
+    } else if (ibns[ibk_amr] != 0) {
+        const Str nm = calc_itm_name(isrc[ibk_amr]);
+        def_add(d_ac, ibns[ibk_amr], nm);
+        def_add(d_fc, ibns[ibk_amr], nm);
     }
     const bool form = u.form != nullptr;
-    if ((ibns[132] < 4 || form) && u.conds.has(fid::pcond_shield_spell)) {
+    if ((ibns[ibk_shd] < 4 || form) && u.conds.has(fid::pcond_shield_spell)) {
         def_add(d_ac, 4, calc_cond_name(fid::pcond_shield_spell));
-    } else if (!form && ibns[132] != 0) {
-        const Str nm = calc_itm_name(isrc[132]);
-        def_add(d_ac, ibns[132], nm);
-        def_add(d_fc, ibns[132], nm);
+    } else if (!form && ibns[ibk_shd] != 0) {
+        const Str nm = calc_itm_name(isrc[ibk_shd]);
+        def_add(d_ac, ibns[ibk_shd], nm);
+        def_add(d_fc, ibns[ibk_shd], nm);
     }
     if (nac_itm) {
-        const Str nm = calc_itm_name(isrc[133]);
-        def_add(d_ac, ibns[133], nm);
-        def_add(d_fc, ibns[133], nm);
+        const Str nm = calc_itm_name(isrc[ibk_nac]);
+        def_add(d_ac, ibns[ibk_nac], nm);
+        def_add(d_fc, ibns[ibk_nac], nm);
     }
     const cond_app_t* dflc = u.conds.find(fid::pcond_spl_deflect_ward);
-    if (dflc != nullptr && dflc->value > ibns[134]) {
+    if (dflc != nullptr && dflc->value > ibns[ibk_dflc]) {
         for (int32_t d : {d_ac, d_tc, d_fc})
             def_add(d, dflc->value, calc_cond_name(fid::pcond_spl_deflect_ward));
-    } else if (u.conds.has(fid::pcond_act_tether) && ibns[134] < 1) {
+    } else if (u.conds.has(fid::pcond_act_tether) && ibns[ibk_dflc] < 1) {
         for (int32_t d : {d_ac, d_tc, d_fc})
             def_add(d, 1, calc_cond_name(fid::pcond_act_tether));
-    } else if (ibns[134] != 0) {
-        const Str nm = calc_itm_name(isrc[134]);
+    } else if (ibns[ibk_dflc] != 0) {
+        const Str nm = calc_itm_name(isrc[ibk_dflc]);
         for (int32_t d : {d_ac, d_tc, d_fc})
-            def_add(d, ibns[134], nm);
+            def_add(d, ibns[ibk_dflc], nm);
     }
 }
 
@@ -389,7 +389,7 @@ void u_stat_calc_t::sv_itm_pnl()
 {
     using namespace u_calc_def;
     // Item bonuses.
-    for (size_t k : {size_t{136}, size_t{137}})
+    for (size_t k : {size_t{ibk_save}, size_t{ibk_luck}})
         if (ibns[k] != 0)
             sv_all3(ibns[k], calc_itm_name(isrc[k]));
     // Armour penalty.

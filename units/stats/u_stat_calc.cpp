@@ -324,10 +324,10 @@ void u_stat_calc_t::ph_itm_bns()
     const itm2_t& body = u.eqpts.itm_at(6);
     if (body.id != 0 && body.tmpl().t == 4) {
         const int32_t b = body.amr_info().ac;
-        const bool counted = b > ibns[131];
+        const bool counted = b > ibns[ibk_amr];
         if (counted) {
-            ibns[131] = b;
-            isrc[131] = &body;
+            ibns[ibk_amr] = b;
+            isrc[ibk_amr] = &body;
         }
         itm_bns_entry(10, b, u"ac_amr", counted);
     }
@@ -339,16 +339,16 @@ void u_stat_calc_t::ph_itm_bns()
                 b += 2;
             else if (u.pwrs.has(fid::pwr_shd_bns_1))
                 b += 1;
-            const bool counted = b > ibns[132];
+            const bool counted = b > ibns[ibk_shd];
             if (counted) {
-                ibns[132] = b;
-                isrc[132] = &shd;
+                ibns[ibk_shd] = b;
+                isrc[ibk_shd] = &shd;
             }
             itm_bns_entry(11, b, u"ac_shd", counted);
         }
         if (shd.tmpl().sub == 3) {
-            ibns[135] = -2;
-            isrc[135] = &shd;
+            ibns[ibk_tower_pnl] = -2;
+            isrc[ibk_tower_pnl] = &shd;
         }
     }
     if (const auto& fn = u_calc_hooks().item_bonuses)
@@ -507,9 +507,9 @@ void u_stat_calc_t::abi_magic_itm()
                 abi_add(i, b, calc_lbl(u"magic_bns"));
     }
     for (int32_t i = 0; i < 6; ++i) {
-        const int32_t b = ibns[static_cast<size_t>(5 + i)];
+        const int32_t b = ibns[static_cast<size_t>(ibk_abi + i)];
         if (b != 0)
-            abi_add(i, b, calc_itm_name(isrc[static_cast<size_t>(5 + i)]));
+            abi_add(i, b, calc_itm_name(isrc[static_cast<size_t>(ibk_abi + i)]));
     }
 }
 
