@@ -20,6 +20,7 @@
 #include "battle/field/btl_walk.h"
 #include "rules/pwr.h"
 #include "rules/pwr_name.h"
+#include "rules/vocab.h"
 #include "units/party/pty_notes.h"
 
 namespace {
@@ -246,10 +247,10 @@ int32_t btl_cursor_kind(const unit_t& u, int32_t id, pt_t cell) {
     const act_t* a = ord_act_rec(id);
     if (a == nullptr)
         return cur_other;
-    const int32_t base = a->atk == 1 ? cur_melee : a->atk == 2 ? cur_ranged : cur_other;
+    const int32_t base = a->atk == atk_kind::melee ? cur_melee : a->atk == atk_kind::ranged ? cur_ranged : cur_other;
     // act_cover already drops the cover the unit ignores for this action.
     const int32_t cover = std::clamp(act_cover(u, id, cell), 0, 3);
-    const bool counts = a->aoe == 0 && ((a->atk != 0 && a->def != 0) || a->pre_vs == 8);
+    const bool counts = a->aoe == 0 && ((a->atk != atk_kind::none && a->def != 0) || a->pre_vs == 8);
     return counts ? base + cover : base;
 }
 

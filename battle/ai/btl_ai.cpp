@@ -23,6 +23,7 @@
 #include "rules/fixed_ids.h"
 #include "rules/pwr.h"
 #include "rules/rec_ptrs.h"
+#include "rules/vocab.h"
 #include "units/stats/u_calc_atk.h"
 #include "units/record/u_eqpts.h"
 #include "units/stats/u_stat_q.h"
@@ -682,7 +683,7 @@ int32_t ai_aoo_danger(const unit_t& u)
 {
     int32_t s = 0;
     for (const unit_t* q : u_aoo_threats(u, nullptr, 0))
-        s += hit_pct(u_atk_val(*q, 1, nullptr), u.def(1));
+        s += hit_pct(u_atk_val(*q, atk_kind::melee, nullptr), u.def(1));
     return s;
 }
 

@@ -25,6 +25,7 @@
 #include "rules/cond.h"
 #include "rules/fixed_ids.h"
 #include "rules/pwr.h"
+#include "rules/vocab.h"
 #include "units/combat/u_act_props.h"
 #include "units/progress/u_cls.h"
 #include "units/combat/u_conds.h"
@@ -143,7 +144,7 @@ bool eff_1559(unit_t& u, const std::vector<u_eff_t>& l, const std::vector<u_eff_
     if (now && !before && now->src) {
         unit_t& s = *now->src;
         const act_t* song = pwr_by_id(fid::pwr_song_bewilder).as_act();
-        const int32_t dc = clamp32(int64_t{u_atk_val(s, 5, song)} + class_level(s, cls_song));
+        const int32_t dc = clamp32(int64_t{u_atk_val(s, atk_kind::spell, song)} + class_level(s, cls_song));
         const bool ovr = u.has_trait(trait_mindless) && s.pwrs.has(fid::pwr_song_trait_2);
         const int32_t old_def = cond_save_def_over, old_bns = cond_save_bns;
         if (ovr) {
@@ -395,7 +396,7 @@ void u_eff_tick(unit_t& u)
             break;
         case fid::pwr_aura_calm:
             ba::take_effect_line(e.id);
-            cond_apply(fid::cond_fear_f, s ? u_atk_val(*s, 5, nullptr) : 0, s, u, 0, nullptr, 0);
+            cond_apply(fid::cond_fear_f, s ? u_atk_val(*s, atk_kind::spell, nullptr) : 0, s, u, 0, nullptr, 0);
             break;
         default:
             break;

@@ -15,6 +15,7 @@
 #include "maps/tmap.h"
 #include "rules/fixed_ids.h"
 #include "rules/pwr.h"
+#include "rules/vocab.h"
 #include "units/combat/atk_info.h"
 #include "units/combat/u_atk_info.h"
 
@@ -41,7 +42,7 @@ const pass_grid_t* cur_grid = nullptr;
 const act_t* act_of(int32_t id) { return pwr_exists(id) ? pwr_by_id(id).as_act() : nullptr; }
 
 // Melee: measured as a touch or melee weapon (reach rules, corner rule of the cover test).
-bool is_melee(const act_t& a) { return a.rng == 1 || a.atk == 1 || a.id == fid::pwr_mnv_trip; }
+bool is_melee(const act_t& a) { return a.rng == 1 || a.atk == atk_kind::melee || a.id == fid::pwr_mnv_trip; }
 
 // The action has an area at all for the unit.
 bool has_area(const unit_t& u, const act_t& a) { return a.u_aoe(&u) != 0; }
@@ -50,8 +51,8 @@ bool has_area(const unit_t& u, const act_t& a) { return a.u_aoe(&u) != 0; }
 // short touches, else enemy units block their cells.
 int32_t tgt_mode(const unit_t& u, const act_t& a, int32_t r)
 {
-    const bool wpn = a.atk == 1 || a.atk == 2;
-    if ((has_area(u, a) && !wpn) || (a.rng <= 1 && a.atk != 2 && r < 2))
+    const bool wpn = a.atk == atk_kind::melee || a.atk == atk_kind::ranged;
+    if ((has_area(u, a) && !wpn) || (a.rng <= 1 && a.atk != atk_kind::ranged && r < 2))
         return 0x220;
     return 0x10220;
 }
@@ -240,7 +241,7 @@ bool ignores_cover(const unit_t& u, const act_t& act, int32_t value)
 {
     if (act.id == fid::pwr_act_bow_1202 || act.id == fid::pwr_act_bow_1203)
         return true;
-    if (!(act.atk == 2 || (act.pre_vs == 8 && act.rng > 1)))
+    if (!(act.atk == atk_kind::ranged || (act.pre_vs == 8 && act.rng > 1)))
         return false;
     return u.pwrs.has(fid::pwr_ignore_conc) || (u.pwrs.has(fid::pwr_ignore_conc_50) && value < 50);
 }
@@ -413,7 +414,7 @@ bool u_pay_act(unit_t& u, int32_t id, uint32_t order_flags)
         return false;
     int32_t cost = act_cost(u, *a);
     // A single attack with the whole turn still ahead takes the whole turn.
-    if (cost == 3 && (a->atk == 1 || a->atk == 2) && u.btl.act_lv == 4)
+    if (cost == 3 && (a->atk == atk_kind::melee || a->atk == atk_kind::ranged) && u.btl.act_lv == 4)
         cost = 4;
     if (order_flags & ord_shift)
         cost = 1;
@@ -464,9 +465,9 @@ int32_t act_reach(const unit_t& u, int32_t id)
         break;
     }
     const act_t* a = btl_tgt::act_of(id);
-    if (a != nullptr && a->atk == 1)
+    if (a != nullptr && a->atk == atk_kind::melee)
         return u.atk_left_mle;
-    if (a != nullptr && a->atk == 2)
+    if (a != nullptr && a->atk == atk_kind::ranged)
         return u.atk_left_rng;
     return u_best_reach(u, id);
 }

@@ -17,6 +17,7 @@
 #include "rules/fixed_ids.h"
 #include "rules/pwr.h"
 #include "rules/session.h"
+#include "rules/vocab.h"
 #include "units/combat/u_conds.h"
 #include "units/stats/u_stat_q.h"
 
@@ -591,12 +592,13 @@ Str btl_u_name(const unit_t& u)
 
 bool act_is_atk_roll(const act_t& a)
 {
-    return a.atk == 1 || a.atk == 2 || a.atk == 3 || a.atk == 4 || a.atk == 6;
+    return a.atk == atk_kind::melee || a.atk == atk_kind::ranged || a.atk == atk_kind::melee_touch ||
+           a.atk == atk_kind::ranged_touch || a.atk == atk_kind::manoeuvre;
 }
 
 bool act_is_melee(const act_t& a)
 {
-    return a.rng == 1 || a.atk == 1 || a.id == fid::pwr_mnv_trip;
+    return a.rng == 1 || a.atk == atk_kind::melee || a.id == fid::pwr_mnv_trip;
 }
 
 int32_t stance_roll_mod(const unit_t& u, int32_t pwr, uint32_t order_flags, int32_t& cond)

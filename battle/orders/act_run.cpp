@@ -20,6 +20,7 @@
 #include "rules/fixed_ids.h"
 #include "rules/hr.h"
 #include "rules/pwr.h"
+#include "rules/vocab.h"
 #include "units/combat/u_conds.h"
 #include "units/powers/u_pwr_q.h"
 
@@ -54,7 +55,7 @@ struct cd_pair_t {
 };
 cd_pair_t cd_pair(unit_t& u, const act_t& a)
 {
-    if (a.atk == 5)
+    if (a.atk == atk_kind::spell)
         return {u.btl.cd_spl_since, u.btl.cd_spl_left};
     return {u.btl.cd_act_since, u.btl.cd_act_left};
 }
@@ -84,8 +85,8 @@ int32_t u_act_cd_left(const unit_t& u, const act_t& a)
 {
     if (!act_has_cd(a))
         return 0;
-    const int32_t since = a.atk == 5 ? u.btl.cd_spl_since : u.btl.cd_act_since;
-    const int32_t left = a.atk == 5 ? u.btl.cd_spl_left : u.btl.cd_act_left;
+    const int32_t since = a.atk == atk_kind::spell ? u.btl.cd_spl_since : u.btl.cd_act_since;
+    const int32_t left = a.atk == atk_kind::spell ? u.btl.cd_spl_left : u.btl.cd_act_left;
     if (since >= a.cd)
         return 0;
     return std::min(a.cd - since, left);
@@ -198,8 +199,8 @@ bool do_act_t::run()
     if (n_1407 != 0)
         actor->pwrs.spend(fid::pwr_cf_spell_max, 1);
     if (n_1408 != 0)
-        actor->pwrs.spend(1408, 1);
-    if (actor->pwrs.has(1404) && (act->atk == 1 || act->atk == 2 || act->atk == 3 || act->atk == 4 || act->atk == 6)) {
+        actor->pwrs.spend(fid::pwr_cf_spell_twice, 1);
+    if (actor->pwrs.has(fid::pwr_fav_wpn_ready) && act_is_atk_roll(*act)) {
         // Per-round flag bit 1: the round loop reads it at the next turn start.
         actor->btl.turn_bits = actor->btl.turn_bits | 0x2u;
         actor->conds.end(fid::pcond_fav_wpn_1404, 1);
@@ -208,7 +209,7 @@ bool do_act_t::run()
         actor->pwrs.spend(fid::pwr_cf_stagger_blow, 1);
     if (game_mode == gm_adv && actor->btl.side == 0 && h.spl_mats)
         h.spl_mats(*actor, order.id);
-    if (act->atk == 10 && actor->btl.side == 0 && h.bag_use_9110)
+    if (act->atk == atk_kind::heal && actor->btl.side == 0 && h.bag_use_9110)
         h.bag_use_9110();
     if (order.arg == fid::pwr_act_bow_1201) {
         if (h.ammo_spend)
@@ -308,7 +309,7 @@ int32_t do_act_t::apply_at(const atk_info_t& r, pt_t p)
     const int32_t n = order.id == fid::pwr_act_chain ? chain(r, p) : act_ctx_t::apply_at(r, p);
     if (!btl_seen_by_player(p))
         hidden = true;
-    if (act->atk == 2) {
+    if (act->atk == atk_kind::ranged) {
         if (act_hooks().ammo_spend)
             act_hooks().ammo_spend(*actor, &r);
         else

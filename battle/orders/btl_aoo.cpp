@@ -17,6 +17,7 @@
 #include "rules/hr.h"
 #include "rules/pwr.h"
 #include "rules/skl.h"
+#include "rules/vocab.h"
 #include "units/combat/u_atks.h"
 #include "units/progress/u_cls.h"
 #include "units/combat/u_conds.h"
@@ -68,7 +69,7 @@ int32_t best_abi_mod(const unit_t& u)
 // Unarmed melee: a melee attack with an empty main hand or the unarmed strike first.
 bool unarmed_melee(const unit_t& u, const act_t& a)
 {
-    if (a.atk != 1)
+    if (a.atk != atk_kind::melee)
         return false;
     if (u.eqpts.eqps[0].id == 0)
         return true;
@@ -129,9 +130,9 @@ bool act_provokes(const unit_t& u, int32_t id)
     if (ai::unarmed_melee(u, *a))
         return !u.pwrs.has(fid::pwr_unarmed_ok) && !u.conds.has(fid::pcond_beast_form) && !u_has_nwpns(u);
     switch (a->atk) {
-    case 1:
+    case atk_kind::melee:
         return u.eqpts.hands_have_wpn(wf_whip, 0);
-    case 2:
+    case atk_kind::ranged:
         if (u.pwrs.has(fid::pwr_bow_no_aoo) && u.eqpts.hands_have_wpn(0, ai::grp_bows))
             return false;
         break;
@@ -227,7 +228,7 @@ int32_t u_conc_dmg(unit_t& u, int32_t act, int32_t dmg)
 {
     namespace ai = btl_aoo_impl;
     const act_t* a = ai::act_of(act);
-    if (dmg <= 0 || a == nullptr || !(act_is_spell(*a) || a->atk == ai::atk_heal))
+    if (dmg <= 0 || a == nullptr || !(act_is_spell(*a) || a->atk == atk_kind::heal))
         return 0;
     const int32_t base = hr_conc != 0 ? aoo_top_rating : ai::sat_add(dmg, 10);
     const int32_t dc = ai::sat_add(base, ai::spl_lv(a));
@@ -241,7 +242,7 @@ int32_t u_cast_def(unit_t& u, int32_t act, const std::vector<unit_t*>& threats)
 {
     namespace ai = btl_aoo_impl;
     const act_t* a = ai::act_of(act);
-    if (!(u.flags & ai::unit_flag_cast_def) || a == nullptr || !(act_is_spell(*a) || a->atk == ai::atk_heal))
+    if (!(u.flags & ai::unit_flag_cast_def) || a == nullptr || !(act_is_spell(*a) || a->atk == atk_kind::heal))
         return 0;
     int32_t d = 15;
     if (hr_conc != 0 && !threats.empty()) {

@@ -22,6 +22,7 @@
 #include "rules/fixed_ids.h"
 #include "rules/hr.h"
 #include "rules/pwr.h"
+#include "rules/vocab.h"
 #include "units/combat/u_conds.h"
 #include "units/powers/u_pwrs.h"
 #include "units/progress/u_skls.h"
@@ -328,7 +329,7 @@ bool act_follow_ups(do_act_t& c)
         pwr1535_effect(c);
         return true;
     }
-    if (a.hp > 0 && c.act->atk == 1) {
+    if (a.hp > 0 && c.act->atk == atk_kind::melee) {
         bool ok = true;
         if (fi::cleave(c, ok))
             return ok;

@@ -22,6 +22,7 @@
 #include "rules/hr.h"
 #include "rules/pwr.h"
 #include "rules/rec_ptrs.h"
+#include "rules/vocab.h"
 #include "units/combat/u_atk_info.h"
 #include "units/progress/u_cls.h"
 #include "units/combat/u_conds.h"
@@ -184,19 +185,19 @@ int64_t dist2(const unit_t& a, const unit_t& b)
 // Melee branch: "atk" 1, or "pre_vs" 8 with "rng" 1, or "atk" 6.
 bool melee_branch(const act_t& a)
 {
-    return a.atk == 1 || (a.pre_vs == 8 && a.rng == 1) || a.atk == 6;
+    return a.atk == atk_kind::melee || (a.pre_vs == 8 && a.rng == 1) || a.atk == atk_kind::manoeuvre;
 }
 
 // Ranged branch (when not melee): "rng" above 1 or "atk" 2.
 bool ranged_branch(const act_t& a)
 {
-    return a.rng > 1 || a.atk == 2;
+    return a.rng > 1 || a.atk == atk_kind::ranged;
 }
 
 // Weapon-like: "atk" 1, "t2" 7 or 8, "flags" bit 0 or "flags2" bit 5.
 bool weapon_like(const act_t& a)
 {
-    return a.atk == 1 || a.t2 == 7 || a.t2 == 8 || (a.flags & 0x1u) || (a.flags2 & 0x20u);
+    return a.atk == atk_kind::melee || a.t2 == 7 || a.t2 == 8 || (a.flags & 0x1u) || (a.flags2 & 0x20u);
 }
 
 // Cover value of a level, halved or not; the circumstance index through cir.
@@ -242,7 +243,7 @@ bool charge_geom(const unit_t& a, const unit_t& t)
 int32_t charge_atk_bns(const unit_t& a, const act_t& act, uint32_t wflags)
 {
     int32_t v = a.pwrs.has(fid::pwr_charge_4) ? 4 : (a.pwrs.has(fid::pwr_charge_2) ? 2 : 1);
-    if (act.atk == 1 && (wflags & (1u << wf_brace_bit)))
+    if (act.atk == atk_kind::melee && (wflags & (1u << wf_brace_bit)))
         ++v;
     return v;
 }
@@ -344,7 +345,7 @@ int32_t ranged_mods(const unit_t& a, const unit_t& t, const act_t& act, bool& w,
     };
     if (!weapon_like(act) && u_threatened(a))
         put(-4, cir_by_idx(8).n);
-    if (act.atk == 2 || (act.pre_vs == 8 && act.rng > 1)) {
+    if (act.atk == atk_kind::ranged || (act.pre_vs == 8 && act.rng > 1)) {
         w = true;
         if (a.pwrs.has(fid::pwr_shd_bash) && dist2(a, t) <= 36) {
             put(1, pn(fid::pwr_shd_bash));
@@ -500,9 +501,10 @@ int32_t u_dmg_mult_pwr100(int32_t act, const unit_t& a)
 int32_t hand_adj(const act_ctx_t& c, const atk_info_t& r, int32_t v)
 {
     const unit_t& a = *c.actor;
-    if (c.act->atk == 1 && eqp_main_wpn_alone(a))
+    if (c.act->atk == atk_kind::melee && eqp_main_wpn_alone(a))
         return clamp32(int64_t{v} * 3 / 2);
-    if (r.hand != nullptr && r.hand == &a.eqpts.slot_itm(1) && !(c.act->atk == 1 && a.pwrs.has(fid::pwr_off_hand_str)))
+    if (r.hand != nullptr && r.hand == &a.eqpts.slot_itm(1) &&
+        !(c.act->atk == atk_kind::melee && a.pwrs.has(fid::pwr_off_hand_str)))
         return v / 2;
     return v;
 }
@@ -522,7 +524,7 @@ void charge_mods(act_ctx_t& c, atk_info_t& r, unit_t& t, int32_t& s, int32_t& d,
         b::atk_dmg(2, clamp32(int64_t{2} * f), b::pn(fid::pwr_charge_2), s, d, at, dt);
     else
         b::atk_dmg(1, f, cir_by_idx(2).n, s, d, at, dt);
-    const int32_t mnv = u_atk_val(a, 6, c.act);
+    const int32_t mnv = u_atk_val(a, atk_kind::manoeuvre, c.act);
     if (a.pwrs.has(fid::pwr_charge_push)) {
         const int32_t v = hand_adj(c, r, clamp32(int64_t{10} * f));
         b::add(d, v);
@@ -537,7 +539,7 @@ void charge_mods(act_ctx_t& c, atk_info_t& r, unit_t& t, int32_t& s, int32_t& d,
         r.conds.push_back(p);
     }
     const uint32_t wf = b::rec_wflags(r);
-    if (c.act->atk == 1 && (wf & (1u << b::wf_brace_bit)))
+    if (c.act->atk == atk_kind::melee && (wf & (1u << b::wf_brace_bit)))
         both(1, f, wpn_flag_info(b::wf_brace_bit).n);
     for (int32_t id : pwrs_of_func(71)) {
         if (!u_pwr_usable(a, id))
@@ -581,13 +583,13 @@ void power_atk(act_ctx_t& c, atk_info_t& r, int32_t value, Str& dt)
         return;
     int32_t e = clamp32(std::min<int64_t>(u_bab(a), int64_t{r.atk} - value + 1));
     const int32_t atk = c.act->atk;
-    const int32_t pwr = atk == 1 && a.pwrs.has(fid::pwr_pwr_atk_melee)    ? fid::pwr_pwr_atk_melee
-                        : atk == 2 && a.pwrs.has(fid::pwr_pwr_atk_ranged) ? fid::pwr_pwr_atk_ranged
+    const int32_t pwr = atk == atk_kind::melee && a.pwrs.has(fid::pwr_pwr_atk_melee)    ? fid::pwr_pwr_atk_melee
+                        : atk == atk_kind::ranged && a.pwrs.has(fid::pwr_pwr_atk_ranged) ? fid::pwr_pwr_atk_ranged
                                                                            : 0;
     if (e <= 0 || pwr == 0)
         return;
     const uint32_t wf = btl_rmod::rec_wflags(r);
-    if (atk == 1 && (wf & wf_light) && r.weapon.tmpl().sub != 13)
+    if (atk == atk_kind::melee && (wf & wf_light) && r.weapon.tmpl().sub != 13)
         return;
     if (eqp_main_wpn_alone(a) || (r.entry.flags & btl_rmod::rf_two_h))
         e = clamp32(int64_t{e} * 2);
@@ -690,7 +692,7 @@ void roll_mods(act_ctx_t& c, atk_info_t& r, unit_t& t, int32_t& value)
             put(c.order.id == fid::pwr_mnv_99 ? -4 : 4, cir_by_idx(10).n);
         if (a.conds.has(fid::cond_prone))
             put(-4, cir_by_idx(12).n);
-        if (act.atk == 1) {
+        if (act.atk == atk_kind::melee) {
             if ((c.order.flags & 0x200u) && c.atk_idx == 0)
                 put(-4, b::cn(fid::cond_gripping));
             if (b::smite_may(a, c.order)) {
@@ -736,7 +738,7 @@ void roll_mods(act_ctx_t& c, atk_info_t& r, unit_t& t, int32_t& value)
             if (t.pwrs.has(id) && b::pwr_matches(pwr_by_id(id), a))
                 b::raise_v(value, pwr_by_id(id).v, b::pn(id), at);
     }
-    if (act.atk == 5) {
+    if (act.atk == atk_kind::spell) {
         for (int32_t id : pwrs_of_func(40)) {
             const Pwr& p = pwr_by_id(id);
             if (t.pwrs.has(id) && (p.v1 == 0 || p.v1 == act.def))
@@ -758,13 +760,14 @@ void roll_mods(act_ctx_t& c, atk_info_t& r, unit_t& t, int32_t& value)
     for (const auto& [v, label] : ids)
         b::line(at, v, label);
 
-    const bool n = act.atk == 0 || act.def == 0 || r.atk == b::NONE || value == -b::NONE;
+    const bool n = act.atk == atk_kind::none || act.def == 0 || r.atk == b::NONE || value == -b::NONE;
     const bool p8 = act.pre_vs == 8;
     if (n && !p8) {
         at.assign(u"");
     } else {
-        const bool atk_kind = (act.atk >= 1 && act.atk <= 4) || act.atk == 6 || p8;
-        if (c.n_out == 0 && atk_kind && a.conds.has(fid::pcond_first_atk_20))
+        const bool atk_roll = (act.atk >= atk_kind::melee && act.atk <= atk_kind::ranged_touch) ||
+                              act.atk == atk_kind::manoeuvre || p8;
+        if (c.n_out == 0 && atk_roll && a.conds.has(fid::pcond_first_atk_20))
             put(20, b::cn(fid::pcond_first_atk_20));
         if (!n && !p8) {
             b::add(r.atk, s);
@@ -776,8 +779,8 @@ void roll_mods(act_ctx_t& c, atk_info_t& r, unit_t& t, int32_t& value)
     if (r.dmgs.empty() || p8) {
         dt.assign(u"");
     } else {
-        if (act.atk == 1 || act.atk == 2) {
-            if (act.atk == 2 && r.pwr1575_bns != 0) {
+        if (act.atk == atk_kind::melee || act.atk == atk_kind::ranged) {
+            if (act.atk == atk_kind::ranged && r.pwr1575_bns != 0) {
                 const int64_t lim = pwr_by_id(fid::pwr_wpn_dmg_3).v0;
                 if (b::dist2(a, t) > lim * lim) {
                     b::add(d, -int64_t{r.pwr1575_bns});
@@ -854,7 +857,7 @@ void act_roll_mod_sum(const unit_t& a, const unit_t& t, const btl_order_t& o, co
             b::add(sum, o.id == fid::pwr_mnv_99 ? -4 : 4);
         if (a.conds.has(fid::cond_prone))
             b::add(sum, -4);
-        if (act.atk == 1 && b::smite_may(a, o) && b::first_smite(a, t) != 0)
+        if (act.atk == atk_kind::melee && b::smite_may(a, o) && b::first_smite(a, t) != 0)
             b::add(sum, b::smite_atk(a));
     } else if (b::ranged_branch(act)) {
         b::add(sum, b::ranged_mods(a, t, act, w, 0, nullptr, nullptr, nullptr));

@@ -15,6 +15,7 @@
 #include "gui/log.h"
 #include "rules/fixed_ids.h"
 #include "rules/pwr.h"
+#include "rules/vocab.h"
 #include "units/combat/u_conds.h"
 #include "units/powers/u_pwr_q.h"
 #include "units/stats/u_stat_q.h"
@@ -584,7 +585,7 @@ void u_held_round(unit_t& u)
             if (const unit_t* live = cr::alive(h, u"a grip's holder"))
                 best = std::max(best, live->def(5));
         const auto& h = u_cond_rnd_hooks();
-        const int32_t v = h.atk_val ? h.atk_val(u, 6) : u.atk_val(6, nullptr);
+        const int32_t v = h.atk_val ? h.atk_val(u, atk_kind::manoeuvre) : u.atk_val(atk_kind::manoeuvre, nullptr);
         const Str label = get_text(u"break_grap").n;
         bool broke = false;
         if (h.d20_chk) {

@@ -16,6 +16,7 @@
 #include "gui/log.h"
 #include "rules/fixed_ids.h"
 #include "rules/pwr.h"
+#include "rules/vocab.h"
 #include "units/stats/u_stat_q.h"
 #include "units/record/unit.h"
 
