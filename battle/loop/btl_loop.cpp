@@ -36,7 +36,7 @@ constexpr uint32_t cfl_no_ctrl = 0x20;
 // Per-round flag bit: an attack-roll action since the start of the unit's last turn.
 constexpr uint32_t rf_atk_roll = 0x2;
 // Rounds that condition 2404 lasts: until an attack-roll action ends it.
-constexpr int32_t dur_2404 = 10000;
+constexpr int32_t dur_fav_wpn = 10000;
 
 // Seen: the player sees the cell (headless: always).
 bool seen(pt_t cell)
@@ -455,7 +455,7 @@ void btl_turn_begin(unit_t& u)
         step(h.turn_eff_316);
         if (u.hp > 0 && u.pwrs.has(fid::pwr_fav_wpn_ready) && btl_st().round > 0 &&
             (u.btl.turn_bits & bl::rf_atk_roll) == 0)
-            cond_give_self(fid::pcond_fav_wpn_1404, u, bl::dur_2404, 0, 0);
+            cond_give_self(fid::pcond_fav_wpn_1404, u, bl::dur_fav_wpn, 0, 0);
         if (u.hp > 0) {
             u.turn_start();
             u.btl.aoo_made = 0;

@@ -33,8 +33,7 @@ namespace btl_aoo_impl {
 constexpr uint32_t grp_bows = 1u << 10;  // weapon group 10 as a group mask
 constexpr uint32_t unit_flag_cast_def = 1u << 26;  // casting defensively is switched on
 constexpr int32_t drv_max_aoo = 130;    // attacks of opportunity allowed per round
-constexpr int32_t turn_bit_336 = 0x8;   // per-round flag: the power-336 attack was used
-constexpr int32_t atk_heal = 10;        // "atk" kind 10
+constexpr int32_t turn_bit_aoo_spell = 0x8;   // per-round flag: the power-336 attack was used
 
 // Relation filter of a threat: adjacent without a wall corner, hostile (1330 reversed), able now.
 constexpr uint32_t threat_filter = btl_rel::adj_open | btl_rel::hostile_1330 | btl_rel::can_aoo;
@@ -166,7 +165,7 @@ void u_make_aoo(unit_t& q, unit_t& t, uint32_t flags)
     if (!u_can_aoo(q) || t.hp <= 0)
         return;
     if (flags & aoo_of_336) {
-        q.btl.turn_bits = q.btl.turn_bits | btl_aoo_impl::turn_bit_336;
+        q.btl.turn_bits = q.btl.turn_bits | btl_aoo_impl::turn_bit_aoo_spell;
         log_buf() += str_fmt(u"<c=r>* %s *</c> - ", pwr_by_id(fid::pwr_aoo_spells).n);
     }
     btl_run_order(q, btl_order_t{fid::pwr_atk_melee, 0, t.pos.x, t.pos.y, flags | of_extra | of_aoo});
@@ -198,7 +197,7 @@ std::vector<unit_t*> u_aoo_threats(const unit_t& t, const unit_t* skip, uint32_t
         if (q == skip || u_held_by(*q, t))
             return true;
         if (flags & aoo_of_336)
-            return !q->pwrs.has(fid::pwr_aoo_spells) || (q->btl.turn_bits & btl_aoo_impl::turn_bit_336) != 0;
+            return !q->pwrs.has(fid::pwr_aoo_spells) || (q->btl.turn_bits & btl_aoo_impl::turn_bit_aoo_spell) != 0;
         return false;
     });
     return out;
@@ -253,9 +252,9 @@ int32_t u_cast_def(unit_t& u, int32_t act, const std::vector<unit_t*>& threats)
         if (d == INT32_MIN)
             d = 15;
     }
-    const bool any_1581 = std::any_of(threats.begin(), threats.end(),
+    const bool any_conc = std::any_of(threats.begin(), threats.end(),
                                       [](const unit_t* q) { return q != nullptr && q->pwrs.has(fid::pwr_conc_v); });
-    const int32_t b = any_1581 ? pwr_by_id(fid::pwr_conc_v).v : 0;
+    const int32_t b = any_conc ? pwr_by_id(fid::pwr_conc_v).v : 0;
     return u_conc_check(u, get_text(u"s_cst_def").n, act, d, b);
 }
 

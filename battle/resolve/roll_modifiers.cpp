@@ -44,7 +44,7 @@ constexpr int32_t cond_ethereal = 101;       // the other plane
 constexpr int32_t cls_6 = 6;                 // class whose first attack sets its threat reach
 constexpr int32_t cls_8 = 8;                 // class whose levels scale a smite's damage
 constexpr int32_t cls_4 = 4, cls_5 = 5;      // classes that decide power 340
-constexpr int32_t ie_def_109 = 109;          // item effect: defence against some attacks
+constexpr int32_t ie_item_def = 109;         // item effect 109: defence against some attacks
 constexpr uint32_t rf_two_h = 0x40000;       // record flag bit 18: counts as two-handed
 constexpr int32_t kb_push = 1;               // knock-back record: pushed back 1 cell
 constexpr int32_t kind_natural = 4;          // weapon kind of a natural weapon (power 71 rule)
@@ -391,11 +391,11 @@ void raise_v(int32_t& value, int32_t v, const Str& label, Str& at)
     line(at, -v, label);
 }
 
-// Item defence 109: the target's item effect raises V.
-void ie_109(const unit_t& t, int32_t& value, Str& at)
+// Item defence: the target's item effect 109 raises V.
+void item_def_raise(const unit_t& t, int32_t& value, Str& at)
 {
-    if (u_has_itm_eff(t, ie_def_109))
-        raise_v(value, u_itm_eff_val(t, ie_def_109), item_effect(ie_def_109).n, at);
+    if (u_has_itm_eff(t, ie_item_def))
+        raise_v(value, u_itm_eff_val(t, ie_item_def), item_effect(ie_item_def).n, at);
 }
 
 // Favoured-enemy levels: "_hr_fav_enm_lvs", 5 when missing, at least 1.
@@ -744,7 +744,7 @@ void roll_mods(act_ctx_t& c, atk_info_t& r, unit_t& t, int32_t& value)
             if (t.pwrs.has(id) && (p.v1 == 0 || p.v1 == act.def))
                 b::raise_v(value, p.v, p.n, at);
         }
-        b::ie_109(t, value, at);
+        b::item_def_raise(t, value, at);
     }
     const bool sleep_cond = std::any_of(r.conds.begin(), r.conds.end(), [](const cond_app_t& p) {
         return (p.id == fid::cond_poison || p.pwr == fid::pwr_tox_sleep) && (p.flags & cif_remove) == 0;
@@ -753,7 +753,7 @@ void roll_mods(act_ctx_t& c, atk_info_t& r, unit_t& t, int32_t& value)
         for (int32_t id : pwrs_of_func(50))
             if (t.pwrs.has(id))
                 b::raise_v(value, pwr_by_id(id).v, b::pn(id), at);
-        b::ie_109(t, value, at);
+        b::item_def_raise(t, value, at);
     }
     std::vector<std::pair<int32_t, Str>> ids;
     b::add(s, b::by_id_mod(a, t, c.order.id, ids));

@@ -663,7 +663,8 @@ void check_grips(const std::vector<unit_t*>& units)
     }
 }
 
-void check_1491(const std::vector<unit_t*>& units)
+// Condition 1491 ends when its giver is gone or out of the range of power 491.
+void check_tethers(const std::vector<unit_t*>& units)
 {
     for (unit_t* u : units) {
         cond_app_t* a = u != nullptr ? u->conds.find(cond_in_range) : nullptr;
@@ -708,7 +709,7 @@ void conds_check_links()
     namespace cr = u_cond_rnd;
     const std::vector<unit_t*> units = cr::btl_units();
     cr::check_grips(units);
-    cr::check_1491(units);
+    cr::check_tethers(units);
     cr::check_links(units);
 }
 

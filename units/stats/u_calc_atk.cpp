@@ -184,7 +184,7 @@ void u_stat_calc_t::ph_side()
     u_calc_atk::side_mods(*this, a, d, calc_lbl(u"s_hr"));
 }
 
-void u_stat_calc_t::ph_1283()
+void u_stat_calc_t::ph_fury()
 {
     const int32_t c = u.conds.has(fid::pcond_tr_deep_fury)      ? 1284
                       : u.conds.has(fid::pcond_tr_wounded_fury) ? 1283

@@ -288,7 +288,7 @@ void u_stat_calc_t::run()
     ph_atk_dmg();   // 21
     ph_diff();      // 22
     ph_side();      // 23
-    ph_1283();      // 24
+    ph_fury();      // 24
     ph_init();      // 25
     ph_spd();       // 26
     ph_res_imm();   // 27

@@ -172,7 +172,7 @@ struct u_stat_calc_t {
     void ph_atk_dmg();    // 21 attack and damage modifiers
     void ph_diff();       // 22 battle difficulty modifiers
     void ph_side();       // 23 house-rule side modifiers
-    void ph_1283();       // 24 conditions 1283 and 1284
+    void ph_fury();       // 24 the furies: conditions 1283 and 1284
     void ph_init();       // 25 initiative
     void ph_spd();        // 26 speed
     void ph_res_imm();    // 27 resistances, immunities and item values
