@@ -21,6 +21,7 @@
 #include "rules/cond.h"
 #include "rules/fixed_ids.h"
 #include "rules/pwr.h"
+#include "rules/vocab.h"
 #include "units/ui/itm_line.h"
 #include "units/party/u_pty.h"
 #include "units/powers/u_pwr_q.h"
@@ -86,7 +87,7 @@ bool in_grp(const unit_t& u, const act_t& a, int32_t grp)
     if (std::find(a.grp.begin(), a.grp.end(), grp) != a.grp.end())
         return true;
     const bool spl = is_spell(a);
-    const bool atk = !spl && a.atk != 0;
+    const bool atk = !spl && a.atk != atk_kind::none;
     const bool mnv = !spl && is_mnv(a.id);
     const bool skl = !spl && !atk && !mnv && a.pre_vs != 0;
     const bool abi = !spl && !atk && !mnv && !skl && limited(a);

@@ -20,6 +20,7 @@
 #include "rules/cond.h"
 #include "rules/dmg.h"
 #include "rules/pwr.h"
+#include "rules/vocab.h"
 #include "units/combat/atk_info.h"
 #include "units/combat/u_act_props.h"
 #include "units/combat/u_dmg.h"
@@ -190,11 +191,11 @@ Str act_fx_pic(const act_t& a, const unit_t* u)
     const Str own = str_fmt(u"effects/%s", a.k);
     if (bai::pic_exists(own))
         return own;
-    if (a.atk == 1)
+    if (a.atk == atk_kind::melee)
         return Str(u"effects/_wpn_m");
-    if (a.atk == 2)
+    if (a.atk == atk_kind::ranged)
         return Str(u"effects/_wpn_r");
-    if (a.atk == 6)
+    if (a.atk == atk_kind::manoeuvre)
         return Str(u"effects/_cm");
     if (a.flags & 0x200000u)
         return Str(u"effects/_mus");
@@ -234,7 +235,7 @@ Str act_missile_pic_grp(const act_t& a, int32_t wpn_grp)
     const Str own = str_fmt(u"missiles/%s", a.k);
     if (bai::pic_exists(own))
         return own;
-    if (a.atk == 2) {
+    if (a.atk == atk_kind::ranged) {
         const char16_t* w = bai::wpn_word(wpn_grp);
         if (*w != 0)
             return str_fmt(u"missiles/_wpn_%s", Str(w));
@@ -431,7 +432,7 @@ void btl_lunge(unit_t& u, const btl_order_t& o)
     const act_t* a = pwr_by_id(o.id).as_act();
     if (!act_ani || a == nullptr)
         return;
-    const bool melee = (a->atk == 1 && a->id != 57) || (a->atk == 6 && a->id != 105);
+    const bool melee = (a->atk == atk_kind::melee && a->id != 57) || (a->atk == atk_kind::manoeuvre && a->id != 105);
     if (!melee)
         return;
     const int32_t dx = o.x - u.pos.x, dy = o.y - u.pos.y;

@@ -17,8 +17,10 @@
 #include "battle/field/btl_query.h"
 #include "battle/loop/btl_state.h"
 #include "battle/field/btl_tgt.h"
+#include "battle/field/btl_walk.h"
 #include "rules/pwr.h"
 #include "rules/pwr_name.h"
+#include "rules/vocab.h"
 #include "units/party/pty_notes.h"
 
 namespace {
@@ -92,7 +94,7 @@ bool best_attack_cell(unit_t& u, int32_t act, const unit_t& tgt, pt_t& out) {
     u.pos = home;
     if (kept.empty())
         return false;
-    bf_set_move_costs(u, 0x1070210);
+    bf_set_move_costs(u, mv_mode::search);
     double low = 0;
     for (size_t i = 0; i < kept.size(); ++i) {
         const double c = path_cost(u, kept[i]);
@@ -136,7 +138,7 @@ bool plan_move(unit_t& u, pt_t cell) {
     bf_path_to(u, cell, g_ord_plan.path_cells);
     const btl_order_t o = btl_move_order(u, cell, 0);
     g_ord_plan.orders.push_back(o);
-    const bool step = (o.flags & 0x40000) != 0;
+    const bool step = (o.flags & ord_shift) != 0;
     const bool fly = u_flies(u);
     g_ord_plan.cursor = step ? cur_step : fly ? cur_fly : cur_move;
     if (show_simple_act_tip)
@@ -160,7 +162,7 @@ bool plan_attack(unit_t& u, unit_t& tgt) {
             continue;
         const btl_order_t mv = btl_move_order(u, cell, 0);
         const act_t* a = ord_act_rec(act);
-        if ((mv.flags & 0x40000) == 0 && (u.btl.act_lv != 4 || (a && a->cost == 4)))
+        if ((mv.flags & ord_shift) == 0 && (u.btl.act_lv != 4 || (a && a->cost == 4)))
             continue;
         bf_path_to(u, cell, g_ord_plan.path_cells);
         g_ord_plan.orders.push_back(mv);
@@ -245,10 +247,10 @@ int32_t btl_cursor_kind(const unit_t& u, int32_t id, pt_t cell) {
     const act_t* a = ord_act_rec(id);
     if (a == nullptr)
         return cur_other;
-    const int32_t base = a->atk == 1 ? cur_melee : a->atk == 2 ? cur_ranged : cur_other;
+    const int32_t base = a->atk == atk_kind::melee ? cur_melee : a->atk == atk_kind::ranged ? cur_ranged : cur_other;
     // act_cover already drops the cover the unit ignores for this action.
     const int32_t cover = std::clamp(act_cover(u, id, cell), 0, 3);
-    const bool counts = a->aoe == 0 && ((a->atk != 0 && a->def != 0) || a->pre_vs == 8);
+    const bool counts = a->aoe == 0 && ((a->atk != atk_kind::none && a->def != 0) || a->pre_vs == 8);
     return counts ? base + cover : base;
 }
 
@@ -301,7 +303,7 @@ bool btl_commit_orders() {
                 continue;
             for (pt_t c : g_ord_plan.aoe_cells) {
                 unit_t* t = btl_unit_at(c);
-                if (t && btl_rel_ok(*u, *t, 0x80000800)) {
+                if (t && btl_rel_ok(*u, *t, btl_rel::first_only | btl_rel::in_cells)) {
                     ani_notify_text(get_text(u"s_no_do_now").n, 0xffee3366, 0, 19);
                     return false;
                 }

@@ -35,8 +35,6 @@ btl_draw_layer_t* g_layer = nullptr;
 constexpr uint32_t white = 0xFFFFFFFF;
 constexpr uint32_t flash_red = 0xffee3366;
 constexpr uint32_t flash_green = 0xff66ee99;
-// Order flag of a single step.
-constexpr uint32_t of_step = 0x40000;
 // Actions that mark the fallen units' cells.
 constexpr int32_t act_raise_a = 165, act_raise_b = 150;
 // Effect flags: the pulsing mark, the turning aura and a wide aura's pulse.
@@ -228,7 +226,7 @@ void _btl_scene_t::draw_marks(int32_t pass)
     if (btl_sel_act == 0 && !mov_cells.empty()) {
         if (pass == 1)
             btl_draw_marks(mov_marks, mov.name, mov.t, false, 0);
-        const bool step = !orders.empty() && (orders.front().flags & of_step) != 0;
+        const bool step = !orders.empty() && (orders.front().flags & ord_shift) != 0;
         const bool walk_pic = step || !fly;
         if (!path_cells.empty() && pass == (walk_pic ? 1 : 0)) {
             const pic_t& p = walk_pic ? path : path_f;
@@ -248,7 +246,7 @@ void _btl_scene_t::draw_marks(int32_t pass)
     }
     const int32_t wi = bf_walk_idx();
     if (wi >= 0) {
-        const bool wstep = !u->btl.orders.empty() && (u->btl.orders.front().flags & of_step) != 0;
+        const bool wstep = !u->btl.orders.empty() && (u->btl.orders.front().flags & ord_shift) != 0;
         const bool walk_pic = wstep || !fly;
         if (pass == (walk_pic ? 1 : 0)) {
             const pic_t& p = walk_pic ? path_c : path_f_c;
@@ -291,7 +289,7 @@ void _btl_scene_t::draw_unit(unit_t& u, bool alt, bool flying_walk)
     }
     if (u_is_eth(u))
         tint = (tint & 0x00FFFFFF) | ((tint >> 25) << 24);
-    if (flying_walk && !(u.btl.orders.size() > 0 && (u.btl.orders.front().flags & of_step) != 0)) {
+    if (flying_walk && !(u.btl.orders.size() > 0 && (u.btl.orders.front().flags & ord_shift) != 0)) {
         BTL_PIC(w0, u"tile_marks/path_f_w_0");
         BTL_PIC(w1, u"tile_marks/path_f_w_1");
         const pic_t& p = tick_count() % 500 < 250 ? w0 : w1;

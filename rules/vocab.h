@@ -27,6 +27,24 @@ public:
 const load_type_t& load_type_by_id(int32_t i);
 // Weapon group by id: records 0..13, record 0 for anything else. Texts from "wpn_grps".
 const text2_t& wpn_grp_by_id(int32_t i);
+// Attack kinds: the values of an action's "atk" (the data keeps the numbers). 1 to 4 and 6 roll to hit;
+// a unit's value of 5, 7 and 11 is on base 10 (5 the caster level), of 8 to 10 a skill total.
+namespace atk_kind {
+enum value_t : int32_t {
+    none = 0,           // no attack roll
+    melee = 1,          // melee attack
+    ranged = 2,         // ranged attack
+    melee_touch = 3,    // melee touch
+    ranged_touch = 4,   // ranged touch
+    spell = 5,          // spell: the caster level
+    manoeuvre = 6,      // combat manoeuvre
+    turning = 7,        // turning undead
+    intimidation = 8,   // intimidation
+    feint = 9,          // feint
+    heal = 10,          // healing
+    special = 11,       // an attack with rules of its own
+};
+}  // namespace atk_kind
 // Attack kind info: records 0..11; a shared empty record for anything else. Texts from "atks".
 const text2_t& atk_kind_info(int32_t i);
 // Range text: the text of an action's range value.

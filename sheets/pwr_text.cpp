@@ -262,11 +262,11 @@ void card_dmg(Str& out, const act_t& a, const unit_t* u)
     dmg_vec_t terms = a.u_dmgs(u);
     if (terms.empty()) return;
     const int32_t cl = u ? u->caster_lv() : act_default_cl(a);
-    if (a.atk == 5 && act_desc_final_dmg) {
+    if (a.atk == atk_kind::spell && act_desc_final_dmg) {
         dmg_terms_scale(terms, a, cl);  // the epic bonus is part of the scaled terms
     }
     out.append_fmt(u"<f=#17>%s</f>\n", dmg_list_text(terms));
-    if (a.atk != 5) return;
+    if (a.atk != atk_kind::spell) return;
     if (!act_desc_final_dmg && u) {
         const int32_t epic = epic_dmg_bonus(a, cl);
         if (epic > 0) caption(out, u"s_epic_dmg_bns", str_fmt(u"%d", epic));
@@ -282,13 +282,13 @@ void card_notes(Str& out, const act_t& a, const unit_t* u, bool cd_spell_like)
     Str notes;
     // Without a unit: the battle rule's reading with nothing in hand or learnt.
     const bool wpn_like = a.t2 == 7 || a.t2 == 8 || (a.flags & 0x1) || (a.flags2 & pwf2_kind2);
-    const bool provokes = u ? act_provokes(*u, a.id) : a.atk != 1 && !wpn_like;
+    const bool provokes = u ? act_provokes(*u, a.id) : a.atk != atk_kind::melee && !wpn_like;
     if (provokes) {
-        const bool two = cd_spell_like || a.atk == 10;
+        const bool two = cd_spell_like || a.atk == atk_kind::heal;
         notes.append_fmt(u"<c=r>%s</c>", tn(two ? u"s_provoke_ao2" : u"s_provoke_ao"));
         notes.append(pm_cma);
     }
-    if ((a.atk == 1 || a.atk == 2) && !a.wpn_crit_ok()) {
+    if ((a.atk == atk_kind::melee || a.atk == atk_kind::ranged) && !a.wpn_crit_ok()) {
         notes.append_fmt(u"<c=r>%s</c>", tn(u"s_no_ch"));
         notes.append(pm_cma);
     }
@@ -340,7 +340,7 @@ void card_effects(Str& out, const act_t& a, const unit_t* u)
     if (a.pre_vs != 0) {
         atk_line(out, a.pre_vs == 8 ? act_pre_atk_kind(a) : a.atk, a.pre_vs);
     }
-    if (a.atk != 0) atk_line(out, a.atk, a.def);
+    if (a.atk != atk_kind::none) atk_line(out, a.atk, a.def);
     card_dmg(out, a, u);
     if (a.add_atk_lvs > 0)
         caption(out, u"s_atks_num",

@@ -5,6 +5,7 @@
 
 #include "base/lang.h"
 #include "base/text_rec.h"
+#include "rules/vocab.h"
 #include "sheets/sheet_opts.h"
 #include "sheets/u_sheet_secs.h"
 #include "units/make/u_names.h"
@@ -159,7 +160,7 @@ Str mk_u_defs_sect(const unit_t& u, uint32_t)
 
 Str mk_u_atks_sect(const unit_t& u, uint32_t flags)
 {
-    const int32_t best = std::max(u.atk_val(1, nullptr), u.atk_val(2, nullptr));
+    const int32_t best = std::max(u.atk_val(atk_kind::melee, nullptr), u.atk_val(atk_kind::ranged, nullptr));
     Str extra = str_fmt(u"<c=tw t=&u_atks:%p>%d</c>", addr(u), best);
     extra.append_fmt(u" <c=y t=&%s:%p>(%d)</c>", Str(u.lv <= 20 ? u"u_bab" : u"u_bab_ex"), addr(u), u_bab(u));
     const auto& hk = u_sheet_hooks();
@@ -168,7 +169,7 @@ Str mk_u_atks_sect(const unit_t& u, uint32_t flags)
     if (hk.atk_lines) {
         body = hk.atk_lines(u, flags);
     } else {
-        body = str_fmt(u"%+d\n%+d", u.atk_val(1, nullptr), u.atk_val(2, nullptr));
+        body = str_fmt(u"%+d\n%+d", u.atk_val(atk_kind::melee, nullptr), u.atk_val(atk_kind::ranged, nullptr));
     }
     return mk_u_atks_hdr(Str(u"atks"), extra, body, right);
 }

@@ -13,6 +13,7 @@
 #include "rules/hr.h"
 #include "rules/pwr.h"
 #include "rules/pwr_name.h"
+#include "rules/vocab.h"
 #include "sheets/sheet_opts.h"
 #include "units/ui/itm_line.h"
 #include "units/record/u_eqpts.h"
@@ -241,11 +242,11 @@ int32_t u_dtls_body(const unit_t& u, Str* out)
         const int32_t from = o.len();
         dtl_row(o, u"s_bab", u"bab", u, u_bab_cls(u));
         if (u.lv > 20) dtl_row(o, u"s_bab_ex", u"bab_ex", u, u_bab(u));
-        dtl_row(o, u"s_max_atk_m", u"max_atk_m", u, u.atk_val(1, nullptr));
-        dtl_row(o, u"s_max_atk_r", u"max_atk_r", u, u.atk_val(2, nullptr));
-        dtl_row(o, u"s_tatk_m", u"tatk_m", u, u.atk_val(3, nullptr));
-        dtl_row(o, u"s_tatk_r", u"tatk_r", u, u.atk_val(4, nullptr));
-        dtl_row(o, u"s_cmb", u"cmb", u, u.atk_val(6, nullptr));
+        dtl_row(o, u"s_max_atk_m", u"max_atk_m", u, u.atk_val(atk_kind::melee, nullptr));
+        dtl_row(o, u"s_max_atk_r", u"max_atk_r", u, u.atk_val(atk_kind::ranged, nullptr));
+        dtl_row(o, u"s_tatk_m", u"tatk_m", u, u.atk_val(atk_kind::melee_touch, nullptr));
+        dtl_row(o, u"s_tatk_r", u"tatk_r", u, u.atk_val(atk_kind::ranged_touch, nullptr));
+        dtl_row(o, u"s_cmb", u"cmb", u, u.atk_val(atk_kind::manoeuvre, nullptr));
         dtl_row(o, u"s_cmd", u"cmd", u, u.def(5));
         dtl_row(o, u"s_ac", u"ac", u, u.def(1));
         dtl_row(o, u"s_tc", u"tc", u, u.def(8));
@@ -257,9 +258,9 @@ int32_t u_dtls_body(const unit_t& u, Str* out)
         if (caster) {
             dtl_row(o, u"s_unsr", nullptr, u, drv_at(u, drv_sr + 1));
             dtl_row(o, u"s_cl", nullptr, u, u.caster_lv());
-            dtl_row(o, u"s_spl_dc", u"spl_dc", u, u.atk_val(5, nullptr));
+            dtl_row(o, u"s_spl_dc", u"spl_dc", u, u.atk_val(atk_kind::spell, nullptr));
         }
-        if (turn) dtl_row(o, u"s_turn_ud", u"turn_ud", u, u.atk_val(7, nullptr));
+        if (turn) dtl_row(o, u"s_turn_ud", u"turn_ud", u, u.atk_val(atk_kind::turning, nullptr));
         drop_last(o, from, u'\n');
     }
     return 13 + (caster ? 3 : 0) + (turn ? 1 : 0);

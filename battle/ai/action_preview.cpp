@@ -21,6 +21,7 @@
 #include "rules/fixed_ids.h"
 #include "rules/pwr.h"
 #include "rules/pwr_name.h"
+#include "rules/vocab.h"
 #include "units/party/pty_rolls.h"
 #include "units/combat/u_atks.h"
 #include "units/stats/u_stat_q.h"
@@ -62,7 +63,7 @@ bool detects(const act_t& a)
 // No roll: the action takes effect on the target without a roll.
 bool no_roll(const act_t& a, const unit_t& u, const unit_t& t)
 {
-    if (a.atk == 10)
+    if (a.atk == atk_kind::heal)
         return false;
     if ((a.flags & 0x20000) != 0)
         return true;
@@ -415,7 +416,7 @@ int32_t act_score(unit_t& u, btl_order_t& o, const act_t& act, int32_t kind)
         }
     }
     // The attack value is worked out once per order, not per target.
-    const int32_t bonus = act.atk != 0 && act.def != 0 ? u_atk_val(u, act.atk, &act) : roll_none;
+    const int32_t bonus = act.atk != atk_kind::none && act.def != 0 ? u_atk_val(u, act.atk, &act) : roll_none;
     const bool hostile_act = act.is_hostile();
     static const atk_info_t no_rec;
     int64_t sum = 0;

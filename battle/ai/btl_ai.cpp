@@ -25,6 +25,7 @@
 #include "rules/fixed_ids.h"
 #include "rules/pwr.h"
 #include "rules/rec_ptrs.h"
+#include "rules/vocab.h"
 #include "units/stats/u_calc_atk.h"
 #include "units/record/u_eqpts.h"
 #include "units/stats/u_stat_q.h"
@@ -679,17 +680,17 @@ bool ai_hostile_in_view(const unit_t& u)
 uint32_t ai_tgt_relation(const act_t& a)
 {
     if ((a.flags & 0x1000000u) != 0 || (a.aoe == 0 && btl_ai::in(btl_ai::help_ids, a.id)))
-        return 0x2004;
+        return btl_rel::seen | btl_rel::same_side;
     if ((a.flags & 0x2000000u) != 0 || (a.is_hostile() && a.aoe == 0))
-        return 0x2002;
-    return 0x2000;
+        return btl_rel::seen | btl_rel::hostile;
+    return btl_rel::seen;
 }
 
 int32_t ai_aoo_danger(const unit_t& u)
 {
     int32_t s = 0;
     for (const unit_t* q : u_aoo_threats(u, nullptr, 0))
-        s += hit_pct(u_atk_val(*q, 1, nullptr), u.def(1));
+        s += hit_pct(u_atk_val(*q, atk_kind::melee, nullptr), u.def(1));
     return s;
 }
 

@@ -11,6 +11,7 @@
 #include "maps/grid_gen.h"
 #include "rules/fixed_ids.h"
 #include "rules/pwr.h"
+#include "rules/vocab.h"
 #include "units/combat/u_conds.h"
 #include "units/combat/u_dmg.h"
 #include "units/powers/u_pwr_q.h"
@@ -153,7 +154,7 @@ eff_area_t* area_create(unit_t* caster, int32_t pwr, const std::vector<pt_t>& ce
         return nullptr;
     auto a = std::make_unique<eff_area_t>();
     a->caster = caster;
-    a->cl = caster != nullptr ? caster->atk_val(5, nullptr) : 0;
+    a->cl = caster != nullptr ? caster->atk_val(atk_kind::spell, nullptr) : 0;
     a->id = ++area_serial;
     a->pwr = pwr;
     a->dur = ba::area_dur_of(caster, pwr);

@@ -25,6 +25,7 @@
 #include "rules/cond.h"
 #include "rules/fixed_ids.h"
 #include "rules/pwr.h"
+#include "rules/vocab.h"
 #include "units/combat/u_act_props.h"
 #include "units/progress/u_cls.h"
 #include "units/combat/u_conds.h"
@@ -38,7 +39,7 @@
 namespace btl_aura {
 
 // Condition 21 from song 1559 lasts while the song reaches the listener; the refresh ends it.
-constexpr int32_t dur_1559 = 10000;
+constexpr int32_t dur_bewilder = 10000;
 // Effect 1559's condition and the class whose levels raise its difficulty.
 constexpr int32_t cond_deaf = 21;
 constexpr int32_t cls_song = 11;
@@ -136,14 +137,14 @@ int32_t mus_rounds(const unit_t* src)
 }
 
 // Step 3.2: condition 21 follows song 1559 in and out of the unit's list.
-bool eff_1559(unit_t& u, const std::vector<u_eff_t>& l, const std::vector<u_eff_t>& e)
+bool eff_bewilder(unit_t& u, const std::vector<u_eff_t>& l, const std::vector<u_eff_t>& e)
 {
     const u_eff_t* now = find(l, fid::pwr_song_bewilder);
     const u_eff_t* before = find(e, fid::pwr_song_bewilder);
     if (now && !before && now->src) {
         unit_t& s = *now->src;
         const act_t* song = pwr_by_id(fid::pwr_song_bewilder).as_act();
-        const int32_t dc = clamp32(int64_t{u_atk_val(s, 5, song)} + class_level(s, cls_song));
+        const int32_t dc = clamp32(int64_t{u_atk_val(s, atk_kind::spell, song)} + class_level(s, cls_song));
         const bool ovr = u.has_trait(trait_mindless) && s.pwrs.has(fid::pwr_song_trait_2);
         const int32_t old_def = cond_save_def_over, old_bns = cond_save_bns;
         if (ovr) {
@@ -153,7 +154,7 @@ bool eff_1559(unit_t& u, const std::vector<u_eff_t>& l, const std::vector<u_eff_
         log_nl();
         log_buf() += btl_u_name(u);
         log_buf() += u": ";
-        cond_apply(cond_deaf, dc, &s, u, fid::pwr_song_bewilder, nullptr, dur_1559);
+        cond_apply(cond_deaf, dc, &s, u, fid::pwr_song_bewilder, nullptr, dur_bewilder);
         cond_save_def_over = old_def;
         cond_save_bns = old_bns;
         return true;
@@ -328,7 +329,7 @@ void btl_auras_refresh()
         if (l == e)
             continue;
         log_enable(ba::seen(u));
-        logged |= ba::eff_1559(u, l, e);
+        logged |= ba::eff_bewilder(u, l, e);
         std::vector<u_eff_t> next = l;
         for (u_eff_t x : e) {
             if (ba::find(l, x.id))
@@ -395,7 +396,7 @@ void u_eff_tick(unit_t& u)
             break;
         case fid::pwr_aura_calm:
             ba::take_effect_line(e.id);
-            cond_apply(fid::cond_fear_f, s ? u_atk_val(*s, 5, nullptr) : 0, s, u, 0, nullptr, 0);
+            cond_apply(fid::cond_fear_f, s ? u_atk_val(*s, atk_kind::spell, nullptr) : 0, s, u, 0, nullptr, 0);
             break;
         default:
             break;

@@ -23,7 +23,9 @@ inline constexpr int32_t threat = 0x20000;       // cells threatened by enemies 
 inline constexpr int32_t ally_hard = 0x40000;    // allies and helpless units: hard, no stop
 inline constexpr int32_t areas_hard = 0x1000000; // harmful lasting areas cost at least hard
 inline constexpr int32_t units = 0x70000;        // the unit step's bits
-inline constexpr int32_t search = 0x1070210;     // search for a walk, movement range, AI searches
+// Search for a walk, the movement range and the AI's searches (0x1070210): walking classes,
+// never-seen cells plain, enemies block, threatened cells marked, allies hard, harmful areas hard.
+inline constexpr int32_t search = walk_cls | unseen_plain | units | areas_hard;
 inline constexpr int32_t walking = 0x1070010;    // walking itself
 inline constexpr int32_t range_seen = 0x1070410; // movement range with unseen cells blocked
 }  // namespace mv_mode

@@ -286,7 +286,8 @@ int32_t u_team_adj_count(const unit_t& u, const unit_t& target, int32_t pwr)
     if (!u.pwrs.has(pwr) || !btl_no_result())
         return 0;
     std::vector<unit_t*> found;
-    btl_units_find(u, 0x1080005u, &found, pwr, INT32_MAX);
+    namespace r = btl_rel;
+    btl_units_find(u, r::not_self | r::same_side | r::has_pwr | r::alert, &found, pwr, INT32_MAX);
     return int32_t(std::count_if(found.begin(), found.end(), [&](const unit_t* o) {
         return cheb_dist(o->pos, target.pos) == 1;
     }));

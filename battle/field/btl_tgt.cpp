@@ -7,6 +7,7 @@
 #include "app/mtxt_text.h"
 #include "battle/field/btl_vis.h"
 #include "battle/field/btl_move.h"
+#include "battle/field/btl_walk.h"
 #include "battle/loop/btl_rule_opts.h"
 #include "battle/field/btl_query.h"
 #include "battle/loop/btl_state.h"
@@ -15,6 +16,7 @@
 #include "maps/tmap.h"
 #include "rules/fixed_ids.h"
 #include "rules/pwr.h"
+#include "rules/vocab.h"
 #include "units/combat/atk_info.h"
 #include "units/combat/u_atk_info.h"
 
@@ -41,7 +43,7 @@ const pass_grid_t* cur_grid = nullptr;
 const act_t* act_of(int32_t id) { return pwr_exists(id) ? pwr_by_id(id).as_act() : nullptr; }
 
 // Melee: measured as a touch or melee weapon (reach rules, corner rule of the cover test).
-bool is_melee(const act_t& a) { return a.rng == 1 || a.atk == 1 || a.id == fid::pwr_mnv_trip; }
+bool is_melee(const act_t& a) { return a.rng == 1 || a.atk == atk_kind::melee || a.id == fid::pwr_mnv_trip; }
 
 // The action has an area at all for the unit.
 bool has_area(const unit_t& u, const act_t& a) { return a.u_aoe(&u) != 0; }
@@ -50,8 +52,8 @@ bool has_area(const unit_t& u, const act_t& a) { return a.u_aoe(&u) != 0; }
 // short touches, else enemy units block their cells.
 int32_t tgt_mode(const unit_t& u, const act_t& a, int32_t r)
 {
-    const bool wpn = a.atk == 1 || a.atk == 2;
-    if ((has_area(u, a) && !wpn) || (a.rng <= 1 && a.atk != 2 && r < 2))
+    const bool wpn = a.atk == atk_kind::melee || a.atk == atk_kind::ranged;
+    if ((has_area(u, a) && !wpn) || (a.rng <= 1 && a.atk != atk_kind::ranged && r < 2))
         return 0x220;
     return 0x10220;
 }
@@ -239,7 +241,7 @@ bool ignores_cover(const unit_t& u, const act_t& act, int32_t value)
 {
     if (act.id == fid::pwr_act_bow_1202 || act.id == fid::pwr_act_bow_1203)
         return true;
-    if (!(act.atk == 2 || (act.pre_vs == 8 && act.rng > 1)))
+    if (!(act.atk == atk_kind::ranged || (act.pre_vs == 8 && act.rng > 1)))
         return false;
     return u.pwrs.has(fid::pwr_ignore_conc) || (u.pwrs.has(fid::pwr_ignore_conc_50) && value < 50);
 }
@@ -286,7 +288,8 @@ bool act_area_cells(const unit_t& u, int32_t id, pt_t p, std::vector<pt_t>& out)
         l = pts_in_rect(clip);
     } else if (k == -7) {
         std::vector<unit_t*> grp;
-        u_group(grp, u, 0x4D, 0, u.caster_lv() / 3);
+        u_group(grp, u, btl_rel::not_self | btl_rel::same_side | btl_rel::not_summoned | btl_rel::adj_not_sealed, 0,
+                u.caster_lv() / 3);
         for (const unit_t* g : grp)
             l.push_back(g->pos);
         l.push_back(up);
@@ -377,7 +380,7 @@ btl_order_t btl_move_order(const unit_t& u, pt_t cell, uint32_t flags)
 {
     const auto& shift = btl_tgt_hooks().can_shift_to;
     if (shift && shift(u, cell))
-        flags |= 0x40000;
+        flags |= ord_shift;
     return {fid::pwr_ord_move, 0, cell.x, cell.y, flags};
 }
 
@@ -411,9 +414,9 @@ bool u_pay_act(unit_t& u, int32_t id, uint32_t order_flags)
         return false;
     int32_t cost = act_cost(u, *a);
     // A single attack with the whole turn still ahead takes the whole turn.
-    if (cost == 3 && (a->atk == 1 || a->atk == 2) && u.btl.act_lv == 4)
+    if (cost == 3 && (a->atk == atk_kind::melee || a->atk == atk_kind::ranged) && u.btl.act_lv == 4)
         cost = 4;
-    if (order_flags & 0x40000)
+    if (order_flags & ord_shift)
         cost = 1;
     return u.spend_act(cost, id == fid::pwr_ord_move);
 }
@@ -462,9 +465,9 @@ int32_t act_reach(const unit_t& u, int32_t id)
         break;
     }
     const act_t* a = btl_tgt::act_of(id);
-    if (a != nullptr && a->atk == 1)
+    if (a != nullptr && a->atk == atk_kind::melee)
         return u.atk_left_mle;
-    if (a != nullptr && a->atk == 2)
+    if (a != nullptr && a->atk == atk_kind::ranged)
         return u.atk_left_rng;
     return u_best_reach(u, id);
 }

@@ -110,7 +110,7 @@ void u_group(std::vector<unit_t*>& out, const unit_t& u, uint32_t flags, int32_t
 std::vector<unit_t*> act_possible_tgts(const unit_t& u, int32_t id);
 // Action can target unit: the target stands on one of the action's target cells.
 bool act_can_target_unit(const unit_t& u, int32_t id, const unit_t& tgt);
-// Battle move order: the move order to a cell, a shift flagged 0x40000.
+// Battle move order: the move order to a cell, a shift flagged ord_shift.
 btl_order_t btl_move_order(const unit_t& u, pt_t cell, uint32_t flags);
 
 // Action cost: the action points an action costs the unit.

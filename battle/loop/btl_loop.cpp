@@ -23,6 +23,7 @@
 #include "rules/fixed_ids.h"
 #include "rules/pwr.h"
 #include "rules/session.h"
+#include "rules/vocab.h"
 #include "units/combat/u_conds.h"
 #include "units/stats/u_stat_q.h"
 
@@ -41,7 +42,7 @@ constexpr uint32_t cfl_no_ctrl = 0x20;
 // Per-round flag bit: an attack-roll action since the start of the unit's last turn.
 constexpr uint32_t rf_atk_roll = 0x2;
 // Rounds that condition 2404 lasts: until an attack-roll action ends it.
-constexpr int32_t dur_2404 = 10000;
+constexpr int32_t dur_fav_wpn = 10000;
 
 // Seen: the player sees the cell (headless: always).
 bool seen(pt_t cell)
@@ -544,7 +545,7 @@ void btl_turn_begin(unit_t& u)
         step(turn_eff_316);
         if (u.hp > 0 && u.pwrs.has(fid::pwr_fav_wpn_ready) && btl_st().round > 0 &&
             (u.btl.turn_bits & bl::rf_atk_roll) == 0)
-            cond_give_self(fid::pcond_fav_wpn_1404, u, bl::dur_2404, 0, 0);
+            cond_give_self(fid::pcond_fav_wpn_1404, u, bl::dur_fav_wpn, 0, 0);
         if (u.hp > 0) {
             u.turn_start();
             u.btl.aoo_made = 0;
@@ -681,12 +682,13 @@ Str btl_u_name(const unit_t& u)
 
 bool act_is_atk_roll(const act_t& a)
 {
-    return a.atk == 1 || a.atk == 2 || a.atk == 3 || a.atk == 4 || a.atk == 6;
+    return a.atk == atk_kind::melee || a.atk == atk_kind::ranged || a.atk == atk_kind::melee_touch ||
+           a.atk == atk_kind::ranged_touch || a.atk == atk_kind::manoeuvre;
 }
 
 bool act_is_melee(const act_t& a)
 {
-    return a.rng == 1 || a.atk == 1 || a.id == fid::pwr_mnv_trip;
+    return a.rng == 1 || a.atk == atk_kind::melee || a.id == fid::pwr_mnv_trip;
 }
 
 int32_t stance_roll_mod(const unit_t& u, int32_t pwr, uint32_t order_flags, int32_t& cond)

@@ -13,6 +13,7 @@
 #include "gui/log.h"
 #include "items/itm.h"
 #include "rules/pwr.h"
+#include "rules/vocab.h"
 #include "units/combat/u_atk_info.h"
 #include "units/combat/u_conds.h"
 
@@ -51,7 +52,7 @@ bool enemy(const unit_t& a, const unit_t& u)
 // Melee-like: range kind 1, attack kind 1 or action 92.
 bool melee_like(const act_t& a)
 {
-    return a.rng == 1 || a.atk == 1 || a.id == 92;
+    return a.rng == 1 || a.atk == atk_kind::melee || a.id == 92;
 }
 
 // Within reach: the cell lies within the reach of the actor by the distance rule of targeting.
@@ -66,7 +67,7 @@ bool within_reach(const unit_t& u, const act_t& a, int32_t reach, pt_t p)
 // Has ranged weapon attack: attack kind 2.
 bool ranged_wpn(const act_t& a)
 {
-    return a.atk == 2;
+    return a.atk == atk_kind::ranged;
 }
 
 }  // namespace act_ctx_impl

@@ -17,8 +17,10 @@
 #include "battle/field/btl_vis.h"
 #include "gui/log.h"
 #include "rules/cond.h"
+#include "rules/fixed_ids.h"
 #include "rules/hr.h"
 #include "rules/pwr.h"
+#include "rules/vocab.h"
 #include "units/combat/u_conds.h"
 #include "units/powers/u_pwr_q.h"
 
@@ -39,7 +41,10 @@ Str red(const Str& s)
 // Sound actions: the actions that play their own sound.
 bool plays_snd(int32_t id)
 {
-    static constexpr int32_t ids[] = {150, 151, 162, 165, 392, 482, 483, 484, 610, 1087, 2467};
+    static constexpr int32_t ids[] = {
+        fid::pwr_act_animate_dead, fid::pwr_area_clear,     fid::pwr_teleport_rnd,    fid::pwr_spl_call_back,
+        fid::pwr_teleport_392,     fid::pwr_restore_lesser, fid::pwr_restore,         fid::pwr_restore_greater,
+        fid::pwr_dispel,           fid::pwr_dispel_song,    fid::pwr_teleport_2467};
     return std::find(std::begin(ids), std::end(ids), id) != std::end(ids);
 }
 
@@ -50,7 +55,7 @@ struct cd_pair_t {
 };
 cd_pair_t cd_pair(unit_t& u, const act_t& a)
 {
-    if (a.atk == 5)
+    if (a.atk == atk_kind::spell)
         return {u.btl.cd_spl_since, u.btl.cd_spl_left};
     return {u.btl.cd_act_since, u.btl.cd_act_left};
 }
@@ -59,7 +64,9 @@ cd_pair_t cd_pair(unit_t& u, const act_t& a)
 
 bool act_is_simple(int32_t id)
 {
-    return id == 1 || id == 4 || id == 5 || id == 6 || id == 10 || id == 423 || id == 424;
+    return id == fid::pwr_ord_move || id == fid::pwr_ord_swap_wpns || id == fid::pwr_ord_use_itm ||
+           id == fid::pwr_ord_delay || id == fid::pwr_ord_end_turn || id == fid::pwr_ord_end_state ||
+           id == fid::pwr_ord_end_spell;
 }
 
 bool act_has_cd(const act_t& a)
@@ -78,8 +85,8 @@ int32_t u_act_cd_left(const unit_t& u, const act_t& a)
 {
     if (!act_has_cd(a))
         return 0;
-    const int32_t since = a.atk == 5 ? u.btl.cd_spl_since : u.btl.cd_act_since;
-    const int32_t left = a.atk == 5 ? u.btl.cd_spl_left : u.btl.cd_act_left;
+    const int32_t since = a.atk == atk_kind::spell ? u.btl.cd_spl_since : u.btl.cd_act_since;
+    const int32_t left = a.atk == atk_kind::spell ? u.btl.cd_spl_left : u.btl.cd_act_left;
     if (since >= a.cd)
         return 0;
     return std::min(a.cd - since, left);
@@ -162,7 +169,7 @@ bool do_act_t::run()
         res |= ar_refused;
         return false;
     }
-    const int32_t tgt_id = order.arg == 1201 ? 1201 : order.id;
+    const int32_t tgt_id = order.arg == fid::pwr_act_bow_1201 ? fid::pwr_act_bow_1201 : order.id;
     bf_fog_mode(0);
     std::vector<pt_t> valid;
     act_tgt_cells(*actor, tgt_id, valid, 0);
@@ -183,28 +190,28 @@ bool do_act_t::run()
         h.stats_act(*actor, order, spent);
     act_time_use(*actor, order);
     u_act_cd_start(*actor, *act);
-    if (!(order.id == 1020 && spent))
+    if (!(order.id == fid::pwr_cf_heal_touch && spent))
         actor->pwrs.spend(order.id, 1);
     for (int32_t p : spend_pwrs)
         actor->pwrs.spend(p, 1);
     if (smite_pwr != 0)
         actor->pwrs.spend(smite_pwr, 1);
     if (n_1407 != 0)
-        actor->pwrs.spend(1407, 1);
+        actor->pwrs.spend(fid::pwr_cf_spell_max, 1);
     if (n_1408 != 0)
-        actor->pwrs.spend(1408, 1);
-    if (actor->pwrs.has(1404) && (act->atk == 1 || act->atk == 2 || act->atk == 3 || act->atk == 4 || act->atk == 6)) {
+        actor->pwrs.spend(fid::pwr_cf_spell_twice, 1);
+    if (actor->pwrs.has(fid::pwr_fav_wpn_ready) && act_is_atk_roll(*act)) {
         // Per-round flag bit 1: the round loop reads it at the next turn start.
         actor->btl.turn_bits = actor->btl.turn_bits | 0x2u;
-        actor->conds.end(2404, 1);
+        actor->conds.end(fid::pcond_fav_wpn_1404, 1);
     }
     if (n_1211 != 0)
-        actor->pwrs.spend(1211, 1);
+        actor->pwrs.spend(fid::pwr_cf_stagger_blow, 1);
     if (game_mode == gm_adv && actor->btl.side == 0 && h.spl_mats)
         h.spl_mats(*actor, order.id);
-    if (act->atk == 10 && actor->btl.side == 0 && h.bag_use_9110)
+    if (act->atk == atk_kind::heal && actor->btl.side == 0 && h.bag_use_9110)
         h.bag_use_9110();
-    if (order.arg == 1201) {
+    if (order.arg == fid::pwr_act_bow_1201) {
         if (h.ammo_spend)
             h.ammo_spend(*actor, nullptr);
         else
@@ -242,8 +249,8 @@ bool act_ctx_t::cast_fails()
 {
     act_hooks_t& h = act_hooks();
     const bool spell = (act->flags & 0x10) != 0;
-    if ((spell || (act->kws & (1u << 21)) != 0) && actor->conds.has(21)) {
-        if (roll_pct(20, cond_by_id(21).n, act_run_impl::red(act_run_impl::tx(u"failed")),
+    if ((spell || (act->kws & (1u << 21)) != 0) && actor->conds.has(fid::cond_deaf)) {
+        if (roll_pct(20, cond_by_id(fid::cond_deaf).n, act_run_impl::red(act_run_impl::tx(u"failed")),
                      act_run_impl::tx(u"succeeded"))) {
             res |= ar_used_up;
             return true;
@@ -252,9 +259,10 @@ bool act_ctx_t::cast_fails()
     const int32_t asf = h.arcane_fail ? h.arcane_fail(*actor) : 0;
     if (!spell || asf <= 0 || (h.divine_cast && h.divine_cast(*actor, order.id)))
         return false;
-    const bool cls11 = pwr_lv_in_cls(*act, 11) != pwr_lv_never;
-    // Light armour does not hinder a class-11 spell.
-    if (cls11 && !actor->conds.has(1475) && !(h.armour_not_light && h.armour_not_light(*actor)))
+    const bool minstrel = pwr_lv_in_cls(*act, fid::cls_cls_minstrel) != pwr_lv_never;
+    // Light armour does not hinder a minstrel's spell.
+    if (minstrel && !actor->conds.has(fid::pcond_beast_form) &&
+        !(h.armour_not_light && h.armour_not_light(*actor)))
         return false;
     const int32_t r = rnd() % 100 + 1;
     const bool fail = r < asf;
@@ -298,10 +306,10 @@ void do_act_t::apply_all(const atk_info_t& r, const std::vector<pt_t>& cells)
 
 int32_t do_act_t::apply_at(const atk_info_t& r, pt_t p)
 {
-    const int32_t n = order.id == 167 ? chain(r, p) : act_ctx_t::apply_at(r, p);
+    const int32_t n = order.id == fid::pwr_act_chain ? chain(r, p) : act_ctx_t::apply_at(r, p);
     if (!btl_seen_by_player(p))
         hidden = true;
-    if (act->atk == 2) {
+    if (act->atk == atk_kind::ranged) {
         if (act_hooks().ammo_spend)
             act_hooks().ammo_spend(*actor, &r);
         else
@@ -317,13 +325,13 @@ int32_t do_act_t::chain(const atk_info_t& r, pt_t p)
         return 0;
     std::vector<unit_t*> links{first};
     const int32_t most = std::max(1, u_caster_lv_for(*actor, order.id));
-    const bool eth = actor->conds.has(101);
+    const bool eth = actor->conds.has(fid::cond_ethereal);
     for (unit_t* u : btl_st().units) {
         if (int32_t(links.size()) > most)
             break;
         if (u == first || u->pos == p || u->hp <= 0 || u->btl.side == actor->btl.side || actor->btl.side == 3)
             continue;
-        if (u->conds.has(101) != eth || cheb_dist(u->pos, p) > 6 || !btl_seen_by_side(u->pos, actor->btl.side))
+        if (u->conds.has(fid::cond_ethereal) != eth || cheb_dist(u->pos, p) > 6 || !btl_seen_by_side(u->pos, actor->btl.side))
             continue;
         links.push_back(u);
     }
@@ -375,13 +383,13 @@ void do_act_t::log_start()
 {
     const Str who = actor->name_or_unnamed();
     const Str& name = act->n;
-    if (order.id == 2900)
+    if (order.id == fid::pwr_ord_end_area)
         log_buf() += str_fmt(u"%s%s%s%s%s: ", who, Str(u" "), act_run_impl::tx(u"s_performs"), Str(u" "), name);
     else if (act->flags & 0x4)
         log_buf() += str_fmt(u"%s%s%s%s", who, Str(u" "), name, Str(u" "));
-    else if (order.arg == 1201)
+    else if (order.arg == fid::pwr_act_bow_1201)
         log_buf() += str_fmt(u"%s%s%s%s<c=key>%s - %s</c>: ", who, Str(u" "), act_run_impl::tx(u"cast"), Str(u" "),
-                             pwr_by_id(1201).n, name);
+                             pwr_by_id(fid::pwr_act_bow_1201).n, name);
     else
         log_buf() += str_fmt(u"%s%s%s%s<c=key>%s</c>: ", who, Str(u" "), act_run_impl::tx(u"cast"), Str(u" "), name);
 }

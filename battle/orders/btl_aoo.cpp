@@ -17,6 +17,7 @@
 #include "rules/hr.h"
 #include "rules/pwr.h"
 #include "rules/skl.h"
+#include "rules/vocab.h"
 #include "units/combat/u_atks.h"
 #include "units/progress/u_cls.h"
 #include "units/combat/u_conds.h"
@@ -32,8 +33,7 @@ namespace btl_aoo_impl {
 constexpr uint32_t grp_bows = 1u << 10;  // weapon group 10 as a group mask
 constexpr uint32_t unit_flag_cast_def = 1u << 26;  // casting defensively is switched on
 constexpr int32_t drv_max_aoo = 130;    // attacks of opportunity allowed per round
-constexpr int32_t turn_bit_336 = 0x8;   // per-round flag: the power-336 attack was used
-constexpr int32_t atk_heal = 10;        // "atk" kind 10
+constexpr int32_t turn_bit_aoo_spell = 0x8;   // per-round flag: the power-336 attack was used
 
 // Relation filter of a threat: adjacent without a wall corner, hostile (1330 reversed), able now.
 constexpr uint32_t threat_filter = btl_rel::adj_open | btl_rel::hostile_1330 | btl_rel::can_aoo;
@@ -68,7 +68,7 @@ int32_t best_abi_mod(const unit_t& u)
 // Unarmed melee: a melee attack with an empty main hand or the unarmed strike first.
 bool unarmed_melee(const unit_t& u, const act_t& a)
 {
-    if (a.atk != 1)
+    if (a.atk != atk_kind::melee)
         return false;
     if (u.eqpts.eqps[0].id == 0)
         return true;
@@ -129,9 +129,9 @@ bool act_provokes(const unit_t& u, int32_t id)
     if (ai::unarmed_melee(u, *a))
         return !u.pwrs.has(fid::pwr_unarmed_ok) && !u.conds.has(fid::pcond_beast_form) && !u_has_nwpns(u);
     switch (a->atk) {
-    case 1:
+    case atk_kind::melee:
         return u.eqpts.hands_have_wpn(wf_whip, 0);
-    case 2:
+    case atk_kind::ranged:
         if (u.pwrs.has(fid::pwr_bow_no_aoo) && u.eqpts.hands_have_wpn(0, ai::grp_bows))
             return false;
         break;
@@ -165,7 +165,7 @@ void u_make_aoo(unit_t& q, unit_t& t, uint32_t flags)
     if (!u_can_aoo(q) || t.hp <= 0)
         return;
     if (flags & aoo_of_336) {
-        q.btl.turn_bits = q.btl.turn_bits | btl_aoo_impl::turn_bit_336;
+        q.btl.turn_bits = q.btl.turn_bits | btl_aoo_impl::turn_bit_aoo_spell;
         log_buf() += str_fmt(u"<c=r>* %s *</c> - ", pwr_by_id(fid::pwr_aoo_spells).n);
     }
     btl_run_order(q, btl_order_t{fid::pwr_atk_melee, 0, t.pos.x, t.pos.y, flags | of_extra | of_aoo});
@@ -197,7 +197,7 @@ std::vector<unit_t*> u_aoo_threats(const unit_t& t, const unit_t* skip, uint32_t
         if (q == skip || u_held_by(*q, t))
             return true;
         if (flags & aoo_of_336)
-            return !q->pwrs.has(fid::pwr_aoo_spells) || (q->btl.turn_bits & btl_aoo_impl::turn_bit_336) != 0;
+            return !q->pwrs.has(fid::pwr_aoo_spells) || (q->btl.turn_bits & btl_aoo_impl::turn_bit_aoo_spell) != 0;
         return false;
     });
     return out;
@@ -227,7 +227,7 @@ int32_t u_conc_dmg(unit_t& u, int32_t act, int32_t dmg)
 {
     namespace ai = btl_aoo_impl;
     const act_t* a = ai::act_of(act);
-    if (dmg <= 0 || a == nullptr || !(act_is_spell(*a) || a->atk == ai::atk_heal))
+    if (dmg <= 0 || a == nullptr || !(act_is_spell(*a) || a->atk == atk_kind::heal))
         return 0;
     const int32_t base = hr_conc != 0 ? aoo_top_rating : ai::sat_add(dmg, 10);
     const int32_t dc = ai::sat_add(base, ai::spl_lv(a));
@@ -241,7 +241,7 @@ int32_t u_cast_def(unit_t& u, int32_t act, const std::vector<unit_t*>& threats)
 {
     namespace ai = btl_aoo_impl;
     const act_t* a = ai::act_of(act);
-    if (!(u.flags & ai::unit_flag_cast_def) || a == nullptr || !(act_is_spell(*a) || a->atk == ai::atk_heal))
+    if (!(u.flags & ai::unit_flag_cast_def) || a == nullptr || !(act_is_spell(*a) || a->atk == atk_kind::heal))
         return 0;
     int32_t d = 15;
     if (hr_conc != 0 && !threats.empty()) {
@@ -252,9 +252,9 @@ int32_t u_cast_def(unit_t& u, int32_t act, const std::vector<unit_t*>& threats)
         if (d == INT32_MIN)
             d = 15;
     }
-    const bool any_1581 = std::any_of(threats.begin(), threats.end(),
+    const bool any_conc = std::any_of(threats.begin(), threats.end(),
                                       [](const unit_t* q) { return q != nullptr && q->pwrs.has(fid::pwr_conc_v); });
-    const int32_t b = any_1581 ? pwr_by_id(fid::pwr_conc_v).v : 0;
+    const int32_t b = any_conc ? pwr_by_id(fid::pwr_conc_v).v : 0;
     return u_conc_check(u, get_text(u"s_cst_def").n, act, d, b);
 }
 

@@ -17,6 +17,7 @@
 #include "rules/fixed_ids.h"
 #include "rules/pwr.h"
 #include "rules/skl.h"
+#include "rules/vocab.h"
 #include "units/combat/u_atks.h"
 #include "units/progress/u_cls.h"
 #include "units/progress/u_skls.h"
@@ -72,7 +73,7 @@ bool always_ok(const unit_t& u, const act_t& r, int32_t id)
     if (r.is_hostile() && r.area_dur == 0 && u.conds.has(fid::pcond_act_time_stop))
         return false;
     if (u.conds.first_of(conds_trans) != 0 &&
-        (spell || r.atk == 10 || id == fid::pwr_ord_use_itm || id == fid::pwr_ord_swap_wpns))
+        (spell || r.atk == atk_kind::heal || id == fid::pwr_ord_use_itm || id == fid::pwr_ord_swap_wpns))
         return false;
     if (spell_like_metal(r) && u_wears_metal(u) && u_spl_only_by_cls(u, r, fid::cls_cls_wildspeaker))
         return false;
@@ -144,7 +145,7 @@ bool in_battle_ok(const unit_t& u, const act_t& r, int32_t id)
     default:
         break;
     }
-    if (r.atk == 1 || r.atk == 2)
+    if (r.atk == atk_kind::melee || r.atk == atk_kind::ranged)
         return u.eqpts.has_atk(r.atk, 0x400);
     return true;
 }

@@ -23,6 +23,7 @@
 #include "rules/fixed_ids.h"
 #include "rules/hr.h"
 #include "rules/pwr.h"
+#include "rules/vocab.h"
 #include "units/combat/u_conds.h"
 #include "units/powers/u_pwrs.h"
 #include "units/progress/u_skls.h"
@@ -41,7 +42,7 @@ constexpr int32_t turn_flag_cleaved = 0x2;   // turn flag: cleaved this turn
 constexpr uint32_t of_first_pnl = 0x200;     // the first attack takes condition 57's penalty
 constexpr int32_t drv_ctr_atk = 32;          // counter-attack chance in percent
 constexpr int32_t mnv_atk_kind = 6;          // attack kind of maneuvers
-constexpr int32_t ms_flags_1535 = 4096;      // multi-select flags of power 1535's choice
+constexpr int32_t ms_flags_pick = 4096;      // multi-select flags of power 1535's choice
 
 // Power name and value.
 const Str& pn(int32_t id) { return pwr_by_id(id).n; }
@@ -288,7 +289,7 @@ void pwr1535_effect(do_act_t& c)
     const auto& pick = follow_hooks().multi_sel;
     if (!u_ai_controlled(a) && pick) {
         chosen.clear();
-        if (!pick(near, fi::pn(fid::pwr_act_1535), fi::ms_flags_1535, chosen))
+        if (!pick(near, fi::pn(fid::pwr_act_1535), fi::ms_flags_pick, chosen))
             return;
     }
     log_buf() += str_fmt(u"<c=y>%s</c>: ", fi::pn(fid::pwr_act_1535));
@@ -329,7 +330,7 @@ bool act_follow_ups(do_act_t& c)
         pwr1535_effect(c);
         return true;
     }
-    if (a.hp > 0 && c.act->atk == 1) {
+    if (a.hp > 0 && c.act->atk == atk_kind::melee) {
         bool ok = true;
         if (fi::cleave(c, ok))
             return ok;

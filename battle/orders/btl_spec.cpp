@@ -241,7 +241,7 @@ bool can_ignite(int32_t pwr, const act_ctx_t& c, const eff_area_t& area)
 bool can_clear_web(int32_t pwr, int32_t area)
 {
     const act_t* a = pwr_by_id(pwr).as_act();
-    return a != nullptr && area_webby(area) && a->atk == 1;
+    return a != nullptr && area_webby(area) && a->atk == atk_kind::melee;
 }
 
 bool detect_aura(int32_t pwr, unit_t& u)

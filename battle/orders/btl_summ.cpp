@@ -18,6 +18,7 @@
 #include "rules/mon.h"
 #include "rules/pwr.h"
 #include "rules/race.h"
+#include "rules/vocab.h"
 #include "units/progress/u_cls.h"
 #include "units/make/u_cmp.h"
 #include "units/powers/u_pwr_q.h"
@@ -118,7 +119,7 @@ unit_t* summon_unit(unit_t& s, int32_t m, int32_t lv, int32_t p, uint32_t sflags
         return nullptr;
     // The power's classes set the caster level; other summons count every class.
     const act_t* act = is_summon_pwr(p) ? pwr_by_id(p).as_act() : nullptr;
-    const int32_t cl = u_atk_val(s, 5, act);
+    const int32_t cl = u_atk_val(s, atk_kind::spell, act);
     std::unique_ptr<unit_t> up = unit_t::from_mon(m, std::max(lv, 1));
     unit_t& u = *up;
     u.btl.side = s.btl.side;

@@ -21,6 +21,7 @@
 #include "rules/fixed_ids.h"
 #include "rules/hr.h"
 #include "rules/pwr.h"
+#include "rules/vocab.h"
 #include "units/save/btl_diff.h"
 #include "units/progress/u_cls.h"
 #include "units/combat/u_conds.h"
@@ -82,7 +83,7 @@ void float_over(unit_t& u, const Str& text)
         h(u, text, 0xffffffffu, 0);
 }
 
-bool weapon_atk(const act_t& a) { return a.atk == 1 || a.atk == 2; }
+bool weapon_atk(const act_t& a) { return a.atk == atk_kind::melee || a.atk == atk_kind::ranged; }
 
 bool unarmed(const itm2_t& w) { return w.id == fid::itm_tpl_n_unarm; }
 
@@ -295,7 +296,7 @@ void sudden_kills(do_act_t& c, const atk_info_t& r, const roll_res_t& res, unit_
         if (t.hp > 0 && a.pwrs.has(fid::pwr_slay_str) && a.is_prof(r.weapon))
             u_save_or_die(t, fid::pwr_slay_str, u_abi_dc(a, abi_str, pwr_by_id(fid::pwr_slay_str).v), def_fort);
     }
-    if (t.hp > 0 && u_pwr_ready(a, fid::pwr_bow_slay) && c.act->atk == 2 && r.weapon.id != 0
+    if (t.hp > 0 && u_pwr_ready(a, fid::pwr_bow_slay) && c.act->atk == atk_kind::ranged && r.weapon.id != 0
         && r.weapon.tmpl().sub == 10) {
         const int32_t v = pwr_by_id(fid::pwr_bow_slay).v;
         const int64_t dc = int64_t{u_pwr_cnt_val(a, fid::pwr_bow_slay_cnt)} + cls_lv_rating(a, 32)
@@ -321,7 +322,7 @@ void melee_after(do_act_t& c, unit_t& t)
         give(fid::cond_con_dmg, &a, t, 0, 0, 0, roll_dice(1, 3));
     }
     if (t.hp > 0 && a.pwrs.has(fid::pwr_crush_prone))
-        give(fid::cond_prone, &a, t, a.atk_val(6, nullptr), 0, 0, 0);
+        give(fid::cond_prone, &a, t, a.atk_val(atk_kind::manoeuvre, nullptr), 0, 0, 0);
 }
 
 }  // namespace btl_hit_impl
@@ -346,7 +347,7 @@ void act_on_hit(do_act_t& c, atk_info_t& r, const roll_res_t& res, unit_t& t)
         act_give_conds(c, r, res, t);
         act_run_extras(c, r, res, t);
     }
-    if (c.act->atk == 1)
+    if (c.act->atk == atk_kind::melee)
         btl_hit_impl::melee_after(c, t);
 }
 
@@ -357,7 +358,7 @@ namespace btl_hit_impl {
 bool sneak(do_act_t& c, dmg_vec_t& terms, unit_t& t)
 {
     unit_t& a = *c.actor;
-    if (c.act->atk == 1 && t.conds.has_from(fid::cond_marked, &a)) {
+    if (c.act->atk == atk_kind::melee && t.conds.has_from(fid::cond_marked, &a)) {
         const int64_t dc = int64_t{pwr_by_id(fid::pwr_mark_slay).v} + a.abi_mod(abi_int)
                            + u_pwr_cnt_val(a, fid::pwr_mark_slay_cnt) + cls_lv_rating(a, 35);
         if (u_save_or_die(t, fid::pwr_mark_slay, clamp32(dc), def_fort))
@@ -474,7 +475,7 @@ void act_deal_dmg(do_act_t& c, atk_info_t& r, const roll_res_t& res, unit_t& t)
         btl_hit_impl::float_over(t, pwr_by_id(fid::pwr_roll_with_blow).n);
     }
     if (btl_hit_impl::weapon_atk(act)) {
-        if (act.atk == 2)
+        if (act.atk == atk_kind::ranged)
             dmg_absorb_cond(t, d, fid::pcond_spl_bark_hide);
         if (!(static_cast<uint32_t>(d.flags) & btl_hit_impl::tf_dbl1408))
             dmg_absorb_cond(t, d, fid::pcond_pool_1493);
@@ -489,7 +490,7 @@ void act_deal_dmg(do_act_t& c, atk_info_t& r, const roll_res_t& res, unit_t& t)
                        clamp32(std::min<int64_t>(dmg, int64_t{t.hp} + t.tmp_hp + 10)));
     act_bleed_pwr(c, t, dmg);
     if (dmg > 0 && t.hp > 0) {
-        if (act.atk == 1 && std::find(c.melee_hit.begin(), c.melee_hit.end(), &t) == c.melee_hit.end())
+        if (act.atk == atk_kind::melee && std::find(c.melee_hit.begin(), c.melee_hit.end(), &t) == c.melee_hit.end())
             c.melee_hit.push_back(&t);
         if ((d.flags & static_cast<int32_t>(btl_hit_impl::tf_sneak)) && a.pwrs.has(fid::pwr_sneak_bleed))
             btl_hit_impl::give(fid::cond_bleeding, &a, t, 0, 1, 0, d.apart);
@@ -508,7 +509,8 @@ void act_give_conds(do_act_t& c, atk_info_t& r, const roll_res_t& res, unit_t& t
         if (c.order.id == fid::pwr_act_349) {
             const int64_t n = (int64_t{res.nat} + res.bns - r.rsv0 - res.val) / 5;
             dur_add = n > 0 ? clamp32(n) : 0;
-        } else if (c.act->atk == 1 && eqp_main_wpn_alone(a) && !t.conds.has(fid::cond_prone) && r.entry.slot != -4) {
+        } else if (c.act->atk == atk_kind::melee && eqp_main_wpn_alone(a) && !t.conds.has(fid::cond_prone) &&
+                   r.entry.slot != -4) {
             const int32_t chance = a.pwrs.has(fid::pwr_knock_down_2) ? pwr_by_id(fid::pwr_knock_down_2).v
                                    : a.pwrs.has(fid::pwr_knock_down) ? pwr_by_id(fid::pwr_knock_down).v
                                                                        : 0;
@@ -516,7 +518,7 @@ void act_give_conds(do_act_t& c, atk_info_t& r, const roll_res_t& res, unit_t& t
                 && roll_vs_pct(chance, str_fmt(u"<c=a>%s</c>", btl_hit_impl::tx(u"tgr_ko")),
                                str_fmt(u"<c=a>%s</c>", btl_hit_impl::tx(u"no_tgr_ko")))) {
                 cond_app_t ko;
-                ko.set(fid::cond_prone, &a, a.atk_val(6, nullptr), 0, 0);
+                ko.set(fid::cond_prone, &a, a.atk_val(atk_kind::manoeuvre, nullptr), 0, 0);
                 list.push_back(ko);
             }
         }

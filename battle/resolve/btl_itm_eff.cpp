@@ -20,6 +20,7 @@
 #include "items/itm2.h"
 #include "rules/cond.h"
 #include "rules/pwr.h"
+#include "rules/vocab.h"
 #include "units/combat/u_conds.h"
 #include "units/record/unit.h"
 
@@ -64,7 +65,7 @@ bool itm_on_hit_slay(const itm2_t& item, unit_t& attacker, unit_t& target)
         const Str& name = item_effect(be::ie_kill_ud).n;
         const act_t* turn = pwr_by_id(be::act_turn).as_act();
         const int32_t def_kind = turn != nullptr ? turn->def : 0;
-        if (save_roll_kind(def_kind, act327_def_value(target), attacker.atk_val(7, nullptr), name))
+        if (save_roll_kind(def_kind, act327_def_value(target), attacker.atk_val(atk_kind::turning, nullptr), name))
             return false;
         be::slay(target, name);
         return true;
@@ -86,7 +87,7 @@ void itm_on_hit_vampire(const itm2_t& item, unit_t& attacker, const unit_t& targ
 void u_disrupt_on_hit(unit_t& attacker, unit_t& target, const act_t& action)
 {
     namespace be = btl_itm_eff;
-    if (!target.is_undead() || action.atk != 1)
+    if (!target.is_undead() || action.atk != atk_kind::melee)
         return;
     const itm2_t& wpn = attacker.eqpts.itm_at(0);
     if (wpn.id == 0 || wpn.tmpl().t != 1 || (wpn.tmpl().wpn.wflags & wf_rng) != 0)
@@ -97,7 +98,7 @@ void u_disrupt_on_hit(unit_t& attacker, unit_t& target, const act_t& action)
     const unit_t& src = *c->src;
     if (src.caster_lv() < target.lv || target.kind == 2 || target.kind == 3)
         return;
-    if (!u_save_throw(target, 4, src.atk_val(5, nullptr), cond_by_id(be::cond_disrupt).n))
+    if (!u_save_throw(target, 4, src.atk_val(atk_kind::spell, nullptr), cond_by_id(be::cond_disrupt).n))
         be::slay(target, get_text(u"s_destroyed").n);
 }
 

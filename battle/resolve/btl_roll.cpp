@@ -393,7 +393,7 @@ bool pre_roll(pre_roll_t& out, const act_t& act, const atk_info_t& rec, const un
         const int32_t kind = act.rng == 1 ? 3 : act.rng > 1 ? 4 : 0;
         // rsv0 is the record's modifier total.
         int64_t b = int64_t{actor.atk_val(kind, nullptr)} + rec.rsv0;
-        if (act.atk == 5 && h.base10_mod)
+        if (act.atk == atk_kind::spell && h.base10_mod)
             b += h.base10_mod(actor, act);
         out.bns = static_cast<int32_t>(std::clamp<int64_t>(b, INT32_MIN, INT32_MAX));
         out.name = atk_kind_info(kind).n;

@@ -15,6 +15,7 @@
 #include "rules/fixed_ids.h"
 #include "rules/hr.h"
 #include "rules/pwr.h"
+#include "rules/vocab.h"
 #include "units/progress/u_cls.h"
 #include "units/combat/u_conds.h"
 #include "units/powers/u_pwr_q.h"
@@ -173,14 +174,14 @@ int32_t def_value(const btl_order_t& o, const act_t& r, const unit_t& a, const u
     u_1350_adjust(&a, r, t, v);
     v += kws_def_bonus(t, r.kws);
     if (h.u_mnv_def_bns) v += h.u_mnv_def_bns(t, o.id);
-    if (r.atk == 1) {
+    if (r.atk == atk_kind::melee) {
         if (t.pwrs.has(fid::pwr_cf_dancer_guard) && !t.conds.no_dex_def() && u_def_ready(t) &&
             (t.conds.has(fid::cond_full_def) || t.conds.has(fid::cond_fight_def))) {
             int32_t add = class_level(t, fid::cls_cls_blade_dancer);
             if (hr_zdu_ac_def) add = std::min(add, pwr_by_id(fid::pwr_cf_dancer_guard).v_max);
             v += add;
         }
-    } else if (r.atk == 2 && h.u_def_bns) {
+    } else if (r.atk == atk_kind::ranged && h.u_def_bns) {
         v += h.u_def_bns(t, 0);
     }
     if (act_is_spell(r)) {
@@ -188,7 +189,7 @@ int32_t def_value(const btl_order_t& o, const act_t& r, const unit_t& a, const u
         if (r.id == fid::pwr_act_451 && t.has_arcane_cls()) v -= 4;
         if (r.id == fid::pwr_act_459 && a.creature_tp() != t.creature_tp()) v += 4;
         if (act_is_spell_like(r) && a.creature_tp() == 3 && t.pwrs.has(fid::pwr_ward_type_3)) v += 4;
-        if (r.atk == 5 && (r.kws & 0x40080u) == 0x40080u)
+        if (r.atk == atk_kind::spell && (r.kws & 0x40080u) == 0x40080u)
             if (const unit_t* src = eff_src(t, fid::pwr_song_calm))
                 v = std::max(v, src->btl.btl_val2);
     }
@@ -284,7 +285,8 @@ int32_t act_tgt_value(const btl_order_t& o, const unit_t& a, const unit_t& t)
         return TGT_NONE;
     }
     // 6. Damage that cannot hurt it.
-    if (r.atk != 1 && r.atk != 2 && !r.dmgs.empty() && r.conds.empty() && u_immune_dmg_types(t, act_dmg_types(r, nullptr)))
+    if (r.atk != atk_kind::melee && r.atk != atk_kind::ranged && !r.dmgs.empty() && r.conds.empty() &&
+        u_immune_dmg_types(t, act_dmg_types(r, nullptr)))
         return TGT_NONE;
     // 7. Rules by id.
     if (const int32_t v = bv::id_rules(r, a, t); v != 0)
@@ -313,7 +315,7 @@ int32_t act_tgt_value(const btl_order_t& o, const unit_t& a, const unit_t& t)
         const int32_t d = r.def;
         if (d == 2 && r.id != fid::pwr_fort_any_444 && bv::no_score(t, bv::abi_con))
             return TGT_NONE;
-        if (r.atk == 6 && t.btl.side == a.btl.side)
+        if (r.atk == atk_kind::manoeuvre && t.btl.side == a.btl.side)
             v = 5;
         else if (d == 0)
             v = TGT_AUTO;
@@ -363,7 +365,8 @@ int32_t act_concealment(const act_t& r, const unit_t& a, const unit_t& t)
     int32_t c = std::max(h.light_miss ? h.light_miss(a, t.pos) : 0, h.u_conceal ? h.u_conceal(t) : 0);
     for (int32_t id : {fid::pcond_miss_1511, fid::pcond_miss_1510})
         if (const cond_app_t* p = t.conds.find(id)) c = std::max(c, p->value);
-    if (const cond_app_t* p = t.conds.find(fid::pcond_miss_ranged); p && (r.atk == 2 || r.rng > 1) && r.aoe == 0)
+    if (const cond_app_t* p = t.conds.find(fid::pcond_miss_ranged);
+        p && (r.atk == atk_kind::ranged || r.rng > 1) && r.aoe == 0)
         c = std::max(c, p->value);
     if (t.pwrs.has(fid::pwr_conc_miss_v) && !u_off_guard(t))
         c += bv::pv(fid::pwr_conc_miss_v);

@@ -22,6 +22,7 @@
 #include "items/itm.h"
 #include "rules/fixed_ids.h"
 #include "rules/pwr.h"
+#include "rules/vocab.h"
 #include "units/save/btl_diff.h"
 #include "units/party/pty_inv.h"
 #include "units/combat/u_conds.h"
@@ -115,7 +116,7 @@ roll_res_t act_roll(do_act_t& c, int32_t k, int32_t b, int32_t v, int32_t w, int
             r.flags = rr_hit | rr_miss4;
     }
     const int32_t atk = c.act->atk;
-    if ((atk >= 1 && atk <= 4) || atk == 6 || k == 8)
+    if ((atk >= atk_kind::melee && atk <= atk_kind::ranged_touch) || atk == atk_kind::manoeuvre || k == 8)
         a.conds.end(fid::pcond_first_atk_20, 1);
     if (a.btl.side == 0) {
         const int32_t bns = btl_diff_cur().plyr_miss_bns;
@@ -240,7 +241,7 @@ bool act_deflect(do_act_t& c, const atk_info_t& r, unit_t& t)
     const act_t& act = *c.act;
     if (t.conds.no_dex_def() || (t.conds.flags & 0x20u))
         return false;
-    if (act.atk == 2) {
+    if (act.atk == atk_kind::ranged) {
         if (btl_res_impl::ie_deflect(t))
             return true;
     } else if (act.pre_vs != 8 || act.rng < 2 || !t.pwrs.has(fid::pwr_deflect_touch)) {
@@ -256,7 +257,7 @@ bool act_deflect(do_act_t& c, const atk_info_t& r, unit_t& t)
         return false;
     ++t.btl_stats[0][btl_res_impl::stat_deflected];
     t.pwrs.spend(pwr, 1);
-    if (!t.pwrs.has(fid::pwr_catch_missile) || act.atk != 2) {
+    if (!t.pwrs.has(fid::pwr_catch_missile) || act.atk != atk_kind::ranged) {
         btl_res_impl::float_over(t, pwr_by_id(pwr).n);
         return true;
     }
@@ -316,7 +317,7 @@ bool hit(do_act_t& c, atk_info_t& r, const roll_res_t& res, unit_t& t)
     }
     if (act_deflect(c, r, t))
         return false;
-    if ((act.atk == 1 || act.atk == 2) && t.pwrs.can_use(fid::pwr_dodge_once)
+    if ((act.atk == atk_kind::melee || act.atk == atk_kind::ranged) && t.pwrs.can_use(fid::pwr_dodge_once)
         && !t.conds.is_helpless()) {
         t.pwrs.spend(fid::pwr_dodge_once, 1);
         const Str& name = pwr_by_id(fid::pwr_dodge_once).n;
@@ -350,7 +351,7 @@ bool hit(do_act_t& c, atk_info_t& r, const roll_res_t& res, unit_t& t)
         cond_give_self(fid::pcond_might_cl, a, 0, 0, 0);
     else if (c.order.id == fid::pwr_act_treat)
         t.btl.bflags = t.btl.bflags ^ 0x8u;
-    if (act.atk == 1)
+    if (act.atk == atk_kind::melee)
         act_dmg_shields(c, t);
     if (h.announces_hit && h.announces_hit(c.order.id)) {
         log_buf() += act.n;

@@ -22,6 +22,7 @@
 #include "rules/hr.h"
 #include "rules/pwr.h"
 #include "rules/rec_ptrs.h"
+#include "rules/vocab.h"
 #include "units/combat/u_atk_info.h"
 #include "units/progress/u_cls.h"
 #include "units/combat/u_conds.h"
@@ -44,7 +45,7 @@ constexpr int32_t cond_ethereal = 101;       // the other plane
 constexpr int32_t cls_6 = 6;                 // class whose first attack sets its threat reach
 constexpr int32_t cls_8 = 8;                 // class whose levels scale a smite's damage
 constexpr int32_t cls_4 = 4, cls_5 = 5;      // classes that decide power 340
-constexpr int32_t ie_def_109 = 109;          // item effect: defence against some attacks
+constexpr int32_t ie_item_def = 109;         // item effect 109: defence against some attacks
 constexpr uint32_t rf_two_h = 0x40000;       // record flag bit 18: counts as two-handed
 constexpr int32_t kb_push = 1;               // knock-back record: pushed back 1 cell
 constexpr int32_t kind_natural = 4;          // weapon kind of a natural weapon (power 71 rule)
@@ -185,19 +186,19 @@ int64_t dist2(const unit_t& a, const unit_t& b)
 // Melee branch: "atk" 1, or "pre_vs" 8 with "rng" 1, or "atk" 6.
 bool melee_branch(const act_t& a)
 {
-    return a.atk == 1 || (a.pre_vs == 8 && a.rng == 1) || a.atk == 6;
+    return a.atk == atk_kind::melee || (a.pre_vs == 8 && a.rng == 1) || a.atk == atk_kind::manoeuvre;
 }
 
 // Ranged branch (when not melee): "rng" above 1 or "atk" 2.
 bool ranged_branch(const act_t& a)
 {
-    return a.rng > 1 || a.atk == 2;
+    return a.rng > 1 || a.atk == atk_kind::ranged;
 }
 
 // Weapon-like: "atk" 1, "t2" 7 or 8, "flags" bit 0 or "flags2" bit 5.
 bool weapon_like(const act_t& a)
 {
-    return a.atk == 1 || a.t2 == 7 || a.t2 == 8 || (a.flags & 0x1u) || (a.flags2 & 0x20u);
+    return a.atk == atk_kind::melee || a.t2 == 7 || a.t2 == 8 || (a.flags & 0x1u) || (a.flags2 & 0x20u);
 }
 
 // Cover value of a level, halved or not; the circumstance index through cir.
@@ -256,7 +257,7 @@ const Str& charge_label(const unit_t& a)
 // Braced: a melee strike with a weapon flagged "wf_brace" gains +1 on a charge.
 bool braced(const act_t& act, uint32_t wflags)
 {
-    return act.atk == 1 && (wflags & (1u << wf_brace_bit)) != 0;
+    return act.atk == atk_kind::melee && (wflags & (1u << wf_brace_bit)) != 0;
 }
 
 // First smite: the first usable, switched-on smite power whose target alignment fits t (0 none).
@@ -393,7 +394,7 @@ void melee_cirs(cir_set_t& cs, const unit_t& a, const unit_t& t, const btl_order
         cs.put(cir_k::flank, 2, cir_by_idx(3).n);
     if (charge_geom(a, t)) {
         cs.put(cir_k::charge, charge_atk(a), charge_label(a));
-        if (act.atk == 1 && braced(act, charge_wflags(a, act, rec)))
+        if (act.atk == atk_kind::melee && braced(act, charge_wflags(a, act, rec)))
             cs.put(cir_k::brace, 1, wpn_flag_info(wf_brace_bit).n);
     }
     if (t.conds.is_helpless())
@@ -402,7 +403,7 @@ void melee_cirs(cir_set_t& cs, const unit_t& a, const unit_t& t, const btl_order
         cs.put(cir_k::t_prone, o.id == fid::pwr_mnv_99 ? -4 : 4, cir_by_idx(10).n);
     if (a.conds.has(fid::cond_prone))
         cs.put(cir_k::a_prone, -4, cir_by_idx(12).n);
-    if (act.atk == 1 && smite_may(a, o))
+    if (act.atk == atk_kind::melee && smite_may(a, o))
         if (const int32_t sp = first_smite(a, t); sp != 0)
             cs.put(cir_k::smite, smite_atk(a), pn(sp), sp);
 }
@@ -412,7 +413,7 @@ void ranged_cirs(cir_set_t& cs, const unit_t& a, const unit_t& t, const act_t& a
 {
     if (!weapon_like(act) && u_threatened(a))
         cs.put(cir_k::distraction, -4, cir_by_idx(8).n);
-    if (act.atk != 2 && !(act.pre_vs == 8 && act.rng > 1))
+    if (act.atk != atk_kind::ranged && !(act.pre_vs == 8 && act.rng > 1))
         return;
     cs.w = true;
     if (a.pwrs.has(fid::pwr_shd_bash) && dist2(a, t) <= 36)
@@ -474,11 +475,11 @@ void raise_v(int32_t& value, int32_t v, const Str& label, Str& at)
     line(at, -v, label);
 }
 
-// Item defence 109: the target's item effect raises V.
-void ie_109(const unit_t& t, int32_t& value, Str& at)
+// Item defence: the target's item effect 109 raises V.
+void item_def_raise(const unit_t& t, int32_t& value, Str& at)
 {
-    if (u_has_itm_eff(t, ie_def_109))
-        raise_v(value, u_itm_eff_val(t, ie_def_109), item_effect(ie_def_109).n, at);
+    if (u_has_itm_eff(t, ie_item_def))
+        raise_v(value, u_itm_eff_val(t, ie_item_def), item_effect(ie_item_def).n, at);
 }
 
 // Favoured-enemy levels: "_hr_fav_enm_lvs", 5 when missing, at least 1.
@@ -596,9 +597,10 @@ int32_t u_dmg_mult_pwr100(int32_t act, const unit_t& a)
 int32_t hand_adj(const act_ctx_t& c, const atk_info_t& r, int32_t v)
 {
     const unit_t& a = *c.actor;
-    if (c.act->atk == 1 && eqp_main_wpn_alone(a))
+    if (c.act->atk == atk_kind::melee && eqp_main_wpn_alone(a))
         return clamp32(int64_t{v} * 3 / 2);
-    if (r.hand != nullptr && r.hand == &a.eqpts.slot_itm(1) && !(c.act->atk == 1 && a.pwrs.has(fid::pwr_off_hand_str)))
+    if (r.hand != nullptr && r.hand == &a.eqpts.slot_itm(1) &&
+        !(c.act->atk == atk_kind::melee && a.pwrs.has(fid::pwr_off_hand_str)))
         return v / 2;
     return v;
 }
@@ -617,7 +619,7 @@ void charge_mods(act_ctx_t& c, atk_info_t& r, int32_t& d, Str& dt)
         dmg(hand_adj(c, r, clamp32(int64_t{4} * f)), b::charge_label(a));
     else
         dmg(a.pwrs.has(fid::pwr_charge_2) ? clamp32(int64_t{2} * f) : f, b::charge_label(a));
-    const int32_t mnv = u_atk_val(a, 6, c.act);
+    const int32_t mnv = u_atk_val(a, atk_kind::manoeuvre, c.act);
     if (a.pwrs.has(fid::pwr_charge_push)) {
         dmg(hand_adj(c, r, clamp32(int64_t{10} * f)), b::pn(fid::pwr_charge_push));
         r.pairs.push_back(atk_pair_t{b::kb_push, mnv});
@@ -672,13 +674,13 @@ void power_atk(act_ctx_t& c, atk_info_t& r, int32_t value, Str& dt)
         return;
     int32_t e = clamp32(std::min<int64_t>(u_bab(a), int64_t{r.atk} - value + 1));
     const int32_t atk = c.act->atk;
-    const int32_t pwr = atk == 1 && a.pwrs.has(fid::pwr_pwr_atk_melee)    ? fid::pwr_pwr_atk_melee
-                        : atk == 2 && a.pwrs.has(fid::pwr_pwr_atk_ranged) ? fid::pwr_pwr_atk_ranged
+    const int32_t pwr = atk == atk_kind::melee && a.pwrs.has(fid::pwr_pwr_atk_melee)    ? fid::pwr_pwr_atk_melee
+                        : atk == atk_kind::ranged && a.pwrs.has(fid::pwr_pwr_atk_ranged) ? fid::pwr_pwr_atk_ranged
                                                                            : 0;
     if (e <= 0 || pwr == 0)
         return;
     const uint32_t wf = btl_rmod::rec_wflags(r);
-    if (atk == 1 && (wf & wf_light) && r.weapon.tmpl().sub != 13)
+    if (atk == atk_kind::melee && (wf & wf_light) && r.weapon.tmpl().sub != 13)
         return;
     if (eqp_main_wpn_alone(a) || (r.entry.flags & btl_rmod::rf_two_h))
         e = clamp32(int64_t{e} * 2);
@@ -806,7 +808,7 @@ void roll_cir(roll_t& m, const cir_set_t& cs, const cir_mod_t& x)
 // Roll gripping: a melee strike of an order with flag bit 9 takes -4 on its first record.
 void roll_grip(roll_t& m)
 {
-    if (m.act.atk == 1 && (m.c.order.flags & 0x200u) && m.c.atk_idx == 0)
+    if (m.act.atk == atk_kind::melee && (m.c.order.flags & 0x200u) && m.c.atk_idx == 0)
         m.atk(-4, cn(fid::cond_gripping));
 }
 
@@ -848,13 +850,13 @@ void roll_pwr_groups(roll_t& m, bool w)
             if (m.t.pwrs.has(id) && pwr_matches(pwr_by_id(id), m.a))
                 raise_v(m.value, pwr_by_id(id).v, pn(id), m.at);
     }
-    if (m.act.atk == 5) {
+    if (m.act.atk == atk_kind::spell) {
         for (int32_t id : pwrs_of_func(40)) {
             const Pwr& p = pwr_by_id(id);
             if (m.t.pwrs.has(id) && (p.v1 == 0 || p.v1 == m.act.def))
                 raise_v(m.value, p.v, p.n, m.at);
         }
-        ie_109(m.t, m.value, m.at);
+        item_def_raise(m.t, m.value, m.at);
     }
     const bool sleep_cond = std::any_of(m.r.conds.begin(), m.r.conds.end(), [](const cond_app_t& p) {
         return (p.id == fid::cond_poison || p.pwr == fid::pwr_tox_sleep) && (p.flags & cif_remove) == 0;
@@ -863,7 +865,7 @@ void roll_pwr_groups(roll_t& m, bool w)
         for (int32_t id : pwrs_of_func(50))
             if (m.t.pwrs.has(id))
                 raise_v(m.value, pwr_by_id(id).v, pn(id), m.at);
-        ie_109(m.t, m.value, m.at);
+        item_def_raise(m.t, m.value, m.at);
     }
 }
 
@@ -871,13 +873,14 @@ void roll_pwr_groups(roll_t& m, bool w)
 // and power attack; the record keeps the modifier total.
 void roll_total(roll_t& m)
 {
-    const bool n = m.act.atk == 0 || m.act.def == 0 || m.r.atk == NONE || m.value == -NONE;
+    const bool n = m.act.atk == atk_kind::none || m.act.def == 0 || m.r.atk == NONE || m.value == -NONE;
     const bool p8 = m.act.pre_vs == 8;
     if (n && !p8) {
         m.at.assign(u"");
     } else {
-        const bool atk_kind = (m.act.atk >= 1 && m.act.atk <= 4) || m.act.atk == 6 || p8;
-        if (m.c.n_out == 0 && atk_kind && m.a.conds.has(fid::pcond_first_atk_20))
+        const bool atk_roll = (m.act.atk >= atk_kind::melee && m.act.atk <= atk_kind::ranged_touch) ||
+                              m.act.atk == atk_kind::manoeuvre || p8;
+        if (m.c.n_out == 0 && atk_roll && m.a.conds.has(fid::pcond_first_atk_20))
             m.atk(20, cn(fid::pcond_first_atk_20));
         if (!n && !p8) {
             add(m.r.atk, m.s);
@@ -895,8 +898,8 @@ void roll_dmg(roll_t& m)
         m.dt.assign(u"");
         return;
     }
-    if (m.act.atk == 1 || m.act.atk == 2) {
-        if (m.act.atk == 2 && m.r.pwr1575_bns != 0) {
+    if (m.act.atk == atk_kind::melee || m.act.atk == atk_kind::ranged) {
+        if (m.act.atk == atk_kind::ranged && m.r.pwr1575_bns != 0) {
             const int64_t lim = pwr_by_id(fid::pwr_wpn_dmg_3).v0;
             if (dist2(m.a, m.t) > lim * lim) {
                 add(m.d, -int64_t{m.r.pwr1575_bns});

@@ -60,6 +60,20 @@ TEST_F(VocabTest, WeaponGroupsAndAttackKinds)
     EXPECT_NE(&none, &atk_kind_info(0));
 }
 
+// The code's attack-kind names stand for the numbers that actions and saves store: each name finds
+// the vocabulary record of its kind.
+TEST_F(VocabTest, AttackKindNamesKeepTheStoredNumbers)
+{
+    const struct {
+        int32_t kind;
+        const char* key;
+    } rows[] = {{atk_kind::none, "atk_0"},        {atk_kind::melee, "atk_mle"},        {atk_kind::ranged, "atk_rng"},
+                {atk_kind::melee_touch, "atk_tm"}, {atk_kind::ranged_touch, "atk_tr"}, {atk_kind::spell, "atk_spl"},
+                {atk_kind::manoeuvre, "atk_cm"},   {atk_kind::turning, "atk_turn"},    {atk_kind::intimidation, "atk_in"},
+                {atk_kind::feint, "atk_blf"},      {atk_kind::heal, "atk_heal"},       {atk_kind::special, "atk_sp"}};
+    for (const auto& r : rows) EXPECT_EQ(u8(atk_kind_info(r.kind).k), r.key) << r.kind;
+}
+
 TEST_F(VocabTest, MissingTextTablesLeaveKeysAndEmptyNames)
 {
     ASSERT_TRUE(run("load_types = nil wpn_grps = { [3] = { k = 'other', n = 'Hatchets' }, [99] = {} } atks = 5"));

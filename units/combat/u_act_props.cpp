@@ -10,6 +10,7 @@
 #include "rules/fixed_ids.h"
 #include "rules/hr.h"
 #include "rules/race.h"
+#include "rules/vocab.h"
 #include "units/stats/u_facts.h"
 #include "units/powers/u_pwr_q.h"
 #include "units/record/unit.h"
@@ -135,21 +136,22 @@ bool act_t::miss_eff() const
         return true;
     if (flags & 0x20000000u)
         return false;
-    return atk == 5 && !dmgs.empty();
+    return atk == atk_kind::spell && !dmgs.empty();
 }
 
-bool act_t::is_ranged() const { return atk == 2 || (flags & 0x80000u) != 0; }
+bool act_t::is_ranged() const { return atk == atk_kind::ranged || (flags & 0x80000u) != 0; }
 
 bool act_t::wpn_crit_ok() const
 {
-    if ((atk != 1 && atk != 2) || (flags & 0x100u) || dmgs.empty() || dmgs.front().count != dmg_cnt_wpn)
+    if ((atk != atk_kind::melee && atk != atk_kind::ranged) || (flags & 0x100u) || dmgs.empty() ||
+        dmgs.front().count != dmg_cnt_wpn)
         return false;
     return hr_wx2_no_ch == 0 || dmgs.front().sides <= 1;
 }
 
 bool act_t::is_area(const unit_t* u) const
 {
-    if (atk == 1 || atk == 2)
+    if (atk == atk_kind::melee || atk == atk_kind::ranged)
         return false;
     const int32_t a = u_aoe(u);
     return a > 0 || a == -1;
@@ -159,7 +161,7 @@ bool act_t::tgt_tested() const { return (flags & 0x10000u) == 0; }
 
 bool act_t::helps(const unit_t& user, const unit_t& target) const
 {
-    if (atk == 10)
+    if (atk == atk_kind::heal)
         return false;
     if (flags & 0x20000u)
         return true;
@@ -183,7 +185,7 @@ int32_t act_pre_chance(const unit_t& user, const unit_t& target, const act_t& ac
         const int32_t kind = act.rng == 1 ? 3 : act.rng > 1 ? 4 : 0;
         const auto& av = act_props_hooks().atk_val;
         int64_t v = av ? av(user, kind) : user.atk_val(kind, nullptr);
-        if (act.atk == 5)
+        if (act.atk == atk_kind::spell)
             v += user.drv[u_act_props::drv_atk_mod];
         value = clamp32(v);
     }

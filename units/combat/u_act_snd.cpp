@@ -7,6 +7,7 @@
 #include "items/itm2.h"
 #include "rules/dmg.h"
 #include "rules/fixed_ids.h"
+#include "rules/vocab.h"
 #include "units/combat/u_act_props.h"
 #include "units/record/unit.h"
 
@@ -45,7 +46,7 @@ Str eff_name(const unit_t& u, const act_t& act)
     }
     if (act.func == 82)
         return u"pwr_sum";
-    if (act.atk == 6)
+    if (act.atk == atk_kind::manoeuvre)
         return prefixed(u"cm_", act.k);
     if (const int32_t t = act.dmg_type(&u); t != 0) {
         Str n = prefixed(u"dt_", dmg_type_by_id(t).k);
@@ -78,14 +79,14 @@ void atk_snd(const unit_t& u, const act_t& act, const itm2_t* item)
 {
     if (pwr_snd_own(act))
         return;
-    if (act.atk != 1 && act.atk != 2) {
+    if (act.atk != atk_kind::melee && act.atk != atk_kind::ranged) {
         act_eff_snd(u, act);
         return;
     }
     if (!item || item->tmpl().t != u_act_snd::itm_type_wpn)
         return;
     Str name;
-    if (act.atk == 1) {
+    if (act.atk == atk_kind::melee) {
         name = u"atk_m";
         if (item->id == u_act_snd::tmpl_whip)
             name += u"_whip";

@@ -11,6 +11,7 @@
 #include "rules/hr.h"
 #include "rules/pwr.h"
 #include "rules/pwr_scale.h"
+#include "rules/vocab.h"
 #include "units/combat/u_atk_info.h"
 #include "units/combat/u_dmg.h"
 #include "units/powers/u_pwr_q.h"
@@ -76,7 +77,7 @@ void atk_info_bld_t::finish_rec(atk_info_t& r)
     }
     r.atk += act.round_atk_mod;
     if (id == fid::pwr_atk_unarmed_383 || id == fid::pwr_atk_unarmed_421) r.atk += u_unarm_atk_pnl(u);
-    if ((act.atk == 0 || act.def == 0) && !af::rolls_anyway(id)) r.atk = atk_always_hits;
+    if ((act.atk == atk_kind::none || act.def == 0) && !af::rolls_anyway(id)) r.atk = atk_always_hits;
 
     const int32_t m = u_fix_dmg_mult(&u);
     if (!r.dmgs.empty() && r.dmgs.front().count >= 0) {
@@ -101,7 +102,8 @@ void atk_info_bld_t::finish_rec(atk_info_t& r)
         if (u.pwrs.has(fid::pwr_tox_charm)) r.conds.emplace_back().set(12, src, u_abi_dc(u, 4, 10), 0, 0);
         if (u.pwrs.has(fid::pwr_tox_sleep))
             r.conds.emplace_back().set_dur(62, src, u_abi_dc(u, 4, 13), hr_tox_drow != 0 ? 1 : 10, 0, 0);
-        if (u.pwrs.has(fid::pwr_trip_hit)) r.conds.emplace_back().set(55, src, u.atk_val(6, nullptr), 0, 0);
+        if (u.pwrs.has(fid::pwr_trip_hit))
+            r.conds.emplace_back().set(55, src, u.atk_val(atk_kind::manoeuvre, nullptr), 0, 0);
     }
 
     if (u.pwrs.has(fid::pwr_minion)) {
@@ -176,7 +178,7 @@ void src_recs(std::vector<atk_info_t>& recs, const itm2_t* item, int32_t pwr, in
     r.crit_mult = 2;
     if (a != nullptr) {
         r.range = a->rng;
-        r.atk = a->atk == 0 || a->def == 0 ? atk_always_hits : 0;
+        r.atk = a->atk == atk_kind::none || a->def == 0 ? atk_always_hits : 0;
         r.dmgs = a->dmgs;
         if (!r.dmgs.empty() && r.dmgs.front().count >= 0) dmg_term_scale(r.dmgs.front(), *a, cl);
     } else {

@@ -14,6 +14,7 @@
 #include "rules/fixed_ids.h"
 #include "rules/pwr.h"
 #include "rules/race.h"
+#include "rules/vocab.h"
 #include "units/progress/u_cls.h"
 #include "units/powers/u_pwr_q.h"
 #include "units/powers/u_pwr_scale.h"
@@ -182,7 +183,7 @@ void atk_info_bld_t::wr_types(atk_info_t& r, const itm2_t* ammo)
 void atk_info_bld_t::wr_ie_conds(atk_info_t& r)
 {
     std::optional<int32_t> v6_;
-    const auto v6 = [&] { return v6_ ? *v6_ : *(v6_ = u.atk_val(6, nullptr)); };
+    const auto v6 = [&] { return v6_ ? *v6_ : *(v6_ = u.atk_val(atk_kind::manoeuvre, nullptr)); };
     for (int32_t ie : r.weapon.ie_list(7)) {
         cond_app_t a;
         switch (ie) {

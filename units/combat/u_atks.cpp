@@ -12,6 +12,7 @@
 #include "rules/mon.h"
 #include "rules/pwr.h"
 #include "rules/race.h"
+#include "rules/vocab.h"
 #include "units/progress/u_cls.h"
 #include "units/record/u_eqpts.h"
 #include "units/stats/u_stat_q.h"
@@ -424,7 +425,7 @@ Str nwpns_text(const std::vector<nwpn_t>& l)
 
 bool act_unarmed_ok(const unit_t& u, const act_t& act)
 {
-    if (act.atk != 1) return false;
+    if (act.atk != atk_kind::melee) return false;
     if (u.eqpts.eqps[0].id == 0) return true;
     const atk_list_t l = u.eqpts.atks(1, 0);
     return !l.slots.empty() && l.slots.front() == -4;

@@ -15,6 +15,7 @@
 #include "gui/log.h"
 #include "rules/fixed_ids.h"
 #include "rules/pwr.h"
+#include "rules/vocab.h"
 #include "units/combat/u_conds.h"
 #include "units/powers/u_pwr_q.h"
 #include "units/stats/u_stat_q.h"
@@ -584,7 +585,7 @@ void u_held_round(unit_t& u)
             if (const unit_t* live = cr::alive(h, u"a grip's holder"))
                 best = std::max(best, live->def(5));
         const auto& h = u_cond_rnd_hooks();
-        const int32_t v = h.atk_val ? h.atk_val(u, 6) : u.atk_val(6, nullptr);
+        const int32_t v = h.atk_val ? h.atk_val(u, atk_kind::manoeuvre) : u.atk_val(atk_kind::manoeuvre, nullptr);
         const Str label = get_text(u"break_grap").n;
         bool broke = false;
         if (h.d20_chk) {
@@ -662,7 +663,8 @@ void check_grips(const std::vector<unit_t*>& units)
     }
 }
 
-void check_1491(const std::vector<unit_t*>& units)
+// Condition 1491 ends when its giver is gone or out of the range of power 491.
+void check_tethers(const std::vector<unit_t*>& units)
 {
     for (unit_t* u : units) {
         cond_app_t* a = u != nullptr ? u->conds.find(cond_in_range) : nullptr;
@@ -707,7 +709,7 @@ void conds_check_links()
     namespace cr = u_cond_rnd;
     const std::vector<unit_t*> units = cr::btl_units();
     cr::check_grips(units);
-    cr::check_1491(units);
+    cr::check_tethers(units);
     cr::check_links(units);
 }
 

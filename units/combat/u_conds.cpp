@@ -16,6 +16,7 @@
 #include "gui/log.h"
 #include "rules/fixed_ids.h"
 #include "rules/pwr.h"
+#include "rules/vocab.h"
 #include "units/stats/u_stat_q.h"
 #include "units/record/unit.h"
 
@@ -588,8 +589,9 @@ void u_show_cond(int32_t id, unit_t& u, uint32_t colour, int32_t flags)
 
 namespace u_conds {
 
-// The action kinds that 1350 opens a target to: attack kind 1, or a ranged-1 check against 8.
-bool opens_1350(const act_t& act) { return act.atk == 1 || (act.pre_vs == 8 && act.rng == 1); }
+// Open guard fits: the action kinds that condition 1350 opens a target to: melee attacks, or a
+// ranged-1 check against 8.
+bool open_guard_fits(const act_t& act) { return act.atk == atk_kind::melee || (act.pre_vs == 8 && act.rng == 1); }
 
 }  // namespace u_conds
 
@@ -597,12 +599,12 @@ bool u_open_to(const unit_t* src, const act_t& act, const unit_t& target)
 {
     if (target.conds.no_dex_def())
         return true;
-    return u_conds::opens_1350(act) && target.conds.has_from(fid::pcond_act_open_guard, src);
+    return u_conds::open_guard_fits(act) && target.conds.has_from(fid::pcond_act_open_guard, src);
 }
 
 void u_1350_adjust(const unit_t* src, const act_t& act, const unit_t& target, int32_t& value)
 {
-    if (!u_conds::opens_1350(act) || !target.conds.has_from(fid::pcond_act_open_guard, src))
+    if (!u_conds::open_guard_fits(act) || !target.conds.has_from(fid::pcond_act_open_guard, src))
         return;
     const int32_t ac_dex = target.drv[drv_ac_dex];
     if (ac_dex > 0)

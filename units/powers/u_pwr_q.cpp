@@ -14,6 +14,7 @@
 #include "rules/hr.h"
 #include "rules/pwr.h"
 #include "rules/race.h"
+#include "rules/vocab.h"
 #include "units/progress/u_cls.h"
 #include "units/stats/u_facts.h"
 #include "units/stats/u_stat_q.h"
@@ -240,9 +241,9 @@ bool fits(const unit_t& u, int32_t id, int32_t code)
     const Pwr& p = pwr_by_id(id);
     const act_t* a = p.as_act();
     const int32_t atk = a ? a->atk : 0;
-    if (atk == 1 || atk == 2)
+    if (atk == atk_kind::melee || atk == atk_kind::ranged)
         return code == 10 || code == 75;
-    if (atk == 6)
+    if (atk == atk_kind::manoeuvre)
         return code == 15 || code == 75;
     if (p.flags & pwf_spl) {
         if (!spl_ready(u, id))

@@ -47,8 +47,9 @@ int32_t counter_id(int32_t id)
     return (pwr_by_id(id).kws & kw_music) ? fid::pwr_cf_road_songs : id;
 }
 
-// Class 339 is granted by a class's level table up to the unit's level in that class.
-bool cls_grants_339(int32_t cls, int32_t lv)
+// Power 339 (keeps dexterity when surprised) is granted by a class's level table up to the unit's
+// level in that class.
+bool cls_grants_keeps_dex(int32_t cls, int32_t lv)
 {
     for (const auto& [at, ids] : cls_by_id(cls).lv_pwrs) {
         if (at > lv)
@@ -141,7 +142,7 @@ void u_pwrs_t::add(int32_t id, bool effects, uint32_t extra)
             return;
         int32_t granting = 0;
         for (const cls_lv_t& cl : u_cls_lvs(*owner))
-            if (up::cls_grants_339(cl.cls, cl.lv))
+            if (up::cls_grants_keeps_dex(cl.cls, cl.lv))
                 ++granting;
         if (granting >= 2)
             add(340, true, 0);

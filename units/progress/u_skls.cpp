@@ -31,8 +31,6 @@ namespace u_skls {
 constexpr int32_t skl_size = fid::skl_skl_hide;     // the skill the size category changes
 constexpr int32_t skl_cond20 = fid::skl_skl_spot;   // the skill conditions 20 and 19 change
 constexpr int32_t pwr_skl_func = 64;   // handler of the powers that add to skills
-constexpr int32_t pwr_1085 = fid::pwr_song_warding;     // effect adding to skills while in progress
-constexpr int32_t pwr_1566 = fid::pwr_cf_lasting_songs;     // raises the 1085 bonus of its source per count
 constexpr int32_t race_bonus_pt = fid::race_race_human;  // the race with one more point per level
 
 // Modifier line colours.
@@ -93,9 +91,10 @@ void add_mods(const unit_t& u, const skl_t& s, skl_brk_t& b, bool lines)
     const auto& eff = u_skl_hooks().eff_1085;
     const unit_t* src = nullptr;
     if (eff && eff(u, src)) {
-        int32_t v = pwr_by_id(pwr_1085).v;
-        if (src) v += src->pwrs.count(pwr_1566) * pwr_by_id(pwr_1566).v;
-        add_line(b, lines, v, [&] { return Str(pwr_by_id(pwr_1085).n); });
+        // The song's bonus, raised per count of lasting songs of the singer.
+        int32_t v = pwr_by_id(fid::pwr_song_warding).v;
+        if (src) v += src->pwrs.count(fid::pwr_cf_lasting_songs) * pwr_by_id(fid::pwr_cf_lasting_songs).v;
+        add_line(b, lines, v, [&] { return Str(pwr_by_id(fid::pwr_song_warding).n); });
     }
     const std::pair<int32_t, int32_t> conds[] = {{fid::cond_stricken, -4}, {fid::cond_bless, 1}, {fid::cond_bane, -1}, {fid::pcond_spl_bright_hope, 2},
         {fid::pcond_despair, -2}, {fid::cond_fear_s, -2}, {fid::cond_fear_f, -2}, {fid::cond_fear_p, -2}, {fid::cond_sick, -2}};

@@ -165,7 +165,7 @@ int32_t unit_t::abi_mod(int32_t i) const
 {
     if (i < 0 || i > 5)
         i = 0;
-    return drv[static_cast<size_t>(23 + i)];
+    return drv[static_cast<size_t>(drv_abi_mod + i)];
 }
 
 int32_t unit_t::def(int32_t i) const
@@ -175,7 +175,7 @@ int32_t unit_t::def(int32_t i) const
     // Indices past the ten defences would read unrelated figures or run off the block.
     if (i > 9)
         return 0;
-    return drv[static_cast<size_t>(42 + i)];
+    return drv[static_cast<size_t>(drv_def + i)];
 }
 
 bool unit_t::spend_act(int32_t kind_, bool once)

@@ -40,7 +40,7 @@ int32_t unit_t::best_mod_x_lv() const
 {
     int32_t best = drv[drv_abi_mod];
     for (int32_t i = 1; i < 6; ++i)
-        best = std::max(best, drv[static_cast<size_t>(23 + i)]);
+        best = std::max(best, drv[static_cast<size_t>(drv_abi_mod + i)]);
     return best * lv + 5;
 }
 

@@ -94,7 +94,7 @@ int32_t unit_t::atk_val(int32_t kind, Str* text) const
 void u_stat_calc_t::ph_sr()
 {
     int32_t& sr = drv[drv_sr];
-    sr = ibns[118];
+    sr = ibns[ibk_sr];
     for (int32_t id : pwrs_of_func(60))
         if (u.pwrs.has(id))
             sr = std::max(sr, calc_pv(id).v + u.lv);
@@ -108,7 +108,7 @@ void u_stat_calc_t::ph_sr()
         sr += n * calc_pv(fid::pwr_sr_cnt).v;
 
     int32_t& unsr = drv[119];
-    unsr = ibns[119];
+    unsr = ibns[ibk_unsr];
     for (int32_t id : {fid::pwr_skl_119_v, fid::pwr_skl_119_v2, fid::pwr_skl_119_v3})
         if (u.pwrs.has(id))
             unsr += calc_pv(id).v;
@@ -120,8 +120,8 @@ void u_stat_calc_t::ph_atk_dmg()
 {
     using u_calc_atk::atk_add;
     using u_calc_atk::atk_dmg_add;
-    if (ibns[137] != 0)
-        atk_dmg_add(*this, ibns[137], calc_itm_name(isrc[137]));
+    if (ibns[ibk_luck] != 0)
+        atk_dmg_add(*this, ibns[ibk_luck], calc_itm_name(isrc[ibk_luck]));
     if (const cond_app_t* a = u.conds.find(fid::pcond_spl_atk_dmg_step3))
         atk_dmg_add(*this, a->value, calc_cond_name(fid::pcond_spl_atk_dmg_step3));
     else if (u.conds.has(fid::cond_bless))
@@ -154,8 +154,8 @@ void u_stat_calc_t::ph_atk_dmg()
             atk_add(*this, a, calc_cond_name(id));
     if (const cond_app_t* a = u.conds.find(fid::cond_lv_drn))
         atk_add(*this, -a->value, calc_cond_name(fid::cond_lv_drn));
-    if (ibns[135] != 0)
-        atk_add(*this, -2, calc_itm_name(isrc[135]));
+    if (ibns[ibk_tower_pnl] != 0)
+        atk_add(*this, -2, calc_itm_name(isrc[ibk_tower_pnl]));
     if (u.amr.chk_pnl != 0)
         atk_add(*this, u.amr.chk_pnl, calc_lbl(u"not_prof_amr_pnl"));
     if (u_calc2_hooks().eff_atk_bns) {
@@ -184,7 +184,7 @@ void u_stat_calc_t::ph_side()
     u_calc_atk::side_mods(*this, a, d, calc_lbl(u"s_hr"));
 }
 
-void u_stat_calc_t::ph_1283()
+void u_stat_calc_t::ph_fury()
 {
     const int32_t c = u.conds.has(fid::pcond_tr_deep_fury)      ? 1284
                       : u.conds.has(fid::pcond_tr_wounded_fury) ? 1283
@@ -229,7 +229,7 @@ void u_stat_calc_t::ph_init()
 
 void u_stat_calc_t::ph_spd()
 {
-    drv[drv_spd] = u_speed(u, ibns[1]);
+    drv[drv_spd] = u_speed(u, ibns[ibk_spd]);
     if (u.pwrs.has(fid::pwr_imx_web) || u.conds.has(fid::pcond_tr_free_move))
         u.traits.push_back(fid::trait_tr_free_web);
 }

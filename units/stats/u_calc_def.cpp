@@ -121,7 +121,7 @@ int32_t u_stat_calc_t::ac_nat(bool& nac_itm)
         n += 4;
     else if (u.pwrs.has(fid::pwr_nat_ac_2))
         n += 2;
-    nac_itm = ibns[133] != 0 && ibns[133] > n;
+    nac_itm = ibns[ibk_nac] != 0 && ibns[ibk_nac] > n;
     return nac_itm ? 0 : n;
 }
 
@@ -134,7 +134,7 @@ void u_stat_calc_t::ac_base(int32_t n)
     drv[drv_def + d_tc] = 10 - sz_mod;
     drv[drv_def + d_fc] = n - sz_mod + 10;
     for (int32_t d : {d_ac, d_tc, d_fc})
-        drv_base_line(t(23 + d), 10);
+        drv_base_line(t(stxt_def + d), 10);
     const int32_t dex = std::min(u.abi_mod(1), u.amr.max_dex);
     drv[drv_ac_dex] = dex;
     def_add(d_ac, dex, calc_abi_mod_lbl(1));
@@ -145,15 +145,15 @@ void u_stat_calc_t::ac_base(int32_t n)
         for (int32_t d : {d_ac, d_tc, d_fc})
             def_add(d, v, calc_lbl(u"s_lv_bns"));
     if (n != 0) {
-        drv_line(t(23 + d_ac), n, calc_lbl(u"nac"));
-        drv_line(t(23 + d_fc), n, calc_lbl(u"nac"));
+        drv_line(t(stxt_def + d_ac), n, calc_lbl(u"nac"));
+        drv_line(t(stxt_def + d_fc), n, calc_lbl(u"nac"));
     }
     if (sz_mod != 0) {
         Str lbl(calc_lbl(u"u_sz"));
         lbl.push_back(u' ');
         lbl.append(calc_lbl(u"mod"));
         for (int32_t d : {d_ac, d_tc, d_fc})
-            drv_line(t(23 + d), -sz_mod, lbl);
+            drv_line(t(stxt_def + d), -sz_mod, lbl);
     }
 }
 
@@ -162,38 +162,38 @@ void u_stat_calc_t::ac_base(int32_t n)
 void u_stat_calc_t::ac_worn(bool nac_itm)
 {
     using namespace u_calc_def;
-    if (ibns[131] < 4 && u.conds.has(fid::pcond_armour_spell)) {
+    if (ibns[ibk_amr] < 4 && u.conds.has(fid::pcond_armour_spell)) {
         def_add(d_ac, 4, calc_cond_name(fid::pcond_armour_spell));
         def_add(d_fc, 4, calc_cond_name(fid::pcond_armour_spell));
-    } else if (ibns[131] != 0) {
-        const Str nm = calc_itm_name(isrc[131]);
-        def_add(d_ac, ibns[131], nm);
-        def_add(d_fc, ibns[131], nm);
+    } else if (ibns[ibk_amr] != 0) {
+        const Str nm = calc_itm_name(isrc[ibk_amr]);
+        def_add(d_ac, ibns[ibk_amr], nm);
+        def_add(d_fc, ibns[ibk_amr], nm);
     }
     const bool form = u.form != nullptr;
-    if ((ibns[132] < 4 || form) && u.conds.has(fid::pcond_shield_spell)) {
+    if ((ibns[ibk_shd] < 4 || form) && u.conds.has(fid::pcond_shield_spell)) {
         def_add(d_ac, 4, calc_cond_name(fid::pcond_shield_spell));
-    } else if (!form && ibns[132] != 0) {
-        const Str nm = calc_itm_name(isrc[132]);
-        def_add(d_ac, ibns[132], nm);
-        def_add(d_fc, ibns[132], nm);
+    } else if (!form && ibns[ibk_shd] != 0) {
+        const Str nm = calc_itm_name(isrc[ibk_shd]);
+        def_add(d_ac, ibns[ibk_shd], nm);
+        def_add(d_fc, ibns[ibk_shd], nm);
     }
     if (nac_itm) {
-        const Str nm = calc_itm_name(isrc[133]);
-        def_add(d_ac, ibns[133], nm);
-        def_add(d_fc, ibns[133], nm);
+        const Str nm = calc_itm_name(isrc[ibk_nac]);
+        def_add(d_ac, ibns[ibk_nac], nm);
+        def_add(d_fc, ibns[ibk_nac], nm);
     }
     const cond_app_t* dflc = u.conds.find(fid::pcond_spl_deflect_ward);
-    if (dflc != nullptr && dflc->value > ibns[134]) {
+    if (dflc != nullptr && dflc->value > ibns[ibk_dflc]) {
         for (int32_t d : {d_ac, d_tc, d_fc})
             def_add(d, dflc->value, calc_cond_name(fid::pcond_spl_deflect_ward));
-    } else if (u.conds.has(fid::pcond_act_tether) && ibns[134] < 1) {
+    } else if (u.conds.has(fid::pcond_act_tether) && ibns[ibk_dflc] < 1) {
         for (int32_t d : {d_ac, d_tc, d_fc})
             def_add(d, 1, calc_cond_name(fid::pcond_act_tether));
-    } else if (ibns[134] != 0) {
-        const Str nm = calc_itm_name(isrc[134]);
+    } else if (ibns[ibk_dflc] != 0) {
+        const Str nm = calc_itm_name(isrc[ibk_dflc]);
         for (int32_t d : {d_ac, d_tc, d_fc})
-            def_add(d, ibns[134], nm);
+            def_add(d, ibns[ibk_dflc], nm);
     }
 }
 
@@ -341,9 +341,9 @@ void u_stat_calc_t::sv_base()
     using namespace u_calc_def;
     for (size_t k = 0; k < 3; ++k) {
         const int32_t d = saves[k];
-        drv[static_cast<size_t>(42 + d)] = 0;
+        drv[static_cast<size_t>(drv_def + d)] = 0;
         def_add(d, u.abi_mod(save_abis[k]), calc_abi_mod_lbl(save_abis[k]));
-        drv[static_cast<size_t>(42 + d)] += u_base_save(u, d, &t(23 + d));
+        drv[static_cast<size_t>(drv_def + d)] += u_base_save(u, d, &t(stxt_def + d));
     }
 }
 
@@ -389,7 +389,7 @@ void u_stat_calc_t::sv_itm_pnl()
 {
     using namespace u_calc_def;
     // Item bonuses.
-    for (size_t k : {size_t{136}, size_t{137}})
+    for (size_t k : {size_t{ibk_save}, size_t{ibk_luck}})
         if (ibns[k] != 0)
             sv_all3(ibns[k], calc_itm_name(isrc[k]));
     // Armour penalty.
@@ -399,8 +399,8 @@ void u_stat_calc_t::sv_itm_pnl()
     for (size_t k = 0; k < 3; ++k) {
         const int32_t d = saves[k];
         int32_t e = 0;
-        u_low_abi_line(u, e, &t(23 + d), save_abis[k]);
-        drv[static_cast<size_t>(42 + d)] += e;
+        u_low_abi_line(u, e, &t(stxt_def + d), save_abis[k]);
+        drv[static_cast<size_t>(drv_def + d)] += e;
     }
 }
 
@@ -479,7 +479,7 @@ void u_stat_calc_t::ph_saves()
 void u_stat_calc_t::ph_def_5_7()
 {
     for (int32_t k = 5; k <= 7; ++k)
-        drv[static_cast<size_t>(42 + k)] = u_def_val(u, k);
+        drv[static_cast<size_t>(drv_def + k)] = u_def_val(u, k);
 }
 
 void u_stat_calc_t::ph_pos_saves()

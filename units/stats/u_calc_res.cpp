@@ -66,13 +66,13 @@ void u_stat_calc_t::res_itm_vals()
         drv[k] += ibns[k];
     drv[drv_spl_fail] = u.amr.spl_fail;
     for (int32_t t = 0; t < dmg_type_count; ++t)
-        res_raise(drv, t, ibns[86 + t]);
+        res_raise(drv, t, ibns[ibk_res + t]);
     for (int32_t i = 0; i <= 12; ++i)
-        if (ibns[138 + i] != 0)
+        if (ibns[ibk_immune + i] != 0)
             traits.push_back(i);
-    if (ibns[40] > drv[40]) {
-        drv[40] = ibns[40];
-        drv[41] = ibns[41];
+    if (ibns[ibk_best] > drv[40]) {
+        drv[40] = ibns[ibk_best];
+        drv[41] = ibns[ibk_best_arg];
     }
     // A creature's own counter chance stands beside the items' "ctr_atk": the better one counts.
     if (u.pwrs.has(fid::pwr_ctr_chance))
@@ -81,7 +81,7 @@ void u_stat_calc_t::res_itm_vals()
 
 void u_stat_calc_t::res_dr(int32_t m)
 {
-    drv[84] += ibns[84];
+    drv[84] += ibns[ibk_dr];
     for (int32_t id : pwrs_of_func(10)) {
         if (!u.pwrs.has(id))
             continue;
@@ -127,7 +127,7 @@ void u_stat_calc_t::res_pwr_lists()
 
 void u_stat_calc_t::res_hard_sr(int32_t m)
 {
-    int32_t h = ibns[122];
+    int32_t h = ibns[ibk_hr];
     if (const int32_t n = u.pwrs.count(fid::pwr_regen_cnt); n > 0)
         h = std::max(h, n * calc_pv(fid::pwr_regen_cnt).v);
     drv[122] += h;

@@ -247,8 +247,8 @@ Str& u_stat_calc_t::t(int32_t i) { return txt.at(i); }
 
 void u_stat_calc_t::def_add(int32_t i, int32_t a, const Str& name)
 {
-    drv[static_cast<size_t>(42 + i)] += a;
-    drv_line(t(23 + i), a, name);
+    drv[static_cast<size_t>(drv_def + i)] += a;
+    drv_line(t(stxt_def + i), a, name);
 }
 
 void u_stat_calc_t::run()
@@ -289,7 +289,7 @@ void u_stat_calc_t::run()
     ph_atk_dmg();   // 21
     ph_diff();      // 22
     ph_side();      // 23
-    ph_1283();      // 24
+    ph_fury();      // 24
     ph_init();      // 25
     ph_spd();       // 26
     ph_res_imm();   // 27
@@ -325,10 +325,10 @@ void u_stat_calc_t::ph_itm_bns()
     const itm2_t& body = u.eqpts.itm_at(6);
     if (body.id != 0 && body.tmpl().t == 4) {
         const int32_t b = body.amr_info().ac;
-        const bool counted = b > ibns[131];
+        const bool counted = b > ibns[ibk_amr];
         if (counted) {
-            ibns[131] = b;
-            isrc[131] = &body;
+            ibns[ibk_amr] = b;
+            isrc[ibk_amr] = &body;
         }
         itm_bns_entry(10, b, u"ac_amr", counted);
     }
@@ -340,16 +340,16 @@ void u_stat_calc_t::ph_itm_bns()
                 b += 2;
             else if (u.pwrs.has(fid::pwr_shd_bns_1))
                 b += 1;
-            const bool counted = b > ibns[132];
+            const bool counted = b > ibns[ibk_shd];
             if (counted) {
-                ibns[132] = b;
-                isrc[132] = &shd;
+                ibns[ibk_shd] = b;
+                isrc[ibk_shd] = &shd;
             }
             itm_bns_entry(11, b, u"ac_shd", counted);
         }
         if (shd.tmpl().sub == 3) {
-            ibns[135] = -2;
-            isrc[135] = &shd;
+            ibns[ibk_tower_pnl] = -2;
+            isrc[ibk_tower_pnl] = &shd;
         }
     }
     if (const auto& fn = u_calc_hooks().item_bonuses)
@@ -506,9 +506,9 @@ void u_stat_calc_t::abi_magic_itm()
                 abi_add(i, b, calc_lbl(u"magic_bns"));
     }
     for (int32_t i = 0; i < 6; ++i) {
-        const int32_t b = ibns[static_cast<size_t>(5 + i)];
+        const int32_t b = ibns[static_cast<size_t>(ibk_abi + i)];
         if (b != 0)
-            abi_add(i, b, calc_itm_name(isrc[static_cast<size_t>(5 + i)]));
+            abi_add(i, b, calc_itm_name(isrc[static_cast<size_t>(ibk_abi + i)]));
     }
 }
 
@@ -674,7 +674,7 @@ void u_stat_calc_t::ph_abi_mods()
         const int32_t sc = drv[static_cast<size_t>(5 + i)];
         // Floor division: 9 and 8 give -1, 1 and 0 give -5.
         const int64_t d = static_cast<int64_t>(sc) - 10;
-        drv[static_cast<size_t>(23 + i)] = static_cast<int32_t>(d >= 0 ? d / 2 : -((1 - d) / 2));
+        drv[static_cast<size_t>(drv_abi_mod + i)] = static_cast<int32_t>(d >= 0 ? d / 2 : -((1 - d) / 2));
     }
     if (u.conds.is_helpless()) {
         drv[drv_abi_mod] = -5;

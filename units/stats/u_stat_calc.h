@@ -104,6 +104,27 @@ void u_calc_hooks_reset();
 
 // ---- The calculator ----
 
+// Item-bonus kinds the calculator reads: indexes of ibns and isrc (the item effects keep the numbers).
+enum ibns_kind_t : int32_t {
+    ibk_spd = 1,           // speed
+    ibk_abi = 5,           // first of the six abilities
+    ibk_best = 40,         // the largest item value
+    ibk_best_arg = 41,     // the companion value of the item that gave ibk_best
+    ibk_dr = 84,           // damage reduction
+    ibk_res = 86,          // first of the resistances per damage type 0..30
+    ibk_sr = 118,          // spell resistance
+    ibk_unsr = 119,        // bonus against the target's spell resistance
+    ibk_hr = 122,          // hit points regained per round
+    ibk_amr = 131,         // body armour
+    ibk_shd = 132,         // shield
+    ibk_nac = 133,         // natural armour
+    ibk_dflc = 134,        // deflection
+    ibk_tower_pnl = 135,   // the tower shield's attack penalty
+    ibk_save = 136,        // to saves
+    ibk_luck = 137,        // luck: to saves, attacks and damage
+    ibk_immune = 138,      // first of the immunity kinds 0..12
+};
+
 // Unit statistic calculator: built and run by unit_t::recalc, dropped afterwards.
 struct u_stat_calc_t {
     static constexpr int32_t n_ibns = 151;  // number of item-bonus kinds
@@ -160,7 +181,7 @@ struct u_stat_calc_t {
     void ph_atk_dmg();    // 21 attack and damage modifiers
     void ph_diff();       // 22 battle difficulty modifiers
     void ph_side();       // 23 house-rule side modifiers
-    void ph_1283();       // 24 conditions 1283 and 1284
+    void ph_fury();       // 24 the furies: conditions 1283 and 1284
     void ph_init();       // 25 initiative
     void ph_spd();        // 26 speed
     void ph_res_imm();    // 27 resistances, immunities and item values
