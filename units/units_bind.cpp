@@ -93,4 +93,6 @@ void units_bind()
     u_names_bind();
     // Worn items' effects: the bonuses in every recalculation.
     u_itm_eff_bind();
+    // New class levels ask their class-feature choices; builds answer from their presets.
+    u_lv_choices_bind();
 }

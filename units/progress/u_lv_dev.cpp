@@ -256,7 +256,7 @@ void u_lv_choose(unit_t& u, int32_t cls, int32_t cls_lv, int32_t bld, int32_t fl
         u_add_cls_profs(u, cls);
     }
     u_add_cls_lv_pwrs(u, cls, cls_lv);
-    u_bld_lv_choices(u, cls, cls_lv, bld);
+    if (u_lv_dev_hooks().bld_lv_choices) u_lv_dev_hooks().bld_lv_choices(u, cls, cls_lv, bld);
     u_pick_cls_sel(u, bld, cls, cls_lv);
     const u_bld_t& b = u_bld_by_id(bld);
     const int32_t n = u_feat_count(u, cls, cls_lv, flags);

@@ -24,6 +24,12 @@ struct u_lv_dev_hooks_t {
     // start value is taken).
     // filled by units/ in u_lv_dev_bind; a seam: a modal box, tests answer it
     std::function<bool(int32_t& value, int32_t lo, int32_t hi, const Str& caption)> trk_box;
+    // Unit build level choices: favoured enemies and companion from the build (empty: none).
+    // filled by units/ in u_lv_choices_bind; a seam: the choices may ask with a popup, tests leave it out
+    std::function<void(unit_t& u, int32_t cls, int32_t cls_lv, int32_t bld)> bld_lv_choices;
+    // Apply level-up choices of a class level in the dialog (empty: none).
+    // filled by units/ in u_lv_choices_bind; a seam: the choices may ask with a popup, tests leave it out
+    std::function<void(unit_t& u, int32_t cls, int32_t cls_lv)> lv_up_choices;
     // Spell learn counts: per spell level, the spells class cls learns at cls_lv (empty: the rise of
     // the class's known-spells row, capped by the class's spells of that level the unit lacks).
     // filled by sheets/ in spl_slots_bind

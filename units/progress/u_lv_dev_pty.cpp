@@ -90,7 +90,7 @@ void lvup_plan_cls(unit_t& u, int32_t cls, int32_t k, lvup_steps_t& r)
 {
     namespace p = u_lv_dev_pty;
     u_add_cls_lv_pwrs(u, cls, k);
-    apply_level_up_choices(u, cls, k);
+    if (u_lv_dev_hooks().lv_up_choices) u_lv_dev_hooks().lv_up_choices(u, cls, k);
     r.feats = u_feat_count(u, cls, k, r.kind == 0 || r.kind == 1 ? lvf_first : 0);
     if (r.feats > 0) r.mask |= p::bit_feats;
     if (!(cls_by_id(cls).flags & p::clsf_adv_spls)) {
