@@ -90,7 +90,7 @@ void dgn_rand_size(int32_t& w, int32_t& h, dgn_range_t range);
 // Dungeon hooks: what the sites give the dungeon code.
 struct dgn_hooks_t {
     // Site configuration: the dungeon configuration of a site id (none: all 0).
-    // waits for world
+    // filled by world/ in world_bind
     std::function<dgn_cfg_t(int32_t site)> site_cfg;
 };
 // Dungeon hooks accessor.

@@ -41,7 +41,7 @@ struct loc_gen_hooks_t {
     // waits for world
     std::function<const grid_t*()> wld_tpl_grid;
     // World party cell: the party's cell on the world map (none: pt_none).
-    // waits for world
+    // filled by world/ in world_bind
     std::function<pt_t()> wld_pty_cell;
     // Game day: the clock's day number (none: day 0).
     // filled by world/ in world_bind
@@ -50,7 +50,7 @@ struct loc_gen_hooks_t {
     // filled by world/ in world_bind
     std::function<int32_t()> month_len;
     // Site seed: the seed of a site's contents, by site id (none: 0).
-    // waits for world
+    // filled by world/ in world_bind
     std::function<int32_t(int32_t site)> site_seed;
     // Current local map: the map of the local-map scene (none: no map).
     // waits for scenes

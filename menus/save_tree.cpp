@@ -255,9 +255,9 @@ namespace save_tree {
 
 // Save configuration problem: why the last-used records file is not whole ("" when it is): nothing
 // read, a line that is no key=value line, or a key of the writer missing or no number.
-Str save_cfg_problem(const Str& path, kv_doc_t& doc)
+Str save_cfg_problem(bool loaded, kv_doc_t& doc)
 {
-    if (!doc.load(path, fo_text | fo_unicode))
+    if (!loaded)
         return Str(u"it cannot be read");
     if (const Str* bad = kv_bad_line(doc))
         return str_fmt(u"the line \"%s\" is no key=value line", bad->left(40));
@@ -313,7 +313,8 @@ void read_save_cfg()
     int32_t ver = 0;
     const Str path = save_tree::save_cfg_path();
     const bool exists = file_exists(path);
-    if (doc.load(path, fo_text | fo_unicode)) {
+    const bool loaded = doc.load(path, fo_text | fo_unicode);
+    if (loaded) {
         doc.get_int("ver", ver);
         doc.get_int("last_adv2", last_adv2);
         doc.get_int("last_adv2_sub", last_adv2_sub);
@@ -325,7 +326,7 @@ void read_save_cfg()
     }
     // The records as read stand (missing keys keep their values); a damaged file is kept before the
     // rewrite below or the next record replaces it.
-    if (const Str why = exists ? save_tree::save_cfg_problem(path, doc) : Str(); !why.empty()) {
+    if (const Str why = exists ? save_tree::save_cfg_problem(loaded, doc) : Str(); !why.empty()) {
         const Str kept = file_copy_aside(path);
         pf_tell(str_fmt(u"The last-used records file %s is damaged (%s)%s: the last run and game played were reset; "
                         u"earlier runs stay in the arena's run list.",

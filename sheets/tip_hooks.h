@@ -30,10 +30,10 @@ struct tip_hooks_t {
     std::function<Str(int32_t n)> job_tip;
     // waits for story
     std::function<Str(int32_t n)> fea_tip;
-    // waits for world
+    // filled by world/ in world_bind
     std::function<Str(int32_t n)> site_tip;
     // Site link of a site id (carries "#wsite_<id>").
-    // waits for world
+    // filled by world/ in world_bind
     std::function<Str(int32_t id)> site_link;
     // Save slot description of a game id and a slot.
     // waits for saves

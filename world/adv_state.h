@@ -71,7 +71,7 @@ struct adv_state_hooks_t {
     // waits for world
     std::function<void()> wld_lists_clear;
     // Current site clear: the current site and local map forgotten (empty: nothing).
-    // waits for scenes
+    // filled by world/ in world_bind
     std::function<void()> cur_site_clear;
     // Followers: the hired and reserve followers' ids (empty: none).
     // waits for story

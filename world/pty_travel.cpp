@@ -46,8 +46,6 @@ void set_cell(pt_t c)
         f(c);
     else
         plyr_wld_pty().pt = c;
-    if (auto& f = gvar_hooks().my_wld_pt)
-        f(c.x, c.y);
 }
 
 void centre_view()

@@ -278,16 +278,16 @@ void read_sites_info(const Str& path)
     qst_site_lvs.clear();
     doc.get_int_vec("qst_site_lvs", qst_site_lvs);
     for (size_t i = 0; i + 1 < flags.size(); i += 2)
-        if (wsite_t* s = site_by_id2(flags[i]))
+        if (wsite_t* s = site_by_id(flags[i]))
             s->flags = uint32_t(flags[i + 1]);
     for (size_t i = 0; i + 1 < visits.size(); i += 2)
-        if (wsite_t* s = site_by_id2(visits[i]))
+        if (wsite_t* s = site_by_id(visits[i]))
             s->last_visit = visits[i + 1];
     for (size_t i = 0; i + 1 < rels.size(); i += 2)
-        if (wsite_t* s = site_by_id2(rels[i]))
+        if (wsite_t* s = site_by_id(rels[i]))
             s->relation = rels[i + 1];
     for (size_t i = 0; i + 2 < lyrs.size(); i += 3)
-        if (wsite_t* s = site_by_id2(lyrs[i])) {
+        if (wsite_t* s = site_by_id(lyrs[i])) {
             s->lyr_max = lyrs[i + 1];
             s->lyr_upd = lyrs[i + 2];
         }

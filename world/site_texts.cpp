@@ -221,16 +221,6 @@ Str brief_key(const char16_t* stem, int32_t v)
     return str_fmt(u"%s_%d_", stem, -q * 20);
 }
 
-void replace_all(Str& text, std::u16string_view what, const Str& with)
-{
-    std::u16string s(text.view());
-    size_t at = 0;
-    while ((at = s.find(what, at)) != std::u16string::npos) {
-        s.replace(at, what.size(), with.view());
-        at += with.view().size();
-    }
-    text = Str(std::u16string_view(s));
-}
 
 }  // namespace site_texts
 
@@ -246,8 +236,8 @@ Str site_brief(const wsite_t& s)
         return Str();
     const Str pk = site_texts::brief_key(u"town_prosperity", std::max(s.prs, 0));
     Str p = str_fmt(get_text(pk).n.c_str(), (s.prs / 20) * 20);
-    site_texts::replace_all(p, u"{town_name}", site_link_text(&s));
-    site_texts::replace_all(p, u"{town_sz_brief}", town_sizes_table(s.town_size).b);
+    p.replace(u"{town_name}", site_link_text(&s).c_str(), INT32_MAX);
+    p.replace(u"{town_sz_brief}", town_sizes_table(s.town_size).b.c_str(), INT32_MAX);
     const int32_t q = s.relation / 20;
     const Str rk = site_texts::brief_key(u"town_relation", s.relation);
     const Str r = str_fmt(get_text(rk).n.c_str(), q >= 0 ? q * 20 : -q * 20);

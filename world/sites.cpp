@@ -166,7 +166,6 @@ wsite_t* site_by_id(int32_t id)
     return sites_reg::cty_cpt.empty() ? nullptr : sites_reg::cty_cpt.front();
 }
 
-wsite_t* site_by_id2(int32_t id) { return site_by_id(id); }
 
 pt_t wld_player_cell()
 {

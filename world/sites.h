@@ -98,9 +98,8 @@ wsite_t* site_create(pt_t cell, int32_t type, int32_t img_var, const Str& name);
 // Sites clear: every site and list emptied, the current and arrival sites forgotten.
 void sites_clear();
 // Site by id: -1 the current site; 1..size-1 that entry (none for a gap); any other id the first
-// city or capital (none without one). Site by id 2 is the same.
+// city or capital (none without one).
 wsite_t* site_by_id(int32_t id);
-wsite_t* site_by_id2(int32_t id);
 // Site exact: the entry of an id 1..size-1, none for a gap or any other id (no fallback).
 wsite_t* site_exact(int32_t id);
 // Player cell: the player's world cell (the fixed world: the cell under its pixel position).

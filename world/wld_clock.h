@@ -60,7 +60,7 @@ struct clk_hooks_t {
     std::function<void()> bank_interest;
     // waits for story
     std::function<void()> jobs_daily;
-    // waits for world
+    // filled by world/ in world_bind
     std::function<void()> sites_daily;
     // waits for business
     std::function<void()> businesses_daily;
@@ -83,13 +83,13 @@ struct clk_hooks_t {
     std::function<void(int32_t day)> pty_restore;
     // Site relation: a pointer to the relation of a site, none when the site does not exist
     // (none: no site exists).
-    // waits for world
+    // filled by world/ in world_bind
     std::function<int32_t*(int32_t site)> site_relation;
     // Site link text: the link mark-up of a site (none: "#wsite_<id>" as plain text).
-    // waits for world
+    // filled by world/ in world_bind
     std::function<Str(int32_t site)> site_link;
     // Party cell: the player's world party cell (none: pt_none).
-    // waits for world
+    // filled by world/ in world_bind
     std::function<pt_t()> pty_cell;
     // Follower hours: the followers' adjustment of a step's hours on a terrain (none: unchanged).
     // waits for story

@@ -76,16 +76,16 @@ struct wld_site_ref_t {
 // later parts of the world. Each empty default is the neutral value named beside it.
 struct wld_map_hooks_t {
     // Sites: every site of the site list (none: no sites).
-    // waits for world
+    // filled by world/ in world_bind
     std::function<std::vector<wld_site_ref_t>()> sites;
     // Site size by type: the footprint 1, 2 or 3 of a site type (none: 1).
-    // waits for world
+    // filled by world/ in world_bind
     std::function<int32_t(int32_t type)> site_size;
     // Read sites section: reads the sites of the fixed world from a file (none: nothing).
-    // waits for world
+    // filled by world/ in world_bind
     std::function<void(const Str& file)> read_sites;
     // Sites link owners: links every site to its town (none: nothing).
-    // waits for world
+    // filled by world/ in world_bind
     std::function<void()> link_owners;
     // Load generator tables: the world generator's lists and name parts (none: nothing).
     // waits for world

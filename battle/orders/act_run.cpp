@@ -15,6 +15,7 @@
 #include "battle/field/btl_tgt.h"
 #include "battle/resolve/btl_valid.h"
 #include "battle/field/btl_vis.h"
+#include "battle/orders/btl_spec.h"
 #include "gui/log.h"
 #include "rules/cond.h"
 #include "rules/fixed_ids.h"
@@ -36,16 +37,6 @@ Str tx(const char16_t* key)
 Str red(const Str& s)
 {
     return str_fmt(u"<c=r>%s</c>", s);
-}
-
-// Sound actions: the actions that play their own sound.
-bool plays_snd(int32_t id)
-{
-    static constexpr int32_t ids[] = {
-        fid::pwr_act_animate_dead, fid::pwr_area_clear,     fid::pwr_teleport_rnd,    fid::pwr_spl_call_back,
-        fid::pwr_teleport_392,     fid::pwr_restore_lesser, fid::pwr_restore,         fid::pwr_restore_greater,
-        fid::pwr_dispel,           fid::pwr_dispel_song,    fid::pwr_teleport_2467};
-    return std::find(std::begin(ids), std::end(ids), id) != std::end(ids);
 }
 
 // Cool-down pair: the counters of attack kind 5, or the others.
@@ -236,7 +227,7 @@ void act_ctx_t::execute()
     if (h.announce_act && !(order.flags & of_quiet))
         h.announce_act(*actor, order);
     if (!cast_fails()) {
-        if (act_run_impl::plays_snd(order.id) && h.play_snd)
+        if (is_special_power(order.id) && h.play_snd)
             h.play_snd(str_cat(Str(u"pwr_"), act->k));
         perform();
         self_conds();

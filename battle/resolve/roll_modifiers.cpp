@@ -878,8 +878,7 @@ void roll_total(roll_t& m)
     if (n && !p8) {
         m.at.assign(u"");
     } else {
-        const bool atk_roll = (m.act.atk >= atk_kind::melee && m.act.atk <= atk_kind::ranged_touch) ||
-                              m.act.atk == atk_kind::manoeuvre || p8;
+        const bool atk_roll = act_is_atk_roll(m.act) || p8;
         if (m.c.n_out == 0 && atk_roll && m.a.conds.has(fid::pcond_first_atk_20))
             m.atk(20, cn(fid::pcond_first_atk_20));
         if (!n && !p8) {

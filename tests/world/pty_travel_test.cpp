@@ -5,7 +5,9 @@
 #include "rules/rconst.h"
 #include "world/adv_state.h"
 #include "world/pty_travel.h"
+#include "units/save/game_vars.h"
 #include "world/sites.h"
+#include "world/world_bind.h"
 #include "wld_test_util.h"
 
 namespace {
@@ -79,6 +81,22 @@ TEST_F(TravelTest, HoursPerCellAndArrival)
     entered.clear();
     EXPECT_TRUE(wld_travel_to({6, 1}, false));
     EXPECT_EQ(entered, (std::vector<int32_t>{2}));
+}
+
+// With the start-up's hooks, a step of the journey and a script's move of the party each set the
+// cell once (the script's hook moves the party; a move must not call it back).
+TEST_F(TravelTest, StepsAndScriptMovesWithTheStartUpHooks)
+{
+    gen_rows({"......"});
+    wld_map_setup();
+    world_bind();
+    plyr_wld_pty().pt = {0, 0};
+    wld_travel_path = {{1, 0}, {2, 0}};
+    EXPECT_EQ(walk(), 2);
+    EXPECT_EQ(plyr_wld_pty().pt, (pt_t{2, 0}));
+    ASSERT_TRUE(gvar_hooks().my_wld_pt);
+    gvar_hooks().my_wld_pt(4, 0);
+    EXPECT_EQ(plyr_wld_pty().pt, (pt_t{4, 0}));
 }
 
 TEST_F(TravelTest, ObstacleAndUnknownTerrainHours)

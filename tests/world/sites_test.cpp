@@ -83,7 +83,7 @@ TEST_F(SitesTest, ByIdWithItsFallbacks)
     for (const auto& [id, want] : rows)
         EXPECT_EQ(id_of(site_by_id(id)), want) << id;
     site_set_current(sites_by_id()[3].get());
-    EXPECT_EQ(id_of(site_by_id2(-1)), 3);
+    EXPECT_EQ(id_of(site_by_id(-1)), 3);
     EXPECT_EQ(cur_site_id(), 3);
     EXPECT_TRUE(cur_site_is_town());
     EXPECT_EQ(site_exact(0), nullptr);

@@ -32,11 +32,11 @@ struct gvar_hooks_t {
     std::function<void()> btl_stats_clear;           // both blocks of battle statistics emptied
     // waits for scenes
     std::function<void()> loc_map_ctr_reset;         // the local-map scene's counter back to 0
-    // waits for world
-    std::function<void(int32_t x, int32_t y)> my_wld_pt;          // the party moved on the world map
-    // waits for world
+    // filled by world/ in world_bind
+    std::function<void(int32_t x, int32_t y)> my_wld_pt;          // a script moves the party on the world map
+    // filled by world/ in world_bind
     std::function<void(int32_t site, int32_t bits)> site_flags_add;  // bits set in a site's flags
-    // waits for world
+    // filled by world/ in world_bind
     std::function<void(int32_t site, int32_t bits)> site_flags_del;  // bits cleared
 };
 // Game variable hooks: the one set.
