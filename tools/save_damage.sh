@@ -146,7 +146,14 @@ def keys(data):
             k, v = line.split("=", 1)
             out[sect + k] = v
     return out
-# What a save may change on its own: the id counter only grows.
+# What a save may change on its own: the id counter only grows. A version file whose flipped digit
+# still names an earlier valid version is that version's run to the reader: the house rules then
+# get the upgrade of that version (more changes left), which is the reader's rule, not a loss.
+older = None
+if name == "ver.txt":
+    m = re.fullmatch(rb"\s*(\d+)\s*", damaged)
+    if m and 1 <= int(m.group(1)) < int(open(os.path.join(pristine, rel), "rb").read().strip() or b"0"):
+        older = int(m.group(1))
 lost = []
 for root, _, files in os.walk(os.path.join(pristine, "arena/10000001")):
     for f in files:
@@ -166,7 +173,7 @@ for root, _, files in os.walk(os.path.join(pristine, "arena/10000001")):
         for k, v in a.items():
             if k not in b:
                 lost.append("%s lost %s" % (r, k))
-            elif b[k] != v and k != "next_uid":
+            elif b[k] != v and k != "next_uid" and not (older and k.startswith("hr_")):
                 lost.append("%s %s=%s became %s" % (r, k, v[:20], b[k][:20]))
 said = [l.strip() for l in open(err, errors="replace") if re.search(r"damaged|was not loaded|kept aside|could not be read|were reset", l)]
 made_bad = kept not in (None, "as itself")
@@ -178,7 +185,7 @@ if lost or (kept is None and said):
     verdict = "FAIL"
 elif (made_bad or refused) and not said:
     verdict = "FAIL"
-where = kept or "nowhere: read as whole and saved again"
+where = kept or ("nowhere: read as version %d, an earlier valid one, and upgraded" % older if older else "nowhere: read as whole and saved again")
 told = said[0][:150] if said else "nothing"
 print("%s: kept %s; %s; told: %s" % (verdict, where, "; ".join(lost[:3]) if lost else "no other file lost data", told))
 EOF
