@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <system_error>
 #include <unistd.h>
@@ -101,7 +102,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const Str dir = str_from_utf8(fuzz_dir().c_str());
     adv2_mode = size > 0 && (data[0] & 1) ? 1 : 0;
     guild_db().alv_size = 3;
-    for (int32_t ver : {1, 3, 6, 37, save_ver_current}) {
+    // One save version per input, taken from its first byte: every file operation goes through the
+    // disk layer, and running all versions for each input kept the target to a few dozen inputs a
+    // second under the sanitizers.
+    static constexpr int32_t vers[] = {1, 3, 6, 37, save_ver_current};
+    {
+        const int32_t ver = vers[size > 0 ? (data[0] >> 1) % std::size(vers) : 0];
         guild_reset();
         plyr_pty_t p;
         wld_pty_t wp;
