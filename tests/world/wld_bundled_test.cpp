@@ -5,9 +5,18 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
+#include <SDL_image.h>
+
 #include "app/draw_fixture.h"
+#include "app/draw_mtxt.h"
+#include "app/font.h"
+#include "app/mtxt_metrics.h"
+#include "app/mtxt_paint.h"
+#include "app/mtxt_text.h"
+#include "base/align.h"
 #include "base/lua_test_util.h"
 #include "base/mk_state.h"
 #include "rules/rule_enums.h"
@@ -15,6 +24,9 @@
 #include "base/utf.h"
 #include "rules/fixed_ids.h"
 #include "world/site_files.h"
+#include "world/site_setup.h"
+#include "world/site_texts.h"
+#include "world/wld_clock.h"
 #include "rules/session.h"
 #include "world/sites.h"
 #include "world/world_bind.h"
@@ -343,6 +355,75 @@ TEST_F(WldShowTest, SiteSpritesAreCutByFootprint)
     wld_map_hooks().site_size = [](int32_t) { return 2; };
     wld_load_site_sprites();
     EXPECT_TRUE(wld_site_sprites()[1].pieces.empty());
+}
+
+// The three tooltips a player meets first on the world map, drawn as the map draws its panels: a
+// visited capital (figures, services, the restock date), a dungeon never entered (its kind and
+// "unvisited"), a resource site whose permit the party holds; the labels, captions and briefs of
+// the three below. The frame is saved (1280 x 800) into OMBRATH_FRAME_DIR when that is set.
+TEST_F(WldShowTest, SiteTooltipsOfAVisitedCapitalAnUnvisitedDungeonAndAPermit)
+{
+    load_site_texts();
+    adv2_mode = 0;
+    world_bind();
+    const int32_t ver = save_ver, day = game_day;
+    save_ver = save_ver_current;
+    ASSERT_TRUE(load_fixed_world());
+    sites_new_world_setup();
+    save_ver = ver;
+    wsite_t *cpt = nullptr, *dgn = nullptr, *res = nullptr;
+    for (wsite_t* s : sites_all()) {
+        if (!cpt && s->type == st_cpt)
+            cpt = s;
+        if (!dgn && is_dgn_type(s->type) && s->last_visit == 0)
+            dgn = s;
+        if (!res && is_res_type(s->type) && !(s->flags & (sf_owned | sf_occupied)))
+            res = s;
+    }
+    ASSERT_TRUE(cpt && dgn && res);
+    game_day = 45;
+    cpt->last_visit = 40;
+    res->flags |= sf_permit;
+    const Str tips[] = {site_tooltip(*cpt), site_tooltip(*dgn), site_tooltip(*res)};
+    const auto has = [](const Str& tip, const char16_t* key) {
+        return u8(tip).find(u8(get_text(key).n)) != std::string::npos;
+    };
+    EXPECT_TRUE(has(tips[0], u"population") && has(tips[0], u"s_restock")) << u8(tips[0]);
+    EXPECT_FALSE(has(tips[0], u"unvisited")) << u8(tips[0]);
+    EXPECT_TRUE(has(tips[1], u"unvisited")) << u8(tips[1]);
+    EXPECT_NE(u8(tips[1]).find(u8(site_types_table(dgn->type).n)), std::string::npos) << u8(tips[1]);
+    EXPECT_TRUE(has(tips[2], u"s_have_pl") && !has(tips[2], u"s_no_pl")) << u8(tips[2]);
+
+    ASSERT_TRUE(font_table_init());
+    draw_mtxt_install();
+    clear_screen(0xFF1A2228);
+    const int32_t col_w = 1280 / 3;
+    for (int i = 0; i < 3; ++i)
+        draw_text_panel(tips[i], {16 + i * col_w, 16, col_w - 32, 560}, al_left | al_top);
+    // Labels and captions on the left, the briefs (a town's only) on the right.
+    int32_t y = 560;
+    for (const wsite_t* s : {cpt, dgn, res}) {
+        draw_markup(str_fmt(u"%s   %s", site_label_full(*s), site_caption(*s, 0)), {16, y, 600, 40}, 0, 0xFFFFFFFF, 0);
+        y += 40;
+    }
+    draw_markup(site_brief(*cpt), {660, 560, 600, 220}, 0, 0xFFFFFFFF, 0);
+    // Each panel was drawn where its column starts.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NE(pixel(16 + i * col_w + 12, 28), 0xFF1A2228u) << "panel " << i;
+    if (const char* dir = std::getenv("OMBRATH_FRAME_DIR")) {
+        std::filesystem::create_directories(dir);
+        SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, 1280, 800, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(shot, nullptr);
+        SDL_Rect r{0, 0, 1280, 800};
+        EXPECT_EQ(SDL_RenderReadPixels(sdl_renderer(), &r, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch), 0);
+        EXPECT_EQ(IMG_SavePNG(shot, (std::filesystem::path(dir) / "site_tips_1280x800.png").c_str()), 0);
+        SDL_FreeSurface(shot);
+    }
+    mtxt_set_metrics(nullptr);
+    mtxt_set_painter(nullptr);
+    game_day = day;
+    sites_clear();
+    site_tables_reset();
 }
 
 }  // namespace
