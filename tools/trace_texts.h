@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <system_error>
 
@@ -16,7 +17,8 @@
 // Trace texts: opens the scripts of a copy of `game`/text; the copy is removed again at the end.
 class trace_texts_t {
 public:
-    explicit trace_texts_t(const std::filesystem::path& game)
+    // The extra folders of `game` (e.g. "wlds") are copied beside the texts.
+    explicit trace_texts_t(const std::filesystem::path& game, std::initializer_list<const char*> extra = {})
     {
         namespace fs = std::filesystem;
         std::string tmpl = (fs::temp_directory_path() / "ombrath-trace-XXXXXX").string();
@@ -25,8 +27,11 @@ public:
         root_ = tmpl;
         std::error_code ec;
         fs::copy(game / "text", root_ / "text", fs::copy_options::recursive, ec);
+        for (const char* sub : extra)
+            if (!ec)
+                fs::copy(game / sub, root_ / sub, fs::copy_options::recursive, ec);
         if (ec) {
-            std::fprintf(stderr, "cannot copy %s: %s\n", (game / "text").c_str(), ec.message().c_str());
+            std::fprintf(stderr, "cannot copy from %s: %s\n", game.c_str(), ec.message().c_str());
             return;
         }
         exe_dir_override(str_from_utf8(root_.c_str()));
