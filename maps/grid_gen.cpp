@@ -244,6 +244,27 @@ bool grid_closest_regions(const grid_t& g, pt_t& first, pt_t& second)
 
 namespace grid_gen {
 
+// Join path: the cells from a to b (a left out), each painted 3 wide with the label (and the value
+// into other); `painted` hears every labelled cell.
+template <typename Painted>
+void paint_join_path(grid_t& labels, grid_t& other, int32_t value, pt_t a, pt_t b, int32_t label, Painted painted)
+{
+    pt_t c = a;
+    while (c != b) {
+        c.x += sign(int64_t(b.x) - c.x);
+        c.y += sign(int64_t(b.y) - c.y);
+        for (int32_t y = c.y - 1; y <= c.y + 1; ++y)
+            for (int32_t x = c.x - 1; x <= c.x + 1; ++x) {
+                if (labels.contains({x, y})) {
+                    labels.at(x, y) = label;
+                    painted(pt_t{x, y});
+                }
+                if (other.contains({x, y}))
+                    other.at(x, y) = value;
+            }
+    }
+}
+
 // The joining of regions: the nearest pair of cells of different regions found again after each
 // join, as grid_closest_regions would find it over the whole grid, but from a queue of each cell's
 // nearest partner within a small radius. Only the cells near a join's path are searched again: a
@@ -366,20 +387,7 @@ private:
         const int32_t la = label(a.x, a.y), lb = label(b.x, b.y);
         const int32_t lo = std::min(la, lb), hi = std::max(la, lb);
         std::vector<pt_t> painted;
-        pt_t c = a;
-        while (c != b) {
-            c.x += sign(int64_t(b.x) - c.x);
-            c.y += sign(int64_t(b.y) - c.y);
-            for (int32_t y = c.y - 1; y <= c.y + 1; ++y)
-                for (int32_t x = c.x - 1; x <= c.x + 1; ++x) {
-                    if (g_.contains({x, y})) {
-                        g_.at(x, y) = lo;
-                        painted.push_back({x, y});
-                    }
-                    if (other_.contains({x, y}))
-                        other_.at(x, y) = value_;
-                }
-        }
+        paint_join_path(g_, other_, value_, a, b, lo, [&](pt_t p) { painted.push_back(p); });
         root_[size_t(hi)] = lo;
         ++round_;
         for (pt_t p : painted)
@@ -417,18 +425,7 @@ void join_by_whole_search(grid_t& labels, grid_t& other, int32_t value)
     while (grid_closest_regions(labels, a, b)) {
         const int32_t lo = std::min(labels.at(a), labels.at(b));
         const int32_t hi = std::max(labels.at(a), labels.at(b));
-        pt_t c = a;
-        while (c != b) {
-            c.x += sign(int64_t(b.x) - c.x);
-            c.y += sign(int64_t(b.y) - c.y);
-            for (int32_t y = c.y - 1; y <= c.y + 1; ++y)
-                for (int32_t x = c.x - 1; x <= c.x + 1; ++x) {
-                    if (labels.contains({x, y}))
-                        labels.at(x, y) = lo;
-                    if (other.contains({x, y}))
-                        other.at(x, y) = value;
-                }
-        }
+        grid_gen::paint_join_path(labels, other, value, a, b, lo, [](pt_t) {});
         grid_replace(labels, hi, lo);
     }
 }
