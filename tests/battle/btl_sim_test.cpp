@@ -251,6 +251,16 @@ TEST_F(BtlSimTest, HostileMapSidesAreHeldOrEndTheSetUp)
         {"", -5, 0, 0, false},
     };
     lua_State* L = script_context().L;
+    // The data's constants are put back however the test ends (a failed assertion returns early).
+    struct consts_back_t {
+        lua_State* L;
+        ~consts_back_t()
+        {
+            luaL_dostring(L, "_btl_map_sz_min, _btl_map_sz_max = nil, nil");
+            rule_consts_reset();
+            load_rule_tables();
+        }
+    } back{L};
     for (const row_t& r : rows) {
         SCOPED_TRACE(std::string(r.data) + " side " + std::to_string(r.side));
         ASSERT_EQ(luaL_dostring(L, "_btl_map_sz_min, _btl_map_sz_max = nil, nil"), 0);
@@ -281,9 +291,6 @@ TEST_F(BtlSimTest, HostileMapSidesAreHeldOrEndTheSetUp)
             EXPECT_NE(err.find("has nobody on the map: the battle is not fought"), std::string::npos) << err;
         }
     }
-    ASSERT_EQ(luaL_dostring(L, "_btl_map_sz_min, _btl_map_sz_max = nil, nil"), 0);
-    rule_consts_reset();
-    load_rule_tables();
 }
 
 TEST_F(BtlSimTest, TwentySeedsEndWithAResultUnderTheCap)
