@@ -506,11 +506,7 @@ bool read_arn_txt(const Str& folder)
         why = problems.front();
     if (!why.empty()) {
         // What reads stays read; the file as it was is kept before the next save writes over it.
-        const Str kept = file_copy_aside(path);
-        pf_tell(kept.empty() ? str_fmt(u"The arena file %s is damaged (%s): what could be read was kept.", path, why)
-                             : str_fmt(u"The arena file %s is damaged (%s): what could be read was kept, and the "
-                                       u"file as it was is kept as %s.",
-                                       path, why, kept));
+        pf_keep_damaged(u"arena file", path, why);
     }
     return true;
 }

@@ -92,6 +92,13 @@ void pf_tell(const Str& text)
         ui_notify(text, 0xFFFF6060, 0, 2);
 }
 
+void pf_keep_damaged(const char16_t* what, const Str& path, const Str& why)
+{
+    const Str kept = file_copy_aside(path);
+    pf_tell(str_fmt(u"The %s %s is damaged (%s): what could be read was kept%s.", what, path, why,
+                    kept.empty() ? Str() : str_fmt(u", and the file as it was is kept as %s", kept)));
+}
+
 pf_hooks_t& pf_hooks()
 {
     static pf_hooks_t hooks;

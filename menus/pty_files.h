@@ -89,6 +89,9 @@ bool read_party_file(const Str& folder, pf_party_t& party, int32_t mode);
 // Party files tell: a message for the player (the tell hook, else the message log) and the developer
 // output.
 void pf_tell(const Str& text);
+// Party files keep damaged: a file that was read as far as it could be is copied aside (".bad") before
+// the next save writes over it, and the player told what (`what`, e.g. "arena file") and why.
+void pf_keep_damaged(const char16_t* what, const Str& path, const Str& why);
 // Save unit list: writes the units' character files (only the changed ones with only_changed,
 // clearing a mark once its file is written); ids of 1000 and below first take the next character
 // id; refused stand-ins are skipped. False (and said) when a file could not be written.

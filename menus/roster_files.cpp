@@ -228,9 +228,7 @@ bool game_vars_read(const Str& folder)
     game_vars_read_doc(doc, folder, save_ver);
     // What reads stays read; a damaged file is kept as it was before the next save writes it.
     if (const Str why = roster_files::game_vars_problem(path, doc); !why.empty()) {
-        const Str kept = file_copy_aside(path);
-        pf_tell(str_fmt(u"The game variables file %s is damaged (%s): what could be read was kept%s.", path, why,
-                        kept.empty() ? Str() : str_fmt(u", and the file as it was is kept as %s", kept)));
+        pf_keep_damaged(u"game variables file", path, why);
     }
     return true;
 }

@@ -633,10 +633,8 @@ TEST_F(ArnSaveTest, DamagedRunFilesAreKeptAsideAndSaid)
             EXPECT_NE(all_told.find(r.told), std::string::npos) << all_told;
         else
             EXPECT_EQ(all_told, "");
-        if (*r.bad) {
+        if (*r.bad)
             EXPECT_EQ(prog.read(run(id) + r.bad), damaged) << "the damaged bytes are kept";
-            EXPECT_FALSE(exists(run(id) + r.bad + ".2")) << "told once, kept once";
-        }
         if (r.want == took::run_refused) {
             EXPECT_NE(cur_game_id, id) << "a new run takes over";
             ASSERT_EQ(notices.size(), 1u);
@@ -674,6 +672,10 @@ TEST_F(ArnSaveTest, DamagedRunFilesAreKeptAsideAndSaid)
             EXPECT_NE(arn.find("total_kills=0\r"), std::string::npos) << "missing keys keep their reset values";
         if (std::string(r.file) != "arn.txt")
             EXPECT_NE(arn.find("total_kills=21\r"), std::string::npos) << "the other files are read whole";
+        // The save after the load keeps no second copy of what the load kept aside.
+        ASSERT_TRUE(save_arena());
+        if (*r.bad)
+            EXPECT_FALSE(exists(run(id) + r.bad + ".2")) << "told once, kept once";
     }
 }
 
