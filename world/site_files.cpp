@@ -20,6 +20,22 @@ namespace site_files {
 
 std::map<int32_t, Str> names;
 
+// Old flag bits: the state bits of the older layouts, from their site-state word (occupied, permit,
+// owned) and their buildings word (bank, licence, marked, the two guilds).
+uint32_t old_flag_bits(int32_t state, int32_t builds)
+{
+    uint32_t fl = 0;
+    if (state & 0x2) fl |= sf_occupied;
+    if (state & 0x4) fl |= sf_permit;
+    if (state & 0x8) fl |= sf_owned;
+    if (builds & 0x1) fl |= sf_bank;
+    if (builds & 0x2) fl |= sf_licence;
+    if (builds & 0x8) fl |= sf_marked;
+    if (builds & 0x100) fl |= sf_adv_guild;
+    if (builds & 0x200) fl |= sf_cft_guild;
+    return fl;
+}
+
 // Save version from which the fixed world's list has its last site.
 constexpr int32_t ver_last_site = 37;
 // Comment of the data file.
@@ -140,14 +156,7 @@ void read_rec_old(cursor_t& cur, int32_t ver)
     if (d & 0x4) fl = (fl & ~sf_adv_guild) | sf_maps_new;
     if (e & 0x1) fl |= sf_evt_state;
     if (e & 0x2) fl |= sf_visited;
-    if (f & 0x2) fl |= sf_occupied;
-    if (f & 0x4) fl |= sf_permit;
-    if (f & 0x8) fl |= sf_owned;
-    if (g & 0x1) fl |= sf_bank;
-    if (g & 0x2) fl |= sf_licence;
-    if (g & 0x8) fl |= sf_marked;
-    if (g & 0x100) fl |= sf_adv_guild;
-    if (g & 0x200) fl |= sf_cft_guild;
+    fl |= site_files::old_flag_bits(f, g);
     s->flags = fl;
     if (s->type < 1 || s->type > 4)
         return;
@@ -400,16 +409,7 @@ bool read_site_old_file(wsite_t& s, const Str& folder)
     int32_t f = 0, ex = 0, v = 0;
     doc.get_int("flags", f);
     doc.get_int("ex_builds", ex);
-    uint32_t fl = 0;
-    if (f & 0x2) fl |= sf_occupied;
-    if (f & 0x4) fl |= sf_permit;
-    if (f & 0x8) fl |= sf_owned;
-    if (ex & 0x1) fl |= sf_bank;
-    if (ex & 0x2) fl |= sf_licence;
-    if (ex & 0x8) fl |= sf_marked;
-    if (ex & 0x100) fl |= sf_adv_guild;
-    if (ex & 0x200) fl |= sf_cft_guild;
-    s.flags |= fl;
+    s.flags |= site_files::old_flag_bits(f, ex);
     if (doc.get_int("lyred_max", v) || doc.get_int("reached_lyr", v))
         s.lyr_max = v;
     if (doc.get_int("lyred_upd", v))
