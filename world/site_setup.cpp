@@ -368,8 +368,7 @@ void sites_month_regen(bool monthly)
         fix_loc_id = c->id;
         fix_loc_lv = c->level;
         const int32_t prev = (game_day / month_len - 1) * month_len;
-        fix_loc_seed = int32_t(uint32_t(wld_id) * 100000000u + uint32_t(c->id) * 10000u + uint32_t(prev) +
-                               uint32_t(adv_cfg.wld_seed));
+        fix_loc_seed = int32_t(uint32_t(site_seed(c->id)) + uint32_t(prev));
     }
     if (h.jobs_month_reset)
         h.jobs_month_reset();
