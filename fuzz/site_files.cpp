@@ -8,6 +8,7 @@
 #include "app/game_mode.h"
 #include "base/utf.h"
 #include "rules/session.h"
+#include "world/adv_state.h"
 #include "world/site_files.h"
 #include "world/sites.h"
 #include "fuzz_file.h"
@@ -49,8 +50,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         save_ver = ver;
         read_sites_info(path);
         read_sites_data(path);
+        // The same bytes as the older layout's file of one site (the others have none).
+        const std::string old_dir = fuzz_tmp_file("sites") + ".old";
+        const std::string old_file = old_dir + std::to_string(wld_id) + "_1.txt";
+        if (std::FILE* o = std::fopen(old_file.c_str(), "wb")) {
+            std::fwrite(data, 1, size, o);
+            std::fclose(o);
+        }
         for (wsite_t* s : sites_all())
-            read_site_old_file(*s, str_from_utf8("/tmp/ombrath-fuzz-none/"));
+            read_site_old_file(*s, str_from_utf8(old_dir.c_str()));
+        std::remove(old_file.c_str());
         write_sites_info(out);
         write_sites_data(out);
     }
