@@ -97,6 +97,14 @@ void check_stable(const Str& dir, plyr_pty_t& p, wld_pty_t& wp)
 
 }  // namespace
 
+// Each input reads and writes some forty small files; with the allocator's default quarantine of
+// freed memory every run touched fresh pages, and page faults took more time than the reading. A
+// smaller quarantine still catches a use after free within an input.
+extern "C" const char* __asan_default_options()
+{
+    return "quarantine_size_mb=16";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const Str dir = str_from_utf8(fuzz_dir().c_str());
