@@ -164,7 +164,8 @@ bool cells_in_range(std::vector<pt_t>& out, const unit_t& u, int32_t r, int32_t 
                 continue;
             if ((flags & cf::free) && !pt_free_cell(c))
                 continue;
-            if ((flags & cf::stand) && !pt_standable(c, not_eth, &u))
+            // The actor's own cell is taken by the actor: a move or teleport there is none.
+            if ((flags & cf::stand) && !pt_standable(c, not_eth, nullptr))
                 continue;
             if (id == btl_tgt::act_view_only && !btl_u_sees(u, c))
                 continue;

@@ -177,6 +177,10 @@ TEST_F(BtlTgt, CellFiltersUnitsFreeAndStanding)
     out.clear();
     cells_in_range(out, u, 1, cf::stand | cf::not_own, 900);
     EXPECT_EQ(show(out), "(1,0)(0,2)(1,2)");  // an ethereal unit does not take a normal cell
+    // Without the own-cell flag the actor's cell is still no place to stand: the actor is on it.
+    out.clear();
+    cells_in_range(out, u, 1, cf::stand, 900);
+    EXPECT_EQ(show(out), "(1,0)(0,2)(1,2)");
 }
 
 TEST_F(BtlTgt, TargetCellsMeleeReachAndRangedRange)
