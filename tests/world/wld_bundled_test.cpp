@@ -208,10 +208,10 @@ TEST_F(WldBundledTest, SitesTablesListAndTexts)
 {
     const char16_t* keys[] = {
         u"s_site_mon_cfm", u"atk", u"leave", u"s_mon_cls", u"s_created_f", u"s_adv_guild", u"s_cft_guild", u"s_bank",
-        u"s_facs", u"s_adv_guild_nd", u"s_cft_guild_nd", u"s_bank_nd", u"trade_license", u"trade_license_nd",
-        u"s_warehouse", u"s_warehouse_nd", u"s_mrkd", u"s_mrkd_nd", u"s_lyr_d", u"town_sz_nd", u"population",
-        u"population_nd", u"prosperity", u"prosperity_nd", u"relation", u"relation_nd", u"s_buss", u"s_others",
-        u"specialties", u"s_qsts", u"belongs_to", u"belongs_to_nd", u"jurisdictions", u"jurisdictions_nd",
+        u"s_facs", u"s_adv_guild_d", u"s_cft_guild_d", u"s_bank_d", u"trade_license", u"trade_license_d",
+        u"s_warehouse", u"s_warehouse_d", u"s_mrkd", u"s_mrkd_d", u"s_lyr_d", u"town_sz", u"town_sz_d", u"population",
+        u"population_d", u"prosperity", u"prosperity_d", u"relation", u"relation_d", u"s_buss", u"s_others",
+        u"specialties", u"s_qsts", u"belongs_to", u"belongs_to_d", u"jurisdictions", u"jurisdictions_d",
         u"last_visit_date", u"s_restock", u"s_res_respawn", u"s_next_reset", u"unvisited", u"s_own_site",
         u"s_have_pl", u"s_no_pl", u"s_occupied_by_mob", u"fort_brief", u"local_specialties", u"s_none",
         u"town_prefs", u"town_suffs", u"dgn_adjs", u"cave_nouns", u"ruins_nouns", u"temple_nouns", u"tomb_nouns",

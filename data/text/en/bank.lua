@@ -19,8 +19,8 @@ s_buy_storage_adv = "Buy another storage page for %s? It needs a reputation of %
 s_bag_full = "The bag is full."
 overloaded = "The party carries too much to travel."
 pc_overloaded = "A character carries too much to travel."
-pty_load_nd = "Party load"
-pty_load_nd_d = "What the party carries against what it can carry: items in the bag, goods, equipment and supplies."
+pty_load = "Party load"
+pty_load_d = "What the party carries against what it can carry: items in the bag, goods, equipment and supplies."
 
 -- Item list categories.
 s_wpns = "Weapons"

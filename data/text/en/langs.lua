@@ -64,6 +64,7 @@ _langs_norm = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 13, 14, 15, 16, 17, 18, 22, 23 }
 _lans_rare = { 10, 11, 19, 20, 21, 24 }
 
 s_langs = "Languages"
+s_langs_d = "The languages the character speaks: one more for each point of intelligence bonus, chosen from the race's list."
 
 -- Monster ranks by number; their keys and figures are fixed in the program.
 uranks = {

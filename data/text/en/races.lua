@@ -152,9 +152,9 @@ s_elm_air = "Air"
 s_elm_earth = "Earth"
 
 s_lv_adj = "Level adjustment"
-s_lv_adj_nd = "Level adjustment: the race counts as this many levels more when experience is needed."
+s_lv_adj_d = "Level adjustment: the race counts as this many levels more when experience is needed."
 s_race_hd = "Racial hit dice"
-s_race_hd_nd = "Racial hit dice: levels of its creature type that a member starts with."
+s_race_hd_d = "Racial hit dice: levels of its creature type that a member starts with."
 
 -- A race whose members take one more feat at their first level (creature flag 0x10000).
 races[11] = { k = "race_marchfolk", n = "Marchfolk", d = "Hardy people of the border marches who learn a little of everything.",

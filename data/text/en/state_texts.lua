@@ -15,8 +15,8 @@ s_wt_lb = "Weight (lb.)"
 s_wt_lb_d = "The weight in pounds."
 s_time_consume_h = "Time needed (hours)"
 s_time_consume_h_d = "The hours that pass on the game clock."
-reputation_nd = "Reputation"
-reputation_nd_d = "How well the party is known in the land; some people deal only with a known party."
+reputation = "Reputation"
+reputation_d = "How well the party is known in the land; some people deal only with a known party."
 
 -- The heading of the guild badge's tooltip.
 s_axp = "Guild standing"

@@ -12,8 +12,8 @@ s_wt_lb = "Poids (livres)"
 s_wt_lb_d = "Le poids en livres."
 s_time_consume_h = "Temps nécessaire (heures)"
 s_time_consume_h_d = "Les heures qui passent à l'horloge du jeu."
-reputation_nd = "Réputation"
-reputation_nd_d = "À quel point le groupe est connu dans le pays ; certains ne traitent qu'avec un groupe connu."
+reputation = "Réputation"
+reputation_d = "À quel point le groupe est connu dans le pays ; certains ne traitent qu'avec un groupe connu."
 
 s_axp = "Rang dans la guilde"
 

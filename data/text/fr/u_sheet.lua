@@ -7,6 +7,7 @@ s_conds = { n = "États", d = "Les effets qui agissent sur l'unité, et les aura
 s_dtls = { n = "Détails", d = "Les chiffres d'attaque et de défense au complet." }
 s_feats = { n = "Dons", d = "Les talents appris par l'unité." }
 s_langs = "Langues"
+s_langs_d = "Les langues que parle le personnage : une de plus par point de bonus d'intelligence, choisie dans la liste de sa race."
 hp = { n = "Points de vie", d = "Points de vie actuels (les temporaires d'abord) sur le maximum. À 0 l'unité tombe." }
 spd = { n = "Vitesse", d = "Distance parcourue en une action de mouvement." }
 init = { n = "Initiative", d = "S'ajoute au jet qui fixe l'ordre des tours." }
