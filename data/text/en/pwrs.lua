@@ -204,7 +204,7 @@ pwrs2[1020] = { k = "cf_heal_touch", n = "Healing Touch", d = "Lay your hands on
 pwrs2[1021] = { k = "cf_bearing", n = "Blessed Bearing", d = "Your confidence protects you: charisma adds to every save.", flags = cf, cat = 2 }
 pwrs2[1023] = { k = "cf_aura_valour", n = "Aura of Valour", d = "Allies near you fight harder.", flags = cf, v = 4, v0 = 2, cat = 2 }
 pwrs2[1060] = { k = "cf_trap_instinct", n = "Trap Instinct", d = "An eye for traps and quick feet to escape them.", flags = cf + 0x8000000, v = 1, v_max = 6, cat = 2 }
-pwrs2[1081] = { k = "cf_road_songs", n = "Road Songs", d = "Songs learned on the road that stir allies and sway foes.", flags = cf, subs = { 1082, 1083, 1084, 1085, 1086, 1559, 1560, 1561 }, cat = 2 }
+pwrs2[1081] = { k = "cf_road_songs", n = "Road Songs", d = "Songs learned on the road that stir allies and sway foes.", flags = cf, cat = 2 }
 pwrs2[1082] = { k = "song_courage", n = "Song of Courage", d = "Allies who hear you fight bravely.", cost = 3, rng = 6, aoe = -4, flags = cf + 0x20000 + 0x40000, uses = 1, v = 1, v_max = 4, cond_dur = -100010, cond_flags = 0x20000, conds = "!song_courage,co_cl,,1", cat = 2 }
 pwrs2[1083] = { k = "song_captivate", n = "Song of Captivation", d = "Foes stand and listen, forgetting to fight.", cost = 3, rng = 8, atk = 5, def = 4, flags = cf + 0x2000000, uses = 1, v = 1, cond_dur = -100010, cond_flags = 0x8, sev_lv = 3, sev_v = 5, conds = "!song_captivate", cat = 2 }
 pwrs2[1084] = { k = "song_endurance", n = "Song of Endurance", d = "Allies find hidden reserves of strength.", cost = 3, rng = 6, aoe = -4, flags = cf + 0x20000 + 0x40000, uses = 1, conds = "!song_endurance,co_cl", cat = 2 }
