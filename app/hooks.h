@@ -82,6 +82,9 @@ struct app_services_t {
     std::function<void()> guild_month;             // the guild's monthly step
     // waits for world
     std::function<void()> aqst_month;              // the generated world's monthly quest step
+    // Input hook.
+    // filled by battle/ in battle_bind
+    std::function<void()> input_break;             // a mouse button or space released: automatic play stops
     // Tick hook.
     // waits for world
     std::function<void()> aqst_tick;               // generated-world quest checks

@@ -325,8 +325,11 @@ bool pump_events()
         }
         ui_last_msg = msg;
         ui_frame_msg = msg;
-        if ((msg.code >= UI_LBTN_UP && msg.code <= UI_MBTN_UP) || (msg.code == UI_KEY_UP && msg.a1 == key_space))
+        if ((msg.code >= UI_LBTN_UP && msg.code <= UI_MBTN_UP) || (msg.code == UI_KEY_UP && msg.a1 == key_space)) {
             ui_input_done = true;
+            if (const auto& f = app_services().input_break)
+                f();
+        }
         dispatch_message(msg);
     }
     frame_clock().sleep_ms(10);

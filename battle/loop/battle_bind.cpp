@@ -100,6 +100,7 @@ void battle_bind()
 
     // The light-level panel follows every scene switch: shown in the battle scene, hidden elsewhere.
     app_services().vis_light_refresh = [] { bf_light_panel(); };
+    app_services().input_break = [] { btl_st().input_break = 1; };
 
     // Hit points set by the condition rules fall and come back through the round loop.
     cond.change_hp = [](unit_t& u, int32_t hp) { u_change_hp(u, hp, nullptr); };

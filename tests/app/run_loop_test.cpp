@@ -242,18 +242,31 @@ TEST_F(FrameTest, QuitEventInABatchLeavesTheRestQueued)
     EXPECT_EQ(frames, 0) << "the loop leaves before asking its condition";
 }
 
+// Releases of a mouse button or of space mark the input done and tell the input-break service
+// (automatic play stops there); other keys and presses do neither.
 TEST_F(FrameTest, ReleasesAndSpaceMarkInputDone)
 {
-    push(UI_KEY_UP, 'a', 0);
-    step_frame();
-    EXPECT_FALSE(ui_input_done);
-    push(UI_KEY_UP, 32, 0);
-    step_frame();
-    EXPECT_TRUE(ui_input_done);
+    int breaks = 0;
+    const auto keep = app_services().input_break;
+    app_services().input_break = [&] { ++breaks; };
+    const struct {
+        uint32_t code;
+        int32_t a1;
+        bool done;
+    } rows[] = {
+        {UI_KEY_UP, 'a', false}, {UI_KEY_DOWN, 32, false}, {UI_LBTN_DOWN, 5, false}, {UI_KEY_UP, 32, true},
+        {UI_LBTN_UP, 5, true},   {UI_RBTN_UP, 5, true},    {UI_MBTN_UP, 5, true},
+    };
+    for (const auto& r : rows) {
+        ui_input_done = false;
+        breaks = 0;
+        push(r.code, r.a1, 5);
+        step_frame();
+        EXPECT_EQ(ui_input_done, r.done) << std::hex << r.code << " " << r.a1;
+        EXPECT_EQ(breaks, r.done ? 1 : 0) << std::hex << r.code << " " << r.a1;
+    }
+    app_services().input_break = keep;
     ui_input_done = false;
-    push(UI_LBTN_UP, 5, 5);
-    step_frame();
-    EXPECT_TRUE(ui_input_done);
 }
 
 TEST_F(FrameTest, HoverChangesNotifyBothWindowsAndTheHook)

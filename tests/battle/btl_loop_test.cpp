@@ -384,6 +384,39 @@ TEST_F(BtlLoopTest, PlayerTurnWaitsForThePlayerAndAutoTurnHandsOver)
     EXPECT_EQ(trace, (trace_t{"R1", "A", "B", "R2"}));
 }
 
+// A mouse button or space released while the AI plays a party unit's turn stops the automatic play
+// at the next step: the same unit's turn goes back to the player.
+TEST_F(BtlLoopTest, AnInputBreakDuringAutomaticPlayGivesTheTurnBack)
+{
+    add(0, 100);
+    add(1, 0);
+    setup();
+    int32_t asked = 0, ai_steps = 0;
+    std::vector<int32_t> auto_when_asked;
+    btl_hooks().player_turn = [&](unit_t& u) {
+        ++asked;
+        auto_when_asked.push_back(btl_st().auto_turn);
+        if (asked == 1)
+            btl_st().auto_turn = 1;  // the automatic-turns button
+        else
+            u.btl.orders.push_back({ord_end_turn});
+    };
+    btl_hooks().ai_take_turn = [&](unit_t& u) {
+        if (u.btl.side != 0) {
+            u.btl.orders.push_back({ord_end_turn});
+            return;
+        }
+        ++ai_steps;
+        btl_st().input_break = 1;  // released during the AI's step
+        u.btl.orders.push_back({ord_std});
+    };
+    limit = 1;
+    run_battle();
+    EXPECT_EQ(ai_steps, 1) << "the AI played one step, then the break stopped it";
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(auto_when_asked, (std::vector<int32_t>{0, 0})) << "the player is asked again, automatic play off";
+}
+
 TEST_F(BtlLoopTest, QuitRequestedEndsAtTheNextStep)
 {
     add(0, 100);
