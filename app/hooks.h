@@ -56,7 +56,7 @@ struct app_services_t {
     // waits for world
     std::function<void(const ui_msg_t&)> hide_popup_on_input;       // closes the info popup on input
     // Scene hook.
-    // waits for battle_ui
+    // waits for world
     std::function<void()> btl_info_overlay;        // the battle information overlay
     // waits for world
     std::function<void()> set_rebuild_flags;       // flags every adventure panel for a rebuild

@@ -17,6 +17,7 @@
 #include "items/bag_ops.h"
 #include "items/itm_spec.h"
 #include "items/loot.h"
+#include "items/loot_tbl.h"
 #include "rules/ex_info.h"
 #include "rules/lv_cost.h"
 #include "rules/mon.h"
@@ -49,6 +50,16 @@ int32_t held(int64_t v)
 int32_t tri(int32_t n) { return rwd_hooks().tri ? rwd_hooks().tri(n) : rnd_tri(n); }
 // Random value through the hook.
 int32_t rand() { return rwd_hooks().rnd ? rwd_hooks().rnd() : rnd(); }
+
+// Loot drops: the drop records of a monster's loot table.
+std::vector<rwd_drop_t> loot_drops(const mon_t& m)
+{
+    std::vector<rwd_drop_t> out;
+    if (m.loot)
+        for (const itm_drop_t& d : m.loot->ex)
+            out.push_back({d.chance, d.least, d.greatest, d.item.id});
+    return out;
+}
 
 // Rank's first level: the lowest level of an item rank (rank r covers levels 5r - 5 .. 5r - 1).
 int32_t rank_lv(int32_t rank) { return std::max(1, rank * 5 - 5); }
@@ -289,7 +300,7 @@ rwd_t adv_spoils(const enc_spec_t& enc)
             t = r::held(int64_t{t} * enc.pct / 100);
         const int32_t b = t == 0 ? 0 : rwd_pct_apply(level_cost(g.lv), t);
         const int32_t flags = h.mon_loot_flags ? h.mon_loot_flags(g.id) : mlf_coins;
-        const std::vector<rwd_drop_t> drops = h.mon_drops ? h.mon_drops(g.id) : std::vector<rwd_drop_t>{};
+        const std::vector<rwd_drop_t> drops = h.mon_drops ? h.mon_drops(g.id) : r::loot_drops(m);
         for (int32_t i = 0; i < g.count; ++i) {
             const int64_t coins = std::max<int64_t>(1, int64_t{b} / 2 + r::tri(r::held(int64_t{b} + 1)));
             gold += coins;

@@ -56,15 +56,15 @@ struct rwd_hooks_t {
     std::function<int32_t()> rnd;
     // Treasure roll: items of a strength and item rank appended (empty: the loot generator's
     // treasure for the rank's first level and one unit at that strength).
-    // waits for items
+    // seam: its empty default is what the game runs; tests set it
     std::function<void(std::vector<itm2_t>& v, int32_t strength, int32_t rank)> treasure_roll;
     // Extra treasure roll: items of a first fight's strength (10, 25, 50) for a level (empty: the
     // loot generator's treasure for the level and one unit at that strength; nothing for 0).
-    // waits for items
+    // seam: its empty default is what the game runs; tests set it
     std::function<void(std::vector<itm2_t>& v, int32_t strength, int32_t lv)> treasure_extra_roll;
     // Monster level treasure: a treasure-dropping monster's items for a level and percentage
     // (empty: the loot generator's treasure for one unit).
-    // waits for items
+    // seam: its empty default is what the game runs; tests set it
     std::function<void(std::vector<itm2_t>& v, int32_t lv, int32_t pct)> mon_lv_treasure;
     // Monster own treasure: the monster's own treasure list for a level and party size,
     // adding gold and items (empty: nothing).
@@ -76,8 +76,8 @@ struct rwd_hooks_t {
     // Monster loot flags (mlf_*) (empty: carries coins only).
     // waits for rules
     std::function<int32_t(int32_t mon)> mon_loot_flags;
-    // Monster drops: the drop list of a monster (empty: none).
-    // waits for rules
+    // Monster drops: the drop list of a monster (empty: the drops of its loot table).
+    // seam: empty in the game, tests replace it
     std::function<std::vector<rwd_drop_t>(int32_t mon)> mon_drops;
     // Upgrade apply: a value raised by an arena upgrade's levels (empty: unchanged).
     // filled by battle_ui/ in arn_tbl_bind

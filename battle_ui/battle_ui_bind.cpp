@@ -5,6 +5,11 @@
 
 #include "app/scene.h"
 #include "battle/field/btl_aura.h"
+#include "battle/field/btl_move.h"
+#include "battle/field/btl_tgt.h"
+#include "battle/field/field_objects.h"
+#include "battle/orders/act_ctx.h"
+#include "battle/resolve/btl_valid.h"
 #include "battle/loop/btl_hooks.h"
 #include "battle/loop/btl_state.h"
 #include "battle_ui/act_bar.h"
@@ -12,7 +17,9 @@
 #include "battle_ui/arn_tbl_bind.h"
 #include "battle_ui/btl_runner.h"
 #include "battle_ui/battle_rewards.h"
+#include "battle_ui/btl_orders.h"
 #include "battle_ui/btl_scene.h"
+#include "battle_ui/main_ui.h"
 #include "battle_ui/btl_vp.h"
 #include "gui/log.h"
 #include "battle_ui/u_signs.h"
@@ -85,6 +92,38 @@ void battle_ui_bind()
         spr_overlays(u, r);
         if (alt)
             u_hp_label(u, r);
+    };
+    // What the battle rules ask of the scene: sounds, the unit panel, the hover, the markers over
+    // the target cells, and the question before attacks of opportunity.
+    act_hooks().play_snd = [](const Str& name) { btl_ani_sound(name); };
+    act_hooks().stat_markers = [] {
+        if (scene() != nullptr)
+            btl_marks_cur();
+    };
+    bfo_hooks().refresh_unit = [](unit_t&) { main_ui_refresh_unit(); };
+    btl_move_hooks().clear_hover = [](unit_t& u) {
+        if (_btl_scene_t* s = scene())
+            s->clear_hover(&u);
+    };
+    btl_tgt_hooks_t& tg = btl_tgt_hooks();
+    tg.view_cell = [](pt_t cell, pt_t& screen, int32_t& tile) {
+        const btl_vp_t* vp = scene() != nullptr ? btl_vp() : nullptr;
+        if (vp == nullptr || !btl_cell_in_view(*vp, cell))
+            return false;
+        const rect_t r = btl_cell_rect(*vp, cell, 1);
+        screen = {r.x, r.y};
+        tile = r.w;
+        return true;
+    };
+    tg.scene_order = [](int32_t& id, int32_t& arg) {
+        const btl_plan_t& p = btl_plan();
+        id = p.sel_act;
+        arg = ord_arg_id(btl_order_t{p.sel_act, p.sel_arg, 0, 0, 0});
+        return scene() != nullptr && id != 0;
+    };
+    valid_hooks().confirm_ao = [](const unit_t&, const std::vector<unit_t*>&) {
+        _btl_scene_t* s = scene();
+        return s == nullptr || s->confirm_ao();
     };
     btl_scene_orders_bind();
     btl_scene_ani_bind();

@@ -25,7 +25,7 @@ struct btl_ord_scene_t {
     std::function<void()> wait_anis;                              // until no blocking animation is left
     std::function<void(unit_t& u, pt_t at)> actions_menu;         // battle actions menu (empty: none)
     std::function<bool(unit_t& u, int32_t id, intptr_t& arg)> arg_prompt;  // false: cancelled
-    std::function<bool(unit_t& u, int32_t id)> materials_ok;      // spell-material rule (empty: true)
+    std::function<bool(unit_t& u, int32_t id)> materials_ok;      // spell-material rule of the adventure (empty: true)
     std::function<bool(unit_t& u, btl_order_t& o)> pick_targets;  // limited targets picked; false cancelled
     std::function<bool(unit_t& u, int32_t id)> toggle_mode;       // switches the mode; its new state
     std::function<void(unit_t& u, const btl_order_t& o)> lunge;   // the lunge animation starts

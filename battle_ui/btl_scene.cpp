@@ -12,15 +12,19 @@
 #include "battle/loop/btl_hooks.h"
 #include "battle/loop/btl_loop.h"
 #include "battle/field/btl_move.h"
+#include "battle/field/btl_tgt.h"
 #include "battle/ai/action_preview.h"
 #include "battle/loop/btl_state.h"
 #include "battle/field/btl_vis.h"
 #include "battle/field/btl_walk.h"
 #include "battle_ui/act_bar.h"
+#include "battle_ui/act_menu.h"
+#include "battle_ui/btl_ani.h"
 #include "battle_ui/btl_opts.h"
 #include "battle_ui/btl_orders.h"
 #include "units/record/u_eqpts.h"
 #include "battle_ui/main_ui.h"
+#include "gui/box.h"
 #include "gui/btn.h"
 #include "gui/gui_opts.h"
 #include "gui/log.h"
@@ -433,8 +437,8 @@ bool _btl_scene_t::on_cmd(const ui_msg_t& m, wnd_t* sender)
         return true;
     tool_cmd(m, sender);
     if (m.code == UI_COMMAND && sender != nullptr && sender == btn_act_grp) {
-        if (unit_t* u = cur_u(); u != nullptr && btl_scene_hooks().act_menu)
-            btl_scene_hooks().act_menu(*u, btn_act_grp);
+        if (unit_t* u = cur_u(); u != nullptr)
+            act_grp_menu(*u, btn_act_grp->rect(), true);
         return true;
     }
     if (log_bar != nullptr && log_bound().panel == log_bar && live(log_bar))
@@ -453,9 +457,8 @@ void _btl_scene_t::refresh_hover()
         if (alt_shown)
             return;
         alt_shown = true;
-        unit_t* u = cur_u();
-        if (u != nullptr && btl_scene_hooks().hit_preview)
-            btl_scene_hooks().hit_preview(*u, btl_sel_act);
+        if (cur_u() != nullptr)
+            btl_marks_cur();
     } else {
         alt_shown = false;
     }
@@ -511,8 +514,8 @@ void _btl_scene_t::focus_unit(unit_t* prev, unit_t* next)
     if (next == nullptr || !tile_seen(next->pos))
         return;
     btl_view_cell(next->pos);
-    if (prev != nullptr && tile_seen(prev->pos) && btl_scene_hooks().move_mark)
-        btl_scene_hooks().move_mark(*prev, *next);
+    if (prev != nullptr && tile_seen(prev->pos))
+        btl_focus_move(prev, next);
 }
 
 bool _btl_scene_t::confirm_ao()
@@ -520,7 +523,7 @@ bool _btl_scene_t::confirm_ao()
     if (!ao_prompt)
         return true;
     const auto& c = btl_scene_hooks().confirm;
-    return c ? c(Str(u"s_ao_cfm"), 0x30000) : true;
+    return c ? c(Str(u"s_ao_cfm"), 0x30000) : z_cfm_box(txt(u"s_ao_cfm"), box_default, 0x30000);
 }
 
 void _btl_scene_t::rebuild_units()

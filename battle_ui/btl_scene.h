@@ -35,29 +35,17 @@ struct btl_scene_hooks_t {
     // sprite while alt).
     // filled by battle_ui/ in battle_ui_bind
     std::function<void(unit_t& u, const rect_t& r, bool alt)> status_signs;
-    // Unit tooltip: the hovered unit's tooltip with conditions (empty: name and hit points).
-    // waits for sheets
-    std::function<Str(const unit_t& u, bool ex)> u_tip;
-    // Actions menu: the current unit's battle actions menu at the button (empty: nothing).
-    // waits for battle_ui
-    std::function<void(unit_t& u, wnd_t* at)> act_menu;
     // System menu (empty: nothing).
     // waits for menus
     std::function<void()> sys_menu;
-    // Hit preview: the preview of the action for the unit shown (empty: nothing).
-    // waits for battle_ui
-    std::function<void(unit_t& u, int32_t act)> hit_preview;
-    // Move mark: the current-unit mark glides from one unit to the next (empty: nothing).
-    // waits for battle_ui
-    std::function<void(unit_t& from, unit_t& to)> move_mark;
     // Unit list: the unit list window rebuilt with the units in battle order (empty: nothing).
     // filled by sheets/ in u_bar_bind
     std::function<void(const std::vector<unit_t*>& units)> u_list;
     // Supplies on: the supplies rule is on (empty: off).
-    // waits for battle
+    // waits for world
     std::function<bool()> supplies_on;
-    // Confirm: a confirmation box with the text key and style (empty: yes).
-    // waits for battle_ui
+    // Confirm: a confirmation box with the text key and style (empty: the confirmation box).
+    // seam: empty in the game, tests replace it
     std::function<bool(const Str& key, uint32_t style)> confirm;
 };
 // Battle scene hooks: the one set.

@@ -14,16 +14,19 @@
 #include "battle/field/default_marks.h"
 #include "battle/field/btl_move.h"
 #include "battle/field/btl_light.h"
+#include "battle/field/btl_tgt.h"
 #include "battle/loop/btl_loop.h"
 #include "battle/loop/btl_state.h"
 #include "battle/field/btl_vis.h"
 #include "battle/field/btl_walk.h"
 #include "battle/loop/btl_rule_opts.h"
+#include "battle_ui/btl_ani.h"
 #include "battle_ui/btl_opts.h"
 #include "battle_ui/btl_scene.h"
 #include "battle_ui/u_signs.h"
 #include "maps/tmap.h"
 #include "rules/pwr.h"
+#include "units/make/u_names.h"
 #include "units/make/u_pics.h"
 #include "units/stats/u_stat_q.h"
 
@@ -186,12 +189,7 @@ bool _btl_scene_t::cell_tip(Str& out)
             out += u"<hr>";
         out += s;
     };
-    const btl_scene_hooks_t& h = btl_scene_hooks();
-    auto u_tip = [&h](const unit_t& u) {
-        if (h.u_tip)
-            return h.u_tip(u, show_u_bf_ex);
-        return str_fmt(u"%s %d/%d", btl_u_name(u), u.hp, u.drv[drv_max_hp]);
-    };
+    const auto u_tip = [](const unit_t& u) { return mk_u_tip_conds(&u, ut_conds); };
     const bool valid_seen = hover != pt_none && tile_seen(hover);
     if ((btl_sel_act == act_raise_a || btl_sel_act == act_raise_b) && valid_seen)
         for (const unit_t* f : btl_st().fallen)
@@ -398,16 +396,20 @@ void _btl_scene_t::draw()
     draw_marks(1);
     L.step(8);
     draw_cur_mark();
-    // The moving mark belongs to the focus animation, which is instant for now.
     L.step(9);
+    if (const btl_ani_t& a = btl_ani(); a.mark_sz >= 1 && a.mark_sz <= 999999999) {
+        BTL_PIC(moving, u"tile_marks/cur_u");
+        L.pic(moving.name, moving.t, {a.mark_pt.x, a.mark_pt.y, btl_ts, btl_ts}, white, fx_pulse);
+    }
     L.step(10);
     draw_units(alt);
     L.step(11);
     draw_marks(0);
     L.step(12);
     def_act_marks_draw(view, org, t);
-    // The order preview texts and the unit list's selection come with their windows.
     L.step(13);
+    btl_marks_draw();
+    // The unit list's selection comes with its window.
     L.step(14);
     L.step(15);
     draw_hover();

@@ -8,12 +8,15 @@
 #include "app/ui_msg.h"
 #include "battle/loop/btl_state.h"
 #include "battle/field/btl_vis.h"
+#include "battle_ui/act_menu.h"
 #include "battle_ui/btl_ani.h"
 #include "battle_ui/btl_orders.h"
 #include "battle_ui/btl_scene.h"
 #include "battle_ui/btl_vp.h"
 #include "battle_ui/main_ui.h"
 #include "gui/wnd.h"
+#include "maps/tmap.h"
+#include "units/powers/u_pwr_q.h"
 
 namespace {
 
@@ -91,6 +94,23 @@ void btl_scene_orders_bind()
         if (cur_scene() != nullptr)
             btl_wait();
     };
+    // A song that holds fewer units than its area covers: the player picks which.
+    o.pick_targets = [](unit_t& u, btl_order_t& ord) {
+        const base_tmap_t* m = btl_st().map;
+        if (m == nullptr)
+            return true;
+        std::vector<int32_t> cands;
+        for (pt_t c : btl_plan().aoe_cells)
+            cands.push_back(c.y * m->params.sz.w + c.x);
+        std::vector<int32_t> chosen;
+        if (!u_pwr_choose_tgts(u, ord.id, cands, chosen))
+            return false;
+        btl_st().picked_act = chosen.empty() ? 0 : ord.id;
+        btl_st().picked = std::move(chosen);
+        return true;
+    };
+    // Until the battle actions menu exists the right click offers the action groups.
+    o.actions_menu = [](unit_t& u, pt_t at) { act_grp_menu(u, rect_t{at.x, at.y, 0, 0}, false); };
     o.view_cell = [](pt_t c) {
         if (cur_scene() != nullptr)
             btl_view_cell(c);

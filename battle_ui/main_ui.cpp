@@ -145,6 +145,12 @@ void main_ui_toggle_panel()
     if (wnd_live(ui.side))
         ui.side->show(show_bf_pnl_r != 0);
     wnd_tree().layout_desktop();
+    main_ui_refresh_unit();
+}
+
+void main_ui_refresh_unit()
+{
+    main_ui_t& ui = main_ui();
     if (ui.last_unit != nullptr && wnd_live(ui.u_pnl))
         u_hdr_wnd_set(ui.u_pnl, *ui.last_unit, ui.u_pnl_bits);
 }

@@ -79,6 +79,8 @@ rect_t main_ui_map_area();
 wnd_t* main_ui_minimap();
 // Main UI unit panel: shows a unit's header in the unit panel (remembered as the last shown).
 void main_ui_show_unit(const unit_t* u);
+// Main UI refresh unit: the unit panel built again for the unit last shown, if any.
+void main_ui_refresh_unit();
 
 // Unit panel mask default: abilities and conditions expanded.
 inline constexpr int32_t u_pnl_bits_def = 0x42;

@@ -24,6 +24,7 @@
 #include "sheets/pty_fmt_dlg.h"
 #include "sheets/u_bar.h"
 #include "sheets/u_dlg.h"
+#include "units/ui/bag_wnd.h"
 #include "units/ui/itm_line.h"
 #include "units/make/u_pics.h"
 #include "units/party/u_pty.h"
@@ -390,7 +391,7 @@ void encs_dlg_t::command(int32_t id)
         }
         break;
     }
-    case arn_cmd_storage: h.storage ? h.storage() : not_yet(u"s_storage"); break;
+    case arn_cmd_storage: storage_dlg_open(); break;
     case arn_cmd_skills: h.skills ? h.skills() : not_yet(u"s_skls"); break;
     case arn_cmd_lvup:
         for (unit_t* u : std::vector<unit_t*>(plyr_pty().members)) {

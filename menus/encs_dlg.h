@@ -30,9 +30,6 @@ struct arn_dlg_hooks_t {
     // Shop dialog (empty: a short note).
     // waits for business
     std::function<void()> shop;
-    // Storage box dialog (empty: a short note).
-    // waits for sheets
-    std::function<void()> storage;
     // Skills dialog (empty: a short note).
     // waits for sheets
     std::function<void()> skills;

@@ -7,6 +7,7 @@
 #include "app/run_loop.h"
 #include "base/text_rec.h"
 #include "battle/field/btl_tgt.h"
+#include "battle/orders/btl_follow.h"
 #include "battle_ui/btl_scene.h"
 #include "battle_ui/u_signs.h"
 #include "gui/dlg.h"
@@ -196,6 +197,9 @@ void u_bar_bind()
     u_pwr_q_hooks().sel_pcs_dlg_run = [](const std::vector<unit_t*>& units, int32_t max, std::vector<unit_t*>& out) {
         return sel_pcs_dlg_run(units, out, 0, nullptr, max);
     };
+    // Power 1535's choice of allies.
+    follow_hooks().multi_sel = [](const std::vector<unit_t*>& from, const Str& title, int32_t flags,
+                                  std::vector<unit_t*>& out) { return sel_pcs_dlg_run(from, out, flags, &title, 0); };
     // A portrait's signs are the battle's status signs; the targets are the units under the
     // markers of the order being prepared.
     u_bar_hooks_t& b = u_bar_hooks();

@@ -41,7 +41,8 @@ struct tip_hooks_t {
     // Spell ids of a class and spell level; of a school.
     // filled by sheets/ in spl_slots_bind
     std::function<std::vector<int32_t>(int32_t cls, int32_t lv)> cls_spl_ids;
-    // waits for spell_prep
+    // (empty: the spells of the school)
+    // seam: empty in the game, tests replace it
     std::function<std::vector<int32_t>(int32_t school)> school_spl_ids;
     // Spell list text of ids (empty: their names, one a line).
     // waits for sheets

@@ -18,6 +18,7 @@
 #include "rules/pwr.h"
 #include "rules/pwr_facts.h"
 #include "rules/pwr_name.h"
+#include "rules/pwr_scale.h"
 #include "rules/skl.h"
 #include "sheets/tip_hooks.h"
 #include "sheets/u_sheet.h"
@@ -196,7 +197,7 @@ void resolve_record(sv v, Str& out)
     }
     if (key.starts_with(u"som_spls:")) {
         if (!scan_ints(key, u"som_spls:", n, 1)) return;
-        const std::vector<int32_t> ids = h.school_spl_ids ? h.school_spl_ids(n[0]) : std::vector<int32_t>();
+        const std::vector<int32_t> ids = h.school_spl_ids ? h.school_spl_ids(n[0]) : spls_of_school(n[0]);
         const Str body = h.spl_list ? h.spl_list(ids) : spl_names(ids);
         out = mk_count_heading(spl_cat_rec(n[0]).n, static_cast<int32_t>(ids.size()), body, nullptr, 3);
         return;

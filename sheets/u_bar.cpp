@@ -13,6 +13,7 @@
 #include "battle_ui/btl_scene.h"
 #include "battle_ui/main_ui.h"
 #include "battle_ui/u_signs.h"
+#include "rules/vocab.h"
 #include "units/make/u_names.h"
 #include "units/record/u_opts.h"
 #include "units/make/u_pics.h"
@@ -303,10 +304,10 @@ void u_bar_t::item_text(Str& out, li_t* it, int32_t)
         return;
     }
     out = mk_u_tip_conds(&u, ut_conds);
-    uint32_t colour = 0;
-    Str name;
-    if (h.load_lv && h.load_lv(u, colour, name))
-        out.append_fmt(u"\n<hr><c=#%08x>%s</c>", colour, name);
+    if (const int32_t lv = u.eqpts.load_cat; lv > 1) {
+        const load_type_t& load = load_type_by_id(std::min(lv, 4));
+        out.append_fmt(u"\n<hr><c=#%08x>%s</c>", load.clr, load.n);
+    }
     if ((style & ubs_pc_info) && h.mouse_hints)
         out.append(h.mouse_hints(u"pc_info"));
 }

@@ -45,9 +45,6 @@ struct u_bar_hooks_t {
     // Skill-use text of a unit for a skill (empty: none).
     // waits for sheets
     std::function<Str(const unit_t& u, int32_t skl)> skl_usr_text;
-    // Load level above 1: its colour and name; false otherwise (empty: false).
-    // waits for sheets
-    std::function<bool(const unit_t& u, uint32_t& colour, Str& name)> load_lv;
     // Mouse hints of a hint key (empty: none).
     // waits for sheets
     std::function<Str(const char16_t* key)> mouse_hints;

@@ -14,6 +14,7 @@
 #include "rules/pwr.h"
 #include "rules/pwr_name.h"
 #include "rules/vocab.h"
+#include "sheets/pwr_text.h"
 #include "sheets/sheet_opts.h"
 #include "units/ui/itm_line.h"
 #include "units/record/u_eqpts.h"
@@ -117,6 +118,8 @@ void u_sheet_bind()
     };
     h.ai_type = [](const unit_t& u) { return ai_level(u); };
     h.can_ao = [](const unit_t& u) { return btl_st().map != nullptr && u_can_aoo(u); };
+    // The conditions part of every unit tooltip.
+    u_names_hooks().conds_text = [](const unit_t& u) { return mk_u_conds_txt(u); };
 }
 
 Str mk_u_abi_score(const unit_t& u, int32_t abi, bool base)
@@ -286,14 +289,10 @@ int32_t u_feats_body(const unit_t& u, Str* out)
     const std::vector<int32_t> ids = feat_ids(u);
     if (out != nullptr && !ids.empty()) {
         const auto& hk = u_sheet_hooks();
-        if (hk.pwr_list) {
+        if (hk.pwr_list)
             out->append(hk.pwr_list(u, ids, 24));
-        } else {
-            for (size_t i = 0; i < ids.size(); ++i) {
-                if (i > 0) out->append(u"\n");
-                out->append(mk_pwr_name(ids[i], 0));
-            }
-        }
+        else
+            u_pwr_lines(*out, u, ids, 0, false);
     }
     return static_cast<int32_t>(ids.size());
 }
@@ -315,7 +314,7 @@ int32_t u_sacts_body(const unit_t& u, Str* out)
             if (hk.pwr_line)
                 out->append(hk.pwr_line(u, id, 8));
             else
-                out->append_fmt(u"<b>%s</b>\n%s", mk_pwr_name(id, 0), p.desc());
+                u_pwr_line(*out, u, id, 8);
             out->append(u"\n");
         }
         ++n;

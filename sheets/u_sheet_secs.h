@@ -25,11 +25,11 @@ struct u_sheet_hooks_t {
     // Class, level and kind line (empty: the names' level and kind line, else the level mark).
     // waits for sheets
     std::function<Str(const unit_t& u, uint32_t flags)> cls_lv_line;
-    // Power list: the list text of powers with an icon size (empty: their names, one a line).
-    // waits for sheets
+    // Power list: the list text of powers with an icon size (empty: the unit's power lines).
+    // seam: empty in the game, tests replace it
     std::function<Str(const unit_t& u, const std::vector<int32_t>& ids, int32_t ico)> pwr_list;
-    // Power line: the unit's line of a power in a mode (empty: name heading and description).
-    // waits for sheets
+    // Power line: the unit's line of a power in a mode (empty: the unit's power line).
+    // seam: empty in the game, tests replace it
     std::function<Str(const unit_t& u, int32_t id, int32_t mode)> pwr_line;
     // Planner type 1..3 of a unit the battle AI moves (empty: 1).
     // filled by sheets/ in u_sheet_bind

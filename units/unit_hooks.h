@@ -19,8 +19,9 @@ struct unit_hooks_t {
     // Battle over: the current battle has ended (empty: false).
     // filled by battle/ in battle_bind
     std::function<bool()> btl_over;
-    // Item class requirements: the class restriction list of an item (empty: none).
-    // waits for battle
+    // Item class requirements: the class restriction list of an item (empty: the item's own class
+    // list).
+    // seam: empty in the game, tests replace it
     std::function<std::vector<int32_t>(const itm2_t& item)> itm_cls_reqs;
     // Recalculation seen: told after each recalculation of a unit (empty: nothing).
     // waits for battle

@@ -24,6 +24,7 @@
 #include "rules/vocab.h"
 #include "units/party/pty_rolls.h"
 #include "units/combat/u_atks.h"
+#include "units/combat/u_dmg.h"
 #include "units/stats/u_stat_q.h"
 #include "units/record/unit.h"
 
@@ -90,8 +91,7 @@ int32_t pre_roll_pct(const act_t& a, const atk_info_t& r, const unit_t& u, const
 // spell resistance.
 int32_t sr_pct(const unit_t& u, const unit_t& t)
 {
-    const auto& pen = prev_hooks().spl_pen;
-    return chk_pct(int64_t{u.caster_lv()} + (pen ? pen(u) : 0), t.drv[drv_sr]);
+    return chk_pct(int64_t{u.caster_lv()} + u.drv[drv_unsr], t.drv[drv_sr]);
 }
 
 // Same area: a lasting area of the action lies on the cell already (137 and 323 are one web).
@@ -109,7 +109,7 @@ double dmg_value(const dmg_vec_t& terms, const unit_t& t)
 {
     if (const auto& h = prev_hooks().dmg_value)
         return h(terms, t);
-    return (double(dmg_vec_min(terms)) + double(dmg_vec_max(terms))) / 2.0;
+    return dmg_expected(terms, t);
 }
 
 // Title line: the unit's bold name, with its summoner.

@@ -49,13 +49,10 @@ struct prev_hooks_t {
     // Damage multiplier of an action for the unit, 0 none (empty: 0).
     // filled by battle/ in battle_bind
     std::function<int32_t(const unit_t& u, int32_t act)> dmg_mult_pwr;
-    // Damage value: the expected damage of the terms on the unit (empty: the mean of the smallest
-    // and the largest total).
-    // waits for battle
+    // Damage value: the expected damage of the terms on the unit (empty: dmg_expected, with its
+    // resistances and reductions).
+    // seam: empty in the game, tests replace it
     std::function<double(const dmg_vec_t& terms, const unit_t& t)> dmg_value;
-    // Spell penetration bonus of the unit (empty: 0).
-    // waits for units
-    std::function<int32_t(const unit_t& u)> spl_pen;
     // AI flags: the planner's scratch flags for the unit (empty: 0x2 when it has power 81).
     // filled by battle/ in battle_bind
     std::function<int32_t(const unit_t& u)> ai_flags;

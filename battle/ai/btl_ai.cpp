@@ -735,3 +735,8 @@ void ai_forced_turn(unit_t& u)
     if (u.btl.orders.empty())
         ba::end_turn(u);
 }
+
+void ai_forced_atk(unit_t& u, uint32_t rel)
+{
+    btl_ai::forced_atk(u, rel);
+}

@@ -85,3 +85,6 @@ int32_t ai_aoo_danger(const unit_t& u);
 void ai_take_turn(unit_t& u);
 // AI forced turn: the turn of a unit under a controlling condition; queues its orders.
 void ai_forced_turn(unit_t& u);
+// AI forced attack: the default attack on the nearest unit of the relation (moving to reach it);
+// queues its orders.
+void ai_forced_atk(unit_t& u, uint32_t rel);

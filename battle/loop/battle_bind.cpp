@@ -55,6 +55,8 @@
 #include "units/stats/u_stat_calc.h"
 #include "units/stats/u_stat_q.h"
 #include "units/unit_hooks.h"
+#include "units/progress/u_skls.h"
+#include "rules/skl.h"
 
 void battle_bind()
 {
@@ -96,6 +98,29 @@ void battle_bind()
         return u_save_throw(u, def_idx, dc, label);
     };
     rnd.cell_dist = [](const unit_t& a, const unit_t& b) { return cheb_dist(a.pos, b.pos); };
+    // A gripping creature strikes the unit it holds as an order of its own.
+    rnd.do_order = [](unit_t& u, int32_t act, pt_t cell, int32_t flags) {
+        btl_run_order(u, btl_order_t{act, 0, cell.x, cell.y, uint32_t(flags)});
+    };
+    // Frenzy: the unit attacks whatever stands nearest, friend or foe, before its own turn.
+    rnd.act_1180 = [](unit_t& u) {
+        ai_forced_atk(u, btl_rel::not_self);
+        btl_run_queued(u);
+    };
+    // The song of calm's check is logged and rolled like every battle skill check.
+    u_pwr_q_hooks().skl_check = [](unit_t& u, int32_t grp) {
+        const int32_t best = u_skl_grp_best(u, grp, nullptr, false);
+        return total_roll_log(skl_get(grp).n, u.name_or_unnamed(), best == skl_grp_none ? 0 : best);
+    };
+    // A target candidate is a cell of the battle map, numbered row by row.
+    u_pwr_q_hooks().btl_tgt_unit = [](int32_t cand, bool lacks_101) -> unit_t* {
+        const base_tmap_t* m = btl_st().map;
+        if (m == nullptr || cand < 0 || cand >= m->params.sz.w * m->params.sz.h)
+            return nullptr;
+        return u_at_cell(pt_t{cand % m->params.sz.w, cand / m->params.sz.w}, lacks_101);
+    };
+    // The maneuver feats' bonuses to the maneuver's own attack value.
+    atk_info_hooks().btl_act6_bns = [](const unit_t& u, int32_t id) { return u_mnv_atk_bns(u, id); };
     rnd.sees = [](const unit_t& src, pt_t cell) { return btl_u_sees(src, cell); };
 
     // The light-level panel follows every scene switch: shown in the battle scene, hidden elsewhere.

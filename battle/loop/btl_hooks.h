@@ -86,10 +86,6 @@ struct btl_hooks_t {
     // Light level: the battlefield light level (empty: 8, bright).
     // filled by battle/ in battle_bind
     std::function<int32_t()> lit_lvl;
-    // Start condition value: the unit's derived start-of-battle value for condition 1470
-    // (empty: 0).
-    // waits for battle
-    std::function<int32_t(const unit_t& u)> start_cond_v;
 
     // Hands settle: the equipment settles its battle hand slots (empty: nothing).
     // waits for battle

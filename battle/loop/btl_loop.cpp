@@ -171,8 +171,7 @@ void start_conds(unit_t& u)
             start_cond(u, fid::cond_dazzled, 0, any);
         }
     }
-    const auto& sv = btl_hooks().start_cond_v;
-    const int32_t v = sv ? sv(u) : 0;
+    const int32_t v = u.drv[drv_haste_n];
     if (v > 0)
         start_cond(u, fid::pcond_quickened, v, any);
     if (any) {

@@ -28,6 +28,8 @@ struct btl_state_t {
     int32_t start_conds = 0;                       // start-of-battle conditions of the current unit
     int32_t no_field = 0;                          // a side found no cell at set-up: nothing is fought
     int32_t sum_refused = 0;                       // summonings refused for the battle's count
+    int32_t picked_act = 0;                        // action of the player's pick of limited targets
+    std::vector<int32_t> picked;                   // ids of the units picked for it
 };
 
 // Battle state: the one record.

@@ -65,9 +65,6 @@ struct act_hooks_t {
     // Follow-ups after an action: false when a cleave's own order fails (empty: true).
     // filled by battle/ in battle_bind
     std::function<bool(do_act_t& c)> follow_ups;
-    // Area create: a lasting area of the action over the cells (empty: null).
-    // waits for battle
-    std::function<eff_area_t*(do_act_t& c, const std::vector<pt_t>& cells)> area_create;
     // Item records: the attack records of an item order (empty: none).
     // filled by battle/ in battle_bind
     std::function<void(std::vector<atk_info_t>& recs, const unit_t& u, const btl_order_t& o)> item_recs;
@@ -80,17 +77,11 @@ struct act_hooks_t {
     // Play sound by name (empty: nothing).
     // waits for battle_ui
     std::function<void(const Str& name)> play_snd;
-    // Arcane failure chance of the unit in percent (empty: 0).
-    // waits for units
+    // Arcane failure chance of the unit in percent (empty: its spell failure statistic).
+    // seam: empty in the game, tests replace it
     std::function<int32_t(const unit_t& u)> arcane_fail;
-    // Divine cast: the unit can cast the spell through a divine class (empty: false).
-    // waits for units
-    std::function<bool(const unit_t& u, int32_t spl)> divine_cast;
-    // Armour not light: the armour slot holds armour of a weight class other than light (empty: false).
-    // waits for units
-    std::function<bool(const unit_t& u)> armour_not_light;
     // Statistics: an action counted, with whether it was used up (empty: nothing).
-    // waits for battle
+    // waits for battle_ui
     std::function<void(const unit_t& u, const btl_order_t& o, bool used_up)> stats_act;
     // Statistic markers refreshed after an order (empty: nothing).
     // waits for battle_ui
@@ -101,12 +92,6 @@ struct act_hooks_t {
     // Party materials: the spell materials of an action taken from the party (empty: nothing).
     // waits for world
     std::function<void(unit_t& u, int32_t id)> spl_mats;
-    // Bag use 9110: one use of the party bag's item of template 9110 (empty: nothing).
-    // waits for world
-    std::function<void()> bag_use_9110;
-    // Check 1086: the new skill check of the condition made from power 1086 (empty: nothing).
-    // waits for battle
-    std::function<void(unit_t& u)> check_1086;
     // Scene: announce the action (empty: nothing).
     // filled by battle_ui/ in btl_orders_bind
     std::function<void(unit_t& u, const btl_order_t& o)> announce_act;

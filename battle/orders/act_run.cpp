@@ -6,6 +6,7 @@
 #include "base/rnd.h"
 #include "base/text_rec.h"
 #include "battle/orders/act_ctx.h"
+#include "battle/field/btl_area.h"
 #include "battle/loop/btl_loop.h"
 #include "battle/orders/maneuvers.h"
 #include "battle/field/btl_move.h"
@@ -17,13 +18,17 @@
 #include "battle/field/btl_vis.h"
 #include "battle/orders/btl_spec.h"
 #include "gui/log.h"
+#include "items/itm.h"
 #include "rules/cond.h"
 #include "rules/fixed_ids.h"
 #include "rules/hr.h"
 #include "rules/pwr.h"
 #include "rules/vocab.h"
 #include "units/combat/u_conds.h"
+#include "units/party/pty_inv.h"
 #include "units/powers/u_pwr_q.h"
+#include "units/powers/u_pwr_scale.h"
+#include "units/stats/u_stat_q.h"
 
 namespace act_run_impl {
 
@@ -31,6 +36,13 @@ namespace act_run_impl {
 Str tx(const char16_t* key)
 {
     return get_text(key).n;
+}
+
+// Armour not light: the armour slot holds body armour heavier than light.
+bool armour_not_light(const unit_t& u)
+{
+    const itm2_t& a = u.eqpts.itm_at(6);
+    return a.id != 0 && a.tmpl().t == 4 && a.tmpl().sub != 1;
 }
 
 // Red text: a text in the red colour tag.
@@ -144,6 +156,16 @@ void song_bind_units(unit_t& a, const btl_order_t& o)
         return dx * dx + dy * dy;
     };
     std::stable_sort(held.begin(), held.end(), [&](const unit_t* x, const unit_t* y) { return d2(x) < d2(y); });
+    // The units the player picked for this order come first; the nearest fill the places left.
+    btl_state_t& st = btl_st();
+    if (st.picked_act == o.id && st.picked_act != 0) {
+        const auto picked = [&](const unit_t* t) {
+            return std::find(st.picked.begin(), st.picked.end(), t->id) != st.picked.end();
+        };
+        std::stable_partition(held.begin(), held.end(), picked);
+        st.picked_act = 0;
+        st.picked.clear();
+    }
     const size_t n = size_t(std::max(1, u_pwr_tgt_max(a, o.id)));
     if (held.size() > n)
         held.resize(n);
@@ -200,8 +222,9 @@ bool do_act_t::run()
         actor->pwrs.spend(fid::pwr_cf_stagger_blow, 1);
     if (game_mode == gm_adv && actor->btl.side == 0 && h.spl_mats)
         h.spl_mats(*actor, order.id);
-    if (act->atk == atk_kind::heal && actor->btl.side == 0 && h.bag_use_9110)
-        h.bag_use_9110();
+    if (act->atk == atk_kind::heal && actor->btl.side == 0)
+        if (itm2_t* kit = bag_find_id(fid::itm_tpl_m_surgeon_kit))
+            kit->use_charge(1);
     if (order.arg == fid::pwr_act_bow_1201) {
         if (h.ammo_spend)
             h.ammo_spend(*actor, nullptr);
@@ -247,13 +270,12 @@ bool act_ctx_t::cast_fails()
             return true;
         }
     }
-    const int32_t asf = h.arcane_fail ? h.arcane_fail(*actor) : 0;
-    if (!spell || asf <= 0 || (h.divine_cast && h.divine_cast(*actor, order.id)))
+    const int32_t asf = h.arcane_fail ? h.arcane_fail(*actor) : actor->drv[drv_spl_fail];
+    if (!spell || asf <= 0 || !pwr_beyond_unit(*actor, *act))
         return false;
     const bool minstrel = pwr_lv_in_cls(*act, fid::cls_cls_minstrel) != pwr_lv_never;
     // Light armour does not hinder a minstrel's spell.
-    if (minstrel && !actor->conds.has(fid::pcond_beast_form) &&
-        !(h.armour_not_light && h.armour_not_light(*actor)))
+    if (minstrel && !actor->conds.has(fid::pcond_beast_form) && !act_run_impl::armour_not_light(*actor))
         return false;
     const int32_t r = rnd() % 100 + 1;
     const bool fail = r < asf;
@@ -276,8 +298,7 @@ void act_ctx_t::self_conds()
         for (cond_app_t& a : apps)
             a.apply(*actor);
     }
-    if (actor->conds.has(1086) && act_hooks().check_1086)
-        act_hooks().check_1086(*actor);
+    u_pwr1086_check(*actor);
 }
 
 void do_act_t::apply_all(const atk_info_t& r, const std::vector<pt_t>& cells)
@@ -290,7 +311,7 @@ void do_act_t::apply_all(const atk_info_t& r, const std::vector<pt_t>& cells)
         return;
     }
     if (tgt_valid) {
-        area = h.area_create ? h.area_create(*this, cells) : nullptr;
+        area = area_create(actor, order.id, cells);
         shown = true;
     }
 }

@@ -83,8 +83,7 @@ int32_t rule_a(const unit_t& u)
 {
     int32_t s = 0;
     if (!u.has_trait(fid::trait_tr_race_no_ench)) {
-        const auto& sense = valid_hooks().u_has_sense;
-        s = u.pwrs.has(fid::pwr_imm_sleep) || u.pwrs.has(fid::pwr_fear_ward_386) || (sense && sense(u, 110)) ? 1 : 0;
+        s = u.pwrs.has(fid::pwr_imm_sleep) || u.pwrs.has(fid::pwr_fear_ward_386) || u_has_itm_eff(u, 110) ? 1 : 0;
     }
     int32_t b = u.pwrs.has(fid::pwr_cmp_link) ? (s == 1 ? 6 : 4) : 2 * s;
     if (u.pwrs.has(fid::pwr_fury_fear_ward) && u.conds.has(fid::pcond_cf_fury))
@@ -181,8 +180,8 @@ int32_t def_value(const btl_order_t& o, const act_t& r, const unit_t& a, const u
             if (hr_zdu_ac_def) add = std::min(add, pwr_by_id(fid::pwr_cf_dancer_guard).v_max);
             v += add;
         }
-    } else if (r.atk == atk_kind::ranged && h.u_def_bns) {
-        v += h.u_def_bns(t, 0);
+    } else if (r.atk == atk_kind::ranged) {
+        v += h.u_def_bns ? h.u_def_bns(t, 0) : t.drv[drv_ac_rng];
     }
     if (act_is_spell(r)) {
         if (t.conds.has(fid::pcond_spl_ward_8)) v += 8;
@@ -221,8 +220,7 @@ bool u_off_guard(const unit_t& u)
 {
     if (!u.conds.no_dex_def())
         return false;
-    const auto& sense = valid_hooks().u_has_sense;
-    const bool senses = u.pwrs.has(fid::pwr_keeps_dex) || (sense && sense(u, 93));
+    const bool senses = u.pwrs.has(fid::pwr_keeps_dex) || u_has_itm_eff(u, 93);
     return !senses || u.hp < 1 || (u.conds.flags & cf_out) != 0;
 }
 
@@ -362,7 +360,7 @@ int32_t act_concealment(const act_t& r, const unit_t& a, const unit_t& t)
     if (r.helps(a, t) || t.conds.has(pwr_cond_id(fid::pwr_obj_598)))
         return 0;
     const valid_hooks_t& h = valid_hooks();
-    int32_t c = std::max(h.light_miss ? h.light_miss(a, t.pos) : 0, h.u_conceal ? h.u_conceal(t) : 0);
+    int32_t c = std::max(h.light_miss ? h.light_miss(a, t.pos) : 0, h.u_conceal ? h.u_conceal(t) : t.drv[drv_miss_chance]);
     for (int32_t id : {fid::pcond_miss_1511, fid::pcond_miss_1510})
         if (const cond_app_t* p = t.conds.find(id)) c = std::max(c, p->value);
     if (const cond_app_t* p = t.conds.find(fid::pcond_miss_ranged);
@@ -423,7 +421,7 @@ int32_t act327_def_value(const unit_t& u)
         return TGT_NONE;
     const int32_t d = pwr_by_id(fid::pwr_act_turn_ud).as_act() ? pwr_by_id(fid::pwr_act_turn_ud).as_act()->def : 0;
     const auto& bns = valid_hooks().u_def_bns;
-    int32_t v = u.def(d) + (bns ? bns(u, d) : 0);
+    int32_t v = u.def(d) + (bns ? bns(u, d) : u.drv[drv_def_327_bns]);
     const eff_area_t* area = area_at(u.pos);
     if (area != nullptr && area->pwr == fid::pwr_area_no_raise) v -= 3;
     if (area != nullptr && area->pwr == fid::pwr_area_raise_2) v += 3;

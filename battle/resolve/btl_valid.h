@@ -47,15 +47,13 @@ struct valid_hooks_t {
     // Light miss chance: the concealment the light gives at a cell for a viewer (empty: 0).
     // filled by battle/ in battle_bind
     std::function<int32_t(const unit_t& viewer, pt_t cell)> light_miss;
-    // Unit concealment: the unit's own concealment value (empty: 0).
-    // waits for units
+    // Unit concealment: the unit's own concealment value (empty: its miss-chance statistic).
+    // seam: empty in the game, tests replace it
     std::function<int32_t(const unit_t& u)> u_conceal;
-    // Defence bonus of a kind (0 ranged attacks, else a defence index) of the unit (empty: 0).
-    // waits for units
+    // Defence bonus of a kind (0 ranged attacks, else the turning defence) of the unit (empty: the
+    // statistic: the ranged armour bonus, or the bonus against turning).
+    // seam: empty in the game, tests replace it
     std::function<int32_t(const unit_t& u, int32_t kind)> u_def_bns;
-    // Unit has sense: the unit's senses list holds the sense (empty: false).
-    // waits for units
-    std::function<bool(const unit_t& u, int32_t sense)> u_has_sense;
     // Action attacks of opportunity: the units that the order provokes (empty: none).
     // filled by battle/ in battle_bind
     std::function<std::vector<unit_t*>(unit_t& u, const btl_order_t& o)> act_aoo_list;

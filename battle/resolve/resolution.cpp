@@ -170,8 +170,7 @@ bool act_spell_resisted(do_act_t& c, unit_t& t)
     unit_t& a = *c.actor;
     if (!act_sr_applies(*c.act, a, t))
         return false;
-    const auto& pen = res_hooks().spl_pen;
-    const int64_t b = int64_t{pen ? pen(a) : 0} + u_caster_lv_for(a, c.order.id);
+    const int64_t b = int64_t{a.drv[drv_unsr]} + u_caster_lv_for(a, c.order.id);
     if (chk_log_rnd(btl_res_impl::tx(u"sr"), clamp32(b), t.drv[drv_sr]))
         return false;
     btl_show_resisted(t);

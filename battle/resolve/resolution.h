@@ -50,9 +50,6 @@ struct res_hooks_t {
     // 3710 and 3711 when the unit has them).
     // seam: empty in the game, tests replace it
     std::function<std::pair<int32_t, int32_t>(const unit_t& t)> dmg_shields;
-    // Spell penetration: the actor's bonus beside its caster level (empty: 0).
-    // waits for units
-    std::function<int32_t(const unit_t& a)> spl_pen;
     // Power 1307 requirement: the unit meets the power's own requirement (empty: true).
     // waits for units
     std::function<bool(const unit_t& t)> req_1307;

@@ -428,13 +428,15 @@ TEST_F(BtlScene, TheCellTipJoinsTheHoveredUnitAndTheOrderText)
     unit_t& u = scope.add({0, {6, 6}});
     u.hp = 7;
     u.drv[drv_max_hp] = 12;
+    u.btl.bflags |= 1u;  // the player has seen it: its hit points are told
     Str tip;
     EXPECT_FALSE(s->cell_tip(tip));
     btl_hover_u = &u;
     btl_hover_text = Str(u"Move here");
     ASSERT_TRUE(s->cell_tip(tip));
     const std::string t = utf8_from_wcs(tip.view());
-    EXPECT_NE(t.find("7/12<hr>Move here"), std::string::npos) << t;
+    EXPECT_NE(t.find(">7</c><c=a>/</c><c=w>12</c>)</b>"), std::string::npos) << t;
+    EXPECT_NE(t.find("<hr>Move here"), std::string::npos) << t;
     btl_hover_u = nullptr;
     btl_hover_text = Str();
 }

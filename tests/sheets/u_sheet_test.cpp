@@ -388,7 +388,7 @@ TEST_F(USheetPwrsTest, SpecialActionsLeaveOutUnpreparedOnes)
         Str out;
         EXPECT_EQ(u_sacts_body(u, nullptr), r.count) << r.unpreps << " " << r.cd;
         EXPECT_EQ(u_sacts_body(u, &out), r.count) << r.unpreps << " " << r.cd;
-        EXPECT_EQ(count_of(u8(out), "\n"), static_cast<size_t>(r.count) * 2 - 1) << "a heading and a text each";
+        EXPECT_EQ(count_of(u8(out), "\n"), static_cast<size_t>(r.count) - 1) << "one power line each";
     }
     u_pnl_unpreps = 0;
     hr_spl_cd = 0;

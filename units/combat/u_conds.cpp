@@ -215,7 +215,7 @@ void u_conds_t::start_effects(const cond_app_t& app, const cond_app_t& stored)
         break;
     case 32:
     case 60:
-        if (h.drop_wpns && h.drop_wpns(u) > 0)
+        if ((h.drop_wpns ? h.drop_wpns(u) : u.eqpts.drop_wpns()) > 0)
             u_conds::log_line(get_text(u"s_wpn_dropped").n);
         break;
     case 52:
@@ -315,7 +315,7 @@ int32_t u_conds_t::end_effects(int32_t id, int32_t end_flags, bool& picked)
     switch (id) {
     case 32:
     case 60:
-        picked = h.pick_up_wpns && h.pick_up_wpns(u) > 0;
+        picked = (h.pick_up_wpns ? h.pick_up_wpns(u) : u.eqpts.pick_up_wpns()) > 0;
         break;
     case 101:
         u_conds::eth_return(u, held);

@@ -92,7 +92,7 @@ struct u_cond_hooks_t {
     // waits for battle
     std::function<void(unit_t& u, const cond_app_t& app, uint32_t colour)> announce;
     // Condition sound: plays a sound by name; false when no such sound exists (empty: the mixer).
-    // waits for battle
+    // seam: its empty default is what the game runs; tests set it
     std::function<bool(const Str& name)> play_snd;
     // Battle condition hook: a condition started (true) or ended on the unit (empty: nothing).
     // filled by battle/ in battle_bind
@@ -124,22 +124,23 @@ struct u_cond_hooks_t {
     // Unit change hit points: the hit points set (empty: assigned).
     // filled by battle/ in battle_bind
     std::function<void(unit_t& u, int32_t hp)> change_hp;
-    // Drop weapons: the count dropped (empty: 0). Pick up weapons: the count picked up (empty: 0).
-    // waits for battle
+    // Drop weapons: the count dropped. Pick up weapons: the count picked up (empty: the
+    // equipment's own drop_wpns and pick_up_wpns).
+    // seam: empty in the game, tests replace it
     std::function<int32_t(unit_t& u)> drop_wpns;
-    // waits for battle
+    // seam: empty in the game, tests replace it
     std::function<int32_t(unit_t& u)> pick_up_wpns;
     // Powers list: the unit's powers of a kind mask (empty: the powers part's list).
-    // waits for battle
+    // seam: its empty default is what the game runs; tests set it
     std::function<std::vector<int32_t>(const unit_t& u, int32_t mask)> pwrs_list;
     // Add uses: uses given back to a power (empty: the powers part's).
-    // waits for battle
+    // seam: its empty default is what the game runs; tests set it
     std::function<void(unit_t& u, int32_t pwr, int32_t n)> pwr_add_uses;
     // Shape powers: granted from a power and monster id, dropped (empty: u_add_form_pwrs with the
     // condition id, u_del_form_pwrs).
-    // waits for battle
+    // seam: its empty default is what the game runs; tests set it
     std::function<void(unit_t& u, int32_t pwr, int32_t mon)> add_form_pwrs;
-    // waits for battle
+    // seam: its empty default is what the game runs; tests set it
     std::function<void(unit_t& u)> del_form_pwrs;
 };
 // Unit condition hooks: the one set.
@@ -300,7 +301,7 @@ struct u_cond_rnd_hooks_t {
     // waits for battle
     std::function<void(unit_t& u)> act_1180;
     // Power 1086 check: the turn-start check of power 1086 (empty: the power queries' check).
-    // waits for battle
+    // seam: its empty default is what the game runs; tests set it
     std::function<void(unit_t& u)> pwr1086_check;
     // Units within: the battle's units other than u within a distance (empty: the battle units by
     // cell distance).
@@ -315,7 +316,7 @@ struct u_cond_rnd_hooks_t {
     // filled by units/ in u_atk_info_bind
     std::function<bool(const unit_t& u, int32_t act, int32_t flags, dmg_vec_t& out)> atk_dmg;
     // Attack value: the unit's attack value of a kind (empty: the unit's statistic).
-    // waits for battle
+    // seam: its empty default is what the game runs; tests set it
     std::function<int32_t(const unit_t& u, int32_t kind)> atk_val;
     // d20 check: d20 + value against a difficulty, a natural 20 winning and a 1 failing (empty:
     // the random source's d20).
@@ -328,7 +329,7 @@ struct u_cond_rnd_hooks_t {
     // filled by battle/ in battle_bind
     std::function<bool(const unit_t& src, pt_t cell)> sees;
     // Action range: the range of an action for a unit (empty: the action's range for the unit).
-    // waits for battle
+    // seam: its empty default is what the game runs; tests set it
     std::function<int32_t(int32_t act, const unit_t& u)> act_rng;
 };
 // Unit condition round hooks: the one set.

@@ -41,7 +41,7 @@ struct u_names_hooks_t {
     // waits for sheets
     std::function<Str(const unit_t& u, uint32_t flags, int32_t lv)> lv_kind_line;
     // Conditions text: the unit's conditions for its tooltip (empty: none).
-    // waits for sheets
+    // filled by sheets/ in u_sheet_bind
     std::function<Str(const unit_t& u)> conds_text;
 };
 // Unit names hooks: the one set.

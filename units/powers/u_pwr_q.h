@@ -31,7 +31,7 @@ struct u_pwr_q_hooks_t {
     std::function<int32_t(const unit_t& u, int32_t id)> u_spl_bonus_uses;
     // Battle target unit: the unit a candidate entry names, told whether the user lacks
     // condition 101 (empty: none).
-    // waits for battle
+    // filled by battle/ in battle_bind
     std::function<unit_t*(int32_t cand, bool lacks_101)> btl_tgt_unit;
     // Action target value: 1000000000 when the action may not target the unit (empty: 0).
     // filled by battle/ in battle_bind

@@ -120,9 +120,7 @@ bool unit_t::has_trait(int32_t t) const
 bool unit_t::cls_ok_for_itm(const itm2_t& item) const
 {
     const auto& reqs_of = unit_hooks().itm_cls_reqs;
-    if (!reqs_of)
-        return true;
-    const std::vector<int32_t> reqs = reqs_of(item);
+    const std::vector<int32_t> reqs = reqs_of ? reqs_of(item) : item.class_list();
     if (reqs.empty())
         return true;
     if (clss.empty())

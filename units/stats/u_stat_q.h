@@ -32,8 +32,13 @@ enum drv_idx_t : int32_t {
     drv_def = 42,        // first of the ten defences
     drv_ac_dex = 52,     // dexterity counted in armour class
     drv_res = 86,        // first of the resistances per damage type
+    drv_ac_rng = 117,    // armour class bonus against ranged attacks
     drv_sr = 118,        // spell resistance
+    drv_unsr = 119,      // spell penetration: the bonus against a target's spell resistance
+    drv_def_327_bns = 120,  // bonus to the defence against turning (power 327)
     drv_max_hp = 121,    // maximum hit points
+    drv_haste_n = 128,   // haste: the start-of-battle condition value ("pwr_haste_n")
+    drv_miss_chance = 129,  // concealment: miss chance of attacks against the unit
 };
 
 // Statistic texts read by the queries: attack, and the first defence text.
