@@ -5,6 +5,7 @@
 #include "menus/adv_cfg_dlg.h"
 #include "menus/adv_files.h"
 #include "menus/arn_save.h"
+#include "menus/cfg_dlg.h"
 #include "menus/encs_dlg.h"
 #include "menus/main_menu.h"
 #include "menus/roster_files.h"
@@ -24,4 +25,5 @@ void menus_bind()
     arn_trace_bind();
     encs_dlg_bind();
     app_services().tut_tick = tutorial_tick;
+    main_menu_hooks().show_options = [] { open_options(-1); };
 }
