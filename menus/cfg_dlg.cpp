@@ -73,6 +73,8 @@ public:
 constexpr uint32_t note_colour = 0xFF99AABB;
 constexpr int32_t slider_w = 384;
 constexpr int32_t cbo_x = 320;
+// Check boxes: wide enough for the longer captions of the translations on one line.
+constexpr int32_t chk_w = 384;
 
 // A page of the tab control with its row insets and spacing.
 wnd_t* new_page(_tab_ctrl2_t* tc, const char16_t* key)
@@ -92,7 +94,7 @@ _cbo_t* cbo_row(wnd_t* page, const Str& caption)
 // A slider row: the caption and the bar.
 _trk_t* trk_row(wnd_t* page, const char16_t* key, int32_t lo, int32_t hi, int32_t st)
 {
-    return ui_new_trk_row(page, text_name(key), lo, hi, st, trkf_text_always, slider_w, ws_dock_top);
+    return ui_new_trk_row(page, text_name(key), lo, hi, st, trkf_text_always, slider_w, ws_dock_top | ws_fill_w);
 }
 
 // A check box with a slider inside its row.
@@ -145,7 +147,7 @@ void cfg_dlg_t::create()
     dlg2_t::create();
     tabs = ui_new_tab_ctrl2(client, 5);
     auto chk = [&](wnd_t* page, int32_t c) {
-        chks[size_t(c)] = ui_new_chk(page, text_name(chk_defs[c].key), Str(), ws_dock_top, 256, 24, 17,
+        chks[size_t(c)] = ui_new_chk(page, text_name(chk_defs[c].key), Str(), ws_dock_top, chk_w, 24, 17,
                                      trk_caption_color);
         return chks[size_t(c)];
     };
