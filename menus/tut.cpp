@@ -169,6 +169,25 @@ void show_tutorial(int32_t n, const char16_t* key)
 
 void tuts_reset() { game_vars().tuts = 0; }
 
+void tut_split(const Str& text, Str& title, std::vector<Str>& pages)
+{
+    std::u16string_view v = text.view();
+    title = Str();
+    const size_t bar = v.find(u'|');
+    if (bar != std::u16string_view::npos) {
+        title = Str(v.substr(0, bar));
+        v.remove_prefix(bar + 1);
+    }
+    pages.clear();
+    for (;;) {
+        const size_t ff = v.find(u'\f');
+        pages.emplace_back(v.substr(0, ff));
+        if (ff == std::u16string_view::npos)
+            break;
+        v.remove_prefix(ff + 1);
+    }
+}
+
 // ---- The topic window ----
 
 void tut_dlg_t::create()
@@ -207,21 +226,7 @@ Str tut_dlg_t::page_text(int32_t i) const
 
 void tut_dlg_t::set_topic_text(const Str& txt)
 {
-    std::u16string_view v = txt.view();
-    title = Str();
-    const size_t bar = v.find(u'|');
-    if (bar != std::u16string_view::npos) {
-        title = Str(v.substr(0, bar));
-        v.remove_prefix(bar + 1);
-    }
-    pages.clear();
-    for (;;) {
-        const size_t ff = v.find(u'\f');
-        pages.emplace_back(v.substr(0, ff));
-        if (ff == std::u16string_view::npos)
-            break;
-        v.remove_prefix(ff + 1);
-    }
+    tut_split(txt, title, pages);
     page = 0;
     show_page();
 }

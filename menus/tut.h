@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "base/str.h"
 #include "gui/tale_dlg.h"
@@ -35,6 +36,10 @@ struct tut_facts_t {
     bool melee = false;         // a melee weapon in its main hand
     bool threatened = false;    // the battle's unit search finds a unit for it
 };
+
+// Tutorial split: a topic text's title (before the first "|", none without one) and its pages (the
+// rest cut at form feeds; at least one).
+void tut_split(const Str& text, Str& title, std::vector<Str>& pages);
 
 // Tutorial last position: the battle round and unit of the last battle topic.
 struct tut_pos_t {
