@@ -8,21 +8,13 @@
 #include "app/tex.h"
 #include "gui/ctl_fact.h"
 #include "gui/dlg_lv.h"
+#include "gui/kept_dlg.h"
 
 namespace tale_dlg_cpp {
 
 // The one tale dialog (cleared when destroyed).
 tale_dlg_t* the_tale = nullptr;
 
-// The tale dialog that clears its pointer when the window list frees it.
-class tale_dlg_home_t : public tale_dlg_t {
-public:
-    ~tale_dlg_home_t() override
-    {
-        if (the_tale == this)
-            the_tale = nullptr;
-    }
-};
 
 }  // namespace tale_dlg_cpp
 
@@ -130,7 +122,7 @@ int32_t tale_show(const Str& text, int32_t btn_flags)
 {
     using namespace tale_dlg_cpp;
     if (!the_tale) {
-        auto d = std::make_unique<tale_dlg_home_t>();
+        auto d = std::make_unique<kept_dlg_t<tale_dlg_t>>(&the_tale);
         rect_t r{0, 0, 512, 320};
         ui_setup_wnd(d.get(), ws_hidden | ws_hcentre | ws_vcentre, &ui_desktop_wnd(), &r, 0, 0, nullptr);
         d->flags = 1;

@@ -19,6 +19,7 @@
 #include "menus/cfg_keys.h"
 #include "menus/tut.h"
 #include "world/wld_opts.h"
+#include "gui/kept_dlg.h"
 
 int32_t cfg_sound_kept = 1;
 
@@ -61,14 +62,6 @@ void set_main_int(const char16_t* key, int32_t v) { get_config().set_int(key, v,
 // The one dialog (cleared when destroyed).
 cfg_dlg_t* the_dlg = nullptr;
 
-class cfg_dlg_home_t : public cfg_dlg_t {
-public:
-    ~cfg_dlg_home_t() override
-    {
-        if (the_dlg == this)
-            the_dlg = nullptr;
-    }
-};
 
 constexpr uint32_t note_colour = 0xFF99AABB;
 constexpr int32_t slider_w = 384;
@@ -322,6 +315,7 @@ void cfg_dlg_t::revert()
         live("music", music_stored);
     if ((cfg_sound_kept != 0) != checked(cc_sound))
         set_main_int(u"sound", cfg_sound_kept);
+
     const int32_t mv = main_int(u"music_volume", 10), sv = main_int(u"sound_volume", 25);
     if (mv != music_trk->value())
         live("music_volume", mv);
@@ -335,7 +329,7 @@ void open_options(int32_t page)
 {
     using namespace cfg_dlg_cpp;
     if (!the_dlg) {
-        auto d = std::make_unique<cfg_dlg_home_t>();
+        auto d = std::make_unique<kept_dlg_t<cfg_dlg_t>>(&the_dlg);
         rect_t r{0, 0, 960, 800};
         ui_setup_wnd(d.get(), ws_hidden | 0x300000, &ui_desktop_wnd(), &r, 0, 0, nullptr);
         d->title_text = text_name(u"s_cfg");

@@ -20,6 +20,7 @@
 #include "units/progress/u_lv_dev.h"
 #include "units/record/unit.h"
 #include "units/save/game_vars.h"
+#include "gui/kept_dlg.h"
 
 namespace tut_cpp {
 
@@ -38,14 +39,6 @@ constexpr uint32_t ao_search = 0x80044080u;
 // The one topic window (cleared when destroyed).
 tut_dlg_t* the_dlg = nullptr;
 
-class tut_dlg_home_t : public tut_dlg_t {
-public:
-    ~tut_dlg_home_t() override
-    {
-        if (the_dlg == this)
-            the_dlg = nullptr;
-    }
-};
 
 bool shown(int32_t marks, int32_t n) { return (static_cast<uint32_t>(marks) >> n) & 1u; }
 
@@ -239,7 +232,7 @@ void tut_dlg_t::load_topic(const Str& key)
 
 tut_dlg_t* new_tut_dlg(const Str& caption, int32_t btn_set, int32_t w, int32_t h, uint32_t dlg_flags)
 {
-    auto d = std::make_unique<tut_cpp::tut_dlg_home_t>();
+    auto d = std::make_unique<kept_dlg_t<tut_dlg_t>>(&tut_cpp::the_dlg);
     rect_t r{0, 0, w, h};
     ui_setup_wnd(d.get(), dlg_flags, &ui_desktop_wnd(), &r, 0, 0, nullptr);
     if (!caption.empty())

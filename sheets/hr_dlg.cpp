@@ -7,21 +7,13 @@
 #include "rules/hr.h"
 #include "units/party/u_pty.h"
 #include "units/record/unit.h"
+#include "gui/kept_dlg.h"
 
 namespace hr_dlg_cpp {
 
 // The one dialog (cleared when destroyed).
 hr_dlg_t* the_dlg = nullptr;
 
-// The dialog that clears its pointer when the window list frees it.
-class hr_dlg_home_t : public hr_dlg_t {
-public:
-    ~hr_dlg_home_t() override
-    {
-        if (the_dlg == this)
-            the_dlg = nullptr;
-    }
-};
 
 // The rule row an item names, or none for headers and stale values.
 hr_t* hr_row_of_item(const li_t* it)
@@ -143,7 +135,7 @@ void hr_dlg_t::on_ok()
 
 hr_dlg_t* hr_dlg_new(const Str& caption, int32_t dlg_flags, int32_t w, int32_t h, uint32_t style)
 {
-    auto d = std::make_unique<hr_dlg_cpp::hr_dlg_home_t>();
+    auto d = std::make_unique<kept_dlg_t<hr_dlg_t>>(&hr_dlg_cpp::the_dlg);
     rect_t r{0, 0, w, h};
     ui_setup_wnd(d.get(), style, &ui_desktop_wnd(), &r, -1, 0, nullptr);
     if (!caption.empty())

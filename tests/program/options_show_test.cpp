@@ -26,16 +26,6 @@ struct opt_size_t {
     int w, h;
 };
 
-std::string utf16le_text(const std::string& s)
-{
-    std::string out;
-    for (char c : s) {
-        out.push_back(c);
-        out.push_back('\0');
-    }
-    return out;
-}
-
 class OptionsShow : public ::testing::TestWithParam<opt_size_t> {};
 
 TEST_P(OptionsShow, OpenedFromTheMainMenuChangedAndKept)
@@ -114,9 +104,9 @@ TEST_P(OptionsShow, OpenedFromTheMainMenuChangedAndKept)
 
     config_close();
     const std::string cfg = start.prog.read("config.ini");
-    EXPECT_NE(cfg.find(utf16le_text("show_fps=1\r\n")), std::string::npos) << "the confirmed change was kept";
+    EXPECT_NE(cfg.find(utf16le_of("show_fps=1\r\n")), std::string::npos) << "the confirmed change was kept";
     ASSERT_FALSE(size_shown.empty());
-    EXPECT_NE(cfg.find(utf16le_text("windowed_size=" + size_shown + "\r\n")), std::string::npos)
+    EXPECT_NE(cfg.find(utf16le_of("windowed_size=" + size_shown + "\r\n")), std::string::npos)
         << "the refused custom size changed nothing";
 }
 
