@@ -62,6 +62,8 @@ close_tuts() {
     xdotool mousemove $ok; sleep 0.3; xdotool click 1; sleep 0.5
   done
 }
+# Settle tutorials: one topic may follow another at the next check (the arena, then a new level).
+settle_tuts() { for i in 1 2 3; do sleep 0.7; close_tuts; done; }
 click_at() { close_tuts; xdotool mousemove "$1" "$2"; sleep 0.3; xdotool click 1; }
 # The last printed centre of a named line: "$1" is the line's head, e.g. "arena button fight".
 centre() { grep "^$1 " "$LOG" | tail -n 1 | awk '{print $(NF-1), $NF}'; }
@@ -76,8 +78,7 @@ click_at $(centre "menu button Arena")
 wait_for '^arena encounter 0 ' || { echo "no arena"; cat "$OUT_DIR/run1.err"; exit 1; }
 sleep 1
 shot arena-tutorial
-close_tuts
-sleep 0.5
+settle_tuts
 shot arena
 
 # 2. The first, easiest encounter, then fight.
@@ -87,8 +88,7 @@ shot encounter-selected
 click_at $(centre "arena button fight")
 wait_for '^ready$' || { echo "no player turn"; exit 1; }
 sleep 1.5
-close_tuts
-sleep 0.5
+settle_tuts
 shot battle
 
 # 3. A move cell, then the nearest enemy (move and attack), then an action-bar button on an enemy.
