@@ -92,7 +92,7 @@ struct app_services_t {
     std::function<void()> fqst_tick;               // fixed-world quest checks and arrivals
     // waits for world
     std::function<void()> tgr_tick;                // timed triggers
-    // waits for world
+    // filled by menus/ in menus_bind
     std::function<void()> tut_tick;                // tutorial check
 };
 

@@ -22,6 +22,7 @@
 #include "battle_ui/main_ui.h"
 #include "battle_ui/btl_vp.h"
 #include "gui/log.h"
+#include "gui/tale_dlg.h"
 #include "battle_ui/u_signs.h"
 
 namespace {
@@ -130,6 +131,7 @@ void battle_ui_bind()
     act_bar_bind();
     // The runner's battle map is lent to the scene for the battle and taken back after it.
     btl_run_hooks_t& r = btl_run_hooks();
+    r.ask = [](const Str& text) { return tale_show(text, df_atk_cancel); };
     r.scene_enter = [](base_tmap_t& m) {
         bool made = false;
         _btl_scene_t* s = btl_scene_get(&made);

@@ -42,7 +42,7 @@ struct btl_map_arg_t {
 // neutral answer beside it, so a battle runs headless.
 struct btl_run_hooks_t {
     // Ask: the pre-battle question with the mark-up text; -1 attacks (empty: -1).
-    // waits for gui
+    // filled by battle_ui/ in battle_ui_bind (the tale dialog)
     std::function<int32_t(const Str& text)> ask;
     // Music: a music theme started (empty: the mixer's theme player).
     // seam: empty in the game, tests replace it

@@ -26,18 +26,6 @@
 
 namespace adv_cfg_dlg_impl {
 
-// List names: the names of a Lua list's records (one_based: entry n fills record n - 1).
-std::vector<Str> list_names(const char16_t* table, size_t count, bool one_based)
-{
-    std::vector<text2_t> recs(count);
-    std::vector<text2_t*> ptrs;
-    for (text2_t& r : recs) ptrs.push_back(&r);
-    lua_read_text_table(table, ptrs, one_based);
-    std::vector<Str> out;
-    for (const text2_t& r : recs) out.push_back(r.n);
-    return out;
-}
-
 // Label of value v from a list of names (the number itself when the list has no name for it).
 void label_of(const std::vector<Str>& names, Str& t, int32_t v)
 {
@@ -80,6 +68,17 @@ chk_t* chk_row(wnd_t* page, const Str& cap)
 }
 
 }  // namespace adv_cfg_dlg_impl
+
+std::vector<Str> list_names(const char16_t* table, size_t count, bool one_based)
+{
+    std::vector<text2_t> recs(count);
+    std::vector<text2_t*> ptrs;
+    for (text2_t& r : recs) ptrs.push_back(&r);
+    lua_read_text_table(table, ptrs, one_based);
+    std::vector<Str> out;
+    for (const text2_t& r : recs) out.push_back(r.n);
+    return out;
+}
 
 int32_t adv_seed_from_text(const Str& text)
 {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "gui/dlg.h"
 
@@ -65,6 +66,8 @@ adv_cfg_dlg_t* adv_cfg_dlg();
 // Run adventure configuration: the dialog of the current world kind filled and run; true on OK
 // (the configuration then holds the choices).
 bool run_adv_cfg();
+// List names: the names of a Lua list's records (one_based: entry n fills record n - 1).
+std::vector<Str> list_names(const char16_t* table, size_t count, bool one_based);
 // Seed from dialog text: the seed-from-text rule, 0 becoming 1234567890.
 int32_t adv_seed_from_text(const Str& text);
 // Adventure configuration dialog bind: the tooltip records of difficulties and battle presets, and

@@ -29,6 +29,7 @@
 #include "platform/fs.h"
 #include "rules/hr.h"
 #include "rules/session.h"
+#include "sheets/hr_dlg.h"
 #include "units/save/btl_diff.h"
 #include "units/party/pty_gold.h"
 #include "units/party/u_pty.h"
@@ -575,6 +576,7 @@ bool file_read_8_bytes(const Str& path, unsigned char (&out)[8])
 
 void arn_save_bind()
 {
+    arn_save_hooks().hr_dlg = hr_dlg_run;
     rwd_hooks_t& r = rwd_hooks();
     r.rep_chance = rep_chance_for;
     r.rep_add = pty_add_reputation;

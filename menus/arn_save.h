@@ -30,7 +30,7 @@ struct arn_save_hooks_t {
     // filled by menus/ in adv_files_bind; a seam: a modal dialog, tests answer it
     std::function<bool()> settings_dlg;
     // House-rules dialog in a mode: false when cancelled (empty: accepted).
-    // waits for menus
+    // filled by menus/ in arn_save_bind; a seam: a modal dialog, tests answer it
     std::function<bool(int32_t mode)> hr_dlg;
     // New game init: the new-game resets of a fresh game (empty: nothing).
     // filled by menus/ in adv_files_bind

@@ -39,7 +39,7 @@ inline constexpr int32_t mm_start_quick_gen = 256;
 struct main_menu_hooks_t {
     // filled by src/ in bind_game_startup
     std::function<void()> show_arena;                               // the arena scene (game mode 1)
-    // filled by src/ in bind_game_startup
+    // filled by menus/ in menus_bind
     std::function<void()> show_options;                             // the options dialog on its last tab
     // filled by src/ in bind_game_startup
     std::function<void(int32_t game, int32_t slot, int32_t flags)> start_adventure;  // into an adventure

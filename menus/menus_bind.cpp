@@ -1,13 +1,16 @@
 #include "menus/menus_bind.h"
 
+#include "app/hooks.h"
 #include "app/startup.h"
 #include "menus/adv_cfg_dlg.h"
 #include "menus/adv_files.h"
 #include "menus/arn_save.h"
+#include "menus/cfg_dlg.h"
 #include "menus/encs_dlg.h"
 #include "menus/main_menu.h"
 #include "menus/roster_files.h"
 #include "menus/save_tree.h"
+#include "menus/tut.h"
 
 void menus_bind()
 {
@@ -21,4 +24,6 @@ void menus_bind()
     arn_save_bind();
     arn_trace_bind();
     encs_dlg_bind();
+    app_services().tut_tick = tutorial_tick;
+    main_menu_hooks().show_options = [] { open_options(-1); };
 }

@@ -11,6 +11,7 @@
 #include "battle_ui/btl_scene.h"
 #include "battle_ui/u_signs.h"
 #include "gui/dlg.h"
+#include "sheets/skl_txt.h"
 #include "sheets/u_bar.h"
 #include "units/powers/u_pwr_q.h"
 #include "units/record/unit.h"
@@ -207,6 +208,7 @@ void u_bar_bind()
         face_overlays(u, cell, static_cast<int32_t>(signs));
     };
     b.conds_col = [](const unit_t& u, const rect_t& cell) { u_conds_column_bar(u, cell); };
+    b.skl_usr_text = skl_usr_tip;
     b.is_btl_tgt = [](const unit_t& u) {
         return std::find(btl_mark_units.begin(), btl_mark_units.end(), &u) != btl_mark_units.end();
     };

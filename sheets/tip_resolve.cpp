@@ -22,6 +22,7 @@
 #include "rules/skl.h"
 #include "sheets/tip_hooks.h"
 #include "sheets/u_sheet.h"
+#include "sheets/skl_txt.h"
 #include "sheets/u_sheet_secs.h"
 #include "units/stats/u_stat_q.h"
 #include "units/record/unit.h"
@@ -414,7 +415,8 @@ void tip_hook_install()
         return 0;
     };
     // Favoured enemies and companions; the other unit texts come with the screens that write them.
-    h.u_text = [](const char16_t* kind, const unit_t& u, int32_t, int32_t) -> Str {
+    h.u_text = [](const char16_t* kind, const unit_t& u, int32_t a, int32_t) -> Str {
+        if (sv(kind) == u"skl_usr") return skl_usr_tip(u, a);
         if (sv(kind) == u"u_fav_enms") return u_fav_enms_text(u);
         if (sv(kind) == u"u_anm_cmp") return u_anm_cmp_text(u);
         if (sv(kind) == u"u_elm_cmp") return u_elm_cmp_text(u);

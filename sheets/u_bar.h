@@ -43,7 +43,7 @@ struct u_bar_hooks_t {
     // filled by sheets/ in u_bar_bind
     std::function<bool(const unit_t& u)> is_btl_tgt;
     // Skill-use text of a unit for a skill (empty: none).
-    // waits for sheets
+    // filled by sheets/ in u_bar_bind
     std::function<Str(const unit_t& u, int32_t skl)> skl_usr_text;
     // Mouse hints of a hint key (empty: none).
     // waits for sheets

@@ -16,6 +16,7 @@
 #include "rules/vocab.h"
 #include "sheets/pwr_text.h"
 #include "sheets/sheet_opts.h"
+#include "sheets/skl_txt.h"
 #include "units/ui/itm_line.h"
 #include "units/record/u_eqpts.h"
 #include "units/powers/u_pwr_q.h"
@@ -327,7 +328,10 @@ int32_t u_skls_body(const unit_t& u, Str* out)
 {
     int32_t bits = 0x8 | (u_xs_skl_mod != 0 ? 0x4 : 0x2);
     if (u_xs_skl_trn != 0) bits |= 0x2000000;
-    return skls_body(u, bits, out);
+    int32_t n = 0;
+    Str text = u_skls_txt(u, bits, &n);
+    if (out != nullptr) out->append(text);
+    return n;
 }
 
 int32_t u_skls_trn_body(const unit_t& u, Str* out) { return skls_body(u, 0x200000C, out); }

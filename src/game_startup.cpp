@@ -139,7 +139,6 @@ void bind_game_startup()
 
     main_menu_hooks_t& mm = main_menu_hooks();
     mm.show_arena = arn_enter;
-    mm.show_options = ph::show_options;
     mm.start_adventure = ph::start_adventure;
     mm.show_load_dialog = ph::show_load_dialog;
 

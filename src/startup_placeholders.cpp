@@ -15,7 +15,6 @@ void add_hlp_link_handler() {}
 
 void end_game_cleanup() {}
 
-void show_options() { show_note(Str(u"The options are not built yet.")); }
 void show_help(const Str& topic)
 {
     show_note(topic.empty() ? Str(u"The help is not written yet.")

@@ -21,7 +21,6 @@ void end_game_cleanup();
 
 // Services behind the main menu and the start-up choice: each shows a short note and changes
 // nothing until its subsystem lands.
-void show_options();
 void show_help(const Str& topic);
 void start_adventure(int game, int slot, int flags);
 void show_load_dialog();

@@ -50,7 +50,21 @@ wait_for() {
 }
 n=0
 shot() { n=$((n + 1)); f="$(printf '%02d' "$n")-$1.png"; import -window root "$OUT_DIR/$f"; echo "screenshot $OUT_DIR/$f"; }
-click_at() { xdotool mousemove "$1" "$2"; sleep 0.3; xdotool click 1; }
+# Tutorial windows open by themselves (the arena, the first battle turn, a new level): each one
+# printed so far is closed with its OK button before the next click.
+tuts_closed=0
+close_tuts() {
+  while [ "$(grep -c '^dialog Tutorial ' "$LOG")" -gt "$tuts_closed" ]; do
+    tuts_closed=$((tuts_closed + 1))
+    ok="$(grep -A3 '^dialog Tutorial ' "$LOG" | grep '^dialog button ok ' | sed -n "${tuts_closed}p" | awk '{print $4, $5}')"
+    [ -n "$ok" ] || break
+    echo "tutorial closed"
+    xdotool mousemove $ok; sleep 0.3; xdotool click 1; sleep 0.5
+  done
+}
+# Settle tutorials: one topic may follow another at the next check (the arena, then a new level).
+settle_tuts() { for i in 1 2 3; do sleep 0.7; close_tuts; done; }
+click_at() { close_tuts; xdotool mousemove "$1" "$2"; sleep 0.3; xdotool click 1; }
 # The last printed centre of a named line: "$1" is the line's head, e.g. "arena button fight".
 centre() { grep "^$1 " "$LOG" | tail -n 1 | awk '{print $(NF-1), $NF}'; }
 last_turn() { awk '/^turn /{b=""} {b=b $0 "\n"} /^ready$/{last=b} END{printf "%s", last}' "$LOG"; }
@@ -63,6 +77,8 @@ shot main-menu
 click_at $(centre "menu button Arena")
 wait_for '^arena encounter 0 ' || { echo "no arena"; cat "$OUT_DIR/run1.err"; exit 1; }
 sleep 1
+shot arena-tutorial
+settle_tuts
 shot arena
 
 # 2. The first, easiest encounter, then fight.
@@ -72,6 +88,7 @@ shot encounter-selected
 click_at $(centre "arena button fight")
 wait_for '^ready$' || { echo "no player turn"; exit 1; }
 sleep 1.5
+settle_tuts
 shot battle
 
 # 3. A move cell, then the nearest enemy (move and attack), then an action-bar button on an enemy.
@@ -142,7 +159,9 @@ seen=$(grep -c '^ready$' "$LOG")
 auto="$(grep '^tool button auto ' "$LOG" | tail -n 1 | awk '{print $4, $5}')"
 [ -n "$auto" ] && click_at $auto
 i=0
-while ! grep -q '^result ' "$LOG" && ! grep -q '^dialog button close ' "$LOG"; do
+# The rewards dialog is the first one with a close button that is no tutorial window.
+rewards_up() { [ "$(grep -c '^dialog button close ' "$LOG")" -gt "$(grep -c '^dialog Tutorial ' "$LOG")" ]; }
+while ! grep -q '^result ' "$LOG" && ! rewards_up; do
   kill -0 "$GPID" 2>/dev/null || break
   i=$((i + 1)); [ "$i" -gt 1200 ] && break
   # A new player turn, or five quiet seconds (the switch may not have taken): automatic again.

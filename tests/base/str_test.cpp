@@ -3,6 +3,8 @@
 
 #include <functional>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "base/str.h"
 #include "str_test_util.h"
@@ -511,3 +513,36 @@ TEST(StrA, GrowthAndAssignment) {
 }
 
 }  // namespace
+
+// Tale texts: which placeholders pick the picture, which stay, and where the pages are cut.
+TEST(StrPlaceholders, TaleTextRows) {
+    struct row_t {
+        const char16_t* text;
+        const char* pic;
+        std::vector<std::string> pages;
+    };
+    const row_t rows[] = {
+        {u"no pages at all", "", {"no pages at all"}},
+        {u"{ilu=x}a{p}b", "ilus/x", {"a", "b"}},
+        {u"{a=}", "", {"{a=}"}},
+        {u"{=b}", "", {"{=b}"}},
+        {u"{ilu=}", "", {"{ilu=}"}},
+        {u"{ilu=x", "", {"{ilu=x"}},
+        {u"{a{ilu=x}}", "", {"{a{ilu=x}}"}},
+        {u"{{ilu=x}}c", "", {"{{ilu=x}}c"}},
+        {u"{ilu=x}{ilu=y}", "ilus/y", {""}},
+        {u"{name=Bo} went{p}{ilu=x}", "ilus/x", {"{name=Bo} went", ""}},
+        {u"", "", {""}},
+    };
+    for (const row_t& r : rows) {
+        tale_text_t tale;
+        tale_text_parse(Str(r.text), tale);
+        SCOPED_TRACE(u8(Str(r.text)));
+        EXPECT_EQ(u8(tale.illustration), r.pic);
+        std::vector<std::string> got;
+        for (const Str& p : tale.pages)
+            got.push_back(u8(p));
+        EXPECT_EQ(got, r.pages);
+        EXPECT_EQ(tale.page, 0);
+    }
+}

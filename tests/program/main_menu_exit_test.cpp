@@ -19,17 +19,6 @@
 
 namespace {
 
-// UTF-16LE bytes of an ASCII text.
-std::string utf16le_of(const std::string& s)
-{
-    std::string out;
-    for (char c : s) {
-        out.push_back(c);
-        out.push_back('\0');
-    }
-    return out;
-}
-
 TEST(MainMenuExit, ClickOnExitEndsTheRunAndWritesEverySetting)
 {
     real_start_t start("[Main]\r\nfull_screen=0\r\nwindowed_size=1350x848\r\nmusic=0\r\nsound=0\r\n");

@@ -62,6 +62,17 @@ private:
     }
 };
 
+// UTF-16LE bytes of an ASCII text: a line as "config.ini" holds it.
+inline std::string utf16le_of(const std::string& s)
+{
+    std::string out;
+    for (char c : s) {
+        out.push_back(c);
+        out.push_back('\0');
+    }
+    return out;
+}
+
 // Copies the bundled program folder into another, without the settings, saves and executable.
 inline void copy_bundled_program(const std::filesystem::path& to)
 {
