@@ -76,6 +76,11 @@ void battle_ui_bind()
         radius = a.rad;
         return true;
     };
+    // A unit the player cannot see still shows the picture of its aura.
+    sh.u_eff_pic = [](const unit_t& u) {
+        u_aura_t a;
+        return u_aura_of(u, a) ? aura_eff_path(a.id) : Str();
+    };
     sh.aura_good = [](int32_t pwr) { return aura_is_good(pwr); };
     sh.aura_song = [](int32_t pwr) {
         return std::find(std::begin(btl_aura::mus_ids), std::end(btl_aura::mus_ids), pwr) != std::end(btl_aura::mus_ids);
