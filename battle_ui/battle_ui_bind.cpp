@@ -15,6 +15,8 @@
 #include "battle_ui/btl_scene.h"
 #include "battle_ui/btl_vp.h"
 #include "gui/log.h"
+#include "items/loot_tbl.h"
+#include "rules/mon.h"
 #include "battle_ui/u_signs.h"
 
 namespace {
@@ -75,6 +77,12 @@ void battle_ui_bind()
         pwr = a.id;
         radius = a.rad;
         return true;
+    };
+    // What a monster leaves besides its drops is in its loot table's flags; without a table it
+    // carries coins only.
+    rwd_hooks().mon_loot_flags = [](int32_t mon) {
+        const auto& loot = mon_by_id(mon).loot;
+        return loot ? loot->flags : mlf_coins;
     };
     // A unit the player cannot see still shows the picture of its aura.
     sh.u_eff_pic = [](const unit_t& u) {

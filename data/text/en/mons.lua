@@ -39,7 +39,7 @@ mon_eye_tyrant_dk = "A floating mass of eyes and hunger. Each eye sees a differe
 
 mons = {
   [1] = { k = "mon_bandit", n = "Road Bandit", race = 10, t = 1, lv = 1, aln = 8, role = 2, flags = 0x1,
-          eqpts = { 1, 20 }, grps = { 1 }, loot = { flags = 0, mat = { base_pct = 20, min_kinds = 1,
+          eqpts = { 1, 20 }, grps = { 1 }, loot = { flags = 1, mat = { base_pct = 20, min_kinds = 1,
           min_n = 1, tp_ids = { 19 }, tp_drops = { 1 } }, ex = "healing_draught/25" } },
   [2] = { k = "mon_bandit_chief", n = "Bandit Chief", bld = 123, race = 10, t = 1, rank = 2, lv = 6, aln = 7, role = 3,
           key_abi = 0, abis = { 15, 13, 14, 10, 11, 12 }, eqpts = { 1, 30 }, grps = { 1 }, masters = { 1 },
@@ -78,12 +78,12 @@ mons = {
           pwrs = { 736, 804 }, eqpts = { 30 }, grps = { 4 }, dk = "mon_grave_knight_dk" },
   [21] = { k = "mon_bone_lich", n = "Hollow King", bld = 128, t = 14, sz = 5, rank = 3, lv = 18, aln = 8, role = 6,
           abis = { 10, 14, 10, 22, 16, 18 }, pwrs = { 727, 725 }, grps = { 4 }, masters = { 4 },
-          loot = { flags = 0, ex = "bone_crown/100;healing_draught/50,1,3" }, dk = "mon_bone_lich_dk" },
+          loot = { flags = 3, ex = "bone_crown/100;healing_draught/50,1,3" }, dk = "mon_bone_lich_dk" },
   [22] = { k = "mon_ember_wyrmling", n = "Ember Wyrmling", race = 170, t = 10, sz = 5, lv = 8, aln = 9,
           role = 4, pwrs = { 1273 }, grps = { 7 }, nwpns = { 1, 2004, 2, 100106 } },
   [23] = { k = "mon_frost_drake", n = "Frost Drake", t = 10, sz = 7, rank = 3, lv = 16, aln = 9, role = 4,
           nac = 12, pwrs = { 724 }, grps = { 7 }, masters = { 7 }, nwpns = { 1, 2108, 2, 101206 },
-          loot = { flags = 0, mat = { base_pct = 60, min_kinds = 2, min_n = 2, tp_ids = { 21, 22 },
+          loot = { flags = 2, mat = { base_pct = 60, min_kinds = 2, min_n = 2, tp_ids = { 21, 22 },
           tp_drops = { 2, 1 } }, ex = "drake_scale/100,2,4" }, dk = "mon_frost_drake_dk" },
   [24] = { k = "mon_clay_servant", n = "Clay Servant", t = 15, sz = 5, lv = 3, aln = 5, role = 1, hd = 4,
           cfs_del = 0x4, u_flags = 0x8, grps = { 8 } },
