@@ -675,4 +675,21 @@ TEST_F(BtlLoopTest, TurnBeginResetsTheTurnOfAStandingUndelayedUnit)
     }
 }
 
+TEST_F(BtlLoopTest, DroppedWeaponsAreBackInHandAtTheStartAndAfterTheBattle)
+{
+    // Set-up: weapons left on the ground are taken up again; clean-up: the party picks up what it
+    // dropped in the fight.
+    unit_t& b = add(0, 100);
+    add(1, 0);
+    b.eqpts.dropped[0] = itm2_t(1, 1);
+    setup();
+    EXPECT_EQ(b.eqpts.eqps[0].id, 1);
+    EXPECT_EQ(b.eqpts.dropped[0].id, 0);
+    b.eqpts.eqps[1] = itm2_t();
+    b.eqpts.dropped[1] = itm2_t(2, 1);
+    btl_cleanup();
+    EXPECT_EQ(b.eqpts.eqps[1].id, 2);
+    EXPECT_EQ(b.eqpts.dropped[1].id, 0);
+}
+
 }  // namespace btl_loop_test
