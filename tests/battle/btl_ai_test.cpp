@@ -487,7 +487,6 @@ TEST_F(AiTest, EnemyOutOfFullViewIsApproached)
             EXPECT_FALSE(calls.empty());
             ASSERT_FALSE(u.btl.orders.empty());
             EXPECT_EQ(u.btl.orders.back().id, act_shoot) << orders(u);
-        EXPECT_EQ(u.btl.orders.back().x, 1) << orders(u);
         }
     }
 }

@@ -12,6 +12,7 @@
 #include "battle/field/btl_walk.h"
 #include "btl_test_util.h"
 #include "rules/hr.h"
+#include "support/hook_census_gen.h"
 #include "units/stats/u_stat_q.h"
 
 namespace btl_move_test {
@@ -560,6 +561,7 @@ TEST(BtlWalk, AGripHoldsOnlyWhileTheTwoStandSideBySide)
         bool holds;
     };
     const row_t rows[] = {{{2, 1}, true}, {{0, 2}, true}, {{3, 1}, false}, {{4, 2}, false}};
+    const hook_state_guard_t hooks;  // the bound battle's hooks go again
     for (const row_t& r : rows) {
         move_scope_t s({"......", "......", "......"});
         battle_bind();
