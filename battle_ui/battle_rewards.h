@@ -73,8 +73,8 @@ struct rwd_hooks_t {
     // Encounter level items: the encounter's level-based items (empty: nothing).
     // waits for items
     std::function<void(std::vector<itm2_t>& v, const enc_spec_t& enc)> enc_lv_items;
-    // Monster loot flags (mlf_*) (empty: carries coins only).
-    // waits for rules
+    // Monster loot flags (mlf_*): its loot table's (empty: carries coins only).
+    // filled by battle_ui/ in battle_ui_bind
     std::function<int32_t(int32_t mon)> mon_loot_flags;
     // Monster drops: the drop list of a monster (empty: the drops of its loot table).
     // seam: empty in the game, tests replace it

@@ -23,6 +23,8 @@
 #include "battle_ui/btl_vp.h"
 #include "gui/log.h"
 #include "gui/tale_dlg.h"
+#include "items/loot_tbl.h"
+#include "rules/mon.h"
 #include "battle_ui/u_signs.h"
 
 namespace {
@@ -83,6 +85,17 @@ void battle_ui_bind()
         pwr = a.id;
         radius = a.rad;
         return true;
+    };
+    // What a monster leaves besides its drops is in its loot table's flags; without a table it
+    // carries coins only.
+    rwd_hooks().mon_loot_flags = [](int32_t mon) {
+        const auto& loot = mon_by_id(mon).loot;
+        return loot ? loot->flags : mlf_coins;
+    };
+    // A unit the player cannot see still shows the picture of its aura.
+    sh.u_eff_pic = [](const unit_t& u) {
+        u_aura_t a;
+        return u_aura_of(u, a) ? aura_eff_path(a.id) : Str();
     };
     sh.aura_good = [](int32_t pwr) { return aura_is_good(pwr); };
     sh.aura_song = [](int32_t pwr) {

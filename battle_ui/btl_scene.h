@@ -19,8 +19,8 @@ struct btl_scene_hooks_t {
     // Wait: the scene's pauses run the main loop that long (empty: the program's run loop).
     // seam: empty in the game, tests replace it
     std::function<void(int32_t ms)> wait;
-    // Unit effect picture: the picture an unseen unit still shows (empty: none).
-    // waits for battle_ui
+    // Unit effect picture: the picture an unseen unit still shows, its aura's (empty: none).
+    // filled by battle_ui/ in battle_ui_bind
     std::function<Str(const unit_t& u)> u_eff_pic;
     // Aura of: the unit's aura power and radius in cells; false without one (empty: none).
     // filled by battle_ui/ in battle_ui_bind

@@ -43,9 +43,6 @@ struct btl_move_hooks_t {
     // Light refresh: own light and the vision of the unit's side after it moved (empty: nothing).
     // filled by battle/ in battle_bind
     std::function<void(unit_t& u)> light_refresh;
-    // Condition refresh: the unit's conditions after a change of cell (empty: nothing).
-    // waits for battle
-    std::function<void(unit_t& u)> cond_refresh;
     // Area enter: the unit enters the lasting areas under it (empty: nothing).
     // filled by battle/ in battle_bind
     std::function<void(unit_t& u)> area_enter;

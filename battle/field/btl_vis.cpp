@@ -244,6 +244,10 @@ void btl_u_calc_senses(unit_t& u)
     in.kind = u.kind;
     in.cr_tp = u.creature_tp();
     in.light_out = (u.flags & 1u) != 0;
+    // The worn items' sight effects (109 to 112) are the unit's senses.
+    for (const int32_t e : u.itm_effs)
+        if (e >= 109 && e <= 112)
+            in.senses.push_back(e);
     in.pwr_cnt = &btl_vis::pwr_cnt;
     in.ctx = &u;
     const u_senses_t s = u_calc_senses(in, lit_u_tps(), lit_def_rng());

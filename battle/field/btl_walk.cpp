@@ -11,6 +11,7 @@
 #include "battle/field/btl_query.h"
 #include "battle/loop/btl_state.h"
 #include "rules/fixed_ids.h"
+#include "units/combat/u_conds.h"
 
 namespace btl_walk {
 
@@ -252,8 +253,8 @@ void u_after_move(unit_t& u, bool enter_areas)
     if (h.light_refresh)
         h.light_refresh(u);
     btl_auras_refresh();
-    if (h.cond_refresh)
-        h.cond_refresh(u);
+    // A grip or link may no longer hold from the new cell.
+    conds_check_links();
     // Powers 299 and 300 count the units around: every holder's figures follow a move.
     for (unit_t* o : btl_st().units)
         if (o != nullptr && (o->pwrs.has(fid::pwr_pack_299) || o->pwrs.has(fid::pwr_pack_300)))

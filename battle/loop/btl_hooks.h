@@ -87,13 +87,6 @@ struct btl_hooks_t {
     // filled by battle/ in battle_bind
     std::function<int32_t()> lit_lvl;
 
-    // Hands settle: the equipment settles its battle hand slots (empty: nothing).
-    // waits for battle
-    std::function<void(unit_t& u)> hands_settle;
-    // Hands return: the items of the battle hand slots go back to their places (empty: nothing).
-    // waits for battle
-    std::function<void(unit_t& u)> hands_return;
-
     // Statistics begin: a battle's statistics start (empty: nothing).
     // waits for battle_ui
     std::function<void()> stats_begin;

@@ -331,7 +331,8 @@ void btl_setup(const std::vector<unit_t*>& party, const std::vector<unit_t*>& en
         u->btl.aoo_made = 0;
         u->btl.dmg_taken = 0;
         u->btl.facing = -1;
-        bl::call(h.hands_settle, *u);
+        // Weapons left on the ground by an earlier fight are back in hand.
+        u->eqpts.pick_up_wpns();
         u->btl.blk.fill(0);
     }
     bl::call(h.light_init);
@@ -502,8 +503,10 @@ void btl_cleanup()
     namespace bl = btl_loop;
     btl_state_t& st = btl_st();
     const btl_hooks_t& h = btl_hooks();
+    // The party picks up the weapons it dropped in the fight.
     for (unit_t* u : st.side_a)
-        bl::call(h.hands_return, *u);
+        if (u != nullptr && u->eqpts.pick_up_wpns() > 0)
+            u->recalc();
     bl::call(h.pass_grid, false);
     st.map = nullptr;
     st.cur_u = nullptr;

@@ -151,8 +151,8 @@ void btl_apply_dmg(unit_t& t, const dmg_res_t& res)
     } else {
         const Str sfx = r.absorbed != 0 ? str_fmt(u"<c=a> (-%d)</c>", r.absorbed) : Str();
         bd::log_part(str_fmt(get_text(dmg_bounce_on ? u"dmg_log2" : u"dmg_log").n.c_str(), a, sfx));
-        const auto& stop = btl_dmg_hooks().regen_stopped_by;
-        if (t.drv[bd::drv_hr_pwr] > 0 && stop && stop(t, static_cast<uint32_t>(r.types))) {
+        // The types that pass a unit's damage reduction also stop its hardness-born regeneration.
+        if (t.drv[bd::drv_hr_pwr] > 0 && dmg_dr_pass(static_cast<uint32_t>(r.types), t)) {
             t.btl.turn_bits = t.btl.turn_bits | 1u;
             bd::log_part(get_text(u"unhr_log").n);
         }

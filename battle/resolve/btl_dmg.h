@@ -19,10 +19,6 @@ struct btl_dmg_hooks_t {
     // Statistics damage: the damage counted for the held source and kind (empty: nothing).
     // waits for battle_ui
     std::function<void(unit_t& u, const dmg_res_t& r)> stats_dmg;
-    // Regeneration stopped by: the unit has a power naming one of the types as stopping its
-    // regeneration (empty: false).
-    // waits for units
-    std::function<bool(const unit_t& u, uint32_t types)> regen_stopped_by;
 };
 // Battle damage hooks: the one set.
 btl_dmg_hooks_t& btl_dmg_hooks();

@@ -13,6 +13,7 @@
 #include "rules/vocab.h"
 #include "units/combat/atk_info.h"
 #include "units/record/unit.h"
+#include "units/stats/u_stat_q.h"
 
 int32_t last_roll = 0;
 int32_t last_margin = 0;
@@ -103,12 +104,6 @@ bool chk_rule(int32_t n, int32_t b, int32_t d)
 int32_t steps(int32_t b, int32_t v) { return static_cast<int32_t>((int64_t{b} - v + 21) * 5); }
 
 }  // namespace btl_roll
-
-btl_roll_hooks_t& btl_roll_hooks()
-{
-    static btl_roll_hooks_t h;
-    return h;
-}
 
 void roll_words_reset() { btl_roll::words_slot().reset(); }
 
@@ -388,13 +383,13 @@ bool pre_roll(pre_roll_t& out, const act_t& act, const atk_info_t& rec, const un
 {
     if (act.pre_vs == 0)
         return false;
-    const btl_roll_hooks_t& h = btl_roll_hooks();
     if (act.pre_vs == 8) {
         const int32_t kind = act.rng == 1 ? 3 : act.rng > 1 ? 4 : 0;
         // rsv0 is the record's modifier total.
         int64_t b = int64_t{actor.atk_val(kind, nullptr)} + rec.rsv0;
-        if (act.atk == atk_kind::spell && h.base10_mod)
-            b += h.base10_mod(actor, act);
+        // A spell's touch attack adds the caster's general attack modifier.
+        if (act.atk == atk_kind::spell)
+            b += actor.drv[drv_atk_mod];
         out.bns = static_cast<int32_t>(std::clamp<int64_t>(b, INT32_MIN, INT32_MAX));
         out.name = atk_kind_info(kind).n;
     } else {
@@ -402,11 +397,9 @@ bool pre_roll(pre_roll_t& out, const act_t& act, const atk_info_t& rec, const un
         out.name = def_kind_rec(act.pre_vs).n;
     }
     out.val = tgt.def(act.pre_vs);
-    if (act.pre_vs == 8 && h.pre_1211_part) {
-        const int32_t part = h.pre_1211_part(rec, tgt);
-        if (part > 0)
-            out.val -= part;
-    }
+    // Power 1211 ignores the target's dexterity part of its touch defence (rsv3 is its flag).
+    if (act.pre_vs == 8 && rec.rsv3 != 0 && tgt.drv[drv_ac_dex] > 0)
+        out.val -= tgt.drv[drv_ac_dex];
     out.kind = act.pre_vs;
     return true;
 }

@@ -43,18 +43,6 @@ struct pre_roll_t {
     Str name;          // attack kind or defence name
 };
 
-// Roll hooks: the parts of the preliminary roll that later rules answer.
-struct btl_roll_hooks_t {
-    // Power 1211 part: the part of the target's defence that the attack record's power 1211
-    // ignores (empty: 0).
-    // waits for battle
-    std::function<int32_t(const atk_info_t& rec, const unit_t& tgt)> pre_1211_part;
-    // Base-10 modifier: the actor's base-10 modifier of an "atk" 5 action (empty: 0).
-    // waits for battle
-    std::function<int32_t(const unit_t& u, const act_t& act)> base10_mod;
-};
-// Roll hooks: the one set.
-btl_roll_hooks_t& btl_roll_hooks();
 
 // Last roll: the natural roll of the latest check.
 extern int32_t last_roll;

@@ -341,8 +341,8 @@ bool hit(do_act_t& c, atk_info_t& r, const roll_res_t& res, unit_t& t)
         c.res |= ar_dropped;
     if (act_is_melee(act))
         act_extra_dmg(c, r, t);
-    if (h.struck)
-        h.struck(t);
+    // A unit that fell lets go of its grips and links.
+    conds_check_links();
     if (t.hp > 0 && u_is_hostile_to(a, t) && h.mnv_greater && h.mnv_greater(a, c.order.id)
         && (c.order.id != fid::pwr_mnv_105 || knocked) && !u_vec_has(c.mnv_hit, &t))
         c.mnv_hit.push_back(&t);

@@ -34,9 +34,6 @@ struct res_hooks_t {
     // Maneuver greater: the actor has the greater feat of the order's maneuver (empty: false).
     // filled by battle/ in battle_bind
     std::function<bool(const unit_t& a, int32_t act)> mnv_greater;
-    // Struck: the battle's condition bookkeeping after a unit was struck (empty: nothing).
-    // waits for battle
-    std::function<void(unit_t& t)> struck;
     // Melee responses: the target's other responses to a melee hit by a (empty: nothing).
     // waits for units
     std::function<void(unit_t& t, unit_t& a)> melee_resp;

@@ -8,6 +8,7 @@
 #include "battle/orders/act_ctx.h"
 #include "battle/orders/act_run.h"
 #include "battle/btl_test_util.h"
+#include "battle/roll_seed.h"
 #include "gui/log.h"
 #include "rules/hr.h"
 #include "rules/pwr.h"
@@ -263,6 +264,32 @@ TEST_F(ActRunTest, SameSeedGivesTheSameLog)
     }
     EXPECT_FALSE(logs[0].empty());
     EXPECT_EQ(logs[0], logs[1]);
+}
+
+TEST_F(ActRunTest, ArcaneFailureOnlyBelowTheChance)
+{
+    // The d100 roll fails the spell only when it is below the failure chance, and the log shows both.
+    struct row_t {
+        int32_t chance, roll;
+        bool fails;
+    };
+    const row_t rows[] = {
+        {30, 29, true}, {30, 30, false}, {30, 31, false}, {30, 1, true}, {1, 1, false},
+    };
+    btl_scope_t b(field);
+    spell_run_t f(b);
+    for (const row_t& r : rows) {
+        act_hooks().arcane_fail = [&r](const unit_t&) { return r.chance; };
+        do_act_t c(f.a, btl_order_t{3970, 0, 4, 2, 0});
+        log_pending = u"";
+        next_d100(r.roll);
+        EXPECT_EQ(c.cast_fails(), r.fails) << r.roll << " against " << r.chance;
+        EXPECT_EQ((c.res & ar_used_up) != 0, r.fails) << r.roll << " against " << r.chance;
+        const std::string tail = " (<c=u>" + std::to_string(r.roll) + "</c> vs " + std::to_string(r.chance) + "). ";
+        const std::string log = u8(log_pending);
+        EXPECT_EQ(log.rfind("<c=r>", 0) == 0, r.fails) << log;  // a failure is written in red
+        EXPECT_NE(log.find(tail), std::string::npos) << log;
+    }
 }
 
 }  // namespace act_run_test

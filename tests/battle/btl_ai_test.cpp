@@ -710,4 +710,61 @@ TEST_F(AiTest, ForcedAttackOnNearestAndOwnSide)
     }
 }
 
+TEST_F(AiTest, ApproachHeadsForTheNearestHostileWhateverTheirOrder)
+{
+    // Hostiles are sorted by squared distance, nearest first: with nothing worth doing the unit
+    // walks toward the nearer one, wherever the battle lists it.
+    struct row_t {
+        pt_t first, second;  // hostiles in the order they join the battle
+        int32_t toward;      // the sign of the move's step along the row
+    };
+    const row_t rows[] = {
+        {{0, 0}, {9, 0}, 1},    // 25 against 16
+        {{10, 0}, {2, 0}, -1},  // 25 against 9
+        {{1, 0}, {10, 0}, -1},  // 16 against 25
+    };
+    for (const row_t& r : rows) {
+        map({"..........."});
+        unit_t& u = add(1, {5, 0}, {act_strike});
+        add(0, r.first);
+        add(0, r.second);
+        ai_take_turn(u);
+        ASSERT_FALSE(u.btl.orders.empty());
+        const btl_order_t& o = u.btl.orders[0];
+        EXPECT_EQ(o.id, 1) << orders(u);
+        EXPECT_EQ((o.x > 5) - (o.x < 5), r.toward) << orders(u);
+    }
+}
+
+TEST_F(AiTest, ProvokedAttacksLowerAPlansScore)
+{
+    // adj = s - danger - aoo: beside a foe that may strike back (a hit chance of 95 against armour
+    // 0), a shot worth 100 falls below the same shot worth 90 after a step away, which provokes
+    // nothing; when the foe cannot strike, the shot from the unit's own cell stays best.
+    struct row_t {
+        int32_t aoos;  // attacks of opportunity the foe may make
+        bool steps;
+    };
+    const row_t rows[] = {{1, true}, {0, false}};
+    for (const row_t& r : rows) {
+        map({".......", ".......", "......."});
+        unit_t& u = add(1, {2, 1}, {act_shoot});
+        u.drv[drv_def + 1] = 0;
+        u.drv[drv_spd] = 2;
+        unit_t& foe = add(0, {1, 1});
+        foe.drv[130] = r.aoos;
+        // The shot at the foe scores 100 from the unit's cell, 90 from any other.
+        score = [](unit_t& s, btl_order_t& o, int32_t) {
+            if (o.id != act_shoot || o.x != 1 || o.y != 1)
+                return 0.0;
+            return s.pos == pt_t{2, 1} ? 100.0 : 90.0;
+        };
+        ai_take_turn(u);
+        ASSERT_FALSE(u.btl.orders.empty());
+        EXPECT_EQ(u.btl.orders.front().id == 1, r.steps) << orders(u);
+        EXPECT_EQ(u.btl.orders.back().id, act_shoot) << orders(u);
+        EXPECT_EQ(u.btl.orders.back().x, 1) << orders(u);
+    }
+}
+
 }  // namespace btl_ai_test

@@ -13,6 +13,8 @@
 #include "btl_test_util.h"
 #include "gui/log.h"
 #include "rules/fixed_ids.h"
+#include "rules/cls.h"
+#include "rules/mon.h"
 #include "support/bundled_rules_test.h"
 #include "units/save/btl_diff.h"
 #include "units/combat/u_dmg.h"
@@ -120,6 +122,82 @@ TEST_F(BtlDmg, NonlethalDamageLeavesOneHitPointAndShowsTheRest)
     const std::string log = take_log();
     EXPECT_EQ(log.find("(-"), std::string::npos) << log;
     EXPECT_NE(log.find("<c=r>dies.</c>"), std::string::npos) << log;
+}
+
+TEST_F(BtlDmg, NonlethalDamageStopsAtOneHitPoint)
+{
+    // Damage that would bring hit points plus temporary ones to 0 or below leaves exactly 1.
+    struct row_t {
+        int32_t hp, tmp, amount, want_hp, want_tmp;
+    };
+    const row_t rows[] = {
+        {5, 0, 5, 1, 0},   // exactly the life left
+        {5, 3, 8, 1, 0},   // exactly the life left, temporary points included
+        {5, 0, 4, 1, 0},   // one short of it
+        {5, 0, 3, 2, 0},   // not enough to reach 0
+        {5, 3, 6, 2, 0},
+        {5, 0, 9, 1, 0},
+    };
+    for (const row_t& r : rows) {
+        unit_t& t = unit(r.hp, 10, r.tmp);
+        deal(t, r.amount, 0x200);
+        EXPECT_EQ(t.hp, r.want_hp) << r.hp << "+" << r.tmp << " takes " << r.amount;
+        EXPECT_EQ(t.tmp_hp, r.want_tmp) << r.hp << "+" << r.tmp << " takes " << r.amount;
+    }
+}
+
+TEST_F(BtlDmg, DamageWakesSleepersAndFreesTheUndeadFromBinding)
+{
+    // Condition 65 ends on any damage that leaves hit points; 63 ends too, but only on the undead.
+    load_u_tps();
+    mons_init();
+    struct row_t {
+        int32_t amount, mon;  // dealt; the monster record (10 is undead)
+        bool sleeps, bound;   // still under 65, under 63 afterwards
+    };
+    const row_t rows[] = {
+        {1, 0, false, true},
+        {1, 10, false, false},
+        {0, 10, true, true},
+        {-3, 10, true, true},
+    };
+    for (const row_t& r : rows) {
+        unit_t& t = unit(10, 20);
+        t.mon = r.mon;
+        hold(t, fid::cond_sleep);
+        hold(t, fid::cond_spellbound);
+        ASSERT_EQ(t.is_undead(), r.mon == 10);
+        deal(t, r.amount);
+        EXPECT_EQ(t.conds.has(fid::cond_sleep), r.sleeps) << r.amount << " on mon " << r.mon;
+        EXPECT_EQ(t.conds.has(fid::cond_spellbound), r.bound) << r.amount << " on mon " << r.mon;
+    }
+    mons_reset();
+}
+
+TEST_F(BtlDmg, DamageOfAPassingTypeStopsHardnessRegeneration)
+{
+    // A type that passes the unit's damage reduction (by its type power or power 198/199 by
+    // material) also stops the regeneration that hardness gives, for this round.
+    struct row_t {
+        int32_t pwr, types, hr_pwr;
+        bool stops;
+    };
+    const row_t rows[] = {
+        {203, 1 << 4, 4, true},    // fire passes through power 203
+        {203, 1 << 5, 4, false},   // cold does not
+        {198, 1 << 22, 4, true},   // material 8
+        {199, 1 << 24, 4, true},   // material 10
+        {199, 1 << 22, 4, false},
+        {203, 1 << 4, 0, false},   // no regeneration from hardness to stop
+    };
+    for (const row_t& r : rows) {
+        unit_t& t = unit(20, 20);
+        t.pwrs.add(r.pwr, false);
+        t.drv[123] = r.hr_pwr;
+        deal(t, 2, 0, r.types);
+        EXPECT_EQ((t.btl.turn_bits & 1u) != 0, r.stops) << r.pwr << " types " << r.types;
+        EXPECT_EQ(take_log().find("regeneration stops") != std::string::npos, r.stops) << r.pwr;
+    }
 }
 
 TEST_F(BtlDmg, HealingNeverTouchesTemporaryHitPoints)

@@ -46,6 +46,39 @@ TEST_F(HitDmg, TermSelectionByFilterAndResult)
     }
 }
 
+TEST_F(HitDmg, ACriticalHitDealsTheCriticalTerms)
+{
+    // A critical result takes the record's critical list, unless the battle difficulty switches
+    // criticals off for the attacker's side.
+    struct row_t {
+        const char* what;
+        bool crit;
+        int32_t side, plyr_no_ch, enmy_no_ch;
+        int32_t lost;
+    };
+    const row_t rows[] = {
+        {"plain hit", false, 0, 0, 0, 4},
+        {"critical hit", true, 0, 0, 0, 11},
+        {"critical hit, none for the player", true, 0, 1, 0, 4},
+        {"critical hit, none for the enemies only", true, 0, 0, 1, 11},
+        {"enemy's critical hit, none for the enemies", true, 2, 0, 1, 4},
+    };
+    mk_act(3991, 1, 1);
+    for (const row_t& r : rows) {
+        btl_diff_cur().plyr_no_ch = r.plyr_no_ch;
+        btl_diff_cur().enmy_no_ch = r.enmy_no_ch;
+        a->btl.side = r.side;
+        t->hp = 30;
+        auto c = ctx(3991);
+        atk_info_t rec;
+        rec.dmgs = {flat(4)};
+        rec.crit_dmgs = {flat(11)};
+        const roll_res_t res{0, 0, 20, 0, rr_hit | (r.crit ? rr_crit : 0)};
+        act_deal_dmg(*c, rec, res, *t);
+        EXPECT_EQ(30 - t->hp, r.lost) << r.what;
+    }
+}
+
 TEST_F(HitDmg, EvasionChainAndRollingWithTheBlow)
 {
     struct row_t {

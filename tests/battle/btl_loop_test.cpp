@@ -675,4 +675,54 @@ TEST_F(BtlLoopTest, Power1404GivesCondition2404AfterATurnWithoutAnAttack)
     }
 }
 
+TEST_F(BtlLoopTest, TurnBeginResetsTheTurnOfAStandingUndelayedUnit)
+{
+    // A unit's turn starts with no attacks of opportunity made, no last step direction, 4 action
+    // points and its turn flags cleared; a delayed unit had its start already and keeps them.
+    struct row_t {
+        const char* what;
+        bool delayed;
+        int32_t aoo_made, facing, act_lv;
+    };
+    const row_t rows[] = {
+        {"standing", false, 0, -1, 4},
+        {"delayed", true, 2, 3, 1},
+    };
+    for (const row_t& r : rows) {
+        units.clear();
+        party.clear();
+        enemy.clear();
+        unit_t& b = add(0, 100);
+        add(1, 0);
+        setup();
+        b.btl.aoo_made = 2;
+        b.btl.facing = 3;
+        b.btl.act_lv = 1;
+        b.btl.turn_flags = r.delayed ? tf_delayed : 1;
+        btl_turn_begin(b);
+        EXPECT_EQ(b.btl.aoo_made, r.aoo_made) << r.what;
+        EXPECT_EQ(b.btl.facing, r.facing) << r.what;
+        EXPECT_EQ(b.btl.act_lv, r.act_lv) << r.what;
+        EXPECT_EQ(b.btl.turn_flags, r.delayed ? tf_delayed : 0) << r.what;
+        btl_cleanup();
+    }
+}
+
+TEST_F(BtlLoopTest, DroppedWeaponsAreBackInHandAtTheStartAndAfterTheBattle)
+{
+    // Set-up: weapons left on the ground are taken up again; clean-up: the party picks up what it
+    // dropped in the fight.
+    unit_t& b = add(0, 100);
+    add(1, 0);
+    b.eqpts.dropped[0] = itm2_t(1, 1);
+    setup();
+    EXPECT_EQ(b.eqpts.eqps[0].id, 1);
+    EXPECT_EQ(b.eqpts.dropped[0].id, 0);
+    b.eqpts.eqps[1] = itm2_t();
+    b.eqpts.dropped[1] = itm2_t(2, 1);
+    btl_cleanup();
+    EXPECT_EQ(b.eqpts.eqps[1].id, 2);
+    EXPECT_EQ(b.eqpts.dropped[1].id, 0);
+}
+
 }  // namespace btl_loop_test

@@ -7,10 +7,12 @@
 #include "app/ani.h"
 #include "base/debug_out.h"
 #include "battle/field/btl_move.h"
+#include "battle/loop/battle_bind.h"
 #include "battle/field/btl_query.h"
 #include "battle/field/btl_walk.h"
 #include "btl_test_util.h"
 #include "rules/hr.h"
+#include "support/hook_census_gen.h"
 #include "units/stats/u_stat_q.h"
 
 namespace btl_move_test {
@@ -548,6 +550,35 @@ TEST(BtlMoveSearch, NearestReachableAndRange)
     std::vector<pt_t> stops, reached;
     EXPECT_EQ(bf_move_range(u, &stops, &reached), 5);
     EXPECT_EQ(reached.size(), 5u);
+}
+
+TEST(BtlWalk, AGripHoldsOnlyWhileTheTwoStandSideBySide)
+{
+    // Every change of cell checks the grips: a holder placed away lets go, one placed beside its
+    // quarry keeps it.
+    struct row_t {
+        pt_t to;
+        bool holds;
+    };
+    const row_t rows[] = {{{2, 1}, true}, {{0, 2}, true}, {{3, 1}, false}, {{4, 2}, false}};
+    const hook_state_guard_t hooks;  // the bound battle's hooks go again
+    for (const row_t& r : rows) {
+        move_scope_t s({"......", "......", "......"});
+        battle_bind();
+        unit_t& h = s.add({0, {2, 0}});
+        unit_t& q = s.add({1, {1, 1}});
+        cond_app_t grip;
+        grip.id = 57;
+        grip.src = &q;
+        h.conds.conds[57] = grip;
+        cond_app_t held;
+        held.id = 58;
+        q.conds.conds[58] = held;
+        q.conds.holders = {&h};
+        u_place_at(h, r.to);
+        EXPECT_EQ(h.conds.has(57), r.holds) << r.to.x;
+        EXPECT_EQ(q.conds.has(58), r.holds) << r.to.x;
+    }
 }
 
 }  // namespace btl_move_test

@@ -14,6 +14,7 @@
 #include "support/bundled_rules_test.h"
 #include "units/combat/atk_info.h"
 #include "units/record/unit.h"
+#include "units/stats/u_stat_q.h"
 
 namespace btl_roll_test {
 
@@ -27,8 +28,6 @@ protected:
         saved_rd20 = rd20;
         saved_on = log_on;
         saved_pending = log_pending;
-        saved_hooks = btl_roll_hooks();
-        btl_roll_hooks() = {};
         rd20 = 4;
         log_on = true;
         log_pending = u"";
@@ -37,7 +36,6 @@ protected:
     void TearDown() override
     {
         roll_words_reset();
-        btl_roll_hooks() = saved_hooks;
         log_pending = saved_pending;
         log_on = saved_on;
         rd20 = saved_rd20;
@@ -51,7 +49,6 @@ private:
     int saved_rd20 = 0;
     bool saved_on = false;
     Str saved_pending;
-    btl_roll_hooks_t saved_hooks;
 };
 
 TEST(BtlChance, PercentFormulas)
@@ -297,15 +294,23 @@ TEST_F(BtlRoll, PreliminaryRoll)
     EXPECT_EQ(p.bns, 7);
     EXPECT_EQ(p.kind, 2);
     EXPECT_EQ(p.val, tgt.def(2));
-    btl_roll_hooks().base10_mod = [](const unit_t&, const act_t&) { return 3; };
-    btl_roll_hooks().pre_1211_part = [](const atk_info_t&, const unit_t&) { return 4; };
+    // A spell's touch attack adds the general attack modifier; power 1211 takes the target's
+    // dexterity part off its touch defence, a negative part never raises it.
+    actor.drv[drv_atk_mod] = 3;
     ASSERT_TRUE(pre_roll(p, touch, rec, actor, tgt));
     EXPECT_EQ(p.bns, actor.atk_val(3, nullptr) + 2 + 3);
-    EXPECT_EQ(p.val, tgt.def(8) - 4);
+    EXPECT_EQ(p.val, tgt.def(8));
     EXPECT_EQ(u8(p.name), "Melee touch");
-    btl_roll_hooks().pre_1211_part = [](const atk_info_t&, const unit_t&) { return -4; };
+    rec.rsv3 = 1;
+    tgt.drv[drv_ac_dex] = 4;
+    ASSERT_TRUE(pre_roll(p, touch, rec, actor, tgt));
+    EXPECT_EQ(p.val, tgt.def(8) - 4);
+    tgt.drv[drv_ac_dex] = -4;
     ASSERT_TRUE(pre_roll(p, touch, rec, actor, tgt));
     EXPECT_EQ(p.val, tgt.def(8));
+    touch.atk = 1;
+    ASSERT_TRUE(pre_roll(p, touch, rec, actor, tgt));
+    EXPECT_EQ(p.bns, actor.atk_val(3, nullptr) + 2);
 }
 
 TEST_F(BtlRoll, PercentRollsAndSavingThrows)

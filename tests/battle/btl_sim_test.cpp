@@ -22,6 +22,7 @@
 #include "battle/ai/action_preview.h"
 #include "battle/field/btl_tgt.h"
 #include "battle/loop/btl_state.h"
+#include "battle/field/btl_move.h"
 #include "battle/field/btl_walk.h"
 #include "units/powers/u_pwr_q.h"
 #include "support/btl_sim.h"
@@ -342,6 +343,42 @@ TEST_F(BtlSimTest, CaptivatingSongHoldsItsNearestFoesOnly)
     cfg.mons = {41, 41, 72, 40};
     ASSERT_EQ(btl_sim_run(cfg).error, "");
     EXPECT_GT(songs, 0);
+    EXPECT_EQ(faults, "");
+}
+
+TEST_F(BtlSimTest, BundledFliersFlyAndLandOnOpenGround)
+{
+    // The bundled fliers (power 1274, lightly loaded) take their moves as fliers; a walker never
+    // stands on a wall or water cell and no move ends on one.
+    if (!resolved())
+        GTEST_SKIP() << "needs the resolution";
+    const auto refresh = btl_move_hooks().light_refresh;
+    std::string faults;
+    btl_move_hooks().light_refresh = [&](unit_t& u) {
+        if (refresh)
+            refresh(u);
+        if (u.hp > 0 && !pt_walkable(u.pos) && !u_flies(u))
+            faults += "a walker on an unwalkable cell\n";
+    };
+    const auto run = btl_hooks().btl_run_order;
+    ASSERT_TRUE(run);
+    std::set<int32_t> flew;
+    btl_hooks().btl_run_order = [&](unit_t& u, const btl_order_t& o) {
+        const bool ok = run(u, o);
+        if (o.id == 1 && u_flies(u))
+            flew.insert(u.mon);
+        if (o.id == 1 && u.hp > 0 && !pt_walkable(u.pos))
+            faults += "a move ends on an unwalkable cell\n";
+        return ok;
+    };
+    btl_sim_cfg_t cfg;
+    cfg.seed = 3;
+    cfg.lv = 10;
+    cfg.mons = {41, 16, 16, 221};
+    ASSERT_EQ(btl_sim_run(cfg).error, "");
+    EXPECT_FALSE(flew.empty());
+    for (const int32_t m : flew)
+        EXPECT_TRUE(m == 41 || m == 16 || m == 221) << m;
     EXPECT_EQ(faults, "");
 }
 

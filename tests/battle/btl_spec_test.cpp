@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "battle/resolve/btl_valid.h"
+#include "battle/roll_seed.h"
 #include "units/combat/u_conds.h"
 
 namespace {
@@ -275,6 +276,35 @@ TEST_F(Spec, DispelSkipsACandidateEndedMeanwhile)
     EXPECT_NE(log.find("Blessed: "), std::string::npos);
     EXPECT_EQ(log.find("Hasted: "), std::string::npos);
     EXPECT_NE(log.find("Warded: "), std::string::npos);
+}
+
+// A dispel's check is d20 + the dispeller's level against the condition's caster level + 11.
+TEST_F(Spec, DispelCheckIsAgainstCasterLevelPlusEleven)
+{
+    struct row_t {
+        int32_t lv, d20;
+        bool ends;
+    };
+    const row_t rows[] = {
+        {1, 10, true},   // 11 against 0 + 11
+        {1, 9, false},   // 10 against 11
+        {5, 6, true},
+        {5, 5, false},
+        {12, 1, true},
+    };
+    for (const row_t& r : rows) {
+        unit_t& a = add("Ana", 0, {1, 1});
+        a.cls = 11;
+        a.lv = r.lv;
+        unit_t& t = add("Orc", 1, {3, 1});
+        spec_give(t, 3, &t, p_bless);  // its source has caster level 0
+        int32_t v = 0;
+        spec_unit_value(fid::pwr_dispel_song, a, t, v);
+        EXPECT_EQ(v, 11);
+        next_d20({r.d20});
+        dispel(a, t, true);
+        EXPECT_EQ(!t.conds.has(3), r.ends) << "level " << r.lv << " rolls " << r.d20;
+    }
 }
 
 // Resurrection with every cell around the fallen unit taken fails in red; the unit stays fallen.

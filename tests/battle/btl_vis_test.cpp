@@ -129,6 +129,7 @@ TEST_F(BtlVis, SensesRows)
         int32_t team_lit;           // "hr_team_lit"
         uint32_t flags;             // unit flags (bit 0: light put out)
         int32_t lit_r, llv, dv;     // expected senses
+        std::vector<int32_t> ies{}; // item effects in force
     } rows[] = {
         {{}, 2, 0, 0, 6, 0, 0},
         {{}, 1, 0, 0, 0, 0, 0},
@@ -143,12 +144,20 @@ TEST_F(BtlVis, SensesRows)
         {{2000, 1527, 1527}, 1, 1, 0, 6, 0, 12},
         {{1527}, 1, 1, 0, 6, 0, 0},
         {{2010, 2004}, 2, 0, 0, 6, 1, 30},
+        // The sight effects of worn items: 109 and 111 darkvision, 110 and 112 low-light vision.
+        {{}, 1, 1, 0, 6, 0, 60, {111}},
+        {{}, 1, 1, 0, 6, 1, 0, {112}},
+        {{}, 1, 1, 0, 6, 0, 60, {109}},
+        {{}, 1, 1, 0, 6, 1, 0, {110}},
+        {{2000}, 1, 1, 0, 6, 1, 60, {111, 112}},
+        {{}, 1, 1, 0, 6, 0, 0, {108, 113}},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         const auto& r = rows[i];
         unit_t u;
         u.kind = r.kind;
         u.flags = r.flags;
+        u.itm_effs = r.ies;
         for (int32_t p : r.pwrs) {
             if (u.pwrs.has(p))
                 ++u.pwrs.entry(p).count;  // taken again

@@ -162,6 +162,39 @@ TEST_F(ResUnit, PartialSaveHalvesAndIsLogged)
     EXPECT_EQ(c->reached.size(), 1u);
 }
 
+TEST_F(ResUnit, OpposedChecksLowerTheValueByTen)
+{
+    // An action against defence 6 or 7 is an opposed check: the value drops by 10 and the target
+    // rolls too; any other defence is rolled against as it is.
+    struct row_t {
+        int32_t def, value;
+        int32_t want_val;
+        bool opposed;
+    };
+    const row_t rows[] = {
+        {6, 20, 10, true},
+        {7, 20, 10, true},
+        {7, -5, -15, true},
+        {1, 20, 20, false},
+        {9, 20, 20, false},
+    };
+    const res_hooks_t saved = res_hooks();
+    roll_res_t seen;
+    res_hooks().stats_atk = [&](unit_t&, unit_t&, const btl_order_t&, const roll_res_t& res) { seen = res; };
+    for (const row_t& r : rows) {
+        mk_act(3984, 6, r.def);
+        auto c = ctx(3984);
+        atk_info_t rec;
+        rec.atk = 3;
+        seen = {};
+        next_d20({8, 12});
+        act_apply_unit(*c, rec, act_outcome_t{ok_unit, t->pos, r.value, t, nullptr});
+        EXPECT_EQ(seen.val, r.want_val) << "defence " << r.def;
+        EXPECT_EQ(seen.opp != 0, r.opposed) << "defence " << r.def;
+    }
+    res_hooks() = saved;
+}
+
 TEST_F(ResUnit, MissAgainst422EndsStillPalm)
 {
     mk_act(fid::pwr_act_still_palm_end, 1, 1);

@@ -14,12 +14,15 @@
 #include "base/mk_state.h"
 #include "base/str_test_util.h"
 #include "battle/loop/btl_hp.h"
+#include "battle_ui/battle_ui_bind.h"
 #include "battle_ui/btl_runner.h"
 #include "battle_ui/battle_rewards_kit.h"
 #include "items/arena/arn_state.h"
 #include "items/itm_spec.h"
+#include "items/loot_tbl.h"
 #include "rules/enc_scripted.h"
 #include "rules/lv_cost.h"
+#include "rules/mon.h"
 #include "rules/rconst.h"
 #include "support/bundled_texts_test.h"
 #include "support/bundled_unit_rules.h"
@@ -67,6 +70,12 @@ protected:
             shown = u8(text);
             shown_items = items;
         };
+    }
+    // The draws stay the fixture's after a bind that fills them.
+    void h_keep_rnd()
+    {
+        rwd_hooks().tri = [this](int32_t n) { return tris.push_back(n), n > 0 ? tri_value % n : 0; };
+        rwd_hooks().rnd = [this] { return rnd_value; };
     }
     void TearDown() override
     {
@@ -312,6 +321,33 @@ int32_t count_of(const std::vector<itm2_t>& v, int32_t id)
         if (it.id == id)
             n += it.cnt;
     return n;
+}
+
+TEST_F(BtlRwdTest, BundledMonstersCarryWhatTheirLootFlagsSay)
+{
+    // As the start-up binds it: a monster without a loot table carries coins only; the loot
+    // table's flags decide for the others (the drake carries no coins, the king also treasure).
+    mons_reset();
+    loot_readers_bind();
+    mons_init();
+    battle_ui_bind();
+    h_keep_rnd();
+    game_mode = gm_adv;
+    party(2, 3);
+    struct row_t {
+        int32_t mon;
+        bool coins, treasure;
+    };
+    const row_t rows[] = {{10, true, false}, {1, true, false}, {23, false, true}, {21, true, true}};
+    for (const row_t& r : rows) {
+        int32_t asked = 0;
+        rwd_hooks().mon_lv_treasure = [&](std::vector<itm2_t>&, int32_t, int32_t) { ++asked; };
+        enc_spec_t enc;
+        enc.add_grp(r.mon, 3, 2);
+        enc.pct = 0;  // one coin each when they carry coins
+        EXPECT_EQ(adv_spoils(enc).gold, r.coins ? 2 : 0) << "monster " << r.mon;
+        EXPECT_EQ(asked > 0, r.treasure) << "monster " << r.mon;
+    }
 }
 
 TEST_F(BtlRwdTest, AdventureSpoilsOfCoinsDropsAndTreasure)

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/str_test_util.h"
 #include "base/utf.h"
 #include "battle/loop/btl_hooks.h"
 #include "battle/loop/btl_loop.h"
@@ -20,6 +21,7 @@
 #include "battle_ui/btl_opts.h"
 #include "battle_ui/btl_scene.h"
 #include "battle_ui/main_ui.h"
+#include "battle_ui/u_signs.h"
 #include "gui/wnd_kit.h"
 #include "maps/map_opts.h"
 #include "support/hook_census_gen.h"
@@ -235,19 +237,22 @@ TEST_F(BtlScene, AFrameIsDrawnInItsSixteenSteps)
 
 TEST_F(BtlScene, AnUnseenUnitShowsOnlyItsEffectPicture)
 {
+    // The effect picture of a unit is its aura's, as the start-up binds it.
+    battle_ui_bind();
     btl_hooks().seen_by_player = [](pt_t c) { return c.x < 10; };
-    btl_scene_hooks().u_eff_pic = [](const unit_t& u) { return u.btl.side == 2 ? Str(u"eff/glow") : Str(); };
     scope.add({0, {2, 2}});
     scope.add({1, {6, 2}});
     scope.add({1, {12, 2}});  // unseen, no effect: nothing
-    scope.add({2, {13, 2}});  // unseen, with effect: only that
+    unit_t& glowing = scope.add({2, {13, 2}});  // unseen, with an aura: only its picture
+    glowing.pwrs.add(271, false);
+    const std::string glow = u8(aura_eff_path(271));
     btl_vp_center(*s->vp, {8, 4});
     s->draw();
     EXPECT_EQ(rec.of("unit:0").size(), 1u);
     EXPECT_EQ(rec.of("unit:1").size(), 1u);
     EXPECT_TRUE(rec.of("unit:2").empty());
-    ASSERT_EQ(rec.of("eff/glow").size(), 1u);
-    EXPECT_EQ(rec.of("eff/glow")[0]->step, 10);
+    ASSERT_EQ(rec.of(glow).size(), 1u) << glow;
+    EXPECT_EQ(rec.of(glow)[0]->step, 10);
     // mini-map dots: seen units and the one with an effect picture
     rec.calls.clear();
     s->draw_minimap();

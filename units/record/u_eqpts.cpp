@@ -484,6 +484,8 @@ void eqpts_t::upd_load()
 {
     weight = static_cast<int32_t>(carried_wt());
     load_cat = calc_load_cat();
+    // Only a light load leaves a winged unit free to fly; the battle also asks for power 1274.
+    mv_mode = load_cat == 1 ? 1 : 0;
 }
 
 int32_t eqpts_t::load_upper(int32_t cat) const

@@ -213,6 +213,7 @@ pwrs2[1086] = { k = "song_calm", n = "Song of Calm", d = "Soothes frightened all
 pwrs2[1211] = { k = "cf_stagger_blow", n = "Staggering Blow", d = "A strike that leaves a foe reeling.", cost = 3, rng = 1, atk = 1, def = 2, dmgs = "W1", conds = "dazed,1", flags = cf + 0x20000000, uses = 1, cat = 2 }
 pwrs2[1272] = { k = "cf_dragon_blood", n = "Dragon Blood", d = "Dragon blood wakes in you: claws, scales and a fiery breath.", flags = cf, cat = 2 }
 pwrs2[1273] = { k = "cf_breath", n = "Dragon Breath", d = "Breathe fire in a spray; it grows hotter with your level.", cost = 3, rng = 4, aoe = -2, atk = 5, def = 3, flags = cf, uses = 1, cd = 4, dmgs = "1d6/2+0/10+0f", cat = 2 }
+pwrs2[1274] = { k = "flight", n = "Flight", d = "Flies over walls, water and pits while lightly loaded; it must land on open ground.", flags = 0x4 }
 pwrs2[1304] = { k = "cf_keen_precision", n = "Keen Precision", d = "Your careful aim finds the gaps in armour.", cost = 1, rng = 0, flags = cf + 0x20000, flags2 = 0x20 + 0x40, v = 1, cat = 2 }
 pwrs2[1306] = { k = "cf_dancer_guard", n = "Dancer's Guard", d = "Light on your feet, you add your training to your defence.", flags = cf, v_max = 5, cat = 2 }
 pwrs2[1310] = { k = "cf_duel_ward", n = "Duellist's Ward", d = "Each rank makes you harder to hit in a duel.", flags = cf + 0x8000000, v = 1, v_max = 4, cat = 2 }
