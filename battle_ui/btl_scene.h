@@ -39,7 +39,7 @@ struct btl_scene_hooks_t {
     // waits for sheets
     std::function<Str(const unit_t& u, bool ex)> u_tip;
     // Actions menu: the current unit's battle actions menu at the button (empty: nothing).
-    // waits for battle_ui
+    // filled by battle_ui/ in battle_ui_bind
     std::function<void(unit_t& u, wnd_t* at)> act_menu;
     // System menu (empty: nothing).
     // waits for menus

@@ -106,7 +106,6 @@ TEST_F(ItmLineTest, LinePiecesByFlags)
     itm_line_hooks().sell_price = [](const itm2_t&) { return INFINITY; };
     EXPECT_EQ(u8(mk_itm_line(goods, bare | il_no_link | il_buy | il_sell)),
               "<r n>0 <ico16=ico/gold></r><r n>0 <ico16=ico/gold></r>");
-    EXPECT_EQ(u8(fmt_gold(-INFINITY)), "0<ico=ico/gold>");
 
     // The owner's face first, at the line's face size and without a tooltip when the line has no link.
     unit_t owner;

@@ -64,11 +64,6 @@ itm_line_hooks_t& itm_line_hooks()
     return h;
 }
 
-Str fmt_gold(double amount)
-{
-    return str_cat(num_to_short_str(itm_line::fin(amount), 0), Str(u"<ico=ico/gold>"));
-}
-
 Str mk_itm_line(const itm2_t& it, uint32_t flags, const unit_t* owner)
 {
     using namespace itm_line;

@@ -35,7 +35,7 @@ struct itm_line_hooks_t {
     // filled by battle_ui/ in arn_tbl_bind
     std::function<double(const itm2_t& it)> sell_price;
     // Item card of the card flags (empty: the name as a heading and the description).
-    // waits for sheets
+    // filled by sheets/ in itm_card_bind
     std::function<Str(const itm2_t& it, uint32_t flags)> item_card;
 };
 // Item line hooks: the one set.
@@ -87,5 +87,3 @@ Str mk_itm_owners(const itm2_t& it);
 char16_t pen_colour_char(int32_t v);
 // Weapon is ranged: its weapon flags have 0x2, 0x100 or 0x200.
 bool wpn_is_ranged(const itm_wpn_t& w);
-// Gold text: the compact amount and the gold icon (0 for a value that is not finite).
-Str fmt_gold(double amount);
