@@ -137,7 +137,7 @@ void btl_wpn_sel_items(const unit_t& u, menu_t& m, li_t* parent)
     if (!u_can_use_act(u, bam::act_wset)) return;
     m.add_title(get_text(u"sel_wpn_grp").n, parent);
     for (int32_t set = 0; set < 4; ++set)
-        bam::mark_current(act_menu_item(m, bam::act_wset, set, 0, parent), set == u.eqpts.cur_set());
+        bam::mark_current(act_menu_item(m, bam::act_wset, set, amf_usable, parent), set == u.eqpts.cur_set());
     if (!u.eqpts.has_atk(2, 0)) return;
     const std::vector<int32_t> d = bam::dflt_rng_slots(u);
     const std::vector<int32_t> w = u.eqpts.thr_slots();
@@ -242,7 +242,6 @@ void btl_actions_menu(const rect_t& at)
     if (bam::shows() & bms_cbt_opts) btl_cbt_opts_items(*u, m, bam::sect_parent(bms_cbt_opts, more));
     if (bam::shows() & bms_wpn_sel) btl_wpn_sel_items(*u, m, bam::sect_parent(bms_wpn_sel, more));
     // The automatic-battle switches wait for the unit context menu too.
-    m.close_sub(more, nullptr);
     const int32_t v = act_menu_run(m, at, bam::run_beside, u);
     // The run may have ended the unit's turn.
     if (unit_t* cur = btl_cur_u(); cur == u && v != 0) btl_act_menu_result(*u, v);
@@ -274,10 +273,8 @@ void sect_rows(std::vector<Str>& rows, std::vector<int32_t>& bits, bool others)
 
 }  // namespace btl_act_menu
 
-void btl_menu_exps_dlg()
+void btl_menu_exps_rows(std::vector<Str>& rows, std::vector<int32_t>& bits)
 {
-    std::vector<Str> rows;
-    std::vector<int32_t> bits;
     for (int32_t g : act_grp_ids()) {
         const act_grp_t& r = act_grp_by_id(g);
         if (!(r.f & bam::grf_exp_dlg) || r.bit < 0 || r.bit >= 32) continue;
@@ -285,13 +282,10 @@ void btl_menu_exps_dlg()
         bits.push_back(r.bit);
     }
     bam::sect_rows(rows, bits, false);
-    bam::mask_dlg(rows, bits, btl_menu_exps, u"s_expand_menus");
 }
 
-void btl_menu_shows_dlg()
+void btl_menu_shows_rows(std::vector<Str>& rows, std::vector<int32_t>& bits)
 {
-    std::vector<Str> rows;
-    std::vector<int32_t> bits;
     bool spl_row = false;
     for (int32_t g : act_grp_ids()) {
         const act_grp_t& r = act_grp_by_id(g);
@@ -307,6 +301,21 @@ void btl_menu_shows_dlg()
         bits.push_back(r.bit);
     }
     bam::sect_rows(rows, bits, true);
+}
+
+void btl_menu_exps_dlg()
+{
+    std::vector<Str> rows;
+    std::vector<int32_t> bits;
+    btl_menu_exps_rows(rows, bits);
+    bam::mask_dlg(rows, bits, btl_menu_exps, u"s_expand_menus");
+}
+
+void btl_menu_shows_dlg()
+{
+    std::vector<Str> rows;
+    std::vector<int32_t> bits;
+    btl_menu_shows_rows(rows, bits);
     bam::mask_dlg(rows, bits, btl_menu_shows, u"s_show_menus");
 }
 

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "base/geom.h"
+#include "base/str.h"
 
 class li_t;
 class menu_t;
@@ -42,6 +44,9 @@ void btl_actions_menu(const rect_t& at);
 void btl_act_menu_result(unit_t& u, int32_t v);
 // Battle combat option toggle: carries out -15..-10; true when the value was one of them.
 bool btl_cbt_opt_toggle(unit_t& u, int32_t v);
+// Battle menu expansions rows and shows rows: the captions and bits the two dialogs offer.
+void btl_menu_exps_rows(std::vector<Str>& rows, std::vector<int32_t>& bits);
+void btl_menu_shows_rows(std::vector<Str>& rows, std::vector<int32_t>& bits);
 // Battle menu expansions dialog and battle menu shows dialog: edit the two masks.
 void btl_menu_exps_dlg();
 void btl_menu_shows_dlg();

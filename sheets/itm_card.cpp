@@ -69,12 +69,10 @@ void amr_figures(Str& out, const itm2_t& it, const Str& sub)
     const Str& kind = shd ? shd_type_by_id(tp.sub).n : amr_type_by_id(tp.sub).n;
     const Str def3 = shd ? str_fmt(u"/%s", def_kind_short(3)) : Str();
     const Str dex = a.max_dex == itm_card_no_dex_cap ? label(u"infinity_c") : str_fmt(u"%d", a.max_dex);
-    // A missing cap reads as no limit, hence the positive colour.
-    const char16_t dex_c = a.max_dex == itm_card_no_dex_cap ? u'g' : sign_colour_char(a.max_dex);
     out.append_fmt(u"%s%s\n<f=b6>%d%s</f> <c=taw>%s%s</c>\n<c=%c>%d</c><c=taw> %s</c>\n<c=%c>%s</c><c=taw> "
                    u"%s</c>\n<c=%c>%d</c><c=taw> %s</c>\n<c=%c>%d%%</c><c=taw> %s</c>",
                    kind, sub, tp.amr.ac, mk_enh_txt(it), label(u"ac"), def3, sign_colour_char(a.spd), a.spd,
-                   label(u"spd_pnl"), dex_c, dex, label(u"max_dex_bns"), sign_colour_char(a.acp), a.acp,
+                   label(u"spd_pnl"), sign_colour_char(a.max_dex), dex, label(u"max_dex_bns"), sign_colour_char(a.acp), a.acp,
                    label(u"amr_chk_pnl"), sign_colour_char(-a.asf), a.asf, label(u"spl_fail_rate"));
 }
 

@@ -30,7 +30,7 @@ constexpr int32_t act_melee = 2, act_ranged = 3, act_mnv_92 = 92;
 constexpr int32_t atk_list_opts = 0x1000;  // option bits of the attack-list test
 constexpr int32_t recs_mode = 0x10000;     // value flags of the attack records
 constexpr uint32_t col_tmp_hp = 0xFF6699EE;
-constexpr int32_t tpl_f_unlimited = 0x300;  // template flags of weapons that never run out
+constexpr uint32_t wf_thrown = 0x300;        // thrown weapons: with an enhancement they fly back
 constexpr int32_t txt_init = 1, txt_hp = 2;
 
 // Basic attack actions: "_batk_acts" (melee and ranged when the data has no list).
@@ -50,7 +50,8 @@ std::vector<int32_t> batk_acts()
 std::vector<atk_info_t> recs_of(const unit_t& u, int32_t id)
 {
     std::vector<atk_info_t> recs;
-    u_atk_info(recs, u, id, recs_mode);
+    // An id that names no action has no attacks to show.
+    if (pwr_exists(id)) u_atk_info(recs, u, id, recs_mode);
     return recs;
 }
 
@@ -112,8 +113,9 @@ Str mk_ammo_txt(const unit_t& u, const itm2_t& w, int32_t id, bool lng)
 {
     if (id != ual::act_ranged || w.id == 0) return Str();
     const itm_t& tp = w.tmpl();
-    if (tp.t != 1 || tp.ammo_id() == 0) return Str();
-    if ((tp.f & ual::tpl_f_unlimited) && w.enh > 0)
+    const bool thrown = (tp.wpn.wflags & ual::wf_thrown) != 0;
+    if (tp.t != 1 || (tp.ammo_id() == 0 && !thrown)) return Str();
+    if (thrown && w.enh > 0)
         return lng ? str_fmt(u"\n\n<c=y b>%s: </c>\u221e", get_text(u"ammo").n) : Str(u" <c=fc_bb>[\u221e]</c>");
     const int32_t n = u.eqpts.ammo_n(w);
     if (!lng) return n != 0 ? str_fmt(u" <c=fc_bb>[%d]</c>", n) : Str(u" <c=fc_bb>[<c=r>0</c>]</c>");
