@@ -47,6 +47,8 @@ protected:
 
 TEST_F(UTraitsTest, ImmunityLines)
 {
+    // Condition 66 on the list still is never listed.
+    ASSERT_TRUE(run("_conds_imm[#_conds_imm + 1] = 66"));
     struct row_t {
         const char* what;
         std::vector<int32_t> imm_types, imms, kinds;
