@@ -43,6 +43,13 @@ itm_line_hooks_t& itm_line_hooks();
 
 // Make item line: one item line; owner, when given, shows its face first.
 Str mk_itm_line(const itm2_t& it, uint32_t flags, const unit_t* owner = nullptr);
+// Item entry flags of mk_itm_line_a besides the count, lock and price flags above.
+inline constexpr uint32_t ila_ico16 = 0x80;      // the 16-pixel icon
+inline constexpr uint32_t ila_ico24 = 0x100;     // the 24-pixel icon (without ila_ico16)
+inline constexpr uint32_t ila_link = 0x2000000;  // the name linked to the item card
+// Make item line, entry form: "ERR" for a template id that is not valid; the unit's face first
+// when given; only the parts whose flags are set.
+Str mk_itm_line_a(const itm2_t& it, uint32_t flags, const unit_t* u = nullptr);
 // Make item lines: the lines of items joined by line feeds, without owner.
 Str mk_itm_lines(const std::vector<itm2_t>& v, uint32_t flags);
 // Make item lines of pointers (null entries skipped).
