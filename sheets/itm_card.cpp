@@ -21,12 +21,16 @@
 #include "rules/mon.h"
 #include "rules/race.h"
 #include "rules/rule_enums.h"
+#include "rules/u_bld.h"
 #include "rules/vocab.h"
 #include "sheets/pwr_text.h"
 #include "sheets/tip_hooks.h"
 #include "sheets/rule_texts.h"
 #include "units/make/u_names.h"
 #include "units/make/u_pics.h"
+#include "units/make/u_roster.h"
+#include "units/party/pty_skl.h"
+#include "units/progress/u_cls.h"
 #include "units/record/unit.h"
 #include "units/ui/itm_line.h"
 #include "units/ui/itm_ui.h"
@@ -304,6 +308,49 @@ Str mk_u_lv_kind_line(const unit_t& u, uint32_t flags, int32_t target_lv)
     out.append(u" ");
     out.append(mk_u_kind_line(u, flags));
     return out;
+}
+
+Str mk_wt_load(int32_t carried, int32_t capacity)
+{
+    return str_fmt(u"<c=#%08x>%d</c><c=a>/%d</c><ico=ico/wt> ",
+                   carried > capacity ? itm_card::col_req_unmet : itm_card::col_req_met, carried, capacity);
+}
+
+Str mk_load_type_wt(int32_t load_type, int32_t carried, int32_t capacity)
+{
+    return str_fmt(u"<c=#%08x>%d</c><c=a>/%d</c><ico=ico/wt> ", load_type_by_id(load_type).clr, carried, capacity);
+}
+
+Str u_lv_kind_text(const unit_t& u)
+{
+    const text2_t& lv = get_text(u"lv");
+    Str out = str_fmt(u"%s%d ", lv.a.empty() ? lv.n : lv.a, u.lv);
+    if (u.kind != 2) {
+        out.append(u_tp_by_id(race_by_id(u.race).t).n);
+        return out;
+    }
+    out.append(race_by_id(u.race).n);
+    out.append(pm_wsp);
+    if (u.bld > 0) {
+        out.append(u_bld_by_id(u.bld).n);
+        return out;
+    }
+    const std::vector<int32_t> clss = u.cls_ids();
+    if (clss.size() == 1) {
+        out.append(cls_by_id(clss.front()).n);
+        return out;
+    }
+    Str list;
+    for (int32_t c : clss) list.append_fmt(u"%d%s%s/", class_level(u, c), pm_wsp, cls_by_id(c).n);
+    if (!list.empty()) list.drop_back(1);
+    out.append(list);
+    return out;
+}
+
+Str mk_actor_face(int32_t size)
+{
+    const unit_t* u = pty_best_unit();
+    return mk_u_face(u != nullptr ? *u : blank_unit(), size, 0);
 }
 
 void itm_card_bind()

@@ -35,5 +35,14 @@ Str mk_u_kind_line(const unit_t& u, uint32_t flags);
 Str mk_u_lv_kind_line(const unit_t& u, uint32_t flags, int32_t target_lv);
 // Make race link: the race's name linked to its record.
 Str mk_race_link(int32_t race);
+// Make weight and load: carried over capacity, red when over it, with the weight icon.
+Str mk_wt_load(int32_t carried, int32_t capacity);
+// Make load type weight: the same in the colour of a load type record (1..4).
+Str mk_load_type_wt(int32_t load_type, int32_t carried, int32_t capacity);
+// Unit level and kind text: plain text of level and race with build or classes, or unit type.
+Str u_lv_kind_text(const unit_t& u);
+// Make actor face: the face of the unit acting in the current skill check (followers show the
+// unit's face until they are built), else the default unit's face.
+Str mk_actor_face(int32_t size);
 // Item card bind: fills the card, monster and kind-line hooks of the lower folders.
 void itm_card_bind();

@@ -188,6 +188,11 @@ TEST_F(ItmCardTest, NumberWordsAndMonsterTextsOutsideTheList)
                 {10, "Pack"}, {-1, "Few"}, {1000000000, "Pack"}, {INT_MIN, "Few"}};
     for (const auto& r : rows) EXPECT_EQ(u8(num_desc_word(r.n)), r.want) << r.n;
 
+    // Carried weight over capacity: red only above it.
+    EXPECT_EQ(u8(mk_wt_load(20, 20)), "<c=#fff8f8ee>20</c><c=a>/20</c><ico=ico/wt> ");
+    EXPECT_EQ(u8(mk_wt_load(21, 20)), "<c=#ffee3366>21</c><c=a>/20</c><ico=ico/wt> ");
+    EXPECT_EQ(u8(mk_wt_load(INT_MIN, INT_MAX)), "<c=#fff8f8ee>-2147483648</c><c=a>/2147483647</c><ico=ico/wt> ");
+
     for (int32_t id : {0, 2, 4, -3, 1000000000}) {
         EXPECT_EQ(u8(mon_desc_tip(id)), "") << id;
         EXPECT_EQ(u8(mk_mon_grp_line(id, 3, 2, 0x10000000, 0)), "") << id;
