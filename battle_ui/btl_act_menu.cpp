@@ -86,6 +86,12 @@ li_t* sect_parent(uint32_t bit, li_t* more) { return (exps() & bit) ? nullptr : 
 
 namespace bam = btl_act_menu;
 
+btl_act_menu_hooks_t& btl_act_menu_hooks()
+{
+    static btl_act_menu_hooks_t h;
+    return h;
+}
+
 void btl_more_opts(const unit_t& u, menu_t& m, li_t*& more)
 {
     m.add_sep(nullptr);
@@ -205,6 +211,7 @@ void btl_act_menu_result(unit_t& u, int32_t v)
         btl_menu_exps_dlg();
     } else if (v == bmv_shows_dlg) {
         btl_menu_shows_dlg();
+    } else if (const auto& rc = btl_act_menu_hooks().run_choice; rc && rc(u, v)) {
     } else if (btl_cbt_opt_toggle(u, v)) {
     } else if (v <= bmv_def_act && v >= bmv_def_act - bam::max_slot_k) {
         const int32_t i = bmv_def_act - v;
@@ -237,11 +244,12 @@ void btl_actions_menu(const rect_t& at)
     }
     li_t* more = nullptr;
     btl_more_opts(*u, m, more);
-    // Spell conversion waits for the unit context menu.
+    const btl_act_menu_hooks_t& h = btl_act_menu_hooks();
+    if (h.cvt_spls) h.cvt_spls(*u, m, nullptr);
     if (bam::shows() & bms_key_acts) btl_key_acts_items(*u, m);
     if (bam::shows() & bms_cbt_opts) btl_cbt_opts_items(*u, m, bam::sect_parent(bms_cbt_opts, more));
     if (bam::shows() & bms_wpn_sel) btl_wpn_sel_items(*u, m, bam::sect_parent(bms_wpn_sel, more));
-    // The automatic-battle switches wait for the unit context menu too.
+    if ((bam::shows() & bms_auto_btl) && h.auto_btl) h.auto_btl(*u, m, bam::sect_parent(bms_auto_btl, more));
     const int32_t v = act_menu_run(m, at, bam::run_beside, u);
     // The run may have ended the unit's turn.
     if (unit_t* cur = btl_cur_u(); cur == u && v != 0) btl_act_menu_result(*u, v);

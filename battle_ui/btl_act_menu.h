@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "base/geom.h"
@@ -36,6 +37,22 @@ inline constexpr uint32_t uf_tgr_lmt = 0x1000000; // trigger limit
 inline constexpr uint32_t uf_fgt_def = 0x2000000; // fighting defensively
 inline constexpr uint32_t uf_cst_def = 0x4000000; // casting defensively
 inline constexpr uint32_t uf_cbt_exp = 0x8000000; // combat expertise
+
+// Battle actions menu hooks: the sections the unit context menu shares with this menu; an empty hook
+// adds nothing.
+struct btl_act_menu_hooks_t {
+    // Spell conversion: the unit's spell conversion items (empty: none).
+    // waits for sheets
+    std::function<void(const unit_t& u, menu_t& m, li_t* parent)> cvt_spls;
+    // Automatic battle: the unit's automatic-battle switches (empty: none).
+    // waits for sheets
+    std::function<void(const unit_t& u, menu_t& m, li_t* parent)> auto_btl;
+    // Run choice: carries out a value of those shared sections; true when it was one (empty: false).
+    // waits for sheets
+    std::function<bool(unit_t& u, int32_t v)> run_choice;
+};
+// Battle actions menu hooks: the one set.
+btl_act_menu_hooks_t& btl_act_menu_hooks();
 
 // Battle actions menu: builds and runs the menu at a rectangle for the current battle unit and
 // carries out the choice.

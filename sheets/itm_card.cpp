@@ -152,6 +152,12 @@ bool desc_block(Str& out, const itm2_t& it, uint32_t flags)
 
 }  // namespace itm_card
 
+itm_card_hooks_t& itm_card_hooks()
+{
+    static itm_card_hooks_t h;
+    return h;
+}
+
 bool itm_dex_cap_effect(const itm2_t& it) { return it.has_amr_ie(); }
 
 Str itm_mk_card(const itm2_t& it, uint32_t flags)
@@ -179,7 +185,8 @@ Str itm_mk_card(const itm2_t& it, uint32_t flags)
         out.append(desc ? u"\n\n" : u"<hr>");
         out.append_fmt(u"<dy=4>%s <r>%s</r>", mk_gold(it.value(), 0), mk_weight(it.weight(), 0x10000));
     }
-    // Recipes (item types 19 to 29) wait for the crafting rules: nothing to list yet.
+    if (tp.t >= 19 && tp.t <= 29)
+        if (const auto& r = itm_card_hooks().recipes) r(it.id, out);
     hr_item_notes(out, it.id);
     out.append(mk_itm_owners(it));
     return out;
@@ -349,6 +356,8 @@ Str u_lv_kind_text(const unit_t& u)
 
 Str mk_actor_face(int32_t size)
 {
+    if (const auto& f = itm_card_hooks().fol_face)
+        if (Str s = f(size); !s.empty()) return s;
     const unit_t* u = pty_best_unit();
     return mk_u_face(u != nullptr ? *u : blank_unit(), size, 0);
 }

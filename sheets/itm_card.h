@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "base/str.h"
 
@@ -17,6 +18,19 @@ inline constexpr uint32_t icf_title = 0x8;  // the title only
 
 // Maximum Dexterity bonus that no armour limit sets: shown as the "infinity_c" label.
 inline constexpr int32_t itm_card_no_dex_cap = 1000000000;
+
+// Item card hooks: services of subsystems not built yet; an empty hook gives the answer beside it.
+struct itm_card_hooks_t {
+    // Recipes text: the recipes that use a crafting material (empty: none).
+    // waits for business
+    std::function<void(int32_t id, Str& out)> recipes;
+    // Follower face: the face of the follower acting in the current skill check, empty when no
+    // follower acts (empty: the acting unit's face).
+    // waits for story
+    std::function<Str(int32_t size)> fol_face;
+};
+// Item card hooks: the one set.
+itm_card_hooks_t& itm_card_hooks();
 
 // Item make card: the item card of the card flags (empty for a template id that is not valid).
 Str itm_mk_card(const itm2_t& it, uint32_t flags);
