@@ -208,18 +208,6 @@ bool listed_mon(int32_t id) { return std::find(mon_ids.begin(), mon_ids.end(), i
 // Level label: the "a" text of "lv", or its name.
 const Str& lv_label() { return label(u"lv"); }
 
-// Unit classes: the class names joined by "/".
-Str u_clss(const unit_t& u)
-{
-    Str out;
-    for (int32_t c : u.cls_ids()) {
-        if (c <= 0 || cls_by_id(c).n.empty()) continue;
-        if (!out.empty()) out.append(u"/");
-        out.append(cls_by_id(c).n);
-    }
-    return out;
-}
-
 // Found text: a text that the data really holds.
 bool found(const Str& s) { return !s.empty() && s != Str(text_missing); }
 
@@ -291,7 +279,7 @@ Str mk_u_kind_line(const unit_t& u, uint32_t flags)
         out.append(mk_race_link(u.race));
         mk_u_size_icons(u, out, false);
         out.append(sep);
-        out.append(u_clss(u));
+        out.append(u_cls_icon_text(u, false));
         if (u.bld > 0) out.append_fmt(u" <ico=clss/bld_%d t=#bld_%d_ind tk=bld_%d>", u.bld, u.bld, u.bld);
         return out;
     }
@@ -342,15 +330,7 @@ Str u_lv_kind_text(const unit_t& u)
         out.append(u_bld_by_id(u.bld).n);
         return out;
     }
-    const std::vector<int32_t> clss = u.cls_ids();
-    if (clss.size() == 1) {
-        out.append(cls_by_id(clss.front()).n);
-        return out;
-    }
-    Str list;
-    for (int32_t c : clss) list.append_fmt(u"%d%s%s/", class_level(u, c), pm_wsp, cls_by_id(c).n);
-    if (!list.empty()) list.drop_back(1);
-    out.append(list);
+    u_cls_short_text(u, out);
     return out;
 }
 

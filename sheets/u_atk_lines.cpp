@@ -178,7 +178,11 @@ Str mk_u_atk_info(const unit_t& u, int32_t id, int32_t row)
 {
     const std::vector<atk_info_t> recs = ual::recs_of(u, id);
     if (row < 0 || size_t(row) >= recs.size()) return Str();
-    const atk_info_t& r = recs[size_t(row)];
+    return mk_atk_info_rec(u, id, recs[size_t(row)]);
+}
+
+Str mk_atk_info_rec(const unit_t& u, int32_t id, const atk_info_t& r)
+{
     Str out = r.weapon.id != 0 ? itm_mk_card(r.weapon, icf_title) : Str();
     out.append_fmt(u"<c=y b>%s:</c>\n%s\n\n<c=y b>%s:</c>\n%s", get_text(u"atk").n, r.atk_txt, get_text(u"dmg").n,
                    r.dmg_txt);

@@ -7,6 +7,7 @@
 
 #include "base/str.h"
 
+struct atk_info_t;
 class itm2_t;
 class unit_t;
 
@@ -28,6 +29,8 @@ Str mk_pwr_no_atk(int32_t id);
 Str mk_ammo_txt(const unit_t& u, const itm2_t& w, int32_t id, bool lng);
 // Make unit attack info: the detail of one attack row (empty outside the records).
 Str mk_u_atk_info(const unit_t& u, int32_t id, int32_t row);
+// Make attack info record: the detail of one attack record of an action.
+Str mk_atk_info_rec(const unit_t& u, int32_t id, const atk_info_t& r);
 // Make unit attack infos: the action's title over all its rows.
 Str mk_u_atk_infos(const unit_t& u, int32_t id);
 // Make unit maximum attacks: the best attack bonuses.

@@ -14,6 +14,7 @@
 #include "items/itm2.h"
 #include "items/itm_db.h"
 #include "items/itm_name.h"
+#include "rules/cls.h"
 #include "rules/mon.h"
 #include "rules/rule_enums.h"
 #include "sheets/itm_card.h"
@@ -89,6 +90,7 @@ protected:
     {
         set_input_source(nullptr);
         itm_db_clear();
+        clss_reset();  // the defence names the shield read from this test's texts
         rule_enums_reset();
         itm_name_reset();
         LuaTest::TearDown();

@@ -15,6 +15,7 @@
 #include "rules/u_bld.h"
 #include "sheets/sheet_opts.h"
 #include "sheets/u_atk_lines.h"
+#include "units/combat/atk_info.h"
 #include "units/progress/u_lv_dev.h"
 #include "units/record/unit.h"
 #include "units/u_names_bundled_fixture.h"
@@ -85,6 +86,39 @@ TEST_F(UAtkLinesTest, MissingAttacksAndRowsOutsideTheRecords)
         {0x1u, 22, 30, {}},              {0x80000001u, -5, 40, {0, 31}},
     };
     for (const auto& r : bit_rows) EXPECT_EQ(bits_to_ids(r.bits, r.first, r.last), r.want) << r.bits;
+}
+
+// One attack record in detail: the critical line from its threat range, the range only above 3
+// cells, the damage-reduction kinds its first damage term overcomes.
+TEST_F(UAtkLinesTest, OneAttackInDetail)
+{
+    unit_t u;
+    const std::string head = "<c=y b>Attack:</c>\nA\n\n<c=y b>damage:</c>\nD";
+    struct row_t {
+        const char* what;
+        int32_t threat, mult, range;
+        uint32_t dmg_flags;
+        std::string want;
+    } const rows[] = {
+        {"nothing more", 0, 2, 1, 0, head},
+        {"2 faces are 10 percent", 2, 3, 1, 0, head + "\n\n<c=y b>Critical hit:</c> 10% threat, x3 base damage"},
+        {"3 cells are not shown", 0, 2, 3, 0, head},
+        {"4 cells are", 0, 2, 4, 0, head + "\n<c=y b>Range:</c> 4"},
+        {"overcome kinds", 0, 2, 1, (1u << 22) | (1u << 24),
+         head + "\n\n<c=y b>Overcomes: </c>silver, adamantine"},
+        {"bits outside 22..30 name nothing", 0, 2, 1, (1u << 21) | (1u << 31), head},
+    };
+    for (const row_t& r : rows) {
+        atk_info_t rec;
+        rec.atk_txt = Str(u"A");
+        rec.dmg_txt = Str(u"D");
+        rec.threat = r.threat;
+        rec.crit_mult = r.mult;
+        rec.range = r.range;
+        rec.dmgs.push_back(dmg_term_t{});
+        rec.dmgs.front().flags = r.dmg_flags;
+        EXPECT_EQ(u8(mk_atk_info_rec(u, 2, rec)), r.want) << r.what;
+    }
 }
 
 TEST_F(UAtkLinesTest, EveryBuildAndMonsterWritesWellFormedLines)
