@@ -80,12 +80,15 @@ void row(Str& out, const unit_t& u, int32_t id, int32_t i, const atk_info_t& r, 
         out.append_fmt(u"<ico=ico/full_atk_%c t=$s_full_atk_nd> ", melee_act(id) ? u'm' : u'r');
     else
         out.append_fmt(u"<ico=%s t=%s> ", pwr_icon_by_id(id), pwr_link(id));
-    uint32_t lb = itm_tag_link;
+    // The link names the item in its slot; a natural weapon has none, and the record's copy dies
+    // with the record.
+    const itm2_t* live = r.hand != nullptr && r.hand->id == r.weapon.id ? r.hand : nullptr;
+    uint32_t lb = live != nullptr ? itm_tag_link : 0;
     if (u_pnl_show_wpn_bns) lb |= itm_tag_enh;
     if (u_pnl_show_wpn_ico) lb |= itm_tag_ico;
     if (u_pnl_show_wpn_name) lb |= itm_tag_name;
     if (mode & arm_long) lb |= itm_tag_ico | itm_tag_name;
-    const Str label = r.weapon.id != 0 ? r.weapon.mk_tag(lb) : Str();
+    const Str label = r.weapon.id != 0 ? (live != nullptr ? *live : r.weapon).mk_tag(lb) : Str();
     if (!label.empty()) out.append_fmt(u"%s ", label);
     out.append_fmt(u"<t=&u_atk_info:%p:%d:%d><c=g>%+d</c> <c=fc_r>(%s)</c>%s</t>", static_cast<const void*>(&u), id, i,
                    r.atk, dmg_dice_text(r.dmgs), mk_ammo_txt(u, r.weapon, id, false));
