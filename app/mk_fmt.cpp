@@ -1,11 +1,13 @@
 #include "app/mk_fmt.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "app/ani.h"
 #include "base/snippet.h"
 #include "base/text_rec.h"
+#include "base/txt.h"
 
 namespace mk_fmt {
 
@@ -110,6 +112,33 @@ Str mk_tip(const char16_t* text, const char16_t* tip)
 Str mk_tip_b(const char16_t* text, const char16_t* tip)
 {
     return str_fmt(u"<t=\"%s\" c=b>%s</t>", mk_fmt::nz(tip), mk_fmt::nz(text));
+}
+
+namespace mk_fmt {
+
+// Gold amount text: a sum that is not a number or infinite shows as 0 rather than "nan".
+Str gold_num(double amount) { return num_to_short_str(std::isfinite(amount) ? amount : 0.0, 0); }
+
+}  // namespace mk_fmt
+
+Str fmt_gold(double amount) { return str_cat(mk_fmt::gold_num(amount), Str(u"<ico=ico/gold>")); }
+
+Str gold_coloured(double amount, uint32_t colour)
+{
+    return str_fmt(u"<c=#%08x>%s</c><ico=ico/gold>", colour, mk_fmt::gold_num(amount));
+}
+
+Str fmt_gold_signed(double amount)
+{
+    // NaN fails both tests and stays neutral.
+    const uint32_t c = amount > 0.0 ? gold_col_pos : amount < 0.0 ? gold_col_neg : gold_col_zero;
+    return gold_coloured(amount, c);
+}
+
+Str mk_rep_text(int32_t points)
+{
+    const Str tip_text = str_fmt(u"%s %s", mk_ico(u"rep"), get_text(u"reputation").n);
+    return str_cat(str_fmt(u"%d", points), mk_tip_b(tip_text.c_str(), u"$reputation_nd"));
 }
 
 Str mk_paren_t(const char16_t* text, const char16_t* tip)

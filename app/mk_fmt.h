@@ -99,6 +99,18 @@ Str mk_lv_c_c(const char16_t* label, const char16_t* value, uint32_t label_colou
 Str mk_section_hdr(const char16_t* text);
 // Mark-up icon resize: a copy with its icon tags rewritten for size 16 or 24.
 Str mk_ico_resize(const char16_t* text, int size);
+// Gold amounts (ARGB colours by sign of the signed form).
+inline constexpr uint32_t gold_col_pos = 0xFF66EE99;   // a gain
+inline constexpr uint32_t gold_col_neg = 0xFFEE3366;   // a loss
+inline constexpr uint32_t gold_col_zero = 0xFFF8F8EE;  // nothing, or not a number
+// Format gold: the compact amount and the gold icon ("0" for an amount that is not finite).
+Str fmt_gold(double amount);
+// Gold coloured: "<c=#%08x>%s</c><ico=ico/gold>" of the compact amount in a colour.
+Str gold_coloured(double amount, uint32_t colour);
+// Format gold, signed: the coloured gold of the amount's sign; 0 and NaN are neutral.
+Str fmt_gold_signed(double amount);
+// Make reputation text: the points, then the reputation icon and name as a "$reputation_nd" tip.
+Str mk_rep_text(int32_t points);
 // Key combination text: the caps of the modifier and the key joined by "+".
 Str key_combo_txt(int modifier, int key, int size_flags = 0);
 

@@ -157,6 +157,13 @@ rect_t btn_rect(const act_bar_t& bar, int32_t i)
 
 namespace amc = act_menu_cpp;
 
+menu_t& act_menu_begin(bool wide_tips) { return amc::begin_menu(wide_tips); }
+
+int32_t act_menu_run(menu_t& m, const rect_t& at, int32_t mode, const unit_t* menu_u)
+{
+    return amc::run_menu(m, at, mode, menu_u);
+}
+
 act_menu_hooks_t& act_menu_hooks()
 {
     static act_menu_hooks_t h;

@@ -102,6 +102,13 @@ void act_choice_menu_items(menu_t& m, const unit_t& u, int32_t id, bool as_value
 // party bag, a condition of the list the unit has); false for other ids.
 bool act_choice_valid(const unit_t& u, int32_t id, intptr_t arg);
 
+// Action menu begin: a fresh popup menu with act_menu_vals emptied; wide tips let the action
+// cards grow up to 512 pixels wide.
+menu_t& act_menu_begin(bool wide_tips);
+// Action menu run: runs the menu at a rectangle in a mode with the menu unit set during the run;
+// the chosen value, 0 for none.
+int32_t act_menu_run(menu_t& m, const rect_t& at, int32_t mode, const unit_t* menu_u);
+
 // Action bar slot menu: the context menu of button i of the main bar.
 void act_bar_slot_menu(int32_t i);
 // Action bar group popup: the group's actions beside button i; the pick is carried out.

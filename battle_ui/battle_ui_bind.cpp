@@ -13,6 +13,7 @@
 #include "battle/loop/btl_hooks.h"
 #include "battle/loop/btl_state.h"
 #include "battle_ui/act_bar.h"
+#include "battle_ui/btl_act_menu.h"
 #include "battle_ui/btl_ani.h"
 #include "battle_ui/arn_tbl_bind.h"
 #include "battle_ui/btl_runner.h"
@@ -41,6 +42,7 @@ _btl_scene_t* scene()
 void battle_ui_bind()
 {
     btl_rwd_bind();
+    btl_act_menu_bind();
     arn_tbl_bind();
     btl_hooks_t& h = btl_hooks();
     h.scene_current = [] { return scene() != nullptr; };

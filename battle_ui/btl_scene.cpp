@@ -19,6 +19,7 @@
 #include "battle/field/btl_walk.h"
 #include "battle_ui/act_bar.h"
 #include "battle_ui/act_menu.h"
+#include "battle_ui/btl_act_menu.h"
 #include "battle_ui/btl_ani.h"
 #include "battle_ui/btl_opts.h"
 #include "battle_ui/btl_orders.h"
@@ -438,7 +439,7 @@ bool _btl_scene_t::on_cmd(const ui_msg_t& m, wnd_t* sender)
     tool_cmd(m, sender);
     if (m.code == UI_COMMAND && sender != nullptr && sender == btn_act_grp) {
         if (unit_t* u = cur_u(); u != nullptr)
-            act_grp_menu(*u, btn_act_grp->rect(), true);
+            btl_actions_menu(btn_act_grp->rect());
         return true;
     }
     if (log_bar != nullptr && log_bound().panel == log_bar && live(log_bar))

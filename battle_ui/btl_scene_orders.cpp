@@ -109,8 +109,6 @@ void btl_scene_orders_bind()
         btl_st().picked = std::move(chosen);
         return true;
     };
-    // Until the battle actions menu exists the right click offers the action groups.
-    o.actions_menu = [](unit_t& u, pt_t at) { act_grp_menu(u, rect_t{at.x, at.y, 0, 0}, false); };
     o.view_cell = [](pt_t c) {
         if (cur_scene() != nullptr)
             btl_view_cell(c);

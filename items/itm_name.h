@@ -45,9 +45,6 @@ struct itm_name_hooks_t {
     // Has class: the unit has levels in a class.
     // filled by units/ in units_bind
     std::function<bool(const unit_t& u, int32_t cls)> has_cls;
-    // Item card: shows the card of an item named by a link (nothing while empty).
-    // waits for sheets
-    std::function<void(const itm2_t& it)> item_card;
 };
 // Item name hooks.
 itm_name_hooks_t& itm_name_hooks();

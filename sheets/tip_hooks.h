@@ -48,7 +48,7 @@ struct tip_hooks_t {
     // waits for sheets
     std::function<Str(const std::vector<int32_t>& ids)> spl_list;
     // Monster n's description (empty: its name over its description).
-    // waits for sheets
+    // filled by sheets/ in itm_card_bind
     std::function<Str(int32_t n)> mon_desc;
     // Record of a game difficulty, battle difficulty preset, AI type (null: nothing).
     // filled by menus/ in adv_cfg_dlg_bind

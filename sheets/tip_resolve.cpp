@@ -27,6 +27,7 @@
 #include "units/stats/u_stat_q.h"
 #include "units/record/unit.h"
 #include "units/make/u_names.h"
+#include "sheets/u_atk_lines.h"
 #include "units/powers/u_pwr_q.h"
 #include "units/party/pty_load.h"
 #include "units/make/u_roster.h"
@@ -409,17 +410,20 @@ void tip_hook_install()
     };
     h.u_fig = [](const char16_t* kind, const unit_t& u, int32_t arg, Str& t) -> int32_t {
         if (sv(kind) == u"u_abi") return u_abi_body(u, arg, &t);
-        // Hit points and initiative have no explanation until the attack figures are written.
-        if (sv(kind) == u"u_hp") return u.hp;
-        if (sv(kind) == u"u_init") return u.drv[drv_init];
+        if (sv(kind) == u"u_hp") return u_hp_body(u, &t);
+        if (sv(kind) == u"u_init") return u_init_body(u, &t);
         return 0;
     };
-    // Favoured enemies and companions; the other unit texts come with the screens that write them.
-    h.u_text = [](const char16_t* kind, const unit_t& u, int32_t a, int32_t) -> Str {
+    // Favoured enemies, companions, skill users and the attack texts; the other unit texts come with
+    // their screens.
+    h.u_text = [](const char16_t* kind, const unit_t& u, int32_t a, int32_t b) -> Str {
         if (sv(kind) == u"skl_usr") return skl_usr_tip(u, a);
         if (sv(kind) == u"u_fav_enms") return u_fav_enms_text(u);
         if (sv(kind) == u"u_anm_cmp") return u_anm_cmp_text(u);
         if (sv(kind) == u"u_elm_cmp") return u_elm_cmp_text(u);
+        if (sv(kind) == u"u_atks") return mk_u_max_atks(u);
+        if (sv(kind) == u"u_atk_infos") return mk_u_atk_infos(u, a);
+        if (sv(kind) == u"u_atk_info") return mk_u_atk_info(u, a, b);
         return Str();
     };
     tip_set_pre_show(tip_hook);

@@ -17,10 +17,10 @@ struct u_sheet_hooks_t {
     // filled by sheets/ in u_sheet_bind
     std::function<std::vector<Str>(const unit_t& u)> auras;
     // Traits body: the traits count, the body into out when given (empty: 0, nothing).
-    // waits for sheets
+    // filled by sheets/ in sheet_texts_bind
     std::function<int32_t(const unit_t& u, Str* out)> traits_body;
     // Attack lines: the unit's attack lines by the caller's flags (empty: best melee and ranged).
-    // waits for sheets
+    // filled by sheets/ in sheet_texts_bind
     std::function<Str(const unit_t& u, uint32_t flags)> atk_lines;
     // Class, level and kind line (empty: the names' level and kind line, else the level mark).
     // waits for sheets

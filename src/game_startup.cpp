@@ -50,6 +50,8 @@
 #include "world/world_bind.h"
 #include "sheets/pwr_text.h"
 #include "sheets/act_menu_bind.h"
+#include "sheets/itm_card.h"
+#include "sheets/u_atk_lines.h"
 #include "sheets/pcs_sel_dlg.h"
 #include "sheets/u_dlg.h"
 #include "sheets/spl_slots.h"
@@ -88,6 +90,8 @@ void bind_game_startup()
     u_bar_bind();
     u_dlg_bind();
     u_sheet_bind();
+    itm_card_bind();
+    sheet_texts_bind();
     spl_slots_bind();
     lvup_bind();
     u_xs_strip_bind();

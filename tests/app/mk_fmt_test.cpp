@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -174,3 +175,36 @@ TEST(MkFmtNumbers, ConcatenationCopiesAllThreeInOrder)
 }
 
 }  // namespace
+
+// Gold and reputation amounts: compact numbers, the sign colour compared as a double, and the
+// reputation number written straight before its tooltip span.
+TEST(MkFmtAmounts, GoldAndReputationTexts)
+{
+    struct case_t {
+        const char* name;
+        std::function<Str()> build;
+        const char* want;
+    } const cases[] = {
+        {"gold 1500", [] { return fmt_gold(1500); }, "1500<ico=ico/gold>"},
+        {"gold 25000", [] { return fmt_gold(25000); }, "25K<ico=ico/gold>"},
+        {"gold -20", [] { return fmt_gold(-20); }, "-20<ico=ico/gold>"},
+        {"gold NaN", [] { return fmt_gold(std::nan("")); }, "0<ico=ico/gold>"},
+        {"gold -inf", [] { return fmt_gold(-INFINITY); }, "0<ico=ico/gold>"},
+        {"signed 0", [] { return fmt_gold_signed(0); }, "<c=#fff8f8ee>0</c><ico=ico/gold>"},
+        {"signed -5", [] { return fmt_gold_signed(-5); }, "<c=#ffee3366>-5</c><ico=ico/gold>"},
+        {"signed 0.5", [] { return fmt_gold_signed(0.5); }, "<c=#ff66ee99>0.5</c><ico=ico/gold>"},
+        {"signed -0.0", [] { return fmt_gold_signed(-0.0); }, "<c=#fff8f8ee>0</c><ico=ico/gold>"},
+        {"signed NaN", [] { return fmt_gold_signed(std::nan("")); }, "<c=#fff8f8ee>0</c><ico=ico/gold>"},
+        {"coloured", [] { return gold_coloured(7, 0xFF010203); }, "<c=#ff010203>7</c><ico=ico/gold>"},
+    };
+    for (const case_t& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(u8(c.build()), c.want);
+    }
+    for (int32_t n : {12, 0, -7, INT32_MIN}) {
+        const std::string s = u8(mk_rep_text(n));
+        const std::string num = std::to_string(n);
+        EXPECT_EQ(s.substr(0, num.size() + 38), num + "<t=\"$reputation_nd\" c=b><ico=ico/rep> ") << s;
+        EXPECT_TRUE(s.ends_with("</t>")) << s;
+    }
+}

@@ -106,7 +106,6 @@ TEST_F(ItmLineTest, LinePiecesByFlags)
     itm_line_hooks().sell_price = [](const itm2_t&) { return INFINITY; };
     EXPECT_EQ(u8(mk_itm_line(goods, bare | il_no_link | il_buy | il_sell)),
               "<r n>0 <ico16=ico/gold></r><r n>0 <ico16=ico/gold></r>");
-    EXPECT_EQ(u8(fmt_gold(-INFINITY)), "0<ico=ico/gold>");
 
     // The owner's face first, at the line's face size and without a tooltip when the line has no link.
     unit_t owner;
@@ -237,6 +236,39 @@ TEST_F(ItmLineTest, PartyItemsInTheSameSlots)
     EXPECT_EQ(u8(mk_itm_owners(arrows)), "") << "nobody carries any: no rule either";
     plyr_pty().clear();
     EXPECT_EQ(u8(mk_itm_owners(knife)), "");
+}
+
+}  // namespace
+
+namespace {
+
+// The entry form: only the parts whose flags are set, the name linked by its own flag.
+TEST_F(ItmLineTest, EntryFormByFlags)
+{
+    const std::string p = ptr(&goods);
+    itm2_t five(goods_id, 5), none(goods_id, 0), neg(goods_id, -1), huge(goods_id, 1000000000);
+    itm2_t bad;
+    bad.id = 250;
+    const struct {
+        const char* what;
+        Str got;
+        std::string want;
+    } rows[] = {
+        {"plain name", mk_itm_line_a(goods, 0), "Salt"},
+        {"linked name", mk_itm_line_a(goods, ila_link), "<t=&itm:" + p + ">Salt</t>"},
+        {"count of a stack when above 1", mk_itm_line_a(five, il_cnt_many), "Salt <c=twa n>x5</c>"},
+        {"no count for one item", mk_itm_line_a(goods, il_cnt_many), "Salt"},
+        {"count 1 always", mk_itm_line_a(goods, il_cnt), "Salt <c=twa n>x1</c>"},
+        {"a stored 0 counts as 1", mk_itm_line_a(none, il_cnt), "Salt <c=twa n>x1</c>"},
+        {"a negative count shows as 1", mk_itm_line_a(neg, il_cnt), "Salt <c=twa n>x1</c>"},
+        {"an unlimited stack is not counted", mk_itm_line_a(huge, il_cnt), "Salt"},
+        {"lock", mk_itm_line_a(goods, il_lock), "Salt<ico=ico/lock2>"},
+        {"sell price: a tenth of 15", mk_itm_line_a(goods, il_sell), "Salt<r n>1.5 <ico16=ico/gold></r>"},
+        {"template not valid", mk_itm_line_a(bad, 0xFFFFFFFF), "ERR"},
+    };
+    for (const auto& r : rows) EXPECT_EQ(u8(r.got), r.want) << r.what;
+    EXPECT_EQ(u8(mk_itm_line_a(goods, ila_ico16)).rfind("<ico='", 0), 0u);
+    EXPECT_EQ(u8(mk_itm_line_a(goods, ila_ico24)).rfind("<ico24='", 0), 0u);
 }
 
 }  // namespace

@@ -34,11 +34,11 @@ struct u_names_hooks_t {
     // waits for story
     std::function<Str(const unit_t& u)> fol_name;
     // Kind line: the unit's kind line (empty: its creature type link).
-    // waits for sheets
+    // filled by sheets/ in itm_card_bind
     std::function<Str(const unit_t& u, uint32_t flags)> kind_line;
     // Level and kind line: the class, level and kind line towards a reference level (empty: the
     // level mark in bold and the class names).
-    // waits for sheets
+    // filled by sheets/ in itm_card_bind
     std::function<Str(const unit_t& u, uint32_t flags, int32_t lv)> lv_kind_line;
     // Conditions text: the unit's conditions for its tooltip (empty: none).
     // filled by sheets/ in u_sheet_bind

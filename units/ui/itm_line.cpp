@@ -48,6 +48,26 @@ double sell_price(const itm2_t& it)
     return fin(h ? h(it) : it.sell_value());
 }
 
+// Count mark: the count always, or only above 1; never for an unlimited stack.
+void count_mark(Str& out, const itm2_t& it, uint32_t flags)
+{
+    const int32_t n = shown_count(it);
+    if (((flags & il_cnt) || ((flags & il_cnt_many) && n > 1)) && n < cnt_unlimited)
+        out.append_fmt(u" <c=twa n>x%d</c>", n);
+}
+
+// Lock and prices: the lock icon, the buy price (with the weight) and the sell price by the flags.
+void lock_and_prices(Str& out, const itm2_t& it, uint32_t flags)
+{
+    if (flags & il_lock) out.append(u"<ico=ico/lock2>");
+    if (flags & il_buy) {
+        out.append_fmt(u"<r n>%s", mk_gold(buy_price(it), gold_col_flags));
+        if (flags & il_weight) out.append_fmt(u"  %s", mk_weight(fin(it.weight()), wt_col_flags));
+        out.append(u"</r>");
+    }
+    if (flags & il_sell) out.append_fmt(u"<r n>%s</r>", mk_gold(sell_price(it), gold_col_flags));
+}
+
 // Value at the adventure's price percentage, rounded down.
 double adv_value(const itm2_t& it)
 {
@@ -64,11 +84,6 @@ itm_line_hooks_t& itm_line_hooks()
     return h;
 }
 
-Str fmt_gold(double amount)
-{
-    return str_cat(num_to_short_str(itm_line::fin(amount), 0), Str(u"<ico=ico/gold>"));
-}
-
 Str mk_itm_line(const itm2_t& it, uint32_t flags, const unit_t* owner)
 {
     using namespace itm_line;
@@ -81,18 +96,29 @@ Str mk_itm_line(const itm2_t& it, uint32_t flags, const unit_t* owner)
         out.append_fmt(u"<t=&itm:%p%s>", static_cast<const void*>(&it), (flags & il_buy) ? u" tp=t" : u"");
     if (!(flags & il_no_icon)) out.append_fmt(u"<ico%d='%s'>", s, it.icon_path(s));
     if (!(flags & il_no_name)) out.append(it.disp_name());
-    const int32_t n = shown_count(it);
-    if (((flags & il_cnt) || ((flags & il_cnt_many) && n > 1)) && n < cnt_unlimited)
-        out.append_fmt(u" <c=twa n>x%d</c>", n);
+    count_mark(out, it, flags);
     if (!(flags & il_no_link)) out.append(u"</t>");
-    if (flags & il_lock) out.append(u"<ico=ico/lock2>");
-    if (flags & il_buy) {
-        out.append_fmt(u"<r n>%s", mk_gold(buy_price(it), gold_col_flags));
-        if (flags & il_weight) out.append_fmt(u"  %s", mk_weight(fin(it.weight()), wt_col_flags));
-        out.append(u"</r>");
-    }
-    if (flags & il_sell) out.append_fmt(u"<r n>%s</r>", mk_gold(sell_price(it), gold_col_flags));
+    lock_and_prices(out, it, flags);
     if (flags & il_value) out.append_fmt(u"<r>%s</r>", fmt_gold(adv_value(it)));
+    return out;
+}
+
+Str mk_itm_line_a(const itm2_t& it, uint32_t flags, const unit_t* u)
+{
+    using namespace itm_line;
+    if (!itm_id_valid(it.id)) return Str(u"ERR");
+    Str out;
+    if (u != nullptr) out.append_fmt(u"%s ", mk_u_face_fl(*u, 256));
+    if (flags & ila_ico16)
+        out.append_fmt(u"<ico='%s'>", it.icon_path(16));
+    else if (flags & ila_ico24)
+        out.append_fmt(u"<ico24='%s'>", it.icon_path(24));
+    if (flags & ila_link)
+        out.append_fmt(u"<t=&itm:%p>%s</t>", static_cast<const void*>(&it), it.disp_name());
+    else
+        out.append(it.disp_name());
+    count_mark(out, it, flags);
+    lock_and_prices(out, it, flags);
     return out;
 }
 

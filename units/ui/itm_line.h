@@ -35,7 +35,7 @@ struct itm_line_hooks_t {
     // filled by battle_ui/ in arn_tbl_bind
     std::function<double(const itm2_t& it)> sell_price;
     // Item card of the card flags (empty: the name as a heading and the description).
-    // waits for sheets
+    // filled by sheets/ in itm_card_bind
     std::function<Str(const itm2_t& it, uint32_t flags)> item_card;
 };
 // Item line hooks: the one set.
@@ -43,6 +43,13 @@ itm_line_hooks_t& itm_line_hooks();
 
 // Make item line: one item line; owner, when given, shows its face first.
 Str mk_itm_line(const itm2_t& it, uint32_t flags, const unit_t* owner = nullptr);
+// Item entry flags of mk_itm_line_a besides the count, lock and price flags above.
+inline constexpr uint32_t ila_ico16 = 0x80;      // the 16-pixel icon
+inline constexpr uint32_t ila_ico24 = 0x100;     // the 24-pixel icon (without ila_ico16)
+inline constexpr uint32_t ila_link = 0x2000000;  // the name linked to the item card
+// Make item line, entry form: "ERR" for a template id that is not valid; the unit's face first
+// when given; only the parts whose flags are set.
+Str mk_itm_line_a(const itm2_t& it, uint32_t flags, const unit_t* u = nullptr);
 // Make item lines: the lines of items joined by line feeds, without owner.
 Str mk_itm_lines(const std::vector<itm2_t>& v, uint32_t flags);
 // Make item lines of pointers (null entries skipped).
@@ -87,5 +94,3 @@ Str mk_itm_owners(const itm2_t& it);
 char16_t pen_colour_char(int32_t v);
 // Weapon is ranged: its weapon flags have 0x2, 0x100 or 0x200.
 bool wpn_is_ranged(const itm_wpn_t& w);
-// Gold text: the compact amount and the gold icon (0 for a value that is not finite).
-Str fmt_gold(double amount);

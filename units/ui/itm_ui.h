@@ -21,7 +21,7 @@ struct itm_ui_hooks_t {
     // waits for business
     std::function<Str(const itm2_t& it)> goods_tip;
     // Item tip: an item's tooltip text (empty: its name and description).
-    // waits for sheets
+    // filled by sheets/ in itm_card_bind
     std::function<Str(const itm2_t& it)> itm_tip;
     // Item line: the mark-up line of an item in the lists and pickers (empty: the item line).
     // seam: its empty default is what the game runs; tests set it
