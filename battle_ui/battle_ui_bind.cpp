@@ -13,6 +13,7 @@
 #include "battle_ui/btl_runner.h"
 #include "battle_ui/battle_rewards.h"
 #include "battle_ui/btl_scene.h"
+#include "battle_ui/btl_stats.h"
 #include "battle_ui/btl_vp.h"
 #include "gui/log.h"
 #include "battle_ui/u_signs.h"
@@ -31,6 +32,7 @@ _btl_scene_t* scene()
 void battle_ui_bind()
 {
     btl_rwd_bind();
+    btl_stats_bind();
     arn_tbl_bind();
     btl_hooks_t& h = btl_hooks();
     h.scene_current = [] { return scene() != nullptr; };

@@ -176,7 +176,7 @@ void u_btl_stats_write(const unit_t& u, kv_doc_t& doc)
 {
     for (size_t b = 0; b < 2; ++b) {
         const auto& block = u.btl_stats[b];
-        if (std::all_of(block.begin(), block.end(), [](uint64_t n) { return n == 0; }))
+        if (std::all_of(block.begin(), block.end(), [](int64_t n) { return n == 0; }))
             continue;
         if (!doc.out.empty())
             doc.out.append(u"\n");
@@ -203,7 +203,7 @@ void u_btl_stats_read(unit_t& u, const kv_doc_t& doc)
         for (const auto& [key, value] : doc.section(u_save_cpp::stats_sects[b])) {
             const std::string k = utf8_from_wcs(key.view()), v = utf8_from_wcs(value.view());
             int32_t i = -1;
-            uint64_t n = 0;
+            int64_t n = 0;
             const auto rk = std::from_chars(k.data(), k.data() + k.size(), i);
             const auto rv = std::from_chars(v.data(), v.data() + v.size(), n);
             if (rk.ec != std::errc() || rk.ptr != k.data() + k.size() || rv.ec != std::errc() ||
