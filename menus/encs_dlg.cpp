@@ -21,6 +21,7 @@
 #include "rules/hr.h"
 #include "rules/mon.h"
 #include "sheets/lvup_dlg.h"
+#include "sheets/btl_stats_dlg.h"
 #include "sheets/pty_fmt_dlg.h"
 #include "sheets/u_bar.h"
 #include "sheets/u_dlg.h"
@@ -441,4 +442,5 @@ void encs_dlg_bind()
     h.char_sheet = [](unit_t& u) { u_dlg_show(u, nullptr); };
     h.lvup = [](unit_t& u) { return lvup_run(u, lvm_lvup); };
     h.formation = [] { pty_fmt_dlg_open(); };
+    h.stats = [] { btl_stats_dlg_open(false); };
 }

@@ -25,7 +25,7 @@ struct arn_dlg_hooks_t {
     // waits for arena
     std::function<bool(int32_t id)> settings;
     // Battle statistics of all battles (empty: a short note).
-    // waits for battle_ui
+    // filled by menus/ in encs_dlg_bind; a seam: a modal dialog
     std::function<void()> stats;
     // Shop dialog (empty: a short note).
     // waits for business
