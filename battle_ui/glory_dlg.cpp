@@ -254,7 +254,7 @@ bool glory_dlg_t::on_msg(const ui_msg_t& m, wnd_t* sender)
 
 glory_dlg_t* glory_dlg() { return glory_dlg_cpp::the_dlg; }
 
-void glory_dlg_open()
+glory_dlg_t* glory_dlg_make()
 {
     using namespace glory_dlg_cpp;
     if (the_dlg == nullptr) {
@@ -267,5 +267,10 @@ void glory_dlg_open()
     }
     for (upd_grp_t* g : the_dlg->grps)
         g->refresh_states();
-    the_dlg->run_modal(0, 0);
+    return the_dlg;
+}
+
+void glory_dlg_open()
+{
+    glory_dlg_make()->run_modal(0, 0);
 }

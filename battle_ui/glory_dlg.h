@@ -55,6 +55,8 @@ Str arn_upd_lv_tip(int32_t id, int32_t level);
 int32_t arn_upd_lv_req(int32_t i);
 // Refund percentage: "rst_arn_upds_pct" (80 when missing), read once.
 int32_t arn_rst_pct();
+// The dialog, made on first use, its groups refreshed.
+glory_dlg_t* glory_dlg_make();
 // Opens the dialog (made on first use) and runs it.
 void glory_dlg_open();
 // The dialog once made (tests), else null.
