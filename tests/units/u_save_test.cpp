@@ -744,6 +744,9 @@ TEST_F(USaveBundledTest, DamagedCharacterFilesAreRefusedAndLeaveTheUnit)
         {"no level", "ver=36\r\nname=A\r\nrace=1\r\nclss=1\r\n", false},
         {"old version with the five keys", "ver=20\r\nname=A\r\nrace=1\r\nclss=1\r\nlv=1\r\n", true},
         {"level no number", "ver=20\r\nname=A\r\nrace=1\r\nclss=1\r\nlv=x\r\n", false},
+        {"statistics by row key and by number", whole + "[btl_stats_all]\r\nbtls=1\r\nwins=1\r\n7=100\r\n", true},
+        {"statistics value no number", whole + "[btl_stats_all]\r\nbtls=x\r\n", false},
+        {"statistics key no row key", whole + "[btl_stats_prv]\r\nBtls!=1\r\n", false},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);

@@ -153,9 +153,15 @@ Str u_file_problem(kv_doc_t& doc)
         for (const auto& [key, value] : doc.section(sect))
             if (itm2_t it; !it.from_text(value))
                 return str_fmt(u"the item \"%s\" of [%S] does not read", value.left(40), sect);
+    // Statistics rows are named by their keys, in older files by their numbers.
+    const auto row_key = [](const Str& k) {
+        return !k.empty() && std::all_of(k.view().begin(), k.view().end(), [](char16_t c) {
+            return (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_';
+        });
+    };
     for (const char* sect : us::stats_sects)
         for (const auto& [key, value] : doc.section(sect))
-            if (!is_whole_number(key) || !is_whole_number(value))
+            if (!(is_whole_number(key) || row_key(key)) || !is_whole_number(value))
                 return str_fmt(u"the line \"%s=%s\" of [%S] does not read", key.left(20), value.left(20), sect);
     int32_t ver = 0;
     doc.get_int("ver", ver);
