@@ -83,18 +83,16 @@ void upd_grp_t::create()
     pic->set_pos_outer(20, 20, 0);
     name = ui_new_txt_lbl(Str(), this, 0, &col, 18, 32, 256, nullptr);
     name->set_pos_outer(128, 12, 0);
-    lvs = ui_new_lv(this, nullptr, 0, 5 * 56, lvs_hrow | lvs_no_captions | lvs_keep_mark);
-    lvs->item_w = 48;
-    lvs->item_h = 48;
-    lvs->lay->gap_x = 8;
-    lvs->set_size(5 * 56, 56);
+    lvs = ui_new_lv(this, nullptr, 0, 5 * 64 + 16, lvs_hrow | lvs_no_captions | lvs_keep_mark);
+    set_icon_preset(lvs, 48);
+    lvs->set_item_gap(8, 0);
+    lvs->set_size(5 * 64 + 16, 72);
     lvs->set_pos_outer(128, 64, 0);
     subs = ui_new_lv(this, nullptr, 0, 560, lvs_hrow | lvs_no_captions | lvs_keep_mark);
-    subs->item_w = 40;
-    subs->item_h = 40;
-    subs->lay->gap_x = 8;
+    set_icon_preset(subs, 32);
+    subs->set_item_gap(8, 0);
     subs->set_size(560, 56);
-    subs->set_pos_outer(448, 64, 0);
+    subs->set_pos_outer(480, 64, 0);
 }
 
 void upd_grp_t::draw_bg()
