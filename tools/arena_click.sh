@@ -260,7 +260,7 @@ glory="$(tr -d '\r' <"$ARN" | sed -n 's/^glory_pts=//p')"
 upds="$(tr -d '\r' <"$ARN" | sed -n 's/^arn_upds=//p')"
 minsz="$(tr -d '\r' <"$ARN" | sed -n 's/^map_min_sz=//p')"
 stats=no
-for f in "$RUN"/[0-9]*.txt; do
+for f in "$RUN"/units/*.txt; do
   [ -f "$f" ] || continue
   if tr -d '\r' <"$f" | grep -q '^btls=1$' && tr -d '\r' <"$f" | grep -q '^wins=1$'; then stats=yes; fi
 done
