@@ -98,7 +98,7 @@ struct rwd_hooks_t {
     // seam: empty in the game, tests replace it
     std::function<void(const Str& text, const Str& caption)> defeat_box;
     // Battle statistics: the last battle's statistics window (empty: nothing).
-    // waits for battle_ui
+    // filled by sheets/ in btl_stats_dlg_bind
     std::function<void()> btl_stats;
     // Adventure log: a line appended and flushed (empty: the message log).
     // waits for world

@@ -21,6 +21,7 @@
 #include "battle_ui/btl_orders.h"
 #include "battle_ui/btl_scene.h"
 #include "battle_ui/main_ui.h"
+#include "battle_ui/btl_stats.h"
 #include "battle_ui/btl_vp.h"
 #include "gui/log.h"
 #include "gui/tale_dlg.h"
@@ -43,6 +44,7 @@ void battle_ui_bind()
 {
     btl_rwd_bind();
     btl_act_menu_bind();
+    btl_stats_bind();
     arn_tbl_bind();
     btl_hooks_t& h = btl_hooks();
     h.scene_current = [] { return scene() != nullptr; };

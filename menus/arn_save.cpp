@@ -21,6 +21,7 @@
 #include "base/text_rec.h"
 #include "battle_ui/battle_rewards.h"
 #include "items/arena/arn_state.h"
+#include "rules/enc.h"
 #include "items/bank.h"
 #include "items/itm_sect.h"
 #include "menus/pty_files.h"
@@ -209,7 +210,7 @@ void read_doc(const kv_doc_t& doc)
     arn_state_t& st = arn_state();
     int32_t v = 0;
     if (doc.get_int("max_enc_minions", v))
-        st.max_enc_minions = held("max_enc_minions", v, 1, std::numeric_limits<int32_t>::max());
+        max_enc_minions = held("max_enc_minions", v, 0, 32);
     doc.get_int("enc_lv_float_d", st.enc_lv_float_d);
     doc.get_int("enc_lv_float_u", st.enc_lv_float_u);
     doc.get_int("enc_lv_float_boss", st.enc_lv_float_boss);
@@ -455,7 +456,7 @@ Str arn_txt_text()
 {
     const arn_state_t& st = arn_state();
     kv_doc_t doc;
-    doc.put_int("max_enc_minions", st.max_enc_minions);
+    doc.put_int("max_enc_minions", max_enc_minions);
     doc.put_int("enc_lv_float_d", st.enc_lv_float_d);
     doc.put_int("enc_lv_float_u", st.enc_lv_float_u);
     doc.put_int("enc_lv_float_boss", st.enc_lv_float_boss);

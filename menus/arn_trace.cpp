@@ -17,7 +17,10 @@
 #include "battle/loop/btl_state.h"
 #include "battle_ui/act_bar.h"
 #include "battle_ui/btl_scene.h"
+#include "battle_ui/glory_dlg.h"
 #include "gui/dlg.h"
+#include "gui/lv.h"
+#include "gui/menu.h"
 #include "menus/encs_dlg.h"
 #include "units/stats/u_stat_q.h"
 #include "units/record/unit.h"
@@ -88,8 +91,29 @@ void modal_buttons()
     const wnd_t* top = modal_top();
     if (top == last_modal) return;
     last_modal = top;
+    // A popup menu: its items by value.
+    const lv_t* l = dynamic_cast<const lv_t*>(top);
+    if (const auto* m = dynamic_cast<const menu_t*>(top))
+        l = m->list_at(0);
+    if (l != nullptr) {
+        for (int32_t i = 0; i < l->count(); ++i) {
+            const rect_t r = l->item_rect(i);
+            const pt_t p = logical_to_desktop({r.x + r.w / 2, r.y + r.h / 2});
+            std::printf("menu item %d %d %d\n", l->item_at(i)->value, p.x, p.y);
+        }
+        std::fflush(stdout);
+        return;
+    }
     const auto* d = dynamic_cast<const dlg2_t*>(top);
     if (!d) return;
+    // The upgrades dialog: each group's level items.
+    if (const auto* g = dynamic_cast<const glory_dlg_t*>(d))
+        for (const upd_grp_t* grp : g->grps)
+            for (int32_t i = 0; i < grp->lvs->count(); ++i) {
+                const rect_t r = grp->lvs->item_rect(i);
+                const pt_t p = logical_to_desktop({r.x + r.w / 2, r.y + r.h / 2});
+                std::printf("glory level %d %d %d %d\n", grp->upd, i + 1, p.x, p.y);
+            }
     const pt_t c = wnd_centre(d);
     std::printf("dialog %s centre %d %d\n", utf8_from_wcs(d->title_text.view()).c_str(), c.x, c.y);
     const std::pair<const char*, const btn_t*> named[] = {{"ok", d->ok_btn}, {"cancel", d->cancel_btn}, {"close", d->close_btn}};

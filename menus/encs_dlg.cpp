@@ -21,6 +21,9 @@
 #include "rules/hr.h"
 #include "rules/mon.h"
 #include "sheets/lvup_dlg.h"
+#include "battle_ui/arn_cfg_dlg.h"
+#include "battle_ui/glory_dlg.h"
+#include "sheets/btl_stats_dlg.h"
 #include "sheets/pty_fmt_dlg.h"
 #include "sheets/u_bar.h"
 #include "sheets/u_dlg.h"
@@ -442,4 +445,7 @@ void encs_dlg_bind()
     h.char_sheet = [](unit_t& u) { u_dlg_show(u, nullptr); };
     h.lvup = [](unit_t& u) { return lvup_run(u, lvm_lvup); };
     h.formation = [] { pty_fmt_dlg_open(); };
+    h.stats = [] { btl_stats_dlg_open(false); };
+    h.upgrades = [] { glory_dlg_open(); };
+    h.settings = [](int32_t id) { return arn_settings(id); };
 }

@@ -18,14 +18,14 @@ class unit_t;
 // said beside it.
 struct arn_dlg_hooks_t {
     // Upgrades dialog (empty: a short note).
-    // waits for arena
+    // filled by menus/ in encs_dlg_bind; a seam: a modal dialog
     std::function<void()> upgrades;
     // Arena settings: map (1), minion count (2), encounter level (3), enemy party size (4); true
     // when a change was confirmed (empty: a short note, nothing changed).
-    // waits for arena
+    // filled by menus/ in encs_dlg_bind; a seam: modal dialogs
     std::function<bool(int32_t id)> settings;
     // Battle statistics of all battles (empty: a short note).
-    // waits for battle_ui
+    // filled by menus/ in encs_dlg_bind; a seam: a modal dialog
     std::function<void()> stats;
     // Shop dialog (empty: a short note).
     // waits for business

@@ -301,6 +301,8 @@ struct bld_t {
 
 }  // namespace enc_tbl
 
+int32_t max_enc_minions = 8;
+
 enc_hooks_t& enc_hooks()
 {
     static enc_hooks_t hooks;

@@ -80,7 +80,7 @@ struct enc_hooks_t {
     // filled by units/ in u_pty_bind
     std::function<int32_t()> mob_pty_sz;       // game variable "mob_pty_sz" (empty: 0)
     // filled by units/ in adv_cfg_bind
-    std::function<int32_t()> max_enc_minions;  // arena setting "max_enc_minions" (empty: 8)
+    std::function<int32_t()> max_enc_minions;  // minion limit (empty: 8)
     // filled by units/ in u_pty_bind
     std::function<int32_t()> pty_avg_ecl;      // player party's average effective level (empty: 1)
     // filled by units/ in u_pty_bind
@@ -89,6 +89,8 @@ struct enc_hooks_t {
 
 // Encounter hooks: the one set.
 enc_hooks_t& enc_hooks();
+// Most minions in one encounter: one value shared by the adventure settings and the arena run.
+extern int32_t max_enc_minions;
 
 // Encounter difficulty by id: records 0..3 (0 for other ids), texts from "enc_diffs" on first use.
 const ex_info_t& enc_diff_by_id(int32_t index);

@@ -28,6 +28,7 @@
 #include "rules/rules_bind.h"
 #include "rules/skl.h"
 #include "rules/u_bld.h"
+#include "sheets/btl_stats_dlg.h"
 #include "sheets/lvup_dlg.h"
 #include "sheets/u_sheet_secs.h"
 #include "sheets/tip_resolve.h"
@@ -94,6 +95,7 @@ void bind_game_startup()
     sheet_texts_bind();
     spl_slots_bind();
     lvup_bind();
+    btl_stats_dlg_bind();
     u_xs_strip_bind();
     startup_bind(s::load_u_tps, load_u_tps);
     startup_bind(s::load_u_sub_tps_text, load_u_sub_tps_text);

@@ -3,9 +3,12 @@
 # main menu's arena button (a new run), the first and easiest encounter, fight; a move, a blow at
 # an enemy, an action-bar button on an enemy; automatic turns until the rewards dialog shows; its
 # close button. Then the program is closed, started again and taken back into the arena for the
-# last screenshot. A screenshot follows each step. The program prints what the script needs under
+# arena. Closed again, the run gets 12 glory points and a purse; started once more: the first
+# upgrade's level 1, the map settings at their price, the statistics, a rename (a save point).
+# A screenshot follows each step. The program prints what the script needs under
 # OMBRATH_ARENA_TRACE (button centres, encounter rows, unit cells at a player turn, results).
-# Exit 0 only when "saves/arena/10000001/arn.txt" holds total_wins=1 and the won bit.
+# Exit 0 only when "saves/arena/10000001/arn.txt" holds total_wins=1 and the won bit, and at the end
+# glory_pts=8, the upgrade at level 1 and a map size, and a member's file counts btls=1 and wins=1.
 # Usage: tools/arena_click.sh; BUILD_DIR (default build), OUT_DIR (default: a new folder, printed),
 # BTL_TS (the battle cell size in pixels, default 48).
 set -u
@@ -197,6 +200,7 @@ shot arena-again
 grep '^arena encounter' "$LOG"
 
 ARN="$PROG/saves/arena/10000001/arn.txt"
+RUN="$PROG/saves/arena/10000001"
 [ -f "$ARN" ] || { echo "no $ARN"; exit 1; }
 # The program writes its text files with CR LF line ends.
 grep -E '^(total_wins|won_encs)=' "$ARN" | tr -d '\r'
@@ -204,7 +208,84 @@ wins="$(tr -d '\r' <"$ARN" | sed -n 's/^total_wins=//p')"
 won="$(tr -d '\r' <"$ARN" | sed -n 's/^won_encs=//p')"
 if [ "$wins" = 1 ] && [ -n "$won" ] && [ $((won & 1)) -eq 1 ] && grep -q '^arena encounter 0 .* won=1$' "$LOG"; then
   echo "the run holds the win: total_wins=1, encounter 0 won"
+else
+  echo "the run does not hold the win"
+  exit 1
+fi
+
+# 6. Closed, the run gets 12 glory points and a purse (a fixture); started again: the first upgrade's
+# level 1, the map settings at their price, the statistics, a rename (a save point).
+kill "$GPID"; wait "$GPID" 2>/dev/null; GPID=""
+sleep 0.5
+tmp="$ARN.tmp"
+tr -d '\r' <"$ARN" | sed 's/^glory_pts=.*/glory_pts=12/' | sed 's/$/\r/' >"$tmp" && mv "$tmp" "$ARN"
+PTY="$RUN/my_pty.txt"
+[ -f "$PTY" ] && { tr -d '\r' <"$PTY" | sed 's/^gold=.*/gold=5000.000000/' | sed 's/$/\r/' >"$tmp" && mv "$tmp" "$PTY"; }
+start_game 3
+wait_for '^menu button Arena ' || { echo "no main menu after the second restart"; exit 1; }
+sleep 1
+click_at $(centre "menu button Arena")
+wait_for '^arena encounter 0 ' || { echo "no arena after the second restart"; exit 1; }
+sleep 1
+click_at $(centre "arena button glory")
+wait_for '^glory level ' || { echo "no upgrades dialog"; exit 1; }
+sleep 1
+first="$(grep '^glory level ' "$LOG" | head -n 1 | awk '{print $3}')"
+shot upgrades
+echo "level 1 of upgrade $first"
+click_at $(grep "^glory level $first 1 " "$LOG" | tail -n 1 | awk '{print $5, $6}')
+sleep 0.8
+shot upgrade-bought
+click_at $(centre "dialog button close")
+sleep 1
+dialogs=$(grep -c '^dialog ' "$LOG")
+click_at $(centre "arena button arena_cfg")
+wait_for '^menu item 1 ' || { echo "no settings popup"; exit 1; }
+sleep 0.5
+shot settings-popup
+click_at $(grep '^menu item 1 ' "$LOG" | tail -n 1 | awk '{print $4, $5}')
+wait_for '^dialog button ok ' || { echo "no map dialog"; exit 1; }
+sleep 0.8
+shot map-dialog
+oks=$(grep -c '^dialog button ok ' "$LOG")
+click_at $(centre "dialog button ok")
+wait_for '^dialog button ok ' "$oks" || { echo "no price question"; exit 1; }
+sleep 0.8
+shot map-price
+click_at $(centre "dialog button ok")
+sleep 1
+click_at $(centre "arena button stats")
+wait_for '^dialog button close ' 1 || { echo "no statistics"; exit 1; }
+sleep 1
+shot statistics
+click_at $(centre "dialog button close")
+sleep 1
+items=$(grep -c '^menu item ' "$LOG")
+click_at $(centre "arena button party")
+wait_for '^menu item ' "$items" || { echo "no party popup"; exit 1; }
+sleep 0.5
+shot party-popup
+oks=$(grep -c '^dialog button ok ' "$LOG")
+click_at $(grep '^menu item 4 ' "$LOG" | tail -n 1 | awk '{print $4, $5}')
+wait_for '^dialog button ok ' "$oks" || { echo "no rename box"; exit 1; }
+sleep 0.8
+shot rename
+click_at $(centre "dialog button ok")
+sleep 1.5
+kill "$GPID"; wait "$GPID" 2>/dev/null; GPID=""
+
+tr -d '\r' <"$ARN" | grep -E '^(glory_pts|arn_upds|map_min_sz|map_max_sz)='
+glory="$(tr -d '\r' <"$ARN" | sed -n 's/^glory_pts=//p')"
+upds="$(tr -d '\r' <"$ARN" | sed -n 's/^arn_upds=//p')"
+minsz="$(tr -d '\r' <"$ARN" | sed -n 's/^map_min_sz=//p')"
+stats=no
+for f in "$RUN"/units/*.txt; do
+  [ -f "$f" ] || continue
+  if tr -d '\r' <"$f" | grep -q '^btls=1$' && tr -d '\r' <"$f" | grep -q '^wins=1$'; then stats=yes; fi
+done
+if [ "$glory" = 8 ] && [ "$upds" = "$first,1" ] && [ -n "$minsz" ] && [ "$minsz" != 0 ] && [ "$stats" = yes ]; then
+  echo "the run holds the purchases: glory_pts=8, upgrade $first at level 1, map_min_sz=$minsz; a member counts btls=1 wins=1"
   exit 0
 fi
-echo "the run does not hold the win"
+echo "the run does not hold the purchases (glory_pts=$glory arn_upds=$upds map_min_sz=$minsz statistics=$stats)"
 exit 1

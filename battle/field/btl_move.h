@@ -73,8 +73,9 @@ struct btl_move_hooks_t {
     // Clear hover: the scene forgets the unit under the mouse (empty: nothing).
     // waits for battle_ui
     std::function<void(unit_t& u)> clear_hover;
-    // Statistic: one more of a battle statistic of the unit ("step", "mov", "shift") (empty: nothing).
-    // waits for battle_ui
+    // Statistic: one more of a battle statistic of the unit, by its row key ("step", "mov",
+    // "shift", "def_arr") (empty: nothing).
+    // filled by battle_ui/ in btl_stats_bind
     std::function<void(unit_t& u, const char* key)> stat;
     // Trial cost: builds the move order to the cell and charges its costs to the unit's turn
     // state (empty: nothing).

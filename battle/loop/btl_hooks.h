@@ -88,16 +88,16 @@ struct btl_hooks_t {
     std::function<int32_t()> lit_lvl;
 
     // Statistics begin: a battle's statistics start (empty: nothing).
-    // waits for battle_ui
+    // filled by battle_ui/ in btl_stats_bind
     std::function<void()> stats_begin;
     // Statistics turn: a turn counted (empty: nothing).
-    // waits for battle_ui
+    // filled by battle_ui/ in btl_stats_bind
     std::function<void(unit_t& u)> stats_turn;
     // Statistics end: the statistics end with the result (empty: nothing).
-    // waits for battle_ui
+    // filled by battle_ui/ in btl_stats_bind
     std::function<void(int32_t result)> stats_end;
     // Statistics fell: a fallen built character (pc) or slain enemy counted (empty: nothing).
-    // waits for battle_ui
+    // filled by battle_ui/ in btl_stats_bind
     std::function<void(unit_t& u, bool pc, bool enemy)> stats_fell;
     // Float text: a text floated over the unit with colour and flags (empty: nothing).
     // filled by battle_ui/ in btl_fb_bind

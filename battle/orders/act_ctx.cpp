@@ -26,6 +26,7 @@ act_hooks_t& act_hooks()
 int32_t act_charge_flag = 0;
 int32_t act_fe_bonus = 0;
 int32_t act_smite_bonus = 0;
+const act_ctx_t* act_stat_ctx = nullptr;
 
 namespace act_ctx_impl {
 
@@ -274,6 +275,12 @@ void run_recs(act_ctx_t& c, std::vector<pt_t>& cells)
 
 void act_ctx_t::perform()
 {
+    // Nested orders (follow-ups, attacks of opportunity) credit their own actor meanwhile.
+    struct stat_scope {
+        const act_ctx_t* outer = act_stat_ctx;
+        explicit stat_scope(const act_ctx_t* c) { act_stat_ctx = c; }
+        ~stat_scope() { act_stat_ctx = outer; }
+    } scope(this);
     std::vector<pt_t> cells;
     if (!act_area_cells(*actor, order.id, {order.x, order.y}, cells)) {
         report_none();

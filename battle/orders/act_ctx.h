@@ -81,7 +81,7 @@ struct act_hooks_t {
     // seam: empty in the game, tests replace it
     std::function<int32_t(const unit_t& u)> arcane_fail;
     // Statistics: an action counted, with whether it was used up (empty: nothing).
-    // waits for battle_ui
+    // filled by battle_ui/ in btl_stats_bind
     std::function<void(const unit_t& u, const btl_order_t& o, bool used_up)> stats_act;
     // Statistic markers refreshed after an order (empty: nothing).
     // waits for battle_ui
@@ -110,6 +110,9 @@ act_hooks_t& act_hooks();
 extern int32_t act_charge_flag;  // the charge flag counted by the statistics
 extern int32_t act_fe_bonus;     // favoured-enemy damage bonus of the last roll
 extern int32_t act_smite_bonus;  // smite damage bonus of the last roll
+class act_ctx_t;
+// Acting context whose target walk is running (null: none); the damage statistics credit it.
+extern const act_ctx_t* act_stat_ctx;
 
 // Action context base: the actor and the order.
 class act_ctx_base_t {

@@ -179,7 +179,7 @@ void btl_apply_dmg(unit_t& t, const dmg_res_t& res)
         if (had_hp && t.hp <= 0)
             btl_u_fell(t);
         if (h.stats_dmg)
-            h.stats_dmg(t, r);
+            h.stats_dmg(t, r, had_hp && t.hp <= 0);
     }
     if (share && a > 0 && share_src != nullptr && share_src->hp > 0) {
         const Str& name = cond_by_id(fid::pcond_act_tether).n;

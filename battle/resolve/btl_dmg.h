@@ -16,9 +16,10 @@ struct btl_dmg_hooks_t {
     // Hit-point floaters: the scene shows the record's change over the unit (empty: nothing).
     // filled by battle_ui/ in btl_fb_bind
     std::function<void(unit_t& u, const dmg_res_t& r)> hp_floaters;
-    // Statistics damage: the damage counted for the held source and kind (empty: nothing).
-    // waits for battle_ui
-    std::function<void(unit_t& u, const dmg_res_t& r)> stats_dmg;
+    // Statistics damage: the damage counted for the held source and kind, with whether it felled
+    // the unit (empty: nothing).
+    // filled by battle_ui/ in btl_stats_bind
+    std::function<void(unit_t& u, const dmg_res_t& r, bool killed)> stats_dmg;
 };
 // Battle damage hooks: the one set.
 btl_dmg_hooks_t& btl_dmg_hooks();

@@ -49,8 +49,6 @@ namespace btl_res_impl {
 
 // The largest die shift passed on: a d20 cannot move further, and a bigger shift would overflow.
 constexpr int32_t shift_max = 20;
-// Battle statistic: attacks deflected.
-constexpr size_t stat_deflected = 121;
 // Record flag: critical.
 constexpr int32_t rec_crit = 0x100000;
 
@@ -254,7 +252,8 @@ bool act_deflect(do_act_t& c, const atk_info_t& r, unit_t& t)
         pwr = fid::pwr_deflect_alt;
     if (pwr == 0)
         return false;
-    ++t.btl_stats[0][btl_res_impl::stat_deflected];
+    if (const auto& st = btl_move_hooks().stat)
+        st(t, "def_arr");
     t.pwrs.spend(pwr, 1);
     if (!t.pwrs.has(fid::pwr_catch_missile) || act.atk != atk_kind::ranged) {
         btl_res_impl::float_over(t, pwr_by_id(pwr).n);

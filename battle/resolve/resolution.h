@@ -38,7 +38,7 @@ struct res_hooks_t {
     // waits for units
     std::function<void(unit_t& t, unit_t& a)> melee_resp;
     // Statistics attack: one attack recorded with its result (empty: nothing).
-    // waits for battle_ui
+    // filled by battle_ui/ in btl_stats_bind
     std::function<void(unit_t& a, unit_t& t, const btl_order_t& o, const roll_res_t& res)> stats_atk;
     // Announces hit: the action names itself over each unit it hits (empty: false).
     // waits for battle

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "base/rnd.h"
+#include "rules/enc.h"
 
 namespace arn_state_detail {
 
@@ -55,7 +56,11 @@ arn_state_t& arn_state()
     return st;
 }
 
-void reset_arena_state() { arn_state() = arn_state_t{}; }
+void reset_arena_state()
+{
+    arn_state() = arn_state_t{};
+    max_enc_minions = 8;
+}
 
 int32_t arn_upd_lv(int32_t id)
 {

@@ -52,7 +52,6 @@ inline constexpr int32_t arn_upd_lv_max = 5;
 
 // Arena state: the program-wide values of the run being played.
 struct arn_state_t {
-    int32_t max_enc_minions = 8;         // monster limit of an encounter (shared with the adventure)
     int32_t enc_lv_float_d = 0;          // encounter level offset downward
     int32_t enc_lv_float_u = 0;          // encounter level offset upward
     int32_t enc_lv_float_boss = 1;       // boss encounter level offset

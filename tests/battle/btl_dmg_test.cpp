@@ -298,7 +298,7 @@ TEST_F(BtlDmg, SourceSlotsAreHeldForTheCallAndPutBack)
     unit_t& t = unit(10, 10);
     unit_t* seen = nullptr;
     int32_t kind = -1;
-    btl_dmg_hooks().stats_dmg = [&](unit_t&, const dmg_res_t&) {
+    btl_dmg_hooks().stats_dmg = [&](unit_t&, const dmg_res_t&, bool) {
         seen = dmg_src_u;
         kind = dmg_src_kind;
     };

@@ -107,9 +107,12 @@ TEST_F(ResDeflect, DeflectAndCatchAThrownWeapon)
     atk_info_t rec;
     rec.weapon.id = 40;
     rec.weapon.cnt = 3;
+    std::vector<std::string> stats;
+    btl_move_hooks().stat = [&](unit_t& u, const char* key) { if (&u == t) stats.push_back(key); };
     auto c = ctx(3981);
     EXPECT_TRUE(act_deflect(*c, rec, *t));
-    EXPECT_EQ(t->btl_stats[0][121], 1u);
+    btl_move_hooks().stat = nullptr;
+    EXPECT_EQ(stats, std::vector<std::string>{"def_arr"}) << "the deflection is counted as row def_arr";
     EXPECT_TRUE(c->throw_back.empty()) << "without power 356 nothing is caught";
 
     EXPECT_TRUE(c->throw_back.empty());

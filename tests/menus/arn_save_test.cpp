@@ -16,6 +16,7 @@
 #include "base/str_test_util.h"
 #include "base/utf.h"
 #include "items/arena/arn_state.h"
+#include "rules/enc.h"
 #include "items/bank.h"
 #include "menus/pty_files.h"
 #include "menus/roster_files.h"
@@ -197,7 +198,7 @@ TEST_F(ArnSaveTest, NoNewRunOnceTheEightDigitsAreUsedUp)
 void seed_state()
 {
     arn_state_t& st = arn_state();
-    st.max_enc_minions = 6;
+    max_enc_minions = 6;
     st.enc_lv_float_d = -2;
     st.enc_lv_float_u = 3;
     st.enc_lv_float_boss = 2;
@@ -262,7 +263,7 @@ TEST_F(ArnSaveTest, TheOlderNameAndMissingFiles)
     arn_state().day = 99;
     ASSERT_TRUE(read_arn_txt(prog.dir())) << "no file: the reset state";
     EXPECT_EQ(arn_state().day, 1);
-    EXPECT_EQ(arn_state().max_enc_minions, 8);
+    EXPECT_EQ(max_enc_minions, 8);
 }
 
 // One row of the older upgrade section: the "upds" lines and what they give.
@@ -317,7 +318,11 @@ TEST_F(ArnSaveTest, BadValuesAreHeldAndJunkIsSkipped)
         {"glory_pts=-50", "glory_pts=0\n"},
         {"seed=-123", "seed=-123\n"},
         {"day=-4", "day=1\n"},
-        {"max_enc_minions=0", "max_enc_minions=1\n"},
+        {"max_enc_minions=0", "max_enc_minions=0\n"},
+        {"max_enc_minions=99", "max_enc_minions=32\n"},
+        {"max_enc_minions=-1", "max_enc_minions=0\n"},
+        {"glory_pts=-5", "glory_pts=0\n"},
+        {"map_min_sz=7", "map_min_sz=7\n"},
         {"tier=12abc", "tier=12\n"},
         {"[pre_buys]\n0=@@@\n9=166:1\nx=166:2\n-1=166:3", "arn_subs=_\n"},
     };

@@ -526,19 +526,19 @@ TEST_F(USaveTest, BattleStatisticsSectionsAndTheirHook)
 {
     unit_t u;
     u.btl_stats[0][0] = 3;
-    u.btl_stats[0][125] = 18446744073709551615ull;
+    u.btl_stats[0][125] = -1;
     u.btl_stats[1][7] = 1;
     const std::string t = save_text(u);
-    EXPECT_NE(t.find("\n\n[btl_stats_all]\n0=3\n125=18446744073709551615\n\n[btl_stats_prv]\n7=1\n"), std::string::npos);
+    EXPECT_NE(t.find("\n\n[btl_stats_all]\n0=3\n125=-1\n\n[btl_stats_prv]\n7=1\n"), std::string::npos);
     unit_t r;
     r.btl_stats[1][8] = 5;
-    read_text(r, t + "\n[btl_stats_prv]\n126=4\n-1=4\nx=4\n9=-4\n");
+    read_text(r, t + "\n[btl_stats_prv]\n126=4\n-1=4\nx=4\n9=4x\n");
     EXPECT_EQ(r.btl_stats, u.btl_stats) << "a block is emptied, then takes only its counters";
     unit_t kept;
     kept.btl_stats[1][8] = 5;
     read_text(kept, "ver=36\n[btl_stats_all]\n1=2\n");
-    EXPECT_EQ(kept.btl_stats[1][8], 5u) << "a block without its section keeps its counters";
-    EXPECT_EQ(kept.btl_stats[0][1], 2u);
+    EXPECT_EQ(kept.btl_stats[1][8], 5) << "a block without its section keeps its counters";
+    EXPECT_EQ(kept.btl_stats[0][1], 2);
 
     unit_t none;
     EXPECT_EQ(save_text(none).find("btl_stats"), std::string::npos) << "zero blocks write no section";
@@ -744,6 +744,9 @@ TEST_F(USaveBundledTest, DamagedCharacterFilesAreRefusedAndLeaveTheUnit)
         {"no level", "ver=36\r\nname=A\r\nrace=1\r\nclss=1\r\n", false},
         {"old version with the five keys", "ver=20\r\nname=A\r\nrace=1\r\nclss=1\r\nlv=1\r\n", true},
         {"level no number", "ver=20\r\nname=A\r\nrace=1\r\nclss=1\r\nlv=x\r\n", false},
+        {"statistics by row key and by number", whole + "[btl_stats_all]\r\nbtls=1\r\nwins=1\r\n7=100\r\n", true},
+        {"statistics value no number", whole + "[btl_stats_all]\r\nbtls=x\r\n", false},
+        {"statistics key no row key", whole + "[btl_stats_prv]\r\nBtls!=1\r\n", false},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);

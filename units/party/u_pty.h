@@ -95,9 +95,9 @@ struct pty_hooks_t {
     // waits for sheets
     std::function<bool()> party_maker;
     // Battle statistics of the party and the enemies, written and read (empty: nothing).
-    // waits for battle_ui
+    // filled by battle_ui/ in btl_stats_bind
     std::function<void(kv_doc_t& doc)> btl_stats_write;
-    // waits for battle_ui
+    // filled by battle_ui/ in btl_stats_bind
     std::function<void(kv_doc_t& doc)> btl_stats_read;
 };
 // Party hooks: the one set.

@@ -360,7 +360,7 @@ public:
     std::vector<int32_t> adv_cores;                   // advancement choices
     std::vector<int32_t> langs;                       // languages spoken
     std::vector<int32_t> hrs;                         // house rules in force
-    std::array<std::array<uint64_t, n_btl_stats>, 2> btl_stats{};  // battle statistics: all, previous
+    std::array<std::array<int64_t, n_btl_stats>, 2> btl_stats{};   // battle statistics: all, previous
     int32_t atk_left_383 = 0;                         // attacks left of power 383
     int32_t atk_left_421 = 0;                         // attacks left of power 421
     int32_t atk_left_92 = 0;                          // attacks left of power 92

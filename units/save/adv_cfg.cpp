@@ -22,7 +22,6 @@ adv_cfg_t adv_cfg;
 int32_t pc_lv_max = pc_lv_no_cap;
 int32_t wld_sz_tp = 5;
 int32_t qst_mob_rate = 4;
-int32_t max_enc_minions = 8;
 int32_t spawn_wld_id = 0;
 pt_t start_cell{-1, -1};
 

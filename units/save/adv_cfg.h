@@ -9,6 +9,7 @@
 #include "base/geom.h"
 #include "base/str.h"
 #include "base/text_rec.h"
+#include "rules/enc.h"
 
 class kv_doc_t;
 
@@ -33,8 +34,7 @@ extern int32_t pc_lv_max;
 extern int32_t wld_sz_tp;
 // Quest monster rate, 1..6.
 extern int32_t qst_mob_rate;
-// Most encounter minions in one encounter.
-extern int32_t max_enc_minions;
+// Most encounter minions in one encounter: max_enc_minions of rules/enc.h.
 // Spawn world id and start cell of a new game (kept in the snapshot with the configuration).
 extern int32_t spawn_wld_id;
 extern pt_t start_cell;

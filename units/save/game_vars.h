@@ -28,7 +28,7 @@ game_vars_t& game_vars();
 
 // Game variable hooks: services of later subsystems; an empty hook does nothing.
 struct gvar_hooks_t {
-    // waits for battle_ui
+    // filled by battle_ui/ in btl_stats_bind
     std::function<void()> btl_stats_clear;           // both blocks of battle statistics emptied
     // waits for scenes
     std::function<void()> loc_map_ctr_reset;         // the local-map scene's counter back to 0

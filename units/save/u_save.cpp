@@ -153,9 +153,15 @@ Str u_file_problem(kv_doc_t& doc)
         for (const auto& [key, value] : doc.section(sect))
             if (itm2_t it; !it.from_text(value))
                 return str_fmt(u"the item \"%s\" of [%S] does not read", value.left(40), sect);
+    // Statistics rows are named by their keys, in older files by their numbers.
+    const auto row_key = [](const Str& k) {
+        return !k.empty() && std::all_of(k.view().begin(), k.view().end(), [](char16_t c) {
+            return (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_';
+        });
+    };
     for (const char* sect : us::stats_sects)
         for (const auto& [key, value] : doc.section(sect))
-            if (!is_whole_number(key) || !is_whole_number(value))
+            if (!(is_whole_number(key) || row_key(key)) || !is_whole_number(value))
                 return str_fmt(u"the line \"%s=%s\" of [%S] does not read", key.left(20), value.left(20), sect);
     int32_t ver = 0;
     doc.get_int("ver", ver);
@@ -176,7 +182,7 @@ void u_btl_stats_write(const unit_t& u, kv_doc_t& doc)
 {
     for (size_t b = 0; b < 2; ++b) {
         const auto& block = u.btl_stats[b];
-        if (std::all_of(block.begin(), block.end(), [](uint64_t n) { return n == 0; }))
+        if (std::all_of(block.begin(), block.end(), [](int64_t n) { return n == 0; }))
             continue;
         if (!doc.out.empty())
             doc.out.append(u"\n");
@@ -203,7 +209,7 @@ void u_btl_stats_read(unit_t& u, const kv_doc_t& doc)
         for (const auto& [key, value] : doc.section(u_save_cpp::stats_sects[b])) {
             const std::string k = utf8_from_wcs(key.view()), v = utf8_from_wcs(value.view());
             int32_t i = -1;
-            uint64_t n = 0;
+            int64_t n = 0;
             const auto rk = std::from_chars(k.data(), k.data() + k.size(), i);
             const auto rv = std::from_chars(v.data(), v.data() + v.size(), n);
             if (rk.ec != std::errc() || rk.ptr != k.data() + k.size() || rv.ec != std::errc() ||

@@ -21,9 +21,9 @@ struct u_save_hooks_t {
     // waits for saves
     std::function<void(unit_t& u)> old_itm_fix;
     // Battle statistics write and read (empty: u_btl_stats_write and u_btl_stats_read).
-    // seam: its empty default is what the game runs; tests set it
+    // filled by battle_ui/ in btl_stats_bind
     std::function<void(const unit_t& u, kv_doc_t& doc)> btl_stats_write;
-    // seam: its empty default is what the game runs; tests set it
+    // filled by battle_ui/ in btl_stats_bind
     std::function<void(unit_t& u, const kv_doc_t& doc)> btl_stats_read;
 };
 // Unit save hooks: the one set.
