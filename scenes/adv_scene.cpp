@@ -359,9 +359,9 @@ void adv_scene_t::refresh_hover()
             adv_scene_hooks().kit_update(b);
     }
     if (head_bar)
-        head_bar->set_text(str_fmt(u"<t=$s_cur_date_time>%s</t>", adv_scene_impl::date_text()), false);
+        head_bar->set_text(str_fmt(u"<t=$s_cur_date_time>%s</t>", adv_scene_impl::date_text()), true);
     if (place_lbl)
-        place_lbl->set_text(place_text(), false);
+        place_lbl->set_text(place_text(), true);
 }
 
 void adv_scene_t::on_msg(const ui_msg_t& m)

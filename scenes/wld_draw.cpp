@@ -59,11 +59,16 @@ struct sets_t {
     std::vector<bool> cut;
     tile_set_t road;
     bool road_cut = false;
+    uint32_t epoch = 0;  // image cache epoch of the cut: a cache reset frees the textures
 };
 
 sets_t& sets()
 {
     static sets_t s;
+    if (s.epoch != img_cache_epoch()) {
+        s = sets_t();
+        s.epoch = img_cache_epoch();
+    }
     if (s.tall.empty()) {
         s.tall.resize(wld_terr_count);
         s.low.resize(wld_terr_count);
@@ -371,7 +376,7 @@ bool base_wld_scene_t::enter()
         return false;
     Str path = exe_dir();
     path += u"wlds/wld_1.jpg";
-    pic = get_texture_ex(Str(u"wlds/wld_1"), &path, 0);
+    pic = get_texture_ex(Str(u"wlds/wld_1"), &path, tf_no_null);
     return true;
 }
 

@@ -25,5 +25,7 @@ void show_options();
 void show_help(const Str& topic);
 void start_adventure(int game, int slot, int flags);
 void show_load_dialog();
+// The adventure scenes' buttons whose dialogs are not built yet.
+void adv_scene_open(int btn);
 
 }  // namespace placeholder

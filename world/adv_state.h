@@ -47,7 +47,7 @@ extern int32_t town_tab;
 // Adventure state hooks: the world, site and follower code; each empty default is named beside it.
 struct adv_state_hooks_t {
     // View position: the world view's current scroll position (empty: {0, 0}).
-    // waits for world
+    // filled by scenes/ in scenes_bind
     std::function<pt_t()> view_pos;
     // World lists clear: the world parties and their bookkeeping reset (empty: nothing).
     // filled by world/ in world_bind

@@ -11,6 +11,7 @@
 #include "battle/loop/btl_flee.h"
 #include "battle_ui/battle_rewards.h"
 #include "maps/grid_gen.h"
+#include "rules/fixed_ids.h"
 #include "scenes/scn_opts.h"
 #include "units/party/u_pty.h"
 #include "units/save/adv_cfg.h"
@@ -558,8 +559,9 @@ void wld_ptys_update()
 
 void wld_ptys_hour(bool in_world_scene)
 {
+    // The player's own step is its journey, whatever kind its record was left with.
     if (in_world_scene && !pty_is_resting())
-        wld_pty_step(plyr_wld_pty());
+        wld_travel_hour();
     wld_ptys_hourly();
     if (in_world_scene)
         wld_ptys_update();
@@ -635,8 +637,8 @@ int32_t wld_pty_battle(wld_pty_t& p)
         rwd_rep_set = 0;
         rwd_itms_set.clear();
         if (wld_move::rand_mod(100) < 80)
-            rwd_itms_set.emplace_back(9020, 1);
-        for (int32_t id : {5430, 5520, 5510})
+            rwd_itms_set.emplace_back(fid::itm_tpl_game_meat, 1);
+        for (int32_t id : {fid::itm_tpl_hide_raw, fid::itm_tpl_antler, fid::itm_tpl_feathers})
             if (wld_move::rand_mod(100) < 20)
                 rwd_itms_set.emplace_back(id, 1);
         // An empty first item still overrides the spoils: nothing but what was drawn.

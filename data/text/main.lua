@@ -50,7 +50,7 @@ end
 -- Text files of each language folder. English defines every key; a translation replaces what it
 -- has and leaves the rest in English.
 local text_files = { "texts", "maps", "rules_vocab", "menus", "roster", "wld_texts", "bank", "state_texts",
-                     "bag_ui", "unit_names", "u_sheet", "pwr_texts", "tip_texts", "rewards", "u_dlg", "lvup", "arena", "sites" }
+                     "bag_ui", "unit_names", "u_sheet", "pwr_texts", "tip_texts", "rewards", "u_dlg", "lvup", "arena", "sites", "wld_ptys" }
 
 for _, name in ipairs(text_files) do
   run_text("en/" .. name .. ".lua")

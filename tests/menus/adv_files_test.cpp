@@ -592,7 +592,9 @@ TEST_F(AdvFilesTest, NewGameStartsFromItsValues)
 
     wld_id = loc_id = loc_lyr = loc_fld = loc_flip = town_tab = 3;
     loc_pt = {4, 4};
-    wpty = {9, 2, {4, 5}, {6, 7}, 1, 33, {{1, 1}}, 12};
+    wpty = wld_pty_t{};
+    wpty.id = 9, wpty.tp = 2, wpty.pt = {4, 5}, wpty.px = {6, 7}, wpty.dir = 1, wpty.flags = 33;
+    wpty.route = {{1, 1}}, wpty.prog = 12;
     party.sup = party.mat = party.rep = party.today_rests = party.rest_secs = 9;
     party.jobs = {1};
     party.goods = {item(3, 1, 0)};

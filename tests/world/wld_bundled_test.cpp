@@ -101,10 +101,17 @@ TEST_F(WldBundledTest, TerrainsTilesAndTextsInBothLanguages)
             EXPECT_NE(t.n, Str(k)) << lang << " " << utf8_from_wcs(k);
         }
         EXPECT_FALSE(get_text(u"rest").d.empty());
+        // The terrains the rules fix: the unpainted cell and the waters are never walked, the land is.
+#define OMB_TERR_ROW(kind, id, key, need, meaning)                                                  \
+        EXPECT_EQ(wld_terr_by_id(id).mov == 6, id == 0 || id >= 17) << lang << " " << #key;
+        OMB_FIXED_TERRS(OMB_TERR_ROW)
+#undef OMB_TERR_ROW
         close_bundled();
         wld_textures_reset();
     }
-    EXPECT_EQ(en_names[0], "Deep sea");
+    EXPECT_EQ(en_names[fid::terr_sea_deep], "Deep sea");
+    EXPECT_EQ(en_names[fid::terr_fields], "Fields");
+    EXPECT_EQ(en_names[fid::terr_tundra], "Tundra");
 }
 
 TEST_F(WldBundledTest, StatusTextsInBothLanguages)

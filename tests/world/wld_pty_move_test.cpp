@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "base/rnd.h"
 #include "battle_ui/battle_rewards.h"
@@ -320,6 +322,53 @@ TEST_F(WldMoveTest, EscapeTakesAFreeWildCell)
     const pt_t before = plyr_wld_pty().pt;
     EXPECT_FALSE(wld_pty_escape()) << "no free cell: the party stays";
     EXPECT_EQ(plyr_wld_pty().pt, before);
+}
+
+}  // namespace
+
+namespace {
+
+// 72 hours on a 40 x 30 fixture with a village: every party's hour, a fight to its end and a
+// meeting with the player; printed when OMBRATH_WLD_TRACE is set.
+TEST_F(WldMoveTest, SeventyTwoHoursOnAFixture)
+{
+    gen_rows(std::vector<std::string>(30, std::string(40, '.')));
+    wld_map_setup();
+    wsite_t* v = site_create({8, 8}, st_vlg, 0, Str(u"Fenby"));
+    v->town_size = 2;
+    wld_build_zone_grids();
+    crt_srand(7202);
+    plyr_wld_pty().pt = {20, 15};
+    std::vector<int32_t> greeted;
+    wld_disp_opts = 0x8000;
+    wld_move_hooks().greet = [&](const Str&, const Str&) { greeted.push_back(1); };
+    wld_pty_t* adv = wld_pty_new({12, 8}, wpt_adv, wpf_tether, 0, 0, 0);
+    wld_pty_t* prey = wld_pty_new({14, 9}, wpt_mons, wpf_tether, 0, 0, 0);
+    const int32_t prey_id = prey->id;
+    wld_pty_new({23, 15}, wpt_mons, wpf_tether4, 0, 0, 0);
+    wld_pty_new({20, 15}, wpt_civ, wpf_tether, 25, 3004, 2);
+    wld_pty_new({30, 20}, wpt_anml, wpf_tether, 0, 0, 0);
+    const bool print = std::getenv("OMBRATH_WLD_TRACE") != nullptr;
+    int32_t fight_start = -1, fight_end = -1;
+    for (int32_t h = 1; h <= 72; ++h) {
+        wld_ptys_hour(true);
+        const wld_pty_t* a = wld_pty_find(adv->id);
+        if (a && a->sub_act == wps_fighting && fight_start < 0)
+            fight_start = h;
+        if (fight_start > 0 && fight_end < 0 && !wld_pty_find(prey_id))
+            fight_end = h;
+        if (print)
+            for (const auto& p : wld_ptys())
+                std::printf("h%02d id%d tp%d act%2d sub%d at %2d,%2d steps%d hours%d\n", h, p->id, p->tp, p->act,
+                            p->sub_act, p->pt.x, p->pt.y, p->steps, p->hours);
+    }
+    if (print)
+        std::printf("fight %d..%d, battles %zu, greetings %zu\n", fight_start, fight_end, fought.size(),
+                    greeted.size());
+    ASSERT_GT(fight_start, 0) << "the adventurers hunt the monsters near their home";
+    ASSERT_GT(fight_end, fight_start);
+    EXPECT_LE(fight_end - fight_start, 16);
+    EXPECT_FALSE(greeted.empty() && fought.empty()) << "somebody met the player";
 }
 
 }  // namespace
