@@ -803,8 +803,7 @@
 #define OMB_FIXED_ITM_TPLS(X)                                                                      \
     X(itm_tpl, 5430, hide_raw, 1, "spoils of a beaten animal or civilian party, 20 percent")        \
     X(itm_tpl, 5510, feathers, 1, "spoils of a beaten animal or civilian party, 20 percent")        \
-    X(itm_tpl, 5520, antler, 1, "spoils of a beaten animal or civilian party, 20 percent")          \
-    X(itm_tpl, 9020, game_meat, 1, "spoils of a beaten animal or civilian party, 80 percent")       \
+    X(itm_tpl, 5520, antler, 0, "spoils of a beaten animal or civilian party, 20 percent")          \
     X(itm_tpl, 2, n_claws, 0, "natural weapon of power 2401")                                      \
     X(itm_tpl, 18, n_bite_trip, 1, "a trip by it is resisted +4 by race 50")                       \
     X(itm_tpl, 26, n_unarm, 1, "unarmed strike; stands for natural weapons")                       \

@@ -637,7 +637,7 @@ int32_t wld_pty_battle(wld_pty_t& p)
         rwd_rep_set = 0;
         rwd_itms_set.clear();
         if (wld_move::rand_mod(100) < 80)
-            rwd_itms_set.emplace_back(fid::itm_tpl_game_meat, 1);
+            rwd_itms_set.emplace_back(fid::itm_tpl_itm_supplies, 1);
         for (int32_t id : {fid::itm_tpl_hide_raw, fid::itm_tpl_antler, fid::itm_tpl_feathers})
             if (wld_move::rand_mod(100) < 20)
                 rwd_itms_set.emplace_back(id, 1);

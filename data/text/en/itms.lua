@@ -85,7 +85,6 @@ itms = {
   [5320] = { k = "r_salt_rock", n = "Rock Salt", d = "A slab of salt cut from a deep seam.", t = 20, rare = 1, cost = 2, wt = 5, mine_dc = 10, drop = 3 },
   [5430] = { k = "r_hide_raw", n = "Raw Hide", d = "The skin of a beast, still to be tanned.", t = 20, rare = 1, cost = 4, wt = 3, drop = 3 },
   [5510] = { k = "r_feathers", n = "Bundle of Feathers", d = "Long feathers fit for fletching or for quills.", t = 20, rare = 1, cost = 2, wt = 0.5, drop = 3 },
-  [5520] = { k = "r_antler", n = "Antler", d = "A branching antler, good for handles and carving.", t = 20, rare = 1, cost = 3, wt = 2, drop = 3 },
 
   -- Art.
   [8310] = { k = "a_statuette", n = "Jade Statuette", d = "A sleeping fox carved from green jade.", t = 30, cost = 150, wt = 1, drop = 3 },
@@ -98,7 +97,6 @@ itms = {
   [8411] = { k = "m_mirror", n = "Hand Mirror", d = "Useful for looking round corners.", t = 31, cost = 10, wt = 0.5, drop = 3 },
   [8412] = { k = "m_bedroll", n = "Bedroll", d = "A blanket rolled around a thin mattress.", t = 31, cost = 1, wt = 5, drop = 5 },
   [8413] = { k = "m_grapnel", n = "Grappling Hook", d = "Three iron prongs on a ring.", t = 31, cost = 1, wt = 4, drop = 4 },
-  [9020] = { k = "m_game_meat", n = "Fresh Game", d = "Meat from a hunt on the road; it keeps a few days.", t = 31, cost = 2, wt = 2, drop = 4 },
   [9110] = { k = "m_surgeon_kit", n = "Field Surgeon's Satchel", d = "Needles, thread and bandages for treating the wounded.", t = 31, cost = 50, wt = 1, drop = 3 },
   [9120] = { k = "m_lock_roll", n = "Locksmith's Roll", d = "A leather roll of fine picks and tension bars.", t = 31, cost = 30, wt = 1, drop = 3 },
   [9122] = { k = "m_bent_wires", n = "Bent Wires", d = "Makeshift picks; better than bare hands.", t = 31, cost = 1, wt = 0.2, drop = 5 },
