@@ -801,9 +801,6 @@
     X(skl, 10002, skl_atk, 0, "pseudo-skill, not a record: the base attack bonus")                 \
 
 #define OMB_FIXED_ITM_TPLS(X)                                                                      \
-    X(itm_tpl, 5430, hide_raw, 1, "spoils of a beaten animal or civilian party, 20 percent")        \
-    X(itm_tpl, 5510, feathers, 1, "spoils of a beaten animal or civilian party, 20 percent")        \
-    X(itm_tpl, 5520, antler, 0, "spoils of a beaten animal or civilian party, 20 percent")          \
     X(itm_tpl, 2, n_claws, 0, "natural weapon of power 2401")                                      \
     X(itm_tpl, 18, n_bite_trip, 1, "a trip by it is resisted +4 by race 50")                       \
     X(itm_tpl, 26, n_unarm, 1, "unarmed strike; stands for natural weapons")                       \
@@ -903,19 +900,6 @@
     X(trait, 60, tr_race_no_ench, 0, "a race trait: no bonus against key word 0x2000 conditions")  \
     X(trait, 70, tr_race_brave, 0, "a race trait: +2 against fear conditions")                     \
 
-// Terrains of the generated world whose role the world rules fix (kept by "_wld_terrs_db"; a world
-// test holds the bundled table to them). Not part of OMB_FIXED_IDS: their record is a terrain row.
-#define OMB_FIXED_TERRS(X)                                                                         \
-    X(terr, 0, none, 1, "a cell not painted yet; never walked")                                    \
-    X(terr, 1, land, 1, "the land the generator paints first; the ground under a site")            \
-    X(terr, 2, fields, 1, "the fields around the settlements")                                     \
-    X(terr, 6, tundra, 1, "tundra, 10 to 20 percent of the land")                                  \
-    X(terr, 17, water_a, 1, "not land: water that no party walks")                                 \
-    X(terr, 18, water_b, 1, "not land: water that no party walks")                                 \
-    X(terr, 19, water_c, 1, "not land: a noise terrain that no party walks")                       \
-    X(terr, 20, sea_shallow, 1, "not land: the sea's second layer")                                \
-    X(terr, 21, sea_deep, 1, "not land: the sea's first layer")
-
 // Sites of the fixed world whose role the world rules fix (kept by "wlds/wld_1_sites.txt"; a world
 // test holds the bundled list to them). Not part of OMB_FIXED_IDS: their record is a site line.
 #define OMB_FIXED_SITES(X)                                                                         \
@@ -941,6 +925,5 @@ namespace fid {
 #define OMB_FID_CONST(kind, id, key, need, meaning) inline constexpr int32_t kind##_##key = id;
 OMB_FIXED_IDS(OMB_FID_CONST)
 OMB_FIXED_SITES(OMB_FID_CONST)
-OMB_FIXED_TERRS(OMB_FID_CONST)
 #undef OMB_FID_CONST
 }  // namespace fid

@@ -10,6 +10,7 @@
 #include "base/text_rec.h"
 #include "battle/loop/btl_flee.h"
 #include "battle_ui/battle_rewards.h"
+#include "items/itm.h"
 #include "maps/grid_gen.h"
 #include "rules/fixed_ids.h"
 #include "scenes/scn_opts.h"
@@ -51,6 +52,8 @@ constexpr int32_t terr_profs[] = {3010, 3001, 3005, 3020, 3000, 3002};
 constexpr int32_t workshop_profs[] = {3010, 3007, 4002, 3020, 3000, 4006, 4040, 4050,
                                       4060, 4003, 4004, 3001, 3002, 3008, 4001};
 constexpr int32_t site_farm = 14, site_workshop = 15;
+// Spoils of a tame fight besides the supplies: a hide, an antler, feathers (20 percent each).
+constexpr int32_t spoil_hide = 5430, spoil_antler = 5520, spoil_feathers = 5510;
 // Site kind code: the sites adventurers visit.
 constexpr int32_t code_visit = 94;
 
@@ -638,8 +641,9 @@ int32_t wld_pty_battle(wld_pty_t& p)
         rwd_itms_set.clear();
         if (wld_move::rand_mod(100) < 80)
             rwd_itms_set.emplace_back(fid::itm_tpl_itm_supplies, 1);
-        for (int32_t id : {fid::itm_tpl_hide_raw, fid::itm_tpl_antler, fid::itm_tpl_feathers})
-            if (wld_move::rand_mod(100) < 20)
+        // An item the data does not hold yet is drawn for but not given.
+        for (int32_t id : {wld_move::spoil_hide, wld_move::spoil_antler, wld_move::spoil_feathers})
+            if (wld_move::rand_mod(100) < 20 && itm_id_valid(id))
                 rwd_itms_set.emplace_back(id, 1);
         // An empty first item still overrides the spoils: nothing but what was drawn.
         if (rwd_itms_set.empty())
