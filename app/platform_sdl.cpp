@@ -44,7 +44,8 @@ bool sdl_init()
         debug_print(u"WARNING: VSync not enabled!");
     if (!SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1"))
         debug_print(u"WARNING: Linear texture filtering not enabled!");
-    if (!(IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG)) {
+    // The fixed world's picture is a JPEG; without its loader only that picture is missing.
+    if (!(IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG) & IMG_INIT_PNG)) {
         debug_print_utf8(std::string("SDL_image could not initialize! SDL_image Error: ") + IMG_GetError());
         return false;
     }

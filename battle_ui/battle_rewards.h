@@ -104,7 +104,7 @@ struct rwd_hooks_t {
     // waits for world
     std::function<void(const Str& line)> adv_log;
     // Map notice: a line shown over the map (empty: a centre notice).
-    // waits for world
+    // filled by scenes/ in scenes_bind
     std::function<void(const Str& line)> map_notice;
 };
 // Reward hooks: the one set.

@@ -1,6 +1,7 @@
 // The world map and clock: the fixed world loaded and set up, the set-up of a largest generated
 // world with roads and sites, a travel estimate across the fixed world, a year of clock steps,
-// the three site files of 300 sites written and read, and a month's regeneration of 300 sites.
+// the three site files of 300 sites written and read, and a month's regeneration of 300 sites;
+// an hour of 500 world parties on 640 x 400, their files written and read, and a painter frame.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -17,6 +18,11 @@
 #include "world/sites.h"
 #include "world/wld_clock.h"
 #include "world/wmap.h"
+#include "maps/map_vp.h"
+#include "scenes/wld_draw.h"
+#include "world/adv_state.h"
+#include "world/wld_pty.h"
+#include "world/wld_pty_move.h"
 
 namespace {
 
@@ -203,5 +209,109 @@ void BM_SitesMonthRegen300(benchmark::State& state)
     adv2_mode = 0;
 }
 BENCHMARK(BM_SitesMonthRegen300)->Unit(benchmark::kMicrosecond);
+
+// 500 parties of every kind spread over a 640 x 400 world, the player in its middle; about a tenth
+// lie within 32 cells and step every hour, the always-active ones too.
+void make_500_parties()
+{
+    wld_ptys_clear();
+    wld_ptys_reset();
+    plyr_wld_pty().pt = {320, 200};
+    uint32_t st = 777;
+    auto next = [&st] {
+        st = st * 1664525u + 1013904223u;
+        return st >> 8;
+    };
+    for (int32_t i = 0; i < 500; ++i) {
+        const bool near = i % 10 == 0;
+        const pt_t c = near ? pt_t{int32_t(300 + next() % 40), int32_t(180 + next() % 40)}
+                            : pt_t{int32_t(next() % 640), int32_t(next() % 400)};
+        wld_pty_new(c, 1 + i % 4, i % 25 == 0 ? wpf_active : wpf_tether, 25, 3004, 2);
+    }
+}
+
+void BM_WorldPartiesHour500(benchmark::State& state)
+{
+    std::vector<wld_site_ref_t> sites;
+    make_gen_world(640, 400, 300, sites);
+    wld_map_setup();
+    make_500_parties();
+    for (auto _ : state) {
+        wld_ptys_hourly();
+        wld_ptys_update();
+        benchmark::DoNotOptimize(wld_ptys().size());
+    }
+    state.SetItemsProcessed(state.iterations() * 500);
+    wld_ptys_clear();
+    wld_map().resize({0, 0}, 0);
+    wld_textures_reset();
+    adv2_mode = 0;
+}
+BENCHMARK(BM_WorldPartiesHour500)->Unit(benchmark::kMicrosecond);
+
+void BM_WorldPartiesFiles500(benchmark::State& state)
+{
+    bench_dir_t dir({});
+    std::vector<wld_site_ref_t> sites;
+    make_gen_world(640, 400, 10, sites);
+    make_500_parties();
+    save_ver = save_ver_current;
+    for (auto _ : state) {
+        wld_pty_dirty_types = 0x1E;
+        wld_ptys_save(exe_dir());
+        wld_ptys_load(exe_dir());
+        benchmark::DoNotOptimize(wld_ptys().size());
+    }
+    state.SetItemsProcessed(state.iterations() * 500);
+    wld_ptys_clear();
+    wld_map().resize({0, 0}, 0);
+    adv2_mode = 0;
+}
+BENCHMARK(BM_WorldPartiesFiles500)->Unit(benchmark::kMillisecond);
+
+// A layer that only counts: the painter's own cost, without the renderer's.
+class count_layer_t final : public wld_layer_t {
+public:
+    int64_t n = 0;
+    int32_t terr_count(int32_t) override { return 8; }
+    int32_t road_count() override { return 16; }
+    int32_t site_count(int32_t) override { return 2; }
+    void terrain(int32_t, int32_t, const rect_t&, bool) override { ++n; }
+    void road(int32_t, const rect_t&) override { ++n; }
+    void site(const wsite_t&, int32_t, const rect_t&) override { ++n; }
+    void site_status(const wsite_t&, const rect_t&) override { ++n; }
+    void site_name(const wsite_t&, const rect_t&, int32_t) override { ++n; }
+    void site_marker(const wsite_t&, const rect_t&) override { ++n; }
+    void fill(const rect_t&, uint32_t) override { ++n; }
+};
+
+void BM_WorldPainterFrame96(benchmark::State& state)
+{
+    std::vector<wld_site_ref_t> sites;
+    make_gen_world(640, 400, 300, sites);
+    wld_map_setup();
+    make_300_sites();
+    wld_map().explore({320, 200}, 60);
+    plyr_wld_pty().pt = {320, 200};
+    const uint32_t opts = wld_disp_opts;
+    wld_disp_opts |= wdo_sites | wdo_site_names | wdo_soft_fov;
+    map_vp_t vp;
+    vp.setup(96, {640, 400}, {0, 0, 1920, 1080});
+    vp.scroll_x_to(320 * 96 - 960);
+    vp.scroll_y_to(200 * 96 - 540);
+    count_layer_t out;
+    wld_painter_t p;
+    for (auto _ : state) {
+        p.paint(vp, out, {960, 540});
+        benchmark::DoNotOptimize(out.n);
+    }
+    state.counters["cells"] = double(p.cells.size());
+    wld_disp_opts = opts;
+    sites_clear();
+    wld_map().resize({0, 0}, 0);
+    wld_textures_reset();
+    adv2_mode = 0;
+}
+BENCHMARK(BM_WorldPainterFrame96)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -16,7 +16,7 @@ add_custom_command(OUTPUT ${assets_stamp}
   COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=dummy
           $<TARGET_FILE:gen_assets> ${CMAKE_SOURCE_DIR}/tools/assets.txt ${OMBRATH_PROGRAM_DIR} ${DEJAVU_DIR}/DejaVuSans-Bold.ttf
   COMMAND ${CMAKE_COMMAND} -E touch ${assets_stamp}
-  DEPENDS gen_assets ${CMAKE_SOURCE_DIR}/tools/assets.txt
+  DEPENDS gen_assets ${CMAKE_SOURCE_DIR}/tools/assets.txt ${CMAKE_SOURCE_DIR}/data/wlds/wld_1_map.txt
   COMMENT "Generating images and sounds")
 # Painted portraits and sprites from the art package when it is installed, over the generated
 # placeholders; without it the placeholders stay (configure again after installing it).

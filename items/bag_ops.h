@@ -44,7 +44,7 @@ struct inv_hooks_t {
     // waits for world
     std::function<double(const itm2_t& item)> itm_paid_price;
     // Scene notice: the floating notice of a text key (empty: the user notice of its name).
-    // waits for scenes
+    // filled by scenes/ in scenes_bind
     std::function<void(const Str& key)> scene_notice;
 };
 // Inventory hooks: the one set.

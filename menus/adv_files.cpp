@@ -109,7 +109,7 @@ void read_old_clock(const std::vector<Str>& lines)
     }
     if (lines[2].scan(u"spd=%d vp=%d,%d", &a, &b, &c) == 3) {
         travel_speed = a;
-        wld_vp = {b, c};
+        wld_vp_saved = {b, c};
     }
 }
 
@@ -179,7 +179,7 @@ bool write_main_txt(const Str& folder)
     doc.put_int("day", game_day);
     doc.put_int("sec", game_secs);
     doc.put_int("spd", travel_speed);
-    doc.put_text("vp", pt_to_str(wld_vp));
+    doc.put_text("vp", pt_to_str(wld_vp_saved));
     doc.put_int("retrap_seed_mod", retrap_seed_mod);
     doc.put_int("fix_loc_id", fix_loc_id);
     doc.put_int("fix_loc_lv", fix_loc_lv);
@@ -219,7 +219,7 @@ bool read_main_txt(const Str& folder)
     doc.get_int("day", game_day);
     doc.get_int("sec", game_secs);
     doc.get_int("spd", travel_speed);
-    adv_files::get_pt(doc, "vp", wld_vp);
+    adv_files::get_pt(doc, "vp", wld_vp_saved);
     doc.get_int("retrap_seed_mod", retrap_seed_mod);
     doc.get_int("fix_loc_id", fix_loc_id);
     doc.get_int("fix_loc_lv", fix_loc_lv);
@@ -447,7 +447,7 @@ void new_game_time_init()
     const int64_t ts = wld_ts;
     const int64_t x = adv2_mode == 1 ? int64_t(wp.pt.x) * ts : wp.px.x;
     const int64_t y = adv2_mode == 1 ? int64_t(wp.pt.y) * ts : wp.px.y;
-    wld_vp = {static_cast<int32_t>(std::clamp<int64_t>(x - scr_size.w / 2, INT32_MIN, INT32_MAX)),
+    wld_vp_saved = {static_cast<int32_t>(std::clamp<int64_t>(x - scr_size.w / 2, INT32_MIN, INT32_MAX)),
               static_cast<int32_t>(std::clamp<int64_t>(y - scr_size.h / 2, INT32_MIN, INT32_MAX))};
 }
 

@@ -1,7 +1,133 @@
 #include "scenes/adv_scene.h"
 
+#include <algorithm>
+
+#include "app/ani.h"
+#include "app/game_mode.h"
+#include "app/input.h"
+#include "app/run_loop.h"
 #include "app/screen.h"
+#include "app/tex.h"
+#include "base/game_cmd.h"
+#include "base/text_rec.h"
+#include "gui/box.h"
+#include "gui/btn.h"
+#include "gui/ctl_fact.h"
+#include "gui/dlg.h"
+#include "gui/gui_opts.h"
+#include "gui/log.h"
 #include "gui/wnd.h"
+#include "rules/hr.h"
+#include "sheets/pty_fmt_dlg.h"
+#include "sheets/u_bar.h"
+#include "sheets/u_dlg.h"
+#include "units/party/u_pty.h"
+#include "units/record/unit.h"
+#include "world/adv_state.h"
+#include "world/site_texts.h"
+#include "world/sites.h"
+#include "world/wld_clock.h"
+
+int32_t date_disp_mode = 1;
+int32_t npcs_bar_dirty = 0;
+int32_t adv_debug = 0;
+
+namespace adv_scene_impl {
+
+// SDL key codes the scene answers.
+constexpr int32_t key_esc = 27, key_space = 32, key_f5 = 0x4000003E, key_f8 = 0x40000041;
+// Sizes: the header (its label 512 wide), the foot bar, the buttons, the run and speed buttons.
+constexpr int32_t head_h = 48, head_w = 512, foot_h = 64, btn_sz = 48, run_sz = 40;
+// Rest time speed.
+constexpr int32_t rest_speed = 8;
+// Notice colour over the party's marker.
+constexpr uint32_t notice_colour = 0xFFEEF8F8;
+
+constexpr adv_btn_row_t rows[] = {
+    {ab_sys, u"ico/menu_sys", u"s_sys_menu", key_esc, 0},
+    {ab_cfg, u"ico/cfg", u"$s_scene_cfg_nd", 0, asb_cfg},
+    {ab_sep, nullptr, nullptr, 0, asb_party},
+    {ab_skls, u"ico/skls", u"$s_skls_nd", 'x', asb_party},
+    {ab_spls, u"ico/spls", u"$s_prep_spls_nb", 'p', asb_party},
+    {ab_fmt, u"ico/fmt", u"$s_fmt_nd", 'f', asb_party},
+    {ab_qst, u"ico/qst", u"$s_qsts_nd", 'q', asb_party},
+    {ab_bus, u"ico/bus_mgr", u"$s_buss_nd", 'b', asb_party},
+    {ab_goods, u"ico/bag_x", u"$s_goods_nd", 'g', asb_party},
+    {ab_bag, u"ico/bag", u"$s_bag_nd", 'c', asb_party},
+    {ab_dbg, u"ico/dbg", u"$s_dbg_cmds_nd", 0, asb_party},
+    {ab_log, u"ico/log_adv", u"$s_adv_log_nd", 'z', 0},
+    {ab_kit, u"ico/bag_kit", u"$s_adv_kit_nd", 0, 0},
+    {ab_rest, u"ico/rest", u"rest", 'r', asb_rest},
+};
+
+bool map_kind(int32_t k) { return k >= 1 && k <= 3; }
+
+const Str& txt(const char16_t* key) { return get_text(key).n; }
+
+// The date line by the display mode: the day, the day in its month, or both with the month.
+Str date_text()
+{
+    Str clock;
+    clock_text(clock);
+    switch (date_disp_mode) {
+    case 2: return str_fmt(u"%d/%d %s", cal_day_of_month(), cal_month(), clock);
+    case 3: return str_fmt(u"%s %d, %d/%d %s", txt(u"s_day"), game_day, cal_day_of_month(), cal_month(), clock);
+    default: return str_fmt(u"%s %d %s", txt(u"s_day"), game_day, clock);
+    }
+}
+
+wnd_t* plain_wnd(uint32_t style, wnd_t* parent, const rect_t& r)
+{
+    std::unique_ptr<wnd_t> w = ui_new_wnd();
+    ui_setup_wnd(w.get(), style, parent, &r, 0, 0, nullptr);
+    return ui_create_reg(std::move(w));
+}
+
+Str btn_tip(const adv_btn_row_t& r)
+{
+    if (r.id == ab_sys)
+        return str_fmt(u"<h3>%s</h3>%s", txt(u"s_sys_menu"), txt(u"s_sys_menu_d"));
+    if (r.id == ab_rest)
+        return get_text(u"rest").desc();
+    return Str(r.tip);
+}
+
+void rest_click()
+{
+    Str text = get_text(u"rest").desc();
+    text += u"\n\n";
+    text += txt(u"s_cfm_post");
+    if (!z_cfm_box(text, txt(u"rest"), 0x30000))
+        return;
+    if (rest_start())
+        time_speed = rest_speed;
+}
+
+}  // namespace adv_scene_impl
+
+std::span<const adv_btn_row_t> adv_btn_rows() { return adv_scene_impl::rows; }
+
+std::vector<int32_t> adv_btns_for(uint32_t flags, bool debug)
+{
+    std::vector<int32_t> out;
+    for (const adv_btn_row_t& r : adv_scene_impl::rows) {
+        if (r.need && !(flags & r.need))
+            continue;
+        if (r.id == ab_dbg && !debug)
+            continue;
+        out.push_back(r.id);
+    }
+    if (flags & asb_run)
+        for (int32_t id = ab_run; id <= ab_spd0 + 4; ++id)
+            out.push_back(id);
+    return out;
+}
+
+adv_scene_hooks_t& adv_scene_hooks()
+{
+    static adv_scene_hooks_t h;
+    return h;
+}
 
 rect_t adv_map_area(const adv_scene_t& s)
 {
@@ -18,8 +144,248 @@ rect_t adv_map_area_nohead(const adv_scene_t& s)
     return {0, 0, scr.w, scr.h - (s.foot_bar != nullptr ? s.foot_bar->h : 0)};
 }
 
-adv_scene_hooks_t& adv_scene_hooks()
+btn_t* adv_scene_t::btn(int32_t id) const
 {
-    static adv_scene_hooks_t h;
-    return h;
+    for (btn_t* b : btns)
+        if (b && b->id == id)
+            return b;
+    return nullptr;
+}
+
+pt_t adv_scene_t::marker_top() const
+{
+    const rect_t a = adv_map_area(*this);
+    return {a.x + a.w / 2, a.y + a.h / 2};
+}
+
+Str adv_scene_t::place_text() const
+{
+    const wsite_t* s = cur_site();
+    const bool in_site = kind >= 2 && kind <= 4 && s != nullptr;
+    const Str name = in_site ? (kind == 4 ? site_name_lyr(*s, 0) : site_name_lyr(*s, loc_lyr)) : get_text(u"world_name").n;
+    return str_fmt(u"<t=\"%s\">%s</t>", adv_scene_impl::txt(u"current_site_name"), name);
+}
+
+bool adv_scene_t::enter()
+{
+    using namespace adv_scene_impl;
+    const sz_t scr = ui_screen_size();
+    // A derived scene may bring its own main window (the map's); the bars go into it.
+    if (main_wnd == nullptr) {
+        root = plain_wnd(0, &ui_desktop_wnd(), {0, 0, scr.w, scr.h});
+        root->bg_color = 0;
+        main_wnd = root;
+    } else {
+        root = main_wnd;
+    }
+    if (build_flags & asb_head) {
+        head_bar = plain_wnd(ws_hcentre, root, {0, 0, head_w, head_h});
+        head_bar->set_bg(get_texture(Str(u"ui/scene_head_48_adv")), {}, 4);
+        head_bar->set_font(16);
+        head_bar->id = ab_head;
+        lbl_t* l = ui_new_lbl_sized(head_bar, ws_dock_right | ws_vcentre, 256, 32);
+        l->set_font(16);
+        l->set_margins(8, 8, 8, 8);
+        place_lbl = l;
+    }
+    if (build_flags) {
+        foot_bar = plain_wnd(0, root, {0, scr.h - foot_h, scr.w, foot_h});
+        foot_bar->set_bg(get_texture(Str(u"ui/scene_foot_64")), {}, 4);
+        foot_bar->set_margins(8, 8, 8, 8);
+        if (build_flags & asb_log) {
+            const int32_t w = std::min(scr.w / 2, 560), h = 160;
+            const rect_t r{8, scr.h - foot_h - h - 40, w, h};
+            log_host = plain_wnd(ws_mouse_through, root, r);
+            log_view = log_view_new(log_host);
+            wnd_t* bar_host = plain_wnd(0, root, {8, scr.h - foot_h - 40, w, 40});
+            log_bar = log_panel_new(bar_host);
+        }
+        const std::vector<int32_t> ids = adv_btns_for(build_flags, adv_debug != 0);
+        for (const adv_btn_row_t& r : rows) {
+            if (std::find(ids.begin(), ids.end(), r.id) == ids.end())
+                continue;
+            if (r.id == ab_sep) {
+                ui_new_vsep(foot_bar, ws_dock_right);
+                continue;
+            }
+            btn_t* b = ui_new_icon_btn(foot_bar, ws_dock_right | ws_vcentre, r.icon, btn_tip(r), btn_sz, btn_sz, 0);
+            b->id = r.id;
+            if (r.key)
+                b->keys.push_back(r.key);
+            if (r.id == ab_rest)
+                b->set_sub_text(txt(u"rest"));
+            btns.push_back(b);
+            if (r.id == ab_cfg)
+                cfg_btn = b;
+        }
+    }
+    if ((build_flags & asb_run) && head_bar) {
+        const int32_t x = scr.w * 1200 / 1920, y = (head_h - run_sz) / 2;
+        run_btn = ui_new_icon_btn(root, 0, u"ico/run", Str(u"$s_run_wld"), run_sz, run_sz, 0);
+        run_btn->move(x, y);
+        run_btn->id = ab_run;
+        run_btn->keys.push_back(key_space);
+        btns.push_back(run_btn);
+        for (int32_t i = 0; i < 5; ++i) {
+            const Str icon = str_fmt(u"ico/spd_%d", i);
+            btn_t* b = ui_new_icon_btn(root, ws_hidden, icon.c_str(), Str(u"$time_elapse_speed"), run_sz, run_sz, 0);
+            b->move(x + i * run_sz, y);
+            b->id = ab_spd0 + i;
+            b->keys.push_back(key_space);
+            spd_btns.push_back(b);
+            btns.push_back(b);
+        }
+    }
+    if (foot_bar) {
+        u_bar = u_bar_new_adv(foot_bar);
+        u_bar_show_pty(u_bar);
+    }
+    built = 1;
+    return true;
+}
+
+void adv_scene_t::resume()
+{
+    const bool gen = adv2_mode != 0;
+    if (btn_t* b = btn(ab_bus))
+        b->show(gen);
+    if (btn_t* b = btn(ab_kit))
+        b->show(gen);
+    if (u_bar) {
+        u_bar_show_pty(u_bar);
+        const rect_t r = static_cast<wnd_t*>(u_bar)->rect();
+        fol_anchor = {r.x, r.y + r.h / 2};
+    }
+    if (log_view) {
+        log_bind_adv(log_view, log_bar, nullptr);
+        log_panel_alpha(log_view);
+    }
+    if (root)
+        ui_set_focus(root);
+}
+
+void adv_scene_t::leave()
+{
+    // The log windows stay with the scene; writers go back to the plain store.
+    if (log_view && log_bound().view == log_view)
+        log_bind_adv(nullptr, nullptr, nullptr);
+}
+
+adv_scene_t::~adv_scene_t()
+{
+    if (log_view && log_bound().view == log_view)
+        log_bind_adv(nullptr, nullptr, nullptr);
+}
+
+int adv_scene_t::on_game_cmd(const game_cmd_t& c)
+{
+    switch (c.code) {
+    case gcmd_pty_changed:
+        if (u_bar) {
+            u_bar_show_pty(u_bar);
+            const rect_t r = static_cast<wnd_t*>(u_bar)->rect();
+            fol_anchor = {r.x, r.y + r.h / 2};
+        }
+        npcs_bar_dirty = 1;
+        break;
+    case gcmd_journal_changed:
+        if (btn_t* b = btn(ab_qst))
+            b->set_badge(16, bf_blink, badge_t::pic(get_texture(Str(u"ico/_new"))));
+        break;
+    case gcmd_qst_log_opened:
+        if (btn_t* b = btn(ab_qst))
+            b->clear_badge();
+        break;
+    default: break;
+    }
+    return 0;
+}
+
+bool adv_scene_t::on_cmd(const ui_msg_t& m, wnd_t* sender)
+{
+    using namespace adv_scene_impl;
+    if (log_bar)
+        log_panel_on_cmd(m, sender);
+    if (m.code != UI_COMMAND)
+        return false;
+    // The header label holds only the date's hot spot (the place has its own label).
+    if (int32_t(m.a1) == ab_head) {
+        date_disp_mode = date_disp_mode % 3 + 1;
+        return false;
+    }
+    auto& open = adv_scene_hooks().open;
+    switch (int32_t(m.a1)) {
+    case ab_fmt: pty_fmt_dlg_open(); break;
+    case ab_bag:
+        if (unit_t* u = pc_at(0))
+            u_dlg_show(*u, nullptr);
+        break;
+    case ab_log: log_dlg_show(&adv_log); break;
+    case ab_rest: rest_click(); break;
+    case ab_sys: case ab_cfg: case ab_skls: case ab_spls: case ab_qst: case ab_bus: case ab_goods: case ab_kit:
+    case ab_dbg:
+        if (open)
+            open(int32_t(m.a1));
+        break;
+    default: break;
+    }
+    return false;
+}
+
+void adv_scene_t::refresh_hover()
+{
+    if (!built)
+        return;
+    const plyr_pty_t& p = plyr_pty();
+    if (btn_t* b = btn(ab_rest)) {
+        b->enable(p.sup > 0 && !pty_is_resting());
+        b->set_sub_text(str_fmt(u"%s <c=tw f=4>(%d)</c>", adv_scene_impl::txt(u"rest"), p.sup));
+    }
+    if (btn_t* b = btn(ab_skls)) {
+        const bool pts = std::any_of(p.members.begin(), p.members.end(), [](const unit_t* u) { return u && u->skl_pts > 0; });
+        if (pts && !b->badge.set())
+            b->set_badge(16, 0, badge_t::pic(get_texture(Str(u"ico/skl_pts"))));
+        else if (!pts && b->badge.set())
+            b->clear_badge();
+    }
+    if (btn_t* b = btn(ab_spls))
+        b->enable(hr_spl_cd == 0);
+    if (adv2_mode) {
+        if (btn_t* b = btn(ab_bus)) {
+            const auto& f = adv_scene_hooks().has_businesses;
+            b->enable(f && f());
+        }
+        if (btn_t* b = btn(ab_kit); b && adv_scene_hooks().kit_update)
+            adv_scene_hooks().kit_update(b);
+    }
+    if (head_bar)
+        head_bar->set_text(str_fmt(u"<t=$s_cur_date_time>%s</t>", adv_scene_impl::date_text()), true);
+    if (place_lbl)
+        place_lbl->set_text(place_text(), true);
+}
+
+void adv_scene_t::on_msg(const ui_msg_t& m)
+{
+    using namespace adv_scene_impl;
+    auto& save = adv_scene_hooks().save_key;
+    const int32_t key = int32_t(m.a1);
+    if (m.code == UI_KEY_DOWN && ui_ctrl_down() && (key == 's' || key == 'l')) {
+        if (save)
+            save(key);
+    } else if (m.code == UI_KEY_UP) {
+        if ((key == key_f5 || key == key_f8) && save)
+            save(key);
+        else if (key == key_esc && map_kind(kind) && adv_scene_hooks().open)
+            adv_scene_hooks().open(ab_sys);
+    }
+}
+
+void scene_notice(const Str& text, int32_t ms)
+{
+    auto* s = dynamic_cast<adv_scene_t*>(current_scene());
+    if (!s || !adv_scene_impl::map_kind(s->kind))
+        return;
+    ani_add_text(text, s->marker_top(), adv_scene_impl::notice_colour, 0, 3);
+    if (ms > 0)
+        render_wait(ms);
 }

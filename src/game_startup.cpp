@@ -49,6 +49,8 @@
 #include "battle_ui/btl_orders.h"
 #include "world/wmap.h"
 #include "world/world_bind.h"
+#include "scenes/adv_scene.h"
+#include "scenes/scenes_bind.h"
 #include "sheets/pwr_text.h"
 #include "sheets/act_menu_bind.h"
 #include "sheets/itm_card.h"
@@ -86,6 +88,8 @@ void bind_game_startup()
     btl_fb_bind();
     btl_orders_bind();
     world_bind();
+    scenes_bind();
+    adv_scene_hooks().open = ph::adv_scene_open;
     pwr_text_bind();
     act_menu_sheets_bind();
     u_bar_bind();

@@ -2,6 +2,7 @@
 
 #include "base/str.h"
 #include "gui/wnd_note.h"
+#include "scenes/adv_scene.h"
 
 namespace placeholder {
 
@@ -22,5 +23,20 @@ void show_help(const Str& topic)
 }
 void start_adventure(int, int, int) { show_note(Str(u"Adventures are not built yet.")); }
 void show_load_dialog() { show_note(Str(u"Loading is not built yet.")); }
+void adv_scene_open(int btn)
+{
+    switch (btn) {
+    case ab_sys: break;  // the system menu comes with the save dialogs
+    case ab_cfg: show_note(Str(u"The map display options are not built yet.")); break;
+    case ab_skls: show_note(Str(u"The party's skills dialog is not built yet.")); break;
+    case ab_spls: show_note(Str(u"Spell preparation is not built yet.")); break;
+    case ab_qst: show_note(Str(u"The quest log is not built yet.")); break;
+    case ab_bus: show_note(Str(u"Businesses are not built yet.")); break;
+    case ab_goods: show_note(Str(u"The goods dialog is not built yet.")); break;
+    case ab_kit: show_note(Str(u"The adventure kit is not built yet.")); break;
+    case ab_dbg: show_note(Str(u"The debug commands are not built yet.")); break;
+    default: break;
+    }
+}
 
 }  // namespace placeholder

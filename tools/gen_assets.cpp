@@ -69,6 +69,9 @@ private:
     SDL_Surface* s_;
 };
 
+// Folder of the asset list: the labels of kinds that read a file name it relative to it.
+fs::path list_dir;
+
 void draw_label(Canvas& cv, TTF_Font* font, const std::string& label, SDL_Rect box, SDL_Color c) {
     if (!font || label.empty() || label == "-") return;
     SDL_Surface* t = TTF_RenderUTF8_Blended(font, label.c_str(), c);
@@ -373,6 +376,90 @@ void ltile(Canvas& cv, int w, int h, const std::string& label, uint32_t hash, TT
     }
 }
 
+// A world terrain sheet: four variants in a row, each one cell wide and two high; the lower cell
+// holds the ground's pattern (as a local map tile), and tall ground (trees, rocks, bushes) reaches
+// into the upper cell too, so that it overlaps the cell above when drawn.
+void wtile(Canvas& cv, int w, int h, const std::string& label, uint32_t hash, TTF_Font* font) {
+    const int side = std::max(1, std::min(w / 4, h / 2));
+    Canvas row(side * 4, side);
+    if (!row.get()) return;
+    ltile(row, side * 4, side, label, hash, font);
+    const std::string k = label.size() > 7 ? label.substr(7) : "";
+    const bool tall = k == "t" || k == "r" || k == "u";
+    SDL_Rect low{0, side, side * 4, side};
+    SDL_BlitSurface(row.get(), nullptr, cv.get(), &low);
+    if (tall) {
+        SDL_Rect up{0, side / 2, side * 4, side / 2};
+        SDL_Rect src{0, 0, side * 4, side / 2};
+        SDL_BlitSurface(row.get(), &src, cv.get(), &up);
+    }
+}
+
+// The fixed world's painted picture: every cell of the map file (label: its path beside the
+// list) in its ground's colour with a little texture, the coasts darkened.
+bool wldmap(Canvas& cv, int w, int h, const fs::path& map_file) {
+    std::ifstream f(map_file);
+    std::vector<std::string> rows;
+    std::string line;
+    std::getline(f, line);  // the heading line
+    while (std::getline(f, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        rows.push_back(line);
+    }
+    if (rows.empty()) return false;
+    const int cols = int(rows[0].size()), nrows = int(rows.size());
+    const int cw = std::max(1, w / std::max(1, cols)), ch = std::max(1, h / std::max(1, nrows));
+    auto colour = [](char c) -> SDL_Color {
+        switch (c) {
+        case 'T': return {46, 98, 50, 255};
+        case '^': return {150, 132, 84, 255};
+        case 'M': return {118, 112, 108, 255};
+        case '-': return {70, 120, 170, 255};
+        case '~': return {34, 66, 120, 255};
+        default: return {112, 150, 72, 255};
+        }
+    };
+    for (int y = 0; y < nrows; ++y)
+        for (int x = 0; x < cols && x < int(rows[size_t(y)].size()); ++x) {
+            const char c = rows[size_t(y)][size_t(x)];
+            const SDL_Color base = colour(c);
+            cv.fill(x * cw, y * ch, cw, ch, base);
+            uint32_t r = uint32_t(x * 73856093) ^ uint32_t(y * 19349663);
+            for (int i = 0; i < 24; ++i) {
+                r = r * 1103515245u + 12345u;
+                const int px = int((r >> 8) % uint32_t(cw)), py = int((r >> 16) % uint32_t(ch));
+                cv.fill(x * cw + px, y * ch + py, 2, 2, shade(base, (r & 1) ? 18 : -18));
+            }
+            if (c == 'M' || c == '^')
+                for (int i = 0; i < cw / 2; ++i)
+                    cv.fill(x * cw + cw / 2 - i, y * ch + ch / 4 + i, 2 * i + 1, 1, shade(base, c == 'M' ? 40 : 20));
+        }
+    return true;
+}
+
+// A road sheet: 4 x 4 square shapes; column by the horizontal neighbours (0 none, 1 right, 2 both,
+// 3 left), row by the vertical ones (0 none, 1 down, 2 both, 3 up); a bar from the middle to
+// each side that has a road, over a clear ground.
+void roads(Canvas& cv, int w, int h, const std::string& label) {
+    const SDL_Color c = ltile_colour(label + ":p"), edge = shade(c, -50);
+    const int side = std::max(1, std::min(w, h) / 4), half = side / 2, bw = std::max(2, side / 4);
+    for (int row = 0; row < 4; ++row)
+        for (int col = 0; col < 4; ++col) {
+            const int x0 = col * side, y0 = row * side;
+            const bool left = col == 2 || col == 3, right = col == 1 || col == 2;
+            const bool up = row == 2 || row == 3, down = row == 1 || row == 2;
+            auto bar = [&](int x, int y, int bw2, int bh2) {
+                cv.fill(x - 1, y - 1, bw2 + 2, bh2 + 2, edge);
+                cv.fill(x, y, bw2, bh2, c);
+            };
+            bar(x0 + half - bw / 2, y0 + half - bw / 2, bw, bw);
+            if (left) bar(x0, y0 + half - bw / 2, half, bw);
+            if (right) bar(x0 + half, y0 + half - bw / 2, side - half, bw);
+            if (up) bar(x0 + half - bw / 2, y0, bw, half);
+            if (down) bar(x0 + half - bw / 2, y0 + half, bw, side - half);
+        }
+}
+
 bool write_image(const Asset& a, const fs::path& out, TTF_Font* font, TTF_Font* title) {
     if (a.w <= 0 || a.h <= 0) return false;
     Canvas cv(a.w, a.h);
@@ -491,6 +578,12 @@ bool write_image(const Asset& a, const fs::path& out, TTF_Font* font, TTF_Font* 
         }
     } else if (a.kind == "ltile") {
         ltile(cv, a.w, a.h, a.label, hash, font);
+    } else if (a.kind == "wtile") {
+        wtile(cv, a.w, a.h, a.label, hash, font);
+    } else if (a.kind == "roads") {
+        roads(cv, a.w, a.h, a.label);
+    } else if (a.kind == "wldmap") {
+        if (!wldmap(cv, a.w, a.h, list_dir / a.label)) return false;
     } else if (a.kind == "ltile_a") {
         autotile(cv, a.w, a.h, ltile_colour(a.label), font);
     } else if (a.kind == "autotile") {
@@ -525,6 +618,8 @@ bool write_image(const Asset& a, const fs::path& out, TTF_Font* font, TTF_Font* 
         return false;
     }
     fs::create_directories(out.parent_path());
+    if (out.extension() == ".jpg")
+        return IMG_SaveJPG(cv.get(), out.string().c_str(), 85) == 0;
     return IMG_SavePNG(cv.get(), out.string().c_str()) == 0;
 }
 
@@ -601,6 +696,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     fs::path root = argv[2];
+    list_dir = fs::path(argv[1]).parent_path();
     std::string font_path = argc > 3 ? argv[3] : "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
     if (SDL_Init(0) != 0 || TTF_Init() != 0 || (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
         std::cerr << "gen_assets: cannot start SDL: " << SDL_GetError() << "\n";

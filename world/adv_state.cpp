@@ -1,7 +1,7 @@
 #include "world/adv_state.h"
 
 int32_t wld_seed = 0;
-pt_t wld_vp;
+pt_t wld_vp_saved;
 int32_t retrap_seed_mod = 0;
 int32_t fix_loc_id = 0;
 int32_t fix_loc_lv = 0;
@@ -38,7 +38,7 @@ adv_state_hooks_t& adv_state_hooks()
 void adv_vp_capture()
 {
     const auto& h = adv_state_hooks().view_pos;
-    wld_vp = h ? h() : pt_t{};
+    wld_vp_saved = h ? h() : pt_t{};
 }
 
 void adv_loc_reset()

@@ -9,11 +9,12 @@
 #include <vector>
 
 #include "base/geom.h"
+#include "world/wld_pty.h"
 
 // World seed: the clock record's copy of the configuration's world seed ("wld_seed").
 extern int32_t wld_seed;
-// View point: the world view's scroll position as last saved ("vp").
-extern pt_t wld_vp;
+// Saved view point: the world view's scroll position as last saved ("vp").
+extern pt_t wld_vp_saved;
 // Skill-attempt seed modifier, 0..99 ("retrap_seed_mod").
 extern int32_t retrap_seed_mod;
 // Fixed-seed site: its id, level and dungeon seed ("fix_loc_id", "fix_loc_lv", "fix_loc_seed").
@@ -42,33 +43,14 @@ extern pt_t loc_pt;
 extern int32_t loc_flip;
 extern int32_t town_tab;
 
-// World party kind of the player's party.
-inline constexpr int32_t wld_pty_player = 7;
-
-// World party: the least record of a party on the world map that the slot files need (kind,
-// flags, cell, pixel position, facing and route); the world code owns the full record.
-struct wld_pty_t {
-    int32_t id = 0;              // world party id
-    int32_t tp = 0;              // kind (7 the player)
-    pt_t pt;                     // cell ("wld_pt", generated world)
-    pt_t px;                     // pixel position ("wld_px", fixed world)
-    int32_t dir = -1;            // facing; -1 none
-    int32_t flags = 0;           // flags ("flags")
-    std::vector<pt_t> route;     // cells still to walk
-    int32_t prog = 0;            // progress along the route's next step
-    pt_t route_from{-1, -1};     // route state: the step's start cell
-    pt_t route_to{-1, -1};       // route state: the route's end cell
-};
-// Player's world party: the one record of the player's party on the world map.
-wld_pty_t& plyr_wld_pty();
 
 // Adventure state hooks: the world, site and follower code; each empty default is named beside it.
 struct adv_state_hooks_t {
     // View position: the world view's current scroll position (empty: {0, 0}).
-    // waits for world
+    // filled by scenes/ in scenes_bind
     std::function<pt_t()> view_pos;
-    // World lists clear: the two adventure lists of the world code emptied (empty: nothing).
-    // waits for world
+    // World lists clear: the world parties and their bookkeeping reset (empty: nothing).
+    // filled by world/ in world_bind
     std::function<void()> wld_lists_clear;
     // Current site clear: the current site and local map forgotten (empty: nothing).
     // filled by world/ in world_bind

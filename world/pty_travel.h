@@ -19,9 +19,9 @@ struct wld_mon_ref_t {
 // Travel hooks: the services of the world parties, the story and the world scene. Each empty
 // default is the neutral answer beside it.
 struct travel_hooks_t {
-    // Monster parties on the world map (world, the world parties): none.
+    // Monster parties on the world map: none (filled by world/ in world_bind).
     std::function<std::vector<wld_mon_ref_t>()> mon_ptys;
-    // Party set cell: the player's party put on a cell (world, the world parties): the cell set.
+    // Party set cell: the player's party put on a cell: the cell set (filled by world/ in world_bind).
     std::function<void(pt_t cell)> pty_set_cell;
     // Quests' arrival check (story): nothing.
     std::function<void()> qst_arrival;

@@ -76,6 +76,12 @@ Str enc_names(const enc_spec_t& spec)
 const std::vector<int32_t>* site_excl_ids = nullptr;
 std::vector<int32_t> qst_site_lvs;
 
+Str site_enc_text(const enc_spec_t& spec, uint32_t flags)
+{
+    const auto& f = site_hooks().mk_enc_txt;
+    return f ? f(spec, flags) : sites_reg::enc_names(spec);
+}
+
 site_hooks_t& site_hooks()
 {
     static site_hooks_t h;
@@ -445,10 +451,9 @@ bool site_lyr_mon_enc(wsite_t& s, int32_t src, int32_t level)
     btl_map_req_t req;
     int32_t map_code = 0;
     site_lyr_enc_build(s, level, spec, req, map_code);
-    const site_hooks_t& h = site_hooks();
     Str text = get_text(u"s_site_mon_cfm").n;
     text += u"\n\n";
-    text += h.mk_enc_txt ? h.mk_enc_txt(spec, 0x200020) : sites_reg::enc_names(spec);
+    text += site_enc_text(spec, 0x200020);
     const Str atk = get_text(u"atk").n, leave = get_text(u"leave").n;
     if (!z_cfm2_box(text, atk, nullptr, leave, nullptr, box_txt_t(box_default), 0x30000))
         return false;

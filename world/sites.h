@@ -62,6 +62,8 @@ struct site_hooks_t {
 };
 // Site hooks: the one set.
 site_hooks_t& site_hooks();
+// Encounter text: the encounter through mk_enc_txt, else its monsters' names with their counts.
+Str site_enc_text(const enc_spec_t& spec, uint32_t flags);
 
 // Sites by id: owns the records; entry 0 and gaps are null.
 std::vector<std::unique_ptr<wsite_t>>& sites_by_id();

@@ -52,7 +52,7 @@ struct clk_hooks_t {
     // waits for story
     std::function<void(const Str& text, int32_t style, int32_t kind)> adv_msg;
     // Scene notice: a short notice over the adventure scene (none: a user notice of the text).
-    // waits for scenes
+    // filled by scenes/ in scenes_bind
     std::function<void(const Str& text)> scene_notice;
     // Bank interest, jobs, sites' daily step, businesses, followers, reserve characters, world
     // parties and adventure events: the daily steps in their order (none: nothing each).
@@ -68,7 +68,7 @@ struct clk_hooks_t {
     std::function<void()> followers_daily;
     // waits for sheets
     std::function<void()> reserves_daily;
-    // waits for world
+    // filled by world/ in world_bind
     std::function<void()> wld_ptys_daily;
     // waits for story
     std::function<void()> adv_evts_daily;

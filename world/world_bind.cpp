@@ -1,6 +1,8 @@
 #include "world/world_bind.h"
 
+#include "battle/loop/btl_flee.h"
 #include "battle_ui/btl_runner.h"
+#include "gui/box.h"
 #include "maps/dgn_gen.h"
 #include "maps/loc_gen.h"
 #include "units/party/bank_ops.h"
@@ -15,6 +17,8 @@
 #include "world/site_texts.h"
 #include "world/sites.h"
 #include "world/wld_clock.h"
+#include "world/wld_pty.h"
+#include "world/wld_pty_move.h"
 #include "world/wmap.h"
 
 void world_bind()
@@ -83,4 +87,31 @@ void world_bind()
         site_set_current(nullptr);
         site_set_arrival(nullptr);
     };
+
+    // The world parties: the clock's daily top-up, a new game's reset, the travel watch's monsters.
+    clk_hooks().wld_ptys_daily = wld_ptys_daily;
+    adv_state_hooks().wld_lists_clear = [] {
+        wld_ptys_clear();
+        loc_ptys_clear();
+        wld_ptys_reset();
+    };
+    travel_hooks().mon_ptys = [] {
+        std::vector<wld_mon_ref_t> out;
+        for (const auto& p : wld_ptys())
+            if (p->tp == wpt_mons)
+                out.push_back({p->id, p->cell()});
+        return out;
+    };
+    travel_hooks().pty_set_cell = [](pt_t c) { wld_pty_set_cell(plyr_wld_pty(), c); };
+    wld_move_hooks_t& mv = wld_move_hooks();
+    mv.ask = [](const Str& text, const Str& yes, const Str& yes_tip, const Str& no, const Str& no_tip) {
+        return z_cfm2_box(text, yes, yes_tip, no, no_tip, box_default, 0x430000);
+    };
+    mv.greet = [](const Str& text, const Str& button) {
+        z_msg2_box(text, box_default, 0, box_auto_size, box_auto_size, button, nullptr);
+    };
+    mv.fight = [](const wld_pty_t& p, bool local) {
+        return local ? btl_run_local(p.enc, p.pt, btl_src, 0) : btl_run(p.enc, btl_map_world, btl_src, 0);
+    };
+    mv.flee = flee_world;
 }

@@ -52,7 +52,7 @@ public:
         ae_seed = ints_[11], ae_i = ints_[12], wld_id = ints_[13], loc_id = ints_[14], loc_lyr = ints_[15];
         loc_fld = ints_[16], loc_flip = ints_[17], town_tab = ints_[18], game_day = ints_[19];
         game_secs = ints_[20], travel_speed = ints_[21], u_pc_id_ctr = ints_[22], wld_ts = ints_[23];
-        wld_vp = vp_;
+        wld_vp_saved = vp_;
         loc_pt = loc_pt_;
         scr_size = scr_;
         plyr_wld_pty() = wp_;
@@ -73,7 +73,7 @@ private:
                          last_upd_my_sz, delay_bus_evts_day, delay_high_rsk_day, ae_days, ae_chkd, ae_seed,
                          ae_i,        wld_id,          loc_id,     loc_lyr,    loc_fld,      loc_flip,
                          town_tab,    game_day,        game_secs,  travel_speed, u_pc_id_ctr,  wld_ts};
-    pt_t vp_ = wld_vp, loc_pt_ = loc_pt;
+    pt_t vp_ = wld_vp_saved, loc_pt_ = loc_pt;
     sz_t scr_ = scr_size;
     wld_pty_t wp_ = plyr_wld_pty();
     std::vector<itm2_t> warehouse_ = bank().warehouse;
@@ -135,7 +135,7 @@ protected:
         auto n = [&](int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(r); };
         wld_seed = n(INT32_MIN, INT32_MAX);
         game_day = n(1, 5000), game_secs = n(0, 86399), travel_speed = n(1, 8);
-        wld_vp = {n(-4000, 4000), n(-4000, 4000)};
+        wld_vp_saved = {n(-4000, 4000), n(-4000, 4000)};
         retrap_seed_mod = n(0, 99);
         fix_loc_id = n(0, 900), fix_loc_lv = n(0, 30), fix_loc_seed = n(INT32_MIN, INT32_MAX);
         last_upd_my_lv = n(1, 30), last_upd_my_sz = n(1, 6);
@@ -211,7 +211,7 @@ TEST_F(AdvFilesTest, EachFileReadsBackToTheSameTextInBothWorlds)
 
 TEST_F(AdvFilesTest, MainTxtKeysInWriterOrderWithTheConditionalOnes)
 {
-    wld_seed = 123, game_day = 4, game_secs = 3600, travel_speed = 1, wld_vp = {-5, 7};
+    wld_seed = 123, game_day = 4, game_secs = 3600, travel_speed = 1, wld_vp_saved = {-5, 7};
     retrap_seed_mod = 3, fix_loc_id = 8, fix_loc_lv = 2, fix_loc_seed = 99;
     last_upd_my_lv = 5, last_upd_my_sz = 4, delay_bus_evts_day = 10, delay_high_rsk_day = 20;
     ae_days = -10, ae_chkd = 1, ae_seed = 2, ae_i = 3;
@@ -294,7 +294,7 @@ TEST_F(AdvFilesTest, OlderMainLayoutsByVersion)
         SCOPED_TRACE("version " + std::to_string(r.ver) + ": " + r.file);
         save_ver = r.ver;
         put("main.txt", r.file);
-        wld_seed = 1, game_day = 1, game_secs = 0, travel_speed = 0, wld_vp = {0, 0};
+        wld_seed = 1, game_day = 1, game_secs = 0, travel_speed = 0, wld_vp_saved = {0, 0};
         EXPECT_EQ(read_main_txt(slot), r.ok);
         int32_t day = -1;
         EXPECT_EQ(read_main_day(slot, day), r.ok);
@@ -304,7 +304,7 @@ TEST_F(AdvFilesTest, OlderMainLayoutsByVersion)
             EXPECT_EQ(day, 12);
             EXPECT_EQ(game_secs, 3600);
             EXPECT_EQ(travel_speed, 2);
-            EXPECT_EQ(wld_vp, (pt_t{10, 20}));
+            EXPECT_EQ(wld_vp_saved, (pt_t{10, 20}));
         } else {
             EXPECT_EQ(wld_seed, 1) << "a refused file reads nothing";
             EXPECT_EQ(game_day, 1);
@@ -569,7 +569,7 @@ TEST_F(AdvFilesTest, NewGameStartsFromItsValues)
         EXPECT_EQ(last_upd_my_sz, 6);
         EXPECT_EQ(delay_bus_evts_day + delay_high_rsk_day, 0);
         // The party's pixel position less half the screen: a cell times 32 in the generated world.
-        EXPECT_EQ(wld_vp, world == 1 ? (pt_t{320 - 675, 640 - 424}) : (pt_t{500 - 675, 600 - 424}));
+        EXPECT_EQ(wld_vp_saved, world == 1 ? (pt_t{320 - 675, 640 - 424}) : (pt_t{500 - 675, 600 - 424}));
     }
 
     adv2_mode = 1;
@@ -592,7 +592,9 @@ TEST_F(AdvFilesTest, NewGameStartsFromItsValues)
 
     wld_id = loc_id = loc_lyr = loc_fld = loc_flip = town_tab = 3;
     loc_pt = {4, 4};
-    wpty = {9, 2, {4, 5}, {6, 7}, 1, 33, {{1, 1}}, 12};
+    wpty = wld_pty_t{};
+    wpty.id = 9, wpty.tp = 2, wpty.pt = {4, 5}, wpty.px = {6, 7}, wpty.dir = 1, wpty.flags = 33;
+    wpty.route = {{1, 1}}, wpty.prog = 12;
     party.sup = party.mat = party.rep = party.today_rests = party.rest_secs = 9;
     party.jobs = {1};
     party.goods = {item(3, 1, 0)};

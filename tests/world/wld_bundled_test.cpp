@@ -113,10 +113,17 @@ TEST_F(WldBundledTest, TerrainsTilesAndTextsInBothLanguages)
             EXPECT_NE(t.n, Str(k)) << lang << " " << utf8_from_wcs(k);
         }
         EXPECT_FALSE(get_text(u"rest").d.empty());
+        // The terrains the rules fix: the unpainted cell (0) and the waters (17-21) are never walked;
+        // the first land (1), the fields (2) and the tundra (6) are.
+        for (int32_t id : {0, 1, 2, 6, 17, 18, 19, 20, 21})
+            EXPECT_EQ(wld_terr_by_id(id).mov == 6, id == 0 || id >= 17) << lang << " " << id;
         close_bundled();
         wld_textures_reset();
     }
-    EXPECT_EQ(en_names[0], "Deep sea");
+    EXPECT_EQ(en_names[21], "Deep sea");
+    EXPECT_EQ(en_names[20], "Coastal water");
+    EXPECT_EQ(en_names[2], "Fields");
+    EXPECT_EQ(en_names[6], "Tundra");
 }
 
 TEST_F(WldBundledTest, StatusTextsInBothLanguages)

@@ -202,7 +202,7 @@ struct eqp_hooks_t {
     // filled by units/ in u_atks_bind
     std::function<itm2_t(const unit_t& u, int32_t filter)> nwpn_find;
     // Notice: floated and logged in a colour (empty: the animation notice with its log line).
-    // waits for scenes
+    // filled by scenes/ in scenes_bind
     std::function<void(const Str& text, uint32_t colour)> notice;
 };
 

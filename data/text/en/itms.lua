@@ -83,6 +83,8 @@ itms = {
   [3280] = { k = "r_resin", n = "Amber Resin", d = "Sticky sap hardening into amber.", t = 28, rare = 2, cost = 5, wt = 0.5, drop = 3 },
   [3290] = { k = "r_emberdust", n = "Emberdust", d = "Glowing dust that is never quite cold.", t = 29, rare = 4, cost = 80, wt = 0.1, drop = 1 },
   [5320] = { k = "r_salt_rock", n = "Rock Salt", d = "A slab of salt cut from a deep seam.", t = 20, rare = 1, cost = 2, wt = 5, mine_dc = 10, drop = 3 },
+  [5430] = { k = "r_hide_raw", n = "Raw Hide", d = "The skin of a beast, still to be tanned.", t = 20, rare = 1, cost = 4, wt = 3, drop = 3 },
+  [5510] = { k = "r_feathers", n = "Bundle of Feathers", d = "Long feathers fit for fletching or for quills.", t = 20, rare = 1, cost = 2, wt = 0.5, drop = 3 },
 
   -- Art.
   [8310] = { k = "a_statuette", n = "Jade Statuette", d = "A sleeping fox carved from green jade.", t = 30, cost = 150, wt = 1, drop = 3 },

@@ -53,6 +53,21 @@ skls = {
   [3005] = { k = "skl_craft_bow", n = "Bowyery", abi = 3, major = 25, flags = learned },
   [3033] = { k = "skl_prof_cook", n = "Cooking", d = "Feed a party on little.", abi = 4, flags = learned },
   [3035] = { k = "skl_prof_sail", d = "Handle a boat.", abi = 4, flags = learned },
+  [3000] = { k = "skl_prof_3000", n = "Salt Panning", d = "Boil and rake salt from brine and salt flats.", abi = 4, flags = learned },
+  [3001] = { k = "skl_prof_3001", n = "Mining", d = "Cut ore and stone from the ground.", abi = 4, flags = learned },
+  [3002] = { k = "skl_prof_3002", n = "Fishing", d = "Net and line for the day's catch.", abi = 4, flags = learned },
+  [3007] = { k = "skl_prof_3007", n = "Weaving", d = "Spin and weave cloth.", abi = 4, flags = learned },
+  [3008] = { k = "skl_prof_3008", n = "Tanning", d = "Cure hides into leather.", abi = 4, flags = learned },
+  [3010] = { k = "skl_prof_3010", n = "Quarrying", d = "Split building stone from the rock.", abi = 4, flags = learned },
+  [3020] = { k = "skl_prof_3020", n = "Glassblowing", d = "Melt sand into glass and shape it.", abi = 4, flags = learned },
+  [4001] = { k = "skl_prof_4001", n = "Pottery", d = "Throw and fire pots.", abi = 4, flags = learned },
+  [4002] = { k = "skl_prof_4002", n = "Brewing", d = "Brew ale and beer.", abi = 4, flags = learned },
+  [4003] = { k = "skl_prof_4003", n = "Carpentry", d = "Build with timber.", abi = 4, flags = learned },
+  [4004] = { k = "skl_prof_4004", n = "Masonry", d = "Build with stone.", abi = 4, flags = learned },
+  [4006] = { k = "skl_prof_4006", n = "Cartwrighting", d = "Build carts and wheels.", abi = 4, flags = learned },
+  [4040] = { k = "skl_craft_goods", n = "Goods Crafting", d = "Make trade goods, ten at a time.", abi = 4, flags = learned },
+  [4050] = { k = "skl_weaponsmith", n = "Weaponsmithing", d = "Forge blades and heads for weapons.", abi = 4, flags = learned },
+  [4060] = { k = "skl_armoursmith", n = "Armoursmithing", d = "Make armour and shields.", abi = 4, flags = learned },
 }
 
 -- The skills of player characters in display order, and the lists of the businesses and followers.

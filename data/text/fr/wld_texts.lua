@@ -12,10 +12,10 @@ wld_tiles = {
 
 -- Noms des terrains du monde généré (la table vient de en/wld.lua).
 local terr_names = {
-  [0] = "Haute mer", [1] = "Eaux côtières", [2] = "Lac", [3] = "Prairie", [4] = "Pré", [5] = "Terres cultivées",
-  [6] = "Forêt claire", [7] = "Forêt profonde", [8] = "Collines", [9] = "Collines rocheuses", [10] = "Montagnes",
-  [11] = "Pics enneigés", [12] = "Marécage", [13] = "Marais", [14] = "Désert", [15] = "Dunes", [16] = "Steppe",
-  [17] = "Toundra", [18] = "Terres arides", [19] = "Désolation volcanique", [20] = "Glacier", [21] = "Plage",
+  [0] = "Non peint", [1] = "Prairie", [2] = "Champs", [3] = "Pré", [4] = "Forêt claire", [5] = "Broussailles",
+  [6] = "Toundra", [7] = "Forêt", [8] = "Forêt profonde", [9] = "Collines", [10] = "Collines rocheuses",
+  [11] = "Montagnes", [12] = "Marécage", [13] = "Marais", [14] = "Steppe", [15] = "Désert", [16] = "Dunes",
+  [17] = "Lac", [18] = "Rivière", [19] = "Mares de tourbière", [20] = "Eaux côtières", [21] = "Haute mer",
 }
 for id, name in pairs(terr_names) do
   if _wld_terrs_db and _wld_terrs_db[id] then _wld_terrs_db[id].n = name end

@@ -1,0 +1,62 @@
+#include "scenes/scenes_bind.h"
+
+#include "app/ani.h"
+#include "app/scene.h"
+#include "base/text_rec.h"
+#include "battle_ui/battle_rewards.h"
+#include "app/mk_fmt.h"
+#include "units/party/pty_gold.h"
+#include "items/bag_ops.h"
+#include "maps/map_vp.h"
+#include "scenes/adv_scene.h"
+#include "scenes/wld_draw.h"
+#include "units/record/u_eqpts.h"
+#include "world/adv_state.h"
+#include "world/wld_clock.h"
+#include "world/wmap.h"
+
+namespace scenes_bind_impl {
+
+// Over an adventure map the notice floats over the party; elsewhere the callers' own notices.
+bool over_map()
+{
+    return scene_kind >= 1 && scene_kind <= 3 && dynamic_cast<adv_scene_t*>(current_scene()) != nullptr;
+}
+
+}  // namespace scenes_bind_impl
+
+void scenes_bind()
+{
+    using scenes_bind_impl::over_map;
+    map_vp_hooks().wld_vp = [] { return &wld_view(); };
+    map_vp_hooks().wld_tile_size = [](int32_t t) {
+        wld_tile_px = t;
+        map_vp_t& v = wld_view();
+        v.setup(t, {wld_cols, wld_rows}, v.scr);
+    };
+    adv_state_hooks().view_pos = [] { return pt_t{wld_view().scroll_x, wld_view().scroll_y}; };
+    clk_hooks().scene_notice = [](const Str& text) {
+        if (over_map())
+            scene_notice(text, 0);
+        else
+            ui_notify(text, 0xFFF8F8EE, 19, 1);
+    };
+    inv_hooks().scene_notice = [](const Str& key) {
+        if (over_map())
+            scene_notice(get_text(key.c_str()).n, 0);
+        else
+            ui_notify(get_text(key.c_str()).n, gold_col_note, 0, 1);
+    };
+    eqp_hooks().notice = [](const Str& text, uint32_t colour) {
+        if (over_map())
+            scene_notice(text, 0);
+        else
+            ani_notify_and_log(text, mk_ico_resize(text.c_str(), 16), colour, 17, 0);
+    };
+    rwd_hooks().map_notice = [](const Str& line) {
+        if (over_map())
+            scene_notice(line, 0);
+        else
+            ui_notify(line, 0xFFFFFFFF, 0, 1);
+    };
+}

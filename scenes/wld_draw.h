@@ -1,0 +1,94 @@
+// World map drawing: the fixed world's painted picture with its site markers, and the generated
+// world's painter of terrain, roads and site sprites cell by cell, with the shading beyond sight;
+// the hovered site, the site labels and their service icons. The world scene draws its parties
+// over it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "base/geom.h"
+#include "base/str.h"
+#include "scenes/map_scene2.h"
+
+class tex_t;
+class map_vp_t;
+struct wsite_t;
+
+// World display option bits ("wld_draw_cfg") the drawing reads.
+inline constexpr uint32_t wdo_site_names = 0x2;     // site names and service icons
+inline constexpr uint32_t wdo_grid = 0x400;         // the cell grid
+inline constexpr uint32_t wdo_sites = 0x1000;       // site markers
+inline constexpr uint32_t wdo_soft_fov = 0x80000;   // soft shading towards the sight's edge
+
+// World viewport: the world map scene's viewport (its tile size and scroll are kept here).
+map_vp_t& wld_view();
+
+// Draw layer: where the world picture goes; the screen's, or a test's that records it.
+class wld_layer_t {
+public:
+    virtual ~wld_layer_t() = default;
+    // Variant counts: of a terrain's sprites, of the road sprites, of a site type's sprites.
+    virtual int32_t terr_count(int32_t terr) = 0;
+    virtual int32_t road_count() = 0;
+    virtual int32_t site_count(int32_t type) = 0;
+    // Terrain sprite (two cells high) or its lower edge (one cell); road sprite; site sprite.
+    virtual void terrain(int32_t terr, int32_t variant, const rect_t& r, bool lower_edge) = 0;
+    virtual void road(int32_t index, const rect_t& r) = 0;
+    virtual void site(const wsite_t& s, int32_t variant, const rect_t& r) = 0;
+    // Status icons of a site; its name at an alignment with the service row; the marker alone.
+    virtual void site_status(const wsite_t& s, const rect_t& r) = 0;
+    virtual void site_name(const wsite_t& s, const rect_t& r, int32_t align) = 0;
+    virtual void site_marker(const wsite_t& s, const rect_t& r) = 0;
+    // A filled rectangle.
+    virtual void fill(const rect_t& r, uint32_t argb) = 0;
+};
+
+// Screen layer: the sprite sets cut once and kept to the end of the run.
+wld_layer_t& wld_screen_layer();
+
+// Painter state: the three cell lists kept between frames and the hovered site.
+struct wld_painter_t {
+    std::vector<pt_t> cells;   // explored cells in view
+    std::vector<pt_t> near;    // within sight
+    std::vector<pt_t> far;     // beyond
+    int32_t hovered = 0;       // hovered site id (0 none)
+    uint32_t fog = 0xC0000000; // fog colour over far cells
+
+    // Paint: one frame of the generated world on a viewport; the mouse picks the hovered site.
+    void paint(const map_vp_t& vp, wld_layer_t& out, pt_t mouse);
+};
+wld_painter_t& wld_painter();
+
+// Site rectangle in the generated world: its footprint on the screen.
+rect_t site_rect_gen(const wsite_t& s, const map_vp_t& vp);
+// Site rectangle normalised: the same resized to the quest marker size about its centre.
+rect_t site_rect_norm(const wsite_t& s, const map_vp_t& vp);
+// Site marker rectangle in the fixed world: its picture standing on its cell's bottom edge.
+rect_t site_rect_fixed(const wsite_t& s, const map_vp_t& vp);
+// Service icons text: one icon tag per service, in the icon row's order.
+Str site_service_icons_text(const wsite_t& s);
+// Service icons: the icon names of a site's services, in order.
+std::vector<Str> site_service_icons(const wsite_t& s);
+// Draw sites: the fixed world's markers and labels; the hovered site found on the way.
+void wld_draw_sites(const map_vp_t& vp, wld_layer_t& out, pt_t mouse, int32_t& hovered, int32_t scene);
+
+// World map scene base: the world map through the world viewport, its picture and sites.
+class base_wld_scene_t : public fov_map_scene2_t {
+public:
+    tex_t* pic = nullptr;    // the fixed world's picture ("wlds/wld_1.jpg")
+    rect_t pic_rect;         // the map's screen rectangle
+
+    bool enter() override;
+    void resume() override;
+    void leave() override {}
+    void draw() override;
+    int32_t view_radius() override;
+    pt_t viewer_pos() override;
+
+    // Site colour: the tint of a site's picture (opaque white).
+    virtual uint32_t site_colour(const wsite_t&) const { return 0xFFFFFFFF; }
+    // Draw world picture: the painter, or the fixed world's frame, picture, grid and sites.
+    void draw_world_picture();
+};

@@ -1,0 +1,374 @@
+// World parties on the move: the direction table, wandering under "wld_mob_alert" and tethers,
+// pauses, fights between parties, meetings with the player, battles and the escape.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "base/rnd.h"
+#include "battle_ui/battle_rewards.h"
+#include "rules/session.h"
+#include "units/save/game_vars.h"
+#include "world/adv_state.h"
+#include "world/pty_travel.h"
+#include "world/sites.h"
+#include "world/wld_pty.h"
+#include "world/wld_pty_move.h"
+#include "wld_test_util.h"
+
+namespace {
+
+class WldMoveTest : public WldTest {
+protected:
+    void SetUp() override
+    {
+        WldTest::SetUp();
+        site_tables_reset();
+        sites_clear();
+        wld_ptys_clear();
+        wld_ptys_reset();
+        wld_travel_reset();
+        me_ = plyr_wld_pty();
+        opts_ = wld_disp_opts;
+        wld_disp_opts = 0;
+        gen_rows(std::vector<std::string>(24, std::string(24, '.')));
+        wld_map_setup();
+        plyr_wld_pty().pt = {12, 12};
+        wld_move_hooks().fight = [this](const wld_pty_t& p, bool) {
+            fought.push_back(p.id);
+            during = {rwd_xp_pct, rwd_gold_set, rwd_rep_set, int32_t(rwd_itms_set.size())};
+            return fight_result;
+        };
+    }
+    void TearDown() override
+    {
+        wld_ptys_clear();
+        wld_ptys_reset();
+        wld_travel_reset();
+        sites_clear();
+        site_tables_reset();
+        plyr_wld_pty() = me_;
+        game_vars().wld_mob_alert = alert_;
+        wld_disp_opts = opts_;
+        rwd_globals_reset();
+        WldTest::TearDown();
+    }
+    static int64_t trunc_dist(pt_t a, pt_t b)
+    {
+        const double dx = a.x - b.x, dy = a.y - b.y;
+        return int64_t(std::sqrt(dx * dx + dy * dy));
+    }
+
+    std::vector<int32_t> fought;
+    std::array<int32_t, 4> during{};
+    int32_t fight_result = 2;
+
+private:
+    wld_pty_t me_;
+    int32_t alert_ = game_vars().wld_mob_alert;
+    uint32_t opts_ = 0;
+};
+
+TEST_F(WldMoveTest, DirectionTable)
+{
+    const int32_t rows[8][10] = {
+        {0, -1, 0, 4, 6, 2, 3, 5, 7, 1}, {0, 1, 1, 5, 7, 2, 3, 4, 6, 0},   {-1, 0, 2, 4, 5, 0, 1, 6, 7, 3},
+        {1, 0, 3, 6, 7, 0, 1, 4, 5, 2},  {-1, -1, 4, 0, 2, 5, 6, 1, 3, 7}, {-1, 1, 5, 1, 2, 7, 4, 0, 3, 6},
+        {1, -1, 6, 0, 3, 4, 7, 1, 2, 5}, {1, 1, 7, 1, 3, 6, 5, 0, 2, 4},
+    };
+    for (int32_t d = 0; d < 8; ++d) {
+        const wld_dir_t& r = wld_dir(d);
+        EXPECT_EQ(r.dx, rows[d][0]) << d;
+        EXPECT_EQ(r.dy, rows[d][1]) << d;
+        for (int32_t i = 0; i < 8; ++i)
+            EXPECT_EQ(r.sim[size_t(i)], rows[d][i + 2]) << d << " " << i;
+    }
+    for (int32_t bad : {-1, 8, 99})
+        EXPECT_EQ(&wld_dir(bad), &wld_dir(0)) << bad;
+}
+
+TEST_F(WldMoveTest, MobAlertSendsMonstersTowardsOrAwayFromThePlayer)
+{
+    const pt_t me = plyr_wld_pty().pt;
+    for (int32_t alert : {5, -5}) {
+        game_vars().wld_mob_alert = alert;
+        for (int32_t seed = 1; seed <= 150; ++seed) {
+            crt_srand(uint32_t(seed));
+            wld_pty_t p;
+            p.tp = wpt_mons;
+            p.pt = p.src = {me.x - 3 + seed % 7, me.y - 3 + (seed / 7) % 7};
+            if (p.pt == me || trunc_dist(p.pt, me) > 5)
+                continue;
+            p.dir = seed % 9 - 1;
+            pt_t n;
+            if (!wld_pty_wander(p, n))
+                continue;
+            const int64_t before = trunc_dist(p.pt, me), after = trunc_dist(n, me);
+            if (alert > 0)
+                EXPECT_LT(after, before) << "seed " << seed;
+            else
+                EXPECT_GT(after, before) << "seed " << seed;
+        }
+    }
+}
+
+TEST_F(WldMoveTest, TetheredPartiesStayNearHome)
+{
+    for (const auto& [flag, r] : {std::pair{wpf_tether, 16}, std::pair{wpf_tether4, 4}}) {
+        for (int32_t seed = 1; seed <= 20; ++seed) {
+            crt_srand(uint32_t(seed));
+            wld_pty_t p;
+            p.tp = wpt_anml;
+            p.flags = flag;
+            p.pt = p.src = {12, 12};
+            for (int32_t h = 0; h < 200; ++h) {
+                pt_t n;
+                ASSERT_TRUE(wld_pty_wander(p, n));
+                const int32_t dx = n.x - p.src.x, dy = n.y - p.src.y;
+                ASSERT_LE(dx * dx + dy * dy, r * r) << "seed " << seed << " hour " << h;
+                wld_pty_set_cell(p, n);
+            }
+        }
+        // Set down outside the radius, it only steps back towards home.
+        wld_pty_t p;
+        p.tp = wpt_mons;
+        p.flags = flag;
+        p.src = {2, 2};
+        p.pt = {2 + r + 3, 2};
+        pt_t n;
+        ASSERT_TRUE(wld_pty_wander(p, n));
+        EXPECT_LT(std::abs(n.x - 2) + 0, p.pt.x - 2) << r;
+    }
+}
+
+TEST_F(WldMoveTest, PausesEndWithinTheirLimits)
+{
+    struct row_t {
+        int32_t sub, lo, hi;
+    };
+    for (const row_t r : {row_t{wps_resting, 2, 8}, row_t{wps_camping, 4, 16}}) {
+        for (int32_t seed = 1; seed <= 60; ++seed) {
+            crt_srand(uint32_t(seed));
+            wld_pty_t p;
+            p.tp = wpt_mons;
+            p.pt = {0, 0};
+            p.sub_act = r.sub;
+            int32_t h = 0;
+            while (p.sub_act == r.sub && h < 100) {
+                wld_pty_pace(p);
+                ++h;
+            }
+            EXPECT_GE(h, r.lo) << seed;
+            EXPECT_LE(h, r.hi) << seed;
+        }
+    }
+    // Monsters rest after 6 steps at the latest by 12; the others after 8, by 16.
+    for (const auto& [tp, lo, hi] : {std::tuple{wpt_mons, 6, 12}, std::tuple{wpt_civ, 8, 16}}) {
+        wld_pty_t p;
+        p.tp = tp;
+        p.steps = lo - 1;
+        wld_pty_pace(p);
+        EXPECT_EQ(p.sub_act, wps_none) << tp;
+        p.steps = hi;
+        wld_pty_pace(p);
+        EXPECT_EQ(p.sub_act, wps_resting) << tp;
+        EXPECT_EQ(p.steps, 0);
+        p.sub_act = wps_none, p.act = wpa_chase, p.steps = hi;
+        wld_pty_pace(p);
+        EXPECT_EQ(p.sub_act, wps_none) << "a chase goes on";
+    }
+    // Beside the player a monster stands alert and does not step.
+    wld_pty_t m;
+    m.tp = wpt_mons;
+    m.pt = {13, 13};
+    m.next_step = {14, 14};
+    wld_pty_pace(m);
+    EXPECT_EQ(m.sub_act, wps_alert);
+    EXPECT_EQ(m.pt, (pt_t{13, 13}));
+}
+
+TEST_F(WldMoveTest, FightBetweenAdventurersAndMonstersEndsByTheSixteenthHour)
+{
+    for (int32_t seed = 1; seed <= 40; ++seed) {
+        crt_srand(uint32_t(seed));
+        wld_ptys_clear();
+        wld_pty_t* a = wld_pty_new({5, 5}, wpt_adv, wpf_tether, 0, 0, 0);
+        wld_pty_t* m = wld_pty_new({5, 5}, wpt_mons, wpf_tether, 0, 0, 0);
+        const int32_t mid = m->id;
+        wld_ptys_update();
+        ASSERT_EQ(a->sub_act, wps_fighting);
+        ASSERT_EQ(m->sub_act, wps_fighting);
+        int32_t h = 0;
+        while (wld_pty_find(mid) && h < 40) {
+            wld_ptys_update();
+            ++h;
+        }
+        EXPECT_GE(h, 4) << seed;
+        EXPECT_LE(h, 16) << seed;
+        EXPECT_EQ(wld_pty_find(mid), nullptr) << "the monsters are removed";
+        EXPECT_EQ(a->sub_act, wps_none);
+        EXPECT_EQ(a->hours, 0);
+    }
+}
+
+TEST_F(WldMoveTest, MeetingsOnThePlayersCell)
+{
+    struct row_t {
+        int32_t tp;
+        bool travelling;
+        uint32_t opts;
+        int32_t result;
+        bool battle;
+    };
+    const row_t rows[] = {
+        {wpt_mons, true, 0, 2, true},        // a monster is met while travelling
+        {wpt_anml, true, 0, 0, false},       // an animal only when the player stands still
+        {wpt_anml, false, 0, 2, true},
+        {wpt_civ, false, 0, 0, false},       // civilians pass without the greeting option
+        {wpt_civ, false, 0x8000, 1, false},  // and greet with it
+        {wpt_adv, false, 0x8000, 1, false},
+    };
+    for (const row_t& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.tp << " " << r.travelling << " " << r.opts);
+        wld_ptys_clear();
+        fought.clear();
+        wld_disp_opts = r.opts;
+        wld_travel_path.clear();
+        if (r.travelling)
+            wld_travel_path = {{20, 20}};
+        time_speed = 1;
+        const int32_t id = wld_pty_new(plyr_wld_pty().pt, r.tp, 0, 25, 3004, 1)->id;
+        wld_ptys_update();
+        EXPECT_EQ(!fought.empty(), r.battle);
+        if (r.battle)
+            EXPECT_EQ(fought.front(), id);
+        EXPECT_EQ(time_speed, r.result ? 0 : 1) << "a meeting stops the time";
+        if (!r.battle) {
+            wld_pty_t* p = wld_pty_find(id);
+            ASSERT_NE(p, nullptr) << "a party not fought stays";
+            if (!r.travelling)
+                EXPECT_EQ(wld_pty_meet(*p), r.result);
+        }
+    }
+    // A fighting party is not met.
+    wld_ptys_clear();
+    wld_pty_t* f = wld_pty_new(plyr_wld_pty().pt, wpt_mons, 0, 0, 0, 0);
+    f->sub_act = wps_fighting;
+    EXPECT_EQ(wld_pty_meet(*f), 0);
+}
+
+TEST_F(WldMoveTest, BattleRewardsAndFlight)
+{
+    struct row_t {
+        int32_t tp;
+        std::array<int32_t, 3> during;  // experience percent, gold, reputation
+        bool items;
+    };
+    const row_t rows[] = {{wpt_mons, {100, rwd_unset, rwd_unset}, false},
+                          {wpt_anml, {50, 0, 0}, true},
+                          {wpt_civ, {50, 0, 0}, true},
+                          {wpt_anml_near, {50, 0, 0}, true}};
+    for (const row_t& r : rows) {
+        wld_ptys_clear();
+        wld_pty_t* p = wld_pty_new({3, 3}, r.tp, 0, 25, 3004, 1);
+        EXPECT_EQ(wld_pty_battle(*p), 2);
+        EXPECT_EQ(during[0], r.during[0]) << r.tp;
+        EXPECT_EQ(during[1], r.during[1]) << r.tp;
+        EXPECT_EQ(during[2], r.during[2]) << r.tp;
+        EXPECT_EQ(during[3] > 0, r.items) << "the item list always overrides";
+        EXPECT_TRUE(wld_ptys().empty()) << "a beaten party is removed";
+        EXPECT_EQ(rwd_xp_pct, 100);
+        EXPECT_EQ(rwd_gold_set, rwd_unset);
+        EXPECT_EQ(rwd_rep_set, rwd_unset);
+        EXPECT_TRUE(rwd_itms_set.empty());
+    }
+    // Fleeing from monsters asked about: the player's party steps onto a free wild neighbour.
+    wld_ptys_clear();
+    fought.clear();
+    wld_disp_opts = 0x4000;
+    wld_move_hooks().ask = [](const Str&, const Str&, const Str&, const Str&, const Str&) { return false; };
+    wld_move_hooks().flee = [](int32_t) { return 4; };
+    const pt_t me = plyr_wld_pty().pt;
+    wld_pty_t* m = wld_pty_new(me, wpt_mons, 0, 0, 0, 0);
+    EXPECT_EQ(wld_pty_meet(*m), 4);
+    EXPECT_TRUE(fought.empty());
+    EXPECT_NE(plyr_wld_pty().pt, me);
+    EXPECT_LE(std::abs(plyr_wld_pty().pt.x - me.x), 1);
+    EXPECT_LE(std::abs(plyr_wld_pty().pt.y - me.y), 1);
+}
+
+TEST_F(WldMoveTest, EscapeTakesAFreeWildCell)
+{
+    gen_rows({"#####", "#...#", "#...#", "#...#", "#####"});
+    wld_map_setup();
+    for (int32_t seed = 1; seed <= 30; ++seed) {
+        crt_srand(uint32_t(seed));
+        wld_ptys_clear();
+        plyr_wld_pty().pt = {2, 2};
+        // Every free neighbour but (3, 3) holds a party.
+        for (pt_t c : {pt_t{1, 1}, pt_t{2, 1}, pt_t{3, 1}, pt_t{1, 2}, pt_t{3, 2}, pt_t{1, 3}, pt_t{2, 3}})
+            wld_pty_new(c, wpt_civ, 0, 0, 0, 0);
+        wld_travel_path = {{1, 1}};
+        ASSERT_TRUE(wld_pty_escape());
+        EXPECT_EQ(plyr_wld_pty().pt, (pt_t{3, 3})) << seed;
+        EXPECT_TRUE(wld_travel_path.empty());
+    }
+    // In the corner (3, 3) every free neighbour holds a party and the walls are not wild.
+    wld_ptys_clear();
+    plyr_wld_pty().pt = {3, 3};
+    for (pt_t c : {pt_t{2, 2}, pt_t{3, 2}, pt_t{2, 3}})
+        wld_pty_new(c, wpt_civ, 0, 0, 0, 0);
+    const pt_t before = plyr_wld_pty().pt;
+    EXPECT_FALSE(wld_pty_escape()) << "no free cell: the party stays";
+    EXPECT_EQ(plyr_wld_pty().pt, before);
+}
+
+}  // namespace
+
+namespace {
+
+// 72 hours on a 40 x 30 fixture with a village: every party's hour, a fight to its end and a
+// meeting with the player; printed when OMBRATH_WLD_TRACE is set.
+TEST_F(WldMoveTest, SeventyTwoHoursOnAFixture)
+{
+    gen_rows(std::vector<std::string>(30, std::string(40, '.')));
+    wld_map_setup();
+    wsite_t* v = site_create({8, 8}, st_vlg, 0, Str(u"Fenby"));
+    v->town_size = 2;
+    wld_build_zone_grids();
+    crt_srand(7202);
+    plyr_wld_pty().pt = {20, 15};
+    std::vector<int32_t> greeted;
+    wld_disp_opts = 0x8000;
+    wld_move_hooks().greet = [&](const Str&, const Str&) { greeted.push_back(1); };
+    wld_pty_t* adv = wld_pty_new({12, 8}, wpt_adv, wpf_tether, 0, 0, 0);
+    wld_pty_t* prey = wld_pty_new({14, 9}, wpt_mons, wpf_tether, 0, 0, 0);
+    const int32_t prey_id = prey->id;
+    wld_pty_new({23, 15}, wpt_mons, wpf_tether4, 0, 0, 0);
+    wld_pty_new({20, 15}, wpt_civ, wpf_tether, 25, 3004, 2);
+    wld_pty_new({30, 20}, wpt_anml, wpf_tether, 0, 0, 0);
+    const bool print = std::getenv("OMBRATH_WLD_TRACE") != nullptr;
+    int32_t fight_start = -1, fight_end = -1;
+    for (int32_t h = 1; h <= 72; ++h) {
+        wld_ptys_hour(true);
+        const wld_pty_t* a = wld_pty_find(adv->id);
+        if (a && a->sub_act == wps_fighting && fight_start < 0)
+            fight_start = h;
+        if (fight_start > 0 && fight_end < 0 && !wld_pty_find(prey_id))
+            fight_end = h;
+        if (print)
+            for (const auto& p : wld_ptys())
+                std::printf("h%02d id%d tp%d act%2d sub%d at %2d,%2d steps%d hours%d\n", h, p->id, p->tp, p->act,
+                            p->sub_act, p->pt.x, p->pt.y, p->steps, p->hours);
+    }
+    if (print)
+        std::printf("fight %d..%d, battles %zu, greetings %zu\n", fight_start, fight_end, fought.size(),
+                    greeted.size());
+    ASSERT_GT(fight_start, 0) << "the adventurers hunt the monsters near their home";
+    ASSERT_GT(fight_end, fight_start);
+    EXPECT_LE(fight_end - fight_start, 16);
+    EXPECT_FALSE(greeted.empty() && fought.empty()) << "somebody met the player";
+}
+
+}  // namespace
