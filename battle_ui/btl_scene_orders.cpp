@@ -66,6 +66,8 @@ void _btl_scene_t::on_hover_changed()
 {
     btl_plan_hover(hover);
     const btl_plan_t& p = btl_plan();
+    // The unit under the mouse is followed while orders run too: its box goes with it.
+    btl_hover_u = p.hover_u;
     sync_plan();
     ui_frame_cursor = p.input_off || p.orders.empty() ? 0 : btl_cursor_num(p.cursor);
 }

@@ -27,6 +27,7 @@ int32_t default_width = 0;              // width rule of a reset record
 tip_pre_show_fn pre_show = nullptr;     // resolver run before showing
 double since_tip = 1000000000;          // seconds since a tooltip was visible or a button held
 double rest = 0;                        // seconds the mouse rested over a window with a tooltip
+bool moved_last_tick = false;           // the mouse moved in the previous frame
 
 // Default maximum width of an automatic tooltip, and the larger one of wide fixed tooltips.
 constexpr int32_t tip_max_w = 512;
@@ -237,8 +238,12 @@ void tip_tick(double dt)
             rest = since_tip < tip_rest_time ? 0.5 : ui_mouse_moved() ? 0 : rest + dt;
         }
     }
-    if (ui_mouse_moved() && tip_visible() && stale())
+    // Lists and the map take the item or cell under the mouse only after this tick, so a move is
+    // asked about again on the next frame: a jump onto a neighbour shows the neighbour's tooltip.
+    const bool moved = ui_mouse_moved();
+    if ((moved || moved_last_tick) && tip_visible() && stale())
         tip_hide();
+    moved_last_tick = moved;
     if (ui_lbtn_down() || ui_rbtn_down() || ui_busy) {
         rest = 0;
         since_tip = 0.5;
@@ -297,4 +302,5 @@ void tip_state_reset()
     tip_reset(tip_record());
     since_tip = 1000000000;
     rest = 0;
+    moved_last_tick = false;
 }

@@ -54,7 +54,9 @@ Str dmg_entry_text(const dmg_term_t& term, uint32_t flags)
     s.push_back(u' ');
     s.append(get_text(u"dmg").n);
     s = mk_c(dmg_type_by_id(low).clr, s);
-    if (term.cre_flags != 0) s.append_fmt(u"<f=n->%s</f>", cre_flags_text(term.cre_flags));
+    // The creature names follow the damage word directly: the text around them brings the blank.
+    if (term.cre_flags != 0)
+        s.append_fmt(u"<f=n->%s</f>", str_fmt(get_text(u"s_dmg_vs_uf_f").n.c_str(), cre_flags_text(term.cre_flags)));
     if (term.flags & dmg_flag_miss) s.append_fmt(u"<f=n-> (%s)</f>", get_text(u"miss").n);
     return s;
 }

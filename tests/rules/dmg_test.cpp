@@ -288,7 +288,7 @@ TEST_F(DmgTextTest, EntryTexts)
         {u"Cf", 1, u8(t(u"s_self_sel"))},
         {u"~1d6f", 0, c(0xffee3311, str_fmt(u"1d6 fire %s", dmg)) + u8(str_fmt(u"<f=n-> (%s)</f>", t(u"miss")))},
         {u"1d6e,ud", 0,
-         c(0xff66ee99, str_fmt(u"1d6 positive energy %s", dmg)) + u8(str_fmt(u"<f=n->%s</f>", t(u"s_uf_ud")))},
+         c(0xff66ee99, str_fmt(u"1d6 positive energy %s", dmg)) + "<f=n-> against undead</f>"},
         {u"~1d6e,ud", 1, "1d6"},
     };
     for (const case_t& k : cases) {

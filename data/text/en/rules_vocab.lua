@@ -130,6 +130,8 @@ s_uf_non_ud = "all but undead"
 s_uf_non_cons = "all but constructs"
 s_uf_non_elm = "all but elementals"
 s_specific_to = "only against"
+-- After a damage term that hurts only some creatures: its own blank and words before their names.
+s_dmg_vs_uf_f = " against %s"
 
 -- Categories of powers, by the number of their "cat".
 pwr_cats = {

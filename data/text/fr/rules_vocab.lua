@@ -131,6 +131,8 @@ s_uf_non_ud = "tous sauf les morts-vivants"
 s_uf_non_cons = "tous sauf les créatures artificielles"
 s_uf_non_elm = "tous sauf les élémentaires"
 s_specific_to = "seulement contre"
+-- After a damage term that hurts only some creatures: its own blank and words before their names.
+s_dmg_vs_uf_f = " contre les %s"
 
 -- Catégories de pouvoirs, par le nombre de leur « cat ».
 pwr_cats = {

@@ -1,0 +1,86 @@
+// Tooltips of the battle screen as the mouse moves in the run loop's frames: a unit's box goes when
+// the mouse leaves the unit, and a jump from one bar button straight to the next shows the new
+// button's tooltip, never the old one's.
+#include "battle_ui/act_bar_kit.h"
+
+#include <string>
+
+#include "app/run_loop.h"
+#include "battle/loop/btl_loop.h"
+#include "battle/field/btl_vis.h"
+#include "rules/pwr.h"
+#include "sheets/tip_resolve.h"
+
+namespace btl_tips_test {
+
+using namespace act_bar_kit;
+
+class BtlTips : public ActBarShowKit {
+protected:
+    void SetUp() override
+    {
+        ActBarShowKit::SetUp();
+        pwr_text_bind();
+        tip_hook_install();
+    }
+    // The mouse jumps to the middle of a rectangle within one frame and rests there.
+    void jump_to(const rect_t& r, int rest_frames)
+    {
+        const pt_t p{r.x + r.w / 2, r.y + r.h / 2};
+        input.pos = p;
+        push_ui_event({UI_MOUSE_MOVE, p.x, p.y});
+        for (int i = 0; i < 1 + rest_frames; ++i) {
+            clock.advance_ms(16);
+            step_frame();
+        }
+    }
+    std::string shown() const { return tip_visible() ? u8s(tip_wnd().text()) : std::string("(none)"); }
+};
+
+TEST_P(BtlTips, UnitBoxGoesWhenTheMouseLeavesTheUnit)
+{
+    btl_light_update();
+    btl_vp_center(*s->vp, foe->pos);
+    const std::string foe_n = u8s(btl_u_name(*foe)), hero_n = u8s(btl_u_name(*hero));
+    // At the player's turn, and while orders run or the foes play (input off).
+    for (const bool off : {false, true}) {
+        SCOPED_TRACE(off ? "input off" : "player's turn");
+        btl_plan().input_off = off;
+        jump_to(s->cell_rect(foe->pos), 20);
+        ASSERT_NE(shown().find(foe_n), std::string::npos) << "resting on the foe shows its box; shown: " << shown();
+        // Onto empty ground: the foe's box is gone at once and does not come back.
+        jump_to(s->cell_rect({foe->pos.x, foe->pos.y + 2}), 20);
+        EXPECT_EQ(shown(), "(none)") << "the box stays after the mouse left the foe";
+        // Straight from the foe onto the hero: the hero's box.
+        jump_to(s->cell_rect(foe->pos), 20);
+        jump_to(s->cell_rect(hero->pos), 2);
+        EXPECT_EQ(shown().find(foe_n), std::string::npos) << shown();
+        EXPECT_NE(shown().find(hero_n), std::string::npos) << shown();
+        jump_to(s->cell_rect({hero->pos.x, hero->pos.y + 2}), 2);
+    }
+}
+
+TEST_P(BtlTips, JumpBetweenBarButtonsShowsTheNewButtonsTooltip)
+{
+    fill({{0, {strike, 0}}, {1, {pstrike, 0}}, {2, {end_turn, 0}}});
+    // Each tooltip's title (one name is a part of another).
+    const auto title = [](int32_t pwr) { return "<h2 c=y>" + u8s(pwr_by_id(pwr).n) + "</h2>"; };
+    const std::string names[] = {title(strike), title(pstrike), title(end_turn)};
+    jump_to(bar->item_rect(0), 20);
+    ASSERT_NE(shown().find(names[0]), std::string::npos) << shown();
+    // Each step lands on the next button and rests two frames; back again from the last.
+    for (const int32_t i : {1, 2, 1, 0}) {
+        jump_to(bar->item_rect(i), 2);
+        const std::string t = shown();
+        EXPECT_NE(t.find(names[i]), std::string::npos) << "button " << i << " shows: " << t;
+        for (int32_t j = 0; j < 3; ++j)
+            if (j != i)
+                EXPECT_EQ(t.find(names[j]), std::string::npos) << "button " << i << " still shows button " << j;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, BtlTips, testing::Values(sz_t{1350, 848}), [](const testing::TestParamInfo<sz_t>& i) {
+    return std::to_string(i.param.w) + "x" + std::to_string(i.param.h);
+});
+
+}  // namespace btl_tips_test
