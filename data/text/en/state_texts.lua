@@ -9,8 +9,8 @@ s_cur_date_time_d = "The month, the day of the month and the time of day. A mont
 -- The tooltips of the amount marks.
 gp2 = "Gold pieces"
 gp2_d = "The party's money, spent in shops, on fees and on services."
-glory_pts_nd = "Glory points"
-glory_pts_nd_d = "Won in the arena and spent on its upgrades."
+glory_pts = "Glory points"
+glory_pts_d = "Won in the arena and spent on its upgrades."
 s_wt_lb = "Weight (lb.)"
 s_wt_lb_d = "The weight in pounds."
 s_time_consume_h = "Time needed (hours)"

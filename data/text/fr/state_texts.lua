@@ -6,8 +6,8 @@ s_cur_date_time_d = "Le mois, le jour du mois et l'heure. Un mois compte 30 jour
 
 gp2 = "Pièces d'or"
 gp2_d = "L'argent du groupe, dépensé dans les boutiques, en frais et en services."
-glory_pts_nd = "Points de gloire"
-glory_pts_nd_d = "Gagnés dans l'arène et dépensés pour ses améliorations."
+glory_pts = "Points de gloire"
+glory_pts_d = "Gagnés dans l'arène et dépensés pour ses améliorations."
 s_wt_lb = "Poids (livres)"
 s_wt_lb_d = "Le poids en livres."
 s_time_consume_h = "Temps nécessaire (heures)"
