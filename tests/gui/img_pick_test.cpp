@@ -10,6 +10,7 @@
 #include "base/path.h"
 #include "base/str_test_util.h"
 #include "gui/img_pick.h"
+#include "gui/tooltip.h"
 #include "wnd_kit.h"
 
 namespace {
@@ -215,6 +216,32 @@ TEST_F(ImgPickTest, FacePickerOffersItsSourcesAndRemembersTheChosenOne)
     EXPECT_EQ(u8(pick_sprite(Str())), "");
     EXPECT_EQ(sources, (std::vector<std::string>{"pc_sprites", "<mod=units_pc>", "<all>"}));
     EXPECT_EQ(imgs_dlg()->list->icon_align, 0x108);
+}
+
+TEST_F(ImgPickTest, FacePickerWithAPreviewTooltipIsDrawn)
+{
+    int n = 0;
+    bool tip = false;
+    script = [&](imgs_dlg_t* d) {
+        if (++n == 1) {
+            const rect_t r = d->list->item_rect(1);
+            mouse_to(r.x + r.w / 2, r.y + r.h / 2);
+            return;
+        }
+        clock.advance_ms(20);
+        frame_timer().tick();
+        if (n < 40 && !tip_visible())
+            return;
+        show_ground_scene_t ground;
+        ground.draw();
+        wnd_tree().update_tree(&ui_desktop_wnd());
+        wnd_tree().draw_tree(&ui_desktop_wnd());
+        save_frame("face_picker_preview.png");
+        tip = tip_visible() && u8(tip_wnd().text()).find("<ico72=") != std::string::npos;
+        end_modal(modal_cancel);
+    };
+    pick_face(Str());
+    EXPECT_TRUE(tip) << "the preview tooltip of a bundled portrait";
 }
 
 }  // namespace
