@@ -224,6 +224,7 @@ TEST_F(ImgPickTest, FacePickerWithAPreviewTooltipIsDrawn)
     bool tip = false;
     script = [&](imgs_dlg_t* d) {
         if (++n == 1) {
+            click_item(d->hdr, 0);  // the remembered source may be another test's
             const rect_t r = d->list->item_rect(1);
             mouse_to(r.x + r.w / 2, r.y + r.h / 2);
             return;
