@@ -34,7 +34,7 @@ Str pick_face_ico(const Str& pic, int32_t size, int32_t flags, bool attr)
     return s;
 }
 
-// A source tip: "$key" is the name of that text key, any other text stays as it is.
+// A source tip: a leading dollar sign names a text key; any other text stays as it is.
 Str pick_tip_text(const Str& tip)
 {
     if (!tip.empty() && tip.c_str()[0] == u'$')
