@@ -542,3 +542,13 @@ s_act_bar_compact = "Close the gaps"
 s_act_bar_compact_d = "Moves every action to the front of the bar, in order, so no empty slots lie between them."
 s_del_act_all_cfm = "Remove every action from the bar?"
 s_del_act_r_cfm = "Remove the actions from this slot to the end of the page?"
+
+-- Picture picker and record manager.
+sel_img_dlg_title = "Choose a picture"
+s_def = "Standard"
+s_match_face = "Matching the sprites"
+s_old = "Older set"
+s_mod = "From the mods"
+all = "All"
+s_new_mk = "New"
+cfm_del_sel_item = "Delete the checked entries for good?"

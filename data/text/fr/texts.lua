@@ -578,3 +578,13 @@ s_act_bar_compact = "Resserrer"
 s_act_bar_compact_d = "Ramène chaque action au début de la barre, dans l'ordre, sans emplacement vide entre elles."
 s_del_act_all_cfm = "Retirer toutes les actions de la barre ?"
 s_del_act_r_cfm = "Retirer les actions de cet emplacement jusqu'à la fin de la page ?"
+
+-- Choix d'image et gestionnaire d'enregistrements.
+sel_img_dlg_title = "Choisir une image"
+s_def = "Standard"
+s_match_face = "Assortis aux figurines"
+s_old = "Ancienne série"
+s_mod = "Des mods"
+all = "Tout"
+s_new_mk = "Nouveau"
+cfm_del_sel_item = "Supprimer pour de bon les entrées cochées ?"
