@@ -196,6 +196,13 @@ void encs_dlg_t::create()
     fight->set_font(19);
     btns[arn_cmd_fight] = fight;
 
+    if (cancel_btn) {
+        // The row is full of buttons and the party strip: the close button keeps its icon and
+        // tooltip only and sits at the right end, beside the fight button.
+        cancel_btn->set_text(Str(), false);
+        cancel_btn->style = (cancel_btn->style & ~ws_hgroup) | ws_dock_right;
+        cancel_btn->set_size(48, 48);
+    }
     ubar = u_bar_new_arn(btn_row);
     ubar->style |= 0;
     ubar->set_style(ubar->style);
