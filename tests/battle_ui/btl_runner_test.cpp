@@ -490,7 +490,7 @@ TEST_F(BtlRunnerTest, NoCharacterDiedTheRunCountersAndTheRewardSettingsOfOneBatt
     unit_t& b = member();
     a.kind = b.kind = 2;
     enc_spec_t spec;
-    spec.add_grp(94, 3, 1);
+    spec.add_grp(94, 3, 3);
     int32_t seen_no_death = -1, seen_pct = -1;
     btl_run_hooks().victory = [&](const enc_spec_t& s) {
         EXPECT_EQ(s.grps, spec.grps) << "the victory gets the encounter";
