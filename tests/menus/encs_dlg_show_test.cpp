@@ -97,6 +97,9 @@ TEST_P(EncsDlgShow, SeededWaveWithTwoWonThenThePartyPopup)
     d->update();
     d->layout();
     ASSERT_EQ(d->encs->count(), static_cast<int32_t>(n));
+    // No battle has been fought: the party strip still shows each member as who they are.
+    for (const unit_t* u : plyr_pty().members)
+        EXPECT_EQ(u8(u->disp_name()).find("Unknown"), std::string::npos) << u8(u->name);
     bool mixed = false;
     for (const enc_spec_t& e : d->ctl.wave) mixed = mixed || e.diff != d->ctl.wave.front().diff;
     EXPECT_TRUE(mixed) << "the seed gives a wave of more than one kind";
