@@ -216,6 +216,9 @@ void _btl_scene_t::build_tool_bar()
         if (!own)
             x += tb_btn;
     }
+    // The system menu button stays off until the menu exists.
+    if (btn_sys)
+        btn_sys->enable(static_cast<bool>(btl_scene_hooks().sys_menu));
 }
 
 void _btl_scene_t::build_log()

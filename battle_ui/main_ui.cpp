@@ -20,7 +20,8 @@ namespace {
 constexpr uint32_t style_foot = 0x420000;
 constexpr uint32_t style_side = 0x810000;
 constexpr uint32_t style_minimap = 0x408000;
-constexpr uint32_t style_u_pnl = ws_fill_w | ws_fill_h;
+// Wrapped: a long name or line breaks inside the panel instead of running under its edge.
+constexpr uint32_t style_u_pnl = ws_fill_w | ws_fill_h | ws_mmo_wrap;
 
 // Side panel ground.
 constexpr uint32_t side_bg = 0xFF1B1D22;

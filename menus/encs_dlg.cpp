@@ -200,6 +200,13 @@ void encs_dlg_t::create()
     fight->set_font(19);
     btns[arn_cmd_fight] = fight;
 
+    if (cancel_btn) {
+        // The row is full of buttons and the party strip: the close button keeps its icon and
+        // tooltip only and sits at the right end, beside the fight button.
+        cancel_btn->set_text(Str(), false);
+        cancel_btn->style = (cancel_btn->style & ~ws_hgroup) | ws_dock_right;
+        cancel_btn->set_size(48, 48);
+    }
     ubar = u_bar_new_arn(btn_row);
     ubar->style |= 0;
     ubar->set_style(ubar->style);
@@ -307,6 +314,10 @@ void encs_dlg_t::update()
     if (btn_t* b = btn(arn_cmd_lvup)) b->enable(can_lv);
     if (btn_t* b = btn(arn_cmd_spells)) b->enable(hr_spl_cd == 0);
     if (btn_t* b = btn(arn_cmd_next)) b->enable(ctl.next_enabled());
+    // The system menu and the close button that opens it stay off until the menu exists.
+    const bool sys = static_cast<bool>(h.sys_menu);
+    if (btn_t* b = btn(arn_cmd_sys)) b->enable(sys);
+    if (cancel_btn) cancel_btn->enable(sys);
     if (encs && encs->title) {
         const Str t = title_text();
         if (encs->title->text != t) encs->set_title(2, t);
@@ -354,6 +365,11 @@ bool encs_dlg_t::on_msg(const ui_msg_t& m, wnd_t* sender)
     if (m.code == UI_COMMAND && sender && sender->id > 0 && static_cast<size_t>(sender->id) < btns.size() &&
         btns[static_cast<size_t>(sender->id)] == sender) {
         command(sender->id);
+        return true;
+    }
+    if (m.code == UI_COMMAND && sender != nullptr && sender == cancel_btn) {
+        // Outside a modal run the close button does what Escape does.
+        if (arn_dlg_hooks().sys_menu) arn_dlg_hooks().sys_menu();
         return true;
     }
     if (m.code == UI_MODAL_START) compact_fight();

@@ -16,7 +16,7 @@ struct unit_hooks_t {
     // Side colour wrap: the name wrapped in the colour of a side (empty: the name unchanged).
     // filled by units/ in u_names_bind
     std::function<Str(int32_t side, const Str& name)> side_colour_wrap;
-    // Battle over: the current battle has ended (empty: false).
+    // Battle over: the current battle has ended, or none runs (empty: false).
     // filled by battle/ in battle_bind
     std::function<bool()> btl_over;
     // Item class requirements: the class restriction list of an item (empty: the item's own class

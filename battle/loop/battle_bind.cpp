@@ -137,7 +137,8 @@ void battle_bind()
     const auto round = [] { return btl_st().round; };
     cond_hooks().btl_round = round;
     ie_hooks().btl_round = round;
-    unit_hooks().btl_over = [] { return btl_st().map != nullptr && btl_is_over(); };
+    // Outside a battle nothing is hidden: the party's own sheets and strips show every member.
+    unit_hooks().btl_over = [] { return btl_st().map == nullptr || btl_is_over(); };
 
     // Light and vision, and the reach of condition auras, follow every condition that starts or
     // ends on a unit.

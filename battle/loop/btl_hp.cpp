@@ -10,6 +10,7 @@
 #include "battle/field/btl_query.h"
 #include "battle/loop/btl_state.h"
 #include "gui/log.h"
+#include "items/arena/arn_state.h"
 #include "rules/cond.h"
 #include "rules/fixed_ids.h"
 #include "units/combat/u_conds.h"
@@ -22,6 +23,13 @@ namespace btl_hp {
 constexpr int32_t rank_minion = 4;
 // Constitution's ability index.
 constexpr int32_t abi_con = 2;
+
+// Count up a run counter, held at the int32 limit (an edited run file may hold any count).
+void count_up(int32_t& v)
+{
+    if (v < INT32_MAX)
+        ++v;
+}
 
 // In battle: a battle exists, so the fall and revive steps apply.
 bool in_battle()
@@ -105,7 +113,10 @@ void btl_u_fell(unit_t& u)
     if (pc) {
         st.all_alive = 0;
         no_pc_died = 0;
+        btl_hp::count_up(arn_state().run.total_pc_deads);
     }
+    if (enemy)
+        btl_hp::count_up(arn_state().run.total_kills);
     if ((pc || enemy) && h.stats_fell)
         h.stats_fell(u, pc, enemy);
     if (!btl_no_result())

@@ -526,7 +526,7 @@ TEST_F(BtlLoopTest, BoundHooksReadTheRoundAndTheEnd)
     EXPECT_EQ(btl_st().result, btl_res::won);
     EXPECT_TRUE(unit_hooks().btl_over());
     btl_cleanup();
-    EXPECT_FALSE(unit_hooks().btl_over());  // no battle
+    EXPECT_TRUE(unit_hooks().btl_over()) << "no battle: every unit is known";
 }
 
 }  // namespace btl_loop_test

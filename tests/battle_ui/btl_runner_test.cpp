@@ -21,6 +21,7 @@
 #include "battle_ui/btl_opts.h"
 #include "battle_ui/battle_rewards.h"
 #include "gui/log.h"
+#include "items/arena/arn_state.h"
 #include "maps/geo.h"
 #include "maps/loc_gen.h"
 #include "rules/rconst.h"
@@ -480,15 +481,16 @@ TEST_F(BtlRunnerTest, RecoveryAfterTheBattleInTheArenaAndOutside)
 
 namespace btl_runner_test {
 
-// The runner marks a battle without fallen characters, and the reward settings of one battle
-// hold through its victory step and are put back after it.
-TEST_F(BtlRunnerTest, NoCharacterDiedAndTheRewardSettingsOfOneBattle)
+// The runner marks a battle without fallen characters and counts the run's slain foes and fallen
+// characters, and the reward settings of one battle hold through its victory step and are put
+// back after it.
+TEST_F(BtlRunnerTest, NoCharacterDiedTheRunCountersAndTheRewardSettingsOfOneBattle)
 {
     unit_t& a = member();
     unit_t& b = member();
     a.kind = b.kind = 2;
     enc_spec_t spec;
-    spec.add_grp(94, 3, 1);
+    spec.add_grp(94, 3, 3);
     int32_t seen_no_death = -1, seen_pct = -1;
     btl_run_hooks().victory = [&](const enc_spec_t& s) {
         EXPECT_EQ(s.grps, spec.grps) << "the victory gets the encounter";
@@ -498,8 +500,11 @@ TEST_F(BtlRunnerTest, NoCharacterDiedAndTheRewardSettingsOfOneBattle)
     no_pc_died = 0;
     rwd_xp_pct = 200;
     rwd_gold_set = 5;
+    reset_arena_state();
     ASSERT_EQ(btl_run(spec, btl_map_arena, 1, 0), btl_res::won);
     EXPECT_EQ(seen_no_death, 1) << "set when the battle starts";
+    EXPECT_EQ(arn_state().run.total_kills, 3) << "each of the three foes slain";
+    EXPECT_EQ(arn_state().run.total_pc_deads, 0);
     EXPECT_EQ(seen_pct, 200);
     EXPECT_EQ(rwd_xp_pct, 100);
     EXPECT_EQ(rwd_gold_set, rwd_unset);
@@ -517,6 +522,14 @@ TEST_F(BtlRunnerTest, NoCharacterDiedAndTheRewardSettingsOfOneBattle)
     };
     ASSERT_EQ(btl_run(spec, btl_map_arena, 1, 0), btl_res::won);
     EXPECT_EQ(seen_no_death, 0);
+    EXPECT_EQ(arn_state().run.total_kills, 6) << "the counts run on over the battles of a run";
+    EXPECT_EQ(arn_state().run.total_pc_deads, 1) << "the fallen member, not the unit that struck";
+
+    // A run file may hold the int32 limit: the count stays there.
+    arn_state().run.total_kills = INT_MAX;
+    ASSERT_EQ(btl_run(spec, btl_map_arena, 1, 0), btl_res::won);
+    EXPECT_EQ(arn_state().run.total_kills, INT_MAX);
+    reset_arena_state();
 }
 
 }  // namespace btl_runner_test

@@ -97,6 +97,9 @@ TEST_P(EncsDlgShow, SeededWaveWithTwoWonThenThePartyPopup)
     d->update();
     d->layout();
     ASSERT_EQ(d->encs->count(), static_cast<int32_t>(n));
+    // No battle has been fought: the party strip still shows each member as who they are.
+    for (const unit_t* u : plyr_pty().members)
+        EXPECT_EQ(u8(u->disp_name()).find("Unknown"), std::string::npos) << u8(u->name);
     bool mixed = false;
     for (const enc_spec_t& e : d->ctl.wave) mixed = mixed || e.diff != d->ctl.wave.front().diff;
     EXPECT_TRUE(mixed) << "the seed gives a wave of more than one kind";
@@ -111,6 +114,37 @@ TEST_P(EncsDlgShow, SeededWaveWithTwoWonThenThePartyPopup)
     const btn_t* f = d->btn(arn_cmd_fight);
     EXPECT_LE(f->x + f->w, d->x + d->w);
     EXPECT_GE(f->x, d->ubar->x + d->ubar->w - 1) << "the unit bar leaves the fight button free";
+    // The close button shows whole beside them, off while no system menu exists, and opens the
+    // system menu (as Escape does) once there is one.
+    const btn_t* c = d->cancel_btn;
+    ASSERT_NE(c, nullptr);
+    EXPECT_TRUE(c->shown());
+    EXPECT_GE(c->x, f->x + f->w) << "the close button lies right of the fight button";
+    EXPECT_LE(c->x + c->w, d->x + d->w) << "the close button lies inside the dialog";
+    EXPECT_GE(c->w, 48);
+    EXPECT_GE(c->h, 48);
+    EXPECT_FALSE(c->enabled_chain());
+    EXPECT_FALSE(d->btn(arn_cmd_sys)->enabled_chain());
+    // Clicks at the button's own (logical) point: this screen is letterboxed into a smaller window.
+    auto click_close = [&] {
+        const pt_t p{c->x + c->w / 2, c->y + c->h / 2};
+        input.pos = p;
+        set_mouse_logical_pos(p);
+        track_hover();
+        press();
+        release();
+    };
+    int sys_menus = 0;
+    arn_dlg_hooks().sys_menu = [&sys_menus] { ++sys_menus; };
+    click_close();
+    EXPECT_EQ(sys_menus, 0) << "a disabled button does nothing";
+    d->update();
+    EXPECT_TRUE(c->enabled_chain());
+    EXPECT_TRUE(d->btn(arn_cmd_sys)->enabled_chain());
+    click_close();
+    EXPECT_EQ(sys_menus, 1);
+    arn_dlg_hooks().sys_menu = nullptr;
+    d->update();
     paint();
     save_frame("arena_encs_" + size_tag() + ".png");
 

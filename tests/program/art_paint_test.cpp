@@ -281,8 +281,12 @@ TEST(ArtMap, CoversThePicturesWithTheRightGender)
         // Power and group icons fill the action bar's 40-pixel buttons; weapon marks are signs.
         const bool btn = m.name.starts_with("powers/") || m.name.starts_with("ico/grp_");
         const bool mark = m.name.starts_with("ico/wg_");
-        EXPECT_EQ(m.w, icon ? 64 : btn ? 40 : mark ? 16 : portrait ? 160 : big ? 192 : 96) << m.name;
-        if (icon || btn || mark) EXPECT_NE(m.file.find("icons.png#"), std::string::npos) << m.name;
+        // The scene and dialog buttons keep their placeholder's size (checked below).
+        const bool scene_btn = m.name.starts_with("ico/") && !btn && !mark;
+        if (!scene_btn)
+            EXPECT_EQ(m.w, icon ? 64 : btn ? 40 : mark ? 16 : portrait ? 160 : big ? 192 : 96) << m.name;
+        if (icon || btn || mark || scene_btn)
+            EXPECT_NE(m.file.find("icons.png#"), std::string::npos) << m.name;
         EXPECT_EQ(m.h, m.w) << m.name;
     }
     std::ifstream assets(src / "tools/assets.txt");

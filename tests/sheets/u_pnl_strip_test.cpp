@@ -17,6 +17,7 @@
 #include "battle_ui/btl_opts.h"
 #include "battle_ui/main_ui.h"
 #include "gui/menu.h"
+#include "gui/mmo.h"
 #include "gui/tooltip.h"
 #include "gui/wnd_kit.h"
 #include "sheet_opts_keep.h"
@@ -207,6 +208,22 @@ TEST_F(UPnlStripTest, WithoutTheSheetsThePanelShowsTheName)
     EXPECT_EQ(main_ui().u_pnl_bits, 0x140);
     main_ui_show_unit(&hero);
     EXPECT_EQ(panel_text(), "Brannoc");
+}
+
+}  // namespace u_pnl_strip_test
+
+namespace u_pnl_strip_test {
+
+// A name longer than the panel is wide breaks onto the next line instead of running under the
+// panel's edge, where its end would be cut off.
+TEST_F(UPnlStripTest, ALongNameBreaksInsideThePanel)
+{
+    enter();
+    hero.name = Str(u"Rennick Fairweather of the Long Marches");
+    main_ui_show_unit(&hero);
+    const auto* m = dynamic_cast<const mmo_t*>(main_ui().u_pnl);
+    ASSERT_NE(m, nullptr);
+    EXPECT_LE(m->content_size().w, m->w - m->margin.l - m->margin.r) << "the text runs past the panel";
 }
 
 }  // namespace u_pnl_strip_test

@@ -101,6 +101,11 @@ itms = {
   [9120] = { k = "m_lock_roll", n = "Locksmith's Roll", d = "A leather roll of fine picks and tension bars.", t = 31, cost = 30, wt = 1, drop = 3 },
   [9122] = { k = "m_bent_wires", n = "Bent Wires", d = "Makeshift picks; better than bare hands.", t = 31, cost = 1, wt = 0.2, drop = 5 },
   [9124] = { k = "m_lockpicks", n = "Lockpicks", d = "A few slim picks, good for one stubborn lock each.", t = 31, cost = 3, wt = 0.1, drop = 5 },
+  -- Credits given as items (gold, supplies, spell materials): the count is the amount; they never
+  -- drop as items of their own.
+  [9010] = { k = "itm_gold", n = "Gold", d = "Coins of the realm.", t = 31, cost = 0, wt = 0 },
+  [9020] = { k = "itm_supplies", n = "Supplies", d = "Food, water and firewood for the road.", t = 31, cost = 0, wt = 0 },
+  [9030] = { k = "itm_spell_mats", n = "Spell Materials", d = "Powders, herbs and trinkets that spells consume.", t = 31, cost = 0, wt = 0 },
   [8420] = { k = "m_letter", n = "Letter", d = "A folded sheet closed with a wax seal.", t = 31, cost = 0, wt = 0 },
   -- Reward placeholders: the player chooses (or a crate rolls) a weapon, armour or ornament.
   [9210] = { k = "ph_cm_rise_0", n = "Masterwright's Token, Rising 1", d = "Choose a weapon, armour or ornament of the masterwrights; finer the higher your level.", t = 31, cost = 0, wt = 0 },

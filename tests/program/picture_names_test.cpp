@@ -1,0 +1,180 @@
+// Every picture the windows ask for is a file of the assembled program folder: the generated list,
+// the painted map, the picture names written in the code, and the item pictures of the loot that
+// the victory dialog shows. A name with no file draws as the missing-picture checkerboard.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/ini.h"
+#include "base/lua_test_util.h"
+#include "base/rnd.h"
+#include "base/utf.h"
+#include "items/chest.h"
+#include "items/itm.h"
+#include "items/itm2.h"
+#include "items/loot.h"
+#include "support/bundled_battle_rules.h"
+#include "support/hook_census_gen.h"
+#include "support/test_env.h"
+
+namespace picture_names_test {
+
+namespace fs = std::filesystem;
+
+// A picture name (below gfx/, no extension) is a PNG or JPEG of the program folder.
+bool picture_exists(const fs::path& game, const std::string& name)
+{
+    const fs::path base = game / "gfx" / name;
+    return fs::is_regular_file(base.string() + ".png") || fs::is_regular_file(base.string() + ".jpg");
+}
+
+// Every file the asset list generates and every picture the art map paints over is in the folder.
+TEST(PictureNames, AssetListAndArtMapNamesAreFilesOfTheProgramFolder)
+{
+    const fs::path src = OMBRATH_TEST_SOURCE_DIR;
+    const fs::path game = test_env::bundled_program_dir();
+    std::ifstream assets(src / "tools/assets.txt");
+    ASSERT_TRUE(assets) << "no asset list";
+    std::string line, path;
+    int listed = 0;
+    while (std::getline(assets, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream(line) >> path;
+        ++listed;
+        EXPECT_TRUE(fs::is_regular_file(game / path)) << "tools/assets.txt: " << path << " is not in " << game;
+    }
+    EXPECT_GT(listed, 0);
+    std::ifstream map(src / "tools/art_map.txt");
+    ASSERT_TRUE(map) << "no art map";
+    int mapped = 0;
+    while (std::getline(map, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream(line) >> path;
+        ++mapped;
+        EXPECT_TRUE(picture_exists(game, path)) << "tools/art_map.txt: " << path << " has no picture";
+    }
+    EXPECT_GT(mapped, 0);
+}
+
+// Every whole picture name the code writes as a literal ("ico/flee", "ui/itm_hot") in one of the
+// picture folders names a file. Names the code completes (a trailing "_" or "/", a format) are
+// left to the walks that build them.
+TEST(PictureNames, PictureNamesWrittenInTheCodeExist)
+{
+    const fs::path src = OMBRATH_TEST_SOURCE_DIR;
+    const fs::path game = test_env::bundled_program_dir();
+    std::set<std::string> folders;
+    for (const fs::directory_entry& e : fs::directory_iterator(game / "gfx"))
+        if (e.is_directory()) folders.insert(e.path().filename().string());
+    ASSERT_TRUE(folders.count("ico") && folders.count("ui")) << "no picture folders in " << game;
+    // Drawn only when a mod supplies it: the frame stretched over the battle map.
+    const std::set<std::string> optional{"bgs/bf_bdr"};
+    const std::regex literal(R"re(u"([a-z_0-9]+)/([A-Za-z_0-9/]+)")re");
+    int names = 0;
+    for (const char* dir : {"app", "gui", "maps", "rules", "items", "units", "battle", "battle_ui", "sheets", "world",
+                            "scenes", "story", "business", "menus", "src"}) {
+        if (!fs::is_directory(src / dir)) continue;
+        for (const fs::directory_entry& e : fs::recursive_directory_iterator(src / dir)) {
+            const std::string ext = e.path().extension().string();
+            if (ext != ".cpp" && ext != ".h") continue;
+            std::ifstream in(e.path());
+            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            for (std::sregex_iterator m(text.begin(), text.end(), literal), end; m != end; ++m) {
+                const std::string folder = (*m)[1], rest = (*m)[2];
+                if (!folders.count(folder) || rest.ends_with("_") || rest.ends_with("/") ||
+                    optional.count(folder + "/" + rest))
+                    continue;
+                ++names;
+                EXPECT_TRUE(picture_exists(game, folder + "/" + rest))
+                    << fs::relative(e.path(), src).string() << ": " << folder << "/" << rest << " has no picture";
+            }
+        }
+    }
+    EXPECT_GT(names, 100) << "the code's picture names were not found";
+}
+
+// Bundled items: the start-up's loaders read the bundled rules and items.
+class PictureNamesItems : public LuaTest {
+protected:
+    void SetUp() override
+    {
+        LuaTest::SetUp();
+        bundled_texts_in();
+        lua_open_all();
+        debug_capture_t quiet;
+        bundled_battle_rules_load();
+    }
+    void TearDown() override
+    {
+        bundled_battle_rules_reset();
+        LuaTest::TearDown();
+        config_close();
+    }
+
+    hook_state_guard_t hooks;
+};
+
+// The item pictures the loot of many seeded treasure rolls asks for, at the dialog's 64 pixels:
+// templates, potions and scrolls by their power, bags, unique items.
+TEST_F(PictureNamesItems, EveryLootItemHasItsPicture)
+{
+    const fs::path game = test_env::bundled_program_dir();
+    std::set<std::string> missing, seen;
+    for (int seed = 1; seed <= 80; ++seed)
+        for (int32_t lv : {1, 3, 6, 10, 15, 20}) {
+            rnd_seed(seed);
+            std::vector<itm2_t> loot;
+            treasure(loot, lv, 1 + seed % 4, 40 + seed % 60);
+            for (const itm2_t& it : loot) {
+                const std::string name = utf8_from_wcs(it.icon_path(64).view());
+                if (seen.insert(name).second && !picture_exists(game, name))
+                    missing.insert(name + " (item " + std::to_string(it.id) + ")");
+            }
+        }
+    EXPECT_GT(seen.size(), 10u) << "the treasure rolls gave too few kinds of item";
+    for (const std::string& m : missing) ADD_FAILURE() << "loot picture " << m << " has no file";
+}
+
+// Every bag the chest maker can make has its picture: each bag template, each chest material a
+// locked one can take (edged where the material may be), each colour where the template takes one.
+TEST_F(PictureNamesItems, EveryBagOfEveryMaterialAndColourHasItsPicture)
+{
+    const fs::path game = test_env::bundled_program_dir();
+    if (bag_cids().empty()) load_chests();
+    ASSERT_FALSE(bag_cids().empty());
+    ASSERT_FALSE(chest_var_ids().empty());
+    std::vector<int32_t> colours{0};
+    colours.insert(colours.end(), bag_cids().begin(), bag_cids().end());
+    int32_t names = 0;
+    for (int32_t id : itm_ids_of_type(17)) {
+        const itm_t& tp = item_template(id);
+        std::vector<std::pair<int32_t, uint32_t>> mats{{0, 0}};
+        if (tp.lock_dc > 0) {
+            mats.clear();
+            for (int32_t m : chest_var_ids()) {
+                mats.push_back({m, 0});
+                if (m == chest_mat_default || m == chest_mat_wood) mats.push_back({m, itm_f_edged});
+            }
+        }
+        for (const auto& [mat, flags] : mats)
+            for (int32_t c : (tp.f & 0x1) ? colours : std::vector<int32_t>{0}) {
+                itm2_t it;
+                it.set(id, 1);
+                it.mat = mat;
+                it.flags |= flags;
+                it.sub = c;
+                const std::string name = utf8_from_wcs(it.icon_path(64).view());
+                ++names;
+                EXPECT_TRUE(picture_exists(game, name)) << "bag " << id << ": " << name << " has no file";
+            }
+    }
+    EXPECT_GT(names, 5);
+}
+
+}  // namespace picture_names_test
