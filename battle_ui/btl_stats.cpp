@@ -569,14 +569,6 @@ void btl_stats_bind()
     h.stats_begin = [members] { btl_stats_begin(members()); };
     h.stats_turn = [](unit_t& u) { btl_stats_turn(u); };
     h.stats_end = [members](int32_t result) { btl_stats_end(result, members()); };
-    // The run's counters: a fallen built character, a slain enemy.
-    h.stats_fell = [](unit_t&, bool pc, bool enemy) {
-        arn_run_t& r = arn_state().run;
-        if (pc)
-            r.total_pc_deads = clamp32(int64_t{r.total_pc_deads} + 1);
-        if (enemy)
-            r.total_kills = clamp32(int64_t{r.total_kills} + 1);
-    };
     act_hooks().stats_act = [](const unit_t& u, const btl_order_t& o, bool used_up) {
         btl_stats_act(const_cast<unit_t&>(u), o, used_up);
     };

@@ -41,6 +41,8 @@ public:
     int32_t col_to_x(int32_t col) const;
     // Row to y: the screen y of a row's top edge.
     int32_t row_to_y(int32_t row) const;
+    // Cell rectangle: a cell's square on the screen.
+    rect_t cell_rect(pt_t c) const { return {col_to_x(c.x), row_to_y(c.y), tile, tile}; }
     // Cell to pixels: n cells in pixels.
     int32_t cell_to_px(int32_t n) const;
     // Pixels to cell: integer division by the tile size (0 before set-up).

@@ -244,12 +244,12 @@ tut_dlg_t* new_tut_dlg(const Str& caption, int32_t btn_set, int32_t w, int32_t h
 
 int32_t open_tutorial(const char16_t* key, int32_t btn_set)
 {
-    using namespace tut_cpp;
-    if (!the_dlg)
-        the_dlg = new_tut_dlg(text_name(u"s_tuts"), df_close, 512, 320, 0x300000);
-    the_dlg->set_std_btns(btn_set);
-    the_dlg->load_topic(Str(key));
-    return the_dlg->run_modal(0x200000, 0);
+    tut_dlg_t*& d = tut_cpp::the_dlg;
+    if (!d)
+        d = new_tut_dlg(text_name(u"s_tuts"), df_close, 512, 320, 0x300000);
+    d->set_std_btns(btn_set);
+    d->load_topic(Str(key));
+    return d->run_modal(0x200000, 0);
 }
 
 tut_dlg_t* tut_dlg() { return tut_cpp::the_dlg; }

@@ -46,8 +46,6 @@ void each_view_cell(const map_vp_t& vp, const base_tmap_t& map, const std::funct
             fn({int32_t(x), int32_t(y)});
 }
 
-// A cell's rectangle on the screen.
-rect_t cell_rect(const map_vp_t& vp, pt_t c) { return {vp.col_to_x(c.x), vp.row_to_y(c.y), vp.tile, vp.tile}; }
 
 }  // namespace
 
@@ -197,7 +195,7 @@ bool map_scene2_t::on_cmd(const ui_msg_t& m, wnd_t* sender)
             } else if (by_px) {
                 rec.rect = {-2, -2, 32, 32};
             } else {
-                rec.rect = cell_rect(*vp, p);
+                rec.rect = vp->cell_rect(p);
             }
         }
         after_tip();
@@ -261,14 +259,14 @@ void fov_map_scene2_t::draw_fog()
 {
     if (vp == nullptr || map == nullptr || !fog_shown())
         return;
-    each_view_cell(*vp, *map, [&](pt_t c) { fill_rect(cell_rect(*vp, c), uint32_t(fog_alpha(c)) << 24); });
+    each_view_cell(*vp, *map, [&](pt_t c) { fill_rect(vp->cell_rect(c), uint32_t(fog_alpha(c)) << 24); });
 }
 
 void fov_map_scene2_t::draw_cells()
 {
     if (show_dgn_grid == 0 || vp == nullptr || map == nullptr)
         return;
-    each_view_cell(*vp, *map, [&](pt_t c) { draw_rect(cell_rect(*vp, c), 0x22FFFFFF); });
+    each_view_cell(*vp, *map, [&](pt_t c) { draw_rect(vp->cell_rect(c), 0x22FFFFFF); });
 }
 
 void fov_map_scene2_t::draw_coarse_grid()

@@ -38,7 +38,6 @@ constexpr svc_t svcs[] = {
 
 int64_t key_of(pt_t c) { return (int64_t(c.x) << 32) ^ uint32_t(c.y); }
 
-rect_t cell_rect(const map_vp_t& vp, pt_t c) { return {vp.col_to_x(c.x), vp.row_to_y(c.y), vp.tile, vp.tile}; }
 
 // A terrain id outside the table draws as terrain 0.
 int32_t terr_of(pt_t c)
@@ -224,7 +223,7 @@ void paint_sites(const map_vp_t& vp, wld_layer_t& out, pt_t mouse, const std::ve
             const pt_t below{nc.x, nc.y + 1};
             const int32_t terr = terr_of(below);
             if (const int32_t k = out.terr_count(terr); k > 0)
-                out.terrain(terr, rand_table_at(below) % k, cell_rect(vp, nc), true);
+                out.terrain(terr, rand_table_at(below) % k, vp.cell_rect(nc), true);
         }
         kept.push_back(&s);
         kept_r.push_back(fr);
@@ -344,7 +343,7 @@ void wld_painter_t::paint(const map_vp_t& vp, wld_layer_t& out, pt_t mouse)
     for (pt_t c : cells) {
         const int32_t v = road_of(c.x, c.y);
         if (v > 0 && v <= roads)
-            out.road(v - 1, cell_rect(vp, c));
+            out.road(v - 1, vp.cell_rect(c));
     }
     if (wld_disp_opts & wdo_sites)
         paint_sites(vp, out, mouse, cells, hovered, x0, y0, x1, y1);
@@ -354,14 +353,14 @@ void wld_painter_t::paint(const map_vp_t& vp, wld_layer_t& out, pt_t mouse)
         for (pt_t c : near) {
             const int64_t dx = c.x - me.x, dy = c.y - me.y;
             const double f = std::min(1.0, double(dx * dx + dy * dy) / double(r * r));
-            rect_t cr = cell_rect(vp, c);
+            rect_t cr = vp.cell_rect(c);
             if (c.y > 0 && !m.is_explored(c.x, c.y - 1))
                 cr.y -= t, cr.h += t;
             out.fill(cr, uint32_t(f * 0.5 * 255) << 24);
         }
     }
     for (pt_t c : far) {
-        rect_t cr = cell_rect(vp, c);
+        rect_t cr = vp.cell_rect(c);
         if (c.y > 0 && !m.is_explored(c.x, c.y - 1))
             cr.y -= t, cr.h += t;
         out.fill(cr, fog);

@@ -424,7 +424,7 @@ bool wldmap(Canvas& cv, int w, int h, const fs::path& map_file) {
             const char c = rows[size_t(y)][size_t(x)];
             const SDL_Color base = colour(c);
             cv.fill(x * cw, y * ch, cw, ch, base);
-            uint32_t r = uint32_t(x * 73856093) ^ uint32_t(y * 19349663);
+            uint32_t r = uint32_t(x) * 73856093u ^ uint32_t(y) * 19349663u;
             for (int i = 0; i < 24; ++i) {
                 r = r * 1103515245u + 12345u;
                 const int px = int((r >> 8) % uint32_t(cw)), py = int((r >> 16) % uint32_t(ch));

@@ -96,9 +96,6 @@ struct btl_hooks_t {
     // Statistics end: the statistics end with the result (empty: nothing).
     // filled by battle_ui/ in btl_stats_bind
     std::function<void(int32_t result)> stats_end;
-    // Statistics fell: a fallen built character (pc) or slain enemy counted (empty: nothing).
-    // filled by battle_ui/ in btl_stats_bind
-    std::function<void(unit_t& u, bool pc, bool enemy)> stats_fell;
     // Float text: a text floated over the unit with colour and flags (empty: nothing).
     // filled by battle_ui/ in btl_fb_bind
     std::function<void(unit_t& u, const Str& text, uint32_t colour, int32_t flags)> float_txt;

@@ -117,8 +117,6 @@ void btl_u_fell(unit_t& u)
     }
     if (enemy)
         btl_hp::count_up(arn_state().run.total_kills);
-    if ((pc || enemy) && h.stats_fell)
-        h.stats_fell(u, pc, enemy);
     if (!btl_no_result())
         return;
     if (btl_time_stop_u == &u)

@@ -2,6 +2,7 @@
 // numeric mode, the length limit, bad pasted text, the mouse, and what is drawn.
 #include <climits>
 
+#include "base/str_test_util.h"
 #include "app/platform_sdl.h"
 #include "base/snippet.h"
 #include "base/utf.h"
@@ -10,9 +11,6 @@
 #include "wnd_kit.h"
 
 namespace {
-
-
-std::string u8(const Str& s) { return utf8_from_wcs(s.view()); }
 
 class EdtTest : public WndRenderKit {
 protected:

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/str_test_util.h"
 #include "app/run_loop.h"
 #include "app/scene.h"
 #include "app/wnd_tree.h"
@@ -53,8 +54,6 @@ void in_started_game(const std::function<void(real_start_t&)>& body)
     });
     EXPECT_EQ(code, 0);
 }
-
-std::string u8(const Str& s) { return utf8_from_wcs(s.view()); }
 
 constexpr int32_t bld_warrior = 1, bld_minstrel = 71;
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/str_test_util.h"
 #include "app/input.h"
 #include "app/run_loop.h"
 #include "base/ini.h"
@@ -24,9 +25,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// UTF-8 of a wide text.
-std::string u8(std::u16string_view s) { return utf8_from_wcs(s); }
 
 // One hovered control: where it was and what the screen showed.
 struct shown_t {
