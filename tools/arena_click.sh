@@ -38,6 +38,8 @@ printf '[Main]\r\nbtl_ts=%s\r\n' "${BTL_TS:-48}" >"$PROG/config.ini"
 LOG=""
 start_game() {
   LOG="$OUT_DIR/run$1.log"
+  # Each start has its own log: the tutorial windows closed are counted in it afresh.
+  tuts_closed=0
   (cd "$PROG" && OMBRATH_ARENA_TRACE=1 exec ${GAME_WRAP:-} ./ombrath) >"$LOG" 2>"$OUT_DIR/run$1.err" &
   GPID=$!
 }
@@ -89,7 +91,14 @@ click_at $(grep '^arena encounter 0 ' "$LOG" | tail -n 1 | awk '{print $4, $5}')
 sleep 0.5
 shot encounter-selected
 click_at $(centre "arena button fight")
-wait_for '^ready$' || { echo "no player turn"; exit 1; }
+# A tutorial may open on the fight click itself: it is closed while the battle is awaited.
+i=0
+until grep -q '^ready$' "$LOG"; do
+  kill -0 "$GPID" 2>/dev/null || { echo "no player turn"; exit 1; }
+  i=$((i + 1)); [ "$i" -gt 600 ] && { echo "no player turn"; exit 1; }
+  close_tuts
+  sleep 0.1
+done
 sleep 1.5
 settle_tuts
 shot battle
@@ -227,6 +236,7 @@ sleep 1
 click_at $(centre "menu button Arena")
 wait_for '^arena encounter 0 ' || { echo "no arena after the second restart"; exit 1; }
 sleep 1
+settle_tuts
 click_at $(centre "arena button glory")
 wait_for '^glory level ' || { echo "no upgrades dialog"; exit 1; }
 sleep 1
