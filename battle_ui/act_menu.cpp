@@ -449,14 +449,6 @@ void act_bar_grp_popup(int32_t i, int32_t grp)
         act_menu_val_run(v);
 }
 
-bool act_grp_menu(const unit_t& u, const rect_t& at, bool beside)
-{
-    menu_t& m = amc::begin_menu(true);
-    act_grp_menu_items(m, u, amf_disable | amf_usable | amf_subs, nullptr);
-    const int32_t v = amc::run_menu(m, at, beside ? amc::run_beside : amc::run_at_top_left, &u);
-    return v != 0 && act_menu_val_run(v);
-}
-
 bool act_menu_val_run(int32_t v)
 {
     const act_ent_t e = act_menu_val(v);

@@ -113,9 +113,6 @@ int32_t act_menu_run(menu_t& m, const rect_t& at, int32_t mode, const unit_t* me
 void act_bar_slot_menu(int32_t i);
 // Action bar group popup: the group's actions beside button i; the pick is carried out.
 void act_bar_grp_popup(int32_t i, int32_t grp);
-// Action group menu: the unit's offered groups with their usable actions as submenus, at a
-// rectangle (beside it, or from its top-left corner); the pick is carried out.
-bool act_grp_menu(const unit_t& u, const rect_t& at, bool beside);
 // Action menu value run: carries out a menu value; the battle pick's result, else false.
 bool act_menu_val_run(int32_t v);
 // Action bar add all groups: every offered group into the free entries from k on.

@@ -17,7 +17,6 @@
 #include "battle/resolve/btl_roll.h"
 #include "battle/resolve/resolution.h"
 #include "battle_ui/btl_opts.h"
-#include "items/arena/arn_state.h"
 #include "rules/pwr.h"
 #include "rules/session.h"
 #include "units/combat/u_dmg.h"

@@ -391,6 +391,8 @@ void sites_link_owners()
     }
 }
 
+bool entering_saved_site = false;
+
 bool enter_site(wsite_t& s, int32_t a, int32_t b)
 {
     const site_hooks_t& h = site_hooks();

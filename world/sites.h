@@ -159,6 +159,9 @@ void place_guilds();
 // Sites link owners: every village and fort joined to its nearest city or capital.
 void sites_link_owners();
 
+// Entering saved site: set while a loaded game re-enters the site it was saved in, so that a
+// town skips its arrival checks.
+extern bool entering_saved_site;
 // Enter site: the entry of the site's kind with its two arguments; its result.
 bool enter_site(wsite_t& s, int32_t a, int32_t b);
 // Site on arrive: the visit refresh and the jobs' check; false when a campaign quest takes over.

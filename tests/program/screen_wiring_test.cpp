@@ -176,7 +176,7 @@ TEST(ScreenWiring, TheBattleSceneGlidesTheMarkAndShowsTheFiguresOverTargets)
     });
 }
 
-TEST(ScreenWiring, TheBattleSceneAsksBeforeAttacksOfOpportunityAndOffersTheGroups)
+TEST(ScreenWiring, TheBattleSceneAsksBeforeAttacksOfOpportunityAndOpensTheActionsMenu)
 {
     in_started_game([](real_start_t&) {
         scene_battle_t b;
@@ -199,7 +199,7 @@ TEST(ScreenWiring, TheBattleSceneAsksBeforeAttacksOfOpportunityAndOffersTheGroup
         ao_prompt = prompt;
         EXPECT_EQ(asked, std::vector<std::string>{"s_ao_cfm"});
 
-        // A right click without a selected action: the action groups with their actions.
+        // A right click without a selected action opens the battle's actions menu.
         int32_t groups = 0;
         act_menu_hooks().menu_run = [&](menu_t& m, const rect_t&, int32_t) {
             groups = int32_t(m.items.size());
