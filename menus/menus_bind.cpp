@@ -2,6 +2,8 @@
 
 #include "app/hooks.h"
 #include "app/startup.h"
+#include "battle_ui/btl_scene.h"
+#include "gui/log.h"
 #include "menus/adv_cfg_dlg.h"
 #include "menus/adv_files.h"
 #include "menus/arn_save.h"
@@ -10,6 +12,7 @@
 #include "menus/main_menu.h"
 #include "menus/roster_files.h"
 #include "menus/save_tree.h"
+#include "menus/sys_menu.h"
 #include "menus/tut.h"
 
 void menus_bind()
@@ -26,4 +29,7 @@ void menus_bind()
     encs_dlg_bind();
     app_services().tut_tick = tutorial_tick;
     main_menu_hooks().show_options = [] { open_options(-1); };
+    btl_scene_hooks().sys_menu = [] { show_system_menu(nullptr); };
+    arn_dlg_hooks().sys_menu = [] { show_system_menu(nullptr); };
+    arn_dlg_hooks().btl_log = [] { log_dlg_show(&btl_log); };
 }

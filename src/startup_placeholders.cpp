@@ -2,6 +2,9 @@
 
 #include "base/str.h"
 #include "gui/wnd_note.h"
+#include "app/scene.h"
+#include "gui/btn.h"
+#include "menus/sys_menu.h"
 #include "scenes/adv_scene.h"
 
 namespace placeholder {
@@ -26,7 +29,11 @@ void show_load_dialog() { show_note(Str(u"Loading is not built yet.")); }
 void adv_scene_open(int btn)
 {
     switch (btn) {
-    case ab_sys: break;  // the system menu comes with the save dialogs
+    case ab_sys: {
+        auto* s = dynamic_cast<adv_scene_t*>(current_scene());
+        show_system_menu(s ? s->btn(ab_sys) : nullptr);
+        break;
+    }
     case ab_cfg: show_note(Str(u"The map display options are not built yet.")); break;
     case ab_skls: show_note(Str(u"The party's skills dialog is not built yet.")); break;
     case ab_spls: show_note(Str(u"Spell preparation is not built yet.")); break;
