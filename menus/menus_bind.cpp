@@ -3,6 +3,7 @@
 #include "app/hooks.h"
 #include "app/startup.h"
 #include "menus/adv_cfg_dlg.h"
+#include "menus/adv_start.h"
 #include "menus/adv_files.h"
 #include "menus/arn_save.h"
 #include "menus/cfg_dlg.h"
@@ -21,6 +22,7 @@ void menus_bind()
     roster_files_bind();
     adv_cfg_dlg_bind();
     adv_files_bind();
+    adv_start_bind();
     arn_save_bind();
     arn_trace_bind();
     encs_dlg_bind();
