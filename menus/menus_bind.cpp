@@ -4,6 +4,7 @@
 #include "app/startup.h"
 #include "menus/adv_cfg_dlg.h"
 #include "menus/adv_start.h"
+#include "menus/adv_trace.h"
 #include "menus/adv_files.h"
 #include "menus/arn_save.h"
 #include "menus/cfg_dlg.h"
@@ -25,6 +26,7 @@ void menus_bind()
     adv_start_bind();
     arn_save_bind();
     arn_trace_bind();
+    adv_trace_bind();
     encs_dlg_bind();
     app_services().tut_tick = tutorial_tick;
     main_menu_hooks().show_options = [] { open_options(-1); };
