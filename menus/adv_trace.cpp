@@ -73,14 +73,14 @@ void frame()
     const scene_t* sc = current_scene();
     const bool new_scene = sc != last_scene;
     last_scene = sc;
-    if (sc && sc->kind >= 1 && sc->kind <= 4) {
-        if (new_scene)
-            scene_buttons(*sc);
-        const pt_t scroll{wld_view().scroll_x, wld_view().scroll_y};
-        if (sc->kind == 1 && (new_scene || scroll != last_scroll)) {
-            last_scroll = scroll;
-            site_markers();
-        }
+    if (!sc || sc->kind < 1 || sc->kind > 4)
+        return;
+    if (new_scene)
+        scene_buttons(*sc);
+    const pt_t scroll{wld_view().scroll_x, wld_view().scroll_y};
+    if (sc->kind == 1 && (new_scene || scroll != last_scroll)) {
+        last_scroll = scroll;
+        site_markers();
     }
     const wld_pty_t& p = plyr_wld_pty();
     const pty_line_t now{p.cell(), p.px, game_day, game_secs};

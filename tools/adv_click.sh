@@ -55,22 +55,33 @@ fail() { echo "$1"; cat "$OUT_DIR/run.err"; exit 1; }
 # Opens the adventure popup and its fixed-world submenu (the last top-level item without a value),
 # then clicks the submenu item of that value: 12 quick start, 13 new adventure.
 fixed_world_item() {
-  items=$(grep -c '^menu item ' "$LOG")
+  top=$(grep -c '^menu item 21 ' "$LOG")
+  sub=$(grep -c "^menu item $1 " "$LOG")
   click_at $(centre "menu button Adventure")
-  wait_for '^menu item 2[1-4] ' "$(grep -c '^menu item 2[1-4] ' "$LOG")" || fail "no adventure popup"
+  wait_for '^menu item 21 ' "$top" || fail "no adventure popup"
   sleep 0.5
   shot "popup-$1"
   move_to $(centre "menu item 0")
-  wait_for "^menu item $1 " "$(grep -c "^menu item $1 " "$LOG")" || fail "no fixed-world submenu"
+  wait_for "^menu item $1 " "$sub" || fail "no fixed-world submenu"
   sleep 0.3
   shot "submenu-$1"
+  helps=$(grep -c '^dialog Help ' "$LOG")
   click_at $(centre "menu item $1")
 }
-# Confirms the dialog that shows next ($1 names the screenshot).
+# Confirms the dialog that shows next, after more than $1 OK buttons were printed ($2 names the
+# screenshot). A dialog's help, shown over it the first time it opens, is closed first.
+helps=0
 confirm_dialog() {
-  wait_for '^dialog button ok ' "$1" || fail "no dialog for $2"
+  wait_for '^dialog \(Help \|button ok \)' "$(($1 + helps))" || fail "no dialog for $2"
   sleep 0.8
+  if [ "$(grep -c '^dialog Help ' "$LOG")" -gt "$helps" ]; then
+    shot "$2-help"
+    click_at $(centre "dialog button close")
+    wait_for '^dialog button ok ' "$1" || fail "no dialog for $2 after its help"
+    sleep 0.8
+  fi
   shot "$2"
+  helps=$(grep -c '^dialog Help ' "$LOG")
   click_at $(centre "dialog button ok")
   sleep 0.5
 }
@@ -93,6 +104,12 @@ sleep 3
 fixed_world_item 12
 wait_for '^party cell .* scene 1$' || fail "no world scene"
 sleep 1.5
+# The world's first tutorial may open over it: closed with its OK button.
+if grep -q '^dialog Tutorial ' "$LOG"; then
+  shot world-tutorial
+  click_at $(grep -A3 '^dialog Tutorial ' "$LOG" | grep '^dialog button ok ' | tail -n 1 | awk '{print $4, $5}')
+  sleep 1
+fi
 shot world
 start_line="$(grep '^party cell ' "$LOG" | tail -n 1)"
 echo "$start_line"
