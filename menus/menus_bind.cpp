@@ -5,6 +5,8 @@
 #include "battle_ui/btl_scene.h"
 #include "gui/log.h"
 #include "menus/adv_cfg_dlg.h"
+#include "menus/adv_start.h"
+#include "menus/adv_trace.h"
 #include "menus/adv_files.h"
 #include "menus/arn_save.h"
 #include "menus/cfg_dlg.h"
@@ -24,8 +26,10 @@ void menus_bind()
     roster_files_bind();
     adv_cfg_dlg_bind();
     adv_files_bind();
+    adv_start_bind();
     arn_save_bind();
     arn_trace_bind();
+    adv_trace_bind();
     encs_dlg_bind();
     app_services().tut_tick = tutorial_tick;
     main_menu_hooks().show_options = [] { open_options(-1); };

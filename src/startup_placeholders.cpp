@@ -17,14 +17,21 @@ void load_adv_evts() {}
 void load_qsts() {}
 void add_hlp_link_handler() {}
 
-void end_game_cleanup() {}
-
 void show_help(const Str& topic)
 {
     show_note(topic.empty() ? Str(u"The help is not written yet.")
                             : str_fmt(u"The help on \"%s\" is not written yet.", topic));
 }
-void start_adventure(int, int, int) { show_note(Str(u"Adventures are not built yet.")); }
+bool party_maker()
+{
+    show_note(Str(u"The party creation dialog is not built yet: try a quick start."));
+    return false;
+}
+bool wld_generate(int32_t)
+{
+    show_note(Str(u"The generated world is not built yet: try the fixed world."));
+    return false;
+}
 void show_load_dialog() { show_note(Str(u"Loading is not built yet.")); }
 void adv_scene_open(int btn)
 {

@@ -113,3 +113,11 @@ game_diffs = {
   [3] = { n = "Hardened", d = "Large encounters at core battle difficulty." },
   [4] = { n = "Relentless", d = "The largest encounters; a lost game deletes its save." },
 }
+
+-- The end of an adventure whose party has fallen, and the start of one.
+game_over = "Game over"
+game_over_msg = "Your party has fallen. Its tale ends here; the main menu awaits a new one."
+can_load_save = "The saved game cannot be loaded."
+s_mk_wld = "Making the world"
+s_mk_wld_time = "Raising mountains, carving rivers and founding towns. This takes a moment."
+s_mk_wld_done = "The world is ready."

@@ -110,3 +110,11 @@ game_diffs = {
   [3] = { n = "Aguerri", d = "Grandes rencontres, difficulté de combat standard." },
   [4] = { n = "Implacable", d = "Les plus grandes rencontres ; une partie perdue efface sa sauvegarde." },
 }
+
+-- La fin d'une aventure dont l'équipe est tombée, et le début d'une aventure.
+game_over = "Partie terminée"
+game_over_msg = "Votre équipe est tombée. Son histoire s'arrête ici ; le menu principal en attend une nouvelle."
+can_load_save = "La partie sauvegardée ne peut pas être chargée."
+s_mk_wld = "Création du monde"
+s_mk_wld_time = "Les montagnes se dressent, les rivières se creusent, les villes se fondent. Un instant."
+s_mk_wld_done = "Le monde est prêt."
