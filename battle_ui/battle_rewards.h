@@ -68,10 +68,10 @@ struct rwd_hooks_t {
     std::function<void(std::vector<itm2_t>& v, int32_t lv, int32_t pct)> mon_lv_treasure;
     // Monster own treasure: the monster's own treasure list for a level and party size,
     // adding gold and items (empty: nothing).
-    // waits for items
+    // norule: no rule says what fills it; the game runs the empty default
     std::function<void(std::vector<itm2_t>& v, int32_t& gold, int32_t mon, int32_t lv, int32_t n)> mon_own_treasure;
     // Encounter level items: the encounter's level-based items (empty: nothing).
-    // waits for items
+    // norule: no rule says what fills it; the game runs the empty default
     std::function<void(std::vector<itm2_t>& v, const enc_spec_t& enc)> enc_lv_items;
     // Monster loot flags (mlf_*): its loot table's (empty: carries coins only).
     // filled by battle_ui/ in battle_ui_bind

@@ -2,6 +2,7 @@
 
 #include "battle/loop/btl_flee.h"
 #include "battle_ui/btl_runner.h"
+#include "battle_ui/cell_text.h"
 #include "gui/box.h"
 #include "maps/dgn_gen.h"
 #include "maps/loc_gen.h"
@@ -114,4 +115,12 @@ void world_bind()
         return local ? btl_run_local(p.enc, p.pt, btl_src, 0) : btl_run(p.enc, btl_map_world, btl_src, 0);
     };
     mv.flee = flee_world;
+
+    // The world map's cell description names a road and the hours a step onto the cell costs.
+    cell_text_hooks_t& ct = cell_text_hooks();
+    ct.wld_road_grid = [](pt_t c) {
+        const grid_t& g = wld_road_grid();
+        return g.contains(c) && g.at(c) != 0;
+    };
+    ct.wld_cell_hours = [](pt_t c) { return step_hours(7, c); };
 }

@@ -35,13 +35,13 @@ struct res_hooks_t {
     // filled by battle/ in battle_bind
     std::function<bool(const unit_t& a, int32_t act)> mnv_greater;
     // Melee responses: the target's other responses to a melee hit by a (empty: nothing).
-    // waits for units
+    // norule: no rule says what fills it; the game runs the empty default
     std::function<void(unit_t& t, unit_t& a)> melee_resp;
     // Statistics attack: one attack recorded with its result (empty: nothing).
     // filled by battle_ui/ in btl_stats_bind
     std::function<void(unit_t& a, unit_t& t, const btl_order_t& o, const roll_res_t& res)> stats_atk;
     // Announces hit: the action names itself over each unit it hits (empty: false).
-    // waits for battle
+    // norule: no rule says what fills it; the game runs the empty default
     std::function<bool(int32_t act)> announces_hit;
     // Damage shields: the two packed dice codes of the unit's shields (empty: the "v" of powers
     // 3710 and 3711 when the unit has them).

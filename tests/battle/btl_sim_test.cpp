@@ -23,8 +23,14 @@
 #include "battle/field/btl_tgt.h"
 #include "battle/loop/btl_state.h"
 #include "battle/field/btl_move.h"
+#include "battle/field/btl_vis.h"
 #include "battle/field/btl_walk.h"
+#include "items/itm.h"
+#include "items/itm2.h"
+#include "units/record/u_eqpts.h"
 #include "units/powers/u_pwr_q.h"
+#include "units/stats/u_stat_q.h"
+#include "btl_test_util.h"
 #include "support/btl_sim.h"
 #include "support/hook_census_gen.h"
 #include "support/test_env.h"
@@ -83,6 +89,21 @@ TEST_F(BtlSimTest, BundledMonstersCoverEveryAiLevel)
     for (int32_t i = 1; i <= 3; ++i)
         EXPECT_FALSE(ai_type_text(i).n.empty()) << "ai_types " << i;
     EXPECT_FALSE(clss_cmn_mle.empty());
+}
+
+TEST_F(BtlSimTest, EveryBundledMonsterCanMove)
+{
+    // A monster whose record and race give no speed stands where it was deployed for the whole
+    // battle, however far its foes are.
+    std::string still;
+    for (int32_t id = 1; id < 1000; ++id) {
+        if (mon_by_id(id).k.empty())
+            continue;
+        const std::unique_ptr<unit_t> u = unit_t::from_mon(id, mon_by_id(id).lv_arn);
+        if (u && u->drv[drv_spd] <= 0)
+            still += std::to_string(id) + " " + utf8_from_wcs(mon_by_id(id).n.view()) + "\n";
+    }
+    EXPECT_EQ(still, "");
 }
 
 TEST_F(BtlSimTest, OneSeedReplaysAlikeAnotherDiffers)
@@ -380,6 +401,100 @@ TEST_F(BtlSimTest, BundledFliersFlyAndLandOnOpenGround)
     for (const int32_t m : flew)
         EXPECT_TRUE(m == 41 || m == 16 || m == 221) << m;
     EXPECT_EQ(faults, "");
+}
+
+TEST_F(BtlSimTest, FlierCrossesWaterThatHoldsTheWalkersBack)
+{
+    // A river runs the whole height of the field between the sides. The party and a boar walk;
+    // the lesser air elemental flies: it crosses to the party's bank, nobody else ever leaves
+    // their own bank, and nobody stands in the water.
+    if (!resolved())
+        GTEST_SKIP() << "needs the resolution";
+    const std::vector<std::string> rows(10, "       ww       ");
+    text_map_t map(rows);
+    const int32_t river_l = 7, river_r = 8;
+    btl_sim_cfg_t cfg;
+    cfg.seed = 5;
+    cfg.lv = 6;
+    cfg.n = 3;
+    cfg.round_cap = 12;
+    cfg.mons = {221, 13};
+    cfg.map = &map;
+    cfg.place = [](const std::vector<unit_t*>& party, const std::vector<unit_t*>& enemy) {
+        for (size_t i = 0; i < party.size(); ++i)
+            party[i]->pos = {2, int32_t(2 + 2 * i)};
+        for (size_t i = 0; i < enemy.size(); ++i)
+            enemy[i]->pos = {13, int32_t(3 + 3 * i)};
+    };
+    std::string faults;
+    bool crossed = false, flew_over = false;
+    const auto run = btl_hooks().btl_run_order;
+    ASSERT_TRUE(run);
+    btl_hooks().btl_run_order = [&](unit_t& u, const btl_order_t& o) {
+        const pt_t from = u.pos;
+        const bool ok = run(u, o);
+        if (u.hp <= 0)
+            return ok;
+        const bool left = u.pos.x < river_l, right = u.pos.x > river_r;
+        if (!left && !right)
+            faults += "a unit ends an order in the river\n";
+        if (u.mon == 221) {
+            EXPECT_TRUE(u_flies(u));
+            crossed = crossed || left;
+            flew_over = flew_over || (from.x > river_r && left);
+        } else if ((u.btl.side == 0) != left) {
+            faults += utf8_from_wcs(u.name.view()) + " walked to the other bank\n";
+        }
+        return ok;
+    };
+    const btl_sim_out_t o = btl_sim_run(cfg);
+    ASSERT_EQ(o.error, "");
+    std::string events;
+    for (const std::string& e : o.events)
+        events += e + "\n";
+    EXPECT_TRUE(crossed) << "the air elemental never reached the party's bank\n" << events;
+    EXPECT_TRUE(flew_over) << "no single move took the air elemental over the river";
+    EXPECT_EQ(faults, "") << events;
+}
+
+TEST_F(BtlSimTest, WornSightEffectsReachTheBattlesSenses)
+{
+    // A boar with its light put out and no senses of its own looks for another boar, its light out
+    // too, 8 cells away on a dark field. A cloth mask with darkvision (111) in an effect slot shows it; one with
+    // low-light vision (112) gives that sense but shows nothing where no light falls.
+    const struct {
+        int32_t ie;       // the mask's effect (0: no mask)
+        int32_t dv, llv;  // darkvision range and low-light vision after the recalculation
+        bool sees;        // the far boar's cell is in view
+    } rows[] = {{0, 0, 0, false}, {111, 60, 0, true}, {112, 0, 1, false}};
+    const int32_t mask = 7130;
+    ASSERT_EQ(item_template(mask).t, 13) << "the bundled cloth mask";
+    for (const auto& r : rows) {
+        text_map_t map(std::vector<std::string>(5, std::string(14, ' ')));
+        std::unique_ptr<unit_t> viewer = unit_t::from_mon(13, 4), far = unit_t::from_mon(13, 4);
+        ASSERT_TRUE(viewer && far);
+        viewer->flags |= 1u;
+        far->flags |= 1u;
+        far->recalc();
+        if (r.ie != 0) {
+            itm2_t m(mask, 1);
+            m.ies[0] = r.ie;
+            ASSERT_TRUE(u_put_in_free_slot(*viewer, m, 0));
+        }
+        viewer->recalc();
+        viewer->heal_full();
+        far->heal_full();
+        EXPECT_EQ(viewer->drv[drv_dv], r.dv) << "effect " << r.ie;
+        EXPECT_EQ(viewer->drv[drv_llv], r.llv) << "effect " << r.ie;
+        btl_lit().lvl = lit_dark;
+        btl_setup({viewer.get()}, {far.get()}, &map);
+        viewer->pos = {2, 2};
+        far->pos = {10, 2};
+        btl_hooks().light_init();
+        EXPECT_EQ(btl_u_sees(*viewer, far->pos), r.sees) << "effect " << r.ie;
+        btl_cleanup();
+        btl_lit().lvl = lit_bright;
+    }
 }
 
 }  // namespace

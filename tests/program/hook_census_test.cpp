@@ -1,6 +1,7 @@
 // The hook census: the real start-up runs to the main menu, and every hook still empty there must
 // be named in hook_census.txt with its reason ("seam": the empty default already calls the real
-// service; "waits:<subsystem>": its service is not built yet). A listed hook that is now filled,
+// service; "waits:<subsystem>": its service is not built yet; "norule": a rule reads it but none
+// says what fills it). A listed hook that is now filled,
 // or that no header declares any more, fails too, so the list shrinks as subsystems land. The
 // hooks themselves are found in the headers at build time (tools/hook_census.awk).
 // The same run checks the rules that reach the game only through the bind functions.
@@ -27,7 +28,7 @@ namespace {
 
 // Census line: one listed hook and its reason, with the line it came from.
 struct census_line_t {
-    std::string reason;  // "seam" or "waits:<subsystem>"
+    std::string reason;  // "seam", "waits:<subsystem>" or "norule"
     int line = 0;        // line number in the list
 };
 
@@ -41,14 +42,14 @@ std::map<std::string, census_line_t> read_census_list(const std::string& path, s
         errors += "cannot read " + path + "\n";
         return out;
     }
-    static const std::regex form(R"(^([a-z0-9_]+(\.[a-z0-9_]+)?)\s+(seam|waits:[a-z0-9_]+)\s*$)");
+    static const std::regex form(R"(^([a-z0-9_]+(\.[a-z0-9_]+)?)\s+(seam|norule|waits:[a-z0-9_]+)\s*$)");
     std::string text;
     for (int n = 1; std::getline(in, text); ++n) {
         if (text.empty() || text[0] == '#')
             continue;
         std::smatch m;
         if (!std::regex_match(text, m, form)) {
-            errors += "hook_census.txt:" + std::to_string(n) + ": not \"name seam\" or \"name waits:<subsystem>\": " + text + "\n";
+            errors += "hook_census.txt:" + std::to_string(n) + ": not \"name seam\", \"name waits:<subsystem>\" or \"name norule\": " + text + "\n";
             continue;
         }
         if (!out.emplace(m[1].str(), census_line_t{m[3].str(), n}).second)
@@ -67,7 +68,7 @@ std::string census_faults(const std::vector<hook_member_t>& seen, const std::map
         const auto it = listed.find(h.name);
         if (!h.filled && it == listed.end())
             out += h.name + " is empty in the real start-up: fill it in its folder's bind function, or list it "
-                            "with its reason (seam or waits:<subsystem>)\n";
+                            "with its reason (seam, waits:<subsystem> or norule)\n";
         else if (h.filled && it != listed.end())
             out += h.name + " is filled now: take line " + std::to_string(it->second.line) + " out of the list\n";
     }

@@ -218,11 +218,15 @@ btl_sim_out_t btl_sim_run(const btl_sim_cfg_t& cfg, const btl_sim_watch_t& watch
     // The battle map of the party's level.
     const auto saved_lv = loc_gen_hooks().pty_lv;
     loc_gen_hooks().pty_lv = [lv = cfg.lv] { return lv; };
-    loc_map_t map;
-    const sz_t sz = cfg.map_side == -1 ? rand_btl_map_sz() : sz_t{cfg.map_side, cfg.map_side};
-    btl_map_make(map, sz.w, sz.h, -1, 0);
-    out.map_w = map.width();
-    out.map_h = map.height();
+    loc_map_t made;
+    base_tmap_t* map = cfg.map;
+    if (map == nullptr) {
+        const sz_t sz = cfg.map_side == -1 ? rand_btl_map_sz() : sz_t{cfg.map_side, cfg.map_side};
+        btl_map_make(made, sz.w, sz.h, -1, 0);
+        map = &made;
+    }
+    out.map_w = map->width();
+    out.map_h = map->height();
     loc_gen_hooks().pty_lv = saved_lv;
     if (party.empty() || (enemy.empty() && !cfg.no_enemies)) {
         out.error = "no party or no enemies (" + std::to_string(party.size()) + " against " +
@@ -291,7 +295,12 @@ btl_sim_out_t btl_sim_run(const btl_sim_cfg_t& cfg, const btl_sim_watch_t& watch
     }
 
     btl_lit().lvl = lit_bright;
-    btl_setup(party, enemy, &map);
+    btl_setup(party, enemy, map);
+    if (cfg.place) {
+        cfg.place(party, enemy);
+        if (h.light_init)
+            h.light_init();
+    }
     for (const unit_t* u : all)
         event(bs::label(*u, all) + " at " + std::to_string(u->pos.x) + "," + std::to_string(u->pos.y) + " hp " +
               std::to_string(u->hp) + " level " + std::to_string(u->lv));

@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+class base_tmap_t;
+class unit_t;
+
 // Battle simulation set-up.
 struct btl_sim_cfg_t {
     uint32_t seed = 1;        // generator seed
@@ -21,6 +24,9 @@ struct btl_sim_cfg_t {
     std::vector<int32_t> mons;  // monster ids fielded at the party's level instead of the built encounter
     bool no_enemies = false;    // field nobody against the party
     int32_t map_side = -1;      // side of the square battle map; -1 draws the size as the game does
+    base_tmap_t* map = nullptr; // a battle map of the test's own instead of a generated one
+    // Place: moves the deployed units before the first round (empty: deployment stands).
+    std::function<void(const std::vector<unit_t*>& party, const std::vector<unit_t*>& enemy)> place;
 };
 
 // Battle simulation outcome.

@@ -6,6 +6,10 @@
 #include "support/temp_program_dir.h"
 #include "wld_test_util.h"
 
+#include "battle_ui/cell_text.h"
+#include "maps/pass_tbl.h"
+#include "world/world_bind.h"
+
 namespace {
 
 struct tile_row_t {
@@ -81,6 +85,35 @@ TEST_F(WldTest, RoadGridShapesOnAMap)
                                                                    "00009005",
                                                                    "0023b40d",
                                                                    "0000d000"}));
+}
+
+TEST_F(WldTest, WorldCellTextNamesTheRoadAndTheHoursOfAStep)
+{
+    // On the world scene of a generated world, the bound world answers the cell description: a
+    // road cell names the road's pass class, and every cell that can be entered tells the hours a
+    // step onto it costs the party.
+    gen_rows({".f#",
+              "r.."});
+    wld_map_setup();
+    world_bind();
+    const game_mode_t mode = game_mode;
+    game_mode = gm_adv;
+    scene_kind = 1;
+    const std::string road = " - " + u8(pass_by_id(1).n);
+    const struct {
+        pt_t cell;
+        bool road;      // named as a road
+        int32_t hours;  // hours of a step onto it; 0: none shown
+    } rows[] = {{{0, 1}, true, 1}, {{0, 0}, false, 1}, {{1, 0}, false, 2}, {{2, 0}, false, 0}};
+    for (const auto& r : rows) {
+        Str t;
+        tmap_cell_text(t, wld_map(), r.cell, true);
+        const std::string s = u8(t);
+        EXPECT_EQ(s.find(road) != std::string::npos, r.road) << s;
+        const std::string hours = "</c>" + std::to_string(r.hours) + " ";
+        EXPECT_EQ(s.find(hours) != std::string::npos, r.hours != 0) << s;
+    }
+    game_mode = mode;
 }
 
 TEST_F(WldTest, GeneratedWorldWalksRoadsOverObstacles)

@@ -25,7 +25,7 @@ struct atk_info_hooks_t {
     // waits for battle
     std::function<int32_t(const unit_t& u, int32_t id)> btl_act6_bns;
     // Stored item damage text and bonus of the unit (empty: none).
-    // waits for battle
+    // norule: no rule says what fills it; the game runs the empty default
     std::function<const Str*(const unit_t& u, int32_t& bns)> itm_dmg;
 };
 // Attack information hooks: the one set.

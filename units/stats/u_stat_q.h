@@ -60,7 +60,7 @@ struct u_stat_q_hooks_t {
     // seam: its empty default is what the game runs; tests set it
     std::function<Str(int32_t skl)> skl_name;
     // Battle defence value of kind 6 for the unit (empty: 0).
-    // waits for battle
+    // norule: no rule says what fills it; the game runs the empty default
     std::function<int32_t(const unit_t& u)> btl_def6_val;
     // Battle difficulty defence modifier for a side, with the preset name (empty: 0, "").
     // filled by units/ in btl_diff_bind
@@ -75,7 +75,7 @@ struct u_stat_q_hooks_t {
     // seam: its empty default is what the game runs; tests set it
     std::function<int32_t(const unit_t& u, int32_t id)> u_pwr_cnt_val;
     // Stored item attack text and bonus of the unit (empty: none).
-    // waits for item_bonuses
+    // norule: no rule says what fills it; the game runs the empty default
     std::function<const Str*(const unit_t& u, int32_t& bns)> itm_atk;
 };
 // Statistic query hooks: the one set.
