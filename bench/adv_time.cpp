@@ -21,14 +21,16 @@
 
 namespace {
 
-// A standing member, so that the frame step does not end the game.
+// A standing member, so that the frame step does not end the game; hunger and fights of the run
+// are healed before each step.
 struct one_member_t {
+    unit_t* u = nullptr;
     one_member_t()
     {
-        auto u = std::make_unique<unit_t>();
-        u->hp = 10;
-        plyr_pty().members.push_back(u.release());
+        u = new unit_t();
+        plyr_pty().members.push_back(u);
     }
+    void stand() { u->hp = 10; }
     ~one_member_t()
     {
         for (unit_t* u : plyr_pty().members)
@@ -73,14 +75,20 @@ void BM_AdvTimeStepGenerated500(benchmark::State& state)
     spawn_500({640, 400}, me);
     wld_disp_opts |= wdo_soft_mov;
     time_speed = 1;
+    const int32_t day0 = game_day;
     for (auto _ : state) {
-        // A journey that never ends: a far cell stays ahead of the party.
-        if (wld_travel_path.empty())
-            wld_travel_path = {{me.x + 1, me.y}, {me.x + 2, me.y}};
+        // A journey that never ends: the party goes back and a far cell stays ahead of it.
+        if (wld_travel_path.empty()) {
+            plyr_wld_pty().pt = me;
+            wld_travel_path = {{me.x + 1, me.y}, {me.x + 2, me.y}, {me.x + 3, me.y}};
+        }
+        // Meetings and arrivals stop the time: the player sets it going again.
+        time_speed = 1;
+        member.stand();
         adv_time_step();
-        plyr_wld_pty().pt = me;
         benchmark::DoNotOptimize(game_secs);
     }
+    state.counters["game_days"] = game_day - day0;
     state.SetItemsProcessed(state.iterations() * 500);
     wld_travel_reset();
     wld_ptys_clear();
@@ -104,10 +112,14 @@ void BM_AdvTimeStepFixed500(benchmark::State& state)
     plyr_wld_pty().px = {me.x * 32 + 16, me.y * 32 + 16};
     spawn_500({wld_cols, wld_rows}, me);
     time_speed = 8;
+    const int32_t day0 = game_day;
     for (auto _ : state) {
+        time_speed = 8;
+        member.stand();
         adv_time_step();
         benchmark::DoNotOptimize(game_secs);
     }
+    state.counters["game_days"] = game_day - day0;
     state.SetItemsProcessed(state.iterations() * 500);
     wld_ptys_clear();
     wld_map().resize({0, 0}, 0);
