@@ -10,13 +10,13 @@
 
 class base_tmap_t;
 
-// Cell text hooks: the world map's answers (none until the world tile map fills them).
+// Cell text hooks: the world map's answers (none: no road, no hours shown).
 struct cell_text_hooks_t {
     // World road grid: the road grid marks the cell.
-    // waits for world
+    // filled by scenes/ in scenes_bind
     std::function<bool(pt_t)> wld_road_grid;
     // World cell hours: the hours the party needs to cross the cell.
-    // waits for world
+    // filled by scenes/ in scenes_bind
     std::function<int32_t(pt_t)> wld_cell_hours;
 };
 // Cell text hooks: the one set.

@@ -104,7 +104,7 @@ void scene_notice(const Str& text, int32_t ms);
 // Adventure scene hooks (neutral until the adventure scenes fill them).
 struct adv_scene_hooks_t {
     // Adventure hover update: path preview and cursor after a map scene's hover (nothing).
-    // waits for scenes
+    // filled by scenes/ in scenes_bind
     std::function<void(adv_scene_t&)> hover_update;
     // Scene options dialog: the scene options menu, its first group the zoom steps with the
     // current tile size marked (nothing).

@@ -10,9 +10,14 @@
 #include "maps/map_vp.h"
 #include "scenes/adv_scene.h"
 #include "scenes/wld_draw.h"
+#include "scenes/wld_scene.h"
+#include "battle_ui/cell_text.h"
+#include "units/party/pty_notes.h"
+#include "world/pty_travel.h"
 #include "units/record/u_eqpts.h"
 #include "world/adv_state.h"
 #include "world/wld_clock.h"
+#include "world/wld_pty.h"
 #include "world/wmap.h"
 
 namespace scenes_bind_impl {
@@ -33,6 +38,19 @@ void scenes_bind()
         wld_tile_px = t;
         map_vp_t& v = wld_view();
         v.setup(t, {wld_cols, wld_rows}, v.scr);
+    };
+    adv_scene_hooks().hover_update = [](adv_scene_t& s) {
+        if (s.kind == 1)
+            update_world_cursor();
+    };
+    // Only the world scene is built among the map scenes; the others keep the stand-in.
+    marker_hooks().pty_rect = [](int32_t kind) { return kind == 1 ? pty_marker_rect() : pty_rect_none; };
+    cell_text_hooks().wld_road_grid = [](pt_t c) { return wld_road_grid().contains(c) && wld_road_grid().at(c) != 0; };
+    cell_text_hooks().wld_cell_hours = [](pt_t c) { return step_hours(wld_pty_player, c); };
+    travel_hooks().view_centre = [](pt_t px) {
+        map_vp_t& v = wld_view();
+        v.scroll_x_to(px.x - v.view_w / 2);
+        v.scroll_y_to(px.y - v.view_h / 2);
     };
     adv_state_hooks().view_pos = [] { return pt_t{wld_view().scroll_x, wld_view().scroll_y}; };
     clk_hooks().scene_notice = [](const Str& text) {
