@@ -219,7 +219,6 @@ void wld_scene_t::draw()
     using namespace wld_scene_draw_impl;
     if (!built)
         return;
-    tip = Str();
     draw_world_picture();
     if (!adv2_mode)
         draw_night();
