@@ -10,6 +10,7 @@
 #include "app/tex.h"
 #include "battle_ui/u_signs.h"
 #include "maps/map_opts.h"
+#include "rules/skl.h"
 #include "maps/map_vp.h"
 #include "scenes/scn_opts.h"
 #include "scenes/wld_scene.h"
@@ -119,14 +120,19 @@ void draw_gen_marker(const wld_pty_t& p, const rect_t& r)
     case wps_fighting: act = u"wld/_a_btl"; break;
     case wps_alert: act = u"wld/_a_alt"; break;
     case wps_resting: act = u"wld/_a_rst"; break;
-    default:
-        if (p.act == wpa_work || p.act == wpa_work_site)
-            act = u"wld/_a_wrk";
-        break;
+    default: break;
     }
-    if (act)
-        if (tex_t* t = tex(act))
-            draw_tex_pulse_small(t, r);
+    tex_t* t = act ? tex(act) : nullptr;
+    // At work: the profession's icon when the party has one.
+    if (!act && (p.act == wpa_work || p.act == wpa_work_site))
+        t = p.npc_skl > 0 ? skl_tex(p.npc_skl) : tex(u"wld/_a_wrk");
+    if (t == nullptr)
+        return;
+    // An animation strip shows its first frame.
+    if (t->width() > t->height())
+        draw_tex_part(t, {r.x + r.w / 4, r.y, r.w / 2, r.h / 2}, {0, 0, t->height(), t->height()});
+    else
+        draw_tex_pulse_small(t, r);
 }
 
 // The fixed world's sprite of a party, at its own size standing in the rectangle.
