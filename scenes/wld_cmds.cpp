@@ -5,6 +5,7 @@
 #include "base/text_rec.h"
 #include "gui/box.h"
 #include "gui/menu.h"
+#include "scenes/adv_time.h"
 #include "scenes/scn_opts.h"
 #include "scenes/wld_scene.h"
 #include "sheets/u_dlg.h"
@@ -166,7 +167,7 @@ void wld_cmds_t::act(const li_t* it)
             u_dlg_show(*u, nullptr);
         break;
     case wc_vp_pty: centre_on_party(); break;
-    case wc_resume: time_speed = wld_last_speed_tmp; break;
+    case wc_resume: time_speed = last_time_speed; break;
     case wc_pause: time_speed = 0; break;
     case wc_mark:
         if (site)

@@ -9,6 +9,7 @@
 #include "battle_ui/cell_text.h"
 #include "gui/btn.h"
 #include "maps/map_vp.h"
+#include "scenes/adv_time.h"
 #include "scenes/scn_opts.h"
 #include "scenes/wld_cmds.h"
 #include "world/adv_state.h"
@@ -19,8 +20,6 @@
 #include "world/wld_pty.h"
 #include "world/wld_pty_move.h"
 #include "world/wmap.h"
-
-int32_t wld_last_speed_tmp = 0;
 
 namespace wld_scene_impl {
 
@@ -41,7 +40,7 @@ void set_speed(int32_t v)
 {
     time_speed = v;
     if (v > 0)
-        wld_last_speed_tmp = v;
+        last_time_speed = v;
 }
 
 }  // namespace wld_scene_impl
@@ -50,12 +49,6 @@ wld_hover_t& wld_hover()
 {
     static wld_hover_t h;
     return h;
-}
-
-void wld_hour_step_tmp()
-{
-    wld_ptys_hour(scene_kind == 1);
-    advance_game_time(3600);
 }
 
 // The registry owns the scene; deleting the scenes forgets it here too.
@@ -133,7 +126,7 @@ bool wld_scene_t::on_cmd(const ui_msg_t& m, wnd_t* sender)
     if (m.code == UI_COMMAND && adv2_mode && int32_t(m.a1) == ab_run) {
         if (time_speed == 0) {
             time_speed = 1;
-            wld_last_speed_tmp = 1;
+            last_time_speed = 1;
         } else {
             time_speed = 0;
         }
@@ -168,7 +161,7 @@ void wld_scene_t::map_click()
     wld_hover_t& h = wld_hover();
     if (adv2_mode && h.pty == &plyr_wld_pty()) {
         if (h.under.size() < 2) {
-            wld_hour_step_tmp();
+            adv_hour_step();
         } else {
             std::vector<wld_pty_t*> others;
             for (wld_pty_t* p : h.under)
@@ -195,12 +188,12 @@ bool wld_scene_t::time_key(int32_t key)
         return true;
     }
     if (key == wkey_space || key == wkey_backquote) {
-        time_speed = time_speed == 0 ? wld_last_speed_tmp : 0;
+        time_speed = time_speed == 0 ? last_time_speed : 0;
         return true;
     }
     if (key >= '1' && key <= '4') {
         time_speed = wld_speeds[size_t(key - '0')];
-        wld_last_speed_tmp = time_speed;
+        last_time_speed = time_speed;
         return true;
     }
     return false;
@@ -300,28 +293,6 @@ void update_world_cursor()
         ui_frame_cursor = csr_enter;
     else if (h.pty == &plyr_wld_pty() && h.under.size() == 1)
         ui_frame_cursor = csr_party;
-}
-
-void wld_view_setup()
-{
-    if (wld_map().width() <= 0 || wld_map().height() <= 0)
-        return;
-    const bool gen = adv2_mode != 0;
-    wld_tile_px = gen ? 96 : 32;
-    map_vp_t& v = wld_view();
-    v.flags = gen ? uint8_t(v.flags & ~map_vp_centre) : uint8_t(v.flags | map_vp_centre);
-    const sz_t scr = ui_screen_size();
-    const rect_t r = gen ? rect_t{0, 48, scr.w, scr.h - 112} : rect_t{0, 0, scr.w, scr.h - 64};
-    v.setup(wld_tile_px, {wld_map().width(), wld_map().height()}, r);
-    if (gen) {
-        const pt_t me = plyr_wld_pty().pt;
-        const int32_t t = wld_tile_px;
-        v.scroll_x_to((me.x - scr.w / 2 / t) * t);
-        v.scroll_y_to((me.y - scr.h / 2 / t) * t);
-    } else {
-        v.scroll_x_to(wld_vp_saved.x);
-        v.scroll_y_to(wld_vp_saved.y);
-    }
 }
 
 bool loc_cell_tip_text(Str& out)

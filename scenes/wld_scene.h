@@ -83,8 +83,6 @@ rect_t pty_marker_rect();
 void centre_on_party();
 // Update world cursor: 3020 over an enterable site, 3 over the player's party alone.
 void update_world_cursor();
-// World view setup: at every game start, 96 px (generated) or 32 px (fixed), the view placed.
-void wld_view_setup();
 // Location cell tip text: the hovered cell's tooltip of the world scene; false when empty.
 bool loc_cell_tip_text(Str& out);
 
@@ -93,7 +91,3 @@ bool loc_cell_tip_text(Str& out);
 std::vector<int32_t> wld_fig_counts(const std::vector<int32_t>& counts);
 // Figure places: the top-left of each figure in quarters of the marker (x, y) for n figures.
 std::vector<pt_t> wld_fig_places(int32_t n);
-
-// Time hooks of the scene until the time step lands: one game hour; the last chosen speed.
-void wld_hour_step_tmp();
-extern int32_t wld_last_speed_tmp;

@@ -238,7 +238,7 @@ TEST_F(WldCmds, ChosenItems)
     // Pause and resume.
     wld_travel_path = {{9, 8}, {10, 8}};
     time_speed = 2;
-    wld_last_speed_tmp = 2;
+    last_time_speed = 2;
     build({9, 9});
     cmds->act(item(wc_pause));
     EXPECT_EQ(time_speed, 0);

@@ -4,6 +4,7 @@
 #include "wld_scene_test_util.h"
 
 #include "gui/btn.h"
+#include "scenes/wld_view_setup.h"
 #include "units/party/pty_notes.h"
 #include "world/wld_pty_move.h"
 
@@ -152,7 +153,7 @@ TEST_F(WldScene, TimeKeys)
     for (const row_t& r : rows) {
         s->on_msg({UI_KEY_UP, r.key});
         EXPECT_EQ(time_speed, r.speed) << char(r.key);
-        EXPECT_EQ(wld_last_speed_tmp, r.last) << char(r.key);
+        EXPECT_EQ(last_time_speed, r.last) << char(r.key);
     }
     // "h" centres the view on the party.
     wld_view().scroll_x_to(0);
@@ -191,7 +192,7 @@ TEST_F(WldScene, TimeControlsPerWorldKind)
     time_speed = 0;
     s->on_cmd({UI_COMMAND, ab_run}, s->run_btn);
     EXPECT_EQ(time_speed, 1);
-    EXPECT_EQ(wld_last_speed_tmp, 1);
+    EXPECT_EQ(last_time_speed, 1);
     frame(*s);
     EXPECT_EQ(s->run_btn->icon, get_texture(Str(u"ico/spd_0"))) << "the running icon";
     s->on_cmd({UI_COMMAND, ab_run}, s->run_btn);
@@ -209,9 +210,9 @@ TEST_F(WldScene, TimeControlsPerWorldKind)
         for (int32_t k = 0; k < 5; ++k)
             EXPECT_EQ(s->spd_btns[size_t(k)]->has_style(ws_marked), k == i) << i << " " << k;
     }
-    EXPECT_EQ(wld_last_speed_tmp, 1);
+    EXPECT_EQ(last_time_speed, 1);
     s->on_cmd({UI_COMMAND, ab_spd0}, s->spd_btns[0]);
-    EXPECT_EQ(wld_last_speed_tmp, 1) << "the pause is not a chosen speed";
+    EXPECT_EQ(last_time_speed, 1) << "the pause is not a chosen speed";
     time_speed = 3;
     frame(*s);
     for (btn_t* b : s->spd_btns)

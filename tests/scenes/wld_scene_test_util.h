@@ -18,6 +18,7 @@
 #include "items/bag_ops.h"
 #include "maps/map_opts.h"
 #include "maps/map_vp.h"
+#include "scenes/adv_time.h"
 #include "scenes/scenes_bind.h"
 #include "scenes/scn_opts.h"
 #include "scenes/wld_scene.h"
@@ -61,7 +62,7 @@ protected:
         wld_travel_reset();
         wld_ptys_clear();
         time_speed = 0;
-        wld_last_speed_tmp = 0;
+        last_time_speed = 0;
         game_day = 1;
         game_secs = 12 * 3600;
         inv_hooks().scene_notice = [this](const Str& key) { notices.push_back(wld_u8(key)); };
@@ -157,7 +158,7 @@ private:
     int adv2_ = adv2_mode;
     uint32_t opts_ = wld_disp_opts;
     int32_t god_ = god_view, wgod_ = wld_god, px_ = wld_tile_px, cfg_ = wld_menu_cfg, mkr_ = wld_mkr_mis,
-            exp_ = wld_exp_mis, lmt_ = wld_tvl_lmt, chk_ = wld_tvl_chk, speed_ = time_speed, last_ = wld_last_speed_tmp,
+            exp_ = wld_exp_mis, lmt_ = wld_tvl_lmt, chk_ = wld_tvl_chk, speed_ = time_speed, last_ = last_time_speed,
             day_ = game_day, secs_ = game_secs, sup_ = plyr_pty().sup;
     wld_pty_t me_ = plyr_wld_pty();
     pty_load_t load_ = pty_load();
@@ -177,7 +178,7 @@ public:
         wld_tvl_lmt = lmt_;
         wld_tvl_chk = chk_;
         time_speed = speed_;
-        wld_last_speed_tmp = last_;
+        last_time_speed = last_;
         game_day = day_;
         game_secs = secs_;
         plyr_pty().sup = sup_;
