@@ -13,7 +13,8 @@
 
 class draw_env_t {
 public:
-    draw_env_t()
+    // The folders of the program folder copied: the pictures and fonts, and any others asked for.
+    explicit draw_env_t(std::initializer_list<const char*> subs = {"gfx", "fonts"}) : dir_(subs)
     {
         lang_set(Str(u"en"));
         if (!sdl_init() || !draw_init() || !font_table_init())
@@ -29,7 +30,7 @@ public:
     draw_env_t& operator=(const draw_env_t&) = delete;
 
 private:
-    bench_dir_t dir_{"gfx", "fonts"};  // the temporary program folder
+    bench_dir_t dir_;  // the temporary program folder
 };
 
 // The renderer of this benchmark program, started on first use and shut down at exit.

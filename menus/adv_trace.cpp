@@ -50,7 +50,7 @@ void scene_buttons(const scene_t& sc)
     }
 }
 
-// The site markers of the world view that lie on the screen: id, type and centre.
+// The site markers of the world view that lie on the screen: id, type, cell and centre.
 void site_markers()
 {
     const map_vp_t& v = wld_view();
@@ -62,7 +62,7 @@ void site_markers()
         if (!v.scr.contains(c))
             continue;
         const pt_t p = logical_to_desktop(c);
-        std::printf("site %d type %d %d %d\n", s->id, s->type, p.x, p.y);
+        std::printf("site %d type %d cell %d %d %d %d\n", s->id, s->type, s->x, s->y, p.x, p.y);
     }
 }
 

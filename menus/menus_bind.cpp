@@ -16,6 +16,8 @@
 #include "menus/save_tree.h"
 #include "menus/sys_menu.h"
 #include "menus/tut.h"
+#include "scenes/adv_scene.h"
+#include "base/snippet.h"
 
 void menus_bind()
 {
@@ -36,4 +38,11 @@ void menus_bind()
     btl_scene_hooks().sys_menu = [] { show_system_menu(nullptr); };
     arn_dlg_hooks().sys_menu = [] { show_system_menu(nullptr); };
     arn_dlg_hooks().btl_log = [] { log_dlg_show(&btl_log); };
+    // F8 restarts from the last used save of this world kind; F5 and Ctrl+S / Ctrl+L wait for the
+    // save routine.
+    adv_scene_hooks().save_key = [](int32_t key) {
+        constexpr int f8 = key_f1 + 7;
+        if (key == f8 && adv_save_exists(save_game_last))
+            start_adventure(save_game_last, 0, 0);
+    };
 }

@@ -104,7 +104,7 @@ void scene_notice(const Str& text, int32_t ms);
 // Adventure scene hooks (neutral until the adventure scenes fill them).
 struct adv_scene_hooks_t {
     // Adventure hover update: path preview and cursor after a map scene's hover (nothing).
-    // waits for scenes
+    // filled by scenes/ in scenes_bind
     std::function<void(adv_scene_t&)> hover_update;
     // Scene options dialog: the scene options menu, its first group the zoom steps with the
     // current tile size marked (nothing).
@@ -115,7 +115,7 @@ struct adv_scene_hooks_t {
     // filled by src/ in bind_game_startup with notes until those dialogs exist
     std::function<void(int32_t btn)> open;
     // Save keys: Ctrl+S, Ctrl+L, F5 and F8 (nothing).
-    // waits for menus
+    // filled by menus/ in menus_bind (F8; the others wait for the save routine)
     std::function<void(int32_t key)> save_key;
     // Has businesses: the party owns a business (false).
     // waits for business

@@ -12,9 +12,13 @@
 #include "scenes/adv_scene.h"
 #include "scenes/adv_time.h"
 #include "scenes/wld_draw.h"
+#include "scenes/wld_scene.h"
+#include "units/party/pty_notes.h"
+#include "world/pty_travel.h"
 #include "units/record/u_eqpts.h"
 #include "world/adv_state.h"
 #include "world/wld_clock.h"
+#include "world/wld_pty.h"
 #include "world/wmap.h"
 
 namespace scenes_bind_impl {
@@ -36,6 +40,17 @@ void scenes_bind()
         wld_tile_px = t;
         map_vp_t& v = wld_view();
         v.setup(t, {wld_cols, wld_rows}, v.scr);
+    };
+    adv_scene_hooks().hover_update = [](adv_scene_t& s) {
+        if (s.kind == 1)
+            update_world_cursor();
+    };
+    // Only the world scene is built among the map scenes; the others keep the stand-in.
+    marker_hooks().pty_rect = [](int32_t kind) { return kind == 1 ? pty_marker_rect() : pty_rect_none; };
+    travel_hooks().view_centre = [](pt_t px) {
+        map_vp_t& v = wld_view();
+        v.scroll_x_to(px.x - v.view_w / 2);
+        v.scroll_y_to(px.y - v.view_h / 2);
     };
     adv_state_hooks().view_pos = [] { return pt_t{wld_view().scroll_x, wld_view().scroll_y}; };
     clk_hooks().scene_notice = [](const Str& text) {

@@ -1,33 +1,248 @@
 #include "scenes/wld_scene.h"
 
-#include "app/scene.h"
+#include <algorithm>
 
-namespace {
-wld_scene_t* the_wld_scene = nullptr;
-}  // namespace
+#include "app/game_mode.h"
+#include "app/run_loop.h"
+#include "app/scene.h"
+#include "app/screen.h"
+#include "battle_ui/cell_text.h"
+#include "gui/btn.h"
+#include "maps/map_vp.h"
+#include "scenes/adv_time.h"
+#include "scenes/scn_opts.h"
+#include "scenes/wld_cmds.h"
+#include "world/adv_state.h"
+#include "world/pty_travel.h"
+#include "world/site_texts.h"
+#include "world/sites.h"
+#include "world/wld_clock.h"
+#include "world/wld_pty.h"
+#include "world/wld_pty_move.h"
+#include "world/wmap.h"
+
+namespace wld_scene_impl {
+
+wld_scene_t* the_scene = nullptr;
+
+// Display option: the party marker blinks ("s_plyr_blink").
+constexpr uint32_t opt_blink = 0x200;
+// Cursors: the site entry's (stairs) and the walk cursor over the party.
+constexpr int32_t csr_enter = 13, csr_party = 3;
+// Farm and special site types that are never entered by a click.
+constexpr int32_t st_no_enter_a = 14, st_no_enter_b = 15;
+// Key of the world kinds the time controls were shown for.
+int32_t world_kind() { return adv2_mode ? 1 : 0; }
+
+bool enterable(const wsite_t& s) { return s.type != st_no_enter_a && s.type != st_no_enter_b; }
+
+void set_speed(int32_t v)
+{
+    time_speed = v;
+    if (v > 0)
+        last_time_speed = v;
+}
+
+}  // namespace wld_scene_impl
+
+wld_hover_t& wld_hover()
+{
+    static wld_hover_t h;
+    return h;
+}
 
 // The registry owns the scene; deleting the scenes forgets it here too.
 wld_scene_t::~wld_scene_t()
 {
-    if (the_wld_scene == this)
-        the_wld_scene = nullptr;
+    if (wld_scene_impl::the_scene == this)
+        wld_scene_impl::the_scene = nullptr;
 }
 
 bool wld_scene_t::enter()
 {
     kind = 1;
-    return base_wld_scene_t::enter();
+    flags = 0x20006;
+    if (!base_wld_scene_t::enter())
+        return false;
+    // Space belongs to the pause toggle of the scene; the buttons keep their clicks.
+    for (btn_t* b : spd_btns)
+        b->keys.clear();
+    if (run_btn)
+        run_btn->keys.clear();
+    shown_kind = -1;
+    built = 1;
+    return true;
 }
 
-void wld_scene_t::resume() { base_wld_scene_t::resume(); }
+void wld_scene_t::resume()
+{
+    using namespace wld_scene_impl;
+    flags = adv2_mode ? 0x50006 : 0x20006;
+    base_wld_scene_t::resume();
+    wld_hover().pty = nullptr;
+    wld_hover().under.clear();
+    site_set_current(nullptr);
+    wld_reveal_around_pty();
+    show_time_controls();
+    if (wld_disp_opts & opt_blink)
+        flash_start(blink);
+}
 
-bool wld_scene_made() { return the_wld_scene != nullptr; }
+void wld_scene_t::show_time_controls()
+{
+    using namespace wld_scene_impl;
+    shown_kind = world_kind();
+    const bool gen = adv2_mode != 0;
+    if (run_btn)
+        run_btn->show(gen);
+    for (btn_t* b : spd_btns)
+        b->show(!gen);
+}
+
+void wld_scene_t::refresh_hover()
+{
+    using namespace wld_scene_impl;
+    if (!built)
+        return;
+    base_wld_scene_t::refresh_hover();
+    wld_hover().over_map = map_hover().cell != pt_none;
+    // Quest and job targets: filled by the story's marks once they exist.
+    site_mkrs.clear();
+    cell_mkrs.clear();
+    if (shown_kind != world_kind())
+        show_time_controls();
+    if (adv2_mode) {
+        if (run_btn)
+            run_btn->set_icon(time_speed > 0 ? u"ico/spd_0" : u"ico/spd_1");
+    } else {
+        for (size_t i = 0; i < spd_btns.size() && i < wld_speeds.size(); ++i)
+            spd_btns[i]->set_marked(wld_speeds[i] == time_speed);
+    }
+}
+
+bool wld_scene_t::on_cmd(const ui_msg_t& m, wnd_t* sender)
+{
+    using namespace wld_scene_impl;
+    if (m.code == UI_COMMAND && adv2_mode && int32_t(m.a1) == ab_run) {
+        if (time_speed == 0) {
+            time_speed = 1;
+            last_time_speed = 1;
+        } else {
+            time_speed = 0;
+        }
+        return true;
+    }
+    if (m.code == UI_COMMAND && !adv2_mode && int32_t(m.a1) >= ab_spd0 && int32_t(m.a1) < ab_spd0 + 5) {
+        set_speed(wld_speeds[size_t(int32_t(m.a1) - ab_spd0)]);
+        return true;
+    }
+    if (m.code == UI_RCLICK && sender != nullptr && sender == main_wnd) {
+        wsite_t* s = site_exact(wld_painter().hovered);
+        const pt_t c = map_hover().cell;
+        if (c != pt_none)
+            world_map_command(c.x, c.y, s, false);
+        return true;
+    }
+    return base_wld_scene_t::on_cmd(m, sender);
+}
+
+void wld_scene_t::map_click()
+{
+    using namespace wld_scene_impl;
+    const pt_t me = wld_player_cell();
+    const pt_t cell = map_hover().cell;
+    const int32_t hovered = wld_painter().hovered;
+    wsite_t* here = site_at_cell(me, 0);
+    if (here && enterable(*here) && here->id == hovered && (!adv2_mode || cell == me)) {
+        time_speed = 0;
+        enter_site(*here, 0, 0);
+        return;
+    }
+    wld_hover_t& h = wld_hover();
+    if (adv2_mode && h.pty == &plyr_wld_pty()) {
+        if (h.under.size() < 2) {
+            adv_hour_step();
+        } else {
+            std::vector<wld_pty_t*> others;
+            for (wld_pty_t* p : h.under)
+                if (p != &plyr_wld_pty())
+                    others.push_back(p);
+            wld_ptys_meet_list(others);
+            time_speed = 0;
+        }
+        return;
+    }
+    pt_t target = cell;
+    if (!adv2_mode && hovered != 0)
+        if (const wsite_t* s = site_exact(hovered))
+            target = {s->x, s->y};
+    if (target != pt_none)
+        wld_travel_to(target, false);
+}
+
+bool wld_scene_t::time_key(int32_t key)
+{
+    using namespace wld_scene_impl;
+    if (key == wkey_h) {
+        centre_on_party();
+        return true;
+    }
+    if (key == wkey_space || key == wkey_backquote) {
+        time_speed = time_speed == 0 ? last_time_speed : 0;
+        return true;
+    }
+    if (key >= '1' && key <= '4') {
+        time_speed = wld_speeds[size_t(key - '0')];
+        last_time_speed = time_speed;
+        return true;
+    }
+    return false;
+}
+
+void wld_scene_t::on_msg(const ui_msg_t& m)
+{
+    if (m.code == UI_LBTN_UP && wld_hover().over_map)
+        map_click();
+    else if (m.code == UI_KEY_UP)
+        time_key(int32_t(m.a1));
+    base_wld_scene_t::on_msg(m);
+}
+
+bool wld_scene_t::cell_tip(Str& out) { return loc_cell_tip_text(out); }
+
+void wld_scene_t::init_zoom_steps()
+{
+    zoom_steps = {32, 48, 64, 96, 128, 192, 256};
+    zoom_min = 32;
+    zoom_max = 256;
+    zoom_step = 32;
+}
+
+bool wld_scene_t::is_explored(pt_t c) { return wld_map().is_explored(c.x, c.y); }
+
+int32_t wld_scene_t::view_radius() { return wld_sight_radius(); }
+
+pt_t wld_scene_t::viewer_pos()
+{
+    const wld_pty_t& p = plyr_wld_pty();
+    const int32_t t = std::max(1, wld_view().tile);
+    return adv2_mode ? p.pt : pt_t{p.px.x / t, p.px.y / t};
+}
+
+pt_t wld_scene_t::marker_top() const
+{
+    const rect_t r = wld_pty_rect(plyr_wld_pty());
+    return {r.x + r.w / 2, r.y};
+}
+
+bool wld_scene_made() { return wld_scene_impl::the_scene != nullptr; }
 
 wld_scene_t& wld_scene()
 {
-    if (!the_wld_scene)
-        the_wld_scene = static_cast<wld_scene_t*>(register_scene(std::make_unique<wld_scene_t>()));
-    return *the_wld_scene;
+    auto& s = wld_scene_impl::the_scene;
+    if (!s)
+        s = static_cast<wld_scene_t*>(register_scene(std::make_unique<wld_scene_t>()));
+    return *s;
 }
 
 void activate_world_scene() { activate_scene(&wld_scene()); }
@@ -36,4 +251,70 @@ void activate_world_scene_if_away()
 {
     if (scene_kind != 1)
         activate_world_scene();
+}
+
+rect_t wld_pty_rect(const wld_pty_t& p)
+{
+    const map_vp_t& v = wld_view();
+    if (!adv2_mode) {
+        const pt_t s = v.map_to_screen(p.px);
+        return {s.x - 24, s.y - 40, 48, 48};
+    }
+    // Smooth movement has no offset while the party steps whole cells.
+    return v.cell_rect(p.pt);
+}
+
+rect_t pty_marker_rect()
+{
+    if (wld_scene_made())
+        return wld_pty_rect(plyr_wld_pty());
+    const pt_t me = wld_player_cell();
+    const int32_t t = std::max(1, wld_tile_px);
+    return {me.x * t - wld_vp_saved.x, me.y * t - wld_vp_saved.y, t, t};
+}
+
+void centre_on_party()
+{
+    map_vp_t& v = wld_view();
+    const sz_t scr = ui_screen_size();
+    const pt_t me = wld_player_cell();
+    const int32_t t = std::max(1, v.tile);
+    v.scroll_x_to((me.x - scr.w / 2 / t) * t);
+    v.scroll_y_to((me.y - scr.h / 2 / t) * t);
+    if (wld_scene_made() && (wld_disp_opts & wld_scene_impl::opt_blink))
+        flash_start(wld_scene().blink);
+}
+
+void update_world_cursor()
+{
+    using namespace wld_scene_impl;
+    const wld_hover_t& h = wld_hover();
+    if (const wsite_t* s = site_exact(wld_painter().hovered); s && enterable(*s))
+        ui_frame_cursor = csr_enter;
+    else if (h.pty == &plyr_wld_pty() && h.under.size() == 1)
+        ui_frame_cursor = csr_party;
+}
+
+bool loc_cell_tip_text(Str& out)
+{
+    out = Str();
+    const pt_t c = map_hover().cell;
+    if (c == pt_none)
+        return false;
+    tmap_cell_text(out, wld_map(), c, wld_map().is_explored(c.x, c.y));
+    Str more;
+    for (const wld_pty_t* p : wld_hover().under) {
+        more += wld_pty_desc(*p);
+        more += u"<hr>";
+    }
+    if (const wsite_t* s = site_exact(wld_painter().hovered)) {
+        more += site_tooltip(*s);
+        more += u"<hr>";
+    }
+    if (!more.empty()) {
+        out += u"<hr>";
+        out += more;
+        out.erase(out.len() - 4, 4);
+    }
+    return !out.empty();
 }

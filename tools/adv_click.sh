@@ -2,11 +2,14 @@
 # Plays the road into an adventure with the mouse on a virtual 1280 x 800 screen, in a fresh program
 # folder: the main menu's adventure button; a new adventure in the fixed world (the set-up dialog
 # and the house rules confirmed, then the note that stands in for the party creation); a quick start
-# in the fixed world, which puts the party on the world map. A screenshot follows each step. The
-# program prints what the script needs under OMBRATH_ADV_TRACE (button, item and site centres, the
-# party's cell, pixel position, day and seconds after each change).
+# in the fixed world, which puts the party on the world map; a click on the marker of a town a few
+# cells away, the journey there and the town scene, then Escape back to the world. A screenshot
+# follows each step. The program prints what the script needs under OMBRATH_ADV_TRACE (button, item
+# and site centres with the sites' cells, the party's cell, pixel position, day and seconds after
+# each change).
 # Exit 0 only when the quick start shows the world scene with the party at cell 116, 28 on day 1
-# at 08:00.
+# at 08:00, and the journey made the clock grow, moved the party to another cell and opened the
+# town scene.
 # Usage: tools/adv_click.sh; BUILD_DIR (default build), OUT_DIR (default: a new folder, printed).
 set -u
 cd "$(dirname "$0")/.."
@@ -114,13 +117,46 @@ shot world
 start_line="$(grep '^party cell ' "$LOG" | tail -n 1)"
 echo "$start_line"
 
-# 4. The travel to a town and the town scene join here: a town's marker a few cells away ("site ID
-# type 1..3 X Y" lines), the wait for "scene 4", then its leave button; the script then also holds
-# the clock, the party's cell and the town scene to have changed.
+# 4. A town's marker a few cells away ("site ID type 1..3 cell X Y SX SY"): the party travels there
+# and the town scene opens ("scene 4" in the party's line); Escape leaves it.
+set -- $start_line
+sx=$3; sy=$4; sday=$9; ssecs=${11}
+town=$(grep '^site ' "$LOG" | awk -v x="$sx" -v y="$sy" '
+  $4 >= 1 && $4 <= 3 { d = ($6 - x) * ($6 - x) + ($7 - y) * ($7 - y); if (d >= 4 && d <= 100) print d, $0 }' |
+  sort -n | head -n 1 | cut -d' ' -f2-)
+[ -n "$town" ] || fail "no town marker a few cells away"
+echo "travel to: $town"
+towns=$(grep -c ' scene 4$' "$LOG")
+click_at $(echo "$town" | awk '{print $(NF-1), $NF}')
+sleep 1.5
+shot travel
+town_ok=0
+if wait_for ' scene 4$' "$towns"; then
+  town_ok=1
+  sleep 1
+  shot town
+  arrive_line="$(grep ' scene 4$' "$LOG" | tail -n 1)"
+  xdotool key Escape
+  sleep 1.5
+  shot left-town
+else
+  shot no-town
+  arrive_line="$(grep '^party cell ' "$LOG" | tail -n 1)"
+fi
+echo "$arrive_line"
 
 kill "$GPID"; wait "$GPID" 2>/dev/null; GPID=""
 case "$start_line" in
   "party cell 116 28 px 3728 912 day 1 secs 28800 scene 1") echo "quick start: the party at cell 116, 28 on day 1, 08:00" ;;
   *) echo "quick start: unexpected party line"; exit 1 ;;
 esac
-exit 0
+set -- $arrive_line
+status=0
+if [ "$9" -gt "$sday" ] || { [ "$9" -eq "$sday" ] && [ "${11}" -gt "$ssecs" ]; }; then
+  echo "journey: the clock grew to day $9, ${11} s"
+else
+  echo "journey: the clock did not grow"; status=1
+fi
+if [ "$3 $4" != "$sx $sy" ]; then echo "journey: the party moved to cell $3, $4"; else echo "journey: the party did not move"; status=1; fi
+if [ "$town_ok" = 1 ]; then echo "journey: the town scene opened"; else echo "journey: no town scene"; status=1; fi
+exit $status

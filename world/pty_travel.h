@@ -27,7 +27,7 @@ struct travel_hooks_t {
     std::function<void()> qst_arrival;
     // World events in sight checked (story): nothing.
     std::function<void()> evts_in_sight;
-    // View centred on the party (scenes, the world scene): nothing.
+    // View centred on the party (filled by scenes/ in scenes_bind): nothing.
     std::function<void(pt_t px)> view_centre;
 };
 // Travel hooks: the one set.

@@ -122,5 +122,5 @@ void world_bind()
         const grid_t& g = wld_road_grid();
         return g.contains(c) && g.at(c) != 0;
     };
-    ct.wld_cell_hours = [](pt_t c) { return step_hours(7, c); };
+    ct.wld_cell_hours = [](pt_t c) { return step_hours(wld_pty_player, c); };
 }

@@ -15,7 +15,7 @@ class loc_obj_t;
 // Marker hooks: the screen rectangles the map scenes know; an empty hook gives the stand-in
 // rectangle {0, 0, 64, 64}.
 struct marker_hooks_t {
-    // waits for scenes
+    // filled by scenes/ in scenes_bind
     std::function<rect_t(int32_t kind)> pty_rect;           // the party marker on a map scene of a kind
     // waits for scenes
     std::function<rect_t(const unit_t& u)> unit_rect;       // a unit on the local-map scene
