@@ -11,6 +11,7 @@
 #include "menus/roster_files.h"
 #include "menus/save_tree.h"
 #include "menus/tut.h"
+#include "sheets/skl_svc.h"
 
 void menus_bind()
 {
@@ -24,6 +25,7 @@ void menus_bind()
     arn_save_bind();
     arn_trace_bind();
     encs_dlg_bind();
+    arn_dlg_hooks().skills = skl_dlg_open;
     app_services().tut_tick = tutorial_tick;
     main_menu_hooks().show_options = [] { open_options(-1); };
 }

@@ -3,6 +3,7 @@
 #include "base/str.h"
 #include "gui/wnd_note.h"
 #include "scenes/adv_scene.h"
+#include "sheets/skl_svc.h"
 
 namespace placeholder {
 
@@ -23,12 +24,13 @@ void show_help(const Str& topic)
 }
 void start_adventure(int, int, int) { show_note(Str(u"Adventures are not built yet.")); }
 void show_load_dialog() { show_note(Str(u"Loading is not built yet.")); }
+void skills_dialog() { show_note(Str(u"The party's skills dialog is not built yet.")); }
 void adv_scene_open(int btn)
 {
     switch (btn) {
     case ab_sys: break;  // the system menu comes with the save dialogs
     case ab_cfg: show_note(Str(u"The map display options are not built yet.")); break;
-    case ab_skls: show_note(Str(u"The party's skills dialog is not built yet.")); break;
+    case ab_skls: skl_dlg_open(); break;
     case ab_spls: show_note(Str(u"Spell preparation is not built yet.")); break;
     case ab_qst: show_note(Str(u"The quest log is not built yet.")); break;
     case ab_bus: show_note(Str(u"Businesses are not built yet.")); break;

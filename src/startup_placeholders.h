@@ -24,6 +24,8 @@ void end_game_cleanup();
 void show_help(const Str& topic);
 void start_adventure(int game, int slot, int flags);
 void show_load_dialog();
+// The party's skills dialog, which the arena's and the adventure's skills buttons open.
+void skills_dialog();
 // The adventure scenes' buttons whose dialogs are not built yet.
 void adv_scene_open(int btn);
 
