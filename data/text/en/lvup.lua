@@ -13,6 +13,8 @@ s_abis = { n = "Abilities", d = "Spend points on the six ability scores." }
 s_spls = { n = "Spells", d = "Choose the spells this level teaches." }
 s_skls = { n = "Skills", d = "Ranks in trained know-how, bought with each level's skill points." }
 s_lvup_misc = { n = "Name and looks", d = "Name the character, pick a face and an outlook." }
+chg_avatar = "Choose another battle picture"
+chg_portait = "Choose another portrait"
 s_lvup_done = { n = "Result", d = "Everything decided: look it over and finish." }
 
 -- Navigation.

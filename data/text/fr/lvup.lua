@@ -11,6 +11,8 @@ s_abis = { n = "Caractéristiques", d = "Répartissez des points entre les six c
 s_spls = { n = "Sorts", d = "Choisissez les sorts qu'enseigne ce niveau." }
 s_skls = { n = "Compétences", d = "Les rangs de savoir-faire, achetés avec les points de compétence de chaque niveau." }
 s_lvup_misc = { n = "Nom et apparence", d = "Nommez le personnage, choisissez un visage et une conviction." }
+chg_avatar = "Choisir une autre image de combat"
+chg_portait = "Choisir un autre portrait"
 s_lvup_done = { n = "Résultat", d = "Tout est décidé : vérifiez et terminez." }
 
 s_start_over = { n = "Recommencer", d = "Oublier tous les choix et reprendre à la première étape." }
