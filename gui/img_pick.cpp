@@ -88,11 +88,14 @@ void imgs_dlg_t::load_source(const Str& source)
         return;  // an unknown tag changes nothing
     const std::vector<Str> files = img_src_list(source, cfg.sources);
     list->clear();
+    // A live list lays every item out again at each add: thousands of pictures are laid out once.
+    list->set_live(false);
     for (const Str& f : files) {
         const Str img = img_name_from_path(f);
         li_t* it = list->add_item(Str(), Str(), get_texture(img), 0, 0, nullptr, nullptr);
         it->text2 = img;
     }
+    list->refresh();
 }
 
 Str imgs_dlg_t::preview_text(const Str& pic) const
@@ -196,6 +199,7 @@ Str img_pick(const Str& result, const img_pick_cfg_t& cfg)
         d->load_source(cfg.sources[size_t(pick)].source);
     } else if (!cfg.names.empty() || !cfg.names2.empty()) {
         l->clear();
+        l->set_live(false);
         const bool paths = !cfg.names.empty();
         for (const Str& n : paths ? cfg.names : cfg.names2) {
             tex_t* t = paths ? get_texture(n, tf_path) : get_texture(n);
@@ -203,6 +207,7 @@ Str img_pick(const Str& result, const img_pick_cfg_t& cfg)
             li_t* it = l->add_item(Str(), Str(), t, 0, 0, nullptr, nullptr);
             it->text2 = cached ? *cached : n;
         }
+        l->refresh();
     } else {
         d->load_source(Str(cfg.folder ? cfg.folder : u""));
     }

@@ -31,7 +31,7 @@ struct arn_dlg_hooks_t {
     // waits for business
     std::function<void()> shop;
     // Skills dialog (empty: a short note).
-    // waits for sheets
+    // filled by menus/ in menus_bind
     std::function<void()> skills;
     // Spell preparation dialog (empty: a short note).
     // waits for spell_prep

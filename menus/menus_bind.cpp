@@ -2,6 +2,7 @@
 
 #include "app/hooks.h"
 #include "app/startup.h"
+#include "base/snippet.h"
 #include "battle_ui/btl_scene.h"
 #include "gui/log.h"
 #include "menus/adv_cfg_dlg.h"
@@ -17,7 +18,7 @@
 #include "menus/sys_menu.h"
 #include "menus/tut.h"
 #include "scenes/adv_scene.h"
-#include "base/snippet.h"
+#include "sheets/skl_svc.h"
 
 void menus_bind()
 {
@@ -33,6 +34,7 @@ void menus_bind()
     arn_trace_bind();
     adv_trace_bind();
     encs_dlg_bind();
+    arn_dlg_hooks().skills = skl_dlg_open;
     app_services().tut_tick = tutorial_tick;
     main_menu_hooks().show_options = [] { open_options(-1); };
     btl_scene_hooks().sys_menu = [] { show_system_menu(nullptr); };

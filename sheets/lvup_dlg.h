@@ -93,7 +93,9 @@ public:
     btn_t* abi_more = nullptr;          // menu of every preset
     lv_t* skl_list = nullptr;           // skills page list
     edt_t* name_edt = nullptr;          // looks page: the name field
-    wnd_t* look_pic = nullptr;          // looks page: the portrait
+    wnd_t* look_pic = nullptr;          // looks page: the row of the two pictures
+    btn_t* sprt_btn = nullptr;          // looks page: the battle sprite; a click chooses another
+    btn_t* face_btn = nullptr;          // looks page: the portrait; a click chooses another
     lv_t* aln_list = nullptr;           // looks page: alignments
 
     void create() override;

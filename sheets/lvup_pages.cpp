@@ -7,6 +7,7 @@
 #include "gui/btn.h"
 #include "gui/dlg_lv.h"
 #include "gui/edt.h"
+#include "gui/img_pick.h"
 #include "gui/mmo.h"
 #include "gui/sel_box.h"
 #include "rules/aln.h"
@@ -516,8 +517,12 @@ void lv_up_dlg_t::spls_enter()
 void lv_up_dlg_t::misc_page(wnd_t* p)
 {
     namespace q = lvup_pages_cpp;
-    // The name and looks control: a portrait above a name field.
+    // The name and looks control: the battle sprite and the portrait above a name field.
     look_pic = ui_new_panel(p, ws_fill_w | ws_dock_top, 112, 0);
+    sprt_btn = ui_new_icon_btn(look_pic, ws_dock_left, nullptr, Str(u"$chg_avatar"), 104, 104, 0);
+    sprt_btn->icon_size = 96;
+    face_btn = ui_new_icon_btn(look_pic, ws_dock_left, nullptr, Str(u"$chg_portait"), 104, 104, 0);
+    face_btn->icon_size = 72;
     name_edt = ui_new_edt(p, ws_fill_w | ws_dock_top, 0, 0, 320, 40);
     Str t = q::tn(u"s_u_aln");
     t += u" <ico=ico/_s_hlp t=$s_u_aln_nb tk=u_alns>";
@@ -536,11 +541,8 @@ void lv_up_dlg_t::misc_enter()
     namespace q = lvup_pages_cpp;
     u_rand_looks(work);
     if (name_edt) name_edt->set_text(work.name, true);
-    if (look_pic) {
-        Str pic;
-        if (!work.face.empty()) pic.set_fmt(u"<img=%s w=96 h=96>", work.face);
-        look_pic->set_text(pic, true);
-    }
+    if (sprt_btn) sprt_btn->set_icon(work.img.c_str());
+    if (face_btn) face_btn->set_icon(work.face.c_str());
     ui_set_focus(name_edt);
     set_dsc(Str());
     const bool custom = work.bld == q::bld_custom;
@@ -555,6 +557,16 @@ void lv_up_dlg_t::misc_enter()
 bool lv_up_dlg_t::misc_msg(const ui_msg_t& m, wnd_t* sender)
 {
     namespace q = lvup_pages_cpp;
+    if (m.code == UI_COMMAND && sender && (sender == sprt_btn || sender == face_btn)) {
+        Str& field = sender == face_btn ? work.face : work.img;
+        const Str pic = sender == face_btn ? pick_face(field) : pick_sprite(field);
+        // Cancelled: the picture stays.
+        if (!pic.empty()) {
+            field = pic;
+            static_cast<btn_t*>(sender)->set_icon(pic.c_str());
+        }
+        return true;
+    }
     if (q::frame_of(m, sender, this)) {
         const li_t* it = q::cur_item(aln_list);
         next_btn->enable(name_edt && !name_edt->text().empty() && it && !it->disabled());

@@ -1,6 +1,8 @@
 // Skill texts of the sheets and the prices of the skill services.
 #include "sheets/skl_txt.h"
 
+#include "base/snippet.h"
+#include "base/str_fmt.h"
 #include "rules/lv_cost.h"
 #include "rules/skl.h"
 #include "units/make/u_names.h"
@@ -14,9 +16,23 @@ Str mk_skl_usr_ico(int32_t place)
     return str_fmt(u"<ico=ico/skl_usr_%d> <c=ty b>%s</c>", n, get_text(n == 0 ? u"s_skl_usr" : u"s_skl_adr").n);
 }
 
+Str mk_skl_usrs(int32_t skl)
+{
+    const std::vector<unit_t*> users = pty_skl_users(skl, false);
+    Str out;
+    for (const unit_t* u : users)
+        out.append(mk_u_face_fl(*u, mk_sz_32, Str(), Str(), str_fmt(u"&skl_usr:%p:%d", static_cast<const void*>(u), skl)));
+    for (size_t i = users.size(); i < static_cast<size_t>(pty_skl_places(skl)); ++i)
+        out.append(mk_free_face(32));
+    return out;
+}
+
 Str skl_usr_tip(const unit_t& u, int32_t skl)
 {
-    Str out = mk_u_tip(&u);
+    // A hired follower is told by its own line: it has no sheet of its own to summarise.
+    Str out;
+    if (const auto& fol = u_names_hooks().fol_name) out = fol(u);
+    if (out.empty()) out = mk_u_tip(&u);
     out.append_fmt(u"\n\n<hb><ico=%s> <c=ty>%s</c></hb>", skl_ico_path(skl), skl_get(skl).n);
     Str brk;
     u_skl_txt(u, skl, brk, true);

@@ -12,7 +12,10 @@ class unit_t;
 // Make skill user icon: the icon and name of a place among a skill's users (0 the one who rolls,
 // any other an aider).
 Str mk_skl_usr_ico(int32_t place);
-// Skill user tooltip: the member's tooltip, the skill's heading and breakdown, and the place when
+// Make skill users: the face icons of the skill's users, each with its user tooltip, then an empty
+// face for every place of the skill that nobody fills.
+Str mk_skl_usrs(int32_t skl);
+// Skill user tooltip: a hired follower's own line or the member's tooltip, the skill's heading and breakdown, and the place when
 // the member is among the skill's users.
 Str skl_usr_tip(const unit_t& u, int32_t skl);
 // Unit skills text: the sheet's skill lines of u_skl_ids (unit, flags); the first unranked sub-skill

@@ -57,6 +57,7 @@
 #include "sheets/itm_card.h"
 #include "sheets/u_atk_lines.h"
 #include "sheets/pcs_sel_dlg.h"
+#include "sheets/skl_svc.h"
 #include "sheets/u_dlg.h"
 #include "sheets/spl_slots.h"
 #include "sheets/u_xs_strip.h"
@@ -91,6 +92,7 @@ void bind_game_startup()
     world_bind();
     scenes_bind();
     adv_scene_hooks().open = ph::adv_scene_open;
+    skl_dlg_hooks().run = ph::skills_dialog;
     pwr_text_bind();
     act_menu_sheets_bind();
     u_bar_bind();

@@ -6,6 +6,7 @@
 #include "gui/btn.h"
 #include "menus/sys_menu.h"
 #include "scenes/adv_scene.h"
+#include "sheets/skl_svc.h"
 
 namespace placeholder {
 
@@ -33,6 +34,7 @@ bool wld_generate(int32_t)
     return false;
 }
 void show_load_dialog() { show_note(Str(u"Loading is not built yet.")); }
+void skills_dialog() { show_note(Str(u"The party's skills dialog is not built yet.")); }
 void adv_scene_open(int btn)
 {
     switch (btn) {
@@ -42,7 +44,7 @@ void adv_scene_open(int btn)
         break;
     }
     case ab_cfg: show_note(Str(u"The map display options are not built yet.")); break;
-    case ab_skls: show_note(Str(u"The party's skills dialog is not built yet.")); break;
+    case ab_skls: skl_dlg_open(); break;
     case ab_spls: show_note(Str(u"Spell preparation is not built yet.")); break;
     case ab_qst: show_note(Str(u"The quest log is not built yet.")); break;
     case ab_bus: show_note(Str(u"Businesses are not built yet.")); break;

@@ -25,6 +25,8 @@ void show_help(const Str& topic);
 bool party_maker();
 bool wld_generate(int32_t seed);
 void show_load_dialog();
+// The party's skills dialog, which the arena's and the adventure's skills buttons open.
+void skills_dialog();
 // The adventure scenes' buttons whose dialogs are not built yet.
 void adv_scene_open(int btn);
 

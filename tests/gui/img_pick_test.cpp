@@ -177,6 +177,17 @@ TEST_F(ImgPickTest, CancelStoresTheSourceAndAClickChoosesAPicture)
     script = [&](imgs_dlg_t* d) { click_item(d->list, 0); };
     EXPECT_EQ(u8(img_pick(Str(), cfg)), "pb/z9");
 
+    // A source chosen in the bar is laid out at once: its first picture takes the very next click.
+    src_at = 1;
+    bool first = true;
+    script = [&](imgs_dlg_t* d) {
+        if (!first) return;
+        first = false;
+        click_item(d->hdr, 0);
+        click_item(d->list, 0);
+    };
+    EXPECT_EQ(u8(img_pick(Str(), cfg)), "pb/z9");
+
     // Without sources: no bar, the image names as given.
     img_pick_cfg_t plain;
     plain.names2 = {Str(u"pa/b1"), Str(u"pb/z9")};

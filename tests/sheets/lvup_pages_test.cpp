@@ -11,7 +11,9 @@
 #include "app/hooks.h"
 #include "app/run_loop.h"
 #include "base/str_test_util.h"
+#include "app/tex.h"
 #include "gui/edt.h"
+#include "gui/img_pick.h"
 #include "gui/sel_box.h"
 #include "gui/tv.h"
 #include "rules/langs.h"
@@ -22,6 +24,7 @@
 #include "rules/race.h"
 #include "support/test_env.h"
 #include "units/ui/lvup_skls.h"
+#include "units/make/u_rand_pc.h"
 #include "units/progress/lvup_svc.h"
 #include "units/progress/u_prereq.h"
 #include "units/powers/u_pwr_q.h"
@@ -30,7 +33,26 @@
 
 namespace {
 
-using LvupPages = LvupKit;
+class LvupPages : public LvupKit {
+protected:
+    // A new character of the custom build and a class, walked to its looks page (the strong
+    // ability preset on the way); the unit stays with the caller while the dialog works on it.
+    std::unique_ptr<unit_t> new_to_looks(int32_t cls)
+    {
+        auto nu = blank();
+        lvup_begin(*nu, lvm_new);
+        pick(d()->bld_list, -2);
+        next();
+        next();
+        pick(d()->cls_list, cls);
+        next();
+        for (int32_t i = 0; i < 6 && page() != 7; ++i) {
+            if (page() == 3) press(d()->abi_pow);
+            next();
+        }
+        return nu;
+    }
+};
 
 // Opens a re-level of a level-3 warrior and walks to its ability page (the human bonus on
 // strength), then resets the scores.
@@ -494,17 +516,7 @@ TEST_F(LvupPages, LooksPageAlignmentsFollowTheLastClass)
     for (const auto& r : rows) {
         SCOPED_TRACE(r.cls);
         hr_cls_aln_0 = r.hr;
-        auto nu = blank();
-        lvup_begin(*nu, lvm_new);
-        pick(d()->bld_list, -2);
-        next();
-        next();
-        pick(d()->cls_list, r.cls);
-        next();
-        for (int32_t i = 0; i < 6 && page() != 7; ++i) {
-            if (page() == 3) press(d()->abi_pow);
-            next();
-        }
+        auto nu = new_to_looks(r.cls);
         ASSERT_EQ(page(), 7);
         std::vector<int32_t> open;
         for (const li_t* it : d()->aln_list->items)
@@ -524,6 +536,51 @@ TEST_F(LvupPages, LooksPageAlignmentsFollowTheLastClass)
         EXPECT_EQ(d()->work.aln, r.open.front());
         lvup_end(0);
     }
+}
+
+TEST_F(LvupPages, LooksPagePicturesOpenTheirPickersAndKeepTheChoice)
+{
+    // The random looks come from the portrait catalogue.
+    struct portraits_t {
+        portraits_t() { portraits_init(); }
+        ~portraits_t() { portraits_reset(); }
+    } portraits;
+    auto nu = new_to_looks(1);
+    ASSERT_EQ(page(), 7);
+    const auto shown = [](const btn_t* b) {
+        const Str* n = b && b->icon ? texture_name(b->icon) : nullptr;
+        return n ? u8(*n) : std::string();
+    };
+    // The picker ends on its first frame: cancelled, or confirmed on its last picture.
+    bool ok = false;
+    std::string offered;
+    app_hooks().layout = [&] {
+        imgs_dlg_t* p = imgs_dlg();
+        if (!p || !p->shown()) return;
+        lv_t* l = p->list;
+        l->sel = ok && !l->items.empty() ? int32_t(l->items.size()) - 1 : -1;
+        offered = l->sel >= 0 ? u8(l->items.back()->text2) : std::string();
+        end_modal(ok ? modal_ok : modal_cancel);
+    };
+    // (button, the unit's field it sets)
+    const std::pair<btn_t*, Str*> rows[] = {{d()->face_btn, &d()->work.face}, {d()->sprt_btn, &d()->work.img}};
+    for (const auto& [b, field] : rows) {
+        const std::string before = u8(*field);
+        ASSERT_FALSE(before.empty());
+        EXPECT_EQ(shown(b), before);
+        ok = false;
+        press(b);
+        EXPECT_EQ(u8(*field), before) << "cancelled: the picture stays";
+        ok = true;
+        press(b);
+        ASSERT_FALSE(offered.empty()) << "the picker offers pictures";
+        EXPECT_EQ(u8(*field), offered);
+        EXPECT_EQ(shown(b), offered);
+    }
+    app_hooks().layout = nullptr;
+    next();
+    EXPECT_EQ(page(), 8) << "the looks stay valid";
+    lvup_end(0);
 }
 
 TEST_F(LvupPages, FeatPageAsksForTheFollowUpPicksOnlyWhenTheirPowersWereTaken)

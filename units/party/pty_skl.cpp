@@ -21,13 +21,6 @@ const unit_t* pty_best_u = nullptr;
 
 namespace pty_skl_cpp {
 
-// Users of a skill: 3 with flag 0x4000, 2 with 0x2000, else 1.
-size_t user_count(int32_t skl)
-{
-    const int32_t f = skl_get(skl).flags;
-    return (f & 0x4000) ? 3 : (f & 0x2000) ? 2 : 1;
-}
-
 // Has entry: the unit's skill breakdown would succeed; checked without building its text lines.
 bool has_entry(const unit_t& u, int32_t skl)
 {
@@ -38,6 +31,12 @@ bool has_entry(const unit_t& u, int32_t skl)
 }
 
 }  // namespace pty_skl_cpp
+
+int32_t pty_skl_places(int32_t skl)
+{
+    const int32_t f = skl_get(skl).flags;
+    return (f & skl_f_team3) ? 3 : (f & skl_f_team2) ? 2 : 1;
+}
 
 std::vector<unit_t*> pty_skl_users(int32_t skl, bool pad)
 {
@@ -57,7 +56,7 @@ std::vector<unit_t*> pty_skl_users(int32_t skl, bool pad)
     if (out.empty() && !pad)
         return out;
     std::stable_sort(out.begin(), out.end(), [](const unit_t* a, const unit_t* b) { return a->sort_key > b->sort_key; });
-    const size_t n = user_count(skl);
+    const size_t n = static_cast<size_t>(pty_skl_places(skl));
     if (out.size() > n)
         out.resize(n);
     while (pad && out.size() < n)
@@ -236,4 +235,10 @@ itm2_t* tool_bonus(int32_t& bonus)
 void pty_skl_bind()
 {
     skl_hooks().pty_has_skl = [](int32_t skl) { return pty_has_skl(skl, 0, 0); };
+    // The party's entry of the skills dialog reads as the member best in each skill.
+    u_skl_hooks().party_best = [](const unit_t& u, int32_t skl) -> const unit_t* {
+        if (&u != ph_unit(ph_pty)) return nullptr;
+        skl_brk_t b;
+        return pty_best_skl_brk(plyr_pty().members, skl, b) ? b.unit : nullptr;
+    };
 }

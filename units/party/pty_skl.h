@@ -26,6 +26,9 @@ extern const unit_t* pty_best_u;
 // have changed since; readers use this rather than the raw reference).
 const unit_t* pty_best_unit();
 
+// Party skill places: how many members work a skill together (3 with flag 0x4000, 2 with 0x2000,
+// else 1).
+int32_t pty_skl_places(int32_t skl);
 // Party skill users: the followers and living members with the skill, best first (stable), cut to
 // the skill's user count (3 with flag 0x4000, 2 with 0x2000, else 1); pad fills up with the shared
 // blank unit. Each user's sort_key holds its total.
@@ -63,5 +66,5 @@ int32_t dc_at(int32_t base, int32_t level);
 // bonus -2 and the first makeshift tools, or null.
 itm2_t* tool_bonus(int32_t& bonus);
 
-// Party skill bind: fills the skill rules' party hook.
+// Party skill bind: fills the skill rules' party hook and the party entry's best member.
 void pty_skl_bind();

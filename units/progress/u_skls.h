@@ -41,7 +41,7 @@ struct u_skl_hooks_t {
     // filled by battle/ in btl_aura_bind
     std::function<bool(const unit_t& u, const unit_t*& src)> eff_1085;
     // Party best: for the party pseudo-unit, the member with the best total; null for any other unit.
-    // waits for world
+    // filled by units/ in pty_skl_bind
     std::function<const unit_t*(const unit_t& u, int32_t skl)> party_best;
     // Build priority skills: the "pri_skls" of a unit build (default none).
     // filled by units/ in units_bind

@@ -13,8 +13,6 @@ namespace lvup_skls_cpp {
 
 // The skill whose ranks are languages: its bought ranks are never returned here.
 constexpr int32_t skl_langs = 35;
-// Key ability of the special skills: no ability header follows it.
-constexpr int32_t abi_special = 2;
 // Item buttons of a line.
 constexpr int btn_minus = 0, btn_plus = 1;
 
@@ -33,28 +31,35 @@ void lvup_skl_clear() { lvup_skls_cpp::rks().clear(); }
 
 Str mk_skl_pts(const unit_t& u) { return str_fmt(u"<t=$s_skl_pts_left><ico=ico/skl_pts>%d</t>", u.skl_pts); }
 
+void skl_hdrs_t::add(lv_t* l, int32_t skl)
+{
+    // Key ability of the special skills: no ability header follows it.
+    constexpr int32_t abi_special = 2;
+    const skl_t& s = skl_get(skl);
+    if (s.abi != abi && abi != abi_special) {
+        abi = s.abi;
+        if (s.abi == abi_special)
+            l->add_hdr(str_fmt(u"<t=$s_skl_grp_spc><ico32=ico/skls> %s</t>", get_text(u"s_special").n));
+        else
+            l->add_hdr(str_fmt(u"<t=#abi_%d_ind><ico32=ico/abi_%d> %s</t>", s.abi, s.abi, abi_txt(s.abi).n));
+    }
+    if (s.major != 0 && s.major != major) {
+        major = s.major;
+        l->add_hdr(str_fmt(u"<t=#skl_%d_ind><ico32=%s bg=ico/_io_32> %s</t>", s.major, skl_ico_path(s.major),
+                           skl_get(s.major).n));
+    }
+}
+
 void lvup_skl_list_fill(lv_t* l, unit_t& u, int32_t cls)
 {
     namespace p = lvup_skls_cpp;
     if (!l) return;
     l->save_sel_clear();
-    int32_t hdr_abi = -1, last_major = 0;
+    skl_hdrs_t hdrs;
     for (int32_t id : skls_disp) {
         skl_brk_t brk;
         if (!u_skl_brk(u, id, brk)) continue;
-        const skl_t& s = skl_get(id);
-        if (s.abi != hdr_abi && hdr_abi != p::abi_special) {
-            hdr_abi = s.abi;
-            if (s.abi == p::abi_special)
-                l->add_hdr(str_fmt(u"<t=$s_skl_grp_spc><ico32=ico/skls> %s</t>", get_text(u"s_special").n));
-            else
-                l->add_hdr(str_fmt(u"<t=#abi_%d_ind><ico32=ico/abi_%d> %s</t>", s.abi, s.abi, abi_txt(s.abi).n));
-        }
-        if (s.major != 0 && s.major != last_major) {
-            last_major = s.major;
-            l->add_hdr(str_fmt(u"<t=#skl_%d_ind><ico32=%s bg=ico/_io_32> %s</t>", s.major, skl_ico_path(s.major),
-                               skl_get(s.major).n));
-        }
+        hdrs.add(l, id);
         Str line = mk_skl_link_c(id, cls, &u, 32, 200, 17);
         line += u"<x=256>";
         line += u_skl_total_txt(brk, 4);

@@ -24,3 +24,12 @@ void lvup_skl_list_fill(lv_t* l, unit_t& u, int32_t cls);
 bool lvup_skl_btn(const ui_msg_t& m, wnd_t* sender, lv_t* l, unit_t& u, int32_t cls);
 // Make skill points: "<t=$s_skl_pts_left><ico=ico/skl_pts>%d</t>" with the unit's points.
 Str mk_skl_pts(const unit_t& u);
+
+// Skill list headers: the grouping state of a skill list being filled, shared by the level-up list
+// and the skills dialog's list.
+struct skl_hdrs_t {
+    int32_t abi = -1;   // key ability of the current header (-1, a missing ability, at the start)
+    int32_t major = 0;  // the last skill group shown (0: none)
+    // Add: the key-ability header and the skill-group header that the skill opens, if any.
+    void add(lv_t* l, int32_t skl);
+};

@@ -13,6 +13,8 @@ s_abis = { n = "Abilities", d = "Spend points on the six ability scores." }
 s_spls = { n = "Spells", d = "Choose the spells this level teaches." }
 s_skls = { n = "Skills", d = "Ranks in trained know-how, bought with each level's skill points." }
 s_lvup_misc = { n = "Name and looks", d = "Name the character, pick a face and an outlook." }
+chg_avatar = "Choose another battle picture"
+chg_portait = "Choose another portrait"
 s_lvup_done = { n = "Result", d = "Everything decided: look it over and finish." }
 
 -- Navigation.
@@ -40,3 +42,14 @@ pts_left = { n = "Points left", d = "Raising a score costs 1 point below 14, 2 a
 s_u_aln = { n = "Outlook", d = "What the character holds to.", b = "Some classes accept only some outlooks." }
 s_skl_grp_spc = { n = "Special skills", d = "Skills that rest on no single ability." }
 bld_cust = { n = "Custom character", d = "Decide race, class, ability scores, skills and feats yourself, step by step." }
+
+-- The skills list of the party, the skill users and the skill services.
+s_max_skl_lv_pc = "Best in the party at this skill"
+s_skl_usr = "Makes the check"
+s_skl_adr = "Aids the check"
+s_no_ok_pcs = "No character of the party can take this service."
+s_add_pcs_skl_cfm = "Teach %s to the chosen characters for %s?"
+s_add_pc_skl_done = "%s has learned %s."
+s_rst_pcs_skls_cfm = "Retrain the skills of the chosen characters for %s? Every rank bought comes back as skill points."
+s_rst_pc_skls_cfm = "Retrain this character's skills for %s? Every rank bought comes back as skill points."
+s_rst_pc_skls_done = "%s has retrained its skills."

@@ -11,6 +11,8 @@ s_abis = { n = "Caractéristiques", d = "Répartissez des points entre les six c
 s_spls = { n = "Sorts", d = "Choisissez les sorts qu'enseigne ce niveau." }
 s_skls = { n = "Compétences", d = "Les rangs de savoir-faire, achetés avec les points de compétence de chaque niveau." }
 s_lvup_misc = { n = "Nom et apparence", d = "Nommez le personnage, choisissez un visage et une conviction." }
+chg_avatar = "Choisir une autre image de combat"
+chg_portait = "Choisir un autre portrait"
 s_lvup_done = { n = "Résultat", d = "Tout est décidé : vérifiez et terminez." }
 
 s_start_over = { n = "Recommencer", d = "Oublier tous les choix et reprendre à la première étape." }
@@ -36,3 +38,14 @@ pts_left = { n = "Points restants", d = "Monter une valeur coûte 1 point sous 1
 s_u_aln = { n = "Conviction", d = "Ce à quoi tient le personnage.", b = "Certaines classes n'acceptent que certaines convictions." }
 s_skl_grp_spc = { n = "Compétences spéciales", d = "Compétences qui ne reposent sur aucune caractéristique." }
 bld_cust = { n = "Personnage sur mesure", d = "Décidez vous-même race, classe, caractéristiques, compétences et dons, étape par étape." }
+
+-- La liste des compétences du groupe, les utilisateurs d'une compétence et les services de compétences.
+s_max_skl_lv_pc = "Le meilleur du groupe dans cette compétence"
+s_skl_usr = "Fait le test"
+s_skl_adr = "Aide au test"
+s_no_ok_pcs = "Aucun personnage du groupe ne peut profiter de ce service."
+s_add_pcs_skl_cfm = "Enseigner %s aux personnages choisis pour %s ?"
+s_add_pc_skl_done = "%s a appris %s."
+s_rst_pcs_skls_cfm = "Réentraîner les compétences des personnages choisis pour %s ? Chaque rang acheté redevient un point de compétence."
+s_rst_pc_skls_cfm = "Réentraîner les compétences de ce personnage pour %s ? Chaque rang acheté redevient un point de compétence."
+s_rst_pc_skls_done = "%s a réentraîné ses compétences."
