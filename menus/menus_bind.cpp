@@ -10,6 +10,7 @@
 #include "menus/main_menu.h"
 #include "menus/roster_files.h"
 #include "menus/save_tree.h"
+#include "menus/shop_dlg.h"
 #include "menus/tut.h"
 
 void menus_bind()
@@ -24,6 +25,7 @@ void menus_bind()
     arn_save_bind();
     arn_trace_bind();
     encs_dlg_bind();
+    shop_dlg_bind();
     app_services().tut_tick = tutorial_tick;
     main_menu_hooks().show_options = [] { open_options(-1); };
 }
