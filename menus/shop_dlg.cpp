@@ -58,6 +58,14 @@ Str cat_tip(const shop_cat_t& c)
     return t;
 }
 
+// Shows or hides a bar, laying its panel out again when that changes.
+void bar_show(wnd_t* w, bool on)
+{
+    if (w->has_style(ws_hidden) != on) return;
+    w->show(on);
+    if (w->parent) w->parent->layout();
+}
+
 // Button with a command id.
 btn_t* cmd_btn(btn_t* b, int32_t id)
 {
@@ -136,6 +144,7 @@ void shop_dlg_t::create()
                          shop_cmd_sup_free + static_cast<int32_t>(i));
     lock_list = ui_new_lv(left, nullptr, ws_dock_bottom, 560, lvs_hrow | lvs_checks | lvs_click_checks);
     set_icon_preset(lock_list, 32);
+    lock_list->set_item_gap(24, 0);
     lock_list->set_size(560, 44);
     for (int32_t i = 1; i <= 4; ++i) {
         li_t* it = lock_list->add_item(Str(), str_fmt(u"^^$s_cft_lk_e%d_nd", i), get_texture(str_fmt(u"ico/cft_lk_e%d", i)),
@@ -258,8 +267,8 @@ void shop_dlg_t::sync()
     const double price = r >= 0 ? s.price(r, n) : 0;
     act_btn->enable(s.can_act(r, n));
     const bool sup_on = s.tab == shop_buy && s.cat == shop_cat_lmt;
-    supply->show(sup_on);
-    lock_list->show(s.tab == shop_cft && s.cat == cft_reenc);
+    bar_show(supply, sup_on);
+    bar_show(lock_list, s.tab == shop_cft && s.cat == cft_reenc);
     if (sup_on) {
         const arn_run_t& run = arn_state().run;
         sup[0]->set_text(str_fmt(u"%d", run.free_supplies), true);
