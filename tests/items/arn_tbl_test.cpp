@@ -202,8 +202,8 @@ TEST_F(ArnTblTest, BundledTablesHoldTheRulesIds)
     const auto file = test_env::bundled_program_dir() / "text" / "en" / "arn_upds.lua";
     ASSERT_TRUE(run("dofile('" + file.generic_string() + "')"));
     arn_load_tables();
-    EXPECT_EQ(arn_upd_ids(), (std::vector<int32_t>{1, 2, 3, 4, 5}));
-    for (int32_t id = 1; id <= 5; ++id) EXPECT_FALSE(arn_upd_by_id(id).k.empty()) << id;
+    EXPECT_EQ(arn_upd_ids(), (std::vector<int32_t>{1, 2, 3, 4}));
+    for (int32_t id = 1; id <= 4; ++id) EXPECT_FALSE(arn_upd_by_id(id).k.empty()) << id;
     std::vector<int32_t> want;
     for (int32_t id = 101; id <= 110; ++id) want.push_back(id);
     for (int32_t id = 201; id <= 222; ++id) want.push_back(id);
@@ -213,7 +213,7 @@ TEST_F(ArnTblTest, BundledTablesHoldTheRulesIds)
     for (int32_t id : want) {
         const arn_sub_t& s = arn_sub_by_id(id);
         EXPECT_GE(s.upd, 1) << id;
-        EXPECT_LE(s.upd, 5) << id;
+        EXPECT_LE(s.upd, 4) << id;
         EXPECT_GE(s.rk, 1) << id;
         EXPECT_LE(s.rk, 5) << id;
     }

@@ -1,5 +1,5 @@
 -- The arena market: tabs, categories, the stock's redraws and reservations, crafting locks, options,
--- and the forge upgrade with the one-off upgrades that open the market's categories.
+-- and the one-off upgrades that open the market's categories and services.
 s_shop = "Arena market"
 s_buy = "Buy"
 s_buy_d = "Goods of the chosen category."
@@ -105,11 +105,6 @@ s_show_itm_desc_d = "The text pane shows an item's full description."
 s_show_cft_done = "Crafting notices"
 s_show_cft_done_d = "A notice shows each improved item."
 
-s_arn_forge = "Arena forge"
-s_arn_forge_d = "The smiths' services of the arena market."
-s_arn_forge_nd = "Arena forge"
-s_arn_forge_nd_d = "The smiths' services of the arena market."
-s_arn_forge_b = "The smiths of the arena serve the party."
 s_arn_cft_mw = "Masterwork smithing"
 s_arn_cft_mw_d = "The market makes items masterwork."
 s_arn_cft_e0 = "First enhancement"

@@ -105,12 +105,7 @@ s_show_cft_done = "Avis d'amélioration"
 s_show_cft_done_d = "Un avis montre chaque objet amélioré."
 
 
--- Les améliorations ponctuelles du marché et la forge.
-s_arn_forge = "Forge de l'arène"
-s_arn_forge_d = "Les services des forgerons du marché de l'arène."
-s_arn_forge_nd = "Forge de l'arène"
-s_arn_forge_nd_d = "Les services des forgerons du marché de l'arène."
-s_arn_forge_b = "Les forgerons de l'arène servent le groupe."
+-- Les améliorations ponctuelles du marché.
 s_arn_cft_mw = "Forge de maître"
 s_arn_cft_mw_d = "Le marché fait des objets de maître."
 s_arn_cft_e0 = "Premier bonus"
