@@ -405,6 +405,14 @@ TEST_F(ShopTest, QuantityBoxFollowsTheAmmunitionCategory)
     EXPECT_EQ(d->qty->selected(), 2) << "x100";
     d->set_cat(1);
     EXPECT_EQ(d->qty->selected(), 0) << "x1";
+    d->set_cat(0);
+    ASSERT_GE(d->row(), 0);
+    plyr_pty().gold = 0;
+    d->sync();
+    EXPECT_TRUE(d->act_btn->has_style(ws_disabled)) << "no gold, no purchase";
+    plyr_pty().gold = 1e9;
+    d->sync();
+    EXPECT_FALSE(d->act_btn->has_style(ws_disabled));
     d->set_tab(shop_sell);
     EXPECT_EQ(d->cats->count(), 4) << "the four bag pages";
 }
