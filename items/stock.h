@@ -62,7 +62,9 @@ void stock_smith(std::vector<itm2_t>& v, int32_t pty_lv, int32_t site_lv);
 void stock_alchemist(std::vector<itm2_t>& v, int32_t pty_lv, int32_t site_lv);
 
 // Arena shop tabs.
-void stock_arena_ench(std::vector<itm2_t>& v, int32_t lv);
+// Arena enchanted stock: 3 to 5 enchanted items of level lv's tier (exactly n when n is above 0),
+// then the potions and the kit.
+void stock_arena_ench(std::vector<itm2_t>& v, int32_t lv, int32_t n = 0);
 void stock_gear_plain(std::vector<itm2_t>& v);
 void stock_gear_mw(std::vector<itm2_t>& v, int32_t cnt, int32_t flags);
 void stock_gear_enh(std::vector<itm2_t>& v, int32_t slots);

@@ -65,10 +65,12 @@ bool is_grp(const itm2_t& it, int32_t grp) { return it.tmpl().t == 1 && it.tmpl(
 
 }  // namespace stock_arena
 
-void stock_arena_ench(std::vector<itm2_t>& v, int32_t lv)
+void stock_arena_ench(std::vector<itm2_t>& v, int32_t lv, int32_t n)
 {
     using namespace stock_arena;
-    const int32_t n = 3 + crt_rand() % 3;
+    // The count is drawn either way, so a fixed count leaves the draws after it as they were.
+    const int32_t drawn = 3 + crt_rand() % 3;
+    if (n <= 0) n = drawn;
     for (int32_t i = 0; i < n; ++i) {
         itm2_t it;
         arena_item(it, lv / 5 + 1);

@@ -23,6 +23,7 @@
 #include "gui/menu.h"
 #include "menus/adv_trace.h"
 #include "menus/encs_dlg.h"
+#include "menus/shop_dlg.h"
 #include "units/stats/u_stat_q.h"
 #include "units/record/unit.h"
 
@@ -143,6 +144,27 @@ void modal_buttons()
                 const pt_t p = logical_to_desktop({r.x + r.w / 2, r.y + r.h / 2});
                 std::printf("glory level %d %d %d %d\n", grp->upd, i + 1, p.x, p.y);
             }
+    // The market: its tabs, the buy categories, its action button and the goods rows by goods index.
+    if (const auto* sd = dynamic_cast<const shop_dlg_t*>(d)) {
+        for (size_t i = 0; i < sd->tabs.size(); ++i) {
+            const pt_t p = wnd_centre(sd->tabs[i]);
+            std::printf("shop tab %zu %d %d\n", i, p.x, p.y);
+        }
+        for (int32_t i = 0; i < sd->cats->count(); ++i) {
+            const rect_t r = sd->cats->item_rect(i);
+            const pt_t p = logical_to_desktop({r.x + r.w / 2, r.y + r.h / 2});
+            std::printf("shop cat %d %d %d\n", sd->cats->item_at(i)->value, p.x, p.y);
+        }
+        const pt_t a = wnd_centre(sd->act_btn);
+        std::printf("shop button act %d %d\n", a.x, a.y);
+        for (int32_t i = 0; i < sd->list->count(); ++i) {
+            const li_t* it = sd->list->item_at(i);
+            if (!it->data) continue;
+            const rect_t r = sd->list->item_rect(i);
+            const pt_t p = logical_to_desktop({r.x + r.w / 2, r.y + r.h / 2});
+            std::printf("shop row %td %d %d\n", static_cast<const itm2_t*>(it->data) - sd->s.goods.data(), p.x, p.y);
+        }
+    }
     const pt_t c = wnd_centre(d);
     std::printf("dialog %s centre %d %d\n", utf8_from_wcs(d->title_text.view()).c_str(), c.x, c.y);
     const std::pair<const char*, const btn_t*> named[] = {{"ok", d->ok_btn}, {"cancel", d->cancel_btn}, {"close", d->close_btn}};

@@ -30,9 +30,9 @@ namespace cfg_keys {
 constexpr const char16_t* main_sec = u"Main";
 
 // Integer keys in the order of reading and writing; the last four are read after the upgrade.
-const std::array<cfg_int_key_t, 114>& int_table()
+const std::array<cfg_int_key_t, 115>& int_table()
 {
-    static const std::array<cfg_int_key_t, 114> table{{
+    static const std::array<cfg_int_key_t, 115> table{{
         {u"cfg_ver", &cfg_ver, 10},
         {u"spd_ani_lv", &spd_ani_lv, 4},
         {u"ui_scale", &ui_scale, 100},
@@ -118,6 +118,7 @@ const std::array<cfg_int_key_t, 114>& int_table()
         {u"arn_cft_bag", &arn_cft_bag, 1},
         {u"show_shop_itm_desc", &show_shop_itm_desc, 1},
         {u"show_shop_cft_done", &show_shop_cft_done, 1},
+        {u"shop_list_cfg", &shop_list_cfg, 2},
         {u"xp_bar", &xp_bar, 1},
         {u"axp_bar", &axp_bar, 1},
         {u"btl_ts", &btl_ts, 96},

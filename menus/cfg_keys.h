@@ -29,11 +29,11 @@ struct cfg_switch_key_t {
     bool def;             // default when the key is missing or no number
 };
 
-// Config integer keys: all 114 integer keys in reading and writing order; the first
+// Config integer keys: all 115 integer keys in reading and writing order; the first
 // cfg_int_keys_early ones are read before the upgrade, the rest after it.
 std::span<const cfg_int_key_t> cfg_int_keys();
 // Number of integer keys read before the upgrade (cfg_ver .. date_fmt).
-inline constexpr std::size_t cfg_int_keys_early = 110;
+inline constexpr std::size_t cfg_int_keys_early = 111;
 // Config switch keys: the 28 switches in reading order.
 std::span<const cfg_switch_key_t> cfg_switch_keys();
 
@@ -42,7 +42,7 @@ std::span<const cfg_switch_key_t> cfg_switch_keys();
 void read_main_config();
 // Read main switches: the 28 switch keys into their flags (also after the options dialog).
 void read_main_switches();
-// Write main config: the help key and the 114 integer keys into the configuration object as decimal
+// Write main config: the help key and the 115 integer keys into the configuration object as decimal
 // text; the file itself is written when that object goes away.
 void write_main_config();
 // Load volumes: start-up step 5; "music_volume" (10) and "sound_volume" (25) to the mixer.

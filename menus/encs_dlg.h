@@ -28,7 +28,7 @@ struct arn_dlg_hooks_t {
     // filled by menus/ in encs_dlg_bind; a seam: a modal dialog
     std::function<void()> stats;
     // Shop dialog (empty: a short note).
-    // waits for business
+    // filled by menus/ in shop_dlg_bind; a seam: a modal dialog
     std::function<void()> shop;
     // Skills dialog (empty: a short note).
     // filled by menus/ in menus_bind

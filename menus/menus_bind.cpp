@@ -15,6 +15,7 @@
 #include "menus/main_menu.h"
 #include "menus/roster_files.h"
 #include "menus/save_tree.h"
+#include "menus/shop_dlg.h"
 #include "menus/sys_menu.h"
 #include "menus/tut.h"
 #include "scenes/adv_scene.h"
@@ -35,6 +36,7 @@ void menus_bind()
     adv_trace_bind();
     encs_dlg_bind();
     arn_dlg_hooks().skills = skl_dlg_open;
+    shop_dlg_bind();
     app_services().tut_tick = tutorial_tick;
     main_menu_hooks().show_options = [] { open_options(-1); };
     btl_scene_hooks().sys_menu = [] { show_system_menu(nullptr); };

@@ -10,7 +10,8 @@
 //           power), pwr (power, action, spell or feat record), cls (class), race,
 //           mon (monster), unit_tp (unit type of "u_tps"), skl (skill), itm_tpl (item template:
 //           1-249 built into the program, others of "itms"), dmg_tp (damage type), trait (unit
-//           trait number: no record), tile (local map tile), ltpl (local map template)
+//           trait number: no record), tile (local map tile), ltpl (local map template), asub
+//           (arena one-off upgrade of "arn_subs_db")
 //   key     the bundled record's key ("k"); for pcond the key of the power that makes it; a
 //           built-in template's key without its leading "_"; for a row without a record, a name
 //   need    1 when built behaviour needs the bundled record, 0 when it only keeps the meaning
@@ -914,11 +915,57 @@
     X(site, 75, cft_guild_c, 1, "a capital with a crafters' guild; the bank's third choice")       \
     X(site, 76, cft_guild_d, 1, "a city with a crafters' guild; the first town to get the bank")
 
+// Arena one-off upgrades of "arn_subs_db" that the market keys on.
+#define OMB_FIXED_ASUBS(X)                                                                         \
+    X(asub, 201, arn_cft_mw, 1, "the market's craft category that makes masterwork")                \
+    X(asub, 202, arn_cft_e0, 1, "the market's craft category that raises a plain enhancement")      \
+    X(asub, 203, arn_cft_e1, 1, "the market's craft category of one rolled effect")                 \
+    X(asub, 204, arn_cft_e2, 1, "the market's craft category of two rolled effects")                \
+    X(asub, 205, arn_cft_e3, 1, "the market's craft category of three rolled effects")              \
+    X(asub, 206, arn_cft_e4, 1, "the market's craft category of four rolled effects")               \
+    X(asub, 207, arn_cft_alsv, 1, "the market's craft category of material 8")                      \
+    X(asub, 208, arn_cft_mith, 1, "the market's craft category of material 9")                      \
+    X(asub, 209, arn_cft_adam, 1, "the market's craft category of material 10")                     \
+    X(asub, 210, arn_cft_dkwd, 1, "the market's craft category of material 11")                     \
+    X(asub, 211, arn_cft_up_2, 1, "raising items of rarity 2; any of 211-215 opens raising")        \
+    X(asub, 212, arn_cft_up_3, 1, "raising items of rarity 3")                                      \
+    X(asub, 213, arn_cft_up_4, 1, "raising items of rarity 4")                                      \
+    X(asub, 214, arn_cft_up_5, 1, "raising items of rarity 5")                                      \
+    X(asub, 215, arn_cft_up_6, 1, "raising items of rarity 6")                                      \
+    X(asub, 216, arn_cft_reenc, 1, "the market's craft category that draws effects anew")           \
+    X(asub, 217, arn_cft_lk_1, 1, "lock of the first effect when effects are drawn anew (216 + i)") \
+    X(asub, 218, arn_cft_lk_2, 1, "lock of the second effect")                                      \
+    X(asub, 219, arn_cft_lk_3, 1, "lock of the third effect")                                       \
+    X(asub, 220, arn_cft_lk_4, 1, "lock of the fourth effect")                                      \
+    X(asub, 221, arn_cft_csbow, 0, "kept: the composite-strength mark is crafted without it")          \
+    X(asub, 222, arn_cft_mxbow, 1, "the market's craft category of the mighty bow mark")            \
+    X(asub, 301, arn_mw_eqpts, 1, "masterwork gear on sale; masterwork ammunition and special-material gear") \
+    X(asub, 302, arn_magic_eqpts, 1, "enchanted gear on sale; enhanced ammunition; stock rarity 2 to 3") \
+    X(asub, 303, arn_eqpts_e1, 1, "gear with one rolled effect on sale; stock rarity one step up")  \
+    X(asub, 304, arn_eqpts_e2, 1, "gear with two rolled effects on sale; stock rarity one step up") \
+    X(asub, 305, arn_eqpts_e3, 1, "gear with three rolled effects on sale; stock rarity one step up") \
+    X(asub, 306, arn_eqpts_e4, 1, "gear with four rolled effects on sale")                          \
+    X(asub, 307, arn_eqpts_alsv, 1, "gear and ammunition of material 8 on sale")                    \
+    X(asub, 308, arn_eqpts_mith, 1, "gear and ammunition of material 9 on sale")                    \
+    X(asub, 309, arn_eqpts_adam, 1, "gear and ammunition of material 10 on sale")                   \
+    X(asub, 310, arn_eqpts_dkwd, 1, "gear and ammunition of material 11 on sale")                   \
+    X(asub, 311, arn_wond_2, 1, "wondrous items of rarity 2 on sale; any of 311-315 opens the category") \
+    X(asub, 312, arn_wond_3, 1, "wondrous items of rarity 3 on sale")                               \
+    X(asub, 313, arn_wond_4, 1, "wondrous items of rarity 4 on sale")                               \
+    X(asub, 314, arn_wond_5, 1, "wondrous items of rarity 5 on sale")                               \
+    X(asub, 315, arn_wond_6, 1, "wondrous items of rarity 6 on sale")                               \
+    X(asub, 316, arn_potions, 1, "potions on sale; the limited stock has no random potions")        \
+    X(asub, 401, arn_shelf_1, 1, "a pre-buy slot of the market (each of 401-405 owned is one)")     \
+    X(asub, 402, arn_shelf_2, 1, "a pre-buy slot")                                                  \
+    X(asub, 403, arn_shelf_3, 1, "a pre-buy slot")                                                  \
+    X(asub, 404, arn_shelf_4, 1, "a pre-buy slot")                                                  \
+    X(asub, 405, arn_shelf_5, 1, "a pre-buy slot")
+
 // Every row.
 #define OMB_FIXED_IDS(X) \
     OMB_FIXED_CONDS(X) OMB_FIXED_PCONDS(X) OMB_FIXED_PWRS(X) OMB_FIXED_CLSS(X) OMB_FIXED_RACES(X) \
         OMB_FIXED_MONS(X) OMB_FIXED_UNIT_TPS(X) OMB_FIXED_SKLS(X) OMB_FIXED_ITM_TPLS(X) \
-            OMB_FIXED_DMG_TPS(X) OMB_FIXED_TRAITS(X) OMB_FIXED_TILES(X) OMB_FIXED_LTPLS(X)
+            OMB_FIXED_DMG_TPS(X) OMB_FIXED_TRAITS(X) OMB_FIXED_TILES(X) OMB_FIXED_LTPLS(X) OMB_FIXED_ASUBS(X)
 
 // Fixed id: one constant per row, named kind_key (fid::cond_prone).
 namespace fid {

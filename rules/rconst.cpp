@@ -16,7 +16,7 @@ namespace rc {
 
 ints_list_t mo_abis, pc_abis;
 int32_t pc_abis_pow, pc_abis_bal, pc_abis_buy, pc_abi_min, pc_abi_max;
-int32_t feat_lvs, abi_lvs, all_abi_lvs, relv_pct;
+int32_t feat_lvs, abi_lvs, all_abi_lvs, relv_pct, arn_redraw_pct;
 ints_t xp_spds, rare_rates;
 int32_t reward_g_amp, adv_prc, pct_gold, dc_amp;
 std::pair<int32_t, int32_t> rd_dc_rng;
@@ -72,6 +72,7 @@ const def_t defs[] = {
     {"_abi_lvs", &rc::abi_lvs, 4},
     {"_all_abi_lvs", &rc::all_abi_lvs, 10},
     {"_relv_pct", &rc::relv_pct, 100},
+    {"_arn_redraw_pct", &rc::arn_redraw_pct, 100},
     {"_xp_spds", &rc::xp_spds},
     {"_rare_rates", &rc::rare_rates},
     {"_mon_lv_of_std_bns", &rc::mon_lv_of_std_bns, 3},

@@ -30,6 +30,7 @@ extern int32_t feat_lvs;        // a feat at level 1 and every level divisible b
 extern int32_t abi_lvs;         // an ability increase at every level divisible by it
 extern int32_t all_abi_lvs;     // +1 to every ability at every level divisible by it (house rule)
 extern int32_t relv_pct;        // price of a re-level in percent of the level price
+extern int32_t arn_redraw_pct;  // price of a paid redraw of the arena shop's stock in percent of the party's level cost
 
 // Adventure, rewards and checks.
 extern ints_t xp_spds;          // experience speeds in percent, by speed setting

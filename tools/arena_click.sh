@@ -4,7 +4,7 @@
 # an enemy, an action-bar button on an enemy; automatic turns until the rewards dialog shows; its
 # close button. Then the program is closed, started again and taken back into the arena for the
 # arena. Closed again, the run gets 12 glory points and a purse; started once more: the first
-# upgrade's level 1, the map settings at their price, the statistics, a rename (a save point).
+# upgrade's level 1, the map settings at their price, the statistics, the market, a rename (a save point).
 # A screenshot follows each step. The program prints what the script needs under
 # OMBRATH_ARENA_TRACE (button centres, encounter rows, unit cells at a player turn, results).
 # Exit 0 only when "saves/arena/10000001/arn.txt" holds total_wins=1 and the won bit, and at the end
@@ -223,7 +223,8 @@ else
 fi
 
 # 6. Closed, the run gets 12 glory points and a purse (a fixture); started again: the first upgrade's
-# level 1, the map settings at their price, the statistics, a rename (a save point).
+# level 1, the map settings at their price, the statistics, the market (a row bought, the sell tab),
+# a rename (a save point).
 kill "$GPID"; wait "$GPID" 2>/dev/null; GPID=""
 sleep 0.5
 tmp="$ARN.tmp"
@@ -268,6 +269,21 @@ click_at $(centre "arena button stats")
 wait_for '^dialog button close ' 1 || { echo "no statistics"; exit 1; }
 sleep 1
 shot statistics
+click_at $(centre "dialog button close")
+sleep 1
+# The market: the first row of the limited stock, bought when the purse covers it; the sell tab.
+click_at $(centre "arena button shop")
+wait_for '^shop button act ' || { echo "no market"; exit 1; }
+sleep 1
+shot shop
+click_at $(grep '^shop row 0 ' "$LOG" | tail -n 1 | awk '{print $4, $5}')
+sleep 0.5
+click_at $(grep '^shop button act ' "$LOG" | tail -n 1 | awk '{print $4, $5}')
+sleep 0.8
+shot shop-bought
+click_at $(grep '^shop tab 2 ' "$LOG" | tail -n 1 | awk '{print $4, $5}')
+sleep 0.8
+shot shop-sell
 click_at $(centre "dialog button close")
 sleep 1
 items=$(grep -c '^menu item ' "$LOG")

@@ -206,6 +206,8 @@ TEST_F(ArnTblTest, BundledTablesHoldTheRulesIds)
     for (int32_t id = 1; id <= 4; ++id) EXPECT_FALSE(arn_upd_by_id(id).k.empty()) << id;
     std::vector<int32_t> want;
     for (int32_t id = 101; id <= 110; ++id) want.push_back(id);
+    for (int32_t id = 201; id <= 222; ++id) want.push_back(id);
+    for (int32_t id = 301; id <= 316; ++id) want.push_back(id);
     for (int32_t id = 401; id <= 410; ++id) want.push_back(id);
     EXPECT_EQ(arn_sub_ids(), want);
     for (int32_t id : want) {

@@ -50,7 +50,7 @@ protected:
 TEST_F(CfgKeysTest, TableHoldsEveryKeyOnceWithItsVariableDefault)
 {
     auto ints = cfg_int_keys();
-    ASSERT_EQ(ints.size(), 114u);
+    ASSERT_EQ(ints.size(), 115u);
     EXPECT_EQ(std::u16string_view(ints[0].key), u"cfg_ver");
     EXPECT_EQ(std::u16string_view(ints[cfg_int_keys_early - 1].key), u"date_fmt");
     EXPECT_EQ(std::u16string_view(ints[cfg_int_keys_early].key), u"fps_lmt");
@@ -177,7 +177,7 @@ TEST_F(CfgKeysTest, WriteBackPutsIntegerKeysAsDecimalAndNoSwitch)
     EXPECT_EQ(stored(u"tuts_on"), "1");
     for (const char16_t* k : {u"show_fps", u"full_screen", u"music", u"music_volume", u"lang", u"windowed_size"})
         EXPECT_EQ(stored(k), "<missing>") << utf8_from_wcs(k);
-    EXPECT_EQ(get_config().sections[Str(u"Main")].size(), 115u);
+    EXPECT_EQ(get_config().sections[Str(u"Main")].size(), 116u);
 
     // Through the file and back: the same values come in again.
     config_close();
@@ -221,7 +221,7 @@ struct switch_row_t {
     bool def;             // default
 };
 
-// The 114 integer keys, in order.
+// The 115 integer keys, in order.
 const std::vector<int_row_t> int_rows = {
     {u"cfg_ver", 10}, {u"spd_ani_lv", 4}, {u"ui_scale", 100}, {u"gx_brightness", 100}, {u"adv_auto_save", 0},
     {u"adv_auto_save_days", 30}, {u"show_qst_trks", 1}, {u"bf_mat", 1}, {u"bs_cfg", 0x173FE12},
@@ -242,7 +242,7 @@ const std::vector<int_row_t> int_rows = {
     {u"log_ln_bg_a", 25}, {u"act_bar_preps", 1}, {u"btl_menu_exps", 0}, {u"btl_menu_shows", -1},
     {u"face_flags", 0x1F9}, {u"sprt_flags", 0x63A}, {u"arn_ex", 0}, {u"arn_buy_mat_ex", 1},
     {u"arn_cft_max", 0}, {u"arn_cft_amm", 0}, {u"arn_cft_ovr", 0}, {u"arn_cft_pc", 1}, {u"arn_cft_bag", 1},
-    {u"show_shop_itm_desc", 1}, {u"show_shop_cft_done", 1}, {u"xp_bar", 1}, {u"axp_bar", 1}, {u"btl_ts", 96},
+    {u"show_shop_itm_desc", 1}, {u"show_shop_cft_done", 1}, {u"shop_list_cfg", 2}, {u"xp_bar", 1}, {u"axp_bar", 1}, {u"btl_ts", 96},
     {u"wld_ts", 32}, {u"wld_draw_cfg", 0xFD3AE}, {u"wld_menu_cfg", 30}, {u"wld_mkr_mis", 10},
     {u"wld_exp_mis", 10}, {u"wld_tvl_lmt", 3}, {u"wld_tvl_chk", 2}, {u"wmm_isz_1", 12}, {u"wmm_isz", 16},
     {u"wmm_isz_max", 24}, {u"wld_mm_x_1", 240}, {u"wld_mm_x_t", 200}, {u"wld_mm_x_s", 130},

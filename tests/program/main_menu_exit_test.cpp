@@ -74,7 +74,7 @@ TEST(MainMenuExit, ClickOnExitEndsTheRunAndWritesEverySetting)
         else
             ADD_FAILURE() << "missing or wrong: " << line;
     }
-    EXPECT_EQ(written, 114u);
+    EXPECT_EQ(written, 115u);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 -- Arena upgrades (five levels each, bought with glory) and one-off upgrades, in the order of the
 -- upgrades dialog. "pct" is the percentage each level adds; "upd" the upgrade a one-off belongs
--- to, "rk" the level of it needed first, "lv" the party level needed.
+-- to, "rk" the level of it needed first, "lv" the party level needed, "gk" its picture. The market's
+-- categories key on 301-316, its crafting on 201-222, the pre-buy slots on 401-405.
 _arn_upds = { 1, 2, 3, 4 }
 
 arn_upds_db = {
@@ -21,6 +22,44 @@ arn_subs_db = {
   [108] = { k = "arn_braziers_2", upd = 2, rk = 3 },
   [109] = { k = "arn_braziers_3", upd = 2, rk = 4 },
   [110] = { k = "arn_braziers_4", upd = 2, rk = 5, lv = 10 },
+  [201] = { k = "arn_cft_mw", gk = "cft_mw", upd = 2, rk = 1 },
+  [202] = { k = "arn_cft_e0", gk = "cft_e0", upd = 2, rk = 1 },
+  [203] = { k = "arn_cft_e1", gk = "cft_e1", upd = 2, rk = 2 },
+  [204] = { k = "arn_cft_e2", gk = "cft_e2", upd = 2, rk = 3 },
+  [205] = { k = "arn_cft_e3", gk = "cft_e3", upd = 2, rk = 4, lv = 8 },
+  [206] = { k = "arn_cft_e4", gk = "cft_e4", upd = 2, rk = 5, lv = 12, ex = 1 },
+  [207] = { k = "arn_cft_alsv", gk = "cft_im_alsv", upd = 2, rk = 2 },
+  [208] = { k = "arn_cft_mith", gk = "cft_im_mith", upd = 2, rk = 3 },
+  [209] = { k = "arn_cft_adam", gk = "cft_im_adam", upd = 2, rk = 4 },
+  [210] = { k = "arn_cft_dkwd", gk = "cft_im_dkwd", upd = 2, rk = 5, lv = 10 },
+  [211] = { k = "arn_cft_up_2", gk = "cft_up", upd = 2, rk = 1 },
+  [212] = { k = "arn_cft_up_3", gk = "cft_up", upd = 2, rk = 2 },
+  [213] = { k = "arn_cft_up_4", gk = "cft_up", upd = 2, rk = 3 },
+  [214] = { k = "arn_cft_up_5", gk = "cft_up", upd = 2, rk = 4, lv = 8 },
+  [215] = { k = "arn_cft_up_6", gk = "cft_up", upd = 2, rk = 5, lv = 12 },
+  [216] = { k = "arn_cft_reenc", gk = "cft_reenc", upd = 2, rk = 3 },
+  [217] = { k = "arn_cft_lk_1", gk = "cft_lk_e1", upd = 2, rk = 2 },
+  [218] = { k = "arn_cft_lk_2", gk = "cft_lk_e2", upd = 2, rk = 3 },
+  [219] = { k = "arn_cft_lk_3", gk = "cft_lk_e3", upd = 2, rk = 4 },
+  [220] = { k = "arn_cft_lk_4", gk = "cft_lk_e4", upd = 2, rk = 5 },
+  [221] = { k = "arn_cft_csbow", gk = "cft_csbow", upd = 2, rk = 1 },
+  [222] = { k = "arn_cft_mxbow", gk = "cft_mxbow", upd = 2, rk = 2 },
+  [301] = { k = "arn_mw_eqpts", gk = "eqpts_mw", upd = 2, rk = 1 },
+  [302] = { k = "arn_magic_eqpts", gk = "eqpts_e0", upd = 2, rk = 1 },
+  [303] = { k = "arn_eqpts_e1", gk = "eqpts_e1", upd = 2, rk = 2 },
+  [304] = { k = "arn_eqpts_e2", gk = "eqpts_e2", upd = 2, rk = 3 },
+  [305] = { k = "arn_eqpts_e3", gk = "eqpts_e3", upd = 2, rk = 4, lv = 8 },
+  [306] = { k = "arn_eqpts_e4", gk = "eqpts_e4", upd = 2, rk = 5, lv = 12, ex = 1 },
+  [307] = { k = "arn_eqpts_alsv", gk = "eqpts_im_alsv", upd = 2, rk = 2 },
+  [308] = { k = "arn_eqpts_mith", gk = "eqpts_im_mith", upd = 2, rk = 3 },
+  [309] = { k = "arn_eqpts_adam", gk = "eqpts_im_adam", upd = 2, rk = 4 },
+  [310] = { k = "arn_eqpts_dkwd", gk = "eqpts_im_dkwd", upd = 2, rk = 5, lv = 10 },
+  [311] = { k = "arn_wond_2", gk = "it_wond", upd = 2, rk = 1 },
+  [312] = { k = "arn_wond_3", gk = "it_wond", upd = 2, rk = 2 },
+  [313] = { k = "arn_wond_4", gk = "it_wond", upd = 2, rk = 3 },
+  [314] = { k = "arn_wond_5", gk = "it_wond", upd = 2, rk = 4, lv = 8 },
+  [315] = { k = "arn_wond_6", gk = "it_wond", upd = 2, rk = 5, lv = 12 },
+  [316] = { k = "arn_potions", gk = "it_pot", upd = 2, rk = 1 },
   [401] = { k = "arn_shelf_1", upd = 3, rk = 1 },
   [402] = { k = "arn_shelf_2", upd = 3, rk = 2 },
   [403] = { k = "arn_shelf_3", upd = 3, rk = 3 },

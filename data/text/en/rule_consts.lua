@@ -16,6 +16,8 @@ _pc_abi_min = 8
 _pc_abi_max = 18
 -- Price of re-levelling a character, in percent of its level price.
 _relv_pct = 100
+-- A paid redraw of the arena market's stock costs this percentage of the party's level cost.
+_arn_redraw_pct = 50
 
 -- Experience speeds in percent by the speed setting 0 to 7 (4 is normal; the arena uses 6).
 _xp_spds = { 100, 40, 60, 80, 100, 125, 150, 200 }
