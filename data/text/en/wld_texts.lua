@@ -25,3 +25,23 @@ rest_fail_long = "No supplies are left. The party goes to sleep hungry and every
 -- Reputation and relations (a change, then a site's link and a change).
 add_reputation_msg = "Reputation %+d"
 add_relation_msg = "Relation with %s %+d"
+
+-- The world generator's progress: the heading, then one text per step.
+s_mk_wld = "Making the world"
+s_mk_wld_find = "Finding a place for a world..."
+s_mk_wld_clr = "Clearing the ground..."
+s_mk_wld_sea = "Filling the seas..."
+s_mk_wld_tdr = "Freezing the northern tundra..."
+s_mk_wld_grs = "Sowing the grasslands..."
+s_mk_wld_fst = "Planting the forests..."
+s_mk_wld_snd = "Spreading the sands..."
+s_mk_wld_mtn = "Raising the mountains..."
+s_mk_wld_smalls = "Filling in the wilds..."
+s_mk_wld_noises = "Scattering hills and marshes..."
+s_mk_wld_land = "Surveying the land..."
+s_mk_wld_city_road = "Founding the cities and laying the roads..."
+s_mk_wld_vlg_dgn = "Settling villages and digging dungeons..."
+s_mk_wld_name = "Naming the places..."
+s_mk_wld_hos_res = "Placing camps, lairs and resources..."
+s_mk_wld_frm_wrk = "Tilling the fields around the towns..."
+s_mk_wld_done = "The world is ready."
