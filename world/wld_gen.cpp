@@ -52,13 +52,6 @@ bool listed(const std::vector<int32_t>& v, int32_t t)
     return std::find(v.begin(), v.end(), t) != v.end();
 }
 
-// A placed site's type and footprint, for the spacing test.
-struct placed_t {
-    int32_t type;
-    rect_t area;
-};
-std::vector<placed_t> placed;
-
 // Shows a step's text, then keeps drawing for the pause.
 void show_step(const char16_t* key)
 {
@@ -83,11 +76,6 @@ bool any_in(const grid_t& g, const rect_t& r, F test)
     return false;
 }
 
-bool overlaps(const rect_t& a, const rect_t& b)
-{
-    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
-}
-
 bool site_fits(pt_t c, int32_t type, int32_t f, int32_t spacing, int32_t low, int32_t high)
 {
     const wmap_t& m = wld_gen_map();
@@ -101,15 +89,10 @@ bool site_fits(pt_t c, int32_t type, int32_t f, int32_t spacing, int32_t low, in
         return false;
     if (spacing <= 0)
         return true;
-    // The site grid holds the placed sites' squares, so a related site lies in the grown square
-    // exactly when its square overlaps it; the list is shorter than the square.
     if (low == 0)
         low = high = type;
-    const rect_t grown{c.x - spacing, c.y - spacing, f + 2 * spacing, f + 2 * spacing};
-    for (const placed_t& p : placed)
-        if (p.type >= low && p.type <= high && overlaps(grown, p.area))
-            return false;
-    return true;
+    return !any_in(wld_gen_site_grid(), {c.x - spacing, c.y - spacing, f + 2 * spacing, f + 2 * spacing},
+                   [low, high](int32_t v) { return v >= low && v <= high; });
 }
 
 // Step 3: the sea grown from a run of border cells; gives the cells painted.
@@ -282,7 +265,8 @@ int32_t wld_gen_paint_groups(const std::vector<wld_gen_group_t>& groups, int32_t
         for (const wld_gen_group_t& g : order) {
             const int32_t p = g.hi > g.lo ? g.lo + crt_rand() % (g.hi - g.lo + 1) : g.lo;
             int64_t want = p == 100 ? base : int64_t(base) * p / 100;
-            want = std::min<int64_t>(want, limit - painted);
+            // At least one cell, so that every paint makes progress on a small map.
+            want = std::max<int64_t>(1, std::min<int64_t>(want, limit - painted));
             for (;;) {
                 const std::vector<pt_t> open = grid_cells_eq(tiles, 0);
                 if (open.empty())
@@ -326,7 +310,6 @@ wsite_t* wld_gen_put_site(int32_t type, pt_t cell)
             tiles.at(c) = 1;
     const auto& sprites = wld_site_sprites();
     const int32_t v = type > 0 && size_t(type) < sprites.size() ? int32_t(sprites[size_t(type)].pieces.size()) : 0;
-    wld_gen::placed.push_back({type, {cell.x, cell.y, f, f}});
     return site_create(cell, type, v >= 2 ? crt_rand() % v : 0, Str());
 }
 
@@ -368,7 +351,6 @@ void wld_generate(wmap_t& dest, int32_t seed)
     wld_gen_regions().clear();
     m.road_ps.clear();
     m.road_sites.clear();
-    placed.clear();
     sites_clear();
     if (m.width() != sz.w || m.height() != sz.h || tiles.w != sz.w || tiles.h != sz.h) {
         m.resize(sz, 0);
