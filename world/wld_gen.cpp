@@ -52,15 +52,20 @@ bool listed(const std::vector<int32_t>& v, int32_t t)
     return std::find(v.begin(), v.end(), t) != v.end();
 }
 
-// Shows a step's text, then keeps drawing for the pause.
-void show_step(const char16_t* key)
+// Shows a text under the heading on the world-making screen, then keeps drawing for the pause.
+void show_text(const char16_t* key)
 {
-    wld_gen_steps_shown.push_back(Str(key));
     if (wld_gen_pause_off)
         return;
     const Str text = str_fmt(u"<m><f=b9 c=ty>%s</f>\n\n<f=b7>%s</f></m>", get_text(u"s_mk_wld").n, get_text(key).n);
     show_progress(text, scr_centre_pt, ntf_block, notice_font_default, Str(u"bgs/mk_wld"));
     render_wait(ui_ctrl_down() ? 1 : wld_gen_pause_ms);
+}
+
+void show_step(const char16_t* key)
+{
+    wld_gen_steps_shown.push_back(Str(key));
+    show_text(key);
 }
 
 // Any cell of a rectangle (clipped) passes a test.
@@ -417,6 +422,19 @@ void wld_generate(wmap_t& dest, int32_t seed)
     // 14. The world map takes the result.
     dest.copy_from(m);
     dest.dirty = 1;
+}
+
+bool wld_new_generated(int32_t seed)
+{
+    if (!wld_gen_pause_off)
+        show_progress_screen(ntf_block, notice_font_default, Str(u"bgs/mk_wld"));
+    wmap_t& m = wld_map();
+    wld_generate(m, seed);
+    m.explored.reset(m.width(), m.height(), 0);
+    wld_map_setup();
+    wld_gen::show_text(u"s_mk_wld_time");
+    wld_gen::show_text(u"s_mk_wld_time");
     if (!wld_gen_pause_off)
         notice_hide();
+    return true;
 }

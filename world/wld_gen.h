@@ -45,8 +45,12 @@ void load_wld_gen_tables();
 
 // World generate: the whole generation into a destination map from a seed (0: the clock), for
 // the size "wld_sz_tp" names; the sites go into the site registry. The destination is marked
-// dirty; the caller runs wld_map_setup.
+// dirty; the caller runs wld_map_setup and hides the progress notice the steps leave shown.
 void wld_generate(wmap_t& dest, int32_t seed);
+
+// World new generated: a new game's world from its seed on the world-making screen: generated
+// into the world map, unexplored, set up, and the screen hidden again; true.
+bool wld_new_generated(int32_t seed);
 
 // The working state, kept between generations.
 wmap_t& wld_gen_map();
