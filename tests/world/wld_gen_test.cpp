@@ -12,6 +12,7 @@
 #include "units/save/adv_cfg.h"
 #include "world/sites.h"
 #include "world/wld_gen.h"
+#include "world/world_bind.h"
 #include "wld_test_util.h"
 
 namespace wld_gen_test {
@@ -117,6 +118,23 @@ TEST_F(WldGen, OneSeedOneWorld)
     gen(4243);
     EXPECT_NE(world_hash(), first);
 }
+TEST_F(WldGen, NewGameWorldIsSetUpAndUnexplored)
+{
+    world_bind();
+    wld_sz_tp = 4;
+    wld_map().resize({160, 100}, 0);
+    wld_map().explored.fill(1);
+    ASSERT_TRUE(wld_new_generated(321));
+    const wmap_t& m = wld_map();
+    EXPECT_EQ(wld_cols, 240);
+    EXPECT_EQ(wld_rows, 150);
+    EXPECT_EQ(m.explored.w, 240);
+    EXPECT_EQ(grid_count(m.explored, 0), 240 * 150);
+    EXPECT_NE(wld_road_grid().at(m.road_ps.front()), 0) << "the road grid is built";
+    const wsite_t* s = sites_all().front();
+    EXPECT_EQ(wld_site_grid().at(s->x, s->y), s->id) << "the site grid is built";
+}
+
 TEST_F(WldGen, StepsShowTheirTextsInOrder)
 {
     gen(5);
