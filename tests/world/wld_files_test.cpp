@@ -12,39 +12,27 @@
 #include "world/sites.h"
 #include "world/wld_files.h"
 #include "world/wld_gen.h"
-#include "wld_test_util.h"
+#include "wld_gen_test_util.h"
 
 namespace wld_files_test {
 
-class WldFiles : public WldTest {
+class WldFiles : public WldGenTest {
 protected:
     void SetUp() override
     {
-        WldTest::SetUp();
-        site_tables_reset();
-        sites_clear();
+        WldGenTest::SetUp();
         save_ver = save_ver_current;
-        adv2_mode = 1;
-        wld_gen_pause_off = true;
-        load_wld_gen_tables();
         slot = prog.dir();
     }
     void TearDown() override
     {
-        sites_clear();
-        site_tables_reset();
-        wld_sz_tp = sz_tp_;
-        wld_gen_quadrant = quadrant_;
-        wld_gen_pause_off = pause_off_;
         save_ver = ver_;
-        WldTest::TearDown();
+        WldGenTest::TearDown();
     }
     // A generated world of the smallest size, a few cells explored, saved into the slot.
     void saved_world(int32_t seed)
     {
-        wld_sz_tp = 3;
-        wld_gen_quadrant = 0;
-        wld_generate(wld_map(), seed);
+        gen(seed);
         wld_map().explore({20, 30}, 3);
         save_world_files(slot);
     }
@@ -80,8 +68,7 @@ protected:
     Str slot;
 
 private:
-    int32_t sz_tp_ = wld_sz_tp, quadrant_ = wld_gen_quadrant, ver_ = save_ver;
-    bool pause_off_ = wld_gen_pause_off;
+    int32_t ver_ = save_ver;
 };
 
 TEST_F(WldFiles, SavedWorldReadsBackWhole)

@@ -13,37 +13,12 @@
 #include "world/sites.h"
 #include "world/wld_gen.h"
 #include "world/world_bind.h"
-#include "wld_test_util.h"
+#include "wld_gen_test_util.h"
 
 namespace wld_gen_test {
 
-class WldGen : public WldTest {
+class WldGen : public WldGenTest {
 protected:
-    void SetUp() override
-    {
-        WldTest::SetUp();
-        site_tables_reset();
-        sites_clear();
-        adv2_mode = 1;
-        wld_gen_pause_off = true;
-        load_wld_gen_tables();
-    }
-    void TearDown() override
-    {
-        sites_clear();
-        site_tables_reset();
-        wld_sz_tp = sz_tp_;
-        wld_gen_quadrant = quadrant_;
-        wld_gen_pause_off = pause_off_;
-        WldTest::TearDown();
-    }
-    // Generates into the world map from a seed, the quadrant put back to the program's start.
-    static void gen(int32_t seed, int32_t sz_tp = 3)
-    {
-        wld_sz_tp = sz_tp;
-        wld_gen_quadrant = 0;
-        wld_generate(wld_map(), seed);
-    }
     // A hash of the terrain, the sites and the roads.
     static uint64_t world_hash()
     {
@@ -82,9 +57,6 @@ protected:
         return std::max(gx, gy);
     }
 
-private:
-    int32_t sz_tp_ = wld_sz_tp, quadrant_ = wld_gen_quadrant;
-    bool pause_off_ = wld_gen_pause_off;
 };
 
 TEST_F(WldGen, SizesBySetting)
