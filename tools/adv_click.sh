@@ -4,9 +4,9 @@
 # and the house rules confirmed, then the note that stands in for the party creation); a quick start
 # in the fixed world, which puts the party on the world map; then, in the program started again, a
 # quick start in the generated world (the world made on its screen, the party beside a village).
-# A screenshot follows each step. The
-# program prints what the script needs under OMBRATH_ADV_TRACE (button, item and site centres, the
-# party's cell, pixel position, day and seconds after each change).
+# A screenshot follows each step. The program prints what the script needs under OMBRATH_ADV_TRACE
+# (button, item and site centres, the party's cell, pixel position, day and seconds after each
+# change).
 # Exit 0 only when the fixed world's quick start shows the world scene with the party at cell
 # 116, 28 on day 1 at 08:00, and the generated world's quick start shows the world scene on day 1
 # at 08:00.
