@@ -195,6 +195,8 @@ TEST_F(WldFiles, LoadStopsAtTheFirstBadPart)
         {"no misc", 6, nullptr, false},
     };
     for (const auto& c : cases) {
+        // A size check that lets 0 x 0 through would next try ten billion cells: stop first.
+        ASSERT_FALSE(HasFailure());
         SCOPED_TRACE(c.what);
         for (size_t i = 0; i < std::size(names); ++i)
             put_part(names[i], good[i]);
