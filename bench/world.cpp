@@ -1,6 +1,7 @@
 // The world map and clock: the fixed world loaded and set up, the set-up of a largest generated
 // world with roads and sites, a travel estimate across the fixed world, a year of clock steps,
 // the three site files of 300 sites written and read, and a month's regeneration of 300 sites;
+// world generation at 160 x 100 and 640 x 400;
 // an hour of 500 world parties on 640 x 400, their files written and read, and a painter frame.
 #include <benchmark/benchmark.h>
 
@@ -17,6 +18,8 @@
 #include "world/site_setup.h"
 #include "world/sites.h"
 #include "world/wld_clock.h"
+#include "world/wld_gen.h"
+#include "units/save/adv_cfg.h"
 #include "world/wmap.h"
 #include "maps/map_vp.h"
 #include "scenes/wld_draw.h"
@@ -102,6 +105,27 @@ void BM_GeneratedWorldSetup640x400(benchmark::State& state)
     adv2_mode = 0;
 }
 BENCHMARK(BM_GeneratedWorldSetup640x400)->Unit(benchmark::kMillisecond);
+
+// World generation without pauses at the smallest and the largest size, seeds 1, 2, 3 in turn.
+void BM_WorldGenerate(benchmark::State& state)
+{
+    adv2_mode = 1;
+    wld_gen_pause_off = true;
+    load_wld_gen_tables();
+    wld_sz_tp = int32_t(state.range(0));
+    int32_t seed = 0;
+    for (auto _ : state) {
+        wld_gen_quadrant = 0;
+        wld_generate(wld_map(), 1 + seed++ % 3);
+        benchmark::DoNotOptimize(wld_map().tiles.at(0, 0));
+    }
+    state.counters["sites"] = double(sites_all().size());
+    state.counters["road_cells"] = double(wld_map().road_ps.size());
+    sites_clear();
+    wld_map().resize({0, 0}, 0);
+    adv2_mode = 0;
+}
+BENCHMARK(BM_WorldGenerate)->Arg(3)->Arg(7)->ArgName("sz_tp")->Unit(benchmark::kMillisecond);
 
 void BM_TravelEstimateAcrossTheFixedWorld(benchmark::State& state)
 {

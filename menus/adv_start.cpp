@@ -29,6 +29,7 @@
 #include "world/pty_travel.h"
 #include "world/site_setup.h"
 #include "world/sites.h"
+#include "world/wld_gen.h"
 #include "world/wld_clock.h"
 #include "world/wld_pty.h"
 #include "world/wmap.h"
@@ -103,8 +104,8 @@ bool make_new_world()
     const bool gen = adv2_mode == 1;
     rnd_seed(adv_cfg.wld_seed);
     rnd();
-    if (gen && !(h.wld_generate && h.wld_generate(adv_cfg.wld_seed)))
-        return false;
+    if (gen)
+        wld_new_generated(adv_cfg.wld_seed);
     place_start_party();
     clock_new_game();
     new_game_time_init();

@@ -21,15 +21,12 @@ inline constexpr int32_t adv_game_over_h = 512;
 // First start pending: the story's once-a-run tables are still to be built (true at program start).
 extern bool first_start_pending;
 
-// Adventure start hooks: the services of the saves, the world generator and the story that the
-// start calls in its fixed order. Each empty default is the neutral answer beside it.
+// Adventure start hooks: the services of the saves and the story that the start calls in its
+// fixed order. Each empty default is the neutral answer beside it.
 struct adv_start_hooks_t {
     // Load game: the slot folder read into the cleared state (empty: false, "can_load_save").
     // waits for saves
     std::function<bool(const Str& folder)> load_game;
-    // World generation: a generated world made from the seed and finished (empty: false, no game).
-    // filled by src/ in bind_game_startup
-    std::function<bool(int32_t seed)> wld_generate;
     // First start: the scripted quest table and the built-in timed trigger (empty: nothing).
     // waits for story
     std::function<void()> story_first_start;

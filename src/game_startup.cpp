@@ -160,5 +160,4 @@ void bind_game_startup()
     c.show_arena = arn_enter;
     c.start_adventure = [](int game, int slot, int flags) { start_adventure(game, slot, flags); };
     pty_hooks().party_maker = ph::party_maker;
-    adv_start_hooks().wld_generate = ph::wld_generate;
 }

@@ -28,11 +28,6 @@ bool party_maker()
     show_note(Str(u"The party creation dialog is not built yet: try a quick start."));
     return false;
 }
-bool wld_generate(int32_t)
-{
-    show_note(Str(u"The generated world is not built yet: try the fixed world."));
-    return false;
-}
 void show_load_dialog() { show_note(Str(u"Loading is not built yet.")); }
 void skills_dialog() { show_note(Str(u"The party's skills dialog is not built yet.")); }
 void adv_scene_open(int btn)

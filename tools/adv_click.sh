@@ -3,13 +3,14 @@
 # folder: the main menu's adventure button; a new adventure in the fixed world (the set-up dialog
 # and the house rules confirmed, then the note that stands in for the party creation); a quick start
 # in the fixed world, which puts the party on the world map; a click on the marker of a town a few
-# cells away, the journey there and the town scene, then Escape back to the world. A screenshot
-# follows each step. The program prints what the script needs under OMBRATH_ADV_TRACE (button, item
-# and site centres with the sites' cells, the party's cell, pixel position, day and seconds after
-# each change).
-# Exit 0 only when the quick start shows the world scene with the party at cell 116, 28 on day 1
-# at 08:00, and the journey made the clock grow, moved the party to another cell and opened the
-# town scene.
+# cells away, the journey there and the town scene, then Escape back to the world; then, in the
+# program started again, a quick start in the generated world (the world made on its screen, the
+# party beside a village). A screenshot follows each step. The program prints what the script needs
+# under OMBRATH_ADV_TRACE (button, item and site centres with the sites' cells, the party's cell,
+# pixel position, day and seconds after each change).
+# Exit 0 only when the fixed world's quick start shows the world scene with the party at cell 116,
+# 28 on day 1 at 08:00, the journey made the clock grow, moved the party to another cell and opened
+# the town scene, and the generated world's quick start shows the world scene on day 1 at 08:00.
 # Usage: tools/adv_click.sh; BUILD_DIR (default build), OUT_DIR (default: a new folder, printed).
 set -u
 cd "$(dirname "$0")/.."
@@ -34,8 +35,11 @@ printf '[Main]\r\nfull_screen=0\r\n' >"$PROG/config.ini"
 . tools/xvfb_session.sh
 
 LOG="$OUT_DIR/run.log"
-(cd "$PROG" && OMBRATH_ADV_TRACE=1 exec ${GAME_WRAP:-} ./ombrath) >"$LOG" 2>"$OUT_DIR/run.err" &
-GPID=$!
+start_game() {
+  (cd "$PROG" && OMBRATH_ADV_TRACE=1 exec ${GAME_WRAP:-} ./ombrath) >"$LOG" 2>"$OUT_DIR/run.err" &
+  GPID=$!
+}
+start_game
 
 # Waits until the log has more than $2 lines matching $1 (a pattern); false when the program ended.
 wait_for() {
@@ -159,4 +163,33 @@ else
 fi
 if [ "$3 $4" != "$sx $sy" ]; then echo "journey: the party moved to cell $3, $4"; else echo "journey: the party did not move"; status=1; fi
 if [ "$town_ok" = 1 ]; then echo "journey: the town scene opened"; else echo "journey: no town scene"; status=1; fi
+
+# 5. The program again: a quick start in the generated world (the adventure popup's own item 22),
+# shot while the world is made and once the party stands on it.
+mv "$LOG" "$OUT_DIR/run-fixed.log"
+start_game
+wait_for '^menu button Adventure ' || fail "no main menu"
+sleep 1
+top=$(grep -c '^menu item 21 ' "$LOG")
+click_at $(centre "menu button Adventure")
+wait_for '^menu item 22 ' "$top" || fail "no adventure popup"
+sleep 0.5
+click_at $(centre "menu item 22")
+sleep 1.5
+shot making-the-world
+wait_for '^party cell .* scene 1$' || fail "no generated world scene"
+sleep 1.5
+if grep -q '^dialog Tutorial ' "$LOG"; then
+  shot gen-world-tutorial
+  click_at $(grep -A3 '^dialog Tutorial ' "$LOG" | grep '^dialog button ok ' | tail -n 1 | awk '{print $4, $5}')
+  sleep 1
+fi
+shot gen-world
+gen_line="$(grep '^party cell ' "$LOG" | tail -n 1)"
+echo "$gen_line"
+kill "$GPID"; wait "$GPID" 2>/dev/null; GPID=""
+case "$gen_line" in
+  "party cell "*" day 1 secs 28800 scene 1") echo "generated quick start: the party on the new world on day 1, 08:00" ;;
+  *) echo "generated quick start: unexpected party line"; status=1 ;;
+esac
 exit $status

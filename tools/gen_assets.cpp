@@ -460,6 +460,32 @@ void roads(Canvas& cv, int w, int h, const std::string& label) {
         }
 }
 
+// A world site sheet: frames side by side, each 256·s wide and 256·s + 256 high (s = the site's
+// footprint in cells), the bottom square standing on the site's cells and the top 256 pixels
+// reaching above them; over a clear ground, a building in the frame's hue with the label on its
+// wall and a roof rising into the upper part. Each frame a little different (its variant).
+void site_sheet(Canvas& cv, int w, int h, const std::string& label, uint32_t hash, TTF_Font* font) {
+    const int s = std::max(1, (h - 256) / 256), fw = 256 * s, frames = std::max(1, w / fw);
+    for (int f = 0; f < frames; ++f) {
+        const int x0 = f * fw, foot = h - fw;  // foot: top of the square on the cells
+        const SDL_Color wall = hue_colour(hash + uint32_t(f) * 7u, 20), roof = shade(wall, -45);
+        const int bw = fw * 5 / 8 - f * fw / 16, bx = x0 + (fw - bw) / 2;
+        const int bh = fw * 3 / 8, by = foot + fw - fw / 8 - bh;
+        // Shadow, walls with a rim, a door.
+        cv.fill(bx - fw / 16, by + bh - fw / 32, bw + fw / 8, fw / 16, {0, 0, 0, 90});
+        cv.fill(bx, by, bw, bh, shade(wall, -70));
+        cv.fill(bx + 3, by + 3, bw - 6, bh - 6, wall);
+        cv.fill(bx + bw / 2 - fw / 24, by + bh - fw / 8, fw / 12, fw / 8 - 3, shade(wall, -80));
+        // Roof: a triangle from the walls' top up into the upper part.
+        const int rise = std::min(by - 8, fw / 3 + 64);
+        for (int i = 0; i < rise; ++i) {
+            const int half = (bw / 2 + fw / 16) * (rise - i) / rise;
+            cv.fill(x0 + fw / 2 - half, by - i, 2 * half, 1, i % 6 == 0 ? shade(roof, -25) : roof);
+        }
+        draw_label(cv, font, label, {bx + 6, by + 6, bw - 12, bh / 2}, {250, 245, 230, 255});
+    }
+}
+
 bool write_image(const Asset& a, const fs::path& out, TTF_Font* font, TTF_Font* title) {
     if (a.w <= 0 || a.h <= 0) return false;
     Canvas cv(a.w, a.h);
@@ -593,6 +619,8 @@ bool write_image(const Asset& a, const fs::path& out, TTF_Font* font, TTF_Font* 
         ltile(cv, a.w, a.h, a.label, hash, font);
     } else if (a.kind == "wtile") {
         wtile(cv, a.w, a.h, a.label, hash, font);
+    } else if (a.kind == "site") {
+        site_sheet(cv, a.w, a.h, a.label, hash, font);
     } else if (a.kind == "roads") {
         roads(cv, a.w, a.h, a.label);
     } else if (a.kind == "wldmap") {

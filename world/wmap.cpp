@@ -8,6 +8,7 @@
 #include "base/lua_sc.h"
 #include "base/str_fmt.h"
 #include "maps/map_opts.h"
+#include "world/wld_gen.h"
 
 namespace wmap {
 
@@ -174,9 +175,8 @@ Str wmap_t::tile_name(int32_t cell) const
 
 void wmap_t::explore(pt_t p, int32_t radius)
 {
-    const auto& h = wld_map_hooks();
-    if (!adv2_mode && h.fog_explore)
-        h.fog_explore(p, radius);
+    if (!adv2_mode)
+        bmp.mark(p.x, p.y, radius);
     else
         pf_map_t::explore(p, radius);
 }
@@ -185,18 +185,16 @@ bool wmap_t::is_explored(int32_t x, int32_t y) const
 {
     if (god_view != 0 || wld_god != 0)
         return true;
-    const auto& h = wld_map_hooks();
-    if (!adv2_mode && h.fog_bit)
-        return h.fog_bit(x, y);
+    if (!adv2_mode)
+        return bmp.test(x, y);
     return pf_map_t::is_explored(x, y);
 }
 
 void wmap_t::on_resize()
 {
     pf_map_t::on_resize();
-    const auto& h = wld_map_hooks();
-    if (!adv2_mode && h.fog_reset)
-        h.fog_reset(width(), height());
+    if (!adv2_mode)
+        bmp.create(width(), height(), 1);
 }
 
 void wmap_t::copy_from(const wmap_t& o)
@@ -252,6 +250,5 @@ void load_world_tables()
 {
     load_wld_terrs();
     wld_load_site_sprites();
-    if (auto& f = wld_map_hooks().load_gen_tables)
-        f();
+    load_wld_gen_tables();
 }

@@ -12,6 +12,7 @@
 #include "maps/pass_tbl.h"
 #include "maps/tmap.h"
 #include "maps/tile_set.h"
+#include "world/wld_fog.h"
 
 // World tile: a fixed-world tile kind, with its map character and its colour.
 class wld_tile_t : public tile_t {
@@ -72,8 +73,8 @@ struct wld_site_ref_t {
     rect_t area;
 };
 
-// World map hooks: the site registry, the fog bitmap and the generator's tables, which live in
-// later parts of the world. Each empty default is the neutral value named beside it.
+// World map hooks: the site registry's answers, filled by world_bind. Each empty default is the
+// neutral value named beside it.
 struct wld_map_hooks_t {
     // Sites: every site of the site list (none: no sites).
     // filled by world/ in world_bind
@@ -87,18 +88,6 @@ struct wld_map_hooks_t {
     // Sites link owners: links every site to its town (none: nothing).
     // filled by world/ in world_bind
     std::function<void()> link_owners;
-    // Load generator tables: the world generator's lists and name parts (none: nothing).
-    // waits for world
-    std::function<void()> load_gen_tables;
-    // Fog reset: recreates the fog bitmap at a size (none: the explored grid serves).
-    // waits for world
-    std::function<void(int32_t w, int32_t h)> fog_reset;
-    // Fog explore: marks the fog bitmap around a cell (none: the explored grid is marked).
-    // waits for world
-    std::function<void(pt_t p, int32_t radius)> fog_explore;
-    // Fog bit: the fog bitmap's explored bit of a cell (none: the explored grid).
-    // waits for world
-    std::function<bool(int32_t x, int32_t y)> fog_bit;
 };
 // World map hooks: the one set.
 wld_map_hooks_t& wld_map_hooks();
@@ -114,6 +103,8 @@ public:
     std::vector<pt_t> road_ps;
     // Road sites: the ids of the sites a road joins, two per road.
     std::vector<int32_t> road_sites;
+    // Bitmap: the fixed world's fog, one bit per cell, made at the map's size on every resize.
+    bmp_t bmp;
 
     int32_t pass_at(int32_t x, int32_t y) const override;
     // Fly pass: always plain.

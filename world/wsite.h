@@ -38,6 +38,7 @@ inline constexpr int32_t st_cty = 2;   // city
 inline constexpr int32_t st_cpt = 3;   // capital
 inline constexpr int32_t st_frt = 4;   // fort
 inline constexpr int32_t st_farm = 14; // farm (not entered)
+inline constexpr int32_t st_works = 15; // works beside a settlement
 // Site type rows: 0..91.
 inline constexpr int32_t site_type_rows = 92;
 // Site kind codes used in place of a type by the searches.

@@ -349,12 +349,20 @@ TEST_F(WldShowTest, FixedWorldWithItsExploredOverlay)
 
 TEST_F(WldShowTest, SiteSpritesAreCutByFootprint)
 {
-    // The bundled town sheets are 256 x 512: one frame of a footprint-1 site.
+    // The bundled village sheet holds two frames of a footprint-1 site; the city's and the
+    // capital's one each of footprints 2 and 3 (the footprints as the start-up binds them).
+    wld_map_hooks().site_size = site_size_by_type;
+    wld_load_site_sprites();
     const auto& v = wld_site_sprites();
     ASSERT_EQ(v.size(), size_t(wld_site_types));
     EXPECT_TRUE(v[0].pieces.empty());
-    ASSERT_EQ(v[1].pieces.size(), 1u);
+    ASSERT_EQ(v[1].pieces.size(), 2u);
     EXPECT_EQ(v[1].pieces[0].src, (rect_t{0, 0, 256, 512}));
+    EXPECT_EQ(v[1].pieces[1].src, (rect_t{256, 0, 256, 512}));
+    ASSERT_EQ(v[2].pieces.size(), 1u);
+    EXPECT_EQ(v[2].pieces[0].src, (rect_t{0, 0, 512, 768}));
+    ASSERT_EQ(v[3].pieces.size(), 1u);
+    EXPECT_EQ(v[3].pieces[0].src, (rect_t{0, 0, 768, 1024}));
     EXPECT_TRUE(v[5].pieces.empty()) << "no sheet, no frames";
     EXPECT_EQ(u8(wld_site_sprite_name(7)), "wld/ws_07");
     EXPECT_EQ(u8(wld_terr_sprite_name(21)), "wld/wt_21");

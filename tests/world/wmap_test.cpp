@@ -245,17 +245,23 @@ TEST_F(WldTest, GodViewShowsEverythingAndKeepsTheExploredGrid)
     EXPECT_TRUE(wld_map().is_explored(4, 2));
 }
 
-TEST_F(WldTest, FixedWorldExploresThroughTheFogWhenItIsThere)
+TEST_F(WldTest, FixedWorldExploresThroughTheFog)
 {
-    fixed_rows({"   ", "   "});
-    std::vector<pt_t> marked;
-    wld_map_hooks().fog_explore = [&marked](pt_t p, int32_t) { marked.push_back(p); };
-    wld_map_hooks().fog_bit = [](int32_t x, int32_t) { return x == 2; };
-    wld_explore_around({1, 1}, 3);
-    EXPECT_EQ(marked, (std::vector<pt_t>{{1, 1}}));
-    EXPECT_EQ(wld_map().explored.at(1, 1), 0);
-    EXPECT_EQ(wld_explored_px(), (std::vector<uint32_t>{wld_px_hidden, wld_px_hidden, wld_px_explored,
-                                                        wld_px_hidden, wld_px_hidden, wld_px_explored}));
+    fixed_rows({"     ", "     ", "     "});
+    ASSERT_EQ(wld_map().bmp.width(), 5) << "the fog follows the map's size";
+    ASSERT_EQ(wld_map().bmp.height(), 3);
+    wld_explore_around({0, 0}, 1);
+    EXPECT_EQ(wld_map().explored.at(0, 0), 0) << "the explored grid is the generated world's";
+    EXPECT_EQ(wld_explored_px(), (std::vector<uint32_t>{wld_px_explored, wld_px_explored, wld_px_hidden,
+                                                        wld_px_hidden, wld_px_hidden,
+                                                        wld_px_explored, wld_px_hidden, wld_px_hidden,
+                                                        wld_px_hidden, wld_px_hidden,
+                                                        wld_px_hidden, wld_px_hidden, wld_px_hidden,
+                                                        wld_px_hidden, wld_px_hidden}));
+    // A new size gives a new, unexplored fog.
+    fixed_rows({"  ", "  "});
+    EXPECT_EQ(wld_map().bmp.width(), 2);
+    EXPECT_FALSE(wld_map().is_explored(0, 0));
 }
 
 TEST_F(WldTest, DistanceInRange)

@@ -47,3 +47,23 @@ local alv_names = { [0] = "Initié", [1] = "Voyageur", [2] = "Garde-chemin" }
 for id, name in pairs(alv_names) do
   if _alvs_db and _alvs_db[id] then _alvs_db[id].n = name end
 end
+
+s_mk_wld = "Création du monde"
+s_mk_wld_find = "Recherche d'une place pour un monde..."
+s_mk_wld_clr = "Déblaiement du terrain..."
+s_mk_wld_sea = "Remplissage des mers..."
+s_mk_wld_tdr = "Gel de la toundra du nord..."
+s_mk_wld_grs = "Semis des prairies..."
+s_mk_wld_fst = "Plantation des forêts..."
+s_mk_wld_snd = "Épandage des sables..."
+s_mk_wld_mtn = "Soulèvement des montagnes..."
+s_mk_wld_smalls = "Remplissage des terres sauvages..."
+s_mk_wld_noises = "Semis de collines et de marais..."
+s_mk_wld_land = "Arpentage des terres..."
+s_mk_wld_city_road = "Fondation des villes et tracé des routes..."
+s_mk_wld_vlg_dgn = "Installation des villages et creusement des donjons..."
+s_mk_wld_name = "Baptême des lieux..."
+s_mk_wld_hos_res = "Placement des camps, des repaires et des ressources..."
+s_mk_wld_frm_wrk = "Labour des champs autour des villes..."
+s_mk_wld_time = "Mise en marche de l'horloge du monde..."
+s_mk_wld_done = "Le monde est prêt."

@@ -1,0 +1,101 @@
+// The generated world's files: map parameters, terrains, explored cells, the three site files and
+// the roads.
+#include "world/wld_files.h"
+
+#include "base/io.h"
+#include "base/kv_doc.h"
+#include "base/path.h"
+#include "base/str_fmt.h"
+#include "base/txt.h"
+#include "world/site_files.h"
+#include "world/wld_gen.h"
+#include "world/wmap.h"
+
+namespace wld_files {
+
+bool save_misc(const wmap_t& m, const Str& file)
+{
+    kv_doc_t doc;
+    doc.put_text("road_ps", pt_vec_to_str(m.road_ps));
+    doc.put_text("road_sites", str_join_ints(m.road_sites, 0, u';', u'_'));
+    return doc.save(file, fe_narrow);
+}
+
+bool load_misc(wmap_t& m, const Str& file)
+{
+    kv_doc_t doc;
+    if (!doc.load(file, fo_text))
+        return false;
+    Str text;
+    if (doc.get_str("road_ps", text)) {
+        std::vector<pt_t> v;
+        // A damaged list keeps the points read before the damage.
+        if (!pt_vec_parse(v, text.c_str()) && !v.empty())
+            v.pop_back();
+        m.road_ps = std::move(v);
+    }
+    if (doc.get_str("road_sites", text)) {
+        std::vector<int32_t> v;
+        str_to_int_vec(v, text.c_str(), u';', u'_');
+        m.road_sites = std::move(v);
+    }
+    return true;
+}
+
+// Reads "info": the version key and the parameters; a size the generator never makes is refused
+// (a damaged file could ask for billions of cells).
+bool load_info(wmap_t& m, const Str& file)
+{
+    kv_doc_t doc;
+    if (!doc.load(file, fo_text))
+        return false;
+    tmap_params_t keep = m.params;
+    if (!tmap_read_info(m, doc, "wmap", 1) || !wld_gen_size_ok(m.params.sz)) {
+        m.params = keep;
+        return false;
+    }
+    const tmap_params_t p = m.params;
+    m.resize(p.sz, 0);
+    m.params = p;
+    return true;
+}
+
+}  // namespace wld_files
+
+Str wld_file_name(const Str& slot, const char* part)
+{
+    return str_fmt(u"%swlds/%d_%S.txt", slot, wld_map().id, part);
+}
+
+void save_world_files(const Str& slot)
+{
+    wmap_t& m = wld_map();
+    dir_create_all(str_fmt(u"%swlds/", slot));
+    if (m.dirty) {
+        m.dirty = 0;
+        tmap_save_info(m, wld_file_name(slot, "info"), "wmap", 1);
+        tmap_save_tiles(m, wld_file_name(slot, "terrs"), 2);
+        write_sites_section(wld_file_name(slot, "sites"));
+        wld_files::save_misc(m, wld_file_name(slot, "misc"));
+    }
+    write_sites_info(wld_file_name(slot, "sites_i"));
+    write_sites_data(wld_file_name(slot, "sites_d"));
+    tmap_save_explored(m, wld_file_name(slot, "exps"));
+}
+
+bool load_world_files(const Str& slot)
+{
+    wmap_t& m = wld_map();
+    if (!wld_files::load_info(m, wld_file_name(slot, "info")))
+        return false;
+    if (!tmap_load_tiles(m, wld_file_name(slot, "terrs")))
+        return false;
+    if (!tmap_load_explored(m, wld_file_name(slot, "exps")))
+        return false;
+    if (!read_sites_section(wld_file_name(slot, "sites")))
+        return false;
+    read_sites_info(wld_file_name(slot, "sites_i"));
+    if (!read_sites_data(wld_file_name(slot, "sites_d")))
+        return false;
+    return wld_files::load_misc(m, wld_file_name(slot, "misc"));
+}
