@@ -1,12 +1,14 @@
 #!/bin/sh
 # Plays the arena with the mouse on a virtual 1280 x 800 screen, in a fresh program folder: the
-# main menu's arena button (a new run), the first and easiest encounter, fight; a move, a blow at
-# an enemy, an action-bar button on an enemy; automatic turns until the rewards dialog shows; its
-# close button. Then the program is closed, started again and taken back into the arena for the
-# arena. Closed again, the run gets 12 glory points and a purse; started once more: the first
+# main menu's arena button (a new run), the first and easiest encounter, fight; a walk, a walk and a
+# blow at a foe, an action-bar button on one of its targets, automatic turns switched on and given
+# back with Space, the tooltips of two bar buttons and of a unit; automatic turns until the rewards
+# dialog shows; its close button. A battle step that cannot run fails the script. Then the program
+# is closed, started again and taken back into the arena. Closed again, the run gets 12 glory points and a purse; started once more: the first
 # upgrade's level 1, the map settings at their price, the statistics, a rename (a save point).
 # A screenshot follows each step. The program prints what the script needs under
-# OMBRATH_ARENA_TRACE (button centres, encounter rows, unit cells at a player turn, results).
+# OMBRATH_ARENA_TRACE (button centres, encounter rows, unit cells, foes in reach and the bar's
+# buttons at a player turn, the targets of a chosen action, tooltips, orders, results).
 # Exit 0 only when "saves/arena/10000001/arn.txt" holds total_wins=1 and the won bit, and at the end
 # glory_pts=8, the upgrade at level 1 and a map size, and a member's file counts btls=1 and wins=1.
 # Usage: tools/arena_click.sh; BUILD_DIR (default build), OUT_DIR (default: a new folder, printed),
