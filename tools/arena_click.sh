@@ -5,7 +5,8 @@
 # back with Space, the tooltips of two bar buttons and of a unit; automatic turns until the rewards
 # dialog shows; its close button. A battle step that cannot run fails the script. Then the program
 # is closed, started again and taken back into the arena. Closed again, the run gets 12 glory
-# points and a purse; started once more: the first upgrade's level 1, the map settings at their price, the statistics, a rename (a save point).
+# points and a purse; started once more: the first upgrade's level 1, the map settings at their
+# price, the statistics, a rename (a save point).
 # A screenshot follows each step. The program prints what the script needs under
 # OMBRATH_ARENA_TRACE (button centres, encounter rows, unit cells, foes in reach and the bar's
 # buttons at a player turn, the targets of a chosen action, tooltips, orders, results).
