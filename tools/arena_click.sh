@@ -246,31 +246,27 @@ tip_drawn() {
 }
 set -- $(last_turn | awk '/^bar button /{print $10, $11; n++} n==2 {exit}')
 [ $# -eq 4 ] || fail "fewer than two bar buttons for the tooltips"
-m=$(mark)
-xdotool mousemove $1 $2
-wait_after '^tip shown ' "$m" 5 || fail "no tooltip over the first bar button"
-sleep 0.3
-shot tip-bar-first
-first="$(tip_text "$m")"
-tip_drawn "$m"
-m=$(mark)
-xdotool mousemove $3 $4
-wait_after '^tip shown ' "$m" 5 || fail "no tooltip over the next bar button"
-sleep 0.3
-shot tip-bar-next
-next="$(tip_text "$m")"
-tip_drawn "$m"
+# The mouse straight onto a point; the tooltip that shows there is checked on a screenshot and its
+# first line kept in $tip.
+hover_tip() {
+  m=$(mark)
+  xdotool mousemove $1 $2
+  wait_after '^tip shown ' "$m" 5 || fail "no tooltip over $4"
+  sleep 0.3
+  shot "$3"
+  tip="$(tip_text "$m")"
+  tip_drawn "$m"
+}
+hover_tip $1 $2 tip-bar-first "the first bar button"
+first="$tip"
+hover_tip $3 $4 tip-bar-next "the next bar button"
+next="$tip"
 [ "$first" != "$next" ] || fail "the next bar button shows the tooltip of the one before ($first)"
 echo "bar tooltips: \"$first\", then \"$next\""
 foe="$(last_turn | awk '/^unit / && $4!=0 && $9>=0 && $9<975 && $10>=0 && $10<740 {print $9, $10; exit}')"
 [ -n "$foe" ] || foe="$(self_at)"
-m=$(mark)
-xdotool mousemove $foe
-wait_after '^tip shown ' "$m" 5 || fail "no box over the unit at $foe"
-sleep 0.3
-shot tip-unit
-unit_tip="$(tip_text "$m")"
-tip_drawn "$m"
+hover_tip $foe tip-unit "the unit at $foe"
+unit_tip="$tip"
 # Off the unit: an empty cell beside the current unit, else the map's top left corner.
 away="$(last_turn | awk '/^free cell /{print $6, $7; exit}')"
 [ -n "$away" ] || away="4 4"
