@@ -1,6 +1,8 @@
 #include "app/draw_rec.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstdint>
 #include <vector>
 
@@ -47,6 +49,12 @@ struct rec_t {
     std::vector<op_t> ops;    // this frame's calls
     std::vector<op_t> shown;  // the calls of the last frame shown
     draw_rec_counts_t counts; // frames presented and skipped
+    // The canvas: a target texture of the screen's logical size that holds the frame shown last,
+    // so that a frame that differs in a few calls is drawn again only where they draw.
+    SDL_Texture* canvas = nullptr;
+    SDL_Renderer* canvas_of = nullptr;  // the renderer that made it (its textures die with it)
+    SDL_Point canvas_size{};
+    bool canvas_ok = false;             // the canvas holds the frame shown last
 };
 rec_t rec;  // the one recorder
 
@@ -89,7 +97,8 @@ op_t make_op(op_kind k, uint32_t colour)
 }
 
 // Sends kept calls to the renderer with the clip of each; the clip in force is put back after.
-void send(size_t from)
+// With a damage rectangle every call is clipped to it too, and calls outside it are left out.
+void send(size_t from, const SDL_Rect* damage = nullptr)
 {
     SDL_Renderer* r = sdl_renderer();
     if (!r || from >= rec.ops.size())
@@ -102,8 +111,15 @@ void send(size_t from)
     SDL_Rect clip = live;
     for (size_t i = from; i < rec.ops.size(); ++i) {
         const op_t& o = rec.ops[i];
-        const bool on = o.v[v_flags] & f_clip;
-        const SDL_Rect c = get_rect(o, v_clip);
+        bool on = o.v[v_flags] & f_clip;
+        SDL_Rect c = get_rect(o, v_clip);
+        if (damage != nullptr) {
+            if (on && !SDL_IntersectRect(&c, damage, &c))
+                continue;
+            if (!on)
+                c = *damage;
+            on = true;
+        }
         if (on != clip_on || (on && (c.x != clip.x || c.y != clip.y || c.w != clip.w || c.h != clip.h))) {
             SDL_RenderSetClipRect(r, on ? &c : nullptr);
             clip_on = on;
@@ -147,7 +163,16 @@ void send(size_t from)
             break;
         case op_kind::clear:
             SDL_SetRenderDrawColor(r, cr, cg, cb, ca);
-            SDL_RenderClear(r);
+            if (damage != nullptr) {
+                // A clear ignores the clip: the damaged part is filled instead, replacing its pixels.
+                SDL_BlendMode bm = SDL_BLENDMODE_BLEND;
+                SDL_GetRenderDrawBlendMode(r, &bm);
+                SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+                SDL_RenderFillRect(r, &c);
+                SDL_SetRenderDrawBlendMode(r, bm);
+            } else {
+                SDL_RenderClear(r);
+            }
             break;
         }
     }
@@ -186,6 +211,112 @@ void colour_call(op_kind k, const SDL_Rect& d, SDL_Color c)
     }
 }
 
+
+// Pixels a kept call may touch: its destination (a turned copy's circle round it), else everything.
+bool op_area(const op_t& o, SDL_Rect& out)
+{
+    const bool has_dst = op_kind(o.v[v_kind]) != op_kind::clear &&
+                         (op_kind(o.v[v_kind]) != op_kind::copy || (o.v[v_flags] & f_dst));
+    if (!has_dst)
+        return false;
+    SDL_Rect d = get_rect(o, v_dst);
+    if (op_kind(o.v[v_kind]) == op_kind::line)
+        d = {std::min(d.x, d.w), std::min(d.y, d.h), std::abs(d.w - d.x) + 1, std::abs(d.h - d.y) + 1};
+    if (o.angle != 0) {
+        const int32_t n = d.w + d.h;
+        d = {d.x + d.w / 2 - n / 2, d.y + d.h / 2 - n / 2, n, n};
+    }
+    if (o.v[v_flags] & f_clip) {
+        const SDL_Rect c = get_rect(o, v_clip);
+        if (!SDL_IntersectRect(&d, &c, &d))
+            d = {};
+    }
+    out = {d.x - 1, d.y - 1, d.w + 2, d.h + 2};
+    return true;
+}
+
+// Damage: the rectangles where this frame's calls differ from the ones shown, overlapping ones
+// merged; false when the whole screen must be drawn again.
+bool damage_of(std::vector<SDL_Rect>& out)
+{
+    out.clear();
+    if (rec.ops.size() != rec.shown.size())
+        return false;
+    for (size_t i = 0; i < rec.ops.size(); ++i) {
+        if (rec.ops[i] == rec.shown[i])
+            continue;
+        for (const op_t* o : {&rec.ops[i], &rec.shown[i]}) {
+            SDL_Rect a;
+            if (!op_area(*o, a))
+                return false;
+            if (a.w > 0 && a.h > 0)
+                out.push_back(a);
+        }
+    }
+    // Merge until no two overlap: each part is then drawn once.
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < out.size() && !merged; ++i)
+            for (size_t j = i + 1; j < out.size(); ++j)
+                if (SDL_HasIntersection(&out[i], &out[j])) {
+                    SDL_UnionRect(&out[i], &out[j], &out[i]);
+                    out.erase(out.begin() + std::ptrdiff_t(j));
+                    merged = true;
+                    break;
+                }
+    }
+    return true;
+}
+
+// Canvas ready: the canvas exists at the screen's logical size (made again when that changed).
+bool canvas_ready(SDL_Renderer* r)
+{
+    if (rec.canvas_of != r) {
+        rec.canvas = nullptr;  // a renderer's textures go with it
+        rec.canvas_ok = false;
+    }
+    SDL_Point sz{};
+    SDL_RenderGetLogicalSize(r, &sz.x, &sz.y);
+    if (sz.x == 0 || sz.y == 0)
+        SDL_GetRendererOutputSize(r, &sz.x, &sz.y);
+    if (rec.canvas && (sz.x != rec.canvas_size.x || sz.y != rec.canvas_size.y)) {
+        SDL_DestroyTexture(rec.canvas);
+        rec.canvas = nullptr;
+    }
+    if (!rec.canvas && sz.x > 0 && sz.y > 0) {
+        rec.canvas = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, sz.x, sz.y);
+        rec.canvas_of = r;
+        rec.canvas_size = sz;
+        rec.canvas_ok = false;
+        if (rec.canvas)
+            SDL_SetTextureBlendMode(rec.canvas, SDL_BLENDMODE_NONE);
+    }
+    return rec.canvas != nullptr;
+}
+
+// Present on the canvas: the frame is drawn into the canvas, only in its damaged parts when the
+// canvas holds the frame before and no texture changed, then the canvas is shown. False when the
+// canvas cannot be used (the frame then goes straight to the screen).
+bool present_canvas(SDL_Renderer* r)
+{
+    if (rec.sent != 0 || !canvas_ready(r))
+        return false;
+    std::vector<SDL_Rect> damage;
+    const bool part = rec.canvas_ok && !rec.dirty && rec.tex_serial == rec.shown_serial && damage_of(damage);
+    if (SDL_SetRenderTarget(r, rec.canvas) != 0)
+        return false;
+    if (part) {
+        for (const SDL_Rect& d : damage)
+            send(0, &d);
+        ++rec.counts.partial;
+    } else
+        send(0);
+    SDL_SetRenderTarget(r, nullptr);
+    const SDL_Rect all{0, 0, rec.canvas_size.x, rec.canvas_size.y};
+    SDL_RenderCopy(r, rec.canvas, nullptr, &all);
+    rec.canvas_ok = true;
+    return true;
+}
 }  // namespace
 
 void draw_rec_begin()
@@ -221,7 +352,10 @@ bool draw_rec_present()
         ++rec.counts.skipped;
         return false;
     }
-    send(rec.sent);
+    if (!present_canvas(r)) {
+        send(rec.sent);
+        rec.canvas_ok = false;
+    }
     SDL_RenderPresent(r);
     ++rec.counts.presented;
     rec.shown.swap(rec.ops);
@@ -232,7 +366,11 @@ bool draw_rec_present()
     return true;
 }
 
-void draw_rec_invalidate() { rec.dirty = true; }
+void draw_rec_invalidate()
+{
+    rec.dirty = true;
+    rec.canvas_ok = false;
+}
 
 void draw_rec_reset()
 {
@@ -243,6 +381,10 @@ void draw_rec_reset()
     rec.ops.clear();
     rec.shown.clear();
     rec.counts = {};
+    // Called around a renderer's end or start: the canvas died with the renderer that made it.
+    rec.canvas = nullptr;
+    rec.canvas_of = nullptr;
+    rec.canvas_ok = false;
 }
 
 void draw_rec_tex_changed() { ++rec.tex_serial; }

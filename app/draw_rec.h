@@ -1,7 +1,9 @@
 // Frame recording: while the run loop draws a frame, what is drawn onto the screen is kept as a list
 // of calls instead of going to the renderer at once. At present the list is compared with the one of
 // the last frame shown: a frame that would show the same picture is neither drawn nor presented, so
-// an idle screen costs the walk over its windows, not its pixels. Everything drawn outside a frame,
+// an idle screen costs the walk over its windows, not its pixels. Frames are drawn into a canvas
+// texture that keeps the frame shown: a frame whose calls differ in a few places (a pulsing mark)
+// is drawn again only over the pixels those calls touch. Everything drawn outside a frame,
 // and into textures, goes straight to the renderer as before.
 #pragma once
 
@@ -35,6 +37,7 @@ void draw_rec_target_texture(bool on);
 struct draw_rec_counts_t {
     uint64_t presented = 0;  // frames drawn and presented
     uint64_t skipped = 0;    // frames found equal to the last one shown
+    uint64_t partial = 0;    // frames presented that were drawn again only where their calls changed
 };
 draw_rec_counts_t draw_rec_counts();
 

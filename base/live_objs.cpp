@@ -46,4 +46,10 @@ const void* live_find_link(std::u16string_view id, std::u16string_view prefix, i
     return live_find(v, k);
 }
 
+void live_each(int32_t k, const std::function<void(const void* p)>& fn)
+{
+    for (const auto& [addr, kind] : live_objs::table())
+        if (kind == k) fn(reinterpret_cast<const void*>(addr));
+}
+
 size_t live_count() { return live_objs::table().size(); }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 // Live kinds: what sort of object an address stands for.
@@ -18,6 +19,8 @@ const void* live_find(uintptr_t addr, int32_t k);
 // Live find in link: reads the hexadecimal address that follows the prefix of a link id
 // ("&clss:" then the "%p" digits) and finds it; null for any other text.
 const void* live_find_link(std::u16string_view id, std::u16string_view prefix, int32_t k);
+// Live each: calls fn with every object alive of kind k (fn must not add or remove objects).
+void live_each(int32_t k, const std::function<void(const void* p)>& fn);
 // Live count: objects alive (tests).
 size_t live_count();
 

@@ -1,6 +1,7 @@
 #include "battle_ui/btl_ani.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "app/ani.h"
@@ -392,15 +393,31 @@ void btl_focus_move(const unit_t* from, const unit_t* to)
     rec.mark_sz = btl_ts;
     rec.mark_pt = {a.x, a.y};
     if (rec.wait_ms) {
-        // The point animation: a step of 1 / divisor of the way per frame of 10 ms.
-        const int32_t steps = 10 * bai::speed_div();
-        for (int32_t i = 1; i <= steps; ++i) {
-            rec.mark_pt = {a.x + (b.x - a.x) * i / steps, a.y + (b.y - a.y) * i / steps};
+        // The point animation: its time grows with the distance, steps of 10 ms.
+        const double dx = double(b.x) - a.x, dy = double(b.y) - a.y;
+        const double dur = std::sqrt(dx * dx + dy * dy) * 0.0001 * bai::speed_div();
+        for (double e = 0; e < dur; e += 0.01) {
+            rec.mark_pt = {a.x + int32_t(dx * e / dur), a.y + int32_t(dy * e / dur)};
             rec.wait_ms(10);
         }
     }
     rec.mark_pt = {b.x, b.y};
     rec.mark_sz = 0;
+}
+
+int32_t ani_step_px(int32_t lv, int32_t t)
+{
+    int32_t s = 1;
+    switch (lv) {
+    case 2: s = t < 64 ? 1 : 2; break;
+    case 3: s = t / 32; break;
+    case 4: s = t / 16; break;
+    case 5: s = t / 8; break;
+    case 6: s = t / 4; break;
+    case 7: s = t; break;
+    default: break;
+    }
+    return std::max(1, s);
 }
 
 bool btl_step_move(unit_t& u, pt_t to, int32_t flags)
@@ -410,7 +427,7 @@ bool btl_step_move(unit_t& u, pt_t to, int32_t flags)
     if (!seen_from)
         rec.unseen = &u;
     if ((flags & 4) == 0 && (seen_from || bai::seen(to)) && rec.wait_ms) {
-        const int32_t s = std::max(1, 8 / bai::speed_div());
+        const int32_t s = ani_step_px(spd_ani_lv, btl_ts);
         const int32_t n = std::max(std::abs(to.x - u.pos.x), std::abs(to.y - u.pos.y));
         const int32_t dx = (to.x > u.pos.x) - (to.x < u.pos.x), dy = (to.y > u.pos.y) - (to.y < u.pos.y);
         const bool cur = btl_cur_u() == &u;

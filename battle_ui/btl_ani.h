@@ -96,8 +96,12 @@ void btl_cell_fx(const Str& pic, pt_t cell);
 void btl_pwr_fx(unit_t& u, int32_t pwr);
 // Play action animation: missiles, sounds and effect pictures of one action.
 void play_act_ani(unit_t& u, const btl_order_t& o, const atk_info_t& r, const std::vector<pt_t>& cells);
-// Battle focus move: the current-unit mark travels from one unit to the other.
+// Battle focus move: the current-unit mark travels from one unit to the other, over the point
+// animation's time for the distance (0.1 ms a pixel) times the animation speed divisor.
 void btl_focus_move(const unit_t* from, const unit_t* to);
+// Animation step in pixels: the step of a sliding token or unit for an animation speed level
+// and a tile size (at least 1).
+int32_t ani_step_px(int32_t lv, int32_t t);
 // Battle step move: the glide of one move step; true when the unit's cell is seen.
 bool btl_step_move(unit_t& u, pt_t to, int32_t flags);
 // Battle lunge: a melee attacker leans half a cell towards the order's cell.

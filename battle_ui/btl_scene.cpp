@@ -239,6 +239,8 @@ void _btl_scene_t::build_log()
     log_bar_host = ui_create_reg(std::move(bar_host));
     log_bar = log_panel_new(log_bar_host);
     log_view = log_view_new(log_host);
+    // A long line wraps inside the panel's width instead of being cut at its edge.
+    log_view->class_style |= ws_mmo_wrap;
     // The lines, then the bar right under them, at the bottom of the map.
     const int32_t vh = log_view->rect().h, bh = log_bar->rect().h;
     log_host->set_client_size(w, vh);

@@ -1,6 +1,7 @@
 // The arena trace: with OMBRATH_ARENA_TRACE set the program prints, for a script that drives it
 // with the mouse, the desktop centre of each dialog's buttons, of each unit's cell at a player
 // turn and each order's outcome; the encounters dialog prints its own buttons and rows.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -14,16 +15,22 @@
 #include "battle/loop/btl_hooks.h"
 #include "battle/field/btl_move.h"
 #include "battle/field/btl_query.h"
+#include "battle/field/btl_tgt.h"
+#include "battle/orders/btl_can_use.h"
 #include "battle/loop/btl_state.h"
 #include "battle_ui/act_bar.h"
+#include "battle_ui/btl_orders.h"
 #include "battle_ui/btl_scene.h"
 #include "battle_ui/glory_dlg.h"
 #include "gui/dlg.h"
 #include "gui/lv.h"
 #include "gui/menu.h"
+#include "gui/tooltip.h"
 #include "menus/adv_trace.h"
 #include "menus/encs_dlg.h"
 #include "menus/shop_dlg.h"
+#include "rules/pwr.h"
+#include "rules/vocab.h"
 #include "units/stats/u_stat_q.h"
 #include "units/record/unit.h"
 
@@ -58,6 +65,109 @@ void print_units(const char* head)
         std::printf("%s %s side %d cell %d %d screen %d %d hp %d/%d\n", head, trace_name(*u).c_str(), u->btl.side,
                     u->pos.x, u->pos.y, s.x, s.y, u->hp, u->drv[drv_max_hp]);
     }
+}
+
+// A desktop point on the battle map's visible part (the panels take x from 975 and y from 740
+// at 1280 x 800): only there does a click reach the map.
+bool on_map(pt_t s) { return s.x >= 0 && s.x < 975 && s.y >= 0 && s.y < 740; }
+
+// The foes the unit can hit now with its basic attack, on the visible map: "here" when the attack
+// reaches from its cell, "walk" when a melee attack reaches after a walk to a cell beside the foe
+// (a walk before an attack needs the whole turn's actions).
+void print_strikes(const unit_t& u, const std::vector<pt_t>& stops)
+{
+    const int32_t act = u.atk_act();
+    if (act <= 0 || !u_can_use_act(u, act)) return;
+    const act_t* rec = pwr_exists(act) ? pwr_by_id(act).as_act() : nullptr;
+    const bool walk = rec != nullptr && rec->atk == atk_kind::melee && u.btl.act_lv == 4 && u_can_use_act(u, 1);
+    std::vector<pt_t> reach;
+    act_tgt_cells(u, act, reach, 0);
+    for (const unit_t* e : btl_st().units) {
+        if (e->btl.side == u.btl.side || e->hp <= 0) continue;
+        const pt_t s = cell_centre(e->pos);
+        if (!on_map(s)) continue;
+        const char* how = nullptr;
+        if (std::find(reach.begin(), reach.end(), e->pos) != reach.end())
+            how = "here";
+        else if (walk)
+            for (const pt_t c : stops)
+                if (cheb_dist(c, e->pos) == 1) {
+                    how = "walk";
+                    break;
+                }
+        if (how)
+            std::printf("strike %s cell %d %d %s screen %d %d\n", trace_name(*e).c_str(), e->pos.x, e->pos.y, how, s.x,
+                        s.y);
+    }
+}
+
+unit_t* pending_turn = nullptr;  // the player turn whose bar is printed at the next frame
+
+// The bar's filled buttons, the tool bar's automatic-turns button, then "ready": once per turn,
+// at the first frame that shows the turn's bar.
+void turn_buttons()
+{
+    if (pending_turn == nullptr) return;
+    act_bar_t* bar = main_ui_act_bar();
+    if (bar != nullptr && bar->unit() != pending_turn) return;
+    pending_turn = nullptr;
+    if (bar != nullptr)
+        for (int32_t i = 0; i < bar->count(); ++i) {
+            const act_bar_rec_t r = bar->entry_at(i);
+            if (r.id == 0) continue;
+            const rect_t ir = bar->item_rect(i);
+            const pt_t p = logical_to_desktop({ir.x + ir.w / 2, ir.y + ir.h / 2});
+            const li_t* it = bar->item_at(i);
+            const bool on = it != nullptr && (it->flags & lif_disabled) == 0;
+            std::printf("bar button %d id %d arg %d %s screen %d %d\n", i, r.id, r.arg, on ? "on" : "off", p.x, p.y);
+        }
+    if (_btl_scene_t* sc = btl_cur_scene(); sc && sc->btn_auto && sc->btn_auto->shown()) {
+        const pt_t p = wnd_centre(sc->btn_auto);
+        std::printf("tool button auto %d %d\n", p.x, p.y);
+    }
+    std::printf("ready\n");
+    std::fflush(stdout);
+}
+
+int32_t sel_was = 0;  // the selected action printed last
+
+// A newly selected action: the units on the visible map it may target.
+void sel_trace()
+{
+    const btl_plan_t& p = btl_plan();
+    if (p.sel_act == sel_was) return;
+    sel_was = p.sel_act;
+    if (p.sel_act == 0) return;
+    std::printf("selected %d\n", p.sel_act);
+    for (const unit_t* u : btl_st().units) {
+        const pt_t s = cell_centre(u->pos);
+        if (u->hp > 0 && on_map(s) && std::find(p.rng_cells.begin(), p.rng_cells.end(), u->pos) != p.rng_cells.end())
+            std::printf("target %s side %d screen %d %d\n", trace_name(*u).c_str(), u->btl.side, s.x, s.y);
+    }
+    std::printf("targets end\n");
+}
+
+bool tip_was = false;  // a tooltip showed at the last frame
+rect_t tip_was_at{};   // where
+
+// The tooltip window when it shows, moves or goes: its desktop rectangle and its first line.
+void tip_trace()
+{
+    const bool now = tip_visible();
+    const tip_wnd_t& t = tip_wnd();
+    const rect_t r{t.x, t.y, t.w, t.h};
+    if (now == tip_was && (!now || r == tip_was_at)) return;
+    tip_was = now;
+    tip_was_at = r;
+    if (!now) {
+        std::printf("tip gone\n");
+        return;
+    }
+    std::string line = utf8_from_wcs(t.text().view());
+    line = line.substr(0, line.find('\n'));
+    const pt_t a = logical_to_desktop({r.x, r.y});
+    const pt_t b = logical_to_desktop({r.x + r.w, r.y + r.h});
+    std::printf("tip shown %d %d %d %d %s\n", a.x, a.y, b.x - a.x, b.y - a.y, line.c_str());
 }
 
 const scene_t* last_scene = nullptr;  // the scene whose buttons were printed last
@@ -217,8 +327,11 @@ void arn_trace_bind()
     h.player_turn = [turn](unit_t& u) {
         std::printf("turn %s cell %d %d\n", trace_name(u).c_str(), u.pos.x, u.pos.y);
         print_units("unit");
+        const pt_t self = cell_centre(u.pos);
+        std::printf("self screen %d %d\n", self.x, self.y);
+        // Cells to walk to only while the unit may still walk this turn.
         std::vector<pt_t> stops;
-        bf_move_range(u, &stops, nullptr);
+        if (u_can_use_act(u, 1)) bf_move_range(u, &stops, nullptr);
         for (const pt_t c : stops)
             if (std::abs(c.x - u.pos.x) <= 1 && std::abs(c.y - u.pos.y) <= 1 && c != u.pos) {
                 const pt_t s = cell_centre(c);
@@ -237,20 +350,9 @@ void arn_trace_bind()
             const pt_t p = cell_centre(best);
             std::printf("toward cell %d %d screen %d %d\n", best.x, best.y, p.x, p.y);
         }
-        // The action bar's filled buttons and the tool bar's automatic-turns button.
-        if (act_bar_t* bar = main_ui_act_bar())
-            for (int32_t i = 0; i < bar->count(); ++i) {
-                const act_bar_rec_t r = bar->entry_at(i);
-                if (r.id == 0) continue;
-                const rect_t ir = bar->item_rect(i);
-                const pt_t p = logical_to_desktop({ir.x + ir.w / 2, ir.y + ir.h / 2});
-                std::printf("bar button %d id %d arg %d screen %d %d\n", i, r.id, r.arg, p.x, p.y);
-            }
-        if (_btl_scene_t* sc = btl_cur_scene(); sc && sc->btn_auto && sc->btn_auto->shown()) {
-            const pt_t p = wnd_centre(sc->btn_auto);
-            std::printf("tool button auto %d %d\n", p.x, p.y);
-        }
-        std::printf("ready\n");
+        print_strikes(u, stops);
+        // The bar is filled by the turn itself: its buttons and "ready" follow at the next frame.
+        pending_turn = &u;
         std::fflush(stdout);
         if (turn) turn(u);
     };
@@ -270,5 +372,8 @@ void arn_trace_bind()
         if (ui_render_phase != 4) return;
         scene_buttons();
         modal_buttons();
+        turn_buttons();
+        sel_trace();
+        tip_trace();
     };
 }

@@ -22,6 +22,7 @@
 #include "units/make/u_cmp.h"
 #include "units/make/u_names.h"
 #include "units/make/u_pics.h"
+#include "units/party/u_pty.h"
 #include "units/progress/u_skls.h"
 #include "units/stats/u_stat_q.h"
 #include "units/record/unit.h"
@@ -93,6 +94,23 @@ const Pwr* pwr_at(uintptr_t addr)
     return nullptr;
 }
 
+// The item instance at an address: one a screen registered, else an equipment slot of a live unit
+// or a stack of the party's goods (the places the bag windows and sheets show).
+const itm2_t* itm_at(uintptr_t addr)
+{
+    if (const void* p = live_find(addr, live_itm)) return static_cast<const itm2_t*>(p);
+    const itm2_t* found = nullptr;
+    auto look = [&found, addr](const itm2_t& it) {
+        if (reinterpret_cast<uintptr_t>(&it) == addr) found = &it;
+    };
+    live_each(live_unit, [&look](const void* p) {
+        for (const itm2_t& it : static_cast<const unit_t*>(p)->eqpts.eqps) look(it);
+    });
+    if (found == nullptr)
+        for (const itm2_t& it : plyr_pty().goods) look(it);
+    return found;
+}
+
 // Name of a text key.
 Str nm(const char16_t* key) { return txt_by_key(key); }
 
@@ -113,7 +131,7 @@ bool object_text(sv kind, uintptr_t addr, Str& out)
         return true;
     }
     if (kind == u"itm") {
-        const auto* it = static_cast<const itm2_t*>(find(live_itm));
+        const itm2_t* it = itm_at(addr);
         if (!it) return false;
         out = mk_itm_card(*it, itm_card_tip);
         tip_width_req() = -512;

@@ -340,8 +340,10 @@ void tip_resolve(const Str& id, Str& out)
     case u'@': tr::resolve_by_key(v, out); break;
     case u'^': tr::resolve_embedded(v, out); break;
     case u'&': {
+        // An object that is gone (or never registered) shows nothing: its address is no text.
         Str text;
-        if (tip_resolve_obj(v, text)) out = std::move(text);
+        if (!tip_resolve_obj(v, text)) text = Str();
+        out = std::move(text);
         break;
     }
     default: break;

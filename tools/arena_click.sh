@@ -1,12 +1,15 @@
 #!/bin/sh
 # Plays the arena with the mouse on a virtual 1280 x 800 screen, in a fresh program folder: the
-# main menu's arena button (a new run), the first and easiest encounter, fight; a move, a blow at
-# an enemy, an action-bar button on an enemy; automatic turns until the rewards dialog shows; its
-# close button. Then the program is closed, started again and taken back into the arena for the
-# arena. Closed again, the run gets 12 glory points and a purse; started once more: the first
-# upgrade's level 1, the map settings at their price, the statistics, the market, a rename (a save point).
+# main menu's arena button (a new run), the first and easiest encounter, fight; a walk, a walk and a
+# blow at a foe, an action-bar button on one of its targets, automatic turns switched on and given
+# back with Space, the tooltips of two bar buttons and of a unit; automatic turns until the rewards
+# dialog shows; its close button. A battle step that cannot run fails the script. Then the program
+# is closed, started again and taken back into the arena. Closed again, the run gets 12 glory
+# points and a purse; started once more: the first upgrade's level 1, the map settings at their
+# price, the statistics, the market, a rename (a save point).
 # A screenshot follows each step. The program prints what the script needs under
-# OMBRATH_ARENA_TRACE (button centres, encounter rows, unit cells at a player turn, results).
+# OMBRATH_ARENA_TRACE (button centres, encounter rows, unit cells, foes in reach and the bar's
+# buttons at a player turn, the targets of a chosen action, tooltips, orders, results).
 # Exit 0 only when "saves/arena/10000001/arn.txt" holds total_wins=1 and the won bit, and at the end
 # glory_pts=8, the upgrade at level 1 and a map size, and a member's file counts btls=1 and wins=1.
 # Usage: tools/arena_click.sh; BUILD_DIR (default build), OUT_DIR (default: a new folder, printed),
@@ -103,68 +106,180 @@ sleep 1.5
 settle_tuts
 shot battle
 
-# 3. A move cell, then the nearest enemy (move and attack), then an action-bar button on an enemy.
-turn="$(last_turn)"
-who="$(echo "$turn" | awk '/^turn /{print $2; exit}')"
-# The walk goes toward the nearest enemy when that cell is on the visible map, so that a foe comes
-# into view for the blow; else to a free cell beside the unit.
-cell="$(echo "$turn" | awk '/^toward cell / && $6>=0 && $6<975 && $7>=0 && $7<740 {print $6, $7; exit}')"
-[ -n "$cell" ] || cell="$(echo "$turn" | awk '/^free cell /{print $6, $7; exit}')"
-answered=0
-if [ -n "$cell" ]; then
-  answered=1
-  echo "$who moves (screen $cell)"
-  click_at $cell
-  sleep 1.5
-  shot move
-fi
-# Enemy nearest the current unit on the visible map (the panels take x from 975 and y from 740):
-# its screen x and y; empty when the nearest enemies are out of view.
-nearest() {
-  last_turn | awk '/^turn /{x=$4; y=$5}
-    /^unit / && $4!=0 && $9>=0 && $9<975 && $10>=0 && $10<740 {
-      d=($6-x)*($6-x)+($7-y)*($7-y); if (best=="" || d<best) {best=d; t=$9" "$10}}
-    END{print t}'
+# 3. A walk, a walk-and-strike on a foe, an action-bar button used, automatic turns switched on and
+# off again, the tooltips of two bar buttons and of a unit. A step that cannot run fails the script.
+fail() { echo "step skipped: $1"; exit 1; }
+# Lines of the log so far, and a wait for a line matching $1 after line $2 (at most $3 seconds).
+mark() { wc -l <"$LOG"; }
+wait_after() {
+  i=0
+  until tail -n +"$(($2 + 1))" "$LOG" | grep -q "$1"; do
+    kill -0 "$GPID" 2>/dev/null || return 1
+    i=$((i + 1)); [ "$i" -gt $(($3 * 10)) ] && return 1
+    close_tuts
+    sleep 0.1
+  done
 }
+# The first line matching $1 after line $2.
+line_after() { tail -n +"$(($2 + 1))" "$LOG" | grep -m1 "$1"; }
+# The current turn's unit, and the desktop point of its own cell.
+turn_who() { last_turn | awk '/^turn /{print $2; exit}'; }
+self_at() { last_turn | awk '/^self screen /{print $3, $4; exit}'; }
 # The next player turn not yet answered: false when none comes (the battle ended).
+answered=0
 next_turn() {
   wait_for '^ready$' "$answered" || return 1
   sleep 0.3
   answered=$(grep -c '^ready$' "$LOG")
 }
-# A blow: the nearest enemy in view is clicked (a walk and an attack). The battle view does not
-# always follow the fight on a small arena map: with no enemy in view the step is left out.
-hit=no
-if next_turn; then
-  tgt="$(nearest)"
-  if [ -n "$tgt" ]; then
-    echo "attack at $tgt"
-    click_at $tgt
-    sleep 2
-    shot attack
-    hit=yes
-  else
-    echo "no enemy in view: no blow"
+# A turn passed on: a walk toward the nearest foe, else a click on the unit's own cell.
+pass_turn() {
+  c="$(last_turn | awk '/^toward cell / && $6>=0 && $6<975 && $7>=0 && $7<740 {print $6, $7; exit}')"
+  [ -n "$c" ] || c="$(self_at)"
+  m=$(mark)
+  click_at $c
+  wait_after "^order $1 " "$m" 20 || fail "no order of $1 after a click on its turn"
+}
+
+# 3a. The first turn: a walk toward the nearest foe when that cell is on the visible map (the panels
+# take x from 975 and y from 740), else to a free cell beside the unit.
+next_turn || fail "no first player turn"
+who="$(turn_who)"
+cell="$(last_turn | awk '/^toward cell / && $6>=0 && $6<975 && $7>=0 && $7<740 {print $6, $7; exit}')"
+[ -n "$cell" ] || cell="$(last_turn | awk '/^free cell /{print $6, $7; exit}')"
+[ -n "$cell" ] || fail "no cell for $who to walk to"
+echo "$who moves (screen $cell)"
+m=$(mark)
+click_at $cell
+wait_after "^order $who 1 .* done$" "$m" 20 || fail "the walk of $who did not run"
+sleep 0.5
+shot move
+
+# 3b. A walk-and-strike: a foe a walk and a melee blow away ("walk"), preferred for ten turns; a foe
+# in reach where the unit stands ("here") is taken only after six turns without one.
+hit=""
+for t in 1 2 3 4 5 6 7 8 9 10; do
+  next_turn || fail "the battle ended before a blow"
+  who="$(turn_who)"
+  tgt="$(last_turn | awk '/^strike / && $6=="walk" {print $4, $5, $8, $9; exit}')"
+  [ -n "$tgt" ] || [ "$t" -lt 6 ] || tgt="$(last_turn | awk '/^strike /{print $4, $5, $8, $9; exit}')"
+  if [ -z "$tgt" ]; then
+    pass_turn "$who"
+    continue
   fi
-fi
-# An action-bar button (a power or an attack of the bar, not the basic orders), then an enemy.
-if [ "$hit" = yes ]; then
-  for t in 1 2; do
-    next_turn || break
-    bar="$(last_turn | awk '/^bar button / && $5 > 4 {print $8, $9; exit}')"
-    [ -n "$bar" ] || bar="$(last_turn | awk '/^bar button /{print $8, $9; exit}')"
-    tgt="$(nearest)"
-    [ -n "$bar" ] && [ -n "$tgt" ] || continue
-    echo "action bar button at $bar on $tgt"
-    click_at $bar
-    sleep 0.5
+  set -- $tgt
+  echo "$who strikes at cell $1 $2 (screen $3 $4)"
+  m=$(mark)
+  click_at $3 $4
+  wait_after "^order $who [0-9]* at $1 $2 done$" "$m" 30 || fail "the blow of $who at cell $1 $2 did not run"
+  line_after "^order $who " "$m"
+  hit=yes
+  sleep 1
+  shot attack
+  break
+done
+[ -n "$hit" ] || fail "no foe to strike in ten turns"
+
+# 3c. An action-bar button that is no basic order (walk, blows, weapons, items, turn end, groups),
+# then a foe among its targets (else any unit it may target); a button that acts at once counts too.
+used=""
+for t in 1 2 3 4 5 6; do
+  next_turn || fail "the battle ended before an action-bar button"
+  who="$(turn_who)"
+  for b in $(last_turn | awk '/^bar button / && $8=="on" && $5>10 && $5!=423 && $5!=424 {print $5 ":" $10 ":" $11}'); do
+    id="${b%%:*}"; xy="${b#*:}"; bx="${xy%%:*}"; by="${xy#*:}"
+    m=$(mark)
+    click_at $bx $by
+    if ! wait_after "^selected \|^order $who " "$m" 3; then continue; fi
+    if line_after "^order $who " "$m" | grep -q " done$"; then
+      echo "action bar button $id acts at once"; used=yes; break
+    fi
+    wait_after '^targets end$' "$m" 3
+    tgt="$(tail -n +"$((m + 1))" "$LOG" | awk '/^target / && $4!=0 {print $6, $7; exit}')"
+    [ -n "$tgt" ] || tgt="$(tail -n +"$((m + 1))" "$LOG" | awk '/^target /{print $6, $7; exit}')"
+    if [ -z "$tgt" ]; then
+      # Nothing in reach: a right click on the map cancels the choice.
+      xdotool mousemove $(self_at); sleep 0.3; xdotool click 3; sleep 0.5
+      continue
+    fi
+    echo "action bar button $id at $bx $by on $tgt"
     shot action-bar-chosen
+    m2=$(mark)
     click_at $tgt
-    sleep 2
+    wait_after "^order $who .* done$" "$m2" 30 || fail "the action-bar button $id of $who did not act"
+    used=yes
+    sleep 1
     shot action-bar-used
     break
   done
+  [ -n "$used" ] && break
+  pass_turn "$who"
+done
+[ -n "$used" ] || fail "no action-bar button could be used in six turns"
+
+# 3d. Automatic turns on: a party unit acts without a click; then Space gives the turn back.
+next_turn || fail "the battle ended before automatic turns"
+auto="$(centre "tool button auto")"
+[ -n "$auto" ] || fail "no automatic-turns button"
+party="$(last_turn | awk '/^unit / && $4==0 {printf "%s%s", (n++ ? "\\|" : ""), $2}')"
+m=$(mark)
+click_at $auto
+wait_after "^order \($party\) " "$m" 60 || fail "automatic turns: no party unit acted by itself"
+echo "automatic turns: $(line_after "^order \($party\) " "$m")"
+shot automatic
+m=$(mark)
+xdotool key space
+wait_after '^ready$' "$m" 60 || fail "automatic turns go on after Space"
+answered=$(grep -c '^ready$' "$LOG")
+echo "automatic turns off: $(tail -n +"$((m + 1))" "$LOG" | grep -m1 '^turn ')"
+sleep 0.5
+settle_tuts
+
+# 3e. Tooltips: the mouse goes straight from one bar button to the next, and each shows its own
+# tooltip; a unit's box shows over the unit and goes once the mouse leaves it.
+tip_text() { line_after '^tip shown ' "$1" | cut -d' ' -f7-; }
+# The tooltip's part of the last screenshot must not be one flat colour.
+tip_drawn() {
+  r="$(line_after '^tip shown ' "$1" | awk '{print $5 "x" $6 "+" $3 "+" $4}')"
+  sd="$(convert "$OUT_DIR/$f" -crop "$r" +repage -format '%[fx:standard_deviation]' info: 2>/dev/null)"
+  awk -v s="${sd:-0}" 'BEGIN{exit !(s > 0.02)}' || fail "the tooltip at $r is not on the screenshot $f"
+}
+set -- $(last_turn | awk '/^bar button /{print $10, $11; n++} n==2 {exit}')
+[ $# -eq 4 ] || fail "fewer than two bar buttons for the tooltips"
+# The mouse straight onto a point; the tooltip that shows there is checked on a screenshot and its
+# first line kept in $tip.
+hover_tip() {
+  m=$(mark)
+  xdotool mousemove $1 $2
+  wait_after '^tip shown ' "$m" 5 || fail "no tooltip over $4"
+  sleep 0.3
+  shot "$3"
+  tip="$(tip_text "$m")"
+  tip_drawn "$m"
+}
+hover_tip $1 $2 tip-bar-first "the first bar button"
+first="$tip"
+hover_tip $3 $4 tip-bar-next "the next bar button"
+next="$tip"
+[ "$first" != "$next" ] || fail "the next bar button shows the tooltip of the one before ($first)"
+echo "bar tooltips: \"$first\", then \"$next\""
+foe="$(last_turn | awk '/^unit / && $4!=0 && $9>=0 && $9<975 && $10>=0 && $10<740 {print $9, $10; exit}')"
+[ -n "$foe" ] || foe="$(self_at)"
+hover_tip $foe tip-unit "the unit at $foe"
+unit_tip="$tip"
+# Off the unit: an empty cell beside the current unit, else the map's top left corner.
+away="$(last_turn | awk '/^free cell /{print $6, $7; exit}')"
+[ -n "$away" ] || away="4 4"
+m=$(mark)
+xdotool mousemove $away
+sleep 1.5
+shot tip-unit-left
+# The last tooltip line since: "tip gone", or another text than the unit's.
+last_tip="$(tail -n +"$((m + 1))" "$LOG" | grep '^tip ' | tail -n 1)"
+if [ -z "$last_tip" ] || { [ "$last_tip" != "tip gone" ] && [ "$(echo "$last_tip" | cut -d' ' -f7-)" = "$unit_tip" ]; }; then
+  fail "the unit's box (\"$unit_tip\") stays after the mouse left the unit"
 fi
+echo "unit box \"$unit_tip\" gone off the unit"
 
 # 4. Automatic turns until the rewards dialog shows, then its close button.
 seen=$(grep -c '^ready$' "$LOG")

@@ -2,18 +2,22 @@
 // commands and an encounter built for it, fought on a random battle map. At each player turn it
 // prints every unit's cell and its screen centre (and the free cells next to the current unit), so
 // a script can click them; after each order every unit's hit points; the result at the end.
-// Usage: btl_try SEED [LEVEL] [SIZE], run from the program folder.
+// Usage: btl_try SEED [LEVEL] [SIZE], run from the program folder. With BTL_TRY_PACE set the
+// party plays automatically and each order prints its timing ("pace" lines, tools/pace.sh).
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/hooks.h"
 #include "app/platform_sdl.h"
+#include "app/run_loop.h"
 #include "app/startup.h"
 #include "base/path.h"
 #include "base/rnd.h"
@@ -22,7 +26,9 @@
 #include "battle/field/btl_move.h"
 #include "battle/field/btl_query.h"
 #include "battle/loop/btl_state.h"
+#include "battle_ui/btl_ani.h"
 #include "battle_ui/btl_opts.h"
+#include "battle_ui/btl_orders.h"
 #include "battle_ui/btl_runner.h"
 #include "battle_ui/btl_scene.h"
 #include "game_startup.h"
@@ -73,6 +79,28 @@ void print_units(const char* head)
     }
 }
 
+// Pace: with BTL_TRY_PACE set the party plays automatically and each order prints its timing.
+struct pace_t {
+    bool on = false;
+    uint32_t last_end = 0;  // when the order before ended (the battle's first frame before any)
+    uint32_t last_frame = 0;
+    int32_t frames = 0;     // frames since the order before ended
+    int32_t slow = 0;       // of them, frames that took longer than 17 ms
+};
+pace_t pace;
+
+// Stamped: a hook that prints how long the hook it wraps took.
+template <typename... A>
+std::function<void(A...)> stamped(const char* what, std::function<void(A...)> fn)
+{
+    return [what, fn](A... a) {
+        const uint32_t t0 = SDL_GetTicks();
+        if (fn)
+            fn(std::forward<A>(a)...);
+        std::printf("step %s %u\n", what, SDL_GetTicks() - t0);
+    };
+}
+
 // Finish: the frame's shutdown, then the game's clean-ups, as the program's main ends.
 void finish()
 {
@@ -108,7 +136,10 @@ int main(int argc, char* argv[])
 
     btl_hooks_t& h = btl_hooks();
     const auto turn = h.player_turn;
+    pace.on = std::getenv("BTL_TRY_PACE") != nullptr;
     h.player_turn = [turn](unit_t& u) {
+        if (pace.on)
+            btl_st().auto_turn = 1;
         std::printf("turn %s cell %d %d\n", name_of(u).c_str(), u.pos.x, u.pos.y);
         print_units("unit");
         std::vector<pt_t> stops;
@@ -139,10 +170,48 @@ int main(int argc, char* argv[])
     };
     const auto run = h.btl_run_order;
     h.btl_run_order = [run](unit_t& u, const btl_order_t& o) {
+        const uint32_t t0 = SDL_GetTicks();
         const bool ok = run ? run(u, o) : false;
         std::printf("order %s %d at %d %d %s\n", name_of(u).c_str(), o.id, o.x, o.y, ok ? "done" : "refused");
+        if (pace.on) {
+            // The wait before the order (from the end of the one before), the order's own run, and
+            // the frames of both with those slower than the 16 ms pace.
+            const uint32_t t1 = SDL_GetTicks();
+            std::printf("pace side %d id %d before %u run %u frames %d slow %d\n", u.btl.side, o.id,
+                        pace.last_end ? t0 - pace.last_end : 0, t1 - t0, pace.frames, pace.slow);
+            pace.last_end = t1;
+            pace.frames = pace.slow = 0;
+        }
         print_units("hp");
         return ok;
+    };
+
+    // The steps of a turn with their times, to see where the time between orders goes.
+    if (pace.on) {
+        h.step_begin = stamped("begin", h.step_begin);
+        h.step_end = stamped("end", h.step_end);
+        h.focus_unit = stamped("focus", h.focus_unit);
+        h.on_act_start = stamped("act_start", h.on_act_start);
+        h.ai_take_turn = stamped("ai", h.ai_take_turn);
+        btl_ani().wait_blocking = stamped("anis", btl_ani().wait_blocking);
+        btl_ord_scene().wait = stamped("order_wait", btl_ord_scene().wait);
+        btl_ord_scene().wait_anis = stamped("order_anis", btl_ord_scene().wait_anis);
+    }
+    // Frames counted at the end of each drawing, with their length.
+    app_services_t& svc = app_services();
+    const auto prog = svc.draw_pty_progress;
+    svc.draw_pty_progress = [prog] {
+        if (prog)
+            prog();
+        if (!pace.on || ui_render_phase != 4)
+            return;
+        const uint32_t now = SDL_GetTicks();
+        if (pace.last_frame != 0 && now - pace.last_frame > 17)
+            ++pace.slow;
+        pace.last_frame = now;
+        ++pace.frames;
+        if (pace.last_end == 0)
+            pace.last_end = now;
     };
 
     crt_srand(seed);

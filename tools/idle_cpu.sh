@@ -1,12 +1,14 @@
 #!/bin/bash
-# Idle cost of the main menu: starts the game from a program folder in its own Xvfb screen, lets it
-# idle at the main menu, then reads the process's CPU time from /proc/<pid>/stat over a window and
-# prints the cores it used. The machine's load is printed too: other work on the machine does not
-# enter the figure, but a busy machine can slow the game's frames.
+# Idle cost of the main menu or of a battle at a player's turn: starts the game from a program
+# folder in its own Xvfb screen, lets it idle, then reads the process's CPU time from
+# /proc/<pid>/stat over a window and prints the cores it used. The machine's load is printed too:
+# other work on the machine does not enter the figure, but a busy machine can slow the game's frames.
 #
-#   tools/idle_cpu.sh [program folder] [idle seconds] [measured seconds]
+#   tools/idle_cpu.sh [program folder] [idle seconds] [measured seconds] [battle[:SEED]]
 #
-# Defaults: build/game, 20, 10. Xvfb's screen is 1600 x 1000; SDL_RENDER_DRIVER and other SDL
+# Defaults: build/game, 20, 10, the main menu. "battle" runs btl_try (beside the program folder)
+# with the seed (default 7): the computer's units play until the first player turn, which waits for
+# the player; the figure counts only once that turn is up. Xvfb's screen is 1600 x 1000; SDL_RENDER_DRIVER and other SDL
 # variables pass through (SDL_RENDER_DRIVER=software measures the software renderer).
 set -euo pipefail
 
@@ -14,6 +16,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 game_dir=${1:-$root/build/game}
 idle=${2:-20}
 window=${3:-10}
+scene=${4:-menu}
 game_dir=$(cd "$game_dir" && pwd)
 [ -x "$game_dir/ombrath" ] || { echo "idle_cpu: no $game_dir/ombrath (build first)" >&2; exit 2; }
 command -v Xvfb >/dev/null || { echo "idle_cpu: Xvfb is missing (apt-get install xvfb)" >&2; exit 2; }
@@ -24,9 +27,11 @@ while [ -e "/tmp/.X11-unix/X$disp" ] || [ -e "/tmp/.X$disp-lock" ]; do disp=$((d
 
 xvfb_pid=
 game_pid=
+log=
 finish() {
     [ -n "$game_pid" ] && kill -TERM "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null || true
     [ -n "$xvfb_pid" ] && kill -TERM "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null || true
+    rm -f "$log"
 }
 trap finish EXIT
 
@@ -34,13 +39,34 @@ Xvfb ":$disp" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$disp" ] && break; sleep 0.1; done
 
-(cd "$game_dir" && DISPLAY=":$disp" SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} exec ./ombrath) >/dev/null 2>&1 &
+log=$(mktemp /tmp/idle_cpu.XXXXXX)
+case "$scene" in
+battle*)
+    seed=${scene#battle}; seed=${seed#:}
+    try="$game_dir/../btl_try"
+    [ -x "$try" ] || { echo "idle_cpu: no $try (build the btl_try target)" >&2; exit 2; }
+    (cd "$game_dir" && DISPLAY=":$disp" SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} exec "$try" "${seed:-7}") >"$log" 2>&1 &
+    what="battle at a player's turn"
+    ;;
+*)
+    (cd "$game_dir" && DISPLAY=":$disp" SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} exec ./ombrath) >"$log" 2>&1 &
+    what="main menu"
+    ;;
+esac
 game_pid=$!
 
 # CPU ticks (user + system) of the process, from fields 14 and 15 of /proc/<pid>/stat.
 ticks() { awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$game_pid/stat"; }
 
 sleep "$idle"
+case "$scene" in
+battle*)
+    # The computer's turns first: the idle time counts from the player's turn.
+    for _ in $(seq 600); do grep -q '^ready$' "$log" && break; kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+    grep -q '^ready$' "$log" || { echo "idle_cpu: no player turn in the battle" >&2; exit 1; }
+    sleep 2
+    ;;
+esac
 kill -0 "$game_pid" 2>/dev/null || { echo "idle_cpu: the game ended early" >&2; exit 1; }
 t0=$(ticks)
 sleep "$window"
@@ -48,5 +74,5 @@ t1=$(ticks)
 threads=$(awk '/^Threads:/ { print $2 }' "/proc/$game_pid/status")
 hz=$(getconf CLK_TCK)
 cores=$(awk -v a="$t0" -v b="$t1" -v hz="$hz" -v s="$window" 'BEGIN { printf "%.3f", (b - a) / hz / s }')
-echo "idle main menu: $cores cores over ${window}s after ${idle}s idle, $threads threads" \
+echo "idle $what: $cores cores over ${window}s after ${idle}s idle, $threads threads" \
      "(renderer hint: ${SDL_RENDER_DRIVER:-none}; load average: $(cut -d' ' -f1-3 /proc/loadavg))"

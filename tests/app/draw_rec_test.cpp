@@ -3,6 +3,7 @@
 // the next frame; drawing into a texture in the middle of a frame keeps the order of the calls.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/draw_rec.h"
 #include "draw_fixture.h"
@@ -147,6 +148,55 @@ TEST_F(DrawRecTest, DrawingIntoATextureMidFrameKeepsTheOrderOfTheCalls)
     EXPECT_TRUE(frame([&] { calls(0xFF0000FF); })) << "a frame drawn into a texture is always shown";
     EXPECT_EQ(pixel(12, 12), 0xFFFF0000u) << "the first copy was drawn before the texture changed";
     EXPECT_EQ(pixel(32, 12), 0xFF0000FFu);
+}
+
+
+// A region of the screen read back, row by row.
+std::vector<uint32_t> region(int x, int y, int w, int h)
+{
+    std::vector<uint32_t> px(size_t(w) * size_t(h));
+    SDL_Rect r{x, y, w, h};
+    SDL_RenderReadPixels(sdl_renderer(), &r, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4);
+    return px;
+}
+
+TEST_F(DrawRecTest, AFrameThatMovesOneSmallCallIsDrawnAgainOnlyThereAndLooksAsIfDrawnWhole)
+{
+    // A background of overlapping translucent calls under a small mark that moves (as a pulsing
+    // mark does), and a clipped fill the mark's old and new places cut into.
+    auto scene = [this](int mark_x, uint32_t tint) {
+        fill_rect({0, 0, 120, 80}, 0xFF203040);
+        fill_rect({20, 10, 60, 50}, 0x80FF8000);
+        draw_tex_tinted(tex.get(), tint, {30, 20, 40, 40});
+        rect_t c{0, 0, 50, 80};
+        set_clip_rect(&c);
+        fill_rect({40, 30, 30, 10}, 0x800000FF);
+        set_clip_rect(nullptr);
+        fill_rect({mark_x, 25, 6, 6}, 0xFFFFFFFF);
+    };
+    struct step_t {
+        const char* what;
+        int mark_x;
+        uint32_t tint;
+    };
+    const step_t steps[] = {
+        {"the mark one pixel on", 46, 0xFFFFFFFF},
+        {"the mark far away", 100, 0xFFFFFFFF},
+        {"back over the clipped fill", 44, 0xFFFFFFFF},
+        {"the texture's tint changed as well", 60, 0x80FFFFFF},
+    };
+    ASSERT_TRUE(frame([&] { scene(45, 0xFFFFFFFF); }));
+    for (const step_t& s : steps) {
+        SCOPED_TRACE(s.what);
+        const uint64_t partial0 = draw_rec_counts().partial;
+        ASSERT_TRUE(frame([&] { scene(s.mark_x, s.tint); }));
+        EXPECT_EQ(draw_rec_counts().partial, partial0 + 1) << "drawn only where the calls changed";
+        const std::vector<uint32_t> part = region(0, 0, 120, 80);
+        draw_rec_invalidate();
+        ASSERT_TRUE(frame([&] { scene(s.mark_x, s.tint); }));
+        EXPECT_EQ(draw_rec_counts().partial, partial0 + 1) << "an invalidated frame is drawn whole";
+        EXPECT_EQ(region(0, 0, 120, 80), part) << "the part drawn again matches the whole frame";
+    }
 }
 
 }  // namespace

@@ -337,4 +337,43 @@ TEST_F(BtlAni, StepGlideEndsOnTheCellAndRemembersAnUnseenStart)
     btl_ts = ts;
 }
 
+TEST_F(BtlAni, GlideAndMarkTravelTakeTheStepsOfTheAnimationSpeed)
+{
+    const int32_t ts = btl_ts, lv = spd_ani_lv;
+    const bool mark = ani_cur_u_mark;
+    int32_t waits = 0;
+    btl_ani().wait_ms = [&](int32_t ms) {
+        EXPECT_EQ(ms, 10);
+        ++waits;
+    };
+    // One cell's glide: the tile size over the speed level's step (T / 16 at the default 4, T at 7).
+    struct glide_t {
+        int32_t lv, ts, waits;
+    };
+    for (const glide_t g : {glide_t{4, 96, 16}, {4, 48, 16}, {2, 48, 48}, {2, 96, 48}, {3, 32, 32}, {5, 32, 8},
+                            {6, 32, 4}, {7, 96, 1}, {1, 32, 32}}) {
+        spd_ani_lv = g.lv;
+        btl_ts = g.ts;
+        waits = 0;
+        btl_step_move(*u, {u->pos.x + 1, u->pos.y}, 0);
+        EXPECT_EQ(waits, g.waits) << "speed " << g.lv << ", tile " << g.ts;
+    }
+    // The mark from the unit to its foe three 32-pixel cells away: 96 pixels at 0.1 ms each, times
+    // the speed divisor (4 below 5, 2 at 5 and 6, 1 from 7), in steps of 10 ms.
+    ani_cur_u_mark = true;
+    struct travel_t {
+        int32_t lv, waits;
+    };
+    for (const travel_t t : {travel_t{4, 4}, {5, 2}, {7, 1}}) {
+        spd_ani_lv = t.lv;
+        waits = 0;
+        btl_focus_move(u, foe);
+        EXPECT_EQ(waits, t.waits) << "speed " << t.lv;
+        EXPECT_EQ(btl_ani().mark_sz, 0);
+    }
+    btl_ts = ts;
+    spd_ani_lv = lv;
+    ani_cur_u_mark = mark;
+}
+
 }  // namespace btl_ani_test

@@ -29,6 +29,7 @@
 #include "battle_ui/btl_scene.h"
 #include "battle_ui/main_ui.h"
 #include "battle_ui/map_show_kit.h"
+#include "app/font.h"
 #include "gui/log.h"
 #include "gui/gui_opts.h"
 #include "gui/wnd_kit.h"
@@ -121,6 +122,15 @@ TEST_F(BtlSceneShow, BattleWithUnitsMarksPanelToolBarAndLog)
     input.buttons = 0;
     if (std::getenv("OMBRATH_FRAME_DIR") != nullptr)
         save_frame("battle_scene_alt.png");
+    // A line longer than the panel wraps inside its width instead of running past the edge.
+    ASSERT_NE(s->log_view, nullptr);
+    const int32_t one_line = s->log_view->mtext.bounds().h;
+    log_add(u"Warren Hexer uses Mark of the Hunter on Aldric Vane, who is marked until the end of the "
+            u"next round and takes a penalty on every attack roll against anyone but the hunter.");
+    frame(*s);
+    frame(*s);
+    EXPECT_LE(s->log_view->mtext.bounds().w, s->log_view->client_rect().w);
+    EXPECT_GT(s->log_view->mtext.bounds().h, one_line + font_height(0)) << "the long line takes two rows";
     btl_st().map = nullptr;
 }
 

@@ -4,7 +4,9 @@
 // hooks, the references in texts, and every id the name builders write for a bundled monster.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "app/game_mode.h"
 #include "app/mtxt_check.h"
@@ -20,6 +22,7 @@
 #include "sheets/pwr_text.h"
 #include "sheets/sheet_opts.h"
 #include "sheets/tip_hooks.h"
+#include "sheets/tip_ids.h"
 #include "sheets/tip_resolve.h"
 #include "sheets/u_sheet.h"
 #include "support/hook_census_gen.h"
@@ -32,6 +35,8 @@
 #include "items/itm2.h"
 #include "units/record/u_eqpts.h"
 #include "units/record/unit.h"
+#include "units/party/u_pty.h"
+#include "units/ui/itm_line.h"
 
 namespace {
 
@@ -316,8 +321,8 @@ TEST_F(TipIdsTest, UnitIdsResolveOnlyForALiveUnitOfTheNamedKind)
     EXPECT_NE(fav.find("Animal"), std::string::npos) << fav;
     EXPECT_NE(fav.find("Undead"), std::string::npos) << fav;
     // A kind that takes an integer, written without it; a kind that is none.
-    EXPECT_EQ(res(id(u"&u_def:%p")), "unchanged");
-    EXPECT_EQ(res(id(u"&u_nothing:%p")), "unchanged");
+    EXPECT_EQ(res(id(u"&u_def:%p")), "");
+    EXPECT_EQ(res(id(u"&u_nothing:%p")), "");
     // A section of count 0 shows its heading without a body.
     tip_hooks().u_sect = [](const char16_t*, const unit_t&, Str* body) {
         if (body) *body = Str(u"stale");
@@ -344,30 +349,31 @@ TEST_F(TipIdsTest, UnitIdsResolveOnlyForALiveUnitOfTheNamedKind)
 
     // The same address under other kinds: nothing.
     for (const char16_t* f : {u"&itm:%p", u"&s:%p", u"&pwr:%p", u"&itms:%p", u"&pc:%p"})
-        EXPECT_EQ(res(id(f)), "unchanged") << u8(id(f));
+        EXPECT_EQ(res(id(f)), "") << u8(id(f));
     // The unit destroyed: every id naming it resolves to nothing.
     const Str card = id(u"&u_ac:%p"), tip = id(u"&u:%p");
-    EXPECT_NE(res(tip), "unchanged");
+    EXPECT_NE(res(tip), "");
     u.reset();
-    EXPECT_EQ(res(card), "unchanged");
-    EXPECT_EQ(res(tip), "unchanged");
+    EXPECT_EQ(res(card), "");
+    EXPECT_EQ(res(tip), "");
     EXPECT_EQ(tip_resolve_new(str_fmt(u"^[^%s]", tip)), Str(u"[]"));
     // Made-up and malformed addresses.
     for (const char16_t* bad : {u"&u:0x1234", u"&u:deadbeef", u"&u:", u"&u", u"&:0x10", u"&u:0xffffffffffffffffff",
                                 u"&u_atk_info:0x10:1", u"&s:zz"})
-        EXPECT_EQ(res(bad), "unchanged") << u8(Str(bad));
+        EXPECT_EQ(res(bad), "") << u8(Str(bad));
 }
 
 TEST_F(TipIdsTest, OtherObjectsResolveOnlyWhileRegisteredAndPowersOnlyInTheTable)
 {
     const Str text(u"<b>kept</b>");
     const Str sid = str_fmt(u"&s:%p", static_cast<const void*>(&text));
-    EXPECT_EQ(res(sid), "unchanged");
+    // Unresolved, an object's id leaves nothing: an address is never shown as text.
+    EXPECT_EQ(res(sid), "");
     {
         live_scope_t shown(&text, live_text);
         EXPECT_EQ(res(sid), "<b>kept</b>");
     }
-    EXPECT_EQ(res(sid), "unchanged");
+    EXPECT_EQ(res(sid), "");
 
     const Pwr& p = pwr_by_id(1);
     ASSERT_EQ(p.id, 1);
@@ -380,8 +386,38 @@ TEST_F(TipIdsTest, OtherObjectsResolveOnlyWhileRegisteredAndPowersOnlyInTheTable
     // An address inside the record, or a record outside the table, is no power of the table.
     Pwr other;
     other.id = 1;
-    EXPECT_EQ(res(pwr_link_id(other)), "unchanged");
-    EXPECT_EQ(res(str_fmt(u"&pwr:%p", static_cast<const void*>(&p.id))), "unchanged");
+    EXPECT_EQ(res(pwr_link_id(other)), "");
+    EXPECT_EQ(res(str_fmt(u"&pwr:%p", static_cast<const void*>(&p.id))), "");
+}
+
+TEST_F(TipIdsTest, ItemIdsResolveForTheItemsOfLiveUnitsAndThePartysGoodsAndNeverShowTheirAddress)
+{
+    // The first bundled monster that wears or wields something.
+    std::unique_ptr<unit_t> u;
+    const itm2_t* worn = nullptr;
+    for (size_t i = 0; i < mon_ids.size() && worn == nullptr; ++i) {
+        u = unit_t::from_mon(mon_ids[i], 2);
+        if (u)
+            for (const itm2_t& it : u->eqpts.eqps)
+                if (it.id != 0) worn = &it;
+    }
+    ASSERT_NE(worn, nullptr) << "no bundled monster wears or wields anything";
+    const Str worn_id = itm_link_id(*worn);
+    EXPECT_EQ(res(worn_id), u8(mk_itm_card(*worn, itm_card_tip))) << "no screen registered it";
+
+    std::vector<itm2_t>& goods = plyr_pty().goods;
+    const std::vector<itm2_t> saved = goods;
+    goods.assign(1, *worn);
+    const Str stored_id = itm_link_id(goods.front());
+    EXPECT_EQ(res(stored_id), u8(mk_itm_card(goods.front(), itm_card_tip)));
+    goods = saved;
+
+    u.reset();
+    tip_info_t rec;
+    rec.own_text = worn_id;
+    tip_hook(rec);
+    EXPECT_EQ(rec.own_text, Str()) << "an item that is gone shows no tooltip, not its address";
+    EXPECT_EQ(res(stored_id), "");
 }
 
 TEST_F(TipIdsTest, HookAndDialogHelpShowTheRawIdOrNothing)

@@ -66,8 +66,10 @@ TEST_F(TipResolveTest, TextKeyEndings)
 TEST_F(TipResolveTest, OtherTextsAndFamiliesStayAsTheyWere)
 {
     debug_capture_t cap;
-    for (const char16_t* id : {u"plain words", u"&itm:0x1", u"@pwr_x", u"$", u""})
+    for (const char16_t* id : {u"plain words", u"@pwr_x", u"$", u""})
         EXPECT_EQ(resolve(id), "unchanged") << u8(Str(std::u16string_view{id}));
+    // An object id that names nothing alive leaves nothing, never the address.
+    EXPECT_EQ(resolve(u"&itm:0x1"), "");
     EXPECT_TRUE(cap.lines.empty()) << cap.all();
 }
 
