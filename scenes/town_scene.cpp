@@ -40,6 +40,12 @@ town_scene_t* the_town = nullptr;  // owned by the scene registry
 constexpr int32_t head_h = 48, foot_h = 64, bar_w = 1024, tab_w = 96, tab_h = 64, bar_down = 8;
 constexpr int32_t col_w = 96, gap = 8, panel_head_h = 40, panel_bottom_h = 80, btn_sz = 48;
 constexpr int32_t key_esc = 27;
+// Width of the buttons with a caption beside the icon.
+constexpr int32_t wide_btn_w = 256;
+// Step of the bag page buttons.
+constexpr int32_t page_w = 56;
+// Selection mode of the trading lists' entries: marked on the press, a full click on the release.
+constexpr int32_t trade_sel = 3;
 // Party members at most (the hiring tab's count).
 constexpr int32_t pty_max = 6;
 // Colours of the party's load: within and above the capacity.
@@ -52,11 +58,16 @@ Str ico_of(const StrA& name) { return str_fmt(u"ico/%S", name.c_str()); }
 // The broadcast of the goods box dialog after the goods changed.
 constexpr uint32_t ui_goods_changed = 0xB005;
 
-wnd_t* panel_wnd(wnd_t* parent, const rect_t& r, uint32_t style)
+// A panel at r (from the parent's client origin) whose children count from its own corner.
+wnd_t* panel_wnd(wnd_t* parent, const rect_t& r, uint32_t style, bool framed)
 {
     std::unique_ptr<wnd_t> w = ui_new_wnd();
     ui_setup_wnd(w.get(), style, parent, &r, 0, 0, nullptr);
-    return ui_create_reg(std::move(w));
+    wnd_t* p = ui_create_reg(std::move(w));
+    if (framed)
+        p->use_sub_bg();
+    p->set_margins(0, 0, 0, 0);
+    return p;
 }
 
 lbl_t* label_at(wnd_t* parent, const rect_t& r)
@@ -81,7 +92,8 @@ lv_t* list_at(wnd_t* parent, const rect_t& r, int32_t id, int32_t cols, int32_t 
     lv->sel_bg_color = 0;
     lv->sel_frame_color = 0xFFEECC88;
     lv->frame_w = 2;
-    lv->set_item_size((r.w - 16 - 4) / cols, row_h);
+    // Room for the scroll bar, so that the columns stay when the list scrolls.
+    lv->set_item_size((r.w - 16 - 24) / cols, row_h);
     lv->set_item_gap(0, 0);
     lv->inset_l = lv->inset_r = 6;
     return lv;
@@ -183,11 +195,11 @@ bool town_scene_t::enter()
         sys->keys.clear();
     const town_tab_t& t0 = town_tabs_table(0);
     const Str exit_txt = txt_a(t0.btn_key);
-    leave_btn = ui_new_icon_btn(foot_bar, ws_dock_left | ws_vcentre, ico_of(t0.btn_icon).c_str(), exit_txt, btn_sz,
-                                btn_sz, 0);
+    leave_btn = ui_new_wide_icon_btn(foot_bar, ws_dock_left | ws_vcentre, ico_of(t0.btn_icon).c_str(), exit_txt,
+                                     exit_txt, 0);
+    leave_btn->set_size(wide_btn_w, btn_sz);
     leave_btn->id = tb_leave;
     leave_btn->keys.push_back(key_esc);
-    leave_btn->set_sub_text(exit_txt);
 
     const int32_t top = head_h + bar_down + tab_h + gap, bottom = scr.h - foot_h - gap;
     const rect_t panel_r{col_w + 2 * gap, top, scr.w - col_w - 4 * gap - desc_w, bottom - top};
@@ -197,9 +209,14 @@ bool town_scene_t::enter()
     auto bar = std::make_unique<lv_t>();
     const rect_t bar_r{(scr.w - bar_w) / 2, head_h + bar_down, bar_w, tab_h};
     ui_setup_wnd(bar.get(), 0, root, &bar_r, tb_tab_bar, 0, nullptr);
-    bar->ex_style |= lvs_hrow | lvs_keep_mark;
+    // Icons only: the tab's name is its tooltip and the panel's header.
+    bar->ex_style |= lvs_hrow | lvs_keep_mark | lvs_no_captions;
     tab_bar = ui_create_reg(std::move(bar));
     tab_bar->bg_color = 0;
+    tab_bar->set_margins(0, 0, 0, 0);
+    // The 64-pixel icon stands in the middle of its 96-pixel tab.
+    tab_bar->inset_l = tab_bar->inset_r = (tab_w - tab_h) / 2;
+    tab_bar->inset_t = tab_bar->inset_b = 0;
     tab_bar->set_item_size(tab_w, tab_h);
     tab_bar->set_item_gap(0, 0);
     tab_bar->bg_skin = get_texture(Str(u"ui/tab_96x64"));
@@ -209,14 +226,12 @@ bool town_scene_t::enter()
     tab_bar->set_font(16);
 
     const rect_t desc_r{scr.w - gap - desc_w, top, desc_w, bottom - top};
-    paper = ui_new_mmo_at(root, desc_r.x, desc_r.y, desc_r.w, desc_r.h, 0);
-    paper->set_bg(get_texture(Str(u"ui/paper_bg")), {}, 0);
+    paper = ui_new_mmo_at(root, desc_r.x, desc_r.y, desc_r.w, desc_r.h, ws_mmo_wrap);
 
-    column = panel_wnd(root, {gap, top, col_w, bottom - top}, 0);
-    column->use_sub_bg();
-    int32_t y = top + gap;
+    column = panel_wnd(root, {gap, top, col_w, bottom - top}, 0, true);
+    int32_t y = gap;
     for (const svc_row_t& r : col_rows) {
-        col_btns.push_back(icon_btn(column, r.id, Str(r.icon), Str(r.tip), gap + (col_w - btn_sz) / 2, y, btn_sz));
+        col_btns.push_back(icon_btn(column, r.id, Str(r.icon), Str(r.tip), (col_w - btn_sz) / 2, y, btn_sz));
         y += btn_sz + 8;
     }
     return true;
@@ -226,63 +241,53 @@ void town_scene_t::build_tab(int32_t i, const rect_t& r)
 {
     town_tab_wnds_t& w = tabs[size_t(i)];
     const town_tab_t& t = town_tabs_table(i);
-    w.panel = panel_wnd(root, r, ws_hidden);
-    w.panel->use_sub_bg();
-    w.head = label_at(w.panel, {r.x, r.y, r.w, panel_head_h});
+    w.panel = panel_wnd(root, r, ws_hidden, true);
+    w.head = label_at(w.panel, {0, 0, r.w, panel_head_h});
     w.head->set_text(str_fmt(u"<m f=b6 c=ty>%s</m>", t.n), true);
-    w.bottom = panel_wnd(w.panel, {r.x, r.y + r.h - panel_bottom_h, r.w, panel_bottom_h}, 0);
+    const int32_t by = r.h - panel_bottom_h;
+    w.bottom = panel_wnd(w.panel, {0, by, r.w, panel_bottom_h}, 0, false);
     const Str act_txt = txt_a(t.btn_key);
     w.act = ui_new_wide_icon_btn(w.bottom, 0, ico_of(t.btn_icon).c_str(), act_txt,
                                  get_text(str_from_utf8(t.btn_key.c_str())).desc(), 0);
-    w.act->move(r.x + r.w - gap - w.act->w, r.y + r.h - panel_bottom_h + (panel_bottom_h - w.act->h) / 2);
+    w.act->set_size(wide_btn_w, btn_sz);
+    w.act->set_text(act_txt, true);
+    w.act->move(r.w - gap - w.act->w, (panel_bottom_h - w.act->h) / 2);
     w.act->id = tb_act0 + i;
     const bool trading = i >= town_tab_market;
     if (trading)
         w.act->show(false);
-    const int32_t cy = r.y + panel_head_h, ch = r.h - panel_head_h - panel_bottom_h;
+    const int32_t cy = panel_head_h, ch = r.h - panel_head_h - panel_bottom_h;
+    const int32_t in_w = r.w - 2 * gap;
     if (i == 0) {
-        info = ui_new_mmo_at(w.panel, r.x + gap, cy, r.w - 2 * gap, ch - btn_sz - 2 * gap, 0);
-        int32_t x = r.x + gap;
+        info = ui_new_mmo_at(w.panel, gap, cy, in_w, ch - btn_sz - 2 * gap, ws_mmo_wrap);
+        int32_t x = gap;
         for (const svc_row_t& s : info_rows) {
             info_btns.push_back(icon_btn(w.panel, s.id, Str(s.icon), Str(s.tip), x, cy + ch - btn_sz - gap, btn_sz));
             x += btn_sz + gap;
         }
     } else if (i == 1) {
-        jobs = list_at(w.panel, {r.x + gap, cy, r.w - 2 * gap, ch}, tb_jobs, 2, 48);
-        abort_btn = ui_new_sq_btn(48, 0, w.bottom, u"ico/qst_del", Str(u"$s_abort_qst_nd"), 0, r.x + gap,
-                                  r.y + r.h - panel_bottom_h + (panel_bottom_h - 48) / 2, 0);
+        jobs = list_at(w.panel, {gap, cy, in_w, ch}, tb_jobs, 2, 48);
+        abort_btn = ui_new_sq_btn(48, 0, w.bottom, u"ico/qst_del", Str(u"$s_abort_qst_nd"), 0, gap,
+                                  (panel_bottom_h - 48) / 2, 0);
         abort_btn->id = tb_abort_qst;
     } else if (i == 2) {
-        hire = list_at(w.panel, {r.x + gap, cy, r.w - 2 * gap, ch}, tb_hire, 1, 48);
+        hire = list_at(w.panel, {gap, cy, in_w, ch}, tb_hire, 1, 48);
     } else {
         const int32_t sh = (ch - panel_head_h) * 2 / 5;
-        w.stock = list_at(w.panel, {r.x + gap, cy, r.w - 2 * gap, sh}, tb_stock0 + i, 2, 40);
-        w.head->move(r.x, r.y);
-        w.pty_head = label_at(w.panel, {r.x, cy + sh, r.w, panel_head_h});
-        w.pty = list_at(w.panel, {r.x + gap, cy + sh + panel_head_h, r.w - 2 * gap, ch - sh - panel_head_h},
-                        tb_pty0 + i, 3, 40);
-        if (i > town_tab_market) {
-            auto pg = std::make_unique<lv_t>();
-            const rect_t pr{r.x + gap, r.y + r.h - panel_bottom_h + 8, 4 * 64 + 16, 64};
-            ui_setup_wnd(pg.get(), 0, w.bottom, &pr, tb_page0 + i, 0, nullptr);
-            pg->ex_style |= lvs_hrow | lvs_keep_mark;
-            w.page = ui_create_reg(std::move(pg));
-            w.page->bg_color = 0;
-            w.page->set_item_size(64, 64);
-            w.page->set_item_gap(0, 0);
-            w.page->sel_bg_color = 0;
-            w.page->sel_frame_color = 0xFFEECC88;
-            w.page->frame_w = 2;
-            w.page->set_font(16);
+        w.stock = list_at(w.panel, {gap, cy, in_w, sh}, tb_stock0 + i, 2, 40);
+        w.pty_head = label_at(w.panel, {0, cy + sh, r.w, panel_head_h});
+        w.pty = list_at(w.panel, {gap, cy + sh + panel_head_h, in_w, ch - sh - panel_head_h}, tb_pty0 + i, 3, 40);
+        if (i > town_tab_market)
             for (int32_t p = 0; p < bag_page_count; ++p) {
-                li_t* it = w.page->add_item(str_fmt(u"%d", p + 1), str_fmt(u"%s %d", txt(u"pty_bag"), p + 1),
-                                            get_texture(Str(u"ico/bag")), 0, p, nullptr, nullptr);
-                it->sel_mode = 0;
+                btn_t* b = icon_btn(w.bottom, tb_bag_pg0 + p, Str(u"ico/bag"),
+                                    str_fmt(u"%s %d", txt(u"pty_bag"), p + 1), gap + p * page_w,
+                                    (panel_bottom_h - btn_sz) / 2, btn_sz);
+                b->set_sub_text(str_fmt(u"%d", p + 1));
+                w.pages.push_back(b);
             }
-        }
         if (i == town_tab_temple) {
-            res_btn = ui_new_sq_btn(48, 0, w.bottom, u"ico/resurrect", Str(u"$s_resurrect_nd"), 0,
-                                    r.x + r.w - gap - 48, r.y + r.h - panel_bottom_h + (panel_bottom_h - 48) / 2, 0);
+            res_btn = ui_new_sq_btn(48, 0, w.bottom, u"ico/resurrect", Str(u"$s_resurrect_nd"), 0, r.w - gap - 48,
+                                    (panel_bottom_h - 48) / 2, 0);
             res_btn->id = tb_res_tpl;
             res_btn->show(false);
         }
@@ -313,6 +318,7 @@ void town_scene_t::resume()
         for (int32_t k = 0; k < tab_bar->count() && pick < 0; ++k)
             if (!tab_bar->item_at(k)->disabled())
                 pick = k;
+    tab_bar->refresh();
     if (pick >= 0)
         tab_bar->select(pick);
     in_change_ = false;
@@ -351,6 +357,7 @@ void town_scene_t::tab_change(bool focus)
         jobs->clear();
         if (s && town_hooks().jobs_fill)
             town_hooks().jobs_fill(*jobs, *s);
+        jobs->refresh();
         list = jobs;
     } else if (tab == 2) {
         hire->clear();
@@ -358,6 +365,7 @@ void town_scene_t::tab_change(bool focus)
             rec_realise(s->pcs, std::max(plyr_pty().lv(), 1));
             rec_list(*hire, s->pcs);
         }
+        hire->refresh();
         list = hire;
     } else if (tab >= town_tab_market) {
         fill_trade(tab);
@@ -382,19 +390,21 @@ void town_scene_t::fill_trade(int32_t tab)
         return;
     for (itm2_t& it : s->stock[size_t(tab)])
         if (it.id != 0)
-            w.stock->add_item(trade_line(it, town_buy_price(*s, it)), Str(), nullptr, 0, 0, &it, nullptr)->sel_mode = 0;
+            w.stock->add_item(trade_line(it, town_buy_price(*s, it)), Str(), nullptr, 0, 0, &it, nullptr)->sel_mode = trade_sel;
     std::vector<itm2_t*> mine;
     if (tab == town_tab_market) {
         mine = goods_ptrs();
     } else {
         const int32_t page = std::clamp(plyr_pty().bag_rec.page, 0, bag_page_count - 1);
         mine = bag_ptrs_page(page);
-        if (w.page && w.page->sel != page)
-            w.page->select(page);
+        for (btn_t* b : w.pages)
+            b->set_style(b->id == tb_bag_pg0 + page ? (b->style | ws_marked) : (b->style & ~ws_marked));
     }
     for (itm2_t* it : mine)
         if (it && it->id != 0)
-            w.pty->add_item(trade_line(*it, town_sell_price(*s, *it)), Str(), nullptr, 0, 0, it, nullptr)->sel_mode = 0;
+            w.pty->add_item(trade_line(*it, town_sell_price(*s, *it)), Str(), nullptr, 0, 0, it, nullptr)->sel_mode = trade_sel;
+    w.stock->refresh();
+    w.pty->refresh();
     trade_heads(tab);
 }
 
@@ -481,6 +491,11 @@ bool town_scene_t::on_cmd(const ui_msg_t& m, wnd_t* sender)
             }
             return true;
         }
+        if (id >= tb_bag_pg0 && id < tb_bag_pg0 + bag_page_count) {
+            plyr_pty().bag_rec.page = id - tb_bag_pg0;
+            tab_change(false);
+            return true;
+        }
         if (id == tb_act0 + 1 || id == tb_abort_qst || (id >= tb_inf_bus && id <= tb_col_res) || id == tb_res_tpl) {
             if (auto& f = town_hooks().service)
                 f(id);
@@ -507,14 +522,6 @@ bool town_scene_t::on_cmd(const ui_msg_t& m, wnd_t* sender)
         if (sender == tab_bar) {
             if (!in_change_)
                 tab_change(true);
-            return true;
-        }
-        if (tab > town_tab_market && tab < town_tab_count && is_list(tabs[size_t(tab)].page)) {
-            const li_t* li = tabs[size_t(tab)].page->item_at(int32_t(m.a2));
-            if (li && !in_change_ && li->value != plyr_pty().bag_rec.page) {
-                plyr_pty().bag_rec.page = li->value;
-                tab_change(false);
-            }
             return true;
         }
         if (is_list(hire)) {

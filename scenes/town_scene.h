@@ -27,9 +27,9 @@ enum town_btn_t : int32_t {
     tb_tab_bar,         // the tab bar
     tb_stock0,          // the stock list of tab i is tb_stock0 + i
     tb_pty0 = tb_stock0 + town_tab_count,  // the party list of tab i
-    tb_page0 = tb_pty0 + town_tab_count,   // the bag page selector of tab i
-    tb_jobs = tb_page0 + town_tab_count,   // the tavern's jobs list
+    tb_jobs = tb_pty0 + town_tab_count,    // the tavern's jobs list
     tb_hire,            // the hiring list
+    tb_bag_pg0,         // the bag page buttons: page p is tb_bag_pg0 + p
 };
 
 // Town tab windows: the panel, its header, its bottom bar and action button, and the trading
@@ -42,7 +42,7 @@ struct town_tab_wnds_t {
     btn_t* act = nullptr;     // action button
     lv_t* stock = nullptr;    // the town's stock (trading tabs)
     lv_t* pty = nullptr;      // the party's goods box or bag page (trading tabs)
-    lv_t* page = nullptr;     // the bag page selector (tabs 4-6)
+    std::vector<btn_t*> pages;  // the bag page selector's buttons (tabs 4-6)
 };
 
 // Town scene: one for the run, made on first use.
