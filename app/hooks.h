@@ -75,7 +75,7 @@ struct app_services_t {
     std::function<void()> bus_bar_refresh;         // business bar
     // waits for world
     std::function<void()> qst_bar_refresh;         // quest bar
-    // waits for world
+    // filled by scenes/ in scenes_bind
     std::function<void()> adv_time_step;           // travel and the game clock
     // Clock hook.
     // waits for world

@@ -15,11 +15,8 @@ namespace {
 constexpr int key_tab = 9;
 constexpr int key_esc = 27;
 constexpr int key_space = 32;
-constexpr int key_f1 = 0x4000003A;
-constexpr int key_f12 = 0x40000045;
 constexpr int key_kp_minus = 0x40000056;
 constexpr int key_kp_plus = 0x40000057;
-constexpr int key_lctrl = 0x400000E0;
 constexpr int key_lshift = 0x400000E1;
 constexpr int key_lalt = 0x400000E2;
 

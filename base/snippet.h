@@ -47,6 +47,10 @@ inline constexpr int key_right = 0x4000004F;
 inline constexpr int key_left = 0x40000050;
 inline constexpr int key_down = 0x40000051;
 inline constexpr int key_up = 0x40000052;
+// Function keys F1 to F12 (consecutive codes) and the left Ctrl key.
+inline constexpr int key_f1 = 0x4000003A;
+inline constexpr int key_f12 = 0x40000045;
+inline constexpr int key_lctrl = 0x400000E0;
 
 // More actions: passed to mk_mouse_hints in place of a text, it stands for the "more_acts" text.
 inline constexpr char16_t mk_more_acts_tag[] = u"more_acts";

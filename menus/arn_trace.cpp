@@ -21,6 +21,7 @@
 #include "gui/dlg.h"
 #include "gui/lv.h"
 #include "gui/menu.h"
+#include "menus/adv_trace.h"
 #include "menus/encs_dlg.h"
 #include "units/stats/u_stat_q.h"
 #include "units/record/unit.h"
@@ -84,18 +85,46 @@ void scene_buttons()
 }
 
 const wnd_t* last_modal = nullptr;  // the modal dialog whose buttons were printed last
+int32_t last_levels = 0;             // the menu levels open when it was printed
 
-// The buttons of a modal dialog that just showed.
+// The items of every open level of a popup menu by value (a submenu's parent item has value 0).
+void menu_items(const menu_t& m)
+{
+    for (int32_t lv = 0; lv < last_levels; ++lv) {
+        const menu_lv_t* l = m.list_at(lv);
+        for (int32_t i = 0; i < l->count(); ++i) {
+            const rect_t r = l->item_rect(i);
+            const pt_t p = logical_to_desktop({r.x + r.w / 2, r.y + r.h / 2});
+            std::printf("menu item %d %d %d\n", l->item_at(i)->value, p.x, p.y);
+        }
+    }
+}
+
+// Open levels of a menu: its shown lists from the first.
+int32_t open_levels(const menu_t& m)
+{
+    int32_t n = 0;
+    while (m.list_at(n) != nullptr && m.list_at(n)->shown() && m.list_at(n)->count() > 0)
+        ++n;
+    return n;
+}
+
+// The buttons of a modal dialog that just showed, or the items of a menu whose levels changed.
 void modal_buttons()
 {
     const wnd_t* top = modal_top();
-    if (top == last_modal) return;
+    const auto* m = dynamic_cast<const menu_t*>(top);
+    const int32_t levels = m != nullptr ? open_levels(*m) : 0;
+    if (top == last_modal && levels == last_levels) return;
     last_modal = top;
-    // A popup menu: its items by value.
-    const lv_t* l = dynamic_cast<const lv_t*>(top);
-    if (const auto* m = dynamic_cast<const menu_t*>(top))
-        l = m->list_at(0);
-    if (l != nullptr) {
+    last_levels = levels;
+    if (m != nullptr) {
+        menu_items(*m);
+        std::fflush(stdout);
+        return;
+    }
+    // A list as a modal window: its items by value.
+    if (const lv_t* l = dynamic_cast<const lv_t*>(top)) {
         for (int32_t i = 0; i < l->count(); ++i) {
             const rect_t r = l->item_rect(i);
             const pt_t p = logical_to_desktop({r.x + r.w / 2, r.y + r.h / 2});
@@ -158,7 +187,8 @@ void arn_trace_dlg(const encs_dlg_t& d)
 void arn_trace_bind()
 {
     using namespace arn_trace_cpp;
-    if (!arn_trace_on()) return;
+    // The adventure's click script drives the same main menu, popups and dialogs.
+    if (!arn_trace_on() && !adv_trace_on()) return;
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     btl_hooks_t& h = btl_hooks();
     const auto turn = h.player_turn;

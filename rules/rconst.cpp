@@ -18,7 +18,7 @@ ints_list_t mo_abis, pc_abis;
 int32_t pc_abis_pow, pc_abis_bal, pc_abis_buy, pc_abi_min, pc_abi_max;
 int32_t feat_lvs, abi_lvs, all_abi_lvs, relv_pct;
 ints_t xp_spds, rare_rates;
-int32_t reward_g_amp, adv_prc, dc_amp;
+int32_t reward_g_amp, adv_prc, pct_gold, dc_amp;
 std::pair<int32_t, int32_t> rd_dc_rng;
 int32_t mob_pty_sz_min, mob_pty_sz_max;
 ints_t spl_dmg_mod_divs;
@@ -135,6 +135,7 @@ const def_t defs[] = {
     {"_mob_pty_sz_max", &rc::mob_pty_sz_max, 10},
     {"_reward_g_amp", &rc::reward_g_amp, 25},
     {"_adv_prc", &rc::adv_prc, 50},
+    {"_pct_gold", &rc::pct_gold, 100},
     {"_dc_amp", &rc::dc_amp, 5},
     {"_rd_dc_rng", &rc::rd_dc_rng},
     {"_spl_dmg_mod_divs", &rc::spl_dmg_mod_divs},

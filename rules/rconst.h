@@ -36,6 +36,7 @@ extern ints_t xp_spds;          // experience speeds in percent, by speed settin
 extern ints_t rare_rates;       // weights of the rarity tiers of random items
 extern int32_t reward_g_amp;    // spread of reward gold in percent
 extern int32_t adv_prc;         // percentage of the guild's service prices
+extern int32_t pct_gold;        // percentage of the level cost in the starting gold and the hiring fee
 extern int32_t dc_amp;          // random spread of DCs and trap attack values
 extern std::pair<int32_t, int32_t> rd_dc_rng;  // lowest and highest random DC base
 extern int32_t mob_pty_sz_min;  // smallest monster party size

@@ -1,6 +1,7 @@
 #include "scenes/scenes_bind.h"
 
 #include "app/ani.h"
+#include "app/hooks.h"
 #include "app/scene.h"
 #include "base/text_rec.h"
 #include "battle_ui/battle_rewards.h"
@@ -13,6 +14,7 @@
 #include "scenes/town_trade.h"
 #include "units/make/u_recruits.h"
 #include "world/sites.h"
+#include "scenes/adv_time.h"
 #include "scenes/wld_draw.h"
 #include "units/record/u_eqpts.h"
 #include "world/adv_state.h"
@@ -32,6 +34,7 @@ bool over_map()
 void scenes_bind()
 {
     using scenes_bind_impl::over_map;
+    app_services().adv_time_step = adv_time_step;
     map_vp_hooks().wld_vp = [] { return &wld_view(); };
     map_vp_hooks().wld_tile_size = [](int32_t t) {
         wld_tile_px = t;

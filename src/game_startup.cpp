@@ -10,6 +10,7 @@
 #include "items/itm.h"
 #include "maps/fov.h"
 #include "maps/loc_tpl.h"
+#include "menus/adv_start.h"
 #include "menus/arn_scene.h"
 #include "menus/cfg_keys.h"
 #include "menus/main_menu.h"
@@ -140,7 +141,7 @@ void bind_game_startup()
     startup_bind(s::add_link_handler, ph::add_hlp_link_handler);
 
     cleanup_bind(cleanup_step::free_pwrs, pwrs_free);
-    cleanup_bind(cleanup_step::end_game_cleanup, ph::end_game_cleanup);
+    cleanup_bind(cleanup_step::end_game_cleanup, end_game_cleanup);
     cleanup_bind(cleanup_step::npc_reg_clear, +[] {
         plyr_pty().clear();
         rec_clear_all();
@@ -151,11 +152,13 @@ void bind_game_startup()
 
     main_menu_hooks_t& mm = main_menu_hooks();
     mm.show_arena = arn_enter;
-    mm.start_adventure = ph::start_adventure;
+    mm.start_adventure = [](int32_t game, int32_t slot, int32_t flags) { start_adventure(game, slot, flags); };
     mm.show_load_dialog = ph::show_load_dialog;
 
     menus_bind();
     startup_choice_t& c = startup_choice();
     c.show_arena = arn_enter;
-    c.start_adventure = ph::start_adventure;
+    c.start_adventure = [](int game, int slot, int flags) { start_adventure(game, slot, flags); };
+    pty_hooks().party_maker = ph::party_maker;
+    adv_start_hooks().wld_generate = ph::wld_generate;
 }

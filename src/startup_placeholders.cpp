@@ -3,6 +3,9 @@
 #include "base/str.h"
 #include "gui/wnd_note.h"
 #include "scenes/town_scene.h"
+#include "app/scene.h"
+#include "gui/btn.h"
+#include "menus/sys_menu.h"
 #include "scenes/adv_scene.h"
 
 namespace placeholder {
@@ -15,19 +18,30 @@ void load_adv_evts() {}
 void load_qsts() {}
 void add_hlp_link_handler() {}
 
-void end_game_cleanup() {}
-
 void show_help(const Str& topic)
 {
     show_note(topic.empty() ? Str(u"The help is not written yet.")
                             : str_fmt(u"The help on \"%s\" is not written yet.", topic));
 }
-void start_adventure(int, int, int) { show_note(Str(u"Adventures are not built yet.")); }
+bool party_maker()
+{
+    show_note(Str(u"The party creation dialog is not built yet: try a quick start."));
+    return false;
+}
+bool wld_generate(int32_t)
+{
+    show_note(Str(u"The generated world is not built yet: try the fixed world."));
+    return false;
+}
 void show_load_dialog() { show_note(Str(u"Loading is not built yet.")); }
 void adv_scene_open(int btn)
 {
     switch (btn) {
-    case ab_sys: break;  // the system menu comes with the save dialogs
+    case ab_sys: {
+        auto* s = dynamic_cast<adv_scene_t*>(current_scene());
+        show_system_menu(s ? s->btn(ab_sys) : nullptr);
+        break;
+    }
     case ab_cfg: show_note(Str(u"The map display options are not built yet.")); break;
     case ab_skls: show_note(Str(u"The party's skills dialog is not built yet.")); break;
     case ab_spls: show_note(Str(u"Spell preparation is not built yet.")); break;

@@ -3,6 +3,8 @@
 // replaced by the real service when its subsystem lands.
 #pragma once
 
+#include <cstdint>
+
 #include "base/str.h"
 
 namespace placeholder {
@@ -16,13 +18,12 @@ void load_adv_evts();
 void load_qsts();
 void add_hlp_link_handler();
 
-// Clean-ups after the frame's shutdown: nothing yet.
-void end_game_cleanup();
-
 // Services behind the main menu and the start-up choice: each shows a short note and changes
 // nothing until its subsystem lands.
 void show_help(const Str& topic);
-void start_adventure(int game, int slot, int flags);
+// The party creation dialog of a new adventure and the world generator: a note, nothing made.
+bool party_maker();
+bool wld_generate(int32_t seed);
 void show_load_dialog();
 // The adventure scenes' buttons whose dialogs are not built yet.
 void adv_scene_open(int btn);

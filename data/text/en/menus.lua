@@ -82,6 +82,21 @@ wld_seed_d = "The same seed makes the same world. Type a number or any word."
 wild_pcs = "Adventurers for hire"
 wild_pc_cust_pct = "Adventurers with their own builds"
 wild_pc_keep_xp = "Adventurers keep their experience"
+-- System menu: items, their tooltips and the questions asked before leaving or loading.
+s_back_main = "Main menu"
+s_back_main_d = "Leave to the main menu."
+s_hr_d = "The house rules of this game; some may be changed while it runs."
+btl_diff_d = "How hard the battles are: the foes' strength and the rules that favour your party."
+adv_cfg_d = "The settings this adventure was made with."
+save_quit = "Save and quit"
+s_save = "Save"
+s_load = "Load"
+quick_save = "Quick save"
+quick_load = "Quick load"
+save_lost_cfm = "Leave to the main menu? What happened since the last save is lost."
+save_quit_cfm = "Save the game and quit?"
+quick_save_cfm = "Save the game into the automatic slot?"
+quick_load_cfm = "Load the last save? What happened since then is lost."
 -- Quest monster rates 1 to 6.
 lmhs = {
   [1] = { k = "lmh_none", n = "None" },
@@ -98,3 +113,11 @@ game_diffs = {
   [3] = { n = "Hardened", d = "Large encounters at core battle difficulty." },
   [4] = { n = "Relentless", d = "The largest encounters; a lost game deletes its save." },
 }
+
+-- The end of an adventure whose party has fallen, and the start of one.
+game_over = "Game over"
+game_over_msg = "Your party has fallen. Its tale ends here; the main menu awaits a new one."
+can_load_save = "The saved game cannot be loaded."
+s_mk_wld = "Making the world"
+s_mk_wld_time = "Raising mountains, carving rivers and founding towns. This takes a moment."
+s_mk_wld_done = "The world is ready."

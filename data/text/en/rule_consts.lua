@@ -122,3 +122,6 @@ _mus_dur_def = 5
 
 -- Spread of the gold that events grant, in percent either side of the level's amount.
 _reward_g_amp = 25
+-- Percentage of the level cost that a starting party of other than three members gains or loses
+-- per missing or extra member, and that a hired character's fee is scaled by.
+_pct_gold = 100

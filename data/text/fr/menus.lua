@@ -79,6 +79,21 @@ wld_seed_d = "La même graine donne le même monde. Tapez un nombre ou un mot."
 wild_pcs = "Aventuriers à engager"
 wild_pc_cust_pct = "Aventuriers à profil personnel"
 wild_pc_keep_xp = "Les aventuriers gardent leur expérience"
+-- Menu système : éléments, bulles d'aide et questions posées avant de partir ou de charger.
+s_back_main = "Menu principal"
+s_back_main_d = "Revenir au menu principal."
+s_hr_d = "Les règles maison de cette partie ; certaines peuvent changer en cours de partie."
+btl_diff_d = "La difficulté des combats : la force des adversaires et les règles qui aident votre groupe."
+adv_cfg_d = "Les réglages avec lesquels cette aventure a été créée."
+save_quit = "Sauvegarder et quitter"
+s_save = "Sauvegarder"
+s_load = "Charger"
+quick_save = "Sauvegarde rapide"
+quick_load = "Chargement rapide"
+save_lost_cfm = "Revenir au menu principal ? Ce qui s'est passé depuis la dernière sauvegarde sera perdu."
+save_quit_cfm = "Sauvegarder la partie et quitter ?"
+quick_save_cfm = "Sauvegarder la partie dans l'emplacement automatique ?"
+quick_load_cfm = "Charger la dernière sauvegarde ? Ce qui s'est passé depuis sera perdu."
 -- Taux de monstres de quête 1 à 6.
 lmhs = {
   [1] = { k = "lmh_none", n = "Aucun" },
@@ -95,3 +110,11 @@ game_diffs = {
   [3] = { n = "Aguerri", d = "Grandes rencontres, difficulté de combat standard." },
   [4] = { n = "Implacable", d = "Les plus grandes rencontres ; une partie perdue efface sa sauvegarde." },
 }
+
+-- La fin d'une aventure dont l'équipe est tombée, et le début d'une aventure.
+game_over = "Partie terminée"
+game_over_msg = "Votre équipe est tombée. Son histoire s'arrête ici ; le menu principal en attend une nouvelle."
+can_load_save = "La partie sauvegardée ne peut pas être chargée."
+s_mk_wld = "Création du monde"
+s_mk_wld_time = "Les montagnes se dressent, les rivières se creusent, les villes se fondent. Un instant."
+s_mk_wld_done = "Le monde est prêt."

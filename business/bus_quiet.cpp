@@ -1,0 +1,3 @@
+#include "business/bus_quiet.h"
+
+int32_t bus_evts_quiet = 0;

@@ -1,0 +1,111 @@
+// The adventure trace: with OMBRATH_ADV_TRACE set the program prints, for a script that drives it
+// with the mouse, what the arena trace prints of the main menu, its popups and dialogs, and of the
+// adventure: the buttons of each adventure scene, the site markers in the world view, and the
+// party's cell, pixel position, day and seconds whenever one of them changed.
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "app/game_mode.h"
+#include "app/hooks.h"
+#include "app/run_loop.h"
+#include "app/scene.h"
+#include "app/scr_map.h"
+#include "gui/btn.h"
+#include "maps/map_vp.h"
+#include "menus/adv_trace.h"
+#include "scenes/wld_draw.h"
+#include "world/sites.h"
+#include "world/wld_clock.h"
+#include "world/wld_pty.h"
+
+namespace adv_trace_cpp {
+
+// What was printed last: the scene, the view's scroll, and the party line's values.
+const scene_t* last_scene = nullptr;
+pt_t last_scroll{-1, -1};
+struct pty_line_t {
+    pt_t cell, px;
+    int32_t day = -1, secs = -1;
+    bool operator==(const pty_line_t&) const = default;
+};
+pty_line_t last_pty;
+
+pt_t desk_centre(const rect_t& r) { return logical_to_desktop({r.x + r.w / 2, r.y + r.h / 2}); }
+
+// Every shown button with a command id of an adventure scene, once per showing of the scene.
+void scene_buttons(const scene_t& sc)
+{
+    std::vector<const wnd_t*> todo(sc.windows.begin(), sc.windows.end());
+    while (!todo.empty()) {
+        const wnd_t* w = todo.back();
+        todo.pop_back();
+        for (const wnd_t* c : w->children)
+            todo.push_back(c);
+        const auto* b = dynamic_cast<const btn_t*>(w);
+        if (!b || !b->shown() || b->id == 0)
+            continue;
+        const pt_t p = desk_centre({b->x, b->y, b->w, b->h});
+        std::printf("scene %d button %d %d %d\n", sc.kind, b->id, p.x, p.y);
+    }
+}
+
+// The site markers of the world view that lie on the screen: id, type and centre.
+void site_markers()
+{
+    const map_vp_t& v = wld_view();
+    if (v.tile <= 0)
+        return;
+    for (const wsite_t* s : sites_all()) {
+        const rect_t r = adv2_mode == 1 ? site_rect_gen(*s, v) : site_rect_fixed(*s, v);
+        const pt_t c{r.x + r.w / 2, r.y + r.h / 2};
+        if (!v.scr.contains(c))
+            continue;
+        const pt_t p = logical_to_desktop(c);
+        std::printf("site %d type %d %d %d\n", s->id, s->type, p.x, p.y);
+    }
+}
+
+void frame()
+{
+    if (ui_render_phase != 4 || game_mode != gm_adv)
+        return;
+    const scene_t* sc = current_scene();
+    const bool new_scene = sc != last_scene;
+    last_scene = sc;
+    if (!sc || sc->kind < 1 || sc->kind > 4)
+        return;
+    if (new_scene)
+        scene_buttons(*sc);
+    const pt_t scroll{wld_view().scroll_x, wld_view().scroll_y};
+    if (sc->kind == 1 && (new_scene || scroll != last_scroll)) {
+        last_scroll = scroll;
+        site_markers();
+    }
+    const wld_pty_t& p = plyr_wld_pty();
+    const pty_line_t now{p.cell(), p.px, game_day, game_secs};
+    if (new_scene || now != last_pty) {
+        last_pty = now;
+        std::printf("party cell %d %d px %d %d day %d secs %d scene %d\n", now.cell.x, now.cell.y, now.px.x, now.px.y,
+                    now.day, now.secs, scene_kind);
+    }
+    std::fflush(stdout);
+}
+
+}  // namespace adv_trace_cpp
+
+bool adv_trace_on() { return std::getenv("OMBRATH_ADV_TRACE") != nullptr; }
+
+void adv_trace_bind()
+{
+    if (!adv_trace_on())
+        return;
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    app_services_t& s = app_services();
+    const auto prog = s.draw_pty_progress;
+    s.draw_pty_progress = [prog] {
+        if (prog)
+            prog();
+        adv_trace_cpp::frame();
+    };
+}

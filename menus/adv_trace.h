@@ -1,0 +1,10 @@
+// The adventure trace for the click scripts: OMBRATH_ADV_TRACE switches it on, as OMBRATH_ARENA_TRACE
+// switches the arena's.
+#pragma once
+
+// Adventure trace on: the trace switch is set.
+bool adv_trace_on();
+// Adventure trace bind: with the switch set, the main menu, its popups and dialogs are printed as
+// the arena trace prints them, and in the adventure the scenes' buttons, the world view's site
+// markers and the party's place and time after each change.
+void adv_trace_bind();

@@ -1,0 +1,126 @@
+#!/bin/sh
+# Plays the road into an adventure with the mouse on a virtual 1280 x 800 screen, in a fresh program
+# folder: the main menu's adventure button; a new adventure in the fixed world (the set-up dialog
+# and the house rules confirmed, then the note that stands in for the party creation); a quick start
+# in the fixed world, which puts the party on the world map. A screenshot follows each step. The
+# program prints what the script needs under OMBRATH_ADV_TRACE (button, item and site centres, the
+# party's cell, pixel position, day and seconds after each change).
+# Exit 0 only when the quick start shows the world scene with the party at cell 116, 28 on day 1
+# at 08:00.
+# Usage: tools/adv_click.sh; BUILD_DIR (default build), OUT_DIR (default: a new folder, printed).
+set -u
+cd "$(dirname "$0")/.."
+BUILD_DIR="${BUILD_DIR:-build}"
+case "$BUILD_DIR" in /*) ;; *) BUILD_DIR="$PWD/$BUILD_DIR" ;; esac
+if [ -z "${OUT_DIR:-}" ]; then
+  OUT_DIR="$(mktemp -d /tmp/adv_click.XXXXXX)"
+fi
+mkdir -p "$OUT_DIR"
+echo "screenshots in $OUT_DIR"
+for t in Xvfb xdotool import; do
+  command -v "$t" >/dev/null || { echo "missing $t (tools/install_deps.sh)"; exit 2; }
+done
+[ -x "$BUILD_DIR/game/ombrath" ] || { echo "no $BUILD_DIR/game/ombrath: build the ombrath target"; exit 2; }
+
+# A fresh program folder: the built one copied, nothing saved yet.
+PROG="$OUT_DIR/prog"
+rm -rf "$PROG"
+cp -r "$BUILD_DIR/game" "$PROG"
+printf '[Main]\r\nfull_screen=0\r\n' >"$PROG/config.ini"
+
+. tools/xvfb_session.sh
+
+LOG="$OUT_DIR/run.log"
+(cd "$PROG" && OMBRATH_ADV_TRACE=1 exec ${GAME_WRAP:-} ./ombrath) >"$LOG" 2>"$OUT_DIR/run.err" &
+GPID=$!
+
+# Waits until the log has more than $2 lines matching $1 (a pattern); false when the program ended.
+wait_for() {
+  i=0
+  while [ "$(grep -c "$1" "$LOG")" -le "${2:-0}" ]; do
+    kill -0 "$GPID" 2>/dev/null || return 1
+    i=$((i + 1)); [ "$i" -gt 600 ] && return 1
+    sleep 0.1
+  done
+  return 0
+}
+n=0
+shot() { n=$((n + 1)); f="$(printf '%02d' "$n")-$1.png"; import -window root "$OUT_DIR/$f"; echo "screenshot $OUT_DIR/$f"; }
+move_to() { xdotool mousemove "$1" "$2"; sleep 0.3; }
+click_at() { move_to "$1" "$2"; xdotool click 1; }
+# The last printed centre of a named line: "$1" is the line's head, e.g. "menu button Adventure".
+centre() { grep "^$1 " "$LOG" | tail -n 1 | awk '{print $(NF-1), $NF}'; }
+fail() { echo "$1"; cat "$OUT_DIR/run.err"; exit 1; }
+
+# Opens the adventure popup and its fixed-world submenu (the last top-level item without a value),
+# then clicks the submenu item of that value: 12 quick start, 13 new adventure.
+fixed_world_item() {
+  top=$(grep -c '^menu item 21 ' "$LOG")
+  sub=$(grep -c "^menu item $1 " "$LOG")
+  click_at $(centre "menu button Adventure")
+  wait_for '^menu item 21 ' "$top" || fail "no adventure popup"
+  sleep 0.5
+  shot "popup-$1"
+  move_to $(centre "menu item 0")
+  wait_for "^menu item $1 " "$sub" || fail "no fixed-world submenu"
+  sleep 0.3
+  shot "submenu-$1"
+  helps=$(grep -c '^dialog Help ' "$LOG")
+  click_at $(centre "menu item $1")
+}
+# Confirms the dialog that shows next, after more than $1 OK buttons were printed ($2 names the
+# screenshot). A dialog's help, shown over it the first time it opens, is closed first.
+helps=0
+confirm_dialog() {
+  wait_for '^dialog \(Help \|button ok \)' "$(($1 + helps))" || fail "no dialog for $2"
+  sleep 0.8
+  if [ "$(grep -c '^dialog Help ' "$LOG")" -gt "$helps" ]; then
+    shot "$2-help"
+    click_at $(centre "dialog button close")
+    wait_for '^dialog button ok ' "$1" || fail "no dialog for $2 after its help"
+    sleep 0.8
+  fi
+  shot "$2"
+  helps=$(grep -c '^dialog Help ' "$LOG")
+  click_at $(centre "dialog button ok")
+  sleep 0.5
+}
+
+# 1. Main menu.
+wait_for '^menu button Adventure ' || fail "no main menu"
+sleep 1
+shot main-menu
+
+# 2. A new adventure in the fixed world: the set-up dialog, the house rules, then the note that
+# stands in for the party creation; the main menu stays.
+fixed_world_item 13
+confirm_dialog 0 setup-dialog
+confirm_dialog 1 house-rules
+sleep 0.5
+shot party-maker-note
+sleep 3
+
+# 3. Quick start in the fixed world: the party on the world map.
+fixed_world_item 12
+wait_for '^party cell .* scene 1$' || fail "no world scene"
+sleep 1.5
+# The world's first tutorial may open over it: closed with its OK button.
+if grep -q '^dialog Tutorial ' "$LOG"; then
+  shot world-tutorial
+  click_at $(grep -A3 '^dialog Tutorial ' "$LOG" | grep '^dialog button ok ' | tail -n 1 | awk '{print $4, $5}')
+  sleep 1
+fi
+shot world
+start_line="$(grep '^party cell ' "$LOG" | tail -n 1)"
+echo "$start_line"
+
+# 4. The travel to a town and the town scene join here: a town's marker a few cells away ("site ID
+# type 1..3 X Y" lines), the wait for "scene 4", then its leave button; the script then also holds
+# the clock, the party's cell and the town scene to have changed.
+
+kill "$GPID"; wait "$GPID" 2>/dev/null; GPID=""
+case "$start_line" in
+  "party cell 116 28 px 3728 912 day 1 secs 28800 scene 1") echo "quick start: the party at cell 116, 28 on day 1, 08:00" ;;
+  *) echo "quick start: unexpected party line"; exit 1 ;;
+esac
+exit 0
