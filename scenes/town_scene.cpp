@@ -85,6 +85,9 @@ lv_t* list_at(wnd_t* parent, const rect_t& r, int32_t id, int32_t cols, int32_t 
     auto l = std::make_unique<lv_t>();
     ui_setup_wnd(l.get(), 0, parent, &r, id, 0, nullptr);
     lv_t* lv = ui_create_reg(std::move(l));
+    // One column is a list of rows: a row's picture keeps its height, its text the rest.
+    if (cols == 1)
+        lv->ex_style |= lvs_vlist;
     lv->use_sub_bg();
     lv->set_margins(8, 8, 8, 8);
     lv->set_font(17);
@@ -561,9 +564,16 @@ void town_scene_t::refresh_hover()
         if (li->value == town_tab_market)
             li->flags = licence_needed ? (li->flags | lif_disabled) : (li->flags & ~lif_disabled);
     const bool dead = town_pty_has_dead();
-    for (btn_t* b : info_btns)
+    // The licence button shows only while it is needed; the row closes up behind it.
+    int32_t x = gap;
+    for (btn_t* b : info_btns) {
         if (b->id == tb_inf_lic)
             b->show(licence_needed);
+        if (b->has_style(ws_hidden))
+            continue;
+        b->move(x, b->rel_rect().y);
+        x += btn_sz + gap;
+    }
     if (!col_btns.empty())
         col_btns.back()->enable(res_offered && dead);
     const int32_t tab = town_cur_tab;
