@@ -10,6 +10,10 @@
 #include "items/bag_ops.h"
 #include "maps/map_vp.h"
 #include "scenes/adv_scene.h"
+#include "scenes/town_scene.h"
+#include "scenes/town_trade.h"
+#include "units/make/u_recruits.h"
+#include "world/sites.h"
 #include "scenes/adv_time.h"
 #include "scenes/wld_draw.h"
 #include "scenes/wld_scene.h"
@@ -77,4 +81,7 @@ void scenes_bind()
         else
             ui_notify(line, 0xFFFFFFFF, 0, 1);
     };
+    site_hooks().enter_town = enter_town;
+    site_hooks().town_panel_rebuild = town_refresh_if_current;
+    rec_hooks().in_town = [] { return scene_kind == 4; };
 }

@@ -52,6 +52,7 @@
 #include "world/world_bind.h"
 #include "scenes/adv_scene.h"
 #include "scenes/scenes_bind.h"
+#include "scenes/town_trade.h"
 #include "sheets/pwr_text.h"
 #include "sheets/act_menu_bind.h"
 #include "sheets/itm_card.h"
@@ -93,6 +94,7 @@ void bind_game_startup()
     scenes_bind();
     adv_scene_hooks().open = ph::adv_scene_open;
     skl_dlg_hooks().run = ph::skills_dialog;
+    town_hooks().service = ph::town_service;
     pwr_text_bind();
     act_menu_sheets_bind();
     u_bar_bind();

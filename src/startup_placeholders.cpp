@@ -2,6 +2,7 @@
 
 #include "base/str.h"
 #include "gui/wnd_note.h"
+#include "scenes/town_scene.h"
 #include "app/scene.h"
 #include "gui/btn.h"
 #include "menus/sys_menu.h"
@@ -47,6 +48,18 @@ void adv_scene_open(int btn)
     case ab_kit: show_note(Str(u"The adventure kit is not built yet.")); break;
     case ab_dbg: show_note(Str(u"The debug commands are not built yet.")); break;
     default: break;
+    }
+}
+
+void town_service(int btn)
+{
+    switch (btn) {
+    case tb_act0 + 1: case tb_abort_qst: show_note(Str(u"Town jobs are not built yet.")); break;
+    case tb_inf_bus: show_note(Str(u"Businesses are not built yet.")); break;
+    case tb_col_adv_guild: show_note(Str(u"The adventurers' guild is not built yet.")); break;
+    case tb_col_cft_guild: case tb_col_shops: show_note(Str(u"Crafting is not built yet.")); break;
+    case tb_res_tpl: case tb_col_res: show_note(Str(u"The temple's resurrection is not built yet.")); break;
+    default: show_note(Str(u"This town service is not built yet.")); break;
     }
 }
 

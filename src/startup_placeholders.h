@@ -28,5 +28,7 @@ void show_load_dialog();
 void skills_dialog();
 // The adventure scenes' buttons whose dialogs are not built yet.
 void adv_scene_open(int btn);
+// The town scene's service buttons, jobs and resurrection while the town services are not built.
+void town_service(int btn);
 
 }  // namespace placeholder

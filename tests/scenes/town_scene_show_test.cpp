@@ -1,0 +1,196 @@
+// The town scene drawn headless at 1280 x 800: a city on its information, market and shop tabs
+// (the market waiting for the licence), a fort with its two tabs; a click on a shop's item buys
+// it and Escape leaves. The frames are saved as PNG into OMBRATH_FRAME_DIR when that is set.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "app/scene.h"
+#include "app/screen.h"
+#include "base/text_rec.h"
+#include "gui/btn.h"
+#include "gui/dlg.h"
+#include "gui/lv.h"
+#include "units/party/pty_gold.h"
+#include "scenes/town_fixture.h"
+
+namespace town_scene_show_test {
+
+class TownShow : public TownFixture {
+protected:
+    void frame(town_scene_t& t)
+    {
+        t.refresh_hover();
+        clear_screen(0xFF000000);
+        t.draw();
+        wnd_tree().draw_tree(&ui_desktop_wnd());
+    }
+    // The tab bar's tabs, by their tab numbers.
+    static std::vector<int32_t> bar_tabs(const town_scene_t& t)
+    {
+        std::vector<int32_t> out;
+        for (const li_t* li : t.tab_bar->items)
+            out.push_back(li->value);
+        return out;
+    }
+    static int32_t bar_index(const town_scene_t& t, int32_t tab)
+    {
+        for (int32_t i = 0; i < t.tab_bar->count(); ++i)
+            if (t.tab_bar->item_at(i)->value == tab)
+                return i;
+        return -1;
+    }
+    // Clicks at a point of the logical screen: the window is smaller than the game's least logical
+    // size, so the mouse's window pixels are scaled.
+    void click_scr(int32_t x, int32_t y)
+    {
+        const sz_t scr = ui_screen_size();
+        click_at(x * kit_size.w / scr.w, y * kit_size.h / scr.h);
+    }
+    void click_scr(const wnd_t* w) { click_scr(w->x + w->w / 2, w->y + w->h / 2); }
+    void click_entry(lv_t* l, int32_t i)
+    {
+        const rect_t r = l->item_rect(i);
+        const sz_t scr = ui_screen_size();
+        mouse_to((r.x + r.w / 2) * kit_size.w / scr.w, (r.y + r.h / 2) * kit_size.h / scr.h);
+        l->on_msg({UI_UPDATE}, l);
+        press();
+        release();
+    }
+    void save(const char* name)
+    {
+        if (std::getenv("OMBRATH_FRAME_DIR") != nullptr)
+            save_frame(name);
+    }
+};
+
+TEST_F(TownShow, ACityOnItsTabs)
+{
+    wsite_t& s = town(2, 12345, 300, 0);
+    s.town_size = 6;
+    itm2_t give;
+    give.set(town_fx_circlet, 4);
+    ASSERT_TRUE(bag_put(give, -1));
+    adv_cfg.game_diff = 2;
+    town_cur_tab = 5;
+    show_ground_scene_t::activate();
+    ASSERT_TRUE(enter_town(s));
+    town_scene_t& t = town_scene();
+    ASSERT_EQ(current_scene(), &t);
+    EXPECT_EQ(t.kind, 4);
+    EXPECT_EQ(bar_tabs(t), (std::vector<int32_t>{0, 1, 2, 3, 5, 6}));
+    EXPECT_TRUE(t.tab_bar->item_at(bar_index(t, 3))->disabled()) << "the market waits for the licence";
+    EXPECT_EQ(town_cur_tab, 5) << "the tab shown last time is kept";
+    EXPECT_FALSE(t.tabs[5].panel->has_style(ws_hidden));
+    EXPECT_TRUE(t.tabs[0].panel->has_style(ws_hidden));
+    ASSERT_GT(t.tabs[5].stock->count(), 0) << "the shop's stock of the month";
+    EXPECT_EQ(t.tabs[5].pty->count(), 1) << "the circlets on the bag's page";
+    EXPECT_FALSE(t.res_btn->has_style(ws_hidden)) << "resurrection at difficulty 2";
+    frame(t);
+    save("town_tab5_shop.png");
+
+    // A click on the first stock line buys one.
+    const double gold = plyr_pty().gold;
+    const int32_t town_gold = s.gold;
+    itm2_t* first = static_cast<itm2_t*>(t.tabs[5].stock->item_at(0)->data);
+    ASSERT_NE(first, nullptr);
+    const double price = town_buy_price(s, *first);
+    ASSERT_LE(price, gold);
+    click_entry(t.tabs[5].stock, 0);
+    EXPECT_DOUBLE_EQ(plyr_pty().gold, gold_round(gold - price));
+    EXPECT_EQ(s.gold, town_gold + int32_t(std::round(price)));
+
+    // The information tab.
+    t.tab_bar->select(bar_index(t, 0));
+    EXPECT_EQ(town_cur_tab, 0);
+    EXPECT_FALSE(t.tabs[0].panel->has_style(ws_hidden));
+    frame(t);
+    save("town_tab0_info.png");
+
+    // With the licence the market opens (its stock waits for the goods prices: empty, no crash).
+    s.flags |= sf_licence;
+    t.resume();
+    ASSERT_FALSE(t.tab_bar->item_at(bar_index(t, 3))->disabled());
+    t.tab_bar->select(bar_index(t, 3));
+    EXPECT_EQ(town_cur_tab, 3);
+    EXPECT_EQ(t.tabs[3].stock->count(), int32_t(s.stock[3].size()));
+    frame(t);
+    save("town_tab3_market.png");
+
+    // Escape leaves: the offers go, the world scene comes.
+    key(27);
+    EXPECT_NE(current_scene(), &t);
+    EXPECT_EQ(cur_site(), nullptr);
+    EXPECT_TRUE(s.stock[5].empty());
+    EXPECT_TRUE(s.stock0[5].empty());
+}
+
+TEST_F(TownShow, AFortWithoutTheLastTab)
+{
+    wsite_t& s = town(4, 700, 100, 0);
+    s.town_size = 2;
+    town_cur_tab = 5;  // a fort has no shop: its first tab shows
+    show_ground_scene_t::activate();
+    ASSERT_TRUE(enter_town(s));
+    town_scene_t& t = town_scene();
+    EXPECT_EQ(bar_tabs(t), (std::vector<int32_t>{0, 4}));
+    EXPECT_EQ(town_cur_tab, 0);
+    t.tab_bar->select(bar_index(t, 4));
+    EXPECT_EQ(town_cur_tab, 4);
+    frame(t);
+    save("town_fort_smith.png");
+    const Str head = t.tabs[4].head->text();
+    EXPECT_EQ(head.rfind(u"700"), -1) << "a fort's gold is not shown";
+}
+
+// The hiring tab's button: a character chosen and room in the party (at most six).
+TEST_F(TownShow, HireNeedsAChoiceAndRoomInTheParty)
+{
+    wsite_t& s = town(2, 500, 100, 0);
+    show_ground_scene_t::activate();
+    ASSERT_TRUE(enter_town(s));
+    town_scene_t& t = town_scene();
+    t.tab_bar->select(bar_index(t, 2));
+    ASSERT_EQ(town_cur_tab, 2);
+    struct row_t {
+        int32_t members, chosen;
+        bool enabled;
+    };
+    for (const row_t r : {row_t{4, 0, false}, row_t{4, 1, true}, row_t{5, 1, true}, row_t{6, 1, false}}) {
+        while (int32_t(plyr_pty().members.size()) < r.members)
+            join(std::make_unique<unit_t>());
+        t.sel_hire = r.chosen;
+        t.refresh_hover();
+        EXPECT_EQ(!t.tabs[2].act->has_style(ws_disabled), r.enabled) << r.members << " members, choice " << r.chosen;
+    }
+}
+
+// The bag's pages on the shop tab: a page picked shows that page's items.
+TEST_F(TownShow, BagPagesOnTheShopTab)
+{
+    wsite_t& s = town(2, 500, 100, 0);
+    itm2_t give;
+    give.set(town_fx_circlet, 2);
+    plyr_pty().bag[size_t(bag_page_slots) + 3] = give;  // page 2
+    town_cur_tab = 5;
+    show_ground_scene_t::activate();
+    ASSERT_TRUE(enter_town(s));
+    town_scene_t& t = town_scene();
+    plyr_pty().bag_rec.page = 0;
+    t.tab_change(false);
+    EXPECT_EQ(t.tabs[5].pty->count(), 0);
+    ASSERT_EQ(t.tabs[5].pages.size(), 4u);
+    click_scr(t.tabs[5].pages[1]);
+    EXPECT_EQ(plyr_pty().bag_rec.page, 1);
+    ASSERT_EQ(t.tabs[5].pty->count(), 1);
+    // Selling the whole stack (Ctrl) empties the page; the town pays 2 x 1.2.
+    input.set_key(0x400000E0, true);  // left Ctrl
+    click_entry(t.tabs[5].pty, 0);
+    input.set_key(0x400000E0, false);
+    EXPECT_EQ(t.tabs[5].pty->count(), 0);
+    EXPECT_DOUBLE_EQ(plyr_pty().gold, 102.4);
+    EXPECT_EQ(s.gold, 498);
+}
+
+}  // namespace town_scene_show_test
