@@ -123,7 +123,7 @@ TEST_F(WldCmds, ItemsAndStates)
         {"journey paused", [] { wld_travel_path = {{9, 8}}; time_speed = 0; }, {9, 9}, false,
          "14 11 T 0x " + nearest + " " + explored + " T " + cfg_gen + " 12 13"},
         {"no sections", [] { wld_menu_cfg = 0; }, {9, 9}, false, "11 T 0(17 18 19 22 20 T 51 52 53 54)"},
-        {"the fixed world has no travel check", [] { wld_menu_cfg = 0; adv2_mode = 0; }, {9, 9}, false,
+        {"the fixed world has no travel check", [] { wld_menu_cfg = 0; adv2_mode = 0; wld_map().bmp.create(30, 20, 1); wld_map().bmp.mark(9, 9, 0); }, {9, 9}, false,
          "11 T 0(17 18 19 22 T 51 52 53 54)"},
         {"a site unmarked", [] { wld_menu_cfg = 0; }, {14, 4}, true, "11 15 T 0(17 18 19 22 20 T 51 52 53 54)"},
         {"a site marked", [] { wld_menu_cfg = 0; site_exact(1)->flags |= sf_marked; }, {14, 4}, true,
