@@ -63,17 +63,17 @@ const item_t* ico_item(int32_t value)
     return nullptr;
 }
 
-Str tn(const char16_t* key) { return get_text(key).n; }
+Str sm_tn(const char16_t* key) { return get_text(key).n; }
 
 // Caption of a text item of the save block.
 Str save_caption(int32_t value)
 {
     switch (value) {
-    case smc_save_quit: return tn(u"save_quit");
-    case smc_save: return str_fmt(u"%s...%s", tn(u"s_save"), key_combo_txt(key_lctrl, 's'));
-    case smc_load: return str_fmt(u"%s...%s", tn(u"s_load"), key_combo_txt(key_lctrl, 'l'));
-    case smc_quick_save: return str_cat(tn(u"quick_save"), mk_key_cap(key_f1 + 4, 0));
-    case smc_quick_load: return str_cat(tn(u"quick_load"), mk_key_cap(key_f1 + 7, 0));
+    case smc_save_quit: return sm_tn(u"save_quit");
+    case smc_save: return str_fmt(u"%s...%s", sm_tn(u"s_save"), key_combo_txt(key_lctrl, 's'));
+    case smc_load: return str_fmt(u"%s...%s", sm_tn(u"s_load"), key_combo_txt(key_lctrl, 'l'));
+    case smc_quick_save: return str_cat(sm_tn(u"quick_save"), mk_key_cap(key_f1 + 4, 0));
+    case smc_quick_load: return str_cat(sm_tn(u"quick_load"), mk_key_cap(key_f1 + 7, 0));
     default: return Str();
     }
 }
@@ -142,7 +142,7 @@ void show_system_menu(wnd_t* at)
         if (e.value == 0)
             it = m->add_sep(nullptr);
         else if (const item_t* i = ico_item(e.value))
-            it = m->add_ico_item(e.value, i->icon, tn(i->key), Str(i->tip), nullptr);
+            it = m->add_ico_item(e.value, i->icon, sm_tn(i->key), Str(i->tip), nullptr);
         else
             it = m->add_value_item(e.value, save_caption(e.value), nullptr);
         if (it && e.disabled) it->flags |= lif_disabled;
@@ -174,7 +174,7 @@ void sys_menu_act(int32_t value)
     case smc_cfg: open_options(scene_kind == scene_battle ? 2 : -1); break;
     case smc_adv_cfg: {
         const auto& desc = tip_hooks().save_slot_desc;
-        z_txt_box2(box_txt_t(desc ? desc(cur_game_id, cur_slot) : Str()), box_txt_t(tn(u"adv_cfg")), 960, 800, 0);
+        z_txt_box2(box_txt_t(desc ? desc(cur_game_id, cur_slot) : Str()), box_txt_t(sm_tn(u"adv_cfg")), 960, 800, 0);
         break;
     }
     case smc_save_quit:

@@ -12,6 +12,7 @@
 #include "app/scene.h"
 #include "base/utf.h"
 #include "app/run_loop.h"
+#include "base/str_test_util.h"
 #include "gui/log.h"
 #include "maps/map_opts.h"
 #include "scenes/scn_opts.h"
@@ -21,11 +22,6 @@
 #include "world/wld_opts.h"
 #include "world/wmap.h"
 
-// UTF-8 of a string, for readable failures.
-inline std::string u8(const Str& s)
-{
-    return utf8_from_wcs(s.view());
-}
 
 // Generated-world terrain of a fixture character: '.' grass (plain), 'f' forest (hard), '#' mountain
 // (obstacle), '~' sea (obstacle).
