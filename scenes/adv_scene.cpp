@@ -16,6 +16,7 @@
 #include "gui/dlg.h"
 #include "gui/gui_opts.h"
 #include "gui/log.h"
+#include "gui/tooltip.h"
 #include "gui/wnd.h"
 #include "rules/hr.h"
 #include "sheets/pty_fmt_dlg.h"
@@ -182,6 +183,9 @@ bool adv_scene_t::enter()
         head_bar = plain_wnd(ws_hcentre, root, {0, 0, head_w, head_h});
         head_bar->set_bg(get_texture(Str(u"ui/scene_head_48_adv")), {}, 4);
         head_bar->set_font(16);
+        // The date sits in the middle of the bar's height, clear of its frame.
+        head_bar->text_flags = 0x200;
+        head_bar->text_pad = {12, 0, 0, 0};
         head_bar->id = ab_head;
         lbl_t* l = ui_new_lbl_sized(head_bar, ws_dock_right | ws_vcentre, 256, 32);
         l->set_font(16);
@@ -246,6 +250,8 @@ bool adv_scene_t::enter()
 
 void adv_scene_t::resume()
 {
+    // A tooltip of the scene left behind (a cell of the world under a still mouse) goes with it.
+    tip_hide();
     const bool gen = adv2_mode != 0;
     if (btn_t* b = btn(ab_bus))
         b->show(gen);

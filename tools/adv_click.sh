@@ -14,22 +14,8 @@
 # Usage: tools/adv_click.sh; BUILD_DIR (default build), OUT_DIR (default: a new folder, printed).
 set -u
 cd "$(dirname "$0")/.."
-BUILD_DIR="${BUILD_DIR:-build}"
-case "$BUILD_DIR" in /*) ;; *) BUILD_DIR="$PWD/$BUILD_DIR" ;; esac
-if [ -z "${OUT_DIR:-}" ]; then
-  OUT_DIR="$(mktemp -d /tmp/adv_click.XXXXXX)"
-fi
-mkdir -p "$OUT_DIR"
-echo "screenshots in $OUT_DIR"
-for t in Xvfb xdotool import; do
-  command -v "$t" >/dev/null || { echo "missing $t (tools/install_deps.sh)"; exit 2; }
-done
-[ -x "$BUILD_DIR/game/ombrath" ] || { echo "no $BUILD_DIR/game/ombrath: build the ombrath target"; exit 2; }
-
-# A fresh program folder: the built one copied, nothing saved yet.
-PROG="$OUT_DIR/prog"
-rm -rf "$PROG"
-cp -r "$BUILD_DIR/game" "$PROG"
+CLICK_NAME=adv_click CLICK_TOOLS="Xvfb xdotool import" CLICK_EXE=game/ombrath
+. tools/click_start.sh
 printf '[Main]\r\nfull_screen=0\r\n' >"$PROG/config.ini"
 
 . tools/xvfb_session.sh

@@ -16,22 +16,8 @@
 # BTL_TS (the battle cell size in pixels, default 48).
 set -u
 cd "$(dirname "$0")/.."
-BUILD_DIR="${BUILD_DIR:-build}"
-case "$BUILD_DIR" in /*) ;; *) BUILD_DIR="$PWD/$BUILD_DIR" ;; esac
-if [ -z "${OUT_DIR:-}" ]; then
-  OUT_DIR="$(mktemp -d /tmp/arena_click.XXXXXX)"
-fi
-mkdir -p "$OUT_DIR"
-echo "screenshots in $OUT_DIR"
-for t in Xvfb xdotool import; do
-  command -v "$t" >/dev/null || { echo "missing $t (tools/install_deps.sh)"; exit 2; }
-done
-[ -x "$BUILD_DIR/game/ombrath" ] || { echo "no $BUILD_DIR/game/ombrath: build the ombrath target"; exit 2; }
-
-# A fresh program folder: the built one copied, nothing saved yet.
-PROG="$OUT_DIR/prog"
-rm -rf "$PROG"
-cp -r "$BUILD_DIR/game" "$PROG"
+CLICK_NAME=arena_click CLICK_TOOLS="Xvfb xdotool import" CLICK_EXE=game/ombrath
+. tools/click_start.sh
 # At the default 96-pixel cells the view shows about ten columns and the arena's sides start
 # further apart: a smaller battle cell (BTL_TS, default 48) puts a foe in view for the blow.
 printf '[Main]\r\nbtl_ts=%s\r\n' "${BTL_TS:-48}" >"$PROG/config.ini"

@@ -7,19 +7,10 @@
 # new folder, printed).
 set -u
 cd "$(dirname "$0")/.."
-BUILD_DIR="${BUILD_DIR:-build}"
-case "$BUILD_DIR" in /*) ;; *) BUILD_DIR="$PWD/$BUILD_DIR" ;; esac
-if [ -z "${OUT_DIR:-}" ]; then
-  OUT_DIR="$(mktemp -d /tmp/btl_click.XXXXXX)"
-fi
-mkdir -p "$OUT_DIR"
-echo "screenshots in $OUT_DIR"
+CLICK_NAME=btl_click CLICK_TOOLS="Xvfb xdotool import" CLICK_EXE=btl_try CLICK_NO_PROG=1
+. tools/click_start.sh
 SEED="${1:-7}"; LEVEL="${2:-5}"; SIZE="${3:-4}"
 LOG="$OUT_DIR/btl_try.log"
-for t in Xvfb xdotool import; do
-  command -v "$t" >/dev/null || { echo "missing $t (tools/install_deps.sh)"; exit 2; }
-done
-[ -x "$BUILD_DIR/btl_try" ] || { echo "no $BUILD_DIR/btl_try: build the btl_try target"; exit 2; }
 
 . tools/xvfb_session.sh
 

@@ -11,21 +11,8 @@
 # Usage: tools/save_damage.sh; BUILD_DIR (default build), OUT_DIR (default: a new folder, printed).
 set -u
 cd "$(dirname "$0")/.."
-BUILD_DIR="${BUILD_DIR:-build}"
-case "$BUILD_DIR" in /*) ;; *) BUILD_DIR="$PWD/$BUILD_DIR" ;; esac
-if [ -z "${OUT_DIR:-}" ]; then
-  OUT_DIR="$(mktemp -d /tmp/save_damage.XXXXXX)"
-fi
-mkdir -p "$OUT_DIR"
-echo "logs in $OUT_DIR"
-for t in Xvfb xdotool python3; do
-  command -v "$t" >/dev/null || { echo "missing $t (tools/install_deps.sh)"; exit 2; }
-done
-[ -x "$BUILD_DIR/game/ombrath" ] || { echo "no $BUILD_DIR/game/ombrath: build the ombrath target"; exit 2; }
-
-PROG="$OUT_DIR/prog"
-rm -rf "$PROG"
-cp -r "$BUILD_DIR/game" "$PROG"
+CLICK_NAME=save_damage CLICK_TOOLS="Xvfb xdotool python3" CLICK_EXE=game/ombrath
+. tools/click_start.sh
 RUN="$PROG/saves/arena/10000001"
 
 . tools/xvfb_session.sh

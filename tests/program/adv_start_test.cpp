@@ -13,6 +13,7 @@
 #include "app/scene.h"
 #include "base/str_test_util.h"
 #include "base/utf.h"
+#include "gui/dlg.h"
 #include "gui/wnd_note.h"
 #include "maps/map_vp.h"
 #include "menus/adv_cfg_dlg.h"
@@ -206,7 +207,7 @@ TEST_P(AdvGameOver, FallenPartyEndsTheGame)
     bool box_seen = false, dir_at_box = false;
     Str box_text;
     int kind_after = -1, mode_after = -1;
-    int fell_at = 0;
+    int fell_at = 0, box_h = 0;
     start.run([&](int frame) {
         if (frame == 2) {
             main_menu_adv_act(quick_fixed);
@@ -222,6 +223,8 @@ TEST_P(AdvGameOver, FallenPartyEndsTheGame)
         } else if (modal_top() != nullptr && fell_at != 0 && !box_seen) {
             box_seen = true;
             dir_at_box = std::filesystem::exists(dir);
+            if (auto* d = dynamic_cast<dlg2_t*>(modal_top()))
+                box_h = d->h - d->client->pad.t - d->client->pad.b - d->chrome_h();
             end_modal(modal_ok);
         } else if (box_seen && kind_after < 0) {
             kind_after = scene_kind;
@@ -231,6 +234,7 @@ TEST_P(AdvGameOver, FallenPartyEndsTheGame)
     });
     ASSERT_TRUE(box_seen) << "the game-over box showed";
     EXPECT_EQ(dir_at_box, row.folder_kept);
+    EXPECT_EQ(box_h, 512) << "the box is 512 high";
     EXPECT_EQ(std::filesystem::exists(dir), row.folder_kept);
     EXPECT_EQ(kind_after, 9) << "the main menu follows the box";
     EXPECT_EQ(mode_after, gm_main_menu);
