@@ -6,7 +6,8 @@
 # dialog shows; its close button. A battle step that cannot run fails the script. Then the program
 # is closed, started again and taken back into the arena. Closed again, the run gets 12 glory
 # points and a purse; started once more: the first upgrade's level 1, the map settings at their
-# price, the statistics, the market, a rename (a save point).
+# price, the statistics, the market, a rename (a save point), and the system menu back to the main
+# menu.
 # A screenshot follows each step. The program prints what the script needs under
 # OMBRATH_ARENA_TRACE (button centres, encounter rows, unit cells, foes in reach and the bar's
 # buttons at a player turn, the targets of a chosen action, tooltips, orders, results).
@@ -399,6 +400,17 @@ sleep 0.8
 shot rename
 click_at $(centre "dialog button ok")
 sleep 1.5
+# The system menu's first item leads back to the main menu (the arena's leave saves the run).
+items=$(grep -c '^menu item ' "$LOG")
+click_at $(centre "arena button system")
+wait_for '^menu item ' "$items" || { echo "no system menu"; exit 1; }
+sleep 0.5
+shot system-menu
+mbs=$(grep -c '^menu button ' "$LOG")
+click_at $(grep '^menu item 1 ' "$LOG" | tail -n 1 | awk '{print $4, $5}')
+wait_for '^menu button ' "$mbs" || { echo "the system menu did not lead to the main menu"; exit 1; }
+sleep 1
+shot main-menu-again
 kill "$GPID"; wait "$GPID" 2>/dev/null; GPID=""
 
 tr -d '\r' <"$ARN" | grep -E '^(glory_pts|arn_upds|map_min_sz|map_max_sz)='
