@@ -263,7 +263,7 @@ text_ani_t* ani_notify_text(const Str& text, uint32_t colour, int32_t font, uint
     a->colour = colour;
     a->font = font;
     a->flags = af_layer_top | af_band | (upper ? af_still : 0);
-    a->owner_key = 1;
+    a->owner_key = ani_key_centre_notice;
     text_ani_t* raw = a.get();
     const int32_t id = ani_mgr().add(std::move(a));
     return ani_mgr().find(id) ? raw : nullptr;

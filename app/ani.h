@@ -183,6 +183,8 @@ ani_mgr_t& ani_mgr();
 void ani_step_layer(uint32_t layer);
 // Animation wait id.
 void ani_wait_id(int32_t id);
+// Owner key of the centre notices (the floating texts in the screen's middle).
+inline constexpr int32_t ani_key_centre_notice = 1;
 // Animation remove / remove by key / alive.
 void ani_remove(int32_t id);
 void ani_remove_by_key(int32_t key);

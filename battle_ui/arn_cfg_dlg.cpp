@@ -12,6 +12,7 @@
 #include "gui/btn.h"
 #include "gui/cbo.h"
 #include "gui/ctl_fact.h"
+#include "gui/dlg.h"
 #include "gui/trk.h"
 #include "items/arena/arn_state.h"
 #include "rules/enc.h"
@@ -23,8 +24,6 @@ namespace arn_cfg_cpp {
 map_cfg_dlg_t* map_dlg = nullptr;
 enc_lv_cfg_dlg_t* lv_dlg = nullptr;
 constexpr uint32_t row_col = 0xFFEECC88;
-
-Str tn(const char16_t* key) { return get_text(key).n; }
 
 // The value of a choice field's selected entry (0 without one).
 int32_t cbo_value(const _cbo_t* c)
@@ -99,7 +98,7 @@ void arn_range_fix(int32_t& lo, int32_t& hi, bool lo_changed)
 
 bool arn_cfg_pay()
 {
-    const Str q = str_cat(arn_cfg_cpp::tn(u"s_cfm_post"), mk_glory_cost(arn_cfg_price));
+    const Str q = str_cat(text_name(u"s_cfm_post"), mk_glory_cost(arn_cfg_price));
     const auto& f = arn_cfg_hooks().confirm;
     if (!(f ? f(q) : z_cfm_box(q, box_default, 0)))
         return false;
@@ -122,14 +121,14 @@ void map_cfg_dlg_t::create()
     client->spacing = 10;
     static const uint32_t col = row_col;
     const auto row = [&](const char16_t* key) {
-        lbl_t* l = ui_new_txt_lbl(tn(key), client, ws_dock_top | ws_fill_w, &col, 17, 24, 128, nullptr);
+        lbl_t* l = ui_new_txt_lbl(text_name(key), client, ws_dock_top | ws_fill_w, &col, 17, 24, 128, nullptr);
         _cbo_t* c = ui_new_int_cbo(rc::btl_map_szs, l, 0, 128, 24);
         c->move(160, 0);
         return c;
     };
     lo = row(u"min_sz");
     hi = row(u"max_sz");
-    sq = ui_new_chk(client, tn(u"sq_map"), Str(), ws_dock_top, 256, 24, 17, row_col);
+    sq = ui_new_chk(client, text_name(u"sq_map"), Str(), ws_dock_top, 256, 24, 17, row_col);
 }
 
 void map_cfg_dlg_t::on_show()
@@ -196,9 +195,9 @@ void enc_lv_cfg_dlg_t::create()
     dlg2_t::create();
     client->pad = {24, 24, 24, 16};
     client->spacing = 10;
-    lo = ui_new_trk_row(client, tn(u"lwr_lmt"), -50, 50, 1, 0, 320, ws_dock_top);
-    hi = ui_new_trk_row(client, tn(u"upr_lmt"), -50, 50, 1, 0, 320, ws_dock_top);
-    boss = ui_new_chk(client, tn(u"apply_to_boss"), Str(), ws_dock_top, 256, 24, 17, row_col);
+    lo = ui_new_trk_row(client, text_name(u"lwr_lmt"), -50, 50, 1, 0, 320, ws_dock_top);
+    hi = ui_new_trk_row(client, text_name(u"upr_lmt"), -50, 50, 1, 0, 320, ws_dock_top);
+    boss = ui_new_chk(client, text_name(u"apply_to_boss"), Str(), ws_dock_top, 256, 24, 17, row_col);
 }
 
 void enc_lv_cfg_dlg_t::on_show()
@@ -250,7 +249,7 @@ bool arn_enc_lv_cfg_open()
 bool arn_cfg_minions()
 {
     int32_t v = max_enc_minions;
-    if (!arn_cfg_cpp::trk_box(v, 0, 32, 4, arn_cfg_cpp::tn(u"cfg_minion"), {}) || !arn_cfg_pay())
+    if (!arn_cfg_cpp::trk_box(v, 0, 32, 4, text_name(u"cfg_minion"), {}) || !arn_cfg_pay())
         return false;
     max_enc_minions = std::clamp(v, 0, 32);
     return true;
@@ -260,10 +259,10 @@ std::vector<Str> text_list_of_one(const Str& text) { return {text}; }
 
 bool arn_cfg_mob_pty_sz()
 {
-    static const std::vector<Str> labels = text_list_of_one(arn_cfg_cpp::tn(u"s_base_on_my_pty"));
+    static const std::vector<Str> labels = text_list_of_one(text_name(u"s_base_on_my_pty"));
     const int32_t top = rc::mob_pty_sz_max > 0 ? rc::mob_pty_sz_max : 10;
     int32_t v = game_vars().mob_pty_sz;
-    if (!arn_cfg_cpp::trk_box(v, 0, top, 1, arn_cfg_cpp::tn(u"s_cfg_mob_pty_sz"), labels) || !arn_cfg_pay())
+    if (!arn_cfg_cpp::trk_box(v, 0, top, 1, text_name(u"s_cfg_mob_pty_sz"), labels) || !arn_cfg_pay())
         return false;
     game_vars().mob_pty_sz = std::clamp(v, 0, top);
     return true;

@@ -14,6 +14,7 @@
 #include "gui/btn.h"
 #include "gui/cbo.h"
 #include "gui/ctl_fact.h"
+#include "gui/dlg.h"
 #include "items/arena/arn_state.h"
 #include "items/arena/arn_tbl.h"
 #include "units/party/u_pty.h"
@@ -23,19 +24,17 @@ namespace glory_dlg_cpp {
 constexpr int32_t grp_h = 136;  // group height
 constexpr uint32_t label_col = 0xFFEECC88;
 
-Str tn(const char16_t* key) { return get_text(key).n; }
-
 // Name of an upgrade or one-off key: the Lua string of that name, else the text record's name.
 Str key_name(const Str& sk)
 {
     const Str g = lua_str(sk.c_str());
-    return g.empty() ? tn(sk.c_str()) : g;
+    return g.empty() ? text_name(sk.c_str()) : g;
 }
 
 // The cost line of a tooltip: the caption, the price in white or red, the glory icon.
 Str cost_line(int32_t price, bool ok)
 {
-    return str_fmt(u"\n\n<c=ty>%s: </c><c=%c>%d</c> <ico=ico/glory>", tn(u"cost"), ok ? u'w' : u'r', price);
+    return str_fmt(u"\n\n<c=ty>%s: </c><c=%c>%d</c> <ico=ico/glory>", text_name(u"cost"), ok ? u'w' : u'r', price);
 }
 
 glory_dlg_t* the_dlg = nullptr;
@@ -138,7 +137,7 @@ void upd_grp_t::refresh_states()
         const int32_t req = arn_upd_lv_req(i);
         const bool afford = run.glory_pts >= price, lv_ok = pty_lv >= req;
         it->tip = str_cat(arn_upd_lv_tip(upd, n), cost_line(price, afford));
-        it->tip.append_fmt(u"\n\n<c=ty>%s:</c>\n<c=%c>%s %d</c>", tn(u"pre_req"), lv_ok ? u'w' : u'r', tn(u"pty_lv"), req);
+        it->tip.append_fmt(u"\n\n<c=ty>%s:</c>\n<c=%c>%s %d</c>", text_name(u"pre_req"), lv_ok ? u'w' : u'r', text_name(u"pty_lv"), req);
         it->flags = (it->flags & ~lif_marked) | lif_disabled;
         if (i < L) {
             set_item(it, u"ico/arn_upd_lv_done", upd_col_done);
@@ -171,7 +170,7 @@ void upd_grp_t::refresh_states()
         it->tip = str_cat(mk_key_tip(s.sk.c_str()), cost_line(cost, afford));
         it->tip.append_fmt(u"<c=%c>%s Lv%d</c>", rk_ok ? u'w' : u'r', key_name(arn_upd_by_id(upd).sk), s.rk);
         if (s.lv != 0)
-            it->tip.append_fmt(u"\n<c=%c>%s %d</c>", lv_ok ? u'w' : u'r', tn(u"pty_lv"), s.lv);
+            it->tip.append_fmt(u"\n<c=%c>%s %d</c>", lv_ok ? u'w' : u'r', text_name(u"pty_lv"), s.lv);
     }
 }
 
@@ -240,7 +239,7 @@ bool glory_dlg_t::on_msg(const ui_msg_t& m, wnd_t* sender)
         else
             rst->style |= ws_disabled;
     } else if (m.code == UI_COMMAND && sender == rst && sender != nullptr) {
-        const Str q = str_cat(txt_d(u"s_rst_arn_upds"), glory_dlg_cpp::tn(u"s_cfm_post"));
+        const Str q = str_cat(txt_d(u"s_rst_arn_upds"), text_name(u"s_cfm_post"));
         if (z_cfm_box(q, txt_by_key(u"s_rst_arn_upds"), 0))
             arn_upds_refund(arn_rst_pct());
         for (upd_grp_t* g : grps)

@@ -45,8 +45,6 @@ constexpr double start_gold = 1000;
 constexpr int32_t fixed_cell_px = 32;
 // A quick start's party count (the builder's flags pick the builds).
 constexpr int32_t start_party_count = 6;
-// Animation owner of the centre notices.
-constexpr int32_t centre_notice_key = 1;
 // Message box flag: the text centred in the client.
 constexpr int32_t box_centred = 0x20000;
 // Ring of the start cell around a village: 2 to 4 cells outside its area.
@@ -142,7 +140,7 @@ bool start_adventure(int32_t game, int32_t slot, int32_t flags)
     adv_log = Str();
     if (log_bound().store == &adv_log)
         log_store_clear();
-    ani_remove_by_key(adv_start_impl::centre_notice_key);
+    ani_remove_by_key(ani_key_centre_notice);
     if (!start_game({game, slot}, flags))
         return false;
     if (loc_id != 0) {

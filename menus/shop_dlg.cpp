@@ -14,6 +14,7 @@
 #include "gui/btn.h"
 #include "gui/cbo.h"
 #include "gui/ctl_fact.h"
+#include "gui/dlg.h"
 #include "gui/dlg_lv.h"
 #include "gui/lv.h"
 #include "gui/menu.h"
@@ -39,8 +40,6 @@
 
 namespace shop_dlg_cpp {
 
-Str shop_tn(const char16_t* key) { return get_text(key).n; }
-
 // Goods row value: the buy price and the count; a reserved item adds the lock.
 constexpr int32_t row_value = 0x8100000;
 constexpr int32_t row_lock = 0x1000000;
@@ -53,8 +52,8 @@ shop_dlg_t* the_dbg = nullptr;
 // The category bar entry's tooltip: the name, the description and the one-off note.
 Str cat_tip(const shop_cat_t& c)
 {
-    Str t = str_fmt(u"<h3>%s</h3>%s", shop_tn(c.text), get_text(c.text).d);
-    if (c.upd != 0) t.append_fmt(u"\n\n<c=ty>%s</c>", shop_tn(u"s_req_arn_sub"));
+    Str t = str_fmt(u"<h3>%s</h3>%s", text_name(c.text), get_text(c.text).d);
+    if (c.upd != 0) t.append_fmt(u"\n\n<c=ty>%s</c>", text_name(u"s_req_arn_sub"));
     return t;
 }
 
@@ -123,13 +122,13 @@ void shop_dlg_t::create()
     static const uint32_t gold_col = 0xFFF8E080;
     gold = ui_new_txt_lbl(Str(), bottom, ws_dock_left, &gold_col, 19, 40, 200, nullptr);
     gold->set_tip(Str(u"$gp2"), 0);
-    act_btn = cmd_btn(ui_new_btn(bottom, ws_dock_right, u"ico/shop_buy", shop_tn(u"s_buy"), Str(), 0, 0, 200, 48, 0),
+    act_btn = cmd_btn(ui_new_btn(bottom, ws_dock_right, u"ico/shop_buy", text_name(u"s_buy"), Str(), 0, 0, 200, 48, 0),
                       shop_cmd_act);
     static const uint32_t sum_col = 0xFFF8F8EE;
     sum = ui_new_txt_lbl(Str(), bottom, ws_dock_right, &sum_col, 19, 40, 200, nullptr);
     qty = ui_new_cbo(bottom, ws_dock_right, 120, 40);
     for (const char16_t* e : {u"x1", u"x10", u"x100"}) qty->add_item(Str(e), nullptr, nullptr, nullptr, 0);
-    qty->add_item(shop_tn(u"cbo_num_all"), nullptr, nullptr, nullptr, 0);
+    qty->add_item(text_name(u"cbo_num_all"), nullptr, nullptr, nullptr, 0);
     qty->select(0);
 
     // The goods with the restock bar and the locks on the left, the selection and its text on the right.
@@ -149,7 +148,7 @@ void shop_dlg_t::create()
     for (int32_t i = 1; i <= 4; ++i) {
         li_t* it = lock_list->add_item(Str(), str_fmt(u"^^$s_cft_lk_e%d_nd", i), get_texture(str_fmt(u"ico/cft_lk_e%d", i)),
                                        0, i, nullptr, nullptr);
-        it->tip.append_fmt(u"\n\n<c=ty>%s</c>", shop_tn(u"s_req_arn_sub"));
+        it->tip.append_fmt(u"\n\n<c=ty>%s</c>", text_name(u"s_req_arn_sub"));
         it->set_check(true);
         it->flags &= ~lif_checked;
     }
@@ -187,11 +186,11 @@ void shop_dlg_t::set_tab(int32_t tab)
         if (static_cast<int32_t>(i) == s.tab) tabs[i]->style |= ws_marked;
         else tabs[i]->style &= ~ws_marked;
     }
-    act_btn->set_icon_text(str_fmt(u"ico/shop_%s", Str(shop_tab_key(s.tab))).c_str(), shop_tn(str_fmt(u"s_%s", Str(shop_tab_key(s.tab))).c_str()), true);
+    act_btn->set_icon_text(str_fmt(u"ico/shop_%s", Str(shop_tab_key(s.tab))).c_str(), text_name(str_fmt(u"s_%s", Str(shop_tab_key(s.tab))).c_str()), true);
     cats->clear();
     if (s.tab == shop_sell) {
         for (int32_t p = 0; p < 4; ++p)
-            cats->add_item(Str(), str_fmt(u"%s #%d", shop_tn(u"pty_bag"), p + 1), get_texture(Str(u"ico/bag")), 0, p, nullptr,
+            cats->add_item(Str(), str_fmt(u"%s #%d", text_name(u"pty_bag"), p + 1), get_texture(Str(u"ico/bag")), 0, p, nullptr,
                            nullptr);
     } else {
         const int32_t n = s.tab == shop_buy ? shop_buy_n : shop_cft_n;
@@ -317,7 +316,7 @@ void shop_dlg_t::run_cfg()
     menu_t* m = ui_menu_begin(0, 320, 0);
     m->list_min_w = 320;
     const auto check = [m](int32_t v, const char16_t* key, int32_t on, bool enabled) {
-        li_t* it = m->add_ico_item(v, nullptr, shop_tn(key), str_fmt(u"$%s_nd", Str(key)), nullptr);
+        li_t* it = m->add_ico_item(v, nullptr, text_name(key), str_fmt(u"$%s_nd", Str(key)), nullptr);
         if (!it) return;
         it->set_check(true);
         if (!on) it->flags &= ~lif_checked;
@@ -363,7 +362,7 @@ void shop_dlg_t::command(int32_t id)
     case shop_cmd_sup_glory:
     case shop_cmd_sup_gold: shop_supply(id - shop_cmd_sup_free); break;
     case shop_cmd_pre_buy:
-        if (z_cfm_box(get_text(u"pre_buy").d, box_txt_t(shop_tn(u"pre_buy")), 0)) s.pre_buy(r, qty_of());
+        if (z_cfm_box(get_text(u"pre_buy").d, box_txt_t(text_name(u"pre_buy")), 0)) s.pre_buy(r, qty_of());
         break;
     case shop_cmd_glory:
         glory_dlg_open();

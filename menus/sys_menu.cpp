@@ -13,6 +13,7 @@
 #include "battle_ui/btl_diff_dlg.h"
 #include "battle_ui/main_ui.h"
 #include "gui/box.h"
+#include "gui/dlg.h"
 #include "gui/log.h"
 #include "gui/menu.h"
 #include "gui/wnd_note.h"
@@ -29,12 +30,8 @@
 namespace sys_menu_cpp {
 
 constexpr int32_t scene_battle = 7;
-// Last-used game of the current world kind.
-constexpr int32_t last_used_game = -1000000000;
 // The automatic slot that quick saves and save-and-quit write.
 constexpr int32_t auto_slot = 1;
-// Owner key of the centre notices.
-constexpr int32_t centre_notice_key = 1;
 
 struct item_t {
     int32_t value;
@@ -63,17 +60,15 @@ const item_t* ico_item(int32_t value)
     return nullptr;
 }
 
-Str sm_tn(const char16_t* key) { return get_text(key).n; }
-
 // Caption of a text item of the save block.
 Str save_caption(int32_t value)
 {
     switch (value) {
-    case smc_save_quit: return sm_tn(u"save_quit");
-    case smc_save: return str_fmt(u"%s...%s", sm_tn(u"s_save"), key_combo_txt(key_lctrl, 's'));
-    case smc_load: return str_fmt(u"%s...%s", sm_tn(u"s_load"), key_combo_txt(key_lctrl, 'l'));
-    case smc_quick_save: return str_cat(sm_tn(u"quick_save"), mk_key_cap(key_f1 + 4, 0));
-    case smc_quick_load: return str_cat(sm_tn(u"quick_load"), mk_key_cap(key_f1 + 7, 0));
+    case smc_save_quit: return text_name(u"save_quit");
+    case smc_save: return str_fmt(u"%s...%s", text_name(u"s_save"), key_combo_txt(key_lctrl, 's'));
+    case smc_load: return str_fmt(u"%s...%s", text_name(u"s_load"), key_combo_txt(key_lctrl, 'l'));
+    case smc_quick_save: return str_cat(text_name(u"quick_save"), mk_key_cap(key_f1 + 4, 0));
+    case smc_quick_load: return str_cat(text_name(u"quick_load"), mk_key_cap(key_f1 + 7, 0));
     default: return Str();
     }
 }
@@ -136,13 +131,13 @@ void show_system_menu(wnd_t* at)
     using namespace sys_menu_cpp;
     menu_t* m = ui_menu_begin(2, 320, 2);
     const bool adv = game_mode == gm_adv;
-    const bool quick_ok = adv && adv_save_exists(last_used_game);
+    const bool quick_ok = adv && adv_save_exists(save_game_last);
     for (const sys_menu_ent_t& e : sys_menu_entries(game_mode, adv2_mode == 1, scene_kind == scene_battle, quick_ok)) {
         li_t* it = nullptr;
         if (e.value == 0)
             it = m->add_sep(nullptr);
         else if (const item_t* i = ico_item(e.value))
-            it = m->add_ico_item(e.value, i->icon, sm_tn(i->key), Str(i->tip), nullptr);
+            it = m->add_ico_item(e.value, i->icon, text_name(i->key), Str(i->tip), nullptr);
         else
             it = m->add_value_item(e.value, save_caption(e.value), nullptr);
         if (it && e.disabled) it->flags |= lif_disabled;
@@ -158,7 +153,7 @@ void sys_menu_act(int32_t value)
     switch (value) {
     case smc_main:
         if (adv && !confirmed(u"save_lost_cfm")) return;
-        ani_remove_by_key(centre_notice_key);
+        ani_remove_by_key(ani_key_centre_notice);
         show_main_menu();
         break;
     case smc_hr: hr_dlg_run(0); break;
@@ -174,7 +169,7 @@ void sys_menu_act(int32_t value)
     case smc_cfg: open_options(scene_kind == scene_battle ? 2 : -1); break;
     case smc_adv_cfg: {
         const auto& desc = tip_hooks().save_slot_desc;
-        z_txt_box2(box_txt_t(desc ? desc(cur_game_id, cur_slot) : Str()), box_txt_t(sm_tn(u"adv_cfg")), 960, 800, 0);
+        z_txt_box2(box_txt_t(desc ? desc(cur_game_id, cur_slot) : Str()), box_txt_t(text_name(u"adv_cfg")), 960, 800, 0);
         break;
     }
     case smc_save_quit:
@@ -194,7 +189,7 @@ void sys_menu_act(int32_t value)
         break;
     case smc_quick_load:
         if (confirmed(u"quick_load_cfm") && main_menu_hooks().start_adventure)
-            main_menu_hooks().start_adventure(last_used_game, 0, 0);
+            main_menu_hooks().start_adventure(save_game_last, 0, 0);
         break;
     default: break;
     }

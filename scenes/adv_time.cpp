@@ -14,7 +14,6 @@
 #include "world/wld_clock.h"
 #include "world/wld_pty.h"
 #include "world/wld_pty_move.h"
-#include "world/wmap.h"
 
 int32_t last_time_speed = 0;
 int32_t hour_rest_secs = 0;
@@ -33,18 +32,6 @@ bool hour_tick_set = false;
 // Fixed world: points of the party's pixel path earned but not yet walked.
 double px_carry = 0;
 
-// Walk cost under the party on a pixel path, as the other world parties pay it.
-double px_walk_cost(pt_t cell)
-{
-    constexpr int32_t walk_blocked = 6;
-    constexpr double cost_blocked = 255;
-    const wmap_t& m = wld_map();
-    if (!m.tiles.contains(cell))
-        return cost_blocked;
-    const int32_t mov = wld_terr_by_id(m.tiles.at(cell)).mov;
-    return mov == walk_blocked ? cost_blocked : std::max(1, mov);
-}
-
 // Fixed world: the player's party walks its travel path for that many seconds; each point reached
 // is reported to the journey, whose last point ends it.
 void move_player_px(double secs)
@@ -54,7 +41,7 @@ void move_player_px(double secs)
         px_carry = 0;
         return;
     }
-    px_carry += double(wld_pty_speed(p)) * (secs / adv_secs_per_speed) / 5 * 10 / px_walk_cost(p.cell());
+    px_carry += wld_px_steps(p, secs);
     while (px_carry >= 1 && wld_travel_idx < int32_t(wld_travel_path.size())) {
         px_carry -= 1;
         const pt_t to = wld_travel_path[size_t(wld_travel_idx)];

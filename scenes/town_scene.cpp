@@ -436,7 +436,7 @@ void town_scene_t::item_click(int32_t tab, bool stock, int32_t index)
     });
     if (q < 1)
         return;
-    ani_remove_by_key(1);
+    ani_remove_by_key(ani_key_centre_notice);
     if (stock) {
         const auto& v = s->stock[size_t(tab)];
         town_buy(*s, tab, int32_t(it - v.data()), q);

@@ -124,12 +124,7 @@ bool wld_scene_t::on_cmd(const ui_msg_t& m, wnd_t* sender)
 {
     using namespace wld_scene_impl;
     if (m.code == UI_COMMAND && adv2_mode && int32_t(m.a1) == ab_run) {
-        if (time_speed == 0) {
-            time_speed = 1;
-            last_time_speed = 1;
-        } else {
-            time_speed = 0;
-        }
+        set_speed(time_speed == 0 ? 1 : 0);
         return true;
     }
     if (m.code == UI_COMMAND && !adv2_mode && int32_t(m.a1) >= ab_spd0 && int32_t(m.a1) < ab_spd0 + 5) {
@@ -192,8 +187,7 @@ bool wld_scene_t::time_key(int32_t key)
         return true;
     }
     if (key >= '1' && key <= '4') {
-        time_speed = wld_speeds[size_t(key - '0')];
-        last_time_speed = time_speed;
+        set_speed(wld_speeds[size_t(key - '0')]);
         return true;
     }
     return false;

@@ -28,8 +28,8 @@ constexpr int32_t col_x0 = 224, col_dx = 128;
 // Menu values: a mask bit is 1000 + the bit; the two maintenance items.
 constexpr int32_t v_bit = 1000, v_clr = 2001, v_upd_pty = 2002;
 
-Str tn(const char16_t* key) { return get_text(key).n; }
-Str tn(const char* key) { return get_text(str_from_utf8(key)).n; }
+// Label text: the name of a row's label key (the row table keeps them narrow).
+Str label_text(const char* key) { return get_text(str_from_utf8(key)).n; }
 
 bool bit(int32_t mask, int32_t b) { return (static_cast<uint32_t>(mask) >> b) & 1u; }
 
@@ -85,8 +85,8 @@ Str btl_stats_report(const std::vector<bs_col_t>& cols, int32_t mask)
     namespace d = bs_dlg;
     using d::bit;
     const char16_t* avg = bit(mask, 4) ? u"s_bs_overall" : bit(mask, 5) ? u"s_bs_avg_btl" : u"s_bs_avg_turn";
-    Str out = str_fmt(u"<h1 c=ty hr=0>%s - %s</h1>", d::tn(bit(mask, 1) ? u"s_bs_all_btls" : u"s_bs_last_btl"),
-                      d::tn(avg));
+    Str out = str_fmt(u"<h1 c=ty hr=0>%s - %s</h1>", text_name(bit(mask, 1) ? u"s_bs_all_btls" : u"s_bs_last_btl"),
+                      text_name(avg));
     bool grp_skip = true, first_grp = true;
     int32_t shown = 0;
     for (int32_t row = 1; row < bs_rows; ++row) {
@@ -98,7 +98,7 @@ Str btl_stats_report(const std::vector<bs_col_t>& cols, int32_t mask)
             if (!first_grp)
                 out.append(u"\n\n");
             first_grp = false;
-            out.append_fmt(u"<h2 c=ty>%s</h2>", d::tn(r.label));
+            out.append_fmt(u"<h2 c=ty>%s</h2>", d::label_text(r.label));
             shown = 0;
             continue;
         }
@@ -108,7 +108,7 @@ Str btl_stats_report(const std::vector<bs_col_t>& cols, int32_t mask)
         const bool stripe = (shown++ % 2) == 1;
         if (stripe)
             out.append_fmt(u"<c=tw bc=#%08x>", 0x11ffffffu);
-        out.append_fmt(u"<c=#%08x>%s</c>", 0xffeecc88u, d::tn(r.label));
+        out.append_fmt(u"<c=#%08x>%s</c>", 0xffeecc88u, d::label_text(r.label));
         for (size_t i = 0; i < cols.size(); ++i)
             out.append_fmt(u"<x=%d><r=64>%s</r>", d::col_x0 + d::col_dx * static_cast<int32_t>(i),
                            d::cell(*cols[i].stats, row, mask));
@@ -212,22 +212,22 @@ void btl_stats_dlg_t::run_menu()
                 it->flags &= ~lif_checked;
         }
     };
-    check(9, tn(u"s_bs_details"), Str());
+    check(9, text_name(u"s_bs_details"), Str());
     m->add_sep(nullptr);
     for (int32_t row = 1; row < bs_rows; ++row)
         if (btl_stat_def(row).flags & bsf_hdr)
-            check(btl_stat_def(row).group, tn(btl_stat_def(row).label), Str());
+            check(btl_stat_def(row).group, label_text(btl_stat_def(row).label), Str());
     m->add_sep(nullptr);
-    check(20, tn(u"s_chars"), Str());
-    check(21, tn(u"s_pty"), Str());
-    check(22, tn(u"s_enemies"), Str());
+    check(20, text_name(u"s_chars"), Str());
+    check(21, text_name(u"s_pty"), Str());
+    check(22, text_name(u"s_enemies"), Str());
     m->add_sep(nullptr);
-    check(bs_bit_mnn_dmg, tn(u"s_bs_mnn_dmg"), Str(u"$s_bs_mnn_dmg_nd"));
-    check(bs_bit_mnn_othr, tn(u"s_bs_mnn_othr"), Str(u"$s_bs_mnn_othr_nd"));
-    check(bs_bit_gross, tn(u"s_bs_grs_dmg"), Str(u"$s_bs_grs_dmg_nd"));
+    check(bs_bit_mnn_dmg, text_name(u"s_bs_mnn_dmg"), Str(u"$s_bs_mnn_dmg_nd"));
+    check(bs_bit_mnn_othr, text_name(u"s_bs_mnn_othr"), Str(u"$s_bs_mnn_othr_nd"));
+    check(bs_bit_gross, text_name(u"s_bs_grs_dmg"), Str(u"$s_bs_grs_dmg_nd"));
     m->add_sep(nullptr);
-    m->add_value_item(v_clr, str_cat(tn(u"s_bs_clr"), Str(u"...")), nullptr);
-    m->add_ico_item(v_upd_pty, nullptr, str_cat(tn(u"s_bs_upd_pty"), Str(u"...")), Str(u"$s_bs_upd_pty_nd"), nullptr);
+    m->add_value_item(v_clr, str_cat(text_name(u"s_bs_clr"), Str(u"...")), nullptr);
+    m->add_ico_item(v_upd_pty, nullptr, str_cat(text_name(u"s_bs_upd_pty"), Str(u"...")), Str(u"$s_bs_upd_pty_nd"), nullptr);
     const intptr_t v = m->popup(menu_btn, -1, mf_value);
     if (v > v_bit && v < v_bit + 32) {
         bit_toggle(bs_cfg, static_cast<int32_t>(v - v_bit));
@@ -239,7 +239,7 @@ void btl_stats_dlg_t::run_menu()
             for (unit_t* u : chosen)
                 u->btl_stats = {};
     } else if (v == v_upd_pty) {
-        if (z_cfm_box(str_cat(get_text(u"s_bs_upd_pty").d, tn(u"s_cfm_post")), tn(u"s_bs_upd_pty"), 0x30000))
+        if (z_cfm_box(str_cat(get_text(u"s_bs_upd_pty").d, text_name(u"s_cfm_post")), text_name(u"s_bs_upd_pty"), 0x30000))
             btl_stats_pty_rebuild(plyr_pty().members);
     }
     refill();

@@ -77,6 +77,8 @@ int32_t wld_pty_battle(wld_pty_t& p);
 // Escape: the player's party steps onto a free neighbour cell; false when none.
 bool wld_pty_escape();
 
+// Fixed world: the path points a party earns in that many seconds on the ground under it.
+double wld_px_steps(const wld_pty_t& p, double secs);
 // Fixed world: a party's pixel movement by seconds; the meetings within 32 pixels.
 void wld_pty_move_px(wld_pty_t& p, double secs);
 void wld_ptys_meet_px();

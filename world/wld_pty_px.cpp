@@ -164,6 +164,11 @@ int32_t wld_pty_speed(const wld_pty_t& p)
     return lo == INT32_MAX || lo < 1 ? 30 : lo;
 }
 
+double wld_px_steps(const wld_pty_t& p, double secs)
+{
+    return double(wld_pty_speed(p)) * (secs / 120) / 5 * 10 / wld_pty_px::cost_at(p.px);
+}
+
 void wld_pty_move_px(wld_pty_t& p, double secs)
 {
     using namespace wld_pty_px;
@@ -176,9 +181,8 @@ void wld_pty_move_px(wld_pty_t& p, double secs)
     }
     if (p.path.empty())
         return;
-    const int32_t c = cost_at(p.px);
     const int32_t before = int32_t(p.path_pos);
-    p.path_pos += double(wld_pty_speed(p)) * (secs / 120) / 5 * 10 / c;
+    p.path_pos += wld_px_steps(p, secs);
     const int32_t last = int32_t(p.path.size()) - 1;
     const int32_t at = std::min(last, int32_t(std::min(p.path_pos, double(last))));
     if (at != before) {
