@@ -206,6 +206,9 @@ void battle_bind()
     pty.skl_roll_main = [](const Str& name, const Str& skl_name, int32_t value, int32_t dc, Str& out) {
         return u_chk_rnd(name, skl_name, value, dc, out);
     };
+    pty.atk_roll = [](int32_t atk, int32_t def, Str& out) { return atk_roll_text(atk, def, out); };
+    pty.d20_save = [](int32_t value, int32_t dc, Str& out) { return save_roll_text(value, dc, out); };
+    pty.btl_u_name = [](const unit_t& u) { return btl_u_name(u); };
     unit_hooks().pct_roll = [](unit_t&, int32_t chance, const Str& label, const Str& within, const Str& beyond) {
         return roll_pct(chance, label, within, beyond);
     };

@@ -441,6 +441,32 @@ bool save_roll_kind(int32_t def_kind, int32_t value, int32_t dc, const Str& labe
     return roll_d20_save(value, dc);
 }
 
+bool roll_into_text(Str& out, const std::function<bool()>& roll)
+{
+    Str& pending = log_buf();
+    const int32_t at = pending.len();
+    const bool ok = roll();
+    Str text = pending.mid(at, pending.len() - at);
+    pending.drop_back(pending.len() - at);
+    text.trim();
+    out += text;
+    return ok;
+}
+
+bool atk_roll_text(int32_t b, int32_t v, Str& out)
+{
+    return roll_into_text(out, [b, v] {
+        roll_res_t r;
+        atk_roll(r, b, 0, v, 0, 20, 0);
+        return (r.flags & rr_hit) != 0;
+    });
+}
+
+bool save_roll_text(int32_t b, int32_t v, Str& out)
+{
+    return roll_into_text(out, [b, v] { return roll_d20_save(b, v); });
+}
+
 bool u_save_throw(const unit_t& u, int32_t def_kind, int32_t dc, const Str& label)
 {
     return save_roll_kind(def_kind, u.def(def_kind), dc, label);

@@ -131,6 +131,13 @@ bool pre_roll(pre_roll_t& out, const act_t& act, const atk_info_t& rec, const un
 bool roll_pct(int32_t chance, const Str& label, const Str& within, const Str& beyond);
 // Roll versus percent: d100 at least 100 - chance; nothing for a chance of 0 or below.
 bool roll_vs_pct(int32_t chance, const Str& ok_txt, const Str& fail_txt);
+// Roll into text: runs a roll that writes its result to the pending log and moves that text into
+// out instead (trimmed), for callers that build their own line around it; returns the roll's result.
+bool roll_into_text(Str& out, const std::function<bool()>& roll);
+// Plain attack roll: d20 + b against v, no critical; its text into out.
+bool atk_roll_text(int32_t b, int32_t v, Str& out);
+// Save roll text: roll_d20_save's text into out.
+bool save_roll_text(int32_t b, int32_t v, Str& out);
 // Unit save throw: d20 + the unit's defence of a kind (a negative kind a fixed value).
 bool u_save_throw(const unit_t& u, int32_t def_kind, int32_t dc, const Str& label);
 // Save roll kind: the label, the kind's save name, then d20 + value against dc.

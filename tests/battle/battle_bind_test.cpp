@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "base/rnd.h"
+#include "base/str_fmt.h"
+#include "base/str_test_util.h"
 #include "battle/loop/battle_bind.h"
 #include "app/hooks.h"
 #include "battle/loop/btl_deploy.h"
 #include "battle/orders/btl_follow.h"
 #include "battle/loop/btl_hooks.h"
+#include "battle/loop/btl_loop.h"
 #include "battle/field/btl_query.h"
 #include "battle/orders/act_ctx.h"
 #include "battle/field/btl_move.h"
@@ -51,6 +54,25 @@ TEST_F(BattleBindTest, RollAndReachHooksAnswerFromTheBattleRules)
     ASSERT_TRUE(u_calc_hooks().upd_atk_left);
     ASSERT_TRUE(pty_roll_hooks().aid_roll);
     ASSERT_TRUE(pty_roll_hooks().skl_roll_main);
+}
+
+// A trap's attack and save lines read as the battle's rolls do, and name the unit as the battle log does.
+TEST_F(BattleBindTest, TrapRollsAndNamesAreTheBattles)
+{
+    Str out;
+    crt_srand(7);
+    pty_atk_roll(5, 16, out);
+    EXPECT_NE(u8(out).find(" + 5 vs 16)"), std::string::npos) << u8(out);
+    out = Str();
+    pty_d20_save(2, 12, out);
+    EXPECT_NE(u8(out).find(" + 2 vs 12)"), std::string::npos) << u8(out);
+    unit_t u;
+    u.name = Str(u"Ana");
+    u.btl.bflags = 1;  // seen
+    u.btl.side = 2;
+    unit_hooks().side_colour_wrap = [](int32_t side, const Str& n) { return str_fmt(u"<c=%d>%s</c>", side, n); };
+    EXPECT_EQ(u8(pty_btl_u_name(u)), "<c=2>Ana</c>");
+    crt_srand(1);
 }
 
 TEST_F(BattleBindTest, UnitHooksAnswerFromTheBattle)

@@ -127,6 +127,32 @@ TEST_F(BtlRoll, D20CheckShiftAutomaticResultsAndText)
     EXPECT_EQ(take_log(), "<c=a>failed</c> (<c=u>11</c> - 2 vs 10). ");
 }
 
+// Callers that build their own line (a trap's attack and save) get the roll's text, not a log entry;
+// whatever was pending before stays.
+TEST_F(BtlRoll, RollsIntoTextLeaveThePendingLog)
+{
+    log_pending = u"before ";
+    Str out;
+    next_d20({12});
+    EXPECT_TRUE(atk_roll_text(5, 16, out));
+    EXPECT_EQ(u8(out), "hit (<c=u>12</c> + 5 vs 16).");
+    EXPECT_EQ(take_log(), "before ");
+    out = Str();
+    next_d20({20});
+    EXPECT_TRUE(atk_roll_text(-50, 16, out)) << "a natural 20 hits";
+    out = Str();
+    next_d20({1});
+    EXPECT_FALSE(atk_roll_text(50, 16, out)) << "a natural 1 misses";
+    out = Str();
+    next_d20({9});
+    EXPECT_FALSE(save_roll_text(2, 12, out));
+    EXPECT_EQ(u8(out), "<c=a>failed</c> (<c=u>9</c> + 2 vs 12).");
+    out = Str();
+    next_d20({20});
+    EXPECT_TRUE(save_roll_text(-40, 12, out)) << "a natural 20 saves";
+    EXPECT_EQ(take_log(), "");
+}
+
 TEST_F(BtlRoll, SavesAndOpposedRolls)
 {
     // Cannot succeed, or nothing to add: no roll, no line.

@@ -33,7 +33,7 @@ struct pty_roll_hooks_t {
     // waits for story
     std::function<std::vector<fol_user_t>(int32_t skl)> fol_users;
     // Aid house rule: the aid DC is always 10 (empty: off).
-    // waits for battle
+    // norule: no rule says what fills it; the game runs the empty default
     std::function<bool()> aid_hr;
     // Aid roll: d20 + value against the aid DC of dc, its log line into out (empty: aid_roll_plain).
     // filled by battle/ in battle_bind
@@ -42,16 +42,16 @@ struct pty_roll_hooks_t {
     // filled by battle/ in battle_bind
     std::function<bool(const Str& name, const Str& skl_name, int32_t value, int32_t dc, Str& out)> skl_roll_main;
     // Attack roll: d20 + attack value against a defence, its log text into out (empty: d20_plain).
-    // waits for battle
+    // filled by battle/ in battle_bind
     std::function<bool(int32_t atk, int32_t def, Str& out)> atk_roll;
     // D20 save: d20 + value against a DC, its log text into out (empty: d20_plain).
-    // waits for battle
+    // filled by battle/ in battle_bind
     std::function<bool(int32_t value, int32_t dc, Str& out)> d20_save;
     // Unit name of the character screens, no flags (empty: the name, or the unnamed text).
     // filled by units/ in u_names_bind
     std::function<Str(const unit_t& u)> u_name;
     // Battle name: the unit's name in its side colour (empty: the unit name above).
-    // waits for battle
+    // filled by battle/ in battle_bind
     std::function<Str(const unit_t& u)> btl_u_name;
     // Power names text: names joined by the comma mark, flag-0x80 powers left out (empty:
     // pwr_names_plain).
