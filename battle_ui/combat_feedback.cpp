@@ -10,6 +10,7 @@
 #include "battle_ui/btl_ani.h"
 #include "battle_ui/btl_opts.h"
 #include "gui/log.h"
+#include "rules/cond.h"
 #include "rules/pwr.h"
 #include "rules/skl.h"
 #include "units/record/unit.h"
@@ -28,6 +29,12 @@ bool seen(pt_t cell)
 }
 
 }  // namespace btl_fb
+
+void btl_announce_cond(const cond_inst_t& e, const unit_t& u, uint32_t colour)
+{
+    btl_float_txt(cond_ico_text(e.id, 0, 32), u, colour, 22);
+    btl_log_add(cond_inst_text(e, 1, 0));
+}
 
 void btl_float_txt(const Str& text, const unit_t& u, uint32_t colour, int32_t flags)
 {

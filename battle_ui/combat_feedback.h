@@ -8,6 +8,7 @@
 #include "base/str.h"
 
 class unit_t;
+struct cond_inst_t;
 struct cond_app_t;
 
 // Feedback colours.
@@ -31,6 +32,9 @@ void btl_msg_u(const Str& text, unit_t& u, uint32_t colour, int32_t flags);
 // Battle message with a full stop: the float text floated, the log text and "_pm_dot" logged
 // (coloured unless near white).
 void btl_msg_u_dot(const Str& float_text, const Str& log_text, unit_t& u, uint32_t colour, int32_t float_flags);
+// Battle announce condition: the condition's 32-pixel icon and name float over the unit, and its
+// entry text with a short duration goes to the log.
+void btl_announce_cond(const cond_inst_t& e, const unit_t& u, uint32_t colour);
 // Battle log add: a non-empty text into the pending log.
 void btl_log_add(const Str& text);
 // Battle log on: the log switch, which silences the floating texts too.

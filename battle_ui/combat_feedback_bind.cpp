@@ -21,6 +21,7 @@ void btl_fb_bind()
     unit_hooks().float_text = [](unit_t& u, const Str& text) { btl_msg_u_dot(text, text, u, fb_white, 22); };
     u_cond_hooks_t& c = u_cond_hooks();
     c.float_over = [](unit_t& u, const Str& text, uint32_t colour) { btl_float_txt(text, u, colour, 22); };
+    c.announce = [](unit_t& u, const cond_app_t& app, uint32_t colour) { btl_announce_cond(app, u, colour); };
     c.cond_save = [](unit_t& u, int32_t def_idx, int32_t dc, int32_t bonus, int32_t pwr) {
         return cond_save_throw(u, def_idx, dc, bonus, pwr);
     };

@@ -13,6 +13,7 @@
 #include "battle/orders/act_ctx.h"
 #include "battle/resolve/btl_dmg.h"
 #include "battle/loop/btl_hooks.h"
+#include "battle/loop/btl_loop.h"
 #include "battle/field/btl_move.h"
 #include "battle/resolve/btl_roll.h"
 #include "battle/btl_test_util.h"
@@ -284,6 +285,20 @@ TEST_F(BtlFb, OrderTextsFloatByTheBattlesRules)
     hidden = u->pos;
     btl_ord_scene().float_text(S("Strike"), *u, fb_white, 22);
     EXPECT_EQ(floats.size(), 1u);
+}
+
+// A condition the battle gives is announced: its icon and name float over the unit and its entry
+// with the duration follows the action's line in the log (before, the line ended at the colon).
+TEST_F(BtlFb, AGivenConditionFloatsAndIsLogged)
+{
+    fb_bind_hooks_guard_t keep;
+    btl_fb_bind();
+    cond_give(55, nullptr, *u, 3, 0, 0);
+    const std::string log = take_log();
+    EXPECT_NE(log.find(">Prone</c> (3"), std::string::npos) << log;
+    ASSERT_FALSE(floats.empty());
+    EXPECT_NE(last_float().find("<ico32="), std::string::npos) << last_float();
+    EXPECT_NE(last_float().find("Prone"), std::string::npos) << last_float();
 }
 
 TEST_F(BtlFb, IntoViewOnlyForAUnitThatWasUnseen)

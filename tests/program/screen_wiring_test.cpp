@@ -4,6 +4,8 @@
 // listeners) on a battle scene put up as the runner puts it up.
 #include <gtest/gtest.h>
 
+#include "base/rnd.h"
+
 #include <SDL.h>
 
 #include <functional>
@@ -104,10 +106,16 @@ public:
     {
         // The mouse rests outside the window: the view must not scroll by the edges.
         edge_vp_scroll = false;
+        // The start-up seeds the dice from the clock: the map and the units must not vary by run.
+        crt_srand(11);
         btl_st_reset();
         s = btl_scene_get(&made);
         auto m = std::make_unique<loc_map_t>();
         loc_map_make(*m, 1, 26, 18, lgf_wide);
+        // Open ground: the generated trees and rocks would stand between the units on some seeds.
+        m->tiles.fill(m->params.grnd);
+        m->ground.reset(m->tiles.w, m->tiles.h, m->params.grnd);
+        m->rebuild_costs();
         btl_st().map = m.get();
         s->map = std::move(m);
     }

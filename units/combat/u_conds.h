@@ -89,7 +89,7 @@ struct u_cond_hooks_t {
     // filled by battle_ui/ in btl_fb_bind
     std::function<void(unit_t& u, const Str& text, uint32_t colour)> float_over;
     // Announce condition: the held entry announced over the unit (empty: its small text floated).
-    // waits for battle
+    // filled by battle_ui/ in btl_fb_bind
     std::function<void(unit_t& u, const cond_app_t& app, uint32_t colour)> announce;
     // Condition sound: plays a sound by name; false when no such sound exists (empty: the mixer).
     // seam: its empty default is what the game runs; tests set it
