@@ -1,0 +1,244 @@
+// The real start-up on the bundled data, in English and in French: the arena scene, the unit
+// dialog its bag button opens, and the battle its fight button starts, each walked by a mouse that
+// rests on every shown button until that button's own tooltip shows. No caption or tooltip may
+// show a key or a raw text id, and nothing may write "text missing". The French run empties the
+// English text files, so a key only English has is caught instead of hidden by the fallback.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/input.h"
+#include "app/run_loop.h"
+#include "app/scene.h"
+#include "app/wnd_tree.h"
+#include "base/ini.h"
+#include "base/lua_test_util.h"
+#include "base/str_test_util.h"
+#include "battle/loop/btl_state.h"
+#include "gui/btn.h"
+#include "gui/dlg.h"
+#include "gui/tooltip.h"
+#include "gui/wnd_seams.h"
+#include "items/itm.h"
+#include "menus/arn_scene.h"
+#include "menus/encs_dlg.h"
+#include "menus/main_menu.h"
+#include "program/real_start.h"
+
+namespace {
+
+// One hovered button: its screen, caption and the tooltip that showed ("" when none did).
+struct hovered_t {
+    std::string screen;
+    std::string caption;
+    std::string tip;
+};
+
+// Every shown button under a window, in tree order.
+void shown_buttons(wnd_t* w, std::vector<wnd_t*>& out)
+{
+    for (wnd_t* c : w->children) {
+        if (!c->shown())
+            continue;
+        if (dynamic_cast<btn_t*>(c) && c->w > 0 && c->h > 0)
+            out.push_back(c);
+        shown_buttons(c, out);
+    }
+}
+
+// Walks the screens in turn; each step runs once a frame until it says it is done.
+class screens_walk_t {
+public:
+    explicit screens_walk_t(scripted_input_t& in) : input_(in) {}
+
+    void frame()
+    {
+        if (++frames_ > 20000) {  // a walk that stalls must not hang the test
+            stalled = true;
+            app_request_quit();
+            return;
+        }
+        switch (step_) {
+        case 0:  // the arena, entered as the main menu's arena button does
+            if (frames_ > 3) {
+                main_menu_hooks().show_arena();
+                ++step_;
+            }
+            break;
+        case 1:
+            if (encs_dlg() && encs_dlg()->shown() && walk("arena", wnd_tree().desktop()))
+                ++step_;
+            break;
+        case 2:  // the first member's dialog through the bag button
+            if (click_cmd(arn_cmd_bag))
+                ++step_;
+            break;
+        case 3:
+            if (wnd_t* d = top_dlg_other_than(encs_dlg()); d && walk("unit dialog", d)) {
+                end_modal(modal_cancel);
+                ++step_;
+            }
+            break;
+        case 4:  // back in the arena: the fight
+            if (!top_dlg_other_than(encs_dlg()) && click_cmd(arn_cmd_fight))
+                ++step_;
+            break;
+        case 5:
+            if (btl_st().map != nullptr && btl_st().cur_u != nullptr && btl_st().cur_u->btl.side == 0 &&
+                walk("battle", wnd_tree().desktop())) {
+                battle_seen = true;
+                ++step_;
+            }
+            break;
+        case 6:  // the party on automatic turns until the battle ends
+            push_ui_event({UI_KEY_DOWN, ' ', 0});
+            push_ui_event({UI_KEY_UP, ' ', 0});
+            ++step_;
+            break;
+        case 7:
+            if (wnd_t* d = btl_st().result != 0 ? top_dlg_other_than(encs_dlg()) : nullptr; d && walk("rewards", d)) {
+                rewards_seen = true;
+                end_modal(modal_ok);
+                ++step_;
+            }
+            break;
+        default:
+            app_request_quit();
+            break;
+        }
+    }
+
+    std::vector<hovered_t> shown;
+    bool battle_seen = false;
+    bool rewards_seen = false;
+    bool stalled = false;
+
+private:
+    static constexpr int rest_frames = 60;
+
+    void move_to(const wnd_t& b, int nudge)
+    {
+        input_.pos = {b.x + b.w / 2 + nudge, b.y + b.h / 2};
+        push_ui_event({UI_MOUSE_MOVE, input_.pos.x, input_.pos.y});
+    }
+    // A dialog shown above the given one (the unit dialog over the arena).
+    static wnd_t* top_dlg_other_than(const wnd_t* below)
+    {
+        wnd_t* top = nullptr;
+        for (wnd_t* c : wnd_tree().desktop()->children)
+            if (c != below && c->shown() && dynamic_cast<dlg2_t*>(c))
+                top = c;
+        return top;
+    }
+    // Clicks the encounters dialog's button of a command: the mouse first, then press and release.
+    bool click_cmd(int32_t cmd)
+    {
+        encs_dlg_t* d = encs_dlg();
+        if (!d)
+            return false;
+        std::vector<wnd_t*> btns;
+        shown_buttons(d, btns);
+        for (wnd_t* b : btns) {
+            if (b->id != cmd)
+                continue;
+            const int step = wait_++;
+            if (step == 0)
+                move_to(*b, 0);
+            if (step == 3) {
+                push_ui_event({UI_LBTN_DOWN, input_.pos.x, input_.pos.y});
+                push_ui_event({UI_LBTN_UP, input_.pos.x, input_.pos.y});
+            }
+            if (step >= 4) {
+                wait_ = 0;
+                return true;
+            }
+            return false;
+        }
+        return false;
+    }
+    // Rests on each shown button under a window in turn; true once all were hovered.
+    bool walk(const std::string& screen, wnd_t* root)
+    {
+        if (!walking_) {
+            btns_.clear();
+            shown_buttons(root, btns_);
+            index_ = 0;
+            wait_ = 0;
+            walking_ = true;
+        }
+        // A button that went away while the walk went on (a page turned) is passed over.
+        while (index_ < btns_.size() && !btns_[index_]->shown())
+            ++index_;
+        if (index_ >= btns_.size()) {
+            walking_ = false;
+            return true;
+        }
+        wnd_t* b = btns_[index_];
+        if (wait_ == 0 || wait_ == 2)
+            move_to(*b, wait_);
+        ++wait_;
+        const bool own = tip_shown_for(b);
+        if (own || wait_ > rest_frames) {
+            shown.push_back({screen, u8(b->text().view()), own ? u8(tip_wnd().text().view()) : ""});
+            wait_ = 0;
+            ++index_;
+        }
+        return false;
+    }
+
+    scripted_input_t& input_;
+    int frames_ = 0;
+    int step_ = 0;
+    int wait_ = 0;
+    bool walking_ = false;
+    size_t index_ = 0;
+    std::vector<wnd_t*> btns_;
+};
+
+class ScreensHover : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ScreensHover, ArenaUnitDialogBattleAndRewardsShowTextsNeverKeys)
+{
+    const std::string lang = GetParam();
+    real_start_t start("[Main]\r\nfull_screen=0\r\nwindowed_size=1350x848\r\nmusic=0\r\nsound=0\r\ntuts_on=0\r\nlang=" + lang +
+                       "\r\n");
+    if (lang != "en")
+        for (const char* f : {"texts", "menus", "maps", "rules_vocab", "tip_texts", "bag_ui", "u_dlg", "shop"})
+            start.prog.write(std::string("text/en/") + f + ".lua", "-- emptied: the translation must stand alone\n");
+
+    screens_walk_t walk(start.input);
+    app_hooks().layout = [&] { walk.frame(); };
+    std::vector<std::u16string> lines;
+    {
+        debug_capture_t cap;
+        start.run();
+        lines = cap.lines;
+    }
+    itm_db_clear();
+    config_close();
+
+    std::string walked;
+    for (const hovered_t& s : walk.shown)
+        walked += s.screen + " \"" + s.caption + "\": " + s.tip + "\n";
+    EXPECT_FALSE(walk.stalled) << walked;
+    EXPECT_TRUE(walk.battle_seen) << walked;
+    EXPECT_TRUE(walk.rewards_seen) << walked;
+    for (const std::u16string& l : lines)
+        EXPECT_EQ(u8(l).find("text missing"), std::string::npos) << u8(l);
+    for (const hovered_t& s : walk.shown) {
+        SCOPED_TRACE(s.screen + " \"" + s.caption + "\"");
+        // A text id that reached the screen unresolved, or a key standing in for its text.
+        EXPECT_EQ(s.tip.find('$'), std::string::npos) << s.tip;
+        EXPECT_EQ(s.tip.find("%s"), std::string::npos) << s.tip;
+        EXPECT_EQ(s.tip.find("&itm:"), std::string::npos) << s.tip;
+        EXPECT_FALSE(s.caption.starts_with("s_")) << s.caption;
+        EXPECT_FALSE(s.tip.starts_with("s_")) << s.tip;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ScreensHover, ::testing::Values("en", "fr"));
+
+}  // namespace
