@@ -14,6 +14,7 @@
 #include "base/align.h"
 #include "base/live_objs.h"
 #include "base/text_rec.h"
+#include "battle/loop/btl_state.h"
 #include "battle/orders/act_run.h"
 #include "battle/orders/btl_can_use.h"
 #include "rules/act_grp.h"
@@ -300,7 +301,14 @@ bool _act_bar_t::on_msg(const ui_msg_t& m, wnd_t* sender)
 
 void _act_bar_t::draw_pre() {}
 
-void _act_bar_t::draw_post() {}
+void _act_bar_t::draw_post()
+{
+    // Between the player's decisions the bar has no unit: it says that the battle is playing on,
+    // so that a bar without buttons does not read as a game that hangs.
+    if (unit() != nullptr || btl_st().map == nullptr || !btl_no_result())
+        return;
+    act_bar_cpp::text_in(txt_by_key(u"s_btl_busy"), act_bar_cpp::font_uses, client_rect(), act_bar_cpp::align_mid);
+}
 
 void _act_bar_t::draw_item_bg(li_t* it, int32_t index, const rect_t& r, const rect_t&)
 {

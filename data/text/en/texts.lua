@@ -486,6 +486,7 @@ s_act_grp_now_d = "Every action the unit whose turn it is can take now, by group
 s_btl_log_nd = "Battle log"
 s_auto_btls = "Automatic battle"
 s_auto_btls_d = "The units of your side fight on their own."
+s_btl_busy = "The battle plays on..."
 s_loc_cur_u = "Show the current unit"
 s_sys_menu = "Game menu"
 s_sys_menu_d = "Save or load the game, change the options, or leave."

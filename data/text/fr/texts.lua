@@ -514,6 +514,7 @@ s_act_grp_now_d = "Toutes les actions que peut faire maintenant l'unité dont c'
 s_btl_log_nd = "Journal du combat"
 s_auto_btls = "Combat automatique"
 s_auto_btls_d = "Les unités de votre camp se battent seules."
+s_btl_busy = "Le combat se poursuit..."
 s_loc_cur_u = "Montrer l'unité active"
 s_sys_menu = "Menu du jeu"
 s_sys_menu_d = "Sauvegarder ou charger la partie, changer les options ou quitter."
