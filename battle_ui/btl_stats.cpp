@@ -19,6 +19,7 @@
 #include "battle_ui/btl_opts.h"
 #include "rules/pwr.h"
 #include "rules/session.h"
+#include "rules/vocab.h"
 #include "units/combat/u_dmg.h"
 #include "units/party/u_pty.h"
 #include "units/save/game_vars.h"
@@ -277,12 +278,12 @@ void btl_stats_act(unit_t& u, const btl_order_t& o, bool failed)
         return;
     if (kind_is_wpn(a->atk)) {
         btl_stat_add(u, 61, 1);
-        btl_stat_add(u, a->atk == 1 ? 62 : 63, 1);
+        btl_stat_add(u, a->atk == atk_kind::melee ? 62 : 63, 1);
         if (o.id == 2 || o.id == 3)
             btl_stat_add(u, u.btl.act_lv >= 4 ? 65 : 64, 1);
         else
             btl_stat_add(u, act_is_fob(o.id) ? 66 : 67, 1);
-    } else if (a->atk == 6) {
+    } else if (a->atk == atk_kind::manoeuvre) {
         btl_stat_add(u, 68, 1);
         if (o.id == 92)
             btl_stat_add(u, 69, 1);
@@ -314,8 +315,8 @@ void btl_stats_atk(unit_t& a, unit_t& t, const btl_order_t& o, const roll_res_t&
         btl_stat_add(a, 78, 1);
         if (hit)
             btl_stat_add(a, 88, 1);
-        kind_row = act->atk == 1 ? 89 : 90;
-    } else if (act->atk == 6) {
+        kind_row = act->atk == atk_kind::melee ? 89 : 90;
+    } else if (act->atk == atk_kind::manoeuvre) {
         btl_stat_add(a, 81, 1);
         if (hit)
             btl_stat_add(a, 91, 1);
@@ -334,7 +335,7 @@ void btl_stats_atk(unit_t& a, unit_t& t, const btl_order_t& o, const roll_res_t&
     if (kind_is_wpn(act->atk)) {
         btl_stat_rate(a.btl_stats, 88, 78, 98);
         btl_stat_rate(side, 88, 78, 98);
-    } else if (act->atk == 6) {
+    } else if (act->atk == atk_kind::manoeuvre) {
         btl_stat_rate(a.btl_stats, 91, 81, 101);
         btl_stat_rate(side, 91, 81, 101);
     }
@@ -408,7 +409,7 @@ void btl_stats_dmg(unit_t& victim, const dmg_res_t& r, bool killed, const bs_src
         const act_t* act = pwr_by_id(o.id).as_act();
         if (act != nullptr && kind_is_wpn(act->atk)) {
             bs_count_src(u, 16, 39, n);
-            if (act->atk == 1)
+            if (act->atk == atk_kind::melee)
                 bs_count_src(u, 17, 40, n);
             else
                 bs_count_src(u, 18, 41, n);

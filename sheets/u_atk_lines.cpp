@@ -10,6 +10,7 @@
 #include "items/itm_name.h"
 #include "rules/dmg.h"
 #include "rules/pwr.h"
+#include "rules/vocab.h"
 #include "sheets/itm_card.h"
 #include "sheets/sheet_opts.h"
 #include "sheets/tip_ids.h"
@@ -61,7 +62,7 @@ bool melee_act(int32_t id)
     if (id == act_mnv_92) return true;
     if (!pwr_exists(id)) return false;
     const act_t* a = pwr_by_id(id).as_act();
-    return a != nullptr && (a->rng == 1 || a->atk == 1);
+    return a != nullptr && (a->rng == 1 || a->atk == atk_kind::melee);
 }
 
 // Action link: "&pwr:%p" of the power record.
