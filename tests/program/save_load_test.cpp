@@ -454,7 +454,7 @@ TEST(SaveLoadEdges, OddSlotsLoadAndLoseNothing)
     bool missing_loaded = true;
     std::map<std::string, std::map<std::string, std::string>> before, after;
     size_t v1_members_hook = 0, v1_members_none = 99;
-    int32_t v1_wins = 0;
+    int32_t v1_wins = 0, v1_9124 = 0;
     adv_cfg_t cfg_before, cfg_after, cfg_seen;
     int32_t ver_before = 0, ver_after = 0, ver_seen = 0, spawn_after = 0;
     pt_t cell_before, cell_after, off_map_px;
@@ -521,6 +521,7 @@ TEST(SaveLoadEdges, OddSlotsLoadAndLoseNothing)
             start_adventure(game, 1301, 0);
             v1_members_hook = plyr_pty().members.size();
             v1_wins = plyr_pty().wins;
+            v1_9124 = count_9124();
             save_load_hooks().legacy_unit = nullptr;
             start_adventure(game, 1302, 0);
             v1_members_none = plyr_pty().members.size();
@@ -595,6 +596,7 @@ TEST(SaveLoadEdges, OddSlotsLoadAndLoseNothing)
     }
     EXPECT_EQ(v1_members_hook, size_t(v1_party_max)) << "nine character files make a party of six";
     EXPECT_EQ(v1_wins, 4);
+    EXPECT_EQ(v1_9124, 5) << "an old party gets five lockpicks";
     EXPECT_EQ(v1_members_none, 0u) << "without a reader the binary characters are not read";
     EXPECT_EQ(cfg_seen.game_diff, 4);
     EXPECT_EQ(cfg_seen.wld_seed, 77);
