@@ -89,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (const char* ext : {".bad", ".bad.2"})
             kept = kept || (fs::exists(slot / (std::string(name) + ext)) && read_file(slot / (std::string(name) + ext)) == bytes);
         if (!kept) {
-            std::fprintf(stderr, "%s lost its bytes\n", name);
+            std::fprintf(stderr, "%s lost its bytes\n", name.c_str());
             std::abort();
         }
     }

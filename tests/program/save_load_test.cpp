@@ -565,6 +565,9 @@ TEST(SaveLoadEdges, OddSlotsLoadAndLoseNothing)
                 dgn_lvs.push_back(lv);
                 draws.push_back(rnd());
             }
+            // The scene's views still hold the members read before: the start road enters the
+            // loaded game again before anything is drawn.
+            start_adventure(game, 1001, 0);
             // Saving into another slot carries the current slot's other files over first.
             put(root / "save_1001", "desc.txt", "by the river");
             save_game(1002);
