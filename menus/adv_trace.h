@@ -8,3 +8,6 @@ bool adv_trace_on();
 // the arena trace prints them, and in the adventure the scenes' buttons, the world view's site
 // markers and the party's place and time after each change.
 void adv_trace_bind();
+// Adventure trace state line: with the switch set, "state members=N cell=X,Y px=X,Y day=D sec=S
+// gold=G" of the player party (printed after each save and each load, so a script can compare them).
+void adv_trace_state_line();

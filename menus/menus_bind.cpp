@@ -14,6 +14,7 @@
 #include "menus/encs_dlg.h"
 #include "menus/main_menu.h"
 #include "menus/roster_files.h"
+#include "menus/save_load.h"
 #include "menus/save_tree.h"
 #include "menus/shop_dlg.h"
 #include "menus/sys_menu.h"
@@ -31,6 +32,7 @@ void menus_bind()
     adv_cfg_dlg_bind();
     adv_files_bind();
     adv_start_bind();
+    save_load_bind();
     arn_save_bind();
     arn_trace_bind();
     adv_trace_bind();
@@ -42,11 +44,13 @@ void menus_bind()
     btl_scene_hooks().sys_menu = [] { show_system_menu(nullptr); };
     arn_dlg_hooks().sys_menu = [] { show_system_menu(nullptr); };
     arn_dlg_hooks().btl_log = [] { log_dlg_show(&btl_log); };
-    // F8 restarts from the last used save of this world kind; F5 and Ctrl+S / Ctrl+L wait for the
-    // save routine.
+    // F5 saves into the automatic slot; F8 restarts from the last used save of this world kind;
+    // Ctrl+S / Ctrl+L wait for the save dialogs.
     adv_scene_hooks().save_key = [](int32_t key) {
-        constexpr int f8 = key_f1 + 7;
-        if (key == f8 && adv_save_exists(save_game_last))
+        constexpr int f5 = key_f1 + 4, f8 = key_f1 + 7;
+        if (key == f5)
+            save_game(1);
+        else if (key == f8 && adv_save_exists(save_game_last))
             start_adventure(save_game_last, 0, 0);
     };
 }

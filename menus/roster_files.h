@@ -14,6 +14,10 @@ bool write_plyr_party(const Str& folder);
 // Read player party: the party cleared and read by the save version (mode 1: the file only,
 // without the members), upgraded when older than version 3; false when the file or a member failed.
 bool read_plyr_party(const Str& folder, int32_t mode);
+// Read player party binary: the party block of a save-version-1 folder's "my.pty" into the player
+// party (its characters are separate files; a missing file reads nothing), upgraded as any party
+// older than format 3.
+void read_plyr_party_bin(const Str& folder);
 
 // Game variables write: "game_vars.txt" of the folder (the registry's character files beside it).
 bool game_vars_write(const Str& folder);
