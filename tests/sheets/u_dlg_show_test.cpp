@@ -20,6 +20,7 @@
 #include "sheet_opts_keep.h"
 #include "sheets/sheet_opts.h"
 #include "sheets/u_bar.h"
+#include "sheets/eqpt_pnl.h"
 #include "sheets/u_dlg.h"
 #include "sheets/u_xs_strip.h"
 #include "support/bundled_item_rules.h"
