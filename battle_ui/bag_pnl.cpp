@@ -65,7 +65,7 @@ void bag_pnl_t::create()
         const rect_t r{(i % 10) * bag_pnl_pitch, (i / 10) * bag_pnl_pitch, bag_pnl_cell, bag_pnl_cell};
         ui_setup_wnd(b.get(), 0, this, &r, slot_kind, i, nullptr);
         itm_btn_t* btn = ui_create_reg(std::move(b));
-        btn->bg_color = 0;
+        btn->set_bg_color(0);
         btn->icon_size = bag_pnl_cell;
         btn->drag_flags = drag_bits_for(drag_by_lpress);
         btns[size_t(i)] = btn;

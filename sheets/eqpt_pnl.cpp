@@ -258,7 +258,7 @@ void eqpt_pnl_t::create()
         const rect_t r = eqpt_slot_rect(s);
         ui_setup_wnd(b.get(), 0, this, &r, slot_kind, s, nullptr);
         itm_btn_t* btn = ui_create_reg(std::move(b));
-        btn->bg_color = 0;
+        btn->set_bg_color(0);
         btn->icon_size = 48;
         btn->drag_flags = drag_bits_for(drag_by_lpress);
         btn->set_tip_text(text_name(eqpt_slots()[size_t(s)].key));
@@ -446,7 +446,6 @@ bool eqpt_bag_pnl_t::on_msg(const ui_msg_t& m, wnd_t* sender)
             drag_qty = itm_drag_qty(*it);
             if (sender->id == dk_bag_slot) eqpt->fit_buttons(*it, lit);
         }
-        sender->on_msg(m, sender);
         return true;
     }
     if (item_btn && m.code == UI_DRAG_MOVE) {
