@@ -30,8 +30,9 @@ namespace bag_pnl_cpp {
 constexpr int32_t inset = 8;
 constexpr int32_t client_w = 516, client_h = 308;
 constexpr int32_t bar_h = 48;
-constexpr int32_t right_w = 104;
-constexpr int32_t tab_w = 80;
+constexpr int32_t tab_w = 60;
+// Width of the gold label between the tools and the drop target.
+constexpr int32_t gold_w = 112;
 
 // The party bag's sort and merge work on its store; the panel's page is the store's current page.
 bag_store_t& pty_store()
@@ -74,12 +75,16 @@ void bag_pnl_t::create()
     const Str bag_name = get_text(u"pty_bag").n;
     for (int32_t t = 0; t < bag_pnl_pages; ++t) {
         const Str cap = str_fmt(u"%s #%d", bag_name, t + 1);
-        btn_t* b = ui_new_btn(this, ws_toggle, u"ico/bag", str_fmt(u"#%d", t + 1), cap, t * p::tab_w, bar_y + 4,
+        btn_t* b = ui_new_btn(this, ws_toggle, u"ico/bag", str_fmt(u"%d", t + 1), cap, t * p::tab_w, bar_y + 4,
                               p::tab_w - 4, 40, 0);
         b->id = tab_kind;
         b->value = t;
         b->group = 1;
-        b->icon_size = 32;
+        b->icon_size = 24;
+        b->icon_centred = 0;
+        b->icon_x = 4;
+        b->icon_y = 8;
+        b->icon_gap = 10;
         b->set_btn_skin(0, 0);
         b->text_color = 0xFFEECC88;
         tabs[size_t(t)] = b;
@@ -90,9 +95,9 @@ void bag_pnl_t::create()
                            40, 0);
     mrg_btn = ui_new_btn(this, 0, u"ico/mrg", Str(), mk_text_tip(u"merge_same_itms"), tools_x + 60, bar_y + 4, 40, 40, 0);
     for (btn_t* b : {sort_btn, mrg_btn}) b->use_icon_skin();
-    const int32_t right_x = p::client_w - p::right_w;
-    gold = ui_new_lbl_sized(this, 0, p::right_w - bag_pnl_cell - 4, p::bar_h);
-    gold->set_rect({right_x, bar_y, p::right_w - bag_pnl_cell - 4, p::bar_h});
+    const int32_t gold_x = p::client_w - bag_pnl_cell - 4 - p::gold_w;
+    gold = ui_new_lbl_sized(this, 0, p::gold_w, p::bar_h);
+    gold->set_rect({gold_x, bar_y, p::gold_w, p::bar_h});
     gold->set_tip(Str(u"$gp2"), 0);
     gold->set_font(17);
     gold->text_color = 0xFFEECC88;

@@ -314,6 +314,9 @@ void eqpt_pnl_t::refill()
         b->bind(&it);
         if (it.id == 0) b->set_icon(str_cat(Str(u"ico/eqpt_slot/"), Str(eqpt_slots()[size_t(s)].key)).c_str());
     }
+    // The faded main-hand weapon takes the empty off hand's place.
+    bool lock = false;
+    if (eqpt_off_hint(u, lock)) slots[1]->set_icon(nullptr);
     u.eqpts.upd_load();
     const int32_t light = u_max_load(u) / 3;
     load->set_text(mk_load_type_wt(u.eqpts.load_cat, u.eqpts.weight, light), true);
@@ -375,10 +378,10 @@ void eqpt_pnl_t::draw_bg()
     }
 }
 
-void eqpt_pnl_t::draw_post()
+void eqpt_pnl_t::paint()
 {
-    wnd_t::draw_post();
-    if (!unit) return;
+    wnd_t::paint();
+    if (!unit || !shown()) return;
     namespace p = eqpt_pnl_cpp;
     tex_t* lock_tex = get_texture(Str(u"ico/lock_16"));
     if (unit->flags & p::uf_lantern) {
@@ -484,7 +487,7 @@ void eqpt_bag_pnl_t::paint()
     splitter_t::paint();
     if (!eqpt->shown()) return;
     tex_t* t = get_texture(Str(u"ui/itm_fit"));
-    for (wnd_t* w : hint_btns()) draw_tex(t, w->rect());
+    for (wnd_t* w : hint_btns()) draw_tex_tinted(t, eqpt_pnl_cpp::tint_lock, w->rect());
 }
 
 eqpt_bag_pnl_t* eqpt_bag_pnl_new(uint32_t style, wnd_t* parent)

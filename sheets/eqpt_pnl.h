@@ -82,7 +82,8 @@ public:
     int on_event(int32_t id) override;
     bool on_msg(const ui_msg_t& m, wnd_t* sender) override;
     void draw_bg() override;
-    void draw_post() override;
+    // Paint: the panel, then over its buttons the switch marks and the off-hand hint.
+    void paint() override;
 
     // Refresh: everything from the shown unit.
     void refill();
