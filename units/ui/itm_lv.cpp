@@ -7,6 +7,7 @@
 #include "app/run_loop.h"
 #include "app/tex.h"
 #include "gui/dlg.h"
+#include "gui/wnd_seams.h"
 #include "items/bag_ops.h"
 #include "items/bag_sort.h"
 #include "units/ui/itm_ui.h"
@@ -157,6 +158,13 @@ itm2_t* itm_store_bar_t::slot_at(int32_t i) const
 
 bool itm_btn_t::on_msg(const ui_msg_t& m, wnd_t* sender)
 {
+    // The item's own tooltip, also for a button that carries no tooltip text of its own.
+    if (m.code == UI_TIP_REQ && sender == this && itm && itm->id != 0) {
+        tip_info_t& rec = tip_record();
+        tip_info(rec);
+        rec.text = &tip_text;
+        return true;
+    }
     if (sender == this && m.code == UI_DRAG_START && drag_mgr().src == this) {
         if (!itm || itm->id == 0) {
             drag_mgr().go_on = 0;
