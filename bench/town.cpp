@@ -1,5 +1,6 @@
 // Town and character-screen costs: an equipment refresh of the unit dialog's panels (the 0xB000
-// notice that rebuilds the paper doll and the party bag page for a geared level-5 warrior).
+// notice that rebuilds the paper doll and the party bag page for a geared level-5 warrior), with the
+// program's pictures in place as in a game.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -24,8 +25,9 @@ namespace {
 
 void BM_EquipmentRefresh(benchmark::State& state)
 {
+    // The program folder first: the stage's renderer then finds the pictures there.
+    bundled_bench_data_t data({"text", "gfx"});
     gui_bench_stage_t stage;
-    bundled_bench_data_t data;
     load_itms();
     rules_bind();
     items_bind();

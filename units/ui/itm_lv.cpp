@@ -199,10 +199,19 @@ void itm_btn_t::bind(itm2_t* it)
 {
     itm = it;
     if (it && it->id != 0) {
+        // The icon's name looks for files: a refresh of the same kind of item keeps the picture.
+        const bool same = icon && icon_of.id == it->id && icon_of.uniq == it->uniq && icon_of.pwr == it->pwr &&
+                          icon_of.sub == it->sub && icon_of.mat == it->mat;
+        icon_of = *it;
+        if (same) {
+            icon_size = w > 0 ? w : 64;
+            return;
+        }
         icon = texture_or_placeholder(it->icon_path(64));
         icon_size = w > 0 ? w : 64;
     } else {
         icon = nullptr;
+        icon_of = itm2_t();
     }
 }
 
