@@ -75,18 +75,15 @@ void bag_pnl_t::create()
     const Str bag_name = get_text(u"pty_bag").n;
     for (int32_t t = 0; t < bag_pnl_pages; ++t) {
         const Str cap = str_fmt(u"%s #%d", bag_name, t + 1);
-        btn_t* b = ui_new_btn(this, ws_toggle, u"ico/bag", str_fmt(u"%d", t + 1), cap, t * p::tab_w, bar_y + 4,
+        btn_t* b = ui_new_btn(this, ws_toggle, u"ico/bag", Str(), cap, t * p::tab_w, bar_y + 4,
                               p::tab_w - 4, 40, 0);
         b->id = tab_kind;
         b->value = t;
         b->group = 1;
-        b->icon_size = 24;
-        b->icon_centred = 0;
-        b->icon_x = 4;
-        b->icon_y = 8;
-        b->icon_gap = 10;
+        b->icon_size = 32;
         b->set_btn_skin(0, 0);
-        b->text_color = 0xFFEECC88;
+        // The page number sits in the corner: the icon takes the middle.
+        b->set_sub_text(str_fmt(u"%d", t + 1));
         tabs[size_t(t)] = b;
     }
     const int32_t tools_x = bag_pnl_pages * p::tab_w + 4;
