@@ -103,10 +103,10 @@ std::vector<bm_ent_t> sort_menu_ents(int32_t cfg, bool rare_bg)
     return v;
 }
 
-bool sort_menu_pick(const bm_ent_t& e, int32_t& cfg, bool& rare_bg)
+bool sort_menu_pick(const bm_ent_t& e, int32_t& cfg, int32_t& rare_bg)
 {
     if (e.cmd == bm_cmd_t::rare_bg) {
-        rare_bg = !rare_bg;
+        rare_bg = rare_bg ? 0 : 1;
         return false;
     }
     if (e.cmd != bm_cmd_t::sort_bit || e.arg < 1 || e.arg > 13 || e.arg == 6 || e.arg == 11) return false;

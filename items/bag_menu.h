@@ -44,7 +44,7 @@ const std::vector<text2_t>& sort_itm_texts();
 // Sort menu entries: 1 to 13 (6 and 11 separators), a separator and the rarity-background switch.
 std::vector<bm_ent_t> sort_menu_ents(int32_t cfg, bool rare_bg);
 // Sort menu pick: applies a chosen entry to cfg (or the switch); true when the store sorts now.
-bool sort_menu_pick(const bm_ent_t& e, int32_t& cfg, bool& rare_bg);
+bool sort_menu_pick(const bm_ent_t& e, int32_t& cfg, int32_t& rare_bg);
 // Transfer menu entries: of the bank window (withdraw) or the party bag window.
 std::vector<bm_ent_t> transfer_menu_ents(bool withdraw, bool adventure, bool tp_op_page);
 // Bank switches the more-actions menu shows.

@@ -10,6 +10,7 @@
 #include "menus/adv_trace.h"
 #include "menus/adv_files.h"
 #include "menus/arn_save.h"
+#include "menus/arn_scene.h"
 #include "menus/cfg_dlg.h"
 #include "menus/encs_dlg.h"
 #include "menus/main_menu.h"
@@ -20,6 +21,7 @@
 #include "menus/sys_menu.h"
 #include "menus/tut.h"
 #include "scenes/adv_scene.h"
+#include "sheets/eqpt_pnl.h"
 #include "sheets/skl_svc.h"
 
 void menus_bind()
@@ -38,6 +40,7 @@ void menus_bind()
     adv_trace_bind();
     encs_dlg_bind();
     arn_dlg_hooks().skills = skl_dlg_open;
+    eqpt_hooks().arn_update = arn_dlg_update;
     shop_dlg_bind();
     app_services().tut_tick = tutorial_tick;
     main_menu_hooks().show_options = [] { open_options(-1); };

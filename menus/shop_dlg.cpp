@@ -124,6 +124,10 @@ void shop_dlg_t::create()
     gold->set_tip(Str(u"$gp2"), 0);
     act_btn = cmd_btn(ui_new_btn(bottom, ws_dock_right, u"ico/shop_buy", text_name(u"s_buy"), Str(), 0, 0, 200, 48, 0),
                       shop_cmd_act);
+    // A plain button keeps its caption bright when disabled: the state skin and a dimming overlay
+    // show a short purse at a glance.
+    act_btn->set_btn_skin(3, 0);
+    act_btn->dis_color = 0x99000000;
     static const uint32_t sum_col = 0xFFF8F8EE;
     sum = ui_new_txt_lbl(Str(), bottom, ws_dock_right, &sum_col, 19, 40, 200, nullptr);
     qty = ui_new_cbo(bottom, ws_dock_right, 120, 40);

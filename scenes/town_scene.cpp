@@ -11,6 +11,7 @@
 #include "base/game_cmd.h"
 #include "base/text_rec.h"
 #include "gui/box.h"
+#include "units/ui/itm_ui.h"
 #include "gui/btn.h"
 #include "gui/ctl_fact.h"
 #include "gui/dlg.h"
@@ -430,10 +431,7 @@ void town_scene_t::item_click(int32_t tab, bool stock, int32_t index)
     itm2_t* it = entry_item(stock ? w.stock : w.pty, index);
     if (!s || !it || it->id == 0)
         return;
-    const int32_t q = qty_pick_shift(it->count(), ui_shift_down(), ui_ctrl_down(), 0, [](int32_t lo, int32_t hi, int32_t start) {
-        int32_t v = start;
-        return z_trk_box(v, lo, hi, 1, nullptr, box_txt_t(nullptr), box_txt_t(nullptr), 0, {}) ? v : 0;
-    });
+    const int32_t q = qty_pick_shift(it->count(), ui_shift_down(), ui_ctrl_down(), 0, qty_trk_box);
     if (q < 1)
         return;
     ani_remove_by_key(ani_key_centre_notice);

@@ -9,18 +9,18 @@
 #include "battle_ui/main_ui.h"
 #include "gui/dlg_lv.h"
 #include "gui/mmo.h"
+#include "sheets/eqpt_pnl.h"
 #include "sheets/pwr_text.h"
 #include "sheets/u_bar.h"
 #include "sheets/u_sheet.h"
 #include "sheets/u_xs_strip.h"
-#include "units/ui/itm_line.h"
 #include "units/party/u_pty.h"
 #include "units/record/unit.h"
 
 namespace u_dlg_cpp {
 
-// Width of the equipment view and of the plain view that takes its place.
-constexpr int32_t side_w = 320;
+// Width of the equipment panels and of the plain view that takes its place.
+constexpr int32_t side_w = 532;
 
 unit_dlg_t* dlg = nullptr;  // the dialog once made
 
@@ -51,8 +51,7 @@ void unit_dlg_t::create()
     // The party runs across the top of the dialog.
     bar->ex_style = (bar->ex_style & ~bar_ls_v) | bar_ls_h;
     static_cast<wnd_t*>(bar)->style |= ws_dock_top;
-    // The equipment view stands in for the equipment panel: the unit's item lines.
-    eqpt = ui_new_mmo_w(client, u_dlg_cpp::side_w, ws_dock_right);
+    eqpt = eqpt_bag_pnl_new(ws_dock_right | ws_fill_h, client);
     memo = ui_new_mmo_w(client, u_dlg_cpp::side_w, ws_dock_right | ws_hidden);
     hdr = ui_new_mmo_in(client);
     opts = u_xs_strip_new(hdr, u_dlg_cfg_key, flags, u_dlg_cfg_def);
@@ -71,19 +70,6 @@ void unit_dlg_t::refill_sheet()
     // The header routine picks the background and its alpha; the text is the whole sheet.
     u_hdr_wnd_set(hdr, *unit, flags);
     hdr->set_text(mk_u_sheet(*unit, static_cast<uint32_t>(flags)), true);
-}
-
-void unit_dlg_t::refill_eqpt()
-{
-    if (!u_dlg_cpp::usable(eqpt))
-        return;
-    Str s;
-    if (unit && unit->kind == 2) {
-        std::vector<const itm2_t*> v;
-        for (const itm2_t* it : unit->eqpts.item_ptrs()) v.push_back(it);
-        s = mk_itm_lines_p(v, il_lock);
-    }
-    eqpt->set_text(s, true);
 }
 
 void unit_dlg_t::show_panel()
@@ -120,7 +106,6 @@ int unit_dlg_t::on_event(int32_t id)
 {
     if (id == evt_unit_changed) {
         refill_sheet();
-        refill_eqpt();
     }
     return 0;
 }

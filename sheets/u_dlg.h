@@ -9,6 +9,7 @@
 #include "base/geom.h"
 #include "gui/dlg.h"
 
+class eqpt_bag_pnl_t;
 class mmo_t;
 class u_bar_t;
 class u_xs_strip_t;
@@ -31,7 +32,7 @@ public:
     u_bar_t* bar = nullptr;        // the party bar
     mmo_t* hdr = nullptr;          // the sheet text view
     mmo_t* memo = nullptr;         // the plain text view of units that are not built characters
-    mmo_t* eqpt = nullptr;         // the equipment view: the unit's item lines
+    eqpt_bag_pnl_t* eqpt = nullptr;  // the equipment panel beside the party bag
     u_xs_strip_t* opts = nullptr;  // the section strip inside the sheet view
     int32_t flags = 0;             // sheet flags: the expanded sections
 
@@ -44,9 +45,7 @@ public:
     void set_unit(unit_t* u);
     // Refill sheet: the sheet view's text and background for the unit and flags.
     void refill_sheet();
-    // Refill equipment: the unit's item lines in the equipment view.
-    void refill_eqpt();
-    // Show panel: the equipment view for a built character, the plain view for any other unit.
+    // Show panel: the equipment panels for a built character, the plain view for any other unit.
     void show_panel();
 };
 

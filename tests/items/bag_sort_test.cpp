@@ -240,15 +240,15 @@ TEST_F(BagSortTest, SortMenuChoicesSetTheKeyToggleTheRestAndSayWhenToSort)
     };
     for (const auto& r : rows) {
         int32_t cfg = r.cfg;
-        bool bg = false;
+        int32_t bg = 0;
         EXPECT_EQ(sort_menu_pick(m[size_t(r.index)], cfg, bg), r.sorts) << r.index;
         EXPECT_EQ(cfg, r.after) << r.index;
-        EXPECT_FALSE(bg);
+        EXPECT_EQ(bg, 0);
     }
     int32_t cfg = 2;
-    bool bg = false;
+    int32_t bg = 0;
     EXPECT_FALSE(sort_menu_pick(m.back(), cfg, bg)) << "the switch ends there";
-    EXPECT_TRUE(bg);
+    EXPECT_EQ(bg, 1);
     EXPECT_EQ(cfg, 2);
 }
 

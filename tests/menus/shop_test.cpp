@@ -407,12 +407,30 @@ TEST_F(ShopTest, QuantityBoxFollowsTheAmmunitionCategory)
     EXPECT_EQ(d->qty->selected(), 0) << "x1";
     d->set_cat(0);
     ASSERT_GE(d->row(), 0);
+    // The button's look follows its state: a short purse dims it as a whole, caption included.
+    const auto brightness = [&] {
+        d->show(true);
+        d->layout();
+        for (wnd_t* c : d->act_btn->parent->children) c->layout();
+        paint();
+        const rect_t r = d->act_btn->rect();
+        int64_t sum = 0;
+        for (int y = r.y; y < r.y + r.h; y += 2)
+            for (int x = r.x; x < r.x + r.w; x += 2) {
+                const uint32_t c = pixel(x, y);
+                sum += ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF);
+            }
+        return sum;
+    };
     plyr_pty().gold = 0;
     d->sync();
     EXPECT_TRUE(d->act_btn->has_style(ws_disabled)) << "no gold, no purchase";
+    const int64_t dim = brightness();
     plyr_pty().gold = 1e9;
     d->sync();
     EXPECT_FALSE(d->act_btn->has_style(ws_disabled));
+    const int64_t lit = brightness();
+    EXPECT_LT(dim * 10, lit * 7) << "the disabled button is drawn clearly darker";
     d->set_tab(shop_sell);
     EXPECT_EQ(d->cats->count(), 4) << "the four bag pages";
 }

@@ -20,6 +20,13 @@
 #include "sheet_opts_keep.h"
 #include "sheets/sheet_opts.h"
 #include "sheets/u_bar.h"
+#include "sheets/eqpt_pnl.h"
+#include "app/drag.h"
+#include "app/game_mode.h"
+#include "app/tex.h"
+#include "battle_ui/bag_pnl.h"
+#include "units/party/pty_inv.h"
+#include "units/ui/itm_lv.h"
 #include "sheets/u_dlg.h"
 #include "sheets/u_xs_strip.h"
 #include "support/bundled_item_rules.h"
@@ -157,6 +164,49 @@ TEST_P(UDlgShow, CharacterMonsterAndOptions)
         u_xs_opts_popup(d->opts, d->flags);
         EXPECT_TRUE(shot) << "the popup ran";
     });
+}
+
+// The equipment panels while a ring is dragged from the bag (both ring slots lit), with a
+// two-handed sword whose faded picture and lock fill the empty off hand; then the bag on its
+// second page in the arena, where the drop target sells.
+TEST_P(UDlgShow, EquipmentWhileARingIsDraggedAndTheBagInTheArena)
+{
+    unit_t* pc = fighter(u"Bram", u"pc_faces/101001");
+    ASSERT_NE(pc, nullptr);
+    pc->eqpts.eqps[1].clear();
+    pc->eqpts.eqps[0].set(34, 1);
+    pc->recalc();
+    const int32_t ids[] = {7150, 33, 7151, 166, 7050, 8050};
+    for (size_t i = 0; i < std::size(ids); ++i) plyr_pty().bag[i].set(ids[i], ids[i] == 166 ? 30 : 1);
+    for (int32_t i = 0; i < 7; ++i) plyr_pty().bag[size_t(bag_page_slots + i * 3)].set(7060 + (i % 3) * 10, 1);
+    plyr_pty().gold = 1234;
+    bag_page = 0;
+    game_mode = gm_main_menu;
+    show(*pc, [&]() {
+        eqpt_bag_pnl_t* w = u_dlg_wnd()->eqpt;
+        bool lock = false;
+        EXPECT_TRUE(eqpt_off_hint(*pc, lock));
+        EXPECT_TRUE(lock) << "a two-handed sword locks the off hand";
+        ui_hover = w->bag->btns[0];
+        drag_mgr().start(w->bag->btns[0]);
+        ui_hover = w->bag->btns[9];
+        EXPECT_EQ(w->hint_btns(), (std::vector<wnd_t*>{w->eqpt->slots[13], w->eqpt->slots[14]}));
+        shoot("eqpt_ring_dragged");
+        const rect_t r = w->eqpt->slots[13]->rect(), e = w->eqpt->slots[15]->rect();
+        EXPECT_NE(pixel(r.x + r.w / 2, r.y + 2), pixel(e.x + e.w / 2, e.y + 2)) << "a ring slot is lit, an accessory slot not";
+        drag_mgr().reset();
+        ui_hover = nullptr;
+    });
+    game_mode = gm_arena;
+    show(*pc, [&]() {
+        eqpt_bag_pnl_t* w = u_dlg_wnd()->eqpt;
+        w->bag->on_msg({UI_COMMAND}, w->bag->tabs[1]);
+        EXPECT_EQ(bag_page, 1);
+        EXPECT_EQ(w->bag->drop->icon, get_texture(Str(u"ico/drag_sell")));
+        shoot("bag_page2_arena");
+    });
+    game_mode = gm_main_menu;
+    bag_page = 0;
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, UDlgShow, ::testing::Values(sz_t{1280, 800}, sz_t{1920, 1080}),

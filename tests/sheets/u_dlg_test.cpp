@@ -1,6 +1,7 @@
 // The unit dialog run modally with a script of steps per frame: the game command of each closing,
 // the bar switching units, a unit outside the list, a monster's plain view, the 0xB000 refill and
 // the shared state while open.
+#include "sheets/eqpt_pnl.h"
 #include "sheets/u_dlg.h"
 
 #include <gtest/gtest.h>

@@ -14,6 +14,7 @@
 #include "base/lua_sc.h"
 #include "base/utf.h"
 #include "gui/wnd_kit.h"
+#include "items/itm_opts.h"
 #include "items/bank.h"
 #include "items/itm.h"
 #include "items/itm_db.h"
@@ -73,7 +74,7 @@ protected:
         plyr_pty().clear();
         bank_init_defaults();
         bank_reset();
-        itm_rare_bg() = false;
+        itm_rare_bg = 0;
         pty_load() = pty_load_t();
     }
     void TearDown() override
@@ -81,7 +82,7 @@ protected:
         WndRenderKit::TearDown();
         bank_reset();
         plyr_pty().clear();
-        itm_rare_bg() = false;
+        itm_rare_bg = 0;
         pty_load() = pty_load_t();
         itm_db_clear();
         script_context().close();
@@ -198,7 +199,7 @@ TEST_F(BagWndTest, MenuEntriesRunOnTheWindowsAndEveryListFollows)
     // The sort menu's rarity choice flips the switch and sorts nothing.
     const std::vector<bm_ent_t> sm = sort_menu_ents(bw->store->sort_cfg, false);
     bw->run_entry(sm.back(), -1);
-    EXPECT_TRUE(itm_rare_bg());
+    EXPECT_EQ(itm_rare_bg, 1);
     bw->run_entry(sm[3], -1);  // by value
     EXPECT_EQ(bw->store->sort_cfg & sort_key_mask, sort_bit(sb_cost));
 }
@@ -303,7 +304,7 @@ TEST_P(BagWndShow, StorageDialogOnTheSecondOfThreePages)
 {
     stock();
     plyr_pty().gold = 1250;
-    itm_rare_bg() = true;
+    itm_rare_bg = 1;
     show_ground_scene_t::activate();
     dlg2_t* d = storage_dlg_make();
     ASSERT_NE(d, nullptr);
@@ -328,7 +329,7 @@ TEST_P(BagWndShow, ItemsReceivedDialogWithElevenItems)
     for (int32_t id : ids) v.emplace_back(id, id == ore ? 30 : 1);
     v[1].enh = 1;
     v[5].uses = 7;
-    itm_rare_bg() = true;
+    itm_rare_bg = 1;
     int frame = 0;
     const std::string name = "items_received_" + tag() + ".png";
     app_hooks().layout = [&] {

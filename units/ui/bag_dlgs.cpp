@@ -128,13 +128,6 @@ void wh_dlg_t::fill()
     load->set_text(load_text(l), false);
 }
 
-// Quantity box of the warehouse: the track box, 0 when cancelled.
-int32_t wh_box(int32_t lo, int32_t hi, int32_t start)
-{
-    int32_t v = start;
-    return z_trk_box(v, lo, hi, 1, nullptr, box_txt_t(nullptr), box_txt_t(nullptr), 0, {}) ? v : 0;
-}
-
 bool wh_dlg_t::on_msg(const ui_msg_t& m, wnd_t* sender)
 {
     if (m.code == UI_ITEM_CLICK_EX && (sender == goods_lv || sender == wh_lv)) {
@@ -142,7 +135,7 @@ bool wh_dlg_t::on_msg(const ui_msg_t& m, wnd_t* sender)
         itm2_t* it = from->itm_at(static_cast<int32_t>(m.a1));
         if (it && it->id != 0) {
             std::vector<itm2_t>& to = sender == goods_lv ? bank().warehouse : copy;
-            if (wh_move(*it, to, ui_shift_down(), ui_ctrl_down(), wh_box) > 0) {
+            if (wh_move(*it, to, ui_shift_down(), ui_ctrl_down(), qty_trk_box) > 0) {
                 bank().changed = true;
                 fill();
             }

@@ -13,6 +13,7 @@
 #include "gui/bar.h"
 #include "gui/ctl_fact.h"
 #include "gui/menu.h"
+#include "items/itm_opts.h"
 #include "items/bag_ops.h"
 #include "items/bank.h"
 #include "units/party/bank_ops.h"
@@ -192,7 +193,7 @@ void bag_wnd_t::run_entry(const bm_ent_t& e, int32_t row)
     case bm_cmd_t::sw_tp_op: b.tp_op_page = !b.tp_op_page, b.changed = true; break;
     case bm_cmd_t::sort_bit:
     case bm_cmd_t::rare_bg:
-        if (store && sort_menu_pick(e, store->sort_cfg, itm_rare_bg())) bag_store_sort(*store);
+        if (store && sort_menu_pick(e, store->sort_cfg, itm_rare_bg)) bag_store_sort(*store);
         if (e.cmd == bm_cmd_t::rare_bg) ui_broadcast(msg_itms_changed);
         if (is_bank()) b.changed = true;
         break;
@@ -211,7 +212,7 @@ void bag_wnd_t::transfer_menu(int32_t row)
 void bag_wnd_t::sort_menu()
 {
     if (!store) return;
-    const std::vector<bm_ent_t> v = sort_menu_ents(store->sort_cfg, itm_rare_bg());
+    const std::vector<bm_ent_t> v = sort_menu_ents(store->sort_cfg, itm_rare_bg != 0);
     const int32_t i = bag_menu_run(v);
     if (i >= 0) run_entry(v[size_t(i)], -1);
 }

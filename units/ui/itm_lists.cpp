@@ -166,8 +166,7 @@ void box_dlg_t::create()
 // Quantity of the goods box: the track box from 1 to hi, preset 1; 0 when cancelled.
 int32_t ask_qty(int32_t hi)
 {
-    int32_t v = 1;
-    return hi >= 1 && z_trk_box(v, 1, hi, 1, nullptr, box_txt_t(nullptr), box_txt_t(nullptr), 0, {}) ? v : 0;
+    return hi >= 1 ? qty_trk_box(1, hi, 1) : 0;
 }
 
 bool box_dlg_t::on_msg(const ui_msg_t& m, wnd_t* sender)

@@ -7,6 +7,7 @@
 #include "app/run_loop.h"
 #include "app/tex.h"
 #include "gui/dlg.h"
+#include "gui/wnd_seams.h"
 #include "items/bag_ops.h"
 #include "items/bag_sort.h"
 #include "units/ui/itm_ui.h"
@@ -157,6 +158,13 @@ itm2_t* itm_store_bar_t::slot_at(int32_t i) const
 
 bool itm_btn_t::on_msg(const ui_msg_t& m, wnd_t* sender)
 {
+    // The item's own tooltip, also for a button that carries no tooltip text of its own.
+    if (m.code == UI_TIP_REQ && sender == this && itm && itm->id != 0) {
+        tip_info_t& rec = tip_record();
+        tip_info(rec);
+        rec.text = &tip_text;
+        return true;
+    }
     if (sender == this && m.code == UI_DRAG_START && drag_mgr().src == this) {
         if (!itm || itm->id == 0) {
             drag_mgr().go_on = 0;
@@ -191,10 +199,19 @@ void itm_btn_t::bind(itm2_t* it)
 {
     itm = it;
     if (it && it->id != 0) {
+        // The icon's name looks for files: a refresh of the same kind of item keeps the picture.
+        const bool same = icon && icon_of.id == it->id && icon_of.uniq == it->uniq && icon_of.pwr == it->pwr &&
+                          icon_of.sub == it->sub && icon_of.mat == it->mat;
+        icon_of = *it;
+        if (same) {
+            icon_size = w > 0 ? w : 64;
+            return;
+        }
         icon = texture_or_placeholder(it->icon_path(64));
         icon_size = w > 0 ? w : 64;
     } else {
         icon = nullptr;
+        icon_of = itm2_t();
     }
 }
 

@@ -52,6 +52,7 @@ public:
 class itm_btn_t : public btn_t {
 public:
     itm2_t* itm = nullptr;  // bound instance (not owned)
+    itm2_t icon_of;         // the instance as it was when the icon was chosen
 
     bool on_msg(const ui_msg_t& m, wnd_t* sender) override;
     void draw_imgs() override;

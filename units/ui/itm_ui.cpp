@@ -11,6 +11,8 @@
 #include "app/tex.h"
 #include "base/text_rec.h"
 #include "base/txt.h"
+#include "gui/box.h"
+#include "items/itm_opts.h"
 #include "items/bag_ops.h"
 #include "items/chest.h"
 #include "items/imat.h"
@@ -37,12 +39,6 @@ itm_ui_hooks_t& itm_ui_hooks()
 {
     static itm_ui_hooks_t h;
     return h;
-}
-
-bool& itm_rare_bg()
-{
-    static bool on = false;
-    return on;
 }
 
 bool goods_pct(const itm2_t& it, int32_t& pct)
@@ -94,7 +90,7 @@ std::vector<itm_mark_t> itm_marks(const itm2_t& it, const Str* label)
 
 void draw_itm_cell_bg(const itm2_t* it, const rect_t& r)
 {
-    if (it && it->id != 0 && itm_rare_bg()) {
+    if (it && it->id != 0 && itm_rare_bg != 0) {
         draw_tex_tinted(get_texture(Str(u"ui/itm_bg_w")), itm_rarity_clr(*it), r);
         return;
     }
@@ -204,4 +200,10 @@ std::vector<Str> notify_got_itms(const std::vector<itm2_t>& items)
     // One notice; its lines also go to the message log.
     ui_notify(all, gold_col_note, 0, 3);
     return lines;
+}
+
+int32_t qty_trk_box(int32_t lo, int32_t hi, int32_t start)
+{
+    int32_t v = start;
+    return z_trk_box(v, lo, hi, 1, nullptr, box_txt_t(nullptr), box_txt_t(nullptr), 0, {}) ? v : 0;
 }

@@ -36,9 +36,6 @@ struct itm_ui_hooks_t {
 // Item interface hooks: the one set.
 itm_ui_hooks_t& itm_ui_hooks();
 
-// Rarity backgrounds: the "s_itm_rare_bg" switch of item cells.
-bool& itm_rare_bg();
-
 // Item mark kinds, in drawing order.
 enum class imark_t : int32_t { enh = 1, mat, count, goods, uses, chest };
 // Item mark: one mark over an item cell.
@@ -64,6 +61,8 @@ Str itm_list_line(const itm2_t& it, uint32_t flags);
 // Unit may not use: a unit is selected in the character screens and cannot use the item.
 bool itm_sel_unit_cannot_use(const itm2_t& it);
 
+// Quantity track box: a number lo..hi starting at start; the value, or 0 when cancelled.
+int32_t qty_trk_box(int32_t lo, int32_t hi, int32_t start);
 // Drag amount: the quantity a drag or a bag click takes by the modifier keys.
 int32_t itm_drag_qty(const itm2_t& it);
 // Take item quiet: amount (-1 all) of the item to the party, without a notice; the units given.
