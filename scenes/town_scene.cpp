@@ -129,8 +129,8 @@ constexpr svc_row_t col_rows[] = {
     {tb_col_wh, u"ico/bag_wh", u"$s_warehouse_nd"},             {tb_col_storage, u"ico/bag_k_64", u"$s_storage_nd"},
     {tb_col_bank, u"ico/town_bnk_64", u"$s_bank_nd"},           {tb_col_res, u"ico/resurrect_64", u"$s_resurrect_nd"},
 };
-// The information panel's buttons: wide, with a caption; three to a row.
-constexpr int32_t info_per_row = 3;
+// The information panel's buttons: wide, with a caption; two to a row, at most three rows.
+constexpr int32_t info_per_row = 2, info_rows_max = 3;
 
 // A shown button state of a list, null when the button is not shown.
 const town_btn_state_t* shown_state(const std::vector<town_btn_state_t>& v, int32_t id)
@@ -274,10 +274,10 @@ void town_scene_t::build_tab(int32_t i, const rect_t& r)
     const int32_t cy = panel_head_h, ch = r.h - panel_head_h - panel_bottom_h;
     const int32_t in_w = r.w - 2 * gap;
     if (i == 0) {
-        info = ui_new_mmo_at(w.panel, gap, cy, in_w, ch - 2 * (btn_sz + gap) - gap, ws_mmo_wrap);
+        info = ui_new_mmo_at(w.panel, gap, cy, in_w, ch - info_rows_max * (btn_sz + gap) - gap, ws_mmo_wrap);
         for (const svc_row_t& s : info_rows) {
             btn_t* b = ui_new_wide_icon_btn(w.panel, ws_hidden, s.icon, Str(), Str(s.tip), 0);
-            b->set_size(wide_btn_w, btn_sz);
+            b->set_size((in_w - gap) / info_per_row, btn_sz);
             b->id = s.id;
             info_btns.push_back(b);
         }
@@ -595,7 +595,7 @@ void town_scene_t::refresh_hover()
         b->enable(st->enabled);
         b->set_text(town_btn_caption(*s, b->id), true);
         const int32_t row = k / info_per_row, col = k % info_per_row;
-        b->move(gap + col * (wide_btn_w + gap), pr.h - panel_bottom_h - (2 - row) * (btn_sz + gap));
+        b->move(gap + col * (b->w + gap), pr.h - panel_bottom_h - (info_rows_max - row) * (btn_sz + gap));
         ++k;
     }
     const std::vector<town_btn_state_t> cols = s ? town_col_btns(*s) : std::vector<town_btn_state_t>{};

@@ -122,8 +122,9 @@ std::vector<town_btn_state_t> town_col_btns(const wsite_t& s)
 {
     const bool big = s.type == st_cty || s.type == st_cpt;
     std::vector<town_btn_state_t> v{{tb_col_svcs, true}};
+    // Without a follower who teaches, the training menu would be empty.
     if (s.type == st_vlg)
-        v.push_back({tb_col_train, true});
+        v.push_back({tb_col_train, !town_train_entries(s).empty()});
     if ((s.flags & sf_adv_guild) || (big && has_fea22()))
         v.push_back({tb_col_rsv, true});
     if (s.flags & sf_adv_guild)

@@ -285,7 +285,12 @@ TEST_F(TownSvcTest, WorkshopsAndGuildEntries)
         join(std::make_unique<unit_t>());
     g = town_adv_guild_entries();
     EXPECT_TRUE(g[1].disabled) << "a party of six takes no one more";
-    EXPECT_TRUE(town_train_entries(town(st_vlg, 0, 0, 0)).empty()) << "no followers to teach";
+    wsite_t& vlg = town(st_vlg, 0, 0, 0);
+    EXPECT_TRUE(town_train_entries(vlg).empty()) << "no followers to teach";
+    EXPECT_FALSE(find(town_col_btns(vlg), tb_col_train)->enabled);
+    town_svc_hooks().site_hire_skls = [](const wsite_t&) { return std::vector<int32_t>{4040}; };
+    EXPECT_TRUE(find(town_col_btns(vlg), tb_col_train)->enabled);
+    ASSERT_EQ(town_train_entries(vlg).size(), 1u);
 }
 
 }  // namespace town_svc_test
