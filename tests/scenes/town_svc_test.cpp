@@ -3,6 +3,7 @@
 // unit prices by party level, resurrection, and the workshops and guild entries.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,8 @@ struct btns_row_t {
     int32_t diff;
     std::vector<int32_t> info, col;
 };
+
+void PrintTo(const btns_row_t& r, std::ostream* os) { *os << r.what; }
 
 class TownBtns : public TownSvcTest, public ::testing::WithParamInterface<btns_row_t> {};
 

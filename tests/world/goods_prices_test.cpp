@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <vector>
 
 #include "base/rnd.h"
@@ -118,6 +119,8 @@ struct qty_row_t {
     bool special;
     int32_t qty;
 };
+
+void PrintTo(const qty_row_t& r, std::ostream* os) { *os << r.what; }
 
 class GoodQty : public GoodsTest, public ::testing::WithParamInterface<qty_row_t> {};
 
