@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 #include "app/scene.h"
 #include "app/screen.h"
@@ -200,9 +201,23 @@ TEST_F(TownShow, BagPagesOnTheShopTab)
     EXPECT_EQ(s.gold, 498);
 }
 
-// A capital of a seeded world: the market sells its goods at the town's prices with its specialties
-// first, and the service column's menu lists what the town sells.
-TEST_F(TownShow, ACapitalsMarketAndServicesMenu)
+// A capital of a seeded world at both screen sizes: the market sells its goods at the town's prices
+// with its specialties first, and the service column's menu lists what the town sells.
+class TownShowSizes : public TownShow, public ::testing::WithParamInterface<sz_t> {
+protected:
+    void SetUp() override
+    {
+        town_kit = GetParam();
+        TownShow::SetUp();
+    }
+    void save_sized(const char* name)
+    {
+        const std::string n = std::string(name) + "_" + std::to_string(GetParam().w) + ".png";
+        save(n.c_str());
+    }
+};
+
+TEST_P(TownShowSizes, ACapitalsMarketAndServicesMenu)
 {
     const int32_t cols = wld_cols, rows = wld_rows;
     wld_cols = 60, wld_rows = 45;
@@ -229,11 +244,11 @@ TEST_F(TownShow, ACapitalsMarketAndServicesMenu)
         EXPECT_EQ(town_buy_price(s, it), good_price_in(it.id, &s)) << it.id;
     }
     frame(t);
-    save("town_capital_market.png");
+    save_sized("town_capital_market");
 
     t.tab_bar->select(bar_index(t, 0));
     frame(t);
-    save("town_capital_info.png");
+    save_sized("town_capital_info");
     // The services menu opens from the column's first button; its items are the town's.
     int shown = 0;
     app_hooks().layout = [&] {
@@ -242,7 +257,7 @@ TEST_F(TownShow, ACapitalsMarketAndServicesMenu)
             return;
         if (++shown == 3) {
             frame(t);
-            save("town_capital_services_menu.png");
+            save_sized("town_capital_services_menu");
             end_modal(modal_cancel);
         }
     };
@@ -251,5 +266,7 @@ TEST_F(TownShow, ACapitalsMarketAndServicesMenu)
     EXPECT_GE(shown, 3) << "the menu showed";
     wld_cols = cols, wld_rows = rows;
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, TownShowSizes, ::testing::Values(sz_t{1280, 800}, sz_t{1920, 1080}));
 
 }  // namespace town_scene_show_test
