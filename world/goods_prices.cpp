@@ -26,8 +26,6 @@ constexpr uint32_t col_dear = 0xffee3366, col_cheap = 0xff66ee99, col_even = 0xf
 constexpr int32_t sell_pct = 80;
 // Largest town size level.
 constexpr int32_t size_levels = 8;
-// The card flag of a price text: the card without its own value line.
-constexpr uint32_t price_card_flags = 8;
 
 std::unique_ptr<std::array<text2_t, 5>> price_types;
 
@@ -313,7 +311,8 @@ Str itm_price_text(const itm2_t& it, int32_t type)
     using namespace goods_prices_impl;
     if (it.id == 0)
         return {};
-    Str out = itm_mk_card(it, price_card_flags);
+    // The title only: the price lines below stand in for the card's value line.
+    Str out = itm_mk_card(it, icf_title);
     const bool goods = is_good_id(it.id);
     if (type != prc_bought) {
         const double d = itm_price_by_type(it, type);
