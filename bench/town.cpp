@@ -1,16 +1,22 @@
-// Town and character-screen costs: an equipment refresh of the unit dialog's panels (the 0xB000
-// notice that rebuilds the paper doll and the party bag page for a geared level-5 warrior), with the
-// program's pictures in place as in a game.
+// Town costs: the goods prices set up over the fixed world's towns, a capital's market stock, and
+// an equipment refresh of the unit dialog's panels (the 0xB000 notice that rebuilds the paper doll
+// and the party bag page for a geared level-5 warrior), with the program's pictures in place.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
+#include "app/game_mode.h"
 #include "base/game_cmd.h"
+#include "base/rnd.h"
+#include "bench_dir.h"
 #include "bundled_bench.h"
 #include "gui/wnd.h"
 #include "gui_stage.h"
 #include "items/items_bind.h"
 #include "items/itm.h"
+#include "items/itm2.h"
 #include "rules/rules_bind.h"
 #include "sheets/eqpt_pnl.h"
 #include "sheets/pwr_text.h"
@@ -20,8 +26,69 @@
 #include "units/record/unit.h"
 #include "units/ui/itm_lv.h"
 #include "units/units_bind.h"
+#include "world/goods_prices.h"
+#include "world/site_setup.h"
+#include "world/sites.h"
+#include "world/wmap.h"
+#include "world/world_bind.h"
 
 namespace {
+
+// The fixed world with its sites read and their town values drawn; false when it is missing.
+bool town_bench_fixed_world()
+{
+    adv2_mode = 0;
+    world_bind();
+    load_site_types();
+    sites_clear();
+    if (!load_fixed_world())
+        return false;
+    rnd_seed(20261215);
+    sites_new_world_setup();
+    return !sites_twn().empty();
+}
+
+void town_bench_world_reset()
+{
+    sites_clear();
+    wld_map().resize({0, 0}, 0);
+    wld_textures_reset();
+}
+
+void BM_PricesSetupFixedWorld(benchmark::State& state)
+{
+    bench_dir_t dir({"wlds", "text"});
+    if (!town_bench_fixed_world())
+        state.SkipWithError("the bundled fixed world is missing");
+    for (auto _ : state) {
+        rnd_seed(4242);
+        prices_setup();
+        benchmark::DoNotOptimize(sites_twn().front()->price_pct.data());
+    }
+    state.counters["towns"] = double(sites_twn().size());
+    town_bench_world_reset();
+}
+BENCHMARK(BM_PricesSetupFixedWorld)->Unit(benchmark::kMillisecond);
+
+void BM_CapitalMarketStock(benchmark::State& state)
+{
+    bench_dir_t dir({"wlds", "text"});
+    if (!town_bench_fixed_world() || sites_cpt().empty())
+        state.SkipWithError("the bundled fixed world has no capital");
+    rnd_seed(4242);
+    prices_setup();
+    wsite_t& cpt = *sites_cpt().front();
+    local_specialties(cpt);
+    std::vector<itm2_t> stock;
+    for (auto _ : state) {
+        stock.clear();
+        market_stock(stock, cpt);
+        benchmark::DoNotOptimize(stock.data());
+    }
+    state.counters["stacks"] = double(stock.size());
+    town_bench_world_reset();
+}
+BENCHMARK(BM_CapitalMarketStock)->Unit(benchmark::kMicrosecond);
 
 void BM_EquipmentRefresh(benchmark::State& state)
 {

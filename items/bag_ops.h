@@ -41,7 +41,7 @@ struct inv_hooks_t {
     // waits for business
     std::function<bool(const itm2_t& item, int32_t flag)> cft_can_raise_enh;
     // Item paid price: what one unit cost (empty: the price field above 0, else the template's cost).
-    // waits for world
+    // filled by world/ in world_bind
     std::function<double(const itm2_t& item)> itm_paid_price;
     // Scene notice: the floating notice of a text key (empty: the user notice of its name).
     // filled by scenes/ in scenes_bind

@@ -28,6 +28,7 @@
 #include "world/adv_state.h"
 #include "world/pty_travel.h"
 #include "world/site_setup.h"
+#include "world/goods_prices.h"
 #include "world/sites.h"
 #include "world/wld_gen.h"
 #include "world/wld_clock.h"
@@ -111,6 +112,7 @@ bool make_new_world()
     sites_month_regen(false);
     rnd_seed(adv_cfg.wld_seed);
     rnd();
+    prices_setup();
     update_site_levels();
     if (gen)
         call(h.towns_npcs_gen);

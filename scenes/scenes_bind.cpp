@@ -13,6 +13,7 @@
 #include "scenes/town_scene.h"
 #include "scenes/town_trade.h"
 #include "units/make/u_recruits.h"
+#include "world/goods_prices.h"
 #include "world/sites.h"
 #include "scenes/adv_time.h"
 #include "scenes/wld_draw.h"
@@ -39,6 +40,8 @@ void scenes_bind()
 {
     using scenes_bind_impl::over_map;
     app_services().adv_time_step = adv_time_step;
+    town_hooks().buy_price = [](const wsite_t& s, const itm2_t& it) { return itm_buy_price_at(&s, it); };
+    town_hooks().sell_price = [](const wsite_t& s, const itm2_t& it) { return itm_sell_price_at(&s, it); };
     map_vp_hooks().wld_vp = [] { return &wld_view(); };
     map_vp_hooks().wld_tile_size = [](int32_t t) {
         wld_tile_px = t;

@@ -21,6 +21,7 @@
 #include "gui/wnd_seams.h"
 #include "base/utf.h"
 #include "items/bag_ops.h"
+#include "scenes/town_svc.h"
 #include "scenes/town_trade.h"
 #include "sheets/u_bar.h"
 #include "units/make/u_recruits.h"
@@ -118,17 +119,28 @@ struct svc_row_t {
     const char16_t* tip;
 };
 constexpr svc_row_t info_rows[] = {
-    {tb_inf_bus, u"ico/bus_new", u"$s_make_bus"},     {tb_inf_wh, u"ico/warehouse", u"$s_warehouse"},
-    {tb_inf_lic, u"ico/licence", u"$s_trade_licence"}, {tb_inf_mats, u"ico/mats", u"$spell_materials"},
-    {tb_inf_sup, u"ico/sup", u"$s_supplies"},
+    {tb_inf_bus, u"ico/bus_mk", u"$s_bus_mk_nd"},         {tb_inf_wh, u"ico/bag_wh", u"$s_warehouse_nd"},
+    {tb_inf_lic, u"ico/open_mkt", u"$trade_license_nd"}, {tb_inf_mats, u"ico/mat", u"$spell_materials_nd"},
+    {tb_inf_sup, u"ico/sup", u"$supplies_nd"},
 };
 constexpr svc_row_t col_rows[] = {
-    {tb_col_svcs, u"ico/town_svcs", u"$s_town_svcs"},      {tb_col_train, u"ico/skls", u"$s_train_pty_skls"},
-    {tb_col_rsv, u"ico/rsv_pcs", u"$s_rsv_pcs"},           {tb_col_adv_guild, u"ico/adv_guild", u"$s_adv_guild"},
-    {tb_col_cft_guild, u"ico/cft_guild", u"$s_cft_guild"}, {tb_col_shops, u"ico/workshops", u"$s_workshops"},
-    {tb_col_wh, u"ico/warehouse", u"$s_warehouse"},        {tb_col_storage, u"ico/storage", u"$s_storage"},
-    {tb_col_bank, u"ico/bank", u"$s_bank"},                {tb_col_res, u"ico/resurrect", u"$s_resurrect_nd"},
+    {tb_col_svcs, u"ico/town_svc_64", u"$s_town_svcs_nd"},      {tb_col_train, u"ico/trn_p_skls", u"$s_trn_p_skls_nd"},
+    {tb_col_rsv, u"ico/pty_bk_64", u"$s_bk_pcs_nd"},            {tb_col_adv_guild, u"ico/town_g_adv_64", u"$s_adv_guild_nd"},
+    {tb_col_cft_guild, u"ico/town_g_cft_64", u"$s_cft_guild_nd"}, {tb_col_shops, u"ico/cft_64", u"$s_workshops_nd"},
+    {tb_col_wh, u"ico/bag_wh", u"$s_warehouse_nd"},             {tb_col_storage, u"ico/bag_k_64", u"$s_storage_nd"},
+    {tb_col_bank, u"ico/town_bnk_64", u"$s_bank_nd"},           {tb_col_res, u"ico/resurrect_64", u"$s_resurrect_nd"},
 };
+// The information panel's buttons: wide, with a caption; two to a row, at most three rows.
+constexpr int32_t info_per_row = 2, info_rows_max = 3;
+
+// A shown button state of a list, null when the button is not shown.
+const town_btn_state_t* shown_state(const std::vector<town_btn_state_t>& v, int32_t id)
+{
+    for (const town_btn_state_t& b : v)
+        if (b.id == id)
+            return &b;
+    return nullptr;
+}
 
 // The item behind a list entry.
 itm2_t* entry_item(lv_t* lv, int32_t index)
@@ -263,11 +275,12 @@ void town_scene_t::build_tab(int32_t i, const rect_t& r)
     const int32_t cy = panel_head_h, ch = r.h - panel_head_h - panel_bottom_h;
     const int32_t in_w = r.w - 2 * gap;
     if (i == 0) {
-        info = ui_new_mmo_at(w.panel, gap, cy, in_w, ch - btn_sz - 2 * gap, ws_mmo_wrap);
-        int32_t x = gap;
+        info = ui_new_mmo_at(w.panel, gap, cy, in_w, ch - info_rows_max * (btn_sz + gap) - gap, ws_mmo_wrap);
         for (const svc_row_t& s : info_rows) {
-            info_btns.push_back(icon_btn(w.panel, s.id, Str(s.icon), Str(s.tip), x, cy + ch - btn_sz - gap, btn_sz));
-            x += btn_sz + gap;
+            btn_t* b = ui_new_wide_icon_btn(w.panel, ws_hidden, s.icon, Str(), Str(s.tip), 0);
+            b->set_size((in_w - gap) / info_per_row, btn_sz);
+            b->id = s.id;
+            info_btns.push_back(b);
         }
     } else if (i == 1) {
         jobs = list_at(w.panel, {gap, cy, in_w, ch}, tb_jobs, 2, 48);
@@ -329,8 +342,6 @@ void town_scene_t::resume()
     tab_change(true);
     if (res_btn)
         res_btn->show(res_offered);
-    if (btn_t* b = col_btns.empty() ? nullptr : col_btns.back())
-        b->enable(res_offered && town_pty_has_dead());
 }
 
 void town_scene_t::leave()
@@ -497,7 +508,15 @@ bool town_scene_t::on_cmd(const ui_msg_t& m, wnd_t* sender)
             tab_change(false);
             return true;
         }
-        if (id == tb_act0 + 1 || id == tb_abort_qst || (id >= tb_inf_bus && id <= tb_col_res) || id == tb_res_tpl) {
+        if ((id >= tb_inf_bus && id <= tb_col_res) || id == tb_res_tpl) {
+            if (wsite_t* s = cur_site())
+                town_svc_cmd(*s, id);
+            // A service may have changed the town: the licence opens the market, the warehouse
+            // moves its buttons, a raised member ends the resurrection.
+            tab_change(false);
+            return true;
+        }
+        if (id == tb_act0 + 1 || id == tb_abort_qst) {
             if (auto& f = town_hooks().service)
                 f(id);
             tab_change(false);
@@ -562,18 +581,32 @@ void town_scene_t::refresh_hover()
         if (li->value == town_tab_market)
             li->flags = licence_needed ? (li->flags | lif_disabled) : (li->flags & ~lif_disabled);
     const bool dead = town_pty_has_dead();
-    // The licence button shows only while it is needed; the row closes up behind it.
-    int32_t x = gap;
+    // Only the services this town offers show; each row closes up behind the hidden ones.
+    const std::vector<town_btn_state_t> inf = s ? town_info_btns(*s) : std::vector<town_btn_state_t>{};
+    const rect_t pr = tabs[0].panel->rel_rect();
+    int32_t k = 0;
     for (btn_t* b : info_btns) {
-        if (b->id == tb_inf_lic)
-            b->show(licence_needed);
-        if (b->has_style(ws_hidden))
+        const town_btn_state_t* st = shown_state(inf, b->id);
+        b->show(st != nullptr);
+        if (!st)
             continue;
-        b->move(x, b->rel_rect().y);
-        x += btn_sz + gap;
+        b->enable(st->enabled);
+        b->set_text(town_btn_caption(*s, b->id), true);
+        const int32_t row = k / info_per_row, col = k % info_per_row;
+        b->move(gap + col * (b->w + gap), pr.h - panel_bottom_h - (info_rows_max - row) * (btn_sz + gap));
+        ++k;
     }
-    if (!col_btns.empty())
-        col_btns.back()->enable(res_offered && dead);
+    const std::vector<town_btn_state_t> cols = s ? town_col_btns(*s) : std::vector<town_btn_state_t>{};
+    int32_t y = gap;
+    for (btn_t* b : col_btns) {
+        const town_btn_state_t* st = shown_state(cols, b->id);
+        b->show(st != nullptr);
+        if (!st)
+            continue;
+        b->enable(st->enabled);
+        b->move((col_w - btn_sz) / 2, y);
+        y += btn_sz + 8;
+    }
     const int32_t tab = town_cur_tab;
     if (tab == 1) {
         tabs[1].act->enable(sel_job != 0);

@@ -26,11 +26,11 @@ inline constexpr int32_t town_tab_market = 3, town_tab_temple = 6;
 // Town hooks: services of the story, the businesses, the goods prices and the town services.
 // Each empty default is the neutral answer beside it.
 struct town_hooks_t {
-    // Buy price of one item in a town (world, the goods prices): the item's value.
-    // waits for world
+    // Buy price of one item in a town (the goods prices): the item's value.
+    // filled by scenes/ in scenes_bind
     std::function<double(const wsite_t& s, const itm2_t& it)> buy_price;
-    // Sell price of one item to a town (world, the goods prices): the item's sell value.
-    // waits for world
+    // Sell price of one item to a town (the goods prices): the item's sell value.
+    // filled by scenes/ in scenes_bind
     std::function<double(const wsite_t& s, const itm2_t& it)> sell_price;
     // Town-arrival adventure event check (story): nothing.
     // waits for story
@@ -44,8 +44,8 @@ struct town_hooks_t {
     // Jobs list of the tavern tab (story): the list stays empty.
     // waits for story
     std::function<void(lv_t& lv, wsite_t& s)> jobs_fill;
-    // Service: a service button of the town scene by its id (nothing).
-    // filled by src/ in bind_game_startup with notes until the town services exist
+    // Service: the tavern's job buttons of the town scene by their id (nothing).
+    // filled by src/ in bind_game_startup with a note until the town's jobs exist
     std::function<void(int32_t btn)> service;
 };
 // Town hooks: the one set.

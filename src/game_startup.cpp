@@ -52,6 +52,7 @@
 #include "world/world_bind.h"
 #include "scenes/adv_scene.h"
 #include "scenes/scenes_bind.h"
+#include "scenes/town_svc.h"
 #include "scenes/town_trade.h"
 #include "sheets/pwr_text.h"
 #include "sheets/act_menu_bind.h"
@@ -95,6 +96,8 @@ void bind_game_startup()
     adv_scene_hooks().open = ph::adv_scene_open;
     skl_dlg_hooks().run = ph::skills_dialog;
     town_hooks().service = ph::town_service;
+    town_svc_hooks().found_business = [](wsite_t&) { ph::town_found_business(); };
+    town_svc_hooks().rsv_dlg = ph::town_rsv_dlg;
     pwr_text_bind();
     act_menu_sheets_bind();
     u_bar_bind();

@@ -55,12 +55,12 @@ void town_service(int btn)
 {
     switch (btn) {
     case tb_act0 + 1: case tb_abort_qst: show_note(Str(u"Town jobs are not built yet.")); break;
-    case tb_inf_bus: show_note(Str(u"Businesses are not built yet.")); break;
-    case tb_col_adv_guild: show_note(Str(u"The adventurers' guild is not built yet.")); break;
-    case tb_col_cft_guild: case tb_col_shops: show_note(Str(u"Crafting is not built yet.")); break;
-    case tb_res_tpl: case tb_col_res: show_note(Str(u"The temple's resurrection is not built yet.")); break;
-    default: show_note(Str(u"This town service is not built yet.")); break;
+    default: break;
     }
 }
+
+void town_found_business() { show_note(Str(u"Businesses are not built yet.")); }
+
+void town_rsv_dlg() { show_note(Str(u"The reserve characters dialog is not built yet.")); }
 
 }  // namespace placeholder

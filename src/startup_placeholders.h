@@ -28,7 +28,10 @@ void show_load_dialog();
 void skills_dialog();
 // The adventure scenes' buttons whose dialogs are not built yet.
 void adv_scene_open(int btn);
-// The town scene's service buttons, jobs and resurrection while the town services are not built.
+// The town scene's jobs buttons while the town's jobs are not built.
 void town_service(int btn);
+// The town's make-business button and reserve characters while their dialogs are not built.
+void town_found_business();
+void town_rsv_dlg();
 
 }  // namespace placeholder

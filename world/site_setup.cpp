@@ -15,6 +15,7 @@
 #include "units/party/u_pty.h"
 #include "units/save/adv_cfg.h"
 #include "world/adv_state.h"
+#include "world/goods_prices.h"
 #include "world/sites.h"
 #include "world/wld_clock.h"
 
@@ -231,9 +232,13 @@ void update_site_levels()
 {
     crt_srand(uint32_t(adv_cfg.wld_seed));
     rnd();
-    if (auto& f = site_hooks().local_specialties)
-        for (wsite_t* s : sites_twn())
-            f(*s);
+    const auto& spc = site_hooks().local_specialties;
+    for (wsite_t* s : sites_twn()) {
+        if (spc)
+            spc(*s);
+        else
+            local_specialties(*s);
+    }
     crt_srand(uint32_t(month_first_day()) + uint32_t(adv_cfg.wld_seed));
     rnd();
     for (wsite_t* s : sites_dgn()) {
@@ -426,8 +431,12 @@ void town_month_stock(wsite_t& s)
         v.clear();
     const int32_t svc = site_types_table(s.type).services;
     const int32_t lv = std::max(plyr_pty().lv(), 1);
-    if ((svc & 0x8) && site_hooks().market_stock)
-        site_hooks().market_stock(s, s.stock[3]);
+    if (svc & 0x8) {
+        if (const auto& f = site_hooks().market_stock)
+            f(s, s.stock[3]);
+        else
+            market_stock(s.stock[3], s);
+    }
     if (svc & 0x10)
         stock_smith(s.stock[4], lv, s.town_size);
     if (svc & 0x20)

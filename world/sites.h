@@ -45,9 +45,11 @@ struct site_hooks_t {
     std::function<bool(const wsite_t& s)> job_targets_site;
     // Quest holds site: an active campaign quest's kind-9 check names the site (story): false.
     std::function<bool(const wsite_t& s)> qst_holds_site;
-    // Market stock of a town (world, the goods prices): empty.
+    // Market stock of a town (empty: the goods prices' market_stock; tests set it).
+    // seam: its empty default is what the game runs
     std::function<void(wsite_t& s, std::vector<itm2_t>& out)> market_stock;
-    // Local specialties chosen for a town (world, the goods prices): none.
+    // Local specialties chosen for a town (empty: the goods prices' local_specialties; tests set it).
+    // seam: its empty default is what the game runs
     std::function<void(wsite_t& s)> local_specialties;
     // Dungeon data reset of a site (scenes): nothing beyond the site's flag.
     std::function<void(wsite_t& s)> dgn_data_reset;

@@ -9,6 +9,7 @@
 #include "units/party/pty_load.h"
 #include "units/party/u_pty.h"
 #include "units/record/unit.h"
+#include "world/sup_mats.h"
 #include "world/wld_clock.h"
 
 sts_hooks_t& sts_hooks()
@@ -68,7 +69,7 @@ Str mk_adv_status()
     s.append(pty_load_tip_text());
     s.append(u"    ");
     s.append(h.sup_mark ? h.sup_mark() : str_fmt(u"%d", p.sup));
-    if (h.sup_rules_on && h.sup_rules_on()) {
+    if (sup_rules_on()) {
         s.append(u"    ");
         s.append(h.mat_mark ? h.mat_mark() : str_fmt(u"%d", p.mat));
     }

@@ -15,9 +15,6 @@ struct sts_hooks_t {
     // Supplies mark: the supplies amount (empty: the count of the party's supplies).
     // waits for world
     std::function<Str()> sup_mark;
-    // Supply rules on: the spell materials are kept too (empty: false).
-    // waits for world
-    std::function<bool()> sup_rules_on;
     // Materials mark: the spell materials amount (empty: the count of the party's materials).
     // waits for world
     std::function<Str()> mat_mark;

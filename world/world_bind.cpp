@@ -6,11 +6,14 @@
 #include "gui/box.h"
 #include "maps/dgn_gen.h"
 #include "maps/loc_gen.h"
+#include "items/bag_ops.h"
 #include "units/party/bank_ops.h"
 #include "units/party/pty_gold.h"
 #include "units/party/u_pty.h"
 #include "units/save/game_vars.h"
+#include "units/ui/itm_ui.h"
 #include "world/adv_state.h"
+#include "world/goods_prices.h"
 #include "sheets/tip_hooks.h"
 #include "world/pty_travel.h"
 #include "world/site_files.h"
@@ -24,6 +27,10 @@
 
 void world_bind()
 {
+    // The goods market prices the goods the item lists, tooltips and stacks show.
+    itm_ui_hooks().market_price = itm_price_here;
+    itm_ui_hooks().goods_tip = goods_itm_tip;
+    inv_hooks().itm_paid_price = itm_paid_price;
     loc_gen_hooks_t& g = loc_gen_hooks();
     g.game_day = [] { return game_day; };
     g.month_len = [] { return month_len; };

@@ -3,6 +3,7 @@
 // second start in one run, and the game over of a fallen party at two difficulties.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -46,6 +47,7 @@ struct started_t {
     size_t members = 0;
     int32_t day = 0, secs = 0, speed = -1, last_speed = -1, tile = 0;
     size_t sites = 0, parties = 0;
+    size_t towns = 0, priced_towns = 0;  // towns, and those whose goods have their percentages
 };
 
 started_t snapshot()
@@ -65,6 +67,11 @@ started_t snapshot()
     s.tile = wld_view().tile;
     s.sites = sites_all().size();
     s.parties = wld_ptys().size();
+    for (const wsite_t* t : sites_twn()) {
+        ++s.towns;
+        if (std::all_of(t->price_pct.begin(), t->price_pct.end(), [](int32_t p) { return p >= 10 && p <= 1000; }))
+            ++s.priced_towns;
+    }
     return s;
 }
 
@@ -97,6 +104,8 @@ TEST(AdvStart, QuickStartPutsThePartyOnTheFixedWorld)
     EXPECT_EQ(s.tile, 32);
     EXPECT_GT(s.sites, 0u) << "the fixed world's sites are read";
     EXPECT_GT(s.parties, 0u) << "the first world parties are spawned";
+    EXPECT_GT(s.towns, 0u);
+    EXPECT_EQ(s.priced_towns, s.towns) << "the goods prices are set up with the new game";
 }
 
 // A new adventure that ends at one of its steps: the set-up dialog, the house-rule dialog, or the

@@ -34,7 +34,7 @@ class TownFixture : public ScriptShowKit {
 protected:
     void SetUp() override
     {
-        kit_size = {1280, 800};
+        kit_size = town_kit;
         ScriptShowKit::SetUp();
         bundled_item_rules_load();
         load_site_types();
@@ -81,6 +81,7 @@ protected:
     static int64_t bag_circlets() { return pty_count_id(town_fx_circlet, pcnt_bag); }
 
     hook_state_guard_t hooks;
+    sz_t town_kit{1280, 800};  // the screen size (a test may set another before SetUp)
 
 private:
     adv_cfg_t cfg_;

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 #include "app/scene.h"
 #include "app/screen.h"
@@ -13,7 +14,14 @@
 #include "gui/dlg.h"
 #include "gui/lv.h"
 #include "units/party/pty_gold.h"
+#include "app/hooks.h"
+#include "app/run_loop.h"
+#include "base/rnd.h"
+#include "gui/menu.h"
 #include "scenes/town_fixture.h"
+#include "scenes/town_svc.h"
+#include "world/goods_prices.h"
+#include "world/wmap.h"
 
 namespace town_scene_show_test {
 
@@ -192,5 +200,73 @@ TEST_F(TownShow, BagPagesOnTheShopTab)
     EXPECT_DOUBLE_EQ(plyr_pty().gold, 102.4);
     EXPECT_EQ(s.gold, 498);
 }
+
+// A capital of a seeded world at both screen sizes: the market sells its goods at the town's prices
+// with its specialties first, and the service column's menu lists what the town sells.
+class TownShowSizes : public TownShow, public ::testing::WithParamInterface<sz_t> {
+protected:
+    void SetUp() override
+    {
+        town_kit = GetParam();
+        TownShow::SetUp();
+    }
+    void save_sized(const char* name)
+    {
+        const std::string n = std::string(name) + "_" + std::to_string(GetParam().w) + ".png";
+        save(n.c_str());
+    }
+};
+
+TEST_P(TownShowSizes, ACapitalsMarketAndServicesMenu)
+{
+    const int32_t cols = wld_cols, rows = wld_rows;
+    wld_cols = 60, wld_rows = 45;
+    wsite_t& s = town(st_cpt, 50000, 5000, 0);
+    s.town_size = 8;
+    s.prs = 80;
+    s.flags |= sf_licence | sf_adv_guild | sf_cft_guild | sf_bank;
+    for (pt_t c : {pt_t{3, 4}, pt_t{50, 2}, pt_t{30, 20}, pt_t{5, 40}, pt_t{40, 41}})
+        site_create(c, st_vlg, 0, Str(u"V"))->town_size = 4;
+    rnd_seed(77);
+    rnd();
+    prices_setup();
+    local_specialties(s);
+    ASSERT_FALSE(s.specialties.empty());
+    town_cur_tab = 3;
+    show_ground_scene_t::activate();
+    ASSERT_TRUE(enter_town(s));
+    town_scene_t& t = town_scene();
+    ASSERT_EQ(town_cur_tab, 3);
+    lv_t* st = t.tabs[3].stock;
+    ASSERT_GT(st->count(), int32_t(s.specialties.size()));
+    for (int32_t i = 0; i < st->count(); ++i) {
+        const itm2_t& it = *static_cast<const itm2_t*>(st->item_at(i)->data);
+        EXPECT_EQ(town_buy_price(s, it), good_price_in(it.id, &s)) << it.id;
+    }
+    frame(t);
+    save_sized("town_capital_market");
+
+    t.tab_bar->select(bar_index(t, 0));
+    frame(t);
+    save_sized("town_capital_info");
+    // The services menu opens from the column's first button; its items are the town's.
+    int shown = 0;
+    app_hooks().layout = [&] {
+        lv_t* l = ui_menu()->list_at(0);
+        if (!l || !l->shown())
+            return;
+        if (++shown == 3) {
+            frame(t);
+            save_sized("town_capital_services_menu");
+            end_modal(modal_cancel);
+        }
+    };
+    town_svcs_menu(s);
+    app_hooks().layout = nullptr;
+    EXPECT_GE(shown, 3) << "the menu showed";
+    wld_cols = cols, wld_rows = rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, TownShowSizes, ::testing::Values(sz_t{1280, 800}, sz_t{1920, 1080}));
 
 }  // namespace town_scene_show_test

@@ -6,6 +6,7 @@
 #include "units/party/pty_gold.h"
 #include "units/party/pty_load.h"
 #include "units/record/unit.h"
+#include "units/save/adv_cfg.h"
 #include "wld_test_util.h"
 #include "world/wld_status.h"
 
@@ -97,7 +98,10 @@ TEST_F(WldStatusTest, HooksAddBadgeMaterialsAndSiteCounters)
     auto& h = sts_hooks();
     h.guild_badge = [] { return Str(u"<B>"); };
     h.sup_mark = [] { return Str(u"<S>"); };
-    h.sup_rules_on = [] { return true; };
+    // Spell materials show only in an adventure that keeps them.
+    const game_mode_t mode = game_mode;
+    game_mode = gm_adv;
+    adv_cfg.mat_on = 1;
     plyr_pty().mat = 4;
     std::string s = u8(mk_adv_status());
     const std::string head = std::string("  <B>  ") + lv;
@@ -119,6 +123,7 @@ TEST_F(WldStatusTest, HooksAddBadgeMaterialsAndSiteCounters)
     h.quest_board_open = [] { return true; };
     s = u8(mk_adv_status());
     EXPECT_EQ(s.substr(s.size() - 14), "</t><x=864><C>");
+    game_mode = mode;
 }
 
 }  // namespace

@@ -15,10 +15,10 @@ class unit_t;
 // Item interface hooks: services of later screens; an empty hook gives the answer beside it.
 struct itm_ui_hooks_t {
     // Market price: an item's price at the current market (empty: its base price, so 0 %).
-    // waits for business
+    // filled by world/ in world_bind
     std::function<double(const itm2_t& it)> market_price;
     // Goods tip: the tooltip of trade goods (empty: the item's tooltip text).
-    // waits for business
+    // filled by world/ in world_bind
     std::function<Str(const itm2_t& it)> goods_tip;
     // Item tip: an item's tooltip text (empty: its name and description).
     // filled by sheets/ in itm_card_bind

@@ -68,6 +68,8 @@ skls = {
   [4040] = { k = "skl_craft_goods", n = "Goods Crafting", d = "Make trade goods, ten at a time.", abi = 4, flags = learned },
   [4050] = { k = "skl_weaponsmith", n = "Weaponsmithing", d = "Forge blades and heads for weapons.", abi = 4, flags = learned },
   [4060] = { k = "skl_armoursmith", n = "Armoursmithing", d = "Make armour and shields.", abi = 4, flags = learned },
+  [4070] = { k = "skl_enchanter", n = "Enchanting", d = "Lay lasting magic on arms, armour and trinkets.", abi = 3, flags = learned },
+  [5020] = { k = "skl_wondrous", n = "Wondrous Crafting", d = "Make rings, cloaks and other wondrous items.", abi = 3, flags = learned },
 }
 
 -- The skills of player characters in display order, and the lists of the businesses and followers.
