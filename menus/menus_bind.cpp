@@ -23,9 +23,11 @@
 #include "scenes/adv_scene.h"
 #include "sheets/eqpt_pnl.h"
 #include "sheets/skl_svc.h"
+#include "world/goods_prices.h"
 
 void menus_bind()
 {
+    save_load_hooks().goods_prices = [] { prices_setup(); };
     startup_choice_t& c = startup_choice();
     c.show_main_menu = show_main_menu;
     c.adv_save_exists = adv_save_exists;

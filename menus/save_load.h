@@ -57,8 +57,9 @@ struct save_load_hooks_t {
     // Local-map files under "locs/" (read when the party enters the site, not here).
     // waits for scenes
     std::function<void(const Str& folder)> locs_save;
-    // Goods prices recomputed in the month's rebuild after a load (empty: nothing).
-    // waits for world
+    // Goods prices recomputed in the month's rebuild after a load (empty: nothing; a test records
+    // the order through it).
+    // filled by menus/ in menus_bind
     std::function<void()> goods_prices;
     // Jobs' town lists rebuilt for slots below version 48 (empty: nothing).
     // waits for story

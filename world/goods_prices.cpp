@@ -13,7 +13,6 @@
 #include "rules/rec_ptrs.h"
 #include "sheets/itm_card.h"
 #include "units/party/u_pty.h"
-#include "units/save/adv_cfg.h"
 #include "world/site_setup.h"
 #include "world/sites.h"
 #include "world/wmap.h"
@@ -153,13 +152,6 @@ void prices_setup()
     for (wsite_t* s : sites_twn())
         for (size_t i = 0; i < size_t(goods_count); ++i)
             s->price_pct[i] = price_pct_of_supply(s->supply[i]);
-}
-
-void prices_after_load()
-{
-    const site_rnd_guard_t keep(adv_cfg.wld_seed);
-    prices_setup();
-    update_site_levels();
 }
 
 double good_price_in(int32_t id, const wsite_t* s)

@@ -51,9 +51,6 @@ int32_t price_pct_of_supply(int32_t v);
 // Prices setup: the supply, then each town's percentages (forts and other sites keep 0). A new game
 // and a load call it right after the generator is seeded with the adventure's seed.
 void prices_setup();
-// Prices after load: with the generator's state kept, the adventure's seed, the prices and the site
-// levels, as a new game does them; the load calls it after the site files are read.
-void prices_after_load();
 
 // Good price in: a good's price at a site (the base price without a site; 0 at a site without
 // percentages).
