@@ -12,6 +12,7 @@
 #include "menus/arn_save.h"
 #include "menus/cfg_dlg.h"
 #include "menus/encs_dlg.h"
+#include "menus/load_dlg.h"
 #include "menus/main_menu.h"
 #include "menus/roster_files.h"
 #include "menus/save_tree.h"
@@ -42,11 +43,16 @@ void menus_bind()
     btl_scene_hooks().sys_menu = [] { show_system_menu(nullptr); };
     arn_dlg_hooks().sys_menu = [] { show_system_menu(nullptr); };
     arn_dlg_hooks().btl_log = [] { log_dlg_show(&btl_log); };
-    // F8 restarts from the last used save of this world kind; F5 and Ctrl+S / Ctrl+L wait for the
-    // save routine.
+    load_dlg_bind();
+    // F8 restarts from the last used save of this world kind; Ctrl+S and Ctrl+L open the save and
+    // load dialogs; F5 waits for the save routine.
     adv_scene_hooks().save_key = [](int32_t key) {
         constexpr int f8 = key_f1 + 7;
         if (key == f8 && adv_save_exists(save_game_last))
             start_adventure(save_game_last, 0, 0);
+        else if (key == 's')
+            show_save_dialog();
+        else if (key == 'l')
+            show_load_dialog();
     };
 }

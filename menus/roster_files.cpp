@@ -95,6 +95,29 @@ private:
     pf_unit_list_t list_;  // the members' records
 };
 
+// Another party read for a listing: every key and the members, the old binary file quietly.
+class list_pf_party_t : public pf_party_t {
+public:
+    explicit list_pf_party_t(pty_t& p) : p_(p) {}
+    void write_doc(kv_doc_t& doc) override { (void)doc; }
+    void read_doc(kv_doc_t& doc, std::vector<int32_t>& ids, int32_t) override { pty_read(p_, doc, ids, pty_read_all); }
+    int32_t format_ver() const override { return p_.ver; }
+    void read_binary(const Str& folder) override
+    {
+        const Str path = str_cat_wcs(folder, u"my.pty");
+        if (!file_exists(path))
+            return;
+        if (const auto bytes = file_read_all(path))
+            pty_read_old(p_, *bytes, true, save_ver);
+    }
+    Str doc_problem(kv_doc_t& doc) override { return pty_file_problem(doc); }
+    pf_unit_list_t& members() override { return list_; }
+
+private:
+    pty_t& p_;             // the party read into
+    pf_unit_list_t list_;  // the members' records
+};
+
 // The members of the last party read whose files were refused and kept aside, by folder: their
 // stand-ins keep their places and ids but are never written over the kept file's place.
 struct refused_t {
@@ -270,4 +293,27 @@ void roster_files_bind()
     game_vars_hooks_t& g = game_vars_hooks();
     g.write = [](const Str& folder) { game_vars_write(folder); };
     g.read = [](const Str& folder) { game_vars_read(folder); };
+}
+
+bool read_party_units(const Str& folder, pty_t& p, std::vector<std::unique_ptr<unit_t>>& owned)
+{
+    roster_files::list_pf_party_t a(p);
+    p.refs_only = 1;
+    p.clear();
+    bool ok = true;
+    if (save_ver > 1) {
+        ok = read_party_file(folder, a, 2);
+    } else {
+        a.read_binary(folder);
+        ok = read_units_v1(folder, a.members());
+    }
+    for (auto& m : a.members()) {
+        auto* r = dynamic_cast<roster_files::pf_unit_adp_t*>(m.get());
+        std::unique_ptr<unit_t> u = r ? r->release() : nullptr;
+        if (!u)
+            continue;
+        p.members.push_back(u.get());
+        owned.push_back(std::move(u));
+    }
+    return ok;
 }

@@ -4,8 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "base/str.h"
+
+class pty_t;
+class unit_t;
 
 // Write player party: the party file and its members' character files in the folder (members
 // whose files were refused at the last read of that folder are not written); false when a file
@@ -14,6 +19,11 @@ bool write_plyr_party(const Str& folder);
 // Read player party: the party cleared and read by the save version (mode 1: the file only,
 // without the members), upgraded when older than version 3; false when the file or a member failed.
 bool read_plyr_party(const Str& folder, int32_t mode);
+
+// Read party units: a slot's party read for a listing (every key and the members) into a party
+// that only refers to its members, whose units go to owned; save version 1 from "my.pty" and
+// "units/pc_%d.u". False when the file or a member failed (what was read stays).
+bool read_party_units(const Str& folder, pty_t& p, std::vector<std::unique_ptr<unit_t>>& owned);
 
 // Game variables write: "game_vars.txt" of the folder (the registry's character files beside it).
 bool game_vars_write(const Str& folder);
