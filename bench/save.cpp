@@ -1,11 +1,23 @@
 // The save tree on 200 games of 10 slots each (listing every slot, resolving references), and
-// reading and writing every settings key.
+// reading and writing every settings key; an adventure slot saved and loaded in the fixed world, and
+// a 640 x 400 generated world's first save (its static world files) and later ones.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
+#include "app/hooks.h"
+#include "app/run_loop.h"
+#include "app/startup.h"
+#include "base/lang.h"
 #include "bench_dir.h"
+#include "game_startup.h"
+#include "menus/main_menu.h"
+#include "menus/save_load.h"
+#include "units/save/adv_cfg.h"
+#include "world/wld_gen.h"
+#include "world/wmap.h"
 #include "menus/cfg_keys.h"
 #include "menus/save_tree.h"
 #include "base/lua_sc.h"
@@ -125,5 +137,75 @@ void BM_arena_list_runs(benchmark::State& state)
         benchmark::DoNotOptimize(arena_list_runs());
 }
 BENCHMARK(BM_arena_list_runs)->Unit(benchmark::kMillisecond);
+
+// An adventure of the real start-up in a program folder of its own: the main menu's quick start of
+// a world kind (12 fixed, 22 generated), then body inside a frame of the running game. These run
+// last: the folder replaces the other benchmarks' one.
+void in_adventure(intptr_t quick_start, const std::function<void()>& body)
+{
+    bench_dir_t dir({"text", "wlds", "gfx", "fonts", "sfx"});
+    bind_toolkit();
+    bind_game_startup();
+    wld_gen_pause_off = true;
+    int step = 0;
+    bool busy = false;
+    // Frames drawn inside a step (the world's making, notices) come back here and wait.
+    app_hooks().layout = [&] {
+        if (busy)
+            return;
+        busy = true;
+        if (++step == 2) {
+            main_menu_adv_act(quick_start);
+        } else if (step == 3) {
+            body();
+            app_request_quit();
+        }
+        busy = false;
+    };
+    SDL_main(0, nullptr);
+    app_hooks().layout = nullptr;
+    script_context().close();
+    run_loop_reset();
+    lang_reset();
+    itm_db_clear();
+}
+
+void BM_adv_save_fixed(benchmark::State& state)
+{
+    in_adventure(12, [&] {
+        for (auto _ : state)
+            save_game(1);
+    });
+}
+BENCHMARK(BM_adv_save_fixed)->Unit(benchmark::kMillisecond);
+
+void BM_adv_load_fixed(benchmark::State& state)
+{
+    in_adventure(12, [&] {
+        save_game(1);
+        for (auto _ : state)
+            load_game(cur_game_id, 1);
+    });
+}
+BENCHMARK(BM_adv_load_fixed)->Unit(benchmark::kMillisecond);
+
+// A 640 x 400 generated world: the first save writes its static files too (the generator's mark
+// set again before each), the later ones only what changes.
+void BM_adv_save_gen640(benchmark::State& state)
+{
+    const bool first = state.range(0) != 0;
+    in_adventure(22, [&] {
+        wld_sz_tp = 7;
+        wld_new_generated(adv_cfg.wld_seed);
+        save_game(1);
+        state.counters["cells"] = double(wld_map().width()) * wld_map().height();
+        for (auto _ : state) {
+            if (first)
+                wld_map().dirty = 1;
+            save_game(1);
+        }
+    });
+}
+BENCHMARK(BM_adv_save_gen640)->Arg(1)->Arg(0)->ArgName("first")->Unit(benchmark::kMillisecond);
 
 }  // namespace

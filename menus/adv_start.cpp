@@ -184,7 +184,7 @@ bool start_game(save_ref_t ref, int32_t flags)
     if (is_new) {
         if (!make_new_world())
             return false;
-    } else if (!(h.load_game && h.load_game(save_slot_dir(ref.game, ref.slot)))) {
+    } else if (!(h.load_game && h.load_game(ref.game, ref.slot))) {
         z_msg_box(get_text(u"can_load_save").n, box_default, box_centred);
         return false;
     }

@@ -24,9 +24,9 @@ extern bool first_start_pending;
 // Adventure start hooks: the services of the saves and the story that the start calls in its
 // fixed order. Each empty default is the neutral answer beside it.
 struct adv_start_hooks_t {
-    // Load game: the slot folder read into the cleared state (empty: false, "can_load_save").
-    // waits for saves
-    std::function<bool(const Str& folder)> load_game;
+    // Load game: the game's slot read into the cleared state (empty: false, "can_load_save").
+    // filled by menus/ in save_load_bind
+    std::function<bool(int32_t game, int32_t slot)> load_game;
     // First start: the scripted quest table and the built-in timed trigger (empty: nothing).
     // waits for story
     std::function<void()> story_first_start;

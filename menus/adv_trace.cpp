@@ -17,6 +17,7 @@
 #include "menus/load_dlg.h"
 #include "menus/adv_trace.h"
 #include "scenes/wld_draw.h"
+#include "units/party/u_pty.h"
 #include "world/sites.h"
 #include "world/wld_clock.h"
 #include "world/wld_pty.h"
@@ -97,6 +98,17 @@ void frame()
 }  // namespace adv_trace_cpp
 
 bool adv_trace_on() { return std::getenv("OMBRATH_ADV_TRACE") != nullptr; }
+
+void adv_trace_state_line()
+{
+    if (!adv_trace_on())
+        return;
+    const wld_pty_t& p = plyr_wld_pty();
+    const pt_t c = p.cell();
+    std::printf("state members=%d cell=%d,%d px=%d,%d day=%d sec=%d gold=%.2f\n", int(plyr_pty().members.size()), c.x,
+                c.y, p.px.x, p.px.y, game_day, game_secs, plyr_pty().gold);
+    std::fflush(stdout);
+}
 
 void adv_trace_bind()
 {

@@ -14,3 +14,6 @@ void adv_trace_bind();
 // on|off") and its rows ("load row GAME SLOT X Y"), printed when it shows; nothing for another
 // dialog.
 void adv_trace_dlg(const dlg2_t* d);
+// Adventure trace state line: with the switch set, "state members=N cell=X,Y px=X,Y day=D sec=S
+// gold=G" of the player party (printed after each save and each load, so a script can compare them).
+void adv_trace_state_line();

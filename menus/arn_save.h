@@ -37,7 +37,7 @@ struct arn_save_hooks_t {
     std::function<void()> new_game_init;
     // Old item repair: mends the party's items after loading a run of save version 24 or below
     // (empty: nothing).
-    // waits for menus
+    // filled by menus/ in save_load_bind
     std::function<void()> old_itm_repair;
     // Notice: a floating notice of a text in a font (empty: a centre notice).
     // seam: its empty default is what the game runs; tests set it

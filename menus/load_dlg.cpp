@@ -241,41 +241,33 @@ const char16_t* del_cfm_key(int32_t game, int32_t slot)
 Str save_slot_desc(int32_t game, int32_t slot)
 {
     using namespace load_dlg_cpp;
-    const Str folder = save_slot_dir(game, slot);
-    if (!path_exists(folder))
-        return Str();
-    // The slot's own version reads its file; the running game keeps its version, configuration and
-    // spawn point.
-    const int32_t ver = save_ver;
-    read_ver_file(folder);
-    adv_cfg_snapshot(1);
-    adv_cfg_t c;
-    read_adv_cfg_txt(folder, c);
-
-    Str out = desc_header(game, slot, c.game_diff, wld_sz_tp);
-    out.append(desc_line(u"game_diff", game_diff_by_idx(c.game_diff).n));
-    out.append(desc_line(u"pc_lv_max", pc_lv_max <= 200 ? str_fmt(u"%d", pc_lv_max) : text_name(u"s_unlimited")));
-    const int32_t spd = c.pc_lv_up_spd;
-    const int32_t pct = spd >= 0 && static_cast<size_t>(spd) < rc::xp_spds.size() ? rc::xp_spds[static_cast<size_t>(spd)] : 100;
-    out.append(desc_line(u"pc_lv_up_spd", str_fmt(u"%s (%d%%)", spd_text(spd).n, pct)));
-    const int32_t mob = game_vars().mob_pty_sz;
-    out.append(desc_line(u"s_cfg_mob_pty_sz", mob != 0 ? str_fmt(u"%d", mob) : text_name(u"s_base_on_my_pty")));
-    out.append(desc_line(u"minion_max", str_fmt(u"%d", max_enc_minions)));
-    out.append(desc_line(u"mat_on", yes_no(c.mat_on)));
-    out.append(mk_hdr(text_name(u"s_wld_cfg")));
-    out.append(u"\n");
-    out.append(desc_line(u"s_wld_sz", usize_rec(wld_sz_tp).n));
-    out.append(desc_line(u"wild_mob_density", str_fmt(u"%d%%", c.wild_mob_density)));
-    out.append(desc_line(u"qst_mob_rate", lmh_text(qst_mob_rate).n));
-    out.append(desc_line(u"wld_seed", str_fmt(u"%d", c.wld_seed)));
-    out.append(mk_hdr(text_name(u"wild_pcs")));
-    out.append(u"\n");
-    out.append(desc_line(u"wild_pc_cust_pct", str_fmt(u"%d%%", c.wild_pc_cust_pct)));
-    out.append(desc_line(u"wild_pc_keep_xp", yes_no(c.wild_pc_keep_xp)));
-
-    adv_cfg_snapshot(0);
-    save_ver = ver;
-    return out.left(out.len() - 1);
+    Str out;
+    with_slot_cfg(game, slot, [&] {
+        const adv_cfg_t& c = adv_cfg;
+        out = desc_header(game, slot, c.game_diff, wld_sz_tp);
+        out.append(desc_line(u"game_diff", game_diff_by_idx(c.game_diff).n));
+        out.append(desc_line(u"pc_lv_max", pc_lv_max <= 200 ? str_fmt(u"%d", pc_lv_max) : text_name(u"s_unlimited")));
+        const int32_t spd = c.pc_lv_up_spd;
+        const bool listed = spd >= 0 && static_cast<size_t>(spd) < rc::xp_spds.size();
+        const int32_t pct = listed ? rc::xp_spds[static_cast<size_t>(spd)] : 100;
+        out.append(desc_line(u"pc_lv_up_spd", str_fmt(u"%s (%d%%)", spd_text(spd).n, pct)));
+        const int32_t mob = game_vars().mob_pty_sz;
+        out.append(desc_line(u"s_cfg_mob_pty_sz", mob != 0 ? str_fmt(u"%d", mob) : text_name(u"s_base_on_my_pty")));
+        out.append(desc_line(u"minion_max", str_fmt(u"%d", max_enc_minions)));
+        out.append(desc_line(u"mat_on", yes_no(c.mat_on)));
+        out.append(mk_hdr(text_name(u"s_wld_cfg")));
+        out.append(u"\n");
+        out.append(desc_line(u"s_wld_sz", usize_rec(wld_sz_tp).n));
+        out.append(desc_line(u"wild_mob_density", str_fmt(u"%d%%", c.wild_mob_density)));
+        out.append(desc_line(u"qst_mob_rate", lmh_text(qst_mob_rate).n));
+        out.append(desc_line(u"wld_seed", str_fmt(u"%d", c.wld_seed)));
+        out.append(mk_hdr(text_name(u"wild_pcs")));
+        out.append(u"\n");
+        out.append(desc_line(u"wild_pc_cust_pct", str_fmt(u"%d%%", c.wild_pc_cust_pct)));
+        out.append(desc_line(u"wild_pc_keep_xp", yes_no(c.wild_pc_keep_xp)));
+    });
+    // The last line feed goes.
+    return out.empty() ? out : out.left(out.len() - 1);
 }
 
 void save_to_slot(int32_t game, int32_t slot)

@@ -15,6 +15,7 @@
 #include "menus/load_dlg.h"
 #include "menus/main_menu.h"
 #include "menus/roster_files.h"
+#include "menus/save_load.h"
 #include "menus/save_tree.h"
 #include "menus/shop_dlg.h"
 #include "menus/sys_menu.h"
@@ -32,6 +33,7 @@ void menus_bind()
     adv_cfg_dlg_bind();
     adv_files_bind();
     adv_start_bind();
+    save_load_bind();
     arn_save_bind();
     arn_trace_bind();
     adv_trace_bind();
@@ -44,11 +46,13 @@ void menus_bind()
     arn_dlg_hooks().sys_menu = [] { show_system_menu(nullptr); };
     arn_dlg_hooks().btl_log = [] { log_dlg_show(&btl_log); };
     load_dlg_bind();
-    // F8 restarts from the last used save of this world kind; Ctrl+S and Ctrl+L open the save and
-    // load dialogs; F5 waits for the save routine.
+    // F5 saves into the automatic slot; F8 restarts from the last used save of this world kind;
+    // Ctrl+S and Ctrl+L open the save and load dialogs.
     adv_scene_hooks().save_key = [](int32_t key) {
-        constexpr int f8 = key_f1 + 7;
-        if (key == f8 && adv_save_exists(save_game_last))
+        constexpr int f5 = key_f1 + 4, f8 = key_f1 + 7;
+        if (key == f5)
+            save_game(1);
+        else if (key == f8 && adv_save_exists(save_game_last))
             start_adventure(save_game_last, 0, 0);
         else if (key == 's')
             show_save_dialog();

@@ -222,6 +222,8 @@ bool read_plyr_party(const Str& folder, int32_t mode)
     return ok;
 }
 
+void read_plyr_party_bin(const Str& folder) { roster_files::read_old_party(folder, false); }
+
 bool game_vars_write(const Str& folder)
 {
     kv_doc_t doc;

@@ -19,6 +19,9 @@ bool write_plyr_party(const Str& folder);
 // Read player party: the party cleared and read by the save version (mode 1: the file only,
 // without the members), upgraded when older than version 3; false when the file or a member failed.
 bool read_plyr_party(const Str& folder, int32_t mode);
+// Read player party binary: the party block of a save-version-1 folder's "my.pty" into the player
+// party (its characters are separate files); a missing file reads nothing.
+void read_plyr_party_bin(const Str& folder);
 
 // Read party units: a slot's party read for a listing (every key and the members) into a party
 // that only refers to its members, whose units go to owned; save version 1 from "my.pty" and

@@ -1,5 +1,317 @@
 #include "menus/save_load.h"
 
-bool save_game(int32_t) { return false; }
+#include "app/ani.h"
+#include "app/game_mode.h"
+#include "app/overlays.h"
+#include "base/debug_out.h"
+#include "base/path.h"
+#include "base/rnd.h"
+#include "base/str_fmt.h"
+#include "base/text_rec.h"
+#include "items/arena/arn_state.h"
+#include "items/bank.h"
+#include "items/itm_pred.h"
+#include "menus/adv_files.h"
+#include "menus/adv_start.h"
+#include "menus/adv_trace.h"
+#include "menus/arn_save.h"
+#include "menus/roster_files.h"
+#include "menus/save_tree.h"
+#include "menus/sys_menu.h"
+#include "units/party/u_pty.h"
+#include "units/record/unit.h"
+#include "units/save/adv_cfg.h"
+#include "units/save/u_save.h"
+#include "world/adv_state.h"
+#include "world/site_files.h"
+#include "world/site_setup.h"
+#include "world/sites.h"
+#include "world/wld_clock.h"
+#include "world/wld_files.h"
+#include "world/wld_pty.h"
+#include "world/wmap.h"
 
-bool load_game(int32_t, int32_t) { return false; }
+namespace save_load_cpp {
+
+// The automatic slot of the daily autosave and the quick save.
+constexpr int32_t auto_slot = 1;
+// Progress notice while saving: blocks input, upper third of the screen; font of both notices.
+constexpr uint32_t saving_flags = 0x5;
+constexpr int32_t notice_font = 19;
+// Floating notice: near the screen centre and into the message log.
+constexpr uint32_t saved_flags = 0x3;
+constexpr uint32_t notice_colour = 0xFFF8F8EE;
+// Save versions at which a layout or a repair changed.
+constexpr int32_t ver_party_text = 2;      // party in "my_pty.txt" with character files by id
+constexpr int32_t ver_old_items = 24;      // items of this and older slots need the old-item repair
+constexpr int32_t ver_pty_lv_saved = 46;   // "last_upd_my_lv"/"last_upd_my_sz" saved
+constexpr int32_t ver_jobs_fixed = 48;     // jobs no longer repaired
+constexpr int32_t ver_site_maps_flag = 49; // site flag 0x800 present
+// Fixed world: pixels of a cell, for a party that is put back on its start cell.
+constexpr int32_t fixed_cell_px = 32;
+
+void call_folder(const std::function<void(const Str&)>& f, const Str& folder)
+{
+    if (f)
+        f(folder);
+}
+
+void call_plain(const std::function<void()>& f)
+{
+    if (f)
+        f();
+}
+
+Str slot_file(const Str& folder, const char16_t* name) { return str_cat_wcs(folder, name); }
+
+// The fixed world's files of a slot: site information, site data, then the fog.
+void save_fixed_world(const Str& folder)
+{
+    write_sites_info(slot_file(folder, u"wld_1_sites_i.txt"));
+    write_sites_data(slot_file(folder, u"wld_1_sites_d.txt"));
+    wld_map().bmp.save(slot_file(folder, u"wld_1_fog.bmp"));
+}
+
+// A party off the map goes back where a new game would put it: the generated world's centre, the
+// fixed world's start cell (an old or damaged slot must not leave the party unreachable).
+void put_party_on_map()
+{
+    const wmap_t& m = wld_map();
+    wld_pty_t& wp = plyr_wld_pty();
+    if (adv2_mode == 1) {
+        if (!m.contains(wp.pt))
+            wp.pt = {m.width() / 2, m.height() / 2};
+        return;
+    }
+    const pt_t c{wp.px.x < 0 ? -1 : wp.px.x / fixed_cell_px, wp.px.y < 0 ? -1 : wp.px.y / fixed_cell_px};
+    if (m.width() > 0 && !m.contains(c)) {
+        wp.pt = fixed_start_cell;
+        wp.px = {fixed_start_cell.x * fixed_cell_px + fixed_cell_px / 2,
+                 fixed_start_cell.y * fixed_cell_px + fixed_cell_px / 2};
+    }
+}
+
+// The world files of the slot, by world kind, and the world map rebuilt from them.
+void load_world(const Str& folder)
+{
+    if (adv2_mode == 1) {
+        load_world_files(folder);
+        wld_map_setup();
+    } else {
+        read_sites_info(slot_file(folder, u"wld_1_sites_i.txt"));
+        read_fixed_sites_data(folder);
+        wld_map().bmp.load(slot_file(folder, u"wld_1_fog.bmp"));
+    }
+    put_party_on_map();
+}
+
+// The month's state rebuilt from the world seed, the generator then reseeded from a value drawn
+// before, so the game's later draws do not repeat the world seed's.
+void month_rebuild()
+{
+    const int kept = rnd();
+    rnd_seed(adv_cfg.wld_seed);
+    rnd();
+    call_plain(save_load_hooks().goods_prices);
+    update_site_levels();
+    rnd_last = kept;
+    rnd_reseed();
+}
+
+// Version 1: the binary party block, at most six binary characters, the adventure part of the old
+// "my_pty.txt".
+void load_party_v1(const Str& folder)
+{
+    plyr_pty_t& p = plyr_pty();
+    read_plyr_party_bin(folder);
+    const auto& make = save_load_hooks().legacy_unit;
+    for (int32_t i = 1; i <= v1_party_max; ++i) {
+        const Str path = str_fmt(u"%sunits/pc_%d.u", folder, i);
+        if (!file_exists(path))
+            break;
+        if (!make) {
+            const Str text = str_fmt(u"The characters of the oldest save %s are not read.", folder);
+            debug_print(text);
+            ui_notify(text, notice_colour, 0, 2);
+            break;
+        }
+        std::unique_ptr<unit_t> u = make(path);
+        if (!u)
+            break;
+        u->id = u_take_pc_id();
+        p.add_owned(std::move(u));
+    }
+    read_my_pty_v1(folder, p, plyr_wld_pty());
+}
+
+void load_party(const Str& folder)
+{
+    if (save_ver >= ver_party_text) {
+        read_plyr_party(folder, 0);
+        read_my_pty_adv(folder, plyr_pty(), plyr_wld_pty());
+    } else {
+        load_party_v1(folder);
+    }
+}
+
+// Repairs of values that older versions lacked, in their order.
+void repair_by_version()
+{
+    if (save_ver < ver_site_maps_flag)
+        for (wsite_t* s : sites_all())
+            s->flags |= sf_maps_new;
+    if (save_ver < ver_jobs_fixed)
+        call_plain(save_load_hooks().jobs_fix_towns);
+    if (save_ver < ver_pty_lv_saved) {
+        last_upd_my_lv = plyr_pty().lv();
+        last_upd_my_sz = int32_t(plyr_pty().members.size());
+    }
+}
+
+template <size_t n>
+void cap_old_items(std::array<itm2_t, n>& items)
+{
+    for (itm2_t& it : items)
+        itm_cap_enh_old(it);
+}
+
+}  // namespace save_load_cpp
+
+save_load_hooks_t& save_load_hooks()
+{
+    static save_load_hooks_t h;
+    return h;
+}
+
+bool save_game(int32_t slot)
+{
+    using namespace save_load_cpp;
+    if (game_mode != gm_adv)
+        return false;
+    const save_load_hooks_t& h = save_load_hooks();
+    const bool gen = adv2_mode == 1;
+    show_progress(get_text(u"s_saving").n, scr_centre_pt, saving_flags, notice_font, Str());
+    if (slot != cur_slot) {
+        copy_save_slot(cur_game_id, cur_slot, slot);
+        cur_slot = slot;
+    }
+    if (cur_game_id == 0) {
+        write_save_cfg();
+    } else {
+        int32_t& last = gen ? last_adv2 : last_adv;
+        int32_t& last_sub = gen ? last_adv2_sub : last_adv_sub;
+        if (last != cur_game_id || last_sub != slot) {
+            last = cur_game_id;
+            last_sub = slot;
+            write_save_cfg();
+        }
+    }
+    const Str folder = save_slot_dir(cur_game_id, slot);
+    dir_create_all(folder);
+    write_ver_and_vars(folder);
+    adv_vp_capture();
+    write_main_txt(folder);
+    write_adv_cfg_txt(folder, adv_cfg);
+    rec_save(folder);
+    if (gen) {
+        call_folder(h.npcs_save, folder);
+        call_folder(h.buss_save, folder);
+        call_folder(h.aqsts_save, folder);
+    } else {
+        call_folder(h.sqsts_save, folder);
+        call_folder(h.tgrs_save, folder);
+    }
+    call_folder(h.jobs_save, folder);
+    write_plyr_party(folder);
+    write_my_pty_adv(folder, plyr_pty(), plyr_wld_pty());
+    bank_save(folder);
+    call_folder(h.dgns_save, folder);
+    call_folder(h.locs_save, folder);
+    if (gen)
+        save_world_files(folder);
+    else
+        save_fixed_world(folder);
+    wld_ptys_save(folder);
+    notice_hide();
+    ui_notify(get_text(u"game_saved").n, notice_colour, notice_font, saved_flags);
+    adv_trace_state_line();
+    return true;
+}
+
+bool load_game(int32_t game_id, int32_t slot)
+{
+    using namespace save_load_cpp;
+    const Str folder = save_slot_dir(game_id, slot);
+    if (!path_exists(folder))
+        return false;
+    const save_load_hooks_t& h = save_load_hooks();
+    const bool gen = adv2_mode == 1;
+    read_ver_and_vars(folder);
+    read_main_txt(folder);
+    read_adv_cfg_txt(folder, adv_cfg);
+    rec_load(folder, adv_cfg.wld_seed);
+    if (gen) {
+        call_folder(h.npcs_load, folder);
+        call_folder(h.buss_load, folder);
+    }
+    plyr_pty().clear();
+    load_party(folder);
+    bank_load(folder);
+    load_world(folder);
+    month_rebuild();
+    wld_ptys_load(folder);
+    call_folder(h.jobs_load, folder);
+    if (gen) {
+        call_folder(h.aqsts_load, folder);
+    } else {
+        call_folder(h.tgrs_load, folder);
+        call_folder(h.sqsts_load, folder);
+    }
+    repair_by_version();
+    call_plain(h.npcs_after_load);
+    call_plain(h.jobs_drop_lost);
+    if (save_ver <= ver_old_items)
+        old_items_repair();
+    adv_trace_state_line();
+    return true;
+}
+
+bool with_slot_cfg(int32_t game_id, int32_t slot, const std::function<void()>& use)
+{
+    const Str folder = save_slot_dir(game_id, slot);
+    if (!path_exists(folder))
+        return false;
+    // The slot's own version picks the layout; the running game keeps its configuration, spawn
+    // point and version.
+    const int32_t ver = save_ver;
+    adv_cfg_snapshot(1);
+    read_ver_file(folder);
+    read_adv_cfg_txt(folder, adv_cfg);
+    if (use)
+        use();
+    adv_cfg_snapshot(0);
+    save_ver = ver;
+    return true;
+}
+
+void old_items_repair()
+{
+    using namespace save_load_cpp;
+    cap_old_items(bank().items);
+    cap_old_items(plyr_pty().bag);
+    cap_old_items(arn_state().pre_buys);
+}
+
+void save_load_bind()
+{
+    sys_menu_hooks().save_game = save_game;
+    adv_start_hooks().load_game = load_game;
+    clk_hooks().auto_save = [] { save_game(save_load_cpp::auto_slot); };
+    arn_save_hooks().old_itm_repair = old_items_repair;
+    u_save_hooks().old_itm_fix = [](unit_t& u) {
+        if (save_ver > save_load_cpp::ver_old_items)
+            return;
+        save_load_cpp::cap_old_items(u.eqpts.eqps);
+        save_load_cpp::cap_old_items(u.eqpts.bk_wpns);
+    };
+}

@@ -73,7 +73,7 @@ struct clk_hooks_t {
     // waits for story
     std::function<void()> adv_evts_daily;
     // Auto save: saves the game into the automatic slot (none: nothing).
-    // waits for saves
+    // filled by menus/ in save_load_bind
     std::function<void()> auto_save;
     // Business tick: after every valid advance of the clock (none: nothing).
     // waits for business

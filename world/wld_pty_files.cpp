@@ -263,7 +263,13 @@ bool save_generated(const Str& folder)
     const pt_t me = plyr_wld_pty().pt;
     Str d = dyn_cols;
     d += u"\n\n";
-    for (const auto& p : wld_ptys()) {
+    // By id: a load rebuilds the list kind by kind, so the list's own order would not come back and
+    // a game saved again unchanged would write another file.
+    std::vector<const wld_pty_t*> rows;
+    for (const auto& p : wld_ptys())
+        rows.push_back(p.get());
+    std::sort(rows.begin(), rows.end(), [](const wld_pty_t* a, const wld_pty_t* b) { return a->id < b->id; });
+    for (const wld_pty_t* p : rows) {
         const int64_t dx = p->pt.x - me.x, dy = p->pt.y - me.y;
         if (!(p->flags & wpf_active) && dx * dx + dy * dy > 1024)
             continue;

@@ -18,7 +18,7 @@ struct u_save_hooks_t {
     // waits for saves
     std::function<void(unit_t& u, const Str& path)> legacy_read;
     // Old item repair: mends equipment of old saves after the upgrades (empty: nothing).
-    // waits for saves
+    // filled by menus/ in save_load_bind
     std::function<void(unit_t& u)> old_itm_fix;
     // Battle statistics write and read (empty: u_btl_stats_write and u_btl_stats_read).
     // filled by battle_ui/ in btl_stats_bind

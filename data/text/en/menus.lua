@@ -97,6 +97,9 @@ save_lost_cfm = "Leave to the main menu? What happened since the last save is lo
 save_quit_cfm = "Save the game and quit?"
 quick_save_cfm = "Save the game into the automatic slot?"
 quick_load_cfm = "Load the last save? What happened since then is lost."
+-- Saving the adventure: the notice while it is written, and when it is done.
+s_saving = "Saving..."
+game_saved = "Game saved."
 -- Quest monster rates 1 to 6.
 lmhs = {
   [0] = { k = "lmh_0", n = "Not set" },

@@ -94,6 +94,9 @@ save_lost_cfm = "Revenir au menu principal ? Ce qui s'est passé depuis la derni
 save_quit_cfm = "Sauvegarder la partie et quitter ?"
 quick_save_cfm = "Sauvegarder la partie dans l'emplacement automatique ?"
 quick_load_cfm = "Charger la dernière sauvegarde ? Ce qui s'est passé depuis sera perdu."
+-- Sauvegarde de l'aventure : l'avis pendant l'écriture, et une fois finie.
+s_saving = "Sauvegarde en cours..."
+game_saved = "Partie sauvegardée."
 -- Taux de monstres de quête 1 à 6.
 lmhs = {
   [0] = { k = "lmh_0", n = "Non défini" },

@@ -1,0 +1,587 @@
+// Saving and loading an adventure in the real start-up, in both worlds: a quick start saved into a
+// fresh slot (the subsystems' writers reached in their order), loaded back through the adventure
+// start, and saved again: every file of the slot comes out the same.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/game_mode.h"
+#include "app/run_loop.h"
+#include "base/utf.h"
+#include "menus/adv_start.h"
+#include "menus/main_menu.h"
+#include "menus/save_load.h"
+#include "menus/save_tree.h"
+#include "program/real_start.h"
+#include "items/arena/arn_state.h"
+#include "items/bank.h"
+#include "items/itm.h"
+#include "items/itm2.h"
+#include "items/itm_pred.h"
+#include "units/party/u_pty.h"
+#include "units/record/unit.h"
+#include "units/save/adv_cfg.h"
+#include "world/adv_state.h"
+#include "world/sites.h"
+#include "world/wld_clock.h"
+#include "world/wld_gen.h"
+#include "world/wld_pty.h"
+#include "world/wmap.h"
+
+namespace save_load_program_test {
+
+namespace fs = std::filesystem;
+
+// The files of a slot folder by their path inside it, with their bytes; the view point of
+// "main.txt" is left out (the view after a load is set up anew).
+std::map<std::string, std::string> slot_files(const Str& dir)
+{
+    std::map<std::string, std::string> out;
+    const fs::path root(utf8_from_wcs(dir.view()));
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(root)) {
+        if (!e.is_regular_file())
+            continue;
+        std::ifstream f(e.path(), std::ios::binary);
+        std::stringstream ss;
+        ss << f.rdbuf();
+        std::string bytes = ss.str();
+        const std::string rel = fs::relative(e.path(), root).generic_string();
+        if (rel == "main.txt") {
+            std::string kept, line;
+            std::istringstream in(bytes);
+            while (std::getline(in, line))
+                if (line.rfind("vp=", 0) != 0)
+                    kept += line + "\n";
+            bytes = kept;
+        }
+        out[rel] = bytes;
+    }
+    return out;
+}
+
+// The state line a click script compares: members, cell, pixel position, day, seconds, gold.
+struct state_t {
+    size_t members = 0;
+    pt_t cell, px;
+    int32_t day = 0, secs = 0;
+    double gold = 0;
+    bool operator==(const state_t&) const = default;
+};
+std::ostream& operator<<(std::ostream& o, const state_t& s)
+{
+    return o << s.members << " members, cell " << s.cell.x << "," << s.cell.y << ", px " << s.px.x << "," << s.px.y
+             << ", day " << s.day << " sec " << s.secs << ", gold " << s.gold;
+}
+state_t state_now()
+{
+    const wld_pty_t& p = plyr_wld_pty();
+    return {plyr_pty().members.size(), p.cell(), p.px, game_day, game_secs, plyr_pty().gold};
+}
+
+// Which of the slot's own files exist when a subsystem's writer is reached.
+const char* const watched[] = {"ver.txt",  "game_vars.txt",  "main.txt",     "adv_cfg.txt",
+                               "my_pty.txt", "my_pty_adv.txt", "wld_ptys.txt", "wld_1_fog.bmp"};
+std::string present(const Str& dir)
+{
+    std::string s;
+    for (const char* f : watched)
+        if (fs::exists(fs::path(utf8_from_wcs(dir.view())) / f))
+            s += std::string(s.empty() ? "" : " ") + f;
+    return s;
+}
+
+struct world_row_t {
+    const char* name;
+    intptr_t quick_start;                     // the main menu's quick start of the world
+    std::vector<std::string> save_calls;      // the writers reached, with the files there then
+    std::vector<std::string> load_calls;      // the readers reached
+};
+
+class SaveLoadRoundTrip : public ::testing::TestWithParam<world_row_t> {};
+
+TEST_P(SaveLoadRoundTrip, SaveLoadSaveGivesTheSameFiles)
+{
+    const world_row_t& row = GetParam();
+    real_start_t start;
+    const bool pause = wld_gen_pause_off;
+    wld_gen_pause_off = true;
+    std::vector<std::string> calls;
+    Str dir;
+    save_load_hooks_t& h = save_load_hooks();
+    auto on_save = [&](const char* name) {
+        return [&calls, name](const Str& folder) { calls.push_back(std::string(name) + ": " + present(folder)); };
+    };
+    auto on_load = [&](const char* name) {
+        return [&calls, name](const Str&) { calls.push_back(name); };
+    };
+    auto on_load_plain = [&](const char* name) {
+        return [&calls, name] { calls.push_back(name); };
+    };
+    h.npcs_save = on_save("npcs"), h.buss_save = on_save("buss"), h.aqsts_save = on_save("aqsts");
+    h.sqsts_save = on_save("sqsts"), h.tgrs_save = on_save("tgrs"), h.jobs_save = on_save("jobs");
+    h.dgns_save = on_save("dgns"), h.locs_save = on_save("locs");
+    h.npcs_load = on_load("npcs"), h.buss_load = on_load("buss"), h.aqsts_load = on_load("aqsts");
+    h.sqsts_load = on_load("sqsts"), h.tgrs_load = on_load("tgrs"), h.jobs_load = on_load("jobs");
+    h.goods_prices = on_load_plain("prices"), h.jobs_fix_towns = on_load_plain("jobs_fix");
+    h.npcs_after_load = on_load_plain("npcs_check"), h.jobs_drop_lost = on_load_plain("jobs_drop");
+
+    std::vector<std::string> save_calls, load_calls;
+    std::map<std::string, std::string> first, second;
+    state_t at_save, at_load;
+    int32_t game = 0;
+    bool loaded = false;
+    // The steps run one after another; frames drawn inside a step (the world's making, notices)
+    // come back here and wait.
+    int step = 0;
+    bool busy = false;
+    start.run([&](int frame) {
+        if (busy || frame < 2)
+            return;
+        busy = true;
+        ++step;
+        if (step == 1) {
+            main_menu_adv_act(row.quick_start);
+        } else if (step == 2) {
+            EXPECT_EQ(game_mode, gm_adv);
+            // Something of the adventure that a new game does not have.
+            game_day = 5;
+            game_secs = 4321;
+            plyr_pty().gold = 1234.5;
+            game = cur_game_id;
+            ASSERT_TRUE(save_game(1001));
+            save_calls = calls;
+            calls.clear();
+            dir = save_slot_dir(game, 1001);
+            first = slot_files(dir);
+            at_save = state_now();
+        } else if (step == 3) {
+            game_day = 99;
+            plyr_pty().gold = 1;
+            loaded = start_adventure(game, 1001, 0);
+            load_calls = calls;
+            at_load = state_now();
+        } else if (step == 4) {
+            save_game(1001);
+            second = slot_files(dir);
+            app_request_quit();
+        }
+        busy = false;
+    });
+    wld_gen_pause_off = pause;
+    h = save_load_hooks_t{};
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(save_calls, row.save_calls);
+    EXPECT_EQ(load_calls, row.load_calls);
+    EXPECT_EQ(at_load, at_save);
+    ASSERT_FALSE(first.empty());
+    for (const auto& [name, bytes] : first) {
+        const auto it = second.find(name);
+        ASSERT_NE(it, second.end()) << name << " is missing after the second save";
+        EXPECT_EQ(it->second, bytes) << name << " differs after save, load and save";
+    }
+    for (const auto& [name, bytes] : second)
+        EXPECT_TRUE(first.count(name)) << name << " appeared only at the second save";
+}
+
+// A fresh slot: the quests, triggers and jobs come after the configuration and before the party;
+// dungeons and local maps after the party, before the world parties and the fog.
+INSTANTIATE_TEST_SUITE_P(
+    Worlds, SaveLoadRoundTrip,
+    ::testing::Values(
+        world_row_t{"Fixed",
+                    12,
+                    {"sqsts: ver.txt game_vars.txt main.txt adv_cfg.txt", "tgrs: ver.txt game_vars.txt main.txt adv_cfg.txt",
+                     "jobs: ver.txt game_vars.txt main.txt adv_cfg.txt",
+                     "dgns: ver.txt game_vars.txt main.txt adv_cfg.txt my_pty.txt my_pty_adv.txt",
+                     "locs: ver.txt game_vars.txt main.txt adv_cfg.txt my_pty.txt my_pty_adv.txt"},
+                    {"prices", "jobs", "tgrs", "sqsts", "npcs_check", "jobs_drop"}},
+        world_row_t{"Generated",
+                    22,
+                    {"npcs: ver.txt game_vars.txt main.txt adv_cfg.txt", "buss: ver.txt game_vars.txt main.txt adv_cfg.txt",
+                     "aqsts: ver.txt game_vars.txt main.txt adv_cfg.txt", "jobs: ver.txt game_vars.txt main.txt adv_cfg.txt",
+                     "dgns: ver.txt game_vars.txt main.txt adv_cfg.txt my_pty.txt my_pty_adv.txt",
+                     "locs: ver.txt game_vars.txt main.txt adv_cfg.txt my_pty.txt my_pty_adv.txt"},
+                    {"npcs", "buss", "prices", "jobs", "aqsts", "npcs_check", "jobs_drop"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+
+// A hand-made slot of an older save version, on top of the party a real save wrote: the files whose
+// layout changed with the version are written in that version's form.
+struct layout_row_t {
+    int32_t ver;           // "ver.txt" (0: no file, the oldest layout)
+    int32_t party_fmt;     // the party file's own "ver" key
+    bool with_adv_cfg;     // the slot has its configuration file
+    // What the load yields.
+    int32_t diff;          // the game difficulty
+    int32_t upd_lv;        // "last_upd_my_lv": as read, or the party's level below 46
+    bool sites_flagged;    // every site has flag 0x800 (below 49)
+    int32_t extra_9124;    // items of template 9124 added to the bag (party format below 3)
+};
+
+// Writes a file below a folder, parents made.
+void put(const fs::path& dir, const std::string& rel, const std::string& bytes)
+{
+    fs::create_directories((dir / rel).parent_path());
+    std::ofstream(dir / rel, std::ios::binary) << bytes;
+}
+
+// The lines of a text without the header-free key=value lines' line ends.
+std::string cr_free(const std::string& s)
+{
+    std::string o;
+    for (char c : s)
+        if (c != '\r')
+            o += c;
+    return o;
+}
+
+// Fixed-world slot files by version: clock on day 12 at 3600 s; the party at pixel 3000,900 with
+// 7 supplies; last update level 7 where the layout keeps it.
+// In the generated world the party's place is a cell ("wld_pt"), and the world's files come along.
+void write_layout_slot(const fs::path& dir, const layout_row_t& r, const std::map<std::string, std::string>& real,
+                       const std::string& gen_cell = "")
+{
+    const int32_t v = r.ver;
+    if (v > 0)
+        put(dir, "ver.txt", std::to_string(v));
+    if (v >= 9)
+        put(dir, "game_vars.txt", real.at("game_vars.txt"));
+    else if (v >= 4)
+        put(dir, "cmn_args.txt", "next_uid=1010\n");
+    else if (v >= 2)
+        put(dir, "cmn_args.txt", "cmn_args v1\nnext_uid=1010\n");
+    const std::string old_main = "wld_seed=4242\nday=12 sec=3600\nspd=1 vp=10,20\n// kept\nend=1\n";
+    if (v >= 9)
+        put(dir, "main.txt", "wld_seed=4242\nday=12\nsec=3600\nspd=1\nvp=10,20\nlast_upd_my_lv=7\nlast_upd_my_sz=2\n");
+    else if (v >= 4)
+        put(dir, "main.txt", old_main);
+    else if (v >= 2)
+        put(dir, "main.txt", "adventure v1\n" + old_main);
+    const std::string old_adv = "wld={id=1 px=3000,900 flip=0}\nloc={id=0 lyr=0 pt=-1,-1 town_tab=0}\nsup=7 mat=20 rep=0\n"
+                                "today_rests=0\njobs=_\ngoods=_\n";
+    const std::string place = gen_cell.empty() ? "wld_px=3000,900" : "wld_pt=" + gen_cell;
+    if (v >= 9)
+        put(dir, "my_pty_adv.txt", "wld_id=1\nflags=0\n" + place + "\nloc_id=0\nloc_pt=-1,-1\nsup=7\nmat=20\n");
+    else if (v >= 4)
+        put(dir, "my_pty_adv.txt", old_adv);
+    else if (v >= 2)
+        put(dir, "my_pty_adv.txt", "my_pty_adv v1\n" + old_adv);
+    if (r.with_adv_cfg)
+        put(dir, "adv_cfg.txt", v >= 4 ? "game_diff=1\nspawn_wld_id=1\nspawn_wld_pt=100,20\n" : "adv_cfg v1\ngame_diff=1\n");
+    std::string party = cr_free(real.at("my_pty.txt"));
+    const size_t at = party.find("ver=");
+    party.replace(at, party.find('\n', at) - at, "ver=" + std::to_string(r.party_fmt));
+    if (v >= 4)
+        put(dir, "my_pty.txt", party);
+    else if (v >= 2)
+        put(dir, "my_pty.txt", "my_pty v1\n" + party);
+    for (const auto& [name, bytes] : real)
+        if (name.rfind("units/", 0) == 0 || name.rfind("pcs/", 0) == 0 || name.rfind("wlds/", 0) == 0)
+            put(dir, name, bytes);
+}
+
+// What a load yields, of the values the layouts carry.
+struct yield_t {
+    int32_t ver = 0, day = 0, secs = 0, sup = 0, diff = 0, upd_lv = 0, n9124 = 0;
+    pt_t px;  // the pixel position, in the generated world the cell
+    size_t members = 0;
+    bool sites_flagged = false;
+};
+int32_t count_9124()
+{
+    int32_t n = 0;
+    for (const itm2_t& it : plyr_pty().bag)
+        if (it.id == 9124)
+            n += it.count();
+    return n;
+}
+yield_t yield_now()
+{
+    yield_t y;
+    y.ver = save_ver, y.day = game_day, y.secs = game_secs, y.sup = plyr_pty().sup, y.diff = adv_cfg.game_diff;
+    y.upd_lv = last_upd_my_lv, y.px = adv2_mode == 1 ? plyr_wld_pty().pt : plyr_wld_pty().px, y.members = plyr_pty().members.size();
+    y.n9124 = count_9124();
+    y.sites_flagged = !sites_all().empty();
+    for (const wsite_t* s : sites_all())
+        y.sites_flagged = y.sites_flagged && (s->flags & sf_maps_new);
+    return y;
+}
+
+TEST(SaveLoadLayouts, EveryOlderFixedWorldLayoutLoads)
+{
+    const std::vector<layout_row_t> rows = {
+        {2, 2, false, 3, -1, true, 5},  {3, 3, true, 1, -1, true, 0},   {4, 3, true, 1, -1, true, 0},
+        {8, 3, true, 1, -1, true, 0},   {9, 3, true, 1, -1, true, 0},   {24, 3, true, 1, -1, true, 0},
+        {30, 3, false, 2, -1, true, 0}, {36, 3, true, 1, -1, true, 0},  {37, 3, true, 1, -1, true, 0},
+        {38, 3, true, 1, -1, true, 0},  {39, 3, true, 1, -1, true, 0},  {40, 3, true, 1, -1, true, 0},
+        {43, 3, true, 1, -1, true, 0},  {45, 3, true, 1, -1, true, 0},  {46, 3, true, 1, 7, true, 0},
+        {47, 3, true, 1, 7, true, 0},   {48, 3, true, 1, 7, true, 0},   {49, 3, true, 1, 7, false, 0},
+        {49, 2, true, 1, 7, false, 5},
+    };
+    real_start_t start;
+    std::map<std::string, std::string> real;
+    std::vector<yield_t> got(rows.size());
+    std::vector<bool> ok(rows.size());
+    std::vector<int32_t> party_lv(rows.size());
+    int32_t game = 0, base_9124 = 0;
+    int step = 0;
+    bool busy = false;
+    start.run([&](int frame) {
+        if (busy || frame < 2)
+            return;
+        busy = true;
+        ++step;
+        if (step == 1) {
+            main_menu_adv_act(12);
+        } else if (step == 2) {
+            game = cur_game_id;
+            base_9124 = count_9124();
+            save_game(1001);
+            real = slot_files(save_slot_dir(game, 1001));
+            const fs::path root(utf8_from_wcs(save_game_dir(game).view()));
+            for (size_t i = 0; i < rows.size(); ++i)
+                write_layout_slot(root / ("save_" + std::to_string(1100 + i)), rows[i], real);
+        } else if (step - 3 < int(rows.size())) {
+            const size_t i = size_t(step - 3);
+            ok[i] = start_adventure(game, int32_t(1100 + i), 0);
+            got[i] = yield_now();
+            party_lv[i] = plyr_pty().lv();
+        } else {
+            app_request_quit();
+        }
+        busy = false;
+    });
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const layout_row_t& r = rows[i];
+        SCOPED_TRACE("save version " + std::to_string(r.ver) + ", party format " + std::to_string(r.party_fmt));
+        ASSERT_TRUE(ok[i]);
+        EXPECT_EQ(got[i].ver, r.ver);
+        EXPECT_EQ(got[i].day, 12);
+        EXPECT_EQ(got[i].secs, 3600);
+        EXPECT_EQ(got[i].px, (pt_t{3000, 900}));
+        EXPECT_EQ(got[i].sup, 7);
+        EXPECT_EQ(got[i].members, 3u) << "the members from their files by id";
+        EXPECT_EQ(got[i].diff, r.diff);
+        EXPECT_EQ(got[i].upd_lv, r.upd_lv < 0 ? party_lv[i] : r.upd_lv);
+        EXPECT_EQ(got[i].sites_flagged, r.sites_flagged);
+        EXPECT_EQ(got[i].n9124, base_9124 + r.extra_9124) << "the party's own " << base_9124;
+    }
+}
+
+
+// The generated world's layouts (the key/value ones; the party's cell and the world files), and a
+// party whose cell lies off the map put at the map's centre.
+TEST(SaveLoadLayouts, GeneratedWorldLayoutsLoad)
+{
+    const std::vector<layout_row_t> rows = {
+        {9, 3, true, 1, -1, true, 0},  {45, 3, true, 1, -1, true, 0}, {46, 3, true, 1, 7, true, 0},
+        {47, 3, true, 1, 7, true, 0},  {48, 3, true, 1, 7, true, 0},  {49, 3, true, 1, 7, false, 0},
+        {49, 3, true, 1, 7, false, 0},
+    };
+    real_start_t start;
+    const bool pause = wld_gen_pause_off;
+    wld_gen_pause_off = true;
+    std::map<std::string, std::string> real;
+    std::vector<yield_t> got(rows.size());
+    std::vector<int32_t> party_lv(rows.size());
+    int32_t game = 0;
+    size_t members = 0;
+    pt_t centre;
+    int step = 0;
+    bool busy = false;
+    start.run([&](int frame) {
+        if (busy || frame < 2)
+            return;
+        busy = true;
+        ++step;
+        if (step == 1) {
+            main_menu_adv_act(22);
+        } else if (step == 2) {
+            game = cur_game_id;
+            members = plyr_pty().members.size();
+            save_game(1001);
+            centre = {wld_map().width() / 2, wld_map().height() / 2};
+            real = slot_files(save_slot_dir(game, 1001));
+            const fs::path root(utf8_from_wcs(save_game_dir(game).view()));
+            for (size_t i = 0; i < rows.size(); ++i)
+                write_layout_slot(root / ("save_" + std::to_string(1100 + i)), rows[i], real,
+                                  i + 1 == rows.size() ? "5000,-3" : "20,15");
+        } else if (step - 3 < int(rows.size())) {
+            const size_t i = size_t(step - 3);
+            start_adventure(game, int32_t(1100 + i), 0);
+            got[i] = yield_now();
+            party_lv[i] = plyr_pty().lv();
+        } else {
+            app_request_quit();
+        }
+        busy = false;
+    });
+    wld_gen_pause_off = pause;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const layout_row_t& r = rows[i];
+        SCOPED_TRACE("save version " + std::to_string(r.ver));
+        EXPECT_EQ(got[i].ver, r.ver);
+        EXPECT_EQ(got[i].day, 12);
+        EXPECT_EQ(got[i].secs, 3600);
+        const pt_t want = i + 1 == rows.size() ? centre : pt_t{20, 15};
+        EXPECT_EQ(got[i].px, want) << "the party's cell";
+        EXPECT_EQ(got[i].sup, 7);
+        EXPECT_EQ(got[i].members, members);
+        EXPECT_EQ(got[i].diff, r.diff);
+        EXPECT_EQ(got[i].upd_lv, r.upd_lv < 0 ? party_lv[i] : r.upd_lv);
+        EXPECT_EQ(got[i].sites_flagged, r.sites_flagged);
+    }
+}
+
+// The edge cases on a real save: a missing slot, versions out of range and a damaged folder load
+// without a crash and leave every file as it was; the oldest layout takes at most six characters and
+// says when it cannot read them; reading another slot's configuration changes nothing of the game.
+TEST(SaveLoadEdges, OddSlotsLoadAndLoseNothing)
+{
+    real_start_t start;
+    int32_t game = 0;
+    fs::path root;
+    std::map<std::string, std::string> real;
+    bool missing_loaded = true;
+    std::map<std::string, std::map<std::string, std::string>> before, after;
+    size_t v1_members_hook = 0, v1_members_none = 99;
+    int32_t v1_wins = 0;
+    adv_cfg_t cfg_before, cfg_after, cfg_seen;
+    int32_t ver_before = 0, ver_after = 0, ver_seen = 0, spawn_after = 0;
+    pt_t cell_before, cell_after, off_map_px;
+    std::vector<int32_t> repaired;
+    int step = 0;
+    bool busy = false;
+    const std::vector<std::string> odd = {"ver9999", "ver-3", "fuzz1", "fuzz2", "fuzz3"};
+    start.run([&](int frame) {
+        if (busy || frame < 2)
+            return;
+        busy = true;
+        ++step;
+        if (step == 1) {
+            main_menu_adv_act(12);
+        } else if (step == 2) {
+            game = cur_game_id;
+            save_game(1001);
+            root = fs::path(utf8_from_wcs(save_game_dir(game).view()));
+            real = slot_files(save_slot_dir(game, 1001));
+            missing_loaded = load_game(game, 4242);
+            // Versions out of range over the current layout.
+            for (const char* v : {"9999", "-3"}) {
+                const fs::path d = root / (std::string("save_") + (v[0] == '9' ? "1201" : "1202"));
+                for (const auto& [name, bytes] : real)
+                    put(d, name, bytes);
+                put(d, "ver.txt", v);
+            }
+            // Damaged copies: bytes flipped, cut or dropped in every file, by a fixed seed.
+            std::mt19937 rng(7);
+            for (int k = 0; k < 3; ++k) {
+                const fs::path d = root / ("save_" + std::to_string(1203 + k));
+                for (auto [name, bytes] : real) {
+                    if (!bytes.empty()) {
+                        if (rng() % 3 == 0)
+                            bytes.resize(rng() % bytes.size());
+                        for (int f = 0; f < 4 && !bytes.empty(); ++f)
+                            bytes[rng() % bytes.size()] = char(rng());
+                    }
+                    put(d, name, bytes);
+                }
+            }
+            for (int32_t i = 0; i < 5; ++i)
+                before[odd[size_t(i)]] = slot_files(save_slot_dir(game, 1201 + i));
+            // The oldest layout: no "ver.txt", the adventure part in "my_pty.txt", nine binary
+            // characters.
+            for (int32_t slot : {1301, 1302}) {
+                const fs::path d = root / ("save_" + std::to_string(slot));
+                put(d, "my_pty.txt",
+                    "my_pty v1\nwld={id=1 px=3000,900 flip=0}\nloc={id=0 lyr=0 pt=-1,-1 town_tab=0}\nsup=7 mat=20 rep=0\n"
+                    "today_rests=0\ncur_bag=0\nwins=4\njobs=_\ngoods=_\n");
+                for (int i = 1; i <= 9; ++i)
+                    put(d, "units/pc_" + std::to_string(i) + ".u", "binary");
+            }
+        } else if (step >= 3 && step < 3 + int(odd.size())) {
+            const int32_t i = step - 3;
+            start_adventure(game, 1201 + i, 0);
+            after[odd[size_t(i)]] = slot_files(save_slot_dir(game, 1201 + i));
+        } else if (step == 3 + int(odd.size())) {
+            save_load_hooks().legacy_unit = [](const Str&) { return std::make_unique<unit_t>(); };
+            start_adventure(game, 1301, 0);
+            v1_members_hook = plyr_pty().members.size();
+            v1_wins = plyr_pty().wins;
+            save_load_hooks().legacy_unit = nullptr;
+            start_adventure(game, 1302, 0);
+            v1_members_none = plyr_pty().members.size();
+        } else if (step == 4 + int(odd.size())) {
+            // A fixed-world party far off the map goes back to the start cell.
+            const fs::path d = root / "save_1501";
+            for (const auto& [name, bytes] : real)
+                put(d, name, bytes);
+            put(d, "my_pty_adv.txt", "wld_id=1\nflags=0\nwld_px=-500,99999\nloc_id=0\nloc_pt=-1,-1\nsup=7\n");
+            start_adventure(game, 1501, 0);
+            off_map_px = plyr_wld_pty().px;
+            // Old items: a template of kind 50 keeps at most enhancement 5 in the bank, the bag and
+            // the arena's pre-bought items; another template keeps its enhancement.
+            int32_t capped = 0, other = 0;
+            for (int32_t id = 1; id < 20000 && (capped == 0 || other == 0); ++id) {
+                itm2_t probe(id, 1);
+                probe.enh = 9;
+                const bool kind50 = itm_cap_enh_old(probe);
+                if (kind50 && capped == 0)
+                    capped = id;
+                else if (!kind50 && other == 0 && &item_template(id) != &itm_default())
+                    other = id;
+            }
+            ASSERT_NE(capped, 0) << "the bundled data has a template of kind 50";
+            for (itm2_t* it : {&bank().items[3], &plyr_pty().bag[7], &arn_state().pre_buys[4]})
+                *it = itm2_t(capped, 1), it->enh = 9;
+            plyr_pty().bag[8] = itm2_t(other, 1), plyr_pty().bag[8].enh = 9;
+            old_items_repair();
+            repaired = {bank().items[3].enh, plyr_pty().bag[7].enh, arn_state().pre_buys[4].enh, plyr_pty().bag[8].enh};
+        } else if (step == 5 + int(odd.size())) {
+            start_adventure(game, 1001, 0);
+            // Another slot whose configuration differs, of an old version.
+            const fs::path d = root / "save_1401";
+            put(d, "ver.txt", "30");
+            put(d, "adv_cfg.txt", "game_diff=4\nwld_seed=77\nspawn_wld_id=5\nspawn_wld_pt=3,4\n");
+            cfg_before = adv_cfg, ver_before = save_ver, cell_before = start_cell;
+            with_slot_cfg(game, 1401, [&] { cfg_seen = adv_cfg, ver_seen = save_ver; });
+            cfg_after = adv_cfg, ver_after = save_ver, cell_after = start_cell, spawn_after = spawn_wld_id;
+            app_request_quit();
+        }
+        busy = false;
+    });
+    save_load_hooks().legacy_unit = nullptr;
+    EXPECT_FALSE(missing_loaded) << "a missing slot folder";
+    for (const std::string& k : odd) {
+        ASSERT_TRUE(after.count(k)) << k << " was loaded";
+        // A damaged file may be kept aside under ".bad" for the player; its bytes must be there.
+        for (const auto& [name, bytes] : before[k]) {
+            bool kept = false;
+            for (const auto& [n2, b2] : after[k])
+                kept = kept || ((n2 == name || n2.rfind(name + ".bad", 0) == 0) && b2 == bytes);
+            EXPECT_TRUE(kept) << k << ": " << name << " lost its bytes";
+        }
+    }
+    EXPECT_EQ(v1_members_hook, size_t(v1_party_max)) << "nine character files make a party of six";
+    EXPECT_EQ(v1_wins, 4);
+    EXPECT_EQ(v1_members_none, 0u) << "without a reader the binary characters are not read";
+    EXPECT_EQ(cfg_seen.game_diff, 4);
+    EXPECT_EQ(cfg_seen.wld_seed, 77);
+    EXPECT_EQ(ver_seen, 30) << "the slot is read under its own version";
+    EXPECT_EQ(cfg_after, cfg_before);
+    EXPECT_EQ(ver_after, ver_before);
+    EXPECT_EQ(cell_after, cell_before);
+    EXPECT_EQ(spawn_after, 1);
+    EXPECT_EQ(off_map_px, (pt_t{116 * 32 + 16, 28 * 32 + 16})) << "the centre of the start cell 116, 28";
+    EXPECT_EQ(repaired, (std::vector<int32_t>{5, 5, 5, 9}));
+}
+
+}  // namespace save_load_program_test
