@@ -134,7 +134,7 @@ void adv_trace_dlg(const dlg2_t* d)
     for (const auto& [name, b] : btns)
         if (b && b->shown()) {
             const pt_t p = adv_trace_cpp::desk_centre({b->x, b->y, b->w, b->h});
-            std::printf("load button %s %d %d %s\n", name, p.x, p.y, b->enabled_chain() ? "on" : "off");
+            std::printf("load button %s %s %d %d\n", name, b->enabled_chain() ? "on" : "off", p.x, p.y);
         }
     if (ld->list)
         for (int32_t i = 0; i < ld->list->count(); ++i)

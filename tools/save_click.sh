@@ -58,28 +58,34 @@ start_line="$(grep '^party cell ' "$LOG" | tail -n 1)"
 echo "$start_line"
 
 # 2. A journey to an empty cell: the screen's cell size and origin from two site markers ("site ID
-# type T cell X Y SX SY"), then a cell three to five steps away with no site within a cell of it.
+# type T cell X Y SX SY"), then cells two to four steps away with no site within a cell of them,
+# tried in turn until the party sets out (water and the unexplored may refuse the journey).
 set -- $start_line
 px=$3; py=$4
-target=$(grep '^site ' "$LOG" | awk -v x="$px" -v y="$py" '
+targets=$(grep '^site ' "$LOG" | awk -v x="$px" -v y="$py" '
   { n++; cx[n] = $6; cy[n] = $7; sx[n] = $8; sy[n] = $9 }
   END {
     for (i = 2; i <= n && !ts; i++) if (cx[i] != cx[1]) ts = (sx[i] - sx[1]) / (cx[i] - cx[1]);
     if (!ts) exit;
-    split("4 0 0 4 -4 0 0 -4 3 3 -3 3 5 0 0 5", d, " ");
-    for (k = 1; k < 16; k += 2) {
+    split("-3 0 -2 2 -3 1 -2 -2 0 -3 3 0 2 2 0 3 -4 0 4 0 0 -4 0 4", d, " ");
+    for (k = 1; k < 24; k += 2) {
       tx = x + d[k]; ty = y + d[k + 1]; free = 1;
       for (i = 1; i <= n; i++) if ((cx[i] - tx) ^ 2 <= 1 && (cy[i] - ty) ^ 2 <= 1) free = 0;
       ex = sx[1] + (tx - cx[1]) * ts; ey = sy[1] + (ty - cy[1]) * ts;
-      if (free && ex > 40 && ex < 1240 && ey > 120 && ey < 680) { printf "%d %d %d %d\n", tx, ty, ex, ey; exit }
+      if (free && ex > 40 && ex < 940 && ey > 120 && ey < 680) printf "%d %d %d %d\n", tx, ty, ex, ey;
     }
   }')
-[ -n "$target" ] || fail "no empty cell in view"
-set -- $target
-echo "journey to cell $1 $2"
-moves=$(grep -c '^party cell ' "$LOG")
-click_at "$3" "$4"
-wait_for '^party cell ' "$moves" || fail "the party did not set out"
+[ -n "$targets" ] || fail "no empty cell in view"
+set_out=""
+echo "$targets" >"$OUT_DIR/targets.txt"
+while read -r tx ty ex ey; do
+  moves=$(grep -c '^party cell ' "$LOG")
+  click_at "$ex" "$ey"
+  sleep 3
+  if [ "$(grep -c '^party cell ' "$LOG")" -gt "$moves" ]; then set_out="$tx $ty"; break; fi
+done <"$OUT_DIR/targets.txt"
+[ -n "$set_out" ] || fail "the party set out for none of the cells"
+echo "journey to cell $set_out"
 # The journey ends when the party's line stops changing.
 prev=""
 for i in $(seq 1 60); do
@@ -93,7 +99,7 @@ echo "$now"
 
 # 3. Ctrl+S: the save dialog, its new-slot button, a description, OK: slot 1001.
 states=$(grep -c '^state ' "$LOG")
-xdotool key ctrl+s
+xdotool keydown ctrl; sleep 0.3; xdotool key s; sleep 0.3; xdotool keyup ctrl
 wait_for '^load button new ' || fail "no save dialog"
 sleep 0.8
 shot save-dialog
@@ -171,7 +177,7 @@ echo "loaded: $loaded_state"
 # 7. Ctrl+S: the 1001 row saved over.
 states=$(grep -c '^state ' "$LOG")
 rows=$(grep -c '^load row 1 1001 ' "$LOG")
-xdotool key ctrl+s
+xdotool keydown ctrl; sleep 0.3; xdotool key s; sleep 0.3; xdotool keyup ctrl
 wait_for '^load row 1 1001 ' "$rows" || fail "no 1001 row in the save dialog"
 sleep 0.8
 click_at $(centre "load row 1 1001")

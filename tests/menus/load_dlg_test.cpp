@@ -382,6 +382,25 @@ TEST_F(LoadDlgTest, ShowingSetsTheModeTextsAndTheNewButton)
     }
 }
 
+TEST_F(LoadDlgTest, TheNewButtonAsksForADescription)
+{
+    cur_game_id = 4, cur_slot = 1;
+    load_dlg_t* d = load_dlg(1);
+    answer = modal_cancel;
+    const int r = run(d, [&](int frame) {
+        if (frame == 2)
+            mouse_to(d->new_btn->x + d->new_btn->w / 2, d->new_btn->y + d->new_btn->h / 2);
+        if (frame == 4) {
+            press();
+            release();
+        }
+    });
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(r, modal_cancel);
+    EXPECT_FALSE(path_exists(save_game_dir(4))) << "refused: nothing is saved";
+    ui_destroy_wnd(d);
+}
+
 TEST_F(LoadDlgTest, SlotDescriptionOfTheSettings)
 {
     load_rule_tables();
