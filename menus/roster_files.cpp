@@ -95,29 +95,6 @@ private:
     pf_unit_list_t list_;  // the members' records
 };
 
-// Another party read for a listing: every key and the members, the old binary file quietly.
-class list_pf_party_t : public pf_party_t {
-public:
-    explicit list_pf_party_t(pty_t& p) : p_(p) {}
-    void write_doc(kv_doc_t& doc) override { (void)doc; }
-    void read_doc(kv_doc_t& doc, std::vector<int32_t>& ids, int32_t) override { pty_read(p_, doc, ids, pty_read_all); }
-    int32_t format_ver() const override { return p_.ver; }
-    void read_binary(const Str& folder) override
-    {
-        const Str path = str_cat_wcs(folder, u"my.pty");
-        if (!file_exists(path))
-            return;
-        if (const auto bytes = file_read_all(path))
-            pty_read_old(p_, *bytes, true, save_ver);
-    }
-    Str doc_problem(kv_doc_t& doc) override { return pty_file_problem(doc); }
-    pf_unit_list_t& members() override { return list_; }
-
-private:
-    pty_t& p_;             // the party read into
-    pf_unit_list_t list_;  // the members' records
-};
-
 // The members of the last party read whose files were refused and kept aside, by folder: their
 // stand-ins keep their places and ids but are never written over the kept file's place.
 struct refused_t {
@@ -297,9 +274,27 @@ void roster_files_bind()
     g.read = [](const Str& folder) { game_vars_read(folder); };
 }
 
+void listed_pf_party_t::read_doc(kv_doc_t& doc, std::vector<int32_t>& ids, int32_t)
+{
+    pty_read(p_, doc, ids, depth_);
+}
+
+int32_t listed_pf_party_t::format_ver() const { return p_.ver; }
+
+void listed_pf_party_t::read_binary(const Str& folder)
+{
+    const Str path = str_cat_wcs(folder, u"my.pty");
+    if (!file_exists(path))
+        return;
+    if (const auto bytes = file_read_all(path))
+        pty_read_old(p_, *bytes, true, save_ver);
+}
+
+Str listed_pf_party_t::doc_problem(kv_doc_t& doc) { return checked_ ? pty_file_problem(doc) : Str(); }
+
 bool read_party_units(const Str& folder, pty_t& p, std::vector<std::unique_ptr<unit_t>>& owned)
 {
-    roster_files::list_pf_party_t a(p);
+    listed_pf_party_t a(p, pty_read_all, true);
     p.refs_only = 1;
     p.clear();
     bool ok = true;

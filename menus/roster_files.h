@@ -8,9 +8,30 @@
 #include <vector>
 
 #include "base/str.h"
+#include "menus/pty_files.h"
 
 class pty_t;
 class unit_t;
+
+// Listed party: a party read for a list into any party, to a depth of the party file (pty_read_name:
+// the name and ids only); the old binary file read quietly, without its arena block. With checked, a
+// party document that is no whole party is refused.
+class listed_pf_party_t : public pf_party_t {
+public:
+    listed_pf_party_t(pty_t& p, int32_t depth, bool checked) : p_(p), depth_(depth), checked_(checked) {}
+    void write_doc(kv_doc_t& doc) override { (void)doc; }
+    void read_doc(kv_doc_t& doc, std::vector<int32_t>& ids, int32_t mode) override;
+    int32_t format_ver() const override;
+    void read_binary(const Str& folder) override;
+    Str doc_problem(kv_doc_t& doc) override;
+    pf_unit_list_t& members() override { return list_; }
+
+private:
+    pty_t& p_;             // the party read into
+    int32_t depth_;        // how far the party file is read
+    bool checked_;         // a damaged document is refused
+    pf_unit_list_t list_;  // the members' records (empty when none are read)
+};
 
 // Write player party: the party file and its members' character files in the folder (members
 // whose files were refused at the last read of that folder are not written); false when a file
