@@ -13,6 +13,7 @@
 #include "base/lang.h"
 #include "bench_dir.h"
 #include "game_startup.h"
+#include "menus/adv_start.h"
 #include "menus/main_menu.h"
 #include "menus/save_load.h"
 #include "units/save/adv_cfg.h"
@@ -185,6 +186,9 @@ void BM_adv_load_fixed(benchmark::State& state)
         save_game(1);
         for (auto _ : state)
             load_game(cur_game_id, 1);
+        // The scene's views still hold the members read before: the start road enters the loaded
+        // game before a frame is drawn.
+        start_adventure(cur_game_id, 1, 0);
     });
 }
 BENCHMARK(BM_adv_load_fixed)->Unit(benchmark::kMillisecond);

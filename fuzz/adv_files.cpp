@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "app/game_mode.h"
+#include "fuzz_file.h"
 #include "base/io.h"
 #include "base/kv_doc.h"
 #include "base/utf.h"
@@ -27,26 +28,7 @@ namespace {
 // Fuzz folder: one temporary slot folder that every input is written to (ends in "/"). The game
 // syncs every file it saves; on a disk that held the target to a few inputs a second, so the folder
 // lies in memory (/dev/shm) where there is one.
-const std::string& fuzz_dir()
-{
-    static const std::string path = [] {
-        for (const char* base : {"/dev/shm", "/tmp"}) {
-            std::string tmpl = std::string(base) + "/ombrath-fuzz-adv-XXXXXX";
-            if (access(base, W_OK) == 0 && mkdtemp(tmpl.data())) {
-                // A folder in memory left by every run would add up.
-                static std::string made;
-                made = tmpl;
-                std::atexit([] {
-                    std::error_code ec;
-                    std::filesystem::remove_all(made, ec);
-                });
-                return tmpl + "/";
-            }
-        }
-        std::abort();
-    }();
-    return path;
-}
+const std::string& fuzz_dir() { return fuzz_tmp_dir("adv"); }
 
 void put(const char* name, const uint8_t* data, size_t size)
 {

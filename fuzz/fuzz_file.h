@@ -3,6 +3,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <string>
 #include <unistd.h>
 
@@ -28,5 +30,28 @@ inline const std::string& fuzz_tmp_file(const char* stem)
         }) == 0;
     }();
     (void)cleanup;
+    return path;
+}
+
+// Fuzz temporary folder: "<dir>/ombrath-fuzz-<stem>-XXXXXX/" (ending in "/"), made on first use in
+// memory where the system has one, and removed with everything in it when the run ends (a folder
+// in memory left by every run would add up).
+inline const std::string& fuzz_tmp_dir(const char* stem)
+{
+    static const std::string path = [stem] {
+        for (const char* base : {"/dev/shm", "/tmp"}) {
+            std::string tmpl = std::string(base) + "/ombrath-fuzz-" + stem + "-XXXXXX";
+            if (access(base, W_OK) == 0 && mkdtemp(tmpl.data())) {
+                static std::string made;
+                made = tmpl;
+                std::atexit([] {
+                    std::error_code ec;
+                    std::filesystem::remove_all(made, ec);
+                });
+                return tmpl + "/";
+            }
+        }
+        std::abort();
+    }();
     return path;
 }

@@ -199,7 +199,11 @@ bool read_plyr_party(const Str& folder, int32_t mode)
     return ok;
 }
 
-void read_plyr_party_bin(const Str& folder) { roster_files::read_old_party(folder, false); }
+void read_plyr_party_bin(const Str& folder)
+{
+    roster_files::read_old_party(folder, false);
+    upgrade_old(plyr_pty());
+}
 
 bool game_vars_write(const Str& folder)
 {

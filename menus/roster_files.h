@@ -41,7 +41,8 @@ bool write_plyr_party(const Str& folder);
 // without the members), upgraded when older than version 3; false when the file or a member failed.
 bool read_plyr_party(const Str& folder, int32_t mode);
 // Read player party binary: the party block of a save-version-1 folder's "my.pty" into the player
-// party (its characters are separate files); a missing file reads nothing.
+// party (its characters are separate files; a missing file reads nothing), upgraded as any party
+// older than format 3.
 void read_plyr_party_bin(const Str& folder);
 
 // Read party units: a slot's party read for a listing (every key and the members) into a party

@@ -13,7 +13,9 @@ class unit_t;
 // Writes the current adventure into that slot of the current game; false when nothing was saved.
 bool save_game(int32_t slot);
 
-// Reads a slot into memory; false only when the slot folder does not exist.
+// Reads a slot into memory; false only when the slot folder does not exist. It replaces the party's
+// members, whom the shown scene's views still point at: a game is loaded through the adventure start
+// (start_adventure), which clears the state first and enters the loaded game before a frame is drawn.
 bool load_game(int32_t game_id, int32_t slot);
 
 // Save and load hooks: the writers and readers of subsystems that are not built yet, called at

@@ -15,6 +15,7 @@
 
 #include "app/game_mode.h"
 #include "app/run_loop.h"
+#include "base/rnd.h"
 #include "base/utf.h"
 #include "menus/adv_start.h"
 #include "menus/main_menu.h"
@@ -453,11 +454,15 @@ TEST(SaveLoadEdges, OddSlotsLoadAndLoseNothing)
     bool missing_loaded = true;
     std::map<std::string, std::map<std::string, std::string>> before, after;
     size_t v1_members_hook = 0, v1_members_none = 99;
-    int32_t v1_wins = 0;
+    int32_t v1_wins = 0, v1_9124 = 0;
     adv_cfg_t cfg_before, cfg_after, cfg_seen;
     int32_t ver_before = 0, ver_after = 0, ver_seen = 0, spawn_after = 0;
     pt_t cell_before, cell_after, off_map_px;
     std::vector<int32_t> repaired;
+    std::vector<std::vector<int32_t>> dgn_lvs;
+    std::vector<int> draws;
+    bool carried = false;
+    int32_t now_slot = 0, last_sub = 0;
     int step = 0;
     bool busy = false;
     const std::vector<std::string> odd = {"ver9999", "ver-3", "fuzz1", "fuzz2", "fuzz3"};
@@ -516,6 +521,7 @@ TEST(SaveLoadEdges, OddSlotsLoadAndLoseNothing)
             start_adventure(game, 1301, 0);
             v1_members_hook = plyr_pty().members.size();
             v1_wins = plyr_pty().wins;
+            v1_9124 = count_9124();
             save_load_hooks().legacy_unit = nullptr;
             start_adventure(game, 1302, 0);
             v1_members_none = plyr_pty().members.size();
@@ -547,6 +553,27 @@ TEST(SaveLoadEdges, OddSlotsLoadAndLoseNothing)
             repaired = {bank().items[3].enh, plyr_pty().bag[7].enh, arn_state().pre_buys[4].enh, plyr_pty().bag[8].enh};
         } else if (step == 5 + int(odd.size())) {
             start_adventure(game, 1001, 0);
+            // The month's rebuild after a load draws from the world seed, then the game's draws go
+            // on from a value drawn before it: two loads from different generator states give
+            // the same dungeon levels and different later draws.
+            for (int seed : {1, 2}) {
+                rnd_seed(seed);
+                load_game(game, 1001);
+                std::vector<int32_t> lv;
+                for (const wsite_t* s : sites_dgn())
+                    lv.push_back(s->level);
+                dgn_lvs.push_back(lv);
+                draws.push_back(rnd());
+            }
+            // The scene's views still hold the members read before: the start road enters the
+            // loaded game again before anything is drawn.
+            start_adventure(game, 1001, 0);
+            // Saving into another slot carries the current slot's other files over first.
+            put(root / "save_1001", "desc.txt", "by the river");
+            save_game(1002);
+            carried = fs::exists(root / "save_1002" / "desc.txt");
+            now_slot = cur_slot;
+            last_sub = last_adv_sub;
             // Another slot whose configuration differs, of an old version.
             const fs::path d = root / "save_1401";
             put(d, "ver.txt", "30");
@@ -572,6 +599,7 @@ TEST(SaveLoadEdges, OddSlotsLoadAndLoseNothing)
     }
     EXPECT_EQ(v1_members_hook, size_t(v1_party_max)) << "nine character files make a party of six";
     EXPECT_EQ(v1_wins, 4);
+    EXPECT_EQ(v1_9124, 5) << "an old party gets five lockpicks";
     EXPECT_EQ(v1_members_none, 0u) << "without a reader the binary characters are not read";
     EXPECT_EQ(cfg_seen.game_diff, 4);
     EXPECT_EQ(cfg_seen.wld_seed, 77);
@@ -582,6 +610,13 @@ TEST(SaveLoadEdges, OddSlotsLoadAndLoseNothing)
     EXPECT_EQ(spawn_after, 1);
     EXPECT_EQ(off_map_px, (pt_t{116 * 32 + 16, 28 * 32 + 16})) << "the centre of the start cell 116, 28";
     EXPECT_EQ(repaired, (std::vector<int32_t>{5, 5, 5, 9}));
+    ASSERT_EQ(dgn_lvs.size(), 2u);
+    EXPECT_FALSE(dgn_lvs[0].empty());
+    EXPECT_EQ(dgn_lvs[0], dgn_lvs[1]) << "the month's levels come from the world seed";
+    EXPECT_NE(draws[0], draws[1]) << "the generator is not left at the world seed's sequence";
+    EXPECT_TRUE(carried) << "the description came along into the new slot";
+    EXPECT_EQ(now_slot, 1002);
+    EXPECT_EQ(last_sub, 1002) << "the last-used slot of the fixed world";
 }
 
 }  // namespace save_load_program_test
