@@ -385,18 +385,19 @@ bool read_adv_cfg_txt(const Str& folder, adv_cfg_t& c)
     return true;
 }
 
-void read_slot_diff_size(const Str& folder, int32_t& diff, int32_t& size)
+bool read_slot_diff_size(const Str& folder, int32_t& diff, int32_t& size)
 {
     if (save_ver < adv_files::bare_ver) {
         diff = 3;
         size = 5;
-        return;
+        return true;
     }
     kv_doc_t doc;
     if (!doc.load(adv_files::path(folder, u"adv_cfg.txt"), adv_files::rd_flags))
-        return;
+        return false;
     doc.get_int("game_diff", diff);
     doc.get_int("wld_sz_tp", size);
+    return true;
 }
 
 bool write_desc(int32_t game, int32_t slot, const Str& text)

@@ -41,8 +41,9 @@ bool write_adv_cfg_txt(const Str& folder, const adv_cfg_t& c);
 // Read "adv_cfg.txt" into c and the spawn point: defaults and the fixed start first, then the layout
 // of the save version.
 bool read_adv_cfg_txt(const Str& folder, adv_cfg_t& c);
-// Read slot difficulty and size: "game_diff" and "wld_sz_tp" alone (3 and 5 up to version 3).
-void read_slot_diff_size(const Str& folder, int32_t& diff, int32_t& size);
+// Read slot difficulty and size: "game_diff" and "wld_sz_tp" alone (3 and 5 up to version 3); false
+// when the file does not load.
+bool read_slot_diff_size(const Str& folder, int32_t& diff, int32_t& size);
 
 // Write description: "desc.txt" of a game's slot, deleted for an empty text.
 bool write_desc(int32_t game, int32_t slot, const Str& text);

@@ -4,6 +4,7 @@
 // party's cell, pixel position, day and seconds whenever one of them changed.
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "app/game_mode.h"
@@ -13,6 +14,7 @@
 #include "app/scr_map.h"
 #include "gui/btn.h"
 #include "maps/map_vp.h"
+#include "menus/load_dlg.h"
 #include "menus/adv_trace.h"
 #include "scenes/wld_draw.h"
 #include "units/party/u_pty.h"
@@ -120,4 +122,24 @@ void adv_trace_bind()
             prog();
         adv_trace_cpp::frame();
     };
+}
+
+void adv_trace_dlg(const dlg2_t* d)
+{
+    const auto* ld = dynamic_cast<const load_dlg_t*>(d);
+    if (!ld)
+        return;
+    const std::pair<const char*, const btn_t*> btns[] = {
+        {"new", ld->new_btn}, {"del", ld->del_btn}, {"edt", ld->edt_btn}, {"dir", ld->dir_btn}};
+    for (const auto& [name, b] : btns)
+        if (b && b->shown()) {
+            const pt_t p = adv_trace_cpp::desk_centre({b->x, b->y, b->w, b->h});
+            std::printf("load button %s %s %d %d\n", name, b->enabled_chain() ? "on" : "off", p.x, p.y);
+        }
+    if (ld->list)
+        for (int32_t i = 0; i < ld->list->count(); ++i)
+            if (const save_ref_t* r = load_dlg_item_ref(ld->list->item_at(i))) {
+                const pt_t p = adv_trace_cpp::desk_centre(ld->list->item_rect(i));
+                std::printf("load row %d %d %d %d\n", r->game, r->slot, p.x, p.y);
+            }
 }

@@ -60,31 +60,6 @@ void notice(const Str& text)
         ui_notify(text, 0xFFFFFFFF, 19, 1);
 }
 
-// A party read for the run list: names and ids only, the old binary file without its arena block.
-class list_party_t : public pf_party_t {
-public:
-    explicit list_party_t(pty_t& p) : p_(p) {}
-    void write_doc(kv_doc_t& doc) override { (void)doc; }
-    void read_doc(kv_doc_t& doc, std::vector<int32_t>& ids, int32_t) override
-    {
-        pty_read(p_, doc, ids, pty_read_name);
-    }
-    int32_t format_ver() const override { return p_.ver; }
-    void read_binary(const Str& folder) override
-    {
-        const Str path = str_cat_wcs(folder, u"my.pty");
-        if (!file_exists(path))
-            return;
-        if (const auto bytes = file_read_all(path))
-            pty_read_old(p_, *bytes, true, save_ver);
-    }
-    pf_unit_list_t& members() override { return list_; }
-
-private:
-    pty_t& p_;             // the party read into
-    pf_unit_list_t list_;  // stays empty: no members are read
-};
-
 // The problems found by the last read of "arn.txt" (values held, lines that do not read).
 std::vector<Str>& read_problems()
 {
@@ -317,7 +292,7 @@ void arena_read_party(pty_t& p, int32_t id)
     const int32_t ver = save_ver;
     const Str dir = arena_run_dir(id);
     read_ver_file(dir);
-    arn_save::list_party_t a(p);
+    listed_pf_party_t a(p, pty_read_name, false);
     read_party_file(dir, a, 1);
     save_ver = ver;
 }

@@ -275,6 +275,7 @@ void modal_buttons()
             std::printf("shop row %td %d %d\n", static_cast<const itm2_t*>(it->data) - sd->s.goods.data(), p.x, p.y);
         }
     }
+    adv_trace_dlg(d);
     const pt_t c = wnd_centre(d);
     std::printf("dialog %s centre %d %d\n", utf8_from_wcs(d->title_text.view()).c_str(), c.x, c.y);
     const std::pair<const char*, const btn_t*> named[] = {{"ok", d->ok_btn}, {"cancel", d->cancel_btn}, {"close", d->close_btn}};

@@ -43,7 +43,7 @@ struct main_menu_hooks_t {
     std::function<void()> show_options;                             // the options dialog on its last tab
     // filled by src/ in bind_game_startup
     std::function<void(int32_t game, int32_t slot, int32_t flags)> start_adventure;  // into an adventure
-    // filled by src/ in bind_game_startup
+    // filled by menus/ in load_dlg_bind
     std::function<void()> show_load_dialog;                         // the load dialog
 };
 // Main menu hooks: the installed services.

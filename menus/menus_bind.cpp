@@ -13,6 +13,7 @@
 #include "menus/arn_scene.h"
 #include "menus/cfg_dlg.h"
 #include "menus/encs_dlg.h"
+#include "menus/load_dlg.h"
 #include "menus/main_menu.h"
 #include "menus/roster_files.h"
 #include "menus/save_load.h"
@@ -49,13 +50,18 @@ void menus_bind()
     btl_scene_hooks().sys_menu = [] { show_system_menu(nullptr); };
     arn_dlg_hooks().sys_menu = [] { show_system_menu(nullptr); };
     arn_dlg_hooks().btl_log = [] { log_dlg_show(&btl_log); };
+    load_dlg_bind();
     // F5 saves into the automatic slot; F8 restarts from the last used save of this world kind;
-    // Ctrl+S / Ctrl+L wait for the save dialogs.
+    // Ctrl+S and Ctrl+L open the save and load dialogs.
     adv_scene_hooks().save_key = [](int32_t key) {
         constexpr int f5 = key_f1 + 4, f8 = key_f1 + 7;
         if (key == f5)
             save_game(1);
         else if (key == f8 && adv_save_exists(save_game_last))
             start_adventure(save_game_last, 0, 0);
+        else if (key == 's')
+            show_save_dialog();
+        else if (key == 'l')
+            show_load_dialog();
     };
 }

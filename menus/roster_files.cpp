@@ -277,3 +277,44 @@ void roster_files_bind()
     g.write = [](const Str& folder) { game_vars_write(folder); };
     g.read = [](const Str& folder) { game_vars_read(folder); };
 }
+
+void listed_pf_party_t::read_doc(kv_doc_t& doc, std::vector<int32_t>& ids, int32_t)
+{
+    pty_read(p_, doc, ids, depth_);
+}
+
+int32_t listed_pf_party_t::format_ver() const { return p_.ver; }
+
+void listed_pf_party_t::read_binary(const Str& folder)
+{
+    const Str path = str_cat_wcs(folder, u"my.pty");
+    if (!file_exists(path))
+        return;
+    if (const auto bytes = file_read_all(path))
+        pty_read_old(p_, *bytes, true, save_ver);
+}
+
+Str listed_pf_party_t::doc_problem(kv_doc_t& doc) { return checked_ ? pty_file_problem(doc) : Str(); }
+
+bool read_party_units(const Str& folder, pty_t& p, std::vector<std::unique_ptr<unit_t>>& owned)
+{
+    listed_pf_party_t a(p, pty_read_all, true);
+    p.refs_only = 1;
+    p.clear();
+    bool ok = true;
+    if (save_ver > 1) {
+        ok = read_party_file(folder, a, 2);
+    } else {
+        a.read_binary(folder);
+        ok = read_units_v1(folder, a.members());
+    }
+    for (auto& m : a.members()) {
+        auto* r = dynamic_cast<roster_files::pf_unit_adp_t*>(m.get());
+        std::unique_ptr<unit_t> u = r ? r->release() : nullptr;
+        if (!u)
+            continue;
+        p.members.push_back(u.get());
+        owned.push_back(std::move(u));
+    }
+    return ok;
+}

@@ -4,8 +4,34 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "base/str.h"
+#include "menus/pty_files.h"
+
+class pty_t;
+class unit_t;
+
+// Listed party: a party read for a list into any party, to a depth of the party file (pty_read_name:
+// the name and ids only); the old binary file read quietly, without its arena block. With checked, a
+// party document that is no whole party is refused.
+class listed_pf_party_t : public pf_party_t {
+public:
+    listed_pf_party_t(pty_t& p, int32_t depth, bool checked) : p_(p), depth_(depth), checked_(checked) {}
+    void write_doc(kv_doc_t& doc) override { (void)doc; }
+    void read_doc(kv_doc_t& doc, std::vector<int32_t>& ids, int32_t mode) override;
+    int32_t format_ver() const override;
+    void read_binary(const Str& folder) override;
+    Str doc_problem(kv_doc_t& doc) override;
+    pf_unit_list_t& members() override { return list_; }
+
+private:
+    pty_t& p_;             // the party read into
+    int32_t depth_;        // how far the party file is read
+    bool checked_;         // a damaged document is refused
+    pf_unit_list_t list_;  // the members' records (empty when none are read)
+};
 
 // Write player party: the party file and its members' character files in the folder (members
 // whose files were refused at the last read of that folder are not written); false when a file
@@ -18,6 +44,11 @@ bool read_plyr_party(const Str& folder, int32_t mode);
 // party (its characters are separate files; a missing file reads nothing), upgraded as any party
 // older than format 3.
 void read_plyr_party_bin(const Str& folder);
+
+// Read party units: a slot's party read for a listing (every key and the members) into a party
+// that only refers to its members, whose units go to owned; save version 1 from "my.pty" and
+// "units/pc_%d.u". False when the file or a member failed (what was read stays).
+bool read_party_units(const Str& folder, pty_t& p, std::vector<std::unique_ptr<unit_t>>& owned);
 
 // Game variables write: "game_vars.txt" of the folder (the registry's character files beside it).
 bool game_vars_write(const Str& folder);

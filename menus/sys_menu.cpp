@@ -18,6 +18,7 @@
 #include "gui/menu.h"
 #include "gui/wnd_note.h"
 #include "menus/cfg_dlg.h"
+#include "menus/load_dlg.h"
 #include "menus/main_menu.h"
 #include "menus/save_tree.h"
 #include "rules/session.h"
@@ -175,15 +176,8 @@ void sys_menu_act(int32_t value)
     case smc_save_quit:
         if (confirmed(u"save_quit_cfm") && save_into_auto_slot()) app_request_quit();
         break;
-    case smc_save:
-        if (sys_menu_hooks().show_save_dialog)
-            sys_menu_hooks().show_save_dialog();
-        else
-            show_note(Str(u"Saving is not built yet."));
-        break;
-    case smc_load:
-        if (main_menu_hooks().show_load_dialog) main_menu_hooks().show_load_dialog();
-        break;
+    case smc_save: show_save_dialog(); break;
+    case smc_load: show_load_dialog(); break;
     case smc_quick_save:
         if (confirmed(u"quick_save_cfm")) save_into_auto_slot();
         break;

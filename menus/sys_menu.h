@@ -36,8 +36,5 @@ struct sys_menu_hooks_t {
     // Save game: the running adventure written into a slot; true when written.
     // filled by menus/ in save_load_bind
     std::function<bool(int32_t slot)> save_game;
-    // Show save dialog: the save dialog of the running adventure.
-    // waits for menus (the save dialog)
-    std::function<void()> show_save_dialog;
 };
 sys_menu_hooks_t& sys_menu_hooks();

@@ -115,7 +115,7 @@ struct adv_scene_hooks_t {
     // filled by src/ in bind_game_startup with notes until those dialogs exist
     std::function<void(int32_t btn)> open;
     // Save keys: Ctrl+S, Ctrl+L, F5 and F8 (nothing).
-    // filled by menus/ in menus_bind (F5 and F8; Ctrl+S and Ctrl+L wait for the save dialogs)
+    // filled by menus/ in menus_bind
     std::function<void(int32_t key)> save_key;
     // Has businesses: the party owns a business (false).
     // waits for business

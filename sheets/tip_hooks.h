@@ -36,7 +36,7 @@ struct tip_hooks_t {
     // filled by world/ in world_bind
     std::function<Str(int32_t id)> site_link;
     // Save slot description of a game id and a slot.
-    // waits for saves
+    // filled by menus/ in load_dlg_bind
     std::function<Str(int32_t game, int32_t slot)> save_slot_desc;
     // Spell ids of a class and spell level; of a school.
     // filled by sheets/ in spl_slots_bind

@@ -158,7 +158,6 @@ void bind_game_startup()
     main_menu_hooks_t& mm = main_menu_hooks();
     mm.show_arena = arn_enter;
     mm.start_adventure = [](int32_t game, int32_t slot, int32_t flags) { start_adventure(game, slot, flags); };
-    mm.show_load_dialog = ph::show_load_dialog;
 
     menus_bind();
     startup_choice_t& c = startup_choice();

@@ -23,7 +23,6 @@ void add_hlp_link_handler();
 void show_help(const Str& topic);
 // The party creation dialog of a new adventure: a note, nothing made.
 bool party_maker();
-void show_load_dialog();
 // The party's skills dialog, which the arena's and the adventure's skills buttons open.
 void skills_dialog();
 // The adventure scenes' buttons whose dialogs are not built yet.

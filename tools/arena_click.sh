@@ -33,18 +33,7 @@ start_game() {
   (cd "$PROG" && OMBRATH_ARENA_TRACE=1 exec ${GAME_WRAP:-} ./ombrath) >"$LOG" 2>"$OUT_DIR/run$1.err" &
   GPID=$!
 }
-# Waits until the log has more than $2 lines matching $1 (a pattern); false when the program ended.
-wait_for() {
-  i=0
-  while [ "$(grep -c "$1" "$LOG")" -le "${2:-0}" ]; do
-    kill -0 "$GPID" 2>/dev/null || return 1
-    i=$((i + 1)); [ "$i" -gt 600 ] && return 1
-    sleep 0.1
-  done
-  return 0
-}
-n=0
-shot() { n=$((n + 1)); f="$(printf '%02d' "$n")-$1.png"; import -window root "$OUT_DIR/$f"; echo "screenshot $OUT_DIR/$f"; }
+. tools/click_steps.sh
 # Tutorial windows open by themselves (the arena, the first battle turn, a new level): each one
 # printed so far is closed with its OK button before the next click.
 tuts_closed=0
@@ -60,8 +49,6 @@ close_tuts() {
 # Settle tutorials: one topic may follow another at the next check (the arena, then a new level).
 settle_tuts() { for i in 1 2 3; do sleep 0.7; close_tuts; done; }
 click_at() { close_tuts; xdotool mousemove "$1" "$2"; sleep 0.3; xdotool click 1; }
-# The last printed centre of a named line: "$1" is the line's head, e.g. "arena button fight".
-centre() { grep "^$1 " "$LOG" | tail -n 1 | awk '{print $(NF-1), $NF}'; }
 last_turn() { awk '/^turn /{b=""} {b=b $0 "\n"} /^ready$/{last=b} END{printf "%s", last}' "$LOG"; }
 
 # 1. Main menu, arena button: a new run.

@@ -178,6 +178,8 @@ SDL_Color accent(const std::string& name) {
     if (name == "chk") return {120, 220, 140, 70};
     if (name == "k") return {0, 0, 0, 170};
     if (name == "bdr") return {200, 190, 150, 255};
+    if (name == "red") return {230, 70, 70, 255};
+    if (name == "green") return {90, 210, 110, 255};
     return {220, 220, 220, 255};
 }
 
@@ -562,18 +564,19 @@ bool write_image(const Asset& a, const fs::path& out, TTF_Font* font, TTF_Font* 
         c.a = 255;
         cv.fill(0, 0, a.w, a.h, {c.r, c.g, c.b, 48});
         cv.frame(0, 0, a.w, a.h, std::max(3, std::min(a.w, a.h) / 16), c);
-    } else if (a.kind == "ring" || a.kind == "dot") {
-        // A ring (sight circles, white for tinting) or a dot with a dark rim (path steps); the
-        // label is the accent, "-" white.
+    } else if (a.kind == "ring" || a.kind == "dot" || a.kind == "pip") {
+        // A ring (sight circles, white for tinting), a dot with a dark rim (path steps) or a pip (a
+        // dot filling its square, for markers in text); the label is the accent, "-" white.
         SDL_Color c = a.label == "-" ? SDL_Color{255, 255, 255, 255} : accent(a.label);
         c.a = 255;
         const double rad = std::min(a.w, a.h) / 2.0, cx = a.w / 2.0, cy = a.h / 2.0;
-        const double outer = a.kind == "ring" ? rad - 0.5 : rad * 0.3, inner = a.kind == "ring" ? rad - 3.5 : 0;
+        const double outer = a.kind == "ring" ? rad - 0.5 : a.kind == "pip" ? rad * 0.8 : rad * 0.3;
+        const double inner = a.kind == "ring" ? rad - 3.5 : 0;
         for (int y = 0; y < a.h; ++y)
             for (int x = 0; x < a.w; ++x) {
                 const double d = std::hypot(x + 0.5 - cx, y + 0.5 - cy);
                 if (d <= outer && d >= inner)
-                    cv.pixel(x, y, d > outer - 1.5 && a.kind == "dot" ? SDL_Color{40, 30, 20, 255} : c);
+                    cv.pixel(x, y, d > outer - 1.5 && a.kind != "ring" ? SDL_Color{40, 30, 20, 255} : c);
             }
     } else if (a.kind == "fmt") {
         // A formation: the label is 25 digits, row 0 at the top; 1 a front place, 2 a back place.

@@ -102,12 +102,14 @@ s_saving = "Saving..."
 game_saved = "Game saved."
 -- Quest monster rates 1 to 6.
 lmhs = {
+  [0] = { k = "lmh_0", n = "Not set" },
   [1] = { k = "lmh_none", n = "None" },
   [2] = { k = "lmh_lowest", n = "Lowest" },
   [3] = { k = "lmh_low", n = "Low" },
   [4] = { k = "lmh_medium", n = "Medium" },
   [5] = { k = "lmh_high", n = "High" },
   [6] = { k = "lmh_highest", n = "Highest" },
+  [7] = { k = "lmh_full", n = "Full" },
 }
 -- Game difficulties 1 to 4.
 game_diffs = {
@@ -124,3 +126,22 @@ can_load_save = "The saved game cannot be loaded."
 s_mk_wld = "Making the world"
 s_mk_wld_time = "Raising mountains, carving rivers and founding towns. This takes a moment."
 s_mk_wld_done = "The world is ready."
+
+-- The load and save dialog: its caption, buttons, markers, the entry's tooltips and questions.
+s_save_adv = "Save the game"
+s_del = "Delete"
+s_mod_desc = "Edit the description"
+s_opn_dir = "Open the folder"
+s_newest_save = "Saved last"
+s_newest_load = "Being played"
+adventure_days = "Days on the road"
+adventure_days_d = "How many days this adventure has lasted."
+pty_name = "Party name"
+s_adv_save = "Adventure"
+s_desc_of_save = "Description of the save"
+s_del_adv_sub_cfm = "Delete this save of adventure #%d?"
+s_del_adv_main_cfm = "Delete adventure #%d?"
+s_del_adv_all_subs_cfm = "Delete adventure #%d with every one of its saves?"
+s_field = "in the field"
+_s_0_yes = "Yes"
+_s_0_no = "No"

@@ -99,12 +99,14 @@ s_saving = "Sauvegarde en cours..."
 game_saved = "Partie sauvegardée."
 -- Taux de monstres de quête 1 à 6.
 lmhs = {
+  [0] = { k = "lmh_0", n = "Non défini" },
   [1] = { k = "lmh_none", n = "Aucun" },
   [2] = { k = "lmh_lowest", n = "Très faible" },
   [3] = { k = "lmh_low", n = "Faible" },
   [4] = { k = "lmh_medium", n = "Moyen" },
   [5] = { k = "lmh_high", n = "Élevé" },
   [6] = { k = "lmh_highest", n = "Très élevé" },
+  [7] = { k = "lmh_full", n = "Complet" },
 }
 -- Difficultés de jeu 1 à 4.
 game_diffs = {
@@ -121,3 +123,22 @@ can_load_save = "La partie sauvegardée ne peut pas être chargée."
 s_mk_wld = "Création du monde"
 s_mk_wld_time = "Les montagnes se dressent, les rivières se creusent, les villes se fondent. Un instant."
 s_mk_wld_done = "Le monde est prêt."
+
+-- Le dialogue de chargement et de sauvegarde.
+s_save_adv = "Sauvegarder la partie"
+s_del = "Supprimer"
+s_mod_desc = "Modifier la description"
+s_opn_dir = "Ouvrir le dossier"
+s_newest_save = "Dernière sauvegarde"
+s_newest_load = "En cours"
+adventure_days = "Jours de route"
+adventure_days_d = "Depuis combien de jours dure cette aventure."
+pty_name = "Nom du groupe"
+s_adv_save = "Aventure"
+s_desc_of_save = "Description de la sauvegarde"
+s_del_adv_sub_cfm = "Supprimer cette sauvegarde de l'aventure n° %d ?"
+s_del_adv_main_cfm = "Supprimer l'aventure n° %d ?"
+s_del_adv_all_subs_cfm = "Supprimer l'aventure n° %d et toutes ses sauvegardes ?"
+s_field = "en rase campagne"
+_s_0_yes = "Oui"
+_s_0_no = "Non"

@@ -1,0 +1,21 @@
+# Steps shared by the click scripts, sourced after LOG (the trace being written) and GPID (the
+# game) are named: waiting for trace lines, screenshots into OUT_DIR, the mouse, and the centres
+# the trace printed.
+
+# Waits until the log has more than $2 lines matching $1 (a pattern); false when the program ended.
+wait_for() {
+  i=0
+  while [ "$(grep -c "$1" "$LOG")" -le "${2:-0}" ]; do
+    kill -0 "$GPID" 2>/dev/null || return 1
+    i=$((i + 1)); [ "$i" -gt 600 ] && return 1
+    sleep 0.1
+  done
+  return 0
+}
+# A numbered screenshot of the whole screen named by $1.
+n=0
+shot() { n=$((n + 1)); f="$(printf '%02d' "$n")-$1.png"; import -window root "$OUT_DIR/$f"; echo "screenshot $OUT_DIR/$f"; }
+move_to() { xdotool mousemove "$1" "$2"; sleep 0.3; }
+click_at() { move_to "$1" "$2"; xdotool click 1; }
+# The last printed centre of a named line: "$1" is the line's head, e.g. "menu button Adventure".
+centre() { grep "^$1 " "$LOG" | tail -n 1 | awk '{print $(NF-1), $NF}'; }
