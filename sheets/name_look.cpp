@@ -15,6 +15,9 @@
 
 namespace name_look_cpp {
 
+// The pictures shown before a unit is set; the data has no sprite of variant 01 in this look.
+constexpr const char16_t* def_sprt = u"pc_sprites/0010_12_04";
+constexpr const char16_t* def_face = u"pc_faces/101001";
 constexpr int32_t ctrl_h = 272, dlg_w = 512, dlg_h = 320, name_pnl_h = 96, pic_row_h = 160, sprt_pnl_w = 236;
 
 // A titled panel at a place of the parent.
@@ -73,21 +76,21 @@ void u_ctrl_t::create()
     const int32_t py = q::name_pnl_h + 16;
     pnl_t* sp = q::titled_pnl(this, 0, py, q::sprt_pnl_w, q::pic_row_h, u"btl_ico");
     const int32_t sy = 0;
-    sprt_btn = ui_new_icon_btn(sp, 0, u"pc_sprites/0010_12_01", Str(u"$chg_avatar"), 96, 96, 0);
+    sprt_btn = ui_new_icon_btn(sp, 0, q::def_sprt, Str(u"$chg_avatar"), 96, 96, 0);
     sprt_btn->icon_size = 96;
     sprt_btn->move((q::sprt_pnl_w - 96) / 2, sy);
     rd_sprt_btn = ui_new_icon_btn(sp, 0, u"ico/rd", text_name(u"s_rd_sprt"), 32, 32, 0);
     rd_sprt_btn->move((q::sprt_pnl_w + 96) / 2 + 8, sy + 64);
-    sprt = Str(u"pc_sprites/0010_12_01");
+    sprt = Str(q::def_sprt);
 
     const int32_t fx = q::sprt_pnl_w + 8, fw = cw - fx;
     pnl_t* fp = q::titled_pnl(this, fx, py, fw, q::pic_row_h, u"portait");
-    face_btn = ui_new_icon_btn(fp, 0, u"pc_faces/101001", Str(u"$chg_portait"), 72, 72, 0);
+    face_btn = ui_new_icon_btn(fp, 0, q::def_face, Str(u"$chg_portait"), 72, 72, 0);
     face_btn->icon_size = 72;
     face_btn->move((fw - 72) / 2, 12);
     link_btn = ui_new_icon_btn(fp, 0, u"ico/link", text_name(u"s_sync_face"), 32, 32, 0);
     link_btn->move((fw + 72) / 2 + 8, 52);
-    face = Str(u"pc_faces/101001");
+    face = Str(q::def_face);
     ui_set_focus(name_edt);
 }
 
