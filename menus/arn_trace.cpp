@@ -30,6 +30,7 @@
 #include "menus/encs_dlg.h"
 #include "menus/shop_dlg.h"
 #include "rules/pwr.h"
+#include "sheets/pc_mgr.h"
 #include "rules/vocab.h"
 #include "units/stats/u_stat_q.h"
 #include "units/record/unit.h"
@@ -273,6 +274,15 @@ void modal_buttons()
             const rect_t r = sd->list->item_rect(i);
             const pt_t p = logical_to_desktop({r.x + r.w / 2, r.y + r.h / 2});
             std::printf("shop row %td %d %d\n", static_cast<const itm2_t*>(it->data) - sd->s.goods.data(), p.x, p.y);
+        }
+    }
+    // The character manager: its characters' rows by list index.
+    if (d == pc_mgr_wnd() && pc_mgr_list() != nullptr) {
+        const lv_t* l = pc_mgr_list();
+        for (int32_t i = 0; i < l->count(); ++i) {
+            const rect_t r = l->item_rect(i);
+            const pt_t p = logical_to_desktop({r.x + r.w / 2, r.y + r.h / 2});
+            std::printf("pc row %d %d %d\n", i, p.x, p.y);
         }
     }
     const pt_t c = wnd_centre(d);
