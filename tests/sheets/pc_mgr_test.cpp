@@ -23,6 +23,7 @@
 #include "gui/dlg.h"
 #include "gui/edt.h"
 #include "gui/lv.h"
+#include "gui/mgr_dlg.h"
 #include "lvup_dlg_fixture.h"
 #include "rules/lv_cost.h"
 #include "units/make/u_pre_pc.h"
@@ -78,6 +79,12 @@ protected:
                 end_modal(modal_ok);
                 return;
             }
+            for (const char* b : {"cfm", "trk"})
+                if (box_slot_t* box = box_slot(b); box && box->busy) {
+                    ++asked;
+                    end_modal(answer);
+                    return;
+                }
             if (frames > 40) {
                 end_modal(modal_cancel);
                 return;
@@ -137,6 +144,8 @@ protected:
 
     fs::path pcs;        // the character folder
     int refusals = 0;    // message boxes answered
+    int asked = 0;       // confirmation and level boxes answered
+    int answer = modal_ok;  // their answer
     bool ok_on = false;  // OK was enabled when the script ended
     game_mode_t mode_keep_{};
 };
@@ -201,9 +210,44 @@ TEST_F(PcMgrTest, FirstOpeningWritesTheReadyMadeCharactersAndASecondRestoresNoth
     EXPECT_TRUE(first.count("1001.txt"));
     EXPECT_EQ(pc_mgr_list()->count(), int32_t(first.size()));
     fs::remove(pcs / "1001.txt");
+    // Files that do not read as a character are not listed, and stay.
+    touch(pcs / "junk.txt", "\x01\x02 not a character");
+    touch(pcs / "2002.txt", "");
+    touch(pcs / "2003.txt", "version=49\r\nname=Half\r\n");
     EXPECT_FALSE(run(0, {}, false));
     EXPECT_FALSE(fs::exists(pcs / "1001.txt")) << "a second opening restores nothing";
     EXPECT_EQ(pc_mgr_list()->count(), int32_t(first.size()) - 1);
+    for (const char* f : {"junk.txt", "2002.txt", "2003.txt"})
+        EXPECT_TRUE(fs::exists(pcs / f)) << f;
+}
+
+TEST_F(PcMgrTest, DeleteTakesTheCheckedFilesWithTheirOlderForm)
+{
+    EXPECT_FALSE(run(0, {}, false));
+    const std::vector<std::string> all = listed();
+    touch(pcs / "1001.u", "older form");
+    EXPECT_FALSE(run(0, {check({all[0]}),
+                         [] {
+                             auto* d = dynamic_cast<mgr_dlg_t*>(pc_mgr_wnd());
+                             d->on_child_cmd(d->del_btn);
+                         }},
+                     false));
+    EXPECT_EQ(asked, 1) << "asked first";
+    EXPECT_FALSE(fs::exists(pcs / "1001.txt"));
+    EXPECT_FALSE(fs::exists(pcs / "1001.u"));
+    EXPECT_TRUE(fs::exists(pcs / "1002.txt"));
+    EXPECT_EQ(listed(), std::vector<std::string>(all.begin() + 1, all.end()));
+}
+
+TEST_F(PcMgrTest, AdventureLevelBoxCancelledOpensNothing)
+{
+    game_mode = gm_adv;
+    join(warrior(3, false));
+    answer = modal_cancel;
+    EXPECT_FALSE(run(1, {}));
+    EXPECT_EQ(asked, 1) << "the level of the new characters is asked first";
+    EXPECT_EQ(pc_mgr_wnd(), nullptr) << "the manager never opened";
+    EXPECT_EQ(plyr_pty().members.size(), 1u);
 }
 
 TEST_F(PcMgrTest, MakeAPartyOfTheCheckedCharacters)
