@@ -405,6 +405,7 @@ int32_t pc_file_number()
 std::unique_ptr<unit_t> pc_file_new(bool save, Str* path_out)
 {
     auto u = std::make_unique<unit_t>();
+    u->reset();
     if (!lvup_new_pc(*u))
         return nullptr;
     const int32_t n = pc_file_number();

@@ -239,6 +239,33 @@ TEST_F(PcMgrTest, DeleteTakesTheCheckedFilesWithTheirOlderForm)
     EXPECT_EQ(listed(), std::vector<std::string>(all.begin() + 1, all.end()));
 }
 
+TEST_F(PcMgrTest, NewCharacterCancelledMakesNoFileAndNoItem)
+{
+    EXPECT_FALSE(run(0, {}, false));
+    const auto before = files();
+    const int32_t items = pc_mgr_list()->count();
+    get_config().set_str(u"next_pc_id", u"2001", u"Main");
+    bool seen = false;
+    EXPECT_FALSE(run(0, {[&] {
+                              auto* d = dynamic_cast<mgr_dlg_t*>(pc_mgr_wnd());
+                              // The level-up dialog's run is cancelled on its first frame.
+                              const auto keep = app_hooks().layout;
+                              app_hooks().layout = [&] {
+                                  if (lvup_dlg() && modal_top() == lvup_dlg()) {
+                                      seen = true;
+                                      end_modal(modal_cancel);
+                                  }
+                              };
+                              d->on_child_cmd(d->new_btn);
+                              app_hooks().layout = keep;
+                          }},
+                     false));
+    EXPECT_TRUE(seen) << "the level-up dialog opened";
+    EXPECT_EQ(files(), before);
+    EXPECT_EQ(pc_mgr_list()->count(), items);
+    EXPECT_EQ(cfg_main_int(u"next_pc_id", -1), 2001) << "no number taken";
+}
+
 TEST_F(PcMgrTest, AdventureLevelBoxCancelledOpensNothing)
 {
     game_mode = gm_adv;
