@@ -12,6 +12,7 @@
 #include "base/ini.h"
 #include "base/path.h"
 #include "base/utf.h"
+#include "platform/fs.h"
 
 class bench_dir_t {
 public:
@@ -20,7 +21,8 @@ public:
         namespace fs = std::filesystem;
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        fs::path game = fs::path(std::string(path_native(exe_dir_raw()))).parent_path() / "game";
+        // From the executable itself: a stage made before this one has already moved the program folder.
+        fs::path game = fs::path(plat::fs_exe_path()).parent_path().parent_path() / "game";
         std::string tmpl = (fs::temp_directory_path() / "ombrath-bench-XXXXXX").string();
         if (!mkdtemp(tmpl.data()))
             std::abort();

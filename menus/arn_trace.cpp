@@ -30,6 +30,7 @@
 #include "menus/encs_dlg.h"
 #include "menus/shop_dlg.h"
 #include "rules/pwr.h"
+#include "sheets/pc_mgr.h"
 #include "rules/vocab.h"
 #include "units/stats/u_stat_q.h"
 #include "units/record/unit.h"
@@ -276,6 +277,15 @@ void modal_buttons()
         }
     }
     adv_trace_dlg(d);
+    // The character manager: its characters' rows by list index.
+    if (d == pc_mgr_wnd() && pc_mgr_list() != nullptr) {
+        const lv_t* l = pc_mgr_list();
+        for (int32_t i = 0; i < l->count(); ++i) {
+            const rect_t r = l->item_rect(i);
+            const pt_t p = logical_to_desktop({r.x + r.w / 2, r.y + r.h / 2});
+            std::printf("pc row %d %d %d\n", i, p.x, p.y);
+        }
+    }
     const pt_t c = wnd_centre(d);
     std::printf("dialog %s centre %d %d\n", utf8_from_wcs(d->title_text.view()).c_str(), c.x, c.y);
     const std::pair<const char*, const btn_t*> named[] = {{"ok", d->ok_btn}, {"cancel", d->cancel_btn}, {"close", d->close_btn}};

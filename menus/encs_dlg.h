@@ -61,7 +61,7 @@ struct arn_dlg_hooks_t {
     // waits for gui
     std::function<void()> btl_log;
     // Add a character from the character manager (empty: the entry is disabled).
-    // waits for sheets
+    // filled by menus/ in menus_bind
     std::function<bool()> add_pc;
     // Custom party set-up (empty: the entry is disabled).
     // waits for battle_ui

@@ -23,7 +23,9 @@
 #include "menus/tut.h"
 #include "scenes/adv_scene.h"
 #include "sheets/eqpt_pnl.h"
+#include "sheets/pc_mgr.h"
 #include "sheets/skl_svc.h"
+#include "units/party/u_pty.h"
 #include "world/goods_prices.h"
 
 void menus_bind()
@@ -44,6 +46,8 @@ void menus_bind()
     encs_dlg_bind();
     arn_dlg_hooks().skills = skl_dlg_open;
     eqpt_hooks().arn_update = arn_dlg_update;
+    arn_dlg_hooks().add_pc = pc_mgr_add_to_pty;
+    pty_hooks().party_maker = pc_mgr_make_pty;
     shop_dlg_bind();
     app_services().tut_tick = tutorial_tick;
     main_menu_hooks().show_options = [] { open_options(-1); };

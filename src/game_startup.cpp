@@ -163,5 +163,4 @@ void bind_game_startup()
     startup_choice_t& c = startup_choice();
     c.show_arena = arn_enter;
     c.start_adventure = [](int game, int slot, int flags) { start_adventure(game, slot, flags); };
-    pty_hooks().party_maker = ph::party_maker;
 }

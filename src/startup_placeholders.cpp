@@ -24,11 +24,6 @@ void show_help(const Str& topic)
     show_note(topic.empty() ? Str(u"The help is not written yet.")
                             : str_fmt(u"The help on \"%s\" is not written yet.", topic));
 }
-bool party_maker()
-{
-    show_note(Str(u"The party creation dialog is not built yet: try a quick start."));
-    return false;
-}
 void skills_dialog() { show_note(Str(u"The party's skills dialog is not built yet.")); }
 void adv_scene_open(int btn)
 {

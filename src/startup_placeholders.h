@@ -21,8 +21,6 @@ void add_hlp_link_handler();
 // Services behind the main menu and the start-up choice: each shows a short note and changes
 // nothing until its subsystem lands.
 void show_help(const Str& topic);
-// The party creation dialog of a new adventure: a note, nothing made.
-bool party_maker();
 // The party's skills dialog, which the arena's and the adventure's skills buttons open.
 void skills_dialog();
 // The adventure scenes' buttons whose dialogs are not built yet.

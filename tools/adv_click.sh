@@ -1,7 +1,7 @@
 #!/bin/sh
 # Plays the road into an adventure with the mouse on a virtual 1280 x 800 screen, in a fresh program
 # folder: the main menu's adventure button; a new adventure in the fixed world (the set-up dialog
-# and the house rules confirmed, then the note that stands in for the party creation); a quick start
+# and the house rules confirmed, then the character manager: four characters checked, then cancelled); a quick start
 # in the fixed world, which puts the party on the world map; a click on the marker of a town a few
 # cells away, the journey there and the town scene, then Escape back to the world; then, in the
 # program started again, a quick start in the generated world (the world made on its screen, the
@@ -69,14 +69,18 @@ wait_for '^menu button Adventure ' || fail "no main menu"
 sleep 1
 shot main-menu
 
-# 2. A new adventure in the fixed world: the set-up dialog, the house rules, then the note that
-# stands in for the party creation; the main menu stays.
+# 2. A new adventure in the fixed world: the set-up dialog, the house rules, then the character
+# manager with four characters checked; cancelled, the main menu stays.
 fixed_world_item 13
 confirm_dialog 0 setup-dialog
 confirm_dialog 1 house-rules
+wait_for '^pc row 3 ' || fail "no character manager"
+sleep 0.8
+for i in 0 1 2 3; do click_at $(centre "pc row $i"); sleep 0.2; done
 sleep 0.5
-shot party-maker-note
-sleep 3
+shot character-manager
+click_at $(centre "dialog button cancel")
+sleep 1
 
 # 3. Quick start in the fixed world: the party on the world map.
 fixed_world_item 12

@@ -26,6 +26,7 @@
 #include "scenes/wld_draw.h"
 #include "scenes/wld_scene.h"
 #include "sheets/hr_dlg.h"
+#include "sheets/pc_mgr.h"
 #include "units/party/u_pty.h"
 #include "units/record/unit.h"
 #include "units/save/adv_cfg.h"
@@ -109,12 +110,12 @@ TEST(AdvStart, QuickStartPutsThePartyOnTheFixedWorld)
 }
 
 // A new adventure that ends at one of its steps: the set-up dialog, the house-rule dialog, or the
-// party maker's stand-in; nothing of the adventure's state changes, and the main menu stays.
+// character manager; nothing of the adventure's state changes, and the main menu stays.
 struct stop_row_t {
     const char* name;
     int32_t cfg_result;  // how the set-up dialog closes
     int32_t hr_result;   // how the house-rule dialog closes (0: never reached)
-    bool note;           // the party maker's stand-in note is shown
+    bool mgr;            // the character manager opens (and is cancelled)
 };
 
 class AdvStartStops : public ::testing::TestWithParam<stop_row_t> {};
@@ -125,7 +126,7 @@ TEST_P(AdvStartStops, ACancelledNewAdventureChangesNothing)
     real_start_t start;
     started_t before, after;
     bool returned = false;
-    bool cfg_seen = false, hr_seen = false, note_seen = false;
+    bool cfg_seen = false, hr_seen = false, note_seen = false, mgr_seen = false;
     int asked_at = 0;
     start.run([&](int frame) {
         if (frame == 2) {
@@ -147,6 +148,9 @@ TEST_P(AdvStartStops, ACancelledNewAdventureChangesNothing)
         } else if (top != nullptr && hr_dlg() != nullptr && top == hr_dlg() && frame > asked_at + 2) {
             hr_seen = true;
             end_modal(row.hr_result);
+        } else if (top != nullptr && top == pc_mgr_wnd()) {
+            mgr_seen = true;
+            end_modal(modal_cancel);
         } else if (top != nullptr && frame > 200) {
             end_modal(modal_cancel);
         }
@@ -154,7 +158,8 @@ TEST_P(AdvStartStops, ACancelledNewAdventureChangesNothing)
     ASSERT_TRUE(returned);
     EXPECT_TRUE(cfg_seen);
     EXPECT_EQ(hr_seen, row.hr_result != 0);
-    EXPECT_EQ(note_seen, row.note);
+    EXPECT_FALSE(note_seen);
+    EXPECT_EQ(mgr_seen, row.mgr);
     EXPECT_EQ(after.mode, gm_adv) << "the mode is the adventure's from the first step on";
     EXPECT_EQ(after.kind, 9) << "the main menu stays";
     EXPECT_EQ(after.day, 77);
@@ -167,7 +172,7 @@ TEST_P(AdvStartStops, ACancelledNewAdventureChangesNothing)
 INSTANTIATE_TEST_SUITE_P(EachStep, AdvStartStops,
                          ::testing::Values(stop_row_t{"SetUpCancelled", modal_cancel, 0, false},
                                            stop_row_t{"HouseRulesCancelled", modal_ok, modal_cancel, false},
-                                           stop_row_t{"NoPartyMade", modal_ok, modal_ok, true}),
+                                           stop_row_t{"ManagerCancelled", modal_ok, modal_ok, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AdvStart, SecondStartBuildsTheStoryTablesOnce)

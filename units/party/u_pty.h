@@ -92,7 +92,7 @@ struct pty_hooks_t {
     // filled by units/ in units_bind
     std::function<std::unique_ptr<unit_t>(int32_t bld)> pre_pc;
     // Party maker of the character manager, flag 0x10 of make_start_party (empty: false).
-    // filled by src/ in bind_game_startup (a stand-in note until the character manager lands)
+    // filled by menus/ in menus_bind
     std::function<bool()> party_maker;
     // Battle statistics of the party and the enemies, written and read (empty: nothing).
     // filled by battle_ui/ in btl_stats_bind

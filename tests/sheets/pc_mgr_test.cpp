@@ -1,0 +1,386 @@
+// The character manager over the bundled texts and rules: the file numbers of legacy files and of
+// new characters (with stored numbers out of range), the folder made with the ready-made characters
+// at the first opening, and the dialog run with a script of checks per frame: OK refused or taken
+// in both modes, the copies made, the files left as they were.
+#include "sheets/pc_mgr.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "app/game_mode.h"
+#include "app/hooks.h"
+#include "app/run_loop.h"
+#include "base/game_cmd.h"
+#include "base/ini.h"
+#include "base/str_test_util.h"
+#include "gui/box.h"
+#include "gui/dlg.h"
+#include "gui/edt.h"
+#include "gui/lv.h"
+#include "gui/mgr_dlg.h"
+#include "lvup_dlg_fixture.h"
+#include "rules/lv_cost.h"
+#include "units/make/u_pre_pc.h"
+#include "units/progress/u_xp.h"
+#include "units/save/u_save.h"
+
+namespace pc_mgr_test {
+
+namespace fs = std::filesystem;
+
+TEST(PcLegacyNumber, NumberRangesAndNamesThatAreNoNumber)
+{
+    const std::pair<const char16_t*, int32_t> rows[] = {
+        {u"7", 1007},           {u"1", 1001},           {u"99", 1099},       {u"100", 2100},
+        {u"150", 2150},         {u"0", 2001},           {u"x", 2001},        {u"-7", 2001},
+        {u"99999999999", 2001}, {u"2147481647", 2147483647}, {u"2147481648", 2001}, {u"", 2001},
+    };
+    for (const auto& [name, number] : rows)
+        EXPECT_EQ(pc_legacy_number(Str(name)), number) << u8(name);
+}
+
+class PcMgrTest : public LvupKit {
+protected:
+    void SetUp() override
+    {
+        LvupKit::SetUp();
+        pre_pcs_init();
+        pc_mgr_run_reset();
+        mode_keep_ = game_mode;
+        game_mode = gm_arena;
+        game_cmd_queue_clear();
+        pcs = prog.path() / "saves" / "pcs";
+    }
+    void TearDown() override
+    {
+        app_hooks().layout = nullptr;
+        game_mode = mode_keep_;
+        game_cmd_queue_clear();
+        pre_pcs_reset();
+        LvupKit::TearDown();
+    }
+    // Runs the manager; from frame 3 on each step runs on its own frame, then OK is tried (or the
+    // dialog cancelled); a refused OK leaves it open until the frame limit cancels it.
+    bool run(int32_t mode, std::vector<std::function<void()>> steps, bool ok = true)
+    {
+        size_t at = 0;
+        int frames = 0;
+        app_hooks().layout = [&] {
+            ++frames;
+            box_slot_t* msg = box_slot("msg");
+            if (msg && msg->busy) {
+                ++refusals;
+                end_modal(modal_ok);
+                return;
+            }
+            for (const char* b : {"cfm", "trk"})
+                if (box_slot_t* box = box_slot(b); box && box->busy) {
+                    ++asked;
+                    end_modal(answer);
+                    return;
+                }
+            if (frames > 40) {
+                end_modal(modal_cancel);
+                return;
+            }
+            if (frames < 3 || !pc_mgr_wnd())
+                return;
+            if (at < steps.size()) {
+                steps[at++]();
+            } else if (at == steps.size()) {
+                ++at;
+                auto* d = static_cast<dlg2_t*>(pc_mgr_wnd());
+                ok_on = d->ok_btn && !d->ok_btn->has_style(ws_disabled);
+                if (ok)
+                    d->try_end(modal_ok, d->ok_btn);
+                else
+                    end_modal(modal_cancel);
+            }
+        };
+        const bool r = pc_mgr_run(mode);
+        app_hooks().layout = nullptr;
+        return r;
+    }
+    // Checks the items of the list named by their character names.
+    static std::function<void()> check(std::vector<std::string> names)
+    {
+        return [names] {
+            lv_t* l = pc_mgr_list();
+            for (li_t* it : l->items)
+                for (const std::string& n : names)
+                    if (it->data && u8(static_cast<unit_t*>(it->data)->name) == n)
+                        it->set_check(true);
+        };
+    }
+    // The bytes of every file of the character folder.
+    std::map<std::string, std::string> files() const
+    {
+        std::map<std::string, std::string> out;
+        if (!fs::exists(pcs))
+            return out;
+        for (const auto& e : fs::directory_iterator(pcs)) {
+            std::ifstream f(e.path(), std::ios::binary);
+            std::ostringstream s;
+            s << f.rdbuf();
+            out[e.path().filename().string()] = s.str();
+        }
+        return out;
+    }
+    // Names of the listed characters, in list order.
+    static std::vector<std::string> listed()
+    {
+        std::vector<std::string> out;
+        for (li_t* it : pc_mgr_list()->items)
+            out.push_back(it->data ? u8(static_cast<unit_t*>(it->data)->name) : "?");
+        return out;
+    }
+    static void touch(const fs::path& p, const char* text = "x") { std::ofstream(p) << text; }
+
+    fs::path pcs;        // the character folder
+    int refusals = 0;    // message boxes answered
+    int asked = 0;       // confirmation and level boxes answered
+    int answer = modal_ok;  // their answer
+    bool ok_on = false;  // OK was enabled when the script ended
+    game_mode_t mode_keep_{};
+};
+
+TEST_F(PcMgrTest, FileNumbersFromTheStoredSettingAndTheFilesThere)
+{
+    fs::create_directories(pcs);
+    struct row_t {
+        const char* what;
+        const char16_t* stored;           // "next_pc_id" ("": empty, as when missing)
+        std::vector<int32_t> existing;    // character files already there
+        int32_t number;                   // the number taken (0: refused)
+        int32_t next;                     // "next_pc_id" afterwards
+    };
+    const row_t rows[] = {
+        {"empty", u"", {}, 2001, 2002},
+        {"zero starts at 2001", u"0", {}, 2001, 2002},
+        {"up to 2000 reads as 2001", u"2000", {}, 2001, 2002},
+        {"negative", u"-5", {}, 2001, 2002},
+        {"no number", u"abc", {}, 2001, 2002},
+        {"a taken number is skipped", u"0", {2001}, 2002, 2003},
+        {"a stored number is kept", u"2500", {2500, 2501}, 2502, 2503},
+        {"the top number is taken once", u"2147483647", {}, 2147483647, 2147483647},
+        {"past the top: refused", u"2147483647", {2147483647}, 0, 2147483647},
+        {"beyond int32 reads as no number", u"99999999999", {}, 2001, 2002},
+    };
+    for (const row_t& r : rows) {
+        fs::remove_all(pcs);
+        fs::create_directories(pcs);
+        for (int32_t n : r.existing)
+            touch(pcs / (std::to_string(n) + ".txt"));
+        get_config().set_str(u"next_pc_id", r.stored, u"Main");
+        EXPECT_EQ(pc_file_number(), r.number) << r.what;
+        EXPECT_EQ(cfg_main_int(u"next_pc_id", -1), r.next) << r.what;
+    }
+}
+
+TEST_F(PcMgrTest, LegacyFilesMoveToTheirNumbersOnceARun)
+{
+    fs::create_directories(pcs);
+    for (const char* n : {"7", "150", "x", "-7", "99999999999"})
+        touch(pcs / (std::string(n) + ".pc"), n);
+    touch(pcs / "2001.u", "kept");
+    EXPECT_EQ(pc_files_migrate(), 5);
+    const std::map<std::string, std::string> want = {
+        {"1007.u", "7"}, {"2150.u", "150"}, {"2001.u", "kept"},
+        // The three names that are no number take the free numbers after 2001, in listing order.
+        {"2002.u", "-7"}, {"2003.u", "99999999999"}, {"2004.u", "x"},
+    };
+    EXPECT_EQ(files(), want);
+    touch(pcs / "8.pc");
+    EXPECT_EQ(pc_files_migrate(), 0) << "once a run";
+    EXPECT_TRUE(fs::exists(pcs / "8.pc"));
+}
+
+TEST_F(PcMgrTest, FirstOpeningWritesTheReadyMadeCharactersAndASecondRestoresNothing)
+{
+    ASSERT_FALSE(fs::exists(pcs));
+    EXPECT_FALSE(run(0, {}, false));
+    const auto first = files();
+    EXPECT_EQ(first.size(), pre_pc_blds.size());
+    EXPECT_TRUE(first.count("1001.txt"));
+    EXPECT_EQ(pc_mgr_list()->count(), int32_t(first.size()));
+    fs::remove(pcs / "1001.txt");
+    // Files that do not read as a character are not listed, and stay.
+    touch(pcs / "junk.txt", "\x01\x02 not a character");
+    touch(pcs / "2002.txt", "");
+    touch(pcs / "2003.txt", "version=49\r\nname=Half\r\n");
+    EXPECT_FALSE(run(0, {}, false));
+    EXPECT_FALSE(fs::exists(pcs / "1001.txt")) << "a second opening restores nothing";
+    EXPECT_EQ(pc_mgr_list()->count(), int32_t(first.size()) - 1);
+    for (const char* f : {"junk.txt", "2002.txt", "2003.txt"})
+        EXPECT_TRUE(fs::exists(pcs / f)) << f;
+}
+
+TEST_F(PcMgrTest, DeleteTakesTheCheckedFilesWithTheirOlderForm)
+{
+    EXPECT_FALSE(run(0, {}, false));
+    const std::vector<std::string> all = listed();
+    touch(pcs / "1001.u", "older form");
+    EXPECT_FALSE(run(0, {check({all[0]}),
+                         [] {
+                             auto* d = dynamic_cast<mgr_dlg_t*>(pc_mgr_wnd());
+                             d->on_child_cmd(d->del_btn);
+                         }},
+                     false));
+    EXPECT_EQ(asked, 1) << "asked first";
+    EXPECT_FALSE(fs::exists(pcs / "1001.txt"));
+    EXPECT_FALSE(fs::exists(pcs / "1001.u"));
+    EXPECT_TRUE(fs::exists(pcs / "1002.txt"));
+    EXPECT_EQ(listed(), std::vector<std::string>(all.begin() + 1, all.end()));
+}
+
+TEST_F(PcMgrTest, NewCharacterCancelledMakesNoFileAndNoItem)
+{
+    EXPECT_FALSE(run(0, {}, false));
+    const auto before = files();
+    const int32_t items = pc_mgr_list()->count();
+    get_config().set_str(u"next_pc_id", u"2001", u"Main");
+    bool seen = false;
+    EXPECT_FALSE(run(0, {[&] {
+                              auto* d = dynamic_cast<mgr_dlg_t*>(pc_mgr_wnd());
+                              // The level-up dialog's run is cancelled on its first frame.
+                              const auto keep = app_hooks().layout;
+                              app_hooks().layout = [&] {
+                                  if (lvup_dlg() && modal_top() == lvup_dlg()) {
+                                      seen = true;
+                                      end_modal(modal_cancel);
+                                  }
+                              };
+                              d->on_child_cmd(d->new_btn);
+                              app_hooks().layout = keep;
+                          }},
+                     false));
+    EXPECT_TRUE(seen) << "the level-up dialog opened";
+    EXPECT_EQ(files(), before);
+    EXPECT_EQ(pc_mgr_list()->count(), items);
+    EXPECT_EQ(cfg_main_int(u"next_pc_id", -1), 2001) << "no number taken";
+}
+
+TEST_F(PcMgrTest, AdventureLevelBoxCancelledOpensNothing)
+{
+    game_mode = gm_adv;
+    join(warrior(3, false));
+    answer = modal_cancel;
+    EXPECT_FALSE(run(1, {}));
+    EXPECT_EQ(asked, 1) << "the level of the new characters is asked first";
+    EXPECT_EQ(pc_mgr_wnd(), nullptr) << "the manager never opened";
+    EXPECT_EQ(plyr_pty().members.size(), 1u);
+}
+
+TEST_F(PcMgrTest, MakeAPartyOfTheCheckedCharacters)
+{
+    EXPECT_FALSE(run(0, {}, false));
+    const std::vector<std::string> all = listed();
+    ASSERT_GE(all.size(), 7u);
+    const std::vector<std::string> four(all.begin(), all.begin() + 4);
+    const auto before = files();
+    u_pc_id_ctr = 1001;
+    // The frame after OK may take the party's command before the run returns.
+    std::vector<int32_t> cmds;
+    const auto keep_cmd = app_hooks().cmd;
+    app_hooks().cmd = [&](const game_cmd_t& c) {
+        cmds.push_back(c.code);
+        return keep_cmd ? keep_cmd(c) : 0;
+    };
+    ASSERT_TRUE(run(0, {check(four), [] { pc_mgr_name_edt()->set_text(Str(u"Dawn Watch"), true); }}))
+        << "refusals " << refusals << " ok " << ok_on;
+    EXPECT_TRUE(ok_on);
+    const plyr_pty_t& p = plyr_pty();
+    ASSERT_EQ(p.members.size(), 4u);
+    EXPECT_EQ(u8(p.name), "Dawn Watch");
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(u8(p.members[i]->name), four[i]);
+        EXPECT_EQ(p.members[i]->id, int32_t(1001 + i)) << "fresh ids from 1001";
+    }
+    EXPECT_EQ(files(), before) << "the character files are not touched";
+    while (auto c = game_cmd_take(false))
+        cmds.push_back(c->code);
+    app_hooks().cmd = keep_cmd;
+    EXPECT_EQ(cmds, std::vector<int32_t>{0xB006}) << "the party changed";
+}
+
+TEST_F(PcMgrTest, OkIsOffForNoneTooManyOrNoPartyName)
+{
+    EXPECT_FALSE(run(0, {}, false));
+    const std::vector<std::string> all = listed();
+    ASSERT_GE(all.size(), 7u);
+    struct row_t {
+        const char* what;
+        size_t checked;
+        const char16_t* name;
+    };
+    const row_t rows[] = {{"none", 0, u"P"}, {"seven", 7, u"P"}, {"no name", 2, u""}, {"six", 6, u"P"}};
+    for (const row_t& r : rows) {
+        plyr_pty().clear();
+        const std::vector<std::string> some(all.begin(), all.begin() + long(r.checked));
+        const Str name(r.name);
+        const bool made =
+            run(0, {check(some), [name] { pc_mgr_name_edt()->set_text(name, true); }}, false);
+        EXPECT_FALSE(made) << r.what;
+        EXPECT_EQ(ok_on, r.checked == 6) << r.what;
+    }
+}
+
+TEST_F(PcMgrTest, AddToTheArenaPartyUpToTheFreePlaces)
+{
+    EXPECT_FALSE(run(0, {}, false));
+    const std::vector<std::string> all = listed();
+    for (int i = 0; i < 4; ++i) {
+        auto u = warrior(3, false);
+        u->xp = 3000 + i;
+        join(std::move(u));
+    }
+    ASSERT_FALSE(run(1, {check({all[0], all[1], all[2]})}));
+    EXPECT_FALSE(ok_on) << "three checked with two free places";
+    EXPECT_EQ(plyr_pty().members.size(), 4u);
+    ASSERT_TRUE(run(1, {check({all[0], all[1]})}));
+    const plyr_pty_t& p = plyr_pty();
+    ASSERT_EQ(p.members.size(), 6u);
+    EXPECT_EQ(u8(p.members[4]->name), all[0]);
+    EXPECT_EQ(p.members[4]->xp, 3003) << "the party's highest experience";
+    EXPECT_EQ(p.members[5]->xp, 3003);
+    EXPECT_GT(p.members[5]->id, 1000);
+}
+
+TEST_F(PcMgrTest, AdventureRefusesALevelAboveTheLimitAndAShortPurse)
+{
+    EXPECT_FALSE(run(0, {}, false));
+    const std::vector<std::string> all = listed();
+    game_mode = gm_adv;
+    join(warrior(1, false));
+    // A level-2 character on file.
+    auto hi = warrior(2, false);
+    hi->name = Str(u"Highborn");
+    ASSERT_TRUE(save_file(*hi, str_from_utf8((pcs / "2001.txt").string().c_str())));
+
+    plyr_pty().gold = 1e6;
+    EXPECT_FALSE(run(1, {check({"Highborn"})}));
+    EXPECT_EQ(refusals, 1) << "s_add_high_lv";
+    EXPECT_EQ(plyr_pty().members.size(), 1u);
+
+    const int32_t fee = pc_hire_cost(1, pc_hire_pct_adv);
+    EXPECT_EQ(fee, level_cost_pct(level_cost2(1), 500));
+    plyr_pty().gold = fee - 1;
+    EXPECT_FALSE(run(1, {check({all[0]})}));
+    EXPECT_EQ(plyr_pty().members.size(), 1u) << "a short purse copies nothing";
+    EXPECT_DOUBLE_EQ(plyr_pty().gold, fee - 1);
+
+    plyr_pty().gold = fee + 5;
+    ASSERT_TRUE(run(1, {check({all[0]})}));
+    EXPECT_EQ(pc_mgr_fee(), fee);
+    ASSERT_EQ(plyr_pty().members.size(), 2u);
+    EXPECT_DOUBLE_EQ(plyr_pty().gold, 5);
+    EXPECT_EQ(plyr_pty().members[1]->xp, xp_for_lv(1));
+}
+
+}  // namespace pc_mgr_test
