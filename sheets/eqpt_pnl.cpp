@@ -10,6 +10,7 @@
 #include "app/input.h"
 #include "app/run_loop.h"
 #include "app/tex.h"
+#include "base/snippet.h"
 #include "base/game_cmd.h"
 #include "base/text_rec.h"
 #include "battle/loop/btl_state.h"
@@ -294,7 +295,7 @@ void eqpt_pnl_t::create()
     fami = ui_new_btn(this, ws_hidden, nullptr, Str(), Str(), 141, 156, 32, 32, 0);
     fami->bg_color = 0;
     lantern = ui_new_btn(this, 0, u"items/misc/64/hooded_lantern", Str(),
-                         str_fmt(u"^^$s_hooded_lantern_nd%s", text_name(u"s_on_off")), 130, 196, 48, 48, 0);
+                         str_cat(Str(u"^^$s_hooded_lantern_nd"), mk_mouse_hints(text_name(u"s_on_off").buf, nullptr, nullptr)), 130, 196, 48, 48, 0);
     lantern->bg_color = 0;
     lantern->icon_size = 48;
     set_size(p::pnl_w, p::pnl_h);

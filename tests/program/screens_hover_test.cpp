@@ -37,6 +37,22 @@ struct hovered_t {
     std::string tip;
 };
 
+// The text a mark-up shows: every tag left out.
+std::string shown_text(const std::string& markup)
+{
+    std::string out;
+    bool in_tag = false;
+    for (char c : markup) {
+        if (c == '<')
+            in_tag = true;
+        else if (c == '>')
+            in_tag = false;
+        else if (!in_tag)
+            out += c;
+    }
+    return out;
+}
+
 // Every shown button under a window, in tree order.
 void shown_buttons(wnd_t* w, std::vector<wnd_t*>& out)
 {
@@ -230,10 +246,12 @@ TEST_P(ScreensHover, ArenaUnitDialogBattleAndRewardsShowTextsNeverKeys)
         EXPECT_EQ(u8(l).find("text missing"), std::string::npos) << u8(l);
     for (const hovered_t& s : walk.shown) {
         SCOPED_TRACE(s.screen + " \"" + s.caption + "\"");
-        // A text id that reached the screen unresolved, or a key standing in for its text.
-        EXPECT_EQ(s.tip.find('$'), std::string::npos) << s.tip;
-        EXPECT_EQ(s.tip.find("%s"), std::string::npos) << s.tip;
-        EXPECT_EQ(s.tip.find("&itm:"), std::string::npos) << s.tip;
+        // A text id, a format or a link id that reached the screen unresolved (inside tags they
+        // are references, not text).
+        const std::string text = shown_text(s.tip);
+        EXPECT_EQ(text.find('$'), std::string::npos) << s.tip;
+        EXPECT_EQ(text.find("%s"), std::string::npos) << s.tip;
+        EXPECT_EQ(text.find("&itm:"), std::string::npos) << s.tip;
         EXPECT_FALSE(s.caption.starts_with("s_")) << s.caption;
         EXPECT_FALSE(s.tip.starts_with("s_")) << s.tip;
     }
