@@ -194,27 +194,34 @@ int32_t cft_fixed_bits(int32_t skill)
 
 void cft_dlg_t::create()
 {
-    lv_dsc_dlg_t::create();
+    // The bars go in before the list and the description pane, which fill what is left.
+    dlg2_t::create();
     // The craft button never closes the dialog: the title bar does.
     if (ok_btn) {
         ok_btn->result = 0;
         ok_btn->set_icon_text(u"ico/cft2", text_name(u"s_cft"), true);
     }
     wnd_t* top = ui_new_top_bar(client, 60, 0);
-    cats = ui_new_lv(top, nullptr, ws_dock_left | ws_fill_w, 700, lvs_hrow | lvs_no_captions | lvs_keep_mark);
+    cats = ui_new_lv(top, nullptr, ws_dock_left | ws_fill_w, 1000, lvs_hrow | lvs_no_captions | lvs_keep_mark);
     set_icon_preset(cats, 48);
     cats->set_item_gap(4, 0);
+    cats->set_size(1000, 56);
     if (tex_t* t = texture_if_exists(Str(u"ui/z_hot"))) cats->hot_frame_skin = t;
     if (tex_t* t = texture_if_exists(Str(u"ui/z_sel_y"))) cats->sel_frame_skin = t;
     fltr_bar = ui_new_top_bar(client, 44, 0);
     fltr_bar->spacing = 4;
+    dsc = ui_new_paper_mmo(client, 400, 0x10000 | ws_fill_h, nullptr);
+    dsc->set_bg(texture_if_exists(Str(u"ui/sub_2_k")), {2, 2, 2, 2}, 4);
+    list = ui_new_dsc_lv(client);
+    list->set_bg(texture_if_exists(Str(u"ui/sub_2_a")), {2, 2, 2, 2}, 4);
+    list->focus_order = 1;
     static const uint32_t gold_col = 0xFFF8E080;
-    gold = ui_new_txt_lbl(Str(), btn_row, ws_dock_left, &gold_col, 19, 40, 160, nullptr);
-    qty = ui_new_num(btn_row, ws_dock_left, 220, 40);
+    gold = ui_new_txt_lbl(Str(), btn_row, ws_dock_left, &gold_col, 19, 40, 130, nullptr);
+    qty = ui_new_num(btn_row, ws_dock_left, 170, 40);
     qty->set_tip(Str(u"$s_cft_qty"), 0);
     qty->set_min(1);
     qty->set_value(1);
-    enh_fld = ui_new_num(btn_row, ws_dock_left, 220, 40);
+    enh_fld = ui_new_num(btn_row, ws_dock_left, 170, 40);
     enh_fld->set_min(0);
     dsc_fn = [this](li_t* it) { return it ? row_dsc(it->value) : Str(); };
 }
@@ -250,11 +257,15 @@ void cft_dlg_t::on_shown()
 
 void cft_dlg_t::set_cat(int32_t index)
 {
+    // Selecting the bar's entry notifies the dialog again.
+    if (cat_busy)
+        return;
+    cat_busy = true;
     const int32_t skill = cft_tpl.skill;
     const std::vector<int32_t> vals = cft_cat_values(skill);
     cat_idx = index;
     cat = index >= 0 && index < int32_t(vals.size()) ? vals[size_t(index)] : 0;
-    if (cats->item_at(index))
+    if (cats->item_at(index) && cats->sel != index)
         cats->select(index);
     cft_tpl.flags = 0;
     cft_tpl.mat = 0;
@@ -283,6 +294,7 @@ void cft_dlg_t::set_cat(int32_t index)
             ok_btn->set_icon_text(u"ico/cft2", text_name(u"s_cft"), true);
     }
     refresh_list();
+    cat_busy = false;
 }
 
 void cft_dlg_t::refresh_list() { refresh_craft_list(*this); }

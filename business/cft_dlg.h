@@ -25,6 +25,7 @@ public:
     lbl_t* gold = nullptr;                         // the party's gold
     int32_t cat = 0;                               // current category value
     int32_t cat_idx = 0;                           // remembered category index
+    bool cat_busy = false;                         // a category is being applied
     std::vector<cft_row_t> rows;                   // the list's rows, by item value
 
     // Create: the frame, the category and filter bars, the fields and the craft button.

@@ -164,6 +164,7 @@ TEST_F(CftRulesTest, TenAtOnce)
     EXPECT_EQ(j.work.n, 20);
     EXPECT_EQ(ings_of(j.work), (ings_t{{7000, 10}, {7001, 20}}));
     EXPECT_EQ(j.hours, 15);
+    EXPECT_EQ(job_of(recipe(7110, 35, {{7000, 1}})).hours, 15) << "computed hours of DC 40, five times";
     // Big counts hold at the int32 limit.
     cft_recipe_t big = recipe(7100, INT32_MAX - 2, {{7000, INT32_MAX / 3}}, INT32_MAX / 2);
     big.h = INT32_MAX;
