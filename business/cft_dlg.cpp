@@ -401,7 +401,7 @@ void cft_dlg_t::run_opts()
     check(cft_o_li_s, u"s_li_s", cft_li_s == 48, true);
     const wsite_t* site = cur_site();
     check(cft_o_bank, u"s_cft_use_bank", cft_use_bank != 0, site && (site->flags & sf_bank));
-    switch (m->popup(cfg_opts, 0, mf_value)) {
+    switch (m->popup(cfg_opts, -1, mf_value)) {
     case cft_o_worn: cft_mod_srcs ^= 0x10000; break;
     case cft_o_bag: cft_mod_srcs ^= 0x20000; break;
     case cft_o_seps: cft_seps = cft_seps ? 0 : 1; break;
