@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "bundled_bench.h"
+#include "business/bus_opts.h"
 #include "business/cft_list.h"
 #include "business/cft_rcp.h"
 #include "business/cft_rules.h"
@@ -33,7 +34,7 @@ struct bench_craft_t {
         u->hp = 10;
         plyr_pty().add_owned(std::move(u));
         const auto& wpns = itm_list("itms_wpn_amr");
-        for (size_t i = 0; i < 100; ++i) {
+        for (size_t i = 0; i < 100 && !wpns.empty(); ++i) {
             itm2_t& it = plyr_pty().bag[i];
             it.set(wpns[i % wpns.size()], 1);
             it.enh = 1 + static_cast<int32_t>(i % 4);
