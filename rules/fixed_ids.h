@@ -850,6 +850,14 @@
     X(itm_tpl, 1275, itm_hand_1275, 0, "moved from slot 11 to slot 18 by the save upgrade")        \
     X(itm_tpl, 1277, itm_hand_1277, 0, "moved from slot 11 to slot 18 by the save upgrade")        \
     X(itm_tpl, 5320, r_salt_rock, 0, "joins the stone and ore tile groups 8140 and 8141")          \
+    X(itm_tpl, 5130, c_steel_bar, 1, "metal stock of crafted arms; fuel follows it; masterwork makes it 5131")\
+    X(itm_tpl, 5131, c_fine_steel, 1, "fine steel: masterwork and special materials take it for 5130")\
+    X(itm_tpl, 5210, c_planks, 1, "wood stock of crafted arms (template bit 0x4)")                 \
+    X(itm_tpl, 5420, c_leather, 1, "leather stock of crafted armour (template bit 0x10)")          \
+    X(itm_tpl, 5520, c_cloth, 1, "cloth stock of crafted armour (template bit 0x8)")               \
+    X(itm_tpl, 6010, c_charcoal, 1, "fuel of crafted arms: one per four 5130")                     \
+    X(itm_tpl, 6011, c_coke, 1, "masterwork fuel, in place of 6010")                               \
+    X(itm_tpl, 6012, c_hot_coke, 1, "special-material fuel, in place of 6010")                     \
     X(itm_tpl, 9000, itm_xp, 0, "experience given as an item: every member gains its count")        \
     X(itm_tpl, 9001, itm_guild_xp, 0, "guild experience given as an item: its count is the amount")  \
     X(itm_tpl, 9010, itm_gold, 0, "gold given as an item: its count is the amount")                \
@@ -859,6 +867,12 @@
     X(itm_tpl, 9120, m_lock_roll, 1, "the best tools for skill attempts (+2); own masterwork price")\
     X(itm_tpl, 9122, m_bent_wires, 1, "poor tools (-2) without 9120; one at the adventure start")  \
     X(itm_tpl, 9124, m_lockpicks, 1, "lockpicks: five at the adventure start and for old parties") \
+    X(itm_tpl, 91101, cft_source, 1, "recipe ingredient: the source item being changed or taken apart")\
+    X(itm_tpl, 91102, cft_enchant, 1, "recipe output: enchant an item to the recipe rarity")       \
+    X(itm_tpl, 91103, cft_upgrade, 1, "recipe output: raise the enhancement of an item")           \
+    X(itm_tpl, 91104, cft_csbow, 1, "recipe output: item flag 0x2 on a weapon of group 10")        \
+    X(itm_tpl, 91105, cft_mxbow, 1, "recipe output: item flag 0x4 on a weapon of group 11")        \
+    X(itm_tpl, 91106, cft_bond_slvr, 1, "recipe output: material 8 on an item")                    \
 
 #define OMB_FIXED_DMG_TPS(X)                                                                       \
     X(dmg_tp, 1, slash, 1, "slashing: a critical hit makes it bleed (condition 13)")               \

@@ -35,6 +35,7 @@
 #include "sheets/tip_resolve.h"
 #include "startup_placeholders.h"
 #include "story/guild.h"
+#include "business/cft_rcp.h"
 #include "units/make/u_pre_pc.h"
 #include "units/make/u_rand_pc.h"
 #include "units/party/u_pty.h"
@@ -115,7 +116,7 @@ void bind_game_startup()
     startup_bind(s::pwrs_init, pwrs_init);
     startup_bind(s::load_skls, load_skls);
     startup_bind(s::load_itms, load_itms);
-    startup_bind(s::build_base_recipes, ph::build_base_recipes);
+    startup_bind(s::build_base_recipes, build_base_recipes);
     startup_bind(s::load_race_eds, load_race_eds);
     startup_bind(s::load_races, load_races);
     startup_bind(s::load_nwpns_drg_ancs, load_nwpns_drg_ancs);

@@ -11,7 +11,6 @@
 
 namespace placeholder {
 
-void build_base_recipes() {}
 void load_misc_encs() {}
 void load_fol_consts() {}
 void load_business_types() {}

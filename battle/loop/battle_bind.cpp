@@ -203,8 +203,11 @@ void battle_bind()
     // The party's checks roll the battle rules' way.
     pty_roll_hooks_t& pty = pty_roll_hooks();
     pty.aid_roll = [](const Str& name, int32_t value, int32_t dc, Str& out) { return aid_chk(name, value, dc, out); };
-    pty.skl_roll_main = [](const Str& name, const Str& skl_name, int32_t value, int32_t dc, Str& out) {
-        return u_chk_rnd(name, skl_name, value, dc, out);
+    pty.skl_roll_main = [](const Str& name, const Str& skl_name, int32_t value, int32_t dc, Str& out,
+                           int32_t& margin) {
+        const int32_t n = roll_d20_fwd();
+        margin = static_cast<int32_t>(std::clamp<int64_t>(int64_t{n} + value - dc, INT32_MIN, INT32_MAX));
+        return u_chk_text(name, skl_name, n, value, dc, out);
     };
     pty.atk_roll = [](int32_t atk, int32_t def, Str& out) { return atk_roll_text(atk, def, out); };
     pty.d20_save = [](int32_t value, int32_t dc, Str& out) { return save_roll_text(value, dc, out); };

@@ -41,7 +41,7 @@ _hlp_tree_w = 400
 -- Rule records with their English texts, read once; a translation's texts file may replace names.
 local rule_files = { "conds", "pwrs", "langs", "rule_consts", "hrs", "clss", "races", "mons", "itms", "itm_texts",
                      "itm_types", "enchs", "potions", "act_grps", "skls", "blds", "loc_maps",
-                     "wld", "guild", "arn_upds" }
+                     "wld", "guild", "arn_upds", "cft_rcps" }
 
 for _, name in ipairs(rule_files) do
   run_text("en/" .. name .. ".lua")
@@ -51,7 +51,7 @@ end
 -- has and leaves the rest in English.
 local text_files = { "texts", "maps", "rules_vocab", "menus", "roster", "wld_texts", "bank", "state_texts",
                      "bag_ui", "unit_names", "u_sheet", "pwr_texts", "tip_texts", "rewards", "u_dlg", "lvup", "arena", "sites", "tuts", "cfg",
-                     "sheet_texts", "btl_stats", "wld_ptys", "wld_scene", "shop", "town_svcs", "pc_mgr" }
+                     "sheet_texts", "btl_stats", "wld_ptys", "wld_scene", "shop", "town_svcs", "pc_mgr", "cft" }
 
 for _, name in ipairs(text_files) do
   run_text("en/" .. name .. ".lua")

@@ -84,8 +84,12 @@ TEST_F(ItmDataTest, EveryBuiltInTemplateHasItsOwnName)
 TEST_F(ItmDataTest, NamedIdsListsAndTexts)
 {
     for (int32_t id : {5320, 9110, 9120, 9122, 9124}) EXPECT_TRUE(itm_id_valid(id)) << id;
-    for (int32_t id : {2910, 2960, 5010, 5190, 5210, 5310, 5321, 5420, 5520, 6010})
-        EXPECT_FALSE(itm_id_valid(id)) << id << " is kept for the crafting materials";
+    for (int32_t id : {2910, 2960, 5010, 5190, 5210, 5310, 5321, 5420, 5520, 6010}) {
+        EXPECT_TRUE(itm_id_valid(id)) << id << " is crafting stock";
+        EXPECT_GE(item_template(id).t, 19) << id;
+        EXPECT_LE(item_template(id).t, 29) << id;
+    }
+    for (int32_t id = 91101; id <= 91106; ++id) EXPECT_EQ(item_template(id).t, 34) << id;
     for (const char* name : itm_list_names) {
         const std::vector<int32_t>& v = itm_list(name);
         EXPECT_FALSE(v.empty()) << name;

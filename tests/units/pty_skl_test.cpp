@@ -266,23 +266,27 @@ TEST_F(PtySklTest, CheckRollsTheAidersThenTheMainRollWithTwoPerSuccessfulAider)
         return ok;
     };
     int32_t main_value = 0;
-    pty_roll_hooks().skl_roll_main = [&](const Str& name, const Str& skl, int32_t value, int32_t dc, Str& out) {
+    pty_roll_hooks().skl_roll_main = [&](const Str& name, const Str& skl, int32_t value, int32_t dc, Str& out,
+                                         int32_t& margin) {
         main_value = value;
+        margin = value - dc;
         out = str_fmt(u"main %s %s %d/%d", name, skl, value, dc);
         return value >= dc;
     };
-    EXPECT_FALSE(pty_skl_chk(trio, 13, 1));
+    EXPECT_FALSE(pty_skl_chk(trio, 13, 1, 0));
+    EXPECT_EQ(pty_chk_margin, -2) << "the main roll's margin is kept";
     EXPECT_EQ(aided, (std::vector<std::string>{"Bo 5 vs 13", "Cy 3 vs 13"}));
     EXPECT_EQ(main_value, 11) << "8 + 1 and one successful aider";
     EXPECT_EQ(log_lines(), (std::vector<std::string>{"aid Bo", "aid Cy", "main Ana Hauling 11/13"}));
 
     aided.clear();
     second_aider_ok = true;
-    EXPECT_TRUE(pty_skl_chk(trio, 13, 1));
+    EXPECT_TRUE(pty_skl_chk(trio, 13, 1, 0));
     EXPECT_EQ(main_value, 13) << "two successful aiders";
     adv_log = Str();
-    EXPECT_FALSE(pty_skl_chk(59, 13, 1));
+    EXPECT_FALSE(pty_skl_chk(59, 13, 1, 0));
     EXPECT_TRUE(log_lines().empty()) << "nobody uses it: nothing is logged";
+    EXPECT_EQ(pty_chk_margin, 0) << "nobody rolled";
 }
 
 TEST_F(PtySklTest, SeededCheckWithThePlainRollsAndTheirLines)
@@ -297,7 +301,8 @@ TEST_F(PtySklTest, SeededCheckWithThePlainRollsAndTheirLines)
     const int value = 6 + (aid_ok ? 2 : 0);
     const bool main_ok = main_nat == 20 || (main_nat != 1 && main_nat + value >= 16);
     crt_srand(5);
-    EXPECT_EQ(pty_skl_chk(pair, 16, 0), main_ok);
+    EXPECT_EQ(pty_skl_chk(pair, 16, 0, 0x10000), main_ok);
+    EXPECT_EQ(pty_chk_margin, main_nat + value - 16) << "the plain roll's margin";
     std::string aid_line = "Bo tries to help: " + std::string(aid_ok ? "succeeded" : "<c=a>failed</c>") + " (" +
                            std::to_string(aid_nat) + "+2=" + std::to_string(aid_nat + 2) + "/11)";
     if (aid_ok)

@@ -1,5 +1,6 @@
 #include "units/party/pty_rolls.h"
 
+#include "base/num.h"
 #include "base/snippet.h"
 #include "base/str_fmt.h"
 #include "base/text_rec.h"
@@ -65,11 +66,13 @@ bool aid_roll_plain(const Str& name, int32_t value, int32_t dc, Str& out)
     return ok;
 }
 
-bool skl_roll_plain(const Str& name, const Str& skl_name, int32_t value, int32_t dc, Str& out)
+bool skl_roll_plain(const Str& name, const Str& skl_name, int32_t value, int32_t dc, Str& out, int32_t& margin)
 {
     using namespace pty_rolls_cpp;
     Str roll;
-    const bool ok = d20_plain(value, dc, roll);
+    int32_t nat = 0;
+    const bool ok = d20_plain(value, dc, roll, &nat);
+    margin = clamp32(int64_t{nat} + value - dc);
     out.append_fmt(u"%s%s%s %s %s", name, pm_col, skl_name, result_word(ok), roll);
     return ok;
 }
@@ -95,10 +98,10 @@ bool pty_aid_roll(const Str& name, int32_t value, int32_t dc, Str& out)
     return h ? h(name, value, dc, out) : aid_roll_plain(name, value, dc, out);
 }
 
-bool pty_skl_roll(const Str& name, const Str& skl_name, int32_t value, int32_t dc, Str& out)
+bool pty_skl_roll(const Str& name, const Str& skl_name, int32_t value, int32_t dc, Str& out, int32_t& margin)
 {
     const auto& h = pty_roll_hooks().skl_roll_main;
-    return h ? h(name, skl_name, value, dc, out) : skl_roll_plain(name, skl_name, value, dc, out);
+    return h ? h(name, skl_name, value, dc, out, margin) : skl_roll_plain(name, skl_name, value, dc, out, margin);
 }
 
 bool pty_atk_roll(int32_t atk, int32_t def, Str& out)

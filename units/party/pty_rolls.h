@@ -38,9 +38,11 @@ struct pty_roll_hooks_t {
     // Aid roll: d20 + value against the aid DC of dc, its log line into out (empty: aid_roll_plain).
     // filled by battle/ in battle_bind
     std::function<bool(const Str& name, int32_t value, int32_t dc, Str& out)> aid_roll;
-    // Main skill roll: d20 + value against dc, its log line into out (empty: skl_roll_plain).
+    // Main skill roll: d20 + value against dc, its log line into out and roll + value - dc into
+    // margin (empty: skl_roll_plain).
     // filled by battle/ in battle_bind
-    std::function<bool(const Str& name, const Str& skl_name, int32_t value, int32_t dc, Str& out)> skl_roll_main;
+    std::function<bool(const Str& name, const Str& skl_name, int32_t value, int32_t dc, Str& out, int32_t& margin)>
+        skl_roll_main;
     // Attack roll: d20 + attack value against a defence, its log text into out (empty: d20_plain).
     // filled by battle/ in battle_bind
     std::function<bool(int32_t atk, int32_t def, Str& out)> atk_roll;
@@ -71,14 +73,15 @@ bool d20_plain(int32_t value, int32_t target, Str& out, int32_t* nat = nullptr);
 // Aid roll, plain form: the "s_u_aid_chk_f" line with the result word and the roll text, and on
 // success the bonus word.
 bool aid_roll_plain(const Str& name, int32_t value, int32_t dc, Str& out);
-// Main skill roll, plain form: "name: skill" with the result word and the roll text.
-bool skl_roll_plain(const Str& name, const Str& skl_name, int32_t value, int32_t dc, Str& out);
+// Main skill roll, plain form: "name: skill" with the result word and the roll text; the margin
+// (roll + value - dc) into margin.
+bool skl_roll_plain(const Str& name, const Str& skl_name, int32_t value, int32_t dc, Str& out, int32_t& margin);
 // Power names, plain form: the names of the powers without flag 0x80, joined by the comma mark.
 Str pwr_names_plain(const std::vector<int32_t>& ids);
 
 // The hooked services, each through its hook when set, else the plain form.
 bool pty_aid_roll(const Str& name, int32_t value, int32_t dc, Str& out);
-bool pty_skl_roll(const Str& name, const Str& skl_name, int32_t value, int32_t dc, Str& out);
+bool pty_skl_roll(const Str& name, const Str& skl_name, int32_t value, int32_t dc, Str& out, int32_t& margin);
 bool pty_atk_roll(int32_t atk, int32_t def, Str& out);
 bool pty_d20_save(int32_t value, int32_t dc, Str& out);
 Str pty_u_name(const unit_t& u);

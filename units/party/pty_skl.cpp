@@ -18,6 +18,7 @@
 #include "units/record/unit.h"
 
 const unit_t* pty_best_u = nullptr;
+int32_t pty_chk_margin = 0;
 
 namespace pty_skl_cpp {
 
@@ -169,9 +170,11 @@ int32_t pty_skl_chance(int32_t skl, int32_t dc, int32_t bonus)
     return static_cast<int32_t>(std::min<int64_t>(chance, 100));
 }
 
-bool pty_skl_chk(int32_t skl, int32_t dc, int32_t bonus)
+bool pty_skl_chk(int32_t skl, int32_t dc, int32_t bonus, int32_t flags)
 {
     using namespace pty_skl_cpp;
+    (void)flags;
+    pty_chk_margin = 0;
     const std::vector<unit_t*> users = pty_skl_users(skl, false);
     if (users.empty())
         return false;
@@ -186,7 +189,7 @@ bool pty_skl_chk(int32_t skl, int32_t dc, int32_t bonus)
     const unit_t& main = *users[0];
     const int32_t value = clamp32(int64_t{main.sort_key} + bonus + int64_t{pty_aid_bns} * aiders);
     Str line;
-    const bool ok = pty_skl_roll(pty_u_name(main), skl_get(skl).n, value, dc, line);
+    const bool ok = pty_skl_roll(pty_u_name(main), skl_get(skl).n, value, dc, line, pty_chk_margin);
     log_nl();
     log_add(line);
     return ok;

@@ -51,9 +51,12 @@ int32_t units_best_skl(const std::vector<unit_t*>& list, int32_t skl, const unit
 bool pty_best_skl_brk(const std::vector<unit_t*>& list, int32_t skl, skl_brk_t& out);
 // Party skill chance: the percent chance 0..100 that pty_skl_chk succeeds.
 int32_t pty_skl_chance(int32_t skl, int32_t dc, int32_t bonus);
+// Party check margin: the main roll + value - DC of the latest pty_skl_chk (0 when nobody rolled).
+extern int32_t pty_chk_margin;
 // Party skill check: the aiders' rolls, then the main roll with +2 per successful aider; each line
-// goes to the message log. False when nobody uses the skill.
-bool pty_skl_chk(int32_t skl, int32_t dc, int32_t bonus);
+// goes to the message log; the main roll's margin is kept in pty_chk_margin. flags are the caller's
+// work flags (a craft passes its recipe's); no bit changes the roll. False when nobody uses the skill.
+bool pty_skl_chk(int32_t skl, int32_t dc, int32_t bonus, int32_t flags);
 // Party has unspent skill points: a member has points and a skill it may raise.
 bool pty_has_unspent_skl();
 

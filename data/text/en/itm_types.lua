@@ -7,7 +7,7 @@
 -- card; cost and wt price and weight factors of items other than arms and armour (1 keeps the
 -- template's figure; a missing factor counts as 0); rare rarity value; drop weight as a chest
 -- material; ore; bar crafting id; flags 0x1 random material of loot, 0x2 offered by crafting,
--- 0x1000 and 0x2000 crafting bits. Ids 8 to 12 have rules of their own in the program.
+-- 0x1000 (the crafting bar replaces steel 5130) and 0x2000 (it replaces planks 5210). Ids 8 to 12 have rules of their own in the program.
 --
 -- unique_itms, by unique id. Fields: k key; b key of the base template; n name; d description
 -- (all four required); bns enhancement; es comma-separated item-effect keys (the first four count).
@@ -77,16 +77,16 @@ itm_mats = {
           cost = 2, wt = 1, rare = 3, drop = 0, ore = 5021, bar = 5320, flags = 0x1 + 0x2 },
   [9] = { k = "skysteel", n = "Skysteel", d = "Steel so light it seems to float.",
           sd = "Lighter and less hindering than common steel.",
-          cost = 10, wt = 0.5, rare = 4, drop = 0, bar = 5330, flags = 0x1 + 0x2 },
+          cost = 10, wt = 0.5, rare = 4, drop = 0, bar = 5330, flags = 0x1 + 0x2 + 0x1000 },
   [10] = { k = "deepsteel", n = "Deepsteel", d = "Black steel forged in the roots of the mountains.",
            sd = "Nothing made by common smiths can mar it; armour of it shrugs off blows.",
-           cost = 15, wt = 1, rare = 5, drop = 0, bar = 5340, flags = 0x1 + 0x2 + 0x2000 },
+           cost = 15, wt = 1, rare = 5, drop = 0, bar = 5340, flags = 0x1 + 0x2 + 0x1000 },
   [11] = { k = "ironbark", n = "Ironbark", d = "Wood as hard as iron and half as heavy.",
            sd = "Half the weight of common wood; shields of it are easy to carry.",
-           cost = 5, wt = 0.5, rare = 4, drop = 0, flags = 0x1 + 0x1000 },
+           cost = 5, wt = 0.5, rare = 4, drop = 0, bar = 5220, flags = 0x1 + 0x2000 },
   [12] = { k = "starfall", n = "Starfall Iron", d = "Iron from a fallen star, pitted and dark.",
            sd = "Counts as metal wherever metal matters.",
-           cost = 8, wt = 1, rare = 5, drop = 0, bar = 5350, flags = 0x2 },
+           cost = 8, wt = 1, rare = 5, drop = 0, bar = 5350, flags = 0x2 + 0x1000 },
   -- Chest materials: the plain chest of a lock, and a heavier one chosen by level.
   [1010] = { k = "pine", n = "Pine", d = "Planks of common pine.", cost = 1, wt = 1, rare = 1, drop = 8 },
   [1011] = { k = "steel_bands", n = "Steel Bands", d = "Broad steel bands riveted round the wood.", cost = 1.5, wt = 1.2, rare = 2, drop = 3 },
