@@ -10,8 +10,8 @@
 #include "app/input.h"
 #include "app/run_loop.h"
 #include "app/tex.h"
-#include "base/snippet.h"
 #include "base/game_cmd.h"
+#include "base/snippet.h"
 #include "base/text_rec.h"
 #include "battle/loop/btl_state.h"
 #include "battle/orders/btl_itm_use.h"
@@ -25,6 +25,7 @@
 #include "rules/vocab.h"
 #include "sheets/itm_card.h"
 #include "sheets/lvup_dlg.h"
+#include "sheets/name_look.h"
 #include "sheets/pwr_text.h"
 #include "sheets/u_traits.h"
 #include "units/party/pty_gold.h"
@@ -356,6 +357,11 @@ bool eqpt_pnl_t::on_msg(const ui_msg_t& m, wnd_t* sender)
                 if (wnd_t* d = find_dlg()) d->on_msg({0xB004}, this);
             }
             evt_notify(evt_unit_changed);
+            return true;
+        }
+        if (sender == face) {
+            if (chg_name_look(*unit))
+                evt_notify(evt_unit_changed);
             return true;
         }
         if (sender == lantern) {
