@@ -19,6 +19,7 @@
 #include "items/itm.h"
 #include "items/itm2.h"
 #include "items/loot.h"
+#include "rules/u_bld.h"
 #include "support/bundled_battle_rules.h"
 #include "support/hook_census_gen.h"
 #include "support/test_env.h"
@@ -143,6 +144,18 @@ TEST_F(PictureNamesItems, EveryLootItemHasItsPicture)
 
 // Every bag the chest maker can make has its picture: each bag template, each chest material a
 // locked one can take (edged where the material may be), each colour where the template takes one.
+// Every build of the bundled rules has the picture the unit lines and the build list show.
+TEST_F(PictureNamesItems, EveryBuildHasItsPicture)
+{
+    const fs::path game = test_env::bundled_program_dir();
+    std::string missing;
+    for (int32_t id : u_bld_ids())
+        if (!picture_exists(game, "clss/bld_" + std::to_string(id)))
+            missing += " " + std::to_string(id);
+    EXPECT_GT(u_bld_ids().size(), 10u);
+    EXPECT_TRUE(missing.empty()) << "builds without a picture:" << missing;
+}
+
 TEST_F(PictureNamesItems, EveryBagOfEveryMaterialAndColourHasItsPicture)
 {
     const fs::path game = test_env::bundled_program_dir();
