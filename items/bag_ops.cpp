@@ -31,11 +31,13 @@ int32_t credit_rank(int32_t id)
     return 3;
 }
 
-// Goods ratio: price paid to base price, both x 100, as integers; a base of 0 or less sorts as 0.
+// Goods ratio: price paid to base price, both x 100, as integers; a base below 1 (or not a
+// number, from bad data) sorts as 0.
 int64_t goods_ratio(const itm2_t& it)
 {
-    const int64_t base = static_cast<int64_t>(it.tmpl().cost * 100);
-    if (base <= 0) return 0;
+    const double cost = it.tmpl().cost * 100;
+    if (!(cost >= 1)) return 0;
+    const int64_t base = cost < 9.0e18 ? static_cast<int64_t>(cost) : INT64_MAX;
     return int64_t{it.price} * 100 * 100 / base;
 }
 
