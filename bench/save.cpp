@@ -22,12 +22,10 @@
 #include "menus/cfg_keys.h"
 #include "menus/save_tree.h"
 #include "base/lua_sc.h"
-#include "gui/lv.h"
 #include "items/arena/arn_state.h"
 #include "items/items_bind.h"
 #include "items/itm.h"
 #include "menus/arn_save.h"
-#include "menus/load_dlg.h"
 #include "menus/roster_files.h"
 #include "rules/pwr.h"
 #include "rules/rconst.h"
@@ -213,21 +211,5 @@ void BM_adv_save_gen640(benchmark::State& state)
     });
 }
 BENCHMARK(BM_adv_save_gen640)->Arg(1)->Arg(0)->ArgName("first")->Unit(benchmark::kMillisecond);
-
-// The load dialog's list over 50 slots of one fixed-world game: every slot's header, party and
-// settings read and its entry made.
-void BM_load_dlg_50_slots(benchmark::State& state)
-{
-    in_adventure(12, [&] {
-        save_game(1);
-        for (int32_t slot = 1001; slot < 1050; ++slot)
-            save_game(slot);
-        load_dlg_t* d = load_dlg(0);
-        for (auto _ : state)
-            d->refill();
-        state.counters["rows"] = double(d->list ? d->list->count() : 0);
-    });
-}
-BENCHMARK(BM_load_dlg_50_slots)->Unit(benchmark::kMillisecond);
 
 }  // namespace
