@@ -63,6 +63,9 @@ pt_t window_to_logical(int x, int y);
 bool ui_shift_down();
 // Ctrl down: left or right Ctrl held.
 bool ui_ctrl_down();
+// Key message Ctrl bits: the left and right Ctrl of a key message's modifier state (its second
+// argument), kept as they were when the key went down.
+inline constexpr uint32_t ui_kmod_ctrl = 0x00C0;
 // Alt down: left or right Alt held.
 bool ui_alt_down();
 // Any modifier down: a Shift, Ctrl or Alt key held.

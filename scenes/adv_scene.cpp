@@ -375,7 +375,9 @@ void adv_scene_t::on_msg(const ui_msg_t& m)
     using namespace adv_scene_impl;
     auto& save = adv_scene_hooks().save_key;
     const int32_t key = int32_t(m.a1);
-    if (m.code == UI_KEY_DOWN && ui_ctrl_down() && (key == 's' || key == 'l')) {
+    // Ctrl as the key went down: a quick chord may have let it go by the time the message is read.
+    const bool ctrl = (uint32_t(m.a2) & ui_kmod_ctrl) != 0 || ui_ctrl_down();
+    if (m.code == UI_KEY_DOWN && ctrl && (key == 's' || key == 'l')) {
         if (save)
             save(key);
     } else if (m.code == UI_KEY_UP) {

@@ -200,7 +200,9 @@ TEST_F(AdvScene, KeysByKind)
         s->on_msg(key(UI_KEY_DOWN, 's'));
         s->on_msg(key(UI_KEY_DOWN, 'l'));
         input.set_key(0x400000E0, false);
-        EXPECT_EQ(saves, (std::vector<int32_t>{0x4000003E, 0x40000041, 's', 'l'}));
+        // A quick chord: Ctrl already up when the message is read, but down in its modifiers.
+        s->on_msg({UI_KEY_DOWN, 's', 0x0040, 0, 0});
+        EXPECT_EQ(saves, (std::vector<int32_t>{0x4000003E, 0x40000041, 's', 'l', 's'}));
         pop_scene();
     }
 }
