@@ -470,6 +470,5 @@ bool pc_mgr_run(int32_t mode)
 wnd_t* pc_mgr_wnd() { return pc_mgr_cpp::pc_mgr_dlg; }
 lv_t* pc_mgr_list() { return pc_mgr_cpp::pc_mgr_dlg ? pc_mgr_cpp::pc_mgr_dlg->list : nullptr; }
 _edt_t* pc_mgr_name_edt() { return pc_mgr_cpp::pc_mgr_dlg ? pc_mgr_cpp::pc_mgr_dlg->name_edt : nullptr; }
-lbl_t* pc_mgr_fee_lbl() { return pc_mgr_cpp::pc_mgr_dlg ? pc_mgr_cpp::pc_mgr_dlg->fee_lbl : nullptr; }
 int32_t pc_mgr_fee() { return pc_mgr_cpp::pc_mgr_dlg ? pc_mgr_cpp::pc_mgr_dlg->fee : 0; }
 void pc_mgr_run_reset() { pc_mgr_cpp::migrated = false; }

@@ -12,7 +12,6 @@ class unit_t;
 class wnd_t;
 class lv_t;
 class _edt_t;
-class lbl_t;
 
 // Opens the manager in a mode (0 make a new party, 1 add to the current one); true on OK.
 bool pc_mgr_run(int32_t mode);
@@ -48,7 +47,6 @@ inline constexpr int32_t pc_hire_pct_adv = 500;
 wnd_t* pc_mgr_wnd();
 lv_t* pc_mgr_list();
 _edt_t* pc_mgr_name_edt();
-lbl_t* pc_mgr_fee_lbl();
 // The fee of the checked characters (mode 1) as the last frame counted it.
 int32_t pc_mgr_fee();
 // Character manager run reset: the migration may run again (tests).
