@@ -8,10 +8,10 @@
 #include "base/str_fmt.h"
 #include "base/text_rec.h"
 #include "business/bus_opts.h"
+#include "business/cft_prog.h"
 #include "business/cft_run.h"
 #include "gui/cbo.h"
 #include "gui/ctl_fact.h"
-#include "gui/kept_dlg.h"
 #include "gui/menu.h"
 #include "items/ie.h"
 #include "items/imat.h"
@@ -20,6 +20,9 @@
 #include "items/itp.h"
 #include "rules/fixed_ids.h"
 #include "rules/skl.h"
+#include "sheets/itm_card.h"
+#include "sheets/u_bar.h"
+#include "sheets/u_dlg.h"
 #include "units/party/pty_gold.h"
 #include "units/party/pty_inv.h"
 #include "units/party/pty_skl.h"
@@ -202,6 +205,10 @@ void cft_dlg_t::create()
         ok_btn->set_icon_text(u"ico/cft2", text_name(u"s_cft"), true);
     }
     wnd_t* top = ui_new_top_bar(client, 60, 0);
+    // The unit bar goes in first so that the categories fill what it leaves.
+    users = u_bar_new_skl(top, 40, false);
+    static_cast<wnd_t*>(users)->set_style(ws_dock_right);
+    users->set_size(0, 58);
     cats = ui_new_lv(top, nullptr, ws_dock_left | ws_fill_w, 1000, lvs_hrow | lvs_no_captions | lvs_keep_mark);
     set_icon_preset(cats, 48);
     cats->set_item_gap(4, 0);
@@ -210,13 +217,14 @@ void cft_dlg_t::create()
     if (tex_t* t = texture_if_exists(Str(u"ui/z_sel_y"))) cats->sel_frame_skin = t;
     fltr_bar = ui_new_top_bar(client, 44, 0);
     fltr_bar->spacing = 4;
-    dsc = ui_new_paper_mmo(client, 400, 0x10000 | ws_fill_h, nullptr);
+    card = ui_new_paper_mmo(client, 340, ws_dock_right | ws_fill_h, nullptr);
+    card->set_bg(texture_if_exists(Str(u"ui/sub_2_k")), {2, 2, 2, 2}, 4);
+    dsc = ui_new_paper_mmo(client, 400, ws_dock_right | ws_fill_h, nullptr);
     dsc->set_bg(texture_if_exists(Str(u"ui/sub_2_k")), {2, 2, 2, 2}, 4);
     list = ui_new_dsc_lv(client);
     list->set_bg(texture_if_exists(Str(u"ui/sub_2_a")), {2, 2, 2, 2}, 4);
     list->focus_order = 1;
-    static const uint32_t gold_col = 0xFFF8E080;
-    gold = ui_new_txt_lbl(Str(), btn_row, ws_dock_left, &gold_col, 19, 40, 130, nullptr);
+    bag = ui_new_text_btn(btn_row, ws_dock_left, Str(), Str(u"$s_bag_nd"), 170, 40);
     qty = ui_new_num(btn_row, ws_dock_left, 170, 40);
     qty->set_tip(Str(u"$s_cft_qty"), 0);
     qty->set_min(1);
@@ -328,13 +336,18 @@ void refresh_craft_list(cft_dlg_t& d)
 Str cft_dlg_t::row_dsc(int32_t index)
 {
     using namespace cft_dlg_cpp;
-    if (index < 0 || index >= int32_t(rows.size()) || rows[size_t(index)].recipe == 0)
+    if (index < 0 || index >= int32_t(rows.size()) || rows[size_t(index)].recipe == 0) {
+        if (card)
+            card->set_text(Str(), true);
         return Str();
+    }
     const cft_row_t& r = rows[size_t(index)];
     cft_job_t j;
     eval_craft_job(j, r.recipe, r.source);
     const int32_t rep = std::max(1, cft_tpl.repeats);
     qty->set_max(std::max(1, job_max_repeats(j)));
+    if (card)
+        card->set_text(itm_mk_card(j.result, icf_desc | icf_value | icf_icon), true);
     Str s = mk_itm_line(j.result, ila_ico24 | il_cnt_many);
     s += u"\n<hr>";
     for (const cft_ing_t& g : j.work.ings) {
@@ -415,6 +428,13 @@ void cft_dlg_t::run_opts()
     refresh_list();
 }
 
+void cft_dlg_t::open_bag()
+{
+    if (unit_t* u = pc_at(0))
+        u_dlg_show(*u, nullptr);
+    refresh_list();
+}
+
 bool cft_dlg_t::on_msg(const ui_msg_t& m, wnd_t* sender)
 {
     using namespace cft_dlg_cpp;
@@ -425,6 +445,10 @@ bool cft_dlg_t::on_msg(const ui_msg_t& m, wnd_t* sender)
     }
     if (m.code == UI_COMMAND && sender == ok_btn) {
         start_craft(*this);
+        return true;
+    }
+    if (m.code == UI_COMMAND && sender == bag) {
+        open_bag();
         return true;
     }
     if (m.code == UI_COMMAND && sender == cfg_opts) {
@@ -468,11 +492,16 @@ void cft_dlg_t::update()
         if (dsc)
             dsc->set_text(item_dsc(lv_dsc_item(list)), true);
     }
-    gold->set_text(str_fmt(u"<ico=ico/bag> %s", gold_text(plyr_pty().gold)), true);
+    if (plyr_pty().gold != gold_shown) {
+        gold_shown = plyr_pty().gold;
+        bag->set_icon_text(u"ico/bag", gold_text(gold_shown), true);
+    }
     li_t* sel = lv_marked_item(list);
     if (ok_btn)
         ok_btn->enable(sel && sel->value >= 0 && sel->value < int32_t(rows.size()) && rows[size_t(sel->value)].recipe);
 }
+
+void cft_dlg_t::on_cfg() { craft_options_menu(cfg_btn); }
 
 void cft_dlg_t::on_end(int32_t result)
 {
@@ -485,17 +514,13 @@ cft_dlg_t* cft_dlg() { return cft_dlg_cpp::the_cft_dlg; }
 void open_crafting(int32_t skill)
 {
     using namespace cft_dlg_cpp;
-    if (!the_cft_dlg) {
-        auto d = std::make_unique<kept_dlg_t<cft_dlg_t>>(&the_cft_dlg);
-        rect_t r{0, 0, 1280, 800};
-        ui_setup_wnd(d.get(), 0x300000, &ui_desktop_wnd(), &r, -1, 0, nullptr);
-        d->title_text = text_name(u"s_skls");
-        d->flags = df_ok;
-        the_cft_dlg = ui_create_reg(std::move(d));
-    }
-    cft_dlg_t& d = *the_cft_dlg;
+    cft_dlg_t& d = *cft_make_kept(&the_cft_dlg, 1280, 800, u"s_skls");
     d.set_title(skl_get(skill).n);
     cft_tpl.skill = skill;
+    d.users->skl = skill;
+    u_bar_show_skl_users(d.users);
+    d.users->set_size(int32_t(pty_skl_users(skill, false).size()) * 42 + 18, 58);
+    d.gold_shown = -1;
     cft_tpl.repeats = 1;
     cft_item_places();
     d.cat_idx = *cft_cat_key(skill);

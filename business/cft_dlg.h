@@ -8,7 +8,8 @@
 #include "gui/dlg_lv.h"
 
 class _num_ui_t;
-class lbl_t;
+class mmo_t;
+class u_bar_t;
 
 // Opens the crafting dialog for a crafting skill id.
 void open_crafting(int32_t skill);
@@ -22,7 +23,10 @@ public:
     btn_t* cfg_opts = nullptr;                     // the options button
     _num_ui_t* qty = nullptr;                      // the quantity field
     _num_ui_t* enh_fld = nullptr;                  // the enhancement field
-    lbl_t* gold = nullptr;                         // the party's gold
+    btn_t* bag = nullptr;                          // the bag button, captioned with the party's gold
+    u_bar_t* users = nullptr;                      // the unit bar: the party's ranks in the skill
+    mmo_t* card = nullptr;                         // the result card of the selected row
+    double gold_shown = -1;                        // the gold the bag button shows
     int32_t cat = 0;                               // current category value
     int32_t cat_idx = 0;                           // remembered category index
     bool cat_busy = false;                         // a category is being applied
@@ -36,6 +40,8 @@ public:
     bool on_msg(const ui_msg_t& m, wnd_t* sender) override;
     // Update: repeats from the quantity field, the gold, the craft button's state.
     void update() override;
+    // On configuration: the crafting options menu (animation speed, on-screen notices).
+    void on_cfg() override;
     // On end: the dialog's end posts 0xB008.
     void on_end(int32_t result) override;
 
@@ -47,6 +53,8 @@ public:
     Str row_dsc(int32_t index);
     // Options popup.
     void run_opts();
+    // Bag button: the first member's bag and equipment, then the list again.
+    void open_bag();
 };
 
 // Crafting dialog: the one dialog, or none before the first opening (tests).

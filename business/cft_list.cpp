@@ -168,10 +168,11 @@ std::vector<cft_row_t> cft_rows(int32_t skill, int32_t cat)
                 fits = can_take_flag4(*it);
             else if (cat == fid::itm_tpl_cft_bond_slvr)
                 fits = it->may_take_mat(imat_bane);
-            else if (er.out == fid::itm_tpl_cft_enchant)
-                fits = t.t >= 1 && t.t <= 4 && (it->flags & itm_f_mw) &&
-                       it->enh <= std::min(itm_enh_cap(t), cft_enh_field) && it->rarity() < er.rare &&
-                       (t.t != 3 || er.rare == 2);
+            else if (er.out == fid::itm_tpl_cft_enchant) {
+                const int32_t cap = std::min(itm_enh_cap(t), cft_enh_field);
+                fits = t.t >= 1 && t.t <= 4 && (it->flags & itm_f_mw) && it->enh <= cap && it->rarity() < er.rare &&
+                       (t.t != 3 || er.rare == 2) && ie_slots_offered(it->id, cap) >= er.rare - 2;
+            }
             if (fits)
                 cft_push(rows, skill, cat, it);
         }

@@ -20,12 +20,6 @@
 #include "units/record/unit.h"
 #include "units/ui/itm_line.h"
 
-cft_hooks_t& cft_hooks()
-{
-    static cft_hooks_t h;
-    return h;
-}
-
 namespace cft_run_cpp {
 
 constexpr uint32_t cft_col_ok = 0xFF66EE99;
@@ -152,15 +146,4 @@ cft_outcome_t run_craft(int32_t i, int32_t r)
     if (i + 1 < r)
         log_nl();
     return out;
-}
-
-void run_craft_progress()
-{
-    if (const auto& h = cft_hooks().progress) {
-        h();
-        return;
-    }
-    const int32_t r = std::max(1, cft_cur.repeats);
-    for (int32_t i = 0; i < r; ++i)
-        run_craft(i, r);
 }

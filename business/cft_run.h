@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "business/cft_rules.h"
@@ -17,20 +16,10 @@ struct cft_outcome_t {
     std::vector<itm2_t> produced;  // copies of the items made or changed
 };
 
-// Crafting hooks.
-struct cft_hooks_t {
-    // Progress run: runs the current job's repeats with the progress dialog (empty: every repeat at
-    // once through run_craft, logged).
-    // waits for business
-    std::function<void()> progress;
-};
-// Crafting hooks: the one set.
-cft_hooks_t& cft_hooks();
-
 // Run craft: repetition i (from 0) of r of the current job cft_cur.
 cft_outcome_t run_craft(int32_t i, int32_t r);
 // Finish craft: applies one craft's outcome (items, ingredients, fee) to the party; copies of the
 // items made or changed go to produced.
 void finish_craft(cft_job_t& job, bool success, bool half, std::vector<itm2_t>& produced);
-// Run craft progress: the progress hook, or every repeat at once.
+// Run craft progress: the current job's repeats in the progress dialog (business/cft_prog.cpp).
 void run_craft_progress();

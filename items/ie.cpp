@@ -360,6 +360,8 @@ int32_t ie_choice_count(int32_t tmpl_id, int32_t level)
     return n;
 }
 
+int32_t ie_slots_offered(int32_t tmpl_id, int32_t level) { return std::min(4, ie_choice_count(tmpl_id, level)); }
+
 std::vector<int32_t> ie_roll_order(int32_t tmpl_id, int32_t level)
 {
     std::vector<int32_t> c = ie_candidates(tmpl_id, level);

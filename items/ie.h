@@ -78,6 +78,9 @@ int32_t ie_kind_norm(int32_t kind);
 std::vector<int32_t> ie_candidates(int32_t tmpl_id, int32_t level);
 // Item-effect choice count: the candidates, each non-zero kind counted once.
 int32_t ie_choice_count(int32_t tmpl_id, int32_t level);
+// Item-effect slots offered: how many of the four effect slots a roll can fill on a template at an
+// enhancement level (one effect per kind, so the distinct choices bound it).
+int32_t ie_slots_offered(int32_t tmpl_id, int32_t level);
 // Item-effect roll order: the candidates shuffled, held-back ones last, one per kind.
 std::vector<int32_t> ie_roll_order(int32_t tmpl_id, int32_t level);
 

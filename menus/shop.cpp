@@ -7,6 +7,7 @@
 #include "base/str_fmt.h"
 #include "battle_ui/btl_opts.h"
 #include "business/cft_shop.h"
+#include "business/cft_svc.h"
 #include "items/arena/arn_state.h"
 #include "items/arena/arn_tbl.h"
 #include "items/itm.h"
@@ -40,6 +41,10 @@ const std::array<shop_cat_t, shop_buy_n> buy_cats = {{
     {u"it_pot", u"s_potions", 316, 0, 0, 0},
     {u"it_ammo", u"s_amms", 0, 0, 0, 0},
 }};
+
+// The crafting rules name the craft categories by this order.
+static_assert(cft_up == cft_sc_up && cft_reenc == cft_sc_reenc && cft_mw == cft_sc_mw && cft_e4 == cft_sc_e4 &&
+              cft_dkwd == cft_sc_dkwd && cft_csbow == cft_sc_csbow && cft_mxbow == cft_sc_mxbow);
 
 const std::array<shop_cat_t, shop_cft_n> cft_cats = {{
     {u"cft_up", u"s_cft_up", 211, 0, 0, 0},

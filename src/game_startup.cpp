@@ -36,6 +36,7 @@
 #include "startup_placeholders.h"
 #include "story/guild.h"
 #include "business/cft_rcp.h"
+#include "business/cft_svc.h"
 #include "units/make/u_pre_pc.h"
 #include "units/make/u_rand_pc.h"
 #include "units/party/u_pty.h"
@@ -110,6 +111,7 @@ void bind_game_startup()
     lvup_bind();
     btl_stats_dlg_bind();
     u_xs_strip_bind();
+    business_bind();
     startup_bind(s::load_u_tps, load_u_tps);
     startup_bind(s::load_u_sub_tps_text, load_u_sub_tps_text);
     startup_bind(s::load_conds, load_conds);

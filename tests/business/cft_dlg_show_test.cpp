@@ -1,7 +1,9 @@
 // The crafting dialog drawn headless at two screen sizes over the bundled data: the weaponsmith's
 // masterwork list with a recipe selected, enchanting to rarity 3, ten goods at once with type
-// separators, the options popup, and an empty list; the craft refused for lack of materials. Each
-// frame is saved as a PNG into OMBRATH_FRAME_DIR when that is set.
+// separators, the options popup, and an empty list; the craft refused for lack of materials; the
+// unit bar, bag button and result card. Then the progress dialog stepped frame by frame: three
+// crafts with their pauses, the fast option, and cancelling in a pause or during an animation.
+// Each frame is saved as a PNG into OMBRATH_FRAME_DIR when that is set.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -16,6 +18,11 @@
 #include "base/str_test_util.h"
 #include "business/bus_opts.h"
 #include "business/cft_dlg.h"
+#include "business/cft_prog.h"
+#include "business/cft_rules.h"
+#include "app/frame_timer.h"
+#include "items/ie.h"
+#include "sheets/u_bar.h"
 #include "business/cft_rcp.h"
 #include "gui/cbo.h"
 #include "support/bundled_item_rules.h"
@@ -70,6 +77,7 @@ protected:
     }
     void TearDown() override
     {
+        if (do_cft_dlg()) ui_destroy_wnd(do_cft_dlg());
         if (cft_dlg()) ui_destroy_wnd(cft_dlg());
         msg_log_hook() = log_keep;
         cft_seps = keep_seps;
@@ -216,6 +224,215 @@ TEST_P(CftDlgShow, ClosingPostsTheCraftingCommandAndKeepsTheChoices)
         posted = posted || c->code == gcmd_cft_closed;
     EXPECT_TRUE(posted);
 }
+
+TEST_P(CftDlgShow, UnitBarBagButtonAndResultCard)
+{
+    int menus = 0;
+    other_modal = [&] {
+        ++menus;
+        end_modal(modal_cancel);
+    };
+    show({"card_4050", 4050, 0, 0x10C02}, [&](cft_dlg_t& d) {
+        ASSERT_EQ(d.users->count(), 1) << "the one member with the skill";
+        EXPECT_EQ(d.users->skl, 4050);
+        EXPECT_NE(u8(d.bag->text()).find("400"), std::string::npos) << "the party's gold: " << u8(d.bag->text());
+        const std::string card = u8(d.card->text());
+        EXPECT_FALSE(card.empty());
+        cft_job_t j;
+        eval_craft_job(j, d.rows[size_t(lv_marked_item(d.list)->value)].recipe, nullptr);
+        EXPECT_NE(card.find(u8(j.result.disp_name())), std::string::npos) << "the result's card: " << card;
+        // The bag button opens the first member's sheet over the dialog.
+        ui_msg_t click{};
+        d.bag->click(click);
+        EXPECT_EQ(menus, 1);
+    });
+}
+
+// Enchanting asks the template for as many effect slots as the recipe's rarity above 2, at the
+// enhancement the field allows: the plain effects need a plus, so at +0 only rarity 2 is offered.
+TEST_P(CftDlgShow, EnchantNeedsEffectSlotsAtTheFieldsEnhancement)
+{
+    ASSERT_EQ(ie_slots_offered(27, 0), 0);
+    ASSERT_GE(ie_slots_offered(27, 3), 1);
+    show({"ench_slots_4070", 4070, 1, 0xC00 | 0x10000}, [&](cft_dlg_t& d) {
+        ASSERT_EQ(recipe_by_id(d.cat).rare, 3);
+        EXPECT_FALSE(d.rows.empty()) << "+3 offers a slot";
+        d.enh_fld->set_value(0);
+        d.on_msg(ui_msg_t{UI_VALUE_CHG}, d.enh_fld);
+        EXPECT_TRUE(d.rows.empty()) << "+0 offers none";
+        d.set_cat(0);
+        ASSERT_EQ(recipe_by_id(d.cat).rare, 2);
+        d.enh_fld->set_value(0);
+        d.on_msg(ui_msg_t{UI_VALUE_CHG}, d.enh_fld);
+        EXPECT_FALSE(d.rows.empty()) << "rarity 2 needs no slot";
+    });
+}
+
+// The progress dialog run from the craft button, frame by frame: what each frame saw.
+struct prog_frame_t {
+    int32_t state, crafted;
+    double dt;
+};
+
+class CftProgShow : public CftDlgShow {
+protected:
+    // Selects the first row the bag holds three crafts of, asks for three and presses craft; act
+    // runs in every frame of the progress dialog and may press its button.
+    void run3(const char* name, const std::function<void(do_cft_dlg_t&, const std::vector<prog_frame_t>&)>& act)
+    {
+        seen.clear();
+        result = 0;
+        other_modal = [&] {
+            do_cft_dlg_t* p = do_cft_dlg();
+            if (!p || modal_top() != p) {
+                end_modal(modal_cancel);
+                return;
+            }
+            seen.push_back({p->state, p->crafted, frame_dt()});
+            act(*p, seen);
+        };
+        show({name, 4040, 3, 0x10C02 | 0x4000}, [&](cft_dlg_t& d) {
+            int32_t row = -1;
+            for (int32_t i = 0; i < d.list->count() && row < 0; ++i) {
+                const li_t* it = d.list->item_at(i);
+                if (it->value < 0 || !d.rows[size_t(it->value)].recipe) continue;
+                cft_job_t j;
+                eval_craft_job(j, d.rows[size_t(it->value)].recipe, nullptr);
+                if (job_max_repeats(j) >= 3 && craft_chance(j) > 0) row = i;
+            }
+            ASSERT_GE(row, 0) << "a row the bag holds three crafts of";
+            d.list->select(row);
+            d.dsc->set_text(d.item_dsc(lv_marked_item(d.list)), true);
+            d.qty->set_value(3);
+            d.update();
+            ASSERT_EQ(cft_tpl.repeats, 3);
+            EXPECT_TRUE(start_craft(d));
+            log = u8(do_cft_dlg()->area->text());
+        });
+    }
+    // Frames seen in a state, and the time they add up to.
+    int32_t frames_in(int32_t state) const
+    {
+        int32_t n = 0;
+        for (const prog_frame_t& f : seen) n += f.state == state;
+        return n;
+    }
+    // Runs of consecutive pause frames, each as the time it lasted.
+    std::vector<double> pauses() const
+    {
+        std::vector<double> v;
+        for (size_t i = 0; i < seen.size(); ++i) {
+            if (seen[i].state != cft_ps_pause) continue;
+            if (i == 0 || seen[i - 1].state != cft_ps_pause) v.push_back(0);
+            v.back() += seen[i].dt;
+        }
+        return v;
+    }
+    size_t count_of(const std::string& what) const
+    {
+        size_t n = 0;
+        for (size_t at = log.find(what); at != std::string::npos; at = log.find(what, at + 1)) ++n;
+        return n;
+    }
+    std::string craft_line(int32_t i) const { return "(" + std::to_string(i) + "/3)"; }
+    // Presses the progress dialog's one button.
+    static void press(do_cft_dlg_t& p)
+    {
+        ui_msg_t click{};
+        p.ok_btn->click(click);
+    }
+
+    std::vector<prog_frame_t> seen;
+    std::string log;
+    int32_t result = 0;
+};
+
+TEST_P(CftProgShow, ThreeCraftsWithPausesThenWaitsOnOk)
+{
+    fast_cft_ani = 0;
+    int32_t waited = 0;
+    run3("prog_run", [&](do_cft_dlg_t& p, const std::vector<prog_frame_t>& s) {
+        if (s.size() == 20) {
+            paint();
+            save_frame("cft_prog_animating_" + size_tag() + ".png");
+        }
+        if (p.state != cft_ps_done) return;
+        EXPECT_EQ(p.ok_btn->result, modal_ok);
+        if (++waited == 30) press(p);
+    });
+    EXPECT_EQ(waited, 30) << "the dialog stays until ok is pressed";
+    EXPECT_EQ(seen.back().crafted, 3);
+    for (int32_t i = 1; i <= 3; ++i) EXPECT_EQ(count_of(craft_line(i)), 1u) << craft_line(i) << "\n" << log;
+    EXPECT_EQ(count_of(u8(get_text(u"s_cft_aborted").n)), 0u);
+    const std::vector<double> p = pauses();
+    ASSERT_EQ(p.size(), 3u) << "a pause after each craft, two of them between crafts";
+    for (double t : p) {
+        EXPECT_GE(t, 1.0);
+        EXPECT_LT(t, 1.0 + 2 * frame_dt_max);
+    }
+    EXPECT_GT(frames_in(cft_ps_anim), 3);
+}
+
+TEST_P(CftProgShow, FastAnimationHalvesThePause)
+{
+    fast_cft_ani = 1;
+    run3("prog_fast", [&](do_cft_dlg_t& p, const std::vector<prog_frame_t>&) {
+        if (p.state == cft_ps_done) press(p);
+    });
+    fast_cft_ani = 0;
+    const std::vector<double> p = pauses();
+    ASSERT_EQ(p.size(), 3u);
+    for (double t : p) {
+        EXPECT_GE(t, 0.5);
+        EXPECT_LT(t, 0.5 + 2 * frame_dt_max);
+    }
+    EXPECT_EQ(count_of(craft_line(3)), 1u) << log;
+}
+
+TEST_P(CftProgShow, CancelInTheFirstPauseKeepsOneCraft)
+{
+    bool pressed = false;
+    run3("prog_abort", [&](do_cft_dlg_t& p, const std::vector<prog_frame_t>&) {
+        if (!pressed && p.state == cft_ps_pause) {
+            pressed = true;
+            EXPECT_EQ(p.ok_btn->result, 0) << "still the cancel button";
+            press(p);
+            EXPECT_EQ(p.state, cft_ps_done);
+            return;
+        }
+        if (pressed && p.state == cft_ps_done) {
+            paint();
+            save_frame("cft_prog_aborted_" + size_tag() + ".png");
+            press(p);
+        }
+    });
+    EXPECT_EQ(seen.back().crafted, 1);
+    EXPECT_EQ(count_of(craft_line(1)), 1u) << log;
+    EXPECT_EQ(count_of(craft_line(2)), 0u) << log;
+    EXPECT_EQ(count_of(u8(get_text(u"s_cft_aborted").n)), 1u) << log;
+}
+
+TEST_P(CftProgShow, CancelDuringTheAnimationCraftsNothing)
+{
+    bool pressed = false;
+    run3("prog_abort_ani", [&](do_cft_dlg_t& p, const std::vector<prog_frame_t>&) {
+        if (!pressed && p.state == cft_ps_anim) {
+            pressed = true;
+            press(p);
+        } else if (pressed && p.state == cft_ps_done) {
+            press(p);
+        }
+    });
+    ASSERT_TRUE(pressed);
+    EXPECT_EQ(seen.back().crafted, 0);
+    EXPECT_EQ(count_of(craft_line(1)), 0u) << log;
+    EXPECT_EQ(count_of(u8(get_text(u"s_cft_aborted").n)), 1u) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, CftProgShow, ::testing::Values(sz_t{1280, 800}),
+                         [](const ::testing::TestParamInfo<sz_t>& p) {
+                             return std::to_string(p.param.w) + "x" + std::to_string(p.param.h);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Sizes, CftDlgShow, ::testing::Values(sz_t{1280, 800}, sz_t{1920, 1080}),
                          [](const ::testing::TestParamInfo<sz_t>& p) {

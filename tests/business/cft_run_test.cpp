@@ -1,6 +1,5 @@
 // Carrying out crafts: what a success, a near miss, a clear miss and a take-apart cost and give,
-// a second check's margin deciding the loss, upgrades in place and of part of a stack, and the
-// stand-in that runs every repeat of a job.
+// a second check's margin deciding the loss, and upgrades in place and of part of a stack.
 #include "business/cft_run.h"
 
 #include <gtest/gtest.h>
@@ -245,19 +244,6 @@ TEST_F(CftRunTest, NoticesGoToTheLogWithOrWithoutTheScreenSetting)
         ASSERT_EQ(notices.size(), 1u) << on;
         EXPECT_NE(notices[0].find("<c=#ff66ee99>"), std::string::npos) << notices[0];
     }
-}
-
-TEST_F(CftRunTest, StandInRunsEveryRepeat)
-{
-    give(7000, 40);
-    give(7001, 10);
-    plyr_pty().gold = 1000;
-    prepare(4040, 7100, nullptr, 3);
-    margins = {0, 0, 0};
-    run_craft_progress();
-    EXPECT_EQ(stock(7100), 3);
-    EXPECT_EQ(stock(7000), 28);
-    EXPECT_EQ(plyr_pty().gold, 1000 - 3 * 30);
 }
 
 }  // namespace cft_run_test
