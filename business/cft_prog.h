@@ -25,7 +25,7 @@ public:
     Str bad_pic;            // failure picture
     int32_t ani = 0;        // the running animation's id (0 none)
     int32_t chan = -1;      // the crafting sound's channel
-    int32_t state = cft_ps_prep;
+    int32_t state = cft_ps_prep;  // step state (cft_ps_*)
     int32_t idx = 0;        // the current craft, from 0
     double timer = 0;       // seconds paused
     int32_t crafted = 0;    // crafts carried out in this run
