@@ -397,6 +397,8 @@ void use_potion_items(const unit_t& u, menu_t& m)
     if (!u_can_use_act(u, u_ctx_menu_cpp::ucm_act_item)) return;
     li_t* it = m.add_value_item(0, mk_pwr_name(u_ctx_menu_cpp::ucm_act_item, 0), nullptr);
     act_choice_menu_items(m, u, u_ctx_menu_cpp::ucm_act_item, true, it);
+    // Without a potion in the bag the entry goes (with some, it counts them).
+    m.close_sub(it, nullptr);
 }
 
 std::vector<int32_t> u_bld_choices(const unit_t& u)
