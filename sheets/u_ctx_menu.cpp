@@ -54,6 +54,8 @@ constexpr int32_t ucm_kind_pc = 2;
 constexpr int32_t ucm_act_item = 5;
 // Sheet sections of the information box.
 constexpr uint32_t ucm_info_secs = 2046;
+// Party list box: the height over its lines and the height of a line; the information box's width.
+constexpr int32_t ucm_list_top = 140, ucm_list_line = 32, ucm_info_w = 800;
 
 // A key's text followed by an ellipsis: the item opens a dialog.
 Str ucm_more(const char16_t* key) { return str_cat_wcs(text_name(key), u"..."); }
@@ -415,16 +417,24 @@ std::vector<int32_t> u_bld_choices(const unit_t& u)
 void pty_list_box()
 {
     Str s;
+    int32_t n = 0;
     for (const unit_t* u : pc_list(pcl_party | pcl_reserve)) {
         if (!s.empty()) s.append(u"\n");
-        s.append(str_fmt(u"%s %s", u->name_or_unnamed(), mk_u_name_desc0(*u)));
+        // One line per character: its name line with the level and classes beside it.
+        Str row = mk_u_name_desc0(*u);
+        for (int32_t i = 0; i < row.len(); ++i)
+            if (row.at(i) == u'\n') row.set_at(i, u' ');
+        s.append(row);
+        ++n;
     }
-    z_txt_box2(s, text_name(u"pc_list"), 1280, 0, 0);
+    // The box takes the height its lines need, up to what a small screen shows.
+    const int32_t h = std::clamp(u_ctx_menu_cpp::ucm_list_top + n * u_ctx_menu_cpp::ucm_list_line, 160, 720);
+    z_txt_box2(s, text_name(u"pc_list"), 1280, h, 0);
 }
 
 void u_info_box(const unit_t& u)
 {
-    z_txt_box2(mk_u_sheet(u, u_ctx_menu_cpp::ucm_info_secs), text_name(u"pc_info"), 0, 800, 0);
+    z_txt_box2(mk_u_sheet(u, u_ctx_menu_cpp::ucm_info_secs), text_name(u"pc_info"), u_ctx_menu_cpp::ucm_info_w, 800, 0);
 }
 
 Str u_sheet_forum(const unit_t& u) { return pty_forum_text({const_cast<unit_t*>(&u)}); }

@@ -1,6 +1,6 @@
 // The character manager, the name-and-looks dialog and the unit context menu drawn headless at two
 // screen sizes with the bundled texts, rules and pictures. Each frame is saved as a PNG into
-// OMBRATH_FRAME_DIR when that is set; the checks are that each run opens and draws its window.
+// OMBRATH_FRAME_DIR when that is set; the checks are that each run opens a window of some size.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -62,7 +62,7 @@ protected:
             if (++frames == 2) {
                 paint();
                 save_frame(name + "_" + tag() + ".png");
-                shot = top->w > 0 && top->h > 0;
+                shot = top->w > 64 && top->h > 64;
             }
             if (frames >= 2) end_modal(modal_cancel);
         };
@@ -83,6 +83,10 @@ TEST_P(UCtxMenuShow, ManagerNameAndLooksAndTheContextMenu)
     shoot("name_look");
     EXPECT_FALSE(chg_name_look(*plyr_pty().members[0]));
     EXPECT_TRUE(shot) << "the name-and-looks dialog opened";
+
+    shoot("pc_list");
+    pty_list_box();
+    EXPECT_TRUE(shot) << "the party list shows its lines";
 
     u_bar_t* bar = u_bar_new_arn(&ui_desktop_wnd());
     u_bar_show_pty(bar);
