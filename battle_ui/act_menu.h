@@ -55,7 +55,7 @@ struct act_menu_hooks_t {
     // filled by sheets/ in act_menu_sheets_bind
     std::function<Str(const itm2_t& it)> itm_card;
     // Context unit: the unit a unit's context menu chose outside battle (empty: none).
-    // waits for sheets
+    // filled by sheets/ in act_menu_sheets_bind
     std::function<unit_t*()> ctx_unit;
     // Menu run: runs the built menu at a rectangle with a mode; the chosen value, 0 for none
     // (empty: the popup menu's own run).

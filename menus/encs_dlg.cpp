@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/ani.h"
+#include "app/run_loop.h"
 #include "app/draw.h"
 #include "app/screen.h"
 #include "app/tex.h"
@@ -26,6 +27,7 @@
 #include "sheets/btl_stats_dlg.h"
 #include "sheets/pty_fmt_dlg.h"
 #include "sheets/u_bar.h"
+#include "sheets/u_ctx_menu.h"
 #include "sheets/u_dlg.h"
 #include "units/ui/bag_wnd.h"
 #include "units/ui/itm_line.h"
@@ -373,8 +375,13 @@ bool encs_dlg_t::on_msg(const ui_msg_t& m, wnd_t* sender)
         return true;
     }
     if (m.code == UI_MODAL_START) compact_fight();
+    if (u_ctx_menu_at(ubar, m, sender)) {
+        refill_ubar();
+        return true;
+    }
     if (ubar && sender == ubar && ubar->on_msg(m, sender)) return true;
-    if (m.code == UI_RBTN_UP && (sender == encs || sender == body)) {
+    // Every window hears a release: one over a portrait is left to the party bar's unit menu.
+    if (m.code == UI_RBTN_UP && (sender == encs || sender == body) && (ubar == nullptr || ui_hover != ubar)) {
         if (arn_dlg_hooks().sys_menu) arn_dlg_hooks().sys_menu();
         return true;
     }

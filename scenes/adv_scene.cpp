@@ -21,6 +21,7 @@
 #include "rules/hr.h"
 #include "sheets/pty_fmt_dlg.h"
 #include "sheets/u_bar.h"
+#include "sheets/u_ctx_menu.h"
 #include "sheets/u_dlg.h"
 #include "units/party/u_pty.h"
 #include "units/record/unit.h"
@@ -312,6 +313,8 @@ bool adv_scene_t::on_cmd(const ui_msg_t& m, wnd_t* sender)
     using namespace adv_scene_impl;
     if (log_bar)
         log_panel_on_cmd(m, sender);
+    if (u_ctx_menu_at(u_bar, m, sender))
+        return true;
     if (m.code != UI_COMMAND)
         return false;
     // The header label holds only the date's hot spot (the place has its own label).

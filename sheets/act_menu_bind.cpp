@@ -5,6 +5,7 @@
 #include "sheets/pwr_text.h"
 #include "sheets/tip_ids.h"
 #include "sheets/tip_resolve.h"
+#include "sheets/u_ctx_menu.h"
 #include "units/ui/itm_line.h"
 
 void act_menu_sheets_bind()
@@ -18,4 +19,5 @@ void act_menu_sheets_bind()
     h.uses_suffix = [](Str& out, const unit_t& u, int32_t id) { act_uses_suffix(out, u, id); };
     // A potion in the choice list shows the card its item link shows.
     h.itm_card = [](const itm2_t& it) { return mk_itm_card(it, itm_card_tip); };
+    u_ctx_menu_bind();
 }

@@ -2,5 +2,6 @@
 // tooltips, the uses counter, item cards and the tooltip width request.
 #pragma once
 
-// Action menu sheets bind: fills the action menus' hooks that the power texts and tooltips serve.
+// Action menu sheets bind: fills the action menus' hooks that the power texts and tooltips serve,
+// and those the unit context menu serves.
 void act_menu_sheets_bind();

@@ -15,9 +15,11 @@
 #include "base/text_rec.h"
 #include "battle/loop/btl_state.h"
 #include "battle/orders/btl_itm_use.h"
+#include "battle_ui/act_menu.h"
 #include "battle_ui/bag_pnl.h"
 #include "gui/btn.h"
 #include "gui/ctl_fact.h"
+#include "gui/menu.h"
 #include "items/arena/arn_tbl.h"
 #include "items/chest.h"
 #include "items/itm.h"
@@ -27,10 +29,14 @@
 #include "sheets/lvup_dlg.h"
 #include "sheets/name_look.h"
 #include "sheets/pwr_text.h"
+#include "sheets/u_ctx_menu.h"
 #include "sheets/u_traits.h"
+#include "units/combat/u_atks.h"
 #include "units/party/pty_gold.h"
 #include "units/party/u_pty.h"
+#include "units/make/u_cmp.h"
 #include "units/make/u_names.h"
+#include "units/make/u_pics.h"
 #include "units/progress/u_xp.h"
 #include "units/record/unit.h"
 #include "units/ui/itm_lv.h"
@@ -45,6 +51,10 @@ namespace eqpt_pnl_cpp {
 constexpr int32_t pnl_w = 532, pnl_h = 304;
 // Unit flag of the hooded lantern's switch.
 constexpr uint32_t uf_lantern = 0x1;
+// Unit flag of the natural-weapons switch: they are not used.
+constexpr uint32_t uf_nwpns_off = 0x2;
+// Tooltip width of the switches and companion buttons; run mode of the companions' menu.
+constexpr int32_t cmp_tip_w = 512, cmp_menu_mode = 16;
 // Tints of the faded off-hand picture and the lock mark.
 constexpr uint32_t tint_faded = 0x66FFFFFF;
 constexpr uint32_t tint_lock = 0x80FFFFFF;
@@ -299,6 +309,18 @@ void eqpt_pnl_t::create()
                          str_cat(Str(u"^^$s_hooded_lantern_nd"), mk_mouse_hints(text_name(u"s_on_off").buf, nullptr, nullptr)), 130, 196, 48, 48, 0);
     lantern->bg_color = 0;
     lantern->icon_size = 48;
+    nwpn = ui_new_btn(this, ws_hidden, u"ico/nwpn", Str(), Str(), 74, 248, 48, 48, 0);
+    nwpn->bg_color = 0;
+    nwpn->icon_size = 48;
+    nwpn->help_key = Str(u"nwpn");
+    nwpn->tip_width = p::cmp_tip_w;
+    anm = ui_new_btn(this, ws_hidden, nullptr, Str(), Str(), 418, 92, 96, 96, 0);
+    elm = ui_new_btn(this, ws_hidden, nullptr, Str(), Str(), 418, 196, 96, 96, 0);
+    for (btn_t* b : {anm, elm}) {
+        b->bg_color = 0;
+        b->icon_size = 96;
+        b->tip_width = p::cmp_tip_w;
+    }
     set_size(p::pnl_w, p::pnl_h);
     evt_listen(this, evt_unit_changed);
 }
@@ -333,6 +355,22 @@ void eqpt_pnl_t::refill()
     if (u.fami != 0) {
         fami->set_icon(fami_ico_path(u.fami).c_str());
         fami->set_tip_text(str_fmt(u"#fami_%d_bnd", u.fami));
+    }
+    const void* self = static_cast<const void*>(&u);
+    nwpn->show(u_has_nwpns(u));
+    nwpn->set_tip_text(str_cat(str_fmt(u"^^&u_nwpns:%p", self), mk_mouse_hints(text_name(u"s_on_off").buf, nullptr, nullptr)));
+    anm->show(u.anm_cmp != 0);
+    if (u.anm_cmp != 0) {
+        anm->set_icon(mon_spr_path(u.anm_cmp).c_str());
+        anm->set_tip_text(str_cat(str_fmt(u"^^&u_anm_cmp:%p", self), mk_mouse_hints(text_name(u"s_sel_anm_cmp").buf, nullptr, nullptr)));
+    }
+    // Like the battle, an element type is enough; its companion's picture when it has one.
+    const int32_t em = u.elm_tp != 0 ? u_elm_cmp_id(u) : 0;
+    elm->show(u.elm_tp != 0);
+    if (u.elm_tp != 0) {
+        elm->set_icon(em != 0 ? mon_spr_path(em).c_str() : nullptr);
+        const Str dis = u_menu_pair(u"s_dis", u"s_elm_cmp");
+        elm->set_tip_text(str_cat(str_fmt(u"^^&u_elm_cmp:%p", self), mk_mouse_hints(dis.buf, nullptr, nullptr)));
     }
 }
 
@@ -370,6 +408,22 @@ bool eqpt_pnl_t::on_msg(const ui_msg_t& m, wnd_t* sender)
             evt_notify(evt_unit_changed);
             return true;
         }
+        if (sender == nwpn || sender == anm || sender == elm) {
+            if (sender == nwpn) unit->flags ^= eqpt_pnl_cpp::uf_nwpns_off;
+            if (sender == anm) u_menu_run_choice(*unit, ucm::sel_anm);
+            if (sender == elm) unit->flags ^= uf_elm_cmp_off;
+            unit->recalc();
+            evt_notify(evt_unit_changed);
+            return true;
+        }
+    }
+    // The companions' own menu: the switches the unit context menu shares.
+    if (m.code == UI_RCLICK && unit && (sender == anm || sender == elm)) {
+        menu_t& mn = act_menu_begin(true);
+        u_menu_cmps(*unit, mn, nullptr);
+        const int32_t v = act_menu_run(mn, sender->rect(), eqpt_pnl_cpp::cmp_menu_mode, unit);
+        if (v != 0 && u_menu_run_choice(*unit, v)) evt_notify(evt_unit_changed);
+        return true;
     }
     return wnd_t::on_msg(m, sender);
 }
@@ -391,10 +445,25 @@ void eqpt_pnl_t::paint()
     if (!unit || !shown()) return;
     namespace p = eqpt_pnl_cpp;
     tex_t* lock_tex = get_texture(Str(u"ico/lock_16"));
+    tex_t* off_tex = get_texture(Str(u"ico/off"));
     if (unit->flags & p::uf_lantern) {
         const rect_t r = lantern->rect();
         draw_tex_tinted(lock_tex, p::tint_lock, {r.x, r.y + r.h - 16, 16, 16});
-        draw_tex(get_texture(Str(u"ico/off")), {r.x + r.w - 16, r.y + r.h - 16, 16, 16});
+        draw_tex(off_tex, {r.x + r.w - 16, r.y + r.h - 16, 16, 16});
+    }
+    if (nwpn->shown()) {
+        const rect_t r = nwpn->rect();
+        draw_tex_tinted(lock_tex, p::tint_lock, {r.x, r.y + r.h - 16, 16, 16});
+        if (unit->flags & p::uf_nwpns_off) draw_tex(off_tex, {r.x + r.w - 16, r.y + r.h - 16, 16, 16});
+    }
+    if (anm->shown()) {
+        const rect_t r = anm->rect();
+        if (unit->flags & uf_auto_cmp) draw_tex(get_texture(Str(u"ico/auto_btl_16")), {r.x, r.y + r.h - 16, 16, 16});
+        if (unit->flags & uf_anm_cmp_off) draw_tex(off_tex, {r.x + r.w - 16, r.y + r.h - 16, 16, 16});
+    }
+    if (elm->shown() && (unit->flags & uf_elm_cmp_off)) {
+        const rect_t r = elm->rect();
+        draw_tex(off_tex, {r.x + r.w - 16, r.y + r.h - 16, 16, 16});
     }
     bool lock = false;
     if (!eqpt_off_hint(*unit, lock)) return;

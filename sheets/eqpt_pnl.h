@@ -75,6 +75,9 @@ public:
     btn_t* face = nullptr;                    // portrait
     btn_t* fami = nullptr;                    // familiar
     btn_t* lantern = nullptr;                 // hooded-lantern switch
+    btn_t* nwpn = nullptr;                    // natural-weapons switch
+    btn_t* anm = nullptr;                     // animal companion
+    btn_t* elm = nullptr;                     // elemental companion
     int32_t slot_kind = 1;                    // drag kind of the slot buttons
     int32_t set_kind = 2;                     // drag kind of the weapon-set buttons
 

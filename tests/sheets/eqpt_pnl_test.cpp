@@ -19,7 +19,10 @@
 #include "app/tex.h"
 #include "base/game_cmd.h"
 #include "battle/loop/btl_state.h"
+#include "base/str_test_util.h"
+#include "battle_ui/act_menu.h"
 #include "battle_ui/bag_pnl.h"
+#include "gui/menu.h"
 #include "items/arena/arn_tbl.h"
 #include "items/chest.h"
 #include "items/itm.h"
@@ -400,6 +403,48 @@ TEST_F(EqptPnlTest, PanelsHideDuringABattle)
     btl_st().map = nullptr;
     evt_notify(evt_unit_changed);
     EXPECT_TRUE(w->eqpt->shown());
+}
+
+TEST_F(EqptPnlTest, CompanionButtonsAndTheirMenu)
+{
+    eqpt_pnl_t* e = w->eqpt;
+    EXPECT_FALSE(e->anm->shown() || e->elm->shown()) << "no companion, no buttons";
+    pc->anm_cmp = 2;
+    pc->elm_tp = 1;
+    pc->flags &= ~0x1032u;
+    evt_notify(evt_unit_changed);
+    EXPECT_TRUE(e->anm->shown());
+    EXPECT_TRUE(e->elm->shown());
+    EXPECT_NE(u8(e->anm->tip_text).find("&u_anm_cmp:"), std::string::npos) << u8(e->anm->tip_text);
+    EXPECT_NE(u8(e->elm->tip_text).find("&u_elm_cmp:"), std::string::npos) << u8(e->elm->tip_text);
+
+    // A click on the elemental companion leaves it at home, another brings it back; the natural
+    // weapons switch likewise. Each click raises the refresh.
+    struct row_t {
+        btn_t* eqpt_pnl_t::*btn;
+        uint32_t bit;
+    };
+    for (const row_t r : {row_t{&eqpt_pnl_t::elm, 0x20}, row_t{&eqpt_pnl_t::nwpn, 0x2}}) {
+        listen();
+        e->on_msg({UI_COMMAND}, e->*r.btn);
+        EXPECT_EQ(pc->flags & r.bit, r.bit);
+        EXPECT_EQ(notices(), 1);
+        e->on_msg({UI_COMMAND}, e->*r.btn);
+        EXPECT_EQ(pc->flags & r.bit, 0u);
+    }
+
+    // A right click opens the companions' menu; its choice is carried out.
+    std::vector<int32_t> offered;
+    act_menu_hooks().menu_run = [&](menu_t& m, const rect_t&, int32_t) {
+        for (li_t* it : m.items) offered.push_back(it->value);
+        return int32_t(-414);
+    };
+    listen();
+    e->on_msg({UI_RCLICK}, e->anm);
+    for (int32_t v : {-404, -415, -414, -424})
+        EXPECT_NE(std::find(offered.begin(), offered.end(), v), offered.end()) << v;
+    EXPECT_EQ(pc->flags & 0x10, 0x10u) << "the animal companion stays at home";
+    EXPECT_EQ(notices(), 1);
 }
 
 TEST_F(EqptPnlTest, BagPanelsShareTheirPageAndTheTargetFollowsTheMode)

@@ -1,0 +1,127 @@
+// A right click on a portrait in the adventure scene's party bar and in the arena's encounters
+// dialog opens the unit context menu for that member; other clicks and places do not.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/game_mode.h"
+#include "app/hooks.h"
+#include "app/run_loop.h"
+#include "app/scene.h"
+#include "app/wnd_tree.h"
+#include "battle_ui/act_menu.h"
+#include "gui/menu.h"
+#include "items/arena/arn_state.h"
+#include "base/utf.h"
+#include "menus/arn_scene.h"
+#include "menus/encs_dlg.h"
+#include "rules/enc.h"
+#include "scenes/adv_scene.h"
+#include "sheets/u_bar.h"
+#include "sheets/u_ctx_menu.h"
+#include "support/bundled_battle_rules.h"
+#include "support/hook_census_gen.h"
+#include "support/script_show_kit.h"
+#include "units/party/u_pty.h"
+#include "units/record/unit.h"
+
+namespace u_ctx_route_test {
+
+class UCtxRoute : public ScriptShowKit {
+protected:
+    void SetUp() override
+    {
+        ScriptShowKit::SetUp();
+        bundled_battle_rules_load();
+        mode_ = game_mode;
+        plyr_pty().clear();
+        reset_arena_state();
+        for (const char* name : {"Brannoc", "Ysolde", "Tamsin"}) {
+            auto u = std::make_unique<unit_t>();
+            u->name = str_from_utf8(name);
+            u->lv = 3;
+            u->hp = 20;
+            u->kind = 2;
+            plyr_pty().add_owned(std::move(u));
+        }
+        enc_hooks().pty_avg_ecl = [] { return 3; };
+        enc_hooks().pty_size = [] { return 3; };
+        u_ctx_menu_bind();
+        act_menu_hooks().menu_run = [this](menu_t& m, const rect_t& at, int32_t) {
+            opened_for = u_menu_unit;
+            opened_at = at;
+            top_items = int32_t(m.items.size());
+            ++runs;
+            return 0;
+        };
+    }
+    void TearDown() override
+    {
+        u_menu_unit = nullptr;
+        plyr_pty().clear();
+        reset_arena_state();
+        game_mode = mode_;
+        bundled_battle_rules_reset();
+        ScriptShowKit::TearDown();
+    }
+    // Presses and releases a button over the middle of item i of the bar.
+    void click_portrait(u_bar_t* bar, int32_t i, uint32_t down, uint32_t up)
+    {
+        const rect_t r = bar->item_rect(i);
+        mouse_to(r.x + r.w / 2, r.y + r.h / 2);
+        bar->on_msg({UI_UPDATE}, bar);
+        press(down);
+        release(up);
+    }
+    // The three ways of clicking: a right click on member 1 opens its menu, a left click and a right
+    // click beside the portraits open nothing.
+    void check_bar(u_bar_t* bar)
+    {
+        ASSERT_NE(bar, nullptr);
+        ASSERT_EQ(bar->count(), 3);
+        click_portrait(bar, 1, UI_RBTN_DOWN, UI_RBTN_UP);
+        ASSERT_EQ(runs, 1);
+        EXPECT_EQ(opened_for, plyr_pty().members[1]);
+        EXPECT_EQ(opened_at, bar->item_rect(1)) << "the menu opens at the portrait";
+        EXPECT_GT(top_items, 5);
+        click_portrait(bar, 1, UI_LBTN_DOWN, UI_LBTN_UP);
+        EXPECT_EQ(runs, 1) << "a left click selects, it opens no menu";
+        const rect_t b = bar->rect();
+        mouse_to(b.x + b.w / 2, b.y - 40);
+        press(UI_RBTN_DOWN);
+        release(UI_RBTN_UP);
+        EXPECT_EQ(runs, 1) << "a right click away from the bar opens no unit menu";
+    }
+
+    hook_state_guard_t hooks_;
+    game_mode_t mode_ = gm_main_menu;
+    unit_t* opened_for = nullptr;
+    rect_t opened_at;
+    int32_t top_items = 0, runs = 0;
+};
+
+TEST_F(UCtxRoute, AdventurePartyBar)
+{
+    game_mode = gm_adv;
+    auto owned = std::make_unique<adv_scene_t>();
+    adv_scene_t* s = owned.get();
+    s->build_flags = asb_town;
+    activate_scene(std::move(owned));
+    wnd_tree().layout_desktop();
+    check_bar(s->u_bar);
+}
+
+TEST_F(UCtxRoute, ArenaEncountersDialog)
+{
+    game_mode = gm_arena;
+    encs_dlg_t* d = encs_dlg_new();
+    ASSERT_NE(d, nullptr);
+    d->rebuild();
+    d->refill_ubar();
+    ui_desktop_wnd().layout();
+    d->layout();
+    check_bar(d->ubar);
+}
+
+}  // namespace u_ctx_route_test
