@@ -36,6 +36,11 @@ prev_hooks_t& prev_hooks()
 
 namespace btl_prev_impl {
 
+constexpr uint32_t prev_act_helpful = 0x20000;    // "flags": helpful, takes effect without a roll
+constexpr uint32_t prev_act_same_side = 0x40000;  // "flags": no roll against a unit of one's own side
+constexpr uint32_t prev_tgt_detects = 0x1;        // "tgt_flags": a detection power
+constexpr uint32_t prev_u_spares_sleep = 0x400;   // unit flag: its AI leaves sleeping foes alone
+
 // Text: the shown text of a key.
 Str tx(const char16_t* key)
 {
@@ -45,7 +50,7 @@ Str tx(const char16_t* key)
 // Hostile: t stands on another side than u, and u is not neutral.
 bool hostile(const unit_t& u, const unit_t& t)
 {
-    return t.btl.side != u.btl.side && u.btl.side != 3;
+    return t.btl.side != u.btl.side && u.btl.side != btl_side_neutral;
 }
 
 // Healing actions: their preview shows healing in green.
@@ -58,7 +63,7 @@ bool act_is_heal(int32_t id)
 // Detection power: "tgt_flags" bit 0x1; it only shows its area.
 bool detects(const act_t& a)
 {
-    return (a.tgt_flags & 0x1) != 0;
+    return (a.tgt_flags & prev_tgt_detects) != 0;
 }
 
 // No roll: the action takes effect on the target without a roll.
@@ -66,9 +71,9 @@ bool no_roll(const act_t& a, const unit_t& u, const unit_t& t)
 {
     if (a.atk == atk_kind::heal)
         return false;
-    if ((a.flags & 0x20000) != 0)
+    if ((a.flags & prev_act_helpful) != 0)
         return true;
-    if ((a.flags & 0x40000) != 0 && u.btl.side == t.btl.side)
+    if ((a.flags & prev_act_same_side) != 0 && u.btl.side == t.btl.side)
         return true;
     if (!a.dmgs.empty()) {
         const int32_t tp = a.dmg_type(&u);
@@ -126,7 +131,7 @@ Str title_line(const unit_t& u)
 // is still awake.
 bool spare_sleeper(const unit_t& a, const unit_t& t)
 {
-    if (a.btl.side != 0 || (a.flags & 0x400) == 0 || !t.conds.has(fid::cond_sleep))
+    if (a.btl.side != 0 || (a.flags & prev_u_spares_sleep) == 0 || !t.conds.has(fid::cond_sleep))
         return false;
     return btl_units_find(a, btl_rel::first_only | btl_rel::lacks_cond | btl_rel::hostile, nullptr,
                           fid::cond_sleep, 1) > 0;
@@ -409,8 +414,8 @@ int32_t act_score(unit_t& u, btl_order_t& o, const act_t& act, int32_t kind)
         const auto& xa = atk_hooks().u_bab_xatks;
         n_extra = std::clamp(xa ? xa(u) : u_bab_xatks(u), 0, 3);
         const auto& fl = prev_hooks().ai_flags;
-        const int32_t flags = fl ? fl(u) : (u.pwrs.has(fid::pwr_act_rapid_shot) ? 0x2 : 0);
-        if (o.id == fid::pwr_atk_ranged && (flags & 0x2) != 0) {
+        const int32_t flags = fl ? fl(u) : (u.pwrs.has(fid::pwr_act_rapid_shot) ? int32_t(ai_c::sf_rapid) : 0);
+        if (o.id == fid::pwr_atk_ranged && (uint32_t(flags) & ai_c::sf_rapid) != 0) {
             ++n_extra;
             o.id = fid::pwr_act_rapid_shot;
         }

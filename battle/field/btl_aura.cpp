@@ -259,7 +259,7 @@ void aura_spread2(unit_t& src, int32_t id, int32_t value)
         if (t == nullptr)
             continue;
         const bool same = t->btl.side == src.btl.side;
-        if (hostile ? (same || src.btl.side == 3) : !same)
+        if (hostile ? (same || src.btl.side == btl_side_neutral) : !same)
             continue;
         if (t->has_trait(ba::trait_mindless) && !any_mind)
             continue;

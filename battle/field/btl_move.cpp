@@ -94,7 +94,7 @@ void unit_step(G& g, const unit_t& m, int32_t mode)
         if (s == nullptr || u_is_eth(*s) != m_eth || !g.contains(s->pos) || !cell_taken(s->pos, m))
             continue;
         auto& n = g.at(s->pos);
-        if (s->btl.side == m.btl.side || m.btl.side == 3 || s->conds.is_helpless()) {
+        if (s->btl.side == m.btl.side || m.btl.side == btl_side_neutral || s->conds.is_helpless()) {
             if ((mode & mv_mode::ally_hard) != 0) {
                 n.cls = cls_hard;
                 n.flags |= pn_no_stop;
@@ -103,7 +103,7 @@ void unit_step(G& g, const unit_t& m, int32_t mode)
             n.cls = pass_obst;
             n.flags |= pn_open_corner;
         }
-        const bool enemy = s->btl.side != m.btl.side && m.btl.side != 3;
+        const bool enemy = s->btl.side != m.btl.side && m.btl.side != btl_side_neutral;
         if (time_stop || (mode & mv_mode::threat) == 0 || !enemy || !u_alert(*s))
             continue;
         const int32_t r = u_threat_rng(*s);

@@ -95,7 +95,7 @@ bool u_layer_sees(const unit_t& lhs, const unit_t& rhs)
 
 bool u_is_hostile_to(const unit_t& lhs, const unit_t& rhs)
 {
-    return rhs.btl.side != lhs.btl.side && rhs.btl.side != 3;
+    return rhs.btl.side != lhs.btl.side && rhs.btl.side != btl_side_neutral;
 }
 
 bool u_vec_has(const std::vector<unit_t*>& v, const unit_t* u)

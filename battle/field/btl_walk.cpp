@@ -9,6 +9,7 @@
 #include "battle/field/btl_aura.h"
 #include "battle/field/btl_move.h"
 #include "battle/field/btl_query.h"
+#include "battle/field/btl_vis.h"
 #include "battle/loop/btl_state.h"
 #include "rules/fixed_ids.h"
 #include "units/combat/u_conds.h"
@@ -199,7 +200,7 @@ bool u_step(unit_t& u, pt_t cell, int32_t step_flags)
         return false;
     const bool flying = (step_flags & step_shift) == 0 && u_flies(u);
     const auto& h = btl_move_hooks();
-    if (!h.seen_by_player || h.seen_by_player(u.pos) || h.seen_by_player(cell))
+    if (btl_seen_by_player(u.pos) || btl_seen_by_player(cell))
         ui_play_snd(flying ? "mov_fly" : "mov", 0);
     if (h.step_ani)
         h.step_ani(u, cell);

@@ -9,6 +9,7 @@
 #include "battle/field/btl_query.h"
 #include "battle/field/btl_tgt.h"
 #include "battle/field/btl_vis.h"
+#include "battle/loop/btl_state.h"
 #include "items/itm.h"
 #include "units/stats/u_stat_q.h"
 #include "units/record/unit.h"
@@ -46,7 +47,7 @@ bool fits(const unit_t& u, int32_t id, pt_t c)
         return false;
     if (id == fid::pwr_spl_mend)
         return t->btl.side == u.btl.side && int64_t{t->hp} + t->tmp_hp < t->drv[drv_max_hp] && t->is_living();
-    return t->btl.side != u.btl.side && u.btl.side != 3;
+    return t->btl.side != u.btl.side && u.btl.side != btl_side_neutral;
 }
 
 // List of: the first of the first n lists that holds the cell, -1 when none does.

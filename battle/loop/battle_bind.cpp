@@ -178,7 +178,6 @@ void battle_bind()
         return a != nullptr && u_area_immune(u, *a);
     };
     mv.explored_by_side = [](pt_t cell, int32_t side) { return btl_explored_by_side(cell, side); };
-    mv.seen_by_player = [](pt_t cell) { return btl_seen_by_player(cell); };
     // A trial move pays what the move order to the cell would cost.
     mv.trial_cost = [](unit_t& u, pt_t to) {
         const btl_order_t o = btl_move_order(u, to, 0);

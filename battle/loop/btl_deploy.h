@@ -29,7 +29,7 @@ struct deploy_hooks_t {
     // Place party: places the player's list by the formation through deploy_put, using the sorted
     // candidates and the reference cell; false when it ran out (empty: units in list order on the
     // first candidates, the reference cell first when it is still a candidate).
-    // filled by battle/ in form_bind
+    // filled by battle/ in form_bind; a seam: the deployment tests run on its empty default
     std::function<bool(const std::vector<unit_t*>& units, pt_t anchor, pt_t ref)> place_party;
 };
 // Deployment hooks: the one set.

@@ -68,7 +68,7 @@ int32_t game_diff()
 }
 
 // Pursuer: a unit of an enemy side (not the player's, not neutral) that can move.
-bool is_pursuer(const unit_t& u) { return u.btl.side != 0 && u.btl.side != 3 && u.conds.can_move(); }
+bool is_pursuer(const unit_t& u) { return u.btl.side != 0 && u.btl.side != btl_side_neutral && u.conds.can_move(); }
 
 // Victims: the units the pursuer reaches within its movement allowance, in turn order.
 std::vector<unit_t*> victims(const unit_t& p)

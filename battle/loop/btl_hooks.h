@@ -62,14 +62,14 @@ struct btl_hooks_t {
     // filled by battle/ in battle_bind and menus/ in arn_trace_bind; the trace tools and the loop tests wrap or script it
     std::function<bool(unit_t& u, const btl_order_t& o)> btl_run_order;
     // Unit can use action: the unit may use the action now (empty: true).
-    // filled by battle/ in battle_bind
+    // filled by battle/ in battle_bind; a seam: btl_loop_test and btl_runner_test replace it
     std::function<bool(const unit_t& u, int32_t act)> u_can_use_act;
 
     // Area turn tick: the lasting areas of the unit age (empty: nothing).
-    // filled by battle/ in battle_bind
+    // filled by battle/ in battle_bind; a seam: btl_loop_test replaces it
     std::function<void(unit_t& u)> area_turn_tick;
     // Battlefield objects round tick (empty: nothing).
-    // filled by battle/ in battle_bind
+    // filled by battle/ in battle_bind; a seam: btl_loop_test replaces it
     std::function<void()> bfo_round_tick;
     // Pass grid: the battle's own line-of-fire node grid built (true) or freed (empty: nothing).
     // filled by battle/ in battle_bind; the summoning trace runs without it
@@ -81,10 +81,10 @@ struct btl_hooks_t {
     // filled by battle/ in battle_bind; the summoning trace runs without it
     std::function<void()> light_free;
     // Seen by player: the player sees the cell (empty: true).
-    // filled by battle/ in battle_bind
+    // filled by battle/ in battle_bind; a seam: the battle scene and animation tests replace it
     std::function<bool(pt_t cell)> seen_by_player;
     // Light level: the battlefield light level (empty: 8, bright).
-    // filled by battle/ in battle_bind
+    // filled by battle/ in battle_bind; a seam: btl_loop_test replaces it
     std::function<int32_t()> lit_lvl;
 
     // Statistics begin: a battle's statistics start (empty: nothing).

@@ -9,6 +9,9 @@
 #include "maps/tmap.h"
 #include "units/record/unit.h"
 
+// Neutral side: a unit's battle side that is nobody's enemy and takes no foe of its own.
+inline constexpr int32_t btl_side_neutral = 3;
+
 // Battle state: sides, orders, the current unit, round, result and turn flags.
 struct btl_state_t {
     std::vector<unit_t*> side_a;                   // player's side standing at set-up (not owned)

@@ -47,7 +47,7 @@ const act_t& act_of(int32_t id)
 // Enemy: the unit is of another side and the actor is not neutral.
 bool enemy(const unit_t& a, const unit_t& u)
 {
-    return u.btl.side != a.btl.side && a.btl.side != 3;
+    return u.btl.side != a.btl.side && a.btl.side != btl_side_neutral;
 }
 
 // Melee-like: range kind 1, attack kind 1 or action 92.
@@ -155,7 +155,7 @@ void act_ctx_t::keep_enemy_cells(std::vector<pt_t>& cells) const
         if (std::find(valid.begin(), valid.end(), p) == valid.end())
             continue;
         const unit_t* u = act_unit_in_cell(*actor, p);
-        if (u == nullptr || u->btl.side == actor->btl.side || u->btl.side == 3)
+        if (u == nullptr || u->btl.side == actor->btl.side || u->btl.side == btl_side_neutral)
             continue;
         kept.push_back(p);
     }

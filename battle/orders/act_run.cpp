@@ -341,7 +341,7 @@ int32_t do_act_t::chain(const atk_info_t& r, pt_t p)
     for (unit_t* u : btl_st().units) {
         if (int32_t(links.size()) > most)
             break;
-        if (u == first || u->pos == p || u->hp <= 0 || u->btl.side == actor->btl.side || actor->btl.side == 3)
+        if (u == first || u->pos == p || u->hp <= 0 || u->btl.side == actor->btl.side || actor->btl.side == btl_side_neutral)
             continue;
         if (u->conds.has(fid::cond_ethereal) != eth || cheb_dist(u->pos, p) > 6 || !btl_seen_by_side(u->pos, actor->btl.side))
             continue;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/str.h"
+#include "battle/field/btl_walk.h"
 
 class unit_t;
 struct btl_order_t;
@@ -16,7 +17,7 @@ inline constexpr uint32_t aoo_of_spell = 0x10;      // provoked by casting a spe
 inline constexpr uint32_t aoo_of_move = 0x20;       // provoked by a move
 inline constexpr uint32_t aoo_of_336 = 0x40;        // granted by power 336
 inline constexpr uint32_t aoo_of_counter = 0x80;    // a counter attack
-inline constexpr uint32_t aoo_of_none = 0x40000;    // the order provokes nothing (a shift)
+inline constexpr uint32_t aoo_of_none = ord_shift;  // the order provokes nothing (a shift)
 
 // Attack-of-opportunity top rating: the highest attacker rating of the last resolution.
 extern int32_t aoo_top_rating;

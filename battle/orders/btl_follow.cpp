@@ -19,6 +19,7 @@
 #include "battle/field/btl_tgt.h"
 #include "battle/resolve/btl_valid.h"
 #include "battle/field/btl_vis.h"
+#include "battle/loop/btl_state.h"
 #include "gui/log.h"
 #include "rules/fixed_ids.h"
 #include "rules/hr.h"
@@ -62,7 +63,7 @@ void float_over(unit_t& u, const Str& text)
 int64_t hp_all(const unit_t& u) { return int64_t{u.hp} + u.tmp_hp; }
 
 // Enemy: another side than a, and a is not neutral.
-bool enemy_of(const unit_t& a, const unit_t& u) { return u.btl.side != a.btl.side && a.btl.side != 3; }
+bool enemy_of(const unit_t& a, const unit_t& u) { return u.btl.side != a.btl.side && a.btl.side != btl_side_neutral; }
 
 // AI level of a unit.
 int32_t ai_lv(const unit_t& u)

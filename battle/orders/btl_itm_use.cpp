@@ -68,10 +68,8 @@ itm2_t* bag_itm_by_ref(intptr_t ref)
     return it.id != 0 ? &it : nullptr;
 }
 
-itm2_t* order_itm(const unit_t& u, const btl_order_t& o)
+itm2_t* order_itm(const unit_t&, const btl_order_t& o)
 {
-    if (const auto& f = itm_use_hooks().order_itm)
-        return f(u, o);
     // The player's orders take their items from the party bag, as the action bar offers them.
     return bag_itm_by_ref(o.arg);
 }

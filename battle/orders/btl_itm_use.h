@@ -15,10 +15,6 @@ class itm2_t;
 
 // Item use hooks: services of the bag and the scenes; an empty hook gives the answer beside it.
 struct itm_use_hooks_t {
-    // Order item: the item an item order names (empty: the party-bag item the order's argument
-    // refers to, see bag_itm_ref).
-    // seam: empty in the game, tests replace it
-    std::function<itm2_t*(const unit_t& u, const btl_order_t& o)> order_itm;
     // Action animation of a power over a unit outside battle (empty: nothing).
     // waits for battle_ui
     std::function<void(unit_t& u, int32_t pwr)> act_ani;

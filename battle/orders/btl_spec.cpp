@@ -17,6 +17,7 @@
 #include "battle/field/btl_tgt.h"
 #include "battle/resolve/btl_valid.h"
 #include "battle/field/btl_walk.h"
+#include "battle/loop/btl_state.h"
 #include "gui/log.h"
 #include "rules/aln.h"
 #include "rules/cond.h"
@@ -451,7 +452,7 @@ bool spec_fallen_value(int32_t pwr, const unit_t& a, const unit_t& u, int32_t& o
 {
     bool ok = false;
     if (pwr == fid::pwr_spl_call_back)
-        ok = u.is_living() && (u.btl.side == a.btl.side || a.btl.side == 3);
+        ok = u.is_living() && (u.btl.side == a.btl.side || a.btl.side == btl_side_neutral);
     else if (pwr == fid::pwr_act_animate_dead) {
         const eff_area_t* ar = area_at(u.pos);
         ok = u.is_living() && !(ar != nullptr && ar->pwr == fid::pwr_area_no_raise);

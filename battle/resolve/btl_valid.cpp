@@ -336,7 +336,7 @@ int32_t act_tgt_value(const btl_order_t& o, const unit_t& a, const unit_t& t)
 bool act_relation_ok(int32_t id, const unit_t& a, const unit_t& t)
 {
     const bool ally = t.btl.side == a.btl.side;
-    const bool foe = !ally && a.btl.side != 3;
+    const bool foe = !ally && a.btl.side != btl_side_neutral;
     if (id_in5(id, fid::pwr_spl_mend, fid::pwr_help_163, fid::pwr_help_581, fid::pwr_help_583, fid::pwr_cf_heal_touch))
         return (ally && t.is_living()) || (foe && t.is_undead());
     if (id == fid::pwr_helpful_hostile_127 || id == fid::pwr_helpful_hostile_164 || id == fid::pwr_nonlethal_582 ||

@@ -26,13 +26,13 @@ inline constexpr int32_t rf_opposed = 0x20; // an opposed check
 // hook gives the answer named beside it.
 struct res_hooks_t {
     // Special outcome: the action's own rule on a hit unit, maneuvers included (empty: nothing).
-    // filled by battle/ in battle_bind
+    // filled by battle/ in battle_bind; a seam: resolution_test replaces it
     std::function<void(do_act_t& c, atk_info_t& r, unit_t& t, const roll_res_t& res)> special_outcome;
     // After hit: the action's own rule after its damage and conditions (empty: nothing).
     // waits for battle
     std::function<void(do_act_t& c, atk_info_t& r, unit_t& t, const roll_res_t& res)> after_hit;
     // Maneuver greater: the actor has the greater feat of the order's maneuver (empty: false).
-    // filled by battle/ in battle_bind
+    // filled by battle/ in battle_bind; a seam: resolution_test replaces it
     std::function<bool(const unit_t& a, int32_t act)> mnv_greater;
     // Melee responses: the target's other responses to a melee hit by a (empty: nothing).
     // norule: no rule says what fills it; the game runs the empty default

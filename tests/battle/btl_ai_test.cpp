@@ -768,3 +768,33 @@ TEST_F(AiTest, ProvokedAttacksLowerAPlansScore)
 }
 
 }  // namespace btl_ai_test
+
+namespace btl_ai_rel_test {
+
+// The relation of an action's targets, by its flags, its area and the help actions.
+TEST(AiTgtRelation, ByFlagsAreaAndHelpActions)
+{
+    const struct {
+        int32_t id;
+        uint32_t flags;
+        int32_t aoe;
+        uint32_t want;
+    } rows[] = {
+        {900, 0x1000000, 2, 0x2004},            // own side only, even with an area
+        {fid::pwr_spl_mend, 0x20000, 0, 0x2004},  // a help action without an area
+        {fid::pwr_spl_mend, 0x20000, 2, 0x2000},  // the same with an area: any unit
+        {900, 0x2000000 | 0x20000, 3, 0x2002},  // hostile units only, though helpful
+        {900, 0, 0, 0x2002},                    // hostile without an area
+        {900, 0, 2, 0x2000},                    // hostile with an area: any unit
+        {900, 0x20000, 0, 0x2000},              // helpful, not a help action
+    };
+    for (const auto& r : rows) {
+        act_t a;
+        a.id = r.id;
+        a.flags = r.flags;
+        a.aoe = r.aoe;
+        EXPECT_EQ(ai_tgt_relation(a), r.want) << r.id << " flags " << std::hex << r.flags << " aoe " << r.aoe;
+    }
+}
+
+}  // namespace btl_ai_rel_test

@@ -152,8 +152,10 @@ TEST_F(FollowTest, TrippingWithoutTheFeatProvokesOnlyTheTarget)
     EXPECT_EQ(act_aoo_list(u, btl_order_t{2, 0, 5, 4, 0}), std::vector<unit_t*>{&t});
     wield(u, fx::tpl_bow);
     EXPECT_EQ(act_aoo_list(u, btl_order_t{3, 0, 7, 4, 0}), (std::vector<unit_t*>{&t, &e}));
-    // A shift, or time stopped, provokes nothing.
-    EXPECT_TRUE(act_aoo_list(u, btl_order_t{3, 0, 7, 4, aoo_of_none}).empty());
+    // A shift (order flag bit 18, the one the walk reads as a one-cell shift), or time stopped,
+    // provokes nothing.
+    EXPECT_TRUE(act_aoo_list(u, btl_order_t{3, 0, 7, 4, 0x40000}).empty());
+    EXPECT_TRUE(act_aoo_list(u, btl_order_t{3, 0, 7, 4, ord_shift}).empty());
     give(u, 1567);
     EXPECT_TRUE(act_aoo_list(u, btl_order_t{3, 0, 7, 4, 0}).empty());
 }

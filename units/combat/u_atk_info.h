@@ -22,7 +22,7 @@ struct atk_info_hooks_t {
     // filled by battle/ in battle_bind
     std::function<bool(const unit_t& u, int32_t id, int32_t flags)> act_full_atk_ok;
     // Battle action-6 bonus: the battle rules' attack bonus of a kind-6 action (empty: 0).
-    // waits for battle
+    // filled by battle/ in battle_bind
     std::function<int32_t(const unit_t& u, int32_t id)> btl_act6_bns;
     // Stored item damage text and bonus of the unit (empty: none).
     // norule: no rule says what fills it; the game runs the empty default

@@ -298,7 +298,7 @@ struct u_cond_rnd_hooks_t {
     // filled by battle/ in battle_bind
     std::function<void(unit_t& u, int32_t delta)> hp_delta;
     // Action 1180: the automatic action of a unit under condition 1180 (empty: nothing).
-    // waits for battle
+    // filled by battle/ in battle_bind
     std::function<void(unit_t& u)> act_1180;
     // Power 1086 check: the turn-start check of power 1086 (empty: the power queries' check).
     // seam: its empty default is what the game runs; tests set it
@@ -323,7 +323,7 @@ struct u_cond_rnd_hooks_t {
     // filled by battle/ in battle_bind
     std::function<bool(unit_t& u, int32_t value, int32_t dc, const Str& label)> d20_chk;
     // Do order: the unit carries out an action at a cell with order flags (empty: nothing).
-    // waits for battle
+    // filled by battle/ in battle_bind
     std::function<void(unit_t& u, int32_t act, pt_t cell, int32_t flags)> do_order;
     // Sees: the source's battle sight covers a cell (empty: true).
     // filled by battle/ in battle_bind

@@ -51,7 +51,7 @@ struct u_pwr_q_hooks_t {
     std::function<int32_t(unit_t& u, int32_t act)> other_choice;
     // Skill check of the battle rules: logs and rolls d20 + the unit's best total in a skill group
     // (empty: the best total alone, from u_skl_grp_best).
-    // waits for battle
+    // filled by battle/ in battle_bind
     std::function<int32_t(unit_t& u, int32_t grp)> skl_check;
     // Unit skill group best: the unit's best total in a skill group (empty: u_skl_grp_best, 0 for
     // a group without sub-skills).
