@@ -3,7 +3,9 @@
 // a 640 x 400 generated world's first save (its static world files) and later ones.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -29,9 +31,11 @@
 #include "menus/roster_files.h"
 #include "rules/pwr.h"
 #include "rules/rconst.h"
+#include "rules/session.h"
 #include "units/party/u_pty.h"
 #include "units/record/unit.h"
 #include "units/unit_hooks.h"
+#include "units/u_old_img.h"
 
 namespace {
 
@@ -86,7 +90,7 @@ BENCHMARK(BM_settings_read_write)->Unit(benchmark::kMicrosecond);
 // Arena run fixture: the item rules, a run of six named members and a full bag of 200 stacks.
 bench_dir_t& arena_dir()
 {
-    static bench_dir_t dir({"text"});
+    static bench_dir_t dir({"text", "data"});
     static bool made = false;
     if (!made) {
         lua_open_all();
@@ -125,6 +129,39 @@ void BM_save_load_arena(benchmark::State& state)
     }
 }
 BENCHMARK(BM_save_load_arena)->Unit(benchmark::kMillisecond);
+
+// An arena run of the oldest form: "my.pty", six text character files with their binary
+// blocks (powers renumbered through the bundled table), converted each round; the backup is
+// taken once per round as the real load takes it.
+void BM_load_old_arena_run(benchmark::State& state)
+{
+    arena_dir();
+    const int32_t id = next_arena_id();
+    const Str dir = arena_run_dir(id);
+    const std::filesystem::path root(path_native(dir));
+    std::filesystem::create_directories(root);
+    const auto put = [&](const std::string& name, const std::vector<uint8_t>& b) {
+        std::ofstream(root / name, std::ios::binary).write(reinterpret_cast<const char*>(b.data()),
+                                                           static_cast<std::streamsize>(b.size()));
+    };
+    put("my.pty", party_image("", false, u"Old Band", 500.0).b);
+    for (int i = 0; i < 6; ++i) {
+        old_unit_t o;
+        o.pwrs = {1, 2, 3, 5, 21, 22, 101, 102, 103};
+        char name[16];
+        std::snprintf(name, sizeof name, "%08d", i);
+        put(std::string(name) + ".u", unit_image(o).b);
+        const std::string text = "ver=1\r\nname=Old " + std::to_string(i) + "\r\nrace=1\r\nclss=1\r\nlv=3\r\n";
+        put(std::string(name) + ".pc", std::vector<uint8_t>(text.begin(), text.end()));
+    }
+    for (auto _ : state) {
+        save_ver = 1;
+        plyr_pty().clear();
+        load_arena_party(dir);
+    }
+    save_ver = save_ver_current;
+}
+BENCHMARK(BM_load_old_arena_run)->Unit(benchmark::kMillisecond);
 
 void BM_arena_list_runs(benchmark::State& state)
 {

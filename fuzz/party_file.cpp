@@ -1,5 +1,6 @@
 // Fuzz target: arbitrary text as a party document read at every depth and written again, as the
-// lines of a recruit list, and arbitrary bytes as the old binary party file (for a list and whole).
+// lines of a recruit list, and arbitrary bytes as the old binary party file (for a list and whole,
+// in both item layouts).
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -25,14 +26,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         kv_doc_t out;
         pty_write(p, out);
     }
-    for (bool for_list : {true, false}) {
-        plyr_pty_t& p = plyr_pty();
-        p.clear();
-        const old_pty_read_t r = pty_read_old(p, std::span<const uint8_t>(data, size), for_list, 1);
-        if (r.at > size) __builtin_trap();
-        kv_doc_t out;
-        pty_write(p, out);
-    }
+    // Untagged bytes read with the old item records; behind a tag, with the full ones.
+    std::vector<uint8_t> tagged{'<', 'p', 't', 'y', '_', '8', '5', '1', '2', '>', 0};
+    tagged.insert(tagged.end(), data, data + size);
+    for (const std::span<const uint8_t> bytes : {std::span<const uint8_t>(data, size), std::span<const uint8_t>(tagged)})
+        for (bool for_list : {true, false}) {
+            plyr_pty_t& p = plyr_pty();
+            p.clear();
+            const old_pty_read_t r = pty_read_old(p, bytes, for_list, 1);
+            if (r.at > bytes.size()) __builtin_trap();
+            kv_doc_t out;
+            pty_write(p, out);
+        }
     plyr_pty().clear();
     const std::vector<Str> lines = str_split(text.c_str(), u'\n');
     rec_parse(lines);

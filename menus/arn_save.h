@@ -46,7 +46,7 @@ struct arn_save_hooks_t {
 // Arena save hooks: the one set.
 arn_save_hooks_t& arn_save_hooks();
 
-// Last binary party format kept by load_arena_party for backup_old_save: see old_pty_last_fmt.
+// Last binary format kept by load_arena_party for backup_old_save: see old_pty_last_fmt.
 
 // Arena run path: the run folder without "/".
 Str arena_run_path(int32_t id);

@@ -22,6 +22,7 @@
 #include "units/record/unit.h"
 #include "units/save/adv_cfg.h"
 #include "units/save/u_save.h"
+#include "units/save/u_unit_old.h"
 #include "world/adv_state.h"
 #include "world/site_files.h"
 #include "world/site_setup.h"
@@ -308,10 +309,5 @@ void save_load_bind()
     adv_start_hooks().load_game = load_game;
     clk_hooks().auto_save = [] { save_game(save_load_cpp::auto_slot); };
     arn_save_hooks().old_itm_repair = old_items_repair;
-    u_save_hooks().old_itm_fix = [](unit_t& u) {
-        if (save_ver > save_load_cpp::ver_old_items)
-            return;
-        save_load_cpp::cap_old_items(u.eqpts.eqps);
-        save_load_cpp::cap_old_items(u.eqpts.bk_wpns);
-    };
+    save_load_hooks().legacy_unit = u_old_pc_load;
 }

@@ -72,7 +72,7 @@ struct save_load_hooks_t {
     std::function<void()> jobs_drop_lost;
     // Version-1 character: a unit from a binary "units/pc_%d.u" file, null when it cannot be read
     // (empty: the binary characters are not read, and the log says so).
-    // waits for units
+    // filled by menus/ in save_load_bind
     std::function<std::unique_ptr<unit_t>(const Str& path)> legacy_unit;
 };
 // Save and load hooks: the one set.

@@ -173,20 +173,23 @@ bool pwr_exists(int32_t id)
 
 int32_t pwr_by_key(std::u16string_view key)
 {
-    auto& ix = pwr_tbl::keys;
-    if (!ix.valid) pwr_tbl::build_keys();
-    auto exact = [&](std::u16string_view k) {
-        auto it = ix.by_key.find(std::u16string(k));
-        return it == ix.by_key.end() ? 0 : it->second;
-    };
     if (key.substr(0, 3) == u"sp_") {
-        int32_t s = exact(key.substr(3));
+        const int32_t s = pwr_by_key_exact(key.substr(3));
         if (s != 0) {
-            auto it = ix.by_spl.find(s);
-            if (it != ix.by_spl.end()) return it->second;
+            const auto& by_spl = pwr_tbl::keys.by_spl;
+            auto it = by_spl.find(s);
+            if (it != by_spl.end()) return it->second;
         }
     }
-    return exact(key);
+    return pwr_by_key_exact(key);
+}
+
+int32_t pwr_by_key_exact(std::u16string_view key)
+{
+    auto& ix = pwr_tbl::keys;
+    if (!ix.valid) pwr_tbl::build_keys();
+    const auto it = ix.by_key.find(std::u16string(key));
+    return it == ix.by_key.end() ? 0 : it->second;
 }
 
 const std::vector<int32_t>& pwrs_of_func(int32_t func)

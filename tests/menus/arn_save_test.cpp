@@ -29,6 +29,9 @@
 #include "units/party/pty_gold.h"
 #include "units/party/u_pty.h"
 #include "units/save/u_pty_old.h"
+#include "units/save/u_unit_old.h"
+#include "units/u_old_img.h"
+#include "rules/pwr.h"
 #include "units/record/unit.h"
 #include "units/unit_hooks.h"
 
@@ -431,6 +434,54 @@ TEST_F(ArnSaveTest, SavingWritesTheLastPlayedRecordOnlyWhenTheRunChanged)
     cur_game_id = 10000007;
     save_arena();
     EXPECT_NE(prog.read("saves/save_cfg.txt").find("last_arn=10000007"), std::string::npos);
+}
+
+TEST_F(ArnSaveTest, AnOldBinaryRunIsConvertedAndKeptAsItWas)
+{
+    hook_state_guard_t hooks;
+    arn_save_bind();
+    // Today's powers under the keys of a compatibility table of format 8410 (old ids 2 and 101).
+    pwr_new(2, true)->k = S("atk_melee");
+    pwr_new(700, false)->k = S("spl_spark");
+    prog.write("data/save_compatibility/pwr_ids_8410.txt",
+               std::string("\xFF\xFE" "a\0t\0k\0_\0m\0e\0l\0e\0e\0=\0" "2\0\r\0\n\0"
+                           "s\0p\0l\0_\0s\0p\0a\0r\0k\0=\0" "1\0" "0\0" "1\0",
+                           2 + 2 * 13 + 2 * 13));
+    pwr_compat_reset();
+    const int32_t id = 10000002;
+    mk(run(id));
+    prog.write(run(id) + "ver.txt", "1");
+    const img_t pty = party_image("", false, u"Old Band", 123.5);
+    prog.write(run(id) + "my.pty", std::string(pty.b.begin(), pty.b.end()));
+    prog.write(run(id) + "00000000.pc", "ver=1\r\nname=Aldra\r\nrace=1\r\nclss=1\r\nlv=3\r\n");
+    old_unit_t o;
+    o.pwrs = {2, 101, 55};
+    const img_t blk = unit_image(o);
+    prog.write(run(id) + "00000000.u", std::string(blk.b.begin(), blk.b.end()));
+    const std::map<std::string, std::string> old_files = {
+        {"my.pty", prog.read(run(id) + "my.pty")}, {"00000000.pc", prog.read(run(id) + "00000000.pc")},
+        {"00000000.u", prog.read(run(id) + "00000000.u")}};
+    last_arn = id;
+    load_arena(arena_id_last);
+    EXPECT_TRUE(notices.empty());
+    EXPECT_EQ(cur_game_id, id);
+    EXPECT_EQ(u8(plyr_pty().name), "Old Band");
+    EXPECT_EQ(plyr_pty().gold, 123.5);
+    EXPECT_EQ(arn_state().run.init_pty_lv, 10) << "the run record came after the party";
+    ASSERT_EQ(plyr_pty().members.size(), 1u);
+    const unit_t& u = *plyr_pty().members[0];
+    EXPECT_EQ(u8(u.name), "Aldra");
+    EXPECT_EQ(u8(u.face), "face_07") << "the text has no portrait: the block's stays";
+    EXPECT_GT(u.id, 1000) << "a fresh character id";
+    EXPECT_TRUE(u.pwrs.has(2) && u.pwrs.has(700) && !u.pwrs.has(101) && !u.pwrs.has(55));
+    EXPECT_EQ(old_pty_last_fmt, 8410) << "the last block read was the character's";
+    for (const auto& [name, bytes] : old_files)
+        EXPECT_EQ(prog.read("saves/_bak/8410/arena/" + std::to_string(id) + "/" + name), bytes) << name;
+    ASSERT_TRUE(save_arena());
+    for (const auto& [name, bytes] : old_files)
+        EXPECT_EQ(prog.read(run(id) + name), bytes) << name << " is never written";
+    pwrs_free();
+    pwr_compat_reset();
 }
 
 TEST_F(ArnSaveTest, TheBackupReplacesOnlyTheSavesFolderOfTheProgram)

@@ -36,6 +36,8 @@
 #include "world/wld_gen.h"
 #include "world/wld_pty.h"
 #include "world/wmap.h"
+#include "units/u_old_img.h"
+#include "units/save/u_unit_old.h"
 
 namespace save_load_program_test {
 
@@ -454,6 +456,7 @@ TEST(SaveLoadEdges, OddSlotsLoadAndLoseNothing)
     bool missing_loaded = true;
     std::map<std::string, std::map<std::string, std::string>> before, after;
     size_t v1_members_hook = 0, v1_members_none = 99;
+    std::vector<std::string> v1_read;  // the characters of a binary party: name, xp, powers 2 700 101 999
     int32_t v1_wins = 0, v1_9124 = 0;
     adv_cfg_t cfg_before, cfg_after, cfg_seen;
     int32_t ver_before = 0, ver_after = 0, ver_seen = 0, spawn_after = 0;
@@ -512,6 +515,20 @@ TEST(SaveLoadEdges, OddSlotsLoadAndLoseNothing)
                 for (int i = 1; i <= 9; ++i)
                     put(d, "units/pc_" + std::to_string(i) + ".u", "binary");
             }
+            // The same with two characters written by our byte writer: old power ids 2 and 101 are
+            // the strike and the spark in the bundled table of their format; 999 is in none. The
+            // second has no level and ends the list.
+            const fs::path d = root / "save_1303";
+            put(d, "my_pty.txt",
+                "my_pty v1\nwld={id=1 px=3000,900 flip=0}\nloc={id=0 lyr=0 pt=-1,-1 town_tab=0}\nsup=7 mat=20 rep=0\n"
+                "today_rests=0\ncur_bag=0\nwins=4\njobs=_\ngoods=_\n");
+            for (int32_t lv : {3, 0}) {
+                old_unit_t o;
+                o.lv = lv;
+                o.pwrs = {2, 101, 999};
+                const img_t m = unit_image(o);
+                put(d, "units/pc_" + std::to_string(lv == 3 ? 1 : 2) + ".u", std::string(m.b.begin(), m.b.end()));
+            }
         } else if (step >= 3 && step < 3 + int(odd.size())) {
             const int32_t i = step - 3;
             start_adventure(game, 1201 + i, 0);
@@ -525,6 +542,13 @@ TEST(SaveLoadEdges, OddSlotsLoadAndLoseNothing)
             save_load_hooks().legacy_unit = nullptr;
             start_adventure(game, 1302, 0);
             v1_members_none = plyr_pty().members.size();
+            save_load_hooks().legacy_unit = u_old_pc_load;
+            start_adventure(game, 1303, 0);
+            // The upgrades of a file without version add class features; the old ids are gone.
+            for (const auto& u : plyr_pty().members)
+                v1_read.push_back(utf8_from_wcs(u->name.view()) + " " + std::to_string(u->xp) + ": " +
+                                  std::to_string(u->pwrs.has(2)) + std::to_string(u->pwrs.has(700)) +
+                                  std::to_string(u->pwrs.has(101)) + std::to_string(u->pwrs.has(999)));
         } else if (step == 4 + int(odd.size())) {
             // A fixed-world party far off the map goes back to the start cell.
             const fs::path d = root / "save_1501";
@@ -601,6 +625,7 @@ TEST(SaveLoadEdges, OddSlotsLoadAndLoseNothing)
     EXPECT_EQ(v1_wins, 4);
     EXPECT_EQ(v1_9124, 5) << "an old party gets five lockpicks";
     EXPECT_EQ(v1_members_none, 0u) << "without a reader the binary characters are not read";
+    EXPECT_EQ(v1_read, (std::vector<std::string>{"Aldra 3500: 1100"})) << "renumbered by the bundled table";
     EXPECT_EQ(cfg_seen.game_diff, 4);
     EXPECT_EQ(cfg_seen.wld_seed, 77);
     EXPECT_EQ(ver_seen, 30) << "the slot is read under its own version";

@@ -14,71 +14,9 @@
 
 #include "base/str_test_util.h"
 #include "units/party/u_pty.h"
+#include "u_old_img.h"
 
 namespace u_pty_old_test {
-
-// An image of the file, written field by field.
-struct img_t {
-    std::vector<uint8_t> b;
-
-    img_t& raw(std::string_view s)
-    {
-        b.insert(b.end(), s.begin(), s.end());
-        return *this;
-    }
-    img_t& zeros(size_t n)
-    {
-        b.insert(b.end(), n, 0xAB);  // gaps hold noise in real files
-        return *this;
-    }
-    img_t& i32(int32_t v)
-    {
-        for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
-        return *this;
-    }
-    img_t& f64(double d)
-    {
-        uint64_t u = 0;
-        std::memcpy(&u, &d, sizeof u);
-        for (int i = 0; i < 8; ++i) b.push_back(static_cast<uint8_t>(u >> (8 * i)));
-        return *this;
-    }
-    img_t& str(std::u16string_view s)
-    {
-        i32(static_cast<int32_t>(s.size()));
-        for (char16_t c : s) b.push_back(static_cast<uint8_t>(c)), b.push_back(static_cast<uint8_t>(c >> 8));
-        return *this;
-    }
-    // An item record: the 32 words of the full layout or the 8 of the old one.
-    img_t& item(bool full, int32_t id, int32_t enh, int32_t mat, int32_t ie0, uint32_t flags, int32_t cnt)
-    {
-        if (!full) return i32(id).i32(enh).i32(ie0).i32(0).i32(0).i32(0).i32(static_cast<int32_t>(flags)).i32(cnt);
-        i32(id).i32(enh).i32(static_cast<int32_t>(flags)).i32(mat).i32(0).i32(77).i32(0).i32(0).i32(0).i32(0);
-        for (int i = 0; i < 6; ++i) i32(5);  // the reserved words
-        i32(ie0).i32(0).i32(0).i32(0);
-        for (int i = 0; i < 9; ++i) i32(6);
-        return i32(0x1234).i32(250).i32(cnt);  // a pointer word, the price, the count
-    }
-};
-
-// A whole party file: the tag (none when empty), a name, gold, slot 0 and 199 empty slots, the
-// legacy fields, and the arena block with its run record and first pre-bought item.
-img_t party_image(const char* tag, bool full, std::u16string_view name, double gold)
-{
-    img_t m;
-    if (*tag) m.raw(tag).raw(std::string_view("\0", 1));
-    m.zeros(7).str(name).zeros(7).f64(gold).zeros(6);
-    m.item(full, 9110, 2, 5, 31, 0x10, 3);
-    for (int i = 1; i < 200; ++i) m.item(full, 0, 0, 0, 0, 0, 0);
-    m.zeros(11).i32(3).i32(4).zeros(11).i32(5).i32(6).zeros(11).i32(7);
-    m.zeros(8);
-    const size_t at = m.b.size();
-    for (int32_t v = 1; v <= 19; ++v) m.i32(v == 16 ? 0 : (v == 9 ? 0 : v * 10));  // cont_encs 0, no losses
-    m.zeros(992 - 76);
-    m.item(full, 9124, 0, 8, 0, 0, 2);
-    m.zeros((full ? 1632 : 2176) - (m.b.size() - at));
-    return m;
-}
 
 class PtyOldTest : public ::testing::Test {
 protected:

@@ -35,6 +35,7 @@
 #include "units/progress/u_skls.h"
 #include "units/progress/u_xp.h"
 #include "units/record/unit.h"
+#include "u_old_img.h"
 #include "u_save_text.h"
 
 namespace {
@@ -604,21 +605,24 @@ TEST_F(USaveTest, CharacterFilesPathsCompanionAndMissingFiles)
     EXPECT_EQ(m.name, Str(u"kept"));
     EXPECT_EQ(m.ver, unit_t::cur_ver);
 
-    // Only the companion: its reader runs first, then the missing text reads as an empty document.
-    std::vector<std::string> seen;
-    u_save_hooks().legacy_read = [&](unit_t& t, const Str& path) {
-        seen.push_back(utf8_from_wcs(path.view()));
-        t.name = Str(u"old");
-    };
+    // Only the companion: the old block is read, then the missing text reads as an empty document.
     adv2_mode = 0;
-    prog.write("units/1003.u", "legacy");
+    old_unit_t old;
+    old.name = u"old";
+    const img_t block = unit_image(old);
+    prog.write("units/1003.u", std::string(block.b.begin(), block.b.end()));
     unit_t l;
     EXPECT_TRUE(load_file_id(l, dir, 1003));
-    ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0], utf8_from_wcs(dir.view()) + "units/1003.u");
     EXPECT_EQ(l.name, Str(u"old"));
+    EXPECT_EQ(l.xp, 3500);
     EXPECT_EQ(l.ver, 0);
     EXPECT_EQ(l.init_abis[0], 14) << "every upgrade ran";
+    // Both: the text file is newer and wins where it has a key.
+    prog.write("units/1003.txt", "ver=35\r\nname=New\r\nrace=1\r\nclss=1\r\nlv=2\r\n");
+    unit_t b;
+    EXPECT_TRUE(load_file_id(b, dir, 1003));
+    EXPECT_EQ(b.name, Str(u"New"));
+    EXPECT_EQ(b.xp, 3500) << "what the text lacks comes from the block";
 }
 
 TEST_F(USaveTest, ArenaReadGivesFullHitPoints)

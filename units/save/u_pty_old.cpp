@@ -7,11 +7,12 @@
 #include <string>
 
 #include "units/party/u_pty.h"
+#include "units/save/u_old_bytes.h"
 
 namespace u_pty_old {
 
-// How far ahead a tag is looked for.
-constexpr std::size_t tag_look = 1024;
+using u_old_bytes::reader_t;
+using u_old_bytes::read_item;
 // Gaps between the party block's fields.
 constexpr std::size_t gap_name = 7, gap_gold = 7, gap_items = 6, gap_old = 11, gap_arena = 8;
 // Arena block sizes by item layout, and where its items start.
@@ -19,103 +20,10 @@ constexpr std::size_t arena_full = 1632, arena_old = 2176, arena_items_at = 992;
 // Run record places of the fields that the reading corrects.
 constexpr std::size_t run_total_won_encs = 6, run_total_losts = 8, run_cont_encs = 15;
 
-// Byte reader: every read past the end gives nothing and leaves the reader stopped there.
-class reader_t {
-public:
-    explicit reader_t(std::span<const uint8_t> b) : b_(b) {}
-    // Skip n bytes; false when the file ends first.
-    bool skip(std::size_t n) { return take(n) != nullptr; }
-    // The next n bytes, or null when fewer are left (the reader then stops).
-    const uint8_t* take(std::size_t n)
-    {
-        if (stopped_ || n > b_.size() - at_) {
-            stopped_ = true;
-            return nullptr;
-        }
-        const uint8_t* p = b_.data() + at_;
-        at_ += n;
-        return p;
-    }
-    // A little-endian int32.
-    bool i32(int32_t& v)
-    {
-        const uint8_t* p = take(4);
-        if (p) v = static_cast<int32_t>(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
-        return p != nullptr;
-    }
-    // A little-endian double.
-    bool f64(double& v)
-    {
-        const uint8_t* p = take(8);
-        if (!p) return false;
-        uint64_t u = 0;
-        for (int i = 7; i >= 0; --i) u = u << 8 | p[i];
-        std::memcpy(&v, &u, sizeof v);
-        return true;
-    }
-    std::size_t at() const { return at_; }
-    std::size_t left() const { return b_.size() - at_; }
-    std::span<const uint8_t> rest() const { return b_.subspan(at_); }
-
-private:
-    std::span<const uint8_t> b_;  // the file's bytes
-    std::size_t at_ = 0;          // current position
-    bool stopped_ = false;        // a read went past the end
-};
-
-// Tag: "<pty_" and a number, ended by a NUL within the look-ahead; consumed with its NUL. The
-// format number, or the default when there is no tag.
-int32_t read_tag(reader_t& r)
-{
-    const std::span<const uint8_t> b = r.rest().first(std::min(r.left(), tag_look));
-    static constexpr std::string_view head = "<pty_";
-    if (b.size() < head.size() || std::memcmp(b.data(), head.data(), head.size()) != 0) return old_pty_fmt_default;
-    std::size_t i = head.size();
-    const bool neg = i < b.size() && b[i] == '-';
-    if (i < b.size() && (b[i] == '-' || b[i] == '+')) ++i;
-    int64_t v = 0;
-    const std::size_t digits_at = i;
-    for (; i < b.size() && b[i] >= '0' && b[i] <= '9'; ++i) v = std::min<int64_t>(v * 10 + (b[i] - '0'), INT32_MAX);
-    if (i == digits_at) return old_pty_fmt_default;
-    const auto* nul = static_cast<const uint8_t*>(std::memchr(b.data(), 0, b.size()));
-    if (!nul) return old_pty_fmt_default;
-    r.skip(static_cast<std::size_t>(nul - b.data()) + 1);
-    return static_cast<int32_t>(neg ? -v : v);
-}
-
-// An item record of the layout.
-bool read_item(reader_t& r, bool old_layout, itm2_t& out)
-{
-    if (old_layout) {
-        const uint8_t* p = r.take(itm_image_old_words * 4);
-        if (!p) return false;
-        uint8_t img[itm_image_old_words * 4];
-        std::memcpy(img, p, sizeof img);
-        out = itm2_from_old_image(img);
-        return true;
-    }
-    const uint8_t* p = r.take(itm_image_words * 4);
-    if (!p) return false;
-    uint8_t img[itm_image_words * 4];
-    std::memcpy(img, p, sizeof img);
-    out = itm2_from_image(img);
-    return true;
-}
-
 // The party's fields, in file order; false where the file ends (fields before it are set).
 bool read_party(reader_t& r, pty_t& p, bool old_layout)
 {
-    int32_t n = 0;
-    if (!r.skip(gap_name) || !r.i32(n)) return false;
-    // A count below 0 or beyond the file is no name: the file is taken as cut there.
-    if (n < 0 || static_cast<std::size_t>(n) > r.left() / 2) {
-        r.take(r.left() + 1);
-        return false;
-    }
-    const uint8_t* s = r.take(static_cast<std::size_t>(n) * 2);
-    std::u16string name(static_cast<std::size_t>(n), u'\0');
-    for (std::size_t i = 0; i < name.size(); ++i) name[i] = static_cast<char16_t>(s[2 * i] | s[2 * i + 1] << 8);
-    p.name = Str(std::u16string_view(name));
+    if (!r.skip(gap_name) || !u_old_bytes::read_str(r, p.name)) return false;
     double gold = 0.0;
     if (!r.skip(gap_gold) || !r.f64(gold)) return false;
     // A purse of NaN or infinity would poison every later sum.
@@ -161,7 +69,7 @@ old_pty_read_t pty_read_old(pty_t& p, std::span<const uint8_t> bytes, bool for_l
 {
     u_pty_old::reader_t r(bytes);
     old_pty_read_t res;
-    res.fmt = u_pty_old::read_tag(r);
+    res.fmt = u_old_bytes::read_tag(r, "<pty_", old_pty_fmt_default);
     old_pty_last_fmt = res.fmt;
     const bool old_layout = res.fmt < old_pty_fmt_full_items;
     res.whole = u_pty_old::read_party(r, p, old_layout);

@@ -30,7 +30,8 @@ old_pty_hooks_t& old_pty_hooks();
 inline constexpr int32_t old_pty_fmt_default = 8511;
 inline constexpr int32_t old_pty_fmt_full_items = 8512;
 
-// Old party last format: the format number of the last old party file read (0 before any).
+// Old party last format: the format number of the last old binary block read, party or unit (0
+// before any); the backup of arena runs looks at it.
 extern int32_t old_pty_last_fmt;
 
 // Old party result: how far the bytes went.

@@ -25,6 +25,7 @@
 #include "rules/session.h"
 #include "units/make/u_gen.h"
 #include "units/save/u_save_in.h"
+#include "units/save/u_unit_old.h"
 #include "units/progress/u_skls.h"
 #include "units/record/unit.h"
 
@@ -349,8 +350,7 @@ void unit_t::read(kv_doc_t& doc)
         u_btl_stats_read(*this, doc);
     if (ver < cur_ver)
         u_save_upg::upgrade(*this);
-    if (const auto& f = u_save_hooks().old_itm_fix)
-        f(*this);
+    unit_fix_old_items(*this);
     btl.side = kind == 1 ? 1 : 0;
     recalc();
     if (game_mode == gm_arena)
@@ -416,9 +416,9 @@ bool load_file(unit_t& u, const Str& path)
             return false;
         }
     }
+    // The old block comes first: whatever the text file holds is newer and replaces it.
     if (have_legacy)
-        if (const auto& f = u_save_hooks().legacy_read)
-            f(u, legacy);
+        u_read_old_file(u, legacy);
     u.read(doc);
     return true;
 }

@@ -14,12 +14,6 @@ class unit_t;
 // Unit save hooks: services of the save/load and battle statistics rules; an empty hook gives the
 // answer named beside it.
 struct u_save_hooks_t {
-    // Legacy read: the unit from its ".u" companion file (empty: the companion is not read).
-    // waits for saves
-    std::function<void(unit_t& u, const Str& path)> legacy_read;
-    // Old item repair: mends equipment of old saves after the upgrades (empty: nothing).
-    // filled by menus/ in save_load_bind
-    std::function<void(unit_t& u)> old_itm_fix;
     // Battle statistics write and read (empty: u_btl_stats_write and u_btl_stats_read).
     // filled by battle_ui/ in btl_stats_bind
     std::function<void(const unit_t& u, kv_doc_t& doc)> btl_stats_write;
@@ -47,7 +41,7 @@ bool save_text_if_changed(const Str& text, const Str& path, int32_t enc);
 // Save file by id: save_file at the character file path of dir and id (unit_file_path: "pcs/" in
 // the generated world, else "units/", then "%d.txt").
 bool save_file_id(const unit_t& u, const Str& dir, int32_t id);
-// Load file: the legacy companion first when it exists, then the character file read into the
+// Load file: the legacy companion first when it exists (u_read_old_file), then the character file read into the
 // unit; false (the unit untouched) when neither file exists or the character file is refused
 // (u_file_problem; the reason goes to the developer output).
 bool load_file(unit_t& u, const Str& path);
