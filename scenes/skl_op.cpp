@@ -369,20 +369,19 @@ void skl_op_dlg_t::decide()
 {
     if (!enc)
         return;
+    const auto say = [](const Str& text) {
+        if (text.empty())
+            return;
+        log_nl();
+        log_add(str_fmt(u"<c=twc f=b6>%s</c>", text));
+        log_nl();
+    };
     if ((outcome & enc->succ_if) == enc->succ_if || (outcome & skl_rushed)) {
         outcome |= skl_success;
-        if (!enc->succ_s.empty()) {
-            log_nl();
-            log_add(str_fmt(u"<c=twc f=b6>%s</c>", enc->succ_s));
-            log_nl();
-        }
+        say(enc->succ_s);
     } else if (enc->fail_if != 0 && (outcome & enc->fail_if) == enc->fail_if) {
         outcome |= skl_failure;
-        if (!enc->fail_s.empty()) {
-            log_nl();
-            log_add(str_fmt(u"<c=twc f=b6>%s</c>", enc->fail_s));
-            log_nl();
-        }
+        say(enc->fail_s);
     }
 }
 
