@@ -89,7 +89,7 @@ Str bag_state_word(const itm2_t& it);
 // Chest hooks: services of later subsystems; an empty hook is neutral.
 struct chest_hooks_t {
     // Unlock attempt: the party tries the lock; empty refuses.
-    // waits for world
+    // filled by scenes/ in scenes_bind
     std::function<bool(itm2_t& chest)> unlock_try;
 };
 // Chest hooks.

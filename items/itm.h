@@ -76,6 +76,7 @@ public:
     int32_t dis_dc = 0;                        // trap disarm difficulty
     int32_t bypass_srch = 0;                   // trap search bypass
     int32_t bypass_lock = 0;                   // trap lock bypass
+    int32_t rush = 0;                          // trap rush kind (2: rushing exposes everyone)
     int32_t atk_tp = 0;                        // trap attack kind
     int32_t atk = 0;                           // trap attack bonus
     int32_t atks = 0;                          // trap attack count

@@ -107,6 +107,7 @@ void read_template(const cls_lua::rec_rd_t& rd, int32_t id, itm_t& tp)
     rd.i("dis_dc", tp.dis_dc);
     rd.i("bypass_srch", tp.bypass_srch);
     rd.i("bypass_lock", tp.bypass_lock);
+    rd.i("rush", tp.rush);
     rd.i("atk_tp", tp.atk_tp);
     rd.i("atk", tp.atk);
     tp.atks = tp.tgts = 1;

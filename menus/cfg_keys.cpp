@@ -9,6 +9,7 @@
 #include "base/ini.h"
 #include "base/snippet.h"
 #include "battle/loop/btl_rule_opts.h"
+#include "battle_ui/btl_ani.h"
 #include "battle_ui/btl_opts.h"
 #include "business/bus_opts.h"
 #include "gui/gui_opts.h"
@@ -265,20 +266,7 @@ void write_main_config()
 
 void load_volumes() { set_volumes(cfg_main_int(u"music_volume", 10), cfg_main_int(u"sound_volume", 25)); }
 
-int32_t ani_speed_value()
-{
-    int32_t v;
-    switch (spd_ani_lv) {
-    case 7: v = btl_ts; break;
-    case 6: v = btl_ts / 4; break;
-    case 5: v = btl_ts / 8; break;
-    case 4: v = btl_ts / 16; break;
-    case 3: v = btl_ts / 32; break;
-    case 2: v = btl_ts < 64 ? 1 : 2; break;
-    default: v = 1; break;
-    }
-    return std::max(v, 1);
-}
+int32_t ani_speed_value() { return ani_step_px(spd_ani_lv, btl_ts); }
 
 int32_t ani_speed_div()
 {

@@ -519,7 +519,7 @@
     X(pwr, 1203, act_bow_1203, 0, "bow action; ignores cover; uses by level under hr_zaa_xa")       \
     X(pwr, 1204, act_bow_1204, 0, "bow action; uses by level under hr_zaa_xa")                      \
     X(pwr, 1205, bow_slay, 0, "bow hit: save or die; uses by level under hr_zaa_da")                \
-    X(pwr, 1210, skl_use_1210, 0, "uses spent by the party's skill users")                          \
+    X(pwr, 1210, rng_hand, 1, "disarming from afar: DC +5, a use spent per try, the trap reaches nobody") \
     X(pwr, 1211, cf_stagger_blow, 1, "2 more uses under hr_sa_frc_add")                             \
     X(pwr, 1240, mark_slay, 0, "sneak melee hit on a marked foe (103): save or die")                \
     X(pwr, 1251, aura_1251, 0, "aura of radius v0 (or power 1545's v)")                             \
@@ -975,11 +975,18 @@
     X(asub, 404, arn_shelf_4, 1, "a pre-buy slot")                                                  \
     X(asub, 405, arn_shelf_5, 1, "a pre-buy slot")
 
+// Skill operations of "skl_ops" that the skill-attempt dialog keys on.
+#define OMB_FIXED_SKL_OPS(X)                                                                       \
+    X(skl_op, 1020, op_find_trap, 1, "search a suspicious place; found, it becomes a disarm")      \
+    X(skl_op, 1022, op_srch_sup, 1, "search with the request's DC")                                 \
+    X(skl_op, 1030, op_disarm, 1, "disarm a trap: the trap's disarm DC, +5 from afar")              \
+    X(skl_op, 1040, op_pick_lock, 1, "pick a lock: the item's lock DC, a lockpick per try")
+
 // Every row.
 #define OMB_FIXED_IDS(X) \
     OMB_FIXED_CONDS(X) OMB_FIXED_PCONDS(X) OMB_FIXED_PWRS(X) OMB_FIXED_CLSS(X) OMB_FIXED_RACES(X) \
         OMB_FIXED_MONS(X) OMB_FIXED_UNIT_TPS(X) OMB_FIXED_SKLS(X) OMB_FIXED_ITM_TPLS(X) \
-            OMB_FIXED_DMG_TPS(X) OMB_FIXED_TRAITS(X) OMB_FIXED_TILES(X) OMB_FIXED_LTPLS(X) OMB_FIXED_ASUBS(X)
+            OMB_FIXED_DMG_TPS(X) OMB_FIXED_TRAITS(X) OMB_FIXED_TILES(X) OMB_FIXED_LTPLS(X) OMB_FIXED_ASUBS(X) OMB_FIXED_SKL_OPS(X)
 
 // Fixed id: one constant per row, named kind_key (fid::cond_prone).
 namespace fid {

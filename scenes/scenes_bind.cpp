@@ -8,6 +8,8 @@
 #include "app/mk_fmt.h"
 #include "units/party/pty_gold.h"
 #include "items/bag_ops.h"
+#include "items/chest.h"
+#include "items/itm2.h"
 #include "maps/map_vp.h"
 #include "scenes/adv_scene.h"
 #include "scenes/town_scene.h"
@@ -16,9 +18,11 @@
 #include "world/goods_prices.h"
 #include "world/sites.h"
 #include "scenes/adv_time.h"
+#include "scenes/skl_op.h"
 #include "scenes/wld_draw.h"
 #include "scenes/wld_scene.h"
 #include "units/party/pty_notes.h"
+#include "units/party/u_pty.h"
 #include "world/pty_travel.h"
 #include "units/record/u_eqpts.h"
 #include "world/adv_state.h"
@@ -87,4 +91,15 @@ void scenes_bind()
     site_hooks().enter_town = enter_town;
     site_hooks().town_panel_rebuild = town_refresh_if_current;
     rec_hooks().in_town = [] { return scene_kind == 4; };
+    // A locked chest in the bag opens through a lock-picking attempt, closed with OK.
+    chest_hooks().unlock_try = [](itm2_t& chest) {
+        skl_req_t r;
+        r.enc = misc_enc_bag_chest;
+        r.lv = chest.lv;
+        r.pty_n = static_cast<int32_t>(plyr_pty().members.size());
+        r.dc = chest_lock_dc(chest);
+        r.itm = &chest;
+        const int32_t out = skl_op_run(r);
+        return (out & skl_unlocked) != 0 && (out & skl_closed_ok) != 0;
+    };
 }

@@ -2,8 +2,21 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+#include "base/str.h"
+#include "gui/dlg.h"
+#include "rules/fixed_ids.h"
 
 class itm2_t;
+class misc_enc_t;
+class unit_t;
+class lbl_t;
+class btn_t;
+class img_t;
+class mmo_t;
+class u_bar_t;
+class itm_btn_t;
 
 // Skill attempt request.
 struct skl_req_t {
@@ -37,5 +50,106 @@ inline constexpr int32_t skl_failure = 0x800;
 inline constexpr int32_t skl_rushed = 0x4000;
 inline constexpr int32_t skl_closed_ok = 0x8000;
 
+// Skill attempt operations.
+inline constexpr int32_t skl_op_find_trap = fid::skl_op_op_find_trap;  // search a suspicious place
+inline constexpr int32_t skl_op_search = fid::skl_op_op_srch_sup;  // search
+inline constexpr int32_t skl_op_disarm = fid::skl_op_op_disarm;  // disarm a trap
+inline constexpr int32_t skl_op_pick = fid::skl_op_op_pick_lock;  // pick a lock
+// Skill operation flags: the roll is hidden and taken as 20; tools needed; a lockpick needed.
+inline constexpr int32_t skl_opf_hidden = 0x2;
+inline constexpr int32_t skl_opf_tools = 0x4;
+inline constexpr int32_t skl_opf_pick = 0x8;
+// Encounter of a locked container opened from the bag.
+inline constexpr int32_t misc_enc_bag_chest = 5;
+// Lock picks: template of the lockpicks spent by every try at a lock.
+inline constexpr int32_t itm_lockpick = fid::itm_tpl_m_lockpicks;
+// Ranged hand: the power whose uses let the party disarm from afar.
+inline constexpr int32_t pwr_rng_hand = fid::pwr_rng_hand;
+
+// Skill attempt states.
+inline constexpr int32_t skl_st_ready = 1;
+inline constexpr int32_t skl_st_trying = 2;
+inline constexpr int32_t skl_st_over = 3;
+inline constexpr int32_t skl_st_failed = 4;
+
+// Skill attempt dialog: the target, the party's skill, the tools and the chance; the tries.
+class skl_op_dlg_t : public dlg2_t {
+public:
+    skl_req_t req;                    // the request of the current run
+    const misc_enc_t* enc = nullptr;  // its encounter
+    int32_t outcome = 0;              // outcome bits so far
+    int32_t op = 0;                   // current operation
+    int32_t op_f = 0;                 // its flags
+    int32_t skl = 0;                  // its skill
+    int32_t dc = 0;                   // difficulty
+    itm2_t* tool = nullptr;           // tool in use (in the bag), or none
+    int32_t tool_bns = 0;             // tool bonus
+    itm2_t* pick = nullptr;           // lockpick in the bag, or none
+    bool ranged = false;              // ranged option (disarming from afar)
+    int32_t tries = 0;                // tries made under the operation
+    int32_t state = skl_st_ready;     // skl_st_*
+    Str log_store;                    // the log of the current run
+    bool wiped = false;               // the run left nobody in the party alive
+
+    lbl_t* title_lbl = nullptr;   // target and DC
+    lbl_t* rate_lbl = nullptr;    // success rate
+    img_t* pic = nullptr;         // the encounter's picture
+    mmo_t* log_view = nullptr;    // the log panel
+    u_bar_t* skl_bar = nullptr;   // the party's skill panel
+    itm_btn_t* tool_slot = nullptr;
+    lbl_t* tool_lbl = nullptr;    // tool modifier
+    itm_btn_t* pick_slot = nullptr;
+    btn_t* rush_btn = nullptr;
+    btn_t* rng_btn = nullptr;     // ranged toggle
+    btn_t* try_btn = nullptr;     // the main button
+
+    void create() override;
+    bool on_msg(const ui_msg_t& m, wnd_t* sender) override;
+
+    // Set-up: a new run on a request (outcome 0, the encounter, its start text, the operation).
+    void setup(const skl_req_t& r);
+    // Set operation: state, flags, skill, DC, title, tools, lockpick, caption and log.
+    void set_op(int32_t id);
+    // Compute DC: by the operation (and the ranged option for a disarm).
+    int32_t calc_dc() const;
+    // Try once: one try with the try button; false when it was refused.
+    bool try_once();
+    // Rush past the trap: false when declined or not a disarm.
+    bool rush();
+    // Decide: the encounter's success and failure conditions on the outcome.
+    void decide();
+    // Sync: the try button, the rush and ranged buttons and the success rate.
+    void sync();
+    // Ranged uses: the uses of the ranged hand left among the skill users with ranks.
+    int32_t rng_uses() const;
+    // Chance text: "??" for a hidden roll, else the party's chance in percent.
+    Str rate_text() const;
+
+private:
+    void show_title(const Str& target, uint32_t colour);
+    void trap_went_off();
+    void spend_pick();
+};
+
+// Skill attempt dialog: made on first use and kept (null before).
+skl_op_dlg_t* skl_op_dlg();
+skl_op_dlg_t* skl_op_dlg_make();
+
+// Skill attempt modal run: runs the dialog, its modal result.
+using skl_op_modal_fn = int32_t (*)(skl_op_dlg_t& dlg);
+// seam: its default runs the dialog modally; tests script the tries
+skl_op_modal_fn& skl_op_modal_hook();
+// Skill attempt exposure: the members a rush exposes (all living ones after a confirmation when
+// all is set, else the player's pick); false when declined.
+using skl_op_expose_fn = bool (*)(bool all, std::vector<unit_t*>& out);
+// seam: its default asks with the confirmation box or the member picker; tests answer it
+skl_op_expose_fn& skl_op_expose_hook();
+
 // Skill attempt run: shows the dialog modally, gives the loot and returns the outcome bits.
 int32_t skl_op_run(const skl_req_t& req);
+// Skill attempt wiped: the last run left nobody in the party alive (a trap or a rush killed the
+// last member); the caller stops what it was doing.
+bool skl_op_wiped();
+// Trap experience: the experience of a challenge of the level for the party, halved with half,
+// shared; what each member got (logged when not 0).
+int32_t trap_xp(int32_t lv, bool half);

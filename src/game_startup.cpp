@@ -53,6 +53,7 @@
 #include "world/wmap.h"
 #include "world/world_bind.h"
 #include "scenes/adv_scene.h"
+#include "scenes/misc_enc.h"
 #include "scenes/scenes_bind.h"
 #include "scenes/town_svc.h"
 #include "scenes/town_trade.h"
@@ -136,7 +137,7 @@ void bind_game_startup()
     startup_bind(s::set_tip_provider, tip_hook_install);
     startup_bind(s::load_arn_tables, arn_load_tables);
     startup_bind(s::load_site_types, load_site_types);
-    startup_bind(s::load_misc_encs, ph::load_misc_encs);
+    startup_bind(s::load_misc_encs, load_misc_encs);
     startup_bind(s::load_loc_map_tpls, load_loc_maps);
     startup_bind(s::load_wld_terrains, load_world_tables);
     startup_bind(s::load_portraits, portraits_init);

@@ -11,7 +11,6 @@
 
 namespace placeholder {
 
-void load_misc_encs() {}
 void load_fol_consts() {}
 void load_business_types() {}
 void load_adv_evts() {}

@@ -10,7 +10,6 @@
 namespace placeholder {
 
 // Loaders and the help link handler: nothing yet.
-void load_misc_encs();
 void load_fol_consts();
 void load_business_types();
 void load_adv_evts();

@@ -203,6 +203,7 @@ pwrs2[398] = { k = "cf_body_stone", n = "Body of Stone", d = "Your body has beco
 pwrs2[1020] = { k = "cf_heal_touch", n = "Healing Touch", d = "Lay your hands on an ally and heal as much as you choose of your daily pool.", cost = 3, rng = 1, atk = 10, flags = cf + 0x20000 + 0x800, uses = 1, dmgs = "Ce", cat = 2 }
 pwrs2[1021] = { k = "cf_bearing", n = "Blessed Bearing", d = "Your confidence protects you: charisma adds to every save.", flags = cf, cat = 2 }
 pwrs2[1023] = { k = "cf_aura_valour", n = "Aura of Valour", d = "Allies near you fight harder.", flags = cf, v = 4, v0 = 2, cat = 2 }
+pwrs2[1210] = { k = "rng_hand", n = "Distant Hand", d = "Work a trap from a safe distance: disarming is 5 harder, but a trap that goes off reaches nobody.", flags = cf, uses = 3, cat = 2 }
 pwrs2[1060] = { k = "cf_trap_instinct", n = "Trap Instinct", d = "An eye for traps and quick feet to escape them.", flags = cf + 0x8000000, v = 1, v_max = 6, cat = 2 }
 pwrs2[1081] = { k = "cf_road_songs", n = "Road Songs", d = "Songs learned on the road that stir allies and sway foes.", flags = cf, cat = 2 }
 pwrs2[1082] = { k = "song_courage", n = "Song of Courage", d = "Allies who hear you fight bravely.", cost = 3, rng = 6, aoe = -4, flags = cf + 0x20000 + 0x40000, uses = 1, v = 1, v_max = 4, cond_dur = -100010, cond_flags = 0x20000, conds = "!song_courage,co_cl,,1", cat = 2 }

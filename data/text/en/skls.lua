@@ -101,6 +101,12 @@ skl_ops = {
   [2006] = { k = "op_forage", n = "Forage", skl = 21, h = 3 },
   [2007] = { k = "op_listen", skl = 19, h = 1 },
   [2010] = { k = "op_dig", n = "Dig", skl = 0, csr = 17, h = 5 },
+  -- Skill attempts of the attempt dialog: f 0x2 the roll is hidden (taken as 20), 0x4 tools are
+  -- needed, 0x8 a lockpick is spent by every try.
+  [1020] = { k = "op_find_trap", n = "Search for Traps", skl = 54, f = 0x2 },
+  [1022] = { k = "op_srch_sup", n = "Search", skl = 54 },
+  [1030] = { k = "op_disarm", n = "Disarm", skl = 58, f = 0x4 },
+  [1040] = { k = "op_pick_lock", n = "Pick the Lock", skl = 60, f = 0xC },
 }
 
 -- Familiar kinds: 1 hit points, 2 fortitude, 3 reflex, 4 bluff, 5 listen, 6 search, 7 woodland
