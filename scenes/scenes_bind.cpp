@@ -10,6 +10,7 @@
 #include "items/bag_ops.h"
 #include "maps/map_vp.h"
 #include "scenes/adv_scene.h"
+#include "scenes/dgn_site.h"
 #include "scenes/town_scene.h"
 #include "scenes/town_trade.h"
 #include "units/make/u_recruits.h"
@@ -85,6 +86,9 @@ void scenes_bind()
             ui_notify(line, 0xFFFFFFFF, 0, 1);
     };
     site_hooks().enter_town = enter_town;
+    site_hooks().dgn_lyr_count = [](const wsite_t& s) { return dgn_layer_count(s); };
+    site_hooks().dgn_data_reset = dgn_reset_site;
+    site_hooks().dgn_read_old = dgn_read_old;
     site_hooks().town_panel_rebuild = town_refresh_if_current;
     rec_hooks().in_town = [] { return scene_kind == 4; };
 }
