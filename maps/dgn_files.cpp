@@ -3,6 +3,7 @@
 #include "maps/dgn_files.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -80,6 +81,22 @@ bool dgnf_parse_elem(dgnf_sv t, dgnf_elem_t& e)
     return true;
 }
 
+// Appends a number in decimal (the texts of a layer run to hundreds of numbers).
+void dgnf_put(std::u16string& out, int32_t v)
+{
+    char16_t buf[12];
+    int n = 0;
+    uint32_t u = v < 0 ? 0u - uint32_t(v) : uint32_t(v);
+    do {
+        buf[n++] = char16_t(u'0' + u % 10);
+        u /= 10;
+    } while (u);
+    if (v < 0)
+        out.push_back(u'-');
+    while (n)
+        out.push_back(buf[--n]);
+}
+
 }  // namespace
 
 dgn_draw_t::dgn_draw_t(uint32_t seed) : kept_(crt_rand())
@@ -92,16 +109,20 @@ dgn_draw_t::~dgn_draw_t() { crt_srand(uint32_t(kept_)); }
 
 Str dgn_exp_store(const dgn_map_t& map)
 {
-    Str out;
+    std::u16string out;
+    out.reserve(map.rooms.size() * 4);
     for (size_t i = 0; i < map.rooms.size(); ++i) {
         const dgn_room_t& r = map.rooms[i];
         if (i)
-            out += u";";
-        out.append_fmt(u"%d", int32_t(r.state));
+            out.push_back(u';');
+        dgnf_put(out, int32_t(r.state));
         if (r.state & dgs_glimpsed)
-            out.append_fmt(u",%d,%d,%d,%d", r.glimpse.x, r.glimpse.y, r.glimpse.w, r.glimpse.h);
+            for (int32_t v : {r.glimpse.x, r.glimpse.y, r.glimpse.w, r.glimpse.h}) {
+                out.push_back(u',');
+                dgnf_put(out, v);
+            }
     }
-    return out;
+    return Str(std::u16string_view(out));
 }
 
 bool dgn_exp_apply(dgn_map_t& map, const Str& text)
