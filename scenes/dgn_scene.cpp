@@ -190,6 +190,12 @@ Str dgn_room_tip(const dgn_room_t& r)
     return out;
 }
 
+dgn_scene_t::~dgn_scene_t()
+{
+    if (dgns_the_scene == this)
+        dgns_the_scene = nullptr;
+}
+
 bool dgn_scene_made() { return dgns_the_scene != nullptr; }
 
 dgn_scene_t& dgn_scene()
@@ -222,12 +228,14 @@ bool dgn_scene_t::enter()
     map = &dgn_cur_map();
     if (!fov_map_scene2_t::enter())
         return false;
+    view.flags |= map_vp_centre;
     view.setup(dgns_tile, {map->width(), map->height()}, adv_map_area(*this));
     return true;
 }
 
 void dgn_scene_t::refit()
 {
+    view.flags |= map_vp_centre;
     view.setup(dgns_tile, {dgn_cur_map().width(), dgn_cur_map().height()}, adv_map_area(*this));
     const rect_t c = view.cell_rect(loc_pt);
     // The view may scroll up to half a view beyond each edge.

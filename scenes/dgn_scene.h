@@ -22,6 +22,7 @@ public:
     map_vp_t view;           // the scene's own map viewport
 
     dgn_scene_t() { build_flags = asb_local; }
+    ~dgn_scene_t() override;
 
     bool on_cmd(const ui_msg_t& m, wnd_t* sender) override;
     void draw() override;
