@@ -300,9 +300,9 @@ bool dgn_give_roles(dgn_map_t& map, const dgn_cfg_t& cfg, dgn_stairs_t& stairs, 
     vec_shuffle(cl);
     if (rl.empty() || cl.empty())
         return false;
-    const bool last = layer >= cfg.layers;
+    const bool last = layer >= cfg.lyrs;
     if (layer == 1) {
-        rooms[take_smallest(rl, rooms)].kind |= dgn_entrance;
+        rooms[take_smallest(rl, rooms)].kind |= dgn_entry;
     } else {
         const size_t prev = size_t(layer - 1);
         if (prev >= stairs.size() || stairs[prev].empty())
@@ -320,11 +320,11 @@ bool dgn_give_roles(dgn_map_t& map, const dgn_cfg_t& cfg, dgn_stairs_t& stairs, 
                     best = i;
                 }
             }
-            rooms[rl[best]].kind |= dgn_arrival;
+            rooms[rl[best]].kind |= dgn_up;
             rl.erase(rl.begin() + std::ptrdiff_t(best));
         }
         if (last && !rl.empty())
-            rooms[take_smallest(rl, rooms)].kind |= dgn_final;
+            rooms[take_smallest(rl, rooms)].kind |= dgn_exit;
     }
     if (rl.empty())
         return false;
@@ -342,7 +342,7 @@ bool dgn_give_roles(dgn_map_t& map, const dgn_cfg_t& cfg, dgn_stairs_t& stairs, 
         for (int i = 0; i < k && !rl.empty(); ++i) {
             dgn_room_t& r = rooms[rl.back()];
             rl.pop_back();
-            r.kind |= dgn_stairs;
+            r.kind |= dgn_down;
             mine.push_back({r.area.x, r.area.y});
         }
     }
@@ -352,12 +352,12 @@ bool dgn_give_roles(dgn_map_t& map, const dgn_cfg_t& cfg, dgn_stairs_t& stairs, 
     for (int64_t i = 0; i < m && !rl.empty(); ++i) {
         dgn_room_t& r = rooms[rl.back()];
         rl.pop_back();
-        r.kind |= dgn_second;
+        r.kind |= dgn_monsters;
         if (!largest || area(r) > area(*largest))
             largest = &r;
     }
     if (last && largest)
-        largest->kind |= dgn_largest;
+        largest->kind |= dgn_boss;
     int64_t p = int64_t(cl.size()) / 10;
     if (p == 0)
         p = 1;
@@ -365,11 +365,11 @@ bool dgn_give_roles(dgn_map_t& map, const dgn_cfg_t& cfg, dgn_stairs_t& stairs, 
     const int64_t c1 = p / 2 + crt_rand() % q;
     const int64_t c2 = p / 2 + crt_rand() % q;
     for (int64_t i = 0; i < c1 && !cl.empty(); ++i) {
-        rooms[cl.back()].kind |= dgn_corr1;
+        rooms[cl.back()].kind |= dgn_chest;
         cl.pop_back();
     }
     for (int64_t i = 0; i < c2 && !cl.empty(); ++i) {
-        rooms[cl.back()].kind |= dgn_corr2;
+        rooms[cl.back()].kind |= dgn_trap;
         cl.pop_back();
     }
     return true;
@@ -420,16 +420,4 @@ void dgn_rand_size(int32_t& w, int32_t& h, dgn_range_t range)
     h *= 4;
     if (w < 40 && h < 40)
         w = 48;
-}
-
-dgn_hooks_t& dgn_hooks()
-{
-    static dgn_hooks_t hooks;
-    return hooks;
-}
-
-dgn_cfg_t dgn_site_cfg(int32_t site)
-{
-    const dgn_hooks_t& h = dgn_hooks();
-    return h.site_cfg ? h.site_cfg(site) : dgn_cfg_t{};
 }

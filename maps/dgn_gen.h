@@ -5,45 +5,44 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
+#include "base/str.h"
 #include "maps/tmap.h"
 
-// Dungeon configuration: a site's dungeon record as the generator reads it (all 0 for none).
+// Dungeon configuration of a site: layers, layer size, monsters, monster flags and boss key (all
+// empty for none). The generator reads the layers and the size.
 struct dgn_cfg_t {
-    // Number of layers.
-    int32_t layers = 0;
-    // Layer width in cells.
-    int32_t w = 0;
-    // Layer height in cells.
-    int32_t h = 0;
+    dgn_cfg_t() = default;
+    dgn_cfg_t(int32_t l, int32_t w_, int32_t h_, std::vector<int32_t> m = {}, int32_t f = 0, StrA b = StrA())
+        : lyrs(l), w(w_), h(h_), mobs(std::move(m)), mob_flags(f), boss(std::move(b)) {}
+
+    int32_t lyrs = 0;               // layers ("lyrs")
+    int32_t w = 0, h = 0;           // layer size ("sz")
+    std::vector<int32_t> mobs;      // monster ids ("mobs")
+    int32_t mob_flags = 0;          // monster flags ("mob_flags")
+    StrA boss;                      // boss encounter key ("boss")
+
+    // Empty: nothing configured at all.
+    bool empty() const { return lyrs == 0 && w <= 0 && h <= 0 && mobs.empty() && mob_flags == 0; }
 };
 
 // Dungeon layer side cap: larger configured sides are clamped to it (a broken site record must not
 // ask for gigabytes).
 inline constexpr int32_t dgn_side_max = 1024;
 
-// Dungeon room kind bits that the generator sets.
-// Room.
-inline constexpr uint32_t dgn_room = 0x2;
-// Corridor cell (a 1 x 1 record).
-inline constexpr uint32_t dgn_corridor = 0x4;
-// Entrance room (layer 1).
-inline constexpr uint32_t dgn_entrance = 0x8;
-// Final room (last layer, when it is not layer 1).
-inline constexpr uint32_t dgn_final = 0x10;
-// Room with stairs down.
-inline constexpr uint32_t dgn_stairs = 0x20;
-// Arrival room under the previous layer's stairs.
-inline constexpr uint32_t dgn_arrival = 0x40;
-// Room of the second kind.
-inline constexpr uint32_t dgn_second = 0x80;
-// Corridor cell of the first kind.
-inline constexpr uint32_t dgn_corr1 = 0x100;
-// Corridor cell of the second kind.
-inline constexpr uint32_t dgn_corr2 = 0x200;
-// Largest second-kind room of the last layer.
-inline constexpr uint32_t dgn_largest = 0x400;
+// Dungeon room kind bits that the layout sets.
+inline constexpr uint32_t dgn_room = 0x2;       // room
+inline constexpr uint32_t dgn_corridor = 0x4;   // corridor cell (a 1 x 1 record)
+inline constexpr uint32_t dgn_entry = 0x8;      // entry room (layer 1): a way out
+inline constexpr uint32_t dgn_exit = 0x10;      // exit room (last layer below the first): a way out
+inline constexpr uint32_t dgn_down = 0x20;      // stairs down
+inline constexpr uint32_t dgn_up = 0x40;        // stairs up, under the previous layer's stairs down
+inline constexpr uint32_t dgn_monsters = 0x80;  // room with monsters
+inline constexpr uint32_t dgn_chest = 0x100;    // corridor cell with a chest
+inline constexpr uint32_t dgn_trap = 0x200;     // corridor cell with a trap
+inline constexpr uint32_t dgn_boss = 0x400;     // boss room: the largest monster room of the last layer
 
 // Dungeon stair lists: the stair points of each layer (index = layer number).
 using dgn_stairs_t = std::vector<std::vector<pt_t>>;
@@ -86,14 +85,3 @@ struct dgn_range_t {
 
 // Dungeon random size: a layer size in cells from a range ({8, 16} or {8, 12}).
 void dgn_rand_size(int32_t& w, int32_t& h, dgn_range_t range);
-
-// Dungeon hooks: what the sites give the dungeon code.
-struct dgn_hooks_t {
-    // Site configuration: the dungeon configuration of a site id (none: all 0).
-    // filled by world/ in world_bind
-    std::function<dgn_cfg_t(int32_t site)> site_cfg;
-};
-// Dungeon hooks accessor.
-dgn_hooks_t& dgn_hooks();
-// Dungeon site configuration: the hook's answer, all 0 without one.
-dgn_cfg_t dgn_site_cfg(int32_t site);

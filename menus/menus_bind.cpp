@@ -21,7 +21,9 @@
 #include "menus/shop_dlg.h"
 #include "menus/sys_menu.h"
 #include "menus/tut.h"
+#include "rules/session.h"
 #include "scenes/adv_scene.h"
+#include "scenes/dgn_site.h"
 #include "sheets/eqpt_pnl.h"
 #include "sheets/pc_mgr.h"
 #include "sheets/skl_svc.h"
@@ -31,6 +33,8 @@
 void menus_bind()
 {
     save_load_hooks().goods_prices = [] { prices_setup(); };
+    save_load_hooks().dgns_save = dgn_save_all;
+    dgn_site_hooks().slot_dir = [] { return save_slot_dir(cur_game_id, cur_slot); };
     startup_choice_t& c = startup_choice();
     c.show_main_menu = show_main_menu;
     c.adv_save_exists = adv_save_exists;

@@ -12,6 +12,8 @@
 #include "items/itm2.h"
 #include "maps/map_vp.h"
 #include "scenes/adv_scene.h"
+#include "scenes/dgn_scene.h"
+#include "scenes/dgn_site.h"
 #include "scenes/town_scene.h"
 #include "scenes/town_trade.h"
 #include "units/make/u_recruits.h"
@@ -56,8 +58,10 @@ void scenes_bind()
         if (s.kind == 1)
             update_world_cursor();
     };
-    // Only the world scene is built among the map scenes; the others keep the stand-in.
-    marker_hooks().pty_rect = [](int32_t kind) { return kind == 1 ? pty_marker_rect() : pty_rect_none; };
+    // The local-map scene is not built yet: it keeps the stand-in.
+    marker_hooks().pty_rect = [](int32_t kind) {
+        return kind == 1 ? pty_marker_rect() : kind == 3 ? dgn_marker_rect() : pty_rect_none;
+    };
     travel_hooks().view_centre = [](pt_t px) {
         map_vp_t& v = wld_view();
         v.scroll_x_to(px.x - v.view_w / 2);
@@ -89,6 +93,11 @@ void scenes_bind()
             ui_notify(line, 0xFFFFFFFF, 0, 1);
     };
     site_hooks().enter_town = enter_town;
+    // A saved game re-enters at its saved layer and cell; a walk-in passes layer 0.
+    site_hooks().enter_dgn = [](wsite_t& s, int32_t layer, int32_t) { return enter_dungeon(s, layer, loc_pt); };
+    site_hooks().dgn_lyr_count = [](const wsite_t& s) { return dgn_layer_count(s); };
+    site_hooks().dgn_data_reset = dgn_reset_site;
+    site_hooks().dgn_read_old = dgn_read_old;
     site_hooks().town_panel_rebuild = town_refresh_if_current;
     rec_hooks().in_town = [] { return scene_kind == 4; };
     // A locked chest in the bag opens through a lock-picking attempt, closed with OK.

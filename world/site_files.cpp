@@ -440,6 +440,9 @@ void read_fixed_sites_data(const Str& folder)
         old += u"sites/";
         for (wsite_t* s : sites_all())
             read_site_old_file(*s, old);
+        if (const auto& f = site_hooks().dgn_read_old)
+            for (wsite_t* s : sites_dgn())
+                f(folder, *s);
     }
     for (wsite_t* s : sites_frt())
         s->town_size = 5;

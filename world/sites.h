@@ -53,6 +53,8 @@ struct site_hooks_t {
     std::function<void(wsite_t& s)> local_specialties;
     // Dungeon data reset of a site (scenes): nothing beyond the site's flag.
     std::function<void(wsite_t& s)> dgn_data_reset;
+    // Dungeon old files of a site in a slot folder below version 37 (scenes): not read.
+    std::function<void(const Str& folder, wsite_t& s)> dgn_read_old;
     // Town panel rebuilt while the town scene is shown (scenes): nothing.
     std::function<void()> town_panel_rebuild;
     // Site state marks shown after a label (scenes): none.

@@ -4,7 +4,6 @@
 #include "battle_ui/btl_runner.h"
 #include "battle_ui/cell_text.h"
 #include "gui/box.h"
-#include "maps/dgn_gen.h"
 #include "maps/loc_gen.h"
 #include "items/bag_ops.h"
 #include "units/party/bank_ops.h"
@@ -67,15 +66,6 @@ void world_bind()
         return s ? &s->relation : nullptr;
     };
     g.site_seed = site_seed;
-    dgn_hooks().site_cfg = [](int32_t id) {
-        dgn_cfg_t c;
-        if (const wsite_t* s = site_exact(id)) {
-            c.layers = s->dgn_cfg.lyrs;
-            c.w = s->dgn_cfg.w;
-            c.h = s->dgn_cfg.h;
-        }
-        return c;
-    };
     gvar_hooks_t& v = gvar_hooks();
     v.site_flags_add = [](int32_t id, int32_t bits) {
         if (wsite_t* s = site_exact(id))

@@ -15,6 +15,7 @@
 #include "base/str.h"
 #include "base/text_rec.h"
 #include "items/itm2.h"
+#include "maps/dgn_gen.h"
 #include "maps/tmap.h"
 
 // Site flags.
@@ -55,14 +56,8 @@ inline constexpr int32_t goods_count = 50;
 // Town tabs: 0 town, 1 tavern, 2 hire, 3 market, 4 smith, 5 shop, 6 temple.
 inline constexpr int32_t town_tab_count = 7;
 
-// Dungeon configuration of a site: layers, layer size, monsters, monster flags and boss key.
-struct site_dgn_cfg_t {
-    int32_t lyrs = 0;               // layers ("lyrs")
-    int32_t w = 0, h = 0;           // layer size ("sz")
-    std::vector<int32_t> mobs;      // monster ids ("mobs")
-    int32_t mob_flags = 0;          // monster flags ("mob_flags")
-    StrA boss;                      // boss key ("boss")
-};
+// Dungeon configuration of a site (the dungeon code's record).
+using site_dgn_cfg_t = dgn_cfg_t;
 
 // World site: one place on the world map, owned by the site registry.
 struct wsite_t {
@@ -96,10 +91,11 @@ struct wsite_t {
     int32_t lyr_upd = 0;            // level-update marker (dungeon and local-map code)
     std::map<int32_t, std::unique_ptr<loc_map_t>> loc_maps;  // local maps by level
     int32_t dgn_loaded = 0;         // 1 once the dungeon configuration was read
-    site_dgn_cfg_t dgn_cfg;         // dungeon configuration in use
-    site_dgn_cfg_t dgn_cfg0;        // saved copy of it
-    std::vector<std::array<int32_t, 3>> dgn_downs;  // per layer: its stairs-down record
-    std::vector<Str> dgn_exps;      // per layer: its explored-cells text
+    site_dgn_cfg_t dgn_cfg;         // dungeon configuration
+    site_dgn_cfg_t dgn_mon;         // the month's copy the layout uses; no layers: not prepared
+    dgn_stairs_t dgn_downs;         // per layer index: its stairs-down cells
+    std::vector<Str> dgn_exps;      // per layer index: its exploration text
+    uint8_t dgn_changed = 0;        // entered since the last save: its dungeon files are written
 
     // Name text: the name as written, empty when the site has none.
     const Str& name_text() const { return name.text(); }

@@ -94,7 +94,7 @@ TEST(DgnGen, RoleEdgeCases)
         SCOPED_TRACE("layer 1 with a single room: the entrance, then nothing left");
         set_rooms(m, {{2, 2, 8, 8}}, 1);
         EXPECT_FALSE(dgn_give_roles(m, {2, 40, 40}, stairs, 1));
-        EXPECT_EQ(m.rooms[1].kind, dgn_room | dgn_entrance);
+        EXPECT_EQ(m.rooms[1].kind, dgn_room | dgn_entry);
     }
     {
         SCOPED_TRACE("rooms without corridors fail before any role");
@@ -107,31 +107,31 @@ TEST(DgnGen, RoleEdgeCases)
         stairs = {{}, {{99, 99}}};
         set_rooms(m, {{2, 2, 10, 10}, {20, 2, 6, 8}, {2, 20, 12, 12}, {20, 20, 8, 10}}, 10);
         EXPECT_TRUE(dgn_give_roles(m, {1, 40, 40}, stairs, 1));
-        EXPECT_EQ(m.rooms[11].kind & dgn_entrance, dgn_entrance);  // 6 x 8, the least area
-        EXPECT_EQ(count_kind(m, dgn_entrance), 1);
-        EXPECT_EQ(count_kind(m, dgn_stairs), 0);
-        EXPECT_EQ(count_kind(m, dgn_final), 0);
+        EXPECT_EQ(m.rooms[11].kind & dgn_entry, dgn_entry);  // 6 x 8, the least area
+        EXPECT_EQ(count_kind(m, dgn_entry), 1);
+        EXPECT_EQ(count_kind(m, dgn_down), 0);
+        EXPECT_EQ(count_kind(m, dgn_exit), 0);
         // At least two second-kind rooms of the three left; the larger of them also 0x400.
-        EXPECT_EQ(count_kind(m, dgn_second), 2);
-        ASSERT_EQ(count_kind(m, dgn_largest), 1);
+        EXPECT_EQ(count_kind(m, dgn_monsters), 2);
+        ASSERT_EQ(count_kind(m, dgn_boss), 1);
         for (const dgn_room_t& r : m.rooms)
-            if (r.kind & dgn_second)
+            if (r.kind & dgn_monsters)
                 for (const dgn_room_t& o : m.rooms)
-                    if ((o.kind & dgn_second) && (r.kind & dgn_largest))
+                    if ((o.kind & dgn_monsters) && (r.kind & dgn_boss))
                         EXPECT_GE(r.area.w * r.area.h, o.area.w * o.area.h);
         EXPECT_EQ(stairs[1].size(), 1u);  // a last layer leaves its stair list alone
         // Ten corridor cells: p = 1, q = 2, so each corridor kind takes 0 or 1 cell.
-        EXPECT_LE(count_kind(m, dgn_corr1), 1);
-        EXPECT_LE(count_kind(m, dgn_corr2), 1);
+        EXPECT_LE(count_kind(m, dgn_chest), 1);
+        EXPECT_LE(count_kind(m, dgn_trap), 1);
     }
     {
         SCOPED_TRACE("last layer with two rooms after the arrival: the smaller is final, the other 0x80 and 0x400");
         stairs = {{}, {{3, 3}}};
         set_rooms(m, {{2, 2, 8, 8}, {20, 2, 6, 8}, {2, 20, 12, 12}}, 3);
         EXPECT_TRUE(dgn_give_roles(m, {2, 40, 40}, stairs, 2));
-        EXPECT_EQ(room_at_corner(m, {2, 2})->kind, dgn_room | dgn_arrival);
-        EXPECT_EQ(room_at_corner(m, {20, 2})->kind, dgn_room | dgn_final);
-        EXPECT_EQ(room_at_corner(m, {2, 20})->kind, dgn_room | dgn_second | dgn_largest);
+        EXPECT_EQ(room_at_corner(m, {2, 2})->kind, dgn_room | dgn_up);
+        EXPECT_EQ(room_at_corner(m, {20, 2})->kind, dgn_room | dgn_exit);
+        EXPECT_EQ(room_at_corner(m, {2, 20})->kind, dgn_room | dgn_monsters | dgn_boss);
     }
     {
         SCOPED_TRACE("arrivals go to the room whose corner is nearest each stair, in the stairs' order");
@@ -139,13 +139,13 @@ TEST(DgnGen, RoleEdgeCases)
         set_rooms(m, {{2, 2, 8, 8}, {20, 20, 6, 8}, {30, 2, 8, 8}, {2, 30, 8, 8}, {40, 40, 8, 8}}, 3);
         EXPECT_TRUE(dgn_give_roles(m, {3, 60, 60}, stairs, 2));
         // (20,20) first; the next nearest corners are (30,2) and (2,30) at equal distance: RL's order decides.
-        EXPECT_EQ(room_at_corner(m, {20, 20})->kind & dgn_arrival, dgn_arrival);
-        EXPECT_EQ(count_kind(m, dgn_arrival), 2);
-        EXPECT_EQ(room_at_corner(m, {40, 40})->kind & dgn_arrival, 0u);
-        EXPECT_EQ(room_at_corner(m, {2, 2})->kind & dgn_arrival, 0u);
+        EXPECT_EQ(room_at_corner(m, {20, 20})->kind & dgn_up, dgn_up);
+        EXPECT_EQ(count_kind(m, dgn_up), 2);
+        EXPECT_EQ(room_at_corner(m, {40, 40})->kind & dgn_up, 0u);
+        EXPECT_EQ(room_at_corner(m, {2, 2})->kind & dgn_up, 0u);
         EXPECT_GE(stairs[2].size(), 1u);
         for (pt_t s : stairs[2])
-            EXPECT_EQ(room_at_corner(m, s)->kind & dgn_stairs, dgn_stairs);
+            EXPECT_EQ(room_at_corner(m, s)->kind & dgn_down, dgn_down);
     }
     {
         SCOPED_TRACE("a layer above 1 without the previous stairs, or with more stairs than rooms, fails");
@@ -155,7 +155,7 @@ TEST(DgnGen, RoleEdgeCases)
         EXPECT_FALSE(dgn_give_roles(m, {3, 40, 40}, stairs, 5));
         stairs = {{}, {{0, 0}, {1, 1}, {2, 2}}};
         EXPECT_FALSE(dgn_give_roles(m, {3, 40, 40}, stairs, 2));
-        EXPECT_EQ(count_kind(m, dgn_arrival), 2);
+        EXPECT_EQ(count_kind(m, dgn_up), 2);
         EXPECT_EQ(m.rooms.size(), 4u);
     }
     {
@@ -170,7 +170,7 @@ TEST(DgnGen, RoleEdgeCases)
             EXPECT_TRUE(dgn_give_roles(m, {2, 60, 60}, stairs, 1));
             ASSERT_EQ(stairs.size(), 2u);
             EXPECT_EQ(stairs[1].size(), 1u);
-            EXPECT_EQ(count_kind(m, dgn_stairs), 1);
+            EXPECT_EQ(count_kind(m, dgn_down), 1);
         }
     }
 }
@@ -311,18 +311,18 @@ TEST(DgnGen, LayersOverSeedsAndSizes)
                     if (!ok)
                         continue;
                     if (layer == 1)
-                        EXPECT_EQ(count_kind(m, dgn_entrance), 1);
+                        EXPECT_EQ(count_kind(m, dgn_entry), 1);
                     else
-                        EXPECT_EQ(size_t(count_kind(m, dgn_arrival)), prev_stairs);
+                        EXPECT_EQ(size_t(count_kind(m, dgn_up)), prev_stairs);
                     if (layer < 3) {
-                        EXPECT_EQ(size_t(count_kind(m, dgn_stairs)), stairs[size_t(layer)].size());
+                        EXPECT_EQ(size_t(count_kind(m, dgn_down)), stairs[size_t(layer)].size());
                         EXPECT_GE(stairs[size_t(layer)].size(), 1u);
                     } else {
-                        EXPECT_EQ(count_kind(m, dgn_stairs), 0);
-                        EXPECT_EQ(count_kind(m, dgn_final), 1);
-                        EXPECT_EQ(count_kind(m, dgn_largest), 1);
+                        EXPECT_EQ(count_kind(m, dgn_down), 0);
+                        EXPECT_EQ(count_kind(m, dgn_exit), 1);
+                        EXPECT_EQ(count_kind(m, dgn_boss), 1);
                     }
-                    EXPECT_GE(count_kind(m, dgn_second), 1);
+                    EXPECT_GE(count_kind(m, dgn_monsters), 1);
                     for (const dgn_room_t& r : m.rooms)
                         EXPECT_EQ(bool(r.kind & dgn_room), !(r.kind & dgn_corridor));
                 }
@@ -369,20 +369,11 @@ TEST(DgnGen, OddConfigurations)
     EXPECT_EQ(m.width(), dgn_side_max);
     EXPECT_EQ(m.height(), dgn_side_max);
     EXPECT_GT(count_kind(m, dgn_room), 1000);
-    EXPECT_EQ(count_kind(m, dgn_stairs), 1);
+    EXPECT_EQ(count_kind(m, dgn_down), 1);
     // A configuration of no layers treats the layer as the last one.
     dgn_make_level(m, {0, 48, 48}, stairs, 1);
-    EXPECT_EQ(count_kind(m, dgn_entrance), 1);
-    EXPECT_EQ(count_kind(m, dgn_stairs), 0);
-}
-
-TEST(DgnGen, SiteConfigurationHook)
-{
-    EXPECT_EQ(dgn_site_cfg(4).w, 0);
-    dgn_hooks_t saved = dgn_hooks();
-    dgn_hooks().site_cfg = [](int32_t site) { return dgn_cfg_t{2, site, 40}; };
-    EXPECT_EQ(dgn_site_cfg(44).w, 44);
-    dgn_hooks() = saved;
+    EXPECT_EQ(count_kind(m, dgn_entry), 1);
+    EXPECT_EQ(count_kind(m, dgn_down), 0);
 }
 
 // Colour of a cell by its record's role bits.
@@ -393,18 +384,18 @@ uint32_t role_colour(const dgn_map_t& m, int32_t x, int32_t y)
         return 0xFF202020u;
     const uint32_t k = r->kind;
     if (k & dgn_corridor)
-        return k & dgn_corr1 ? 0xFF40A0A0u : k & dgn_corr2 ? 0xFF8050A0u : 0xFF808080u;
-    if (k & dgn_entrance)
+        return k & dgn_chest ? 0xFF40A0A0u : k & dgn_trap ? 0xFF8050A0u : 0xFF808080u;
+    if (k & dgn_entry)
         return 0xFF40C040u;
-    if (k & dgn_arrival)
+    if (k & dgn_up)
         return 0xFFE0D040u;
-    if (k & dgn_stairs)
+    if (k & dgn_down)
         return 0xFF4060E0u;
-    if (k & dgn_final)
+    if (k & dgn_exit)
         return 0xFFE04040u;
-    if (k & dgn_largest)
+    if (k & dgn_boss)
         return 0xFFE040E0u;
-    if (k & dgn_second)
+    if (k & dgn_monsters)
         return 0xFFE09040u;
     return 0xFFC8C0B0u;
 }

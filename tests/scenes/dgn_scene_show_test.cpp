@@ -1,0 +1,136 @@
+// The dungeon scene drawn headless at 1280 x 800 and 1920 x 1080: a seeded layer entered from
+// the world, its rooms shown in every state the party can know them in, a click on another room
+// walking the token there and a click on the entry leaving for the world. The frames are saved
+// as PNG into OMBRATH_FRAME_DIR when that is set.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "app/scene.h"
+#include "app/screen.h"
+#include "base/str_test_util.h"
+#include "gui/log.h"
+#include "scenes/dgn_scene.h"
+#include "scenes/dgn_site.h"
+#include "scenes/dgn_walk.h"
+#include "scenes/town_fixture.h"
+#include "world/adv_state.h"
+
+namespace dgn_scene_show_test {
+
+class DgnShow : public TownFixture, public ::testing::WithParamInterface<sz_t> {
+protected:
+    void SetUp() override
+    {
+        town_kit = GetParam();
+        TownFixture::SetUp();
+        dgn_walk_hooks_t& h = dgn_walk_hooks();
+        h.pause = [](int32_t) {};
+        h.best_skill = [](int32_t) { return 100; };
+        h.fight = [](const enc_spec_t&, const btl_map_req_t&) { return 2; };
+        h.attempt = [](const skl_req_t&) { return 0; };
+    }
+    void TearDown() override
+    {
+        dgn_walk_hooks() = dgn_walk_hooks_t{};
+        loc_id = 0;
+        loc_lyr = 0;
+        loc_pt = pt_none;
+        site_set_current(nullptr);
+        TownFixture::TearDown();
+    }
+    void frame(dgn_scene_t& d)
+    {
+        d.refresh_hover();
+        clear_screen(0xFF000000);
+        d.draw();
+        wnd_tree().draw_tree(&ui_desktop_wnd());
+    }
+    void save(const std::string& name)
+    {
+        if (std::getenv("OMBRATH_FRAME_DIR") != nullptr)
+            save_frame(name + "_" + std::to_string(GetParam().w) + ".png");
+    }
+    // Moves the mouse over a cell's centre (the window is scaled to the logical screen).
+    void hover_cell(const dgn_scene_t& d, pt_t c)
+    {
+        const rect_t r = d.view.cell_rect(c);
+        const sz_t scr = ui_screen_size();
+        mouse_to((r.x + r.w / 2) * kit_size.w / scr.w, (r.y + r.h / 2) * kit_size.h / scr.h);
+    }
+};
+
+TEST_P(DgnShow, ASeededLayer)
+{
+    wsite_t* s = site_create({10, 10}, 5, 0, str_from_utf8("Old Crypt"));
+    s->level = 0;
+    s->dgn_cfg = {2, 48, 48};
+    fix_loc_id = s->id;
+    fix_loc_seed = 777;
+    show_ground_scene_t::activate();
+    ASSERT_TRUE(enter_dungeon(*s, 0, pt_none));
+    dgn_scene_t& d = dgn_scene();
+    ASSERT_EQ(current_scene(), &d);
+    EXPECT_EQ(d.kind, 3);
+    EXPECT_EQ(d.view.tile, 32);
+    EXPECT_EQ(loc_lyr, 1);
+    const pt_t entry = loc_pt;
+    dgn_map_t& m = dgn_cur_map();
+    ASSERT_NE(m.room_at(entry), nullptr);
+    EXPECT_TRUE(m.room_at(entry)->kind & dgn_entry);
+    // The party stands in the middle of the view.
+    const rect_t at = d.view.cell_rect(entry);
+    EXPECT_NEAR(at.x, d.view.scr.x + d.view.view_w / 2, 32);
+    EXPECT_NEAR(at.y, d.view.scr.y + d.view.view_h / 2, 32);
+
+    // Show a room in each state, a found chest and an identified trap.
+    int shown = 0;
+    for (dgn_room_t& r : m.rooms) {
+        if ((r.kind & dgn_room) && !(r.state & dgs_explored)) {
+            const uint32_t looks[] = {dgs_revealed | dgs_noticed, dgs_revealed | dgs_unknown, dgs_revealed};
+            r.state = looks[shown++ % 3];
+        } else if ((r.kind & dgn_chest) && !(r.state & dgs_revealed)) {
+            r.state = dgs_revealed | dgs_noticed;
+        } else if ((r.kind & dgn_trap) && !(r.state & dgs_revealed)) {
+            r.state = dgs_revealed | dgs_noticed | dgs_trap_known;
+        }
+    }
+    hover_cell(d, entry);
+    frame(d);
+    Str tip;
+    ASSERT_TRUE(d.cell_tip(tip));
+    EXPECT_NE(u8(tip).find("Entrance"), std::string::npos) << u8(tip);
+    save("dgn_layer");
+
+    // A click on a revealed room nearby walks the token there.
+    const dgn_room_t* target = nullptr;
+    for (const dgn_room_t& r : m.rooms)
+        if ((r.kind & dgn_room) && !(r.kind & dgn_entry) && (r.state & dgs_revealed) &&
+            (!target || pt_sq_dist({r.area.x, r.area.y}, entry) < pt_sq_dist({target->area.x, target->area.y}, entry)))
+            target = &r;
+    ASSERT_NE(target, nullptr);
+    const pt_t goal{target->area.x, target->area.y};
+    hover_cell(d, goal);
+    frame(d);
+    press();
+    release();
+    EXPECT_NE(loc_pt, entry) << "the token moved";
+    frame(d);
+    save("dgn_walked");
+
+    // Back to the entry, and out through it.
+    dgn_walk_to(entry);
+    ASSERT_EQ(loc_pt, entry);
+    hover_cell(d, entry);
+    frame(d);
+    press();
+    release();
+    EXPECT_EQ(scene_kind, 1);
+    EXPECT_EQ(loc_lyr, 0);
+    fix_loc_id = 0;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, DgnShow, ::testing::Values(sz_t{1280, 800}, sz_t{1920, 1080}));
+
+}  // namespace dgn_scene_show_test

@@ -1,0 +1,351 @@
+// Tests of walking a dungeon layer drawn as ASCII rows, with scripted checks, battles and skill
+// attempts: where walks stop with the stop options on and off, lost fights and a wiped-out party,
+// traps and chests, the time a walk takes, and the rooms' cursors, pictures and tooltips.
+#include "scenes/dgn_walk.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/game_cmd.h"
+#include "base/rnd.h"
+#include "base/str_test_util.h"
+#include "scenes/dgn_scene.h"
+#include "scenes/dgn_site.h"
+#include "scenes/scn_opts.h"
+#include "scenes/skl_op.h"
+#include "support/bundled_texts_test.h"
+#include "support/dgn_ascii.h"
+#include "units/party/pty_skl.h"
+#include "units/party/u_pty.h"
+#include "units/record/unit.h"
+#include "world/adv_state.h"
+#include "world/sites.h"
+#include "world/wld_clock.h"
+#include "world/wsite.h"
+
+namespace {
+
+// A line of rooms: A (the party), B, C, D joined by corridors; E hangs below D through a chest
+// corridor cell and a trap corridor cell.
+const std::vector<std::string> line = {
+    "AA--BB--CC--DD",
+    "AA..BB..CC..DD",
+    "............c.",
+    "............t.",
+    "...........EEE",
+};
+
+class DgnWalkTest : public ::testing::Test {
+protected:
+    wsite_t* s = nullptr;
+    std::vector<int32_t> results;     // scripted battle results, in order
+    std::vector<int32_t> outcomes;    // scripted skill-attempt outcome bits, in order
+    std::vector<skl_req_t> attempts;  // the attempts asked for
+    int32_t fights = 0;
+    int32_t skill = 100;              // the party's best total in every skill
+    bool wipe_on_fight = false;
+
+    void SetUp() override
+    {
+        results.clear();
+        outcomes.clear();
+        attempts.clear();
+        fights = 0;
+        skill = 100;
+        wipe_on_fight = false;
+        sites_clear();
+        opts_ = {stop_on_monsters_found, stop_on_room_unknown, stop_on_chest_found, stop_on_trap_found, show_skl_anis};
+        stop_on_monsters_found = stop_on_room_unknown = stop_on_chest_found = stop_on_trap_found = show_skl_anis = 0;
+        s = site_create({10, 10}, 5, 0, Str(u"Crypt"));
+        s->level = 2;
+        s->dgn_mon = dgn_cfg_t{2, 14, 5};
+        site_set_current(s);
+        loc_id = s->id;
+        loc_lyr = 1;
+        dgn_from_rows(dgn_cur_map(), line, {{'B', dgn_monsters}, {'C', dgn_monsters}, {'D', dgn_monsters}});
+        loc_pt = {0, 0};
+        dgn_cur_map().reveal_room_at(loc_pt);
+        auto u = std::make_unique<unit_t>();
+        u->hp = 10;
+        plyr_pty().clear();
+        join(std::move(u));
+        dgn_walk_hooks_t& h = dgn_walk_hooks();
+        h.pause = [](int32_t) {};
+        h.best_skill = [this](int32_t) { return skill; };
+        h.fight = [this](const enc_spec_t&, const btl_map_req_t& req) {
+            EXPECT_EQ(req.tpl, 1310);
+            EXPECT_EQ(req.flags, 64);
+            ++fights;
+            if (wipe_on_fight)
+                for (unit_t* m : plyr_pty().alive())
+                    m->hp = 0;
+            const size_t i = size_t(fights - 1);
+            return i < results.size() ? results[i] : 2;
+        };
+        h.attempt = [this](const skl_req_t& r) {
+            attempts.push_back(r);
+            const size_t i = attempts.size() - 1;
+            return i < outcomes.size() ? outcomes[i] : 0;
+        };
+        game_cmd_queue_clear();
+        crt_srand(5);
+    }
+    void TearDown() override
+    {
+        dgn_walk_hooks() = dgn_walk_hooks_t{};
+        stop_on_monsters_found = opts_[0];
+        stop_on_room_unknown = opts_[1];
+        stop_on_chest_found = opts_[2];
+        stop_on_trap_found = opts_[3];
+        show_skl_anis = opts_[4];
+        plyr_pty().clear();
+        site_set_current(nullptr);
+        sites_clear();
+        loc_id = 0;
+        loc_lyr = 0;
+        loc_pt = pt_none;
+        game_cmd_queue_clear();
+    }
+    dgn_room_t& room(char c) { return dgn_room_of(dgn_cur_map(), line, c); }
+    static pt_t anchor(const dgn_room_t& r) { return {r.area.x, r.area.y}; }
+
+private:
+    std::array<int32_t, 5> opts_{};
+};
+
+TEST_F(DgnWalkTest, StopsAtTheFirstLostFight)
+{
+    results = {2, 3, 2};
+    EXPECT_EQ(dgn_walk_to(anchor(room('D'))), 1);
+    EXPECT_EQ(fights, 2);
+    EXPECT_EQ(loc_pt, (pt_t{7, 0})) << "before C, on the corridor";
+    EXPECT_EQ(room('B').state & (dgs_explored | dgs_defeated), dgs_explored | dgs_defeated);
+    EXPECT_EQ(room('C').state & (dgs_noticed | dgs_explored | dgs_unknown), dgs_noticed);
+    EXPECT_EQ(room('D').state & dgs_explored, 0u);
+    EXPECT_FALSE(dgn_moving());
+}
+
+TEST_F(DgnWalkTest, StopOptionsOnAndOff)
+{
+    struct row_t {
+        const char* what;
+        int32_t on_monsters, on_unknown, skill;
+        int32_t fights;
+        pt_t at;
+        uint32_t b_state;  // B's noticed and unknown bits
+    };
+    const row_t rows[] = {
+        {"all off, monsters seen", 0, 0, 100, 3, {12, 0}, dgs_noticed},
+        {"all off, nothing made out", 0, 0, pty_no_skl, 3, {12, 0}, dgs_unknown},
+        {"stop when monsters are seen", 1, 0, 100, 0, {3, 0}, dgs_noticed},
+        {"stop at an unknown room", 0, 1, pty_no_skl, 0, {3, 0}, dgs_unknown},
+        {"stop at an unknown room, monsters seen", 0, 1, 100, 3, {12, 0}, dgs_noticed},
+    };
+    for (const row_t& r : rows) {
+        SetUp();
+        stop_on_monsters_found = r.on_monsters;
+        stop_on_room_unknown = r.on_unknown;
+        skill = r.skill;
+        dgn_walk_to(anchor(room('D')));
+        EXPECT_EQ(fights, r.fights) << r.what;
+        EXPECT_EQ(loc_pt, r.at) << r.what;
+        EXPECT_EQ(room('B').state & (dgs_noticed | dgs_unknown), r.b_state) << r.what;
+        if (r.fights == 0) {
+            // The next click fights the room noticed before, without a new check.
+            dgn_walk_to(anchor(room('B')));
+            EXPECT_EQ(fights, 1) << r.what;
+            EXPECT_EQ(loc_pt, anchor(room('B'))) << r.what;
+        }
+        TearDown();
+    }
+}
+
+TEST_F(DgnWalkTest, WipedOutPartyStopsTheWalk)
+{
+    wipe_on_fight = true;
+    dgn_walk_to(anchor(room('D')));
+    EXPECT_EQ(fights, 1);
+    EXPECT_NE(loc_pt, anchor(room('D')));
+}
+
+TEST_F(DgnWalkTest, EmptyRoomStaysUnknownUntilEntered)
+{
+    const std::vector<std::string> two = {"AA--BB", "AA..BB"};
+    dgn_from_rows(dgn_cur_map(), two);
+    dgn_cur_map().reveal_room_at(loc_pt);
+    stop_on_room_unknown = 1;
+    skill = 100000;
+    EXPECT_EQ(dgn_walk_to({4, 0}), 0);
+    EXPECT_EQ(dgn_room_of(dgn_cur_map(), two, 'B').state & dgs_unknown, dgs_unknown);
+    stop_on_room_unknown = 0;
+    EXPECT_EQ(dgn_walk_to({4, 0}), 1);
+    EXPECT_EQ(loc_pt, (pt_t{4, 0}));
+}
+
+TEST_F(DgnWalkTest, TimeOfStepsAndDetections)
+{
+    const std::vector<std::string> two = {"AA--BB", "AA..BB"};
+    dgn_from_rows(dgn_cur_map(), two);
+    dgn_cur_map().reveal_room_at(loc_pt);
+    const int64_t before = int64_t(game_day) * 86400 + game_secs;
+    dgn_walk_to({4, 0});
+    // Two corridor steps and the room: three steps of 6 s and one detection of 120 s.
+    EXPECT_EQ(int64_t(game_day) * 86400 + game_secs - before, 3 * 6 + 120);
+}
+
+TEST_F(DgnWalkTest, TrapsStopWalksUntilDealtWith)
+{
+    // Clear the way to D first.
+    dgn_walk_to(anchor(room('D')));
+    ASSERT_EQ(loc_pt, anchor(room('D')));
+    dgn_room_t& trap = *dgn_cur_map().room_at({12, 3});
+    dgn_room_t& chest = *dgn_cur_map().room_at({12, 2});
+    chest.kind &= ~dgn_chest;
+    struct row_t {
+        const char* what;
+        int32_t stop_on_trap;
+        int32_t outcome;
+        size_t attempts;
+        bool passed;
+        uint32_t state;
+    };
+    const row_t rows[] = {
+        {"noticed, stop option on", 1, 0, 0, false, dgs_noticed},
+        {"dialog closed, found", 0, skl_found, 1, false, dgs_noticed | dgs_trap_known},
+        {"identified: disarm, done", 0, skl_disarmed, 2, false, dgs_noticed | dgs_trap_known | dgs_disarmed},
+        {"disarmed: no more stops", 0, 0, 2, true, dgs_noticed | dgs_trap_known | dgs_disarmed},
+    };
+    for (const row_t& r : rows) {
+        stop_on_trap_found = r.stop_on_trap;
+        outcomes.resize(attempts.size());
+        outcomes.push_back(r.outcome);
+        loc_pt = anchor(room('D'));
+        dgn_walk_to(anchor(room('E')));
+        EXPECT_EQ(attempts.size(), r.attempts) << r.what;
+        EXPECT_EQ(loc_pt == anchor(room('E')), r.passed) << r.what;
+        EXPECT_EQ(trap.state & ~(dgs_revealed | dgs_explored), r.state) << r.what;
+    }
+    ASSERT_EQ(attempts.size(), 2u);
+    EXPECT_EQ(attempts[0].enc, 10);
+    EXPECT_EQ(attempts[0].op, 0);
+    EXPECT_EQ(attempts[1].op, 1030) << "an identified trap is disarmed";
+    EXPECT_EQ(attempts[1].lv, 2);
+}
+
+TEST_F(DgnWalkTest, RushingPastAndSettingOff)
+{
+    dgn_walk_to(anchor(room('D')));
+    dgn_room_t& chest = *dgn_cur_map().room_at({12, 2});
+    chest.kind &= ~dgn_chest;
+    outcomes = {skl_rushed | skl_trap_off};
+    loc_pt = anchor(room('D'));
+    dgn_walk_to(anchor(room('E')));
+    EXPECT_EQ(loc_pt, anchor(room('E'))) << "rushed past";
+    EXPECT_TRUE(dgn_cur_map().room_at({12, 3})->state & dgs_triggered);
+    // A rush that leaves nobody standing stops the walk.
+    SetUp();
+    dgn_walk_to(anchor(room('D')));
+    dgn_cur_map().room_at({12, 2})->kind &= ~dgn_chest;
+    dgn_walk_hooks().attempt = [](const skl_req_t&) {
+        for (unit_t* m : plyr_pty().alive())
+            m->hp = 0;
+        return skl_rushed | skl_trap_off;
+    };
+    loc_pt = anchor(room('D'));
+    dgn_walk_to(anchor(room('E')));
+    EXPECT_EQ(loc_pt, (pt_t{12, 2})) << "before the trap";
+}
+
+TEST_F(DgnWalkTest, ChestsOpenOnTheTargetOrWhenNew)
+{
+    dgn_walk_to(anchor(room('D')));
+    dgn_room_t& trap = *dgn_cur_map().room_at({12, 3});
+    trap.kind &= ~dgn_trap;
+    dgn_room_t& chest = *dgn_cur_map().room_at({12, 2});
+    // Found now, on the way: the dialog opens on the new cell and the walk stops there.
+    outcomes = {0};
+    dgn_walk_to(anchor(room('E')));
+    ASSERT_EQ(attempts.size(), 1u);
+    EXPECT_EQ(attempts[0].enc, 11);
+    EXPECT_EQ(loc_pt, (pt_t{12, 2}));
+    EXPECT_TRUE(chest.state & dgs_noticed);
+    // Found before and skipped: walking past opens nothing.
+    dgn_walk_to(anchor(room('E')));
+    EXPECT_EQ(attempts.size(), 1u);
+    EXPECT_EQ(loc_pt, anchor(room('E')));
+    // Its cell as the target: the dialog opens; success loots it.
+    outcomes = {0, skl_success};
+    dgn_walk_to({12, 2});
+    ASSERT_EQ(attempts.size(), 2u);
+    EXPECT_TRUE(chest.state & dgs_looted);
+    EXPECT_EQ(dgn_cursor_for(chest), 5);
+}
+
+TEST_F(DgnWalkTest, ChestNotFoundIsSuspicious)
+{
+    dgn_walk_to(anchor(room('D')));
+    dgn_cur_map().room_at({12, 3})->kind &= ~dgn_trap;
+    skill = pty_no_skl;
+    dgn_walk_to(anchor(room('E')));
+    const dgn_room_t& chest = *dgn_cur_map().room_at({12, 2});
+    EXPECT_EQ(chest.state & (dgs_suspicious | dgs_noticed), dgs_suspicious);
+    EXPECT_TRUE(attempts.empty());
+    EXPECT_EQ(dgn_room_pics(chest), (std::vector<Str>{Str(u"dgn/corr_stept"), Str(u"dgn/suspicious_place")}));
+}
+
+TEST_F(DgnWalkTest, RewardByLayerAndBossRoom)
+{
+    loc_lyr = 1;
+    EXPECT_EQ(dgn_rwd_pct(), 100);
+    loc_lyr = 3;
+    EXPECT_EQ(dgn_rwd_pct(), 300);
+}
+
+class DgnRoomLook : public BundledTextsTest {};
+
+TEST_F(DgnRoomLook, CursorsPicturesAndTips)
+{
+    struct row_t {
+        uint32_t kind, state;
+        int32_t cursor;
+        std::vector<const char16_t*> pics;
+        int hrs;  // rules in the tooltip
+    };
+    const row_t rows[] = {
+        {dgn_room, dgs_glimpsed, 27, {u"dgn/room_pre"}, 1},
+        {dgn_room | dgn_monsters, dgs_revealed | dgs_noticed, 14, {u"dgn/room", u"dgn/monsters"}, 1},
+        {dgn_room, dgs_revealed | dgs_unknown, 27, {u"dgn/room", u"dgn/room_unknown"}, 1},
+        {dgn_room | dgn_entry, dgs_revealed | dgs_explored, 24, {u"dgn/room", u"dgn/entry"}, 1},
+        {dgn_room | dgn_down, dgs_revealed | dgs_explored, 24, {u"dgn/room", u"dgn/down"}, 1},
+        {dgn_room, dgs_revealed | dgs_explored, 5, {u"dgn/room"}, 0},
+        {dgn_corridor | dgn_trap, dgs_revealed | dgs_noticed, 28, {u"dgn/corr", u"dgn/suspicious_place"}, 1},
+        {dgn_corridor | dgn_trap, dgs_revealed | dgs_noticed | dgs_trap_known, 30, {u"dgn/corr", u"dgn/trap"}, 1},
+        {dgn_corridor | dgn_trap, dgs_revealed | dgs_explored | dgs_disarmed, 5,
+         {u"dgn/corr_stept", u"dgn/trap_disarmed"}, 1},
+        {dgn_corridor | dgn_chest, dgs_revealed | dgs_noticed, 31, {u"dgn/corr", u"dgn/chest"}, 1},
+        {dgn_corridor | dgn_chest, dgs_revealed | dgs_explored | dgs_looted, 5,
+         {u"dgn/corr_stept", u"dgn/chest_looted"}, 1},
+    };
+    for (const row_t& r : rows) {
+        const dgn_room_t room{r.kind, {2, 2, 1, 1}, {1, 1, 3, 3}, r.state};
+        EXPECT_EQ(dgn_cursor_for(room), r.cursor) << r.kind << " " << r.state;
+        std::vector<Str> want;
+        for (const char16_t* p : r.pics)
+            want.push_back(Str(p));
+        EXPECT_EQ(dgn_room_pics(room), want) << r.kind << " " << r.state;
+        const std::string tip = u8(dgn_room_tip(room));
+        size_t n = 0;
+        for (size_t at = tip.find("<hr>"); at != std::string::npos; at = tip.find("<hr>", at + 1))
+            ++n;
+        EXPECT_EQ(n, size_t(r.hrs)) << tip;
+        EXPECT_EQ(tip.find("<hr><hr>"), std::string::npos) << tip;
+        EXPECT_EQ(tip.find("s_"), std::string::npos) << "a raw key: " << tip;
+    }
+    const dgn_room_t entry{dgn_room | dgn_entry, {2, 2, 8, 8}, {}, dgs_revealed | dgs_explored};
+    EXPECT_EQ(u8(dgn_room_tip(entry)), "<b c=ty>Room</b> <c=a>(Explored)</c><hr>Entrance");
+}
+
+}  // namespace
