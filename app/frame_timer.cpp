@@ -34,7 +34,15 @@ frame_timer_t& frame_timer()
     return timer;
 }
 
-double frame_dt() { return std::clamp(frame_timer().dt(), 0.0, frame_dt_max); }
+namespace {
+
+double dt_carried = 0;  // steps of undrawn frames handed to the frame that draws now
+
+}  // namespace
+
+double frame_dt() { return std::clamp(frame_timer().dt(), 0.0, frame_dt_max) + dt_carried; }
+
+void frame_dt_carry(double seconds) { dt_carried = std::max(0.0, seconds); }
 
 namespace {
 

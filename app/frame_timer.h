@@ -31,8 +31,11 @@ private:
 
 // Frame timer: the one instance, made on first use.
 frame_timer_t& frame_timer();
-// Frame delta time: the last frame's step, at most `frame_dt_max`.
+// Frame delta time: the last frame's step, at most `frame_dt_max`, plus the carry below.
 double frame_dt();
+// Frame delta carry: the summed steps of frames that ran without drawing, added to frame_dt while
+// set (0 ends it), so that what times itself on drawn frames keeps its pace across them.
+void frame_dt_carry(double seconds);
 
 // Interval elapsed: adds frame_dt to the sum of that period (in seconds, keyed by the period held
 // in single precision times 1000, truncated); when the sum exceeds the period it restarts at 0 and

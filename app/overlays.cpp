@@ -275,6 +275,8 @@ void draw_overlays()
 
 void overlays_draw() { draw_overlays(); }
 
+bool overlays_timed() { return !the_notice.text.empty() || !fs_text.empty(); }
+
 rect_t draw_text_band(sz_t text, pt_t centre, bool full_width)
 {
     static kept_tex_t band(u"ui/scrn_text_bg");

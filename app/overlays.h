@@ -95,5 +95,7 @@ void str_vec_push(std::vector<Str>& v, const Str& s);
 // String vector take first: removes and returns the first string ("" when empty).
 Str str_vec_take_first(std::vector<Str>& v);
 
+// Overlays timed: a notice or the full-screen text is up; both time themselves on drawn frames.
+bool overlays_timed();
 // Overlays reset: every overlay back to its start (tests and a second start-up).
 void overlays_reset();

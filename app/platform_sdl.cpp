@@ -27,6 +27,26 @@ constexpr uint32_t needed_subsystems = SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INI
 // UTF-8 form of a wide text.
 std::string utf8(const Str& s) { return plat::utf16_to_u8(s.view()); }
 
+// GL on the processor: the renderer draws through OpenGL and the context's GL is a software
+// rasteriser (no graphics card, as on a virtual or remote display).
+bool gl_on_processor(SDL_Renderer* r)
+{
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(r, &info) != 0 || info.name == nullptr || std::string_view(info.name).find("opengl") != 0)
+        return false;
+    using gl_get_string_fn = const unsigned char* (*)(unsigned int);
+    auto get = reinterpret_cast<gl_get_string_fn>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int gl_renderer = 0x1F01;
+    const unsigned char* name = SDL_GL_GetCurrentContext() != nullptr && get != nullptr ? get(gl_renderer) : nullptr;
+    if (name == nullptr)
+        return false;
+    const std::string_view n(reinterpret_cast<const char*>(name));
+    for (std::string_view soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+        if (n.find(soft) != std::string_view::npos)
+            return true;
+    return false;
+}
+
 }  // namespace
 
 bool sdl_init()
@@ -79,6 +99,14 @@ SDL_Renderer* create_renderer(SDL_Window* win)
         return nullptr;
     SDL_Renderer* r =
         SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+    // A GL that runs on the processor spends far more on each present (a whole-window quad and
+    // a read-back) than the software renderer's copy into the window: unless a renderer was asked
+    // for by name, the software renderer is used there, with the window system's own framebuffer.
+    if (r && SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr && gl_on_processor(r)) {
+        SDL_DestroyRenderer(r);
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        r = nullptr;
+    }
     if (!r)  // headless drivers have only the software renderer
         r = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     if (!r)

@@ -16,6 +16,7 @@
 #include "app/frame_timer.h"
 #include "app/hooks.h"
 #include "app/input.h"
+#include "app/overlays.h"
 #include "app/scene.h"
 #include "app/sound.h"
 #include "app/translate.h"
@@ -49,6 +50,12 @@ wnd_t* hover_prev = nullptr;     // hover window found by the previous track_hov
 pt_t mouse_prev{-1, -1};         // mouse position of the previous frame
 bool mouse_moved = false;        // the mouse moved this frame
 std::vector<wnd_t**> focus_slots; // focus windows that open run loops will give the focus back to
+uint32_t drawn_at = 0;           // tick count when a frame was last drawn
+double undrawn_dt = 0;           // summed time steps of the paced frames left undrawn since
+bool draw_asked = true;          // something changed that shows without input
+bool paced_prev = false;         // the frame before this one was a paced frame
+int32_t frame_events = 0;        // platform events the pump took this frame
+bool hover_changed = false;      // the hover window changed this frame
 
 // Key codes and modifier bits the dispatch tests.
 constexpr int32_t key_space = 32;
@@ -86,6 +93,8 @@ void frame_limiter()
 // Draws one frame: the steps of render_frame.
 void draw_frame()
 {
+    // What times itself on drawn frames gets the steps of the frames left undrawn before this one.
+    frame_dt_carry(undrawn_dt);
     // The frame is kept and shown only when it differs from the one on the screen.
     draw_rec_begin();
     clear_screen(0xFF000000);
@@ -110,6 +119,19 @@ void draw_frame()
         draw_fps_text(static_cast<int>(frame_timer().fps()));
     render_phase(4);
     present();
+    frame_dt_carry(0);
+    undrawn_dt = 0;
+    drawn_at = tick_count();
+    draw_asked = false;
+    paced_prev = false;
+}
+
+// Idle frame: a paced frame with nothing new to show before the drawing clock runs out.
+bool idle_frame()
+{
+    return paced_prev && !draw_asked && frame_events == 0 && !mouse_moved && !hover_changed && ui_busy == 0 &&
+           ui_capture == nullptr && !ui_modal_or_drag() && ani_mgr().count() == 0 && !overlays_timed() &&
+           tick_count() - drawn_at < idle_draw_ms;
 }
 
 // Music follows the focus unless it plays in the background or is off.
@@ -301,11 +323,35 @@ bool step_frame()
     return true;
 }
 
+bool step_frame_paced()
+{
+    hover_changed = false;
+    const bool go_on = pump_events();
+    if (go_on) {
+        ui_link_text.assign(u"");
+        ui_frame_cursor = 0;
+        update_frame();
+        if (idle_frame())
+            undrawn_dt += frame_dt();
+        else
+            render_frame();
+        finish_frame();
+    }
+    paced_prev = true;
+    if (fps_lmt)
+        frame_limiter();
+    return go_on;
+}
+
+void frame_request_draw() { draw_asked = true; }
+
 bool pump_events()
 {
     ui_frame_msg = {};
+    frame_events = 0;
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
+        ++frame_events;
         if (ev.type == SDL_QUIT) {
             ui_quit = true;
             return false;
@@ -493,6 +539,7 @@ void track_hover()
         found = d;
     ui_hover = found;
     if (found != hover_prev) {
+        hover_changed = true;
         wnd_t* old = hover_prev;
         hover_prev = found;
         if (old)
@@ -616,5 +663,12 @@ void run_loop_reset()
     mouse_prev = {-1, -1};
     mouse_moved = false;
     focus_slots.clear();
+    drawn_at = 0;
+    undrawn_dt = 0;
+    draw_asked = true;
+    paced_prev = false;
+    frame_events = 0;
+    hover_changed = false;
+    frame_dt_carry(0);
     frame_timer().restart();
 }

@@ -63,6 +63,20 @@ inline constexpr int32_t modal_quit = -9;
 int run_loop(const std::function<bool()>& keep_running);
 // Step frame: one frame without the limiter; false when the quit event arrived.
 bool step_frame();
+// Step frame paced: one frame of a nested run loop that its caller drives frame by frame while it
+// waits for the player: a step_frame, then the frame limiter when it is on; false when the quit
+// event arrived. An idle frame of such a wait (no event, no mouse motion, no hover change, no
+// animation, capture, drag, busy block, timed overlay or asked drawing, and not its first frame)
+// is drawn only when `idle_draw_ms` have passed since the last drawing: the screen then already
+// shows what it would draw, short of the slow idle animations, which the clock keeps up.
+bool step_frame_paced();
+// Idle frames of a paced wait draw at least this often (milliseconds): 25 pictures a second,
+// more often than an idle animation changes (the current unit's pulse steps about every 80 ms at
+// the largest tiles, the breathing every second). Their time steps reach the frame that draws.
+inline constexpr uint32_t idle_draw_ms = 40;
+// Frame request draw: the next frame draws (a change that shows without input: a window shown or
+// hidden, a game command run).
+void frame_request_draw();
 // Pump events: translates and dispatches every queued platform event; false on the quit event.
 bool pump_events();
 // Dispatch message: routes a message (music, clicks, tooltip, drag, busy, capture, modal, tree, scene, hook).

@@ -90,7 +90,7 @@ void btl_scene_orders_bind()
         if (cur_scene() == nullptr)
             btl_st().auto_turn = 1;
         else
-            step_frame();
+            step_frame_paced();
     };
     o.wait = [](int32_t) {
         if (cur_scene() != nullptr)

@@ -261,6 +261,9 @@ bool wnd_t::clickable() const
 
 void wnd_t::show(bool on)
 {
+    // A window that comes or goes on its own (a tooltip after its delay) shows in the next frame.
+    if (has_style(ws_hidden) == on)
+        frame_request_draw();
     style = with_bit(*this, ws_hidden, !on);
     if (is_live())
         notify({UI_SHOWN, id, on ? 1 : 0});

@@ -3,7 +3,9 @@
 // prints every unit's cell and its screen centre (and the free cells next to the current unit), so
 // a script can click them; after each order every unit's hit points; the result at the end.
 // Usage: btl_try SEED [LEVEL] [SIZE], run from the program folder. With BTL_TRY_PACE set the
-// party plays automatically and each order prints its timing ("pace" lines, tools/pace.sh).
+// party plays automatically and each order prints its timing ("pace" lines, tools/pace.sh); with
+// BTL_TRY_PACE=16 the frames run on a clock that only the frame's own waits move, so that every
+// frame keeps the 16 ms pace whatever the machine, and the times are those of such frames.
 #include <SDL.h>
 
 #include <algorithm>
@@ -15,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/clock.h"
 #include "app/hooks.h"
 #include "app/platform_sdl.h"
 #include "app/run_loop.h"
@@ -83,22 +86,37 @@ void print_units(const char* head)
 struct pace_t {
     bool on = false;
     uint32_t last_end = 0;  // when the order before ended (the battle's first frame before any)
+    uint32_t order_at = 0;  // when the last order started (0: none waits for the next unit)
+    int32_t order_side = 0, order_id = 0;  // and whose and which it was
     uint32_t last_frame = 0;
     int32_t frames = 0;     // frames since the order before ended
     int32_t slow = 0;       // of them, frames that took longer than 17 ms
 };
 pace_t pace;
 
+// Pace clock: each frame's waits move it and nothing else, so every frame takes 16 ms.
+manual_clock_t pace_clock;
+
 // Stamped: a hook that prints how long the hook it wraps took.
 template <typename... A>
 std::function<void(A...)> stamped(const char* what, std::function<void(A...)> fn)
 {
     return [what, fn](A... a) {
-        const uint32_t t0 = SDL_GetTicks();
+        const uint32_t t0 = tick_count();
         if (fn)
             fn(std::forward<A>(a)...);
-        std::printf("step %s %u\n", what, SDL_GetTicks() - t0);
+        std::printf("step %s %u\n", what, tick_count() - t0);
     };
+}
+
+// Next unit ready: a unit's decision starts (the player's bar or the computer's plan): the time
+// from the order before to here.
+void pace_ready()
+{
+    if (!pace.on || pace.order_at == 0)
+        return;
+    std::printf("ready side %d id %d after %u\n", pace.order_side, pace.order_id, tick_count() - pace.order_at);
+    pace.order_at = 0;
 }
 
 // Finish: the frame's shutdown, then the game's clean-ups, as the program's main ends.
@@ -137,7 +155,10 @@ int main(int argc, char* argv[])
     btl_hooks_t& h = btl_hooks();
     const auto turn = h.player_turn;
     pace.on = std::getenv("BTL_TRY_PACE") != nullptr;
+    if (pace.on && std::string(std::getenv("BTL_TRY_PACE")) == "16")
+        set_frame_clock(&pace_clock);
     h.player_turn = [turn](unit_t& u) {
+        pace_ready();
         if (pace.on)
             btl_st().auto_turn = 1;
         std::printf("turn %s cell %d %d\n", name_of(u).c_str(), u.pos.x, u.pos.y);
@@ -170,13 +191,16 @@ int main(int argc, char* argv[])
     };
     const auto run = h.btl_run_order;
     h.btl_run_order = [run](unit_t& u, const btl_order_t& o) {
-        const uint32_t t0 = SDL_GetTicks();
+        const uint32_t t0 = tick_count();
+        pace.order_at = t0;
+        pace.order_side = u.btl.side;
+        pace.order_id = o.id;
         const bool ok = run ? run(u, o) : false;
         std::printf("order %s %d at %d %d %s\n", name_of(u).c_str(), o.id, o.x, o.y, ok ? "done" : "refused");
         if (pace.on) {
             // The wait before the order (from the end of the one before), the order's own run, and
             // the frames of both with those slower than the 16 ms pace.
-            const uint32_t t1 = SDL_GetTicks();
+            const uint32_t t1 = tick_count();
             std::printf("pace side %d id %d before %u run %u frames %d slow %d\n", u.btl.side, o.id,
                         pace.last_end ? t0 - pace.last_end : 0, t1 - t0, pace.frames, pace.slow);
             pace.last_end = t1;
@@ -193,6 +217,12 @@ int main(int argc, char* argv[])
         h.focus_unit = stamped("focus", h.focus_unit);
         h.on_act_start = stamped("act_start", h.on_act_start);
         h.ai_take_turn = stamped("ai", h.ai_take_turn);
+        const auto ai = h.ai_take_turn;
+        h.ai_take_turn = [ai](unit_t& u) {
+            pace_ready();
+            if (ai)
+                ai(u);
+        };
         btl_ani().wait_blocking = stamped("anis", btl_ani().wait_blocking);
         btl_ord_scene().wait = stamped("order_wait", btl_ord_scene().wait);
         btl_ord_scene().wait_anis = stamped("order_anis", btl_ord_scene().wait_anis);
@@ -205,7 +235,7 @@ int main(int argc, char* argv[])
             prog();
         if (!pace.on || ui_render_phase != 4)
             return;
-        const uint32_t now = SDL_GetTicks();
+        const uint32_t now = tick_count();
         if (pace.last_frame != 0 && now - pace.last_frame > 17)
             ++pace.slow;
         pace.last_frame = now;

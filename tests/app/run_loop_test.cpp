@@ -1,6 +1,15 @@
 // The frame: pump, dispatch route, update, render order, timing and seams.
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+
+#include "app/ani.h"
+#include "app/cycles.h"
 #include "app/frame_timer.h"
+#include "app/overlays.h"
 #include "app/screen.h"
+#include "base/game_cmd.h"
 #include "frame_fixture.h"
 
 namespace {
@@ -437,3 +446,111 @@ TEST_F(FrameTest, MapScrollFromKeysAndScreenEdges)
 }
 
 }  // namespace
+
+namespace paced_frames {
+
+// Paced frames: the wait for the player draws an idle frame only on its clock, a frame with
+// something new at once, and what times itself on drawn frames keeps its pace across the others.
+class PacedFrameTest : public FrameTest {
+protected:
+    void SetUp() override
+    {
+        FrameTest::SetUp();
+        add_scene("battle");
+        cycles_reset();
+        app_hooks().layout = [this] { steps += frame_dt(); };
+        app_hooks().render = [this] {
+            if (ui_render_phase != 4)
+                return;
+            ++draws;
+            // The drawn frame's cycles have every step so far, the undrawn frames' ones too.
+            worst_lag = std::max(worst_lag, std::abs(steps - cycle_time(cyc_10)));
+        };
+    }
+    void TearDown() override
+    {
+        ani_mgr().clear();
+        ui_capture = nullptr;
+        notice_clear();
+        game_cmd_queue_clear();
+        cycles_reset();
+        FrameTest::TearDown();
+    }
+    // Frames: n paced frames; how many of them drew.
+    int frames(int n)
+    {
+        const int before = draws;
+        for (int i = 0; i < n; ++i)
+            step_frame_paced();
+        return draws - before;
+    }
+    // Settled: the frame drawn last is the one before: the clock is not due for the next one.
+    void settle()
+    {
+        while (frames(1) == 0) {
+        }
+    }
+
+    int draws = 0;          // frames drawn
+    double steps = 0;       // time steps of every frame so far
+    double worst_lag = 0;   // largest gap between them and the cycles at a drawing
+};
+
+TEST_F(PacedFrameTest, IdleFramesDrawOnTheClockWithTheTimeOfTheUndrawnOnes)
+{
+    fake_wnd a{"a", {100, 100, 100, 100}};
+    tree.desk.add(a);
+    ASSERT_EQ(frames(1), 1) << "the first frame of a wait draws";
+    // 120 frames of 16 ms with no input: a drawing at least every idle_draw_ms, not every frame.
+    const uint32_t t0 = clock.ticks_ms();
+    const int drawn = frames(120);
+    const uint32_t ms = clock.ticks_ms() - t0;
+    EXPECT_LE(drawn, int(ms / idle_draw_ms) + 1);
+    EXPECT_GE(drawn, int(ms / (idle_draw_ms + 16)));
+    EXPECT_LT(worst_lag, 1e-9) << "the pulses and blinks keep their pace";
+
+    // A frame drawn between two paced frames (a nested timed wait) makes the next one draw too.
+    settle();
+    step_frame();
+    EXPECT_EQ(frames(1), 1);
+}
+
+TEST_F(PacedFrameTest, AFrameWithSomethingNewDrawsAtOnce)
+{
+    fake_wnd a{"a", {100, 100, 100, 100}};
+    fake_wnd b{"b", {110, 110, 30, 30}};
+    tree.desk.add(a);
+    input.pos = {120, 120};
+    struct case_t {
+        const char* what;
+        std::function<void()> change;  // done before the frame
+        std::function<void()> undo;    // after it
+    };
+    const case_t cases[] = {
+        {"a mouse motion", [] { push(UI_MOUSE_MOVE, 130, 130); }, [this] { input.pos = {130, 130}; }},
+        {"a key", [] { push(UI_KEY_DOWN, 'a'); }, [] {}},
+        {"a window under the still mouse", [this, &b] { tree.desk.add(b); }, [this] { tree.desk.kids.pop_back(); }},
+        {"a window shown or hidden", [] { frame_request_draw(); }, [] {}},
+        {"a game command", [] { game_cmd_post(0xB001); }, [] { game_cmd_queue_clear(); }},
+        {"a held button", [&a] { ui_capture = W(a); }, [] { ui_capture = nullptr; }},
+        {"a notice", [] { show_notice_for(Str(u"Wait"), 2000, 0, 0); }, [] { notice_clear(); }},
+        {"an animation",
+         [] {
+             auto an = std::make_unique<custom_ani_t>();
+             an->fn = [](custom_ani_t&) {};
+             ani_mgr().add(std::move(an));
+         },
+         [] { ani_mgr().clear(); }},
+    };
+    ASSERT_EQ(frames(1), 1);
+    for (const case_t& c : cases) {
+        SCOPED_TRACE(c.what);
+        settle();
+        ASSERT_EQ(frames(1), 0) << "an idle frame right after a drawing";
+        c.change();
+        EXPECT_EQ(frames(1), 1);
+        c.undo();
+    }
+}
+
+}  // namespace paced_frames
