@@ -451,12 +451,12 @@ TEST_F(ArnSaveTest, AnOldBinaryRunIsConvertedAndKeptAsItWas)
     const int32_t id = 10000002;
     mk(run(id));
     prog.write(run(id) + "ver.txt", "1");
-    const img_t pty = party_image("", false, u"Old Band", 123.5);
+    const old_bytes_t pty = party_image("", false, u"Old Band", 123.5);
     prog.write(run(id) + "my.pty", std::string(pty.b.begin(), pty.b.end()));
     prog.write(run(id) + "00000000.pc", "ver=1\r\nname=Aldra\r\nrace=1\r\nclss=1\r\nlv=3\r\n");
     old_unit_t o;
     o.pwrs = {2, 101, 55};
-    const img_t blk = unit_image(o);
+    const old_bytes_t blk = unit_image(o);
     prog.write(run(id) + "00000000.u", std::string(blk.b.begin(), blk.b.end()));
     const std::map<std::string, std::string> old_files = {
         {"my.pty", prog.read(run(id) + "my.pty")}, {"00000000.pc", prog.read(run(id) + "00000000.pc")},

@@ -526,7 +526,7 @@ TEST(SaveLoadEdges, OddSlotsLoadAndLoseNothing)
                 old_unit_t o;
                 o.lv = lv;
                 o.pwrs = {2, 101, 999};
-                const img_t m = unit_image(o);
+                const old_bytes_t m = unit_image(o);
                 put(d, "units/pc_" + std::to_string(lv == 3 ? 1 : 2) + ".u", std::string(m.b.begin(), m.b.end()));
             }
         } else if (step >= 3 && step < 3 + int(odd.size())) {

@@ -10,39 +10,39 @@
 #include <vector>
 
 // An image of a file, written field by field.
-struct img_t {
+struct old_bytes_t {
     std::vector<uint8_t> b;
 
-    img_t& raw(std::string_view s)
+    old_bytes_t& raw(std::string_view s)
     {
         b.insert(b.end(), s.begin(), s.end());
         return *this;
     }
-    img_t& zeros(size_t n)
+    old_bytes_t& zeros(size_t n)
     {
         b.insert(b.end(), n, 0xAB);  // gaps hold noise in real files
         return *this;
     }
-    img_t& i32(int32_t v)
+    old_bytes_t& i32(int32_t v)
     {
         for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
         return *this;
     }
-    img_t& f64(double d)
+    old_bytes_t& f64(double d)
     {
         uint64_t u = 0;
         std::memcpy(&u, &d, sizeof u);
         for (int i = 0; i < 8; ++i) b.push_back(static_cast<uint8_t>(u >> (8 * i)));
         return *this;
     }
-    img_t& str(std::u16string_view s)
+    old_bytes_t& str(std::u16string_view s)
     {
         i32(static_cast<int32_t>(s.size()));
         for (char16_t c : s) b.push_back(static_cast<uint8_t>(c)), b.push_back(static_cast<uint8_t>(c >> 8));
         return *this;
     }
     // An item record: the 32 words of the full layout or the 8 of the old one.
-    img_t& item(bool full, int32_t id, int32_t enh, int32_t mat, int32_t ie0, uint32_t flags, int32_t cnt)
+    old_bytes_t& item(bool full, int32_t id, int32_t enh, int32_t mat, int32_t ie0, uint32_t flags, int32_t cnt)
     {
         if (!full) return i32(id).i32(enh).i32(ie0).i32(0).i32(0).i32(0).i32(static_cast<int32_t>(flags)).i32(cnt);
         i32(id).i32(enh).i32(static_cast<int32_t>(flags)).i32(mat).i32(0).i32(77).i32(0).i32(0).i32(0).i32(0);
@@ -52,14 +52,14 @@ struct img_t {
         return i32(0x1234).i32(250).i32(cnt);  // a pointer word, the price, the count
     }
     // A gap that only blocks above format 8410 have.
-    img_t& gap(bool gaps, size_t n) { return gaps ? zeros(n) : *this; }
+    old_bytes_t& gap(bool gaps, size_t n) { return gaps ? zeros(n) : *this; }
 };
 
 // A whole party file: the tag (none when empty), a name, gold, slot 0 and 199 empty slots, the
 // legacy fields, and the arena block with its run record and first pre-bought item.
-inline img_t party_image(const char* tag, bool full, std::u16string_view name, double gold)
+inline old_bytes_t party_image(const char* tag, bool full, std::u16string_view name, double gold)
 {
-    img_t m;
+    old_bytes_t m;
     if (*tag) m.raw(tag).raw(std::string_view("\0", 1));
     m.zeros(7).str(name).zeros(7).f64(gold).zeros(6);
     m.item(full, 9110, 2, 5, 31, 0x10, 3);
@@ -92,11 +92,11 @@ struct old_unit_t {
 };
 
 // The block of a character in the layout of its format.
-inline img_t unit_image(const old_unit_t& u)
+inline old_bytes_t unit_image(const old_unit_t& u)
 {
     const int32_t fmt = u.fmt == 0 ? 8410 : u.fmt;
     const bool gaps = fmt > 8410, full = fmt >= 8512;
-    img_t m;
+    old_bytes_t m;
     if (u.fmt != 0) m.raw("<unit_" + std::to_string(u.fmt) + ">").raw(std::string_view("\0", 1));
     m.gap(gaps, 7).str(u.name).gap(gaps, 6).str(u.img).gap(gaps, 7).str(u.face).gap(gaps, 7);
     for (int32_t v : {u.kind, u.rank, u.bld, u.race, u.cls, u.lv}) m.i32(v);

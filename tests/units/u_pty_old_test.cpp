@@ -25,7 +25,7 @@ protected:
         old_pty_hooks().arena_run = [this](const old_arn_blk_t& b) { arena = b; };
     }
     void TearDown() override { old_pty_hooks() = keep_; }
-    old_pty_read_t read(const img_t& m, bool for_list = false, int32_t ver = 1)
+    old_pty_read_t read(const old_bytes_t& m, bool for_list = false, int32_t ver = 1)
     {
         return pty_read_old(p, m.b, for_list, ver);
     }
@@ -45,7 +45,7 @@ TEST_F(PtyOldTest, TaggedAndUntaggedFilesReadTheirItemLayout)
     for (const auto& r : rows) {
         p.clear();
         arena.reset();
-        const img_t m = party_image(r.tag, r.full, u"Old Band", 123.5);
+        const old_bytes_t m = party_image(r.tag, r.full, u"Old Band", 123.5);
         const old_pty_read_t got = read(m, false, 2);
         EXPECT_EQ(got.fmt, r.fmt) << r.tag;
         EXPECT_TRUE(got.whole) << r.tag;
@@ -74,7 +74,7 @@ TEST_F(PtyOldTest, TaggedAndUntaggedFilesReadTheirItemLayout)
 
 TEST_F(PtyOldTest, TheOldestSavesLoseTheFieldsTheirRecordsNeverHeld)
 {
-    const img_t m = party_image("<pty_8512>", true, u"A", 1.0);
+    const old_bytes_t m = party_image("<pty_8512>", true, u"A", 1.0);
     read(m, false, 1);
     EXPECT_EQ(p.bag[0].mat, 0);
     EXPECT_EQ(p.bag[0].uniq, 0);
@@ -90,7 +90,7 @@ TEST_F(PtyOldTest, TheOldestSavesLoseTheFieldsTheirRecordsNeverHeld)
 
 TEST_F(PtyOldTest, AListReadStopsBeforeTheArenaBlock)
 {
-    img_t m = party_image("<pty_8512>", true, u"A", 1.0);
+    old_bytes_t m = party_image("<pty_8512>", true, u"A", 1.0);
     const old_pty_read_t got = read(m, true, 1);
     EXPECT_TRUE(got.whole);
     EXPECT_FALSE(arena.has_value());
@@ -100,7 +100,7 @@ TEST_F(PtyOldTest, AListReadStopsBeforeTheArenaBlock)
 
 TEST_F(PtyOldTest, AContinuedCountIsKeptAndALossStopsTheDefault)
 {
-    img_t m = party_image("<pty_8512>", true, u"A", 1.0);
+    old_bytes_t m = party_image("<pty_8512>", true, u"A", 1.0);
     const size_t run = m.b.size() - 1632;
     const auto put = [&](size_t word, int32_t v) { std::memcpy(&m.b[run + 4 * word], &v, 4); };
     put(8, 1);
@@ -114,37 +114,37 @@ TEST_F(PtyOldTest, AContinuedCountIsKeptAndALossStopsTheDefault)
 
 TEST_F(PtyOldTest, BrokenFilesKeepWhatCameBeforeTheBreak)
 {
-    const img_t whole = party_image("<pty_8512>", true, u"Old Band", 9.0);
-    const auto cut = [&](size_t n) { return img_t{std::vector<uint8_t>(whole.b.begin(), whole.b.begin() + n)}; };
+    const old_bytes_t whole = party_image("<pty_8512>", true, u"Old Band", 9.0);
+    const auto cut = [&](size_t n) { return old_bytes_t{std::vector<uint8_t>(whole.b.begin(), whole.b.begin() + n)}; };
     const size_t name_at = 11 + 7;  // after "<pty_8512>\0" and the gap
     const size_t bag_at = name_at + 4 + 16 + 7 + 8 + 6;
     const struct {
         const char* what;
-        std::function<img_t()> make;
+        std::function<old_bytes_t()> make;
         const char* name;
         double gold;
         int32_t bag0;
     } rows[] = {
-        {"empty", [] { return img_t{}; }, "Kept", 50.0, 0},
-        {"tag only", [] { return img_t{}.raw(std::string_view("<pty_8512>\0", 11)); }, "Kept", 50.0, 0},
+        {"empty", [] { return old_bytes_t{}; }, "Kept", 50.0, 0},
+        {"tag only", [] { return old_bytes_t{}.raw(std::string_view("<pty_8512>\0", 11)); }, "Kept", 50.0, 0},
         {"cut in the name", [&] { return cut(name_at + 10); }, "Kept", 50.0, 0},
         {"cut in the bag",
          [&] { return cut(bag_at + 128 + 60); }, "Old Band", 9.0, 9110},
         {"cut in the arena", [&] { return cut(whole.b.size() - 100); }, "Old Band", 9.0, 9110},
-        {"negative name", [] { return img_t{}.zeros(7).i32(-5).zeros(400); }, "Kept", 50.0, 0},
-        {"huge name", [] { return img_t{}.zeros(7).i32(INT32_MAX).zeros(400); }, "Kept", 50.0, 0},
-        {"gold nan", [] { return img_t{}.zeros(7).str(u"N").zeros(7).f64(std::nan("")); }, "N", 50.0, 0},
+        {"negative name", [] { return old_bytes_t{}.zeros(7).i32(-5).zeros(400); }, "Kept", 50.0, 0},
+        {"huge name", [] { return old_bytes_t{}.zeros(7).i32(INT32_MAX).zeros(400); }, "Kept", 50.0, 0},
+        {"gold nan", [] { return old_bytes_t{}.zeros(7).str(u"N").zeros(7).f64(std::nan("")); }, "N", 50.0, 0},
         {"gold inf",
-         [] { return img_t{}.zeros(7).str(u"I").zeros(7).f64(std::numeric_limits<double>::infinity()); }, "I", 50.0,
+         [] { return old_bytes_t{}.zeros(7).str(u"I").zeros(7).f64(std::numeric_limits<double>::infinity()); }, "I", 50.0,
          0},
-        {"tag without its end", [] { return img_t{}.raw("<pty_8512>").zeros(3000); }, "Kept", 50.0, 0},
+        {"tag without its end", [] { return old_bytes_t{}.raw("<pty_8512>").zeros(3000); }, "Kept", 50.0, 0},
     };
     for (const auto& r : rows) {
         p.clear();
         p.name = S("Kept");
         p.gold = 50.0;
         arena.reset();
-        const img_t m = r.make();
+        const old_bytes_t m = r.make();
         const old_pty_read_t got = read(m);
         EXPECT_FALSE(got.whole) << r.what;
         EXPECT_LE(got.at, m.b.size()) << r.what;

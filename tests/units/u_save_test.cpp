@@ -609,7 +609,7 @@ TEST_F(USaveTest, CharacterFilesPathsCompanionAndMissingFiles)
     adv2_mode = 0;
     old_unit_t old;
     old.name = u"old";
-    const img_t block = unit_image(old);
+    const old_bytes_t block = unit_image(old);
     prog.write("units/1003.u", std::string(block.b.begin(), block.b.end()));
     unit_t l;
     EXPECT_TRUE(load_file_id(l, dir, 1003));

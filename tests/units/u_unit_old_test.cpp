@@ -93,7 +93,7 @@ TEST_F(UnitOldTest, EachFormatBandReadsItsLayout)
         old_unit_t o;
         o.fmt = r.tag;
         o.pwrs = r.old_ids;
-        const img_t m = unit_image(o);
+        const old_bytes_t m = unit_image(o);
         unit_t u;
         const old_unit_read_t got = u_read_old(u, m.b);
         EXPECT_EQ(got.fmt, r.fmt);
@@ -207,7 +207,7 @@ TEST_F(UnitOldTest, EveryCutKeepsWhatCameBefore)
     old_unit_t o;
     o.fmt = 8511;
     o.pwrs = {12, 34};
-    const img_t whole = unit_image(o);
+    const old_bytes_t whole = unit_image(o);
     const size_t name_end = 12 + 7 + 4 + 10, fixed_at = name_end + 6 + 4 + 14 + 7 + 4 + 14 + 7;
     const size_t hp_end = fixed_at + 140 + 6 + 8;
     for (size_t n = 0; n < whole.b.size(); ++n) {
@@ -243,33 +243,33 @@ TEST_F(UnitOldTest, EveryCutKeepsWhatCameBefore)
 TEST_F(UnitOldTest, BadCountsAndLevels)
 {
     // The power count's place in a full-layout block without powers: after hp and xp and a gap.
-    const auto count_at = [](const img_t& m) { return m.b.size() - (8 + 16 + 23 * 128 + 4 + 10 + 640 + 46) - 4; };
-    const auto put = [](img_t& m, size_t at, int32_t v) {
+    const auto count_at = [](const old_bytes_t& m) { return m.b.size() - (8 + 16 + 23 * 128 + 4 + 10 + 640 + 46) - 4; };
+    const auto put = [](old_bytes_t& m, size_t at, int32_t v) {
         for (int i = 0; i < 4; ++i) m.b[at + size_t(i)] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i));
     };
     const struct {
         const char* what;
         int32_t lv;
-        std::function<void(img_t&)> damage;
+        std::function<void(old_bytes_t&)> damage;
         bool whole, ok;
         const char* name;
     } rows[] = {
-        {"level 0", 0, [](img_t&) {}, true, false, "Aldra"},
-        {"level -1", -1, [](img_t&) {}, true, false, "Aldra"},
-        {"power count -1", 3, [&](img_t& m) { put(m, count_at(m), -1); }, true, true, "Aldra"},
-        {"power count 2147483647", 3, [&](img_t& m) { put(m, count_at(m), 2147483647); }, false, true, "Aldra"},
-        {"name longer than the file", 3, [&](img_t& m) { put(m, 12 + 7, 0x7F000000); }, false, false, "Kept"},
-        {"name count -1", 3, [&](img_t& m) { put(m, 12 + 7, -1); }, false, false, "Kept"},
+        {"level 0", 0, [](old_bytes_t&) {}, true, false, "Aldra"},
+        {"level -1", -1, [](old_bytes_t&) {}, true, false, "Aldra"},
+        {"power count -1", 3, [&](old_bytes_t& m) { put(m, count_at(m), -1); }, true, true, "Aldra"},
+        {"power count 2147483647", 3, [&](old_bytes_t& m) { put(m, count_at(m), 2147483647); }, false, true, "Aldra"},
+        {"name longer than the file", 3, [&](old_bytes_t& m) { put(m, 12 + 7, 0x7F000000); }, false, false, "Kept"},
+        {"name count -1", 3, [&](old_bytes_t& m) { put(m, 12 + 7, -1); }, false, false, "Kept"},
         // More units than bytes left, though fewer than bytes: the count is of two-byte units.
         {"name count past half the rest", 3,
-         [&](img_t& m) { put(m, 12 + 7, static_cast<int32_t>((m.b.size() - 23) / 2 + 1)); }, false, false, "Kept"},
+         [&](old_bytes_t& m) { put(m, 12 + 7, static_cast<int32_t>((m.b.size() - 23) / 2 + 1)); }, false, false, "Kept"},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);
         old_unit_t o;
         o.fmt = 8512;
         o.lv = r.lv;
-        img_t m = unit_image(o);
+        old_bytes_t m = unit_image(o);
         r.damage(m);
         unit_t u;
         u.name = S("Kept");
@@ -284,12 +284,12 @@ TEST_F(UnitOldTest, BadCountsAndLevels)
     // A character without a level is no character for the oldest saves.
     old_unit_t none;
     none.lv = 0;
-    const img_t m = unit_image(none);
+    const old_bytes_t m = unit_image(none);
     prog.write("units/pc_1.u", std::string(m.b.begin(), m.b.end()));
     EXPECT_EQ(u_old_pc_load(prog.file("units/pc_1.u")), nullptr);
     EXPECT_EQ(u_old_pc_load(prog.file("units/pc_2.u")), nullptr) << "a missing file";
     old_unit_t one;
-    const img_t m1 = unit_image(one);
+    const old_bytes_t m1 = unit_image(one);
     prog.write("units/pc_3.u", std::string(m1.b.begin(), m1.b.end()));
     const std::unique_ptr<unit_t> pc = u_old_pc_load(prog.file("units/pc_3.u"));
     ASSERT_NE(pc, nullptr);
