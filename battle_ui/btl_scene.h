@@ -36,7 +36,7 @@ struct btl_scene_hooks_t {
     // filled by battle_ui/ in battle_ui_bind
     std::function<void(unit_t& u, const rect_t& r, bool alt)> status_signs;
     // System menu (empty: nothing).
-    // waits for menus
+    // filled by menus/ in menus_bind
     std::function<void()> sys_menu;
     // Unit list: the unit list window rebuilt with the units in battle order (empty: nothing).
     // filled by sheets/ in u_bar_bind

@@ -52,13 +52,13 @@ struct arn_dlg_hooks_t {
     // waits for units
     std::function<bool(const unit_t& u)> can_raise_skl;
     // System menu (empty: nothing).
-    // waits for menus
+    // filled by menus/ in menus_bind
     std::function<void()> sys_menu;
     // Debug menu (empty: the debug button is left out).
     // seam: its empty default is what the game runs; tests set it
     std::function<void()> dbg_menu;
     // Battle log window (empty: nothing).
-    // waits for gui
+    // filled by menus/ in menus_bind
     std::function<void()> btl_log;
     // Add a character from the character manager (empty: the entry is disabled).
     // filled by menus/ in menus_bind

@@ -37,7 +37,7 @@ struct rec_hooks_t {
     std::function<int32_t()> revive_pct;         // town service price percentage (empty: 50)
     // seam: its empty default is what the game runs; tests set it
     std::function<bool()> busy;                  // an action is under way (empty: false)
-    // waits for scenes
+    // filled by scenes/ in scenes_bind
     std::function<bool()> in_town;               // the party is in a town (empty: true)
     // filled by units/ in u_names_bind
     std::function<Str(const unit_t& u, int32_t lv)> name_line;  // name line at a level (empty: the name)
