@@ -143,15 +143,15 @@ void recipes_for_material_text(int32_t id, Str& text)
 bool shop_cft_test(int32_t cat, const itm2_t& it)
 {
     switch (cat) {
-    case cft_sc_up: return can_raise_enhancement(it);
-    case cft_sc_reenc: return has_enchant_slots_used(it);
-    case cft_sc_mw: return can_make_masterwork(it);
-    case cft_sc_e0: return can_add_enhancement(it);
-    case cft_sc_e1: case cft_sc_e2: case cft_sc_e3: case cft_sc_e4: return can_enchant_slots(it);
+    case cft_up: return can_raise_enhancement(it);
+    case cft_reenc: return has_enchant_slots_used(it);
+    case cft_mw: return can_make_masterwork(it);
+    case cft_e0: return can_add_enhancement(it);
+    case cft_e1: case cft_e2: case cft_e3: case cft_e4: return can_enchant_slots(it);
     // The shop checks the material itself.
-    case cft_sc_alsv: case cft_sc_mith: case cft_sc_adam: case cft_sc_dkwd: return true;
-    case cft_sc_csbow: return can_take_flag2(it);
-    case cft_sc_mxbow: return can_take_flag4(it);
+    case cft_alsv: case cft_mith: case cft_adam: case cft_dkwd: return true;
+    case cft_csbow: return can_take_flag2(it);
+    case cft_mxbow: return can_take_flag4(it);
     default: return false;
     }
 }

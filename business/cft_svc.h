@@ -41,10 +41,10 @@ bool shop_craft_item(Str& out, itm2_t& it, int32_t n, int32_t flag_bit, int32_t 
 // Recipes for material text: the outputs of the recipes that use the item, at most ten lines.
 void recipes_for_material_text(int32_t id, Str& text);
 
-// Shop craft categories in the craft tab's bar order (the arena shop keeps the same order).
-enum : int32_t {
-    cft_sc_up = 0, cft_sc_reenc, cft_sc_mw, cft_sc_e0, cft_sc_e1, cft_sc_e2, cft_sc_e3, cft_sc_e4,
-    cft_sc_alsv, cft_sc_mith, cft_sc_adam, cft_sc_dkwd, cft_sc_csbow, cft_sc_mxbow
+// Shop craft categories in the craft tab's bar order (the arena shop's craft tab uses this enum).
+enum shop_cft_cat_t : int32_t {
+    cft_up = 0, cft_reenc, cft_mw, cft_e0, cft_e1, cft_e2, cft_e3, cft_e4,
+    cft_alsv, cft_mith, cft_adam, cft_dkwd, cft_csbow, cft_mxbow
 };
 // Shop craft test: category cat of the craft tab can improve the item.
 bool shop_cft_test(int32_t cat, const itm2_t& it);

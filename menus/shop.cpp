@@ -42,11 +42,6 @@ const std::array<shop_cat_t, shop_buy_n> buy_cats = {{
     {u"it_ammo", u"s_amms", 0, 0, 0, 0},
 }};
 
-// The crafting rules name the craft categories by this order.
-static_assert(int32_t(cft_up) == cft_sc_up && int32_t(cft_reenc) == cft_sc_reenc && int32_t(cft_mw) == cft_sc_mw &&
-              int32_t(cft_e4) == cft_sc_e4 && int32_t(cft_dkwd) == cft_sc_dkwd && int32_t(cft_csbow) == cft_sc_csbow &&
-              int32_t(cft_mxbow) == cft_sc_mxbow);
-
 const std::array<shop_cat_t, shop_cft_n> cft_cats = {{
     {u"cft_up", u"s_cft_up", 211, 0, 0, 0},
     {u"cft_reenc", u"s_cft_reenc", 216, 0, 0, 0},

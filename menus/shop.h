@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/str.h"
+#include "business/cft_svc.h"
 #include "items/itm2.h"
 
 class unit_t;
@@ -34,11 +35,6 @@ const std::array<shop_cat_t, shop_buy_n>& shop_buy_cats();
 const std::array<shop_cat_t, shop_cft_n>& shop_cft_cats();
 // Buy category indexes the rules name.
 inline constexpr int32_t shop_cat_lmt = 0, shop_cat_pot = 13, shop_cat_ammo = 14;
-// Craft category indexes.
-enum shop_cft_cat_t : int32_t {
-    cft_up = 0, cft_reenc, cft_mw, cft_e0, cft_e1, cft_e2, cft_e3, cft_e4,
-    cft_alsv, cft_mith, cft_adam, cft_dkwd, cft_csbow, cft_mxbow
-};
 // Category of a tab (sell: none).
 const shop_cat_t* shop_cat(int32_t tab, int32_t cat);
 // Category owned: no one-off needed, or it is owned (311 any of 311-315, 211 any of 211-215).
