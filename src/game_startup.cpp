@@ -37,6 +37,7 @@
 #include "story/guild.h"
 #include "business/cft_rcp.h"
 #include "business/cft_svc.h"
+#include "story/story_bind.h"
 #include "units/make/u_pre_pc.h"
 #include "units/make/u_rand_pc.h"
 #include "units/party/u_pty.h"
@@ -112,6 +113,7 @@ void bind_game_startup()
     lvup_bind();
     btl_stats_dlg_bind();
     u_xs_strip_bind();
+    story_bind();
     business_bind();
     startup_bind(s::load_u_tps, load_u_tps);
     startup_bind(s::load_u_sub_tps_text, load_u_sub_tps_text);

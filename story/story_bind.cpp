@@ -1,0 +1,5 @@
+#include "story/story_bind.h"
+
+void story_bind()
+{
+}
