@@ -62,7 +62,7 @@ struct app_services_t {
     std::function<void()> set_rebuild_flags;       // flags every adventure panel for a rebuild
     // waits for world
     std::function<void()> mini_map_refresh;        // mini-map
-    // waits for world
+    // filled by scenes/ in scenes_bind
     std::function<void()> loc_overview_refresh;    // local-map overview
     // waits for world
     std::function<void()> trk_qsts_refresh;        // tracked-quests overlay

@@ -53,10 +53,10 @@ struct loc_gen_hooks_t {
     // filled by world/ in world_bind
     std::function<int32_t(int32_t site)> site_seed;
     // Current local map: the map of the local-map scene (none: no map).
-    // waits for scenes
+    // filled by scenes/ in scenes_bind
     std::function<loc_map_t*()> cur_loc_map;
     // Local party cell: the party's cell on the current local map (none: pt_none).
-    // waits for scenes
+    // filled by scenes/ in scenes_bind
     std::function<pt_t()> loc_party_cell;
     // Battle start cells: the player party's and the opposing party's cells kept for a battle on a
     // local map (none: there are none).

@@ -52,6 +52,8 @@ struct loc_state_t {
     bool walk_only = false;               // only walking to a special operation's cell
     std::vector<pt_t> path;               // the current walking path
     std::size_t path_at = 0;              // cursor into it
+    bool usable = false;                  // the hovered cell may be acted on (the world's left click reads it)
+    pt_t tok_ofs{0, 0};                   // the party token's draw offset while it slides
 };
 loc_state_t& loc_state();
 
@@ -67,6 +69,8 @@ void loc_minimap_update();
 bool loc_in_view(pt_t cell);
 // Walk to: walks the party along a path to a cell; false when no path or the walk was stopped.
 bool loc_walk_to(pt_t cell);
+// Set party cell: the party's cell on the local map (the world's local parties read loc_pt too).
+void loc_set_pt(pt_t cell);
 
 // ---- Site levels, fields, files, traps and the skill menu (scenes/loc_maps.cpp, loc_trap.cpp) ----
 

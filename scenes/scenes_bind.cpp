@@ -14,6 +14,9 @@
 #include "scenes/adv_scene.h"
 #include "scenes/dgn_scene.h"
 #include "scenes/dgn_site.h"
+#include "scenes/loc_scene.h"
+#include "scenes/loc_scn.h"
+#include "maps/loc_gen.h"
 #include "scenes/town_scene.h"
 #include "scenes/town_trade.h"
 #include "units/make/u_recruits.h"
@@ -54,14 +57,15 @@ void scenes_bind()
         map_vp_t& v = wld_view();
         v.setup(t, {wld_cols, wld_rows}, v.scr);
     };
-    adv_scene_hooks().hover_update = [](adv_scene_t& s) {
-        if (s.kind == 1)
-            update_world_cursor();
-    };
-    // The local-map scene is not built yet: it keeps the stand-in.
+    adv_scene_hooks().hover_update = loc_hover_action;
     marker_hooks().pty_rect = [](int32_t kind) {
-        return kind == 1 ? pty_marker_rect() : kind == 3 ? dgn_marker_rect() : pty_rect_none;
+        return kind == 1 ? pty_marker_rect() : kind == 2 ? loc_pty_rect() : kind == 3 ? dgn_marker_rect() : pty_rect_none;
     };
+    // The player's units stand at the party's marker on a local map.
+    marker_hooks().unit_rect = [](const unit_t&) { return loc_pty_rect(); };
+    loc_gen_hooks().cur_loc_map = [] { return loc_state().map; };
+    loc_gen_hooks().loc_party_cell = [] { return loc_state().pt; };
+    app_services().loc_overview_refresh = loc_minimap_update;
     travel_hooks().view_centre = [](pt_t px) {
         map_vp_t& v = wld_view();
         v.scroll_x_to(px.x - v.view_w / 2);

@@ -289,26 +289,3 @@ void update_world_cursor()
         ui_frame_cursor = csr_party;
 }
 
-bool loc_cell_tip_text(Str& out)
-{
-    out = Str();
-    const pt_t c = map_hover().cell;
-    if (c == pt_none)
-        return false;
-    tmap_cell_text(out, wld_map(), c, wld_map().is_explored(c.x, c.y));
-    Str more;
-    for (const wld_pty_t* p : wld_hover().under) {
-        more += wld_pty_desc(*p);
-        more += u"<hr>";
-    }
-    if (const wsite_t* s = site_exact(wld_painter().hovered)) {
-        more += site_tooltip(*s);
-        more += u"<hr>";
-    }
-    if (!more.empty()) {
-        out += u"<hr>";
-        out += more;
-        out.erase(out.len() - 4, 4);
-    }
-    return !out.empty();
-}

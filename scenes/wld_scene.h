@@ -79,6 +79,8 @@ inline constexpr int32_t wkey_space = 32, wkey_backquote = '`', wkey_h = 'h';
 rect_t wld_pty_rect(const wld_pty_t& p);
 // Party marker rectangle: the player's marker while the world scene exists, else the saved view's.
 rect_t pty_marker_rect();
+// World party marker draw: a party's marker and badges into a rectangle (tinted: the blink's tint).
+void wld_draw_pty_marker(const wld_pty_t& p, const rect_t& r, bool tinted);
 // Centre on party: the party's cell at the screen centre; the blinking restarts.
 void centre_on_party();
 // Update world cursor: 3020 over an enterable site, 3 over the player's party alone.

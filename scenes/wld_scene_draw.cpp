@@ -267,6 +267,11 @@ void wld_scene_t::draw_path()
     }
 }
 
+void wld_draw_pty_marker(const wld_pty_t& p, const rect_t& r, bool tinted)
+{
+    wld_scene_draw_impl::draw_marker(p, r, tinted);
+}
+
 void wld_scene_t::draw_parties()
 {
     using namespace wld_scene_draw_impl;

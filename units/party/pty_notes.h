@@ -17,9 +17,9 @@ class loc_obj_t;
 struct marker_hooks_t {
     // filled by scenes/ in scenes_bind
     std::function<rect_t(int32_t kind)> pty_rect;           // the party marker on a map scene of a kind
-    // waits for scenes
+    // filled by scenes/ in scenes_bind
     std::function<rect_t(const unit_t& u)> unit_rect;       // a unit on the local-map scene
-    // waits for scenes
+    // no rule fills it: the local map holds parties and tiles, no objects
     std::function<rect_t(const loc_obj_t& o)> obj_rect;     // an object on the local-map scene
     // waits for story
     std::function<Str(const unit_t& u)> speaker_name;       // a speaker's name (empty: the unit's name)

@@ -66,12 +66,15 @@ bool aid_roll_plain(const Str& name, int32_t value, int32_t dc, Str& out)
     return ok;
 }
 
+int32_t skl_roll_nat = 0;
+
 bool skl_roll_plain(const Str& name, const Str& skl_name, int32_t value, int32_t dc, Str& out, int32_t& margin)
 {
     using namespace pty_rolls_cpp;
     Str roll;
     int32_t nat = 0;
     const bool ok = d20_plain(value, dc, roll, &nat);
+    skl_roll_nat = nat;
     margin = clamp32(int64_t{nat} + value - dc);
     out.append_fmt(u"%s%s%s %s %s", name, pm_col, skl_name, result_word(ok), roll);
     return ok;

@@ -76,6 +76,9 @@ bool aid_roll_plain(const Str& name, int32_t value, int32_t dc, Str& out);
 // Main skill roll, plain form: "name: skill" with the result word and the roll text; the margin
 // (roll + value - dc) into margin.
 bool skl_roll_plain(const Str& name, const Str& skl_name, int32_t value, int32_t dc, Str& out, int32_t& margin);
+// Skill roll die: what the d20 of the latest plain main skill roll showed (0 before any); a
+// natural 20 earns the site actions' bonus item.
+extern int32_t skl_roll_nat;
 // Power names, plain form: the names of the powers without flag 0x80, joined by the comma mark.
 Str pwr_names_plain(const std::vector<int32_t>& ids);
 

@@ -30,17 +30,17 @@ loc_tiles = {
   [1202] = { k = "fir", n = "Fir", mov = 6, vis = 2 },
   [1203] = { k = "dead_tree", n = "Dead tree", mov = 6, vis = 2 },
   -- Obstacles and rough ground.
-  [1210] = { k = "bushes", n = "Bushes", mov = 3 },
+  [1210] = { k = "bushes", n = "Bushes", mov = 3, op = 2010, flags = 0x4 },
   [1220] = { k = "boulder", n = "Boulder", mov = 6, vis = 2, op = 2030 },
-  [1221] = { k = "rubble", n = "Rubble", mov = 3 },
+  [1221] = { k = "rubble", n = "Rubble", mov = 3, op = 2010 },
   -- Tiles that yield wood, stone and ore.
-  [1300] = { k = "pine_stand", n = "Pine stand", mov = 6, vis = 2, itm = 3240 },
-  [1301] = { k = "ironwood", n = "Ironwood tree", mov = 6, vis = 2, itm = 3241 },
-  [1310] = { k = "granite", n = "Granite outcrop", mov = 6, vis = 2, itm = 3010 },
-  [1311] = { k = "moonmarble", n = "Moonmarble seam", mov = 6, vis = 2, itm = 3011 },
-  [1320] = { k = "iron_vein", n = "Iron vein", mov = 6, vis = 2, itm = 3220 },
-  [1321] = { k = "starsilver_vein", n = "Starsilver vein", mov = 6, vis = 2, itm = 3221 },
-  [1330] = { k = "salt_deposit", n = "Salt deposit", mov = 6, vis = 2, itm = 5320 },
+  [1300] = { k = "pine_stand", n = "Pine stand", mov = 6, vis = 2, itm = 3240, op = 2020 },
+  [1301] = { k = "ironwood", n = "Ironwood tree", mov = 6, vis = 2, itm = 3241, op = 2020 },
+  [1310] = { k = "granite", n = "Granite outcrop", mov = 6, vis = 2, itm = 3010, op = 2050 },
+  [1311] = { k = "moonmarble", n = "Moonmarble seam", mov = 6, vis = 2, itm = 3011, op = 2050 },
+  [1320] = { k = "iron_vein", n = "Iron vein", mov = 6, vis = 2, itm = 3220, op = 2040 },
+  [1321] = { k = "starsilver_vein", n = "Starsilver vein", mov = 6, vis = 2, itm = 3221, op = 2040 },
+  [1330] = { k = "salt_deposit", n = "Salt deposit", mov = 6, vis = 2, itm = 5320, op = 2060 },
   -- Ways in and out: the generator puts 4010 and 4011 into empty regions, 4020 and 4021 beside a
   -- border; a party entering a map is placed on one by its role.
   [4010] = { k = "stairs_up", n = "Stairs up", mov = 2, op = 3022 },

@@ -100,7 +100,21 @@ skl_ops = {
   [2005] = { k = "op_rest", n = "Rest", skl = 0, h = 8 },
   [2006] = { k = "op_forage", n = "Forage", skl = 21, h = 3 },
   [2007] = { k = "op_listen", skl = 19, h = 1 },
-  [2010] = { k = "op_dig", n = "Dig", skl = 0, csr = 17, h = 5 },
+  [2010] = { k = "op_dig", n = "Clear by Hand", skl = 0, csr = 16, h = 5 },
+  -- Work on the tiles of a local map: an operation per yielding tile kind (f 0x80: walked to, then
+  -- done once, never planned).
+  [2020] = { k = "op_fell", n = "Fell Timber", skl = 4003, csr = 17, h = 3 },
+  [2030] = { k = "op_break", n = "Break Rock", skl = 27, csr = 18, h = 4 },
+  [2040] = { k = "op_mine", n = "Mine Ore", skl = 3001, csr = 18, h = 4 },
+  [2050] = { k = "op_quarry", n = "Quarry Stone", skl = 3010, csr = 18, h = 4 },
+  [2060] = { k = "op_salt", n = "Cut Salt", skl = 3000, csr = 17, h = 2 },
+  [3010] = { k = "op_walk", n = "Walk", skl = 0, csr = 3, f = 0x80 },
+  [3020] = { k = "op_enter", n = "Enter", skl = 0, csr = 13, f = 0x80 },
+  [3021] = { k = "op_leave", n = "Leave", skl = 0, csr = 12, f = 0x80 },
+  [3022] = { k = "op_up", n = "Go Up", skl = 0, csr = 13, f = 0x80 },
+  [3023] = { k = "op_down", n = "Go Down", skl = 0, csr = 13, f = 0x80 },
+  [40] = { k = "op_treat", n = "Treat", skl = 40, csr = 14, h = 1 },
+  [58] = { k = "op_disarm_trap", n = "Disarm Trap", skl = 58, csr = 15, h = 1 },
   -- Skill attempts of the attempt dialog: f 0x2 the roll is hidden (taken as 20), 0x4 tools are
   -- needed, 0x8 a lockpick is spent by every try.
   [1020] = { k = "op_find_trap", n = "Search for Traps", skl = 54, f = 0x2 },

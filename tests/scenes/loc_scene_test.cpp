@@ -1,0 +1,389 @@
+// The local-map scene driven by scripted mouse messages at 1280 x 800 and 1920 x 1080: presses
+// and releases in a site level and in a field, the commands they post and how the scene acts on
+// them when they come back, the action mode and cursor of the hover, the cell tooltip, the door
+// of a field's edge and the mini-map. Frames go to OMBRATH_FRAME_DIR when that is set.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/run_loop.h"
+#include "app/scene.h"
+#include "app/screen.h"
+#include "base/game_cmd.h"
+#include "base/rnd.h"
+#include "base/str_test_util.h"
+#include "maps/loc_gen.h"
+#include "maps/loc_tpl.h"
+#include "maps/map_opts.h"
+#include "maps/tmap.h"
+#include "rules/skl.h"
+#include "scenes/loc_act.h"
+#include "scenes/loc_scene.h"
+#include "scenes/loc_scn.h"
+#include "scenes/scn_opts.h"
+#include "scenes/token_ani.h"
+#include "scenes/town_fixture.h"
+#include "scenes/wld_scene.h"
+#include "world/adv_state.h"
+
+namespace loc_scene_test {
+
+// Legend: '.' grass, '#' rock wall, 'T' pine stand (fell timber), 'G' granite (quarry stone,
+// a skill nobody has), '@' the party on grass.
+void rows_to_map(loc_map_t& m, const std::vector<std::string>& rows, pt_t& party)
+{
+    const int32_t w = int32_t(rows[0].size()), h = int32_t(rows.size());
+    m.params.sz = {w, h};
+    m.params.grnd = 1000;
+    m.resize({w, h}, 1000);
+    m.explored.reset(w, h, 0);
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) {
+            const char ch = rows[size_t(y)][size_t(x)];
+            m.tiles.at(x, y) = ch == '#' ? 1100 : ch == 'T' ? 1300 : ch == 'G' ? 1310 : 1000;
+            if (ch == '@')
+                party = {x, y};
+        }
+    m.rebuild_costs();
+}
+
+void no_frame(bool) {}
+
+class LocScene : public TownFixture, public ::testing::WithParamInterface<sz_t> {
+protected:
+    void SetUp() override
+    {
+        town_kit = GetParam();
+        TownFixture::SetUp();
+        load_loc_maps();
+        load_skls();
+        frame_ = token_frame_hook();
+        token_frame_hook() = &no_frame;
+        opts_ = {lmm_vis, loc_god, god_view, loc_fast};
+        loc_god = god_view = 0;
+        loc_fast = 1;
+        plyr_pty().members.front()->skls[4003];
+        // Every check fails: the work still clears the tile, and no logs weigh the party down.
+        loc_act_hooks().check = [](int32_t, int32_t) { return loc_chk_t{}; };
+        game_cmd_queue_clear();
+    }
+    void TearDown() override
+    {
+        token_frame_hook() = frame_;
+        loc_act_hooks() = loc_act_hooks_t{};
+        lmm_vis = opts_[0];
+        loc_god = opts_[1];
+        god_view = opts_[2];
+        loc_fast = opts_[3];
+        loc_state().map = nullptr;
+        loc_state().plan.clear();
+        loc_state().work.reset();
+        loc_state().batch = false;
+        loc_state().fld = 0;
+        loc_state().lyr = -1;
+        loc_set_pt(pt_none);
+        map_hover() = {};
+        game_cmd_queue_clear();
+        loc_maps_clear();
+        TownFixture::TearDown();
+    }
+    // The map current, in a field (fld) or a site level, the scene shown with the view at its origin.
+    loc_scene_t& show(const std::vector<std::string>& rows, bool field)
+    {
+        pt_t party = pt_none;
+        rows_to_map(map, rows, party);
+        loc_state().map = &map;
+        loc_state().fld = field ? 100010005 : 0;
+        loc_state().lyr = field ? -1 : 1;
+        loc_set_pt(party);
+        loc_fov_update(party);
+        show_ground_scene_t::activate();
+        loc_scene_activate(field ? loc_df_field : loc_df_site);
+        loc_scene_t& s = loc_scene();
+        s.view.scroll_x_to(0);
+        s.view.scroll_y_to(0);
+        return s;
+    }
+    void hover(loc_scene_t& s, pt_t c)
+    {
+        const rect_t r = s.view.cell_rect(c);
+        const sz_t scr = ui_screen_size();
+        mouse_to((r.x + r.w / 2) * kit_size.w / scr.w, (r.y + r.h / 2) * kit_size.h / scr.h);
+        s.refresh_hover();
+    }
+    void frame(loc_scene_t& s)
+    {
+        s.refresh_hover();
+        clear_screen(0xFF000000);
+        s.draw();
+        wnd_tree().draw_tree(&ui_desktop_wnd());
+    }
+    void save(const std::string& name)
+    {
+        if (std::getenv("OMBRATH_FRAME_DIR") != nullptr)
+            save_frame(name + "_" + std::to_string(GetParam().w) + ".png");
+    }
+    // The codes waiting in the game command queue, taken.
+    static std::vector<int32_t> posted()
+    {
+        std::vector<int32_t> v;
+        while (auto c = game_cmd_take(false))
+            v.push_back(c->code);
+        return v;
+    }
+    // A press at one cell and a release at another.
+    void drag(loc_scene_t& s, pt_t from, pt_t to, uint32_t down, uint32_t up)
+    {
+        hover(s, from);
+        press(down);
+        hover(s, to);
+        release(up);
+    }
+
+    loc_map_t map;
+    token_frame_fn frame_ = nullptr;
+    std::array<int32_t, 4> opts_{};
+};
+
+const std::vector<std::string> grove = {
+    "..........",
+    "..@.TT....",
+    "....TT....",
+    "...G......",
+    "..........",
+};
+
+TEST_P(LocScene, ADragMarksInASiteLevelButNotInAField)
+{
+    loc_scene_t& s = show(grove, false);
+    EXPECT_EQ(s.kind, 2);
+    EXPECT_EQ(s.view.tile, 64);
+    // The trees hide what stands behind them: everything explored, so the drag reaches it all.
+    map.explored.fill(1);
+    drag(s, {3, 0}, {5, 3}, UI_LBTN_DOWN, UI_LBTN_UP);
+    std::vector<pt_t> planned;
+    for (const auto& [c, act] : loc_state().plan)
+        planned.push_back(c);
+    // The granite has no skill in the party: it is planned to be cleared by hand.
+    EXPECT_EQ(planned, (std::vector<pt_t>{{3, 3}, {4, 1}, {4, 2}, {5, 1}, {5, 2}}));
+    EXPECT_EQ(loc_state().plan.at({3, 3}).op, 2010);
+    EXPECT_EQ(posted(), std::vector<int32_t>{gcmd_site_acts_go});
+    hover(s, {4, 1});
+    frame(s);
+    save("loc_plan");
+
+    // A right drag takes a part off again and posts nothing.
+    drag(s, {4, 0}, {5, 1}, UI_RBTN_DOWN, UI_RBTN_UP);
+    EXPECT_EQ(loc_state().plan.size(), 3u);
+    EXPECT_TRUE(posted().empty());
+
+    // The same drag in a field marks nothing.
+    loc_state().plan.clear();
+    loc_scene_t& f = show(grove, true);
+    drag(f, {3, 0}, {5, 3}, UI_LBTN_DOWN, UI_LBTN_UP);
+    EXPECT_TRUE(loc_state().plan.empty());
+    EXPECT_TRUE(posted().empty());
+}
+
+TEST_P(LocScene, ClicksPostTheirCommands)
+{
+    struct row_t {
+        const char* what;
+        bool field;
+        pt_t at;          // cell pressed and released over
+        uint32_t down;    // press code (0: none)
+        uint32_t up;      // release code
+        std::vector<int32_t> want;
+    };
+    const std::vector<row_t> rows = {
+        {"site: left on the hovered cell", false, {1, 1}, UI_LBTN_DOWN, UI_LBTN_UP, {gcmd_loc_lclick}},
+        {"site: right on one cell", false, {1, 1}, UI_RBTN_DOWN, UI_RBTN_UP, {gcmd_loc_rclick}},
+        {"site: middle on the hovered cell", false, {1, 1}, UI_MBTN_DOWN, UI_MBTN_UP, {gcmd_loc_mclick}},
+        {"site: a release with no press", false, {1, 1}, 0, UI_LBTN_UP, {}},
+        {"field with an action: left", true, {1, 1}, 0, UI_LBTN_UP, {gcmd_loc_lclick}},
+        {"field with an action: right", true, {1, 1}, 0, UI_RBTN_UP, {gcmd_loc_rclick}},
+        {"field: middle does nothing", true, {1, 1}, UI_MBTN_DOWN, UI_MBTN_UP, {}},
+        {"field without an action (unexplored)", true, {9, 4}, 0, UI_LBTN_UP, {}},
+    };
+    for (const row_t& r : rows) {
+        loc_scene_t& s = show(grove, r.field);
+        hover(s, r.at);
+        if (r.field && r.at == pt_t{1, 1})
+            EXPECT_EQ(loc_state().act_mode, la_walk) << r.what;
+        if (r.down != 0)
+            press(r.down);
+        release(r.up);
+        EXPECT_EQ(posted(), r.want) << r.what;
+    }
+}
+
+TEST_P(LocScene, CommandsAreActedOnWhenTheyComeBack)
+{
+    loc_scene_t& s = show(grove, false);
+    hover(s, {4, 1});
+    EXPECT_EQ(loc_state().act_mode, 2020);
+    EXPECT_EQ(ui_frame_cursor, skl_op_get(2020).csr);
+    press(UI_LBTN_DOWN);
+    release(UI_LBTN_UP);
+    EXPECT_EQ(map.tiles.at(4, 1), 1300) << "nothing happens before the queue runs";
+    EXPECT_EQ(game_cmd_queue_size(), 1u);
+    for (auto c = game_cmd_take(false); c; c = game_cmd_take(false))
+        s.on_game_cmd(*c);
+    EXPECT_EQ(map.tiles.at(4, 1), 1000) << "the tree was felled";
+
+    // A middle click plans and works every explored tree.
+    for (pt_t c : {pt_t{5, 1}, pt_t{4, 2}, pt_t{5, 2}})
+        EXPECT_EQ(map.tiles.at(c), 1300);
+    hover(s, {5, 1});
+    press(UI_MBTN_DOWN);
+    release(UI_MBTN_UP);
+    for (auto c = game_cmd_take(false); c; c = game_cmd_take(false))
+        s.on_game_cmd(*c);
+    for (pt_t c : {pt_t{5, 1}, pt_t{4, 2}, pt_t{5, 2}})
+        EXPECT_EQ(map.tiles.at(c), 1000) << c.x << "," << c.y;
+}
+
+TEST_P(LocScene, HoverActionAndTooltip)
+{
+    loc_scene_t& s = show(grove, false);
+    struct row_t {
+        pt_t at;
+        int32_t act;
+        const char* has;  // in the tooltip ("" for none)
+    };
+    const row_t rows[] = {
+        {{4, 1}, 2020, "Fell Timber"},
+        {{3, 3}, 2010, "Quarry Stone"},  // the tile's own operation and its skill, after a rule
+        {{1, 1}, la_walk, ""},
+        {{9, 4}, 0, ""},                 // unexplored
+    };
+    for (const row_t& r : rows) {
+        hover(s, r.at);
+        EXPECT_EQ(loc_state().act_mode, r.act) << r.at.x << "," << r.at.y;
+        EXPECT_EQ(ui_frame_cursor, r.act != 0 ? skl_op_get(r.act).csr : loc_csr_none);
+        Str tip;
+        const bool any = loc_cell_tip_text(tip);
+        EXPECT_EQ(any, *r.has != 0) << u8(tip);
+        if (any)
+            EXPECT_NE(u8(tip).find(r.has), std::string::npos) << u8(tip);
+        EXPECT_FALSE(u8(tip).size() >= 4 && u8(tip).substr(u8(tip).size() - 4) == "<hr>") << u8(tip);
+    }
+    hover(s, {4, 1});
+    frame(s);
+    save("loc_tile_tip");
+}
+
+TEST_P(LocScene, APartyOnAFieldsEdgeMayLeave)
+{
+    const std::vector<std::string> edge = {
+        "....@.....",
+        "..........",
+        "....TT....",
+    };
+    lmm_vis = 1;
+    loc_scene_t& s = show(edge, true);
+    hover(s, {4, 0});
+    EXPECT_EQ(loc_state().act_mode, la_leave);
+    Str tip;
+    ASSERT_TRUE(loc_cell_tip_text(tip));
+    EXPECT_EQ(u8(tip), u8(get_text(u"n_op_leave").n)) << "the final rule is cut";
+    // Inside the field the same hover is plain walking.
+    hover(s, {4, 1});
+    EXPECT_EQ(loc_state().act_mode, la_walk);
+    hover(s, {4, 0});
+    loc_minimap_update();
+    frame(s);
+    save("loc_field_door");
+    EXPECT_TRUE(loc_mm_state().shown);
+    EXPECT_EQ(loc_mm_state().reserved_w, 320);
+}
+
+TEST_P(LocScene, TheMiniMapShowsOnlyInAFieldWithItsSwitchOn)
+{
+    struct row_t {
+        int32_t vis;
+        bool field;
+        bool shown;
+    };
+    for (const row_t r : {row_t{0, true, false}, row_t{1, true, true}, row_t{1, false, false}}) {
+        lmm_vis = r.vis;
+        loc_scene_t& s = show(grove, r.field);
+        frame(s);
+        loc_minimap_update();
+        EXPECT_EQ(loc_mm_state().shown, r.shown) << r.vis << r.field;
+        EXPECT_EQ(loc_mm_state().reserved_w, r.shown ? 320 : 0);
+    }
+    // The cell size fits the map into the window; a map without cells has no mini-map.
+    EXPECT_EQ(loc_mm_layout({320, 320}, {64, 24}).cell, 5);
+    EXPECT_EQ(loc_mm_layout({320, 320}, {64, 24}).org, (pt_t{0, 100}));
+    EXPECT_EQ(loc_mm_layout({320, 320}, {400, 10}).cell, 1);
+    EXPECT_EQ(loc_mm_layout({320, 320}, {0, 24}).cell, 0);
+    EXPECT_EQ(loc_mm_layout({320, 320}, {24, 0}).cell, 0);
+}
+
+TEST_P(LocScene, FieldOfViewIsStoppedByObstaclesAndKeptAsExplored)
+{
+    const std::vector<std::string> wall = {
+        "..........",
+        "..@.#.....",
+        "..........",
+    };
+    loc_scene_t& s = show(wall, false);
+    EXPECT_TRUE(loc_in_view({3, 1}));
+    EXPECT_TRUE(loc_in_view({4, 1})) << "the wall itself is seen";
+    EXPECT_FALSE(loc_in_view({6, 1})) << "behind the wall";
+    EXPECT_TRUE(map.is_explored_pt({3, 1}));
+    EXPECT_FALSE(map.is_explored_pt({6, 1}));
+    // The party moves on: what it saw stays explored but leaves the view.
+    loc_set_pt({9, 1});
+    loc_fov_update({9, 1});
+    EXPECT_TRUE(map.is_explored_pt({1, 1}));
+    EXPECT_TRUE(s.is_explored({1, 1}));
+    EXPECT_FALSE(s.in_view({1, 1}));
+    god_view = 1;
+    EXPECT_TRUE(s.in_view({1, 1})) << "reveal-all";
+}
+
+TEST_P(LocScene, AWorkAtHalfProgress)
+{
+    crt_srand(20261215);
+    loc_map_make(map, 1, 40, 20, 0);
+    loc_state().map = &map;
+    loc_state().fld = 0;
+    loc_state().lyr = 1;
+    pt_t party{10, 8};
+    for (int32_t y = 7; y <= 9; ++y)
+        for (int32_t x = 9; x <= 11; ++x)
+            map.tiles.at(x, y) = 1000;
+    map.tiles.at(11, 8) = 1300;
+    map.tiles.at(12, 9) = 1300;
+    map.tiles.at(13, 9) = 1300;
+    map.rebuild_costs();
+    loc_set_pt(party);
+    loc_fov_update(party);
+    show_ground_scene_t::activate();
+    loc_scene_activate(loc_df_site);
+    loc_scene_t& s = loc_scene();
+    s.view.scroll_x_to(0);
+    s.view.scroll_y_to(0);
+    loc_state().plan[{12, 9}] = {2020, 12, 9};
+    loc_state().plan[{13, 9}] = {2020, 13, 9};
+    loc_state().work = loc_act_t{2020, 11, 8};
+    loc_state().work_pct = 50;
+    hover(s, {11, 8});
+    frame(s);
+    // The bar's filled half and its empty half differ.
+    const rect_t r = s.view.cell_rect({11, 8});
+    EXPECT_NE(pixel(r.x + r.w / 4, r.y + r.h - 4), pixel(r.x + r.w * 3 / 4, r.y + r.h - 4));
+    save("loc_work_half");
+    loc_state().work.reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, LocScene, ::testing::Values(sz_t{1280, 800}, sz_t{1920, 1080}),
+                         [](const auto& i) { return std::to_string(i.param.w); });
+
+}  // namespace loc_scene_test
