@@ -327,15 +327,16 @@ TEST_P(LocScene, TheMiniMapShowsOnlyInAFieldWithItsSwitchOn)
 
 TEST_P(LocScene, FieldOfViewIsStoppedByObstaclesAndKeptAsExplored)
 {
+    // A tree's walking class blocks sight on a local map, though it flies clear (class 2).
     const std::vector<std::string> wall = {
         "..........",
-        "..@.#.....",
+        "..@.T.....",
         "..........",
     };
     loc_scene_t& s = show(wall, false);
     EXPECT_TRUE(loc_in_view({3, 1}));
-    EXPECT_TRUE(loc_in_view({4, 1})) << "the wall itself is seen";
-    EXPECT_FALSE(loc_in_view({6, 1})) << "behind the wall";
+    EXPECT_TRUE(loc_in_view({4, 1})) << "the tree itself is seen";
+    EXPECT_FALSE(loc_in_view({6, 1})) << "behind the tree";
     EXPECT_TRUE(map.is_explored_pt({3, 1}));
     EXPECT_FALSE(map.is_explored_pt({6, 1}));
     // The party moves on: what it saw stays explored but leaves the view.
