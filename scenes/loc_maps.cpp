@@ -26,6 +26,7 @@
 #include "world/site_texts.h"
 #include "world/sites.h"
 #include "world/wld_pty.h"
+#include "world/wld_pty_move.h"
 #include "world/wsite.h"
 
 namespace {
@@ -386,4 +387,5 @@ void loc_maps_bind()
     };
     site_hooks().enter_msc = site_visit_event;
     gvar_hooks().loc_map_ctr_reset = [] { loc_skl_ctr = 0; };
+    wld_move_hooks().loc_escape = loc_step_away;
 }

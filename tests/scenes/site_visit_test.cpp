@@ -49,8 +49,9 @@ protected:
         bundled_sheet_rules_load();
         load_misc_encs();
         sites_clear();
-        keep_ = {game_day, game_hour, wld_id, retrap_seed_mod, last_upd_my_lv, last_upd_my_sz};
-        game_day = 31, game_hour = 8, wld_id = 1, retrap_seed_mod = 0;
+        keep_ = {game_day, game_hour, wld_id, retrap_seed_mod, last_upd_my_lv, last_upd_my_sz, game_secs};
+        // The clock at 08:00 of day 31: the hour and the seconds agree.
+        game_day = 31, game_hour = 8, game_secs = 8 * 3600, wld_id = 1, retrap_seed_mod = 0;
         last_upd_my_lv = 4, last_upd_my_sz = 3;
         site_visit_hooks().attempt = [this](const skl_req_t& r) {
             reqs.push_back(r);
@@ -65,7 +66,7 @@ protected:
         site_visit_hooks() = site_visit_hooks_t{};
         sites_clear();
         misc_encs_clear();
-        game_day = keep_[0], game_hour = keep_[1], wld_id = keep_[2], retrap_seed_mod = keep_[3];
+        game_day = keep_[0], game_hour = keep_[1], wld_id = keep_[2], retrap_seed_mod = keep_[3], game_secs = keep_[6];
         last_upd_my_lv = keep_[4], last_upd_my_sz = keep_[5];
         plyr_pty().clear();
         bundled_item_rules_reset();
@@ -91,7 +92,7 @@ protected:
     }
 
 private:
-    std::array<int32_t, 6> keep_{};
+    std::array<int32_t, 7> keep_{};
 };
 
 TEST_F(SiteVisitTest, SameEventAndDifficultyAllMonthOtherMonthsDiffer)
