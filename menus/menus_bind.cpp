@@ -24,6 +24,7 @@
 #include "rules/session.h"
 #include "scenes/adv_scene.h"
 #include "scenes/dgn_site.h"
+#include "scenes/loc_scene.h"
 #include "sheets/eqpt_pnl.h"
 #include "sheets/pc_mgr.h"
 #include "sheets/skl_svc.h"
@@ -34,6 +35,8 @@ void menus_bind()
 {
     save_load_hooks().goods_prices = [] { prices_setup(); };
     save_load_hooks().dgns_save = dgn_save_all;
+    save_load_hooks().locs_save = loc_save_all;
+    adv_start_hooks().enter_field_map = enter_field_map;
     dgn_site_hooks().slot_dir = [] { return save_slot_dir(cur_game_id, cur_slot); };
     startup_choice_t& c = startup_choice();
     c.show_main_menu = show_main_menu;

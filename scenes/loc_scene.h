@@ -74,6 +74,8 @@ void loc_set_pt(pt_t cell);
 
 // ---- Site levels, fields, files, traps and the skill menu (scenes/loc_maps.cpp, loc_trap.cpp) ----
 
+class Str;
+
 // Enter site level: a local-map site's level, at a target cell or pt_none.
 void enter_site_level(wsite_t& site, int32_t level, pt_t target);
 // Enter field map: the field of the party's world cell.
@@ -90,8 +92,8 @@ void loc_leave();
 void loc_leave_quiet();
 // Reset site levels: the monthly reset of a site's level files.
 void loc_reset_site_levels(wsite_t& site);
-// Save all: writes "locs/" under a slot folder.
-void loc_save_all(const std::string& slot_dir);
+// Save all: writes "locs/" under a slot folder (ending in "/").
+void loc_save_all(const Str& slot_dir);
 // Random start: the party on a random free edge cell of the field when its cell is none.
 void loc_random_start(int32_t side);
 // Step away: the party to the free neighbour farthest from a cell.

@@ -7,6 +7,7 @@
 #include "app/mk_fmt.h"
 #include "app/mtxt_text.h"
 #include "app/run_loop.h"
+#include "app/scene.h"
 #include "app/sound.h"
 #include "base/num.h"
 #include "base/str_fmt.h"
@@ -23,9 +24,11 @@
 #include "items/loot.h"
 #include "items/itm_spec.h"
 #include "rules/skl.h"
+#include "scenes/loc_scene.h"
 #include "scenes/misc_enc.h"
 #include "sheets/pcs_sel_dlg.h"
 #include "units/party/pty_inv.h"
+#include "units/party/pty_notes.h"
 #include "units/party/pty_skl.h"
 #include "units/party/trap.h"
 #include "units/party/u_pty.h"
@@ -103,7 +106,11 @@ int32_t trap_xp(int32_t lv, bool half)
     if (xp <= 0)
         return 0;
     const int32_t each = share_xp(xp, 0);
-    if (each > 0) {
+    if (each > 0 && loc_state().fld != 0 && loc_state().map && scene_kind == 2) {
+        // In a field the gain rises from the party marker instead of going to the log.
+        const rect_t r = cur_pty_rect();
+        ani_add_text(str_fmt(u"+%d%s", each, mk_ico(u"xp")), {r.x + r.w / 2, r.y}, 0xFFFFFFFF, 19, float_text_layer);
+    } else if (each > 0) {
         log_end_line();
         log_add(str_fmt(text_name(u"s_get_xp_ppc_d").c_str(), each));
         log_nl();

@@ -349,6 +349,16 @@ void remove_party(wld_pty_t& p)
         loc_pty_remove(&p);
 }
 
+// Escape from a party after a flight: on the world map a free neighbouring cell, on a local map a
+// step away from the party.
+void escape_from(const wld_pty_t& p)
+{
+    if (wld_on_world_map())
+        wld_pty_escape();
+    else if (const auto& f = wld_move_hooks().loc_escape)
+        f(p.pt);
+}
+
 }  // namespace wld_move
 
 wld_move_hooks_t& wld_move_hooks()
@@ -359,7 +369,8 @@ wld_move_hooks_t& wld_move_hooks()
 
 const wld_dir_t& wld_dir(int32_t i) { return wld_move::wdirs[i >= 0 && i < 8 ? i : 0]; }
 
-bool wld_on_world_map() { return loc_id == 0; }
+// A field has no site: its field id tells it from the world map.
+bool wld_on_world_map() { return loc_id == 0 && loc_fld == 0; }
 
 bool wld_pty_is_moving(const wld_pty_t& p) { return p.act != wpa_home && p.act != wpa_at_site; }
 bool wld_pty_is_working(const wld_pty_t& p) { return p.act == wpa_work || p.act == wpa_work_site; }
@@ -613,7 +624,7 @@ int32_t wld_pty_meet(wld_pty_t& p)
             return meet_left;
         const int32_t r = h.flee ? h.flee(lv) : 4;
         if (r == 4)
-            wld_pty_escape();
+            wld_move::escape_from(p);
         return r;
     }
     if (p.tp == wpt_civ || p.tp == wpt_adv) {
@@ -660,7 +671,7 @@ int32_t wld_pty_battle(wld_pty_t& p)
             h.pty_beaten(p);
         wld_move::remove_party(p);
     } else if ((r == 4 || adv_cfg.game_diff == 1) && !tame) {
-        wld_pty_escape();
+        wld_move::escape_from(p);
     }
     return r;
 }

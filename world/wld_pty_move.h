@@ -43,6 +43,10 @@ struct wld_move_hooks_t {
     // Jobs told of a beaten party (empty: nothing).
     // waits for story
     std::function<void(const wld_pty_t& p)> pty_beaten;
+    // Local escape: the player's party steps away from a party's cell on a local map after a
+    // flight (empty: it stays).
+    // filled by scenes/ in loc_maps_bind
+    std::function<void(pt_t from)> loc_escape;
 };
 wld_move_hooks_t& wld_move_hooks();
 

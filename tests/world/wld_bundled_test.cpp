@@ -256,7 +256,7 @@ TEST_F(WldBundledTest, SitesTablesListAndTexts)
     save_ver = save_ver_current;
     ASSERT_TRUE(load_fixed_world());
     save_ver = ver;
-    ASSERT_EQ(sites_all().size(), 120u);
+    ASSERT_EQ(sites_all().size(), 122u);
     const std::pair<int32_t, std::vector<int32_t>> fixed[] = {
         {fid::site_size4_village, {1}}, {fid::site_size6_city, {2}},   {fid::site_adv_guild_a, {2, 3}},
         {fid::site_adv_guild_b, {2, 3}}, {fid::site_adv_guild_c, {2, 3}}, {fid::site_adv_guild_d, {2, 3}},

@@ -47,11 +47,13 @@ loc_tiles = {
   [4011] = { k = "stairs_down", n = "Stairs down", mov = 2, op = 3023 },
   [4020] = { k = "trail", n = "Trail", mov = 1, op = 3020 },
   [4021] = { k = "way_out", n = "Way out", mov = 1, op = 3021 },
-  -- Things to use; a battle map cut from a local map lays ground over them.
-  [4100] = { k = "chest", n = "Chest", mov = 2 },
-  [4101] = { k = "campfire", n = "Campfire", mov = 3 },
-  [4102] = { k = "signpost", n = "Signpost", mov = 2 },
-  [4103] = { k = "herb_patch", n = "Herb patch", mov = 2 },
+  -- Trap marks of a field: found, disarmed, triggered and hidden (the generator scatters hidden
+  -- traps; flag 0x8 keeps them off the screen until found). A battle map cut from a local map lays
+  -- ground over them.
+  [4100] = { k = "chest", n = "Trap", mov = 2 },
+  [4101] = { k = "campfire", n = "Disarmed trap", mov = 2 },
+  [4102] = { k = "signpost", n = "Sprung trap", mov = 2 },
+  [4103] = { k = "herb_patch", n = "Hidden trap", mov = 2, flags = 0x8 },
 }
 
 -- The trees that group 8100 picks from.
@@ -115,6 +117,8 @@ loc_map_tpls = {
 loc_tp_map_infos = {
   -- Ruins: a clearing for the first three levels, caves below down to level 8.
   [6] = { 2, 1, 3, 4, 8 },
+  -- Mines: the pithead's clearing for the first three levels, galleries below down to level 12.
+  [30] = { 2, 1, 3, 4, 12 },
 }
 
 -- Battle map templates: the basic list for every party, the advanced list opening one template a

@@ -4,6 +4,18 @@
 -- end them (0x1 found, 0x4 disarmed, 0x10 unlocked, 0x100 the trap went off), loot and log lines.
 misc_encs = {
   [5] = { k = "bag_chest", op = 1040, succ_if = 0x10 },
+  -- The small-site visits: a search, a chest, a suspicious spot.
+  [6] = { k = "site_search", op = 1022, succ_if = 0x1, fail_if = 0x2, loot = "rd_treasure",
+          start_s = "The place has been left in a hurry; something may still be hidden here.",
+          succ_s = "Under a loose board lies a forgotten stash.",
+          fail_s = "You find nothing of worth." },
+  [7] = { k = "site_chest", op = 1040, succ_if = 0x10, loot = "rd_treasure",
+          start_s = "A heavy chest sits in a corner, its lock still whole.",
+          succ_s = "The lid creaks open." },
+  [8] = { k = "site_spot", op = 1020, succ_if = 0x4, fail_if = 0x100, loot = "rd_cmn_res",
+          start_s = "The floor here looks too clean.",
+          succ_s = "You wedge the mechanism and take what it guarded.",
+          fail_s = "The trap has done its worst." },
   [10] = { k = "trap_spot", op = 1020, succ_if = 0x4, fail_if = 0x100,
            start_s = "Something about this passage feels wrong.",
            succ_s = "The mechanism is jammed: the way is safe.",

@@ -35,7 +35,7 @@ local loc_tile_names = {
   [1311] = "Veine de marbre de lune", [1320] = "Filon de fer", [1321] = "Filon d'argent-étoile",
   [1330] = "Gisement de sel",
   [4010] = "Escalier montant", [4011] = "Escalier descendant", [4020] = "Piste", [4021] = "Sortie",
-  [4100] = "Coffre", [4101] = "Feu de camp", [4102] = "Poteau indicateur", [4103] = "Carré d'herbes",
+  [4100] = "Piège", [4101] = "Piège désarmé", [4102] = "Piège déclenché", [4103] = "Piège caché",
 }
 if type(loc_tiles) == "table" then
   for id, n in pairs(loc_tile_names) do

@@ -1,5 +1,13 @@
 -- Épreuves de compétence : fouiller, désamorcer un piège, crocheter une serrure.
 
+misc_encs[6].start_s = "Les lieux ont été quittés en hâte ; quelque chose y est peut-être encore caché."
+misc_encs[6].succ_s = "Sous une planche mal fixée se trouve une réserve oubliée."
+misc_encs[6].fail_s = "Vous ne trouvez rien de valeur."
+misc_encs[7].start_s = "Un lourd coffre est posé dans un coin, sa serrure intacte."
+misc_encs[7].succ_s = "Le couvercle s'ouvre en grinçant."
+misc_encs[8].start_s = "Le sol est ici trop propre."
+misc_encs[8].succ_s = "Vous bloquez le mécanisme et prenez ce qu'il gardait."
+misc_encs[8].fail_s = "Le piège a fait son œuvre."
 misc_encs[10].start_s = "Quelque chose cloche dans ce passage."
 misc_encs[10].succ_s = "Le mécanisme est bloqué : la voie est sûre."
 misc_encs[10].fail_s = "Le piège a fait son œuvre."

@@ -1,0 +1,78 @@
+// Site levels and fields behind the local-map scene: the seams of their questions and fights, the
+// files under "locs/" and the field's deleted parties.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "base/geom.h"
+#include "base/str.h"
+
+class loc_map_t;
+struct wsite_t;
+
+// Local map hooks: the boxes, fights and choices of the local maps; each empty default runs the
+// real box or fight.
+struct loc_maps_hooks_t {
+    // Confirm: a yes/no question (empty: the standard confirmation box).
+    // seam: its empty default is what the game runs; tests answer it
+    std::function<bool(const Str& text)> confirm;
+    // Level choice: the chosen value of the lines, 0 or below when cancelled (empty: the choice list).
+    // seam: its empty default is what the game runs; tests answer it
+    std::function<int32_t(const std::vector<Str>& lines, const std::vector<int32_t>& values)> pick_level;
+    // Level fight: the site-level monster encounter of a kind at a level; true when won (empty:
+    // site_lyr_mon_enc).
+    // seam: its empty default is what the game runs; tests replace the battle
+    std::function<bool(wsite_t& s, int32_t kind, int32_t level)> lyr_fight;
+    // Skill menu: the chosen option of the menu items at a screen rectangle, 0 for none (empty:
+    // the popup menu).
+    // seam: its empty default is what the game runs; tests answer it
+    std::function<int32_t(const std::vector<Str>& texts, const std::vector<int32_t>& values,
+                          const std::vector<int32_t>& disabled, const rect_t& at)>
+        skill_menu;
+    // World scene shown after leaving a local map (empty: activate_world_scene).
+    // seam: its empty default is what the game runs; tests keep their scene
+    std::function<void()> show_world;
+    // World quest here: a world quest lies at the party's world cell (empty: none does).
+    // waits for story
+    std::function<bool()> aqst_here;
+    // World quest map: the quest at the party's cell builds the field map (empty: nothing).
+    // waits for story
+    std::function<void(loc_map_t& map)> aqst_fill_loc_map;
+    // World quest drop: the quest at the party's cell is given up (empty: nothing).
+    // waits for story
+    std::function<void()> aqst_drop;
+};
+// Local map hooks: the one set.
+loc_maps_hooks_t& loc_maps_hooks();
+
+// Deleted local parties of the current field ("ptys_del").
+std::vector<int32_t>& loc_ptys_del();
+// Field id of a world cell: world id x 100000000 + y x 10000 + x.
+int64_t loc_fld_id(int32_t world, pt_t cell);
+// Field seed: field id + world seed in unsigned 32 bits.
+uint32_t loc_fld_seed(int64_t fld);
+// Cell rectangle: a cell's screen rectangle, from the party marker (one cell) and the party's cell.
+rect_t loc_cell_scr_rect(pt_t cell);
+
+// Level file path: "<slot>locs/<world>_<site>_<level>.txt".
+Str loc_lvl_path(const Str& slot, int32_t site, int32_t level);
+// Old level file path: "<slot>sites/<n>.txt" of slots up to version 36.
+Str loc_lvl_old_path(const Str& slot, int32_t site, int32_t level);
+// Field file path: "<slot>locs/fld_<id>.txt".
+Str loc_fld_path(const Str& slot, int64_t fld);
+// Level read: a site level's file from the current slot; false when missing or unreadable.
+bool loc_lvl_read(loc_map_t& map, int32_t site, int32_t level);
+// Field text: the field file's text of the current field.
+Str loc_fld_text();
+// Field read text: "ptys_del", the party states and the explored grid from a field file's text.
+void loc_fld_read_text(const Str& text);
+// Field read: the current field's file from the current slot, when there is one.
+void loc_fld_read();
+// Trap DC: the search DC of a hidden trap at a cell from the party's cell (the cell's seeded draw).
+int32_t loc_trap_dc(pt_t cell);
+// Use-skill counter: attempts of the skill menu since its last success (not saved).
+extern int32_t loc_skl_ctr;
+// Local maps bind: fills the hooks of the world, the start, the save routine and the game variables.
+void loc_maps_bind();
