@@ -10,6 +10,7 @@
 #include "battle/loop/btl_state.h"
 #include "btl_test_util.h"
 #include "rules/rconst.h"
+#include "support/deploy_in_order.h"
 
 namespace {
 
@@ -34,22 +35,7 @@ protected:
         saved_spread = rc::bf_mob_spread;
         saved_cells = btl_start_cells;
         saved_hooks = deploy_hooks();
-        // The party in list order on the first candidates, the reference cell first while it is
-        // one: the deployment's own steps apart from the formation.
-        deploy_hooks().place_party = [](const std::vector<unit_t*>& units, pt_t, pt_t ref) {
-            const auto& cands = deploy_st().cands;
-            bool first = true;
-            for (unit_t* u : units) {
-                if (u == nullptr)
-                    continue;
-                if (cands.empty())
-                    return false;
-                const bool ref_free = ref.x >= 0 && ref.y >= 0 && std::find(cands.begin(), cands.end(), ref) != cands.end();
-                deploy_put(*u, first && ref_free ? ref : cands.front());
-                first = false;
-            }
-            return true;
-        };
+        deploy_hooks().place_party = deploy_in_list_order;
         rc::btl_init_dist_min = rc::btl_init_dist_max = 12;
         rc::bf_mob_spread = 3;
         saved_sink = debug_sink_set([this](std::u16string_view t) { msgs.emplace_back(t); });
