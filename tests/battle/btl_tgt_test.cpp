@@ -9,7 +9,6 @@
 #include "btl_test_util.h"
 #include "maps/dist_rule.h"
 #include "maps/loc_tile.h"
-#include "maps/pass_node.h"
 #include "rules/pwr.h"
 
 namespace btl_tgt_test {
@@ -39,16 +38,7 @@ protected:
         saved_eu = hr_eu_dist;
         saved_show = show_all_hits_in_rng;
         btl_tgt_hooks() = {};
-        // The map's own flying and sight classes, without the movement rules' fog and unit steps:
-        // what the targeting rules add is seen apart from them.
-        btl_tgt_hooks().tgt_costs = [this](const unit_t&, int32_t) -> const pass_grid_t* {
-            const base_tmap_t* m = btl_st().map;
-            if (m == nullptr)
-                return nullptr;
-            pass_node_grid_build(plain_grid, m->width(), m->height());
-            pass_nodes_set_costs(*m, plain_grid, mv_mode::plain);
-            return &plain_grid;
-        };
+        btl_tgt_hooks().tgt_costs = tgt_plain_grid;
         hr_eu_dist = 0;
         show_all_hits_in_rng = false;
         btl_marks_clear();
@@ -82,7 +72,6 @@ protected:
 
 private:
     btl_tgt_hooks_t saved_hooks;
-    pass_grid_t plain_grid;
     int32_t saved_eu = 0;
     bool saved_show = false;
 };
