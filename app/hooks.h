@@ -37,7 +37,7 @@ app_hooks_t& app_hooks();
 // Application services: the game's services that the standard hooks call.
 struct app_services_t {
     // Render hook.
-    // filled by menus/ in arn_trace_bind
+    // waits for world; menus/ wraps it in arn_trace_bind only for the click scripts' traces
     std::function<void()> draw_pty_progress;     // party progress; draws only in phase 3
     // waits for world
     std::function<void(int)> draw_qst_markers;   // quest markers (0 the world map)

@@ -234,7 +234,7 @@ void btl_stat_add_mstr(unit_t& master, int32_t row, int32_t max_row, int64_t n)
     bs_max_to(master.btl_stats, 38, n);
 }
 
-bool act_counts_as_spl(const act_t& a) { return (a.flags & 0x10u) != 0 || a.t2 == 6 || a.spl() != 0; }
+bool act_counts_as_spl(const act_t& a) { return (a.flags & pwf_spl) != 0 || a.t2 == 6 || a.spl() != 0; }
 
 bool act_is_cm_or_spl(const act_t& a) { return a.t2 == 6 || a.spl() != 0; }
 

@@ -52,7 +52,7 @@ struct save_load_hooks_t {
     // waits for story
     std::function<void(const Str& folder)> jobs_load;
     // Dungeon files under "locs/" (read when the party enters the site, not here).
-    // waits for scenes
+    // filled by menus/ in menus_bind
     std::function<void(const Str& folder)> dgns_save;
     // Local-map files under "locs/" (read when the party enters the site, not here).
     // waits for scenes

@@ -10,6 +10,7 @@
 #include "base/lua_sc.h"
 #include "rules/cls_lua.h"
 #include "rules/fixed_ids.h"
+#include "rules/pwr.h"
 #include "rules/rec_walk.h"
 
 std::vector<int32_t> conds_imm, conds_abi_dmg, conds_abi_drn, conds_disease, conds_fear, conds_charm,
@@ -159,7 +160,7 @@ void make_pwr_rec(int32_t id, cond_t& r) {
     else if (plain_act && pw.first_cond_dur != 0)
         r.dur = pw.first_cond_dur;
     r.flags = pw.cond_flags;
-    if (pw.flags & 0x20000) r.flags |= cf_good;
+    if (pw.flags & pwf_helpful) r.flags |= cf_good;
     if (pw.kws & 0x2000) r.flags |= cf_resavable;
     if (cond_in(conds_trans, id)) {
         r.flags |= cf_trans;

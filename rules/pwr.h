@@ -25,8 +25,30 @@ inline constexpr uint32_t pwf_kind1 = 0x8;     // a kind-1 power (spl_kind)
 inline constexpr uint32_t pwf_spl = 0x10;      // a spell
 inline constexpr uint32_t pwf_no_req20 = 0x20;  // no prerequisite line when it has none
 inline constexpr uint32_t pwf_auto = 0x40;     // gained automatically: a class feature
+inline constexpr uint32_t pwf_multi = 0x8000000;  // may be taken several times: counted, stacks
+// Action flag bits ("flags" of an action) that the battle, unit and power rules share.
+inline constexpr uint32_t pwf_wpn_like = 0x1;      // a weapon-like attack
+inline constexpr uint32_t pwf_no_walls = 0x2;      // walls do not stop it
+inline constexpr uint32_t pwf_plain_act = 0x4;     // aimed at any cell, announced without "cast"
+inline constexpr uint32_t pwf_no_crit = 0x100;     // never a critical hit
+inline constexpr uint32_t pwf_arg_dmg = 0x800;     // the order's argument is a fixed damage
+inline constexpr uint32_t pwf_arg_dur = 0x1000;    // the order's argument is the condition's duration
+inline constexpr uint32_t pwf_arg_cond = 0x2000;   // the order's argument picks one condition
+inline constexpr uint32_t pwf_conds_plain = 0x8000;  // its conditions keep no own roll flag
+inline constexpr uint32_t pwf_no_units = 0x10000;  // does not target units
+inline constexpr uint32_t pwf_helpful = 0x20000;   // helpful: takes effect without a roll
+inline constexpr uint32_t pwf_same_side = 0x40000;  // no roll against a unit of one's own side
+inline constexpr uint32_t pwf_missile = 0x80000;   // shown with a missile
+inline constexpr uint32_t pwf_keep_own = 0x800000;  // an area keeps the user's own cell
+inline constexpr uint32_t pwf_own_side = 0x1000000;  // own side only
+inline constexpr uint32_t pwf_hostile_only = 0x2000000;  // hostile units only
+inline constexpr uint32_t pwf_part_miss = 0x10000000;  // a partial effect on a miss
+inline constexpr uint32_t pwf_none_miss = 0x20000000;  // no effect on a miss
 // Second flag bits.
-inline constexpr uint32_t pwf2_kind2 = 0x20;         // an action of kind 2
+inline constexpr uint32_t pwf2_cells = 0x1;          // works on the cell itself
+inline constexpr uint32_t pwf2_switchable = 0x8;     // a light that can be switched
+inline constexpr uint32_t pwf2_no_own = 0x10;        // never the user's own cell
+inline constexpr uint32_t pwf2_kind2 = 0x20;         // an action of kind 2; weapon-like too
 inline constexpr uint32_t pwf2_no_depth = 0x2000000;  // stops the prerequisite-depth walk
 
 class act_t;

@@ -21,7 +21,7 @@ Str mk_pwr_name_p(const Pwr& p, uint32_t flags)
 {
     const auto& h = pwr_name_hooks();
     Str s;
-    if ((flags & pn_cls_icos) && (p.flags & 0x10)) {
+    if ((flags & pn_cls_icos) && (p.flags & pwf_spl)) {
         mk_pwr_cls_icos(s, p);
         s.append(u" ");
     }

@@ -13,7 +13,7 @@
 // default is the neutral answer beside it.
 struct town_svc_hooks_t {
     // Found a business in the town (business): nothing.
-    // waits for business
+    // filled by src/ in bind_game_startup with a stand-in notice until business builds it
     std::function<void(wsite_t& s)> found_business;
     // The guild's own entries added to the adventurers' guild menu (story): none.
     // waits for story
@@ -31,7 +31,7 @@ struct town_svc_hooks_t {
     // waits for business
     std::function<std::vector<int32_t>(const wsite_t& s)> site_hire_skls;
     // The reserve characters dialog (sheets): nothing.
-    // waits for sheets
+    // filled by src/ in bind_game_startup with a stand-in notice until sheets builds it
     std::function<void()> rsv_dlg;
 };
 // Town service hooks: the one set.

@@ -18,7 +18,6 @@
 
 namespace pwr_picker_cpp {
 
-constexpr uint32_t pf_multi = 0x8000000;         // may be taken several times
 constexpr uint32_t pf2_only_ok = 0x4000000;      // offered only when the requirements are met
 constexpr uint32_t pk_name_flags = 0x30000000;   // feat leaf names: with the unit's count
 constexpr int32_t pk_epic_lv = 21;               // "lv" of feats offered above level 20 only
@@ -267,7 +266,7 @@ uint32_t pwr_picker_t::state_color(int32_t id) const
     const Pwr& P = pwr_by_id(id);
     const bool fixed = (P.flags & pwf_auto) || cls_grants_pwr(cls, id);
     if (u_has_pwr_eqv(*unit, id)) {
-        if (fixed || !(P.flags & p::pf_multi))
+        if (fixed || !(P.flags & pwf_multi))
             return pk_state_colors[pks_owned];
         if (P.x_max > 0 && unit->pwrs.count(id) >= P.x_max)
             return pk_state_colors[pks_owned];
@@ -365,7 +364,7 @@ void pwr_picker_t::mark_item(ti_t* it, int32_t toggled_id)
     if (n && n->pwr != 0) {
         const Pwr& P = pwr_by_id(n->pwr);
         Str text = n->text;
-        if (n->pwr == toggled_id && (P.flags & p::pf_multi) && kind == pk_feats)
+        if (n->pwr == toggled_id && (P.flags & pwf_multi) && kind == pk_feats)
             text = mk_u_pwr_name(P, *unit, p::pk_name_flags);
         set_item_text(it, text, state_color(n->pwr));
         // A power unchecked through one item is unchecked everywhere it shows.

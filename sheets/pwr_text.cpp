@@ -281,7 +281,7 @@ void card_notes(Str& out, const act_t& a, const unit_t* u, bool cd_spell_like)
 {
     Str notes;
     // Without a unit: the battle rule's reading with nothing in hand or learnt.
-    const bool wpn_like = a.t2 == 7 || a.t2 == 8 || (a.flags & 0x1) || (a.flags2 & pwf2_kind2);
+    const bool wpn_like = a.t2 == 7 || a.t2 == 8 || (a.flags & pwf_wpn_like) || (a.flags2 & pwf2_kind2);
     const bool provokes = u ? act_provokes(*u, a.id) : a.atk != atk_kind::melee && !wpn_like;
     if (provokes) {
         const bool two = cd_spell_like || a.atk == atk_kind::heal;

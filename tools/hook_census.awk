@@ -5,7 +5,9 @@
 # std::function member, whose header also declares its accessor ("name_t& accessor();"). A lone
 # hook is an accessor returning a reference to a std::function or to a *_fn type
 # ("std::function<...>& name();", "name_fn& name();"). Members are named "set.member", lone
-# hooks by their accessor.
+# hooks by their accessor. What a hook's declaration says fills it comes from the comment lines
+# right above it and its own line's comment: "filled by" gives "filled", "waits for X" gives
+# "waits:X", else "seam" or "norule" where the word stands.
 #
 #   awk -v root=SOURCE_DIR -f tools/hook_census.awk HEADER... > hook_census_gen.cpp
 
@@ -14,17 +16,34 @@ function flush_member(text,    t) {
     # The member name is the identifier right before the closing ";" (after any initialiser).
     sub(/[ \t]*(=[^;]*)?;.*$/, "", t)
     sub(/^.*[^A-Za-z0-9_]/, "", t)
-    if (t != "") members[cur_struct] = members[cur_struct] " " t
+    if (t != "") {
+        members[cur_struct] = members[cur_struct] " " t
+        said[cur_struct "." t] = pending_said
+    }
+}
+
+# The filler a declaration's comment names, as the census list writes reasons.
+function said_of(text,    w) {
+    if (index(text, "filled by")) return "filled"
+    if (match(text, /waits for [a-z0-9_]+/)) { w = substr(text, RSTART + 10, RLENGTH - 10); return "waits:" w }
+    if (index(text, "seam")) return "seam"
+    if (index(text, "norule")) return "norule"
+    return ""
 }
 
 FNR == 1 {
     file = FILENAME
     rel = index(file, root "/") == 1 ? substr(file, length(root) + 2) : file
-    depth = 0; cur_struct = ""; pending = ""
+    depth = 0; cur_struct = ""; pending = ""; cmt = ""
 }
 
 {
     line = $0
+    # Comment-only lines gather for the declaration below them.
+    if (line ~ /^[ \t]*\/\//) { cmt = cmt " " line; next }
+    here = cmt
+    if (match(line, /\/\/.*$/)) here = here " " substr(line, RSTART)
+    cmt = ""
     sub(/\/\/.*$/, "", line)
     if (cur_struct == "" && match(line, /^struct [a-z0-9_]+_t \{/)) {
         cur_struct = substr(line, 8, RLENGTH - 9)
@@ -38,6 +57,7 @@ FNR == 1 {
             pending = pending " " line
             if (index(line, ";")) { flush_member(pending); pending = "" }
         } else if (depth == 1 && index(line, "std::function<")) {
+            pending_said = said_of(here)
             if (index(line, ";")) flush_member(line)
             else pending = line
         }
@@ -55,6 +75,7 @@ FNR == 1 {
         sub(/\(\);.*$/, "", t)
         sub(/^.*& /, "", t)
         lone[t] = rel
+        said[t] = said_of(here)
     }
 }
 
@@ -82,11 +103,11 @@ END {
         print "        const " sets[i] "& h = " accessor[sets[i]] "();"
         k = split(members[sets[i]], mem, " ")
         for (j = 1; j <= k; ++j) if (mem[j] != "")
-            print "        out.push_back({\"" s "." mem[j] "\", static_cast<bool>(h." mem[j] ")});"
+            print "        out.push_back({\"" s "." mem[j] "\", static_cast<bool>(h." mem[j] "), \"" said[sets[i] "." mem[j]] "\"});"
         print "    }"
     }
     for (i = 1; i <= m; ++i)
-        print "    out.push_back({\"" lones[i] "\", static_cast<bool>(" lones[i] "())});"
+        print "    out.push_back({\"" lones[i] "\", static_cast<bool>(" lones[i] "()), \"" said[lones[i]] "\"});"
     print "    return out;"
     print "}"
     print ""

@@ -19,15 +19,20 @@ struct wld_mon_ref_t {
 // Travel hooks: the services of the world parties, the story and the world scene. Each empty
 // default is the neutral answer beside it.
 struct travel_hooks_t {
-    // Monster parties on the world map: none (filled by world/ in world_bind).
+    // Monster parties on the world map: none.
+    // filled by world/ in world_bind
     std::function<std::vector<wld_mon_ref_t>()> mon_ptys;
-    // Party set cell: the player's party put on a cell: the cell set (filled by world/ in world_bind).
+    // Party set cell: the player's party put on a cell: the cell set.
+    // filled by world/ in world_bind
     std::function<void(pt_t cell)> pty_set_cell;
     // Quests' arrival check (story): nothing.
+    // waits for story
     std::function<void()> qst_arrival;
     // World events in sight checked (story): nothing.
+    // waits for story
     std::function<void()> evts_in_sight;
-    // View centred on the party (filled by scenes/ in scenes_bind): nothing.
+    // View centred on the party: nothing.
+    // filled by scenes/ in scenes_bind
     std::function<void(pt_t px)> view_centre;
 };
 // Travel hooks: the one set.

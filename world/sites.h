@@ -20,30 +20,44 @@ using site_list_t = std::vector<wsite_t*>;
 // world. Each empty default is the neutral answer beside it.
 struct site_hooks_t {
     // Town entry (scenes, the town scene): false, nothing happens.
+    // filled by scenes/ in scenes_bind
     std::function<bool(wsite_t& s)> enter_town;
     // Dungeon entry with its two arguments (scenes): false, nothing happens.
+    // filled by scenes/ in scenes_bind
     std::function<bool(wsite_t& s, int32_t a, int32_t b)> enter_dgn;
     // Small-site event (menus, the site events): false, nothing happens.
+    // waits for menus
     std::function<bool(wsite_t& s)> enter_msc;
     // Resource-site entry with its two arguments (scenes): false, nothing happens.
+    // waits for scenes
     std::function<bool(wsite_t& s, int32_t a, int32_t b)> enter_res;
     // Jobs' arrival check at a site (story): nothing.
+    // waits for story
     std::function<void(wsite_t& s)> jobs_arrive;
     // Campaign quest check naming the site (story): false, none does.
+    // waits for story
     std::function<bool(const wsite_t& s)> qst_names_site;
     // Dungeon level count of the site this month, 1-4 (scenes): 1.
+    // filled by scenes/ in scenes_bind
     std::function<int32_t(const wsite_t& s)> dgn_lyr_count;
     // Encounter text as monster icons with flags (sheets): the monsters' names with their counts.
+    // waits for sheets
     std::function<Str(const enc_spec_t& spec, uint32_t flags)> mk_enc_txt;
     // Challenge level caption (sheets): the level as a number.
+    // waits for sheets
     std::function<Str(int32_t level)> mk_chlg_lv;
     // Jobs: a town's offers made, discarded, and the monthly clean-up (story): nothing.
+    // waits for story
     std::function<void(wsite_t& s)> jobs_make;
+    // waits for story
     std::function<void(wsite_t& s)> jobs_discard;
+    // waits for story
     std::function<void()> jobs_month_reset;
     // Job targets site: an active job of a kind with flag bit 1 aims at the site (story): false.
+    // waits for story
     std::function<bool(const wsite_t& s)> job_targets_site;
     // Quest holds site: an active campaign quest's kind-9 check names the site (story): false.
+    // waits for story
     std::function<bool(const wsite_t& s)> qst_holds_site;
     // Market stock of a town (empty: the goods prices' market_stock; tests set it).
     // seam: its empty default is what the game runs
@@ -52,16 +66,22 @@ struct site_hooks_t {
     // seam: its empty default is what the game runs
     std::function<void(wsite_t& s)> local_specialties;
     // Dungeon data reset of a site (scenes): nothing beyond the site's flag.
+    // filled by scenes/ in scenes_bind
     std::function<void(wsite_t& s)> dgn_data_reset;
     // Dungeon old files of a site in a slot folder below version 37 (scenes): not read.
+    // filled by scenes/ in scenes_bind
     std::function<void(const Str& folder, wsite_t& s)> dgn_read_old;
     // Town panel rebuilt while the town scene is shown (scenes): nothing.
+    // filled by scenes/ in scenes_bind
     std::function<void()> town_panel_rebuild;
     // Site state marks shown after a label (scenes): none.
+    // waits for scenes
     std::function<Str(const wsite_t& s)> state_marks;
     // Businesses of the party in a town, summary text (business): none.
+    // waits for business
     std::function<Str(const wsite_t& s)> bus_summary;
     // Jobs list text of job ids with flags (story): none.
+    // waits for story
     std::function<Str(const std::vector<int32_t>& jobs, uint32_t flags)> jobs_text;
 };
 // Site hooks: the one set.

@@ -36,8 +36,6 @@ prev_hooks_t& prev_hooks()
 
 namespace btl_prev_impl {
 
-constexpr uint32_t prev_act_helpful = 0x20000;    // "flags": helpful, takes effect without a roll
-constexpr uint32_t prev_act_same_side = 0x40000;  // "flags": no roll against a unit of one's own side
 constexpr uint32_t prev_tgt_detects = 0x1;        // "tgt_flags": a detection power
 constexpr uint32_t prev_u_spares_sleep = 0x400;   // unit flag: its AI leaves sleeping foes alone
 
@@ -71,9 +69,9 @@ bool no_roll(const act_t& a, const unit_t& u, const unit_t& t)
 {
     if (a.atk == atk_kind::heal)
         return false;
-    if ((a.flags & prev_act_helpful) != 0)
+    if ((a.flags & pwf_helpful) != 0)
         return true;
-    if ((a.flags & prev_act_same_side) != 0 && u.btl.side == t.btl.side)
+    if ((a.flags & pwf_same_side) != 0 && u.btl.side == t.btl.side)
         return true;
     if (!a.dmgs.empty()) {
         const int32_t tp = a.dmg_type(&u);

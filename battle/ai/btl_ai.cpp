@@ -679,11 +679,9 @@ bool ai_hostile_in_view(const unit_t& u)
 
 uint32_t ai_tgt_relation(const act_t& a)
 {
-    constexpr uint32_t own_side_only = 0x1000000u;  // "flags": own side only
-    constexpr uint32_t hostile_only = 0x2000000u;   // "flags": hostile units only
-    if ((a.flags & own_side_only) != 0 || (a.aoe == 0 && btl_ai::in(btl_ai::help_ids, a.id)))
+    if ((a.flags & pwf_own_side) != 0 || (a.aoe == 0 && btl_ai::in(btl_ai::help_ids, a.id)))
         return btl_rel::seen | btl_rel::same_side;
-    if ((a.flags & hostile_only) != 0 || (a.is_hostile() && a.aoe == 0))
+    if ((a.flags & pwf_hostile_only) != 0 || (a.is_hostile() && a.aoe == 0))
         return btl_rel::seen | btl_rel::hostile;
     return btl_rel::seen;
 }

@@ -45,8 +45,6 @@ constexpr int32_t cond_deaf = 21;
 constexpr int32_t cls_song = 11;
 // Condition flag: helpless (aura 1023 is silent then).
 constexpr uint32_t cf_helpless = 0x200;
-// Action flag: the condition aura reaches hostile units only.
-constexpr uint32_t af_hostile_only = 0x2000000;
 // Trait 2: mindless; only a source with power 1567 reaches it.
 constexpr int32_t trait_mindless = 2;
 
@@ -248,7 +246,7 @@ void aura_spread2(unit_t& src, int32_t id, int32_t value)
     if (act == nullptr)
         return;
     const int64_t r = act->u_rng(&src, false);
-    const bool hostile = (act->flags & ba::af_hostile_only) != 0;
+    const bool hostile = (act->flags & pwf_hostile_only) != 0;
     const bool linked = id == fid::pwr_song_captivate || id == fid::pwr_song_endurance;
     const bool skip_own = act_skips_own_cell(*act);
     const bool any_mind = src.pwrs.has(fid::pwr_song_trait_2);

@@ -30,13 +30,8 @@ namespace btl_tgt {
 constexpr int32_t cond_eth = fid::cond_ethereal;     // own plane: sees past full cover
 constexpr int32_t cond_turned = 1330;                 // fights for the other side: aims at allies
 constexpr int32_t act_view_only = fid::pwr_mark_slay;  // its cells must be in the unit's view
-constexpr uint32_t act_flag_free_aim = 0x4;            // "flags": aimed anywhere
-constexpr uint32_t act_flag_no_walls = 0x2;            // "flags": walls do not stop it
-constexpr uint32_t act_flag_keep_own = 0x800000;       // "flags": an area keeps the own cell
-constexpr uint32_t act_flag2_no_own = 0x10;            // "flags2": never the own cell
 
-// Targeting grid: the plain grid this module prepares, and the grid of the last preparation.
-pass_grid_t plain_grid;
+// Targeting grid: the grid of the last preparation.
 const pass_grid_t* cur_grid = nullptr;
 
 // The action record of an id, null for a plain power or an unknown id.
@@ -107,15 +102,8 @@ const pass_grid_t* tgt_grid_prep(const unit_t& u, int32_t mode)
         t::cur_grid = h(u, mode);
         return t::cur_grid;
     }
-    const base_tmap_t* m = btl_st().map;
-    if (m == nullptr) {
-        t::cur_grid = nullptr;
-        return nullptr;
-    }
-    if (t::plain_grid.w != m->width() || t::plain_grid.h != m->height())
-        pass_node_grid_build(t::plain_grid, m->width(), m->height());
-    pass_nodes_set_costs(*m, t::plain_grid, 0x20);
-    t::cur_grid = &t::plain_grid;
+    bf_set_tgt_costs(u, mode);
+    t::cur_grid = &bf_tgt_grid();
     return t::cur_grid;
 }
 
@@ -203,13 +191,13 @@ bool act_tgt_rule(const unit_t& u, int32_t id, pt_t from, pt_t cell)
     const base_tmap_t* m = btl_st().map;
     if (a == nullptr || m == nullptr || !m->contains(cell))
         return false;
-    if ((a->tgt_flags & 0x1) || (a->flags & btl_tgt::act_flag_free_aim))
+    if ((a->tgt_flags & 0x1) || (a->flags & pwf_plain_act))
         return true;
     const int32_t c = lof_class(from, cell, btl_tgt::is_melee(*a));
     const bool eth = u.conds.has(btl_tgt::cond_eth);
     if (!eth && c == 4)
         return false;
-    if ((a->flags & btl_tgt::act_flag_no_walls) || eth)
+    if ((a->flags & pwf_no_walls) || eth)
         return true;
     if (m->fly_pass_at(cell.x, cell.y) != 6)
         return true;
@@ -475,10 +463,10 @@ int32_t act_reach(const unit_t& u, int32_t id)
 
 bool act_skips_own_cell(const act_t& act)
 {
-    if (act.flags2 & btl_tgt::act_flag2_no_own)
+    if (act.flags2 & pwf2_no_own)
         return true;
     if (act.aoe == -1 || act.aoe == -2 || act.aoe == -5 || act.aoe == -6)
-        return !(act.flags & btl_tgt::act_flag_keep_own);
+        return !(act.flags & pwf_keep_own);
     return false;
 }
 

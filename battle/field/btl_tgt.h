@@ -35,8 +35,8 @@ struct stat_marker_t {
 // empty hook gives the answer named beside it.
 struct btl_tgt_hooks_t {
     // Targeting costs: prepares the targeting node grid for the unit in a cost mode and gives it
-    // (empty: the flying and sight classes of the battle map, no fog or unit step).
-    // filled by battle/ in battle_bind; a seam: the targeting tests run on its empty default
+    // (empty: the movement rules' targeting grid, with their fog and unit steps).
+    // seam: its empty default is what the game runs; btl_tgt_test sets the plain map grid
     std::function<const pass_grid_t*(const unit_t& u, int32_t mode)> tgt_costs;
     // Fog on: the fog mode of the movement rules (empty: on).
     // filled by battle/ in battle_bind; a seam: btl_tgt_test replaces it

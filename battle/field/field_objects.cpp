@@ -21,8 +21,6 @@ namespace btl_bfo {
 // Function codes of the object powers.
 constexpr int32_t func_light = 80;  // light
 constexpr int32_t func_dark = 81;   // darkness
-// Second flag bit of a light that can be switched.
-constexpr uint32_t pwf2_switchable = 0x8;
 // Condition flag of a carried light switched off.
 constexpr int32_t cf_lit_off = 0x800;
 

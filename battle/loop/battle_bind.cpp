@@ -37,7 +37,6 @@
 #include "battle/resolve/btl_valid.h"
 #include "battle/field/btl_vis.h"
 #include "battle/field/btl_walk.h"
-#include "battle/loop/pty_form.h"
 #include "gui/box.h"
 #include "items/ie.h"
 #include "maps/loc_gen.h"
@@ -186,10 +185,6 @@ void battle_bind()
 
     // Targeting reads the movement's node grids, fog mode and trial moves, and the light's grids.
     btl_tgt_hooks_t& tg = btl_tgt_hooks();
-    tg.tgt_costs = [](const unit_t& u, int32_t mode) -> const pass_grid_t* {
-        bf_set_tgt_costs(u, mode);
-        return &bf_tgt_grid();
-    };
     tg.fog_on = [] { return bf_fog_on() != 0; };
     tg.explored = [](const unit_t& u, pt_t cell) { return btl_explored_by_side(cell, u.btl.side); };
     tg.can_shift_to = [](const unit_t& u, pt_t cell) { return u_can_shift_to(u, cell); };
@@ -370,6 +365,4 @@ void battle_bind()
         animate_dead(a, btl_order_t{pwr, 0, fallen.pos.x, fallen.pos.y, 0}, fallen);
     };
     rmod_hooks().fav_enm_bns = u_fav_enm_bns;
-    // The party takes its start cells by its formation.
-    form_bind();
 }

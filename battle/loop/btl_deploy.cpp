@@ -7,6 +7,7 @@
 #include "base/debug_out.h"
 #include "base/rnd.h"
 #include "battle/loop/btl_state.h"
+#include "battle/loop/pty_form.h"
 #include "maps/grid_gen.h"
 #include "rules/rconst.h"
 
@@ -50,21 +51,6 @@ void warn(const std::string& text)
 }
 
 // The default formation placement: list order, the reference cell first while it is free.
-bool place_in_order(const std::vector<unit_t*>& units, pt_t ref)
-{
-    bool first = true;
-    for (unit_t* u : units) {
-        if (u == nullptr)
-            continue;
-        if (g_deploy.cands.empty())
-            return false;
-        const pt_t c = first && pt_set(ref) && is_cand(ref) ? ref : g_deploy.cands.front();
-        first = false;
-        deploy_put(*u, c);
-    }
-    return true;
-}
-
 }  // namespace
 
 deploy_state_t& deploy_st()
@@ -178,5 +164,5 @@ bool btl_deploy(const std::vector<unit_t*>& player, const std::vector<unit_t*>& 
     g_deploy.dist = deploy_dist();
     std::stable_sort(g_deploy.cands.begin(), g_deploy.cands.end(), deploy_closer);
     const auto& h = deploy_hooks().place_party;
-    return h ? h(player, g_deploy.anchor, ref) : place_in_order(player, ref);
+    return h ? h(player, g_deploy.anchor, ref) : form_place_party(player, g_deploy.anchor, ref);
 }

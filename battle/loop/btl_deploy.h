@@ -24,12 +24,11 @@ struct deploy_state_t {
 // Deployment state: the one record.
 deploy_state_t& deploy_st();
 
-// Deployment hooks: the party formation placement, filled by the party's battle code.
+// Deployment hooks: the party's placement.
 struct deploy_hooks_t {
-    // Place party: places the player's list by the formation through deploy_put, using the sorted
-    // candidates and the reference cell; false when it ran out (empty: units in list order on the
-    // first candidates, the reference cell first when it is still a candidate).
-    // filled by battle/ in form_bind; a seam: the deployment tests run on its empty default
+    // Place party: places the player's list through deploy_put, using the sorted candidates and
+    // the reference cell; false when it ran out (empty: the party's formation, form_place_party).
+    // seam: its empty default is what the game runs; the deployment tests place in list order
     std::function<bool(const std::vector<unit_t*>& units, pt_t anchor, pt_t ref)> place_party;
 };
 // Deployment hooks: the one set.

@@ -355,10 +355,3 @@ bool form_place_party(const std::vector<unit_t*>& units, pt_t facing, pt_t pref)
             deploy_put(*u, u->pos);
     return ok;
 }
-
-void form_bind()
-{
-    deploy_hooks().place_party = [](const std::vector<unit_t*>& units, pt_t anchor, pt_t ref) {
-        return form_place_party(units, anchor, ref);
-    };
-}

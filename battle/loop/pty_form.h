@@ -80,5 +80,3 @@ bool form_place_on(const std::vector<unit_t*>& units, form_start_t& st, pt_t fac
 // candidate cells, the preferred cell pref) facing the enemy's cell; the deployment's candidates
 // lose the cells taken. False when some unit found no cell.
 bool form_place_party(const std::vector<unit_t*>& units, pt_t facing, pt_t pref);
-// Formation bind: the deployment's party placement goes through form_place_party.
-void form_bind();

@@ -184,16 +184,16 @@ void make_recs(act_ctx_t& c)
 // condition, a duration, a value or a damage type).
 void apply_order_arg(const act_t& a, const btl_order_t& order, atk_info_t& r0)
 {
-    if (a.flags & 0x800) {
+    if (a.flags & pwf_arg_dmg) {
         if (!r0.dmgs.empty()) {
             r0.dmgs.front().bonus = ord_arg_id(order);
             r0.dmgs.front().count = 0;
             r0.dmgs.front().sides = 0;
         }
-    } else if (a.flags & 0x2000) {
+    } else if (a.flags & pwf_arg_cond) {
         std::erase_if(r0.conds, [&](const cond_app_t& c) { return c.id != order.arg; });
     } else if (!r0.conds.empty()) {
-        if (a.flags & 0x1000)
+        if (a.flags & pwf_arg_dur)
             r0.conds.front().dur = ord_arg_id(order);
         else if (a.func == 84)
             r0.conds.front().value = ord_arg_id(order);
@@ -323,7 +323,7 @@ bool act_ctx_t::outcome_unit(const atk_info_t& r, unit_t& u, pt_t p)
 int32_t act_ctx_t::apply_at(const atk_info_t& r, pt_t p)
 {
     unit_t* u = act_unit_in_cell(*actor, p);
-    if (act->flags2 & 0x1) {
+    if (act->flags2 & pwf2_cells) {
         const int32_t v = spec_tile_value(order.id, *actor, p, u);
         if (v == TGT_NONE)
             return 0;

@@ -76,7 +76,7 @@ bool act_has_cd(const act_t& a)
 {
     if (a.cd < 2)
         return false;
-    const bool spell = (a.flags & 0x10) != 0 || a.t2 == 6 || pwr_is_spl(a.id);
+    const bool spell = (a.flags & pwf_spl) != 0 || a.t2 == 6 || pwr_is_spl(a.id);
     if (spell && hr_spl_cd == 0)
         return false;
     if (hr_cm_cd != 0)
@@ -262,7 +262,7 @@ void act_ctx_t::execute()
 bool act_ctx_t::cast_fails()
 {
     act_hooks_t& h = act_hooks();
-    const bool spell = (act->flags & 0x10) != 0;
+    const bool spell = (act->flags & pwf_spl) != 0;
     if ((spell || (act->kws & (1u << 21)) != 0) && actor->conds.has(fid::cond_deaf)) {
         if (roll_pct(20, cond_by_id(fid::cond_deaf).n, act_run_impl::red(act_run_impl::tx(u"failed")),
                      act_run_impl::tx(u"succeeded"))) {
@@ -397,7 +397,7 @@ void do_act_t::log_start()
     const Str& name = act->n;
     if (order.id == fid::pwr_ord_end_area)
         log_buf() += str_fmt(u"%s%s%s%s%s: ", who, Str(u" "), act_run_impl::tx(u"s_performs"), Str(u" "), name);
-    else if (act->flags & 0x4)
+    else if (act->flags & pwf_plain_act)
         log_buf() += str_fmt(u"%s%s%s%s", who, Str(u" "), name, Str(u" "));
     else if (order.arg == fid::pwr_act_bow_1201)
         log_buf() += str_fmt(u"%s%s%s%s<c=key>%s - %s</c>: ", who, Str(u" "), act_run_impl::tx(u"cast"), Str(u" "),

@@ -140,7 +140,7 @@ bool act_provokes(const unit_t& u, int32_t id)
             return false;
         break;
     }
-    const bool wpn_like = a->t2 == 7 || a->t2 == 8 || (a->flags & 0x1u) != 0 || (a->flags2 & 0x20u) != 0;
+    const bool wpn_like = a->t2 == 7 || a->t2 == 8 || (a->flags & pwf_wpn_like) != 0 || (a->flags2 & pwf2_kind2) != 0;
     return !wpn_like;
 }
 

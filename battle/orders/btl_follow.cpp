@@ -96,7 +96,7 @@ void share_spell(do_act_t& c)
     roll_res_t rr;
     rr.flags = rr_hit;
     const auto& cmps = follow_hooks().companions;
-    if ((act.flags & 0x10u) && cmps && u_vec_has(c.reached_units, &a)) {
+    if ((act.flags & pwf_spl) && cmps && u_vec_has(c.reached_units, &a)) {
         for (unit_t* m : cmps(a)) {
             if (m == nullptr || m->hp <= 0 || (hr_share_spls == 0 && cheb_dist(m->pos, a.pos) != 1))
                 continue;

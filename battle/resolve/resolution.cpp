@@ -88,7 +88,7 @@ void btl_show_resisted(unit_t& u) { btl_res_impl::show(u, u"spl_resisted", u"s_r
 bool act_touch_crits(const act_t& a)
 {
     return !a.dmgs.empty() && (a.dmgs.front().count >= 0 || a.dmgs.front().count == dmg_cnt_wpn)
-           && !(a.flags & 0x100u) && a.pre_vs == 8;
+           && !(a.flags & pwf_no_crit) && a.pre_vs == 8;
 }
 
 bool act_can_crit(const act_t& a) { return a.wpn_crit_ok() || act_touch_crits(a); }

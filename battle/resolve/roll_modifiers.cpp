@@ -198,7 +198,7 @@ bool ranged_branch(const act_t& a)
 // Weapon-like: "atk" 1, "t2" 7 or 8, "flags" bit 0 or "flags2" bit 5.
 bool weapon_like(const act_t& a)
 {
-    return a.atk == atk_kind::melee || a.t2 == 7 || a.t2 == 8 || (a.flags & 0x1u) || (a.flags2 & 0x20u);
+    return a.atk == atk_kind::melee || a.t2 == 7 || a.t2 == 8 || (a.flags & pwf_wpn_like) || (a.flags2 & pwf2_kind2);
 }
 
 // Cover value of a level, halved or not; the circumstance index through cir.

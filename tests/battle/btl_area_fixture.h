@@ -14,6 +14,7 @@
 #include "battle/field/btl_area.h"
 #include "battle/field/field_objects.h"
 #include "battle/btl_test_util.h"
+#include "battle/field/btl_tgt.h"
 #include "battle/field/btl_vis.h"
 #include "gui/log.h"
 #include "maps/map_opts.h"
@@ -65,6 +66,8 @@ protected:
         u_pwr_q_hooks() = u_pwr_q_hooks_t{};
         u_dmg_hooks() = u_dmg_hooks_t{};
         u_cond_hooks() = u_cond_hooks_t{};
+        saved_tgt_hooks_ = btl_tgt_hooks();
+        btl_tgt_hooks().tgt_costs = tgt_plain_grid;
         pwrs_free();
         log_reset();
         areas_free_all();
@@ -93,6 +96,7 @@ protected:
         u_pwr_q_hooks() = saved_q_hooks_;
         u_dmg_hooks() = saved_dmg_hooks_;
         u_cond_hooks() = saved_cond_hooks_;
+        btl_tgt_hooks() = saved_tgt_hooks_;
         area_serial = saved_serial_;
         god_view = saved_opts_[0];
         hr_fix_dmg_10 = saved_opts_[1];
@@ -151,6 +155,7 @@ private:
     u_pwr_q_hooks_t saved_q_hooks_;
     u_dmg_hooks_t saved_dmg_hooks_;
     u_cond_hooks_t saved_cond_hooks_;
+    btl_tgt_hooks_t saved_tgt_hooks_;
     int32_t saved_serial_ = 0;
     std::array<int32_t, 2> saved_opts_{};
 };

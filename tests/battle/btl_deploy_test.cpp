@@ -10,6 +10,7 @@
 #include "battle/loop/btl_state.h"
 #include "btl_test_util.h"
 #include "rules/rconst.h"
+#include "support/deploy_in_order.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ protected:
         saved_spread = rc::bf_mob_spread;
         saved_cells = btl_start_cells;
         saved_hooks = deploy_hooks();
+        deploy_hooks().place_party = deploy_in_list_order;
         rc::btl_init_dist_min = rc::btl_init_dist_max = 12;
         rc::bf_mob_spread = 3;
         saved_sink = debug_sink_set([this](std::u16string_view t) { msgs.emplace_back(t); });

@@ -8,6 +8,7 @@
 
 #include "battle/field/btl_move.h"
 #include "battle/loop/btl_state.h"
+#include "maps/pass_node.h"
 #include "maps/tmap.h"
 #include "units/record/unit.h"
 
@@ -95,3 +96,16 @@ public:
     text_map_t map;                              // the battle map
     std::vector<std::unique_ptr<unit_t>> units;  // the units, owned here
 };
+
+// Targeting costs on the map's own flying and sight classes, without the movement rules' fog and
+// unit steps: for tests that look at what targeting adds (set as btl_tgt_hooks().tgt_costs).
+inline const pass_grid_t* tgt_plain_grid(const unit_t&, int32_t)
+{
+    static pass_grid_t grid;
+    const base_tmap_t* m = btl_st().map;
+    if (m == nullptr)
+        return nullptr;
+    pass_node_grid_build(grid, m->width(), m->height());
+    pass_nodes_set_costs(*m, grid, mv_mode::plain);
+    return &grid;
+}

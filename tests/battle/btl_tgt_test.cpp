@@ -38,6 +38,7 @@ protected:
         saved_eu = hr_eu_dist;
         saved_show = show_all_hits_in_rng;
         btl_tgt_hooks() = {};
+        btl_tgt_hooks().tgt_costs = tgt_plain_grid;
         hr_eu_dist = 0;
         show_all_hits_in_rng = false;
         btl_marks_clear();

@@ -594,7 +594,7 @@ protected:
         spread_keep = rc::bf_mob_spread;
         rc::bf_mob_spread = 3;
         rc::btl_init_dist_min = rc::btl_init_dist_max = 8;
-        form_bind();
+        deploy_hooks() = {};
     }
     void TearDown() override
     {

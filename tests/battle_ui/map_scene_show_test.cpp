@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -27,6 +28,7 @@
 #include "rules/pwr.h"
 #include "rules/race.h"
 #include "rules/rconst.h"
+#include "support/deploy_in_order.h"
 #include "support/hook_census_gen.h"
 #include "units/stats/u_stat_q.h"
 
@@ -174,12 +176,16 @@ protected:
         rc::btl_init_dist_min = rc::btl_init_dist_max = 4;
         rc::bf_mob_spread = 2;
         btl_start_cells = {pt_t{-1, -1}, pt_t{-1, -1}};
+        // The party in list order, so that the actor stands where the marks reach a foe.
+        place_keep_ = deploy_hooks().place_party;
+        deploy_hooks().place_party = deploy_in_list_order;
     }
     void TearDown() override
     {
         def_act_marks_clear();
         btl_st_reset();
         deploy_st() = deploy_state_t{};
+        deploy_hooks().place_party = place_keep_;
         btl_start_cells = cells_;
         rc::btl_init_dist_min = dmin_;
         rc::btl_init_dist_max = dmax_;
@@ -247,6 +253,7 @@ protected:
 
 private:
     std::array<pt_t, 2> cells_ = btl_start_cells;
+    std::function<bool(const std::vector<unit_t*>&, pt_t, pt_t)> place_keep_;
     int32_t dmin_ = rc::btl_init_dist_min, dmax_ = rc::btl_init_dist_max, spread_ = rc::bf_mob_spread;
 };
 

@@ -78,6 +78,23 @@ std::string census_faults(const std::vector<hook_member_t>& seen, const std::map
     return out;
 }
 
+// What each hook's declaration says fills it against what the start-up and the list say: one line
+// per hook whose comment has gone stale or names no filler.
+std::string said_faults(const std::vector<hook_member_t>& seen, const std::map<std::string, census_line_t>& listed)
+{
+    std::string out;
+    for (const hook_member_t& h : seen) {
+        const auto it = listed.find(h.name);
+        const std::string listed_as = it != listed.end() ? it->second.reason : h.filled ? "filled" : "unlisted";
+        if (h.said.empty())
+            out += h.name + ": its declaration names no filler (a comment line \"filled by F/ in F_bind\", "
+                            "\"waits for F\", \"seam: ...\" or \"norule: ...\")\n";
+        else if (h.said == "filled" ? !h.filled : h.said == "seam" ? !h.filled && listed_as != "seam" : h.said != listed_as)
+            out += h.name + ": its declaration says " + h.said + ", the start-up and the list say " + listed_as + "\n";
+    }
+    return out;
+}
+
 // Each rule served through a bind function, as the running game sees it.
 struct wired_t {
     bool martial_prof = true;     // a unit with simple weapons only is proficient with a martial one
@@ -139,6 +156,7 @@ TEST(HookCensus, EveryHookEmptyInTheRealStartUpIsListedWithItsReason)
     EXPECT_EQ(code, 0);
     ASSERT_GT(seen.size(), 100u) << "the census found the hooks of the headers";
     EXPECT_EQ(census_faults(seen, listed), "");
+    EXPECT_EQ(said_faults(seen, listed), "");
 
     EXPECT_FALSE(wired.martial_prof) << "a unit with only Simple Weapons is not proficient with a martial weapon";
     EXPECT_TRUE(wired.simple_prof);
@@ -152,8 +170,8 @@ TEST(HookCensus, EveryHookEmptyInTheRealStartUpIsListedWithItsReason)
 TEST(HookCensus, ListAndStartUpDisagreementsAreNamed)
 {
     const std::vector<hook_member_t> seen = {
-        {"a_hooks.empty_listed", false}, {"a_hooks.empty_unlisted", false}, {"a_hooks.filled_listed", true},
-        {"a_hooks.filled", true}};
+        {"a_hooks.empty_listed", false, "seam"}, {"a_hooks.empty_unlisted", false, ""},
+        {"a_hooks.filled_listed", true, "waits:battle"}, {"a_hooks.filled", true, "filled"}};
     const std::map<std::string, census_line_t> listed = {
         {"a_hooks.empty_listed", {"seam", 1}}, {"a_hooks.filled_listed", {"waits:battle", 2}}, {"a_hooks.gone", {"seam", 3}}};
     const std::string f = census_faults(seen, listed);
@@ -162,6 +180,36 @@ TEST(HookCensus, ListAndStartUpDisagreementsAreNamed)
     EXPECT_NE(f.find("a_hooks.gone (line 3) is no hook any more"), std::string::npos) << f;
     EXPECT_EQ(f.find("empty_listed is"), std::string::npos) << f;
     EXPECT_EQ(f.find("a_hooks.filled "), std::string::npos) << f;
+}
+
+// Declarations against the start-up and the list: a stale or missing filler line is named.
+TEST(HookCensus, DeclarationsThatDisagreeWithTheStartUpAreNamed)
+{
+    const std::map<std::string, census_line_t> listed = {
+        {"h.seam_empty", {"seam", 1}}, {"h.waits_ok", {"waits:story", 2}}, {"h.waits_other", {"waits:story", 3}},
+        {"h.norule_ok", {"norule", 4}}, {"h.seam_listed_waits", {"waits:world", 5}}};
+    struct row_t {
+        hook_member_t hook;
+        bool named;  // its name is in the faults
+    };
+    const std::vector<row_t> rows = {
+        {{"h.filled_ok", true, "filled"}, false},
+        {{"h.filled_empty", false, "filled"}, true},  // says filled, the start-up leaves it empty
+        {{"h.seam_empty", false, "seam"}, false},
+        {{"h.seam_default", true, "seam"}, false},    // a seam whose default is set where it is declared
+        {{"h.seam_listed_waits", false, "seam"}, true},
+        {{"h.waits_ok", false, "waits:story"}, false},
+        {{"h.waits_other", false, "waits:world"}, true},
+        {{"h.waits_filled", true, "waits:story"}, true},  // filled at start-up: the comment is stale
+        {{"h.norule_ok", false, "norule"}, false},
+        {{"h.silent", true, ""}, true},
+    };
+    std::vector<hook_member_t> seen;
+    for (const row_t& r : rows)
+        seen.push_back(r.hook);
+    const std::string f = said_faults(seen, listed);
+    for (const row_t& r : rows)
+        EXPECT_EQ(f.find(r.hook.name + ":") != std::string::npos, r.named) << r.hook.name << "\n" << f;
 }
 
 }  // namespace

@@ -44,11 +44,14 @@ TEST(PictureNames, AssetListAndArtMapNamesAreFilesOfTheProgramFolder)
     ASSERT_TRUE(assets) << "no asset list";
     std::string line, path;
     int listed = 0;
+    // A second line of one file silently replaces the first one's size and label.
+    std::set<std::string> seen;
     while (std::getline(assets, line)) {
         if (line.empty() || line[0] == '#') continue;
         std::istringstream(line) >> path;
         ++listed;
         EXPECT_TRUE(fs::is_regular_file(game / path)) << "tools/assets.txt: " << path << " is not in " << game;
+        EXPECT_TRUE(seen.insert(path).second) << "tools/assets.txt: " << path << " is listed twice";
     }
     EXPECT_GT(listed, 0);
     std::ifstream map(src / "tools/art_map.txt");
@@ -59,6 +62,7 @@ TEST(PictureNames, AssetListAndArtMapNamesAreFilesOfTheProgramFolder)
         std::istringstream(line) >> path;
         ++mapped;
         EXPECT_TRUE(picture_exists(game, path)) << "tools/art_map.txt: " << path << " has no picture";
+        EXPECT_TRUE(seen.insert("map:" + path).second) << "tools/art_map.txt: " << path << " is mapped twice";
     }
     EXPECT_GT(mapped, 0);
 }

@@ -7,10 +7,12 @@
 #include <type_traits>
 #include <vector>
 
-// Hook member: one hook by name ("set.member", or a lone hook's accessor) and whether it is set.
+// Hook member: one hook by name ("set.member", or a lone hook's accessor), whether it is set, and
+// who its declaration's comment says fills it.
 struct hook_member_t {
     std::string name;  // "cond_hooks.crt_flags" or "log_confirm_clear"
     bool filled;       // not empty
+    std::string said;  // "filled", "waits:<folder>", "seam", "norule", or empty when it says none
 };
 
 // Hook census: every hook member with whether it is filled now.

@@ -132,18 +132,18 @@ const cond_inst_t& act_t::cond0() const
 
 bool act_t::miss_eff() const
 {
-    if (flags & 0x10000000u)
+    if (flags & pwf_part_miss)
         return true;
-    if (flags & 0x20000000u)
+    if (flags & pwf_none_miss)
         return false;
     return atk == atk_kind::spell && !dmgs.empty();
 }
 
-bool act_t::is_ranged() const { return atk == atk_kind::ranged || (flags & 0x80000u) != 0; }
+bool act_t::is_ranged() const { return atk == atk_kind::ranged || (flags & pwf_missile) != 0; }
 
 bool act_t::wpn_crit_ok() const
 {
-    if ((atk != atk_kind::melee && atk != atk_kind::ranged) || (flags & 0x100u) || dmgs.empty() ||
+    if ((atk != atk_kind::melee && atk != atk_kind::ranged) || (flags & pwf_no_crit) || dmgs.empty() ||
         dmgs.front().count != dmg_cnt_wpn)
         return false;
     return hr_wx2_no_ch == 0 || dmgs.front().sides <= 1;
@@ -157,15 +157,15 @@ bool act_t::is_area(const unit_t* u) const
     return a > 0 || a == -1;
 }
 
-bool act_t::tgt_tested() const { return (flags & 0x10000u) == 0; }
+bool act_t::tgt_tested() const { return (flags & pwf_no_units) == 0; }
 
 bool act_t::helps(const unit_t& user, const unit_t& target) const
 {
     if (atk == atk_kind::heal)
         return false;
-    if (flags & 0x20000u)
+    if (flags & pwf_helpful)
         return true;
-    if ((flags & 0x40000u) && user.btl.side == target.btl.side)
+    if ((flags & pwf_same_side) && user.btl.side == target.btl.side)
         return true;
     if (dmgs.empty())
         return false;
@@ -175,7 +175,7 @@ bool act_t::helps(const unit_t& user, const unit_t& target) const
 
 bool act_t::is_hostile() const
 {
-    return (flags & 0x20000u) == 0 || id == fid::pwr_helpful_hostile_127 || id == fid::pwr_helpful_hostile_164 ||
+    return (flags & pwf_helpful) == 0 || id == fid::pwr_helpful_hostile_127 || id == fid::pwr_helpful_hostile_164 ||
            id == fid::pwr_nonlethal_582 || id == fid::pwr_nonlethal_584;
 }
 

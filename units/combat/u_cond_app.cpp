@@ -319,7 +319,7 @@ void act_cond_apps(std::vector<cond_app_t>& list, const act_t& act,
         a.def_over = 0;
         if ((e.flags & cif_remove) == 0) {
             a.complete(u, pwr);
-            if ((act.flags & 0x8000u) == 0)
+            if ((act.flags & pwf_conds_plain) == 0)
                 a.flags |= cif_own_roll;
             a.pwr = pwr;
             a.str = str;
@@ -355,7 +355,7 @@ void itm_cond_apps(std::vector<cond_app_t>& list, const itm2_t& item, int32_t pw
         a.def_over = 0;
         if ((e.flags & cif_remove) == 0) {
             a.complete_itm(item);
-            if ((act->flags & 0x8000u) == 0)
+            if ((act->flags & pwf_conds_plain) == 0)
                 a.flags |= cif_own_roll;
             a.pwr = pwr;
             a.str = str;

@@ -75,7 +75,7 @@ Str& mk_u_pwr_suffix(Str& out, const Pwr& p, const unit_t& u, uint32_t flags)
         return out;
     }
     const int32_t n = u.pwrs.count(p.id);
-    if ((p.flags & 0x8000000) && n > 0 && !((p.flags & 0x20000000) && !(flags & upn_limits))) {
+    if ((p.flags & pwf_multi) && n > 0 && !((p.flags & 0x20000000) && !(flags & upn_limits))) {
         out.append(u" ");
         stack_part(out, p, u, flags, n);
     }

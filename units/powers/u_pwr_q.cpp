@@ -36,7 +36,7 @@ int32_t u_pwr_cnt_val(const unit_t& u, int32_t id)
 
 int32_t u_pwr_v_by_lv(const unit_t& u, const Pwr& p)
 {
-    if (p.flags & 0x8000000) {
+    if (p.flags & pwf_multi) {
         if (p.id == 348 && hr_bbn_dr)
             return class_level(u, 5);
         return u_pwr_cnt_val(u, p.id);

@@ -34,7 +34,6 @@ inline constexpr uint32_t kw_music = 0x200000;
 // Power flags read here.
 inline constexpr uint32_t pf_always = 0x4;       // always usable
 inline constexpr uint32_t pf_not_kept = 0x200;   // never held by a unit
-inline constexpr uint32_t pf_multi = 0x8000000;  // taken several times
 // Uses-field bits.
 inline constexpr int32_t us_weekly = 0x2;
 inline constexpr int32_t us_amount = 0xC;
@@ -152,7 +151,7 @@ void u_pwrs_t::add(int32_t id, bool effects, uint32_t extra)
     if (it == ents.end())
         return;  // 420 has no entry
     pwr_ent_t& e = *it->second;
-    if (p.flags & up::pf_multi)
+    if (p.flags & pwf_multi)
         ++e.count;
     if (linking_ > 0)
         e.flags |= pef_linked | pef_own;
@@ -177,7 +176,7 @@ void u_pwrs_t::remove(int32_t id)
     if (it == ents.end())
         return;  // 420 has no entry
     pwr_ent_t& e = *it->second;
-    if (p.flags & u_pwrs_cpp::pf_multi) {
+    if (p.flags & pwf_multi) {
         --e.count;
         if (e.count > 0)
             return;

@@ -36,8 +36,6 @@ namespace u_lv_dev_cpp {
 
 // Race flag of the races that take one more feat at the first level.
 constexpr uint32_t race_bns_feat_bit = 0x10000;
-// Power flag of powers taken several times: a repeated class level does not add them again.
-constexpr uint32_t pwf_stacks = 0x8000000;
 // The two class powers that stop above class level 10 unless the house rule keeps them.
 constexpr int32_t pwr_full_force = fid::pwr_cf_spell_max, pwr_double_force = fid::pwr_cf_spell_twice;
 // House-rule mark of a character that kept them.
@@ -307,7 +305,7 @@ void u_add_cls_lv_pwrs(unit_t& u, int32_t cls, int32_t k)
     for (const auto& [lv, ids] : c.lv_pwrs) {
         if (lv > k) break;
         for (int32_t id : ids)
-            if (lv == k || !(pwr_by_id(id).flags & d::pwf_stacks)) u.pwrs.add(id, true);
+            if (lv == k || !(pwr_by_id(id).flags & pwf_multi)) u.pwrs.add(id, true);
     }
     for (size_t i = 0; i + 2 < c.x_pwrs.size(); i += 3) {
         const int32_t p = c.x_pwrs[i], f = c.x_pwrs[i + 1], n = c.x_pwrs[i + 2];

@@ -216,7 +216,7 @@ void u_stat_calc_t::ac_dodge()
         const calc_pv_t& pv = calc_pv(p);
         if (pv.v0 != 6)
             continue;
-        const int32_t v = (pv.flags & 0x8000000u) != 0 ? pv.v * u.pwrs.count(p) : pv.v;
+        const int32_t v = (pv.flags & pwf_multi) != 0 ? pv.v * u.pwrs.count(p) : pv.v;
         ac_tc_add(v, calc_pwr_name(p));
     }
     if (u.conds.has(fid::cond_fight_def))

@@ -86,7 +86,7 @@ void u_stat_calc_t::res_dr(int32_t m)
         if (!u.pwrs.has(id))
             continue;
         const Pwr& p = pwr_by_id(id);
-        const int32_t a = p.v * ((p.flags & 0x8000000u) != 0 ? u.pwrs.count(id) : m);
+        const int32_t a = p.v * ((p.flags & pwf_multi) != 0 ? u.pwrs.count(id) : m);
         // Only the 31 damage types have a reduction entry; a higher bit would land on "dr".
         for (int32_t t = 0; t < dmg_type_count; ++t)
             if ((static_cast<uint32_t>(p.v0) >> t & 1u) != 0)

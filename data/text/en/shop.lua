@@ -3,7 +3,7 @@
 s_shop = "Arena market"
 s_buy = "Buy"
 s_buy_d = "Goods of the chosen category."
-s_cft = "Improve"
+s_cft = "Craft"
 s_cft_d = "Have the party's own items improved by the arena's smiths."
 s_sell = "Sell"
 s_sell_d = "Sell items from a page of the party bag."

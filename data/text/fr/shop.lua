@@ -2,7 +2,7 @@
 s_shop = "Marché de l'arène"
 s_buy = "Acheter"
 s_buy_d = "Les marchandises de la catégorie choisie."
-s_cft = "Améliorer"
+s_cft = "Fabriquer"
 s_cft_d = "Faire améliorer les objets du groupe par les forgerons de l'arène."
 s_sell = "Vendre"
 s_sell_d = "Vendre des objets d'une page du sac du groupe."
