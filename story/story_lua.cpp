@@ -7,7 +7,7 @@
 #include "base/lua_sc.h"
 #include "base/utf.h"
 
-long long story_instr_limit = 10'000'000;
+long long story_instr_limit = 1'000'000;
 
 namespace {
 

@@ -251,14 +251,14 @@ std::vector<std::string> lines_from(const debug_capture_t& cap, const std::strin
 TEST_F(TlkTest, HostileOnDoneWritesOneLineAndTheGameGoesOn)
 {
     const long long keep = story_instr_limit;
-    story_instr_limit = 2'000'000;
+    story_instr_limit = 1'000'000;
     const struct {
         const char* body;
         const char* line;  // the one developer line; empty: none
         size_t queued;
     } rows[] = {
         {"error('boom')", "talk t on_done: case:1: boom", 0},
-        {"while true do end", "talk t on_done: case:1: talk t on_done ran past the limit of 2 million instructions and was stopped", 0},
+        {"while true do end", "talk t on_done: case:1: talk t on_done ran past the limit of 1 million instructions and was stopped", 0},
         {"start_tlk(nil)", "talk t on_done: case:1: bad argument #1 to 'start_tlk' (string expected, got nil)", 0},
         {"add_itms({})", "talk t on_done: case:1: bad argument #1 to 'add_itms' (string expected, got table)", 0},
         {"add_qsts(5) add_itms_s('w_sash_cord')", "", 2},
@@ -286,6 +286,33 @@ TEST_F(TlkTest, HostileOnDoneWritesOneLineAndTheGameGoesOn)
     story_instr_limit = keep;
 }
 
+TEST_F(TlkTest, MalformedTalksReadWhatTheyCanAndSayWhatTheySkip)
+{
+    ASSERT_TRUE(lua(R"(tlks = { t = { [0] = 5, "not a line", { q = {}, a = "two", lv = "x" },
+        [2^40] = { q = "huge key" }, [-3] = { q = "negative key" }, x = { q = "named key" },
+        [5] = { q = "deep", a = "below", lv = -5 }, [6] = { q = "far", lv = 2^40 } },
+      s = "a string" })"));
+    debug_capture_t cap;
+    ASSERT_TRUE(tlk_read("t"));
+    EXPECT_EQ(lines_from(cap, "talk t: line 1"), std::vector<std::string>{"talk t: line 1 is not a table"});
+    std::vector<int32_t> keys;
+    for (const auto& [n, l] : tlk_state().lines) keys.push_back(n);
+    EXPECT_EQ(keys, (std::vector<int32_t>{2, 5, 6}));
+    EXPECT_TRUE(tlk_state().speaker.empty());
+    EXPECT_EQ(tlk_state().lines[2].lv, 0) << "a level that is no number stays 0";
+    // Line 1 is missing: an empty opening; 5 (level -5) and 6 are not top-level answers.
+    EXPECT_EQ(answers_of(tlk_line_text(1)), (std::vector<int>{2}));
+    EXPECT_EQ(answers_of(tlk_line_text(5)), (std::vector<int>{2}));
+    EXPECT_EQ(answers_of(tlk_line_text(6)), (std::vector<int>{-8})) << "a group without answers: the way out";
+    EXPECT_FALSE(tlk_read("s"));
+    run_talk("t", [](int frame, const std::string&) {
+        if (frame == 2) key_up('1');  // line 2, whose group is the top level
+        if (frame == 4) key_up('9');
+        if (frame == 6) end_modal(modal_cancel);  // Escape would not do: the run ignores it
+    });
+    EXPECT_EQ(frames, 6);
+}
+
 TEST_F(TlkTest, ABrokenStoryScriptWritesOneLineAndOpensNoTalk)
 {
     for (const char* src : {"tlks = { t = { { a = 'x' } } } error('late')", "tlks = {", "while true do end"}) {
@@ -294,7 +321,7 @@ TEST_F(TlkTest, ABrokenStoryScriptWritesOneLineAndOpensNoTalk)
         script_context().open();
         story_script_reset();
         const long long keep = story_instr_limit;
-        story_instr_limit = 2'000'000;
+        story_instr_limit = 1'000'000;
         debug_capture_t cap;
         run_talk("nope", [](int, const std::string&) {});
         story_instr_limit = keep;
