@@ -50,10 +50,10 @@ protected:
         kit_size = size;
         WndRenderKit::SetUp();
         fs::copy(test_env::bundled_program_dir() / "text", prog.path() / "text", fs::copy_options::recursive);
+        story_bind();  // before the script context opens: it registers the game commands
         script_context().open();
         story_script_reset();
         story_script_load();  // the bundled story first: the cases' talks replace its table
-        story_bind();
         auto u = std::make_unique<unit_t>();
         u->id = 4001;
         u->k = StrA(std::string_view("hedra"));
