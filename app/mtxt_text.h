@@ -131,7 +131,7 @@ struct mtxt_hooks_t {
     // waits for sheets
     std::function<bool(const Str&)> link_id_live;    // unset: not empty, not "race_0" or "cls_0"
     // Talk answer check: (frame message, hot spot copy, mouse over it) -> acted.
-    // waits for story
+    // filled by story/ in story_bind
     std::function<bool(const ui_msg_t&, const mtxt_hot_t&, bool)> tlk_answer_hit;
     // filled by gui/ in gui_bind
     std::function<bool()> progress_stepping;         // a progress notice steps frames

@@ -16,7 +16,7 @@ const char* const cmd_names[game_cmd_count] = {
     "show_full_scrn_text", "start_tlk", "add_pcs", "rmv_pcs",  "reserve_companions", "restore_companions",
     "add_itms", "add_itms_s", "add_qsts", "add_qsts_s"};
 
-// Command functions by position; a null entry falls back to the built-in or placeholder one.
+// Command functions by position; a null entry falls back to the built-in one or to doing nothing.
 lua_CFunction* cmd_fns() {
     static lua_CFunction fns[game_cmd_count] = {};
     return fns;
@@ -37,6 +37,9 @@ void log_arg(lua_State* L) {
     std::u16string w = wide_from_utf8(std::string_view(s, n));
     debug_print(w.c_str());
 }
+
+// A command that no folder has set: does nothing, returns nothing.
+int cmd_unset(lua_State*) { return 0; }
 
 }  // namespace
 
@@ -68,7 +71,7 @@ void game_cmds_register(sc_t& sc) {
         [](lua_State* S) {
             for (int i = 0; i < game_cmd_count; ++i) {
                 lua_CFunction fn = cmd_fns()[i];
-                if (!fn) fn = i == 0 ? lua_cmd_log0 : i == 1 ? lua_cmd_log : game_cmd_placeholder(cmd_names[i]);
+                if (!fn) fn = i == 0 ? lua_cmd_log0 : i == 1 ? lua_cmd_log : cmd_unset;
                 lua_pushcfunction(S, fn);
                 lua_setfield(S, LUA_GLOBALSINDEX, cmd_names[i]);
             }

@@ -10,8 +10,9 @@ inline constexpr int game_cmd_count = 17;
 
 // Game commands register: stores the 17 functions in the globals table, in their fixed order.
 void game_cmds_register(sc_t& sc);
-// Game command set: the story subsystem puts its function in place of a placeholder (before the
-// script context opens); false for a name that is not a game command or a null function.
+// Game command set: the folder that serves a command puts its function in place (before the script
+// context opens; a command never set does nothing); false for a name that is not a game command or
+// a null function.
 bool game_cmd_set(const char* name, lua_CFunction fn);
 // Game command name: the name at a position 0..16 of the order; null outside it.
 const char* game_cmd_name(int i);
@@ -20,6 +21,3 @@ const char* game_cmd_name(int i);
 int lua_cmd_log0(lua_State* L);
 // Lua "log" (text): the same, then a new-line character.
 int lua_cmd_log(lua_State* L);
-
-// Placeholder of a game command whose subsystem is not built yet (lua_cmds_placeholder.cpp).
-lua_CFunction game_cmd_placeholder(const char* name);

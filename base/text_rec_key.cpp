@@ -6,6 +6,7 @@
 #include "base/lang.h"
 #include "base/lua_sc.h"
 #include "base/snippet.h"
+#include "base/text_build.h"
 #include "base/text_rec.h"
 #include "base/text_shown.h"
 #include "platform/text.h"
@@ -103,6 +104,21 @@ Str mk_text_tip(const char16_t* key) {
 Str mk_text_help(const char16_t* key) {
     const text2_t& t = get_text(key);
     return mk_caption_body(t.n.c_str(), t.desc().c_str());
+}
+
+Str mk_key_title_body(std::string_view key) {
+    const text2_t& t = txt_by_akey(std::string(key).c_str());
+    return mk_title_body(t.n.c_str(), t.desc().c_str(), nullptr, 3);
+}
+
+Str mk_rec_big_icon_block(const text_t& rec, const Str& icon) {
+    return mk_big_icon_block(rec.n.c_str(), rec.desc().c_str(), icon.c_str());
+}
+
+const Str& str_vec_at(const std::vector<Str>& v, int64_t i) {
+    // Kept until the program ends: callers hold on to the reference.
+    static const Str* const empty = new Str();
+    return i >= 0 && static_cast<uint64_t>(i) < v.size() ? v[static_cast<size_t>(i)] : *empty;
 }
 
 Str mk_key_tip(const char16_t* key) { return key_tip(key, {u"_d"}, false); }

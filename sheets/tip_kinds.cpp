@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "base/snippet.h"
+#include "base/text_build.h"
 #include "base/text_rec.h"
 #include "items/imat.h"
 #include "items/itp.h"
@@ -62,7 +63,7 @@ Str mode_text(const text_t& r, const Str& icon, tip_mode mode, int32_t level)
     case 13: return mk_title_body(n, r.desc2().c_str(), ico, level);
     case 16: return mk_title_body(n, r.brief().c_str(), ico, level);
     // The big-icon and name-alone forms are level 3 whatever was asked.
-    case 11: return mk_big_icon_block(n, r.desc().c_str(), big.c_str());
+    case 11: return mk_rec_big_icon_block(r, big);
     case 14: return mk_big_icon_block(n, r.desc2().c_str(), big.c_str());
     case 17: return mk_big_icon_block(n, r.brief().c_str(), big.c_str());
     case 18: return mk_heading(n, nullptr, 3, n0_colour);
@@ -96,8 +97,7 @@ bool own_builder(Str& out, sv kind, int32_t n, int32_t level)
         if (ed < 1 || ed > 15 || digits.size() > 2 || digits.find_first_not_of(u"0123456789") != sv::npos)
             return false;
         const race_t& r = race_of(n);
-        const Str body = static_cast<size_t>(ed) < r.eds.size() ? r.eds[static_cast<size_t>(ed)] : Str();
-        out = mk_title_body(race_ed_text(ed).n.c_str(), body.c_str(), nullptr, level);
+        out = mk_title_body(race_ed_text(ed).n.c_str(), str_vec_at(r.eds, ed).c_str(), nullptr, level);
     } else
         return false;
     return true;

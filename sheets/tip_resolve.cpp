@@ -5,6 +5,7 @@
 
 #include "base/lua_sc.h"
 #include "base/snippet.h"
+#include "base/text_build.h"
 #include "base/text_rec.h"
 #include "base/text_shown.h"
 #include "app/game_mode.h"
@@ -314,8 +315,7 @@ tip_hooks_t& tip_hooks()
 Str pty_funds_tip()
 {
     const pty_wealth_t w = party_wealth();
-    const text2_t& gp = get_text(u"gold_piece");
-    Str s = mk_title_body(gp.n.c_str(), gp.desc().c_str(), nullptr, 3);
+    Str s = mk_key_title_body("gold_piece");
     s.append(u"<hr>");
     s.append(funds_line("pty_funds", w.gold));
     if (game_mode == gm_adv && bank().on) {

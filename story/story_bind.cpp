@@ -1,5 +1,17 @@
 #include "story/story_bind.h"
 
+#include "app/mtxt_layout.h"
+#include "app/mtxt_text.h"
+#include "app/ui_msg.h"
+#include "story/story_cmds.h"
+#include "story/tlk.h"
+
 void story_bind()
 {
+    // The scripts' game commands and the talks.
+    lua_reg_game_cmds();
+    // The window takes the number keys itself; the mark-up passes the clicks on answers.
+    mtxt_hooks().tlk_answer_hit = [](const ui_msg_t& m, const mtxt_hot_t& h, bool over) {
+        return m.code != UI_KEY_UP && tlk_on_link(m, h, over);
+    };
 }

@@ -351,7 +351,7 @@ TEST_F(ScTest, GameCommandSetReplacesAPlaceholder) {
     game_cmds_register(sc);
     ASSERT_TRUE(run("start_tlk('k')"));
     EXPECT_EQ(calls, 1);
-    game_cmd_set("start_tlk", game_cmd_placeholder("start_tlk"));
+    game_cmd_set("start_tlk", [](lua_State*) -> int { return 0; });
 }
 
 TEST(ScNoState, AccessorsFailSoftWithoutAState) {

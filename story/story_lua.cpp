@@ -1,0 +1,56 @@
+#include "story/story_lua.h"
+
+#include <string>
+#include <vector>
+
+#include "base/debug_out.h"
+#include "base/lua_sc.h"
+#include "base/utf.h"
+
+long long story_instr_limit = 1'000'000;
+
+namespace {
+
+// Position of a Lua function: "file:line" of where it is defined; "?" for anything else.
+std::string story_fn_where(lua_State* L, int index)
+{
+    if (lua_type(L, index) != LUA_TFUNCTION) return "?";
+    lua_Debug ar{};
+    lua_pushvalue(L, index);
+    if (!lua_getinfo(L, ">S", &ar)) return "?";
+    if (ar.linedefined <= 0) return ar.short_src;
+    return std::string(ar.short_src) + ":" + std::to_string(ar.linedefined);
+}
+
+}  // namespace
+
+bool story_pcall(int nargs, int nres, const char* kind, const char* key, const char* callback)
+{
+    sc_t& sc = script_context();
+    lua_State* L = sc.L;
+    if (!L) return false;
+    const int fn = lua_gettop(L) - nargs;
+    if (fn < 1) return false;
+    const std::string where = story_fn_where(L, fn);
+    const std::string what = std::string(kind ? kind : "?") + " " + (key ? key : "") + " " + (callback ? callback : "");
+
+    // The wrapper's own message (with its traceback) is held back; what the script logs goes on.
+    std::vector<std::u16string> held;
+    debug_sink_t before = debug_sink_set([&held](std::u16string_view t) { held.emplace_back(t); });
+    const long long limit = sc.guard.instr_limit;
+    // A nested call (a callback run from inside another call) keeps the outer call's count.
+    const bool outer = sc.guard.depth == 0;
+    if (outer) sc.guard.instr_limit = story_instr_limit;
+    const bool ok = sc.pcall(nargs, nres, what.c_str());
+    const bool stopped = !ok && sc.guard.instr > sc.guard.instr_limit;
+    if (outer) sc.guard.instr_limit = limit;
+    debug_sink_set(std::move(before));
+
+    for (const std::u16string& t : held)
+        if (ok || !std::u16string_view(t).starts_with(u"Lua error: ")) debug_print(t.c_str());
+    if (ok) return true;
+    // The stop is raised by the count hook, outside any line of the script: name the function.
+    std::string line = what + ": " + (stopped ? where + ": " + sc.last_err : sc.last_err);
+    debug_print_utf8(line);
+    return false;
+}
