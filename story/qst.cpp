@@ -51,16 +51,7 @@ int32_t qst_int_field(sc_t& sc, const char* name, int32_t def)
     return v;
 }
 
-Str qst_str_field(sc_t& sc, const char* name)
-{
-    Str s;
-    lua_getfield(sc.L, -1, name);
-    if (lua_type(sc.L, -1) == LUA_TSTRING)
-        sc.to_str(s, -1);
-    lua_pop(sc.L, 1);
-    return s;
-}
-
+// A string field's bytes; a missing field or one of another type gives none.
 StrA qst_stra_field(sc_t& sc, const char* name)
 {
     StrA s;
@@ -70,6 +61,8 @@ StrA qst_stra_field(sc_t& sc, const char* name)
     lua_pop(sc.L, 1);
     return s;
 }
+
+Str qst_str_field(sc_t& sc, const char* name) { return str_from_utf8(qst_stra_field(sc, name).c_str()); }
 
 // A list field: a number or a table of numbers; anything else gives none.
 std::vector<int32_t> qst_list_field(sc_t& sc, const char* name)
