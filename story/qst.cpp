@@ -320,7 +320,8 @@ void qst_stage_end(qst_t& q)
         qst_bank_dgn(false);
 }
 
-void qst_run_act(qst_t& q, const qst_act_t& a)
+// The action by value: the bubble runs frames, and a game loaded meanwhile takes the record away.
+void qst_run_act(qst_t& q, const qst_act_t a)
 {
     qst_state_all_t& st = qst_st();
     switch (a.kind) {
@@ -461,6 +462,7 @@ void qst_reset_all()
                     luaL_unref(sc.L, LUA_REGISTRYINDEX, ref);
     st.map.clear();
     st.my.clear();
+    ++st.gen;
     st.changes = 0;
     st.msg_pending = st.tlk_pending = st.itms_pending = st.bubble_shown = false;
     st.last_btl = 0;
@@ -532,10 +534,14 @@ bool qst_grant(int32_t id, int32_t grant_flags)
     qst_state_all_t& st = qst_st();
     if (std::find(st.my.begin(), st.my.end(), id) != st.my.end())
         return false;
-    qst_t& q = qst_get(id);
-    const bool hidden = q.flags & qf_hidden;
+    const bool hidden = qst_get(id).flags & qf_hidden;
+    const uint32_t gen = st.gen;
     if (!hidden && (grant_flags & 0x1))
         qst_show(id, 0);
+    // The window runs frames: a game loaded meanwhile has quests of its own.
+    if (st.gen != gen)
+        return false;
+    qst_t& q = qst_get(id);
     st.my.push_back(id);
     if (q.cbs & 1)
         qst_impl::qst_call_field(id, "on_start");
@@ -552,16 +558,22 @@ void qst_finish(int32_t id)
     auto it = std::find(st.my.begin(), st.my.end(), id);
     if (it == st.my.end())
         return;
-    qst_t& q = qst_get(id);
     qst_trace(str_fmt(u"finish before %s", qst_impl::qst_trace_party()));
+    const uint32_t gen = st.gen;
     qst_show(id, 2);
+    if (st.gen != gen)
+        return;
     qst_log_msg(id, 2);
+    // A copy: the items dialog runs frames, and the record may go with a game loaded meanwhile.
+    const qst_t q = qst_get(id);
     if (q.xp > 0)
         share_xp(q.xp, 0);
     if (q.gold != 0)
         pty_gold_add(q.gold);
     if (!q.itms.empty())
         give_itm_list(q.itms.c_str(), gcmd_flags_show, Str(), Str());
+    if (st.gen != gen)
+        return;
     if (q.next)
         game_cmd_post(gcmd_grant_qst, q.next, gcmd_flags_show);
     if (q.cbs & 2)
@@ -711,13 +723,17 @@ void qst_tick()
             }
         }
     }
+    const uint32_t gen = st.gen;
     for (int32_t id : my) {
+        if (st.gen != gen)
+            return;
         if (std::find(st.my.begin(), st.my.end(), id) == st.my.end())
             continue;
         qst_t& q = qst_get(id);
         const int32_t state = q.state, stage = q.stage;
         qst_step(q);
-        qst_impl::qst_trace_state(q, state, stage);
+        if (st.gen == gen)
+            qst_impl::qst_trace_state(q, state, stage);
     }
 }
 

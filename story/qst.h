@@ -116,6 +116,7 @@ struct qst_state_all_t {
     bool itms_pending = false;               // an action's items are waiting
     int32_t last_btl = 0;                    // result of the last scripted battle
     bool bubble_shown = false;               // an action's speech bubble is up
+    uint32_t gen = 0;                        // resets so far: records met before a reset are gone
 };
 // Quest state: the one set.
 qst_state_all_t& qst_st();

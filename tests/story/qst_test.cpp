@@ -469,3 +469,22 @@ TEST_F(QstTest, SaveAndLoadAtAnyTickEndsTheSame)
 }
 
 }  // namespace
+
+namespace {
+
+// A window runs frames; a game loaded meanwhile resets the quests, and the grant or finish that
+// opened the window touches nothing of the new game.
+TEST_F(QstTest, AGameLoadedWhileTheWindowIsOpenLeavesTheNewQuestsAlone)
+{
+    load(R"(qsts = { [7] = { gold = 25, { n = "s" } } })");
+    qst_show_hook() = [](int32_t, int32_t) { qst_reset_all(); };
+    EXPECT_FALSE(qst_grant(7, gcmd_flags_show));
+    EXPECT_TRUE(qst_st().my.empty());
+    EXPECT_FALSE(qst_has(7));
+    qst_grant(7, gcmd_flags_quiet);
+    qst_finish(7);
+    EXPECT_DOUBLE_EQ(plyr_pty().gold, 0) << "no reward into the loaded game";
+    EXPECT_TRUE(qst_st().map.empty());
+}
+
+}  // namespace
