@@ -17,7 +17,7 @@ struct game_cmd_t;
 struct app_hooks_t {
     // seam: its empty default is what the game runs; tests set it
     std::function<void()> render;                      // five times per drawn frame (ui_render_phase 0..4)
-    // filled by units/ in units_bind
+    // seam: its empty default is what the game runs; tests set it
     std::function<int(const game_cmd_t&)> cmd;         // each game command record, before the scene
     // seam: its empty default is what the game runs; tests set it
     std::function<void(const ui_msg_t&, wnd_t*)> msg;  // messages of the dispatch and the windows

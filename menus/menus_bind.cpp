@@ -28,6 +28,7 @@
 #include "sheets/eqpt_pnl.h"
 #include "sheets/pc_mgr.h"
 #include "sheets/skl_svc.h"
+#include "story/qst.h"
 #include "units/party/u_pty.h"
 #include "world/goods_prices.h"
 
@@ -47,6 +48,11 @@ void menus_bind()
     adv_files_bind();
     adv_start_bind();
     save_load_bind();
+    // Scripted quests: their keys once a run, their reset at every start, "qsts.txt" of the slots.
+    adv_start_hooks().story_first_start = qst_load_keys;
+    adv_start_hooks().story_reset = qst_reset_all;
+    save_load_hooks().sqsts_save = qst_save;
+    save_load_hooks().sqsts_load = [](const Str& folder) { qst_load(folder); };
     arn_save_bind();
     arn_trace_bind();
     adv_trace_bind();

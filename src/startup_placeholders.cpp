@@ -8,6 +8,7 @@
 #include "menus/sys_menu.h"
 #include "scenes/adv_scene.h"
 #include "sheets/skl_svc.h"
+#include "story/qst.h"
 
 namespace placeholder {
 
@@ -34,7 +35,7 @@ void adv_scene_open(int btn)
     case ab_cfg: show_note(Str(u"The map display options are not built yet.")); break;
     case ab_skls: skl_dlg_open(); break;
     case ab_spls: show_note(Str(u"Spell preparation is not built yet.")); break;
-    case ab_qst: show_note(Str(u"The quest log is not built yet.")); break;
+    case ab_qst: jobs_qst_log(); break;
     case ab_bus: show_note(Str(u"Businesses are not built yet.")); break;
     case ab_goods: show_note(Str(u"The goods dialog is not built yet.")); break;
     case ab_kit: show_note(Str(u"The adventure kit is not built yet.")); break;

@@ -1,8 +1,12 @@
 #include "story/story_bind.h"
 
+#include "app/game_mode.h"
+#include "app/hooks.h"
 #include "app/mtxt_layout.h"
 #include "app/mtxt_text.h"
 #include "app/ui_msg.h"
+#include "sheets/tip_hooks.h"
+#include "story/qst.h"
 #include "story/story_cmds.h"
 #include "story/tlk.h"
 
@@ -14,4 +18,8 @@ void story_bind()
     mtxt_hooks().tlk_answer_hit = [](const ui_msg_t& m, const mtxt_hot_t& h, bool over) {
         return m.code != UI_KEY_UP && tlk_on_link(m, h, over);
     };
+    // Scripted quests of the fixed world.
+    app_services().fqst_on_game_cmd = qst_on_game_cmd;
+    app_services().fqst_tick = qst_tick;
+    tip_hooks().qst_tip = [](int32_t n) { return adv2_mode == 1 ? Str() : qst_tip(n); };
 }

@@ -78,7 +78,6 @@ void units_bind()
     itm_name_hooks().not_prof = [](const unit_t& u, const itm2_t& it) { return !u.is_prof(it); };
     itm_name_hooks().has_cls = [](const unit_t& u, int32_t c) { return u.has_cls(c); };
     // Given items reach the party through the items-received dialog; other commands go on as before.
-    app_hooks().cmd = itm_game_cmd;
     // Shop placeholders let the player choose through the item picker.
     stock_hooks().itm_pick = [](const std::vector<itm2_t>& list, int32_t line_f, int32_t grp_f, itm2_t& chosen) {
         std::vector<itm2_t> copy = list;

@@ -179,8 +179,3 @@ bool show_itms_dlg(const std::vector<itm2_t>& items)
 
 itm_lv_t* itms_dlg_list() { return itms_dlg::the_dlg ? itms_dlg::the_dlg->list : nullptr; }
 
-int itm_game_cmd(const game_cmd_t& cmd)
-{
-    if (cmd.code == gcmd_give_itms) give_itm_list(cmd.s1.c_str(), cmd.a, Str(), Str());
-    return app_cmd_default(cmd);
-}

@@ -35,6 +35,3 @@ bool show_itms_dlg(const std::vector<itm2_t>& items);
 class itm_lv_t;
 // Items dialog list: the list of the items dialog (null before the dialog is made).
 itm_lv_t* itms_dlg_list();
-// Item command: the game command hook of the items: 0xB011 gives its list, then the adventure's
-// own handling runs; 0.
-int itm_game_cmd(const game_cmd_t& cmd);

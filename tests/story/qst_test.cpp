@@ -1,0 +1,490 @@
+// Scripted quests: the step of their states, the game commands, the false destinations, the
+// journal's mark-up, "qsts.txt" and hostile callbacks.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/ani.h"
+#include "app/game_mode.h"
+#include "app/hooks.h"
+#include "battle_ui/btl_runner.h"
+#include "story/story_bind.h"
+#include "units/save/game_vars.h"
+#include "base/game_cmd.h"
+#include "base/lua_test_util.h"
+#include "base/str_test_util.h"
+#include "battle/loop/btl_loop.h"
+#include "rules/session.h"
+#include "story/qst.h"
+#include "story/qst_keys.h"
+#include "units/party/u_pty.h"
+
+namespace {
+
+// Quest test: a bare script context, the quest state, the party's gold and the world kind put back.
+class QstTest : public LuaTest {
+protected:
+    void SetUp() override
+    {
+        LuaTest::SetUp();
+        adv2_mode = 0;
+        game_cmd_queue_clear();
+        qst_reset_all();
+        qst_st().keys.clear();
+        qst_show_hook() = [this](int32_t id, int32_t mode) { shown.push_back({id, mode}); };
+        old_log = msg_log_hook();
+        msg_log_hook() = [this](const Str& s) { logged.push_back(u8(s)); };
+        qst_world_hooks().arrived = [this](int32_t site) { return site == here; };
+    }
+    void TearDown() override
+    {
+        qst_reset_all();
+        qst_st().keys.clear();
+        qst_show_hook() = nullptr;
+        qst_world_hooks() = qst_world_hooks_t();
+        msg_log_hook() = old_log;
+        plyr_pty().gold = 0;
+        game_cmd_queue_clear();
+        adv2_mode = adv2_;
+        save_ver = ver_;
+        LuaTest::TearDown();
+    }
+    // Runs the quest table and builds the keys.
+    void load(std::string_view src)
+    {
+        ASSERT_TRUE(run(src));
+        qst_load_keys();
+    }
+    // The codes waiting in the queue, taken out.
+    std::vector<int32_t> drain()
+    {
+        std::vector<int32_t> codes;
+        while (auto c = game_cmd_take(false))
+            codes.push_back(c->code);
+        return codes;
+    }
+    // State, stage and action of a quest as "state/stage/act".
+    std::string where(int32_t id)
+    {
+        const qst_t& q = qst_get(id);
+        return std::to_string(q.state) + "/" + std::to_string(q.stage) + "/" + std::to_string(q.act);
+    }
+
+    std::vector<std::pair<int32_t, int32_t>> shown;  // quest windows: id, mode
+    std::vector<std::string> logged;                  // message-log lines
+    int32_t here = 0;                                 // the site the party arrived at
+    std::function<void(const Str&)> old_log;
+    int adv2_ = adv2_mode;
+    int32_t ver_ = save_ver;
+};
+
+// Two stages: a message once the gold is there, then a visit.
+constexpr const char* two_stages = R"(
+qsts = { [7] = { k = "seven", n = "Seven", d = "Desc.", flags = 2,
+                 { n = "Pay", d = "Pay up.", chk_gold = 100, chk_wins = 2, msg = "Paid." },
+                 { n = "Go", d = "Go there.", dst_site = 5 } } })";
+
+TEST_F(QstTest, StatesStepThroughBothStagesAndFinish)
+{
+    load(two_stages);
+    EXPECT_EQ(qst_key_id("seven"), 7);
+    EXPECT_EQ(qst_key_id("eight"), 0);
+    EXPECT_TRUE(qst_grant(7, gcmd_flags_show));
+    EXPECT_FALSE(qst_grant(7, gcmd_flags_show)) << "granted once";
+    EXPECT_EQ(qst_st().my, std::vector<int32_t>{7});
+    EXPECT_EQ(shown, (std::vector<std::pair<int32_t, int32_t>>{{7, 0}}));
+    EXPECT_EQ(drain(), std::vector<int32_t>{gcmd_journal_changed});
+
+    // (step, expected state/stage/act, codes posted, changes counted)
+    qst_tick();
+    EXPECT_EQ(where(7), "0/0/0") << "nothing holds: no change";
+    EXPECT_TRUE(drain().empty());
+    plyr_pty().gold = 100;
+    qst_tick();
+    EXPECT_EQ(qst_get(7).done_cnt, 1) << "one of two checks";
+    EXPECT_EQ(drain(), std::vector<int32_t>{gcmd_journal_changed});
+    ASSERT_FALSE(logged.empty());
+    EXPECT_NE(logged.back().find("Pay"), std::string::npos) << "the update names the stage";
+    game_cmd_t won;
+    won.code = gcmd_btl_end;
+    won.a = btl_res::won;
+    qst_on_game_cmd(won);
+    qst_on_game_cmd(won);
+    drain();
+    qst_tick();
+    EXPECT_EQ(where(7), "2/0/0") << "all hold: the action runs in the same step";
+    EXPECT_EQ(drain(), (std::vector<int32_t>{gcmd_journal_changed, gcmd_show_text}));
+    EXPECT_TRUE(qst_st().msg_pending);
+    qst_tick();
+    EXPECT_EQ(where(7), "2/0/0") << "waits for the message";
+    qst_st().msg_pending = false;
+    qst_tick();
+    EXPECT_EQ(where(7), "3/0/0");
+    qst_tick();
+    EXPECT_EQ(where(7), "0/1/0") << "next stage";
+    EXPECT_EQ(drain(), (std::vector<int32_t>{gcmd_journal_changed, gcmd_qst_stage})) << "flags bit 1 announces";
+    here = 5;
+    qst_tick();
+    EXPECT_EQ(where(7), "3/1/0") << "no actions: state 3 for the next step";
+    qst_tick();
+    EXPECT_EQ(where(7), "4/1/0") << "finished on the last stage";
+    EXPECT_EQ(drain(), (std::vector<int32_t>{gcmd_journal_changed, gcmd_journal_changed, gcmd_qst_done}));
+    game_cmd_t done;
+    done.code = gcmd_qst_done;
+    done.a = 7;
+    plyr_pty().gold = 0;
+    qst_on_game_cmd(done);
+    EXPECT_TRUE(qst_st().my.empty());
+    EXPECT_EQ(shown.back(), (std::pair<int32_t, int32_t>{7, 2}));
+    EXPECT_TRUE(qst_has(7)) << "the record stays";
+    qst_on_game_cmd(done);
+    EXPECT_EQ(shown.size(), 2u) << "finishing twice does nothing";
+}
+
+TEST_F(QstTest, UnknownQuestStartsAndEndsOnItsOneEmptyStage)
+{
+    load("qsts = { [3] = 'not a table' }");
+    for (int32_t id : {0, 3, 2000000000}) {
+        SCOPED_TRACE(id);
+        EXPECT_TRUE(qst_grant(id, gcmd_flags_quiet));
+        ASSERT_EQ(qst_get(id).stages.size(), 1u);
+        qst_tick();
+        qst_tick();
+        EXPECT_EQ(qst_get(id).state, qs_done);
+        qst_finish(id);
+        EXPECT_TRUE(qst_st().my.empty());
+    }
+}
+
+TEST_F(QstTest, LostBattleKeepsWaitingAndWinsCountByKey)
+{
+    load(R"(qsts = { [9] = { { btl = "ambush" },
+                             { chk_wins = 3, win_enc = "troll", clr_sites = { 999 } } } })");
+    qst_grant(9, gcmd_flags_quiet);
+    qst_tick();
+    EXPECT_EQ(where(9), "2/0/0");
+    qst_st().last_btl = btl_res::lost;
+    qst_tick();
+    EXPECT_EQ(where(9), "2/0/0") << "a lost battle leaves the quest waiting";
+    qst_st().last_btl = btl_res::won;
+    qst_tick();
+    qst_tick();
+    EXPECT_EQ(where(9), "0/1/0");
+    // (result, key, wins count, troll count)
+    const struct { int32_t res; const char* key; int32_t wins, troll; } rows[] = {
+        {btl_res::lost, "troll", 0, 0}, {btl_res::won, "", 1, 0}, {btl_res::won, "troll", 2, 1}, {btl_res::won, "orc", 3, 1}};
+    for (const auto& r : rows) {
+        game_cmd_t c;
+        c.code = gcmd_btl_end;
+        c.a = r.res;
+        c.s1 = StrA(r.key);
+        qst_on_game_cmd(c);
+        const auto& chks = qst_get(9).stages[1].chks;
+        EXPECT_EQ(chks[0].count, r.wins) << r.key;
+        EXPECT_EQ(chks[1].count, r.troll) << r.key;
+    }
+}
+
+TEST_F(QstTest, FalseDestinationsShowTheirMessageOnceAndOnlyTheFirst31)
+{
+    std::string sites = "1";
+    for (int i = 2; i <= 40; ++i)
+        sites += "," + std::to_string(i);
+    load("qsts = { [4] = { { dst_sites = {" + sites + "}, false_dst_msg = 'Wrong place.' } } }");
+    qst_grant(4, gcmd_flags_quiet);
+    drain();
+    // (site arrived at, message shown)
+    const struct { int32_t site; bool msg; } rows[] = {{2, true}, {2, false}, {32, true}, {33, false}, {40, false}};
+    for (const auto& r : rows) {
+        here = r.site;
+        qst_tick();
+        std::vector<int32_t> codes = drain();
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), gcmd_show_text), r.msg ? 1 : 0) << "site " << r.site;
+    }
+    here = 1;
+    qst_tick();
+    EXPECT_EQ(qst_get(4).state, qs_next) << "the true site ends the checks";
+}
+
+TEST_F(QstTest, JournalMarkupOfTheCurrentStage)
+{
+    load(R"(qst_chk_types = { [1] = { f = "Gather %s gold" }, [7] = { f = "Win %s" } }
+            qsts = { [5] = { n = "Q", d = "D", { n = "A", d = "Da", chk_gold = 50 },
+                                               { n = "B", d = "Db", chk_gold = 10, chk_wins = 2 } },
+                     [6] = { n = "H", flags = 4, { n = "S", chk_gold = 1 } } })");
+    qst_grant(5, gcmd_flags_quiet);
+    qst_grant(6, gcmd_flags_quiet);
+    qst_t& q = qst_get(5);
+    q.stage = 1;
+    plyr_pty().gold = 30;
+    EXPECT_EQ(u8(qst_log_text()),
+              "<t=#qst_5><ico=ico/qst_main> Q\n"
+              "<x=16> <ico=ico/qst_sub> B\n"
+              "<x=16> <ico=ico/qst_chk_1> Gather <c=ty>10</c> gold<r><c=tb8>30</c><c=ta>/10</c></r>\n"
+              "<x=16> <ico=ico/qst_chk_0> Win <c=ty>2</c><r><c=tb8>0</c><c=ta>/2</c></r>\n"
+              "</t>\n"
+              "<t=#qst_6><ico=ico/qst_main> H\n</t>\n");
+    EXPECT_EQ(u8(qst_stage_list(q, false, false)),
+              "D\n\n<b c=ta><ico=ico/qst_sub>1. A</b>\n<b c=ty hr=b><ico=ico/qst_sub>2. B</b>\nDb");
+    const std::string done = u8(qst_win_text1(q, 2));
+    EXPECT_EQ(done.find("qst_chk_0"), std::string::npos) << "mode 2 shows every check fulfilled: " << done;
+}
+
+TEST_F(QstTest, FileWritesOnlyAfterAChangeAndRestoresStagesAndCounts)
+{
+    load(R"(qsts = { [1004] = { { n = "one" }, { n = "two", chk_wins = 5, win_enc = "x", chk_gold = 99 } } })");
+    const Str folder = Str(prog.path().u16string().c_str());
+    const std::filesystem::path file = prog.path() / "qsts.txt";
+    qst_grant(1004, gcmd_flags_quiet);
+    qst_save(folder);
+    EXPECT_TRUE(std::filesystem::exists(file));
+    EXPECT_EQ(qst_st().changes, 0);
+    qst_st().changes = 1;
+    EXPECT_EQ(qst_file_text(), "my_qsts=1004\n\n[qsts]\n1004=0,0,0,0,0,{}\n");
+    std::filesystem::remove(file);
+    qst_st().changes = 0;
+    std::ofstream(file) << "x";
+    qst_save(folder);
+    EXPECT_EQ(std::filesystem::file_size(file), 1u) << "no change, file there: not written again";
+
+    qst_reset_all();
+    qst_file_read("my_qsts=1004\n\n[qsts]\n1004=1,0,0,0,2,{3,1}\n");
+    const qst_t& q = qst_get(1004);
+    EXPECT_EQ(where(1004), "0/1/0");
+    EXPECT_EQ(q.done_cnt, 2);
+    ASSERT_EQ(q.stages[1].chks.size(), 3u);
+    // Checks in creation order: chk_gold, chk_wins, win_enc.
+    EXPECT_EQ(q.stages[1].chks[0].count, 3);
+    EXPECT_EQ(q.stages[1].chks[1].count, 1);
+    EXPECT_EQ(q.stages[1].chks[2].count, 0);
+}
+
+TEST_F(QstTest, DamagedFileLinesAreSkippedOrMendedAndNothingElseIsLost)
+{
+    load(R"(qsts = { [1] = { { msg = "m" } }, [2] = { { n = "a" }, { n = "b", chk_wins = 1 } } })");
+    debug_capture_t dbg;
+    // (file text, expected "state/stage/act" of quest 2, developer line)
+    const struct { const char* text; const char* q2; bool dev; } rows[] = {
+        {"my_qsts=2\n[qsts]\n2=1,0,0,0\n1=0,0,2,0,0,{}\n", "0/0/0", true},
+        {"my_qsts=2\n[qsts]\n2={\n", "0/0/0", true},
+        {"my_qsts=2\n[qsts]\n2=7,0,2,0,0,{1}\n", "0/0/0", false},
+        {"my_qsts=2\n[qsts]\n2=1,-4,9,0,0,{\n", "0/1/0", false},
+        {"my_qsts=2\n[qsts]\n2=1,0,0,0,0,{9,9,9,9}\n", "0/1/0", false},
+        {"my_qsts=2,2,x\n[qsts]\nabc=1\n", "0/0/0", true},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.text);
+        qst_reset_all();
+        dbg.lines.clear();
+        qst_file_read(r.text);
+        EXPECT_EQ(where(2), r.q2);
+        EXPECT_EQ(!dbg.lines.empty(), r.dev) << dbg.all();
+    }
+    qst_reset_all();
+    qst_file_read("my_qsts=2,1\n[qsts]\n2=1,0,4,0,0,{}\n1=0,5,2,0,0,{}\n");
+    EXPECT_EQ(qst_get(2).state, qs_check) << "a finished quest still in the journal checks again";
+    EXPECT_EQ(where(1), "2/0/5");
+    qst_tick();
+    EXPECT_EQ(qst_get(1).state, qs_next) << "an action past the list has nothing to wait for";
+}
+
+TEST_F(QstTest, LoadWithoutFileGrantsTheFirstQuestAndOldVersionsGainTheirQuests)
+{
+    const Str folder = Str(prog.path().u16string().c_str());
+    EXPECT_TRUE(qst_load(folder));
+    std::vector<game_cmd_t> cmds;
+    while (auto c = game_cmd_take(false))
+        cmds.push_back(*c);
+    ASSERT_EQ(cmds.size(), 1u);
+    EXPECT_EQ(cmds[0].code, gcmd_grant_qst);
+    EXPECT_EQ(cmds[0].a, qst_first_id);
+    EXPECT_EQ(cmds[0].b, gcmd_flags_show);
+
+    std::ofstream(prog.path() / "qsts.txt") << "my_qsts=_\n\n[qsts]\n1006=0,0,4,0,0,{}\n";
+    // (save version, quests granted quietly)
+    const struct { int32_t ver; std::vector<int32_t> ids; } rows[] = {
+        {12, {1008, 1009, 1011}}, {14, {1011}}, {15, {}}};
+    for (const auto& r : rows) {
+        qst_reset_all();
+        save_ver = r.ver;
+        EXPECT_TRUE(qst_load(folder));
+        std::vector<int32_t> ids;
+        while (auto c = game_cmd_take(false)) {
+            EXPECT_EQ(c->code, gcmd_grant_qst);
+            EXPECT_EQ(c->b, gcmd_flags_quiet);
+            ids.push_back(c->a);
+        }
+        EXPECT_EQ(ids, r.ids) << "version " << r.ver;
+    }
+}
+
+TEST_F(QstTest, HostileCallbacksWriteOneLineAndTheQuestGoesOn)
+{
+    load(R"(qsts = {
+      [1] = { on_start = function() error("boom") end, { n = "s" } },
+      [2] = { on_start = function() while true do end end, { n = "s" } },
+      [3] = { { n = "s", on_done2 = function() local t = nil; return t.x end } } })");
+    debug_capture_t dbg;
+    for (int32_t id : {1, 2}) {
+        dbg.lines.clear();
+        EXPECT_TRUE(qst_grant(id, gcmd_flags_quiet));
+        EXPECT_EQ(dbg.lines.size(), 1u) << dbg.all();
+        EXPECT_TRUE(dbg.has(u"quest " + std::u16string(id == 1 ? u"1" : u"2") + u", on_start")) << dbg.all();
+        EXPECT_EQ(qst_st().my.back(), id) << "granted all the same";
+        if (id == 1)
+            EXPECT_TRUE(dbg.has(u"test:")) << "the error's file and line: " << dbg.all();
+    }
+    dbg.lines.clear();
+    qst_grant(3, gcmd_flags_quiet);
+    qst_tick();
+    qst_tick();
+    EXPECT_EQ(qst_get(3).state, qs_done) << "the stage ended as if the callback returned";
+    EXPECT_EQ(dbg.lines.size(), 1u) << dbg.all();
+    EXPECT_TRUE(dbg.has(u"quest 3, on_done2")) << dbg.all();
+}
+
+}  // namespace
+
+namespace {
+
+// The fixed-world handler on the real wiring: the script requests reach it only in the fixed world,
+// and a scripted battle runs with fleeing refused, the old setting put back.
+class QstCmdTest : public QstTest {
+protected:
+    void SetUp() override
+    {
+        QstTest::SetUp();
+        story_bind();
+        game_mode = gm_adv;
+    }
+    void TearDown() override
+    {
+        app_services() = services_;
+        btl_run_hooks() = runs_;
+        game_mode = mode_;
+        game_vars().no_flee = flee_;
+        QstTest::TearDown();
+    }
+    app_services_t services_ = app_services();
+    btl_run_hooks_t runs_ = btl_run_hooks();
+    game_mode_t mode_ = game_mode;
+    int32_t flee_ = game_vars().no_flee;
+};
+
+TEST_F(QstCmdTest, ScriptRequestsAreTheFixedWorldsOnly)
+{
+    game_cmd_t give;
+    give.code = gcmd_give_itms;
+    give.a = gcmd_flags_quiet;
+    for (int world : {1, 0}) {
+        adv2_mode = world;
+        qst_st().itms_pending = true;
+        app_cmd_default(give);
+        EXPECT_EQ(qst_st().itms_pending, world == 1) << "world " << world;
+    }
+}
+
+TEST_F(QstCmdTest, ScriptedBattleRefusesFleeingAndKeepsItsResult)
+{
+    int32_t flee_seen = -1;
+    btl_run_hooks().fill_scripted = [&](const StrA&, enc_spec_t&, btl_map_req_t&, const mon_grp_req_t&) {
+        flee_seen = game_vars().no_flee;
+        return false;  // no such encounter: counted as won without a battle
+    };
+    game_vars().no_flee = 0;
+    game_cmd_t run_enc;
+    run_enc.code = gcmd_run_enc;
+    run_enc.s1 = StrA("nowhere");
+    qst_st().last_btl = 0;
+    qst_on_game_cmd(run_enc);
+    EXPECT_EQ(flee_seen, 1);
+    EXPECT_EQ(game_vars().no_flee, 0) << "put back";
+    EXPECT_EQ(qst_st().last_btl, btl_res::won);
+}
+
+}  // namespace
+
+namespace {
+
+// Property: the quest of two stages played tick by tick ends the same whichever tick it is saved
+// and loaded at (the queue's requests are played as the frame would play them).
+TEST_F(QstTest, SaveAndLoadAtAnyTickEndsTheSame)
+{
+    load(two_stages);
+    struct end_t {
+        std::string where;
+        std::vector<int32_t> my;
+        int32_t finished_at = -1;
+        bool operator==(const end_t&) const = default;
+    };
+    auto play = [&](int32_t reload_at) {
+        qst_reset_all();
+        game_cmd_queue_clear();
+        plyr_pty().gold = 0;
+        here = 0;
+        qst_grant(7, gcmd_flags_quiet);
+        end_t e;
+        for (int32_t t = 0; t < 24; ++t) {
+            if (t == 3) plyr_pty().gold = 100;
+            if (t == 9) here = 5;
+            if (t == 5) {
+                game_cmd_t won;
+                won.code = gcmd_btl_end;
+                won.a = btl_res::won;
+                qst_on_game_cmd(won);
+                qst_on_game_cmd(won);
+            }
+            if (t == reload_at) {
+                qst_st().changes = 1;
+                const std::string text = qst_file_text();
+                qst_reset_all();
+                qst_file_read(text);
+            }
+            qst_tick();
+            while (auto c = game_cmd_take(false)) {
+                if (c->code == gcmd_show_text)
+                    qst_st().msg_pending = false;
+                if (c->code == gcmd_qst_done && e.finished_at < 0) {
+                    qst_finish(c->a);
+                    e.finished_at = t;
+                }
+            }
+        }
+        e.where = where(7);
+        e.my = qst_st().my;
+        return e;
+    };
+    const end_t plain = play(-1);
+    ASSERT_EQ(plain.where, "4/1/0");
+    ASSERT_TRUE(plain.my.empty());
+    for (int32_t k = 0; k < 24; ++k) {
+        const end_t e = play(k);
+        EXPECT_EQ(e.where, plain.where) << "saved at tick " << k;
+        EXPECT_EQ(e.my, plain.my) << "saved at tick " << k;
+        EXPECT_GE(e.finished_at, 0) << "saved at tick " << k;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A window runs frames; a game loaded meanwhile resets the quests, and the grant or finish that
+// opened the window touches nothing of the new game.
+TEST_F(QstTest, AGameLoadedWhileTheWindowIsOpenLeavesTheNewQuestsAlone)
+{
+    load(R"(qsts = { [7] = { gold = 25, { n = "s" } } })");
+    qst_show_hook() = [](int32_t, int32_t) { qst_reset_all(); };
+    EXPECT_FALSE(qst_grant(7, gcmd_flags_show));
+    EXPECT_TRUE(qst_st().my.empty());
+    EXPECT_FALSE(qst_has(7));
+    qst_grant(7, gcmd_flags_quiet);
+    qst_finish(7);
+    EXPECT_DOUBLE_EQ(plyr_pty().gold, 0) << "no reward into the loaded game";
+    EXPECT_TRUE(qst_st().map.empty());
+}
+
+}  // namespace
