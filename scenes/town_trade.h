@@ -33,7 +33,7 @@ struct town_hooks_t {
     // filled by scenes/ in scenes_bind
     std::function<double(const wsite_t& s, const itm2_t& it)> sell_price;
     // Town-arrival adventure event check (story): nothing.
-    // waits for story
+    // filled by story/ in story_bind
     std::function<void(wsite_t& s)> arrival_evt;
     // Spell materials moved to the town's bank; the count moved (items, the bank's materials): 0.
     // waits for items

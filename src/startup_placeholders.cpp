@@ -14,7 +14,6 @@ namespace placeholder {
 
 void load_fol_consts() {}
 void load_business_types() {}
-void load_adv_evts() {}
 void load_qsts() {}
 void add_hlp_link_handler() {}
 

@@ -12,7 +12,6 @@ namespace placeholder {
 // Loaders and the help link handler: nothing yet.
 void load_fol_consts();
 void load_business_types();
-void load_adv_evts();
 void load_qsts();
 void add_hlp_link_handler();
 

@@ -70,7 +70,7 @@ struct clk_hooks_t {
     std::function<void()> reserves_daily;
     // filled by world/ in world_bind
     std::function<void()> wld_ptys_daily;
-    // waits for story
+    // filled by story/ in story_bind
     std::function<void()> adv_evts_daily;
     // Auto save: saves the game into the automatic slot (none: nothing).
     // filled by menus/ in save_load_bind
