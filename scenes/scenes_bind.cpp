@@ -14,6 +14,7 @@
 #include "scenes/adv_scene.h"
 #include "scenes/dgn_scene.h"
 #include "scenes/dgn_site.h"
+#include "scenes/dgn_trace.h"
 #include "scenes/town_scene.h"
 #include "scenes/town_trade.h"
 #include "units/make/u_recruits.h"
@@ -46,6 +47,7 @@ void scenes_bind()
 {
     using scenes_bind_impl::over_map;
     app_services().adv_time_step = adv_time_step;
+    dgn_trace_bind();
     town_hooks().buy_price = [](const wsite_t& s, const itm2_t& it) { return itm_buy_price_at(&s, it); };
     town_hooks().sell_price = [](const wsite_t& s, const itm2_t& it) { return itm_sell_price_at(&s, it); };
     map_vp_hooks().wld_vp = [] { return &wld_view(); };
