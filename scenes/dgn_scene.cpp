@@ -237,10 +237,25 @@ void dgn_scene_t::refit()
 {
     view.flags |= map_vp_centre;
     view.setup(dgn_tile_px, {dgn_cur_map().width(), dgn_cur_map().height()}, adv_map_area(*this));
+    centre_on_party();
+}
+
+void dgn_scene_t::centre_on_party()
+{
     const rect_t c = view.cell_rect(loc_pt);
     // The view may scroll up to half a view beyond each edge.
     view.scroll_x_to(view.scroll_x + c.x + c.w / 2 - (view.scr.x + view.view_w / 2));
     view.scroll_y_to(view.scroll_y + c.y + c.h / 2 - (view.scr.y + view.view_h / 2));
+}
+
+void dgn_scene_t::keep_party_in_view()
+{
+    // Two tiles of margin: the rooms next to the party stay clickable.
+    const rect_t c = view.cell_rect(loc_pt);
+    const int32_t m = 2 * view.tile;
+    const rect_t inner{view.scr.x + m, view.scr.y + m, view.view_w - 2 * m, view.view_h - 2 * m};
+    if (!inner.contains({c.x, c.y}) || !inner.contains({c.x + c.w - 1, c.y + c.h - 1}))
+        centre_on_party();
 }
 
 void dgn_scene_t::resume()
@@ -377,6 +392,7 @@ void dgn_scene_t::room_click(int32_t room)
     const pt_t anchor{r.area.x, r.area.y};
     if (anchor != loc_pt) {
         dgn_walk_to(anchor);
+        keep_party_in_view();
         clear_hover();
         dgn_trace_rooms();
         return;

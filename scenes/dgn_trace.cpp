@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <utility>
 
 #include "app/game_mode.h"
@@ -24,6 +25,7 @@ namespace dgn_trace_cpp {
 const scene_t* trace_scene = nullptr;  // the scene printed last
 pt_t trace_scroll{-1, -1};             // the world view's scroll when its sites were printed
 const wnd_t* trace_modal = nullptr;    // the modal window whose buttons were printed last
+int32_t trace_skl_shown = 0;           // the skill dialog's shown buttons then, one bit each
 
 pt_t trace_centre(const rect_t& r) { return logical_to_desktop({r.x + r.w / 2, r.y + r.h / 2}); }
 
@@ -45,18 +47,26 @@ void trace_sites()
     }
 }
 
-// The skill-attempt dialog's buttons when it shows.
+// The skill-attempt dialog's buttons when it shows and whenever the shown set changes (a found
+// trap turns the search into a disarm with its rush button).
 void trace_skl_dlg()
 {
     const wnd_t* top = modal_top();
-    if (top == trace_modal)
-        return;
-    trace_modal = top;
     const skl_op_dlg_t* d = skl_op_dlg();
+    const bool fresh = top != trace_modal;
+    trace_modal = top;
     if (d == nullptr || top != d)
         return;
     const std::pair<const char*, const btn_t*> btns[] = {
         {"try", d->try_btn}, {"rush", d->rush_btn}, {"ranged", d->rng_btn}, {"close", d->close_btn}};
+    int32_t shown = 0;
+    for (size_t i = 0; i < std::size(btns); ++i)
+        if (btns[i].second != nullptr && btns[i].second->shown())
+            shown |= 1 << i;
+    if (!fresh && shown == trace_skl_shown)
+        return;
+    trace_skl_shown = shown;
+    std::printf("skill dialog %s op %d\n", fresh ? "shown" : "changed", d->op);
     for (const auto& [name, b] : btns)
         if (b != nullptr && b->shown()) {
             const pt_t p = trace_centre({b->x, b->y, b->w, b->h});

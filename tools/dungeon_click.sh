@@ -47,13 +47,22 @@ last_rooms() {
   awk '/^dungeon party cell /{b=""; p=$0} /^room /{b=b $0 "\n"} /^rooms end$/{last=b; lp=p} END{printf "%s", last}' "$LOG"
 }
 last_party() { grep '^dungeon party cell ' "$LOG" | tail -n 1 | awk '{print $4, $5}'; }
-# Bit b (a power of two) of a number, in awk.
-BIT='function bit(v, b) { return int(v / b) % 2 }'
+# Bit b (a power of two) of a number, in awk; rooms whose centre lies on the visible map (the
+# window's bars take the top 80 and the bottom 100 pixels of the screen).
+BIT='function bit(v, b) { return int(v / b) % 2 } function seen(x, y) { return x > 80 && x < 1200 && y > 90 && y < 690 }'
 
 # Runs until more than $1 room lists were printed (a walk ended) or the scene is $2: a battle on
 # the way gets automatic turns, dialogs that follow it (rewards, level-ups) their OK button, and a
 # skill-attempt dialog its close button (the trap or chest is left for another time).
-lists=0; answered=0; dialogs=0; skills=0
+lists=0; answered=0; dialogs=0; skills=0; tried=0
+# The last printed centre of a skill-attempt dialog's button ($1: try, rush, close).
+skl_btn() {
+  awk -v b="$1" '/^skill dialog /{c=""} $1=="skill" && $2=="button" && $3==b {c=$4 " " $5} END{print c}' "$LOG"
+}
+close_skl() {
+  c="$(skl_btn close)"
+  if [ -n "$c" ]; then click_at $c; else xdotool key Escape; fi
+}
 settle() {
   i=0
   while :; do
@@ -72,12 +81,28 @@ settle() {
         click_at $auto
       fi
     fi
-    if [ "$(count '^skill button ')" -gt "$skills" ]; then
-      skills=$(count '^skill button ')
+    if [ "$(count '^skill dialog ')" -gt "$skills" ]; then
+      skills=$(count '^skill dialog ')
       sleep 0.8
+      last_skl="$(grep '^skill dialog ' "$LOG" | tail -n 1)"
+      case "$last_skl" in *shown*) tried=0 ;; esac
       shot skill-attempt
-      cl="$(centre "skill button close")"
-      if [ -n "$cl" ]; then click_at $cl; else xdotool key Escape; fi
+      # A trap: searched once, then rushed past (all members, or the member picker's choice);
+      # a chest needs tools and a lockpick the party lacks: tried once, then closed.
+      if [ -n "$(skl_btn rush)" ]; then
+        click_at $(skl_btn rush)
+      elif [ "$tried" = 0 ] && [ -n "$(skl_btn try)" ]; then
+        tried=1
+        click_at $(skl_btn try)
+        sleep 1.5
+        # Unchanged after the try: nothing more to do here.
+        if [ "$(count '^skill dialog ')" -eq "$skills" ]; then
+          shot skill-tried
+          close_skl
+        fi
+      else
+        close_skl
+      fi
       sleep 0.5
     fi
     if [ "$(count '^dialog button ok ')" -gt "$dialogs" ]; then
@@ -89,7 +114,7 @@ settle() {
         sleep 0.5
       fi
     fi
-    i=$((i + 1)); [ "$i" -gt 1800 ] && return 1
+    i=$((i + 1)); [ "$i" -gt 600 ] && return 1
     sleep 0.2
   done
 }
@@ -131,10 +156,19 @@ site="$(grep '^dungeon site ' "$LOG" | awk -v x="$px" -v y="$py" '
 echo "$site"
 set -- $site
 site_id=$3
+# A tutorial may open a moment after the world shows: closed before the click.
+sleep 2
+close_tuts
 move_to ${10} ${11}
 sleep 0.5
 shot site-marker
 xdotool click 1
+sleep 2
+# A click that a late tutorial took is given again.
+if [ "$(grep '^party cell ' "$LOG" | tail -n 1 | awk '{print $3, $4}')" = "$px $py" ]; then
+  close_tuts
+  click_at ${10} ${11}
+fi
 settle 0 3 || fail "no dungeon scene"
 wait_for '^rooms end$' || fail "no rooms shown"
 sleep 1
@@ -145,10 +179,10 @@ echo "in the dungeon at $(last_party)"
 set -- $(last_party)
 qx=$1; qy=$2
 near="$(last_rooms | awk -v x="$qx" -v y="$qy" "$BIT"'
-  bit($4, 2) && !bit($4, 128) && !bit($6, 4) { d = ($8 - x) ^ 2 + ($9 - y) ^ 2; print d, $11, $12 }' |
+  bit($4, 2) && !bit($4, 128) && !bit($6, 4) && seen($11, $12) { d = ($8 - x) ^ 2 + ($9 - y) ^ 2; print d, $11, $12 }' |
   sort -n | head -n 1 | cut -d' ' -f2-)"
 [ -n "$near" ] || near="$(last_rooms | awk -v x="$qx" -v y="$qy" "$BIT"'
-  !bit($6, 4) { d = ($8 - x) ^ 2 + ($9 - y) ^ 2; print d, $11, $12 }' | sort -n | head -n 1 | cut -d' ' -f2-)"
+  !bit($6, 4) && seen($11, $12) { d = ($8 - x) ^ 2 + ($9 - y) ^ 2; print d, $11, $12 }' | sort -n | head -n 1 | cut -d' ' -f2-)"
 [ -n "$near" ] || fail "no shown room to walk to"
 walk_to walked $near
 [ "$(last_party)" != "$qx $qy" ] || fail "the token did not move"
@@ -161,10 +195,10 @@ for step in 1 2 3 4 5 6 7 8 9 10 11 12; do
   set -- $(last_party)
   qx=$1; qy=$2
   tgt="$(last_rooms | awk -v x="$qx" -v y="$qy" "$BIT"'
-    bit($4, 128) && !bit($6, 64) { d = ($8 - x) ^ 2 + ($9 - y) ^ 2; print d, $2, $11, $12 }' |
+    bit($4, 128) && !bit($6, 64) && seen($11, $12) { d = ($8 - x) ^ 2 + ($9 - y) ^ 2; print d, $2, $11, $12 }' |
     sort -n | head -n 1 | cut -d' ' -f2-)"
   [ -n "$tgt" ] || tgt="$(last_rooms | awk -v x="$qx" -v y="$qy" "$BIT"'
-    !bit($6, 4) { d = ($8 - x) ^ 2 + ($9 - y) ^ 2; print d, $2, $11, $12 }' | sort -n | head -n 1 | cut -d' ' -f2-)"
+    !bit($6, 4) && seen($11, $12) { d = ($8 - x) ^ 2 + ($9 - y) ^ 2; print d, $2, $11, $12 }' | sort -n | head -n 1 | cut -d' ' -f2-)"
   [ -n "$tgt" ] || fail "no room left to walk to"
   set -- $tgt
   echo "walk $step: room $1"
@@ -177,7 +211,7 @@ fought="$(last_rooms | awk "$BIT"' bit($4, 128) && bit($6, 64) {print $2}')"
 echo "rooms with monsters defeated: $fought"
 
 # 5. The entry room, then a click on it again: out to the world map.
-entry="$(last_rooms | awk "$BIT"' bit($4, 8) {print $11, $12; exit}')"
+entry="$(last_rooms | awk "$BIT"' bit($4, 8) && seen($11, $12) {print $11, $12; exit}')"
 [ -n "$entry" ] || fail "no entry room shown"
 set -- $(last_party)
 if [ "$(last_rooms | awk -v x="$1" -v y="$2" "$BIT"' bit($4, 8) && $8 == x && $9 == y {print "here"}')" != here ]; then

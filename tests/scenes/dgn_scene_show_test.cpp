@@ -123,10 +123,12 @@ TEST_P(DgnShow, ASeededLayer)
     EXPECT_NE(u8(tip).find("Entrance"), std::string::npos) << u8(tip);
     save("dgn_layer");
 
-    // The tooltip of a room with monsters noticed, asked as the frame asks it, beside the room.
+    // The tooltip of the nearest room with monsters noticed, asked as the frame asks it, beside the
+    // room.
     const dgn_room_t* seen = nullptr;
     for (const dgn_room_t& r : m.rooms)
-        if ((r.kind & dgn_room) && (r.state & dgs_noticed) && (!seen || (r.kind & dgn_monsters)))
+        if ((r.kind & dgn_room) && (r.state & dgs_noticed) &&
+            (!seen || pt_sq_dist({r.area.x, r.area.y}, entry) < pt_sq_dist({seen->area.x, seen->area.y}, entry)))
             seen = &r;
     ASSERT_NE(seen, nullptr);
     hover_cell(d, {seen->area.x, seen->area.y});
