@@ -18,6 +18,7 @@
 #include "rules/skl.h"
 #include "maps/map_opts.h"
 #include "scenes/dgn_site.h"
+#include "scenes/dgn_trace.h"
 #include "scenes/dgn_walk.h"
 #include "scenes/scn_opts.h"
 #include "scenes/wld_scene.h"
@@ -32,8 +33,6 @@
 namespace {
 
 dgn_scene_t* dgns_the_scene = nullptr;
-
-constexpr int32_t dgns_tile = 32;
 
 // The rectangle a room is drawn in: the whole when revealed, else its glimpse.
 rect_t dgns_drawn(const dgn_room_t& r) { return (r.state & dgs_revealed) ? r.area : r.glimpse; }
@@ -218,7 +217,8 @@ rect_t dgn_marker_rect()
         const int32_t q = v.tile / 4;
         s = {s.x - q, s.y - q, s.w + 2 * q, s.h + 2 * q};
     }
-    return s;
+    const pt_t o = dgn_token_ofs();
+    return {s.x + o.x, s.y + o.y, s.w, s.h};
 }
 
 bool dgn_scene_t::enter()
@@ -229,18 +229,33 @@ bool dgn_scene_t::enter()
     if (!fov_map_scene2_t::enter())
         return false;
     view.flags |= map_vp_centre;
-    view.setup(dgns_tile, {map->width(), map->height()}, adv_map_area(*this));
+    view.setup(dgn_tile_px, {map->width(), map->height()}, adv_map_area(*this));
     return true;
 }
 
 void dgn_scene_t::refit()
 {
     view.flags |= map_vp_centre;
-    view.setup(dgns_tile, {dgn_cur_map().width(), dgn_cur_map().height()}, adv_map_area(*this));
+    view.setup(dgn_tile_px, {dgn_cur_map().width(), dgn_cur_map().height()}, adv_map_area(*this));
+    centre_on_party();
+}
+
+void dgn_scene_t::centre_on_party()
+{
     const rect_t c = view.cell_rect(loc_pt);
     // The view may scroll up to half a view beyond each edge.
     view.scroll_x_to(view.scroll_x + c.x + c.w / 2 - (view.scr.x + view.view_w / 2));
     view.scroll_y_to(view.scroll_y + c.y + c.h / 2 - (view.scr.y + view.view_h / 2));
+}
+
+void dgn_scene_t::keep_party_in_view()
+{
+    // Two tiles of margin: the rooms next to the party stay clickable.
+    const rect_t c = view.cell_rect(loc_pt);
+    const int32_t m = 2 * view.tile;
+    const rect_t inner{view.scr.x + m, view.scr.y + m, view.view_w - 2 * m, view.view_h - 2 * m};
+    if (!inner.contains({c.x, c.y}) || !inner.contains({c.x + c.w - 1, c.y + c.h - 1}))
+        centre_on_party();
 }
 
 void dgn_scene_t::resume()
@@ -356,6 +371,14 @@ void dgn_scene_t::draw()
         wld_draw_rest_icon(mk, 0, 0.0, true);
     else
         dgns_pic(Str(u"dgn/pty"), mk, true);
+    if (const int32_t skl = dgn_ani_skl()) {
+        // The discovery pause: the skill's icon above the marker, the bar under the icon.
+        const int32_t w = std::max(mk.w, 48);
+        const rect_t bar{mk.x + (mk.w - w) / 2, mk.y - 16, w, 16};
+        if (tex_t* t = texture_if_exists(skl_ico_path(skl)))
+            draw_tex(t, {mk.x + mk.w / 2 - 8, bar.y - 16, 16, 16});
+        draw_pct_bar16(bar, dgn_ani_pct());
+    }
 }
 
 void dgn_scene_t::room_click(int32_t room)
@@ -369,7 +392,9 @@ void dgn_scene_t::room_click(int32_t room)
     const pt_t anchor{r.area.x, r.area.y};
     if (anchor != loc_pt) {
         dgn_walk_to(anchor);
+        keep_party_in_view();
         clear_hover();
+        dgn_trace_rooms();
         return;
     }
     if (r.kind & (dgn_entry | dgn_exit)) {
@@ -382,6 +407,7 @@ void dgn_scene_t::room_click(int32_t room)
     if ((r.kind & (dgn_down | dgn_up)) && dgn_use_stairs(loc_pt)) {
         refit();
         dgns_log_layer();
+        dgn_trace_rooms();
     }
 }
 

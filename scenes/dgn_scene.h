@@ -40,6 +40,10 @@ public:
     void room_click(int32_t room);
     // Refit: the viewport sized to the map and centred on the party.
     void refit();
+    // Centre on party: the view scrolled so the party's cell is in its middle.
+    void centre_on_party();
+    // Keep party in view: centred again after a walk that took the party near an edge or out.
+    void keep_party_in_view();
 };
 
 // Dungeon scene made: the scene exists.

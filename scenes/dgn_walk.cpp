@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/clock.h"
 #include "app/run_loop.h"
 #include "app/sound.h"
 #include "base/rnd.h"
 #include "base/text_rec.h"
 #include "battle/resolve/btl_roll.h"
+#include "battle_ui/btl_opts.h"
 #include "battle_ui/btl_runner.h"
 #include "gui/log.h"
 #include "items/itm2.h"
@@ -19,8 +21,11 @@
 #include "scenes/adv_scene.h"
 #include "scenes/adv_time.h"
 #include "scenes/dgn_site.h"
+#include "scenes/dgn_trace.h"
 #include "scenes/scn_opts.h"
 #include "scenes/skl_op.h"
+#include "scenes/token_ani.h"
+#include "sheets/itm_card.h"
 #include "units/party/pty_skl.h"
 #include "units/party/u_pty.h"
 #include "world/adv_state.h"
@@ -31,6 +36,9 @@
 namespace {
 
 bool dgnw_moving = false;
+pt_t dgnw_ofs{0, 0};       // the marker's offset while it slides
+int32_t dgnw_ani_skl = 0;  // the skill shown during a discovery pause
+int32_t dgnw_ani_pct = 0;  // how far that pause has run
 
 int32_t dgnw_site_lv()
 {
@@ -46,6 +54,25 @@ void dgnw_pause(int32_t ms)
         run_loop_for(ms);
 }
 
+// A discovery pause: the skill's icon and a bar over the marker while frames run for ms.
+void dgnw_skill_pause(int32_t skl, int32_t ms)
+{
+    dgnw_ani_skl = skl;
+    dgnw_ani_pct = 0;
+    if (const auto& f = dgn_walk_hooks().pause) {
+        f(ms);
+    } else {
+        const uint32_t start = tick_count();
+        run_loop([start, ms] {
+            const int64_t t = static_cast<int64_t>(tick_count() - start);
+            dgnw_ani_pct = static_cast<int32_t>(std::min<int64_t>(100, t * 100 / std::max(ms, 1)));
+            return t < ms;
+        });
+    }
+    dgnw_ani_skl = 0;
+    dgnw_ani_pct = 0;
+}
+
 // Feedback of a finding: sound, a notice over the party and a log line.
 void dgnw_tell(const char* snd, const char16_t* notice, const Str& line)
 {
@@ -54,7 +81,8 @@ void dgnw_tell(const char* snd, const char16_t* notice, const Str& line)
     log_add(line);
 }
 
-// The check line of the party's best in a skill taking 10 or 20 against a DC.
+// The check text of the party's best in a skill taking 10 or 20 against a DC: the best member's
+// small face, then the check's line.
 bool dgnw_check(int32_t skl, int32_t take, int32_t dc, Str& text)
 {
     const auto& best = dgn_walk_hooks().best_skill;
@@ -63,7 +91,11 @@ bool dgnw_check(int32_t skl, int32_t take, int32_t dc, Str& text)
         text = get_text(skl_get(skl).n).n;
         return false;
     }
-    return take_chk(take, skl_get(skl).n, b, dc, text);
+    Str line;
+    const bool ok = take_chk(take, skl_get(skl).n, b, dc, line);
+    text = mk_actor_face(16);
+    text += line;
+    return ok;
 }
 
 // A draw of -amp..amp ("_dc_amp").
@@ -77,7 +109,7 @@ int32_t dgnw_amp()
 bool dgnw_detect_monsters(dgn_room_t& r)
 {
     if (show_skl_anis)
-        dgnw_pause(1000);
+        dgnw_skill_pause(dgn_skl_spot, 1000);
     advance_travel_time(dgn_detect_s);
     int32_t dc = 1000000000;
     if (r.kind & dgn_monsters) {
@@ -176,6 +208,7 @@ bool dgnw_fight(dgn_room_t& r)
     btl_map_req_init(req, dgn_btl_tpl, dgn_btl_flags);
     const auto& f = dgn_walk_hooks().fight;
     const int32_t res = f ? f(spec, req) : btl_run(spec, &req, dgn_btl_src, 0);
+    dgn_trace_result(res);
     if (res == 2) {
         r.state |= dgs_defeated;
         return true;
@@ -234,9 +267,15 @@ enc_spec_t dgn_room_enc(const dgn_room_t& r)
 
 void dgn_move_token(pt_t to)
 {
+    if (loc_pt != pt_none && loc_pt != to)
+        token_move_ani(dgnw_ofs, loc_pt, to, spd_ani_lv, dgn_tile_px, 0);
     loc_pt = to;
     dgnw_pause(100);
 }
+
+pt_t dgn_token_ofs() { return dgnw_ofs; }
+int32_t dgn_ani_skl() { return dgnw_ani_skl; }
+int32_t dgn_ani_pct() { return dgnw_ani_pct; }
 
 int32_t dgn_walk_to(pt_t target)
 {

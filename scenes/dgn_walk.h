@@ -23,7 +23,8 @@ struct dgn_walk_hooks_t {
     // Skill attempt: the attempt dialog's outcome bits (empty: the attempt dialog).
     // seam: its empty default is what the game runs
     std::function<int32_t(const skl_req_t& req)> attempt;
-    // Pause: frames drawn for that many milliseconds (empty: the run loop for that long).
+    // Pause: frames drawn for that many milliseconds (empty: the run loop for that long); during a
+    // discovery pause dgn_ani_skl names the skill shown.
     // seam: its empty default is what the game runs
     std::function<void(int32_t ms)> pause;
 };
@@ -46,8 +47,17 @@ bool dgn_moving();
 // Dungeon walk to: the party walks from its cell toward a room's anchor, step by step, until it
 // arrives or something stops it; the number of rooms newly explored.
 int32_t dgn_walk_to(pt_t target);
-// Dungeon move token: the party's token onto a cell (moved directly, then a short pause).
+// Dungeon tile: the pixels of a cell in the dungeon scene.
+inline constexpr int32_t dgn_tile_px = 32;
+// Dungeon move token: the party's token slides from its cell onto another (a frame per step of
+// the animation speed), then a short pause.
 void dgn_move_token(pt_t to);
+// Dungeon token offset: the party marker's draw offset in pixels while it slides (0, 0 at rest).
+pt_t dgn_token_ofs();
+// Dungeon animation skill: the skill shown over the marker during a discovery pause (0 none), and
+// the pause's progress in percent.
+int32_t dgn_ani_skl();
+int32_t dgn_ani_pct();
 // Dungeon room encounter: the encounter of a monster room (seeded with the room's seed, salt 0).
 enc_spec_t dgn_room_enc(const dgn_room_t& r);
 // Dungeon reward percentage: 100 on layer 1, layer x 100 deeper.

@@ -18,6 +18,7 @@
 #include "scenes/loc_scn.h"
 #include "maps/loc_gen.h"
 #include "scenes/loc_maps.h"
+#include "scenes/dgn_trace.h"
 #include "scenes/town_scene.h"
 #include "scenes/town_trade.h"
 #include "units/make/u_recruits.h"
@@ -51,6 +52,7 @@ void scenes_bind()
     using scenes_bind_impl::over_map;
     app_services().adv_time_step = adv_time_step;
     loc_maps_bind();
+    dgn_trace_bind();
     town_hooks().buy_price = [](const wsite_t& s, const itm2_t& it) { return itm_buy_price_at(&s, it); };
     town_hooks().sell_price = [](const wsite_t& s, const itm2_t& it) { return itm_sell_price_at(&s, it); };
     map_vp_hooks().wld_vp = [] { return &wld_view(); };

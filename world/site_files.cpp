@@ -429,6 +429,15 @@ bool read_site_old_file(wsite_t& s, const Str& folder)
     return true;
 }
 
+void read_old_dgn_files(const Str& folder)
+{
+    if (save_ver >= site_files::ver_last_site)
+        return;
+    if (const auto& f = site_hooks().dgn_read_old)
+        for (wsite_t* s : sites_dgn())
+            f(folder, *s);
+}
+
 void read_fixed_sites_data(const Str& folder)
 {
     Str d = folder;
@@ -440,10 +449,8 @@ void read_fixed_sites_data(const Str& folder)
         old += u"sites/";
         for (wsite_t* s : sites_all())
             read_site_old_file(*s, old);
-        if (const auto& f = site_hooks().dgn_read_old)
-            for (wsite_t* s : sites_dgn())
-                f(folder, *s);
     }
+    read_old_dgn_files(folder);
     for (wsite_t* s : sites_frt())
         s->town_size = 5;
     place_guilds();

@@ -28,6 +28,9 @@ bool read_sites_data(const Str& path);
 bool write_sites_data(const Str& path);
 // Read fixed sites data: the fixed world's data step of loading a slot folder.
 void read_fixed_sites_data(const Str& folder);
+// Read old dungeon files: a slot saved before the "locs/" files hands each dungeon site's "dgns/"
+// files to the dungeon's reader (either world kind).
+void read_old_dgn_files(const Str& folder);
 // Read site old file: one older per-site file; true when missing or read, false when unreadable.
 bool read_site_old_file(wsite_t& s, const Str& folder);
 // Read buys: a purchases line into the site's tabs 3-6.

@@ -97,5 +97,6 @@ bool load_world_files(const Str& slot)
     read_sites_info(wld_file_name(slot, "sites_i"));
     if (!read_sites_data(wld_file_name(slot, "sites_d")))
         return false;
+    read_old_dgn_files(slot);
     return wld_files::load_misc(m, wld_file_name(slot, "misc"));
 }

@@ -11,13 +11,19 @@
 #include "app/screen.h"
 #include "base/str_test_util.h"
 #include "gui/log.h"
+#include "gui/tooltip.h"
+#include "gui/wnd_seams.h"
 #include "scenes/dgn_scene.h"
 #include "scenes/dgn_site.h"
 #include "scenes/dgn_walk.h"
+#include "scenes/token_ani.h"
 #include "scenes/town_fixture.h"
 #include "world/adv_state.h"
 
 namespace dgn_scene_show_test {
+
+int32_t slide_frames = 0;  // frames the token's slides asked for
+void count_slide_frame(bool) { ++slide_frames; }
 
 class DgnShow : public TownFixture, public ::testing::WithParamInterface<sz_t> {
 protected:
@@ -26,13 +32,25 @@ protected:
         town_kit = GetParam();
         TownFixture::SetUp();
         dgn_walk_hooks_t& h = dgn_walk_hooks();
-        h.pause = [](int32_t) {};
+        // The first discovery pause is drawn: the skill's icon and bar over the marker.
+        h.pause = [this](int32_t) {
+            if (dgn_ani_skl() != 0 && !paused_) {
+                paused_ = true;
+                frame(dgn_scene());
+                save("dgn_discovery");
+            }
+        };
         h.best_skill = [](int32_t) { return 100; };
         h.fight = [](const enc_spec_t&, const btl_map_req_t&) { return 2; };
         h.attempt = [](const skl_req_t&) { return 0; };
+        keep_frame_ = token_frame_hook();
+        token_frame_hook() = &count_slide_frame;
+        slide_frames = 0;
     }
     void TearDown() override
     {
+        token_frame_hook() = keep_frame_;
+        tip_hide();
         dgn_walk_hooks() = dgn_walk_hooks_t{};
         loc_id = 0;
         loc_lyr = 0;
@@ -59,6 +77,8 @@ protected:
         const sz_t scr = ui_screen_size();
         mouse_to((r.x + r.w / 2) * kit_size.w / scr.w, (r.y + r.h / 2) * kit_size.h / scr.h);
     }
+    token_frame_fn keep_frame_ = nullptr;
+    bool paused_ = false;
 };
 
 TEST_P(DgnShow, ASeededLayer)
@@ -103,6 +123,33 @@ TEST_P(DgnShow, ASeededLayer)
     EXPECT_NE(u8(tip).find("Entrance"), std::string::npos) << u8(tip);
     save("dgn_layer");
 
+    // The tooltip of the nearest room with monsters noticed, asked as the frame asks it, beside the
+    // room.
+    const dgn_room_t* seen = nullptr;
+    for (const dgn_room_t& r : m.rooms)
+        if ((r.kind & dgn_room) && (r.state & dgs_noticed) &&
+            (!seen || pt_sq_dist({r.area.x, r.area.y}, entry) < pt_sq_dist({seen->area.x, seen->area.y}, entry)))
+            seen = &r;
+    ASSERT_NE(seen, nullptr);
+    hover_cell(d, {seen->area.x, seen->area.y});
+    frame(d);
+    tip_info_t& rec = tip_record();
+    tip_reset(rec);
+    d.on_cmd(ui_msg_t{UI_TIP_REQ}, d.main_wnd);
+    const std::string text = u8(rec.own_text);
+    EXPECT_NE(text.find("<hr>"), std::string::npos) << text;
+    EXPECT_EQ(text.find("s_"), std::string::npos) << "a raw key: " << text;
+    // Placed at the room's drawn rectangle on the screen, beside it.
+    const rect_t room_px{d.view.col_to_x(seen->area.x), d.view.row_to_y(seen->area.y), seen->area.w * 32,
+                         seen->area.h * 32};
+    EXPECT_EQ(rec.rect, room_px);
+    EXPECT_EQ(rec.mode, 2);
+    tip_show(rec);
+    ASSERT_TRUE(tip_visible());
+    wnd_tree().draw_tree(&tip_wnd());
+    save("dgn_tip");
+    tip_hide();
+
     // A click on a revealed room nearby walks the token there.
     const dgn_room_t* target = nullptr;
     for (const dgn_room_t& r : m.rooms)
@@ -116,6 +163,7 @@ TEST_P(DgnShow, ASeededLayer)
     press();
     release();
     EXPECT_NE(loc_pt, entry) << "the token moved";
+    EXPECT_GT(slide_frames, 0) << "it slid there";
     frame(d);
     save("dgn_walked");
 

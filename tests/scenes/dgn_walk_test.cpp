@@ -12,10 +12,13 @@
 #include "base/game_cmd.h"
 #include "base/rnd.h"
 #include "base/str_test_util.h"
+#include "battle_ui/btl_opts.h"
+#include "gui/log.h"
 #include "scenes/dgn_scene.h"
 #include "scenes/dgn_site.h"
 #include "scenes/scn_opts.h"
 #include "scenes/skl_op.h"
+#include "scenes/token_ani.h"
 #include "support/bundled_texts_test.h"
 #include "support/dgn_ascii.h"
 #include "units/party/pty_skl.h"
@@ -37,6 +40,14 @@ const std::vector<std::string> line = {
     "............t.",
     "...........EEE",
 };
+
+// The marker offsets seen by the frames of token slides, and whether a walk was running then.
+struct dgn_frame_t {
+    pt_t ofs;
+    bool moving;
+};
+std::vector<dgn_frame_t> dgn_frames;
+void dgn_record_frame(bool) { dgn_frames.push_back({dgn_token_ofs(), dgn_moving()}); }
 
 class DgnWalkTest : public ::testing::Test {
 protected:
@@ -92,6 +103,10 @@ protected:
         };
         game_cmd_queue_clear();
         crt_srand(5);
+        keep_frame_ = token_frame_hook();
+        token_frame_hook() = &dgn_record_frame;
+        dgn_frames.clear();
+        keep_spd_ = spd_ani_lv;
     }
     void TearDown() override
     {
@@ -101,6 +116,8 @@ protected:
         stop_on_chest_found = opts_[2];
         stop_on_trap_found = opts_[3];
         show_skl_anis = opts_[4];
+        token_frame_hook() = keep_frame_;
+        spd_ani_lv = keep_spd_;
         plyr_pty().clear();
         site_set_current(nullptr);
         sites_clear();
@@ -114,6 +131,8 @@ protected:
 
 private:
     std::array<int32_t, 5> opts_{};
+    token_frame_fn keep_frame_ = nullptr;
+    int32_t keep_spd_ = 0;
 };
 
 TEST_F(DgnWalkTest, StopsAtTheFirstLostFight)
@@ -194,6 +213,63 @@ TEST_F(DgnWalkTest, TimeOfStepsAndDetections)
     dgn_walk_to({4, 0});
     // Two corridor steps and the room: three steps of 6 s and one detection of 120 s.
     EXPECT_EQ(int64_t(game_day) * 86400 + game_secs - before, 3 * 6 + 120);
+}
+
+TEST_F(DgnWalkTest, TokenSlidesThroughFramesOnEachStep)
+{
+    const std::vector<std::string> two = {"AA--BB", "AA..BB"};
+    dgn_from_rows(dgn_cur_map(), two);
+    dgn_cur_map().reveal_room_at(loc_pt);
+    // From A's anchor two cells to the corridor, then one and one: 128 pixels in steps of the level.
+    struct row_t {
+        int32_t lv;
+        int32_t step;  // pixels a frame
+    };
+    const row_t rows[] = {{5, 4}, {6, 8}, {2, 1}, {7, 32}};
+    for (const row_t& r : rows) {
+        loc_pt = {0, 0};
+        dgn_frames.clear();
+        spd_ani_lv = r.lv;
+        dgn_walk_to({4, 0});
+        ASSERT_EQ(dgn_frames.size(), size_t(128 / r.step)) << "level " << r.lv;
+        EXPECT_EQ(dgn_frames.front().ofs, (pt_t{r.step, 0})) << "level " << r.lv;
+        EXPECT_EQ(dgn_frames[size_t(64 / r.step - 1)].ofs, (pt_t{64, 0})) << "the first step whole, then the next";
+        EXPECT_EQ(dgn_frames[size_t(64 / r.step)].ofs, (pt_t{r.step, 0})) << "the next starts from its own cell";
+        for (const dgn_frame_t& f : dgn_frames)
+            EXPECT_TRUE(f.moving) << "input stays ignored while the token slides";
+        EXPECT_EQ(dgn_token_ofs(), (pt_t{0, 0}));
+        EXPECT_EQ(loc_pt, (pt_t{4, 0}));
+    }
+    // A step onto the party's own cell does not slide.
+    dgn_frames.clear();
+    dgn_move_token(loc_pt);
+    EXPECT_TRUE(dgn_frames.empty());
+}
+
+TEST_F(DgnWalkTest, DiscoveryPauseShowsTheSkillAndTheFace)
+{
+    const std::vector<std::string> two = {"AA--BB", "AA..BB"};
+    dgn_from_rows(dgn_cur_map(), two, {{'B', dgn_monsters}});
+    dgn_cur_map().reveal_room_at(loc_pt);
+    std::vector<std::pair<int32_t, int32_t>> pauses;  // milliseconds, skill shown
+    dgn_walk_hooks().pause = [&pauses](int32_t ms) { pauses.push_back({ms, dgn_ani_skl()}); };
+    adv_log = Str();
+    show_skl_anis = 1;
+    dgn_walk_to({4, 0});
+    // Two corridor steps, the detection before the room, then the room's step.
+    const std::vector<std::pair<int32_t, int32_t>> want = {{100, 0}, {100, 0}, {1000, 50}, {100, 0}};
+    EXPECT_EQ(pauses, want);
+    EXPECT_EQ(dgn_ani_skl(), 0);
+    const std::string log = u8(adv_log);
+    EXPECT_NE(log.find("<ico=dgn/monsters> <ico16="), std::string::npos) << "the best member's face: " << log;
+    // Without the option no pause shows the skill.
+    pauses.clear();
+    show_skl_anis = 0;
+    loc_pt = {0, 0};
+    dgn_room_of(dgn_cur_map(), two, 'B').state = 0;
+    dgn_walk_to({4, 0});
+    for (const auto& p : pauses)
+        EXPECT_EQ(p.second, 0);
 }
 
 TEST_F(DgnWalkTest, TrapsStopWalksUntilDealtWith)

@@ -110,6 +110,33 @@ TEST_F(WldFiles, SavedWorldReadsBackWhole)
         EXPECT_EQ(again[i], written[i]) << i;
 }
 
+TEST_F(WldFiles, OldSlotHandsItsDungeonsToTheOldReader)
+{
+    saved_world(606);
+    std::vector<int32_t> read;
+    const auto keep = site_hooks().dgn_read_old;
+    site_hooks().dgn_read_old = [&read, this](const Str& folder, wsite_t& s) {
+        EXPECT_EQ(folder, slot);
+        read.push_back(s.id);
+    };
+    // Saved before the "locs/" files: every dungeon site's "dgns/" files are read, once.
+    save_ver = 36;
+    forget_world();
+    ASSERT_TRUE(load_world_files(slot));
+    std::vector<int32_t> dgns;
+    for (const wsite_t* s : sites_dgn())
+        dgns.push_back(s->id);
+    ASSERT_FALSE(dgns.empty());
+    EXPECT_EQ(read, dgns);
+    // A current slot has none to read.
+    read.clear();
+    save_ver = save_ver_current;
+    forget_world();
+    ASSERT_TRUE(load_world_files(slot));
+    EXPECT_TRUE(read.empty());
+    site_hooks().dgn_read_old = keep;
+}
+
 TEST_F(WldFiles, PartForms)
 {
     saved_world(7);
