@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/ani.h"
+#include "app/app_cfg.h"
 #include "app/run_loop.h"
 #include "app/draw.h"
 #include "app/screen.h"
@@ -184,7 +185,8 @@ void encs_dlg_t::create()
     left->spacing = 8;
 
     for (const btn_row_t& row : btn_rows) {
-        if (row.cmd == arn_cmd_dbg && !arn_dlg_hooks().dbg_menu) continue;  // only with the debug key
+        // The debug button exists only with the "debug" setting on, read each time the dialog is made.
+        if (row.cmd == arn_cmd_dbg && (!arn_dlg_hooks().dbg_menu || cfg_main_int(u"debug", 0) == 0)) continue;
         btn_t* b = nullptr;
         if (row.place == 0)
             b = ui_new_btn(left, ws_dock_top | ws_hcentre, row.icon, encs_tn(u"btn_upd_encs"), Str(row.tip), 0, 0, 320, 64, 0);

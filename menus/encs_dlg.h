@@ -54,8 +54,8 @@ struct arn_dlg_hooks_t {
     // System menu (empty: nothing).
     // filled by menus/ in menus_bind
     std::function<void()> sys_menu;
-    // Debug menu (empty: the debug button is left out).
-    // seam: its empty default is what the game runs; tests set it
+    // Debug menu (empty: the debug button is left out; it is left out too without the "debug" setting).
+    // filled by menus/ in dbg_menu_bind
     std::function<void()> dbg_menu;
     // Battle log window (empty: nothing).
     // filled by menus/ in menus_bind

@@ -11,6 +11,7 @@
 #include "menus/adv_files.h"
 #include "menus/arn_save.h"
 #include "menus/arn_scene.h"
+#include "menus/dbg_menu.h"
 #include "menus/cfg_dlg.h"
 #include "menus/encs_dlg.h"
 #include "menus/load_dlg.h"
@@ -62,6 +63,7 @@ void menus_bind()
     arn_dlg_hooks().add_pc = pc_mgr_add_to_pty;
     pty_hooks().party_maker = pc_mgr_make_pty;
     shop_dlg_bind();
+    dbg_menu_bind();
     app_services().tut_tick = tutorial_tick;
     main_menu_hooks().show_options = [] { open_options(-1); };
     btl_scene_hooks().sys_menu = [] { show_system_menu(nullptr); };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/ani.h"
+#include "app/app_cfg.h"
 #include "app/game_mode.h"
 #include "app/input.h"
 #include "app/run_loop.h"
@@ -205,6 +206,7 @@ bool adv_scene_t::enter()
             wnd_t* bar_host = plain_wnd(0, root, {8, scr.h - foot_h - 40, w, 40});
             log_bar = log_panel_new(bar_host);
         }
+        adv_debug = cfg_main_int(u"debug", 0);
         const std::vector<int32_t> ids = adv_btns_for(build_flags, adv_debug != 0);
         for (const adv_btn_row_t& r : rows) {
             if (std::find(ids.begin(), ids.end(), r.id) == ids.end())

@@ -52,7 +52,7 @@ std::vector<int32_t> adv_btns_for(uint32_t flags, bool debug);
 extern int32_t date_disp_mode;
 // Followers' bars to be placed again (the party changed).
 extern int32_t npcs_bar_dirty;
-// Debug commands shown ("debug" of "config.ini").
+// Debug commands shown ("debug" of "config.ini", read when a scene builds its buttons).
 extern int32_t adv_debug;
 
 // Adventure scene: the shared frame of the adventure scenes.

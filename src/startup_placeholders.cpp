@@ -5,6 +5,7 @@
 #include "scenes/town_scene.h"
 #include "app/scene.h"
 #include "gui/btn.h"
+#include "menus/dbg_menu.h"
 #include "menus/sys_menu.h"
 #include "scenes/adv_scene.h"
 #include "sheets/skl_svc.h"
@@ -25,12 +26,9 @@ void show_help(const Str& topic)
 void skills_dialog() { show_note(Str(u"The party's skills dialog is not built yet.")); }
 void adv_scene_open(int btn)
 {
+    auto* s = dynamic_cast<adv_scene_t*>(current_scene());
     switch (btn) {
-    case ab_sys: {
-        auto* s = dynamic_cast<adv_scene_t*>(current_scene());
-        show_system_menu(s ? s->btn(ab_sys) : nullptr);
-        break;
-    }
+    case ab_sys: show_system_menu(s ? s->btn(ab_sys) : nullptr); break;
     case ab_cfg: show_note(Str(u"The map display options are not built yet.")); break;
     case ab_skls: skl_dlg_open(); break;
     case ab_spls: show_note(Str(u"Spell preparation is not built yet.")); break;
@@ -38,7 +36,7 @@ void adv_scene_open(int btn)
     case ab_bus: show_note(Str(u"Businesses are not built yet.")); break;
     case ab_goods: show_note(Str(u"The goods dialog is not built yet.")); break;
     case ab_kit: show_note(Str(u"The adventure kit is not built yet.")); break;
-    case ab_dbg: show_note(Str(u"The debug commands are not built yet.")); break;
+    case ab_dbg: show_debug_menu(s ? s->btn(ab_dbg) : nullptr); break;
     default: break;
     }
 }

@@ -380,17 +380,21 @@ void sites_month_regen(bool monthly)
     kept_offer_sites.clear();
 }
 
+void sites_monthly_update()
+{
+    site_services_monthly();
+    sites_month_regen(true);
+    const uint32_t st = crt_state();
+    const int last = rnd_last;
+    update_site_levels();
+    crt_srand(st);
+    rnd_last = last;
+}
+
 void sites_daily()
 {
-    if (game_day % month_len == 0) {
-        site_services_monthly();
-        sites_month_regen(true);
-        const uint32_t st = crt_state();
-        const int last = rnd_last;
-        update_site_levels();
-        crt_srand(st);
-        rnd_last = last;
-    }
+    if (game_day % month_len == 0)
+        sites_monthly_update();
     wsite_t* c = cur_site();
     if (c && site_visit_refresh(*c) && scene_kind == 4)
         if (auto& f = site_hooks().town_panel_rebuild)

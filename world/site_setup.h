@@ -46,6 +46,9 @@ void update_site_levels();
 // Quest site levels clear: a new game.
 void qst_site_lvs_clear();
 
+// Sites monthly update: new services, the month's regeneration and the sites' levels (the
+// generator's sequence kept across the levels).
+void sites_monthly_update();
 // Sites daily: the clock's daily step.
 void sites_daily();
 // Site services monthly: new banks and guilds where too few cities have them.

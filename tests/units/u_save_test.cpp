@@ -17,6 +17,7 @@
 #include "base/ini.h"
 #include "base/lua_test_util.h"
 #include "base/rnd.h"
+#include "base/str_test_util.h"
 #include "base/utf.h"
 #include "menus/save_state_guard.h"
 #include "rules/aln.h"
@@ -623,6 +624,50 @@ TEST_F(USaveTest, CharacterFilesPathsCompanionAndMissingFiles)
     EXPECT_TRUE(load_file_id(b, dir, 1003));
     EXPECT_EQ(b.name, Str(u"New"));
     EXPECT_EQ(b.xp, 3500) << "what the text lacks comes from the block";
+}
+
+// An old character's text may hold only the keys written after its binary block: with a companion
+// that gives a character the text needs no version, name, race, classes or level; what it has
+// must still read, and without such a companion the text must stand alone.
+TEST_F(USaveTest, OldTextWithoutVersionReadsOverItsCompanion)
+{
+    adv2_mode = 0;
+    const Str dir = prog.dir();
+    struct row_t {
+        const char* what;
+        int32_t block_lv;  // the companion's level (below 1: it gives no character)
+        const char* text;  // null: no text file
+        bool ok;
+        const char* name;  // the name read ("kept": the unit untouched)
+        int32_t xp;
+    };
+    const row_t rows[] = {
+        {"only later keys", 3, "xp=4000\r\nhp=5\r\n", true, "Aldra", 4000},
+        {"a name, no version", 3, "name=Text\r\n", true, "Text", 3500},
+        {"an empty text", 3, "", true, "Aldra", 3500},
+        {"a race that is no number", 3, "race=x\r\nxp=1\r\n", false, "kept", 0},
+        {"a line that is no key=value line", 3, "garbage\r\n", false, "kept", 0},
+        {"classes that are no list", 3, "clss=a,b\r\n", false, "kept", 0},
+        {"a block without level", 0, "xp=9000\r\n", false, "kept", 0},
+        {"a block without level and no text", 0, nullptr, false, "kept", 0},
+        {"a block without level, a whole text", 0, "ver=35\r\nname=New\r\nrace=1\r\nclss=1\r\nlv=2\r\n", true, "New", 3500},
+    };
+    int32_t id = 1100;
+    for (const row_t& r : rows) {
+        SCOPED_TRACE(r.what);
+        ++id;
+        old_unit_t old;
+        old.lv = r.block_lv;
+        const old_bytes_t block = unit_image(old);
+        prog.write("units/" + std::to_string(id) + ".u", std::string(block.b.begin(), block.b.end()));
+        if (r.text) prog.write("units/" + std::to_string(id) + ".txt", r.text);
+        unit_t u;
+        u.name = Str(u"kept");
+        EXPECT_EQ(load_file_id(u, dir, id), r.ok);
+        EXPECT_EQ(u8(u.name), r.name);
+        EXPECT_EQ(u.xp, r.xp);
+        if (r.ok && r.block_lv > 0) EXPECT_EQ(u.lv, 3) << "the level comes from the block";
+    }
 }
 
 TEST_F(USaveTest, ArenaReadGivesFullHitPoints)

@@ -133,7 +133,7 @@ constexpr const char* int_keys[] = {"ver", "race", "lv"};
 
 }  // namespace u_save_cpp
 
-Str u_file_problem(kv_doc_t& doc)
+Str u_file_problem(kv_doc_t& doc, bool old_block)
 {
     namespace us = u_save_cpp;
     doc.select(nullptr);
@@ -141,13 +141,13 @@ Str u_file_problem(kv_doc_t& doc)
         return str_fmt(u"the line \"%s\" is no key=value line", bad->left(40));
     Str v;
     for (const char* key : us::any_ver_keys)
-        if (!doc.get_str(key, v))
+        if (!old_block && !doc.get_str(key, v))
             return str_fmt(u"it has no \"%S\" key", key);
     for (const char* key : us::int_keys)
         if (doc.get_str(key, v) && !is_whole_number(v))
             return str_fmt(u"its \"%S\" is no number", key);
     std::vector<int32_t> clss;
-    if (!doc.get_int_vec("clss", clss))
+    if ((!old_block || doc.get_str("clss", v)) && !doc.get_int_vec("clss", clss))
         return Str(u"its \"clss\" is no list of numbers");
     // Item and statistics lines cut short no longer read as what they were.
     for (const char* sect : {"eqps", "bk_wpns"})
@@ -407,10 +407,20 @@ bool load_file(unit_t& u, const Str& path)
     // Neither file: the caller's placeholder stands in for the member.
     if (!have_legacy && !have_text)
         return false;
+    // The old block is tried on a scratch unit first: whether it gives a whole character decides
+    // what the text must hold, and a refusal must leave the unit as it was.
+    bool old_ok = false;
+    if (have_legacy) {
+        const std::optional<std::vector<uint8_t>> bytes = file_read_all(legacy);
+        unit_t probe;
+        old_ok = bytes && u_read_old(probe, *bytes).ok;
+    }
+    if (have_legacy && !have_text && !old_ok)
+        return false;
     // The text is checked before anything is read, so a refused file leaves the unit as it was.
     kv_doc_t doc;
     if (have_text) {
-        const Str why = doc.load(path, fo_bytes_utf8) ? u_file_problem(doc) : Str(u"it cannot be read");
+        const Str why = doc.load(path, fo_bytes_utf8) ? u_file_problem(doc, old_ok) : Str(u"it cannot be read");
         if (!why.empty()) {
             debug_print(str_fmt(u"%s was refused: %s", path, why));
             return false;

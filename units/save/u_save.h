@@ -42,14 +42,17 @@ bool save_text_if_changed(const Str& text, const Str& path, int32_t enc);
 // the generated world, else "units/", then "%d.txt").
 bool save_file_id(const unit_t& u, const Str& dir, int32_t id);
 // Load file: the legacy companion first when it exists (u_read_old_file), then the character file read into the
-// unit; false (the unit untouched) when neither file exists or the character file is refused
-// (u_file_problem; the reason goes to the developer output).
+// unit; false (the unit untouched) when neither file exists, the character file is refused
+// (u_file_problem; the reason goes to the developer output), or the companion alone gives no
+// character (no level).
 bool load_file(unit_t& u, const Str& path);
 // Unit file problem: why a loaded character file cannot be taken for a whole unit ("" when it can):
 // a line that is no "key=value" line, a missing key that every unit holds (version, name, race,
 // classes, level; in the current version every key written before the item sections), a
 // version, race or level that is no number, or an item or statistics line that does not read.
-Str u_file_problem(kv_doc_t& doc);
+// With old_block (its ".u" companion gave a character) the text only adds to that character,
+// so the keys every unit holds may be missing; those present must still read.
+Str u_file_problem(kv_doc_t& doc, bool old_block = false);
 // Load file by id: load_file at the character file path of dir and id.
 bool load_file_id(unit_t& u, const Str& dir, int32_t id);
 

@@ -1,0 +1,13 @@
+-- English texts of the developer debug menu.
+s_clr_all_win = "Clear every win"
+s_set_all_win = "Win every bout"
+s_set_most_win = "Win all bouts but the last"
+s_rst_arn_stats = "Reset the run's statistics"
+s_map = "Map"
+s_on_a = "Reveal every room"
+s_on_keep_mobs = "Reveal every room, monsters back"
+s_off_a = "Hide every room"
+upd_sites = "Run the sites' monthly update"
+s_arn_ex = "Trial one-offs"
+s_arn_ex_d = "Offers the arena's trial one-off upgrades in the shop and the glory dialog."
+s_dbg_shop = "Shop with every item"

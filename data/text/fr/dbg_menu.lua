@@ -1,0 +1,13 @@
+-- Textes français du menu de débogage.
+s_clr_all_win = "Effacer toutes les victoires"
+s_set_all_win = "Gagner tous les combats"
+s_set_most_win = "Gagner tous les combats sauf le dernier"
+s_rst_arn_stats = "Remettre à zéro les statistiques de la partie"
+s_map = "Carte"
+s_on_a = "Révéler toutes les salles"
+s_on_keep_mobs = "Révéler toutes les salles, monstres revenus"
+s_off_a = "Cacher toutes les salles"
+upd_sites = "Lancer la mise à jour mensuelle des sites"
+s_arn_ex = "Améliorations d'essai"
+s_arn_ex_d = "Propose les améliorations uniques d'essai de l'arène dans la boutique et la fenêtre de gloire."
+s_dbg_shop = "Boutique avec tous les objets"
