@@ -18,6 +18,7 @@
 #include "scenes/wld_draw.h"
 #include "scenes/wld_scene.h"
 #include "scenes/wld_view_setup.h"
+#include "story/story_lua.h"
 #include "sheets/hr_dlg.h"
 #include "units/make/u_roster.h"
 #include "units/party/pty_gold.h"
@@ -122,7 +123,7 @@ bool make_new_world()
         call(h.aqst_regen_all);
     } else if (sc_t& sc = script_context(); sc.has_global("story_start")) {
         sc.push_global("story_start");
-        sc.pcall(0, 0, "story_start");
+        story_pcall(0, 0, "story", "", "story_start");
     }
     return true;
 }

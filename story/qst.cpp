@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "app/game_mode.h"
 #include "base/debug_out.h"
@@ -23,6 +24,7 @@
 #include "world/pty_travel.h"
 #include "world/sites.h"
 #include "world/wsite.h"
+#include "story/story_lua.h"
 #include "story/tlk.h"
 #include "scenes/adv_scene.h"
 #include "units/record/unit.h"
@@ -425,9 +427,6 @@ void qst_load_keys()
 {
     sc_t& sc = script_context();
     story_script_load();
-    // Until the talks' loader runs the story script, the quests run it themselves.
-    if (sc.L && !sc.has_global("qsts") && !sc.run_script(Str(u"text/story.lua")))
-        debug_print(u"text/story.lua did not run: no scripted quests\n");
     qst_chk_types_load();
     std::map<std::string, int32_t>& keys = qst_st().keys;
     keys.clear();
@@ -818,17 +817,5 @@ bool qst_is_dst_target(int32_t site)
 
 bool qst_call_lua(int32_t qst_id, const char* callback)
 {
-    sc_t& sc = script_context();
-    lua_guard_t& g = sc.guard;
-    const long long kept = g.instr_limit;
-    if (g.depth == 0)
-        g.instr_limit = std::min(kept, qst_play_instr_limit);
-    // The wrapper's own message carries a traceback; the quest's one line replaces it.
-    debug_sink_t old = debug_sink_set([](std::u16string_view) {});
-    const bool ok = sc.pcall(0, 0, callback);
-    debug_sink_set(std::move(old));
-    g.instr_limit = kept;
-    if (!ok)
-        debug_print(str_fmt(u"quest %d, %S: %S\n", qst_id, callback, sc.last_err.c_str()));
-    return ok;
+    return story_pcall(0, 0, "quest", std::to_string(qst_id).c_str(), callback);
 }

@@ -167,8 +167,6 @@ const qst_stage_t& qst_cur_stage(const qst_t& q);
 
 // Quest tracker dirty: the tracker rebuilds when set (read by the jobs' tracker).
 extern int32_t qst_trk_dirty;
-// Quest play instruction limit: a callback during play is stopped past this many instructions.
-inline constexpr long long qst_play_instr_limit = 20'000'000;
 // Quest call Lua: calls the function on top of the stack with the lower limit; an error writes
 // one developer line naming the quest and the callback; true when it returned.
 bool qst_call_lua(int32_t qst_id, const char* callback);

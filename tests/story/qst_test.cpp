@@ -332,7 +332,7 @@ TEST_F(QstTest, HostileCallbacksWriteOneLineAndTheQuestGoesOn)
         dbg.lines.clear();
         EXPECT_TRUE(qst_grant(id, gcmd_flags_quiet));
         EXPECT_EQ(dbg.lines.size(), 1u) << dbg.all();
-        EXPECT_TRUE(dbg.has(u"quest " + std::u16string(id == 1 ? u"1" : u"2") + u", on_start")) << dbg.all();
+        EXPECT_TRUE(dbg.has(u"quest " + std::u16string(id == 1 ? u"1" : u"2") + u" on_start")) << dbg.all();
         EXPECT_EQ(qst_st().my.back(), id) << "granted all the same";
         if (id == 1)
             EXPECT_TRUE(dbg.has(u"test:")) << "the error's file and line: " << dbg.all();
@@ -343,7 +343,7 @@ TEST_F(QstTest, HostileCallbacksWriteOneLineAndTheQuestGoesOn)
     qst_tick();
     EXPECT_EQ(qst_get(3).state, qs_done) << "the stage ended as if the callback returned";
     EXPECT_EQ(dbg.lines.size(), 1u) << dbg.all();
-    EXPECT_TRUE(dbg.has(u"quest 3, on_done2")) << dbg.all();
+    EXPECT_TRUE(dbg.has(u"quest 3 on_done2")) << dbg.all();
 }
 
 }  // namespace
