@@ -48,7 +48,7 @@ struct app_services_t {
     std::function<void(const game_cmd_t&)> aqst_on_game_cmd;   // generated-world quest checks
     // waits for world
     std::function<void(const game_cmd_t&)> guild_on_game_cmd;  // the guild's counters
-    // waits for world
+    // filled by story/ in story_bind
     std::function<void(const game_cmd_t&)> fqst_on_game_cmd;   // fixed-world quest handler
     // Message hook.
     // waits for world
@@ -88,7 +88,7 @@ struct app_services_t {
     // Tick hook.
     // waits for world
     std::function<void()> aqst_tick;               // generated-world quest checks
-    // waits for world
+    // filled by story/ in story_bind
     std::function<void()> fqst_tick;               // fixed-world quest checks and arrivals
     // waits for world
     std::function<void()> tgr_tick;                // timed triggers

@@ -28,7 +28,7 @@ struct adv_start_hooks_t {
     // filled by menus/ in save_load_bind
     std::function<bool(int32_t game, int32_t slot)> load_game;
     // First start: the scripted quest table and the built-in timed trigger (empty: nothing).
-    // waits for story
+    // filled by menus/ in menus_bind
     std::function<void()> story_first_start;
     // Followers' units deleted; followers and their table reset (empty: nothing).
     // waits for story
@@ -39,10 +39,10 @@ struct adv_start_hooks_t {
     // waits for business
     std::function<void()> clear_businesses;
     // Jobs, generated and scripted quests, timed triggers reset, in that order (empty: nothing).
-    // waits for story
+    // filled by menus/ in menus_bind
     std::function<void()> story_reset;
     // Field map: the field of the party's cell entered on a loaded game (empty: the world scene).
-    // waits for scenes
+    // filled by menus/ in menus_bind
     std::function<void()> enter_field_map;
     // Generated world: the towns' followers for hire (empty: nothing).
     // waits for story

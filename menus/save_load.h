@@ -37,9 +37,9 @@ struct save_load_hooks_t {
     // waits for story
     std::function<void(const Str& folder)> aqsts_load;
     // Scripted quests' "qsts.txt" (fixed world).
-    // waits for story
+    // filled by menus/ in menus_bind
     std::function<void(const Str& folder)> sqsts_save;
-    // waits for story
+    // filled by menus/ in menus_bind
     std::function<void(const Str& folder)> sqsts_load;
     // Timed triggers' "tgrs.txt" (fixed world).
     // waits for story
@@ -55,7 +55,7 @@ struct save_load_hooks_t {
     // filled by menus/ in menus_bind
     std::function<void(const Str& folder)> dgns_save;
     // Local-map files under "locs/" (read when the party enters the site, not here).
-    // waits for scenes
+    // filled by menus/ in menus_bind
     std::function<void(const Str& folder)> locs_save;
     // Goods prices recomputed in the month's rebuild after a load (empty: nothing; a test records
     // the order through it).

@@ -24,7 +24,7 @@ struct tip_hooks_t {
     std::function<Str(int32_t n)> bus_evts_tip;
     // waits for business
     std::function<Str(int32_t n)> bus_sec_skls_text;
-    // waits for story
+    // filled by story/ in story_bind
     std::function<Str(int32_t n)> qst_tip;
     // waits for story
     std::function<Str(int32_t n)> job_tip;

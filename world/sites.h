@@ -26,10 +26,10 @@ struct site_hooks_t {
     // filled by scenes/ in scenes_bind
     std::function<bool(wsite_t& s, int32_t a, int32_t b)> enter_dgn;
     // Small-site event (menus, the site events): false, nothing happens.
-    // waits for menus
+    // filled by scenes/ in scenes_bind
     std::function<bool(wsite_t& s)> enter_msc;
     // Resource-site entry with its two arguments (scenes): false, nothing happens.
-    // waits for scenes
+    // filled by scenes/ in scenes_bind
     std::function<bool(wsite_t& s, int32_t a, int32_t b)> enter_res;
     // Jobs' arrival check at a site (story): nothing.
     // waits for story

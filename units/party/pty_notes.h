@@ -19,7 +19,7 @@ struct marker_hooks_t {
     std::function<rect_t(int32_t kind)> pty_rect;           // the party marker on a map scene of a kind
     // filled by scenes/ in scenes_bind
     std::function<rect_t(const unit_t& u)> unit_rect;       // a unit on the local-map scene
-    // no rule fills it: the local map holds parties and tiles, no objects
+    // norule: the local map holds parties and tiles, no objects
     std::function<rect_t(const loc_obj_t& o)> obj_rect;     // an object on the local-map scene
     // waits for story
     std::function<Str(const unit_t& u)> speaker_name;       // a speaker's name (empty: the unit's name)

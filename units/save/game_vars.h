@@ -30,7 +30,7 @@ game_vars_t& game_vars();
 struct gvar_hooks_t {
     // filled by battle_ui/ in btl_stats_bind
     std::function<void()> btl_stats_clear;           // both blocks of battle statistics emptied
-    // waits for scenes
+    // filled by scenes/ in scenes_bind
     std::function<void()> loc_map_ctr_reset;         // the local-map scene's counter back to 0
     // filled by world/ in world_bind
     std::function<void(int32_t x, int32_t y)> my_wld_pt;          // a script moves the party on the world map
