@@ -1,5 +1,7 @@
 // The talk window: a memo shown modally over a dimmed scene, with the talk's illustration framed
 // above it; and the run of a talk from its start to its "on_done".
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include <lua.hpp>
@@ -108,7 +110,11 @@ void tlk_start(std::string_view key)
     st.ilu_tex = st.ilu.empty() ? nullptr : texture_if_exists(st.ilu);
     align_on_screen(d, al_bottom | al_hcenter, sides_t{});
     d->reset_text(tlk_line_text(1));
+    // The click scripts' adventure trace: they answer a talk while it is open.
+    const bool traced = std::getenv("OMBRATH_ADV_TRACE") != nullptr;
+    if (traced) std::printf("talk open %.*s\n", int(key.size()), key.data()), std::fflush(stdout);
     do_modal(d, 0x1c00000, 0);
+    if (traced) std::printf("talk closed\n"), std::fflush(stdout);
     st.ilu_tex = nullptr;
     tlk_call_on_done(st.key);
 }

@@ -36,30 +36,39 @@ TEST_P(DbgMenuRoad, TheFootBarButtonFollowsTheSettingAndOpensTheMenu)
     real_start_t start(std::string(real_start_t::default_config) + "tuts_on=0\r\n" + r.setting);
     bool has_button = false, menu_seen = false;
     double gold_before = -1, gold_after = -1;
-    int step = 0;  // frames since the button was first pressed
+    int step = 0;       // frames since the menu showed
+    int pressed_at = 0;  // frame of the last press on the button (0: not yet)
     start.run([&](int frame) {
         if (frame == 2) {
             main_menu_adv_act(quick_fixed);
             return;
         }
         if (frame < 4 || !wld_scene_made()) return;
+        lv_t* l = ui_menu()->list_at(0);
+        const bool menu_shown = l && l->shown();
+        // The story's first quest window and its talk open over the world: closed as a player would.
+        if (!menu_shown && modal_top()) {
+            end_modal(modal_cancel);
+            return;
+        }
         btn_t* b = wld_scene().btn(ab_dbg);
-        if (frame == 4) {
+        if (!menu_shown && !menu_seen && (pressed_at == 0 || frame > pressed_at + 10) && frame < 200) {
             has_button = b != nullptr;
             gold_before = plyr_pty().gold;
             if (!b) {
                 app_request_quit();
                 return;
             }
+            pressed_at = frame;
             start.input.pos = {b->x + b->w / 2, b->y + b->h / 2};
             push_ui_event({UI_MOUSE_MOVE, start.input.pos.x, start.input.pos.y});
+            return;
         }
-        if (frame == 6) {
+        if (frame == pressed_at + 2) {
             push_ui_event({UI_LBTN_DOWN, start.input.pos.x, start.input.pos.y});
             push_ui_event({UI_LBTN_UP, start.input.pos.x, start.input.pos.y});
         }
-        lv_t* l = ui_menu()->list_at(0);
-        if (l && l->shown()) {
+        if (menu_shown) {
             menu_seen = true;
             ++step;
             const std::vector<li_t*>& items = ui_menu()->items;
@@ -76,7 +85,7 @@ TEST_P(DbgMenuRoad, TheFootBarButtonFollowsTheSettingAndOpensTheMenu)
             if (step > 40) end_modal(modal_cancel);
             return;
         }
-        if (menu_seen || frame > 60) {
+        if (menu_seen || frame > 200) {
             gold_after = plyr_pty().gold;
             app_request_quit();
         }
