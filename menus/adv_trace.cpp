@@ -60,11 +60,9 @@ void site_markers()
     if (v.tile <= 0)
         return;
     for (const wsite_t* s : sites_all()) {
-        const rect_t r = adv2_mode == 1 ? site_rect_gen(*s, v) : site_rect_fixed(*s, v);
-        const pt_t c{r.x + r.w / 2, r.y + r.h / 2};
-        if (!v.scr.contains(c))
+        pt_t p;
+        if (!site_marker_centre(*s, v, p))
             continue;
-        const pt_t p = logical_to_desktop(c);
         std::printf("site %d type %d cell %d %d %d %d\n", s->id, s->type, s->x, s->y, p.x, p.y);
     }
 }

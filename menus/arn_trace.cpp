@@ -230,6 +230,12 @@ void modal_buttons()
     if (top == last_modal && levels == last_levels) return;
     last_modal = top;
     last_levels = levels;
+    // The scripts learn that the last window closed.
+    if (top == nullptr) {
+        std::printf("modal none\n");
+        std::fflush(stdout);
+        return;
+    }
     if (m != nullptr) {
         menu_items(*m);
         std::fflush(stdout);

@@ -38,11 +38,9 @@ void trace_sites()
     for (const wsite_t* s : sites_all()) {
         if (!is_dgn_type(s->type))
             continue;
-        const rect_t r = adv2_mode == 1 ? site_rect_gen(*s, v) : site_rect_fixed(*s, v);
-        const pt_t c{r.x + r.w / 2, r.y + r.h / 2};
-        if (!v.scr.contains(c))
+        pt_t p;
+        if (!site_marker_centre(*s, v, p))
             continue;
-        const pt_t p = logical_to_desktop(c);
         std::printf("dungeon site %d level %d cell %d %d screen %d %d\n", s->id, s->level, s->x, s->y, p.x, p.y);
     }
 }

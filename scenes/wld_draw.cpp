@@ -7,6 +7,7 @@
 #include "app/game_mode.h"
 #include "app/input.h"
 #include "app/mtxt_text.h"
+#include "app/scr_map.h"
 #include "app/tex.h"
 #include "base/path.h"
 #include "maps/fov.h"
@@ -274,6 +275,16 @@ rect_t site_rect_fixed(const wsite_t& s, const map_vp_t& vp)
     const int32_t w = s.pic ? s.pic->width() : vp.tile, h = s.pic ? s.pic->height() : vp.tile;
     const int32_t cx = vp.col_to_x(s.x), cy = vp.row_to_y(s.y), t = vp.tile;
     return {cx + t / 2 - w / 2, cy + t - h - 1, w, h};
+}
+
+bool site_marker_centre(const wsite_t& s, const map_vp_t& vp, pt_t& out)
+{
+    const rect_t r = adv2_mode == 1 ? site_rect_gen(s, vp) : site_rect_fixed(s, vp);
+    const pt_t c{r.x + r.w / 2, r.y + r.h / 2};
+    if (!vp.scr.contains(c))
+        return false;
+    out = logical_to_desktop(c);
+    return true;
 }
 
 std::vector<Str> site_service_icons(const wsite_t& s)

@@ -67,6 +67,9 @@ rect_t site_rect_gen(const wsite_t& s, const map_vp_t& vp);
 rect_t site_rect_norm(const wsite_t& s, const map_vp_t& vp);
 // Site marker rectangle in the fixed world: its picture standing on its cell's bottom edge.
 rect_t site_rect_fixed(const wsite_t& s, const map_vp_t& vp);
+// Site marker centre: the centre of a site's marker on the desktop (the click scripts' traces);
+// false when it lies off the world view.
+bool site_marker_centre(const wsite_t& s, const map_vp_t& vp, pt_t& out);
 // Service icons text: one icon tag per service, in the icon row's order.
 Str site_service_icons_text(const wsite_t& s);
 // Service icons: the icon names of a site's services, in order.

@@ -86,33 +86,8 @@ sleep 1
 fixed_world_item 12
 wait_for '^party cell .* scene 1$' || fail "no world scene"
 sleep 1.5
-# The world's first tutorial may open over it: closed with its OK button.
-if grep -q '^dialog Tutorial ' "$LOG"; then
-  shot world-tutorial
-  click_at $(grep -A3 '^dialog Tutorial ' "$LOG" | grep '^dialog button ok ' | tail -n 1 | awk '{print $4, $5}')
-  sleep 1
-fi
-# The story's first quest opens its window, then its talk, then the quest's next stage, and a
-# tutorial may follow: each window is closed once with its Close button; a talk takes its third answer, then the way out.
-handled=0
-answer=3
-for round in 1 2 3 4 5 6 7 8; do
-  qwins=$(grep -c -E '^dialog (New quest|Quest updated|Tutorial) ' "$LOG")
-  if [ "$qwins" -gt "$handled" ]; then
-    handled=$qwins
-    shot "window-$round"
-    if grep -E '^dialog [A-Z]' "$LOG" | tail -n 1 | grep -q '^dialog Tutorial '; then
-      click_at $(grep '^dialog button ok ' "$LOG" | tail -n 1 | awk '{print $4, $5}')
-    else
-      click_at $(grep '^dialog button cancel ' "$LOG" | tail -n 1 | awk '{print $4, $5}')
-    fi
-  elif [ "$(grep -c '^talk open' "$LOG")" -gt "$(grep -c '^talk closed' "$LOG")" ]; then
-    shot "talk-$round"
-    xdotool key $answer
-    answer=1
-  fi
-  sleep 1.5
-done
+# The story's first windows and the world's first tutorial open over it.
+close_start_windows
 shot world
 start_line="$(grep '^party cell ' "$LOG" | tail -n 1)"
 echo "$start_line"

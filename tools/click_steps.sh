@@ -19,3 +19,31 @@ move_to() { xdotool mousemove "$1" "$2"; sleep 0.3; }
 click_at() { move_to "$1" "$2"; xdotool click 1; }
 # The last printed centre of a named line: "$1" is the line's head, e.g. "menu button Adventure".
 centre() { grep "^$1 " "$LOG" | tail -n 1 | awk '{print $(NF-1), $NF}'; }
+
+# The fixed world's start: the story's first quest opens its window, then its talk, then the
+# quest's next stage, and tutorials may follow. Each window printed is closed once while it is
+# the one shown (a tutorial with OK, a quest window with Close); a talk takes its third answer,
+# then the way out.
+close_start_windows() {
+  handled=0
+  answer=3
+  for round in 1 2 3 4 5 6 7 8; do
+    qwins=$(grep -c -E '^dialog (New quest|Quest updated|Tutorial) ' "$LOG")
+    # The last window shown, or "modal none" once it closed.
+    top=$(grep -E '^(dialog .* centre |modal none)' "$LOG" | tail -n 1)
+    if [ "$qwins" -gt "$handled" ] && echo "$top" | grep -q -E '^dialog (New quest|Quest updated|Tutorial) '; then
+      handled=$qwins
+      shot "window-$round"
+      if echo "$top" | grep -q '^dialog Tutorial '; then
+        click_at $(grep '^dialog button ok ' "$LOG" | tail -n 1 | awk '{print $4, $5}')
+      else
+        click_at $(grep '^dialog button cancel ' "$LOG" | tail -n 1 | awk '{print $4, $5}')
+      fi
+    elif [ "$(grep -c '^talk open' "$LOG")" -gt "$(grep -c '^talk closed' "$LOG")" ]; then
+      shot "talk-$round"
+      xdotool key $answer
+      answer=1
+    fi
+    sleep 1.5
+  done
+}

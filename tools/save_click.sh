@@ -52,7 +52,8 @@ wait_for '^menu item 12 ' || fail "no fixed-world submenu"
 sleep 0.3
 click_at $(centre "menu item 12")
 wait_for '^party cell .* scene 1$' || fail "no world scene"
-close_tutorial world
+sleep 1.5
+close_start_windows
 shot world
 start_line="$(grep '^party cell ' "$LOG" | tail -n 1)"
 echo "$start_line"
