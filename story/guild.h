@@ -131,3 +131,12 @@ Str alv_seal_img(int32_t i);
 Str alv_title(int32_t i, int32_t size);
 // Membership level features text: one tooltip line per feature pair of the level, or "s_none".
 Str alv_feas_text(int32_t i);
+
+// Membership rules (the generated quests call them).
+// Join: sets the membership level and announces it; joining grants no features.
+void alv_join(int32_t lv);
+// Add guild experience: the amount of pseudo-item 9001 or of an elite reward.
+void axp_add(int32_t amount);
+// Random seed of the month: keeps one draw, seeds by the month, the world seed and n and draws once;
+// the caller reseeds from the kept draw afterwards, so seeded draws are the same all month.
+int32_t rnd_seed_month(int32_t n);
