@@ -14,6 +14,7 @@
 #include "maps/map_vp.h"
 #include "scenes/dgn_scene.h"
 #include "scenes/dgn_site.h"
+#include "scenes/dgn_walk.h"
 #include "scenes/skl_op.h"
 #include "scenes/wld_draw.h"
 #include "world/adv_state.h"
@@ -88,7 +89,8 @@ void trace_frame()
             trace_sites();
         }
     }
-    if (changed && sc != nullptr && sc->kind == 3)
+    // Back from a room's battle while the walk goes on: the walk's end prints the rooms.
+    if (changed && sc != nullptr && sc->kind == 3 && !dgn_moving())
         dgn_trace_rooms();
     trace_skl_dlg();
     std::fflush(stdout);
@@ -118,6 +120,10 @@ void dgn_trace_rooms()
         return;
     const map_vp_t& v = dgn_scene().view;
     std::printf("dungeon party cell %d %d layer %d\n", loc_pt.x, loc_pt.y, loc_lyr);
+    // The map's part of the screen: a room centred outside it lies under a bar.
+    const pt_t lt = logical_to_desktop({v.scr.x, v.scr.y});
+    const pt_t rb = logical_to_desktop({v.scr.x + v.scr.w, v.scr.y + v.scr.h});
+    std::printf("dungeon view %d %d %d %d\n", lt.x, lt.y, rb.x, rb.y);
     const dgn_map_t& m = dgn_cur_map();
     for (size_t i = 0; i < m.rooms.size(); ++i) {
         const dgn_room_t& r = m.rooms[i];

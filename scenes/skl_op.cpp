@@ -50,15 +50,15 @@ int32_t default_modal(skl_op_dlg_t& d) { return d.run_modal(0, 0); }
 
 bool default_expose(bool all, std::vector<unit_t*>& out)
 {
-    const std::vector<unit_t*>& members = plyr_pty().members;
     if (all) {
         if (!z_cfm_box(txt_by_key(u"s_rush_cfm"), text_name(u"s_rush"), 0))
             return false;
         out = plyr_pty().alive();
         return true;
     }
+    // A fallen member cannot rush past anything: only the living are offered.
     const Str title = text_name(u"s_rush");
-    return sel_pcs_dlg_run(members, out, 2048, &title, 0);
+    return sel_pcs_dlg_run(plyr_pty().alive(), out, spf_first, &title, 0);
 }
 
 // The notice of a try, over the dialog.

@@ -26,35 +26,92 @@ GPID=$!
 
 . tools/click_steps.sh
 fail() { echo "$1"; shot failed; tail -n 5 "$ERR"; exit 1; }
-count() { grep -c "$1" "$LOG"; }
+count() { if [ "$1" = -E ]; then grep -c -E "$2" "$LOG"; else grep -c "$1" "$LOG"; fi; }
 
-# Tutorial windows open by themselves (the world, the first battle turn): each one printed so far
-# is closed with its OK button.
-tuts_closed=0
-close_tuts() {
-  while [ "$(count '^dialog Tutorial ')" -gt "$tuts_closed" ]; do
-    tuts_closed=$((tuts_closed + 1))
-    ok="$(grep -A3 '^dialog Tutorial ' "$LOG" | grep '^dialog button ok ' | sed -n "${tuts_closed}p" | awk '{print $4, $5}')"
-    [ -n "$ok" ] || break
+# Windows that open by themselves on the way (tutorials, the story's quest windows and talks, the
+# dungeon's confirmation, rewards and level-ups after a fight, the rush's question or member
+# picker): each new one is answered once it is the window shown: OK when it has one, else its
+# cancel (a quest window's Close); a talk takes its first answer. The skill-attempt dialog is left
+# to settle.
+dialogs=0
+answer_dialogs() {
+  nd=$(count -E '^dialog .* centre ')
+  if [ "$nd" -gt "$dialogs" ]; then
+    top_at=$(grep -n -E '^(dialog .* centre |modal none)' "$LOG" | tail -n 1)
+    case "$top_at" in *"modal none"*) dialogs=$nd; return 0 ;; esac
+    at=${top_at%%:*}
+    # The attempt dialog prints "skill dialog shown" in the same frame as its own dialog line.
+    skl_at=$(grep -n '^skill dialog shown' "$LOG" | tail -n 1 | cut -d: -f1)
+    if [ -n "$skl_at" ] && [ $((at - skl_at)) -le 12 ] && [ $((skl_at - at)) -le 12 ]; then
+      dialogs=$nd
+      return 0
+    fi
     sleep 0.5
-    shot tutorial
-    xdotool mousemove $ok; sleep 0.3; xdotool click 1; sleep 0.5
-  done
+    btns="$(sed -n "$at,\$p" "$LOG" | sed -n '2,12p' | sed '/^dialog button /!Q')"
+    ok="$(echo "$btns" | awk '$3 == "ok" {print $4, $5; exit}')"
+    [ -n "$ok" ] || ok="$(echo "$btns" | awk '$3 == "cancel" {print $4, $5; exit}')"
+    dialogs=$nd
+    [ -n "$ok" ] || return 0
+    shot dialog
+    click_at $ok
+    sleep 0.5
+  elif [ "$(count '^talk open')" -gt "$(count '^talk closed')" ]; then
+    sleep 1
+    shot talk
+    xdotool key 1
+    sleep 1
+  fi
 }
 
 # The last room list: "room I kind K state S cell X Y screen SX SY" lines.
 last_rooms() {
-  awk '/^dungeon party cell /{b=""; p=$0} /^room /{b=b $0 "\n"} /^rooms end$/{last=b; lp=p} END{printf "%s", last}' "$LOG"
+  awk '/^dungeon party cell /{b=""} /^room /{b=b $0 "\n"} /^rooms end$/{last=b} END{printf "%s", last}' "$LOG"
 }
 last_party() { grep '^dungeon party cell ' "$LOG" | tail -n 1 | awk '{print $4, $5}'; }
-# Bit b (a power of two) of a number, in awk; rooms whose centre lies on the visible map (the
-# window's bars take the top 80 and the bottom 100 pixels of the screen).
-BIT='function bit(v, b) { return int(v / b) % 2 } function seen(x, y) { return x > 80 && x < 1200 && y > 90 && y < 690 }'
+# The map's part of the screen ("dungeon view LEFT TOP RIGHT BOTTOM"): a room centred outside it
+# lies under a bar and is not clicked.
+last_view() { grep '^dungeon view ' "$LOG" | tail -n 1 | awk '{print $3, $4, $5, $6}'; }
+# Bit b (a power of two) of a number, in awk.
+BIT='function bit(v, b) { return int(v / b) % 2 }'
+# Where to click next, as "TARGET INDEX SX SY": the target room of the last list ($1 monsters: the
+# nearest shown room with monsters not defeated, else the nearest unexplored room, else the nearest
+# unexplored corridor; $1 entry: the entry room), then the room clicked on the way there: the target
+# itself when its centre lies on the map's part of the screen (a margin of 8 pixels; a room under a
+# bar is not clicked), else the shown room there nearest to the target, not the party's own and not
+# one of the indices in $2 (rooms whose click led nowhere). Empty when there is none.
+aim() {
+  { last_view | sed 's/^/view /'; last_party | sed 's/^/party /'; last_rooms; } | awk -v mode="$1" -v skip=" ${2:-} " "$BIT"'
+    function seen(i) { return sx[i] > L + 8 && sx[i] < R - 8 && sy[i] > T + 8 && sy[i] < B - 8 }
+    function d2(i, x, y) { return (cx[i] - x) ^ 2 + (cy[i] - y) ^ 2 }
+    $1 == "view" { L = $2; T = $3; R = $4; B = $5; next }
+    $1 == "party" { px = $2; py = $3; next }
+    $1 == "room" { n++; id[n] = $2; k[n] = $4; s[n] = $6; cx[n] = $8; cy[n] = $9; sx[n] = $11; sy[n] = $12 }
+    END {
+      t = 0
+      for (pass = 1; pass <= 3 && t == 0; pass++)
+        for (i = 1; i <= n; i++) {
+          if (cx[i] == px && cy[i] == py) continue
+          if (mode == "entry") ok = pass == 1 && bit(k[i], 8)
+          else if (pass == 1) ok = bit(k[i], 128) && !bit(s[i], 64)
+          else if (pass == 2) ok = bit(k[i], 2) && !bit(s[i], 4)
+          else ok = !bit(s[i], 4) && index(skip, " " id[i] " ") == 0
+          if (ok && (t == 0 || d2(i, px, py) < d2(t, px, py))) t = i
+        }
+      if (t == 0) exit
+      c = 0
+      if (seen(t) && index(skip, " " id[t] " ") == 0) c = t
+      else
+        for (i = 1; i <= n; i++)
+          if (seen(i) && !(cx[i] == px && cy[i] == py) && index(skip, " " id[i] " ") == 0 &&
+              (c == 0 || d2(i, cx[t], cy[t]) < d2(c, cx[t], cy[t]))) c = i
+      if (c > 0) print id[t], id[c], sx[c], sy[c]
+    }'
+}
 
 # Runs until more than $1 room lists were printed (a walk ended) or the scene is $2: a battle on
-# the way gets automatic turns, dialogs that follow it (rewards, level-ups) their OK button, and a
-# skill-attempt dialog its close button (the trap or chest is left for another time).
-lists=0; answered=0; dialogs=0; skills=0; tried=0
+# the way gets automatic turns, dialogs their OK button, and a skill-attempt dialog its handling
+# (a trap is searched once, then rushed past; a chest is tried once, then closed).
+lists=0; answered=0; skills=0; tried=0
 # The last printed centre of a skill-attempt dialog's button ($1: try, rush, close).
 skl_btn() {
   awk -v b="$1" '/^skill dialog /{c=""} $1=="skill" && $2=="button" && $3==b {c=$4 " " $5} END{print c}' "$LOG"
@@ -66,7 +123,6 @@ close_skl() {
 settle() {
   i=0
   while :; do
-    close_tuts
     [ "$(count '^rooms end$')" -gt "$1" ] && return 0
     [ -n "${2:-}" ] && [ "$(grep '^scene change ' "$LOG" | tail -n 1)" = "scene change $2" ] && return 0
     kill -0 "$GPID" 2>/dev/null || return 1
@@ -87,12 +143,12 @@ settle() {
       last_skl="$(grep '^skill dialog ' "$LOG" | tail -n 1)"
       case "$last_skl" in *shown*) tried=0 ;; esac
       shot skill-attempt
-      # A trap: searched once, then rushed past (all members, or the member picker's choice);
-      # a chest needs tools and a lockpick the party lacks: tried once, then closed.
       if [ -n "$(skl_btn rush)" ]; then
+        echo "rush"
         click_at $(skl_btn rush)
       elif [ "$tried" = 0 ] && [ -n "$(skl_btn try)" ]; then
         tried=1
+        echo "try"
         click_at $(skl_btn try)
         sleep 1.5
         # Unchanged after the try: nothing more to do here.
@@ -105,20 +161,12 @@ settle() {
       fi
       sleep 0.5
     fi
-    if [ "$(count '^dialog button ok ')" -gt "$dialogs" ]; then
-      dialogs=$(count '^dialog button ok ')
-      if ! tail -n 12 "$LOG" | grep -q '^dialog Tutorial '; then
-        sleep 0.8
-        shot dialog
-        click_at $(centre "dialog button ok")
-        sleep 0.5
-      fi
-    fi
-    i=$((i + 1)); [ "$i" -gt 600 ] && return 1
+    answer_dialogs
+    i=$((i + 1)); [ "$i" -gt "${3:-900}" ] && return 1
     sleep 0.2
   done
 }
-# A click on a room's centre, then the walk settled; $1 the screenshot's name, $2 $3 the point.
+# A click on a point, then the walk settled; $1 the screenshot's name, $2 $3 the point.
 walk_to() {
   lists=$(count '^rooms end$')
   click_at "$2" "$3"
@@ -128,7 +176,8 @@ walk_to() {
   echo "after $1: party at $(last_party)"
 }
 
-# 1. Quick start in the fixed world: the main menu's adventure popup, its fixed-world submenu.
+# 1. Quick start in the fixed world: the main menu's adventure popup, its fixed-world submenu; the
+# story's first windows closed.
 wait_for '^menu button Adventure ' || fail "no main menu"
 sleep 1
 shot main-menu
@@ -141,9 +190,9 @@ sleep 0.3
 click_at $(centre "menu item 12")
 wait_for '^party cell .* scene 1$' || fail "no world scene"
 sleep 1.5
-close_tuts
+close_start_windows
 shot world
-dialogs=$(count '^dialog button ok ')
+dialogs=$(count -E '^dialog .* centre ')
 set -- $(grep '^party cell ' "$LOG" | tail -n 1)
 px=$3; py=$4
 echo "party at cell $px $py"
@@ -156,53 +205,46 @@ site="$(grep '^dungeon site ' "$LOG" | awk -v x="$px" -v y="$py" '
 echo "$site"
 set -- $site
 site_id=$3
-# A tutorial may open a moment after the world shows: closed before the click.
-sleep 2
-close_tuts
-move_to ${10} ${11}
-sleep 0.5
-shot site-marker
-xdotool click 1
-sleep 2
-# A click that a late tutorial took is given again.
-if [ "$(grep '^party cell ' "$LOG" | tail -n 1 | awk '{print $3, $4}')" = "$px $py" ]; then
-  close_tuts
+# A window that opens on the way stops the journey: the marker is clicked again.
+for try in 1 2 3 4 5; do
+  # The view follows the party: the marker's last printed centre.
+  set -- $(grep "^dungeon site $site_id " "$LOG" | tail -n 1)
   click_at ${10} ${11}
-fi
-settle 0 3 || fail "no dungeon scene"
+  sleep 1
+  shot site-marker
+  settle 0 3 100 && break
+done
+[ "$(grep '^scene change ' "$LOG" | tail -n 1)" = "scene change 3" ] || fail "no dungeon scene"
 wait_for '^rooms end$' || fail "no rooms shown"
 sleep 1
 shot dungeon
 echo "in the dungeon at $(last_party)"
 
-# 3. A shown room a few cells away without monsters, not yet explored: the token walks there.
+# 3. A shown room a few cells away: the token walks there.
 set -- $(last_party)
 qx=$1; qy=$2
-near="$(last_rooms | awk -v x="$qx" -v y="$qy" "$BIT"'
-  bit($4, 2) && !bit($4, 128) && !bit($6, 4) && seen($11, $12) { d = ($8 - x) ^ 2 + ($9 - y) ^ 2; print d, $11, $12 }' |
-  sort -n | head -n 1 | cut -d' ' -f2-)"
-[ -n "$near" ] || near="$(last_rooms | awk -v x="$qx" -v y="$qy" "$BIT"'
-  !bit($6, 4) && seen($11, $12) { d = ($8 - x) ^ 2 + ($9 - y) ^ 2; print d, $11, $12 }' | sort -n | head -n 1 | cut -d' ' -f2-)"
-[ -n "$near" ] || fail "no shown room to walk to"
-walk_to walked $near
+set -- $(aim monsters)
+[ $# -eq 4 ] || fail "no shown room to walk to"
+echo "first walk: room $2"
+walk_to walked $3 $4
 [ "$(last_party)" != "$qx $qy" ] || fail "the token did not move"
 
-# 4. Rooms toward the nearest room with monsters (a shown one, else the nearest unexplored room)
-# until a battle's result is printed; the room with monsters is clicked again when the walk stopped
-# before it (its monsters found).
-for step in 1 2 3 4 5 6 7 8 9 10 11 12; do
+# 4. Rooms toward the nearest room with monsters until a battle's result is printed; a room whose
+# click left the party where it was is not clicked again (a trap left alone, a walk stopped before
+# a room with monsters clicks that room again, which then fights).
+skip=""; stuck=""
+for step in $(seq 1 30); do
   grep -q '^battle result ' "$LOG" && break
-  set -- $(last_party)
-  qx=$1; qy=$2
-  tgt="$(last_rooms | awk -v x="$qx" -v y="$qy" "$BIT"'
-    bit($4, 128) && !bit($6, 64) && seen($11, $12) { d = ($8 - x) ^ 2 + ($9 - y) ^ 2; print d, $2, $11, $12 }' |
-    sort -n | head -n 1 | cut -d' ' -f2-)"
-  [ -n "$tgt" ] || tgt="$(last_rooms | awk -v x="$qx" -v y="$qy" "$BIT"'
-    !bit($6, 4) && seen($11, $12) { d = ($8 - x) ^ 2 + ($9 - y) ^ 2; print d, $2, $11, $12 }' | sort -n | head -n 1 | cut -d' ' -f2-)"
-  [ -n "$tgt" ] || fail "no room left to walk to"
-  set -- $tgt
-  echo "walk $step: room $1"
-  walk_to "toward-monsters-$step" $2 $3
+  before="$(last_party)"
+  set -- $(aim monsters "$skip")
+  [ $# -eq 4 ] || fail "no room left to walk to"
+  echo "walk $step: toward room $1 by room $2"
+  clicked=$2
+  walk_to "toward-monsters-$step" $3 $4
+  if [ "$(last_party)" = "$before" ] && ! grep -q '^battle result ' "$LOG"; then
+    # The second click on the same room fights or moves; a third is not tried.
+    case " $stuck " in *" $clicked "*) skip="$skip $clicked" ;; *) stuck="$stuck $clicked" ;; esac
+  fi
 done
 res="$(grep '^battle result ' "$LOG" | head -n 1 | awk '{print $3}')"
 [ -n "$res" ] || fail "no room was fought"
@@ -211,12 +253,16 @@ fought="$(last_rooms | awk "$BIT"' bit($4, 128) && bit($6, 64) {print $2}')"
 echo "rooms with monsters defeated: $fought"
 
 # 5. The entry room, then a click on it again: out to the world map.
-entry="$(last_rooms | awk "$BIT"' bit($4, 8) && seen($11, $12) {print $11, $12; exit}')"
+for step in $(seq 1 20); do
+  set -- $(last_party)
+  [ -n "$(last_rooms | awk -v x="$1" -v y="$2" "$BIT"' bit($4, 8) && $8 == x && $9 == y')" ] && break
+  set -- $(aim entry)
+  [ $# -eq 4 ] || fail "no entry room shown"
+  echo "back $step: toward the entry room $1 by room $2"
+  walk_to "entry-$step" $3 $4
+done
+entry="$(last_rooms | awk "$BIT"' bit($4, 8) {print $11, $12; exit}')"
 [ -n "$entry" ] || fail "no entry room shown"
-set -- $(last_party)
-if [ "$(last_rooms | awk -v x="$1" -v y="$2" "$BIT"' bit($4, 8) && $8 == x && $9 == y {print "here"}')" != here ]; then
-  walk_to entry $entry
-fi
 lists=$(count '^rooms end$')
 click_at $entry
 settle 1000000 1 || fail "the entry did not lead out"

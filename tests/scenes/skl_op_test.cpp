@@ -24,6 +24,8 @@
 #include "items/itm2.h"
 #include "scenes/misc_enc.h"
 #include "scenes/scenes_bind.h"
+#include "sheets/pcs_sel_dlg.h"
+#include "sheets/u_bar.h"
 #include "support/bundled_item_rules.h"
 #include "support/hook_census_gen.h"
 #include "support/script_show_kit.h"
@@ -76,6 +78,7 @@ protected:
         load_misc_encs();
         scenes_bind();
         skl_op_modal_hook() = &run_script;
+        game_expose_ = skl_op_expose_hook();
         skl_op_expose_hook() = &answer_expose;
         script = nullptr;
         rolls.clear();
@@ -167,6 +170,7 @@ protected:
 
     hook_state_guard_t hooks;
     sz_t screen{1350, 848};  // the screen size (a show test sets another before SetUp)
+    skl_op_expose_fn game_expose_ = nullptr;  // the game's own question (the member picker)
 
 private:
     int32_t retrap_keep_ = 0;
@@ -417,6 +421,83 @@ TEST_F(SklOpTest, RushThatLeavesNobodyAliveTellsTheCaller)
         skl_op_run({10, 1030, 0, 20, 1, 100, 0, &trap});
     ASSERT_LE(a->hp, 0) << "the trap never hurt the lone member";
     EXPECT_TRUE(skl_op_wiped());
+}
+
+// The game's own member picker behind the rush: only living members are offered, the first one
+// starts checked, and only the members checked at OK stand in the trap's way.
+TEST_F(SklOpTest, RushMemberPickerExposesOnlyTheCheckedMembers)
+{
+    constexpr int32_t trap_sure = 8907;  // hits every target it reaches, no save
+    put_trap(trap_sure, 99, 99, 0, 0);
+    itm_t& t = itm_db().by_id[trap_sure];
+    t.atk_tp = 9;
+    t.atks = 1;
+    t.tgts = 4;
+    unit_t* fallen = member(u"Arvel");
+    fallen->hp = 0;
+    unit_t* a = member(u"Brisa");
+    unit_t* b = member(u"Corin");
+    skl_op_expose_hook() = game_expose_;
+
+    // Each frame of the picker runs the next step, then OK is clicked; a stuck picker cancels.
+    struct seen_t {
+        int32_t rows = -1;
+        std::vector<bool> checks;
+    } seen;
+    std::vector<std::function<void()>> steps = {
+        [&] {
+            u_lv_t* l = sel_pcs_dlg_list();
+            ASSERT_NE(l, nullptr);
+            seen.rows = l->count();
+            for (const li_t* it : l->items)
+                seen.checks.push_back(it->checked());
+        },
+        [&] { click_item(sel_pcs_dlg_list(), 1); },
+        [&] { click_item(sel_pcs_dlg_list(), 0); },
+        [&] { click_wnd(sel_pcs_dlg_ok()); },
+    };
+    auto picker = [&](bool declined) {
+        size_t at = 0;
+        int frames = 0;
+        app_hooks().layout = [&, declined] {
+            if (++frames > 40)
+                end_modal(modal_cancel);
+            else if (frames >= 3 && declined && at++ == 0)
+                key(SDLK_ESCAPE);
+            else if (frames >= 3 && !declined && at < steps.size())
+                steps[at++]();
+        };
+    };
+    itm2_t trap(trap_sure, 1);
+    picker(false);
+    bool rushed = false;
+    script = [&](skl_op_dlg_t& d) {
+        rushed = d.rush();
+        return modal_ok;
+    };
+    const int32_t out = skl_op_run({10, 1030, 0, 1, 1, 100, 0, &trap});
+    app_hooks().layout = nullptr;
+    EXPECT_TRUE(rushed);
+    EXPECT_EQ(seen.rows, 2) << "the fallen member is not offered";
+    EXPECT_EQ(seen.checks, (std::vector<bool>{true, false})) << "the first living member starts checked";
+    EXPECT_EQ(out & skl_rushed, skl_rushed);
+    EXPECT_EQ(a->hp, 100000) << "unchecked before OK: not exposed";
+    EXPECT_LT(b->hp, 100000) << "checked at OK: exposed";
+    EXPECT_EQ(fallen->hp, 0);
+
+    // Declining the picker: no rush, nobody hurt, the attempt still open.
+    const int32_t hp_b = b->hp;
+    picker(true);
+    script = [&](skl_op_dlg_t& d) {
+        rushed = d.rush();
+        EXPECT_EQ(d.state, skl_st_ready);
+        return modal_cancel;
+    };
+    EXPECT_EQ(skl_op_run({10, 1030, 0, 1, 1, 100, 0, &trap}), 0);
+    app_hooks().layout = nullptr;
+    EXPECT_FALSE(rushed);
+    EXPECT_EQ(b->hp, hp_b);
+    EXPECT_EQ(a->hp, 100000);
 }
 
 TEST_F(SklOpTest, SeedModifierAdvancesOnFailedDisarmsAndWraps)
