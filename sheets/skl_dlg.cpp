@@ -57,7 +57,8 @@ void skl_dlg_t::create()
     retrain = add_icon_caption_btn(u"ico/rst_r", p::tn(u"s_retrain"), Str(u"$s_rst_pc_skls_nd"), ws_dock_right);
     btn_row->text_flags = 0x201;
     btn_row->pad = {p::bar_pad, p::bar_pad, p::bar_pad, p::bar_pad};
-    btn_row->set_margins(p::bar_pad, p::bar_pad, p::bar_pad, p::bar_pad);
+    // The points text keeps off the bar's edge; the buttons keep their height.
+    btn_row->set_margins(p::bar_pad, p::bar_pad, 0, 0);
     btn_row->set_visible(true);
     bg_w = get_texture(Str(u"ui/li_512x64_bg_w"));
     bg = get_texture(Str(u"ui/li_512x64_bg"));

@@ -237,7 +237,7 @@ protected:
 
 TEST_P(SplPrepDlgShow, ScoreThirteenCaster)
 {
-    unit_t* m = join_pc(pc(bld_mage, "Mira", 7));
+    unit_t* m = join_pc(pc(bld_mage, "Mira", 9));
     run_steps({[&] {
         spl_slots_dlg_t* d = spl_slots_dlg();
         m->drv[size_t(drv_abi + m->cast_abi(cls_mage))] = 13;
