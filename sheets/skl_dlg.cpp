@@ -206,11 +206,5 @@ bool skl_pick_box(sel_dlg_cfg2_t& cfg, const std::vector<int32_t>& ids, int32_t 
         cfg.values.push_back(id);
     }
     sel_tip_fn = [](Str& out, int32_t, int32_t value) { return skl_pick_tip(out, value); };
-    if (!z_sel_box(cfg)) return false;
-    // The box gives the checked values in check order; the callers teach in the offered order.
-    std::vector<int32_t> in_order;
-    for (int32_t id : ids)
-        if (std::find(cfg.checked.begin(), cfg.checked.end(), id) != cfg.checked.end()) in_order.push_back(id);
-    cfg.checked = in_order;
-    return true;
+    return z_sel_box(cfg);
 }
