@@ -34,10 +34,10 @@ struct arn_dlg_hooks_t {
     // filled by menus/ in menus_bind
     std::function<void()> skills;
     // Spell preparation dialog (empty: a short note).
-    // waits for spell_prep
+    // filled by menus/ in menus_bind
     std::function<void()> spells;
     // Reserve characters dialog; true when it changed the party (empty: a short note, false).
-    // waits for sheets
+    // filled by menus/ in menus_bind
     std::function<bool()> reserve;
     // Formation dialog (empty: a short note).
     // filled by menus/ in encs_dlg_bind; a seam: a modal dialog
@@ -49,7 +49,7 @@ struct arn_dlg_hooks_t {
     // filled by menus/ in encs_dlg_bind; a seam: a modal dialog
     std::function<bool(unit_t& u)> lvup;
     // A member may still raise a skill (empty: no).
-    // waits for units
+    // filled by menus/ in menus_bind
     std::function<bool(const unit_t& u)> can_raise_skl;
     // System menu (empty: nothing).
     // filled by menus/ in menus_bind

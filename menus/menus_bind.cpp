@@ -26,11 +26,14 @@
 #include "scenes/adv_scene.h"
 #include "scenes/dgn_site.h"
 #include "scenes/loc_scene.h"
+#include "sheets/bk_pcs_dlg.h"
 #include "sheets/eqpt_pnl.h"
 #include "sheets/pc_mgr.h"
 #include "sheets/skl_svc.h"
+#include "sheets/spl_prep_dlg.h"
 #include "story/qst.h"
 #include "units/party/u_pty.h"
+#include "units/progress/u_skls.h"
 #include "world/goods_prices.h"
 
 void menus_bind()
@@ -83,4 +86,7 @@ void menus_bind()
         else if (key == 'l')
             show_load_dialog();
     };
+    arn_dlg_hooks().spells = prep_spls_dlg_run;
+    arn_dlg_hooks().reserve = bk_pcs_dlg_open;
+    arn_dlg_hooks().can_raise_skl = u_skl_any_raisable;
 }

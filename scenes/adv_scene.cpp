@@ -21,6 +21,8 @@
 #include "gui/wnd.h"
 #include "rules/hr.h"
 #include "sheets/pty_fmt_dlg.h"
+#include "sheets/skl_svc.h"
+#include "sheets/spl_prep_dlg.h"
 #include "sheets/u_bar.h"
 #include "sheets/u_ctx_menu.h"
 #include "sheets/u_dlg.h"
@@ -333,7 +335,9 @@ bool adv_scene_t::on_cmd(const ui_msg_t& m, wnd_t* sender)
         break;
     case ab_log: log_dlg_show(&adv_log); break;
     case ab_rest: rest_click(); break;
-    case ab_sys: case ab_cfg: case ab_skls: case ab_spls: case ab_qst: case ab_bus: case ab_goods: case ab_kit:
+    case ab_skls: skl_dlg_open(); break;
+    case ab_spls: prep_spls_dlg_run(); break;
+    case ab_sys: case ab_cfg: case ab_qst: case ab_bus: case ab_goods: case ab_kit:
     case ab_dbg:
         if (open)
             open(int32_t(m.a1));

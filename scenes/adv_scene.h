@@ -110,7 +110,7 @@ struct adv_scene_hooks_t {
     // current tile size marked (nothing).
     // waits for scenes
     std::function<void(adv_scene_t&, const std::vector<int32_t>& zoom_steps, int32_t tile)> options_dialog;
-    // Open: a button's dialog that a later part builds: system menu, skills, spells, quests,
+    // Open: a button's dialog that a later part builds: system menu, display options, quests,
     // businesses, goods, kit, debug (nothing).
     // filled by src/ in bind_game_startup with notes until those dialogs exist
     std::function<void(int32_t btn)> open;

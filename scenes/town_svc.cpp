@@ -12,6 +12,7 @@
 #include "rules/skl.h"
 #include "scenes/town_scene.h"
 #include "scenes/town_trade.h"
+#include "sheets/bk_pcs_dlg.h"
 #include "sheets/lvup_dlg.h"
 #include "sheets/pc_mgr.h"
 #include "sheets/skl_svc.h"
@@ -334,10 +335,7 @@ void town_adv_guild_menu(wsite_t& s)
     const intptr_t got = m->run_at_mouse(mf_value);
     const int32_t v = got > 0 ? int32_t(got) : 0;
     switch (v) {
-    case tag_rsv:
-        if (h.rsv_dlg)
-            h.rsv_dlg();
-        break;
+    case tag_rsv: bk_pcs_dlg_open(); break;
     case tag_add_pc: pc_mgr_add_to_pty(); break;
     case tag_relv: lvup_relevel_party(); break;
     case tag_reskl: skl_retrain_svc(); break;
@@ -387,10 +385,7 @@ bool town_svc_cmd(wsite_t& s, int32_t id)
     case tb_inf_sup: town_buy_provisions(false); return true;
     case tb_col_svcs: town_svcs_menu(s); return true;
     case tb_col_train: town_train_menu(s); return true;
-    case tb_col_rsv:
-        if (h.rsv_dlg)
-            h.rsv_dlg();
-        return true;
+    case tb_col_rsv: bk_pcs_dlg_open(); return true;
     case tb_col_adv_guild: town_adv_guild_menu(s); return true;
     case tb_col_cft_guild: town_cft_guild_menu(s); return true;
     case tb_col_shops: town_workshops_menu(); return true;

@@ -30,9 +30,6 @@ struct town_svc_hooks_t {
     // The skills the town's followers for hire can teach (business): none.
     // waits for business
     std::function<std::vector<int32_t>(const wsite_t& s)> site_hire_skls;
-    // The reserve characters dialog (sheets): nothing.
-    // filled by src/ in bind_game_startup with a stand-in notice until sheets builds it
-    std::function<void()> rsv_dlg;
 };
 // Town service hooks: the one set.
 town_svc_hooks_t& town_svc_hooks();

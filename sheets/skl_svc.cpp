@@ -9,6 +9,7 @@
 #include "gui/box.h"
 #include "rules/skl.h"
 #include "sheets/pcs_sel_dlg.h"
+#include "sheets/skl_dlg.h"
 #include "sheets/skl_txt.h"
 #include "units/make/u_names.h"
 #include "units/party/pty_gold.h"
@@ -51,16 +52,7 @@ void notice(const Str& text) { ui_notify(text, col_done, font_done, 3); }
 
 }  // namespace skl_svc_cpp
 
-skl_dlg_hooks_t& skl_dlg_hooks()
-{
-    static skl_dlg_hooks_t h;
-    return h;
-}
-
-void skl_dlg_open()
-{
-    if (const auto& run = skl_dlg_hooks().run) run();
-}
+void skl_dlg_open() { skl_dlg_run(); }
 
 void skl_teach_svc(int32_t skl)
 {

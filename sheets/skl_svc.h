@@ -3,20 +3,8 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
 class unit_t;
-
-// Skills dialog hooks: the dialog window, which a later part builds.
-struct skl_dlg_hooks_t {
-    // Run: the skills dialog, made on first use (the title of "s_skls", 1280 x 800) and kept, its
-    // description builder set to skl_item_desc, its unit column refilled, run modally (empty:
-    // nothing opens).
-    // filled by src/ in bind_game_startup
-    std::function<void()> run;
-};
-// Skills dialog hooks: the one set.
-skl_dlg_hooks_t& skl_dlg_hooks();
 
 // Skills dialog open: the party's skills dialog, from the arena's and the adventure's headers.
 void skl_dlg_open();

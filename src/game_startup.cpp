@@ -64,6 +64,7 @@
 #include "sheets/itm_card.h"
 #include "sheets/u_atk_lines.h"
 #include "sheets/pcs_sel_dlg.h"
+#include "sheets/bk_pcs_dlg.h"
 #include "sheets/skl_svc.h"
 #include "sheets/u_dlg.h"
 #include "sheets/spl_slots.h"
@@ -99,10 +100,8 @@ void bind_game_startup()
     world_bind();
     scenes_bind();
     adv_scene_hooks().open = ph::adv_scene_open;
-    skl_dlg_hooks().run = ph::skills_dialog;
     town_hooks().service = ph::town_service;
     town_svc_hooks().found_business = [](wsite_t&) { ph::town_found_business(); };
-    town_svc_hooks().rsv_dlg = ph::town_rsv_dlg;
     pwr_text_bind();
     act_menu_sheets_bind();
     u_bar_bind();
@@ -114,6 +113,7 @@ void bind_game_startup()
     lvup_bind();
     btl_stats_dlg_bind();
     u_xs_strip_bind();
+    bk_pcs_bind();
     story_bind();
     business_bind();
     startup_bind(s::load_u_tps, load_u_tps);

@@ -8,7 +8,6 @@
 #include "menus/dbg_menu.h"
 #include "menus/sys_menu.h"
 #include "scenes/adv_scene.h"
-#include "sheets/skl_svc.h"
 #include "story/qst.h"
 
 namespace placeholder {
@@ -23,15 +22,12 @@ void show_help(const Str& topic)
     show_note(topic.empty() ? Str(u"The help is not written yet.")
                             : str_fmt(u"The help on \"%s\" is not written yet.", topic));
 }
-void skills_dialog() { show_note(Str(u"The party's skills dialog is not built yet.")); }
 void adv_scene_open(int btn)
 {
     auto* s = dynamic_cast<adv_scene_t*>(current_scene());
     switch (btn) {
     case ab_sys: show_system_menu(s ? s->btn(ab_sys) : nullptr); break;
     case ab_cfg: show_note(Str(u"The map display options are not built yet.")); break;
-    case ab_skls: skl_dlg_open(); break;
-    case ab_spls: show_note(Str(u"Spell preparation is not built yet.")); break;
     case ab_qst: jobs_qst_log(); break;
     case ab_bus: show_note(Str(u"Businesses are not built yet.")); break;
     case ab_goods: show_note(Str(u"The goods dialog is not built yet.")); break;
@@ -50,7 +46,5 @@ void town_service(int btn)
 }
 
 void town_found_business() { show_note(Str(u"Businesses are not built yet.")); }
-
-void town_rsv_dlg() { show_note(Str(u"The reserve characters dialog is not built yet.")); }
 
 }  // namespace placeholder

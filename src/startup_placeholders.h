@@ -18,14 +18,11 @@ void add_hlp_link_handler();
 // Services behind the main menu and the start-up choice: each shows a short note and changes
 // nothing until its subsystem lands.
 void show_help(const Str& topic);
-// The party's skills dialog, which the arena's and the adventure's skills buttons open.
-void skills_dialog();
 // The adventure scenes' buttons whose dialogs are not built yet.
 void adv_scene_open(int btn);
 // The town scene's jobs buttons while the town's jobs are not built.
 void town_service(int btn);
-// The town's make-business button and reserve characters while their dialogs are not built.
+// The town's make-business button while its dialog is not built.
 void town_found_business();
-void town_rsv_dlg();
 
 }  // namespace placeholder

@@ -66,7 +66,7 @@ struct clk_hooks_t {
     std::function<void()> businesses_daily;
     // waits for story
     std::function<void()> followers_daily;
-    // waits for sheets
+    // filled by sheets/ in bk_pcs_bind
     std::function<void()> reserves_daily;
     // filled by world/ in world_bind
     std::function<void()> wld_ptys_daily;
