@@ -51,8 +51,6 @@ bool is_pty_member(const unit_t& u)
 
 bool sup_rules_on() { return game_mode == gm_adv && adv_cfg.mat_on != 0; }
 
-int32_t sup_cap_at_lv(int32_t level) { return 2 * std::clamp(level, 0, sup_mats_impl::lv_max) + 18; }
-
 int32_t sup_cap() { return sup_cap_at_lv(sup_mats_impl::pty_level()); }
 
 int32_t mat_cap()

@@ -4,10 +4,10 @@
 
 #include <cstdint>
 
+#include "items/loot.h"
+
 // Supply rules on: an adventure whose settings keep spell materials ("mat_on").
 bool sup_rules_on();
-// Supplies capacity at a level: 2 x level + 18.
-int32_t sup_cap_at_lv(int32_t level);
 // Supplies capacity of the party at its level.
 int32_t sup_cap();
 // Spell materials capacity: (party level + 10 x casters) x 2 + 18.

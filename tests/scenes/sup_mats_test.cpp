@@ -62,7 +62,7 @@ TEST_F(SupMatsTest, CheckAndSpendUnderTheRule)
         bool rule, monster;
         int32_t ring, cd, stock;
         bool ok;
-        int32_t left;  // the stock after spending
+        int32_t left;  // the stock after spending (never below 0)
     };
     const std::vector<row_t> rows = {
         {"ring 1 costs 1, 0 in stock", true, false, 1, 3, 0, false, 0},
@@ -83,7 +83,7 @@ TEST_F(SupMatsTest, CheckAndSpendUnderTheRule)
         EXPECT_EQ(mat_check(u, spell_id), r.ok) << r.what;
         EXPECT_EQ(ani_mgr().count(), r.ok ? 0u : 1u) << r.what << ": the notice only on a refusal";
         mat_spend(u, spell_id);
-        EXPECT_EQ(plyr_pty().mat, r.ok ? r.left : std::max(0, r.stock - (r.ring + 2) / 3)) << r.what;
+        EXPECT_EQ(plyr_pty().mat, r.left) << r.what;
     }
     // The arena: everything passes and nothing is spent.
     game_mode = gm_arena;

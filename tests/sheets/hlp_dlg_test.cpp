@@ -180,6 +180,8 @@ TEST_F(HlpShow, DepthsMakeTheTree)
         {"0 1 1 2 0", "{k='a'},{k='b',lv=1},{k='c',lv=1},{k='d',lv=2},{k='e',lv=0}", "a(b,c(d)),e"},
         {"a jump of five, back to a skipped depth", "{k='a'},{k='b',lv=5},{k='c',lv=3},{k='d'}", "a(b),c,d"},
         {"back to a depth set before the jump", "{k='a'},{k='b',lv=1},{k='c',lv=4},{k='d',lv=1}", "a(b(c),d)"},
+        {"a depth of an earlier branch is forgotten", "{k='a'},{k='b',lv=1},{k='c',lv=3},{k='d'},{k='e',lv=3},{k='f',lv=2}",
+         "a(b(c)),d(e),f"},
         {"a huge depth", "{k='a'},{k='b',lv=1000000000},{k='c',lv=1000000000},{k='d',lv=2147483647}", "a(b,c(d))"},
         {"negative depths", "{k='a',lv=-3},{k='b',lv=-1}", "a,b"},
         {"a first entry deeper than 0", "{k='a',lv=2},{k='b',lv=1}", "a(b)"},
@@ -343,6 +345,18 @@ TEST_F(HlpShow, HistoryRecordsPlayerInputAndMovesWithAlt)
         // The keyboard is the player's input too.
         dispatch_message({UI_KEY_DOWN, key_down, 0});
         EXPECT_EQ(d->history.size(), 5u);
+        // Only the input codes from mouse motion to key release count as the player's.
+        const struct {
+            int32_t cause;
+            bool recorded;
+        } causes[] = {{0, false}, {UI_IDLE, false}, {UI_MOUSE_MOVE, true}, {UI_KEY_UP, true}, {UI_TEXT, false}};
+        d->tree->select(d->topic_by_key(Str(u"hlp_keys"))->item, 0);
+        int i = 0;
+        for (const auto& c : causes) {
+            const size_t before = d->history.size();
+            d->tree->select(d->topic_by_key(Str(++i % 2 ? u"hlp_play" : u"hlp_arena"))->item, c.cause);
+            EXPECT_EQ(d->history.size() > before, c.recorded) << std::hex << c.cause;
+        }
         end_modal(modal_cancel);
     };
     hlp_show(Str(u"start"));
