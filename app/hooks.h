@@ -56,7 +56,7 @@ struct app_services_t {
     // waits for world
     std::function<void(const ui_msg_t&)> hide_popup_on_input;       // closes the info popup on input
     // Scene hook.
-    // waits for world
+    // filled by world/ in world_bind
     std::function<void()> btl_info_overlay;        // the battle information overlay
     // waits for world
     std::function<void()> set_rebuild_flags;       // flags every adventure panel for a rebuild
@@ -90,7 +90,7 @@ struct app_services_t {
     std::function<void()> aqst_tick;               // generated-world quest checks
     // filled by story/ in story_bind
     std::function<void()> fqst_tick;               // fixed-world quest checks and arrivals
-    // waits for world
+    // filled by story/ in story_bind
     std::function<void()> tgr_tick;                // timed triggers
     // filled by menus/ in menus_bind
     std::function<void()> tut_tick;                // tutorial check

@@ -128,7 +128,7 @@ struct mtxt_hooks_t {
     std::function<bool(const Str&)> open_link;       // the link opener (never the shell directly)
     // filled by src/ in bind_toolkit
     std::function<void(const Str&)> show_help;       // opens the help browser on a key
-    // waits for sheets
+    // filled by sheets/ in hlp_bind
     std::function<bool(const Str&)> link_id_live;    // unset: not empty, not "race_0" or "cls_0"
     // Talk answer check: (frame message, hot spot copy, mouse over it) -> acted.
     // filled by story/ in story_bind

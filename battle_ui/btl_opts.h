@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-// Battlefield material backdrop ("bf_mat").
+// Battle materials: the spell materials overlay shown in battle ("bf_mat").
 extern int32_t bf_mat;
 // Battle scene display bits ("bs_cfg").
 extern int32_t bs_cfg;

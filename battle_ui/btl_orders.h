@@ -36,7 +36,7 @@ struct btl_ord_scene_t {
     std::function<void(unit_t& u, pt_t at)> actions_menu;         // battle actions menu (empty: none)
     // filled by battle_ui/ in act_bar_bind
     std::function<bool(unit_t& u, int32_t id, intptr_t& arg)> arg_prompt;  // false: cancelled
-    // waits for world
+    // filled by world/ in world_bind
     std::function<bool(unit_t& u, int32_t id)> materials_ok;      // spell-material rule of the adventure (empty: true)
     // filled by battle_ui/ in btl_scene_orders_bind
     std::function<bool(unit_t& u, btl_order_t& o)> pick_targets;  // limited targets picked; false cancelled

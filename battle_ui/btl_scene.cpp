@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "app/hooks.h"
 #include "app/input.h"
 #include "app/run_loop.h"
 #include "app/screen.h"
@@ -353,7 +354,11 @@ void _btl_scene_t::cfg_choose(int32_t value)
         show_bf_us_bar = show_bf_us_bar != 0 ? 0 : 1;
         show(u_lst_wnd, show_bf_us_bar != 0);
         break;
-    case cfg_item::mat: bf_mat = bf_mat != 0 ? 0 : 1; break;
+    case cfg_item::mat:
+        bf_mat = bf_mat != 0 ? 0 : 1;
+        if (auto& f = app_services().btl_info_overlay)
+            f();
+        break;
     default: break;
     }
 }

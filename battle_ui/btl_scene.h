@@ -42,7 +42,7 @@ struct btl_scene_hooks_t {
     // filled by sheets/ in u_bar_bind
     std::function<void(const std::vector<unit_t*>& units)> u_list;
     // Supplies on: the supplies rule is on (empty: off).
-    // waits for world
+    // filled by world/ in world_bind
     std::function<bool()> supplies_on;
     // Confirm: a confirmation box with the text key and style (empty: the confirmation box).
     // seam: empty in the game, tests replace it

@@ -38,6 +38,8 @@ int32_t mat_bound(int32_t lv) { return std::clamp(lv / 2, 2, 8); }
 
 }  // namespace loot_impl
 
+int32_t sup_cap_at_lv(int32_t level) { return 2 * std::clamp(level, 0, 1000) + 18; }
+
 int32_t lv_band_tier(int32_t lv) { return lv / 5 + 1; }
 
 int32_t tier_cl(int32_t t) { return t <= 1 ? 1 : clamp32(int64_t{5} * t - 5); }
@@ -155,7 +157,7 @@ void make_loot_item(itm2_t& it, int32_t id, int32_t lv, int32_t pct)
         c = std::clamp(c, 0, INT32_MAX - 1);
         n = std::max(rnd_tri(c + 1) + c / 2, 1);
     } else if (id == fid::itm_tpl_itm_supplies || id == fid::itm_tpl_itm_spell_mats) {
-        int32_t c = clamp32(int64_t{2} * lv + 18);
+        int32_t c = sup_cap_at_lv(lv);
         if (pct > 0) pct_apply(c, pct);
         c /= 10;
         n = c < 2 ? 1 : 1 + crt_rand() % c;

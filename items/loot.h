@@ -12,6 +12,10 @@
 
 struct loot_tbl_t;
 
+// Supplies capacity at a level: 2 x level + 18 (levels taken within 0..1000); found supplies and
+// spell materials are sized by it too.
+int32_t sup_cap_at_lv(int32_t level);
+
 // Chance that an enchanted item is first tried as a wondrous item, percent.
 inline constexpr int32_t loot_wond_first_pct = 50;
 // Extras: chance that a bow or crossbow gets its kind flag, percent.

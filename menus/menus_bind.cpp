@@ -32,6 +32,7 @@
 #include "sheets/skl_svc.h"
 #include "sheets/spl_prep_dlg.h"
 #include "story/qst.h"
+#include "story/tgr.h"
 #include "units/party/u_pty.h"
 #include "units/progress/u_skls.h"
 #include "world/goods_prices.h"
@@ -53,10 +54,18 @@ void menus_bind()
     adv_start_bind();
     save_load_bind();
     // Scripted quests: their keys once a run, their reset at every start, "qsts.txt" of the slots.
-    adv_start_hooks().story_first_start = qst_load_keys;
-    adv_start_hooks().story_reset = qst_reset_all;
+    adv_start_hooks().story_first_start = [] {
+        qst_load_keys();
+        tgr_init_all();
+    };
+    adv_start_hooks().story_reset = [] {
+        qst_reset_all();
+        tgr_reset();
+    };
     save_load_hooks().sqsts_save = qst_save;
     save_load_hooks().sqsts_load = [](const Str& folder) { qst_load(folder); };
+    save_load_hooks().tgrs_save = tgr_save;
+    save_load_hooks().tgrs_load = [](const Str& folder) { tgr_load(folder); };
     arn_save_bind();
     arn_trace_bind();
     adv_trace_bind();

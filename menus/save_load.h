@@ -42,9 +42,9 @@ struct save_load_hooks_t {
     // filled by menus/ in menus_bind
     std::function<void(const Str& folder)> sqsts_load;
     // Timed triggers' "tgrs.txt" (fixed world).
-    // waits for story
+    // filled by menus/ in menus_bind
     std::function<void(const Str& folder)> tgrs_save;
-    // waits for story
+    // filled by menus/ in menus_bind
     std::function<void(const Str& folder)> tgrs_load;
     // Jobs' "jobs.txt".
     // waits for story

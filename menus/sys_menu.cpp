@@ -23,6 +23,7 @@
 #include "menus/save_tree.h"
 #include "rules/session.h"
 #include "sheets/btl_stats_dlg.h"
+#include "sheets/hlp_dlg.h"
 #include "sheets/hr_dlg.h"
 #include "sheets/tip_hooks.h"
 #include "units/party/u_pty.h"
@@ -165,7 +166,7 @@ void sys_menu_act(int32_t value)
     case smc_btl_log: log_dlg_show(&btl_log); break;
     case smc_adv_log: log_dlg_show(nullptr); break;
     case smc_help:
-        if (mtxt_hooks().show_help) mtxt_hooks().show_help(Str());
+        hlp_show(Str());
         break;
     case smc_cfg: open_options(scene_kind == scene_battle ? 2 : -1); break;
     case smc_adv_cfg: {

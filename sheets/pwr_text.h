@@ -26,13 +26,13 @@ extern const unit_t* panel_unit;
 // Power text hooks: screens of later subsystems; an empty hook gives the answer beside it.
 struct pwr_text_hooks_t {
     // Help browser open (empty: false).
-    // waits for help
+    // filled by sheets/ in hlp_bind
     std::function<bool()> help_open;
     // House-rule dialog open (empty: false).
     // filled by sheets/ in pwr_text_bind
     std::function<bool()> hr_dlg_open;
     // Supplies rule on: spell materials are counted (empty: false).
-    // waits for world
+    // filled by world/ in world_bind
     std::function<bool()> supplies_on;
 };
 // Power text hooks: the one set.

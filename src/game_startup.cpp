@@ -1,6 +1,7 @@
 #include "game_startup.h"
 
 #include "app/data_check.h"
+#include "base/link_open.h"
 #include "app/mtxt_text.h"
 #include "app/startup.h"
 #include "gui/gui_bind.h"
@@ -60,6 +61,7 @@
 #include "scenes/town_svc.h"
 #include "scenes/town_trade.h"
 #include "sheets/pwr_text.h"
+#include "sheets/hlp_dlg.h"
 #include "sheets/act_menu_bind.h"
 #include "sheets/itm_card.h"
 #include "sheets/u_atk_lines.h"
@@ -73,7 +75,7 @@
 void bind_toolkit()
 {
     gui_bind();
-    mtxt_hooks().show_help = placeholder::show_help;
+    mtxt_hooks().show_help = [](const Str& key) { hlp_show(key); };
 }
 
 void bind_game_startup()
@@ -103,6 +105,7 @@ void bind_game_startup()
     town_hooks().service = ph::town_service;
     town_svc_hooks().found_business = [](wsite_t&) { ph::town_found_business(); };
     pwr_text_bind();
+    hlp_bind();
     act_menu_sheets_bind();
     u_bar_bind();
     u_dlg_bind();
@@ -150,7 +153,7 @@ void bind_game_startup()
     startup_bind(s::load_qsts, ph::load_qsts);
     startup_bind(s::load_guild_features, load_guild_features);
     startup_bind(s::complete_pwrs, pwrs_finish);
-    startup_bind(s::add_link_handler, ph::add_hlp_link_handler);
+    startup_bind(s::add_link_handler, +[] { add_link_handler(hlp_link_handler); });
 
     cleanup_bind(cleanup_step::free_pwrs, pwrs_free);
     cleanup_bind(cleanup_step::end_game_cleanup, end_game_cleanup);

@@ -15,13 +15,6 @@ namespace placeholder {
 void load_fol_consts() {}
 void load_business_types() {}
 void load_qsts() {}
-void add_hlp_link_handler() {}
-
-void show_help(const Str& topic)
-{
-    show_note(topic.empty() ? Str(u"The help is not written yet.")
-                            : str_fmt(u"The help on \"%s\" is not written yet.", topic));
-}
 void adv_scene_open(int btn)
 {
     auto* s = dynamic_cast<adv_scene_t*>(current_scene());

@@ -9,15 +9,13 @@
 
 namespace placeholder {
 
-// Loaders and the help link handler: nothing yet.
+// Loaders: nothing yet.
 void load_fol_consts();
 void load_business_types();
 void load_qsts();
-void add_hlp_link_handler();
 
 // Services behind the main menu and the start-up choice: each shows a short note and changes
 // nothing until its subsystem lands.
-void show_help(const Str& topic);
 // The adventure scenes' buttons whose dialogs are not built yet.
 void adv_scene_open(int btn);
 // The town scene's jobs buttons while the town's jobs are not built.

@@ -6,9 +6,11 @@
 #include "app/mtxt_text.h"
 #include "app/ui_msg.h"
 #include "sheets/tip_hooks.h"
+#include "world/wld_clock.h"
 #include "story/adv_evt.h"
 #include "story/qst.h"
 #include "story/story_cmds.h"
+#include "story/tgr.h"
 #include "story/tlk.h"
 
 void story_bind()
@@ -22,6 +24,9 @@ void story_bind()
     // Scripted quests of the fixed world.
     app_services().fqst_on_game_cmd = qst_on_game_cmd;
     app_services().fqst_tick = qst_tick;
+    // Timed triggers: the clock's hours and the town check of the tick.
+    app_services().tgr_tick = tgr_tick;
+    clk_hooks().hourly = tgr_clock_hour;
     tip_hooks().qst_tip = [](int32_t n) { return adv2_mode == 1 ? Str() : qst_tip(n); };
     // Adventure events: the daily step, the town arrival check and the shared skill choices.
     adv_evt_bind();

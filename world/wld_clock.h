@@ -43,7 +43,7 @@ inline constexpr int32_t enc_lv_at_most_normal = -666666665;
 // empty default is the neutral value named beside it.
 struct clk_hooks_t {
     // Hourly: the timed triggers' hourly step with the hour (none: nothing).
-    // waits for story
+    // filled by story/ in story_bind
     std::function<void(int32_t hour)> hourly;
     // Log clear: the bound log view's text cleared (none: the toolkit's log view cleared).
     // seam: its empty default is what the game runs; tests set it

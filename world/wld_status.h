@@ -13,10 +13,10 @@ struct sts_hooks_t {
     // waits for story
     std::function<Str()> guild_badge;
     // Supplies mark: the supplies amount (empty: the count of the party's supplies).
-    // waits for world
+    // filled by world/ in world_bind
     std::function<Str()> sup_mark;
     // Materials mark: the spell materials amount (empty: the count of the party's materials).
-    // waits for world
+    // filled by world/ in world_bind
     std::function<Str()> mat_mark;
     // Quest board open: the guild's quest board is open in the generated world (empty: false).
     // waits for story

@@ -1,6 +1,11 @@
 #include "world/world_bind.h"
 
+#include "app/hooks.h"
 #include "battle/loop/btl_flee.h"
+#include "battle/orders/act_ctx.h"
+#include "battle/resolve/btl_valid.h"
+#include "battle_ui/btl_orders.h"
+#include "battle_ui/btl_scene.h"
 #include "battle_ui/btl_runner.h"
 #include "battle_ui/cell_text.h"
 #include "gui/box.h"
@@ -13,6 +18,7 @@
 #include "units/ui/itm_ui.h"
 #include "world/adv_state.h"
 #include "world/goods_prices.h"
+#include "sheets/pwr_text.h"
 #include "sheets/tip_hooks.h"
 #include "world/pty_travel.h"
 #include "world/site_files.h"
@@ -22,6 +28,8 @@
 #include "world/wld_clock.h"
 #include "world/wld_pty.h"
 #include "world/wld_pty_move.h"
+#include "world/wld_status.h"
+#include "world/sup_mats.h"
 #include "world/wmap.h"
 
 void world_bind()
@@ -120,4 +128,15 @@ void world_bind()
         return g.contains(c) && g.at(c) != 0;
     };
     ct.wld_cell_hours = [](pt_t c) { return step_hours(wld_pty_player, c); };
+
+    // Supplies and spell materials: the rule, the status marks, the order check and the spending.
+    // The battle scene shows the refusal notice itself.
+    pwr_text_hooks().supplies_on = sup_rules_on;
+    btl_scene_hooks().supplies_on = sup_rules_on;
+    sts_hooks().sup_mark = sup_text;
+    sts_hooks().mat_mark = mat_text;
+    btl_ord_scene().materials_ok = [](unit_t& u, int32_t id) { return mat_enough(u, id); };
+    act_hooks().spl_mats = [](unit_t& u, int32_t id) { mat_spend(u, id); };
+    valid_hooks().spl_mats_use = [](unit_t& u, int32_t id) { mat_spend(u, id); };
+    app_services().btl_info_overlay = mat_overlay_refresh;
 }

@@ -90,7 +90,7 @@ struct act_hooks_t {
     // filled by battle/ in battle_bind; a seam: act_run_test replaces it
     std::function<bool(unit_t& u, const btl_order_t& o)> simple_act;
     // Party materials: the spell materials of an action taken from the party (empty: nothing).
-    // waits for world
+    // filled by world/ in world_bind
     std::function<void(unit_t& u, int32_t id)> spl_mats;
     // Scene: announce the action (empty: nothing).
     // filled by battle_ui/ in btl_orders_bind
