@@ -2,6 +2,7 @@
 
 #include "battle/loop/btl_flee.h"
 #include "battle_ui/btl_runner.h"
+#include "app/hooks.h"
 #include "battle_ui/cell_text.h"
 #include "gui/box.h"
 #include "maps/loc_gen.h"
@@ -20,12 +21,14 @@
 #include "world/site_texts.h"
 #include "world/sites.h"
 #include "world/wld_clock.h"
+#include "world/wld_mm.h"
 #include "world/wld_pty.h"
 #include "world/wld_pty_move.h"
 #include "world/wmap.h"
 
 void world_bind()
 {
+    app_services().mini_map_refresh = minimap_update;
     // The goods market prices the goods the item lists, tooltips and stacks show.
     itm_ui_hooks().market_price = itm_price_here;
     itm_ui_hooks().goods_tip = goods_itm_tip;
