@@ -60,7 +60,7 @@ struct app_services_t {
     std::function<void()> btl_info_overlay;        // the battle information overlay
     // waits for world
     std::function<void()> set_rebuild_flags;       // flags every adventure panel for a rebuild
-    // waits for world
+    // filled by world/ in world_bind
     std::function<void()> mini_map_refresh;        // mini-map
     // filled by scenes/ in scenes_bind
     std::function<void()> loc_overview_refresh;    // local-map overview

@@ -32,6 +32,7 @@
 #include "world/site_texts.h"
 #include "world/sites.h"
 #include "world/wld_clock.h"
+#include "world/wld_mm.h"
 
 int32_t date_disp_mode = 1;
 int32_t npcs_bar_dirty = 0;
@@ -337,7 +338,11 @@ bool adv_scene_t::on_cmd(const ui_msg_t& m, wnd_t* sender)
     case ab_rest: rest_click(); break;
     case ab_skls: skl_dlg_open(); break;
     case ab_spls: prep_spls_dlg_run(); break;
-    case ab_sys: case ab_cfg: case ab_qst: case ab_bus: case ab_goods: case ab_kit:
+    case ab_cfg:
+        if (adv_scene_hooks().options_dialog)
+            adv_scene_hooks().options_dialog(*this, {}, 0);
+        break;
+    case ab_sys: case ab_qst: case ab_bus: case ab_goods: case ab_kit:
     case ab_dbg:
         if (open)
             open(int32_t(m.a1));
@@ -394,6 +399,8 @@ void adv_scene_t::on_msg(const ui_msg_t& m)
             save(key);
         else if (key == key_esc && map_kind(kind) && adv_scene_hooks().open)
             adv_scene_hooks().open(ab_sys);
+        else
+            minimap_on_key(m);
     }
 }
 

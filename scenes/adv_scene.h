@@ -108,7 +108,7 @@ struct adv_scene_hooks_t {
     std::function<void(adv_scene_t&)> hover_update;
     // Scene options dialog: the scene options menu, its first group the zoom steps with the
     // current tile size marked (nothing).
-    // waits for scenes
+    // filled by scenes/ in scenes_bind
     std::function<void(adv_scene_t&, const std::vector<int32_t>& zoom_steps, int32_t tile)> options_dialog;
     // Open: a button's dialog that a later part builds: system menu, display options, quests,
     // businesses, goods, kit, debug (nothing).

@@ -20,6 +20,7 @@
 #include "scenes/scn_opts.h"
 #include "scenes/wld_scene.h"
 #include "units/party/pty_load.h"
+#include "world/wld_mm.h"
 #include "world/wld_clock.h"
 #include "world/wld_pty.h"
 
@@ -28,7 +29,7 @@ namespace {
 // Selection outlines of a drag: planning (left) and unplanning (right).
 constexpr uint32_t locp_sel_col = 0xFF60E060, locp_desel_col = 0xFFE06060;
 // Mini-map: the side shown, the frame's border, the washes.
-constexpr int32_t locp_mm_side = 320, locp_mm_border = 32;
+constexpr int32_t locp_mm_side = 320;
 constexpr uint32_t locp_wash_dark = 0x7F000000, locp_wash_seen = 0x33FFFFFF, locp_wash_rough = 0x33000000;
 // Walking pass classes: rough ground from 3 to 5, an obstacle at 6.
 constexpr int32_t locp_rough_lo = 3, locp_obstacle = 6;
@@ -250,17 +251,13 @@ void loc_minimap_paint()
         }
     for (size_t i = st.path_at; i < st.path.size(); ++i)
         locp_pic(u"tile_marks/path_c_32", cell_at(st.path[i]));
-    if (tex_t* bdr = texture_if_exists(Str(u"ui/mini_map_bdr")))
-        draw_tex_9slice(bdr, mm.rect, {0, 0, bdr->width(), bdr->height()}, locp_mm_border);
+    minimap_border(mm.rect);
     for (const auto& up : loc_ptys())
         if (loc_in_view(up->pt))
             wld_draw_pty_marker(*up, cell_at(up->pt), false);
     locp_pic(u"wld/_ta_ply", cell_at(st.pt));
-    const map_vp_t& v = loc_scene().view;
-    const int32_t t = std::max(1, v.tile);
-    draw_rect({mm.rect.x + l.org.x + v.scroll_x * l.cell / t, mm.rect.y + l.org.y + v.scroll_y * l.cell / t,
-               v.view_w * l.cell / t, v.view_h * l.cell / t},
-              0xFFFFFFFF);
+    const mm_xform_t xf{mm.rect.x, mm.rect.y, mm.rect.w, mm.rect.h, l.cell, l.org.x, l.org.y};
+    minimap_view_frame(xf, loc_scene().view.view_cells(), {m.width(), m.height()});
 }
 
 // Mini-map click: the view scrolls to centre the clicked cell; true when the click was on it.
@@ -273,9 +270,6 @@ bool loc_minimap_click(pt_t at)
     const loc_mm_layout_t l = loc_mm_layout({mm.rect.w, mm.rect.h}, {m->width(), m->height()});
     if (l.cell <= 0)
         return false;
-    map_vp_t& v = loc_scene().view;
-    const pt_t c{(at.x - mm.rect.x - l.org.x) / l.cell, (at.y - mm.rect.y - l.org.y) / l.cell};
-    v.scroll_x_to(c.x * v.tile + v.tile / 2 - v.view_w / 2);
-    v.scroll_y_to(c.y * v.tile + v.tile / 2 - v.view_h / 2);
-    return true;
+    const mm_xform_t xf{mm.rect.x, mm.rect.y, mm.rect.w, mm.rect.h, l.cell, l.org.x, l.org.y};
+    return minimap_on_msg_i({UI_LBTN_DOWN, at.x, at.y}, nullptr, xf, loc_scene().view);
 }

@@ -25,6 +25,8 @@
 #include "world/goods_prices.h"
 #include "world/sites.h"
 #include "scenes/adv_time.h"
+#include "scenes/map_scene2.h"
+#include "scenes/scn_opts_dlg.h"
 #include "scenes/skl_op.h"
 #include "scenes/wld_draw.h"
 #include "scenes/wld_scene.h"
@@ -62,6 +64,10 @@ void scenes_bind()
         v.setup(t, {wld_cols, wld_rows}, v.scr);
     };
     adv_scene_hooks().hover_update = loc_hover_action;
+    adv_scene_hooks().options_dialog = [](adv_scene_t& s, const std::vector<int32_t>& steps, int32_t) {
+        auto* ms = dynamic_cast<map_scene2_t*>(&s);
+        scene_options_dialog(s.cfg_btn, steps.empty() ? nullptr : &steps, ms != nullptr ? ms->vp : nullptr);
+    };
     marker_hooks().pty_rect = [](int32_t kind) {
         return kind == 1 ? pty_marker_rect() : kind == 2 ? loc_pty_rect() : kind == 3 ? dgn_marker_rect() : pty_rect_none;
     };

@@ -5,6 +5,7 @@
 #include "maps/map_vp.h"
 #include "scenes/wld_draw.h"
 #include "world/adv_state.h"
+#include "world/wld_mm.h"
 #include "world/wld_pty.h"
 #include "world/wmap.h"
 
@@ -22,6 +23,7 @@ void wld_view_setup()
     const wmap_t& m = wld_map();
     if (m.width() <= 0 || m.height() <= 0)
         return;
+    ++mm_state().layout_dirty;
     const bool gen = adv2_mode == 1;
     wld_tile_px = gen ? w::gen_tile : w::fixed_tile;
     const sz_t scr = ui_screen_size();

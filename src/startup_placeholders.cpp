@@ -20,7 +20,6 @@ void adv_scene_open(int btn)
     auto* s = dynamic_cast<adv_scene_t*>(current_scene());
     switch (btn) {
     case ab_sys: show_system_menu(s ? s->btn(ab_sys) : nullptr); break;
-    case ab_cfg: show_note(Str(u"The map display options are not built yet.")); break;
     case ab_qst: jobs_qst_log(); break;
     case ab_bus: show_note(Str(u"Businesses are not built yet.")); break;
     case ab_goods: show_note(Str(u"The goods dialog is not built yet.")); break;

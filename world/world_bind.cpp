@@ -7,6 +7,7 @@
 #include "battle_ui/btl_orders.h"
 #include "battle_ui/btl_scene.h"
 #include "battle_ui/btl_runner.h"
+#include "app/hooks.h"
 #include "battle_ui/cell_text.h"
 #include "gui/box.h"
 #include "maps/loc_gen.h"
@@ -26,6 +27,7 @@
 #include "world/site_texts.h"
 #include "world/sites.h"
 #include "world/wld_clock.h"
+#include "world/wld_mm.h"
 #include "world/wld_pty.h"
 #include "world/wld_pty_move.h"
 #include "world/wld_status.h"
@@ -34,6 +36,7 @@
 
 void world_bind()
 {
+    app_services().mini_map_refresh = minimap_update;
     // The goods market prices the goods the item lists, tooltips and stacks show.
     itm_ui_hooks().market_price = itm_price_here;
     itm_ui_hooks().goods_tip = goods_itm_tip;

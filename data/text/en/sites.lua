@@ -75,11 +75,11 @@ wsite_types = {
   [84] = { k = "msc", n = "Small site", d = "" },
   [85] = { k = "crs", n = "Crossroads", d = "" },
   [86] = { k = "spc", n = "Special place", d = "" },
-  [87] = { k = "qst", n = "Quest site", d = "" },
-  [88] = { k = "blk", n = "Blocked", d = "" },
-  [89] = { k = "ply", n = "Party", d = "" },
-  [90] = { k = "npc", n = "Follower", d = "" },
-  [91] = { k = "nam", n = "Named site", d = "" },
+  [87] = { k = "qst", n = "Quest marks", d = "" },
+  [88] = { k = "blk", n = "Blinking marks", d = "" },
+  [89] = { k = "ply", n = "Your party", d = "" },
+  [90] = { k = "npc", n = "World parties", d = "" },
+  [91] = { k = "nam", n = "Site names", d = "" },
 }
 
 -- Town sizes by number (1 to 8); b is the brief that a town's description uses.

@@ -14,7 +14,7 @@ local type_names = {
   [60] = "Carrefour", [61] = "Gué", [62] = "Col", [63] = "Repère", [70] = "Ateliers", [71] = "Domaine",
   [72] = "Camp de bûcherons", [73] = "Port", [80] = "Tout site", [81] = "Ville", [82] = "Donjon",
   [83] = "Site de ressources", [84] = "Petit site", [85] = "Carrefour", [86] = "Lieu particulier",
-  [87] = "Site de quête", [88] = "Bloqué", [89] = "Groupe", [90] = "Compagnon", [91] = "Site nommé",
+  [87] = "Marques de quête", [88] = "Marques clignotantes", [89] = "Votre groupe", [90] = "Groupes du monde", [91] = "Noms des sites",
 }
 for id, name in pairs(type_names) do
   if wsite_types[id] then wsite_types[id].n = name end
