@@ -145,6 +145,8 @@ TEST_F(GuildLvTest, ExperienceIsCappedAtTheTopThreshold)
     EXPECT_EQ(guild_st().axp, 10000);
     EXPECT_FALSE(alv_can_rise()) << "the highest level cannot rise";
     EXPECT_TRUE(notices.empty());
+    guild_st().axp = 20000;  // read from a save past the cap
+    EXPECT_FALSE(alv_can_rise()) << "there is no level past the table's last";
     guild_st().axp = 10;
     axp_add(-50);
     EXPECT_EQ(guild_st().axp, 0) << "never below 0";

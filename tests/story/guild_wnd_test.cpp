@@ -13,6 +13,7 @@
 #include "app/run_loop.h"
 #include "base/str_test_util.h"
 #include "gui/box.h"
+#include "base/lua_test_util.h"
 #include "base/rnd.h"
 #include "gui/dlg.h"
 #include "gui/dlg_lv.h"
@@ -23,6 +24,7 @@
 #include "story/guild_lv.h"
 #include "story/guild_txt.h"
 #include "world/adv_state.h"
+#include "world/wld_status.h"
 #include "world/wld_clock.h"
 
 namespace guild_wnd_test {
@@ -355,6 +357,38 @@ TEST_F(GuildWndTest, TakingARewardAsksThenResetsEveryCounter)
     EXPECT_FALSE(er_take(v, 12345));
     EXPECT_EQ(asked, before) << "rows that give nothing ask nothing";
     EXPECT_EQ(guild_st().er_wqts, 5);
+}
+
+TEST_F(GuildWndTest, StatusBadgeOfAMember)
+{
+    guild_lv_bind();
+    EXPECT_EQ(u8(guild_badge_text()), "") << "no badge for a non-member";
+    EXPECT_EQ(u8(mk_adv_status()).find("ico/alv_"), std::string::npos);
+    guild_st().alv = 1;
+    guild_st().axp = 1800;
+    const std::string b = u8(guild_badge_text());
+    EXPECT_EQ(b.find("<ico24=ico/alv_1 t=\"<f=#9><f=b+ c=y hr=b>" + txt(u"s_axp") + "</f>\n"), 0u) << b;
+    EXPECT_NE(b.find("<c=#ffeecc88>" + u8(alv_get(1).name) + "</c><hr><c=#ff11eeee>1800/3000</c>"), std::string::npos)
+        << b;
+    EXPECT_NE(u8(mk_adv_status()).find(b), std::string::npos) << "the status line shows it";
+}
+
+TEST_F(GuildWndTest, AHugeLevelTableListsAThousandRows)
+{
+    get_config().set_int(u"s_axp", 1, u"Main");
+    guild_db().alv_size = 2000000001;
+    guild_st().alv = 1;
+    debug_capture_t dbg;
+    size_t rows = 0;
+    app_hooks().layout = [&] {
+        if (auto* d = dynamic_cast<lv_dsc_dlg_t*>(modal_top())) {
+            rows = d->list->items.size();
+            end_modal(modal_cancel);
+        }
+    };
+    alv_dlg_run();
+    EXPECT_EQ(rows, 1000u);
+    EXPECT_TRUE(dbg.has(u"_alvs_db: 2000000001 levels")) << dbg.all();
 }
 
 // Both windows drawn at two screen sizes.
