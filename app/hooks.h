@@ -46,7 +46,7 @@ struct app_services_t {
     // Command hook.
     // waits for world
     std::function<void(const game_cmd_t&)> aqst_on_game_cmd;   // generated-world quest checks
-    // waits for world
+    // filled by story/ in guild_lv_bind
     std::function<void(const game_cmd_t&)> guild_on_game_cmd;  // the guild's counters
     // filled by story/ in story_bind
     std::function<void(const game_cmd_t&)> fqst_on_game_cmd;   // fixed-world quest handler
@@ -78,7 +78,7 @@ struct app_services_t {
     // filled by scenes/ in scenes_bind
     std::function<void()> adv_time_step;           // travel and the game clock
     // Clock hook.
-    // waits for world
+    // filled by story/ in guild_lv_bind
     std::function<void()> guild_month;             // the guild's monthly step
     // waits for world
     std::function<void()> aqst_month;              // the generated world's monthly quest step

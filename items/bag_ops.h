@@ -28,13 +28,13 @@ inline constexpr int32_t smm_no_ammo = 0x10000;
 // Inventory hooks: services of later subsystems; an empty hook gives the answer beside it.
 struct inv_hooks_t {
     // Guild experience add: n more guild experience (empty: nothing).
-    // waits for business
+    // filled by story/ in guild_lv_bind
     std::function<void(int32_t n)> guild_xp_add;
     // Followers capacity add: the carrying capacity hired carriers add (empty: unchanged).
     // waits for world
     std::function<void(int32_t& cap)> followers_cap_add;
     // Generated-world capacity bonus: the percentage raise of the capacity (empty: unchanged).
-    // waits for world
+    // filled by story/ in guild_lv_bind
     std::function<void(int32_t& cap)> adv2_cap_bonus;
     // Crafting can raise enhancement: whether an item's enhancement can still be raised (empty:
     // the enhancement is below the item's cap).

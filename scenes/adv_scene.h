@@ -121,7 +121,7 @@ struct adv_scene_hooks_t {
     // waits for business
     std::function<bool()> has_businesses;
     // Kit button update: the adventure kit button by the guild's rules (nothing).
-    // waits for story
+    // filled by story/ in guild_lv_bind
     std::function<void(btn_t* b)> kit_update;
 };
 // Adventure scene hooks: the one set.

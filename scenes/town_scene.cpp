@@ -23,6 +23,7 @@
 #include "items/bag_ops.h"
 #include "scenes/town_svc.h"
 #include "scenes/town_trade.h"
+#include "story/guild_lv.h"
 #include "sheets/u_bar.h"
 #include "units/make/u_recruits.h"
 #include "units/party/pty_gold.h"
@@ -606,6 +607,8 @@ void town_scene_t::refresh_hover()
         b->enable(st->enabled);
         b->move((col_w - btn_sz) / 2, y);
         y += btn_sz + 8;
+        if (b->id == tb_col_adv_guild)
+            guild_btn_badge(b);
     }
     const int32_t tab = town_cur_tab;
     if (tab == 1) {

@@ -28,7 +28,7 @@ struct tip_hooks_t {
     std::function<Str(int32_t n)> qst_tip;
     // waits for story
     std::function<Str(int32_t n)> job_tip;
-    // waits for story
+    // filled by story/ in guild_lv_bind
     std::function<Str(int32_t n)> fea_tip;
     // filled by world/ in world_bind
     std::function<Str(int32_t n)> site_tip;

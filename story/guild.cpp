@@ -147,6 +147,11 @@ void load_guild_features()
             guild::int_field(s, "num", r.num);
             guild::int_field(s, "mod", r.mod);
             guild::grow(db.elt_size, id);
+            // Not refused: the rules use the values as they stand, the data's author hears of them.
+            if (r.num <= 0)
+                debug_print(str_fmt(u"_elt_rwds[%d]: \"num\" %d is met before anything is done", id, r.num));
+            if (r.mod < -6 || r.mod > 6)
+                debug_print(str_fmt(u"_elt_rwds[%d]: \"mod\" %d is past the reward tiers 0..6", id, r.mod));
         }))
         return;
     guild::read_table("_alvs_db", [&](sc_t& s, int32_t id) {

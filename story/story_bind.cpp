@@ -8,6 +8,7 @@
 #include "sheets/tip_hooks.h"
 #include "world/wld_clock.h"
 #include "story/adv_evt.h"
+#include "story/guild_lv.h"
 #include "story/qst.h"
 #include "story/story_cmds.h"
 #include "story/tgr.h"
@@ -30,4 +31,6 @@ void story_bind()
     tip_hooks().qst_tip = [](int32_t n) { return adv2_mode == 1 ? Str() : qst_tip(n); };
     // Adventure events: the daily step, the town arrival check and the shared skill choices.
     adv_evt_bind();
+    // The guild's membership rules and windows.
+    guild_lv_bind();
 }

@@ -49,7 +49,7 @@ struct clk_hooks_t {
     // seam: its empty default is what the game runs; tests set it
     std::function<void()> log_clear;
     // Adventure message: a message with its style (none: a user notice of the text).
-    // waits for story
+    // filled by story/ in guild_lv_bind
     std::function<void(const Str& text, int32_t style, int32_t kind)> adv_msg;
     // Scene notice: a short notice over the adventure scene (none: a user notice of the text).
     // filled by scenes/ in scenes_bind

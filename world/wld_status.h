@@ -10,7 +10,7 @@
 // Status hooks: pieces that later subsystems own; an empty hook gives the answer beside it.
 struct sts_hooks_t {
     // Guild badge: the member level's badge with its tooltip (empty: not a member, no badge).
-    // waits for story
+    // filled by story/ in guild_lv_bind
     std::function<Str()> guild_badge;
     // Supplies mark: the supplies amount (empty: the count of the party's supplies).
     // filled by world/ in world_bind

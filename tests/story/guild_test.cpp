@@ -2,6 +2,7 @@
 // "main.txt" keys, the look-ups and the labels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -110,6 +111,19 @@ TEST_F(GuildLoadTest, StackCapDefaultsToSixAndANonNumberReadsMinusOne)
     EXPECT_EQ(guild_db().max_stk, 6);
     load(R"(_fea_max_stk = "many")");
     EXPECT_EQ(guild_db().max_stk, -1);
+}
+
+TEST_F(GuildLoadTest, OddRewardRulesAreKeptAndNamedToTheDeveloper)
+{
+    debug_capture_t dbg;
+    load(R"(_feas_db = {}
+            _elt_rwds = { [1] = { t = 1, num = 0, mod = 1 }, [2] = { t = 2, num = 5, mod = 1000 },
+                          [3] = { t = 3, num = 2, mod = -2 } })");
+    EXPECT_EQ(guild_db().elt_rwds.at(1).num, 0);
+    EXPECT_EQ(guild_db().elt_rwds.at(2).mod, 1000);
+    EXPECT_TRUE(dbg.has(u"_elt_rwds[1]: \"num\" 0")) << dbg.all();
+    EXPECT_TRUE(dbg.has(u"_elt_rwds[2]: \"mod\" 1000")) << dbg.all();
+    EXPECT_FALSE(dbg.has(u"_elt_rwds[3]")) << dbg.all();
 }
 
 TEST_F(GuildLoadTest, TheFirstGlobalThatIsNoTableStopsTheLoader)
@@ -299,13 +313,15 @@ TEST_F(GuildBundledTest, BundledFeaturesLevelsAndRulesWithTheirImages)
     load_guild_features();
     const guild_db_t& db = guild_db();
     const std::filesystem::path gfx = test_env::bundled_program_dir() / "gfx";
-    for (int32_t id : {fea_elite, fea_gold, fea_reserves, fea_warehouse}) {
+    for (int32_t id : {fea_elite, fea_gold, 21, fea_reserves, 23, 24, 25, fea_quests, fea_warehouse}) {
         const fea_t& f = fea_get(id);
         EXPECT_FALSE(f.name.empty() || u8(f.name) == "Text Missing" || u8(f.desc) == "Text Missing") << id;
         EXPECT_TRUE(std::filesystem::exists(gfx / "ico" / (u8(f.icon) + ".png"))) << u8(f.icon);
     }
-    EXPECT_EQ(db.alv_size, 3);
-    EXPECT_EQ(db.elt_rwds.size(), 2u);
+    EXPECT_EQ(db.alv_size, 5);
+    EXPECT_EQ(db.elt_rwds.size(), 3u);
+    EXPECT_TRUE(std::any_of(db.elt_rwds.begin(), db.elt_rwds.end(), [](const auto& r) { return r.second.kind == 3; }));
+    EXPECT_TRUE(alv_get(0).feas.empty()) << "joining grants nothing, so level 0 gives nothing";
     for (int32_t lv = 0; lv < db.alv_size; ++lv) {
         EXPECT_TRUE(std::filesystem::exists(gfx / "ico" / ("alv_" + std::to_string(lv) + ".png"))) << lv;
         const std::vector<int32_t>& pairs = alv_get(lv).feas;

@@ -30,11 +30,11 @@ struct xp_hooks_t {
     std::function<std::vector<unit_t*>()> pty_members;  // the player party (empty: none)
     // seam: its empty default is what the game runs; tests set it
     std::function<void(unit_t& u)> lv_up_notice;  // level-up notice (empty: u_lvup_notice)
-    // waits for world
+    // filled by story/ in guild_lv_bind
     std::function<int32_t()> guild_rank;      // guild rank of a generated-world game (empty: -1, none)
-    // waits for world
+    // filled by story/ in guild_lv_bind
     std::function<int32_t()> guild_pct;       // guild progress percent (empty: 0)
-    // waits for world
+    // filled by story/ in guild_lv_bind
     std::function<Str()> guild_text;          // guild progress text (empty: none)
 };
 
