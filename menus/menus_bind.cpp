@@ -29,6 +29,7 @@
 #include "sheets/eqpt_pnl.h"
 #include "sheets/pc_mgr.h"
 #include "sheets/skl_svc.h"
+#include "story/aqst.h"
 #include "story/qst.h"
 #include "units/party/u_pty.h"
 #include "world/goods_prices.h"
@@ -51,7 +52,14 @@ void menus_bind()
     save_load_bind();
     // Scripted quests: their keys once a run, their reset at every start, "qsts.txt" of the slots.
     adv_start_hooks().story_first_start = qst_load_keys;
-    adv_start_hooks().story_reset = qst_reset_all;
+    adv_start_hooks().story_reset = [] {
+        aqst_reset_all();
+        qst_reset_all();
+    };
+    // Generated quests: the first ones of a new game and "qsts.txt" of the generated world's slots.
+    adv_start_hooks().aqst_regen_all = aqst_regen_all;
+    save_load_hooks().aqsts_save = aqst_save;
+    save_load_hooks().aqsts_load = aqst_load;
     save_load_hooks().sqsts_save = qst_save;
     save_load_hooks().sqsts_load = [](const Str& folder) { qst_load(folder); };
     arn_save_bind();

@@ -15,7 +15,6 @@ namespace placeholder {
 
 void load_fol_consts() {}
 void load_business_types() {}
-void load_qsts() {}
 void add_hlp_link_handler() {}
 
 void show_help(const Str& topic)

@@ -12,7 +12,6 @@ namespace placeholder {
 // Loaders and the help link handler: nothing yet.
 void load_fol_consts();
 void load_business_types();
-void load_qsts();
 void add_hlp_link_handler();
 
 // Services behind the main menu and the start-up choice: each shows a short note and changes

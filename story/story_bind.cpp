@@ -7,6 +7,7 @@
 #include "app/ui_msg.h"
 #include "sheets/tip_hooks.h"
 #include "story/adv_evt.h"
+#include "story/aqst.h"
 #include "story/qst.h"
 #include "story/story_cmds.h"
 #include "story/tlk.h"
@@ -22,7 +23,9 @@ void story_bind()
     // Scripted quests of the fixed world.
     app_services().fqst_on_game_cmd = qst_on_game_cmd;
     app_services().fqst_tick = qst_tick;
-    tip_hooks().qst_tip = [](int32_t n) { return adv2_mode == 1 ? Str() : qst_tip(n); };
+    tip_hooks().qst_tip = [](int32_t n) { return adv2_mode == 1 ? aqst_tip(n) : qst_tip(n); };
     // Adventure events: the daily step, the town arrival check and the shared skill choices.
     adv_evt_bind();
+    // Generated quests of the generated world.
+    aqst_bind();
 }
