@@ -367,12 +367,36 @@ void aqst_rebuild_offers()
     }
 }
 
+namespace aqst_gen_impl {
+
+// Trace: the month's quests of kind 4 and the offers of every site.
+void aqst_trace_month(const char* what)
+{
+    if (!aqst_trace_on())
+        return;
+    const aqst_state_t& st = aqst_st();
+    Str ids;
+    for (const auto& [id, q] : st.map)
+        if (q.kind == aqk_monthly)
+            ids += str_fmt(ids.empty() ? u"%d" : u",%d", id);
+    aqst_trace(str_fmt(u"%S day=%d monthly=%s limit=%d", what, game_day, ids, aqst_month_limit()));
+    for (const auto& [site, list] : st.offers) {
+        Str l;
+        for (int32_t id : list)
+            l += str_fmt(l.empty() ? u"%d" : u",%d", id);
+        aqst_trace(str_fmt(u"offers site=%d %s", site, l));
+    }
+}
+
+}  // namespace aqst_gen_impl
+
 void aqst_regen_all()
 {
     aqst_st().map.clear();
     aqst_generate();
     aqst_rebuild_offers();
     aqst_rebuild_targets();
+    aqst_gen_impl::aqst_trace_month("start");
 }
 
 void aqst_changed()
@@ -398,19 +422,7 @@ void aqst_monthly()
     aqst_changed();
     if (st.wld_on)
         aqst_place_wld_qsts();
-    if (aqst_trace_on()) {
-        Str ids;
-        for (const auto& [id, q] : st.map)
-            if (q.kind == aqk_monthly)
-                ids += str_fmt(ids.empty() ? u"%d" : u",%d", id);
-        aqst_trace(str_fmt(u"month day=%d monthly=%s", game_day, ids));
-        for (const auto& [site, list] : st.offers) {
-            Str l;
-            for (int32_t id : list)
-                l += str_fmt(l.empty() ? u"%d" : u",%d", id);
-            aqst_trace(str_fmt(u"offers site=%d %s", site, l));
-        }
-    }
+    aqst_trace_month("month");
 }
 
 bool aqst_trace_on()

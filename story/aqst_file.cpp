@@ -146,8 +146,9 @@ void aqst_fill_loc_map(loc_map_t& m)
     vec_shuffle(free);
     const int32_t lv = std::max(plyr_pty().lv(), 1);
     size_t next = 0;
+    // Monster 0 builds the group by level.
     auto add = [&](int32_t tp, int32_t mon, int32_t at_lv) {
-        if (next >= free.size() || mon == 0)
+        if (next >= free.size())
             return;
         if (wld_pty_t* p = loc_pty_new(free[next++], tp, 0, 0, 0, 0)) {
             p->mon = mon;
@@ -156,6 +157,7 @@ void aqst_fill_loc_map(loc_map_t& m)
         }
     };
     for (const aqst_obj_t& o : q.objs) {
+        // An empty target list names no monster: nothing is placed for it.
         if (o.tgts.empty())
             continue;
         const int32_t n_tgts = int32_t(o.tgts.size());
@@ -241,7 +243,7 @@ void aqst_file_read(std::string_view text)
     st.wld.clear();
     std::vector<int32_t> cells;
     if (doc.get_int_vec("wld_qsts", cells)) {
-        if (cells.empty() || cells.size() % 3 != 0) {
+        if (cells.size() % 3 != 0) {
             debug_print(u"qsts.txt: \"wld_qsts\" is not triples; ignored\n");
         } else {
             const wmap_t& w = wld_map();

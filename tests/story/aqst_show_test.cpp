@@ -13,6 +13,7 @@
 #include "base/str_test_util.h"
 #include "gui/dlg.h"
 #include "gui/tool_bar.h"
+#include "scenes/town_fixture.h"
 #include "scenes/wld_scene_test_util.h"
 #include "story/aqst.h"
 #include "story/story_bind.h"
@@ -143,3 +144,77 @@ TEST_P(AqstShow, MarkersWindowsAndTheQuestBar)
 INSTANTIATE_TEST_SUITE_P(Sizes, AqstShow, ::testing::Values(sz_t{1280, 800}, sz_t{1920, 1080}));
 
 }  // namespace aqst_show_test
+
+namespace aqst_town_show_test {
+
+// The quest bar of a guild town: one button per quest offered there, which opens its window.
+class AqstTownShow : public TownFixture, public ::testing::WithParamInterface<sz_t> {
+protected:
+    void SetUp() override
+    {
+        town_kit = GetParam();
+        TownFixture::SetUp();
+        story_bind();
+        aqst_reset_all();
+        aqst_load_db();
+        adv2_mode = 1;
+        wld_map().resize({40, 24}, 1);
+        plyr_wld_pty().pt = {10, 11};
+    }
+    void TearDown() override
+    {
+        aqst_reset_all();
+        aqst_monthly_ids().clear();
+        aqst_bar_refresh();
+        wld_map().resize({0, 0}, 0);
+        adv2_mode = adv2_;
+        TownFixture::TearDown();
+    }
+
+    hook_state_guard_t hooks;
+    int adv2_ = adv2_mode;
+};
+
+TEST_P(AqstTownShow, TheQuestBarOfAGuildTown)
+{
+    wsite_t& s = town(st_cty, 5000, 300, 0);
+    s.flags |= sf_adv_guild | sf_licence;
+    s.town_size = 6;
+    aqst_regen_all();
+    const std::vector<int32_t> offered = aqst_st().offers[s.id];
+    ASSERT_GE(offered.size(), 2u) << "the guild's first quest and the monthly ones";
+    show_ground_scene_t::activate();
+    ASSERT_TRUE(enter_town(s));
+    town_scene_t& t = town_scene();
+    ASSERT_EQ(scene_kind, 4);
+    aqst_bar_refresh();
+    tool_bar_t* bar = nullptr;
+    for (wnd_t* c : current_scene_wnd()->children)
+        if (auto* b = dynamic_cast<tool_bar_t*>(c); b && b->shown() && b->btn_count() == int32_t(offered.size()))
+            bar = b;
+    ASSERT_NE(bar, nullptr) << "a shown bar with one button per offered quest";
+    t.refresh_hover();
+    clear_screen(0xFF000000);
+    t.draw();
+    wnd_tree().draw_tree(&ui_desktop_wnd());
+    if (std::getenv("OMBRATH_FRAME_DIR") != nullptr)
+        save_frame("aqst_town_bar_" + std::to_string(GetParam().w) + ".png");
+    // Its first button opens the first quest offered, in offer mode.
+    std::vector<std::pair<int32_t, int32_t>> shown;
+    aqst_hooks().dlg = [&](int32_t id, int32_t mode) {
+        shown.push_back({id, mode});
+        return int32_t(modal_cancel);
+    };
+    wnd_t* first = nullptr;
+    for (wnd_t* c : bar->children)
+        if (dynamic_cast<tool_btn_t*>(c) && !first)
+            first = c;
+    ASSERT_NE(first, nullptr);
+    bar->on_msg({UI_COMMAND}, first);
+    EXPECT_EQ(shown, (std::vector<std::pair<int32_t, int32_t>>{{offered[0], aqm_offer}}));
+    aqst_hooks() = aqst_hooks_t();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, AqstTownShow, ::testing::Values(sz_t{1280, 800}, sz_t{1920, 1080}));
+
+}  // namespace aqst_town_show_test

@@ -17,6 +17,7 @@
 #include "support/temp_program_dir.h"
 #include "units/party/u_pty.h"
 #include "units/save/adv_cfg.h"
+#include "maps/tmap.h"
 #include "world/sites.h"
 #include "world/wld_pty.h"
 #include "world/wld_test_util.h"
@@ -680,6 +681,53 @@ TEST_F(AqstTest, JournalTextsOfTheObjectives)
     q.kind = 2;
     q.objs = {mons};
     EXPECT_EQ(u8(aqst_summary(q)), "<t=#qst_7><ico=ico/qst_2_0> <c=y b>Name</c>\n<ico=ico/_s_chk_1_16> <c=g>5/5 won</c></t>");
+}
+
+}  // namespace
+
+namespace {
+
+// A world quest's field map: its kill target, the groups and the parties to treat with.
+TEST_F(AqstTest, TheFieldMapOfAWorldQuestHoldsItsTargets)
+{
+    start(R"(_qsts_db = { [500] = { t = 3, mf = 1, do_kill = 1, do_kill_tgts = { 5, 6 },
+                                    do_grps = 4, do_grps_tgts = { 7 }, do_trts = 2, do_trts_tgts = { 8 },
+                                    do_wqsts = 1 },
+                          [600] = { t = 3, do_kill = 1, do_kill_tgts = {} } })");
+    aqst_st().wld_on = 1;
+    aqst_generate();
+    loc_ptys_clear();
+    aqst_st().wld = {{{10, 10}, 503}};
+    loc_map_t m;
+    aqst_fill_loc_map(m);
+    ASSERT_GT(m.width(), 0);
+    int32_t kill = 0, grps = 0, trts = 0, extra = 0, free_cells = 0;
+    for (int32_t y = 0; y < m.height(); ++y)
+        for (int32_t x = 0; x < m.width(); ++x)
+            free_cells += m.pass_at(x, y) != 6;
+    for (const auto& p : loc_ptys()) {
+        EXPECT_EQ(p->qst, 503);
+        if (p->mon == 6 && p->tp == wpt_qst)
+            ++kill;  // 503 modulo two targets picks the second
+        else if (p->mon == 7)
+            ++grps;
+        else if (p->mon == 8)
+            ++trts;
+        else if (p->mon == 0)
+            ++extra;
+    }
+    EXPECT_EQ(kill, 1);
+    EXPECT_GE(grps, 6);
+    EXPECT_LE(grps, 8);
+    EXPECT_EQ(trts, 2);
+    EXPECT_EQ(extra, free_cells / 100);
+    // An empty target list places nothing and divides by nothing.
+    loc_ptys_clear();
+    aqst_st().wld = {{{10, 10}, 601}};
+    loc_map_t m2;
+    aqst_fill_loc_map(m2);
+    EXPECT_TRUE(loc_ptys().empty());
+    loc_ptys_clear();
 }
 
 }  // namespace
