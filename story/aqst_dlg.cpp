@@ -10,6 +10,7 @@
 #include "app/mtxt_layout.h"
 #include "app/run_loop.h"
 #include "app/scene.h"
+#include "app/screen.h"
 #include "app/tex.h"
 #include "base/game_cmd.h"
 #include "base/rnd.h"
@@ -313,16 +314,21 @@ void aqst_bar_refresh()
     aqst_bar_rev = st.rev;
     aqst_bar_site = site;
     auto b = std::make_unique<aqst_bar_t>();
-    const rect_t r{pnl_col_x, pnl_bottom - aqst_bar_h, aqst_bar_h, aqst_bar_h};
+    // Above the bottom panel row; before the first layout that row is not measured yet.
+    const int32_t bottom = pnl_bottom > 0 ? pnl_bottom : ui_screen_size().h - 72;
+    const rect_t r{pnl_col_x + 8, bottom - aqst_bar_h, aqst_bar_h, aqst_bar_h};
     ui_setup_wnd(b.get(), 0, current_scene_wnd(), &r, 0, 0, nullptr);
     aqst_the_bar = ui_create_reg(std::move(b));
-    aqst_the_bar->set_btn_size(aqst_bar_btn, aqst_bar_btn);
+    aqst_the_bar->bg_color = 0;
     aqst_the_bar->pad = {16, 16, 16, 16};
+    aqst_the_bar->set_btn_size(aqst_bar_btn, aqst_bar_btn);
     for (int32_t id : it->second) {
         tool_btn_t* btn = aqst_the_bar->add_btn(nullptr, id, 0, 0, 0);
         btn->set_icon(aqst_icon(aqst_get(id), true).c_str());
+        btn->use_icon_skin();
         btn->set_tip(str_fmt(u"#qst_%d", id), 0);
     }
+    aqst_the_bar->layout();
     aqst_trace(str_fmt(u"quest bar site=%d buttons=%d", site, int32_t(it->second.size())));
 }
 
