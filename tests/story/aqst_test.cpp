@@ -731,3 +731,35 @@ TEST_F(AqstTest, TheFieldMapOfAWorldQuestHoldsItsTargets)
 }
 
 }  // namespace
+
+namespace {
+
+// Where an owned amount or a count becomes enough.
+TEST_F(AqstTest, ObjectivesAreFulfilledFromTheirAmountOn)
+{
+    plyr_pty_t& p = plyr_pty();
+    const int32_t rep = p.rep, sup = p.sup;
+    struct row_t {
+        int32_t type, amt, have;
+        bool done;
+    };
+    const row_t rows[] = {
+        {aot_gold, 100, 99, false}, {aot_gold, 100, 100, true}, {aot_rep, 5, 4, false}, {aot_rep, 5, 5, true},
+        {aot_sup, 3, 2, false},     {aot_sup, 3, 3, true},      {aot_mons, 2, 1, false}, {aot_mons, 2, 2, true},
+        {aot_traps, 1, 5, true},    {aot_kill, 0, 0, true},     {aot_site, 0, 0, false}, {99, 0, 0, false},
+    };
+    for (const row_t& r : rows) {
+        aqst_obj_t o;
+        o.type = r.type;
+        o.amt = r.amt;
+        p.gold = r.have;
+        p.rep = r.have;
+        p.sup = r.have;
+        o.prg = r.have;
+        EXPECT_EQ(aqst_obj_done(o), r.done) << "type " << r.type << " amount " << r.amt << " having " << r.have;
+    }
+    p.rep = rep;
+    p.sup = sup;
+}
+
+}  // namespace
