@@ -39,12 +39,12 @@ struct app_services_t {
     // Render hook.
     // waits for world; menus/ wraps it in arn_trace_bind only for the click scripts' traces
     std::function<void()> draw_pty_progress;     // party progress; draws only in phase 3
-    // waits for world
+    // filled by story/ in aqst_bind
     std::function<void(int)> draw_qst_markers;   // quest markers (0 the world map)
     // filled by units/ in units_bind
     std::function<void()> draw_top_bars;         // the unit bars on top of the map scenes
     // Command hook.
-    // waits for world
+    // filled by story/ in aqst_bind
     std::function<void(const game_cmd_t&)> aqst_on_game_cmd;   // generated-world quest checks
     // filled by story/ in guild_lv_bind
     std::function<void(const game_cmd_t&)> guild_on_game_cmd;  // the guild's counters
@@ -73,20 +73,20 @@ struct app_services_t {
     std::function<void()> bk_npcs_bar_refresh;     // reserve-follower bar
     // waits for world
     std::function<void()> bus_bar_refresh;         // business bar
-    // waits for world
+    // filled by story/ in aqst_bind
     std::function<void()> qst_bar_refresh;         // quest bar
     // filled by scenes/ in scenes_bind
     std::function<void()> adv_time_step;           // travel and the game clock
     // Clock hook.
     // filled by story/ in guild_lv_bind
     std::function<void()> guild_month;             // the guild's monthly step
-    // waits for world
+    // filled by story/ in aqst_bind
     std::function<void()> aqst_month;              // the generated world's monthly quest step
     // Input hook.
     // filled by battle/ in battle_bind
     std::function<void()> input_break;             // a mouse button or space released: automatic play stops
     // Tick hook.
-    // waits for world
+    // filled by story/ in aqst_bind
     std::function<void()> aqst_tick;               // generated-world quest checks
     // filled by story/ in story_bind
     std::function<void()> fqst_tick;               // fixed-world quest checks and arrivals

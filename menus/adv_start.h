@@ -48,7 +48,7 @@ struct adv_start_hooks_t {
     // waits for story
     std::function<void()> towns_npcs_gen;
     // Generated world: the first generated quests (empty: nothing).
-    // waits for story
+    // filled by menus/ in menus_bind
     std::function<void()> aqst_regen_all;
 };
 // Adventure start hooks: the one set.

@@ -31,6 +31,7 @@
 #include "sheets/pc_mgr.h"
 #include "sheets/skl_svc.h"
 #include "sheets/spl_prep_dlg.h"
+#include "story/aqst.h"
 #include "story/qst.h"
 #include "story/tgr.h"
 #include "units/party/u_pty.h"
@@ -59,9 +60,14 @@ void menus_bind()
         tgr_init_all();
     };
     adv_start_hooks().story_reset = [] {
+        aqst_reset_all();
         qst_reset_all();
         tgr_reset();
     };
+    // Generated quests: the first ones of a new game and "qsts.txt" of the generated world's slots.
+    adv_start_hooks().aqst_regen_all = aqst_regen_all;
+    save_load_hooks().aqsts_save = aqst_save;
+    save_load_hooks().aqsts_load = aqst_load;
     save_load_hooks().sqsts_save = qst_save;
     save_load_hooks().sqsts_load = [](const Str& folder) { qst_load(folder); };
     save_load_hooks().tgrs_save = tgr_save;

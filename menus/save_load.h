@@ -32,9 +32,9 @@ struct save_load_hooks_t {
     // waits for business
     std::function<void(const Str& folder)> buss_load;
     // Generated quests' "qsts.txt" (generated world).
-    // waits for story
+    // filled by menus/ in menus_bind
     std::function<void(const Str& folder)> aqsts_save;
-    // waits for story
+    // filled by menus/ in menus_bind
     std::function<void(const Str& folder)> aqsts_load;
     // Scripted quests' "qsts.txt" (fixed world).
     // filled by menus/ in menus_bind

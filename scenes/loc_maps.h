@@ -35,13 +35,13 @@ struct loc_maps_hooks_t {
     // seam: its empty default is what the game runs; tests keep their scene
     std::function<void()> show_world;
     // World quest here: a world quest lies at the party's world cell (empty: none does).
-    // waits for story
+    // filled by story/ in aqst_bind
     std::function<bool()> aqst_here;
     // World quest map: the quest at the party's cell builds the field map (empty: nothing).
-    // waits for story
+    // filled by story/ in aqst_bind
     std::function<void(loc_map_t& map)> aqst_fill_loc_map;
     // World quest drop: the quest at the party's cell is given up (empty: nothing).
-    // waits for story
+    // filled by story/ in aqst_bind
     std::function<void()> aqst_drop;
 };
 // Local map hooks: the one set.

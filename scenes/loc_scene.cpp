@@ -32,6 +32,7 @@
 #include "units/party/u_pty.h"
 #include "world/site_texts.h"
 #include "world/adv_state.h"
+#include "story/aqst.h"
 #include "world/pty_travel.h"
 #include "world/sites.h"
 #include "world/wld_pty.h"
@@ -470,6 +471,7 @@ bool loc_cell_tip_text(Str& out)
             more += site_tooltip(*s);
             more += locs_hr;
         }
+        more += aqst_marker_tip(c);
         if (!more.empty()) {
             out += locs_hr;
             out += more;

@@ -39,6 +39,7 @@
 #include "business/cft_rcp.h"
 #include "business/cft_svc.h"
 #include "story/adv_evt.h"
+#include "story/aqst.h"
 #include "story/story_bind.h"
 #include "units/make/u_pre_pc.h"
 #include "units/make/u_rand_pc.h"
@@ -150,7 +151,7 @@ void bind_game_startup()
     startup_bind(s::load_fol_consts, ph::load_fol_consts);
     startup_bind(s::load_business_types, ph::load_business_types);
     startup_bind(s::load_adv_evts, load_adv_evts);
-    startup_bind(s::load_qsts, ph::load_qsts);
+    startup_bind(s::load_qsts, aqst_load_db);
     startup_bind(s::load_guild_features, load_guild_features);
     startup_bind(s::complete_pwrs, pwrs_finish);
     startup_bind(s::add_link_handler, +[] { add_link_handler(hlp_link_handler); });

@@ -8,6 +8,7 @@
 #include "sheets/tip_hooks.h"
 #include "world/wld_clock.h"
 #include "story/adv_evt.h"
+#include "story/aqst.h"
 #include "story/guild_lv.h"
 #include "story/qst.h"
 #include "story/story_cmds.h"
@@ -28,9 +29,11 @@ void story_bind()
     // Timed triggers: the clock's hours and the town check of the tick.
     app_services().tgr_tick = tgr_tick;
     clk_hooks().hourly = tgr_clock_hour;
-    tip_hooks().qst_tip = [](int32_t n) { return adv2_mode == 1 ? Str() : qst_tip(n); };
+    tip_hooks().qst_tip = [](int32_t n) { return adv2_mode == 1 ? aqst_tip(n) : qst_tip(n); };
     // Adventure events: the daily step, the town arrival check and the shared skill choices.
     adv_evt_bind();
     // The guild's membership rules and windows.
     guild_lv_bind();
+    // Generated quests of the generated world.
+    aqst_bind();
 }

@@ -26,7 +26,7 @@ struct travel_hooks_t {
     // filled by world/ in world_bind
     std::function<void(pt_t cell)> pty_set_cell;
     // Quests' arrival check (story): nothing.
-    // waits for story
+    // filled by story/ in aqst_bind
     std::function<void()> qst_arrival;
     // World events in sight checked (story): nothing.
     // waits for story

@@ -19,10 +19,10 @@ struct sts_hooks_t {
     // filled by world/ in world_bind
     std::function<Str()> mat_mark;
     // Quest board open: the guild's quest board is open in the generated world (empty: false).
-    // waits for story
+    // filled by story/ in aqst_bind
     std::function<bool()> quest_board_open;
     // Site counters: the guild's site counters (empty: nothing).
-    // waits for story
+    // filled by story/ in aqst_bind
     std::function<Str()> site_counters;
 };
 // Status hooks: the one set.

@@ -106,6 +106,8 @@ itms = {
   [9010] = { k = "itm_gold", n = "Gold", d = "Coins of the realm.", t = 31, cost = 0, wt = 0 },
   [9020] = { k = "itm_supplies", n = "Supplies", d = "Food, water and firewood for the road.", t = 31, cost = 0, wt = 0 },
   [9030] = { k = "itm_spell_mats", n = "Spell Materials", d = "Powders, herbs and trinkets that spells consume.", t = 31, cost = 0, wt = 0 },
+  [9000] = { k = "itm_xp", n = "Experience", d = "Lessons learned: every member gains this much experience.", t = 31, cost = 0, wt = 0 },
+  [9001] = { k = "itm_guild_xp", n = "Guild Experience", d = "Standing with the adventurers' guild.", t = 31, cost = 0, wt = 0 },
   [8420] = { k = "m_letter", n = "Letter", d = "A folded sheet closed with a wax seal.", t = 31, cost = 0, wt = 0 },
   -- Reward placeholders: the player chooses (or a crate rolls) a weapon, armour or ornament.
   [9210] = { k = "ph_cm_rise_0", n = "Masterwright's Token, Rising 1", d = "Choose a weapon, armour or ornament of the masterwrights; finer the higher your level.", t = 31, cost = 0, wt = 0 },

@@ -1,0 +1,321 @@
+// Generated quests: world quests on world cells, their field maps, and the slot's "qsts.txt".
+#include <algorithm>
+#include <charconv>
+
+#include "base/atomic_file.h"
+#include "base/debug_out.h"
+#include "base/io.h"
+#include "base/kv_doc.h"
+#include "base/path.h"
+#include "base/rnd.h"
+#include "base/str_fmt.h"
+#include "base/utf.h"
+#include "maps/geo.h"
+#include "maps/loc_gen.h"
+#include "maps/tmap.h"
+#include "scenes/loc_scene.h"
+#include "story/aqst.h"
+#include "story/qst.h"
+#include "units/party/u_pty.h"
+#include "world/wld_pty.h"
+#include "world/wmap.h"
+
+namespace aqst_file_impl {
+
+// Half the side of the square searched for world-quest cells.
+constexpr int32_t aqst_wld_reach = 100;
+// Free cells per extra monster group on a world quest's map.
+constexpr int32_t aqst_cells_per_grp = 100;
+// Pass code of a cell nothing can stand on.
+constexpr int32_t aqst_pass_blocked = 6;
+
+std::string aqst_join(const std::vector<int32_t>& v)
+{
+    if (v.empty())
+        return "_";
+    std::string out;
+    for (size_t i = 0; i < v.size(); ++i) {
+        if (i)
+            out += ",";
+        out += std::to_string(v[i]);
+    }
+    return out;
+}
+
+void aqst_reset_prg(aqst_t& q)
+{
+    q.state = 0;
+    q.ok_n = 0;
+    for (aqst_obj_t& o : q.objs)
+        o.prg = 0;
+}
+
+struct aqst_keep_rnd_t {
+    uint32_t kept = crt_state();
+    ~aqst_keep_rnd_t() { crt_srand(kept); }
+};
+
+// The free cells of a local map.
+std::vector<pt_t> aqst_free_cells(const loc_map_t& m)
+{
+    std::vector<pt_t> out;
+    for (int32_t y = 0; y < m.height(); ++y)
+        for (int32_t x = 0; x < m.width(); ++x)
+            if (m.pass_at(x, y) != aqst_pass_blocked)
+                out.push_back({x, y});
+    return out;
+}
+
+}  // namespace aqst_file_impl
+
+void aqst_place_wld_qsts()
+{
+    using namespace aqst_file_impl;
+    aqst_state_t& st = aqst_st();
+    if (st.wld_list.empty())
+        return;
+    const pt_t at = plyr_wld_pty().pt;
+    const grid_t& g = wld_free_grid();
+    std::vector<pt_t> cells;
+    for (int32_t y = std::max(at.y - aqst_wld_reach, 0); y <= std::min(at.y + aqst_wld_reach, g.h - 1); ++y)
+        for (int32_t x = std::max(at.x - aqst_wld_reach, 0); x <= std::min(at.x + aqst_wld_reach, g.w - 1); ++x)
+            if (g.at(x, y) == 1)
+                cells.push_back({x, y});
+    std::vector<int32_t> cands;
+    for (int32_t id : st.wld_list)
+        if (st.map.count(id))
+            cands.push_back(id);
+    std::vector<aqst_cell_t> kept;
+    for (int32_t id : st.my) {
+        if (aqst_get(id).kind != aqk_world)
+            continue;
+        auto c = std::find_if(st.wld.begin(), st.wld.end(), [&](const aqst_cell_t& w) { return w.id == id; });
+        if (c != st.wld.end()) {
+            kept.push_back(*c);
+            std::erase(cells, c->pt);
+        }
+        std::erase(cands, id);
+        break;
+    }
+    st.wld = kept;
+    aqst_keep_rnd_t keep;
+    crt_srand(uint32_t(aqst_month_seed()));
+    vec_shuffle(cells);
+    const size_t n = std::min({size_t(8 + crt_rand() % 5), cands.size(), cells.size()});
+    for (size_t i = 0; i < n; ++i) {
+        aqst_reset_prg(aqst_get(cands[i]));
+        st.wld.push_back({cells[i], cands[i]});
+    }
+    ++st.changes;
+    if (aqst_trace_on())
+        aqst_trace(str_fmt(u"world quests placed: %d", int32_t(st.wld.size())));
+}
+
+int32_t aqst_at_cell(pt_t pt)
+{
+    for (const aqst_cell_t& c : aqst_st().wld)
+        if (c.pt == pt)
+            return c.id;
+    return 0;
+}
+
+void aqst_enter_cell()
+{
+    const int32_t id = aqst_at_cell(plyr_wld_pty().pt);
+    if (id == 0 || aqst_active(id))
+        return;
+    if (!aqst_open_dlg(id, aqm_offer) || !aqst_active(id))
+        return;
+    if (aqst_get(id).objs.empty())
+        aqst_open_dlg(id, aqm_hand_in);
+    else if (auto& f = aqst_hooks().enter_field)
+        f();
+    else
+        enter_field_map();
+}
+
+void aqst_fill_loc_map(loc_map_t& m)
+{
+    using namespace aqst_file_impl;
+    const int32_t id = aqst_at_cell(plyr_wld_pty().pt);
+    const aqst_t& q = aqst_get(id);
+    const sz_t sz = rand_field_map_sz(0);
+    loc_map_make(m, q.map > 0 ? q.map : wld_cell_loc_tpl(), sz.w, sz.h, 0);
+    m.rebuild_costs();
+    std::vector<pt_t> free = aqst_free_cells(m);
+    vec_shuffle(free);
+    const int32_t lv = std::max(plyr_pty().lv(), 1);
+    size_t next = 0;
+    // Monster 0 builds the group by level.
+    auto add = [&](int32_t tp, int32_t mon, int32_t at_lv) {
+        if (next >= free.size())
+            return;
+        if (wld_pty_t* p = loc_pty_new(free[next++], tp, 0, 0, 0, 0)) {
+            p->mon = mon;
+            p->qst = id;
+            p->init_lv = std::max(at_lv, 1);
+        }
+    };
+    for (const aqst_obj_t& o : q.objs) {
+        // An empty target list names no monster: nothing is placed for it.
+        if (o.tgts.empty())
+            continue;
+        const int32_t n_tgts = int32_t(o.tgts.size());
+        if (o.type == aot_kill) {
+            add(wpt_qst, o.tgts[size_t(id % n_tgts)], lv);
+            const int32_t extra = int32_t(free.size()) / aqst_cells_per_grp;
+            for (int32_t i = 0; i < extra; ++i)
+                add(wpt_mons, 0, lv);
+        } else if (o.type == aot_grps) {
+            const int64_t a = std::clamp(o.amt, 0, 1000);
+            const int64_t n = a + a / 2 + (a > 1 ? crt_rand() % (a / 2 + 1) : 0);
+            for (int64_t i = 0; i < n; ++i)
+                add(wpt_mons, o.tgts[size_t(crt_rand() % n_tgts)], lv - 2);
+        } else if (o.type == aot_trts) {
+            const int32_t n = std::clamp(o.amt, 0, 1000);
+            for (int32_t i = 0; i < n; ++i)
+                add(wpt_qst, o.tgts[size_t(crt_rand() % n_tgts)], lv + crt_rand() % 5 - 2);
+        }
+    }
+}
+
+void aqst_drop()
+{
+    aqst_state_t& st = aqst_st();
+    const int32_t id = aqst_at_cell(plyr_wld_pty().pt);
+    if (id == 0)
+        return;
+    aqst_file_impl::aqst_reset_prg(aqst_get(id));
+    std::erase(st.my, id);
+    ++st.changes;
+    ++qst_trk_dirty;
+}
+
+std::string aqst_file_text()
+{
+    using namespace aqst_file_impl;
+    const aqst_state_t& st = aqst_st();
+    std::string out = "my_qsts=" + aqst_join(st.my) + "\n";
+    out += "done_qsts=" + aqst_join(st.done) + "\n";
+    out += "wld_qsts_on=" + std::to_string(st.wld_on) + "\n";
+    std::vector<int32_t> cells;
+    for (const aqst_cell_t& c : st.wld) {
+        cells.push_back(c.pt.x);
+        cells.push_back(c.pt.y);
+        cells.push_back(c.id);
+    }
+    out += "wld_qsts=" + aqst_join(cells) + "\n";
+    std::string sec;
+    for (int32_t id : st.my) {
+        const aqst_t& q = aqst_get(id);
+        std::vector<int32_t> pairs;
+        for (const aqst_obj_t& o : q.objs)
+            if (o.type >= aot_mons && o.type <= aot_traps && o.prg != 0) {
+                pairs.push_back(o.type);
+                pairs.push_back(o.prg);
+            }
+        if (!pairs.empty())
+            sec += std::to_string(id) + "=" + aqst_join(pairs) + "\n";
+    }
+    if (!sec.empty())
+        out += "\n[qsts]\n" + sec;
+    return out;
+}
+
+void aqst_file_read(std::string_view text)
+{
+    aqst_state_t& st = aqst_st();
+    kv_doc_t doc;
+    doc.parse_text(str_from_utf8_view(text));
+    auto ids = [&](const char* key, std::vector<int32_t>& out) {
+        out.clear();
+        std::vector<int32_t> v;
+        if (doc.get_int_vec(key, v))
+            for (int32_t id : v)
+                if (id > 0 && std::find(out.begin(), out.end(), id) == out.end())
+                    out.push_back(id);
+    };
+    ids("my_qsts", st.my);
+    ids("done_qsts", st.done);
+    int32_t on = 0;
+    doc.get_int("wld_qsts_on", on);
+    st.wld_on = on != 0 ? 1 : 0;
+    st.wld.clear();
+    std::vector<int32_t> cells;
+    if (doc.get_int_vec("wld_qsts", cells)) {
+        if (cells.size() % 3 != 0) {
+            debug_print(u"qsts.txt: \"wld_qsts\" is not triples; ignored\n");
+        } else {
+            const wmap_t& w = wld_map();
+            for (size_t i = 0; i < cells.size(); i += 3) {
+                const pt_t p{cells[i], cells[i + 1]};
+                if (p.x < 0 || p.y < 0 || p.x >= w.width() || p.y >= w.height())
+                    debug_print(str_fmt(u"qsts.txt: world quest %d at %d,%d lies outside the world; dropped\n",
+                                        cells[i + 2], p.x, p.y));
+                else
+                    st.wld.push_back({p, cells[i + 2]});
+            }
+        }
+    }
+    st.map.clear();
+    aqst_generate();
+    // A world quest whose template is gone holds its cell for nothing.
+    std::erase_if(st.wld, [&](const aqst_cell_t& c) {
+        if (st.map.count(c.id))
+            return false;
+        debug_print(str_fmt(u"qsts.txt: world quest %d has no template; its cell is freed\n", c.id));
+        return true;
+    });
+    if (!st.my.empty() && doc.has_section("qsts")) {
+        for (const auto& [key, value] : doc.section("qsts")) {
+            std::vector<int32_t> id_v, pairs;
+            if (!str_to_int_list(id_v, key.c_str()) || id_v.size() != 1 || !str_to_int_list(pairs, value.c_str())) {
+                debug_print(str_fmt(u"qsts.txt: line \"%s=%s\" skipped\n", key, value));
+                continue;
+            }
+            if (!aqst_active(id_v[0]))
+                continue;
+            aqst_t& q = aqst_get(id_v[0]);
+            for (aqst_obj_t& o : q.objs) {
+                if (o.type < aot_mons || o.type > aot_traps)
+                    continue;
+                o.prg = 0;
+                for (size_t i = 0; i + 1 < pairs.size(); i += 2)
+                    if (pairs[i] == o.type)
+                        o.prg = pairs[i + 1];
+            }
+        }
+    }
+    aqst_check_all(false);
+}
+
+void aqst_save(const Str& folder)
+{
+    aqst_state_t& st = aqst_st();
+    if (st.changes == 0)
+        return;
+    const std::string text = aqst_file_text();
+    if (!atomic_write_file(path_join(folder, Str(u"qsts.txt")), text)) {
+        debug_print(u"qsts.txt: not written; the quests stay unsaved\n");
+        return;
+    }
+    st.changes = 0;
+    if (aqst_trace_on())
+        aqst_trace(str_fmt(u"file qsts.txt written: %s", str_from_utf8_view(text)));
+}
+
+void aqst_load(const Str& folder)
+{
+    aqst_state_t& st = aqst_st();
+    const auto bytes = file_read_all(path_join(folder, Str(u"qsts.txt")));
+    if (bytes) {
+        aqst_file_read(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+        if (aqst_trace_on())
+            aqst_trace(str_fmt(u"file qsts.txt read: %d active, %d done", int32_t(st.my.size()), int32_t(st.done.size())));
+    } else {
+        st.map.clear();
+        aqst_generate();
+    }
+    aqst_rebuild_offers();
+    aqst_rebuild_targets();
+}

@@ -1,0 +1,217 @@
+// What the player reads of the generated quests: icons, the summary line, the quest text, the
+// objective lines, the journal entries, the log notes and the tooltip.
+#include <algorithm>
+
+#include "app/ani.h"
+#include "app/mk_fmt.h"
+#include "app/tex.h"
+#include "base/mk_state.h"
+#include "base/str_fmt.h"
+#include "base/text_rec.h"
+#include "gui/dlg.h"
+#include "gui/log.h"
+#include "rules/mon.h"
+#include "rules/skl.h"
+#include "story/aqst.h"
+#include "units/ui/itm_line.h"
+#include "units/ui/itm_ui.h"
+#include "world/site_texts.h"
+#include "world/sites.h"
+
+namespace aqst_text_impl {
+
+// Keys of the counted types 1 to 6 and 10: the quest text's form and the journal's word.
+struct aqst_cnt_keys_t {
+    int32_t type;
+    const char16_t* quest;
+    const char16_t* journal;
+};
+constexpr aqst_cnt_keys_t aqst_cnt_keys[] = {
+    {aot_mons, u"s_do_mons", u"s_mons"},   {aot_wmons, u"s_do_wmons", u"s_wmons"}, {aot_ress, u"s_do_ress", u"s_ress"},
+    {aot_dgns, u"s_do_dgns", u"s_dgns"},   {aot_jobs, u"s_do_jobs", u"s_jobs"},    {aot_wqsts, u"s_do_wqsts", u"s_wqsts"},
+    {aot_traps, u"s_do_traps", u"s_traps"},
+};
+
+const aqst_cnt_keys_t* aqst_cnt_of(int32_t type)
+{
+    for (const aqst_cnt_keys_t& k : aqst_cnt_keys)
+        if (k.type == type)
+            return &k;
+    return nullptr;
+}
+
+Str aqst_mon_link(int32_t id)
+{
+    return str_fmt(u"<t=#mon_%d tw=-1024>%s</t>", id, mon_by_id(id).n);
+}
+
+// The names of "a|b|c".
+std::vector<Str> aqst_split(const Str& s)
+{
+    std::vector<Str> out;
+    const std::u16string_view v = s.view();
+    if (v.empty())
+        return out;
+    size_t from = 0;
+    for (size_t bar = v.find(u'|'); bar != v.npos; bar = v.find(u'|', from)) {
+        out.emplace_back(v.substr(from, bar - from));
+        from = bar + 1;
+    }
+    out.emplace_back(v.substr(from));
+    return out;
+}
+
+// Positive modulo: a quest id picks one of n entries.
+size_t aqst_pick(int32_t id, size_t n) { return size_t((int64_t{id} % int64_t(n) + int64_t(n)) % int64_t(n)); }
+
+// The target text of a kill, groups or treat objective.
+Str aqst_tgt_text(const aqst_t& q, const aqst_obj_t& o)
+{
+    if (o.type == aot_kill) {
+        const std::vector<Str> ns = aqst_split(o.ns);
+        if (!ns.empty())
+            return ns[aqst_pick(q.id, ns.size())];
+        if (o.tgts.empty())
+            return Str();
+        return aqst_mon_link(o.tgts[aqst_pick(q.id, o.tgts.size())]);
+    }
+    Str tip;
+    if (!o.ns.empty()) {
+        std::u16string t(o.ns.view());
+        std::replace(t.begin(), t.end(), u'|', u'\n');
+        tip = Str(std::u16string_view(t));
+    } else {
+        for (size_t i = 0; i < o.tgts.size(); ++i) {
+            if (i)
+                tip += u'\n';
+            tip += mon_by_id(o.tgts[i]).n;
+        }
+    }
+    Str text = o.gn;
+    if (text.empty() && !o.tgts.empty()) {
+        text = mon_by_id(o.tgts.front()).n;
+        text += u"...";
+    }
+    return str_fmt(u"<t=\"%s\" c=b>%s</t>", tip, text);
+}
+
+const Str& tx(const char16_t* key) { return get_text(key).n; }
+
+}  // namespace aqst_text_impl
+
+Str aqst_icon(const aqst_t& q, bool large)
+{
+    const char16_t* sfx = large ? u"_32" : u"";
+    if (q.kind == aqk_world) {
+        const Str own = str_fmt(u"ico/qst_%d%s", q.id - q.id % 100, sfx);
+        if (image_exists(own))
+            return own;
+    }
+    return str_fmt(u"ico/qst_%d_%d%s", q.kind, q.state & aqs_complete, sfx);
+}
+
+Str aqst_tgt_icon(int32_t kind) { return str_fmt(u"ico/qst_%d_2", kind); }
+
+Str aqst_obj_text(const aqst_t& q, const aqst_obj_t& o, bool journal)
+{
+    using namespace aqst_text_impl;
+    Str body;
+    if (const aqst_cnt_keys_t* k = aqst_cnt_of(o.type)) {
+        body = journal ? str_fmt(u"%d/%d %s", o.prg, o.amt, tx(k->journal)) : str_fmt(tx(k->quest).c_str(), o.amt);
+    } else if (o.type == aot_kill || o.type == aot_grps || o.type == aot_trts) {
+        const Str t = aqst_tgt_text(q, o);
+        if (journal)
+            body = str_fmt(u"%d/%d %s", o.prg, o.amt, t);
+        else if (o.type == aot_kill)
+            body = str_fmt(tx(u"s_do_kill").c_str(), t);
+        else
+            body = str_fmt(tx(o.type == aot_grps ? u"s_do_grps" : u"s_do_trts").c_str(), o.amt, t);
+    } else if (o.type == aot_site) {
+        body = str_fmt(tx(u"s_go_site").c_str(), site_link_by_id(o.amt));
+    } else if (o.type == aot_pt) {
+        body = str_fmt(tx(u"s_go_pt").c_str(), o.pt.x, o.pt.y);
+    } else {
+        Str what;
+        switch (o.type) {
+        case aot_gold: what = mk_gold(o.amt, 0); break;
+        case aot_rep: what = mk_rep_text(o.amt); break;
+        case aot_sup: what = str_fmt(u"%d <ico=ico/sup>", o.amt); break;
+        case aot_itm: what = itm_list_line(o.itm, 0); break;
+        case aot_skl: what = mk_skl_link(o.amt, 0, 16); break;
+        default: break;
+        }
+        body = journal ? what : str_fmt(u"%s: %s", tx(u"s_own"), what);
+    }
+    if (journal && aqst_obj_done(o))
+        return str_fmt(u"<c=g>%s</c>", body);
+    return body;
+}
+
+Str aqst_summary(const aqst_t& q)
+{
+    Str out = str_fmt(u"<t=#qst_%d><ico=%s> <c=y b>%s</c>\n", q.id, aqst_icon(q, false), q.n);
+    for (size_t i = 0; i < q.objs.size(); ++i) {
+        if (i)
+            out += u'\n';
+        out += aqst_obj_done(q.objs[i]) ? u"<ico=ico/_s_chk_1_16> " : u"<ico=ico/_s_chk_0_16> ";
+        out += aqst_obj_text(q, q.objs[i], true);
+    }
+    out += u"</t>";
+    return out;
+}
+
+Str aqst_text(const aqst_t& q, int32_t mode)
+{
+    using namespace aqst_text_impl;
+    const Str head = q.kind == aqk_world ? str_fmt(tx(u"s_wqst").c_str(), q.n) : q.n;
+    Str out = str_fmt(u"<h1 c=ty>%s</h1>\n", head);
+    out += (mode & aqm_hand_in) && !q.e.empty() ? q.e : q.d;
+    out += str_fmt(u"\n\n<h1 c=ty>%s</h1>\n", tx(u"qst_objs"));
+    for (size_t i = 0; i < q.objs.size(); ++i) {
+        out += aqst_obj_text(q, q.objs[i], false);
+        out += u'\n';
+    }
+    out += str_fmt(u"\n<h1 c=ty>%s</h1>\n", tx(u"rewards"));
+    out += q.rwds.empty() ? tx(u"s_none") : mk_itm_lines(q.rwds, il_cnt_many);
+    return out;
+}
+
+void aqst_log(const char16_t* key, const aqst_t& q)
+{
+    const Str line = str_fmt(u"%s: %s", aqst_text_impl::tx(key), q.n);
+    ani_notify_and_log(line, line, 0xFFF8F8EE, 17, 0);
+    aqst_trace(str_fmt(u"log %s", line));
+}
+
+void aqst_log_text(Str& text)
+{
+    for (int32_t id : aqst_st().my) {
+        text += aqst_summary(aqst_get(id));
+        text += u'\n';
+    }
+}
+
+std::vector<aqst_log_item_t> aqst_log_items()
+{
+    std::vector<aqst_log_item_t> out;
+    for (int32_t id : aqst_st().my) {
+        const aqst_t& q = aqst_get(id);
+        aqst_log_item_t it;
+        it.text = str_fmt(u"<c=y f=b++>%s</c>\n", q.n);
+        for (size_t i = 0; i < q.objs.size(); ++i) {
+            if (i)
+                it.text += u", ";
+            it.text += aqst_obj_text(q, q.objs[i], true);
+        }
+        it.icon = aqst_icon(q, false);
+        it.id = id;
+        out.push_back(std::move(it));
+    }
+    return out;
+}
+
+Str aqst_tip(int32_t id)
+{
+    const aqst_t& q = aqst_get(id);
+    return q.kind == aqk_world ? aqst_text(q, aqm_view) : aqst_summary(q);
+}

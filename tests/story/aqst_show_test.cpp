@@ -1,0 +1,220 @@
+// The generated quests drawn headless with the bundled texts, pictures and quest templates, at
+// 1280 x 800 and 1920 x 1080: the world map with its site, world-quest and target markers and a
+// hovered marker's text; the quest window offering an ordinary and a world quest and handing one
+// in; the town scene's quest bar. Frames go to OMBRATH_FRAME_DIR as PNG when that is set.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "app/hooks.h"
+#include "app/run_loop.h"
+#include "app/scene.h"
+#include "base/str_test_util.h"
+#include "gui/dlg.h"
+#include "gui/tool_bar.h"
+#include "scenes/town_fixture.h"
+#include "scenes/wld_scene_test_util.h"
+#include "story/aqst.h"
+#include "story/story_bind.h"
+#include "support/bundled_item_rules.h"
+#include "units/save/adv_cfg.h"
+
+namespace aqst_show_test {
+
+class AqstShow : public WldSceneKit, public ::testing::WithParamInterface<sz_t> {
+protected:
+    void SetUp() override
+    {
+        kit_size = GetParam();
+        WldSceneKit::SetUp();
+        bundled_item_rules_load();
+        story_bind();
+        seed_ = adv_cfg.wld_seed;
+        adv_cfg.wld_seed = 777;
+        aqst_reset_all();
+        aqst_load_db();
+        gen_world({40, 24}, {10, 10});
+        guild = site_create({12, 10}, st_cty, 0, Str(u"Ashford"));
+        guild->flags |= sf_adv_guild | sf_bank;
+        site_create({20, 14}, st_vlg, 0, Str(u"Brook"));
+        wld_free_grid().reset(40, 24, 1);
+    }
+    void TearDown() override
+    {
+        aqst_reset_all();
+        aqst_monthly_ids().clear();
+        adv_cfg.wld_seed = seed_;
+        scene_kind = 0;
+        bundled_item_rules_reset();
+        WldSceneKit::TearDown();
+    }
+    void shot(const std::string& name)
+    {
+        if (std::getenv("OMBRATH_FRAME_DIR") != nullptr)
+            save_frame(name + "_" + std::to_string(GetParam().w) + ".png");
+    }
+    // One world frame with the markers drawn where the frame's render hook draws them.
+    void world_frame(wld_scene_t& s)
+    {
+        frame(s);
+        clear_screen(0xFF000000);
+        s.draw();
+        ui_render_phase = 1;
+        app_render_hook();
+        ui_render_phase = 0;
+        wnd_tree().draw_tree(&ui_desktop_wnd());
+    }
+    // Runs the quest window once: frame 2 drawn and saved, then closed with the result.
+    int32_t window(int32_t id, int32_t mode, int32_t result, const std::string& name)
+    {
+        int frames = 0;
+        app_hooks().layout = [&] {
+            wnd_t* top = modal_top();
+            if (top == nullptr)
+                return;
+            if (++frames == 2) {
+                paint();
+                titles.push_back(u8(static_cast<dlg2_t*>(top)->title_text));
+                shot(name);
+            }
+            if (frames >= 2)
+                end_modal(result);
+        };
+        const bool ok = aqst_open_dlg(id, mode);
+        app_hooks().layout = nullptr;
+        EXPECT_EQ(frames, 2) << name;
+        return ok;
+    }
+
+    wsite_t* guild = nullptr;
+    std::vector<std::string> titles;
+
+private:
+    int32_t seed_ = 0;
+};
+
+TEST_P(AqstShow, MarkersWindowsAndTheQuestBar)
+{
+    aqst_regen_all();
+    ASSERT_TRUE(aqst_st().map.count(101)) << "the guild's first quest of the bundled templates";
+    EXPECT_EQ(aqst_get(101).bsite, guild->id);
+    ASSERT_FALSE(aqst_st().offers[guild->id].empty());
+
+    // Offered: an ordinary quest, accepted.
+    EXPECT_TRUE(window(101, aqm_offer, modal_ok, "aqst_offer"));
+    EXPECT_TRUE(aqst_active(101));
+    // The world quests: switched on, placed, one offered on its cell.
+    aqst_st().wld_on = 1;
+    aqst_generate();
+    aqst_place_wld_qsts();
+    ASSERT_FALSE(aqst_st().wld.empty());
+    const aqst_cell_t cell = aqst_st().wld.front();
+    EXPECT_FALSE(window(cell.id, aqm_offer, modal_cancel, "aqst_world_offer"));
+
+    // The world map: the guild town's marker, the world-quest cells and a target marker.
+    wld_pty_new({16, 13}, wpt_mons, 0, 0, 0, 3);
+    aqst_rebuild_targets();
+    ASSERT_FALSE(aqst_st().tgts.empty()) << "the nearest monsters are the target of the battles to win";
+    wld_scene_t* s = enter_scene();
+    ASSERT_EQ(scene_kind, 1);
+    point(cell_centre(cell.pt));
+    world_frame(*s);
+    world_frame(*s);
+    Str tip;
+    ASSERT_TRUE(s->cell_tip(tip));
+    const std::string t = u8(tip);
+    EXPECT_NE(t.find("Trouble in the Wilds"), std::string::npos) << t;
+    EXPECT_NE(t.find("Objectives"), std::string::npos) << "a world quest's marker shows its quest text: " << t;
+    shot("aqst_world_map");
+
+    // Handing in the accepted quest with its rewards.
+    for (aqst_obj_t& o : aqst_get(101).objs)
+        o.prg = o.amt;
+    aqst_check_all(false);
+    EXPECT_TRUE(window(101, aqm_hand_in, modal_ok, "aqst_hand_in"));
+    EXPECT_FALSE(aqst_active(101));
+    EXPECT_EQ(aqst_st().done.back(), 101);
+    ASSERT_EQ(titles.size(), 3u);
+    EXPECT_EQ(titles[0], "New quest");
+    EXPECT_EQ(titles[1], "World quest: Trouble in the Wilds");
+    EXPECT_EQ(titles[2], "Quest completed");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, AqstShow, ::testing::Values(sz_t{1280, 800}, sz_t{1920, 1080}));
+
+}  // namespace aqst_show_test
+
+namespace aqst_town_show_test {
+
+// The quest bar of a guild town: one button per quest offered there, which opens its window.
+class AqstTownShow : public TownFixture, public ::testing::WithParamInterface<sz_t> {
+protected:
+    void SetUp() override
+    {
+        town_kit = GetParam();
+        TownFixture::SetUp();
+        story_bind();
+        aqst_reset_all();
+        aqst_load_db();
+        adv2_mode = 1;
+        wld_map().resize({40, 24}, 1);
+        plyr_wld_pty().pt = {10, 11};
+    }
+    void TearDown() override
+    {
+        aqst_reset_all();
+        aqst_monthly_ids().clear();
+        aqst_bar_refresh();
+        wld_map().resize({0, 0}, 0);
+        adv2_mode = adv2_;
+        TownFixture::TearDown();
+    }
+
+    hook_state_guard_t hooks;
+    int adv2_ = adv2_mode;
+};
+
+TEST_P(AqstTownShow, TheQuestBarOfAGuildTown)
+{
+    wsite_t& s = town(st_cty, 5000, 300, 0);
+    s.flags |= sf_adv_guild | sf_licence;
+    s.town_size = 6;
+    aqst_regen_all();
+    const std::vector<int32_t> offered = aqst_st().offers[s.id];
+    ASSERT_GE(offered.size(), 2u) << "the guild's first quest and the monthly ones";
+    show_ground_scene_t::activate();
+    ASSERT_TRUE(enter_town(s));
+    town_scene_t& t = town_scene();
+    ASSERT_EQ(scene_kind, 4);
+    aqst_bar_refresh();
+    tool_bar_t* bar = nullptr;
+    for (wnd_t* c : current_scene_wnd()->children)
+        if (auto* b = dynamic_cast<tool_bar_t*>(c); b && b->shown() && b->btn_count() == int32_t(offered.size()))
+            bar = b;
+    ASSERT_NE(bar, nullptr) << "a shown bar with one button per offered quest";
+    t.refresh_hover();
+    clear_screen(0xFF000000);
+    t.draw();
+    wnd_tree().draw_tree(&ui_desktop_wnd());
+    if (std::getenv("OMBRATH_FRAME_DIR") != nullptr)
+        save_frame("aqst_town_bar_" + std::to_string(GetParam().w) + ".png");
+    // Its first button opens the first quest offered, in offer mode.
+    std::vector<std::pair<int32_t, int32_t>> shown;
+    aqst_hooks().dlg = [&](int32_t id, int32_t mode) {
+        shown.push_back({id, mode});
+        return int32_t(modal_cancel);
+    };
+    wnd_t* first = nullptr;
+    for (wnd_t* c : bar->children)
+        if (dynamic_cast<tool_btn_t*>(c) && !first)
+            first = c;
+    ASSERT_NE(first, nullptr);
+    bar->on_msg({UI_COMMAND}, first);
+    EXPECT_EQ(shown, (std::vector<std::pair<int32_t, int32_t>>{{offered[0], aqm_offer}}));
+    aqst_hooks() = aqst_hooks_t();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, AqstTownShow, ::testing::Values(sz_t{1280, 800}, sz_t{1920, 1080}));
+
+}  // namespace aqst_town_show_test
