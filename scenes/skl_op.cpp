@@ -156,8 +156,10 @@ void skl_op_dlg_t::show_title(const Str& target, uint32_t colour)
         return;
     const Str body = str_fmt(u"<c=#%08x>%s</c>  <f=n5>%s</f>", colour, target,
                              skl_op_cpp::dc_text(dc, (op_f & skl_opf_hidden) != 0));
-    const int32_t w = measure_markup(body, 19, 0, 0, 0).w;
-    title_lbl->set_text(str_fmt(u"<x=%d>%s", std::max(0, (title_lbl->text_rect().w - w) / 2), body), false);
+    // Measured as the label lays it out (its own font and flags), then moved to the centre.
+    title_lbl->set_text(body, true);
+    const int32_t w = title_lbl->mtext.bounds().w;
+    title_lbl->set_text(str_fmt(u"<x=%d>%s", std::max(0, (title_lbl->text_rect().w - w) / 2), body), true);
 }
 
 void skl_op_dlg_t::set_op(int32_t id)

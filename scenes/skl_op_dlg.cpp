@@ -32,6 +32,31 @@ itm_btn_t* new_slot(wnd_t* parent, int32_t x, int32_t y)
     return btn;
 }
 
+// The dialog is laid out when it opens: a text or a button that changes later (a found trap turns
+// the search into a disarm) is laid out here, only when it changed.
+void put_text(wnd_t* w, const Str& t)
+{
+    if (w && w->text() != t)
+        w->set_text(t, true);
+}
+void put_icon_text(btn_t* b, const char16_t* icon, const Str& caption)
+{
+    if (!b)
+        return;
+    const Str was = b->text();
+    b->set_icon_text(icon, caption, false);
+    if (b->text() != was)
+        b->set_text(b->text(), true);
+}
+// True when the visibility changed (the row's docked buttons move then).
+bool put_shown(wnd_t* w, bool on)
+{
+    if (!w || w->has_style(ws_hidden) != on)
+        return false;
+    w->set_visible(on);
+    return true;
+}
+
 }  // namespace skl_op_dlg_cpp
 
 void skl_op_dlg_t::create()
@@ -61,6 +86,8 @@ void skl_op_dlg_t::create()
     rush_btn = add_btn(u"ico/rush", Str(u"$s_rush_nd"), ws_dock_left);
     rng_btn = add_btn(u"clss/cls_33_32", Str(u"@pwr_rng_hand"), ws_dock_left | ws_toggle);
     try_btn = add_icon_caption_btn(u"ico/ok", Str(), Str(), ws_dock_right);
+    // Wide enough for the longest operation's name on one line.
+    try_btn->set_size(288, try_btn->h);
 }
 
 bool skl_op_dlg_t::on_msg(const ui_msg_t& m, wnd_t* sender)
@@ -85,13 +112,13 @@ bool skl_op_dlg_t::on_msg(const ui_msg_t& m, wnd_t* sender)
 
 void skl_op_dlg_t::sync()
 {
+    namespace p = skl_op_dlg_cpp;
     const bool disarm = op == skl_op_disarm && state != skl_st_over;
-    if (rush_btn)
-        rush_btn->set_visible(disarm);
+    bool row = p::put_shown(rush_btn, disarm);
     if (rng_btn) {
-        rng_btn->set_visible(disarm);
+        row = p::put_shown(rng_btn, disarm) || row;
         const int32_t uses = rng_uses();
-        rng_btn->set_text(str_fmt(u"<c=%c>%d</c>", uses == 0 ? u'r' : u'w', uses), false);
+        p::put_text(rng_btn, str_fmt(u"<c=%c>%d</c>", uses == 0 ? u'r' : u'w', uses));
         rng_btn->enable(uses != 0);
         const bool on = rng_btn->has_style(ws_marked) && uses != 0;
         if (on != ranged) {
@@ -99,21 +126,22 @@ void skl_op_dlg_t::sync()
             dc = calc_dc();
         }
     }
+    if (row && rush_btn && rush_btn->parent)
+        rush_btn->parent->layout();
     if (rate_lbl)
-        rate_lbl->set_text(str_fmt(u"<x=%d>%s<f=n4 c=ta>%%</f>", 40, rate_text()), false);
+        p::put_text(rate_lbl, str_fmt(u"<x=%d>%s<f=n4 c=ta>%%</f>", 40, rate_text()));
     if (tool_slot) {
         const bool tools = (op_f & skl_opf_tools) != 0;
-        tool_slot->set_visible(tools);
-        tool_lbl->set_visible(tools);
+        p::put_shown(tool_slot, tools);
+        p::put_shown(tool_lbl, tools);
         tool_slot->bind(tool);
         tool_slot->set_tip(tool ? Str() : Str(u"s_no_tool"), 0);
         const Str key = skl_get(skl).k;
-        tool_lbl->set_text(tool ? str_fmt(u"<ico24=ico/%s> <c=%c>%+d</c>", key, sign_colour_char(tool_bns), tool_bns)
-                                : str_fmt(u"<ico24=ico/%s> --", key),
-                           false);
+        p::put_text(tool_lbl, tool ? str_fmt(u"<ico24=ico/%s> <c=%c>%+d</c>", key, sign_colour_char(tool_bns), tool_bns)
+                                   : str_fmt(u"<ico24=ico/%s> --", key));
     }
     if (pick_slot) {
-        pick_slot->set_visible((op_f & skl_opf_pick) != 0);
+        p::put_shown(pick_slot, (op_f & skl_opf_pick) != 0);
         pick_slot->bind(pick);
         pick_slot->set_tip(pick ? Str() : Str(u"s_no_lockpick"), 0);
     }
@@ -124,15 +152,15 @@ void skl_op_dlg_t::sync()
     if (try_btn) {
         if (outcome & skl_success) {
             if (req.enc == misc_enc_bag_chest)
-                try_btn->set_icon_text(u"ico/bag_chs_o", text_name(u"s_open_chest"), false);
+                p::put_icon_text(try_btn, u"ico/bag_chs_o", text_name(u"s_open_chest"));
             else if (enc && !enc->loot.empty())
-                try_btn->set_icon_text(u"ico/bag_chs_o", text_name(u"s_loot"), false);
+                p::put_icon_text(try_btn, u"ico/bag_chs_o", text_name(u"s_loot"));
             else
-                try_btn->set_icon_text(u"ico/ok", text_name(u"ok"), false);
+                p::put_icon_text(try_btn, u"ico/ok", text_name(u"ok"));
         } else if (outcome & skl_failure) {
-            try_btn->set_icon_text(u"ico/ok", text_name(u"ok"), false);
+            p::put_icon_text(try_btn, u"ico/ok", text_name(u"ok"));
         } else {
-            try_btn->set_icon_text(skl_ico_path(skl).c_str(), skl_op_get(op).n, false);
+            p::put_icon_text(try_btn, skl_ico_path(skl).c_str(), skl_op_get(op).n);
         }
     }
 }

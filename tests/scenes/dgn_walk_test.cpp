@@ -374,10 +374,19 @@ TEST_F(DgnWalkTest, ChestNotFoundIsSuspicious)
 
 TEST_F(DgnWalkTest, RewardByLayerAndBossRoom)
 {
-    loc_lyr = 1;
-    EXPECT_EQ(dgn_rwd_pct(), 100);
-    loc_lyr = 3;
-    EXPECT_EQ(dgn_rwd_pct(), 300);
+    // Layer, reward percentage: 100 on layer 1, layer x 100 deeper.
+    const std::pair<int32_t, int32_t> rows[] = {{1, 100}, {2, 200}, {3, 300}, {4, 400}};
+    room('C').kind |= dgn_boss;
+    for (const auto& [lyr, pct] : rows) {
+        loc_lyr = lyr;
+        EXPECT_EQ(dgn_rwd_pct(), pct) << "layer " << lyr;
+        // Without a boss key a boss room's encounter is built like any other, marked as boss.
+        const enc_spec_t plain = dgn_room_enc(room('B')), boss = dgn_room_enc(room('C'));
+        EXPECT_EQ(plain.pct, pct) << "layer " << lyr;
+        EXPECT_EQ(boss.pct, pct) << "layer " << lyr;
+        EXPECT_EQ(plain.flags & 1u, 0u);
+        EXPECT_EQ(boss.flags & 1u, 1u);
+    }
 }
 
 class DgnRoomLook : public BundledTextsTest {};

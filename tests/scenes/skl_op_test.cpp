@@ -22,6 +22,7 @@
 #include "items/itm.h"
 #include "items/itm_db.h"
 #include "items/itm2.h"
+#include "rules/skl.h"
 #include "scenes/misc_enc.h"
 #include "scenes/scenes_bind.h"
 #include "sheets/pcs_sel_dlg.h"
@@ -735,6 +736,57 @@ TEST_P(SklOpShow, TrapAndLockFrames)
         };
         skl_op_run(sh.req);
     }
+}
+
+// A trap found by the search turns the open dialog into a disarm: the dialog is laid out once when
+// it opens, so what changes afterwards (the title, the rate, the try button, the rush and ranged
+// buttons shown) must be laid out as it changes, each on its own place.
+TEST_P(SklOpShow, FoundTrapTurnsTheOpenDialogIntoADisarm)
+{
+    unit_t* a = member(u"Arvel");
+    member(u"Brisa");
+    a->pwrs.add(pwr_rng_hand, false);
+    bag_add(itm_tool_kit, 1);
+    const std::string tag = std::to_string(GetParam().w) + "x" + std::to_string(GetParam().h);
+    itm2_t trap(8220, 1);
+    // Laid out text inside its window: not waiting for a layout, and not wrapped past its edges.
+    auto fits = [](wnd_t* w, const char* what) {
+        const rect_t shown = w->mtext.bounds();
+        w->lay_out_text();
+        EXPECT_EQ(w->mtext.bounds().w, shown.w) << what << " shows a text laid out for an older one";
+        EXPECT_EQ(w->mtext.bounds().h, shown.h) << what << " shows a text laid out for an older one";
+        const rect_t t = w->text_rect();
+        EXPECT_LE(w->mtext.bounds().h, t.h) << what << " wraps onto a line below its window";
+        EXPECT_LE(w->mtext.bounds().w, t.w) << what;
+    };
+    rolls = {true};
+    script = [&](skl_op_dlg_t& d) {
+        d.show(true);
+        lay_out_tree(&ui_desktop_wnd());
+        d.sync();
+        fits(d.title_lbl, "the search's title");
+        fits(d.try_btn, "the search's try button");
+        EXPECT_TRUE(d.try_once());
+        EXPECT_EQ(d.op, 1030);
+        // What each frame does after the try: the dialog's update, then the drawing.
+        d.sync();
+        paint();
+        if (std::getenv("OMBRATH_FRAME_DIR") != nullptr)
+            save_frame("skl_op_found_" + tag + ".png");
+        EXPECT_NE(u8(d.title_lbl->text()).find(u8(trap.disp_name())), std::string::npos) << u8(d.title_lbl->text());
+        fits(d.title_lbl, "the disarm's title");
+        fits(d.try_btn, "the disarm's try button");
+        fits(d.rate_lbl, "the success rate");
+        EXPECT_NE(u8(d.rate_text()), "??");
+        EXPECT_NE(u8(d.try_btn->text()).find(u8(skl_op_get(1030).n)), std::string::npos) << u8(d.try_btn->text());
+        EXPECT_TRUE(d.rush_btn->shown());
+        EXPECT_TRUE(d.rng_btn->shown());
+        const rect_t r1 = d.rush_btn->rect(), r2 = d.rng_btn->rect();
+        EXPECT_TRUE(r1.x + r1.w <= r2.x || r2.x + r2.w <= r1.x) << "the rush and ranged buttons overlap";
+        d.show(false);
+        return modal_cancel;
+    };
+    skl_op_run({10, 0, 0, 4, 2, 100, 0, &trap});
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, SklOpShow, ::testing::Values(sz_t{1280, 800}, sz_t{1920, 1080}),
