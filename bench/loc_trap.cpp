@@ -6,6 +6,7 @@
 
 #include "maps/tmap.h"
 #include "scenes/loc_scene.h"
+#include "world/adv_state.h"
 
 namespace {
 
@@ -18,13 +19,15 @@ void BM_LocTrapSearch(benchmark::State& state)
         for (int32_t x = (y * 7) % 5; x < 64; x += 5)
             st.fld_map->tiles.at(x, y) = 4103;
     st.map = st.fld_map.get();
-    st.fld = 100280116;
+    loc_fld = 100280116;
     st.fov.reset(64, 24, 1);
-    st.pt = {31, 12};
-    st.fld_map->tiles.at(st.pt) = 1000;
+    loc_pt = {31, 12};
+    st.fld_map->tiles.at(loc_pt) = 1000;
     for (auto _ : state)
         loc_trap_search();
     loc_state() = loc_state_t{};
+    loc_fld = 0;
+    loc_pt = pt_none;
 }
 BENCHMARK(BM_LocTrapSearch)->Unit(benchmark::kMicrosecond);
 

@@ -10,6 +10,7 @@
 #include "maps/tmap.h"
 #include "scenes/loc_maps.h"
 #include "scenes/loc_scene.h"
+#include "world/adv_state.h"
 #include "world/wld_pty.h"
 
 namespace {
@@ -21,7 +22,7 @@ void fuzz_fld_setup()
         st.fld_map = std::make_unique<loc_map_t>();
     st.fld_map->resize({7, 4}, 1000);
     st.map = st.fld_map.get();
-    st.fld = 100280116;
+    loc_fld = 100280116;
     loc_ptys_del().clear();
     loc_ptys_clear();
     for (int32_t i = 0; i < 4; ++i)

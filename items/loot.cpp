@@ -203,6 +203,23 @@ bool rnd_item_of_type(itm2_t& it, int32_t type, int32_t lv, int32_t cnt, int32_t
     return true;
 }
 
+void chest_for_level(itm2_t& it, int32_t lv)
+{
+    const itm_cands_t all = itm_loot_cands(itm_type_bag, lv, 0, 0, 0);
+    itm_cands_t locked;
+    for (size_t i = 0; i < all.ids.size(); ++i)
+        if (item_template(all.ids[i]).lock_dc > 0) {
+            locked.ids.push_back(all.ids[i]);
+            locked.drops.push_back(all.drops[i]);
+        }
+    const itm_cands_t& c = locked.size() > 0 ? locked : all;
+    if (c.size() == 0) {
+        it.clear();
+        return;
+    }
+    make_chest(it, rnd_pick_by_weights(c.ids, c.drops), lv, 0, chest_f_mat | chest_f_clr);
+}
+
 void rnd_gear_rarity(itm2_t& it, int32_t rare, int32_t tier, int32_t pct, int32_t flags, int32_t cnt)
 {
     if (tier > 0 && rare >= 2 && loot_impl::chance(pct)) {

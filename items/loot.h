@@ -91,6 +91,10 @@ void make_loot_item(itm2_t& it, int32_t id, int32_t lv, int32_t pct);
 void make_loot_item2(itm2_t& it, int32_t id, int32_t lv, int32_t cnt);
 // Random item of a type for a level, by drop weight; false when no candidate fits.
 bool rnd_item_of_type(itm2_t& it, int32_t type, int32_t lv, int32_t cnt, int32_t flags, int32_t lo, int32_t hi);
+// Chest for level: a random chest (a bag template with a lock) for a level, by drop weight, made
+// with its contents level, a drawn seed, a material and maybe a colour; a plain bag when no chest
+// fits the level; the item emptied when no bag fits either.
+void chest_for_level(itm2_t& it, int32_t lv);
 // Random gear of a rarity: a wondrous item of the rarity (chance pct) or a weapon or armour piece.
 void rnd_gear_rarity(itm2_t& it, int32_t rare, int32_t tier, int32_t pct, int32_t flags, int32_t cnt);
 // Random event gear: rarity b + L/5 + 1 held to lo..hi.

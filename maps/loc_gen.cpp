@@ -121,7 +121,7 @@ bool place_in_regions(loc_map_t& m, int32_t flags)
     return true;
 }
 
-// Scatter: herb patches over a 64th of the empty cells, at least 10, when 10 are free.
+// Scatter: hidden traps over a 64th of the empty cells, at least 10, when 10 are free.
 void scatter_patches(loc_map_t& m)
 {
     std::vector<pt_t> cells = grid_cells_eq(m.tiles, 0);

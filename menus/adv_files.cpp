@@ -11,6 +11,7 @@
 #include "base/lua_sc.h"
 #include "base/path.h"
 #include "base/str_fmt.h"
+#include "platform/text.h"
 #include "battle_ui/btl_diff_dlg.h"
 #include "items/bank.h"
 #include "items/itm2.h"
@@ -96,6 +97,18 @@ bool any_item(const std::vector<itm2_t>& v)
 
 // Point key read.
 void get_pt(const kv_doc_t& doc, const char* key, pt_t& p) { kv_get_pt(doc, key, p); }
+
+// 64-bit value of a key: field ids pass 32 bits from world 22 on. Missing or not a number: unchanged.
+void get_i64(const kv_doc_t& doc, const char* key, int64_t& v)
+{
+    Str text;
+    if (!doc.get_str(key, text) || text.empty())
+        return;
+    const char16_t* end = text.c_str();
+    const int64_t n = plat::to_int64(text.c_str(), &end, 10);
+    if (end != text.c_str())
+        v = n;
+}
 
 // Old clock lines (versions 8 and below): "wld_seed=%d", "day=%d sec=%d", "spd=%d vp=%d,%d".
 void read_old_clock(const std::vector<Str>& lines)
@@ -266,7 +279,7 @@ bool write_my_pty_adv(const Str& folder, const plyr_pty_t& p, const wld_pty_t& w
     doc.put_text(gen ? "wld_pt" : "wld_px", pt_to_str(gen ? wp.pt : wp.px));
     doc.put_int("loc_id", loc_id);
     doc.put_int("loc_lyr", loc_lyr);
-    doc.put_int("loc_fld", loc_fld);
+    doc.put_i64("loc_fld", loc_fld);
     doc.put_text("loc_pt", pt_to_str(loc_pt));
     doc.put_int("loc_flip", loc_flip);
     doc.put_int("town_tab", town_tab);
@@ -310,7 +323,7 @@ bool read_my_pty_adv(const Str& folder, plyr_pty_t& p, wld_pty_t& wp)
     adv_files::get_pt(doc, gen ? "wld_pt" : "wld_px", gen ? wp.pt : wp.px);
     doc.get_int("loc_id", loc_id);
     doc.get_int("loc_lyr", loc_lyr);
-    doc.get_int("loc_fld", loc_fld);
+    adv_files::get_i64(doc, "loc_fld", loc_fld);
     adv_files::get_pt(doc, "loc_pt", loc_pt);
     doc.get_int("loc_flip", loc_flip);
     doc.get_int("town_tab", town_tab);

@@ -1,9 +1,10 @@
 // The adventure trace: with OMBRATH_ADV_TRACE set the program prints, for a script that drives it
 // with the mouse, what the arena trace prints of the main menu, its popups and dialogs, and of the
-// adventure: the buttons of each adventure scene, the site markers in the world view, and the
-// party's cell, pixel position, day and seconds whenever one of them changed.
+// adventure: the buttons of each adventure scene, the site markers in the world view, the party's
+// cell, pixel position, day and seconds whenever one of them changed, and its place on a local map.
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -16,7 +17,10 @@
 #include "maps/map_vp.h"
 #include "menus/load_dlg.h"
 #include "menus/adv_trace.h"
+#include "scenes/loc_scene.h"
+#include "scenes/loc_scn.h"
 #include "scenes/wld_draw.h"
+#include "world/adv_state.h"
 #include "units/party/u_pty.h"
 #include "world/sites.h"
 #include "world/wld_clock.h"
@@ -67,6 +71,22 @@ void site_markers()
     }
 }
 
+// The party on the local map: its cell, level, field, the screen centre of its cell and the tile
+// size, whenever one of them changed.
+void local_party(bool again)
+{
+    static std::string last;
+    const map_vp_t& v = loc_scene().view;
+    const pt_t c = desk_centre(v.cell_rect(loc_pt));
+    char line[160];
+    std::snprintf(line, sizeof line, "local party %d %d level %d field %lld screen %d %d tile %d\n", loc_pt.x, loc_pt.y,
+                  loc_lyr, static_cast<long long>(loc_fld), c.x, c.y, v.tile);
+    if (again || last != line) {
+        last = line;
+        std::fputs(line, stdout);
+    }
+}
+
 void frame()
 {
     if (ui_render_phase != 4 || game_mode != gm_adv)
@@ -90,6 +110,8 @@ void frame()
         std::printf("party cell %d %d px %d %d day %d secs %d scene %d\n", now.cell.x, now.cell.y, now.px.x, now.px.y,
                     now.day, now.secs, scene_kind);
     }
+    if (sc->kind == 2 && loc_scene_made())
+        local_party(new_scene);
     std::fflush(stdout);
 }
 

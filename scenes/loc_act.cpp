@@ -73,7 +73,7 @@ int64_t loca_snapshot()
     const loc_state_t& st = loc_state();
     if (c == pt_none || !st.map || !st.map->contains(c))
         return 0;
-    const int64_t flags = 0x1 | (loc_explored(c) ? 0x2 : 0) | (c == st.pt ? 0x8 : 0);
+    const int64_t flags = 0x1 | (loc_explored(c) ? 0x2 : 0) | (c == loc_pt ? 0x8 : 0);
     return (int64_t(st.map->tiles.at(c)) << 8) | flags;
 }
 
@@ -142,7 +142,7 @@ void loc_left_click()
         }
         st.walk_only = true;
         st.batch = true;
-        const bool there = loc_walk_to(c) || st.pt == c;
+        const bool there = loc_walk_to(c) || loc_pt == c;
         st.walk_only = false;
         st.batch = false;
         if (!there)
@@ -150,7 +150,7 @@ void loc_left_click()
         if (a == la_leave)
             loc_leave();
         else if ((a == la_stairs_up || a == la_stairs_down) && cur_site())
-            loc_change_level(*cur_site(), st.lyr + (a == la_stairs_up ? -1 : 1),
+            loc_change_level(*cur_site(), loc_lyr + (a == la_stairs_up ? -1 : 1),
                              {-10, a == la_stairs_up ? -12 : -11});
         return;
     }
@@ -252,13 +252,13 @@ bool loc_reach(pt_t target, pt_t& out, double& cost)
         const pt_t n{target.x + i % 3 - 1, target.y + i / 3 - 1};
         if (n == target || !m->contains(n) || m->pass_at(n.x, n.y) >= loca_blocked)
             continue;
-        if (n == st.pt) {
+        if (n == loc_pt) {
             out = n;
             cost = 0;
             return true;
         }
         double c = 0;
-        if (!astar_find_path_cost(m->srch, st.pt, n, c))
+        if (!astar_find_path_cost(m->srch, loc_pt, n, c))
             continue;
         // On equal cost the later candidate is taken.
         if (!found || c <= cost) {
@@ -274,7 +274,7 @@ bool loc_plan_next(pt_t& out)
 {
     const loc_state_t& st = loc_state();
     for (const auto& [c, act] : st.plan)
-        if (loca_near(c, st.pt)) {
+        if (loca_near(c, loc_pt)) {
             out = c;
             return true;
         }
@@ -317,12 +317,12 @@ bool loc_work(int32_t op, pt_t cell)
     loc_map_t* m = st.map;
     if (!m || !m->contains(cell))
         return false;
-    if (!loca_near(st.pt, cell) || st.pt == cell) {
+    if (!loca_near(loc_pt, cell) || loc_pt == cell) {
         pt_t n;
         double cost = 0;
         if (!loc_reach(cell, n, cost))
             return false;
-        if (n != st.pt && !loc_walk_to(n))
+        if (n != loc_pt && !loc_walk_to(n))
             return false;
     }
     if (loc_op_skill_missing(op)) {
@@ -358,7 +358,7 @@ bool loc_work(int32_t op, pt_t cell)
         m->tiles.at(cell) = m->params.grnd;
         m->modified = 1;
         m->rebuild_costs();
-        loc_fov_update(st.pt);
+        loc_fov_update(loc_pt);
         if (loca_snapshot() != before)
             tip_hide();
     }
@@ -434,23 +434,20 @@ bool loc_walk_to(pt_t cell)
 {
     loc_state_t& st = loc_state();
     loc_map_t* m = st.map;
-    if (!m || !pty_check_load() || st.pt == cell)
+    if (!m || !pty_check_load() || loc_pt == cell)
         return false;
     std::vector<pt_t> route;
-    if (!m->find_path(st.pt, cell, route))
+    if (!m->find_path(loc_pt, cell, route))
         return false;
     st.path = route;
     st.path_at = 0;
-    const bool field = st.fld != 0;
+    const bool field = loc_fld != 0;
     const int32_t tile_px = loc_scene_made() ? loc_scene().view.tile : 64;
     while (st.path_at < st.path.size() && st.batch && !ui_quit) {
         const pt_t step = st.path[st.path_at];
         const int64_t snap = loca_snapshot();
-        int32_t flip = st.flip ? 1 : 0;
-        token_dir_flip(flip, st.pt, step);
-        st.flip = flip != 0;
-        loc_flip = flip;
-        token_move_ani(st.tok_ofs, st.pt, step, loc_fast ? loca_speed_fast : loca_speed, tile_px, 0);
+        token_dir_flip(loc_flip, loc_pt, step);
+        token_move_ani(st.tok_ofs, loc_pt, step, loc_fast ? loca_speed_fast : loca_speed, tile_px, 0);
         loc_set_pt(step);
         loc_fov_update(step);
         if (loca_snapshot() != snap)
@@ -469,5 +466,5 @@ bool loc_walk_to(pt_t cell)
     }
     st.path.clear();
     st.path_at = 0;
-    return st.pt == cell;
+    return loc_pt == cell;
 }

@@ -161,7 +161,7 @@ void loc_fld_read()
 {
     const Str slot = lf_slot();
     Str text;
-    if (slot.empty() || !file_read_text(text, loc_fld_path(slot, loc_state().fld), fo_bytes_utf8))
+    if (slot.empty() || !file_read_text(text, loc_fld_path(slot, loc_fld), fo_bytes_utf8))
         return;
     loc_fld_read_text(text);
 }
@@ -186,6 +186,6 @@ void loc_save_all(const Str& slot)
         }
     }
     lf_remove_if(dir, lf_is_field);
-    if (loc_state().fld != 0)
-        file_write_text(loc_fld_text(), loc_fld_path(slot, loc_state().fld), fe_narrow);
+    if (loc_fld != 0)
+        file_write_text(loc_fld_text(), loc_fld_path(slot, loc_fld), fe_narrow);
 }

@@ -161,7 +161,7 @@ uint32_t loc_fld_seed(int64_t fld) { return uint32_t(uint64_t(fld)) + uint32_t(w
 rect_t loc_cell_scr_rect(pt_t cell)
 {
     const rect_t r = cur_pty_rect();
-    const pt_t p = loc_state().pt;
+    const pt_t p = loc_pt;
     if (p == pt_none)
         return r;
     return {r.x + (cell.x - p.x) * r.w, r.y + (cell.y - p.y) * r.h, r.w, r.h};
@@ -188,7 +188,6 @@ void enter_site_level(wsite_t& s, int32_t level, pt_t target)
     }
     site_set_current(&s);
     loc_id = s.id;
-    loc_state().fld = 0;
     loc_fld = 0;
     loc_scene_activate(loc_df_site);
     loc_go_level(s, L, target != pt_none ? target : lm_trail);
@@ -214,7 +213,6 @@ void loc_go_level(wsite_t& s, int32_t level, pt_t target)
     st.fov.reset(m.width(), m.height(), 0);
     loc_set_pt(at);
     loc_fov_update(at);
-    st.lyr = level;
     loc_lyr = level;
     s.lyr_max = s.lyr_max == 0 ? level : lm_deeper(s.lyr_max, level);
     s.lyr_upd = s.lyr_upd == 0 ? level : lm_deeper(s.lyr_upd, level);
@@ -236,12 +234,10 @@ void enter_field_map()
     loc_map_t& m = *st.fld_map;
     st.map = &m;
     const pt_t wc = plyr_wld_pty().cell();
-    st.fld = loc_fld_id(wld_id, wc);
-    loc_fld = int32_t(st.fld);
-    st.pt = loc_pt;
-    const bool restored = st.pt != pt_none;
+    loc_fld = loc_fld_id(wld_id, wc);
+    const bool restored = loc_pt != pt_none;
     {
-        const dgn_draw_t draw(loc_fld_seed(st.fld));
+        const dgn_draw_t draw(loc_fld_seed(loc_fld));
         const auto& h = loc_maps_hooks();
         if (h.aqst_here && h.aqst_here()) {
             if (h.aqst_fill_loc_map)
@@ -259,18 +255,17 @@ void enter_field_map()
             loc_random_start(-1);
         }
     }
-    if (!m.contains(st.pt)) {
+    if (!m.contains(loc_pt)) {
         loc_set_pt(pt_none);
         loc_random_start(-1);
     } else if (restored) {
         loc_fld_read();
     }
-    if (!m.contains(st.pt))
+    if (!m.contains(loc_pt))
         return;
-    st.lyr = -1;
     loc_lyr = -1;
     st.fov.reset(m.width(), m.height(), 0);
-    loc_fov_update(st.pt);
+    loc_fov_update(loc_pt);
     loc_scene_activate(loc_df_field);
 }
 
@@ -278,7 +273,7 @@ void loc_random_start(int32_t side)
 {
     loc_state_t& st = loc_state();
     const loc_map_t* m = st.fld_map.get();
-    if (st.pt != pt_none || !m)
+    if (loc_pt != pt_none || !m)
         return;
     std::vector<pt_t> cells;
     const int32_t w = m->width(), h = m->height();
@@ -302,13 +297,13 @@ void loc_random_start(int32_t side)
 void loc_step_away(pt_t cell)
 {
     loc_state_t& st = loc_state();
-    if (!st.map || st.pt == pt_none)
+    if (!st.map || loc_pt == pt_none)
         return;
     pt_t best = pt_none;
     int64_t best_d = -1;
     for (int32_t dy = -1; dy <= 1; ++dy)
         for (int32_t dx = -1; dx <= 1; ++dx) {
-            const pt_t n{st.pt.x + dx, st.pt.y + dy};
+            const pt_t n{loc_pt.x + dx, loc_pt.y + dy};
             if ((dx == 0 && dy == 0) || !lm_free(*st.map, n))
                 continue;
             const int64_t d = pt_sq_dist(n, cell);
@@ -325,8 +320,7 @@ void loc_step_away(pt_t cell)
 
 bool loc_leave_ask()
 {
-    loc_state_t& st = loc_state();
-    if (st.fld == 0)
+    if (loc_fld == 0)
         return true;
     const auto& h = loc_maps_hooks();
     const bool qst = h.aqst_here && h.aqst_here();
@@ -335,7 +329,6 @@ bool loc_leave_ask()
     if (qst && h.aqst_drop)
         h.aqst_drop();
     loc_ptys_del().clear();
-    st.fld = 0;
     loc_fld = 0;
     return true;
 }
@@ -348,7 +341,6 @@ void loc_leave_quiet()
     site_set_current(nullptr);
     loc_id = 0;
     loc_set_pt(pt_none);
-    st.lyr = 0;
     loc_lyr = 0;
 }
 

@@ -20,6 +20,7 @@
 #include "scenes/scn_opts.h"
 #include "scenes/wld_scene.h"
 #include "units/party/pty_load.h"
+#include "world/adv_state.h"
 #include "world/wld_mm.h"
 #include "world/wld_clock.h"
 #include "world/wld_pty.h"
@@ -68,7 +69,7 @@ rect_t loc_cell_rect(pt_t c, int32_t w, int32_t h)
 rect_t loc_pty_rect()
 {
     const loc_state_t& st = loc_state();
-    rect_t r = loc_cell_rect(st.pt, 1, 1);
+    rect_t r = loc_cell_rect(loc_pt, 1, 1);
     r.x += st.tok_ofs.x;
     r.y += st.tok_ofs.y;
     return r;
@@ -137,7 +138,7 @@ void loc_scene_t::draw_player()
     else
         wld_draw_pty_marker(plyr_wld_pty(), r, (wld_disp_opts & 0x200) && flash_step(blink));
     // A party on a field's edge may leave: the door pulses over it.
-    if (loc_state().fld != 0 && loc_on_border(loc_state().pt))
+    if (loc_fld != 0 && loc_on_border(loc_pt))
         if (tex_t* t = texture_if_exists(Str(u"ico/door")))
             draw_tex_pulse_in(t, r, 2, 4);
 }
@@ -159,7 +160,7 @@ void loc_scene_t::draw_selection()
     const pt_t hov = map_hover().cell;
     const int32_t b = pressed[0] != pt_none ? 0 : pressed[1] != pt_none ? 1 : -1;
     const pt_t from = b >= 0 ? press_cell(b) : pt_none;
-    if (b < 0 || hov == pt_none || from == hov || loc_state().fld != 0) {
+    if (b < 0 || hov == pt_none || from == hov || loc_fld != 0) {
         draw_hover();
         return;
     }
@@ -214,7 +215,7 @@ void loc_minimap_update()
     const loc_state_t& st = loc_state();
     if (mm.refresh) {
         mm.refresh = false;
-        mm.shown = lmm_vis != 0 && scene_kind == 2 && st.fld != 0 && st.map != nullptr;
+        mm.shown = lmm_vis != 0 && scene_kind == 2 && loc_fld != 0 && st.map != nullptr;
         mm.reserved_w = mm.shown ? locp_mm_side : 0;
         const sz_t scr = ui_screen_size();
         mm.rect = {scr.w - locp_mm_side, 0, locp_mm_side, locp_mm_side};
@@ -255,7 +256,7 @@ void loc_minimap_paint()
     for (const auto& up : loc_ptys())
         if (loc_in_view(up->pt))
             wld_draw_pty_marker(*up, cell_at(up->pt), false);
-    locp_pic(u"wld/_ta_ply", cell_at(st.pt));
+    locp_pic(u"wld/_ta_ply", cell_at(loc_pt));
     const mm_xform_t xf{mm.rect.x, mm.rect.y, mm.rect.w, mm.rect.h, l.cell, l.org.x, l.org.y};
     minimap_view_frame(xf, loc_scene().view.view_cells(), {m.width(), m.height()});
 }

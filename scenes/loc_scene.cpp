@@ -56,7 +56,7 @@ constexpr int32_t locs_tip_cell = 0, locs_tip_rb = 11;
 
 const Str locs_hr = u"<hr>";
 
-bool locs_in_field() { return loc_state().fld != 0; }
+bool locs_in_field() { return loc_fld != 0; }
 
 // Trap mark of a cell: the overlay grid's value, 0 off the grid.
 int32_t locs_trap_mark(pt_t c)
@@ -111,8 +111,16 @@ loc_state_t& loc_state()
 
 void loc_set_pt(pt_t cell)
 {
-    loc_state().pt = cell;
     loc_pt = cell;
+}
+
+void loc_sites_gone()
+{
+    loc_state_t& st = loc_state();
+    if (st.map != st.fld_map.get())
+        st.map = nullptr;
+    if (loc_scene_made())
+        loc_scene().map = st.map;
 }
 
 bool loc_reveal_all() { return god_view != 0 || loc_god != 0; }
@@ -261,7 +269,7 @@ bool loc_scene_t::is_explored(pt_t c) { return loc_explored(c); }
 
 bool loc_scene_t::in_view(pt_t c) { return loc_in_view(c); }
 
-pt_t loc_scene_t::viewer_pos() { return loc_state().pt; }
+pt_t loc_scene_t::viewer_pos() { return loc_pt; }
 
 int32_t loc_scene_t::view_radius() { return wld_sight_radius(); }
 
@@ -405,7 +413,7 @@ void loc_hover_action(adv_scene_t& s)
     if (explored) {
         st.hover_tile = loc_tile_at(c);
         if (locs_in_field()) {
-            if (c == st.pt && loc_on_border(c))
+            if (c == loc_pt && loc_on_border(c))
                 act = la_leave;
         } else if (st.hover_tile && st.hover_tile->op != 0) {
             act = st.hover_tile->op;

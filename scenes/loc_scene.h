@@ -34,14 +34,11 @@ struct loc_plan_less {
 };
 
 // Local state: the current local map and what the scene and the site actions keep about it. The
-// save routine keeps fld, pt, flip and lyr ("loc_fld", "loc_pt", "loc_flip", "loc_lyr").
+// field id, the party's cell, its facing and the level are the saved loc_fld, loc_pt, loc_flip and
+// loc_lyr (world/adv_state.h): one home, so a save and a loaded game's re-entry see the same place.
 struct loc_state_t {
     loc_map_t* map = nullptr;             // current local map: a site level, or fld_map
     std::unique_ptr<loc_map_t> fld_map;   // the one field map object
-    int64_t fld = 0;                      // field id; 0 in a site level
-    pt_t pt = pt_none;                    // the party's cell; pt_none when none
-    bool flip = false;                    // the token faces left
-    int32_t lyr = -1;                     // current level; -1 in a field
     grid_t fov;                           // non-zero: in view now
     int32_t act_mode = 0;                 // what a left click on the hovered cell does
     const tile2_t* hover_tile = nullptr;  // hovered tile type, or none
@@ -71,6 +68,9 @@ bool loc_in_view(pt_t cell);
 bool loc_walk_to(pt_t cell);
 // Set party cell: the party's cell on the local map (the world's local parties read loc_pt too).
 void loc_set_pt(pt_t cell);
+// Sites gone: the world's sites are about to be dropped (a load, a new world); a level map they
+// hold stops being the current map, so nothing reads it after it is freed.
+void loc_sites_gone();
 
 // ---- Site levels, fields, files, traps and the skill menu (scenes/loc_maps.cpp, loc_trap.cpp) ----
 
@@ -90,7 +90,7 @@ bool loc_leave_ask();
 void loc_leave();
 // Leave quietly: no question and no scene switch.
 void loc_leave_quiet();
-// Reset site levels: the monthly reset of a site's level files.
+// Reset site levels: the monthly reset of a site's levels (the world's monthly step calls it).
 void loc_reset_site_levels(wsite_t& site);
 // Save all: writes "locs/" under a slot folder (ending in "/").
 void loc_save_all(const Str& slot_dir);

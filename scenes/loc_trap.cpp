@@ -89,10 +89,10 @@ void lt_done_cmd() { game_cmd_post(gcmd_done_kind, 10); }
 int32_t loc_trap_dc(pt_t cell)
 {
     const dgn_draw_t draw(lt_cell_seed(cell));
-    return lt_dc(plyr_pty().lv(), loc_state().pt, cell);
+    return lt_dc(plyr_pty().lv(), loc_pt, cell);
 }
 
-bool loc_trap_found(pt_t cell) { return loc_state().fld != 0 && lt_mark(cell) == lt_trap_found; }
+bool loc_trap_found(pt_t cell) { return loc_fld != 0 && lt_mark(cell) == lt_trap_found; }
 
 void loc_trap_trigger(pt_t cell)
 {
@@ -120,9 +120,9 @@ void loc_trap_disarmed(pt_t cell)
 void loc_trap_search()
 {
     loc_state_t& st = loc_state();
-    if (st.fld == 0 || !st.map || st.pt == pt_none)
+    if (loc_fld == 0 || !st.map || loc_pt == pt_none)
         return;
-    const pt_t p = st.pt;
+    const pt_t p = loc_pt;
     const int32_t L = plyr_pty().lv();
     for (int32_t dy = -lt_srch_r; dy <= lt_srch_r; ++dy)
         for (int32_t dx = -lt_srch_r; dx <= lt_srch_r; ++dx) {
@@ -195,8 +195,8 @@ void loc_skill_menu()
     if (got == 0 || std::find(opts.begin(), opts.end(), got) == opts.end())
         return;
     st.batch = true;
-    const int64_t far = std::max(std::abs(int64_t(st.pt.x) - cell.x), std::abs(int64_t(st.pt.y) - cell.y));
-    if (far > 1 || st.pt == cell) {
+    const int64_t far = std::max(std::abs(int64_t(loc_pt.x) - cell.x), std::abs(int64_t(loc_pt.y) - cell.y));
+    if (far > 1 || loc_pt == cell) {
         pt_t best = pt_none;
         size_t best_len = SIZE_MAX;
         for (const dir_t& d : dirs) {
@@ -204,12 +204,12 @@ void loc_skill_menu()
             std::vector<pt_t> path;
             if (!st.map || !st.map->contains(n) || st.map->pass_at(n.x, n.y) == 6)
                 continue;
-            if (n != st.pt && !st.map->find_path(st.pt, n, path))
+            if (n != loc_pt && !st.map->find_path(loc_pt, n, path))
                 continue;
             if (path.size() < best_len)
                 best = n, best_len = path.size();
         }
-        if (best == pt_none || (best != st.pt && !loc_walk_to(best))) {
+        if (best == pt_none || (best != loc_pt && !loc_walk_to(best))) {
             st.batch = false;
             return;
         }

@@ -74,7 +74,7 @@ void scenes_bind()
     // The player's units stand at the party's marker on a local map.
     marker_hooks().unit_rect = [](const unit_t&) { return loc_pty_rect(); };
     loc_gen_hooks().cur_loc_map = [] { return loc_state().map; };
-    loc_gen_hooks().loc_party_cell = [] { return loc_state().pt; };
+    loc_gen_hooks().loc_party_cell = [] { return loc_pt; };
     app_services().loc_overview_refresh = loc_minimap_update;
     travel_hooks().view_centre = [](pt_t px) {
         map_vp_t& v = wld_view();

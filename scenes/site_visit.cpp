@@ -94,7 +94,7 @@ bool site_visit_event(wsite_t& s)
         crt_srand(seed);
         static itm2_t chest;
         chest.clear();
-        rnd_item_of_type(chest, itm_type_bag, last_upd_my_lv, 1, 0, 0, 0);
+        chest_for_level(chest, last_upd_my_lv);
         skl_req_t r = sv_request(sv_chest);
         // A chest already worked on keeps its trap known: the attempt starts at disarming.
         r.op = (s.flags & sf_evt_state) ? skl_op_disarm : 0;

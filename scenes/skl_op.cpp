@@ -106,7 +106,7 @@ int32_t trap_xp(int32_t lv, bool half)
     if (xp <= 0)
         return 0;
     const int32_t each = share_xp(xp, 0);
-    if (each > 0 && loc_state().fld != 0 && loc_state().map && scene_kind == 2) {
+    if (each > 0 && loc_fld != 0 && loc_state().map && scene_kind == 2) {
         // In a field the gain rises from the party marker instead of going to the log.
         const rect_t r = cur_pty_rect();
         ani_add_text(str_fmt(u"+%d%s", each, mk_ico(u"xp")), {r.x + r.w / 2, r.y}, 0xFFFFFFFF, 19, float_text_layer);

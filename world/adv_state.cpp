@@ -18,7 +18,7 @@ int32_t ae_i = 0;
 int32_t wld_id = 0;
 int32_t loc_id = 0;
 int32_t loc_lyr = 0;
-int32_t loc_fld = 0;
+int64_t loc_fld = 0;
 pt_t loc_pt{-1, -1};
 int32_t loc_flip = 0;
 int32_t town_tab = 0;

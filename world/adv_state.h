@@ -38,7 +38,7 @@ extern int32_t ae_i;
 extern int32_t wld_id;
 extern int32_t loc_id;
 extern int32_t loc_lyr;
-extern int32_t loc_fld;
+extern int64_t loc_fld;
 extern pt_t loc_pt;
 extern int32_t loc_flip;
 extern int32_t town_tab;

@@ -11,6 +11,7 @@
 #include "items/bank.h"
 #include "items/stock.h"
 #include "rules/fixed_ids.h"
+#include "scenes/loc_scene.h"
 #include "units/make/u_recruits.h"
 #include "units/party/u_pty.h"
 #include "units/save/adv_cfg.h"
@@ -74,15 +75,6 @@ bool in_qst_lvs(int32_t id)
 bool kept_offers(int32_t id)
 {
     return std::find(kept_offer_sites.begin(), kept_offer_sites.end(), id) != kept_offer_sites.end();
-}
-
-void res_site_reset(wsite_t& s)
-{
-    if (s.last_visit == 0 || s.lyr_max == 0)
-        return;
-    s.flags |= sf_maps_new;
-    s.lyr_upd = 0;
-    s.loc_maps.clear();
 }
 
 void make_jobs(wsite_t& s)
@@ -361,7 +353,7 @@ void sites_month_regen(bool monthly)
         } else if (is_res_type(t)) {
             if (rnd() % 100 < 50)
                 s->flags |= sf_occupied;
-            site_setup::res_site_reset(*s);
+            loc_reset_site_levels(*s);
         }
     }
     if (!monthly)

@@ -211,6 +211,53 @@ TEST_F(LootTest, MakerCountsStayWithinTheirBounds)
     EXPECT_EQ(hi, 30);
 }
 
+// A chest for a level: only bags with a lock whose level fits, by drop weight; plain bags when no
+// chest fits; nothing when there is no bag at all.
+TEST_F(LootTest, ChestForLevelPicksLockedBagsThatFitTheLevel)
+{
+    constexpr int32_t deep_chest = 8802;
+    itm_db().by_id[lt_chest].lock_dc = 15;
+    itm_t& deep = put(deep_chest, 17, 0, 0, 1);
+    deep.lock_dc = 30;
+    deep.lv = 5;
+    struct row_t {
+        const char* what;
+        int32_t lv;
+        std::set<int32_t> ids;  // the templates seen over many draws
+    };
+    const row_t rows[] = {
+        {"below the deep chest's level", 4, {lt_chest}},
+        {"at its level", 5, {lt_chest, deep_chest}},
+        {"level 0 passes every level", 0, {lt_chest, deep_chest}},
+    };
+    for (const row_t& r : rows) {
+        SCOPED_TRACE(r.what);
+        rnd_seed(99);
+        std::set<int32_t> seen;
+        for (int i = 0; i < 400; ++i) {
+            itm2_t it;
+            chest_for_level(it, r.lv);
+            seen.insert(it.id);
+            ASSERT_TRUE(chest_is_locked(it)) << it.id;
+            ASSERT_EQ(it.lv, r.lv);
+            ASSERT_EQ(it.count(), 1);
+        }
+        EXPECT_EQ(seen, r.ids);
+    }
+    // No locked bag fits: a plain bag rather than nothing.
+    itm_db().by_id[lt_chest].lock_dc = 0;
+    itm2_t plain;
+    chest_for_level(plain, 4);
+    EXPECT_TRUE(plain.id == lt_chest || plain.id == lt_sack) << plain.id;
+    EXPECT_FALSE(chest_is_locked(plain));
+    // No bag at all: the item is emptied.
+    itm_db().type_ids[17].clear();
+    itm_db().type_drops[17].clear();
+    plain.set(lt_stone, 3);
+    chest_for_level(plain, 4);
+    EXPECT_EQ(plain.id, 0);
+}
+
 TEST_F(LootTest, TreasureGoldCurve)
 {
     struct row_t {

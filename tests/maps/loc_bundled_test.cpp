@@ -98,7 +98,7 @@ TEST_F(LocBundledTest, FrenchTileNames)
 }
 
 // What every generated map keeps: no empty cell, known tiles only, one walkable region with 0x1,
-// exactly one of each placed way, and herb patches with 0x4000.
+// exactly one of each placed way, and hidden traps with 0x4000.
 void expect_promises(const loc_map_t& m, const std::string& what)
 {
     const int32_t f = m.params.flags;

@@ -50,7 +50,7 @@ public:
         fix_loc_seed = ints_[4], last_upd_my_lv = ints_[5], last_upd_my_sz = ints_[6];
         delay_bus_evts_day = ints_[7], delay_high_rsk_day = ints_[8], ae_days = ints_[9], ae_chkd = ints_[10];
         ae_seed = ints_[11], ae_i = ints_[12], wld_id = ints_[13], loc_id = ints_[14], loc_lyr = ints_[15];
-        loc_fld = ints_[16], loc_flip = ints_[17], town_tab = ints_[18], game_day = ints_[19];
+        loc_fld = fld_, loc_flip = ints_[17], town_tab = ints_[18], game_day = ints_[19];
         game_secs = ints_[20], travel_speed = ints_[21], u_pc_id_ctr = ints_[22], wld_ts = ints_[23];
         wld_vp_saved = vp_;
         loc_pt = loc_pt_;
@@ -71,8 +71,9 @@ public:
 private:
     int32_t ints_[24] = {wld_seed,    retrap_seed_mod, fix_loc_id, fix_loc_lv, fix_loc_seed, last_upd_my_lv,
                          last_upd_my_sz, delay_bus_evts_day, delay_high_rsk_day, ae_days, ae_chkd, ae_seed,
-                         ae_i,        wld_id,          loc_id,     loc_lyr,    loc_fld,      loc_flip,
+                         ae_i,        wld_id,          loc_id,     loc_lyr,    0,            loc_flip,
                          town_tab,    game_day,        game_secs,  travel_speed, u_pc_id_ctr,  wld_ts};
+    int64_t fld_ = loc_fld;
     pt_t vp_ = wld_vp_saved, loc_pt_ = loc_pt;
     sz_t scr_ = scr_size;
     wld_pty_t wp_ = plyr_wld_pty();
@@ -146,7 +147,9 @@ protected:
         guild_st().fea_ret = n(0, 99), guild_st().er_ok = n(0, 3), guild_st().er_dgns = n(0, 9);
         guild_st().er_jobs = n(0, 9), guild_st().er_wqts = n(0, 9);
         ae_days = n(-10, 30), ae_chkd = n(0, 9), ae_seed = n(INT32_MIN, INT32_MAX), ae_i = n(0, 20);
-        wld_id = n(0, 3), loc_id = n(0, 500), loc_lyr = n(-1, 6), loc_fld = n(0, 9);
+        wld_id = n(0, 3), loc_id = n(0, 500), loc_lyr = n(-1, 6);
+        // Field ids pass 32 bits from world 22 on.
+        loc_fld = int64_t(n(0, 30)) * 100000000 + n(0, 300) * 10000 + n(0, 300);
         loc_pt = {n(-1, 60), n(-1, 60)}, loc_flip = n(0, 1), town_tab = n(0, 4);
         wpty.flags = n(0, 0xFFFF), wpty.pt = {n(0, 300), n(0, 300)}, wpty.px = {n(0, 9000), n(0, 9000)};
         party.sup = n(0, 99), party.mat = n(0, 99), party.rep = n(-100, 100), party.today_rests = n(0, 3);

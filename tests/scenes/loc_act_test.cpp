@@ -113,6 +113,8 @@ protected:
         loc_state().work.reset();
         loc_state().batch = false;
         loc_state().act_mode = 0;
+        loc_fld = 0;
+        loc_flip = 0;
         loc_set_pt(pt_none);
         map_hover().cell = pt_none;
         plyr_pty().clear();
@@ -125,7 +127,7 @@ protected:
         pt_t party = pt_none;
         map_from_rows(map, rows, party);
         loc_state().map = &map;
-        loc_state().fld = 0;
+        loc_fld = 0;
         loc_set_pt(party);
     }
     void plan(int32_t op, std::initializer_list<pt_t> cells)
@@ -253,11 +255,10 @@ TEST_F(LocActTest, WorkOnThePartysOwnCellMovesItToANeighbourFirst)
     map.rebuild_costs();
     loc_state().batch = true;
     EXPECT_TRUE(loc_work(2010, {2, 2}));
-    EXPECT_NE(loc_state().pt, (pt_t{2, 2}));
-    EXPECT_LE(std::abs(loc_state().pt.x - 2), 1);
-    EXPECT_LE(std::abs(loc_state().pt.y - 2), 1);
+    EXPECT_NE(loc_pt, (pt_t{2, 2}));
+    EXPECT_LE(std::abs(loc_pt.x - 2), 1);
+    EXPECT_LE(std::abs(loc_pt.y - 2), 1);
     EXPECT_EQ(map.tiles.at(2, 2), 1000) << "worked to ground";
-    EXPECT_EQ(loc_pt, loc_state().pt) << "the world's local parties see the same cell";
 }
 
 TEST_F(LocActTest, RightClickDuringAWorkAbandonsTheCell)
@@ -389,7 +390,7 @@ TEST_F(LocActTest, LeftClickWithModifiersAndTheSpecialOperations)
     loc_state().plan.clear();
     map_hover().cell = {4, 1};
     loc_left_click();
-    EXPECT_EQ(loc_state().pt, (pt_t{4, 1}));
+    EXPECT_EQ(loc_pt, (pt_t{4, 1}));
     EXPECT_TRUE(loc_state().plan.empty());
     EXPECT_FALSE(loc_state().batch);
 }
@@ -407,15 +408,15 @@ TEST_F(LocActTest, AFieldWalkStopsOnceNobodyIsAlive)
         use({
             "@.....",
         });
-        loc_state().fld = r.field ? 100010005 : 0;
+        loc_fld = r.field ? 100010005 : 0;
         plyr_pty().members.front()->hp = r.hp;
         loc_state().batch = true;
         loc_walk_to({5, 0});
         loc_state().batch = false;
-        EXPECT_EQ(loc_state().pt, r.end) << r.field << " " << r.hp;
+        EXPECT_EQ(loc_pt, r.end) << r.field << " " << r.hp;
         EXPECT_TRUE(loc_state().path.empty());
     }
-    loc_state().fld = 0;
+    loc_fld = 0;
 }
 
 }  // namespace loc_act_test

@@ -27,6 +27,7 @@
 #include "units/party/u_pty.h"
 #include "world/adv_state.h"
 #include "world/wld_clock.h"
+#include "world/site_setup.h"
 #include "world/sites.h"
 #include "world/wld_pty.h"
 #include "world/wsite.h"
@@ -179,7 +180,7 @@ TEST_F(LocMapsTest, LevelChoiceRows)
         pick = r.pick;
         enter_site_level(*s, 0, pt_none);
         EXPECT_EQ(offered, r.offered);
-        EXPECT_EQ(loc_state().lyr, r.entered == 0 ? -1 : r.entered);
+        EXPECT_EQ(loc_lyr, r.entered);
         if (r.fought != 0)
             EXPECT_EQ(fights, (std::vector<std::pair<int32_t, int32_t>>{{5, r.fought}}));
         else
@@ -195,8 +196,8 @@ TEST_F(LocMapsTest, ExtremeRequestedLevelsAreClampedToTheSite)
         level(got, small_level);
         s->lyr_max = s->lyr_upd = 12;
         enter_site_level(*s, want, pt_t{2, 2});
-        EXPECT_EQ(loc_state().lyr, got) << want;
-        EXPECT_EQ(loc_state().pt, (pt_t{2, 2}));
+        EXPECT_EQ(loc_lyr, got) << want;
+        EXPECT_EQ(loc_pt, (pt_t{2, 2}));
     }
 }
 
@@ -214,7 +215,7 @@ TEST_F(LocMapsTest, BuyingCostsTheSquareOfTheCountAndAsksReputationFirst)
         ASSERT_EQ(asked.size(), 1u);
         EXPECT_EQ(plyr_pty().gold, 100000 - prices[n]);
         EXPECT_TRUE(t->flags & sf_permit);
-        EXPECT_EQ(loc_state().lyr, -1) << "buying ends the entry";
+        EXPECT_EQ(loc_lyr, 0) << "buying ends the entry";
     }
     // Short of both: the reputation is named, the gold is not touched.
     wsite_t* t = site_create({20, 10}, mine, 0, Str());
@@ -248,7 +249,7 @@ TEST_F(LocMapsTest, ArrivalFightClearsTheFlagOnlyWhenWonAndNeverEnters)
         EXPECT_EQ(loc_state().map, nullptr);
     }
     enter_site_level(*s, 1, pt_none);
-    EXPECT_EQ(loc_state().lyr, 1) << "the next try enters";
+    EXPECT_EQ(loc_lyr, 1) << "the next try enters";
 }
 
 TEST_F(LocMapsTest, GoLevelResolvesMarkersAndStaysWhereNoWayInExists)
@@ -257,22 +258,22 @@ TEST_F(LocMapsTest, GoLevelResolvesMarkersAndStaysWhereNoWayInExists)
     loc_state().plan[{1, 1}] = loc_act_t{2010, 1, 1};
     // A blocked target: the requested marker is not a cell, the way-in search takes over.
     loc_go_level(*s, 1, pt_t{0, 0});
-    EXPECT_EQ(loc_state().pt, (pt_t{1, 1})) << "the first way in, row by row";
+    EXPECT_EQ(loc_pt, (pt_t{1, 1})) << "the first way in, row by row";
     EXPECT_TRUE(loc_state().plan.empty());
     EXPECT_EQ(loc_state().map, one);
     EXPECT_EQ(one->modified, 1);
     EXPECT_EQ(loc_pt, (pt_t{1, 1})) << "the saved cell follows";
     // Markers: stairs up (-11) and down (-12).
     loc_go_level(*s, 1, pt_t{-10, -11});
-    EXPECT_EQ(loc_state().pt, (pt_t{3, 1}));
+    EXPECT_EQ(loc_pt, (pt_t{3, 1}));
     loc_go_level(*s, 1, pt_t{-10, -12});
-    EXPECT_EQ(loc_state().pt, (pt_t{2, 3}));
+    EXPECT_EQ(loc_pt, (pt_t{2, 3}));
     // No way in on level 2: the party stays on level 1 where it was.
     level(2, {"###", "#.#", "###"});
     loc_go_level(*s, 2, pt_t{-10, -14});
     EXPECT_EQ(loc_state().map, one);
-    EXPECT_EQ(loc_state().lyr, 1);
-    EXPECT_EQ(loc_state().pt, (pt_t{2, 3}));
+    EXPECT_EQ(loc_lyr, 1);
+    EXPECT_EQ(loc_pt, (pt_t{2, 3}));
 }
 
 TEST_F(LocMapsTest, DeepestLevelsFollowTheSignOfTheLevel)
@@ -300,20 +301,20 @@ TEST_F(LocMapsTest, StairsToLevelOneOrBelowNeverFight)
     s->lyr_max = 8, s->lyr_upd = -5;
     for (int32_t n : {1, 0}) {
         loc_change_level(*s, n, pt_t{-10, -12});
-        EXPECT_EQ(loc_state().lyr, n);
+        EXPECT_EQ(loc_lyr, n);
     }
     EXPECT_TRUE(fights.empty());
     s->lyr_upd = 1;
     win = false;
     loc_change_level(*s, 3, pt_t{-10, -11});
     EXPECT_EQ(fights, (std::vector<std::pair<int32_t, int32_t>>{{5, 3}}));
-    EXPECT_EQ(loc_state().lyr, 0) << "a lost fight keeps the party where it was";
+    EXPECT_EQ(loc_lyr, 0) << "a lost fight keeps the party where it was";
     loc_change_level(*s, 2, pt_t{-10, -11});
     EXPECT_EQ(fights.size(), 2u);
     s->lyr_upd = 3;
     loc_change_level(*s, 2, pt_t{-10, -11});
     EXPECT_EQ(fights.size(), 2u) << "a level reached this month needs no fight";
-    EXPECT_EQ(loc_state().lyr, 2);
+    EXPECT_EQ(loc_lyr, 2);
 }
 
 TEST_F(LocMapsTest, LeavingAFieldAsksAndForgetsTheDeletedParties)
@@ -322,7 +323,7 @@ TEST_F(LocMapsTest, LeavingAFieldAsksAndForgetsTheDeletedParties)
     loc_go_level(*s, 1, pt_none);
     EXPECT_TRUE(loc_leave_ask()) << "a site level never asks";
     EXPECT_TRUE(asked.empty());
-    loc_state().fld = loc_fld_id(1, {5, 6});
+    loc_fld = loc_fld_id(1, {5, 6});
     loc_ptys_del() = {3, 4};
     answer = false;
     loc_leave();
@@ -333,8 +334,7 @@ TEST_F(LocMapsTest, LeavingAFieldAsksAndForgetsTheDeletedParties)
     loc_leave();
     EXPECT_EQ(worlds, 1);
     EXPECT_TRUE(loc_ptys_del().empty());
-    EXPECT_EQ(loc_state().fld, 0);
-    EXPECT_EQ(loc_state().pt, pt_none);
+    EXPECT_EQ(loc_fld, 0);
     EXPECT_EQ(loc_pt, pt_none);
     EXPECT_EQ(loc_lyr, 0);
     EXPECT_EQ(cur_site(), nullptr);
@@ -360,12 +360,12 @@ TEST_F(LocMapsTest, RandomStartAndSteppingAway)
     });
     loc_state().map = loc_state().fld_map.get();
     loc_random_start(0);
-    EXPECT_EQ(loc_state().pt, (pt_t{1, 0})) << "the one free cell of the top side";
+    EXPECT_EQ(loc_pt, (pt_t{1, 0})) << "the one free cell of the top side";
     loc_random_start(1);
-    EXPECT_EQ(loc_state().pt, (pt_t{1, 0})) << "only while the party has no cell";
+    EXPECT_EQ(loc_pt, (pt_t{1, 0})) << "only while the party has no cell";
     loc_set_pt(pt_none);
     loc_random_start(1);
-    EXPECT_EQ(loc_state().pt, pt_none) << "the bottom side is all wall";
+    EXPECT_EQ(loc_pt, pt_none) << "the bottom side is all wall";
     // Stepping away: the free neighbour farthest from the cell, first in row order on ties.
     const struct {
         pt_t at, from, want;
@@ -378,7 +378,7 @@ TEST_F(LocMapsTest, RandomStartAndSteppingAway)
         loc_set_pt(r.at);
         loc_state().path = {{9, 9}};
         loc_step_away(r.from);
-        EXPECT_EQ(loc_state().pt, r.want) << r.at.x << "," << r.at.y;
+        EXPECT_EQ(loc_pt, r.want) << r.at.x << "," << r.at.y;
         EXPECT_TRUE(loc_state().path.empty());
     }
 }
@@ -489,6 +489,30 @@ TEST_F(LocMapsTest, MonthlyResetDeletesTheOldLevelFilesAtTheNextSave)
     EXPECT_FALSE(fresh->flags & sf_maps_new);
 }
 
+// The world's monthly step resets the levels of a reached resource site, not of one never
+// entered, and not of the site the party is in.
+TEST_F(LocMapsTest, MonthlyStepResetsReachedLevelsOnly)
+{
+    const std::array<int32_t, 3> fix{fix_loc_id, fix_loc_lv, fix_loc_seed};
+    wsite_t* fresh = site_create({50, 50}, mine, 0, Str());
+    wsite_t* here = site_create({52, 50}, mine, 0, Str());
+    for (wsite_t* t : {s, here}) {
+        t->loc_maps[3] = ascii_map(small_level);
+        t->lyr_max = t->lyr_upd = 3;
+    }
+    site_set_current(here);
+    sites_month_regen(true);
+    EXPECT_TRUE(s->flags & sf_maps_new);
+    EXPECT_TRUE(s->loc_maps.empty());
+    EXPECT_EQ(s->lyr_upd, 0);
+    EXPECT_EQ(s->lyr_max, 3) << "the deepest level ever reached stays";
+    EXPECT_FALSE(fresh->flags & sf_maps_new) << "no level ever reached";
+    EXPECT_FALSE(here->flags & sf_maps_new) << "the party is in it";
+    EXPECT_EQ(here->loc_maps.size(), 1u);
+    site_set_current(nullptr);
+    fix_loc_id = fix[0], fix_loc_lv = fix[1], fix_loc_seed = fix[2];
+}
+
 TEST_F(LocMapsTest, ALevelAfterTheResetIsMadeAnewNotReadFromAStaleFile)
 {
     // A stale file of level 2 that a reset has not yet deleted.
@@ -540,7 +564,7 @@ TEST_F(LocMapsTest, FieldFileRoundTripWithDeletedParties)
 {
     loc_state().fld_map = ascii_map({"....", "...."});
     loc_state().map = loc_state().fld_map.get();
-    loc_state().fld = 100280116;
+    loc_fld = 100280116;
     loc_state().fld_map->explored.at(1, 1) = 1;
     for (int32_t i = 0; i < 3; ++i)
         loc_pty_new({i, 0}, wpt_mons, 2, 0, 0, 0);
@@ -574,7 +598,7 @@ TEST_F(LocMapsTest, SaveAllKeepsOnlyTheCurrentFieldFile)
     EXPECT_FALSE(prog.read("slot/locs/fld_note.md").empty());
     loc_state().fld_map = ascii_map({"..", ".."});
     loc_state().map = loc_state().fld_map.get();
-    loc_state().fld = 100280116;
+    loc_fld = 100280116;
     loc_save_all(prog.file("slot/"));
     EXPECT_FALSE(prog.read("slot/locs/fld_100280116.txt").empty());
 }

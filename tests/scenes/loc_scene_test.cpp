@@ -83,8 +83,9 @@ protected:
         loc_state().plan.clear();
         loc_state().work.reset();
         loc_state().batch = false;
-        loc_state().fld = 0;
-        loc_state().lyr = -1;
+        loc_fld = 0;
+        loc_lyr = 0;
+        loc_flip = 0;
         loc_set_pt(pt_none);
         map_hover() = {};
         game_cmd_queue_clear();
@@ -97,8 +98,8 @@ protected:
         pt_t party = pt_none;
         rows_to_map(map, rows, party);
         loc_state().map = &map;
-        loc_state().fld = field ? 100010005 : 0;
-        loc_state().lyr = field ? -1 : 1;
+        loc_fld = field ? 100010005 : 0;
+        loc_lyr = field ? -1 : 1;
         loc_set_pt(party);
         loc_fov_update(party);
         show_ground_scene_t::activate();
@@ -354,8 +355,8 @@ TEST_P(LocScene, AWorkAtHalfProgress)
     crt_srand(20261215);
     loc_map_make(map, 1, 40, 20, 0);
     loc_state().map = &map;
-    loc_state().fld = 0;
-    loc_state().lyr = 1;
+    loc_fld = 0;
+    loc_lyr = 1;
     pt_t party{10, 8};
     for (int32_t y = 7; y <= 9; ++y)
         for (int32_t x = 9; x <= 11; ++x)

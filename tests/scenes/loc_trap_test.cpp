@@ -52,8 +52,8 @@ protected:
         loc_state().fld_map = std::make_unique<loc_map_t>();
         loc_state().fld_map->resize({10, 10}, ground);
         loc_state().map = loc_state().fld_map.get();
-        loc_state().fld = 100280116;
-        loc_state().pt = {5, 5};
+        loc_fld = 100280116;
+        loc_pt = {5, 5};
         loc_skl_ctr = 0;
         game_cmd_queue_clear();
         msg_log_hook() = [this](const Str& t) { log.push_back(u8(t)); };
@@ -65,6 +65,8 @@ protected:
         loc_maps_hooks() = loc_maps_hooks_t{};
         msg_log_hook() = nullptr;
         loc_state() = loc_state_t{};
+        loc_fld = 0;
+        loc_pt = pt_none;
         map_hover() = {};
         game_cmd_queue_clear();
         rc::dc_amp = amp_;
@@ -142,7 +144,7 @@ TEST_F(LocTrapTest, ATrapUnderThePartyGoesOffEvenWhenFound)
 TEST_F(LocTrapTest, CellsBeyondTheEdgeReadAsNothing)
 {
     member();
-    loc_state().pt = {0, 0};
+    loc_pt = {0, 0};
     mark({0, 0}) = ground;
     loc_trap_search();
     EXPECT_TRUE(cmds().empty());
@@ -150,7 +152,7 @@ TEST_F(LocTrapTest, CellsBeyondTheEdgeReadAsNothing)
         EXPECT_FALSE(loc_trap_found(c));
     mark({3, 3}) = found;
     EXPECT_TRUE(loc_trap_found({3, 3}));
-    loc_state().fld = 0;
+    loc_fld = 0;
     EXPECT_FALSE(loc_trap_found({3, 3})) << "only a field has traps";
 }
 
@@ -252,7 +254,7 @@ TEST_F(LocSkillMenuTest, NothingHappensWithoutAChoiceOrATrap)
                     mark({6 + dx, 5 + dy}) = r.walled ? 1100 : ground;
         choose = r.choose;
         mark({6, 5}) = r.mark;
-        loc_state().pt = r.party;
+        loc_pt = r.party;
         loc_skill_menu();
         EXPECT_EQ(mark({6, 5}), r.mark);
         EXPECT_TRUE(draws.empty());

@@ -16,6 +16,8 @@
 #include "base/rnd.h"
 #include "base/str_test_util.h"
 #include "gui/log.h"
+#include "items/chest.h"
+#include "items/itm2.h"
 #include "scenes/misc_enc.h"
 #include "scenes/skl_op.h"
 #include "support/bundled_item_rules.h"
@@ -176,7 +178,10 @@ TEST_F(SiteVisitTest, AWorkedChestStartsAtDisarmingAndTheModifierChangesTheDraws
     ASSERT_EQ(reqs.size(), 2u);
     EXPECT_EQ(reqs[0].op, 0);
     EXPECT_EQ(reqs[1].op, skl_op_disarm) << "1030 once the chest was worked on";
-    EXPECT_NE(reqs[0].itm, nullptr);
+    ASSERT_NE(reqs[0].itm, nullptr);
+    EXPECT_TRUE(itm_is_bag(*reqs[0].itm) && chest_is_locked(*reqs[0].itm)) << "a chest, never an open bag";
+    EXPECT_GT(chest_lock_dc(*reqs[0].itm), 0);
+    EXPECT_EQ(reqs[0].itm->lv, 4) << "filled for the adventure level";
     EXPECT_EQ(reqs[0].dc, 0);
     EXPECT_EQ(draws[0], draws[1]) << "the same modifier, the same draws";
     retrap_seed_mod = 1;
