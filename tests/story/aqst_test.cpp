@@ -17,6 +17,7 @@
 #include "support/temp_program_dir.h"
 #include "units/party/u_pty.h"
 #include "units/save/adv_cfg.h"
+#include "gui/lv.h"
 #include "maps/tmap.h"
 #include "world/sites.h"
 #include "world/wld_pty.h"
@@ -760,6 +761,30 @@ TEST_F(AqstTest, ObjectivesAreFulfilledFromTheirAmountOn)
     }
     p.rep = rep;
     p.sup = sup;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AqstTest, TheJournalListsTheActiveQuestsWithTheirObjectives)
+{
+    run(R"(s_mons = "won" s_traps = "traps")");
+    start(R"(_qsts_db = { [1] = { n = "First", do_mons = 2, do_traps = 1 }, [2] = { n = "Second" }, [3] = { n = "Not taken" } })");
+    aqst_st().my = {2, 1};
+    aqst_get(1).objs[0].prg = 1;
+    const std::vector<aqst_log_item_t> items = aqst_log_items();
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].id, 2) << "in the order taken";
+    EXPECT_EQ(u8(items[0].text), "<c=y f=b++>Second</c>\n");
+    EXPECT_EQ(items[1].id, 1);
+    EXPECT_EQ(u8(items[1].text), "<c=y f=b++>First</c>\n1/2 won, 0/1 traps");
+    EXPECT_EQ(u8(items[1].icon), "ico/qst_2_0");
+    lv_t l;
+    aqst_log_fill(l);
+    ASSERT_EQ(l.count(), 2);
+    EXPECT_EQ(l.item_at(0)->value, 2);
+    EXPECT_EQ(l.item_at(1)->value, 1);
 }
 
 }  // namespace
