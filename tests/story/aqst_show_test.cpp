@@ -96,7 +96,7 @@ private:
     int32_t seed_ = 0;
 };
 
-TEST_P(AqstShow, MarkersWindowsAndTheQuestBar)
+TEST_P(AqstShow, MarkersAndWindows)
 {
     aqst_regen_all();
     ASSERT_TRUE(aqst_st().map.count(101)) << "the guild's first quest of the bundled templates";

@@ -14,6 +14,7 @@
 #include "battle_ui/btl_runner.h"
 #include "story/aqst.h"
 #include "story/guild.h"
+#include "story/job_reveal.h"
 #include "support/temp_program_dir.h"
 #include "units/party/u_pty.h"
 #include "units/save/adv_cfg.h"
@@ -785,6 +786,29 @@ TEST_F(AqstTest, TheJournalListsTheActiveQuestsWithTheirObjectives)
     ASSERT_EQ(l.count(), 2);
     EXPECT_EQ(l.item_at(0)->value, 2);
     EXPECT_EQ(l.item_at(1)->value, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A target site's area revealed around its border, unless its cell is known already.
+TEST_F(AqstTest, RevealingASiteExploresAroundItsAreaUnlessItIsKnown)
+{
+    wsite_t* s = site({10, 10}, 0, false);
+    const int32_t side = site_rect(*s).w;
+    ASSERT_GE(side, 1);
+    const pt_t near{10 - side, 10}, far{1, 18};
+    job_reveal_site(s->id, false);
+    EXPECT_TRUE(wld_map().is_explored(10, 10));
+    EXPECT_TRUE(wld_map().is_explored(near.x, near.y)) << "the area's width as the radius";
+    EXPECT_FALSE(wld_map().is_explored(far.x, far.y));
+    // With the check, a known anchor cell reveals nothing more.
+    wsite_t* t = site({3, 3}, 0);
+    const int32_t side_t = site_rect(*t).w;
+    job_reveal_site(t->id, true);
+    EXPECT_FALSE(wld_map().is_explored(3 + side_t, 3 + side_t + side_t)) << "nothing revealed around a known site";
+    job_reveal_site(999, false);  // no such site: nothing
 }
 
 }  // namespace
