@@ -284,11 +284,16 @@ TEST_F(AqstTest, WorldQuestsMakeTwentyCopiesDealtByRoundsOnlyWhileSwitchedOn)
 
 TEST_F(AqstTest, ActiveIdsWithoutATemplateAreDroppedWithALine)
 {
-    start(R"(_qsts_db = { [1] = {} })");
+    start(R"(_qsts_db = { [1] = {}, [2] = { pre = 9, alv = 5 }, [3] = { t = 4 } })");
     debug_capture_t dbg;
-    aqst_st().my = {1, 77};
+    aqst_upd_n = 0;
+    aqst_st().my = {1, 77, 2, 3};
+    aqst_st().done = {2};
+    aqst_st().map.clear();
     aqst_generate();
-    EXPECT_EQ(aqst_st().my, (std::vector<int32_t>{1}));
+    EXPECT_EQ(aqst_st().my, (std::vector<int32_t>{1, 2, 3}));
+    EXPECT_TRUE(aqst_st().map.count(2)) << "an active quest is rebuilt whatever its template asks";
+    EXPECT_TRUE(aqst_st().map.count(3)) << "also a monthly one beyond the month's limit";
     EXPECT_TRUE(dbg.has(u"active quest 77 has no template")) << dbg.all();
 }
 
