@@ -15,6 +15,7 @@
 
 struct game_cmd_t;
 class loc_map_t;
+class lv_t;
 
 // Quest kinds ("t").
 inline constexpr int32_t aqk_plain = 2;    // ordinary quest (also when "t" is missing)
@@ -220,6 +221,8 @@ struct aqst_log_item_t {
     int32_t id = 0;
 };
 std::vector<aqst_log_item_t> aqst_log_items();
+// Log fill: the journal's quest tab, one list item per active quest (the quest id as its value).
+void aqst_log_fill(lv_t& l);
 // Tip: the generated world's "#qst_%d" tooltip.
 Str aqst_tip(int32_t id);
 // Quest bar refresh (town scene) and the map markers.

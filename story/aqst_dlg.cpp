@@ -18,6 +18,7 @@
 #include "base/text_rec.h"
 #include "gui/box.h"
 #include "gui/dlg.h"
+#include "gui/lv.h"
 #include "gui/tool_bar.h"
 #include "items/stock.h"
 #include "maps/geo.h"
@@ -330,6 +331,12 @@ void aqst_bar_refresh()
     }
     aqst_the_bar->layout();
     aqst_trace(str_fmt(u"quest bar site=%d buttons=%d", site, int32_t(it->second.size())));
+}
+
+void aqst_log_fill(lv_t& l)
+{
+    for (const aqst_log_item_t& it : aqst_log_items())
+        l.add_item(it.text, Str(), texture_if_exists(it.icon), 0, it.id, nullptr, nullptr);
 }
 
 std::vector<aqst_marker_t> aqst_markers()

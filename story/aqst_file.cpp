@@ -122,7 +122,7 @@ int32_t aqst_at_cell(pt_t pt)
 void aqst_enter_cell()
 {
     const int32_t id = aqst_at_cell(plyr_wld_pty().pt);
-    if (id == 0 || aqst_active(id))
+    if (id == 0)
         return;
     if (!aqst_open_dlg(id, aqm_offer) || !aqst_active(id))
         return;

@@ -13,6 +13,8 @@
 #include "base/str_test_util.h"
 #include "gui/dlg.h"
 #include "gui/tool_bar.h"
+#include "gui/tooltip.h"
+#include "gui/wnd_seams.h"
 #include "scenes/town_fixture.h"
 #include "scenes/wld_scene_test_util.h"
 #include "story/aqst.h"
@@ -94,7 +96,7 @@ private:
     int32_t seed_ = 0;
 };
 
-TEST_P(AqstShow, MarkersWindowsAndTheQuestBar)
+TEST_P(AqstShow, MarkersAndWindows)
 {
     aqst_regen_all();
     ASSERT_TRUE(aqst_st().map.count(101)) << "the guild's first quest of the bundled templates";
@@ -126,7 +128,17 @@ TEST_P(AqstShow, MarkersWindowsAndTheQuestBar)
     const std::string t = u8(tip);
     EXPECT_NE(t.find("Trouble in the Wilds"), std::string::npos) << t;
     EXPECT_NE(t.find("Objectives"), std::string::npos) << "a world quest's marker shows its quest text: " << t;
+    // The hover text as the map's tooltip shows it beside the cell.
+    tip_info_t& rec = tip_record();
+    tip_reset(rec);
+    rec.own_text = tip;
+    rec.rect = wld_view().cell_rect(cell.pt);
+    rec.mode = -1;
+    tip_show(rec);
+    ASSERT_TRUE(tip_visible());
+    wnd_tree().draw_tree(&tip_wnd());
     shot("aqst_world_map");
+    tip_hide();
 
     // Handing in the accepted quest with its rewards.
     for (aqst_obj_t& o : aqst_get(101).objs)

@@ -14,9 +14,11 @@
 #include "battle_ui/btl_runner.h"
 #include "story/aqst.h"
 #include "story/guild.h"
+#include "story/job_reveal.h"
 #include "support/temp_program_dir.h"
 #include "units/party/u_pty.h"
 #include "units/save/adv_cfg.h"
+#include "gui/lv.h"
 #include "maps/tmap.h"
 #include "world/sites.h"
 #include "world/wld_pty.h"
@@ -282,11 +284,16 @@ TEST_F(AqstTest, WorldQuestsMakeTwentyCopiesDealtByRoundsOnlyWhileSwitchedOn)
 
 TEST_F(AqstTest, ActiveIdsWithoutATemplateAreDroppedWithALine)
 {
-    start(R"(_qsts_db = { [1] = {} })");
+    start(R"(_qsts_db = { [1] = {}, [2] = { pre = 9, alv = 5 }, [3] = { t = 4 } })");
     debug_capture_t dbg;
-    aqst_st().my = {1, 77};
+    aqst_upd_n = 0;
+    aqst_st().my = {1, 77, 2, 3};
+    aqst_st().done = {2};
+    aqst_st().map.clear();
     aqst_generate();
-    EXPECT_EQ(aqst_st().my, (std::vector<int32_t>{1}));
+    EXPECT_EQ(aqst_st().my, (std::vector<int32_t>{1, 2, 3}));
+    EXPECT_TRUE(aqst_st().map.count(2)) << "an active quest is rebuilt whatever its template asks";
+    EXPECT_TRUE(aqst_st().map.count(3)) << "also a monthly one beyond the month's limit";
     EXPECT_TRUE(dbg.has(u"active quest 77 has no template")) << dbg.all();
 }
 
@@ -760,6 +767,53 @@ TEST_F(AqstTest, ObjectivesAreFulfilledFromTheirAmountOn)
     }
     p.rep = rep;
     p.sup = sup;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AqstTest, TheJournalListsTheActiveQuestsWithTheirObjectives)
+{
+    run(R"(s_mons = "won" s_traps = "traps")");
+    start(R"(_qsts_db = { [1] = { n = "First", do_mons = 2, do_traps = 1 }, [2] = { n = "Second" }, [3] = { n = "Not taken" } })");
+    aqst_st().my = {2, 1};
+    aqst_get(1).objs[0].prg = 1;
+    const std::vector<aqst_log_item_t> items = aqst_log_items();
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].id, 2) << "in the order taken";
+    EXPECT_EQ(u8(items[0].text), "<c=y f=b++>Second</c>\n");
+    EXPECT_EQ(items[1].id, 1);
+    EXPECT_EQ(u8(items[1].text), "<c=y f=b++>First</c>\n1/2 won, 0/1 traps");
+    EXPECT_EQ(u8(items[1].icon), "ico/qst_2_0");
+    lv_t l;
+    aqst_log_fill(l);
+    ASSERT_EQ(l.count(), 2);
+    EXPECT_EQ(l.item_at(0)->value, 2);
+    EXPECT_EQ(l.item_at(1)->value, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A target site's area revealed around its border, unless its cell is known already.
+TEST_F(AqstTest, RevealingASiteExploresAroundItsAreaUnlessItIsKnown)
+{
+    wsite_t* s = site({10, 10}, 0, false);
+    const int32_t side = site_rect(*s).w;
+    ASSERT_GE(side, 1);
+    const pt_t near{10 - side, 10}, far{1, 18};
+    job_reveal_site(s->id, false);
+    EXPECT_TRUE(wld_map().is_explored(10, 10));
+    EXPECT_TRUE(wld_map().is_explored(near.x, near.y)) << "the area's width as the radius";
+    EXPECT_FALSE(wld_map().is_explored(far.x, far.y));
+    // With the check, a known anchor cell reveals nothing more.
+    wsite_t* t = site({3, 3}, 0);
+    const int32_t side_t = site_rect(*t).w;
+    job_reveal_site(t->id, true);
+    EXPECT_FALSE(wld_map().is_explored(3 + side_t, 3 + side_t + side_t)) << "nothing revealed around a known site";
+    job_reveal_site(999, false);  // no such site: nothing
 }
 
 }  // namespace
