@@ -218,8 +218,9 @@ er_rows_t er_rows(bool collect)
         Str s = met ? mk_ico_sz(u"_s_0_yes", 24) : mk_tab_x(24);
         s += str_fmt(tx(k.row).c_str(), std::min(n, r.num), r.num);
         s += mk_tab_x(636);
-        const itm2_t& it = rows.rewards[key];
-        s += mk_itm_icon(it, 64, Str(u" tp=r"), it.count(), 17, gtx_col_white);
+        // A rule not met shows its placeholder even when collecting.
+        const itm2_t shown = met ? rows.rewards[key] : itm2_t(er_rwd_id(key), 1);
+        s += mk_itm_icon(shown, 64, Str(u" tp=r"), shown.count(), 17, gtx_col_white);
         rows.texts.push_back(s);
         const int32_t v = clamp_i32(int64_t(key) + 1);
         rows.values.push_back(v);

@@ -18,7 +18,10 @@
 #include "gui/btn.h"
 #include "story/guild.h"
 #include "story/guild_lv.h"
+#include "items/bag_ops.h"
 #include "support/bundled_texts_test.h"
+#include "support/hook_census_gen.h"
+#include "units/party/pty_inv.h"
 #include "units/party/u_pty.h"
 #include "units/record/unit.h"
 #include "world/adv_state.h"
@@ -486,6 +489,27 @@ TEST_F(GuildLvTest, MonthSeedRepeatsAllMonthAndTheCallerRestores)
     crt_srand(9);
     rnd_seed_month(0);
     EXPECT_EQ(crt_rand(), a) << "a seed of 0 repeats too (no clock)";
+}
+
+TEST_F(GuildLvTest, TheGamesCallsReachTheRulesThroughTheBoundHooks)
+{
+    hook_state_guard_t hooks;
+    guild_lv_bind();
+    guild_st().alv = 1;
+    own(fea_elite, 1, 1);
+    itm2_t xp(itm_id_guild_xp, 400);
+    EXPECT_TRUE(pty_credit(xp));
+    EXPECT_EQ(guild_st().axp, 400) << "pseudo-item 9001";
+    game_cmd_t done;
+    done.code = gcmd_job_done;
+    app_cmd_default(done);
+    EXPECT_EQ(guild_st().er_jobs, 1) << "the game command hook";
+    plyr_pty().gold = 1000;
+    app_clock_hook();
+    EXPECT_DOUBLE_EQ(plyr_pty().gold, 1000 - 1 * 5 * 100) << "the monthly clock hook";
+    adv2_mode = 0;
+    app_clock_hook();
+    EXPECT_DOUBLE_EQ(plyr_pty().gold, 500) << "the fixed world has no guild month";
 }
 
 }  // namespace guild_lv_test

@@ -279,6 +279,10 @@ TEST_F(GuildWndTest, CollectModeRollsTheSameRewardsAllMonth)
         EXPECT_EQ(a.rewards.at(key).id, b.rewards.at(key).id) << "the same rewards all month";
         EXPECT_EQ(a.rewards.at(key).enh, b.rewards.at(key).enh);
     }
+    guild_st().er_jobs = 0;
+    const er_rows_t c = er_rows(true);
+    EXPECT_EQ(u8(c.texts[3]).find(u8(a.texts[3]).substr(u8(a.texts[3]).find("<x=636>"))), std::string::npos)
+        << "a rule not met shows its placeholder, not the rolled reward";
 }
 
 TEST_F(GuildWndTest, ReplacementFeaturesByModifierAndStack)
@@ -357,6 +361,26 @@ TEST_F(GuildWndTest, TakingARewardAsksThenResetsEveryCounter)
     EXPECT_FALSE(er_take(v, 12345));
     EXPECT_EQ(asked, before) << "rows that give nothing ask nothing";
     EXPECT_EQ(guild_st().er_wqts, 5);
+}
+
+TEST_F(GuildWndTest, OutsideATownTheWindowOnlyShowsProgress)
+{
+    get_config().set_int(u"s_axp", 1, u"Main");
+    guild_st().er_ok = 1;
+    guild_st().er_dgns = 3;
+    bool ok_shown = true;
+    app_hooks().layout = [&] {
+        if (auto* d = dynamic_cast<dlg2_t*>(modal_top())) {
+            ok_shown = d->ok_btn && d->ok_btn->shown();
+            end_modal(modal_ok);
+        }
+    };
+    er_window(false);
+    EXPECT_FALSE(ok_shown) << "the kit menu's window offers no choice";
+    EXPECT_EQ(guild_st().er_ok, 1);
+    EXPECT_EQ(guild_st().er_dgns, 3);
+    ASSERT_FALSE(notices.empty());
+    EXPECT_NE(notices[0].find(txt(u"s_ret_get_rwd")), std::string::npos) << notices[0];
 }
 
 TEST_F(GuildWndTest, StatusBadgeOfAMember)
