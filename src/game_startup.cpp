@@ -68,6 +68,7 @@
 #include "sheets/u_dlg.h"
 #include "sheets/spl_slots.h"
 #include "sheets/u_xs_strip.h"
+#include "sheets/enc_txt.h"
 
 void bind_toolkit()
 {
@@ -114,6 +115,7 @@ void bind_game_startup()
     lvup_bind();
     btl_stats_dlg_bind();
     u_xs_strip_bind();
+    enc_txt_bind();
     story_bind();
     business_bind();
     startup_bind(s::load_u_tps, load_u_tps);
