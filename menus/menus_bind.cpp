@@ -26,11 +26,9 @@
 #include "scenes/adv_scene.h"
 #include "scenes/dgn_site.h"
 #include "scenes/loc_scene.h"
-#include "sheets/enc_txt.h"
 #include "sheets/eqpt_pnl.h"
 #include "sheets/pc_mgr.h"
 #include "sheets/skl_svc.h"
-#include "sheets/u_row.h"
 #include "story/qst.h"
 #include "units/party/u_pty.h"
 #include "world/goods_prices.h"
@@ -84,11 +82,5 @@ void menus_bind()
             show_save_dialog();
         else if (key == 'l')
             show_load_dialog();
-    };
-    arn_dlg_hooks().enc_desc = [](const enc_spec_t& e) { return mk_enc_txt(e, 0); };
-    arn_dlg_hooks().forum_text = [] {
-        Str s;
-        pty_forum_text(s);
-        return s;
     };
 }
