@@ -29,6 +29,21 @@ constexpr uint32_t face_no_tip = 0x80000;
 
 const void* addr(const unit_t& u) { return static_cast<const void*>(&u); }
 
+constexpr int face_w = 24 + 16;  // the face, its border and room before the level column
+constexpr int mon_indent = 16;  // a monster's description place
+
+// Row name: the name cut so that it ends before the level column; the face and a monster's
+// description place stand in the same 150 pixels, and the cut's "..." may run past the width it
+// was cut to, so the cut is narrowed until the whole fits.
+Str row_name(const Str& name, int indent)
+{
+    const int room = name_w - face_w - indent;
+    Str cut = txt_ellipsize(name, room, name_font);
+    for (int w = room - 8; w > 10 && font_text_width(cut, name_font) > room; w -= 8)
+        cut = txt_ellipsize(name, w, name_font);
+    return cut;
+}
+
 Str tn(const char16_t* key) { return get_text(key).n; }
 
 // Item count as shown: a stored 0 is one item.
@@ -69,8 +84,8 @@ Str mk_u_row(const unit_t& u)
         else
             s.append(u"<dx=16>");
     }
-    const Str name = u_name_esc(txt_ellipsize(u.name_or_unnamed(), q::name_w, q::name_font));
-    s.append_fmt(u"<t=&u_xs:%p tw=320>%s<c=%s>%s</c></t>", q::addr(u), mk_u_face(u, 24, q::face_no_tip),
+    const Str name = u_name_esc(q::row_name(u.name_or_unnamed(), u.kind == 1 ? q::mon_indent : 0));
+    s.append_fmt(u"<t=&u_xs:%p tw=320>%s<c=%s><f=#7>%s</f></c></t>", q::addr(u), mk_u_face(u, 24, q::face_no_tip),
                  u.kind == 1 ? u"tw" : u"fc_bb", name);
     s.append_fmt(u"<x=150>%s %s %s %s", mk_u_lv_mark(u), u_cls_icon_text(u, true), mk_u_spd_fig(u),
                  mk_u_hp_fig(u, 4));

@@ -98,7 +98,7 @@ TEST_F(URowTest, RowPiecesInOrder)
     EXPECT_EQ(row.rfind("<t=&u_xs:" + p + " tw=320><ico24=", 0), 0u) << "a character has no description place: " << row;
     const std::string face = row.substr(0, row.find('>', row.find("<ico24=")) + 1);
     EXPECT_EQ(face.find(" t="), std::string::npos) << "the face carries no tooltip of its own: " << face;
-    std::vector<std::string> pieces{"<c=fc_bb>Ada</c></t>", "<x=150><ico=ico/lv t=$s_pc_lv_nd tk=lv>", " <t=#cls_1_inb",
+    std::vector<std::string> pieces{"<c=fc_bb><f=#7>Ada</f></c></t>", "<x=150><ico=ico/lv t=$s_pc_lv_nd tk=lv>", " <t=#cls_1_inb",
                                     " <ico=ico/spd", " <ico=ico/hp", "<x=340><ico=ico/abis t=$s_abis_ind tk=abis><t=&u_abi:"};
     for (int i = 1; i <= 4; ++i) {
         const std::string n = std::to_string(i);
@@ -128,7 +128,7 @@ TEST_F(URowTest, RowPiecesInOrder)
         const std::string r = s8(mk_u_row(m));
         const std::string lead = id == with_desc ? "<ico=ico/desc t=#mon_desc_" + std::to_string(id) + "_ind tw=-1024>" : "<dx=16>";
         EXPECT_EQ(r.rfind(lead + "<t=&u_xs:" + ptr(m) + " tw=320>", 0), 0u) << id << ": " << r;
-        EXPECT_NE(r.find("<c=tw>Brute</c></t>"), std::string::npos) << r;
+        EXPECT_NE(r.find("<c=tw><f=#7>Brute</f></c></t>"), std::string::npos) << r;
     }
     EXPECT_TRUE(with_desc != 0 || without != 0) << "the bundled data has monsters";
 }
