@@ -224,7 +224,8 @@ int32_t arn_glory_of_win(const enc_spec_t& enc)
 
 Str rwd_foes_text(const enc_spec_t& enc)
 {
-    // Each group's sprite and count stand for the encounter's own line of monster icons.
+    if (rwd_hooks().enc_grps)
+        return str_fmt(u"<y=300>\n<h1 c=ty hr=c>%s</h1>%s ", txt_by_key(u"defeated_foes"), rwd_hooks().enc_grps(enc));
     Str icons;
     for (const enc_grp_t& g : enc.grps) {
         const mon_t& m = mon_of(g.id);

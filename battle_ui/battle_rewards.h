@@ -106,6 +106,10 @@ struct rwd_hooks_t {
     // Map notice: a line shown over the map (empty: a centre notice).
     // filled by scenes/ in scenes_bind
     std::function<void(const Str& line)> map_notice;
+    // Encounter monster icons: each group's sprite with its level, count and experience (empty:
+    // each group's sprite and count).
+    // filled by sheets/ in enc_txt_bind
+    std::function<Str(const enc_spec_t& enc)> enc_grps;
 };
 // Reward hooks: the one set.
 rwd_hooks_t& rwd_hooks();

@@ -77,6 +77,12 @@ void itm_set_pwr_item(itm2_t& it, int32_t pwr, int32_t cl, int32_t cnt, int32_t 
     it.sub = dmg_tp;
 }
 
+void itm_pwr_dmg_fill(itm2_t& it)
+{
+    if (!pwr_has_dmg_tp(it.pwr) || it.sub != 0) return;
+    it.sub = itm_pwr_dmg_types[static_cast<size_t>(crt_rand()) % itm_pwr_dmg_types.size()];
+}
+
 int32_t itm2_t::pwr_cl() const
 {
     namespace ip = ipot_impl;

@@ -16,12 +16,18 @@ class itm2_t;
 inline constexpr int32_t pwr_itm_rnd_dmg_tp = -666666666;
 // Power item damage types: the damage type ids offered for the powers that take one.
 inline constexpr std::array<int32_t, 4> pwr_itm_dmg_tps = {4, 5, 6, 7};
+// Power item damage fill types: the five damage type ids that itm_pwr_dmg_fill draws from (the
+// setter keeps its own four above, which match the absorb bits 4..7).
+inline constexpr std::array<int32_t, 5> itm_pwr_dmg_types = {4, 5, 6, 7, 8};
 // Potion group count: groups 0..9.
 inline constexpr int32_t potion_grp_count = 10;
 
 // Item set power item: makes a potion of a power at a caster level; dmg_tp is used by the powers
 // that take a damage type (pwr_itm_rnd_dmg_tp draws one of pwr_itm_dmg_tps).
 void itm_set_pwr_item(itm2_t& it, int32_t pwr, int32_t cl, int32_t cnt, int32_t dmg_tp);
+// Power item damage fill: gives a power item of power 494 or 495 without a damage type (sub 0)
+// one of itm_pwr_dmg_types at random; any other item is left as it is.
+void itm_pwr_dmg_fill(itm2_t& it);
 // Power item strength: the strength level a potion of the power gets at a caster level.
 int32_t pwr_item_strength(int32_t pwr, int32_t cl);
 // Power spell level: the power's spell level.

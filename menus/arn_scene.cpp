@@ -24,6 +24,7 @@
 #include "rules/ex_info.h"
 #include "rules/session.h"
 #include "sheets/u_bar.h"
+#include "sheets/u_row.h"
 #include "units/record/u_opts.h"
 #include "units/party/u_pty.h"
 #include "units/record/unit.h"
@@ -40,13 +41,11 @@ enum : int32_t {
     pm_novice = 100, pm_veteran = 200, pm_random = 300
 };
 
-// Party forum text: the hook's, else the member names.
+// Party forum text: the party's assets, bag and member sheets.
 Str forum_text()
 {
-    if (arn_dlg_hooks().forum_text) return arn_dlg_hooks().forum_text();
-    Str out = plyr_pty().name;
-    for (const unit_t* u : plyr_pty().members)
-        if (u) out.append_fmt(u"\n[b]%s[/b]", u->name);
+    Str out;
+    pty_forum_text(out);
     return out;
 }
 

@@ -26,6 +26,7 @@
 #include "battle_ui/arn_cfg_dlg.h"
 #include "battle_ui/glory_dlg.h"
 #include "sheets/btl_stats_dlg.h"
+#include "sheets/enc_txt.h"
 #include "sheets/pty_fmt_dlg.h"
 #include "sheets/u_bar.h"
 #include "sheets/u_ctx_menu.h"
@@ -253,16 +254,9 @@ Str encs_dlg_t::item_desc(size_t i) const
 {
     if (i >= ctl.wave.size()) return Str();
     const enc_spec_t& e = ctl.wave[i];
-    Str out;
-    if (arn_dlg_hooks().enc_desc) {
-        out = arn_dlg_hooks().enc_desc(e);
-    } else {
-        for (const enc_grp_t& g : e.grps) {
-            if (!out.empty()) out += u"\n";
-            out.append_fmt(u"%s <c=ty>x%d</c>", mon_by_id(g.id).n, g.count);
-        }
-    }
-    if (arn_enc_won(i)) out.append_fmt(u"\n\n<c=tr>%s</c>", encs_tn(u"s_defeated"));
+    Str out = mk_enc_txt(e, 0);
+    // The won mark shares the challenge line: two more lines would run out of the item's height.
+    if (arn_enc_won(i)) out.append_fmt(u"   <c=tr>%s</c>", encs_tn(u"s_defeated"));
     return out;
 }
 

@@ -66,12 +66,6 @@ struct arn_dlg_hooks_t {
     // Custom party set-up (empty: the entry is disabled).
     // waits for battle_ui
     std::function<bool()> custom_pty;
-    // Party forum text (empty: the member names, one a line).
-    // waits for sheets
-    std::function<Str()> forum_text;
-    // Encounter description (empty: each group's monster name and count, one a line).
-    // waits for sheets
-    std::function<Str(const enc_spec_t& enc)> enc_desc;
 };
 // Arena dialog hooks: the one set.
 arn_dlg_hooks_t& arn_dlg_hooks();

@@ -11,6 +11,7 @@
 #include "gui/btn.h"
 #include "gui/mmo.h"
 #include "gui/title_wnd.h"
+#include "sheets/lv_sum.h"
 #include "sheets/lvup_pick.h"
 #include "sheets/pcs_sel_dlg.h"
 #include "sheets/pwr_text.h"
@@ -319,8 +320,8 @@ void lv_up_dlg_t::done_enter()
             if (u_gen_hooks().auto_prep_spls) u_gen_hooks().auto_prep_spls(work);
             work.act_bar.add_prep_spls();
         }
-        // What changed with the level stands first: no summary is written yet.
-        text.set_fmt(u"\n\n<h1 c=ty m hr=c>%s</h1>", lvup_dlg_cpp::tn(u"s_end_res"));
+        if (given) lv_change_summary(text, *given, work);
+        text.append_fmt(u"\n\n<h1 c=ty m hr=c>%s</h1>", lvup_dlg_cpp::tn(u"s_end_res"));
         text += mk_u_sheet(work, lvup_dlg_cpp::sheet_flags);
     }
     set_dsc(text);

@@ -27,6 +27,7 @@
 #include "sheets/name_look.h"
 #include "sheets/pwr_picker.h"
 #include "sheets/u_bar.h"
+#include "sheets/u_row.h"
 #include "sheets/u_xs_strip.h"
 #include "units/make/u_names.h"
 #include "units/make/u_pre_pc.h"
@@ -281,7 +282,7 @@ void pc_mgr_dlg_t::on_child_cmd(wnd_t* sender)
     } else if (sender == cpy_txt_btn) {
         clipboard_set_text(pty_plain_text(checked_units()));
     } else if (sender == cpy_ubb_btn) {
-        clipboard_set_text(pty_forum_text(checked_units()));
+        clipboard_set_text(mk_pty_forum(checked_units()));
     } else {
         mgr_dlg_t::on_child_cmd(sender);
     }
@@ -421,15 +422,7 @@ std::unique_ptr<unit_t> pc_file_new(bool save, Str* path_out)
     return u;
 }
 
-Str pty_forum_text(const std::vector<unit_t*>& units)
-{
-    Str s;
-    for (const unit_t* u : units)
-        s.append_fmt(u"[b]%s[/b] %s\n", u->name_or_unnamed(), mk_u_name_desc0(*u));
-    return s;
-}
-
-Str pty_plain_text(const std::vector<unit_t*>& units) { return strip_tags(pty_forum_text(units)); }
+Str pty_plain_text(const std::vector<unit_t*>& units) { return strip_tags(mk_pty_forum(units)); }
 
 int32_t pc_hire_cost(int32_t lv, int32_t pct) { return level_cost_pct(level_cost2(lv), pct); }
 

@@ -33,9 +33,7 @@ int32_t pc_file_number();
 // Character file new: a character made with the level-up dialog and, when save is set, written
 // under the next free file number (its path in path_out); none when cancelled.
 std::unique_ptr<unit_t> pc_file_new(bool save, Str* path_out);
-// Party forum text: the units as forum mark-up, one a line.
-Str pty_forum_text(const std::vector<unit_t*>& units);
-// Party plain text: the forum text without its square-bracket tags.
+// Party plain text: the units' forum mark-up without its square-bracket tags.
 Str pty_plain_text(const std::vector<unit_t*>& units);
 // Character hire cost: the second level cost of a level by a percentage (0: free).
 int32_t pc_hire_cost(int32_t lv, int32_t pct);

@@ -27,6 +27,7 @@
 #include "sheets/pcs_sel_dlg.h"
 #include "sheets/spl_slots.h"
 #include "sheets/u_bar.h"
+#include "sheets/u_row.h"
 #include "sheets/u_sheet.h"
 #include "units/combat/u_conds.h"
 #include "units/make/u_cmp.h"
@@ -420,11 +421,7 @@ void pty_list_box()
     int32_t n = 0;
     for (const unit_t* u : pc_list(pcl_party | pcl_reserve)) {
         if (!s.empty()) s.append(u"\n");
-        // One line per character: its name line with the level and classes beside it.
-        Str row = mk_u_name_desc0(*u);
-        for (int32_t i = 0; i < row.len(); ++i)
-            if (row.at(i) == u'\n') row.set_at(i, u' ');
-        s.append(row);
+        s.append(mk_u_row(*u));
         ++n;
     }
     // The box takes the height its lines need, up to what a small screen shows.
@@ -437,7 +434,7 @@ void u_info_box(const unit_t& u)
     z_txt_box2(mk_u_sheet(u, u_ctx_menu_cpp::ucm_info_secs), text_name(u"pc_info"), u_ctx_menu_cpp::ucm_info_w, 800, 0);
 }
 
-Str u_sheet_forum(const unit_t& u) { return pty_forum_text({const_cast<unit_t*>(&u)}); }
+Str u_sheet_forum(const unit_t& u) { return mk_u_forum(u); }
 
 Str u_sheet_plain(const unit_t& u) { return strip_tags(u_sheet_forum(u)); }
 

@@ -72,6 +72,7 @@
 #include "sheets/u_dlg.h"
 #include "sheets/spl_slots.h"
 #include "sheets/u_xs_strip.h"
+#include "sheets/enc_txt.h"
 
 void bind_toolkit()
 {
@@ -118,6 +119,7 @@ void bind_game_startup()
     btl_stats_dlg_bind();
     u_xs_strip_bind();
     bk_pcs_bind();
+    enc_txt_bind();
     story_bind();
     business_bind();
     startup_bind(s::load_u_tps, load_u_tps);

@@ -41,10 +41,10 @@ struct site_hooks_t {
     // filled by scenes/ in scenes_bind
     std::function<int32_t(const wsite_t& s)> dgn_lyr_count;
     // Encounter text as monster icons with flags (sheets): the monsters' names with their counts.
-    // waits for sheets
+    // filled by sheets/ in enc_txt_bind
     std::function<Str(const enc_spec_t& spec, uint32_t flags)> mk_enc_txt;
     // Challenge level caption (sheets): the level as a number.
-    // waits for sheets
+    // filled by sheets/ in enc_txt_bind
     std::function<Str(int32_t level)> mk_chlg_lv;
     // Jobs: a town's offers made, discarded, and the monthly clean-up (story): nothing.
     // waits for story

@@ -19,6 +19,7 @@
 #include "gui/dlg.h"
 #include "items/arena/arn_state.h"
 #include "support/bundled_battle_rules.h"
+#include "sheets/enc_txt.h"
 #include "support/hook_census_gen.h"
 #include "support/script_show_kit.h"
 #include "units/ui/itm_lv.h"
@@ -36,6 +37,8 @@ protected:
         ScriptShowKit::SetUp();
         bundled_battle_rules_load();
         u_pty_bind();
+        // The foes line's monster icons, as the start-up binds them.
+        enc_txt_bind();
         mode_keep = rwd_case_begin();
         for (const char* name : {"Brannoc", "Ysolde", "Tamsin", "Oderic"}) {
             auto u = std::make_unique<unit_t>();

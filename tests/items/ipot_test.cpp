@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iostream>
 #include <map>
 #include <set>
 #include <string>
@@ -157,6 +158,47 @@ TEST_F(PotionTest, DamageTypeOnlyForThePowersThatTakeOne)
         itm_set_pwr_item(it, r.pwr, 5, 1, r.given);
         EXPECT_EQ(it.sub, r.sub) << r.pwr;
         EXPECT_EQ(pwr_has_dmg_tp(r.pwr), r.sub != 0) << r.pwr;
+    }
+}
+
+// The fill draws from five types, unlike the setter's four; it never overwrites a type nor touches
+// another power.
+TEST(PowerItemDamageFill, FillsOnlyAnEmptyTypeOfTheTwoPowers)
+{
+    crt_srand(20261215);
+    std::map<int32_t, int> counts;
+    constexpr int n = 10000;
+    for (int i = 0; i < n; ++i) {
+        itm2_t it;
+        it.pwr = i % 2 ? 494 : 495;
+        itm_pwr_dmg_fill(it);
+        ++counts[it.sub];
+    }
+    std::string shown;
+    for (const auto& [tp, c] : counts) shown += std::to_string(tp) + ":" + std::to_string(c) + " ";
+    std::cout << "damage types over " << n << " items: " << shown << "\n";
+    ASSERT_EQ(counts.size(), 5u) << shown;
+    for (int32_t tp : {4, 5, 6, 7, 8}) {
+        ASSERT_TRUE(counts.count(tp)) << tp << " never drawn: " << shown;
+        EXPECT_NEAR(counts[tp], n / 5, n / 50) << "type " << tp << ": " << shown;
+    }
+
+    struct row_t {
+        int32_t pwr, sub, want;
+    };
+    const row_t rows[] = {
+        {494, 6, 6},  {495, 8, 8},  {495, -3, -3},  // a type already there stays, even a bad one
+        {0, 0, 0},    {131, 0, 0},  {713, 0, 0},    {1494, 0, 0}, {-494, 0, 0}, {126, 5, 5},
+    };
+    for (const row_t& r : rows) {
+        itm2_t it;
+        it.pwr = r.pwr;
+        it.sub = r.sub;
+        const uint32_t before = crt_state();
+        itm_pwr_dmg_fill(it);
+        EXPECT_EQ(it.sub, r.want) << "power " << r.pwr << " sub " << r.sub;
+        EXPECT_EQ(it.pwr, r.pwr);
+        EXPECT_EQ(crt_state(), before) << "no draw for power " << r.pwr << " sub " << r.sub;
     }
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/run_loop.h"
+#include "base/str_test_util.h"
 #include "rules/lv_cost.h"
 #include "rules/u_bld.h"
 #include "sheets/pwr_text.h"
@@ -194,7 +195,7 @@ TEST_F(LvupNav, TheResultPageFinishesTheUnitAndShowsItByMode)
     EXPECT_EQ(shown(), mk_u_sheet(d()->work, 1074));
     lvup_end(0);
 
-    // A level-up: full health, the heading of the result over the sheet.
+    // A level-up: full health, what changed with the level, the heading of the result over the sheet.
     auto u = warrior(3, false);
     u->hp = 1;
     lvup_begin(*u, lvm_lvup);
@@ -203,7 +204,11 @@ TEST_F(LvupNav, TheResultPageFinishesTheUnitAndShowsItByMode)
     EXPECT_GT(d()->work.hp, 1);
     Str want = heading;
     want += mk_u_sheet(d()->work, 1074);
-    EXPECT_EQ(shown(), want);
+    const std::string text = u8(shown());
+    EXPECT_EQ(text.rfind("<f=b7><c=y>Level</c><x=200><c=a>3<x=250>-></c><x=300>4\n</f><h3 c=y mgn_t=16>Basics</h3>", 0), 0u)
+        << text;
+    EXPECT_TRUE(text.ends_with(u8(want))) << text;
+    EXPECT_GT(text.size(), u8(want).size() + 100) << "the grown figures stand before the result";
 }
 
 TEST_F(LvupNav, EveryOfferedBuildCanBeFinished)
