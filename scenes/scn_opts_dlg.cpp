@@ -102,6 +102,13 @@ scn_opt_item_t item(int32_t id, const scn_opt_place_t& at)
     return it;
 }
 
+// A check item shows its box when off too.
+void show_check(li_t* it, bool on)
+{
+    if (it != nullptr)
+        it->flags = on ? (it->flags | lif_checked) & ~lif_no_check : it->flags & ~(lif_checked | lif_no_check);
+}
+
 }  // namespace scn_opts_dlg_impl
 
 uint32_t toggle_wld_disp_opt(int32_t bit)
@@ -228,13 +235,14 @@ void scene_options_apply(int32_t id, const std::vector<int32_t>* sizes, map_vp_t
 
 int32_t scene_options_dialog(wnd_t* btn, const std::vector<int32_t>* sizes, map_vp_t* vp)
 {
+    using scn_opts_dlg_impl::show_check;
     const std::vector<scn_opt_section_t> sections =
         scene_options_sections(scene_options_place(), sizes, vp != nullptr ? vp->tile : 0);
     menu_t* m = ui_menu_begin(0, 320, 2);
     for (const scn_opt_section_t& sec : sections) {
         m->add_title(sec.title, nullptr);
         for (const scn_opt_item_t& it : sec.items)
-            m->add_value_item(it.id, it.caption, nullptr)->set_check(it.checked);
+            show_check(m->add_value_item(it.id, it.caption, nullptr), it.checked);
     }
     const rect_t at = btn != nullptr ? rect_t{btn->x, btn->y, btn->w, btn->h} : rect_t{};
     const auto* chosen = reinterpret_cast<const li_t*>(

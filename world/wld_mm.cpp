@@ -114,6 +114,8 @@ void lay_out()
     const sz_t scr = ui_screen_size();
     mm.wnd->set_size(sz.w, sz.h);
     mm.wnd->move(scr.w - mm.wnd->w, wmm_head_h);
+    // The screen may have changed size since the toolbar was placed.
+    mm.bar->move(scr.w - mm.bar->w, wmm_head_h - mm.bar->h);
     mm.area = mm.wnd->client_rect();
     mm.scale = minimap_scale_for(mm.area, wld_cols, wld_rows);
     if (mm.size_notice != 0) {
@@ -173,7 +175,9 @@ void icons_menu()
         const wsite_type_t& t = site_types_table(row);
         const Str pic = str_fmt(u"wld/32_%s", t.k);
         li_t* it = m->add_ico_item(i, pic.c_str(), t.n, Str(), nullptr);
-        it->set_check(cfg_bit(word, i));
+        // The box shows when off too.
+        it->flags = cfg_bit(word, i) ? (it->flags | lif_checked) & ~lif_no_check
+                                     : it->flags & ~(lif_checked | lif_no_check);
         if (i == wmm_i_nam && !minimap_is_max())
             it->flags |= lif_disabled;
     }

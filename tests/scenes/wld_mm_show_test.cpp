@@ -397,6 +397,7 @@ TEST_P(WldMmFrames, GeneratedWorldMaximisedWithNamesAndParties)
     wld_pty_t* p = wld_pty_new({20, 20}, wpt_mons, 0, 0, 0, 0);
     p->act = wpa_wander;
     ASSERT_TRUE(wld_travel_to({30, 25}, false));
+    wld_refresh_explored_tex();
     wld_scene_t* s = enter_scene();
     mm_frame(*s);
     save(("wld_mm_gen_" + tag + ".png").c_str());
@@ -411,6 +412,7 @@ TEST_P(WldMmFrames, IconsMenuAndSceneOptions)
     gen_world({60, 40}, {12, 8});
     const std::string tag = std::to_string(kit_size.w) + "x" + std::to_string(kit_size.h);
     site_create({16, 6}, st_cty, 0, Str(u"Dunmere"));
+    wld_refresh_explored_tex();
     wld_scene_t* s = enter_scene();
     mm_frame(*s);
     EXPECT_FALSE(popup([] { minimap_on_bar_cmd(wmm_c_icos); }, *s, "wld_mm_icons_" + tag + ".png").empty());
