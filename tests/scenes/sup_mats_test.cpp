@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/ani.h"
+#include "app/draw.h"
 #include "app/scene.h"
 #include "base/str_test_util.h"
 #include "battle_ui/btl_opts.h"
@@ -188,6 +189,24 @@ TEST_P(SupMatsShow, StatusAndOverlay)
     paint();
     save_frame("sup_mats_" + std::to_string(s.w) + "x" + std::to_string(s.h) + ".png");
     ui_destroy_wnd(status);
+}
+
+TEST_P(SupMatsShow, TownStatus)
+{
+    const sz_t s = GetParam();
+    wsite_t& site = town(2, 5000, 300, 0);
+    member().lv = 4;
+    plyr_pty().sup = 17;
+    plyr_pty().mat = 9;
+    show_ground_scene_t::activate();
+    ASSERT_TRUE(enter_town(site));
+    town_scene_t& t = town_scene();
+    ASSERT_EQ(current_scene(), &t);
+    t.refresh_hover();
+    clear_screen(0xFF000000);
+    t.draw();
+    wnd_tree().draw_tree(&ui_desktop_wnd());
+    save_frame("sup_mats_town_" + std::to_string(s.w) + "x" + std::to_string(s.h) + ".png");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, SupMatsShow, ::testing::Values(sz_t{1280, 800}, sz_t{1920, 1080}),
