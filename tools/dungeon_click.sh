@@ -56,12 +56,16 @@ answer_dialogs() {
     click_at $ok
     sleep 0.5
   elif [ "$(count '^talk open')" -gt "$(count '^talk closed')" ]; then
+    # The story's first talk leaves by its third answer; a key the talk did not take (an answer
+    # already given stays grey) is followed by the next of 3, 4, 1, 2.
     sleep 1
     shot talk
-    xdotool key 1
+    talk_keys="${talk_keys#? } ${talk_keys%% *}"
+    xdotool key "${talk_keys%% *}"
     sleep 1
   fi
 }
+talk_keys="2 3 4 1"
 
 # The last room list: "room I kind K state S cell X Y screen SX SY" lines.
 last_rooms() {
@@ -77,12 +81,15 @@ BIT='function bit(v, b) { return int(v / b) % 2 }'
 # nearest shown room with monsters not defeated, else the nearest unexplored room, else the nearest
 # unexplored corridor; $1 entry: the entry room), then the room clicked on the way there: the target
 # itself when its centre lies on the map's part of the screen (a margin of 8 pixels; a room under a
-# bar is not clicked), else the shown room there nearest to the target, not the party's own and not
-# one of the indices in $2 (rooms whose click led nowhere). Empty when there is none.
+# bar is not clicked), else the shown room there nearest to the target on the screen, not the
+# party's own and not one of the indices in $2 (rooms whose click led nowhere). Empty when there is
+# none.
 aim() {
   { last_view | sed 's/^/view /'; last_party | sed 's/^/party /'; last_rooms; } | awk -v mode="$1" -v skip=" ${2:-} " "$BIT"'
     function seen(i) { return sx[i] > L + 8 && sx[i] < R - 8 && sy[i] > T + 8 && sy[i] < B - 8 }
     function d2(i, x, y) { return (cx[i] - x) ^ 2 + (cy[i] - y) ^ 2 }
+    # On the screen: a glimpsed room shows away from its anchor cell.
+    function s2(i, j) { return (sx[i] - sx[j]) ^ 2 + (sy[i] - sy[j]) ^ 2 }
     $1 == "view" { L = $2; T = $3; R = $4; B = $5; next }
     $1 == "party" { px = $2; py = $3; next }
     $1 == "room" { n++; id[n] = $2; k[n] = $4; s[n] = $6; cx[n] = $8; cy[n] = $9; sx[n] = $11; sy[n] = $12 }
@@ -103,7 +110,7 @@ aim() {
       else
         for (i = 1; i <= n; i++)
           if (seen(i) && !(cx[i] == px && cy[i] == py) && index(skip, " " id[i] " ") == 0 &&
-              (c == 0 || d2(i, cx[t], cy[t]) < d2(c, cx[t], cy[t]))) c = i
+              (c == 0 || s2(i, t) < s2(c, t))) c = i
       if (c > 0) print id[t], id[c], sx[c], sy[c]
     }'
 }
@@ -207,6 +214,7 @@ set -- $site
 site_id=$3
 # A window that opens on the way stops the journey: the marker is clicked again.
 for try in 1 2 3 4 5; do
+  kill -0 "$GPID" 2>/dev/null || fail "the game ended"
   # The view follows the party: the marker's last printed centre.
   set -- $(grep "^dungeon site $site_id " "$LOG" | tail -n 1)
   click_at ${10} ${11}
