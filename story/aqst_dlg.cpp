@@ -325,7 +325,7 @@ void aqst_bar_refresh()
     aqst_the_bar->set_btn_size(aqst_bar_btn, aqst_bar_btn);
     for (int32_t id : it->second) {
         tool_btn_t* btn = aqst_the_bar->add_btn(nullptr, id, 0, 0, 0);
-        btn->set_icon(aqst_icon(aqst_get(id), true).c_str());
+        btn->set_icon(aqst_icon(aqst_get(id), false).c_str());
         btn->use_icon_skin();
         btn->set_tip(str_fmt(u"#qst_%d", id), 0);
     }

@@ -31,6 +31,8 @@ constexpr int32_t trial = 101;      // the bundled guild's first quest: three ba
 
 TEST(AqstTrace, TwoMonthsOfTheGuildsFirstQuest)
 {
+    // The story's once-a-run loading is left pending for the next test, as it was found.
+    const bool first_pending = first_start_pending;
     real_start_t start;
     int32_t game = 0;
     int step = 0, frames = 0;
@@ -72,7 +74,9 @@ TEST(AqstTrace, TwoMonthsOfTheGuildsFirstQuest)
             }
             break;
         case 3:
-            advance_game_days(int64_t{month_len} * day_secs);
+            // The next month's step alone: the days between hold nothing of the quests.
+            game_day += month_len;
+            app_clock_hook();
             for (const auto& [id, q] : aqst_st().map)
                 if (q.kind == aqk_monthly)
                     monthly2.push_back(id);
@@ -110,6 +114,8 @@ TEST(AqstTrace, TwoMonthsOfTheGuildsFirstQuest)
     EXPECT_EQ(aqst_st().done, before_load.done);
     EXPECT_EQ(aqst_st().wld, before_load.wld);
     EXPECT_EQ(aqst_file_text(), saved) << "the loaded quests write the same file";
+    game_day = 1;
+    first_start_pending = first_pending;
 }
 
 }  // namespace aqst_trace_test
