@@ -6,8 +6,8 @@
 # dialog shows; its close button. A battle step that cannot run fails the script. Then the program
 # is closed, started again and taken back into the arena. Closed again, the run gets 12 glory
 # points and a purse; started once more: the first upgrade's level 1, the map settings at their
-# price, the statistics, the market, a rename (a save point), and the system menu back to the main
-# menu.
+# price, the statistics, the market, a rename (a save point), the skills and spells dialogs, the
+# reserve's first question declined, and the system menu back to the main menu.
 # A screenshot follows each step. The program prints what the script needs under
 # OMBRATH_ARENA_TRACE (button centres, encounter rows, unit cells, foes in reach and the bar's
 # buttons at a player turn, the targets of a chosen action, tooltips, orders, results).
@@ -387,6 +387,34 @@ sleep 0.8
 shot rename
 click_at $(centre "dialog button ok")
 sleep 1.5
+# The skills dialog on the party entry, then its first member; the spell preparation (its dialog,
+# or the notice of a party without prepared casters); the reserve's question for its first slot,
+# declined, so the purse and the glory stay as they are.
+skls=$(grep -c '^dialog Skills ' "$LOG")
+click_at $(centre "arena button skills")
+wait_for '^dialog Skills ' "$skls" || { echo "no skills dialog"; exit 1; }
+sleep 1
+shot skills
+click_at $(centre "dialog button cancel")
+sleep 1
+dlgs=$(grep -c '^dialog .* centre ' "$LOG")
+click_at $(centre "arena button spells")
+sleep 1.5
+shot spells
+# The first time, its help opens over the dialog: each window shown is closed with Escape.
+now=$(grep -c '^dialog .* centre ' "$LOG")
+while [ "$now" -gt "$dlgs" ]; do
+  xdotool key Escape
+  sleep 1
+  now=$((now - 1))
+done
+cancels=$(grep -c '^dialog button cancel ' "$LOG")
+click_at $(centre "arena button reserve")
+wait_for '^dialog button cancel ' "$cancels" || { echo "no reserve question"; exit 1; }
+sleep 0.8
+shot reserve-question
+click_at $(centre "dialog button cancel")
+sleep 1
 # The system menu's first item leads back to the main menu (the arena's leave saves the run).
 items=$(grep -c '^menu item ' "$LOG")
 click_at $(centre "arena button system")
