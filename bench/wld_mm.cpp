@@ -31,6 +31,7 @@ namespace {
 void BM_MiniMapFrameMax(benchmark::State& state)
 {
     static draw_env_t e({"gfx", "fonts", "text", "wlds"});
+    sites_clear();
     lua_open_all();
     load_site_types();
     load_world_tables();
@@ -56,7 +57,8 @@ void BM_MiniMapFrameMax(benchmark::State& state)
     const sz_t scr = ui_screen_size();
     wld_view().setup(96, {400, 300}, {0, 48, scr.w, scr.h - 112});
     wmm_cfg |= 1 << wmm_b_max;
-    wmm_max_icos = 0x7FFE;
+    // Argument 1: names on; 0: icons only.
+    wmm_max_icos = state.range(0) != 0 ? 0x7FFE : 0x3FFE;
     const sz_t sz = minimap_size();
     auto w = ui_new_wnd();
     w->x = scr.w - sz.w;
@@ -70,6 +72,6 @@ void BM_MiniMapFrameMax(benchmark::State& state)
     wmm_cfg &= ~(1 << wmm_b_max);
     scene_kind = 0;
 }
-BENCHMARK(BM_MiniMapFrameMax)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MiniMapFrameMax)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -256,10 +256,18 @@ void minimap_draw(wnd_t* w)
                 continue;
             const Str& name = site->name_text();
             if (!name.empty()) {
-                const int32_t font = 16;
-                const sz_t ts = measure_markup(name, font, 0, mtxt_unlimited, mtxt_unlimited);
-                const rect_t tr{ir.x + ir.w / 2 - ts.w / 2, ir.y - ts.h, ts.w, ts.h};
-                draw_markup(name, tr, font, 0xFFFFFFFF, 0);
+                // The name as the site laid it out (its type's font and colour), not laid out again.
+                const rect_t& b = site->name.bounds();
+                rect_t tr;
+                if (b.w > 0 && b.h > 0) {
+                    tr = {ir.x + ir.w / 2 - b.w / 2, ir.y - b.h, b.w, b.h};
+                    site->name.draw_at(tr.x - b.x, tr.y - b.y);
+                } else {
+                    const int32_t font = 16;
+                    const sz_t ts = measure_markup(name, font, 0, mtxt_unlimited, mtxt_unlimited);
+                    tr = {ir.x + ir.w / 2 - ts.w / 2, ir.y - ts.h, ts.w, ts.h};
+                    draw_markup(name, tr, font, 0xFFFFFFFF, 0);
+                }
                 d::services(*site, tr, 1);
             } else if (site->flags & sf_marked) {
                 d::services(*site, ir, 3);
