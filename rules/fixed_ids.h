@@ -735,10 +735,10 @@
     X(tile, 4011, stairs_down, 1, "put into another empty region (template flag 0x800)")           \
     X(tile, 4020, trail, 1, "put beside a border tile (template flag 0x1000)")                     \
     X(tile, 4021, way_out, 1, "put beside a border tile (template flag 0x2000)")                   \
-    X(tile, 4100, chest, 0, "interaction tile: ground laid over it in a battle window")            \
-    X(tile, 4101, campfire, 0, "interaction tile: ground laid over it in a battle window")         \
-    X(tile, 4102, signpost, 0, "interaction tile: ground laid over it in a battle window")         \
-    X(tile, 4103, herb_patch, 1, "scattered by template flag 0x4000; ground in a battle window")
+    X(tile, 4100, trap_found, 1, "a found trap of a field: disarmed or set off from the menu")     \
+    X(tile, 4101, trap_disarmed, 1, "a disarmed trap of a field; ground in a battle window")       \
+    X(tile, 4102, trap_triggered, 1, "a trap of a field that went off; ground in a battle window") \
+    X(tile, 4103, trap_hidden, 1, "scattered by template flag 0x4000; found by the trap search")
 
 #define OMB_FIXED_LTPLS(X)                                                                          \
     X(ltpl, 1, meadow, 1, "the field of a world cell when the world names no template")            \

@@ -23,6 +23,7 @@
 #include "maps/map_opts.h"
 #include "maps/tmap.h"
 #include "rules/cond.h"
+#include "rules/fixed_ids.h"
 #include "rules/skl.h"
 #include "scenes/loc_act.h"
 #include "scenes/loc_scn.h"
@@ -50,7 +51,8 @@ constexpr int32_t locs_blocked = 6;
 // Sub-action of a party that waits for the player; the local party kind of monsters.
 constexpr int32_t locs_sub_waits = 3;
 // Trap marks of the field map's overlay grid: found, disarmed, triggered.
-constexpr int32_t locs_trap_found = 4100, locs_trap_dsmed = 4101, locs_trap_tgred = 4102;
+constexpr int32_t locs_trap_found = fid::tile_trap_found, locs_trap_dsmed = fid::tile_trap_disarmed,
+                  locs_trap_tgred = fid::tile_trap_triggered;
 // Tooltip placement: at the hovered cell, at the view's lower right.
 constexpr int32_t locs_tip_cell = 0, locs_tip_rb = 11;
 

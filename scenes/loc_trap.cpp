@@ -37,10 +37,10 @@ int32_t loc_skl_ctr = 0;
 namespace {
 
 // Trap marks of a field's tiles.
-constexpr int32_t lt_trap_found = 4100;
-constexpr int32_t lt_trap_disarmed = 4101;
-constexpr int32_t lt_trap_triggered = 4102;
-constexpr int32_t lt_trap_hidden = 4103;
+constexpr int32_t lt_trap_found = fid::tile_trap_found;
+constexpr int32_t lt_trap_disarmed = fid::tile_trap_disarmed;
+constexpr int32_t lt_trap_triggered = fid::tile_trap_triggered;
+constexpr int32_t lt_trap_hidden = fid::tile_trap_hidden;
 // Search: radius in cells, the skill and what it takes.
 constexpr int32_t lt_srch_r = 4;
 constexpr int32_t lt_srch_skl = fid::skl_skl_spot;

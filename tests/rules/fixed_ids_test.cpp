@@ -20,7 +20,7 @@ namespace {
 // The maps folder sits below the rules and names the generator's tiles itself.
 static_assert(fid::tile_stairs_up == lt_region_a && fid::tile_stairs_down == lt_region_b &&
               fid::tile_trail == lt_beside_a && fid::tile_way_out == lt_beside_b &&
-              fid::tile_chest == lt_act_first && fid::tile_herb_patch == lt_act_last &&
+              fid::tile_trap_found == lt_act_first && fid::tile_trap_hidden == lt_act_last &&
               fid::ltpl_plain == loc_tpl_none);
 
 // One row of the fixed-id table.

@@ -50,10 +50,10 @@ loc_tiles = {
   -- Trap marks of a field: found, disarmed, triggered and hidden (the generator scatters hidden
   -- traps; flag 0x8 keeps them off the screen until found). A battle map cut from a local map lays
   -- ground over them.
-  [4100] = { k = "chest", n = "Trap", mov = 2 },
-  [4101] = { k = "campfire", n = "Disarmed trap", mov = 2 },
-  [4102] = { k = "signpost", n = "Sprung trap", mov = 2 },
-  [4103] = { k = "herb_patch", n = "Hidden trap", mov = 2, flags = 0x8 },
+  [4100] = { k = "trap_found", n = "Trap", mov = 2 },
+  [4101] = { k = "trap_disarmed", n = "Disarmed trap", mov = 2 },
+  [4102] = { k = "trap_triggered", n = "Sprung trap", mov = 2 },
+  [4103] = { k = "trap_hidden", n = "Hidden trap", mov = 2, flags = 0x8 },
 }
 
 -- The trees that group 8100 picks from.
@@ -61,7 +61,7 @@ _lts_tree_s = { 1200, 1201, 1202, 1203 }
 
 -- loc_map_tpls[id]: k key; grnd ground tile; bdr border tile; flags (0x1 corridors join every
 --   walkable region, 0x2 a border ring with bites, 0x4 a cave, 0x400 and 0x800 ways in empty
---   regions, 0x1000 and 0x2000 ways beside the border, 0x4000 herb patches, 0x100000 a wide field,
+--   regions, 0x1000 and 0x2000 ways beside the border, 0x4000 hidden traps, 0x100000 a wide field,
 --   0x200000 a square battle map); grnds, walls, noiss, bdrs: triples {tile or group, lowest
 --   percentage, highest percentage}, one percentage of the range drawn for each map.
 loc_map_tpls = {
