@@ -5,6 +5,7 @@
 #include "scenes/loc_scene.h"
 #include "story/aqst.h"
 #include "world/pty_travel.h"
+#include "world/wld_mm.h"
 #include "world/wld_pty.h"
 #include "world/wld_status.h"
 
@@ -16,6 +17,7 @@ void aqst_bind()
     s.aqst_month = aqst_monthly;
     s.qst_bar_refresh = aqst_bar_refresh;
     s.draw_qst_markers = aqst_draw_markers;
+    wmm_hooks().wld_qst_marks = [] { aqst_draw_markers(1); };
     sts_hooks().quest_board_open = aqst_board_open;
     sts_hooks().site_counters = aqst_site_counters;
     loc_maps_hooks().aqst_here = [] { return adv2_mode == 1 && aqst_at_cell(plyr_wld_pty().pt) != 0; };

@@ -31,6 +31,7 @@
 #include "units/party/u_pty.h"
 #include "units/ui/itms_dlg.h"
 #include "world/sites.h"
+#include "world/wld_mm.h"
 #include "world/wld_pty.h"
 #include "world/wmap.h"
 #include "world/wsite.h"
@@ -375,7 +376,16 @@ std::vector<aqst_marker_t> aqst_markers()
 
 void aqst_draw_markers(int32_t mini)
 {
-    if (mini != 0 || adv2_mode != 1 || scene_kind != 1 || ui_render_phase != 1)
+    if (adv2_mode != 1)
+        return;
+    if (mini != 0) {
+        // The mini-map calls back while it draws its quest layer.
+        for (const aqst_marker_t& m : aqst_markers())
+            if (tex_t* t = texture_if_exists(m.icon))
+                draw_tex(t, minimap_icon_rect(m.pt));
+        return;
+    }
+    if (scene_kind != 1 || ui_render_phase != 1)
         return;
     const map_vp_t& v = wld_view();
     for (const aqst_marker_t& m : aqst_markers())

@@ -80,7 +80,7 @@ struct wmm_hooks_t {
     // waits for story
     std::function<std::vector<pt_t>(const wsite_t& s)> offer_cells;
     // World quest marks: the generated world's quests draw their marks in mini-map mode.
-    // waits for story
+    // filled by story/ in aqst_bind
     std::function<void()> wld_qst_marks;
     // Job target cell: the cell a job points to; false when none.
     // waits for story
