@@ -9,6 +9,7 @@
 #include "base/text_rec.h"
 #include "base/txt.h"
 #include "gui/box.h"
+#include "story/aqst.h"
 #include "story/guild.h"
 #include "story/guild_lv.h"
 #include "units/party/u_pty.h"
@@ -205,5 +206,5 @@ Str guild_badge_text()
     return str_fmt(u"<ico24=%s t=\"%s\">", alv_seal_img(g.alv), tip);
 }
 
-// The generated quests keep the switch; until they answer, world quests count as on.
-bool er_wqts_shown() { return true; }
+// World quests are only listed while the generated quests have them switched on.
+bool er_wqts_shown() { return aqst_st().wld_on != 0; }

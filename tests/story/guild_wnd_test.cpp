@@ -19,6 +19,7 @@
 #include "gui/dlg_lv.h"
 #include "gui/lv.h"
 #include "scenes/town_fixture.h"
+#include "story/aqst.h"
 #include "story/guild.h"
 #include "story/guild_dlg.h"
 #include "story/guild_lv.h"
@@ -216,6 +217,29 @@ TEST_F(GuildWndTest, ProgressCountsWithTheirThresholds)
     EXPECT_NE(p.find("<ico24=ico/ws_dgn>4"), std::string::npos) << p;
     EXPECT_NE(p.find(" <ico24=ico/ws_cty>0"), std::string::npos) << p;
     EXPECT_NE(p.find(txt(u"s_prg")), std::string::npos) << p;
+}
+
+TEST_F(GuildWndTest, WorldQuestRulesFollowTheWorldQuestSwitch)
+{
+    set_pty_lv(12);
+    rules({{1, 1, 0}, {3, 2, 0}});
+    guild_st().er_dgns = 1;
+    guild_st().er_wqts = 2;
+    const int32_t kept_on = aqst_st().wld_on;
+    const struct {
+        int32_t on;
+        bool shown;
+    } rows[] = {{0, false}, {1, true}};
+    for (const auto& r : rows) {
+        aqst_st().wld_on = r.on;
+        const er_rows_t v = er_rows(false);
+        EXPECT_EQ(v.rewards.count(2) == 1, r.shown) << "switch " << r.on;
+        const bool hdr = std::any_of(v.texts.begin(), v.texts.end(),
+                                     [&](const Str& t) { return u8(t).find(txt(u"s_wqter_ttl")) != std::string::npos; });
+        EXPECT_EQ(hdr, r.shown) << "switch " << r.on;
+        EXPECT_EQ(u8(er_progress_text()).find("ico/qst_3_0") != std::string::npos, r.shown) << "switch " << r.on;
+    }
+    aqst_st().wld_on = kept_on;
 }
 
 TEST_F(GuildWndTest, RewardIdsAndReplacementAmounts)
