@@ -102,11 +102,19 @@ town=$(grep '^site ' "$LOG" | awk -v x="$sx" -v y="$sy" '
 [ -n "$town" ] || fail "no town marker a few cells away"
 echo "travel to: $town"
 towns=$(grep -c ' scene 4$' "$LOG")
+tuts=$(story_windows)
 click_at $(echo "$town" | awk '{print $(NF-1), $NF}')
 sleep 1.5
 shot travel
+# A window that stopped the party on the way is closed and the town clicked again.
+for try in 1 2 3; do
+  wait_for ' scene 4$' "$towns" && break
+  close_new_window "$tuts" || break
+  tuts=$(story_windows)
+  click_at $(echo "$town" | awk '{print $(NF-1), $NF}')
+done
 town_ok=0
-if wait_for ' scene 4$' "$towns"; then
+if [ "$(grep -c ' scene 4$' "$LOG")" -gt "$towns" ]; then
   town_ok=1
   sleep 1
   shot town

@@ -47,3 +47,19 @@ close_start_windows() {
     sleep 1.5
   done
 }
+
+# Counts the story's windows shown so far (quest windows and tutorials); `close_new_window N`
+# closes the last one when more than N were shown (a journey may open one, which stops the party)
+# and is true then: a tutorial with OK, a quest window with Close.
+story_windows() { grep -c -E '^dialog (New quest|Quest updated|Tutorial) ' "$LOG"; }
+close_new_window() {
+  [ "$(story_windows)" -gt "$1" ] || return 1
+  sleep 0.5
+  if grep -E '^dialog (New quest|Quest updated|Tutorial) ' "$LOG" | tail -n 1 | grep -q '^dialog Tutorial '; then
+    click_at $(grep '^dialog button ok ' "$LOG" | tail -n 1 | awk '{print $4, $5}')
+  else
+    click_at $(grep '^dialog button cancel ' "$LOG" | tail -n 1 | awk '{print $4, $5}')
+  fi
+  sleep 1
+  return 0
+}

@@ -28,14 +28,6 @@ start_game() {
 . tools/click_steps.sh
 fail() { echo "$1"; cat "$ERR"; exit 1; }
 # The first world tutorial may open over the map: closed with its OK button.
-close_tutorial() {
-  sleep 1.5
-  if grep -q '^dialog Tutorial ' "$LOG"; then
-    shot "$1-tutorial"
-    click_at $(grep -A3 '^dialog Tutorial ' "$LOG" | grep '^dialog button ok ' | tail -n 1 | awk '{print $4, $5}')
-    sleep 1
-  fi
-}
 SLOT="$PROG/saves/profile_1/adventure_1/save_1001"
 last_state() { grep '^state ' "$LOG" | tail -n 1; }
 
@@ -78,12 +70,14 @@ targets=$(grep '^site ' "$LOG" | awk -v x="$px" -v y="$py" '
   }')
 [ -n "$targets" ] || fail "no empty cell in view"
 set_out=""
+tuts=$(story_windows)
 echo "$targets" >"$OUT_DIR/targets.txt"
 while read -r tx ty ex ey; do
+  close_new_window "$tuts" && tuts=$(story_windows)
   moves=$(grep -c '^party cell ' "$LOG")
   click_at "$ex" "$ey"
   sleep 3
-  if [ "$(grep -c '^party cell ' "$LOG")" -gt "$moves" ]; then set_out="$tx $ty"; break; fi
+  if [ "$(grep -c '^party cell ' "$LOG")" -gt "$moves" ]; then set_out="$tx $ty"; set_xy="$ex $ey"; break; fi
 done <"$OUT_DIR/targets.txt"
 [ -n "$set_out" ] || fail "the party set out for none of the cells"
 echo "journey to cell $set_out"
@@ -91,6 +85,8 @@ echo "journey to cell $set_out"
 prev=""
 for i in $(seq 1 60); do
   sleep 0.5
+  # A window that stopped the party is closed and the journey taken up again.
+  if close_new_window "$tuts"; then tuts=$(story_windows); click_at $set_xy; prev=""; continue; fi
   now="$(grep '^party cell ' "$LOG" | tail -n 1)"
   [ "$now" = "$prev" ] && break
   prev="$now"
@@ -170,7 +166,8 @@ shot load-dialog
 click_at $(centre "dialog button ok")
 wait_for '^state ' || fail "no state line after the load"
 wait_for '^party cell .* scene 1$' || fail "no world scene after the load"
-close_tutorial loaded
+# The loaded story may open its windows again (a quest's next stage, a tutorial).
+close_start_windows
 shot loaded
 loaded_state="$(last_state)"
 echo "loaded: $loaded_state"

@@ -457,10 +457,9 @@ TEST_F(SklOpTest, RushMemberPickerExposesOnlyTheCheckedMembers)
         [&] { click_item(sel_pcs_dlg_list(), 0); },
         [&] { click_wnd(sel_pcs_dlg_ok()); },
     };
+    // The frame and step counts live in the hook itself: it outlasts this helper's call.
     auto picker = [&](bool declined) {
-        size_t at = 0;
-        int frames = 0;
-        app_hooks().layout = [&, declined] {
+        app_hooks().layout = [&steps, declined, at = size_t(0), frames = 0]() mutable {
             if (++frames > 40)
                 end_modal(modal_cancel);
             else if (frames >= 3 && declined && at++ == 0)
