@@ -459,7 +459,7 @@ TEST_F(SklOpTest, RushMemberPickerExposesOnlyTheCheckedMembers)
     };
     // The frame and step counts live in the hook itself: it outlasts this helper's call.
     auto picker = [&](bool declined) {
-        app_hooks().layout = [&steps, declined, at = size_t(0), frames = 0]() mutable {
+        app_hooks().layout = [this, &steps, declined, at = size_t(0), frames = 0]() mutable {
             if (++frames > 40)
                 end_modal(modal_cancel);
             else if (frames >= 3 && declined && at++ == 0)
