@@ -108,10 +108,10 @@ void lay_out()
     mm_state_t& mm = mm_state();
     mm.layout_dirty = 0;
     sz_t sz = minimap_size();
-    // An edited percentage may ask for more than the screen holds (a window of gigabytes): the
-    // normal view grows no larger than the maximised one.
-    if (const sz_t most = minimap_size_max(wld_cols, wld_rows, ui_screen_size()); sz.w > most.w || sz.h > most.h)
-        sz = most;
+    // An edited percentage may ask for more than the screen holds (a window of gigabytes): such a
+    // view is shown at the maximised size.
+    if (const sz_t full = ui_screen_size(); sz.w > full.w || sz.h > full.h)
+        sz = minimap_size_max(wld_cols, wld_rows, full);
     // The window's edges must stay within int32 for the toolkit's sums.
     sz.h = std::min(sz.h, INT32_MAX - wmm_head_h);
     mm.height = sz.h;

@@ -324,7 +324,7 @@ TEST_F(WldMmShow, EditedSettingsDrawWithoutFault)
     const row_t rows[] = {
         {"every bit", -1, 200, 16, 40 * (scr.h - 112) / 24, scr.h - 112},  // maximised among them
         {"no size", 0x3C07FFE, 0, 16, 0, 0},
-        {"the largest percentage: no larger than maximised", 0x3C07FFE, INT32_MAX, 16, 40 * (scr.h - 112) / 24,
+        {"the largest percentage: shown maximised", 0x3C07FFE, INT32_MAX, 16, 40 * (scr.h - 112) / 24,
          scr.h - 112},
         {"no icon size", 0x3C07FFE, 200, 0, 80, 48},
         {"a huge icon size", 0x3C07FFE, 200, 1000, 80, 48},
