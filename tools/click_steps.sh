@@ -20,25 +20,32 @@ click_at() { move_to "$1" "$2"; xdotool click 1; }
 # The last printed centre of a named line: "$1" is the line's head, e.g. "menu button Adventure".
 centre() { grep "^$1 " "$LOG" | tail -n 1 | awk '{print $(NF-1), $NF}'; }
 
+# The story's windows (quest windows and tutorials): how many were shown so far, and a click on
+# the way out of the last one (a tutorial's OK, a quest window's Close).
+STORY_WINDOW='^dialog (New quest|Quest updated|Tutorial) '
+story_windows() { grep -c -E "$STORY_WINDOW" "$LOG"; }
+close_story_window() {
+  if grep -E "$STORY_WINDOW" "$LOG" | tail -n 1 | grep -q '^dialog Tutorial '; then
+    click_at $(grep '^dialog button ok ' "$LOG" | tail -n 1 | awk '{print $4, $5}')
+  else
+    click_at $(grep '^dialog button cancel ' "$LOG" | tail -n 1 | awk '{print $4, $5}')
+  fi
+}
+
 # The fixed world's start: the story's first quest opens its window, then its talk, then the
 # quest's next stage, and tutorials may follow. Each window printed is closed once while it is
-# the one shown (a tutorial with OK, a quest window with Close); a talk takes its third answer,
-# then the way out.
+# the one shown; a talk takes its third answer, then the way out.
 close_start_windows() {
   handled=0
   answer=3
   for round in 1 2 3 4 5 6 7 8; do
-    qwins=$(grep -c -E '^dialog (New quest|Quest updated|Tutorial) ' "$LOG")
+    qwins=$(story_windows)
     # The last window shown, or "modal none" once it closed.
     top=$(grep -E '^(dialog .* centre |modal none)' "$LOG" | tail -n 1)
-    if [ "$qwins" -gt "$handled" ] && echo "$top" | grep -q -E '^dialog (New quest|Quest updated|Tutorial) '; then
+    if [ "$qwins" -gt "$handled" ] && echo "$top" | grep -q -E "$STORY_WINDOW"; then
       handled=$qwins
       shot "window-$round"
-      if echo "$top" | grep -q '^dialog Tutorial '; then
-        click_at $(grep '^dialog button ok ' "$LOG" | tail -n 1 | awk '{print $4, $5}')
-      else
-        click_at $(grep '^dialog button cancel ' "$LOG" | tail -n 1 | awk '{print $4, $5}')
-      fi
+      close_story_window
     elif [ "$(grep -c '^talk open' "$LOG")" -gt "$(grep -c '^talk closed' "$LOG")" ]; then
       shot "talk-$round"
       xdotool key $answer
@@ -48,18 +55,12 @@ close_start_windows() {
   done
 }
 
-# Counts the story's windows shown so far (quest windows and tutorials); `close_new_window N`
-# closes the last one when more than N were shown (a journey may open one, which stops the party)
-# and is true then: a tutorial with OK, a quest window with Close.
-story_windows() { grep -c -E '^dialog (New quest|Quest updated|Tutorial) ' "$LOG"; }
+# Closes the last story window when more than $1 were shown (a journey may open one, which stops
+# the party); true then.
 close_new_window() {
   [ "$(story_windows)" -gt "$1" ] || return 1
   sleep 0.5
-  if grep -E '^dialog (New quest|Quest updated|Tutorial) ' "$LOG" | tail -n 1 | grep -q '^dialog Tutorial '; then
-    click_at $(grep '^dialog button ok ' "$LOG" | tail -n 1 | awk '{print $4, $5}')
-  else
-    click_at $(grep '^dialog button cancel ' "$LOG" | tail -n 1 | awk '{print $4, $5}')
-  fi
+  close_story_window
   sleep 1
   return 0
 }
