@@ -124,6 +124,8 @@ skl_btn() {
   awk -v b="$1" '/^skill dialog /{c=""} $1=="skill" && $2=="button" && $3==b {c=$4 " " $5} END{print c}' "$LOG"
 }
 close_skl() {
+  # The attempt may have closed the dialog itself: a click there would land on the map's toolbar.
+  case "$(grep -E '^(dialog .* centre |modal none)' "$LOG" | tail -n 1)" in "modal none") return 0 ;; esac
   c="$(skl_btn close)"
   if [ -n "$c" ]; then click_at $c; else xdotool key Escape; fi
 }
@@ -142,7 +144,17 @@ settle() {
         shot battle
         echo "automatic turns"
         click_at $auto
+        auto_line=$(wc -l <"$LOG"); auto_t=$(date +%s)
       fi
+    fi
+    # A tutorial that opens on the battle's first turn can take the click: with no order since,
+    # the button is clicked again once the window is answered.
+    if [ -n "${auto_t:-}" ] && [ "$(count '^battle result ')" -lt "$autos" ] &&
+      [ $(($(date +%s) - auto_t)) -ge 8 ] &&
+      ! sed -n "$((auto_line + 1)),\$p" "$LOG" | grep -q '^order '; then
+      echo "automatic turns again"
+      click_at $auto
+      auto_line=$(wc -l <"$LOG"); auto_t=$(date +%s)
     fi
     if [ "$(count '^skill dialog ')" -gt "$skills" ]; then
       skills=$(count '^skill dialog ')
