@@ -1,0 +1,128 @@
+// Job kinds, the job record and store, the party's job limit and the objective texts.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/lua_test_util.h"
+#include "base/str_test_util.h"
+#include "story/jobs.h"
+#include "units/party/u_pty.h"
+#include "world/sites.h"
+#include "world/wld_test_util.h"
+
+namespace {
+
+class JobsTest : public WldTest {
+protected:
+    void SetUp() override
+    {
+        WldTest::SetUp();
+        sites_clear();
+        script_context().lua_ex_t::open();
+        job_kinds_reset();
+        job_st() = job_store_t();
+        fix_job_towns().clear();
+        plyr_pty().jobs.clear();
+    }
+    void TearDown() override
+    {
+        job_st() = job_store_t();
+        fix_job_towns().clear();
+        plyr_pty().jobs = jobs_;
+        sites_clear();
+        script_context().close();
+        job_kinds_reset();
+        WldTest::TearDown();
+    }
+    void run(const std::string& src)
+    {
+        sc_t& sc = script_context();
+        ASSERT_EQ(luaL_loadbuffer(sc.L, src.data(), src.size(), "=test"), 0);
+        ASSERT_TRUE(sc.pcall(0, 0));
+    }
+
+private:
+    std::vector<int32_t> jobs_ = plyr_pty().jobs;
+};
+
+struct kind_row_t {
+    int32_t kind;
+    const char* key;
+    int32_t pay_pct, min_days, min_rep, flags;
+};
+
+TEST_F(JobsTest, KindsTableHoldsTheFixedNumbersAndOutOfRangeGivesTheEmptyEntry)
+{
+    const kind_row_t rows[] = {
+        {1, "qst_price_survey", 150, 5, -50, 9},  {2, "qst_send_mail", 100, 5, -20, 1},
+        {3, "qst_send_good", 150, 5, -10, 1},     {4, "qst_buy_good", 200, 60, 10, 0},
+        {5, "qst_buy_item", 200, 60, 5, 0},       {6, "qst_escort_npc", 300, 5, 10, 1},
+        {7, "qst_escort_caravan", 300, 5, 10, 1}, {8, "qst_search_npc", 300, 5, 999, 4},
+        {9, "qst_rescue_npc", 500, 5, 999, 4},    {10, "qst_rescue_site", 1000, 5, 999, 1},
+        {11, "qst_kill_mons", 200, 30, 5, 24},    {12, "qst_kill_boss", 500, 5, 10, 28},
+        {13, "qst_kill_all", 1000, 60, 15, 27},
+    };
+    for (const kind_row_t& r : rows) {
+        SCOPED_TRACE(r.kind);
+        const job_t& k = job_kinds_table(uint32_t(r.kind));
+        EXPECT_EQ(u8(k.k), r.key);
+        EXPECT_EQ(k.pay_pct, r.pay_pct);
+        EXPECT_EQ(k.min_days, r.min_days);
+        EXPECT_EQ(k.min_rep, r.min_rep);
+        EXPECT_EQ(k.kind_flags, r.flags);
+    }
+    for (int32_t out : {0, 14, 99, -1}) {
+        SCOPED_TRACE(out);
+        const job_t& k = job_kinds_table(uint32_t(out));
+        EXPECT_TRUE(k.k.empty());
+        EXPECT_EQ(k.pay_pct + k.min_days + k.min_rep + k.kind_flags, 0);
+    }
+}
+
+TEST_F(JobsTest, KindTextsComeFromTheLuaTableButTheKeysStayFixed)
+{
+    run(R"(jobs = { [2] = { k = "other", n = "Mail", d = "Carry a letter.", b = "Take it to {dst}." },
+                    [11] = { n = "Hunt", b = "Kill {num} at {src}" } })");
+    debug_capture_t dbg;
+    EXPECT_EQ(u8(job_kinds_table(2).k), "qst_send_mail");
+    EXPECT_EQ(u8(job_kinds_table(2).n), "Mail");
+    EXPECT_EQ(u8(job_kinds_table(2).desc()), "Carry a letter.");
+    EXPECT_EQ(u8(job_kinds_table(11).b), "Kill {num} at {src}");
+    // The missing kinds are named once, and the table still works.
+    ASSERT_EQ(dbg.lines.size(), 1u);
+    EXPECT_TRUE(dbg.has(u"1,3,4,5,6,7,8,9,10,12,13")) << dbg.all();
+    EXPECT_EQ(job_kinds_table(13).pay_pct, 1000);
+}
+
+TEST_F(JobsTest, NewRecordHasNoCellAndLookUpNeverCreates)
+{
+    const job_rec_t r;
+    EXPECT_EQ(r.dst_x, -1);
+    EXPECT_EQ(r.dst_y, -1);
+    EXPECT_EQ(r.id + r.type + r.flags + r.src + r.dst + r.dur + r.mon + r.cur_v + r.max_v + r.pay, 0);
+    EXPECT_EQ(r.pay_itm.id + r.itm.id, 0);
+
+    job_rec_t j;
+    j.id = 4;
+    j.type = 2;
+    job_st().job_map[4] = j;
+    job_st().job_map.erase(4);
+    const job_rec_t& none = job_by_id(4);
+    EXPECT_EQ(none.id, 0);
+    EXPECT_EQ(none.dst_x, -1);
+    EXPECT_TRUE(job_st().job_map.empty());
+    EXPECT_EQ(job_find(4), nullptr);
+    EXPECT_FALSE(job_exists(4));
+}
+
+TEST_F(JobsTest, JobsMaxFollowsReputationInTens)
+{
+    const std::pair<int32_t, int32_t> rows[] = {{-100, 2}, {-1, 2}, {0, 2}, {9, 2}, {10, 3}, {19, 3}, {55, 7}, {100, 12}};
+    for (const auto& [rep, max] : rows) {
+        plyr_pty().rep = rep;
+        EXPECT_EQ(jobs_max(), max) << "reputation " << rep;
+    }
+}
+
+}  // namespace
