@@ -17,6 +17,7 @@
 #include "units/party/pty_load.h"
 #include "units/party/u_pty.h"
 #include "units/record/unit.h"
+#include "units/stats/u_stat_q.h"
 #include "world/sites.h"
 #include "world/wld_test_util.h"
 #include "world/wmap.h"
@@ -77,6 +78,7 @@ protected:
         auto u = std::make_unique<unit_t>();
         u->lv = 1;
         u->hp = 10;
+        u->drv[size_t(drv_abi)] = 18;  // strength
         join(std::move(u));
     }
 
@@ -289,6 +291,45 @@ TEST_F(JobBoardTest, NoCarryingCapacityMakesNoGoodsJobs)
     job_rec_t j;
     EXPECT_FALSE(job_pick_goods(j));
     EXPECT_EQ(j.itm.id, 0);
+}
+
+TEST_F(JobBoardTest, GoodsCountsFitHalfTheCarryingCapacityAndAtMostFive)
+{
+    member_with_hp();
+    party_load();
+    const int32_t half = pty_load().cap * 50 / 100;
+    ASSERT_GT(half, 0);
+    // Cinnamon 1, rice 10, partridge 50, wheat 100, ale 250, goose 500, cow 1000, ox 2000 (weight units).
+    for (const auto& [id, wt] : std::vector<std::pair<int32_t, int32_t>>{
+             {198, 1}, {181, 10}, {208, 50}, {179, 100}, {203, 250}, {207, 500}, {213, 1000}, {214, 2000}}) {
+        SCOPED_TRACE(testing::Message() << "goods " << id << " half capacity " << half);
+        const int32_t f = std::min(half / wt, 5);
+        std::set<int32_t> counts;
+        for (uint32_t seed = 1; seed <= 40; ++seed) {
+            crt_srand(seed);
+            job_goods_pool = {id};
+            job_rec_t j;
+            const bool ok = job_pick_goods(j);
+            EXPECT_EQ(ok, f >= 1);
+            if (ok) {
+                EXPECT_EQ(j.itm.id, id);
+                counts.insert(j.itm.count());
+            }
+        }
+        if (f >= 1)
+            EXPECT_EQ(int32_t(counts.size()), f);
+        if (f >= 1)
+            EXPECT_EQ(*counts.rbegin(), f);
+    }
+    // A heavy template first in the pool is passed over for a lighter one.
+    job_goods_pool = {214, 198};
+    job_rec_t j;
+    for (uint32_t seed = 1; seed <= 10; ++seed) {
+        crt_srand(seed);
+        ASSERT_TRUE(job_pick_goods(j));
+        if (half < 2000)
+            EXPECT_EQ(j.itm.id, 198);
+    }
 }
 
 TEST_F(JobBoardTest, FarDestinationAtHighLevelHoldsPayAtTheInt32Limit)
