@@ -224,20 +224,32 @@ TEST_F(JobBoardTest, SurveyThreeDaysAwayThereAndBackLastsSeventeenDays)
 {
     double c = 0;
     ASSERT_TRUE(wld_path_cost({10, 10}, {30, 10}, c));
-    ASSERT_GT(c, 0);
-    // Tile size so that the one-way trip is exactly 3 travel days.
-    wld_tile_px = int32_t(3 * 86400 / (120 * c));
-    ASSERT_DOUBLE_EQ(job_travel_days(c), 3.0) << "path cost " << c;
-    for (uint32_t seed = 1; seed <= 20; ++seed) {
-        crt_srand(seed);
-        const int32_t id = job_gen(*home, jt_price_survey);
-        ASSERT_NE(id, 0);
-        const job_rec_t j = job_by_id(id);
-        job_st().job_map.erase(id);
-        EXPECT_EQ(j.dst, other->id);
-        EXPECT_EQ(j.dur, 17);
-        // 48 x 150 % = 72; 220 % of that = 158; 6 daily wages of 8: 206.
-        EXPECT_EQ(j.pay, 206);
+    // The fixture's way: 20 grass cells at 1 each.
+    ASSERT_EQ(c, 20.0);
+    struct row_t {
+        int32_t tile;  // tile size: travel days = tile x 120 x cost / 86400
+        int32_t dur, pay;
+    };
+    // Level 1: 48 x 150 % = 72 base pay, daily wage 8; the trip there and back counts twice.
+    const row_t rows[] = {
+        {108, 17, 206},  // 3 days each way: 6 days, dur 5 + 12; 72 x 220 % = 158, + 48
+        {120, 18, 220},  // 6.67 days: 13.3 rounds to 13; 72 x 233 % = 167, + 53.3
+        {122, 19, 223},  // 6.78 days: 13.6 rounds to 14; 72 x 235 % = 169, + 54.2
+    };
+    for (const row_t& r : rows) {
+        SCOPED_TRACE(r.tile);
+        wld_tile_px = r.tile;
+        for (uint32_t seed = 1; seed <= 10; ++seed) {
+            crt_srand(seed);
+            const int32_t id = job_gen(*home, jt_price_survey);
+            ASSERT_NE(id, 0);
+            const job_rec_t j = job_by_id(id);
+            job_st().job_map.erase(id);
+            EXPECT_EQ(j.dst, other->id);
+            EXPECT_EQ(j.dst_x, -1);
+            EXPECT_EQ(j.dur, r.dur);
+            EXPECT_EQ(j.pay, r.pay);
+        }
     }
 }
 
