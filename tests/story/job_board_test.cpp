@@ -11,9 +11,13 @@
 #include "base/rnd.h"
 #include "base/str_test_util.h"
 #include "rules/mon.h"
+#include "rules/session.h"
 #include "story/job_board.h"
 #include "story/jobs.h"
+#include "story/jobs_bind.h"
 #include "story/jobs_file.h"
+#include "support/temp_program_dir.h"
+#include "world/site_setup.h"
 #include "units/party/pty_load.h"
 #include "units/party/u_pty.h"
 #include "units/record/unit.h"
@@ -53,6 +57,7 @@ protected:
     void TearDown() override
     {
         mon_ids = mon_ids_;
+        save_ver = ver_;
         jobs_reset();
         plyr_pty().clear();
         sites_clear();
@@ -88,6 +93,7 @@ protected:
 
 private:
     std::vector<int32_t> mon_ids_;
+    int32_t ver_ = save_ver;
 };
 
 TEST_F(JobBoardTest, ReputationOpensTheKindsInItsSteps)
@@ -274,8 +280,8 @@ TEST_F(JobBoardTest, DungeonJobPaysByTheLevelDifference)
             EXPECT_EQ(j.dst, dgn->id);
             pays.insert(j.pay);
         }
-        // Half the killing jobs pay an item instead.
-        EXPECT_EQ(pays, (std::set<int32_t>{0, r.pay})) << "site level " << r.level;
+        // No treasure to draw from in this fixture: the gold always stays.
+        EXPECT_EQ(pays, (std::set<int32_t>{r.pay})) << "site level " << r.level;
     }
 }
 
@@ -350,14 +356,7 @@ TEST_F(JobBoardTest, FarDestinationAtHighLevelHoldsPayAtTheInt32Limit)
     plyr_pty().rep = 15;
     wld_tile_px = 1 << 30;
     crt_srand(2);
-    int32_t id = 0;
-    for (int32_t i = 0; i < 20 && id == 0; ++i) {
-        id = job_gen(*home, jt_kill_all);
-        if (id != 0 && job_by_id(id).pay == 0) {
-            job_st().job_map.erase(id);
-            id = 0;
-        }
-    }
+    const int32_t id = job_gen(*home, jt_kill_all);
     ASSERT_NE(id, 0);
     EXPECT_EQ(job_by_id(id).pay, 2147483647);
     EXPECT_GT(job_by_id(id).dur, 0);
@@ -387,6 +386,64 @@ TEST_F(JobBoardTest, DistanceRangeGrowsWithReputationInEachWorld)
         plyr_pty().rep = r.rep;
         EXPECT_EQ(job_dist_range(), std::make_pair(r.lo, r.hi)) << r.gen << " " << r.rep;
     }
+}
+
+// Three towns' boards made the way the world makes them on entry, a job taken from one, the
+// month's seed giving the same boards again, and the slot's file keeping the taken town's board.
+// With OMBRATH_JOB_TRACE=1 it prints the boards and the file written and read back.
+TEST_F(JobBoardTest, EnteredTownsKeepTheirMonthBoardAndTheTakenTownsBoardIsSaved)
+{
+    jobs_bind();
+    plyr_pty().rep = 15;
+    wsite_t* third = site_create({50, 10}, 3, 0, Str(u"Third"));
+    for (wsite_t* s : {home, other, third}) {
+        s->town_size = 6;
+        s->relation = 50;
+    }
+    std::vector<std::vector<job_rec_t>> boards;
+    for (wsite_t* s : {home, other, third}) {
+        regenerate_town_offers(*s);
+        ASSERT_FALSE(s->jobs.empty()) << u8(s->name_text());
+        std::vector<job_rec_t> b;
+        for (int32_t id : s->jobs)
+            b.push_back(job_by_id(id));
+        boards.push_back(b);
+    }
+    // Leaving and entering again in the same month: the same offers under the same ids.
+    town_release_offers(*other);
+    EXPECT_TRUE(other->jobs.empty());
+    regenerate_town_offers(*other);
+    ASSERT_EQ(other->jobs.size(), boards[1].size());
+    for (size_t i = 0; i < boards[1].size(); ++i) {
+        EXPECT_EQ(other->jobs[i], boards[1][i].id);
+        EXPECT_EQ(job_by_id(other->jobs[i]).pay, boards[1][i].pay);
+    }
+
+    // A job taken from the home town: the town keeps its board until the month ends.
+    const int32_t taken = home->jobs.front();
+    plyr_pty().jobs.push_back(taken);
+    std::erase(home->jobs, taken);
+    fix_job_towns().push_back(home->id);
+    const std::vector<int32_t> kept = home->jobs;
+    town_release_offers(*home);
+    regenerate_town_offers(*home);
+    EXPECT_EQ(home->jobs, kept);
+
+    temp_program_dir_t prog;
+    write_jobs_file(prog.dir());
+    const size_t stored = job_st().job_map.size();
+    const Str text = jobs_file_text();
+    jobs_reset();
+    save_ver = save_ver_current;
+    ASSERT_TRUE(read_jobs_file(prog.dir()));
+    EXPECT_EQ(fix_job_towns(), std::vector<int32_t>{home->id});
+    EXPECT_EQ(u8(jobs_file_text()), u8(text));
+    // The other towns' offers are not saved: their boards come again from the month's seed.
+    EXPECT_EQ(job_st().job_map.size(), kept.size() + 1);
+    EXPECT_LT(job_st().job_map.size(), stored);
+    for (int32_t id : kept)
+        EXPECT_TRUE(job_exists(id)) << id;
+    EXPECT_TRUE(job_exists(taken));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/lua_test_util.h"
+#include "base/rnd.h"
 #include "base/str_test_util.h"
 #include "items/itm.h"
 #include "story/job_board.h"
@@ -234,6 +235,33 @@ TEST_F(JobsBundledTest, EveryKindHasItsTextsAndIcon)
         EXPECT_EQ(in, t.wt > 0 && t.wt <= 10 && t.cost >= 1) << id;
     }
     EXPECT_LT(pool.size(), itm_list("itms_good").size());
+}
+
+TEST_F(JobsBundledTest, HalfTheKillJobsPayATreasureItemInsteadOfGold)
+{
+    bundled_item_rules_load();
+    sites_clear();
+    wsite_t* town = site_create({1, 1}, 2, 0, Str(u"Alder"));
+    job_st() = job_store_t();
+    int32_t items = 0;
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+        crt_srand(seed);
+        const int32_t id = job_gen(*town, jt_kill_mons);
+        ASSERT_NE(id, 0);
+        const job_rec_t j = job_by_id(id);
+        job_st().job_map.erase(id);
+        if (j.pay_itm.id != 0) {
+            ++items;
+            EXPECT_EQ(j.pay, 0);
+            EXPECT_GE(j.pay_itm.rarity(), 2) << j.pay_itm.id;
+            EXPECT_LE(j.pay_itm.rarity(), 6) << j.pay_itm.id;
+        } else {
+            EXPECT_GT(j.pay, 0);
+        }
+    }
+    EXPECT_GT(items, 10);
+    EXPECT_LT(items, 30);
+    sites_clear();
 }
 
 }  // namespace
