@@ -32,6 +32,7 @@
 #include "sheets/skl_svc.h"
 #include "sheets/spl_prep_dlg.h"
 #include "story/aqst.h"
+#include "story/jobs_file.h"
 #include "story/qst.h"
 #include "story/tgr.h"
 #include "units/party/u_pty.h"
@@ -60,6 +61,7 @@ void menus_bind()
         tgr_init_all();
     };
     adv_start_hooks().story_reset = [] {
+        jobs_reset();
         aqst_reset_all();
         qst_reset_all();
         tgr_reset();
@@ -72,6 +74,11 @@ void menus_bind()
     save_load_hooks().sqsts_load = [](const Str& folder) { qst_load(folder); };
     save_load_hooks().tgrs_save = tgr_save;
     save_load_hooks().tgrs_load = [](const Str& folder) { tgr_load(folder); };
+    // Jobs: "jobs.txt" of every slot, and the store's clean-ups after a load.
+    save_load_hooks().jobs_save = write_jobs_file;
+    save_load_hooks().jobs_load = [](const Str& folder) { read_jobs_file(folder); };
+    save_load_hooks().jobs_fix_towns = jobs_fix_towns_rebuild;
+    save_load_hooks().jobs_drop_lost = jobs_drop_lost;
     arn_save_bind();
     arn_trace_bind();
     adv_trace_bind();

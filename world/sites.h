@@ -47,11 +47,11 @@ struct site_hooks_t {
     // filled by sheets/ in enc_txt_bind
     std::function<Str(int32_t level)> mk_chlg_lv;
     // Jobs: a town's offers made, discarded, and the monthly clean-up (story): nothing.
-    // waits for story
+    // filled by story/ in jobs_bind
     std::function<void(wsite_t& s)> jobs_make;
-    // waits for story
+    // filled by story/ in jobs_bind
     std::function<void(wsite_t& s)> jobs_discard;
-    // waits for story
+    // filled by story/ in jobs_bind
     std::function<void()> jobs_month_reset;
     // Job targets site: an active job of a kind with flag bit 1 aims at the site (story): false.
     // waits for story
