@@ -12,6 +12,7 @@
 #include "base/str_test_util.h"
 #include "gui/log.h"
 #include "items/bag_ops.h"
+#include "items/bank.h"
 #include "maps/dgn_gen.h"
 #include "rules/enc.h"
 #include "scenes/dgn_site.h"
@@ -277,12 +278,20 @@ TEST_P(JobArrive, DoneOnlyWhereAndWithWhatTheKindNeeds)
         bag_put(w, -1);
     }
     if (r.bank > 0) {
+        bank_init_defaults();
+        bank_reset();
+        bank().store.opened = 1;
         itm2_t w = j.itm;
         w.cnt = r.bank;
         pty_put_item(w, -1, ppi_bank);
+        ASSERT_EQ(pty_count_kind(j.itm, pcnt_bank), r.bank) << r.what;
     }
     const double gold = plyr_pty().gold;
     job_on_site(r.at_dst ? *dst : *src);
+    if (r.bank > 0) {
+        EXPECT_EQ(pty_count_kind(j.itm, pcnt_bank), r.bank) << "the bank's weapons stay";
+        bank_reset();
+    }
     EXPECT_EQ(!held(7), r.done) << r.what;
     EXPECT_EQ(job_exists(7), !r.done) << r.what;
     EXPECT_EQ(job_st().done, r.done ? 1 : 0) << r.what;
@@ -396,6 +405,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, JobDaily,
                                            day_row_t{jt_send_good, 1, true, true, true},
                                            day_row_t{jt_buy_good, 1, true, true, true},
                                            day_row_t{jt_send_good, -8, false, false, true},
+                                           day_row_t{jt_buy_good, -4, false, false, true},
                                            day_row_t{jt_send_good, -9, false, true, true},
                                            day_row_t{jt_buy_good, -19, false, true, true},
                                            day_row_t{jt_send_good, INT32_MIN, false, false, true}),
