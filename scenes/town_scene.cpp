@@ -24,6 +24,8 @@
 #include "scenes/town_svc.h"
 #include "scenes/town_trade.h"
 #include "story/guild_lv.h"
+#include "story/job_prog.h"
+#include "story/jobs.h"
 #include "sheets/u_bar.h"
 #include "units/make/u_recruits.h"
 #include "units/party/pty_gold.h"
@@ -517,9 +519,16 @@ bool town_scene_t::on_cmd(const ui_msg_t& m, wnd_t* sender)
             tab_change(false);
             return true;
         }
-        if (id == tb_act0 + 1 || id == tb_abort_qst) {
-            if (auto& f = town_hooks().service)
-                f(id);
+        if (id == tb_act0 + 1) {
+            job_take_selected(sel_job);
+            tab_change(false);
+            return true;
+        }
+        if (id == tb_abort_qst) {
+            const town_svc_hooks_t& h = town_svc_hooks();
+            if (wsite_t* s = cur_site(); s && h.job_abort_pick)
+                if (const int32_t job = h.job_abort_pick(*s); job != 0 && h.job_abort)
+                    h.job_abort(job);
             tab_change(false);
             return true;
         }
@@ -548,6 +557,12 @@ bool town_scene_t::on_cmd(const ui_msg_t& m, wnd_t* sender)
         if (is_list(hire)) {
             const li_t* li = hire->item_at(int32_t(m.a2));
             sel_hire = li ? li->value : 0;
+        }
+        if (is_list(jobs)) {
+            // The board's rows carry their job's id.
+            const li_t* li = jobs->item_at(int32_t(m.a2));
+            sel_job = li ? li->value : 0;
+            refresh_hover();
         }
         if (auto* l = dynamic_cast<lv_t*>(sender))
             show_desc(l, int32_t(m.a2));
@@ -612,8 +627,10 @@ void town_scene_t::refresh_hover()
     }
     const int32_t tab = town_cur_tab;
     if (tab == 1) {
-        tabs[1].act->enable(sel_job != 0);
-        abort_btn->enable(false);
+        const int32_t held = jobs_taken_count(), allowed = jobs_max();
+        tabs[1].act->enable(sel_job != 0 && held < allowed);
+        tabs[1].act->set_text(str_fmt(u"%s <c=tw f=4>(%d/%d)</c>", txt(u"town_btn_qst"), held, allowed), true);
+        abort_btn->enable(job_from_town());
     } else if (tab == 2) {
         const int32_t n = int32_t(plyr_pty().members.size());
         tabs[2].act->enable(sel_hire != 0 && n < pty_max);

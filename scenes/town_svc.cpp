@@ -19,6 +19,7 @@
 #include "story/guild.h"
 #include "units/make/u_recruits.h"
 #include "units/party/bank_ops.h"
+#include "story/jobs.h"
 #include "units/party/pty_gold.h"
 #include "units/party/u_pty.h"
 #include "units/ui/bag_wnd.h"
@@ -171,11 +172,9 @@ std::vector<town_menu_ent_t> town_svcs_entries(const wsite_t& s)
                      !has_room(true)});
     if (town_licence_needed(s))
         v.push_back({tsm_lic, buy_caption(u"trade_license"), Str(u"ico/open_mkt"), Str(u"$trade_license_nd"), false});
-    if (svc & tsv_abort_qst) {
-        const auto& pick = town_svc_hooks().job_abort_pick;
+    if (svc & tsv_abort_qst)
         v.push_back({tsm_abort, text_name(u"s_abort_qst"), Str(u"ico/qst_del"), Str(u"$s_abort_qst_nd"),
-                     !(pick && pick(s) != 0)});
-    }
+                     !job_from_town()});
     if (town_res_offered(s))
         v.push_back({tsm_res, text_name(u"s_resurrect"), Str(u"ico/resurrect"), Str(u"$s_resurrect_nd"),
                      !town_pty_has_dead()});

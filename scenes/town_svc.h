@@ -22,10 +22,10 @@ struct town_svc_hooks_t {
     // waits for story
     std::function<void(wsite_t& s, int32_t value)> guild_menu_use;
     // The held job of this town to give up, 0 none (story): 0.
-    // waits for story
+    // filled by story/ in job_prog_bind
     std::function<int32_t(const wsite_t& s)> job_abort_pick;
     // Give up a held job with its penalty (story): nothing.
-    // waits for story
+    // filled by story/ in job_prog_bind
     std::function<void(int32_t job)> job_abort;
     // The skills the town's followers for hire can teach (business): none.
     // waits for business

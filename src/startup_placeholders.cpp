@@ -28,14 +28,6 @@ void adv_scene_open(int btn)
     }
 }
 
-void town_service(int btn)
-{
-    switch (btn) {
-    case tb_act0 + 1: case tb_abort_qst: show_note(Str(u"Town jobs are not built yet.")); break;
-    default: break;
-    }
-}
-
 void town_found_business() { show_note(Str(u"Businesses are not built yet.")); }
 
 }  // namespace placeholder

@@ -17,8 +17,6 @@ void load_business_types();
 // nothing until its subsystem lands.
 // The adventure scenes' buttons whose dialogs are not built yet.
 void adv_scene_open(int btn);
-// The town scene's jobs buttons while the town's jobs are not built.
-void town_service(int btn);
 // The town's make-business button while its dialog is not built.
 void town_found_business();
 

@@ -10,6 +10,7 @@
 #include "story/adv_evt.h"
 #include "story/aqst.h"
 #include "story/guild_lv.h"
+#include "story/job_prog.h"
 #include "story/jobs_bind.h"
 #include "story/qst.h"
 #include "story/story_cmds.h"
@@ -39,4 +40,6 @@ void story_bind()
     aqst_bind();
     // Town jobs: the boards of the towns.
     jobs_bind();
+    // Held jobs: arrivals, kills, layers, days, ambushes and giving up.
+    job_prog_bind();
 }

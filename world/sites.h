@@ -32,7 +32,7 @@ struct site_hooks_t {
     // filled by scenes/ in scenes_bind
     std::function<bool(wsite_t& s, int32_t a, int32_t b)> enter_res;
     // Jobs' arrival check at a site (story): nothing.
-    // waits for story
+    // filled by story/ in job_prog_bind
     std::function<void(wsite_t& s)> jobs_arrive;
     // Campaign quest check naming the site (story): false, none does.
     // waits for story

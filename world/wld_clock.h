@@ -58,7 +58,7 @@ struct clk_hooks_t {
     // parties and adventure events: the daily steps in their order (none: nothing each).
     // filled by world/ in world_bind
     std::function<void()> bank_interest;
-    // waits for story
+    // filled by story/ in job_prog_bind
     std::function<void()> jobs_daily;
     // filled by world/ in world_bind
     std::function<void()> sites_daily;
