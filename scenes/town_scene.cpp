@@ -24,6 +24,7 @@
 #include "scenes/town_svc.h"
 #include "scenes/town_trade.h"
 #include "story/guild_lv.h"
+#include "story/job_txt.h"
 #include "sheets/u_bar.h"
 #include "units/make/u_recruits.h"
 #include "units/party/pty_gold.h"
@@ -34,6 +35,7 @@
 #include "units/ui/itm_line.h"
 #include "world/site_texts.h"
 #include "world/sites.h"
+#include "world/wld_mm.h"
 
 namespace town_scene_impl {
 
@@ -363,6 +365,7 @@ void town_scene_t::tab_change(bool focus)
         tabs[size_t(i)].panel->show(i == tab);
     sel_job = 0;
     paper->set_text(Str(), true);
+    mm_state().hot_cell = {-1, -1};
     wsite_t* s = cur_site();
     lv_t* list = nullptr;
     in_change_ = true;
@@ -467,7 +470,15 @@ void town_scene_t::show_desc(lv_t* list, int32_t index)
     if (list == hire) {
         if (rec_valid(li->value) && recs()[size_t(li->value)].unit)
             paper->set_text(mk_rec_line(*recs()[size_t(li->value)].unit), true);
-    } else if (list != jobs) {
+    } else if (list == jobs) {
+        // The offer's full text, with room for the map; the mini-map marks where it leads.
+        if (const job_rec_t* j = job_find(li->value)) {
+            paper->set_text(job_full_text(*j, true), true);
+            pt_t c{-1, -1};
+            job_target_pt(*j, c);
+            mm_state().hot_cell = c;
+        }
+    } else {
         if (const itm2_t* it = static_cast<const itm2_t*>(li->data))
             paper->set_text(mk_itm_card(*it, itm_card_tip), true);
     }

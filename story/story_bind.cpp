@@ -12,6 +12,7 @@
 #include "story/guild_lv.h"
 #include "story/jobs_bind.h"
 #include "story/qst.h"
+#include "story/qst_trk.h"
 #include "story/story_cmds.h"
 #include "story/tgr.h"
 #include "story/tlk.h"
@@ -39,4 +40,6 @@ void story_bind()
     aqst_bind();
     // Town jobs: the boards of the towns.
     jobs_bind();
+    // The quest tracker, the quest log and the jobs' texts and map targets.
+    qst_trk_bind();
 }
