@@ -286,7 +286,9 @@ void town_scene_t::build_tab(int32_t i, const rect_t& r)
             info_btns.push_back(b);
         }
     } else if (i == 1) {
-        jobs = list_at(w.panel, {gap, cy, in_w, ch}, tb_jobs, 2, 48);
+        // A job's row is its icon beside two lines of text: the grid's icon tiles leave no room
+        // for the text, so the rows run in one column.
+        jobs = list_at(w.panel, {gap, cy, in_w, ch}, tb_jobs, 1, 64);
         abort_btn = ui_new_sq_btn(48, 0, w.bottom, u"ico/qst_del", Str(u"$s_abort_qst_nd"), 0, gap,
                                   (panel_bottom_h - 48) / 2, 0);
         abort_btn->id = tb_abort_qst;

@@ -44,6 +44,7 @@ protected:
         WldSceneKit::SetUp();
         bundled_item_rules_load();
         story_bind();
+        job_kinds_reset();
         mm_reset();
         wmm_cfg = 0x3C07FFE;
         seed_ = adv_cfg.wld_seed;
