@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/game_mode.h"
+#include "base/game_cmd.h"
 #include "base/lua_test_util.h"
 #include "base/str_test_util.h"
 #include "story/job_txt.h"
@@ -52,7 +53,9 @@ protected:
         job_st() = job_store_t{};
         plyr_pty().jobs.clear();
         plyr_pty().goods.clear();
+        plyr_pty().gold = 0;
         qst_reset_all();
+        qst_st().keys.clear();
         sites_clear();
         job_kinds_reset();
         adv2_mode = adv2_;
@@ -290,6 +293,39 @@ TEST_F(JobTxt, MapMarksAndTargetedSites)
     EXPECT_FALSE(job_targets_site(to_site.dst, jk_dgn)) << "a mail run's kind has no dungeon flag";
     EXPECT_TRUE(job_targets_site(to_site.dst, jk_site | jk_dgn));
     EXPECT_FALSE(job_targets_site(ash, 0)) << "only an offer aims at it";
+}
+
+}  // namespace job_txt_test
+
+namespace job_txt_test {
+
+TEST_F(JobTxt, MapMarksAddTheScriptedQuestsTargetsAfterTheJobs)
+{
+    ASSERT_TRUE(run(R"(qsts = {
+        [7] = { n = "Seven", d = "D.", { n = "Go", ref_sites = { 30 }, dst_site = 31, dst_sites = { 33, 34, 35 },
+                                        dst_pt = { 4, 5 } } },
+        [8] = { n = "Eight", d = "D.", { n = "Bring", chk_gold = 100, send_to_site = 32 } } })"));
+    qst_load_keys();
+    ASSERT_TRUE(qst_grant(7, gcmd_flags_quiet));
+    ASSERT_TRUE(qst_grant(8, gcmd_flags_quiet));
+    hold(mail(1, 0, 3));
+    // The third listed site was found false already: it is marked no more.
+    for (qst_chk_t& c : qst_get(7).stages[0].chks)
+        if (c.kind == qck_dst_sites)
+            c.count = 1 << 2;
+    std::vector<int32_t> sites;
+    std::vector<pt_t> cells{{1, 1}};
+    job_map_marks(sites, cells);
+    EXPECT_EQ(sites, (std::vector<int32_t>{brook, 30, 31, 33, 34})) << "the delivery waits for the gold";
+    EXPECT_EQ(cells, (std::vector<pt_t>{{1, 1}, {4, 5}})) << "appended to what was there";
+    plyr_pty().gold = 100;
+    sites.clear();
+    job_map_marks(sites, cells);
+    EXPECT_EQ(sites, (std::vector<int32_t>{brook, 30, 31, 33, 34, 32}));
+    qst_get(7).state = qs_done;
+    sites.clear();
+    job_map_marks(sites, cells);
+    EXPECT_EQ(sites, (std::vector<int32_t>{brook, 32})) << "a finished quest points nowhere";
 }
 
 }  // namespace job_txt_test
