@@ -26,6 +26,7 @@
 #include "story/guild_lv.h"
 #include "story/job_prog.h"
 #include "story/jobs.h"
+#include "story/job_txt.h"
 #include "sheets/u_bar.h"
 #include "units/make/u_recruits.h"
 #include "units/party/pty_gold.h"
@@ -36,6 +37,7 @@
 #include "units/ui/itm_line.h"
 #include "world/site_texts.h"
 #include "world/sites.h"
+#include "world/wld_mm.h"
 
 namespace town_scene_impl {
 
@@ -286,7 +288,9 @@ void town_scene_t::build_tab(int32_t i, const rect_t& r)
             info_btns.push_back(b);
         }
     } else if (i == 1) {
-        jobs = list_at(w.panel, {gap, cy, in_w, ch}, tb_jobs, 2, 48);
+        // A job's row is its icon beside two lines of text: the grid's icon tiles leave no room
+        // for the text, so the rows run in one column.
+        jobs = list_at(w.panel, {gap, cy, in_w, ch}, tb_jobs, 1, 64);
         abort_btn = ui_new_sq_btn(48, 0, w.bottom, u"ico/qst_del", Str(u"$s_abort_qst_nd"), 0, gap,
                                   (panel_bottom_h - 48) / 2, 0);
         abort_btn->id = tb_abort_qst;
@@ -365,6 +369,7 @@ void town_scene_t::tab_change(bool focus)
         tabs[size_t(i)].panel->show(i == tab);
     sel_job = 0;
     paper->set_text(Str(), true);
+    mm_state().hot_cell = {-1, -1};
     wsite_t* s = cur_site();
     lv_t* list = nullptr;
     in_change_ = true;
@@ -469,7 +474,15 @@ void town_scene_t::show_desc(lv_t* list, int32_t index)
     if (list == hire) {
         if (rec_valid(li->value) && recs()[size_t(li->value)].unit)
             paper->set_text(mk_rec_line(*recs()[size_t(li->value)].unit), true);
-    } else if (list != jobs) {
+    } else if (list == jobs) {
+        // The offer's full text, with room for the map; the mini-map marks where it leads.
+        if (const job_rec_t* j = job_find(li->value)) {
+            paper->set_text(job_full_text(*j, true), true);
+            pt_t c{-1, -1};
+            job_target_pt(*j, c);
+            mm_state().hot_cell = c;
+        }
+    } else {
         if (const itm2_t* it = static_cast<const itm2_t*>(li->data))
             paper->set_text(mk_itm_card(*it, itm_card_tip), true);
     }

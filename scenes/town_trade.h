@@ -42,7 +42,7 @@ struct town_hooks_t {
     // waits for business
     std::function<void(wsite_t& s)> bus_spc_notices;
     // Jobs list of the tavern tab (story): the list stays empty.
-    // waits for story
+    // filled by story/ in qst_trk_bind
     std::function<void(lv_t& lv, wsite_t& s)> jobs_fill;
 };
 // Town hooks: the one set.

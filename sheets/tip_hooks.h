@@ -26,7 +26,7 @@ struct tip_hooks_t {
     std::function<Str(int32_t n)> bus_sec_skls_text;
     // filled by story/ in story_bind
     std::function<Str(int32_t n)> qst_tip;
-    // waits for story
+    // filled by story/ in qst_trk_bind
     std::function<Str(int32_t n)> job_tip;
     // filled by story/ in guild_lv_bind
     std::function<Str(int32_t n)> fea_tip;

@@ -8,7 +8,7 @@
 #include "menus/dbg_menu.h"
 #include "menus/sys_menu.h"
 #include "scenes/adv_scene.h"
-#include "story/qst.h"
+#include "story/qst_trk.h"
 
 namespace placeholder {
 

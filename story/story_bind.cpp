@@ -13,6 +13,7 @@
 #include "story/job_prog.h"
 #include "story/jobs_bind.h"
 #include "story/qst.h"
+#include "story/qst_trk.h"
 #include "story/story_cmds.h"
 #include "story/tgr.h"
 #include "story/tlk.h"
@@ -42,4 +43,6 @@ void story_bind()
     jobs_bind();
     // Held jobs: arrivals, kills, layers, days, ambushes and giving up.
     job_prog_bind();
+    // The quest tracker, the quest log and the jobs' texts and map targets.
+    qst_trk_bind();
 }

@@ -54,7 +54,7 @@ struct site_hooks_t {
     // filled by story/ in jobs_bind
     std::function<void()> jobs_month_reset;
     // Job targets site: an active job of a kind with flag bit 1 aims at the site (story): false.
-    // waits for story
+    // filled by story/ in qst_trk_bind
     std::function<bool(const wsite_t& s)> job_targets_site;
     // Quest holds site: an active campaign quest's kind-9 check names the site (story): false.
     // waits for story
@@ -81,7 +81,7 @@ struct site_hooks_t {
     // waits for business
     std::function<Str(const wsite_t& s)> bus_summary;
     // Jobs list text of job ids with flags (story): none.
-    // waits for story
+    // filled by story/ in qst_trk_bind
     std::function<Str(const std::vector<int32_t>& jobs, uint32_t flags)> jobs_text;
 };
 // Site hooks: the one set.
