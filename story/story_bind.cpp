@@ -10,6 +10,7 @@
 #include "story/adv_evt.h"
 #include "story/aqst.h"
 #include "story/guild_lv.h"
+#include "story/npcs_work.h"
 #include "story/qst.h"
 #include "story/story_cmds.h"
 #include "story/tgr.h"
@@ -36,4 +37,6 @@ void story_bind()
     guild_lv_bind();
     // Generated quests of the generated world.
     aqst_bind();
+    // Followers: their values, work and daily step.
+    npcs_bind();
 }
