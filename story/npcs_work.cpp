@@ -246,10 +246,15 @@ Str npc_mk_potions(npc_rec_t& f, int32_t flags)
     }
     if (text)
         drop_last_nl(out);
-    if (give)
-        give_items(list);
+    if (give) {
+        // The list stays as made (the trace and the tests read it); the party takes a copy.
+        std::vector<itm2_t> got = list;
+        give_items(got);
+    }
     return out;
 }
+
+const std::vector<itm2_t>& npc_potion_list() { return npcs_work_cpp::potion_list(); }
 
 void npc_lv_up(npc_rec_t& f)
 {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/str.h"
+#include "items/itm2.h"
 
 struct npc_rec_t;
 
@@ -49,6 +50,8 @@ int32_t npcs_xp_bonus();
 // Npc mk potions: the potions a potion maker makes in ten days; with npc_mkp_text their text,
 // with npc_mkp_give given to the party.
 Str npc_mk_potions(npc_rec_t& f, int32_t flags);
+// Npc potion list: the items of the last npc_mk_potions.
+const std::vector<itm2_t>& npc_potion_list();
 // Npc lv up: level + 1 and a notice.
 void npc_lv_up(npc_rec_t& f);
 // Npcs day step: the followers' work on a day change (generated world only).
