@@ -99,7 +99,8 @@ npc_rec_t& npc_by_idx(int32_t id)
     if (d.lv == 0) {
         d.src = 1;
         d.seed = rnd();
-        follower_init(d, npc_cls_prof, npc_skl_porter, 1);
+        // Class, skill and level only: race, name and pictures come from the seed on first use.
+        follower_set(d, npc_cls_prof, npc_skl_porter, 1);
     }
     return d;
 }
@@ -146,7 +147,8 @@ void npc_new(std::vector<int32_t>& out, int32_t src, int32_t cls, int32_t skl)
     f.id = id;
     f.src = src;
     f.seed = rnd();
-    follower_init(f, cls, skl, plyr_pty().lv());
+    // Built from its seed on first use, as after a load: the same follower either way.
+    follower_set(f, cls, skl, plyr_pty().lv());
     out.push_back(id);
 }
 
