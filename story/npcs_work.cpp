@@ -394,6 +394,26 @@ void day_growth(int32_t party_lv)
     trace(str_fmt(u"day %d growth %d of %d", game_day, grown, static_cast<int32_t>(npc_tbl.size()) - 1));
 }
 
+// One line of what the hired followers give now: capacity, hours per terrain, experience bonus.
+void trace_state(int32_t day)
+{
+    Str hired, reserve, hours;
+    for (int32_t id : npcs)
+        hired.append_fmt(u" %d:%d/%d", id, npc_by_idx(id).skl, npc_by_idx(id).lv);
+    for (int32_t id : bk_npcs)
+        reserve.append_fmt(u" %d:%d/%d", id, npc_by_idx(id).skl, npc_by_idx(id).lv);
+    for (int32_t t : npc_tvl_terrs) {
+        int32_t h = terr_hours(t);
+        const int32_t base = h;
+        npcs_tvl_hours(t, h);
+        hours.append_fmt(u" %d:%d>%d", t, base, h);
+    }
+    int32_t cap = 0;
+    npcs_wt_add_all(cap);
+    trace(str_fmt(u"day %d hired[%s ] reserve[%s ] capacity +%d hours[%s ] xp +%d%% gold %d supplies %d", day,
+                  hired, reserve, cap, hours, npcs_xp_bonus(), static_cast<int32_t>(plyr_pty().gold), plyr_pty().sup));
+}
+
 }  // namespace npcs_work_cpp
 
 void npcs_day_step()
@@ -403,6 +423,8 @@ void npcs_day_step()
         return;
     const int32_t day = game_day;
     const int32_t party_lv = plyr_pty().lv();
+    if (trace_on())
+        trace_state(day);
     day_supplies();
     if (day % npc_period_short == 0) {
         day_items();

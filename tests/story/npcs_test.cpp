@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/lua_test_util.h"
+#include "support/bundled_texts_test.h"
 #include "base/rnd.h"
 #include "scenes/adv_scene.h"
 #include "story/npcs.h"
@@ -217,6 +218,39 @@ TEST_F(NpcConstsTest, GlobalsOverDefaultsZeroDivisorsKeepTheirDefault)
     EXPECT_EQ(k.potions_lvs, 5);
     EXPECT_TRUE(cap.has(u"_sag_up_div"));
     EXPECT_TRUE(cap.has(u"_mk_potions_div"));
+}
+
+}  // namespace npcs_test
+
+namespace npcs_test {
+
+class NpcBundledConsts : public BundledTextsTest {
+protected:
+    void TearDown() override
+    {
+        npc_consts() = npc_consts_t{};
+        BundledTextsTest::TearDown();
+    }
+};
+
+TEST_F(NpcBundledConsts, TheBundledNumbersAreTheRulesOwn)
+{
+    for (const char* g : {"_npc_wt_x", "_npc_sup_max", "_npc_lockpick_div", "_sag_up_div", "_sag_xp_div",
+                          "_sag_xp_max", "_mk_potions_lvs", "_mk_potions_div", "_mk_potion_grps_dec"})
+        EXPECT_TRUE(script_context().has_global(g)) << g;
+    debug_capture_t cap;
+    load_npc_consts();
+    const npc_consts_t& got = npc_consts();
+    EXPECT_EQ(got.wt_x, 5);
+    EXPECT_EQ(got.sup_max, 80);
+    EXPECT_EQ(got.lockpick_div, 5);
+    EXPECT_EQ(got.sag_up_div, 10);
+    EXPECT_EQ(got.sag_xp_div, 2);
+    EXPECT_EQ(got.sag_xp_max, 50);
+    EXPECT_EQ(got.potions_lvs, 5);
+    EXPECT_EQ(got.potions_div, 10);
+    EXPECT_EQ(got.potion_grps_dec, 12);
+    EXPECT_EQ(cap.all(), "");
 }
 
 }  // namespace npcs_test
