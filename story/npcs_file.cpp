@@ -32,6 +32,14 @@ void tbl_fresh(int32_t n)
     npcs_cache_drop();
 }
 
+Str ids_text(const std::vector<int32_t>& ids)
+{
+    Str t;
+    for (int32_t id : ids)
+        t.append_fmt(t.empty() ? u"%d" : u" %d", id);
+    return t;
+}
+
 }  // namespace npcs_file_cpp
 
 npcs_bus_hooks_t& npcs_bus_hooks()
@@ -53,8 +61,12 @@ std::string npcs_file_text()
 void npcs_write(const Str& folder)
 {
     const std::string text = npcs_file_text();
-    if (!atomic_write_file(path_join(folder, Str(npcs_file_cpp::file_name)), text))
+    if (!atomic_write_file(path_join(folder, Str(npcs_file_cpp::file_name)), text)) {
         debug_print(u"npcs.txt: not written; the followers stay unsaved");
+        return;
+    }
+    if (npcs_trace_on())
+        npcs_trace(str_fmt(u"file npcs.txt written: %s", str_from_utf8_view(text)));
 }
 
 void npcs_read(const Str& folder)
@@ -67,6 +79,8 @@ void npcs_read(const Str& folder)
     if (!file_read_lines_hdr(path, hdr, lines))
         return;
     npcs_read_lines(hdr, lines);
+    if (npcs_trace_on())
+        npcs_trace(str_fmt(u"file npcs.txt read: last_npc_id=%d, %d lines", last_npc_id, static_cast<int32_t>(lines.size())));
 }
 
 void npcs_read_lines(const Str& hdr, const std::vector<Str>& lines)
@@ -114,6 +128,7 @@ void npcs_after_load()
 
 void npcs_renumber()
 {
+    using npcs_file_cpp::ids_text;
     // Every follower in a list, with its place; the lists are emptied.
     std::vector<std::pair<int32_t, int32_t>> kept;
     for (int32_t id : npcs)
@@ -136,12 +151,14 @@ void npcs_renumber()
     std::vector<npc_rec_t> old = std::move(npc_tbl);
     npc_tbl.assign(1, npc_rec_t{});
     last_npc_id = 0;
+    Str moves;
     for (const auto& [id, place] : place_of) {
         // Ids outside the old table name no follower: nothing to keep.
         if (id < 1 || static_cast<size_t>(id) >= old.size())
             continue;
         npc_rec_t f = std::move(old[static_cast<size_t>(id)]);
         f.id = ++last_npc_id;
+        moves.append_fmt(u" %d>%d", id, f.id);
         f.place = place;
         npc_tbl.push_back(std::move(f));
         if (place == npc_place_hired)
@@ -152,6 +169,10 @@ void npcs_renumber()
             bh.assign(place, last_npc_id);
     }
     npcs_cache_drop();
+    if (npcs_trace_on()) {
+        npcs_trace(str_fmt(u"renumbered (save version %d):%s; hired [%s] reserve [%s]", save_ver, moves,
+                           ids_text(npcs), ids_text(bk_npcs)));
+    }
     const npcs_town_hooks_t& th = npcs_town_hooks();
     if (th.mk_units)
         th.mk_units();

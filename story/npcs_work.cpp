@@ -82,6 +82,7 @@ void trace(const Str& line)
     if (!trace_on())
         return;
     std::u16string l(line.view());
+    std::erase(l, u'\r');
     std::replace(l.begin(), l.end(), u'\n', u'|');
     std::fprintf(stderr, "npcs: %s\n", stra_utf8(l.c_str()).c_str());
 }
@@ -96,6 +97,10 @@ void drop_last_nl(Str& s)
 }
 
 }  // namespace npcs_work_cpp
+
+void npcs_trace(const Str& line) { npcs_work_cpp::trace(line); }
+
+bool npcs_trace_on() { return npcs_work_cpp::trace_on(); }
 
 npcs_town_hooks_t& npcs_town_hooks()
 {

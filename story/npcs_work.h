@@ -59,5 +59,10 @@ void npcs_day_step();
 // Npcs cache drop: forget the cached best ranger (after levels were changed from outside).
 void npcs_cache_drop();
 
+// Npcs trace: with OMBRATH_NPC_TRACE set, one line on standard error (new lines as "|").
+void npcs_trace(const Str& line);
+// Npcs trace on: OMBRATH_NPC_TRACE is set.
+bool npcs_trace_on();
+
 // Npcs bind: fills the hooks the follower rules serve (called by story_bind).
 void npcs_bind();
