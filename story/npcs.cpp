@@ -32,6 +32,8 @@ npc_rec_t& default_npc()
 
 }  // namespace npcs_cpp
 
+int32_t npc_div(int32_t a, int32_t b) { return b == 0 ? 0 : clamp32(int64_t{a} / b); }
+
 npc_consts_t& npc_consts()
 {
     static npc_consts_t k;

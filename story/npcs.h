@@ -60,6 +60,9 @@ struct npc_consts_t {
     int32_t potions_div = 10;     // "_mk_potions_div": effective levels per potion of each kind
     int32_t potion_grps_dec = 12; // "_mk_potion_grps_dec": chance drop per further potion group
 };
+// Npc div: a / b of a level by a Lua number, 0 for b = 0; wide, so a level at the int32 end
+// divided by -1 (a non-number) cannot overflow.
+int32_t npc_div(int32_t a, int32_t b);
 // Npc consts: the one set.
 npc_consts_t& npc_consts();
 // Load npc consts: start-up step; reads the globals present over the defaults.

@@ -92,8 +92,8 @@ Str npc_prof_text(npc_rec_t& f)
         return out;
     }
     case npc_skl_sage: {
-        const int32_t up = std::max(e / k.sag_up_div, 1);
-        const int32_t xp = std::min(e / k.sag_xp_div, k.sag_xp_max);
+        const int32_t up = std::max(npc_div(e, k.sag_up_div), 1);
+        const int32_t xp = std::min(npc_div(e, k.sag_xp_div), k.sag_xp_max);
         Str out = str_fmt(txt_of(u"s_npc_up_f").c_str(), up);
         out += txt_of(u"s_per_10d");
         out += u"\n";
@@ -101,7 +101,7 @@ Str npc_prof_text(npc_rec_t& f)
         return out;
     }
     case npc_skl_lockpick:
-        return str_fmt(u"+%d%s%s%s", e / k.lockpick_div, u" ", item_template(npc_itm_lockpick).n,
+        return str_fmt(u"+%d%s%s%s", npc_div(e, k.lockpick_div), u" ", item_template(npc_itm_lockpick).n,
                        txt_of(u"s_per_10d"));
     case npc_skl_potions: return npc_mk_potions(f, npc_mkp_text);
     default: return Str();

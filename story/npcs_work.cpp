@@ -183,7 +183,7 @@ int32_t npcs_xp_bonus()
             continue;
         // The 32nd sage and later add nothing: their share is divided down to 0.
         if (nth < 31) {
-            const int64_t one = std::min<int64_t>(npc_eff_lv(f) / k.sag_xp_div, k.sag_xp_max);
+            const int64_t one = std::min<int64_t>(npc_div(npc_eff_lv(f), k.sag_xp_div), k.sag_xp_max);
             bonus += one / (int64_t{1} << nth);
         }
         ++nth;
@@ -206,8 +206,8 @@ Str npc_mk_potions(npc_rec_t& f, int32_t flags)
     list.clear();
     const bool text = (flags & npc_mkp_text) != 0, give = (flags & npc_mkp_give) != 0;
     const int32_t e = npc_eff_lv(f);
-    const int32_t kinds = e / k.potions_lvs;
-    int32_t c = std::max(e / k.potions_div, 1);
+    const int32_t kinds = npc_div(e, k.potions_lvs);
+    int32_t c = std::max(npc_div(e, k.potions_div), 1);
     Str out;
     const size_t n_pwrs = std::min<size_t>(pwrs_potion_npc.size(), static_cast<size_t>(std::max(kinds, 0)));
     for (size_t i = 0; i < n_pwrs; ++i) {
@@ -306,7 +306,7 @@ void day_items()
         if (f.cls == npc_cls_fighter)
             continue;
         if (f.skl == npc_skl_lockpick) {
-            const int32_t n = npc_eff_lv(f) / k.lockpick_div;
+            const int32_t n = npc_div(npc_eff_lv(f), k.lockpick_div);
             trace(str_fmt(u"day %d lock picks %d from %d", game_day, n, id));
             if (n > 0) {
                 std::vector<itm2_t> v(1);
@@ -338,7 +338,7 @@ void day_training(int32_t party_lv)
             continue;
         if (sage.lv < party_lv)
             npc_lv_up(sage);
-        const int32_t quota = std::max(npc_eff_lv(sage) / k.sag_up_div, 1);
+        const int32_t quota = std::max(npc_div(npc_eff_lv(sage), k.sag_up_div), 1);
         int32_t done = 0;
         for (int32_t other : shuffled) {
             if (done >= quota)

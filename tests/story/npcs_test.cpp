@@ -2,13 +2,23 @@
 // a list, porter capacity and ranger supply chances, and the profession numbers read from Lua.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "base/lua_test_util.h"
 #include "support/bundled_texts_test.h"
 #include "base/rnd.h"
 #include "scenes/adv_scene.h"
+#include "app/game_mode.h"
+#include "battle_ui/battle_rewards.h"
+#include "items/bag_ops.h"
+#include "sheets/itm_card.h"
 #include "story/npcs.h"
+#include "story/npcs_work.h"
+#include "support/hook_census_gen.h"
+#include "units/party/pty_rolls.h"
+#include "units/progress/u_skls.h"
+#include "world/wld_clock.h"
 #include "units/party/u_pty.h"
 #include "units/record/unit.h"
 
@@ -251,6 +261,58 @@ TEST_F(NpcBundledConsts, TheBundledNumbersAreTheRulesOwn)
     EXPECT_EQ(got.potions_div, 10);
     EXPECT_EQ(got.potion_grps_dec, 12);
     EXPECT_EQ(cap.all(), "");
+}
+
+}  // namespace npcs_test
+
+namespace npcs_test {
+
+// The hooks the start-up fills answer for the hired followers only.
+TEST_F(NpcTblTest, BoundHooksAnswerForTheHiredFollowers)
+{
+    hook_state_guard_t hooks;
+    const int old_adv2 = adv2_mode;
+    adv2_mode = 1;
+    npcs_bind();
+    // 1 a lock picker of level 6 (15 in 4005, 14 in 60 and 58), 2 a porter of level 4, 3 a sage of
+    // effective 40, 4 a ranger of level 20 in the reserve.
+    put({mk_fol(23, 4005, 6, {4005, 60, 58}), mk_fol(23, 3030, 4), mk_fol(23, 3044, 27), mk_fol(23, 3034, 20)});
+    npcs = {1, 2, 3};
+    bk_npcs = {4};
+    for (int32_t id : npcs) {
+        fol_units.push_back(std::make_unique<unit_t>());
+        fol_units.back()->id = -id;
+    }
+    const pty_roll_hooks_t& r = pty_roll_hooks();
+    EXPECT_TRUE(r.fol_has_skl(60));
+    EXPECT_FALSE(r.fol_has_skl(3034)) << "the reserve does not count";
+    EXPECT_EQ(r.fol_best_skl(58), 14);
+    EXPECT_EQ(npc_best_id, 1);
+    EXPECT_FALSE(itm_card_hooks().fol_face(16).empty());
+    r.fol_best_forget();
+    EXPECT_EQ(npc_best_id, 0);
+    EXPECT_TRUE(itm_card_hooks().fol_face(16).empty());
+    const std::vector<fol_user_t> users = r.fol_users(3030);
+    ASSERT_EQ(users.size(), 1u);
+    EXPECT_EQ(users[0].u, fol_units[1].get());
+    EXPECT_EQ(users[0].val, 12);
+    EXPECT_EQ(u_skl_hooks().follower_rks(*fol_units[0], 4005), 15);
+    EXPECT_EQ(u_skl_hooks().follower_rks(*fol_units[0], 3030), 0);
+    int32_t cap = 10;
+    inv_hooks().followers_cap_add(cap);
+    EXPECT_EQ(cap, 10 + 368);
+    EXPECT_EQ(rwd_hooks().follower_xp(100), 120);
+    EXPECT_EQ(clk_hooks().follower_hours(5, 10), 5) << "the ranger is in the reserve";
+    npcs.push_back(4);
+    EXPECT_EQ(clk_hooks().follower_hours(5, 10), 4);
+    // Outside the generated world the followers add nothing.
+    adv2_mode = 0;
+    cap = 10;
+    inv_hooks().followers_cap_add(cap);
+    EXPECT_EQ(cap, 10);
+    EXPECT_EQ(rwd_hooks().follower_xp(100), 100);
+    fol_units.clear();
+    adv2_mode = old_adv2;
 }
 
 }  // namespace npcs_test
