@@ -2,12 +2,16 @@
 // a list, porter capacity and ranger supply chances, and the profession numbers read from Lua.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "base/lua_test_util.h"
 #include "support/bundled_texts_test.h"
 #include "base/rnd.h"
+#include "base/utf.h"
+#include "rules/skl.h"
 #include "scenes/adv_scene.h"
 #include "app/game_mode.h"
 #include "battle_ui/battle_rewards.h"
@@ -313,6 +317,73 @@ TEST_F(NpcTblTest, BoundHooksAnswerForTheHiredFollowers)
     EXPECT_EQ(rwd_hooks().follower_xp(100), 100);
     fol_units.clear();
     adv2_mode = old_adv2;
+}
+
+}  // namespace npcs_test
+
+namespace npcs_test {
+
+class NpcTexts : public BundledTextsTest {
+protected:
+    void TearDown() override
+    {
+        skls_team = team_before;
+        BundledTextsTest::TearDown();
+    }
+    static std::string u8(const Str& s) { return std::string(stra_utf8(s.c_str()).c_str()); }
+    static size_t lines(const std::string& s) { return s.empty() ? 0 : 1 + size_t(std::count(s.begin(), s.end(), '\n')); }
+
+    std::vector<int32_t> team_before = skls_team;
+};
+
+TEST_F(NpcTexts, DescriptionShowsPayChecksAndEmploymentByLevel)
+{
+    skls_team = {3030, 3034, 3044, 4005, 4009};
+    npc_rec_t f = mk_fol(23, 3030, 4);
+    f.name = Str(u"Tam");
+    const std::string four = u8(npc_info_text(f));
+    EXPECT_NE(four.find("<c=#fff8f8ee>Tam</c>"), std::string::npos) << four;
+    EXPECT_NE(four.find("Party carrying capacity +368"), std::string::npos) << four;
+    EXPECT_NE(four.find("Monthly pay"), std::string::npos);
+    EXPECT_NE(four.find("Skill checks: </c><ico=ico/_s_0_yes>"), std::string::npos) << four;
+    EXPECT_NE(four.find("Business specialist: </c><ico=ico/_s_0_no>"), std::string::npos) << four;
+    f.lv = 5;
+    const std::string five = u8(npc_info_text(f));
+    EXPECT_NE(five.find("Business specialist: </c><ico=ico/_s_0_yes>"), std::string::npos) << five;
+    // An expert's skill is no profession: no effect line.
+    skls_team = {3034};
+    EXPECT_EQ(u8(npc_info_text(f)).find("carrying capacity"), std::string::npos);
+    EXPECT_EQ(u8(npc_txt_name(f, 0xFF112233u)), "<c=#ff112233>Tam</c>");
+}
+
+TEST_F(NpcTexts, ProfessionLines)
+{
+    // A sage of effective 40 trains 4 and gives 20 %; a lock picker of effective 20 brings 4.
+    npc_rec_t sage = mk_fol(23, 3044, 27);
+    const std::string s = u8(npc_prof_text(sage));
+    EXPECT_EQ(s, "Trains up to 4 other followers by a level every 10 days\nParty experience +20%");
+    npc_rec_t picker = mk_fol(23, 4005, 10);
+    const std::string p = u8(npc_prof_text(picker));
+    EXPECT_EQ(p.substr(0, 2), "+4");
+    EXPECT_EQ(p.substr(p.size() - 14), " every 10 days");
+    // A ranger's lines stop before the first terrain without a saving: effective 9 (r = 1) two
+    // terrains, 32 (r = 6) seven, 60 (r = 12) all eleven; then its supply line.
+    struct row_t {
+        int32_t lv;
+        size_t tvl_lines;
+        const char* sup;
+    };
+    const row_t rows[] = {{1, 2, "(18%) per day"}, {20, 7, "(62%) per day"}, {44, 11, "(80%) per day"}};
+    for (const row_t& r : rows) {
+        npc_rec_t ranger = mk_fol(23, 3034, r.lv);
+        const std::string t = u8(npc_tvl_text(ranger));
+        EXPECT_EQ(lines(t), r.tvl_lines) << t;
+        EXPECT_EQ(t.rfind("Travel (", 0), 0u) << t;
+        const std::string all = u8(npc_prof_text(ranger));
+        EXPECT_EQ(lines(all), r.tvl_lines + 1);
+        EXPECT_NE(all.find(r.sup), std::string::npos) << all;
+    }
+    EXPECT_EQ(u8(npc_prof_text(*std::make_unique<npc_rec_t>(mk_fol(21, 0, 9)))), "");
 }
 
 }  // namespace npcs_test
