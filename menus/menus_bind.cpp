@@ -35,6 +35,7 @@
 #include "story/jobs_file.h"
 #include "story/qst.h"
 #include "story/tgr.h"
+#include "story/npcs_file.h"
 #include "units/party/u_pty.h"
 #include "units/progress/u_skls.h"
 #include "world/goods_prices.h"
@@ -79,6 +80,10 @@ void menus_bind()
     save_load_hooks().jobs_load = [](const Str& folder) { read_jobs_file(folder); };
     save_load_hooks().jobs_fix_towns = jobs_fix_towns_rebuild;
     save_load_hooks().jobs_drop_lost = jobs_drop_lost;
+    // Followers: "npcs.txt" of the generated world's slots and the renumbering of older saves.
+    save_load_hooks().npcs_save = npcs_write;
+    save_load_hooks().npcs_load = npcs_read;
+    save_load_hooks().npcs_after_load = npcs_after_load;
     arn_save_bind();
     arn_trace_bind();
     adv_trace_bind();

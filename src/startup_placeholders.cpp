@@ -12,7 +12,6 @@
 
 namespace placeholder {
 
-void load_fol_consts() {}
 void load_business_types() {}
 void adv_scene_open(int btn)
 {

@@ -12,6 +12,7 @@
 #include "story/guild_lv.h"
 #include "story/job_prog.h"
 #include "story/jobs_bind.h"
+#include "story/npcs_work.h"
 #include "story/qst.h"
 #include "story/qst_trk.h"
 #include "story/story_cmds.h"
@@ -45,4 +46,6 @@ void story_bind()
     job_prog_bind();
     // The quest tracker, the quest log and the jobs' texts and map targets.
     qst_trk_bind();
+    // Followers: their values, work and daily step.
+    npcs_bind();
 }
