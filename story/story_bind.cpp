@@ -10,6 +10,7 @@
 #include "story/adv_evt.h"
 #include "story/aqst.h"
 #include "story/guild_lv.h"
+#include "story/npcs_town_bind.h"
 #include "story/npcs_work.h"
 #include "story/qst.h"
 #include "story/story_cmds.h"
@@ -39,4 +40,6 @@ void story_bind()
     aqst_bind();
     // Followers: their values, work and daily step.
     npcs_bind();
+    // Followers in the towns and in the party.
+    npcs_town_bind();
 }
