@@ -36,7 +36,7 @@ constexpr int32_t tip_beside = 1, tip_town = 3;
 // Flags of the hire and dismiss boxes; the OK button disabled.
 constexpr int32_t box_flags = 0x30280, box_ok_off = 0x100;
 // The reserve box's width and its rows' icon size.
-constexpr int32_t bk_box_w = 800, bk_ico = 24;
+constexpr int32_t bk_box_w = 800, bk_ico = 24, bk_box_rows = 12;
 // Font and alignment (left, bottom) of a row's level.
 constexpr int32_t lv_font = 3, lv_align = 9;
 
@@ -332,6 +332,8 @@ void npcs_bk_box()
         cfg.texts.push_back(mk_ico_resize(npc_txt_line(npc_built(id)).c_str(), bk_ico));
         cfg.values.push_back(id);
     }
+    // As tall as its rows, up to a screenful: a short reserve in a tall empty box looks broken.
+    cfg.h = -std::clamp(int32_t(bk_npcs.size()), 1, bk_box_rows);
     if (z_sel_box(cfg))
         npcs_bk_drop(cfg.checked);
 }

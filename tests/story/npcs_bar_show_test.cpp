@@ -25,6 +25,8 @@
 #include "story/npcs_bar.h"
 #include "story/npcs_town.h"
 #include "story/story_bind.h"
+#include "support/bundled_unit_rules.h"
+#include "units/make/u_rand_pc.h"
 
 namespace npcs_bar_show_test {
 
@@ -58,11 +60,13 @@ protected:
     {
         town_kit = GetParam();
         TownFixture::SetUp();
+        bundled_unit_rules_load();
         story_bind();
         team_ = skls_team;
         skls_team = team;
         npc_prof_cycle_reset();
         npcs_reset();
+        portraits_init();
         adv2_mode = 1;
         wld_map().resize({40, 24}, 1);
         plyr_wld_pty().pt = {10, 11};
@@ -73,9 +77,11 @@ protected:
         npcs_reset();
         npcs_del_units();
         npc_prof_cycle_reset();
+        portraits_reset();
         skls_team = team_;
         wld_map().resize({0, 0}, 0);
         adv2_mode = adv2_;
+        bundled_unit_rules_reset();
         TownFixture::TearDown();
     }
     void shot(const std::string& name)
@@ -231,6 +237,7 @@ protected:
     {
         kit_size = GetParam();
         WldSceneKit::SetUp();
+        bundled_unit_rules_load();
         story_bind();
         team_ = skls_team;
         exp_ = skls_rd_exp;
@@ -238,6 +245,7 @@ protected:
         skls_rd_exp = {25, 40};
         npc_prof_cycle_reset();
         npcs_reset();
+        portraits_init();
         game_mode = gm_adv;
         gen_world({40, 24}, {10, 10});
     }
@@ -247,11 +255,13 @@ protected:
         npcs_reset();
         npcs_del_units();
         npc_prof_cycle_reset();
+        portraits_reset();
         skls_team = team_;
         skls_rd_exp = exp_;
         game_mode = mode_;
         adv2_mode = adv2_;
         scene_kind = 0;
+        bundled_unit_rules_reset();
         WldSceneKit::TearDown();
     }
     void shot(const std::string& name)
@@ -310,6 +320,7 @@ TEST_P(NpcsWorldShow, TheHiredBarAndReserveButtonStandBesideTheUnitBar)
         title = u8(d->base_title);
         EXPECT_EQ(d->w, 800);
         d->list->toggle_check(1);
+        d->update();
         frame(*s);
         wnd_tree().draw_tree(top);
         shot("npcs_reserve_box");
