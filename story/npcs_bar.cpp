@@ -42,59 +42,59 @@ constexpr int32_t lv_font = 3, lv_align = 9;
 
 // What the last frame saw: a change of scene, scene kind, site or screen size places everything
 // again, as a scene change does.
-struct seen_t {
+struct npb_seen_t {
     const scene_t* scene = nullptr;
     int32_t kind = -1;
     int32_t site = -1;
     sz_t screen{0, 0};
 };
 
-seen_t& seen()
+npb_seen_t& npb_seen()
 {
-    static seen_t s;
+    static npb_seen_t s;
     return s;
 }
 
-const Str& txt(const char16_t* key) { return get_text(key).n; }
+const Str& npb_txt(const char16_t* key) { return get_text(key).n; }
 
-bool in_gen_game() { return game_mode == gm_adv && adv2_mode == 1; }
+bool npb_in_gen_game() { return game_mode == gm_adv && adv2_mode == 1; }
 
 // The row drawing of both kinds of bar: the item's value is the follower.
-int row_cb(lv_t* list, li_t* item, int32_t index, const rect_t& inner)
+int npb_row_cb(lv_t* list, li_t* item, int32_t index, const rect_t& inner)
 {
     npc_row_draw(list, index, inner, item->value);
     return 1;
 }
 
-void bar_skins(bar_t* b)
+void npb_bar_skins(bar_t* b)
 {
     b->hot_frame_skin = get_texture(Str(u"ui/z_hot_bold"));
     b->sel_frame_skin = get_texture(Str(u"ui/z_sel_bold"));
 }
 
-bar_t* make_bar(bool horizontal, int32_t item, int32_t tip_mode)
+bar_t* npb_make_bar(bool horizontal, int32_t item, int32_t tip_mode)
 {
     bar_t* b = ui_new_sel_bar(horizontal, item, &ui_desktop_wnd(), 0, nullptr);
     b->tip_mode = tip_mode;
     b->set_z(z_overlay);
     b->msg_fn = npcs_wnd_cb;
-    b->draw_cb = row_cb;
+    b->draw_cb = npb_row_cb;
     // The row draws the item's frames itself, between the face and its border.
     b->ex_style |= lvs_no_sel_look;
-    bar_skins(b);
+    npb_bar_skins(b);
     b->set_visible(false);
     return b;
 }
 
-void make_all()
+void npb_make_all()
 {
     npcs_wnds_t& w = npcs_wnds();
     if (!w.hired)
-        w.hired = make_bar(true, hired_item, tip_beside);
+        w.hired = npb_make_bar(true, hired_item, tip_beside);
     if (!w.town_prof)
-        w.town_prof = make_bar(false, town_item, tip_town);
+        w.town_prof = npb_make_bar(false, town_item, tip_town);
     if (!w.town_other)
-        w.town_other = make_bar(false, town_item, tip_town);
+        w.town_other = npb_make_bar(false, town_item, tip_town);
     if (!w.bk_btn) {
         w.bk_btn = ui_new_icon_btn(&ui_desktop_wnd(), 0, u"ico/_s_dots", Str(u"$s_bk_npcs_nd"), bk_side, bk_side,
                                    tip_beside);
@@ -104,27 +104,27 @@ void make_all()
     }
 }
 
-void hide(wnd_t* w)
+void npb_hide(wnd_t* w)
 {
     if (w && w->shown())
         w->set_visible(false);
 }
 
-void hide_all()
+void npb_hide_all()
 {
     npcs_wnds_t& w = npcs_wnds();
-    hide(w.hired);
-    hide(w.town_prof);
-    hide(w.town_other);
-    hide(w.bk_btn);
+    npb_hide(w.hired);
+    npb_hide(w.town_prof);
+    npb_hide(w.town_other);
+    npb_hide(w.bk_btn);
 }
 
-adv_scene_t* adv_scene() { return dynamic_cast<adv_scene_t*>(current_scene()); }
+adv_scene_t* npb_adv_scene() { return dynamic_cast<adv_scene_t*>(current_scene()); }
 
-void place_hired()
+void npb_place_hired()
 {
     npcs_wnds_t& w = npcs_wnds();
-    adv_scene_t* as = adv_scene();
+    adv_scene_t* as = npb_adv_scene();
     const bool here = as != nullptr && scene_kind >= 1 && scene_kind <= 5;
     const pt_t a = as ? as->fol_anchor : pt_t{0, 0};
     int32_t x = a.x;
@@ -134,24 +134,24 @@ void place_hired()
         w.hired->set_visible(true);
         x = w.hired->x;
     } else {
-        hide(w.hired);
+        npb_hide(w.hired);
     }
     if (here && !bk_npcs.empty()) {
         w.bk_btn->move(x - w.bk_btn->w - bk_gap, a.y - w.bk_btn->h / 2);
         w.bk_btn->set_visible(true);
     } else {
-        hide(w.bk_btn);
+        npb_hide(w.bk_btn);
     }
 }
 
-void place_town()
+void npb_place_town()
 {
     npcs_wnds_t& w = npcs_wnds();
-    adv_scene_t* as = adv_scene();
+    adv_scene_t* as = npb_adv_scene();
     wsite_t* s = scene_kind == 4 && as ? cur_site() : nullptr;
     if (!s) {
-        hide(w.town_prof);
-        hide(w.town_other);
+        npb_hide(w.town_prof);
+        npb_hide(w.town_other);
         return;
     }
     std::vector<int32_t> profs, others;
@@ -167,7 +167,7 @@ void place_town()
     w.town_other->set_visible(!others.empty());
 }
 
-void forget(const wnd_t* gone)
+void npb_forget(const wnd_t* gone)
 {
     npcs_wnds_t& w = npcs_wnds();
     if (w.hired == gone) w.hired = nullptr;
@@ -192,7 +192,7 @@ void npcs_wnds_destroy()
         if (x)
             ui_destroy_wnd(x);
     w = {};
-    npcs_bar_impl::seen() = {};
+    npcs_bar_impl::npb_seen() = {};
 }
 
 void npcs_town_split(const std::vector<int32_t>& list, std::vector<int32_t>& profs, std::vector<int32_t>& others)
@@ -246,14 +246,14 @@ void npc_row_draw(lv_t* bar, int32_t row, const rect_t& r, int32_t id)
 void npcs_frame()
 {
     using namespace npcs_bar_impl;
-    if (!in_gen_game()) {
-        hide_all();
-        seen() = {};
+    if (!npb_in_gen_game()) {
+        npb_hide_all();
+        npb_seen() = {};
         return;
     }
-    make_all();
-    seen_t now{current_scene(), scene_kind, cur_site_id(), ui_screen_size()};
-    seen_t& was = seen();
+    npb_make_all();
+    npb_seen_t now{current_scene(), scene_kind, cur_site_id(), ui_screen_size()};
+    npb_seen_t& was = npb_seen();
     if (now.scene != was.scene || now.kind != was.kind || now.site != was.site || now.screen.w != was.screen.w ||
         now.screen.h != was.screen.h) {
         was = now;
@@ -262,11 +262,11 @@ void npcs_frame()
     }
     if (npcs_bar_dirty) {
         npcs_bar_dirty = 0;
-        place_hired();
+        npb_place_hired();
     }
     if (town_npcs_dirty) {
         town_npcs_dirty = 0;
-        place_town();
+        npb_place_town();
     }
 }
 
@@ -276,7 +276,7 @@ bool npcs_wnd_cb(const ui_msg_t& m, wnd_t* sender, wnd_t* self)
     if (sender != self)
         return false;
     if (m.code == UI_DESTROY) {
-        forget(self);
+        npb_forget(self);
         return false;
     }
     const npcs_wnds_t& w = npcs_wnds();
@@ -302,10 +302,10 @@ void npcs_hire_box(int32_t id)
 {
     using namespace npcs_bar_impl;
     npc_rec_t& f = npc_built(id);
-    const Str text = str_fmt(u"%s\n\n%s\n\n%s: %s", npc_portrait(f), npc_info_text(f), txt(u"fee"),
+    const Str text = str_fmt(u"%s\n\n%s\n\n%s: %s", npc_portrait(f), npc_info_text(f), npb_txt(u"fee"),
                              mk_gold(npc_fee(f), 0));
     const int32_t flags = npcs_can_hire() ? box_flags : box_flags | box_ok_off;
-    if (!z_cfm2_box(text, txt(u"s_hire"), txt(u"s_hire_rep"), txt(u"s_close"), txt(u"s_close"), txt(u"msg"), flags))
+    if (!z_cfm2_box(text, npb_txt(u"s_hire"), npb_txt(u"s_hire_rep"), npb_txt(u"s_close"), npb_txt(u"s_close"), npb_txt(u"msg"), flags))
         return;
     // The limit holds whatever ended the box.
     if (npcs_can_hire())
@@ -317,7 +317,7 @@ void npcs_dismiss_box(int32_t id)
     using namespace npcs_bar_impl;
     npc_rec_t& f = npc_built(id);
     const Str text = str_fmt(u"%s\n\n%s", npc_portrait(f), npc_info_text(f));
-    if (z_cfm2_box(text, txt(u"dismiss"), txt(u"s_hire_rep"), txt(u"s_close"), txt(u"s_close"), txt(u"msg"), box_flags))
+    if (z_cfm2_box(text, npb_txt(u"dismiss"), npb_txt(u"s_hire_rep"), npb_txt(u"s_close"), npb_txt(u"s_close"), npb_txt(u"msg"), box_flags))
         npcs_dismiss(id);
 }
 
@@ -326,8 +326,8 @@ void npcs_bk_box()
     using namespace npcs_bar_impl;
     sel_dlg_cfg2_t cfg;
     cfg.w = bk_box_w;
-    cfg.title = txt(u"s_bk_npcs");
-    cfg.ok_text = txt(u"dismiss");
+    cfg.title = npb_txt(u"s_bk_npcs");
+    cfg.ok_text = npb_txt(u"dismiss");
     for (int32_t id : bk_npcs) {
         cfg.texts.push_back(mk_ico_resize(npc_txt_line(npc_built(id)).c_str(), bk_ico));
         cfg.values.push_back(id);

@@ -19,15 +19,15 @@
 namespace npcs_town_impl {
 
 // The profession cycle: "_skls_team" without sages, shuffled at each new pass.
-struct prof_cycle_t {
+struct npt_prof_cycle_t {
     bool made = false;
     std::vector<int32_t> skls;
     size_t pos = 0;
 };
 
-prof_cycle_t& prof_cycle()
+npt_prof_cycle_t& npt_prof_cycle()
 {
-    static prof_cycle_t c;
+    static npt_prof_cycle_t c;
     return c;
 }
 
@@ -37,19 +37,19 @@ constexpr int32_t home_note_font = 17;
 constexpr uint32_t home_note_flags = 3;
 
 // A bounded draw 0..n-1 (n of 1 or less gives 0).
-int32_t draw_below(int32_t n) { return n > 1 ? int32_t(rnd_below(n)) : 0; }
+int32_t npt_draw_below(int32_t n) { return n > 1 ? int32_t(rnd_below(n)) : 0; }
 
 // An expert's skill: an entry of "_skls_rd_exp"; a group gives one of its members that is no
 // profession (0 when none is left).
-int32_t expert_skl()
+int32_t npt_expert_skl()
 {
     if (skls_rd_exp.empty())
         return 0;
-    const int32_t e = skls_rd_exp[size_t(draw_below(int32_t(skls_rd_exp.size())))];
+    const int32_t e = skls_rd_exp[size_t(npt_draw_below(int32_t(skls_rd_exp.size())))];
     return skl_rnd_sub_ex(e, &skls_team);
 }
 
-void erase_id(std::vector<int32_t>& v, int32_t id) { v.erase(std::remove(v.begin(), v.end(), id), v.end()); }
+void npt_erase_id(std::vector<int32_t>& v, int32_t id) { v.erase(std::remove(v.begin(), v.end(), id), v.end()); }
 
 }  // namespace npcs_town_impl
 
@@ -78,7 +78,7 @@ void npcs_reset()
 
 int32_t npc_next_prof_skl()
 {
-    npcs_town_impl::prof_cycle_t& c = npcs_town_impl::prof_cycle();
+    npcs_town_impl::npt_prof_cycle_t& c = npcs_town_impl::npt_prof_cycle();
     if (!c.made) {
         c.made = true;
         c.skls.clear();
@@ -97,7 +97,7 @@ int32_t npc_next_prof_skl()
     return c.skls[c.pos++];
 }
 
-void npc_prof_cycle_reset() { npcs_town_impl::prof_cycle() = {}; }
+void npc_prof_cycle_reset() { npcs_town_impl::npt_prof_cycle() = {}; }
 
 void npcs_sort_offers(std::vector<int32_t>& list)
 {
@@ -111,12 +111,12 @@ void npcs_sort_offers(std::vector<int32_t>& list)
 
 void town_npcs_gen(std::vector<int32_t>& list, int32_t site, int32_t size)
 {
-    using npcs_town_impl::draw_below;
+    using npcs_town_impl::npt_draw_below;
     // Town sizes run 1..8; a damaged size must not make thousands of followers.
     const int32_t s = std::clamp(size, 0, 8);
     // Professionals.
     int32_t k = s - s / 2 + 1;
-    const int32_t profs = s / 2 + draw_below(k);
+    const int32_t profs = s / 2 + npt_draw_below(k);
     for (int32_t i = 0; i < profs; ++i) {
         const int32_t skl = npc_next_prof_skl();
         if (skl == 0)
@@ -124,18 +124,18 @@ void town_npcs_gen(std::vector<int32_t>& list, int32_t site, int32_t size)
         npc_new(list, site, npc_cls_prof, skl);
     }
     // A sage in the largest towns, in half of those one size smaller.
-    if (s > 7 || (s == 7 && draw_below(100) < 50))
+    if (s > 7 || (s == 7 && npt_draw_below(100) < 50))
         npc_new(list, site, npc_cls_prof, npc_skl_sage);
     // Experts.
-    const int32_t experts = s / 2 + draw_below(k);
+    const int32_t experts = s / 2 + npt_draw_below(k);
     if (experts > 0 && skls_rd_exp.empty())
         debug_print(u"_skls_rd_exp: empty; towns offer no experts\n");
     else
         for (int32_t i = 0; i < experts; ++i)
-            npc_new(list, site, npc_cls_prof, npcs_town_impl::expert_skl());
+            npc_new(list, site, npc_cls_prof, npcs_town_impl::npt_expert_skl());
     // Fighters.
     k = s / 4 + 2;
-    const int32_t fighters = draw_below(k);
+    const int32_t fighters = npt_draw_below(k);
     for (int32_t i = 0; i < fighters; ++i)
         npc_new(list, site, npc_cls_fighter, 0);
     npcs_sort_offers(list);
@@ -159,7 +159,7 @@ bool npcs_hire(int32_t id)
     npcs.push_back(id);
     npcs_mk_units();
     if (wsite_t* s = cur_site())
-        npcs_town_impl::erase_id(s->npcs, id);
+        npcs_town_impl::npt_erase_id(s->npcs, id);
     npcs_bar_dirty = 1;
     town_npcs_dirty = 1;
     return true;
@@ -167,7 +167,7 @@ bool npcs_hire(int32_t id)
 
 void npcs_dismiss(int32_t id)
 {
-    npcs_town_impl::erase_id(npcs, id);
+    npcs_town_impl::npt_erase_id(npcs, id);
     npcs_mk_units();
     npcs_bar_dirty = 1;
     const int32_t home = npc_by_idx(id).src;
@@ -183,7 +183,7 @@ void npcs_dismiss(int32_t id)
 void npcs_bk_drop(const std::vector<int32_t>& ids)
 {
     for (int32_t id : ids)
-        npcs_town_impl::erase_id(bk_npcs, id);
+        npcs_town_impl::npt_erase_id(bk_npcs, id);
     npcs_bar_dirty = 1;
 }
 
