@@ -12,6 +12,7 @@
 #include "story/guild_lv.h"
 #include "story/job_prog.h"
 #include "story/jobs_bind.h"
+#include "story/npcs_town_bind.h"
 #include "story/npcs_work.h"
 #include "story/qst.h"
 #include "story/qst_trk.h"
@@ -48,4 +49,6 @@ void story_bind()
     qst_trk_bind();
     // Followers: their values, work and daily step.
     npcs_bind();
+    // Followers in the towns and in the party.
+    npcs_town_bind();
 }
