@@ -10,6 +10,7 @@
 #include "story/adv_evt.h"
 #include "story/aqst.h"
 #include "story/guild_lv.h"
+#include "story/guild_svc.h"
 #include "story/qst.h"
 #include "story/story_cmds.h"
 #include "story/tgr.h"
@@ -34,6 +35,8 @@ void story_bind()
     adv_evt_bind();
     // The guild's membership rules and windows.
     guild_lv_bind();
+    // The guild's menus and services.
+    guild_svc_bind();
     // Generated quests of the generated world.
     aqst_bind();
 }
