@@ -34,6 +34,7 @@
 #include "story/aqst.h"
 #include "story/qst.h"
 #include "story/tgr.h"
+#include "story/npcs_file.h"
 #include "units/party/u_pty.h"
 #include "units/progress/u_skls.h"
 #include "world/goods_prices.h"
@@ -72,6 +73,10 @@ void menus_bind()
     save_load_hooks().sqsts_load = [](const Str& folder) { qst_load(folder); };
     save_load_hooks().tgrs_save = tgr_save;
     save_load_hooks().tgrs_load = [](const Str& folder) { tgr_load(folder); };
+    // Followers: "npcs.txt" of the generated world's slots and the renumbering of older saves.
+    save_load_hooks().npcs_save = npcs_write;
+    save_load_hooks().npcs_load = npcs_read;
+    save_load_hooks().npcs_after_load = npcs_after_load;
     arn_save_bind();
     arn_trace_bind();
     adv_trace_bind();

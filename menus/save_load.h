@@ -22,9 +22,9 @@ bool load_game(int32_t game_id, int32_t slot);
 // their places in the order. Each takes the slot folder (with its "/"); an empty one does nothing.
 struct save_load_hooks_t {
     // Followers' "npcs.txt" (generated world).
-    // waits for story
+    // filled by menus/ in menus_bind
     std::function<void(const Str& folder)> npcs_save;
-    // waits for story
+    // filled by menus/ in menus_bind
     std::function<void(const Str& folder)> npcs_load;
     // Businesses' "buss.txt" (generated world).
     // waits for business
@@ -65,7 +65,7 @@ struct save_load_hooks_t {
     // waits for story
     std::function<void()> jobs_fix_towns;
     // Followers' check after loading: renumbered below version 43 (empty: nothing).
-    // waits for story
+    // filled by menus/ in menus_bind
     std::function<void()> npcs_after_load;
     // Jobs held but not read dropped (empty: nothing).
     // waits for story

@@ -40,6 +40,7 @@
 #include "business/cft_svc.h"
 #include "story/adv_evt.h"
 #include "story/aqst.h"
+#include "story/npcs.h"
 #include "story/story_bind.h"
 #include "units/make/u_pre_pc.h"
 #include "units/make/u_rand_pc.h"
@@ -150,7 +151,7 @@ void bind_game_startup()
     startup_bind(s::load_loc_map_tpls, load_loc_maps);
     startup_bind(s::load_wld_terrains, load_world_tables);
     startup_bind(s::load_portraits, portraits_init);
-    startup_bind(s::load_fol_consts, ph::load_fol_consts);
+    startup_bind(s::load_fol_consts, load_npc_consts);
     startup_bind(s::load_business_types, ph::load_business_types);
     startup_bind(s::load_adv_evts, load_adv_evts);
     startup_bind(s::load_qsts, aqst_load_db);

@@ -11,6 +11,7 @@
 #include "story/aqst.h"
 #include "story/guild_lv.h"
 #include "story/guild_svc.h"
+#include "story/npcs_work.h"
 #include "story/qst.h"
 #include "story/story_cmds.h"
 #include "story/tgr.h"
@@ -39,4 +40,6 @@ void story_bind()
     guild_svc_bind();
     // Generated quests of the generated world.
     aqst_bind();
+    // Followers: their values, work and daily step.
+    npcs_bind();
 }

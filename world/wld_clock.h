@@ -64,7 +64,7 @@ struct clk_hooks_t {
     std::function<void()> sites_daily;
     // waits for business
     std::function<void()> businesses_daily;
-    // waits for story
+    // filled by story/ in npcs_bind
     std::function<void()> followers_daily;
     // filled by sheets/ in bk_pcs_bind
     std::function<void()> reserves_daily;
@@ -92,7 +92,7 @@ struct clk_hooks_t {
     // filled by world/ in world_bind
     std::function<pt_t()> pty_cell;
     // Follower hours: the followers' adjustment of a step's hours on a terrain (none: unchanged).
-    // waits for story
+    // filled by story/ in npcs_bind
     std::function<int32_t(int32_t hours, int32_t terr)> follower_hours;
     // Game difficulty of the adventure's settings, 1..4 (none: 2).
     // filled by menus/ in adv_cfg_dlg_bind
