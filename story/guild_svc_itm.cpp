@@ -25,6 +25,7 @@
 #include "story/guild_lv.h"
 #include "story/guild_svc.h"
 #include "story/guild_txt.h"
+#include "story/npcs.h"
 #include "units/party/pty_gold.h"
 #include "units/party/pty_inv.h"
 #include "units/party/pty_load.h"
@@ -249,7 +250,20 @@ void to_warehouse()
 
 void hire()
 {
-    // Hiring waits for the followers' records.
+    const int32_t v = fea_get(fea_hire).v;
+    if (fea_uses(fea_hire) <= 0)
+        return;
+    sel_dlg_cfg2_t cfg;
+    std::vector<int32_t> picked;
+    if (!skl_choose(cfg, skls_pc, v, picked) || picked.empty())
+        return;
+    if (!pty_gold_confirm_pay(hire_cost(int32_t(picked.size()), plyr_pty().lv()), Str(), guild_pay_flags))
+        return;
+    std::vector<int32_t> ids;
+    npcs_new_from_skls(ids, picked);
+    for (int32_t id : ids)
+        notice_log(npc_txt_line(npc_built(id)));
+    fea_consume(fea_hire, 1);
 }
 
 }  // namespace guild_svc_itm

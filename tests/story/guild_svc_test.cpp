@@ -23,12 +23,16 @@
 #include "rules/rconst.h"
 #include "rules/skl.h"
 #include "scenes/town_fixture.h"
+#include "scenes/wld_scene_test_util.h"
+#include "scenes/town_scene.h"
 #include "scenes/town_svc.h"
+#include "scenes/town_trade.h"
 #include "sheets/pcs_sel_dlg.h"
 #include "sheets/u_bar.h"
 #include "story/guild.h"
 #include "story/guild_lv.h"
 #include "story/guild_svc.h"
+#include "story/npcs.h"
 #include "units/party/pty_gold.h"
 #include "units/progress/u_skls.h"
 #include "world/adv_state.h"
@@ -568,6 +572,39 @@ TEST_F(GuildSvcTest, TrainingTeachesPickedLifeSkillsAtRankZero)
     EXPECT_EQ(fea_uses(fea_train), 1) << "one use however many skills";
 }
 
+TEST_F(GuildSvcTest, HiringPutsOneFollowerPerSkillIntoTheReserve)
+{
+    const std::vector<int32_t> reserve = bk_npcs;
+    const int32_t last = last_npc_id;
+    plyr_pty().gold = 1000;
+    member(0).lv = 7;
+    own(fea_hire, 2, 2);
+    guild_db().feas[fea_hire].v = 2;
+    check = 2;
+    pay = false;
+    use(fea_hire, true);
+    ASSERT_EQ(lists.size(), 1u);
+    EXPECT_EQ(lists[0].rows.size(), skls_pc.size()) << "the skills of characters";
+    EXPECT_EQ(lists[0].max_n, 2);
+    ASSERT_EQ(pay_texts.size(), 1u);
+    EXPECT_NE(pay_texts[0].find("200"), std::string::npos) << "2 x 100 x 2 x 50 / 100: " << pay_texts[0];
+    EXPECT_EQ(bk_npcs, reserve);
+    EXPECT_EQ(fea_uses(fea_hire), 2);
+
+    pay = true;
+    notices.clear();
+    use(fea_hire, true);
+    ASSERT_EQ(bk_npcs.size(), reserve.size() + 2);
+    EXPECT_EQ(plyr_pty().gold, 800);
+    EXPECT_EQ(fea_uses(fea_hire), 1);
+    EXPECT_EQ(notices.size(), 2u) << "one line per new follower";
+    for (size_t i = reserve.size(); i < bk_npcs.size(); ++i)
+        EXPECT_EQ(npc_by_idx(bk_npcs[i]).skl, skls_pc[i - reserve.size()]) << "the skills checked, in order";
+    bk_npcs = reserve;
+    npc_tbl_clear();
+    last_npc_id = last;
+}
+
 TEST_F(GuildSvcTest, BankCourierNeedsRoomAndSpendsOneUse)
 {
     own(fea_bank, 2, 2);
@@ -655,6 +692,181 @@ TEST_F(GuildSvcTest, UnknownIdsAndUnownedFeaturesDoNothing)
     EXPECT_TRUE(cfm_texts.empty());
     EXPECT_TRUE(lists.empty());
     EXPECT_EQ(plyr_pty().gold, 5);
+}
+
+// The guild's town menu, the kit menu and the training's skill chooser drawn at two screen sizes
+// (saved as PNG into OMBRATH_FRAME_DIR when that is set); the town's guild button reaches the
+// guild's entries through the bound hooks.
+class GuildSvcShow : public GuildSvcTest, public ::testing::WithParamInterface<sz_t> {
+protected:
+    GuildSvcShow() { town_kit = GetParam(); }
+    void SetUp() override
+    {
+        GuildSvcTest::SetUp();
+        guild_svc_bind();
+        wsite_t& s = town(st_cty, 5000, 2000, 0);
+        s.town_size = 6;
+        s.flags |= sf_adv_guild | sf_warehouse;
+        city = &s;
+        for (unit_t* u : plyr_pty().members)
+            u->lv = 7;
+        guild_st().alv = 2;
+        guild_st().axp = 6000;
+        guild_st().er_ok = 1;
+        guild_st().feas = {fea_elite, 1, 1, fea_gold, 300, 300, 3, 2, 2, 9, 1, 2, fea_enh_items, 0, 2,
+                           fea_train, 1, 1, fea_hire, 1, 1, fea_ret, 1, 1, fea_escape, 2, 2, fea_bank, 3, 3,
+                           fea_deliver, 1, 1, fea_reserves, 1, 1};
+        show_ground_scene_t::activate();
+        ASSERT_TRUE(enter_town(s));
+    }
+    void frame()
+    {
+        town_scene_t& t = town_scene();
+        t.refresh_hover();
+        clear_screen(0xFF000000);
+        t.draw();
+        wnd_tree().draw_tree(&ui_desktop_wnd());
+    }
+    void save_sized(const std::string& name)
+    {
+        if (std::getenv("OMBRATH_FRAME_DIR") != nullptr)
+            save_frame(name + "_" + std::to_string(GetParam().w) + "x" + std::to_string(GetParam().h) + ".png");
+    }
+    // Shows the open menu on its third frame, keeps its entries and chooses nothing.
+    void menu_shot(const std::string& name)
+    {
+        shown = 0;
+        values.clear();
+        app_hooks().layout = [this, name] {
+            lv_t* l = ui_menu()->list_at(0);
+            if (!l || !l->shown())
+                return;
+            if (++shown == 3) {
+                frame();
+                save_sized(name);
+                for (li_t* it : ui_menu()->items)
+                    values.push_back((it->flags & lif_sep) ? 0 : it->value);
+                end_modal(modal_cancel);
+            }
+        };
+    }
+    wsite_t* city = nullptr;
+    int shown = 0;
+    std::vector<int32_t> values;
+};
+
+TEST_P(GuildSvcShow, TheTownsGuildMenu)
+{
+    menu_shot("guild_town_menu");
+    ASSERT_TRUE(town_svc_cmd(*city, tb_col_adv_guild));
+    EXPECT_GE(shown, 3);
+    // The town's own entries, then the guild's: the fixed entries and the town list's features.
+    const std::vector<int32_t> want{0, tag_rsv, tag_add_pc, tag_relv, tag_reskl, 0, gm_axp, gm_rise, fea_elite,
+                                    fea_ret, fea_gold, 3, 0, 9, 0, fea_enh_items, fea_train, fea_hire, fea_bank,
+                                    fea_deliver, fea_reserves};
+    EXPECT_EQ(values, want);
+}
+
+TEST_P(GuildSvcShow, TheKitMenu)
+{
+    menu_shot("guild_kit_menu");
+    guild_kit_menu(nullptr);
+    EXPECT_GE(shown, 3);
+    const std::vector<int32_t> want{fea_gold, 3, 0, 9, 0, fea_enh_items, fea_train, fea_hire, fea_ret, fea_escape,
+                                    fea_bank, fea_deliver, 0, gm_axp, fea_elite};
+    EXPECT_EQ(values, want);
+}
+
+TEST_P(GuildSvcShow, TheTrainingSkillChooser)
+{
+    guild_db().feas[fea_train].v = 2;
+    skls_life = {40, 3003, 3004, 3005, 3033};
+    int chooser = 0;
+    app_hooks().layout = [&] {
+        wnd_t* top = modal_top();
+        if (top == sel_pc_dlg_wnd()) {
+            if (++pc_frames == 3)
+                click_item(sel_pc_dlg_list(), 1);
+            return;
+        }
+        if (auto* d = dynamic_cast<chks_dlg_t*>(top)) {
+            if (++chooser == 1)
+                d->list->toggle_check(1);
+            if (chooser == 3) {
+                frame();
+                save_sized("guild_train_skills");
+                EXPECT_EQ(d->max_n, 2);
+                EXPECT_EQ(d->list->items.size(), 5u);
+                end_modal(modal_cancel);
+            }
+        }
+    };
+    use(fea_train, true);
+    EXPECT_EQ(chooser, 3);
+    EXPECT_EQ(fea_uses(fea_train), 1) << "cancelled";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, GuildSvcShow, ::testing::Values(sz_t{1280, 800}, sz_t{1920, 1080}));
+
+// The return point's teleport on a generated world of grass.
+class GuildTeleportTest : public WldSceneKit {
+protected:
+    void SetUp() override
+    {
+        WldSceneKit::SetUp();
+        load_guild_features();
+        guild_reset();
+        guild_st().alv = 1;
+        guild_st().feas = {fea_ret, 2, 2};
+        gen_world({40, 30}, {5, 5});
+        scene = enter_scene();
+        app_hooks().layout = [this] {
+            box_slot_t* cfm = box_slot("cfm");
+            if (cfm && cfm->busy) {
+                ++asked;
+                end_modal(modal_ok);
+            }
+        };
+    }
+    void TearDown() override
+    {
+        app_hooks().layout = nullptr;
+        ani_mgr().clear();
+        guild_st() = st_;
+        guild_db() = db_;
+        WldSceneKit::TearDown();
+    }
+    wsite_t* town_at(pt_t c, bool hall)
+    {
+        wsite_t* s = site_create(c, st_cty, 0, Str(u"T"));
+        if (hall)
+            s->flags |= sf_adv_guild;
+        return s;
+    }
+    wld_scene_t* scene = nullptr;
+    int asked = 0;
+
+private:
+    guild_state_t st_ = guild_st();
+    guild_db_t db_ = guild_db();
+};
+
+TEST_F(GuildTeleportTest, ToTheNearestGuildHallWithoutAReturnPointElseToTheReturnPoint)
+{
+    town_at({8, 7}, false);                 // nearest, but no guild hall
+    wsite_t* hall = town_at({20, 12}, true);
+    wsite_t* far = town_at({35, 25}, true);
+    fea_use(fea_ret, false);
+    EXPECT_EQ(asked, 1);
+    const rect_t r = site_rect(*hall);
+    EXPECT_EQ(plyr_wld_pty().pt, (pt_t{r.x, r.y + r.h - 1})) << "the left column and bottom row of the hall's area";
+    EXPECT_EQ(fea_uses(fea_ret), 1);
+
+    guild_st().fea_ret = far->id;
+    fea_use(fea_ret, false);
+    const rect_t f = site_rect(*far);
+    EXPECT_EQ(plyr_wld_pty().pt, (pt_t{f.x, f.y + f.h - 1}));
+    EXPECT_EQ(fea_uses(fea_ret), 0);
 }
 
 }  // namespace guild_svc_test
