@@ -21,8 +21,9 @@ bool skl_choose(sel_dlg_cfg2_t& cfg, const std::vector<int32_t>& skls, int32_t m
         return false;
     skl_choose_rows(cfg, skls);
     cfg.w = skl_choose_w;
-    if (cfg.item_h <= 0)
-        cfg.item_h = skl_choose_item_h;
+    // A short offer gets a short box: as many rows as skills, 4 to 15.
+    if (cfg.h == 0)
+        cfg.h = -std::clamp(int32_t(skls.size()), 4, 15);
     cfg.max_n = std::max(max, 0);
     cfg.checked.clear();
     if (!z_sel_box(cfg))

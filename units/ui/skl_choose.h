@@ -6,9 +6,8 @@
 
 #include "gui/sel_box.h"
 
-// Skill chooser width and row height.
+// Skill chooser width.
 inline constexpr int32_t skl_choose_w = 800;
-inline constexpr int32_t skl_choose_item_h = 32;
 
 // Skill choose rows: one skill link with its 24-pixel icon per skill id, the ids as values.
 void skl_choose_rows(sel_dlg_cfg2_t& cfg, const std::vector<int32_t>& skls);
