@@ -12,10 +12,12 @@
 #include "app/ani.h"
 #include "app/hooks.h"
 #include "app/run_loop.h"
+#include "app/screen.h"
 #include "base/lua_sc.h"
 #include "base/str_test_util.h"
 #include "gui/box.h"
 #include "gui/dlg.h"
+#include "gui/dlg_lv.h"
 #include "gui/menu.h"
 #include "gui/sel_box.h"
 #include "items/bank.h"
@@ -325,7 +327,7 @@ TEST_F(GuildSvcTest, FeatureEntriesWithSeparatorsAndEnabledRules)
     own(fea_escape, 2, 2);
     own(fea_deliver, 1, 1);
     // 11 and 14 are not owned: no entries.
-    const std::vector<int32_t> list{9, fea_gold, 10, 11, fea_enh_items, 14, fea_escape, fea_deliver};
+    std::vector<int32_t> list{fea_gold, 9, 10, 11, fea_enh_items, 14, fea_escape, fea_deliver};
     const auto entries = [&](std::vector<int32_t>& disabled) {
         menu_t* m = ui_menu_begin(2, -512, 2);
         guild_menu_feas(list);
@@ -339,10 +341,12 @@ TEST_F(GuildSvcTest, FeatureEntriesWithSeparatorsAndEnabledRules)
         return values;
     };
     std::vector<int32_t> disabled;
-    // No separator at the top before 9; one before 13.
-    EXPECT_EQ(entries(disabled), (std::vector<int32_t>{9, fea_gold, 10, 0, fea_enh_items, fea_escape, fea_deliver}));
+    EXPECT_EQ(entries(disabled), (std::vector<int32_t>{fea_gold, 0, 9, 10, 0, fea_enh_items, fea_escape, fea_deliver}));
     EXPECT_EQ(disabled, (std::vector<int32_t>{fea_enh_items, fea_escape, fea_deliver}))
         << "no uses; not below a surface; no warehouse";
+    list = {9, fea_enh_items};
+    EXPECT_EQ(entries(disabled), (std::vector<int32_t>{9, 0, fea_enh_items})) << "none at the top";
+    list = {fea_gold, 9, 10, 11, fea_enh_items, 14, fea_escape, fea_deliver};
     site_set_current(&t);
     loc_lyr = 1;
     t.flags |= sf_warehouse;
@@ -750,10 +754,70 @@ protected:
             }
         };
     }
+    // Chooses the entry of a value in the open menu with the mouse; the boxes that follow are
+    // answered as in the other tests.
+    void menu_pick(int32_t value)
+    {
+        shown = 0;
+        app_hooks().layout = [this, value] {
+            lv_t* l = ui_menu()->list_at(0);
+            if (!l || !l->shown()) {
+                drive();
+                return;
+            }
+            ++shown;
+            int32_t i = 0;
+            while (i < l->count() && l->item_at(i)->value != value)
+                ++i;
+            ASSERT_LT(i, l->count()) << value;
+            const rect_t r = l->item_rect(i);
+            const sz_t scr = ui_screen_size();
+            if (shown == 2)
+                mouse_to((r.x + r.w / 2) * kit_size.w / scr.w, (r.y + r.h / 2) * kit_size.h / scr.h);
+            if (shown == 4) {
+                l->on_msg({UI_UPDATE}, l);
+                press();
+                release();
+            }
+            if (shown > 40)
+                end_modal(modal_cancel);
+        };
+    }
     wsite_t* city = nullptr;
     int shown = 0;
     std::vector<int32_t> values;
 };
+
+// The town's guild button and the kit menu hand the chosen entry on: the town's own entries stay
+// the town's, a feature or a fixed entry reaches its service.
+TEST_P(GuildSvcShow, ChoicesReachTheServices)
+{
+    plyr_pty().gold = 0;
+    menu_pick(fea_gold);
+    ASSERT_TRUE(town_svc_cmd(*city, tb_col_adv_guild));
+    EXPECT_EQ(cfm_texts.size(), 1u);
+    EXPECT_EQ(plyr_pty().gold, 300) << "the town's menu paid the gold out";
+
+    own(fea_gold, 50, 50);
+    menu_pick(fea_gold);
+    guild_kit_menu(nullptr);
+    EXPECT_EQ(plyr_pty().gold, 350) << "so did the kit menu";
+
+    bool membership = false;
+    menu_pick(gm_axp);
+    on_list = nullptr;
+    const auto layout = app_hooks().layout;
+    app_hooks().layout = [&, layout] {
+        if (dynamic_cast<lv_dsc_dlg_t*>(modal_top())) {
+            membership = true;
+            end_modal(modal_cancel);
+            return;
+        }
+        layout();
+    };
+    ASSERT_TRUE(town_svc_cmd(*city, tb_col_adv_guild));
+    EXPECT_TRUE(membership) << "the experience entry opens the membership dialog";
+}
 
 TEST_P(GuildSvcShow, TheTownsGuildMenu)
 {
