@@ -69,7 +69,7 @@ struct app_services_t {
     // filled by battle/ in battle_bind
     std::function<void()> vis_light_refresh;       // light and vision display
     // Layout hook.
-    // waits for world
+    // filled by story/ in npcs_town_bind
     std::function<void()> bk_npcs_bar_refresh;     // reserve-follower bar
     // waits for world
     std::function<void()> bus_bar_refresh;         // business bar

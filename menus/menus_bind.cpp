@@ -32,6 +32,7 @@
 #include "sheets/skl_svc.h"
 #include "sheets/spl_prep_dlg.h"
 #include "story/aqst.h"
+#include "story/npcs_town.h"
 #include "story/qst.h"
 #include "story/tgr.h"
 #include "story/npcs_file.h"
@@ -109,4 +110,8 @@ void menus_bind()
     arn_dlg_hooks().spells = prep_spls_dlg_run;
     arn_dlg_hooks().reserve = bk_pcs_dlg_open;
     arn_dlg_hooks().can_raise_skl = u_skl_any_raisable;
+    // Followers: forgotten at every start, offered in the towns of a new generated world.
+    adv_start_hooks().npcs_del_units = npcs_del_units;
+    adv_start_hooks().npcs_reset = npcs_reset;
+    adv_start_hooks().towns_npcs_gen = towns_npcs_gen;
 }

@@ -11,6 +11,7 @@
 #include "story/aqst.h"
 #include "story/guild_lv.h"
 #include "story/guild_svc.h"
+#include "story/npcs_town_bind.h"
 #include "story/npcs_work.h"
 #include "story/qst.h"
 #include "story/story_cmds.h"
@@ -42,4 +43,6 @@ void story_bind()
     aqst_bind();
     // Followers: their values, work and daily step.
     npcs_bind();
+    // Followers in the towns and in the party.
+    npcs_town_bind();
 }
