@@ -61,8 +61,7 @@ int32_t run_entries(const Str& title, const std::vector<town_menu_ent_t>& v)
         if (it && e.disabled)
             it->flags |= lif_disabled;
     }
-    const intptr_t got = m->run_at_mouse(mf_value);
-    return got > 0 ? int32_t(got) : 0;
+    return int32_t(m->run_at_mouse(mf_value));
 }
 
 // Gold as a confirmation's amount line, a blank line and the text of "s_cfm_post".
@@ -331,16 +330,16 @@ void town_adv_guild_menu(wsite_t& s)
     }
     if (h.guild_menu_add)
         h.guild_menu_add(s);
-    const intptr_t got = m->run_at_mouse(mf_value);
-    const int32_t v = got > 0 ? int32_t(got) : 0;
+    const int32_t v = int32_t(m->run_at_mouse(mf_value));
     switch (v) {
-    case tag_rsv: bk_pcs_dlg_open(); break;
-    case tag_add_pc: pc_mgr_add_to_pty(); break;
-    case tag_relv: lvup_relevel_party(); break;
-    case tag_reskl: skl_retrain_svc(); break;
+    case 0: return;
+    case tag_rsv: bk_pcs_dlg_open(); return;
+    case tag_add_pc: pc_mgr_add_to_pty(); return;
+    case tag_relv: lvup_relevel_party(); return;
+    case tag_reskl: skl_retrain_svc(); return;
     default: break;
     }
-    if (v != 0 && h.guild_menu_use)
+    if (h.guild_menu_use)
         h.guild_menu_use(s, v);
 }
 

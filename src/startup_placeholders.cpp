@@ -9,6 +9,8 @@
 #include "menus/sys_menu.h"
 #include "scenes/adv_scene.h"
 #include "story/qst_trk.h"
+#include "story/guild_svc.h"
+#include "story/qst.h"
 
 namespace placeholder {
 
@@ -21,7 +23,7 @@ void adv_scene_open(int btn)
     case ab_qst: jobs_qst_log(); break;
     case ab_bus: show_note(Str(u"Businesses are not built yet.")); break;
     case ab_goods: show_note(Str(u"The goods dialog is not built yet.")); break;
-    case ab_kit: show_note(Str(u"The adventure kit is not built yet.")); break;
+    case ab_kit: guild_kit_menu(s ? s->btn(ab_kit) : nullptr); break;
     case ab_dbg: show_debug_menu(s ? s->btn(ab_dbg) : nullptr); break;
     default: break;
     }

@@ -12,6 +12,7 @@
 #include "story/guild_lv.h"
 #include "story/job_prog.h"
 #include "story/jobs_bind.h"
+#include "story/guild_svc.h"
 #include "story/npcs_town_bind.h"
 #include "story/npcs_work.h"
 #include "story/qst.h"
@@ -39,6 +40,8 @@ void story_bind()
     adv_evt_bind();
     // The guild's membership rules and windows.
     guild_lv_bind();
+    // The guild's menus and services.
+    guild_svc_bind();
     // Generated quests of the generated world.
     aqst_bind();
     // Town jobs: the boards of the towns.
