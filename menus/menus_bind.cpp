@@ -4,6 +4,8 @@
 #include "app/startup.h"
 #include "base/snippet.h"
 #include "battle_ui/btl_scene.h"
+#include "business/bus.h"
+#include "business/bus_file.h"
 #include "gui/log.h"
 #include "menus/adv_cfg_dlg.h"
 #include "menus/adv_start.h"
@@ -121,4 +123,8 @@ void menus_bind()
     adv_start_hooks().npcs_del_units = npcs_del_units;
     adv_start_hooks().npcs_reset = npcs_reset;
     adv_start_hooks().towns_npcs_gen = towns_npcs_gen;
+    // Businesses: emptied when a game starts, "buss.txt" of the generated world's slots.
+    adv_start_hooks().clear_businesses = clear_businesses;
+    save_load_hooks().buss_save = save_businesses;
+    save_load_hooks().buss_load = load_businesses;
 }

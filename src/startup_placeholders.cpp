@@ -14,7 +14,6 @@
 
 namespace placeholder {
 
-void load_business_types() {}
 void adv_scene_open(int btn)
 {
     auto* s = dynamic_cast<adv_scene_t*>(current_scene());

@@ -55,7 +55,8 @@ local text_files = { "texts", "maps", "rules_vocab", "menus", "roster", "wld_tex
                      "skl_op", "dgn", "dbg_menu",
                      "loc_scn", "loc_sites", "tlk", "qst", "adv_evts",
                      "prep_dlgs", "sup_hlp", "mm_opts", "guild_lv", "aqst", "chr_texts",
-                     "jobs", "job_prog", "job_trk", "npcs", "npcs_town", "guild_svc" }
+                     "jobs", "job_prog", "job_trk", "npcs", "npcs_town", "guild_svc",
+                     "buss" }
 
 for _, name in ipairs(text_files) do
   run_text("en/" .. name .. ".lua")

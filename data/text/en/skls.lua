@@ -80,6 +80,14 @@ skls = {
              flags = learned, t = "Lock Picker", td = "Makes lock picks every ten days and opens locks and traps." },
   [4009] = { k = "skl_brewer", n = "Potion Brewing", d = "Brew healing draughts and tonics from herbs.", abi = 3,
              flags = learned, t = "Potion Maker", td = "Brews potions for the party every ten days." },
+  [38] = { k = "skl_trade", n = "Trade", d = "Buy, sell and keep a house of business.", b = "Business.", abi = 4,
+           flags = learned },
+  [3050] = { k = "skl_trade_shop", n = "Shopkeeping", d = "Keep a shop: stock, prices and customers.", abi = 4, major = 38,
+             flags = learned },
+  [3051] = { k = "skl_trade_inn", n = "Innkeeping", d = "Run an inn: rooms, kitchen and cellar.", abi = 4, major = 38,
+             flags = learned },
+  [3052] = { k = "skl_trade_cart", n = "Carting", d = "Move goods by road and keep the wagons rolling.", abi = 4,
+             major = 38, flags = learned },
   [5020] = { k = "skl_wondrous", n = "Wondrous Crafting", d = "Make rings, cloaks and other wondrous items.", abi = 3, flags = learned },
 }
 
