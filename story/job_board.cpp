@@ -377,3 +377,8 @@ void job_board_gen(wsite_t& town)
         }
     }
 }
+
+void jobs_make_offers(wsite_t& town)
+{
+    job_board_gen(town);
+}

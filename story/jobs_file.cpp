@@ -191,21 +191,25 @@ bool read_jobs_file(const Str& folder)
             return false;
         }
         job_store_t& st = job_st();
+        // Read into locals: a header that fails half-way changes nothing.
+        int32_t done = 0, failed = 0, aborted = 0;
+        std::vector<int32_t> towns;
+        bool head_ok = false;
         if (ver >= jobs_ver_current) {
-            Str towns;
-            if (hdr.scan(u"done=%d failed=%d aborted=%d fix_job_towns=%s", &st.done, &st.failed, &st.aborted, &towns) <
-                    4 ||
-                !str_to_int_list(fix_job_towns(), towns.c_str())) {
-                debug_print(str_fmt(u"jobs.txt: bad header \"%s\"; no jobs read", hdr));
-                return false;
-            }
+            Str list;
+            head_ok = hdr.scan(u"done=%d failed=%d aborted=%d fix_job_towns=%s", &done, &failed, &aborted, &list) >= 4 &&
+                      str_to_int_list(towns, list.c_str());
         } else {
             int32_t sz = 0;
-            if (hdr.scan(u"sz=%d done=%d failed=%d aborted=%d", &sz, &st.done, &st.failed, &st.aborted) < 4) {
-                debug_print(str_fmt(u"jobs.txt: bad header \"%s\"; no jobs read", hdr));
-                return false;
-            }
+            head_ok = hdr.scan(u"sz=%d done=%d failed=%d aborted=%d", &sz, &done, &failed, &aborted) >= 4;
         }
+        if (!head_ok) {
+            debug_print(str_fmt(u"jobs.txt: bad header \"%s\"; no jobs read", hdr));
+            return false;
+        }
+        st.done = done, st.failed = failed, st.aborted = aborted;
+        if (ver >= jobs_ver_current)
+            fix_job_towns() = std::move(towns);
         for (size_t i = 0; i < lines.size(); ++i) {
             job_rec_t r;
             Str why;

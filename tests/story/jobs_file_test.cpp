@@ -257,6 +257,7 @@ TEST_F(JobsFileTest, MissingFileKeepsTheStoreAndBadHeadersRefuse)
         {48, ""},
         {48, "sz=1 done=0 failed=0 aborted=0\n"},
         {48, "done=1 failed=2 aborted=3 fix_job_towns=4,x\n"},
+        {48, "done=1 failed=2 aborted=3\n"},
         {20, "done=1 failed=2 aborted=3 fix_job_towns=_\n"},
         {3, "sz=1 done=0 failed=0 aborted=0\n"},
         {2, "jobs v2 1\n7 2 0 5 9 10 0 0 50 0 0\n"},
@@ -264,7 +265,12 @@ TEST_F(JobsFileTest, MissingFileKeepsTheStoreAndBadHeadersRefuse)
     for (const row_t& r : bad) {
         SCOPED_TRACE(r.file);
         debug_capture_t dbg;
+        fix_job_towns() = {8};
         EXPECT_FALSE(read_as(r.ver, r.file));
+        // Nothing of a refused file is taken.
+        EXPECT_EQ(job_st().done, 6);
+        EXPECT_EQ(fix_job_towns(), std::vector<int32_t>{8});
+        EXPECT_EQ(job_st().job_map.size(), 1u);
     }
 }
 

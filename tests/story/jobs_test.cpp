@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -132,6 +133,31 @@ TEST_F(JobsTest, JobsMaxFollowsReputationInTens)
         plyr_pty().rep = rep;
         EXPECT_EQ(jobs_max(), max) << "reputation " << rep;
     }
+}
+
+TEST_F(JobsTest, HeldJobsOfTheCurrentTownInListOrder)
+{
+    wsite_t* here = site_create({1, 1}, 2, 0, Str(u"Here"));
+    wsite_t* there = site_create({9, 1}, 2, 0, Str(u"There"));
+    for (const auto& [id, src, dst] : std::vector<std::array<int32_t, 3>>{
+             {1, here->id, there->id}, {2, there->id, here->id}, {3, here->id, 0}, {4, here->id, 0}}) {
+        job_rec_t j;
+        j.id = id, j.type = 2, j.src = src, j.dst = dst;
+        job_st().job_map[id] = j;
+    }
+    // 4 is an offer, 9 is held but no longer stored.
+    plyr_pty().jobs = {3, 2, 9, 1};
+    site_set_current(there);
+    EXPECT_EQ(jobs_of_town(), std::vector<int32_t>{2});
+    site_set_current(here);
+    EXPECT_EQ(jobs_of_town(), (std::vector<int32_t>{3, 1}));
+    EXPECT_TRUE(job_from_town());
+    EXPECT_TRUE(job_is_taken(9));
+    EXPECT_FALSE(job_is_taken(4));
+    EXPECT_EQ(jobs_taken_count(), 4);
+    plyr_pty().jobs = {2, 9};
+    EXPECT_FALSE(job_from_town());
+    site_set_current(nullptr);
 }
 
 // Objective texts: two towns, a boss of the monster list and the kinds' templates.
