@@ -69,7 +69,6 @@ protected:
             return answer;
         };
         job_hooks().report = [this](const Str& t, const Str& c) { reports.push_back(u8(c) + "|" + u8(t)); };
-        log_keep = log_bound().store;
         log_bound().store = &log_text;
     }
     void TearDown() override
@@ -128,7 +127,7 @@ protected:
     std::string logged() const { return u8(log_text); }
 
 private:
-    Str* log_keep = nullptr;
+    Str* log_keep = log_bound().store;  // taken at construction, so a failed set-up puts back the same
     int adv2_ = adv2_mode;
     int32_t rep_ = plyr_pty().rep, kind_ = scene_kind, lyr_ = loc_lyr, mob_rate_ = qst_mob_rate;
     int32_t escorts_ = job_escort_count;
@@ -287,16 +286,18 @@ TEST_P(JobArrive, DoneOnlyWhereAndWithWhatTheKindNeeds)
         ASSERT_EQ(pty_count_kind(j.itm, pcnt_bank), r.bank) << r.what;
     }
     const double gold = plyr_pty().gold;
+    // The record goes with the job: what is checked afterwards is copied first.
+    const itm2_t itm = j.itm;
     job_on_site(r.at_dst ? *dst : *src);
     if (r.bank > 0) {
-        EXPECT_EQ(pty_count_kind(j.itm, pcnt_bank), r.bank) << "the bank's weapons stay";
+        EXPECT_EQ(pty_count_kind(itm, pcnt_bank), r.bank) << "the bank's weapons stay";
         bank_reset();
     }
     EXPECT_EQ(!held(7), r.done) << r.what;
     EXPECT_EQ(job_exists(7), !r.done) << r.what;
     EXPECT_EQ(job_st().done, r.done ? 1 : 0) << r.what;
     if (r.done) {
-        const double weapons = r.type == jt_buy_item ? j.itm.value() * 2 : 0.0;
+        const double weapons = r.type == jt_buy_item ? itm.value() * 2 : 0.0;
         EXPECT_DOUBLE_EQ(plyr_pty().gold, gold + 40 + weapons) << r.what;
     }
 }
