@@ -325,7 +325,9 @@ int32_t job_gen(wsite_t& town, int32_t kind)
     if (k.kind_flags & jk_kill) {
         if (chance(reward_kill_pct)) {
             rnd_ench(j.pay_itm, pty_tier(), reward_kinds, reward_rare_lo, reward_rare_hi);
-            j.pay = 0;
+            // Without any treasure to draw from, the gold stays rather than the job paying nothing.
+            if (j.pay_itm.id != 0)
+                j.pay = 0;
         }
     } else if (chance(reward_pct)) {
         if (job_reward_goods(j.pay_itm, j.pay))
@@ -374,4 +376,9 @@ void job_board_gen(wsite_t& town)
             break;
         }
     }
+}
+
+void jobs_make_offers(wsite_t& town)
+{
+    job_board_gen(town);
 }

@@ -31,6 +31,8 @@ void job_reward_pool_reset();
 
 // Job board generate: replaces the town's offers.
 void job_board_gen(wsite_t& town);
+// Jobs make offers: the town's board for the month (the world seeds the generator first).
+void jobs_make_offers(wsite_t& town);
 // Job generate: a new job of a kind offered by the town; its id, or 0 when none can be made.
 int32_t job_gen(wsite_t& town, int32_t kind);
 // Job distance range: {minimum, maximum} distance of a destination, in world cells.

@@ -1,11 +1,21 @@
 // Job kinds, the job record and store, the party's job limit and the objective texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "base/lua_test_util.h"
+#include "base/rnd.h"
 #include "base/str_test_util.h"
+#include "items/itm.h"
+#include "story/job_board.h"
+#include "support/bundled_item_rules.h"
+#include "support/bundled_texts_test.h"
+#include "support/test_env.h"
+#include "rules/mon.h"
 #include "story/jobs.h"
 #include "units/party/u_pty.h"
 #include "world/sites.h"
@@ -123,6 +133,161 @@ TEST_F(JobsTest, JobsMaxFollowsReputationInTens)
         plyr_pty().rep = rep;
         EXPECT_EQ(jobs_max(), max) << "reputation " << rep;
     }
+}
+
+TEST_F(JobsTest, HeldJobsOfTheCurrentTownInListOrder)
+{
+    wsite_t* here = site_create({1, 1}, 2, 0, Str(u"Here"));
+    wsite_t* there = site_create({9, 1}, 2, 0, Str(u"There"));
+    for (const auto& [id, src, dst] : std::vector<std::array<int32_t, 3>>{
+             {1, here->id, there->id}, {2, there->id, here->id}, {3, here->id, 0}, {4, here->id, 0}}) {
+        job_rec_t j;
+        j.id = id, j.type = 2, j.src = src, j.dst = dst;
+        job_st().job_map[id] = j;
+    }
+    // 4 is an offer, 9 is held but no longer stored.
+    plyr_pty().jobs = {3, 2, 9, 1};
+    site_set_current(there);
+    EXPECT_EQ(jobs_of_town(), std::vector<int32_t>{2});
+    site_set_current(here);
+    EXPECT_EQ(jobs_of_town(), (std::vector<int32_t>{3, 1}));
+    EXPECT_TRUE(job_from_town());
+    EXPECT_TRUE(job_is_taken(9));
+    EXPECT_FALSE(job_is_taken(4));
+    EXPECT_EQ(jobs_taken_count(), 4);
+    plyr_pty().jobs = {2, 9};
+    EXPECT_FALSE(job_from_town());
+    site_set_current(nullptr);
+}
+
+// Objective texts: two towns, a boss of the monster list and the kinds' templates.
+class JobsTextTest : public JobsTest {
+protected:
+    void SetUp() override
+    {
+        JobsTest::SetUp();
+        mons_reset();
+        run(R"(_mon_ids = { 21 }
+               mons = { [21] = { k = "ogre_chief", n = "Ogre Chief", rank = 2 } }
+               jobs = { [2] = { n = "Mail", b = "Deliver to {dst}, {num} {mon} {itm}" },
+                        [11] = { n = "Hunt", b = "Kill {num} at {src}" },
+                        [12] = { n = "Bounty", b = "Slay {mon} for {src}; {mon} again" } })");
+        mons_init();
+        a = site_create({1, 1}, 2, 0, Str(u"Alder"));
+        b = site_create({5, 1}, 2, 0, Str(u"Birch"));
+    }
+    void TearDown() override
+    {
+        mons_reset();
+        JobsTest::TearDown();
+    }
+    std::string link(const wsite_t* s) const { return "<c=fc_bb t=#wsite_" + std::to_string(s->id) + ">" + u8(s->name_text()) + "</c>"; }
+
+    wsite_t* a = nullptr;
+    wsite_t* b = nullptr;
+};
+
+TEST_F(JobsTextTest, ObjectiveFillsOnlyWhatTheJobHas)
+{
+    job_rec_t kill;
+    kill.type = 11;
+    kill.src = a->id;
+    kill.cur_v = 2;
+    kill.max_v = 5;
+    EXPECT_EQ(u8(job_obj_line(kill)), "Kill <c=#ff3399ee>5</c> at " + link(a) + " (2/5)");
+    EXPECT_EQ(u8(job_obj_text(kill, 0)), "Kill <c=#ff3399ee>5</c> at " + link(a));
+
+    job_rec_t boss;
+    boss.type = 12;
+    boss.src = a->id;
+    boss.mon = 21;
+    boss.max_v = 1;
+    const std::string ogre = "<t=#mon_21 c=fc_bb tw=-1024>Ogre Chief</t>";
+    // One boss: no count even when the count is asked for; every placeholder is filled.
+    EXPECT_EQ(u8(job_obj_text(boss, job_lf_count)), "Slay " + ogre + " for " + link(a) + "; " + ogre + " again");
+    EXPECT_EQ(u8(job_obj_line(boss)), "Slay " + ogre + " for " + link(a) + "; " + ogre + " again");
+    boss.max_v = 3;
+    EXPECT_EQ(u8(job_obj_text(boss, job_lf_count)),
+              "Slay " + ogre + " <c=twa n>x3</c> for " + link(a) + "; " + ogre + " <c=twa n>x3</c> again");
+    EXPECT_EQ(u8(job_obj_text(boss, 0)), "Slay " + ogre + " for " + link(a) + "; " + ogre + " again");
+
+    // No destination, monster or item: those placeholders stay; {num} belongs to kind 11 only.
+    job_rec_t mail;
+    mail.type = 2;
+    mail.max_v = 4;
+    EXPECT_EQ(u8(job_obj_line(mail)), "Deliver to {dst}, {num} {mon} {itm}");
+    mail.dst = b->id;
+    mail.itm = itm2_t(181, 2);
+    const std::string t = u8(job_obj_text(mail, 0));
+    EXPECT_EQ(t.rfind("Deliver to " + link(b) + ", {num} {mon} <c=fc_bb>", 0), 0u) << t;
+    EXPECT_EQ(t.find("{itm}"), std::string::npos) << t;
+}
+
+// The bundled texts and items: every kind named, described, with an objective and an icon; the
+// reward goods are the light ones of "itms_good".
+class JobsBundledTest : public BundledTextsTest {
+protected:
+    void TearDown() override
+    {
+        job_kinds_reset();
+        job_reward_pool_reset();
+        bundled_item_rules_reset();
+        BundledTextsTest::TearDown();
+    }
+};
+
+TEST_F(JobsBundledTest, EveryKindHasItsTextsAndIcon)
+{
+    job_kinds_reset();
+    debug_capture_t dbg;
+    const std::filesystem::path gfx = test_env::bundled_program_dir() / "gfx" / "ico";
+    for (uint32_t k = 1; k <= 13; ++k) {
+        const job_t& j = job_kinds_table(k);
+        SCOPED_TRACE(u8(j.k));
+        EXPECT_FALSE(j.n.empty());
+        EXPECT_FALSE(j.desc().empty());
+        EXPECT_FALSE(j.b.empty());
+        EXPECT_TRUE(std::filesystem::exists(gfx / (u8(j.k) + ".png")));
+    }
+    EXPECT_TRUE(dbg.lines.empty()) << dbg.all();
+
+    bundled_item_rules_load();
+    job_reward_pool_reset();
+    const std::vector<int32_t>& pool = job_reward_pool();
+    ASSERT_FALSE(pool.empty());
+    for (int32_t id : itm_list("itms_good")) {
+        const itm_t& t = item_template(id);
+        const bool in = std::find(pool.begin(), pool.end(), id) != pool.end();
+        EXPECT_EQ(in, t.wt > 0 && t.wt <= 10 && t.cost >= 1) << id;
+    }
+    EXPECT_LT(pool.size(), itm_list("itms_good").size());
+}
+
+TEST_F(JobsBundledTest, HalfTheKillJobsPayATreasureItemInsteadOfGold)
+{
+    bundled_item_rules_load();
+    sites_clear();
+    wsite_t* town = site_create({1, 1}, 2, 0, Str(u"Alder"));
+    job_st() = job_store_t();
+    int32_t items = 0;
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+        crt_srand(seed);
+        const int32_t id = job_gen(*town, jt_kill_mons);
+        ASSERT_NE(id, 0);
+        const job_rec_t j = job_by_id(id);
+        job_st().job_map.erase(id);
+        if (j.pay_itm.id != 0) {
+            ++items;
+            EXPECT_EQ(j.pay, 0);
+            EXPECT_GE(j.pay_itm.rarity(), 2) << j.pay_itm.id;
+            EXPECT_LE(j.pay_itm.rarity(), 6) << j.pay_itm.id;
+        } else {
+            EXPECT_GT(j.pay, 0);
+        }
+    }
+    EXPECT_GT(items, 10);
+    EXPECT_LT(items, 30);
+    sites_clear();
 }
 
 }  // namespace
