@@ -244,6 +244,33 @@ TEST_F(JobProgTest, ClearedLayersSetTheirBitsUntilEveryLayerIsCleared)
     map.rooms.clear();
 }
 
+// The jobs' reputation change: only the changes that are not 0 are applied and told, each within
+// -100..100, and a site that does not exist takes none.
+TEST_F(JobProgTest, ReputationChangesTellOnlyWhatChanged)
+{
+    struct row_t {
+        int32_t rep, rel, site, rep_before, rel_before;
+        const char* text;
+        int32_t rep_after, rel_after;
+    };
+    const row_t rows[] = {
+        {0, 0, 1, 10, 10, "", 10, 10},
+        {-2, 0, 1, 10, 10, "\nReputation -2", 8, 10},
+        {0, 3, 1, 10, 10, "\nRelation with <c=fc_bb t=#wsite_1>Hartholm</c> +3", 10, 13},
+        {-5, -10, 1, -98, -95, "\nReputation -5\nRelation with <c=fc_bb t=#wsite_1>Hartholm</c> -10", -100, -100},
+        {1, 1, 99, 100, 10, "\nReputation +1", 100, 10},
+    };
+    for (const row_t& r : rows) {
+        plyr_pty().rep = r.rep_before;
+        src->relation = r.rel_before;
+        Str text;
+        rep_change(r.rep, r.rel, r.site, text);
+        EXPECT_EQ(u8(text), r.text) << r.rep << " " << r.rel << " at site " << r.site;
+        EXPECT_EQ(plyr_pty().rep, r.rep_after);
+        EXPECT_EQ(src->relation, r.rel_after);
+    }
+}
+
 // One arrival: the job's kind and state, where the party arrives, what it carries, and whether
 // the job is done there.
 struct arrive_row_t {
