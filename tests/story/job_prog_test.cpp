@@ -69,7 +69,6 @@ protected:
             return answer;
         };
         job_hooks().report = [this](const Str& t, const Str& c) { reports.push_back(u8(c) + "|" + u8(t)); };
-        log_keep = log_bound().store;
         log_bound().store = &log_text;
     }
     void TearDown() override
@@ -128,7 +127,7 @@ protected:
     std::string logged() const { return u8(log_text); }
 
 private:
-    Str* log_keep = nullptr;
+    Str* log_keep = log_bound().store;  // taken at construction, so a failed set-up puts back the same
     int adv2_ = adv2_mode;
     int32_t rep_ = plyr_pty().rep, kind_ = scene_kind, lyr_ = loc_lyr, mob_rate_ = qst_mob_rate;
     int32_t escorts_ = job_escort_count;
@@ -245,6 +244,33 @@ TEST_F(JobProgTest, ClearedLayersSetTheirBitsUntilEveryLayerIsCleared)
     map.rooms.clear();
 }
 
+// The jobs' reputation change: only the changes that are not 0 are applied and told, each within
+// -100..100, and a site that does not exist takes none.
+TEST_F(JobProgTest, ReputationChangesTellOnlyWhatChanged)
+{
+    struct row_t {
+        int32_t rep, rel, site, rep_before, rel_before;
+        const char* text;
+        int32_t rep_after, rel_after;
+    };
+    const row_t rows[] = {
+        {0, 0, 1, 10, 10, "", 10, 10},
+        {-2, 0, 1, 10, 10, "\nReputation -2", 8, 10},
+        {0, 3, 1, 10, 10, "\nRelation with <c=fc_bb t=#wsite_1>Hartholm</c> +3", 10, 13},
+        {-5, -10, 1, -98, -95, "\nReputation -5\nRelation with <c=fc_bb t=#wsite_1>Hartholm</c> -10", -100, -100},
+        {1, 1, 99, 100, 10, "\nReputation +1", 100, 10},
+    };
+    for (const row_t& r : rows) {
+        plyr_pty().rep = r.rep_before;
+        src->relation = r.rel_before;
+        Str text;
+        rep_change(r.rep, r.rel, r.site, text);
+        EXPECT_EQ(u8(text), r.text) << r.rep << " " << r.rel << " at site " << r.site;
+        EXPECT_EQ(plyr_pty().rep, r.rep_after);
+        EXPECT_EQ(src->relation, r.rel_after);
+    }
+}
+
 // One arrival: the job's kind and state, where the party arrives, what it carries, and whether
 // the job is done there.
 struct arrive_row_t {
@@ -287,16 +313,18 @@ TEST_P(JobArrive, DoneOnlyWhereAndWithWhatTheKindNeeds)
         ASSERT_EQ(pty_count_kind(j.itm, pcnt_bank), r.bank) << r.what;
     }
     const double gold = plyr_pty().gold;
+    // The record goes with the job: what is checked afterwards is copied first.
+    const itm2_t itm = j.itm;
     job_on_site(r.at_dst ? *dst : *src);
     if (r.bank > 0) {
-        EXPECT_EQ(pty_count_kind(j.itm, pcnt_bank), r.bank) << "the bank's weapons stay";
+        EXPECT_EQ(pty_count_kind(itm, pcnt_bank), r.bank) << "the bank's weapons stay";
         bank_reset();
     }
     EXPECT_EQ(!held(7), r.done) << r.what;
     EXPECT_EQ(job_exists(7), !r.done) << r.what;
     EXPECT_EQ(job_st().done, r.done ? 1 : 0) << r.what;
     if (r.done) {
-        const double weapons = r.type == jt_buy_item ? j.itm.value() * 2 : 0.0;
+        const double weapons = r.type == jt_buy_item ? itm.value() * 2 : 0.0;
         EXPECT_DOUBLE_EQ(plyr_pty().gold, gold + 40 + weapons) << r.what;
     }
 }
