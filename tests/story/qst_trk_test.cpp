@@ -243,12 +243,17 @@ TEST_F(QstTrk, AJobLineTravelsInTheWorldAndOpensTheLogInATown)
     // In a town the same click opens the log instead.
     wld_travel_reset();
     scene_kind = 4;
-    EXPECT_EQ(modal_of([&] { qst_trk_on_msg({UI_COMMAND}, w); }), qst_log_dlg());
+    mtxt_hot_key.assign(u"#job_4");
+    wnd_t* opened = modal_of([&] { qst_trk_on_msg({UI_COMMAND}, w); });
+    ASSERT_NE(opened, nullptr) << "the click opens a window";
+    EXPECT_EQ(opened, qst_log_dlg());
     EXPECT_TRUE(wld_travel_path.empty());
     // A line that points nowhere opens the log in the world too.
     scene_kind = 1;
     mtxt_hot_key.assign(u"$s_qsts_nd");
-    EXPECT_EQ(modal_of([&] { qst_trk_on_msg({UI_COMMAND}, w); }), qst_log_dlg());
+    opened = modal_of([&] { qst_trk_on_msg({UI_COMMAND}, w); });
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened, qst_log_dlg());
 }
 
 TEST_F(QstTrk, LinkTargets)
