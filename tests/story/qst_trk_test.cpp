@@ -197,6 +197,12 @@ TEST_F(QstTrk, CollapsedKeepsTheTitleWithTheCountExpandedListsTheJobs)
               "<t=#job_3><ico=ico/qst_send_mail> expired Bring the letter to " + b + "</t>");
     plyr_pty().jobs.clear();
     EXPECT_EQ(u8(qst_trk_text()), "");
+    // Counted but not listed (a generated quest outside the generated world): nothing to cut, the
+    // gap's tag stays whole.
+    adv2_mode = 0;
+    aqst_st().my.push_back(5);
+    EXPECT_EQ(u8(qst_trk_text()),
+              "<f=b+ c=y><t=\"$s_qsts_nd\">Jobs (1)<r><ico=ico/_s_exp_1 t=\"$s_collapse_all\"></r></t></f>\n<dy=4>");
 }
 
 TEST_F(QstTrk, ClickOnTheTitleIconTogglesAndHoverDoesNot)
