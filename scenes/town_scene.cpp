@@ -355,6 +355,8 @@ void town_scene_t::leave()
 {
     adv_scene_t::leave();
     sel_job = 0;
+    // The offer's mark on the mini-map goes with the board.
+    mm_state().hot_cell = {-1, -1};
 }
 
 void town_scene_t::tab_change(bool focus)

@@ -131,7 +131,6 @@ TEST_P(JobsShow, BoardTrackerAndLog)
     t.draw();
     wnd_tree().draw_tree(&ui_desktop_wnd());
     shot("board");
-    mm_state().hot_cell = {-1, -1};
 
     // Three jobs held: one met and to report back, one expired; and a generated quest.
     const std::vector<int32_t> offers = ash->jobs;
@@ -149,6 +148,7 @@ TEST_P(JobsShow, BoardTrackerAndLog)
 
     // The tracker in the world scene, expanded then collapsed.
     key(27);
+    EXPECT_EQ(mm_state().hot_cell, (pt_t{-1, -1})) << "leaving the town takes the offer's mark away";
     wld_scene_t* s = enter_scene();
     scene_kind = 1;
     qst_trks_exp = 1;

@@ -197,6 +197,12 @@ TEST_F(QstTrk, CollapsedKeepsTheTitleWithTheCountExpandedListsTheJobs)
               "<t=#job_3><ico=ico/qst_send_mail> expired Bring the letter to " + b + "</t>");
     plyr_pty().jobs.clear();
     EXPECT_EQ(u8(qst_trk_text()), "");
+    // Counted but not listed (a generated quest outside the generated world): nothing to cut, the
+    // gap's tag stays whole.
+    adv2_mode = 0;
+    aqst_st().my.push_back(5);
+    EXPECT_EQ(u8(qst_trk_text()),
+              "<f=b+ c=y><t=\"$s_qsts_nd\">Jobs (1)<r><ico=ico/_s_exp_1 t=\"$s_collapse_all\"></r></t></f>\n<dy=4>");
 }
 
 TEST_F(QstTrk, ClickOnTheTitleIconTogglesAndHoverDoesNot)
@@ -243,12 +249,17 @@ TEST_F(QstTrk, AJobLineTravelsInTheWorldAndOpensTheLogInATown)
     // In a town the same click opens the log instead.
     wld_travel_reset();
     scene_kind = 4;
-    EXPECT_EQ(modal_of([&] { qst_trk_on_msg({UI_COMMAND}, w); }), qst_log_dlg());
+    mtxt_hot_key.assign(u"#job_4");
+    wnd_t* opened = modal_of([&] { qst_trk_on_msg({UI_COMMAND}, w); });
+    ASSERT_NE(opened, nullptr) << "the click opens a window";
+    EXPECT_EQ(opened, qst_log_dlg());
     EXPECT_TRUE(wld_travel_path.empty());
     // A line that points nowhere opens the log in the world too.
     scene_kind = 1;
     mtxt_hot_key.assign(u"$s_qsts_nd");
-    EXPECT_EQ(modal_of([&] { qst_trk_on_msg({UI_COMMAND}, w); }), qst_log_dlg());
+    opened = modal_of([&] { qst_trk_on_msg({UI_COMMAND}, w); });
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened, qst_log_dlg());
 }
 
 TEST_F(QstTrk, LinkTargets)
