@@ -9,6 +9,7 @@
 #include "rules/cls.h"
 #include "rules/fixed_ids.h"
 #include "scenes/adv_scene.h"
+#include "story/npcs_work.h"
 #include "units/party/u_pty.h"
 #include "units/record/u_eqpts.h"
 #include "units/record/unit.h"
@@ -142,8 +143,12 @@ void npc_new(std::vector<int32_t>& out, int32_t src, int32_t cls, int32_t skl)
 {
     const int32_t id = ++last_npc_id;
     // A table read from a file may be shorter than its header promised; never index past it.
-    if (npc_tbl.size() <= static_cast<size_t>(id))
+    if (npc_tbl.size() <= static_cast<size_t>(id)) {
+        // Growing may move the records: links naming them by address must not outlive that.
+        if (npc_tbl.capacity() <= static_cast<size_t>(id))
+            npcs_live_forget();
         npc_tbl.resize(static_cast<size_t>(id) + 1);
+    }
     npc_rec_t& f = npc_tbl[static_cast<size_t>(id)];
     f = npc_rec_t{};
     f.id = id;
@@ -167,8 +172,10 @@ void npcs_new_from_skls(std::vector<int32_t>& out, const std::vector<int32_t>& s
 
 void npc_tbl_clear()
 {
+    npcs_live_forget();
     npc_tbl.clear();
     last_npc_id = 0;
+    npcs_cache_drop();
 }
 
 bool u_is_npc(const unit_t& u) { return u.id < 0; }

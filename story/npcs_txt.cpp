@@ -54,7 +54,8 @@ Str npc_portrait(const npc_rec_t& f)
 Str npc_face(const npc_rec_t& f, int32_t size)
 {
     live_add(&f, live_npc);
-    return str_fmt(u"<ico%d='%s' w=64 t=&pc:%p>", size, f.face, static_cast<const void*>(&f));
+    // Framed like a party member's face, so the actor of a check looks the same either way.
+    return str_fmt(u"<ico%d='%s' bdr=ico/u_face_bdr_%d t=&pc:%p>", size, f.face, size, static_cast<const void*>(&f));
 }
 
 Str npc_yes_no(bool yes) { return mk_ico(yes ? u"_s_0_yes" : u"_s_0_no"); }

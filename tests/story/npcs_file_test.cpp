@@ -20,6 +20,8 @@
 #include "support/hook_census_gen.h"
 #include "support/temp_program_dir.h"
 #include "units/make/u_rand_pc.h"
+#include "world/sites.h"
+#include "world/wsite.h"
 
 namespace npcs_file_test {
 
@@ -225,8 +227,20 @@ TEST_F(NpcFile, RenumberingKeepsTheListedInOrderAndDropsTheRest)
     npcs_bus_hooks().list_dirty = [&] { ++bus_dirty; };
     npcs_town_hooks().mk_units = [&] { ++units; };
     npcs_town_hooks().towns_gen = [&] { ++towns; };
+    // The old offers of a city, a capital and a village: only the towns' lists are emptied.
+    sites_clear();
+    wsite_t* city = site_create({1, 1}, st_cty, 0, Str());
+    wsite_t* capital = site_create({2, 2}, st_cpt, 0, Str());
+    wsite_t* village = site_create({3, 3}, st_vlg, 0, Str());
+    city->npcs = {1, 2};
+    capital->npcs = {4};
+    village->npcs = {6};
     save_ver = 42;
     npcs_after_load();
+    EXPECT_TRUE(city->npcs.empty());
+    EXPECT_TRUE(capital->npcs.empty());
+    EXPECT_EQ(village->npcs, (std::vector<int32_t>{6}));
+    sites_clear();
     EXPECT_EQ(last_npc_id, 3);
     EXPECT_EQ(npcs, (std::vector<int32_t>{1, 3}));
     EXPECT_TRUE(bk_npcs.empty());

@@ -9,6 +9,7 @@
 
 #include "base/lua_test_util.h"
 #include "support/bundled_texts_test.h"
+#include "base/live_objs.h"
 #include "base/rnd.h"
 #include "base/utf.h"
 #include "rules/skl.h"
@@ -180,6 +181,22 @@ TEST_F(NpcTblTest, OutsideTheTableReadsTheSharedDefault)
     EXPECT_LE(d.lv, 4);
     EXPECT_EQ(npc_by_idx(1).skl, 3044);
     npc_default_reset();
+}
+
+TEST_F(NpcTblTest, LinksToARecordEndWhenTheTableMoves)
+{
+    put({mk_fol(23, 3044, 5)});
+    npc_tbl.shrink_to_fit();
+    const npc_rec_t* rec = &npc_tbl[1];
+    const Str link = npc_portrait(*rec);
+    EXPECT_NE(live_find(reinterpret_cast<uintptr_t>(rec), live_npc), nullptr);
+    std::vector<int32_t> out;
+    npc_new(out, 0, 23, 3030);  // the table grows past its room
+    EXPECT_EQ(live_find(reinterpret_cast<uintptr_t>(rec), live_npc), nullptr);
+    (void)npc_face(npc_tbl[2], 16);
+    const npc_rec_t* rec2 = &npc_tbl[2];
+    npc_tbl_clear();
+    EXPECT_EQ(live_find(reinterpret_cast<uintptr_t>(rec2), live_npc), nullptr);
 }
 
 TEST_F(NpcTblTest, NewFollowersTakeNextIdsAndTheReserve)

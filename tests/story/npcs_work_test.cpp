@@ -415,10 +415,13 @@ TEST_F(NpcDay, FollowersNotHiredGrowTowardsTheirSeedsTarget)
         ++seen[a[i]];
     }
     EXPECT_GE(seen.size(), 3u) << "the seeds give different targets";
-    // Grown only on the 30th days.
-    const int32_t lv = npc_tbl[2].lv = 1;
-    day(31);
-    EXPECT_EQ(npc_tbl[2].lv, lv);
+    // Grown only on the 30th days: not on the 10th, 20th, 31st ... even with every one below target.
+    for (size_t i = 2; i < npc_tbl.size(); ++i)
+        npc_tbl[i].lv = 1;
+    for (int32_t d : {40, 50, 70, 80, 100, 110, 31})
+        day(d);
+    for (size_t i = 2; i < npc_tbl.size(); ++i)
+        EXPECT_EQ(npc_tbl[i].lv, 1) << "follower " << i;
 }
 
 }  // namespace npcs_work_test
