@@ -86,6 +86,17 @@ bar_t* npb_make_bar(bool horizontal, int32_t item, int32_t tip_mode)
     return b;
 }
 
+// A window the registry no longer holds (freed without its destroy message reaching us, as a
+// test's fresh toolkit does) is forgotten before it is used.
+void npb_drop_freed()
+{
+    npcs_wnds_t& w = npcs_wnds();
+    if (w.hired && !ui_wnd_registered(w.hired)) w.hired = nullptr;
+    if (w.town_prof && !ui_wnd_registered(w.town_prof)) w.town_prof = nullptr;
+    if (w.town_other && !ui_wnd_registered(w.town_other)) w.town_other = nullptr;
+    if (w.bk_btn && !ui_wnd_registered(w.bk_btn)) w.bk_btn = nullptr;
+}
+
 void npb_make_all()
 {
     npcs_wnds_t& w = npcs_wnds();
@@ -246,6 +257,7 @@ void npc_row_draw(lv_t* bar, int32_t row, const rect_t& r, int32_t id)
 void npcs_frame()
 {
     using namespace npcs_bar_impl;
+    npb_drop_freed();
     if (!npb_in_gen_game()) {
         npb_hide_all();
         npb_seen() = {};

@@ -51,6 +51,21 @@ int32_t npt_expert_skl()
 
 void npt_erase_id(std::vector<int32_t>& v, int32_t id) { v.erase(std::remove(v.begin(), v.end(), id), v.end()); }
 
+// A list read from a save: ids of 0 or less name no follower (and a unit id of minus such an id is
+// no follower's), and a repeated id would be paid and counted twice; both are dropped with a line.
+std::vector<int32_t> npt_read_list(const std::vector<int32_t>& ids, const char16_t* key)
+{
+    std::vector<int32_t> out;
+    for (int32_t id : ids) {
+        if (id <= 0 || std::find(out.begin(), out.end(), id) != out.end()) {
+            debug_print(str_fmt(u"%s: follower id %d dropped (not above 0, or repeated)\n", key, id));
+            continue;
+        }
+        out.push_back(id);
+    }
+    return out;
+}
+
 }  // namespace npcs_town_impl
 
 void npcs_mk_units()
@@ -203,13 +218,13 @@ void npcs_return_home(const std::vector<int32_t>& ids)
 
 void npcs_relink(const std::vector<int32_t>& ids)
 {
-    npcs = ids;
+    npcs = npcs_town_impl::npt_read_list(ids, u"npcs");
     npcs_mk_units();
     npcs_bar_dirty = 1;
 }
 
 void npcs_bk_set(const std::vector<int32_t>& ids)
 {
-    bk_npcs = ids;
+    bk_npcs = npcs_town_impl::npt_read_list(ids, u"bk_npcs");
     npcs_bar_dirty = 1;
 }

@@ -40,7 +40,8 @@ void npcs_dismiss(int32_t id);
 void npcs_bk_drop(const std::vector<int32_t>& ids);
 // Npcs return home: each follower with a home site goes to the end of its offers with a notice.
 void npcs_return_home(const std::vector<int32_t>& ids);
-// Npcs relink: the hired list read from a save, its units rebuilt.
+// Npcs relink: the hired list read from a save, its units rebuilt; ids of 0 or less and repeated
+// ids are dropped with a developer line.
 void npcs_relink(const std::vector<int32_t>& ids);
-// Npcs reserve set: the reserve list read from a save.
+// Npcs reserve set: the reserve list read from a save, checked the same way.
 void npcs_bk_set(const std::vector<int32_t>& ids);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -346,6 +347,33 @@ TEST_F(NpcsTown, DroppingFromTheReserveKeepsTheRecords)
     EXPECT_EQ(last_npc_id, 3);
     EXPECT_EQ(npc_tbl.size(), 4u);
     EXPECT_EQ(npc_by_idx(c).lv, 3);
+}
+
+TEST_F(NpcsTown, ListsReadFromASaveDropIdsThatNameNoFollowerOrRepeat)
+{
+    struct row_t {
+        const char* what;
+        std::vector<int32_t> read, kept;
+        bool said;
+    };
+    const row_t rows[] = {
+        {"plain", {2, 1}, {2, 1}, false},
+        {"zero and negatives", {0, 3, -4, INT32_MIN}, {3}, true},
+        {"repeated", {1, 2, 1, 1}, {1, 2}, true},
+        {"past the table stays (the shared default)", {1, 99}, {1, 99}, false},
+        {"empty", {}, {}, false},
+    };
+    for (const row_t& r : rows) {
+        dev.clear();
+        npcs_relink(r.read);
+        EXPECT_EQ(npcs, r.kept) << r.what;
+        ASSERT_EQ(fol_units.size(), r.kept.size()) << r.what;
+        for (size_t i = 0; i < r.kept.size(); ++i)
+            EXPECT_EQ(npc_idx_of(*fol_units[i]), r.kept[i]) << r.what;
+        npcs_bk_set(r.read);
+        EXPECT_EQ(bk_npcs, r.kept) << r.what;
+        EXPECT_EQ(!dev.empty(), r.said) << r.what << ": " << dev;
+    }
 }
 
 TEST_F(NpcsTown, ResetForgetsEveryFollower)
