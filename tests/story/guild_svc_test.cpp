@@ -5,6 +5,7 @@
 #include <lua.hpp>
 
 #include <algorithm>
+#include <filesystem>
 #include <climits>
 #include <string>
 #include <vector>
@@ -15,12 +16,14 @@
 #include "app/screen.h"
 #include "base/lua_sc.h"
 #include "base/str_test_util.h"
+#include "support/test_env.h"
 #include "gui/box.h"
 #include "gui/dlg.h"
 #include "gui/dlg_lv.h"
 #include "gui/menu.h"
 #include "gui/sel_box.h"
 #include "items/bank.h"
+#include "items/imat.h"
 #include "items/itm.h"
 #include "rules/rconst.h"
 #include "rules/skl.h"
@@ -222,6 +225,36 @@ private:
     } keep_;
     std::function<void(const Str&)> log_;
 };
+
+// The bundled data: every guild service has a feature with its picture, the menus list only
+// features that exist, and the followers' five professions are skills with pictures.
+TEST_F(GuildSvcTest, BundledFeaturesAndProfessionSkills)
+{
+    const std::filesystem::path gfx = test_env::bundled_program_dir() / "gfx";
+    for (int32_t id = fea_stock_first; id <= fea_deliver; ++id) {
+        const fea_t& f = fea_get(id);
+        EXPECT_FALSE(f.name.empty() || u8(f.name) == "Text Missing" || u8(f.desc) == "Text Missing") << id;
+        EXPECT_TRUE(std::filesystem::exists(gfx / "ico" / (u8(f.icon) + ".png"))) << id << " " << u8(f.icon);
+    }
+    for (int32_t id = fea_stock_first; id <= fea_stock_last; ++id)
+        EXPECT_EQ(fea_get(id).v, id - 2) << "stock grades 1 to 6";
+    for (int32_t id = fea_mat_first; id <= fea_mat_last; ++id)
+        EXPECT_TRUE(itm_mat_exists(fea_get(id).v)) << "feature " << id << " puts a material that exists";
+    const guild_db_t& db = guild_db();
+    for (const auto* list : {&db.ag_menu, &db.kit, &db.er, &db.er2})
+        for (int32_t id : *list)
+            EXPECT_TRUE(db.feas.count(id)) << id;
+    for (int32_t id : {fea_ret, fea_escape})
+        EXPECT_NE(std::find(db.kit.begin(), db.kit.end(), id), db.kit.end()) << "the teleports work away from towns";
+    EXPECT_EQ(skls_team, (std::vector<int32_t>{3030, 3034, 3044, 4005, 4009}));
+    for (int32_t id : skls_team) {
+        EXPECT_NE(u8(skl_get(id).n), "") << id;
+        EXPECT_TRUE(std::filesystem::exists(gfx / (u8(skl_ico_path(id)) + ".png"))) << id;
+    }
+    EXPECT_TRUE(std::filesystem::exists(gfx / "effects" / "teleport.png"));
+    for (const char* snd : {"pwr_resurrect", "anm_horse_snort"})
+        EXPECT_TRUE(std::filesystem::exists(test_env::bundled_program_dir() / "sfx" / (std::string(snd) + ".wav"))) << snd;
+}
 
 TEST_F(GuildSvcTest, QuantityTextsByHowUsesAreCounted)
 {
