@@ -442,6 +442,29 @@ TEST_F(GuildSvcTest, GoldPayoutPaysTheUsesAndRemovesTheCountedFeature)
     EXPECT_FALSE(has_fea(fea_gold)) << "a counted feature goes at 0 uses";
 }
 
+TEST_F(GuildSvcTest, RisingAsksFirstAndKeepsToTheRules)
+{
+    const struct {
+        const char* what;
+        int32_t alv, axp, pty_lv, answer, want;
+    } rows[] = {
+        {"declined", 0, 1000, 2, modal_cancel, 0},
+        {"agreed", 0, 1000, 2, modal_ok, 1},
+        {"standing too low", 1, 2999, 9, modal_ok, 1},
+        {"party level too low", 1, 3000, 3, modal_ok, 1},
+        {"level 1 to 2", 1, 3000, 4, modal_ok, 2},
+    };
+    for (const auto& r : rows) {
+        guild_st().alv = r.alv;
+        guild_st().axp = r.axp;
+        member(0).lv = r.pty_lv;
+        cfm = r.answer;
+        use(gm_rise, true);
+        EXPECT_EQ(guild_st().alv, r.want) << r.what;
+    }
+    EXPECT_EQ(cfm_texts.size(), 3u) << "only an allowed rise asks";
+}
+
 TEST_F(GuildSvcTest, StockSpendsOneUsePerItemOnlyWhenPaid)
 {
     plyr_pty().gold = 1000;
@@ -947,6 +970,16 @@ private:
     guild_state_t st_ = guild_st();
     guild_db_t db_ = guild_db();
 };
+
+TEST_F(GuildTeleportTest, EscapeOnTheWorldMapLeavesThePartyWhereItIs)
+{
+    guild_st().feas = {fea_escape, 1, 1};
+    const pt_t at = plyr_wld_pty().pt;
+    fea_use(fea_escape, false);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(plyr_wld_pty().pt, at);
+    EXPECT_FALSE(has_fea(fea_escape) && fea_uses(fea_escape) > 0) << "one use spent";
+}
 
 TEST_F(GuildTeleportTest, ToTheNearestGuildHallWithoutAReturnPointElseToTheReturnPoint)
 {
