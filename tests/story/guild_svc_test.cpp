@@ -490,6 +490,20 @@ TEST_F(GuildSvcTest, StockSpendsOneUsePerItemOnlyWhenPaid)
     use(fea_stock_first, true);
     EXPECT_EQ(pay_texts.size(), 2u) << "nothing picked: no price asked";
     EXPECT_EQ(fea_uses(fea_stock_first), 2);
+
+    // A bag with one free slot cannot take two items: nothing is sold.
+    for (size_t i = 0; i + 1 < plyr_pty().bag.size(); ++i)
+        if (plyr_pty().bag[i].id == 0)
+            plyr_pty().bag[i] = make(t_15);
+    check = 2;
+    use(fea_stock_first, true);
+    EXPECT_EQ(pay_texts.size(), 2u) << "no room: no price asked";
+    EXPECT_EQ(fea_uses(fea_stock_first), 2);
+    EXPECT_EQ(plyr_pty().gold, 1000 - 77);
+    check = 1;
+    use(fea_stock_first, true);
+    EXPECT_EQ(fea_uses(fea_stock_first), 1) << "one item fits";
+    EXPECT_LT(plyr_pty().gold, 1000 - 77) << "and is paid for";
 }
 
 TEST_F(GuildSvcTest, StockOfAHighGradeIsTheSameAllMonth)
