@@ -76,9 +76,12 @@ void gold_payout()
     fea_consume(fea_gold, u);
 }
 
+// The entry is offered only when the rise is allowed; a call from elsewhere must not skip the rules.
+bool rise_allowed() { return alv_can_rise() && plyr_pty().lv() >= std::max(1, 2 * guild_st().alv + 2); }
+
 void rise()
 {
-    if (z_cfm_box(box_default, box_default, 0))
+    if (rise_allowed() && z_cfm_box(box_default, box_default, 0))
         alv_rise();
 }
 
@@ -196,7 +199,7 @@ void guild_menu_head(bool in_town)
     if (in_town && alv_can_rise()) {
         li_t* it = m->add_ico_item(gm_rise, u"ico/_s_0_up", str_fmt(u"%s - %s", tx(u"s_axp"), tx(u"s_alv_up")),
                                    Str(u"$s_axp_nd"), nullptr);
-        if (plyr_pty().lv() < std::max(1, 2 * g.alv + 2))
+        if (!guild_svc::rise_allowed())
             it->flags |= lif_disabled;
     }
     if (has_fea(fea_elite)) {

@@ -84,6 +84,12 @@ Str item_lines(const std::vector<const itm2_t*>& v)
     return s;
 }
 
+int32_t bag_free()
+{
+    const auto& b = plyr_pty().bag;
+    return int32_t(std::count_if(b.begin(), b.end(), [](const itm2_t& it) { return it.id == 0; }));
+}
+
 std::vector<unit_t*> members()
 {
     std::vector<unit_t*> v;
@@ -111,7 +117,14 @@ void stock(int32_t id)
         if (it.id != 0)
             cands.push_back(&it);
     const std::vector<itm2_t*> picked = itm_choose(cands, u, il_stock, lf_grouped);
-    if (picked.empty() || !pay_items_value(as_const(picked)))
+    if (picked.empty())
+        return;
+    // The items go straight into the bag: without room for them they would be paid for and lost.
+    if (bag_free() < int32_t(picked.size())) {
+        ui_notify(tx(u"s_bag_full"), guild_col_white, guild_ntf_font, 1);
+        return;
+    }
+    if (!pay_items_value(as_const(picked)))
         return;
     std::vector<itm2_t> got;
     for (const itm2_t* it : picked)

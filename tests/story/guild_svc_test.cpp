@@ -5,6 +5,7 @@
 #include <lua.hpp>
 
 #include <algorithm>
+#include <filesystem>
 #include <climits>
 #include <string>
 #include <vector>
@@ -15,12 +16,14 @@
 #include "app/screen.h"
 #include "base/lua_sc.h"
 #include "base/str_test_util.h"
+#include "support/test_env.h"
 #include "gui/box.h"
 #include "gui/dlg.h"
 #include "gui/dlg_lv.h"
 #include "gui/menu.h"
 #include "gui/sel_box.h"
 #include "items/bank.h"
+#include "items/imat.h"
 #include "items/itm.h"
 #include "rules/rconst.h"
 #include "rules/skl.h"
@@ -223,6 +226,36 @@ private:
     std::function<void(const Str&)> log_;
 };
 
+// The bundled data: every guild service has a feature with its picture, the menus list only
+// features that exist, and the followers' five professions are skills with pictures.
+TEST_F(GuildSvcTest, BundledFeaturesAndProfessionSkills)
+{
+    const std::filesystem::path gfx = test_env::bundled_program_dir() / "gfx";
+    for (int32_t id = fea_stock_first; id <= fea_deliver; ++id) {
+        const fea_t& f = fea_get(id);
+        EXPECT_FALSE(f.name.empty() || u8(f.name) == "Text Missing" || u8(f.desc) == "Text Missing") << id;
+        EXPECT_TRUE(std::filesystem::exists(gfx / "ico" / (u8(f.icon) + ".png"))) << id << " " << u8(f.icon);
+    }
+    for (int32_t id = fea_stock_first; id <= fea_stock_last; ++id)
+        EXPECT_EQ(fea_get(id).v, id - 2) << "stock grades 1 to 6";
+    for (int32_t id = fea_mat_first; id <= fea_mat_last; ++id)
+        EXPECT_TRUE(itm_mat_exists(fea_get(id).v)) << "feature " << id << " puts a material that exists";
+    const guild_db_t& db = guild_db();
+    for (const auto* list : {&db.ag_menu, &db.kit, &db.er, &db.er2})
+        for (int32_t id : *list)
+            EXPECT_TRUE(db.feas.count(id)) << id;
+    for (int32_t id : {fea_ret, fea_escape})
+        EXPECT_NE(std::find(db.kit.begin(), db.kit.end(), id), db.kit.end()) << "the teleports work away from towns";
+    EXPECT_EQ(skls_team, (std::vector<int32_t>{3030, 3034, 3044, 4005, 4009}));
+    for (int32_t id : skls_team) {
+        EXPECT_NE(u8(skl_get(id).n), "") << id;
+        EXPECT_TRUE(std::filesystem::exists(gfx / (u8(skl_ico_path(id)) + ".png"))) << id;
+    }
+    EXPECT_TRUE(std::filesystem::exists(gfx / "effects" / "teleport.png"));
+    for (const char* snd : {"pwr_resurrect", "anm_horse_snort"})
+        EXPECT_TRUE(std::filesystem::exists(test_env::bundled_program_dir() / "sfx" / (std::string(snd) + ".wav"))) << snd;
+}
+
 TEST_F(GuildSvcTest, QuantityTextsByHowUsesAreCounted)
 {
     guild_db().max_stk = 6;
@@ -409,6 +442,29 @@ TEST_F(GuildSvcTest, GoldPayoutPaysTheUsesAndRemovesTheCountedFeature)
     EXPECT_FALSE(has_fea(fea_gold)) << "a counted feature goes at 0 uses";
 }
 
+TEST_F(GuildSvcTest, RisingAsksFirstAndKeepsToTheRules)
+{
+    const struct {
+        const char* what;
+        int32_t alv, axp, pty_lv, answer, want;
+    } rows[] = {
+        {"declined", 0, 1000, 2, modal_cancel, 0},
+        {"agreed", 0, 1000, 2, modal_ok, 1},
+        {"standing too low", 1, 2999, 9, modal_ok, 1},
+        {"party level too low", 1, 3000, 3, modal_ok, 1},
+        {"level 1 to 2", 1, 3000, 4, modal_ok, 2},
+    };
+    for (const auto& r : rows) {
+        guild_st().alv = r.alv;
+        guild_st().axp = r.axp;
+        member(0).lv = r.pty_lv;
+        cfm = r.answer;
+        use(gm_rise, true);
+        EXPECT_EQ(guild_st().alv, r.want) << r.what;
+    }
+    EXPECT_EQ(cfm_texts.size(), 3u) << "only an allowed rise asks";
+}
+
 TEST_F(GuildSvcTest, StockSpendsOneUsePerItemOnlyWhenPaid)
 {
     plyr_pty().gold = 1000;
@@ -434,6 +490,20 @@ TEST_F(GuildSvcTest, StockSpendsOneUsePerItemOnlyWhenPaid)
     use(fea_stock_first, true);
     EXPECT_EQ(pay_texts.size(), 2u) << "nothing picked: no price asked";
     EXPECT_EQ(fea_uses(fea_stock_first), 2);
+
+    // A bag with one free slot cannot take two items: nothing is sold.
+    for (size_t i = 0; i + 1 < plyr_pty().bag.size(); ++i)
+        if (plyr_pty().bag[i].id == 0)
+            plyr_pty().bag[i] = make(t_15);
+    check = 2;
+    use(fea_stock_first, true);
+    EXPECT_EQ(pay_texts.size(), 2u) << "no room: no price asked";
+    EXPECT_EQ(fea_uses(fea_stock_first), 2);
+    EXPECT_EQ(plyr_pty().gold, 1000 - 77);
+    check = 1;
+    use(fea_stock_first, true);
+    EXPECT_EQ(fea_uses(fea_stock_first), 1) << "one item fits";
+    EXPECT_LT(plyr_pty().gold, 1000 - 77) << "and is paid for";
 }
 
 TEST_F(GuildSvcTest, StockOfAHighGradeIsTheSameAllMonth)
@@ -914,6 +984,16 @@ private:
     guild_state_t st_ = guild_st();
     guild_db_t db_ = guild_db();
 };
+
+TEST_F(GuildTeleportTest, EscapeOnTheWorldMapLeavesThePartyWhereItIs)
+{
+    guild_st().feas = {fea_escape, 1, 1};
+    const pt_t at = plyr_wld_pty().pt;
+    fea_use(fea_escape, false);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(plyr_wld_pty().pt, at);
+    EXPECT_FALSE(has_fea(fea_escape) && fea_uses(fea_escape) > 0) << "one use spent";
+}
 
 TEST_F(GuildTeleportTest, ToTheNearestGuildHallWithoutAReturnPointElseToTheReturnPoint)
 {
