@@ -113,6 +113,9 @@ void load_business_events()
         return;
     db.pr_ext_evts = bus_ld::int_list("_pr_ext_evts");
     const char* tbl = "_bus_evts_db";
+    // A game without business events is a game; a table that is there but wrong is reported.
+    if (!sc.has_global(tbl))
+        return;
     lua_recs_walk(tbl, 0, INT32_MAX, [&](int32_t id) {
         bus_evt_t& e = db.evts[id];
         bus_ld::text_field("n", e.n, true);
