@@ -16,17 +16,17 @@ class text_t;
 // Tooltip resolver hooks: the one set, filled by the screens that own each text.
 struct tip_hooks_t {
     // Follower, business, its events, its secondary skills, quest, job, guild feature, site n.
-    // waits for story
+    // filled by story/ in npcs_town_bind
     std::function<Str(int32_t n)> npc_tip;
     // waits for business
     std::function<Str(int32_t n)> bus_tip;
-    // waits for business
+    // filled by business/ in bus_evts_bind
     std::function<Str(int32_t n)> bus_evts_tip;
     // waits for business
     std::function<Str(int32_t n)> bus_sec_skls_text;
     // filled by story/ in story_bind
     std::function<Str(int32_t n)> qst_tip;
-    // waits for story
+    // filled by story/ in qst_trk_bind
     std::function<Str(int32_t n)> job_tip;
     // filled by story/ in guild_lv_bind
     std::function<Str(int32_t n)> fea_tip;
@@ -59,13 +59,13 @@ struct tip_hooks_t {
     std::function<const text_t*(int32_t n)> ai_rec;
 
     // Items made from (template, count) pairs and from triples.
-    // waits for business
+    // filled by business/ in bus_evts_bind
     std::function<std::vector<itm2_t>(const std::vector<int32_t>& v)> itms_from_pairs;
-    // waits for business
+    // filled by business/ in bus_evts_bind
     std::function<std::vector<itm2_t>(const std::vector<int32_t>& v)> itms_from_triples;
     // Text of a registered business or follower record by its id kind ("bus_tp", "bus_prf",
     // "bus_non_op", "pc"); the object was found live under that kind.
-    // waits for business
+    // filled by story/ in npcs_town_bind
     std::function<Str(const char16_t* kind, const void* obj)> obj_text;
 
     // Unit summary with flags (128 for a monster): the unit sheet.
