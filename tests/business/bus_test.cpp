@@ -252,6 +252,20 @@ TEST_F(BusBundled, SecondarySkillsAndSkillValueThroughTheSpecialists)
               (std::vector<std::pair<int32_t, int32_t>>{{24, 7}, {31, 3}, {1007, 0}, {17, 0}}));
 }
 
+TEST(BusTexts, GoldHeadingAndLabel)
+{
+    EXPECT_EQ(u8(gold_sign_text(5)), "<c=#ff66ee99>5</c><ico=ico/gold>");
+    EXPECT_EQ(u8(gold_sign_text(-7)), "<c=#ffee3366>-7</c><ico=ico/gold>");
+    EXPECT_EQ(u8(gold_sign_text(0)), "<c=#fff8f8ee>0</c><ico=ico/gold>");
+    EXPECT_EQ(u8(gold_c_text(12, 0xff102030)), "<c=#ff102030>12</c><ico=ico/gold>");
+    EXPECT_EQ(u8(gold_k_text(2500)), "2.5K<ico=ico/gold>");
+    EXPECT_EQ(u8(gold_k_text(-1000)), "-1K<ico=ico/gold>");
+    EXPECT_EQ(u8(mk_h2(S("Profit"))), "<h2>Profit</h2>");
+    bus_t b;
+    b.t = 17;
+    EXPECT_EQ(u8(bus_label(b, 24)), "<ico24=ico/bus_17> ");
+}
+
 TEST(BusEvtRec, PermanentModifierIsTheContributionWhenSet)
 {
     bus_evt_rec_t r;
