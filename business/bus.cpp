@@ -113,6 +113,9 @@ void load_business_events()
         return;
     db.pr_ext_evts = bus_ld::int_list("_pr_ext_evts");
     const char* tbl = "_bus_evts_db";
+    // A game without business events is a game; a table that is there but wrong is reported.
+    if (!sc.has_global(tbl))
+        return;
     lua_recs_walk(tbl, 0, INT32_MAX, [&](int32_t id) {
         bus_evt_t& e = db.evts[id];
         bus_ld::text_field("n", e.n, true);
@@ -365,6 +368,8 @@ std::vector<itm2_t> prds_items(const std::vector<int32_t>& pairs)
 {
     std::vector<itm2_t> out;
     for (size_t i = 0; i + 1 < pairs.size(); i += 2) {
+        if (pairs[i] == 0)
+            continue;
         itm2_t it;
         it.set(pairs[i], std::max(1, pairs[i + 1]));
         out.push_back(it);
@@ -377,8 +382,11 @@ std::vector<itm2_t> cfts_items(const std::vector<int32_t>& triples)
     std::vector<itm2_t> out;
     for (size_t i = 0; i + 2 < triples.size(); i += 3) {
         const int32_t tpl = triples[i], cnt = std::max(1, triples[i + 1]), enh = triples[i + 2];
+        // No template, and a power id that cannot be negated, make no item.
+        if (tpl == 0 || tpl == INT32_MIN)
+            continue;
         itm2_t it;
-        if (tpl < 0 && tpl != INT32_MIN) {
+        if (tpl < 0) {
             itm_set_pwr_item(it, -tpl, 1, cnt, 0);
             it.enh = enh;
         } else {

@@ -90,7 +90,7 @@ void bus_deliver(bus_t& b)
             rnd_extras(x);
             items.push_back(x);
         } else if (bonus) {
-            int32_t m = std::clamp((s - 4) / 3, 1, 2);
+            int32_t m = static_cast<int32_t>(std::clamp<int64_t>((int64_t(s) - 4) / 3, 1, 2));
             if (crt_rand() % 100 < 10)
                 ++m;
             if (crt_rand() % 100 < 10)

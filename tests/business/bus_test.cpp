@@ -5,12 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "base/ini.h"
 #include "base/lua_test_util.h"
 #include "base/str_test_util.h"
+#include "rules/skl.h"
 
 namespace bus_test {
 
@@ -124,11 +128,153 @@ TEST_F(BusLoad, BadTablesAreReportedAndSkippedWithoutHugeAllocations)
 
 TEST_F(BusLoad, MissingTablesLeaveEmptyListsAndNoEvents)
 {
-    load("x = 1");
+    // No events at all is quiet; a types table that is missing, or events that are no table, say so.
+    EXPECT_EQ(load("x = 1"), "_bus_tps_db: missing or not a table\n");
+    EXPECT_EQ(load("_bus_tps_db = {} _bus_evts_db = 5"), "_bus_evts_db: missing or not a table\n");
     EXPECT_TRUE(bus_db().tps.empty());
     EXPECT_TRUE(bus_db().evts.empty());
     EXPECT_TRUE(bus_db().pr_ext_evts.empty());
     EXPECT_EQ(bus_evt_max_id(), 0);
+}
+
+// The bundled data: every rule of the records has a type to act on, the lists name real records, and
+// the derived skill lists come out of the trade group.
+class BusBundled : public LuaTest {
+protected:
+    bus_guard_t guard;
+    void SetUp() override
+    {
+        LuaTest::SetUp();
+        bundled_texts_in();
+        debug_capture_t cap;
+        lua_open_all();
+        load_skls();
+        load_business_types();
+        dev = cap.all();
+    }
+    void TearDown() override
+    {
+        skls_reset();
+        LuaTest::TearDown();
+        config_close();
+    }
+    bool lua_has(const char* table, int32_t id)
+    {
+        const int h = push(table);
+        bool ok = false;
+        if (lua_istable(sc.L, -1)) {
+            lua_rawgeti(sc.L, -1, id);
+            ok = lua_istable(sc.L, -1);
+        }
+        lua_settop(sc.L, h);
+        return ok;
+    }
+    std::string dev;
+};
+
+TEST_F(BusBundled, EveryRuleHasATypeAndEveryListNamesRealRecords)
+{
+    EXPECT_EQ(dev.find("_bus_tps_db"), std::string::npos) << dev;
+    const bus_db_t& db = bus_db();
+    std::set<int32_t> cfts, flags;
+    bool group_first = false, products = false;
+    for (const auto& [id, tp] : db.tps) {
+        EXPECT_NE(u8(tp.n), "Text Missing") << id;
+        EXPECT_TRUE(tp.res >= 1 && tp.res <= 3 && tp.cap >= 1 && tp.cap <= 3 && tp.rsk >= 1 && tp.rsk <= 3) << id;
+        for (int32_t s : tp.skls) EXPECT_TRUE(skl_exists(s)) << id << " skill " << s;
+        for (int32_t p : tp.prds) EXPECT_TRUE(lua_has("itms", p)) << id << " product " << p;
+        // A business takes orders or makes products, not both.
+        EXPECT_TRUE(tp.cft == 0 || tp.prds.empty()) << id;
+        cfts.insert(tp.cft);
+        for (int32_t bit : {bus_tp_f_mob, bus_tp_f_rel2, bus_tp_f_rep})
+            if (tp.flags & bit) flags.insert(bit);
+        group_first = group_first || skl_is_grp(bus_tp_first_skl(tp));
+        products = products || !tp.prds.empty();
+    }
+    EXPECT_EQ(cfts, (std::set<int32_t>{0, 1, 4, 111, 113, 130}));
+    EXPECT_EQ(flags, (std::set<int32_t>{bus_tp_f_mob, bus_tp_f_rel2, bus_tp_f_rep}));
+    EXPECT_TRUE(group_first);
+    EXPECT_TRUE(products);
+    // The founding list offers every type, type 11 among them (it is always offered), once each.
+    std::set<int32_t> offered(db.pc_tps.begin(), db.pc_tps.end());
+    EXPECT_EQ(offered.size(), db.pc_tps.size());
+    for (const auto& [id, tp] : db.tps) EXPECT_EQ(offered.count(id), 1u) << id;
+    EXPECT_EQ(business_type(11).res, 1);
+    // Some type has a risk above 2 (the high-risk pass) and the three sizes all occur.
+    EXPECT_TRUE(std::any_of(db.tps.begin(), db.tps.end(), [](const auto& t) { return t.second.rsk > 2; }));
+    // Trade skills: the group's members the types name, in the order the founding list meets them;
+    // the life skills keep the rest of "_skls_life" outside the village list.
+    EXPECT_EQ(db.trade_skls, (std::vector<int32_t>{3050, 3051, 3052}));
+    EXPECT_EQ(db.life_skls, (std::vector<int32_t>{3003, 3004}));
+    EXPECT_EQ(u8(lmha_text(3).n), "High");
+    EXPECT_EQ(u8(obj_sz_text(6).n), "Large");
+    EXPECT_EQ(u8(bus_size_text(1)), "Small");
+    EXPECT_EQ(u8(bus_size_text(2)), "Medium");
+    EXPECT_EQ(u8(bus_size_text(9)), "Large");
+    EXPECT_EQ(&obj_sz_text(10), &none_text());
+    EXPECT_EQ(&lmha_text(-1), &none_text());
+}
+
+TEST_F(BusBundled, SecondarySkillsAndSkillValueThroughTheSpecialists)
+{
+    bus_t b;
+    b.t = 16;  // skls: 3050, then the Knowledge group 30 (31 and 1007 here), 24, 17
+    EXPECT_EQ(bus_skl(b), 3050);
+    EXPECT_EQ(bus_sec_skls(b), (std::vector<int32_t>{31, 1007, 24, 17}));
+    // The business skill chosen among them is not a secondary skill of its own business.
+    b.skl = 17;
+    EXPECT_EQ(bus_sec_skls(b), (std::vector<int32_t>{31, 1007, 24}));
+    b.t = 15;  // a group first: the founder's pick is the business skill
+    b.skl = 3003;
+    EXPECT_EQ(bus_sec_skls(b), (std::vector<int32_t>{3050, 11}));
+    b.t = 4242;
+    b.skl = 0;
+    EXPECT_TRUE(bus_sec_skls(b).empty());
+    EXPECT_EQ(bus_skl(b), 0);
+
+    // Without specialists nothing is asked of the followers; with them, their best values count.
+    std::vector<std::vector<int32_t>> asked;
+    bus_fol_hooks().best_skl = [&](const std::vector<int32_t>& fols, int32_t skl) {
+        asked.push_back(fols);
+        return skl == 24 ? 7 : skl == 31 ? 3 : skl == 3050 ? 12 : 0;
+    };
+    bus_fol_hooks().prof_skl = [](int32_t fol) { return fol == 2 ? 3050 : 24; };
+    b.t = 16;
+    EXPECT_EQ(bus_skl_value(b), 0);
+    EXPECT_FALSE(bus_skl_covered(b));
+    EXPECT_TRUE(asked.empty());
+    b.spcs = {1, 3};
+    EXPECT_EQ(bus_skl_value(b), 12);
+    EXPECT_FALSE(bus_skl_covered(b));
+    b.spcs = {1, 2};
+    EXPECT_TRUE(bus_skl_covered(b));
+    EXPECT_EQ(bus_sec_skl_values(b, nullptr),
+              (std::vector<std::pair<int32_t, int32_t>>{{24, 7}, {31, 3}, {1007, 0}, {17, 0}}));
+}
+
+TEST(BusTexts, GoldHeadingAndLabel)
+{
+    EXPECT_EQ(u8(gold_sign_text(5)), "<c=#ff66ee99>5</c><ico=ico/gold>");
+    EXPECT_EQ(u8(gold_sign_text(-7)), "<c=#ffee3366>-7</c><ico=ico/gold>");
+    EXPECT_EQ(u8(gold_sign_text(0)), "<c=#fff8f8ee>0</c><ico=ico/gold>");
+    EXPECT_EQ(u8(gold_c_text(12, 0xff102030)), "<c=#ff102030>12</c><ico=ico/gold>");
+    EXPECT_EQ(u8(gold_k_text(2500)), "2.5K<ico=ico/gold>");
+    EXPECT_EQ(u8(gold_k_text(-1000)), "-1K<ico=ico/gold>");
+    EXPECT_EQ(u8(mk_h2(S("Profit"))), "<h2>Profit</h2>");
+    bus_t b;
+    b.t = 17;
+    EXPECT_EQ(u8(bus_label(b, 24)), "<ico24=ico/bus_17> ");
+}
+
+TEST(BusEvtRec, PermanentModifierIsTheContributionWhenSet)
+{
+    bus_evt_rec_t r;
+    r.mod = 0, r.pmt = -6;
+    EXPECT_EQ(r.contrib(), -6);
+    r.mod = 4;
+    EXPECT_EQ(r.contrib(), -6);
+    r.pmt = 0;
+    EXPECT_EQ(r.contrib(), 4);
 }
 
 class BusList : public ::testing::Test {
