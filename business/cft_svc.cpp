@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <set>
 
-#include "business/bus_evt.h"
+#include "business/bus_bind.h"
 #include "business/cft_list.h"
 #include "business/cft_rcp.h"
 #include "business/cft_shop.h"
@@ -165,5 +165,5 @@ void business_bind()
     s.apply = apply_item_change;
     inv_hooks().cft_can_raise_enh = [](const itm2_t& it, int32_t flag) { return can_enhance(it, flag != 0); };
     itm_card_hooks().recipes = [](int32_t id, Str& out) { recipes_for_material_text(id, out); };
-    bus_evts_bind();
+    bus_bind();
 }

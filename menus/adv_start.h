@@ -36,7 +36,7 @@ struct adv_start_hooks_t {
     // waits for story
     std::function<void()> npcs_reset;
     // Businesses cleared (empty: nothing).
-    // waits for business
+    // filled by menus/ in menus_bind
     std::function<void()> clear_businesses;
     // Jobs, generated and scripted quests, timed triggers reset, in that order (empty: nothing).
     // filled by menus/ in menus_bind

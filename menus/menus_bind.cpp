@@ -4,6 +4,8 @@
 #include "app/startup.h"
 #include "base/snippet.h"
 #include "battle_ui/btl_scene.h"
+#include "business/bus.h"
+#include "business/bus_file.h"
 #include "gui/log.h"
 #include "menus/adv_cfg_dlg.h"
 #include "menus/adv_start.h"
@@ -104,4 +106,8 @@ void menus_bind()
     arn_dlg_hooks().spells = prep_spls_dlg_run;
     arn_dlg_hooks().reserve = bk_pcs_dlg_open;
     arn_dlg_hooks().can_raise_skl = u_skl_any_raisable;
+    // Businesses: emptied when a game starts, "buss.txt" of the generated world's slots.
+    adv_start_hooks().clear_businesses = clear_businesses;
+    save_load_hooks().buss_save = save_businesses;
+    save_load_hooks().buss_load = load_businesses;
 }

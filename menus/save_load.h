@@ -27,9 +27,9 @@ struct save_load_hooks_t {
     // waits for story
     std::function<void(const Str& folder)> npcs_load;
     // Businesses' "buss.txt" (generated world).
-    // waits for business
+    // filled by menus/ in menus_bind
     std::function<void(const Str& folder)> buss_save;
-    // waits for business
+    // filled by menus/ in menus_bind
     std::function<void(const Str& folder)> buss_load;
     // Generated quests' "qsts.txt" (generated world).
     // filled by menus/ in menus_bind

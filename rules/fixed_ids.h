@@ -766,6 +766,8 @@
     X(skl, 24, skl_bluff, 1, "gives the value of attack kind 9 (bluff)")                           \
     X(skl, 28, skl_sense, 1, "defence kind 7 (insight) is 10 + its total")                         \
     X(skl, 29, skl_bribe, 0, "a business event skill whose use costs 10% of the event gold")       \
+    X(skl, 37, skl_perform_strings, 0, "a trade group by the business rules; no bundled skill names it") \
+    X(skl, 38, skl_trade, 1, "group: its members are the trades that businesses teach specialists") \
     X(skl, 35, skl_langs, 1, "spoken languages: one rank is one language")                         \
     X(skl, 39, skl_perform, 1, "music powers need its ranks; checked again under power 1086")      \
     X(skl, 40, skl_heal, 1, "gives the value of attack kind 10 (healing); +2 with template 9110")  \
@@ -982,11 +984,21 @@
     X(skl_op, 1030, op_disarm, 1, "disarm a trap: the trap's disarm DC, +5 from afar")              \
     X(skl_op, 1040, op_pick_lock, 1, "pick a lock: the item's lock DC, a lockpick per try")
 
+// Business types of "_bus_tps_db" that the rules key on.
+#define OMB_FIXED_BUS_TPS(X)                                                                       \
+    X(bus_tp, 11, stall, 1, "always offered when a business is founded")                       \
+    X(bus_tp, 17, weaponsmith, 1, "a delivery may add a masterwork item: chance s + count + 19") \
+    X(bus_tp, 18, armourer, 1, "a delivery may add a masterwork item: chance s + count + 19")  \
+    X(bus_tp, 19, bowyer, 1, "a delivery may add a masterwork item: chance s + count + 19")    \
+    X(bus_tp, 20, enchanter, 1, "a delivery may add an enchanted item: chance s + 5 count + 15") \
+    X(bus_tp, 22, alchemist, 1, "potions of 494 and 495 are delivered one by one, each its own type")
+
 // Every row.
 #define OMB_FIXED_IDS(X) \
     OMB_FIXED_CONDS(X) OMB_FIXED_PCONDS(X) OMB_FIXED_PWRS(X) OMB_FIXED_CLSS(X) OMB_FIXED_RACES(X) \
         OMB_FIXED_MONS(X) OMB_FIXED_UNIT_TPS(X) OMB_FIXED_SKLS(X) OMB_FIXED_ITM_TPLS(X) \
-            OMB_FIXED_DMG_TPS(X) OMB_FIXED_TRAITS(X) OMB_FIXED_TILES(X) OMB_FIXED_LTPLS(X) OMB_FIXED_ASUBS(X) OMB_FIXED_SKL_OPS(X)
+            OMB_FIXED_DMG_TPS(X) OMB_FIXED_TRAITS(X) OMB_FIXED_TILES(X) OMB_FIXED_LTPLS(X) OMB_FIXED_ASUBS(X) OMB_FIXED_SKL_OPS(X) \
+                OMB_FIXED_BUS_TPS(X)
 
 // Fixed id: one constant per row, named kind_key (fid::cond_prone).
 namespace fid {

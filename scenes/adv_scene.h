@@ -118,7 +118,7 @@ struct adv_scene_hooks_t {
     // filled by menus/ in menus_bind
     std::function<void(int32_t key)> save_key;
     // Has businesses: the party owns a business (false).
-    // waits for business
+    // filled by business/ in bus_bind
     std::function<bool()> has_businesses;
     // Kit button update: the adventure kit button by the guild's rules (nothing).
     // filled by story/ in guild_lv_bind

@@ -36,6 +36,7 @@
 #include "sheets/tip_resolve.h"
 #include "startup_placeholders.h"
 #include "story/guild.h"
+#include "business/bus.h"
 #include "business/cft_rcp.h"
 #include "business/cft_svc.h"
 #include "story/adv_evt.h"
@@ -151,7 +152,7 @@ void bind_game_startup()
     startup_bind(s::load_wld_terrains, load_world_tables);
     startup_bind(s::load_portraits, portraits_init);
     startup_bind(s::load_fol_consts, ph::load_fol_consts);
-    startup_bind(s::load_business_types, ph::load_business_types);
+    startup_bind(s::load_business_types, load_business_types);
     startup_bind(s::load_adv_evts, load_adv_evts);
     startup_bind(s::load_qsts, aqst_load_db);
     startup_bind(s::load_guild_features, load_guild_features);

@@ -13,7 +13,6 @@
 namespace placeholder {
 
 void load_fol_consts() {}
-void load_business_types() {}
 void adv_scene_open(int btn)
 {
     auto* s = dynamic_cast<adv_scene_t*>(current_scene());

@@ -11,7 +11,6 @@ namespace placeholder {
 
 // Loaders: nothing yet.
 void load_fol_consts();
-void load_business_types();
 
 // Services behind the main menu and the start-up choice: each shows a short note and changes
 // nothing until its subsystem lands.

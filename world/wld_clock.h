@@ -62,7 +62,7 @@ struct clk_hooks_t {
     std::function<void()> jobs_daily;
     // filled by world/ in world_bind
     std::function<void()> sites_daily;
-    // waits for business
+    // filled by business/ in bus_bind
     std::function<void()> businesses_daily;
     // waits for story
     std::function<void()> followers_daily;
@@ -76,7 +76,7 @@ struct clk_hooks_t {
     // filled by menus/ in save_load_bind
     std::function<void()> auto_save;
     // Business tick: after every valid advance of the clock (none: nothing).
-    // waits for business
+    // filled by business/ in bus_bind
     std::function<void()> business_tick;
     // Party restore: the party fully restored on a day (none: every standing member restored).
     // seam: its empty default is what the game runs; tests set it

@@ -69,6 +69,14 @@ skls = {
   [4050] = { k = "skl_weaponsmith", n = "Weaponsmithing", d = "Forge blades and heads for weapons.", abi = 4, flags = learned },
   [4060] = { k = "skl_armoursmith", n = "Armoursmithing", d = "Make armour and shields.", abi = 4, flags = learned },
   [4070] = { k = "skl_enchanter", n = "Enchanting", d = "Lay lasting magic on arms, armour and trinkets.", abi = 3, flags = learned },
+  [38] = { k = "skl_trade", n = "Trade", d = "Buy, sell and keep a house of business.", b = "Business.", abi = 4,
+           flags = learned },
+  [3050] = { k = "skl_trade_shop", n = "Shopkeeping", d = "Keep a shop: stock, prices and customers.", abi = 4, major = 38,
+             flags = learned },
+  [3051] = { k = "skl_trade_inn", n = "Innkeeping", d = "Run an inn: rooms, kitchen and cellar.", abi = 4, major = 38,
+             flags = learned },
+  [3052] = { k = "skl_trade_cart", n = "Carting", d = "Move goods by road and keep the wagons rolling.", abi = 4,
+             major = 38, flags = learned },
   [5020] = { k = "skl_wondrous", n = "Wondrous Crafting", d = "Make rings, cloaks and other wondrous items.", abi = 3, flags = learned },
 }
 
