@@ -51,7 +51,7 @@ struct app_services_t {
     // filled by story/ in story_bind
     std::function<void(const game_cmd_t&)> fqst_on_game_cmd;   // fixed-world quest handler
     // Message hook.
-    // waits for world
+    // filled by story/ in qst_trk_bind
     std::function<void(const ui_msg_t&, wnd_t*)> adv_panel_on_msg;  // adventure panel links
     // waits for world
     std::function<void(const ui_msg_t&)> hide_popup_on_input;       // closes the info popup on input
@@ -64,12 +64,12 @@ struct app_services_t {
     std::function<void()> mini_map_refresh;        // mini-map
     // filled by scenes/ in scenes_bind
     std::function<void()> loc_overview_refresh;    // local-map overview
-    // waits for world
+    // filled by story/ in qst_trk_bind
     std::function<void()> trk_qsts_refresh;        // tracked-quests overlay
     // filled by battle/ in battle_bind
     std::function<void()> vis_light_refresh;       // light and vision display
     // Layout hook.
-    // waits for world
+    // filled by story/ in npcs_town_bind
     std::function<void()> bk_npcs_bar_refresh;     // reserve-follower bar
     // waits for world
     std::function<void()> bus_bar_refresh;         // business bar

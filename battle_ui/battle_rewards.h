@@ -83,7 +83,7 @@ struct rwd_hooks_t {
     // filled by battle_ui/ in arn_tbl_bind
     std::function<int32_t(int32_t value, int32_t upd)> upd_apply;
     // Followers' experience bonus applied to an amount (empty: unchanged).
-    // waits for world
+    // filled by story/ in npcs_bind
     std::function<int32_t(int32_t xp)> follower_xp;
     // Reputation chance for a glory value (empty: false).
     // filled by menus/ in arn_save_bind

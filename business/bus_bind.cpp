@@ -2,7 +2,6 @@
 
 #include "business/bus.h"
 #include "business/bus_day.h"
-#include "business/bus_evt.h"
 #include "scenes/adv_scene.h"
 #include "world/wld_clock.h"
 
@@ -11,5 +10,4 @@ void bus_bind()
     adv_scene_hooks().has_businesses = has_businesses;
     clk_hooks().businesses_daily = bus_daily;
     clk_hooks().business_tick = bus_tick;
-    bus_evts_bind();
 }

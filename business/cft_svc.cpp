@@ -4,6 +4,7 @@
 #include <set>
 
 #include "business/bus_bind.h"
+#include "business/bus_evt.h"
 #include "business/cft_list.h"
 #include "business/cft_rcp.h"
 #include "business/cft_shop.h"
@@ -166,4 +167,5 @@ void business_bind()
     inv_hooks().cft_can_raise_enh = [](const itm2_t& it, int32_t flag) { return can_enhance(it, flag != 0); };
     itm_card_hooks().recipes = [](int32_t id, Str& out) { recipes_for_material_text(id, out); };
     bus_bind();
+    bus_evts_bind();
 }

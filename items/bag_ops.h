@@ -31,7 +31,7 @@ struct inv_hooks_t {
     // filled by story/ in guild_lv_bind
     std::function<void(int32_t n)> guild_xp_add;
     // Followers capacity add: the carrying capacity hired carriers add (empty: unchanged).
-    // waits for world
+    // filled by story/ in npcs_bind
     std::function<void(int32_t& cap)> followers_cap_add;
     // Generated-world capacity bonus: the percentage raise of the capacity (empty: unchanged).
     // filled by story/ in guild_lv_bind

@@ -31,9 +31,9 @@ struct adv_start_hooks_t {
     // filled by menus/ in menus_bind
     std::function<void()> story_first_start;
     // Followers' units deleted; followers and their table reset (empty: nothing).
-    // waits for story
+    // filled by menus/ in menus_bind
     std::function<void()> npcs_del_units;
-    // waits for story
+    // filled by menus/ in menus_bind
     std::function<void()> npcs_reset;
     // Businesses cleared (empty: nothing).
     // filled by menus/ in menus_bind
@@ -45,7 +45,7 @@ struct adv_start_hooks_t {
     // filled by menus/ in menus_bind
     std::function<void()> enter_field_map;
     // Generated world: the towns' followers for hire (empty: nothing).
-    // waits for story
+    // filled by menus/ in menus_bind
     std::function<void()> towns_npcs_gen;
     // Generated world: the first generated quests (empty: nothing).
     // filled by menus/ in menus_bind

@@ -34,8 +34,11 @@
 #include "sheets/skl_svc.h"
 #include "sheets/spl_prep_dlg.h"
 #include "story/aqst.h"
+#include "story/jobs_file.h"
+#include "story/npcs_town.h"
 #include "story/qst.h"
 #include "story/tgr.h"
+#include "story/npcs_file.h"
 #include "units/party/u_pty.h"
 #include "units/progress/u_skls.h"
 #include "world/goods_prices.h"
@@ -62,6 +65,7 @@ void menus_bind()
         tgr_init_all();
     };
     adv_start_hooks().story_reset = [] {
+        jobs_reset();
         aqst_reset_all();
         qst_reset_all();
         tgr_reset();
@@ -74,6 +78,15 @@ void menus_bind()
     save_load_hooks().sqsts_load = [](const Str& folder) { qst_load(folder); };
     save_load_hooks().tgrs_save = tgr_save;
     save_load_hooks().tgrs_load = [](const Str& folder) { tgr_load(folder); };
+    // Jobs: "jobs.txt" of every slot, and the store's clean-ups after a load.
+    save_load_hooks().jobs_save = write_jobs_file;
+    save_load_hooks().jobs_load = [](const Str& folder) { read_jobs_file(folder); };
+    save_load_hooks().jobs_fix_towns = jobs_fix_towns_rebuild;
+    save_load_hooks().jobs_drop_lost = jobs_drop_lost;
+    // Followers: "npcs.txt" of the generated world's slots and the renumbering of older saves.
+    save_load_hooks().npcs_save = npcs_write;
+    save_load_hooks().npcs_load = npcs_read;
+    save_load_hooks().npcs_after_load = npcs_after_load;
     arn_save_bind();
     arn_trace_bind();
     adv_trace_bind();
@@ -106,6 +119,10 @@ void menus_bind()
     arn_dlg_hooks().spells = prep_spls_dlg_run;
     arn_dlg_hooks().reserve = bk_pcs_dlg_open;
     arn_dlg_hooks().can_raise_skl = u_skl_any_raisable;
+    // Followers: forgotten at every start, offered in the towns of a new generated world.
+    adv_start_hooks().npcs_del_units = npcs_del_units;
+    adv_start_hooks().npcs_reset = npcs_reset;
+    adv_start_hooks().towns_npcs_gen = towns_npcs_gen;
     // Businesses: emptied when a game starts, "buss.txt" of the generated world's slots.
     adv_start_hooks().clear_businesses = clear_businesses;
     save_load_hooks().buss_save = save_businesses;

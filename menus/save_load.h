@@ -22,9 +22,9 @@ bool load_game(int32_t game_id, int32_t slot);
 // their places in the order. Each takes the slot folder (with its "/"); an empty one does nothing.
 struct save_load_hooks_t {
     // Followers' "npcs.txt" (generated world).
-    // waits for story
+    // filled by menus/ in menus_bind
     std::function<void(const Str& folder)> npcs_save;
-    // waits for story
+    // filled by menus/ in menus_bind
     std::function<void(const Str& folder)> npcs_load;
     // Businesses' "buss.txt" (generated world).
     // filled by menus/ in menus_bind
@@ -47,9 +47,9 @@ struct save_load_hooks_t {
     // filled by menus/ in menus_bind
     std::function<void(const Str& folder)> tgrs_load;
     // Jobs' "jobs.txt".
-    // waits for story
+    // filled by menus/ in menus_bind
     std::function<void(const Str& folder)> jobs_save;
-    // waits for story
+    // filled by menus/ in menus_bind
     std::function<void(const Str& folder)> jobs_load;
     // Dungeon files under "locs/" (read when the party enters the site, not here).
     // filled by menus/ in menus_bind
@@ -62,13 +62,13 @@ struct save_load_hooks_t {
     // filled by menus/ in menus_bind
     std::function<void()> goods_prices;
     // Jobs' town lists rebuilt for slots below version 48 (empty: nothing).
-    // waits for story
+    // filled by menus/ in menus_bind
     std::function<void()> jobs_fix_towns;
     // Followers' check after loading: renumbered below version 43 (empty: nothing).
-    // waits for story
+    // filled by menus/ in menus_bind
     std::function<void()> npcs_after_load;
     // Jobs held but not read dropped (empty: nothing).
-    // waits for story
+    // filled by menus/ in menus_bind
     std::function<void()> jobs_drop_lost;
     // Version-1 character: a unit from a binary "units/pc_%d.u" file, null when it cannot be read
     // (empty: the binary characters are not read, and the log says so).

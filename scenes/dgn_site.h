@@ -18,7 +18,7 @@ struct dgn_site_hooks_t {
     // filled by menus/ in menus_bind
     std::function<Str()> slot_dir;
     // Jobs' check that a layer was cleared (empty: nothing).
-    // waits for story
+    // filled by story/ in job_prog_bind
     std::function<void()> job_layer_cleared;
 };
 // Dungeon site hooks: the one set.

@@ -24,6 +24,9 @@
 #include "scenes/town_svc.h"
 #include "scenes/town_trade.h"
 #include "story/guild_lv.h"
+#include "story/job_prog.h"
+#include "story/jobs.h"
+#include "story/job_txt.h"
 #include "sheets/u_bar.h"
 #include "units/make/u_recruits.h"
 #include "units/party/pty_gold.h"
@@ -34,6 +37,7 @@
 #include "units/ui/itm_line.h"
 #include "world/site_texts.h"
 #include "world/sites.h"
+#include "world/wld_mm.h"
 
 namespace town_scene_impl {
 
@@ -284,7 +288,9 @@ void town_scene_t::build_tab(int32_t i, const rect_t& r)
             info_btns.push_back(b);
         }
     } else if (i == 1) {
-        jobs = list_at(w.panel, {gap, cy, in_w, ch}, tb_jobs, 2, 48);
+        // A job's row is its icon beside two lines of text: the grid's icon tiles leave no room
+        // for the text, so the rows run in one column.
+        jobs = list_at(w.panel, {gap, cy, in_w, ch}, tb_jobs, 1, 64);
         abort_btn = ui_new_sq_btn(48, 0, w.bottom, u"ico/qst_del", Str(u"$s_abort_qst_nd"), 0, gap,
                                   (panel_bottom_h - 48) / 2, 0);
         abort_btn->id = tb_abort_qst;
@@ -363,6 +369,7 @@ void town_scene_t::tab_change(bool focus)
         tabs[size_t(i)].panel->show(i == tab);
     sel_job = 0;
     paper->set_text(Str(), true);
+    mm_state().hot_cell = {-1, -1};
     wsite_t* s = cur_site();
     lv_t* list = nullptr;
     in_change_ = true;
@@ -467,7 +474,15 @@ void town_scene_t::show_desc(lv_t* list, int32_t index)
     if (list == hire) {
         if (rec_valid(li->value) && recs()[size_t(li->value)].unit)
             paper->set_text(mk_rec_line(*recs()[size_t(li->value)].unit), true);
-    } else if (list != jobs) {
+    } else if (list == jobs) {
+        // The offer's full text, with room for the map; the mini-map marks where it leads.
+        if (const job_rec_t* j = job_find(li->value)) {
+            paper->set_text(job_full_text(*j, true), true);
+            pt_t c{-1, -1};
+            job_target_pt(*j, c);
+            mm_state().hot_cell = c;
+        }
+    } else {
         if (const itm2_t* it = static_cast<const itm2_t*>(li->data))
             paper->set_text(mk_itm_card(*it, itm_card_tip), true);
     }
@@ -517,9 +532,16 @@ bool town_scene_t::on_cmd(const ui_msg_t& m, wnd_t* sender)
             tab_change(false);
             return true;
         }
-        if (id == tb_act0 + 1 || id == tb_abort_qst) {
-            if (auto& f = town_hooks().service)
-                f(id);
+        if (id == tb_act0 + 1) {
+            job_take_selected(sel_job);
+            tab_change(false);
+            return true;
+        }
+        if (id == tb_abort_qst) {
+            const town_svc_hooks_t& h = town_svc_hooks();
+            if (wsite_t* s = cur_site(); s && h.job_abort_pick)
+                if (const int32_t job = h.job_abort_pick(*s); job != 0 && h.job_abort)
+                    h.job_abort(job);
             tab_change(false);
             return true;
         }
@@ -548,6 +570,12 @@ bool town_scene_t::on_cmd(const ui_msg_t& m, wnd_t* sender)
         if (is_list(hire)) {
             const li_t* li = hire->item_at(int32_t(m.a2));
             sel_hire = li ? li->value : 0;
+        }
+        if (is_list(jobs)) {
+            // The board's rows carry their job's id.
+            const li_t* li = jobs->item_at(int32_t(m.a2));
+            sel_job = li ? li->value : 0;
+            refresh_hover();
         }
         if (auto* l = dynamic_cast<lv_t*>(sender))
             show_desc(l, int32_t(m.a2));
@@ -612,8 +640,10 @@ void town_scene_t::refresh_hover()
     }
     const int32_t tab = town_cur_tab;
     if (tab == 1) {
-        tabs[1].act->enable(sel_job != 0);
-        abort_btn->enable(false);
+        const int32_t held = jobs_taken_count(), allowed = jobs_max();
+        tabs[1].act->enable(sel_job != 0 && held < allowed);
+        tabs[1].act->set_text(str_fmt(u"%s <c=tw f=4>(%d/%d)</c>", txt(u"town_btn_qst"), held, allowed), true);
+        abort_btn->enable(job_from_town());
     } else if (tab == 2) {
         const int32_t n = int32_t(plyr_pty().members.size());
         tabs[2].act->enable(sel_hire != 0 && n < pty_max);

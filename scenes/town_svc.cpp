@@ -19,6 +19,7 @@
 #include "story/guild.h"
 #include "units/make/u_recruits.h"
 #include "units/party/bank_ops.h"
+#include "story/jobs.h"
 #include "units/party/pty_gold.h"
 #include "units/party/u_pty.h"
 #include "units/ui/bag_wnd.h"
@@ -60,8 +61,7 @@ int32_t run_entries(const Str& title, const std::vector<town_menu_ent_t>& v)
         if (it && e.disabled)
             it->flags |= lif_disabled;
     }
-    const intptr_t got = m->run_at_mouse(mf_value);
-    return got > 0 ? int32_t(got) : 0;
+    return int32_t(m->run_at_mouse(mf_value));
 }
 
 // Gold as a confirmation's amount line, a blank line and the text of "s_cfm_post".
@@ -171,11 +171,9 @@ std::vector<town_menu_ent_t> town_svcs_entries(const wsite_t& s)
                      !has_room(true)});
     if (town_licence_needed(s))
         v.push_back({tsm_lic, buy_caption(u"trade_license"), Str(u"ico/open_mkt"), Str(u"$trade_license_nd"), false});
-    if (svc & tsv_abort_qst) {
-        const auto& pick = town_svc_hooks().job_abort_pick;
+    if (svc & tsv_abort_qst)
         v.push_back({tsm_abort, text_name(u"s_abort_qst"), Str(u"ico/qst_del"), Str(u"$s_abort_qst_nd"),
-                     !(pick && pick(s) != 0)});
-    }
+                     !job_from_town()});
     if (town_res_offered(s))
         v.push_back({tsm_res, text_name(u"s_resurrect"), Str(u"ico/resurrect"), Str(u"$s_resurrect_nd"),
                      !town_pty_has_dead()});
@@ -332,16 +330,16 @@ void town_adv_guild_menu(wsite_t& s)
     }
     if (h.guild_menu_add)
         h.guild_menu_add(s);
-    const intptr_t got = m->run_at_mouse(mf_value);
-    const int32_t v = got > 0 ? int32_t(got) : 0;
+    const int32_t v = int32_t(m->run_at_mouse(mf_value));
     switch (v) {
-    case tag_rsv: bk_pcs_dlg_open(); break;
-    case tag_add_pc: pc_mgr_add_to_pty(); break;
-    case tag_relv: lvup_relevel_party(); break;
-    case tag_reskl: skl_retrain_svc(); break;
+    case 0: return;
+    case tag_rsv: bk_pcs_dlg_open(); return;
+    case tag_add_pc: pc_mgr_add_to_pty(); return;
+    case tag_relv: lvup_relevel_party(); return;
+    case tag_reskl: skl_retrain_svc(); return;
     default: break;
     }
-    if (v != 0 && h.guild_menu_use)
+    if (h.guild_menu_use)
         h.guild_menu_use(s, v);
 }
 

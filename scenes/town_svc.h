@@ -16,16 +16,16 @@ struct town_svc_hooks_t {
     // filled by src/ in bind_game_startup with a stand-in notice until business builds it
     std::function<void(wsite_t& s)> found_business;
     // The guild's own entries added to the adventurers' guild menu (story): none.
-    // waits for story
+    // filled by story/ in guild_svc_bind
     std::function<void(wsite_t& s)> guild_menu_add;
     // The guild's handler of the adventurers' guild menu's choice (story): nothing.
-    // waits for story
+    // filled by story/ in guild_svc_bind
     std::function<void(wsite_t& s, int32_t value)> guild_menu_use;
     // The held job of this town to give up, 0 none (story): 0.
-    // waits for story
+    // filled by story/ in job_prog_bind
     std::function<int32_t(const wsite_t& s)> job_abort_pick;
     // Give up a held job with its penalty (story): nothing.
-    // waits for story
+    // filled by story/ in job_prog_bind
     std::function<void(int32_t job)> job_abort;
     // The skills the town's followers for hire can teach (business): none.
     // waits for business
@@ -75,7 +75,8 @@ struct town_menu_ent_t {
 // Town services entries: the services menu of a town.
 std::vector<town_menu_ent_t> town_svcs_entries(const wsite_t& s);
 // Adventurers' guild entries (the guild's own entries come after them).
-enum town_adv_val_t : int32_t { tag_rsv = 1, tag_add_pc, tag_relv, tag_reskl };
+// Negative, so that the guild's feature ids (1 and up) pass the town's own entries by.
+enum town_adv_val_t : int32_t { tag_rsv = -4, tag_add_pc, tag_relv, tag_reskl };
 std::vector<town_menu_ent_t> town_adv_guild_entries();
 // Training entries: one per skill the town's followers can teach, a separator before the first
 // of category 38; each value is the skill id.

@@ -42,11 +42,8 @@ struct town_hooks_t {
     // waits for business
     std::function<void(wsite_t& s)> bus_spc_notices;
     // Jobs list of the tavern tab (story): the list stays empty.
-    // waits for story
+    // filled by story/ in qst_trk_bind
     std::function<void(lv_t& lv, wsite_t& s)> jobs_fill;
-    // Service: the tavern's job buttons of the town scene by their id (nothing).
-    // filled by src/ in bind_game_startup with a note until the town's jobs exist
-    std::function<void(int32_t btn)> service;
 };
 // Town hooks: the one set.
 town_hooks_t& town_hooks();

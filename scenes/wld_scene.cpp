@@ -17,6 +17,7 @@
 #include "world/site_texts.h"
 #include "world/sites.h"
 #include "world/wld_clock.h"
+#include "world/wld_mm.h"
 #include "world/wld_pty.h"
 #include "world/wld_pty_move.h"
 #include "world/wmap.h"
@@ -106,9 +107,15 @@ void wld_scene_t::refresh_hover()
         return;
     base_wld_scene_t::refresh_hover();
     wld_hover().over_map = map_hover().cell != pt_none;
-    // Quest and job targets: filled by the story's marks once they exist.
+    // Quest and job targets.
     site_mkrs.clear();
     cell_mkrs.clear();
+    if (const auto& marks = wmm_hooks().qst_targets) {
+        std::vector<wsite_t*> sites;
+        marks(sites, cell_mkrs);
+        for (const wsite_t* s : sites)
+            site_mkrs.push_back(s->id);
+    }
     if (shown_kind != world_kind())
         show_time_controls();
     if (adv2_mode) {

@@ -26,7 +26,7 @@ struct itm_card_hooks_t {
     std::function<void(int32_t id, Str& out)> recipes;
     // Follower face: the face of the follower acting in the current skill check, empty when no
     // follower acts (empty: the acting unit's face).
-    // waits for story
+    // filled by story/ in npcs_bind
     std::function<Str(int32_t size)> fol_face;
 };
 // Item card hooks: the one set.

@@ -31,7 +31,7 @@ struct u_bar_hooks_t {
     std::function<void(unit_t& u)> u_dlg_show;
     // Follower portrait: draws a hired follower's portrait into the cell; false when the unit is
     // not a follower (empty: not a follower).
-    // waits for world
+    // filled by story/ in npcs_town_bind
     std::function<bool(const unit_t& u, const rect_t& cell)> fol_face;
     // Face overlays: the status signs over a portrait (empty: none).
     // filled by sheets/ in u_bar_bind

@@ -41,6 +41,7 @@
 #include "business/cft_svc.h"
 #include "story/adv_evt.h"
 #include "story/aqst.h"
+#include "story/npcs.h"
 #include "story/story_bind.h"
 #include "units/make/u_pre_pc.h"
 #include "units/make/u_rand_pc.h"
@@ -105,7 +106,6 @@ void bind_game_startup()
     world_bind();
     scenes_bind();
     adv_scene_hooks().open = ph::adv_scene_open;
-    town_hooks().service = ph::town_service;
     town_svc_hooks().found_business = [](wsite_t&) { ph::town_found_business(); };
     pwr_text_bind();
     hlp_bind();
@@ -151,7 +151,7 @@ void bind_game_startup()
     startup_bind(s::load_loc_map_tpls, load_loc_maps);
     startup_bind(s::load_wld_terrains, load_world_tables);
     startup_bind(s::load_portraits, portraits_init);
-    startup_bind(s::load_fol_consts, ph::load_fol_consts);
+    startup_bind(s::load_fol_consts, load_npc_consts);
     startup_bind(s::load_business_types, load_business_types);
     startup_bind(s::load_adv_evts, load_adv_evts);
     startup_bind(s::load_qsts, aqst_load_db);

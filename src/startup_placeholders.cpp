@@ -8,11 +8,12 @@
 #include "menus/dbg_menu.h"
 #include "menus/sys_menu.h"
 #include "scenes/adv_scene.h"
+#include "story/qst_trk.h"
+#include "story/guild_svc.h"
 #include "story/qst.h"
 
 namespace placeholder {
 
-void load_fol_consts() {}
 void adv_scene_open(int btn)
 {
     auto* s = dynamic_cast<adv_scene_t*>(current_scene());
@@ -21,16 +22,8 @@ void adv_scene_open(int btn)
     case ab_qst: jobs_qst_log(); break;
     case ab_bus: show_note(Str(u"Businesses are not built yet.")); break;
     case ab_goods: show_note(Str(u"The goods dialog is not built yet.")); break;
-    case ab_kit: show_note(Str(u"The adventure kit is not built yet.")); break;
+    case ab_kit: guild_kit_menu(s ? s->btn(ab_kit) : nullptr); break;
     case ab_dbg: show_debug_menu(s ? s->btn(ab_dbg) : nullptr); break;
-    default: break;
-    }
-}
-
-void town_service(int btn)
-{
-    switch (btn) {
-    case tb_act0 + 1: case tb_abort_qst: show_note(Str(u"Town jobs are not built yet.")); break;
     default: break;
     }
 }

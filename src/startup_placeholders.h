@@ -9,15 +9,10 @@
 
 namespace placeholder {
 
-// Loaders: nothing yet.
-void load_fol_consts();
-
 // Services behind the main menu and the start-up choice: each shows a short note and changes
 // nothing until its subsystem lands.
 // The adventure scenes' buttons whose dialogs are not built yet.
 void adv_scene_open(int btn);
-// The town scene's jobs buttons while the town's jobs are not built.
-void town_service(int btn);
 // The town's make-business button while its dialog is not built.
 void town_found_business();
 

@@ -200,8 +200,6 @@ void qst_show(int32_t id, int32_t mode);
 // Quest show hook: replaces the window.
 // seam: its empty default is what the game runs; tests set it
 std::function<void(int32_t id, int32_t mode)>& qst_show_hook();
-// Jobs quest log: the least log of the quests button until the jobs' log (rows of qst_log_fill).
-void jobs_qst_log();
 
 // The file "qsts.txt" (qst_file.cpp).
 // Quest file text: the text written, or empty when nothing changed.
@@ -216,3 +214,10 @@ void qst_save(const Str& folder);
 bool qst_load(const Str& folder);
 // Quest first id: the quest a game without "qsts.txt" is granted.
 inline constexpr int32_t qst_first_id = 1004;
+
+// The journal's entries and the map targets of the quest and job log (qst_log.cpp).
+class lv_t;
+// Quest log fill: one row per granted quest (name, "ico/qst_main", the quest id as value).
+void qst_log_fill(lv_t& l);
+// Quest targets: appends the sites and cells the granted, unfinished quests point to.
+void qst_targets(std::vector<int32_t>& sites, std::vector<pt_t>& cells);

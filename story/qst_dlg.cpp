@@ -80,17 +80,3 @@ void qst_show(int32_t id, int32_t mode)
     qst_trace(str_fmt(u"window %s | %s", d->title_text, text));
     d->run_modal(0, 0);
 }
-
-void jobs_qst_log()
-{
-    Str text;
-    for (int32_t id : qst_st().my) {
-        const qst_t& q = qst_get(id);
-        text += str_fmt(u"<c=y f=b++>%s</c>\n", q.n);
-        text += qst_win_text1(q, 0);
-        text += u"\n\n";
-    }
-    if (text.empty())
-        text = text_name(u"s_none");
-    z_msg2_box(text, Str(text_name(u"s_qsts")), 0, box_auto_size, 512, box_default, box_default);
-}

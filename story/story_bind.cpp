@@ -10,7 +10,13 @@
 #include "story/adv_evt.h"
 #include "story/aqst.h"
 #include "story/guild_lv.h"
+#include "story/job_prog.h"
+#include "story/jobs_bind.h"
+#include "story/guild_svc.h"
+#include "story/npcs_town_bind.h"
+#include "story/npcs_work.h"
 #include "story/qst.h"
+#include "story/qst_trk.h"
 #include "story/story_cmds.h"
 #include "story/tgr.h"
 #include "story/tlk.h"
@@ -34,6 +40,18 @@ void story_bind()
     adv_evt_bind();
     // The guild's membership rules and windows.
     guild_lv_bind();
+    // The guild's menus and services.
+    guild_svc_bind();
     // Generated quests of the generated world.
     aqst_bind();
+    // Town jobs: the boards of the towns.
+    jobs_bind();
+    // Held jobs: arrivals, kills, layers, days, ambushes and giving up.
+    job_prog_bind();
+    // The quest tracker, the quest log and the jobs' texts and map targets.
+    qst_trk_bind();
+    // Followers: their values, work and daily step.
+    npcs_bind();
+    // Followers in the towns and in the party.
+    npcs_town_bind();
 }

@@ -42,7 +42,11 @@ answer_dialogs() {
     at=${top_at%%:*}
     # The attempt dialog prints "skill dialog shown" in the same frame as its own dialog line.
     skl_at=$(grep -n '^skill dialog shown' "$LOG" | tail -n 1 | cut -d: -f1)
-    if [ -n "$skl_at" ] && [ $((at - skl_at)) -le 12 ] && [ $((skl_at - at)) -le 12 ]; then
+    # Its dialog line is the one nearest to that line; a dialog the attempt opened comes later.
+    near=""
+    [ -n "$skl_at" ] && near=$(grep -n -E '^dialog .* centre ' "$LOG" | cut -d: -f1 |
+      awk -v s="$skl_at" '{d = $1 - s; if (d < 0) d = -d; if (b == "" || d < bd) {b = $1; bd = d}} END{print b}')
+    if [ -n "$near" ] && [ "$near" = "$at" ] && [ $((at - skl_at)) -le 12 ] && [ $((skl_at - at)) -le 12 ]; then
       dialogs=$nd
       return 0
     fi
@@ -124,6 +128,8 @@ skl_btn() {
   awk -v b="$1" '/^skill dialog /{c=""} $1=="skill" && $2=="button" && $3==b {c=$4 " " $5} END{print c}' "$LOG"
 }
 close_skl() {
+  # The attempt may have closed the dialog itself: a click there would land on the map's toolbar.
+  case "$(grep -E '^(dialog .* centre |modal none)' "$LOG" | tail -n 1)" in "modal none") return 0 ;; esac
   c="$(skl_btn close)"
   if [ -n "$c" ]; then click_at $c; else xdotool key Escape; fi
 }
@@ -142,7 +148,17 @@ settle() {
         shot battle
         echo "automatic turns"
         click_at $auto
+        auto_line=$(wc -l <"$LOG"); auto_t=$(date +%s)
       fi
+    fi
+    # A tutorial that opens on the battle's first turn can take the click: with no order since,
+    # the button is clicked again once the window is answered.
+    if [ -n "${auto_t:-}" ] && [ "$(count '^battle result ')" -lt "$autos" ] &&
+      [ $(($(date +%s) - auto_t)) -ge 8 ] &&
+      ! sed -n "$((auto_line + 1)),\$p" "$LOG" | grep -q '^order '; then
+      echo "automatic turns again"
+      click_at $auto
+      auto_line=$(wc -l <"$LOG"); auto_t=$(date +%s)
     fi
     if [ "$(count '^skill dialog ')" -gt "$skills" ]; then
       skills=$(count '^skill dialog ')
@@ -199,7 +215,10 @@ wait_for '^party cell .* scene 1$' || fail "no world scene"
 sleep 1.5
 close_start_windows
 shot world
-dialogs=$(count -E '^dialog .* centre ')
+# A window shown since the last modal ended (a tutorial on the heels of the story's windows) is
+# still to be answered.
+last_none=$(grep -n '^modal none' "$LOG" | tail -n 1 | cut -d: -f1)
+dialogs=$(head -n "${last_none:-0}" "$LOG" | grep -c -E '^dialog .* centre ')
 set -- $(grep '^party cell ' "$LOG" | tail -n 1)
 px=$3; py=$4
 echo "party at cell $px $py"
@@ -240,7 +259,7 @@ walk_to walked $3 $4
 # 4. Rooms toward the nearest room with monsters until a battle's result is printed; a room whose
 # click left the party where it was is not clicked again (a trap left alone, a walk stopped before
 # a room with monsters clicks that room again, which then fights).
-skip=""; stuck=""
+skip=""; stuck=""; visits=""
 for step in $(seq 1 30); do
   grep -q '^battle result ' "$LOG" && break
   before="$(last_party)"
@@ -253,6 +272,11 @@ for step in $(seq 1 30); do
     # The second click on the same room fights or moves; a third is not tried.
     case " $stuck " in *" $clicked "*) skip="$skip $clicked" ;; *) stuck="$stuck $clicked" ;; esac
   fi
+  # A walk back and forth between two rooms: the room that led a third time to the same cell
+  # is not clicked again.
+  after="$(last_party | tr ' ' ',')"
+  case " $visits " in *" $after "*" $after "*) skip="$skip $clicked" ;; esac
+  visits="$visits $after"
 done
 res="$(grep '^battle result ' "$LOG" | head -n 1 | awk '{print $3}')"
 [ -n "$res" ] || fail "no room was fought"

@@ -500,7 +500,9 @@ bool write_image(const Asset& a, const fs::path& out, TTF_Font* font, TTF_Font* 
                 cv.fill(x, y, 8, 8, ((x + y) / 8) % 2 ? SDL_Color{255, 0, 255, 255} : SDL_Color{0, 0, 0, 255});
     } else if (a.kind == "icon") {
         panel(cv, 0, 0, a.w, a.h, hue_colour(hash, 0), std::max(2, a.w / 12));
-        draw_label(cv, font, a.label, {a.w / 8, a.h / 8, a.w * 3 / 4, a.h * 3 / 4}, ink);
+        std::string label = a.label;
+        std::replace(label.begin(), label.end(), '_', ' ');
+        draw_label(cv, font, label, {a.w / 8, a.h / 8, a.w * 3 / 4, a.h * 3 / 4}, ink);
     } else if (a.kind == "cursor") {
         // Arrow with its tip at (0,0): the hot spot of every cursor.
         int len = std::min(a.w, a.h) * 3 / 4;

@@ -56,14 +56,14 @@ struct adv_state_hooks_t {
     // filled by world/ in world_bind
     std::function<void()> cur_site_clear;
     // Followers: the hired and reserve followers' ids (empty: none).
-    // waits for story
+    // filled by story/ in npcs_town_bind
     std::function<std::vector<int32_t>()> npcs;
-    // waits for story
+    // filled by story/ in npcs_town_bind
     std::function<std::vector<int32_t>()> bk_npcs;
     // Followers read: the hired ones re-linked from ids, the reserve set (empty: nothing).
-    // waits for story
+    // filled by story/ in npcs_town_bind
     std::function<void(const std::vector<int32_t>& ids)> npcs_relink;
-    // waits for story
+    // filled by story/ in npcs_town_bind
     std::function<void(const std::vector<int32_t>& ids)> bk_npcs_set;
 };
 // Adventure state hooks: the one set.

@@ -56,6 +56,12 @@ void centre_view()
     }
 }
 
+void escort_step()
+{
+    if (auto& f = travel_hooks().escort_step)
+        f();
+}
+
 // The end of a journey where the party stands: time stops, the quests look, the site is entered.
 void end_journey()
 {
@@ -210,6 +216,7 @@ void wld_pty_arrive(pt_t cell, bool last)
     pty_travel::set_cell(cell);
     play_sound(u"mov", 0);
     wld_reveal_around_pty();
+    pty_travel::escort_step();
     if (!(wld_disp_opts & pty_travel::opt_no_centre) && wld_travel_watching())
         pty_travel::centre_view();
     if (last)
@@ -254,6 +261,7 @@ void wld_travel_px_reached()
         return;
     ++wld_travel_idx;
     wld_reveal_if_moved(false);
+    pty_travel::escort_step();
     if (wld_travel_idx < int32_t(wld_travel_path.size()))
         return;
     wld_travel_path.clear();

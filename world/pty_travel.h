@@ -31,6 +31,9 @@ struct travel_hooks_t {
     // World events in sight checked (story): nothing.
     // waits for story
     std::function<void()> evts_in_sight;
+    // Escort step: a road step of the journey told to the jobs' escorts (story): nothing.
+    // filled by story/ in job_prog_bind
+    std::function<void()> escort_step;
     // View centred on the party: nothing.
     // filled by scenes/ in scenes_bind
     std::function<void(pt_t px)> view_centre;

@@ -32,7 +32,7 @@ struct site_hooks_t {
     // filled by scenes/ in scenes_bind
     std::function<bool(wsite_t& s, int32_t a, int32_t b)> enter_res;
     // Jobs' arrival check at a site (story): nothing.
-    // waits for story
+    // filled by story/ in job_prog_bind
     std::function<void(wsite_t& s)> jobs_arrive;
     // Campaign quest check naming the site (story): false, none does.
     // waits for story
@@ -47,14 +47,14 @@ struct site_hooks_t {
     // filled by sheets/ in enc_txt_bind
     std::function<Str(int32_t level)> mk_chlg_lv;
     // Jobs: a town's offers made, discarded, and the monthly clean-up (story): nothing.
-    // waits for story
+    // filled by story/ in jobs_bind
     std::function<void(wsite_t& s)> jobs_make;
-    // waits for story
+    // filled by story/ in jobs_bind
     std::function<void(wsite_t& s)> jobs_discard;
-    // waits for story
+    // filled by story/ in jobs_bind
     std::function<void()> jobs_month_reset;
     // Job targets site: an active job of a kind with flag bit 1 aims at the site (story): false.
-    // waits for story
+    // filled by story/ in qst_trk_bind
     std::function<bool(const wsite_t& s)> job_targets_site;
     // Quest holds site: an active campaign quest's kind-9 check names the site (story): false.
     // waits for story
@@ -81,7 +81,7 @@ struct site_hooks_t {
     // waits for business
     std::function<Str(const wsite_t& s)> bus_summary;
     // Jobs list text of job ids with flags (story): none.
-    // waits for story
+    // filled by story/ in qst_trk_bind
     std::function<Str(const std::vector<int32_t>& jobs, uint32_t flags)> jobs_text;
 };
 // Site hooks: the one set.

@@ -58,13 +58,13 @@ struct clk_hooks_t {
     // parties and adventure events: the daily steps in their order (none: nothing each).
     // filled by world/ in world_bind
     std::function<void()> bank_interest;
-    // waits for story
+    // filled by story/ in job_prog_bind
     std::function<void()> jobs_daily;
     // filled by world/ in world_bind
     std::function<void()> sites_daily;
     // filled by business/ in bus_bind
     std::function<void()> businesses_daily;
-    // waits for story
+    // filled by story/ in npcs_bind
     std::function<void()> followers_daily;
     // filled by sheets/ in bk_pcs_bind
     std::function<void()> reserves_daily;
@@ -92,7 +92,7 @@ struct clk_hooks_t {
     // filled by world/ in world_bind
     std::function<pt_t()> pty_cell;
     // Follower hours: the followers' adjustment of a step's hours on a terrain (none: unchanged).
-    // waits for story
+    // filled by story/ in npcs_bind
     std::function<int32_t(int32_t hours, int32_t terr)> follower_hours;
     // Game difficulty of the adventure's settings, 1..4 (none: 2).
     // filled by menus/ in adv_cfg_dlg_bind

@@ -74,19 +74,19 @@ struct mm_xform_t {
 // Mini-map hooks: the quest services that draw and point at quest marks (none: no marks).
 struct wmm_hooks_t {
     // Quest map targets: the sites and off-site cells the player's active jobs point to.
-    // waits for story
+    // filled by story/ in qst_trk_bind
     std::function<void(std::vector<wsite_t*>& sites, std::vector<pt_t>& cells)> qst_targets;
     // Quest offer cells: the target cells of a site's job offers.
-    // waits for story
+    // filled by story/ in qst_trk_bind
     std::function<std::vector<pt_t>(const wsite_t& s)> offer_cells;
     // World quest marks: the generated world's quests draw their marks in mini-map mode.
     // filled by story/ in aqst_bind
     std::function<void()> wld_qst_marks;
     // Job target cell: the cell a job points to; false when none.
-    // waits for story
+    // filled by story/ in qst_trk_bind
     std::function<bool(int32_t job, pt_t& cell)> job_cell;
     // Quest tracker rebuild: the tracker hangs below the mini-map and follows its size.
-    // waits for story
+    // filled by story/ in qst_trk_bind
     std::function<void()> trk_rebuild;
 };
 // Mini-map hooks: the one set.

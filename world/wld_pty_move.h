@@ -41,7 +41,7 @@ struct wld_move_hooks_t {
     // waits for scenes
     std::function<void(const Str& ani)> battle_ani;
     // Jobs told of a beaten party (empty: nothing).
-    // waits for story
+    // filled by story/ in job_prog_bind
     std::function<void(const wld_pty_t& p)> pty_beaten;
     // Local escape: the player's party steps away from a party's cell on a local map after a
     // flight (empty: it stays).
@@ -94,6 +94,10 @@ void wld_ptys_warm_up(pt_t cell);
 // Quest parties: one monster of a quest; a quest's band of monsters around a cell.
 wld_pty_t* wld_pty_spawn_quest_one(int32_t qst, int32_t mon, pt_t cell);
 bool wld_ptys_spawn_quest(int32_t qst, int32_t n, pt_t cell);
+// Job parties: a job's boss at a cell; a job's count of monster parties around a cell (fewer
+// when fewer wild cells lie 4 to 16 cells away); each carries the job id.
+wld_pty_t* wld_pty_spawn_boss(int32_t job, int32_t mon, pt_t cell);
+int32_t wld_pty_spawn_kills(int32_t job, int32_t n, pt_t cell);
 // Wild cell at a distance from a cell; false when none.
 bool wld_find_wild_cell_at_dist(pt_t cell, int32_t min, int32_t max, pt_t& out);
 

@@ -262,6 +262,20 @@ bool wld_ptys_spawn_quest(int32_t qst, int32_t n, pt_t cell)
     return true;
 }
 
+wld_pty_t* wld_pty_spawn_boss(int32_t job, int32_t mon, pt_t cell) { return wld_pty_spawn_quest_one(job, mon, cell); }
+
+int32_t wld_pty_spawn_kills(int32_t job, int32_t n, pt_t cell)
+{
+    const std::vector<pt_t> cells = wld_pty_px::wild_near(cell, 4, 16);
+    const bool was = wld_pty_creating;
+    wld_pty_creating = true;
+    int32_t made = 0;
+    for (; made < n && size_t(made) < cells.size(); ++made)
+        wld_pty_new(cells[size_t(made)], wpt_mons, wpf_tether, 0, 0, 0)->qst = job;
+    wld_pty_creating = was;
+    return made;
+}
+
 bool wld_find_wild_cell_at_dist(pt_t cell, int32_t min, int32_t max, pt_t& out)
 {
     const std::vector<pt_t> cells = wld_pty_px::wild_near(cell, min, max);

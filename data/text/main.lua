@@ -54,8 +54,9 @@ local text_files = { "texts", "maps", "rules_vocab", "menus", "roster", "wld_tex
                      "sheet_texts", "btl_stats", "wld_ptys", "wld_scene", "shop", "town_svcs", "pc_mgr", "cft", "u_ctx_menu",
                      "skl_op", "dgn", "dbg_menu",
                      "loc_scn", "loc_sites", "tlk", "qst", "adv_evts",
-                     "prep_dlgs", "sup_hlp", "mm_opts", "guild_lv", "aqst", "chr_texts", "buss",
-                     "bus_stl", "bus_evts" }
+                     "prep_dlgs", "sup_hlp", "mm_opts", "guild_lv", "aqst", "chr_texts",
+                     "jobs", "job_prog", "job_trk", "npcs", "npcs_town", "guild_svc",
+                     "buss", "bus_stl", "bus_evts" }
 
 for _, name in ipairs(text_files) do
   run_text("en/" .. name .. ".lua")

@@ -15,6 +15,7 @@
 #include "scenes/town_fixture.h"
 #include "scenes/town_svc.h"
 #include "story/guild.h"
+#include "story/jobs.h"
 #include "units/stats/u_stat_q.h"
 #include "world/sup_mats.h"
 
@@ -242,12 +243,21 @@ TEST_F(TownSvcTest, ServicesMenuItemsAndStates)
     EXPECT_EQ(values(), (row{{tsm_sup, true}, {tsm_mats, false}, {tsm_lic, false}, {tsm_abort, true}, {tsm_res, true}}));
     plyr_pty().sup = 0;
     plyr_pty().members[3]->hp = -2;
-    town_svc_hooks().job_abort_pick = [](const wsite_t&) { return 7; };
+    // A held job from this town opens the give-up entry.
+    job_rec_t held;
+    held.id = 7;
+    held.type = jt_send_mail;
+    held.src = s.id;
+    job_st().job_map[7] = held;
+    plyr_pty().jobs = {7};
+    site_set_current(&s);
     EXPECT_EQ(values(), (row{{tsm_sup, false}, {tsm_mats, false}, {tsm_lic, false}, {tsm_abort, false}, {tsm_res, false}}));
     s.flags |= sf_licence;
     adv_cfg.mat_on = 0;
     adv_cfg.game_diff = 3;
     EXPECT_EQ(values(), (row{{tsm_sup, false}, {tsm_abort, false}})) << "no materials rule, no resurrection";
+    site_set_current(nullptr);
+    job_st() = job_store_t();
 }
 
 TEST_F(TownSvcTest, ResurrectionRaisesEveryDeadMember)

@@ -31,7 +31,7 @@ inline constexpr uint32_t ut_conds = 0x40;
 struct u_names_hooks_t {
     // Follower name: the follower name text of a unit standing for a hired follower (empty hook
     // or empty answer: not a follower).
-    // waits for story
+    // filled by story/ in npcs_town_bind
     std::function<Str(const unit_t& u)> fol_name;
     // Kind line: the unit's kind line (empty: its creature type link).
     // filled by sheets/ in itm_card_bind

@@ -103,7 +103,7 @@ struct fol_choice_t {
 // Follower hooks: services of the followers' rules; an empty hook gives the answer named beside it.
 struct fol_rand_hooks_t {
     // Follower make skills: fills the record's skill list before its race is drawn (empty: none).
-    // waits for story
+    // filled by story/ in npcs_bind
     std::function<void(fol_choice_t& f)> mk_skls;
 };
 // Follower hooks: the one set.

@@ -21,16 +21,16 @@ struct fol_user_t {
 // Party roll hooks: services of later subsystems; an empty hook gives the plain form beside it.
 struct pty_roll_hooks_t {
     // Followers have skill: a hired follower has the skill (empty: no followers).
-    // waits for story
+    // filled by story/ in npcs_bind
     std::function<bool(int32_t skl)> fol_has_skl;
     // Followers best skill: the best follower value, remembering that follower (empty: -1000000000).
-    // waits for story
+    // filled by story/ in npcs_bind
     std::function<int32_t(int32_t skl)> fol_best_skl;
     // Followers best forget: a party member beat the remembered follower (empty: nothing).
-    // waits for story
+    // filled by story/ in npcs_bind
     std::function<void()> fol_best_forget;
     // Follower users: followers whose value in the skill is above 0, in follower order (empty: none).
-    // waits for story
+    // filled by story/ in npcs_bind
     std::function<std::vector<fol_user_t>(int32_t skl)> fol_users;
     // Aid house rule: the aid DC is always 10 (empty: off).
     // norule: no rule says what fills it; the game runs the empty default

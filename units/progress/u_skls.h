@@ -35,7 +35,7 @@ struct skl_brk_t {
 // Unit skill hooks: answers of later parts; empty ones give the neutral answer.
 struct u_skl_hooks_t {
     // Follower ranks: a hired follower's value in a skill (default 0).
-    // waits for world
+    // filled by story/ in npcs_bind
     std::function<int32_t(const unit_t& u, int32_t skl)> follower_rks;
     // Effect 1085: the unit has an effect of power 1085 in progress; src gets its source (may stay null).
     // filled by battle/ in btl_aura_bind

@@ -127,3 +127,17 @@ _reward_g_amp = 25
 -- Percentage of the level cost that a starting party of other than three members gains or loses
 -- per missing or extra member, and that a hired character's fee is scaled by.
 _pct_gold = 100
+
+-- Hired followers: a porter's carrying capacity percent per effective level; a ranger's highest
+-- daily chance of supplies; effective levels per lock pick, per follower a sage trains and per
+-- experience percent of a sage, whose bonus stops at _sag_xp_max; a potion maker's effective levels
+-- per kind and per potion of each kind, and the chance lost for each further random potion group.
+_npc_wt_x = 5
+_npc_sup_max = 80
+_npc_lockpick_div = 5
+_sag_up_div = 10
+_sag_xp_div = 2
+_sag_xp_max = 50
+_mk_potions_lvs = 5
+_mk_potions_div = 10
+_mk_potion_grps_dec = 12

@@ -69,6 +69,17 @@ skls = {
   [4050] = { k = "skl_weaponsmith", n = "Weaponsmithing", d = "Forge blades and heads for weapons.", abi = 4, flags = learned },
   [4060] = { k = "skl_armoursmith", n = "Armoursmithing", d = "Make armour and shields.", abi = 4, flags = learned },
   [4070] = { k = "skl_enchanter", n = "Enchanting", d = "Lay lasting magic on arms, armour and trinkets.", abi = 3, flags = learned },
+  -- The followers' professions.
+  [3030] = { k = "skl_porter", n = "Porterage", d = "Carry heavy loads over long roads without tiring.", abi = 0,
+             flags = learned, t = "Porter", td = "Carries for the party: the more experienced, the heavier the load." },
+  [3034] = { k = "skl_provisioner", n = "Wayfinding", d = "Find the short way across any land, and food along it.",
+             abi = 4, flags = learned, t = "Ranger", td = "Leads the party across the land and forages for supplies." },
+  [3044] = { k = "skl_sage", n = "Scholarship", d = "Reflect on every fight and journey, and teach what was learned.",
+             abi = 3, flags = learned, t = "Sage", td = "Raises the experience the party gains and trains the other followers." },
+  [4005] = { k = "skl_lockpicker", n = "Lock Work", d = "Make and mend the fine tools that open locks.", abi = 1,
+             flags = learned, t = "Lock Picker", td = "Makes lock picks every ten days and opens locks and traps." },
+  [4009] = { k = "skl_brewer", n = "Potion Brewing", d = "Brew healing draughts and tonics from herbs.", abi = 3,
+             flags = learned, t = "Potion Maker", td = "Brews potions for the party every ten days." },
   [38] = { k = "skl_trade", n = "Trade", d = "Buy, sell and keep a house of business.", b = "Business.", abi = 4,
            flags = learned },
   [3050] = { k = "skl_trade_shop", n = "Shopkeeping", d = "Keep a shop: stock, prices and customers.", abi = 4, major = 38,
@@ -87,7 +98,7 @@ _skls_life = { 40, 3003, 3004 }
 _skls_life_adv1 = { 3005, 3033 }
 _skls_vlg = { 40, 15, 39 }
 _skls_rd_exp = { 25, 40, 39, 54 }
-_skls_team = { 3003 }
+_skls_team = { 3030, 3034, 3044, 4005, 4009 }
 
 -- Special notes of a skill in its information text.
 function skl_sp_xs(id)

@@ -1,0 +1,49 @@
+// Followers' start-up: the hooks of the lower folders that the follower rules serve.
+#include "app/game_mode.h"
+#include "battle_ui/battle_rewards.h"
+#include "items/bag_ops.h"
+#include "sheets/itm_card.h"
+#include "story/npcs.h"
+#include "story/npcs_work.h"
+#include "units/make/u_rand_pc.h"
+#include "units/party/pty_rolls.h"
+#include "units/progress/u_skls.h"
+#include "units/record/unit.h"
+#include "world/wld_clock.h"
+
+void npcs_bind()
+{
+    clk_hooks().followers_daily = npcs_day_step;
+    clk_hooks().follower_hours = [](int32_t hours, int32_t terr) {
+        npcs_tvl_hours(terr, hours);
+        return hours;
+    };
+    fol_rand_hooks().mk_skls = npc_mk_skls;
+    pty_roll_hooks_t& r = pty_roll_hooks();
+    r.fol_has_skl = [](int32_t skl) { return npcs_have_skl(npcs, skl); };
+    r.fol_best_skl = [](int32_t skl) { return npc_best_skl(npcs, skl); };
+    r.fol_best_forget = [] { npc_best_id = 0; };
+    r.fol_users = [](int32_t skl) {
+        std::vector<fol_user_t> out;
+        // The units stand beside the hired list, one each in the same order.
+        for (size_t i = 0; i < npcs.size() && i < fol_units.size(); ++i) {
+            const int32_t v = npc_skl_val(npc_built(npcs[i]), skl);
+            if (v > 0 && fol_units[i])
+                out.push_back({fol_units[i].get(), v});
+        }
+        return out;
+    };
+    u_skl_hooks().follower_rks = [](const unit_t& u, int32_t skl) { return npc_skl_val(npc_built(npc_idx_of(u)), skl); };
+    inv_hooks().followers_cap_add = [](int32_t& cap) {
+        if (adv2_mode == 1)
+            npcs_wt_add_all(cap);
+    };
+    rwd_hooks().follower_xp = [](int32_t xp) {
+        if (adv2_mode == 1)
+            npcs_xp_scale(xp);
+        return xp;
+    };
+    itm_card_hooks().fol_face = [](int32_t size) {
+        return npc_best_id != 0 && fol_exists(npc_best_id) ? npc_face(npc_built(npc_best_id), size) : Str();
+    };
+}
