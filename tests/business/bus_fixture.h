@@ -48,7 +48,7 @@ protected:
         SklTest::SetUp();
         load_all(bus_fixture_lua);
         load_items();
-        for (const char* f : {"text/en/bus_stl.lua", "text/en/bus_evts.lua", "text/en/rewards.lua"}) {
+        for (const char* f : {"text/en/buss.lua", "text/en/bus_stl.lua", "text/en/bus_evts.lua", "text/en/rewards.lua"}) {
             const std::string path = (test_env::bundled_program_dir() / f).string();
             ASSERT_EQ(luaL_dofile(sc.L, path.c_str()), 0) << path;
         }

@@ -47,7 +47,7 @@ TEST_F(BusStl, EveryModifierTermWithItsLine)
         {"plain", [](BusStl&, bus_t&) {}, "<c=#fff8f8ee>+0</c>\tBusiness skill\n", -8},
         {"full time", [](BusStl&, bus_t&) {}, "<c=#ff66ee99>+2</c>\tFull-time manager\n", -8},
         {"part time", [](BusStl&, bus_t& b) { b.flags |= bus_f_part; },
-         "<c=#ffee3366>-8</c>\tPart-time manager\n", -18},
+         "<c=#ffee3366>-8</c>\tPart time\n", -18},
         {"part time, skill covered",
          [](BusStl& t, bus_t& b) {
              b.flags |= bus_f_part;
@@ -56,7 +56,7 @@ TEST_F(BusStl, EveryModifierTermWithItsLine)
          "<c=#ff66ee99>+2</c>\tSpecialists\n", -8},
         {"top", [](BusStl&, bus_t& b) { b.flags |= bus_f_top; }, "<c=#ff66ee99>+2</c>\tTop configuration\n", -6},
         {"top bought", [](BusStl&, bus_t& b) { b.flags |= bus_f_top2; }, "\tTop configuration\n", -6},
-        {"mobile", [](BusStl&, bus_t& b) { b.flags |= bus_f_mob; }, "<c=#ffee3366>-2</c>\tMobile business\n", -10},
+        {"mobile", [](BusStl&, bus_t& b) { b.flags |= bus_f_mob; }, "<c=#ffee3366>-2</c>\tMobile\n", -10},
         {"small", [](BusStl&, bus_t& b) { b.sz = 1; }, "<c=#ff66ee99>+1</c>\t", -7},
         {"large", [](BusStl&, bus_t& b) { b.sz = 3; }, "<c=#ffee3366>-4</c>\t", -12},
         {"low risk", [](BusStl&, bus_t&) { bus_db().tps[1].rsk = 1; }, "<c=#ff66ee99>+1</c>\tLow risk\n", -7},
