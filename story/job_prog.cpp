@@ -314,11 +314,7 @@ void job_layer_cleared()
             continue;
         if (!dgn_lyr_cleared(dgn_cur_map()))
             return;
-        const int32_t bit = int32_t(1u << (uint32_t(loc_lyr) % 32u));
-        // The check runs after every fight and walk: a layer already counted is not told again.
-        if (j->cur_v & bit)
-            continue;
-        j->cur_v |= bit;
+        j->cur_v |= int32_t(1u << (uint32_t(loc_lyr) % 32u));
         ui_notify(tx(u"lyr_mobs_clr"), job_col_red, job_notice_font, 3);
         const int32_t lyrs = s->dgn_mon.lyrs > 0 ? s->dgn_mon.lyrs : dgn_layer_count(*s);
         if (std::popcount(uint32_t(j->cur_v)) >= lyrs) {
