@@ -371,6 +371,7 @@ void town_scene_t::tab_change(bool focus)
         tabs[size_t(i)].panel->show(i == tab);
     sel_job = 0;
     paper->set_text(Str(), true);
+    job_gap_map(paper, 0);
     mm_state().hot_cell = {-1, -1};
     wsite_t* s = cur_site();
     lv_t* list = nullptr;
@@ -480,6 +481,7 @@ void town_scene_t::show_desc(lv_t* list, int32_t index)
         // The offer's full text, with room for the map; the mini-map marks where it leads.
         if (const job_rec_t* j = job_find(li->value)) {
             paper->set_text(job_full_text(*j, true), true);
+            job_gap_map(paper, j->id);
             pt_t c{-1, -1};
             job_target_pt(*j, c);
             mm_state().hot_cell = c;

@@ -76,3 +76,8 @@ void job_map_marks(std::vector<int32_t>& sites, std::vector<pt_t>& cells);
 void qst_map_targets(std::vector<wsite_t*>& sites, std::vector<pt_t>& cells);
 // Quest offer cells: the target point of each offer in the list.
 void qst_offer_cells(const std::vector<int32_t>& ids, std::vector<pt_t>& cells);
+
+class wnd_t;
+// Job gap map: the paper draws the world with the job's source and target in the room its full
+// text leaves; job 0 takes the map away.
+void job_gap_map(wnd_t* paper, int32_t job);

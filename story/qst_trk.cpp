@@ -1,21 +1,17 @@
 #include "story/qst_trk.h"
 
 #include <algorithm>
-#include <memory>
 
 #include "app/game_mode.h"
 #include "app/mtxt_text.h"
 #include "app/overlays.h"
 #include "app/scene.h"
 #include "base/align.h"
-#include "base/game_cmd.h"
 #include "base/ini.h"
 #include "base/str_fmt.h"
 #include "base/text_rec.h"
 #include "gui/ctl_fact.h"
-#include "gui/dlg_lv.h"
-#include "gui/kept_dlg.h"
-#include "gui/lv.h"
+#include "gui/wnd.h"
 #include "scenes/adv_scene.h"
 #include "scenes/loc_scene.h"
 #include "scenes/loc_scn.h"
@@ -35,8 +31,8 @@ namespace qst_trk_impl {
 constexpr int32_t trk_w_min = 256, trk_w_max = 320;
 // The header bar over the map scenes; the gap above the tracker.
 constexpr int32_t head_h = 48, top_gap = 8;
-// Alignment flags: the screen's top right corner.
-constexpr int32_t trk_align = 6;
+// Alignment: the screen's top right corner.
+constexpr int32_t trk_align = al_top | al_right;
 
 wnd_t* trk = nullptr;
 

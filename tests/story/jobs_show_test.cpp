@@ -1,8 +1,8 @@
 // Town jobs drawn headless on a seeded generated world at 1280 x 800 and 1920 x 1080: a town's job
-// board with an offer selected (its full text and its target on the mini-map), the quest tracker
-// expanded and collapsed holding a generated quest and three jobs (one met and to report back,
-// one expired), and the quest log with its statistics tooltip. Frames go to OMBRATH_FRAME_DIR as
-// PNG when that is set.
+// board with an offer selected (its full text with the world map in its room, and its target on
+// the mini-map), the quest tracker expanded and collapsed holding a generated quest and three jobs
+// (one met and to report back, one expired), and the quest log with its statistics tooltip.
+// Frames go to OMBRATH_FRAME_DIR as PNG when that is set.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -125,6 +125,7 @@ TEST_P(JobsShow, BoardTrackerAndLog)
     pt_t target{-1, -1};
     job_target_pt(first, target);
     EXPECT_EQ(mm_state().hot_cell, target) << "the mini-map marks where the offer leads";
+    EXPECT_NE(t.paper->draw_fn, nullptr) << "the paper draws the world in the text's room";
     minimap_update();
     t.refresh_hover();
     clear_screen(0xFF000000);
@@ -147,6 +148,8 @@ TEST_P(JobsShow, BoardTrackerAndLog)
     ASSERT_EQ(aqst_st().my.size(), 1u);
 
     // The tracker in the world scene, expanded then collapsed.
+    t.tab_bar->select(0);
+    EXPECT_EQ(t.paper->draw_fn, nullptr) << "another tab's paper has no map";
     key(27);
     EXPECT_EQ(mm_state().hot_cell, (pt_t{-1, -1})) << "leaving the town takes the offer's mark away";
     wld_scene_t* s = enter_scene();
