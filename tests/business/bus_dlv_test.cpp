@@ -78,16 +78,16 @@ private:
 TEST_F(BusDeliver, SureMasterworkBonusAndOrdersDroppedWhenNotRepeated)
 {
     const int32_t wpn = itm_list("itms_wpn").front();
-    // 0 + 90 + 19 reaches 100: the bonus needs no draw.
-    bus_t& smith = order(fid::bus_tp_weaponsmith, {wpn, 90, 0});
+    // 0 + 81 + 19 reaches 100 exactly: the bonus is sure.
+    bus_t& smith = order(fid::bus_tp_weaponsmith, {wpn, 81, 0});
     // A repeated order that cannot be paid again (the party has no gold) is dropped too.
     bus_t& bowyer = order(fid::bus_tp_bowyer, {wpn, 1, 0}, bus_f_rpt);
     day(9);
     EXPECT_EQ(in_bag(wpn), 0);
     day(10);
-    // 90 and the sure bonus; the bowyer's one and maybe its bonus (chance 20).
-    EXPECT_GE(in_bag(wpn), 92);
-    EXPECT_LE(in_bag(wpn), 93);
+    // 81 and the sure bonus; the bowyer's one and maybe its bonus (chance 20).
+    EXPECT_GE(in_bag(wpn), 83);
+    EXPECT_LE(in_bag(wpn), 84);
     EXPECT_GE(in_bag(wpn, itm_f_mw), 1);
     EXPECT_TRUE(smith.cfts.empty());
     EXPECT_TRUE(bowyer.cfts.empty());

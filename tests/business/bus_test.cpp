@@ -14,6 +14,9 @@
 #include "base/ini.h"
 #include "base/lua_test_util.h"
 #include "base/str_test_util.h"
+#include "business/bus_bind.h"
+#include "story/npcs_file.h"
+#include "support/hook_census_gen.h"
 #include "rules/skl.h"
 
 namespace bus_test {
@@ -427,6 +430,27 @@ TEST_F(BusList, RenumberingCollectsEveryListAndGivesBack)
     EXPECT_EQ(reserve, (std::vector<int32_t>{2}));
     EXPECT_EQ(a.spcs, (std::vector<int32_t>{4}));
     EXPECT_EQ(b.spcs, (std::vector<int32_t>{3, 5}));
+}
+
+TEST_F(BusList, FollowersRenumberingThroughTheBindHooks)
+{
+    hook_state_guard_t hooks;
+    bus_bind();
+    bus_t& a = bus_new();
+    bus_t& b = bus_new();
+    a.spcs = {5, 6};
+    b.spcs = {7};
+    std::vector<std::pair<int32_t, int32_t>> out{{1, -1}};
+    npcs_bus_hooks().collect(out);
+    EXPECT_EQ(out, (std::vector<std::pair<int32_t, int32_t>>{{1, -1}, {5, 1}, {6, 1}, {7, 2}}));
+    EXPECT_TRUE(a.spcs.empty() && b.spcs.empty());
+    for (auto [bus, fol] : {std::pair{2, 1}, {1, 3}, {99, 4}, {1, 2}}) npcs_bus_hooks().assign(bus, fol);
+    EXPECT_EQ(a.spcs, (std::vector<int32_t>{3, 2}));
+    EXPECT_EQ(b.spcs, (std::vector<int32_t>{1}));
+    bus_list_dirty = false;
+    npcs_bus_hooks().list_dirty();
+    EXPECT_TRUE(bus_list_dirty);
+    bus_list_dirty = false;
 }
 
 }  // namespace bus_test
