@@ -9,6 +9,7 @@
 #include "story/npcs.h"
 #include "story/npcs_bar.h"
 #include "story/npcs_town.h"
+#include "story/npcs_work.h"
 #include "units/make/u_names.h"
 #include "units/record/unit.h"
 #include "world/adv_state.h"
@@ -28,6 +29,9 @@ void npcs_town_bind()
         npc_row_draw(nullptr, -1, cell, npc_idx_of(u));
         return true;
     };
+    // The file's renumbering and the day step rebuild the units and make the first offers.
+    npcs_town_hooks().mk_units = npcs_mk_units;
+    npcs_town_hooks().towns_gen = towns_npcs_gen;
     tip_hooks().npc_tip = npc_tip;
     // Only follower records reach this as "pc"; the businesses' kinds have no text yet.
     tip_hooks().obj_text = [](const char16_t* kind, const void* obj) {
