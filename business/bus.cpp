@@ -95,6 +95,26 @@ void build_skill_lists(bus_db_t& db)
             db.life_skls.push_back(s);
 }
 
+// Keyed text: entry i of a small text table, its records read again after each script load.
+template <size_t N>
+const text2_t& keyed_text(std::vector<text2_t>& tbl, uint32_t& gen, const char* const (&keys)[N], const char16_t* table,
+                          int32_t i)
+{
+    if (tbl.empty() || gen != script_state_gen) {
+        tbl.clear();
+        for (const char* k : keys)
+            tbl.emplace_back(k);
+        std::vector<text2_t*> p;
+        for (auto& t : tbl)
+            p.push_back(&t);
+        lua_read_text_table(table, p, false);
+        gen = script_state_gen;
+    }
+    if (i < 0 || i >= static_cast<int32_t>(tbl.size()))
+        return none_text();
+    return tbl[static_cast<size_t>(i)];
+}
+
 }  // namespace bus_ld
 
 bus_db_t& bus_db()
@@ -441,19 +461,7 @@ const text2_t& lmha_text(int32_t i)
     static const char* const keys[] = {"lmha_0", "lmha_low", "lmha_medium", "lmha_high"};
     static std::vector<text2_t> tbl;
     static uint32_t gen = 0;
-    if (tbl.empty() || gen != script_state_gen) {
-        tbl.clear();
-        for (const char* k : keys)
-            tbl.emplace_back(k);
-        std::vector<text2_t*> p;
-        for (auto& t : tbl)
-            p.push_back(&t);
-        lua_read_text_table(u"lmhas", p, false);
-        gen = script_state_gen;
-    }
-    if (i < 0 || i >= static_cast<int32_t>(tbl.size()))
-        return none_text();
-    return tbl[static_cast<size_t>(i)];
+    return bus_ld::keyed_text(tbl, gen, keys, u"lmhas", i);
 }
 
 const text2_t& obj_sz_text(int32_t i)
@@ -462,19 +470,7 @@ const text2_t& obj_sz_text(int32_t i)
                                        "obj_sz_m", "obj_sz_l",    "obj_sz_h",    "obj_sz_g", "obj_sz_rsv9"};
     static std::vector<text2_t> tbl;
     static uint32_t gen = 0;
-    if (tbl.empty() || gen != script_state_gen) {
-        tbl.clear();
-        for (const char* k : keys)
-            tbl.emplace_back(k);
-        std::vector<text2_t*> p;
-        for (auto& t : tbl)
-            p.push_back(&t);
-        lua_read_text_table(u"obj_szs", p, false);
-        gen = script_state_gen;
-    }
-    if (i < 0 || i >= static_cast<int32_t>(tbl.size()))
-        return none_text();
-    return tbl[static_cast<size_t>(i)];
+    return bus_ld::keyed_text(tbl, gen, keys, u"obj_szs", i);
 }
 
 Str bus_size_text(int32_t size) { return obj_sz_text(size <= 1 ? 4 : size == 2 ? 5 : 6).n; }

@@ -11,6 +11,7 @@
 #include "base/str_fmt.h"
 #include "base/utf.h"
 #include "sheets/itm_card.h"
+#include "story/qst.h"
 #include "units/party/u_pty.h"
 #include "units/ui/itm_line.h"
 #include "world/site_setup.h"
@@ -201,18 +202,6 @@ bool job_trace_on()
 
 void job_trace(const Str& line)
 {
-    if (!job_trace_on())
-        return;
-    // Without its mark-up: the tags go, line breaks show as "|".
-    std::string one;
-    bool in_tag = false;
-    for (char c : utf8_from_wcs(line.view())) {
-        if (c == '<')
-            in_tag = true;
-        else if (c == '>' && in_tag)
-            in_tag = false;
-        else if (!in_tag)
-            one += c == '\n' ? '|' : c;
-    }
-    std::fprintf(stderr, "job: %s\n", one.c_str());
+    if (job_trace_on())
+        std::fprintf(stderr, "job: %s\n", trace_plain(line).c_str());
 }

@@ -510,11 +510,8 @@ bool qst_trace_on()
     return on;
 }
 
-void qst_trace(const Str& line)
+std::string trace_plain(const Str& line)
 {
-    if (!qst_trace_on())
-        return;
-    // Without its mark-up: the tags go, line breaks show as "|".
     std::string one;
     bool in_tag = false;
     for (char c : utf8_from_wcs(line.view())) {
@@ -525,7 +522,13 @@ void qst_trace(const Str& line)
         else if (!in_tag)
             one += c == '\n' ? '|' : c;
     }
-    std::fprintf(stderr, "qst: %s\n", one.c_str());
+    return one;
+}
+
+void qst_trace(const Str& line)
+{
+    if (qst_trace_on())
+        std::fprintf(stderr, "qst: %s\n", trace_plain(line).c_str());
 }
 
 bool qst_grant(int32_t id, int32_t grant_flags)

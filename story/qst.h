@@ -173,6 +173,8 @@ bool qst_call_lua(int32_t qst_id, const char* callback);
 
 // Quest trace on: OMBRATH_QST_TRACE is set; the quests then print what they do to stderr.
 bool qst_trace_on();
+// Trace plain: a mark-up text without its tags, line breaks shown as "|", for the trace lines.
+std::string trace_plain(const Str& line);
 // Quest trace: one line "qst: ..." without mark-up (line breaks shown as "|") when the trace is on.
 void qst_trace(const Str& line);
 
