@@ -188,10 +188,10 @@ TEST_F(QstTrk, CollapsedKeepsTheTitleWithTheCountExpandedListsTheJobs)
     const std::string b = link(brook, "Brook");
     qst_trks_exp = 0;
     EXPECT_EQ(u8(qst_trk_text()),
-              "<f=b+ c=y><t=\"$s_qsts_nd\">Jobs (3)<r><ico=ico/_s_exp_0 t=\"$s_expand_all\"></r></t></f>\n");
+              "<f=b+ c=y><t=\"$s_qsts_nd\">Quests (3)<r><ico=ico/_s_exp_0 t=\"$s_expand_all\"></r></t></f>\n");
     qst_trks_exp = 1;
     EXPECT_EQ(u8(qst_trk_text()),
-              "<f=b+ c=y><t=\"$s_qsts_nd\">Jobs (3)<r><ico=ico/_s_exp_1 t=\"$s_collapse_all\"></r></t></f>\n<dy=4>"
+              "<f=b+ c=y><t=\"$s_qsts_nd\">Quests (3)<r><ico=ico/_s_exp_1 t=\"$s_collapse_all\"></r></t></f>\n<dy=4>"
               "<t=#job_1><ico=ico/qst_send_mail> <ico=ico/day>5 Bring the letter to " + b + "</t>\n"
               "<t=#job_2><ico=ico/qst_send_mail> <ico=ico/day>3 Bring the letter to " + b + "</t>\n"
               "<t=#job_3><ico=ico/qst_send_mail> expired Bring the letter to " + b + "</t>");
@@ -202,7 +202,7 @@ TEST_F(QstTrk, CollapsedKeepsTheTitleWithTheCountExpandedListsTheJobs)
     adv2_mode = 0;
     aqst_st().my.push_back(5);
     EXPECT_EQ(u8(qst_trk_text()),
-              "<f=b+ c=y><t=\"$s_qsts_nd\">Jobs (1)<r><ico=ico/_s_exp_1 t=\"$s_collapse_all\"></r></t></f>\n<dy=4>");
+              "<f=b+ c=y><t=\"$s_qsts_nd\">Quests (1)<r><ico=ico/_s_exp_1 t=\"$s_collapse_all\"></r></t></f>\n<dy=4>");
 }
 
 TEST_F(QstTrk, ClickOnTheTitleIconTogglesAndHoverDoesNot)
