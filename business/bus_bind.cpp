@@ -5,6 +5,7 @@
 
 #include "business/bus.h"
 #include "business/bus_day.h"
+#include "business/bus_ui.h"
 #include "scenes/adv_scene.h"
 #include "story/npcs.h"
 #include "story/npcs_file.h"
@@ -12,6 +13,13 @@
 
 void bus_bind()
 {
+    // The dialogs, texts and bar each fill their own hooks.
+    bus_txt_bind();
+    bus_spc_bind();
+    bus_cmd_bind();
+    bus_found_bind();
+    bus_list_bind();
+    bus_bar_bind();
     adv_scene_hooks().has_businesses = has_businesses;
     clk_hooks().businesses_daily = bus_daily;
     clk_hooks().business_tick = bus_tick;
