@@ -132,7 +132,7 @@ struct wld_pty_hooks_t {
     // waits for story
     std::function<wld_npc_t(int32_t cls, int32_t skl, int32_t lv)> person;
     // Quest running: the quest is still running (empty: true).
-    // waits for story
+    // filled by story/ in story_bind
     std::function<bool(int32_t qst)> qst_running;
     // Person icon: a person's portrait link at a size (empty: the person's name).
     // waits for story
