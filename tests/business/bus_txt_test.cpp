@@ -399,6 +399,8 @@ TEST_F(BusTxt, SmallTexts)
     EXPECT_EQ(u8t(skl_val_sign_text(5, -2)), link(5) + " <c=#ffee3366>-2</c>");
     EXPECT_EQ(u8t(skl_val_sign_text(5, 3)), link(5) + " <c=#ff66ee99>3</c>");
     EXPECT_EQ(u8t(skl_val_text(5, -2)), link(5) + " -2");
+    add_type(30, 1, 1, 1);
+    EXPECT_EQ(u8t(bus_tp_label32(30)), "<ico32=ico/bus_30> Shop");
 
     // Candidates: the business skill, then the two best others, best first.
     add_type(1, 1, 1, 1, {5, 6, 7, 18});
