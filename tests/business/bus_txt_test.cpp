@@ -187,7 +187,7 @@ TEST_F(BusTxt, InfoTextPanelsByBits)
 {
     bus_t& b = plain_bus();
     b.n = Str(u"Corner Shop");
-    b.d = Str(u"Ledger kept by Mara.");
+    b.d = Str(u"Ledger <kept> by Mara.");
     add_evt(3, 1, 2);
     bus_evt_start(b, 3);
     ASSERT_FALSE(b.evts.empty());
@@ -197,7 +197,7 @@ TEST_F(BusTxt, InfoTextPanelsByBits)
         std::vector<std::string> has, lacks;
     };
     const std::vector<std::string> all = {"Kind: ", "Manager: ", "Income and expenses", "Estimate: ",
-                                          "Profit modifier: </c><b><c=#ffeecc88>", "<hr>Ledger kept by Mara.",
+                                          "Profit modifier: </c><b><c=#ffeecc88>", "<hr>Ledger <<kept> by Mara.",
                                           u8t(bus_evts_text(b.evts))};
     const std::vector<row_t> rows = {
         {0x2, {"Kind: ", "Size: ", "State: ", "Place: </c><c=#ffeecc88 b>Wilderness</c>"}, {}},
@@ -205,7 +205,7 @@ TEST_F(BusTxt, InfoTextPanelsByBits)
         {0x8, {"Income and expenses"}, {}},
         {0x10, {"Estimate: "}, {}},
         {0x20, {"Profit modifier: </c><b><c=#ffeecc88>"}, {}},
-        {0x40, {"<hr>Ledger kept by Mara."}, {}},
+        {0x40, {"<hr>Ledger <<kept> by Mara."}, {}},
         {0x2000, {u8t(bus_evts_text(b.evts))}, {}},
     };
     bus_cfg = 0;
