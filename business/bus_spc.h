@@ -1,0 +1,30 @@
+// Business specialists inside their own group: the size factor of the pay and fees, and the
+// dialog's selection callback with the context it reads.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "business/bus.h"
+
+class lv_t;
+class btn_t;
+
+// Business specialists' size factor: 1 for size 1, 2 for size 2, 4 for size 3, 1 for any other.
+int32_t bus_spc_k(const bus_t& b);
+
+// Business specialists' hiring fee: the fees of the employed followers; a follower from the
+// party's hired or reserve list is free at size factor 1. Summed in 64 bits, so many large fees
+// stay exact.
+int64_t bus_spc_fee(const bus_t& b, const std::vector<int32_t>& employed);
+
+// The specialists dialog's context: the slots in the business skill, the present specialists and
+// the counts last shown in the headers (-1 before the first call).
+struct bus_spcs_sel_t {
+    int32_t s = 0;
+    std::vector<int32_t> present;
+    int32_t shown_n = -1, shown_m = -1;
+};
+// Business specialists selection callback: counts the ticks of each group into its header and
+// enables OK when a tick differs from the present specialists and both groups fit their slots.
+void bus_spcs_sel_cb(lv_t* list, btn_t* ok, bus_spcs_sel_t& ctx);
