@@ -172,7 +172,8 @@ TEST_F(BusSpc, CandidatesComeFromTheListsInOrderOnceEachByGroup)
     wsite_t* town = add_site(2, 4, true);
     bus_t& b = add_bus(tp_inn, 5);
     const int32_t a = put(skl_inn, 5), bb = put(skl_cook, 5), c = put(skl_porter, 5);
-    b.spcs = {a, bb, c};
+    // 9999 names no follower (a damaged save): it counts as an other specialist and shows.
+    b.spcs = {a, bb, c, 9999};
     const int32_t d = put(skl_inn, 9), e = put(skl_persuade, 5), f = put(skl_cook, 6), g = put(skl_inn, 5),
                   h = put(skl_inn, 4), porter = put(skl_porter, 9);
     // The same follower twice, and a specialist also in a list (a damaged save): one place each.
@@ -182,7 +183,8 @@ TEST_F(BusSpc, CandidatesComeFromTheListsInOrderOnceEachByGroup)
     std::vector<int32_t> in_s, oth_s, in_c, oth_c;
     bus_spc_split(b, in_s, oth_s, in_c, oth_c);
     EXPECT_EQ(in_s, (std::vector<int32_t>{a}));
-    EXPECT_EQ(oth_s, (std::vector<int32_t>{bb, c})) << "a specialist outside the business skill is an other one";
+    EXPECT_EQ(oth_s, (std::vector<int32_t>{bb, c, 9999})) << "a specialist outside the business skill is an other one";
+    EXPECT_EQ(count_of(u8s(bus_spcs_text(b)), "<ico16="), 5u) << "four specialists and the skill's icon";
     EXPECT_EQ(in_c, (std::vector<int32_t>{d, g})) << "hired, then reserve, then the site; level 4 never";
     EXPECT_EQ(oth_c, (std::vector<int32_t>{e, f})) << "a skill the type does not name is no candidate";
 
@@ -526,7 +528,8 @@ TEST_F(BusSpc, FeesAtTheInt32EndArePaidWholeAndKeptSaturated)
     wsite_t* town = add_site(2, 4, true);
     bus_t& b = add_bus(tp_inn, 20);
     const int32_t big1 = put(skl_inn, INT32_MAX), big2 = put(skl_inn, INT32_MAX);
-    town->npcs = {big1, big2};
+    bk_npcs = {big1};
+    town->npcs = {big2};
     plyr_pty().gold = 5e9;
     EXPECT_TRUE(run_dlg(
         b,
@@ -539,7 +542,10 @@ TEST_F(BusSpc, FeesAtTheInt32EndArePaidWholeAndKeptSaturated)
             }
         },
         nullptr));
-    EXPECT_EQ(b.spcs.size(), 2u);
+    EXPECT_EQ(b.spcs, (std::vector<int32_t>{big1, big2}));
+    EXPECT_TRUE(bk_npcs.empty());
+    EXPECT_TRUE(town->npcs.empty());
+    // A medium business pays the reserve follower's fee too.
     EXPECT_DOUBLE_EQ(plyr_pty().gold, 5e9 - 2.0 * INT32_MAX);
     EXPECT_EQ(b.spc_buy, INT32_MAX);
 }
