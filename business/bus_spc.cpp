@@ -401,6 +401,13 @@ bool bus_spcs_dlg_run(bus_t& b)
     if ((bus_cfg & cfg_cfm) &&
         !z_cfm_box(box_txt_t(spc_cfm_text(b, employed, dismissed, fee)), box_txt_t(tx(u"s_mng_spcs")), cfm_flags))
         return false;
+    return bus_spcs_change(b, employed, dismissed);
+}
+
+bool bus_spcs_change(bus_t& b, const std::vector<int32_t>& employed, const std::vector<int32_t>& dismissed)
+{
+    using namespace bus_spc_cpp;
+    const int64_t fee = bus_spc_fee(b, employed);
     if (fee > 0 && !pty_gold_spend_ntf(double(fee), pay_flags))
         return false;
     spc_carry_out(b, employed, dismissed, fee);

@@ -18,6 +18,12 @@ int32_t bus_spc_k(const bus_t& b);
 // stay exact.
 int64_t bus_spc_fee(const bus_t& b, const std::vector<int32_t>& employed);
 
+// Business specialists change: the fee of the employed paid (notices, log, refresh; refused when
+// the gold is short, and then nothing changes), then the change carried out: the fee added to
+// spc_buy, the dismissed out of spcs and sent home, the employed out of the party's lists and the
+// current site's offers into spcs, the change marks raised. The dialog ends here once confirmed.
+bool bus_spcs_change(bus_t& b, const std::vector<int32_t>& employed, const std::vector<int32_t>& dismissed);
+
 // The specialists dialog's context: the slots in the business skill, the present specialists and
 // the counts last shown in the headers (-1 before the first call).
 struct bus_spcs_sel_t {
