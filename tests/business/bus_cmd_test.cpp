@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <map>
@@ -467,6 +468,8 @@ TEST_F(BusCmd, UpgradeOncePerThreeMonths)
     b.upms = 3;
     EXPECT_TRUE(run(b, u"s_bus_upg"));
     EXPECT_EQ(b.ups_g, 500);
+    EXPECT_EQ(std::count_if(logs.begin(), logs.end(), [&](const std::string& l) { return l.find(tx(u"s_spcs")) != std::string::npos; }), 1)
+        << "the slots did not grow again";
 }
 
 // Growing a mobile business settles it: the mobile flag goes, so the top configuration is priced
@@ -594,7 +597,7 @@ TEST_F(BusCmd, FlagCommands)
         confirm = false;
         asked.clear();
         EXPECT_EQ(run(b, r.key), !r.asks);
-        EXPECT_EQ(asked.size(), r.asks ? 1u : 0u);
+        ASSERT_EQ(asked.size(), r.asks ? 1u : 0u);
         if (r.asks) {
             EXPECT_EQ(b.flags, 0);
             EXPECT_NE(asked[0].find(tx(u"s_mnt_wrn")), std::string::npos) << asked[0];
@@ -665,6 +668,22 @@ TEST_F(BusCmd, SetManager)
     EXPECT_NE(npc_by_id(pick), nullptr) << "the new manager left the party";
     EXPECT_NE(pty_pc_by_id(old), nullptr) << "the former one came back";
     EXPECT_EQ(party_size(), 4u);
+
+    // In a full party the new manager leaves first, so the former one comes back without a prompt.
+    member(first_member + 4);
+    member(first_member + 5);
+    bus_t& c = add_bus(tp_shop);
+    const int32_t old_c = c.uid;
+    bus_cmd_hooks().pick_manager = [](bus_t& x) {
+        x.uid = first_member + 5;
+        return true;
+    };
+    titles.clear();
+    EXPECT_TRUE(run(c, u"s_bus_u_set"));
+    EXPECT_TRUE(titles.empty()) << "nobody was asked to go";
+    EXPECT_NE(pty_pc_by_id(old_c), nullptr);
+    EXPECT_NE(npc_by_id(first_member + 5), nullptr);
+    EXPECT_EQ(party_size(), 6u);
 }
 
 // Reopening a closed business: a manager must be chosen and the investment paid; a full-time
@@ -682,6 +701,8 @@ TEST_F(BusCmd, Reopen)
     };
     EXPECT_FALSE(run(b, u"s_bus_re"));
     EXPECT_EQ(b.flags, bus_f_brk | bus_f_stp);
+    EXPECT_EQ(b.uid, 0);
+    EXPECT_EQ(plyr_pty().gold, 100000) << "no manager, no payment";
     answer = true;
     EXPECT_TRUE(run(b, u"s_bus_re"));
     EXPECT_EQ(b.flags, bus_f_rdy);
