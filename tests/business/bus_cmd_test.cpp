@@ -30,6 +30,8 @@
 #include "gui/log.h"
 #include "gui/lv.h"
 #include "gui/menu.h"
+#include "sheets/lvup_dlg.h"
+#include "sheets/u_dlg.h"
 #include "support/hook_census_gen.h"
 #include "support/script_show_kit.h"
 #include "units/make/u_roster.h"
@@ -193,10 +195,12 @@ protected:
             end_modal(1);
             return;
         }
+        if (auto* d = dynamic_cast<unit_dlg_t*>(top); d && d->unit)
+            viewed.push_back(d->unit->id);
         end_modal(modal_cancel);
     }
     // The menu as keys: "-" disabled, "+" checked, "|" a separator.
-    std::string menu_shape(const menu_t& m) const
+    std::string menu_shape(const menu_t& m)
     {
         std::string s;
         for (const li_t* it : m.items) {
@@ -207,6 +211,8 @@ protected:
                 continue;
             }
             const auto k = key_of.find(u8(it->caption()));
+            if (k != key_of.end() && !it->tip.empty())
+                tips[k->second] = u8(it->tip);
             s += k == key_of.end() ? "?" + u8(it->caption()) : k->second;
             if (it->disabled())
                 s += '-';
@@ -260,6 +266,8 @@ protected:
     int frames = 0;
     std::string shape;
     std::vector<std::string> asked, titles, logs;
+    std::map<std::string, std::string> tips;  // key -> tooltip of the last menu's items
+    std::vector<int32_t> viewed;              // units the unit dialog showed
 
 private:
     bus_db_t db_keep;
@@ -764,6 +772,56 @@ TEST_F(BusCmd, RenameAndNotes)
     typed = Str(u"Buy iron\nin spring");
     EXPECT_TRUE(run(b, u"s_mod_dsc"));
     EXPECT_EQ(u8(b.d), "Buy iron\nin spring");
+}
+
+// The items' tooltips: the description links, and the note on the commands that change the manager
+// or the state; the confirmation's body is the label, the command's parts and the postscript.
+TEST_F(BusCmd, TooltipsAndConfirmationBody)
+{
+    bus_t& b = add_bus(tp_shop);
+    shape_of(b);
+    const std::string note = "<c=#ffee9911><b>" + tx(u"s_note2") + ": </b>" + tx(u"s_mnt_wrn") + "</c>";
+    const std::map<std::string, std::string> want = {
+        {"s_bus_u_set", note},          {"s_bus_u_rmv", note},           {"s_mng_spcs", "$s_spcs_nd"},
+        {"s_bus_upg", "$s_bus_upg_nd"}, {"s_exp_sz", "$s_exp_sz_nd"},    {"s_top_cfg", "$s_top_cfg_nd"},
+        {"s_bus_stp", note},            {"s_app_brk", note},             {"s_stg_con", "$s_bus_stg_nd"},
+        {"s_part_time", "$s_full_part_nd"},
+    };
+    EXPECT_EQ(tips, want);
+    bus_cfg = 0x80;
+    confirm = false;
+    EXPECT_FALSE(run(b, u"s_bus_u_rmv"));
+    ASSERT_EQ(asked.size(), 1u);
+    // The box centres the whole body once more.
+    EXPECT_EQ(asked[0],
+              "<m><m c=ty f=b+ hr><ico24=ico/bus_2> Trade</m>\n\n" + note + "\n\n<m>" + tx(u"s_cfm_post") + "</m></m>");
+    EXPECT_EQ(titles.back(), tx(u"s_bus_u_rmv"));
+    EXPECT_EQ(b.uid, 2001) << "declined: the manager stays";
+}
+
+// The manager's sheet opens on the manager; the level-up runs the dialog and logs the new level
+// only when the dialog changed the unit.
+TEST_F(BusCmd, ManagerSheetAndLevelUp)
+{
+    bus_t& b = add_bus(tp_shop);
+    EXPECT_TRUE(run(b, u"s_bus_u_viw"));
+    EXPECT_EQ(viewed, (std::vector<int32_t>{b.uid}));
+    unit_t* u = bus_manager(b);
+    u->xp = 5000;
+    std::vector<int32_t> ran;
+    bool changed = false;
+    lvup_run_hooks().run = [&](unit_t& x, int32_t mode) {
+        ran.push_back(x.id);
+        EXPECT_EQ(mode, lvm_lvup);
+        return changed;
+    };
+    logs.clear();
+    EXPECT_FALSE(run(b, u"s_bus_u_up"));
+    EXPECT_TRUE(logs.empty());
+    changed = true;
+    EXPECT_TRUE(run(b, u"s_bus_u_up"));
+    EXPECT_EQ(ran, (std::vector<int32_t>{b.uid, b.uid}));
+    EXPECT_EQ(logs.size(), 1u);
 }
 
 }  // namespace bus_cmd_test
