@@ -824,4 +824,17 @@ TEST_F(BusCmd, ManagerSheetAndLevelUp)
     EXPECT_EQ(logs.size(), 1u);
 }
 
+// Sums near the int32 limit stop there instead of wrapping.
+TEST_F(BusCmd, SumsStopAtTheLimit)
+{
+    bus_t& b = add_bus(tp_shop);
+    b.upms = 3;
+    b.ups = INT32_MAX - 1;
+    b.ups_g = INT32_MAX - 100;
+    EXPECT_TRUE(run(b, u"s_bus_upg"));
+    EXPECT_EQ(b.ups, INT32_MAX);
+    EXPECT_EQ(b.ups_g, INT32_MAX);
+    EXPECT_EQ(plyr_pty().gold, 100000 - 250);
+}
+
 }  // namespace bus_cmd_test
