@@ -32,12 +32,15 @@
 #include "gui/menu.h"
 #include "sheets/lvup_dlg.h"
 #include "sheets/u_dlg.h"
+#include "story/npcs.h"
 #include "support/hook_census_gen.h"
 #include "support/script_show_kit.h"
 #include "units/make/u_roster.h"
 #include "units/party/u_pty.h"
 #include "units/progress/u_xp.h"
 #include "units/record/unit.h"
+#include "world/sites.h"
+#include "world/wsite.h"
 
 namespace bus_cmd_test {
 
@@ -722,15 +725,30 @@ TEST_F(BusCmd, Reopen)
 // Closing sends the manager back and the specialists home, and empties the specialists' list.
 TEST_F(BusCmd, Close)
 {
+    // Two specialists from one town, built already.
+    const std::vector<npc_rec_t> tbl_keep = npc_tbl;
+    wsite_t* home = site_create({5, 5}, 2, 0, Str(u"Dunmere"));
+    npc_tbl.assign(5, npc_rec_t{});
+    for (int32_t id : {3, 4}) {
+        npc_tbl[static_cast<size_t>(id)].race = 1;
+        npc_tbl[static_cast<size_t>(id)].src = home->id;
+        npc_tbl[static_cast<size_t>(id)].name = Str(id == 3 ? u"Tove" : u"Ulf");
+    }
     bus_t& b = add_bus(tp_shop);
     const int32_t mgr = b.uid;
     b.spcs = {3, 4};
     EXPECT_TRUE(run(b, u"s_app_brk"));
     EXPECT_EQ(b.uid, 0);
     EXPECT_TRUE(b.spcs.empty());
+    EXPECT_EQ(home->npcs, (std::vector<int32_t>{3, 4}));
+    EXPECT_TRUE(has(logs, "Tove"));
+    EXPECT_TRUE(has(logs, "Ulf"));
     EXPECT_EQ(b.flags, bus_f_brk);
     EXPECT_NE(pty_pc_by_id(mgr), nullptr);
     EXPECT_TRUE(bus_list_dirty);
+    npc_tbl = tbl_keep;
+    sites_clear();
+    site_tables_reset();
 }
 
 // Selling: half the investment, a quarter when closed; the business leaves the list. A full party
