@@ -168,15 +168,12 @@ int64_t bus_found_cost(const bus_t& b)
 
 std::vector<int32_t> bus_grp_skls_free(int32_t group)
 {
-    const std::vector<int32_t>& members = skl_subs(group);
+    // A member that another foundable type runs on is that type's business.
     std::vector<int32_t> taken;
-    for (int32_t t : bus_db().pc_tps) {
-        const int32_t first = bus_tp_first_skl(business_type(t));
-        if (bus_found_cpp::holds(members, first))
-            taken.push_back(first);
-    }
+    for (int32_t t : bus_db().pc_tps)
+        taken.push_back(bus_tp_first_skl(business_type(t)));
     std::vector<int32_t> out;
-    for (int32_t s : members)
+    for (int32_t s : skl_subs(group))
         if (!bus_found_cpp::holds(taken, s) && !bus_found_cpp::holds(out, s))
             out.push_back(s);
     return out;

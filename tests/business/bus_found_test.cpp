@@ -8,6 +8,7 @@
 #include <climits>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -134,7 +135,8 @@ protected:
     struct dlg_seen_t {
         std::string name;
         bool con_on = false, mob_shown = false, ok_before = false, ok_after = false;
-        std::string tip_after;
+        bool name_ready = false;  // focused with its whole text selected
+        std::string tip_after, preview;
     };
 
     void drive()
@@ -179,6 +181,9 @@ protected:
         if (auto* d = dynamic_cast<mk_bus_dlg_t*>(top); d && d == mk_bus_dlg()) {
             steps.push_back("found");
             found.name = u8(d->name->text());
+            found.name_ready = ui_focus_wnd() == d->name && d->name->sel_start == 0 &&
+                               d->name->sel_end == d->name->length() - 1;
+            found.preview = u8(d->dsc->text());
             found.con_on = d->con->enabled_chain();
             found.mob_shown = !d->mob->has_style(ws_hidden);
             found.ok_before = d->ok_btn->enabled_chain();
@@ -272,13 +277,14 @@ TEST_F(BusFoundTest, TownSizeBoundsTheOfferAndTheSitesSeedDrawsIt)
     struct row_t {
         int32_t size;
         int32_t max_res;     // largest starting size offered
-        int32_t lo, hi;      // n = size + rand() % (size / 2 + 1), at least 2
+        int32_t lo, hi;      // n = size + rand() % (size / 2 + 1), at least 2, at most the candidates
     };
-    const row_t rows[] = {{1, 1, 2, 2}, {2, 1, 2, 3}, {3, 1, 3, 4}, {4, 1, 4, 6},  {5, 1, 5, 7},
+    const row_t rows[] = {{1, 1, 2, 2}, {2, 1, 2, 3}, {3, 1, 3, 4}, {4, 1, 4, 5},  {5, 1, 5, 5},
                           {6, 2, 6, 9}, {7, 2, 7, 10}, {8, 3, 8, 12}};
     for (const row_t& r : rows) {
         SCOPED_TRACE(testing::Message() << "town size " << r.size);
-        for (int k = 0; k < 12; ++k) {
+        std::set<int32_t> sizes;
+        for (int k = 0; k < 40; ++k) {
             wsite_t& s = here(r.size, 0);
             const std::vector<int32_t> got = bus_found_offer(&s);
             ASSERT_FALSE(got.empty());
@@ -286,6 +292,7 @@ TEST_F(BusFoundTest, TownSizeBoundsTheOfferAndTheSitesSeedDrawsIt)
             const auto n = int32_t(got.size()) - 1;
             EXPECT_GE(n, r.lo);
             EXPECT_LE(n, r.hi);
+            sizes.insert(n);
             int32_t top_res = 0;
             for (size_t i = 0; i + 1 < got.size(); ++i) {
                 top_res = std::max(top_res, business_type(got[i]).res);
@@ -297,6 +304,7 @@ TEST_F(BusFoundTest, TownSizeBoundsTheOfferAndTheSitesSeedDrawsIt)
             if (r.size >= 6)
                 EXPECT_GE(top_res, 2);
         }
+        EXPECT_EQ(int32_t(sizes.size()), r.hi - r.lo + 1) << "sites draw every n of the range";
     }
 }
 
@@ -372,6 +380,8 @@ TEST_F(BusFoundTest, FoundingPaysTheCostAndListsTheBusinessUnderTheNextId)
     EXPECT_EQ(steps, (std::vector<std::string>{"types", "skills", "manager", "found"}));
     EXPECT_EQ(skill_list.values, (std::vector<int32_t>{smith, bow})) << "alchemy is the alchemist's";
     EXPECT_EQ(found.name, "Workshop 1");
+    EXPECT_TRUE(found.name_ready) << "the name is ready to be typed over";
+    EXPECT_NE(found.preview.find(txt(u"s_scene_cfg")), std::string::npos) << found.preview;
     ASSERT_EQ(buss.size(), 1u);
     const bus_t& b = *buss[0];
     // Investment cap 2 x factor 8 (town size 6) x 1000, premises 1000 (res 1); top: x 125 / 100.
