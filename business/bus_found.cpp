@@ -323,15 +323,44 @@ bool run_mk_bus_dlg(bus_t& b)
 
 // ---- The founding ----
 
+namespace bus_found_cpp {
+
+// An id is left for one more business; else the refusal.
+bool id_left()
+{
+    if (last_bus_id < INT32_MAX)
+        return true;
+    debug_print(u"found_business: last_bus_id is at its limit, no business can be founded");
+    refuse(u"s_bus_id_full");
+    return false;
+}
+
+}  // namespace bus_found_cpp
+
+bus_t* bus_found_commit(std::unique_ptr<bus_t> b)
+{
+    using namespace bus_found_cpp;
+    if (!b || !id_left())
+        return nullptr;
+    const int64_t cost = bus_found_cost(*b);
+    if (!pty_gold_spend(static_cast<double>(cost), true))
+        return nullptr;
+    ui_notify(gold_signed_text(-static_cast<double>(cost)), col_normal, notice_font, 3);
+    if ((b->flags & bus_f_part) == 0)
+        bus_manager_leaves(b->uid);
+    b->id = ++last_bus_id;
+    if (b->loc == cur_site_id())
+        bus_list_dirty = true;
+    buss.push_back(std::move(b));
+    return buss.back().get();
+}
+
 void found_business()
 {
     using namespace bus_found_cpp;
-    // The next id would not fit: founding stops before anything is asked or paid.
-    if (last_bus_id >= INT32_MAX) {
-        debug_print(u"found_business: last_bus_id is at its limit, no business can be founded");
-        refuse(u"s_bus_id_full");
+    // Refused before anything is asked.
+    if (!id_left())
         return;
-    }
     wsite_t* s = cur_site();
     auto b = std::make_unique<bus_t>();
     b->loc = s ? s->id : bus_loc_none;
@@ -344,19 +373,8 @@ void found_business()
         if (b->skl == 0)
             return;
     }
-    if (!bus_pick_manager(*b) || !run_mk_bus_dlg(*b))
+    if (!bus_pick_manager(*b) || !run_mk_bus_dlg(*b) || !bus_found_commit(std::move(b)))
         return;
-    const int64_t cost = bus_found_cost(*b);
-    if (!pty_gold_spend(static_cast<double>(cost), true))
-        return;
-    ui_notify(gold_signed_text(-static_cast<double>(cost)), col_normal, notice_font, 3);
-    if ((b->flags & bus_f_part) == 0)
-        bus_manager_leaves(b->uid);
-    b->id = ++last_bus_id;
-    const int32_t loc = b->loc;
-    buss.push_back(std::move(b));
-    if (loc == cur_site_id())
-        bus_list_dirty = true;
     scene_refresh_hover();
     buss_dlg_run();
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "business/bus.h"
@@ -22,6 +23,10 @@ std::vector<int32_t> bus_found_offer(const wsite_t* s);
 bool bus_found_locked(int32_t type, const wsite_t* s);
 // Founding cost: bus_open_cost of the record, x 125 / 100 with top configuration.
 int64_t bus_found_cost(const bus_t& b);
+// Founding commit: a record whose choices are made is founded: the cost paid (refused without the
+// gold), a full-time manager leaves the party, the next id given and the business listed. The
+// listed business; none when refused (no id left, or the gold short) with nothing changed.
+bus_t* bus_found_commit(std::unique_ptr<bus_t> b);
 
 // Found-a-business dialog: the record being founded, its preview, name and four options.
 class mk_bus_dlg_t : public dlg2_t {

@@ -368,7 +368,7 @@ TEST_F(BusFoundTest, FoundingPaysTheCostAndListsTheBusinessUnderTheNextId)
     plan.type = workshop;
     plan.skill = smith;
     plan.mgr = 1;
-    plan.tweak = [this](mk_bus_dlg_t& d) {
+    plan.tweak = [](mk_bus_dlg_t& d) {
         tick(d.top);
         tick(d.part);
         // Typed beyond the field's 64 characters.
@@ -606,6 +606,50 @@ TEST_F(BusFoundTest, NoFoundingOnceTheLastIdIsTaken)
     found_business();
     ASSERT_EQ(buss.size(), 1u);
     EXPECT_EQ(buss[0]->id, INT32_MAX) << "the last id is still given";
+}
+
+TEST_F(BusFoundTest, ACommittedFoundingPaysOrChangesNothing)
+{
+    // The stall at the current town of size 6: 1 x 8 x 1000 + 1000 = 9000; outside any site the
+    // factor is 1: 2000.
+    struct row_t {
+        const char* name;
+        double gold;
+        int32_t last;
+        bool at_site;
+        int32_t flags;
+        bool founded;
+        double gold_after;
+        bool dirty;
+    };
+    const row_t rows[] = {
+        {"paid at the current town", 10000, 41, true, bus_f_part, true, 1000, true},
+        {"a gold piece short", 8999, 41, true, bus_f_part, false, 8999, false},
+        {"top configuration: 11250", 11250, 41, true, bus_f_top | bus_f_part, true, 0, true},
+        {"outside any site", 2000, 41, false, bus_f_part, true, 0, false},
+        {"no id left", 10000, INT32_MAX, true, bus_f_part, false, 10000, false},
+    };
+    wsite_t& s = here(6, 100);
+    for (const row_t& r : rows) {
+        SCOPED_TRACE(r.name);
+        buss.clear();
+        bus_list_dirty = false;
+        plyr_pty().gold = r.gold;
+        last_bus_id = r.last;
+        auto b = std::make_unique<bus_t>();
+        b->t = stall;
+        b->loc = r.at_site ? s.id : bus_loc_none;
+        b->uid = member(1).id;
+        b->flags = r.flags;
+        const bus_t* got = bus_found_commit(std::move(b));
+        EXPECT_EQ(got != nullptr, r.founded);
+        EXPECT_EQ(buss.size(), r.founded ? 1u : 0u);
+        EXPECT_EQ(last_bus_id, r.founded ? r.last + 1 : r.last);
+        if (got)
+            EXPECT_EQ(got->id, r.last + 1);
+        EXPECT_DOUBLE_EQ(plyr_pty().gold, r.gold_after);
+        EXPECT_EQ(bus_list_dirty, r.dirty);
+    }
 }
 
 }  // namespace bus_found_test
