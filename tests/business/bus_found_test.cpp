@@ -192,6 +192,11 @@ protected:
             d->update();
             found.ok_after = d->ok_btn->enabled_chain();
             found.tip_after = u8(d->ok_btn->tip_text);
+            if (!shot.empty()) {
+                d->layout();
+                paint();
+                save_frame(shot);
+            }
             if (plan.ok && found.ok_after)
                 d->try_end(modal_ok, d->ok_btn);
             else
@@ -213,6 +218,7 @@ protected:
     int32_t mgr_rows = 0;
     int helps = 0;
     int frames = 0;
+    std::string shot;  // the found dialog's frame is saved under this name (PNG) when set
     wnd_t* seen_top = nullptr;
 
 private:
@@ -492,6 +498,7 @@ TEST_F(BusFoundTest, TheFoundDialogsOkFollowsTheGoldAsTheOptionsChangeTheCost)
                 tick(d.mob);
         };
         steps.clear();
+        shot = std::string("bus_found_") + (r.top ? "top" : "plain") + (r.mob ? "_mob" : "") + ".png";
         EXPECT_FALSE(run_mk_bus_dlg(b)) << "cancelled";
         EXPECT_EQ(steps, (std::vector<std::string>{"found"}));
         EXPECT_TRUE(found.ok_before) << "no option ticked yet";
