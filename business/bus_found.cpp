@@ -135,9 +135,10 @@ std::vector<int32_t> bus_found_offer(const wsite_t* s)
     {
         // The site's own draw: the same offer on every visit; the game's generator is left as it was.
         const site_rnd_guard_t guard(site_seed(s ? s->id : bus_loc_none));
-        int32_t n = c;
+        // 64 bits: a town size read from a bad save must not wrap the sum.
+        int64_t n = c;
         if (c / 2 > 0)
-            n += rnd() % (c / 2 + 1);
+            n += rnd() % (int64_t{c} / 2 + 1);
         const size_t size = static_cast<size_t>(n < 3 ? 2 : n);
         if (cand.size() > size) {
             vec_shuffle(cand);

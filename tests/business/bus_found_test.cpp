@@ -286,7 +286,9 @@ TEST_F(BusFoundTest, TownSizeBoundsTheOfferAndTheSitesSeedDrawsIt)
         int32_t lo, hi;      // n = size + rand() % (size / 2 + 1), at least 2, at most the candidates
     };
     const row_t rows[] = {{1, 1, 2, 2}, {2, 1, 2, 3}, {3, 1, 3, 4}, {4, 1, 4, 5},  {5, 1, 5, 5},
-                          {6, 2, 6, 9}, {7, 2, 7, 10}, {8, 3, 8, 12}};
+                          {6, 2, 6, 9}, {7, 2, 7, 10}, {8, 3, 8, 12},
+                          // Sizes from a bad save: every candidate, or the least offer.
+                          {INT32_MAX, 3, 15, 15}, {-5, 1, 2, 2}};
     for (const row_t& r : rows) {
         SCOPED_TRACE(testing::Message() << "town size " << r.size);
         std::set<int32_t> sizes;
