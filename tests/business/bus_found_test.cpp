@@ -110,6 +110,17 @@ protected:
             buss.push_back(std::make_unique<bus_t>());
     }
     static unit_t& member(size_t i) { return *plyr_pty().members[i]; }
+    // A party of n standing members.
+    static void party(size_t n)
+    {
+        plyr_pty().clear();
+        for (size_t i = 0; i < n; ++i) {
+            auto u = std::make_unique<unit_t>();
+            u->name = Str(u"Member");
+            u->hp = 10;
+            join(std::move(u));
+        }
+    }
     static std::string txt(const char16_t* key) { return u8(get_text(key).n); }
     bool noticed(const char16_t* key) const
     {
@@ -552,25 +563,27 @@ TEST_F(BusFoundTest, TheFoundDialogOffersOnlyTheOptionsThatApply)
 
 TEST_F(BusFoundTest, AManagerIsChosenOnlyWhileTwoFreeMembersRemain)
 {
-    // The fixture's party has four members.
     struct row_t {
         const char* name;
+        size_t party;     // members
         size_t managing;  // the first members manage businesses already
         size_t down;      // the last members have fallen
         bool picker;
         int32_t rows;
     };
     const row_t rows[] = {
-        {"four free", 0, 0, true, 4},
-        {"two of four manage", 2, 0, true, 2},
-        {"three of four manage: only one would be left", 3, 0, false, 0},
-        {"two manage, one fallen", 2, 1, false, 0},
+        {"four free", 4, 0, 0, true, 4},
+        {"two of four manage", 4, 2, 0, true, 2},
+        {"a party of two where one manages", 2, 1, 0, false, 0},
+        {"a party of one", 1, 0, 0, false, 0},
+        {"two of four manage and one has fallen", 4, 2, 1, false, 0},
     };
     for (const row_t& r : rows) {
         SCOPED_TRACE(r.name);
+        party(r.party);
         buss.clear();
-        for (size_t i = 0; i < 4; ++i)
-            member(i).hp = i >= 4 - r.down ? 0 : 10;
+        for (size_t i = 0; i < r.party; ++i)
+            member(i).hp = i >= r.party - r.down ? 0 : 10;
         for (size_t i = 0; i < r.managing; ++i) {
             own(1);
             buss.back()->uid = member(i).id;
@@ -587,8 +600,8 @@ TEST_F(BusFoundTest, AManagerIsChosenOnlyWhileTwoFreeMembersRemain)
         EXPECT_EQ(b.uid, 0);
     }
     // Chosen: the member of the row clicked.
+    party(4);
     buss.clear();
-    member(3).hp = 10;
     own(1);
     buss.back()->uid = member(0).id;
     plan.mgr = 1;
