@@ -4,6 +4,7 @@
 // options, where it stands, and where its clicks go.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,9 @@
 #include "business/bus_opts.h"
 #include "business/bus_ui.h"
 #include "gui/bar.h"
+#include "maps/map_vp.h"
 #include "scenes/town_fixture.h"
+#include "scenes/wld_draw.h"
 #include "story/aqst.h"
 #include "bus_fixture.h"
 #include "world/wmap.h"
@@ -62,6 +65,9 @@ TEST_F(BusBarText, IconsCarryTheirBadgesByState)
          "<ico32=ico/bus_11 bg=ico/_io_32 float><float=y x=r16><ico=ico/bus_rdy bg=ico/_io_16>"},
         {"no manager", 0, 0, 10, 3, false, 2, 32,
          "<ico32=ico/bus_11 bg=ico/_io_32 float><float=y x=r16><ico=ico/bus_nou bg=ico/_io_16>"},
+        {"closed with a manager: the status before the growth", bus_f_brk, 0, 10, 0, true, 1, 32,
+         "<ico32=ico/bus_11 bg=ico/_io_32 float><float=y x=r16><ico=ico/bus_brk bg=ico/_io_16>"
+         "<ico=ico/bus_sz bg=ico/_io_16>"},
         {"closed before stopped", bus_f_brk | bus_f_stp, 0, 0, 0, true, 1, 32,
          "<ico32=ico/bus_11 bg=ico/_io_32 float><float=y x=r16><ico=ico/bus_brk bg=ico/_io_16>"},
         {"a candidate for a free slot", 0, 0, 0, 0, true, 5, 32,
@@ -294,6 +300,30 @@ TEST_F(BusBarTown, ShowsTheBusinessesTheOptionsAskFor)
         EXPECT_EQ(bar->y + bar->h, ui_screen_size().h - 72) << r.what;
         EXPECT_EQ(pnl_col_x, 104 + r.size + 8) << r.what;
     }
+    // Twelve businesses of 64 pixels on the kit's screen, 848 high: (848 - 200 - 16) / 64 = 9 fit.
+    for (int32_t i = 0; i < 8; ++i)
+        add(15, there->id, false);
+    bus_cfg = 0x1000 | 0x100000;
+    bus_list_dirty = true;
+    frame();
+    ASSERT_EQ(ui_screen_size().h, 848);
+    const std::vector<int32_t> shown = values(*bus_bar());
+    ASSERT_EQ(shown.size(), 9u);
+    EXPECT_EQ(std::vector<int32_t>(shown.begin(), shown.begin() + 4), (std::vector<int32_t>{a, b, c, d}))
+        << "the first in list order";
+    EXPECT_EQ(bus_bar()->y, 848 - 72 - 9 * 64);
+    // Drawn over the town with its badges (saved when OMBRATH_FRAME_DIR is set).
+    bus_by_id(a).upms = 3;
+    bus_by_id(c).flags |= bus_f_stp;
+    bus_cfg = 0x1000 | 0x100000;
+    bus_list_dirty = true;
+    frame();
+    town_scene().refresh_hover();
+    clear_screen(0xFF000000);
+    town_scene().draw();
+    wnd_tree().draw_tree(&ui_desktop_wnd());
+    if (std::getenv("OMBRATH_FRAME_DIR") != nullptr)
+        save_frame("bus_bar_town.png");
 }
 
 TEST_F(BusBarTown, NothingAtThisTownHidesTheBar)
@@ -378,6 +408,22 @@ TEST_F(BusBarTown, ClicksOpenTheMenuAndTheDialog)
     bar->click_item(0, 0);
     EXPECT_EQ(menus.size(), 1u);
     bus_bar_hooks() = {};
+}
+
+TEST_F(BusBarTown, TheMapMarksStandOnTheLineBelowTheServiceRow)
+{
+    std::vector<std::pair<int32_t, rect_t>> got;
+    wld_draw_hooks().bus_site_icons = [&](int32_t site, rect_t& r) { got.push_back({site, r}); };
+    const int32_t tile = wld_view().tile;
+    for (const auto& [t, sz] : std::vector<std::pair<int32_t, int32_t>>{{96, 32}, {40, 20}}) {
+        wld_view().tile = t;
+        got.clear();
+        wld_screen_layer().site_name(*there, {200, 100, 2 * t, 2 * t}, 258);
+        ASSERT_EQ(got.size(), 1u) << "tile " << t;
+        EXPECT_EQ(got[0].first, there->id);
+        EXPECT_EQ(got[0].second, (rect_t{200, 100 + 2 * t + sz, sz, sz})) << "tile " << t;
+    }
+    wld_view().tile = tile;
 }
 
 }  // namespace bus_bar_test
