@@ -218,7 +218,7 @@ TEST_F(BusSim, GoldChangeIsTheSumOfItsCausesOverSeeds)
                 bus_add_order(smith, it);
                 s.fees = 15;
             }
-            s.line = "cancelled and ordered again";
+            s.line = "day 45: cancelled and ordered again";
             return s;
         };
         sim.run(1, 100);

@@ -93,7 +93,7 @@ struct bus_sim_sums_t {
     int64_t costs = 0;     // choice costs paid
     int64_t fees = 0;      // order fees of repeated orders
     int64_t refunds = 0;   // refunds of cancelled orders
-    int64_t crafts = 0;    // craft fees
+    double crafts = 0;     // craft fees (in hundredths of gold too)
     int64_t spoils = 0;    // spoils of event battles won
     int64_t other = 0;     // the caller's own steps' gold, as they report it
 };
@@ -102,8 +102,9 @@ class bus_sim_t {
 public:
     // What a step of the caller's (a craft, a command) reports: its gold by cause and a trace line.
     struct step_t {
-        int64_t crafts = 0, fees = 0, refunds = 0, other = 0;
-        std::string line;
+        double crafts = 0;  // craft fees (they may hold hundredths)
+        int64_t fees = 0, refunds = 0, other = 0;
+        std::string line;  // written into the trace as it is
     };
 
     uint32_t seed = 1;          // the chooser's and the stand-in battles' seed
@@ -146,9 +147,9 @@ public:
         msg_log_hook() = [this](const Str& line) {
             if (log_keep_)
                 log_keep_(line);
-            on_log(u8(line));
+            on_log(bus_sim::u8(line));
         };
-        bus_day_trace() = [this](const Str& line) { on_pass(u8(line)); };
+        bus_day_trace() = [this](const Str& line) { on_pass(bus_sim::u8(line)); };
         gold0 = gold_low = plyr_pty().gold;
         last_gold_ = plyr_pty().gold;
     }
@@ -175,19 +176,21 @@ public:
             day_ = d;
             if (before_day) {
                 mark(w_none);
+                const double gold = plyr_pty().gold;
                 const step_t s = before_day(d);
-                const int64_t moved = delta();
-                const int64_t want = -s.crafts - s.fees + s.refunds + s.other;
-                if (moved != want)
-                    fault("day " + std::to_string(d) + ": the day's own step moved " + std::to_string(moved) +
-                          " gold, it reports " + std::to_string(want));
+                const double want = -s.crafts - static_cast<double>(s.fees - s.refunds - s.other);
+                if (std::fabs(plyr_pty().gold - gold - want) > 0.005)
+                    fault("day " + std::to_string(d) + ": the day's own step moved " +
+                          std::to_string(plyr_pty().gold - gold) + " gold, it reports " + std::to_string(want));
                 sum.crafts += s.crafts;
                 sum.fees += s.fees;
                 sum.refunds += s.refunds;
                 sum.other += s.other;
                 if (!s.line.empty())
-                    trace += "day " + std::to_string(d) + " " + s.line + "\n";
+                    trace += s.line + "\n";
                 last_gold_ = plyr_pty().gold;
+                // A step may pass hours on the clock: the day's passes are still the day's.
+                game_day = d;
             }
             snapshot_day();
             bus_daily();
@@ -202,24 +205,24 @@ public:
     // Totals: the identity of the gold change, written last into the trace; a fault when it fails.
     std::string totals()
     {
-        const int64_t change = std::llround(plyr_pty().gold - gold0);
-        const int64_t parts = sum.settle + sum.evt_gold - sum.costs - sum.fees + sum.refunds - sum.crafts +
-                              sum.spoils + sum.other;
+        const double change = plyr_pty().gold - gold0;
+        const double parts = static_cast<double>(sum.settle + sum.evt_gold - sum.costs - sum.fees + sum.refunds +
+                                                 sum.spoils + sum.other) - sum.crafts;
+        const bool even = std::fabs(change - parts) < 0.01;
         char line[512];
         std::snprintf(line, sizeof line,
-                      "totals: gold %lld -> %lld (change %lld) = settlements %lld + event gold %lld - choice costs %lld"
-                      " - order fees %lld + refunds %lld - craft fees %lld + battle spoils %lld + other %lld = %lld;"
+                      "totals: gold %.2f -> %.2f (change %.2f) = settlements %lld + event gold %lld - choice costs %lld"
+                      " - order fees %lld + refunds %lld - craft fees %.2f + battle spoils %lld + other %lld = %.2f;"
                       " settlements %d (refused %d), choices %d, battles %d (won %d), deliveries %d (%lld items),"
                       " lowest gold %lld, faults %zu\n",
-                      static_cast<long long>(std::llround(gold0)), static_cast<long long>(std::llround(plyr_pty().gold)),
-                      static_cast<long long>(change), static_cast<long long>(sum.settle),
+                      gold0, plyr_pty().gold, change, static_cast<long long>(sum.settle),
                       static_cast<long long>(sum.evt_gold), static_cast<long long>(sum.costs),
                       static_cast<long long>(sum.fees), static_cast<long long>(sum.refunds),
-                      static_cast<long long>(sum.crafts), static_cast<long long>(sum.spoils),
-                      static_cast<long long>(sum.other), static_cast<long long>(parts), settlements, refused, choices,
+                      sum.crafts, static_cast<long long>(sum.spoils),
+                      static_cast<long long>(sum.other), parts, settlements, refused, choices,
                       battles, wins, deliveries, static_cast<long long>(received), static_cast<long long>(std::llround(gold_low)),
-                      faults.size() + (change != parts ? 1 : 0));
-        if (change != parts)
+                      faults.size() + (even ? 0 : 1));
+        if (!even)
             fault("the gold changed by " + std::to_string(change) + ", its causes add up to " + std::to_string(parts));
         return line;
     }
@@ -300,7 +303,7 @@ private:
         const std::string pass = line.substr(sp + 1, line.rfind(' ') - sp - 1);
         const long long offset = std::atoll(line.c_str() + line.rfind(' ') + 1);
         char head[160];
-        std::snprintf(head, sizeof head, "day %d %s seed +%lld gold %lld\n", day_, pass.c_str(), offset,
+        std::snprintf(head, sizeof head, "day %lld %s seed +%lld gold %lld\n", std::atoll(line.c_str()), pass.c_str(), offset,
                       static_cast<long long>(std::llround(plyr_pty().gold)));
         trace += head;
         if (pass == "deliver")
@@ -325,9 +328,9 @@ private:
         ++choices;
         const int32_t n = static_cast<int32_t>(opts.size());
         const int32_t pick = n == 0 ? -1 : static_cast<int32_t>(bus_sim::mix(seed * 7919u + static_cast<uint32_t>(choices)) % static_cast<uint32_t>(n));
-        shown_ = pick >= 0 ? bus_sim::shown_cost(u8(opts[static_cast<size_t>(pick)])) : 0;
+        shown_ = pick >= 0 ? bus_sim::shown_cost(bus_sim::u8(opts[static_cast<size_t>(pick)])) : 0;
         get_g_at_ = bus_sim::get_g_all();
-        const int32_t id = std::atoi(u8(pic).c_str() + std::string("misc/bus_evt_").size());
+        const int32_t id = std::atoi(bus_sim::u8(pic).c_str() + std::string("misc/bus_evt_").size());
         char line[200];
         std::snprintf(line, sizeof line, "  event %d %s: choice %d of %d%s\n", id, bus_sim::u8(bus_evt_by_id(id).n).c_str(),
                       pick + 1, n, shown_ != 0 ? (" cost " + std::to_string(shown_)).c_str() : "");
@@ -353,7 +356,7 @@ private:
     void on_notice(const Str&, const Str& pic)
     {
         mark(w_none);
-        const int32_t id = std::atoi(u8(pic).c_str() + std::string("misc/bus_evt_").size());
+        const int32_t id = std::atoi(bus_sim::u8(pic).c_str() + std::string("misc/bus_evt_").size());
         const bus_evt_t& e = bus_evt_by_id(id);
         const int64_t g = pending_effects_;
         pending_effects_ = 0;

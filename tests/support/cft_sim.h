@@ -13,6 +13,7 @@
 #include "base/utf.h"
 #include "business/cft_rcp.h"
 #include "business/cft_run.h"
+#include "items/itm.h"
 #include "units/party/pty_inv.h"
 #include "units/party/u_pty.h"
 #include "units/record/unit.h"
@@ -54,11 +55,13 @@ struct cft_sim_state_t {
     itm2_t* sword = nullptr;
 };
 
-// Sets the run up: the party is a smith alone with gold and stock.
-inline void cft_sim_setup(cft_sim_state_t& st)
+// Sets the run up: the party is a smith alone with gold and stock (or, keeping the party, a smith
+// joins it).
+inline void cft_sim_setup(cft_sim_state_t& st, bool keep_party = false)
 {
     using namespace cft_sim;
-    plyr_pty().clear();
+    if (!keep_party)
+        plyr_pty().clear();
     cft_rules_reset();
     auto u = std::make_unique<unit_t>();
     u->name = Str(u"Smith");
@@ -162,8 +165,8 @@ inline void cft_sim_day(cft_sim_state_t& st, int32_t day)
     }
 }
 
-// Ends the run: the totals line, and the party emptied.
-inline void cft_sim_end(cft_sim_state_t& st)
+// Ends the run: the totals line, and the party emptied unless it is kept.
+inline void cft_sim_end(cft_sim_state_t& st, bool keep_party = false)
 {
     cft_sim_totals_t& t = st.t;
     char line[512];
@@ -172,7 +175,8 @@ inline void cft_sim_end(cft_sim_state_t& st)
                   t.crafts, t.ok, t.half, t.skipped, t.fees, static_cast<long long>(t.hours),
                   static_cast<long long>(t.items), plyr_pty().gold, t.faults);
     t.trace += line;
-    plyr_pty().clear();
+    if (!keep_party)
+        plyr_pty().clear();
 }
 
 // Runs `days` days of crafts from a seed, one scripted craft a day.
