@@ -28,8 +28,7 @@
 #include "game_startup.h"
 #include "menus/main_menu.h"
 #include "rules/fixed_ids.h"
-#include "support/bus_sim.h"
-#include "support/cft_sim.h"
+#include "support/econ_run.h"
 #include "units/record/unit.h"
 #include "units/save/adv_cfg.h"
 #include "world/sites.h"
@@ -40,10 +39,6 @@ namespace econ_trace {
 
 // The main menu's quick start in the generated world.
 constexpr intptr_t quick_gen = 22;
-// The bundled inn and its shopkeeping skill (plain data: no rule keys on them).
-constexpr int32_t inn_type = 13;
-constexpr int32_t skl_shopkeeping = 3050;
-
 // A copy of the program folder without its settings, saves and executable; removed at the end.
 class prog_copy_t {
 public:
@@ -93,16 +88,6 @@ void finish()
             s.fn();
 }
 
-// A business of a type at a site, managed by a unit.
-bus_t& add_bus(int32_t type, const wsite_t* site, int32_t uid)
-{
-    bus_t& b = bus_new();
-    b.t = type;
-    b.loc = site ? site->id : bus_loc_none;
-    b.uid = uid;
-    return b;
-}
-
 }  // namespace econ_trace
 
 int main(int argc, char** argv)
@@ -140,74 +125,10 @@ int main(int argc, char** argv)
         finish();
         return 1;
     }
-    std::vector<wsite_t*> towns;
-    for (wsite_t* s : sites_twn())
-        if (s && s->town_size > 0)
-            towns.push_back(s);
-    std::printf("seed %u: world seed %d, %zu towns, %d days\n", seed, adv_cfg.wld_seed, towns.size(), days);
-
-    // A crafting smith joins the party and runs the three businesses.
-    cft_sim_state_t crafts;
-    cft_sim_setup(crafts, true);
-    unit_t* smith = plyr_pty().members.empty() ? nullptr : plyr_pty().members.back();
-    if (smith == nullptr) {
-        finish();
-        return 1;
-    }
-    int32_t top_id = 1000;
-    for (const unit_t* u : plyr_pty().members)
-        top_id = std::max(top_id, u->id);
-    if (smith->id == 0)
-        smith->id = top_id + 1;
-    // The crafts pass hours on the clock; the businesses' days are the trace's own, one at a time.
-    clk_hooks_t clk_keep = clk_hooks();
-    clk_hooks().businesses_daily = nullptr;
-    clk_hooks().business_tick = nullptr;
-    for (int32_t s : {skl_shopkeeping, fid::skl_skl_weaponsmith})
-        smith->skls[s] = skl_ent_t{s, 10};
-    clear_businesses();
-    const auto town = [&towns](size_t i) { return towns.empty() ? nullptr : towns[i % towns.size()]; };
-    bus_t& stall = add_bus(fid::bus_tp_stall, town(0), smith->id);
-    stall.ups = 12;
-    bus_t& forge = add_bus(fid::bus_tp_weaponsmith, town(1), smith->id);
-    forge.flags = bus_f_rpt;
-    for (const bus_cft_row_t& r : bus_cft_rows(forge))
-        if (r.can) {
-            itm2_t it = r.it;
-            it.set_count(3);
-            bus_add_order(forge, it);
-            break;
-        }
-    add_bus(inn_type, town(2), smith->id).flags = bus_f_stp;
-    for (const auto& b : buss)
-        std::printf("business %d: type %d %s at site %d (town size %d), orders %zu\n", b->id, b->t,
-                    bus_sim::u8(bus_type(*b).n).c_str(), b->loc, site_exact(b->loc) ? site_exact(b->loc)->town_size : 0,
-                    b->cfts.size() / 3);
-
-    bus_sim_t sim;
-    sim.seed = seed;
-    sim.spoils = 50;
-    sim.before_day = [&crafts](int32_t day) {
-        bus_sim_t::step_t s;
-        const double gold = plyr_pty().gold;
-        const size_t from = crafts.t.trace.size();
-        cft_sim_day(crafts, day);
-        s.crafts = gold - plyr_pty().gold;
-        s.line = crafts.t.trace.substr(from);
-        if (!s.line.empty() && s.line.back() == '\n')
-            s.line.pop_back();
-        return s;
-    };
-    sim.run(1, days);
-    const std::string totals = sim.totals();
-    sim.stop();
-    std::fputs(sim.trace.c_str(), stdout);
-    std::fputs(totals.c_str(), stdout);
-    clk_hooks() = clk_keep;
-    cft_sim_end(crafts, true);
-    const std::string& ct = crafts.t.trace;
-    std::fputs(ct.substr(ct.rfind("totals:")).c_str(), stdout);
-    const bool ok = sim.faults.empty() && crafts.t.faults == 0 && totals.find("faults 0") != std::string::npos;
+    econ_world_t world;
+    std::string text;
+    const bool ok = world.run(seed, days, text);
+    std::fputs(text.c_str(), stdout);
     clear_businesses();
     rnd_clock_reset();
     finish();
