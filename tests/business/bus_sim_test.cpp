@@ -261,4 +261,42 @@ TEST_F(BusSim, TheWatchedRunIsTheSameForTheSameSeed)
     EXPECT_NE(first.find(" x ("), std::string::npos) << first;
 }
 
+// The watched run saved on day 29 and read back: day 30 and every day after print the same, the
+// settlements' rolls and counters and the deliveries' fees included.
+TEST_F(BusSim, TheWatchedRunSavedOnDay29ReadsBackTheSame)
+{
+    start(4);
+    buss[0]->ups = 20;
+    std::string whole;
+    {
+        bus_sim_t sim;
+        sim.seed = 4;
+        sim.run(1, 100);
+        whole = sim.trace.substr(sim.trace.find("day 30 "));
+        EXPECT_TRUE(sim.faults.empty()) << sim.trace;
+    }
+    start(4);
+    buss[0]->ups = 20;
+    int32_t chosen = 0, fought = 0;
+    {
+        bus_sim_t sim;
+        sim.seed = 4;
+        sim.run(1, 29);
+        chosen = sim.choices;
+        fought = sim.battles;
+    }
+    save_businesses(prog.dir());
+    clear_businesses();
+    crt_srand(777);
+    load_businesses(prog.dir());
+    ASSERT_EQ(buss.size(), 3u);
+    bus_sim_t sim;
+    sim.seed = 4;
+    sim.choices = chosen;
+    sim.battles = fought;
+    sim.run(30, 100);
+    EXPECT_EQ(first_difference(sim.trace, whole), "");
+    EXPECT_NE(whole.find("day 90 settle"), std::string::npos);
+}
+
 }  // namespace bus_sim_test
