@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/ani.h"
+#include "app/scene.h"
 #include "app/mk_fmt.h"
 #include "base/mk_state.h"
 #include "base/str_fmt.h"
@@ -294,8 +295,12 @@ void bus_craft_order(bus_t& b)
             return;
     }
     it.set_count(std::min(n, hi));
-    if (bus_place_order(b, it, true))
-        bus_add_order(b, it);
+    if (!bus_place_order(b, it, true))
+        return;
+    // The quantity box closed over the scene and the fee moved the gold: what the mouse shows is stale.
+    if (hi > 1)
+        scene_refresh_hover();
+    bus_add_order(b, it);
 }
 
 bool bus_place_order(bus_t& b, const itm2_t& it, bool interactive)
