@@ -44,6 +44,7 @@ struct bus_ui_world_t {
     bus_t* smith = nullptr;    // craft orders, manager part time in the party
     bus_t* healer = nullptr;   // closed, no manager
     unit_t* inn_mgr = nullptr; // the inn's full-time manager (left the party)
+    int32_t inn_id = 0, smith_id = 0, healer_id = 0;  // their ids
 
     // Make: the businesses and the party over the world in play; empty when made, else what the
     // world lacked.
@@ -130,8 +131,17 @@ struct bus_ui_world_t {
         healer->flags = bus_f_brk;
         healer->n = Str(u"Old Infirmary");
 
+        inn_id = inn->id, smith_id = smith->id, healer_id = healer->id;
         bus_list_dirty = true;
         return {};
+    }
+
+    // Relink: the three pointers found again by id, after the list was read anew.
+    void relink()
+    {
+        inn = bus_find(inn_id);
+        smith = bus_find(smith_id);
+        healer = bus_find(healer_id);
     }
 
     // More businesses at the town (market stalls), for the map marker's overflow.
