@@ -129,6 +129,7 @@ void bus_bench_in_town(const std::function<void(bus_ui_world_t&)>& body)
             return;
         busy = true;
         if (++frame == 2) {
+            crt_srand(1);
             main_menu_adv_act(22);
         } else if (modal_top()) {
             end_modal(modal_cancel);

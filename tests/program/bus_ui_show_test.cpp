@@ -1,8 +1,8 @@
 // The businesses as the player sees them, on the real start-up's quick start in a generated world
-// with the clock fixed (the same world every run), at 1280 x 800 and 1920 x 1080: the seeded
-// businesses of tests/business/bus_ui_fixture.h in a town of size 6, the town with the icon bar,
-// the businesses dialog, the command menu, the founding flow, the specialists dialog and the
-// town's marker on the world map with six businesses. Each frame is written as a PNG into
+// with the clock and the generator fixed (the same world every run), at 1280 x 800 and 1920 x 1080:
+// the seeded businesses of tests/business/bus_ui_fixture.h in a town of size 6, the town with the
+// icon bar, the businesses dialog, the command menu, the founding flow, the specialists dialog and
+// the town's marker on the world map with six businesses. Each frame is written as a PNG into
 // OMBRATH_FRAME_DIR when that is set.
 #include <gtest/gtest.h>
 
@@ -116,6 +116,9 @@ TEST_P(BusUiShow, TheSeededBusinessesInTheirWindows)
     bool ready = false;    // the fixture is made
     const int code = start.run([&](int frame) {
         if (frame == 2) {
+            // The main menu's drawing draws numbers by the window's size: the world's seed is
+            // drawn from a generator set here.
+            crt_srand(1);
             main_menu_adv_act(quick_gen);
             return;
         }
