@@ -124,6 +124,7 @@ TEST_F(BusTxt, TypeTextWhole)
     // The founding list describes a type with the current site's town size, none without a site.
     wsite_t town;
     town.town_size = 6;
+    town.relation = 8;
     site_set_current(&town);
     EXPECT_EQ(u8t(bus_tp_desc(30)), expected);
     site_set_current(nullptr);
