@@ -13,7 +13,7 @@
 // default is the neutral answer beside it.
 struct town_svc_hooks_t {
     // Found a business in the town (business): nothing.
-    // filled by src/ in bind_game_startup with a stand-in notice until business builds it
+    // filled by business/ in bus_found_bind
     std::function<void(wsite_t& s)> found_business;
     // The guild's own entries added to the adventurers' guild menu (story): none.
     // filled by story/ in guild_svc_bind
