@@ -365,7 +365,13 @@ void found_business()
     wsite_t* s = cur_site();
     auto b = std::make_unique<bus_t>();
     b->loc = s ? s->id : bus_loc_none;
-    b->t = pick_type(bus_found_offer(s), s);
+    const std::vector<int32_t> offer = bus_found_offer(s);
+    // Data without foundable types: no empty list to choose from.
+    if (offer.empty()) {
+        debug_print(u"found_business: no business type to offer (\"_pc_bus_tps\" and \"_bus_tps_db\")");
+        return;
+    }
+    b->t = pick_type(offer, s);
     if (b->t == 0)
         return;
     const int32_t first = bus_tp_first_skl(bus_type(*b));

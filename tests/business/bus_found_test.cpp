@@ -355,6 +355,13 @@ TEST_F(BusFoundTest, ASiteOffersTheSameTypesEveryTimeAndLeavesTheGeneratorAsFoun
         EXPECT_TRUE(got.size() == 2u || got.size() == 3u) << got.size();
         EXPECT_EQ(got.front(), stall) << "first in the list's order";
     }
+
+    // Data without a foundable type, nor the stall: nothing to offer and nothing asked.
+    bus_db() = bus_db_t{};
+    wsite_t& s = here(4, 0);
+    EXPECT_TRUE(bus_found_offer(&s).empty());
+    found_business();
+    EXPECT_TRUE(steps.empty());
 }
 
 TEST_F(BusFoundTest, AGroupOffersItsMembersLessOtherFoundableTypesSkills)
