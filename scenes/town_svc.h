@@ -28,7 +28,7 @@ struct town_svc_hooks_t {
     // filled by story/ in job_prog_bind
     std::function<void(int32_t job)> job_abort;
     // The skills the town's followers for hire can teach (business): none.
-    // waits for business
+    // filled by business/ in bus_spc_bind
     std::function<std::vector<int32_t>(const wsite_t& s)> site_hire_skls;
 };
 // Town service hooks: the one set.
