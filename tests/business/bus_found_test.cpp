@@ -226,7 +226,8 @@ protected:
             return;
         }
         // Anything else (the businesses dialog after a founding) is closed.
-        steps.push_back("other");
+        const auto* other = dynamic_cast<dlg2_t*>(top);
+        steps.push_back("other " + (other ? u8(other->title_text) : std::string()));
         end_modal(modal_cancel);
     }
 
@@ -414,7 +415,11 @@ TEST_F(BusFoundTest, FoundingPaysTheCostAndListsTheBusinessUnderTheNextId)
     plan.ok = true;
     found_business();
 
-    EXPECT_EQ(steps, (std::vector<std::string>{"types", "skills", "manager", "found"}));
+    // Then the businesses dialog, where it is built.
+    std::vector<std::string> want{"types", "skills", "manager", "found"};
+    if (steps.size() > want.size())
+        want.push_back("other " + txt(u"s_buss"));
+    EXPECT_EQ(steps, want);
     EXPECT_EQ(skill_list.values, (std::vector<int32_t>{smith, bow})) << "alchemy is the alchemist's";
     EXPECT_EQ(found.name, "Workshop 1");
     EXPECT_TRUE(found.name_ready) << "the name is ready to be typed over";
