@@ -76,13 +76,17 @@ size_t pos_in(const std::vector<int32_t>& list, int32_t skl)
 
 bool has(const std::vector<int32_t>& list, int32_t v) { return std::find(list.begin(), list.end(), v) != list.end(); }
 
+// The skill groups whose members are trades. Our data's trade group is Trade; id 37 is a plain skill
+// there that no skill joins, so it adds trades only where a mod makes a group of it.
+bool is_trade_grp(int32_t major) { return major == fid::skl_skl_perform_strings || major == fid::skl_skl_trade; }
+
 // The two derived skill lists from the foundable types' skills.
 void build_skill_lists(bus_db_t& db)
 {
     std::vector<int32_t> found;
     for (int32_t t : db.pc_tps)
         for (int32_t s : business_type(t).skls)
-            if (skl_exists(s) && (skl_get(s).major == 37 || skl_get(s).major == 38) && !has(found, s))
+            if (skl_exists(s) && is_trade_grp(skl_get(s).major) && !has(found, s))
                 found.push_back(s);
     const auto by_life = [](int32_t a, int32_t b) { return pos_in(skls_life, a) < pos_in(skls_life, b); };
     db.trade_skls.clear();

@@ -766,7 +766,7 @@
     X(skl, 24, skl_bluff, 1, "gives the value of attack kind 9 (bluff)")                           \
     X(skl, 28, skl_sense, 1, "defence kind 7 (insight) is 10 + its total")                         \
     X(skl, 29, skl_bribe, 0, "a business event skill whose use costs 10% of the event gold")       \
-    X(skl, 37, skl_perform_strings, 0, "a trade group by the business rules; no bundled skill names it") \
+    X(skl, 37, skl_perform_strings, 0, "its members would be trades (business); a plain skill, none joins it") \
     X(skl, 38, skl_trade, 1, "group: its members are the trades that businesses teach specialists") \
     X(skl, 35, skl_langs, 1, "spoken languages: one rank is one language")                         \
     X(skl, 39, skl_perform, 1, "music powers need its ranks; checked again under power 1086")      \

@@ -7,6 +7,7 @@
 #include <climits>
 #include <string>
 
+#include "app/scene.h"
 #include "base/mk_state.h"
 #include "bus_fixture.h"
 #include "world/wld_clock.h"
@@ -177,6 +178,67 @@ TEST_F(BusOrd, TheOrderCommandPlacesTheChosenRow)
     EXPECT_EQ(off, (std::vector<int32_t>{0, 1, 2}));
     EXPECT_TRUE(b->cfts.empty());
     EXPECT_NE(fee3.find("Fee"), std::string::npos) << fee3;
+}
+
+// A scene that counts how often it is asked to look under the mouse again.
+class hover_count_scene_t : public scene_t {
+public:
+    explicit hover_count_scene_t(int32_t& n) : n_(n) {}
+    void refresh_hover() override { ++n_; }
+
+private:
+    int32_t& n_;
+};
+
+TEST_F(BusOrd, APlacedOrderOfAChosenQuantityRefreshesTheHover)
+{
+    ASSERT_TRUE(scene_stack().empty());
+    int32_t hovers = 0;
+    activate_scene(std::make_unique<hover_count_scene_t>(hovers));
+    const int32_t at_start = hovers;
+    bus_ord_hooks().pick = [](const Str&, const std::vector<Str>&, const std::vector<Str>&, const std::vector<int32_t>&) {
+        return 1;
+    };
+    int32_t qty = 2;
+    bus_ord_hooks().quantity = [&qty](int32_t, const std::function<Str(int32_t, bool&)>&) { return qty; };
+    struct row_t {
+        const char* what;
+        double gold;
+        bool confirmed;
+        int32_t qty;
+        int32_t refreshed;
+    } rows[] = {
+        {"placed", 1e6, true, 2, 1},
+        {"declined at the confirmation", 1e6, false, 2, 0},
+        {"quantity box cancelled", 1e6, true, 0, 0},
+        {"short of gold", 1, true, 2, 0},
+    };
+    for (const row_t& r : rows) {
+        b->cfts.clear();
+        plyr_pty().gold = r.gold;
+        answer = r.confirmed;
+        qty = r.qty;
+        const int32_t before = hovers;
+        bus_craft_order(*b);
+        EXPECT_EQ(hovers - before, r.refreshed) << r.what;
+        EXPECT_EQ(b->cfts.empty(), r.refreshed == 0) << r.what;
+    }
+    // Without a quantity box (a catalogue of one at most) the order goes in without the refresh.
+    bus_db().tps[1].cft = cft_cat_wond;
+    bus_ord_hooks().pick = [](const Str&, const std::vector<Str>&, const std::vector<Str>&, const std::vector<int32_t>&) {
+        return 1;
+    };
+    plyr_pty().gold = 1e6;
+    answer = true;
+    b->cfts.clear();
+    mgr->skls[5] = skl_ent_t{5, 8};
+    ASSERT_EQ(bus_order_max(*b), 1) << "skill value " << bus_skl_value(*b);
+    const int32_t before = hovers;
+    bus_craft_order(*b);
+    EXPECT_FALSE(b->cfts.empty());
+    EXPECT_EQ(hovers, before);
+    EXPECT_GT(hovers, at_start);
+    delete_scenes();
 }
 
 TEST_F(BusOrd, LabelsAndDelivery)

@@ -11,12 +11,14 @@
 #include "base/rnd.h"
 #include "business/bus_day.h"
 #include "business/bus_file.h"
+#include "business/bus_ord.h"
 #include "business/bus_quiet.h"
 #include "units/save/adv_cfg.h"
 #include "world/adv_state.h"
 #include "world/wld_clock.h"
 
 #include "bus_fixture.h"
+#include "support/bus_sim.h"
 
 namespace bus_sim_test {
 
@@ -116,6 +118,8 @@ protected:
     uint32_t seed = 0;
     int32_t choices = 0, battles = 0;
     std::string trace;
+    bus_ord_hooks_t ord_keep;
+    int32_t asked_any = 0, made_any = 0;
 
 private:
     int adv2_ = adv2_mode;
@@ -178,6 +182,121 @@ TEST_F(BusSim, SavedOnDay29AndLoadedTheDaysAfterAreTheSame)
     run(30, 100);
     EXPECT_EQ(first_difference(trace, from30), "");
     EXPECT_NE(from30.find("day 100"), std::string::npos);
+}
+
+// Every gold movement of a hundred days put to its cause: settlements by their own rolls, event gold,
+// choice costs, the repeated order's fee of 3 x 5 at every delivery, a cancelled order's refund of
+// max(1, 15 / 2) = 7 and the same order placed again, battle spoils; with little gold the
+// settlements are refused and the purse never goes below 0.
+TEST_F(BusSim, GoldChangeIsTheSumOfItsCausesOverSeeds)
+{
+    ord_keep = bus_ord_hooks();
+    bus_ord_hooks().confirm = [](const Str&, const Str&) { return true; };
+    struct row_t {
+        uint32_t seed;
+        double gold;
+    } rows[] = {{1, 100000}, {2, 100000}, {3, 100000}, {4, 100000}, {5, 60}, {6, 200}};
+    for (const row_t& r : rows) {
+        start(r.seed);
+        plyr_pty().gold = r.gold;
+        // The stall's upgrades bring months of profit and loss; its goods are the fixture's.
+        buss[0]->ups = 20;
+        bus_db().tps[11].prds = {7100, 7101, 7102};
+        bus_t& smith = *buss[1];
+        bus_sim_t sim;
+        sim.seed = r.seed;
+        sim.spoils = 40;
+        sim.before_day = [&smith](int32_t day) {
+            bus_sim_t::step_t s;
+            if (day != 45)
+                return s;
+            bus_cancel_order(smith);
+            s.refunds = 7;
+            itm2_t it;
+            it.set(7100, 3);
+            if (bus_place_order(smith, it, false)) {
+                bus_add_order(smith, it);
+                s.fees = 15;
+            }
+            s.line = "day 45: cancelled and ordered again";
+            return s;
+        };
+        sim.run(1, 100);
+        const std::string totals = sim.totals();
+        sim.stop();
+        EXPECT_TRUE(sim.faults.empty()) << "seed " << r.seed << "\n" << sim.trace << totals;
+        EXPECT_EQ(sim.settlements, 9) << r.seed;
+        if (r.gold >= 100000) {
+            // Ten deliveries each place the order again; one more after the cancel.
+            EXPECT_EQ(sim.sum.fees, 11 * 15) << r.seed << "\n" << sim.trace;
+            EXPECT_EQ(sim.sum.refunds, 7) << r.seed;
+            EXPECT_EQ(sim.refused, 0) << r.seed;
+        } else {
+            EXPECT_GT(sim.refused, 0) << r.seed << "\n" << sim.trace;
+        }
+        EXPECT_NE(totals.find("faults 0"), std::string::npos) << totals;
+        asked_any += sim.choices + sim.battles;
+        made_any += !buss[0]->prds.empty();
+    }
+    EXPECT_GT(asked_any, 0);
+    EXPECT_GT(made_any, 0);
+    bus_ord_hooks() = ord_keep;
+}
+
+TEST_F(BusSim, TheWatchedRunIsTheSameForTheSameSeed)
+{
+    std::string first;
+    for (int i = 0; i < 2; ++i) {
+        start(3);
+        bus_sim_t sim;
+        sim.seed = 3;
+        sim.run(1, 100);
+        sim.totals();
+        sim.stop();
+        if (i == 0)
+            first = sim.trace;
+        else
+            EXPECT_EQ(first_difference(sim.trace, first), "");
+    }
+    EXPECT_NE(first.find(" x ("), std::string::npos) << first;
+}
+
+// The watched run saved on day 29 and read back: day 30 and every day after print the same, the
+// settlements' rolls and counters and the deliveries' fees included.
+TEST_F(BusSim, TheWatchedRunSavedOnDay29ReadsBackTheSame)
+{
+    start(4);
+    buss[0]->ups = 20;
+    std::string whole;
+    {
+        bus_sim_t sim;
+        sim.seed = 4;
+        sim.run(1, 100);
+        whole = sim.trace.substr(sim.trace.find("day 30 "));
+        EXPECT_TRUE(sim.faults.empty()) << sim.trace;
+    }
+    start(4);
+    buss[0]->ups = 20;
+    int32_t chosen = 0, fought = 0;
+    {
+        bus_sim_t sim;
+        sim.seed = 4;
+        sim.run(1, 29);
+        chosen = sim.choices;
+        fought = sim.battles;
+    }
+    save_businesses(prog.dir());
+    clear_businesses();
+    crt_srand(777);
+    load_businesses(prog.dir());
+    ASSERT_EQ(buss.size(), 3u);
+    bus_sim_t sim;
+    sim.seed = 4;
+    sim.choices = chosen;
+    sim.battles = fought;
+    sim.run(30, 100);
+    EXPECT_EQ(first_difference(sim.trace, whole), "");
+    EXPECT_NE(whole.find("day 90 settle"), std::string::npos);
 }
 
 }  // namespace bus_sim_test

@@ -1,0 +1,90 @@
+// The economy trace on the real start-up: a generated world quick-started from a seed, a crafting
+// smith running three businesses in its towns over a hundred days, for two seeds; every gold
+// movement is put to its cause and held to the rules (settlements, events, choices, deliveries,
+// crafts), and the counters follow the settlements. With OMBRATH_ECON_TRACE=1 the runs print.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "app/game_mode.h"
+#include "app/hooks.h"
+#include "app/run_loop.h"
+#include "base/rnd.h"
+#include "menus/adv_start.h"
+#include "menus/main_menu.h"
+#include "program/real_start.h"
+#include "rules/session.h"
+#include "support/econ_run.h"
+#include "world/wld_clock.h"
+
+namespace econ_trace_test {
+
+constexpr intptr_t quick_gen = 22;  // the main menu's quick start in the generated world
+
+TEST(EconTrace, TwoSeedsOfAHundredDaysFollowTheRules)
+{
+    const bool first_pending = first_start_pending;
+    real_start_t start;
+    int step = 0, frames = 0;
+    bool busy = false;
+    std::string runs[2];
+    bool ok[2] = {false, false};
+    std::vector<std::string> faults[2];
+    app_hooks().layout = [&] {
+        if (++frames == 3000)
+            app_request_quit();
+        if (modal_top()) {
+            end_modal(modal_ok);
+            return;
+        }
+        if (busy || frames < 2)
+            return;
+        busy = true;
+        switch (step) {
+        case 0:
+            rnd_clock_fix(5);
+            crt_srand(5);
+            main_menu_adv_act(quick_gen);
+            ++step;
+            break;
+        case 1:
+            if (adv2_mode == 1) {
+                econ_world_t world;
+                for (int i = 0; i < 2; ++i) {
+                    ok[i] = world.run(static_cast<uint32_t>(i + 1), 100, runs[i]);
+                    faults[i] = world.faults;
+                }
+                ++step;
+                app_request_quit();
+            }
+            break;
+        default: break;
+        }
+        busy = false;
+    };
+    start.run();
+    rnd_clock_reset();
+    ASSERT_EQ(step, 2) << "the run stopped at step " << step << " after " << frames << " frames";
+    if (std::getenv("OMBRATH_ECON_TRACE"))
+        for (const std::string& r : runs)
+            std::fputs(r.c_str(), stdout);
+    for (int i = 0; i < 2; ++i) {
+        std::string f;
+        for (const std::string& x : faults[i])
+            f += x + "\n";
+        EXPECT_TRUE(ok[i]) << "seed " << i + 1 << ":\n" << f;
+        // Three settlements each, the passes of every tenth day, the repeated order every time.
+        EXPECT_NE(runs[i].find("settlements 9 (refused 0)"), std::string::npos) << runs[i].substr(runs[i].rfind("totals"));
+        EXPECT_NE(runs[i].find("deliveries 10"), std::string::npos) << runs[i].substr(runs[i].rfind("totals"));
+        EXPECT_NE(runs[i].find("day 90 settle seed +627573"), std::string::npos);
+        EXPECT_NE(runs[i].find("day 100 evts seed +627573"), std::string::npos);
+    }
+    EXPECT_NE(runs[0].substr(runs[0].find("day 10 ")), runs[1].substr(runs[1].find("day 10 ")));
+    game_day = 1;
+    save_ver = save_ver_current;
+    first_start_pending = first_pending;
+}
+
+}  // namespace econ_trace_test
