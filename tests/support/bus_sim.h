@@ -591,9 +591,9 @@ private:
             const bool paid = paid_[b->id];
             bus_t want = o;
             want.runs += 1;
-            want.spc_pay += static_cast<int32_t>(s.w);
+            want.spc_pay = static_cast<int32_t>(bus_sim::held32(int64_t{o.spc_pay} + s.w));
             if (!paid) {
-                want.cur_g += static_cast<int32_t>(s.x);
+                want.cur_g = static_cast<int32_t>(bus_sim::held32(int64_t{o.cur_g} + s.x));
                 want.flags |= bus_f_stp;
             } else if (!s.ops) {
                 want.pss = 0;
@@ -620,7 +620,7 @@ private:
             if (made > std::max<int64_t>(0, s.x * 10 / 100))
                 fault("day " + std::to_string(day_) + ": business " + std::to_string(b->id) + " made goods worth " +
                       std::to_string(made) + " of a profit of " + std::to_string(s.x));
-            want.get_g = static_cast<int32_t>(o.get_g + s.x + made);
+            want.get_g = static_cast<int32_t>(bus_sim::held32(int64_t{o.get_g} + s.x + made));
             const auto field = [&](const char* name, int64_t got, int64_t w) {
                 if (got != w)
                     fault("day " + std::to_string(day_) + ": business " + std::to_string(b->id) + " " + name + " " +
