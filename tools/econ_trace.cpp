@@ -20,6 +20,7 @@
 #include "app/hooks.h"
 #include "app/run_loop.h"
 #include "app/startup.h"
+#include "base/ini.h"
 #include "base/path.h"
 #include "base/rnd.h"
 #include "base/utf.h"
@@ -132,5 +133,7 @@ int main(int argc, char** argv)
     clear_businesses();
     rnd_clock_reset();
     finish();
+    // The settings go now, while the copy they belong to is still there.
+    config_close();
     return ok ? 0 : 3;
 }
