@@ -55,9 +55,14 @@ public:
             smith->id = top + 1;
         for (int32_t s : {econ_run_impl::skl_shopkeeping, fid::skl_skl_weaponsmith})
             smith->skls[s] = skl_ent_t{s, 10};
+        // A member of a running game has its statistics: the clock's days heal up to them.
+        smith->recalc_full(1);
         for (wsite_t* s : sites_twn())
             if (s && s->town_size > 0)
                 towns.push_back(s);
+        // Supplies for the whole run: the crafts' hours pass on the clock, and a hungry party
+        // loses hit points and with them its skill.
+        plyr_pty().sup = 100000;
     }
 
     // Runs days 1..days from a seed (the world seed the passes draw from becomes seed-based too):
