@@ -71,7 +71,7 @@ struct app_services_t {
     // Layout hook.
     // filled by story/ in npcs_town_bind
     std::function<void()> bk_npcs_bar_refresh;     // reserve-follower bar
-    // waits for world
+    // filled by business/ in bus_bar_bind
     std::function<void()> bus_bar_refresh;         // business bar
     // filled by story/ in aqst_bind
     std::function<void()> qst_bar_refresh;         // quest bar

@@ -313,3 +313,9 @@ Str gold_sign_text(int64_t amount);
 Str gold_k_text(int64_t amount);
 // Level-2 heading: "<h2>%s</h2>".
 Str mk_h2(const Str& text);
+
+// Colours and notice font shared by the business texts and notices (ARGB).
+inline constexpr uint32_t bus_col_normal = 0xFFF8F8EE;
+inline constexpr uint32_t bus_col_red = 0xFFEE3366;
+inline constexpr uint32_t bus_col_green = 0xFF66EE99;
+inline constexpr int32_t bus_notice_font = 17;

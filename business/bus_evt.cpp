@@ -40,10 +40,6 @@
 
 namespace bus_evt_cpp {
 
-constexpr uint32_t col_normal = 0xFFF8F8EE;
-constexpr uint32_t col_red = 0xFFEE3366;
-constexpr uint32_t col_green = 0xFF66EE99;
-constexpr int32_t notice_font = 17;
 // Options of bus_cfg: the notice box of every new event, of every continued one, the floating
 // notice and log line of every event.
 constexpr int32_t cfg_new_bit = 8;
@@ -62,7 +58,7 @@ const Str& tx(const char16_t* key) { return get_text(key).n; }
 
 uint32_t evt_colour(const bus_evt_t& e)
 {
-    return (e.flags & bus_evt_f_good) ? col_green : (e.flags & bus_evt_f_neutral) ? col_normal : col_red;
+    return (e.flags & bus_evt_f_good) ? bus_col_green : (e.flags & bus_evt_f_neutral) ? bus_col_normal : bus_col_red;
 }
 
 // A line of an event text: a line break, the text and ". ".
@@ -199,13 +195,13 @@ void gold_effects(bus_t& b, const bus_evt_t& e, Str& out, Str& text)
         const int32_t g = bus_evt_gold(b, e.rpr);
         pty_gold_add(-static_cast<double>(g));
         net -= g;
-        add_line(text, str_fmt(tx(u"s_pay_rpr").c_str(), gold_c_text(g, col_red)));
+        add_line(text, str_fmt(tx(u"s_pay_rpr").c_str(), gold_c_text(g, bus_col_red)));
     }
     if (e.loss != 0) {
         const int32_t g = bus_evt_gold(b, e.loss);
         pty_gold_add(-static_cast<double>(g));
         net -= g;
-        add_line(text, str_fmt(tx(u"s_lost_g_ppt").c_str(), gold_c_text(g, col_red)));
+        add_line(text, str_fmt(tx(u"s_lost_g_ppt").c_str(), gold_c_text(g, bus_col_red)));
     }
     if (net != 0)
         out = gold_sign_text(net);
@@ -261,8 +257,8 @@ void notice(const bus_t& b, int32_t id, const bus_evt_t& e, const Str& text, con
         t.replace(hr_tail, u"", 1);
         t.replace(u"\n", u"\n\t", INT32_MAX);
         const Str head = str_fmt(u"%s: %s: ", bus_label(b, 16), mk_c(evt_colour(e), e.n));
-        ui_notify(str_fmt(u"%s%s", head, out), col_normal, notice_font, 1);
-        ui_notify(str_fmt(u"%s%s", head, t), col_normal, notice_font, 2);
+        ui_notify(str_fmt(u"%s%s", head, out), bus_col_normal, bus_notice_font, 1);
+        ui_notify(str_fmt(u"%s%s", head, t), bus_col_normal, bus_notice_font, 2);
     }
 }
 

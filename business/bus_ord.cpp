@@ -31,8 +31,6 @@
 
 namespace bus_ord_cpp {
 
-constexpr uint32_t col_normal = 0xFFF8F8EE;
-constexpr uint32_t col_red = 0xFFEE3366;
 // bus_cfg bit: notices of orders placed without questions.
 constexpr int32_t cfg_ord_ntf = 1 << 29;
 // The notice font of a fee paid.
@@ -137,7 +135,7 @@ Str bus_craft_fee_text(const bus_t& b, const itm2_t& it, int32_t count, bool& af
     using namespace bus_ord_cpp;
     const int64_t fee = bus_craft_fee(it, count);
     affordable = plyr_pty().gold >= static_cast<double>(fee);
-    Str t = txt_label_value(tx(u"s_cft_fee").c_str(), gold_c_text(fee, affordable ? col_normal : col_red).c_str());
+    Str t = txt_label_value(tx(u"s_cft_fee").c_str(), gold_c_text(fee, affordable ? bus_col_normal : bus_col_red).c_str());
     const int32_t s = bus_skl_value(b);
     if (mw_type(b.t))
         t += str_fmt(u"\n%s: %d%%", tx(u"s_mw_pct"), chance(s, count, mw_factor, mw_base));
@@ -236,11 +234,11 @@ void bus_craft_order(bus_t& b)
         }
         const bool affordable = plyr_pty().gold >= static_cast<double>(r.fee);
         texts.push_back(str_fmt(u"%s<x=r128>%s %s", item_line(r.it),
-                                mk_c(r.can ? col_normal : col_red, mk_skl_ico_val(skl, r.dc, 16)),
-                                gold_c_text(r.fee, affordable ? col_normal : col_red)));
+                                mk_c(r.can ? bus_col_normal : bus_col_red, mk_skl_ico_val(skl, r.dc, 16)),
+                                gold_c_text(r.fee, affordable ? bus_col_normal : bus_col_red)));
         descs.push_back(str_fmt(u"%s\n\n<h3>%s</h3>\n%s\n%s", itm_mk_card(r.it, icf_value),
                                 tx(u"s_cft"), txt_label_value(tx(u"reqs").c_str(), mk_skl_ico_val(skl, r.dc, 16).c_str()),
-                                txt_label_value(tx(u"s_cft_fee").c_str(), gold_c_text(r.fee, col_normal).c_str())));
+                                txt_label_value(tx(u"s_cft_fee").c_str(), gold_c_text(r.fee, bus_col_normal).c_str())));
         values.push_back(static_cast<int32_t>(i));
         if (!r.can || !affordable)
             disabled.push_back(static_cast<int32_t>(texts.size()) - 1);
@@ -321,7 +319,7 @@ bool bus_place_order(bus_t& b, const itm2_t& it, bool interactive)
         return false;
     if (interactive || (bus_cfg & cfg_ord_ntf)) {
         bus_log(b, str_fmt(u"%s (%s)", item_line(it), when));
-        ui_notify(gold_sign_text(-fee), col_normal, fee_font, 3);
+        ui_notify(gold_sign_text(-fee), bus_col_normal, fee_font, 3);
     }
     return true;
 }
@@ -345,7 +343,7 @@ void bus_cancel_order(bus_t& b)
         text += item_line(it);
         text += u"\n";
     }
-    text += str_fmt(u"\n%s: %s", tx(u"s_ret_hlf"), txt_par(gold_c_text(refund, col_normal).c_str()));
+    text += str_fmt(u"\n%s: %s", tx(u"s_ret_hlf"), txt_par(gold_c_text(refund, bus_col_normal).c_str()));
     if (!confirm(text, tx(u"s_ccl_cft")))
         return;
     b.cfts.clear();

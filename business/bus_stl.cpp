@@ -34,13 +34,8 @@
 
 namespace bus_stl_cpp {
 
-// Colours of the business texts.
-constexpr uint32_t col_normal = 0xFFF8F8EE;
-constexpr uint32_t col_red = 0xFFEE3366;
-constexpr uint32_t col_green = 0xFF66EE99;
+// Highlight colour of the business texts.
 constexpr uint32_t col_hilite = 0xFFEECC88;
-// Font of the business notices.
-constexpr int32_t notice_font = 17;
 // bus_cfg bits: settlement line, products, upgrade and level notes, relation notices.
 constexpr int32_t cfg_stl_log = 1 << 25;
 constexpr int32_t cfg_prd_log = 1 << 26;
@@ -49,7 +44,7 @@ constexpr int32_t cfg_rel_ntf = 1 << 29;
 // The attack pseudo-skill.
 constexpr int32_t skl_attack = fid::skl_skl_atk;
 
-uint32_t sign_col(int64_t v) { return v > 0 ? col_green : v < 0 ? col_red : col_normal; }
+uint32_t sign_col(int64_t v) { return v > 0 ? bus_col_green : v < 0 ? bus_col_red : bus_col_normal; }
 
 const Str& tx(const char16_t* key) { return get_text(key).n; }
 
@@ -326,7 +321,7 @@ void bus_settle(bus_t& b, bus_prf_t& r, int32_t mode)
         r.rpt += str_fmt(u"%I64d\t%s", c, tx(u"s_opr_cost"));
         if (w != 0) {
             r.rpt += u"\n\n";
-            r.rpt += gold_c_text(-w, col_normal);
+            r.rpt += gold_c_text(-w, bus_col_normal);
             if (b.ras != 0)
                 r.rpt += str_fmt(u" (%+d%%)", b.ras);
             r.rpt += u"\t";
@@ -385,13 +380,13 @@ void bus_settle(bus_t& b, bus_prf_t& r, int32_t mode)
     if (b.loc > 0) {
         const int32_t gain = roll_dice(bus_type(b).flags & bus_tp_f_rel2 ? 2 : 1, 4);
         if (site_add_relation(gain, b.loc) && (bus_cfg & cfg_rel_ntf)) {
-            ui_notify(str_fmt(u"%s: %s", site_link_text(bus_site(b)), rel_gain_text(gain)), col_normal, notice_font, 3);
+            ui_notify(str_fmt(u"%s: %s", site_link_text(bus_site(b)), rel_gain_text(gain)), bus_col_normal, bus_notice_font, 3);
         }
     }
     if (tp.flags & bus_tp_f_rep) {
         pty_add_reputation(1);
         if (bus_cfg & cfg_rel_ntf)
-            ui_notify(rep_gain_text(1), col_normal, notice_font, 3);
+            ui_notify(rep_gain_text(1), bus_col_normal, bus_notice_font, 3);
     }
     b.flags &= ~bus_f_rdy;
 }
@@ -458,7 +453,7 @@ int32_t bus_open_cost(const bus_t& b)
 
 void bus_log(const bus_t& b, const Str& text)
 {
-    ui_notify(str_fmt(u"%s: %s", bus_label(b, 16), text), bus_stl_cpp::col_normal, bus_stl_cpp::notice_font, 3);
+    ui_notify(str_fmt(u"%s: %s", bus_label(b, 16), text), bus_col_normal, bus_notice_font, 3);
 }
 
 Str bus_next_settlement()

@@ -212,17 +212,20 @@ void chks_dlg_t::on_child_cmd(wnd_t* sender)
 void chks_dlg_t::update()
 {
     dlg2_t::update();
-    if (!list || (cflags & 0x4000))
+    if (!list)
         return;
-    int32_t n = list->count(), k = list->count_checked();
-    int32_t m = exact_n ? exact_n : max_n ? max_n : n;
-    Str t = base_title;
-    t += str_fmt(u" (%d/%d)", k, m);
-    set_title(t);
-    if (chk_all_btn)
-        chk_all_btn->enable(n > 0);
-    if (ok_btn)
-        ok_btn->enable(chks_ok_allowed(n, k, exact_n, max_n, min_n, cflags));
+    // With 0x4000 the caller counts itself (through chks_update_fn): no count, no OK rule here.
+    if (!(cflags & 0x4000)) {
+        int32_t n = list->count(), k = list->count_checked();
+        int32_t m = exact_n ? exact_n : max_n ? max_n : n;
+        Str t = base_title;
+        t += str_fmt(u" (%d/%d)", k, m);
+        set_title(t);
+        if (chk_all_btn)
+            chk_all_btn->enable(n > 0);
+        if (ok_btn)
+            ok_btn->enable(chks_ok_allowed(n, k, exact_n, max_n, min_n, cflags));
+    }
     if (cancel_btn)
         cancel_btn->enable(!(cflags & drf_no_escape));
     if (chks_update_fn)

@@ -13,7 +13,7 @@
 // default is the neutral answer beside it.
 struct town_svc_hooks_t {
     // Found a business in the town (business): nothing.
-    // filled by src/ in bind_game_startup with a stand-in notice until business builds it
+    // filled by business/ in bus_found_bind
     std::function<void(wsite_t& s)> found_business;
     // The guild's own entries added to the adventurers' guild menu (story): none.
     // filled by story/ in guild_svc_bind
@@ -28,7 +28,7 @@ struct town_svc_hooks_t {
     // filled by story/ in job_prog_bind
     std::function<void(int32_t job)> job_abort;
     // The skills the town's followers for hire can teach (business): none.
-    // waits for business
+    // filled by business/ in bus_spc_bind
     std::function<std::vector<int32_t>(const wsite_t& s)> site_hire_skls;
 };
 // Town service hooks: the one set.

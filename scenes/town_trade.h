@@ -39,7 +39,7 @@ struct town_hooks_t {
     // waits for items
     std::function<int32_t(wsite_t& s)> mats_to_bank;
     // Business specialists' notices in a town (business): nothing.
-    // waits for business
+    // filled by business/ in bus_bar_bind
     std::function<void(wsite_t& s)> bus_spc_notices;
     // Jobs list of the tavern tab (story): the list stays empty.
     // filled by story/ in qst_trk_bind

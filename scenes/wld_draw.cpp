@@ -160,6 +160,11 @@ public:
             draw_icon(i.c_str(), {x, r.y + r.h, sz, sz});
             x += sz;
         }
+        // The party's businesses at the site on the next line, from the site's left edge.
+        if (auto& f = wld_draw_hooks().bus_site_icons) {
+            rect_t b{r.x, r.y + r.h + sz, sz, sz};
+            f(s.id, b);
+        }
     }
     void site_marker(const wsite_t&, const rect_t& r) override
     {
@@ -238,6 +243,12 @@ void paint_sites(const map_vp_t& vp, wld_layer_t& out, pt_t mouse, const std::ve
 }
 
 }  // namespace wld_draw_impl
+
+wld_draw_hooks_t& wld_draw_hooks()
+{
+    static wld_draw_hooks_t h;
+    return h;
+}
 
 map_vp_t& wld_view()
 {

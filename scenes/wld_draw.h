@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -21,6 +22,16 @@ inline constexpr uint32_t wdo_site_names = 0x2;     // site names and service ic
 inline constexpr uint32_t wdo_grid = 0x400;         // the cell grid
 inline constexpr uint32_t wdo_sites = 0x1000;       // site markers
 inline constexpr uint32_t wdo_soft_fov = 0x80000;   // soft shading towards the sight's edge
+
+// World drawing hooks: the marks that folders above add to the site labels.
+struct wld_draw_hooks_t {
+    // Business marks of a site, drawn from r.x on the line below its service row; r moves right
+    // with each mark (empty: no marks).
+    // filled by business/ in bus_bar_bind
+    std::function<void(int32_t site, rect_t& r)> bus_site_icons;
+};
+// World drawing hooks: the one set.
+wld_draw_hooks_t& wld_draw_hooks();
 
 // World viewport: the world map scene's viewport (its tile size and scroll are kept here).
 map_vp_t& wld_view();

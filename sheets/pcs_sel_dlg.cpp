@@ -134,7 +134,9 @@ D* build(const Str& title)
 
 }  // namespace pcs_sel_dlg_cpp
 
-unit_t* sel_pc_dlg_run(const std::vector<unit_t*>& units, const Str* title)
+unit_t* sel_pc_dlg_run(const std::vector<unit_t*>& units, const Str* title) { return sel_pc_dlg_run(units, {}, title); }
+
+unit_t* sel_pc_dlg_run(const std::vector<unit_t*>& units, const std::vector<Str>& texts, const Str* title)
 {
     namespace p = pcs_sel_dlg_cpp;
     const Str t = p::title_of(title);
@@ -143,7 +145,7 @@ unit_t* sel_pc_dlg_run(const std::vector<unit_t*>& units, const Str* title)
     p::one->set_title(t);
     p::one->list->clear();
     p::one->picked = nullptr;
-    u_lv_fill(p::one->list, units, {});
+    u_lv_fill(p::one->list, units, texts);
     if (p::one->run_modal(0, 0) != modal_ok || !p::one)
         return nullptr;
     return p::one->picked ? p::one->picked : lv_sel_unit(p::one->list);

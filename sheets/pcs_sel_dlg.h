@@ -18,6 +18,8 @@ inline constexpr int32_t spf_none_ok = 0x2000;  // OK allowed with nothing check
 
 // Select one (a null or empty title means "s_sel_pcs"): the chosen unit after OK or a click on a unit, else null.
 unit_t* sel_pc_dlg_run(const std::vector<unit_t*>& units, const Str* title);
+// Select one with row texts: the same, each unit's row captioned by its text (when the counts agree).
+unit_t* sel_pc_dlg_run(const std::vector<unit_t*>& units, const std::vector<Str>& texts, const Str* title);
 // Select several: true after OK, chosen then holding the checked units in list order. Without
 // spf_first or spf_all the units already in chosen start checked. A maximum above 0 caps the count.
 bool sel_pcs_dlg_run(const std::vector<unit_t*>& units, std::vector<unit_t*>& chosen, int32_t flags, const Str* title,

@@ -18,11 +18,11 @@ struct tip_hooks_t {
     // Follower, business, its events, its secondary skills, quest, job, guild feature, site n.
     // filled by story/ in npcs_town_bind
     std::function<Str(int32_t n)> npc_tip;
-    // waits for business
+    // filled by business/ in bus_txt_bind
     std::function<Str(int32_t n)> bus_tip;
     // filled by business/ in bus_evts_bind
     std::function<Str(int32_t n)> bus_evts_tip;
-    // waits for business
+    // filled by business/ in bus_txt_bind
     std::function<Str(int32_t n)> bus_sec_skls_text;
     // filled by story/ in story_bind
     std::function<Str(int32_t n)> qst_tip;
@@ -65,7 +65,7 @@ struct tip_hooks_t {
     std::function<std::vector<itm2_t>(const std::vector<int32_t>& v)> itms_from_triples;
     // Text of a registered business or follower record by its id kind ("bus_tp", "bus_prf",
     // "bus_non_op", "pc"); the object was found live under that kind.
-    // filled by story/ in npcs_town_bind
+    // filled by business/ in bus_txt_bind
     std::function<Str(const char16_t* kind, const void* obj)> obj_text;
 
     // Unit summary with flags (128 for a monster): the unit sheet.

@@ -157,7 +157,9 @@ bool object_text(sv kind, uintptr_t addr, Str& out)
         const void* o = find(kind == u"pc" ? live_npc : live_bus);
         if (!o) return false;
         const auto& f = tip_hooks().obj_text;
-        out = f ? f(kind.data(), o) : Str();
+        // The kind is a piece of the id: the hook takes it as a terminated text.
+        const std::u16string k(kind);
+        out = f ? f(k.c_str(), o) : Str();
         return true;
     }
     return false;

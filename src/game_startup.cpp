@@ -106,7 +106,6 @@ void bind_game_startup()
     world_bind();
     scenes_bind();
     adv_scene_hooks().open = ph::adv_scene_open;
-    town_svc_hooks().found_business = [](wsite_t&) { ph::town_found_business(); };
     pwr_text_bind();
     hlp_bind();
     act_menu_sheets_bind();

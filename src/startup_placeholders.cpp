@@ -28,6 +28,4 @@ void adv_scene_open(int btn)
     }
 }
 
-void town_found_business() { show_note(Str(u"Businesses are not built yet.")); }
-
 }  // namespace placeholder

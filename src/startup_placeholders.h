@@ -13,7 +13,5 @@ namespace placeholder {
 // nothing until its subsystem lands.
 // The adventure scenes' buttons whose dialogs are not built yet.
 void adv_scene_open(int btn);
-// The town's make-business button while its dialog is not built.
-void town_found_business();
 
 }  // namespace placeholder

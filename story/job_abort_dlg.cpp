@@ -9,13 +9,12 @@
 #include "gui/kept_dlg.h"
 #include "gui/lv.h"
 #include "story/job_prog.h"
+#include "story/job_txt.h"
 #include "story/jobs.h"
 
 namespace job_abort_dlg_cpp {
 
 constexpr int32_t abort_dlg_w = 1280, abort_dlg_h = 800;
-// Objective link flag: the monster's count after its name.
-constexpr uint32_t abort_obj_flags = 0x10000000;
 
 lv_dsc_dlg_t* the_dlg = nullptr;
 
@@ -32,24 +31,6 @@ lv_dsc_dlg_t* abort_dlg()
     return the_dlg;
 }
 
-// The row of a job: its kind's name over its objective, the kind's icon, the id as value.
-void abort_row(lv_t& list, const job_rec_t& j)
-{
-    const job_t& kind = job_kinds_table(uint32_t(j.type));
-    const Str text = str_fmt(u"<c=y f=b++>%s</c>\n%s", kind.n, job_obj_text(j, abort_obj_flags));
-    list.add_item(text, Str(), texture_or_placeholder(str_fmt(u"ico/%s", kind.k)), 0, j.id, nullptr, nullptr);
-}
-
-// The description of a row: the kind's name and description, the objective and the penalty.
-Str abort_row_desc(const li_t* it)
-{
-    if (!it || !job_exists(it->value))
-        return Str();
-    const job_rec_t& j = job_by_id(it->value);
-    const job_t& kind = job_kinds_table(uint32_t(j.type));
-    return str_fmt(u"<h3 c=ty>%s</h3>%s\n\n%s", kind.n, kind.d, job_obj_text(j, abort_obj_flags));
-}
-
 }  // namespace job_abort_dlg_cpp
 
 int32_t job_abort_pick()
@@ -57,11 +38,10 @@ int32_t job_abort_pick()
     using namespace job_abort_dlg_cpp;
     lv_dsc_dlg_t* d = abort_dlg();
     d->list->clear();
-    for (int32_t id : jobs_of_town())
-        abort_row(*d->list, job_by_id(id));
+    job_lv_fill(*d->list, jobs_of_town());
     d->list->sel = -1;
     d->list->refresh();
-    d->dsc_fn = [](li_t* it) { return abort_row_desc(it); };
+    d->dsc_fn = [](li_t* it) { return job_row_desc(it); };
     d->dsc->set_text(Str(), true);
     if (d->run_modal(0, 0) != modal_ok)
         return 0;

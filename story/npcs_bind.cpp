@@ -10,6 +10,7 @@
 #include "units/progress/u_skls.h"
 #include "units/record/unit.h"
 #include "world/wld_clock.h"
+#include "world/wld_pty.h"
 
 void npcs_bind()
 {
@@ -19,6 +20,26 @@ void npcs_bind()
         return hours;
     };
     fol_rand_hooks().mk_skls = npc_mk_skls;
+    // Civilians and adventurers on the map are drawn as followers are, from the party's seed.
+    wld_pty_hooks().person = [](int32_t cls, int32_t skl, int32_t lv) {
+        npc_rec_t f;
+        f.cls = cls;
+        f.skl = skl;
+        f.lv = lv;
+        f.mark = 1;
+        follower_race(f);
+        wld_npc_t n;
+        n.cls = cls;
+        n.skl = skl;
+        n.lv = lv;
+        n.name = npc_txt_line(f);
+        n.face = f.face;
+        n.sprite = f.img;
+        return n;
+    };
+    wld_pty_hooks().person_icon = [](const wld_npc_t& n, int32_t size) {
+        return str_fmt(u"<ico%d='%s' uh>", size, n.sprite);
+    };
     pty_roll_hooks_t& r = pty_roll_hooks();
     r.fol_has_skl = [](int32_t skl) { return npcs_have_skl(npcs, skl); };
     r.fol_best_skl = [](int32_t skl) { return npc_best_skl(npcs, skl); };

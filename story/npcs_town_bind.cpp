@@ -33,7 +33,7 @@ void npcs_town_bind()
     npcs_town_hooks().mk_units = npcs_mk_units;
     npcs_town_hooks().towns_gen = towns_npcs_gen;
     tip_hooks().npc_tip = npc_tip;
-    // Only follower records reach this as "pc"; the businesses' kinds have no text yet.
+    // Follower records ("pc"); the business folder's bind, run later, answers the businesses' kinds too.
     tip_hooks().obj_text = [](const char16_t* kind, const void* obj) {
         if (obj == nullptr || Str(kind) != Str(u"pc"))
             return Str();

@@ -7,10 +7,12 @@
 #include "app/ui_msg.h"
 #include "sheets/tip_hooks.h"
 #include "world/wld_clock.h"
+#include "world/wld_pty.h"
 #include "story/adv_evt.h"
 #include "story/aqst.h"
 #include "story/guild_lv.h"
 #include "story/job_prog.h"
+#include "story/jobs.h"
 #include "story/jobs_bind.h"
 #include "story/guild_svc.h"
 #include "story/npcs_town_bind.h"
@@ -50,6 +52,13 @@ void story_bind()
     job_prog_bind();
     // The quest tracker, the quest log and the jobs' texts and map targets.
     qst_trk_bind();
+    // A world party of a generated quest or of a held job stays while either is under way.
+    wld_pty_hooks().qst_running = [](int32_t id) {
+        if (aqst_active(id))
+            return true;
+        const job_rec_t* j = job_is_taken(id) ? job_find(id) : nullptr;
+        return j != nullptr && (j->flags & (jf_done | jf_failed | jf_aborted)) == 0;
+    };
     // Followers: their values, work and daily step.
     npcs_bind();
     // Followers in the towns and in the party.

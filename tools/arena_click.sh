@@ -241,8 +241,9 @@ foe="$(last_turn | awk '/^unit / && $4!=0 && $9>=0 && $9<975 && $10>=0 && $10<74
 [ -n "$foe" ] || foe="$(self_at)"
 hover_tip $foe tip-unit "the unit at $foe"
 unit_tip="$tip"
-# Off the unit: an empty cell beside the current unit, else the map's top left corner.
-away="$(last_turn | awk '/^free cell /{print $6, $7; exit}')"
+# Off the unit: an empty cell beside the current unit, away from the screen's edges (the map
+# scrolls under a mouse at an edge), else the map's top left corner.
+away="$(last_turn | awk '/^free cell / && $6>=64 && $6<=900 && $7>=64 && $7<=680 {print $6, $7; exit}')"
 [ -n "$away" ] || away="4 4"
 m=$(mark)
 xdotool mousemove $away

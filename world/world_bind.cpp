@@ -140,6 +140,5 @@ void world_bind()
     sts_hooks().mat_mark = mat_text;
     btl_ord_scene().materials_ok = [](unit_t& u, int32_t id) { return mat_enough(u, id); };
     act_hooks().spl_mats = [](unit_t& u, int32_t id) { mat_spend(u, id); };
-    valid_hooks().spl_mats_use = [](unit_t& u, int32_t id) { mat_spend(u, id); };
     app_services().btl_info_overlay = mat_overlay_refresh;
 }

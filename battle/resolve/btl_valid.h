@@ -41,9 +41,6 @@ struct valid_hooks_t {
     // Bag has power item: the unit's bag holds a potion (empty: false).
     // filled by battle/ in battle_bind; a seam: btl_can_use_test and btl_itm_use_test replace it
     std::function<bool(const unit_t& u)> bag_has_power_itm;
-    // Spell materials used for a spell id (empty: nothing).
-    // filled by world/ in world_bind
-    std::function<void(unit_t& u, int32_t id)> spl_mats_use;
     // Light miss chance: the concealment the light gives at a cell for a viewer (empty: 0).
     // filled by battle/ in battle_bind; a seam: btl_valid_test replaces it
     std::function<int32_t(const unit_t& viewer, pt_t cell)> light_miss;

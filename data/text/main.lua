@@ -56,7 +56,8 @@ local text_files = { "texts", "maps", "rules_vocab", "menus", "roster", "wld_tex
                      "loc_scn", "loc_sites", "tlk", "qst", "adv_evts",
                      "prep_dlgs", "sup_hlp", "mm_opts", "guild_lv", "aqst", "chr_texts",
                      "jobs", "job_prog", "job_trk", "npcs", "npcs_town", "guild_svc",
-                     "buss", "bus_stl", "bus_evts" }
+                     "buss", "bus_stl", "bus_evts", "bus_txt", "bus_spc", "bus_cmd",
+                     "bus_found" }
 
 for _, name in ipairs(text_files) do
   run_text("en/" .. name .. ".lua")

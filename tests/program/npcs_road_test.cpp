@@ -29,6 +29,7 @@
 #include "units/make/u_names.h"
 #include "units/record/unit.h"
 #include "world/sites.h"
+#include "world/wld_pty.h"
 #include "world/wsite.h"
 
 namespace npcs_road_test {
@@ -45,6 +46,8 @@ TEST(NpcsRoad, TownsOfferFollowersWhoJoinTheBarsAndSurviveASave)
     bool busy = false;
     int32_t cities = 0, offered = 0, others_offering = 0, homes_wrong = 0;
     int32_t hired = 0, kept = 0;
+    // Civilians and adventurers on the map: persons, those drawn as followers are, their portraits.
+    int32_t persons = 0, persons_drawn = 0, portraits = 0;
     std::vector<int32_t> site_offers_before;
     int32_t site_id = 0;
     bool hired_shown = false, bk_shown = false, beside = false;
@@ -77,6 +80,17 @@ TEST(NpcsRoad, TownsOfferFollowersWhoJoinTheBarsAndSurviveASave)
                 offered += s->npcs.empty() ? 0 : 1;
                 for (int32_t id : s->npcs)
                     homes_wrong += npc_by_idx(id).src != s->id;
+            }
+            for (const auto& p : wld_ptys()) {
+                if (p->tp != wpt_civ && p->tp != wpt_adv)
+                    continue;
+                for (const wld_npc_t& n : p->npcs) {
+                    ++persons;
+                    const std::string name = utf8_from_wcs(n.name.view());
+                    persons_drawn += !n.sprite.empty() && !n.face.empty() && name.rfind("<c=#", 0) == 0;
+                }
+                const std::string icons = utf8_from_wcs(wld_pty_members_text(*p).view());
+                portraits += icons.find("<ico96='") != std::string::npos;
             }
             for (wsite_t* s : sites_vlg())
                 others_offering += !s->npcs.empty();
@@ -137,6 +151,9 @@ TEST(NpcsRoad, TownsOfferFollowersWhoJoinTheBarsAndSurviveASave)
     EXPECT_GT(cities, 0);
     EXPECT_EQ(offered, cities) << "every city and capital offers followers";
     EXPECT_EQ(homes_wrong, 0);
+    EXPECT_GT(persons, 0);
+    EXPECT_EQ(persons_drawn, persons) << "each person with a name line, a sprite and a face";
+    EXPECT_GT(portraits, 0) << "the parties' member text shows portraits";
     EXPECT_EQ(others_offering, 0) << "villages and forts offer none";
     EXPECT_TRUE(hired_shown);
     EXPECT_TRUE(bk_shown);

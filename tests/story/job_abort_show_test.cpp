@@ -12,6 +12,7 @@
 #include "gui/dlg_lv.h"
 #include "scenes/town_fixture.h"
 #include "story/job_prog.h"
+#include "story/job_txt.h"
 #include "story/jobs.h"
 
 namespace job_abort_show_test {
@@ -55,7 +56,7 @@ TEST_P(JobAbortShow, HeldJobsOfThisTown)
     hold(2, jt_kill_mons, here.id, 0);
     hold(3, jt_send_mail, there->id, here.id);
     int frames = 0;
-    std::string title, rows;
+    std::string title, rows, desc;
     app_hooks().layout = [&] {
         auto* d = dynamic_cast<lv_dsc_dlg_t*>(modal_top());
         if (!d || ++frames != 2)
@@ -65,6 +66,7 @@ TEST_P(JobAbortShow, HeldJobsOfThisTown)
             rows += std::to_string(d->list->item_at(i)->value) + " ";
         d->list->select(1);
         d->dsc->set_text(d->item_dsc(lv_marked_item(d->list)), true);
+        desc = u8(d->item_dsc(lv_marked_item(d->list)));
         paint();
         save_frame("job_abort_" + std::to_string(GetParam().w) + "x" + std::to_string(GetParam().h) + ".png");
         end_modal(modal_ok);
@@ -73,6 +75,7 @@ TEST_P(JobAbortShow, HeldJobsOfThisTown)
     EXPECT_EQ(frames, 2);
     EXPECT_EQ(title, "Give up a job");
     EXPECT_EQ(rows, "1 2 ") << "the jobs from this town, in the order taken";
+    EXPECT_EQ(desc, u8(job_full_text(job_by_id(2), true))) << "the row's description is the job's full text";
     app_hooks().layout = [&] {
         if (modal_top())
             end_modal(modal_cancel);

@@ -662,6 +662,30 @@ TEST_F(JobProgTest, TheStartUpBindWiresTheWorldsCallsToTheJobs)
     EXPECT_TRUE(dgn_site_hooks().job_layer_cleared);
 }
 
+// A job's monsters stay on the map while the job is held and under way; once it is done, the daily
+// step takes those the player cannot see.
+TEST_F(JobProgTest, AJobsPartiesLeaveTheMapOnceTheJobIsOver)
+{
+    story_bind();
+    job_rec_t& kill = job(25, jt_kill_mons, false);
+    kill.max_v = 3;
+    ASSERT_TRUE(job_accept(25));
+    const auto unseen_of_job = [] {
+        int32_t n = 0;
+        for (const auto& p : wld_ptys())
+            n += p->qst == 25 && !wld_pty_visible(p->pt, p->px) ? 1 : 0;
+        return n;
+    };
+    const int32_t placed = unseen_of_job();
+    ASSERT_GT(placed, 0);
+    wld_ptys_daily();
+    EXPECT_EQ(unseen_of_job(), placed) << "held and under way";
+    job_find(25)->flags |= jf_done;
+    wld_ptys_daily();
+    EXPECT_EQ(unseen_of_job(), 0) << "done";
+    wld_pty_hooks().qst_running = nullptr;
+}
+
 // The life the trace shows (OMBRATH_JOB_TRACE=1): a delivery taken and done, a kill job counted
 // to met and reported back, a delivery's expiry failing on day 0 and again on day -10.
 TEST_F(JobProgTest, TracedLivesOfADeliveryAKillJobAndAnExpiry)

@@ -192,7 +192,7 @@ bool delete_npc(unit_t* u, int32_t caption)
 {
     if (!u || !npc_exists(u->id)) return false;
     if (!u_rec::confirm(*u, u_rec::name_line(*u, u_rec::shown_lv(*u)), nullptr, caption)) return false;
-    npc_remove(u);
+    std::unique_ptr<unit_t> gone = npc_remove(u);
     return true;
 }
 
@@ -255,5 +255,18 @@ bool rec_parse(const std::vector<Str>& lines)
         int32_t i = 0, seed = 0;
         if (line.scan(u"%d\t%d", &i, &seed) != 2 || !rec_seed_set(i, seed)) return false;
     }
+    return true;
+}
+
+bool roster_dismiss_prompt(unit_t* u, const char16_t* key)
+{
+    if (!u || !npc_exists(u->id)) return false;
+    const Str text = str_fmt(u"<m>\n\n%s\n\n\n%s</m>", u_rec::portrait(*u), u_rec::name_line(*u, u_rec::shown_lv(*u)));
+    const bool yes = rec_hooks().confirm ? rec_hooks().confirm(text, roster_cfm_caption, roster_cfm_flags)
+                                         : z_cfm_box(text, get_text(key).n, roster_cfm_flags);
+    if (!yes) return false;
+    // What the unit carries is the party's: it stays behind in the bag.
+    u->eqpts.unequip_all();
+    std::unique_ptr<unit_t> gone = npc_remove(u);
     return true;
 }

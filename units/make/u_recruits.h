@@ -95,3 +95,8 @@ bool rec_parse(const std::vector<Str>& lines);
 bool rec_resize(int32_t n);
 // Recruit seed set: a slot's seed; false for an index outside the list.
 bool rec_seed_set(int32_t i, int32_t seed);
+
+// Roster dismiss prompt: asks with the unit's portrait and line, titled with the text of the key,
+// whether to let a registry unit go for good; on yes its equipment goes to the party bag and the
+// unit is deleted. True when let go.
+bool roster_dismiss_prompt(unit_t* u, const char16_t* key);

@@ -94,7 +94,7 @@ skls = {
 -- The skills of player characters in display order, and the lists of the businesses and followers.
 _skls_pc = { 1, 2, 3, 20, 5, 18, 7, 58, 60, 10, 11, 12, 40, 14, 15, 36, 37, 17, 54, 19, 21, 44, 24, 28, 50, 35, 31,
              1007, 26, 27, 3003, 3004, 3005, 3033, 3035 }
-_skls_life = { 40, 3003, 3004 }
+_skls_life = { 40, 3003, 3004, 3050, 3051, 3052 }
 _skls_life_adv1 = { 3005, 3033 }
 _skls_vlg = { 40, 15, 39 }
 _skls_rd_exp = { 25, 40, 39, 54 }
