@@ -617,7 +617,9 @@ private:
             if (made != 0 && !(paid && s.ops && s.x >= 0))
                 fault("day " + std::to_string(day_) + ": business " + std::to_string(b->id) + " made goods worth " +
                       std::to_string(made) + " without a paid profit");
-            if (made > std::max<int64_t>(0, s.x * 10 / 100))
+            // Each kind made is worth at most a tenth of the profit, and a business makes at most as
+            // many kinds as its size.
+            if (made > std::max<int64_t>(0, s.x * 10 / 100) * std::max(1, bus_size(o)))
                 fault("day " + std::to_string(day_) + ": business " + std::to_string(b->id) + " made goods worth " +
                       std::to_string(made) + " of a profit of " + std::to_string(s.x));
             want.get_g = static_cast<int32_t>(bus_sim::held32(int64_t{o.get_g} + s.x + made));
