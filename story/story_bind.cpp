@@ -7,7 +7,9 @@
 #include "app/ui_msg.h"
 #include "sheets/tip_hooks.h"
 #include "world/wld_clock.h"
+#include "world/sites.h"
 #include "world/wld_pty.h"
+#include "world/wsite.h"
 #include "story/adv_evt.h"
 #include "story/aqst.h"
 #include "story/guild_lv.h"
@@ -37,6 +39,8 @@ void story_bind()
     // Timed triggers: the clock's hours and the town check of the tick.
     app_services().tgr_tick = tgr_tick;
     clk_hooks().hourly = tgr_clock_hour;
+    // A site a campaign quest asks to clear keeps its state through the month.
+    site_hooks().qst_holds_site = [](const wsite_t& s) { return qst_is_clear_target(s.id); };
     tip_hooks().qst_tip = [](int32_t n) { return adv2_mode == 1 ? aqst_tip(n) : qst_tip(n); };
     // Adventure events: the daily step, the town arrival check and the shared skill choices.
     adv_evt_bind();

@@ -57,7 +57,7 @@ struct site_hooks_t {
     // filled by story/ in qst_trk_bind
     std::function<bool(const wsite_t& s)> job_targets_site;
     // Quest holds site: an active campaign quest's kind-9 check names the site (story): false.
-    // waits for story
+    // filled by story/ in story_bind
     std::function<bool(const wsite_t& s)> qst_holds_site;
     // Market stock of a town (empty: the goods prices' market_stock; tests set it).
     // seam: its empty default is what the game runs

@@ -21,6 +21,8 @@
 #include "story/qst.h"
 #include "story/qst_keys.h"
 #include "units/party/u_pty.h"
+#include "world/sites.h"
+#include "world/wsite.h"
 
 namespace {
 
@@ -373,6 +375,23 @@ protected:
     game_mode_t mode_ = game_mode;
     int32_t flee_ = game_vars().no_flee;
 };
+
+// The month's regeneration spares a site that a quest's current stage asks to clear.
+TEST_F(QstCmdTest, ASiteToClearIsHeldForTheQuest)
+{
+    const site_hooks_t sites = site_hooks();
+    story_bind();
+    load(R"(qsts = { [9] = { { chk_wins = 3, clr_sites = { 999 } } } })");
+    qst_grant(9, gcmd_flags_quiet);
+    qst_tick();
+    wsite_t s;
+    s.id = 999;
+    ASSERT_TRUE(site_hooks().qst_holds_site);
+    EXPECT_TRUE(site_hooks().qst_holds_site(s));
+    s.id = 998;
+    EXPECT_FALSE(site_hooks().qst_holds_site(s));
+    site_hooks() = sites;
+}
 
 TEST_F(QstCmdTest, ScriptRequestsAreTheFixedWorldsOnly)
 {
