@@ -27,9 +27,7 @@
 
 namespace bus_spc_cpp {
 
-constexpr uint32_t col_normal = 0xFFF8F8EE;
 constexpr uint32_t col_grey = 0xFF808080;
-constexpr uint32_t col_red = 0xFFEE3366;
 constexpr uint32_t col_white = 0xFFFFFFFF;
 constexpr uint32_t col_gold = 0xFFFFD700;
 // Followers below this rank are no candidates.
@@ -137,7 +135,7 @@ void spc_add_rows(sel_dlg_cfg2_t& cfg, const std::vector<int32_t>& present, cons
             ++rows;
         }
     for (int32_t f : cands) {
-        cfg.texts.push_back(bus_spc_row_text(f, k, col_normal));
+        cfg.texts.push_back(bus_spc_row_text(f, k, bus_col_normal));
         cfg.values.push_back(f);
         ++rows;
     }
@@ -171,9 +169,9 @@ Str spc_cfm_text(const bus_t& b, const std::vector<int32_t>& employed, const std
     const int32_t k = bus_spc_k(b);
     Str s = mk_hdr(bus_label(b, 16));
     if (!employed.empty())
-        s += spc_cfm_group(u"s_employ", employed, k, col_normal, col_gold);
+        s += spc_cfm_group(u"s_employ", employed, k, bus_col_normal, col_gold);
     if (!dismissed.empty())
-        s += spc_cfm_group(u"s_unemploy", dismissed, k, col_grey, col_red);
+        s += spc_cfm_group(u"s_unemploy", dismissed, k, col_grey, bus_col_red);
     if (fee > 0)
         s += str_fmt(u"\n<m><c=ty>%s%s</c><b>%s</b></m>", tx(u"cost"), pm_col, fmt_gold(double(fee)));
     s += str_fmt(u"\n\n<m>%s</m>", tx(u"s_cfm_post"));

@@ -3,7 +3,6 @@
 
 s_spc_add = "A specialist can be employed"
 s_spc_vac = "Free specialist places that no candidate can fill"
-s_mng_spcs = "Specialists..."
 s_skl_0_spcs = "Specialists in the business skill"
 s_skl_2_spcs = "Specialists in other skills"
 s_employ = "Employed"

@@ -3,7 +3,6 @@
 
 s_spc_add = "Un spécialiste peut être employé"
 s_spc_vac = "Des places de spécialiste libres qu'aucun candidat ne peut occuper"
-s_mng_spcs = "Spécialistes..."
 s_skl_0_spcs = "Spécialistes de la compétence de l’entreprise"
 s_skl_2_spcs = "Spécialistes des autres compétences"
 s_employ = "Embauchés"
