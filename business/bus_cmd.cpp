@@ -66,7 +66,6 @@ enum cmd_t : int32_t {
 };
 
 constexpr uint32_t col_orange = 0xFFEE9911;
-constexpr uint32_t col_red = 0xFFEE3366;
 // bus_cfg bit: commands ask for confirmation.
 constexpr int32_t cfg_confirm = 0x80;
 // Members a party holds; a manager coming back to a full party must be let go instead.
@@ -110,7 +109,7 @@ bool can_leave(int32_t uid)
     const unit_t* u = pty_pc_by_id(uid);
     if (!u || plyr_pty().members.size() > 1)
         return true;
-    ui_notify(tx(u"s_lack_pc"), col_red, 19, 3);
+    ui_notify(tx(u"s_lack_pc"), bus_col_red, 19, 3);
     return false;
 }
 
