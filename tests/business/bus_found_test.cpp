@@ -124,11 +124,11 @@ protected:
         }
     }
     static std::string txt(const char16_t* key) { return u8(get_text(key).n); }
-    // A full-time manager has left: out of the party, in the registry, the party change posted.
-    // The unit and the command are taken back, so nothing of the test stays behind.
+    // A full-time manager has left: out of the party, in the registry. The unit and the posted
+    // party change are taken back, so nothing of the test stays behind.
     static bool left_party(int32_t id)
     {
-        const bool gone = pty_pc_by_id(id) == nullptr && npc_by_id(id) != nullptr && game_cmd_queue_size() > 0;
+        const bool gone = pty_pc_by_id(id) == nullptr && npc_by_id(id) != nullptr;
         npc_remove(npc_by_id(id));
         game_cmd_queue_clear();
         return gone;
@@ -152,6 +152,8 @@ protected:
     struct list_seen_t {
         std::vector<int32_t> values;
         std::vector<bool> off;
+        std::vector<std::string> tips;  // each row's description
+        int32_t tip_w = 0;
     };
     // The found dialog as it was shown, before and after the plan's changes.
     struct dlg_seen_t {
@@ -179,9 +181,13 @@ protected:
             steps.push_back(types ? "types" : "skills");
             list_seen_t& seen = types ? type_list : skill_list;
             seen = {};
+            seen.tip_w = d->tip_w;
             for (int32_t i = 0; i < d->list->count(); ++i) {
-                seen.values.push_back(d->list->item_at(i)->value);
-                seen.off.push_back(d->list->item_at(i)->disabled());
+                const li_t* it = d->list->item_at(i);
+                seen.values.push_back(it->value);
+                seen.off.push_back(it->disabled());
+                Str tip;
+                seen.tips.push_back(d->tip_fn && d->tip_fn(tip, i, it->value) ? u8(tip) : std::string());
             }
             const int32_t want = types ? plan.type : plan.skill;
             const auto at = std::find(seen.values.begin(), seen.values.end(), want);
@@ -452,6 +458,9 @@ TEST_F(BusFoundTest, TheTownsButtonFoundsAndLockedTypesCannotBeChosen)
     ASSERT_EQ(steps, (std::vector<std::string>{"types"}));
     EXPECT_EQ(type_list.values, (std::vector<int32_t>{0x40000002, stall, workshop, alchemist}));
     EXPECT_EQ(type_list.off, (std::vector<bool>{true, true, true, true})) << "reputation 9 with one business";
+    EXPECT_EQ(type_list.tips, (std::vector<std::string>{"", u8(bus_tp_desc(stall)), u8(bus_tp_desc(workshop)),
+                                                        u8(bus_tp_desc(alchemist))}));
+    EXPECT_EQ(type_list.tip_w, 512);
 
     plyr_pty().rep = 10;
     s.relation = 1;
@@ -693,8 +702,10 @@ TEST_F(BusFoundTest, ACommittedFoundingPaysOrChangesNothing)
         b->flags = r.flags;
         const bus_t* got = bus_found_commit(std::move(b));
         const bool leaves = r.founded && (r.flags & bus_f_part) == 0;
-        if (leaves)
+        if (leaves) {
+            EXPECT_EQ(game_cmd_queue_size(), 1u) << "the party change is posted";
             EXPECT_TRUE(left_party(mgr)) << "the full-time manager leaves the party";
+        }
         else
             EXPECT_NE(pty_pc_by_id(mgr), nullptr) << "the manager stays";
         EXPECT_EQ(got != nullptr, r.founded);
