@@ -4,6 +4,7 @@
 // help and right click, and taking the products of one business or of all.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -28,6 +29,7 @@
 #include "support/hook_census_gen.h"
 #include "support/script_show_kit.h"
 #include "units/party/u_pty.h"
+#include "units/progress/u_xp.h"
 #include "units/record/unit.h"
 #include "units/ui/itm_lv.h"
 #include "units/ui/itms_dlg.h"
@@ -54,6 +56,8 @@ protected:
     void SetUp() override
     {
         ScriptShowKit::SetUp();
+        xp_val_keep = xp_val;
+        xp_need_keep = xp_need;
         bundled_sheet_rules_load();
         load_business_types();
         plyr_pty().clear();
@@ -84,6 +88,8 @@ protected:
         bus_db() = bus_db_t{};
         plyr_pty().clear();
         bundled_item_rules_reset();
+        xp_val = xp_val_keep;
+        xp_need = xp_need_keep;
         ScriptShowKit::TearDown();
     }
     static unit_t* add_member(int32_t id, const char16_t* name)
@@ -151,6 +157,8 @@ protected:
     std::string rows;
     int32_t cfg_keep = 0, day_keep = 0, last_keep = 0, help_keep = 0;
     bool dirty_keep = false;
+    std::array<int32_t, 2001> xp_val_keep{};
+    std::array<int32_t, 2002> xp_need_keep{};
 };
 
 TEST_F(BusListTest, RowsAsMarkUp)
