@@ -4,6 +4,8 @@
 // help and right click, and taking the products of one business or of all.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,12 +22,14 @@
 #include "business/bus_stl.h"
 #include "business/bus_ui.h"
 #include "gui/menu.h"
+#include "gui/wnd_seams.h"
 #include "items/itm.h"
 #include "items/itm2.h"
 #include "support/bundled_item_rules.h"
 #include "support/hook_census_gen.h"
 #include "support/script_show_kit.h"
 #include "units/party/u_pty.h"
+#include "units/progress/u_xp.h"
 #include "units/record/unit.h"
 #include "units/ui/itm_lv.h"
 #include "units/ui/itms_dlg.h"
@@ -52,6 +56,8 @@ protected:
     void SetUp() override
     {
         ScriptShowKit::SetUp();
+        xp_val_keep = xp_val;
+        xp_need_keep = xp_need;
         bundled_sheet_rules_load();
         load_business_types();
         plyr_pty().clear();
@@ -65,6 +71,7 @@ protected:
         dirty_keep = bus_list_dirty;
         bus_list_dirty = false;
         // The help of the dialog has been seen, unless a test asks for it.
+        help_keep = get_config().get_int(u"s_buss", 0, u"Main");
         get_config().set_int(u"s_buss", 1, u"Main");
         goods = itm_list("itms_good");
     }
@@ -72,6 +79,7 @@ protected:
     {
         app_hooks().layout = nullptr;
         ui_destroy_all();
+        get_config().set_int(u"s_buss", help_keep, u"Main");
         clear_businesses();
         last_bus_id = last_keep;
         bus_list_dirty = dirty_keep;
@@ -80,6 +88,8 @@ protected:
         bus_db() = bus_db_t{};
         plyr_pty().clear();
         bundled_item_rules_reset();
+        xp_val = xp_val_keep;
+        xp_need = xp_need_keep;
         ScriptShowKit::TearDown();
     }
     static unit_t* add_member(int32_t id, const char16_t* name)
@@ -145,8 +155,10 @@ protected:
     unit_t* mgr = nullptr;
     std::vector<int32_t> goods;
     std::string rows;
-    int32_t cfg_keep = 0, day_keep = 0, last_keep = 0;
+    int32_t cfg_keep = 0, day_keep = 0, last_keep = 0, help_keep = 0;
     bool dirty_keep = false;
+    std::array<int32_t, 2001> xp_val_keep{};
+    std::array<int32_t, 2002> xp_need_keep{};
 };
 
 TEST_F(BusListTest, RowsAsMarkUp)
@@ -190,7 +202,8 @@ TEST_F(BusListTest, RowsAsMarkUp)
     EXPECT_EQ(rc.substr(0, rc.find("<r>")), "Long Road");
     EXPECT_NE(rc.find("bdr_c=#f00"), std::string::npos) << rc;
     EXPECT_NE(rc.find("<t=&bus_prf:"), std::string::npos) << rc;
-    EXPECT_EQ(rs.substr(0, rs.find("<r>")), "<c=#ff808080>Closed Shutters</c>");
+    EXPECT_TRUE(rs.starts_with("<c=#ff808080>Closed Shutters</c>")) << rs;
+    EXPECT_EQ(rs.substr(0, rs.find("<r>")).find("bus_sz"), std::string::npos) << "a stopped business does not grow";
     EXPECT_NE(rs.find("<t=&bus_non_op:"), std::string::npos) << rs;
     s.flags = 0;
     fill_bus_list(l);
@@ -405,20 +418,54 @@ TEST_F(BusListTest, DialogOpensWithDatesAndItsHelpOnce)
     EXPECT_EQ(rows_n, 3);
 }
 
-TEST_F(BusListTest, RightClickSelectsTheRowUnderTheMouse)
+TEST_F(BusListTest, RowTooltipAndDescriptionAreTheInformationText)
+{
+    bus_t& a = add(11, u"One", 1001);
+    buss_dlg_t& d = dlg();
+    fill_bus_list(d.list);
+    const std::string want = u8(bus_info_text(a, false));
+    EXPECT_FALSE(want.empty());
+    d.on_msg({UI_TIP_ITEM, 0, 0, a.id, 0}, d.list);
+    EXPECT_EQ(u8(tip_record().own_text), want);
+    EXPECT_EQ(u8(d.item_dsc(d.list->item_at(0))), want);
+    // A row whose business is gone has none.
+    d.on_msg({UI_TIP_ITEM, 0, 0, a.id + 1, 0}, d.list);
+    EXPECT_TRUE(tip_record().own_text.empty());
+    tip_record().own_text = Str();
+}
+
+TEST_F(BusListTest, RightClickSelectsTheRowAndOpensTheMenuAtTheMouse)
 {
     add(11, u"One", 1001);
     add(12, u"Two", 1001);
     add(13, u"Three", 1001);
     int frames = 0;
     int32_t sel_before = -1, sel_after = -1, rows_after = 0;
+    bool menu_seen = false;
+    pt_t menu_at{}, clicked{};
     app_hooks().layout = [&] {
+        lv_t* ml = ui_menu()->list_at(0);
+        if (ml && ml->shown()) {
+            // The command menu of the row: seen, then closed.
+            menu_seen = true;
+            menu_at = {ml->rect().x, ml->rect().y};
+            end_modal(modal_cancel);
+            return;
+        }
         auto* d = dynamic_cast<buss_dlg_t*>(modal_top());
-        if (!d || ++frames != 3)
+        if (!d) {
+            if (modal_top())
+                end_modal(modal_cancel);
+            return;
+        }
+        if (++frames != 3)
             return;
         sel_before = d->list->sel;
         const rect_t r = d->list->item_rect(2);
-        d->on_msg({UI_RCLICK, r.x + r.w / 2, r.y + r.h / 2}, d->list);
+        clicked = {r.x + r.w / 2, r.y + r.h / 2};
+        input.pos = clicked;
+        update_mouse_pos();
+        d->on_msg({UI_RCLICK, clicked.x, clicked.y}, d->list);
         sel_after = d->list->sel;
         rows_after = d->list->count();
         end_modal(modal_cancel);
@@ -427,6 +474,8 @@ TEST_F(BusListTest, RightClickSelectsTheRowUnderTheMouse)
     EXPECT_EQ(sel_before, 0) << "the first row is selected when the dialog opens";
     EXPECT_EQ(sel_after, 2);
     EXPECT_EQ(rows_after, 3) << "filled again after the menu";
+    EXPECT_TRUE(menu_seen);
+    EXPECT_LE(std::abs(menu_at.x - clicked.x) + std::abs(menu_at.y - clicked.y), 96) << "at the mouse";
 }
 
 TEST_F(BusListTest, TakingTwoOfFiveProductsLeavesThree)
