@@ -85,13 +85,17 @@ TEST(EconTrace, TwoSeedsOfAHundredDaysFollowTheRules)
         // The commands, each carried out at the price the rules give (an oracle of the trace).
         for (const char* done : {"day 3: founded 4,", "day 20: business 1 employs follower", "day 31: business 1 s_bus_upg for",
                                  "day 32: business 1 s_exp_sz for", "day 33: business 1 s_top_cfg for",
-                                 "day 34: business 1 employs follower", "day 95: business 4 sold for"}) {
+                                 "day 34: business 1 employs follower", "day 61: business 1 goods taken",
+                                 "day 95: business 4 sold for"}) {
             const size_t at = runs[i].find(done);
             ASSERT_NE(at, std::string::npos) << done;
             const std::string line = runs[i].substr(at, runs[i].find('\n', at) - at);
             EXPECT_EQ(line.find("not done"), std::string::npos) << line;
             EXPECT_EQ(line.find("refused"), std::string::npos) << line;
         }
+        // The goods taken leave the stock (and cost nothing: the day's gold is held to its commands).
+        EXPECT_NE(runs[i].find("goods taken"), std::string::npos);
+        EXPECT_NE(runs[i].find(", 0 kinds left"), std::string::npos);
         // A follower from the hired list is free at size 1; at size 2 he costs his fee.
         EXPECT_NE(runs[i].find(" for 0\n"), std::string::npos);
     }
