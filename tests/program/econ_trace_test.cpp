@@ -32,8 +32,8 @@ TEST(EconTrace, TwoSeedsOfAHundredDaysFollowTheRules)
     real_start_t start;
     int step = 0, frames = 0;
     bool busy = false;
-    std::string runs[2];
-    bool ok[2] = {false, false};
+    std::string runs[2], poor;
+    bool ok[2] = {false, false}, poor_ok = false;
     std::vector<std::string> faults[2];
     app_hooks().layout = [&] {
         if (++frames == 3000)
@@ -57,6 +57,10 @@ TEST(EconTrace, TwoSeedsOfAHundredDaysFollowTheRules)
                     ok[i] = world.run(static_cast<uint32_t>(i + 1), 100, runs[i]);
                     faults[i] = world.faults;
                 }
+                // A purse too small for the founding and the investments: each is refused and
+                // changes nothing; the purse stays at 0 or above through every command.
+                world.purse = 3000;
+                poor_ok = world.run(3, 40, poor);
                 ++step;
                 app_request_quit();
             }
@@ -100,6 +104,10 @@ TEST(EconTrace, TwoSeedsOfAHundredDaysFollowTheRules)
         EXPECT_NE(runs[i].find(" for 0\n"), std::string::npos);
     }
     EXPECT_NE(runs[0].substr(runs[0].find("day 10 ")), runs[1].substr(runs[1].find("day 10 ")));
+    EXPECT_TRUE(poor_ok) << poor;
+    for (const char* refused : {"day 3: founded 0, type 11 at site 4, for 21250: refused", "s_bus_upg for 4000: not done",
+                                "s_exp_sz for 13000: not done", "s_top_cfg for 5950: not done"})
+        EXPECT_NE(poor.find(refused), std::string::npos) << refused << "\n" << poor;
     game_day = 1;
     save_ver = save_ver_current;
     first_start_pending = first_pending;
