@@ -32,8 +32,8 @@ TEST(EconTrace, TwoSeedsOfAHundredDaysFollowTheRules)
     real_start_t start;
     int step = 0, frames = 0;
     bool busy = false;
-    std::string runs[2];
-    bool ok[2] = {false, false};
+    std::string runs[2], poor;
+    bool ok[2] = {false, false}, poor_ok = false;
     std::vector<std::string> faults[2];
     app_hooks().layout = [&] {
         if (++frames == 3000)
@@ -57,6 +57,10 @@ TEST(EconTrace, TwoSeedsOfAHundredDaysFollowTheRules)
                     ok[i] = world.run(static_cast<uint32_t>(i + 1), 100, runs[i]);
                     faults[i] = world.faults;
                 }
+                // A purse too small for the founding and the investments: each is refused and
+                // changes nothing; the purse stays at 0 or above through every command.
+                world.purse = 3000;
+                poor_ok = world.run(3, 40, poor);
                 ++step;
                 app_request_quit();
             }
@@ -85,17 +89,25 @@ TEST(EconTrace, TwoSeedsOfAHundredDaysFollowTheRules)
         // The commands, each carried out at the price the rules give (an oracle of the trace).
         for (const char* done : {"day 3: founded 4,", "day 20: business 1 employs follower", "day 31: business 1 s_bus_upg for",
                                  "day 32: business 1 s_exp_sz for", "day 33: business 1 s_top_cfg for",
-                                 "day 34: business 1 employs follower", "day 95: business 4 sold for"}) {
+                                 "day 34: business 1 employs follower", "day 61: business 1 goods taken",
+                                 "day 95: business 4 sold for"}) {
             const size_t at = runs[i].find(done);
             ASSERT_NE(at, std::string::npos) << done;
             const std::string line = runs[i].substr(at, runs[i].find('\n', at) - at);
             EXPECT_EQ(line.find("not done"), std::string::npos) << line;
             EXPECT_EQ(line.find("refused"), std::string::npos) << line;
         }
+        // The goods taken leave the stock (and cost nothing: the day's gold is held to its commands).
+        EXPECT_NE(runs[i].find("goods taken"), std::string::npos);
+        EXPECT_NE(runs[i].find(", 0 kinds left"), std::string::npos);
         // A follower from the hired list is free at size 1; at size 2 he costs his fee.
         EXPECT_NE(runs[i].find(" for 0\n"), std::string::npos);
     }
     EXPECT_NE(runs[0].substr(runs[0].find("day 10 ")), runs[1].substr(runs[1].find("day 10 ")));
+    EXPECT_TRUE(poor_ok) << poor;
+    for (const char* refused : {"day 3: founded 0, type 11 at site 4, for 21250: refused", "s_bus_upg for 4000: not done",
+                                "s_exp_sz for 13000: not done", "s_top_cfg for 5950: not done"})
+        EXPECT_NE(poor.find(refused), std::string::npos) << refused << "\n" << poor;
     game_day = 1;
     save_ver = save_ver_current;
     first_start_pending = first_pending;

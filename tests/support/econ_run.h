@@ -114,7 +114,7 @@ public:
     }
 
     // Runs days 1..days from a seed (the world seed the passes draw from becomes seed-based too):
-    // the three businesses made afresh, the purse at 200000; the trace, with the totals of the
+    // the three businesses made afresh, the purse filled to `purse`; the trace, with the totals of the
     // businesses and of the crafts, goes into text. True when nothing broke the rules.
     bool run(uint32_t seed, int32_t days, std::string& text)
     {
@@ -127,7 +127,7 @@ public:
         clk_hooks().business_tick = nullptr;
         const int32_t wld_keep = adv_cfg.wld_seed;
         adv_cfg.wld_seed = static_cast<int32_t>(static_cast<uint32_t>(wld_keep) + seed);
-        plyr_pty().gold = 200000;
+        plyr_pty().gold = purse;
         clear_businesses();
         const auto town = [this](size_t i) { return towns.empty() ? nullptr : towns[i % towns.size()]; };
         bus_t& stall = add_bus(fid::bus_tp_stall, town(0), smith->id);
@@ -206,8 +206,10 @@ public:
                 s.line += "\n";
             s.line += l;
         };
-        const auto after = [&s] {
-            if (plyr_pty().gold < 0)
+        // A command may be refused for want of gold, never take the purse below 0.
+        const double before = plyr_pty().gold;
+        const auto after = [&s, before] {
+            if (before >= 0 && plyr_pty().gold < 0)
                 ++s.below_zero;
         };
         const auto tsz = [](const bus_t& b) {
@@ -326,6 +328,7 @@ public:
         }
     }
 
+    double purse = 200000;  // the party's gold at the start of a run
     cft_sim_state_t crafts;
     unit_t* smith = nullptr;
     int32_t stall_id = 0, founded_id = 0;  // of the last run
