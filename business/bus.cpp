@@ -7,6 +7,7 @@
 
 #include "app/mk_fmt.h"
 #include "base/debug_out.h"
+#include "base/live_objs.h"
 #include "base/lua_sc.h"
 #include "base/str_fmt.h"
 #include "items/ipot.h"
@@ -246,11 +247,25 @@ bus_t& bus_new()
     return *buss.back();
 }
 
+namespace bus_cpp_live {
+
+// A business that goes is no longer found through the link ids that named it or its item lists.
+void bus_forget(const bus_t& b)
+{
+    live_remove(&b);
+    live_remove(&b.prds);
+    live_remove(&b.cfts);
+}
+
+}  // namespace bus_cpp_live
+
 void bus_erase(int32_t id)
 {
     const auto it = std::find_if(buss.begin(), buss.end(), [id](const auto& b) { return b->id == id; });
-    if (it != buss.end())
+    if (it != buss.end()) {
+        bus_cpp_live::bus_forget(**it);
         buss.erase(it);
+    }
 }
 
 void bus_move(int32_t from, int32_t to)
@@ -265,6 +280,8 @@ void bus_move(int32_t from, int32_t to)
 
 void clear_businesses()
 {
+    for (const auto& b : buss)
+        bus_cpp_live::bus_forget(*b);
     buss.clear();
     last_bus_id = 0;
 }

@@ -33,8 +33,7 @@
 
 namespace bus_found_cpp {
 
-constexpr uint32_t col_normal = 0xFFF8F8EE;
-constexpr uint32_t col_red = 0xFFEE3366;
+// Colour of the name's label.
 constexpr uint32_t col_gold = 0xFFEECC88;
 // Font of the founding's notices (refusals and the gold paid).
 constexpr int32_t notice_font = 19;
@@ -54,7 +53,7 @@ mk_bus_dlg_t* dlg = nullptr;  // the found-a-business dialog once made
 
 const Str& tx(const char16_t* key) { return get_text(key).n; }
 
-void refuse(const char16_t* key) { ui_notify(tx(key), col_red, notice_font, 3); }
+void refuse(const char16_t* key) { ui_notify(tx(key), bus_col_red, notice_font, 3); }
 
 bool known_type(int32_t t) { return bus_db().tps.count(t) != 0; }
 
@@ -230,7 +229,7 @@ void mk_bus_dlg_t::create()
                           ws_fill_w | ws_dock_top);
     name->set_max_len(bus_name_max);
     const auto box = [&](const char16_t* key, const char16_t* tip) {
-        return ui_new_chk(client, tx(key), Str(tip), ws_hcentre | ws_dock_top, 896, 32, 9, col_normal);
+        return ui_new_chk(client, tx(key), Str(tip), ws_hcentre | ws_dock_top, 896, 32, 9, bus_col_normal);
     };
     top = box(u"s_top_cfg", u"$s_top_cfg_nd");
     con = box(u"s_stg_con", u"$s_bus_stg_nd");
@@ -346,7 +345,7 @@ bus_t* bus_found_commit(std::unique_ptr<bus_t> b)
     const int64_t cost = bus_found_cost(*b);
     if (!pty_gold_spend(static_cast<double>(cost), true))
         return nullptr;
-    ui_notify(gold_signed_text(-static_cast<double>(cost)), col_normal, notice_font, 3);
+    ui_notify(gold_signed_text(-static_cast<double>(cost)), bus_col_normal, notice_font, 3);
     if ((b->flags & bus_f_part) == 0)
         bus_manager_leaves(b->uid);
     b->id = ++last_bus_id;
@@ -365,7 +364,13 @@ void found_business()
     wsite_t* s = cur_site();
     auto b = std::make_unique<bus_t>();
     b->loc = s ? s->id : bus_loc_none;
-    b->t = pick_type(bus_found_offer(s), s);
+    const std::vector<int32_t> offer = bus_found_offer(s);
+    // Data without foundable types: no empty list to choose from.
+    if (offer.empty()) {
+        debug_print(u"found_business: no business type to offer (\"_pc_bus_tps\" and \"_bus_tps_db\")");
+        return;
+    }
+    b->t = pick_type(offer, s);
     if (b->t == 0)
         return;
     const int32_t first = bus_tp_first_skl(bus_type(*b));

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "app/mk_fmt.h"
-#include "base/live_objs.h"
 #include "base/snippet.h"
 #include "base/str_fmt.h"
 #include "base/text_rec.h"

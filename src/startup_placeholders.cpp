@@ -1,6 +1,7 @@
 #include "startup_placeholders.h"
 
 #include "base/str.h"
+#include "business/bus_ui.h"
 #include "gui/wnd_note.h"
 #include "scenes/town_scene.h"
 #include "app/scene.h"
@@ -20,7 +21,7 @@ void adv_scene_open(int btn)
     switch (btn) {
     case ab_sys: show_system_menu(s ? s->btn(ab_sys) : nullptr); break;
     case ab_qst: jobs_qst_log(); break;
-    case ab_bus: show_note(Str(u"Businesses are not built yet.")); break;
+    case ab_bus: buss_dlg_run(); break;
     case ab_goods: show_note(Str(u"The goods dialog is not built yet.")); break;
     case ab_kit: guild_kit_menu(s ? s->btn(ab_kit) : nullptr); break;
     case ab_dbg: show_debug_menu(s ? s->btn(ab_dbg) : nullptr); break;

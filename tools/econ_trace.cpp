@@ -1,10 +1,12 @@
 // Prints a seeded economy of a generated world: the program starts headless in a copy of the program
 // folder, quick-starts a generated world from the seed, and a smith with stock and gold runs three
 // businesses in its towns (a stall making goods, a weaponsmith with a repeated order, a stopped inn)
-// while crafting every day. Per pass day: the seed offset, each event with the seeded choice, the
-// gold, each settlement as "m x (r + mod + a - c) - w", the counters and goods, the deliveries; each
-// day's craft; the totals last, with the gold change put to its causes. Exits 3 when a movement of
-// gold or a counter does not follow the rules.
+// while crafting every day, and the player's commands go through the businesses' own menu and
+// services (a founding, followers employed, an upgrade, a growth, a top configuration, goods taken,
+// a sale). Per pass day: the seed offset, each event with the seeded choice, the gold, each
+// settlement as "m x (r + mod + a - c) - w", the counters and goods, the deliveries; each day's
+// craft and command with its price; the totals last, with the gold change put to its causes.
+// Exits 3 when a movement of gold, a counter, ups_g or spc_buy does not follow the rules.
 //
 //   build/econ_trace SEED [DAYS (default 100)] [program folder (default: build/game)]
 #include <algorithm>
@@ -20,6 +22,7 @@
 #include "app/hooks.h"
 #include "app/run_loop.h"
 #include "app/startup.h"
+#include "base/ini.h"
 #include "base/path.h"
 #include "base/rnd.h"
 #include "base/utf.h"
@@ -110,11 +113,8 @@ int main(int argc, char** argv)
         finish();
         return startup_check_failed;
     }
-    // A box that the start opens is answered at once: nobody is there to click.
-    app_hooks().layout = [] {
-        if (modal_top())
-            end_modal(modal_ok);
-    };
+    // Boxes and menus are answered as the run wants: nobody is there to click.
+    app_hooks().layout = [] { econ_answer_modal(); };
 
     // The world from the seed: the clock and the generator fixed before the quick start draws it.
     rnd_clock_fix(seed);
@@ -132,5 +132,7 @@ int main(int argc, char** argv)
     clear_businesses();
     rnd_clock_reset();
     finish();
+    // The settings go now, while the copy they belong to is still there.
+    config_close();
     return ok ? 0 : 3;
 }

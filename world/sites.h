@@ -78,7 +78,7 @@ struct site_hooks_t {
     // waits for scenes
     std::function<Str(const wsite_t& s)> state_marks;
     // Businesses of the party in a town, summary text (business): none.
-    // waits for business
+    // filled by business/ in bus_list_bind
     std::function<Str(const wsite_t& s)> bus_summary;
     // Jobs list text of job ids with flags (story): none.
     // filled by story/ in qst_trk_bind

@@ -57,7 +57,7 @@ local text_files = { "texts", "maps", "rules_vocab", "menus", "roster", "wld_tex
                      "prep_dlgs", "sup_hlp", "mm_opts", "guild_lv", "aqst", "chr_texts",
                      "jobs", "job_prog", "job_trk", "npcs", "npcs_town", "guild_svc",
                      "buss", "bus_stl", "bus_evts", "bus_txt", "bus_spc", "bus_cmd",
-                     "bus_found" }
+                     "bus_found", "bus_list" }
 
 for _, name in ipairs(text_files) do
   run_text("en/" .. name .. ".lua")

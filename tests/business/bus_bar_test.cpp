@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ani.h"
 #include "app/game_mode.h"
 #include "app/hooks.h"
 #include "app/scene.h"
@@ -22,6 +23,8 @@
 #include "scenes/town_fixture.h"
 #include "scenes/wld_draw.h"
 #include "story/aqst.h"
+#include "story/npcs.h"
+#include "story/npcs_town.h"
 #include "bus_fixture.h"
 #include "world/wmap.h"
 
@@ -424,6 +427,80 @@ TEST_F(BusBarTown, TheMapMarksStandOnTheLineBelowTheServiceRow)
         EXPECT_EQ(got[0].second, (rect_t{200, 100 + 2 * t + sz, sz, sz})) << "tile " << t;
     }
     wld_view().tile = tile;
+}
+
+// ---- Specialist notices on entering a town, over the bundled business types ----
+
+class BusBarNotices : public BusBarTown {
+protected:
+    void SetUp() override
+    {
+        BusBarTown::SetUp();
+        db_ = bus_db();
+        load_business_types();
+        npcs_reset();
+        npc_tbl_clear();
+        log_ = msg_log_hook();
+        msg_log_hook() = [this](const Str& line) { logs.push_back(u8s(line)); };
+    }
+    void TearDown() override
+    {
+        msg_log_hook() = log_;
+        buss.clear();
+        npcs_reset();
+        npcs_del_units();
+        npc_tbl_clear();
+        bus_db() = db_;
+        BusBarTown::TearDown();
+    }
+    // A professional follower of a skill and level.
+    static int32_t fol(int32_t skl, int32_t lv)
+    {
+        const int32_t id = ++last_npc_id;
+        npc_tbl.resize(size_t(id) + 1);
+        npc_rec_t& f = npc_tbl[size_t(id)];
+        f.id = id;
+        f.cls = npc_cls_prof;
+        f.skl = skl;
+        f.lv = lv;
+        f.race = 1;
+        f.seed = id * 7919;
+        f.name = Str(u"Fol");
+        return id;
+    }
+
+    std::vector<std::string> logs;
+
+private:
+    bus_db_t db_;
+    std::function<void(const Str&)> log_;
+};
+
+TEST_F(BusBarNotices, EnteringATownNotesFreeSlotsAndBetterCandidates)
+{
+    // Bundled types: the inn (13) runs on innkeeping (3051), the market stall (11) on shopkeeping.
+    constexpr int32_t inn = 13, stall = 11, skl_inn = 3051;
+    const int32_t employed = fol(skl_inn, 5), better = fol(skl_inn, 10);
+    npcs = {better};
+    const auto add_at = [&](int32_t t, int32_t ups, std::vector<int32_t> spcs) -> bus_t& {
+        bus_t& b = add(t, here->id, false);
+        b.ups = ups;
+        b.spcs = std::move(spcs);
+        return b;
+    };
+    add_at(inn, 5, {});           // a free slot and a candidate: state 5
+    add_at(inn, 5, {employed});   // the slot taken by a weaker one: state 3
+    add_at(inn, 4, {});           // no slots yet: state 1
+    add_at(stall, 5, {});         // no candidate of its trades: state 4
+    bus_cfg = bus_cfg_spcs;
+    town_hooks().bus_spc_notices(*here);
+    ASSERT_EQ(logs.size(), 2u);
+    EXPECT_NE(logs[0].find("Specialists (0/3)<ico=ico/_s_add>"), std::string::npos) << logs[0];
+    EXPECT_NE(logs[1].find("Specialists (1/3)<ico=ico/rk>"), std::string::npos) << logs[1];
+    logs.clear();
+    bus_cfg = 0x3E10ECFE & ~bus_cfg_spcs;
+    town_hooks().bus_spc_notices(*here);
+    EXPECT_TRUE(logs.empty());
 }
 
 }  // namespace bus_bar_test

@@ -15,6 +15,7 @@
 #include "app/ani.h"
 #include "app/hooks.h"
 #include "app/run_loop.h"
+#include "base/game_cmd.h"
 #include "base/ini.h"
 #include "base/rnd.h"
 #include "base/str_test_util.h"
@@ -29,6 +30,7 @@
 #include "scenes/town_svc.h"
 #include "sheets/pcs_sel_dlg.h"
 #include "sheets/u_bar.h"
+#include "units/make/u_roster.h"
 #include "units/party/pty_gold.h"
 #include "units/party/u_pty.h"
 #include "units/record/unit.h"
@@ -122,6 +124,15 @@ protected:
         }
     }
     static std::string txt(const char16_t* key) { return u8(get_text(key).n); }
+    // A full-time manager has left: out of the party, in the registry, the party change posted.
+    // The unit and the command are taken back, so nothing of the test stays behind.
+    static bool left_party(int32_t id)
+    {
+        const bool gone = pty_pc_by_id(id) == nullptr && npc_by_id(id) != nullptr && game_cmd_queue_size() > 0;
+        npc_remove(npc_by_id(id));
+        game_cmd_queue_clear();
+        return gone;
+    }
     bool noticed(const char16_t* key) const
     {
         const std::string t = txt(key);
@@ -215,7 +226,8 @@ protected:
             return;
         }
         // Anything else (the businesses dialog after a founding) is closed.
-        steps.push_back("other");
+        const auto* other = dynamic_cast<dlg2_t*>(top);
+        steps.push_back("other " + (other ? u8(other->title_text) : std::string()));
         end_modal(modal_cancel);
     }
 
@@ -355,6 +367,13 @@ TEST_F(BusFoundTest, ASiteOffersTheSameTypesEveryTimeAndLeavesTheGeneratorAsFoun
         EXPECT_TRUE(got.size() == 2u || got.size() == 3u) << got.size();
         EXPECT_EQ(got.front(), stall) << "first in the list's order";
     }
+
+    // Data without a foundable type, nor the stall: nothing to offer and nothing asked.
+    bus_db() = bus_db_t{};
+    wsite_t& s = here(4, 0);
+    EXPECT_TRUE(bus_found_offer(&s).empty());
+    found_business();
+    EXPECT_TRUE(steps.empty());
 }
 
 TEST_F(BusFoundTest, AGroupOffersItsMembersLessOtherFoundableTypesSkills)
@@ -396,7 +415,11 @@ TEST_F(BusFoundTest, FoundingPaysTheCostAndListsTheBusinessUnderTheNextId)
     plan.ok = true;
     found_business();
 
-    EXPECT_EQ(steps, (std::vector<std::string>{"types", "skills", "manager", "found"}));
+    // Then the businesses dialog, where it is built.
+    std::vector<std::string> want{"types", "skills", "manager", "found"};
+    if (steps.size() > want.size())
+        want.push_back("other " + txt(u"s_buss"));
+    EXPECT_EQ(steps, want);
     EXPECT_EQ(skill_list.values, (std::vector<int32_t>{smith, bow})) << "alchemy is the alchemist's";
     EXPECT_EQ(found.name, "Workshop 1");
     EXPECT_TRUE(found.name_ready) << "the name is ready to be typed over";
@@ -625,9 +648,11 @@ TEST_F(BusFoundTest, NoFoundingOnceTheLastIdIsTaken)
     EXPECT_EQ(last_bus_id, INT32_MAX);
 
     last_bus_id = INT32_MAX - 1;
+    const int32_t mgr = member(0).id;
     found_business();
     ASSERT_EQ(buss.size(), 1u);
     EXPECT_EQ(buss[0]->id, INT32_MAX) << "the last id is still given";
+    EXPECT_TRUE(left_party(mgr));
 }
 
 TEST_F(BusFoundTest, ACommittedFoundingPaysOrChangesNothing)
@@ -650,6 +675,8 @@ TEST_F(BusFoundTest, ACommittedFoundingPaysOrChangesNothing)
         {"top configuration: 11250", 11250, 41, true, bus_f_top | bus_f_part, true, 0, true},
         {"outside any site", 2000, 41, false, bus_f_part, true, 0, false},
         {"no id left", 10000, INT32_MAX, true, bus_f_part, false, 10000, false},
+        {"full time", 10000, 41, true, 0, true, 1000, true},
+        {"full time, short of gold", 8000, 41, true, 0, false, 8000, false},
     };
     wsite_t& s = here(6, 100);
     for (const row_t& r : rows) {
@@ -661,9 +688,15 @@ TEST_F(BusFoundTest, ACommittedFoundingPaysOrChangesNothing)
         auto b = std::make_unique<bus_t>();
         b->t = stall;
         b->loc = r.at_site ? s.id : bus_loc_none;
-        b->uid = member(1).id;
+        const int32_t mgr = member(1).id;
+        b->uid = mgr;
         b->flags = r.flags;
         const bus_t* got = bus_found_commit(std::move(b));
+        const bool leaves = r.founded && (r.flags & bus_f_part) == 0;
+        if (leaves)
+            EXPECT_TRUE(left_party(mgr)) << "the full-time manager leaves the party";
+        else
+            EXPECT_NE(pty_pc_by_id(mgr), nullptr) << "the manager stays";
         EXPECT_EQ(got != nullptr, r.founded);
         EXPECT_EQ(buss.size(), r.founded ? 1u : 0u);
         EXPECT_EQ(last_bus_id, r.founded ? r.last + 1 : r.last);

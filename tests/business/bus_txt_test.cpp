@@ -121,6 +121,14 @@ TEST_F(BusTxt, TypeTextWhole)
         "<c=#ffeecc88>business skill: </c><b>" + link(5) + "</b>\n" +
         "<c=#ffeecc88>Secondary skills: </c><b>\n</b>";
     EXPECT_EQ(u8t(bus_tp_info_text(30, 6)), expected);
+    // The founding list describes a type with the current site's town size, none without a site.
+    wsite_t town;
+    town.town_size = 6;
+    town.relation = 8;
+    site_set_current(&town);
+    EXPECT_EQ(u8t(bus_tp_desc(30)), expected);
+    site_set_current(nullptr);
+    EXPECT_NE(u8t(bus_tp_desc(30)).find("Opening fee: 2K<ico=ico/gold>"), std::string::npos) << "factor 1 outside towns";
     // Not mobile: the mobile premises say no; a small type in no town pays the fallback factor 1.
     tp.flags = 0;
     tp.res = 1;

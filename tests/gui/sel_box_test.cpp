@@ -166,6 +166,36 @@ TEST_F(SelBoxTest, SelectionBoxWithExactCountExcludedItemsAndHooksOfOneRun)
     EXPECT_EQ(two.checked, (std::vector<int32_t>{0, 1}));
 }
 
+TEST_F(SelBoxTest, WithoutTheBuiltInCountTheUpdateHookStillRunsAndRulesOk)
+{
+    // Flag 0x4000: no count in the title and no OK rule of the box; the caller's hook decides.
+    int hook_calls = 0;
+    chks_update_fn = [&](lv_t* l, btn_t* ok) {
+        ++hook_calls;
+        ok->enable(l->count_checked() == 2);
+    };
+    std::vector<bool> ok_states;
+    std::u16string title;
+    script = [&](wnd_t* top, int) {
+        auto* d = dynamic_cast<chks_dlg_t*>(top);
+        ASSERT_NE(d, nullptr);
+        ok_states.push_back(d->ok_btn->enabled_chain());
+        title = d->title_text.view();
+        if (ok_states.size() == 1)
+            d->list->set_all_checks(true);
+        else
+            end_modal(modal_ok);
+    };
+    sel_dlg_cfg2_t cfg;
+    cfg.texts = {Str(u"x"), Str(u"y")};
+    cfg.flags = 0x4000;
+    cfg.title = Str(u"Staff");
+    EXPECT_TRUE(z_sel_box(cfg));
+    EXPECT_GT(hook_calls, 0);
+    EXPECT_EQ(ok_states, (std::vector<bool>{false, true}));
+    EXPECT_EQ(title, u"Staff");
+}
+
 TEST_F(SelBoxTest, ListBoxResultsAndChoosability)
 {
     struct row {

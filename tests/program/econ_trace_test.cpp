@@ -1,7 +1,10 @@
 // The economy trace on the real start-up: a generated world quick-started from a seed, a crafting
-// smith running three businesses in its towns over a hundred days, for two seeds; every gold
-// movement is put to its cause and held to the rules (settlements, events, choices, deliveries,
-// crafts), and the counters follow the settlements. With OMBRATH_ECON_TRACE=1 the runs print.
+// smith running three businesses in its towns over a hundred days, for two seeds, and the player's
+// commands through the businesses' own menu and services: a founding, followers employed, an
+// upgrade, a growth, a top configuration, a sale. Every gold movement is put to its cause and held
+// to the rules (settlements, events, choices, deliveries, crafts, each command's price); ups_g and
+// spc_buy follow the prices and fees; no command leaves the purse below 0; the counters follow the
+// settlements. With OMBRATH_ECON_TRACE=1 the runs print.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -35,10 +38,8 @@ TEST(EconTrace, TwoSeedsOfAHundredDaysFollowTheRules)
     app_hooks().layout = [&] {
         if (++frames == 3000)
             app_request_quit();
-        if (modal_top()) {
-            end_modal(modal_ok);
+        if (econ_answer_modal())
             return;
-        }
         if (busy || frames < 2)
             return;
         busy = true;
@@ -75,11 +76,24 @@ TEST(EconTrace, TwoSeedsOfAHundredDaysFollowTheRules)
         for (const std::string& x : faults[i])
             f += x + "\n";
         EXPECT_TRUE(ok[i]) << "seed " << i + 1 << ":\n" << f;
-        // Three settlements each, the passes of every tenth day, the repeated order every time.
-        EXPECT_NE(runs[i].find("settlements 9 (refused 0)"), std::string::npos) << runs[i].substr(runs[i].rfind("totals"));
+        // Three settlements each of the three and of the one founded on day 3 (sold on day 95), the
+        // passes of every tenth day, the repeated order every time.
+        EXPECT_NE(runs[i].find("settlements 12 (refused 0)"), std::string::npos) << runs[i].substr(runs[i].rfind("totals"));
         EXPECT_NE(runs[i].find("deliveries 10"), std::string::npos) << runs[i].substr(runs[i].rfind("totals"));
         EXPECT_NE(runs[i].find("day 90 settle seed +627573"), std::string::npos);
         EXPECT_NE(runs[i].find("day 100 evts seed +627573"), std::string::npos);
+        // The commands, each carried out at the price the rules give (an oracle of the trace).
+        for (const char* done : {"day 3: founded 4,", "day 20: business 1 employs follower", "day 31: business 1 s_bus_upg for",
+                                 "day 32: business 1 s_exp_sz for", "day 33: business 1 s_top_cfg for",
+                                 "day 34: business 1 employs follower", "day 95: business 4 sold for"}) {
+            const size_t at = runs[i].find(done);
+            ASSERT_NE(at, std::string::npos) << done;
+            const std::string line = runs[i].substr(at, runs[i].find('\n', at) - at);
+            EXPECT_EQ(line.find("not done"), std::string::npos) << line;
+            EXPECT_EQ(line.find("refused"), std::string::npos) << line;
+        }
+        // A follower from the hired list is free at size 1; at size 2 he costs his fee.
+        EXPECT_NE(runs[i].find(" for 0\n"), std::string::npos);
     }
     EXPECT_NE(runs[0].substr(runs[0].find("day 10 ")), runs[1].substr(runs[1].find("day 10 ")));
     game_day = 1;

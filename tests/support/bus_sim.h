@@ -8,6 +8,7 @@
 #pragma once
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -77,6 +78,24 @@ inline int64_t prds_value(const std::vector<int32_t>& prds)
     return v;
 }
 
+// The prices of the rules, from a business's type, size and town: investment I = cap x the town
+// size's factor x 1000, founding cost F = I + the premises of the type's size, and what the commands
+// charge of them; each held within the int32 range as the price a purse sees.
+inline int64_t invest_factor(int32_t town_size)
+{
+    return town_size <= 0 ? 1 : town_size <= 3 ? 2 : town_size <= 5 ? 4 : town_size <= 7 ? 8 : 16;
+}
+inline int64_t premises(int32_t size, bool mobile) { return mobile ? 500 : size <= 1 ? 1000 : size == 2 ? 5000 : 100000; }
+inline int64_t held32(int64_t v) { return std::clamp<int64_t>(v, INT32_MIN, INT32_MAX); }
+inline int64_t invest_of(const bus_t& b, int32_t town_size)
+{
+    return held32(int64_t{bus_type(b).cap} * invest_factor(town_size) * 1000);
+}
+inline int64_t open_cost_of(const bus_t& b, int32_t town_size)
+{
+    return held32(invest_of(b, town_size) + premises(bus_type(b).res, (b.flags & bus_f_mob) != 0));
+}
+
 inline int64_t get_g_all()
 {
     int64_t g = 0;
@@ -96,14 +115,28 @@ struct bus_sim_sums_t {
     double crafts = 0;     // craft fees (in hundredths of gold too)
     int64_t spoils = 0;    // spoils of event battles won
     int64_t other = 0;     // the caller's own steps' gold, as they report it
+    int64_t commands = 0;  // prices of upgrades, growth, top configurations and repairs
+    int64_t spc_fees = 0;  // specialists' fees
+    int64_t founding = 0;  // founding costs
+    int64_t sales = 0;     // what the sales brought
 };
 
 class bus_sim_t {
 public:
     // What a step of the caller's (a craft, a command) reports: its gold by cause and a trace line.
+    // Kinds of the caller's business commands: priced into ups_g (upgrade, growth, top
+    // configuration), repair, specialists' fees, founding, sale.
+    enum cmd_kind_t { cmd_upgrade, cmd_grow, cmd_top, cmd_repair, cmd_spc, cmd_found, cmd_sale };
+    struct cmd_t {
+        int32_t bus = 0;     // the business (for a founding, the new one's id)
+        cmd_kind_t kind = cmd_upgrade;
+        int64_t price = 0;   // what the rules charge (or pay, for a sale)
+    };
     struct step_t {
         double crafts = 0;  // craft fees (they may hold hundredths)
         int64_t fees = 0, refunds = 0, other = 0;
+        std::vector<cmd_t> cmds;  // business commands carried out, each with its price
+        int32_t below_zero = 0;   // commands after which the purse was below 0
         std::string line;  // written into the trace as it is
     };
 
@@ -177,8 +210,15 @@ public:
             if (before_day) {
                 mark(w_none);
                 const double gold = plyr_pty().gold;
+                std::map<int32_t, std::pair<int64_t, int64_t>> spent;  // ups_g and spc_buy before
+                for (const auto& b : buss)
+                    spent[b->id] = {b->ups_g, b->spc_buy};
                 const step_t s = before_day(d);
-                const double want = -s.crafts - static_cast<double>(s.fees - s.refunds - s.other);
+                int64_t cmds = 0;
+                for (const cmd_t& c : s.cmds)
+                    cmds += c.kind == cmd_sale ? c.price : -c.price;
+                check_cmds(d, s, spent);
+                const double want = -s.crafts - static_cast<double>(s.fees - s.refunds - s.other - cmds);
                 if (std::fabs(plyr_pty().gold - gold - want) > 0.005)
                     fault("day " + std::to_string(d) + ": the day's own step moved " +
                           std::to_string(plyr_pty().gold - gold) + " gold, it reports " + std::to_string(want));
@@ -207,19 +247,24 @@ public:
     {
         const double change = plyr_pty().gold - gold0;
         const double parts = static_cast<double>(sum.settle + sum.evt_gold - sum.costs - sum.fees + sum.refunds +
-                                                 sum.spoils + sum.other) - sum.crafts;
+                                                 sum.spoils + sum.other - sum.commands - sum.spc_fees -
+                                                 sum.founding + sum.sales) -
+                             sum.crafts;
         const bool even = std::fabs(change - parts) < 0.01;
         char line[512];
         std::snprintf(line, sizeof line,
                       "totals: gold %.2f -> %.2f (change %.2f) = settlements %lld + event gold %lld - choice costs %lld"
-                      " - order fees %lld + refunds %lld - craft fees %.2f + battle spoils %lld + other %lld = %.2f;"
+                      " - order fees %lld + refunds %lld - craft fees %.2f + battle spoils %lld + other %lld"
+                      " - commands %lld - specialists %lld - founding %lld + sales %lld = %.2f;"
                       " settlements %d (refused %d), choices %d, battles %d (won %d), deliveries %d (%lld items),"
                       " lowest gold %lld, faults %zu\n",
                       gold0, plyr_pty().gold, change, static_cast<long long>(sum.settle),
                       static_cast<long long>(sum.evt_gold), static_cast<long long>(sum.costs),
                       static_cast<long long>(sum.fees), static_cast<long long>(sum.refunds),
                       sum.crafts, static_cast<long long>(sum.spoils),
-                      static_cast<long long>(sum.other), parts, settlements, refused, choices,
+                      static_cast<long long>(sum.other), static_cast<long long>(sum.commands),
+                      static_cast<long long>(sum.spc_fees), static_cast<long long>(sum.founding),
+                      static_cast<long long>(sum.sales), parts, settlements, refused, choices,
                       battles, wins, deliveries, static_cast<long long>(received), static_cast<long long>(std::llround(gold_low)),
                       faults.size() + (even ? 0 : 1));
         if (!even)
@@ -244,6 +289,48 @@ private:
         bool settled = false;
         settle_t s;
     };
+
+    // The caller's commands: each business's ups_g grows by its upgrade, growth and top prices, its
+    // spc_buy by its specialists' fees; a founded business is in the list, a sold one is not; and no
+    // command left the purse below 0.
+    void check_cmds(int32_t d, const step_t& s, const std::map<int32_t, std::pair<int64_t, int64_t>>& spent)
+    {
+        std::map<int32_t, std::pair<int64_t, int64_t>> want;
+        for (const cmd_t& c : s.cmds) {
+            std::pair<int64_t, int64_t>& w = want[c.bus];
+            if (c.kind == cmd_upgrade || c.kind == cmd_grow || c.kind == cmd_top)
+                w.first += c.price;
+            if (c.kind == cmd_spc)
+                w.second += c.price;
+            switch (c.kind) {
+            case cmd_upgrade: case cmd_grow: case cmd_top: case cmd_repair: sum.commands += c.price; break;
+            case cmd_spc: sum.spc_fees += c.price; break;
+            case cmd_found: sum.founding += c.price; break;
+            case cmd_sale: sum.sales += c.price; break;
+            }
+            const bus_t* b = bus_find(c.bus);
+            if (c.kind == cmd_found && b == nullptr)
+                fault("day " + std::to_string(d) + ": business " + std::to_string(c.bus) + " was founded but is not listed");
+            if (c.kind == cmd_sale && b != nullptr)
+                fault("day " + std::to_string(d) + ": business " + std::to_string(c.bus) + " was sold but is still listed");
+        }
+        for (const auto& [id, w] : want) {
+            const bus_t* b = bus_find(id);
+            if (b == nullptr)
+                continue;
+            const auto it = spent.find(id);
+            const int64_t ups0 = it == spent.end() ? 0 : it->second.first;
+            const int64_t spc0 = it == spent.end() ? 0 : it->second.second;
+            if (b->ups_g != bus_sim::held32(ups0 + w.first))
+                fault("day " + std::to_string(d) + ": business " + std::to_string(id) + " ups_g " +
+                      std::to_string(b->ups_g) + ", its prices make it " + std::to_string(ups0 + w.first));
+            if (b->spc_buy != bus_sim::held32(spc0 + w.second))
+                fault("day " + std::to_string(d) + ": business " + std::to_string(id) + " spc_buy " +
+                      std::to_string(b->spc_buy) + ", its fees make it " + std::to_string(spc0 + w.second));
+        }
+        if (s.below_zero != 0)
+            fault("day " + std::to_string(d) + ": " + std::to_string(s.below_zero) + " commands left the purse below 0");
+    }
 
     void fault(const std::string& what)
     {
@@ -504,9 +591,9 @@ private:
             const bool paid = paid_[b->id];
             bus_t want = o;
             want.runs += 1;
-            want.spc_pay += static_cast<int32_t>(s.w);
+            want.spc_pay = static_cast<int32_t>(bus_sim::held32(int64_t{o.spc_pay} + s.w));
             if (!paid) {
-                want.cur_g += static_cast<int32_t>(s.x);
+                want.cur_g = static_cast<int32_t>(bus_sim::held32(int64_t{o.cur_g} + s.x));
                 want.flags |= bus_f_stp;
             } else if (!s.ops) {
                 want.pss = 0;
@@ -530,10 +617,12 @@ private:
             if (made != 0 && !(paid && s.ops && s.x >= 0))
                 fault("day " + std::to_string(day_) + ": business " + std::to_string(b->id) + " made goods worth " +
                       std::to_string(made) + " without a paid profit");
-            if (made > std::max<int64_t>(0, s.x * 10 / 100))
+            // Each kind made is worth at most a tenth of the profit, and a business makes at most as
+            // many kinds as its size.
+            if (made > std::max<int64_t>(0, s.x * 10 / 100) * std::max(1, bus_size(o)))
                 fault("day " + std::to_string(day_) + ": business " + std::to_string(b->id) + " made goods worth " +
                       std::to_string(made) + " of a profit of " + std::to_string(s.x));
-            want.get_g = static_cast<int32_t>(o.get_g + s.x + made);
+            want.get_g = static_cast<int32_t>(bus_sim::held32(int64_t{o.get_g} + s.x + made));
             const auto field = [&](const char* name, int64_t got, int64_t w) {
                 if (got != w)
                     fault("day " + std::to_string(day_) + ": business " + std::to_string(b->id) + " " + name + " " +
