@@ -21,6 +21,7 @@
 #include "base/rnd.h"
 #include "base/str_test_util.h"
 #include "base/utf.h"
+#include "business/bus_bar.h"
 #include "business/bus_found.h"
 #include "business/bus_ui.h"
 #include "business/bus_ui_fixture.h"
@@ -68,6 +69,7 @@ struct show_step_t {
     std::string name;
     std::function<void()> open;
     std::function<void(wnd_t* top, int n)> inside;  // n: frames of this top window so far
+    bool scene = false;                             // the scene after the step is drawn as name
 };
 
 class BusUiShow : public ::testing::TestWithParam<show_size_t> {};
@@ -119,14 +121,15 @@ TEST_P(BusUiShow, TheSeededBusinessesInTheirWindows)
     int32_t type_rows = 0, type_rows_off = 0, mgr_rows = 0;
     bool found_ok_on = true;
     std::string found_ok_tip;
-    // What the businesses dialog showed.
+    // What the businesses dialog showed; the pictures of the town's marks on the map.
     int32_t list_rows = 0;
+    std::vector<std::string> marks;
     std::vector<show_step_t> steps;
     steps.push_back({"town", [&] {
                          plyr_wld_pty().pt = {fx.town->x, fx.town->y};
                          town_current = enter_town(*fx.town);
                      },
-                     shoot_and_cancel("town_box")});
+                     shoot_and_cancel("town_box"), true});
     // The businesses dialog with the inn selected, then its options popup and its command menu.
     steps.push_back({"buss", [&] { buss_dlg_run(); },
                      [&](wnd_t* top, int n) {
@@ -215,9 +218,15 @@ TEST_P(BusUiShow, TheSeededBusinessesInTheirWindows)
     steps.push_back({"marker", [&] {
                          fx.add_stalls(3);
                          leave_town();
+                         // The marks stand under the town's picture: the party two cells below it
+                         // keeps them on the screen.
+                         plyr_wld_pty().pt = {fx.town->x, fx.town->y + 2};
                          centre_on_party();
+                         rect_t r{0, 0, 32, 32};
+                         for (const bus_map_ico_t& m : bus_site_marks(fx.town->id, r))
+                             marks.push_back(u8(m.name));
                      },
-                     shoot_and_cancel("marker_box")});
+                     shoot_and_cancel("marker_box"), true});
 
     size_t step = 0;
     int idle = 0;          // frames since the current step's open returned
@@ -274,7 +283,8 @@ TEST_P(BusUiShow, TheSeededBusinessesInTheirWindows)
         }
         // Drawn a few frames after the step: the scene as it stands.
         if (++idle == 4) {
-            shot = steps[step].name;
+            if (steps[step].scene)
+                shot = steps[step].name;
         } else if (idle > 4) {
             idle = 0;
             if (++step == steps.size())
@@ -288,8 +298,13 @@ TEST_P(BusUiShow, TheSeededBusinessesInTheirWindows)
     EXPECT_EQ(town_size, 6);
     EXPECT_TRUE(town_current) << "the party entered the town";
     EXPECT_EQ(step, steps.size()) << "the show stopped at a step";
-    for (const char* name : {"town", "menu", "found_types", "found_mgr", "found_dlg", "spcs_dlg", "marker"})
+    for (const char* name : {"town", "buss_dlg", "buss_opts", "buss_menu", "menu", "found_types", "found_mgr",
+                             "found_dlg", "spcs_dlg", "marker"})
         EXPECT_NE(std::find(saved.begin(), saved.end(), name), saved.end()) << name;
+    EXPECT_EQ(list_rows, 3);
+    // Six businesses at the town: four icons on their backgrounds, then the dots.
+    ASSERT_EQ(marks.size(), 9u);
+    EXPECT_EQ(marks.back(), "ico/_s_dots");
     // A town of size 6 offers types of sizes 1 and 2; at relation 4 the bigger ones are locked.
     EXPECT_GT(type_rows, 2);
     EXPECT_GT(type_rows_off, 0) << "locked rows";
