@@ -200,12 +200,14 @@ TEST_P(BusUiShow, TheSeededBusinessesInTheirWindows)
                              if (n == 2) {
                                  gold_keep = plyr_pty().gold;
                                  d->top->click(ui_msg_t{UI_LBTN_UP});
-                                 plyr_pty().gold = double(bus_found_cost(*d->rec)) - 1;
                              } else if (n == 3) {
+                                 // The top configuration counted by now: one gold piece short.
+                                 plyr_pty().gold = double(bus_found_cost(*d->rec)) - 1;
+                             } else if (n == 4) {
                                  found_ok_on = d->ok_btn->enabled_chain();
                                  found_ok_tip = u8(d->ok_btn->tip_text);
                                  shoot("found_dlg");
-                             } else if (n > 3) {
+                             } else if (n > 4) {
                                  plyr_pty().gold = gold_keep;
                                  end_modal(modal_cancel);
                              }
