@@ -486,7 +486,10 @@ void town_scene_t::show_desc(lv_t* list, int32_t index)
             job_target_pt(*j, c);
             mm_state().hot_cell = c;
         }
-    } else {
+    } else if (std::any_of(tabs.begin(), tabs.end(),
+                           [&](const town_tab_wnds_t& t) { return list == t.stock || list == t.pty; })) {
+        // Only the scene's own item lists hold items: a list of a dialog over the town (a choice,
+        // the businesses) passes here too, and its rows carry other data.
         if (const itm2_t* it = static_cast<const itm2_t*>(li->data))
             paper->set_text(mk_itm_card(*it, itm_card_tip), true);
     }

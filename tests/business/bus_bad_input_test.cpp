@@ -174,6 +174,8 @@ protected:
         std::vector<int32_t> ids;
         for (const auto& b : buss)
             ids.push_back(b->id);
+        fill_bus_list(list);
+        EXPECT_EQ(list->count(), int32_t(buss.size())) << "a row per business";
         fill_bus_icons(list, ids);
         EXPECT_EQ(list->count(), int32_t(ids.size())) << "an icon per business";
         for (const auto& b : buss) {
@@ -301,6 +303,9 @@ TEST_F(BusBadInput, AThousandBusinesses)
         b.spcs.clear();
     }
     expect_whole("1000 businesses");
+    const std::string lines = u8(site_bus_lines(fx.town->id));
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 10) << lines;
+    EXPECT_TRUE(lines.size() >= 3 && lines.substr(lines.size() - 3) == "...") << lines;
     EXPECT_EQ(last_bus_id, 1000);
 }
 

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "app/scene.h"
@@ -18,6 +19,7 @@
 #include "app/run_loop.h"
 #include "base/rnd.h"
 #include "gui/menu.h"
+#include "gui/mmo.h"
 #include "scenes/town_fixture.h"
 #include "scenes/town_svc.h"
 #include "world/goods_prices.h"
@@ -265,6 +267,34 @@ TEST_P(TownShowSizes, ACapitalsMarketAndServicesMenu)
     app_hooks().layout = nullptr;
     EXPECT_GE(shown, 3) << "the menu showed";
     wld_cols = cols, wld_rows = rows;
+}
+
+// A list of a window over the town (a choice box, the businesses dialog) hands its hovers and
+// selections up to the scene as well: the scene describes its own lists only, whatever data the
+// other rows carry.
+TEST_F(TownShow, AListOverTheTownIsNotDescribedAsItsOwn)
+{
+    wsite_t& s = town(2, 500, 100, 3);
+    town_cur_tab = 5;
+    show_ground_scene_t::activate();
+    ASSERT_TRUE(enter_town(s));
+    town_scene_t& t = town_scene();
+    t.paper->set_text(Str(u"untouched"), true);
+    int32_t not_an_item = 77;
+    auto l = std::make_unique<lv_t>();
+    rect_t r{100, 100, 300, 200};
+    ui_setup_wnd(l.get(), 0, &ui_desktop_wnd(), &r, 0, 0, nullptr);
+    lv_t* over = ui_create_reg(std::move(l));
+    over->add_item(Str(u"Row"), Str(), nullptr, 0, 11, &not_an_item, nullptr);
+    over->set_live(true);
+    over->set_hot(0);
+    over->select(0);
+    EXPECT_EQ(t.paper->text(), Str(u"untouched"));
+    ui_destroy_wnd(over);
+    // The scene's own stock list still describes its rows.
+    ASSERT_GT(t.tabs[5].stock->count(), 0);
+    t.tabs[5].stock->set_hot(0);
+    EXPECT_NE(t.paper->text(), Str(u"untouched"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, TownShowSizes, ::testing::Values(sz_t{1280, 800}, sz_t{1920, 1080}));
