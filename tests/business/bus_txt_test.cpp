@@ -33,8 +33,8 @@ protected:
     void SetUp() override
     {
         BusTest::SetUp();
-        for (const char* f : {"text/en/bus_txt.lua", "text/en/texts.lua", "text/en/shop.lua", "text/en/sites.lua",
-                              "text/en/tip_texts.lua", "text/en/pwr_texts.lua"}) {
+        for (const char* f : {"text/en/bus_txt.lua", "text/en/bus_found.lua", "text/en/bus_cmd.lua", "text/en/texts.lua",
+                              "text/en/shop.lua", "text/en/sites.lua", "text/en/tip_texts.lua", "text/en/pwr_texts.lua"}) {
             const std::string path = (test_env::bundled_program_dir() / f).string();
             ASSERT_EQ(luaL_dofile(sc.L, path.c_str()), 0) << path;
         }
@@ -247,7 +247,7 @@ TEST_F(BusTxt, InfoTextBaseLines)
     EXPECT_NE(t.find(w + "Size: </c>" + v + "Small <t=\"$s_bus_mob_nd\">(Mobile)</t></c>\n"), std::string::npos) << t;
     EXPECT_NE(t.find(w + "State: </c>" + v + "<ico=ico/bus_nrm><c=#ff66ee99>Operating normally</c></c>\n"),
               std::string::npos) << t;
-    EXPECT_NE(t.find(w + "Conservative strategy: </c>" + v + "<t=\"$s_bus_stg_nd\">Conservative strategy</t></c>\n"),
+    EXPECT_NE(t.find(w + "Strategy: </c>" + v + "<t=\"$s_bus_stg_nd\">Conservative strategy</t></c>\n"),
               std::string::npos) << t;
     EXPECT_EQ(t.substr(t.size() - std::string("Place: </c>" + v + "Wilderness</c>").size()),
               "Place: </c>" + v + "Wilderness</c>") << "the place ends the base lines without a new line";

@@ -1,7 +1,7 @@
 -- Founding a business: the choices, the found-a-business dialog and its options, the refusals.
 s_bus_name = "Name"
 s_top_cfg_d = "The premises are fitted out with the best: the business earns more, and founding it costs a quarter more."
-s_bus_stg = "Conservative strategy"
+s_bus_stg = "Strategy"
 s_bus_stg_d = "The manager plays safe: every month goes as an average month. Only a manager with ranks in the business skill can keep to it."
 s_full_part = "Full or part time"
 s_full_part_d = "A full-time manager leaves the party to run the business. A part-time manager stays with the party, and the business earns less."

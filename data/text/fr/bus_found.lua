@@ -1,7 +1,7 @@
 -- Fonder une entreprise : les choix, la boîte de fondation et ses options, les refus.
 s_bus_name = "Nom"
 s_top_cfg_d = "Les locaux sont équipés au mieux : l'entreprise rapporte davantage, et sa fondation coûte un quart de plus."
-s_bus_stg = "Stratégie prudente"
+s_bus_stg = "Stratégie"
 s_bus_stg_d = "Le gérant joue la prudence : chaque mois se passe comme un mois moyen. Seul un gérant qui a des rangs dans la compétence de l'entreprise peut s'y tenir."
 s_full_part = "Temps plein ou partiel"
 s_full_part_d = "Un gérant à temps plein quitte le groupe pour tenir l'entreprise. Un gérant à temps partiel reste avec le groupe, et l'entreprise rapporte moins."
