@@ -9,6 +9,7 @@
 #include "base/debug_out.h"
 #include "base/live_objs.h"
 #include "base/lua_sc.h"
+#include "base/snippet.h"
 #include "base/str_fmt.h"
 #include "items/ipot.h"
 #include "items/itm.h"
@@ -498,7 +499,16 @@ Str bus_size_text(int32_t size) { return obj_sz_text(size <= 1 ? 4 : size == 2 ?
 
 Str bus_label(const bus_t& b, int32_t size)
 {
-    return str_fmt(u"<ico%d=ico/bus_%d> %s", size, b.t, bus_type(b).n);
+    return str_fmt(u"<ico%d=ico/bus_%d> %s", size, b.t, b.n.empty() ? bus_type(b).n : mk_escape(b.n.view()));
+}
+
+Str bus_text_kept(const Str& text, int32_t max)
+{
+    Str out;
+    for (char16_t c : text.view())
+        if (c != u'}' && out.len() < max)
+            out += c;
+    return out;
 }
 
 Str gold_c_text(int64_t amount, uint32_t colour) { return gold_coloured(static_cast<double>(amount), colour); }

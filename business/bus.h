@@ -297,8 +297,12 @@ struct bus_fol_hooks_t {
 bus_fol_hooks_t& bus_fol_hooks();
 
 // Text operations of the business texts.
-// Business label: the type's icon at that size, a blank and the name.
+// Business label: the type's icon at that size, a blank and the business's name (the type's name
+// while it has none).
 Str bus_label(const bus_t& b, int32_t size);
+// Business text kept: a name or notes as the player typed them, without "}" (it ends a field of
+// "buss.txt") and cut to max characters.
+Str bus_text_kept(const Str& text, int32_t max);
 // Business size text: the size's name ("obj_sz_s", "obj_sz_m", "obj_sz_l").
 Str bus_size_text(int32_t size);
 // Low-medium-high text of index 0..3; else the shared empty text.

@@ -444,7 +444,7 @@ bool cmd_rename(bus_t& b)
     Str n = b.n;
     if (!z_input_box(n, tx(u"s_rename"), nullptr))
         return false;
-    b.n = n.len() > bus_name_max ? n.left(bus_name_max) : n;
+    b.n = bus_text_kept(n, bus_name_max);
     return true;
 }
 
@@ -453,7 +453,7 @@ bool cmd_dsc(bus_t& b)
     Str d = b.d;
     if (!z_emo_box(d, tx(u"s_mod_dsc")))
         return false;
-    b.d = d.len() > bus_notes_max ? d.left(bus_notes_max) : d;
+    b.d = bus_text_kept(d, bus_notes_max);
     return true;
 }
 

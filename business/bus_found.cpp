@@ -315,9 +315,7 @@ bool run_mk_bus_dlg(bus_t& b)
     // OK needs the gold, however the run was ended.
     if (r != modal_ok || plyr_pty().gold < static_cast<double>(bus_found_cost(b)))
         return false;
-    b.n = dlg->name->text();
-    if (b.n.len() > bus_name_max)
-        b.n = Str(b.n.view().substr(0, static_cast<size_t>(bus_name_max)));
+    b.n = bus_text_kept(dlg->name->text(), bus_name_max);
     return true;
 }
 

@@ -1,11 +1,13 @@
 #include "units/units_bind.h"
 
 #include "app/hooks.h"
+#include "app/scene.h"
 #include "base/mk_state.h"
 #include "maps/loc_gen.h"
 #include "rules/pwr_facts.h"
 #include "rules/u_bld.h"
 #include "units/combat/atk_info.h"
+#include "units/party/pty_gold.h"
 #include "units/save/adv_cfg.h"
 #include "units/save/btl_diff.h"
 #include "units/combat/u_atk_info.h"
@@ -40,6 +42,8 @@
 
 void units_bind()
 {
+    // A payment or a refund may change what lies under the mouse (a price, a greyed button).
+    gold_hooks().rescan_mouse = [] { scene_refresh_hover(); };
     u_atks_bind();
     u_skls_bind();
     u_gen_svc_bind();

@@ -790,6 +790,14 @@ TEST_F(BusCmd, RenameAndNotes)
     typed = Str(u"Buy iron\nin spring");
     EXPECT_TRUE(run(b, u"s_mod_dsc"));
     EXPECT_EQ(u8(b.d), "Buy iron\nin spring");
+    // A brace would end the field in the save and cut what follows: it is not kept at all.
+    typed = Str(u"Tankard}Inn");
+    EXPECT_TRUE(run(b, u"s_rename"));
+    EXPECT_EQ(u8(b.n), "TankardInn");
+    typed = Str(u"Notes {with} braces");
+    EXPECT_TRUE(run(b, u"s_mod_dsc"));
+    EXPECT_EQ(u8(b.d), "Notes {with braces");
+    EXPECT_EQ(u8(bus_label(b, 16)), "<ico16=ico/bus_" + std::to_string(b.t) + "> TankardInn") << "the business's own name";
 }
 
 // The items' tooltips: the description links, and the note on the commands that change the manager
@@ -812,7 +820,7 @@ TEST_F(BusCmd, TooltipsAndConfirmationBody)
     ASSERT_EQ(asked.size(), 1u);
     // The box centres the whole body once more.
     EXPECT_EQ(asked[0],
-              "<m><m c=ty f=b+ hr><ico24=ico/bus_2> Trade</m>\n\n" + note + "\n\n<m>" + tx(u"s_cfm_post") + "</m></m>");
+              "<m><m c=ty f=b+ hr><ico24=ico/bus_2> Anvil</m>\n\n" + note + "\n\n<m>" + tx(u"s_cfm_post") + "</m></m>");
     EXPECT_EQ(titles.back(), tx(u"s_bus_u_rmv"));
     EXPECT_EQ(b.uid, 2001) << "declined: the manager stays";
 }

@@ -264,7 +264,7 @@ TEST_F(BusListTest, SiteLinesStopAtTenWithDots)
         EXPECT_FALSE(t.ends_with("\n")) << "no break after the last line";
         EXPECT_EQ(t.find("Elsewhere"), std::string::npos);
         if (c.at_site > 0)
-            EXPECT_TRUE(t.starts_with("<t=\"#bus_1\"><ico16=ico/bus_11> Market Stall <ico=ico/_s_mrk t=$s_mrkd></t>"))
+            EXPECT_TRUE(t.starts_with("<t=\"#bus_1\"><ico16=ico/bus_11> B <ico=ico/_s_mrk t=$s_mrkd></t>"))
                 << t;
     }
     // The site tooltip asks through its hook.

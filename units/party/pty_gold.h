@@ -25,7 +25,7 @@ struct gold_hooks_t {
     std::function<int32_t()> glory;                   // arena glory points (empty: 0)
     // filled by menus/ in arn_save_bind
     std::function<void(int32_t n)> glory_spend;       // glory points spent (empty: nothing)
-    // seam: its empty default is what the game runs; tests set it
+    // filled by units/ in units_bind
     std::function<void()> rescan_mouse;               // the scene re-evaluates the mouse (empty: nothing)
     // Confirm box seam: the question; true when confirmed (empty: the standard box).
     // seam: its empty default is what the game runs; tests set it
