@@ -118,7 +118,7 @@ TEST_F(BusTxt, TypeTextWhole)
         grey + "- Mobile: Wagon and stall (0.5K<ico=ico/gold>)</c>\n" +
         "<hr><c=#ff66ee99>Reputation needed: <b>5</b></c>\n" +
         "<c=#ff66ee99>Relation needed: <b>8</b></c><hr>" +
-        "<c=#ffeecc88>business skill: </c><b>" + link(5) + "</b>\n" +
+        "<c=#ffeecc88>Business skill: </c><b>" + link(5) + "</b>\n" +
         "<c=#ffeecc88>Secondary skills: </c><b>\n</b>";
     EXPECT_EQ(u8t(bus_tp_info_text(30, 6)), expected);
     // The founding list describes a type with the current site's town size, none without a site.
@@ -160,7 +160,7 @@ TEST_F(BusTxt, ManagerBlock)
     mgr->lv = lv_cap();
     ASSERT_FALSE(can_lv_up(*mgr));
     const std::string base = "<hr>" + w + "Manager: </c>" + v + u8t(mk_u_link(*mgr)) + "</c>\n" +
-                             w + "business skill: </c>" + v + link(5) + " " + zero + "</c>\n" +
+                             w + "Business skill: </c>" + v + link(5) + " " + zero + "</c>\n" +
                              w + "Secondary skill: </c>" + v + link(0) + " " + zero + "</c>\n" +
                              w + "Secondary skill: </c>" + v + link(0) + " " + zero + "</c>";
     EXPECT_EQ(u8t(bus_mgr_text(b)), base);

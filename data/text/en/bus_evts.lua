@@ -164,7 +164,7 @@ s_pmt_prf_mod = "Lasting profit modifier: %s"
 s_mon_prf_mod = "Monthly profit modifier: %s"
 s_prf_3 = "Good months: %s"
 s_evts = "Events"
-s_skl_1 = "business skill"
+s_skl_1 = "Business skill"
 
 -- Craft orders of a business.
 s_cft_fee = "Fee"
