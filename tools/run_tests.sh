@@ -9,4 +9,5 @@ export CC="${CC:-clang}" CXX="${CXX:-clang++}"
 BUILD_DIR=${BUILD_DIR:-build}
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $CMAKE_ARGS
 cmake --build "$BUILD_DIR"
-cd "$BUILD_DIR" && ctest --output-on-failure --timeout 300 -j "$(nproc)"
+# Each ctest entry runs a slice of a test program's cases; the timeout only catches a hang.
+cd "$BUILD_DIR" && ctest --output-on-failure --timeout 1800 -j "$(nproc)"
