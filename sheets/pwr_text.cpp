@@ -524,6 +524,7 @@ void pwr_text_bind()
     pwr_text_hooks().hr_dlg_open = [] { return hr_dlg_open != 0; };
     pwr_svc().body_text = body_of;
     pwr_svc().act_text = pwr_act_text;
+    pwr_name_hooks().tier_mark = [](const Pwr& p, uint32_t) { return tier_icons(p); };
     pwr_name_hooks().link_open = [](const Pwr& p) {
         Str s;
         mk_pwr_link_open(s, p, 0);
