@@ -110,12 +110,13 @@ shot travel
 # The quest's talk or a window that stopped the party on the way is closed, the quest's bubble on
 # arrival shot and clicked away, and the town clicked again.
 tips=$(grep -c '^party tip shown$' "$LOG")
-# The town's marker where the view shows it now (the view follows the party).
-town_at() { grep "^site $(echo "$town" | awk '{print $2}') " "$LOG" | tail -n 1 | awk '{print $(NF-1), $NF}'; }
+# The town's marker where the view shows it now (the view follows the party), left of the quest's
+# mark that its centre holds once the quest leads there.
+town_at() { grep "^site $(echo "$town" | awk '{print $2}') " "$LOG" | tail -n 1 | awk '{print $(NF-1) - 40, $NF}'; }
 arrived() { [ "$(grep -c ' scene 4$\|^party tip shown$' "$LOG")" -gt "$((towns + tips))" ]; }
 for try in 1 2 3 4; do
   i=0
-  while ! arrived && [ "$i" -lt 50 ]; do sleep 0.2; i=$((i + 1)); done
+  while ! arrived && [ "$i" -lt 300 ]; do sleep 0.2; i=$((i + 1)); done
   [ "$(grep -c ' scene 4$' "$LOG")" -gt "$towns" ] && break
   if [ "$(grep -c '^party tip shown$' "$LOG")" -gt "$tips" ]; then
     tips=$(grep -c '^party tip shown$' "$LOG")

@@ -8,6 +8,7 @@
 #include "base/ini.h"
 #include "base/utf.h"
 #include "business/bus_list.h"
+#include "business/bus_ui.h"
 #include "gui/dlg.h"
 #include "gui/dlg_lv.h"
 #include "program/real_start.h"

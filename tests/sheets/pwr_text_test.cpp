@@ -298,7 +298,9 @@ TEST_F(PwrText, PowerLineGreyWithoutUses)
         Str line;
         u_pwr_line(line, u, 3995, 0);
         const std::string s = u8(line);
-        EXPECT_EQ(s.find(">" + std::string("<c=#ff808080>Fixture Strike</c> <ico=ico/pt_act")) != std::string::npos, r.grey) << s;
+        EXPECT_EQ(s.find("<c=#ff808080><ico=ico/pt_act t=$s_act_pwr_nd la=b> Fixture Strike</c>") != std::string::npos,
+                  r.grey) << s;
+        EXPECT_EQ(count_of(s, "ico/pt_act"), 1u) << "the tier mark once: " << s;
         if (*r.counter)
             EXPECT_NE(s.find(std::string(r.counter) + "</t>"), std::string::npos) << s;
         else
