@@ -207,14 +207,25 @@ std::unique_ptr<imgs_ani_t> make_imgs(const Str& img, uint32_t flags, int32_t st
 
 }  // namespace ani_cpp
 
+namespace ani_cpp {
+
+int32_t play_imgs(const Str& img, const rect_t& r, uint32_t flags, int32_t stage, int32_t delay)
+{
+    auto a = make_imgs(img, flags, stage, delay);
+    a->target = r;
+    return ani_mgr().add(std::move(a));
+}
+
+}  // namespace ani_cpp
+
 int32_t ani_play_fx(const Str& name, const rect_t& r, uint32_t flags, int32_t stage, int32_t delay)
 {
     Str img(u"effects/");
     img.append(name);
-    auto a = ani_cpp::make_imgs(img, flags, stage, delay);
-    a->target = r;
-    return ani_mgr().add(std::move(a));
+    return ani_cpp::play_imgs(img, r, flags, stage, delay);
 }
+
+int32_t ani_play_imgs(const Str& img, const rect_t& r, uint32_t flags) { return ani_cpp::play_imgs(img, r, flags, 0, 0); }
 
 int32_t ani_play_fx_cb(const Str& name, ani_rect_fn cb, const ani_rect_desc_t& desc, uint32_t flags, int32_t stage,
                        int32_t delay)

@@ -192,6 +192,8 @@ bool ani_alive(int32_t id);
 
 // Animation play effect: an image sequence of "effects/" + name into a rectangle.
 int32_t ani_play_fx(const Str& name, const rect_t& r, uint32_t flags, int32_t stage = 0, int32_t delay = 0);
+// Animation play images: an image sequence of a picture from any folder into a rectangle.
+int32_t ani_play_imgs(const Str& img, const rect_t& r, uint32_t flags);
 // Animation play effect with a rectangle callback and its description record.
 int32_t ani_play_fx_cb(const Str& name, ani_rect_fn cb, const ani_rect_desc_t& desc, uint32_t flags, int32_t stage = 0,
                        int32_t delay = 0);

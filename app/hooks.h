@@ -37,7 +37,7 @@ app_hooks_t& app_hooks();
 // Application services: the game's services that the standard hooks call.
 struct app_services_t {
     // Render hook.
-    // waits for world; menus/ wraps it in arn_trace_bind only for the click scripts' traces
+    // filled by scenes/ in scenes_bind; menus/ wraps it in arn_trace_bind only for the click scripts' traces
     std::function<void()> draw_pty_progress;     // party progress; draws only in phase 3
     // filled by story/ in aqst_bind
     std::function<void(int)> draw_qst_markers;   // quest markers (0 the world map)
@@ -53,12 +53,12 @@ struct app_services_t {
     // Message hook.
     // filled by story/ in qst_trk_bind
     std::function<void(const ui_msg_t&, wnd_t*)> adv_panel_on_msg;  // adventure panel links
-    // waits for world
-    std::function<void(const ui_msg_t&)> hide_popup_on_input;       // closes the info popup on input
+    // filled by units/ in units_bind
+    std::function<void(const ui_msg_t&)> hide_popup_on_input;       // closes the party tip on input
     // Scene hook.
     // filled by world/ in world_bind
     std::function<void()> btl_info_overlay;        // the battle information overlay
-    // waits for world
+    // filled by menus/ in menus_bind
     std::function<void()> set_rebuild_flags;       // flags every adventure panel for a rebuild
     // filled by world/ in world_bind
     std::function<void()> mini_map_refresh;        // mini-map

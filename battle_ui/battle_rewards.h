@@ -101,7 +101,7 @@ struct rwd_hooks_t {
     // filled by sheets/ in btl_stats_dlg_bind
     std::function<void()> btl_stats;
     // Adventure log: a line appended and flushed (empty: the message log).
-    // waits for world
+    // seam: in the adventure the message log is the adventure log; tests set it
     std::function<void(const Str& line)> adv_log;
     // Map notice: a line shown over the map (empty: a centre notice).
     // filled by scenes/ in scenes_bind

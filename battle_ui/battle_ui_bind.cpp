@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "app/scene.h"
+#include "battle/field/btl_area.h"
 #include "battle/field/btl_aura.h"
 #include "battle/field/btl_move.h"
 #include "battle/field/btl_tgt.h"
@@ -46,6 +47,7 @@ void battle_ui_bind()
     btl_act_menu_bind();
     btl_stats_bind();
     arn_tbl_bind();
+    btl_area_hooks().cell_eff = btl_cell_fx;
     btl_hooks_t& h = btl_hooks();
     h.scene_current = [] { return scene() != nullptr; };
     h.on_cmd = [](int32_t code) {

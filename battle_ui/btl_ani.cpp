@@ -288,8 +288,12 @@ void btl_fx(const unit_t& u, const act_t& a, const rect_t& from, const rect_t& t
 void btl_cell_fx(const Str& pic, pt_t cell)
 {
     rect_t r;
-    if (btl_log_is_on() && bai::cell_rect(cell, r))
-        ani_play_fx(pic, r, bai::ani_blocking);
+    if (!btl_log_is_on() || !bai::cell_rect(cell, r))
+        return;
+    // Callers name the effect with or without its folder; the image animation adds the folder.
+    const std::u16string_view dir = u"effects/";
+    const bool has_dir = pic.view().substr(0, dir.size()) == dir;
+    ani_play_fx(has_dir ? pic.mid(int32_t(dir.size()), pic.len() - int32_t(dir.size())) : pic, r, bai::ani_blocking);
 }
 
 void btl_pwr_fx(unit_t& u, int32_t pwr)

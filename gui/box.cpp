@@ -305,15 +305,29 @@ int z_txt_box2(const box_txt_t& text, const box_txt_t& title, int32_t width, int
     return z_txt_box(text, title, 2, width, height, close_key, 9, 8, 8);
 }
 
-void ui_show_help(const Str& markup, bool small)
+std::function<void(int, const Str&, bool)>& help_box_hook()
 {
-    // Tests may take the help texts instead of showing a box.
+    static std::function<void(int, const Str&, bool)> hook;
+    return hook;
+}
+
+namespace box_impl {
+
+// Help in the text box: both help paths end in the same box; tests may take the text instead.
+void show_help_box(int kind, const Str& text, bool small)
+{
     if (help_box_hook()) {
-        help_box_hook()(0, markup, small);
+        help_box_hook()(kind, text, small);
         return;
     }
-    z_txt_box(markup, box_txt_t(text_name(u"s_hlp")), 2, small ? 640 : 960, small ? 400 : 800, 0, 9, 8, 8);
+    z_txt_box(text, box_txt_t(text_name(u"s_hlp")), 2, small ? 640 : 960, small ? 400 : 800, 0, 9, 8, 8);
 }
+
+}  // namespace box_impl
+
+void ui_show_help(const Str& markup, bool small) { box_impl::show_help_box(0, markup, small); }
+
+void ui_show_text_help(const Str& text, bool small) { box_impl::show_help_box(1, text, small); }
 
 bool z_input_box(Str& text, const box_txt_t& title, const box_txt_t& prompt)
 {

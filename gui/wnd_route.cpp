@@ -5,6 +5,7 @@
 
 #include "app/frame_timer.h"
 #include "app/hooks.h"
+#include "app/mtxt_text.h"
 #include "app/run_loop.h"
 #include "app/scene.h"
 #include "base/snippet.h"
@@ -252,4 +253,10 @@ void wnd_t::update_tree()
     for (size_t i = 0; i < kids.size() && !dying_; ++i)
         if (still_child(this, kids[i]))
             kids[i]->update_tree();
+}
+
+void hlp_open(const Str& key)
+{
+    if (mtxt_hooks().show_help)
+        mtxt_hooks().show_help(key);
 }

@@ -1,6 +1,5 @@
 // Services that the window base calls but that other parts of the toolkit provide: the tooltip
-// timing, the popup menu, dialogs, editors, the help boxes and the help browser. The stand-ins of
-// those not built yet are kept together in wnd_placeholders.cpp; each real one replaces its line.
+// timing, the popup menu, dialogs, editors, the help boxes and the help browser.
 #pragma once
 
 #include <cstdint>
@@ -45,8 +44,8 @@ void ui_show_text_help(const Str& text, bool small);
 Str tip_text_resolve(const Str& text);
 // Tooltip text resolve set: installs the resolver (null: the text as it is).
 void tip_text_resolve_set(Str (*fn)(const Str&));
-// Help box hook: where the help stand-ins hand their texts (kind 0 the help box, 1 the text box).
-// waits for help
+// Help box hook: takes the help texts instead of the box (kind 0 the mark-up help, 1 a dialog's
+// "_h" text); empty, both show the text box. A test seam.
 std::function<void(int kind, const Str& text, bool small)>& help_box_hook();
 
 // Help open: opens the help browser on a topic.

@@ -38,7 +38,7 @@ struct loc_gen_hooks_t {
     // filled by units/ in units_bind
     std::function<int32_t()> pty_lv;
     // World template grid: a local-map template id per world cell (none: every cell template 1).
-    // waits for world
+    // norule: the template of the party's world cell reads it; no rule says what fills it
     std::function<const grid_t*()> wld_tpl_grid;
     // World party cell: the party's cell on the world map (none: pt_none).
     // filled by world/ in world_bind

@@ -22,6 +22,7 @@
 #include "scenes/wld_draw.h"
 #include "world/adv_state.h"
 #include "units/party/u_pty.h"
+#include "units/ui/pty_tip.h"
 #include "world/sites.h"
 #include "world/wld_clock.h"
 #include "world/wld_pty.h"
@@ -112,6 +113,12 @@ void frame()
     }
     if (sc->kind == 2 && loc_scene_made())
         local_party(new_scene);
+    // The party tip: a scripted quest's speech bubble waits for the player's click or key.
+    static bool tip_shown = false;
+    if (pty_tip_visible() != tip_shown) {
+        tip_shown = !tip_shown;
+        std::printf("party tip %s\n", tip_shown ? "shown" : "hidden");
+    }
     std::fflush(stdout);
 }
 

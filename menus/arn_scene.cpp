@@ -176,7 +176,6 @@ void pty_menu_cmds(menu_t* m)
     mk->flags |= lif_btn_hidden(0);
     li_t* cust = m->add_value_item(pm_cust, str_cat_wcs(arn_pm_tn(u"s_cust"), u"..."), mk);
     cust->tip = Str(u"$mk_pty_nd");
-    if (!h.custom_pty) cust->flags |= lif_disabled;
     m->add_value_item(pm_from_cur, arn_pm_tn(u"mk_pty_from_cur"), mk);
     m->add_sep(mk);
     for (int32_t n = 4; n <= 6; ++n)
@@ -218,7 +217,7 @@ void pty_menu_cmd(encs_dlg_t& d, intptr_t got)
         if (h.add_pc && h.add_pc()) d.refill_ubar();
         break;
     case pm_cust:
-        if (h.custom_pty) new_run(d, 17, 0);
+        new_run(d, 17, 0);
         break;
     case pm_from_cur: {
         save_arena();
@@ -282,11 +281,7 @@ void arn_cfg_menu(encs_dlg_t& d, wnd_t* at)
     const intptr_t got = m->popup(at, 0, mf_value);
     if (got < 1 || got > 4) return;
     const auto& h = arn_dlg_hooks();
-    if (!h.settings) {
-        show_note(str_fmt(u"%s: %s", arn_pm_tn(rows[got - 1].key), arn_pm_tn(u"s_not_yet")));
-        return;
-    }
-    if (h.settings(static_cast<int32_t>(got)) && got >= 2) d.rebuild();
+    if (h.settings && h.settings(static_cast<int32_t>(got)) && got >= 2) d.rebuild();
 }
 
 void arn_view_menu(wnd_t* at)

@@ -80,9 +80,6 @@ const char* const trace_names[] = {"",     "next_wave", "glory", "bag",   "stora
 // Text name of a key.
 Str encs_tn(const char16_t* key) { return txt_by_key(key); }
 
-// Not yet: the short note of a screen that is not open yet.
-void not_yet(const char16_t* key) { show_note(str_fmt(u"%s: %s", encs_tn(key), encs_tn(u"s_not_yet"))); }
-
 // Skin of an item kind, through the image cache (a kept pointer would outlive a cache reset).
 tex_t* kind_skin(int32_t diff)
 {
@@ -397,24 +394,16 @@ void encs_dlg_t::command(int32_t id)
         ctl.next_wave();
         break;
     case arn_cmd_glory:
-        h.upgrades ? h.upgrades() : not_yet(u"arn_upd");
+        if (h.upgrades) h.upgrades();
         break;
     case arn_cmd_bag: {
         unit_t* u = plyr_pty().members.empty() ? nullptr : plyr_pty().members.front();
         if (!u) break;
-        if (h.char_sheet) {
-            h.char_sheet(*u);
-        } else {
-            // Until the character sheet opens here, the member's equipment as item lines.
-            std::vector<itm2_t> gear;
-            for (const itm2_t& it : u->eqpts.eqps)
-                if (it.id != 0) gear.push_back(it);
-            z_txt_box2(mk_itm_lines(gear, 0), u->name, 640, 480, 0);
-        }
+        if (h.char_sheet) h.char_sheet(*u);
         break;
     }
     case arn_cmd_storage: storage_dlg_open(); break;
-    case arn_cmd_skills: h.skills ? h.skills() : not_yet(u"s_skls"); break;
+    case arn_cmd_skills: if (h.skills) h.skills(); break;
     case arn_cmd_lvup:
         for (unit_t* u : std::vector<unit_t*>(plyr_pty().members)) {
             if (!u || u->hp <= 0 || !can_lv_up(*u)) continue;
@@ -422,22 +411,18 @@ void encs_dlg_t::command(int32_t id)
         }
         break;
     case arn_cmd_shop_big:
-    case arn_cmd_shop: h.shop ? h.shop() : not_yet(u"btn_shop"); break;
+    case arn_cmd_shop: if (h.shop) h.shop(); break;
     case arn_cmd_pty: arn_pty_menu(*this, at); break;
     case arn_cmd_reserve:
-        if (h.reserve) {
-            if (h.reserve()) rebuild();
-        } else {
-            not_yet(u"s_bk_pcs");
-        }
+        if (h.reserve && h.reserve()) rebuild();
         break;
-    case arn_cmd_fmt: h.formation ? h.formation() : not_yet(u"s_fmt"); break;
-    case arn_cmd_spells: h.spells ? h.spells() : not_yet(u"s_prep_spls"); break;
+    case arn_cmd_fmt: if (h.formation) h.formation(); break;
+    case arn_cmd_spells: if (h.spells) h.spells(); break;
     case arn_cmd_sys:
         if (h.sys_menu) h.sys_menu();
         break;
     case arn_cmd_view: arn_view_menu(at); break;
-    case arn_cmd_stats: h.stats ? h.stats() : not_yet(u"s_btl_stats_nb"); break;
+    case arn_cmd_stats: if (h.stats) h.stats(); break;
     case arn_cmd_log:
         if (h.btl_log) h.btl_log();
         break;

@@ -63,9 +63,6 @@ struct arn_dlg_hooks_t {
     // Add a character from the character manager (empty: the entry is disabled).
     // filled by menus/ in menus_bind
     std::function<bool()> add_pc;
-    // Custom party set-up (empty: the entry is disabled).
-    // waits for battle_ui
-    std::function<bool()> custom_pty;
 };
 // Arena dialog hooks: the one set.
 arn_dlg_hooks_t& arn_dlg_hooks();

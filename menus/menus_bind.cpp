@@ -1,11 +1,13 @@
 #include "menus/menus_bind.h"
 
 #include "app/hooks.h"
+#include "app/scene.h"
 #include "app/startup.h"
 #include "base/snippet.h"
 #include "battle_ui/btl_scene.h"
 #include "business/bus.h"
 #include "business/bus_file.h"
+#include "business/bus_ui.h"
 #include "gui/log.h"
 #include "menus/adv_cfg_dlg.h"
 #include "menus/adv_start.h"
@@ -28,6 +30,7 @@
 #include "scenes/adv_scene.h"
 #include "scenes/dgn_site.h"
 #include "scenes/loc_scene.h"
+#include "scenes/loc_scn.h"
 #include "sheets/bk_pcs_dlg.h"
 #include "sheets/eqpt_pnl.h"
 #include "sheets/pc_mgr.h"
@@ -36,12 +39,16 @@
 #include "story/aqst.h"
 #include "story/jobs_file.h"
 #include "story/npcs_town.h"
+#include "story/guild_svc.h"
 #include "story/qst.h"
+#include "story/qst_trk.h"
 #include "story/tgr.h"
 #include "story/npcs_file.h"
+#include "story/npcs.h"
 #include "units/party/u_pty.h"
 #include "units/progress/u_skls.h"
 #include "world/goods_prices.h"
+#include "world/wld_mm.h"
 
 void menus_bind()
 {
@@ -103,6 +110,27 @@ void menus_bind()
     arn_dlg_hooks().sys_menu = [] { show_system_menu(nullptr); };
     arn_dlg_hooks().btl_log = [] { log_dlg_show(&btl_log); };
     load_dlg_bind();
+    // A scene switch rebuilds every adventure panel: each refresh runs only on its flag.
+    app_services().set_rebuild_flags = [] {
+        npcs_bar_dirty = 1;
+        town_npcs_dirty = 1;
+        bus_list_dirty = true;
+        qst_trk_dirty = 1;
+        mm_state().layout_dirty = 1;
+        mm_state().vis_dirty = 1;
+        loc_mm_state().refresh = true;
+    };
+    adv_scene_hooks().open = [](int32_t btn) {
+        auto* s = dynamic_cast<adv_scene_t*>(current_scene());
+        switch (btn) {
+        case ab_sys: show_system_menu(s ? s->btn(ab_sys) : nullptr); break;
+        case ab_qst: jobs_qst_log(); break;
+        case ab_bus: buss_dlg_run(); break;
+        case ab_kit: guild_kit_menu(s ? s->btn(ab_kit) : nullptr); break;
+        case ab_dbg: show_debug_menu(s ? s->btn(ab_dbg) : nullptr); break;
+        default: break;
+        }
+    };
     // F5 saves into the automatic slot; F8 restarts from the last used save of this world kind;
     // Ctrl+S and Ctrl+L open the save and load dialogs.
     adv_scene_hooks().save_key = [](int32_t key) {

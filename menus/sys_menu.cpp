@@ -80,11 +80,7 @@ bool confirmed(const char16_t* key) { return z_cfm_box(box_txt_t(get_text(key).n
 bool save_into_auto_slot()
 {
     const auto& save = sys_menu_hooks().save_game;
-    if (!save) {
-        show_note(Str(u"Saving is not built yet."));
-        return false;
-    }
-    return save(auto_slot);
+    return save && save(auto_slot);
 }
 
 // Difficulty changed: the battle's units, or the player's characters, take it.

@@ -27,6 +27,7 @@
 #include "sheets/u_ctx_menu.h"
 #include "sheets/u_dlg.h"
 #include "units/party/u_pty.h"
+#include "units/ui/itm_lists.h"
 #include "units/record/unit.h"
 #include "world/adv_state.h"
 #include "world/site_texts.h"
@@ -342,8 +343,8 @@ bool adv_scene_t::on_cmd(const ui_msg_t& m, wnd_t* sender)
         if (adv_scene_hooks().options_dialog)
             adv_scene_hooks().options_dialog(*this, {}, 0);
         break;
-    case ab_sys: case ab_qst: case ab_bus: case ab_goods: case ab_kit:
-    case ab_dbg:
+    case ab_goods: goods_box_open(); break;
+    case ab_sys: case ab_qst: case ab_bus: case ab_kit: case ab_dbg:
         if (open)
             open(int32_t(m.a1));
         break;

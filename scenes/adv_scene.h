@@ -110,9 +110,9 @@ struct adv_scene_hooks_t {
     // current tile size marked (nothing).
     // filled by scenes/ in scenes_bind
     std::function<void(adv_scene_t&, const std::vector<int32_t>& zoom_steps, int32_t tile)> options_dialog;
-    // Open: a button's dialog that a later part builds: system menu, display options, quests,
-    // businesses, goods, kit, debug (nothing).
-    // filled by src/ in bind_game_startup with notes until those dialogs exist
+    // Open: a button's dialog served by a folder beside or above the scenes: system menu, quests,
+    // businesses, kit, debug (nothing).
+    // filled by menus/ in menus_bind
     std::function<void(int32_t btn)> open;
     // Save keys: Ctrl+S, Ctrl+L, F5 and F8 (nothing).
     // filled by menus/ in menus_bind

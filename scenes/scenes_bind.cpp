@@ -1,7 +1,9 @@
 #include "scenes/scenes_bind.h"
 
 #include "app/ani.h"
+#include "app/draw.h"
 #include "app/hooks.h"
+#include "app/run_loop.h"
 #include "app/scene.h"
 #include "base/text_rec.h"
 #include "battle_ui/battle_rewards.h"
@@ -76,6 +78,15 @@ void scenes_bind()
     loc_gen_hooks().cur_loc_map = [] { return loc_state().map; };
     loc_gen_hooks().loc_party_cell = [] { return loc_pt; };
     app_services().loc_overview_refresh = loc_minimap_update;
+    // The local map's work in progress shows its share over the party's marker.
+    app_services().draw_pty_progress = [] {
+        const int32_t pct = loc_state().work_pct;
+        if (ui_render_phase != 3 || pct < 1 || pct > 100)
+            return;
+        const rect_t m = cur_pty_rect();
+        constexpr int32_t bar_w = 48, bar_h = 8;
+        draw_pct_bar_flat({m.x + (m.w - bar_w) / 2, m.y - bar_h, bar_w, bar_h}, pct);
+    };
     travel_hooks().view_centre = [](pt_t px) {
         map_vp_t& v = wld_view();
         v.scroll_x_to(px.x - v.view_w / 2);

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/run_loop.h"
+#include "base/snippet.h"
 #include "base/text_rec.h"
 #include "battle/field/btl_tgt.h"
 #include "battle/orders/btl_follow.h"
@@ -211,6 +212,8 @@ void u_bar_bind()
     };
     b.conds_col = [](const unit_t& u, const rect_t& cell) { u_conds_column_bar(u, cell); };
     b.skl_usr_text = skl_usr_tip;
+    // A portrait's left click opens the unit's sheet: its hint names that sheet.
+    b.mouse_hints = [](const char16_t* key) { return mk_mouse_hints(text_name(key).c_str(), nullptr, nullptr); };
     b.is_btl_tgt = [](const unit_t& u) {
         return std::find(btl_mark_units.begin(), btl_mark_units.end(), &u) != btl_mark_units.end();
     };

@@ -472,7 +472,7 @@ void u_pwr_line(Str& out, const unit_t& u, int32_t id, uint32_t flags)
     mk_pwr_link_open(out, p, flags);
     out.append(name);
     mk_u_pwr_suffix(out, p, u, flags);
-    mk_pwr_tier_icons(out, p, flags);
+    // The name carries the tier mark already: a second one after the suffix would show each icon twice.
     if (race && (pair.first != 0 || pair.second != 0)) uses_pair_suffix(out, pair.first, pair.second);
     if (scene_kind == 7 && p.act_kind() == 0 && p.as_act()) {
         const int32_t left = u_act_cd_left(u, *p.as_act());
@@ -524,6 +524,12 @@ void pwr_text_bind()
     pwr_text_hooks().hr_dlg_open = [] { return hr_dlg_open != 0; };
     pwr_svc().body_text = body_of;
     pwr_svc().act_text = pwr_act_text;
+    // The name puts its own blank after the mark.
+    pwr_name_hooks().tier_mark = [](const Pwr& p, uint32_t flags) {
+        Str s;
+        mk_pwr_tier_icons(s, p, flags);
+        return s.empty() ? s : s.mid(1, s.len() - 1);
+    };
     pwr_name_hooks().link_open = [](const Pwr& p) {
         Str s;
         mk_pwr_link_open(s, p, 0);

@@ -45,7 +45,7 @@ struct tip_hooks_t {
     // seam: empty in the game, tests replace it
     std::function<std::vector<int32_t>(int32_t school)> school_spl_ids;
     // Spell list text of ids (empty: their names, one a line).
-    // waits for sheets
+    // norule: the spell-school tooltip reads it; no rule says what fills it
     std::function<Str(const std::vector<int32_t>& ids)> spl_list;
     // Monster n's description (empty: its name over its description).
     // filled by sheets/ in itm_card_bind

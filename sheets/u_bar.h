@@ -46,7 +46,7 @@ struct u_bar_hooks_t {
     // filled by sheets/ in u_bar_bind
     std::function<Str(const unit_t& u, int32_t skl)> skl_usr_text;
     // Mouse hints of a hint key (empty: none).
-    // waits for sheets
+    // filled by sheets/ in u_bar_bind
     std::function<Str(const char16_t* key)> mouse_hints;
 };
 // Unit bar hooks: the one set.

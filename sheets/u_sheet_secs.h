@@ -23,7 +23,7 @@ struct u_sheet_hooks_t {
     // filled by sheets/ in sheet_texts_bind
     std::function<Str(const unit_t& u, uint32_t flags)> atk_lines;
     // Class, level and kind line (empty: the names' level and kind line, else the level mark).
-    // waits for sheets
+    // seam: its empty default reaches the level and kind line the game shows; tests set it
     std::function<Str(const unit_t& u, uint32_t flags)> cls_lv_line;
     // Power list: the list text of powers with an icon size (empty: the unit's power lines).
     // seam: empty in the game, tests replace it

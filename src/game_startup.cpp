@@ -34,7 +34,6 @@
 #include "sheets/lvup_dlg.h"
 #include "sheets/u_sheet_secs.h"
 #include "sheets/tip_resolve.h"
-#include "startup_placeholders.h"
 #include "story/guild.h"
 #include "business/bus.h"
 #include "business/cft_rcp.h"
@@ -84,7 +83,6 @@ void bind_toolkit()
 
 void bind_game_startup()
 {
-    namespace ph = placeholder;
     using s = startup_step;
     startup_check() = startup_data_check;
     startup_bind(s::cfg_load_main, read_main_config);
@@ -105,7 +103,6 @@ void bind_game_startup()
     btl_orders_bind();
     world_bind();
     scenes_bind();
-    adv_scene_hooks().open = ph::adv_scene_open;
     pwr_text_bind();
     hlp_bind();
     act_menu_sheets_bind();

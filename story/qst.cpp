@@ -21,6 +21,7 @@
 #include "units/progress/u_xp.h"
 #include "units/save/game_vars.h"
 #include "units/ui/itms_dlg.h"
+#include "units/ui/pty_tip.h"
 #include "world/pty_travel.h"
 #include "world/sites.h"
 #include "world/wsite.h"
@@ -40,8 +41,6 @@ namespace qst_impl {
 constexpr int32_t bank_dgn_site = 138;
 // Monsters and size of that dungeon.
 constexpr int32_t bank_dgn_lyrs = 3, bank_dgn_w = 48, bank_dgn_h = 32;
-// How long the speech bubble stays over the party's token.
-constexpr int32_t qst_bubble_ms = 2500;
 constexpr int32_t bank_dgn_mob1 = 96, bank_dgn_mob2 = 97;
 
 // Reads an int field; a missing or non-number field leaves the default.
@@ -328,13 +327,15 @@ void qst_run_act(qst_t& q, const qst_act_t a)
     qst_state_all_t& st = qst_st();
     switch (a.kind) {
     case qak_bubble:
-        st.bubble_shown = true;
-        if (auto& f = qst_world_hooks().bubble)
+        // The party tip stays until the player's next click or key; a test's bubble is down at once.
+        if (auto& f = qst_world_hooks().bubble) {
             f(a.text);
-        else
-            scene_notice(a.text, qst_bubble_ms);
+            st.bubble_shown = false;
+        } else {
+            pty_tip_show(a.text);
+            st.bubble_shown = true;
+        }
         qst_trace(str_fmt(u"bubble %s", a.text));
-        st.bubble_shown = false;
         break;
     case qak_msg:
         game_cmd_post(gcmd_show_text, 1).s2 = a.text;
@@ -361,7 +362,7 @@ bool qst_act_waits(const qst_act_t& a)
 {
     const qst_state_all_t& st = qst_st();
     switch (a.kind) {
-    case qak_bubble: return st.bubble_shown;
+    case qak_bubble: return st.bubble_shown && pty_tip_visible();
     case qak_msg: return st.msg_pending;
     case qak_talk: return st.tlk_pending;
     case qak_btl: return st.last_btl != btl_res::won;

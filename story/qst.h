@@ -115,7 +115,7 @@ struct qst_state_all_t {
     bool tlk_pending = false;                // an action's talk is waiting
     bool itms_pending = false;               // an action's items are waiting
     int32_t last_btl = 0;                    // result of the last scripted battle
-    bool bubble_shown = false;               // an action's speech bubble is up
+    bool bubble_shown = false;               // an action's speech bubble went up in the party tip
     uint32_t gen = 0;                        // resets so far: records met before a reset are gone
 };
 // Quest state: the one set.
@@ -128,7 +128,7 @@ struct qst_world_hooks_t {
     // seam: its empty default is what the game runs; tests set it
     std::function<bool(pt_t cell)> stopped_at;   // journey over on that cell
     // seam: its empty default is what the game runs; tests set it
-    std::function<void(const Str& text)> bubble; // shows the speech bubble (then it is down again)
+    std::function<void(const Str& text)> bubble; // replaces the party tip (then it is down again)
 };
 // Quest world hooks: the one set.
 qst_world_hooks_t& qst_world_hooks();

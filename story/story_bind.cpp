@@ -41,6 +41,8 @@ void story_bind()
     clk_hooks().hourly = tgr_clock_hour;
     // A site a campaign quest asks to clear keeps its state through the month.
     site_hooks().qst_holds_site = [](const wsite_t& s) { return qst_is_clear_target(s.id); };
+    // A site a campaign quest travels to: the quest takes the arrival over.
+    site_hooks().qst_names_site = [](const wsite_t& s) { return qst_is_dst_target(s.id); };
     tip_hooks().qst_tip = [](int32_t n) { return adv2_mode == 1 ? aqst_tip(n) : qst_tip(n); };
     // Adventure events: the daily step, the town arrival check and the shared skill choices.
     adv_evt_bind();

@@ -93,7 +93,9 @@ start_line="$(grep '^party cell ' "$LOG" | tail -n 1)"
 echo "$start_line"
 
 # 4. A town's marker a few cells away ("site ID type 1..3 cell X Y SX SY"): the party travels there
-# and the town scene opens ("scene 4" in the party's line); Escape leaves it.
+# and the town scene opens ("scene 4" in the party's line); Escape leaves it. The first quest leads
+# to that town: on arrival the quest takes the arrival over and shows its speech bubble over the
+# party ("party tip shown"), which a click takes down; the town is entered with the next click.
 set -- $start_line
 sx=$3; sy=$4; sday=$9; ssecs=${11}
 town=$(grep '^site ' "$LOG" | awk -v x="$sx" -v y="$sy" '
@@ -102,16 +104,29 @@ town=$(grep '^site ' "$LOG" | awk -v x="$sx" -v y="$sy" '
 [ -n "$town" ] || fail "no town marker a few cells away"
 echo "travel to: $town"
 towns=$(grep -c ' scene 4$' "$LOG")
-tuts=$(story_windows)
 click_at $(echo "$town" | awk '{print $(NF-1), $NF}')
 sleep 1.5
 shot travel
-# A window that stopped the party on the way is closed and the town clicked again.
-for try in 1 2 3; do
-  wait_for ' scene 4$' "$towns" && break
-  close_new_window "$tuts" || break
-  tuts=$(story_windows)
-  click_at $(echo "$town" | awk '{print $(NF-1), $NF}')
+# The quest's talk or a window that stopped the party on the way is closed, the quest's bubble on
+# arrival shot and clicked away, and the town clicked again.
+tips=$(grep -c '^party tip shown$' "$LOG")
+# The town's marker where the view shows it now (the view follows the party), left of the quest's
+# mark that its centre holds once the quest leads there.
+town_at() { grep "^site $(echo "$town" | awk '{print $2}') " "$LOG" | tail -n 1 | awk '{print $(NF-1) - 40, $NF}'; }
+arrived() { [ "$(grep -c ' scene 4$\|^party tip shown$' "$LOG")" -gt "$((towns + tips))" ]; }
+for try in 1 2 3 4; do
+  i=0
+  while ! arrived && [ "$i" -lt 300 ]; do sleep 0.2; i=$((i + 1)); done
+  [ "$(grep -c ' scene 4$' "$LOG")" -gt "$towns" ] && break
+  if [ "$(grep -c '^party tip shown$' "$LOG")" -gt "$tips" ]; then
+    tips=$(grep -c '^party tip shown$' "$LOG")
+    sleep 1
+    shot quest-bubble
+    xdotool click 1
+    sleep 1.5
+  fi
+  close_start_windows
+  click_at $(town_at)
 done
 town_ok=0
 if [ "$(grep -c ' scene 4$' "$LOG")" -gt "$towns" ]; then

@@ -24,7 +24,7 @@ struct unit_hooks_t {
     // seam: empty in the game, tests replace it
     std::function<std::vector<int32_t>(const itm2_t& item)> itm_cls_reqs;
     // Recalculation seen: told after each recalculation of a unit (empty: nothing).
-    // waits for battle
+    // seam: the game needs no telling; benches and tests count recalculations
     std::function<void(unit_t& u)> recalc_seen;
     // Recalculation stand-in: when set, runs instead of the calculator, so that the tests of the
     // parts around it keep the figures they set by hand (empty: the calculator).

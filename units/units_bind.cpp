@@ -39,11 +39,14 @@
 #include "units/stats/u_stat_q.h"
 #include "units/progress/u_xp.h"
 #include "units/record/unit.h"
+#include "units/ui/pty_tip.h"
 
 void units_bind()
 {
     // A payment or a refund may change what lies under the mouse (a price, a greyed button).
     gold_hooks().rescan_mouse = [] { scene_refresh_hover(); };
+    // The party tip (a scripted quest's speech bubble) goes with the next click or key.
+    app_services().hide_popup_on_input = pty_tip_input;
     u_atks_bind();
     u_skls_bind();
     u_gen_svc_bind();

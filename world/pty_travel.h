@@ -29,7 +29,7 @@ struct travel_hooks_t {
     // filled by story/ in aqst_bind
     std::function<void()> qst_arrival;
     // World events in sight checked (story): nothing.
-    // waits for story
+    // norule: the reveal around the party reads it; no rule says what fills it
     std::function<void()> evts_in_sight;
     // Escort step: a road step of the journey told to the jobs' escorts (story): nothing.
     // filled by story/ in job_prog_bind

@@ -35,7 +35,7 @@ struct site_hooks_t {
     // filled by story/ in job_prog_bind
     std::function<void(wsite_t& s)> jobs_arrive;
     // Campaign quest check naming the site (story): false, none does.
-    // waits for story
+    // filled by story/ in story_bind
     std::function<bool(const wsite_t& s)> qst_names_site;
     // Dungeon level count of the site this month, 1-4 (scenes): 1.
     // filled by scenes/ in scenes_bind
@@ -75,7 +75,7 @@ struct site_hooks_t {
     // filled by scenes/ in scenes_bind
     std::function<void()> town_panel_rebuild;
     // Site state marks shown after a label (scenes): none.
-    // waits for scenes
+    // norule: the full site label reads it; no rule says what fills it
     std::function<Str(const wsite_t& s)> state_marks;
     // Businesses of the party in a town, summary text (business): none.
     // filled by business/ in bus_list_bind

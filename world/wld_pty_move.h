@@ -38,7 +38,7 @@ struct wld_move_hooks_t {
     // filled by world/ in world_bind; tests replace the flight
     std::function<int32_t(int32_t lv)> flee;
     // Battle animation over the player's party marker (empty: nothing).
-    // waits for scenes
+    // filled by world/ in world_bind; tests leave it out, for it runs frames
     std::function<void(const Str& ani)> battle_ani;
     // Jobs told of a beaten party (empty: nothing).
     // filled by story/ in job_prog_bind

@@ -1,5 +1,6 @@
 #include "world/world_bind.h"
 
+#include "app/ani.h"
 #include "app/hooks.h"
 #include "battle/loop/btl_flee.h"
 #include "battle/orders/act_ctx.h"
@@ -14,6 +15,7 @@
 #include "items/bag_ops.h"
 #include "units/party/bank_ops.h"
 #include "units/party/pty_gold.h"
+#include "units/party/pty_notes.h"
 #include "units/party/u_pty.h"
 #include "units/save/game_vars.h"
 #include "units/ui/itm_ui.h"
@@ -37,6 +39,10 @@
 void world_bind()
 {
     app_services().mini_map_refresh = minimap_update;
+    // The crossed swords play out over the party's marker before the fight starts.
+    wld_move_hooks().battle_ani = [](const Str& ani) {
+        ani_play_imgs(ani, cur_pty_rect(), af_row_4 | af_slower | af_block | af_layer_top);
+    };
     // The goods market prices the goods the item lists, tooltips and stacks show.
     itm_ui_hooks().market_price = itm_price_here;
     itm_ui_hooks().goods_tip = goods_itm_tip;

@@ -38,7 +38,7 @@ struct btl_area_hooks_t {
     // filled by battle/ in battle_bind; a seam: the area fixture replace it
     std::function<void(eff_area_t& a, const std::vector<pt_t>& cells)> do_eff;
     // Cell effect: an effect image played on a cell (empty: nothing).
-    // waits for battle_ui
+    // filled by battle_ui/ in battle_ui_bind
     std::function<void(const Str& eff, pt_t cell)> cell_eff;
 };
 // Battle area hooks: the one set.

@@ -29,7 +29,7 @@ struct res_hooks_t {
     // filled by battle/ in battle_bind; a seam: resolution_test replaces it
     std::function<void(do_act_t& c, atk_info_t& r, unit_t& t, const roll_res_t& res)> special_outcome;
     // After hit: the action's own rule after its damage and conditions (empty: nothing).
-    // waits for battle
+    // norule: the hit's resolution reads it; no rule says what fills it
     std::function<void(do_act_t& c, atk_info_t& r, unit_t& t, const roll_res_t& res)> after_hit;
     // Maneuver greater: the actor has the greater feat of the order's maneuver (empty: false).
     // filled by battle/ in battle_bind; a seam: resolution_test replaces it
@@ -48,7 +48,7 @@ struct res_hooks_t {
     // seam: empty in the game, tests replace it
     std::function<std::pair<int32_t, int32_t>(const unit_t& t)> dmg_shields;
     // Power 1307 requirement: the unit meets the power's own requirement (empty: true).
-    // waits for units
+    // norule: the deflection reads it; no rule says what the requirement is
     std::function<bool(const unit_t& t)> req_1307;
 };
 // Resolution hooks: the one set.

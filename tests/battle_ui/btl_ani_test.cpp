@@ -283,6 +283,19 @@ TEST_F(BtlAni, ActionMissilesFollowTheAnimationOption)
 
 namespace btl_ani_test {
 
+// Effects on a cell, as the areas play them: named with or without their folder, they show the one
+// picture on the cell; nothing while the log is off.
+TEST_F(BtlAni, CellEffectsNamedWithOrWithoutTheirFolder)
+{
+    btl_cell_fx(S("effects/ignite"), {2, 1});
+    btl_cell_fx(S("_pwr_bad"), {4, 1});
+    EXPECT_EQ(pictures(), (std::vector<std::string>{"effects/ignite", "effects/_pwr_bad"}));
+    ani_mgr().clear();
+    btl_log_on(false);
+    btl_cell_fx(S("effects/ignite"), {2, 1});
+    EXPECT_EQ(ani_mgr().count(), 0u);
+}
+
 TEST_F(BtlAni, LungeOnlyForMeleeActionsWithAnimations)
 {
     struct row_t {

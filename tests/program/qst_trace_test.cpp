@@ -21,6 +21,7 @@
 #include "program/real_start.h"
 #include "story/qst.h"
 #include "units/party/u_pty.h"
+#include "units/ui/pty_tip.h"
 #include "world/pty_travel.h"
 #include "world/sites.h"
 #include "world/wsite.h"
@@ -54,6 +55,12 @@ TEST(QstTrace, FirstQuestFromStartToEndAndAgainAfterLoadingItsSecondStage)
             app_request_quit();
         if (modal_top()) {
             end_modal(modal_ok);
+            return;
+        }
+        // The quest's speech bubble waits for the player: a click takes it down.
+        if (pty_tip_visible()) {
+            push_ui_event({UI_MBTN_DOWN, 1, 1});
+            push_ui_event({UI_MBTN_UP, 1, 1});
             return;
         }
         if (busy || frames < 2)

@@ -45,6 +45,7 @@ protected:
         screen_unit = keep_[2];
         panel_unit = keep_[3];
         pwr_text_hooks() = hooks_keep_;
+        pwr_name_hooks() = name_hooks_keep_;
         hr_cm_cd = cm_keep_;
         hr_spl_cd = spl_cd_keep_;
         act_desc_final_dmg = final_keep_;
@@ -66,6 +67,7 @@ protected:
 
     const unit_t* keep_[4] = {act_card_unit, act_menu_unit, screen_unit, panel_unit};
     pwr_text_hooks_t hooks_keep_ = pwr_text_hooks();
+    pwr_name_hooks_t name_hooks_keep_ = pwr_name_hooks();
     int32_t cm_keep_ = hr_cm_cd, spl_cd_keep_ = hr_spl_cd;
     bool final_keep_ = act_desc_final_dmg;
 };
@@ -296,7 +298,9 @@ TEST_F(PwrText, PowerLineGreyWithoutUses)
         Str line;
         u_pwr_line(line, u, 3995, 0);
         const std::string s = u8(line);
-        EXPECT_EQ(s.find(">" + std::string("<c=#ff808080>Fixture Strike</c> <ico=ico/pt_act")) != std::string::npos, r.grey) << s;
+        EXPECT_EQ(s.find("<c=#ff808080><ico=ico/pt_act t=$s_act_pwr_nd la=b> Fixture Strike</c>") != std::string::npos,
+                  r.grey) << s;
+        EXPECT_EQ(count_of(s, "ico/pt_act"), 1u) << "the tier mark once: " << s;
         if (*r.counter)
             EXPECT_NE(s.find(std::string(r.counter) + "</t>"), std::string::npos) << s;
         else
@@ -308,6 +312,19 @@ TEST_F(PwrText, PowerLineGreyWithoutUses)
     Str line;
     u_pwr_line(line, u, 3995, 0);
     EXPECT_NE(u8(line).find("<c=#ff808080>"), std::string::npos);
+}
+
+// Power names everywhere carry the tier mark, then one blank; a power with nothing to mark gets
+// neither, and a passive feat none.
+TEST_F(PwrText, NamesCarryTheTierMark)
+{
+    act_t& a = fixture_act(3996);
+    a.t2 = 6;
+    EXPECT_EQ(u8(mk_pwr_name_p(a, 0)), "<ico=ico/pt2_sp t=$s_pt2_sp_nd la=b><ico=ico/pt_act t=$s_act_pwr_nd la=b> "
+                                       "Fixture Strike");
+    a.t2 = 0;
+    a.flags |= 0x4;
+    EXPECT_EQ(u8(mk_pwr_name_p(a, 0)), "Fixture Strike");
 }
 
 TEST_F(PwrText, TierIconsAndLinks)

@@ -16,6 +16,10 @@
 #include "base/game_cmd.h"
 #include "base/lua_test_util.h"
 #include "base/str_test_util.h"
+#include "gui/wnd_kit.h"
+#include "support/hook_census_gen.h"
+#include "units/ui/pty_tip.h"
+#include "units/units_bind.h"
 #include "battle/loop/btl_loop.h"
 #include "rules/session.h"
 #include "story/qst.h"
@@ -393,6 +397,38 @@ TEST_F(QstCmdTest, ASiteToClearIsHeldForTheQuest)
     site_hooks() = sites;
 }
 
+// A site that an active stage with flags bit 0 travels to takes the arrival over: a "dst_site", or
+// the first of "dst_sites"; a small site so reached counts as visited, and the entry stops.
+TEST_F(QstCmdTest, TheDestinationOfAnActiveStageTakesTheArrivalOver)
+{
+    const site_hooks_t sites = site_hooks();
+    story_bind();
+    load(R"(qsts = { [9] = { { flags = 1, dst_site = 999 } }, [10] = { { flags = 1, dst_sites = { 997, 996 } } },
+                     [11] = { { dst_site = 995 } } })");
+    for (int32_t id : {9, 10, 11})
+        qst_grant(id, gcmd_flags_quiet);
+    ASSERT_TRUE(site_hooks().qst_names_site);
+    const struct {
+        int32_t site;
+        bool named;
+    } rows[] = {{999, true}, {997, true}, {996, false}, {995, false}, {998, false}};
+    for (const auto& r : rows) {
+        wsite_t s;
+        s.id = r.site;
+        EXPECT_EQ(site_hooks().qst_names_site(s), r.named) << r.site;
+    }
+    wsite_t small;
+    small.id = 999;
+    small.type = 8;
+    EXPECT_FALSE(site_on_arrive(small)) << "the quest handles the arrival";
+    EXPECT_NE(small.flags & sf_visited, 0u);
+    small.id = 998;
+    small.flags = 0;
+    EXPECT_TRUE(site_on_arrive(small));
+    EXPECT_EQ(small.flags & sf_visited, 0u);
+    site_hooks() = sites;
+}
+
 TEST_F(QstCmdTest, ScriptRequestsAreTheFixedWorldsOnly)
 {
     game_cmd_t give;
@@ -507,3 +543,72 @@ TEST_F(QstTest, AGameLoadedWhileTheWindowIsOpenLeavesTheNewQuestsAlone)
 }
 
 }  // namespace
+
+namespace qst_bubble_test {
+
+// Quest bubble test: the toolkit and a bare script context in an adventure, with the units' bind
+// function in place as the program makes it; every hook it fills is put back afterwards.
+class QstBubbleTest : public WndKit {
+protected:
+    void SetUp() override
+    {
+        WndKit::SetUp();
+        script_context().lua_ex_t::open();
+        adv2_mode = 0;
+        game_mode = gm_adv;
+        game_cmd_queue_clear();
+        qst_reset_all();
+        qst_st().keys.clear();
+        qst_show_hook() = [](int32_t, int32_t) {};
+        units_bind();
+    }
+    void TearDown() override
+    {
+        qst_reset_all();
+        qst_st().keys.clear();
+        game_cmd_queue_clear();
+        script_context().close();
+        adv2_mode = adv2_;
+        game_mode = mode_;
+        WndKit::TearDown();
+    }
+    std::string where(int32_t id)
+    {
+        const qst_t& q = qst_get(id);
+        return std::to_string(q.state) + "/" + std::to_string(q.stage) + "/" + std::to_string(q.act);
+    }
+
+private:
+    hook_state_guard_t hooks_;
+    int adv2_ = adv2_mode;
+    game_mode_t mode_ = game_mode;
+};
+
+// The speech bubble is the party tip: the quest waits while it is up, whatever else comes in,
+// and goes on once a click reaches the program's input hook.
+TEST_F(QstBubbleTest, TheQuestWaitsForTheBubbleUntilAClickTakesItDown)
+{
+    ASSERT_EQ(luaL_dostring(script_context().L,
+                            "qsts = { [9] = { k = 'nine', n = 'Nine', d = 'D.', "
+                            "{ n = 'Look', d = 'Look.', stip_on_me = 'Where am I?' }, "
+                            "{ n = 'Next', d = 'Next.', dst_site = 77 } } }"),
+              0);
+    qst_load_keys();
+    ASSERT_TRUE(qst_grant(9, 0));
+    qst_tick();
+    qst_tick();
+    ASSERT_TRUE(pty_tip_visible());
+    EXPECT_EQ(where(9), "2/0/0") << "the bubble's action is waiting";
+    app_msg_hook(ui_msg_t{UI_MOUSE_MOVE, 5, 5}, nullptr);
+    for (int i = 0; i < 3; ++i)
+        qst_tick();
+    EXPECT_TRUE(pty_tip_visible()) << "moving the mouse leaves it up";
+    EXPECT_EQ(where(9), "2/0/0");
+    app_msg_hook(ui_msg_t{UI_LBTN_DOWN, 5, 5}, nullptr);
+    EXPECT_FALSE(pty_tip_visible());
+    qst_tick();
+    qst_tick();
+    EXPECT_EQ(where(9), "0/1/0") << "the next stage once the bubble is down";
+}
+
+}  // namespace qst_bubble_test

@@ -144,6 +144,8 @@ bool roll_lands(const cond_app_t& a, unit_t& t)
             idx = 3;
             if (h.use_pwr)
                 h.use_pwr(t, pwr);
+            else
+                t.pwrs.spend(pwr, 1);
             break;
         }
     }

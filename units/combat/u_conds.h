@@ -82,8 +82,8 @@ struct u_cond_hooks_t {
     // filled by battle_ui/ in btl_fb_bind
     std::function<bool(unit_t& target, int32_t def_idx, int32_t dc, int32_t bonus, int32_t pwr)>
         cond_save;
-    // Use power: a once-per-battle power spent (empty: nothing).
-    // waits for battle
+    // Use power: a once-per-battle power spent (empty: one use of the unit's power spent).
+    // seam: its empty default is what the game runs; tests set it
     std::function<void(unit_t& u, int32_t pwr)> use_pwr;
     // Float: a text floated over the unit (empty: nothing).
     // filled by battle_ui/ in btl_fb_bind

@@ -21,7 +21,7 @@ struct marker_hooks_t {
     std::function<rect_t(const unit_t& u)> unit_rect;       // a unit on the local-map scene
     // norule: the local map holds parties and tiles, no objects
     std::function<rect_t(const loc_obj_t& o)> obj_rect;     // an object on the local-map scene
-    // waits for story
+    // seam: a speaker is named by its own name; tests set it
     std::function<Str(const unit_t& u)> speaker_name;       // a speaker's name (empty: the unit's name)
 };
 // Marker hooks: the one set.

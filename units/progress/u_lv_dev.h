@@ -35,7 +35,7 @@ struct u_lv_dev_hooks_t {
     // filled by sheets/ in spl_slots_bind
     std::function<std::vector<int32_t>(const unit_t& u, int32_t cls, int32_t cls_lv)> spl_learn_counts;
     // Unit level-up text: the announcement of a gained level (empty: the name and the level badge).
-    // waits for sheets
+    // filled by sheets/ in lvup_bind
     std::function<Str(const unit_t& u)> lvup_text;
 };
 // Level development hooks: the one set.

@@ -1,6 +1,7 @@
 // Statistic queries of a unit: the line building blocks, base attack, base saves, hit dice and
 // the ability-based values.
 #include "units/stats/u_stat_q.h"
+#include "units/stats/u_calc_atk.h"
 
 #include <algorithm>
 #include <map>
@@ -139,8 +140,12 @@ void u_diff_def_lines(const unit_t& u, int32_t& v, Str* t)
         if (d != 0 && t != nullptr)
             stat_line(t, d, str_fmt(u"%s%s", u_stat_q::lbl(u"btl_diff"), txt_par(preset.c_str())));
     }
-    if (side != 3 && h.hr_side_def_mod) {
-        const int32_t d = h.hr_side_def_mod(side);
+    if (side != 3) {
+        int32_t a = 0, d = 0;
+        if (h.hr_side_def_mod)
+            d = h.hr_side_def_mod(side);
+        else
+            u_hr_side_mods(u, a, d);
         v += d;
         if (d != 0 && t != nullptr)
             stat_line(t, d, u_stat_q::lbl(u"s_hr"));

@@ -65,8 +65,8 @@ struct u_stat_q_hooks_t {
     // Battle difficulty defence modifier for a side, with the preset name (empty: 0, "").
     // filled by units/ in btl_diff_bind
     std::function<int32_t(int32_t side, Str& preset)> diff_def_mod;
-    // House-rule side defence modifier for a side (empty: 0).
-    // waits for world
+    // House-rule side defence modifier for a side (empty: the house rules' side modifiers).
+    // seam: its empty default is what the game runs; tests set it
     std::function<int32_t(int32_t side)> hr_side_def_mod;
     // Unit can use action: the battle rules' action test (empty: true).
     // filled by battle/ in battle_bind

@@ -146,7 +146,7 @@ Str itm_list_line(const itm2_t& it, uint32_t flags)
 bool itm_sel_unit_cannot_use(const itm2_t& it)
 {
     const itm_ui_hooks_t& h = itm_ui_hooks();
-    unit_t* u = h.sel_unit ? h.sel_unit() : nullptr;
+    const unit_t* u = h.sel_unit ? h.sel_unit() : nullptr;
     return u && it.id != 0 && h.can_use && !h.can_use(*u, it);
 }
 

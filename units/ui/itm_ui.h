@@ -27,8 +27,8 @@ struct itm_ui_hooks_t {
     // seam: its empty default is what the game runs; tests set it
     std::function<Str(const itm2_t& it, uint32_t flags)> itm_line;
     // Selected unit: the unit chosen in the character screens (empty: none).
-    // waits for sheets
-    std::function<unit_t*()> sel_unit;
+    // filled by sheets/ in itm_card_bind
+    std::function<const unit_t*()> sel_unit;
     // Unit can use: whether the unit can use or wear the item (empty: yes).
     // waits for sheets
     std::function<bool(const unit_t& u, const itm2_t& it)> can_use;

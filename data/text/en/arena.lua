@@ -72,7 +72,6 @@ s_cfg_mob_pty_sz_nd = "Foe party size"
 s_cfg_mob_pty_sz_nd_d = "The party size the bouts are built for."
 s_prg = "Progress bar"
 xp = "Experience"
-s_not_yet = "not open yet"
 
 -- Arena upgrades and one-off upgrades: name, then what it does.
 s_arn_purse = "Purse of the crowd"

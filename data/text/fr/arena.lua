@@ -72,7 +72,6 @@ s_cfg_mob_pty_sz_nd = "Taille du groupe ennemi"
 s_cfg_mob_pty_sz_nd_d = "La taille de groupe pour laquelle les combats sont bâtis."
 s_prg = "Barre de progression"
 xp = "Expérience"
-s_not_yet = "pas encore ouvert"
 
 s_arn_purse = "Bourse de la foule"
 s_arn_purse_d = "Par niveau : plus d'or d'une première victoire et plus de gloire de chaque victoire."
