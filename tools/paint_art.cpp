@@ -540,10 +540,11 @@ bool painter_t::paint(const art_line_t& a, std::string& why)
             why = a.src.file + " is missing or cannot be copied";
         } else {
             pending_.emplace_back(a.src.pkg, a.src.file);
-            // The generated stand-in goes, so no list of tracks holds the tune twice.
+            // A tune's generated stand-in goes, or its theme would play both; a sound's stays,
+            // as the game looks for the copy first.
             fs::path stand_in = dst;
             stand_in.replace_extension(".wav");
-            if (stand_in != dst)
+            if (stand_in != dst && a.target.parent_path().filename() == "music")
                 fs::remove(stand_in, ec);
         }
     } else {

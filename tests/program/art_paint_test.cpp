@@ -295,6 +295,8 @@ protected:
         fs::create_directories(pkg / art_mods / "fantasycore/soundfx");
         std::ofstream(pkg / art_mods / "fantasycore/soundfx/a.ogg") << "OggS a sound";
         prog.write("sfx/a.wav", "generated");
+        prog.write("sfx/music/m_01.wav", "generated");
+        std::ofstream(pkg / art_mods / "fantasycore/soundfx/m.ogg") << "OggS a tune";
         save_png(prog.path() / "gfx/t/mask.png", 32, 32,
                  [](int x, int) { return x < 16 ? SDL_Color{9, 9, 9, 255} : SDL_Color{0, 0, 0, 0}; });
         prog.write("stand_ins.txt", "gfx/t/row.png icon\nsfx/a.wav click\ngfx/keep.png skin9\n");
@@ -311,6 +313,7 @@ protected:
                          "=  crawl:t.png#0\n"
                          "=T crawl:t.png#1\n"
                          "sfx/a.ogg fantasycore/soundfx/a.ogg -\n"
+                         "sfx/music/m_01.ogg fantasycore/soundfx/m.ogg -\n"
                          "t/bad1    crawl:t.png#0         32x32  spin\n"
                          "t/bad2    crawl:t.png#0         32x32  cover crawl:t.png#1\n"
                          "t/bad3    other:t.png#0         32x32\n"
@@ -354,19 +357,22 @@ TEST_F(ArtLayoutTest, EachLayoutPlacesItsCells)
             EXPECT_EQ(std::make_tuple(got.r, got.g, got.b), std::make_tuple(p.c.r, p.c.g, p.c.b))
                 << p.file << " at " << p.x << "," << p.y;
     }
-    // A sound is copied as it is and its generated stand-in goes.
+    // A sound is copied as it is (the game takes it before the stand-in); a tune's stand-in goes,
+    // or the theme would play both.
     EXPECT_EQ(prog.read("sfx/a.ogg"), "OggS a sound");
-    EXPECT_FALSE(fs::exists(prog.path() / "sfx/a.wav"));
+    EXPECT_EQ(prog.read("sfx/a.wav"), "generated");
+    EXPECT_EQ(prog.read("sfx/music/m_01.ogg"), "OggS a tune");
+    EXPECT_FALSE(fs::exists(prog.path() / "sfx/music/m_01.wav"));
     // The stand-in list keeps only what was not painted.
     EXPECT_EQ(prog.read("stand_ins.txt"), "gfx/keep.png skin9\n");
-    for (const char* f : {"art_map.txt:12:", "art_map.txt:13:", "art_map.txt:14:", "art_map.txt:15:",
-                          "8 images painted, 1 sounds copied, 0 placeholders kept"})
+    for (const char* f : {"art_map.txt:13:", "art_map.txt:14:", "art_map.txt:15:", "art_map.txt:16:",
+                          "8 images painted, 2 sounds copied, 0 placeholders kept"})
         EXPECT_NE(log.find(f), std::string::npos) << f << "\n" << log;
     for (const char* f : {"t/bad1", "t/bad2", "t/bad3"})
         EXPECT_FALSE(fs::exists(prog.path() / "gfx" / (std::string(f) + ".png"))) << f;
     const std::string cr = slurp(prog.path() / "CREDITS-art.txt");
     for (const char* f : {"crawl-tiles-data", "CC0", "GPL-2", "Copyright: 1997-2016 Some Tiler and the contributors\n",
-                          "t.png (cells 0,1)\n    gfx/t/row.png\n", "t.png (cell 2)\n    gfx/t/low.png\n",
+                          "t.png (cells 0,1)\n    gfx/t/low.png\n    gfx/t/row.png\n", "t.png (cell 2)\n    gfx/t/low.png\n",
                           "t.png (cell 0)\n    w_map.png\n", "fantasycore/soundfx/a.ogg\n    sfx/a.ogg\n"})
         EXPECT_NE(cr.find(f), std::string::npos) << f << "\n" << cr;
 }
@@ -398,8 +404,8 @@ TEST(ArtMap, CoversThePicturesWithTheRightGender)
         const bool big = m.name.ends_with("_b");  // a monster's big picture
         const bool icon = m.name.starts_with("items/");  // an item icon cut from the icon sheet
         // Power and group icons fill the action bar's 40-pixel buttons; weapon marks are signs.
-        const bool btn = m.name.starts_with("powers/") || m.name.starts_with("ico/grp_");
-        const bool mark = m.name.starts_with("ico/wg_");
+        const bool mark = m.name.starts_with("ico/wg_") || (m.name.starts_with("powers/") && m.w == 16);
+        const bool btn = (m.name.starts_with("powers/") || m.name.starts_with("ico/grp_")) && !mark;
         // The scene and dialog buttons keep their placeholder's size (checked below).
         const bool scene_btn = m.name.starts_with("ico/") && !btn && !mark;
         // People and monsters: portraits and sprites.

@@ -50,7 +50,9 @@ TEST(PictureNames, AssetListAndArtMapNamesAreFilesOfTheProgramFolder)
         if (line.empty() || line[0] == '#') continue;
         std::istringstream(line) >> path;
         ++listed;
-        EXPECT_TRUE(fs::is_regular_file(game / path)) << "tools/assets.txt: " << path << " is not in " << game;
+        // A tune's stand-in gives way to the painted tune.
+        const bool tune = path.starts_with("sfx/music/") && fs::is_regular_file(game / fs::path(path).replace_extension(".ogg"));
+        EXPECT_TRUE(fs::is_regular_file(game / path) || tune) << "tools/assets.txt: " << path << " is not in " << game;
         EXPECT_TRUE(seen.insert(path).second) << "tools/assets.txt: " << path << " is listed twice";
     }
     EXPECT_GT(listed, 0);
