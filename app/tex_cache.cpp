@@ -5,6 +5,7 @@
 #include <set>
 #include <vector>
 
+#include "app/art_trace.h"
 #include "app/frame_parts.h"
 #include "app/platform_sdl.h"
 #include "app/res.h"
@@ -127,10 +128,14 @@ tex_t* get_texture_ex(const Str& name, const Str* path, int32_t flags)
     // A broken file is decoded once; asking again each frame would decode it each frame.
     if (!c.failed.contains(name)) {
         auto t = std::make_unique<tex_t>();
-        if (t->load(file, 0))
+        if (t->load(file, 0)) {
+            art_trace_loaded(file);
             return img_cache_add(name, std::move(t), file);
+        }
         c.failed.insert(name);
     }
+    if (!(flags & tf_no_null))
+        art_trace_missing(name);
     return (flags & tf_no_null) ? nullptr : null_texture();
 }
 
@@ -140,6 +145,7 @@ tex_t* texture_or_placeholder(const Str& name)
 {
     if (tex_t* t = get_texture_ex(name, nullptr, 0))
         return t;
+    art_trace_missing(name);
     return null_texture();
 }
 

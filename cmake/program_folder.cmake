@@ -18,22 +18,23 @@ add_custom_command(OUTPUT ${assets_stamp}
   COMMAND ${CMAKE_COMMAND} -E touch ${assets_stamp}
   DEPENDS gen_assets ${CMAKE_SOURCE_DIR}/tools/assets.txt ${CMAKE_SOURCE_DIR}/data/wlds/wld_1_map.txt
   COMMENT "Generating images and sounds")
-# Painted portraits and sprites from the art package when it is installed, over the generated
-# placeholders; without it the placeholders stay (configure again after installing it).
+# Painted pictures and sounds from the art packages that are installed, over the generated
+# placeholders; without them the placeholders stay (configure again after installing one).
 add_executable(paint_art ${CMAKE_SOURCE_DIR}/tools/paint_art.cpp)
 target_link_libraries(paint_art PRIVATE PkgConfig::SDL2 PkgConfig::SDL2_IMAGE)
-set(art_pkg_marker /usr/share/doc/flare-game/copyright)
-set(art_deps)
-if(EXISTS ${art_pkg_marker})
-  set(art_deps ${art_pkg_marker})
-endif()
+set(art_deps ${CMAKE_SOURCE_DIR}/data/wlds/wld_1_map.txt)
+foreach(art_pkg_marker /usr/share/doc/flare-game/copyright /usr/share/doc/crawl-tiles-data/copyright)
+  if(EXISTS ${art_pkg_marker})
+    list(APPEND art_deps ${art_pkg_marker})
+  endif()
+endforeach()
 set(art_stamp ${CMAKE_BINARY_DIR}/art.stamp)
 add_custom_command(OUTPUT ${art_stamp}
   COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=dummy
           $<TARGET_FILE:paint_art> ${CMAKE_SOURCE_DIR}/tools/art_map.txt ${OMBRATH_PROGRAM_DIR}
   COMMAND ${CMAKE_COMMAND} -E touch ${art_stamp}
   DEPENDS paint_art ${assets_stamp} ${CMAKE_SOURCE_DIR}/tools/art_map.txt ${art_deps}
-  COMMENT "Painting portraits and sprites")
+  COMMENT "Painting pictures and sounds")
 set(data_stamp ${CMAKE_BINARY_DIR}/data.stamp)
 add_custom_command(OUTPUT ${data_stamp}
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/data ${OMBRATH_PROGRAM_DIR}

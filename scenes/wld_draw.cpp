@@ -130,7 +130,9 @@ public:
         if (adv2_mode)
             wld_site_sprites()[size_t(s.type)].pieces[size_t(v)].draw(r, 0xFFFFFFFF);
         else if (s.pic)
-            draw_tex_flip_tinted(s.pic, r, s.flip, 0xFFFFFFFF);
+            // The site file's mirror flag is kept but not drawn: a site's picture carries its
+            // sign and lettering, which would read backwards or upside down.
+            draw_tex(s.pic, r);
     }
     void site_status(const wsite_t& s, const rect_t& r) override
     {

@@ -19,3 +19,7 @@ if [ -z "${CLICK_NO_PROG:-}" ]; then
   rm -rf "$PROG"
   cp -r "$BUILD_DIR/game" "$PROG"
 fi
+# The art trace of the run (app/art_trace.h), printed when the script ends (tools/xvfb_session.sh).
+case "$OUT_DIR" in /*) ;; *) OUT_DIR="$PWD/$OUT_DIR" ;; esac
+export OMBRATH_ART_TRACE="$OUT_DIR/art_trace.txt"
+rm -f "$OMBRATH_ART_TRACE"

@@ -498,7 +498,7 @@ bool write_image(const Asset& a, const fs::path& out, TTF_Font* font, TTF_Font* 
         for (int y = 0; y < a.h; y += 8)
             for (int x = 0; x < a.w; x += 8)
                 cv.fill(x, y, 8, 8, ((x + y) / 8) % 2 ? SDL_Color{255, 0, 255, 255} : SDL_Color{0, 0, 0, 255});
-    } else if (a.kind == "icon") {
+    } else if (a.kind == "icon" || a.kind == "glyph") {
         panel(cv, 0, 0, a.w, a.h, hue_colour(hash, 0), std::max(2, a.w / 12));
         std::string label = a.label;
         std::replace(label.begin(), label.end(), '_', ' ');
@@ -751,6 +751,9 @@ int main(int argc, char** argv) {
     TTF_Font* font = TTF_OpenFont(font_path.c_str(), 24);
     TTF_Font* title = TTF_OpenFont(font_path.c_str(), 144);
     int failed = 0;
+    // Every file made here is a stand-in until the art step paints over it; a trace of the game
+    // reads this list to tell which ones a player still meets.
+    std::string stand_ins;
     for (const Asset& a : read_list(argv[1])) {
         fs::path out = root / a.path;
         bool sound = out.extension() == ".wav";
@@ -758,8 +761,11 @@ int main(int argc, char** argv) {
         if (!ok) {
             std::cerr << "gen_assets: failed to write " << out << "\n";
             ++failed;
+        } else {
+            stand_ins += a.path + " " + a.kind + "\n";
         }
     }
+    std::ofstream(root / "stand_ins.txt", std::ios::binary | std::ios::trunc) << stand_ins;
     if (font) TTF_CloseFont(font);
     if (title) TTF_CloseFont(title);
     IMG_Quit();

@@ -1,10 +1,12 @@
-// Build-time painter of portraits, sprites and icons from the installed art package.
+// Build-time painter of the program folder's pictures and sounds from installed Debian art packages.
 // Usage: paint_art <map file> <program folder> [system root]
-// Each map line: image name (below gfx/, no extension), package file (below the package's mods
-// folder, "#n" for cell n of a 32 x 32 icon sheet eight cells wide) and target size "WxH".
-// Without the package nothing is written and the generated placeholders stay; a mapped file that
-// is missing or unreadable keeps its placeholder and is reported. Every file used is credited in
-// CREDITS-art.txt of the program folder. Output is deterministic so builds are repeatable.
+// Each map line: target, source, size "WxH" and an optional layout (see tools/art_map.txt). A
+// source is "[pkg:]file[#cells]" below the package's art folder; cells count from 0, left to right
+// and down, 32 x 32 each. Lines "=C source" give the ground of map character C for the world map.
+// Without a package its lines keep the generated placeholders; a mapped file that is missing or
+// unreadable keeps its placeholder and is reported. Every file used is credited in
+// CREDITS-art.txt, and every painted picture leaves the stand-in list "stand_ins.txt" of the
+// program folder. Output is deterministic so builds are repeatable.
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -25,21 +27,46 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* pkg_name = "flare-game";                        // the Debian package
-constexpr const char* mods_rel = "usr/share/games/flare/mods";        // its art, below the root
-constexpr const char* copyright_rel = "usr/share/doc/flare-game/copyright";  // its licence file
-constexpr const char* credits_rel = "fantasycore/cutscenes/credits.txt";     // its artists
-constexpr int cell_px = 32;    // icon sheet cell size
-constexpr int sheet_cols = 8;  // icon sheet cells per row
+constexpr int cell_px = 32;  // sheet cell size
+
+// An art package: where its art lies below the system root and how it is credited.
+struct pkg_t {
+    const char* prefix;     // map prefix ("" for the default package)
+    const char* name;       // the Debian package
+    const char* art_rel;    // its art folder below the root
+    const char* copy_rel;   // its licence file below the root
+    const char* licence;    // licence lines of the credits
+};
+
+const pkg_t pkgs[] = {
+    {"flare", "flare-game", "usr/share/games/flare/mods", "usr/share/doc/flare-game/copyright",
+     "Licence: Creative Commons Attribution-ShareAlike 3.0 Unported (CC-BY-SA 3.0), or any\n"
+     "later version: https://creativecommons.org/licenses/by-sa/3.0/\n"},
+    {"crawl", "crawl-tiles-data", "usr/share/crawl/dat/tiles", "usr/share/doc/crawl-tiles-data/copyright",
+     "Licence: the tiles are public domain or CC0 (https://creativecommons.org/publicdomain/zero/1.0/)\n"
+     "as the package's copyright file states for most tiles; the package as a whole is GPL-2 or later\n"
+     "(https://www.gnu.org/licenses/old-licenses/gpl-2.0.html), under which these files are shared too.\n"},
+};
+constexpr size_t n_pkgs = sizeof(pkgs) / sizeof(pkgs[0]);
+constexpr const char* flare_credits_rel = "fantasycore/cutscenes/credits.txt";  // flare's artists
+
+// A source: a package file, whole or some of its cells.
+struct src_t {
+    size_t pkg = 0;          // index in pkgs
+    std::string file;        // below the package's art folder
+    std::vector<int> cells;  // sheet cells (none: the whole picture)
+};
 
 // One map line.
 struct art_line_t {
-    std::string name;  // our image name below gfx/
-    std::string file;  // package file below the mods folder
-    int cell = -1;     // icon sheet cell (-1: the whole picture)
-    int w = 0;         // target width
-    int h = 0;         // target height
-    int line_no = 0;   // line of the map, for messages
+    std::string name;    // our name as written
+    fs::path target;     // the file below the program folder
+    src_t src;           // what it is painted from
+    std::string layout;  // how (empty: scaled whole, or cells side by side)
+    src_t over;          // cells standing over the ground ("low" layout)
+    int w = 0;           // target width
+    int h = 0;           // target height
+    int line_no = 0;     // line of the map, for messages
 };
 
 // Surface owner.
@@ -62,8 +89,47 @@ bool stays_inside(const std::string& rel)
     return true;
 }
 
-// Reads the map; a malformed line is reported and skipped.
-std::vector<art_line_t> read_map(const fs::path& path, bool& ok)
+// Parses "[pkg:]file[#a,b,...]"; false on a bad package or cell list.
+bool parse_src(std::string text, src_t& out)
+{
+    out = src_t{};
+    const size_t colon = text.find(':');
+    if (colon != std::string::npos) {
+        const std::string p = text.substr(0, colon);
+        out.pkg = n_pkgs;
+        for (size_t i = 0; i < n_pkgs; ++i)
+            if (p == pkgs[i].prefix)
+                out.pkg = i;
+        if (out.pkg == n_pkgs)
+            return false;
+        text = text.substr(colon + 1);
+    }
+    const size_t hash = text.find('#');
+    if (hash != std::string::npos) {
+        std::istringstream cs(text.substr(hash + 1));
+        std::string c;
+        while (std::getline(cs, c, ',')) {
+            if (c.empty() || c.size() > 6 || c.find_first_not_of("0123456789") != std::string::npos)
+                return false;
+            out.cells.push_back(std::stoi(c));
+        }
+        if (out.cells.empty())
+            return false;
+        text.resize(hash);
+    }
+    out.file = text;
+    return stays_inside(out.file);
+}
+
+// Layouts a line may name.
+bool known_layout(const std::string& l)
+{
+    return l.empty() || l == "row" || l == "cover" || l == "tile" || l == "low" || l == "mask" || l == "site" || l == "wmap" ||
+           l == "copy";
+}
+
+// Reads the map and the world map's legend; a malformed line is reported and skipped.
+std::vector<art_line_t> read_map(const fs::path& path, std::map<char, src_t>& legend, bool& ok)
 {
     std::vector<art_line_t> out;
     std::ifstream in(path);
@@ -82,32 +148,53 @@ std::vector<art_line_t> read_map(const fs::path& path, bool& ok)
         if (first == std::string::npos || text[first] == '#')
             continue;
         std::istringstream ss(text);
+        if (text[first] == '=') {
+            std::string key, src, extra;
+            src_t s;
+            // "=" alone is the ground of a blank cell.
+            if (ss >> key >> src && key == "=")
+                key = "= ";
+            if (!key.empty() && !src.empty() && !(ss >> extra) && key.size() == 2 && parse_src(src, s) && s.cells.size() == 1)
+                legend[key[1]] = s;
+            else
+                say(path.string() + ":" + std::to_string(n) + ": not \"=C source#cell\": skipped");
+            continue;
+        }
         art_line_t a;
-        std::string size, extra;
+        std::string src, size, over, extra;
         a.line_no = n;
         char x = 0;
         std::istringstream sz;
-        bool good = static_cast<bool>(ss >> a.name >> a.file >> size) && !(ss >> extra);
-        if (good) {
+        bool good = static_cast<bool>(ss >> a.name >> src >> size);
+        if (good && ss >> a.layout && ss >> over)
+            good = !(ss >> extra);
+        if (good && size == "-") {
+            // A sound copied as it is: no size, no layout.
+            good = a.layout.empty() && over.empty();
+            a.layout = "copy";
+        } else if (good) {
             sz.str(size);
             good = (sz >> a.w >> x >> a.h) && x == 'x' && sz.peek() == EOF && a.w > 0 && a.h > 0 && a.w <= 4096 &&
                    a.h <= 4096;
         }
-        if (good) {
-            const size_t hash = a.file.find('#');
-            if (hash != std::string::npos) {
-                const std::string c = a.file.substr(hash + 1);
-                a.file.resize(hash);
-                good = !c.empty() && c.size() <= 6 && c.find_first_not_of("0123456789") == std::string::npos;
-                if (good)
-                    a.cell = std::stoi(c);
-            }
-        }
-        good = good && stays_inside(a.name) && stays_inside(a.file);
+        good = good && known_layout(a.layout) && stays_inside(a.name);
+        if (good && a.layout == "wmap")
+            good = stays_inside(src);  // the map file, beside the art map
+        else if (good)
+            good = parse_src(src, a.src);
+        if (good && !over.empty())
+            good = (a.layout == "low" || a.layout == "row") && parse_src(over, a.over) && !a.over.cells.empty();
         if (!good) {
-            say(path.string() + ":" + std::to_string(n) + ": not \"name file WxH\" inside the folders: skipped");
+            say(path.string() + ":" + std::to_string(n) + ": not \"name file WxH [layout]\" inside the folders: skipped");
             continue;
         }
+        // The world's map file is read from the source tree (the map's folder's parent).
+        if (a.layout == "wmap")
+            a.src.file = (fs::absolute(path).parent_path().parent_path() / src).string();
+        if (a.layout == "row")
+            a.layout.clear();
+        // A name without an extension is a picture below gfx/; with one, a file of the program folder.
+        a.target = fs::path(a.name).has_extension() ? fs::path(a.name) : fs::path("gfx") / (a.name + ".png");
         out.push_back(a);
     }
     return out;
@@ -209,33 +296,338 @@ std::vector<std::string> visual_artists(const fs::path& file)
     return out;
 }
 
-// Writes the credits of the files used.
-bool write_credits(const fs::path& out, const fs::path& root, const std::map<std::string, std::set<std::string>>& used)
+// The credited name of a source: the file, with its cells when it is cut from a sheet.
+std::string credit_key(const src_t& s)
+{
+    if (s.cells.empty())
+        return s.file;
+    std::string k = s.file + (s.cells.size() == 1 ? " (cell " : " (cells ");
+    for (size_t i = 0; i < s.cells.size(); ++i)
+        k += (i ? "," : "") + std::to_string(s.cells[i]);
+    return k + ")";
+}
+
+// A clear w x h picture.
+surf_t blank(int w, int h)
+{
+    surf_t s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
+    if (s)
+        SDL_FillRect(s.get(), nullptr, 0);
+    return s;
+}
+
+// Draws a picture over another at (x, y), blending by alpha.
+void put(SDL_Surface* dst, SDL_Surface* src, int x, int y)
+{
+    if (!dst || !src)
+        return;
+    SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_BLEND);
+    SDL_Rect r{x, y, src->w, src->h};
+    SDL_BlitSurface(src, nullptr, dst, &r);
+}
+
+// The painter: the packages' files as loaded, and what was made from each.
+class painter_t {
+public:
+    painter_t(fs::path root, fs::path prog, std::map<char, src_t> legend)
+        : root_(std::move(root)), prog_(std::move(prog)), legend_(std::move(legend))
+    {
+    }
+
+    // Paints one line; false with the reason when its placeholder stays.
+    bool paint(const art_line_t& a, std::string& why);
+    // Every file used, by package, with what was made from it.
+    const std::map<size_t, std::map<std::string, std::set<std::string>>>& used() const { return used_; }
+
+private:
+    SDL_Surface* file(const src_t& s, std::string& why);
+    bool cell_rect(const src_t& s, SDL_Surface* sheet, size_t i, SDL_Rect& r, std::string& why);
+    surf_t cell(const src_t& s, size_t i, int w, int h, std::string& why);
+    surf_t render(const art_line_t& a, std::string& why);
+    surf_t world_map(const art_line_t& a, std::string& why);
+
+    fs::path root_;                                                      // system root
+    fs::path prog_;                                                      // program folder
+    std::map<char, src_t> legend_;                                       // world map grounds
+    std::map<std::pair<size_t, std::string>, surf_t> files_;             // loaded package files
+    std::map<size_t, std::map<std::string, std::set<std::string>>> used_;  // package -> file -> made
+    std::vector<std::pair<size_t, std::string>> pending_;                // sources of the line at hand
+};
+
+SDL_Surface* painter_t::file(const src_t& s, std::string& why)
+{
+    const auto key = std::make_pair(s.pkg, s.file);
+    auto it = files_.find(key);
+    if (it == files_.end())
+        it = files_.emplace(key, load_rgba(root_ / pkgs[s.pkg].art_rel / s.file)).first;
+    if (!it->second)
+        why = s.file + " is missing or unreadable";
+    return it->second.get();
+}
+
+bool painter_t::cell_rect(const src_t& s, SDL_Surface* sheet, size_t i, SDL_Rect& r, std::string& why)
+{
+    if (s.cells.empty()) {
+        r = {0, 0, sheet->w, sheet->h};
+        return true;
+    }
+    const int c = s.cells[i % s.cells.size()], cols = std::max(1, sheet->w / cell_px);
+    r = {cell_px * (c % cols), cell_px * (c / cols), cell_px, cell_px};
+    if (r.x + r.w > sheet->w || r.y + r.h > sheet->h) {
+        why = s.file + " has no cell " + std::to_string(c);
+        return false;
+    }
+    return true;
+}
+
+// Cell i of a source (cycling through its cells; the whole picture without cells) at w x h.
+surf_t painter_t::cell(const src_t& s, size_t i, int w, int h, std::string& why)
+{
+    SDL_Surface* sheet = file(s, why);
+    SDL_Rect r;
+    if (!sheet || !cell_rect(s, sheet, i, r, why))
+        return nullptr;
+    pending_.emplace_back(s.pkg, credit_key(s));
+    return scale_area(sheet, r, std::max(1, w), std::max(1, h));
+}
+
+surf_t painter_t::render(const art_line_t& a, std::string& why)
+{
+    const src_t& s = a.src;
+    const size_t n = std::max<size_t>(1, s.cells.size());
+    if (a.layout == "wmap")
+        return world_map(a, why);
+    if (a.layout == "cover") {
+        // Scaled to cover the target, the middle kept: a backdrop never stretches.
+        SDL_Surface* pic = file(s, why);
+        if (!pic)
+            return nullptr;
+        const double k = std::max(double(a.w) / pic->w, double(a.h) / pic->h);
+        const int cw = std::min(pic->w, int(a.w / k + 0.5)), ch = std::min(pic->h, int(a.h / k + 0.5));
+        pending_.emplace_back(s.pkg, credit_key(s));
+        return scale_area(pic, {(pic->w - cw) / 2, (pic->h - ch) / 2, cw, ch}, a.w, a.h);
+    }
+    surf_t out = blank(a.w, a.h);
+    if (!out)
+        return nullptr;
+    if (a.layout.empty() && n == 1 && a.over.cells.empty())
+        return cell(s, 0, a.w, a.h, why);
+    if (a.layout.empty()) {
+        // Variants side by side, with what stands on each.
+        const int vw = a.w / int(n);
+        for (size_t i = 0; i < n; ++i) {
+            surf_t c = cell(s, i, vw, a.h, why);
+            surf_t o = a.over.cells.empty() ? nullptr : cell(a.over, i, vw, a.h, why);
+            if (!c || (!o && !a.over.cells.empty()))
+                return nullptr;
+            put(out.get(), c.get(), int(i) * vw, 0);
+            put(out.get(), o.get(), int(i) * vw, 0);
+        }
+        return out;
+    }
+    if (a.layout == "tile" || a.layout == "mask") {
+        // The cells repeated at their own size; a mask keeps the placeholder's outline.
+        std::vector<surf_t> cells;
+        for (size_t i = 0; i < n; ++i) {
+            cells.push_back(cell(s, i, cell_px, cell_px, why));
+            if (!cells.back())
+                return nullptr;
+        }
+        for (int y = 0; y < a.h; y += cell_px)
+            for (int x = 0; x < a.w; x += cell_px)
+                put(out.get(), cells[size_t(x / cell_px + y / cell_px) % n].get(), x, y);
+        if (a.layout == "tile")
+            return out;
+        surf_t shape = load_rgba(prog_ / a.target);
+        if (!shape || shape->w != a.w || shape->h != a.h) {
+            why = a.target.string() + " has no placeholder of " + std::to_string(a.w) + "x" + std::to_string(a.h) +
+                  " to take the shape of";
+            return nullptr;
+        }
+        for (int y = 0; y < a.h; ++y) {
+            const auto* sp = static_cast<const uint8_t*>(shape->pixels) + size_t(y) * shape->pitch;
+            auto* dp = static_cast<uint8_t*>(out->pixels) + size_t(y) * out->pitch;
+            for (int x = 0; x < a.w; ++x)
+                dp[x * 4 + 3] = uint8_t(dp[x * 4 + 3] * sp[x * 4 + 3] / 255);
+        }
+        return out;
+    }
+    if (a.layout == "low") {
+        // World ground: each variant in the lower cell; what stands on it reaches into the upper.
+        const int side = std::min(a.w / int(n), a.h / 2);
+        for (size_t i = 0; i < n; ++i) {
+            surf_t g = cell(s, i, side, side, why);
+            if (!g)
+                return nullptr;
+            put(out.get(), g.get(), int(i) * side, a.h - side);
+            if (!a.over.cells.empty()) {
+                surf_t o = cell(a.over, i, side, side, why);
+                if (!o)
+                    return nullptr;
+                put(out.get(), o.get(), int(i) * side, a.h - side - side / 2);
+            }
+        }
+        return out;
+    }
+    if (a.layout == "site") {
+        // Frames 256 s wide and 256 s + 256 high: the picture stands on the bottom square.
+        const int sz = std::max(1, (a.h - 256) / 256), fw = 256 * sz, frames = std::max(1, a.w / fw);
+        for (int f = 0; f < frames; ++f) {
+            surf_t c = cell(s, size_t(f), fw, fw, why);
+            if (!c)
+                return nullptr;
+            put(out.get(), c.get(), f * fw, a.h - fw);
+        }
+        return out;
+    }
+    why = "layout " + a.layout + " does not paint pictures";
+    return nullptr;
+}
+
+// The fixed world's picture: every cell of the map file in its ground's tile (the legend).
+surf_t painter_t::world_map(const art_line_t& a, std::string& why)
+{
+    std::ifstream f(a.src.file);
+    std::vector<std::string> rows;
+    std::string line;
+    std::getline(f, line);  // the heading line
+    while (std::getline(f, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!line.empty())
+            rows.push_back(line);
+    }
+    size_t cols = 0;
+    for (const std::string& r : rows)
+        cols = std::max(cols, r.size());
+    if (rows.empty() || cols == 0 || legend_.empty()) {
+        why = rows.empty() ? a.src.file + " holds no map" : std::string("the map has no legend");
+        return nullptr;
+    }
+    surf_t out = blank(a.w, a.h);
+    std::map<char, surf_t> tiles;
+    for (size_t y = 0; y < rows.size(); ++y)
+        for (size_t x = 0; x < cols; ++x) {
+            const char c = x < rows[y].size() ? rows[y][x] : '.';
+            // Cell edges from the scaled grid, so the cells fill the picture without gaps.
+            const int x0 = int(x * size_t(a.w) / cols), x1 = int((x + 1) * size_t(a.w) / cols);
+            const int y0 = int(y * size_t(a.h) / rows.size()), y1 = int((y + 1) * size_t(a.h) / rows.size());
+            auto it = legend_.find(c);
+            if (it == legend_.end())
+                it = legend_.begin();
+            surf_t& t = tiles[it->first];
+            if (!t || t->w != x1 - x0 || t->h != y1 - y0)
+                t = cell(it->second, 0, x1 - x0, y1 - y0, why);
+            if (!t)
+                return nullptr;
+            put(out.get(), t.get(), x0, y0);
+        }
+    return out;
+}
+
+bool painter_t::paint(const art_line_t& a, std::string& why)
+{
+    pending_.clear();
+    const fs::path dst = prog_ / a.target;
+    std::error_code ec;
+    fs::create_directories(dst.parent_path(), ec);
+    bool ok = false;
+    if (a.layout == "copy") {
+        // A sound or tune as the package ships it; the game looks for its own format first.
+        const fs::path from = root_ / pkgs[a.src.pkg].art_rel / a.src.file;
+        ok = fs::is_regular_file(from, ec) && fs::copy_file(from, dst, fs::copy_options::overwrite_existing, ec);
+        if (!ok) {
+            why = a.src.file + " is missing or cannot be copied";
+        } else {
+            pending_.emplace_back(a.src.pkg, a.src.file);
+            // A tune's generated stand-in goes, or its theme would play both; a sound's stays,
+            // as the game looks for the copy first.
+            fs::path stand_in = dst;
+            stand_in.replace_extension(".wav");
+            if (stand_in != dst && a.target.parent_path().filename() == "music")
+                fs::remove(stand_in, ec);
+        }
+    } else {
+        surf_t out = render(a, why);
+        if (out) {
+            const bool jpg = dst.extension() == ".jpg";
+            ok = (jpg ? IMG_SaveJPG(out.get(), dst.string().c_str(), 88) : IMG_SavePNG(out.get(), dst.string().c_str())) == 0;
+            if (!ok)
+                why = "cannot write " + dst.string();
+        }
+    }
+    if (!ok)
+        return false;
+    for (const auto& [pkg, key] : pending_)
+        used_[pkg][key].insert(a.target.generic_string());
+    return true;
+}
+
+// The first copyright line of a package's licence file ("Copyright: x" or "Copyright x").
+std::string copyright_of(const fs::path& file)
+{
+    std::string cr = copyright_line(file);
+    if (!cr.empty())
+        return cr;
+    std::ifstream in(file);
+    std::string t;
+    while (std::getline(in, t))
+        if (t.starts_with("Copyright ") && t.find_first_of("0123456789") != std::string::npos)
+            return t.substr(10);
+    return {};
+}
+
+// Writes the credits of the files used, a section per package.
+bool write_credits(const fs::path& out, const fs::path& root,
+                   const std::map<size_t, std::map<std::string, std::set<std::string>>>& used)
 {
     std::ofstream o(out, std::ios::binary | std::ios::trunc);
-    const std::string cr = copyright_line(root / copyright_rel);
-    const std::vector<std::string> artists = visual_artists(root / mods_rel / credits_rel);
-    o << "Painted portraits, sprites and icons\n"
-      << "====================================\n\n"
-      << "The portraits, battle sprites, item and power icons, action-group icons and weapon marks\n"
-      << "listed below were made from art of the\n"
-      << "Debian package " << pkg_name << " (files below /" << mods_rel << "/).\n\n"
-      << "Licence: Creative Commons Attribution-ShareAlike 3.0 Unported (CC-BY-SA 3.0), or any\n"
-      << "later version: https://creativecommons.org/licenses/by-sa/3.0/\n"
-      << "Copyright: " << (cr.empty() ? std::string("(not stated)") : cr) << "\n"
-      << "Artists: ";
-    for (size_t i = 0; i < artists.size(); ++i)
-        o << (i ? ", " : "") << artists[i];
-    o << (artists.empty() ? "(see the package's credits)" : "") << "\n\n"
-      << "The images were scaled (icons cut from their sheet) from the original files; the scaled\n"
-      << "images are under the same licence.\n\n"
-      << "Files used, with the images made from each:\n";
-    for (const auto& [file, names] : used) {
-        o << "\n" << file << "\n";
-        for (const std::string& n : names)
-            o << "    gfx/" << n << ".png\n";
+    o << "Painted pictures and sounds\n"
+      << "===========================\n\n"
+      << "The pictures and sounds listed below were made from the art of Debian packages. The\n"
+      << "pictures were scaled (cells cut from their sheets, tiles laid side by side) from the\n"
+      << "original files; the sounds are copied as they are. What was made is under the same licence\n"
+      << "as its source.\n";
+    for (const auto& [pkg, files] : used) {
+        const pkg_t& p = pkgs[pkg];
+        const std::string cr = copyright_of(root / p.copy_rel);
+        o << "\n\n" << p.name << " (files below /" << p.art_rel << "/)\n"
+          << std::string(std::string(p.name).size(), '-') << "\n\n"
+          << p.licence << "Copyright: " << (cr.empty() ? std::string("(not stated)") : cr) << "\n";
+        if (std::string(p.prefix) == "flare") {
+            const std::vector<std::string> artists = visual_artists(root / p.art_rel / flare_credits_rel);
+            o << "Artists: ";
+            for (size_t i = 0; i < artists.size(); ++i)
+                o << (i ? ", " : "") << artists[i];
+            o << (artists.empty() ? "(see the package's credits)" : "") << "\n";
+        } else {
+            o << "Artists: the tile artists credited by the package's upstream project\n";
+        }
+        o << "\nFiles used, with what was made from each:\n";
+        for (const auto& [file, names] : files) {
+            o << "\n" << file << "\n";
+            for (const std::string& n : names)
+                o << "    " << n << "\n";
+        }
     }
     return static_cast<bool>(o);
+}
+
+// Takes the painted files out of the program folder's stand-in list.
+void prune_stand_ins(const fs::path& prog, const std::set<std::string>& painted)
+{
+    const fs::path list = prog / "stand_ins.txt";
+    std::ifstream in(list);
+    if (!in)
+        return;
+    std::string t, keep;
+    while (std::getline(in, t)) {
+        const std::string path = t.substr(0, t.find(' '));
+        if (!painted.count(path))
+            keep += t + "\n";
+    }
+    in.close();
+    std::ofstream(list, std::ios::binary | std::ios::trunc) << keep;
 }
 
 }  // namespace
@@ -248,56 +640,54 @@ int main(int argc, char** argv)
     }
     const fs::path prog = argv[2];
     const fs::path root = argc > 3 ? fs::path(argv[3]) : fs::path("/");
-    const fs::path mods = root / mods_rel;
     std::error_code ec;
-    if (!fs::is_directory(mods, ec)) {
-        say(std::string(pkg_name) + " is not installed: the generated portraits and sprites stay");
-        return 0;
+    bool installed[n_pkgs] = {};
+    bool any = false;
+    for (size_t i = 0; i < n_pkgs; ++i) {
+        installed[i] = fs::is_directory(root / pkgs[i].art_rel, ec);
+        any = any || installed[i];
+        if (!installed[i])
+            say(std::string(pkgs[i].name) + " is not installed: the pictures mapped from it keep their placeholders");
     }
+    if (!any)
+        return 0;
+    std::map<char, src_t> legend;
     bool map_ok = false;
-    const std::vector<art_line_t> lines = read_map(argv[1], map_ok);
+    const std::vector<art_line_t> lines = read_map(argv[1], legend, map_ok);
     if (!map_ok)
         return 1;
-    if (SDL_Init(0) != 0 || (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
+    for (auto it = legend.begin(); it != legend.end();)
+        it = installed[it->second.pkg] ? std::next(it) : legend.erase(it);
+    if (SDL_Init(0) != 0 || (IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG) & IMG_INIT_PNG) == 0) {
         say(std::string("cannot start SDL: ") + SDL_GetError());
         return 1;
     }
-    std::map<std::string, surf_t> pics;                     // loaded package files
-    std::map<std::string, std::set<std::string>> used;      // file -> images made from it
-    int written = 0, kept = 0;
-    for (const art_line_t& a : lines) {
-        auto it = pics.find(a.file);
-        if (it == pics.end())
-            it = pics.emplace(a.file, load_rgba(mods / a.file)).first;
-        SDL_Surface* src = it->second.get();
-        if (src == nullptr) {
-            say(a.file + " is missing or unreadable: " + a.name + " keeps its placeholder");
-            ++kept;
-            continue;
-        }
-        SDL_Rect r{0, 0, src->w, src->h};
-        if (a.cell >= 0) {
-            r = {cell_px * (a.cell % sheet_cols), cell_px * (a.cell / sheet_cols), cell_px, cell_px};
-            if (r.x + r.w > src->w || r.y + r.h > src->h) {
-                say(a.file + " has no cell " + std::to_string(a.cell) + ": " + a.name + " keeps its placeholder");
+    int images = 0, sounds = 0, kept = 0;
+    std::set<std::string> painted;
+    std::map<size_t, std::map<std::string, std::set<std::string>>> used;
+    {
+        painter_t p(root, prog, legend);
+        for (const art_line_t& a : lines) {
+            if ((a.layout != "wmap" && !installed[a.src.pkg]) || (!a.over.cells.empty() && !installed[a.over.pkg])) {
                 ++kept;
                 continue;
             }
+            std::string why;
+            if (!p.paint(a, why)) {
+                say(why + ": " + a.name + " keeps its placeholder");
+                ++kept;
+                continue;
+            }
+            painted.insert(a.target.generic_string());
+            if (a.layout == "copy")
+                painted.insert(fs::path(a.target).replace_extension(".wav").generic_string());
+            ++(a.layout == "copy" ? sounds : images);
         }
-        surf_t out = scale_area(src, r, a.w, a.h);
-        const fs::path dst = prog / "gfx" / (a.name + ".png");
-        fs::create_directories(dst.parent_path(), ec);
-        if (!out || IMG_SavePNG(out.get(), dst.string().c_str()) != 0) {
-            say("cannot write " + dst.string() + ": " + a.name + " keeps its placeholder");
-            ++kept;
-            continue;
-        }
-        used[a.cell >= 0 ? a.file + " (cell " + std::to_string(a.cell) + ")" : a.file].insert(a.name);
-        ++written;
+        used = p.used();
     }
-    pics.clear();
     IMG_Quit();
     SDL_Quit();
+    prune_stand_ins(prog, painted);
     const fs::path credits = prog / "CREDITS-art.txt";
     if (used.empty())
         fs::remove(credits, ec);
@@ -305,7 +695,7 @@ int main(int argc, char** argv)
         say("cannot write " + credits.string());
         return 1;
     }
-    std::cout << "paint_art: " << written << " images painted from " << pkg_name << ", " << kept
+    std::cout << "paint_art: " << images << " images painted, " << sounds << " sounds copied, " << kept
               << " placeholders kept\n";
     return 0;
 }

@@ -10,6 +10,11 @@ finish() {
   [ -n "$GPID" ] && kill "$GPID" 2>/dev/null
   kill "$XPID" 2>/dev/null
   wait 2>/dev/null
+  # Pictures the run drew that are generated stand-ins or have no file: none on a finished game.
+  if [ -n "${OMBRATH_ART_TRACE:-}" ]; then
+    echo "stand-in or missing pictures drawn:"
+    if [ -s "$OMBRATH_ART_TRACE" ]; then sort "$OMBRATH_ART_TRACE" | sed 's/^/  /'; else echo "  (none)"; fi
+  fi
 }
 trap finish EXIT
 sleep 1

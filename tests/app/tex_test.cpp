@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/art_trace.h"
 #include "app/frame_parts.h"
 #include "app/res.h"
 #include "base/path.h"
@@ -120,6 +121,37 @@ TEST_F(TexTest, EachKindOfFileGivesTheImageThePlaceholderOrNothing)
         }
     }
     fs::remove(prog.path().parent_path() / outside_name);
+}
+
+// The art trace names, once each, a loaded picture that is a stand-in of a traced kind and a name
+// drawn as the missing-picture square; nothing else, and nothing once it is off.
+TEST_F(TexTest, ArtTraceListsStandInsOfTracedKindsAndMissingNames)
+{
+    write_png("gfx/t/gen_icon.png", 4, 4);
+    write_png("gfx/t/gen_frame.png", 4, 4);
+    write_png("gfx/t/painted.png", 4, 4);
+    write_png("gfx/t/gen_bg.png", 4, 4);
+    prog.write("stand_ins.txt", "gfx/t/gen_icon.png icon\ngfx/t/gen_frame.png skin9\ngfx/t/gen_bg.png backdrop\n");
+    const fs::path out = prog.path() / "art_trace.txt";
+    setenv("OMBRATH_ART_TRACE", out.c_str(), 1);
+    textures_free();
+    for (const char16_t* n : {u"t/gen_icon", u"t/gen_frame", u"t/painted", u"t/gen_bg"})
+        ASSERT_NE(get_texture(Str(n)), nullptr);
+    EXPECT_EQ(texture_or_placeholder(Str(u"t/gone")), null_texture());
+    EXPECT_EQ(get_icon_texture(Str(u"t/gone_too"), 32), null_texture());
+    // Asked again after the cache was emptied: still one line each.
+    textures_free();
+    get_texture(Str(u"t/gen_icon"));
+    texture_or_placeholder(Str(u"t/gone"));
+    // A name looked up without a placeholder wanted is no missing picture.
+    get_texture(Str(u"t/absent"), tf_no_null);
+    unsetenv("OMBRATH_ART_TRACE");
+    textures_free();
+    get_texture(Str(u"t/gen_bg"));
+    texture_or_placeholder(Str(u"t/gone_off"));
+    EXPECT_EQ(prog.read("art_trace.txt"),
+              "stand-in gfx/t/gen_icon.png icon\nstand-in gfx/t/gen_bg.png backdrop\nmissing t/gone\nmissing t/gone_too\n");
+    textures_free();
 }
 
 TEST_F(TexTest, CacheKeepsWhatItHoldsAndDoesNotRetryBrokenFiles)

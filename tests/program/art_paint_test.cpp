@@ -13,6 +13,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "base/utf.h"
@@ -94,8 +95,7 @@ int paint(const fs::path& map, const fs::path& prog, const fs::path& root, std::
     return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
 }
 
-// The generated pictures of the asset list: width and height by image name (the path without
-// "gfx/" and the ending).
+// The generated pictures and sounds of the asset list: width and height by path.
 std::map<std::string, std::pair<int, int>> art_generated_sizes(const fs::path& src)
 {
     std::map<std::string, std::pair<int, int>> generated;
@@ -105,16 +105,19 @@ std::map<std::string, std::pair<int, int>> art_generated_sizes(const fs::path& s
         std::istringstream ss(t);
         std::string path;
         int w = 0, h = 0;
-        if (t.starts_with("gfx/") && (ss >> path >> w >> h))
-            generated[path.substr(4, path.size() - 8)] = {w, h};
+        if (!t.starts_with("#") && (ss >> path >> w >> h))
+            generated[path] = {w, h};
     }
     return generated;
 }
 
-// One line of a map: name, file, width, height.
+// One line of a map: name, source (its package prefix apart), size, layout; the file it writes
+// and the stand-in of the asset list it replaces. The world map's grounds are skipped.
 struct map_line_t {
-    std::string name, file;
+    std::string name, file, pkg = "flare", layout;
     int w = 0, h = 0;
+    std::string target;    // below the program folder
+    std::string stand_in;  // the asset list's path
 };
 std::vector<map_line_t> read_map(const fs::path& p)
 {
@@ -122,14 +125,22 @@ std::vector<map_line_t> read_map(const fs::path& p)
     std::ifstream in(p);
     std::string t;
     while (std::getline(in, t)) {
-        if (t.empty() || t[0] == '#')
+        if (t.empty() || t[0] == '#' || t[0] == '=')
             continue;
         std::istringstream ss(t);
         map_line_t m;
         std::string size;
         char x = 0;
-        ss >> m.name >> m.file >> size;
+        ss >> m.name >> m.file >> size >> m.layout;
+        if (size == "-")
+            m.layout = "copy";
+        if (const size_t colon = m.file.find(':'); colon != std::string::npos) {
+            m.pkg = m.file.substr(0, colon);
+            m.file.erase(0, colon + 1);
+        }
         std::istringstream(size) >> m.w >> x >> m.h;
+        m.target = fs::path(m.name).has_extension() ? m.name : "gfx/" + m.name + ".png";
+        m.stand_in = m.target.ends_with(".ogg") ? m.target.substr(0, m.target.size() - 4) + ".wav" : m.target;
         out.push_back(m);
     }
     return out;
@@ -266,6 +277,120 @@ TEST_F(ArtPaintTest, NoFileUsedNoCredits)
     EXPECT_EQ(prog.read("gfx/pc_sprites/a.png"), "placeholder gfx/pc_sprites/a.png");
 }
 
+// The tile sheet package beside the other: a sheet of three cells (red, green, and a blue dot
+// on a clear ground), its licence, and a sound of the first package.
+class ArtLayoutTest : public ArtPaintTest {
+protected:
+    void SetUp() override
+    {
+        ArtPaintTest::SetUp();
+        save_png(tiles / "t.png", 96, 32, [](int x, int y) {
+            if (x < 32) return SDL_Color{220, 0, 0, 255};
+            if (x < 64) return SDL_Color{0, 220, 0, 255};
+            return std::abs(x - 80) < 4 && std::abs(y - 16) < 4 ? SDL_Color{0, 0, 220, 255} : SDL_Color{0, 0, 0, 0};
+        });
+        fs::create_directories(pkg / "usr/share/doc/crawl-tiles-data");
+        std::ofstream(pkg / "usr/share/doc/crawl-tiles-data/copyright")
+            << "Upstream Author: a team\n\nCopyright 1997-2016 Some Tiler and the contributors\n";
+        fs::create_directories(pkg / art_mods / "fantasycore/soundfx");
+        std::ofstream(pkg / art_mods / "fantasycore/soundfx/a.ogg") << "OggS a sound";
+        prog.write("sfx/a.wav", "generated");
+        prog.write("sfx/music/m_01.wav", "generated");
+        std::ofstream(pkg / art_mods / "fantasycore/soundfx/m.ogg") << "OggS a tune";
+        save_png(prog.path() / "gfx/t/mask.png", 32, 32,
+                 [](int x, int) { return x < 16 ? SDL_Color{9, 9, 9, 255} : SDL_Color{0, 0, 0, 0}; });
+        prog.write("stand_ins.txt", "gfx/t/row.png icon\nsfx/a.wav click\ngfx/keep.png skin9\n");
+        prog.write("w.txt", "heading\n T\nT \n");
+        map = prog.write("tools/art_map.txt",
+                         "t/row     crawl:t.png#0,1       64x32\n"
+                         "t/over    crawl:t.png#1         32x32  row  crawl:t.png#2\n"
+                         "t/low     crawl:t.png#0,1       64x64  low  crawl:t.png#2\n"
+                         "t/tile    crawl:t.png#0,1       96x64  tile\n"
+                         "t/mask    crawl:t.png#1         32x32  mask\n"
+                         "t/site    crawl:t.png#0,1       512x512 site\n"
+                         "t/cover   fantasycore/images/portraits/male01.png 100x200 cover\n"
+                         "w_map.png w.txt                 64x64  wmap\n"
+                         "=  crawl:t.png#0\n"
+                         "=T crawl:t.png#1\n"
+                         "sfx/a.ogg fantasycore/soundfx/a.ogg -\n"
+                         "sfx/music/m_01.ogg fantasycore/soundfx/m.ogg -\n"
+                         "t/bad1    crawl:t.png#0         32x32  spin\n"
+                         "t/bad2    crawl:t.png#0         32x32  cover crawl:t.png#1\n"
+                         "t/bad3    other:t.png#0         32x32\n"
+                         "=TT crawl:t.png#0\n");
+    }
+
+    const fs::path tiles = pkg / "usr/share/crawl/dat/tiles";  // the tile package's sheets
+};
+
+TEST_F(ArtLayoutTest, EachLayoutPlacesItsCells)
+{
+    std::string log;
+    ASSERT_EQ(paint(map, prog.path(), pkg, log), 0) << log;
+    struct probe_t {
+        const char* file;
+        int x, y;
+        SDL_Color c;  // expected colour (alpha 0: clear, colour not compared)
+    };
+    const SDL_Color red{220, 0, 0, 255}, green{0, 220, 0, 255}, blue{0, 0, 220, 255}, clear{0, 0, 0, 0};
+    for (const probe_t& p : std::initializer_list<probe_t>{
+             {"gfx/t/row.png", 5, 5, red}, {"gfx/t/row.png", 40, 5, green},
+             {"gfx/t/over.png", 16, 16, blue}, {"gfx/t/over.png", 2, 2, green},
+             // Ground in the lower half, what stands on it half a cell higher.
+             {"gfx/t/low.png", 5, 5, clear}, {"gfx/t/low.png", 5, 60, red}, {"gfx/t/low.png", 40, 60, green},
+             {"gfx/t/low.png", 16, 32, blue}, {"gfx/t/low.png", 48, 32, blue},
+             {"gfx/t/tile.png", 5, 5, red}, {"gfx/t/tile.png", 40, 5, green}, {"gfx/t/tile.png", 40, 40, red},
+             {"gfx/t/tile.png", 70, 40, green},
+             {"gfx/t/mask.png", 5, 5, green}, {"gfx/t/mask.png", 25, 5, clear},
+             // Two frames of 256, each standing on its bottom square.
+             {"gfx/t/site.png", 10, 10, clear}, {"gfx/t/site.png", 10, 300, red}, {"gfx/t/site.png", 300, 300, green},
+             // Covered, not stretched: the middle 160 columns of the red and blue halves.
+             {"gfx/t/cover.png", 10, 100, {200, 0, 0, 255}}, {"gfx/t/cover.png", 90, 100, {0, 0, 200, 255}},
+             // The map " T" / "T ": land red, forest green.
+             {"w_map.png", 5, 5, red}, {"w_map.png", 40, 5, green}, {"w_map.png", 5, 40, green},
+             {"w_map.png", 40, 40, red}}) {
+        const pic_t pic = load_pic(prog.path() / p.file);
+        ASSERT_GT(pic.w, p.x) << p.file << "\n" << log;
+        const SDL_Color got = pic.at(p.x, p.y);
+        EXPECT_EQ(got.a, p.c.a) << p.file << " at " << p.x << "," << p.y;
+        if (p.c.a != 0)
+            EXPECT_EQ(std::make_tuple(got.r, got.g, got.b), std::make_tuple(p.c.r, p.c.g, p.c.b))
+                << p.file << " at " << p.x << "," << p.y;
+    }
+    // A sound is copied as it is (the game takes it before the stand-in); a tune's stand-in goes,
+    // or the theme would play both.
+    EXPECT_EQ(prog.read("sfx/a.ogg"), "OggS a sound");
+    EXPECT_EQ(prog.read("sfx/a.wav"), "generated");
+    EXPECT_EQ(prog.read("sfx/music/m_01.ogg"), "OggS a tune");
+    EXPECT_FALSE(fs::exists(prog.path() / "sfx/music/m_01.wav"));
+    // The stand-in list keeps only what was not painted.
+    EXPECT_EQ(prog.read("stand_ins.txt"), "gfx/keep.png skin9\n");
+    for (const char* f : {"art_map.txt:13:", "art_map.txt:14:", "art_map.txt:15:", "art_map.txt:16:",
+                          "8 images painted, 2 sounds copied, 0 placeholders kept"})
+        EXPECT_NE(log.find(f), std::string::npos) << f << "\n" << log;
+    for (const char* f : {"t/bad1", "t/bad2", "t/bad3"})
+        EXPECT_FALSE(fs::exists(prog.path() / "gfx" / (std::string(f) + ".png"))) << f;
+    const std::string cr = slurp(prog.path() / "CREDITS-art.txt");
+    for (const char* f : {"crawl-tiles-data", "CC0", "GPL-2", "Copyright: 1997-2016 Some Tiler and the contributors\n",
+                          "t.png (cells 0,1)\n    gfx/t/low.png\n    gfx/t/row.png\n", "t.png (cell 2)\n    gfx/t/low.png\n",
+                          "t.png (cell 0)\n    w_map.png\n", "fantasycore/soundfx/a.ogg\n    sfx/a.ogg\n"})
+        EXPECT_NE(cr.find(f), std::string::npos) << f << "\n" << cr;
+}
+
+// Without the tile package its lines keep their placeholders while the other package paints.
+TEST_F(ArtLayoutTest, APackageMissingKeepsOnlyItsOwnPlaceholders)
+{
+    fs::remove_all(tiles);
+    prog.write("gfx/t/row.png", "placeholder");
+    std::string log;
+    ASSERT_EQ(paint(map, prog.path(), pkg, log), 0) << log;
+    EXPECT_NE(log.find("crawl-tiles-data is not installed"), std::string::npos) << log;
+    EXPECT_EQ(prog.read("gfx/t/row.png"), "placeholder");
+    EXPECT_TRUE(fs::exists(prog.path() / "gfx/t/cover.png"));
+    EXPECT_EQ(prog.read("stand_ins.txt"), "gfx/t/row.png icon\ngfx/keep.png skin9\n");
+    EXPECT_EQ(slurp(prog.path() / "CREDITS-art.txt").find("crawl-tiles-data"), std::string::npos);
+}
+
 // The committed map: every character, townsfolk and story picture of the asset list is painted;
 // portraits at 160 x 160, sprites at 96 x 96 from the same picture; the gender of a stem picks
 // the picture's gender; the monsters take their kind's picture.
@@ -279,15 +404,22 @@ TEST(ArtMap, CoversThePicturesWithTheRightGender)
         const bool big = m.name.ends_with("_b");  // a monster's big picture
         const bool icon = m.name.starts_with("items/");  // an item icon cut from the icon sheet
         // Power and group icons fill the action bar's 40-pixel buttons; weapon marks are signs.
-        const bool btn = m.name.starts_with("powers/") || m.name.starts_with("ico/grp_");
-        const bool mark = m.name.starts_with("ico/wg_");
+        const bool mark = m.name.starts_with("ico/wg_") || (m.name.starts_with("powers/") && m.w == 16);
+        const bool btn = (m.name.starts_with("powers/") || m.name.starts_with("ico/grp_")) && !mark;
         // The scene and dialog buttons keep their placeholder's size (checked below).
         const bool scene_btn = m.name.starts_with("ico/") && !btn && !mark;
-        if (!scene_btn)
+        // People and monsters: portraits and sprites.
+        const bool person = m.name.find("_sprites/") != std::string::npos || m.name.find("_faces") != std::string::npos ||
+                            m.name.starts_with("units_mon/");
+        if (person || btn || mark || (icon && m.name.find("/64/") != std::string::npos))
             EXPECT_EQ(m.w, icon ? 64 : btn ? 40 : mark ? 16 : portrait ? 160 : big ? 192 : 96) << m.name;
-        if (icon || btn || mark || scene_btn)
-            EXPECT_NE(m.file.find("icons.png#"), std::string::npos) << m.name;
-        EXPECT_EQ(m.h, m.w) << m.name;
+        // Icons are cut from a sheet, each one cell.
+        if (icon || btn || mark || scene_btn) {
+            EXPECT_NE(m.file.find(".png#"), std::string::npos) << m.name;
+            EXPECT_EQ(m.file.find(','), std::string::npos) << m.name << " is one picture";
+        }
+        if (person || icon || btn || mark || scene_btn)
+            EXPECT_EQ(m.h, m.w) << m.name;
     }
     std::ifstream assets(src / "tools/assets.txt");
     std::string t;
@@ -339,9 +471,11 @@ TEST(ArtMap, EveryPictureHasItsPlaceholder)
     const std::vector<map_line_t> lines = read_map(src / "tools/art_map.txt");
     ASSERT_FALSE(lines.empty());
     for (const map_line_t& m : lines) {
-        ASSERT_TRUE(generated.count(m.name)) << m.name << " has no placeholder in tools/assets.txt";
-        if (m.name.starts_with("powers/") || m.name.starts_with("ico/"))
-            EXPECT_EQ(generated[m.name], std::make_pair(m.w, m.h)) << m.name;
+        ASSERT_TRUE(generated.count(m.stand_in)) << m.name << " has no placeholder in tools/assets.txt";
+        // Pictures keep their placeholder's size, so layout is alike with or without the packages.
+        if (m.layout != "copy" && m.stand_in == m.target && !m.name.starts_with("pc_") && !m.name.starts_with("npc") &&
+            !m.name.starts_with("units_mon/"))
+            EXPECT_EQ(generated[m.stand_in], std::make_pair(m.w, m.h)) << m.name;
     }
 }
 
@@ -377,30 +511,43 @@ TEST_F(ArtMapBundled, EveryBundledPowerGroupAndWeaponGroupHasItsIcon)
 }
 
 // The assembled program folder: painted at the mapped sizes with credits naming every source
-// when the package is installed, else only the generated pictures and no credits.
+// when its package is installed, else the generated stand-ins and no credits; the stand-in list
+// holds no painted file.
 TEST(ArtMap, ProgramFolderHasThePicturesOfThisMachine)
 {
     const fs::path src = OMBRATH_TEST_SOURCE_DIR;
     const fs::path game = test_env::bundled_program_dir();
-    const bool installed = fs::is_directory(fs::path("/") / art_mods);
+    const std::map<std::string, bool> installed{
+        {"flare", fs::is_directory(fs::path("/") / art_mods)},
+        {"crawl", fs::is_directory("/usr/share/crawl/dat/tiles")}};
     ASSERT_EQ(IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG, IMG_INIT_PNG);
-    std::map<std::string, std::pair<int, int>> generated = art_generated_sizes(src);  // by image name
+    std::map<std::string, std::pair<int, int>> generated = art_generated_sizes(src);  // by path
     const std::string cr = slurp(game / "CREDITS-art.txt");
-    EXPECT_EQ(!cr.empty(), installed) << "credits only with the package";
+    const std::string stand_ins = slurp(game / "stand_ins.txt");
+    EXPECT_EQ(!cr.empty(), installed.at("flare") || installed.at("crawl")) << "credits only with a package";
     for (const map_line_t& m : read_map(src / "tools/art_map.txt")) {
-        const pic_t p = load_pic(game / "gfx" / (m.name + ".png"));
-        if (installed) {
+        const bool painted = m.layout == "wmap" ? installed.at("crawl") : installed.at(m.pkg);
+        EXPECT_EQ(stand_ins.find(m.stand_in + " ") == std::string::npos, painted) << m.name;
+        if (m.layout == "copy") {
+            EXPECT_EQ(fs::is_regular_file(game / m.target), painted) << m.name;
+            continue;
+        }
+        const pic_t p = load_pic(game / m.target);
+        if (painted) {
             EXPECT_EQ(p.w, m.w) << m.name;
             EXPECT_EQ(p.h, m.h) << m.name;
-            // A sheet's cell is credited as "sheet (cell n)".
+            // A sheet's cells are credited as "sheet (cell n)" or "sheet (cells a,b)".
             const size_t hash = m.file.find('#');
-            const std::string credited =
-                hash == std::string::npos ? m.file : m.file.substr(0, hash) + " (cell " + m.file.substr(hash + 1) + ")";
-            EXPECT_NE(cr.find(credited + "\n"), std::string::npos) << credited << " is not credited";
-            EXPECT_NE(cr.find("gfx/" + m.name + ".png\n"), std::string::npos) << m.name << " is not credited";
-        } else if (generated.count(m.name)) {
-            EXPECT_EQ(p.w, generated[m.name].first) << m.name;
-            EXPECT_EQ(p.h, generated[m.name].second) << m.name;
+            const std::string cells = hash == std::string::npos ? "" : m.file.substr(hash + 1);
+            const std::string credited = hash == std::string::npos ? m.file
+                                         : m.file.substr(0, hash) +
+                                               (cells.find(',') == std::string::npos ? " (cell " : " (cells ") + cells + ")";
+            if (m.layout != "wmap")
+                EXPECT_NE(cr.find(credited + "\n"), std::string::npos) << credited << " is not credited";
+            EXPECT_NE(cr.find("    " + m.target + "\n"), std::string::npos) << m.name << " is not credited";
+        } else if (generated.count(m.stand_in)) {
+            EXPECT_EQ(p.w, generated[m.stand_in].first) << m.name;
+            EXPECT_EQ(p.h, generated[m.stand_in].second) << m.name;
         }
     }
     IMG_Quit();

@@ -50,7 +50,9 @@ TEST(PictureNames, AssetListAndArtMapNamesAreFilesOfTheProgramFolder)
         if (line.empty() || line[0] == '#') continue;
         std::istringstream(line) >> path;
         ++listed;
-        EXPECT_TRUE(fs::is_regular_file(game / path)) << "tools/assets.txt: " << path << " is not in " << game;
+        // A tune's stand-in gives way to the painted tune.
+        const bool tune = path.starts_with("sfx/music/") && fs::is_regular_file(game / fs::path(path).replace_extension(".ogg"));
+        EXPECT_TRUE(fs::is_regular_file(game / path) || tune) << "tools/assets.txt: " << path << " is not in " << game;
         EXPECT_TRUE(seen.insert(path).second) << "tools/assets.txt: " << path << " is listed twice";
     }
     EXPECT_GT(listed, 0);
@@ -58,10 +60,18 @@ TEST(PictureNames, AssetListAndArtMapNamesAreFilesOfTheProgramFolder)
     ASSERT_TRUE(map) << "no art map";
     int mapped = 0;
     while (std::getline(map, line)) {
-        if (line.empty() || line[0] == '#') continue;
+        // Comments, and the world map's grounds ("=C source").
+        if (line.empty() || line[0] == '#' || line[0] == '=') continue;
         std::istringstream(line) >> path;
         ++mapped;
-        EXPECT_TRUE(picture_exists(game, path)) << "tools/art_map.txt: " << path << " has no picture";
+        // A name with an ending is a file of the program folder (a sound without its package is
+        // its generated stand-in).
+        const fs::path file = game / path;
+        const bool is_file = file.has_extension();
+        fs::path stand_in = file;
+        stand_in.replace_extension(".wav");
+        EXPECT_TRUE(is_file ? fs::is_regular_file(file) || fs::is_regular_file(stand_in) : picture_exists(game, path))
+            << "tools/art_map.txt: " << path << " has no file";
         EXPECT_TRUE(seen.insert("map:" + path).second) << "tools/art_map.txt: " << path << " is mapped twice";
     }
     EXPECT_GT(mapped, 0);

@@ -15,8 +15,10 @@ TEST(ProgramFolder, HoldsFontsImagesAndSounds) {
     fs::path root = test_env::bundled_program_dir();
     for (const char* rel : {"ombrath", "fonts/en_r.ttf", "fonts/en_b.ttf", "fonts/c.fon", "fonts/fnt_cfg.ini",
                             "gfx/null.png", "gfx/app.png", "gfx/cursors/default.png", "gfx/cursors/op_mine.png",
-                            "sfx/ui_click.wav", "sfx/music/main_01.wav", "README-mods.txt"})
+                            "sfx/ui_click.wav", "README-mods.txt"})
         EXPECT_TRUE(fs::is_regular_file(root / rel)) << rel << " missing from " << root;
+    // The menu's tune: the painted one, or its generated stand-in.
+    EXPECT_TRUE(fs::is_regular_file(root / "sfx/music/main_01.ogg") || fs::is_regular_file(root / "sfx/music/main_01.wav"));
     EXPECT_FALSE(fs::exists(root / "README.md")) << "the guide goes out under its own name only";
 }
 

@@ -6,12 +6,14 @@
 #include <map>
 #include <string>
 
+#include "app/game_mode.h"
 #include "maps/fov.h"
 #include "maps/map_vp.h"
 #include "scenes/wld_draw.h"
 #include "world/adv_state.h"
 #include "world/pty_travel.h"
 #include "world/sites.h"
+#include "../app/draw_fixture.h"
 #include "../world/wld_test_util.h"
 
 namespace wld_draw_test {
@@ -250,3 +252,31 @@ TEST_F(WldDraw, ServiceIconsInRowOrder)
 }
 
 }  // namespace wld_draw_test
+
+namespace {
+
+// A fixed world's site drawn on the screen: red on its left and top, blue at its bottom right.
+class WldSitePicture : public DrawTest {};
+
+TEST_F(WldSitePicture, AMirroredOrTurnedSiteStillReadsTheRightWay)
+{
+    auto pic = make_tex(8, 8, [](SDL_Surface* s) {
+        paint_rect(s, 0, 0, 8, 8, 0xFFFF0000);
+        paint_rect(s, 4, 4, 4, 4, 0xFF0000FF);
+    });
+    const int mode = adv2_mode;
+    adv2_mode = 0;
+    for (int flip : {0, flip_horz, flip_vert, flip_horz | flip_vert}) {
+        SCOPED_TRACE(flip);
+        clear_screen(0xFF000000);
+        wsite_t s;
+        s.pic = pic.get();
+        s.flip = flip;
+        wld_screen_layer().site(s, 0, {0, 0, 8, 8});
+        EXPECT_EQ(pixel(1, 1), 0xFFFF0000u);
+        EXPECT_EQ(pixel(6, 6), 0xFF0000FFu);
+    }
+    adv2_mode = mode;
+}
+
+}  // namespace
