@@ -293,8 +293,7 @@ void bus_evt_rec_read(const Str& text, std::vector<bus_evt_rec_t>& list)
                 break;
             ++at;
         }
-        if (n == 0)
-            return;
+        // A piece where nothing scans still gives its record (all 0) before the field ends.
         bus_evt_rec_t r;
         r.id = v[0];
         if (n == 2) {

@@ -3,6 +3,7 @@
 #include "app/ani.h"
 #include "app/game_mode.h"
 #include "app/overlays.h"
+#include "base/atomic_file.h"
 #include "base/debug_out.h"
 #include "base/path.h"
 #include "base/rnd.h"
@@ -17,6 +18,7 @@
 #include "menus/arn_save.h"
 #include "menus/roster_files.h"
 #include "menus/save_tree.h"
+#include "menus/slot_check.h"
 #include "menus/sys_menu.h"
 #include "units/party/u_pty.h"
 #include "units/record/unit.h"
@@ -42,6 +44,8 @@ constexpr int32_t notice_font = 19;
 // Floating notice: near the screen centre and into the message log.
 constexpr uint32_t saved_flags = 0x3;
 constexpr uint32_t notice_colour = 0xFFF8F8EE;
+// A refused slot or a failed save: the colour of warnings.
+constexpr uint32_t refused_colour = 0xFFFF6060;
 // Save versions at which a layout or a repair changed.
 constexpr int32_t ver_party_text = 2;      // party in "my_pty.txt" with character files by id
 constexpr int32_t ver_old_items = 24;      // items of this and older slots need the old-item repair
@@ -92,11 +96,13 @@ void put_party_on_map()
     }
 }
 
-// The world files of the slot, by world kind, and the world map rebuilt from them.
-void load_world(const Str& folder)
+// The world files of the slot, by world kind, and the world map rebuilt from them; false when the
+// generated world's files did not read.
+bool load_world(const Str& folder)
 {
     if (adv2_mode == 1) {
-        load_world_files(folder);
+        if (!load_world_files(folder))
+            return false;
         wld_map_setup();
     } else {
         read_sites_info(slot_file(folder, u"wld_1_sites_i.txt"));
@@ -104,6 +110,22 @@ void load_world(const Str& folder)
         wld_map().bmp.load(slot_file(folder, u"wld_1_fog.bmp"));
     }
     put_party_on_map();
+    return true;
+}
+
+// Slot folder without its "/".
+Str slot_path(const Str& folder) { return folder.empty() ? folder : Str(folder.view().substr(0, folder.view().size() - 1)); }
+
+// Refuses a slot: its files stay as they are, the player is told which and why (the adventure
+// start then shows "can_load_save").
+bool refuse_slot(const Str& folder, const Str& file, const Str& why)
+{
+    const Str text = str_fmt(u"The save in %s was not loaded: its file %s is damaged (%s). Its files are kept as they "
+                             u"are.",
+                             folder, file, why);
+    debug_print(text);
+    ui_notify(text, refused_colour, 0, saved_flags);
+    return false;
 }
 
 // The month's state rebuilt from the world seed, the generator then reseeded from a value drawn
@@ -145,14 +167,16 @@ void load_party_v1(const Str& folder)
     read_my_pty_v1(folder, p, plyr_wld_pty());
 }
 
-void load_party(const Str& folder)
+// The party; false when its file did not read (members whose files were refused stand in as
+// placeholders and count as read).
+bool load_party(const Str& folder)
 {
-    if (save_ver >= ver_party_text) {
-        read_plyr_party(folder, 0);
-        read_my_pty_adv(folder, plyr_pty(), plyr_wld_pty());
-    } else {
+    if (save_ver < ver_party_text) {
         load_party_v1(folder);
+        return true;
     }
+    const bool party = read_plyr_party(folder, 0) || !plyr_pty().members.empty();
+    return read_my_pty_adv(folder, plyr_pty(), plyr_wld_pty()) && party;
 }
 
 // Repairs of values that older versions lacked, in their order.
@@ -209,6 +233,10 @@ bool save_game(int32_t slot)
     }
     const Str folder = save_slot_dir(cur_game_id, slot);
     dir_create_all(folder);
+    slot_tidy(save_load_cpp::slot_path(folder));
+    // The slot's files change together: each is written under its temporary name, then a mark
+    // lists them and they are renamed, so a stop at any instant leaves the old save or the new one.
+    file_set_t set(folder);
     write_ver_and_vars(folder);
     adv_vp_capture();
     write_main_txt(folder);
@@ -233,7 +261,15 @@ bool save_game(int32_t slot)
     else
         save_fixed_world(folder);
     wld_ptys_save(folder);
+    const bool saved = set.commit();
     notice_hide();
+    if (!saved) {
+        // Not "game_saved" regardless: the player must know the slot still holds the old save.
+        const Str text = str_fmt(u"The game could not be saved in %s: the save as it was stays.", folder);
+        debug_print(text);
+        ui_notify(text, refused_colour, notice_font, saved_flags);
+        return false;
+    }
     ui_notify(get_text(u"game_saved").n, notice_colour, notice_font, saved_flags);
     adv_trace_state_line();
     return true;
@@ -243,12 +279,23 @@ bool load_game(int32_t game_id, int32_t slot)
 {
     using namespace save_load_cpp;
     const Str folder = save_slot_dir(game_id, slot);
+    // A save or a slot copy stopped part way is finished or undone before anything is read.
+    slot_tidy(slot_path(folder));
     if (!path_exists(folder))
         return false;
     const save_load_hooks_t& h = save_load_hooks();
     const bool gen = adv2_mode == 1;
+    // Deliberately not "every reader's failure is ignored": a file read in part leaves the game with
+    // part of its state, and the next save writes the loss over the slot. The files are looked at
+    // first: a vital one refuses the slot untouched, any other damaged one is set aside and said.
+    read_ver_file(folder);
+    const slot_check_t check = slot_check(folder, gen);
+    if (!check.vital.empty())
+        return refuse_slot(folder, check.vital.front().path, check.vital.front().why);
+    slot_set_aside(check.other);
     read_ver_and_vars(folder);
-    read_main_txt(folder);
+    if (!read_main_txt(folder))
+        return refuse_slot(folder, str_cat_wcs(folder, u"main.txt"), Str(u"it does not read"));
     read_adv_cfg_txt(folder, adv_cfg);
     rec_load(folder, adv_cfg.wld_seed);
     if (gen) {
@@ -256,9 +303,11 @@ bool load_game(int32_t game_id, int32_t slot)
         call_folder(h.buss_load, folder);
     }
     plyr_pty().clear();
-    load_party(folder);
+    if (!load_party(folder))
+        return refuse_slot(folder, str_cat_wcs(folder, u"my_pty.txt"), Str(u"the party does not read"));
     bank_load(folder);
-    load_world(folder);
+    if (!load_world(folder))
+        return refuse_slot(folder, wld_file_name(folder, "info"), Str(u"the world does not read"));
     month_rebuild();
     wld_ptys_load(folder);
     call_folder(h.jobs_load, folder);

@@ -74,6 +74,11 @@ std::optional<std::vector<int32_t>> numbered_folders(const Str& folder, std::str
     return out;
 }
 
+// Swap names of a slot folder (without its "/"): the copy being made and the slot it replaces. No
+// listing takes them for slots: a slot's name ends in its digits or "auto_save".
+Str swap_new(const Str& slot) { return str_cat_wcs(slot, u".new"); }
+Str swap_old(const Str& slot) { return str_cat_wcs(slot, u".old"); }
+
 // The last-used pair of the current world kind.
 int32_t& last_game() { return adv2_mode == 1 ? last_adv2 : last_adv; }
 int32_t& last_slot() { return adv2_mode == 1 ? last_adv2_sub : last_adv_sub; }
@@ -189,18 +194,83 @@ void set_cur_save(int32_t game, int32_t slot)
     cur_slot = slot;
 }
 
-void copy_save_slot(int32_t game, int32_t from_slot, int32_t to_slot)
+bool copy_save_slot(int32_t game, int32_t from_slot, int32_t to_slot)
 {
+    using save_tree::is_dir;
     Str from = save_tree::no_slash(save_slot_dir(game, from_slot));
     Str to = save_tree::no_slash(save_slot_dir(game, to_slot));
     // Slots 0 and 1 are one folder: emptying the target would empty the source and lose the save.
-    if (from == to || !save_tree::is_dir(from))
-        return;
-    if (path_exists(to))
-        dir_remove(to, 0x1 | 0x2);
-    else
-        dir_create_all(to);
-    dir_copy(from, to, 0x1 | 0x2 | 0x8);
+    if (from == to || !is_dir(from))
+        return false;
+    // Deliberately not "empty the target, then copy": a stop in between would lose both the old
+    // target and the copy. The copy is made beside the target and swapped in whole.
+    slot_tidy(to);
+    file_set_finish(str_cat_wcs(from, u"/"));
+    const Str fresh = save_tree::swap_new(to), old = save_tree::swap_old(to);
+    dir_create_all(fresh);
+    if (!dir_copy(from, fresh, 0x1 | 0x2 | 0x8)) {
+        dir_remove(fresh, 0x1 | 0x2 | 0x4);
+        return false;
+    }
+    const bool had = is_dir(to);
+    if (had && !plat::fs_rename(path_native(to), path_native(old))) {
+        dir_remove(fresh, 0x1 | 0x2 | 0x4);
+        return false;
+    }
+    if (!plat::fs_rename(path_native(fresh), path_native(to))) {
+        if (had)
+            plat::fs_rename(path_native(old), path_native(to));
+        dir_remove(fresh, 0x1 | 0x2 | 0x4);
+        return false;
+    }
+    if (had)
+        dir_remove(old, 0x1 | 0x2 | 0x4);
+    return true;
+}
+
+void slot_tidy(const Str& slot)
+{
+    using save_tree::is_dir;
+    const Str fresh = save_tree::swap_new(slot), old = save_tree::swap_old(slot);
+    // Moved aside and the copy not yet in its place: the old slot comes back whole.
+    if (is_dir(old) && !path_exists(slot))
+        plat::fs_rename(path_native(old), path_native(slot));
+    if (is_dir(old))
+        dir_remove(old, 0x1 | 0x2 | 0x4);
+    if (is_dir(fresh))
+        dir_remove(fresh, 0x1 | 0x2 | 0x4);
+    if (is_dir(slot))
+        file_set_finish(str_cat_wcs(slot, u"/"));
+}
+
+void saves_tidy()
+{
+    for (const Str& root : {str_cat_wcs(exe_dir(), u"saves/adventures/"), str_fmt(u"%ssaves/profile_%d/", exe_dir(), save_profile)}) {
+        std::vector<plat::fs_entry_t> games;
+        plat::fs_list_dir(path_native(root), games);
+        for (const plat::fs_entry_t& g : games) {
+            if (!g.is_dir || save_tree::name_number(g.name, "adventure_", 1) < 0)
+                continue;
+            const Str game = str_fmt(u"%s%S/", root, g.name.c_str());
+            std::vector<plat::fs_entry_t> slots;
+            plat::fs_list_dir(path_native(game), slots);
+            std::vector<std::string> done;
+            for (const plat::fs_entry_t& e : slots) {
+                if (!e.is_dir)
+                    continue;
+                std::string name = e.name;
+                // A swap's leftovers name their slot.
+                if (name.ends_with(".new") || name.ends_with(".old"))
+                    name.resize(name.size() - 4);
+                if (name != "auto_save" && save_tree::name_number(name, "save_", 2) < 0)
+                    continue;
+                if (std::find(done.begin(), done.end(), name) != done.end())
+                    continue;
+                done.push_back(name);
+                slot_tidy(str_fmt(u"%s%S", game, name.c_str()));
+            }
+        }
+    }
 }
 
 void delete_game_dir() { dir_remove(save_game_dir(cur_game_id), 0x1 | 0x2 | 0x4); }
@@ -309,6 +379,8 @@ void migrate_arena_main_cfg()
 
 void read_save_cfg()
 {
+    // A save or a slot copy stopped by a crash is put right before any slot is listed or read.
+    saves_tidy();
     kv_doc_t doc;
     int32_t ver = 0;
     const Str path = save_tree::save_cfg_path();

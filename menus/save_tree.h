@@ -60,8 +60,15 @@ bool adv2_save_exists(int32_t game);
 // Set current save: cur_game_id and cur_slot.
 void set_cur_save(int32_t game, int32_t slot);
 // Copy save slot: replaces the target slot's files with the source's; nothing when the source is
-// missing or both name the same folder.
-void copy_save_slot(int32_t game, int32_t from_slot, int32_t to_slot);
+// missing or both name the same folder. The copy is made in "<slot>.new" beside the target and
+// swapped in (the target briefly "<slot>.old"), so a stop at any instant leaves one whole slot;
+// false when the copy could not be made (the target stays as it was).
+bool copy_save_slot(int32_t game, int32_t from_slot, int32_t to_slot);
+// Slot tidy: a slot folder (without its "/") put right after a stopped copy: a target moved aside
+// comes back, leftovers of the swap go, and a file set stopped part way is finished or dropped.
+void slot_tidy(const Str& slot);
+// Saves tidy: slot_tidy of every slot of every game of both world kinds (at start-up).
+void saves_tidy();
 // Delete game directory: removes the current game's folder with everything in it.
 void delete_game_dir();
 

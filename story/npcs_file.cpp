@@ -6,6 +6,8 @@
 
 #include "base/atomic_file.h"
 #include "base/debug_out.h"
+#include "base/kv_check.h"
+#include "base/str_fmt.h"
 #include "base/path.h"
 #include "base/utf.h"
 #include "base/ver_files.h"
@@ -38,6 +40,28 @@ Str ids_text(const std::vector<int32_t>& ids)
     for (int32_t id : ids)
         t.append_fmt(t.empty() ? u"%d" : u" %d", id);
     return t;
+}
+
+// Whole numbers: the count of whitespace-separated words of a row that are 32-bit whole numbers,
+// -1 when a word is not.
+int32_t row_numbers(std::u16string_view row)
+{
+    int32_t n = 0;
+    size_t at = 0;
+    while (at < row.size()) {
+        while (at < row.size() && (row[at] == u' ' || row[at] == u'\t'))
+            ++at;
+        if (at == row.size())
+            break;
+        size_t end = at;
+        while (end < row.size() && row[end] != u' ' && row[end] != u'\t')
+            ++end;
+        if (!is_int32_number(Str(row.substr(at, end - at))))
+            return -1;
+        ++n;
+        at = end;
+    }
+    return n;
 }
 
 }  // namespace npcs_file_cpp
@@ -81,6 +105,44 @@ void npcs_read(const Str& folder)
     npcs_read_lines(hdr, lines);
     if (npcs_trace_on())
         npcs_trace(str_fmt(u"file npcs.txt read: last_npc_id=%d, %d lines", last_npc_id, static_cast<int32_t>(lines.size())));
+}
+
+Str npcs_file_problem(std::string_view bytes)
+{
+    if (Str why = text_bytes_problem(bytes); !why.empty())
+        return why;
+    if (bytes.back() != '\n')
+        return Str(u"it ends in the middle of a line: the file was cut short");
+    const Str text = str_from_utf8_view(bytes);
+    std::vector<std::u16string_view> rows;
+    for (std::u16string_view all = text.view(); !all.empty();) {
+        const size_t nl = all.find(u'\n');
+        std::u16string_view row = all.substr(0, nl);
+        all = nl == std::u16string_view::npos ? std::u16string_view() : all.substr(nl + 1);
+        if (!row.empty() && row.back() == u'\r')
+            row.remove_suffix(1);
+        if (!row.empty())
+            rows.push_back(row);
+    }
+    if (rows.empty())
+        return Str(u"it has no header line");
+    // "last_npc_id=N // column names"
+    const std::u16string_view hdr = rows.front();
+    const size_t end = std::min(hdr.find(u' '), hdr.size());
+    const std::u16string_view key = u"last_npc_id=";
+    const Str last_text(hdr.substr(0, end).starts_with(key) ? hdr.substr(key.size(), end - key.size()) : std::u16string_view());
+    int32_t last = 0;
+    if (!is_int32_number(last_text) || last_text.scan(u"%d", &last) != 1 || last < 0 || last > npcs_hdr_max)
+        return str_fmt(u"its header \"%s\" gives no follower count", Str(hdr.substr(0, 40)));
+    if (static_cast<int32_t>(rows.size()) - 1 != last)
+        return str_fmt(u"it lists %d followers of the %d its header counts", static_cast<int32_t>(rows.size()) - 1, last);
+    for (int32_t i = 1; i <= last; ++i) {
+        const std::u16string_view row = rows[static_cast<size_t>(i)];
+        int32_t id = 0;
+        if (npcs_file_cpp::row_numbers(row) != 6 || Str(row).scan(u"%d", &id) != 1 || id != i)
+            return str_fmt(u"its row for follower %d \"%s\" does not read", i, Str(row.substr(0, 40)));
+    }
+    return Str();
 }
 
 void npcs_read_lines(const Str& hdr, const std::vector<Str>& lines)

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -37,6 +38,11 @@ std::string npcs_file_text();
 void npcs_write(const Str& folder);
 // Npcs read: reads "npcs.txt" from the slot folder when it exists.
 void npcs_read(const Str& folder);
+// Npcs file problem: why the bytes of an "npcs.txt" of the save version are no whole file of the
+// writer ("" when they are): no UTF-8 text, cut short, a header or a row that does not read, or rows
+// missing (the writer lists every follower from 1 to "last_npc_id"). Such a file is set aside, never
+// read in part: what it still holds would be saved over.
+Str npcs_file_problem(std::string_view bytes);
 // Npcs read lines: the reader's steps after the file was split into its header and lines.
 void npcs_read_lines(const Str& hdr, const std::vector<Str>& lines);
 // Npcs after load: renumbers the followers of a save older than version 43.

@@ -3,11 +3,19 @@
 #include <string>
 #include <vector>
 
+#include "app/ani.h"
 #include "base/debug_out.h"
 #include "base/lua_sc.h"
 #include "base/utf.h"
 
 long long story_instr_limit = 1'000'000;
+
+namespace {
+
+// Colour of a script's failure in the message log: that of warnings.
+constexpr uint32_t story_err_colour = 0xFFFF6060;
+
+}  // namespace
 
 namespace {
 
@@ -52,5 +60,8 @@ bool story_pcall(int nargs, int nres, const char* kind, const char* key, const c
     // The stop is raised by the count hook, outside any line of the script: name the function.
     std::string line = what + ": " + (stopped ? where + ": " + sc.last_err : sc.last_err);
     debug_print_utf8(line);
+    // The player sees it where the adventure's messages go: a talk or quest that silently does
+    // nothing looks like a game that ignores the click.
+    ui_notify(str_from_utf8_view(line), story_err_colour, 0, 2);
     return false;
 }

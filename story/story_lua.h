@@ -8,6 +8,7 @@ extern long long story_instr_limit;
 // Story protected call: the script context's protected call of the function below nargs arguments,
 // under story_instr_limit. An error or a stopped loop writes one developer line, kind (such as
 // "talk" or "quest"), key and callback name followed by "file:line: message", in place of the
-// wrapper's own message with its traceback; false then, with nothing of the call left on the
+// wrapper's own message with its traceback, and the same line into the message log (the adventure
+// log while an adventure runs); false then, with nothing of the call left on the
 // stack; on success nres results are pushed.
 bool story_pcall(int nargs, int nres, const char* kind, const char* key, const char* callback);

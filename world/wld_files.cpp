@@ -2,7 +2,14 @@
 // the roads.
 #include "world/wld_files.h"
 
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "base/atomic_file.h"
 #include "base/io.h"
+#include "base/kv_check.h"
+#include "base/utf.h"
 #include "base/kv_doc.h"
 #include "base/path.h"
 #include "base/str_fmt.h"
@@ -99,4 +106,27 @@ bool load_world_files(const Str& slot)
         return false;
     read_old_dgn_files(slot);
     return wld_files::load_misc(m, wld_file_name(slot, "misc"));
+}
+
+Str wld_info_problem(const Str& slot)
+{
+    const Str file = wld_file_name(slot, "info");
+    const std::optional<std::vector<uint8_t>> bytes = file_read_all(file);
+    if (!bytes)
+        return Str(u"it is missing");
+    const std::string_view b(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    if (Str why = text_bytes_problem(b); !why.empty())
+        return why;
+    if (b.back() != '\n')
+        return Str(u"it ends in the middle of a line: the file was cut short");
+    kv_doc_t doc;
+    doc.parse_text(str_from_utf8_view(b));
+    if (const Str* bad = kv_bad_line(doc))
+        return str_fmt(u"the line \"%s\" is no key=value line", bad->left(40));
+    wmap_t scratch;
+    if (!tmap_read_info(scratch, doc, "wmap", 1))
+        return Str(u"it has no map version");
+    if (!wld_gen_size_ok(scratch.params.sz))
+        return str_fmt(u"its size %d x %d is no world size", scratch.params.sz.w, scratch.params.sz.h);
+    return Str();
 }

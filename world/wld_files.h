@@ -12,3 +12,7 @@ void save_world_files(const Str& slot);
 // every required part was read (the first failure ends it, what was read stays). The caller then
 // runs wld_map_setup.
 bool load_world_files(const Str& slot);
+// World info problem: why the slot's world info file is no whole file of the writer ("" when it
+// is): missing, no UTF-8 text, cut short, or a size the generator never makes. Without it the
+// slot's world is nothing.
+Str wld_info_problem(const Str& slot);

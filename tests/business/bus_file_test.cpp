@@ -207,7 +207,9 @@ TEST_F(BusFile, EventFieldForms)
         // Any other count ends the field after that piece's record.
         {"1,2,3;4,5,6,7,8", {{1, 2, 3, 0, 0, 0}}},
         {"4,5,6,7,8;9", {{4, 5, 6, 7, 8, 0}, {9, 0, 0, 0, 0, 0}}},
-        {"4,5,6,7,8;x;6,7", {{4, 5, 6, 7, 8, 0}}},
+        // A piece where no value scans still keeps its (zero) record, then ends the field.
+        {"4,5,6,7,8;x;6,7", {{4, 5, 6, 7, 8, 0}, {0, 0, 0, 0, 0, 0}}},
+        {"x", {{0, 0, 0, 0, 0, 0}}},
         {"1,2,3,4,5,6", {{1, 2, 3, 4, 5, 0}}},
         {"99999999999,-99999999999", {{INT32_MAX, INT32_MIN, 0, 0, 0, INT32_MIN}}},
     };

@@ -142,6 +142,50 @@ TEST_F(SaveTreeTest, SaveExistsTestsInTheirWorld)
     EXPECT_EQ(adv2_mode, 0);
 }
 
+// A copy stopped at any instant leaves one whole slot: the states a kill can leave beside the
+// target, put right at the next start.
+TEST_F(SaveTreeTest, SlotCopyStoppedAnywhereLeavesAWholeSlot)
+{
+    struct row_t {
+        const char* what;
+        const char* target;  // the target's main.txt (null: no target folder)
+        const char* fresh;   // "save_1001.new/main.txt" (null: none)
+        const char* old;     // "save_1001.old/main.txt" (null: none)
+        const char* after;   // the target's main.txt after the tidy
+    } rows[] = {
+        {"stopped while copying", "old", "ne", nullptr, "old"},
+        {"stopped with the copy made", "old", "new", nullptr, "old"},
+        {"stopped with the target moved aside", nullptr, "new", "old", "old"},
+        {"stopped before the old target was removed", "new", nullptr, "old", "new"},
+        {"stopped while removing the old target", "new", nullptr, "", "new"},
+    };
+    for (const row_t& r : rows) {
+        SCOPED_TRACE(r.what);
+        fs::remove_all(prog.path() / "saves");
+        prog.write(game(2) + "auto_save/main.txt", "auto");
+        if (r.target) prog.write(game(2) + "save_1001/main.txt", r.target);
+        if (r.fresh) prog.write(game(2) + "save_1001.new/main.txt", r.fresh);
+        if (r.old) prog.write(game(2) + "save_1001.old/main.txt", r.old);
+        saves_tidy();
+        EXPECT_EQ(prog.read(game(2) + "save_1001/main.txt"), r.after);
+        EXPECT_FALSE(exists(game(2) + "save_1001.new"));
+        EXPECT_FALSE(exists(game(2) + "save_1001.old"));
+        EXPECT_EQ(list_game_slots(2), (std::vector<int32_t>{1, 1001}));
+    }
+    // The automatic slot moved aside: without the tidy its game is not even listed.
+    fs::remove_all(prog.path() / "saves");
+    prog.write(game(3) + "auto_save.old/main.txt", "auto");
+    prog.write(game(3) + "auto_save.new/main.txt", "copy");
+    EXPECT_TRUE(list_game_slots(3).empty());
+    saves_tidy();
+    EXPECT_EQ(prog.read(game(3) + "auto_save/main.txt"), "auto");
+    // A copy that completes leaves no swap folder behind.
+    copy_save_slot(3, 1, 1001);
+    EXPECT_EQ(prog.read(game(3) + "save_1001/main.txt"), "auto");
+    EXPECT_FALSE(exists(game(3) + "save_1001.new"));
+    EXPECT_FALSE(exists(game(3) + "save_1001.old"));
+}
+
 TEST_F(SaveTreeTest, CopySlotReplacesTheTargetAndNeverEmptiesItsOwnSource)
 {
     prog.write(game(1) + "auto_save/main.txt", "main");

@@ -92,12 +92,19 @@ state_t state_now()
 // Which of the slot's own files exist when a subsystem's writer is reached.
 const char* const watched[] = {"ver.txt",  "game_vars.txt",  "main.txt",     "adv_cfg.txt",
                                "my_pty.txt", "my_pty_adv.txt", "wld_ptys.txt", "wld_1_fog.bmp"};
+// A file of the save being written counts too: the slot's files change together, so each waits
+// under its temporary name ("<name>.tmp<pid>.<n>") until the whole set is written.
 std::string present(const Str& dir)
 {
+    const fs::path root(utf8_from_wcs(dir.view()));
     std::string s;
-    for (const char* f : watched)
-        if (fs::exists(fs::path(utf8_from_wcs(dir.view())) / f))
+    for (const char* f : watched) {
+        bool here = fs::exists(root / f);
+        for (const fs::directory_entry& e : fs::directory_iterator(root))
+            here = here || e.path().filename().string().rfind(std::string(f) + ".tmp", 0) == 0;
+        if (here)
             s += std::string(s.empty() ? "" : " ") + f;
+    }
     return s;
 }
 
@@ -262,8 +269,13 @@ void write_layout_slot(const fs::path& dir, const layout_row_t& r, const std::ma
     else if (v >= 2)
         put(dir, "cmn_args.txt", "cmn_args v1\nnext_uid=1010\n");
     const std::string old_main = "wld_seed=4242\nday=12 sec=3600\nspd=1 vp=10,20\n// kept\nend=1\n";
+    // Today's writer writes every key; the older versions' files carried fewer.
+    const std::string now_main = v >= 49 ? "retrap_seed_mod=0\nfix_loc_id=0\nfix_loc_lv=0\nfix_loc_seed=0\n"
+                                           "delay_bus_evts_day=0\ndelay_high_rsk_day=0\n" +
+                                               std::string(gen_cell.empty() ? "" : "ae_days=-10\nae_chkd=0\nae_seed=0\nae_i=0\n")
+                                         : "";
     if (v >= 9)
-        put(dir, "main.txt", "wld_seed=4242\nday=12\nsec=3600\nspd=1\nvp=10,20\nlast_upd_my_lv=7\nlast_upd_my_sz=2\n");
+        put(dir, "main.txt", "wld_seed=4242\nday=12\nsec=3600\nspd=1\nvp=10,20\nlast_upd_my_lv=7\nlast_upd_my_sz=2\n" + now_main);
     else if (v >= 4)
         put(dir, "main.txt", old_main);
     else if (v >= 2)
@@ -271,8 +283,11 @@ void write_layout_slot(const fs::path& dir, const layout_row_t& r, const std::ma
     const std::string old_adv = "wld={id=1 px=3000,900 flip=0}\nloc={id=0 lyr=0 pt=-1,-1 town_tab=0}\nsup=7 mat=20 rep=0\n"
                                 "today_rests=0\njobs=_\ngoods=_\n";
     const std::string place = gen_cell.empty() ? "wld_px=3000,900" : "wld_pt=" + gen_cell;
+    const std::string now_adv = v >= 49 ? "loc_lyr=0\nloc_fld=0\nloc_flip=0\ntown_tab=0\nrep=0\ntoday_rests=0\njobs=_\n"
+                                          "dead_pcs=_\nrsv_pcs=_\n"
+                                        : "";
     if (v >= 9)
-        put(dir, "my_pty_adv.txt", "wld_id=1\nflags=0\n" + place + "\nloc_id=0\nloc_pt=-1,-1\nsup=7\nmat=20\n");
+        put(dir, "my_pty_adv.txt", "wld_id=1\nflags=0\n" + place + "\nloc_id=0\nloc_pt=-1,-1\nsup=7\nmat=20\n" + now_adv);
     else if (v >= 4)
         put(dir, "my_pty_adv.txt", old_adv);
     else if (v >= 2)
@@ -379,6 +394,66 @@ TEST(SaveLoadLayouts, EveryOlderFixedWorldLayoutLoads)
     }
 }
 
+
+// Slots of the older layouts kept as files beside the tests (tests/program/old_slots): the header
+// lines of version 2, the bare lines of version 4, the key/value documents of version 9, version 30
+// without a configuration file, and version 46 with the party's last-update level. Each loads its
+// clock, place, supplies, party and difficulty, and gets the repairs of its version.
+TEST(SaveLoadLayouts, OlderSlotFilesLoad)
+{
+    struct row_t {
+        const char* name;
+        int32_t ver, diff, upd_lv;  // upd_lv -1: the party's level (the repair below 46)
+        int32_t n9124;              // lockpicks in the bag: the file's five, five more below party format 3
+    } rows[] = {
+        {"v2", 2, 1, -1, 10}, {"v4", 4, 1, -1, 5}, {"v9", 9, 1, -1, 5}, {"v30", 30, 2, -1, 5}, {"v46", 46, 1, 7, 5},
+    };
+    real_start_t start;
+    std::vector<yield_t> got(std::size(rows));
+    std::vector<bool> ok(std::size(rows));
+    std::vector<int32_t> party_lv(std::size(rows));
+    int32_t game = 0;
+    int step = 0;
+    bool busy = false;
+    start.run([&](int frame) {
+        if (busy || frame < 2)
+            return;
+        busy = true;
+        ++step;
+        if (step == 1) {
+            main_menu_adv_act(12);
+        } else if (step == 2) {
+            game = cur_game_id;
+            const fs::path root(utf8_from_wcs(save_game_dir(game).view()));
+            for (size_t i = 0; i < std::size(rows); ++i)
+                fs::copy(fs::path(OMBRATH_TEST_SOURCE_DIR) / "tests/program/old_slots" / rows[i].name,
+                         root / ("save_" + std::to_string(1100 + i)), fs::copy_options::recursive);
+        } else if (step - 3 < int(std::size(rows))) {
+            const size_t i = size_t(step - 3);
+            ok[i] = start_adventure(game, int32_t(1100 + i), 0);
+            got[i] = yield_now();
+            party_lv[i] = plyr_pty().lv();
+        } else {
+            app_request_quit();
+        }
+        busy = false;
+    });
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const row_t& r = rows[i];
+        SCOPED_TRACE(r.name);
+        ASSERT_TRUE(ok[i]);
+        EXPECT_EQ(got[i].ver, r.ver);
+        EXPECT_EQ(got[i].day, 12);
+        EXPECT_EQ(got[i].secs, 3600);
+        EXPECT_EQ(got[i].px, (pt_t{3000, 900}));
+        EXPECT_EQ(got[i].sup, 7);
+        EXPECT_EQ(got[i].members, 3u);
+        EXPECT_EQ(got[i].diff, r.diff);
+        EXPECT_EQ(got[i].upd_lv, r.upd_lv < 0 ? party_lv[i] : r.upd_lv);
+        EXPECT_TRUE(got[i].sites_flagged) << "every site gets the flag below version 49";
+        EXPECT_EQ(got[i].n9124, r.n9124);
+    }
+}
 
 // The generated world's layouts (the key/value ones; the party's cell and the world files), and a
 // party whose cell lies off the map put at the map's centre.
@@ -554,7 +629,10 @@ TEST(SaveLoadEdges, OddSlotsLoadAndLoseNothing)
             const fs::path d = root / "save_1501";
             for (const auto& [name, bytes] : real)
                 put(d, name, bytes);
-            put(d, "my_pty_adv.txt", "wld_id=1\nflags=0\nwld_px=-500,99999\nloc_id=0\nloc_pt=-1,-1\nsup=7\n");
+            std::string adv = real.at("my_pty_adv.txt");
+            const size_t at = adv.find("wld_px=");
+            adv.replace(at, adv.find_first_of("\r\n", at) - at, "wld_px=-500,99999");
+            put(d, "my_pty_adv.txt", adv);
             start_adventure(game, 1501, 0);
             off_map_px = plyr_wld_pty().px;
             // Old items: a template of kind 50 keeps at most enhancement 5 in the bank, the bag and

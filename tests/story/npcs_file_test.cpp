@@ -161,6 +161,44 @@ TEST_F(NpcFile, BrokenFilesReadWithoutHarm)
     }
 }
 
+// A file a load must not read in part: the writer's own text is whole; emptied, cut, UTF-16, a
+// row lost or a count no writer makes is not.
+TEST_F(NpcFile, ADamagedFileIsToldFromAWholeOne)
+{
+    put({mk_num(23, 3030, 4, 12, 987654321), mk_num(21, 0, 10, 3, -5), mk_num(23, 4005, 100, 12345, 7)});
+    const std::string whole = npcs_file_text();
+    const std::string no_rows = "last_npc_id=0 // id cls skl lv src seed\r\n\r\n";
+    std::string utf16 = "\xff\xfe";
+    for (char c : whole) utf16 += std::string{c, '\0'};
+    struct row_t {
+        const char* name;
+        std::string text;
+        const char16_t* why;  // a piece of the reason ("" whole)
+    } rows[] = {
+        {"the writer's text", whole, u""},
+        {"no followers", no_rows, u""},
+        {"emptied", "", u"empty"},
+        {"UTF-16 with its mark", utf16, u"UTF-16"},
+        {"cut at a third", whole.substr(0, whole.size() / 3), u"cut short"},
+        {"cut at two thirds", whole.substr(0, whole.size() * 2 / 3), u"cut short"},
+        {"cut after a whole row", whole.substr(0, whole.rfind("   3 ")), u"lists 2 followers of the 3"},
+        {"a row too many", whole + "   4 23 3030  4   12 1\r\n", u"lists 4 followers of the 3"},
+        {"a header beyond belief", "last_npc_id=2147483647 //\r\n\r\n", u"no follower count"},
+        {"a header that is no number", "last_npc_id=x //\r\n\r\n", u"no follower count"},
+        {"rows out of order", "last_npc_id=2 //\r\n\r\n 2 1 1 1 1 1\r\n 1 1 1 1 1 1\r\n", u"follower 1"},
+        {"a row of five numbers", "last_npc_id=1 //\r\n\r\n 1 1 1 1 1\r\n", u"follower 1"},
+        {"a number beyond 32 bits", "last_npc_id=1 //\r\n\r\n 1 99999999999 1 1 1 1\r\n", u"follower 1"},
+    };
+    for (const row_t& r : rows) {
+        SCOPED_TRACE(r.name);
+        const Str why = npcs_file_problem(r.text);
+        if (*r.why == 0)
+            EXPECT_TRUE(why.empty()) << utf8_from_wcs(why.view());
+        else
+            EXPECT_NE(why.view().find(r.why), std::u16string_view::npos) << utf8_from_wcs(why.view());
+    }
+}
+
 TEST_F(NpcFile, WriteThenReadKeepsEveryFollowerAndItsSeedsChoices)
 {
     // Two portraits and two name lists, so that race, name and pictures depend on the seed.

@@ -2,6 +2,8 @@
 // driven by number keys and clicks to its end and "on_done", and talk scripts that misbehave.
 #include <gtest/gtest.h>
 
+#include "app/ani.h"
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -270,12 +272,19 @@ TEST_F(TlkTest, HostileOnDoneWritesOneLineAndTheGameGoesOn)
         ASSERT_TRUE(lua(std::string("tlks = { t = { [0] = { on_done = function() ") + r.body +
                         " end }, { a = 'x' } } } done = 0"));
         debug_capture_t cap;
+        std::vector<std::string> logged;
+        const auto keep_log = msg_log_hook();
+        msg_log_hook() = [&logged](const Str& t) { logged.push_back(u8(t.view())); };
         run_talk("t", [](int frame, const std::string&) {
             if (frame == 2) key_up('1');  // no answers: the way out
         });
+        msg_log_hook() = keep_log;
         EXPECT_LT(frames, 10);
         const auto got = lines_from(cap, "talk ");
         EXPECT_EQ(got, r.line[0] ? std::vector<std::string>{r.line} : std::vector<std::string>{});
+        // The same line in the player's message log.
+        ASSERT_EQ(logged.size(), got.size());
+        if (!got.empty()) EXPECT_NE(logged[0].find(got[0]), std::string::npos) << logged[0];
         EXPECT_TRUE(lines_from(cap, "Lua error").empty()) << cap.all();
         EXPECT_EQ(game_cmd_queue_size(), r.queued);
         // The script context is usable afterwards.

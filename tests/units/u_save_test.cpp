@@ -646,6 +646,7 @@ TEST_F(USaveTest, OldTextWithoutVersionReadsOverItsCompanion)
         {"a name, no version", 3, "name=Text\r\n", true, "Text", 3500},
         {"an empty text", 3, "", true, "Aldra", 3500},
         {"a race that is no number", 3, "race=x\r\nxp=1\r\n", false, "kept", 0},
+        {"a level beyond 32 bits", 3, "lv=-2147483649\r\nxp=1\r\n", false, "kept", 0},
         {"a line that is no key=value line", 3, "garbage\r\n", false, "kept", 0},
         {"classes that are no list", 3, "clss=a,b\r\n", false, "kept", 0},
         {"a block without level", 0, "xp=9000\r\n", false, "kept", 0},

@@ -143,9 +143,10 @@ Str u_file_problem(kv_doc_t& doc, bool old_block)
     for (const char* key : us::any_ver_keys)
         if (!old_block && !doc.get_str(key, v))
             return str_fmt(u"it has no \"%S\" key", key);
+    // A number beyond 32 bits is no value a writer made: read clamped, it would be saved as another.
     for (const char* key : us::int_keys)
-        if (doc.get_str(key, v) && !is_whole_number(v))
-            return str_fmt(u"its \"%S\" is no number", key);
+        if (doc.get_str(key, v) && !is_int32_number(v))
+            return str_fmt(u"its \"%S\" is no 32-bit number", key);
     std::vector<int32_t> clss;
     if ((!old_block || doc.get_str("clss", v)) && !doc.get_int_vec("clss", clss))
         return Str(u"its \"clss\" is no list of numbers");

@@ -1,0 +1,39 @@
+// The files of an adventure slot looked at before anything of the slot is read: a file that is not
+// whole (cut, emptied, no UTF-8 text, values no writer makes) is never read in part and then saved
+// over. The files without which the slot means nothing refuse the slot; any other damaged file is
+// kept aside as "<name>.bad" and the game goes on without it.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "base/str.h"
+
+// Slot fault: a damaged file of a slot and why.
+struct slot_fault_t {
+    Str path;  // the file
+    Str why;   // what is wrong with it, for the player
+};
+
+// Slot check: what the look at a slot found.
+struct slot_check_t {
+    std::vector<slot_fault_t> vital;  // files without which the slot means nothing: the load is refused
+    std::vector<slot_fault_t> other;  // files set aside: the game goes on without what they held
+};
+
+// Slot check: the files of the slot folder (with its "/") by the save version read from its
+// "ver.txt" (save_ver) and the world kind; reads, never changes, the files.
+slot_check_t slot_check(const Str& folder, bool gen);
+// Slot set aside: every fault of the list kept as "<name>.bad" (never replacing an older one) and
+// the player told in the adventure log which file was set aside and why.
+void slot_set_aside(const std::vector<slot_fault_t>& faults);
+// Slot text problem: why the bytes of a text file a save writes are not whole ("" when they are):
+// no UTF-8 text, a control byte, or no line break at its end (the writers end every line).
+Str slot_text_problem(std::string_view bytes);
+// Slot main problem: why the bytes of "main.txt" are no whole file of the save version ("" when
+// they are): the keys its writer always writes, numbers within 32 bits, a day from 1 to
+// slot_day_max and seconds within a day.
+Str slot_main_problem(std::string_view bytes, int32_t ver, bool gen);
+// Slot day max: the last day a saved clock may show (some 2700 years of play); a day beyond it is
+// a damaged file, and the clock's arithmetic stays far from overflow.
+inline constexpr int32_t slot_day_max = 1000000;

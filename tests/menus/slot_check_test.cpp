@@ -1,0 +1,207 @@
+// A slot's files told whole or damaged before anything is read: the text every writer makes, the
+// clock file's keys and values by save version, and which faults refuse a slot and which set a
+// file aside.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "base/utf.h"
+#include "menus/slot_check.h"
+#include "rules/session.h"
+#include "support/temp_program_dir.h"
+
+namespace slot_check_test {
+
+std::string u8s(const Str& s) { return utf8_from_wcs(s.view()); }
+
+// "main.txt" as today's writer writes it, fixed world.
+const std::string main_now = "wld_seed=4242\r\nday=12\r\nsec=3600\r\nspd=1\r\nvp=10,20\r\nretrap_seed_mod=0\r\n"
+                             "fix_loc_id=0\r\nfix_loc_lv=0\r\nfix_loc_seed=0\r\nlast_upd_my_lv=7\r\nlast_upd_my_sz=2\r\n"
+                             "delay_bus_evts_day=0\r\ndelay_high_rsk_day=0\r\n";
+
+TEST(SlotCheck, TextEveryWriterMakesIsToldFromDamagedText)
+{
+    std::string utf16 = "\xff\xfe";
+    for (char c : main_now) utf16 += std::string{c, '\0'};
+    struct row_t {
+        const char* name;
+        std::string bytes;
+        const char* why;  // a piece of the reason ("" whole)
+    } rows[] = {
+        {"a whole text", main_now, ""},
+        {"emptied", "", "empty"},
+        {"UTF-16 with its mark", utf16, "UTF-16"},
+        {"cut in a line", main_now.substr(0, main_now.size() / 3), "cut short"},
+        {"a line break flipped into a control byte", "a=1\r\x0b" "b=2\r\n", "control character"},
+        {"a number beyond 64 bits", "a=99999999999999999999\r\n", "beyond 64 bits"},
+        {"the largest 64-bit number", "a=9223372036854775807\r\n", ""},
+        {"a byte that is no UTF-8", "a=\xc3\r\n", "no UTF-8"},
+    };
+    for (const row_t& r : rows) {
+        SCOPED_TRACE(r.name);
+        const std::string why = u8s(slot_text_problem(r.bytes));
+        if (*r.why == 0)
+            EXPECT_EQ(why, "");
+        else
+            EXPECT_NE(why.find(r.why), std::string::npos) << why;
+    }
+}
+
+TEST(SlotCheck, ClockFileKeysAndValuesByVersion)
+{
+    auto with = [](std::string text, const std::string& key, const std::string& value) {
+        const size_t at = text.find(key + "=");
+        const size_t end = text.find('\r', at);
+        return text.replace(at, end - at, key + "=" + value);
+    };
+    auto without = [](std::string text, const std::string& key) {
+        const size_t at = text.find(key + "=");
+        return text.erase(at, text.find('\n', at) + 1 - at);
+    };
+    const std::string v45 = "wld_seed=1\r\nday=3\r\nsec=0\r\nspd=1\r\n";
+    struct row_t {
+        const char* name;
+        std::string bytes;
+        int32_t ver;
+        bool gen;
+        const char* why;
+    } rows[] = {
+        {"today's file", main_now, save_ver_current, false, ""},
+        {"today's generated world lacks the event keys", main_now, save_ver_current, true, "ae_days"},
+        {"today's generated world", main_now + "ae_days=-10\r\nae_chkd=0\r\nae_seed=0\r\nae_i=0\r\n", save_ver_current,
+         true, ""},
+        {"cut before its last key", without(main_now, "delay_high_rsk_day"), save_ver_current, false,
+         "delay_high_rsk_day"},
+        {"version 46 keeps the party's level", without(main_now, "last_upd_my_sz"), 46, false, "last_upd_my_sz"},
+        {"version 45 had no party level", v45, 45, false, ""},
+        {"version 45 without its clock", without(v45, "sec"), 45, false, "sec"},
+        {"day 1", with(main_now, "day", "1"), save_ver_current, false, ""},
+        {"day 0", with(main_now, "day", "0"), save_ver_current, false, "outside"},
+        {"day 1000000", with(main_now, "day", "1000000"), save_ver_current, false, ""},
+        {"day 2147483647", with(main_now, "day", "2147483647"), save_ver_current, false, "outside"},
+        {"second 86399", with(main_now, "sec", "86399"), save_ver_current, false, ""},
+        {"second 86400", with(main_now, "sec", "86400"), save_ver_current, false, "outside"},
+        {"a negative speed", with(main_now, "spd", "-1"), save_ver_current, false, "outside"},
+        {"a seed beyond 32 bits", with(main_now, "wld_seed", "-2147483649"), save_ver_current, false, "32 bits"},
+        {"a line without its =", with(main_now, "fix_loc_lv", "0\r\nfix_loc_x"), save_ver_current, false,
+         "no key=value line"},
+    };
+    for (const row_t& r : rows) {
+        SCOPED_TRACE(r.name);
+        const std::string why = u8s(slot_main_problem(r.bytes, r.ver, r.gen));
+        if (*r.why == 0)
+            EXPECT_EQ(why, "");
+        else
+            EXPECT_NE(why.find(r.why), std::string::npos) << why;
+    }
+}
+
+// A slot on disk: the vital files refuse it, the others are set aside; the files are only read.
+class SlotCheckDisk : public TempProgramDirTest {
+protected:
+    void TearDown() override { save_ver = keep_ver; }
+    slot_check_t check(int32_t ver)
+    {
+        save_ver = ver;
+        return slot_check(prog.file("slot/"), false);
+    }
+    void whole_slot()
+    {
+        prog.write("slot/ver.txt", "49");
+        prog.write("slot/main.txt", main_now);
+        prog.write("slot/my_pty.txt",
+                   "ver=3\r\nname=P\r\ngold=10\r\npcs=1001\r\nfmt_tpl=0\r\n"
+                   "fmt=0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\r\nwins=0\r\nbag_i=0\r\nsort_cfg=0\r\n");
+        prog.write("slot/my_pty_adv.txt", "wld_id=1\r\nflags=0\r\nwld_px=3000,900\r\nloc_id=0\r\nloc_lyr=0\r\nloc_fld=0\r\n"
+                                          "loc_pt=-1,-1\r\nloc_flip=0\r\ntown_tab=0\r\nsup=5\r\nmat=20\r\nrep=0\r\n"
+                                          "today_rests=0\r\njobs=_\r\ndead_pcs=_\r\nrsv_pcs=_\r\n");
+        prog.write("slot/bank.txt", "gold=0\r\n");
+    }
+    std::string vital(const slot_check_t& c) const
+    {
+        std::string s;
+        for (const slot_fault_t& f : c.vital) s += u8s(f.path).substr(u8s(prog.file("slot/")).size()) + " ";
+        return s;
+    }
+    std::string other(const slot_check_t& c) const
+    {
+        std::string s;
+        for (const slot_fault_t& f : c.other) s += u8s(f.path).substr(u8s(prog.file("slot/")).size()) + " ";
+        return s;
+    }
+    int32_t keep_ver = save_ver;
+};
+
+TEST_F(SlotCheckDisk, VitalFilesRefuseTheSlotAndOthersAreSetAside)
+{
+    whole_slot();
+    EXPECT_EQ(vital(check(49)), "");
+    EXPECT_EQ(other(check(49)), "");
+    struct row_t {
+        const char* name;
+        const char* file;
+        std::string bytes;  // "-" deletes the file
+        int32_t ver;
+        const char* vital;
+        const char* other;
+    } rows[] = {
+        {"no version", "ver.txt", "", 0, "ver.txt ", ""},
+        {"a version later than today's", "ver.txt", "", 50, "ver.txt ", ""},
+        {"version 30 over today's clock file", "ver.txt", "", 30, "ver.txt ", ""},
+        {"version 8 over today's clock file", "ver.txt", "", 8, "ver.txt ", ""},
+        {"no ver.txt (version 1) over today's files", "ver.txt", "", 1, "ver.txt ", ""},
+        {"the clock emptied", "main.txt", "", 49, "main.txt ", ""},
+        {"the clock missing", "main.txt", "-", 49, "main.txt ", ""},
+        {"the party emptied", "my_pty.txt", "", 49, "my_pty.txt ", ""},
+        {"a party of no member", "my_pty.txt",
+         "ver=3\r\nname=P\r\ngold=10\r\npcs=_\r\nfmt_tpl=0\r\nfmt=0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\r\n"
+         "wins=0\r\nbag_i=0\r\nsort_cfg=0\r\n",
+         49, "my_pty.txt ", ""},
+        {"the party's place cut", "my_pty_adv.txt", "wld_id=1\r\nflags=0\r\nwld_px=3000,900\r\n", 49, "my_pty_adv.txt ", ""},
+        {"supplies beyond 32 bits", "my_pty_adv.txt",
+         "wld_id=1\r\nflags=0\r\nwld_px=3000,900\r\nloc_id=0\r\nloc_lyr=0\r\nloc_fld=99999999999\r\nloc_pt=-1,-1\r\n"
+         "loc_flip=0\r\ntown_tab=0\r\nsup=-99999999999\r\nmat=20\r\nrep=0\r\ntoday_rests=0\r\njobs=_\r\ndead_pcs=_\r\n"
+         "rsv_pcs=_\r\n",
+         49, "my_pty_adv.txt ", ""},
+        {"the bank emptied", "bank.txt", "", 49, "", "bank.txt "},
+        {"the bank cut", "bank.txt", "gold=0", 49, "", "bank.txt "},
+        {"the configuration in UTF-16", "adv_cfg.txt", std::string("\xff\xfe" "a\0=\0" "1\0\r\0\n\0", 12), 49, "", "adv_cfg.txt "},
+        {"the world parties emptied", "wld_ptys.txt", "", 49, "", "wld_ptys.txt "},
+    };
+    for (const row_t& r : rows) {
+        SCOPED_TRACE(r.name);
+        whole_slot();
+        if (std::string(r.file) != "ver.txt") {
+            if (r.bytes == "-")
+                std::filesystem::remove(prog.path() / "slot" / r.file);
+            else
+                prog.write(std::string("slot/") + r.file, r.bytes);
+        }
+        const std::string before = prog.read(std::string("slot/") + r.file);
+        const slot_check_t c = check(r.ver);
+        EXPECT_EQ(vital(c), r.vital);
+        EXPECT_EQ(other(c), r.other);
+        if (r.bytes != "-") EXPECT_EQ(prog.read(std::string("slot/") + r.file), before) << "the check only reads";
+    }
+    // A slot of the oldest layout needs no clock file, only its binary party or characters.
+    std::filesystem::remove_all(prog.path() / "slot");
+    prog.write("slot/my_pty.txt", "my_pty v1\nsup=7 mat=20 rep=0\n");
+    EXPECT_EQ(vital(check(1)), "my.pty ");
+    prog.write("slot/units/pc_1.u", "binary");
+    EXPECT_EQ(vital(check(1)), "");
+}
+
+TEST_F(SlotCheckDisk, SetAsideKeepsTheBytesBesideAndNeverReplacesAnOlderCopy)
+{
+    whole_slot();
+    prog.write("slot/bank.txt", "first");
+    slot_set_aside({{prog.file("slot/bank.txt"), Str(u"it was cut short")}});
+    prog.write("slot/bank.txt", "second");
+    slot_set_aside({{prog.file("slot/bank.txt"), Str(u"it was cut short")}});
+    EXPECT_FALSE(std::filesystem::exists(prog.path() / "slot/bank.txt"));
+    EXPECT_EQ(prog.read("slot/bank.txt.bad"), "first");
+    EXPECT_EQ(prog.read("slot/bank.txt.bad.2"), "second");
+}
+
+}  // namespace slot_check_test

@@ -1,0 +1,243 @@
+#!/bin/sh
+# Kills the real program (kill -9) at 20 moments of an adventure save of each kind, on a virtual
+# 1280 x 800 screen, and checks the slots afterwards. In a fresh program folder a fixed-world quick
+# start is saved by F5 (save A), the party journeys a few cells and F5 saves again (save B); the
+# automatic slot then holds A and the player's slot 1001 holds B.
+# - "F5": slot 1001 continued from the main menu, F5 (which copies 1001 into the automatic slot,
+#   then writes the save there), killed; the automatic slot must hold A or B whole.
+# - "slot save": the automatic slot continued, Ctrl+S, the 1001 row saved over, killed; slot 1001
+#   must hold B or A whole.
+# The moments run from the key (or the click) to the end of an undisturbed save of the same kind,
+# timed first. After each kill the program starts again (which puts a stopped save right), every
+# file of the slot is compared with both saves (the view point of "main.txt" aside), and the slot
+# is continued from the main menu. Each case prints one line: the moment, which save the slot
+# holds (A, B or a mix, with the files that differ from both), and whether it loaded.
+# Exit 0 only when every slot afterwards loads whole (old or new) and the other slot is untouched.
+# Usage: tools/adv_save_kill.sh; BUILD_DIR (default build), OUT_DIR (default: a new folder, printed).
+set -u
+cd "$(dirname "$0")/.."
+CLICK_NAME=adv_save_kill CLICK_TOOLS="Xvfb xdotool python3 import" CLICK_EXE=game/ombrath
+. tools/click_start.sh
+printf '[Main]\r\nfull_screen=0\r\n' >"$PROG/config.ini"
+
+. tools/xvfb_session.sh
+
+LOG=""
+ERR=""
+start_game() {
+  LOG="$OUT_DIR/$1.log"
+  ERR="$OUT_DIR/$1.err"
+  (cd "$PROG" && OMBRATH_ADV_TRACE=1 exec ./ombrath) >"$LOG" 2>"$ERR" &
+  GPID=$!
+}
+. tools/click_steps.sh
+stop_game() { kill "$GPID" 2>/dev/null; wait "$GPID" 2>/dev/null; GPID=""; }
+fail() { echo "$1"; [ -n "$ERR" ] && cat "$ERR"; exit 1; }
+GAME="$PROG/saves/profile_1/adventure_1"
+now_ms() { date +%s%3N; }
+
+# The adventure popup's fixed-world item $1 (11 continue, 12 quick start).
+menu_item() {
+  top=$(grep -c '^menu item 21 ' "$LOG")
+  sub=$(grep -c "^menu item $1 " "$LOG")
+  click_at $(centre "menu button Adventure")
+  wait_for '^menu item 21 ' "$top" || return 1
+  sleep 0.5
+  move_to $(centre "menu item 0")
+  wait_for "^menu item $1 " "$sub" || return 1
+  sleep 0.3
+  click_at $(centre "menu item $1")
+}
+quick_save() {
+  states=$(grep -c '^state ' "$LOG")
+  xdotool key F5
+  wait_for '^state ' "$states"
+}
+# The last-used slot of the fixed world in "saves/save_cfg.txt".
+use_slot() {
+  python3 - "$PROG/saves/save_cfg.txt" "$1" <<'EOF'
+import re, sys
+path, slot = sys.argv[1:3]
+t = open(path, "rb").read()
+t = re.sub(rb"^last_adv=.*?(\r?)$", b"last_adv=1\\1", t, flags=re.M)
+t = re.sub(rb"^last_adv_sub=.*?(\r?)$", b"last_adv_sub=" + slot.encode() + b"\\1", t, flags=re.M)
+open(path, "wb").write(t)
+EOF
+}
+# Continues the last-used slot: true when the world scene came.
+continue_slot() {
+  wait_for '^menu button Adventure ' || return 1
+  sleep 0.5
+  menu_item 11 || return 1
+  i=0
+  while ! grep -q '^party cell .* scene' "$LOG"; do
+    kill -0 "$GPID" 2>/dev/null || return 1
+    grep -q 'was not loaded' "$ERR" && return 1
+    i=$((i + 1)); [ "$i" -gt 300 ] && return 1
+    sleep 0.1
+  done
+  sleep 1
+  return 0
+}
+
+# 1. Save A, a journey, save B.
+start_game make
+wait_for '^menu button Adventure ' || fail "no main menu"
+sleep 1
+menu_item 12 || fail "no adventure popup"
+wait_for '^party cell .* scene 1$' || fail "no world scene"
+sleep 1.5
+close_start_windows
+quick_save || fail "no state line after the first F5"
+rm -rf "$OUT_DIR/A"
+cp -r "$GAME/auto_save" "$OUT_DIR/A"
+set -- $(grep '^party cell ' "$LOG" | tail -n 1)
+px=$3; py=$4
+grep '^site ' "$LOG" | awk -v x="$px" -v y="$py" '
+  { n++; cx[n] = $6; cy[n] = $7; sx[n] = $8; sy[n] = $9 }
+  END {
+    for (i = 2; i <= n && !ts; i++) if (cx[i] != cx[1]) ts = (sx[i] - sx[1]) / (cx[i] - cx[1]);
+    if (!ts) exit;
+    split("-3 0 -2 2 -3 1 -2 -2 0 -3 3 0 2 2 0 3 -4 0 4 0 0 -4 0 4", d, " ");
+    for (k = 1; k < 24; k += 2) {
+      tx = x + d[k]; ty = y + d[k + 1]; free = 1;
+      for (i = 1; i <= n; i++) if ((cx[i] - tx) ^ 2 <= 1 && (cy[i] - ty) ^ 2 <= 1) free = 0;
+      ex = sx[1] + (tx - cx[1]) * ts; ey = sy[1] + (ty - cy[1]) * ts;
+      if (free && ex > 40 && ex < 940 && ey > 120 && ey < 680) printf "%d %d %d %d\n", tx, ty, ex, ey;
+    }
+  }' >"$OUT_DIR/targets.txt"
+moved=""
+tuts=$(story_windows)
+while read -r tx ty ex ey; do
+  close_new_window "$tuts" && tuts=$(story_windows)
+  moves=$(grep -c '^party cell ' "$LOG")
+  click_at "$ex" "$ey"
+  sleep 3
+  if [ "$(grep -c '^party cell ' "$LOG")" -gt "$moves" ]; then moved="$ex $ey"; break; fi
+done <"$OUT_DIR/targets.txt"
+[ -n "$moved" ] || fail "the party set out for none of the cells"
+prev=""
+for i in $(seq 1 60); do
+  sleep 0.5
+  if close_new_window "$tuts"; then tuts=$(story_windows); click_at $moved; prev=""; continue; fi
+  now="$(grep '^party cell ' "$LOG" | tail -n 1)"
+  [ "$now" = "$prev" ] && break
+  prev="$now"
+done
+# A talk or a quest window the journey opened is answered and closed before saving.
+close_start_windows
+quick_save || fail "no state line after the second F5"
+stop_game
+rm -rf "$OUT_DIR/B"
+cp -r "$GAME/auto_save" "$OUT_DIR/B"
+rm -rf "$GAME/auto_save" "$GAME/save_1001"
+cp -r "$OUT_DIR/A" "$GAME/auto_save"
+cp -r "$OUT_DIR/B" "$GAME/save_1001"
+rm -rf "$OUT_DIR/pristine"
+cp -r "$PROG/saves" "$OUT_DIR/pristine"
+echo "save A: day/sec $(grep -E '^(day|sec)=' "$OUT_DIR/A/main.txt" | tr -d '\r' | tr '\n' ' ')"
+echo "save B: day/sec $(grep -E '^(day|sec)=' "$OUT_DIR/B/main.txt" | tr -d '\r' | tr '\n' ' ')"
+
+# Starts the save of a kind: F5 in slot 1001, or the save dialog's 1001 row over the automatic slot.
+begin_save() {
+  if [ "$1" = f5 ]; then
+    xdotool key F5
+  else
+    rows=$(grep -c '^load row 1 1001 ' "$LOG")
+    xdotool keydown ctrl; sleep 0.3; xdotool key s; sleep 0.3; xdotool keyup ctrl
+    wait_for '^load row 1 1001 ' "$rows" || return 1
+    sleep 0.8
+    click_at $(centre "load row 1 1001")
+    sleep 0.5
+    move_to $(centre "dialog button ok")
+    xdotool click 1
+  fi
+}
+# Puts the pristine saves back and continues the slot a kind saves from.
+prepare() {
+  rm -rf "$PROG/saves"
+  cp -r "$OUT_DIR/pristine" "$PROG/saves"
+  if [ "$1" = f5 ]; then use_slot 1001; else use_slot 1; fi
+  start_game "$2"
+  continue_slot
+}
+
+# 2. The length of an undisturbed save of each kind.
+for kind in f5 slot; do
+  prepare "$kind" "time-$kind" || fail "the $kind slot did not load"
+  states=$(grep -c '^state ' "$LOG")
+  t0=$(now_ms)
+  begin_save "$kind" || fail "no save dialog"
+  wait_for '^state ' "$states" || fail "no state line after the $kind save"
+  t1=$(now_ms)
+  stop_game
+  eval "LEN_$kind=$((t1 - t0))"
+  echo "an undisturbed $kind save takes $((t1 - t0)) ms from its key to its state line"
+done
+
+fails=0
+for kind in f5 slot; do
+  if [ "$kind" = f5 ]; then target=auto_save; other=save_1001; old=A; new=B; len=$LEN_f5
+  else target=save_1001; other=auto_save; old=B; new=A; len=$LEN_slot; fi
+  for k in $(seq 0 19); do
+    at=$((len * k / 19))
+    prepare "$kind" "$kind-$k" || { echo "$kind $k: FAIL the slot did not load before the kill"; fails=$((fails + 1)); continue; }
+    begin_save "$kind" || true
+    # The moment counts from the key (the slot save's click); the dialog's own steps come first.
+    python3 -c "import time; time.sleep($at / 1000.0)"
+    kill -9 "$GPID" 2>/dev/null
+    wait "$GPID" 2>/dev/null
+    GPID=""
+    left="$(ls "$GAME" | tr '\n' ' ')"
+    # The program again: a stopped save is put right at the start; then the slot is compared and
+    # continued.
+    start_game "$kind-$k-after"
+    wait_for '^menu button Adventure ' || { echo "$kind $k: FAIL no main menu after the kill"; fails=$((fails + 1)); stop_game; continue; }
+    holds="$(python3 - "$GAME/$target" "$OUT_DIR/$old" "$OUT_DIR/$new" "$GAME/$other" "$OUT_DIR/pristine/profile_1/adventure_1/$other" <<'EOF'
+import os, sys
+slot, old, new, other, other_was = sys.argv[1:6]
+def files(root):
+    out = {}
+    if not os.path.isdir(root):
+        return out
+    for r, _, fs in os.walk(root):
+        for f in fs:
+            p = os.path.join(r, f)
+            b = open(p, "rb").read()
+            if f == "main.txt":
+                b = b"".join(l for l in b.splitlines(True) if not l.startswith(b"vp="))
+            out[os.path.relpath(p, root)] = b
+    return out
+s, o, n = files(slot), files(old), files(new)
+is_old = s == o
+is_new = s == n
+if is_old and is_new:
+    what = "A=B"
+elif is_old:
+    what = "old"
+elif is_new:
+    what = "new"
+else:
+    keys = sorted(set(s) | set(o) | set(n))
+    not_old = [k for k in keys if s.get(k) != o.get(k)]
+    not_new = [k for k in keys if s.get(k) != n.get(k)]
+    what = "MIX (not the old in %s; not the new in %s)" % (" ".join(not_old[:4]), " ".join(not_new[:4]))
+print(what + ("" if files(other) == files(other_was) else " OTHER-CHANGED"))
+EOF
+)"
+    use_slot "$([ "$target" = auto_save ] && echo 1 || echo 1001)"
+    # The records are read at the start: the program again with the target slot as the last used.
+    stop_game
+    start_game "$kind-$k-load"
+    if continue_slot; then loaded=loaded; else loaded="NOT LOADED"; fi
+    stop_game
+    verdict=ok
+    case "$holds" in old|new|A=B) ;; *) verdict=FAIL ;; esac
+    [ "$loaded" = loaded ] || verdict=FAIL
+    [ "$k" = 10 ] && [ "$kind" = f5 ] && echo "  (the game folder right after the kill: $left)"
+    echo "$kind $k: $verdict killed at $at ms; the slot holds the $holds save ($old old, $new new); $loaded"
+    [ "$verdict" = ok ] || fails=$((fails + 1))
+  done
+done
+echo "$fails case(s) failed"
+[ "$fails" -eq 0 ]
