@@ -70,34 +70,40 @@ self_test() {
 
 # uncalled WORK_DIR: builds and links; prints the names the linker threw away.
 uncalled() {
-  local work="$1"
+  local work="$1" log="$1/uncalled"
+  mkdir -p "$work"
   cmake -S "$SRC" -B "$work" -G Ninja -DCMAKE_BUILD_TYPE=Uncalled \
     "-DCMAKE_CXX_FLAGS_UNCALLED=-O0 -g0 -ffunction-sections" "-DCMAKE_C_FLAGS_UNCALLED=-O0 -g0 -ffunction-sections" \
     -DOMBRATH_TESTS=OFF -DOMBRATH_BENCH=OFF -DOMBRATH_FUZZ=OFF -DOMBRATH_SANITIZE=OFF -DOMBRATH_PCH=OFF \
-    -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 > "$work.cfg.log" 2>&1 ||
-    { cat "$work.cfg.log" >&2; return 1; }
+    -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 > "$log.cfg" 2>&1 ||
+    { cat "$log.cfg" >&2; return 1; }
   # The program's own link line, with the two game archives replaced by their objects; the
   # program folder's assets are not needed.
   local link main_objs
   link=$(ninja -C "$work" -t commands ombrath | tail -n 1)
   case "$link" in *libgame.a*) ;; *) echo "no link line for ombrath" >&2; return 1 ;; esac
   main_objs=$(grep -o 'CMakeFiles/ombrath\.dir/[^ ]*\.o' <<< "$link")
-  ninja -C "$work" ${UNCALLED_JOBS:+-j "$UNCALLED_JOBS"} game game_startup $main_objs > "$work.build.log" 2>&1 || { tail -n 40 "$work.build.log" >&2; return 1; }
+  ninja -C "$work" ${UNCALLED_JOBS:+-j "$UNCALLED_JOBS"} game game_startup > "$log.build" 2>&1 || { tail -n 40 "$log.build" >&2; return 1; }
+  # The entry's own compile only: through ninja it would wait for the program folder's assets.
+  local o
+  for o in $main_objs; do
+    (cd "$work" && eval "$(ninja -t commands "$o" | tail -n 1)") >> "$log.build" 2>&1 || { tail -n 40 "$log.build" >&2; return 1; }
+  done
   local objs
   objs=$(cd "$work" && find CMakeFiles/game.dir CMakeFiles/game_startup.dir -name '*.o' | sort | tr '\n' ' ')
   link="${link/libgame_startup.a/}"
   link="${link/libgame.a/$objs}"
-  link="${link/-o game\/ombrath/-o ombrath.gc}"
-  (cd "$work" && eval "$link -Wl,--gc-sections -Wl,--print-gc-sections") 2> "$work.gc.log" > /dev/null ||
-    { tail -n 20 "$work.gc.log" >&2; return 1; }
+  link="${link/-o game\/ombrath/-o ombrath.gc -Wl,--gc-sections -Wl,--print-gc-sections}"
+  link="${link#: && }"
+  link="${link% && :}"
+  (cd "$work" && eval "$link") > "$log.gc" 2>&1 || { tail -n 20 "$log.gc" >&2; return 1; }
   rm -f "$work/ombrath.gc"
   # lld: "removing unused section OBJ:(.text.SYM)"; ld: "removing unused section '.text.SYM' in file 'OBJ'".
   sed -n -e "s/.*removing unused section \(.*CMakeFiles\/game[a-z_]*\.dir\/[^:]*\):(\.text\.\(_Z[^)]*\))/\2/p" \
          -e "s/.*removing unused section '\.text\.\(_Z[^']*\)' in file '.*CMakeFiles\/game[a-z_]*\.dir\/.*/\1/p" \
-         "$work.gc.log" |
+         "$log.gc" |
     c++filt -p |
-    grep -v -e '^std::' -e '^__gnu_cxx::' -e '^void std::' -e '\$_' -e 'lambda' -e '^__cxx' -e '^typeinfo' -e '^vtable' |
-    sed -e 's/^[^(]* \([^ (]*\)$/\1/' |
+    { grep -v -e '^std::' -e '^__gnu_cxx::' -e '^void std::' -e '\$_' -e 'lambda' -e '^__cxx' -e '^typeinfo' -e '^vtable' -e '<' -e '(' || true; } |
     sort -u
 }
 
@@ -108,7 +114,7 @@ esac
 WORK="$(realpath -m "${1:-$SRC/build-uncalled}")"
 mkdir -p "$WORK"
 start=$(date +%s)
-list="$WORK.list"
+list="$WORK/uncalled.list"
 uncalled "$WORK" > "$list"
 echo "uncalled check: $(wc -l < "$list") functions never reached, $(( $(date +%s) - start )) s"
 compare "$list" "$ALLOW"

@@ -269,7 +269,7 @@ TEST_F(TownFixture, EnteringATownWithABankDepositsTheBagsMaterials)
         wsite_t& s = town(2, 500, 100, 0);
         s.flags = r.has_bank ? s.flags | sf_bank : s.flags & ~sf_bank;
         show_ground_scene_t::activate();
-        EXPECT_EQ(bank_mat_room(), r.in_bank > 0);
+        EXPECT_EQ(bank_mat_room(), r.pages > 0 && !r.bank_full) << "room is the bank's alone";
         ASSERT_TRUE(enter_town(s));
         EXPECT_EQ(pty_count_id(granite, pcnt_bag), 5 - r.in_bank);
         const itm2_t* banked = bank().store.find_id(granite);

@@ -211,7 +211,7 @@ TEST_P(UDlgShow, EquipmentWhileARingIsDraggedAndTheBagInTheArena)
 }
 
 // The bag marks what the unit shown in the character screens cannot wear: a class-10 unit and a
-// metal shield beside a wooden one.
+// metal armour beside a wooden shield.
 TEST_P(UDlgShow, BagMarksWhatTheShownUnitCannotWear)
 {
     unit_t* pc = fighter(u"Ysolde", u"pc_faces/101001");
@@ -219,8 +219,8 @@ TEST_P(UDlgShow, BagMarksWhatTheShownUnitCannotWear)
     pc->cls = 10;
     pc->clss = {10, 5};
     pc->recalc();
-    constexpr int32_t metal_shd = 75, wood_shd = 76;
-    plyr_pty().bag[0].set(metal_shd, 1);
+    constexpr int32_t metal_amr = 69, wood_shd = 76;  // chain armour, a wooden shield
+    plyr_pty().bag[0].set(metal_amr, 1);
     plyr_pty().bag[1].set(wood_shd, 1);
     itm_ui_hooks().sel_unit = [pc]() { return pc; };
     EXPECT_TRUE(itm_sel_unit_cannot_use(plyr_pty().bag[0]));

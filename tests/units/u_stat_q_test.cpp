@@ -833,24 +833,26 @@ TEST_F(UStatQTest, EquipmentTests)
 // ban of class 10, the class restriction of an item, and nothing without a selected unit.
 TEST_F(UStatQTest, SelectedUnitCannotUseMark)
 {
-    constexpr int32_t shd = 75, shd_wood = 76;
+    constexpr int32_t amr4 = 69, shd_wood = 76;  // chain armour (metal), a wooden shield
     const itm_ui_hooks_t keep = itm_ui_hooks();
     const unit_hooks_t keep_u = unit_hooks();
     unit_t d, f;
     mk(d, {10, 3});
     mk(f, {1, 3});
+    for (unit_t* u : {&d, &f})  // both wear armour: only the class ban tells them apart
+        for (int32_t prof : {47, 48, 49}) u->pwrs.add(prof, false);
     unit_t* sel = nullptr;
     itm_ui_hooks().sel_unit = [&] { return sel; };
-    EXPECT_FALSE(itm_sel_unit_cannot_use(itm2_t(shd, 1))) << "no unit selected";
+    EXPECT_FALSE(itm_sel_unit_cannot_use(itm2_t(amr4, 1))) << "no unit selected";
     const struct {
         const char* name;
         unit_t* u;
         int32_t tmpl;
         bool cannot;
     } rows[] = {
-        {"class 10, metal shield", &d, shd, true},
+        {"class 10, metal armour", &d, amr4, true},
         {"class 10, wooden shield", &d, shd_wood, false},
-        {"class 1, metal shield", &f, shd, false},
+        {"class 1, metal armour", &f, amr4, false},
         {"class 10, empty slot", &d, 0, false},
     };
     for (const auto& r : rows) {
