@@ -16,6 +16,8 @@
 #include "battle/loop/btl_hooks.h"
 #include "battle_ui/combat_feedback.h"
 #include "battle_ui/btl_opts.h"
+#include "battle_ui/main_ui.h"
+#include "gui/wnd.h"
 #include "items/itm.h"
 #include "items/itm2.h"
 #include "rules/cond.h"
@@ -304,6 +306,23 @@ void btl_pwr_fx(unit_t& u, int32_t pwr)
     if (act_ani && p.as_act() != nullptr && bai::cell_rect(u.pos, r))
         btl_fx(u, *p.as_act(), r, r, btl_ts);
     btl_wait_blocking();
+}
+
+void act_ani_out_btl(unit_t& u, int32_t pwr)
+{
+    const act_t* a = pwr_by_id(pwr).as_act();
+    const main_ui_t& ui = main_ui();
+    // Only a unit on screen gets a picture; the sound has played either way.
+    if (!act_ani || a == nullptr || ui.last_unit != &u || ui.u_pnl == nullptr ||
+        !ui_wnd_registered(ui.u_pnl) || !ui.u_pnl->shown())
+        return;
+    const Str pic = act_fx_pic(*a, &u);
+    constexpr int32_t pfx = 8;  // "effects/": the image animations add it themselves
+    if (pic.len() <= pfx)
+        return;
+    const rect_t p = ui.u_pnl->rect();
+    const int32_t side = std::min(p.w, p.h);
+    ani_play_fx(pic.mid(pfx, pic.len() - pfx), rect_t{p.x + (p.w - side) / 2, p.y, side, side}, 0);
 }
 
 namespace btl_ani_impl {

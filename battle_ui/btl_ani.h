@@ -103,6 +103,10 @@ void btl_fx(const unit_t& u, const act_t& a, const rect_t& from, const rect_t& t
 void btl_cell_fx(const Str& pic, pt_t cell);
 // Battle power effect: the power's sound and effect picture on the unit itself.
 void btl_pwr_fx(unit_t& u, int32_t pwr);
+// Action animation outside battle: the power's effect picture over the unit where the main
+// interface's unit panel shows it (item use between battles); nothing while "act_ani" is off.
+// Named apart from the "act_ani" option it reads.
+void act_ani_out_btl(unit_t& u, int32_t pwr);
 // Play action animation: missiles, sounds and effect pictures of one action.
 void play_act_ani(unit_t& u, const btl_order_t& o, const atk_info_t& r, const std::vector<pt_t>& cells);
 // Battle focus move: the current-unit mark travels from one unit to the other, over the point

@@ -1,4 +1,5 @@
 #include "battle/orders/act_ctx.h"
+#include "battle/orders/btl_itm_use.h"
 #include "battle/resolve/btl_dmg.h"
 #include "battle/loop/btl_hooks.h"
 #include "battle/field/btl_move.h"
@@ -33,6 +34,7 @@ void btl_fb_bind()
     btl_dmg_hooks().hp_floaters = [](unit_t& u, const dmg_res_t& r) { hp_floaters(u, r); };
     act_hooks().play_act_ani = [](unit_t& u, const btl_order_t& o, const atk_info_t& r,
                                   const std::vector<pt_t>& cells) { play_act_ani(u, o, r, cells); };
+    itm_use_hooks().act_ani = [](unit_t& u, int32_t pwr) { act_ani_out_btl(u, pwr); };
     btl_move_hooks_t& m = btl_move_hooks();
     m.step_ani = [](unit_t& u, pt_t to) { btl_step_move(u, to, 0); };
     m.into_view = [](unit_t& u) { btl_into_view(u); };

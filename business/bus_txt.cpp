@@ -433,19 +433,6 @@ Str bus_mgr_cand_text(const unit_t& u, const bus_t& b)
     return s;
 }
 
-Str bus_spcs_skls_text(const std::vector<int32_t>& fols)
-{
-    const bus_fol_hooks_t& h = bus_fol_hooks();
-    Str s;
-    for (int32_t fol : fols) {
-        const int32_t skl = h.prof_skl ? h.prof_skl(fol) : 0;
-        const int32_t v = h.best_skl ? h.best_skl({fol}, skl) : 0;
-        s += mk_skl_ico_val(skl, v, 16);
-        s += u" ";
-    }
-    return s;
-}
-
 void bus_txt_bind()
 {
     tip_hooks_t& h = tip_hooks();

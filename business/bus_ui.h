@@ -62,8 +62,6 @@ Str skl_val_sign_text(int32_t skl, int32_t value);
 Str skl_val_text(int32_t skl, int32_t value);
 Str u_name_text(const unit_t& u);
 Str bus_mgr_cand_text(const unit_t& u, const bus_t& b);
-// Specialists' skills text: per specialist its profession skill icon with its value and a blank.
-Str bus_spcs_skls_text(const std::vector<int32_t>& fols);
 
 // ---- Specialists (bus_spc.cpp) ----
 void bus_spc_split(const bus_t& b, std::vector<int32_t>& in_spcs, std::vector<int32_t>& oth_spcs,

@@ -34,6 +34,7 @@
 #include "world/sites.h"
 #include "world/wld_clock.h"
 #include "world/wld_mm.h"
+#include "world/wld_status.h"
 
 int32_t date_disp_mode = 1;
 int32_t npcs_bar_dirty = 0;
@@ -197,6 +198,11 @@ bool adv_scene_t::enter()
         l->set_font(16);
         l->set_margins(8, 8, 8, 8);
         place_lbl = l;
+        // The party's status marks hang under the header; 24-pixel icons with their labels below.
+        const int32_t sh = 56;
+        status_lbl = ui_new_lbl_sized(root, 0, head_w, sh);
+        status_lbl->move((scr.w - head_w) / 2, head_h);
+        status_lbl->set_font(16);
     }
     if (build_flags) {
         foot_bar = plain_wnd(0, root, {0, scr.h - foot_h, scr.w, foot_h});
@@ -383,6 +389,8 @@ void adv_scene_t::refresh_hover()
         head_bar->set_text(str_fmt(u"<t=$s_cur_date_time>%s</t>", adv_scene_impl::date_text()), true);
     if (place_lbl)
         place_lbl->set_text(place_text(), true);
+    if (status_lbl)
+        status_lbl->set_text(mk_adv_status_marks(), true);
 }
 
 void adv_scene_t::on_msg(const ui_msg_t& m)

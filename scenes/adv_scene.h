@@ -65,6 +65,7 @@ public:
     wnd_t* root = nullptr;           // root panel over the screen
     wnd_t* head_bar = nullptr;       // header label with the date and time
     lbl_t* place_lbl = nullptr;      // place label inside it
+    lbl_t* status_lbl = nullptr;     // status marks under it (level, gold, load, supplies, reputation)
     wnd_t* foot_bar = nullptr;       // bottom bar
     wnd_t* cfg_btn = nullptr;        // scene options button
     std::vector<btn_t*> btns;        // the buttons made, in order

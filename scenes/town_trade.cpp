@@ -9,6 +9,7 @@
 #include "items/bank.h"
 #include "scenes/town_scene.h"
 #include "scenes/wld_scene.h"
+#include "units/party/bank_ops.h"
 #include "units/party/pty_gold.h"
 #include "units/party/pty_inv.h"
 #include "units/party/u_pty.h"
@@ -157,10 +158,9 @@ bool enter_town(wsite_t& s)
     }
     site_set_current(&s);
     regenerate_town_offers(s);
-    if ((s.flags & sf_bank) && bank().auto_save_mat)
-        if (auto& f = town_hooks().mats_to_bank)
-            if (const int32_t n = f(s); n > 0)
-                ui_notify(str_fmt(get_text(u"s_mat_to_bank_f").n.c_str(), n), gold_col_note, 0, 1);
+    if ((s.flags & sf_bank) && bank().auto_save_mat && bank_mat_room())
+        if (const int32_t n = bank_take_materials(); n > 0)
+            ui_notify(str_fmt(get_text(u"s_mat_to_bank_f").n.c_str(), n), gold_col_note, 0, 1);
     if (auto& f = town_hooks().bus_spc_notices)
         f(s);
     activate_scene(&town_scene());

@@ -35,9 +35,6 @@ struct town_hooks_t {
     // Town-arrival adventure event check (story): nothing.
     // filled by story/ in story_bind
     std::function<void(wsite_t& s)> arrival_evt;
-    // Spell materials moved to the town's bank; the count moved (items, the bank's materials): 0.
-    // waits for items
-    std::function<int32_t(wsite_t& s)> mats_to_bank;
     // Business specialists' notices in a town (business): nothing.
     // filled by business/ in bus_bar_bind
     std::function<void(wsite_t& s)> bus_spc_notices;

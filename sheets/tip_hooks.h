@@ -50,13 +50,11 @@ struct tip_hooks_t {
     // Monster n's description (empty: its name over its description).
     // filled by sheets/ in itm_card_bind
     std::function<Str(int32_t n)> mon_desc;
-    // Record of a game difficulty, battle difficulty preset, AI type (null: nothing).
+    // Record of a game difficulty, battle difficulty preset (null: nothing).
     // filled by menus/ in adv_cfg_dlg_bind
     std::function<const text_t*(int32_t n)> gd_rec;
     // filled by menus/ in adv_cfg_dlg_bind
     std::function<const text_t*(int32_t n)> bd_rec;
-    // waits for battle
-    std::function<const text_t*(int32_t n)> ai_rec;
 
     // Items made from (template, count) pairs and from triples.
     // filled by business/ in bus_evts_bind
@@ -78,9 +76,6 @@ struct tip_hooks_t {
     // the value, the explanation into t.
     // filled by sheets/ in tip_hook_install
     std::function<int32_t(const char16_t* kind, const unit_t& u, int32_t arg, Str& t)> u_fig;
-    // Unit statistic explained of a kind 1..7: the value, the explanation into t.
-    // waits for sheets
-    std::function<int32_t(const unit_t& u, int32_t kind, Str& t)> u_stat_explained;
     // Unit texts by their id kind ("u_atks", "u_fav_enms", "u_anm_cmp", "u_elm_cmp", "u_nwpns",
     // "lv", "skl_usr", "u_atk_infos", "u_atk_info") with up to two integers.
     // filled by sheets/ in tip_hook_install

@@ -5,12 +5,14 @@
 #include "base/snippet.h"
 #include "base/text_build.h"
 #include "base/text_rec.h"
+#include "battle/ai/btl_ai.h"
 #include "items/imat.h"
 #include "items/itp.h"
 #include "rules/aln.h"
 #include "rules/cls.h"
 #include "rules/cond.h"
 #include "rules/dmg.h"
+#include "rules/ex_info.h"
 #include "rules/hr.h"
 #include "rules/mon.h"
 #include "rules/pwr.h"
@@ -124,7 +126,7 @@ bool record_of(sv kind, int32_t n, const text_t*& rec, Str& icon)
     else if (kind == u"it") rec = &item_type_info(n);
     else if (kind == u"wf") rec = &wpn_flag_info(n);
     else if (kind == u"ua") rec = &u_aln_by_id(n);
-    else if (kind == u"ai") rec = h.ai_rec ? h.ai_rec(n) : nullptr;
+    else if (kind == u"ai") rec = &ai_type_text(n);
     else if (kind == u"gd" || kind == u"bd") {
         const auto& f = kind == u"gd" ? h.gd_rec : h.bd_rec;
         rec = f ? f(n) : nullptr;

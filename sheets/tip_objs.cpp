@@ -332,8 +332,7 @@ Str unit_text(sv kind, const unit_t& u, const obj_ref_t& r)
     for (const auto& s : stat_figs) {
         if (kind != s.kind) continue;
         Str t;
-        const auto& f = tip_hooks().u_stat_explained;
-        const int32_t v = f ? f(u, s.stat, t) : 0;
+        const int32_t v = u_stat_explained(u, s.stat, &t);
         const Str title = str_fmt(u"%s <c=tw>%d</c>", nm(s.title), v);
         return mk_title_body(title.c_str(), t.c_str(), nullptr, 3);
     }

@@ -37,9 +37,6 @@ namespace guild_svc {
 constexpr int32_t kind_local = 2, kind_dgn = 3;
 // Kit menu: large style, tooltips 512 wide placed beside the item.
 constexpr int32_t kit_style = 2, kit_tip_w = -512, kit_tip_mode = 2;
-// World parties near a teleport's destination: within 32 cells, 8 steps each.
-constexpr int64_t catch_up_sq = 32 * 32;
-constexpr int32_t catch_up_steps = 8;
 // The feature icon of the teleport question.
 constexpr int32_t tlp_ico = 96;
 
@@ -133,7 +130,7 @@ void teleport(int32_t id, bool in_town)
     else if (scene_kind == kind_local)
         loc_leave_quiet();
     if (dest) {
-        wld_ptys_catch_up({dest->x, dest->y});
+        wld_ptys_warm_up({dest->x, dest->y});
         const rect_t r = site_rect(*dest);
         wld_set_pty_pos({r.x, r.y + r.h - 1});
         wld_reveal_around_pty();
@@ -275,21 +272,6 @@ wsite_t* fea_ret_dest()
     if (wsite_t* s = site_exact(guild_st().fea_ret))
         return s;
     return site_find_nearest(wld_player_cell(), sites_twn(), 0, sf_adv_guild);
-}
-
-void wld_ptys_catch_up(pt_t cell)
-{
-    std::vector<wld_pty_t*> near;
-    for (auto& p : wld_ptys()) {
-        if (!p || p->tp == wld_pty_player || (p->flags & wpf_active))
-            continue;
-        const int64_t dx = int64_t(p->pt.x) - cell.x, dy = int64_t(p->pt.y) - cell.y;
-        if (dx * dx + dy * dy <= guild_svc::catch_up_sq)
-            near.push_back(p.get());
-    }
-    for (wld_pty_t* p : near)
-        for (int32_t i = 0; i < guild_svc::catch_up_steps; ++i)
-            wld_pty_step(*p);
 }
 
 void guild_svc_bind()

@@ -78,8 +78,6 @@ bool has_warehouse_town();
 // Return destination: the return point's site, else the nearest town with a guild hall; none
 // when the world has neither.
 wsite_t* fea_ret_dest();
-// World parties catch up: every still party within 32 cells of a cell takes up to 8 steps.
-void wld_ptys_catch_up(pt_t cell);
 
 // Guild services bind: the town's guild menu and the kit button reach the services.
 void guild_svc_bind();

@@ -21,6 +21,7 @@
 #include "scenes/adv_scene.h"
 #include "scenes/town_scene.h"
 #include "sheets/pcs_sel_dlg.h"
+#include "sheets/skl_dlg.h"
 #include "story/guild.h"
 #include "story/guild_lv.h"
 #include "story/guild_svc.h"
@@ -35,7 +36,6 @@
 #include "units/ui/itm_lists.h"
 #include "units/ui/itm_line.h"
 #include "units/ui/itms_dlg.h"
-#include "units/ui/skl_choose.h"
 
 namespace guild_svc_itm {
 
@@ -196,9 +196,9 @@ void train()
         if (!u_has_skl(*m, s))
             offer.push_back(s);
     sel_dlg_cfg2_t cfg;
-    std::vector<int32_t> picked;
-    if (!skl_choose(cfg, offer, v, picked) || picked.empty())
+    if (!skl_pick_box(cfg, offer, v) || cfg.checked.empty())
         return;
+    const std::vector<int32_t>& picked = cfg.checked;
     if (!pty_gold_confirm_pay(train_cost(int32_t(picked.size())), Str(), guild_pay_flags))
         return;
     Str s;
@@ -267,9 +267,9 @@ void hire()
     if (fea_uses(fea_hire) <= 0)
         return;
     sel_dlg_cfg2_t cfg;
-    std::vector<int32_t> picked;
-    if (!skl_choose(cfg, skls_pc, v, picked) || picked.empty())
+    if (!skl_pick_box(cfg, skls_pc, v) || cfg.checked.empty())
         return;
+    const std::vector<int32_t>& picked = cfg.checked;
     if (!pty_gold_confirm_pay(hire_cost(int32_t(picked.size()), plyr_pty().lv()), Str(), guild_pay_flags))
         return;
     std::vector<int32_t> ids;

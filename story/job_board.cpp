@@ -18,6 +18,7 @@
 #include "units/party/u_pty.h"
 #include "world/goods_prices.h"
 #include "world/sites.h"
+#include "world/wld_clock.h"
 #include "world/wmap.h"
 
 std::vector<int32_t> job_goods_pool;
@@ -157,11 +158,6 @@ std::pair<int32_t, int32_t> job_dist_range()
     return {16, 8 * a + 32};
 }
 
-double job_travel_days(double cost)
-{
-    return double(wld_tile_px) * 120.0 * cost / 86400.0;
-}
-
 pt_t job_random_cell(pt_t from, std::pair<int32_t, int32_t> range)
 {
     const grid_t& g = wld_free_grid();
@@ -290,7 +286,7 @@ int32_t job_gen(wsite_t& town, int32_t kind)
             return 0;
         if (k.kind_flags & jk_ret)
             c *= 2;
-        const double days = job_travel_days(c);
+        const double days = path_cost_days(c);
         dur = int64_t(double(dur) + std::floor(2 * days + 0.5));
         pay = pct64(pay, 100 - int64_t(days * -20));
         pay = int64_t(double(pty_band_cost(job_wage_band)) * days + double(pay));

@@ -45,8 +45,6 @@ void job_pick_wpn(job_rec_t& job);
 bool job_reward_goods(itm2_t& item, int32_t pay);
 // Job boss candidates: rank 2 or 3 monsters at or below the party's level, else monster 10 alone.
 std::vector<int32_t> job_boss_candidates();
-// Job travel days: the travel days of a world path cost (tile size x 120 x cost / 86400).
-double job_travel_days(double cost);
 // Job random cell in range: a random free world cell whose distance from the cell lies in the
 // range; (-1, -1) when none is found.
 pt_t job_random_cell(pt_t from, std::pair<int32_t, int32_t> range);

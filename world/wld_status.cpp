@@ -49,7 +49,7 @@ Str mk_arn_status()
     return s;
 }
 
-Str mk_adv_status()
+Str mk_adv_status_marks()
 {
     const auto& h = sts_hooks();
     const plyr_pty_t& p = plyr_pty();
@@ -75,6 +75,13 @@ Str mk_adv_status()
     }
     s.append(u"    ");
     s.append(mk_rep(p.rep, 0x100));
+    return s;
+}
+
+Str mk_adv_status()
+{
+    const auto& h = sts_hooks();
+    Str s = mk_adv_status_marks();
     s.append_fmt(u"<x=%d><t=$s_cur_date_time>", (scr_size.w - 128) / 2);
     s.append(wld_status::date_mark());
     Str clock;

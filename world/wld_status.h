@@ -37,3 +37,6 @@ inline constexpr uint32_t sts_prg_bit = 0x20000;
 Str mk_arn_status();
 // Make adventure status: badge, level, gold, load, supplies, reputation, date and time.
 Str mk_adv_status();
+// Make adventure status marks: the status line up to the reputation, without the date and time
+// that the adventure header already shows.
+Str mk_adv_status_marks();

@@ -37,9 +37,9 @@ int32_t terr_hours(int32_t terr)
     return wld_travel::class_hours(wld_terr_by_id(terr).mov);
 }
 
-int32_t path_cost_days(int64_t cost)
+double path_cost_days(double cost)
 {
-    return int32_t(int64_t(wld_tile_px) * 120 * cost / day_secs);
+    return double(wld_tile_px) * 120.0 * cost / double(day_secs);
 }
 
 Str& travel_time_estimate(pt_t target, Str& out)

@@ -8,6 +8,9 @@
 #include "base/lua_sc.h"
 #include "battle_ui/btl_act_menu.h"
 #include "battle_ui/main_ui.h"
+#include "battle_ui/btl_ani.h"
+#include "battle_ui/btl_opts.h"
+#include "app/ani.h"
 #include "rules/act_grp.h"
 
 namespace btl_act_menu_test {
@@ -89,6 +92,29 @@ TEST_F(BtlActMenu, EachChosenValueChangesItsPartAndShowsTheUnitAgainOnlyForWeapo
     open();
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(btl_plan().sel_act, strike);
+}
+
+// An item used between battles plays its action's picture over the unit panel, and only while
+// the panel shows that unit and the action pictures are on.
+TEST_F(BtlActMenu, ActionPictureOutsideBattleOverTheShownUnit)
+{
+    ASSERT_NE(main_ui().u_pnl, nullptr);
+    const int32_t keep = act_ani;
+    const struct {
+        const char* name;
+        unit_t* shown;
+        int32_t on;
+        size_t added;
+    } cases[] = {{"the unit shown", hero, 1, 1}, {"another unit shown", foe, 1, 0}, {"pictures off", hero, 0, 0}};
+    for (const auto& c : cases) {
+        main_ui_show_unit(c.shown);
+        act_ani = c.on;
+        const size_t before = ani_mgr().count();
+        act_ani_out_btl(*hero, strike);
+        EXPECT_EQ(ani_mgr().count() - before, c.added) << c.name;
+        ani_mgr().clear();
+    }
+    act_ani = keep;
 }
 
 TEST_F(BtlActMenu, SectionsSitByTheMasks)

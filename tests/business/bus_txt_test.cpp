@@ -420,11 +420,6 @@ TEST_F(BusTxt, SmallTexts)
     add_type(2, 1, 1, 1, {5});
     EXPECT_EQ(u8t(bus_mgr_cand_text(*mgr, add_bus(2))), ico5 + "  ") << "a type of one skill";
 
-    set_spcs(b, {{6, 1, 0}, {7, 1, 0}});
-    bus_fol_hooks().best_skl = [](const std::vector<int32_t>& f, int32_t s) { return f.size() == 1 ? s * 10 + f[0] : 0; };
-    EXPECT_EQ(u8t(bus_spcs_skls_text(b.spcs)),
-              u8t(mk_skl_ico_val(6, 61, 16)) + " " + u8t(mk_skl_ico_val(7, 72, 16)) + " ");
-    EXPECT_EQ(u8t(bus_spcs_skls_text({})), "");
 }
 
 // The tooltip ids the texts carry, through the resolver as the game installs it.

@@ -8,6 +8,7 @@
 
 #include "app/scene.h"
 #include "scenes/town_fixture.h"
+#include "units/party/bank_ops.h"
 #include "world/site_setup.h"
 
 namespace town_trade_test {
@@ -233,6 +234,51 @@ TEST_F(TownFixture, EnteringRunsTheArrivalChecksUnlessTheSavedSiteIsReentered)
     EXPECT_EQ(evt, 1) << "the quest took the arrival over";
     EXPECT_EQ(cur_site(), nullptr);
     EXPECT_NE(scene_kind, 4);
+}
+
+// The bag's materials go to the bank on the way in, when the town has a bank, the switch is on
+// and the bank has room; other items stay, and a full bank takes nothing.
+TEST_F(TownFixture, EnteringATownWithABankDepositsTheBagsMaterials)
+{
+    constexpr int32_t granite = 3010;  // a material (type 19)
+    const struct {
+        const char* name;
+        bool has_bank;
+        int32_t sw, pages;
+        bool bank_full;
+        int32_t in_bank;
+    } rows[] = {
+        {"bank, switch on, a page", true, 1, 1, false, 5},
+        {"switch off", true, 0, 1, false, 0},
+        {"no bank in the town", false, 1, 1, false, 0},
+        {"no page bought", true, 1, 0, false, 0},
+        {"every slot of the page taken", true, 1, 1, true, 0},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        bank_init_defaults();
+        bank_reset();
+        bank().store.opened = r.pages;
+        bank().auto_save_mat = r.sw;
+        if (r.bank_full)
+            for (itm2_t& it : bank().store.used_slots()) it.set(town_fx_circlet, 1);
+        plyr_pty().bag = {};
+        plyr_pty().bag[0].set(granite, 5);
+        plyr_pty().bag[1].set(town_fx_circlet, 2);
+        sites_clear();
+        wsite_t& s = town(2, 500, 100, 0);
+        s.flags = r.has_bank ? s.flags | sf_bank : s.flags & ~sf_bank;
+        show_ground_scene_t::activate();
+        EXPECT_EQ(bank_mat_room(), r.pages > 0 && !r.bank_full) << "room is the bank's alone";
+        ASSERT_TRUE(enter_town(s));
+        EXPECT_EQ(pty_count_id(granite, pcnt_bag), 5 - r.in_bank);
+        const itm2_t* banked = bank().store.find_id(granite);
+        EXPECT_EQ(banked ? banked->count() : 0, r.in_bank);
+        EXPECT_EQ(bag_circlets(), 2) << "only materials move";
+        EXPECT_EQ(bank().changed, r.in_bank > 0);
+        site_set_current(nullptr);
+    }
+    bank_reset();
 }
 
 }  // namespace town_trade_test

@@ -490,8 +490,6 @@ TEST_F(TipIdsTest, EveryIdTheNameBuildersWriteForABundledUnitResolves)
                 if (tip.view().starts_with(u"#cls_26_") || tip.view().starts_with(u"#cls_27_") ||
                     tip.view().starts_with(u"#cls_28_"))
                     continue;
-                // Waiting for the attack figures and the battle's AI records.
-                if (tip.view().starts_with(u"&u_atks:") || tip.view().starts_with(u"#ai_")) continue;
                 EXPECT_FALSE(tip_resolve_new(tip).empty()) << "monster " << m << ": " << u8(tip) << " in " << u8(text);
             }
         }

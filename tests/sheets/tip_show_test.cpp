@@ -69,4 +69,34 @@ TEST_F(TipShowTest, FourResolvedTooltips)
     save_frame("tooltips_1280x800.png");
 }
 
+// The sheet's attack figures explain themselves: the title carries the figure and the body its
+// base line and modifiers, shown side by side.
+TEST_F(TipShowTest, StatFigureTooltipsExplainTheFigure)
+{
+    auto u = unit_t::from_mon(mon_ids.front(), 4);
+    const void* p = static_cast<const void*>(u.get());
+    const struct {
+        Str id;
+        int32_t value;
+    } figs[] = {{str_fmt(u"&u_max_atk_m:%p", p), u->atk_val(1, nullptr)}, {str_fmt(u"&u_cmb:%p", p), u->atk_val(6, nullptr)}};
+    const rect_t anchors[] = {{40, 40, 10, 10}, {660, 40, 10, 10}};
+    clear_screen(0xFF1A1D24);
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(u8(figs[i].id));
+        tip_info_t rec;
+        tip_reset(rec);
+        rec.own_text = figs[i].id;
+        rec.rect = anchors[i];
+        tip_hook(rec);
+        const std::string t = u8(rec.own_text);
+        EXPECT_NE(t.find("<c=tw>" + std::to_string(figs[i].value) + "</c>"), std::string::npos) << t;
+        EXPECT_NE(t.find('\t'), std::string::npos) << "an explanation line: " << t;
+        tip_show(rec);
+        ASSERT_TRUE(tip_visible());
+        wnd_tree().draw_tree(&tip_wnd());
+        tip_hide();
+    }
+    save_frame("tooltips_stat_1280x800.png");
+}
+
 }  // namespace

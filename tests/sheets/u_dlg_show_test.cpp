@@ -21,6 +21,7 @@
 #include "sheets/sheet_opts.h"
 #include "sheets/u_bar.h"
 #include "sheets/eqpt_pnl.h"
+#include "units/ui/itm_ui.h"
 #include "app/drag.h"
 #include "app/game_mode.h"
 #include "app/tex.h"
@@ -207,6 +208,26 @@ TEST_P(UDlgShow, EquipmentWhileARingIsDraggedAndTheBagInTheArena)
     });
     game_mode = gm_main_menu;
     bag_page = 0;
+}
+
+// The bag marks what the unit shown in the character screens cannot wear: a class-10 unit and a
+// metal armour beside a wooden shield.
+TEST_P(UDlgShow, BagMarksWhatTheShownUnitCannotWear)
+{
+    unit_t* pc = fighter(u"Ysolde", u"pc_faces/101001");
+    ASSERT_NE(pc, nullptr);
+    pc->cls = 10;
+    pc->clss = {10, 5};
+    pc->recalc();
+    constexpr int32_t metal_amr = 69, wood_shd = 76;  // chain armour, a wooden shield
+    plyr_pty().bag[0].set(metal_amr, 1);
+    plyr_pty().bag[1].set(wood_shd, 1);
+    itm_ui_hooks().sel_unit = [pc]() { return pc; };
+    EXPECT_TRUE(itm_sel_unit_cannot_use(plyr_pty().bag[0]));
+    EXPECT_FALSE(itm_sel_unit_cannot_use(plyr_pty().bag[1]));
+    bag_page = 0;
+    game_mode = gm_main_menu;
+    show(*pc, [&]() { shoot("bag_cannot_wear"); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, UDlgShow, ::testing::Values(sz_t{1280, 800}, sz_t{1920, 1080}),

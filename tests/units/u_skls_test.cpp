@@ -541,7 +541,7 @@ TEST_F(USklTest, TextsAndLinks)
     v.skls[skl_lang] = {skl_lang, 1};
     t = Str();
     u_skl_txt(v, skl_lang, t, true);
-    EXPECT_EQ(u8(t), "<hb><c=ty>Languages</c> 2</hb>1\tlearned with ranks\n1\tknown from the start\n<hr>Common\nDwarven");
+    EXPECT_EQ(u8(t), "<hb><c=ty>Total</c> 2</hb>1\tlearned with ranks\n1\tknown from the start\n<hr>Common\nDwarven");
 
     // The party pseudo-unit shows its best member.
     unit_t best;

@@ -21,6 +21,8 @@
 #include "units/combat/u_atks.h"
 #include "units/u_cond_fixture.h"
 #include "units/stats/u_stat_q.h"
+#include "units/ui/itm_ui.h"
+#include "units/unit_hooks.h"
 #include "units/record/unit.h"
 
 namespace {
@@ -819,10 +821,50 @@ TEST_F(UStatQTest, EquipmentTests)
     EXPECT_FALSE(eqp_light_amr_and_load(u));
 
     // Class 10 with a metal armour item.
-    EXPECT_FALSE(u_metal_amr_cls10(u, itm2_t(amr4, 1)));
+    EXPECT_FALSE(u_metal_banned(u, itm2_t(amr4, 1)));
     unit_t d;
     mk(d, {10, 3});
-    EXPECT_TRUE(u_metal_amr_cls10(d, itm2_t(amr4, 1)));
-    EXPECT_FALSE(u_metal_amr_cls10(d, itm2_t(shd_wood, 1)));
-    EXPECT_FALSE(u_metal_amr_cls10(d, itm2_t(swd_m, 1)));
+    EXPECT_TRUE(u_metal_banned(d, itm2_t(amr4, 1)));
+    EXPECT_FALSE(u_metal_banned(d, itm2_t(shd_wood, 1)));
+    EXPECT_FALSE(u_metal_banned(d, itm2_t(swd_m, 1)));
+}
+
+// The item button's "can't use" mark for the unit selected in the character screens: the metal
+// ban of class 10, the class restriction of an item, and nothing without a selected unit.
+TEST_F(UStatQTest, SelectedUnitCannotUseMark)
+{
+    constexpr int32_t amr4 = 69, shd_wood = 76;  // chain armour (metal), a wooden shield
+    const itm_ui_hooks_t keep = itm_ui_hooks();
+    const unit_hooks_t keep_u = unit_hooks();
+    unit_t d, f;
+    mk(d, {10, 3});
+    mk(f, {1, 3});
+    for (unit_t* u : {&d, &f})  // both wear armour: only the class ban tells them apart
+        for (int32_t prof : {47, 48, 49}) u->pwrs.add(prof, false);
+    unit_t* sel = nullptr;
+    itm_ui_hooks().sel_unit = [&] { return sel; };
+    EXPECT_FALSE(itm_sel_unit_cannot_use(itm2_t(amr4, 1))) << "no unit selected";
+    const struct {
+        const char* name;
+        unit_t* u;
+        int32_t tmpl;
+        bool cannot;
+    } rows[] = {
+        {"class 10, metal armour", &d, amr4, true},
+        {"class 10, wooden shield", &d, shd_wood, false},
+        {"class 1, metal armour", &f, amr4, false},
+        {"class 10, empty slot", &d, 0, false},
+    };
+    for (const auto& r : rows) {
+        sel = r.u;
+        EXPECT_EQ(itm_sel_unit_cannot_use(itm2_t(r.tmpl, r.tmpl ? 1 : 0)), r.cannot) << r.name;
+    }
+    // An item kept for class 1 shuts out the class-10 unit and lets the class-1 unit in.
+    unit_hooks().itm_cls_reqs = [](const itm2_t&) { return std::vector<int32_t>{1}; };
+    sel = &d;
+    EXPECT_TRUE(itm_sel_unit_cannot_use(itm2_t(shd_wood, 1)));
+    sel = &f;
+    EXPECT_FALSE(itm_sel_unit_cannot_use(itm2_t(shd_wood, 1)));
+    unit_hooks() = keep_u;
+    itm_ui_hooks() = keep;
 }

@@ -461,8 +461,15 @@ TEST_F(ClockTest, StepHoursAndTravelEstimate)
     EXPECT_EQ(step_hours(3, {2, 0}), 2) << "only for the player's party";
     clk_hooks().follower_hours = nullptr;
 
-    wld_tile_px = 96;
-    EXPECT_EQ(path_cost_days(7500), 96 * 120 * 7500 / 86400);
+    // Days of an A* path cost (the cost / 100 that wld_path_cost gives): fractions stay.
+    const struct {
+        int32_t tile;
+        double cost, days;
+    } day_rows[] = {{32, 1.0, 0.0444444}, {32, 22.5, 1.0}, {32, 0.5, 0.0222222}, {96, 75.0, 10.0}, {32, 0.0, 0.0}};
+    for (const auto& r : day_rows) {
+        wld_tile_px = r.tile;
+        EXPECT_NEAR(path_cost_days(r.cost), r.days, 1e-6) << "tile " << r.tile << ", cost " << r.cost;
+    }
 
     Str t;
     EXPECT_EQ(u8(travel_time_estimate({0, 0}, t)), "") << "no party on the map";

@@ -142,6 +142,35 @@ TEST_F(WldMoveTest, TetheredPartiesStayNearHome)
     }
 }
 
+// After a teleport the parties around the arrival cell catch up on eight hours: only those that
+// still stand at home within 32 cells and are not always active.
+TEST_F(WldMoveTest, TeleportWarmUpStepsOnlyStillPartiesNearTheCell)
+{
+    gen_rows(std::vector<std::string>(8, std::string(48, '.')));
+    wld_map_setup();
+    crt_srand(3);
+    const auto mk = [](pt_t home, pt_t at, int32_t flags) {
+        wld_pty_t* p = wld_pty_new(home, wpt_anml, flags, 0, 0, 0);
+        p->pt = at;
+        p->act = wpa_choose;
+        return p;
+    };
+    const struct {
+        const char* name;
+        wld_pty_t* p;
+        bool steps;
+    } rows[] = {
+        {"at home, near", mk({4, 4}, {4, 4}, wpf_tether), true},
+        {"at home, 32 cells away", mk({36, 4}, {36, 4}, wpf_tether), true},
+        {"left home", mk({6, 2}, {8, 2}, wpf_tether), false},
+        {"always active", mk({2, 6}, {2, 6}, wpf_active), false},
+        {"at home, 33 cells away", mk({37, 4}, {37, 4}, wpf_tether), false},
+    };
+    wld_ptys_warm_up({4, 4});
+    for (const auto& r : rows)
+        EXPECT_EQ(r.p->act == wpa_wander, r.steps) << r.name;
+}
+
 TEST_F(WldMoveTest, PausesEndWithinTheirLimits)
 {
     struct row_t {

@@ -6,6 +6,8 @@
 #include "app/ani.h"
 #include "base/text_rec.h"
 #include "gui/box.h"
+#include "items/bag_ops.h"
+#include "items/bag_sort.h"
 #include "items/bank.h"
 #include "rules/session.h"
 #include "units/party/pty_gold.h"
@@ -77,4 +79,30 @@ Str bank_gp_panel_text()
                    u"<c=a>%s</c>\n</m><r><c=a>%s</c> <f=b6>%s</f></r>",
                    get_text(u"s_mon_int_pct").n, bank_interest_pct, gold_text(gp), get_text(u"s_acc_blc").n,
                    gold_text(party), get_text(u"pty_funds").n, get_text(u"s_total").n, gold_text(party + gp));
+}
+
+namespace bank_ops {
+
+// Filter of raw materials among the kind filters of the transfers.
+constexpr int32_t kind_mats = 140;
+
+}  // namespace bank_ops
+
+bool bank_mat_room()
+{
+    const bag_store_t& st = bank().store;
+    if (st.items == nullptr || st.opened <= 0) return false;
+    const std::span<const itm2_t> to = st.used_slots();
+    for (const itm2_t& it : plyr_pty().bag_rec.used_slots())
+        if (itm_kind_match(it, bank_ops::kind_mats) && item_slot_for(to, it) >= 0) return true;
+    return false;
+}
+
+int32_t bank_take_materials()
+{
+    bank_t& b = bank();
+    const int32_t n = bag_move(plyr_pty().bag_rec, &b.store, mv_from_me | mv_whole, bank_ops::kind_mats, -1,
+                               {b.mov_no_ammo != 0, b.mov_to_post != 0});
+    if (n > 0) b.changed = true;
+    return n;
 }

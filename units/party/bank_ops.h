@@ -1,5 +1,5 @@
-// The bank's services that move the party's gold: the monthly interest with its notice, buying a
-// bank page, and the gold dialog (deposit and withdraw).
+// The bank's services that move the party's gold and goods: the monthly interest with its notice,
+// buying a bank page, the gold dialog (deposit and withdraw), and depositing the bag's materials.
 #pragma once
 
 #include <cstdint>
@@ -29,3 +29,9 @@ Str bank_gp_panel_text();
 wnd_t* bank_gp_dlg_make();
 // Bank gold dialog open: shows the bank's gold dialog (made once and kept).
 void bank_gp_dlg_open();
+// Bank material room: the bank has an opened page with a place (a stack of the same kind or an
+// empty slot) for at least one material (types 19..29) of the party bag.
+bool bank_mat_room();
+// Bank take materials: every material of the party bag into the bank, same stacks first, from the
+// bank's current page on; the units moved (0 when nothing moved). What does not fit stays.
+int32_t bank_take_materials();

@@ -137,6 +137,10 @@ int32_t u_hd_hp(const unit_t& u, Str* t = nullptr);
 int32_t hd_avg_line(int32_t a, int32_t b, const Str& label, Str* t);
 // Unit attack value of an attack kind 1..11 for an action (may be null).
 int32_t u_atk_val(const unit_t& u, int32_t kind, const act_t* act, int32_t flags = 0, Str* t = nullptr);
+// Unit statistic explained: the figure of a kind 1..7 (best melee and ranged attack, the melee
+// and ranged touch attacks, spell DC, manoeuvre bonus, turning) with no circumstances, its
+// explanation appended to t; 0 and no text for any other kind.
+int32_t u_stat_explained(const unit_t& u, int32_t kind, Str* t = nullptr);
 // Unit attack bonus of a kind (1-4, 6) with attack-entry flags, a weapon and a hand item.
 int32_t u_atk_bns(const unit_t& u, int32_t kind, int32_t flags, Str* t, int32_t ent_flags,
                   const itm2_t* wpn, const itm2_t* hand);
@@ -204,8 +208,8 @@ bool u_unencumbered(const unit_t& u);
 bool u_no_amr_no_shd(const unit_t& u);
 // Unit metal armour: the armour, or the off-hand shield, is metal.
 bool u_metal_amr(const unit_t& u);
-// Unit metal armour of class 10: levels in class 10 and a metal armour or shield item.
-bool u_metal_amr_cls10(const unit_t& u, const itm2_t& item);
+// Unit metal banned: levels in class 10 and a metal armour or shield item (the class forbids it).
+bool u_metal_banned(const unit_t& u, const itm2_t& item);
 // Unit armed melee.
 bool u_armed_melee(const unit_t& u);
 // Unit one-hand weapon held.

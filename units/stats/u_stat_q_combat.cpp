@@ -375,6 +375,12 @@ int32_t u_atk_val(const unit_t& u, int32_t kind, const act_t* act, int32_t flags
     return v;
 }
 
+int32_t u_stat_explained(const unit_t& u, int32_t kind, Str* t)
+{
+    // The sheet's figures stop at turning; skill-based kinds 8..11 belong to actions.
+    return kind >= 1 && kind <= 7 ? u_atk_val(u, kind, nullptr, 0, t) : 0;
+}
+
 int32_t u_act_dc(const unit_t& u, int32_t id)
 {
     if (id == 422)
@@ -636,7 +642,7 @@ bool u_metal_amr(const unit_t& u)
     return (a.id != 0 && a.tmpl().t == 4 && a.is_metal()) || (q::is_shield(o) && o.is_metal());
 }
 
-bool u_metal_amr_cls10(const unit_t& u, const itm2_t& item)
+bool u_metal_banned(const unit_t& u, const itm2_t& item)
 {
     if (class_level(u, 10) <= 0 || item.id == 0)
         return false;

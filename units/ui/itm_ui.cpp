@@ -22,6 +22,8 @@
 #include "units/party/pty_gold.h"
 #include "units/party/pty_inv.h"
 #include "units/party/pty_load.h"
+#include "units/record/unit.h"
+#include "units/stats/u_stat_q.h"
 
 namespace itm_ui {
 
@@ -143,11 +145,16 @@ Str itm_list_line(const itm2_t& it, uint32_t flags)
     return itm_txt_line(it, flags);
 }
 
+bool itm_unit_cannot_use(const unit_t& u, const itm2_t& it)
+{
+    return it.id != 0 && (!u.cls_ok_for_itm(it) || !u.is_prof(it) || u_metal_banned(u, it));
+}
+
 bool itm_sel_unit_cannot_use(const itm2_t& it)
 {
     const itm_ui_hooks_t& h = itm_ui_hooks();
     const unit_t* u = h.sel_unit ? h.sel_unit() : nullptr;
-    return u && it.id != 0 && h.can_use && !h.can_use(*u, it);
+    return u && itm_unit_cannot_use(*u, it);
 }
 
 int32_t itm_drag_qty(const itm2_t& it) { return qty_by_mods(it.count(), ui_shift_down(), ui_ctrl_down()); }

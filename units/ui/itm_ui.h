@@ -29,9 +29,6 @@ struct itm_ui_hooks_t {
     // Selected unit: the unit chosen in the character screens (empty: none).
     // filled by sheets/ in itm_card_bind
     std::function<const unit_t*()> sel_unit;
-    // Unit can use: whether the unit can use or wear the item (empty: yes).
-    // waits for sheets
-    std::function<bool(const unit_t& u, const itm2_t& it)> can_use;
 };
 // Item interface hooks: the one set.
 itm_ui_hooks_t& itm_ui_hooks();
@@ -58,6 +55,9 @@ void draw_itm_marks(const itm2_t& it, const Str* label, const rect_t& r, int32_t
 Str itm_tip_text(const itm2_t& it);
 // Item list line: the line of an item in the lists and pickers (none for an empty slot).
 Str itm_list_line(const itm2_t& it, uint32_t flags);
+// Unit cannot use item: a class restriction shuts the unit out, it lacks the proficiency, or its
+// class bans the metal armour or shield.
+bool itm_unit_cannot_use(const unit_t& u, const itm2_t& it);
 // Unit may not use: a unit is selected in the character screens and cannot use the item.
 bool itm_sel_unit_cannot_use(const itm2_t& it);
 
