@@ -518,6 +518,14 @@ void enc_from_mon(enc_spec_t& spec, int32_t mon, int32_t L, int32_t n, int32_t c
     spec.diff = enc_tbl::run(spec, {mon}, L, n, choice, tpl, flags | 1);
 }
 
+void enc_fill_from_mons(enc_spec_t& spec, const std::vector<int32_t>& mons, int32_t L, int32_t n)
+{
+    // An empty list would make the builder take the standard groups: a quest names its monsters.
+    if (mons.empty())
+        return;
+    spec.diff = enc_tbl::run(spec, mons, L, n, enc_diff_by_game, spec.tpl, 1);
+}
+
 void enc_from_pool(enc_spec_t& spec, const std::vector<int32_t>& grps, const std::vector<int32_t>& pool, int32_t L,
                    int32_t n, int32_t choice, int32_t tpl, int32_t flags)
 {

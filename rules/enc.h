@@ -124,6 +124,9 @@ void enc_from_pool(enc_spec_t& spec, const std::vector<int32_t>& grps, const std
 void enc_build(enc_spec_t& spec, const mon_grp_req_t& req);
 // Monster-group request free: empties a request.
 void mon_grp_req_free(mon_grp_req_t& req);
+// Encounter fill from monsters: the groups from a monster list at a level for a party size, at
+// the game's difficulty (a quest's parties on a local map).
+void enc_fill_from_mons(enc_spec_t& spec, const std::vector<int32_t>& mons, int32_t L, int32_t n);
 // Encounter from monsters and a budget: the world-party composition.
 void enc_from_mons_budget(enc_spec_t& spec, const std::vector<int32_t>& mons, int32_t L, int32_t budget);
 

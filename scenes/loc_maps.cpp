@@ -23,6 +23,7 @@
 #include "units/party/u_pty.h"
 #include "units/save/game_vars.h"
 #include "world/adv_state.h"
+#include "world/loc_pty_add.h"
 #include "world/site_texts.h"
 #include "world/sites.h"
 #include "world/wld_pty.h"
@@ -374,4 +375,8 @@ void loc_maps_bind()
     site_hooks().enter_msc = site_visit_event;
     gvar_hooks().loc_map_ctr_reset = [] { loc_skl_ctr = 0; };
     wld_move_hooks().loc_escape = loc_step_away;
+    loc_pty_hooks().in_view = loc_in_view;
+    loc_pty_hooks().speech = [](const wld_pty_t& p, const Str& text, int32_t font) {
+        loc_speech_bubble(text, p, 0xFFFFFFFF, font, 0);
+    };
 }

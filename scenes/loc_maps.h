@@ -9,7 +9,9 @@
 #include "base/geom.h"
 #include "base/str.h"
 
+class itm2_t;
 class loc_map_t;
+struct wld_pty_t;
 struct wsite_t;
 
 // Local map hooks: the boxes, fights and choices of the local maps; each empty default runs the
@@ -25,10 +27,10 @@ struct loc_maps_hooks_t {
     // site_lyr_mon_enc).
     // seam: its empty default is what the game runs; tests replace the battle
     std::function<bool(wsite_t& s, int32_t kind, int32_t level)> lyr_fight;
-    // Skill menu: the chosen option of the menu items at a screen rectangle, 0 for none (empty:
+    // Skill menu: the chosen option of the menu items under a title at a screen rectangle, 0 for none (empty:
     // the popup menu).
     // seam: its empty default is what the game runs; tests answer it
-    std::function<int32_t(const std::vector<Str>& texts, const std::vector<int32_t>& values,
+    std::function<int32_t(const Str& title, const std::vector<Str>& texts, const std::vector<int32_t>& values,
                           const std::vector<int32_t>& disabled, const rect_t& at)>
         skill_menu;
     // World scene shown after leaving a local map (empty: activate_world_scene).
@@ -72,6 +74,14 @@ void loc_fld_read_text(const Str& text);
 void loc_fld_read();
 // Trap DC: the search DC of a hidden trap at a cell from the party's cell (the cell's seeded draw).
 int32_t loc_trap_dc(pt_t cell);
+// Trap mark: a field cell's trap mark (found, disarmed, triggered, hidden; else its tile), 0 off the map.
+int32_t loc_trap_mark(pt_t cell);
+// Trap item: the random trap of the party's level that a field cell holds this month.
+itm2_t loc_trap_item(pt_t cell);
+// Curable: a local party suffers from a condition that a cure ends.
+bool loc_pty_curable(const wld_pty_t& p);
+// Speech bubble: a text over a local party, in a colour and font; flags add animation bits.
+void loc_speech_bubble(const Str& text, const wld_pty_t& p, uint32_t colour, int32_t font, uint32_t flags);
 // Use-skill counter: attempts of the skill menu since its last success (not saved).
 extern int32_t loc_skl_ctr;
 // Local maps bind: fills the hooks of the world, the start, the save routine and the game variables.

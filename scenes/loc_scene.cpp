@@ -26,6 +26,7 @@
 #include "rules/fixed_ids.h"
 #include "rules/skl.h"
 #include "scenes/loc_act.h"
+#include "scenes/loc_maps.h"
 #include "scenes/loc_scn.h"
 #include "scenes/scn_opts.h"
 #include "scenes/wld_scene.h"
@@ -60,19 +61,6 @@ const Str locs_hr = u"<hr>";
 
 bool locs_in_field() { return loc_fld != 0; }
 
-// Trap mark of a cell: the overlay grid's value, 0 off the grid.
-int32_t locs_trap_mark(pt_t c)
-{
-    const loc_map_t* m = loc_state().map;
-    return (m && m->ground.contains(c)) ? m->ground.at(c) : 0;
-}
-
-bool locs_cure_cond(const wld_pty_t&)
-{
-    // Local parties carry no condition list yet: none of them can be treated.
-    return false;
-}
-
 // Action of the hovered parties (step 3 of the hover).
 int32_t locs_party_action(const std::vector<wld_pty_t*>& ptys, pt_t cell, bool local)
 {
@@ -83,19 +71,14 @@ int32_t locs_party_action(const std::vector<wld_pty_t*>& ptys, pt_t cell, bool l
         return la_walk;
     if (p.tp == wpt_mons)
         return la_monster;
-    if (locs_cure_cond(p))
+    if (loc_pty_curable(p))
         return la_skill_menu;
     return la_walk;
 }
 
 Str locs_trap_text(pt_t c, int32_t mark)
 {
-    const uint32_t seed = uint32_t(c.y) * 10000u + uint32_t(month_first_day()) + uint32_t(wld_seed) + uint32_t(c.x);
-    Str out;
-    {
-        const site_rnd_guard_t guard{int32_t(seed)};
-        out = rnd_trap(plyr_pty().avg_ecl()).disp_name();
-    }
+    Str out = loc_trap_item(c).disp_name();
     if (mark == locs_trap_dsmed)
         out += str_fmt(u" (%s)", get_text(u"s_dsmed").n);
     else if (mark == locs_trap_tgred)
@@ -439,11 +422,14 @@ Str loc_tip_local()
         }
     const int32_t act = st.act_mode;
     if (locs_in_field()) {
-        const int32_t mark = locs_trap_mark(c);
+        const int32_t mark = loc_trap_mark(c);
         if (act == la_leave) {
             out += get_text(u"n_op_leave").n;
             out += locs_hr;
-        } else if (act == la_skill_menu && mark >= locs_trap_found && mark <= locs_trap_tgred) {
+        } else if ((act == la_skill_menu && mark == locs_trap_found) || mark == locs_trap_dsmed ||
+                   mark == locs_trap_tgred) {
+            // A disarmed or triggered trap is no longer worked, so its cell walks (3010); it still
+            // tells what it was.
             out += locs_trap_text(c, mark);
             out += locs_hr;
         }

@@ -8,6 +8,7 @@
 #include "app/sound.h"
 #include "base/game_cmd.h"
 #include "base/rnd.h"
+#include "base/text_rec.h"
 #include "battle/resolve/btl_roll.h"
 #include "gui/dlg.h"
 #include "gui/log.h"
@@ -17,10 +18,13 @@
 #include "items/loot.h"
 #include "maps/dgn_files.h"
 #include "maps/tmap.h"
+#include "rules/cond.h"
 #include "rules/fixed_ids.h"
 #include "rules/rconst.h"
+#include "scenes/loc_act.h"
 #include "scenes/loc_maps.h"
 #include "scenes/loc_scene.h"
+#include "scenes/loc_scn.h"
 #include "scenes/map_scene2.h"
 #include "scenes/skl_op.h"
 #include "scenes/x_skl.h"
@@ -31,6 +35,7 @@
 #include "units/party/u_pty.h"
 #include "world/adv_state.h"
 #include "world/sites.h"
+#include "world/wld_pty.h"
 
 int32_t loc_skl_ctr = 0;
 
@@ -48,11 +53,7 @@ constexpr int32_t lt_srch_take = 10;
 // Skill menu option of a found trap.
 constexpr int32_t lt_opt_disarm = 58;
 
-int32_t lt_mark(pt_t c)
-{
-    const loc_map_t* m = loc_state().map;
-    return m && m->contains(c) ? m->tiles.at(c) : 0;
-}
+int32_t lt_mark(pt_t c) { return loc_trap_mark(c); }
 
 void lt_set_mark(pt_t c, int32_t v)
 {
@@ -84,7 +85,56 @@ int32_t lt_dc(int32_t L, pt_t from, pt_t c)
 
 void lt_done_cmd() { game_cmd_post(gcmd_done_kind, 10); }
 
+// Skill menu option of treating with a party.
+constexpr int32_t lt_opt_treat = 40;
+// Choices of the skill-use offer: an event spell, a power item.
+constexpr int32_t lt_opt_spell = -4, lt_opt_item = -5;
+// Treated party: always active, no longer tethered or resting, and on its way off the map.
+constexpr int32_t lt_treated_flags_off = wpf_tether | wpf_tether4 | wpf_rest_here;
+
+// The first condition of a party that a cure ends (0 none).
+int32_t lt_cure_cond(const wld_pty_t& p)
+{
+    for (int32_t c : p.conds)
+        if (cond_in(conds_cure, c))
+            return c;
+    return 0;
+}
+
+// A successful treatment: the healing effect, the condition gone, the party leaves with its exit
+// text and stays gone from this field.
+void lt_treated(wld_pty_t& p, int32_t cond)
+{
+    const rect_t r = loc_cell_scr_rect(p.pt);
+    ani_play_fx(u"_dt_heal", r, 0);
+    std::erase(p.conds, cond);
+    p.flags = (p.flags & ~lt_treated_flags_off) | wpf_active;
+    p.act = wpa_leave;
+    if (!p.talk2.empty())
+        lt_float(p.pt, pick_alt_by_index(p.talk2, int32_t(rnd_below(INT32_MAX)), u'|'));
+    game_cmd_post(gcmd_done_kind, 9).list = p.enc.mon_ids();
+    std::vector<int32_t>& del = loc_ptys_del();
+    if (std::find(del.begin(), del.end(), p.id) == del.end())
+        del.push_back(p.id);
+}
+
 }  // namespace
+
+int32_t loc_trap_mark(pt_t cell)
+{
+    // The tile grid keeps the marks: it is the one saved with the map, and its hidden tiles are
+    // not drawn.
+    const loc_map_t* m = loc_state().map;
+    return m && m->contains(cell) ? m->tiles.at(cell) : 0;
+}
+
+itm2_t loc_trap_item(pt_t cell)
+{
+    const dgn_draw_t draw(lt_cell_seed(cell));
+    return rnd_trap(plyr_pty().lv());
+}
+
+bool loc_pty_curable(const wld_pty_t& p) { return lt_cure_cond(p) != 0; }
 
 int32_t loc_trap_dc(pt_t cell)
 {
@@ -97,8 +147,9 @@ bool loc_trap_found(pt_t cell) { return loc_fld != 0 && lt_mark(cell) == lt_trap
 void loc_trap_trigger(pt_t cell)
 {
     {
+        const itm2_t trap = loc_trap_item(cell);
+        // The effects draw from the cell's seed too, as the trap itself did.
         const dgn_draw_t draw(lt_cell_seed(cell));
-        const itm2_t trap = rnd_trap(plyr_pty().lv());
         if (trap.id != 0)
             trap_fire(trap, plyr_pty().lv(), plyr_pty().alive(), loc_cell_scr_rect(cell), false);
     }
@@ -165,9 +216,25 @@ void loc_skill_menu()
     loc_state_t& st = loc_state();
     const x_skl_hooks_t& xh = x_skl_hooks();
     const pt_t cell = map_hover().cell;
-    if (!loc_trap_found(cell) || !xh.use_x_skl || !xh.adv_evt_resolve)
+    if (!xh.use_x_skl || !xh.adv_evt_resolve)
         return;
-    std::vector<int32_t> opts{lt_opt_disarm};
+    Str title;
+    std::vector<int32_t> opts;
+    int32_t target_id = 0, cond = 0;
+    if (loc_scene_made() && loc_scene().hov_pty)
+        if (const int32_t c = lt_cure_cond(*loc_scene().hov_pty)) {
+            const wld_pty_t& p = *loc_scene().hov_pty;
+            target_id = p.id;
+            cond = c;
+            title = str_fmt(u"%s%s%s", get_text(u"s_trt").n, pm_col, cond_ico_text(c, 0, 16));
+            opts = {lt_opt_treat, lt_opt_spell, lt_opt_item};
+        }
+    if (opts.empty() && loc_trap_found(cell)) {
+        title = loc_trap_item(cell).disp_name();
+        opts = {lt_opt_disarm};
+    }
+    if (opts.empty())
+        return;
     x_skl_opts_t rec;
     const uint32_t seed = uint32_t(month_first_day()) + uint32_t(cell.x) + uint32_t(cell.y) * 10000u + uint32_t(wld_seed);
     {
@@ -181,9 +248,10 @@ void loc_skill_menu()
     const rect_t at{cr.x + cr.w, cr.y, 0, 0};
     int32_t got = 0;
     if (const auto& f = loc_maps_hooks().skill_menu) {
-        got = f(texts, opts, rec.disabled, at);
+        got = f(title, texts, opts, rec.disabled, at);
     } else {
         menu_t* m = ui_menu_begin(2, 320, 2);
+        m->add_title(title, nullptr);
         for (size_t i = 0; i < opts.size(); ++i) {
             li_t* it = m->add_value_item(opts[i], texts[i], nullptr);
             if (it && std::find(rec.disabled.begin(), rec.disabled.end(), opts[i]) != rec.disabled.end())
@@ -197,22 +265,18 @@ void loc_skill_menu()
     st.batch = true;
     const int64_t far = std::max(std::abs(int64_t(loc_pt.x) - cell.x), std::abs(int64_t(loc_pt.y) - cell.y));
     if (far > 1 || loc_pt == cell) {
-        pt_t best = pt_none;
-        size_t best_len = SIZE_MAX;
-        for (const dir_t& d : dirs) {
-            const pt_t n{cell.x + d.dx, cell.y + d.dy};
-            std::vector<pt_t> path;
-            if (!st.map || !st.map->contains(n) || st.map->pass_at(n.x, n.y) == 6)
-                continue;
-            if (n != loc_pt && !st.map->find_path(loc_pt, n, path))
-                continue;
-            if (path.size() < best_len)
-                best = n, best_len = path.size();
-        }
-        if (best == pt_none || (best != loc_pt && !loc_walk_to(best))) {
+        pt_t n = pt_none;
+        double cost = 0;
+        if (!loc_reach(cell, n, cost) || (n != loc_pt && !loc_walk_to(n))) {
             st.batch = false;
             return;
         }
+    }
+    // The walk may have ended in a fight that took the party away.
+    wld_pty_t* target = target_id != 0 ? loc_pty_find(target_id) : nullptr;
+    if (target_id != 0 && !target) {
+        st.batch = false;
+        return;
     }
     const int32_t tries = loc_skl_ctr++;
     int32_t res = 0;
@@ -227,7 +291,12 @@ void loc_skill_menu()
     }
     if (res > 0) {
         loc_skl_ctr = 0;
-        loc_trap_disarmed(cell);
+        if (target)
+            lt_treated(*target, cond);
+        else
+            loc_trap_disarmed(cell);
+    } else if (target) {
+        lt_float(cell, str_fmt(u"%s%s", mk_ico(u"_s_warn"), get_text(u"failed").n));
     } else {
         loc_trap_trigger(cell);
     }

@@ -13,10 +13,12 @@
 #include "maps/geo.h"
 #include "maps/loc_gen.h"
 #include "maps/tmap.h"
+#include "rules/cond.h"
 #include "scenes/loc_scene.h"
 #include "story/aqst.h"
 #include "story/qst.h"
 #include "units/party/u_pty.h"
+#include "world/loc_pty_add.h"
 #include "world/wld_pty.h"
 #include "world/wmap.h"
 
@@ -145,36 +147,59 @@ void aqst_fill_loc_map(loc_map_t& m)
     std::vector<pt_t> free = aqst_free_cells(m);
     vec_shuffle(free);
     const int32_t lv = std::max(plyr_pty().lv(), 1);
+    const int32_t members = std::max(int32_t(plyr_pty().members.size()), 1);
     size_t next = 0;
-    // Monster 0 builds the group by level.
-    auto add = [&](int32_t tp, int32_t mon, int32_t at_lv) {
-        if (next >= free.size())
-            return;
-        if (wld_pty_t* p = loc_pty_new(free[next++], tp, 0, 0, 0, 0)) {
-            p->mon = mon;
-            p->qst = id;
-            p->init_lv = std::max(at_lv, 1);
-        }
-    };
+    auto cell = [&]() { return next < free.size() ? free[next++] : pt_none; };
     for (const aqst_obj_t& o : q.objs) {
         // An empty target list names no monster: nothing is placed for it.
         if (o.tgts.empty())
             continue;
         const int32_t n_tgts = int32_t(o.tgts.size());
         if (o.type == aot_kill) {
-            add(wpt_qst, o.tgts[size_t(id % n_tgts)], lv);
+            // The target leads its band under one of the objective's names, chosen by the quest.
+            const pt_t at = cell();
+            if (at == pt_none)
+                break;
+            const int32_t mon = o.tgts[size_t(id % n_tgts)];
+            const Str name = pick_alt_by_index(o.ns, id, u'|');
+            loc_pty_add_boss(at, mon, name, o.tgts, lv, members, o.open, o.exit)->qst = id;
             const int32_t extra = int32_t(free.size()) / aqst_cells_per_grp;
-            for (int32_t i = 0; i < extra; ++i)
-                add(wpt_mons, 0, lv);
+            for (int32_t i = 0; i < extra; ++i) {
+                const pt_t c = cell();
+                if (c == pt_none)
+                    break;
+                wld_pty_t* p = loc_pty_new(c, wpt_mons, 0, 0, 0, 0);
+                p->qst = id;
+                p->init_lv = lv;
+            }
         } else if (o.type == aot_grps) {
             const int64_t a = std::clamp(o.amt, 0, 1000);
             const int64_t n = a + a / 2 + (a > 1 ? crt_rand() % (a / 2 + 1) : 0);
-            for (int64_t i = 0; i < n; ++i)
-                add(wpt_mons, o.tgts[size_t(crt_rand() % n_tgts)], lv - 2);
+            for (int64_t i = 0; i < n; ++i) {
+                const pt_t c = cell();
+                if (c == pt_none)
+                    break;
+                const int32_t mon = o.tgts[size_t(crt_rand() % n_tgts)];
+                wld_pty_t* p = loc_pty_add_mons(c, {mon}, Str(), std::max(lv - 2, 1), members, Str(), Str());
+                p->qst = id;
+                p->mon = mon;
+            }
         } else if (o.type == aot_trts) {
             const int32_t n = std::clamp(o.amt, 0, 1000);
-            for (int32_t i = 0; i < n; ++i)
-                add(wpt_qst, o.tgts[size_t(crt_rand() % n_tgts)], lv + crt_rand() % 5 - 2);
+            for (int32_t i = 0; i < n; ++i) {
+                const pt_t c = cell();
+                if (c == pt_none)
+                    break;
+                const int32_t mon = o.tgts[size_t(crt_rand() % n_tgts)];
+                const int32_t at_lv = std::max(lv + int32_t(crt_rand() % 5) - 2, 1);
+                const Str name = pick_alt_by_index(o.ns, i, u'|');
+                wld_pty_t* p = loc_pty_add_one(c, mon, name, at_lv, members, o.open, o.exit, 0);
+                p->qst = id;
+                // Something to treat: one curable condition, drawn from the party's own seed so the
+                // same party carries the same one.
+                if (!conds_cure.empty())
+                    p->conds = {conds_cure[uint32_t(p->seed) % conds_cure.size()]};
+            }
         }
     }
 }

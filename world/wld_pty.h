@@ -73,6 +73,7 @@ struct wld_pty_t {
     int32_t road_limit = 0;       // hours the round may last
     int32_t work_rounds = 0;      // terrain works done (civilians)
     Str talk, talk2;              // the placing quest's two texts (local maps)
+    std::vector<int32_t> conds;   // conditions it suffers from (a quest's party to treat)
     pt_t pt;                      // cell (generated world, local maps)
     pt_t px;                      // pixel position (fixed world)
     pt_t src;                     // home cell

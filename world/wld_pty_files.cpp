@@ -337,25 +337,32 @@ void loc_ptys_write(Str& doc)
 {
     if (!doc.empty())
         doc += u"\n";
-    doc += u"[ptys]\n// id pt states act sub_act\n";
+    doc += u"[ptys]\n// id pt states act sub_act cond\n";
     for (const auto& p : loc_ptys()) {
         if (wld_pty_files::has(loc_pty_gone, p->id))
             continue;
-        doc.append_fmt(u"%2d %3d,%3d %d %2d %d\n", p->id, p->pt.x, p->pt.y, p->states, p->act, p->sub_act);
+        // The last column keeps a party's curable condition (0 none) until it is treated.
+        doc.append_fmt(u"%2d %3d,%3d %d %2d %d %d\n", p->id, p->pt.x, p->pt.y, p->states, p->act, p->sub_act,
+                       p->conds.empty() ? 0 : p->conds.front());
     }
 }
 
 void loc_ptys_read(const std::vector<Str>& section)
 {
     for (const Str& line : section) {
-        int32_t id = 0, act = 0, sub = 0;
+        int32_t id = 0, act = 0, sub = 0, cond = 0;
         pt_t pt;
         uint32_t st = 0;
         if (line.scan(u"%d", &id) != 1 || id <= 0)
             continue;
         wld_pty_t* p = loc_pty_find(id);
-        if (!p || line.scan(u"%d %d,%d %d %d %d", &id, &pt.x, &pt.y, &st, &act, &sub) != 6)
+        const int32_t got = p ? line.scan(u"%d %d,%d %d %d %d %d", &id, &pt.x, &pt.y, &st, &act, &sub, &cond) : 0;
+        if (got < 6)
             continue;
         p->pt = pt, p->states = st, p->act = act, p->sub_act = sub;
+        // A line saved before the condition column leaves the party without one.
+        p->conds.clear();
+        if (got == 7 && cond > 0)
+            p->conds.push_back(cond);
     }
 }

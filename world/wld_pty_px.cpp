@@ -4,8 +4,12 @@
 #include <climits>
 #include <cmath>
 
+#include "app/ani.h"
 #include "app/game_mode.h"
+#include "app/sound.h"
 #include "base/rnd.h"
+#include "base/str_fmt.h"
+#include "base/text_rec.h"
 #include "maps/grid_gen.h"
 #include "rules/mon.h"
 #include "rules/race.h"
@@ -13,6 +17,7 @@
 #include "units/record/unit.h"
 #include "units/stats/u_stat_q.h"
 #include "world/adv_state.h"
+#include "world/loc_pty_add.h"
 #include "world/pty_travel.h"
 #include "world/wld_clock.h"
 #include "world/wld_pty_move.h"
@@ -301,23 +306,32 @@ void loc_ptys_step()
 
 int32_t loc_ptys_notice()
 {
+    // Boss speech is a size larger than a band's.
+    constexpr int32_t font_boss = 17, font_band = 16, font_notice = 21;
+    const auto& h = loc_pty_hooks();
+    const auto in_view = [&h](pt_t c) { return h.in_view ? h.in_view(c) : wld_pty_px::dsq(c, loc_pt) <= 64; };
     int32_t seen = 0;
     std::vector<wld_pty_t*> met;
     for (auto& p : loc_ptys()) {
-        const bool in_view = wld_pty_px::dsq(p->pt, loc_pt) <= 64;
-        if (!in_view)
+        if (!in_view(p->pt))
             continue;
         if (!(p->states & wps_seen)) {
             p->states |= wps_seen;
             if (p->tp == wpt_mons)
                 ++seen;
-            if (p->enc.flags & 1)
+            const bool boss = (p->enc.flags & 1) != 0;
+            if (boss) {
                 p->flags = (p->flags & ~(wpf_tether | wpf_tether4 | wpf_rest_here)) | wpf_active;
+                ui_notify(str_fmt(get_text(u"s_found_s").n.c_str(), loc_pty_leader_text(*p)), 0xFFFFFFFF, font_notice, 1);
+                play_sound(u"dgn_monsters_found", 0);
+            }
+            if (!p->talk.empty() && h.speech)
+                h.speech(*p, pick_alt_by_index(p->talk, int32_t(rnd_below(INT32_MAX)), u'|'), boss ? font_boss : font_band);
         }
         if (p->tp == wpt_mons && p->act != wpa_chase &&
             ((p->flags & wpf_active) || ((p->flags & wpf_tether) && wld_pty_px::dsq(p->src, loc_pt) <= 64)))
             p->act = wpa_chase;
-        if (p->tp == wpt_mons && wld_pty_px::dsq(p->pt, loc_pt) <= 16)
+        if (p->tp == wpt_mons && (p->states & wps_seen) && wld_pty_px::dsq(p->pt, loc_pt) <= 16)
             met.push_back(p.get());
     }
     for (wld_pty_t* p : met)

@@ -28,7 +28,14 @@
 #include "scenes/token_ani.h"
 #include "scenes/town_fixture.h"
 #include "scenes/wld_scene.h"
+#include "app/ani.h"
+#include "rules/cond.h"
+#include "scenes/loc_maps.h"
+#include "scenes/x_skl.h"
 #include "world/adv_state.h"
+#include "world/loc_pty_add.h"
+#include "world/wld_pty.h"
+#include "world/wld_pty_move.h"
 
 namespace loc_scene_test {
 
@@ -383,6 +390,93 @@ TEST_P(LocScene, AWorkAtHalfProgress)
     EXPECT_NE(pixel(r.x + r.w / 4, r.y + r.h - 4), pixel(r.x + r.w * 3 / 4, r.y + r.h - 4));
     save("loc_work_half");
     loc_state().work.reset();
+}
+
+// A field's found trap and its parties as the player sees them: the trap's tooltip naming the trap
+// the menu is titled with, the trap disarmed, a party to treat hailing the party when first seen,
+// its treatment and exit words, and a boss band's notice.
+TEST_P(LocScene, AFieldsTrapAndItsPartiesAsThePlayerSeesThem)
+{
+    const std::vector<std::string> field = {
+        "............",
+        "..@.........",
+        "............",
+        "............",
+    };
+    const loc_maps_hooks_t mh = loc_maps_hooks();
+    const x_skl_hooks_t xh = x_skl_hooks();
+    std::string title;
+    int32_t choose = 58;
+    loc_maps_hooks().skill_menu = [&](const Str& t, const std::vector<Str>&, const std::vector<int32_t>&,
+                                      const std::vector<int32_t>&, const rect_t&) {
+        title = u8(t);
+        return choose;
+    };
+    x_skl_hooks().use_x_skl = [](x_skl_opts_t& o, const std::vector<int32_t>& v, const std::map<int32_t, Str>*) {
+        o.texts.assign(v.size(), Str());
+    };
+    x_skl_hooks().adv_evt_resolve = [](int32_t, x_skl_opts_t&, Str&, bool, const std::vector<int32_t>*) { return 1; };
+    // Floating texts and notices are drawn over the frame as the run loop draws them.
+    auto shown = [&](loc_scene_t& sc) {
+        frame(sc);
+        ani_step_layer(0);
+        ani_step_layer(af_layer_top);
+    };
+    loc_scene_t& s = show(field, true);
+    map.tiles.at(4, 1) = 4100;
+    hover(s, {4, 1});
+    EXPECT_EQ(loc_state().act_mode, la_skill_menu);
+    Str tip;
+    ASSERT_TRUE(loc_cell_tip_text(tip));
+    shown(s);
+    save("loc_trap_tip");
+    loc_skill_menu();
+    EXPECT_EQ(title, u8(tip));
+    EXPECT_EQ(map.tiles.at(4, 1), 4101);
+    EXPECT_EQ(loc_pt, (pt_t{3, 1}));
+    shown(s);
+    save("loc_trap_disarmed");
+    hover(s, {4, 1});
+    ASSERT_TRUE(loc_cell_tip_text(tip));
+    EXPECT_EQ(u8(tip), title + " (" + u8(get_text(u"s_dsmed").n) + ")");
+    shown(s);
+    save("loc_trap_disarmed_tip");
+
+    const std::vector<int32_t> cure = conds_cure;
+    conds_cure = {20};
+    wld_pty_t* t = loc_pty_add_one({6, 2}, 3, u"Lost Pilgrims", 1, 3, u"The travellers hail you.", u"They go their way.", 0);
+    t->conds = {20};
+    loc_ptys_notice();
+    shown(s);
+    save("loc_party_hail");
+    hover(s, {6, 2});
+    shown(s);
+    hover(s, {6, 2});
+    EXPECT_EQ(loc_state().act_mode, la_skill_menu) << "a party with a curable condition";
+    ASSERT_TRUE(loc_cell_tip_text(tip));
+    shown(s);
+    save("loc_party_tip");
+    choose = 40;
+    loc_skill_menu();
+    EXPECT_EQ(title.rfind(u8(get_text(u"s_trt").n), 0), 0u) << title;
+    EXPECT_EQ(t->act, wpa_leave);
+    shown(s);
+    save("loc_party_treated");
+
+    loc_pty_add_boss({11, 3}, 9, u"Skarn the Cruel", {8, 11}, 2, 4, u"You go no further!", u"");
+    loc_ptys_notice();
+    shown(s);
+    save("loc_boss_notice");
+
+    ani_mgr().clear();
+    s.hov_pty = nullptr;
+    s.hov_ptys.clear();
+    loc_ptys_clear();
+    loc_ptys_del().clear();
+    loc_maps_hooks() = mh;
+    x_skl_hooks() = xh;
+    conds_cure = cure;
+    game_cmd_queue_clear();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, LocScene, ::testing::Values(sz_t{1280, 800}, sz_t{1920, 1080}),

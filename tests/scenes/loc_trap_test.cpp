@@ -29,7 +29,13 @@
 #include "support/script_show_kit.h"
 #include "units/party/u_pty.h"
 #include "units/record/unit.h"
+#include "rules/cond.h"
+#include "scenes/loc_scn.h"
+#include "scenes/token_ani.h"
+#include "scenes/wld_scene.h"
 #include "world/adv_state.h"
+#include "world/loc_pty_add.h"
+#include "world/wld_pty.h"
 
 namespace loc_trap_test {
 
@@ -178,6 +184,7 @@ protected:
     std::vector<int32_t> results;        // the resolver's answers in turn
     std::vector<int> draws;              // a draw made inside each resolution
     std::vector<int32_t> offered;        // the options of the last menu
+    std::string title;                   // the title line of the last menu
     int32_t choose = 58;                 // the menu's answer
 
     void SetUp() override
@@ -193,8 +200,9 @@ protected:
             const int32_t r = draws.size() <= results.size() ? results[draws.size() - 1] : 1;
             return r;
         };
-        loc_maps_hooks().skill_menu = [this](const std::vector<Str>&, const std::vector<int32_t>& v,
+        loc_maps_hooks().skill_menu = [this](const Str& t, const std::vector<Str>&, const std::vector<int32_t>& v,
                                              const std::vector<int32_t>&, const rect_t&) {
+            title = u8(t);
             offered = v;
             return choose;
         };
@@ -260,6 +268,154 @@ TEST_F(LocSkillMenuTest, NothingHappensWithoutAChoiceOrATrap)
         EXPECT_TRUE(draws.empty());
         EXPECT_FALSE(loc_state().batch);
     }
+}
+
+// The found trap's menu is titled with the trap the tooltip names; a disarmed or triggered trap
+// still names itself with its state, from the same grid the marks are written to.
+TEST_F(LocSkillMenuTest, TheMenuTitleAndTheTooltipNameTheSameTrap)
+{
+    scene_kind = 2;
+    const auto tip_now = [] {
+        Str t;
+        loc_cell_tip_text(t);
+        return u8(t);
+    };
+    loc_state().act_mode = la_skill_menu;
+    const std::string tip = tip_now();
+    ASSERT_FALSE(tip.empty()) << "a found trap shows its name";
+    EXPECT_EQ(tip.find("<hr>"), std::string::npos);
+    results = {1};
+    loc_skill_menu();
+    EXPECT_EQ(title, tip);
+    ASSERT_EQ(mark({6, 5}), disarmed);
+    const struct {
+        int32_t mark;
+        const char16_t* state;
+    } rows[] = {{disarmed, u"s_dsmed"}, {triggered, u"s_tgred"}};
+    for (const auto& r : rows) {
+        mark({6, 5}) = r.mark;
+        loc_state().act_mode = la_walk;
+        EXPECT_EQ(tip_now(), tip + " (" + u8(get_text(r.state).n) + ")");
+    }
+    mark({6, 5}) = hidden;
+    EXPECT_EQ(tip_now(), "") << "a hidden trap tells nothing";
+}
+
+// The party walks to the neighbour of the trap that costs least to reach, not the one fewest
+// steps away. Legend: '.' grass, '~' shallows (three times grass), '@' the party, 'X' the trap.
+TEST_F(LocSkillMenuTest, ThePartyWalksToTheCheapestNeighbour)
+{
+    const std::vector<std::string> rows = {
+        "..........",
+        ".....@....",
+        "..........",
+        "....~~~...",
+        "....~~~...",
+        ".....X....",
+        "..........",
+    };
+    loc_map_t& m = *loc_state().map;
+    for (int32_t y = 0; y < int32_t(rows.size()); ++y)
+        for (int32_t x = 0; x < 10; ++x) {
+            const char c = rows[size_t(y)][size_t(x)];
+            m.tiles.at(x, y) = c == '~' ? 1021 : ground;
+            if (c == '@')
+                loc_pt = {x, y};
+        }
+    m.rebuild_costs();
+    mark({5, 5}) = found;
+    map_hover().cell = {5, 5};
+    const token_frame_fn frame = token_frame_hook();
+    token_frame_hook() = [](bool) {};
+    results = {1};
+    loc_skill_menu();
+    token_frame_hook() = frame;
+    EXPECT_EQ(loc_pt.y, 5) << "beside the trap, not above it through the water: " << loc_pt.x;
+    EXPECT_EQ(mark({5, 5}), disarmed);
+}
+
+// Treating a party that suffers from a curable condition: the title, the three choices, and what
+// success and failure leave behind.
+class LocTreatTest : public LocSkillMenuTest {
+protected:
+    wld_pty_t* pty = nullptr;
+    int32_t cond = 0;
+
+private:
+    std::vector<int32_t> cure_;
+
+protected:
+
+    void SetUp() override
+    {
+        LocSkillMenuTest::SetUp();
+        mark({6, 5}) = ground;
+        cure_ = conds_cure;
+        conds_cure = {22, 20};
+        cond = 20;
+        pty = loc_pty_add_one({6, 5}, 3, u"Pilgrims", 1, 2, u"", u"They go their way.", 0);
+        pty->conds = {cond};
+        loc_scene().hov_pty = pty;
+        loc_ptys_del().clear();
+        choose = 40;
+    }
+    void TearDown() override
+    {
+        loc_scene().hov_pty = nullptr;
+        loc_scene().hov_ptys.clear();
+        loc_ptys_clear();
+        loc_ptys_del().clear();
+        ani_mgr().clear();
+        conds_cure = cure_;
+        LocSkillMenuTest::TearDown();
+    }
+};
+
+TEST_F(LocTreatTest, ASuccessCuresThePartyWhichLeavesForGood)
+{
+    pty->flags |= wpf_tether | wpf_tether4;
+    results = {1};
+    loc_skill_menu();
+    EXPECT_EQ(offered, (std::vector<int32_t>{40, -4, -5}));
+    EXPECT_EQ(title.rfind(u8(get_text(u"s_trt").n) + u8(pm_col), 0), 0u) << title;
+    EXPECT_NE(title.find(u8(cond_ico_text(cond, 0, 16))), std::string::npos) << title;
+    EXPECT_TRUE(pty->conds.empty());
+    EXPECT_EQ(pty->flags & (wpf_active | wpf_tether | wpf_tether4 | wpf_rest_here), wpf_active);
+    EXPECT_EQ(pty->act, wpa_leave);
+    auto c = game_cmd_take(false);
+    ASSERT_TRUE(c.has_value());
+    EXPECT_EQ(c->code, gcmd_done_kind);
+    EXPECT_EQ(c->a, 9);
+    EXPECT_EQ(c->list, std::vector<int32_t>{3}) << "the treated party's monsters";
+    EXPECT_EQ(loc_ptys_del(), std::vector<int32_t>{pty->id});
+    EXPECT_EQ(loc_skl_ctr, 0);
+    EXPECT_FALSE(loc_state().batch);
+    // Cured, it offers nothing more; its id is listed once.
+    offered.clear();
+    loc_skill_menu();
+    EXPECT_TRUE(offered.empty());
+    loc_ptys_del().push_back(99);
+    pty->conds = {cond};
+    loc_skill_menu();
+    EXPECT_EQ(std::count(loc_ptys_del().begin(), loc_ptys_del().end(), pty->id), 1);
+}
+
+TEST_F(LocTreatTest, AFailureLeavesThePartyAsItWas)
+{
+    results = {0};
+    loc_skill_menu();
+    EXPECT_EQ(pty->conds, std::vector<int32_t>{cond});
+    EXPECT_EQ(pty->act, wpa_rest);
+    EXPECT_TRUE(cmds().empty()) << "no trap goes off and nothing is counted";
+    EXPECT_TRUE(loc_ptys_del().empty());
+    EXPECT_EQ(loc_skl_ctr, 1);
+    // A trap under the party is not the menu's concern while a party can be treated.
+    mark({6, 5}) = found;
+    results = {1, 1};
+    draws.clear();
+    loc_skill_menu();
+    EXPECT_EQ(offered, (std::vector<int32_t>{40, -4, -5}));
+    EXPECT_EQ(mark({6, 5}), found);
 }
 
 }  // namespace loc_trap_test

@@ -714,8 +714,8 @@ TEST_F(AqstTest, TheFieldMapOfAWorldQuestHoldsItsTargets)
             free_cells += m.pass_at(x, y) != 6;
     for (const auto& p : loc_ptys()) {
         EXPECT_EQ(p->qst, 503);
-        if (p->mon == 6 && p->tp == wpt_qst)
-            ++kill;  // 503 modulo two targets picks the second
+        if (p->mon == 6 && (p->enc.flags & 1))
+            ++kill;  // 503 modulo two targets picks the second; it leads its band
         else if (p->mon == 7)
             ++grps;
         else if (p->mon == 8)

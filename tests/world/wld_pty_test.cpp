@@ -2,6 +2,7 @@
 // of every save version), creation and removal bookkeeping, population of towns, the tooltip.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -10,7 +11,9 @@
 #include "support/temp_program_dir.h"
 #include "world/adv_state.h"
 #include "world/sites.h"
+#include "world/loc_pty_add.h"
 #include "world/wld_pty.h"
+#include "world/wld_pty_move.h"
 #include "wld_test_util.h"
 
 namespace {
@@ -352,12 +355,114 @@ TEST_F(WldPtyTest, TooltipActivityAndLocalParties)
     loc_pty_remove(loc_ptys()[1].get());
     Str doc = u"a=1";
     loc_ptys_write(doc);
-    EXPECT_EQ(u8(doc), "a=1\n[ptys]\n// id pt states act sub_act\n 1   4,  5 0  " +
-                           std::to_string(loc_ptys()[0]->act) + " 0\n");
+    EXPECT_EQ(u8(doc), "a=1\n[ptys]\n// id pt states act sub_act cond\n 1   4,  5 0  " +
+                           std::to_string(loc_ptys()[0]->act) + " 0 0\n");
     loc_ptys()[0]->pt = {0, 0};
     loc_ptys_read({u" 1   7,  8 2  13 3", u" 2 9,9 0 1 0", u"junk"});
     EXPECT_EQ(loc_ptys()[0]->pt, (pt_t{7, 8}));
     EXPECT_EQ(loc_ptys()[0]->act, 13);
+}
+
+// A quest's parties on a local map: what each adder makes of its arguments.
+TEST_F(WldPtyTest, QuestAddersMakeTheirPartiesWithTheirTalk)
+{
+    wld_pty_t* one = loc_pty_add_one({2, 3}, 9, u"Bloodtusk", 4, 3, u"Hail!", u"Farewell.", 77);
+    EXPECT_EQ(one->tp, wpt_qst);
+    EXPECT_EQ(one->flags, wpf_rest_here);
+    EXPECT_EQ(one->act, wpa_rest) << "resting in place and not tethered";
+    EXPECT_EQ(one->pt, (pt_t{2, 3}));
+    EXPECT_EQ(one->enc.mode, 2);
+    EXPECT_EQ(one->enc.grps, (std::vector<enc_grp_t>{{9, 4, 3}}));
+    EXPECT_EQ(u8(one->enc.names[9]), "Bloodtusk");
+    EXPECT_EQ(one->enc.ids, std::vector<int32_t>{77});
+    EXPECT_EQ(u8(one->talk), "Hail!");
+    EXPECT_EQ(u8(one->talk2), "Farewell.");
+    one->fill_units();
+    EXPECT_EQ(one->enc.grps.size(), 1u) << "its group is not rebuilt from the seed";
+    EXPECT_TRUE(loc_pty_add_one({0, 0}, 9, u"x", 1, 1, u"", u"", 0)->enc.ids.empty()) << "listed id 0";
+
+    wld_pty_t* boss = loc_pty_add_boss({5, 5}, 6, u"Skarn", {8, 11}, 7, 4, u"You!", u"");
+    EXPECT_EQ(boss->tp, wpt_mons);
+    EXPECT_EQ(boss->flags, wpf_rest_here);
+    ASSERT_FALSE(boss->enc.grps.empty());
+    EXPECT_EQ(boss->enc.grps.front(), (enc_grp_t{6, 7, 1})) << "the boss leads, alone, at the level";
+    EXPECT_EQ(boss->enc.flags & 1u, 1u);
+    EXPECT_EQ(u8(boss->enc.names[6]), "Skarn");
+    EXPECT_EQ(u8(boss->talk), "You!");
+
+    wld_pty_t* band = loc_pty_add_mons({6, 6}, {3, 4}, u"a|b|c", 2, 4, u"", u"");
+    EXPECT_EQ(band->tp, wpt_mons);
+    EXPECT_EQ(u8(band->enc.names[3]), "a") << "3 modulo 3 alternatives";
+    EXPECT_EQ(u8(band->enc.names[4]), "b");
+    EXPECT_TRUE(band->flags == wpf_tether || band->flags == wpf_active || band->flags == wpf_rest_here);
+    EXPECT_TRUE(loc_pty_add_mons({6, 6}, {3}, u"", 2, 4, u"", u"")->enc.names.empty());
+    EXPECT_EQ(int32_t(loc_ptys().size()), 5);
+    EXPECT_EQ(loc_ptys().back()->id, 5) << "local ids count up per map";
+}
+
+// The condition of a party to treat rides in the field's party section; an older line without it
+// leaves the party with none.
+TEST_F(WldPtyTest, ThePartySectionKeepsACurableCondition)
+{
+    wld_pty_t* p = loc_pty_add_one({2, 3}, 9, u"", 1, 1, u"", u"", 0);
+    p->conds = {22};
+    Str doc;
+    loc_ptys_write(doc);
+    EXPECT_EQ(u8(doc), "[ptys]\n// id pt states act sub_act cond\n 1   2,  3 0  4 0 22\n");
+    const struct {
+        const char16_t* line;
+        std::vector<int32_t> conds;
+    } rows[] = {
+        {u" 1   2,  3 0  4 0 22", {22}},
+        {u" 1   2,  3 0  4 0 0", {}},
+        {u" 1   2,  3 0  4 0", {}},
+        {u" 1   2,  3 0  4 0 -3", {}},
+    };
+    for (const auto& r : rows) {
+        p->conds = {5};
+        loc_ptys_read({r.line});
+        EXPECT_EQ(p->conds, r.conds) << u8(r.line);
+        EXPECT_EQ(p->act, 4) << u8(r.line);
+    }
+}
+
+// A local party seen for the first time: the field of view decides, a boss is announced and
+// chases, a party with words says one of them in the boss's or the band's font.
+TEST_F(WldPtyTest, NewlySeenLocalPartiesAnnounceThemselves)
+{
+    struct said_t {
+        int32_t id;
+        std::string text;
+        int32_t font;
+    };
+    std::vector<said_t> said;
+    std::vector<pt_t> view{{9, 9}, {1, 1}, {2, 2}};
+    loc_pty_hooks().in_view = [&](pt_t c) { return std::find(view.begin(), view.end(), c) != view.end(); };
+    loc_pty_hooks().speech = [&](const wld_pty_t& p, const Str& t, int32_t font) { said.push_back({p.id, u8(t), font}); };
+    const pt_t me = loc_pt;
+    loc_pt = {0, 0};
+    wld_pty_t* boss = loc_pty_add_boss({9, 9}, 6, u"Skarn", {8}, 3, 4, u"You!", u"");
+    wld_pty_t* near = loc_pty_add_one({3, 0}, 1, u"", 1, 1, u"Hi|Hello", u"", 0);
+    wld_pty_t* talker = loc_pty_add_one({1, 1}, 1, u"", 1, 1, u"Well met", u"", 0);
+    wld_pty_t* quiet = loc_pty_add_one({2, 2}, 1, u"", 1, 1, u"", u"", 0);
+    EXPECT_EQ(loc_ptys_notice(), 1) << "a monster band was seen";
+    EXPECT_TRUE(boss->flags & wpf_active);
+    EXPECT_FALSE(boss->flags & (wpf_tether | wpf_tether4 | wpf_rest_here));
+    EXPECT_EQ(boss->act, wpa_chase);
+    EXPECT_FALSE(near->states & wps_seen) << "three cells away but out of view";
+    EXPECT_TRUE(talker->states & wps_seen);
+    EXPECT_TRUE(quiet->states & wps_seen);
+    ASSERT_EQ(said.size(), 2u);
+    EXPECT_EQ(said[0].id, boss->id);
+    EXPECT_EQ(said[0].text, "You!");
+    EXPECT_EQ(said[0].font, 17);
+    EXPECT_EQ(said[1].id, talker->id);
+    EXPECT_EQ(said[1].font, 16);
+    said.clear();
+    EXPECT_EQ(loc_ptys_notice(), 0) << "seen once";
+    EXPECT_TRUE(said.empty());
+    loc_pty_hooks() = loc_pty_hooks_t{};
+    loc_pt = me;
 }
 
 }  // namespace
