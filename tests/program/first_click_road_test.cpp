@@ -1,7 +1,7 @@
 // The first click on the world map after the player comes back to it, in the real start-up run
-// in-process: after a quick start on the fixed world the party leaves a town with Escape, or the
-// system menu opens and closes with Escape; then one mouse click on another site's marker must
-// start the journey there.
+// in-process: after a quick start on the fixed world the system menu opens and closes with Escape
+// (a row that leaves a town instead enters it and presses Escape there); then one mouse click on
+// another site's marker must start the journey there.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
