@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
 #include "app/app_cfg.h"
 #include "app/cursors.h"
 #include "app/draw_core.h"
@@ -40,6 +44,21 @@ bool startup_quit_pending()
         return false;
     SDL_PumpEvents();
     return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0;
+}
+
+// Start-up trace: with OMBRATH_START_TRACE set, the milliseconds of each start-up step and of the
+// first frame go to standard error, to see where the start goes.
+bool start_trace_on()
+{
+    static const bool on = std::getenv("OMBRATH_START_TRACE") != nullptr;
+    return on;
+}
+
+using start_clock = std::chrono::steady_clock;
+
+double ms_since(start_clock::time_point t)
+{
+    return std::chrono::duration<double, std::milli>(start_clock::now() - t).count();
 }
 
 // Runs the steps of a table in order.
@@ -182,14 +201,21 @@ bool platform_init()
 bool app_init()
 {
     const auto& table = startup_table();
+    const bool trace = start_trace_on();
+    const start_clock::time_point t0 = start_clock::now();
     for (size_t i = 0; i < table.size(); ++i) {
+        const start_clock::time_point t = start_clock::now();
         bool ok = table[i].fn ? table[i].fn() : true;
+        if (trace && table[i].fn)
+            std::fprintf(stderr, "start step %s %.1f ms\n", table[i].name, ms_since(t));
         if (!ok && i == static_cast<size_t>(startup_step::platform_init))
             return false;
         // Scripts that failed leave the loaders nothing whole to read: the start-up check says why.
         if (!ok && i == static_cast<size_t>(startup_step::lua_open_all))
             break;
     }
+    if (trace)
+        std::fprintf(stderr, "start steps %.1f ms\n", ms_since(t0));
     return true;
 }
 
@@ -213,8 +239,20 @@ void app_start_choice()
 
 void app_start()
 {
+    const start_clock::time_point t = start_clock::now();
     app_start_choice();
-    run_loop([] { return true; });
+    if (!start_trace_on()) {
+        run_loop([] { return true; });
+        return;
+    }
+    bool first = true;
+    run_loop([&] {
+        if (first) {
+            first = false;
+            std::fprintf(stderr, "start first frame %.1f ms\n", ms_since(t));
+        }
+        return true;
+    });
 }
 
 void shutdown_app() { run_steps(shutdown_table()); }

@@ -24,10 +24,12 @@
 #include "menus/cfg_keys.h"
 #include "menus/save_tree.h"
 #include "base/lua_sc.h"
+#include "gui/lv.h"
 #include "items/arena/arn_state.h"
 #include "items/items_bind.h"
 #include "items/itm.h"
 #include "menus/arn_save.h"
+#include "menus/load_dlg.h"
 #include "menus/roster_files.h"
 #include "rules/pwr.h"
 #include "rules/rconst.h"
@@ -248,5 +250,28 @@ void BM_adv_save_gen640(benchmark::State& state)
     });
 }
 BENCHMARK(BM_adv_save_gen640)->Arg(1)->Arg(0)->ArgName("first")->Unit(benchmark::kMillisecond);
+
+// The load dialog's list over 50 and 500 slots of one fixed-world game: every slot's header, party
+// and settings read and its entry made. The slots are copies of one save. The members read for a
+// fill used to stay kept across fills, so each fill cost more than the one before and the run never
+// settled on an iteration count; "members" shows what a fill keeps.
+void BM_load_dlg_slots(benchmark::State& state)
+{
+    const int64_t slots = state.range(0);
+    in_adventure(12, [&] {
+        save_game(1);
+        const std::filesystem::path from(path_native(save_slot_dir(cur_game_id, 1)));
+        for (int64_t i = 1; i <= slots; ++i)
+            std::filesystem::copy(from, path_native(save_slot_dir(cur_game_id, int32_t(1000 + i))),
+                                  std::filesystem::copy_options::recursive);
+        load_dlg_t* d = load_dlg(0);
+        for (auto _ : state)
+            d->refill();
+        state.counters["rows"] = double(d->list ? d->list->count() : 0);
+        state.counters["members"] = double(load_dlg_units().size());
+        load_dlg_units().clear();
+    });
+}
+BENCHMARK(BM_load_dlg_slots)->Arg(50)->Arg(500)->ArgName("slots")->Unit(benchmark::kMillisecond);
 
 }  // namespace

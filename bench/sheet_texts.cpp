@@ -9,6 +9,7 @@
 #include "battle_ui/act_menu.h"
 #include "battle_ui/btl_act_menu.h"
 #include "battle_ui/btl_opts.h"
+#include "battle_ui/btl_stats.h"
 #include "bundled_bench.h"
 #include "gui/menu.h"
 #include "items/itm.h"
@@ -16,6 +17,7 @@
 #include "items/itm_db.h"
 #include "rules/act_grp.h"
 #include "rules/mon.h"
+#include "sheets/btl_stats_dlg.h"
 #include "sheets/itm_card.h"
 #include "sheets/u_atk_lines.h"
 #include "sheets/u_traits.h"
@@ -82,5 +84,38 @@ void BM_actions_menu_caster(benchmark::State& state)
     itm_db_clear();
 }
 BENCHMARK(BM_actions_menu_caster)->Unit(benchmark::kMicrosecond);
+
+// The battle statistics report of six members with the party and enemy totals, every counter set,
+// under the default options: the text the statistics dialog lays out when it opens (asked to stay
+// under a millisecond).
+void BM_btl_stats_report_6(benchmark::State& state)
+{
+    bundled_bench_data_t data;
+    load_itms();
+    if (mon_ids.empty()) {
+        state.SkipWithError("no bundled monsters");
+        return;
+    }
+    std::vector<std::unique_ptr<unit_t>> units;
+    std::vector<bs_col_t> cols;
+    for (int32_t i = 0; i < 6; ++i) {
+        units.push_back(unit_t::from_mon(mon_ids[size_t(i) % mon_ids.size()], 5));
+        for (auto& block : units.back()->btl_stats)
+            for (int32_t r = 1; r < bs_rows; ++r)
+                block[size_t(r)] = int64_t(r) * 37 + i * 1001;
+        cols.push_back({units.back().get(), &units.back()->btl_stats});
+    }
+    cols.push_back({nullptr, &btl_stats_pty()});
+    cols.push_back({nullptr, &btl_stats_enm()});
+    int64_t chars = 0;
+    for (auto _ : state) {
+        const Str t = btl_stats_report(cols, bs_cfg);
+        chars = t.len();
+        benchmark::DoNotOptimize(t.c_str());
+    }
+    state.counters["chars"] = double(chars);
+    itm_db_clear();
+}
+BENCHMARK(BM_btl_stats_report_6)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -217,6 +217,9 @@ void btn_t::set_bg_color(uint32_t c) { std::fill(std::begin(state_colors), std::
 
 void btn_t::set_sub_text(const Str& text)
 {
+    // Refreshed every frame by some screens: the same text is not laid out again.
+    if (sub_text.text().view() == text.view() && !text.empty())
+        return;
     uint32_t colour = 0xFFF8F8EE;
     sub_text.set_text(text, {1000000000, 1000000000}, 0, &colour, 3);
 }

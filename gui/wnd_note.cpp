@@ -95,6 +95,15 @@ wnd_t* note_wnd() { return note.wnd; }
 bool note_shown() { return note.shown; }
 const std::vector<Str>& note_queue() { return note.queue; }
 
+void note_clear()
+{
+    if (note.wnd)
+        note.wnd->show(false);
+    note.queue.clear();
+    note.shown = false;
+    note.timer = 0;
+}
+
 void note_reset() { note = note_state_t{}; }
 
 void note_forget_wnd(const wnd_t* w)

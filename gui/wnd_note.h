@@ -18,6 +18,8 @@ wnd_t* note_wnd();
 bool note_shown();
 // Note queue: the notes waiting.
 const std::vector<Str>& note_queue();
+// Note clear: hides the note shown and drops the waiting ones (a new game keeps none of the old).
+void note_clear();
 // Note reset: forgets the note state (the window itself stays with the registry).
 void note_reset();
 // Note forget window: the note window is being destroyed; the next note makes a new one.

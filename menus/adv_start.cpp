@@ -7,6 +7,7 @@
 #include "base/text_rec.h"
 #include "gui/box.h"
 #include "gui/log.h"
+#include "gui/wnd_note.h"
 #include "menus/adv_cfg_dlg.h"
 #include "menus/adv_files.h"
 #include "menus/main_menu.h"
@@ -144,6 +145,7 @@ bool start_adventure(int32_t game, int32_t slot, int32_t flags)
     if (log_bound().store == &adv_log)
         log_store_clear();
     ani_remove_by_key(ani_key_centre_notice);
+    note_clear();
     if (!start_game({game, slot}, flags))
         return false;
     if (loc_id != 0) {

@@ -204,6 +204,9 @@ void fill_slot_list(lv_t* list, const std::vector<save_ref_t>& refs)
     if (!list)
         return;
     list->save_sel_clear();
+    // The old entries are gone, and their members with them: kept across fills, they piled up, and
+    // each fill of a long list cost more than the one before.
+    load_dlg_units().clear();
     const int32_t ver = save_ver;
     for (const save_ref_t& ref : refs) {
         const Str folder = save_slot_dir(ref.game, ref.slot);

@@ -17,6 +17,7 @@
 #include "gui/dlg.h"
 #include "gui/gui_opts.h"
 #include "gui/log.h"
+#include "gui/wnd_text_kept.h"
 #include "gui/tooltip.h"
 #include "gui/wnd.h"
 #include "rules/hr.h"
@@ -278,6 +279,9 @@ void adv_scene_t::resume()
     if (log_view) {
         log_bind_adv(log_view, log_bar, nullptr);
         log_panel_alpha(log_view);
+        // The view kept its lines while the scene was away: a new game emptied the log since, and
+        // other scenes wrote to it.
+        log_view_refresh();
     }
     if (root)
         ui_set_focus(root);
@@ -386,11 +390,11 @@ void adv_scene_t::refresh_hover()
             adv_scene_hooks().kit_update(b);
     }
     if (head_bar)
-        head_bar->set_text(str_fmt(u"<t=$s_cur_date_time>%s</t>", adv_scene_impl::date_text()), true);
+        set_text_kept(head_bar, str_fmt(u"<t=$s_cur_date_time>%s</t>", adv_scene_impl::date_text()));
     if (place_lbl)
-        place_lbl->set_text(place_text(), true);
+        set_text_kept(place_lbl, place_text());
     if (status_lbl)
-        status_lbl->set_text(mk_adv_status_marks(), true);
+        set_text_kept(status_lbl, mk_adv_status_marks());
 }
 
 void adv_scene_t::on_msg(const ui_msg_t& m)

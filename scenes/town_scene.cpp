@@ -19,6 +19,7 @@
 #include "gui/mmo.h"
 #include "gui/wnd.h"
 #include "gui/wnd_seams.h"
+#include "gui/wnd_text_kept.h"
 #include "base/utf.h"
 #include "items/bag_ops.h"
 #include "scenes/town_svc.h"
@@ -441,9 +442,9 @@ void town_scene_t::trade_heads(int32_t tab)
     town_tab_wnds_t& w = tabs[size_t(tab)];
     const wsite_t* s = cur_site();
     const Str town_gold = s && s->type != st_frt ? gold_text(s->gold) : Str();
-    w.head->set_text(str_fmt(u"<m f=b6 c=ty go_on>%s</m><r>%s  </r>", town_tabs_table(tab).n, town_gold), true);
+    set_text_kept(w.head, str_fmt(u"<m f=b6 c=ty go_on>%s</m><r>%s  </r>", town_tabs_table(tab).n, town_gold));
     const Str side = txt(tab == town_tab_market ? u"pty_box" : u"pty_bag");
-    w.pty_head->set_text(str_fmt(u"<m f=b6 c=ty go_on>%s</m><r>%s  </r>", side, load_part()), true);
+    set_text_kept(w.pty_head, str_fmt(u"<m f=b6 c=ty go_on>%s</m><r>%s  </r>", side, load_part()));
 }
 
 void town_scene_t::item_click(int32_t tab, bool stock, int32_t index)
@@ -627,7 +628,7 @@ void town_scene_t::refresh_hover()
         if (!st)
             continue;
         b->enable(st->enabled);
-        b->set_text(town_btn_caption(*s, b->id), true);
+        set_text_kept(b, town_btn_caption(*s, b->id));
         const int32_t row = k / info_per_row, col = k % info_per_row;
         b->move(gap + col * (b->w + gap), pr.h - panel_bottom_h - (info_rows_max - row) * (btn_sz + gap));
         ++k;
@@ -649,12 +650,12 @@ void town_scene_t::refresh_hover()
     if (tab == 1) {
         const int32_t held = jobs_taken_count(), allowed = jobs_max();
         tabs[1].act->enable(sel_job != 0 && held < allowed);
-        tabs[1].act->set_text(str_fmt(u"%s <c=tw f=4>(%d/%d)</c>", txt(u"town_btn_qst"), held, allowed), true);
+        set_text_kept(tabs[1].act, str_fmt(u"%s <c=tw f=4>(%d/%d)</c>", txt(u"town_btn_qst"), held, allowed));
         abort_btn->enable(job_from_town());
     } else if (tab == 2) {
         const int32_t n = int32_t(plyr_pty().members.size());
         tabs[2].act->enable(sel_hire != 0 && n < pty_max);
-        tabs[2].act->set_text(str_fmt(u"%s <c=tw f=4>(%d/%d)</c>", txt(u"town_btn_hire"), n, pty_max), true);
+        set_text_kept(tabs[2].act, str_fmt(u"%s <c=tw f=4>(%d/%d)</c>", txt(u"town_btn_hire"), n, pty_max));
     } else if (tab >= town_tab_market && tab < town_tab_count) {
         trade_heads(tab);
         if (tab == town_tab_temple && res_btn && !res_btn->has_style(ws_hidden))

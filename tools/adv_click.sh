@@ -68,6 +68,7 @@ confirm_dialog() {
 wait_for '^menu button Adventure ' || fail "no main menu"
 sleep 1
 shot main-menu
+idle_probe "main menu"
 
 # 2. A new adventure in the fixed world: the set-up dialog, the house rules, then the character
 # manager with four characters checked; cancelled, the main menu stays.
@@ -91,6 +92,12 @@ close_start_windows
 shot world
 start_line="$(grep '^party cell ' "$LOG" | tail -n 1)"
 echo "$start_line"
+if [ -n "${IDLE_PROBE:-}" ]; then
+  # At rest: the clock stopped with the pause button (a talk's answer may have started it).
+  click_at $(centre "scene 1 button 31248")
+  sleep 1
+  idle_probe "fixed world"
+fi
 
 # 4. A town's marker a few cells away ("site ID type 1..3 cell X Y SX SY"): the party travels there
 # and the town scene opens ("scene 4" in the party's line); Escape leaves it. The first quest leads
@@ -125,18 +132,56 @@ for try in 1 2 3 4; do
     xdotool click 1
     sleep 1.5
   fi
-  close_start_windows
+  close_start_windows 60
   click_at $(town_at)
 done
 town_ok=0
+first_click=""
 if [ "$(grep -c ' scene 4$' "$LOG")" -gt "$towns" ]; then
   town_ok=1
   sleep 1
   shot town
+  idle_probe "town"
   arrive_line="$(grep ' scene 4$' "$LOG" | tail -n 1)"
   xdotool key Escape
+  wait_for ' scene 1$' "$(grep -c ' scene 1$' "$LOG")" 30 || fail "Escape did not leave the town"
   sleep 1.5
   shot left-town
+  # One click on a site right after leaving the town, and one after the system menu was opened and
+  # closed: each starts the journey (the party's pixel position changes).
+  first_click=ok
+  left=$(echo "$arrive_line" | awk '{print $3, $4}')
+  for after in "leaving the town" "closing the system menu"; do
+    if [ "$after" = "closing the system menu" ]; then
+      xdotool key space
+      sleep 1
+      items=$(grep -c '^menu item 11 ' "$LOG")
+      xdotool key Escape
+      wait_for '^menu item 11 ' "$items" 30 || fail "no system menu"
+      sleep 0.8
+      shot system-menu
+      xdotool key Escape
+      sleep 1.5
+    fi
+    # The nearest other site marker on the screen, at its last printed centre.
+    set -- $(grep '^site ' "$LOG" | awk -v c="$left" '
+      { split(c, p, " "); k = $6 " " $7; if (k != c) { d[$2] = ($6 - p[1]) ^ 2 + ($7 - p[2]) ^ 2; at[$2] = $8 " " $9 } }
+      END { for (i in d) if (d[i] >= 4 && (b == "" || d[i] < d[b])) b = i; if (b != "") print b, at[b] }')
+    [ $# -eq 3 ] || fail "no other site marker on the screen after $after"
+    px0="$(grep '^party cell ' "$LOG" | tail -n 1 | awk '{print $6, $7}')"
+    lines=$(grep -c '^party cell ' "$LOG")
+    echo "one click on site $1 after $after"
+    click_at $2 $3
+    moved=""
+    t0=$(now_s)
+    until past "$t0" 20; do
+      if [ "$(grep -c '^party cell ' "$LOG")" -gt "$lines" ] &&
+         [ "$(grep '^party cell ' "$LOG" | tail -n 1 | awk '{print $6, $7}')" != "$px0" ]; then moved=yes; break; fi
+      sleep 0.2
+    done
+    shot "first-click-$(echo "$after" | tr ' ' '-')"
+    if [ -n "$moved" ]; then echo "the journey started after $after"; else echo "one click after $after: no journey in 20 s"; first_click=lost; fi
+  done
 else
   shot no-town
   arrive_line="$(grep '^party cell ' "$LOG" | tail -n 1)"
@@ -157,6 +202,7 @@ else
 fi
 if [ "$3 $4" != "$sx $sy" ]; then echo "journey: the party moved to cell $3, $4"; else echo "journey: the party did not move"; status=1; fi
 if [ "$town_ok" = 1 ]; then echo "journey: the town scene opened"; else echo "journey: no town scene"; status=1; fi
+[ "$first_click" = ok ] || { echo "a first click was lost"; status=1; }
 
 # 5. The program again: a quick start in the generated world (the adventure popup's own item 22),
 # shot while the world is made and once the party stands on it.
@@ -181,6 +227,7 @@ fi
 shot gen-world
 gen_line="$(grep '^party cell ' "$LOG" | tail -n 1)"
 echo "$gen_line"
+idle_probe "generated world"
 kill "$GPID"; wait "$GPID" 2>/dev/null; GPID=""
 case "$gen_line" in
   "party cell "*" day 1 secs 28800 scene 1") echo "generated quick start: the party on the new world on day 1, 08:00" ;;

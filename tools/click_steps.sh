@@ -2,15 +2,36 @@
 # game) are named: waiting for trace lines, screenshots into OUT_DIR, the mouse, and the centres
 # the trace printed.
 
-# Waits until the log has more than $2 lines matching $1 (a pattern); false when the program ended.
+# Bounds in seconds, not in loop rounds: on a loaded machine each round's greps take longer, and a
+# bound in rounds stretched to many minutes. WAIT_S is the default bound of one wait.
+WAIT_S="${WAIT_S:-90}"
+now_s() { date +%s; }
+# True once the time started at $1 plus $2 seconds has passed.
+past() { [ "$(now_s)" -ge $(($1 + $2)) ]; }
+
+# Waits until the log has more than $2 lines matching $1 (a pattern), at most $3 seconds (WAIT_S by
+# default); false, with the reason printed, when the time ran out or the program ended.
 wait_for() {
-  i=0
+  t0=$(now_s)
   while [ "$(grep -c "$1" "$LOG")" -le "${2:-0}" ]; do
-    kill -0 "$GPID" 2>/dev/null || return 1
-    i=$((i + 1)); [ "$i" -gt 600 ] && return 1
+    if ! kill -0 "$GPID" 2>/dev/null; then echo "wait for '$1': the program ended"; return 1; fi
+    if past "$t0" "${3:-$WAIT_S}"; then echo "wait for '$1': not seen in ${3:-$WAIT_S} s"; return 1; fi
     sleep 0.1
   done
   return 0
+}
+
+# With IDLE_PROBE set (seconds), the game's idle cost on the screen now shown: the mouse left still,
+# 3 s to settle, then the process's CPU time over IDLE_PROBE seconds, printed as "idle NAME: C
+# cores". Nothing without IDLE_PROBE.
+idle_probe() {
+  [ -n "${IDLE_PROBE:-}" ] || return 0
+  sleep 3
+  a=$(awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$GPID/stat")
+  sleep "$IDLE_PROBE"
+  b=$(awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$GPID/stat")
+  awk -v a="$a" -v b="$b" -v hz="$(getconf CLK_TCK)" -v s="$IDLE_PROBE" -v n="$1" -v l="$(cut -d' ' -f1 /proc/loadavg)" \
+    'BEGIN { printf "idle %s: %.3f cores over %d s (load %s)\n", n, (b - a) / hz / s, s, l }'
 }
 # A numbered screenshot of the whole screen named by $1.
 n=0
@@ -34,23 +55,35 @@ close_story_window() {
 
 # The fixed world's start: the story's first quest opens its window, then its talk, then the
 # quest's next stage, and tutorials may follow. Each window printed is closed once while it is
-# the one shown; a talk takes its third answer, then the way out.
+# the one shown; a talk takes its third answer, then the way out. Done once a window was handled
+# (or 30 s passed) and nothing new showed for eight rounds (a loaded machine opens the next one
+# late); at most $1 seconds (default 120).
 close_start_windows() {
   handled=0
   answer=3
-  for round in 1 2 3 4 5 6 7 8; do
+  calm=0
+  round=0
+  t0=$(now_s)
+  while :; do
+    round=$((round + 1))
     qwins=$(story_windows)
     # The last window shown, or "modal none" once it closed.
     top=$(grep -E '^(dialog .* centre |modal none)' "$LOG" | tail -n 1)
     if [ "$qwins" -gt "$handled" ] && echo "$top" | grep -q -E "$STORY_WINDOW"; then
       handled=$qwins
+      calm=0
       shot "window-$round"
       close_story_window
     elif [ "$(grep -c '^talk open' "$LOG")" -gt "$(grep -c '^talk closed' "$LOG")" ]; then
+      calm=0
       shot "talk-$round"
       xdotool key $answer
       answer=1
+    else
+      calm=$((calm + 1))
+      if [ "$calm" -ge 8 ] && { [ "$handled" -gt 0 ] || past "$t0" 30; }; then return 0; fi
     fi
+    if past "$t0" "${1:-120}"; then echo "the start's windows: still opening after ${1:-120} s"; return 0; fi
     sleep 1.5
   done
 }

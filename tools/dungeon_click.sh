@@ -133,8 +133,10 @@ close_skl() {
   c="$(skl_btn close)"
   if [ -n "$c" ]; then click_at $c; else xdotool key Escape; fi
 }
+# Bounded: false (1) after $3 seconds in all (default 180) or when the program ended; 2 when the log
+# stayed still for 45 s (a click that started no walk prints nothing).
 settle() {
-  i=0
+  t0=$(now_s); quiet_t=$t0; quiet_n=$(wc -l <"$LOG")
   while :; do
     [ "$(count '^rooms end$')" -gt "$1" ] && return 0
     [ -n "${2:-}" ] && [ "$(grep '^scene change ' "$LOG" | tail -n 1)" = "scene change $2" ] && return 0
@@ -185,7 +187,9 @@ settle() {
       sleep 0.5
     fi
     answer_dialogs
-    i=$((i + 1)); [ "$i" -gt "${3:-900}" ] && return 1
+    if past "$t0" "${3:-180}"; then echo "settle: no walk's end${2:+ and no scene $2} in ${3:-180} s"; return 1; fi
+    if [ "$(wc -l <"$LOG")" -ne "$quiet_n" ]; then quiet_n=$(wc -l <"$LOG"); quiet_t=$(now_s)
+    elif past "$quiet_t" 45; then echo "settle: nothing happened for 45 s"; return 2; fi
     sleep 0.2
   done
 }
@@ -193,7 +197,11 @@ settle() {
 walk_to() {
   lists=$(count '^rooms end$')
   click_at "$2" "$3"
-  settle "$lists" || fail "the walk to $2 $3 did not end"
+  settle "$lists"
+  case $? in
+    1) fail "the walk to $2 $3 did not end" ;;
+    2) echo "the click at $2 $3 started no walk" ;;
+  esac
   sleep 0.5
   shot "$1"
   echo "after $1: party at $(last_party)"
@@ -239,12 +247,13 @@ for try in 1 2 3 4 5; do
   click_at ${10} ${11}
   sleep 1
   shot site-marker
-  settle 0 3 100 && break
+  settle 0 3 60 && break
 done
 [ "$(grep '^scene change ' "$LOG" | tail -n 1)" = "scene change 3" ] || fail "no dungeon scene"
 wait_for '^rooms end$' || fail "no rooms shown"
 sleep 1
 shot dungeon
+idle_probe "dungeon"
 echo "in the dungeon at $(last_party)"
 
 # 3. A shown room a few cells away: the token walks there.

@@ -5,6 +5,12 @@
 # other work on the machine does not enter the figure, but a busy machine can slow the game's frames.
 #
 #   tools/idle_cpu.sh [program folder] [idle seconds] [measured seconds] [battle[:SEED]]
+#   tools/idle_cpu.sh screens [measured seconds]
+#
+# "screens" measures every adventure screen the click scripts reach, each at rest with the mouse
+# still (the main menu, the fixed world's map, a town, the generated world's map, a dungeon): it
+# runs tools/adv_click.sh and tools/dungeon_click.sh side by side with IDLE_PROBE set (BUILD_DIR
+# passes through) and prints one line per screen.
 #
 # Defaults: build/game, 20, 10, the main menu. "battle" runs btl_try (beside the program folder)
 # with the seed (default 7): the computer's units play until the first player turn, which waits for
@@ -13,6 +19,17 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
+if [ "${1:-}" = screens ]; then
+    out=$(mktemp -d /tmp/idle_screens.XXXXXX)
+    IDLE_PROBE=${2:-10} OUT_DIR="$out/adv" "$root/tools/adv_click.sh" >"$out/adv.txt" 2>&1 &
+    a=$!
+    IDLE_PROBE=${2:-10} OUT_DIR="$out/dungeon" "$root/tools/dungeon_click.sh" >"$out/dungeon.txt" 2>&1 &
+    b=$!
+    wait "$a" "$b" || true
+    grep -h '^idle ' "$out/adv.txt" "$out/dungeon.txt" || { echo "idle_cpu: no screen was reached (see $out)" >&2; exit 1; }
+    echo "(the scripts' output: $out)"
+    exit 0
+fi
 game_dir=${1:-$root/build/game}
 idle=${2:-20}
 window=${3:-10}

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/game_mode.h"
+#include "app/tex.h"
 #include "base/debug_out.h"
 #include "base/lua_sc.h"
 #include "base/str_fmt.h"
@@ -226,14 +227,25 @@ Str wld_terr_sprite_name(int32_t terr)
     return str_fmt(u"wld/wt_%02d", terr);
 }
 
+namespace {
+// Image cache epoch the site sprites were cut in; 0 before the first cut. Emptying the cache (the
+// end of a run) frees their pictures, so the next use cuts them again.
+uint32_t site_sprites_epoch = 0;
+}  // namespace
+
 std::vector<tile_set_t>& wld_site_sprites()
 {
     static std::vector<tile_set_t> v(wld_site_types);
+    // Cut on first use, not at start-up: decoding the sheets took a good part of the start, and
+    // the main menu shows none of them.
+    if (site_sprites_epoch != img_cache_epoch())
+        wld_load_site_sprites();
     return v;
 }
 
 void wld_load_site_sprites()
 {
+    site_sprites_epoch = img_cache_epoch();
     auto& v = wld_site_sprites();
     v.assign(wld_site_types, tile_set_t());
     const auto& h = wld_map_hooks();
@@ -249,6 +261,5 @@ void wld_load_site_sprites()
 void load_world_tables()
 {
     load_wld_terrs();
-    wld_load_site_sprites();
     load_wld_gen_tables();
 }

@@ -183,9 +183,10 @@ bool wld_dist_in_range(pt_t a, pt_t b, int32_t min, int32_t max);
 // World site sprite name: "wld/ws_%02d"; terrain sprite name: "wld/wt_%02d".
 Str wld_site_sprite_name(int32_t type);
 Str wld_terr_sprite_name(int32_t terr);
-// World site sprites: the frame sets by site type (80 entries, entry 0 empty).
+// World site sprites: the frame sets by site type (80 entries, entry 0 empty), cut on first use
+// and again after the image cache was emptied.
 std::vector<tile_set_t>& wld_site_sprites();
 // World load site sprites: cuts every site sheet that exists into its frames.
 void wld_load_site_sprites();
-// Load world tables: the start-up step of the world: terrains, site sprites, generator tables.
+// Load world tables: the start-up step of the world: terrains and generator tables.
 void load_world_tables();

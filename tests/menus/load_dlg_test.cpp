@@ -260,6 +260,13 @@ TEST_F(LoadDlgTest, ListOfThreeGamesIndentsUserSlotsAndKeepsTheVersion)
     EXPECT_NE(u8(d->list->item_at(2)->caption()).find("Before the tower"), std::string::npos);
     EXPECT_EQ(u8(d->item_dsc(d->list->item_at(2))), u8(d->list->item_at(2)->text2));
 
+    // Filled again, the dialog keeps the members of the entries it shows, not those of every fill.
+    const size_t members = load_dlg_units().size();
+    ASSERT_GT(members, 0u);
+    d->refill();
+    d->refill();
+    EXPECT_EQ(load_dlg_units().size(), members);
+
     // The save dialog lists the current game's slots only.
     cur_game_id = 1;
     load_dlg_t* s = load_dlg(1);
