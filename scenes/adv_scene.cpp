@@ -98,13 +98,9 @@ Str btn_tip(const adv_btn_row_t& r)
     return Str(r.tip);
 }
 
+// The rest asks its own question: asked here too, the player would answer it twice.
 void rest_click()
 {
-    Str text = get_text(u"rest").desc();
-    text += u"\n\n";
-    text += txt(u"s_cfm_post");
-    if (!z_cfm_box(text, txt(u"rest"), 0x30000))
-        return;
     if (rest_start())
         time_speed = rest_speed;
 }
