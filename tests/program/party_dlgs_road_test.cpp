@@ -169,7 +169,8 @@ TEST(PartyDlgsRoad, ASpellIsPreparedByAClickClearedByAClickAndKeptAfterCloseSave
     real_start_t start(config);
     mouse_t mouse(start.input);
     int step = 0;
-    int32_t cls = 0, caster_id = 0, chosen = 0;
+    int32_t cls = 0, caster_id = 0, chosen = 0, first = 0;
+    bool first_put = false;
     std::vector<int32_t> row_in_dlg, row_closed, row_loaded;
     bool cleared_seen = false;
     shots_t shots;
@@ -193,24 +194,31 @@ TEST(PartyDlgsRoad, ASpellIsPreparedByAClickClearedByAClickAndKeptAfterCloseSave
             if (encs_dlg() && encs_dlg()->shown() && first_prep_caster() && mouse.click_cmd(arn_cmd_spells))
                 ++step;
             return;
-        case 2:  // the dialog on the first caster: its first slot cleared by a click
-            if (!dlg_up || !d->slots || d->slots->count() == 0 || !d->slot_rows)
+        case 2:  // the dialog on the first caster: a first spell put by a click
+            if (!dlg_up || !d->slots || d->slots->count() == 0 || !d->slot_rows || d->slot_rows->empty())
                 return;
             if (caster_id == 0) {
-                unit_t* u = d->unit();
-                caster_id = u->id;
+                caster_id = d->unit()->id;
                 cls = d->clss->item_at(d->clss->sel) ? d->clss->item_at(d->clss->sel)->value : 0;
+                // Every slot of the first row emptied, so the spell's place is known.
+                for (int32_t& v : (*d->slot_rows)[0])
+                    v = 0;
             }
-            if (mouse.click_item(*d->slots, 0)) {
-                cleared_seen = !d->slot_rows->empty() && !(*d->slot_rows)[0].empty() && (*d->slot_rows)[0][0] == 0;
-                shots.ask("spell_slot_cleared_by_click");
+            first = d->learned->cell(0);
+            if (mouse.click_item(*d->learned, 0)) {
+                first_put = (*d->slot_rows)[0][0] == first && first > 0;
                 ++step;
             }
             return;
-        case 3: {  // a level-1 spell other than the one the next slot holds, put by a click
-            const std::vector<int32_t>& row0 = (*d->slot_rows)[0];
-            const int32_t held = row0.size() > 1 ? row0[1] : 0;
-            const int32_t cell = other_spell_cell(*d->learned, held);
+        case 3:  // the slot cleared by a click on it
+            if (mouse.click_item(*d->slots, 0)) {
+                cleared_seen = (*d->slot_rows)[0][0] == 0;
+                shots.ask("spell_slot_cleared_by_click");
+                step = 31;
+            }
+            return;
+        case 31: {  // another level-1 spell put by a click
+            const int32_t cell = other_spell_cell(*d->learned, first);
             if (cell < 0) {
                 step = 99;
                 app_request_quit();
@@ -220,7 +228,7 @@ TEST(PartyDlgsRoad, ASpellIsPreparedByAClickClearedByAClickAndKeptAfterCloseSave
             if (mouse.click_item(*d->learned, cell)) {
                 row_in_dlg = (*d->slot_rows)[0];
                 shots.ask("spell_prepared_by_click");
-                ++step;
+                step = 4;
             }
             return;
         }
@@ -256,6 +264,7 @@ TEST(PartyDlgsRoad, ASpellIsPreparedByAClickClearedByAClickAndKeptAfterCloseSave
     ASSERT_NE(caster_id, 0) << "the arena party has a prepared caster and the dialog opened on it";
     ASSERT_NE(step, 99) << "the caster knows two level-1 spells";
     EXPECT_EQ(step, 6) << "the walk reached its end";
+    EXPECT_TRUE(first_put) << "a click on a known spell put it into the first empty slot";
     EXPECT_TRUE(cleared_seen) << "a click on the first slot emptied it";
     ASSERT_FALSE(row_in_dlg.empty());
     EXPECT_EQ(row_in_dlg[0], chosen) << "the clicked spell went into the first empty slot";
@@ -406,9 +415,12 @@ TEST(PartyDlgsRoad, ALevelUpShowsItsResultForABuildAndItsChoicesForACustomCharac
         }
         lv_up_dlg_t* d = lvup_dlg();
         const bool dlg_up = d && d->shown();
-        // The result is shown when the panel under the pages holds text and has room on screen.
+        // The result is shown when the panel under the pages holds text, has room and lies within
+        // the dialog, below the page tabs.
         const auto result_up = [&] {
-            return d->dsc && d->dsc->shown() && d->dsc->h > 100 && !d->dsc->text().empty();
+            const wnd_t* m = d->dsc;
+            return m && m->shown() && m->h > 100 && !d->dsc->text().empty() && m->y >= d->tabs_->y &&
+                   m->y + m->h <= d->y + d->h;
         };
         switch (step) {
         case 0:
