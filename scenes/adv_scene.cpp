@@ -261,6 +261,9 @@ void adv_scene_t::resume()
         b->show(gen);
     if (u_bar) {
         u_bar_show_pty(u_bar);
+        // A bar grown by a member is placed again, clear of the buttons beside it.
+        if (foot_bar)
+            foot_bar->layout();
         const rect_t r = static_cast<wnd_t*>(u_bar)->rect();
         fol_anchor = {r.x, r.y + r.h / 2};
     }
@@ -291,6 +294,8 @@ int adv_scene_t::on_game_cmd(const game_cmd_t& c)
     case gcmd_pty_changed:
         if (u_bar) {
             u_bar_show_pty(u_bar);
+            if (foot_bar)
+                foot_bar->layout();
             const rect_t r = static_cast<wnd_t*>(u_bar)->rect();
             fol_anchor = {r.x, r.y + r.h / 2};
         }

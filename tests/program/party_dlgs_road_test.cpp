@@ -14,6 +14,7 @@
 #include "app/input.h"
 #include "app/run_loop.h"
 #include "app/wnd_tree.h"
+#include "base/game_cmd.h"
 #include "base/utf.h"
 #include "gui/box.h"
 #include "gui/btn.h"
@@ -23,6 +24,8 @@
 #include "menus/arn_scene.h"
 #include "menus/encs_dlg.h"
 #include "menus/main_menu.h"
+#include "scenes/adv_scene.h"
+#include "scenes/wld_scene.h"
 #include "program/real_start.h"
 #include "gui/lv.h"
 #include "gui/mmo.h"
@@ -498,6 +501,59 @@ TEST(PartyDlgsRoad, ALevelUpShowsItsResultForABuildAndItsChoicesForACustomCharac
     EXPECT_EQ(pages_seen[1], 2) << "the custom character starts at its class";
     ASSERT_NE(built, nullptr);
     EXPECT_EQ(built->lv, 2) << "the ready-made character took its level";
+}
+
+TEST(PartyDlgsRoad, TheFootBarsRestButtonStaysClearOfAPartyOfSix)
+{
+    constexpr intptr_t quick_gen = 22;  // the main menu's quick start of a generated world
+    real_start_t start(config);
+    shots_t shots;
+    int settled = 0;
+    bool checked = false;
+    start.run([&](int frame) {
+        if (frame == 1)
+            shots.hook();
+        if (frame == 2) {
+            main_menu_adv_act(quick_gen);
+            return;
+        }
+        if (frame > 1500) {
+            app_request_quit();
+            return;
+        }
+        if (frame < 4 || !wld_scene_made())
+            return;
+        if (modal_top()) {  // the story's first windows, closed as a player would
+            end_modal(modal_cancel);
+            return;
+        }
+        auto& members = plyr_pty().members;
+        if (members.size() < 6) {
+            while (members.size() < 6)
+                join(unit_t::from_bld(1, 0, 0, Str(u"Extra"), Str(), Str()));
+            game_cmd_post(gcmd_pty_changed);
+            return;
+        }
+        if (++settled == 10)
+            shots.ask("rest_button_six_members");
+        if (settled < 12)
+            return;
+        adv_scene_t& s = wld_scene();
+        const btn_t* rest = s.btn(ab_rest);
+        const wnd_t* bar = s.u_bar;
+        checked = true;
+        EXPECT_TRUE(rest && rest->shown());
+        EXPECT_TRUE(bar && bar->shown());
+        if (rest && bar) {
+            EXPECT_EQ(static_cast<const u_bar_t*>(bar)->count(), 6);
+            // The whole bar lies left of every button of the foot bar.
+            for (const btn_t* b : s.btns)
+                if (b && b->shown() && b->parent == bar->parent)
+                    EXPECT_LE(bar->x + bar->w, b->x) << "button " << b->id;
+        }
+        app_request_quit();
+    });
+    EXPECT_TRUE(checked) << "the world scene came up with six members";
 }
 
 }  // namespace party_dlgs_road_test
