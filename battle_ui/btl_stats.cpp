@@ -14,6 +14,7 @@
 #include "battle/orders/act_ctx.h"
 #include "battle/orders/btl_summ.h"
 #include "battle/resolve/btl_dmg.h"
+#include "battle/resolve/btl_hit.h"
 #include "battle/resolve/btl_roll.h"
 #include "battle/resolve/resolution.h"
 #include "battle_ui/btl_opts.h"
@@ -584,9 +585,23 @@ void btl_stats_bind()
         }
         s.src = dmg_src_u;
         s.kind = dmg_src_kind;
-        if (s.src == nullptr && act_stat_ctx != nullptr) {
-            s.actor = act_stat_ctx->actor;
-            s.order = &act_stat_ctx->order;
+        unit_t* actor = nullptr;
+        const btl_order_t* order = nullptr;
+        if (act_prog_u != nullptr && act_prog_ord != nullptr) {
+            actor = act_prog_u;
+            order = act_prog_ord;
+        } else if (act_stat_ctx != nullptr) {
+            actor = act_stat_ctx->actor;
+            order = &act_stat_ctx->order;
+        }
+        // A hit applies with its attacker held as the source; inside the attacker's own action it
+        // is that action's damage (weapon, spell...). Only a source outside it (damage over time,
+        // bounced damage, another unit's effect) counts by its source kind.
+        if (s.src != nullptr && s.src == actor && s.kind != 2 && s.kind != 3)
+            s.src = nullptr;
+        if (s.src == nullptr && actor != nullptr) {
+            s.actor = actor;
+            s.order = order;
             s.fe_bonus = act_fe_bonus;
             s.smite_bonus = act_smite_bonus;
         }

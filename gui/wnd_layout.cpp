@@ -345,16 +345,22 @@ void wnd_t::layout_list(const std::vector<wnd_t*>& list)
     // 3. Centred groups: the members' widths (heights) without the gaps are centred as a block.
     int64_t gw = 0;
     int64_t gh = 0;
+    int64_t gaps_w = 0;
     for (wnd_t* k : list) {
         if (!placed(k))
             continue;
-        if (k->has_style(ws_hgroup))
+        if (k->has_style(ws_hgroup)) {
+            gaps_w += gw > 0 ? spacing : 0;
             gw += k->w;
+        }
         if (k->has_style(ws_vgroup))
             gh += k->h;
     }
     if (gw > 0) {
         int64_t gx = pad.l + (int64_t(w) - margin.l - margin.r - pad.l - pad.r - gw) / 2;
+        // A group that grew into the windows docked at the sides moves clear of them (the party
+        // bar beside the foot bar's buttons), as far as the free width allows.
+        gx = std::max<int64_t>(std::min<int64_t>(gx, int64_t(right) - gw - gaps_w), left);
         for (wnd_t* k : list) {
             if (placed(k) && k->has_style(ws_hgroup)) {
                 k->move_x(clamp32(gx));

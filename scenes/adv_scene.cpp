@@ -101,13 +101,9 @@ Str btn_tip(const adv_btn_row_t& r)
     return Str(r.tip);
 }
 
+// The rest asks its own question: asked here too, the player would answer it twice.
 void rest_click()
 {
-    Str text = get_text(u"rest").desc();
-    text += u"\n\n";
-    text += txt(u"s_cfm_post");
-    if (!z_cfm_box(text, txt(u"rest"), 0x30000))
-        return;
     if (rest_start())
         time_speed = rest_speed;
 }
@@ -273,6 +269,9 @@ void adv_scene_t::resume()
         b->show(gen);
     if (u_bar) {
         u_bar_show_pty(u_bar);
+        // A bar grown by a member is placed again, clear of the buttons beside it.
+        if (foot_bar)
+            foot_bar->layout();
         const rect_t r = static_cast<wnd_t*>(u_bar)->rect();
         fol_anchor = {r.x, r.y + r.h / 2};
     }
@@ -306,6 +305,8 @@ int adv_scene_t::on_game_cmd(const game_cmd_t& c)
     case gcmd_pty_changed:
         if (u_bar) {
             u_bar_show_pty(u_bar);
+            if (foot_bar)
+                foot_bar->layout();
             const rect_t r = static_cast<wnd_t*>(u_bar)->rect();
             fol_anchor = {r.x, r.y + r.h / 2};
         }

@@ -85,7 +85,8 @@ u_bar_t* new_bar(wnd_t* parent, const Str& title)
     // The bars are read back at the end; nothing is reordered or dragged meanwhile.
     b->units = nullptr;
     b->style &= ~ubs_exchange;
-    b->new_mode = 0;
+    // A character moves on a click: mode 0 items only take the selection and never send one.
+    b->new_mode = 1;
     b->set_item_size(cell, cell);
     b->wnd_t::style |= ws_dock_top | ws_hcentre;
     return b;

@@ -73,6 +73,20 @@ bool confirm_fee(double fee)
     return z_cfm_box(text, box_txt_t(box_default), 0x30000);
 }
 
+// The result reads better in a tall panel: the done page itself shows nothing. A panel being
+// measured stands at a huge height for a moment; sized from that, the text would sit thousands of
+// pixels above the screen, so only a height that fits the dialog counts (checked every frame).
+void fit_dsc(lv_up_dlg_t& d, int32_t page)
+{
+    if (!d.dsc || !d.dsc->parent || !d.tabs_) return;
+    wnd_t* mid = d.dsc->parent;
+    if (mid->h <= 0 || mid->h > d.h) return;
+    const int32_t want = page == step_done ? std::max(dsc_h, mid->h - d.tabs_->tab_h - gap) : dsc_h;
+    if (d.dsc->h == want) return;
+    d.dsc->set_size(d.dsc->w, want);
+    mid->layout();
+}
+
 }  // namespace lvup_dlg_cpp
 
 lvup_run_hooks_t& lvup_run_hooks()
@@ -263,6 +277,7 @@ bool lv_up_dlg_t::on_msg(const ui_msg_t& m, wnd_t* sender)
         return true;
     }
     if (m.code == UI_UPDATE && sender == this) {
+        p::fit_dsc(*this, c);
         const int32_t f = first_page();
         if (rst_btn) rst_btn->enable(c >= 0 && c != f);
         if (prev_btn) prev_btn->enable(prev_page(c) >= 0);
@@ -282,14 +297,7 @@ bool lv_up_dlg_t::on_msg(const ui_msg_t& m, wnd_t* sender)
             if (next_btn->text() != cap) next_btn->set_text(cap, true);
             if (next_btn->tip_text != tip) next_btn->set_tip_text(tip);
         }
-        // The result reads better in a tall panel: the done page itself shows nothing.
-        if (dsc && dsc->parent) {
-            const int32_t want = d == p::step_done ? std::max(p::dsc_h, dsc->parent->h - tabs_->tab_h - p::gap) : p::dsc_h;
-            if (dsc->h != want) {
-                dsc->set_size(dsc->w, want);
-                dsc->parent->layout();
-            }
-        }
+        p::fit_dsc(*this, d);
         show_bars();
         return true;
     }

@@ -64,7 +64,8 @@ spl_lv_t::spl_lv_t()
     hot_frame_skin = p::pic(u"ui/z_hot");
     sel_frame_skin = p::pic(u"ui/z_sel");
     tip_width = 320;
-    sel_mode = 0;
+    // A mode 0 item is only selected on a press and never sends its click; the grids act on clicks.
+    sel_mode = 1;
 }
 
 int32_t spl_lv_t::cell(int32_t index) const
@@ -181,6 +182,8 @@ void spl_slots_dlg_t::create()
     body->spacing = 16;
     slots = spl_lv_new(body, ws_dock_left, p::tn(u"s_spl_slots"));
     slots->row_frame = 1;
+    // Slots keep their selection (the row spells go into) and send a click on every press.
+    slots->sel_mode = 3;
     slots->tip_width = 512;
     slots->size_to(p::max_grid, p::max_grid);
     learned = spl_lv_new(body, ws_dock_left, p::tn(u"s_learned_spls"));
@@ -226,7 +229,9 @@ void spl_slots_dlg_t::refresh_slots()
     slot_rows = cls != 0 && found != u->prep_spls.end() ? &found->second : &p::empty_rows();
     slots->src = slot_rows;
     slots->size_to(p::longest(*slot_rows), int32_t(slot_rows->size()));
+    for (li_t* it : slots->items) it->flags &= ~lif_marked;
     slots->sel = slots->count() > 0 ? 0 : -1;
+    if (li_t* first = slots->item_at(slots->sel)) first->flags |= lif_marked;
     refresh();
 }
 

@@ -489,10 +489,8 @@ void btl_marks_draw()
         int32_t tile = 0;
         if (!view(mk.cell, scr, tile))
             continue;
-        const sz_t sz = measure_markup(mk.text, 0, 0, 0, 0);
-        const int32_t left = scr.x + tile / 2 - sz.w / 2;
-        const int32_t top = scr.y + tile / 2 - sz.h / 2;
-        draw_markup(mk.text, rect_t{left, top, sz.w, sz.h}, 0, 0xFFFFFFFFu, 0);
+        // Measured without a width limit: a limit of 0 would break the label after every character.
+        draw_markup_centered(mk.text, {scr.x + tile / 2, scr.y + tile / 2}, 0, 0xFFFFFFFFu);
     }
 }
 

@@ -40,6 +40,10 @@ TEST_F(WndLayout, ChildrenLayoutTable)
         {"a centred group of two 100-pixel children starts at 100 and ends at 310",
          {{ws_hgroup, 100, 20}, {ws_hgroup, 100, 20}}, {{100, 5, 100, 20}, {210, 5, 100, 20}}},
         {"a vertical group", {{ws_vgroup, 20, 50}, {ws_vgroup, 20, 50}}, {{5, 100, 20, 50}, {5, 160, 20, 50}}},
+        {"a centred group that would reach under a child docked at the right ends 10 pixels before it",
+         {{ws_dock_right, 150, 20}, {ws_hgroup, 200, 20}}, {{250, 5, 150, 20}, {40, 5, 200, 20}}},
+        {"and starts at the left edge when even the free width is too narrow",
+         {{ws_dock_right, 300, 20}, {ws_hgroup, 200, 20}}, {{100, 5, 300, 20}, {0, 5, 200, 20}}},
         {"hidden children take no room and stay put", {{ws_dock_left | ws_hidden, 50, 20}, {ws_dock_left, 60, 20}},
          {{5, 5, 50, 20}, {0, 5, 60, 20}}},
     };

@@ -15,9 +15,11 @@
 #include "base/utf.h"
 #include "battle/btl_test_util.h"
 #include "battle/field/btl_area.h"
+#include "battle/loop/btl_hooks.h"
 #include "battle/orders/act_run.h"
 #include "battle/resolve/btl_valid.h"
 #include "battle_ui/battle_rewards.h"
+#include "battle_ui/btl_stats.h"
 #include "gui/log.h"
 #include "items/itm2.h"
 #include "program/real_start.h"
@@ -25,6 +27,7 @@
 #include "rules/pwr.h"
 #include "units/combat/u_atk_info.h"
 #include "units/combat/u_conds.h"
+#include "units/powers/u_pwrs.h"
 #include "units/party/u_pty.h"
 #include "units/stats/u_stat_q.h"
 #include "units/record/unit.h"
@@ -254,6 +257,94 @@ TEST(BattleWiring, MonstersDropTheItemsOfTheirLootTable)
             EXPECT_LE(n, r.most) << "monster " << r.mon;
         }
         game_mode = mode;
+    });
+}
+
+// Statistics rows of the damage by source and the kills, as the report names them.
+constexpr int32_t bs_kills = 8, bs_deaths = 13, bs_all = 15, bs_wpn = 16, bs_mle = 17, bs_rng = 18, bs_spl = 19,
+                  bs_othr = 25;
+
+TEST(BattleWiring, DamageIsCountedUnderItsSourceAndTheKillForTheKiller)
+{
+    in_started_game([] {
+        btl_stats_sides_clear();
+        btl_scope_t b(field);
+        unit_t& fighter = put_bld(b, bld_warrior, 0, {1, 1});
+        unit_t& mage = put_bld(b, bld_mage, 0, {1, 3});
+        unit_t& foe = put_bld(b, bld_warrior, 1, {2, 1});
+        // The rules report to the statistics only while a battle is on screen.
+        const auto kept_scene = btl_hooks().scene_current;
+        btl_hooks().scene_current = [] { return true; };
+        // Blows until one lands; then the darts, which never miss, on a foe they finish.
+        for (unit_t* u : {&fighter, &mage, &foe}) {
+            u->recalc();
+            u->hp = u->drv[drv_max_hp];
+        }
+        for (int i = 0; i < 12 && fighter.btl_stats[0][bs_all] == 0; ++i)
+            btl_run_order(fighter, btl_order_t{2, 0, 2, 1, 0});
+        foe.hp = 1;
+        btl_run_order(mage, btl_order_t{705, 0, 2, 1, 0});  // Force Darts
+        btl_hooks().scene_current = kept_scene;
+        areas_free_all();
+
+        // Each source row either holds the unit's whole damage (T, above 0) or nothing; the rolls
+        // of the darts follow the generator's state, so amounts are not fixed here.
+        constexpr int64_t T = -1;
+        const struct {
+            const char* who;
+            const unit_t& u;
+            int64_t wpn, mle, rng, spl, othr, kills, deaths;
+        } rows[] = {
+            {"fighter", fighter, T, T, 0, 0, 0, 0, 0},
+            {"mage", mage, 0, 0, 0, T, 0, 1, 0},
+            {"foe", foe, 0, 0, 0, 0, 0, 0, 1},
+        };
+        for (const auto& r : rows) {
+            SCOPED_TRACE(r.who);
+            for (int block = 0; block < 2; ++block) {
+                const auto& s = r.u.btl_stats[size_t(block)];
+                const int64_t all = s[bs_all];
+                const bool dealt = r.wpn == T || r.spl == T;
+                if (dealt)
+                    EXPECT_GT(all, 0);
+                else
+                    EXPECT_EQ(all, 0);
+                const auto want = [all](int64_t v) { return v == T ? all : v; };
+                EXPECT_EQ(s[bs_wpn], want(r.wpn));
+                EXPECT_EQ(s[bs_mle], want(r.mle));
+                EXPECT_EQ(s[bs_rng], want(r.rng));
+                EXPECT_EQ(s[bs_spl], want(r.spl));
+                EXPECT_EQ(s[bs_othr], want(r.othr));
+                EXPECT_EQ(s[bs_kills], r.kills);
+                EXPECT_EQ(s[bs_deaths], r.deaths);
+            }
+        }
+        // The party's total is the sum of its members' sources.
+        const auto& pty = btl_stats_pty()[0];
+        EXPECT_EQ(pty[bs_wpn], fighter.btl_stats[0][bs_wpn]);
+        EXPECT_EQ(pty[bs_spl], mage.btl_stats[0][bs_spl]);
+        EXPECT_EQ(pty[bs_othr], 0);
+        btl_stats_sides_clear();
+    });
+}
+
+TEST(BattleWiring, AnAlliesOnlySongTakesHoldOnAlliesAndNeverOnFoes)
+{
+    in_started_game([] {
+        // The Song of Courage: its condition is the power id + 1000.
+        for (int32_t song : {1082}) {
+            SCOPED_TRACE(song);
+            btl_scope_t b(field);
+            unit_t& singer = put_bld(b, bld_minstrel, 0, {1, 1});
+            unit_t& ally = put_bld(b, bld_warrior, 0, {2, 1});
+            unit_t& foe = put_bld(b, bld_warrior, 1, {2, 2});
+            singer.pwrs.add(song, false);
+            singer.recalc();
+            btl_run_order(singer, btl_order_t{song, 0, 2, 1, 0});
+            EXPECT_TRUE(ally.conds.has(song + 1000)) << "the ally hears the song";
+            EXPECT_FALSE(foe.conds.has(song + 1000)) << "the foe does not";
+            areas_free_all();
+        }
     });
 }
 

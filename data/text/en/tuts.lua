@@ -46,7 +46,7 @@ s_tut_cir_distracted = "Distraction|A unit that is threatened by several enemies
   "Surround the strongest foe; keep your own casters out of the crowd."
 s_tut_hard_terr = "Hard ground|Rubble, water and thick growth cost twice the movement.\f" ..
   "The cells the unit can still reach are lit when it is chosen."
-s_tut_arena = "The arena|Pick an encounter from the list and fight it. Every win brings gold and glory.\f" ..
+s_tut_arena = "The arena|Pick an encounter from the list and fight it. Every win brings gold; the first win over an encounter may bring glory too.\f" ..
   "Between fights, spend your gold in the shops and rest your party."
 s_tut_glory = "Glory|Glory points buy upgrades for the arena: better shops, stronger recruits, harder waves.\f" ..
   "The upgrade list shows what each one costs."

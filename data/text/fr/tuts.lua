@@ -42,8 +42,8 @@ s_tut_cir_distracted = "Distraction|Une unité menacée par plusieurs ennemis se
   "Encerclez l'ennemi le plus fort."
 s_tut_hard_terr = "Terrain difficile|Gravats, eau et broussailles coûtent le double de mouvement.\f" ..
   "Les cases encore accessibles sont éclairées."
-s_tut_arena = "L'arène|Choisissez une rencontre dans la liste et combattez. Chaque victoire rapporte or " ..
-  "et gloire.\fEntre deux combats, dépensez votre or et reposez le groupe."
+s_tut_arena = "L'arène|Choisissez une rencontre dans la liste et combattez. Chaque victoire rapporte de " ..
+  "l'or ; la première victoire sur une rencontre peut aussi rapporter de la gloire.\fEntre deux combats, dépensez votre or et reposez le groupe."
 s_tut_glory = "Gloire|Les points de gloire achètent des améliorations de l'arène.\f" ..
   "La liste des améliorations montre leur prix."
 s_tut_lvup = "Nouveau niveau|Un membre du groupe a assez d'expérience pour un nouveau niveau.\f" ..
