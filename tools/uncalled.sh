@@ -72,7 +72,9 @@ self_test() {
 uncalled() {
   local work="$1" log="$1/uncalled"
   mkdir -p "$work"
+  # Always clang, as in CI: another compiler emits and drops other pieces (destructor variants).
   cmake -S "$SRC" -B "$work" -G Ninja -DCMAKE_BUILD_TYPE=Uncalled \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     "-DCMAKE_CXX_FLAGS_UNCALLED=-O0 -g0 -ffunction-sections" "-DCMAKE_C_FLAGS_UNCALLED=-O0 -g0 -ffunction-sections" \
     -DOMBRATH_TESTS=OFF -DOMBRATH_BENCH=OFF -DOMBRATH_FUZZ=OFF -DOMBRATH_SANITIZE=OFF -DOMBRATH_PCH=OFF \
     -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 > "$log.cfg" 2>&1 ||
