@@ -479,6 +479,13 @@ int show_choice_list_vec(const std::vector<Str>& items, const std::vector<int32_
     return z_lv_sel_box(items, values, flags, title, height, width, font, item_h);
 }
 
+int popup_pick_line(const Str& text, int32_t flags, const box_txt_t& title, int32_t height, int32_t width,
+                    int32_t font, int32_t item_h)
+{
+    const int r = show_choice_list(text, {}, flags, title, height, width, font, item_h);
+    return r < 0 ? -1 : r;
+}
+
 int z_choice_box(const box_txt_t& title, const Str& text, const std::vector<Str>& texts,
                  const std::vector<int32_t>& values, const Str& picture, int32_t flags)
 {

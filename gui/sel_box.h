@@ -138,6 +138,10 @@ int show_choice_list(const Str& items, const std::vector<int32_t>& values, int32
 // Show choice list, vector form: the same with the item texts given one by one.
 int show_choice_list_vec(const std::vector<Str>& items, const std::vector<int32_t>& values, int32_t flags,
                          const box_txt_t& title, int32_t height, int32_t width, int32_t font, int32_t item_h);
+// Pick line: a choice box over the lines of a text (cut at every line feed, as show_choice_list);
+// the chosen line's index, or -1 when none was chosen.
+int popup_pick_line(const Str& text, int32_t flags, const box_txt_t& title, int32_t height = 0, int32_t width = 0,
+                    int32_t font = 0, int32_t item_h = 0);
 // Choice box: numbered choices under a text and a picture; the chosen value, or 0.
 int z_choice_box(const box_txt_t& title, const Str& text, const std::vector<Str>& texts,
                  const std::vector<int32_t>& values, const Str& picture, int32_t flags);

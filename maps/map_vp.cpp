@@ -6,6 +6,7 @@
 #include "app/drag.h"
 #include "app/run_loop.h"
 #include "app/scene.h"
+#include "app/screen.h"
 #include "base/num.h"
 #include "maps/geo.h"
 
@@ -205,3 +206,12 @@ map_vp_hooks_t& map_vp_hooks()
 }
 
 void map_vp_drag_reset() { g_drag = {}; }
+
+void map_vp_t::center_on_cell(pt_t c)
+{
+    if (tile < 1)
+        return;
+    const sz_t scr = ui_screen_size();
+    scroll_x_to(clamp32((int64_t(c.x) - scr.w / 2 / tile) * tile));
+    scroll_y_to(clamp32((int64_t(c.y) - scr.h / 2 / tile) * tile));
+}

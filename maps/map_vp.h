@@ -64,6 +64,9 @@ public:
     void scroll_x_to(int32_t x);
     // Scroll y to: clamps and sets the vertical scroll.
     void scroll_y_to(int32_t y);
+    // Center on cell: the cell at the screen's centre, in whole cells (column x - half the screen's
+    // width in cells, row likewise), clamped as any scroll; nothing before set-up.
+    void center_on_cell(pt_t c);
     // Set tile size: zoom keeping the map point under the mouse in place; below 1 is refused.
     void set_tile_size(int32_t t);
     // On drag: grab-and-drag scrolling by 0xA01E / 0xA01F on the current scene's main window.

@@ -218,6 +218,7 @@ void loc_go_level(wsite_t& s, int32_t level, pt_t target)
     s.lyr_max = s.lyr_max == 0 ? level : lm_deeper(s.lyr_max, level);
     s.lyr_upd = s.lyr_upd == 0 ? level : lm_deeper(s.lyr_upd, level);
     scene_notice(site_name_lyr(s, level), 0);
+    loc_view_centre();
 }
 
 void loc_change_level(wsite_t& s, int32_t level, pt_t marker)
@@ -268,6 +269,7 @@ void enter_field_map()
     st.fov.reset(m.width(), m.height(), 0);
     loc_fov_update(loc_pt);
     loc_scene_activate(loc_df_field);
+    loc_view_centre();
 }
 
 void loc_random_start(int32_t side)

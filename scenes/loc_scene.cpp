@@ -201,6 +201,18 @@ void loc_scene_activate(int32_t flags)
     activate_scene(&s);
 }
 
+void loc_view_centre()
+{
+    const loc_map_t* m = loc_state().map;
+    if (!loc_scene_made() || !m || loc_pt == pt_none)
+        return;
+    loc_scene_t& s = loc_scene();
+    // A level change keeps the scene: its map and size follow the new map before the scroll.
+    s.map = m;
+    s.view.set_map_size({m->width(), m->height()});
+    s.view.center_on_cell(loc_pt);
+}
+
 bool loc_scene_t::enter()
 {
     kind = 2;

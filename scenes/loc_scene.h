@@ -58,6 +58,8 @@ loc_state_t& loc_state();
 
 // Scene activate: makes the scene if needed, sets its display flags and activates it.
 void loc_scene_activate(int32_t flags);
+// View centre: the scene's viewport takes the current map's size and is centred on the party.
+void loc_view_centre();
 // Field of view update: from a cell, added to the map's explored cells.
 void loc_fov_update(pt_t cell);
 // Mini-map update: the field's mini-map, when shown.

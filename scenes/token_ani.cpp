@@ -11,10 +11,14 @@
 
 namespace token_ani_cpp {
 
+// The time a drawn frame of a slide is shown.
+constexpr int frame_ms = 16;
+
 void default_frame(bool draw_only)
 {
+    // A drawn frame is paced like the run loop: unpaced, a slide would be over before it is seen.
     if (draw_only)
-        render_frame();
+        render_wait(frame_ms);
     else
         step_frame();
 }

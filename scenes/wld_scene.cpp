@@ -11,6 +11,7 @@
 #include "maps/map_vp.h"
 #include "scenes/adv_time.h"
 #include "scenes/scn_opts.h"
+#include "scenes/token_ani.h"
 #include "scenes/wld_cmds.h"
 #include "world/adv_state.h"
 #include "world/pty_travel.h"
@@ -32,16 +33,23 @@ constexpr uint32_t opt_blink = 0x200;
 constexpr int32_t csr_enter = 13, csr_party = 3;
 // Farm and special site types that are never entered by a click.
 constexpr int32_t st_no_enter_a = 14, st_no_enter_b = 15;
+// The player's token's draw offset while it slides to the next cell of a journey.
+pt_t tok_ofs{0, 0};
+// Its speed level: the step of a local-map walk (an eighth of a tile per frame).
+constexpr int32_t slide_lv = 5;
 // Key of the world kinds the time controls were shown for.
 int32_t world_kind() { return adv2_mode ? 1 : 0; }
 
 bool enterable(const wsite_t& s) { return s.type != st_no_enter_a && s.type != st_no_enter_b; }
 
+// A chosen speed also becomes the speed of the next journeys (the clock record keeps it).
 void set_speed(int32_t v)
 {
     time_speed = v;
-    if (v > 0)
+    if (v > 0) {
         last_time_speed = v;
+        travel_speed = v;
+    }
 }
 
 }  // namespace wld_scene_impl
@@ -254,6 +262,17 @@ void activate_world_scene_if_away()
         activate_world_scene();
 }
 
+void wld_pty_slide(pt_t from, pt_t to)
+{
+    using namespace wld_scene_impl;
+    const map_vp_t& v = wld_view();
+    if (!adv2_mode || scene_kind != 1 || v.tile < 1)
+        return;
+    token_move_ani(tok_ofs, from, to, slide_lv, v.tile, tma_draw_only);
+}
+
+pt_t wld_pty_slide_ofs() { return wld_scene_impl::tok_ofs; }
+
 rect_t wld_pty_rect(const wld_pty_t& p)
 {
     const map_vp_t& v = wld_view();
@@ -261,8 +280,12 @@ rect_t wld_pty_rect(const wld_pty_t& p)
         const pt_t s = v.map_to_screen(p.px);
         return {s.x - 24, s.y - 40, 48, 48};
     }
-    // Smooth movement has no offset while the party steps whole cells.
-    return v.cell_rect(p.pt);
+    rect_t r = v.cell_rect(p.pt);
+    if (&p == &plyr_wld_pty() && (wld_disp_opts & wdo_soft_mov)) {
+        r.x += wld_scene_impl::tok_ofs.x;
+        r.y += wld_scene_impl::tok_ofs.y;
+    }
+    return r;
 }
 
 rect_t pty_marker_rect()

@@ -121,9 +121,8 @@ int32_t ask_race_bns()
     q.caption = tn(u"sel_race_bns");
     q.width = race_bns_w;
     if (lv_choice_hooks().ask) return lv_choice_hooks().ask(q);
-    const std::vector<int32_t> idx{1, 2, 3, 4, 5, 6};
     // The 40 is the line height: a popup 40 pixels wide would cut every line; its width follows the lines.
-    return show_choice_list(q.items, idx, q.flags, box_txt_t(q.caption), 0, 0, race_bns_font, race_bns_w) - 1;
+    return popup_pick_line(q.items, q.flags, box_txt_t(q.caption), 0, 0, race_bns_font, race_bns_w);
 }
 
 }  // namespace lvup_pages_cpp

@@ -15,6 +15,7 @@
 #include "gui/box.h"
 #include "gui/dlg.h"
 #include "gui/menu.h"
+#include "gui/sel_box.h"
 #include "items/itp.h"
 #include "rules/cls.h"
 #include "rules/cond.h"
@@ -55,8 +56,9 @@ constexpr int32_t ucm_kind_pc = 2;
 constexpr int32_t ucm_act_item = 5;
 // Sheet sections of the information box.
 constexpr uint32_t ucm_info_secs = 2046;
-// Party list box: the height over its lines and the height of a line; the information box's width.
-constexpr int32_t ucm_list_top = 140, ucm_list_line = 32, ucm_info_w = 800;
+// The party list's flags (a click on a line does not end it), width and line height (a unit row
+// with its icons); the information box's width.
+constexpr int32_t ucm_list_flags = 0x8000000, ucm_list_w = 1280, ucm_list_line = 32, ucm_info_w = 800;
 
 // A key's text followed by an ellipsis: the item opens a dialog.
 Str ucm_more(const char16_t* key) { return str_cat_wcs(text_name(key), u"..."); }
@@ -418,15 +420,13 @@ std::vector<int32_t> u_bld_choices(const unit_t& u)
 void pty_list_box()
 {
     Str s;
-    int32_t n = 0;
     for (const unit_t* u : pc_list(pcl_party | pcl_reserve)) {
         if (!s.empty()) s.append(u"\n");
         s.append(mk_u_row(*u));
-        ++n;
     }
-    // The box takes the height its lines need, up to what a small screen shows.
-    const int32_t h = std::clamp(u_ctx_menu_cpp::ucm_list_top + n * u_ctx_menu_cpp::ucm_list_line, 160, 720);
-    z_txt_box2(s, text_name(u"pc_list"), 1280, h, 0);
+    // A list to look at: a click on a line does not end it, and the chosen line is not used.
+    popup_pick_line(s, u_ctx_menu_cpp::ucm_list_flags, box_txt_t(text_name(u"pc_list")), 0, u_ctx_menu_cpp::ucm_list_w, 0,
+                    u_ctx_menu_cpp::ucm_list_line);
 }
 
 void u_info_box(const unit_t& u)

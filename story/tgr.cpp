@@ -97,7 +97,12 @@ void tgr_tick()
         if (!wld_travel_arrived_city())
             return;
         tb.changed = true;
-        t.state |= tgr_fired;
+        // A repeating trigger grants once per arming: it goes back to rest, so that a later hour
+        // can arm it again (a fired bit would keep the hour from ever arming it).
+        if (t.flags & tgr_once)
+            t.state |= tgr_fired;
+        else
+            t.state &= ~tgr_armed;
         tgr_impl::tgr_grant(t);
     }
 }

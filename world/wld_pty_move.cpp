@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 
 #include "app/game_mode.h"
@@ -13,7 +14,9 @@
 #include "items/itm.h"
 #include "maps/grid_gen.h"
 #include "rules/fixed_ids.h"
+#include "scenes/adv_time.h"
 #include "scenes/scn_opts.h"
+#include "scenes/wld_scene.h"
 #include "units/party/u_pty.h"
 #include "units/save/adv_cfg.h"
 #include "units/save/game_vars.h"
@@ -382,6 +385,12 @@ void wld_pty_set_cell(wld_pty_t& p, pt_t cell)
         p.states |= wps_mirror;
     else if (cell.x > p.pt.x)
         p.states &= ~wps_mirror;
+    // With smooth movement the player's token slides a step before it stands on the cell; a jump
+    // (a placing, a load) does not slide across the map.
+    const bool step = std::llabs(int64_t(cell.x) - p.pt.x) <= 1 && std::llabs(int64_t(cell.y) - p.pt.y) <= 1 &&
+                      cell != p.pt;
+    if (step && &p == &plyr_wld_pty() && (wld_disp_opts & wdo_soft_mov))
+        wld_pty_slide(p.pt, cell);
     p.pt = cell;
 }
 

@@ -210,6 +210,40 @@ TEST_F(BusStl, SettlementModesOnAnOperatingBusiness)
               (std::vector<int32_t>{1, 1, 1, 1, 1, 0, 0, 300}));
 }
 
+// One specialist of another profession paid 30: +1 to the modifier (14), no aid (one value), and
+// the wages come off: 100 x (10 + 14 + 0 - 20) - 30 = 370.
+TEST_F(BusStl, WagesComeOffTheProfit)
+{
+    add_type(1, 1, 2, 1);
+    bus_t& b = add_bus(1);
+    b.ups = 20;
+    b.flags |= bus_f_con;
+    set_spcs(b, {{6, 1, 30}});
+    bus_prf_t est;
+    bus_settle(b, est, 0);
+    EXPECT_EQ(est.mod, 14);
+    EXPECT_EQ(est.prf, 370);
+    bus_prf_t p;
+    bus_settle(b, p, bus_stl_apply);
+    EXPECT_EQ(plyr_pty().gold, 1000 + 370);
+    EXPECT_EQ(b.spc_pay, 30);
+    EXPECT_EQ(b.get_g, 370);
+}
+
+// The percent rule: 100 keeps the value, a multiple of 100 above 100 multiplies, anything else is
+// value x percent / 100 cut toward zero.
+TEST(BusPct, TruncatesWhereItDoesNotMultiply)
+{
+    struct row_t {
+        int64_t value, pct, want;
+    } rows[] = {
+        {300, 120, 360}, {305, 115, 350}, {7, 250, 17},  {99, 33, 32}, {5, 300, 15},
+        {-7, 150, -10},  {-305, 115, -350}, {41, 100, 41}, {0, 175, 0},  {19, 5, 0},
+    };
+    for (const row_t& r : rows)
+        EXPECT_EQ(bus_pct(r.value, r.pct), r.want) << r.value << " x " << r.pct << "%";
+}
+
 TEST_F(BusStl, NegativeModifierIsWrittenWithItsSize)
 {
     add_type(1, 1, 2, 1);

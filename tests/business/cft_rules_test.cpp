@@ -15,7 +15,9 @@
 #include "items/imat.h"
 #include "items/itm.h"
 #include "units/party/pty_inv.h"
+#include "units/party/pty_rolls.h"
 #include "units/party/u_pty.h"
+#include "units/record/unit.h"
 
 namespace cft_rules_test {
 
@@ -46,6 +48,20 @@ itms = {
   [7101] = { k = "worn_9000", t = 5, cost = 9000, bes = { 1 } },
   [7102] = { k = "worn_cheap", t = 6, cost = 50, bes = { 1 } },
   [7110] = { k = "mat_35", t = 23, cost = 1 },
+  [7120] = { k = "goods_5", t = 31, cost = 5 },
+  [7121] = { k = "goods_6", t = 31, cost = 6 },
+  [7122] = { k = "goods_10", t = 31, cost = 10 },
+  [7123] = { k = "goods_11", t = 31, cost = 11 },
+  [7124] = { k = "goods_25", t = 31, cost = 25 },
+  [7125] = { k = "goods_26", t = 31, cost = 26 },
+  [7126] = { k = "goods_50", t = 31, cost = 50 },
+  [7127] = { k = "goods_51", t = 31, cost = 51 },
+  [7128] = { k = "goods_100", t = 31, cost = 100 },
+  [7129] = { k = "goods_101", t = 31, cost = 101 },
+  [7130] = { k = "goods_500", t = 31, cost = 500 },
+  [7131] = { k = "goods_501", t = 31, cost = 501 },
+  [7132] = { k = "goods_999", t = 31, cost = 999.5 },
+  [7133] = { k = "goods_1000", t = 31, cost = 1000 },
   [91101] = { k = "cft_source", t = 34 },
   [91103] = { k = "cft_upgrade", t = 34 },
 }
@@ -194,7 +210,8 @@ TEST_F(CftRulesTest, FeeRows)
     apart.kind = cft_kind_take_apart;
     EXPECT_EQ(job_of(apart).fee, 0);
     // The divisor from the script: 1 keeps v, -4 takes three quarters.
-    for (auto [div, fee] : {std::pair{1, 260}, {-4, 185}, {0, 260}, {-1, 260}, {2, 110}}) {
+    // 7 and -8 leave fractions (300 / 7 - 40 = 2.86; 7 x 300 / 8 - 40 = 222.5): the whole part is kept.
+    for (auto [div, fee] : {std::pair{1, 260}, {-4, 185}, {0, 260}, {-1, 260}, {2, 110}, {7, 2}, {-8, 222}}) {
         ASSERT_TRUE(run("_cft_fee_div = " + std::to_string(div)));
         cft_rules_reset();
         EXPECT_EQ(job_of(recipe(7100, 12, {{7000, 1}, {7001, 1}})).fee, fee) << "divisor " << div;
@@ -221,6 +238,41 @@ TEST_F(CftRulesTest, HoursRows)
     EXPECT_EQ(job_of(recipe(69, 14, {{5130, 1}}), 0, 0x10).hours, plain * 2) << "masterwork: twice";
     EXPECT_EQ(job_of(recipe(68, 14, {{5130, 1}}), 0, 0, 9).hours, job_of(recipe(68, 14, {{5130, 1}})).hours)
         << "template 68 does not take material 9: dropped, plain hours";
+}
+
+// Hours by the cost band of an output that is neither material, ammunition nor wearable: both
+// sides of every band's edge.
+TEST_F(CftRulesTest, HoursByCostBand)
+{
+    const std::pair<int32_t, int32_t> rows[] = {
+        {7120, 1}, {7121, 2}, {7122, 2}, {7123, 3}, {7124, 3}, {7125, 4}, {7126, 4},
+        {7127, 5}, {7128, 5}, {7129, 5}, {7130, 9}, {7131, 9}, {7132, 9}, {7133, 10},
+    };
+    for (auto [tpl, hours] : rows)
+        EXPECT_EQ(job_of(recipe(tpl, 12, {{7000, 1}})).hours, hours)
+            << "cost " << item_template(tpl).cost;
+}
+
+// The chance: the party's chance against the work's DC (a follower of value 10 against 12: 95),
+// times the chance against 20 for masterwork and against 25 for the materials 9, 10 and 11, else
+// 20, each cut to whole percents.
+TEST_F(CftRulesTest, ChanceBySecondChecksOfMasterworkAndMaterial)
+{
+    unit_t crafter;
+    const pty_roll_hooks_t keep = pty_roll_hooks();
+    pty_roll_hooks().fol_users = [&](int32_t) { return std::vector<fol_user_t>{{&crafter, 10}}; };
+    struct row_t {
+        int32_t flags, mat, chance;
+    } rows[] = {{0, 0, 95}, {0, 9, 28}, {0, 10, 28}, {0, 11, 28}, {0, 12, 52}, {0x10, 0, 52}, {0x10, 9, 15}};
+    for (const row_t& r : rows) {
+        cft_job_t j;
+        j.skill = 4040;
+        j.work.dc = 12;
+        j.flags = r.flags;
+        j.mat = r.mat;
+        EXPECT_EQ(craft_chance(j), r.chance) << "flags " << r.flags << ", material " << r.mat;
+    }
+    pty_roll_hooks() = keep;
 }
 
 TEST_F(CftRulesTest, TakeApartCountsBySourceValue)

@@ -346,6 +346,42 @@ TEST_F(SelBoxTest, ChoiceListGivesTheChosenItemsValueFromACopyOfTheValues)
     }
 }
 
+// The line choice box: one item per line, the chosen line's index; cancelled, or with flag 0x8000000
+// (a click does not end it) closed, it gives -1.
+TEST_F(SelBoxTest, PickLineGivesTheChosenLinesIndexOrMinusOne)
+{
+    struct row {
+        int32_t flags;
+        int32_t click;  // line clicked, -1 none
+        int want;
+    };
+    const row rows[] = {{0, 0, 0}, {0, 2, 2}, {0, -1, -1}, {0x8000000, 1, -1}};
+    for (const row& r : rows) {
+        SCOPED_TRACE(testing::Message() << "flags " << r.flags << " click " << r.click);
+        std::vector<std::u16string> lines;
+        std::u16string title;
+        int seen = 0;
+        script = [&](wnd_t* top, int) {
+            auto* d = dynamic_cast<lv_sel_dlg_t*>(top);
+            ASSERT_NE(d, nullptr);
+            if (seen++ == 0) {
+                for (int32_t i = 0; i < d->list->count(); ++i)
+                    lines.emplace_back(d->list->item_at(i)->caption().view());
+                title = d->title_text.view();
+                if (r.click >= 0) {
+                    d->list->click_item(r.click, 1);
+                    return;
+                }
+            }
+            end_modal(modal_cancel);
+        };
+        EXPECT_EQ(popup_pick_line(Str(u"Str +2\nDex +2\nCon +2"), r.flags, box_txt_t(Str(u"Pick one")), 0, 0, 17, 40),
+                  r.want);
+        EXPECT_EQ(lines, (std::vector<std::u16string>{u"Str +2", u"Dex +2", u"Con +2"}));
+        EXPECT_EQ(title, u"Pick one");
+    }
+}
+
 TEST_F(SelBoxTest, ChoiceBoxNumbersItsChoicesAndReturnsTheChosenValue)
 {
     std::u16string second;

@@ -14,6 +14,7 @@
 #include "base/str_test_util.h"
 #include "battle_ui/btl_opts.h"
 #include "gui/log.h"
+#include "rules/rconst.h"
 #include "scenes/dgn_scene.h"
 #include "scenes/dgn_site.h"
 #include "scenes/scn_opts.h"
@@ -180,6 +181,31 @@ TEST_F(DgnWalkTest, StopOptionsOnAndOff)
         }
         TearDown();
     }
+}
+
+// Spotting the monsters of the next room: the best total takes 20 against site level + level / 5
+// + 9 (no spread); the walk stops either way, with the room noticed or unknown.
+TEST_F(DgnWalkTest, MonsterDetectionAgainstTheSiteLevel)
+{
+    const int32_t amp = rc::dc_amp;
+    struct row_t {
+        int32_t level, skill;
+        bool seen;
+    };
+    const row_t rows[] = {{2, -9, true},   {2, -10, false}, {10, 1, true}, {10, 0, false},
+                          {25, 19, true},  {25, 18, false}, {0, -10, true}, {0, -11, false}};
+    for (const row_t& r : rows) {
+        SetUp();
+        rc::dc_amp = 0;
+        stop_on_monsters_found = stop_on_room_unknown = 1;
+        s->level = r.level;
+        skill = r.skill;
+        dgn_walk_to(anchor(room('D')));
+        EXPECT_EQ(room('B').state & (dgs_noticed | dgs_unknown), r.seen ? dgs_noticed : dgs_unknown)
+            << "level " << r.level << ", skill " << r.skill;
+        TearDown();
+    }
+    rc::dc_amp = amp;
 }
 
 TEST_F(DgnWalkTest, WipedOutPartyStopsTheWalk)

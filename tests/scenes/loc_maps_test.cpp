@@ -16,8 +16,10 @@
 #include "base/str_test_util.h"
 #include "base/utf.h"
 #include "app/ani.h"
+#include "app/screen.h"
 #include "maps/loc_tile.h"
 #include "maps/loc_tpl.h"
+#include "maps/map_vp.h"
 #include "maps/tmap.h"
 #include "rules/session.h"
 #include "scenes/dgn_site.h"
@@ -41,16 +43,22 @@ constexpr int32_t mine = 30;
 const std::map<char, int32_t> ascii_tiles{{'.', 1000}, {'#', 1100}, {'T', 4020}, {'W', 4021}, {'U', 4010},
                                           {'D', 4011}, {'!', 4100}, {'^', 4103}};
 
+// A local map filled from rows of ASCII tiles.
+void ascii_fill(loc_map_t& m, const std::vector<std::string>& rows)
+{
+    m.resize({int32_t(rows[0].size()), int32_t(rows.size())}, 1000);
+    for (size_t y = 0; y < rows.size(); ++y)
+        for (size_t x = 0; x < rows[y].size(); ++x)
+            m.tiles.at(int32_t(x), int32_t(y)) = ascii_tiles.at(rows[y][x]);
+    m.modified = 0;
+    m.rebuild_costs();
+}
+
 // A local map drawn as rows of ASCII tiles.
 std::unique_ptr<loc_map_t> ascii_map(const std::vector<std::string>& rows)
 {
     auto m = std::make_unique<loc_map_t>();
-    m->resize({int32_t(rows[0].size()), int32_t(rows.size())}, 1000);
-    for (size_t y = 0; y < rows.size(); ++y)
-        for (size_t x = 0; x < rows[y].size(); ++x)
-            m->tiles.at(int32_t(x), int32_t(y)) = ascii_tiles.at(rows[y][x]);
-    m->modified = 0;
-    m->rebuild_costs();
+    ascii_fill(*m, rows);
     return m;
 }
 
@@ -274,6 +282,39 @@ TEST_F(LocMapsTest, GoLevelResolvesMarkersAndStaysWhereNoWayInExists)
     EXPECT_EQ(loc_state().map, one);
     EXPECT_EQ(loc_lyr, 1);
     EXPECT_EQ(loc_pt, (pt_t{2, 3}));
+}
+
+// Entering a level or a field with the party at the far edge: the view is centred on its cell
+// (its column at the screen's half width in whole cells), so the party is on screen.
+TEST_F(LocMapsTest, EntryCentresTheViewOnTheParty)
+{
+    auto expect_centred = [](const char* what) {
+        const map_vp_t& v = loc_scene().view;
+        const sz_t scr = ui_screen_size();
+        const rect_t c = v.cell_rect(loc_pt);
+        EXPECT_EQ(c.x, scr.w / 2 / v.tile * v.tile) << what;
+        EXPECT_EQ(c.y, v.scr.y + scr.h / 2 / v.tile * v.tile) << what;
+        EXPECT_TRUE(v.scr.contains({c.x, c.y}) && v.scr.contains({c.x + c.w - 1, c.y + c.h - 1})) << what;
+    };
+    // A 24 x 12 level whose only way in is by its right wall.
+    std::vector<std::string> wide(12, "#......................#");
+    wide.front() = wide.back() = std::string(24, '#');
+    wide[6][22] = 'T';
+    level(1, wide);
+    enter_site_level(*s, 1, pt_none);
+    ASSERT_EQ(loc_pt, (pt_t{22, 6}));
+    expect_centred("site level");
+    // A field of 40 x 9 whose only free edge is its right side.
+    std::vector<std::string> field(9, "#......................................." );
+    field.front() = field.back() = std::string(40, '#');
+    loc_maps_hooks().aqst_here = [] { return true; };
+    loc_maps_hooks().aqst_fill_loc_map = [&](loc_map_t& m) { ascii_fill(m, field); };
+    loc_id = loc_lyr = 0;
+    loc_set_pt(pt_none);
+    loc_state().map = nullptr;
+    enter_field_map();
+    ASSERT_EQ(loc_pt.x, 39);
+    expect_centred("field");
 }
 
 TEST_F(LocMapsTest, DeepestLevelsFollowTheSignOfTheLevel)

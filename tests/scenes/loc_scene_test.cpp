@@ -310,6 +310,28 @@ TEST_P(LocScene, APartyOnAFieldsEdgeMayLeave)
     EXPECT_EQ(loc_mm_state().reserved_w, 320);
 }
 
+// A level and a field whose party stands by the far right edge, centred as an entry centres them:
+// the party's cell is on screen, at the screen's half width in whole cells (the view may scroll
+// half a view past the map's edge).
+TEST_P(LocScene, TheViewIsCentredOnAPartyAtTheEdge)
+{
+    std::vector<std::string> wide(12, std::string(40, '.'));
+    wide[0] = wide[11] = std::string(40, '#');
+    wide[6][37] = '@';
+    for (const bool field : {false, true}) {
+        loc_scene_t& s = show(wide, field);
+        loc_view_centre();
+        const rect_t c = s.view.cell_rect(loc_pt);
+        const sz_t scr = ui_screen_size();
+        EXPECT_EQ(c.x, scr.w / 2 / s.view.tile * s.view.tile) << (field ? "field" : "level");
+        EXPECT_TRUE(s.view.scr.contains({c.x, c.y}) && s.view.scr.contains({c.x + c.w - 1, c.y + c.h - 1}));
+        // The mouse over the party, away from the edges that scroll the view.
+        hover(s, loc_pt);
+        frame(s);
+        save(field ? "loc_entry_field_edge" : "loc_entry_level_edge");
+    }
+}
+
 TEST_P(LocScene, TheMiniMapShowsOnlyInAFieldWithItsSwitchOn)
 {
     struct row_t {

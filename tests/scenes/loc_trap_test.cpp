@@ -18,7 +18,9 @@
 #include "gui/log.h"
 #include "items/itm2.h"
 #include "maps/loc_tpl.h"
+#include "maps/map_opts.h"
 #include "maps/tmap.h"
+#include "rules/fixed_ids.h"
 #include "rules/rconst.h"
 #include "scenes/loc_maps.h"
 #include "scenes/loc_scene.h"
@@ -160,6 +162,29 @@ TEST_F(LocTrapTest, CellsBeyondTheEdgeReadAsNothing)
     EXPECT_TRUE(loc_trap_found({3, 3}));
     loc_fld = 0;
     EXPECT_FALSE(loc_trap_found({3, 3})) << "only a field has traps";
+}
+
+// The search covers the whole square of four cells around the party, its last row and column
+// included, and nothing beyond.
+TEST_F(LocTrapTest, SearchCoversTheWholeSquare)
+{
+    member()->skls[fid::skl_skl_spot] = skl_ent_t{fid::skl_skl_spot, 100};
+    const int32_t god = loc_god;
+    loc_god = 1;
+    loc_state().fld_map->resize({12, 12}, ground);
+    loc_state().map = loc_state().fld_map.get();
+    struct row_t {
+        pt_t cell;
+        bool found;
+    };
+    const row_t rows[] = {{{1, 1}, true}, {{9, 1}, true}, {{1, 9}, true}, {{9, 9}, true},
+                          {{5, 9}, true}, {{9, 5}, true}, {{5, 10}, false}, {{10, 5}, false}, {{0, 0}, false}};
+    for (const row_t& r : rows)
+        mark(r.cell) = hidden;
+    loc_trap_search();
+    for (const row_t& r : rows)
+        EXPECT_EQ(mark(r.cell), r.found ? found : hidden) << r.cell.x << "," << r.cell.y;
+    loc_god = god;
 }
 
 TEST_F(LocTrapTest, DisarmingMarksPostsAndGivesExperience)

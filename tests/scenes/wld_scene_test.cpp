@@ -3,7 +3,11 @@
 // tooltip, and the figure groups of a party marker.
 #include "wld_scene_test_util.h"
 
+#include <cstdlib>
+#include <functional>
+
 #include "gui/btn.h"
+#include "scenes/token_ani.h"
 #include "scenes/wld_view_setup.h"
 #include "units/party/pty_notes.h"
 #include "world/wld_pty_move.h"
@@ -217,6 +221,114 @@ TEST_F(WldScene, TimeControlsPerWorldKind)
     frame(*s);
     for (btn_t* b : s->spd_btns)
         EXPECT_FALSE(b->has_style(ws_marked)) << "no entry for speed 3";
+}
+
+// A speed chosen by key or on the speed bar is the speed of the next journeys; the pause is not a
+// chosen speed and leaves it.
+TEST_F(WldScene, ChosenSpeedDrivesTheNextJourney)
+{
+    gen_world({30, 20}, {5, 5});
+    wld_scene_t* s = enter_scene();
+    struct row_t {
+        int32_t key;     // chosen, then Space pauses
+        int32_t travel;  // time speed the next travel order sets
+    };
+    for (const row_t r : {row_t{0, 1}, row_t{'3', 4}, row_t{'4', 8}, row_t{'`', 8}, row_t{'1', 1}}) {
+        if (r.key != 0)
+            s->on_msg({UI_KEY_UP, r.key});
+        time_speed = 0;
+        wld_travel_path.clear();
+        click_map(*s, cell_centre({20, 10}));
+        ASSERT_FALSE(wld_travel_path.empty());
+        EXPECT_EQ(time_speed, r.travel) << "after key " << char(r.key ? r.key : '-');
+    }
+
+    // The fixed world's speed bar: its entry, not the pause after it.
+    adv2_mode = 0;
+    s->on_cmd({UI_COMMAND, ab_spd0 + 2}, s->spd_btns[2]);
+    s->on_cmd({UI_COMMAND, ab_spd0}, s->spd_btns[0]);
+    EXPECT_EQ(time_speed, 0);
+    adv2_mode = 1;
+    wld_travel_path.clear();
+    ASSERT_TRUE(wld_travel_to({25, 12}, false));
+    EXPECT_EQ(time_speed, 2) << "the speed bar's entry, not the pause after it";
+}
+
+// The player's token rectangles of the frames drawn while it slides.
+std::vector<rect_t>& slide_rects()
+{
+    static std::vector<rect_t> v;
+    return v;
+}
+// Draws and keeps the frame of a slide when a frame folder is set (the test fills it).
+std::function<void()>& slide_shot()
+{
+    static std::function<void()> f;
+    return f;
+}
+void record_slide(bool draw_only)
+{
+    EXPECT_TRUE(draw_only) << "a slide on the world map handles no events";
+    slide_rects().push_back(wld_pty_rect(plyr_wld_pty()));
+    if (slide_shot())
+        slide_shot()();
+}
+
+// A road journey of four cells, an hour's step at a time: with smooth movement the token slides
+// an eighth of a tile per drawn frame into each next cell; without it, it jumps. Either way a road
+// cell takes one game hour.
+TEST_F(WldScene, RoadJourneySlidesAnHourPerCell)
+{
+    const token_frame_fn keep = token_frame_hook();
+    token_frame_hook() = &record_slide;
+    struct row_t {
+        bool smooth;
+        size_t frames;  // drawn while sliding, for the whole journey
+    };
+    for (const row_t r : {row_t{true, 4 * 8}, row_t{false, 0}}) {
+        SCOPED_TRACE(r.smooth ? "smooth" : "jumps");
+        gen_world({30, 20}, {5, 5});
+        wld_road_grid().reset(30, 20, 0);
+        for (int32_t x = 5; x <= 9; ++x)
+            wld_road_grid().at(x, 5) = 1;
+        // The view stays put (no following), so that the frames' rectangles compare with the cells'.
+        wld_disp_opts = (r.smooth ? (wld_disp_opts | wdo_soft_mov) : (wld_disp_opts & ~wdo_soft_mov)) & ~0x10000u;
+        wld_scene_t* s = enter_scene();
+        slide_rects().clear();
+        if (r.smooth && std::getenv("OMBRATH_FRAME_DIR") != nullptr)
+            slide_shot() = [this, s] {
+                if (slide_rects().size() > 12)
+                    return;
+                frame(*s);
+                save_frame("wld_slide_" + std::to_string(slide_rects().size()) + ".png");
+            };
+        ASSERT_TRUE(wld_travel_to({9, 5}, false));
+        ASSERT_EQ(wld_travel_path.size(), 4u);
+        const int32_t secs = game_secs;
+        for (int32_t h = 1; h <= 4; ++h) {
+            const size_t before = slide_rects().size();
+            adv_hour_step();
+            EXPECT_EQ(plyr_wld_pty().pt, (pt_t{5 + h, 5})) << "hour " << h;
+            EXPECT_EQ(game_secs - secs, h * 3600);
+            if (!r.smooth)
+                continue;
+            // Frames of this cell: 6, 12, ... 48 pixels right of the cell it leaves.
+            ASSERT_EQ(slide_rects().size() - before, 8u);
+            const rect_t from = wld_view().cell_rect({4 + h, 5});
+            for (size_t f = 0; f < 8; ++f) {
+                EXPECT_EQ(slide_rects()[before + f].x, from.x + 6 * int32_t(f + 1)) << "hour " << h << " frame " << f;
+                EXPECT_EQ(slide_rects()[before + f].y, from.y);
+            }
+        }
+        EXPECT_EQ(slide_rects().size(), r.frames);
+        EXPECT_TRUE(wld_travel_path.empty());
+        EXPECT_EQ(time_speed, 0) << "arrived";
+        EXPECT_EQ(wld_pty_rect(plyr_wld_pty()).x, wld_view().cell_rect({9, 5}).x) << "at rest, no offset";
+        slide_shot() = nullptr;
+        pop_scene();
+    }
+    wld_road_grid().reset(0, 0, 0);
+    token_frame_hook() = keep;
 }
 
 TEST_F(WldScene, EnterAndResume)

@@ -63,6 +63,7 @@ protected:
         wld_ptys_clear();
         time_speed = 0;
         last_time_speed = 0;
+        travel_speed = 1;
         game_day = 1;
         game_secs = 12 * 3600;
         inv_hooks().scene_notice = [this](const Str& key) { notices.push_back(wld_u8(key)); };
@@ -159,6 +160,7 @@ private:
     uint32_t opts_ = wld_disp_opts;
     int32_t god_ = god_view, wgod_ = wld_god, px_ = wld_tile_px, cfg_ = wld_menu_cfg, mkr_ = wld_mkr_mis,
             exp_ = wld_exp_mis, lmt_ = wld_tvl_lmt, chk_ = wld_tvl_chk, speed_ = time_speed, last_ = last_time_speed,
+            tspd_ = travel_speed,
             day_ = game_day, secs_ = game_secs, sup_ = plyr_pty().sup;
     wld_pty_t me_ = plyr_wld_pty();
     pty_load_t load_ = pty_load();
@@ -179,6 +181,7 @@ public:
         wld_tvl_chk = chk_;
         time_speed = speed_;
         last_time_speed = last_;
+        travel_speed = tspd_;
         game_day = day_;
         game_secs = secs_;
         plyr_pty().sup = sup_;

@@ -11,6 +11,8 @@
 #include "app/run_loop.h"
 #include "base/game_cmd.h"
 #include "gui/menu.h"
+#include "gui/sel_box.h"
+#include "sheets/u_row.h"
 #include "lvup_dlg_fixture.h"
 #include "sheets/name_look.h"
 #include "sheets/pc_mgr.h"
@@ -96,6 +98,35 @@ TEST_P(UCtxMenuShow, ManagerNameAndLooksAndTheContextMenu)
     u_ctx_menu(bar, 1);
     EXPECT_TRUE(shot) << "the unit menu opened";
     EXPECT_EQ(u_menu_unit, plyr_pty().members[1]);
+}
+
+// The party list is the line choice box: a line per character of the player under the list's
+// title, and a click on a line leaves it open.
+TEST_P(UCtxMenuShow, PartyListIsALineChoiceBox)
+{
+    int frames_open = 0;
+    std::vector<std::u16string> lines;
+    std::u16string title;
+    app_hooks().layout = [&] {
+        auto* d = dynamic_cast<lv_sel_dlg_t*>(modal_top());
+        if (d == nullptr) return;
+        if (++frames_open == 1) {
+            for (int32_t i = 0; i < d->list->count(); ++i)
+                lines.emplace_back(d->list->item_at(i)->caption().view());
+            title = d->title_text.view();
+            d->list->click_item(1, 1);
+        } else {
+            end_modal(modal_cancel);
+        }
+    };
+    pty_list_box();
+    std::vector<std::u16string> want;
+    for (const unit_t* u : pc_list(pcl_party | pcl_reserve))
+        want.emplace_back(mk_u_row(*u).view());
+    ASSERT_GE(want.size(), 2u);
+    EXPECT_EQ(lines, want);
+    EXPECT_EQ(title, text_name(u"pc_list").view());
+    EXPECT_EQ(frames_open, 2) << "the click on a line did not end the box";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, UCtxMenuShow, ::testing::Values(sz_t{1280, 800}, sz_t{1920, 1080}),

@@ -16,6 +16,7 @@
 #include "story/guild.h"
 #include "story/job_reveal.h"
 #include "support/temp_program_dir.h"
+#include "units/party/pty_rolls.h"
 #include "units/party/u_pty.h"
 #include "units/save/adv_cfg.h"
 #include "gui/lv.h"
@@ -767,6 +768,17 @@ TEST_F(AqstTest, ObjectivesAreFulfilledFromTheirAmountOn)
     }
     p.rep = rep;
     p.sup = sup;
+
+    // A skill objective holds when the best total in the skill is above 4.
+    const pty_roll_hooks_t keep = pty_roll_hooks();
+    for (auto [best, done] : {std::pair{3, false}, {4, false}, {5, true}, {12, true}}) {
+        pty_roll_hooks().fol_best_skl = [best = best](int32_t) { return best; };
+        aqst_obj_t o;
+        o.type = aot_skl;
+        o.amt = 9999;  // a skill no member has: the followers' best counts
+        EXPECT_EQ(aqst_obj_done(o), done) << "best total " << best;
+    }
+    pty_roll_hooks() = keep;
 }
 
 }  // namespace

@@ -212,7 +212,70 @@ TEST_F(QstTest, FalseDestinationsShowTheirMessageOnceAndOnlyTheFirst31)
     }
     here = 1;
     qst_tick();
+    const std::vector<int32_t> codes = drain();
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), gcmd_show_text), 0) << "the true site is no false one";
     EXPECT_EQ(qst_get(4).state, qs_next) << "the true site ends the checks";
+}
+
+// A new stage counts its checks from none: a check that already holds when the stage begins is
+// reported as progress of the new stage.
+TEST_F(QstTest, ANewStageReportsTheChecksThatAlreadyHold)
+{
+    load(R"(qsts = { [8] = { n = "Eight", d = "D.",
+                 { n = "Pay", d = "D.", chk_gold = 100, chk_wins = 1 },
+                 { n = "Carry", d = "D.", chk_gold = 100, dst_site = 5 } } })");
+    qst_grant(8, gcmd_flags_quiet);
+    plyr_pty().gold = 100;
+    qst_tick();
+    ASSERT_EQ(qst_get(8).done_cnt, 1);
+    game_cmd_t won;
+    won.code = gcmd_btl_end;
+    won.a = btl_res::won;
+    qst_on_game_cmd(won);
+    for (int i = 0; i < 3 && qst_get(8).stage == 0; ++i)
+        qst_tick();
+    ASSERT_EQ(where(8), "0/1/0");
+    EXPECT_EQ(qst_get(8).done_cnt, 0) << "the count starts again";
+    logged.clear();
+    qst_tick();
+    EXPECT_EQ(qst_get(8).done_cnt, 1);
+    ASSERT_EQ(logged.size(), 1u) << "the gold already held counts for the new stage";
+    EXPECT_NE(logged.back().find("Carry"), std::string::npos);
+}
+
+// Supplies hold from the asked amount on; a send-to check holds only on arrival and with every
+// other check of the stage holding.
+TEST_F(QstTest, SuppliesBoundaryAndSendToNeedsTheOthers)
+{
+    const int32_t keep = plyr_pty().sup;
+    for (auto [sup, holds] : {std::pair{3, false}, {4, true}, {5, true}}) {
+        plyr_pty().sup = sup;
+        qst_chk_t c;
+        c.kind = qck_sups;
+        c.value = 4;
+        EXPECT_EQ(qst_chk_holds(c), holds) << "supplies " << sup << " of 4";
+    }
+    plyr_pty().sup = keep;
+
+    qst_stage_t st;
+    st.chks.resize(2);
+    st.chks[0].kind = qck_send_to;
+    st.chks[0].value = 5;
+    st.chks[1].kind = qck_gold;
+    st.chks[1].value = 100;
+    struct row_t {
+        int32_t site, gold, n;
+        std::vector<bool> each;
+    };
+    const row_t rows[] = {{5, 100, 2, {true, true}}, {5, 99, 0, {false, false}}, {4, 100, 1, {false, true}},
+                          {4, 0, 0, {false, false}}};
+    for (const row_t& r : rows) {
+        here = r.site;
+        plyr_pty().gold = r.gold;
+        std::vector<bool> each;
+        EXPECT_EQ(qst_stage_fulfilled(st, &each), r.n) << "at " << r.site << " with " << r.gold;
+        EXPECT_EQ(each, r.each) << "at " << r.site << " with " << r.gold;
+    }
 }
 
 TEST_F(QstTest, JournalMarkupOfTheCurrentStage)

@@ -196,6 +196,36 @@ TEST_F(TgrTest, ATriggerThatIsNotDeferredGrantsAtOnce)
     EXPECT_TRUE(tgr_table().changed);
 }
 
+// A deferred trigger that is not once-only grants once per arming: ticks in a city after the grant
+// give nothing more until an hour arms it again.
+TEST_F(TgrTest, RepeatingDeferredTriggerGrantsOncePerArming)
+{
+    tgr_t t;
+    t.id = 6;
+    t.period = 6;
+    t.chance = 100;
+    t.act_qst = 22;
+    t.flags = tgr_deferred;
+    tgr_table().map[6] = t;
+    const tgr_t& r = tgr_table().map[6];
+    stand_in(2, false);
+    tgr_on_hour(6);
+    EXPECT_EQ(r.state, tgr_armed);
+    tgr_tick();
+    tgr_tick();
+    tgr_tick();
+    EXPECT_EQ(grants(), std::vector<std::string>{"22/31"}) << "one grant for one arming";
+    EXPECT_EQ(r.state, 0);
+    tgr_on_hour(7);
+    tgr_tick();
+    EXPECT_TRUE(grants().empty()) << "an hour the period does not divide arms nothing";
+    tgr_on_hour(12);
+    EXPECT_EQ(r.state, tgr_armed) << "armed again";
+    tgr_tick();
+    tgr_tick();
+    EXPECT_EQ(grants(), std::vector<std::string>{"22/31"});
+}
+
 TEST_F(TgrTest, EachMidnightOfTheClockCountsOnce)
 {
     // The clock reports 24 and above for a step across midnight, then the hour below 24 again.
@@ -210,6 +240,8 @@ TEST_F(TgrTest, EachMidnightOfTheClockCountsOnce)
         {"hour 0 of a new game", {0, 1}, 1},
         {"three whole days from 08:00", {32, 8, 32, 8, 32, 8}, 3},
         {"no midnight", {8, 9, 10, 11}, 0},
+        {"ending at midnight", {23, 24, 0}, 1},
+        {"a new start at the hour the last one ended", {0}, 1},
     };
     tgr_t t;
     t.id = 9;

@@ -179,7 +179,26 @@ TEST_F(TravelTest, SightRadiusAndPixels)
     EXPECT_DOUBLE_EQ(wld_sight_px(), (6 * 32 + 16) * 0.5);
     plyr_wld_pty().px = {0, 0};
     EXPECT_TRUE(wld_pty_visible({}, {100, 0}));
+    EXPECT_TRUE(wld_pty_visible({}, {104, 0})) << "at the sight's edge";
     EXPECT_FALSE(wld_pty_visible({}, {105, 0}));
+
+    // Generated world: within the radius by the squared distance of the cells, the edge included.
+    adv2_mode = 1;
+    plyr_wld_pty().pt = {20, 20};
+    struct row_t {
+        pt_t off;
+        bool rest, seen;
+    };
+    const row_t rows[] = {{{8, 0}, false, true},  {{9, 0}, false, false}, {{0, -8}, false, true},
+                          {{5, 6}, false, true},  {{6, 6}, false, false}, {{-4, 0}, true, true},
+                          {{-5, 0}, true, false}, {{2, 3}, true, true},   {{3, 3}, true, false}};
+    for (const row_t& r : rows) {
+        plyr_pty().rest_secs = r.rest ? 10 : 0;
+        EXPECT_EQ(wld_pty_visible({20 + r.off.x, 20 + r.off.y}, {}), r.seen)
+            << r.off.x << "," << r.off.y << (r.rest ? " resting" : "");
+    }
+    plyr_pty().rest_secs = 0;
+    adv2_mode = 0;
     god_view = 1;
     EXPECT_TRUE(wld_pty_visible({}, {5000, 0}));
 }

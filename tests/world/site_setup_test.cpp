@@ -241,6 +241,27 @@ TEST_F(SiteSetupTest, MonthStockSameOnEveryEntryLessPurchasesNewNextMonth)
     EXPECT_FALSE(site_visit_refresh(*t)) << "already refreshed this month";
 }
 
+// A town is refreshed on its first visit of a month: a visit on the month's first day (day 60
+// of month 60..89) already counts for this month.
+TEST_F(SiteSetupTest, VisitRefreshByTheMonthsFirstDay)
+{
+    fake_market();
+    adv2_mode = 1;
+    wsite_t* t = site_create({2, 2}, 2, 0, Str());
+    t->town_size = 6;
+    struct row_t {
+        int32_t last, today;
+        bool refreshed;
+    };
+    const row_t rows[] = {{60, 65, false}, {59, 65, true}, {60, 60, false}, {0, 65, true}, {89, 90, true}, {90, 90, false}};
+    for (const row_t& r : rows) {
+        t->last_visit = r.last;
+        game_day = r.today;
+        EXPECT_EQ(site_visit_refresh(*t), r.refreshed) << "last visit " << r.last << ", today " << r.today;
+        EXPECT_EQ(t->last_visit, r.today);
+    }
+}
+
 TEST_F(SiteSetupTest, SeededStepsLeaveTheGeneratorAsFound)
 {
     fake_market();

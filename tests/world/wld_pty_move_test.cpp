@@ -88,6 +88,29 @@ TEST_F(WldMoveTest, DirectionTable)
         EXPECT_EQ(&wld_dir(bad), &wld_dir(0)) << bad;
 }
 
+// A party steps onto its next cell in the hour its count reaches that cell's hours: plain land
+// (walk class 2, cost 10) takes 1 hour, forest (class 3, cost 20) 2.
+TEST_F(WldMoveTest, StepTakesTheHoursOfTheNextCell)
+{
+    std::vector<std::string> rows(24, std::string(24, '.'));
+    rows[5][7] = 'f';
+    gen_rows(rows);
+    wld_map_setup();
+    for (auto [to, hours] : {std::pair{pt_t{6, 4}, 1}, {pt_t{7, 5}, 2}}) {
+        wld_pty_t* p = wld_pty_new({6, 5}, wpt_adv, wpf_active, 0, 0, 0);
+        ASSERT_NE(p, nullptr);
+        p->next_step = to;
+        int32_t moved_at = 0;
+        for (int32_t h = 1; h <= 6 && moved_at == 0; ++h) {
+            wld_pty_pace(*p);
+            if (p->pt == to)
+                moved_at = h;
+        }
+        EXPECT_EQ(moved_at, hours) << "to " << to.x << "," << to.y;
+        EXPECT_EQ(p->hours, 0);
+    }
+}
+
 TEST_F(WldMoveTest, MobAlertSendsMonstersTowardsOrAwayFromThePlayer)
 {
     const pt_t me = plyr_wld_pty().pt;

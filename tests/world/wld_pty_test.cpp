@@ -115,11 +115,13 @@ TEST_F(WldPtyTest, GeneratedWorldRoundTripThroughTheFilesPerKind)
     wld_pty_new({3, 2}, wpt_adv, wpf_active, 0, 0, 0)->states = wps_mirror;
     wld_ptys().back()->pt = {5, 2};
     wld_pty_get(2).seed = 4242;
+    wld_pty_get(2).init_lv = 5;
+    wld_pty_get(2).init_sz = 3;
     wld_pty_dirty_types = 0x1E;
     ASSERT_TRUE(wld_ptys_save(prog.dir()));
     EXPECT_EQ(read("wlds/1_ptys_i.txt"), "next=4\r\nnews=_\r\ndels=_\r\n");
     EXPECT_EQ(read("wlds/1_ptys_3.txt"), "id tp src flags seed init_lv init_sz qst mon npc_cls npc_skl npc_cnt\r\n\r\n"
-                                         "    2 3   2,  1 00000002  4242   0 0    0   0 25 3004  3\r\n");
+                                         "    2 3   2,  1 00000002  4242   5 3    0   0 25 3004  3\r\n");
     EXPECT_EQ(wld_pty_dirty_types, 0u);
     const std::string before = dump();
     wld_ptys_clear();
