@@ -204,11 +204,6 @@ void box_dlg_t::update()
 
 }  // namespace itm_lists
 
-void goods_box_refill()
-{
-    if (itm_lists::the_box) itm_lists::the_box->refill();
-}
-
 void goods_box_open()
 {
     using itm_lists::the_box;

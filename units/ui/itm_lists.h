@@ -45,7 +45,5 @@ std::vector<itm2_t*> itm_pick_many(const std::vector<itm2_t*>& items, uint32_t l
 
 // Goods box open: the party's trade goods, discard and supplies buttons, and the load.
 void goods_box_open();
-// Goods box refill: the goods list filled again (after a change).
-void goods_box_refill();
 // Item panel init: a window set up as an item panel (frame images and the tooltip beside it).
 void itm_panel_init(wnd_t* w, wnd_t* parent, const rect_t& r, uint32_t style);
