@@ -52,6 +52,11 @@ std::map<std::string, census_line_t> read_census_list(const std::string& path, s
             errors += "hook_census.txt:" + std::to_string(n) + ": not \"name seam\", \"name waits:<subsystem>\" or \"name norule\": " + text + "\n";
             continue;
         }
+        // Every subsystem is built: a hook that waited is filled by its service now.
+        if (m[3].str().rfind("waits:", 0) == 0)
+            errors += "hook_census.txt:" + std::to_string(n) + ": " + m[1].str() +
+                      " still waits, but every subsystem is built: fill it in its folder's bind function, "
+                      "or list it as seam or norule\n";
         if (!out.emplace(m[1].str(), census_line_t{m[3].str(), n}).second)
             errors += "hook_census.txt:" + std::to_string(n) + ": listed twice: " + m[1].str() + "\n";
     }
