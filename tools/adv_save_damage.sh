@@ -14,7 +14,7 @@
 # Exit 0 only when no case lost data, a refused slot kept every file as it was, and every file
 # set aside or slot refused was said.
 # Usage: tools/adv_save_damage.sh [fixed|gen]; BUILD_DIR (default build), OUT_DIR (default: a new
-# folder, printed).
+# folder, printed), ONLY (some of the files), REUSE_SLOT (the slot of an earlier run in OUT_DIR).
 set -u
 WORLD="${1:-fixed}"
 cd "$(dirname "$0")/.."
@@ -29,6 +29,9 @@ ERR=""
 start_game() {
   LOG="$OUT_DIR/$1.log"
   ERR="$OUT_DIR/$1.err"
+  # Made before the program starts: a wait that reads them first must find them.
+  : >"$LOG"
+  : >"$ERR"
   (cd "$PROG" && OMBRATH_ADV_TRACE=1 exec ./ombrath) >"$LOG" 2>"$ERR" &
   GPID=$!
 }
@@ -131,6 +134,8 @@ UNITS=pcs
 [ -d "$PSLOT/pcs" ] || UNITS=units
 FIRST="$UNITS/$(ls "$PSLOT/$UNITS" | grep -E '^[0-9]+\.txt$' | sort -n | head -n 1)"
 FILES="$(cd "$PSLOT" && find . -type f ! -path './locs/*' ! -path "./$UNITS/*" ! -name desc.txt | sed 's|^\./||' | sort) $FIRST"
+# ONLY (a list of files) runs those alone, so that parts of the table can run side by side.
+[ -n "${ONLY:-}" ] && FILES="$ONLY"
 echo "files damaged in turn: $(echo $FILES)"
 
 # One case: the slot put back, a file damaged ($1, damage $2), the slot loaded from the main menu

@@ -530,6 +530,7 @@ TEST(SaveLoadEdges, OddSlotsLoadAndLoseNothing)
     std::map<std::string, std::string> real;
     bool missing_loaded = true;
     std::map<std::string, std::map<std::string, std::string>> before, after;
+    std::map<std::string, bool> refused;
     size_t v1_members_hook = 0, v1_members_none = 99;
     std::vector<std::string> v1_read;  // the characters of a binary party: name, xp, powers 2 700 101 999
     int32_t v1_wins = 0, v1_9124 = 0;
@@ -606,7 +607,10 @@ TEST(SaveLoadEdges, OddSlotsLoadAndLoseNothing)
             }
         } else if (step >= 3 && step < 3 + int(odd.size())) {
             const int32_t i = step - 3;
-            start_adventure(game, 1201 + i, 0);
+            const bool started = start_adventure(game, 1201 + i, 0);
+            // A refused slot leaves nothing of it playing: a game over of its empty party would
+            // delete the game's folder.
+            refused[odd[size_t(i)]] = !started && game_mode == gm_main_menu && cur_game_id == 0;
             after[odd[size_t(i)]] = slot_files(save_slot_dir(game, 1201 + i));
         } else if (step == 3 + int(odd.size())) {
             save_load_hooks().legacy_unit = [](const Str&) { return std::make_unique<unit_t>(); };
@@ -689,6 +693,8 @@ TEST(SaveLoadEdges, OddSlotsLoadAndLoseNothing)
     });
     save_load_hooks().legacy_unit = nullptr;
     EXPECT_FALSE(missing_loaded) << "a missing slot folder";
+    EXPECT_TRUE(refused["ver9999"]) << "a version later than the game's is refused, back at the main menu";
+    EXPECT_TRUE(refused["ver-3"]) << "a version below 1 is refused, back at the main menu";
     for (const std::string& k : odd) {
         ASSERT_TRUE(after.count(k)) << k << " was loaded";
         // A damaged file may be kept aside under ".bad" for the player; its bytes must be there.
