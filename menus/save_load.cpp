@@ -295,7 +295,8 @@ bool load_game(int32_t game_id, int32_t slot)
         return refuse_slot(folder, check.vital.front().path, check.vital.front().why);
     slot_set_aside(folder, check.other);
     read_ver_and_vars(folder);
-    if (!read_main_txt(folder))
+    // The oldest slots may have no clock file: their clock starts anew.
+    if (!read_main_txt(folder) && save_ver >= ver_party_text)
         return refuse_slot(folder, str_cat_wcs(folder, u"main.txt"), Str(u"it does not read"));
     read_adv_cfg_txt(folder, adv_cfg);
     rec_load(folder, adv_cfg.wld_seed);

@@ -226,11 +226,11 @@ Str slot_main_problem(std::string_view b, int32_t ver, bool gen)
     kv_doc_t doc;
     Str why;
     if (ver >= save_ver_current && gen)
-        why = doc_problem(b, doc, {"wld_seed", "day", "sec", "spd", "vp", "retrap_seed_mod", "fix_loc_id", "fix_loc_lv",
+        why = doc_problem(b, doc, {"wld_seed", "day", "sec", "spd", "retrap_seed_mod", "fix_loc_id", "fix_loc_lv",
                                    "fix_loc_seed", "last_upd_my_lv", "last_upd_my_sz", "delay_bus_evts_day",
                                    "delay_high_rsk_day", "ae_days", "ae_chkd", "ae_seed", "ae_i"});
     else if (ver >= save_ver_current)
-        why = doc_problem(b, doc, {"wld_seed", "day", "sec", "spd", "vp", "retrap_seed_mod", "fix_loc_id", "fix_loc_lv",
+        why = doc_problem(b, doc, {"wld_seed", "day", "sec", "spd", "retrap_seed_mod", "fix_loc_id", "fix_loc_lv",
                                    "fix_loc_seed", "last_upd_my_lv", "last_upd_my_sz", "delay_bus_evts_day",
                                    "delay_high_rsk_day"});
     else if (ver >= ver_pty_lv)
@@ -292,6 +292,18 @@ slot_check_t slot_check(const Str& folder, bool gen)
         other_file(out, file(folder, u"tgrs.txt"), false);
         other_file(out, file(folder, u"wld_1_sites_i.txt"), false);
         other_file(out, file(folder, u"wld_1_sites_d.txt"), false);
+        // The fog: a bitmap whose header gives its own size.
+        const Str fog = file(folder, u"wld_1_fog.bmp");
+        if (const bytes_t b = file_read_all(fog)) {
+            const std::string_view v = view(b);
+            const uint32_t size = v.size() >= 6 ? static_cast<uint32_t>(static_cast<unsigned char>(v[2]) |
+                                                                        static_cast<unsigned char>(v[3]) << 8 |
+                                                                        static_cast<unsigned char>(v[4]) << 16 |
+                                                                        static_cast<uint32_t>(static_cast<unsigned char>(v[5])) << 24)
+                                                : 0;
+            if (v.size() < 54 || !v.starts_with("BM") || size != v.size())
+                add(out.other, fog, Str(u"it is no whole bitmap"));
+        }
     }
     other_file(out, file(folder, u"qsts.txt"), false);
     other_file(out, file(folder, u"jobs.txt"), false);

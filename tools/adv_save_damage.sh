@@ -190,6 +190,7 @@ EOF
   done
   sleep 1
   OUTCOME=refused
+  OUTCOME_NOTE=""
   if grep -q '^party cell .* scene' "$LOG"; then
     OUTCOME=loaded
     [ "$2" = none ] || [ "$CASE_SHOTS" -gt 0 ] || { shot "$tag-loaded"; CASE_SHOTS=1; }
@@ -199,6 +200,8 @@ EOF
     i=0
     while [ "$(grep -c '^state ' "$LOG")" -le "$states" ] && [ "$i" -lt 50 ]; do i=$((i + 1)); sleep 0.1; done
     if [ "$(grep -c '^state ' "$LOG")" -le "$states" ]; then
+      # Answering the story's talk plays the game: the quest it moves on is not held to the slot.
+      OUTCOME_NOTE="answered"
       close_start_windows
       quick_save || OUTCOME="loaded, F5 gave no state line"
     fi
@@ -249,9 +252,9 @@ for file in $FILES; do
       fails=$((fails + 1))
       continue
     fi
-    line="$(python3 - "$OUT_DIR/before" "$PROG/saves" "$SLOT" "$file" "$OUT_DIR/damaged" "$ERR" "$OUTCOME" "$OUT_DIR/volatile.txt" "$OUT_DIR/pristine" <<'EOF'
+    line="$(python3 - "$OUT_DIR/before" "$PROG/saves" "$SLOT" "$file" "$OUT_DIR/damaged" "$ERR" "$OUTCOME" "$OUT_DIR/volatile.txt" "${OUTCOME_NOTE:-}" <<'EOF'
 import os, re, sys
-before, saves, slot, name, damaged_path, err, outcome, volatile_path, pristine = sys.argv[1:10]
+before, saves, slot, name, damaged_path, err, outcome, volatile_path, note = sys.argv[1:10]
 damaged = open(damaged_path, "rb").read()
 slot_rel = os.path.relpath(slot, saves)
 here = os.path.join(slot, name)
@@ -300,6 +303,8 @@ for root, _, files in os.walk(os.path.join(before, slot_rel)):
             continue
         untouched = False
         vol = volatile.get(os.path.join(slot_rel, r), set())
+        if note == "answered" and r == "qsts.txt":
+            continue
         if "*" in vol:
             continue
         a, b = keys(was), keys(now)

@@ -108,6 +108,7 @@ protected:
     }
     void whole_slot()
     {
+        std::filesystem::remove_all(prog.path() / "slot");
         prog.write("slot/ver.txt", "49");
         prog.write("slot/main.txt", main_now);
         prog.write("slot/my_pty.txt",
