@@ -192,7 +192,6 @@ bool start_game(save_ref_t ref, int32_t flags)
     } else if (!(h.load_game && h.load_game(ref.game, ref.slot))) {
         // The game that ran before was cleared above and the refused slot is half read: nothing of
         // it plays on (a game over of its empty party would delete the refused slot's game).
-        end_game_cleanup();
         show_main_menu();
         z_msg_box(get_text(u"can_load_save").n, box_default, box_centred);
         return false;

@@ -120,11 +120,12 @@ Str slot_path(const Str& folder) { return folder.empty() ? folder : Str(folder.v
 // start then shows "can_load_save").
 bool refuse_slot(const Str& folder, const Str& file, const Str& why)
 {
-    const Str text = str_fmt(u"The save in %s was not loaded: its file %s is damaged (%s). Its files are kept as they "
-                             u"are.",
-                             folder, file, why);
-    debug_print(text);
-    ui_notify(text, refused_colour, 0, saved_flags);
+    debug_print(str_fmt(u"The save in %s was not loaded: its file %s is damaged (%s). Its files are kept as they are.",
+                        folder, file, why));
+    // On screen the file's name in the slot: a whole path runs off the screen.
+    ui_notify(str_fmt(u"The save was not loaded: its file %s is damaged (%s). Its files are kept as they are.",
+                      slot_file_name(folder, file), why),
+              refused_colour, 0, saved_flags);
     return false;
 }
 
@@ -292,9 +293,10 @@ bool load_game(int32_t game_id, int32_t slot)
     const slot_check_t check = slot_check(folder, gen);
     if (!check.vital.empty())
         return refuse_slot(folder, check.vital.front().path, check.vital.front().why);
-    slot_set_aside(check.other);
+    slot_set_aside(folder, check.other);
     read_ver_and_vars(folder);
-    if (!read_main_txt(folder))
+    // The oldest slots may have no clock file: their clock starts anew.
+    if (!read_main_txt(folder) && save_ver >= ver_party_text)
         return refuse_slot(folder, str_cat_wcs(folder, u"main.txt"), Str(u"it does not read"));
     read_adv_cfg_txt(folder, adv_cfg);
     rec_load(folder, adv_cfg.wld_seed);

@@ -226,11 +226,11 @@ Str slot_main_problem(std::string_view b, int32_t ver, bool gen)
     kv_doc_t doc;
     Str why;
     if (ver >= save_ver_current && gen)
-        why = doc_problem(b, doc, {"wld_seed", "day", "sec", "spd", "vp", "retrap_seed_mod", "fix_loc_id", "fix_loc_lv",
+        why = doc_problem(b, doc, {"wld_seed", "day", "sec", "spd", "retrap_seed_mod", "fix_loc_id", "fix_loc_lv",
                                    "fix_loc_seed", "last_upd_my_lv", "last_upd_my_sz", "delay_bus_evts_day",
                                    "delay_high_rsk_day", "ae_days", "ae_chkd", "ae_seed", "ae_i"});
     else if (ver >= save_ver_current)
-        why = doc_problem(b, doc, {"wld_seed", "day", "sec", "spd", "vp", "retrap_seed_mod", "fix_loc_id", "fix_loc_lv",
+        why = doc_problem(b, doc, {"wld_seed", "day", "sec", "spd", "retrap_seed_mod", "fix_loc_id", "fix_loc_lv",
                                    "fix_loc_seed", "last_upd_my_lv", "last_upd_my_sz", "delay_bus_evts_day",
                                    "delay_high_rsk_day"});
     else if (ver >= ver_pty_lv)
@@ -266,11 +266,12 @@ slot_check_t slot_check(const Str& folder, bool gen)
     if (save_ver < ver_kv)
         return out;
     if (gen) {
-        for (const char* part : {"terrs", "sites"})
-            if (const Str path = wld_file_name(folder, part); file_exists(path))
-                add(out.vital, path, slot_text_problem(view(file_read_all(path))));
-            else
-                add(out.vital, path, Str(u"it is missing"));
+        const Str sites = wld_file_name(folder, "sites");
+        add(out.vital, sites, file_exists(sites) ? slot_text_problem(view(file_read_all(sites))) : Str(u"it is missing"));
+        // The terrain grid is read whole or not at all by its reader; its text ends without a line
+        // break and its cells are digits.
+        const Str terrs = wld_file_name(folder, "terrs");
+        add(out.vital, terrs, file_exists(terrs) ? text_bytes_problem(view(file_read_all(terrs))) : Str(u"it is missing"));
     }
     // Without its configuration a slot loads with the defaults, as a slot that never had one.
     other_file(out, file(folder, u"adv_cfg.txt"), true);
@@ -281,12 +282,28 @@ slot_check_t slot_check(const Str& folder, bool gen)
         if (const bytes_t b = file_read_all(npcs))
             add(out.other, npcs, save_ver >= npcs_ver_renumbered ? npcs_file_problem(view(b)) : slot_text_problem(view(b)));
         other_file(out, file(folder, u"buss.txt"), false);
-        for (const char* part : {"exps", "sites_i", "sites_d", "misc"})
+        for (const char* part : {"sites_i", "sites_d", "misc"})
             other_file(out, wld_file_name(folder, part), false);
+        // The explored cells: a grid of bits, no lines of numbers.
+        const Str exps = wld_file_name(folder, "exps");
+        if (const bytes_t b = file_read_all(exps))
+            add(out.other, exps, text_bytes_problem(view(b)));
     } else {
         other_file(out, file(folder, u"tgrs.txt"), false);
         other_file(out, file(folder, u"wld_1_sites_i.txt"), false);
         other_file(out, file(folder, u"wld_1_sites_d.txt"), false);
+        // The fog: a bitmap whose header gives its own size.
+        const Str fog = file(folder, u"wld_1_fog.bmp");
+        if (const bytes_t b = file_read_all(fog)) {
+            const std::string_view v = view(b);
+            const uint32_t size = v.size() >= 6 ? static_cast<uint32_t>(static_cast<unsigned char>(v[2]) |
+                                                                        static_cast<unsigned char>(v[3]) << 8 |
+                                                                        static_cast<unsigned char>(v[4]) << 16 |
+                                                                        static_cast<uint32_t>(static_cast<unsigned char>(v[5])) << 24)
+                                                : 0;
+            if (v.size() < 54 || !v.starts_with("BM") || size != v.size())
+                add(out.other, fog, Str(u"it is no whole bitmap"));
+        }
     }
     other_file(out, file(folder, u"qsts.txt"), false);
     other_file(out, file(folder, u"jobs.txt"), false);
@@ -295,17 +312,25 @@ slot_check_t slot_check(const Str& folder, bool gen)
     return out;
 }
 
-void slot_set_aside(const std::vector<slot_fault_t>& faults)
+void slot_set_aside(const Str& folder, const std::vector<slot_fault_t>& faults)
 {
     for (const slot_fault_t& f : faults) {
         const Str kept = file_keep_aside(f.path);
+        const Str name = slot_file_name(folder, f.path);
+        // The log says the file's name in the slot; the developer output has the whole path.
+        debug_print(str_fmt(u"%s: %s", f.path, f.why));
         if (kept.empty())
             pf_tell(str_fmt(u"The save file %s is damaged (%s) and could not be kept aside: the game goes on without "
                             u"what it held.",
-                            f.path, f.why));
+                            name, f.why));
         else
             pf_tell(str_fmt(u"The save file %s is damaged (%s) and was kept as %s: the game goes on without what it "
                             u"held.",
-                            f.path, f.why, kept));
+                            name, f.why, slot_file_name(folder, kept)));
     }
+}
+
+Str slot_file_name(const Str& folder, const Str& path)
+{
+    return path.view().starts_with(folder.view()) ? Str(path.view().substr(folder.view().size())) : path;
 }

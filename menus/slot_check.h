@@ -26,7 +26,9 @@ struct slot_check_t {
 slot_check_t slot_check(const Str& folder, bool gen);
 // Slot set aside: every fault of the list kept as "<name>.bad" (never replacing an older one) and
 // the player told in the adventure log which file was set aside and why.
-void slot_set_aside(const std::vector<slot_fault_t>& faults);
+void slot_set_aside(const Str& folder, const std::vector<slot_fault_t>& faults);
+// Slot file name: a path below the slot folder as the player reads it (from the folder on).
+Str slot_file_name(const Str& folder, const Str& path);
 // Slot text problem: why the bytes of a text file a save writes are not whole ("" when they are):
 // no UTF-8 text, a control byte, or no line break at its end (the writers end every line).
 Str slot_text_problem(std::string_view bytes);

@@ -14,7 +14,7 @@
 # Exit 0 only when no case lost data, a refused slot kept every file as it was, and every file
 # set aside or slot refused was said.
 # Usage: tools/adv_save_damage.sh [fixed|gen]; BUILD_DIR (default build), OUT_DIR (default: a new
-# folder, printed).
+# folder, printed), ONLY (some of the files), REUSE_SLOT (the slot of an earlier run in OUT_DIR).
 set -u
 WORLD="${1:-fixed}"
 cd "$(dirname "$0")/.."
@@ -29,6 +29,9 @@ ERR=""
 start_game() {
   LOG="$OUT_DIR/$1.log"
   ERR="$OUT_DIR/$1.err"
+  # Made before the program starts: a wait that reads them first must find them.
+  : >"$LOG"
+  : >"$ERR"
   (cd "$PROG" && OMBRATH_ADV_TRACE=1 exec ./ombrath) >"$LOG" 2>"$ERR" &
   GPID=$!
 }
@@ -131,6 +134,8 @@ UNITS=pcs
 [ -d "$PSLOT/pcs" ] || UNITS=units
 FIRST="$UNITS/$(ls "$PSLOT/$UNITS" | grep -E '^[0-9]+\.txt$' | sort -n | head -n 1)"
 FILES="$(cd "$PSLOT" && find . -type f ! -path './locs/*' ! -path "./$UNITS/*" ! -name desc.txt | sed 's|^\./||' | sort) $FIRST"
+# ONLY (a list of files) runs those alone, so that parts of the table can run side by side.
+[ -n "${ONLY:-}" ] && FILES="$ONLY"
 echo "files damaged in turn: $(echo $FILES)"
 
 # One case: the slot put back, a file damaged ($1, damage $2), the slot loaded from the main menu
@@ -185,6 +190,7 @@ EOF
   done
   sleep 1
   OUTCOME=refused
+  OUTCOME_NOTE=""
   if grep -q '^party cell .* scene' "$LOG"; then
     OUTCOME=loaded
     [ "$2" = none ] || [ "$CASE_SHOTS" -gt 0 ] || { shot "$tag-loaded"; CASE_SHOTS=1; }
@@ -194,6 +200,8 @@ EOF
     i=0
     while [ "$(grep -c '^state ' "$LOG")" -le "$states" ] && [ "$i" -lt 50 ]; do i=$((i + 1)); sleep 0.1; done
     if [ "$(grep -c '^state ' "$LOG")" -le "$states" ]; then
+      # Answering the story's talk plays the game: the quest it moves on is not held to the slot.
+      OUTCOME_NOTE="answered"
       close_start_windows
       quick_save || OUTCOME="loaded, F5 gave no state line"
     fi
@@ -244,9 +252,9 @@ for file in $FILES; do
       fails=$((fails + 1))
       continue
     fi
-    line="$(python3 - "$OUT_DIR/before" "$PROG/saves" "$SLOT" "$file" "$OUT_DIR/damaged" "$ERR" "$OUTCOME" "$OUT_DIR/volatile.txt" "$OUT_DIR/pristine" <<'EOF'
+    line="$(python3 - "$OUT_DIR/before" "$PROG/saves" "$SLOT" "$file" "$OUT_DIR/damaged" "$ERR" "$OUTCOME" "$OUT_DIR/volatile.txt" "${OUTCOME_NOTE:-}" <<'EOF'
 import os, re, sys
-before, saves, slot, name, damaged_path, err, outcome, volatile_path, pristine = sys.argv[1:10]
+before, saves, slot, name, damaged_path, err, outcome, volatile_path, note = sys.argv[1:10]
 damaged = open(damaged_path, "rb").read()
 slot_rel = os.path.relpath(slot, saves)
 here = os.path.join(slot, name)
@@ -295,6 +303,8 @@ for root, _, files in os.walk(os.path.join(before, slot_rel)):
             continue
         untouched = False
         vol = volatile.get(os.path.join(slot_rel, r), set())
+        if note == "answered" and r == "qsts.txt":
+            continue
         if "*" in vol:
             continue
         a, b = keys(was), keys(now)

@@ -3,17 +3,19 @@
 # 1280 x 800 screen, and checks the slots afterwards. In a fresh program folder a fixed-world quick
 # start is saved by F5 (save A), the party journeys a few cells and F5 saves again (save B); the
 # automatic slot then holds A and the player's slot 1001 holds B.
-# - "F5": slot 1001 continued from the main menu, F5 (which copies 1001 into the automatic slot,
-#   then writes the save there), killed; the automatic slot must hold A or B whole.
-# - "slot save": the automatic slot continued, Ctrl+S, the 1001 row saved over, killed; slot 1001
-#   must hold B or A whole.
+# - "F5": slot 1001 (B) continued from the main menu, F5 (which copies 1001 into the automatic slot,
+#   then writes the save there), killed; the automatic slot must hold A or the new save whole.
+# - "slot save": the automatic slot (A) continued, Ctrl+S, the 1001 row saved over, killed; slot
+#   1001 must hold B or the new save whole.
+# The new save of each kind is the one an undisturbed save of that kind writes.
 # The moments run from the key (or the click) to the end of an undisturbed save of the same kind,
 # timed first. After each kill the program starts again (which puts a stopped save right), every
 # file of the slot is compared with both saves (the view point of "main.txt" aside), and the slot
 # is continued from the main menu. Each case prints one line: the moment, which save the slot
 # holds (A, B or a mix, with the files that differ from both), and whether it loaded.
 # Exit 0 only when every slot afterwards loads whole (old or new) and the other slot is untouched.
-# Usage: tools/adv_save_kill.sh; BUILD_DIR (default build), OUT_DIR (default: a new folder, printed).
+# Usage: tools/adv_save_kill.sh; BUILD_DIR (default build), OUT_DIR (default: a new folder, printed),
+# KINDS (default "f5 slot"), FROM (the first moment, 0 to 19), REUSE (the saves of an earlier run).
 set -u
 cd "$(dirname "$0")/.."
 CLICK_NAME=adv_save_kill CLICK_TOOLS="Xvfb xdotool python3 import" CLICK_EXE=game/ombrath
@@ -27,6 +29,9 @@ ERR=""
 start_game() {
   LOG="$OUT_DIR/$1.log"
   ERR="$OUT_DIR/$1.err"
+  # Made before the program starts: a wait that reads them first must find them.
+  : >"$LOG"
+  : >"$ERR"
   (cd "$PROG" && OMBRATH_ADV_TRACE=1 exec ./ombrath) >"$LOG" 2>"$ERR" &
   GPID=$!
 }
@@ -80,7 +85,14 @@ continue_slot() {
   return 0
 }
 
-# 1. Save A, a journey, save B.
+# 1. Save A, a journey, save B (with REUSE=1, the saves and timings an earlier run left in OUT_DIR).
+if [ -n "${REUSE:-}" ] && [ -f "$OUT_DIR/timings" ]; then
+  . "$OUT_DIR/timings"
+  rm -rf "$PROG/saves"
+  cp -r "$OUT_DIR/pristine" "$PROG/saves"
+  echo "the saves and timings of an earlier run in $OUT_DIR"
+  REUSED=1
+else
 start_game make
 wait_for '^menu button Adventure ' || fail "no main menu"
 sleep 1
@@ -137,6 +149,7 @@ rm -rf "$OUT_DIR/pristine"
 cp -r "$PROG/saves" "$OUT_DIR/pristine"
 echo "save A: day/sec $(grep -E '^(day|sec)=' "$OUT_DIR/A/main.txt" | tr -d '\r' | tr '\n' ' ')"
 echo "save B: day/sec $(grep -E '^(day|sec)=' "$OUT_DIR/B/main.txt" | tr -d '\r' | tr '\n' ' ')"
+fi
 
 # Starts the save of a kind: F5 in slot 1001, or the save dialog's 1001 row over the automatic slot.
 begin_save() {
@@ -163,7 +176,9 @@ prepare() {
 }
 
 # 2. The length of an undisturbed save of each kind.
-for kind in f5 slot; do
+if [ -z "${REUSED:-}" ]; then
+: >"$OUT_DIR/timings"
+for kind in ${KINDS:-f5 slot}; do
   prepare "$kind" "time-$kind" || fail "the $kind slot did not load"
   states=$(grep -c '^state ' "$LOG")
   t0=$(now_ms)
@@ -171,15 +186,23 @@ for kind in f5 slot; do
   wait_for '^state ' "$states" || fail "no state line after the $kind save"
   t1=$(now_ms)
   stop_game
+  # The new save of this kind, as an undisturbed save writes it.
+  if [ "$kind" = f5 ]; then t=auto_save; else t=save_1001; fi
+  rm -rf "$OUT_DIR/new-$kind"
+  cp -r "$GAME/$t" "$OUT_DIR/new-$kind"
   eval "LEN_$kind=$((t1 - t0))"
+  echo "LEN_$kind=$((t1 - t0))" >>"$OUT_DIR/timings"
   echo "an undisturbed $kind save takes $((t1 - t0)) ms from its key to its state line"
 done
+fi
 
 fails=0
-for kind in f5 slot; do
-  if [ "$kind" = f5 ]; then target=auto_save; other=save_1001; old=A; new=B; len=$LEN_f5
-  else target=save_1001; other=auto_save; old=B; new=A; len=$LEN_slot; fi
-  for k in $(seq 0 19); do
+for kind in ${KINDS:-f5 slot}; do
+  if [ "$kind" = f5 ]; then target=auto_save; other=save_1001; len=$LEN_f5
+  else target=save_1001; other=auto_save; len=$LEN_slot; fi
+  old="pristine/profile_1/adventure_1/$target"
+  new="new-$kind"
+  for k in $(seq "${FROM:-0}" 19); do
     at=$((len * k / 19))
     prepare "$kind" "$kind-$k" || { echo "$kind $k: FAIL the slot did not load before the kill"; fails=$((fails + 1)); continue; }
     begin_save "$kind" || true
@@ -189,10 +212,13 @@ for kind in f5 slot; do
     wait "$GPID" 2>/dev/null
     GPID=""
     left="$(ls "$GAME" | tr '\n' ' ')"
-    # The program again: a stopped save is put right at the start; then the slot is compared and
-    # continued.
+    # The program again with the target slot as the last used: a stopped save is put right at the
+    # start, then the slot is continued; its files are compared afterwards (a whole slot loads
+    # without setting anything aside).
+    use_slot "$([ "$target" = auto_save ] && echo 1 || echo 1001)"
     start_game "$kind-$k-after"
-    wait_for '^menu button Adventure ' || { echo "$kind $k: FAIL no main menu after the kill"; fails=$((fails + 1)); stop_game; continue; }
+    if continue_slot; then loaded=loaded; else loaded="NOT LOADED"; fi
+    stop_game
     holds="$(python3 - "$GAME/$target" "$OUT_DIR/$old" "$OUT_DIR/$new" "$GAME/$other" "$OUT_DIR/pristine/profile_1/adventure_1/$other" <<'EOF'
 import os, sys
 slot, old, new, other, other_was = sys.argv[1:6]
@@ -212,7 +238,7 @@ s, o, n = files(slot), files(old), files(new)
 is_old = s == o
 is_new = s == n
 if is_old and is_new:
-    what = "A=B"
+    what = "old=new"
 elif is_old:
     what = "old"
 elif is_new:
@@ -225,17 +251,11 @@ else:
 print(what + ("" if files(other) == files(other_was) else " OTHER-CHANGED"))
 EOF
 )"
-    use_slot "$([ "$target" = auto_save ] && echo 1 || echo 1001)"
-    # The records are read at the start: the program again with the target slot as the last used.
-    stop_game
-    start_game "$kind-$k-load"
-    if continue_slot; then loaded=loaded; else loaded="NOT LOADED"; fi
-    stop_game
     verdict=ok
-    case "$holds" in old|new|A=B) ;; *) verdict=FAIL ;; esac
+    case "$holds" in old|new|old=new) ;; *) verdict=FAIL ;; esac
     [ "$loaded" = loaded ] || verdict=FAIL
     [ "$k" = 10 ] && [ "$kind" = f5 ] && echo "  (the game folder right after the kill: $left)"
-    echo "$kind $k: $verdict killed at $at ms; the slot holds the $holds save ($old old, $new new); $loaded"
+    echo "$kind $k: $verdict killed at $at ms; $target holds the $holds save; $loaded"
     [ "$verdict" = ok ] || fails=$((fails + 1))
   done
 done

@@ -108,6 +108,7 @@ protected:
     }
     void whole_slot()
     {
+        std::filesystem::remove_all(prog.path() / "slot");
         prog.write("slot/ver.txt", "49");
         prog.write("slot/main.txt", main_now);
         prog.write("slot/my_pty.txt",
@@ -196,9 +197,9 @@ TEST_F(SlotCheckDisk, SetAsideKeepsTheBytesBesideAndNeverReplacesAnOlderCopy)
 {
     whole_slot();
     prog.write("slot/bank.txt", "first");
-    slot_set_aside({{prog.file("slot/bank.txt"), Str(u"it was cut short")}});
+    slot_set_aside(prog.file("slot/"), {{prog.file("slot/bank.txt"), Str(u"it was cut short")}});
     prog.write("slot/bank.txt", "second");
-    slot_set_aside({{prog.file("slot/bank.txt"), Str(u"it was cut short")}});
+    slot_set_aside(prog.file("slot/"), {{prog.file("slot/bank.txt"), Str(u"it was cut short")}});
     EXPECT_FALSE(std::filesystem::exists(prog.path() / "slot/bank.txt"));
     EXPECT_EQ(prog.read("slot/bank.txt.bad"), "first");
     EXPECT_EQ(prog.read("slot/bank.txt.bad.2"), "second");

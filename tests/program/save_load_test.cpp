@@ -274,8 +274,10 @@ void write_layout_slot(const fs::path& dir, const layout_row_t& r, const std::ma
                                            "delay_bus_evts_day=0\ndelay_high_rsk_day=0\n" +
                                                std::string(gen_cell.empty() ? "" : "ae_days=-10\nae_chkd=0\nae_seed=0\nae_i=0\n")
                                          : "";
+    // The party's last-update level came with version 46.
+    const std::string upd = v >= 46 ? "last_upd_my_lv=7\nlast_upd_my_sz=2\n" : "";
     if (v >= 9)
-        put(dir, "main.txt", "wld_seed=4242\nday=12\nsec=3600\nspd=1\nvp=10,20\nlast_upd_my_lv=7\nlast_upd_my_sz=2\n" + now_main);
+        put(dir, "main.txt", "wld_seed=4242\nday=12\nsec=3600\nspd=1\nvp=10,20\n" + upd + now_main);
     else if (v >= 4)
         put(dir, "main.txt", old_main);
     else if (v >= 2)
@@ -425,6 +427,7 @@ TEST(SaveLoadLayouts, OlderSlotFilesLoad)
         } else if (step == 2) {
             game = cur_game_id;
             const fs::path root(utf8_from_wcs(save_game_dir(game).view()));
+            fs::create_directories(root);
             for (size_t i = 0; i < std::size(rows); ++i)
                 fs::copy(fs::path(OMBRATH_TEST_SOURCE_DIR) / "tests/program/old_slots" / rows[i].name,
                          root / ("save_" + std::to_string(1100 + i)), fs::copy_options::recursive);
@@ -530,6 +533,7 @@ TEST(SaveLoadEdges, OddSlotsLoadAndLoseNothing)
     std::map<std::string, std::string> real;
     bool missing_loaded = true;
     std::map<std::string, std::map<std::string, std::string>> before, after;
+    std::map<std::string, bool> refused;
     size_t v1_members_hook = 0, v1_members_none = 99;
     std::vector<std::string> v1_read;  // the characters of a binary party: name, xp, powers 2 700 101 999
     int32_t v1_wins = 0, v1_9124 = 0;
@@ -544,7 +548,11 @@ TEST(SaveLoadEdges, OddSlotsLoadAndLoseNothing)
     int step = 0;
     bool busy = false;
     const std::vector<std::string> odd = {"ver9999", "ver-3", "fuzz1", "fuzz2", "fuzz3"};
+    // A refused slot's "can_load_save" box is closed as a player closes it.
+    bool close_box = false;
     start.run([&](int frame) {
+        if (busy && close_box)
+            end_modal(-1);
         if (busy || frame < 2)
             return;
         busy = true;
@@ -606,7 +614,12 @@ TEST(SaveLoadEdges, OddSlotsLoadAndLoseNothing)
             }
         } else if (step >= 3 && step < 3 + int(odd.size())) {
             const int32_t i = step - 3;
-            start_adventure(game, 1201 + i, 0);
+            close_box = true;
+            const bool started = start_adventure(game, 1201 + i, 0);
+            close_box = false;
+            // A refused slot leaves nothing of it playing: a game over of its empty party would
+            // delete the game's folder.
+            refused[odd[size_t(i)]] = !started && game_mode == gm_main_menu && cur_game_id == 0;
             after[odd[size_t(i)]] = slot_files(save_slot_dir(game, 1201 + i));
         } else if (step == 3 + int(odd.size())) {
             save_load_hooks().legacy_unit = [](const Str&) { return std::make_unique<unit_t>(); };
@@ -689,6 +702,8 @@ TEST(SaveLoadEdges, OddSlotsLoadAndLoseNothing)
     });
     save_load_hooks().legacy_unit = nullptr;
     EXPECT_FALSE(missing_loaded) << "a missing slot folder";
+    EXPECT_TRUE(refused["ver9999"]) << "a version later than the game's is refused, back at the main menu";
+    EXPECT_TRUE(refused["ver-3"]) << "a version below 1 is refused, back at the main menu";
     for (const std::string& k : odd) {
         ASSERT_TRUE(after.count(k)) << k << " was loaded";
         // A damaged file may be kept aside under ".bad" for the player; its bytes must be there.
