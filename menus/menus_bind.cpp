@@ -110,11 +110,11 @@ void menus_bind()
     arn_dlg_hooks().sys_menu = [] { show_system_menu(nullptr); };
     arn_dlg_hooks().btl_log = [] { log_dlg_show(&btl_log); };
     load_dlg_bind();
-    // A scene switch rebuilds every adventure panel: each refresh runs only on its flag.
+    // A scene switch rebuilds the adventure panels: each refresh runs only on its flag. The business
+    // bar notices the switch itself, and forcing its list again moves the economy's random draws.
     app_services().set_rebuild_flags = [] {
         npcs_bar_dirty = 1;
         town_npcs_dirty = 1;
-        bus_list_dirty = true;
         qst_trk_dirty = 1;
         mm_state().layout_dirty = 1;
         mm_state().vis_dirty = 1;

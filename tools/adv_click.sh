@@ -121,7 +121,7 @@ tips=$(grep -c '^party tip shown$' "$LOG")
 # mark that its centre holds once the quest leads there.
 town_at() { grep "^site $(echo "$town" | awk '{print $2}') " "$LOG" | tail -n 1 | awk '{print $(NF-1) - 40, $NF}'; }
 arrived() { [ "$(grep -c ' scene 4$\|^party tip shown$' "$LOG")" -gt "$((towns + tips))" ]; }
-for try in 1 2 3 4; do
+for try in 1 2 3 4 5 6 7 8; do
   i=0
   while ! arrived && [ "$i" -lt 300 ]; do sleep 0.2; i=$((i + 1)); done
   [ "$(grep -c ' scene 4$' "$LOG")" -gt "$towns" ] && break

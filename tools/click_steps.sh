@@ -43,10 +43,10 @@ centre() { grep "^$1 " "$LOG" | tail -n 1 | awk '{print $(NF-1), $NF}'; }
 
 # The story's windows (quest windows and tutorials): how many were shown so far, and a click on
 # the way out of the last one (a tutorial's OK, a quest window's Close).
-STORY_WINDOW='^dialog (New quest|Quest updated|Tutorial) '
+STORY_WINDOW='^dialog (New quest|Quest updated|Quest completed|Items received|Tutorial) '
 story_windows() { grep -c -E "$STORY_WINDOW" "$LOG"; }
 close_story_window() {
-  if grep -E "$STORY_WINDOW" "$LOG" | tail -n 1 | grep -q '^dialog Tutorial '; then
+  if grep -E "$STORY_WINDOW" "$LOG" | tail -n 1 | grep -q -E '^dialog (Tutorial|Items received) '; then
     click_at $(grep '^dialog button ok ' "$LOG" | tail -n 1 | awk '{print $4, $5}')
   else
     click_at $(grep '^dialog button cancel ' "$LOG" | tail -n 1 | awk '{print $4, $5}')
