@@ -271,7 +271,6 @@ void wld_pty_slide(pt_t from, pt_t to)
     token_move_ani(tok_ofs, from, to, slide_lv, v.tile, tma_draw_only);
 }
 
-pt_t wld_pty_slide_ofs() { return wld_scene_impl::tok_ofs; }
 
 rect_t wld_pty_rect(const wld_pty_t& p)
 {

@@ -80,8 +80,6 @@ rect_t wld_pty_rect(const wld_pty_t& p);
 // World party slide: the player's token slides from a cell to a neighbour on the generated world
 // while frames are drawn (smooth movement); nothing unless the world scene is the current scene.
 void wld_pty_slide(pt_t from, pt_t to);
-// World party slide offset: the player's token's draw offset while it slides; (0, 0) at rest.
-pt_t wld_pty_slide_ofs();
 // Party marker rectangle: the player's marker while the world scene exists, else the saved view's.
 rect_t pty_marker_rect();
 // World party marker draw: a party's marker and badges into a rectangle (tinted: the blink's tint).

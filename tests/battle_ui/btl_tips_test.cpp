@@ -63,19 +63,23 @@ TEST_P(BtlTips, UnitBoxGoesWhenTheMouseLeavesTheUnit)
 TEST_P(BtlTips, JumpBetweenBarButtonsShowsTheNewButtonsTooltip)
 {
     fill({{0, {strike, 0}}, {1, {pstrike, 0}}, {2, {end_turn, 0}}});
-    // Each tooltip's title (one name is a part of another).
-    const auto title = [](int32_t pwr) { return "<h2 c=y>" + u8s(pwr_by_id(pwr).n) + "</h2>"; };
+    // Each tooltip's title (one name is a part of another), whole, after the heading's start or
+    // after the tier mark's icon.
+    const auto title = [](int32_t pwr) { return u8s(pwr_by_id(pwr).n) + "</h2>"; };
     const std::string names[] = {title(strike), title(pstrike), title(end_turn)};
+    const auto has = [](const std::string& t, const std::string& n) {
+        return t.find("<h2 c=y>" + n) != std::string::npos || t.find("> " + n) != std::string::npos;
+    };
     jump_to(bar->item_rect(0), 20);
-    ASSERT_NE(shown().find(names[0]), std::string::npos) << shown();
+    ASSERT_TRUE(has(shown(), names[0])) << shown();
     // Each step lands on the next button and rests two frames; back again from the last.
     for (const int32_t i : {1, 2, 1, 0}) {
         jump_to(bar->item_rect(i), 2);
         const std::string t = shown();
-        EXPECT_NE(t.find(names[i]), std::string::npos) << "button " << i << " shows: " << t;
+        EXPECT_TRUE(has(t, names[i])) << "button " << i << " shows: " << t;
         for (int32_t j = 0; j < 3; ++j)
             if (j != i)
-                EXPECT_EQ(t.find(names[j]), std::string::npos) << "button " << i << " still shows button " << j;
+                EXPECT_FALSE(has(t, names[j])) << "button " << i << " still shows button " << j;
     }
 }
 

@@ -56,6 +56,15 @@ void slot_ver_42(const std::filesystem::path& f)
         }
     }
     std::ofstream(f, std::ios::binary | std::ios::trunc) << b;
+    // A slot of that version never held the party's last update, which came later: a version
+    // number under the files that carry it is refused as a damaged slot.
+    const std::filesystem::path m = f.parent_path() / "main.txt";
+    std::istringstream in(file_bytes(m));
+    std::string out, line;
+    while (std::getline(in, line))
+        if (line.rfind("last_upd_my_", 0) != 0)
+            out += line + "\n";
+    std::ofstream(m, std::ios::binary | std::ios::trunc) << out;
 }
 
 TEST(NpcTrace, ThirtyDaysOfTheFiveProfessionsThenSavedAndRenumbered)

@@ -24,6 +24,7 @@
 #include "rules/session.h"
 #include "scenes/dgn_site.h"
 #include "scenes/loc_scene.h"
+#include "scenes/loc_scn.h"
 #include "support/script_show_kit.h"
 #include "units/party/pty_gold.h"
 #include "units/party/u_pty.h"

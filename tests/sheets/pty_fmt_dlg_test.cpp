@@ -231,8 +231,13 @@ protected:
         return [this, name]() {
             paint();
             const rect_t r = pty_fmt_dlg_grid()->item_rect(12);
-            // The middle place holds a portrait on template 9, not the dark ground.
-            EXPECT_NE(pixel(r.x + r.w / 2, r.y + r.h / 2), 0xFF000000u);
+            const rect_t e = pty_fmt_dlg_grid()->item_rect(0);
+            // The middle place holds a portrait on template 9, not what an empty corner place shows.
+            int32_t differ = 0;
+            for (int32_t dy = 8; dy < r.h; dy += 8)
+                for (int32_t dx = 8; dx < r.w; dx += 8)
+                    differ += pixel(r.x + dx, r.y + dy) != pixel(e.x + dx, e.y + dy);
+            EXPECT_GT(differ, 0);
             const std::string tag = std::to_string(kit_size.w) + "x" + std::to_string(kit_size.h);
             if (std::getenv("OMBRATH_FRAME_DIR") != nullptr)
                 save_frame("formation_" + name + "_" + tag + ".png");
