@@ -53,21 +53,10 @@ function(ombrath_shard_tests target sources)
     set(shards 1)
   endif()
   math(EXPR last "${shards} - 1")
-  # Cases that still depend on running in a fresh process run in one of their own.
-  set(solo ${OMBRATH_SOLO_TESTS_${target}})
-  set(filter)
-  if(solo)
-    list(JOIN solo ":" joined)
-    set(filter "--gtest_filter=-${joined}")
-    add_test(NAME ${target}/solo COMMAND ${target} --gtest_brief=1 "--gtest_filter=${joined}")
-  endif()
   foreach(i RANGE ${last})
-    add_test(NAME ${target}/${i} COMMAND ${target} --gtest_brief=1 ${filter})
+    add_test(NAME ${target}/${i} COMMAND ${target} --gtest_brief=1)
     set_tests_properties(${target}/${i} PROPERTIES
       ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${i}")
   endforeach()
 endfunction()
 
-# The first quest's trace plays the fixed world's story from a first quick start: after another
-# quick start in the same process its quest stands elsewhere.
-set(OMBRATH_SOLO_TESTS_test_program "QstTrace.*")

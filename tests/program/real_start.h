@@ -19,6 +19,7 @@
 #include "game_startup.h"
 #include "gui/tooltip.h"
 #include "items/itm.h"
+#include "menus/adv_start.h"
 #include "menus/main_menu.h"
 #include "menus/save_state_guard.h"
 #include "menus/settings_guard.h"
@@ -116,6 +117,8 @@ public:
         set_input_source(nullptr);
         set_frame_clock(nullptr);
         script_context().close();
+        // The story's tables lived in the closed scripts: the next run's first game loads them.
+        first_start_pending = true;
         run_loop_reset();
         lang_reset();
         itm_db_clear();
