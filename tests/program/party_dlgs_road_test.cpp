@@ -406,6 +406,7 @@ TEST(PartyDlgsRoad, ALevelUpShowsItsResultForABuildAndItsChoicesForACustomCharac
     shots_t shots;
     int step = 0;
     unit_t* built = nullptr;
+    int32_t built_lv = 0;
     unit_t* custom = nullptr;
     std::vector<int32_t> pages_seen;
     bool result_shown = false, class_offered = false, skills_offered = false, custom_result = false;
@@ -486,6 +487,9 @@ TEST(PartyDlgsRoad, ALevelUpShowsItsResultForABuildAndItsChoicesForACustomCharac
             ++step;
             return;
         default:
+            // The party's units go with the run: their level is read while they live.
+            if (built)
+                built_lv = built->lv;
             if (!dlg_up)
                 app_request_quit();
             return;
@@ -500,7 +504,7 @@ TEST(PartyDlgsRoad, ALevelUpShowsItsResultForABuildAndItsChoicesForACustomCharac
     EXPECT_EQ(pages_seen[0], lvup_n_steps - 1);
     EXPECT_EQ(pages_seen[1], 2) << "the custom character starts at its class";
     ASSERT_NE(built, nullptr);
-    EXPECT_EQ(built->lv, 2) << "the ready-made character took its level";
+    EXPECT_EQ(built_lv, 2) << "the ready-made character took its level";
 }
 
 TEST(PartyDlgsRoad, TheFootBarsRestButtonStaysClearOfAPartyOfSix)

@@ -19,11 +19,16 @@
 #include "gui/wnd_kit.h"
 #include "story/story_bind.h"
 #include "story/story_lua.h"
+#include "scenes/town_svc.h"
+#include "scenes/town_trade.h"
 #include "story/tlk.h"
 #include "units/make/u_pics.h"
 #include "units/make/u_roster.h"
 #include "units/party/u_pty.h"
 #include "units/record/unit.h"
+#include "world/pty_travel.h"
+#include "world/sites.h"
+#include "world/wld_clock.h"
 
 namespace {
 
@@ -77,6 +82,11 @@ protected:
         npc_clear();
         script_context().close();
         story_script_reset();
+        site_hooks() = sites_;
+        town_hooks() = town_;
+        town_svc_hooks() = town_svc_;
+        clk_hooks() = clk_;
+        travel_hooks() = travel_;
         WndRenderKit::TearDown();
     }
     bool lua(const std::string& src)
@@ -115,6 +125,12 @@ protected:
     unit_t* speaker = nullptr;
     unit_t* leader = nullptr;
     int frames = 0;
+    // The real wiring fills the world's and the towns' hooks too: later tests enter towns.
+    site_hooks_t sites_ = site_hooks();
+    town_hooks_t town_ = town_hooks();
+    town_svc_hooks_t town_svc_ = town_svc_hooks();
+    clk_hooks_t clk_ = clk_hooks();
+    travel_hooks_t travel_ = travel_hooks();
 };
 
 TEST_F(TlkTest, EachLineOffersTheAnswersOfItsGroup)
