@@ -59,7 +59,7 @@ TEST(EconTrace, TwoSeedsOfAHundredDaysFollowTheRules)
                 }
                 // A purse too small for the founding and the investments: each is refused and
                 // changes nothing; the purse stays at 0 or above through every command.
-                world.purse = 3000;
+                world.purse = 500;
                 poor_ok = world.run(3, 40, poor);
                 ++step;
                 app_request_quit();
@@ -72,9 +72,11 @@ TEST(EconTrace, TwoSeedsOfAHundredDaysFollowTheRules)
     start.run();
     rnd_clock_reset();
     ASSERT_EQ(step, 2) << "the run stopped at step " << step << " after " << frames << " frames";
-    if (std::getenv("OMBRATH_ECON_TRACE"))
+    if (std::getenv("OMBRATH_ECON_TRACE")) {
         for (const std::string& r : runs)
             std::fputs(r.c_str(), stdout);
+        std::fputs(poor.c_str(), stdout);
+    }
     for (int i = 0; i < 2; ++i) {
         std::string f;
         for (const std::string& x : faults[i])

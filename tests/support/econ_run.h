@@ -25,6 +25,7 @@
 #include "units/record/unit.h"
 #include "units/save/adv_cfg.h"
 #include "world/sites.h"
+#include "world/wld_pty.h"
 #include "world/wld_clock.h"
 #include "world/wsite.h"
 
@@ -127,6 +128,11 @@ public:
         clk_hooks().business_tick = nullptr;
         const int32_t wld_keep = adv_cfg.wld_seed;
         adv_cfg.wld_seed = static_cast<int32_t>(static_cast<uint32_t>(wld_keep) + seed);
+        // The crafts' checks and the followers' rolls draw from the game's dice, seeded each day
+        // below; with the world's parties (as many as the frames before the run let move) kept
+        // aside, a run is the same whatever came before it.
+        wld_pty_list_t parties;
+        parties.swap(wld_ptys());
         plyr_pty().gold = purse;
         clear_businesses();
         const auto town = [this](size_t i) { return towns.empty() ? nullptr : towns[i % towns.size()]; };
@@ -164,7 +170,8 @@ public:
         bus_sim_t sim;
         sim.seed = seed;
         sim.spoils = 50;
-        sim.before_day = [this, &cs](int32_t day) {
+        sim.before_day = [this, &cs, seed](int32_t day) {
+            crt_srand(seed * 1000u + static_cast<uint32_t>(day));
             bus_sim_t::step_t s;
             const double gold = plyr_pty().gold;
             const size_t from = cs.t.trace.size();
@@ -190,6 +197,7 @@ public:
         clear_businesses();
         adv_cfg.wld_seed = wld_keep;
         clk_hooks() = clk_keep;
+        wld_ptys().swap(parties);
         return sim.faults.empty() && cs.t.faults == craft_faults;
     }
 
