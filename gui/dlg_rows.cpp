@@ -78,6 +78,9 @@ wnd_t* dlg2_t::add_row_img(const char16_t* icon, const Str& tip, uint32_t style)
 
 wnd_t* dlg2_t::add_title_img(const char16_t* icon, const Str& tip, uint32_t style)
 {
+    // A picture placed nowhere in particular follows the application icon rather than covering it.
+    if ((style & (ws_dock_left | ws_dock_right)) == 0)
+        style |= ws_dock_left;
     return dlg_rows_cpp::new_row_img(title_row, icon, tip, style, 0);
 }
 

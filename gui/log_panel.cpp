@@ -77,7 +77,7 @@ lv_t* log_panel_new(wnd_t* parent)
 {
     using log_panel::tip_with_key;
     auto b = bar_new();  // a bar sizes itself to its items
-    ui_setup_wnd_ex(b.get(), 0x80000000u | lvs_no_captions | lvs_hrow, ws_dock_bottom,
+    ui_setup_wnd_ex(b.get(), 0x80000000u | lvs_no_captions | lvs_hrow, ws_dock_bottom | ws_dock_left,
                     parent ? parent : &ui_desktop_wnd(), nullptr, 0, 0, nullptr);
     lv_t* bar = ui_create_reg(std::move(b));
     bar->set_item_size(20, 20);

@@ -210,6 +210,12 @@ bool adv_scene_t::enter()
             const rect_t r{8, scr.h - foot_h - h - 40, w, h};
             log_host = plain_wnd(ws_mouse_through, root, r);
             log_view = log_view_new(log_host);
+            // The view is ten lines high: its host grows upwards to hold it.
+            if (log_view->h > h) {
+                log_host->set_size(w, log_view->h);
+                log_host->move(r.x, r.y + h - log_view->h);
+                log_host->layout();
+            }
             wnd_t* bar_host = plain_wnd(0, root, {8, scr.h - foot_h - 40, w, 40});
             log_bar = log_panel_new(bar_host);
         }
@@ -219,7 +225,8 @@ bool adv_scene_t::enter()
             if (std::find(ids.begin(), ids.end(), r.id) == ids.end())
                 continue;
             if (r.id == ab_sep) {
-                ui_new_vsep(foot_bar, ws_dock_right);
+                // The separator is as high as the bar itself: centred over its margins.
+                ui_new_vsep(foot_bar, ws_dock_right | ws_vcentre);
                 continue;
             }
             btn_t* b = ui_new_icon_btn(foot_bar, ws_dock_right | ws_vcentre, r.icon, btn_tip(r), btn_sz, btn_sz, 0);

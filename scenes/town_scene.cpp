@@ -17,6 +17,7 @@
 #include "gui/dlg.h"
 #include "gui/lv.h"
 #include "gui/mmo.h"
+#include "gui/tooltip.h"
 #include "gui/wnd.h"
 #include "gui/wnd_seams.h"
 #include "gui/wnd_text_kept.h"
@@ -47,6 +48,8 @@ town_scene_t* the_town = nullptr;  // owned by the scene registry
 // Sizes: header and foot bars, the tab bar and its items, panels' header and bottom bar.
 constexpr int32_t head_h = 48, foot_h = 64, bar_w = 1024, tab_w = 96, tab_h = 64, bar_down = 8;
 constexpr int32_t col_w = 96, gap = 8, panel_head_h = 40, panel_bottom_h = 80, btn_sz = 48;
+// The description pane keeps this much height under the windows floating over its column.
+constexpr int32_t min_paper_h = 240;
 constexpr int32_t key_esc = 27;
 // Width of the buttons with a caption beside the icon.
 constexpr int32_t wide_btn_w = 256;
@@ -223,6 +226,12 @@ bool town_scene_t::enter()
     leave_btn->id = tb_leave;
     leave_btn->keys.push_back(key_esc);
 
+    // The tab bar stands where the status marks hang under the header elsewhere: here they take
+    // the header's row left of the date.
+    if (status_lbl) {
+        status_lbl->move(gap, 0);
+        status_lbl->set_size(std::max(0, (scr.w - head_bar->w) / 2 - 2 * gap), status_lbl->h);
+    }
     const int32_t top = head_h + bar_down + tab_h + gap, bottom = scr.h - foot_h - gap;
     const rect_t panel_r{col_w + 2 * gap, top, scr.w - col_w - 4 * gap - desc_w, bottom - top};
     for (int32_t i = 0; i < town_tab_count; ++i)
@@ -606,11 +615,34 @@ bool town_scene_t::on_cmd(const ui_msg_t& m, wnd_t* sender)
     return adv_scene_t::on_cmd(m, sender);
 }
 
+// The windows floating at the screen's right edge (the mini-map, the quest tracker) stand over
+// the description pane's column: the pane starts below them, keeping room for a few lines.
+void town_scene_t::place_paper()
+{
+    const sz_t scr = ui_screen_size();
+    const int32_t top0 = head_h + bar_down + tab_h + gap, bottom = scr.h - foot_h - gap;
+    const int32_t left = scr.w - gap - desc_w;
+    int32_t top = top0;
+    for (const wnd_t* o : ui_desktop_wnd().children) {
+        if (o == root || o->is_dying() || !o->shown() || o->x < left || o->y >= bottom ||
+            dynamic_cast<const tip_wnd_t*>(o) != nullptr ||
+            std::find(ui_modal_stack.begin(), ui_modal_stack.end(), o) != ui_modal_stack.end())
+            continue;
+        top = std::max(top, o->y + o->h + gap);
+    }
+    top = std::min(top, bottom - min_paper_h);
+    if (paper->y != top || paper->h != bottom - top) {
+        paper->move(left, top);
+        paper->set_size(desc_w, bottom - top);
+    }
+}
+
 void town_scene_t::refresh_hover()
 {
     adv_scene_t::refresh_hover();
     if (!built || !tab_bar)
         return;
+    place_paper();
     const wsite_t* s = cur_site();
     services = s ? site_types_table(s->type).services : 0;
     licence_needed = s && town_licence_needed(*s);

@@ -90,6 +90,7 @@ private:
     void fill_trade(int32_t tab);
     void item_click(int32_t tab, bool stock, int32_t index);
     void show_desc(lv_t* list, int32_t index);
+    void place_paper();
 };
 
 // Town scene: the one scene (made on first use).
