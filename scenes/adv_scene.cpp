@@ -233,9 +233,12 @@ bool adv_scene_t::enter()
             b->id = r.id;
             if (r.key)
                 b->keys.push_back(r.key);
-            if (r.id == ab_rest)
-                b->set_sub_text(txt(u"rest"));
             btns.push_back(b);
+            if (r.id == ab_rest) {
+                b->set_sub_text(txt(u"rest"));
+                rest_room = ui_new_spacer(foot_bar, 0, ws_dock_right | ws_vcentre);
+                rest_room->set_size(0, btn_sz);
+            }
             if (r.id == ab_cfg)
                 cfg_btn = b;
         }
@@ -379,6 +382,12 @@ void adv_scene_t::refresh_hover()
     if (btn_t* b = btn(ab_rest)) {
         b->enable(p.sup > 0 && !pty_is_resting());
         b->set_sub_text(str_fmt(u"%s <c=tw f=4>(%d)</c>", adv_scene_impl::txt(u"rest"), p.sup));
+        // The text runs out of the button to the left: the party bar keeps clear of it.
+        const int32_t room = std::max(0, b->sub_text.bounds().w + 8 - b->w);
+        if (rest_room && foot_bar && rest_room->w != room) {
+            rest_room->set_size(room, rest_room->h);
+            foot_bar->layout();
+        }
     }
     if (btn_t* b = btn(ab_skls)) {
         const bool pts = std::any_of(p.members.begin(), p.members.end(), [](const unit_t* u) { return u && u->skl_pts > 0; });

@@ -75,6 +75,7 @@ public:
     lv_t* log_bar = nullptr;         // log buttons
     wnd_t* log_view = nullptr;       // the log's text view
     u_bar_t* u_bar = nullptr;        // the party unit bar
+    wnd_t* rest_room = nullptr;      // room left of the rest button for its text, wider than it
     pt_t fol_anchor;                 // left edge and vertical centre of the party bar
 
     bool enter() override;

@@ -1,6 +1,7 @@
 // Every screen fits at 1280 x 800 and at 1920 x 1080, in the real start-up run in-process: the
 // generated world after a quick start and each window its foot bar's buttons open, then a town
-// with each of its tabs and each window its service column opens, all clicked as a player clicks.
+// with each of its tabs and each window its service column opens, all clicked as a player clicks,
+// then the nearest dungeon.
 // No shown window leaves the screen or its parent, no two shown siblings overlap unless one is
 // painted over the others on purpose, and no window floating over a scene (tracker, mini-map,
 // the bars of businesses and followers) covers one of the scene's controls.
@@ -166,6 +167,25 @@ TEST_P(LayoutFit, NoWindowLeavesTheScreenOrItsParentNorCoversASibling)
                               click(*b);
                               return true;
                           }});
+    stages.push_back({"world again", [&click] {
+                          town_scene_t& t = town_scene();
+                          if (current_scene() != &t || t.leave_btn == nullptr)
+                              return false;
+                          click(*t.leave_btn);
+                          return true;
+                      }});
+    stages.push_back({"dungeon", [] {
+                          wsite_t* dgn = nullptr;
+                          for (wsite_t* s : sites_all())
+                              if (s && is_dgn_type(s->type) &&
+                                  (!dgn || pt_sq_dist(plyr_wld_pty().cell(), {s->x, s->y}) <
+                                               pt_sq_dist(plyr_wld_pty().cell(), {dgn->x, dgn->y})))
+                                  dgn = s;
+                          if (dgn == nullptr)
+                              return false;
+                          plyr_wld_pty().px = {dgn->x * 32 + 16, dgn->y * 32 + 16};
+                          return enter_site(*dgn, 0, 0);
+                      }});
     size_t next = 0;
     int quiet = 0, acted_at = 0;
     bool acting = false;
