@@ -174,7 +174,9 @@ bool qst_load(const Str& folder)
     const Str path = path_join(folder, Str(u"qsts.txt"));
     const auto bytes = file_read_all(path);
     if (!bytes) {
-        if (adv2_mode != 1)
+        // A file just kept aside as damaged held the journal: granting the first quest again would
+        // repeat its start and its gifts. The game goes on without the quests, as the player was told.
+        if (adv2_mode != 1 && !file_exists(str_cat_wcs(path, u".bad")))
             game_cmd_post(gcmd_grant_qst, qst_first_id, gcmd_flags_show);
         return true;
     }

@@ -376,6 +376,12 @@ TEST_F(QstTest, LoadWithoutFileGrantsTheFirstQuestAndOldVersionsGainTheirQuests)
     EXPECT_EQ(cmds[0].a, qst_first_id);
     EXPECT_EQ(cmds[0].b, gcmd_flags_show);
 
+    // A damaged file kept aside held the journal: its first quest is not granted again.
+    std::ofstream(prog.path() / "qsts.txt.bad") << "my_qsts=1\n[qsts]\n1=";
+    EXPECT_TRUE(qst_load(folder));
+    EXPECT_FALSE(game_cmd_take(false).has_value()) << "the first quest granted again over a damaged journal";
+    std::filesystem::remove(prog.path() / "qsts.txt.bad");
+
     std::ofstream(prog.path() / "qsts.txt") << "my_qsts=_\n\n[qsts]\n1006=0,0,4,0,0,{}\n";
     // (save version, quests granted quietly)
     const struct { int32_t ver; std::vector<int32_t> ids; } rows[] = {
