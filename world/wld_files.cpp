@@ -97,7 +97,10 @@ bool load_world_files(const Str& slot)
         return false;
     if (!tmap_load_tiles(m, wld_file_name(slot, "terrs")))
         return false;
-    if (!tmap_load_explored(m, wld_file_name(slot, "exps")))
+    // The explored cells are the one part a slot can go on without: a damaged file kept aside by
+    // the slot check leaves the world unexplored rather than the whole slot refused.
+    const Str exps = wld_file_name(slot, "exps");
+    if (!tmap_load_explored(m, exps) && file_exists(exps))
         return false;
     if (!read_sites_section(wld_file_name(slot, "sites")))
         return false;

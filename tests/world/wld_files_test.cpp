@@ -214,7 +214,7 @@ TEST_F(WldFiles, LoadStopsAtTheFirstBadPart)
         {"no terrs", 1, nullptr, false},
         {"99 rows", 1, short_terrs.c_str(), false},
         {"a row of 159", 1, short_line.c_str(), false},
-        {"no exps", 2, nullptr, false},
+        {"no exps (kept aside as damaged): the world unexplored", 2, nullptr, true},
         {"a short exps row", 2, short_exps.c_str(), false},
         {"no sites", 3, nullptr, false},
         {"no site information", 4, nullptr, true},
@@ -235,6 +235,8 @@ TEST_F(WldFiles, LoadStopsAtTheFirstBadPart)
         }
         forget_world();
         EXPECT_EQ(load_world_files(slot), c.ok);
+        if (c.part == 2 && c.ok)
+            EXPECT_FALSE(wld_map().is_explored(20, 30)) << "the cells explored before are not";
         if (c.part == 0)
             EXPECT_EQ(wld_map().width(), 0) << "a refused size leaves the map as it was";
     }
