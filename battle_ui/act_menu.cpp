@@ -324,7 +324,7 @@ void act_choice_menu_items(menu_t& m, const unit_t& u, int32_t id, bool as_value
         for (int32_t s = 0; s < pty_bag_slots; ++s) {
             const itm2_t& it = plyr_pty().bag[size_t(s)];
             if (it.id == fid::itm_tpl_potion)
-                add(bag_itm_ref(s), mk_itm_line(it, amc::potion_line), card ? card(it) : Str());
+                add(bag_itm_ref(s), mk_itm_line_a(it, amc::potion_line, nullptr), card ? card(it) : Str());
         }
         return;
     }

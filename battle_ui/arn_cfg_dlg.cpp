@@ -282,6 +282,3 @@ bool arn_settings(int32_t id)
     default: return false;
     }
 }
-
-map_cfg_dlg_t* map_cfg_dlg() { return arn_cfg_cpp::map_dlg; }
-enc_lv_cfg_dlg_t* enc_lv_cfg_dlg() { return arn_cfg_cpp::lv_dlg; }

@@ -82,6 +82,3 @@ std::vector<Str> text_list_of_one(const Str& text);
 // Settings popup choice: map (1), minions (2), encounter levels (3), enemy party size (4); true
 // when a change was confirmed.
 bool arn_settings(int32_t id);
-// The two dialogs once made (tests), else null.
-map_cfg_dlg_t* map_cfg_dlg();
-enc_lv_cfg_dlg_t* enc_lv_cfg_dlg();

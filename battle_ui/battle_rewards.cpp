@@ -202,7 +202,7 @@ void arn_spoils(const enc_spec_t& enc, int32_t L, int32_t n, int32_t& gold, std:
 
 int32_t arn_glory_value(const enc_spec_t& enc)
 {
-    int32_t v = (enc.flags & 1u) != 0 ? 150 : enc_diff_by_id(enc_diff_rel(enc)).v[0];
+    int32_t v = (enc.flags & 1u) != 0 ? 150 : enc_diff_pct(enc_diff_rel(enc));
     if (v <= 0)
         return 0;
     v = btl_rwd::upd1(v);
@@ -371,7 +371,7 @@ Str adv_victory_text(const enc_spec_t& enc, std::vector<itm2_t>& items)
     int32_t rep = 0;
     if (rwd_rep_set != rwd_unset)
         rep = rwd_rep_set;
-    else if (rwd_hooks().rep_chance && rwd_hooks().rep_chance(enc_diff_by_id(enc_diff_rel(enc)).v[0]))
+    else if (rwd_hooks().rep_chance && rwd_hooks().rep_chance(enc_diff_pct(enc_diff_rel(enc))))
         rep = 1;
     if (rep != 0) {
         if (rwd_hooks().rep_add)

@@ -444,11 +444,6 @@ void u_picture(const unit_t& u, const rect_t& r, int32_t animate, uint32_t tint)
     L.pic(spr.c_str(), t, f, tint, 0);
 }
 
-const char16_t* face_border_name(int32_t size)
-{
-    return size < 48 ? u"ico/u_face_bdr_40" : size < 64 ? u"ico/u_face_bdr_48" : u"ico/u_face_bdr_64";
-}
-
 void draw_face_border(const rect_t& r, int32_t size)
 {
     SGN_PIC(b40, u"ico/u_face_bdr_40");

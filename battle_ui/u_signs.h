@@ -93,8 +93,6 @@ int32_t thrown_slot(const unit_t& u);
 // Unit picture: face (picture mode 1, when there is one) or sprite fitted into the rectangle,
 // idling by bit 1 of animate, tinted; a face gets its border.
 void u_picture(const unit_t& u, const rect_t& r, int32_t animate, uint32_t tint);
-// Face border name by the picture size: 40, 48 or 64.
-const char16_t* face_border_name(int32_t size);
 // Draw face border: the frame of a portrait stretched over the rectangle.
 void draw_face_border(const rect_t& r, int32_t size);
 

@@ -48,9 +48,6 @@ void bus_bind()
             b->spcs.clear();
         }
     };
-    n.assign = [](int32_t bus, int32_t fol) {
-        if (bus_t* b = bus_find(bus))
-            b->spcs.push_back(fol);
-    };
+    n.assign = [](int32_t bus, int32_t fol) { assign_follower(fol, bus); };
     n.list_dirty = [] { bus_list_dirty = true; };
 }

@@ -64,13 +64,6 @@ const town_sz_t& bus_town_sz(const bus_t& b)
     return town_sz_by_id(s ? s->town_size : 0);
 }
 
-// Manager's skill total in the business skill, 0 without a manager.
-int32_t mgr_skl(const bus_t& b)
-{
-    const unit_t* u = bus_manager(b);
-    return u ? u_skl_total(*u, bus_skl(b)) : 0;
-}
-
 bool full_time(const bus_t& b) { return (b.flags & bus_f_part) == 0; }
 
 // The size-based factor of the wages: 1, 2, 4 for sizes 1, 2, 3.

@@ -126,7 +126,6 @@ const chest_mat_t& chest_var(int32_t mat)
     return found == chest::vars.end() ? empty : found->second;
 }
 
-const std::map<int32_t, chest_mat_t>& chest_vars() { return chest::vars; }
 const std::vector<int32_t>& chest_var_ids() { return chest::var_ids; }
 const std::vector<int32_t>& bag_cids() { return chest::cids; }
 
@@ -178,12 +177,6 @@ bool chest_is_locked(const itm2_t& it) { return (it.flags & itm_f_locked) != 0; 
 
 const char16_t* lock_word_key(int32_t dc) { return chest::band_of(dc).word; }
 const char16_t* lock_icon_name(int32_t dc) { return chest::band_of(dc).icon; }
-
-tex_t* lock_icon(int32_t dc)
-{
-    // get_texture keeps what it loaded, so each band's picture loads once.
-    return get_texture(Str(lock_icon_name(dc)));
-}
 
 void chest_lock_line(const itm2_t& it, Str& out)
 {

@@ -44,8 +44,6 @@ void load_chests();
 void chests_clear();
 // Chest variant of a material: the shared empty variant when the map lacks it.
 const chest_mat_t& chest_var(int32_t mat);
-// Chest variant table by material id.
-const std::map<int32_t, chest_mat_t>& chest_vars();
 // Chest variant ids, ascending.
 const std::vector<int32_t>& chest_var_ids();
 // Bag colour ids ("bag_cids").
@@ -73,9 +71,6 @@ bool chest_is_locked(const itm2_t& it);
 const char16_t* lock_word_key(int32_t dc);
 // Lock icon name of a difficulty ("ico/lock_very_simple" .. "ico/lock_superior").
 const char16_t* lock_icon_name(int32_t dc);
-// Lock icon: the texture of the band, loaded on first use and kept.
-class tex_t;
-tex_t* lock_icon(int32_t dc);
 // Lock line: appends the item card's lock line (nothing for an item without a lock).
 void chest_lock_line(const itm2_t& it, Str& out);
 // Bag icon suffix: "_" and the material key ("_edged"), then "_" and the colour key.

@@ -266,25 +266,6 @@ const itm2_t& rnd_trap(int32_t lv)
     return trap;
 }
 
-void reward_ench(std::vector<itm2_t>& v, int32_t tier, int32_t pct)
-{
-    if (!loot_impl::chance(pct)) return;
-    itm2_t it;
-    if (tier == 0)
-        rnd_gear(it, 0);
-    else
-        rnd_ench(it, tier, 0, 2, 6);
-    if (it.id != 0) v.push_back(it);
-}
-
-void reward_potion(std::vector<itm2_t>& v, int32_t cl, int32_t pct)
-{
-    if (!loot_impl::chance(pct)) return;
-    itm2_t it;
-    rnd_potion(it, cl);
-    if (it.id != 0) v.push_back(it);
-}
-
 const lady_loot_t& lady_loot() { return loot_impl::lady; }
 
 void load_lady_loot()

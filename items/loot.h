@@ -116,10 +116,6 @@ void rnd_extra_treasure(std::vector<itm2_t>& v, int32_t lv, int32_t units);
 void rnd_common_res(std::vector<itm2_t>& v, int32_t lv, int32_t pct);
 // Chest loot materials: buys raw materials with part of the gold g of a treasure.
 void chest_loot_mats(int32_t lv, int32_t& g, std::vector<itm2_t>& v, const loot_tbl_t& mat);
-// Reward enchanted: with a chance, one enchanted item of a tier (a mundane piece for tier 0).
-void reward_ench(std::vector<itm2_t>& v, int32_t tier, int32_t pct);
-// Reward potion: with a chance, one potion of a caster level.
-void reward_potion(std::vector<itm2_t>& v, int32_t cl, int32_t pct);
 
 // "lady_loot" split into ids and weights.
 struct lady_loot_t {

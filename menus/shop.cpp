@@ -106,9 +106,6 @@ const char16_t* shop_tab_key(int32_t tab)
     return keys[std::clamp(tab, 0, 2)];
 }
 
-const std::array<shop_cat_t, shop_buy_n>& shop_buy_cats() { return shop_cpp::buy_cats; }
-const std::array<shop_cat_t, shop_cft_n>& shop_cft_cats() { return shop_cpp::cft_cats; }
-
 const shop_cat_t* shop_cat(int32_t tab, int32_t cat)
 {
     if (tab == shop_buy && cat >= 0 && cat < shop_buy_n) return &shop_cpp::buy_cats[static_cast<size_t>(cat)];

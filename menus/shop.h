@@ -31,8 +31,6 @@ struct shop_cat_t {
 // Buy categories and craft categories, in bar order.
 inline constexpr int32_t shop_buy_n = 15;
 inline constexpr int32_t shop_cft_n = 14;
-const std::array<shop_cat_t, shop_buy_n>& shop_buy_cats();
-const std::array<shop_cat_t, shop_cft_n>& shop_cft_cats();
 // Buy category indexes the rules name.
 inline constexpr int32_t shop_cat_lmt = 0, shop_cat_pot = 13, shop_cat_ammo = 14;
 // Category of a tab (sell: none).

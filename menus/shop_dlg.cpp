@@ -432,7 +432,6 @@ shop_dlg_t* make(bool dbg)
 
 shop_dlg_t* shop_dlg() { return shop_dlg_cpp::the_shop_dlg; }
 shop_dlg_t* shop_dlg_make() { return shop_dlg_cpp::make(false); }
-shop_dlg_t* dbg_shop_dlg() { return shop_dlg_cpp::the_dbg; }
 
 int32_t shop_dlg_open()
 {

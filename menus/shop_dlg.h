@@ -70,8 +70,7 @@ int32_t shop_dlg_open();
 // Debug market open: every category, the party's highest level and size, a stock of 8 and the
 // extra enhancement 1 for the run; those values and the restock count put back afterwards; 0.
 int32_t dbg_shop_open();
-// The market window once made (tests), else null; the debug one likewise.
+// The market window once made (tests), else null.
 shop_dlg_t* shop_dlg();
-shop_dlg_t* dbg_shop_dlg();
 // Market bind: the arena's market buttons open the window.
 void shop_dlg_bind();

@@ -251,5 +251,3 @@ int32_t open_tutorial(const char16_t* key, int32_t btn_set)
     d->load_topic(Str(key));
     return d->run_modal(0x200000, 0);
 }
-
-tut_dlg_t* tut_dlg() { return tut_cpp::the_dlg; }

@@ -81,5 +81,3 @@ public:
 tut_dlg_t* new_tut_dlg(const Str& caption, int32_t btn_set, int32_t w, int32_t h, uint32_t dlg_flags);
 // Open tutorial: the one window with a button set, the topic loaded, run modally.
 int32_t open_tutorial(const char16_t* key, int32_t btn_set);
-// Tutorial dialog: the one window, or none before the first topic (tests).
-tut_dlg_t* tut_dlg();

@@ -66,14 +66,6 @@ itm2_t* btn_itm(const wnd_t* w)
     return b && b->itm && b->itm->id != 0 ? b->itm : nullptr;
 }
 
-// The slot number of a slot button's item place in the unit (-1 when the item is not worn by it).
-int32_t worn_slot(const unit_t& u, const itm2_t* it)
-{
-    for (int32_t s = 0; s < eqpts_t::n_eqps; ++s)
-        if (&u.eqpts.eqps[size_t(s)] == it) return s;
-    return -1;
-}
-
 // The bag page a tab stands for, as a span of the party bag.
 std::span<itm2_t> page_span(int32_t page)
 {

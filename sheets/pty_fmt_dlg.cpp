@@ -176,4 +176,3 @@ wnd_t* pty_fmt_dlg_wnd() { return pty_fmt_dlg_cpp::the_dlg; }
 bar_t* pty_fmt_dlg_tpl_bar() { return pty_fmt_dlg_cpp::the_dlg ? pty_fmt_dlg_cpp::the_dlg->tpls : nullptr; }
 u_bar_t* pty_fmt_dlg_grid() { return pty_fmt_dlg_cpp::the_dlg ? pty_fmt_dlg_cpp::the_dlg->grid : nullptr; }
 lbl_t* pty_fmt_dlg_lbl() { return pty_fmt_dlg_cpp::the_dlg ? pty_fmt_dlg_cpp::the_dlg->name : nullptr; }
-int32_t pty_fmt_dlg_tpl() { return pty_fmt_dlg_cpp::the_dlg ? pty_fmt_dlg_cpp::the_dlg->tpl : 0; }

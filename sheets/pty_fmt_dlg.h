@@ -20,5 +20,3 @@ wnd_t* pty_fmt_dlg_wnd();
 bar_t* pty_fmt_dlg_tpl_bar();
 u_bar_t* pty_fmt_dlg_grid();
 lbl_t* pty_fmt_dlg_lbl();
-// Edited template of the open dialog (form_custom for the custom formation).
-int32_t pty_fmt_dlg_tpl();

@@ -105,7 +105,6 @@ std::vector<int32_t> clss_of(int32_t v)
     return {9, 10};
 }
 bool is_race_chk(int32_t v) { return v == -10 || v == -11 || (v >= -8 && v <= -6) || (v >= -19 && v <= -12); }
-bool is_cls_chk(int32_t v) { return v <= -20; }
 
 // What one choice value offers before its chance is worked out.
 struct offer_t {

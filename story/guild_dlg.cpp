@@ -161,13 +161,6 @@ void alv_dlg_run()
     d->run_modal(0, 0);
 }
 
-bool er_rule_met(int32_t key)
-{
-    const auto& m = guild_db().elt_rwds;
-    const auto it = m.find(key);
-    return it != m.end() && guild_dlg::rule_shown(it->second) && guild_dlg::er_count(it->second.kind) >= it->second.num;
-}
-
 int32_t er_rwd_id(int32_t key)
 {
     const auto& m = guild_db().elt_rwds;

@@ -36,8 +36,6 @@ struct er_rows_t {
 Str alv_row_text(int32_t i);
 // Membership dialog: shows every level modally, the member's selected.
 void alv_dlg_run();
-// Elite reward rule met: the rule's count of its kind reached.
-bool er_rule_met(int32_t key);
 // Elite reward item id of a rule: 9240 + clamp(min(party level / 5 + 1, 4) + mod, 0, 6).
 int32_t er_rwd_id(int32_t key);
 // Elite reward rows: the rows of the window in a mode; the rewards rolled in collect mode under

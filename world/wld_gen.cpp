@@ -378,10 +378,10 @@ void wld_generate(wmap_t& dest, int32_t seed)
     // 5. Biomes.
     for (const char16_t* k : {u"s_mk_wld_grs", u"s_mk_wld_fst", u"s_mk_wld_snd", u"s_mk_wld_mtn"})
         show_step(k);
-    wld_gen_paint_groups(biomes, land, land * 70 / 100);
+    wld_gen_paint_groups(wld_gen_biomes(), land, land * 70 / 100);
     // 6. Small terrains, until nothing is left unpainted.
     show_step(u"s_mk_wld_smalls");
-    wld_gen_paint_groups(smalls, land, 1000000000);
+    wld_gen_paint_groups(wld_gen_smalls(), land, 1000000000);
     // 7. Noise.
     show_step(u"s_mk_wld_noises");
     paint_noise(tiles, land);

@@ -68,16 +68,6 @@ bool in(const int32_t (&list)[N], int32_t id)
     return std::find(std::begin(list), std::end(list), id) != std::end(list);
 }
 
-// Index of the unit in the turn order, -1 when it is not there.
-int32_t unit_index(const unit_t* u)
-{
-    const auto& all = btl_st().units;
-    for (size_t i = 0; i < all.size(); ++i)
-        if (all[i] == u)
-            return int32_t(i);
-    return -1;
-}
-
 // Find: the entry of the id in a list, or null.
 u_eff_t* find(std::vector<u_eff_t>& l, int32_t id)
 {

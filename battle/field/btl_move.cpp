@@ -280,11 +280,6 @@ bf_fog_off_t::~bf_fog_off_t()
     btl_move::fog = old_;
 }
 
-void bf_set_obstacles(const std::vector<pt_t>* cells)
-{
-    btl_move::obstacles = cells;
-}
-
 pf_grid_t& bf_srch()
 {
     return btl_move::srch;
@@ -293,16 +288,6 @@ pf_grid_t& bf_srch()
 pass_grid_t& bf_tgt_grid()
 {
     return btl_move::tgt;
-}
-
-const unit_t* bf_move_unit()
-{
-    return btl_move::mover;
-}
-
-int32_t bf_move_mode()
-{
-    return btl_move::mover_mode;
 }
 
 void bf_set_move_costs(const unit_t& m, int32_t mode)

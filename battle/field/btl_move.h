@@ -117,17 +117,11 @@ public:
 private:
     int32_t old_;  // fog mode before
 };
-// Battle-field obstacle filter: when set, only units and area cells on these cells count.
-void bf_set_obstacles(const std::vector<pt_t>* cells);
 
 // Battle-field search grid: the searcher nodes of the battle map.
 pf_grid_t& bf_srch();
 // Battle-field target grid: the second plain node grid, for targeting.
 pass_grid_t& bf_tgt_grid();
-// Battle-field move unit: the unit the costs were last prepared for (null none).
-const unit_t* bf_move_unit();
-// Battle-field move mode: the mode the costs were last prepared with.
-int32_t bf_move_mode();
 
 // Battle-field set move costs: prepares the search grid for the moving unit and mode.
 void bf_set_move_costs(const unit_t& m, int32_t mode);

@@ -512,7 +512,7 @@ void btl_cleanup()
     st.cur_u = nullptr;
     btl_time_stop_u = nullptr;
     areas_free_all();
-    st.summons.clear();
+    summons_free_all();
     st.init_order.clear();
     st.units.clear();
     st.fallen.clear();

@@ -7,6 +7,7 @@
 #include "battle/loop/btl_loop.h"
 #include "battle/field/field_objects.h"
 #include "battle/orders/act_run.h"
+#include "battle/orders/btl_simple.h"
 #include "battle/field/btl_query.h"
 #include "battle/loop/btl_state.h"
 #include "battle/resolve/btl_valid.h"
@@ -92,9 +93,9 @@ bool always_ok(const unit_t& u, const act_t& r, int32_t id)
         if (!(bag && bag(u)) || u.conds.first_of(conds_no_itm) != 0)
             return false;
     }
-    if (id == fid::pwr_ord_end_state && u.conds.first_of(conds_end_act) == 0)
+    if (id == fid::pwr_ord_end_state && !u_has_end_act_cond(u))
         return false;
-    if (id == fid::pwr_ord_end_spell && u.conds.first_of(conds_end_spl) == 0)
+    if (id == fid::pwr_ord_end_spell && !u_has_end_spl_cond(u))
         return false;
     if ((id == fid::pwr_mnv_99 || id == fid::pwr_mnv_102 || id == fid::pwr_mnv_105) &&
         u.conds.has(fid::pcond_stance_1311))

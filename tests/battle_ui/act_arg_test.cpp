@@ -125,7 +125,8 @@ TEST_F(ActArg, ThePotionPickedOnTheBarIsTheOneDrunk)
     bar_says({UI_SEL_CHG, -1, 0});
     EXPECT_EQ(runs, 1) << "the bar's popup asks; the order does not ask again";
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[1].cap, u8s(mk_itm_line(second, 0x8000100)));
+    // The row names the potion and its count; its icon is not part of the words.
+    EXPECT_EQ(rows[1].cap, u8s(str_fmt(u"%s <c=twa n>x2</c>", second.disp_name())));
     ASSERT_EQ(hero->btl.orders.size(), 1u);
     const btl_order_t o = hero->btl.orders[0];
     EXPECT_EQ(o.id, abe_item);

@@ -75,9 +75,11 @@ inline void collect(menu_t& m, const std::vector<li_t*>& v, int32_t depth, std::
     for (li_t* it : v) {
         Str plain = it->caption();
         // The icon mark-up in front of a caption is not part of the words.
-        const size_t gt = plain.view().find(u"> ");
-        if (plain.view().rfind(u"<ico", 0) == 0 && gt != std::u16string_view::npos)
-            plain = Str(plain.view().substr(gt + 2));
+        const size_t gt = plain.view().find(u'>');
+        if (plain.view().rfind(u"<ico", 0) == 0 && gt != std::u16string_view::npos) {
+            const std::u16string_view rest = plain.view().substr(gt + 1);
+            plain = Str(rest.rfind(u" ", 0) == 0 ? rest.substr(1) : rest);
+        }
         out.push_back({u8s(plain), it->value, it->flags, depth});
         collect(m, m.sub_items(it), depth + 1, out);
     }

@@ -442,6 +442,15 @@ TEST_F(ActBar, SubChoicesListPotionsAndConditionsAndBecomeTheArgument)
     ASSERT_EQ(r.size(), 2u);
     EXPECT_EQ(act_menu_val(r[0].value), (act_ent_t{abe_item, 4}));
     EXPECT_EQ(act_menu_val(r[1].value), (act_ent_t{abe_item, 8}));
+    // Each caption is the item entry: the 24-pixel icon, the plain name (the card is the row's
+    // tooltip, not a link in the caption) and the count even for one.
+    const itm2_t& one = plyr_pty().bag[3];
+    const itm2_t& two = plyr_pty().bag[7];
+    ASSERT_EQ(m->items.size(), 2u);
+    EXPECT_EQ(u8s(m->items[0]->caption()),
+              u8s(str_fmt(u"<ico24='%s'>%s <c=twa n>x1</c>", one.icon_path(24), one.disp_name())));
+    EXPECT_EQ(u8s(m->items[1]->caption()),
+              u8s(str_fmt(u"<ico24='%s'>%s <c=twa n>x2</c>", two.icon_path(24), two.disp_name())));
     // Without values the bare choice: the bag reference, or the condition id.
     m->delete_items();
     act_choice_menu_items(*m, *hero, abe_item, false, nullptr);

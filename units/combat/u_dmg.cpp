@@ -133,13 +133,12 @@ cuts_t cuts_of(const unit_t& target, uint32_t types)
 }
 
 // Steps 2 and 3 of a group: resistance, then reductions or the healing bonus.
-void resist_reduce(const unit_t& target, int32_t r, const cuts_t& c, dmg_grp_t& g)
+void resist_reduce(const unit_t& target, int32_t r, dmg_grp_t& g)
 {
     g.amount = clamp32((100 - int64_t{r}) * g.amount / 100);
     if (g.amount > 0) {
-        for (int64_t n : {c.phys, c.kind, c.er, c.type_e})
-            if (n > 0)
-                take(g, n);
+        dmg_reduce_dr(target, g);
+        dmg_reduce_energy(target, g);
         g.amount = std::max(g.amount, 0);
     } else if (g.amount < 0) {
         g.amount = clamp32(int64_t{g.amount} - target.drv[drv_be_heal]);
@@ -210,7 +209,7 @@ void dmg_roll(dmg_res_t& out, const dmg_vec_t& list, const unit_t& target)
     for (size_t i = 0; i < n; ++i) {
         dmg_grp_t& g = grps[i];
         raw += g.amount;
-        u_dmg::resist_reduce(target, u_dmg::min_res(target, g.types), u_dmg::cuts_of(target, g.types), g);
+        u_dmg::resist_reduce(target, u_dmg::min_res(target, g.types), g);
         amount += g.amount;
         absorbed += g.absorbed;
         if (g.amount != 0)
@@ -236,10 +235,9 @@ double dmg_expected(const dmg_vec_t& list, const unit_t& target)
             hi = std::max<int64_t>(int64_t{t.count} * t.sides + t.bonus, 1);
         }
         const int32_t r = u_dmg::min_res(target, t.types);
-        const u_dmg::cuts_t c = u_dmg::cuts_of(target, t.types);
         for (int64_t v : {lo, hi}) {
             dmg_grp_t g{clamp32(v), 0, t.types};
-            u_dmg::resist_reduce(target, r, c, g);
+            u_dmg::resist_reduce(target, r, g);
             sum += g.amount < 0 ? std::max<int64_t>(g.amount, -missing) : g.amount;
         }
     }

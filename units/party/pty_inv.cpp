@@ -131,18 +131,6 @@ bool bag_add_all(const std::vector<itm2_t>& v)
     return true;
 }
 
-void pty_put_list(std::vector<itm2_t>& v, int32_t flags)
-{
-    for (itm2_t& it : v)
-        if (it.id != 0) pty_put_item(it, -1, flags);
-}
-
-void bag_put_list(std::vector<itm2_t>& v)
-{
-    for (itm2_t& it : v)
-        if (it.id != 0) bag_put(it, -1);
-}
-
 bool pty_put_routed(itm2_t& item, int32_t n, int32_t flags)
 {
     if (item.id == 0) return true;
@@ -195,12 +183,6 @@ bool pty_has_kind(const itm2_t& item, int32_t n, int32_t flags)
 {
     n = pty_inv::has_request(item, n);
     return n >= 1 && pty_count_kind(item, flags) >= n;
-}
-
-bool pty_has_id(int32_t id, int32_t n, int32_t flags)
-{
-    n = pty_inv::has_request(itm2_t(id, 0), n);
-    return n >= 1 && pty_count_id(id, flags) >= n;
 }
 
 namespace pty_inv {
@@ -261,28 +243,12 @@ itm2_t* bag_find_id(int32_t id)
     return nullptr;
 }
 
-std::vector<itm2_t*> bag_ptrs_id(int32_t id)
-{
-    std::vector<itm2_t*> out;
-    for (itm2_t& s : pty_inv::bag_span())
-        if (s.id != 0 && s.id == id) out.push_back(&s);
-    return out;
-}
-
 std::vector<itm2_t*> bag_ptrs_page(int32_t p)
 {
     std::span<itm2_t> slots = pty_inv::bag_span();
     if (p >= 0 && p < bag_page_count) slots = slots.subspan(static_cast<size_t>(p) * bag_page_slots, bag_page_slots);
     std::vector<itm2_t*> out;
     for (itm2_t& s : slots)
-        if (s.id != 0) out.push_back(&s);
-    return out;
-}
-
-std::vector<itm2_t*> bank_ptrs()
-{
-    std::vector<itm2_t*> out;
-    for (itm2_t& s : bank().store.slots())
         if (s.id != 0) out.push_back(&s);
     return out;
 }

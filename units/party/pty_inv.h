@@ -34,10 +34,6 @@ bool bag_put_notify(itm2_t& item, int32_t n);
 bool pty_put_item(itm2_t& item, int32_t n, int32_t flags);
 // Bag add all: a copy of every non-empty item of v into the bag, whole; true.
 bool bag_add_all(const std::vector<itm2_t>& v);
-// Party put list: each item of v (used up) into the party with the flags.
-void pty_put_list(std::vector<itm2_t>& v, int32_t flags);
-// Bag put list: each item of v (used up) into the bag.
-void bag_put_list(std::vector<itm2_t>& v);
 // Party put routed: with flags, goods get the average price and go to the goods list, others to
 // pty_put_item; without, goods go to the goods list unaveraged, others to bag_put. Empty: true.
 bool pty_put_routed(itm2_t& item, int32_t n, int32_t flags);
@@ -50,8 +46,6 @@ int64_t pty_count_id(int32_t id, int32_t flags);
 int64_t goods_count_kind(const itm2_t& item);
 // Party has kind: the request (quantity rule) is at least 1 and the count reaches it.
 bool pty_has_kind(const itm2_t& item, int32_t n, int32_t flags);
-// Party has id: the same for a template id (the request read against a stack of it).
-bool pty_has_id(int32_t id, int32_t n, int32_t flags);
 // Party take kind: n units of the item's kind from the bag, then the bank; all or nothing.
 bool pty_take_kind(const itm2_t& item, int32_t n, int32_t flags);
 // Party take id: the same for a template id.
@@ -63,12 +57,8 @@ bool goods_take(const itm2_t& item, int32_t n);
 itm2_t* bag_find_same(const itm2_t& item);
 // Bag find id: the first bag slot of a template id, or null.
 itm2_t* bag_find_id(int32_t id);
-// Bag slots of id: the bag slots holding a template id.
-std::vector<itm2_t*> bag_ptrs_id(int32_t id);
 // Bag slots: the non-empty bag slots of page p (above 3: all pages).
 std::vector<itm2_t*> bag_ptrs_page(int32_t p);
-// Bank slots: the non-empty slots of the bank store.
-std::vector<itm2_t*> bank_ptrs();
 // Goods pointers: the goods list's entries.
 std::vector<itm2_t*> goods_ptrs();
 // Bag page first: the first slot of a page (-99 the current page, below 0 page 0, above 3 page 3).
