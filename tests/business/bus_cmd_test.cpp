@@ -220,8 +220,10 @@ protected:
         for (int32_t i = 0; l && i < l->count(); ++i)
             if (u8(l->items[size_t(i)]->caption()) == tx(hover_key.c_str()))
                 at = i;
+        // Closed as the menu closes on a click outside: nothing chosen.
+        m.chosen = nullptr;
         if (at < 0 || ++hover_frames > 300) {
-            end_modal(0);
+            end_modal(1);
             return;
         }
         if (hover_frames == 1) {
@@ -236,7 +238,7 @@ protected:
         paint();
         wnd_tree().draw_tree(&tip_wnd());
         save_frame("bus_menu_tip_" + u8(hover_key) + ".png");
-        end_modal(0);
+        end_modal(1);
     }
     // The menu as keys: "-" disabled, "+" checked, "|" a separator.
     std::string menu_shape(const menu_t& m)
@@ -873,11 +875,12 @@ TEST_F(BusCmd, GreyedCommandsOfANewBusinessSayWhatTheyWaitFor)
     bus_t& b = add_bus(tp_shop);
     const struct {
         const char16_t* key;
+        const char16_t* title;  // the tooltip's heading: the text it describes
         const char* says;
     } rows[] = {
-        {u"s_mng_spcs", "5 upgrade points"},
-        {u"s_bus_upg", "three months"},
-        {u"s_exp_sz", "10 upgrade points"},
+        {u"s_mng_spcs", u"s_spcs", "5 upgrade points"},
+        {u"s_bus_upg", u"s_bus_upg", "three months"},
+        {u"s_exp_sz", u"s_exp_sz", "10 upgrade points"},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(u8(r.key));
@@ -887,7 +890,7 @@ TEST_F(BusCmd, GreyedCommandsOfANewBusinessSayWhatTheyWaitFor)
         hover_disabled = false;
         run(b, nullptr);
         EXPECT_TRUE(hover_disabled) << "greyed for a new business";
-        EXPECT_NE(hover_tip.find(tx(r.key)), std::string::npos) << hover_tip;
+        EXPECT_NE(hover_tip.find(">" + tx(r.title) + "<"), std::string::npos) << hover_tip;
         EXPECT_NE(hover_tip.find(r.says), std::string::npos) << hover_tip;
         tip_hide();
     }
