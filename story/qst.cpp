@@ -95,9 +95,31 @@ bool qst_has_fn(sc_t& sc, const char* name)
     return fn;
 }
 
-// Reads a stage from the table on top, its checks and actions in their creation order.
-qst_stage_t qst_read_stage(sc_t& sc)
+// A field of quest id (of its stage, 0: the record itself; the table on top) whose type its reader
+// cannot use: one line naming where it stands. Without it the quest would go on as if the field
+// were missing, a talk or battle never coming.
+void qst_check_field(sc_t& sc, int32_t id, int32_t stage, const char* name, bool number)
 {
+    // The quest's texts and keys are read as texts only.
+    const int tp = story_bad_field(sc.L, name, number, false);
+    if (tp == LUA_TNONE)
+        return;
+    std::vector<std::string> path;
+    std::string field = name;
+    if (stage > 0) {
+        path.push_back(std::to_string(stage));
+        field = "stage " + path.back() + " " + field;
+    }
+    path.push_back(name);
+    const std::string key = std::to_string(id);
+    story_field_error("quest", key, field, story_where("qsts", key, path), number ? "a number" : "a string", tp);
+}
+
+// Reads a stage from the table on top, its checks and actions in their creation order.
+qst_stage_t qst_read_stage(sc_t& sc, int32_t id, int32_t stage)
+{
+    for (const char* f : {"stip_on_me", "msg", "talk", "btl", "msg2", "talk2", "add_itms"})
+        qst_check_field(sc, id, stage, f, false);
     qst_stage_t s;
     s.n = qst_str_field(sc, "n");
     s.d = qst_str_field(sc, "d");
@@ -213,6 +235,8 @@ bool qst_build(int32_t id, qst_t& q)
             q.cbs = (qst_has_fn(sc, "on_start") ? 1 : 0) | (qst_has_fn(sc, "on_done") ? 2 : 0);
             q.n = qst_str_field(sc, "n");
             q.d = qst_str_field(sc, "d");
+            for (const char* f : {"xp", "gold", "flags"})
+                qst_check_field(sc, id, 0, f, true);
             q.xp = qst_int_field(sc, "xp", 0);
             q.gold = qst_int_field(sc, "gold", 0);
             q.itms = qst_stra_field(sc, "itms");
@@ -224,11 +248,11 @@ bool qst_build(int32_t id, qst_t& q)
                     lua_pop(sc.L, 1);
                     break;
                 }
-                q.stages.push_back(qst_read_stage(sc));
+                q.stages.push_back(qst_read_stage(sc, id, i));
                 lua_pop(sc.L, 1);
             }
             if (q.stages.empty())
-                q.stages.push_back(qst_read_stage(sc));
+                q.stages.push_back(qst_read_stage(sc, id, 0));
         } else if (!lua_isnil(sc.L, -1)) {
             debug_print(str_fmt(u"qsts[%d] is not a table\n", id));
         }

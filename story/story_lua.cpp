@@ -30,6 +30,14 @@ std::string story_fn_where(lua_State* L, int index)
     return std::string(ar.short_src) + ":" + std::to_string(ar.linedefined);
 }
 
+// One line to the developer output and the same where the adventure's messages go: a talk or
+// quest that silently does nothing looks like a game that ignores the click.
+void story_report(const std::string& line)
+{
+    debug_print_utf8(line);
+    ui_notify(str_from_utf8_view(line), story_err_colour, 0, 2);
+}
+
 }  // namespace
 
 bool story_pcall(int nargs, int nres, const char* kind, const char* key, const char* callback)
@@ -58,10 +66,25 @@ bool story_pcall(int nargs, int nres, const char* kind, const char* key, const c
         if (ok || !std::u16string_view(t).starts_with(u"Lua error: ")) debug_print(t.c_str());
     if (ok) return true;
     // The stop is raised by the count hook, outside any line of the script: name the function.
-    std::string line = what + ": " + (stopped ? where + ": " + sc.last_err : sc.last_err);
-    debug_print_utf8(line);
-    // The player sees it where the adventure's messages go: a talk or quest that silently does
-    // nothing looks like a game that ignores the click.
-    ui_notify(str_from_utf8_view(line), story_err_colour, 0, 2);
+    story_report(what + ": " + (stopped ? where + ": " + sc.last_err : sc.last_err));
     return false;
+}
+
+int story_bad_field(lua_State* L, const char* name, bool number, bool numbers_read)
+{
+    lua_pushstring(L, name);
+    lua_rawget(L, -2);
+    const int tp = lua_type(L, -1);
+    const bool ok = tp == LUA_TNIL ||
+                    (number ? lua_isnumber(L, -1) != 0 : tp == LUA_TSTRING || (numbers_read && tp == LUA_TNUMBER));
+    lua_pop(L, 1);
+    return ok ? LUA_TNONE : tp;
+}
+
+void story_field_error(const char* kind, const std::string& key, const std::string& field, const std::string& where,
+                       const char* wanted, int got_type)
+{
+    lua_State* L = script_context().L;
+    const char* got = L ? lua_typename(L, got_type) : "?";
+    story_report(std::string(kind) + " " + key + " " + field + ": " + where + ": " + wanted + " is wanted, not a " + got);
 }

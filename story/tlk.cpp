@@ -106,8 +106,22 @@ bool tlk_push_talk(sc_t& sc, std::string_view key)
     return false;
 }
 
-tlk_line_t tlk_read_line(sc_t& sc, const tlk_line_t& defaults)
+// A field of talk line n (the table on top) whose type its reader cannot use: one line naming where
+// it stands. The line is still read: what is of the right type shows.
+void tlk_check_field(sc_t& sc, std::string_view key, int32_t n, const char* name, bool number)
 {
+    // The line's texts read a number as its digits.
+    const int tp = story_bad_field(sc.L, name, number, true);
+    if (tp == LUA_TNONE) return;
+    const std::string k(key), line = std::to_string(n);
+    story_field_error("talk", k, "line " + line + " " + name, story_where("tlks", k, {line, name}),
+                      number ? "a number" : "a string", tp);
+}
+
+tlk_line_t tlk_read_line(sc_t& sc, const tlk_line_t& defaults, std::string_view key, int32_t n)
+{
+    for (const char* f : {"q", "a", "u"}) tlk_check_field(sc, key, n, f, false);
+    for (const char* f : {"lv", "up"}) tlk_check_field(sc, key, n, f, true);
     tlk_line_t l;
     sc.get_str_field("q", l.q);
     sc.get_str_field("a", l.a);
@@ -148,7 +162,7 @@ void story_script_load()
     sc_t& sc = script_context();
     if (!sc.L || story_ran_gen == script_state_gen) return;
     story_ran_gen = script_state_gen;
-    const std::string path = "./text/story.lua";
+    const std::string path = story_script_path;
     std::string src;
     lua_State* L = sc.L;
     if (!lua_read_file(L, path.c_str(), src) || lua_load_source(L, src, ("@" + path).c_str(), true) != 0) {
@@ -185,7 +199,7 @@ bool tlk_read(std::string_view key)
             debug_print_utf8("talk " + std::string(key) + ": line " + std::to_string(k) + " is not a table");
             return true;
         }
-        st.lines[k] = tlk_read_line(sc, header);
+        st.lines[k] = tlk_read_line(sc, header, key, k);
         return true;
     });
     lua_pop(sc.L, 1);

@@ -30,7 +30,9 @@
 #include "gui/log.h"
 #include "gui/lv.h"
 #include "gui/menu.h"
+#include "gui/tooltip.h"
 #include "sheets/lvup_dlg.h"
+#include "sheets/tip_resolve.h"
 #include "sheets/u_dlg.h"
 #include "story/npcs.h"
 #include "support/hook_census_gen.h"
@@ -188,6 +190,10 @@ protected:
         wnd_t* top = modal_top();
         if (!top)
             return;
+        if (auto* m = dynamic_cast<menu_t*>(top); m && !hover_key.empty()) {
+            hover(*m);
+            return;
+        }
         if (auto* m = dynamic_cast<menu_t*>(top)) {
             shape = menu_shape(*m);
             m->chosen = nullptr;
@@ -201,6 +207,38 @@ protected:
         if (auto* d = dynamic_cast<unit_dlg_t*>(top); d && d->unit)
             viewed.push_back(d->unit->id);
         end_modal(modal_cancel);
+    }
+    // Rests the mouse on the item of hover_key until its tooltip shows (the frame is saved), then
+    // closes the menu; hover_tip is what the tooltip said ("" when none showed).
+    void hover(menu_t& m)
+    {
+        menu_lv_t* l = nullptr;
+        for (wnd_t* c : m.children)
+            if (auto* x = dynamic_cast<menu_lv_t*>(c); x && x->shown() && !l)
+                l = x;
+        int32_t at = -1;
+        for (int32_t i = 0; l && i < l->count(); ++i)
+            if (u8(l->items[size_t(i)]->caption()) == tx(hover_key.c_str()))
+                at = i;
+        // Closed as the menu closes on a click outside: nothing chosen.
+        m.chosen = nullptr;
+        if (at < 0 || ++hover_frames > 300) {
+            end_modal(1);
+            return;
+        }
+        if (hover_frames == 1) {
+            const rect_t r = l->item_rect(at);
+            mouse_to(r.x + r.w / 2, r.y + r.h / 2);
+            hover_disabled = l->items[size_t(at)]->disabled();
+        }
+        clock.advance_ms(16);
+        if (!tip_visible())
+            return;
+        hover_tip = u8(tip_wnd().text());
+        paint();
+        wnd_tree().draw_tree(&tip_wnd());
+        save_frame("bus_menu_tip_" + u8(hover_key) + ".png");
+        end_modal(1);
     }
     // The menu as keys: "-" disabled, "+" checked, "|" a separator.
     std::string menu_shape(const menu_t& m)
@@ -270,6 +308,10 @@ protected:
     std::string shape;
     std::vector<std::string> asked, titles, logs;
     std::map<std::string, std::string> tips;  // key -> tooltip of the last menu's items
+    std::u16string hover_key;                 // the item hover() rests on
+    int hover_frames = 0;
+    bool hover_disabled = false;
+    std::string hover_tip;
     std::vector<int32_t> viewed;              // units the unit dialog showed
 
 private:
@@ -823,6 +865,36 @@ TEST_F(BusCmd, TooltipsAndConfirmationBody)
               "<m><m c=ty f=b+ hr><ico24=ico/bus_2> Anvil</m>\n\n" + note + "\n\n<m>" + tx(u"s_cfm_post") + "</m></m>");
     EXPECT_EQ(titles.back(), tx(u"s_bus_u_rmv"));
     EXPECT_EQ(b.uid, 2001) << "declined: the manager stays";
+}
+
+// A business just founded: its greyed commands still show their tooltips when the mouse rests on
+// them, and those say what the command waits for.
+TEST_F(BusCmd, GreyedCommandsOfANewBusinessSayWhatTheyWaitFor)
+{
+    tip_hook_install();
+    bus_t& b = add_bus(tp_shop);
+    const struct {
+        const char16_t* key;
+        const char16_t* title;  // the tooltip's heading: the text it describes
+        const char* says;
+    } rows[] = {
+        {u"s_mng_spcs", u"s_spcs", "5 upgrade points"},
+        {u"s_bus_upg", u"s_bus_upg", "three months"},
+        {u"s_exp_sz", u"s_exp_sz", "10 upgrade points"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(u8(r.key));
+        hover_key = r.key;
+        hover_frames = 0;
+        hover_tip.clear();
+        hover_disabled = false;
+        run(b, nullptr);
+        EXPECT_TRUE(hover_disabled) << "greyed for a new business";
+        EXPECT_NE(hover_tip.find(">" + tx(r.title) + "<"), std::string::npos) << hover_tip;
+        EXPECT_NE(hover_tip.find(r.says), std::string::npos) << hover_tip;
+        tip_hide();
+    }
+    hover_key.clear();
 }
 
 // The manager's sheet opens on the manager; the level-up runs the dialog and logs the new level

@@ -104,4 +104,39 @@ TEST_F(ItmDataTest, NamedIdsListsAndTexts)
         EXPECT_FALSE(get_text(k).n.empty()) << utf8_from_wcs(k);
 }
 
+// Each raw material against the type its name means (19 stone, 20 rough gem, 21 gem, 22 ore,
+// 23 metal, 24 wood, 25 fuel, 26 cloth, 27 leather, 28 common, 29 rare): the type picks its
+// icon folder, its loot group and which random draws of a type can give it.
+TEST_F(ItmDataTest, RawMaterialsCarryTheTypeOfWhatTheyAre)
+{
+    struct row_t { int32_t id; int32_t t; const char* what; };
+    const row_t rows[] = {
+        {3010, 19, "granite block"},   {3011, 19, "moonmarble"},       {3300, 20, "rough garnet"},
+        {3310, 21, "cut sapphire"},    {3220, 22, "iron ore"},         {3221, 22, "starsilver ore"},
+        {5010, 22, "copper ore"},      {5030, 22, "bog iron"},         {5130, 23, "steel ingot"},
+        {5121, 23, "bronze ingot"},    {3240, 24, "pine log"},         {3241, 24, "ironwood log"},
+        {5210, 24, "planks"},          {5220, 24, "ironbark planks"},  {3200, 25, "coal"},
+        {2910, 25, "kindling"},        {2920, 25, "seasoned oak"},     {2930, 25, "black coal"},
+        {2940, 25, "hard coal"},       {6010, 25, "charcoal"},         {6011, 25, "coke"},
+        {6012, 25, "white coke"},      {3210, 26, "flax"},             {5520, 26, "bolt of cloth"},
+        {3250, 27, "raw hide"},        {5430, 27, "raw hide (spoil)"}, {5420, 27, "tanned leather"},
+        {3230, 28, "potter's clay"},   {3260, 28, "bone pieces"},      {3270, 28, "wild herbs"},
+        {3280, 28, "amber resin"},     {5320, 28, "rock salt"},        {5510, 28, "feathers"},
+        {5310, 28, "wood ash"},        {5321, 28, "refined flux"},     {3290, 29, "emberdust"},
+        {2950, 29, "fire stone"},
+    };
+    for (const row_t& r : rows) {
+        ASSERT_TRUE(itm_id_valid(r.id)) << r.what;
+        EXPECT_EQ(item_template(r.id).t, r.t) << r.id << " " << r.what;
+    }
+    // The loot's raw-material draws and the chest's gold-to-materials draws name types that hold
+    // something to give.
+    for (int32_t t : itm_list("valid_mat_tps")) EXPECT_FALSE(itm_ids_of_type(t).empty()) << "type " << t;
+    for (int32_t t : {20, 21}) {
+        int32_t weight = 0;
+        for (int32_t w : itm_drops_of_type(t)) weight += w;
+        EXPECT_GT(weight, 0) << "type " << t << " has nothing that drops";
+    }
+}
+
 }  // namespace

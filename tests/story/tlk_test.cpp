@@ -18,6 +18,7 @@
 #include "base/str_test_util.h"
 #include "gui/wnd_kit.h"
 #include "story/story_bind.h"
+#include "story/qst.h"
 #include "story/story_lua.h"
 #include "scenes/town_svc.h"
 #include "scenes/town_trade.h"
@@ -355,6 +356,112 @@ TEST_F(TlkTest, ABrokenStoryScriptWritesOneLineAndOpensNoTalk)
         EXPECT_NE(got[0].find("text/story.lua"), std::string::npos) << got[0];
         EXPECT_TRUE(lines_from(cap, "Lua error").empty()) << cap.all();
     }
+}
+
+// A story script whose records hold fields of a type their readers cannot use. Comments and strings
+// carry look-alikes of the fields, so that only a walk that skips them finds the right lines.
+constexpr const char* wrong_typed_story = R"(-- xp = 1, gold = { }, talk = 0
+tlks = {
+  t = {
+    { a = "Hello. a = { }" },
+    { q = "Go", a = {}, lv = 0 },
+  },
+}
+qsts = {
+  [1] = { k = "one", n = "One } {",
+          xp = "lots",
+          { n = "s" } },
+  [2] = { k = "two", --[[ gold = 5 ]]
+          gold = {},
+          { n = "s" } },
+  [3] = { k = "three",
+          { n = "first", talk = "t" },
+          { n = "second",
+            talk = 42 } },
+}
+)";
+
+TEST_F(TlkTest, WrongTypedFieldsOfTalksAndQuestsSayFileAndLine)
+{
+    prog.write("text/story.lua", wrong_typed_story);
+    script_context().open();
+    story_script_reset();
+    story_script_load();
+    qst_reset_all();
+    qst_load_keys();
+    const struct {
+        int32_t quest;     // 0: the talk "t" is opened instead
+        const char* line;  // the one line, in the developer output and the message log
+    } rows[] = {
+        {1, "quest 1 xp: ./text/story.lua:10: a number is wanted, not a string"},
+        {2, "quest 2 gold: ./text/story.lua:13: a number is wanted, not a table"},
+        {3, "quest 3 stage 2 talk: ./text/story.lua:18: a string is wanted, not a number"},
+        {0, "talk t line 2 a: ./text/story.lua:5: a string is wanted, not a table"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.line);
+        debug_capture_t cap;
+        std::vector<std::string> logged;
+        const auto keep_log = msg_log_hook();
+        msg_log_hook() = [&logged](const Str& t) { logged.push_back(u8(t.view())); };
+        std::string shown;
+        if (r.quest != 0) {
+            const qst_t& q = qst_get(r.quest);
+            EXPECT_EQ(q.stages.size(), r.quest == 3 ? 2u : 1u) << "the rest of the record is read";
+        } else {
+            run_talk("t", [&shown](int frame, const std::string& text) {
+                if (frame == 1) shown = text;
+                end_modal(modal_cancel);
+            });
+        }
+        msg_log_hook() = keep_log;
+        std::vector<std::string> got;
+        for (const auto& l : cap.lines) got.push_back(u8(std::u16string_view(l)));
+        EXPECT_EQ(got, std::vector<std::string>{r.line});
+        ASSERT_EQ(logged.size(), 1u);
+        EXPECT_NE(logged[0].find(r.line), std::string::npos) << logged[0];
+        if (r.quest == 0) EXPECT_NE(shown.find("Hello."), std::string::npos) << "the talk opens all the same: " << shown;
+    }
+    // A quest is read once: asking again writes nothing more.
+    debug_capture_t again;
+    qst_get(1);
+    EXPECT_TRUE(again.lines.empty()) << again.all();
+    qst_reset_all();
+}
+
+// The walk over the script's text holds on any text: unclosed strings, comments and braces, keys of
+// every form; it names the line it can and 0 where the record is not there.
+TEST(StoryWhere, FindsTheLineOrNothingOnAnyText)
+{
+    const struct {
+        const char* src;
+        std::vector<std::string> path;
+        int line;
+    } rows[] = {
+        {"qsts = {\n [7] = {\n xp = 'a' } }", {"xp"}, 3},
+        {"qsts = {\n [7] = { n = 'x',\n { },\n { talk = 1 } } }", {"2", "talk"}, 4},
+        {"qsts = {\n [0x7] = {\n\n xp = {} } }", {"xp"}, 4},
+        {"qsts = { [7] = {\n} }", {"xp"}, 1},  // no such field: the record's line
+        {"qsts = { ['7'] = { xp = 1 } }", {"xp"}, 0},  // a string key is not the quest id
+        {"qsts = { [8] = { xp = 1 } }", {"xp"}, 0},
+        {"x = 1", {"xp"}, 0},
+        {"", {"xp"}, 0},
+        {"qsts = { [7] = { xp = 'unclosed\n xp = 2 } }", {"xp"}, 1},
+        {"qsts = { [7] = { --[[ unclosed comment", {"xp"}, 1},
+        {"qsts = { [7] = { [[ unclosed long string", {"1"}, 1},
+        {"qsts = {{{{{{", {"xp"}, 0},
+        {"qsts = { [7] = { xp = }}}}}} } xp = 1", {"xp"}, 1},
+        {"qsts = { [7] = { [\"xp\"] = 5 } }", {"xp"}, 1},
+        {"qsts = { [7] = 5 }", {"1", "xp"}, 1},
+        {"qsts == { [7] = { xp = 1 } }", {"xp"}, 0},
+        {"qsts = { [7] = { [2^40] = {}, { xp = 1 } } }", {"1", "xp"}, 1},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.src);
+        EXPECT_EQ(story_src_line(r.src, "qsts", "7", r.path), r.line);
+    }
+    EXPECT_EQ(story_src_line("tlks = {\n t = {\n [0] = {},\n { a = 1 },\n { a = {} } } }", "tlks", "t", {"2", "a"}), 5);
+    EXPECT_EQ(story_src_line("tlks = {\n [\"t\"] = {\n { a = {} } } }", "tlks", "t", {"1", "a"}), 3);
 }
 
 }  // namespace
