@@ -8,6 +8,7 @@
 #include "app/run_loop.h"
 #include "app/sound.h"
 #include "app/tex.h"
+#include "gui/tooltip.h"
 #include "gui/wnd_internal.h"
 #include "gui/wnd_seams.h"
 
@@ -186,7 +187,16 @@ void wnd_t::set_tip(const Str& t, int32_t mode)
     tip_mode = mode;
 }
 
-void wnd_t::set_tip_text(const Str& t) { tip_text.assign(t); }
+void wnd_t::set_tip_text(const Str& t)
+{
+    if (tip_text == t)
+        return;
+    tip_text.assign(t);
+    // A tooltip on show keeps the words it was made with: it goes, and while the mouse stays the
+    // next frame shows the new ones (a button that turns from Next into Done says so at once).
+    if (tip_shown_for(this))
+        tip_hide();
+}
 
 void wnd_t::tip_info(tip_info_t& out)
 {

@@ -1,6 +1,7 @@
 // The skills dialog's list.
 #include "sheets/skl_list.h"
 
+#include "app/font.h"
 #include "base/snippet.h"
 #include "base/str_fmt.h"
 #include "base/text_rec.h"
@@ -21,6 +22,8 @@ namespace skl_list_cpp {
 // Line colours of a member's skills.
 constexpr uint32_t col_cls_skl = 0xFF66EE99;
 constexpr uint32_t col_other_skl = 0xFFEECC88;
+// Width of the skill's name between its icon and its figures.
+constexpr int32_t name_w = 180;
 
 // The figures a line shows: 1 the description option, 2 the total, 4 ranks and modifiers.
 int32_t option_bits()
@@ -45,6 +48,8 @@ void skl_list_fill(unit_t* who, lv_t* l)
         if (!(party ? pty_best_skl_brk(plyr_pty().members, id, brk) : u_skl_brk(*who, id, brk))) continue;
         hdrs.add(l, id);
         Str line = str_fmt(u"<ico%d=%s bg=ico/_io_%d> ", sz, skl_ico_path(id), sz);
+        // Our skill icons carry initials, not pictures: the name beside each says which skill it is.
+        line += str_fmt(u"<c=ty>%s</c><x=%d>", txt_ellipsize(skl_get(id).n, p::name_w, 0), sz + p::name_w + 16);
         line += u_skl_total_txt(brk, bits);
         if (party) {
             line += u" <r>";

@@ -6,6 +6,7 @@
 #include "base/str_fmt.h"
 #include "base/text_rec.h"
 #include "gui/dlg.h"
+#include "rules/fixed_ids.h"
 #include "rules/skl.h"
 #include "story/qst.h"
 #include "units/party/u_pty.h"
@@ -167,10 +168,16 @@ Str qst_win_text2(const qst_t& q, int32_t mode)
 {
     if (mode == 2) {
         Str out = str_fmt(u"<h1 c=ty>%s</h1>\n", text_name(u"qst_rewards"));
+        // The experience and the gold are rewards too: they show as their credit items, and every
+        // line its count, so "two draughts" does not read as one.
         std::vector<itm2_t> items;
+        if (q.xp > 0)
+            items.emplace_back(fid::itm_tpl_itm_xp, q.xp);
+        if (q.gold > 0)
+            items.emplace_back(fid::itm_tpl_itm_gold, q.gold);
         if (!q.itms.empty())
             parse_item_list(q.itms.c_str(), items);
-        out += items.empty() ? text_name(u"s_none") : mk_itm_lines(items, 0);
+        out += items.empty() ? text_name(u"s_none") : mk_itm_lines(items, il_cnt_many);
         return out;
     }
     if (q.flags & qf_hidden)

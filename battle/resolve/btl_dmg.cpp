@@ -48,13 +48,29 @@ private:
     bool old_;  // guard before
 };
 
-// Log text: one part appended after a space (one space is enough after a label).
+// Log text: one part appended after a space (one space is enough after a label; a line that has
+// not begun needs none).
 void log_part(const Str& s)
 {
     Str& b = log_buf();
-    if (b.empty() || b.view().back() != u' ')
+    if (!b.empty() && b.view().back() != u' ' && b.view().back() != u'\n')
         b += u" ";
     b += s;
+}
+
+// Names the unit before its damage or healing text unless the line being written already names it:
+// an attack line starts with its target, but a trap, a hazard or a lasting effect writes the amount
+// on a line of its own or after another unit's words.
+void log_subject(const unit_t& t)
+{
+    const Str name = btl_u_name(t);
+    if (name.empty())
+        return;
+    const std::u16string_view b = log_buf().view();
+    const size_t nl = b.rfind(u'\n');
+    const std::u16string_view line = nl == std::u16string_view::npos ? b : b.substr(nl + 1);
+    if (line.find(name.view()) == std::u16string_view::npos)
+        log_part(name);
 }
 
 // Life total: hit points plus temporary hit points, wide enough for any pair.
@@ -146,6 +162,7 @@ void btl_apply_dmg(unit_t& t, const dmg_res_t& res)
     t.hp_anim = clamp32(int64_t{t.hp_anim} + change);
     t.hp_anim_t = 0.0;
     t.btl.dmg_taken = clamp32(int64_t{t.btl.dmg_taken} - change);
+    bd::log_subject(t);
     if (a < 0) {
         bd::log_part(str_fmt(get_text(u"heal_log").n.c_str(), clamp32(-int64_t{a})));
     } else {

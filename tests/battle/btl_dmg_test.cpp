@@ -206,10 +206,42 @@ TEST_F(BtlDmg, HealingNeverTouchesTemporaryHitPoints)
     deal(t, -5);
     EXPECT_EQ(t.hp, 9);
     EXPECT_EQ(t.tmp_hp, 3);
-    EXPECT_EQ(take_log(), " regains 5 hit points.");
+    EXPECT_EQ(take_log(), u8(t.disp_name()) + " regains 5 hit points.");
     u_heal(t, 50);
     EXPECT_EQ(t.hp, 10);
     EXPECT_EQ(t.tmp_hp, 3);
+}
+
+// The damage and healing lines name the unit unless the line being written already does: an attack
+// line starts with its target, a trap or a hazard writes the amount on a line of its own.
+TEST_F(BtlDmg, TheDamageLineNamesItsUnitOnce)
+{
+    struct row_t {
+        const char* before;  // the line being written; {n} stands for the unit's name
+        int32_t amount;      // dealt (negative heals)
+        const char* after;
+    };
+    const row_t rows[] = {
+        {"", 4, "{n} takes 4 damage."},
+        {"{n}: 17 vs 12: ", 4, "{n}: 17 vs 12: takes 4 damage."},
+        {"Orc: 3 vs 15. ", 4, "Orc: 3 vs 15. {n} takes 4 damage."},
+        {"{n}: hit.\n    ", 4, "{n}: hit.\n    {n} takes 4 damage."},
+        {"", -5, "{n} regains 5 hit points."},
+    };
+    for (const row_t& r : rows) {
+        unit_t& t = unit(10, 20);
+        t.name = u"Pat";
+        t.btl.bflags |= 1u;  // seen: its own name, not the unknown creature's
+        const std::string name = u8(t.disp_name());
+        ASSERT_NE(name.find("Pat"), std::string::npos);
+        auto fill = [&](std::string s) {
+            for (size_t at; (at = s.find("{n}")) != std::string::npos;) s.replace(at, 3, name);
+            return s;
+        };
+        log_pending = S(fill(r.before).c_str());
+        deal(t, r.amount);
+        EXPECT_EQ(take_log(), fill(r.after)) << r.before;
+    }
 }
 
 TEST_F(BtlDmg, OnceABattleHealingFiresOnceEach)

@@ -169,6 +169,20 @@ TEST_F(TooltipTest, StaleTooltipGoesOnInputButNotOnOtherMessages)
     EXPECT_FALSE(tip_visible());
 }
 
+TEST_F(TooltipTest, ANewTextReplacesTheTooltipOnShowWhileTheMouseStays)
+{
+    rest_over(150, 120);
+    ASSERT_TRUE(tip_shown_for(a));
+    EXPECT_EQ(tip_text(), "Tip A");
+    a->set_tip_text(Str(u"Tip A2"));
+    frame();
+    EXPECT_TRUE(tip_shown_for(a)) << "shown again at once, without a new rest";
+    EXPECT_EQ(tip_text(), "Tip A2");
+    // The same text again changes nothing.
+    a->set_tip_text(Str(u"Tip A2"));
+    EXPECT_TRUE(tip_shown_for(a));
+}
+
 TEST_F(TooltipTest, DestroyedWindowTakesItsTooltipAlong)
 {
     rest_over(150, 120);

@@ -42,13 +42,14 @@ TEST_F(RuleEnumsTest, NamesFromTheLuaTablesNumberedFromOne)
 {
     ASSERT_TRUE(run(R"lua(
         amr_types = { { n = "None" }, { n = "Light" }, [4] = { n = "Heavy" }, [9] = { n = "Beyond" } }
-        wpn_handss = { [3] = { n = "One-handed", a = "1H" }, [4] = { n = "Two-handed" } }
+        wpn_handss = { [2] = { n = "One-handed", a = "1H" }, [3] = { n = "Two-handed" } }
     )lua"));
     EXPECT_EQ(utf8_from_wcs(amr_type_by_id(1).n.view()), "Light");
     EXPECT_EQ(utf8_from_wcs(amr_type_by_id(2).n.view()), "") << "no entry 3: medium keeps only its key";
     EXPECT_EQ(utf8_from_wcs(amr_type_by_id(3).n.view()), "Heavy");
-    EXPECT_EQ(utf8_from_wcs(wpn_hands_short(2).view()), "1H");
-    EXPECT_EQ(utf8_from_wcs(wpn_hands_short(3).view()), "Two-handed") << "no short text: the name";
+    // Entry n + 1 is the weapon's hands value n: 1 one hand, 2 two hands.
+    EXPECT_EQ(utf8_from_wcs(wpn_hands_short(1).view()), "1H");
+    EXPECT_EQ(utf8_from_wcs(wpn_hands_short(2).view()), "Two-handed") << "no short text: the name";
 }
 
 TEST_F(RuleEnumsTest, EncounterTemplatesNineKeysThenTheLuaNames)

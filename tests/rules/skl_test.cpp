@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "skl_fixture.h"
@@ -274,6 +275,35 @@ TEST_F(SklTest, BundledData)
     for (int32_t id : skl_ids()) EXPECT_FALSE(skl_info_txt(id).empty()) << id;
     EXPECT_FALSE(dev.has(u"skls[")) << dev.all();
     EXPECT_FALSE(dev.has(u"skl_ops[")) << dev.all();
+}
+
+}  // namespace
+
+namespace {
+
+// The skill lists put a header over each run of one key ability and, once the constitution skills
+// (the special ones) began, no header again: the bundled display order keeps each ability in one
+// run and the special skills last, and every skill it shows has a name beside its icon.
+TEST_F(SklTest, BundledDisplayOrderKeepsEachKeyAbilityTogether)
+{
+    std::filesystem::copy(test_env::bundled_program_dir() / "text", prog.path() / "text",
+                          std::filesystem::copy_options::recursive);
+    debug_capture_t dev;
+    sc.open();
+    load_skls();
+    ASSERT_FALSE(skls_disp.empty());
+    constexpr int32_t special = 2;
+    std::vector<int32_t> runs;  // the key abilities in the order their runs start
+    for (int32_t id : skls_disp) {
+        const skl_t& s = skl_get(id);
+        EXPECT_FALSE(s.n.empty()) << "skill " << id << " has no name";
+        if (runs.empty() && s.abi == -1) continue;  // no key ability at the head: no header
+        if (!runs.empty() && runs.back() == s.abi) continue;
+        EXPECT_EQ(std::count(runs.begin(), runs.end(), s.abi), 0) << "skill " << id << " starts a second run of ability " << s.abi;
+        EXPECT_TRUE(runs.empty() || runs.back() != special) << "skill " << id << " falls under the special skills";
+        runs.push_back(s.abi);
+    }
+    EXPECT_EQ(runs.back(), special);
 }
 
 }  // namespace

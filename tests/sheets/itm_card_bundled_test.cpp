@@ -13,7 +13,9 @@
 #include "rules/u_bld.h"
 #include "sheets/itm_card.h"
 #include "sheets/tip_resolve.h"
+#include "support/hook_census_gen.h"
 #include "units/progress/u_lv_dev.h"
+#include "units/units_bind.h"
 #include "units/record/unit.h"
 #include "units/u_names_bundled_fixture.h"
 
@@ -62,6 +64,48 @@ TEST_F(ItmCardBundledTest, EveryItemMonsterAndBuild)
         u_lv_up_to(*u, 0, 3, true);
         check(mk_u_lv_kind_line(*u, 0, 5), "build " + std::to_string(b));
     }
+}
+
+// The weapon line of a card names the hands by the template's hands value: 1 one hand, 2 two
+// hands, 4 a double weapon.
+TEST_F(ItmCardBundledTest, TheWeaponLineNamesTheHandsItTakes)
+{
+    struct row_t {
+        int32_t id;        // template
+        const char* want;  // category and hands as the card shows them
+    };
+    const row_t rows[] = {
+        {33, "Martial 1H"},     // "swd_m", hands 1
+        {34, "Martial 2H"},     // "swd_b", hands 2
+        {64, "Simple 2H"},      // "bow_x_b", hands 2
+        {49, "Simple Double"},  // "staff", hands 4
+    };
+    for (const row_t& r : rows) {
+        itm2_t it;
+        it.set(r.id, 1);
+        const std::string card = u8(itm_mk_card(it, 0));
+        EXPECT_NE(card.find(r.want), std::string::npos) << r.id << ": " << card;
+    }
+}
+
+// A built character wears what its build lists; natural weapons (bites, claws) belong to creatures
+// and would take a member's hands, so no build lists one.
+TEST_F(ItmCardBundledTest, BuildsDressTheirCharactersInManufacturedGear)
+{
+    for (int32_t b : u_bld_ids())
+        for (int32_t id : u_bld_by_id(b).eqpts) {
+            const itm_t& t = item_template(id);
+            EXPECT_NE(t.t, 0) << "build " << b << " lists the missing template " << id;
+            EXPECT_FALSE(t.t == 1 && t.wpn.prof == 4) << "build " << b << " lists the natural weapon " << id;
+        }
+    // The Shieldbearer's sword and shield land in the two hands (the start-up's binding gives the
+    // gear its build list).
+    const hook_state_guard_t hooks;
+    units_bind();
+    std::unique_ptr<unit_t> u = unit_t::from_bld(1, 0, 0, Str(u"Pat"), Str(), Str());
+    ASSERT_NE(u, nullptr);
+    EXPECT_EQ(u->eqpts.slot_itm(0).id, 33);
+    EXPECT_EQ(u->eqpts.slot_itm(1).id, 75);
 }
 
 }  // namespace

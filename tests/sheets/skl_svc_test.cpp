@@ -15,6 +15,7 @@
 #include "gui/dlg.h"
 #include "gui/lv.h"
 #include "rules/lv_cost.h"
+#include "rules/skl.h"
 #include "sheets/skl_list.h"
 #include "sheets/skl_svc.h"
 #include "sheets/skl_txt.h"
@@ -140,11 +141,20 @@ TEST_F(SklSvc, MemberListGroupsByKeyAbilityAndSkillGroup)
     unit_t* u = member(u"Bram", {{climb, 1}, {ride, 0}, {hide, 0}, {concentr, 0}, {bluff, 0}, {know_hist, 0},
                                  {know_rel, 0}});
     skl_list_fill(u, list());
-    // The special group takes every later skill without a further ability header; skill groups
-    // still get theirs.
-    const std::vector<std::string> want{"h:#abi_0_ind", "1",  "h:#abi_1_ind",  "3",  "18",  "h:$s_skl_grp_spc",
-                                        "44",           "24", "h:#skl_30_ind", "31", "1007"};
+    // The bundled order keeps each key ability together and the special group last.
+    const std::vector<std::string> want{"h:#abi_0_ind", "1",    "h:#abi_1_ind", "3",  "18",
+                                        "h:#abi_3_ind", "h:#skl_30_ind", "31", "1007", "h:#abi_5_ind",
+                                        "24",           "h:$s_skl_grp_spc", "44"};
     EXPECT_EQ(rows(), want);
+    // In an order with skills after the special group, the group takes them without a further
+    // ability header; skill groups still get theirs.
+    const std::vector<int32_t> kept = skls_disp;
+    skls_disp = {climb, ride, hide, concentr, bluff, know_hist, know_rel};
+    skl_list_fill(u, list());
+    skls_disp = kept;
+    const std::vector<std::string> after{"h:#abi_0_ind", "1",  "h:#abi_1_ind",  "3",  "18",  "h:$s_skl_grp_spc",
+                                         "44",           "24", "h:#skl_30_ind", "31", "1007"};
+    EXPECT_EQ(rows(), after);
 }
 
 TEST_F(SklSvc, MemberLinesColourClassSkillsAndDisableTheAddButtonAtTheCap)
@@ -195,7 +205,8 @@ TEST_F(SklSvc, LineIconFollowsTheListIconSizeAndTheFiguresTheOptions)
     }
     skl_brk_t b;
     ASSERT_TRUE(u_skl_brk(*u, climb, b));
-    const std::string head = "<ico64=ico/skl_climb bg=ico/_io_64> ";
+    // The icon carries initials only: the skill's name follows it, then the figures line up.
+    const std::string head = "<ico64=ico/skl_climb bg=ico/_io_64> <c=ty>" + u8(skl_get(climb).n) + "</c><x=260>";
     // (rank option, modifiers option) -> the figures shown.
     const std::pair<std::pair<int32_t, int32_t>, int32_t> figs[] = {
         {{1, 0}, 2}, {{0, 1}, 4}, {{1, 1}, 6}, {{0, 0}, 0},

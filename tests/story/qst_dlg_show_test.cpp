@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "app/game_mode.h"
 #include "app/hooks.h"
@@ -73,7 +74,17 @@ TEST_P(QstDlgShow, FirstQuestWindow)
     
     if (mode == 2) {
         EXPECT_NE(second.find("Rewards"), std::string::npos) << second;
-        EXPECT_NE(second.find("Healing Draught"), std::string::npos) << second;
+        // The first quest gives 150 experience, 40 gold and two healing draughts: a line each, with
+        // its amount.
+        const std::pair<const char*, const char*> rewards[] = {
+            {"Experience", ">x150<"}, {"Gold", ">x40<"}, {"Healing Draught", ">x2<"}};
+        for (const auto& [name, count] : rewards) {
+            const size_t at = second.find(name);
+            ASSERT_NE(at, std::string::npos) << name << " in " << second;
+            const size_t end = second.find('\n', at);
+            EXPECT_NE(second.substr(at, end == std::string::npos ? end : end - at).find(count), std::string::npos)
+                << name << " " << count << " in " << second;
+        }
         EXPECT_EQ(u8(qst_win_text1(q, mode)).find("qst_chk_0"), std::string::npos);
     } else {
         EXPECT_NE(second.find("Objectives"), std::string::npos) << second;

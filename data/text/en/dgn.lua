@@ -11,7 +11,6 @@ monsters_found = "Monsters spotted"
 room_unknown = "Nothing could be made out"
 s_secret_rolls_2 = " (the rolls stay hidden)"
 chest_found = "A chest!"
-suspicious_place = "Something is hidden here"
 s_suspicious_found = "Something suspicious ahead"
 
 -- The tooltip of a room or corridor.

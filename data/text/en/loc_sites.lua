@@ -8,8 +8,6 @@ s_ret_wld_cfm = "Leave this area and return to the world map?"
 s_ret_wld_qst = "Leave this area and return to the world map? The task given here will be abandoned."
 
 s_trap_found = "A trap!"
-s_tgred = "Triggered!"
-s_dsmed = "Disarmed"
 s_trt = "Treat"
 
 visited_site_msg = "You have already been here."

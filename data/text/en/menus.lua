@@ -85,7 +85,6 @@ wild_pc_keep_xp = "Adventurers keep their experience"
 -- System menu: items, their tooltips and the questions asked before leaving or loading.
 s_back_main = "Main menu"
 s_back_main_d = "Leave to the main menu."
-s_hr_d = "The house rules of this game; some may be changed while it runs."
 btl_diff_d = "How hard the battles are: the foes' strength and the rules that favour your party."
 adv_cfg_d = "The settings this adventure was made with."
 save_quit = "Save and quit"

@@ -1,7 +1,6 @@
 -- English texts of the character manager and the name-and-looks dialog.
 
 -- Name and looks.
-chg_name_look = "Name and looks"
 pc_name = "Name"
 rd_name = "A random name"
 btl_ico = "Battle picture"

@@ -52,7 +52,7 @@ skls = {
   [3004] = { k = "skl_craft_alch", n = "Alchemy", abi = 3, major = 25, flags = learned },
   [3005] = { k = "skl_craft_bow", n = "Bowyery", abi = 3, major = 25, flags = learned },
   [3033] = { k = "skl_prof_cook", n = "Cooking", d = "Feed a party on little.", abi = 4, flags = learned },
-  [3035] = { k = "skl_prof_sail", d = "Handle a boat.", abi = 4, flags = learned },
+  [3035] = { k = "skl_prof_sail", n = "Sailing", d = "Handle a boat.", abi = 4, flags = learned },
   [3000] = { k = "skl_prof_3000", n = "Salt Panning", d = "Boil and rake salt from brine and salt flats.", abi = 4, flags = learned },
   [3001] = { k = "skl_prof_3001", n = "Mining", d = "Cut ore and stone from the ground.", abi = 4, flags = learned },
   [3002] = { k = "skl_prof_3002", n = "Fishing", d = "Net and line for the day's catch.", abi = 4, flags = learned },
@@ -92,8 +92,15 @@ skls = {
 }
 
 -- The skills of player characters in display order, and the lists of the businesses and followers.
-_skls_pc = { 1, 2, 3, 20, 5, 18, 7, 58, 60, 10, 11, 12, 40, 14, 15, 36, 37, 17, 54, 19, 21, 44, 24, 28, 50, 35, 31,
-             1007, 26, 27, 3003, 3004, 3005, 3033, 3035 }
+-- The lists show a header whenever the key ability changes, and after the constitution skills (the
+-- special ones) no other header: so the order keeps each ability together and puts them last.
+_skls_pc = { 35,
+             1, 2, 5, 27,
+             3, 18, 7, 60, 10, 26,
+             58, 11, 12, 31, 1007, 50, 3003, 3004, 3005,
+             40, 14, 15, 54, 19, 21, 28, 3033, 3035,
+             20, 36, 37, 17, 24,
+             44 }
 _skls_life = { 40, 3003, 3004, 3050, 3051, 3052 }
 _skls_life_adv1 = { 3005, 3033 }
 _skls_vlg = { 40, 15, 39 }

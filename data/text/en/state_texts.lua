@@ -28,9 +28,10 @@ act_costs = {
 amr_types = { { n = "None" }, { n = "Light armour" }, { n = "Medium armour" }, { n = "Heavy armour" } }
 shd_types = { { n = "None" }, { n = "Light shield" }, { n = "Heavy shield" }, { n = "Tower shield" } }
 wpn_cats = { { n = "None" }, { n = "Simple" }, { n = "Martial" }, { n = "Exotic" }, { n = "Natural" } }
+-- Weapon hands by the weapon's hands value from 0: no hand, one hand, two hands, (3 unused), double.
 wpn_handss = {
-  { n = "None" }, { n = "Light", a = "L" }, { n = "One-handed", a = "1H" }, { n = "Two-handed", a = "2H" },
-  { n = "Ranged", a = "R" },
+  { n = "No hand" }, { n = "One-handed", a = "1H" }, { n = "Two-handed", a = "2H" }, { n = "None" },
+  { n = "Double weapon", a = "Double" },
 }
 enc_tpls = {
   { n = "None" }, { n = "Battlefield control" }, { n = "Commander and troops" }, { n = "Dragon's den" },

@@ -25,8 +25,6 @@ s_wld_adv_cfm = "The party meets a band of fellow adventurers."
 s_casualty_rate = "Chance that a member is caught while fleeing: %d%%"
 
 -- The adventure scenes' frame.
-s_sys_menu = "Menu"
-s_sys_menu_d = "Save, load, settings and leaving the game."
 s_qsts_d = "The quest log of the party."
 s_buss_d = "The businesses the party owns."
 s_goods_d = "The trade goods the party carries."

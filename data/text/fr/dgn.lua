@@ -11,7 +11,6 @@ monsters_found = "Des monstres en vue"
 room_unknown = "Impossible de rien distinguer"
 s_secret_rolls_2 = " (les jets restent cachés)"
 chest_found = "Un coffre !"
-suspicious_place = "Quelque chose est caché ici"
 s_suspicious_found = "Quelque chose de suspect devant"
 
 -- L'infobulle d'une salle ou d'un couloir.

@@ -8,8 +8,6 @@ s_ret_wld_cfm = "Quitter cette zone et revenir à la carte du monde ?"
 s_ret_wld_qst = "Quitter cette zone et revenir à la carte du monde ? La tâche confiée ici sera abandonnée."
 
 s_trap_found = "Un piège !"
-s_tgred = "Déclenché !"
-s_dsmed = "Désarmé"
 s_trt = "Soigner"
 
 visited_site_msg = "Vous êtes déjà venu ici."

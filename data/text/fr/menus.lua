@@ -82,7 +82,6 @@ wild_pc_keep_xp = "Les aventuriers gardent leur expérience"
 -- Menu système : éléments, bulles d'aide et questions posées avant de partir ou de charger.
 s_back_main = "Menu principal"
 s_back_main_d = "Revenir au menu principal."
-s_hr_d = "Les règles maison de cette partie ; certaines peuvent changer en cours de partie."
 btl_diff_d = "La difficulté des combats : la force des adversaires et les règles qui aident votre groupe."
 adv_cfg_d = "Les réglages avec lesquels cette aventure a été créée."
 save_quit = "Sauvegarder et quitter"

@@ -1,7 +1,6 @@
 -- Textes français du gestionnaire de personnages et de la boîte du nom et de l'apparence.
 
 -- Nom et apparence.
-chg_name_look = "Nom et apparence"
 pc_name = "Nom"
 rd_name = "Un nom au hasard"
 btl_ico = "Image de combat"

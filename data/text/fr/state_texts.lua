@@ -24,8 +24,8 @@ amr_types = { { n = "Aucune" }, { n = "Armure légère" }, { n = "Armure interm�
 shd_types = { { n = "Aucun" }, { n = "Petit bouclier" }, { n = "Grand bouclier" }, { n = "Pavois" } }
 wpn_cats = { { n = "Aucune" }, { n = "Courante" }, { n = "De guerre" }, { n = "Exotique" }, { n = "Naturelle" } }
 wpn_handss = {
-  { n = "Aucune" }, { n = "Légère", a = "L" }, { n = "À une main", a = "1M" }, { n = "À deux mains", a = "2M" },
-  { n = "À distance", a = "D" },
+  { n = "Sans main" }, { n = "À une main", a = "1M" }, { n = "À deux mains", a = "2M" }, { n = "Aucune" },
+  { n = "Arme double", a = "Double" },
 }
 enc_tpls = {
   { n = "Aucun" }, { n = "Contrôle du terrain" }, { n = "Chef et troupes" }, { n = "Antre du dragon" },

@@ -21,8 +21,6 @@ s_wld_npc_cfm = "Le groupe croise des gens des villes à leur ouvrage."
 s_wld_adv_cfm = "Le groupe croise une bande d'autres aventuriers."
 s_casualty_rate = "Risque qu'un membre soit pris dans la fuite : %d %%"
 
-s_sys_menu = "Menu"
-s_sys_menu_d = "Sauvegarder, charger, réglages et quitter la partie."
 s_qsts_d = "Le journal des quêtes du groupe."
 s_buss_d = "Les affaires que possède le groupe."
 s_goods_d = "Les marchandises que porte le groupe."
