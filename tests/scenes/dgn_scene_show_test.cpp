@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <regex>
 #include <string>
 
 #include "app/scene.h"
 #include "app/screen.h"
 #include "base/str_test_util.h"
-#include "base/strip_tags.h"
 #include "gui/log.h"
 #include "gui/tooltip.h"
 #include "gui/wnd_seams.h"
@@ -140,7 +140,7 @@ TEST_P(DgnShow, ASeededLayer)
     const std::string text = u8(rec.own_text);
     EXPECT_NE(text.find("<hr>"), std::string::npos) << text;
     // A key inside a tag is a link's tooltip; only a shown one is raw.
-    EXPECT_EQ(u8(strip_tags(rec.own_text)).find("s_"), std::string::npos) << "a raw key: " << text;
+    EXPECT_EQ(std::regex_replace(text, std::regex("<[^>]*>"), "").find("s_"), std::string::npos) << "a raw key: " << text;
     // Placed at the room's drawn rectangle on the screen, beside it.
     const rect_t room_px{d.view.col_to_x(seen->area.x), d.view.row_to_y(seen->area.y), seen->area.w * 32,
                          seen->area.h * 32};
