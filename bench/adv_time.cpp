@@ -11,11 +11,11 @@
 #include "base/path.h"
 #include "bench_dir.h"
 #include "scenes/adv_time.h"
-#include "scenes/scn_opts.h"
 #include "units/party/u_pty.h"
 #include "units/record/unit.h"
 #include "world/pty_travel.h"
 #include "world/wld_clock.h"
+#include "world/wld_opts.h"
 #include "world/wld_pty.h"
 #include "world/wmap.h"
 

@@ -14,7 +14,7 @@
 #include "story/job_board.h"
 #include "story/jobs.h"
 #include "story/jobs_file.h"
-#include "story/qst_opts.h"
+#include "scenes/scn_opts.h"
 #include "story/qst_trk.h"
 #include "units/party/u_pty.h"
 #include "world/sites.h"

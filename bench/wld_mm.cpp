@@ -15,6 +15,7 @@
 #include "scenes/scenes_bind.h"
 #include "maps/map_vp.h"
 #include "scenes/wld_draw.h"
+#include "scenes/wld_mm_draw.h"
 #include "units/party/u_pty.h"
 #include "units/record/unit.h"
 #include "world/pty_travel.h"

@@ -6,7 +6,7 @@
 #include "base/rnd.h"
 #include "base/str.h"
 #include "business/bus.h"
-#include "business/bus_quiet.h"
+#include "scenes/adv_time.h"
 #include "items/bag_ops.h"
 #include "items/ipot.h"
 #include "items/itm2.h"

@@ -5,6 +5,7 @@
 
 #include "business/bus_bind.h"
 #include "business/bus_evt.h"
+#include "business/cft_dlg.h"
 #include "business/cft_list.h"
 #include "business/cft_rcp.h"
 #include "business/cft_shop.h"
@@ -14,6 +15,7 @@
 #include "items/itm.h"
 #include "items/itm2.h"
 #include "items/itm_pred.h"
+#include "scenes/town_svc.h"
 #include "sheets/itm_card.h"
 #include "units/party/pty_inv.h"
 #include "units/party/u_pty.h"
@@ -70,12 +72,6 @@ bool can_enchant_slots(const itm2_t& it)
 bool has_enchant_slots_used(const itm2_t& it) { return it.has_ies() && cft_svc_cpp::cft_svc_gear(it); }
 
 bool arena_has_upgrade(int32_t id) { return arn_has_sub(id); }
-
-void set_item_enhancement(itm2_t& it, int32_t value)
-{
-    it.flags &= ~itm_f_mw;
-    it.enh = value;
-}
 
 int32_t lowest_bit(uint32_t x)
 {
@@ -166,6 +162,7 @@ void business_bind()
     s.apply = apply_item_change;
     inv_hooks().cft_can_raise_enh = [](const itm2_t& it, int32_t flag) { return can_enhance(it, flag != 0); };
     itm_card_hooks().recipes = [](int32_t id, Str& out) { recipes_for_material_text(id, out); };
+    town_svc_hooks().open_crafting = open_crafting;
     bus_bind();
     bus_evts_bind();
 }

@@ -27,8 +27,6 @@ bool can_enchant_slots(const itm2_t& it);
 bool has_enchant_slots_used(const itm2_t& it);
 // Arena has upgrade: the one-off upgrade is owned.
 bool arena_has_upgrade(int32_t id);
-// Set item enhancement: masterwork cleared, the enhancement set.
-void set_item_enhancement(itm2_t& it, int32_t value);
 // Lowest bit: index 0..31 of the lowest set bit, -1 for 0.
 int32_t lowest_bit(uint32_t x);
 // Apply item change: item flag 1 << flag bit (bit 0 none), a material (0 none), an enhancement

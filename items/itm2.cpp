@@ -307,3 +307,9 @@ void tally_add(std::vector<int32_t>& tally, const itm2_t& it, size_t width)
 void itm_tally_add(std::vector<int32_t>& tally, const itm2_t& item) { itm2_impl::tally_add(tally, item, 3); }
 
 void itm_tally_add_pair(std::vector<int32_t>& tally, const itm2_t& item) { itm2_impl::tally_add(tally, item, 2); }
+
+void set_item_enhancement(itm2_t& it, int32_t value)
+{
+    it.flags &= ~itm_f_mw;
+    it.enh = value;
+}

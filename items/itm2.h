@@ -227,3 +227,5 @@ void itm_vec_from_triples(const std::vector<int32_t>& ints, std::vector<itm2_t>&
 void itm_tally_add(std::vector<int32_t>& tally, const itm2_t& item);
 // Item tally add, pairs: the same over (key, count) pairs.
 void itm_tally_add_pair(std::vector<int32_t>& tally, const itm2_t& item);
+// Set item enhancement: masterwork cleared, the enhancement set.
+void set_item_enhancement(itm2_t& it, int32_t value);

@@ -18,7 +18,6 @@
 #include "rules/disp_flags.h"
 #include "scenes/scn_opts.h"
 #include "sheets/sheet_opts.h"
-#include "story/qst_opts.h"
 #include "units/record/u_opts.h"
 #include "world/wld_opts.h"
 

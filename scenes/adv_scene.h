@@ -125,6 +125,10 @@ struct adv_scene_hooks_t {
     // Kit button update: the adventure kit button by the guild's rules (nothing).
     // filled by story/ in guild_lv_bind
     std::function<void(btn_t* b)> kit_update;
+    // Guild progress: true when the guild's progress display is available (the elite rewards are
+    // owned), their feature's name into name (false).
+    // filled by story/ in guild_lv_bind
+    std::function<bool(Str& name)> guild_prg;
 };
 // Adventure scene hooks: the one set.
 adv_scene_hooks_t& adv_scene_hooks();

@@ -6,15 +6,15 @@
 #include "app/game_mode.h"
 #include "app/run_loop.h"
 #include "app/scene.h"
-#include "business/bus_quiet.h"
-#include "scenes/scn_opts.h"
 #include "units/party/pty_load.h"
 #include "units/party/u_pty.h"
 #include "world/pty_travel.h"
 #include "world/wld_clock.h"
+#include "world/wld_opts.h"
 #include "world/wld_pty.h"
 #include "world/wld_pty_move.h"
 
+int32_t bus_evts_quiet = 0;
 int32_t last_time_speed = 0;
 int32_t hour_rest_secs = 0;
 

@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <functional>
 
+// Business events quiet: 1 while time passes that must not raise business events; those that fall
+// due wait for a later day (time spent in one go by an action, not by travel).
+extern int32_t bus_evts_quiet;
 // Last time speed: the speed that resuming restores (0 at every start).
 extern int32_t last_time_speed;
 // Hour rest seconds: generated world, seconds spent but not yet a whole hour (0..3599).
@@ -15,8 +18,6 @@ extern int32_t hour_rest_secs;
 inline constexpr int32_t adv_secs_per_speed = 120;
 // Generated world: least milliseconds between two hours passed by the frame step.
 inline constexpr uint32_t adv_hour_gap_ms = 300;
-// World display bit of smooth movement: an hour every frame while the party follows a path.
-inline constexpr uint32_t wdo_soft_mov = 0x40000;
 
 // Adventure time hooks: the services above the scenes folder.
 struct adv_time_hooks_t {

@@ -20,7 +20,6 @@
 #include "scenes/dgn_site.h"
 #include "scenes/dgn_trace.h"
 #include "scenes/dgn_walk.h"
-#include "scenes/scn_opts.h"
 #include "scenes/wld_scene.h"
 #include "units/party/pty_load.h"
 #include "units/party/u_pty.h"

@@ -358,15 +358,6 @@ void loc_leave()
         activate_world_scene();
 }
 
-void loc_reset_site_levels(wsite_t& s)
-{
-    if (s.lyr_max == 0 || loc_level_list(s.type).size() < 3)
-        return;
-    s.flags |= sf_maps_new;
-    s.lyr_upd = 0;
-    s.loc_maps.clear();
-}
-
 void loc_maps_bind()
 {
     // A resource site's entry: its level, at the saved cell when a loaded game re-enters it.
@@ -375,6 +366,7 @@ void loc_maps_bind()
         return true;
     };
     site_hooks().enter_msc = site_visit_event;
+    site_hooks().sites_gone = loc_sites_gone;
     gvar_hooks().loc_map_ctr_reset = [] { loc_skl_ctr = 0; };
     wld_move_hooks().loc_escape = loc_step_away;
     loc_pty_hooks().in_view = loc_in_view;

@@ -45,6 +45,10 @@ struct loc_maps_hooks_t {
     // World quest drop: the quest at the party's cell is given up (empty: nothing).
     // filled by story/ in aqst_bind
     std::function<void()> aqst_drop;
+    // World quest marker tip: the texts of the markers on a world cell, each followed by "<hr>"
+    // (empty: none).
+    // filled by story/ in aqst_bind
+    std::function<Str(pt_t cell)> aqst_marker_tip;
 };
 // Local map hooks: the one set.
 loc_maps_hooks_t& loc_maps_hooks();

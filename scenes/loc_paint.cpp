@@ -18,11 +18,13 @@
 #include "scenes/loc_scene.h"
 #include "scenes/loc_scn.h"
 #include "scenes/scn_opts.h"
+#include "scenes/wld_mm_draw.h"
 #include "scenes/wld_scene.h"
 #include "units/party/pty_load.h"
 #include "world/adv_state.h"
 #include "world/wld_mm.h"
 #include "world/wld_clock.h"
+#include "world/wld_opts.h"
 #include "world/wld_pty.h"
 
 namespace {

@@ -28,15 +28,14 @@
 #include "scenes/loc_act.h"
 #include "scenes/loc_maps.h"
 #include "scenes/loc_scn.h"
-#include "scenes/scn_opts.h"
 #include "scenes/wld_scene.h"
 #include "units/party/pty_skl.h"
 #include "units/party/u_pty.h"
 #include "world/site_texts.h"
 #include "world/adv_state.h"
-#include "story/aqst.h"
 #include "world/pty_travel.h"
 #include "world/sites.h"
+#include "world/wld_opts.h"
 #include "world/wld_pty.h"
 #include "world/wmap.h"
 #include "world/wsite.h"
@@ -479,7 +478,8 @@ bool loc_cell_tip_text(Str& out)
             more += site_tooltip(*s);
             more += locs_hr;
         }
-        more += aqst_marker_tip(c);
+        if (const auto& f = loc_maps_hooks().aqst_marker_tip)
+            more += f(c);
         if (!more.empty()) {
             out += locs_hr;
             out += more;

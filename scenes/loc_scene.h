@@ -92,8 +92,6 @@ bool loc_leave_ask();
 void loc_leave();
 // Leave quietly: no question and no scene switch.
 void loc_leave_quiet();
-// Reset site levels: the monthly reset of a site's levels (the world's monthly step calls it).
-void loc_reset_site_levels(wsite_t& site);
 // Save all: writes "locs/" under a slot folder (ending in "/").
 void loc_save_all(const Str& slot_dir);
 // Random start: the party on a random free edge cell of the field when its cell is none.

@@ -30,7 +30,9 @@
 #include "scenes/map_scene2.h"
 #include "scenes/scn_opts_dlg.h"
 #include "scenes/skl_op.h"
+#include "scenes/wld_cmds.h"
 #include "scenes/wld_draw.h"
+#include "scenes/wld_mm_draw.h"
 #include "scenes/wld_scene.h"
 #include "units/party/pty_notes.h"
 #include "units/party/u_pty.h"
@@ -39,6 +41,7 @@
 #include "world/adv_state.h"
 #include "world/wld_clock.h"
 #include "world/wld_pty.h"
+#include "world/wld_pty_move.h"
 #include "world/wmap.h"
 
 namespace scenes_bind_impl {
@@ -93,6 +96,9 @@ void scenes_bind()
         v.scroll_y_to(px.y - v.view_h / 2);
     };
     adv_state_hooks().view_pos = [] { return pt_t{wld_view().scroll_x, wld_view().scroll_y}; };
+    wld_move_hooks().token_slide = wld_pty_slide;
+    wmm_hooks().draw = minimap_draw;
+    wmm_hooks().map_menu = [](pt_t cell, wsite_t* site) { world_map_command(cell.x, cell.y, site, true); };
     clk_hooks().scene_notice = [](const Str& text) {
         if (over_map())
             scene_notice(text, 0);

@@ -1,7 +1,5 @@
 #include "scenes/scn_opts.h"
 
-#include "app/app_cfg.h"
-
 int32_t loc_fast = 0;
 int32_t stop_on_chest_found = 1;
 int32_t stop_on_trap_found = 1;
@@ -9,27 +7,9 @@ int32_t stop_on_monsters_found = 1;
 int32_t stop_on_room_unknown = 1;
 int32_t show_skl_anis = 1;
 int32_t show_dgn_grid = 0;
-uint32_t wld_disp_opts = 0xFD3AE;
 int32_t wld_menu_cfg = 30;
 int32_t wld_mkr_mis = 10;
 int32_t wld_exp_mis = 10;
-int32_t wld_tvl_lmt = 3;
-int32_t wld_tvl_chk = 2;
 int32_t lmm_vis = 1;
-int32_t date_fmt = 1;
-
-void read_wld_disp_opts()
-{
-    // The old keys in the order of their bits, 0x2 upward.
-    static const char16_t* const old_keys[] = {
-        u"show_site_names",  u"show_wld_quest_marks", u"show_night_eff", u"pty_img_use_u",
-        u"show_wld_pty_grp", u"show_wld_pty_bdr",     u"show_wld_pty_thr", u"show_wld_pty_ani",
-        u"plyr_blink",       u"show_grid2",           u"show_terrain_masks", u"show_sites"};
-    uint32_t bit = 0x2;
-    for (const char16_t* key : old_keys) {
-        int32_t v = 0;
-        if (cfg_main_try_int(key, v))
-            wld_disp_opts = v != 0 ? (wld_disp_opts | bit) : (wld_disp_opts & ~bit);
-        bit <<= 1;
-    }
-}
+int32_t show_qst_trks = 1;
+int32_t qst_trks_exp = 1;

@@ -10,16 +10,16 @@
 #include "gui/wnd.h"
 #include "maps/map_opts.h"
 #include "maps/map_vp.h"
+#include "scenes/adv_scene.h"
 #include "scenes/loc_scene.h"
 #include "maps/loc_tile.h"
 #include "scenes/loc_scn.h"
 #include "scenes/scn_opts.h"
 #include "scenes/wld_draw.h"
-#include "story/guild.h"
-#include "story/qst_opts.h"
 #include "units/record/u_opts.h"
 #include "world/sites.h"
 #include "world/wld_mm.h"
+#include "world/wld_opts.h"
 #include "world/wld_pty.h"
 
 namespace scn_opts_dlg_impl {
@@ -124,9 +124,8 @@ scn_opt_place_t scene_options_place()
     at.kind = scene_kind;
     at.gen = adv2_mode == 1;
     at.field = scene_kind == 2 && cur_site() == nullptr;
-    at.guild_prg = at.gen && has_er();
-    if (at.guild_prg)
-        at.guild_name = er_fea_name();
+    const auto& prg = adv_scene_hooks().guild_prg;
+    at.guild_prg = at.gen && prg && prg(at.guild_name);
     return at;
 }
 

@@ -25,10 +25,6 @@
 #include "items/bag_ops.h"
 #include "scenes/town_svc.h"
 #include "scenes/town_trade.h"
-#include "story/guild_lv.h"
-#include "story/job_prog.h"
-#include "story/jobs.h"
-#include "story/job_txt.h"
 #include "sheets/u_bar.h"
 #include "units/make/u_recruits.h"
 #include "units/party/pty_gold.h"
@@ -381,7 +377,8 @@ void town_scene_t::tab_change(bool focus)
         tabs[size_t(i)].panel->show(i == tab);
     sel_job = 0;
     paper->set_text(Str(), true);
-    job_gap_map(paper, 0);
+    if (const auto& f = town_svc_hooks().job_map)
+        f(paper, 0);
     mm_state().hot_cell = {-1, -1};
     wsite_t* s = cur_site();
     lv_t* list = nullptr;
@@ -489,11 +486,13 @@ void town_scene_t::show_desc(lv_t* list, int32_t index)
             paper->set_text(mk_rec_line(*recs()[size_t(li->value)].unit), true);
     } else if (list == jobs) {
         // The offer's full text, with room for the map; the mini-map marks where it leads.
-        if (const job_rec_t* j = job_find(li->value)) {
-            paper->set_text(job_full_text(*j, true), true);
-            job_gap_map(paper, j->id);
-            pt_t c{-1, -1};
-            job_target_pt(*j, c);
+        const town_svc_hooks_t& h = town_svc_hooks();
+        Str text;
+        pt_t c{-1, -1};
+        if (h.job_offer && h.job_offer(li->value, text, c)) {
+            paper->set_text(text, true);
+            if (h.job_map)
+                h.job_map(paper, li->value);
             mm_state().hot_cell = c;
         }
     } else if (std::any_of(tabs.begin(), tabs.end(),
@@ -550,7 +549,8 @@ bool town_scene_t::on_cmd(const ui_msg_t& m, wnd_t* sender)
             return true;
         }
         if (id == tb_act0 + 1) {
-            job_take_selected(sel_job);
+            if (const auto& f = town_svc_hooks().job_take)
+                f(sel_job);
             tab_change(false);
             return true;
         }
@@ -675,15 +675,16 @@ void town_scene_t::refresh_hover()
         b->enable(st->enabled);
         b->move((col_w - btn_sz) / 2, y);
         y += btn_sz + 8;
-        if (b->id == tb_col_adv_guild)
-            guild_btn_badge(b);
+        if (b->id == tb_col_adv_guild && town_svc_hooks().guild_badge)
+            town_svc_hooks().guild_badge(b);
     }
     const int32_t tab = town_cur_tab;
     if (tab == 1) {
-        const int32_t held = jobs_taken_count(), allowed = jobs_max();
+        const town_svc_hooks_t& h = town_svc_hooks();
+        const int32_t held = h.jobs_held ? h.jobs_held() : 0, allowed = h.jobs_allowed ? h.jobs_allowed() : 0;
         tabs[1].act->enable(sel_job != 0 && held < allowed);
         set_text_kept(tabs[1].act, str_fmt(u"%s <c=tw f=4>(%d/%d)</c>", txt(u"town_btn_qst"), held, allowed));
-        abort_btn->enable(job_from_town());
+        abort_btn->enable(h.job_from_town && h.job_from_town());
     } else if (tab == 2) {
         const int32_t n = int32_t(plyr_pty().members.size());
         tabs[2].act->enable(sel_hire != 0 && n < pty_max);

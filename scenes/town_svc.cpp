@@ -4,7 +4,6 @@
 
 #include "app/game_mode.h"
 #include "base/text_rec.h"
-#include "business/cft_dlg.h"
 #include "gui/box.h"
 #include "gui/dlg.h"
 #include "gui/menu.h"
@@ -16,10 +15,8 @@
 #include "sheets/lvup_dlg.h"
 #include "sheets/pc_mgr.h"
 #include "sheets/skl_svc.h"
-#include "story/guild.h"
 #include "units/make/u_recruits.h"
 #include "units/party/bank_ops.h"
-#include "story/jobs.h"
 #include "units/party/pty_gold.h"
 #include "units/party/u_pty.h"
 #include "units/ui/bag_wnd.h"
@@ -94,7 +91,8 @@ bool town_wh_offered(const wsite_t& s)
         return false;
     if (town_wh_here(s))
         return true;
-    return has_fea29() && !site_with_flags(sites_all(), sf_warehouse);
+    const auto& granted = town_svc_hooks().guild_warehouse;
+    return granted && granted() && !site_with_flags(sites_all(), sf_warehouse);
 }
 
 bool town_mats_offered(const wsite_t& s)
@@ -126,7 +124,8 @@ std::vector<town_btn_state_t> town_col_btns(const wsite_t& s)
     // Without a follower who teaches, the training menu would be empty.
     if (s.type == st_vlg)
         v.push_back({tb_col_train, !town_train_entries(s).empty()});
-    if ((s.flags & sf_adv_guild) || (big && has_fea22()))
+    const auto& reserves = town_svc_hooks().guild_reserves;
+    if ((s.flags & sf_adv_guild) || (big && reserves && reserves()))
         v.push_back({tb_col_rsv, true});
     if (s.flags & sf_adv_guild)
         v.push_back({tb_col_adv_guild, true});
@@ -173,7 +172,7 @@ std::vector<town_menu_ent_t> town_svcs_entries(const wsite_t& s)
         v.push_back({tsm_lic, buy_caption(u"trade_license"), Str(u"ico/open_mkt"), Str(u"$trade_license_nd"), false});
     if (svc & tsv_abort_qst)
         v.push_back({tsm_abort, text_name(u"s_abort_qst"), Str(u"ico/qst_del"), Str(u"$s_abort_qst_nd"),
-                     !job_from_town()});
+                     !(town_svc_hooks().job_from_town && town_svc_hooks().job_from_town())});
     if (town_res_offered(s))
         v.push_back({tsm_res, text_name(u"s_resurrect"), Str(u"ico/resurrect"), Str(u"$s_resurrect_nd"),
                      !town_pty_has_dead()});
@@ -366,7 +365,8 @@ void town_train_menu(wsite_t& s)
 void town_workshops_menu()
 {
     if (const int32_t got = town_svc_impl::run_entries(text_name(u"s_workshops"), town_workshop_entries()); got > 0)
-        open_crafting(got);
+        if (const auto& f = town_svc_hooks().open_crafting)
+            f(got);
 }
 
 bool town_svc_cmd(wsite_t& s, int32_t id)

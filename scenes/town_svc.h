@@ -6,8 +6,12 @@
 #include <functional>
 #include <vector>
 
+#include "base/geom.h"
 #include "base/str.h"
 #include "world/wsite.h"
+
+class btn_t;
+class wnd_t;
 
 // Town service hooks: services of the story, the businesses and the character screens. Each empty
 // default is the neutral answer beside it.
@@ -30,6 +34,38 @@ struct town_svc_hooks_t {
     // The skills the town's followers for hire can teach (business): none.
     // filled by business/ in bus_spc_bind
     std::function<std::vector<int32_t>(const wsite_t& s)> site_hire_skls;
+    // The crafting dialog of a crafting skill, from the workshops menu (business): nothing.
+    // filled by business/ in business_bind
+    std::function<void(int32_t skill)> open_crafting;
+    // The guild grants the right to a warehouse in a town (story): false.
+    // filled by story/ in guild_svc_bind
+    std::function<bool()> guild_warehouse;
+    // The guild keeps reserve characters in cities and capitals too (story): false.
+    // filled by story/ in guild_svc_bind
+    std::function<bool()> guild_reserves;
+    // The guild button's badge: a reminder of a possible rise or a new level (story): none.
+    // filled by story/ in guild_lv_bind
+    std::function<void(btn_t* b)> guild_badge;
+    // A held job has this town as its source and may be given up here (story): false.
+    // filled by story/ in job_prog_bind
+    std::function<bool()> job_from_town;
+    // The jobs the party holds (story): 0.
+    // filled by story/ in job_prog_bind
+    std::function<int32_t()> jobs_held;
+    // The jobs the party may hold (story): 0.
+    // filled by story/ in job_prog_bind
+    std::function<int32_t()> jobs_allowed;
+    // Take a job offer: the board's take button, its confirmation, then the job (story): nothing.
+    // filled by story/ in job_prog_bind
+    std::function<void(int32_t job)> job_take;
+    // A job offer's full text with room for the map, and the cell it leads to (left alone when it
+    // has none); false when no such job is stored (story): false.
+    // filled by story/ in job_prog_bind
+    std::function<bool(int32_t job, Str& text, pt_t& cell)> job_offer;
+    // The paper draws the world with a job's source and target in the room its text leaves; job 0
+    // takes the map away (story): nothing.
+    // filled by story/ in job_prog_bind
+    std::function<void(wnd_t* paper, int32_t job)> job_map;
 };
 // Town service hooks: the one set.
 town_svc_hooks_t& town_svc_hooks();

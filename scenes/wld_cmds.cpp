@@ -13,6 +13,7 @@
 #include "world/pty_travel.h"
 #include "world/site_texts.h"
 #include "world/wld_clock.h"
+#include "world/wld_opts.h"
 #include "world/wld_pty.h"
 #include "world/wmap.h"
 

@@ -14,10 +14,10 @@
 #include "maps/map_opts.h"
 #include "maps/map_vp.h"
 #include "maps/tile_set.h"
-#include "scenes/scn_opts.h"
 #include "world/adv_state.h"
 #include "world/pty_travel.h"
 #include "world/sites.h"
+#include "world/wld_opts.h"
 #include "world/wmap.h"
 
 namespace wld_draw_impl {

@@ -27,7 +27,6 @@
 #include "units/record/unit.h"
 #include "units/save/game_vars.h"
 #include "units/stats/u_stat_q.h"
-#include "world/wld_clock.h"
 
 namespace bk_pcs_dlg_cpp {
 
@@ -302,9 +301,9 @@ std::vector<int32_t> bk_pcs_ids()
     return out;
 }
 
-void bk_pcs_train_monthly()
+void bk_pcs_train_monthly(int32_t day)
 {
-    if (game_day % 30 != 0) return;
+    if (day % 30 != 0) return;
     const int32_t lv = plyr_pty().lv();
     for (int32_t id : bk_pcs_ids()) {
         unit_t* u = npc_by_id(id);
@@ -330,8 +329,6 @@ bool bk_pcs_dlg_open()
     if (!p::the_dlg) return false;
     return p::apply(d);
 }
-
-void bk_pcs_bind() { clk_hooks().reserves_daily = bk_pcs_train_monthly; }
 
 u_bar_t* bk_pcs_pty_bar() { return bk_pcs_dlg_cpp::the_dlg ? bk_pcs_dlg_cpp::the_dlg->pty : nullptr; }
 u_bar_t* bk_pcs_rsv_bar() { return bk_pcs_dlg_cpp::the_dlg ? bk_pcs_dlg_cpp::the_dlg->rsv : nullptr; }

@@ -30,15 +30,12 @@ int32_t bk_pcs_max(Str* expl);
 bool bk_pcs_buy_cfm(int32_t n);
 // Reserve ids: the ids of the real reserve characters (ids above 1000 of the list).
 std::vector<int32_t> bk_pcs_ids();
-// Reserve monthly training: on days divisible by 30, each reserve character below the party's
-// level gains one level through its build.
-void bk_pcs_train_monthly();
+// Reserve monthly training: on a game day divisible by 30, each reserve character below the
+// party's level gains one level through its build.
+void bk_pcs_train_monthly(int32_t day);
 // Reserve dialog open: asks for slot 1 when the list is empty, runs the dialog, applies it with at
 // least one party member; true when the party was changed.
 bool bk_pcs_dlg_open();
-
-// Reserve bind: the game clock's daily reserve step.
-void bk_pcs_bind();
 
 // The open dialog's parts (null before the first opening), for tests and frames.
 u_bar_t* bk_pcs_pty_bar();

@@ -16,7 +16,6 @@
 #include "units/make/u_names.h"
 #include "units/make/u_pics.h"
 #include "units/progress/u_xp.h"
-#include "world/sites.h"
 
 namespace enc_txt_cpp {
 
@@ -146,7 +145,5 @@ Str mk_enc_leader(const enc_spec_t& spec)
 
 void enc_txt_bind()
 {
-    site_hooks().mk_enc_txt = mk_enc_txt;
-    site_hooks().mk_chlg_lv = mk_chlg_lv;
     rwd_hooks().enc_grps = mk_enc_grps;
 }

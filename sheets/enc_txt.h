@@ -37,5 +37,6 @@ Str mk_enc_info(const enc_spec_t& spec);
 // without groups or when the first group's id is 0.
 Str mk_enc_leader(const enc_spec_t& spec);
 
-// Encounter texts bind: the arena's, the sites' and the rewards' encounter text hooks.
+// Encounter texts bind: the arena's and the rewards' encounter text hooks (the world fills its
+// sites' own).
 void enc_txt_bind();

@@ -41,8 +41,6 @@
 #include "units/record/u_opts.h"
 #include "units/record/unit.h"
 #include "units/save/game_vars.h"
-#include "world/sites.h"
-#include "world/wsite.h"
 
 unit_t* u_menu_unit = nullptr;
 
@@ -105,8 +103,8 @@ void ucm_roster_items(menu_t& m, const unit_t& u)
     m.add_sep(nullptr);
     ucm_enable(ucm_item(m, ucm::lvup, text_name(u"s_lvup"), u"$s_lvup_nd", nullptr), can_lv_up(u) && u.hp >= 1);
     ucm_enable(ucm_item(m, ucm::lv_up_x, ucm_more(u"s_lv_up_x"), u"$s_lv_up_x_nd", nullptr), plyr_pty_lv_up_dlg(true) > 0);
-    const wsite_t* s = game_mode == gm_adv ? cur_site() : nullptr;
-    if (game_mode == gm_arena || (s != nullptr && (s->flags & sf_adv_guild) != 0))
+    const auto& at_guild = ucm_hooks().at_guild;
+    if (game_mode == gm_arena || (game_mode == gm_adv && at_guild && at_guild()))
         ucm_enable(ucm_item(m, ucm::relv, text_name(u"s_relv_a"), u"$s_relv_nd", nullptr), u.hp > 0);
 }
 
@@ -182,6 +180,12 @@ std::vector<unit_t*> ucm_ai_candidates(const unit_t& u)
 Str u_menu_pair(const char16_t* label, const char16_t* value)
 {
     return str_fmt(u"%s: %s", text_name(label), text_name(value));
+}
+
+ucm_hooks_t& ucm_hooks()
+{
+    static ucm_hooks_t h;
+    return h;
 }
 
 std::map<int32_t, std::pair<int32_t, int32_t>>& cvt_spl_choices()

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <utility>
 #include <vector>
@@ -57,6 +58,16 @@ inline constexpr uint32_t uf_auto_cmp = 0x1000;    // its companions fight autom
 // Portrait sign bits that "s_show_all" and "s_hide_all" set and clear.
 inline constexpr int32_t face_signs_all = 0x1FC;
 inline constexpr int32_t sprt_signs_all = 0x63C;
+
+// Unit context menu hooks: what the adventure above the sheets answers.
+struct ucm_hooks_t {
+    // At a guild: the party stands in a town with an adventurers' guild, where re-levelling is
+    // offered (empty: false).
+    // filled by world/ in world_bind
+    std::function<bool()> at_guild;
+};
+// Unit context menu hooks: the one set.
+ucm_hooks_t& ucm_hooks();
 
 // Unit menu unit: the unit whose context menu was opened last.
 extern unit_t* u_menu_unit;

@@ -68,7 +68,6 @@
 #include "sheets/itm_card.h"
 #include "sheets/u_atk_lines.h"
 #include "sheets/pcs_sel_dlg.h"
-#include "sheets/bk_pcs_dlg.h"
 #include "sheets/skl_svc.h"
 #include "sheets/u_dlg.h"
 #include "sheets/spl_slots.h"
@@ -115,7 +114,6 @@ void bind_game_startup()
     lvup_bind();
     btl_stats_dlg_bind();
     u_xs_strip_bind();
-    bk_pcs_bind();
     enc_txt_bind();
     story_bind();
     business_bind();

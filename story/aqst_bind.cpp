@@ -23,6 +23,7 @@ void aqst_bind()
     loc_maps_hooks().aqst_here = [] { return adv2_mode == 1 && aqst_at_cell(plyr_wld_pty().pt) != 0; };
     loc_maps_hooks().aqst_fill_loc_map = aqst_fill_loc_map;
     loc_maps_hooks().aqst_drop = aqst_drop;
+    loc_maps_hooks().aqst_marker_tip = aqst_marker_tip;
     // The end of a journey on a world quest's cell offers it.
     travel_hooks().qst_arrival = [] {
         if (adv2_mode == 1 && aqst_at_cell(plyr_wld_pty().pt) != 0)

@@ -14,6 +14,7 @@
 #include "items/bag_ops.h"
 #include "scenes/adv_scene.h"
 #include "scenes/town_scene.h"
+#include "scenes/town_svc.h"
 #include "sheets/tip_hooks.h"
 #include "story/aqst.h"
 #include "story/guild.h"
@@ -311,4 +312,11 @@ void guild_lv_bind()
         notify_ico16(text, font, guild_col_white, static_cast<uint32_t>(flags));
     };
     adv_scene_hooks().kit_update = kit_btn_update;
+    town_svc_hooks().guild_badge = guild_btn_badge;
+    adv_scene_hooks().guild_prg = [](Str& name) {
+        if (!has_er())
+            return false;
+        name = er_fea_name();
+        return true;
+    };
 }

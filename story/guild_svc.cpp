@@ -278,4 +278,6 @@ void guild_svc_bind()
 {
     town_svc_hooks().guild_menu_add = [](wsite_t&) { guild_town_menu_add(); };
     town_svc_hooks().guild_menu_use = [](wsite_t&, int32_t v) { fea_use(v, true); };
+    town_svc_hooks().guild_warehouse = has_fea29;
+    town_svc_hooks().guild_reserves = has_fea22;
 }

@@ -18,7 +18,7 @@
 #include "story/aqst.h"
 #include "story/job_txt.h"
 #include "story/qst.h"
-#include "story/qst_opts.h"
+#include "scenes/scn_opts.h"
 #include "units/party/u_pty.h"
 #include "world/pty_travel.h"
 #include "world/site_texts.h"

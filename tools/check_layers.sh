@@ -1,8 +1,8 @@
 #!/bin/bash
 # Layer check: a source file may include its own folder and the folders below it, never one above.
-# The order, lowest first (folders on one line share a rank and may include each other):
+# The order, lowest first; each folder has a rank of its own:
 #   platform < base < app < gui < maps < rules < items < units < battle < battle_ui
-#   < sheets world scenes story business < menus < src
+#   < sheets < world < scenes < story < business < menus < src
 # tests/, bench/, fuzz/ and tools/ sit on top and are not checked.
 #
 #   tools/check_layers.sh [root]     checks the tree at root (default: the repository)
@@ -11,7 +11,7 @@
 set -euo pipefail
 
 RANKS="platform:0 base:1 app:2 gui:3 maps:4 rules:5 items:6 units:7 battle:8 battle_ui:9
-sheets:10 world:10 scenes:10 story:10 business:10 menus:11 src:12"
+sheets:10 world:11 scenes:12 story:13 business:14 menus:15 src:16"
 
 # check ROOT: prints each upward include as "file:line: folder includes folder/..." and fails
 # when there is one.
@@ -52,16 +52,20 @@ check() {
 self_test() {
   local tmp; tmp=$(mktemp -d)
   trap 'rm -rf "$tmp"' RETURN
-  mkdir -p "$tmp/rules" "$tmp/units" "$tmp/app" "$tmp/menus" "$tmp/tests"
+  mkdir -p "$tmp/rules" "$tmp/units" "$tmp/app" "$tmp/menus" "$tmp/tests" "$tmp/sheets" "$tmp/world" "$tmp/story"
   printf '#include "rules/a.h"\n#include "app/b.h"\n' > "$tmp/units/ok.cpp"
+  printf '#include "world/w.h"\n#include "sheets/s.h"\n' > "$tmp/story/ok.cpp"
+  printf '#include "sheets/s.h"\n' > "$tmp/world/ok.cpp"
   printf '#include "units/c.h"\n' > "$tmp/tests/any.cpp"
   printf '#include <vector>\n#include "own.h"\n' > "$tmp/rules/a.h"
   if ! check "$tmp" > /dev/null; then
     echo "check_layers self-test: a tree of downward includes failed" >&2; return 1
   fi
-  # Each upward include alone must fail, named with its file and line.
+  # Each upward include alone must fail, named with its file and line; of two adventure folders
+  # that include each other, the lower one's include is the fault.
   local cases=('rules/up.cpp|#include "units/u.h"' 'app/up.h|  #  include "menus/m.h"'
-               'units/up.cpp|#include "sheets/s.h"')
+               'units/up.cpp|#include "sheets/s.h"' 'sheets/up.cpp|#include "world/w.h"'
+               'world/up.cpp|#include "story/s.h"')
   local c file text out
   for c in "${cases[@]}"; do
     file="${c%%|*}"; text="${c#*|}"
@@ -85,7 +89,7 @@ else
   if check "$root"; then
     echo "check_layers: every include goes to its own folder or one below"
   else
-    echo "check_layers: upward includes found (order: platform < base < app < gui < maps < rules < items < units < battle < battle_ui < sheets/world/scenes/story/business < menus < src)" >&2
+    echo "check_layers: upward includes found (order: platform < base < app < gui < maps < rules < items < units < battle < battle_ui < sheets < world < scenes < story < business < menus < src)" >&2
     exit 1
   fi
 fi

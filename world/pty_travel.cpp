@@ -9,12 +9,12 @@
 #include "base/text_rec.h"
 #include "maps/map_opts.h"
 #include "rules/rconst.h"
-#include "scenes/scn_opts.h"
 #include "units/party/pty_load.h"
 #include "units/save/game_vars.h"
 #include "world/adv_state.h"
 #include "world/sites.h"
 #include "world/wld_clock.h"
+#include "world/wld_opts.h"
 #include "world/wmap.h"
 
 int32_t travel_speed = 1;

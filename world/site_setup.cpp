@@ -10,8 +10,8 @@
 #include "base/txt.h"
 #include "items/bank.h"
 #include "items/stock.h"
+#include "maps/loc_tpl.h"
 #include "rules/fixed_ids.h"
-#include "scenes/loc_scene.h"
 #include "units/make/u_recruits.h"
 #include "units/party/u_pty.h"
 #include "units/save/adv_cfg.h"
@@ -327,6 +327,15 @@ void dgn_site_reset(wsite_t& s)
     s.flags |= sf_dgn_reset;
     if (auto& f = site_hooks().dgn_data_reset)
         f(s);
+}
+
+void loc_reset_site_levels(wsite_t& s)
+{
+    if (s.lyr_max == 0 || loc_level_list(s.type).size() < 3)
+        return;
+    s.flags |= sf_maps_new;
+    s.lyr_upd = 0;
+    s.loc_maps.clear();
 }
 
 void sites_month_regen(bool monthly)

@@ -76,3 +76,5 @@ void site_record_buy(wsite_t& s, int32_t tab, const itm2_t& item, int32_t count)
 bool site_add_service(wsite_t& s, uint32_t flag);
 // Dungeon site reset: a visited dungeon is reset.
 void dgn_site_reset(wsite_t& s);
+// Reset site levels: the monthly reset of a site's levels; they are made anew at the next visit.
+void loc_reset_site_levels(wsite_t& site);

@@ -7,10 +7,10 @@
 #include "gui/sel_box.h"
 #include "maps/map_opts.h"
 #include "items/itm_name.h"
-#include "scenes/scn_opts.h"
 #include "world/pty_travel.h"
 #include "world/sites.h"
 #include "world/wld_clock.h"
+#include "world/wld_opts.h"
 
 namespace site_texts {
 

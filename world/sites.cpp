@@ -10,7 +10,6 @@
 #include "gui/box.h"
 #include "rules/fixed_ids.h"
 #include "rules/mon.h"
-#include "scenes/loc_scene.h"
 #include "units/party/u_pty.h"
 #include "units/save/adv_cfg.h"
 #include "world/adv_state.h"
@@ -156,7 +155,8 @@ wsite_t* site_create(pt_t cell, int32_t type, int32_t img_var, const Str& name)
 void sites_clear()
 {
     namespace r = sites_reg;
-    loc_sites_gone();
+    if (const auto& f = site_hooks().sites_gone)
+        f();
     for (site_list_t* l : {&r::all, &r::twn_frt, &r::frt, &r::twn, &r::vlg, &r::cty_cpt, &r::cpt, &r::cty, &r::dgn,
                            &r::res, &r::msc, &r::spc})
         l->clear();

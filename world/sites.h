@@ -41,10 +41,10 @@ struct site_hooks_t {
     // filled by scenes/ in scenes_bind
     std::function<int32_t(const wsite_t& s)> dgn_lyr_count;
     // Encounter text as monster icons with flags (sheets): the monsters' names with their counts.
-    // filled by sheets/ in enc_txt_bind
+    // filled by world/ in world_bind
     std::function<Str(const enc_spec_t& spec, uint32_t flags)> mk_enc_txt;
     // Challenge level caption (sheets): the level as a number.
-    // filled by sheets/ in enc_txt_bind
+    // filled by world/ in world_bind
     std::function<Str(int32_t level)> mk_chlg_lv;
     // Jobs: a town's offers made, discarded, and the monthly clean-up (story): nothing.
     // filled by story/ in jobs_bind
@@ -74,6 +74,10 @@ struct site_hooks_t {
     // Town panel rebuilt while the town scene is shown (scenes): nothing.
     // filled by scenes/ in scenes_bind
     std::function<void()> town_panel_rebuild;
+    // Sites gone: the sites are about to be dropped (a load, a new world); the local map lets go of
+    // a level map they hold, so nothing reads it after it is freed (scenes): nothing.
+    // filled by scenes/ in loc_maps_bind
+    std::function<void()> sites_gone;
     // Site state marks shown after a label (scenes): none.
     // norule: the full site label reads it; no rule says what fills it
     std::function<Str(const wsite_t& s)> state_marks;

@@ -66,7 +66,7 @@ struct clk_hooks_t {
     std::function<void()> businesses_daily;
     // filled by story/ in npcs_bind
     std::function<void()> followers_daily;
-    // filled by sheets/ in bk_pcs_bind
+    // filled by world/ in world_bind
     std::function<void()> reserves_daily;
     // filled by world/ in world_bind
     std::function<void()> wld_ptys_daily;

@@ -19,8 +19,6 @@
 #include "gui/wnd.h"
 #include "gui/wnd_seams.h"
 #include "maps/map_vp.h"
-#include "scenes/wld_cmds.h"
-#include "scenes/wld_draw.h"
 #include "world/sites.h"
 #include "world/wld_opts.h"
 #include "world/wmap.h"
@@ -110,7 +108,10 @@ void build()
     mm.bar->move(scr.w - mm.bar->w, wmm_head_h - mm.bar->h);
     mm.wnd = ui_new_overlay(0, wmm_head_h, 512, 512);
     mm.wnd->bg_color = 0;
-    mm.wnd->draw_fn = minimap_draw;
+    mm.wnd->draw_fn = [](wnd_t* w) {
+        if (const auto& f = wmm_hooks().draw)
+            f(w);
+    };
     mm.wnd->msg_fn = minimap_wnd_msg;
     mm.wnd->set_live(false);
     mm.wnd->set_visible(false);
@@ -430,7 +431,9 @@ bool minimap_wnd_msg(const ui_msg_t& m, wnd_t* sender, wnd_t* self)
         return false;
     if (!wld_mm_impl::cfg_bit(wmm_cfg, wmm_b_max) && !wld_mm_impl::cfg_bit(wmm_cfg, wmm_b_now))
         return false;
-    return minimap_on_msg(m, self, mm.area, mm.scale, wld_view());
+    // The world scene's viewport, which the scenes keep.
+    map_vp_t* vp = map_vp_hooks().wld_vp ? map_vp_hooks().wld_vp() : nullptr;
+    return vp != nullptr && minimap_on_msg(m, self, mm.area, mm.scale, *vp);
 }
 
 void minimap_centre_on(map_vp_t& vp, pt_t cell)
@@ -454,10 +457,8 @@ bool on_msg(const ui_msg_t& m, wnd_t* w, const rect_t& area, map_vp_t& vp, F cel
         return true;
     }
     if (m.code == UI_RCLICK && scene_kind == 1) {
-        if (mm.hot_site != nullptr)
-            world_map_command(mm.hot_site->x, mm.hot_site->y, mm.hot_site, true);
-        else
-            world_map_command(mm.mouse_cell.x, mm.mouse_cell.y, nullptr, true);
+        if (const auto& f = wmm_hooks().map_menu)
+            f(mm.hot_site != nullptr ? pt_t{mm.hot_site->x, mm.hot_site->y} : mm.mouse_cell, mm.hot_site);
         return true;
     }
     if (m.code == UI_TIP_REQ && !ui_modal_or_drag()) {

@@ -71,7 +71,8 @@ struct mm_xform_t {
     int32_t ox = 0, oy = 0;
 };
 
-// Mini-map hooks: the quest services that draw and point at quest marks (none: no marks).
+// Mini-map hooks: the quest services that draw and point at quest marks (none: no marks), and the
+// world scene's drawing and commands above the world.
 struct wmm_hooks_t {
     // Quest map targets: the sites and off-site cells the player's active jobs point to.
     // filled by story/ in qst_trk_bind
@@ -88,6 +89,14 @@ struct wmm_hooks_t {
     // Quest tracker rebuild: the tracker hangs below the mini-map and follows its size.
     // filled by story/ in qst_trk_bind
     std::function<void()> trk_rebuild;
+    // Draw: the mini-map window's picture, sites, parties, marks and view outline (empty: the
+    // window stays blank).
+    // filled by scenes/ in scenes_bind
+    std::function<void(wnd_t* w)> draw;
+    // Map menu: the world scene's right-click commands at a cell and site, in their short form
+    // (empty: nothing).
+    // filled by scenes/ in scenes_bind
+    std::function<void(pt_t cell, wsite_t* site)> map_menu;
 };
 // Mini-map hooks: the one set.
 wmm_hooks_t& wmm_hooks();
@@ -142,18 +151,6 @@ rect_t minimap_icon_rect(pt_t cell);
 // Mini-map update: builds, lays out and shows or hides the mini-map (every frame in adventure
 // mode, and after every scene change).
 void minimap_update();
-// Mini-map draw: the window's drawing.
-void minimap_draw(wnd_t* w);
-// Mini-map border: the edges and corners of "ui/mini_map_bdr" (32-pixel borders) around a
-// rectangle; the picture's middle is left out so the map shows through.
-void minimap_border(const rect_t& r);
-// Mini-map hot frame: "ui/z_hot_bold" over a rectangle, kept as the tooltip rectangle.
-void minimap_hot_frame(const rect_t& r);
-void minimap_draw_quests();
-void minimap_hot_marks();
-void minimap_qst_hot(const char16_t* pic, pt_t cell);
-// Mini-map view frame: the view outline of an integer minimap.
-void minimap_view_frame(const mm_xform_t& xf, const rect_t& cells, sz_t map);
 // Mini-map view outline rectangle: of an integer minimap (empty when the view covers the map).
 rect_t minimap_view_rect_i(const mm_xform_t& xf, const rect_t& cells, sz_t map);
 

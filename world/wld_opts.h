@@ -1,4 +1,4 @@
-// Settings of the world map, its clock and mini-map (section "Main" of "config.ini").
+// Settings of the world map, its display, travel, clock and mini-map (section "Main" of "config.ini").
 // Each variable starts at its default; the settings reader may change it at start-up.
 #pragma once
 
@@ -32,3 +32,17 @@ extern int32_t wld_mm_x_h;
 extern int32_t wmm_cfg;
 // World mini-map icon kinds shown (bits) ("wmm_max_icos").
 extern int32_t wmm_max_icos;
+// World display options word (key "wld_draw_cfg") ("wld_draw_cfg").
+extern uint32_t wld_disp_opts;
+// World display bit of smooth movement: an hour every frame while the party follows a path.
+inline constexpr uint32_t wdo_soft_mov = 0x40000;
+// World travel limit ("wld_tvl_lmt").
+extern int32_t wld_tvl_lmt;
+// World travel check ("wld_tvl_chk").
+extern int32_t wld_tvl_chk;
+// Date line format ("date_fmt").
+extern int32_t date_fmt;
+
+// Read world display options: folds the old display keys of a settings file older than version 4
+// into wld_disp_opts; a key present as a number sets (non-zero) or clears (0) its bit.
+void read_wld_disp_opts();

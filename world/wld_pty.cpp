@@ -9,12 +9,12 @@
 #include "base/txt.h"
 #include "maps/grid_gen.h"
 #include "rules/skl.h"
-#include "scenes/scn_opts.h"
 #include "units/party/u_pty.h"
 #include "units/record/unit.h"
 #include "units/save/adv_cfg.h"
 #include "world/pty_travel.h"
 #include "world/sites.h"
+#include "world/wld_opts.h"
 #include "world/wmap.h"
 
 int32_t wld_pty_next_id = 1;

@@ -14,9 +14,6 @@
 #include "items/itm.h"
 #include "maps/grid_gen.h"
 #include "rules/fixed_ids.h"
-#include "scenes/adv_time.h"
-#include "scenes/scn_opts.h"
-#include "scenes/wld_scene.h"
 #include "units/party/u_pty.h"
 #include "units/save/adv_cfg.h"
 #include "units/save/game_vars.h"
@@ -24,6 +21,7 @@
 #include "world/pty_travel.h"
 #include "world/sites.h"
 #include "world/wld_clock.h"
+#include "world/wld_opts.h"
 #include "world/wmap.h"
 
 namespace wld_move {
@@ -390,7 +388,8 @@ void wld_pty_set_cell(wld_pty_t& p, pt_t cell)
     const bool step = std::llabs(int64_t(cell.x) - p.pt.x) <= 1 && std::llabs(int64_t(cell.y) - p.pt.y) <= 1 &&
                       cell != p.pt;
     if (step && &p == &plyr_wld_pty() && (wld_disp_opts & wdo_soft_mov))
-        wld_pty_slide(p.pt, cell);
+        if (const auto& f = wld_move_hooks().token_slide)
+            f(p.pt, cell);
     p.pt = cell;
 }
 

@@ -47,6 +47,10 @@ struct wld_move_hooks_t {
     // flight (empty: it stays).
     // filled by scenes/ in loc_maps_bind
     std::function<void(pt_t from)> loc_escape;
+    // Token slide: the player's token slides a step from a cell to its neighbour while frames are
+    // drawn, with smooth movement on (empty: it stands on the new cell at once).
+    // filled by scenes/ in scenes_bind
+    std::function<void(pt_t from, pt_t to)> token_slide;
 };
 wld_move_hooks_t& wld_move_hooks();
 

@@ -4,13 +4,13 @@
 #include "app/screen.h"
 #include "base/mk_state.h"
 #include "base/snippet.h"
-#include "scenes/scn_opts.h"
 #include "units/party/pty_gold.h"
 #include "units/party/pty_load.h"
 #include "units/party/u_pty.h"
 #include "units/record/unit.h"
 #include "world/sup_mats.h"
 #include "world/wld_clock.h"
+#include "world/wld_opts.h"
 
 sts_hooks_t& sts_hooks()
 {

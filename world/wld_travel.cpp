@@ -4,8 +4,8 @@
 #include "base/mk_state.h"
 #include "maps/geo.h"
 #include "maps/pass_tbl.h"
-#include "scenes/scn_opts.h"
 #include "world/wld_clock.h"
+#include "world/wld_opts.h"
 #include "world/wmap.h"
 
 namespace wld_travel {

@@ -21,8 +21,11 @@
 #include "units/ui/itm_ui.h"
 #include "world/adv_state.h"
 #include "world/goods_prices.h"
+#include "sheets/bk_pcs_dlg.h"
+#include "sheets/enc_txt.h"
 #include "sheets/pwr_text.h"
 #include "sheets/tip_hooks.h"
+#include "sheets/u_ctx_menu.h"
 #include "world/pty_travel.h"
 #include "world/site_files.h"
 #include "world/site_setup.h"
@@ -52,8 +55,9 @@ void world_bind()
     g.month_len = [] { return month_len; };
     // The purse asks the reputation itself and shows its own refusal.
     gold_hooks().rep_reaches = [](int32_t rep) { return plyr_pty().rep >= rep; };
-    // The bank pays its monthly interest on the clock's daily step.
+    // The bank pays its monthly interest on the clock's daily step; the reserve characters train.
     clk_hooks().bank_interest = [] { bank_interest_day(game_day); };
+    clk_hooks().reserves_daily = [] { bk_pcs_train_monthly(game_day); };
     // Battles outdoors take their light from the clock's hour.
     btl_run_hooks().hour = [] { return game_hour; };
 
@@ -72,6 +76,14 @@ void world_bind()
     clk_hooks().site_link = site_link_by_id;
     clk_hooks().pty_cell = wld_player_cell;
     g.wld_pty_cell = wld_player_cell;
+    // The sites' encounters and dungeon levels in the sheets' monster icons and level captions.
+    site_hooks().mk_enc_txt = mk_enc_txt;
+    site_hooks().mk_chlg_lv = mk_chlg_lv;
+    // Re-levelling is offered where the party stands in a town with an adventurers' guild.
+    ucm_hooks().at_guild = [] {
+        const wsite_t* s = cur_site();
+        return s != nullptr && (s->flags & sf_adv_guild) != 0;
+    };
     tip_hooks_t& tip = tip_hooks();
     tip.site_link = site_link_by_id;
     tip.site_tip = [](int32_t id) {

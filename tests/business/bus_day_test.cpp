@@ -11,7 +11,7 @@
 #include "app/game_mode.h"
 #include "base/rnd.h"
 #include "base/str_test_util.h"
-#include "business/bus_quiet.h"
+#include "scenes/adv_time.h"
 #include "rules/hr.h"
 #include "units/save/adv_cfg.h"
 #include "world/adv_state.h"

@@ -12,7 +12,7 @@
 #include "business/bus_day.h"
 #include "business/bus_file.h"
 #include "business/bus_stl.h"
-#include "business/bus_quiet.h"
+#include "scenes/adv_time.h"
 #include "items/itm2.h"
 #include "rules/fixed_ids.h"
 #include "rules/hr.h"

@@ -12,7 +12,7 @@
 #include "business/bus_day.h"
 #include "business/bus_file.h"
 #include "business/bus_ord.h"
-#include "business/bus_quiet.h"
+#include "scenes/adv_time.h"
 #include "units/save/adv_cfg.h"
 #include "world/adv_state.h"
 #include "world/wld_clock.h"

@@ -7,13 +7,12 @@
 
 #include "app/clock.h"
 #include "app/run_loop.h"
-#include "business/bus_quiet.h"
 #include "scenes/adv_time.h"
-#include "scenes/scn_opts.h"
 #include "units/party/pty_load.h"
 #include "units/record/unit.h"
 #include "world/pty_travel.h"
 #include "world/sites.h"
+#include "world/wld_opts.h"
 #include "world/wld_pty.h"
 #include "world/wld_test_util.h"
 

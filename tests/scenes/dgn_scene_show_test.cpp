@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <regex>
 #include <string>
 
 #include "app/scene.h"
@@ -138,7 +139,8 @@ TEST_P(DgnShow, ASeededLayer)
     d.on_cmd(ui_msg_t{UI_TIP_REQ}, d.main_wnd);
     const std::string text = u8(rec.own_text);
     EXPECT_NE(text.find("<hr>"), std::string::npos) << text;
-    EXPECT_EQ(text.find("s_"), std::string::npos) << "a raw key: " << text;
+    // A key inside a tag is a link's tooltip; only a shown one is raw.
+    EXPECT_EQ(std::regex_replace(text, std::regex("<[^>]*>"), "").find("s_"), std::string::npos) << "a raw key: " << text;
     // Placed at the room's drawn rectangle on the screen, beside it.
     const rect_t room_px{d.view.col_to_x(seen->area.x), d.view.row_to_y(seen->area.y), seen->area.w * 32,
                          seen->area.h * 32};

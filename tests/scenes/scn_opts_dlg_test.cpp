@@ -9,8 +9,9 @@
 #include "maps/loc_tile.h"
 #include "scenes/loc_scn.h"
 #include "scenes/scn_opts_dlg.h"
-#include "story/qst_opts.h"
+#include "scenes/scn_opts.h"
 #include "units/record/u_opts.h"
+#include "world/wld_opts.h"
 
 namespace scn_opts_dlg_test {
 

@@ -8,8 +8,8 @@
 
 #include "battle_ui/btl_ani.h"
 #include "maps/map_vp.h"
-#include "scenes/scn_opts.h"
 #include "scenes/wld_draw.h"
+#include "world/wld_opts.h"
 
 namespace token_ani_test {
 

@@ -15,6 +15,8 @@
 #include "scenes/town_fixture.h"
 #include "scenes/town_svc.h"
 #include "story/guild.h"
+#include "story/guild_svc.h"
+#include "story/job_prog.h"
 #include "story/jobs.h"
 #include "units/stats/u_stat_q.h"
 #include "world/sup_mats.h"
@@ -26,6 +28,9 @@ protected:
     void SetUp() override
     {
         TownFixture::SetUp();
+        // The guild's rights and the held jobs answer from the story, as at start-up.
+        guild_svc_bind();
+        job_prog_bind();
         adv2_ = adv2_mode;
         feas_ = guild_st().feas;
         diff_ = adv_cfg.game_diff;

@@ -8,6 +8,7 @@
 #include "gui/menu.h"
 #include "gui/trk.h"
 #include "scenes/wld_cmds.h"
+#include "world/wld_opts.h"
 
 namespace wld_cmds_test {
 

@@ -15,6 +15,7 @@
 #include "world/sites.h"
 #include "../app/draw_fixture.h"
 #include "../world/wld_test_util.h"
+#include "world/wld_opts.h"
 
 namespace wld_draw_test {
 

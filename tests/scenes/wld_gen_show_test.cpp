@@ -15,7 +15,6 @@
 #include "gui/wnd_kit.h"
 #include "maps/map_vp.h"
 #include "scenes/adv_scene.h"
-#include "scenes/scn_opts.h"
 #include "scenes/wld_draw.h"
 #include "support/hook_census_gen.h"
 #include "units/save/adv_cfg.h"
@@ -24,6 +23,7 @@
 #include "world/site_files.h"
 #include "world/sites.h"
 #include "world/wld_gen.h"
+#include "world/wld_opts.h"
 #include "world/wmap.h"
 #include "world/world_bind.h"
 

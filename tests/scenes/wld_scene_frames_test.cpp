@@ -10,6 +10,7 @@
 #include "app/run_loop.h"
 #include "gui/menu.h"
 #include "scenes/wld_cmds.h"
+#include "world/wld_opts.h"
 
 namespace wld_scene_frames_test {
 

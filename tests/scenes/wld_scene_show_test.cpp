@@ -19,7 +19,6 @@
 #include "maps/fov.h"
 #include "maps/map_vp.h"
 #include "scenes/adv_scene.h"
-#include "scenes/scn_opts.h"
 #include "scenes/wld_draw.h"
 #include "support/hook_census_gen.h"
 #include "units/party/u_pty.h"
@@ -29,6 +28,7 @@
 #include "world/site_files.h"
 #include "world/sites.h"
 #include "world/wld_clock.h"
+#include "world/wld_opts.h"
 #include "world/wmap.h"
 #include "world/world_bind.h"
 

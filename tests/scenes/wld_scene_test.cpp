@@ -10,6 +10,7 @@
 #include "scenes/token_ani.h"
 #include "scenes/wld_view_setup.h"
 #include "units/party/pty_notes.h"
+#include "world/wld_opts.h"
 #include "world/wld_pty_move.h"
 
 namespace wld_scene_test {

@@ -31,6 +31,7 @@
 #include "world/site_files.h"
 #include "world/sites.h"
 #include "world/wld_clock.h"
+#include "world/wld_opts.h"
 #include "world/wld_pty.h"
 #include "world/wmap.h"
 #include "world/world_bind.h"

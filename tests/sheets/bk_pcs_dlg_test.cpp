@@ -270,8 +270,7 @@ TEST_F(BkPcsDlgTest, MonthlyTrainingOnDaysOfThirty)
         int32_t low_lv;
     } rows[] = {{31, 1}, {59, 1}, {60, 2}, {61, 2}, {90, 3}, {120, 3}};
     for (const auto& r : rows) {
-        game_day = r.day;
-        bk_pcs_train_monthly();
+        bk_pcs_train_monthly(r.day);
         EXPECT_EQ(npc_by_id(low)->lv, r.low_lv) << "day " << r.day;
         EXPECT_EQ(npc_by_id(even)->lv, 3) << "at the party's level";
         EXPECT_EQ(npc_by_id(loose)->lv, 1) << "not a reserve character";

@@ -18,7 +18,9 @@
 #include "sheets/enc_txt.h"
 #include "units/make/u_names.h"
 #include "units/progress/u_xp.h"
+#include "support/hook_census_gen.h"
 #include "world/sites.h"
+#include "world/world_bind.h"
 
 namespace {
 
@@ -258,15 +260,20 @@ TEST_F(EncTxtTest, BadEncountersGiveTextWithoutFailing)
     EXPECT_EQ(s8(mk_enc_txt(spec({}, 2), 0)), "");
 }
 
-TEST_F(EncTxtTest, BindFillsTheSitesAndTheRewardsFoesLine)
+TEST_F(EncTxtTest, BindFillsTheRewardsFoesLineAndTheWorldTheSites)
 {
     rwd_hooks().enc_grps = nullptr;
     const enc_spec_t e = spec({{5, 3, 2}}, 1);
     const std::string plain = s8(rwd_foes_text(e));
+    const std::string site_plain = s8(site_enc_text(e, 0));
     enc_txt_bind();
-    EXPECT_EQ(s8(site_enc_text(e, 0)), s8(mk_enc_txt(e, 0)));
     EXPECT_EQ(s8(rwd_foes_text(e)), "<y=300>\n<h1 c=ty hr=c>Foes</h1>" + s8(mk_enc_grps(e)) + " ");
     EXPECT_NE(plain, s8(rwd_foes_text(e)));
+    // The sites lie above the sheets: the world's bind gives them the same text.
+    hook_state_guard_t hooks;
+    world_bind();
+    EXPECT_EQ(s8(site_enc_text(e, 0)), s8(mk_enc_txt(e, 0)));
+    EXPECT_NE(site_plain, s8(site_enc_text(e, 0)));
 }
 
 }  // namespace

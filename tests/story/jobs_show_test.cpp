@@ -25,7 +25,7 @@
 #include "story/jobs.h"
 #include "story/jobs_file.h"
 #include "story/qst.h"
-#include "story/qst_opts.h"
+#include "scenes/scn_opts.h"
 #include "story/qst_trk.h"
 #include "story/story_bind.h"
 #include "support/bundled_item_rules.h"

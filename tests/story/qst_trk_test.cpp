@@ -21,7 +21,7 @@
 #include "story/job_txt.h"
 #include "story/jobs.h"
 #include "story/qst.h"
-#include "story/qst_opts.h"
+#include "scenes/scn_opts.h"
 #include "story/qst_trk.h"
 #include "story/story_bind.h"
 #include "world/wld_mm.h"

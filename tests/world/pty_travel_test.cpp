@@ -7,6 +7,7 @@
 #include "world/pty_travel.h"
 #include "units/save/game_vars.h"
 #include "world/sites.h"
+#include "world/wld_opts.h"
 #include "world/world_bind.h"
 #include "wld_test_util.h"
 

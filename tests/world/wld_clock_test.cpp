@@ -14,6 +14,7 @@
 #include "base/rnd.h"
 #include "maps/loc_gen.h"
 #include "units/party/pty_gold.h"
+#include "world/wld_opts.h"
 #include "world/world_bind.h"
 #include "units/stats/u_stat_q.h"
 #include "units/record/unit.h"

@@ -13,6 +13,7 @@
 #include "world/adv_state.h"
 #include "world/pty_travel.h"
 #include "world/sites.h"
+#include "world/wld_opts.h"
 #include "world/wld_pty.h"
 #include "world/wld_pty_move.h"
 #include "wld_test_util.h"

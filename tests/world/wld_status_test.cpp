@@ -8,6 +8,7 @@
 #include "units/record/unit.h"
 #include "units/save/adv_cfg.h"
 #include "wld_test_util.h"
+#include "world/wld_opts.h"
 #include "world/wld_status.h"
 
 namespace {

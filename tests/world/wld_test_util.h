@@ -15,7 +15,6 @@
 #include "base/str_test_util.h"
 #include "gui/log.h"
 #include "maps/map_opts.h"
-#include "scenes/scn_opts.h"
 #include "support/hook_census_gen.h"
 #include "units/party/u_pty.h"
 #include "world/wld_clock.h"

@@ -1,3 +1,5 @@
+#include "scenes/wld_mm_draw.h"
+
 #include <algorithm>
 
 #include "app/cycles.h"
