@@ -62,7 +62,7 @@ u_blds = {
            pwrs = { 628, 709, 703 }, eqpts = { 32, 75, 68, 65 }, pri_skls = { skl_nature, skl_concentr, skl_heal } },
   [71] = { k = "bld_minstrel", n = "Wandering Voice", d = "A minstrel whose songs lift the party.",
            race = 2, cls = 11, key_abi = 5, aln = 3, init_abis = { 10, 14, 12, 12, 10, 16 },
-           pwrs = { 629, 630 }, eqpts = { 29, 68, 63 }, pri_skls = { skl_perform, skl_persuade, skl_bluff, skl_langs } },
+           pwrs = { 629, 630 }, eqpts = { 29, 63 }, pri_skls = { skl_perform, skl_persuade, skl_bluff, skl_langs } },
   [81] = { k = "bld_sorcerer_kit", n = "Ember Blood", d = "A sorcerer who starts with the class kit.",
            race = 150, cls = 12, key_abi = 5, aln = 6, init_abis = { 8, 14, 14, 10, 10, 17 },
            pwrs = { 710, 700 }, pri_skls = { skl_concentr, skl_arcana } },
