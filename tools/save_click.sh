@@ -70,6 +70,8 @@ targets=$(grep '^site ' "$LOG" | awk -v x="$px" -v y="$py" '
   }')
 [ -n "$targets" ] || fail "no empty cell in view"
 set_out=""
+# The travel tutorial opens once the clock runs, often after the start's windows were done with.
+close_late_windows 60 "the journey" || fail "step 2 (the journey) ran out"
 tuts=$(story_windows)
 echo "$targets" >"$OUT_DIR/targets.txt"
 while read -r tx ty ex ey; do
@@ -81,26 +83,32 @@ while read -r tx ty ex ey; do
 done <"$OUT_DIR/targets.txt"
 [ -n "$set_out" ] || fail "the party set out for none of the cells"
 echo "journey to cell $set_out"
-# The journey ends when the party's line stayed the same for 3 s (a loaded machine moves the
-# party slowly: one still look was not enough); at most 120 s.
-prev=""
-still=0
-t0=$(now_s)
-while [ "$still" -lt 6 ]; do
-  past "$t0" 120 && fail "step 2 (the journey): the party still moving after 120 s"
-  sleep 0.5
-  # A window that stopped the party is closed and the journey taken up again.
-  if close_new_window "$tuts"; then tuts=$(story_windows); click_at $set_xy; prev=""; still=0; continue; fi
-  now="$(grep '^party cell ' "$LOG" | tail -n 1)"
-  if [ "$now" = "$prev" ]; then still=$((still + 1)); else still=0; fi
-  prev="$now"
-done
+# The journey ends when the party's line stayed the same for 5 s (a loaded machine moves the
+# party slowly: one still look was not enough); at most 120 s. A window that stopped the party is
+# closed and the journey taken up again.
+journey_end() {
+  prev=""
+  still=0
+  t0=$(now_s)
+  while [ "$still" -lt 10 ]; do
+    past "$t0" 120 && fail "step 2 (the journey): the party still moving after 120 s"
+    sleep 0.5
+    if close_new_window "$tuts"; then tuts=$(story_windows); click_at $set_xy; prev=""; still=0; continue; fi
+    now="$(grep '^party cell ' "$LOG" | tail -n 1)"
+    if [ "$now" = "$prev" ]; then still=$((still + 1)); else still=0; fi
+    prev="$now"
+  done
+}
+journey_end
 shot journey
 echo "$now"
 
 # 3. Ctrl+S: the save dialog, its new-slot button, a description, OK: slot 1001. A talk the
 # journey opened takes the keys first: it is answered before.
 close_late_windows 60 "the save dialog" || fail "step 3 (the save dialog) ran out"
+# A talk on the road stops the party until it is answered: the journey's end again.
+tuts=$(story_windows)
+journey_end
 states=$(grep -c '^state ' "$LOG")
 xdotool keydown ctrl; sleep 0.3; xdotool key s; sleep 0.3; xdotool keyup ctrl
 wait_for '^load button new ' || fail "no save dialog"
