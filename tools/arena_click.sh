@@ -402,16 +402,17 @@ sleep 1
 shot skills
 click_at $(centre "dialog button cancel")
 sleep 1
-dlgs=$(grep -c '^dialog .* centre ' "$LOG")
+spls=$(grep -c '^dialog Spells ' "$LOG")
 click_at $(centre "arena button spells")
+wait_for '^dialog Spells ' "$spls" || { echo "step 6 (the spells dialog) ran out"; shot failed; exit 1; }
 sleep 1.5
 shot spells
-# The first time, its help opens over the dialog: each window shown is closed with Escape.
-now=$(grep -c '^dialog .* centre ' "$LOG")
-while [ "$now" -gt "$dlgs" ]; do
+# The first time, its help opens over the dialog (printed before or after it): Escape until no
+# window is left, at most five times; a count of the windows taken at once missed a late one.
+for i in 1 2 3 4 5; do
+  [ "$(grep -E '^(dialog .* centre |modal none)' "$LOG" | tail -n 1)" = "modal none" ] && break
   xdotool key Escape
-  sleep 1
-  now=$((now - 1))
+  sleep 1.5
 done
 cancels=$(grep -c '^dialog button cancel ' "$LOG")
 click_at $(centre "arena button reserve")

@@ -11,9 +11,10 @@ CLICK_NAME=btl_click CLICK_TOOLS="Xvfb xdotool import" CLICK_EXE=btl_try
 . tools/click_start.sh
 SEED="${1:-7}"; LEVEL="${2:-5}"; SIZE="${3:-4}"
 LOG="$OUT_DIR/btl_try.log"
-# A fresh program folder of its own (the build's stays as built), tutorials off: their window
-# covers the battle and would take the clicks, and this script is not about them.
-printf '[Main]\r\nfull_screen=0\r\ntuts_on=0\r\n' >"$PROG/config.ini"
+# A fresh program folder of its own (the build's stays as built), tutorials and the question before
+# a move that provokes attacks of opportunity off: their windows cover the battle and would take the
+# clicks (a Return there declined the blow), and this script is not about them.
+printf '[Main]\r\nfull_screen=0\r\ntuts_on=0\r\nao_prompt=0\r\n' >"$PROG/config.ini"
 
 . tools/xvfb_session.sh
 
@@ -84,12 +85,8 @@ while [ "$hit" = no ] && [ "$try" -lt 40 ]; do
   echo "$who attacks $name at $ex $ey (screen $sx $sy), hp $hp0"
   before=$(wc -l <"$LOG")
   click_at "$sx" "$sy"
-  # A walk and a blow with their animations: slow on a loaded machine. A move past a foe first
-  # asks whether to provoke its attacks: answered with the box's default (OK), as a player would.
-  if ! wait_after "^order $who " "$before" 5; then
-    xdotool key Return
-    wait_after "^order $who " "$before" 20
-  fi
+  # A walk and a blow with their animations: slow on a loaded machine.
+  wait_after "^order $who " "$before" 20
   sleep 1
   shot attack
   if ! tail -n +"$before" "$LOG" | grep -q "^order $who "; then
