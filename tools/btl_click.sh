@@ -90,10 +90,18 @@ while [ "$hit" = no ] && [ "$try" -lt 40 ]; do
   sleep 1
   shot attack
   if ! tail -n +"$before" "$LOG" | grep -q "^order $who "; then
-    # Out of reach after the one walk of the turn: a click on the unit itself ends its turn.
-    self="$(echo "$turn" | awk '/^turn /{x=$4; y=$5} /^unit / && $6==x && $7==y {print $9, $10; exit}')"
-    echo "  out of reach: $who ends the turn (screen $self)"
-    click_at $self
+    # Out of reach: a walk toward the foe, so that the rest of the party joins the fight (ending
+    # each turn in place left one unit alone against a strong foe); with no such cell, a click on
+    # the unit itself ends its turn.
+    toward="$(echo "$turn" | awk '/^toward cell /{print $6, $7; exit}')"
+    if [ -n "$toward" ]; then
+      echo "  out of reach: $who walks toward it (screen $toward)"
+      click_at $toward
+    else
+      self="$(echo "$turn" | awk '/^turn /{x=$4; y=$5} /^unit / && $6==x && $7==y {print $9, $10; exit}')"
+      echo "  out of reach: $who ends the turn (screen $self)"
+      click_at $self
+    fi
     continue
   fi
   # The enemy's hit points in the last listing after the click.

@@ -84,14 +84,15 @@ done <"$OUT_DIR/targets.txt"
 [ -n "$set_out" ] || fail "the party set out for none of the cells"
 echo "journey to cell $set_out"
 # The journey ends when the party's line stayed the same for 5 s (a loaded machine moves the
-# party slowly: one still look was not enough); at most 120 s. A window that stopped the party is
-# closed and the journey taken up again.
+# party slowly: one still look was not enough); at most 600 s (at a few frames a second under a
+# parallel build, four cells took two minutes). A window that stopped the party is closed and the
+# journey taken up again.
 journey_end() {
   prev=""
   still=0
   t0=$(now_s)
   while [ "$still" -lt 10 ]; do
-    past "$t0" 120 && fail "step 2 (the journey): the party still moving after 120 s"
+    past "$t0" 600 && fail "step 2 (the journey): the party still moving after 600 s"
     sleep 0.5
     if close_new_window "$tuts"; then tuts=$(story_windows); click_at $set_xy; prev=""; still=0; continue; fi
     now="$(grep '^party cell ' "$LOG" | tail -n 1)"
