@@ -93,15 +93,18 @@ while [ "$hit" = no ] && [ "$try" -lt 40 ]; do
     # Out of reach: a walk toward the foe, so that the rest of the party joins the fight (ending
     # each turn in place left one unit alone against a strong foe); with no such cell, a click on
     # the unit itself ends its turn.
+    # A unit that walked this turn already has its reachable cells listed but may not walk again:
+    # no order in 20 s, and its turn is ended.
     toward="$(echo "$turn" | awk '/^toward cell /{print $6, $7; exit}')"
     if [ -n "$toward" ]; then
       echo "  out of reach: $who walks toward it (screen $toward)"
+      m=$(wc -l <"$LOG")
       click_at $toward
-    else
-      self="$(echo "$turn" | awk '/^turn /{x=$4; y=$5} /^unit / && $6==x && $7==y {print $9, $10; exit}')"
-      echo "  out of reach: $who ends the turn (screen $self)"
-      click_at $self
+      wait_after "^order $who " "$m" 20 && continue
     fi
+    self="$(echo "$turn" | awk '/^turn /{x=$4; y=$5} /^unit / && $6==x && $7==y {print $9, $10; exit}')"
+    echo "  out of reach: $who ends the turn (screen $self)"
+    click_at $self
     continue
   fi
   # The enemy's hit points in the last listing after the click.

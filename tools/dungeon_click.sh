@@ -195,6 +195,8 @@ settle() {
 }
 # A click on a point, then the walk settled; $1 the screenshot's name, $2 $3 the point.
 walk_to() {
+  # A tutorial may take a click per page: the map's click waits until none is shown.
+  close_late_windows 30 "the walk to $2 $3" || fail "the walk to $2 $3: a window stayed open"
   lists=$(count '^rooms end$')
   click_at "$2" "$3"
   settle "$lists"
@@ -243,6 +245,7 @@ site_id=$3
 for try in 1 2 3 4 5; do
   kill -0 "$GPID" 2>/dev/null || fail "the game ended"
   # The view follows the party: the marker's last printed centre.
+  close_late_windows 30 "the click on the dungeon's marker" || fail "step 2 (into the dungeon): a window stayed open"
   set -- $(grep "^dungeon site $site_id " "$LOG" | tail -n 1)
   click_at ${10} ${11}
   sleep 1

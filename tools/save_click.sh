@@ -75,7 +75,8 @@ close_late_windows 60 "the journey" || fail "step 2 (the journey) ran out"
 tuts=$(story_windows)
 echo "$targets" >"$OUT_DIR/targets.txt"
 while read -r tx ty ex ey; do
-  close_new_window "$tuts" && tuts=$(story_windows)
+  # A tutorial may take a click per page: closed until none is shown.
+  close_late_windows 30 "a click on the map" || fail "step 2 (the journey) ran out"
   moves=$(grep -c '^party cell ' "$LOG")
   click_at "$ex" "$ey"
   sleep 3
@@ -94,7 +95,10 @@ journey_end() {
   while [ "$still" -lt 10 ]; do
     past "$t0" 600 && fail "step 2 (the journey): the party still moving after 600 s"
     sleep 0.5
-    if close_new_window "$tuts"; then tuts=$(story_windows); click_at $set_xy; prev=""; still=0; continue; fi
+    if [ "$(story_windows)" -gt "$tuts" ] || [ "$(grep -c '^talk open' "$LOG")" -gt "$(grep -c '^talk closed' "$LOG")" ]; then
+      close_late_windows 60 "the journey again" || fail "step 2 (the journey) ran out"
+      tuts=$(story_windows); click_at $set_xy; prev=""; still=0; continue
+    fi
     now="$(grep '^party cell ' "$LOG" | tail -n 1)"
     if [ "$now" = "$prev" ]; then still=$((still + 1)); else still=0; fi
     prev="$now"
