@@ -402,9 +402,10 @@ sleep 1
 shot skills
 click_at $(centre "dialog button cancel")
 sleep 1
-spls=$(grep -c '^dialog Spells ' "$LOG")
+# The first time, the help is shown before the dialog prints its own line.
+spls=$(grep -c '^dialog \(Spells\|Help\) ' "$LOG")
 click_at $(centre "arena button spells")
-wait_for '^dialog Spells ' "$spls" || { echo "step 6 (the spells dialog) ran out"; shot failed; exit 1; }
+wait_for '^dialog \(Spells\|Help\) ' "$spls" || { echo "step 6 (the spells dialog) ran out"; shot failed; exit 1; }
 sleep 1.5
 shot spells
 # The first time, its help opens over the dialog (printed before or after it): Escape until no
