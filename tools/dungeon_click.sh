@@ -196,7 +196,7 @@ settle() {
 # A click on a point, then the walk settled; $1 the screenshot's name, $2 $3 the point.
 walk_to() {
   # A tutorial may take a click per page: the map's click waits until none is shown.
-  close_late_windows 30 "the walk to $2 $3" || fail "the walk to $2 $3: a window stayed open"
+  close_late_windows 90 "the walk to $2 $3" || fail "the walk to $2 $3: a window stayed open"
   lists=$(count '^rooms end$')
   click_at "$2" "$3"
   settle "$lists"
@@ -245,7 +245,7 @@ site_id=$3
 for try in 1 2 3 4 5; do
   kill -0 "$GPID" 2>/dev/null || fail "the game ended"
   # The view follows the party: the marker's last printed centre.
-  close_late_windows 30 "the click on the dungeon's marker" || fail "step 2 (into the dungeon): a window stayed open"
+  close_late_windows 90 "the click on the dungeon's marker" || fail "step 2 (into the dungeon): a window stayed open"
   set -- $(grep "^dungeon site $site_id " "$LOG" | tail -n 1)
   click_at ${10} ${11}
   sleep 1
@@ -314,7 +314,7 @@ sleep 1.5
 shot left-dungeon
 
 # 6. F5: the quick save. A story window that opened on the way out takes the key first.
-close_late_windows 60 "the quick save" || fail "step 6 (the quick save) ran out"
+close_late_windows 90 "the quick save" || fail "step 6 (the quick save) ran out"
 states=$(count '^state ')
 xdotool key F5
 wait_for '^state ' "$states" || fail "step 6 (the quick save): no state line"
