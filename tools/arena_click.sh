@@ -125,7 +125,15 @@ cell="$(last_turn | awk '/^toward cell / && $6>=0 && $6<975 && $7>=0 && $7<740 {
 echo "$who moves (screen $cell)"
 m=$(mark)
 click_at $cell
-wait_after "^order $who 1 .* done$" "$m" 20 || fail "the walk of $who did not run"
+if ! wait_after "^order $who 1 .* done$" "$m" 20; then
+  # The first turn's tutorial can open late, over the map, and take the click: closed (by the
+  # wait), the cell is clicked again.
+  tail -n +"$((m + 1))" "$LOG" | grep -q '^dialog Tutorial ' || fail "the walk of $who did not run"
+  echo "a tutorial took the click: $who's cell clicked again"
+  m=$(mark)
+  click_at $cell
+  wait_after "^order $who 1 .* done$" "$m" 30 || fail "the walk of $who did not run"
+fi
 sleep 0.5
 shot move
 
