@@ -59,7 +59,6 @@ void scenes_bind()
     using scenes_bind_impl::over_map;
     app_services().adv_time_step = adv_time_step;
     loc_maps_bind();
-    dgn_trace_bind();
     town_hooks().buy_price = [](const wsite_t& s, const itm2_t& it) { return itm_buy_price_at(&s, it); };
     town_hooks().sell_price = [](const wsite_t& s, const itm2_t& it) { return itm_sell_price_at(&s, it); };
     map_vp_hooks().wld_vp = [] { return &wld_view(); };
@@ -142,4 +141,6 @@ void scenes_bind()
         const int32_t out = skl_op_run(r);
         return (out & skl_unlocked) != 0 && (out & skl_closed_ok) != 0;
     };
+    // Last: the trace wraps the per-frame services set above; bound before them, it was replaced.
+    dgn_trace_bind();
 }

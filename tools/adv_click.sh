@@ -121,9 +121,16 @@ tips=$(grep -c '^party tip shown$' "$LOG")
 # mark that its centre holds once the quest leads there.
 town_at() { grep "^site $(echo "$town" | awk '{print $2}') " "$LOG" | tail -n 1 | awk '{print $(NF-1) - 40, $NF}'; }
 arrived() { [ "$(grep -c ' scene 4$\|^party tip shown$' "$LOG")" -gt "$((towns + tips))" ]; }
+# Each try waits while the party moves (at a few frames a second under a parallel build the
+# journey takes minutes), until it arrives or stood still for 10 s; at most 600 s.
 for try in 1 2 3 4 5 6 7 8; do
-  i=0
-  while ! arrived && [ "$i" -lt 300 ]; do sleep 0.2; i=$((i + 1)); done
+  t0=$(now_s); still_t=$t0; last_px=""
+  while ! arrived && ! past "$t0" 600 && ! past "$still_t" 10; do
+    sleep 0.5
+    px_now="$(grep '^party cell ' "$LOG" | tail -n 1 | awk '{print $6, $7}')"
+    [ "$px_now" != "$last_px" ] && { last_px=$px_now; still_t=$(now_s); }
+  done
+  past "$t0" 600 && echo "step 4 (the journey to the town): try $try still under way after 600 s"
   [ "$(grep -c ' scene 4$' "$LOG")" -gt "$towns" ] && break
   if [ "$(grep -c '^party tip shown$' "$LOG")" -gt "$tips" ]; then
     tips=$(grep -c '^party tip shown$' "$LOG")
@@ -217,7 +224,8 @@ sleep 0.5
 click_at $(centre "menu item 22")
 sleep 1.5
 shot making-the-world
-wait_for '^party cell .* scene 1$' || fail "no generated world scene"
+# Making the world takes a while on a loaded machine.
+wait_for '^party cell .* scene 1$' 0 300 || fail "step 5 (the generated world): no world scene in 300 s"
 sleep 1.5
 if grep -q '^dialog Tutorial ' "$LOG"; then
   shot gen-world-tutorial

@@ -69,10 +69,10 @@ sleep 0.5
 shot encounter-selected
 click_at $(centre "arena button fight")
 # A tutorial may open on the fight click itself: it is closed while the battle is awaited.
-i=0
+t0=$(now_s)
 until grep -q '^ready$' "$LOG"; do
-  kill -0 "$GPID" 2>/dev/null || { echo "no player turn"; exit 1; }
-  i=$((i + 1)); [ "$i" -gt 600 ] && { echo "no player turn"; exit 1; }
+  kill -0 "$GPID" 2>/dev/null || { echo "step 2 (the fight): the program ended before a player turn"; exit 1; }
+  past "$t0" "$WAIT_S" && { echo "step 2 (the fight): no player turn in $WAIT_S s"; shot failed; exit 1; }
   close_tuts
   sleep 0.1
 done
@@ -86,10 +86,10 @@ fail() { echo "step skipped: $1"; exit 1; }
 # Lines of the log so far, and a wait for a line matching $1 after line $2 (at most $3 seconds).
 mark() { wc -l <"$LOG"; }
 wait_after() {
-  i=0
+  t0=$(now_s)
   until tail -n +"$(($2 + 1))" "$LOG" | grep -q "$1"; do
     kill -0 "$GPID" 2>/dev/null || return 1
-    i=$((i + 1)); [ "$i" -gt $(($3 * 10)) ] && return 1
+    past "$t0" "$3" && return 1
     close_tuts
     sleep 0.1
   done
@@ -125,7 +125,15 @@ cell="$(last_turn | awk '/^toward cell / && $6>=0 && $6<975 && $7>=0 && $7<740 {
 echo "$who moves (screen $cell)"
 m=$(mark)
 click_at $cell
-wait_after "^order $who 1 .* done$" "$m" 20 || fail "the walk of $who did not run"
+if ! wait_after "^order $who 1 .* done$" "$m" 20; then
+  # The first turn's tutorial can open late, over the map, and take the click: closed (by the
+  # wait), the cell is clicked again.
+  tail -n +"$((m + 1))" "$LOG" | grep -q '^dialog Tutorial ' || fail "the walk of $who did not run"
+  echo "a tutorial took the click: $who's cell clicked again"
+  m=$(mark)
+  click_at $cell
+  wait_after "^order $who 1 .* done$" "$m" 30 || fail "the walk of $who did not run"
+fi
 sleep 0.5
 shot move
 
@@ -156,6 +164,8 @@ done
 
 # 3c. An action-bar button that is no basic order (walk, blows, weapons, items, turn end, groups),
 # then a foe among its targets (else any unit it may target); a button that acts at once counts too.
+# The waits for the choice and its targets are long: on a loaded machine a 3 s wait let every
+# button pass as unusable and the step was skipped.
 used=""
 for t in 1 2 3 4 5 6; do
   next_turn || fail "the battle ended before an action-bar button"
@@ -164,11 +174,11 @@ for t in 1 2 3 4 5 6; do
     id="${b%%:*}"; xy="${b#*:}"; bx="${xy%%:*}"; by="${xy#*:}"
     m=$(mark)
     click_at $bx $by
-    if ! wait_after "^selected \|^order $who " "$m" 3; then continue; fi
+    if ! wait_after "^selected \|^order $who " "$m" 20; then echo "  button $id: nothing chosen in 20 s"; continue; fi
     if line_after "^order $who " "$m" | grep -q " done$"; then
       echo "action bar button $id acts at once"; used=yes; break
     fi
-    wait_after '^targets end$' "$m" 3
+    wait_after '^targets end$' "$m" 20 || echo "  button $id: no target list in 20 s"
     tgt="$(tail -n +"$((m + 1))" "$LOG" | awk '/^target / && $4!=0 {print $6, $7; exit}')"
     [ -n "$tgt" ] || tgt="$(tail -n +"$((m + 1))" "$LOG" | awk '/^target /{print $6, $7; exit}')"
     if [ -z "$tgt" ]; then
@@ -225,7 +235,7 @@ set -- $(last_turn | awk '/^bar button /{print $10, $11; n++} n==2 {exit}')
 hover_tip() {
   m=$(mark)
   xdotool mousemove $1 $2
-  wait_after '^tip shown ' "$m" 5 || fail "no tooltip over $4"
+  wait_after '^tip shown ' "$m" 20 || fail "no tooltip over $4 in 20 s"
   sleep 0.3
   shot "$3"
   tip="$(tip_text "$m")"
@@ -261,11 +271,13 @@ seen=$(grep -c '^ready$' "$LOG")
 auto="$(grep '^tool button auto ' "$LOG" | tail -n 1 | awk '{print $4, $5}')"
 [ -n "$auto" ] && click_at $auto
 i=0
+t0=$(now_s)
 # The rewards dialog is the first one with a close button that is no tutorial window.
 rewards_up() { [ "$(grep -c '^dialog button close ' "$LOG")" -gt "$(grep -c '^dialog Tutorial ' "$LOG")" ]; }
 while ! grep -q '^result ' "$LOG" && ! rewards_up; do
-  kill -0 "$GPID" 2>/dev/null || break
-  i=$((i + 1)); [ "$i" -gt 1200 ] && break
+  kill -0 "$GPID" 2>/dev/null || { echo "step 4 (automatic turns to the rewards): the program ended"; break; }
+  i=$((i + 1))
+  past "$t0" 300 && { echo "step 4 (automatic turns to the rewards): no rewards in 300 s"; break; }
   # A new player turn, or five quiet seconds (the switch may not have taken): automatic again.
   if [ -n "$auto" ] && { [ "$(grep -c '^ready$' "$LOG")" -gt "$seen" ] || [ $((i % 20)) -eq 0 ]; }; then
     seen=$(grep -c '^ready$' "$LOG")
@@ -398,16 +410,18 @@ sleep 1
 shot skills
 click_at $(centre "dialog button cancel")
 sleep 1
-dlgs=$(grep -c '^dialog .* centre ' "$LOG")
+# The first time, the help is shown before the dialog prints its own line.
+spls=$(grep -c '^dialog \(Spells\|Help\) ' "$LOG")
 click_at $(centre "arena button spells")
+wait_for '^dialog \(Spells\|Help\) ' "$spls" || { echo "step 6 (the spells dialog) ran out"; shot failed; exit 1; }
 sleep 1.5
 shot spells
-# The first time, its help opens over the dialog: each window shown is closed with Escape.
-now=$(grep -c '^dialog .* centre ' "$LOG")
-while [ "$now" -gt "$dlgs" ]; do
+# The first time, its help opens over the dialog (printed before or after it): Escape until no
+# window is left, at most five times; a count of the windows taken at once missed a late one.
+for i in 1 2 3 4 5; do
+  [ "$(grep -E '^(dialog .* centre |modal none)' "$LOG" | tail -n 1)" = "modal none" ] && break
   xdotool key Escape
-  sleep 1
-  now=$((now - 1))
+  sleep 1.5
 done
 cancels=$(grep -c '^dialog button cancel ' "$LOG")
 click_at $(centre "arena button reserve")

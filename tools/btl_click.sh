@@ -7,32 +7,47 @@
 # new folder, printed).
 set -u
 cd "$(dirname "$0")/.."
-CLICK_NAME=btl_click CLICK_TOOLS="Xvfb xdotool import" CLICK_EXE=btl_try CLICK_NO_PROG=1
+CLICK_NAME=btl_click CLICK_TOOLS="Xvfb xdotool import" CLICK_EXE=btl_try
 . tools/click_start.sh
 SEED="${1:-7}"; LEVEL="${2:-5}"; SIZE="${3:-4}"
 LOG="$OUT_DIR/btl_try.log"
+# A fresh program folder of its own (the build's stays as built), tutorials and the question before
+# a move that provokes attacks of opportunity off: their windows cover the battle and would take the
+# clicks (a Return there declined the blow), and this script is not about them.
+printf '[Main]\r\nfull_screen=0\r\ntuts_on=0\r\nao_prompt=0\r\n' >"$PROG/config.ini"
 
 . tools/xvfb_session.sh
 
-(cd "$BUILD_DIR/game" && exec "$BUILD_DIR/btl_try" "$SEED" "$LEVEL" "$SIZE") >"$LOG" 2>&1 &
+(cd "$PROG" && exec "$BUILD_DIR/btl_try" "$SEED" "$LEVEL" "$SIZE") >"$LOG" 2>&1 &
 GPID=$!
+. tools/click_steps.sh
 
-# Waits until the log holds more than $1 "ready" lines (a player turn's lines are complete).
+# Waits until the log holds more than $1 "ready" lines (a player turn's lines are complete), at
+# most WAIT_S seconds; false, with the reason printed, when none came, the battle ended or the
+# program did.
 wait_ready() {
-  i=0
+  t0=$(now_s)
   while [ "$(grep -c '^ready$' "$LOG")" -le "$1" ]; do
-    if ! kill -0 "$GPID" 2>/dev/null || grep -q '^result ' "$LOG"; then return 1; fi
-    i=$((i + 1)); [ "$i" -gt 600 ] && return 1
+    if grep -q '^result ' "$LOG"; then echo "wait for a player turn: the battle ended"; return 1; fi
+    if ! kill -0 "$GPID" 2>/dev/null; then echo "wait for a player turn: the program ended"; return 1; fi
+    if past "$t0" "$WAIT_S"; then echo "wait for a player turn: none in $WAIT_S s"; return 1; fi
     sleep 0.1
   done
   return 0
 }
+# True once a line matching $1 shows after line $2 of the log, at most $3 seconds.
+wait_after() {
+  t0=$(now_s)
+  until tail -n +"$(($2 + 1))" "$LOG" | grep -q "$1"; do
+    kill -0 "$GPID" 2>/dev/null || return 1
+    past "$t0" "$3" && return 1
+    sleep 0.1
+  done
+}
 # The lines of the last player turn.
 last_turn() { awk '/^turn /{b=""} {b=b $0 "\n"} /^ready$/{last=b} END{printf "%s", last}' "$LOG"; }
-shot() { import -window root "$OUT_DIR/$1.png"; echo "screenshot $OUT_DIR/$1.png"; }
-click_at() { xdotool mousemove "$1" "$2"; sleep 0.3; xdotool click 1; }
 
-wait_ready 0 || { echo "no player turn came"; cat "$LOG"; exit 1; }
+wait_ready 0 || { echo "step 1 (the first player turn) ran out"; tail -n 20 "$LOG"; exit 1; }
 turn="$(last_turn)"
 who="$(echo "$turn" | awk '/^turn /{print $2; exit}')"
 from="$(echo "$turn" | awk '/^turn /{print $4, $5; exit}')"
@@ -40,12 +55,14 @@ cell="$(echo "$turn" | awk '/^free cell /{print $3, $4, $6, $7; exit}')"
 [ -n "$cell" ] || { echo "no free cell next to $who"; exit 1; }
 set -- $cell
 echo "move $who from $from to $1 $2 (screen $3 $4)"
+before=$(wc -l <"$LOG")
 click_at "$3" "$4"
-sleep 1.5
-shot 1-move
 moved=no
-grep -q "^order $who [0-9]* at $1 $2 done" "$LOG" && moved=yes
+wait_after "^order $who [0-9]* at $1 $2 done" "$before" 30 && moved=yes
+sleep 0.5
+shot move
 echo "moved: $moved"
+[ "$moved" = yes ] || echo "step 2 (the walk of $who) ran out: no order done in 30 s"
 
 # Clicks the enemy nearest the unit whose turn it is (a walk and a blow when in reach), over
 # several turns while the foes close in, as blows may miss.
@@ -54,7 +71,7 @@ seen=1
 try=0
 while [ "$hit" = no ] && [ "$try" -lt 40 ]; do
   try=$((try + 1))
-  wait_ready "$seen" || break
+  wait_ready "$seen" || { echo "step 3 (the attacks) stopped"; break; }
   seen=$(grep -c '^ready$' "$LOG")
   turn="$(last_turn)"
   who="$(echo "$turn" | awk '/^turn /{print $2; exit}')"
@@ -68,12 +85,23 @@ while [ "$hit" = no ] && [ "$try" -lt 40 ]; do
   echo "$who attacks $name at $ex $ey (screen $sx $sy), hp $hp0"
   before=$(wc -l <"$LOG")
   click_at "$sx" "$sy"
-  i=0
-  while [ "$i" -lt 30 ] && ! tail -n +"$before" "$LOG" | grep -q "^order $who "; do sleep 0.1; i=$((i + 1)); done
+  # A walk and a blow with their animations: slow on a loaded machine.
+  wait_after "^order $who " "$before" 20
   sleep 1
-  shot "$((try + 1))-attack"
+  shot attack
   if ! tail -n +"$before" "$LOG" | grep -q "^order $who "; then
-    # Out of reach after the one walk of the turn: a click on the unit itself ends its turn.
+    # Out of reach: a walk toward the foe, so that the rest of the party joins the fight (ending
+    # each turn in place left one unit alone against a strong foe); with no such cell, a click on
+    # the unit itself ends its turn.
+    # A unit that walked this turn already has its reachable cells listed but may not walk again:
+    # no order in 20 s, and its turn is ended.
+    toward="$(echo "$turn" | awk '/^toward cell /{print $6, $7; exit}')"
+    if [ -n "$toward" ]; then
+      echo "  out of reach: $who walks toward it (screen $toward)"
+      m=$(wc -l <"$LOG")
+      click_at $toward
+      wait_after "^order $who " "$m" 20 && continue
+    fi
     self="$(echo "$turn" | awk '/^turn /{x=$4; y=$5} /^unit / && $6==x && $7==y {print $9, $10; exit}')"
     echo "  out of reach: $who ends the turn (screen $self)"
     click_at $self

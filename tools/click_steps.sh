@@ -88,6 +88,36 @@ close_start_windows() {
   done
 }
 
+# A story window or talk that opened late (a journey's talk, a quest's next stage on a loaded
+# machine) is closed before a step that needs the map or a key: done once neither a talk nor an
+# unanswered story window was seen for three rounds in a row; at most $1 seconds (default 45), then
+# false with the step named by $2.
+close_late_windows() {
+  calm=0
+  late_keys="3 4 1 2"
+  t0=$(now_s)
+  while [ "$calm" -lt 3 ]; do
+    top=$(grep -E '^(dialog .* centre |modal none)' "$LOG" | tail -n 1)
+    if echo "$top" | grep -q -E "$STORY_WINDOW"; then
+      calm=0
+      shot late-window
+      close_story_window
+    elif [ "$(grep -c '^talk open' "$LOG")" -gt "$(grep -c '^talk closed' "$LOG")" ]; then
+      calm=0
+      shot late-talk
+      # An answer that leaves: the last ones of the story's talks; a grey answer takes no key, so
+      # the next round tries the next of 3, 4, 1, 2.
+      xdotool key "${late_keys%% *}"
+      late_keys="${late_keys#* } ${late_keys%% *}"
+    else
+      calm=$((calm + 1))
+    fi
+    if past "$t0" "${1:-45}"; then echo "before ${2:-the next step}: a window still open after ${1:-45} s"; return 1; fi
+    sleep 1
+  done
+  return 0
+}
+
 # Closes the last story window when more than $1 were shown (a journey may open one, which stops
 # the party); true then.
 close_new_window() {

@@ -195,6 +195,8 @@ settle() {
 }
 # A click on a point, then the walk settled; $1 the screenshot's name, $2 $3 the point.
 walk_to() {
+  # A tutorial may take a click per page: the map's click waits until none is shown.
+  close_late_windows 90 "the walk to $2 $3" || fail "the walk to $2 $3: a window stayed open"
   lists=$(count '^rooms end$')
   click_at "$2" "$3"
   settle "$lists"
@@ -235,7 +237,7 @@ echo "party at cell $px $py"
 # journey there, the entry and its confirmation, until the dungeon scene shows.
 site="$(grep '^dungeon site ' "$LOG" | awk -v x="$px" -v y="$py" '
   { d = ($7 - x) ^ 2 + ($8 - y) ^ 2; print d, $0 }' | sort -n | head -n 1 | cut -d' ' -f2-)"
-[ -n "$site" ] || fail "no dungeon site on the world map"
+[ -n "$site" ] || fail "step 2 (into the dungeon): no dungeon site traced on the world map"
 echo "$site"
 set -- $site
 site_id=$3
@@ -243,13 +245,14 @@ site_id=$3
 for try in 1 2 3 4 5; do
   kill -0 "$GPID" 2>/dev/null || fail "the game ended"
   # The view follows the party: the marker's last printed centre.
+  close_late_windows 90 "the click on the dungeon's marker" || fail "step 2 (into the dungeon): a window stayed open"
   set -- $(grep "^dungeon site $site_id " "$LOG" | tail -n 1)
   click_at ${10} ${11}
   sleep 1
   shot site-marker
   settle 0 3 60 && break
 done
-[ "$(grep '^scene change ' "$LOG" | tail -n 1)" = "scene change 3" ] || fail "no dungeon scene"
+[ "$(grep '^scene change ' "$LOG" | tail -n 1)" = "scene change 3" ] || fail "step 2 (into the dungeon): no dungeon scene after five clicks on its marker"
 wait_for '^rooms end$' || fail "no rooms shown"
 sleep 1
 shot dungeon
@@ -306,14 +309,15 @@ entry="$(last_rooms | awk "$BIT"' bit($4, 8) {print $11, $12; exit}')"
 [ -n "$entry" ] || fail "no entry room shown"
 lists=$(count '^rooms end$')
 click_at $entry
-settle 1000000 1 || fail "the entry did not lead out"
+settle 1000000 1 || fail "step 5 (out of the dungeon): the entry did not lead to the world map"
 sleep 1.5
 shot left-dungeon
 
-# 6. F5: the quick save.
+# 6. F5: the quick save. A story window that opened on the way out takes the key first.
+close_late_windows 90 "the quick save" || fail "step 6 (the quick save) ran out"
 states=$(count '^state ')
 xdotool key F5
-wait_for '^state ' "$states" || fail "no state line after the quick save"
+wait_for '^state ' "$states" || fail "step 6 (the quick save): no state line"
 sleep 1
 shot quick-save
 kill "$GPID"; wait "$GPID" 2>/dev/null; GPID=""

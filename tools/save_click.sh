@@ -26,7 +26,7 @@ start_game() {
   GPID=$!
 }
 . tools/click_steps.sh
-fail() { echo "$1"; cat "$ERR"; exit 1; }
+fail() { echo "$1"; shot failed; tail -n 5 "$ERR"; exit 1; }
 # The first world tutorial may open over the map: closed with its OK button.
 SLOT="$PROG/saves/profile_1/adventure_1/save_1001"
 last_state() { grep '^state ' "$LOG" | tail -n 1; }
@@ -70,10 +70,13 @@ targets=$(grep '^site ' "$LOG" | awk -v x="$px" -v y="$py" '
   }')
 [ -n "$targets" ] || fail "no empty cell in view"
 set_out=""
+# The travel tutorial opens once the clock runs, often after the start's windows were done with.
+close_late_windows 90 "the journey" || fail "step 2 (the journey) ran out"
 tuts=$(story_windows)
 echo "$targets" >"$OUT_DIR/targets.txt"
 while read -r tx ty ex ey; do
-  close_new_window "$tuts" && tuts=$(story_windows)
+  # A tutorial may take a click per page: closed until none is shown.
+  close_late_windows 90 "a click on the map" || fail "step 2 (the journey) ran out"
   moves=$(grep -c '^party cell ' "$LOG")
   click_at "$ex" "$ey"
   sleep 3
@@ -81,20 +84,36 @@ while read -r tx ty ex ey; do
 done <"$OUT_DIR/targets.txt"
 [ -n "$set_out" ] || fail "the party set out for none of the cells"
 echo "journey to cell $set_out"
-# The journey ends when the party's line stops changing.
-prev=""
-for i in $(seq 1 60); do
-  sleep 0.5
-  # A window that stopped the party is closed and the journey taken up again.
-  if close_new_window "$tuts"; then tuts=$(story_windows); click_at $set_xy; prev=""; continue; fi
-  now="$(grep '^party cell ' "$LOG" | tail -n 1)"
-  [ "$now" = "$prev" ] && break
-  prev="$now"
-done
+# The journey ends when the party's line stayed the same for 5 s (a loaded machine moves the
+# party slowly: one still look was not enough); at most 600 s (at a few frames a second under a
+# parallel build, four cells took two minutes). A window that stopped the party is closed and the
+# journey taken up again.
+journey_end() {
+  prev=""
+  still=0
+  t0=$(now_s)
+  while [ "$still" -lt 10 ]; do
+    past "$t0" 600 && fail "step 2 (the journey): the party still moving after 600 s"
+    sleep 0.5
+    if [ "$(story_windows)" -gt "$tuts" ] || [ "$(grep -c '^talk open' "$LOG")" -gt "$(grep -c '^talk closed' "$LOG")" ]; then
+      close_late_windows 90 "the journey again" || fail "step 2 (the journey) ran out"
+      tuts=$(story_windows); click_at $set_xy; prev=""; still=0; continue
+    fi
+    now="$(grep '^party cell ' "$LOG" | tail -n 1)"
+    if [ "$now" = "$prev" ]; then still=$((still + 1)); else still=0; fi
+    prev="$now"
+  done
+}
+journey_end
 shot journey
 echo "$now"
 
-# 3. Ctrl+S: the save dialog, its new-slot button, a description, OK: slot 1001.
+# 3. Ctrl+S: the save dialog, its new-slot button, a description, OK: slot 1001. A talk the
+# journey opened takes the keys first: it is answered before.
+close_late_windows 90 "the save dialog" || fail "step 3 (the save dialog) ran out"
+# A talk on the road stops the party until it is answered: the journey's end again.
+tuts=$(story_windows)
+journey_end
 states=$(grep -c '^state ' "$LOG")
 xdotool keydown ctrl; sleep 0.3; xdotool key s; sleep 0.3; xdotool keyup ctrl
 wait_for '^load button new ' || fail "no save dialog"
@@ -121,6 +140,7 @@ for f in main.txt my_pty.txt my_pty_adv.txt desc.txt; do
 done
 
 # 4. F5: a quick save into the automatic slot.
+close_late_windows 90 "the quick save" || fail "step 4 (the quick save) ran out"
 states=$(grep -c '^state ' "$LOG")
 xdotool key F5
 if wait_for '^state ' "$states"; then echo "quick save: $(last_state)"; else echo "quick save: no state line"; fi
@@ -128,20 +148,28 @@ sleep 1
 shot quick-save
 
 # 5. The system menu (Escape): save and quit, confirmed.
+close_late_windows 90 "the system menu" || fail "step 5 (the system menu) ran out"
 items=$(grep -c '^menu item 11 ' "$LOG")
 xdotool key Escape
 wait_for '^menu item 11 ' "$items" || fail "no system menu"
 sleep 0.5
 shot system-menu
 oks=$(grep -c '^dialog button ok ' "$LOG")
-click_at $(centre "menu item 11")
-wait_for '^dialog button ok ' "$oks" || fail "no question before saving and quitting"
+# Under a parallel build a click on the item was seen to leave the menu open with the item lit:
+# clicked again, three times at most.
+asked=""
+for try in 1 2 3; do
+  click_at $(centre "menu item 11")
+  if wait_for '^dialog button ok ' "$oks" 30; then asked=yes; break; fi
+  echo "save and quit: no question after click $try"
+done
+[ -n "$asked" ] || fail "step 5 (save and quit): no question after three clicks on the item"
 sleep 0.5
 shot save-quit-question
 click_at $(centre "dialog button ok")
-i=0
+t0=$(now_s)
 while kill -0 "$GPID" 2>/dev/null; do
-  i=$((i + 1)); [ "$i" -gt 100 ] && fail "the program did not quit"
+  past "$t0" 60 && fail "step 5 (save and quit): the program still ran after 60 s"
   sleep 0.1
 done
 GPID=""
@@ -173,6 +201,7 @@ loaded_state="$(last_state)"
 echo "loaded: $loaded_state"
 
 # 7. Ctrl+S: the 1001 row saved over.
+close_late_windows 90 "saving over 1001" || fail "step 7 (saving over 1001) ran out"
 states=$(grep -c '^state ' "$LOG")
 rows=$(grep -c '^load row 1 1001 ' "$LOG")
 xdotool keydown ctrl; sleep 0.3; xdotool key s; sleep 0.3; xdotool keyup ctrl

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <functional>
 
+#include "app/hooks.h"
+#include "app/run_loop.h"
 #include "gui/btn.h"
 #include "scenes/token_ani.h"
 #include "scenes/wld_view_setup.h"
@@ -66,6 +68,31 @@ TEST_F(WldScene, ClickOnTheStoodOnSite)
         pop_scene();
         sites_clear();
     }
+}
+
+// The dungeon trace the click scripts read rides on the per-frame service that the scenes' own bind
+// also fills: it must survive that bind, or the scripts find no dungeon site and no scene change.
+TEST_F(WldScene, DungeonTraceSurvivesTheScenesBind)
+{
+    const char* old = std::getenv("OMBRATH_DGN_TRACE");
+    const std::string kept = old != nullptr ? old : "";
+    const int32_t phase = ui_render_phase;
+    setenv("OMBRATH_DGN_TRACE", "1", 1);
+    scenes_bind();
+    fixed_world({116, 28});
+    enter_scene();
+    ui_render_phase = 4;
+    testing::internal::CaptureStdout();
+    app_services().draw_pty_progress();
+    const std::string out = testing::internal::GetCapturedStdout();
+    ui_render_phase = phase;
+    if (old != nullptr)
+        setenv("OMBRATH_DGN_TRACE", kept.c_str(), 1);
+    else
+        unsetenv("OMBRATH_DGN_TRACE");
+    EXPECT_NE(out.find("scene change 1\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("dungeon site "), std::string::npos) << "the fixed world's start shows dungeons\n" << out;
+    pop_scene();
 }
 
 TEST_F(WldScene, FixedWorldEntersFromAnywhereOnTheMarker)
