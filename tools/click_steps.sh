@@ -12,10 +12,10 @@ past() { [ "$(now_s)" -ge $(($1 + $2)) ]; }
 # Waits until the log has more than $2 lines matching $1 (a pattern), at most $3 seconds (WAIT_S by
 # default); false, with the reason printed, when the time ran out or the program ended.
 wait_for() {
-  t0=$(now_s)
+  _wait_t0=$(now_s)
   while [ "$(grep -c "$1" "$LOG")" -le "${2:-0}" ]; do
     if ! kill -0 "$GPID" 2>/dev/null; then echo "wait for '$1': the program ended"; return 1; fi
-    if past "$t0" "${3:-$WAIT_S}"; then echo "wait for '$1': not seen in ${3:-$WAIT_S} s"; return 1; fi
+    if past "$_wait_t0" "${3:-$WAIT_S}"; then echo "wait for '$1': not seen in ${3:-$WAIT_S} s"; return 1; fi
     sleep 0.1
   done
   return 0
@@ -63,7 +63,7 @@ close_start_windows() {
   answer=3
   calm=0
   round=0
-  t0=$(now_s)
+  _start_t0=$(now_s)
   while :; do
     round=$((round + 1))
     qwins=$(story_windows)
@@ -81,9 +81,9 @@ close_start_windows() {
       answer=1
     else
       calm=$((calm + 1))
-      if [ "$calm" -ge 8 ] && { [ "$handled" -gt 0 ] || past "$t0" 30; }; then return 0; fi
+      if [ "$calm" -ge 8 ] && { [ "$handled" -gt 0 ] || past "$_start_t0" 30; }; then return 0; fi
     fi
-    if past "$t0" "${1:-120}"; then echo "the start's windows: still opening after ${1:-120} s"; return 0; fi
+    if past "$_start_t0" "${1:-120}"; then echo "the start's windows: still opening after ${1:-120} s"; return 0; fi
     sleep 1.5
   done
 }
@@ -95,7 +95,7 @@ close_start_windows() {
 close_late_windows() {
   calm=0
   late_keys="3 4 1 2"
-  t0=$(now_s)
+  _late_t0=$(now_s)
   while [ "$calm" -lt 3 ]; do
     top=$(grep -E '^(dialog .* centre |modal none)' "$LOG" | tail -n 1)
     if echo "$top" | grep -q -E "$STORY_WINDOW"; then
@@ -112,7 +112,7 @@ close_late_windows() {
     else
       calm=$((calm + 1))
     fi
-    if past "$t0" "${1:-45}"; then echo "before ${2:-the next step}: a window still open after ${1:-45} s"; return 1; fi
+    if past "$_late_t0" "${1:-45}"; then echo "before ${2:-the next step}: a window still open after ${1:-45} s"; return 1; fi
     sleep 1
   done
   return 0
