@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/ani.h"
+#include "app/clock.h"
 #include "app/draw.h"
 #include "app/sound.h"
 #include "app/tex.h"
@@ -406,6 +407,28 @@ void play_act_ani(unit_t& u, const btl_order_t& o, const atk_info_t& r, const st
     btl_wait_blocking();
 }
 
+void ani_timed_steps(int32_t steps, int32_t step_ms, const std::function<void(int32_t done)>& show,
+                     const std::function<void(int32_t ms)>& wait)
+{
+    if (steps <= 0)
+        return;
+    const uint32_t t0 = tick_count();
+    int64_t shown = 0;
+    for (int64_t calls = 0;; ++calls) {
+        // The steps whose time is over, and at least one a frame.
+        const int64_t done = std::max<int64_t>(calls, step_ms > 0 ? int64_t(tick_count() - t0) / step_ms : calls);
+        if (done >= steps)
+            break;
+        shown = done + 1;
+        show(int32_t(shown));
+        if (wait)
+            wait(step_ms);
+    }
+    // What the skipped last steps do is done all the same (a scroll's moves add up).
+    if (shown < steps)
+        show(steps);
+}
+
 void btl_focus_move(const unit_t* from, const unit_t* to)
 {
     btl_ani_t& rec = btl_ani();
@@ -416,13 +439,14 @@ void btl_focus_move(const unit_t* from, const unit_t* to)
     rec.mark_sz = btl_ts;
     rec.mark_pt = {a.x, a.y};
     if (rec.wait_ms) {
-        // The point animation: its time grows with the distance, steps of 10 ms.
+        // The point animation: its time grows with the distance, in steps of 10 ms.
         const double dx = double(b.x) - a.x, dy = double(b.y) - a.y;
         const double dur = std::sqrt(dx * dx + dy * dy) * 0.0001 * bai::speed_div();
-        for (double e = 0; e < dur; e += 0.01) {
+        const int32_t steps = int32_t(std::ceil(dur / 0.01 - 1e-9));
+        ani_timed_steps(steps, 10, [&](int32_t done) {
+            const double e = (done - 1) * 0.01;
             rec.mark_pt = {a.x + int32_t(dx * e / dur), a.y + int32_t(dy * e / dur)};
-            rec.wait_ms(10);
-        }
+        }, rec.wait_ms);
     }
     rec.mark_pt = {b.x, b.y};
     rec.mark_sz = 0;
@@ -454,13 +478,13 @@ bool btl_step_move(unit_t& u, pt_t to, int32_t flags)
         const int32_t n = std::max(std::abs(to.x - u.pos.x), std::abs(to.y - u.pos.y));
         const int32_t dx = (to.x > u.pos.x) - (to.x < u.pos.x), dy = (to.y > u.pos.y) - (to.y < u.pos.y);
         const bool cur = btl_cur_u() == &u;
-        while (std::max(std::abs(u.draw_ofs.x), std::abs(u.draw_ofs.y)) < n * btl_ts) {
-            u.draw_ofs.x += dx * s;
-            u.draw_ofs.y += dy * s;
+        // Steps of s pixels every 10 ms until the offset covers n cells, timed by the clock.
+        const int32_t steps = (n * btl_ts + s - 1) / s;
+        ani_timed_steps(steps, 10, [&](int32_t done) {
+            u.draw_ofs = {dx * s * done, dy * s * done};
             if (cur)
                 rec.cur_mark = u.draw_ofs;
-            rec.wait_ms(10);
-        }
+        }, rec.wait_ms);
     }
     u.draw_ofs = {0, 0};
     rec.cur_mark = {-1, -1};

@@ -109,6 +109,13 @@ void btl_pwr_fx(unit_t& u, int32_t pwr);
 void act_ani_out_btl(unit_t& u, int32_t pwr);
 // Play action animation: missiles, sounds and effect pictures of one action.
 void play_act_ani(unit_t& u, const btl_order_t& o, const atk_info_t& r, const std::vector<pt_t>& cells);
+// Animation timed steps: an animation of `steps` steps of `step_ms` milliseconds each, timed by
+// the frame clock. Before each frame `show` gets the number of steps done by then (1 to steps);
+// the frames go on until the last step's time is over, and `show` gets the last step in the end.
+// A slow frame skips steps rather than stretching the animation, and a wait that runs no frame
+// (no scene on screen) still ends after `steps` calls.
+void ani_timed_steps(int32_t steps, int32_t step_ms, const std::function<void(int32_t done)>& show,
+                     const std::function<void(int32_t ms)>& wait);
 // Battle focus move: the current-unit mark travels from one unit to the other, over the point
 // animation's time for the distance (0.1 ms a pixel) times the animation speed divisor.
 void btl_focus_move(const unit_t* from, const unit_t* to);

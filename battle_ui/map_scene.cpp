@@ -11,6 +11,7 @@
 #include "app/tex.h"
 #include "base/num.h"
 #include "battle/field/default_marks.h"
+#include "battle_ui/btl_ani.h"
 #include "battle_ui/btl_opts.h"
 #include "battle_ui/cell_text.h"
 #include "gui/drag_wnd.h"
@@ -38,6 +39,14 @@ void run_for(int32_t ms)
         map_scene_hooks().run_loop_for(ms);
     else
         run_loop_for(ms);
+}
+
+// Sub-step of a view scroll in pixels: the whole battle tile at animation speed 7 and above, half
+// of it at 5 and 6, a quarter below.
+int32_t scroll_sub_px()
+{
+    const int32_t b = btl_ts;
+    return spd_ani_lv >= 7 ? b : spd_ani_lv >= 5 ? b / 2 : b / 4;
 }
 
 // Sign of v: -1, 0 or 1.
@@ -131,16 +140,18 @@ void map_scene_t::forget_hover()
 
 void map_scene_t::step_cells(int32_t dx, int32_t dy)
 {
-    const int32_t b = btl_ts;
-    const int32_t s = spd_ani_lv >= 7 ? b : spd_ani_lv >= 5 ? b / 2 : b / 4;
+    const int32_t s = scroll_sub_px();
     if (s < 1)
         return;
-    for (int32_t i = 0; i < b / s; ++i) {
-        const pt_t at = vp->scroll();
-        vp->scroll_x_to(clamp32(int64_t(at.x) + int64_t(dx) * s));
-        vp->scroll_y_to(clamp32(int64_t(at.y) + int64_t(dy) * s));
-        run_for(5);
-    }
+    // Sub-steps of 5 ms each, timed by the clock: a slow frame moves on by the sub-steps it took.
+    int32_t moved = 0;
+    ani_timed_steps(btl_ts / s, 5, [&](int32_t done) {
+        for (; moved < done; ++moved) {
+            const pt_t at = vp->scroll();
+            vp->scroll_x_to(clamp32(int64_t(at.x) + int64_t(dx) * s));
+            vp->scroll_y_to(clamp32(int64_t(at.y) + int64_t(dy) * s));
+        }
+    }, run_for);
 }
 
 void map_scene_t::key_scroll()
@@ -165,10 +176,23 @@ void map_scene_t::glide_to_cell(pt_t c)
     const int64_t dx = int64_t(c.x) - (int64_t(f.x) + f.w / 2), dy = int64_t(c.y) - (int64_t(f.y) + f.h / 2);
     // A far target (a bad cell) glides at most this many steps.
     const int64_t n = std::min<int64_t>(std::max(std::llabs(dx), std::llabs(dy)), 10000);
-    for (int64_t i = 0; i < n; ++i) {
-        step_cells(i < std::llabs(dx) ? sign(dx) : 0, i < std::llabs(dy) ? sign(dy) : 0);
-        run_for(5);
-    }
+    const int32_t s = scroll_sub_px();
+    if (s < 1)
+        return;
+    // Each cell: its sub-steps, then a pause, all of 5 ms, timed by the clock so that a slow frame
+    // takes the view on by the sub-steps it took instead of stretching the glide.
+    const int32_t per = btl_ts / s + 1;
+    int64_t moved = 0;
+    ani_timed_steps(int32_t(n * per), 5, [&](int32_t done) {
+        for (; moved < done; ++moved) {
+            const int64_t i = moved / per;
+            if (moved % per == per - 1)
+                continue;
+            const pt_t at = vp->scroll();
+            vp->scroll_x_to(clamp32(int64_t(at.x) + (i < std::llabs(dx) ? sign(dx) : 0) * int64_t(s)));
+            vp->scroll_y_to(clamp32(int64_t(at.y) + (i < std::llabs(dy) ? sign(dy) : 0) * int64_t(s)));
+        }
+    }, run_for);
 }
 
 void map_scene_t::refresh_hover()

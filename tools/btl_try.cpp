@@ -36,6 +36,7 @@
 #include "battle_ui/btl_scene.h"
 #include "game_startup.h"
 #include "rules/enc.h"
+#include "rules/pwr.h"
 #include "units/progress/u_lv_dev.h"
 #include "units/party/u_pty.h"
 #include "units/make/u_rand_pc.h"
@@ -80,6 +81,20 @@ void print_units(const char* head)
         std::printf("%s %s side %d cell %d %d screen %d %d hp %d/%d\n", head, name_of(*u).c_str(), u->btl.side,
                     u->pos.x, u->pos.y, s.x, s.y, u->hp, u->drv[drv_max_hp]);
     }
+}
+
+// Order kind for the pace table: a move, a weapon blow (melee, ranged or a manoeuvre), a spell, or
+// anything else (waiting, ending the turn, an ability).
+const char* order_kind(const btl_order_t& o)
+{
+    if (o.id == 1)
+        return "move";
+    const act_t* a = pwr_exists(o.id) ? pwr_by_id(o.id).as_act() : nullptr;
+    if (a == nullptr)
+        return "other";
+    if (a->atk == 1 || a->atk == 2 || a->atk == 6)
+        return "blow";
+    return a->spl() != 0 || a->spl_kind() != 0 ? "spell" : "other";
 }
 
 // Pace: with BTL_TRY_PACE set the party plays automatically and each order prints its timing.
@@ -201,8 +216,9 @@ int main(int argc, char* argv[])
             // The wait before the order (from the end of the one before), the order's own run, and
             // the frames of both with those slower than the 16 ms pace.
             const uint32_t t1 = tick_count();
-            std::printf("pace side %d id %d before %u run %u frames %d slow %d\n", u.btl.side, o.id,
-                        pace.last_end ? t0 - pace.last_end : 0, t1 - t0, pace.frames, pace.slow);
+            std::printf("pace side %d id %d before %u run %u frames %d slow %d kind %s unit %s\n", u.btl.side, o.id,
+                        pace.last_end ? t0 - pace.last_end : 0, t1 - t0, pace.frames, pace.slow, order_kind(o),
+                        name_of(u).c_str());
             pace.last_end = t1;
             pace.frames = pace.slow = 0;
         }
@@ -224,6 +240,9 @@ int main(int argc, char* argv[])
                 ai(u);
         };
         btl_ani().wait_blocking = stamped("anis", btl_ani().wait_blocking);
+        btl_ani().wait_ms = stamped("ani_wait", btl_ani().wait_ms);
+        btl_ani().view_cell = stamped("view", btl_ani().view_cell);
+        btl_ord_scene().view_cell = stamped("order_view", btl_ord_scene().view_cell);
         btl_ord_scene().wait = stamped("order_wait", btl_ord_scene().wait);
         btl_ord_scene().wait_anis = stamped("order_anis", btl_ord_scene().wait_anis);
     }

@@ -3,11 +3,13 @@
 // sends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "app/ani.h"
+#include "app/clock.h"
 #include "base/str_test_util.h"
 #include "battle/loop/btl_hooks.h"
 #include "battle/btl_test_util.h"
@@ -350,8 +352,18 @@ TEST_F(BtlAni, StepGlideEndsOnTheCellAndRemembersAnUnseenStart)
     btl_ts = ts;
 }
 
+// Frame clock kept for a test: time moves only when the test moves it; the real clock comes back
+// at the end.
+struct test_clock_t {
+    manual_clock_t clock;
+    test_clock_t() { set_frame_clock(&clock); }
+    ~test_clock_t() { set_frame_clock(nullptr); }
+};
+
 TEST_F(BtlAni, GlideAndMarkTravelTakeTheStepsOfTheAnimationSpeed)
 {
+    // A wait that runs no frame (the clock stands still) still ends after the steps.
+    test_clock_t still;
     const int32_t ts = btl_ts, lv = spd_ani_lv;
     const bool mark = ani_cur_u_mark;
     int32_t waits = 0;
@@ -383,6 +395,60 @@ TEST_F(BtlAni, GlideAndMarkTravelTakeTheStepsOfTheAnimationSpeed)
         btl_focus_move(u, foe);
         EXPECT_EQ(waits, t.waits) << "speed " << t.lv;
         EXPECT_EQ(btl_ani().mark_sz, 0);
+    }
+    btl_ts = ts;
+    spd_ani_lv = lv;
+    ani_cur_u_mark = mark;
+}
+
+TEST_F(BtlAni, GlideAndMarkTravelLastTheirTimeWhateverTheFramesTake)
+{
+    test_clock_t t;
+    const int32_t ts = btl_ts, lv = spd_ani_lv;
+    const bool mark = ani_cur_u_mark;
+    spd_ani_lv = 4;
+    btl_ts = 96;
+    ani_cur_u_mark = true;
+    int32_t frame_ms = 0;
+    std::vector<int32_t> shown;  // the glide's offset or the mark's column at each frame
+    btl_ani().wait_ms = [&](int32_t) { t.clock.advance_ms(uint32_t(frame_ms)); };
+    // Two cells at speed 4: steps of 96 / 16 pixels every 10 ms until 192 pixels, 320 ms in all.
+    // The mark over three 32-pixel cells: 96 pixels at 0.1 ms each times 4, four steps of 10 ms.
+    struct row_t {
+        int32_t frame_ms, glide_frames, mark_frames;
+    };
+    for (const row_t r : {row_t{10, 32, 4}, {16, 20, 3}, {33, 10, 2}, {100, 4, 1}, {400, 1, 1}}) {
+        SCOPED_TRACE(r.frame_ms);
+        frame_ms = r.frame_ms;
+        shown.clear();
+        btl_ani().wait_ms = [&](int32_t) {
+            shown.push_back(u->draw_ofs.x);
+            t.clock.advance_ms(uint32_t(frame_ms));
+        };
+        uint32_t t0 = tick_count();
+        btl_step_move(*u, {u->pos.x + 2, u->pos.y}, 0);
+        const uint32_t glide = tick_count() - t0;
+        EXPECT_EQ(int32_t(shown.size()), r.glide_frames);
+        EXPECT_GE(glide, 320u);
+        EXPECT_LT(glide, 320u + uint32_t(r.frame_ms));
+        EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+        EXPECT_GT(shown.front(), 0);
+        EXPECT_LE(shown.back(), 192);
+        EXPECT_EQ(u->draw_ofs, (pt_t{0, 0}));
+
+        shown.clear();
+        btl_ani().wait_ms = [&](int32_t) {
+            shown.push_back(btl_ani().mark_pt.x);
+            t.clock.advance_ms(uint32_t(frame_ms));
+        };
+        t0 = tick_count();
+        btl_focus_move(u, foe);
+        const uint32_t travel = tick_count() - t0;
+        EXPECT_EQ(int32_t(shown.size()), r.mark_frames);
+        EXPECT_GE(travel, 40u);
+        EXPECT_LT(travel, 40u + uint32_t(r.frame_ms));
+        EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+        EXPECT_EQ(btl_ani().mark_pt, (pt_t{4 * 32, 32}));
     }
     btl_ts = ts;
     spd_ani_lv = lv;

@@ -160,6 +160,45 @@ TEST_F(MapScene, GlideStepsTowardTheCell)
     EXPECT_EQ(s->vp->scroll(), (pt_t{768, 672}));
 }
 
+TEST_F(MapScene, GlideAndKeyScrollKeepTheirTimeOnSlowFrames)
+{
+    // Speed 4 at 96-pixel tiles: a cell is four sub-steps of 24 pixels, each 5 ms, and the glide
+    // pauses 5 ms after each cell: 25 ms a cell. Slow frames take the view on by the sub-steps
+    // their time covers, so the glide lasts its time, not its count of frames, and ends on the cell.
+    spd_ani_lv = 4;
+    ani_vp = true;
+    mouse_to(500, 300);
+    int32_t frame_ms = 0;
+    uint32_t t0 = 0;
+    map_scene_hooks().run_loop_for = [&](int32_t) {
+        runs.push_back(s->vp->scroll());
+        clock.advance_ms(uint32_t(frame_ms));
+    };
+    struct row_t {
+        int32_t frame_ms, glide_frames, key_frames;
+    };
+    for (const row_t r : {row_t{5, 15, 4}, {16, 5, 2}, {33, 3, 1}, {100, 1, 1}}) {
+        SCOPED_TRACE(r.frame_ms);
+        frame_ms = r.frame_ms;
+        s->vp->scroll_x_to(5 * 96);
+        s->vp->scroll_y_to(6 * 96);
+        runs.clear();
+        t0 = tick_count();
+        s->glide_to_cell({13, 11});  // three cells right, one down: 75 ms
+        EXPECT_EQ(int32_t(runs.size()), r.glide_frames);
+        EXPECT_GE(tick_count() - t0, 75u);
+        EXPECT_LT(tick_count() - t0, 75u + uint32_t(r.frame_ms));
+        EXPECT_EQ(s->vp->scroll(), (pt_t{768, 672}));
+        // A key scroll: one cell in 20 ms.
+        runs.clear();
+        input.set_key(SDLK_RIGHT, true);
+        s->refresh_hover();
+        input.set_key(SDLK_RIGHT, false);
+        EXPECT_EQ(int32_t(runs.size()), r.key_frames);
+        EXPECT_EQ(s->vp->scroll(), (pt_t{864, 672}));
+    }
+}
+
 TEST_F(MapScene, MiniMapFitAndInput)
 {
     wnd_t* mm = main_ui_minimap();
