@@ -117,7 +117,9 @@ bool parse_src(std::string text, src_t& out)
         text.resize(at);
     }
     const size_t hash = text.find('#');
-    if (hash != std::string::npos && out.at_x < 0) {
+    if (hash != std::string::npos && out.at_x >= 0)
+        return false;  // a place and a cell number at once
+    if (hash != std::string::npos) {
         std::istringstream cs(text.substr(hash + 1));
         std::string c;
         while (std::getline(cs, c, ',')) {

@@ -318,7 +318,7 @@ protected:
                          "t/bad1    crawl:t.png#0         32x32  spin\n"
                          "t/bad2    crawl:t.png#0         32x32  cover crawl:t.png#1\n"
                          "t/bad3    other:t.png#0         32x32\n"
-                         "t/bad4    crawl:t.png@16        32x32\n"
+                         "t/bad4    crawl:t.png#1@16,0    32x32\n"
                          "t/bad5    crawl:t.png@70,1      32x32\n"
                          "=TT crawl:t.png#0\n");
     }
@@ -423,7 +423,8 @@ TEST(ArtMap, CoversThePicturesWithTheRightGender)
         // Icons are cut from a sheet, each one cell.
         if (icon || btn || mark || scene_btn) {
             EXPECT_TRUE(m.file.find(".png#") != std::string::npos || m.file.find(".png@") != std::string::npos) << m.name;
-            EXPECT_EQ(m.file.find(','), std::string::npos) << m.name << " is one picture";
+            // One cell: no list after "#" ("@x,y" is one cell's place).
+            EXPECT_EQ(m.file.find(',', std::min(m.file.find('#'), m.file.size())), std::string::npos) << m.name << " is one picture";
         }
         if (person || icon || btn || mark || scene_btn)
             EXPECT_EQ(m.h, m.w) << m.name;
