@@ -309,7 +309,7 @@ protected:
                          "t/mask    crawl:t.png#1         32x32  mask\n"
                          "t/site    crawl:t.png#0,1       512x512 site\n"
                          "t/cover   fantasycore/images/portraits/male01.png 100x200 cover\n"
-                         "t/at      crawl:t.png@16,0      32x32\n"
+                         "t/at      crawl:t.png@16,0      32x32  row  crawl:t.png@68,8,24,16\n"
                          "w_map.png w.txt                 64x64  wmap\n"
                          "=  crawl:t.png#0\n"
                          "=T crawl:t.png#1\n"
@@ -351,6 +351,8 @@ TEST_F(ArtLayoutTest, EachLayoutPlacesItsCells)
              {"gfx/t/cover.png", 10, 100, {200, 0, 0, 255}}, {"gfx/t/cover.png", 90, 100, {0, 0, 200, 255}},
              // A cell named by its top left pixel, off the grid: half of the red cell, half of the green.
              {"gfx/t/at.png", 5, 5, red}, {"gfx/t/at.png", 20, 5, green},
+             // Over it a 24 x 16 place around the blue dot, stretched to the cell: blue in the middle only.
+             {"gfx/t/at.png", 16, 16, blue}, {"gfx/t/at.png", 1, 1, red},
              // The map " T" / "T ": land red, forest green.
              {"w_map.png", 5, 5, red}, {"w_map.png", 40, 5, green}, {"w_map.png", 5, 40, green},
              {"w_map.png", 40, 40, red}}) {
@@ -380,6 +382,7 @@ TEST_F(ArtLayoutTest, EachLayoutPlacesItsCells)
     for (const char* f : {"crawl-tiles-data", "CC0", "GPL-2", "Copyright: 1997-2016 Some Tiler and the contributors\n",
                           "t.png (cells 0,1)\n    gfx/t/low.png\n    gfx/t/row.png\n", "t.png (cell 2)\n    gfx/t/low.png\n",
                           "t.png (cell 0)\n    w_map.png\n", "t.png (at 16,0)\n    gfx/t/at.png\n",
+                          "t.png (at 68,8,24,16)\n    gfx/t/at.png\n",
                           "fantasycore/soundfx/a.ogg\n    sfx/a.ogg\n"})
         EXPECT_NE(cr.find(f), std::string::npos) << f << "\n" << cr;
 }
