@@ -55,6 +55,8 @@ struct src_t {
     size_t pkg = 0;          // index in pkgs
     std::string file;        // below the package's art folder
     std::vector<int> cells;  // sheet cells (none: the whole picture)
+    int at_x = -1, at_y = -1;  // one cell at this pixel instead ("@x,y"): sheets packed off the grid
+    int at_w = 32, at_h = 32;  // its size ("@x,y,w,h"), where a sheet packs its pictures tighter
 };
 
 // One map line.
@@ -89,7 +91,7 @@ bool stays_inside(const std::string& rel)
     return true;
 }
 
-// Parses "[pkg:]file[#a,b,...]"; false on a bad package or cell list.
+// Parses "[pkg:]file[#a,b,...]" or "[pkg:]file@x,y[,w,h]"; false on a bad package, cell list or place.
 bool parse_src(std::string text, src_t& out)
 {
     out = src_t{};
@@ -104,7 +106,24 @@ bool parse_src(std::string text, src_t& out)
             return false;
         text = text.substr(colon + 1);
     }
+    if (const size_t at = text.find('@'); at != std::string::npos) {
+        // A packed sheet's figure sits off the 32-pixel grid: its cell is named by its top left.
+        std::istringstream ps(text.substr(at + 1));
+        char c1 = 0, c2 = 0, c3 = 0;
+        int x = -1, y = -1, w = 32, h = 32;
+        if (!(ps >> x >> c1 >> y) || c1 != ',')
+            return false;
+        if (ps.peek() != EOF && (!(ps >> c2 >> w >> c3 >> h) || c2 != ',' || c3 != ','))
+            return false;
+        if (ps.peek() != EOF || x < 0 || y < 0 || x > 65535 || y > 65535 || w < 1 || h < 1 || w > 4096 || h > 4096)
+            return false;
+        out.cells = {0};
+        out.at_x = x, out.at_y = y, out.at_w = w, out.at_h = h;
+        text.resize(at);
+    }
     const size_t hash = text.find('#');
+    if (hash != std::string::npos && out.at_x >= 0)
+        return false;  // a place and a cell number at once
     if (hash != std::string::npos) {
         std::istringstream cs(text.substr(hash + 1));
         std::string c;
@@ -301,6 +320,9 @@ std::string credit_key(const src_t& s)
 {
     if (s.cells.empty())
         return s.file;
+    if (s.at_x >= 0)
+        return s.file + " (at " + std::to_string(s.at_x) + "," + std::to_string(s.at_y) +
+               (s.at_w != 32 || s.at_h != 32 ? "," + std::to_string(s.at_w) + "," + std::to_string(s.at_h) : "") + ")";
     std::string k = s.file + (s.cells.size() == 1 ? " (cell " : " (cells ");
     for (size_t i = 0; i < s.cells.size(); ++i)
         k += (i ? "," : "") + std::to_string(s.cells[i]);
@@ -372,9 +394,11 @@ bool painter_t::cell_rect(const src_t& s, SDL_Surface* sheet, size_t i, SDL_Rect
         return true;
     }
     const int c = s.cells[i % s.cells.size()], cols = std::max(1, sheet->w / cell_px);
-    r = {cell_px * (c % cols), cell_px * (c / cols), cell_px, cell_px};
+    r = s.at_x >= 0 ? SDL_Rect{s.at_x, s.at_y, s.at_w, s.at_h}
+                    : SDL_Rect{cell_px * (c % cols), cell_px * (c / cols), cell_px, cell_px};
     if (r.x + r.w > sheet->w || r.y + r.h > sheet->h) {
-        why = s.file + " has no cell " + std::to_string(c);
+        why = s.file + " has no cell " + (s.at_x >= 0 ? "at " + std::to_string(s.at_x) + "," + std::to_string(s.at_y)
+                                                      : std::to_string(c));
         return false;
     }
     return true;

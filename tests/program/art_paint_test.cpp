@@ -1,4 +1,4 @@
-// The painted portraits and sprites: the build's art step run on a small package tree of its own
+// The painted portraits and figures: the build's art step run on a small package tree of its own
 // (pictures, a broken and a missing file, an icon sheet, the licence and credits files), run
 // without the package, and the committed map and the assembled program folder checked against
 // what the package gives when it is installed.
@@ -309,6 +309,7 @@ protected:
                          "t/mask    crawl:t.png#1         32x32  mask\n"
                          "t/site    crawl:t.png#0,1       512x512 site\n"
                          "t/cover   fantasycore/images/portraits/male01.png 100x200 cover\n"
+                         "t/at      crawl:t.png@16,0      32x32  row  crawl:t.png@68,8,24,16\n"
                          "w_map.png w.txt                 64x64  wmap\n"
                          "=  crawl:t.png#0\n"
                          "=T crawl:t.png#1\n"
@@ -317,6 +318,8 @@ protected:
                          "t/bad1    crawl:t.png#0         32x32  spin\n"
                          "t/bad2    crawl:t.png#0         32x32  cover crawl:t.png#1\n"
                          "t/bad3    other:t.png#0         32x32\n"
+                         "t/bad4    crawl:t.png#1@16,0    32x32\n"
+                         "t/bad5    crawl:t.png@70,1      32x32\n"
                          "=TT crawl:t.png#0\n");
     }
 
@@ -346,6 +349,10 @@ TEST_F(ArtLayoutTest, EachLayoutPlacesItsCells)
              {"gfx/t/site.png", 10, 10, clear}, {"gfx/t/site.png", 10, 300, red}, {"gfx/t/site.png", 300, 300, green},
              // Covered, not stretched: the middle 160 columns of the red and blue halves.
              {"gfx/t/cover.png", 10, 100, {200, 0, 0, 255}}, {"gfx/t/cover.png", 90, 100, {0, 0, 200, 255}},
+             // A cell named by its top left pixel, off the grid: half of the red cell, half of the green.
+             {"gfx/t/at.png", 5, 5, red}, {"gfx/t/at.png", 20, 5, green},
+             // Over it a 24 x 16 place around the blue dot, stretched to the cell: blue in the middle only.
+             {"gfx/t/at.png", 16, 16, blue}, {"gfx/t/at.png", 1, 1, red},
              // The map " T" / "T ": land red, forest green.
              {"w_map.png", 5, 5, red}, {"w_map.png", 40, 5, green}, {"w_map.png", 5, 40, green},
              {"w_map.png", 40, 40, red}}) {
@@ -365,15 +372,18 @@ TEST_F(ArtLayoutTest, EachLayoutPlacesItsCells)
     EXPECT_FALSE(fs::exists(prog.path() / "sfx/music/m_01.wav"));
     // The stand-in list keeps only what was not painted.
     EXPECT_EQ(prog.read("stand_ins.txt"), "gfx/keep.png skin9\n");
-    for (const char* f : {"art_map.txt:13:", "art_map.txt:14:", "art_map.txt:15:", "art_map.txt:16:",
-                          "8 images painted, 2 sounds copied, 0 placeholders kept"})
+    for (const char* f : {"art_map.txt:14:", "art_map.txt:15:", "art_map.txt:16:", "art_map.txt:17:",
+                          "art_map.txt:19:", "has no cell at 70,1: t/bad5 keeps its placeholder",
+                          "9 images painted, 2 sounds copied, 1 placeholders kept"})
         EXPECT_NE(log.find(f), std::string::npos) << f << "\n" << log;
-    for (const char* f : {"t/bad1", "t/bad2", "t/bad3"})
+    for (const char* f : {"t/bad1", "t/bad2", "t/bad3", "t/bad4", "t/bad5"})
         EXPECT_FALSE(fs::exists(prog.path() / "gfx" / (std::string(f) + ".png"))) << f;
     const std::string cr = slurp(prog.path() / "CREDITS-art.txt");
     for (const char* f : {"crawl-tiles-data", "CC0", "GPL-2", "Copyright: 1997-2016 Some Tiler and the contributors\n",
                           "t.png (cells 0,1)\n    gfx/t/low.png\n    gfx/t/row.png\n", "t.png (cell 2)\n    gfx/t/low.png\n",
-                          "t.png (cell 0)\n    w_map.png\n", "fantasycore/soundfx/a.ogg\n    sfx/a.ogg\n"})
+                          "t.png (cell 0)\n    w_map.png\n", "t.png (at 16,0)\n    gfx/t/at.png\n",
+                          "t.png (at 68,8,24,16)\n    gfx/t/at.png\n",
+                          "fantasycore/soundfx/a.ogg\n    sfx/a.ogg\n"})
         EXPECT_NE(cr.find(f), std::string::npos) << f << "\n" << cr;
 }
 
@@ -392,8 +402,8 @@ TEST_F(ArtLayoutTest, APackageMissingKeepsOnlyItsOwnPlaceholders)
 }
 
 // The committed map: every character, townsfolk and story picture of the asset list is painted;
-// portraits at 160 x 160, sprites at 96 x 96 from the same picture; the gender of a stem picks
-// the picture's gender; the monsters take their kind's picture.
+// portraits at 160 x 160 with the gender of their stem, the monsters' big pictures of their kind;
+// sprites at 96 x 96 are figures cut from the tile package's player sheet, never a portrait's bust.
 TEST(ArtMap, CoversThePicturesWithTheRightGender)
 {
     const fs::path src = OMBRATH_TEST_SOURCE_DIR;
@@ -415,8 +425,9 @@ TEST(ArtMap, CoversThePicturesWithTheRightGender)
             EXPECT_EQ(m.w, icon ? 64 : btn ? 40 : mark ? 16 : portrait ? 160 : big ? 192 : 96) << m.name;
         // Icons are cut from a sheet, each one cell.
         if (icon || btn || mark || scene_btn) {
-            EXPECT_NE(m.file.find(".png#"), std::string::npos) << m.name;
-            EXPECT_EQ(m.file.find(','), std::string::npos) << m.name << " is one picture";
+            EXPECT_TRUE(m.file.find(".png#") != std::string::npos || m.file.find(".png@") != std::string::npos) << m.name;
+            // One cell: no list after "#" ("@x,y" is one cell's place).
+            EXPECT_EQ(m.file.find(',', std::min(m.file.find('#'), m.file.size())), std::string::npos) << m.name << " is one picture";
         }
         if (person || icon || btn || mark || scene_btn)
             EXPECT_EQ(m.h, m.w) << m.name;
@@ -440,25 +451,29 @@ TEST(ArtMap, CoversThePicturesWithTheRightGender)
         const char* kind;  // the picture's gender, or the monster picture
     };
     for (const gender_row_t& r : std::initializer_list<gender_row_t>{
-             {"pc_sprites/0010_11_01", "/male"},
-             {"pc_sprites/0010_12_04", "/female"},
-             {"pc_sprites/0010_11_81", "/male"},
+             {"pc_faces_rd/0010_11_01", "/male"},
+             {"pc_faces_rd/0010_12_04", "/female"},
+             {"pc_faces_rd/0010_11_81", "/male"},
              {"pc_faces_rd/0010_30_30", "/female"},
-             {"npc2_sprites/25_3004_10_1", "/male"},
-             {"npc2_sprites/25_3004_10_2", "/female"},
+             {"npc2_faces/25_3004_10_1", "/male"},
+             {"npc2_faces/25_3004_10_2", "/female"},
              {"npc2_faces/25_3010_27_2", "/female"},
-             {"units_mon/mon_bandit", "/male"},
-             {"units_mon/mon_goblin_sneak", "portraits/goblin.png"},
-             {"units_mon/mon_warren_chief", "portraits/goblin.png"},
-             {"units_mon/mon_grey_wolf", "portraits/dog01.png"}})
+             {"units_mon/mon_bandit_b", "/male"},
+             {"units_mon/mon_goblin_sneak_b", "portraits/goblin.png"},
+             {"units_mon/mon_warren_chief_b", "portraits/goblin.png"},
+             {"units_mon/mon_grey_wolf_b", "portraits/dog01.png"}})
         EXPECT_NE(file(r.name).find(r.kind), std::string::npos) << r.name << " takes " << file(r.name);
-    // A sprite and the portrait of the same stem, and a ready-made portrait and its sprite, show
-    // one person.
-    EXPECT_EQ(file("pc_faces_rd/0010_13_13"), file("pc_sprites/0010_13_13"));
-    EXPECT_EQ(file("npc2_faces/23_4040_10_2"), file("npc2_sprites/23_4040_10_2"));
-    EXPECT_EQ(file("pc_faces/102001"), file("pc_sprites/0010_11_01"));
-    EXPECT_EQ(file("npc_faces/corwin"), file("npc_sprites/corwin"));
-    // The pictures of a gender are taken in turn: two stems of one gender differ.
+    // What stands on a map is a figure: every sprite, the monsters' small pictures included.
+    for (const auto& [name, m] : by_name) {
+        const bool sprite = name.find("_sprites/") != std::string::npos ||
+                            (name.starts_with("units_mon/") && !name.ends_with("_b"));
+        if (sprite)
+            EXPECT_EQ(m.pkg + ":" + m.file.substr(0, m.file.find('@') + 1), "crawl:player.png@") << name << " takes " << m.file;
+    }
+    // A ready-made portrait and the portrait of its sprite's stem show one person.
+    EXPECT_EQ(file("pc_faces/102001"), file("pc_faces_rd/0010_11_01"));
+    // The pictures of a gender are taken in turn: two stems of one gender differ, face and figure.
+    EXPECT_NE(file("pc_faces_rd/0010_12_04"), file("pc_faces_rd/0010_16_02"));
     EXPECT_NE(file("pc_sprites/0010_12_04"), file("pc_sprites/0010_16_02"));
 }
 
@@ -537,11 +552,14 @@ TEST(ArtMap, ProgramFolderHasThePicturesOfThisMachine)
             EXPECT_EQ(p.w, m.w) << m.name;
             EXPECT_EQ(p.h, m.h) << m.name;
             // A sheet's cells are credited as "sheet (cell n)" or "sheet (cells a,b)".
-            const size_t hash = m.file.find('#');
+            // A cell named by its top left pixel as "sheet (at x,y)".
+            const size_t hash = m.file.find('#'), at = m.file.find('@');
             const std::string cells = hash == std::string::npos ? "" : m.file.substr(hash + 1);
-            const std::string credited = hash == std::string::npos ? m.file
-                                         : m.file.substr(0, hash) +
-                                               (cells.find(',') == std::string::npos ? " (cell " : " (cells ") + cells + ")";
+            const std::string credited = at != std::string::npos ? m.file.substr(0, at) + " (at " + m.file.substr(at + 1) + ")"
+                                         : hash == std::string::npos
+                                             ? m.file
+                                             : m.file.substr(0, hash) +
+                                                   (cells.find(',') == std::string::npos ? " (cell " : " (cells ") + cells + ")";
             if (m.layout != "wmap")
                 EXPECT_NE(cr.find(credited + "\n"), std::string::npos) << credited << " is not credited";
             EXPECT_NE(cr.find("    " + m.target + "\n"), std::string::npos) << m.name << " is not credited";
