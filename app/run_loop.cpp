@@ -57,6 +57,7 @@ bool paced_prev = false;         // the frame before this one was a paced frame
 int32_t frame_events = 0;        // platform events the pump took this frame
 bool hover_changed = false;      // the hover window changed this frame
 bool rest_frame = false;         // this frame of the run loop follows a wait at rest
+bool shown_same = false;         // the last drawing found its picture equal to the one shown
 double wait_credit = 0;          // the part of this frame's step beyond the clamp that the loop waited
 
 // The longest step a frame after a wait at rest passes on: a stalled machine still slows the game
@@ -124,7 +125,9 @@ void draw_frame()
     if (show_fps)
         draw_fps_text(static_cast<int>(frame_timer().fps()));
     render_phase(4);
+    const uint64_t skipped = draw_rec_counts().skipped;
     present();
+    shown_same = draw_rec_counts().skipped != skipped;
     frame_dt_carry(0);
     undrawn_dt = 0;
     wait_credit = 0;
@@ -135,12 +138,16 @@ void draw_frame()
 
 // At rest: the frame before changed nothing (no event, no mouse motion, no hover change, nothing
 // asked to be drawn) and nothing is under way that steps with every frame instead of with the time
-// passed (an animation, a busy block, a capture or drag, a timed overlay, a map scroll by keys or at
+// passed (an animation that changes the picture, a busy block, a capture or drag, a timed overlay, a map scroll by keys or at
 // the screen's edge, the running adventure clock).
 bool at_rest()
 {
     if (draw_asked || frame_events != 0 || mouse_moved || hover_changed || ui_busy != 0 || ui_capture != nullptr ||
-        drag_is_dragging() || ani_mgr().count() != 0 || overlays_timed() || map_scroll_dir() != scroll_dir_t{})
+        drag_is_dragging() || overlays_timed() || map_scroll_dir() != scroll_dir_t{})
+        return false;
+    // A running animation keeps every frame while it changes the picture; one that left the last
+    // picture as it was (a slow loop on the map) waits like the rest.
+    if (ani_mgr().count() != 0 && !shown_same)
         return false;
     const auto& runs = app_services().time_runs;
     return !(runs && runs());
@@ -711,6 +718,7 @@ void run_loop_reset()
     frame_events = 0;
     hover_changed = false;
     rest_frame = false;
+    shown_same = false;
     wait_credit = 0;
     frame_dt_carry(0);
     frame_timer().restart();
