@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdint>
+
 namespace {
 
 // SDL clock: the platform's real tick count and performance counter.
@@ -11,6 +14,7 @@ public:
     uint64_t perf_counter() override { return SDL_GetPerformanceCounter(); }
     uint64_t perf_freq() override { return SDL_GetPerformanceFrequency(); }
     void sleep_ms(uint32_t ms) override { SDL_Delay(ms); }
+    void wait_event_ms(uint32_t ms) override { SDL_WaitEventTimeout(nullptr, int(std::min<uint32_t>(ms, INT32_MAX))); }
 };
 
 sdl_clock_t sdl_clock;                         // the real clock
@@ -21,5 +25,13 @@ frame_clock_t* current_clock = &sdl_clock;     // the clock in use
 frame_clock_t& frame_clock() { return *current_clock; }
 
 void set_frame_clock(frame_clock_t* clock) { current_clock = clock ? clock : &sdl_clock; }
+
+void manual_clock_t::wait_event_ms(uint32_t ms)
+{
+    if (SDL_WasInit(SDL_INIT_EVENTS) && SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+        return;
+    waited_ms_ += ms;
+    now_us_ += uint64_t(ms) * 1000;
+}
 
 uint32_t tick_count() { return current_clock->ticks_ms(); }

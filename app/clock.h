@@ -16,6 +16,9 @@ public:
     virtual uint64_t perf_freq() = 0;
     // Sleep: waits that many milliseconds.
     virtual void sleep_ms(uint32_t ms) = 0;
+    // Wait event: waits that many milliseconds or until a platform event is queued, whichever
+    // comes first; the event stays queued. A clock without events sleeps the whole time.
+    virtual void wait_event_ms(uint32_t ms) { sleep_ms(ms); }
 };
 
 // The clock in use: the real SDL clock unless a test installed another.
@@ -41,12 +44,18 @@ public:
         slept_ms_ += ms;
         now_us_ += uint64_t(ms) * 1000;
     }
+    // Wait event: returns at once when SDL has an event queued, else the time moves on by the
+    // whole wait (counted apart from sleeping).
+    void wait_event_ms(uint32_t ms) override;
     // Advance: moves the time forward by that many milliseconds.
     void advance_ms(uint32_t ms) { now_us_ += uint64_t(ms) * 1000; }
     // Slept: milliseconds slept in total.
     uint64_t slept_ms() const { return slept_ms_; }
+    // Waited: milliseconds spent in event waits in total.
+    uint64_t waited_ms() const { return waited_ms_; }
 
 private:
     uint64_t now_us_ = 1000000;  // current time in microseconds (starts at 1 s)
     uint64_t slept_ms_ = 0;      // total sleep requested
+    uint64_t waited_ms_ = 0;     // total event waits that ran their time
 };

@@ -268,6 +268,21 @@ bool damage_of(std::vector<SDL_Rect>& out)
     return true;
 }
 
+// Canvas format: the window's own 32-bit format under the software renderer, else ARGB. The canvas
+// is opaque; in the window's format its scaled copy onto a window of another size is one stretch,
+// where another format first went through two whole-screen scratch pictures on every present.
+Uint32 canvas_format(SDL_Renderer* r)
+{
+    SDL_RendererInfo info{};
+    SDL_Window* w = SDL_RenderGetWindow(r);
+    if (w == nullptr || SDL_GetRendererInfo(r, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE))
+        return SDL_PIXELFORMAT_ARGB8888;
+    const Uint32 f = SDL_GetWindowPixelFormat(w);
+    const bool rgb32 = f == SDL_PIXELFORMAT_RGB888 || f == SDL_PIXELFORMAT_BGR888 || f == SDL_PIXELFORMAT_ARGB8888 ||
+                       f == SDL_PIXELFORMAT_ABGR8888 || f == SDL_PIXELFORMAT_RGBA8888 || f == SDL_PIXELFORMAT_BGRA8888;
+    return rgb32 ? f : SDL_PIXELFORMAT_ARGB8888;
+}
+
 // Canvas ready: the canvas exists at the screen's logical size (made again when that changed).
 bool canvas_ready(SDL_Renderer* r)
 {
@@ -284,7 +299,7 @@ bool canvas_ready(SDL_Renderer* r)
         rec.canvas = nullptr;
     }
     if (!rec.canvas && sz.x > 0 && sz.y > 0) {
-        rec.canvas = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, sz.x, sz.y);
+        rec.canvas = SDL_CreateTexture(r, canvas_format(r), SDL_TEXTUREACCESS_TARGET, sz.x, sz.y);
         rec.canvas_of = r;
         rec.canvas_size = sz;
         rec.canvas_ok = false;

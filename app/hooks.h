@@ -77,6 +77,9 @@ struct app_services_t {
     std::function<void()> qst_bar_refresh;         // quest bar
     // filled by scenes/ in scenes_bind
     std::function<void()> adv_time_step;           // travel and the game clock
+    // Frame loop.
+    // filled by scenes/ in scenes_bind
+    std::function<bool()> time_runs;               // the adventure clock steps with every frame now
     // Clock hook.
     // filled by story/ in guild_lv_bind
     std::function<void()> guild_month;             // the guild's monthly step

@@ -56,6 +56,13 @@ bool draw_asked = true;          // something changed that shows without input
 bool paced_prev = false;         // the frame before this one was a paced frame
 int32_t frame_events = 0;        // platform events the pump took this frame
 bool hover_changed = false;      // the hover window changed this frame
+bool rest_frame = false;         // this frame of the run loop follows a wait at rest
+bool shown_same = false;         // the last drawing found its picture equal to the one shown
+double wait_credit = 0;          // the part of this frame's step beyond the clamp that the loop waited
+
+// The longest step a frame after a wait at rest passes on: a stalled machine still slows the game
+// down instead of making it jump.
+constexpr double rest_dt_max = 0.25;
 
 // Key codes and modifier bits the dispatch tests.
 constexpr int32_t key_space = 32;
@@ -94,7 +101,7 @@ void frame_limiter()
 void draw_frame()
 {
     // What times itself on drawn frames gets the steps of the frames left undrawn before this one.
-    frame_dt_carry(undrawn_dt);
+    frame_dt_carry(undrawn_dt + wait_credit);
     // The frame is kept and shown only when it differs from the one on the screen.
     draw_rec_begin();
     clear_screen(0xFF000000);
@@ -118,12 +125,41 @@ void draw_frame()
     if (show_fps)
         draw_fps_text(static_cast<int>(frame_timer().fps()));
     render_phase(4);
+    const uint64_t skipped = draw_rec_counts().skipped;
     present();
+    shown_same = draw_rec_counts().skipped != skipped;
     frame_dt_carry(0);
     undrawn_dt = 0;
+    wait_credit = 0;
     drawn_at = tick_count();
     draw_asked = false;
     paced_prev = false;
+}
+
+// At rest: the frame before changed nothing (no event, no mouse motion, no hover change, nothing
+// asked to be drawn) and nothing is under way that steps with every frame instead of with the time
+// passed (an animation that changes the picture, a busy block, a capture or drag, a timed overlay, a map scroll by keys or at
+// the screen's edge, the running adventure clock).
+bool at_rest()
+{
+    if (draw_asked || frame_events != 0 || mouse_moved || hover_changed || ui_busy != 0 || ui_capture != nullptr ||
+        drag_is_dragging() || overlays_timed() || map_scroll_dir() != scroll_dir_t{})
+        return false;
+    // A running animation keeps every frame while it changes the picture; one that left the last
+    // picture as it was (a slow loop on the map) waits like the rest.
+    if (ani_mgr().count() != 0 && !shown_same)
+        return false;
+    const auto& runs = app_services().time_runs;
+    return !(runs && runs());
+}
+
+// Rest wait: a run loop at rest sleeps until an event comes or the next picture is due, instead of
+// running frames that would show the same picture.
+void rest_wait()
+{
+    const uint32_t since = tick_count() - drawn_at;
+    if (since < idle_draw_ms)
+        frame_clock().wait_event_ms(idle_draw_ms - since);
 }
 
 // Idle frame: a paced frame with nothing new to show before the drawing clock runs out.
@@ -282,7 +318,12 @@ int run_loop(const std::function<bool()>& keep_running)
         t.dispatch(w, {UI_MODAL_START});
     clear_modal_state();
     for (;;) {
-        if (pump_events()) {
+        // The hover change, the events and the motion of the frame before decide.
+        rest_frame = at_rest();
+        hover_changed = false;
+        if (rest_frame)
+            rest_wait();
+        if (pump_frame_events(!rest_frame)) {
             ui_link_text.assign(u"");
             ui_frame_cursor = 0;
             update_frame();
@@ -345,7 +386,9 @@ bool step_frame_paced()
 
 void frame_request_draw() { draw_asked = true; }
 
-bool pump_events()
+bool pump_events() { return pump_frame_events(true); }
+
+bool pump_frame_events(bool nap)
 {
     ui_frame_msg = {};
     frame_events = 0;
@@ -378,7 +421,8 @@ bool pump_events()
         }
         dispatch_message(msg);
     }
-    frame_clock().sleep_ms(10);
+    if (nap)
+        frame_clock().sleep_ms(10);
     return true;
 }
 
@@ -417,6 +461,10 @@ void update_frame()
 {
     music_poll();
     frame_timer().tick();
+    // After a wait at rest the time waited is the loop's own, not a slow frame: the whole step counts.
+    wait_credit = rest_frame ? std::max(0.0, std::min(frame_timer().dt(), rest_dt_max) - frame_dt_max) : 0;
+    rest_frame = false;
+    frame_dt_carry(wait_credit);
     double dt = frame_dt();
     update_mouse_pos();
     pt_t pos = mouse_logical_pos();
@@ -669,6 +717,9 @@ void run_loop_reset()
     paced_prev = false;
     frame_events = 0;
     hover_changed = false;
+    rest_frame = false;
+    shown_same = false;
+    wait_credit = 0;
     frame_dt_carry(0);
     frame_timer().restart();
 }

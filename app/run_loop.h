@@ -59,7 +59,10 @@ inline constexpr int32_t modal_cancel = -2;
 inline constexpr int32_t modal_quit = -9;
 
 // Run loop: frames until the condition (asked after each frame) is false or the program quits;
-// the modal result, or -9 after quit.
+// the modal result, or -9 after quit. While the frame before changed nothing and nothing steps
+// with every frame (see at_rest in the source), the loop waits for an event at most until
+// `idle_draw_ms` after the last drawing, and the frame after the wait passes on the whole time
+// waited, so timers, tooltips and idle animations keep their pace at fewer frames.
 int run_loop(const std::function<bool()>& keep_running);
 // Step frame: one frame without the limiter; false when the quit event arrived.
 bool step_frame();
@@ -77,8 +80,11 @@ inline constexpr uint32_t idle_draw_ms = 40;
 // Frame request draw: the next frame draws (a change that shows without input: a window shown or
 // hidden, a game command run).
 void frame_request_draw();
-// Pump events: translates and dispatches every queued platform event; false on the quit event.
+// Pump events: translates and dispatches every queued platform event, then naps 10 ms; false on
+// the quit event.
 bool pump_events();
+// Pump frame events: the same, with the nap or without it (a frame after a wait at rest).
+bool pump_frame_events(bool nap);
 // Dispatch message: routes a message (music, clicks, tooltip, drag, busy, capture, modal, tree, scene, hook).
 void dispatch_message(const ui_msg_t& msg);
 // Update frame: timer, mouse, hover, tooltip, drag, windows, hooks, game command.

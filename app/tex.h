@@ -122,6 +122,9 @@ tex_t* img_cache_add(const Str& name, std::unique_ptr<tex_t> t, const Str& path)
 const Str* img_cache_path(const Str& name);
 // Image cache epoch: changes each time the cache is emptied, so kept pointers know to refetch.
 uint32_t img_cache_epoch();
+// Image look-ups: the disk look-ups made so far for names not cached; a name found missing is not
+// looked up again until the cache is emptied or the mod folders change.
+uint64_t img_lookups();
 
 // Load icon sized: the best picture of a name for a pixel size (see the icon variants).
 tex_t* load_icon_sized(const Str& name, int size);

@@ -25,6 +25,11 @@ struct img_cache_t {
     std::map<Str, img_entry_t, str_less_t> images;  // owning map by image name
     std::map<Str, tex_t*, str_less_t> icons;        // icon look-ups (textures owned by images)
     std::set<Str, str_less_t> failed;               // files that exist but do not decode
+    // Names the look-up found no file for, by the flags that choose the extensions: screens ask
+    // for optional pictures on every frame, and a missing one must not cost a disk look-up each time.
+    std::set<Str, str_less_t> missing;
+    std::vector<Str> missing_mods;                  // the mod folders those look-ups searched
+    uint64_t lookups = 0;                           // disk look-ups made by name
     tex_t* null_tex = nullptr;                      // the "null" placeholder once fetched
     uint32_t epoch = 1;                             // bumped whenever the cache is emptied
 };
@@ -59,14 +64,27 @@ bool path_usable(Str& out, const Str& path)
     return true;
 }
 
-// Finds the file of an image: the explicit path, the name as a path (tf_path), or the look-up.
+// Finds the file of an image: the explicit path, the name as a path (tf_path), or the look-up,
+// which remembers a name it found nothing for until the cache is emptied or the mods change.
 bool find_image(Str& out, const Str& name, const Str* path, int32_t flags)
 {
     if (path)
         return path_usable(out, *path);
     if (flags & tf_path)
         return path_usable(out, name);
-    return mods_find_res(out, str_cat(gfx_dir(), name), img_exts(flags));
+    img_cache_t& c = cache();
+    if (c.missing_mods != mods_folders()) {
+        c.missing.clear();
+        c.missing_mods = mods_folders();
+    }
+    Str key = str_fmt(u"%d:%s", flags & (tf_png | tf_jpg), name);
+    if (c.missing.contains(key))
+        return false;
+    ++c.lookups;
+    if (mods_find_res(out, str_cat(gfx_dir(), name), img_exts(flags)))
+        return true;
+    c.missing.insert(std::move(key));
+    return false;
 }
 
 // Largest side of a texture.
@@ -103,6 +121,8 @@ tex_t* img_cache_add(const Str& name, std::unique_ptr<tex_t> t, const Str& path)
 }
 
 uint32_t img_cache_epoch() { return cache().epoch; }
+
+uint64_t img_lookups() { return cache().lookups; }
 
 tex_t* null_texture()
 {
@@ -264,6 +284,7 @@ void textures_free()
     c.icons.clear();
     c.null_tex = nullptr;
     c.failed.clear();
+    c.missing.clear();
     c.images.clear();
     ++c.epoch;
 }

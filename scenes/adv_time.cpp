@@ -146,6 +146,12 @@ void adv_time_step()
     party_load();
 }
 
+bool adv_time_runs()
+{
+    using namespace adv_time_impl;
+    return game_mode == gm_adv && time_speed > 0 && scene_kind >= kind_world && scene_kind <= kind_last_map && !ui_modal_or_drag();
+}
+
 void adv_time_reset()
 {
     hour_rest_secs = 0;

@@ -30,6 +30,9 @@ adv_time_hooks_t& adv_time_hooks();
 
 // Adventure time step: the frame's step while the game mode is the adventure.
 void adv_time_step();
+// Adventure time runs: the clock runs on a map scene, so the frame step moves it (the fixed
+// world's journey and clock step with every frame, not with the time passed).
+bool adv_time_runs();
 // Adventure hour step: one game hour of the generated world (rest or journey, the parties, the clock).
 void adv_hour_step();
 // Advance travel time: game seconds pass; the generated world passes whole hours only and keeps

@@ -58,6 +58,7 @@ void scenes_bind()
 {
     using scenes_bind_impl::over_map;
     app_services().adv_time_step = adv_time_step;
+    app_services().time_runs = adv_time_runs;
     loc_maps_bind();
     town_hooks().buy_price = [](const wsite_t& s, const itm2_t& it) { return itm_buy_price_at(&s, it); };
     town_hooks().sell_price = [](const wsite_t& s, const itm2_t& it) { return itm_sell_price_at(&s, it); };

@@ -23,8 +23,12 @@ TEST_F(FrameTest, HundredFramesAtSixtyPerSecondWaitOnlyThroughTheClock)
         idles += m.code == UI_IDLE;
         return false;
     };
+    // Something new to draw on every frame: the loop never comes to rest.
     int frames = 0;
-    int r = run_loop([&] { return ++frames < 100; });
+    int r = run_loop([&] {
+        frame_request_draw();
+        return ++frames < 100;
+    });
     EXPECT_EQ(r, 0);
     EXPECT_EQ(idles, 100);
     // 10 ms after the pump, then the limiter tops each later frame up to 16 ms:
@@ -36,7 +40,10 @@ TEST_F(FrameTest, WithoutLimiterOnlyThePumpSleeps)
 {
     fps_lmt = false;
     int frames = 0;
-    run_loop([&] { return ++frames < 10; });
+    run_loop([&] {
+        frame_request_draw();
+        return ++frames < 10;
+    });
     EXPECT_EQ(clock.slept_ms(), 10u * 10u);
 }
 
@@ -308,7 +315,10 @@ TEST_F(FrameTest, TickHookEveryTenthOfASecondOutsideModalRuns)
     int ticks = 0;
     app_hooks().tick = [&] { ++ticks; };
     int frames = 0;
-    run_loop([&] { return ++frames < 70; });
+    run_loop([&] {
+        frame_request_draw();
+        return ++frames < 70;
+    });
     // Steps of 0, 10, then 16 ms: 0.1 s is first reached on frame 8, then on every 7th frame.
     EXPECT_EQ(ticks, 9);
 
@@ -554,3 +564,139 @@ TEST_F(PacedFrameTest, AFrameWithSomethingNewDrawsAtOnce)
 }
 
 }  // namespace paced_frames
+
+namespace rest_frames {
+
+// The run loop at rest: with nothing new it waits for an event or the next picture instead of
+// running frames that show the same one, and what counts time keeps its pace across the waits.
+class RestFrameTest : public FrameTest {
+protected:
+    void SetUp() override
+    {
+        FrameTest::SetUp();
+        add_scene("map");
+        saved_runs = app_services().time_runs;
+        app_hooks().layout = [this] {
+            steps += frame_dt();
+            ++updates;
+        };
+        app_hooks().render = [this] { draws += ui_render_phase == 4; };
+        app_hooks().tick = [this] { ++ticks; };
+        tree.desk.add(a);
+        // A window the still mouse stands inside, off its edges, which would scroll a map.
+        win_size = {1350, 848};
+        input.pos = {150, 150};
+    }
+    void TearDown() override
+    {
+        ani_mgr().clear();
+        ui_capture = nullptr;
+        overlays_reset();
+        win_size = {};
+        app_services().time_runs = saved_runs;
+        FrameTest::TearDown();
+    }
+    // Runs the loop for that many milliseconds of the clock, `each` after every frame; the frames run.
+    int run_for(uint32_t ms, const std::function<void()>& each = {})
+    {
+        const uint32_t t0 = clock.ticks_ms();
+        const int before = updates;
+        run_loop([&] {
+            if (each)
+                each();
+            return clock.ticks_ms() - t0 < ms;
+        });
+        return updates - before;
+    }
+
+    fake_wnd a{"a", {100, 100, 100, 100}};   // the window under the still mouse
+    std::function<bool()> saved_runs;        // the service as the test found it
+    int updates = 0;                         // frames updated
+    int draws = 0;                           // frames drawn
+    int ticks = 0;                           // tick hook calls
+    double steps = 0;                        // time steps the frames passed on
+};
+
+TEST_F(RestFrameTest, AtRestAFrameComesPerPictureDueAndSeesAllTheTime)
+{
+    run_for(100);
+    const uint32_t t0 = clock.ticks_ms();
+    const uint64_t w0 = clock.waited_ms();
+    const double s0 = steps;
+    const int d0 = draws, k0 = ticks;
+    const int n = run_for(2000);
+    const uint32_t ms = clock.ticks_ms() - t0;
+    EXPECT_LE(n, int(ms / idle_draw_ms) + 1) << "not a frame every 16 ms";
+    EXPECT_GE(n, int(ms / (idle_draw_ms + 16))) << "a picture at least every idle_draw_ms";
+    EXPECT_EQ(draws - d0, n);
+    EXPECT_GE(clock.waited_ms() - w0, uint64_t(ms) * 3 / 4) << "the time goes by in event waits";
+    EXPECT_NEAR(steps - s0, ms / 1000.0, 0.05) << "timers, tooltips and pulses see the whole time";
+    EXPECT_GE(ticks - k0, int(ms / 125)) << "the tick keeps about its pace of 0.1 s";
+}
+
+TEST_F(RestFrameTest, AnEventEndsTheWaitAtOnce)
+{
+    run_for(200);
+    int keys = 0;
+    tree.desk.on_dispatch = [&](const ui_msg_t& m) {
+        keys += m.code == UI_KEY_DOWN;
+        return false;
+    };
+    uint64_t waited_at_push = 0;
+    uint32_t pushed_at = 0;
+    int frames = 0;
+    run_loop([&] {
+        if (frames++ == 1) {
+            push(UI_KEY_DOWN, 'a');
+            waited_at_push = clock.waited_ms();
+            pushed_at = clock.ticks_ms();
+        }
+        return keys == 0 && frames < 10;
+    });
+    EXPECT_EQ(keys, 1);
+    EXPECT_EQ(frames, 3) << "handled by the frame right after the push";
+    EXPECT_EQ(clock.waited_ms(), waited_at_push) << "no wait with an event queued";
+    EXPECT_LE(clock.ticks_ms() - pushed_at, 16u);
+}
+
+TEST_F(RestFrameTest, WhatStepsWithEveryFrameKeepsTheFullRate)
+{
+    struct case_t {
+        const char* what;
+        std::function<void()> start;
+        std::function<void()> each;  // after every frame
+    };
+    const case_t cases[] = {
+        {"an animation",
+         [] {
+             auto an = std::make_unique<custom_ani_t>();
+             an->fn = [](custom_ani_t&) {};
+             ani_mgr().add(std::move(an));
+         },
+         {}},
+        {"a held button", {}, [this] { ui_capture = W(a); }},
+        {"a full-screen text", [] { show_full_screen_text(Str(u"Chapter one")); }, {}},
+        {"the adventure clock running", [] { app_services().time_runs = [] { return true; }; }, {}},
+        {"the mouse at the screen's edge",
+         [this] {
+             win_size = {1350, 848};
+             input.pos = {0, 400};
+         },
+         {}},
+        {"something new to draw on every frame", {}, [] { frame_request_draw(); }},
+    };
+    for (const case_t& c : cases) {
+        SCOPED_TRACE(c.what);
+        run_for(200);
+        if (c.start)
+            c.start();
+        run_for(50, c.each);
+        const uint32_t t0 = clock.ticks_ms();
+        const int n = run_for(800, c.each);
+        EXPECT_GE(n, int((clock.ticks_ms() - t0) / 17));
+        TearDown();
+        SetUp();
+    }
+}
+
+}  // namespace rest_frames

@@ -154,6 +154,24 @@ TEST_F(TexTest, ArtTraceListsStandInsOfTracedKindsAndMissingNames)
     textures_free();
 }
 
+TEST_F(TexTest, AMissingPictureIsLookedUpOnceUntilTheCacheEmpties)
+{
+    write_png("gfx/ui/here.png", 4, 4);
+    const uint64_t before = img_lookups();
+    // A screen asks for its optional pictures on every frame.
+    for (int frame = 0; frame < 5; ++frame) {
+        EXPECT_EQ(texture_if_exists(Str(u"ui/gone")), nullptr);
+        EXPECT_FALSE(image_exists(Str(u"ui/gone"), tf_png));
+        EXPECT_NE(texture_if_exists(Str(u"ui/here")), nullptr);
+    }
+    // The missing name once per choice of extensions; the found one until it was loaded.
+    EXPECT_EQ(img_lookups() - before, 4u);
+    write_png("gfx/ui/gone.png", 4, 4);
+    EXPECT_FALSE(image_exists(Str(u"ui/gone"))) << "still remembered as missing";
+    textures_free();
+    EXPECT_NE(texture_if_exists(Str(u"ui/gone")), nullptr) << "an emptied cache looks again";
+}
+
 TEST_F(TexTest, CacheKeepsWhatItHoldsAndDoesNotRetryBrokenFiles)
 {
     write_png("gfx/ui/a.png", 12, 8);
