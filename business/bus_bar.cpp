@@ -18,7 +18,7 @@
 #include "scenes/town_scene.h"
 #include "scenes/town_trade.h"
 #include "scenes/wld_draw.h"
-#include "story/aqst.h"
+#include "story/gen_quests.h"
 #include "world/sites.h"
 
 namespace bus_bar_impl {

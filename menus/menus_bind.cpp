@@ -36,7 +36,7 @@
 #include "sheets/pc_mgr.h"
 #include "sheets/skl_svc.h"
 #include "sheets/spl_prep_dlg.h"
-#include "story/aqst.h"
+#include "story/gen_quests.h"
 #include "story/jobs_file.h"
 #include "story/npcs_town.h"
 #include "story/guild_svc.h"

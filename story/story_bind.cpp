@@ -11,7 +11,7 @@
 #include "world/wld_pty.h"
 #include "world/wsite.h"
 #include "story/adv_evt.h"
-#include "story/aqst.h"
+#include "story/gen_quests.h"
 #include "story/guild_lv.h"
 #include "story/job_prog.h"
 #include "story/jobs.h"

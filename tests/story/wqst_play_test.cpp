@@ -20,7 +20,7 @@
 #include "scenes/map_scene2.h"
 #include "scenes/wld_scene_test_util.h"
 #include "scenes/x_skl.h"
-#include "story/aqst.h"
+#include "story/gen_quests.h"
 #include "story/story_bind.h"
 #include "support/bundled_item_rules.h"
 #include "units/party/u_pty.h"

@@ -25,7 +25,7 @@
 #include "maps/map_vp.h"
 #include "scenes/map_scene2.h"
 #include "scenes/wld_draw.h"
-#include "story/aqst.h"
+#include "story/gen_quests.h"
 #include "story/guild.h"
 #include "story/job_reveal.h"
 #include "units/party/u_pty.h"
