@@ -42,7 +42,7 @@
 #include "story/guild_svc.h"
 #include "story/qst.h"
 #include "story/qst_trk.h"
-#include "story/tgr.h"
+#include "story/timed_triggers.h"
 #include "story/npcs_file.h"
 #include "story/npcs.h"
 #include "units/party/u_pty.h"

@@ -22,7 +22,7 @@
 #include "story/qst.h"
 #include "story/qst_trk.h"
 #include "story/story_cmds.h"
-#include "story/tgr.h"
+#include "story/timed_triggers.h"
 #include "story/tlk.h"
 
 void story_bind()
