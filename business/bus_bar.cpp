@@ -12,7 +12,7 @@
 #include "base/text_rec.h"
 #include "business/bus.h"
 #include "business/bus_opts.h"
-#include "business/bus_stl.h"
+#include "business/bus_settlement.h"
 #include "business/bus_ui.h"
 #include "gui/bar.h"
 #include "scenes/town_scene.h"

@@ -14,7 +14,7 @@
 #include "business/bus.h"
 #include "business/bus_opts.h"
 #include "business/bus_ord.h"
-#include "business/bus_stl.h"
+#include "business/bus_settlement.h"
 #include "business/bus_ui.h"
 #include "gui/box.h"
 #include "gui/lv.h"

@@ -15,7 +15,7 @@
 #include "business/bus.h"
 #include "business/bus_opts.h"
 #include "business/bus_ord.h"
-#include "business/bus_stl.h"
+#include "business/bus_settlement.h"
 #include "business/bus_ui.h"
 #include "gui/kept_dlg.h"
 #include "gui/menu.h"

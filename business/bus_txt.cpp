@@ -15,7 +15,7 @@
 #include "business/bus_evt.h"
 #include "business/bus_opts.h"
 #include "business/bus_ord.h"
-#include "business/bus_stl.h"
+#include "business/bus_settlement.h"
 #include "items/itm2.h"
 #include "rules/skl.h"
 #include "sheets/tip_hooks.h"

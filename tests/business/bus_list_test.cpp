@@ -19,7 +19,7 @@
 #include "business/bus_list.h"
 #include "business/bus_opts.h"
 #include "business/bus_ord.h"
-#include "business/bus_stl.h"
+#include "business/bus_settlement.h"
 #include "business/bus_ui.h"
 #include "gui/menu.h"
 #include "gui/wnd_seams.h"

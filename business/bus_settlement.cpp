@@ -1,4 +1,4 @@
-#include "business/bus_stl.h"
+#include "business/bus_settlement.h"
 
 #include <algorithm>
 #include <climits>
