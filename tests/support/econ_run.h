@@ -13,7 +13,7 @@
 #include "app/run_loop.h"
 #include "business/bus.h"
 #include "business/bus_found.h"
-#include "business/bus_spc.h"
+#include "business/bus_specialists.h"
 #include "business/bus_ui.h"
 #include "gui/menu.h"
 #include "rules/skl.h"
