@@ -14,7 +14,7 @@
 #include "business/bus.h"
 #include "business/bus_evt.h"
 #include "business/bus_opts.h"
-#include "business/bus_ord.h"
+#include "business/bus_orders.h"
 #include "business/bus_settlement.h"
 #include "items/itm2.h"
 #include "rules/skl.h"

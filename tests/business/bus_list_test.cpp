@@ -18,7 +18,7 @@
 #include "business/bus.h"
 #include "business/bus_list.h"
 #include "business/bus_opts.h"
-#include "business/bus_ord.h"
+#include "business/bus_orders.h"
 #include "business/bus_settlement.h"
 #include "business/bus_ui.h"
 #include "gui/menu.h"

@@ -18,7 +18,7 @@
 #include "gui/menu.h"
 #include "rules/skl.h"
 #include "story/npcs.h"
-#include "business/bus_ord.h"
+#include "business/bus_orders.h"
 #include "rules/fixed_ids.h"
 #include "support/bus_sim.h"
 #include "support/cft_sim.h"

@@ -1,4 +1,4 @@
-#include "business/bus_ord.h"
+#include "business/bus_orders.h"
 
 #include <algorithm>
 #include <climits>
