@@ -27,7 +27,7 @@
 #include "scenes/loc_scn.h"
 #include "scenes/map_scene2.h"
 #include "scenes/skl_op.h"
-#include "scenes/x_skl.h"
+#include "scenes/skill_choices.h"
 #include "units/make/u_names.h"
 #include "units/party/pty_notes.h"
 #include "units/party/pty_skl.h"

@@ -26,7 +26,7 @@
 #include "scenes/loc_scene.h"
 #include "scenes/map_scene2.h"
 #include "scenes/misc_enc.h"
-#include "scenes/x_skl.h"
+#include "scenes/skill_choices.h"
 #include "support/bundled_item_rules.h"
 #include "support/script_show_kit.h"
 #include "units/party/u_pty.h"

@@ -19,7 +19,7 @@
 #include "scenes/loc_scn.h"
 #include "scenes/map_scene2.h"
 #include "scenes/wld_scene_test_util.h"
-#include "scenes/x_skl.h"
+#include "scenes/skill_choices.h"
 #include "story/gen_quests.h"
 #include "story/story_bind.h"
 #include "support/bundled_item_rules.h"
