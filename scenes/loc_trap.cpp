@@ -25,7 +25,7 @@
 #include "scenes/loc_maps.h"
 #include "scenes/loc_scene.h"
 #include "scenes/loc_scn.h"
-#include "scenes/map_scene2.h"
+#include "scenes/map_scene_bases.h"
 #include "scenes/skl_op.h"
 #include "scenes/skill_choices.h"
 #include "units/make/u_names.h"

@@ -23,7 +23,7 @@
 #include "items/stock.h"
 #include "maps/geo.h"
 #include "maps/map_vp.h"
-#include "scenes/map_scene2.h"
+#include "scenes/map_scene_bases.h"
 #include "scenes/wld_draw.h"
 #include "story/gen_quests.h"
 #include "story/guild.h"

@@ -24,7 +24,7 @@
 #include "rules/rconst.h"
 #include "scenes/loc_maps.h"
 #include "scenes/loc_scene.h"
-#include "scenes/map_scene2.h"
+#include "scenes/map_scene_bases.h"
 #include "scenes/misc_enc.h"
 #include "scenes/skill_choices.h"
 #include "support/bundled_item_rules.h"

@@ -17,7 +17,7 @@
 #include "scenes/loc_maps.h"
 #include "scenes/loc_scene.h"
 #include "scenes/loc_scn.h"
-#include "scenes/map_scene2.h"
+#include "scenes/map_scene_bases.h"
 #include "scenes/wld_scene_test_util.h"
 #include "scenes/skill_choices.h"
 #include "story/gen_quests.h"
