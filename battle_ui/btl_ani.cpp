@@ -25,7 +25,7 @@
 #include "rules/dmg.h"
 #include "rules/pwr.h"
 #include "rules/vocab.h"
-#include "units/combat/atk_info.h"
+#include "units/combat/atk_record.h"
 #include "units/combat/u_act_props.h"
 #include "units/combat/u_dmg.h"
 #include "units/record/unit.h"

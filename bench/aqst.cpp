@@ -7,7 +7,7 @@
 
 #include "app/game_mode.h"
 #include "base/lua_sc.h"
-#include "story/aqst.h"
+#include "story/gen_quests.h"
 #include "units/party/u_pty.h"
 #include "world/sites.h"
 #include "world/wld_pty.h"

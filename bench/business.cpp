@@ -29,7 +29,7 @@
 #include "business/bus.h"
 #include "business/bus_evt.h"
 #include "business/bus_opts.h"
-#include "business/bus_stl.h"
+#include "business/bus_settlement.h"
 #include "items/itm.h"
 #include "units/party/u_pty.h"
 #include "units/record/unit.h"

@@ -10,7 +10,7 @@
 #include "app/game_mode.h"
 #include "base/lua_sc.h"
 #include "base/rnd.h"
-#include "story/aqst.h"
+#include "story/gen_quests.h"
 #include "story/job_board.h"
 #include "story/jobs.h"
 #include "story/jobs_file.h"

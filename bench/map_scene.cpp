@@ -20,7 +20,7 @@
 #include "maps/map_vp.h"
 #include "maps/tmap.h"
 #include "maps/map_opts.h"
-#include "scenes/map_scene2.h"
+#include "scenes/map_scene_bases.h"
 #include "scenes/scn_opts.h"
 
 namespace {

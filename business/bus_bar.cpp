@@ -12,13 +12,13 @@
 #include "base/text_rec.h"
 #include "business/bus.h"
 #include "business/bus_opts.h"
-#include "business/bus_stl.h"
+#include "business/bus_settlement.h"
 #include "business/bus_ui.h"
 #include "gui/bar.h"
 #include "scenes/town_scene.h"
 #include "scenes/town_trade.h"
 #include "scenes/wld_draw.h"
-#include "story/aqst.h"
+#include "story/gen_quests.h"
 #include "world/sites.h"
 
 namespace bus_bar_impl {

@@ -17,7 +17,7 @@
 #include "battle_ui/btl_runner.h"
 #include "business/bus.h"
 #include "business/bus_opts.h"
-#include "business/bus_stl.h"
+#include "business/bus_settlement.h"
 #include "gui/box.h"
 #include "gui/sel_box.h"
 #include "rules/enc.h"

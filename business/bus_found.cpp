@@ -14,7 +14,7 @@
 #include "base/rnd.h"
 #include "base/str_fmt.h"
 #include "base/text_rec.h"
-#include "business/bus_stl.h"
+#include "business/bus_settlement.h"
 #include "business/bus_ui.h"
 #include "gui/btn.h"
 #include "gui/ctl_fact.h"

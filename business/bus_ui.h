@@ -63,7 +63,7 @@ Str skl_val_text(int32_t skl, int32_t value);
 Str u_name_text(const unit_t& u);
 Str bus_mgr_cand_text(const unit_t& u, const bus_t& b);
 
-// ---- Specialists (bus_spc.cpp) ----
+// ---- Specialists (bus_specialists.cpp) ----
 void bus_spc_split(const bus_t& b, std::vector<int32_t>& in_spcs, std::vector<int32_t>& oth_spcs,
                    std::vector<int32_t>& in_cands, std::vector<int32_t>& oth_cands);
 int32_t bus_spc_state(const bus_t& b);

@@ -10,7 +10,7 @@
 #include "base/debug_out.h"
 #include "base/game_cmd.h"
 #include "base/lua_sc.h"
-#include "story/aqst.h"
+#include "story/gen_quests.h"
 #include "world/wmap.h"
 
 namespace {

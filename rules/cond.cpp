@@ -166,11 +166,11 @@ void make_pwr_rec(int32_t id, cond_t& r) {
         r.flags |= cf_trans;
         return;
     }
-    cond_pwr_info_t p1081;
-    if (cond_pwr_shows_1081(p) && h.pwr_info(fid::pwr_cf_road_songs, p1081)) {
-        r.k = p1081.k;
-        r.d = p1081.d;
-        Str name = p1081.n;
+    cond_pwr_info_t songs;
+    if (cond_pwr_shows_song_group(p) && h.pwr_info(fid::pwr_cf_road_songs, songs)) {
+        r.k = songs.k;
+        r.d = songs.d;
+        Str name = songs.n;
         name += pm_col;
         name += pw.n;
         r.n = std::move(name);
@@ -233,7 +233,7 @@ cond_inst_t parse_entry(std::u16string_view e) {
 
 }  // namespace cond_store
 
-bool cond_pwr_shows_1081(int32_t pwr_id) {
+bool cond_pwr_shows_song_group(int32_t pwr_id) {
     return (pwr_id >= fid::pwr_song_courage && pwr_id <= fid::pwr_song_calm) ||
            (pwr_id >= fid::pwr_song_bewilder && pwr_id <= fid::pwr_song_dirge);
 }

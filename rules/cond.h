@@ -143,8 +143,9 @@ void load_conds();
 void conds_reset();
 // Condition by id: the record, never null (see the id ranges).
 const cond_t& cond_by_id(int32_t id);
-// Condition power shows 1081: the conditions of powers 1082..1086 and 1559..1561 show power 1081.
-bool cond_pwr_shows_1081(int32_t pwr_id);
+// Condition power shows the song group: the conditions of the songs (powers 1082..1086 and
+// 1559..1561) show their group power, the road songs.
+bool cond_pwr_shows_song_group(int32_t pwr_id);
 // Condition id of a text: "!" + power key, else a key of "conds_data"; 0 when none.
 int32_t cond_id_of(std::u16string_view text);
 // Power condition id: 1000 + the power's spell when it has one, else 1000 + the power id.

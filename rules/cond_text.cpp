@@ -39,7 +39,7 @@ Str cond_icon_path(int32_t id) {
         return str_fmt(u"conds/%s", r.k);
     }
     int32_t p = id - 1000;
-    return cond_text::pwr_icon(cond_pwr_shows_1081(p) ? fid::pwr_cf_road_songs : p);
+    return cond_text::pwr_icon(cond_pwr_shows_song_group(p) ? fid::pwr_cf_road_songs : p);
 }
 
 Str cond_ico_text(int32_t id, int32_t flags, int32_t size) {

@@ -856,7 +856,9 @@
     X(itm_tpl, 5131, c_fine_steel, 1, "fine steel: masterwork and special materials take it for 5130")\
     X(itm_tpl, 5210, c_planks, 1, "wood stock of crafted arms (template bit 0x4)")                 \
     X(itm_tpl, 5420, c_leather, 1, "leather stock of crafted armour (template bit 0x10)")          \
-    X(itm_tpl, 5520, c_cloth, 1, "cloth stock of crafted armour (template bit 0x8)")               \
+    X(itm_tpl, 5430, r_hide_raw, 0, "a spoil of a fight with animals or civilians (20 percent)")    \
+    X(itm_tpl, 5510, r_feathers, 0, "a spoil of a fight with animals or civilians (20 percent)")    \
+    X(itm_tpl, 5520, c_cloth, 1, "cloth stock of crafted armour (template bit 0x8); also a spoil")  \
     X(itm_tpl, 6010, c_charcoal, 1, "fuel of crafted arms: one per four 5130")                     \
     X(itm_tpl, 6011, c_coke, 1, "masterwork fuel, in place of 6010")                               \
     X(itm_tpl, 6012, c_hot_coke, 1, "special-material fuel, in place of 6010")                     \
@@ -930,6 +932,29 @@
     X(site, 69, cft_guild_b, 1, "a city with a crafters' guild")                                   \
     X(site, 75, cft_guild_c, 1, "a capital with a crafters' guild; the bank's third choice")       \
     X(site, 76, cft_guild_d, 1, "a city with a crafters' guild; the first town to get the bank")
+
+// Terrains of "_wld_terrs_db" that the world parties' work keys on (their places in the table are
+// the rules'; the records carry no key, so the name is the bundled terrain's). Not part of
+// OMB_FIXED_IDS: a world test holds the bundled table to them.
+#define OMB_FIXED_WTERRS(X)                                                                        \
+    X(wterr, 1, grassland, 0, "work ground of the professions without a list of their own")         \
+    X(wterr, 4, light_forest, 0, "work ground of the professions without a list of their own")      \
+    X(wterr, 5, scrubland, 0, "work ground of the professions without a list of their own")         \
+    X(wterr, 6, tundra, 0, "work ground of the professions without a list of their own")            \
+    X(wterr, 7, forest, 0, "work ground of professions 3005 and 3002 and those without a list")     \
+    X(wterr, 8, deep_forest, 0, "work ground of professions 3005 and 3002 and those without a list") \
+    X(wterr, 9, hills, 0, "work ground of profession 3005 and those without a list")                \
+    X(wterr, 10, rocky_hills, 0, "work ground of professions 3001, 3005, 3010 and those without a list") \
+    X(wterr, 11, mountains, 0, "work ground of professions 3001, 3005, 3010 and those without a list") \
+    X(wterr, 12, swamp, 0, "work ground of profession 3005 and those without a list")               \
+    X(wterr, 13, marsh, 0, "work ground of professions 3000, 3020, 3001 and those without a list")  \
+    X(wterr, 14, steppe, 0, "work ground of professions 3001, 3005 and those without a list")       \
+    X(wterr, 15, desert, 0, "work ground of professions 3000, 3020, 3001 and those without a list") \
+    X(wterr, 16, dunes, 0, "work ground of professions 3000, 3020 and those without a list")        \
+    X(wterr, 17, lake, 0, "water: profession 3002 may work next to it")                             \
+    X(wterr, 18, river, 0, "water: profession 3002 may work next to it")                            \
+    X(wterr, 19, bog_pools, 0, "water: profession 3002 may work next to it")                        \
+    X(wterr, 20, coastal_water, 0, "water: profession 3002 may work next to it")
 
 // Arena one-off upgrades of "arn_subs_db" that the market keys on.
 #define OMB_FIXED_ASUBS(X)                                                                         \
@@ -1005,5 +1030,6 @@ namespace fid {
 #define OMB_FID_CONST(kind, id, key, need, meaning) inline constexpr int32_t kind##_##key = id;
 OMB_FIXED_IDS(OMB_FID_CONST)
 OMB_FIXED_SITES(OMB_FID_CONST)
+OMB_FIXED_WTERRS(OMB_FID_CONST)
 #undef OMB_FID_CONST
 }  // namespace fid

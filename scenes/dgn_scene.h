@@ -8,7 +8,7 @@
 #include "base/str.h"
 #include "maps/dgn_files.h"
 #include "maps/map_vp.h"
-#include "scenes/map_scene2.h"
+#include "scenes/map_scene_bases.h"
 
 struct wsite_t;
 

@@ -11,7 +11,7 @@
 #include "base/geom.h"
 #include "base/str.h"
 #include "maps/map_vp.h"
-#include "scenes/map_scene2.h"
+#include "scenes/map_scene_bases.h"
 
 struct wld_pty_t;
 

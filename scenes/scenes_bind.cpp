@@ -27,7 +27,7 @@
 #include "world/goods_prices.h"
 #include "world/sites.h"
 #include "scenes/adv_time.h"
-#include "scenes/map_scene2.h"
+#include "scenes/map_scene_bases.h"
 #include "scenes/scn_opts_dlg.h"
 #include "scenes/skl_op.h"
 #include "scenes/wld_cmds.h"

@@ -213,31 +213,19 @@ Str skl_op_dlg_t::rate_text() const
     return str_fmt(u"%d", pty_skl_chance(skl, dc, tool_bns));
 }
 
-bool skl_op_dlg_t::try_once()
+const char16_t* skl_op_dlg_t::refusal() const
 {
-    using namespace skl_op_cpp;
-    if (state == skl_st_over)
-        return false;
-    const std::vector<unit_t*> users = pty_skl_users(skl, false);
-    if (!pty_need_skl(skl))
-        return false;
-    if (skl != fid::skl_skl_spot && pty_skl_chance(skl, dc, tool_bns) <= 0) {
-        notice(text_name(u"s_low_skl_rank"));
-        return false;
-    }
-    if ((op_f & skl_opf_tools) && !tool) {
-        notice(text_name(u"s_no_tool"));
-        return false;
-    }
-    if ((op_f & skl_opf_pick) && !pick) {
-        notice(text_name(u"s_no_lockpick"));
-        return false;
-    }
-    state = skl_st_trying;
-    if (try_btn)
-        try_btn->enable(false);
-    const skl_t& sk = skl_get(skl);
-    const bool hidden = (op_f & skl_opf_hidden) != 0;
+    if (skl != fid::skl_skl_spot && pty_skl_chance(skl, dc, tool_bns) <= 0)
+        return u"s_low_skl_rank";
+    if ((op_f & skl_opf_tools) && !tool)
+        return u"s_no_tool";
+    if ((op_f & skl_opf_pick) && !pick)
+        return u"s_no_lockpick";
+    return nullptr;
+}
+
+void skl_op_dlg_t::show_try_start(const skl_t& sk, bool hidden)
+{
     if (!hidden) {
         if (tries > 0 && tries % 10 == 0)
             log_store_clear();
@@ -250,81 +238,141 @@ bool skl_op_dlg_t::try_once()
     if (pic)
         ani_play_fx(sk.k, {pic->x + pic->w / 2 - 128, pic->y + pic->h / 2 - 128, 256, 256},
                     skl == fid::skl_skl_spot ? 66050u : 65794u);
-    bool ok = false;
-    if (hidden) {
-        const unit_t* first = users.empty() ? nullptr : users.front();
-        const int64_t total = int64_t{first ? first->sort_key : 0} + 2 * (int64_t(users.size()) - 1) + tool_bns;
-        Str line;
-        ok = u_take20_chk(first ? first->name : Str(), sk.n, clamp32(total), dc, line);
-        log_add(line);
-        log_nl();
-    } else {
-        ok = pty_skl_chk(skl, dc, tool_bns, 0);
+}
+
+bool skl_op_dlg_t::roll_try(const skl_t& sk, const std::vector<unit_t*>& users, bool hidden)
+{
+    if (!hidden)
+        return pty_skl_chk(skl, dc, tool_bns, 0);
+    // A hidden roll takes 20 for the first user, +2 for each other one.
+    const unit_t* first = users.empty() ? nullptr : users.front();
+    const int64_t total = int64_t{first ? first->sort_key : 0} + 2 * (int64_t(users.size()) - 1) + tool_bns;
+    Str line;
+    const bool ok = u_take20_chk(first ? first->name : Str(), sk.n, clamp32(total), dc, line);
+    log_add(line);
+    log_nl();
+    return ok;
+}
+
+void skl_op_dlg_t::spend_ranged_use()
+{
+    for (unit_t* u : pty_skl_users(skl, false))
+        if (u && u_skl_rks(*u, skl) > 0 && u->pwrs.uses_left(pwr_rng_hand) > 0) {
+            u->pwrs.spend(pwr_rng_hand, 1);
+            return;
+        }
+}
+
+int32_t skl_op_dlg_t::success_bits(int32_t id)
+{
+    switch (id) {
+    case skl_op_find_trap:
+    case skl_op_search: return skl_found;
+    case skl_op_disarm: return skl_disarmed | skl_trap_done;
+    case skl_op_pick: return skl_unlocked;
+    default: return 0;
     }
+}
+
+int32_t skl_op_dlg_t::failure_bits(int32_t id)
+{
+    switch (id) {
+    case skl_op_find_trap: return skl_found;
+    case skl_op_search: return skl_srch_failed;
+    default: return 0;
+    }
+}
+
+Str skl_op_dlg_t::success_text(int32_t id, const Str& op_name) const
+{
+    using namespace skl_op_cpp;
+    const Str target = req.itm ? req.itm->disp_name() : Str();
+    switch (id) {
+    case skl_op_find_trap: return key_fmt1(u"s_found_s", target);
+    case skl_op_search: return text_name(u"s_found_something");
+    case skl_op_disarm: return key_fmt1(u"s_s_disarmed", target);
+    case skl_op_pick: return key_fmt1(u"s_post_succ_f", op_name);
+    default: return Str();
+    }
+}
+
+void skl_op_dlg_t::succeeded(int32_t id, const Str& op_name)
+{
+    using namespace skl_op_cpp;
+    outcome |= success_bits(id);
+    if (const Str text = success_text(id, op_name); !text.empty())
+        notice(text);
+    switch (id) {
+    case skl_op_find_trap:
+        // A trap found is a trap to disarm next.
+        log_nl();
+        set_op(skl_op_disarm);
+        break;
+    case skl_op_disarm: trap_xp(trap_lv(req.itm), false); break;
+    case skl_op_pick:
+        if (req.itm)
+            req.itm->flags &= ~itm_f_locked;
+        break;
+    default: break;
+    }
+}
+
+void skl_op_dlg_t::failed(int32_t id, const Str& op_name, const std::vector<unit_t*>& users)
+{
+    using namespace skl_op_cpp;
+    notice(key_fmt1(u"s_post_fail_f", op_name));
+    outcome |= failure_bits(id);
+    // A failed search of a suspicious place or a failed disarm may set the trap off; a search
+    // that does not makes it a trap to disarm.
+    if (id == skl_op_find_trap || id == skl_op_disarm) {
+        const bool fired = req.itm && trap_fire(*req.itm, req.lv, users, pic ? pic->rect() : rect_t{}, ranged);
+        if (fired)
+            trap_went_off();
+        if (fired && id == skl_op_find_trap) {
+            set_title(text_name(u"s_trap_tgred"));
+            show_title(req.itm->disp_name(), warn_col);
+        } else if (id == skl_op_find_trap) {
+            log_nl();
+            set_op(skl_op_disarm);
+        }
+    }
+    if (id == skl_op_disarm || id == skl_op_pick)
+        retrap_seed_mod = retrap_seed_mod >= 99 || retrap_seed_mod < 0 ? 0 : retrap_seed_mod + 1;
+}
+
+bool skl_op_dlg_t::try_once()
+{
+    using namespace skl_op_cpp;
+    if (state == skl_st_over)
+        return false;
+    const std::vector<unit_t*> users = pty_skl_users(skl, false);
+    if (!pty_need_skl(skl))
+        return false;
+    if (const char16_t* why = refusal()) {
+        notice(text_name(why));
+        return false;
+    }
+    state = skl_st_trying;
+    if (try_btn)
+        try_btn->enable(false);
+    const skl_t& sk = skl_get(skl);
+    const bool hidden = (op_f & skl_opf_hidden) != 0;
+    show_try_start(sk, hidden);
+    const bool ok = roll_try(sk, users, hidden);
     ++tries;
     if (try_btn)
         try_btn->enable(true);
     state = ok ? skl_st_over : skl_st_failed;
-    if (op == skl_op_disarm && ranged) {
-        for (unit_t* u : pty_skl_users(skl, false))
-            if (u && u_skl_rks(*u, skl) > 0 && u->pwrs.uses_left(pwr_rng_hand) > 0) {
-                u->pwrs.spend(pwr_rng_hand, 1);
-                break;
-            }
-    }
+    if (op == skl_op_disarm && ranged)
+        spend_ranged_use();
+    // The operation of this try: a trap found turns it into a disarm.
     const int32_t this_op = op;
     const Str op_name = skl_op_get(op).n;
-    if (ok) {
-        play_sound(str_cat(sk.k, Str(u"_succ")).c_str(), 0);
-        switch (this_op) {
-        case skl_op_find_trap:
-            outcome |= skl_found;
-            notice(key_fmt1(u"s_found_s", req.itm ? req.itm->disp_name() : Str()));
-            log_nl();
-            set_op(skl_op_disarm);
-            break;
-        case skl_op_search:
-            outcome |= skl_found;
-            notice(text_name(u"s_found_something"));
-            break;
-        case skl_op_disarm:
-            outcome |= skl_disarmed | skl_trap_done;
-            notice(key_fmt1(u"s_s_disarmed", req.itm ? req.itm->disp_name() : Str()));
-            trap_xp(trap_lv(req.itm), false);
-            break;
-        case skl_op_pick:
-            outcome |= skl_unlocked;
-            notice(key_fmt1(u"s_post_succ_f", op_name));
-            if (req.itm)
-                req.itm->flags &= ~itm_f_locked;
-            break;
-        default: break;
-        }
-    } else {
-        play_sound(str_cat(sk.k, Str(u"_fail")).c_str(), 0);
-        notice(key_fmt1(u"s_post_fail_f", op_name));
-        switch (this_op) {
-        case skl_op_find_trap:
-            outcome |= skl_found;
-            if (req.itm && trap_fire(*req.itm, req.lv, users, pic ? pic->rect() : rect_t{}, ranged)) {
-                trap_went_off();
-                set_title(text_name(u"s_trap_tgred"));
-                show_title(req.itm->disp_name(), warn_col);
-            } else {
-                log_nl();
-                set_op(skl_op_disarm);
-            }
-            break;
-        case skl_op_search: outcome |= skl_srch_failed; break;
-        case skl_op_disarm:
-            if (req.itm && trap_fire(*req.itm, req.lv, users, pic ? pic->rect() : rect_t{}, ranged))
-                trap_went_off();
-            break;
-        default: break;
-        }
-        if (this_op == skl_op_disarm || this_op == skl_op_pick)
-            retrap_seed_mod = retrap_seed_mod >= 99 || retrap_seed_mod < 0 ? 0 : retrap_seed_mod + 1;
-    }
+    play_sound(str_cat(sk.k, Str(ok ? u"_succ" : u"_fail")).c_str(), 0);
+    if (ok)
+        succeeded(this_op, op_name);
+    else
+        failed(this_op, op_name, users);
     if (op_f & skl_opf_pick)
         spend_pick();
     decide();

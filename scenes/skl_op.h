@@ -9,6 +9,7 @@
 #include "rules/fixed_ids.h"
 
 class itm2_t;
+class skl_t;
 class misc_enc_t;
 class unit_t;
 class lbl_t;
@@ -126,6 +127,22 @@ public:
     Str rate_text() const;
 
 private:
+    // The reason the party cannot try now (a text key), or none.
+    const char16_t* refusal() const;
+    // The start of a try as the player sees it: its line in the log, the skill's sound and effect.
+    void show_try_start(const skl_t& sk, bool hidden);
+    // The try's check: the party's roll, or a hidden roll taken as 20; true on success.
+    bool roll_try(const skl_t& sk, const std::vector<unit_t*>& users, bool hidden);
+    // Spends a use of the ranged hand of the first skill user who has one left.
+    void spend_ranged_use();
+    // Outcome bits of a successful and of a failed try of an operation.
+    static int32_t success_bits(int32_t id);
+    static int32_t failure_bits(int32_t id);
+    // The notice of a successful try of an operation.
+    Str success_text(int32_t id, const Str& op_name) const;
+    // What a successful or failed try of an operation does: its bits, its notice and its effects.
+    void succeeded(int32_t id, const Str& op_name);
+    void failed(int32_t id, const Str& op_name, const std::vector<unit_t*>& users);
     void show_title(const Str& target, uint32_t colour);
     void trap_went_off();
     void spend_pick();

@@ -11,7 +11,7 @@
 
 #include "base/geom.h"
 #include "base/str.h"
-#include "scenes/map_scene2.h"
+#include "scenes/map_scene_bases.h"
 
 class tex_t;
 class map_vp_t;

@@ -17,7 +17,7 @@
 #include "sheets/u_sheet.h"
 #include "sheets/u_sheet_secs.h"
 #include "sheets/u_traits.h"
-#include "units/combat/atk_info.h"
+#include "units/combat/atk_record.h"
 #include "units/combat/u_atk_info.h"
 #include "units/powers/u_pwr_q.h"
 #include "units/record/u_eqpts.h"

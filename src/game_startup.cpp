@@ -39,7 +39,7 @@
 #include "business/cft_rcp.h"
 #include "business/cft_svc.h"
 #include "story/adv_evt.h"
-#include "story/aqst.h"
+#include "story/gen_quests.h"
 #include "story/npcs.h"
 #include "story/story_bind.h"
 #include "units/make/u_pre_pc.h"

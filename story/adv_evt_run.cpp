@@ -29,7 +29,7 @@
 #include "rules/skl.h"
 #include "rules/vocab.h"
 #include "scenes/adv_time.h"
-#include "scenes/x_skl.h"
+#include "scenes/skill_choices.h"
 #include "sheets/itm_card.h"
 #include "sheets/pwr_text.h"
 #include "story/adv_evt.h"

@@ -16,7 +16,7 @@
 #include "scenes/town_scene.h"
 #include "scenes/town_svc.h"
 #include "sheets/tip_hooks.h"
-#include "story/aqst.h"
+#include "story/gen_quests.h"
 #include "story/guild.h"
 #include "story/guild_txt.h"
 #include "units/party/pty_gold.h"

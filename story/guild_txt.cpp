@@ -9,7 +9,7 @@
 #include "base/text_rec.h"
 #include "base/txt.h"
 #include "gui/box.h"
-#include "story/aqst.h"
+#include "story/gen_quests.h"
 #include "story/guild.h"
 #include "story/guild_lv.h"
 #include "units/party/u_pty.h"

@@ -10,7 +10,7 @@
 #include "base/text_rec.h"
 #include "gui/lv.h"
 #include "sheets/itm_card.h"
-#include "story/aqst.h"
+#include "story/gen_quests.h"
 #include "story/guild_txt.h"
 #include "story/qst.h"
 #include "units/party/pty_gold.h"

@@ -14,7 +14,7 @@
 #include "gui/lv.h"
 #include "scenes/town_trade.h"
 #include "sheets/tip_hooks.h"
-#include "story/aqst.h"
+#include "story/gen_quests.h"
 #include "story/job_txt.h"
 #include "story/qst.h"
 #include "story/qst_trk.h"

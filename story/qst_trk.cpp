@@ -15,7 +15,7 @@
 #include "scenes/adv_scene.h"
 #include "scenes/loc_scene.h"
 #include "scenes/loc_scn.h"
-#include "story/aqst.h"
+#include "story/gen_quests.h"
 #include "story/job_txt.h"
 #include "story/qst.h"
 #include "scenes/scn_opts.h"

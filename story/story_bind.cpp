@@ -11,7 +11,7 @@
 #include "world/wld_pty.h"
 #include "world/wsite.h"
 #include "story/adv_evt.h"
-#include "story/aqst.h"
+#include "story/gen_quests.h"
 #include "story/guild_lv.h"
 #include "story/job_prog.h"
 #include "story/jobs.h"
@@ -22,7 +22,7 @@
 #include "story/qst.h"
 #include "story/qst_trk.h"
 #include "story/story_cmds.h"
-#include "story/tgr.h"
+#include "story/timed_triggers.h"
 #include "story/tlk.h"
 
 void story_bind()

@@ -27,7 +27,7 @@
 #include "base/rnd.h"
 #include "base/utf.h"
 #include "business/bus.h"
-#include "business/bus_ord.h"
+#include "business/bus_orders.h"
 #include "game_startup.h"
 #include "menus/main_menu.h"
 #include "rules/fixed_ids.h"

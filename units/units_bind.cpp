@@ -6,7 +6,7 @@
 #include "maps/loc_gen.h"
 #include "rules/pwr_facts.h"
 #include "rules/u_bld.h"
-#include "units/combat/atk_info.h"
+#include "units/combat/atk_record.h"
 #include "units/party/pty_gold.h"
 #include "units/save/adv_cfg.h"
 #include "units/save/btl_diff.h"

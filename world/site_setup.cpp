@@ -19,6 +19,7 @@
 #include "world/goods_prices.h"
 #include "world/sites.h"
 #include "world/wld_clock.h"
+#include "world/wsite.h"
 
 std::vector<int32_t> kept_offer_sites;
 
@@ -420,9 +421,9 @@ void town_month_regen(wsite_t& s)
     for (auto& b : s.buys)
         b.clear();
     const int32_t svc = site_types_table(s.type).services;
-    if (svc & 0x2)
+    if (svc & tsv_tavern)
         site_setup::make_jobs(s);
-    if (svc & 0x4) {
+    if (svc & tsv_hire) {
         rec_delete(s.pcs);
         s.pcs.clear();
         const int32_t z = std::max(s.town_size, 0);
@@ -436,17 +437,17 @@ void town_month_stock(wsite_t& s)
         v.clear();
     const int32_t svc = site_types_table(s.type).services;
     const int32_t lv = std::max(plyr_pty().lv(), 1);
-    if (svc & 0x8) {
+    if (svc & tsv_market) {
         if (const auto& f = site_hooks().market_stock)
             f(s, s.stock[3]);
         else
             market_stock(s.stock[3], s);
     }
-    if (svc & 0x10)
+    if (svc & tsv_smith)
         stock_smith(s.stock[4], lv, s.town_size);
-    if (svc & 0x20)
+    if (svc & tsv_shop)
         stock_general(s.stock[5], s.town_size);
-    if (svc & 0x40)
+    if (svc & tsv_temple)
         stock_alchemist(s.stock[6], lv, s.town_size);
     for (int32_t t = 3; t <= 6; ++t)
         s.stock0[size_t(t)] = s.stock[size_t(t)];
@@ -457,7 +458,7 @@ void regenerate_town_offers(wsite_t& s)
     {
         const site_rnd_guard_t keep(site_month_seed(s.id));
         town_month_stock(s);
-        if ((site_types_table(s.type).services & 0x2) && !site_setup::kept_offers(s.id))
+        if ((site_types_table(s.type).services & tsv_tavern) && !site_setup::kept_offers(s.id))
             site_setup::make_jobs(s);
     }
     site_replay_buys(s);

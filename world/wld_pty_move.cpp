@@ -42,19 +42,27 @@ const wld_dir_t wdirs[8] = {
 };
 
 // Work terrains by profession; the other professions share the last list.
-const std::vector<int32_t> terr_mine{13, 15, 16};
-const std::vector<int32_t> terr_3001{10, 11, 13, 14, 15};
-const std::vector<int32_t> terr_3005{7, 8, 9, 10, 11, 12, 14};
-const std::vector<int32_t> terr_3010{10, 11};
-const std::vector<int32_t> terr_3002{7, 8};
-const std::vector<int32_t> terr_water{17, 18, 19, 20};
-const std::vector<int32_t> terr_other{1, 9, 10, 11, 12, 13, 7, 8, 4, 5, 6, 14, 15, 16};
+const std::vector<int32_t> terr_mine{fid::wterr_marsh, fid::wterr_desert, fid::wterr_dunes};
+const std::vector<int32_t> terr_3001{fid::wterr_rocky_hills, fid::wterr_mountains, fid::wterr_marsh,
+                                     fid::wterr_steppe, fid::wterr_desert};
+const std::vector<int32_t> terr_3005{fid::wterr_forest, fid::wterr_deep_forest, fid::wterr_hills,
+                                     fid::wterr_rocky_hills, fid::wterr_mountains, fid::wterr_swamp,
+                                     fid::wterr_steppe};
+const std::vector<int32_t> terr_3010{fid::wterr_rocky_hills, fid::wterr_mountains};
+const std::vector<int32_t> terr_3002{fid::wterr_forest, fid::wterr_deep_forest};
+const std::vector<int32_t> terr_water{fid::wterr_lake, fid::wterr_river, fid::wterr_bog_pools,
+                                      fid::wterr_coastal_water};
+const std::vector<int32_t> terr_other{fid::wterr_grassland, fid::wterr_hills, fid::wterr_rocky_hills,
+                                      fid::wterr_mountains, fid::wterr_swamp, fid::wterr_marsh,
+                                      fid::wterr_forest, fid::wterr_deep_forest, fid::wterr_light_forest,
+                                      fid::wterr_scrubland, fid::wterr_tundra, fid::wterr_steppe,
+                                      fid::wterr_desert, fid::wterr_dunes};
 constexpr int32_t terr_profs[] = {3010, 3001, 3005, 3020, 3000, 3002};
 constexpr int32_t workshop_profs[] = {3010, 3007, 4002, 3020, 3000, 4006, 4040, 4050,
                                       4060, 4003, 4004, 3001, 3002, 3008, 4001};
 constexpr int32_t site_farm = 14, site_workshop = 15;
-// Spoils of a tame fight besides the supplies: a hide, an antler, feathers (20 percent each).
-constexpr int32_t spoil_hide = 5430, spoil_antler = 5520, spoil_feathers = 5510;
+// Spoils of a tame fight besides the supplies (20 percent each).
+constexpr int32_t spoils[] = {fid::itm_tpl_r_hide_raw, fid::itm_tpl_c_cloth, fid::itm_tpl_r_feathers};
 // Site kind code: the sites adventurers visit.
 constexpr int32_t code_visit = 94;
 
@@ -661,7 +669,7 @@ int32_t wld_pty_battle(wld_pty_t& p)
         if (wld_move::rand_mod(100) < 80)
             rwd_itms_set.emplace_back(fid::itm_tpl_itm_supplies, 1);
         // An item the data does not hold yet is drawn for but not given.
-        for (int32_t id : {wld_move::spoil_hide, wld_move::spoil_antler, wld_move::spoil_feathers})
+        for (int32_t id : wld_move::spoils)
             if (wld_move::rand_mod(100) < 20 && itm_id_valid(id))
                 rwd_itms_set.emplace_back(id, 1);
         // An empty first item still overrides the spoils: nothing but what was drawn.

@@ -102,6 +102,15 @@ struct wsite_t {
 };
 
 // Site type: a row of the site type table (key, texts, then its numbers).
+// Town service bits of a site type that the month's regeneration reads: the tabs that make offers
+// (the tab bits 1-6).
+inline constexpr int32_t tsv_tavern = 0x2;    // tab 1: the tavern makes job offers
+inline constexpr int32_t tsv_hire = 0x4;      // tab 2: characters for hire
+inline constexpr int32_t tsv_market = 0x8;    // tab 3: the market's stock
+inline constexpr int32_t tsv_smith = 0x10;    // tab 4: the smith's stock
+inline constexpr int32_t tsv_shop = 0x20;     // tab 5: the shop's stock
+inline constexpr int32_t tsv_temple = 0x40;   // tab 6: the temple's stock
+
 class wsite_type_t : public text2_t {
 public:
     wsite_type_t() = default;

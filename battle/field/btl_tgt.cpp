@@ -17,7 +17,7 @@
 #include "rules/fixed_ids.h"
 #include "rules/pwr.h"
 #include "rules/vocab.h"
-#include "units/combat/atk_info.h"
+#include "units/combat/atk_record.h"
 #include "units/combat/u_atk_info.h"
 
 std::vector<stat_marker_t> btl_marks;

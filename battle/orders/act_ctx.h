@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/geom.h"
-#include "units/combat/atk_info.h"
+#include "units/combat/atk_record.h"
 #include "units/record/unit.h"
 
 class act_t;

@@ -11,7 +11,7 @@
 #include "rules/cls.h"
 #include "rules/pwr.h"
 #include "rules/vocab.h"
-#include "units/combat/atk_info.h"
+#include "units/combat/atk_record.h"
 #include "units/record/unit.h"
 #include "units/stats/u_stat_q.h"
 

@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "base/str.h"
-#include "units/combat/atk_info.h"
+#include "units/combat/atk_record.h"
 
 class act_ctx_t;
 class act_t;

@@ -12,7 +12,7 @@
 #include "gui/log.h"
 #include "rules/pwr.h"
 #include "support/bundled_rules_test.h"
-#include "units/combat/atk_info.h"
+#include "units/combat/atk_record.h"
 #include "units/record/unit.h"
 #include "units/stats/u_stat_q.h"
 

@@ -22,7 +22,7 @@
 #include "maps/map_vp.h"
 #include "scenes/town_fixture.h"
 #include "scenes/wld_draw.h"
-#include "story/aqst.h"
+#include "story/gen_quests.h"
 #include "story/npcs.h"
 #include "story/npcs_town.h"
 #include "bus_fixture.h"

@@ -11,7 +11,7 @@
 #include "business/bus.h"
 #include "business/bus_day.h"
 #include "business/bus_file.h"
-#include "business/bus_stl.h"
+#include "business/bus_settlement.h"
 #include "scenes/adv_time.h"
 #include "items/itm2.h"
 #include "rules/fixed_ids.h"

@@ -15,7 +15,7 @@
 #include "business/bus.h"
 #include "business/bus_evt.h"
 #include "business/bus_opts.h"
-#include "business/bus_stl.h"
+#include "business/bus_settlement.h"
 #include "gui/log.h"
 #include "items/itm.h"
 #include "rules/hr.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "business/bus_evt.h"
-#include "business/bus_ord.h"
+#include "business/bus_orders.h"
 
 #include "bus_fixture.h"
 

@@ -1,6 +1,6 @@
 // Business craft orders: fees and refunds, placing with and without questions, the shortage check,
 // the catalogue rows by business type and catalogue, the order command, labels and dates.
-#include "business/bus_ord.h"
+#include "business/bus_orders.h"
 
 #include <gtest/gtest.h>
 

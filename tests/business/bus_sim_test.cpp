@@ -11,7 +11,7 @@
 #include "base/rnd.h"
 #include "business/bus_day.h"
 #include "business/bus_file.h"
-#include "business/bus_ord.h"
+#include "business/bus_orders.h"
 #include "scenes/adv_time.h"
 #include "units/save/adv_cfg.h"
 #include "world/adv_state.h"

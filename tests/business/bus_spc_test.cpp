@@ -20,7 +20,7 @@
 #include "base/str_test_util.h"
 #include "business/bus.h"
 #include "business/bus_opts.h"
-#include "business/bus_spc.h"
+#include "business/bus_specialists.h"
 #include "business/bus_ui.h"
 #include "gui/box.h"
 #include "gui/btn.h"

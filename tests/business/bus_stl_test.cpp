@@ -1,7 +1,7 @@
 // Monthly settlement: the multiplier over size, capital and risk, every term of the profit
 // modifier with its line, aid, the three modes on operating, idle, closed and unmanned businesses,
 // refused payments, products, costs, and sums at the int32 limits.
-#include "business/bus_stl.h"
+#include "business/bus_settlement.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "base/live_objs.h"
 #include "base/str_fmt.h"
 #include "bus_fixture.h"
-#include "business/bus_ord.h"
+#include "business/bus_orders.h"
 #include "business/bus_ui.h"
 #include "sheets/tip_hooks.h"
 #include "sheets/tip_resolve.h"

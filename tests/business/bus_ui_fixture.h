@@ -18,7 +18,7 @@
 #include "business/bus.h"
 #include "business/bus_evt.h"
 #include "business/bus_opts.h"
-#include "business/bus_ord.h"
+#include "business/bus_orders.h"
 #include "rules/session.h"
 #include "story/npcs.h"
 #include "units/make/u_rand_pc.h"

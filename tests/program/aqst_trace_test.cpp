@@ -19,7 +19,7 @@
 #include "menus/save_load.h"
 #include "menus/save_tree.h"
 #include "program/real_start.h"
-#include "story/aqst.h"
+#include "story/gen_quests.h"
 #include "story/guild.h"
 #include "world/wld_clock.h"
 

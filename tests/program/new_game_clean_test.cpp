@@ -18,7 +18,7 @@
 #include "menus/sys_menu.h"
 #include "program/real_start.h"
 #include "scenes/wld_scene.h"
-#include "story/aqst.h"
+#include "story/gen_quests.h"
 #include "story/qst_trk.h"
 
 namespace new_game_clean_test {

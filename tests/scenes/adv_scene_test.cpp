@@ -11,7 +11,7 @@
 #include "gui/btn.h"
 #include "gui/wnd_kit.h"
 #include "scenes/adv_scene.h"
-#include "scenes/pts_text.h"
+#include "scenes/point_list_text.h"
 #include "support/hook_census_gen.h"
 
 namespace adv_scene_test {

@@ -18,7 +18,7 @@
 #include "rules/skl.h"
 #include "scenes/loc_scene.h"
 #include "scenes/loc_scn.h"
-#include "scenes/map_scene2.h"
+#include "scenes/map_scene_bases.h"
 #include "scenes/scn_opts.h"
 #include "scenes/token_ani.h"
 #include "support/hook_census_gen.h"

@@ -31,7 +31,7 @@
 #include "app/ani.h"
 #include "rules/cond.h"
 #include "scenes/loc_maps.h"
-#include "scenes/x_skl.h"
+#include "scenes/skill_choices.h"
 #include "world/adv_state.h"
 #include "world/loc_pty_add.h"
 #include "world/wld_pty.h"

@@ -9,7 +9,7 @@
 #include "maps/map_opts.h"
 #include "maps/map_vp.h"
 #include "maps/tmap.h"
-#include "scenes/map_scene2.h"
+#include "scenes/map_scene_bases.h"
 #include "scenes/scn_opts.h"
 
 // Test fog scene: owns its map and viewport as a concrete scene does.

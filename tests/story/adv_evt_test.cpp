@@ -21,7 +21,7 @@
 #include "gui/sel_box.h"
 #include "items/itm2.h"
 #include "rules/langs.h"
-#include "scenes/x_skl.h"
+#include "scenes/skill_choices.h"
 #include "story/story_bind.h"
 #include "support/bundled_item_rules.h"
 #include "support/hook_census_gen.h"

@@ -17,7 +17,7 @@
 #include "gui/wnd_seams.h"
 #include "scenes/town_fixture.h"
 #include "scenes/wld_scene_test_util.h"
-#include "story/aqst.h"
+#include "story/gen_quests.h"
 #include "story/story_bind.h"
 #include "support/bundled_item_rules.h"
 #include "units/save/adv_cfg.h"

@@ -12,7 +12,7 @@
 #include "base/lua_sc.h"
 #include "base/lua_test_util.h"
 #include "battle_ui/btl_runner.h"
-#include "story/aqst.h"
+#include "story/gen_quests.h"
 #include "story/guild.h"
 #include "story/job_reveal.h"
 #include "support/temp_program_dir.h"

@@ -19,7 +19,7 @@
 #include "gui/dlg_lv.h"
 #include "gui/lv.h"
 #include "scenes/town_fixture.h"
-#include "story/aqst.h"
+#include "story/gen_quests.h"
 #include "story/guild.h"
 #include "story/guild_dlg.h"
 #include "story/guild_lv.h"

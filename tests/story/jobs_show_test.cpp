@@ -19,7 +19,7 @@
 #include "scenes/town_scene.h"
 #include "scenes/town_trade.h"
 #include "scenes/wld_scene_test_util.h"
-#include "story/aqst.h"
+#include "story/gen_quests.h"
 #include "story/job_board.h"
 #include "story/job_txt.h"
 #include "story/jobs.h"

@@ -628,6 +628,188 @@ TEST_F(QstTest, AGameLoadedWhileTheWindowIsOpenLeavesTheNewQuestsAlone)
 
 }  // namespace
 
+namespace qst_steps_test {
+
+// The quest step against the rows of the rules: the states each tick passes through, the commands
+// each action posts and the wait each one holds, the grant's window and log by the flags, the
+// stage change's announcement, and a finish's rewards and follow-up quest.
+class QstStepsTest : public QstTest {
+protected:
+    // The commands waiting in the queue, taken out, without the journal's change notes.
+    std::vector<game_cmd_t> take()
+    {
+        std::vector<game_cmd_t> out;
+        while (auto c = game_cmd_take(false))
+            if (c->code != gcmd_journal_changed)
+                out.push_back(*c);
+        return out;
+    }
+    // Ticks once and gives the quest's "state/stage/act".
+    std::string tick(int32_t id)
+    {
+        qst_tick();
+        return where(id);
+    }
+};
+
+// A stage's actions run one after another in the order of their keys, each posting its command and
+// holding the quest in state 2 until its own wait is over; between two actions the quest passes
+// state 3 and state 1, one tick each.
+TEST_F(QstStepsTest, ActionsRunInTheirOrderEachHoldingTheQuestUntilItsWaitIsOver)
+{
+    load(R"(qsts = { [3] = { k = "three", { n = "All", add_itms = "potion,2", talk2 = "t2", msg2 = "Two.",
+                                                   btl = "ambush", talk = "t1", msg = "One.", stip_on_me = "Hey." } } })");
+    std::vector<std::string> bubbles;
+    qst_world_hooks().bubble = [&](const Str& text) { bubbles.push_back(u8(text)); };
+    ASSERT_TRUE(qst_grant(3, gcmd_flags_quiet));
+    take();
+    // (action, code posted (0: the bubble), s1, s2, a, the wait it holds)
+    enum wait_t { none, msg, tlk, btl, itms };
+    const struct {
+        int32_t code;
+        const char *s1, *s2;
+        int32_t a;
+        wait_t wait;
+    } rows[] = {{0, "", "Hey.", 0, none},          {0xB00A, "", "One.", 1, msg},   {0xB00B, "t1", "", 0, tlk},
+                {0xB012, "ambush", "", 0, btl},    {0xB00A, "", "Two.", 1, msg},   {0xB00B, "t2", "", 0, tlk},
+                {0xB011, "potion,2", "", 31, itms}};
+    for (int32_t act = 0; act < 7; ++act) {
+        const auto& r = rows[act];
+        SCOPED_TRACE("action " + std::to_string(act));
+        const std::string at = "/0/" + std::to_string(act);
+        if (act == 0) {
+            EXPECT_EQ(tick(3), "2" + at) << "no checks: the first action runs in the granting tick's step";
+        } else {
+            EXPECT_EQ(tick(3), "3/0/" + std::to_string(act - 1)) << "the wait is over";
+            EXPECT_EQ(tick(3), "1" + at) << "the next action";
+            EXPECT_EQ(tick(3), "2" + at) << "it runs";
+        }
+        const std::vector<game_cmd_t> cmds = take();
+        if (r.code == 0) {
+            EXPECT_TRUE(cmds.empty());
+            ASSERT_FALSE(bubbles.empty());
+            EXPECT_EQ(bubbles.back(), r.s2);
+            continue;
+        }
+        ASSERT_EQ(cmds.size(), 1u);
+        EXPECT_EQ(cmds[0].code, r.code);
+        EXPECT_EQ(std::string(cmds[0].s1.c_str()), r.s1);
+        EXPECT_EQ(u8(cmds[0].s2), r.s2);
+        EXPECT_EQ(cmds[0].a, r.a);
+        EXPECT_EQ(tick(3), "2" + at) << "waits";
+        switch (r.wait) {
+        case msg: qst_st().msg_pending = false; break;
+        case tlk: qst_st().tlk_pending = false; break;
+        case btl:
+            qst_st().last_btl = btl_res::lost;
+            EXPECT_EQ(tick(3), "2" + at) << "a lost battle keeps it waiting";
+            qst_st().last_btl = btl_res::won;
+            break;
+        case itms: qst_st().itms_pending = false; break;
+        case none: break;
+        }
+    }
+    EXPECT_EQ(tick(3), "3/0/6");
+    EXPECT_EQ(tick(3), "4/0/0") << "after the last action of the last stage: finished on that stage";
+    const std::vector<game_cmd_t> cmds = take();
+    ASSERT_EQ(cmds.size(), 1u);
+    EXPECT_EQ(cmds[0].code, 0xB00D);
+    EXPECT_EQ(cmds[0].a, 3);
+}
+
+// Granting: the window opens with grant flag bit 0 and the log message comes with bit 2, neither
+// for a hidden quest (flags bit 2); every grant counts a change and posts 0xB00F.
+TEST_F(QstStepsTest, TheGrantsWindowAndLogFollowTheGrantFlagsAndTheHiddenFlag)
+{
+    // (quest flags, grant flags, window, log message)
+    const struct {
+        int32_t qflags, gflags;
+        bool window, log;
+    } rows[] = {{0, 31, true, true}, {0, 12, false, true}, {0, 1, true, false}, {0, 0, false, false},
+                {4, 31, false, false}, {4, 12, false, false}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE("quest flags " + std::to_string(r.qflags) + ", grant flags " + std::to_string(r.gflags));
+        qst_reset_all();
+        load("qsts = { [5] = { n = 'Five', flags = " + std::to_string(r.qflags) + ", { n = 'Go', chk_gold = 1 } } }");
+        shown.clear();
+        logged.clear();
+        game_cmd_queue_clear();
+        ASSERT_TRUE(qst_grant(5, r.gflags));
+        EXPECT_EQ(shown == (std::vector<std::pair<int32_t, int32_t>>{{5, 0}}), r.window);
+        EXPECT_EQ(shown.empty(), !r.window);
+        EXPECT_EQ(!logged.empty(), r.log);
+        EXPECT_EQ(qst_st().changes, 1);
+        EXPECT_EQ(drain(), std::vector<int32_t>{0xB00F});
+        EXPECT_EQ(where(5), "0/0/0") << "the first stage begins";
+    }
+}
+
+// A new stage shows "qst_updated_c" with its name, and is announced (0xB00E, the window in mode 1)
+// only when the quest's flags have bit 1.
+TEST_F(QstStepsTest, ANewStageIsLoggedAndAnnouncedOnlyWhenTheQuestSaysSo)
+{
+    // (quest flags, announced)
+    for (auto [flags, announced] : {std::pair{2, true}, {0, false}}) {
+        SCOPED_TRACE("flags " + std::to_string(flags));
+        qst_reset_all();
+        load("qsts = { [6] = { n = 'Six', flags = " + std::to_string(flags) +
+             ", { n = 'First' }, { n = 'Second', chk_gold = 1000000 } } }");
+        ASSERT_TRUE(qst_grant(6, gcmd_flags_quiet));
+        take();
+        logged.clear();
+        shown.clear();
+        EXPECT_EQ(tick(6), "3/0/0") << "no checks, no actions: state 3 for the next step";
+        EXPECT_EQ(tick(6), "0/1/0");
+        const std::vector<game_cmd_t> cmds = take();
+        ASSERT_EQ(cmds.size(), announced ? 1u : 0u);
+        if (announced) {
+            EXPECT_EQ(cmds[0].code, 0xB00E);
+            qst_on_game_cmd(cmds[0]);
+            EXPECT_EQ(shown, (std::vector<std::pair<int32_t, int32_t>>{{6, 1}}));
+        }
+        ASSERT_EQ(logged.size(), 1u) << "the log message of the new stage";
+        EXPECT_NE(logged.back().find("Second"), std::string::npos) << logged.back();
+        EXPECT_EQ(qst_get(6).done_cnt, 0);
+        EXPECT_EQ(tick(6), "0/1/0") << "the new stage checks";
+    }
+}
+
+// Finishing: the window in mode 2, the gold, the follow-up quest granted with flags 31 (0xB00C),
+// the quest's "on_done" function called, and the id out of the journal.
+TEST_F(QstStepsTest, AFinishGivesTheGoldGrantsTheNextQuestAndCallsOnDone)
+{
+    load(R"(qsts = { [7] = { k = "seven", gold = 25, next_qst = "eight",
+                             on_done = function() done_calls = (done_calls or 0) + 1 end, { n = "s" } },
+                     [8] = { k = "eight", { n = "t", chk_gold = 1000000 } } })");
+    ASSERT_TRUE(qst_grant(7, gcmd_flags_quiet));
+    plyr_pty().gold = 10;
+    EXPECT_EQ(tick(7), "3/0/0");
+    EXPECT_EQ(tick(7), "4/0/0");
+    std::vector<game_cmd_t> cmds = take();
+    ASSERT_EQ(cmds.size(), 1u);
+    EXPECT_EQ(cmds[0].code, 0xB00D);
+    shown.clear();
+    qst_on_game_cmd(cmds[0]);
+    EXPECT_EQ(shown, (std::vector<std::pair<int32_t, int32_t>>{{7, 2}}));
+    EXPECT_DOUBLE_EQ(plyr_pty().gold, 35);
+    EXPECT_TRUE(qst_st().my.empty());
+    const int h = push("done_calls");
+    EXPECT_EQ(lua_tointeger(sc.L, -1), 1) << "on_done once";
+    lua_settop(sc.L, h);
+    cmds = take();
+    ASSERT_EQ(cmds.size(), 1u);
+    EXPECT_EQ(cmds[0].code, 0xB00C);
+    EXPECT_EQ(cmds[0].a, 8);
+    EXPECT_EQ(cmds[0].b, 31);
+    qst_on_game_cmd(cmds[0]);
+    EXPECT_EQ(qst_st().my, std::vector<int32_t>{8});
+    EXPECT_EQ(shown.back(), (std::pair<int32_t, int32_t>{8, 0}));
+    qst_finish(7);
+    EXPECT_DOUBLE_EQ(plyr_pty().gold, 35) << "a finished quest gives nothing again";
+}
+
+}  // namespace qst_steps_test
+
 namespace qst_bubble_test {
 
 // Quest bubble test: the toolkit and a bare script context in an adventure, with the units' bind

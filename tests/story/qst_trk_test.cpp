@@ -17,7 +17,7 @@
 #include "scenes/loc_scene.h"
 #include "scenes/loc_scn.h"
 #include "scenes/wld_scene_test_util.h"
-#include "story/aqst.h"
+#include "story/gen_quests.h"
 #include "story/job_txt.h"
 #include "story/jobs.h"
 #include "story/qst.h"

@@ -14,7 +14,7 @@
 #include "base/rnd.h"
 #include "base/str_test_util.h"
 #include "story/qst.h"
-#include "story/tgr.h"
+#include "story/timed_triggers.h"
 #include "units/party/u_pty.h"
 #include "world/pty_travel.h"
 #include "world/sites.h"

@@ -25,7 +25,7 @@
 #include "business/bus_day.h"
 #include "business/bus_evt.h"
 #include "business/bus_opts.h"
-#include "business/bus_stl.h"
+#include "business/bus_settlement.h"
 #include "items/itm2.h"
 #include "units/party/pty_gold.h"
 #include "units/party/u_pty.h"

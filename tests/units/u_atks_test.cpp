@@ -145,7 +145,7 @@ TEST_F(AtksTest, SketchesGiveTheirLists)
          {-5, -7, -7}, {0, 0, 0}, 0, 2},
         {"light request with a light off-hand weapon", r_plain, {{0, swd_m}, {1, swd_s}}, 0, {}, 0, 0, 1,
          arf_light, {1}, {0}, 0x110, 0},
-        {"2401 on request after the sword", r_plain, {{0, swd_m}}, 0, {2401}, 0, 0, 1, arf_2401, {0, -7, -7},
+        {"2401 on request after the sword", r_plain, {{0, swd_m}}, 0, {2401}, 0, 0, 1, arf_tail_lash, {0, -7, -7},
          {0, 0, 0}, 0, 2},
         {"bow without arrows", r_plain, {{0, bow}}, 0, {}, 0, 0, 2, 0, {}, {}, 0, 0},
         {"bow with arrows", r_plain, {{0, bow}, {2, arrows}}, 0, {}, 2, 0, 2, full, {0, 0, 0}, {0, 3, 3}, 0, 0},

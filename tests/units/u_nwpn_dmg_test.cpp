@@ -15,7 +15,7 @@
 #include "rules/cls.h"
 #include "rules/hr.h"
 #include "rules/race.h"
-#include "units/combat/atk_info.h"
+#include "units/combat/atk_record.h"
 #include "units/record/unit.h"
 #include "units/unit_hooks.h"
 

@@ -3,6 +3,7 @@
 // explored overlay (written as PNG only when OMBRATH_WLD_MAP_PNG names a file).
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -123,6 +124,19 @@ TEST_F(WldBundledTest, TerrainsTilesAndTextsInBothLanguages)
     EXPECT_EQ(en_names[21], "Deep sea");
     EXPECT_EQ(en_names[20], "Coastal water");
     EXPECT_EQ(en_names[2], "Fields");
+    // The world parties' work terrains keep their places: each named terrain is the bundled one of
+    // that name (lower case, "_" for a space).
+    const struct { int32_t id; const char* key; } work_terrs[] = {
+#define OMB_WTERR_ROW(kind, id, key, need, meaning) {id, #key},
+        OMB_FIXED_WTERRS(OMB_WTERR_ROW)
+#undef OMB_WTERR_ROW
+    };
+    for (const auto& t : work_terrs) {
+        std::string name = en_names[size_t(t.id)];
+        for (char& c : name)
+            c = c == ' ' ? '_' : char(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_EQ(name, t.key) << "terrain " << t.id;
+    }
     EXPECT_EQ(en_names[6], "Tundra");
 }
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/str.h"
-#include "units/combat/atk_info.h"
+#include "units/combat/atk_record.h"
 
 class act_t;
 class itm2_t;

@@ -267,7 +267,7 @@ void eqpts_t::add_bab_atks(atk_list_t& l, int32_t f) const
     }
 }
 
-void eqpts_t::add_2401_atks(atk_list_t& l) const
+void eqpts_t::add_tail_lash_atks(atk_list_t& l) const
 {
     if (!owner || !owner->pwrs.has(fid::pwr_tr_tail_lash)) return;
     for (int32_t k = 0; k < 2; ++k) {
@@ -323,7 +323,7 @@ atk_list_t eqpts_t::atks(int32_t kind, int32_t flags) const
         if (flags & arf_light) {
             if (!u.form) add_hand_wpns(l, 1, flags);
             if (l.atks.empty()) u_atks::push(l, -5, u_atks::unarmed_id, 0, nullptr);
-            add_2401_atks(l);
+            add_tail_lash_atks(l);
             return l;
         }
         const bool m = u.pwrs.has(fid::pwr_cf_open_hand) && u.pwrs.is_on(fid::pwr_cf_open_hand);
@@ -343,7 +343,7 @@ atk_list_t eqpts_t::atks(int32_t kind, int32_t flags) const
                 ++l.n_extra;
             }
         }
-        if (flags & arf_2401) add_2401_atks(l);
+        if (flags & arf_tail_lash) add_tail_lash_atks(l);
         return l;
     }
     if (u.form) return l;

@@ -45,7 +45,7 @@ inline constexpr int32_t arf_light = 0x200;       // light hand weapon or natura
 inline constexpr int32_t arf_0x400 = 0x400;       // has_atk counts only weapons without item flag 0x20000
 inline constexpr int32_t arf_0x800 = 0x800;       // weapon flag 0x400 required
 inline constexpr int32_t arf_full = 0x1000;       // full attack
-inline constexpr int32_t arf_2401 = 0x2000;       // with the attacks of power 2401
+inline constexpr int32_t arf_tail_lash = 0x2000; // with the tail lash attacks (power 2401)
 inline constexpr int32_t arf_ench_light = 0x4000; // enchanted light melee weapon (thrown as such)
 
 // Attack hooks: statistics and battle state from higher layers; an empty hook gives the answer

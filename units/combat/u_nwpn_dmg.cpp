@@ -12,7 +12,7 @@
 #include "rules/hr.h"
 #include "rules/mon.h"
 #include "rules/race.h"
-#include "units/combat/atk_info.h"
+#include "units/combat/atk_record.h"
 #include "units/progress/u_cls.h"
 #include "units/stats/u_stat_q.h"
 #include "units/record/unit.h"

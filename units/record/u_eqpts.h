@@ -139,8 +139,8 @@ private:
     void add_nat_atks(atk_list_t& l, int32_t f) const;
     // Base-attack extras: copies of the first attack at the front on a full attack.
     void add_bab_atks(atk_list_t& l, int32_t f) const;
-    // Attacks of power 2401: two of slot -7.
-    void add_2401_atks(atk_list_t& l) const;
+    // Tail lash attacks: two of slot -7 for a unit with the tail lash power.
+    void add_tail_lash_atks(atk_list_t& l) const;
     // Fill ammunition: a stack of the template in the first empty slot 2..5.
     bool fill_ammo(int32_t id, uint32_t flags);
 };

@@ -12,7 +12,7 @@
 #include "gui/log.h"
 #include "rules/mon.h"
 #include "rules/skl.h"
-#include "story/aqst.h"
+#include "story/gen_quests.h"
 #include "units/ui/itm_line.h"
 #include "units/ui/itm_ui.h"
 #include "world/site_texts.h"

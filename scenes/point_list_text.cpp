@@ -1,4 +1,4 @@
-#include "scenes/pts_text.h"
+#include "scenes/point_list_text.h"
 
 #include "base/kv_doc.h"
 #include "base/txt.h"

@@ -1,4 +1,4 @@
-#include "business/bus_ord.h"
+#include "business/bus_orders.h"
 
 #include <algorithm>
 #include <climits>
@@ -11,7 +11,7 @@
 #include "base/str_fmt.h"
 #include "base/text_rec.h"
 #include "business/bus_opts.h"
-#include "business/bus_stl.h"
+#include "business/bus_settlement.h"
 #include "business/cft_rcp.h"
 #include "gui/box.h"
 #include "gui/sel_box.h"

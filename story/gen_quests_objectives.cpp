@@ -14,7 +14,7 @@
 #include "battle_ui/btl_runner.h"
 #include "items/itm_spec.h"
 #include "scenes/loc_scene.h"
-#include "story/aqst.h"
+#include "story/gen_quests.h"
 #include "story/qst.h"
 #include "units/party/pty_inv.h"
 #include "units/party/pty_skl.h"

@@ -1,4 +1,4 @@
-#include "scenes/x_skl.h"
+#include "scenes/skill_choices.h"
 
 x_skl_hooks_t& x_skl_hooks()
 {

@@ -1,5 +1,5 @@
 // Generated quests: the records built from "_qsts_db", the offers per site and the monthly step.
-#include "story/aqst.h"
+#include "story/gen_quests.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,4 +1,4 @@
-#include "business/bus_stl.h"
+#include "business/bus_settlement.h"
 
 #include <algorithm>
 #include <climits>
@@ -96,7 +96,164 @@ void attack_terms(const unit_t& u, int64_t& mod, Str& lines)
     }
 }
 
+// The month's figures of one business that the settlement's formula works with.
+struct month_t {
+    int64_t mult = 0;       // profit multiplier
+    int64_t wages = 0;      // the specialists' wages (halved while the business does not operate)
+    bool operates = false;  // the business operates this month
+    int64_t roll = 10;      // the d20 (10 unless rolled)
+    int64_t aid = 0;        // the aides' bonus
+    int64_t cost = 0;       // operating cost
+};
+
+// The multiplier and the wages; a business that does not operate owes their sum as maintenance.
+month_t month_base(const bus_t& b, bus_prf_t& r)
+{
+    month_t m;
+    const bus_tp_t& tp = bus_type(b);
+    m.mult = bus_prf_mult(bus_size(b), tp.cap, tp.rsk);
+    m.wages = bus_spc_pay(b);
+    m.operates = bus_operates(b);
+    if (!m.operates) {
+        m.wages /= 2;
+        r.mnt = -(m.mult + m.wages);
+    }
+    return m;
+}
+
+// The profit of a managed business: (modifier + aid + roll - cost) x multiplier - wages. The roll
+// is a d20 only when the result is applied and the business is not under contract.
+void month_profit(const bus_t& b, bus_prf_t& r, month_t& m, bool apply)
+{
+    m.roll = (!apply || (b.flags & bus_f_con)) ? 10 : roll_d20();
+    m.aid = bus_aid_bonus(b, apply);
+    bus_prf_mod(b, r);
+    m.cost = bus_op_cost(b);
+    r.prf = (r.mod + m.aid + m.roll - m.cost) * m.mult - m.wages;
+}
+
+// The report of the profit: heading, formula, its terms and the wages.
+Str profit_report(const bus_t& b, const bus_prf_t& r, const month_t& m)
+{
+    Str rpt = mk_h2(txt_label_value(tx(u"s_mon_prf").c_str(), gold_sign_text(r.prf).c_str()));
+    rpt += u"\n";
+    const Str formula = r.mod < 0 ? str_fmt(u"%I64d x (%I64d - %I64d + %I64d - %I64d)", m.mult, m.roll, -r.mod, m.aid, m.cost)
+                                  : str_fmt(u"%I64d x (%I64d + %I64d + %I64d - %I64d)", m.mult, m.roll, r.mod, m.aid, m.cost);
+    rpt += txt_label_value(tx(u"s_est_frm").c_str(), formula.c_str());
+    rpt += u"\n";
+    rpt += str_fmt(u"%I64d\t%s\n", m.mult, tx(u"s_prf_x"));
+    rpt += str_fmt(u"%d\t%s\n", 10, tx(u"s_prf_roll"));
+    rpt += str_fmt(u"%I64d\t%s\n", r.mod, tx(u"s_prf_mod"));
+    rpt += str_fmt(u"%I64d\t%s\n", m.aid, tx(u"s_avg_aid_bns"));
+    rpt += str_fmt(u"%I64d\t%s", m.cost, tx(u"s_opr_cost"));
+    if (m.wages != 0) {
+        rpt += u"\n\n";
+        rpt += gold_c_text(-m.wages, bus_col_normal);
+        if (b.ras != 0)
+            rpt += str_fmt(u" (%+d%%)", b.ras);
+        rpt += u"\t";
+        rpt += mk_c_red(tx(u"s_spc_pays").c_str());
+    }
+    return rpt;
+}
+
+// The settlement line's mark: the roll and the aid of an operating managed business, else the
+// word for maintenance.
+Str month_mark(const month_t& m, bool managed)
+{
+    if (!managed || !m.operates)
+        return tx(u"s_mnt");
+    Str mark = str_fmt(u"%s%d", mk_ico(u"d20"), static_cast<int32_t>(m.roll));
+    if (m.aid != 0)
+        mark += str_fmt(u" %s%d", mk_ico(u"aid"), static_cast<int32_t>(m.aid));
+    return mark;
+}
+
+// Tells the player once that a business stopped for want of gold.
+void tell_stopped(bus_t& b)
+{
+    if (b.flags & bus_f_stp)
+        return;
+    b.flags |= bus_f_stp;
+    const Str msg = str_fmt(tx(u"s_stp_msg").c_str(), bus_label(b, 24));
+    if (bus_stl_hooks().stop_msg)
+        bus_stl_hooks().stop_msg(msg);
+    else
+        z_msg_box(box_txt_t(msg), box_txt_t(nullptr), 0);
+}
+
+// Books the month's result x: the business's totals, the settlement line, then the party's purse.
+// False when the purse could not pay a loss: the business keeps it as its own debt and stops.
+bool pay_month(bus_t& b, const month_t& m, int64_t x, bool managed)
+{
+    bus_add_sat(b.spc_pay, m.wages);
+    bus_add_sat(b.get_g, x);
+    bus_add_sat(b.runs, 1);
+    if (bus_cfg & cfg_stl_log)
+        bus_log(b, str_fmt(u"%s %s", gold_sign_text(x), mk_c_hilite(month_mark(m, managed).c_str())));
+    if (pty_gold_change(static_cast<double>(x), true))
+        return true;
+    bus_add_sat(b.cur_g, x);
+    tell_stopped(b);
+    return false;
+}
+
+// The counters of an operating month: checks, upgrade months, and the run of losses or of
+// successes (a profitable month makes products).
+void count_month(bus_t& b, int64_t profit)
+{
+    bus_add_sat(b.chks, 1);
+    bus_add_sat(b.upms, 1);
+    if (profit < 0) {
+        bus_add_sat(b.pfs, 1);
+        b.pss = 0;
+    } else {
+        bus_add_sat(b.sucs, 1);
+        bus_add_sat(b.pss, 1);
+        b.pfs = 0;
+        bus_make_products(b, profit);
+    }
+}
+
+// Notes of what the business may do now: an upgrade, a new size.
+void growth_notes(const bus_t& b)
+{
+    if (!(bus_cfg & cfg_upg_log))
+        return;
+    if (bus_can_upgrade(b))
+        bus_log(b, str_fmt(u"%s %s", mk_ico(u"_s_0_up"), tx(u"s_can_upg")));
+    if (bus_can_resize(b))
+        bus_log(b, str_fmt(u"%s %s", mk_ico(u"bus_sz"), tx(u"s_can_sz")));
+}
+
+// A full-time manager below the party's level is ready to rise a level.
+void manager_level(const bus_t& b, unit_t* mgr)
+{
+    if (!full_time(b) || !mgr || ecl(*mgr) >= plyr_pty().lv())
+        return;
+    set_xp_next(*mgr);
+    if (bus_cfg & cfg_upg_log)
+        bus_log(b, str_fmt(u"%s %s", mk_ico(u"lvup"), mk_u_link(*mgr)));
+}
+
+// The site's relation grows by 1d4 (2d4 for the types that say so); a reputation type adds 1.
+void standing_gains(const bus_t& b, const bus_tp_t& tp)
+{
+    if (b.loc > 0) {
+        const int32_t gain = roll_dice(bus_type(b).flags & bus_tp_f_rel2 ? 2 : 1, 4);
+        if (site_add_relation(gain, b.loc) && (bus_cfg & cfg_rel_ntf)) {
+            ui_notify(str_fmt(u"%s: %s", site_link_text(bus_site(b)), rel_gain_text(gain)), bus_col_normal, bus_notice_font, 3);
+        }
+    }
+    if (tp.flags & bus_tp_f_rep) {
+        pty_add_reputation(1);
+        if (bus_cfg & cfg_rel_ntf)
+            ui_notify(rep_gain_text(1), bus_col_normal, bus_notice_font, 3);
+    }
+}
+
 }  // namespace bus_stl_cpp
+
 
 bus_stl_hooks_t& bus_stl_hooks()
 {
@@ -275,112 +432,32 @@ void bus_settle(bus_t& b, bus_prf_t& r, int32_t mode)
         return;
     }
     const bus_tp_t& tp = bus_type(b);
-    const int64_t m = bus_prf_mult(bus_size(b), tp.cap, tp.rsk);
-    int64_t w = bus_spc_pay(b);
-    const bool ops = bus_operates(b);
-    if (!ops) {
-        w /= 2;
-        r.mnt = -(m + w);
-        if (status) {
-            r.sts += txt_label_value(tx(u"s_mon_mnt").c_str(), gold_sign_text(r.mnt).c_str());
-            r.sts += u"\n";
-            return;
-        }
+    month_t m = month_base(b, r);
+    if (!m.operates && status) {
+        r.sts += txt_label_value(tx(u"s_mon_mnt").c_str(), gold_sign_text(r.mnt).c_str());
+        r.sts += u"\n";
+        return;
     }
     unit_t* mgr = bus_manager(b);
-    Str roll_text;
     if (mgr) {
-        const int64_t roll = (!apply || (b.flags & bus_f_con)) ? 10 : roll_d20();
-        const int64_t a = bus_aid_bonus(b, apply);
-        if (ops) {
-            roll_text = str_fmt(u"%s%d", mk_ico(u"d20"), static_cast<int32_t>(roll));
-            if (a != 0)
-                roll_text += str_fmt(u" %s%d", mk_ico(u"aid"), static_cast<int32_t>(a));
-        }
-        bus_prf_mod(b, r);
-        const int64_t c = bus_op_cost(b);
-        r.prf = (r.mod + a + roll - c) * m - w;
-
-        r.rpt = mk_h2(txt_label_value(tx(u"s_mon_prf").c_str(), gold_sign_text(r.prf).c_str()));
-        r.rpt += u"\n";
-        const Str formula = r.mod < 0 ? str_fmt(u"%I64d x (%I64d - %I64d + %I64d - %I64d)", m, roll, -r.mod, a, c)
-                                      : str_fmt(u"%I64d x (%I64d + %I64d + %I64d - %I64d)", m, roll, r.mod, a, c);
-        r.rpt += txt_label_value(tx(u"s_est_frm").c_str(), formula.c_str());
-        r.rpt += u"\n";
-        r.rpt += str_fmt(u"%I64d\t%s\n", m, tx(u"s_prf_x"));
-        r.rpt += str_fmt(u"%d\t%s\n", 10, tx(u"s_prf_roll"));
-        r.rpt += str_fmt(u"%I64d\t%s\n", r.mod, tx(u"s_prf_mod"));
-        r.rpt += str_fmt(u"%I64d\t%s\n", a, tx(u"s_avg_aid_bns"));
-        r.rpt += str_fmt(u"%I64d\t%s", c, tx(u"s_opr_cost"));
-        if (w != 0) {
-            r.rpt += u"\n\n";
-            r.rpt += gold_c_text(-w, bus_col_normal);
-            if (b.ras != 0)
-                r.rpt += str_fmt(u" (%+d%%)", b.ras);
-            r.rpt += u"\t";
-            r.rpt += mk_c_red(tx(u"s_spc_pays").c_str());
-        }
+        month_profit(b, r, m, apply);
+        r.rpt = profit_report(b, r, m);
     }
     if (!apply)
         return;
 
-    const int64_t x = r.mnt != 0 ? r.mnt : r.prf;
-    bus_add_sat(b.spc_pay, w);
-    bus_add_sat(b.get_g, x);
-    bus_add_sat(b.runs, 1);
-    if (bus_cfg & cfg_stl_log)
-        bus_log(b, str_fmt(u"%s %s", gold_sign_text(x), mk_c_hilite((roll_text.empty() ? tx(u"s_mnt") : roll_text).c_str())));
-    if (!pty_gold_change(static_cast<double>(x), true)) {
-        bus_add_sat(b.cur_g, x);
-        if (!(b.flags & bus_f_stp)) {
-            b.flags |= bus_f_stp;
-            const Str msg = str_fmt(tx(u"s_stp_msg").c_str(), bus_label(b, 24));
-            if (bus_stl_hooks().stop_msg)
-                bus_stl_hooks().stop_msg(msg);
-            else
-                z_msg_box(box_txt_t(msg), box_txt_t(nullptr), 0);
-        }
+    if (!pay_month(b, m, r.mnt != 0 ? r.mnt : r.prf, mgr != nullptr))
         return;
-    }
-    if (!ops) {
+    if (!m.operates) {
         b.pss = 0;
         bus_add_sat(b.mtns, 1);
         b.flags &= ~bus_f_rdy;
         return;
     }
-    bus_add_sat(b.chks, 1);
-    bus_add_sat(b.upms, 1);
-    if (r.prf < 0) {
-        bus_add_sat(b.pfs, 1);
-        b.pss = 0;
-    } else {
-        bus_add_sat(b.sucs, 1);
-        bus_add_sat(b.pss, 1);
-        b.pfs = 0;
-        bus_make_products(b, r.prf);
-    }
-    if (bus_cfg & cfg_upg_log) {
-        if (bus_can_upgrade(b))
-            bus_log(b, str_fmt(u"%s %s", mk_ico(u"_s_0_up"), tx(u"s_can_upg")));
-        if (bus_can_resize(b))
-            bus_log(b, str_fmt(u"%s %s", mk_ico(u"bus_sz"), tx(u"s_can_sz")));
-    }
-    if (full_time(b) && mgr && ecl(*mgr) < plyr_pty().lv()) {
-        set_xp_next(*mgr);
-        if (bus_cfg & cfg_upg_log)
-            bus_log(b, str_fmt(u"%s %s", mk_ico(u"lvup"), mk_u_link(*mgr)));
-    }
-    if (b.loc > 0) {
-        const int32_t gain = roll_dice(bus_type(b).flags & bus_tp_f_rel2 ? 2 : 1, 4);
-        if (site_add_relation(gain, b.loc) && (bus_cfg & cfg_rel_ntf)) {
-            ui_notify(str_fmt(u"%s: %s", site_link_text(bus_site(b)), rel_gain_text(gain)), bus_col_normal, bus_notice_font, 3);
-        }
-    }
-    if (tp.flags & bus_tp_f_rep) {
-        pty_add_reputation(1);
-        if (bus_cfg & cfg_rel_ntf)
-            ui_notify(rep_gain_text(1), bus_col_normal, bus_notice_font, 3);
-    }
+    count_month(b, r.prf);
+    growth_notes(b);
+    manager_level(b, mgr);
+    standing_gains(b, tp);
     b.flags &= ~bus_f_rdy;
 }
 

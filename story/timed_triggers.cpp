@@ -1,4 +1,4 @@
-#include "story/tgr.h"
+#include "story/timed_triggers.h"
 
 #include <string>
 

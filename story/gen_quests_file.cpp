@@ -15,7 +15,7 @@
 #include "maps/tmap.h"
 #include "rules/cond.h"
 #include "scenes/loc_scene.h"
-#include "story/aqst.h"
+#include "story/gen_quests.h"
 #include "story/qst.h"
 #include "units/party/u_pty.h"
 #include "world/loc_pty_add.h"

@@ -1,4 +1,4 @@
-#include "scenes/map_scene2.h"
+#include "scenes/map_scene_bases.h"
 
 #include <algorithm>
 #include <functional>

@@ -3,7 +3,7 @@
 #include "app/hooks.h"
 #include "scenes/loc_maps.h"
 #include "scenes/loc_scene.h"
-#include "story/aqst.h"
+#include "story/gen_quests.h"
 #include "world/pty_travel.h"
 #include "world/wld_mm.h"
 #include "world/wld_pty.h"

@@ -135,7 +135,7 @@ struct aqst_hooks_t {
 // Generated quest seams: the one set.
 aqst_hooks_t& aqst_hooks();
 
-// Start-up and lifecycle (aqst.cpp).
+// Start-up and lifecycle (gen_quests.cpp).
 // Load database: "_aqsts_upd_n" and the monthly list from "_qsts_db".
 void aqst_load_db();
 // Reset all: every list, map and counter emptied, world quests off.
@@ -165,7 +165,7 @@ bool aqst_active(int32_t id);
 // Site find: the site for a flag mask nearest the party (explored first); 0 none.
 int32_t aqst_find_site(int32_t mask);
 
-// Objectives and progress (aqst_obj.cpp).
+// Objectives and progress (gen_quests_objectives.cpp).
 // Objective done: the objective's rule now.
 bool aqst_obj_done(const aqst_obj_t& o);
 // On game command: counts progress.
@@ -179,7 +179,7 @@ void aqst_tick();
 // Read objectives: the objectives of the template table on the Lua stack.
 void aqst_read_objs(aqst_t& q);
 
-// Window and texts (aqst_dlg.cpp, aqst_text.cpp).
+// Window and texts (gen_quests_dlg.cpp, gen_quests_text.cpp).
 // Dialog modes.
 inline constexpr int32_t aqm_offer = 1, aqm_hand_in = 2, aqm_view = 4;
 // Window look: what the quest window shows in a mode.
@@ -241,7 +241,7 @@ Str aqst_marker_tip(pt_t cell);
 Str aqst_site_counters();
 bool aqst_board_open();
 
-// World quests and the file (aqst_file.cpp).
+// World quests and the file (gen_quests_file.cpp).
 // Place world quests: on free world cells near the party.
 void aqst_place_wld_qsts();
 // Cell quest: the world quest on a cell; 0 none.

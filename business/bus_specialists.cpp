@@ -1,4 +1,4 @@
-#include "business/bus_spc.h"
+#include "business/bus_specialists.h"
 
 #include <algorithm>
 #include <cstdint>
