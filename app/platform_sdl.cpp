@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/draw_rec.h"
+#include "app/gpu_dev.h"
 #include "app/screen.h"
 #include "base/debug_out.h"
 #include "base/path.h"
@@ -97,12 +98,18 @@ SDL_Renderer* create_renderer(SDL_Window* win)
 {
     if (!win)
         return nullptr;
-    SDL_Renderer* r =
-        SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
     // A GL that runs on the processor spends far more on each present (a whole-window quad and
     // a read-back) than the software renderer's copy into the window: unless a renderer was asked
     // for by name, the software renderer is used there, with the window system's own framebuffer.
-    if (r && SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr && gl_on_processor(r)) {
+    // Without a graphics device no GL can run anywhere else, and making a GL context only to drop
+    // it took about half of the start: the software renderer is taken at once.
+    const bool named = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+    SDL_Renderer* r = nullptr;
+    if (named || gpu_device_present())
+        r = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+    else
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (r && !named && gl_on_processor(r)) {
         SDL_DestroyRenderer(r);
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         r = nullptr;

@@ -5,6 +5,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <memory>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include "app/app_cfg.h"
 #include "app/cursors.h"
@@ -46,8 +52,9 @@ bool startup_quit_pending()
     return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0;
 }
 
-// Start-up trace: with OMBRATH_START_TRACE set, the milliseconds of each start-up step and of the
-// first frame go to standard error, to see where the start goes.
+// Start-up trace: with OMBRATH_START_TRACE set, the wall and processor milliseconds of each
+// start-up step, of the platform's parts and of the first frame go to standard error, to see where
+// the start goes (processor time stays telling on a busy machine, where the wall clock does not).
 bool start_trace_on()
 {
     static const bool on = std::getenv("OMBRATH_START_TRACE") != nullptr;
@@ -60,6 +67,79 @@ double ms_since(start_clock::time_point t)
 {
     return std::chrono::duration<double, std::milli>(start_clock::now() - t).count();
 }
+
+// Processor milliseconds of the whole process so far, every thread.
+double cpu_ms()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+// Page faults of the process so far: every page of memory or of a library touched for the first
+// time is one, and on a virtual machine each costs far more than the work done in it.
+long faults()
+{
+    rusage ru{};
+    getrusage(RUSAGE_SELF, &ru);
+    return ru.ru_minflt + ru.ru_majflt;
+}
+
+// Milliseconds from the process's start to now by the kernel's record of it (in clock ticks):
+// what the loading of the libraries took before main; -1 when unknown.
+double ms_since_process_start()
+{
+    std::FILE* f = std::fopen("/proc/self/stat", "r");
+    if (!f)
+        return -1;
+    char buf[1024] = {};
+    const size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+    std::fclose(f);
+    buf[n] = 0;
+    // The command name may hold blanks: the fields are counted from its closing parenthesis.
+    const char* p = std::strrchr(buf, ')');
+    if (!p)
+        return -1;
+    unsigned long long start = 0;
+    int field = 2;
+    for (; *p && field < 22; ++p)
+        if (*p == ' ')
+            ++field;
+    if (field != 22 || std::sscanf(p, "%llu", &start) != 1)
+        return -1;
+    timespec up{};
+    clock_gettime(CLOCK_BOOTTIME, &up);
+    const double ticks = double(sysconf(_SC_CLK_TCK));
+    return (double(up.tv_sec) + double(up.tv_nsec) / 1e9 - double(start) / ticks) * 1e3;
+}
+
+// Start stage: while the trace is on, prints its wall and processor milliseconds when it ends.
+class start_stage_t {
+public:
+    start_stage_t(const char* kind, const char* name) : kind_(kind), name_(name)
+    {
+        if (start_trace_on()) {
+            wall_ = start_clock::now();
+            cpu_ = cpu_ms();
+            faults_ = faults();
+        }
+    }
+    ~start_stage_t()
+    {
+        if (start_trace_on())
+            std::fprintf(stderr, "start %s %s %.1f ms cpu %.1f ms faults %ld\n", kind_, name_, ms_since(wall_),
+                         cpu_ms() - cpu_, faults() - faults_);
+    }
+    start_stage_t(const start_stage_t&) = delete;
+    start_stage_t& operator=(const start_stage_t&) = delete;
+
+private:
+    const char* kind_;
+    const char* name_;
+    start_clock::time_point wall_{};
+    double cpu_ = 0;
+    long faults_ = 0;
+};
 
 // Runs the steps of a table in order.
 template <size_t N>
@@ -187,12 +267,24 @@ std::function<bool()>& startup_check()
 bool platform_init()
 {
     rnd_seed(0);
-    if (!sdl_init())
-        return false;
-    if (!draw_init())
-        return false;
-    load_cursors();
-    fonts_init();
+    {
+        start_stage_t st("part", "platform_init/sdl_init");
+        if (!sdl_init())
+            return false;
+    }
+    {
+        start_stage_t st("part", "platform_init/draw_init");
+        if (!draw_init())
+            return false;
+    }
+    {
+        start_stage_t st("part", "platform_init/load_cursors");
+        load_cursors();
+    }
+    {
+        start_stage_t st("part", "platform_init/fonts_init");
+        fonts_init();
+    }
     sz_t s = ui_screen_size();
     wnd_tree().create_desktop({0, 0, s.w, s.h});
     return true;
@@ -201,26 +293,30 @@ bool platform_init()
 bool app_init()
 {
     const auto& table = startup_table();
-    const bool trace = start_trace_on();
+    if (start_trace_on())
+        std::fprintf(stderr, "start before_main %.0f ms cpu %.1f ms faults %ld\n", ms_since_process_start(), cpu_ms(),
+                     faults());
     const start_clock::time_point t0 = start_clock::now();
     for (size_t i = 0; i < table.size(); ++i) {
-        const start_clock::time_point t = start_clock::now();
-        bool ok = table[i].fn ? table[i].fn() : true;
-        if (trace && table[i].fn)
-            std::fprintf(stderr, "start step %s %.1f ms\n", table[i].name, ms_since(t));
+        bool ok = true;
+        if (table[i].fn) {
+            start_stage_t st("step", table[i].name);
+            ok = table[i].fn();
+        }
         if (!ok && i == static_cast<size_t>(startup_step::platform_init))
             return false;
         // Scripts that failed leave the loaders nothing whole to read: the start-up check says why.
         if (!ok && i == static_cast<size_t>(startup_step::lua_open_all))
             break;
     }
-    if (trace)
+    if (start_trace_on())
         std::fprintf(stderr, "start steps %.1f ms\n", ms_since(t0));
     return true;
 }
 
 void app_start_choice()
 {
+    start_stage_t st("part", "start_choice");
     startup_choice_t& g = startup_choice();
     if (g.show_main_menu)
         g.show_main_menu();
@@ -245,11 +341,13 @@ void app_start()
         run_loop([] { return true; });
         return;
     }
-    bool first = true;
+    // The first frame's own part: from the start-up choice's end to the frame presented.
+    auto frame = std::make_unique<start_stage_t>("part", "first_frame");
     run_loop([&] {
-        if (first) {
-            first = false;
-            std::fprintf(stderr, "start first frame %.1f ms\n", ms_since(t));
+        if (frame) {
+            frame.reset();
+            std::fprintf(stderr, "start first frame %.1f ms; process %.0f ms cpu %.1f ms faults %ld\n", ms_since(t),
+                         ms_since_process_start(), cpu_ms(), faults());
         }
         return true;
     });

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "base/path.h"
@@ -311,3 +312,88 @@ void BM_act_score_per_call(benchmark::State& state)
 BENCHMARK(BM_act_score_per_call)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace bench_ai_score
+
+#include "battle/orders/act_ctx.h"
+#include "battle/resolve/btl_dmg.h"
+#include "battle/resolve/resolution.h"
+#include "battle_ui/btl_stats.h"
+
+namespace bench_stats {
+
+// Timed: the hook run with its time added to a total.
+template <class... A>
+std::function<void(A...)> timed(std::function<void(A...)> fn, int64_t& ns)
+{
+    if (!fn)
+        return fn;
+    return [fn, &ns](A... a) {
+        const auto t0 = std::chrono::steady_clock::now();
+        fn(a...);
+        ns += std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0).count();
+    };
+}
+
+// The battle statistics' share of a whole battle: six level-5 characters against six monsters
+// (twelve units), the same seeds played without the statistics (stats:0) and with them counting
+// as in the game (stats:1). With them, the time spent inside the counting is timed as well and
+// given as a share of the battles' time ("stats_pct", asked to stay under 3).
+void BM_battle_12_stats(benchmark::State& state)
+{
+    btl_sim_data_t data(bench_ai::game_dir());
+    if (!data.ok()) {
+        state.SkipWithError("no program folder");
+        return;
+    }
+    const bool counted = state.range(0) != 0;
+    const btl_hooks_t btl_saved = btl_hooks();
+    const act_hooks_t act_saved = act_hooks();
+    const res_hooks_t res_saved = res_hooks();
+    const btl_dmg_hooks_t dmg_saved = btl_dmg_hooks();
+    const btl_move_hooks_t move_saved = btl_move_hooks();
+    int64_t stats_ns = 0;
+    if (counted) {
+        btl_stats_bind();
+        btl_stats_sides_clear();
+        btl_hooks().stats_begin = timed(btl_hooks().stats_begin, stats_ns);
+        btl_hooks().stats_turn = timed(btl_hooks().stats_turn, stats_ns);
+        btl_hooks().stats_end = timed(btl_hooks().stats_end, stats_ns);
+        act_hooks().stats_act = timed(act_hooks().stats_act, stats_ns);
+        res_hooks().stats_atk = timed(res_hooks().stats_atk, stats_ns);
+        btl_dmg_hooks().stats_dmg = timed(btl_dmg_hooks().stats_dmg, stats_ns);
+        btl_move_hooks().stat = timed(btl_move_hooks().stat, stats_ns);
+    } else {
+        btl_hooks().stats_begin = nullptr;
+        btl_hooks().stats_turn = nullptr;
+        btl_hooks().stats_end = nullptr;
+        act_hooks().stats_act = nullptr;
+        res_hooks().stats_atk = nullptr;
+        btl_dmg_hooks().stats_dmg = nullptr;
+        btl_move_hooks().stat = nullptr;
+    }
+    uint32_t seed = 1;
+    int64_t units = 0, orders = 0, total_ns = 0;
+    for (auto _ : state) {
+        btl_sim_cfg_t cfg;
+        cfg.seed = seed++;
+        cfg.mons = {41, 41, 72, 40, 16, 13};
+        const auto t0 = std::chrono::steady_clock::now();
+        const btl_sim_out_t o = btl_sim_run(cfg);
+        total_ns += std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0).count();
+        units += int64_t(cfg.n) + int64_t(cfg.mons.size());
+        orders += o.orders;
+    }
+    btl_hooks() = btl_saved;
+    act_hooks() = act_saved;
+    res_hooks() = res_saved;
+    btl_dmg_hooks() = dmg_saved;
+    btl_move_hooks() = move_saved;
+    btl_stats_sides_clear();
+    const double n = double(state.iterations());
+    state.counters["units"] = double(units) / n;
+    state.counters["orders"] = double(orders) / n;
+    if (counted)
+        state.counters["stats_pct"] = total_ns > 0 ? 100.0 * double(stats_ns) / double(total_ns) : 0.0;
+}
+BENCHMARK(BM_battle_12_stats)->Arg(0)->Arg(1)->ArgName("stats")->Unit(benchmark::kMillisecond)->Iterations(8);
+
+}  // namespace bench_stats

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <queue>
 #include <utility>
 
 bool astar_t::resize(int32_t w, int32_t h)
@@ -183,6 +185,47 @@ bool astar_t::search(pt_t from, pt_t to, std::vector<pt_t>* out)
     pool_.clear();
     open_.assign(1, open_t{0, -1});
     return found;
+}
+
+void astar_t::least_costs(pt_t from, std::vector<int64_t>& out) const
+{
+    out.assign(costs_.size(), -1);
+    if (from.x < 0 || from.y < 0 || from.x >= w_ || from.y >= h_)
+        return;
+    using entry_t = std::pair<int64_t, int32_t>;  // cost, cell index
+    std::priority_queue<entry_t, std::vector<entry_t>, std::greater<>> open;
+    const int32_t start = from.y * w_ + from.x;
+    out[size_t(start)] = 0;
+    open.push({0, start});
+    while (!open.empty()) {
+        const auto [g, at] = open.top();
+        open.pop();
+        if (g > out[size_t(at)])
+            continue;
+        const int32_t x = at % w_, y = at / w_;
+        const uint8_t* row = costs_.data() + size_t(y) * size_t(w_);
+        // The steps of expand(): no step into a blocked cell, none cutting past a blocked corner.
+        for (int32_t dy = -1; dy <= 1; ++dy) {
+            const int32_t ty = y + dy;
+            if (ty < 0 || ty >= h_)
+                continue;
+            const uint8_t* trow = row + std::ptrdiff_t(dy) * w_;
+            for (int32_t dx = -1; dx <= 1; ++dx) {
+                const bool diag = dx != 0 && dy != 0;
+                const int32_t tx = x + dx;
+                if ((dx == 0 && dy == 0) || (diag && (flags_ & 1)) || tx < 0 || tx >= w_ || trow[tx] == 255)
+                    continue;
+                if (diag && (trow[x] == 255 || row[tx] == 255))
+                    continue;
+                const int64_t ng = g + (diag ? 14 : 10) * int64_t(trow[tx]);
+                int64_t& best = out[size_t(ty) * size_t(w_) + size_t(tx)];
+                if (best < 0 || ng < best) {
+                    best = ng;
+                    open.push({ng, ty * w_ + tx});
+                }
+            }
+        }
+    }
 }
 
 bool astar_find_path(astar_t& s, pt_t from, pt_t to, std::vector<pt_t>& out)

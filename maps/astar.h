@@ -30,6 +30,11 @@ public:
 
     // Search: true when the goal was reached; the route (cells after from up to to) into out when given.
     bool search(pt_t from, pt_t to, std::vector<pt_t>* out);
+    // Least costs: the cheapest cost of every cell from a cell over the same steps as a search
+    // (row-major, -1 where no route goes). A search may end on a dearer route, since its estimate
+    // overrates diagonal steps, but never on a cheaper one: these bound its cost from below and
+    // tell where it fails.
+    void least_costs(pt_t from, std::vector<int64_t>& out) const;
 
 private:
     // Node: one reached cell of the running search.

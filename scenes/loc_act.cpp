@@ -278,18 +278,74 @@ bool loc_plan_next(pt_t& out)
             out = c;
             return true;
         }
-    bool found = false;
-    double best = 0;
+    loc_map_t* m = st.map;
+    if (!m)
+        return false;
+    // One path search per free neighbour of every planned cell made a long plan slow. The least cost
+    // from the party bounds each search's cost from below, so the cells are tried cheapest bound
+    // first and a neighbour is searched only while its bound can still match the best found; the
+    // choice is the one the searches of every neighbour would make.
+    std::vector<int64_t> least;
+    m->srch.least_costs(loc_pt, least);
+    const auto least_at = [&](pt_t n) {
+        const size_t i = size_t(n.y) * size_t(m->srch.w()) + size_t(n.x);
+        return n.x < m->srch.w() && i < least.size() ? least[i] : int64_t(-1);
+    };
+    const auto free_near = [&](pt_t c, auto&& fn) {
+        for (int32_t i = 0; i < 9; ++i) {
+            const pt_t n{c.x + i % 3 - 1, c.y + i / 3 - 1};
+            if (n != c && m->contains(n) && m->pass_at(n.x, n.y) < loca_blocked)
+                fn(n);
+        }
+    };
+    struct cand_t {
+        int64_t bound;  // least cost of its cheapest free neighbour
+        size_t order;   // place in the plan
+        pt_t cell;
+    };
+    std::vector<cand_t> cands;
+    size_t order = 0;
     for (const auto& [c, act] : st.plan) {
-        pt_t n;
-        double cost = 0;
-        if (loc_reach(c, n, cost) && (!found || cost <= best)) {
-            out = c;
+        int64_t bound = -1;
+        free_near(c, [&](pt_t n) {
+            const int64_t d = n == loc_pt ? 0 : least_at(n);
+            if (d >= 0 && (bound < 0 || d < bound))
+                bound = d;
+        });
+        if (bound >= 0)
+            cands.push_back({bound, order, c});
+        ++order;
+    }
+    std::sort(cands.begin(), cands.end(), [](const cand_t& a, const cand_t& b) { return a.bound < b.bound; });
+    int64_t best = -1;
+    size_t best_order = 0;
+    for (const cand_t& cand : cands) {
+        if (best >= 0 && cand.bound > best)
+            break;
+        // The cell's cost as its cheapest neighbour's search gives it (loc_reach), leaving out the
+        // neighbours that cannot come to the best.
+        int64_t cost = -1;
+        free_near(cand.cell, [&](pt_t n) {
+            const int64_t d = n == loc_pt ? 0 : least_at(n);
+            if (d < 0 || (best >= 0 && d > best) || (cost >= 0 && d > cost))
+                return;
+            int64_t g = 0;
+            if (n != loc_pt) {
+                if (!m->srch.search(loc_pt, n, nullptr))
+                    return;
+                g = m->srch.path_cost();
+            }
+            if (cost < 0 || g < cost)
+                cost = g;
+        });
+        // On equal cost the later cell in plan order.
+        if (cost >= 0 && (best < 0 || cost < best || (cost == best && cand.order > best_order))) {
             best = cost;
-            found = true;
+            best_order = cand.order;
+            out = cand.cell;
         }
     }
-    return found;
+    return best >= 0;
 }
 
 void loc_run_at(int32_t op, pt_t cell)

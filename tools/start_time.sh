@@ -1,9 +1,10 @@
 #!/bin/sh
 # Time from process start to the first drawn main menu, over several rounds in one Xvfb screen:
 # the game runs from a copy of the program folder with OMBRATH_ADV_TRACE (the main menu's first
-# drawn frame prints its buttons) and OMBRATH_START_TRACE (each start-up step's milliseconds); the
-# clock runs from the launch to the first "menu button" line. Prints each round, the median, and the
-# slowest start-up steps of the last round.
+# drawn frame prints its buttons) and OMBRATH_START_TRACE (each start-up step's and part's wall and
+# processor milliseconds); the clock runs from the launch to the first "menu button" line. Prints
+# each round, the median, the median processor time to the first frame, and the slowest start-up
+# steps and parts of the last round.
 #
 #   tools/start_time.sh [program folder] [rounds]
 #
@@ -46,10 +47,18 @@ for r in $(seq 1 "$rounds"); do
 done
 echo "$times" | tr ' ' '\n' | sed '/^$/d' | sort -n |
   awk '{ a[NR] = $1 } END { printf "median %d ms of %d rounds (min %d, max %d; load %s)\n", a[int((NR + 1) / 2)], NR, a[1], a[NR], "'"$(cut -d' ' -f1 /proc/loadavg)"'" }'
+# The processor time to the first frame, the figure a busy machine changes least.
+cpus=$(for r in $(seq 1 "$rounds"); do
+  awk '/^start first frame / { for (i = 1; i < NF; ++i) if ($i == "cpu") print $(i + 1) }' "$OUT_DIR/run$r.err"
+done | sort -n)
+if [ -n "$cpus" ]; then
+  echo "$cpus" | awk '{ a[NR] = $1 } END { printf "processor time to the first frame: median %.0f ms (min %.0f, max %.0f)\n", a[int((NR + 1) / 2)], a[1], a[NR] }'
+fi
 last="$OUT_DIR/run$rounds.err"
 if grep -q '^start step ' "$last"; then
-  echo "slowest start-up steps of the last round:"
-  grep '^start step ' "$last" | sort -k4 -n -r | head -n 8 | awk '{ printf "  %-24s %8.1f ms\n", $3, $4 }'
-  grep -E '^start (steps|first frame) ' "$last" | sed 's/^/  /'
+  echo "slowest start-up steps and parts of the last round (wall, processor, page faults):"
+  grep -E '^start (step|part) ' "$last" | sort -k7 -n -r | head -n 14 |
+    awk '{ printf "  %-30s %8.1f ms %8.1f ms %6d\n", $3, $4, $7, $10 }'
+  grep -E '^start (before_main|steps|first frame) ' "$last" | sed 's/^/  /'
 fi
 rm -rf "$prog"

@@ -311,3 +311,73 @@ TEST(AStar, ExpandsInTheSameOrderAsTheReference)
 }
 
 }  // namespace
+
+namespace {
+
+// The least costs from one cell: literal rows on small maps (a plain step 100, a diagonal 140, a
+// hard cell 200 or 280 to enter, no diagonal past a wall's corner, nothing behind walls), and on
+// seeded mazes of mixed ground a bound of every search: never above its cost, -1 exactly where it
+// fails, equal to it somewhere and below it somewhere (the search's estimate overrates diagonals).
+TEST(AStar, LeastCostsBoundEverySearchFromBelow)
+{
+    struct case_t {
+        const char* name;
+        std::vector<std::string> map;
+        pt_t from, to;
+        int64_t want;
+    };
+    const case_t cases[] = {
+        {"diagonal run", {"....", "....", "....", "...."}, {0, 0}, {3, 3}, 420},
+        {"straight run", {"....", "....", "....", "...."}, {0, 0}, {3, 0}, 300},
+        {"roads cost as plain ground", {".,,.", "....", "....", "...."}, {0, 0}, {3, 0}, 300},
+        {"hard cells cost double", {".33.", "3333", "....", "...."}, {0, 0}, {2, 0}, 400},
+        {"no corner cutting", {".#", ".."}, {0, 0}, {1, 1}, 200},
+        {"walled off", {".#.", "##.", "..."}, {0, 0}, {2, 2}, -1},
+        {"own cell", {"..", ".."}, {1, 1}, {1, 1}, 0},
+    };
+    for (const case_t& c : cases) {
+        astar_t s;
+        load(s, c.map);
+        std::vector<int64_t> least;
+        s.least_costs(c.from, least);
+        ASSERT_EQ(least.size(), c.map.size() * c.map[0].size()) << c.name;
+        EXPECT_EQ(least[size_t(c.to.y) * c.map[0].size() + size_t(c.to.x)], c.want) << c.name;
+    }
+
+    int cheaper = 0, equal = 0;
+    for (uint32_t seed = 1; seed <= 12; ++seed) {
+        uint32_t r = seed * 2654435761u;
+        const auto next = [&r] {
+            r = r * 1664525u + 1013904223u;
+            return r >> 8;
+        };
+        astar_t s;
+        const int32_t w = 24, h = 16;
+        s.resize(w, h);
+        for (int32_t y = 0; y < h; ++y)
+            for (int32_t x = 0; x < w; ++x) {
+                const uint32_t v = next() % 10;
+                s.set_cost(x, y, v < 2 ? 255 : v < 6 ? 10 : v < 8 ? 20 : 30);
+            }
+        const pt_t from{int32_t(next() % w), int32_t(next() % h)};
+        s.set_cost(from.x, from.y, 10);
+        std::vector<int64_t> least;
+        s.least_costs(from, least);
+        for (int32_t y = 0; y < h; ++y)
+            for (int32_t x = 0; x < w; ++x) {
+                if (pt_t{x, y} == from)
+                    continue;
+                const int64_t lb = least[size_t(y * w + x)];
+                const bool found = s.search(from, {x, y}, nullptr);
+                ASSERT_EQ(found, lb >= 0) << "seed " << seed << " cell " << x << "," << y;
+                if (!found)
+                    continue;
+                ASSERT_LE(lb, s.path_cost()) << "seed " << seed << " cell " << x << "," << y;
+                (lb < s.path_cost() ? cheaper : equal)++;
+            }
+    }
+    EXPECT_GT(cheaper, 0);
+    EXPECT_GT(equal, 0);
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -184,6 +185,67 @@ TEST_F(LocActTest, PlanNextOnEqualCostTakesTheLaterCellInPlanOrder)
     pt_t next;
     ASSERT_TRUE(loc_plan_next(next));
     EXPECT_EQ(next, (pt_t{4, 4}));
+}
+
+// The next cell as the rule reads: a planned neighbour of the party first, else for every planned
+// cell the search to each of its free neighbours, the cheapest winning and the later one on a tie.
+// Checked against that rule on seeded maps of walls, bushes, rubble and harder ground.
+TEST_F(LocActTest, PlanNextChoosesAsASearchToEveryNeighbourWould)
+{
+    const auto by_rule = [](pt_t& out) {
+        for (const auto& [c, act] : loc_state().plan)
+            if (std::abs(c.x - loc_pt.x) <= 1 && std::abs(c.y - loc_pt.y) <= 1) {
+                out = c;
+                return true;
+            }
+        bool found = false;
+        double best = 0;
+        for (const auto& [c, act] : loc_state().plan) {
+            pt_t n;
+            double cost = 0;
+            if (loc_reach(c, n, cost) && (!found || cost <= best)) {
+                out = c;
+                best = cost;
+                found = true;
+            }
+        }
+        return found;
+    };
+    int chosen = 0;
+    for (uint32_t seed = 1; seed <= 60; ++seed) {
+        uint32_t r = seed * 2654435761u;
+        const auto next = [&r](uint32_t n) {
+            r = r * 1664525u + 1013904223u;
+            return (r >> 8) % n;
+        };
+        std::vector<std::string> rows(12, std::string(20, '.'));
+        for (std::string& row : rows)
+            for (char& c : row) {
+                const uint32_t v = next(20);
+                c = v < 4 ? '#' : v < 7 ? 'b' : v < 9 ? 'r' : '.';
+            }
+        rows[next(12)][next(20)] = '@';
+        use(rows);
+        // Harder ground here and there: the searches' costs differ from step counts.
+        for (int32_t y = 0; y < 12; ++y)
+            for (int32_t x = 0; x < 20; ++x)
+                if (map.srch.cost(x, y) != 255 && next(3) == 0)
+                    map.srch.set_cost(x, y, uint8_t(next(2) == 0 ? 20 : 40));
+        loc_state().plan.clear();
+        for (int i = 0; i < 10; ++i) {
+            const pt_t c{int32_t(next(20)), int32_t(next(12))};
+            if (c != loc_pt)
+                plan(2020, {c});
+        }
+        pt_t got{-1, -1}, want{-1, -1};
+        const bool ok = loc_plan_next(got);
+        ASSERT_EQ(ok, by_rule(want)) << "seed " << seed;
+        if (!ok)
+            continue;
+        ASSERT_EQ(got, want) << "seed " << seed;
+        ++chosen;
+    }
+    EXPECT_GT(chosen, 30);
 }
 
 TEST_F(LocActTest, OperationResultRows)
