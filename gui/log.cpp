@@ -235,6 +235,9 @@ void log_install()
 log_mmo_t::log_mmo_t()
 {
     class_ex_style |= wsx_no_bars;
+    // The view shows no bars, so a line wider than the view would be cut where nothing can scroll
+    // to it: lines wrap to the view's width.
+    class_style |= ws_mmo_wrap;
     mtext.flags |= mtf_shadow;
     bg_color = 0xFF111111;
     text_color = 0xFFF8F8EE;

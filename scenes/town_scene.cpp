@@ -399,6 +399,17 @@ void town_scene_t::tab_change(bool focus)
             rec_list(*hire, s->pcs);
         }
         hire->refresh();
+        // A recruit's line runs to three rows of text (name, level and race, class): the rows
+        // grow until the tallest fits, since a taller row also widens its portrait.
+        for (int pass = 0; pass < 3; ++pass) {
+            int32_t short_by = 0;
+            for (int32_t k = 0; k < hire->count(); ++k)
+                short_by = std::max(short_by, hire->item_at(k)->txt.bounds().h - hire->part_rect(k, lip_caption).h);
+            if (short_by <= 0)
+                break;
+            hire->set_item_size(hire->item_w, hire->item_h + short_by);
+            hire->refresh();
+        }
         list = hire;
     } else if (tab >= town_tab_market) {
         fill_trade(tab);
