@@ -37,6 +37,7 @@
 #include "scenes/town_scene.h"
 #include "scenes/wld_scene.h"
 #include "sheets/pc_mgr.h"
+#include "story/aqst.h"
 #include "support/layout_check.h"
 #include "world/sites.h"
 #include "world/wld_pty.h"
@@ -321,6 +322,15 @@ TEST_P(LayoutFit, NoWindowLeavesTheScreenOrItsParentNorCoversASibling)
                                           click(*c);
                                           return true;
                                       }
+                          return false;
+                      }});
+    // A quest offered: its window, as a town's quest bar opens it.
+    stages.push_back({"quest window", [] {
+                          for (int32_t id = 1; id <= aqst_count(); ++id)
+                              if (!aqst_get(id).n.empty()) {
+                                  aqst_open_dlg(id, aqm_offer);
+                                  return true;
+                              }
                           return false;
                       }});
     stages.push_back({"world again", [&click] {
