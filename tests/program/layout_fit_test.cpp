@@ -326,8 +326,8 @@ TEST_P(LayoutFit, NoWindowLeavesTheScreenOrItsParentNorCoversASibling)
                       }});
     // A quest offered: its window, as a town's quest bar opens it.
     stages.push_back({"quest window", [] {
-                          for (int32_t id = 1; id <= aqst_count(); ++id)
-                              if (!aqst_get(id).n.empty()) {
+                          for (const auto& [id, q] : aqst_st().map)
+                              if (!q.n.empty()) {
                                   aqst_open_dlg(id, aqm_offer);
                                   return true;
                               }
@@ -411,6 +411,9 @@ TEST_P(LayoutFit, NoWindowLeavesTheScreenOrItsParentNorCoversASibling)
                 return;
             check_scene(stages[next - 1].name);
             acting = false;
+            // The next stage waits until the scene was drawn, when pictures are asked for.
+            if (std::getenv("OMBRATH_FRAME_DIR") != nullptr)
+                return;
         }
         while (next < stages.size()) {
             stage_t& s = stages[next++];
