@@ -148,7 +148,22 @@ void mtxt_ctx_t::place_char(char16_t c, char16_t prev)
         int64_t word = 0;
         char16_t p = 0;
         for (size_t i = cur; i < text.size() && word <= room; ++i) {
-            const char16_t w = text[i];
+            char16_t w = text[i];
+            // A tag inside or at the start of a word (a link's colour, say) takes no room: the
+            // word goes on behind it. Stopping there would measure a linked name as nothing and
+            // break it between two letters.
+            if (w == u'<' && i + 1 < text.size()) {
+                const char16_t d = text[i + 1];
+                if (d == u'/' || (d >= u'a' && d <= u'z') || (d >= u'A' && d <= u'Z')) {
+                    const size_t close = text.find(u'>', i + 1);
+                    if (close == std::u16string::npos)
+                        break;
+                    i = close;
+                    continue;
+                }
+                if (d == u'<')
+                    w = text[++i];
+            }
             if (i > cur && ends_word(w))
                 break;
             word += std::max(0, met.glyph_advance(f, w)) + (p ? std::max(0, met.kerning(f, p, w)) : 0);

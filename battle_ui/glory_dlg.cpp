@@ -8,6 +8,7 @@
 #include "base/lua_sc.h"
 #include "base/mk_state.h"
 #include "base/num.h"
+#include "base/str_fmt.h"
 #include "base/text_rec.h"
 #include "battle_ui/btl_opts.h"
 #include "gui/box.h"
@@ -213,7 +214,9 @@ void glory_dlg_t::create()
     dlg2_t::create();
     client->pad = {32, 32, 32, 32};
     static const uint32_t col = label_col;
-    glory = ui_new_txt_lbl(Str(), client, ws_dock_top | ws_dock_right, &col, 18, 32, 256, nullptr);
+    // The points stand at the right edge of a row of their own: docked at the right, the label
+    // would also take its width from every group below it, pushing their lists out of them.
+    glory = ui_new_txt_lbl(Str(), client, ws_dock_top | ws_fill_w, &col, 18, 32, 256, nullptr);
     glory->set_tip(Str(u"$glory_pts_nd"), 0);
     rst = add_btn(u"ico/rst", Str(u"$s_rst_arn_upds_nd"), ws_dock_left);
     for (int32_t id : arn_upd_ids()) {
@@ -230,7 +233,7 @@ bool glory_dlg_t::on_msg(const ui_msg_t& m, wnd_t* sender)
 {
     const arn_state_t& st = arn_state();
     if (m.code == UI_UPDATE) {
-        glory->set_text(mk_glory(st.run.glory_pts, 0), true);
+        glory->set_text(str_fmt(u"<r>%s</r>", mk_glory(st.run.glory_pts, 0)), true);
         bool any = false;
         for (const auto& [id, lv] : st.upds)
             any = any || lv > 0;

@@ -235,6 +235,12 @@ void log_install()
 log_mmo_t::log_mmo_t()
 {
     class_ex_style |= wsx_no_bars;
+    // The view shows no bars, so a line wider than the view would be cut where nothing can scroll
+    // to it: lines wrap to the view's width. The room of a bar is always kept (it is never drawn),
+    // so that the width does not change once the log outgrows the view and a new line is laid out
+    // alone, not the whole log again.
+    class_style |= ws_mmo_wrap;
+    always_v = 1;
     mtext.flags |= mtf_shadow;
     bg_color = 0xFF111111;
     text_color = 0xFFF8F8EE;

@@ -453,6 +453,12 @@ bool menu_t::on_msg(const ui_msg_t& m, wnd_t* sender)
                 }
             }
             break;
+        case UI_TIP_ITEM:
+            // The submenu of the item opens to its right, where the item's tooltip would go too:
+            // while it is open the tooltip stands to the item's left instead of covering it.
+            if (l->open_sub >= 0 && m.a2 == l->open_sub && tip_record().mode == 2)
+                tip_record().mode = 3;
+            break;
         case UI_SEL_CHG:
             chosen = l->item_at(int32_t(m.a2));
             end_modal(1);

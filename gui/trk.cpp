@@ -14,6 +14,9 @@
 
 namespace trk_cpp {
 
+// The plate under the value text: dark and mostly opaque.
+constexpr uint32_t plate_color = 0xD0181818;
+
 
 // Clamps a 64-bit intermediate into the int range.
 int32_t to_i32(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
@@ -232,6 +235,10 @@ void _trk_t::draw()
         return;
     const uint32_t colour = trk_value_color;
     mtext.set_text(text, {mtxt_unlimited, mtxt_unlimited}, 17, &colour, 3);
+    // The value stays centred over the bar and the thumb stays on the fill's end, so at middle
+    // values the two meet: a dark plate under the value keeps it readable over the thumb.
+    const rect_t b = mtext.bounds();
+    fill_rect({r.x + (r.w - b.w) / 2 - 4, r.y + (r.h - b.h) / 2 - 1, b.w + 8, b.h + 2}, trk_cpp::plate_color);
     mtext.draw_in(r, 0x300);
 }
 

@@ -87,6 +87,9 @@ lbl_t* label_at(wnd_t* parent, const rect_t& r)
 }
 
 // A list of item lines (or plain lines) in a grid of cols columns.
+// Row heights of the hire list and of the trade lists, before they grow to fit their text.
+constexpr int32_t hire_row_h = 48, trade_row_h = 40;
+
 lv_t* list_at(wnd_t* parent, const rect_t& r, int32_t id, int32_t cols, int32_t row_h)
 {
     auto l = std::make_unique<lv_t>();
@@ -158,6 +161,27 @@ itm2_t* entry_item(lv_t* lv, int32_t index)
 Str trade_line(const itm2_t& it, double price)
 {
     return str_fmt(u"%s<r>%s</r>", mk_itm_line(it, il_cnt_many | il_no_link), gold_text(price));
+}
+
+// Rows that fit their text: a recruit's line runs to three lines (name, level and race, class),
+// and a long item name wraps its price onto a second line in the narrow columns of a small
+// screen. The rows grow until the tallest text fits; a taller row also widens a row's portrait,
+// so this is tried again a few times. Each fill starts again from the list's own row height.
+void rows_fit(lv_t& l, int32_t row_h)
+{
+    if (l.item_h != row_h) {
+        l.set_item_size(l.item_w, row_h);
+        l.refresh();
+    }
+    for (int pass = 0; pass < 3; ++pass) {
+        int32_t short_by = 0;
+        for (int32_t k = 0; k < l.count(); ++k)
+            short_by = std::max(short_by, l.item_at(k)->txt.bounds().h - l.part_rect(k, lip_caption).h);
+        if (short_by <= 0)
+            return;
+        l.set_item_size(l.item_w, l.item_h + short_by);
+        l.refresh();
+    }
 }
 
 // The party's load on the right of a header: carried and capacity, then the party's gold.
@@ -301,12 +325,12 @@ void town_scene_t::build_tab(int32_t i, const rect_t& r)
                                   (panel_bottom_h - 48) / 2, 0);
         abort_btn->id = tb_abort_qst;
     } else if (i == 2) {
-        hire = list_at(w.panel, {gap, cy, in_w, ch}, tb_hire, 1, 48);
+        hire = list_at(w.panel, {gap, cy, in_w, ch}, tb_hire, 1, hire_row_h);
     } else {
         const int32_t sh = (ch - panel_head_h) * 2 / 5;
-        w.stock = list_at(w.panel, {gap, cy, in_w, sh}, tb_stock0 + i, 2, 40);
+        w.stock = list_at(w.panel, {gap, cy, in_w, sh}, tb_stock0 + i, 2, trade_row_h);
         w.pty_head = label_at(w.panel, {0, cy + sh, r.w, panel_head_h});
-        w.pty = list_at(w.panel, {gap, cy + sh + panel_head_h, in_w, ch - sh - panel_head_h}, tb_pty0 + i, 3, 40);
+        w.pty = list_at(w.panel, {gap, cy + sh + panel_head_h, in_w, ch - sh - panel_head_h}, tb_pty0 + i, 3, trade_row_h);
         if (i > town_tab_market)
             for (int32_t p = 0; p < bag_page_count; ++p) {
                 btn_t* b = icon_btn(w.bottom, tb_bag_pg0 + p, Str(u"ico/bag"),
@@ -399,6 +423,7 @@ void town_scene_t::tab_change(bool focus)
             rec_list(*hire, s->pcs);
         }
         hire->refresh();
+        rows_fit(*hire, hire_row_h);
         list = hire;
     } else if (tab >= town_tab_market) {
         fill_trade(tab);
@@ -438,6 +463,8 @@ void town_scene_t::fill_trade(int32_t tab)
             w.pty->add_item(trade_line(*it, town_sell_price(*s, *it)), Str(), nullptr, 0, 0, it, nullptr)->sel_mode = trade_sel;
     w.stock->refresh();
     w.pty->refresh();
+    rows_fit(*w.stock, trade_row_h);
+    rows_fit(*w.pty, trade_row_h);
     trade_heads(tab);
 }
 

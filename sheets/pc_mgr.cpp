@@ -164,6 +164,13 @@ void pc_mgr_dlg_t::after_list()
 {
     name_pnl = ui_new_panel(body, ws_dock_right | ws_fill_h, 160, 0);
     name_edt = ui_new_titled_edit(name_pnl, 0, text_name(u"pty_name"), text_name(u"def_pty_name"));
+    // The details take what the list and the name panel leave, not a 320-wide strip centred in a
+    // wide empty space: the pane goes after the name panel in the layout order (so that the panel
+    // has docked first) and fills the free width.
+    if (dsc_pane) {
+        dsc_pane->set_parent(body);
+        dsc_pane->set_style((dsc_pane->style & ~ws_hgroup) | ws_fill_w);
+    }
 }
 
 li_t* pc_mgr_dlg_t::add_rec(void* rec)

@@ -335,9 +335,9 @@ li_t* u_lv_t::add_unit(unit_t* u, const Str* text)
     if (!u)
         u = &blank_unit();
     const Str cap = text ? *text : mk_u_name(*u, 0x1c000000);
-    li_t* it = add_item(Str(), Str(), u_face_tex(*u), 0, 0, u, nullptr);
-    it->txt.set_text(cap, {0, 0}, 0, nullptr, 3);
-    return it;
+    // The caption goes in with the item, so that the list lays it out at its row's width; set
+    // afterwards, the last item added kept a layout of no width, one letter a line.
+    return add_item(cap, Str(), u_face_tex(*u), 0, 0, u, nullptr);
 }
 
 void u_lv_t::item_parts(int32_t index, li_parts_t& out)

@@ -41,6 +41,10 @@ TEST_F(MtxtLayout, WrappingAtWidthLimits)
         {u"ab\ncd", mtxt_unlimited, {{'a', 0, 0}, {'c', 0, 16}, {'d', 8, 16}}},
         // no_wrap turns the limit off up to the end.
         {u"<no_wrap>aaaa bbbb", 20, {{'a', 0, 0}, {'b', 36, 0}, {'b', 60, 0}}},
+        // A tag at the start of a word or inside it takes no room: the whole word still moves to
+        // the next line instead of breaking after the letters that fit.
+        {u"aaaa <c=tr>bbbb</c>", 60, {{'a', 0, 0}, {'a', 24, 0}, {'b', 0, 16}, {'b', 24, 16}}},
+        {u"aa <c=tr>b</c>bbb", 40, {{'a', 8, 0}, {'b', 0, 16}, {'b', 24, 16}}},
         // Ideographs wrap between characters, not as one word.
         {u"a \u4e00\u4e00\u4e00", 30, {{'a', 0, 0}, {u'\u4e00', 12, 0}, {u'\u4e00', 0, 16}}},
     };

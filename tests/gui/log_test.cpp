@@ -225,6 +225,20 @@ TEST_F(LogViewTest, SizeModesAndToggleFull)
     EXPECT_EQ(v->client_rect().h, 10 * font_height(0));
 }
 
+// The view shows no bars: a line wider than the view wraps instead of running out of sight.
+TEST_F(LogViewTest, LongLinesWrapToTheViewsWidth)
+{
+    _log_mmo_t* v = log_view_new(host_);
+    host_->layout();
+    log_bind_adv(v, nullptr, nullptr);
+    for (int i = 0; i < 200; ++i)
+        log_buf() += u"word ";
+    log_flush();
+    ASSERT_GT(v->w, 0);
+    EXPECT_LE(v->mtext.bounds().w, v->w);
+    EXPECT_GT(v->mtext.bounds().h, 2 * font_height(0)) << "the line goes on below";
+}
+
 TEST_F(LogViewTest, BoundViewFollowsTheStoreAndNoticesLogThroughTheHook)
 {
     _log_mmo_t* v = log_view_new(host_);

@@ -263,4 +263,27 @@ TEST_F(TrkRender, DrawsFillThumbAndTextWithTheStateSkins)
     EXPECT_EQ(b->thumb_rect.x, 108 - 16) << "an empty fill puts the thumb at the bar's start";
 }
 
+// At a middle value the thumb sits under the centred value: the value is drawn on a dark plate,
+// so the thumb's picture does not show through between its letters.
+TEST_F(TrkRender, ValueOverTheThumbStandsOnADarkPlate)
+{
+    _trk_t* b = ui_new_trk(nullptr, 0, trkf_text_none, 100, 100, 216);
+    b->set_range_value(0, 100, 50, 1);
+    b->ex_style |= trkf_text_always;
+    b->ex_style &= ~trkf_text_none;
+    paint();
+    const rect_t t = b->mtext.bounds();
+    ASSERT_GT(t.w, 0);
+    // Just left of the text, inside the thumb (which spans 192 to 224 at value 50).
+    const int32_t x = 100 + (216 - t.w) / 2 - 2, y = 112;
+    ASSERT_GE(x, b->thumb_rect.x);
+    const uint32_t with_text = pixel(x, y);
+    b->ex_style |= trkf_text_none;
+    paint();
+    const uint32_t thumb_only = pixel(x, y);
+    const auto sum = [](uint32_t c) { return (c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF); };
+    EXPECT_LT(sum(with_text), sum(thumb_only)) << std::hex << with_text << " over " << thumb_only;
+    EXPECT_LT(sum(with_text), 3u * 0x48) << std::hex << with_text;
+}
+
 }  // namespace

@@ -1,12 +1,16 @@
 // Every screen fits at 1280 x 800 and at 1920 x 1080, in the real start-up run in-process: the
-// generated world after a quick start and each window its foot bar's buttons open, then a town
-// with each of its tabs and each window its service column opens, all clicked as a player clicks,
-// then the nearest dungeon.
+// main menu with its adventure popup and the windows its buttons open, the arena with each window
+// its encounters dialog opens, then the generated world after a quick start and each window its
+// foot bar's buttons open, a town with each of its tabs and each window its service column opens,
+// all clicked as a player clicks, then the field of the party's cell and the nearest dungeon.
 // No shown window leaves the screen or its parent, no two shown siblings overlap unless one is
-// painted over the others on purpose, and no window floating over a scene (tracker, mini-map,
-// the bars of businesses and followers) covers one of the scene's controls.
+// painted over the others on purpose, no list item's text runs out of its row, no window floating
+// over a scene (tracker, mini-map, the bars of businesses and followers) covers one of the scene's
+// controls, and a menu item's tooltip leaves the submenu it opens in view.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -16,20 +20,28 @@
 
 #include "app/draw_core.h"
 #include "app/hooks.h"
+#include "app/platform_sdl.h"
 #include "app/run_loop.h"
 #include "app/scene.h"
 #include "gui/btn.h"
 #include "gui/lv.h"
 #include "gui/tooltip.h"
 #include "maps/geo.h"
+#include "gui/menu.h"
+#include "menus/arn_scene.h"
+#include "menus/encs_dlg.h"
 #include "menus/main_menu.h"
 #include "program/real_start.h"
 #include "scenes/adv_scene.h"
+#include "scenes/loc_scene.h"
 #include "scenes/town_scene.h"
 #include "scenes/wld_scene.h"
+#include "sheets/pc_mgr.h"
+#include "story/aqst.h"
 #include "support/layout_check.h"
 #include "world/sites.h"
 #include "world/wld_pty.h"
+#include "world/wld_pty_move.h"
 #include "world/wsite.h"
 
 namespace layout_fit_test {
@@ -48,7 +60,11 @@ constexpr int32_t openers[] = {ab_sys, ab_cfg, ab_skls, ab_spls, ab_fmt, ab_qst,
 // Places the rules fix: the run and speed buttons stand in the header at a fixed share of the
 // screen's width, over the header's date; the town's tab bar is 1024 wide, its tabs filling its
 // left part, and the mini-map stands at the screen's right edge over the bar's empty end.
-bool layered(const wnd_t& w) { return (w.id >= ab_run && w.id <= ab_spd0 + 4) || w.id == tb_tab_bar; }
+// A submenu opens at its item's right edge, over the margin of the list that holds the item.
+bool layered(const wnd_t& w)
+{
+    return (w.id >= ab_run && w.id <= ab_spd0 + 4) || w.id == tb_tab_bar || dynamic_cast<const menu_lv_t*>(&w);
+}
 
 // A scene's controls: the shown windows under its root that hold no shown window themselves.
 void leaves(const wnd_t& w, std::vector<const wnd_t*>& out)
@@ -64,6 +80,45 @@ void leaves(const wnd_t& w, std::vector<const wnd_t*>& out)
 }
 
 adv_scene_t* adv_scene_now() { return dynamic_cast<adv_scene_t*>(current_scene()); }
+
+// A shown button by id under a window (none when it is not there).
+btn_t* shown_btn(wnd_t& w, int32_t id)
+{
+    for (wnd_t* c : w.children) {
+        if (!layout_check::visible(c))
+            continue;
+        if (btn_t* b = dynamic_cast<btn_t*>(c); b && c->id == id)
+            return b;
+        if (btn_t* b = shown_btn(*c, id))
+            return b;
+    }
+    return nullptr;
+}
+
+// The shown tooltip may cover the control it explains and that control's parents, nothing else
+// of the window it stands over.
+void tip_covers(const wnd_t& top, std::vector<std::string>& out)
+{
+    if (!tip_visible())
+        return;
+    const wnd_t& tip = tip_wnd();
+    std::vector<const wnd_t*> controls;
+    leaves(top, controls);
+    for (const wnd_t* c : controls) {
+        bool own = false;
+        for (const wnd_t* h = ui_hover; h != nullptr && !own; h = h->parent)
+            own = h == c;
+        if (!own && layout_check::overlap(tip, *c))
+            out.push_back("the tooltip " + layout_check::name_of(tip) + " covers " + layout_check::name_of(*c));
+    }
+}
+
+// Main menu arena's windows, opened by the encounters dialog's buttons: the fight, the next
+// encounter, the debug menu and the rest are left out (they change the run rather than show it).
+constexpr int32_t arena_openers[] = {arn_cmd_glory, arn_cmd_bag,     arn_cmd_storage, arn_cmd_skills,
+                                     arn_cmd_lvup,  arn_cmd_shop_big, arn_cmd_shop,   arn_cmd_pty,
+                                     arn_cmd_reserve, arn_cmd_fmt,   arn_cmd_spells,  arn_cmd_sys,
+                                     arn_cmd_view,  arn_cmd_stats,   arn_cmd_log,     arn_cmd_cfg};
 
 TEST_P(LayoutFit, NoWindowLeavesTheScreenOrItsParentNorCoversASibling)
 {
@@ -83,8 +138,17 @@ TEST_P(LayoutFit, NoWindowLeavesTheScreenOrItsParentNorCoversASibling)
     // The scene under test, its floating windows held against its controls.
     const auto check_scene = [&](const std::string& where) {
         adv_scene_t* s = adv_scene_now();
-        if (s == nullptr || s->root == nullptr)
+        if (s == nullptr || s->root == nullptr) {
+            // The main menu and the arena: their windows stand on the desktop.
+            std::vector<std::string> found;
+            for (const wnd_t* o : ui_desktop_wnd().children)
+                if (layout_check::visible(o) && o != modal_top() && !dynamic_cast<const tip_wnd_t*>(o))
+                    layout_check::walk(*o, layered, found);
+            note(found, where);
+            done.push_back(where);
+            shot = where;
             return;
+        }
         std::vector<std::string> found;
         layout_check::walk(*s->root, layered, found);
         std::vector<const wnd_t*> controls;
@@ -109,23 +173,105 @@ TEST_P(LayoutFit, NoWindowLeavesTheScreenOrItsParentNorCoversASibling)
             return;
         std::string name = std::to_string(sz.w) + "x" + std::to_string(sz.h) + "_" + shot + ".png";
         for (char& c : name)
-            c = c == ' ' ? '_' : c;
+            c = c == ' ' || c == ':' ? '_' : c;
         save_frame_png(str_from_utf8((std::filesystem::path(dir) / name).string().c_str()));
         shot.clear();
     };
-    const auto click = [&](const wnd_t& b) {
-        start.input.pos = {b.x + b.w / 2, b.y + b.h / 2};
-        push_ui_event({UI_MOUSE_MOVE, start.input.pos.x, start.input.pos.y});
-        push_ui_event({UI_LBTN_DOWN, start.input.pos.x, start.input.pos.y});
-        push_ui_event({UI_LBTN_UP, start.input.pos.x, start.input.pos.y});
+    // The mouse at a point of the screen: the messages carry the point, the mouse state the frame
+    // reads carries the window pixel that shows it (the screen is scaled at 1280 x 800).
+    const auto mouse_to = [&](pt_t p) {
+        start.input.pos = p;
+        const pt_t same = window_to_logical(p.x, p.y);
+        if (SDL_Renderer* r = sdl_renderer(); r != nullptr && (same.x != p.x || same.y != p.y)) {
+            int x = 0, y = 0;
+            SDL_RenderLogicalToWindow(r, float(p.x) + 0.5f, float(p.y) + 0.5f, &x, &y);
+            start.input.pos = {x, y};
+        }
+        push_ui_event({UI_MOUSE_MOVE, p.x, p.y});
     };
+    const auto click_at = [&](pt_t p) {
+        mouse_to(p);
+        push_ui_event({UI_LBTN_DOWN, p.x, p.y});
+        push_ui_event({UI_LBTN_UP, p.x, p.y});
+    };
+    const auto click = [&](const wnd_t& b) { click_at({b.x + b.w / 2, b.y + b.h / 2}); };
     // The stages, each run on a quiet frame: what it does, and what the check after it is called.
     struct stage_t {
         std::string name;
         std::function<bool()> act;  // false: nothing to do here, the stage is skipped
+        // A window the stage opened, each frame while it is the top one: true once it is to be
+        // read and closed (none: at once).
+        std::function<bool(wnd_t&)> in_modal = nullptr;
     };
     std::vector<stage_t> stages;
-    stages.push_back({"world", [] { return true; }});
+    const auto menu_btn = [&click](int32_t id) {
+        btn_t* b = shown_btn(ui_desktop_wnd(), id);
+        if (b == nullptr || b->has_style(ws_disabled))
+            return false;
+        click(*b);
+        return true;
+    };
+    // The popup's first list and its item that opens a submenu.
+    const auto sub_item = [](wnd_t& m, rect_t& at) {
+        menu_t* menu = dynamic_cast<menu_t*>(&m);
+        lv_t* l = menu ? menu->list_at(0) : nullptr;
+        for (int32_t i = 0; l != nullptr && i < l->count(); ++i)
+            if (li_t* it = l->item_at(i); it != nullptr && !menu->sub_items(it).empty()) {
+                at = l->item_rect(i);
+                return true;
+            }
+        return false;
+    };
+    int waited = 0;
+    stages.push_back({"main menu", [] { return true; }});
+    stages.push_back({"main menu adventure", [&menu_btn] { return menu_btn(mm_cmd_adv); }});
+    // The mouse rests on the fixed world's item until its submenu and its tooltip show.
+    stages.push_back({"main menu fixed world", [&] { return waited = 0, menu_btn(mm_cmd_adv); },
+                      [&](wnd_t& m) {
+                          rect_t at{};
+                          if (!sub_item(m, at))
+                              return true;
+                          if (waited++ == 0)
+                              mouse_to({at.x + at.w / 2, at.y + at.h / 2});
+                          return waited > 120 || (tip_visible() && waited > 30);
+                      }});
+    // The popup's load and new-adventure items, as choosing them runs them.
+    stages.push_back({"main menu load", [] {
+                          main_menu_adv_act(24);
+                          return true;
+                      }});
+    stages.push_back({"main menu new adventure", [] {
+                          main_menu_adv_act(23);
+                          return true;
+                      }});
+    stages.push_back({"main menu options", [&menu_btn] { return menu_btn(mm_cmd_cfg); }});
+    stages.push_back({"arena", [] {
+                          if (!main_menu_hooks().show_arena)
+                              return false;
+                          main_menu_hooks().show_arena();
+                          return true;
+                      }});
+    for (int32_t id : arena_openers)
+        stages.push_back({"arena button " + std::to_string(id), [id, &click] {
+                              encs_dlg_t* d = encs_dlg();
+                              btn_t* b = d ? shown_btn(*d, id) : nullptr;
+                              if (b == nullptr || b->has_style(ws_disabled))
+                                  return false;
+                              click(*b);
+                              return true;
+                          }});
+    stages.push_back({"arena characters", [] {
+                          pc_mgr_run(1);
+                          return true;
+                      }});
+    stages.push_back({"main menu again", [] {
+                          show_main_menu();
+                          return true;
+                      }});
+    stages.push_back({"world", [] {
+                          main_menu_adv_act(quick_gen);
+                          return true;
+                      }});
     for (int32_t id : openers)
         stages.push_back({"world button " + std::to_string(id - ab_sys), [id, &click] {
                               btn_t* b = wld_scene().btn(id);
@@ -167,11 +313,43 @@ TEST_P(LayoutFit, NoWindowLeavesTheScreenOrItsParentNorCoversASibling)
                               click(*b);
                               return true;
                           }});
+    // The first quest the town offers, from the quest bar over the scene.
+    stages.push_back({"town quest", [&click] {
+                          for (wnd_t* o : ui_desktop_wnd().children)
+                              if (layout_check::visible(o) && layout_check::class_of(*o).find("aqst_bar_t") != std::string::npos)
+                                  for (wnd_t* c : o->children)
+                                      if (layout_check::visible(c) && c->id > 0) {
+                                          click(*c);
+                                          return true;
+                                      }
+                          return false;
+                      }});
+    // A quest offered: its window, as a town's quest bar opens it.
+    stages.push_back({"quest window", [] {
+                          for (const auto& [id, q] : aqst_st().map)
+                              if (!q.n.empty()) {
+                                  aqst_open_dlg(id, aqm_offer);
+                                  return true;
+                              }
+                          return false;
+                      }});
     stages.push_back({"world again", [&click] {
                           town_scene_t& t = town_scene();
                           if (current_scene() != &t || t.leave_btn == nullptr)
                               return false;
                           click(*t.leave_btn);
+                          return true;
+                      }});
+    stages.push_back({"field", [] {
+                          if (!wld_on_world_map())
+                              return false;
+                          enter_field_map();
+                          return true;
+                      }});
+    stages.push_back({"world from the field", [] {
+                          if (wld_on_world_map())
+                              return false;
+                          loc_leave();
                           return true;
                       }});
     stages.push_back({"dungeon", [] {
@@ -188,32 +366,44 @@ TEST_P(LayoutFit, NoWindowLeavesTheScreenOrItsParentNorCoversASibling)
                       }});
     size_t next = 0;
     int quiet = 0, acted_at = 0;
-    bool acting = false;
+    bool acting = false, in_act = false;
     int frames = 0;
     app_hooks().layout = [&] {
         const int frame = ++frames;
-        if (frame == 2) {
-            main_menu_adv_act(quick_gen);
-            return;
-        }
-        if (frame < 4 || !wld_scene_made() || frame > 4000) {
-            if (frame > 4000)
+        if (frame < 4 || frame > 12000) {
+            if (frame > 12000)
                 app_request_quit();
             return;
         }
         if (wnd_t* m = modal_top()) {
+            if (std::getenv("LAYOUT_FIT_TRACE") && frame % 20 == 0)
+                std::fprintf(stderr, "  modal %s at frame %d\n", layout_check::class_of(*m).c_str(), frame);
             // A window the stage opened (menus, dialogs, a first help text over its dialog): read,
             // then closed as a player closes it. The story's start windows are only closed.
-            if (acting && modals_seen.insert(m).second) {
+            if (acting && modals_seen.count(m) == 0) {
+                const auto& wait = stages[next - 1].in_modal;
+                if (wait && !wait(*m))
+                    return;
+                modals_seen.insert(m);
                 std::vector<std::string> found;
                 layout_check::walk(*m, layered, found);
+                tip_covers(*m, found);
                 note(found, stages[next - 1].name + " " + layout_check::class_of(*m));
                 done.push_back(layout_check::class_of(*m));
+                // With pictures asked for, the window is closed once it was drawn.
+                shot = stages[next - 1].name + " " + layout_check::class_of(*m);
             }
+            if (!shot.empty() && std::getenv("OMBRATH_FRAME_DIR") != nullptr)
+                return;
+            shot.clear();
             end_modal(modal_cancel);
             quiet = 0;
             return;
         }
+        // A stage whose act runs frames of its own (a modal window, a new game's start) moves
+        // nothing on until it returned.
+        if (in_act)
+            return;
         if (++quiet < 15)
             return;
         if (acting) {
@@ -221,15 +411,24 @@ TEST_P(LayoutFit, NoWindowLeavesTheScreenOrItsParentNorCoversASibling)
                 return;
             check_scene(stages[next - 1].name);
             acting = false;
+            // The next stage waits until the scene was drawn, when pictures are asked for.
+            if (std::getenv("OMBRATH_FRAME_DIR") != nullptr)
+                return;
         }
         while (next < stages.size()) {
             stage_t& s = stages[next++];
-            if (s.act()) {
-                acting = true;
-                acted_at = frame;
-                quiet = 0;
+            // The one popup menu object opens again at the same address: each stage reads it anew.
+            modals_seen.clear();
+            if (std::getenv("LAYOUT_FIT_TRACE"))
+                std::fprintf(stderr, "stage %s at frame %d\n", s.name.c_str(), frame);
+            acting = in_act = true;
+            acted_at = frame;
+            quiet = 0;
+            const bool did = s.act();
+            in_act = false;
+            if (did)
                 return;
-            }
+            acting = false;
             done.push_back(s.name + " (skipped)");
         }
         app_request_quit();

@@ -1,5 +1,6 @@
-// Layout faults of the shown window tree: a window outside the screen or outside its parent, and
-// two shown siblings that overlap. One line per fault, naming both windows by class, id and text.
+// Layout faults of the shown window tree: a window outside the screen or outside its parent, two
+// shown siblings that overlap, and a list item whose text does not fit its row. One line per
+// fault, naming the windows by class, id and text.
 #pragma once
 
 #include <cxxabi.h>
@@ -13,6 +14,7 @@
 
 #include "app/screen.h"
 #include "base/str_test_util.h"
+#include "gui/lv.h"
 #include "gui/wnd.h"
 
 namespace layout_check {
@@ -48,6 +50,31 @@ inline bool overlap(const wnd_t& a, const wnd_t& b)
 
 inline bool visible(const wnd_t* w) { return w != nullptr && w->shown() && !w->is_dying() && w->w > 0 && w->h > 0; }
 
+// Captions of a list that overflow their item: the laid-out text taller or wider than the room
+// its row leaves it, so that it runs into the next row or column. Lists whose owner draws the
+// items are left out: their text is not the caption.
+inline void captions(const lv_t& lv, std::vector<std::string>& out)
+{
+    if (lv.has_ls(lvs_owner_laid) || lv.has_ls(lvs_no_captions))
+        return;
+    lv_t& l = const_cast<lv_t&>(lv);  // the part rectangles are worked out by a non-const call
+    for (int32_t i = 0; i < l.count(); ++i) {
+        const li_t* it = l.item_at(i);
+        if (it == nullptr || (it->flags & lif_hidden) || it->txt.text().empty())
+            continue;
+        const rect_t cap = l.part_rect(i, lip_caption);
+        const rect_t b = it->txt.bounds();
+        if (b.w > cap.w || b.h > cap.h) {
+            std::string text = u8(it->txt.text());
+            if (text.size() > 40)
+                text = text.substr(0, 40) + "...";
+            out.push_back("item text " + std::to_string(b.w) + "x" + std::to_string(b.h) + " in a " +
+                          std::to_string(cap.w) + "x" + std::to_string(cap.h) + " room of " + name_of(lv) +
+                          ": \"" + text + "\"");
+        }
+    }
+}
+
 // Faults under `top` (its shown descendants); `top` itself is held to the screen. Windows for which
 // `layered` says yes are painted over their siblings on purpose: they may overlap them.
 template <class Layered>
@@ -60,6 +87,8 @@ void walk(const wnd_t& top, const Layered& layered, std::vector<std::string>& ou
     for (const wnd_t* c : top.children)
         if (visible(c))
             kids.push_back(c);
+    if (const lv_t* lv = dynamic_cast<const lv_t*>(&top))
+        captions(*lv, out);
     for (size_t i = 0; i < kids.size(); ++i) {
         const wnd_t& c = *kids[i];
         if (!inside(c, top.x, top.y, top.w, top.h))
