@@ -2,6 +2,9 @@
 // pointer the frame kept across a destruction is answered harmlessly.
 #include "gui/wnd_frame.h"
 
+#include <algorithm>
+
+#include "app/frame_timer.h"
 #include "app/run_loop.h"
 #include "base/game_cmd.h"
 #include "gui/scroll_wnd.h"
@@ -196,10 +199,12 @@ void gui_tree_t::tip_filter(const ui_msg_t& m)
     tip_check_msg(m);
 }
 
-void gui_tree_t::tip_update(double dt)
+void gui_tree_t::tip_update(double)
 {
     wnd_guard_t guard;
-    tip_tick(dt);
+    // The rest before a tooltip is the mouse's real time: the game's step, capped for animations,
+    // would stretch 0.2 s over many seconds while slow frames draw banners or notices.
+    tip_tick(std::max(0.0, frame_timer().dt()));
 }
 
 void gui_tree_t::clear_thumb_drag() { scroll_drag_active = false; }

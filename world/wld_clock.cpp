@@ -230,8 +230,10 @@ void rest_progress(int32_t s)
         return;
     ++p.today_rests;
     p.rest_secs = 0;
-    rest_finish();
+    // The clock stops before the rest is announced: the announcement may run frames of its own,
+    // and each frame at the rest's speed would let a day go by.
     time_speed = 0;
+    rest_finish();
     ui_busy = 0;
 }
 

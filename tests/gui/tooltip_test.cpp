@@ -113,6 +113,19 @@ TEST_F(TooltipTest, ShowsAfterRestingTwoTenthsAndStaysWhileOverTheSameWindow)
     EXPECT_TRUE(tip_shown_for(a));
 }
 
+// While a banner or a notice floats, every frame is drawn, and on a busy machine a frame takes far
+// longer than the game's capped step: the rest still counts the mouse's real time.
+TEST_F(TooltipTest, SlowFramesShowTheTooltipAfterTwoTenthsOfRealTime)
+{
+    move_to(150, 120);
+    clock.advance_ms(140);
+    frame();  // 0.156 s after the move
+    EXPECT_FALSE(tip_visible());
+    clock.advance_ms(140);
+    frame();  // 0.312 s
+    EXPECT_TRUE(tip_shown_for(a)) << "two slow frames are more than 0.2 s";
+}
+
 TEST_F(TooltipTest, NeighbourShowsAtOnceButNotAfterAButtonWasHeld)
 {
     rest_over(150, 120);

@@ -140,6 +140,32 @@ TEST_F(UBarTest, DragsWithinAPartyBarReorderTheParty)
     }
 }
 
+// A click on a portrait of the adventure's or the arena's party bar opens the character dialog on
+// that very member, whatever the bar had selected before.
+TEST_F(UBarTest, AClickOnAPartyBarPortraitOpensTheDialogOnThatMember)
+{
+    const struct {
+        const char* bar;
+        u_bar_t* (*make)(wnd_t*);
+    } rows[] = {{"adventure", u_bar_new_adv}, {"arena", u_bar_new_arn}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.bar);
+        plyr_pty().clear();
+        for (const char* n : {"A", "B", "C"}) member(n);
+        std::string opened;
+        u_bar_hooks().u_dlg_show = [&](unit_t& u) { opened += names(std::vector<unit_t*>{&u}); };
+        u_bar_t* b = r.make(nullptr);
+        b->move(10, 10);
+        u_bar_show_pty(b);
+        b->refresh();
+        b->click_item(1, 0);
+        b->click_item(2, 0);
+        b->click_item(2, 0);
+        EXPECT_EQ(opened, "BCC");
+        ui_destroy_all();
+    }
+}
+
 TEST_F(UBarTest, ExchangesOnlyOntoFreePlacesOrRealUnitsAndLeaveTheBoundVectorsAlone)
 {
     unit_t* a = member("A");

@@ -299,6 +299,28 @@ TEST_F(ClockTest, RestFromTenAtNightInTheFixedWorld)
     EXPECT_EQ(ui_busy, 0);
 }
 
+// The end of a rest is announced over the map, and the announcement may draw frames of its own:
+// by then the clock must be stopped, or each of those frames lets time pass at the rest's speed.
+TEST_F(ClockTest, TheClockIsStoppedWhenTheRestsEndIsAnnounced)
+{
+    scene_kind = 1;
+    plyr_pty().sup = 1;
+    clk_hooks().confirm = [](const Str&, const Str&) { return true; };
+    ASSERT_TRUE(rest_start());
+    int32_t speed_at_notice = -1;
+    bool resting_at_notice = true;
+    clk_hooks().scene_notice = [&](const Str&) {
+        speed_at_notice = time_speed;
+        resting_at_notice = pty_is_resting();
+    };
+    for (int i = 0; i < 8; ++i)
+        rest_progress(3600);
+    EXPECT_EQ(speed_at_notice, 0) << "stopped before the notice";
+    EXPECT_FALSE(resting_at_notice);
+    EXPECT_EQ(time_speed, 0);
+    EXPECT_EQ(plyr_pty().today_rests, 1);
+}
+
 TEST_F(ClockTest, UpkeepOnlyInTheWorldLocalMapsAndDungeons)
 {
     plyr_pty().sup = 10;
