@@ -148,7 +148,8 @@ for try in 1 2 3 4 5 6 7 8; do
   fi
   close_late_windows 60 "the town's marker" || fail "step 4 (the town): a window stayed open"
   ends=$(grep -c '^journey end ' "$LOG")
-  what=$(click_world $(town_at)) || fail "step 4 (the town), try $try: $what"
+  # A window that opened after the check takes the click: closed on the next try.
+  what=$(click_world $(town_at)) || what="lost ($what)"
   echo "the town's marker, try $try: $what"
 done
 town_ok=0

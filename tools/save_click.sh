@@ -75,8 +75,11 @@ while read -r tx ty; do
   # A tutorial may take a click per page: closed until none is shown.
   close_late_windows 90 "a click on the map" || fail "step 2 (the journey) ran out"
   what=$(click_world $(cell_screen "$tx" "$ty")) || fail "step 2 (the journey): $what"
-  echo "cell $tx $ty: $what"
-  if [ "$what" = journey ]; then set_out="$tx $ty"; break; fi
+  # The cell the map took (a marker's centre lies above its cell: the estimate may miss by a row).
+  set_out=$(grep '^world click ' "$LOG" | tail -n 1 | awk '{print $5, $6}')
+  echo "aimed at cell $tx $ty, the map took cell $set_out: $what"
+  [ "$what" = journey ] && break
+  set_out=""
 done <"$OUT_DIR/targets.txt"
 [ -n "$set_out" ] || fail "step 2 (the journey): the map refused a journey to each of the cells"
 echo "journey to cell $set_out"
