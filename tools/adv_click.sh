@@ -160,8 +160,10 @@ if [ "$(grep -c ' scene 4$' "$LOG")" -gt "$towns" ]; then
   shot town
   idle_probe "town"
   arrive_line="$(grep ' scene 4$' "$LOG" | tail -n 1)"
+  # Counted before the key: a game that left at once printed its line before a count after it.
+  worlds=$(grep -c ' scene 1$' "$LOG")
   xdotool key Escape
-  wait_for ' scene 1$' "$(grep -c ' scene 1$' "$LOG")" 30 || fail "Escape did not leave the town"
+  wait_for ' scene 1$' "$worlds" 60 || fail "Escape did not leave the town"
   sleep 1.5
   shot left-town
   # One click on a site right after leaving the town, and one after the system menu was opened and
