@@ -90,7 +90,9 @@ sleep 1.5
 # The story's first windows and the world's first tutorial open over it.
 close_start_windows
 shot world
-start_line="$(grep '^party cell ' "$LOG" | tail -n 1)"
+# The quick start's own line: on a loaded machine the clock has run on by the time its windows are
+# closed.
+start_line="$(grep '^party cell .* scene 1$' "$LOG" | head -n 1)"
 echo "$start_line"
 if [ -n "${IDLE_PROBE:-}" ]; then
   # At rest: the clock stopped with the pause button (a talk's answer may have started it).
