@@ -23,9 +23,11 @@
 #include "world/adv_state.h"
 #include "units/party/u_pty.h"
 #include "units/ui/pty_tip.h"
+#include "world/pty_travel.h"
 #include "world/sites.h"
 #include "world/wld_clock.h"
 #include "world/wld_pty.h"
+#include "world/wmap.h"
 
 namespace adv_trace_cpp {
 
@@ -88,6 +90,32 @@ void local_party(bool again)
     }
 }
 
+// The player's journey when its line was printed: 0 standing, 1 under way, 2 stopped on the way
+// (the clock stopped by a window, a talk or a monster in sight).
+int last_journey = 0;
+
+// "journey on to X Y" (the last cell of the path) when the party sets out or goes on, "journey
+// paused cell X Y" when it stopped on the way, "journey end cell X Y" once no path is left: a
+// script waits for these instead of watching the party stand still.
+void journey_line()
+{
+    const bool moving = adv2_mode ? !wld_travel_path.empty() : wld_travel_idx < int32_t(wld_travel_path.size());
+    const int now = !moving ? 0 : time_speed > 0 ? 1 : 2;
+    if (now == last_journey)
+        return;
+    last_journey = now;
+    const pt_t c = plyr_wld_pty().cell();
+    if (now == 1) {
+        pt_t to = wld_travel_path.back();
+        // The fixed world's path is of pixel points.
+        if (!adv2_mode && wld_tile_px > 0)
+            to = {to.x / wld_tile_px, to.y / wld_tile_px};
+        std::printf("journey on to %d %d\n", to.x, to.y);
+    } else {
+        std::printf("journey %s cell %d %d\n", now == 2 ? "paused" : "end", c.x, c.y);
+    }
+}
+
 void frame()
 {
     if (ui_render_phase != 4 || game_mode != gm_adv)
@@ -111,6 +139,7 @@ void frame()
         std::printf("party cell %d %d px %d %d day %d secs %d scene %d\n", now.cell.x, now.cell.y, now.px.x, now.px.y,
                     now.day, now.secs, scene_kind);
     }
+    journey_line();
     if (sc->kind == 2 && loc_scene_made())
         local_party(new_scene);
     // The party tip: a scripted quest's speech bubble waits for the player's click or key.

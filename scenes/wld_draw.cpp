@@ -317,6 +317,17 @@ Str site_service_icons_text(const wsite_t& s)
     return out;
 }
 
+int32_t wld_site_under_fixed(const map_vp_t& vp, pt_t mouse)
+{
+    int32_t hovered = 0;
+    if (!(wld_disp_opts & wdo_sites))
+        return 0;
+    for (const wsite_t* s : sites_all())
+        if (site_rect_fixed(*s, vp).contains(mouse))
+            hovered = s->id;
+    return hovered;
+}
+
 void wld_draw_sites(const map_vp_t& vp, wld_layer_t& out, pt_t mouse, int32_t& hovered, int32_t scene)
 {
     hovered = 0;
@@ -327,9 +338,8 @@ void wld_draw_sites(const map_vp_t& vp, wld_layer_t& out, pt_t mouse, int32_t& h
         out.site(*s, s->img_var, r);
         if (scene == 1)
             out.site_status(*s, r);
-        if (r.contains(mouse))
-            hovered = s->id;
     }
+    hovered = wld_site_under_fixed(vp, mouse);
     if (!(wld_disp_opts & wdo_site_names))
         return;
     for (const wsite_t* s : sites_all())

@@ -86,6 +86,9 @@ Str site_service_icons_text(const wsite_t& s);
 // Service icons: the icon names of a site's services, in order.
 std::vector<Str> site_service_icons(const wsite_t& s);
 // Draw sites: the fixed world's markers and labels; the hovered site found on the way.
+// World site under (fixed world): the id of the site whose marker lies under a point (the one drawn
+// last when several do), 0 when none or when sites are not shown.
+int32_t wld_site_under_fixed(const map_vp_t& vp, pt_t mouse);
 void wld_draw_sites(const map_vp_t& vp, wld_layer_t& out, pt_t mouse, int32_t& hovered, int32_t scene);
 
 // World map scene base: the world map through the world viewport, its picture and sites.

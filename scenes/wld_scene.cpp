@@ -1,8 +1,11 @@
 #include "scenes/wld_scene.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "app/game_mode.h"
+#include "app/input.h"
 #include "app/run_loop.h"
 #include "app/scene.h"
 #include "app/screen.h"
@@ -12,6 +15,7 @@
 #include "scenes/adv_time.h"
 #include "scenes/token_ani.h"
 #include "scenes/wld_cmds.h"
+#include "scenes/wld_draw.h"
 #include "world/adv_state.h"
 #include "world/pty_travel.h"
 #include "world/site_texts.h"
@@ -41,6 +45,16 @@ constexpr int32_t slide_lv = 5;
 int32_t world_kind() { return adv2_mode ? 1 : 0; }
 
 bool enterable(const wsite_t& s) { return s.type != st_no_enter_a && s.type != st_no_enter_b; }
+
+// With OMBRATH_ADV_TRACE set, what a left click on the world map did, so that a script driving the
+// game with the mouse knows a click was taken (or refused) without waiting for the party to move.
+void click_trace(const char* what, pt_t cell)
+{
+    if (!std::getenv("OMBRATH_ADV_TRACE"))
+        return;
+    std::printf("world click %s cell %d %d\n", what, cell.x, cell.y);
+    std::fflush(stdout);
+}
 
 // A chosen speed also becomes the speed of the next journeys (the clock record keeps it).
 void set_speed(int32_t v)
@@ -159,17 +173,25 @@ bool wld_scene_t::on_cmd(const ui_msg_t& m, wnd_t* sender)
 void wld_scene_t::map_click()
 {
     using namespace wld_scene_impl;
+    // The click acts on what lies under its own point: the hover of the last drawn frame may be
+    // older than the move that came with the click (a busy machine, a frame left undrawn), and the
+    // party then set out for the site the pointer had rested on before.
+    refresh_hover();
+    if (!adv2_mode)
+        wld_painter().hovered = wld_site_under_fixed(wld_view(), mouse_logical_pos());
     const pt_t me = wld_player_cell();
     const pt_t cell = map_hover().cell;
     const int32_t hovered = wld_painter().hovered;
     wsite_t* here = site_at_cell(me, 0);
     if (here && enterable(*here) && here->id == hovered && (!adv2_mode || cell == me)) {
+        click_trace("enter", me);
         time_speed = 0;
         enter_site(*here, 0, 0);
         return;
     }
     wld_hover_t& h = wld_hover();
     if (adv2_mode && h.pty == &plyr_wld_pty()) {
+        click_trace(h.under.size() < 2 ? "rest" : "meet", me);
         if (h.under.size() < 2) {
             adv_hour_step();
         } else {
@@ -186,8 +208,10 @@ void wld_scene_t::map_click()
     if (!adv2_mode && hovered != 0)
         if (const wsite_t* s = site_exact(hovered))
             target = {s->x, s->y};
-    if (target != pt_none)
-        wld_travel_to(target, false);
+    if (target == pt_none)
+        click_trace("nowhere", target);
+    else
+        click_trace(wld_travel_to(target, false) ? "journey" : "refused", target);
 }
 
 bool wld_scene_t::time_key(int32_t key)
@@ -212,6 +236,8 @@ void wld_scene_t::on_msg(const ui_msg_t& m)
 {
     if (m.code == UI_LBTN_UP && wld_hover().over_map)
         map_click();
+    else if (m.code == UI_LBTN_UP)
+        wld_scene_impl::click_trace("off-map", map_hover().cell);
     else if (m.code == UI_KEY_UP)
         time_key(int32_t(m.a1));
     base_wld_scene_t::on_msg(m);

@@ -109,6 +109,7 @@ struct aqst_state_t {
     int32_t follow = 0;                       // pending follow-up quest id; 0 none
     int32_t last_done = 0;                    // last handed-in quest id
     int32_t changes = 0;                      // changes since the last save
+    Str file_slot;                            // the slot folder whose "qsts.txt" was written or read last
     int32_t rev = 0;                          // revision counter (the quest bar)
     int32_t auto_done = 0;                    // world quest to hand in on the next tick
     int32_t last_site = -1;                   // current site at the last tick

@@ -317,7 +317,9 @@ void aqst_file_read(std::string_view text)
 void aqst_save(const Str& folder)
 {
     aqst_state_t& st = aqst_st();
-    if (st.changes == 0)
+    // The change counter speaks only of the slot written or read last: a save into another slot
+    // that skipped the file would leave that slot its old quests, or none.
+    if (st.changes == 0 && st.file_slot == folder)
         return;
     const std::string text = aqst_file_text();
     if (!atomic_write_file(path_join(folder, Str(u"qsts.txt")), text)) {
@@ -325,6 +327,7 @@ void aqst_save(const Str& folder)
         return;
     }
     st.changes = 0;
+    st.file_slot = folder;
     if (aqst_trace_on())
         aqst_trace(str_fmt(u"file qsts.txt written: %s", str_from_utf8_view(text)));
 }
@@ -341,6 +344,7 @@ void aqst_load(const Str& folder)
         st.map.clear();
         aqst_generate();
     }
+    st.file_slot = bytes ? folder : Str();
     aqst_rebuild_offers();
     aqst_rebuild_targets();
 }

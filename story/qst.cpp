@@ -266,6 +266,7 @@ void qst_reset_all()
     st.my.clear();
     ++st.gen;
     st.changes = 0;
+    st.file_slot = Str();
     st.msg_pending = st.tlk_pending = st.itms_pending = st.bubble_shown = false;
     st.last_btl = 0;
 }

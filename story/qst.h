@@ -111,6 +111,7 @@ struct qst_state_all_t {
     std::vector<int32_t> my;                 // granted, unfinished quests (my_qsts)
     std::map<std::string, int32_t> keys;     // "k" to id
     int32_t changes = 0;                     // changes since the last save
+    Str file_slot;                           // the slot folder whose "qsts.txt" was written or read last
     bool msg_pending = false;                // an action's message is waiting
     bool tlk_pending = false;                // an action's talk is waiting
     bool itms_pending = false;               // an action's items are waiting

@@ -157,7 +157,9 @@ void qst_save(const Str& folder)
     qst_state_all_t& st = qst_st();
     const Str path = path_join(folder, Str(u"qsts.txt"));
     // A slot without the file would grant the first quest again on loading: it gets one anyway.
-    if (st.changes == 0 && path_exists(path))
+    // The change counter speaks only of the slot written or read last: another slot's file may hold
+    // an older state, beside a party whose rewards were paid since (loading it would pay them again).
+    if (st.changes == 0 && st.file_slot == folder && path_exists(path))
         return;
     const std::string text = qst_file_text();
     if (!atomic_write_file(path, text)) {
@@ -165,6 +167,7 @@ void qst_save(const Str& folder)
         return;
     }
     st.changes = 0;
+    st.file_slot = folder;
     if (qst_trace_on())
         qst_trace(str_fmt(u"file qsts.txt written: %s", str_from_utf8_view(text)));
 }
@@ -184,6 +187,7 @@ bool qst_load(const Str& folder)
     if (qst_trace_on())
         qst_trace(str_fmt(u"file qsts.txt read: %s", str_from_utf8_view(text)));
     qst_file_read(text);
+    qst_st().file_slot = folder;
     qst_upgrade(save_ver);
     return true;
 }

@@ -90,7 +90,9 @@ sleep 1.5
 # The story's first windows and the world's first tutorial open over it.
 close_start_windows
 shot world
-start_line="$(grep '^party cell ' "$LOG" | tail -n 1)"
+# The quick start's own line: on a loaded machine the clock has run on by the time its windows are
+# closed.
+start_line="$(grep '^party cell .* scene 1$' "$LOG" | head -n 1)"
 echo "$start_line"
 if [ -n "${IDLE_PROBE:-}" ]; then
   # At rest: the clock stopped with the pause button (a talk's answer may have started it).
@@ -111,9 +113,6 @@ town=$(grep '^site ' "$LOG" | awk -v x="$sx" -v y="$sy" '
 [ -n "$town" ] || fail "no town marker a few cells away"
 echo "travel to: $town"
 towns=$(grep -c ' scene 4$' "$LOG")
-click_at $(echo "$town" | awk '{print $(NF-1), $NF}')
-sleep 1.5
-shot travel
 # The quest's talk or a window that stopped the party on the way is closed, the quest's bubble on
 # arrival shot and clicked away, and the town clicked again.
 tips=$(grep -c '^party tip shown$' "$LOG")
@@ -121,26 +120,39 @@ tips=$(grep -c '^party tip shown$' "$LOG")
 # mark that its centre holds once the quest leads there.
 town_at() { grep "^site $(echo "$town" | awk '{print $2}') " "$LOG" | tail -n 1 | awk '{print $(NF-1) - 40, $NF}'; }
 arrived() { [ "$(grep -c ' scene 4$\|^party tip shown$' "$LOG")" -gt "$((towns + tips))" ]; }
-# Each try waits while the party moves (at a few frames a second under a parallel build the
-# journey takes minutes), until it arrives or stood still for 10 s; at most 600 s.
+top_speed || fail "step 4 (the journey to the town): a window stayed open"
+# The story's talk on the road opens once the clock runs, often after the start's windows.
+close_late_windows 90 "the click on the town" || fail "step 4 (the journey to the town): a window stayed open"
+ends=$(grep -c '^journey end ' "$LOG")
+what=$(click_world $(grep "^site $(echo "$town" | awk '{print $2}') " "$LOG" | tail -n 1 | awk '{print $(NF-1), $NF}')) ||
+  fail "step 4 (the journey to the town): $what"
+echo "the town's marker: $what"
+sleep 1.5
+shot travel
+# Each try waits for the journey's end (windows on the way closed), then up to 30 s for the town
+# or the quest's bubble; a journey that ended elsewhere is taken up with a click on the marker.
 for try in 1 2 3 4 5 6 7 8; do
-  t0=$(now_s); still_t=$t0; last_px=""
-  while ! arrived && ! past "$t0" 600 && ! past "$still_t" 10; do
+  if [ "$what" = journey ]; then
+    wait_journey "$ends" || fail "step 4 (the journey to the town), try $try ran out"
+  fi
+  t0=$(now_s)
+  until arrived || past "$t0" 30; do
+    window_open && { close_late_windows 60 "the town" || fail "step 4 (the town): a window stayed open"; }
     sleep 0.5
-    px_now="$(grep '^party cell ' "$LOG" | tail -n 1 | awk '{print $6, $7}')"
-    [ "$px_now" != "$last_px" ] && { last_px=$px_now; still_t=$(now_s); }
   done
-  past "$t0" 600 && echo "step 4 (the journey to the town): try $try still under way after 600 s"
   [ "$(grep -c ' scene 4$' "$LOG")" -gt "$towns" ] && break
   if [ "$(grep -c '^party tip shown$' "$LOG")" -gt "$tips" ]; then
     tips=$(grep -c '^party tip shown$' "$LOG")
     sleep 1
     shot quest-bubble
     xdotool click 1
-    sleep 1.5
+    wait_for '^party tip hidden$' "$(grep -c '^party tip hidden$' "$LOG")" 30 || echo "the quest's bubble: still shown after 30 s"
   fi
-  close_start_windows 60
-  click_at $(town_at)
+  close_late_windows 60 "the town's marker" || fail "step 4 (the town): a window stayed open"
+  ends=$(grep -c '^journey end ' "$LOG")
+  # A window that opened after the check takes the click: closed on the next try.
+  what=$(click_world $(town_at)) || what="lost ($what)"
+  echo "the town's marker, try $try: $what"
 done
 town_ok=0
 first_click=""
@@ -150,8 +162,10 @@ if [ "$(grep -c ' scene 4$' "$LOG")" -gt "$towns" ]; then
   shot town
   idle_probe "town"
   arrive_line="$(grep ' scene 4$' "$LOG" | tail -n 1)"
+  # Counted before the key: a game that left at once printed its line before a count after it.
+  worlds=$(grep -c ' scene 1$' "$LOG")
   xdotool key Escape
-  wait_for ' scene 1$' "$(grep -c ' scene 1$' "$LOG")" 30 || fail "Escape did not leave the town"
+  wait_for ' scene 1$' "$worlds" 60 || fail "Escape did not leave the town"
   sleep 1.5
   shot left-town
   # One click on a site right after leaving the town, and one after the system menu was opened and
@@ -175,19 +189,17 @@ if [ "$(grep -c ' scene 4$' "$LOG")" -gt "$towns" ]; then
       { split(c, p, " "); k = $6 " " $7; if (k != c) { d[$2] = ($6 - p[1]) ^ 2 + ($7 - p[2]) ^ 2; at[$2] = $8 " " $9 } }
       END { for (i in d) if (d[i] >= 4 && (b == "" || d[i] < d[b])) b = i; if (b != "") print b, at[b] }')
     [ $# -eq 3 ] || fail "no other site marker on the screen after $after"
-    px0="$(grep '^party cell ' "$LOG" | tail -n 1 | awk '{print $6, $7}')"
-    lines=$(grep -c '^party cell ' "$LOG")
     echo "one click on site $1 after $after"
-    click_at $2 $3
-    moved=""
-    t0=$(now_s)
-    until past "$t0" 20; do
-      if [ "$(grep -c '^party cell ' "$LOG")" -gt "$lines" ] &&
-         [ "$(grep '^party cell ' "$LOG" | tail -n 1 | awk '{print $6, $7}')" != "$px0" ]; then moved=yes; break; fi
-      sleep 0.2
-    done
+    ons=$(grep -c '^journey on ' "$LOG")
+    what=$(click_world $2 $3)
+    sleep 1
     shot "first-click-$(echo "$after" | tr ' ' '-')"
-    if [ -n "$moved" ]; then echo "the journey started after $after"; else echo "one click after $after: no journey in 20 s"; first_click=lost; fi
+    # The map took the click as a journey, and the party set out.
+    if [ "$what" = journey ] && wait_for '^journey on ' "$ons" 60 >/dev/null; then
+      echo "the journey started after $after"
+    else
+      echo "one click after $after: $what"; first_click=lost
+    fi
   done
 else
   shot no-town

@@ -45,12 +45,17 @@ centre() { grep "^$1 " "$LOG" | tail -n 1 | awk '{print $(NF-1), $NF}'; }
 # the way out of the last one (a tutorial's OK, a quest window's Close).
 STORY_WINDOW='^dialog (New quest|Quest updated|Quest completed|Items received|Tutorial) '
 story_windows() { grep -c -E "$STORY_WINDOW" "$LOG"; }
+# The click waits until the game said the window went ("modal none") or another showed, at most
+# 30 s: a second click while a loaded game had not yet taken the first fell through to the map
+# behind the closed window and sent the party on a journey.
 close_story_window() {
+  _gone=$(grep -c -E '^(modal none|dialog .* centre )' "$LOG")
   if grep -E "$STORY_WINDOW" "$LOG" | tail -n 1 | grep -q -E '^dialog (Tutorial|Items received) '; then
     click_at $(grep '^dialog button ok ' "$LOG" | tail -n 1 | awk '{print $4, $5}')
   else
     click_at $(grep '^dialog button cancel ' "$LOG" | tail -n 1 | awk '{print $4, $5}')
   fi
+  wait_for '^\(modal none\|dialog .* centre \)' "$_gone" 30 >/dev/null || echo "a story window: still shown 30 s after its click"
 }
 
 # The fixed world's start: the story's first quest opens its window, then its talk, then the
@@ -126,4 +131,81 @@ close_new_window() {
   close_story_window
   sleep 1
   return 0
+}
+
+# The journey on the world map, from the adventure trace's lines: "world click WHAT cell X Y" for
+# each left click the world map took (journey, refused, enter, rest, meet, nowhere, off-map),
+# "journey on to X Y", "journey paused cell X Y" and "journey end cell X Y".
+
+# A left click at $1 $2 on the world map; prints what the map did with it (the word of its "world
+# click" line). False, with the reason printed, when no line came in $3 seconds (default 60): the
+# click was lost.
+click_world() {
+  _clicks=$(grep -c '^world click ' "$LOG")
+  click_at "$1" "$2"
+  wait_for '^world click ' "$_clicks" "${3:-60}" >/dev/null || {
+    echo "the click at $1 $2 reached no map in ${3:-60} s"
+    return 1
+  }
+  grep '^world click ' "$LOG" | tail -n 1 | awk '{print $3}'
+}
+
+# True while the last modal line is a dialog (a window is open) or a talk is open.
+window_open() {
+  grep -E '^(dialog .* centre |modal none)' "$LOG" | tail -n 1 | grep -q '^dialog ' && return 0
+  [ "$(grep -c '^talk open' "$LOG")" -gt "$(grep -c '^talk closed' "$LOG")" ]
+}
+
+# Waits until more than $1 journeys ended ("journey end" lines). A story window or talk that opens
+# on the way is closed; a journey paused for 3 s with nothing open (a monster seen, a window that
+# stopped the clock) goes on with the clock's key. At most $2 seconds (default 600): at a few frames
+# a second under a parallel build a journey of four cells took two minutes. False with the reason.
+wait_journey() {
+  _jt0=$(now_s)
+  _paused_t=""
+  while [ "$(grep -c '^journey end ' "$LOG")" -le "$1" ]; do
+    kill -0 "$GPID" 2>/dev/null || { echo "the journey: the program ended"; return 1; }
+    if past "$_jt0" "${2:-600}"; then
+      echo "the journey: no end in ${2:-600} s (last: $(grep '^journey ' "$LOG" | tail -n 1))"
+      return 1
+    fi
+    if window_open; then
+      _paused_t=""
+      close_late_windows 90 "the journey's end" || return 1
+    elif grep '^journey ' "$LOG" | tail -n 1 | grep -q '^journey paused '; then
+      if [ -z "$_paused_t" ]; then
+        _paused_t=$(now_s)
+      elif past "$_paused_t" 3; then
+        echo "the journey paused: the clock goes on"
+        xdotool key space
+        _paused_t=""
+        sleep 1
+      fi
+    else
+      _paused_t=""
+    fi
+    sleep 0.5
+  done
+  return 0
+}
+
+# The screen centre of world cell $1 $2 from the last batch of site markers the trace printed (the
+# view's scale from two of them); empty when the batch has too few.
+cell_screen() {
+  awk -v tx="$1" -v ty="$2" '
+    /^site / { if (!in_batch) n = 0; in_batch = 1; n++; cx[n] = $6; cy[n] = $7; sx[n] = $8; sy[n] = $9; next }
+    { in_batch = 0 }
+    END {
+      for (i = 2; i <= n && !ts; i++) if (cx[i] != cx[1]) ts = (sx[i] - sx[1]) / (cx[i] - cx[1]);
+      if (ts) printf "%d %d\n", sx[1] + (tx - cx[1]) * ts, sy[1] + (ty - cy[1]) * ts
+    }' "$LOG"
+}
+
+# The fixed world's top speed (key 4), once no window is open: a loaded machine gives the game a few
+# frames a second, and each frame moves the party by the clock's speed; at the first speed a
+# journey of six cells outlasted ten minutes under a parallel build.
+top_speed() {
+  close_late_windows 90 "the top speed" || return 1
+  xdotool key 4
+  sleep 0.5
 }

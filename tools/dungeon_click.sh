@@ -133,7 +133,7 @@ close_skl() {
   c="$(skl_btn close)"
   if [ -n "$c" ]; then click_at $c; else xdotool key Escape; fi
 }
-# Bounded: false (1) after $3 seconds in all (default 180) or when the program ended; 2 when the log
+# Bounded: false (1) after $3 seconds in all (default 300) or when the program ended; 2 when the log
 # stayed still for 45 s (a click that started no walk prints nothing).
 settle() {
   t0=$(now_s); quiet_t=$t0; quiet_n=$(wc -l <"$LOG")
@@ -187,7 +187,7 @@ settle() {
       sleep 0.5
     fi
     answer_dialogs
-    if past "$t0" "${3:-180}"; then echo "settle: no walk's end${2:+ and no scene $2} in ${3:-180} s"; return 1; fi
+    if past "$t0" "${3:-300}"; then echo "settle: no walk's end${2:+ and no scene $2} in ${3:-300} s"; return 1; fi
     if [ "$(wc -l <"$LOG")" -ne "$quiet_n" ]; then quiet_n=$(wc -l <"$LOG"); quiet_t=$(now_s)
     elif past "$quiet_t" 45; then echo "settle: nothing happened for 45 s"; return 2; fi
     sleep 0.2
@@ -235,22 +235,27 @@ echo "party at cell $px $py"
 
 # 2. The nearest dungeon site on the screen ("dungeon site ID level L cell X Y screen SX SY"): the
 # journey there, the entry and its confirmation, until the dungeon scene shows.
+top_speed || fail "step 2 (into the dungeon): a window stayed open"
 site="$(grep '^dungeon site ' "$LOG" | awk -v x="$px" -v y="$py" '
   { d = ($7 - x) ^ 2 + ($8 - y) ^ 2; print d, $0 }' | sort -n | head -n 1 | cut -d' ' -f2-)"
 [ -n "$site" ] || fail "step 2 (into the dungeon): no dungeon site traced on the world map"
 echo "$site"
 set -- $site
 site_id=$3
-# A window that opens on the way stops the journey: the marker is clicked again.
+# The map says what it made of each click ("world click"); a journey stopped on the way (a window,
+# a monster seen) has its marker clicked again.
 for try in 1 2 3 4 5; do
   kill -0 "$GPID" 2>/dev/null || fail "the game ended"
   # The view follows the party: the marker's last printed centre.
   close_late_windows 90 "the click on the dungeon's marker" || fail "step 2 (into the dungeon): a window stayed open"
   set -- $(grep "^dungeon site $site_id " "$LOG" | tail -n 1)
-  click_at ${10} ${11}
+  what=$(click_world ${10} ${11}) || fail "step 2 (into the dungeon): $what"
+  echo "click $try on the dungeon's marker: $what"
   sleep 1
   shot site-marker
-  settle 0 3 60 && break
+  # At a few frames a second under a parallel build the journey takes minutes: bounded by 600 s,
+  # and by 45 s with nothing printed (a journey that stopped).
+  settle 0 3 600 && break
 done
 [ "$(grep '^scene change ' "$LOG" | tail -n 1)" = "scene change 3" ] || fail "step 2 (into the dungeon): no dungeon scene after five clicks on its marker"
 wait_for '^rooms end$' || fail "no rooms shown"

@@ -22,7 +22,8 @@ LOG=""
 start_game() {
   LOG="$OUT_DIR/run$1.log"
   ERR="$OUT_DIR/run$1.err"
-  (cd "$PROG" && OMBRATH_ADV_TRACE=1 exec ${GAME_WRAP:-} ./ombrath) >"$LOG" 2>"$ERR" &
+  # The quests' trace (their finishing and rewards) goes to the error log.
+  (cd "$PROG" && OMBRATH_ADV_TRACE=1 OMBRATH_QST_TRACE=1 exec ${GAME_WRAP:-} ./ombrath) >"$LOG" 2>"$ERR" &
   GPID=$!
 }
 . tools/click_steps.sh
@@ -50,70 +51,47 @@ shot world
 start_line="$(grep '^party cell ' "$LOG" | tail -n 1)"
 echo "$start_line"
 
-# 2. A journey to an empty cell: the screen's cell size and origin from two site markers ("site ID
-# type T cell X Y SX SY"), then cells two to four steps away with no site within a cell of them,
-# tried in turn until the party sets out (water and the unexplored may refuse the journey).
+# 2. A journey to an empty cell: the screen's cell size and origin from two site markers of the
+# last printed batch ("site ID type T cell X Y SX SY"), then cells two to four steps away with no
+# site within a cell of them, tried in turn until the map takes the click as a journey (water and
+# the unexplored refuse it).
 set -- $start_line
 px=$3; py=$4
-targets=$(grep '^site ' "$LOG" | awk -v x="$px" -v y="$py" '
-  { n++; cx[n] = $6; cy[n] = $7; sx[n] = $8; sy[n] = $9 }
-  END {
-    for (i = 2; i <= n && !ts; i++) if (cx[i] != cx[1]) ts = (sx[i] - sx[1]) / (cx[i] - cx[1]);
-    if (!ts) exit;
-    split("-3 0 -2 2 -3 1 -2 -2 0 -3 3 0 2 2 0 3 -4 0 4 0 0 -4 0 4", d, " ");
-    for (k = 1; k < 24; k += 2) {
-      tx = x + d[k]; ty = y + d[k + 1]; free = 1;
-      for (i = 1; i <= n; i++) if ((cx[i] - tx) ^ 2 <= 1 && (cy[i] - ty) ^ 2 <= 1) free = 0;
-      ex = sx[1] + (tx - cx[1]) * ts; ey = sy[1] + (ty - cy[1]) * ts;
-      if (free && ex > 40 && ex < 940 && ey > 120 && ey < 680) printf "%d %d %d %d\n", tx, ty, ex, ey;
-    }
-  }')
-[ -n "$targets" ] || fail "no empty cell in view"
-set_out=""
 # The travel tutorial opens once the clock runs, often after the start's windows were done with.
 close_late_windows 90 "the journey" || fail "step 2 (the journey) ran out"
-tuts=$(story_windows)
+top_speed || fail "step 2 (the journey): a window stayed open"
+targets=$(for d in "-3 0" "-2 2" "-3 1" "-2 -2" "0 -3" "3 0" "2 2" "0 3" "-4 0" "4 0" "0 -4" "0 4"; do
+  set -- $d
+  tx=$((px + $1)); ty=$((py + $2))
+  grep '^site ' "$LOG" | awk -v x="$tx" -v y="$ty" '($6 - x) ^ 2 <= 1 && ($7 - y) ^ 2 <= 1 { near = 1 } END { exit near }' || continue
+  set -- $(cell_screen "$tx" "$ty")
+  [ $# -eq 2 ] && [ "$1" -gt 40 ] && [ "$1" -lt 940 ] && [ "$2" -gt 120 ] && [ "$2" -lt 680 ] && echo "$tx $ty"
+done)
+[ -n "$targets" ] || fail "step 2 (the journey): no empty cell in view"
+set_out=""
+ends=$(grep -c '^journey end ' "$LOG")
 echo "$targets" >"$OUT_DIR/targets.txt"
-while read -r tx ty ex ey; do
+while read -r tx ty; do
   # A tutorial may take a click per page: closed until none is shown.
   close_late_windows 90 "a click on the map" || fail "step 2 (the journey) ran out"
-  moves=$(grep -c '^party cell ' "$LOG")
-  click_at "$ex" "$ey"
-  sleep 3
-  if [ "$(grep -c '^party cell ' "$LOG")" -gt "$moves" ]; then set_out="$tx $ty"; set_xy="$ex $ey"; break; fi
+  what=$(click_world $(cell_screen "$tx" "$ty")) || fail "step 2 (the journey): $what"
+  # The cell the map took (a marker's centre lies above its cell: the estimate may miss by a row).
+  set_out=$(grep '^world click ' "$LOG" | tail -n 1 | awk '{print $5, $6}')
+  echo "aimed at cell $tx $ty, the map took cell $set_out: $what"
+  [ "$what" = journey ] && break
+  set_out=""
 done <"$OUT_DIR/targets.txt"
-[ -n "$set_out" ] || fail "the party set out for none of the cells"
+[ -n "$set_out" ] || fail "step 2 (the journey): the map refused a journey to each of the cells"
 echo "journey to cell $set_out"
-# The journey ends when the party's line stayed the same for 5 s (a loaded machine moves the
-# party slowly: one still look was not enough); at most 600 s (at a few frames a second under a
-# parallel build, four cells took two minutes). A window that stopped the party is closed and the
-# journey taken up again.
-journey_end() {
-  prev=""
-  still=0
-  t0=$(now_s)
-  while [ "$still" -lt 10 ]; do
-    past "$t0" 600 && fail "step 2 (the journey): the party still moving after 600 s"
-    sleep 0.5
-    if [ "$(story_windows)" -gt "$tuts" ] || [ "$(grep -c '^talk open' "$LOG")" -gt "$(grep -c '^talk closed' "$LOG")" ]; then
-      close_late_windows 90 "the journey again" || fail "step 2 (the journey) ran out"
-      tuts=$(story_windows); click_at $set_xy; prev=""; still=0; continue
-    fi
-    now="$(grep '^party cell ' "$LOG" | tail -n 1)"
-    if [ "$now" = "$prev" ]; then still=$((still + 1)); else still=0; fi
-    prev="$now"
-  done
-}
-journey_end
+wait_journey "$ends" || fail "step 2 (the journey) ran out"
+now="$(grep '^party cell ' "$LOG" | tail -n 1)"
 shot journey
 echo "$now"
+echo "$(grep '^journey end ' "$LOG" | tail -n 1)"
 
 # 3. Ctrl+S: the save dialog, its new-slot button, a description, OK: slot 1001. A talk the
 # journey opened takes the keys first: it is answered before.
 close_late_windows 90 "the save dialog" || fail "step 3 (the save dialog) ran out"
-# A talk on the road stops the party until it is answered: the journey's end again.
-tuts=$(story_windows)
-journey_end
 states=$(grep -c '^state ' "$LOG")
 xdotool keydown ctrl; sleep 0.3; xdotool key s; sleep 0.3; xdotool keyup ctrl
 wait_for '^load button new ' || fail "no save dialog"

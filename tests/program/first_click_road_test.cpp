@@ -1,13 +1,16 @@
 // The first click on the world map after the player comes back to it, in the real start-up run
-// in-process: after a quick start on the fixed world the system menu opens and closes with Escape
-// (a row that leaves a town instead enters it and presses Escape there); then one mouse click on
-// another site's marker must start the journey there.
+// in-process: after a quick start on the fixed world the party enters the nearest town and leaves
+// it with Escape, or the system menu opens and closes with Escape; then one mouse click on another
+// site's marker must start the journey there.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/game_mode.h"
 #include "app/hooks.h"
@@ -21,6 +24,7 @@
 #include "world/pty_travel.h"
 #include "world/sites.h"
 #include "world/wld_pty.h"
+#include "world/wmap.h"
 
 namespace first_click_road_test {
 
@@ -31,28 +35,31 @@ constexpr int32_t town_scene = 4, world_scene = 1;
 struct back_row_t {
     const char* what;
     bool from_town;  // leaves a town with Escape; else opens and closes the system menu
+    bool one_frame;  // the pointer rests on another site, then moves and clicks in one frame
 };
 
 class FirstClick : public ::testing::TestWithParam<back_row_t> {};
 
-// The nearest site to the party, other than the one it stands on, whose marker shows on the
-// screen; false when none does.
-bool marker_of_another_site(pt_t& at, int32_t& id)
+struct marker_t {
+    int64_t dist;  // squared cells from the party
+    pt_t at;       // the marker's centre on the screen
+    const wsite_t* site;
+};
+
+// The sites other than the one the party stands on whose markers show on the screen, nearest
+// first.
+std::vector<marker_t> markers_of_other_sites()
 {
     const pt_t me = plyr_wld_pty().cell();
-    int64_t best = -1;
+    std::vector<marker_t> out;
     for (const wsite_t* s : sites_all()) {
         pt_t p;
         const int64_t d = pt_sq_dist(me, {s->x, s->y});
-        if (d < 4 || !site_marker_centre(*s, wld_view(), p))
-            continue;
-        if (best < 0 || d < best) {
-            best = d;
-            at = p;
-            id = s->id;
-        }
+        if (d >= 4 && site_marker_centre(*s, wld_view(), p))
+            out.push_back({d, p, s});
     }
-    return best >= 0;
+    std::sort(out.begin(), out.end(), [](const marker_t& a, const marker_t& b) { return a.dist < b.dist; });
+    return out;
 }
 
 TEST_P(FirstClick, OneClickOnASiteStartsTheJourney)
@@ -63,7 +70,7 @@ TEST_P(FirstClick, OneClickOnASiteStartsTheJourney)
     step_t step = starting;
     int at = 0;  // frame the step began
     bool town_seen = false, menu_seen = false, back_on_map = false, clicked_once = false;
-    pt_t px_before{-1, -1}, target{-1, -1};
+    pt_t px_before{-1, -1}, target{-1, -1}, rest{-1, -1};
     int32_t target_id = 0;
     bool journey = false;
     auto next = [&](step_t s, int frame) {
@@ -110,6 +117,12 @@ TEST_P(FirstClick, OneClickOnASiteStartsTheJourney)
             }
             return;
         case away:
+            // A window the town opened on arrival takes the Escape first: closed as a player would.
+            if (row.from_town && modal_top()) {
+                end_modal(modal_cancel);
+                at = frame;
+                return;
+            }
             if (row.from_town && scene_kind == town_scene && frame > at + 3) {
                 town_seen = true;
                 key(SDLK_ESCAPE);
@@ -132,14 +145,23 @@ TEST_P(FirstClick, OneClickOnASiteStartsTheJourney)
                 return;
             back_on_map = true;
             if (frame == at + 5) {
-                if (!marker_of_another_site(target, target_id)) {
+                const std::vector<marker_t> m = markers_of_other_sites();
+                if (m.empty() || (row.one_frame && m.size() < 2)) {
                     next(done, frame);
                     return;
                 }
-                start.input.pos = target;
-                push_ui_event({UI_MOUSE_MOVE, target.x, target.y});
+                target = m.front().at;
+                target_id = m.front().site->id;
+                // The farthest marker on the screen, away from the target's.
+                rest = row.one_frame ? m.back().at : target;
+                start.input.pos = rest;
+                push_ui_event({UI_MOUSE_MOVE, rest.x, rest.y});
             } else if (frame == at + 8) {
                 px_before = plyr_wld_pty().px;
+                if (row.one_frame) {
+                    start.input.pos = target;
+                    push_ui_event({UI_MOUSE_MOVE, target.x, target.y});
+                }
                 push_ui_event({UI_LBTN_DOWN, target.x, target.y});
                 push_ui_event({UI_LBTN_UP, target.x, target.y});
                 clicked_once = true;
@@ -172,7 +194,8 @@ TEST_P(FirstClick, OneClickOnASiteStartsTheJourney)
 }
 
 INSTANTIATE_TEST_SUITE_P(Back, FirstClick,
-                         ::testing::Values(back_row_t{"ClosingTheSystemMenu", false}),
+                         ::testing::Values(back_row_t{"LeavingATown", true, false},
+                                           back_row_t{"ClosingTheSystemMenu", false, false}),
                          [](const ::testing::TestParamInfo<back_row_t>& i) { return std::string(i.param.what); });
 
 }  // namespace first_click_road_test

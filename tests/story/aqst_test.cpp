@@ -553,6 +553,28 @@ TEST_F(AqstTest, TheFileIsWrittenOnlyAfterAChange)
     EXPECT_EQ(prog.read("qsts.txt"), "kept") << "no change since the last save";
 }
 
+// The change counter speaks of the slot written or read last: a save into another slot writes the
+// file there even without a change, or that slot would load with its old quests or none.
+TEST_F(AqstTest, AnotherSlotGetsTheFileWithoutAChange)
+{
+    start(R"(_qsts_db = { [1] = {} })");
+    prog.write("a/keep", "");
+    prog.write("b/keep", "");
+    aqst_st().my = {1};
+    aqst_st().changes = 1;
+    aqst_save(prog.file("a"));
+    aqst_save(prog.file("b"));
+    EXPECT_EQ(prog.read("b/qsts.txt"), "my_qsts=1\ndone_qsts=_\nwld_qsts_on=0\nwld_qsts=_\n");
+    prog.write("a/qsts.txt", "kept");
+    aqst_save(prog.file("a"));
+    EXPECT_NE(prog.read("a/qsts.txt"), "kept") << "slot A was not the slot written last";
+    prog.write("b/qsts.txt", "kept");
+    aqst_load(prog.file("a"));
+    aqst_save(prog.file("a"));
+    aqst_save(prog.file("b"));
+    EXPECT_NE(prog.read("b/qsts.txt"), "kept") << "slot A was read last";
+}
+
 TEST_F(AqstTest, ReadingTakesProgressByTypeAndRefusesBadParts)
 {
     start(R"(_qsts_db = { [1] = { do_mons = 5, do_kill = 3, do_kill_tgts = { 1 }, do_grps = 2, do_grps_tgts = { 2 } },

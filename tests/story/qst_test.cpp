@@ -335,6 +335,49 @@ TEST_F(QstTest, FileWritesOnlyAfterAChangeAndRestoresStagesAndCounts)
     EXPECT_EQ(q.stages[1].chks[2].count, 0);
 }
 
+// Each slot keeps the quests of its own last save: a quest saved unfinished in slot A, finished and
+// rewarded, saved into slot B and then over A again must leave A finished too; a skipped file would
+// let A's loading run the quest (and pay its reward) a second time. Loading a slot and saving it
+// again without a change still leaves its file alone.
+TEST_F(QstTest, EachSlotKeepsTheQuestsOfItsLastSaveAndARewardIsPaidOnce)
+{
+    load(R"(qsts = { [1004] = { gold = 40, { n = "one" } } })");
+    prog.write("a/keep", "");
+    prog.write("b/keep", "");
+    const Str a = prog.file("a"), b = prog.file("b");
+    // Runs the quests until nothing is left to do, finishing as the command handler does.
+    auto play = [] {
+        for (int32_t t = 0; t < 8; ++t) {
+            qst_tick();
+            while (auto c = game_cmd_take(false))
+                qst_on_game_cmd(*c);
+        }
+    };
+    plyr_pty().gold = 1000;
+    qst_grant(1004, gcmd_flags_quiet);
+    qst_save(a);
+    play();
+    ASSERT_EQ(plyr_pty().gold, 1040) << "the reward once";
+    ASSERT_TRUE(qst_st().my.empty());
+    qst_save(b);
+    qst_save(a);
+    EXPECT_EQ(prog.read("a/qsts.txt"), prog.read("b/qsts.txt")) << "slot A saved again after the quest's end";
+
+    // Slot A loaded (its party with the reward already paid): the quest does not run again.
+    qst_reset_all();
+    game_cmd_queue_clear();
+    ASSERT_TRUE(qst_load(a));
+    play();
+    EXPECT_EQ(plyr_pty().gold, 1040) << "the reward paid again after loading slot A";
+    EXPECT_TRUE(qst_st().my.empty());
+
+    prog.write("a/qsts.txt", "x");
+    qst_save(a);
+    EXPECT_EQ(prog.read("a/qsts.txt"), "x") << "no change since slot A was read: not written again";
+    qst_save(b);
+    EXPECT_NE(prog.read("b/qsts.txt"), "x");
+}
+
 TEST_F(QstTest, DamagedFileLinesAreSkippedOrMendedAndNothingElseIsLost)
 {
     load(R"(qsts = { [1] = { { msg = "m" } }, [2] = { { n = "a" }, { n = "b", chk_wins = 1 } } })");
