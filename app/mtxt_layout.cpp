@@ -193,6 +193,11 @@ void mtxt_ctx_t::place_char(char16_t c, char16_t prev)
     lo.runs.push_back(r);
     set_pen_x(int64_t(pen_x) + adv + kern);
     at_line_start = false;
+    // Links listed with a bare "," between them would read as one long word and break inside
+    // a name: the comma before a tag ends a word as a blank does.
+    if (c == u',' && cur + 2 < text.size() && text[cur] == c && text[cur + 1] == u'<' &&
+        text[cur + 2] != u'<')
+        after_blank = true;
 }
 
 void mtxt_ctx_t::place_blank()

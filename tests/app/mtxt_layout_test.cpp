@@ -45,6 +45,10 @@ TEST_F(MtxtLayout, WrappingAtWidthLimits)
         // the next line instead of breaking after the letters that fit.
         {u"aaaa <c=tr>bbbb</c>", 60, {{'a', 0, 0}, {'a', 24, 0}, {'b', 0, 16}, {'b', 24, 16}}},
         {u"aa <c=tr>b</c>bbb", 40, {{'a', 8, 0}, {'b', 0, 16}, {'b', 24, 16}}},
+        // Links joined by a bare comma: the comma before a tag ends a word, so the next name
+        // moves whole to the next line; a comma inside a number does not.
+        {u"<c=tr>aa</c>,<c=tr>bbbb</c>", 50, {{',', 16, 0}, {'b', 0, 16}, {'b', 24, 16}}},
+        {u"1,0000", 30, {{',', 8, 0}, {'0', 16, 0}, {'0', 0, 16}}},
         // Ideographs wrap between characters, not as one word.
         {u"a \u4e00\u4e00\u4e00", 30, {{'a', 0, 0}, {u'\u4e00', 12, 0}, {u'\u4e00', 0, 16}}},
     };

@@ -37,7 +37,7 @@
 #include "scenes/town_scene.h"
 #include "scenes/wld_scene.h"
 #include "sheets/pc_mgr.h"
-#include "story/aqst.h"
+#include "story/gen_quests.h"
 #include "support/layout_check.h"
 #include "world/sites.h"
 #include "world/wld_pty.h"
