@@ -91,6 +91,9 @@ inline constexpr int32_t tf_no_null = 0x2;
 inline constexpr int32_t tf_png = 0x4;
 // Texture flag: JPG files only.
 inline constexpr int32_t tf_jpg = 0x8;
+// Texture flag: look on disk even when the name was missing before (a picture a player may add
+// while the game runs, e.g. the main menu's logo).
+inline constexpr int32_t tf_recheck = 0x10;
 
 // Icon sizes that icon variants "<name>_<size>" come in, ascending.
 inline constexpr int icon_sizes[] = {16, 20, 24, 32, 48, 64, 72, 80, 96, 128, 160, 192, 224, 256, 320, 384, 448, 512};

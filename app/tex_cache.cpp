@@ -78,7 +78,7 @@ bool find_image(Str& out, const Str& name, const Str* path, int32_t flags)
         c.missing_mods = mods_folders();
     }
     Str key = str_fmt(u"%d:%s", flags & (tf_png | tf_jpg), name);
-    if (c.missing.contains(key))
+    if (!(flags & tf_recheck) && c.missing.contains(key))
         return false;
     ++c.lookups;
     if (mods_find_res(out, str_cat(gfx_dir(), name), img_exts(flags)))

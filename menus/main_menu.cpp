@@ -222,9 +222,9 @@ tex_t* main_menu_logo()
     if (logo && main_menu_cpp::logo_epoch != img_cache_epoch())
         logo = nullptr;
     if (!logo) {
-        logo = texture_if_exists(str_cat(Str(u"bgs/logo_"), lang_code()));
+        logo = texture_if_exists(str_cat(Str(u"bgs/logo_"), lang_code()), tf_recheck);
         if (!logo)
-            logo = texture_if_exists(Str(u"bgs/logo"));
+            logo = texture_if_exists(Str(u"bgs/logo"), tf_recheck);
         main_menu_cpp::logo_epoch = img_cache_epoch();
     }
     return logo;
