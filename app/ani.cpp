@@ -40,6 +40,14 @@ int32_t ani_mgr_t::top_stage() const
     return top;
 }
 
+bool ani_mgr_t::only_loops() const
+{
+    for (const auto& a : list_)
+        if (!a->done && ((a->flags & af_loop) == 0 || (a->flags & (af_block | af_render_wait)) != 0))
+            return false;
+    return true;
+}
+
 int32_t ani_mgr_t::add(std::unique_ptr<ani_t> a)
 {
     if (!a)

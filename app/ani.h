@@ -158,6 +158,9 @@ public:
     ani_t* last_added() const { return find(last_id_); }
     // Highest stage among the animations alive.
     int32_t top_stage() const;
+    // Only loops: every animation alive repeats without end and holds nothing up (a map's
+    // ambient loops), so frames at a slower pace lose nothing.
+    bool only_loops() const;
     // Clear: every animation deleted (tests and shutdown).
     void clear();
 

@@ -146,8 +146,9 @@ bool at_rest()
         drag_is_dragging() || overlays_timed() || map_scroll_dir() != scroll_dir_t{})
         return false;
     // A running animation keeps every frame while it changes the picture; one that left the last
-    // picture as it was (a slow loop on the map) waits like the rest.
-    if (ani_mgr().count() != 0 && !shown_same)
+    // picture as it was, or a map's ambient loops, wait like the rest (a loop at the rest pace
+    // keeps its time: the frame after the wait passes the whole step on).
+    if (ani_mgr().count() != 0 && !shown_same && !ani_mgr().only_loops())
         return false;
     const auto& runs = app_services().time_runs;
     return !(runs && runs());

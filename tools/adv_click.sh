@@ -174,8 +174,6 @@ if [ "$(grep -c ' scene 4$' "$LOG")" -gt "$towns" ]; then
   left=$(echo "$arrive_line" | awk '{print $3, $4}')
   for after in "leaving the town" "closing the system menu"; do
     if [ "$after" = "closing the system menu" ]; then
-      xdotool key space
-      sleep 1
       items=$(grep -c '^menu item 11 ' "$LOG")
       xdotool key Escape
       wait_for '^menu item 11 ' "$items" 30 || fail "no system menu"
@@ -197,6 +195,14 @@ if [ "$(grep -c ' scene 4$' "$LOG")" -gt "$towns" ]; then
     # The map took the click as a journey, and the party set out.
     if [ "$what" = journey ] && wait_for '^journey on ' "$ons" 60 >/dev/null; then
       echo "the journey started after $after"
+      # Halted at once (Space stops the clock): a near site would otherwise be reached and entered
+      # before the next case, which needs the world map.
+      if [ "$after" = "leaving the town" ]; then
+        pauses=$(grep -c '^journey paused ' "$LOG")
+        xdotool key space
+        wait_for '^journey paused ' "$pauses" 30 >/dev/null || fail "Space did not halt the journey"
+        sleep 1
+      fi
     else
       echo "one click after $after: $what"; first_click=lost
     fi

@@ -699,4 +699,40 @@ TEST_F(RestFrameTest, WhatStepsWithEveryFrameKeepsTheFullRate)
     }
 }
 
+// A map's ambient loops rest at the picture pace even while they change the picture; a loop that
+// holds the game up, or any animation that ends, keeps every frame.
+TEST_F(RestFrameTest, AmbientLoopsRestAndOtherAnimationsKeepTheFullRate)
+{
+    const struct {
+        const char* what;
+        std::vector<uint32_t> flags;  // one animation each
+        bool rests;
+    } rows[] = {
+        {"one ambient loop", {af_loop}, true},
+        {"three ambient loops", {af_loop, af_loop | af_slow, af_loop | af_slower}, true},
+        {"a loop beside an animation that ends", {af_loop, af_dur_1}, false},
+        {"a loop that holds the game up", {af_loop | af_render_wait}, false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        run_for(200);
+        for (uint32_t f : r.flags) {
+            auto an = std::make_unique<custom_ani_t>();
+            an->flags = f;
+            an->fn = [](custom_ani_t&) { frame_request_draw(); };
+            ani_mgr().add(std::move(an));
+        }
+        run_for(50);
+        const uint32_t t0 = clock.ticks_ms();
+        const int n = run_for(800);
+        const uint32_t ms = clock.ticks_ms() - t0;
+        if (r.rests)
+            EXPECT_LE(n, int(ms / idle_draw_ms) + 1);
+        else
+            EXPECT_GE(n, int(ms / 17));
+        TearDown();
+        SetUp();
+    }
+}
+
 }  // namespace rest_frames
