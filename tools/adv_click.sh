@@ -168,6 +168,9 @@ if [ "$(grep -c ' scene 4$' "$LOG")" -gt "$towns" ]; then
   wait_for ' scene 1$' "$worlds" 60 || fail "Escape did not leave the town"
   sleep 1.5
   shot left-town
+  # The slowest speed: a near site must not be reached before the step halts the journey.
+  xdotool key 1
+  sleep 0.5
   # One click on a site right after leaving the town, and one after the system menu was opened and
   # closed: each starts the journey (the party's pixel position changes).
   first_click=ok

@@ -719,7 +719,7 @@ TEST_F(RestFrameTest, AmbientLoopsRestAndOtherAnimationsKeepTheFullRate)
         for (uint32_t f : r.flags) {
             auto an = std::make_unique<custom_ani_t>();
             an->flags = f;
-            an->fn = [](custom_ani_t&) { frame_request_draw(); };
+            an->fn = [](custom_ani_t&) {};
             ani_mgr().add(std::move(an));
         }
         run_for(50);
