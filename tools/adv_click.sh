@@ -204,6 +204,8 @@ if [ "$(grep -c ' scene 4$' "$LOG")" -gt "$towns" ]; then
         pauses=$(grep -c '^journey paused ' "$LOG")
         xdotool key space
         wait_for '^journey paused ' "$pauses" 30 >/dev/null || fail "Space did not halt the journey"
+        # The next site is the one nearest to where the party stopped.
+        left=$(grep '^journey paused ' "$LOG" | tail -n 1 | awk '{print $4, $5}')
         sleep 1
       fi
     else
