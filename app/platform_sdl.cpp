@@ -104,16 +104,17 @@ SDL_Renderer* create_renderer(SDL_Window* win)
     // Without a graphics device no GL can run anywhere else, and making a GL context only to drop
     // it took about half of the start: the software renderer is taken at once.
     const bool named = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
-    SDL_Renderer* r = nullptr;
-    if (named || gpu_device_present())
-        r = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
-    else
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (r && !named && gl_on_processor(r)) {
+    const bool try_gl = named || gpu_device_present();
+    SDL_Renderer* r = try_gl ? SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
+                                                               SDL_RENDERER_TARGETTEXTURE)
+                             : nullptr;
+    const bool gl_soft = r && !named && gl_on_processor(r);
+    if (gl_soft) {
         SDL_DestroyRenderer(r);
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         r = nullptr;
     }
+    if (!try_gl || gl_soft)
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (!r)  // headless drivers have only the software renderer
         r = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     if (!r)

@@ -115,9 +115,9 @@ bool u_bar_t::on_msg(const ui_msg_t& m, wnd_t* sender)
     if (sender == this) {
         if (m.code == UI_HOT_CHG && (style & ubs_main_panel))
             main_ui_show_unit(u_item_unit(item_at(hot)));
-        // The chosen index comes with the message: a click-only item is announced before (and
-        // without) becoming the selection.
-        // Answered here once the dialog ran, so that no parent opens it a second time.
+        // The chosen index comes with the message (a click-only item is announced before, and
+        // without, becoming the selection); answered here once the dialog ran, so that no parent
+        // opens it a second time.
         if (m.code == UI_SEL_CHG)
             if (unit_t* u = u_item_unit(item_at(int32_t(m.a2))); u && (style & ubs_pc_info)) {
                 open_unit(*u);
