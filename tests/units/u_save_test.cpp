@@ -322,6 +322,9 @@ TEST_F(USaveTest, BadValuesLeaveTheirFields)
              u_note_cls_lv(up, 1, 1);
              EXPECT_EQ(up.clss_rec, (ints{1, 1000})) << "a level gained stays at the limit";
          }},
+        // An older save without the record rebuilds it from the class list, held to the same limit.
+        {"class list count 2147483647, old", "ver=25\nname=A\nrace=1\nclss=7,2147483647\nlv=1",
+         [](const unit_t& u) { EXPECT_EQ(u.clss_rec, (ints{7, 1000})); }},
         {"negative experience", "ver=36\nxp=-50", [](const unit_t& u) { EXPECT_EQ(u.xp, 0); }},
         {"negative experience, old", "lv=3\nxp=-50", [](const unit_t& u) { EXPECT_EQ(u.xp, xp_for_lv(3)); }},
         {"too much experience, old", "ver=30\nlv=3\nxp=999999999",

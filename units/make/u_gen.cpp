@@ -400,7 +400,8 @@ void u_fix_clss_rec(unit_t& u)
     for (const cls_lv_t& p : u_cls_lvs(u)) {
         if (p.cls == 0) continue;
         u.clss_rec.push_back(p.cls);
-        u.clss_rec.push_back(p.lv);
+        // Held as a read record's count is, so a rebuilt record reads back the same.
+        u.clss_rec.push_back(lim_clamp(p.lv, 0, lim_lv));
     }
 }
 
