@@ -323,8 +323,11 @@ TEST_F(USaveTest, BadValuesLeaveTheirFields)
              EXPECT_EQ(up.clss_rec, (ints{1, 1000})) << "a level gained stays at the limit";
          }},
         // An older save without the record rebuilds it from the class list, held to the same limit.
-        {"class list count 2147483647, old", "ver=25\nname=A\nrace=1\nclss=7,2147483647\nlv=1",
-         [](const unit_t& u) { EXPECT_EQ(u.clss_rec, (ints{7, 1000})); }},
+        {"class list level 2147483647, old", "ver=25\nname=A\nrace=1\nclss=7,2147483647,5,2147483647\nlv=1",
+         [](const unit_t& u) {
+             EXPECT_EQ(u.clss, (ints{7, 1000, 5, 1000}));
+             EXPECT_EQ(u.clss_rec, (ints{7, 1000, 5, 1000}));
+         }},
         {"negative experience", "ver=36\nxp=-50", [](const unit_t& u) { EXPECT_EQ(u.xp, 0); }},
         {"negative experience, old", "lv=3\nxp=-50", [](const unit_t& u) { EXPECT_EQ(u.xp, xp_for_lv(3)); }},
         {"too much experience, old", "ver=30\nlv=3\nxp=999999999",
@@ -524,7 +527,8 @@ TEST_F(USaveTest, RanksOfAClassLevelBeyondTheIntegerRange)
     unit_t u;
     read_text(u, "ver=25\ncls=4\nclss=4,3709551615\npwrs=334,0,0,9");
     ASSERT_TRUE(u.pwrs.has(334));
-    EXPECT_EQ(u.pwrs.ents.at(334)->count, 1073741824) << "half the level, rounded up";
+    EXPECT_EQ(u.pwrs.ents.at(334)->count, 500) << "half the level held to 1000, rounded up";
+    EXPECT_EQ(u.clss, (ints{4, 1000}));
 }
 
 TEST_F(USaveTest, BattleStatisticsSectionsAndTheirHook)

@@ -400,8 +400,7 @@ void u_fix_clss_rec(unit_t& u)
     for (const cls_lv_t& p : u_cls_lvs(u)) {
         if (p.cls == 0) continue;
         u.clss_rec.push_back(p.cls);
-        // Held as a read record's count is, so a rebuilt record reads back the same.
-        u.clss_rec.push_back(lim_clamp(p.lv, 0, lim_lv));
+        u.clss_rec.push_back(p.lv);
     }
 }
 

@@ -113,9 +113,11 @@ void hold_to_lims(unit_t& u)
     for (auto* l : {&u.clss, &u.clss_rec})
         if (l->size() > static_cast<size_t>(lim_lv))
             l->resize(static_cast<size_t>(lim_lv));
-    // The record pairs a class with its level count; a level gained adds one to the count.
-    for (size_t i = 1; i < u.clss_rec.size(); i += 2)
-        u.clss_rec[i] = lim_clamp(u.clss_rec[i], 0, lim_lv);
+    // Both lists pair a class with its levels; a level gained adds one to the count, and an older
+    // save's upgrade derives the record and power ranks from the class list's levels.
+    for (auto* l : {&u.clss, &u.clss_rec})
+        for (size_t i = 1; i < l->size(); i += 2)
+            (*l)[i] = lim_clamp((*l)[i], 0, lim_lv);
 }
 
 // Keys of every unit written in the current form, in the order written: a file cut short lacks
