@@ -569,6 +569,8 @@ TEST(ArtMap, PicturesSeenTogetherDiffer)
          {"conds/slow", "conds/psn_slow", "conds/held", "conds/dazed", "conds/confused", "conds/fear_s",
           "conds/petrified", "conds/paralysed", "conds/prone", "conds/collapse", "conds/stun", "conds/helpless",
           "conds/unconscious", "conds/sleep", "conds/spellbound", "conds/out", "conds/flat", "conds/stricken"}},
+        {"the settings dialog's tabs", {"ico/cfg_gfx", "ico/cfg_sfx", "ico/cfg_btl", "ico/cfg_adv", "ico/cfg_misc"}},
+        {"the arena's settings menu", {"ico/cfg_map", "ico/cfg_minion", "ico/cfg_enc_lv", "ico/cfg_mob_pty_sz"}},
         {"the crafting list's marks", {"ico/c_ge", "ico/bns_var", "ico/cvt", "ico/cvtk", "ico/hours"}},
     };
     for (const group_t& g : groups) {
