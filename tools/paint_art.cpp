@@ -143,7 +143,7 @@ bool parse_src(std::string text, src_t& out)
 // Layouts a line may name.
 bool known_layout(const std::string& l)
 {
-    return l.empty() || l == "row" || l == "cover" || l == "tile" || l == "low" || l == "mask" || l == "site" || l == "wmap" ||
+    return l.empty() || l == "row" || l == "cover" || l == "fit" || l == "tile" || l == "low" || l == "mask" || l == "site" || l == "wmap" ||
            l == "copy";
 }
 
@@ -434,6 +434,22 @@ surf_t painter_t::render(const art_line_t& a, std::string& why)
     surf_t out = blank(a.w, a.h);
     if (!out)
         return nullptr;
+    if (a.layout == "fit") {
+        // A figure taller or wider than its square keeps its shape: scaled to fit, centred, feet
+        // on the bottom edge like the other figures.
+        SDL_Surface* sheet = file(s, why);
+        SDL_Rect r;
+        if (!sheet || !cell_rect(s, sheet, 0, r, why))
+            return nullptr;
+        const double k = std::min(double(a.w) / r.w, double(a.h) / r.h);
+        const int fw = std::clamp(int(r.w * k + 0.5), 1, a.w), fh = std::clamp(int(r.h * k + 0.5), 1, a.h);
+        pending_.emplace_back(s.pkg, credit_key(s));
+        surf_t pic = scale_area(sheet, r, fw, fh);
+        if (!pic)
+            return nullptr;
+        put(out.get(), pic.get(), (a.w - fw) / 2, a.h - fh);
+        return out;
+    }
     if (a.layout.empty() && n == 1 && a.over.cells.empty())
         return cell(s, 0, a.w, a.h, why);
     if (a.layout.empty()) {

@@ -320,7 +320,9 @@ protected:
                          "t/bad3    other:t.png#0         32x32\n"
                          "t/bad4    crawl:t.png#1@16,0    32x32\n"
                          "t/bad5    crawl:t.png@70,1      32x32\n"
-                         "=TT crawl:t.png#0\n");
+                         "=TT crawl:t.png#0\n"
+                         "t/fit_wide crawl:t.png@0,0,64,32 32x32 fit\n"
+                         "t/fit_tall crawl:t.png@24,0,16,32 32x32 fit\n");
     }
 
     const fs::path tiles = pkg / "usr/share/crawl/dat/tiles";  // the tile package's sheets
@@ -355,7 +357,13 @@ TEST_F(ArtLayoutTest, EachLayoutPlacesItsCells)
              {"gfx/t/at.png", 16, 16, blue}, {"gfx/t/at.png", 1, 1, red},
              // The map " T" / "T ": land red, forest green.
              {"w_map.png", 5, 5, red}, {"w_map.png", 40, 5, green}, {"w_map.png", 5, 40, green},
-             {"w_map.png", 40, 40, red}}) {
+             {"w_map.png", 40, 40, red},
+             // Fitted, never stretched: a wide figure stands on the bottom edge, red left of green;
+             // a tall one stands in the middle, clear on both sides.
+             {"gfx/t/fit_wide.png", 5, 5, clear}, {"gfx/t/fit_wide.png", 5, 20, red},
+             {"gfx/t/fit_wide.png", 26, 20, green}, {"gfx/t/fit_wide.png", 26, 14, clear},
+             {"gfx/t/fit_tall.png", 3, 16, clear}, {"gfx/t/fit_tall.png", 10, 2, red},
+             {"gfx/t/fit_tall.png", 21, 30, green}, {"gfx/t/fit_tall.png", 28, 16, clear}}) {
         const pic_t pic = load_pic(prog.path() / p.file);
         ASSERT_GT(pic.w, p.x) << p.file << "\n" << log;
         const SDL_Color got = pic.at(p.x, p.y);
@@ -374,7 +382,7 @@ TEST_F(ArtLayoutTest, EachLayoutPlacesItsCells)
     EXPECT_EQ(prog.read("stand_ins.txt"), "gfx/keep.png skin9\n");
     for (const char* f : {"art_map.txt:14:", "art_map.txt:15:", "art_map.txt:16:", "art_map.txt:17:",
                           "art_map.txt:19:", "has no cell at 70,1: t/bad5 keeps its placeholder",
-                          "9 images painted, 2 sounds copied, 1 placeholders kept"})
+                          "11 images painted, 2 sounds copied, 1 placeholders kept"})
         EXPECT_NE(log.find(f), std::string::npos) << f << "\n" << log;
     for (const char* f : {"t/bad1", "t/bad2", "t/bad3", "t/bad4", "t/bad5"})
         EXPECT_FALSE(fs::exists(prog.path() / "gfx" / (std::string(f) + ".png"))) << f;
@@ -383,6 +391,7 @@ TEST_F(ArtLayoutTest, EachLayoutPlacesItsCells)
                           "t.png (cells 0,1)\n    gfx/t/low.png\n    gfx/t/row.png\n", "t.png (cell 2)\n    gfx/t/low.png\n",
                           "t.png (cell 0)\n    w_map.png\n", "t.png (at 16,0)\n    gfx/t/at.png\n",
                           "t.png (at 68,8,24,16)\n    gfx/t/at.png\n",
+                          "t.png (at 24,0,16,32)\n    gfx/t/fit_tall.png\n",
                           "fantasycore/soundfx/a.ogg\n    sfx/a.ogg\n"})
         EXPECT_NE(cr.find(f), std::string::npos) << f << "\n" << cr;
 }
@@ -523,6 +532,56 @@ TEST_F(ArtMapBundled, EveryBundledPowerGroupAndWeaponGroupHasItsIcon)
     for (int32_t g = 1; g <= 13; ++g)
         EXPECT_TRUE(mapped.count("ico/wg_" + std::to_string(g) + "_16")) << "weapon group " << g;
     EXPECT_TRUE(mapped.count("ico/wg_shd_16"));
+}
+
+// Buttons of one bar and icons of one list are told apart by their picture: within each group
+// below no two names take the same source picture. (A name listed twice in a bar is one button.)
+TEST(ArtMap, PicturesSeenTogetherDiffer)
+{
+    const fs::path src = OMBRATH_TEST_SOURCE_DIR;
+    std::map<std::string, std::string> source;  // by name: package, file and cell
+    for (const map_line_t& m : read_map(src / "tools/art_map.txt")) source[m.name] = m.pkg + ":" + m.file;
+    struct group_t {
+        const char* where;
+        std::vector<std::string> names;
+    };
+    const group_t groups[] = {
+        {"the adventure's foot bar",
+         {"ico/menu_sys", "ico/cfg", "ico/skls", "ico/spls", "ico/fmt", "ico/qst", "ico/bus_mgr", "ico/bag_x", "ico/bag",
+          "ico/dbg", "ico/log_adv", "ico/bag_kit", "ico/rest"}},
+        {"the battle's tool bar",
+         {"ico/act_grp_now", "ico/log_btl", "ico/auto_btls", "ico/_s_mkr", "ico/menu_sys", "ico/cfg", "ico/flee"}},
+        {"the quest window's buttons", {"ui/title_x", "ico/ok", "ico/rfs", "ico/_s_0_no"}},
+        {"a dialog's title and button row",
+         {"ui/title_x", "ui/title_cfg", "ui/title_hlp", "ico/ok", "ico/cancel", "ico/_s_0_no", "ico/back"}},
+        {"the town's tabs and columns",
+         {"ico/bus_mk", "ico/bag_wh", "ico/open_mkt", "ico/mat", "ico/sup", "ico/town_svc_64", "ico/trn_p_skls",
+          "ico/pty_bk_64", "ico/town_g_adv_64", "ico/town_g_cft_64", "ico/cft_64", "ico/bag_k_64", "ico/town_bnk_64",
+          "ico/resurrect_64"}},
+        {"the shop's side buttons", {"ico/bag_64", "ico/bag_k_64"}},
+        {"the business types",
+         {"ico/bus_11", "ico/bus_12", "ico/bus_13", "ico/bus_14", "ico/bus_15", "ico/bus_16", "ico/bus_17", "ico/bus_18",
+          "ico/bus_19", "ico/bus_20", "ico/bus_21", "ico/bus_22"}},
+        {"the business states", {"ico/bus_brk", "ico/bus_nou", "ico/bus_stp", "ico/bus_rdy", "ico/bus_nrm"}},
+        {"the arena's crate upgrades",
+         {"ico/arn_crate_1", "ico/arn_crate_2", "ico/arn_crate_3", "ico/arn_crate_4", "ico/arn_crate_5"}},
+        {"the conditions that hold a unit",
+         {"conds/slow", "conds/psn_slow", "conds/held", "conds/dazed", "conds/confused", "conds/fear_s",
+          "conds/petrified", "conds/paralysed", "conds/prone", "conds/collapse", "conds/stun", "conds/helpless",
+          "conds/unconscious", "conds/sleep", "conds/spellbound", "conds/out", "conds/flat", "conds/stricken"}},
+        {"the settings dialog's tabs", {"ico/cfg_gfx", "ico/cfg_sfx", "ico/cfg_btl", "ico/cfg_adv", "ico/cfg_misc"}},
+        {"the arena's settings menu", {"ico/cfg_map", "ico/cfg_minion", "ico/cfg_enc_lv", "ico/cfg_mob_pty_sz"}},
+        {"the crafting list's marks", {"ico/c_ge", "ico/bns_var", "ico/cvt", "ico/cvtk", "ico/hours"}},
+    };
+    for (const group_t& g : groups) {
+        std::map<std::string, std::string> taken;  // source -> first name
+        for (const std::string& n : g.names) {
+            ASSERT_TRUE(source.count(n)) << n << " of " << g.where << " is not painted";
+            const auto [it, fresh] = taken.emplace(source[n], n);
+            EXPECT_TRUE(fresh || it->second == n) << g.where << ": " << n << " and " << it->second << " both show "
+                                                  << source[n];
+        }
+    }
 }
 
 // The assembled program folder: painted at the mapped sizes with credits naming every source
