@@ -22,8 +22,8 @@ void arn_tbl_bind()
         constexpr double hi = std::numeric_limits<int32_t>::max();
         return static_cast<int32_t>(std::clamp(std::floor(v), -hi - 1, hi));
     };
-    btl_run_hooks().arn_bright_pct = arn_sub_bonus_107;
-    btl_run_hooks().arn_dim_pct = arn_sub_bonus_103;
+    btl_run_hooks().arn_bright_pct = arn_bright_chance_bns;
+    btl_run_hooks().arn_dim_pct = arn_dim_chance_bns;
     // The run's map settings: smallest and largest side, 0 unset.
     btl_run_hooks().arn_map_sz = [] {
         const arn_run_t& r = arn_state().run;

@@ -231,7 +231,7 @@ bool arn_ctl_t::next_wave()
     if (!run_battle(e)) return false;
     arn_run_reset(st.run, L, pty_size());
     inc(st.run.tier);
-    st.run.free_supplies += arn_subs_406_count();
+    st.run.free_supplies += arn_free_supply_subs_count();
     note_new_win(glory);
     do_save();
     rebuild();

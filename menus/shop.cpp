@@ -415,7 +415,7 @@ int32_t shop_t::craft(int32_t row, int32_t qty, std::vector<Str>& notes)
     return done;
 }
 
-int32_t shop_pre_slots() { return arn_subs_401_count(); }
+int32_t shop_pre_slots() { return arn_shelf_subs_count(); }
 
 bool shop_t::can_pre_buy(int32_t row, int32_t qty) const
 {

@@ -170,7 +170,7 @@ std::vector<town_menu_ent_t> town_svcs_entries(const wsite_t& s)
                      !has_room(true)});
     if (town_licence_needed(s))
         v.push_back({tsm_lic, buy_caption(u"trade_license"), Str(u"ico/open_mkt"), Str(u"$trade_license_nd"), false});
-    if (svc & tsv_abort_qst)
+    if (svc & tsv_tavern)  // where the tavern offers jobs, they can be given up
         v.push_back({tsm_abort, text_name(u"s_abort_qst"), Str(u"ico/qst_del"), Str(u"$s_abort_qst_nd"),
                      !(town_svc_hooks().job_from_town && town_svc_hooks().job_from_town())});
     if (town_res_offered(s))

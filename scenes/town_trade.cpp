@@ -55,7 +55,7 @@ bool town_licence_needed(const wsite_t& s)
 
 bool town_res_offered(const wsite_t& s)
 {
-    return (site_types_table(s.type).services & tsv_resurrect) && adv_cfg.game_diff == town_trade_impl::res_game_diff;
+    return (site_types_table(s.type).services & tsv_temple) && adv_cfg.game_diff == town_trade_impl::res_game_diff;
 }
 
 double town_buy_price(const wsite_t& s, const itm2_t& it)

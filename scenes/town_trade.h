@@ -14,9 +14,8 @@ class lv_t;
 
 // Town gold ceiling: a town never holds more; it never holds less than 0 either.
 inline constexpr int64_t town_gold_max = 1000000000;
-// Service bits of a site type beyond the tab bits 0-6.
-inline constexpr int32_t tsv_abort_qst = 0x2;    // quests can be given up here
-inline constexpr int32_t tsv_resurrect = 0x40;   // the temple raises the dead
+// Service bits of a site type beyond the tab bits 0-6. The tavern's bit (tsv_tavern) also lets
+// quests be given up, and the temple's (tsv_temple) offers the raising of the dead.
 inline constexpr int32_t tsv_supplies = 0x100;   // supplies are sold
 inline constexpr int32_t tsv_mats = 0x200;       // spell materials are sold
 inline constexpr int32_t tsv_licence = 0x400;    // the market needs the town's trade licence

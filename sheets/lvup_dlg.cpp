@@ -439,6 +439,6 @@ void lvup_bind()
 {
     u_lv_dev_hooks().lv_up_dlg = [](unit_t& u) { return lvup_run(u, lvm_lvup); };
     u_lv_dev_hooks().lvup_text = mk_u_lvup_line;
-    lvup_pick_hooks().pick_1617 = [](unit_t& u) { return u_pwr1617_choose(u); };
-    lvup_pick_hooks().pick_1618 = [](unit_t& u) { return u_pwr1618_choose(u); };
+    lvup_pick_hooks().pick_broad_study = [](unit_t& u) { return u_broad_study_choose(u); };
+    lvup_pick_hooks().pick_quick_gift = [](unit_t& u) { return u_quick_gift_choose(u); };
 }

@@ -9,12 +9,12 @@ class unit_t;
 
 // Level-up picker hooks: the follow-up picks of powers that grant further powers.
 struct lvup_pick_hooks_t {
-    // Powers of 1617: the powers the player picks for power 1617 (empty: none).
+    // Broad study picks (power 1617): the powers the player picks for power 1617 (empty: none).
     // filled by sheets/ in lvup_bind; a seam: the player picks in a modal dialog, tests answer it
-    std::function<std::vector<int32_t>(unit_t& u)> pick_1617;
-    // Power of 1618: the one power the player picks for power 1618 (empty: 0, none).
+    std::function<std::vector<int32_t>(unit_t& u)> pick_broad_study;
+    // Quick gift pick (power 1618): the one power the player picks for power 1618 (empty: 0, none).
     // filled by sheets/ in lvup_bind; a seam: the player picks in a modal dialog, tests answer it
-    std::function<int32_t(unit_t& u)> pick_1618;
+    std::function<int32_t(unit_t& u)> pick_quick_gift;
 };
 // Level-up picker hooks: the one set.
 lvup_pick_hooks_t& lvup_pick_hooks();

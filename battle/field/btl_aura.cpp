@@ -405,7 +405,7 @@ void u_eff_tick(unit_t& u)
     u.recalc();
 }
 
-void turn_eff_297(unit_t& u)
+void turn_eff_fall(unit_t& u)
 {
     if (!u.pwrs.has(fid::pwr_fall_effect))
         return;
@@ -421,7 +421,7 @@ void turn_eff_297(unit_t& u)
     log_outdent();
 }
 
-void turn_eff_316(unit_t& u)
+void turn_eff_swarm(unit_t& u)
 {
     if (!u.pwrs.has(fid::pwr_swarm))
         return;
@@ -541,7 +541,7 @@ void u_eff_stat_mods(const unit_t& u, int32_t& atk, int32_t& dmg, Str& atk_txt, 
             break;
         }
         case fid::pwr_song_courage: {
-            const int32_t b = eff1082_bonus(u);
+            const int32_t b = courage_eff_bonus(u);
             const int32_t d = clamp32(int64_t{b} * mult);
             atk = clamp32(int64_t{atk} + b);
             dmg = clamp32(int64_t{dmg} + d);
@@ -550,7 +550,7 @@ void u_eff_stat_mods(const unit_t& u, int32_t& atk, int32_t& dmg, Str& atk_txt, 
             break;
         }
         case fid::pwr_song_endurance: {
-            const int32_t b = clamp32(int64_t{u_cmp_pwr1566(u, e.id)} + calc_pv(e.id).v0);
+            const int32_t b = clamp32(int64_t{u_eff_src_lasting_songs(u, e.id)} + calc_pv(e.id).v0);
             atk = clamp32(int64_t{atk} + b);
             drv_line(atk_txt, b, name);
             break;
@@ -573,7 +573,7 @@ void btl_aura_bind()
         u_eff_stat_mods(u, a, d, at, dt);
     };
     u_pwr_q_hooks().eff_src = [](const unit_t& u, int32_t id) { return u_eff_source(u, id); };
-    u_skl_hooks().eff_1085 = [](const unit_t& u, const unit_t*& src) {
+    u_skl_hooks().eff_song_warding = [](const unit_t& u, const unit_t*& src) {
         src = u_eff_source(u, fid::pwr_song_warding);
         return u_has_eff(u, fid::pwr_song_warding);
     };

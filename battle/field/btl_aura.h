@@ -67,10 +67,10 @@ Str aura_ind_text(const u_eff_t& e);
 // the word space and the condition's name.
 Str cond_end_msg(int32_t cond, bool plural, bool ended);
 
-// Turn effect of power 297: the fallen unit frightens the units next to it.
-void turn_eff_297(unit_t& u);
-// Turn effect of power 316: the unit's swarm attacks every unit within 4.
-void turn_eff_316(unit_t& u);
+// Turn effect of a fall (power 297): the fallen unit frightens the units next to it.
+void turn_eff_fall(unit_t& u);
+// Turn effect of a swarm (power 316): the unit's swarm attacks every unit within 4.
+void turn_eff_swarm(unit_t& u);
 // Simple grapple end: order 423 ends the unit's condition.
 void simple_grap_end(unit_t& u, int32_t cond);
 // Simple condition end: order 424 dismisses the unit's condition.

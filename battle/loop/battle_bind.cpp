@@ -102,7 +102,7 @@ void battle_bind()
         btl_run_order(u, btl_order_t{act, 0, cell.x, cell.y, uint32_t(flags)});
     };
     // Frenzy: the unit attacks whatever stands nearest, friend or foe, before its own turn.
-    rnd.act_1180 = [](unit_t& u) {
+    rnd.act_frenzy = [](unit_t& u) {
         ai_forced_atk(u, btl_rel::not_self);
         btl_run_queued(u);
     };
@@ -112,11 +112,11 @@ void battle_bind()
         return total_roll_log(skl_get(grp).n, u.name_or_unnamed(), best == skl_grp_none ? 0 : best);
     };
     // A target candidate is a cell of the battle map, numbered row by row.
-    u_pwr_q_hooks().btl_tgt_unit = [](int32_t cand, bool lacks_101) -> unit_t* {
+    u_pwr_q_hooks().btl_tgt_unit = [](int32_t cand, bool lacks_ethereal) -> unit_t* {
         const base_tmap_t* m = btl_st().map;
         if (m == nullptr || cand < 0 || cand >= m->params.sz.w * m->params.sz.h)
             return nullptr;
-        return u_at_cell(pt_t{cand % m->params.sz.w, cand / m->params.sz.w}, lacks_101);
+        return u_at_cell(pt_t{cand % m->params.sz.w, cand / m->params.sz.w}, lacks_ethereal);
     };
     // The maneuver feats' bonuses to the maneuver's own attack value.
     atk_info_hooks().btl_act6_bns = [](const unit_t& u, int32_t id) { return u_mnv_atk_bns(u, id); };

@@ -128,7 +128,7 @@ void btl_u_fell(unit_t& u)
     if (btl_hp::may_return(u) && !u_vec_has(st.fallen, &u))
         st.fallen.push_back(&u);
     if (u.pwrs.has(fid::pwr_fall_effect))
-        turn_eff_297(u);
+        turn_eff_fall(u);
     u_after_move(u, false);
     if (h.add_unit_ani)
         h.add_unit_ani(u);

@@ -544,7 +544,7 @@ void btl_turn_begin(unit_t& u)
         };
         step(u_eff_tick);
         step(u_turn_item_conds);
-        step(turn_eff_316);
+        step(turn_eff_swarm);
         if (u.hp > 0 && u.pwrs.has(fid::pwr_fav_wpn_ready) && btl_st().round > 0 &&
             (u.btl.turn_bits & bl::rf_atk_roll) == 0)
             cond_give_self(fid::pcond_fav_wpn_1404, u, bl::dur_fav_wpn, 0, 0);

@@ -193,7 +193,7 @@ bool do_act_t::run()
     if (res & ar_refused)
         return false;
     const bool used_up = (res & ar_used_up) != 0;
-    if (!used_up && pwr_is_1083_1084(order.id))
+    if (!used_up && pwr_is_targeted_song(order.id))
         song_bind_units(*actor, order);
     if (!used_up)
         execute();
@@ -298,7 +298,7 @@ void act_ctx_t::self_conds()
         for (cond_app_t& a : apps)
             a.apply(*actor);
     }
-    u_pwr1086_check(*actor);
+    u_song_calm_check(*actor);
 }
 
 void do_act_t::apply_all(const atk_info_t& r, const std::vector<pt_t>& cells)

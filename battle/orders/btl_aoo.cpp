@@ -258,7 +258,7 @@ int32_t u_cast_def(unit_t& u, int32_t act, const std::vector<unit_t*>& threats)
     return u_conc_check(u, get_text(u"s_cst_def").n, act, d, b);
 }
 
-int32_t u_conc_eff1560(unit_t& u, int32_t act)
+int32_t u_conc_song_haste(unit_t& u, int32_t act)
 {
     namespace ai = btl_aoo_impl;
     const act_t* a = ai::act_of(act);

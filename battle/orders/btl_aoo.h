@@ -54,5 +54,5 @@ int32_t u_conc_check(unit_t& u, const Str& label, int32_t act, int32_t d, int32_
 int32_t u_conc_dmg(unit_t& u, int32_t act, int32_t dmg);
 // Unit cast defensively: the check for casting defensively among the threats; 0 when not casting so.
 int32_t u_cast_def(unit_t& u, int32_t act, const std::vector<unit_t*>& threats);
-// Unit concentration under effect 1560: 0 when it does not apply.
-int32_t u_conc_eff1560(unit_t& u, int32_t act);
+// Unit concentration under the song of haste (effect 1560): 0 when it does not apply.
+int32_t u_conc_song_haste(unit_t& u, int32_t act);

@@ -238,7 +238,7 @@ void act_counter_atks(do_act_t& c)
     }
 }
 
-void pwr361_effect(do_act_t& c)
+void frighten_effect(do_act_t& c)
 {
     namespace fi = btl_follow_impl;
     unit_t& a = *c.actor;
@@ -276,7 +276,7 @@ void pwr361_effect(do_act_t& c)
     }
 }
 
-void pwr1535_effect(do_act_t& c)
+void ally_fury_effect(do_act_t& c)
 {
     namespace fi = btl_follow_impl;
     unit_t& a = *c.actor;
@@ -327,8 +327,8 @@ bool act_follow_ups(do_act_t& c)
     unit_t& a = *c.actor;
     fi::share_spell(c);
     if (c.order.id == fid::pwr_cf_fury) {
-        pwr361_effect(c);
-        pwr1535_effect(c);
+        frighten_effect(c);
+        ally_fury_effect(c);
         return true;
     }
     if (a.hp > 0 && c.act->atk == atk_kind::melee) {

@@ -45,9 +45,9 @@ unit_t* ptr_vec_pick_random(const std::vector<unit_t*>& v);
 bool act_follow_ups(do_act_t& c);
 // Counter attacks by the reached units every attack missed.
 void act_counter_atks(do_act_t& c);
-// Power 361's effect: fear among the enemies around.
-void pwr361_effect(do_act_t& c);
-// Power 1535's effect: fury given to the allies around.
-void pwr1535_effect(do_act_t& c);
+// Frighten effect (power 361): fear among the enemies around.
+void frighten_effect(do_act_t& c);
+// Ally fury effect (power 1535): fury given to the allies around.
+void ally_fury_effect(do_act_t& c);
 // Return missiles: the caught missiles thrown back at the actor.
 void act_return_missiles(do_act_t& c);

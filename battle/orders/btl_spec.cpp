@@ -428,7 +428,7 @@ bool spec_unit_value(int32_t pwr, const unit_t& a, const unit_t& u, int32_t& out
         return true;
     }
     case fid::pwr_act_turn_ud:
-        out = act327_def_value(u);
+        out = turn_undead_def_value(u);
         return true;
     case fid::pwr_restore_lesser:
         out = has_any(conds_restoration_l) ? TGT_AUTO : TGT_NONE;

@@ -546,8 +546,8 @@ void act_give_conds(do_act_t& c, atk_info_t& r, const roll_res_t& res, unit_t& t
         if ((mask & pick_halves) && app.dur > 0)
             app.dur = std::max(app.dur / 2, 1);
         app.apply(t);
-        if (c.order.id == fid::pwr_act_linger && hit_hooks().cond_563)
-            hit_hooks().cond_563(c, t, app);
+        if (c.order.id == fid::pwr_act_linger && hit_hooks().linger_cond)
+            hit_hooks().linger_cond(c, t, app);
     }
 }
 

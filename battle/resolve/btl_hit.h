@@ -32,9 +32,9 @@ struct hit_hooks_t {
     // Item hit: the weapon-independent hit hooks of the actor's and target's items (empty: nothing).
     // norule: no rule says what fills it; the game runs the empty default
     std::function<void(unit_t& a, unit_t& t)> itm_hit;
-    // Condition 563: the special rule of action 563 for one applied condition (empty: nothing).
+    // Linger condition: the special rule of action 563 for one applied condition (empty: nothing).
     // norule: no rule says what fills it; the game runs the empty default
-    std::function<void(do_act_t& c, unit_t& t, const cond_app_t& app)> cond_563;
+    std::function<void(do_act_t& c, unit_t& t, const cond_app_t& app)> linger_cond;
     // Rend allowed: the actor's attack list allows power 72's rend (empty: true).
     // norule: no rule says what fills it; the game runs the empty default
     std::function<bool(const unit_t& a)> rend_ok;

@@ -65,7 +65,7 @@ bool itm_on_hit_slay(const itm2_t& item, unit_t& attacker, unit_t& target)
         const Str& name = item_effect(be::ie_kill_ud).n;
         const act_t* turn = pwr_by_id(be::act_turn).as_act();
         const int32_t def_kind = turn != nullptr ? turn->def : 0;
-        if (save_roll_kind(def_kind, act327_def_value(target), attacker.atk_val(atk_kind::turning, nullptr), name))
+        if (save_roll_kind(def_kind, turn_undead_def_value(target), attacker.atk_val(atk_kind::turning, nullptr), name))
             return false;
         be::slay(target, name);
         return true;

@@ -94,7 +94,7 @@ int32_t rule_a(const unit_t& u)
 // Rule B: the bonus against fear.
 int32_t rule_b(const unit_t& u)
 {
-    int32_t b = eff1082_bonus(u);
+    int32_t b = courage_eff_bonus(u);
     if (const unit_t* src = eff_src(u, fid::pwr_cf_aura_valour))
         b = std::max(b, src->pwrs.has(fid::pwr_aura_1542) ? pv(fid::pwr_aura_1542) : pv(fid::pwr_cf_aura_valour));
     if (u.conds.has(fid::pcond_fear_ward_129)) b = std::max(b, pv(fid::pwr_fear_ward_129));
@@ -170,7 +170,7 @@ int32_t def_value(const btl_order_t& o, const act_t& r, const unit_t& a, const u
 {
     const valid_hooks_t& h = valid_hooks();
     int32_t v = t.def(d);
-    u_1350_adjust(&a, r, t, v);
+    u_open_guard_adjust(&a, r, t, v);
     v += kws_def_bonus(t, r.kws);
     if (h.u_mnv_def_bns) v += h.u_mnv_def_bns(t, o.id);
     if (r.atk == atk_kind::melee) {
@@ -224,7 +224,7 @@ bool u_off_guard(const unit_t& u)
     return !senses || u.hp < 1 || (u.conds.flags & cf_out) != 0;
 }
 
-int32_t eff1082_bonus(const unit_t& u)
+int32_t courage_eff_bonus(const unit_t& u)
 {
     const unit_t* src = btl_valid_cpp::eff_src(u, fid::pwr_song_courage);
     if (!src)
@@ -389,7 +389,7 @@ int32_t cond_kind_bonus(const unit_t& u, int32_t cond)
     int32_t b = 0;
     if (cond_by_id(cond).flags & 0x400) b += bv::rule_a(u);
     if (bv::in_list(conds_fear, cond)) b += bv::rule_b(u);
-    if (bv::in_list(conds_charm, cond)) b += eff1082_bonus(u);
+    if (bv::in_list(conds_charm, cond)) b += courage_eff_bonus(u);
     return b;
 }
 
@@ -399,7 +399,7 @@ int32_t kws_def_bonus(const unit_t& u, uint32_t kws)
     int32_t b = 0;
     if (kws & 0x2000u) b += bv::rule_a(u);
     if (kws & 0x4000u) b += bv::rule_b(u);
-    if (kws & 0x80000u) b += eff1082_bonus(u);
+    if (kws & 0x80000u) b += courage_eff_bonus(u);
     return b;
 }
 
@@ -415,7 +415,7 @@ int32_t cond_def_value(const unit_t& u, const cond_app_t& p, int32_t d)
     return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
 }
 
-int32_t act327_def_value(const unit_t& u)
+int32_t turn_undead_def_value(const unit_t& u)
 {
     if (u.immune_to(fid::cond_turned))
         return TGT_NONE;
@@ -433,7 +433,7 @@ int32_t act_precheck(unit_t& a, const btl_order_t& o)
     if (o.flags & 0x1u)
         return 0;
     const valid_hooks_t& h = valid_hooks();
-    if (u_conc_eff1560(a, o.id) == -1)
+    if (u_conc_song_haste(a, o.id) == -1)
         return 2;
     const std::vector<unit_t*> aoo = h.act_aoo_list ? h.act_aoo_list(a, o) : std::vector<unit_t*>{};
     if (aoo.empty())

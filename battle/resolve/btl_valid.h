@@ -90,13 +90,13 @@ int32_t kws_def_bonus(const unit_t& u, uint32_t kws);
 uint32_t act_dmg_types(const act_t& r, const unit_t* u);
 // Action full percent damage: the first term takes 100 % or more of the current hit points.
 bool act_full_pct_dmg(const act_t& r);
-// Action 327 defence value of a unit.
-int32_t act327_def_value(const unit_t& u);
+// Turn undead defence value (action 327) of a unit.
+int32_t turn_undead_def_value(const unit_t& u);
 // Identity in five: a equals one of the other five.
 bool id_in5(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t f);
 
-// Effect-1082 bonus: the song bonus the unit gets from the source of its effect 1082.
-int32_t eff1082_bonus(const unit_t& u);
+// Courage effect bonus (effect 1082): the song bonus the unit gets from the source of its effect 1082.
+int32_t courage_eff_bonus(const unit_t& u);
 // Action is spell: "flags" 0x10, "t2" 6, or a spell id.
 bool act_is_spell(const act_t& r);
 // Action is spell-like: "t2" 6 or a spell id.

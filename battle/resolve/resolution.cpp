@@ -248,7 +248,7 @@ bool act_deflect(do_act_t& c, const atk_info_t& r, unit_t& t)
     if (t.pwrs.can_use(fid::pwr_cf_deflect) && t.eqpts.free_hands() > 0)
         pwr = fid::pwr_cf_deflect;
     else if (t.pwrs.can_use(fid::pwr_deflect_alt)
-             && (!res_hooks().req_1307 || res_hooks().req_1307(t)))
+             && (!res_hooks().deflect_alt_req || res_hooks().deflect_alt_req(t)))
         pwr = fid::pwr_deflect_alt;
     if (pwr == 0)
         return false;

@@ -47,9 +47,9 @@ struct res_hooks_t {
     // 3710 and 3711 when the unit has them).
     // seam: empty in the game, tests replace it
     std::function<std::pair<int32_t, int32_t>(const unit_t& t)> dmg_shields;
-    // Power 1307 requirement: the unit meets the power's own requirement (empty: true).
+    // Alternative deflection requirement (power 1307): the unit meets the power's own requirement (empty: true).
     // norule: the deflection reads it; no rule says what the requirement is
-    std::function<bool(const unit_t& t)> req_1307;
+    std::function<bool(const unit_t& t)> deflect_alt_req;
 };
 // Resolution hooks: the one set.
 res_hooks_t& res_hooks();

@@ -170,10 +170,10 @@ bool arn_has_sub_in(int32_t first, int32_t last)
     return false;
 }
 
-int32_t arn_sub_bonus_103() { return 10 * owned_in(103, 106); }
-int32_t arn_sub_bonus_107() { return 10 * owned_in(107, 110); }
-int32_t arn_subs_401_count() { return owned_in(401, 405); }
-int32_t arn_subs_406_count() { return owned_in(406, 410); }
+int32_t arn_dim_chance_bns() { return 10 * owned_in(103, 106); }
+int32_t arn_bright_chance_bns() { return 10 * owned_in(107, 110); }
+int32_t arn_shelf_subs_count() { return owned_in(401, 405); }
+int32_t arn_free_supply_subs_count() { return owned_in(406, 410); }
 
 int32_t arn_pre_buys_count()
 {

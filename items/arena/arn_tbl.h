@@ -58,11 +58,11 @@ void arn_upds_refund(int32_t percent);
 // Arena has one-off in: any id first..last is owned (false when last < first).
 bool arn_has_sub_in(int32_t first, int32_t last);
 // Arena one-off bonuses: 10 per owned id of 103..106 (dim chance) and 107..110 (bright chance).
-int32_t arn_sub_bonus_103();
-int32_t arn_sub_bonus_107();
-// Arena one-off counts: owned ids of 401..405 and 406..410.
-int32_t arn_subs_401_count();
-int32_t arn_subs_406_count();
+int32_t arn_dim_chance_bns();
+int32_t arn_bright_chance_bns();
+// Arena one-off counts: owned ids of 401..405 (pre-buy shelves) and 406..410 (free supplies).
+int32_t arn_shelf_subs_count();
+int32_t arn_free_supply_subs_count();
 // Arena pre-buys count: non-empty pre-bought items of the run.
 int32_t arn_pre_buys_count();
 // Arena percent apply: value changed by a percentage (100 + percent, at least 0).

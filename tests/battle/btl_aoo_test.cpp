@@ -309,10 +309,10 @@ TEST_F(FollowTest, ConcentrationUnderEffect1560)
     unit_t& s = add("Singer", 1, {8, 8});
     s.drv[static_cast<size_t>(drv_abi_mod + 5)] = 3;
     s.cls = fid::cls_cls_minstrel, s.lv = 4;
-    EXPECT_EQ(u_conc_eff1560(u, fx::spl_bolt), 0);  // no effect in progress
+    EXPECT_EQ(u_conc_song_haste(u, fx::spl_bolt), 0);  // no effect in progress
     u_pwr_q_hooks().eff_src = [&](const unit_t&, int32_t eff) { return eff == 1560 ? &s : nullptr; };
-    EXPECT_EQ(u_conc_eff1560(u, 2), 0);  // not a spell
-    EXPECT_NE(u_conc_eff1560(u, fx::spl_bolt), 0);
+    EXPECT_EQ(u_conc_song_haste(u, 2), 0);  // not a spell
+    EXPECT_NE(u_conc_song_haste(u, fx::spl_bolt), 0);
     EXPECT_EQ(last_chk(log_text()).dc, 11 + 3 + 4 + 3);
     EXPECT_NE(log_text().find("Mage: Song of Swiftness - "), std::string::npos);
 }

@@ -466,7 +466,7 @@ TEST_F(AuraTest, SporeCloudReachesOnlyTheUnitsNextToTheFallen)
     give(f, 297);
     all_log();
     next_d20({2});
-    turn_eff_297(f);
+    turn_eff_fall(f);
     const std::string log = all_log();
     EXPECT_NE(log.find("<c=y>Death Spores</c> takes effect: "), std::string::npos);
     EXPECT_TRUE(next.conds.has(12));
@@ -483,7 +483,7 @@ TEST_F(AuraTest, SwarmAttacksEveryoneWithinFourWithDiceByItsGroup)
     give(s1, 316);
     give(s2, 316);
     all_log();
-    turn_eff_316(s1);
+    turn_eff_swarm(s1);
     const std::string log = all_log();
     EXPECT_EQ(log.rfind("<c=y>Crackling Swarm</c> takes effect: ", 0), 0u) << log;
     // One attack line for its swarm mate (no side filter) and one for the unit 4 away; none for
@@ -528,7 +528,7 @@ TEST_F(AuraTest, TheCalculatorReachesTheEffects)
     EXPECT_EQ(u_calc_hooks().eff_entry(u, 1085), 2);
     EXPECT_EQ(u_pwr_q_hooks().eff_src(u, 1085), &s);
     const unit_t* src = nullptr;
-    EXPECT_TRUE(u_skl_hooks().eff_1085(u, src));
+    EXPECT_TRUE(u_skl_hooks().eff_song_warding(u, src));
     EXPECT_EQ(src, &s);
     EXPECT_EQ(&u_eff_source_or_default(u, 271), &u_eff_source_or_default(s, 272));
 }

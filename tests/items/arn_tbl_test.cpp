@@ -184,10 +184,10 @@ TEST_F(ArnTblTest, OwnedOneOffsCountOncePerId)
 {
     arn_state_t& st = arn_state();
     st.subs = {103, 105, 105, 110, 401, 406, 407, 410, 411, 102};
-    EXPECT_EQ(arn_sub_bonus_103(), 20);
-    EXPECT_EQ(arn_sub_bonus_107(), 10);
-    EXPECT_EQ(arn_subs_401_count(), 1);
-    EXPECT_EQ(arn_subs_406_count(), 3);
+    EXPECT_EQ(arn_dim_chance_bns(), 20);
+    EXPECT_EQ(arn_bright_chance_bns(), 10);
+    EXPECT_EQ(arn_shelf_subs_count(), 1);
+    EXPECT_EQ(arn_free_supply_subs_count(), 3);
     EXPECT_TRUE(arn_has_sub_in(100, 102));
     EXPECT_FALSE(arn_has_sub_in(106, 109));
     EXPECT_FALSE(arn_has_sub_in(110, 103)) << "an empty range";

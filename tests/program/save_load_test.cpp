@@ -310,12 +310,12 @@ void write_layout_slot(const fs::path& dir, const layout_row_t& r, const std::ma
 
 // What a load yields, of the values the layouts carry.
 struct yield_t {
-    int32_t ver = 0, day = 0, secs = 0, sup = 0, diff = 0, upd_lv = 0, n9124 = 0;
+    int32_t ver = 0, day = 0, secs = 0, sup = 0, diff = 0, upd_lv = 0, n_lockpicks = 0;
     pt_t px;  // the pixel position, in the generated world the cell
     size_t members = 0;
     bool sites_flagged = false;
 };
-int32_t count_9124()
+int32_t count_lockpicks()
 {
     int32_t n = 0;
     for (const itm2_t& it : plyr_pty().bag)
@@ -328,7 +328,7 @@ yield_t yield_now()
     yield_t y;
     y.ver = save_ver, y.day = game_day, y.secs = game_secs, y.sup = plyr_pty().sup, y.diff = adv_cfg.game_diff;
     y.upd_lv = last_upd_my_lv, y.px = adv2_mode == 1 ? plyr_wld_pty().pt : plyr_wld_pty().px, y.members = plyr_pty().members.size();
-    y.n9124 = count_9124();
+    y.n_lockpicks = count_lockpicks();
     y.sites_flagged = !sites_all().empty();
     for (const wsite_t* s : sites_all())
         y.sites_flagged = y.sites_flagged && (s->flags & sf_maps_new);
@@ -351,7 +351,7 @@ TEST(SaveLoadLayouts, EveryOlderFixedWorldLayoutLoads)
     std::vector<yield_t> got(rows.size());
     std::vector<bool> ok(rows.size());
     std::vector<int32_t> party_lv(rows.size());
-    int32_t game = 0, base_9124 = 0;
+    int32_t game = 0, base_lockpicks = 0;
     int step = 0;
     bool busy = false;
     start.run([&](int frame) {
@@ -363,7 +363,7 @@ TEST(SaveLoadLayouts, EveryOlderFixedWorldLayoutLoads)
             main_menu_adv_act(12);
         } else if (step == 2) {
             game = cur_game_id;
-            base_9124 = count_9124();
+            base_lockpicks = count_lockpicks();
             save_game(1001);
             real = slot_files(save_slot_dir(game, 1001));
             const fs::path root(utf8_from_wcs(save_game_dir(game).view()));
@@ -392,7 +392,7 @@ TEST(SaveLoadLayouts, EveryOlderFixedWorldLayoutLoads)
         EXPECT_EQ(got[i].diff, r.diff);
         EXPECT_EQ(got[i].upd_lv, r.upd_lv < 0 ? party_lv[i] : r.upd_lv);
         EXPECT_EQ(got[i].sites_flagged, r.sites_flagged);
-        EXPECT_EQ(got[i].n9124, base_9124 + r.extra_9124) << "the party's own " << base_9124;
+        EXPECT_EQ(got[i].n_lockpicks, base_lockpicks + r.extra_9124) << "the party's own " << base_lockpicks;
     }
 }
 
@@ -406,7 +406,7 @@ TEST(SaveLoadLayouts, OlderSlotFilesLoad)
     struct row_t {
         const char* name;
         int32_t ver, diff, upd_lv;  // upd_lv -1: the party's level (the repair below 46)
-        int32_t n9124;              // lockpicks in the bag: the file's five, five more below party format 3
+        int32_t n_lockpicks;              // lockpicks in the bag: the file's five, five more below party format 3
     } rows[] = {
         {"v2", 2, 1, -1, 10}, {"v4", 4, 1, -1, 5}, {"v9", 9, 1, -1, 5}, {"v30", 30, 2, -1, 5}, {"v46", 46, 1, 7, 5},
     };
@@ -454,7 +454,7 @@ TEST(SaveLoadLayouts, OlderSlotFilesLoad)
         EXPECT_EQ(got[i].diff, r.diff);
         EXPECT_EQ(got[i].upd_lv, r.upd_lv < 0 ? party_lv[i] : r.upd_lv);
         EXPECT_TRUE(got[i].sites_flagged) << "every site gets the flag below version 49";
-        EXPECT_EQ(got[i].n9124, r.n9124);
+        EXPECT_EQ(got[i].n_lockpicks, r.n_lockpicks);
     }
 }
 
@@ -536,7 +536,7 @@ TEST(SaveLoadEdges, OddSlotsLoadAndLoseNothing)
     std::map<std::string, bool> refused;
     size_t v1_members_hook = 0, v1_members_none = 99;
     std::vector<std::string> v1_read;  // the characters of a binary party: name, xp, powers 2 700 101 999
-    int32_t v1_wins = 0, v1_9124 = 0;
+    int32_t v1_wins = 0, v1_lockpicks = 0;
     adv_cfg_t cfg_before, cfg_after, cfg_seen;
     int32_t ver_before = 0, ver_after = 0, ver_seen = 0, spawn_after = 0;
     pt_t cell_before, cell_after, off_map_px;
@@ -626,7 +626,7 @@ TEST(SaveLoadEdges, OddSlotsLoadAndLoseNothing)
             start_adventure(game, 1301, 0);
             v1_members_hook = plyr_pty().members.size();
             v1_wins = plyr_pty().wins;
-            v1_9124 = count_9124();
+            v1_lockpicks = count_lockpicks();
             save_load_hooks().legacy_unit = nullptr;
             start_adventure(game, 1302, 0);
             v1_members_none = plyr_pty().members.size();
@@ -716,7 +716,7 @@ TEST(SaveLoadEdges, OddSlotsLoadAndLoseNothing)
     }
     EXPECT_EQ(v1_members_hook, size_t(v1_party_max)) << "nine character files make a party of six";
     EXPECT_EQ(v1_wins, 4);
-    EXPECT_EQ(v1_9124, 5) << "an old party gets five lockpicks";
+    EXPECT_EQ(v1_lockpicks, 5) << "an old party gets five lockpicks";
     EXPECT_EQ(v1_members_none, 0u) << "without a reader the binary characters are not read";
     EXPECT_EQ(v1_read, (std::vector<std::string>{"Aldra 3500: 1100"})) << "renumbered by the bundled table";
     EXPECT_EQ(cfg_seen.game_diff, 4);

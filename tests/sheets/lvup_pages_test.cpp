@@ -591,11 +591,11 @@ TEST_F(LvupPages, FeatPageAsksForTheFollowUpPicksOnlyWhenTheirPowersWereTaken)
         if (pwr_exists(id) && !u->pwrs.has(id)) extra = id;
     ASSERT_NE(extra, 0);
     int32_t asked_1617 = 0, asked_1618 = 0;
-    lvup_pick_hooks().pick_1617 = [&](unit_t&) {
+    lvup_pick_hooks().pick_broad_study = [&](unit_t&) {
         ++asked_1617;
         return std::vector<int32_t>{extra};
     };
-    lvup_pick_hooks().pick_1618 = [&](unit_t&) {
+    lvup_pick_hooks().pick_quick_gift = [&](unit_t&) {
         ++asked_1618;
         return 601;
     };
@@ -641,12 +641,12 @@ TEST_F(LvupPages, TheFollowUpPicksOfTheRealBindAskThePlayer)
     u->btl.side = 0;
     lvup_begin(*u, lvm_lvup);
     unit_t& w = d()->work;
-    const std::vector<int32_t> learnable = u_pwr1617_list(w);
+    const std::vector<int32_t> learnable = u_broad_study_list(w);
     ASSERT_FALSE(learnable.empty());
     // The spell learnt first is then a gift 1618 may take.
     unit_t after = w;
     after.pwrs.add(learnable.front(), true);
-    const std::vector<int32_t> gifts = u_pwr1618_list(after);
+    const std::vector<int32_t> gifts = u_quick_gift_list(after);
     ASSERT_FALSE(gifts.empty());
     w.pwrs.add(1617, true);
     w.pwrs.add(1618, true);

@@ -662,19 +662,19 @@ TEST_F(AtkInfoTest, Power2468FollowsANaturalHit)
     u_dmg_hooks().apply = [&](unit_t&, const dmg_res_t& r) { dealt.push_back(r); };
     unit_t target;
     target.hp = 20;
-    pwr2468_follow_up(target, biter, recs[0]);
+    nwpn_cond_follow_up(target, biter, recs[0]);
     ASSERT_EQ(dealt.size(), 1u);
     EXPECT_EQ(dealt[0].types, 16);
     atk_info_t armed = recs[0];
     itm2_t sword(swd_s, 1);
     armed.hand = &sword;
-    pwr2468_follow_up(target, biter, armed);
+    nwpn_cond_follow_up(target, biter, armed);
     target.hp = 0;
-    pwr2468_follow_up(target, biter, recs[0]);
+    nwpn_cond_follow_up(target, biter, recs[0]);
     target.hp = 20;
     unit_t plain;
     build(plain, {"a single bite", r_bite, {}, 2, {}, false, 0, 2, {}});
-    pwr2468_follow_up(target, plain, recs[0]);
+    nwpn_cond_follow_up(target, plain, recs[0]);
     EXPECT_EQ(dealt.size(), 1u) << "no second blow";
 }
 

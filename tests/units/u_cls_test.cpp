@@ -329,9 +329,9 @@ TEST_F(UClsTest, ClassFeatureValuesFromPowers)
 
     give(*u, {{360, 2}, {334, 1}, {1304, 3}});
     EXPECT_EQ(u_snk_atk_dice(*u), 3);
-    EXPECT_EQ(u_pwr1304_n(*u), 3);
+    EXPECT_EQ(u_keen_precision_n(*u), 3);
     EXPECT_EQ(u8(u_snk_dice_text(3)), "<c=g>+3d6</c>\tSneak Attack");
-    EXPECT_EQ(u8(u_pwr1304_text(1)), "<c=g>+1d6</c>\tDeath Strike");
+    EXPECT_EQ(u8(u_keen_precision_text(1)), "<c=g>+1d6</c>\tDeath Strike");
 
     // Class-6 percentage: (ok, value) for a unit of class 6, its level, a and a start value of 80.
     struct pct_t {

@@ -218,7 +218,7 @@ TEST_F(CmpTest, CompanionLevelsNeededAndElementalCompanions)
 
     u.pwrs.add(1423, true);
     u.pwrs.add(1423, true);
-    EXPECT_EQ(u_pwr1423_val(u), 10) << "twice taken, v 5";
+    EXPECT_EQ(u_elem_res_val(u), 10) << "twice taken, v 5";
 }
 
 TEST_F(CmpTest, SummonCountByHowFarThePowerOutranksTheMonster)

@@ -421,7 +421,7 @@ TEST_F(UCondRndTest, Save63Aura1465AndResave342)
     aura.str = 13;
     a.conds.conds[1465] = aura;
     saves.clear();
-    a.conds.aura_1465();
+    a.conds.aura_stench();
     EXPECT_TRUE(near.conds.has(24));
     EXPECT_EQ(near.conds.get(24).src, &src);
     for (unit_t* p : {&a, &src, &far, &dead, &immune})
@@ -437,10 +437,10 @@ TEST_F(UCondRndTest, Save63Aura1465AndResave342)
     r.conds.conds[42] = app(42, nullptr, 0, 4);   // not re-savable either
     script = {true};
     save_args.clear();
-    r.conds.resave_342();
+    r.conds.resave_second_will();
     EXPECT_TRUE(save_args.empty());  // without the power nothing happens
     r.pwrs.add(342, false);
-    r.conds.resave_342();
+    r.conds.resave_second_will();
     EXPECT_EQ(save_args, (std::vector<std::pair<int32_t, int32_t>>{{4, 0}}));
     EXPECT_FALSE(r.conds.has(73));
     EXPECT_TRUE(r.conds.has(3));
@@ -843,12 +843,12 @@ TEST_F(UCondRndTest, RoundStepOrderAndHitPointStops)
                 t.hp = 0;
         };
         hk.d20_chk = [](unit_t&, int32_t, int32_t, const Str&) { return false; };
-        hk.act_1180 = [&](unit_t& t) {
+        hk.act_frenzy = [&](unit_t& t) {
             seen.push_back("1180");
             if (dies == "1180")
                 t.hp = 0;
         };
-        hk.pwr1086_check = [&](unit_t&) {
+        hk.song_calm_check = [&](unit_t&) {
             seen.push_back(u.conds.has(41) && !u.conds.has(70) ? "pending" : "no pending");
             seen.push_back("1086");
         };
@@ -878,7 +878,7 @@ TEST_F(UCondRndTest, AutomaticActionOnlyWhenFreeToAct)
             u.conds.conds[blocker] = app(blocker, nullptr, 0, 9);
         u.conds.upd_flags();
         int acts = 0;
-        u_cond_rnd_hooks().act_1180 = [&](unit_t&) { ++acts; };
+        u_cond_rnd_hooks().act_frenzy = [&](unit_t&) { ++acts; };
         u_cond_rnd_hooks().d20_chk = [](unit_t&, int32_t, int32_t, const Str&) { return false; };
         u.conds.round_step();
         EXPECT_EQ(acts, blocker == 0 ? 1 : 0);

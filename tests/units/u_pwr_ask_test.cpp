@@ -357,16 +357,16 @@ TEST_F(UPwrAsk, ChoicesOf1617And1618)
         d->list->toggle_check(2);
         end_modal(modal_ok);
     };
-    EXPECT_EQ(u_pwr1617_choose(u), (std::vector<int32_t>{90, 93}));
+    EXPECT_EQ(u_broad_study_choose(u), (std::vector<int32_t>{90, 93}));
     EXPECT_EQ(title, u"Broadened Study");
     EXPECT_EQ(n, 3);
     EXPECT_EQ(most, 2);
     script = [&](wnd_t*, int) { end_modal(modal_cancel); };
-    EXPECT_TRUE(u_pwr1617_choose(u).empty());
+    EXPECT_TRUE(u_broad_study_choose(u).empty());
     for (int32_t id : {90, 92, 93})
         u.pwrs.add(id, false);
     frames = boxes_seen = 0;
-    EXPECT_TRUE(u_pwr1617_choose(u).empty());  // nothing left to learn
+    EXPECT_TRUE(u_broad_study_choose(u).empty());  // nothing left to learn
     EXPECT_EQ(boxes_seen, 0);
 
     // 1618 over the unit's spells.
@@ -376,11 +376,11 @@ TEST_F(UPwrAsk, ChoicesOf1617And1618)
         title = d->title_text.view();
         d->list->click_item(1, 1);
     };
-    EXPECT_EQ(u_pwr1618_choose(u), 91);
+    EXPECT_EQ(u_quick_gift_choose(u), 91);
     EXPECT_EQ(title, u"Quickened Gift");
     unit_t bare;
     frames = boxes_seen = 0;
-    EXPECT_EQ(u_pwr1618_choose(bare), 0);
+    EXPECT_EQ(u_quick_gift_choose(bare), 0);
     EXPECT_EQ(boxes_seen, 0);
     spl_ids_lua = saved_spls;
 }

@@ -111,15 +111,15 @@ TEST_F(UPwrQTest, Power1566OfTheEffectSource)
     mk(1566).v = 2;
     unit_t src, tgt;
     take(src, 1566, 3);
-    EXPECT_EQ(u_cmp_pwr1566(tgt, 1082), 0);  // no battle rules: no source
+    EXPECT_EQ(u_eff_src_lasting_songs(tgt, 1082), 0);  // no battle rules: no source
     int32_t asked = 0;
     u_pwr_q_hooks().eff_src = [&](const unit_t& u, int32_t eff) -> const unit_t* {
         asked = eff;
         return &u == &tgt && eff == 1082 ? &src : nullptr;
     };
-    EXPECT_EQ(u_cmp_pwr1566(tgt, 1082), 6);
+    EXPECT_EQ(u_eff_src_lasting_songs(tgt, 1082), 6);
     EXPECT_EQ(asked, 1082);
-    EXPECT_EQ(u_cmp_pwr1566(tgt, 1083), 0);  // no such effect in progress
+    EXPECT_EQ(u_eff_src_lasting_songs(tgt, 1083), 0);  // no such effect in progress
 }
 
 TEST_F(UPwrQTest, TargetsOf1083And1084)
@@ -244,12 +244,12 @@ TEST_F(UPwrQTest, PowerTests)
     bare.pwrs.add(2052, false);
     EXPECT_TRUE(u_pwr_prof_covered(bare, 700));
 
-    EXPECT_TRUE(pwr_is_1083_1084(1083) && pwr_is_1083_1084(1084));
-    EXPECT_FALSE(pwr_is_1083_1084(1082));
+    EXPECT_TRUE(pwr_is_targeted_song(1083) && pwr_is_targeted_song(1084));
+    EXPECT_FALSE(pwr_is_targeted_song(1082));
     for (int32_t id : {1086, 1082, 1085, 1084, 1083, 1559, 1560, 1561})
-        EXPECT_TRUE(pwr_in_1081_grp(id)) << id;
+        EXPECT_TRUE(pwr_in_song_grp(id)) << id;
     for (int32_t id : {1081, 1087, 1558, 1562, 0})
-        EXPECT_FALSE(pwr_in_1081_grp(id)) << id;
+        EXPECT_FALSE(pwr_in_song_grp(id)) << id;
     EXPECT_TRUE(pwr_kws_music(704));
     EXPECT_FALSE(pwr_kws_music(702));
     EXPECT_TRUE(act_is_or_casts(705, 705));
@@ -277,7 +277,7 @@ TEST_F(UPwrQTest, Skill39DifficultyAndSmallTexts)
         pwrs_free();
         Pwr& p = mk(800);
         p.flags = pwf_spl, p.lv_v = r.lv, p.req_ex = r.req_ex;
-        EXPECT_EQ(act_skl39_dc(p), r.dc) << "level " << r.lv << ", " << r.req_ex.size() << " entries";
+        EXPECT_EQ(act_perform_dc(p), r.dc) << "level " << r.lv << ", " << r.req_ex.size() << " entries";
     }
     mk(801).k = S("pw_bolt");
     EXPECT_EQ(u8(pwr_icon_by_id(801)), "powers/pw_bolt");
@@ -293,10 +293,10 @@ TEST_F(UPwrQTest, Effect1082BonusOfItsSource)
     unit_t src, tgt;
     take(src, 1082, 2);
     take(src, 1566, 1);
-    EXPECT_EQ(u_cmp_pwr1082_bns(tgt), 0);
+    EXPECT_EQ(u_courage_song_bns(tgt), 0);
     u_pwr_q_hooks().eff_src = [&](const unit_t&, int32_t eff) -> const unit_t* { return eff == 1082 ? &src : nullptr; };
-    EXPECT_EQ(u_cmp_pwr1082_bns(tgt), 8);
-    EXPECT_EQ(u_cmp_pwr1566(tgt, 1082), 2);
+    EXPECT_EQ(u_courage_song_bns(tgt), 8);
+    EXPECT_EQ(u_eff_src_lasting_songs(tgt, 1082), 2);
 }
 
 // The fixture unit of the bar groups: every kind of action it may know.
@@ -382,7 +382,7 @@ TEST_F(UPwrQTest, ChoiceListsOf1617And1618)
     unit_t u;
     u.lv = 3, u.cls = 3;
     u.pwrs.add(91, false);
-    EXPECT_EQ(ids(u_pwr1617_list(u)), "90");
+    EXPECT_EQ(ids(u_broad_study_list(u)), "90");
     pwr_svc() = saved;
 
     // Flag 0x20000 makes an action helpful; 0x10000 leaves its targets untested.
@@ -406,7 +406,7 @@ TEST_F(UPwrQTest, ChoiceListsOf1617And1618)
     for (int32_t id : {930, 931, 932, 933, 934, 567, 935, 936, 1618})
         v.pwrs.add(id, false);
     v.pwrs.opts_add(1618, 935);
-    EXPECT_EQ(ids(u_pwr1618_list(v)), "930 931 936");
+    EXPECT_EQ(ids(u_quick_gift_list(v)), "930 931 936");
     // The power rules may offer 1618 only to a unit with something to choose.
     EXPECT_TRUE(unit_facts_t(v).has_pwr_choice(1618));
     EXPECT_FALSE(unit_facts_t(unit_t()).has_pwr_choice(1618));
@@ -462,17 +462,17 @@ TEST_F(UPwrQTest, SongChecksAndNotes)
     int32_t lines = 0, grp_asked = 0;
     u_pwr_q_hooks().log_new_line = [&] { ++lines; };
     u_pwr_q_hooks().skl_check = [&](unit_t&, int32_t grp) { return grp_asked = grp, 17; };
-    u_pwr1086_check(u);
+    u_song_calm_check(u);
     EXPECT_EQ(u.btl.btl_val2, -1) << "without the song's condition nothing is checked";
     EXPECT_EQ(lines, 0);
     u.conds.conds[pwr_cond_id(1086)].id = pwr_cond_id(1086);
-    u_pwr1086_check(u);
+    u_song_calm_check(u);
     EXPECT_EQ(u.btl.btl_val2, 17);
     EXPECT_EQ(lines, 1);
     EXPECT_EQ(grp_asked, 39);
     u_pwr_q_hooks().skl_check = nullptr;
     u_pwr_q_hooks().u_skl_grp_best = [](const unit_t&, int32_t grp) { return grp == 39 ? 9 : 0; };
-    u_pwr1086_check(u);
+    u_song_calm_check(u);
     EXPECT_EQ(u.btl.btl_val2, 9);
 
     Pwr& song = mk(1084);
@@ -485,9 +485,9 @@ TEST_F(UPwrQTest, SongChecksAndNotes)
     u_pwr_q_hooks().btl_float_txt = [&](unit_t&, const Str& t, uint32_t c, int32_t f) {
         floated = u8(t), colour = c, flags = f;
     };
-    pwr_1081_grp_show(1081, u);  // the group's own power is not one of the eight
+    song_grp_pwr_show(1081, u);  // the group's own power is not one of the eight
     EXPECT_EQ(logged, "");
-    pwr_1081_grp_show(1084, u);
+    song_grp_pwr_show(1084, u);
     EXPECT_EQ(logged, "Endurance. ");
     EXPECT_NE(floated.find("powers/song_endure"), std::string::npos) << floated;
     EXPECT_EQ(colour, 0xfff8f8eeu);

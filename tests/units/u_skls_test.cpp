@@ -169,7 +169,7 @@ TEST_F(USklTest, BreakdownLinesInOrder)
     u.conds.conds[98].id = 98;
     u.conds.conds[52].id = 52;
     u.conds.conds[52].value = 2;
-    u_skl_hooks().eff_1085 = [&](const unit_t&, const unit_t*& s) {
+    u_skl_hooks().eff_song_warding = [&](const unit_t&, const unit_t*& s) {
         s = &src;
         return true;
     };
@@ -201,7 +201,7 @@ TEST_F(USklTest, BreakdownLinesInOrder)
     skl_create_flag = true;
     ASSERT_TRUE(u_skl_brk(u, 6, b));
     EXPECT_EQ(b.mods, 2 + 3 - 6);
-    u_skl_hooks().eff_1085 = nullptr;
+    u_skl_hooks().eff_song_warding = nullptr;
     skl_create_flag = false;
 
     // Skill 54: condition 20 wins over 19; 19 alone gives -1. No entry: no breakdown, total 0.

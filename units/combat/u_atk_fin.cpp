@@ -238,7 +238,7 @@ const dmg_term_t& atk_info_main_dmg2(const atk_info_t& r)
     return r.dmgs.empty() ? zero : r.dmgs.front();
 }
 
-cond_app_t pwr2468_cond(unit_t& attacker, const dmg_term_t& d)
+cond_app_t nwpn_cond_app(unit_t& attacker, const dmg_term_t& d)
 {
     cond_app_t a;
     a.set_dur(pwr_cond_id(fid::pwr_nwpn_cond), &attacker, u_abi_dc(attacker, 2, 10), 1 + static_cast<int32_t>(rnd_below(4)), 0, 0);
@@ -250,7 +250,7 @@ cond_app_t pwr2468_cond(unit_t& attacker, const dmg_term_t& d)
     return a;
 }
 
-void pwr2468_follow_up(unit_t& target, unit_t& attacker, const atk_info_t& r)
+void nwpn_cond_follow_up(unit_t& target, unit_t& attacker, const atk_info_t& r)
 {
     if (target.hp <= 0 || !attacker.pwrs.has(fid::pwr_nwpn_cond) || !is_nwpn_itm(atk_info_itm(r).id)) return;
     std::vector<atk_info_t> l;
@@ -259,7 +259,7 @@ void pwr2468_follow_up(unit_t& target, unit_t& attacker, const atk_info_t& r)
     d.bonus = 0;
     d.types = 16;
     dmg_bounce(target, &attacker, d);
-    if (target.hp > 0) pwr2468_cond(attacker, d).apply(target);
+    if (target.hp > 0) nwpn_cond_app(attacker, d).apply(target);
 }
 
 void u_atk_info_bind()

@@ -275,7 +275,7 @@ atk_info_t& atk_info_bld_t::wpn_rec(const atk_list_t& l, const atk_ent_t& e)
         c.bonus = 0;
         c.types = 16;
         r.dmg_txt.append_fmt(u"%s\t%s\n", dice_text(dice_t{c.count, c.sides}), ai::pname(fid::pwr_nwpn_cond));
-        r.conds.push_back(pwr2468_cond(*src, c));
+        r.conds.push_back(nwpn_cond_app(*src, c));
         r.dmgs.push_back(c);
     }
     itm_dmg_terms(r.weapon, r.dmgs, r.dmg_txt, 0);
@@ -339,9 +339,9 @@ void atk_info_bld_t::dmg_bns(atk_info_t& r, int32_t ef)
             ai::dmg_add(r, 2 * m, ai::pname(fid::pwr_one_hand_dmg));
     }
     if (u_pwr_usable(u, fid::pwr_cf_keen_precision)) {
-        const int32_t n = u_pwr1304_n(u);
+        const int32_t n = u_keen_precision_n(u);
         dmg_vec_add(r.dmgs, n, 6, 0x400000, r.dmgs.front().types);
-        r.dmg_txt += u_pwr1304_text(n);
+        r.dmg_txt += u_keen_precision_text(n);
         r.dmg_txt.push_back(u'\n');
     }
 }

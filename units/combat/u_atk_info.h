@@ -128,10 +128,10 @@ const dmg_term_t& atk_info_main_dmg(const atk_info_t& r);
 const dmg_term_t& atk_info_main_dmg2(const atk_info_t& r);
 // Attack infos repeat: n = 2 appends one copy of the whole sequence, n >= 3 appends n - 1 copies.
 void atk_infos_repeat(std::vector<atk_info_t>& recs, int32_t n);
-// Power 2468 follow-up: after a natural weapon's hit, the attacker's extra damage and condition.
-void pwr2468_follow_up(unit_t& target, unit_t& attacker, const atk_info_t& r);
+// Natural weapon condition follow-up (power 2468): after a natural weapon's hit, the attacker's extra damage and condition.
+void nwpn_cond_follow_up(unit_t& target, unit_t& attacker, const atk_info_t& r);
 // Attack information binding: the card notes of item powers 126 and 146 and the condition
 // rounds' attack damage read these records.
 void u_atk_info_bind();
-// Power 2468 condition application of an attacker for a damage entry.
-cond_app_t pwr2468_cond(unit_t& attacker, const dmg_term_t& d);
+// Natural weapon condition application (power 2468) of an attacker for a damage entry.
+cond_app_t nwpn_cond_app(unit_t& attacker, const dmg_term_t& d);

@@ -177,12 +177,12 @@ void u_conds_t::round_step()
         else
             cr::float_over(u, cr::small(fid::pcond_act_time_stop), cr::notice_colour);
     }
-    resave_342();
+    resave_second_will();
     round_damage();
     if (u.hp <= 0)
         return;
     periodic_saves();
-    aura_1465();
+    aura_stench();
     save_63();
     u_holder_round(u);
     if (u.hp <= 0)
@@ -191,8 +191,8 @@ void u_conds_t::round_step()
     if (u.hp <= 0)
         return;
     if (has(fid::pcond_tr_frenzy) && !is_helpless() && !has(cr::cond_gripped)) {
-        if (h.act_1180)
-            h.act_1180(u);
+        if (h.act_frenzy)
+            h.act_frenzy(u);
         if (u.hp <= 0)
             return;
     }
@@ -206,10 +206,10 @@ void u_conds_t::round_step()
         a.other = cr::alive(a.other, u"a waiting condition");
         a.apply(u);
     }
-    if (h.pwr1086_check)
-        h.pwr1086_check(u);
+    if (h.song_calm_check)
+        h.song_calm_check(u);
     else
-        u_pwr1086_check(u);
+        u_song_calm_check(u);
 }
 
 void u_conds_t::count_down(bool at_end)
@@ -364,7 +364,7 @@ void u_conds_t::save_63()
     log_add(u". ");
 }
 
-void u_conds_t::aura_1465()
+void u_conds_t::aura_stench()
 {
     namespace cr = u_cond_rnd;
     const cond_app_t* a = find(fid::pcond_tr_stench);
@@ -398,7 +398,7 @@ void u_conds_t::aura_1465()
     log_outdent();
 }
 
-void u_conds_t::resave_342()
+void u_conds_t::resave_second_will()
 {
     namespace cr = u_cond_rnd;
     if (owner == nullptr || !owner->pwrs.has(fid::pwr_ft_second_will))

@@ -602,7 +602,7 @@ bool u_open_to(const unit_t* src, const act_t& act, const unit_t& target)
     return u_conds::open_guard_fits(act) && target.conds.has_from(fid::pcond_act_open_guard, src);
 }
 
-void u_1350_adjust(const unit_t* src, const act_t& act, const unit_t& target, int32_t& value)
+void u_open_guard_adjust(const unit_t* src, const act_t& act, const unit_t& target, int32_t& value)
 {
     if (!u_conds::open_guard_fits(act) || !target.conds.has_from(fid::pcond_act_open_guard, src))
         return;

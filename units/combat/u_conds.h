@@ -219,10 +219,10 @@ public:
     void round_damage();
     // Save 63: a will save against the held condition 63.
     void save_63();
-    // Aura 1465: condition 24 given to the units near the holder of 1465.
-    void aura_1465();
-    // Re-save 342: a new save against re-savable conditions for a unit with power 342.
-    void resave_342();
+    // Aura of stench (condition 1465): condition 24 given to the units near the holder of 1465.
+    void aura_stench();
+    // Re-save of the second will (power 342): a new save against re-savable conditions for a unit with power 342.
+    void resave_second_will();
 
     // Flag tests.
     bool can_act() const;        // hit points at least 1, no 0x8
@@ -276,8 +276,8 @@ bool cond_ends_16_17(int32_t id);
 void u_show_cond(int32_t id, unit_t& u, uint32_t colour, int32_t flags);
 // Unit open to: the target is open to the source's action (no dexterity, or 1350 from src).
 bool u_open_to(const unit_t* src, const act_t& act, const unit_t& target);
-// Unit 1350 adjust: the value lowered by the target's positive armour-class dexterity.
-void u_1350_adjust(const unit_t* src, const act_t& act, const unit_t& target, int32_t& value);
+// Unit open guard adjust (condition 1350): the value lowered by the target's positive armour-class dexterity.
+void u_open_guard_adjust(const unit_t* src, const act_t& act, const unit_t& target, int32_t& value);
 
 // Condition round hooks: battle-rules services that the turn processing of conditions and grips
 // calls; an empty one gives the plain answer named beside it.
@@ -297,12 +297,12 @@ struct u_cond_rnd_hooks_t {
     // Hit point delta: a signed damage, negative heals (empty: as apply_dmg_nostat).
     // filled by battle/ in battle_bind
     std::function<void(unit_t& u, int32_t delta)> hp_delta;
-    // Action 1180: the automatic action of a unit under condition 1180 (empty: nothing).
+    // Action of frenzy: the automatic action of a unit under condition 1180 (empty: nothing).
     // filled by battle/ in battle_bind
-    std::function<void(unit_t& u)> act_1180;
-    // Power 1086 check: the turn-start check of power 1086 (empty: the power queries' check).
+    std::function<void(unit_t& u)> act_frenzy;
+    // Song of calm check (power 1086): the turn-start check of power 1086 (empty: the power queries' check).
     // seam: its empty default is what the game runs; tests set it
-    std::function<void(unit_t& u)> pwr1086_check;
+    std::function<void(unit_t& u)> song_calm_check;
     // Units within: the battle's units other than u within a distance (empty: the battle units by
     // cell distance).
     // filled by battle/ in battle_bind

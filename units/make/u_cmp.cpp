@@ -132,7 +132,7 @@ int32_t u_elm_dt(const unit_t& u)
     return elm_tp_by_id(u.elm_tp).dt;
 }
 
-int32_t u_pwr1423_val(const unit_t& u)
+int32_t u_elem_res_val(const unit_t& u)
 {
     using namespace u_cmp_cpp;
     return clamp32(int64_t{u.pwrs.count(fid::pwr_elem_res)} * pwr_by_id(fid::pwr_elem_res).v);

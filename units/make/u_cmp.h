@@ -42,8 +42,8 @@ int32_t anm_cmp_req_lv(int32_t m);
 int32_t u_elm_cmp_id(const unit_t& u);
 // Unit element damage type: dt of the unit's element type.
 int32_t u_elm_dt(const unit_t& u);
-// Unit power 1423 value: its count times its v.
-int32_t u_pwr1423_val(const unit_t& u);
+// Unit element resistance value (power 1423): its count times its v.
+int32_t u_elem_res_val(const unit_t& u);
 
 // ---- Set-up ----
 

@@ -27,7 +27,7 @@
 namespace u_pwr_ask_cpp {
 
 // v of power 1617, read once.
-std::optional<int32_t> v1617;
+std::optional<int32_t> broad_study_v;
 
 // Amount box from 1 to hi, starting at value; false on cancel.
 bool ask_amount(int32_t& value, int32_t hi, const std::function<Str(int32_t)>& fmt, const Str& title,
@@ -76,33 +76,33 @@ int32_t rounds_max(const unit_t& u, const act_t& a)
 
 void u_pwr_q_reset()
 {
-    u_pwr_ask_cpp::v1617.reset();
+    u_pwr_ask_cpp::broad_study_v.reset();
     u_pwr_day_uses_reset();
 }
 
-std::vector<int32_t> u_pwr1617_choose(const unit_t& u)
+std::vector<int32_t> u_broad_study_choose(const unit_t& u)
 {
     namespace ua = u_pwr_ask_cpp;
-    const std::vector<int32_t> ids = u_pwr1617_list(u);
+    const std::vector<int32_t> ids = u_broad_study_list(u);
     if (ids.empty())
         return {};
-    if (!ua::v1617)
-        ua::v1617 = pwr_by_id(fid::pwr_ft_broad_study).v;
+    if (!ua::broad_study_v)
+        ua::broad_study_v = pwr_by_id(fid::pwr_ft_broad_study).v;
     sel_dlg_cfg2_t cfg;
     cfg.title = pwr_by_id(fid::pwr_ft_broad_study).n;
     for (int32_t id : ids)
         cfg.texts.push_back(pwr_name_markup(id, 0x1000000));
     cfg.values = ids;
-    cfg.max_n = std::max(*ua::v1617, 0);
+    cfg.max_n = std::max(*ua::broad_study_v, 0);
     if (!z_sel_box(cfg))
         return {};
     return cfg.checked;
 }
 
-int32_t u_pwr1618_choose(const unit_t& u)
+int32_t u_quick_gift_choose(const unit_t& u)
 {
     namespace ua = u_pwr_ask_cpp;
-    const std::vector<int32_t> ids = u_pwr1618_list(u);
+    const std::vector<int32_t> ids = u_quick_gift_list(u);
     if (ids.empty())
         return 0;
     std::vector<Str> texts;
@@ -117,10 +117,10 @@ bool u_pwr_choose_tgts(const unit_t& u, int32_t pwr, const std::vector<int32_t>&
     if (n == 0)
         return true;
     const auto& h = u_pwr_q_hooks();
-    const bool lacks_101 = !u.conds.has(fid::cond_ethereal);
+    const bool lacks_ethereal = !u.conds.has(fid::cond_ethereal);
     std::vector<unit_t*> ok;
     for (int32_t c : cands) {
-        unit_t* t = h.btl_tgt_unit ? h.btl_tgt_unit(c, lacks_101) : nullptr;
+        unit_t* t = h.btl_tgt_unit ? h.btl_tgt_unit(c, lacks_ethereal) : nullptr;
         if (!t)
             continue;
         const int32_t score = h.act_tgt_value ? h.act_tgt_value(u, pwr, *t) : 0;
@@ -219,7 +219,7 @@ bool act_ask_param(unit_t& u, int32_t act, int32_t& value)
     return true;
 }
 
-void u_pwr1086_check(unit_t& u)
+void u_song_calm_check(unit_t& u)
 {
     if (!u.conds.has(pwr_cond_id(fid::pwr_song_calm)))
         return;
@@ -238,9 +238,9 @@ void u_pwr1086_check(unit_t& u)
     }
 }
 
-void pwr_1081_grp_show(int32_t id, unit_t& u)
+void song_grp_pwr_show(int32_t id, unit_t& u)
 {
-    if (!pwr_in_1081_grp(id))
+    if (!pwr_in_song_grp(id))
         return;
     const auto& h = u_pwr_q_hooks();
     Str line = pwr_name_markup(id, 0);

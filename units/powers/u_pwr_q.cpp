@@ -50,14 +50,14 @@ int32_t u_pwr_v_by_lv(const unit_t& u, const Pwr& p)
     return 0;
 }
 
-int32_t u_cmp_pwr1566(const unit_t& u, int32_t eff)
+int32_t u_eff_src_lasting_songs(const unit_t& u, int32_t eff)
 {
     const auto& h = u_pwr_q_hooks();
     const unit_t* src = h.eff_src ? h.eff_src(u, eff) : nullptr;
     return src ? u_pwr_cnt_val(*src, fid::pwr_cf_lasting_songs) : 0;
 }
 
-int32_t u_cmp_pwr1082_bns(const unit_t& u)
+int32_t u_courage_song_bns(const unit_t& u)
 {
     const auto& h = u_pwr_q_hooks();
     const unit_t* src = h.eff_src ? h.eff_src(u, fid::pwr_song_courage) : nullptr;
@@ -68,7 +68,7 @@ int32_t u_cmp_pwr1082_bns(const unit_t& u)
 
 int32_t u_pwr_tgt_max(const unit_t& u, int32_t id)
 {
-    if (!pwr_is_1083_1084(id))
+    if (!pwr_is_targeted_song(id))
         return 0;
     const int32_t base = id == fid::pwr_song_endurance ? 9 : 15;
     const int64_t above = std::max<int64_t>(int64_t{class_level(u, 11)} - base, 0);
@@ -153,11 +153,11 @@ bool u_pwr_prof_covered(const unit_t& u, int32_t id)
     return false;
 }
 
-bool pwr_is_1083_1084(int32_t id) { return id == fid::pwr_song_captivate || id == fid::pwr_song_endurance; }
+bool pwr_is_targeted_song(int32_t id) { return id == fid::pwr_song_captivate || id == fid::pwr_song_endurance; }
 
-bool pwr_in_1081_grp(int32_t id)
+bool pwr_in_song_grp(int32_t id)
 {
-    return std::find(std::begin(pwrs_1081_grp), std::end(pwrs_1081_grp), id) != std::end(pwrs_1081_grp);
+    return std::find(std::begin(song_grp_pwrs), std::end(song_grp_pwrs), id) != std::end(song_grp_pwrs);
 }
 
 bool pwr_kws_music(int32_t id) { return (pwr_by_id(id).kws & 0x200000) != 0; }
@@ -166,7 +166,7 @@ bool act_is_or_casts(int32_t id, int32_t spl) { return spl == id || spl == pwr_b
 
 // ---- Other queries ----
 
-int32_t act_skl39_dc(const Pwr& a)
+int32_t act_perform_dc(const Pwr& a)
 {
     // req_ex is read as one flat list of its (code, value) entries.
     std::vector<int32_t> flat;
@@ -193,7 +193,7 @@ void ids_to_act_ents(std::vector<act_ent_t>& out, const std::vector<int32_t>& id
         out.push_back({id, 0});
 }
 
-std::vector<int32_t> u_pwr1617_list(const unit_t& u)
+std::vector<int32_t> u_broad_study_list(const unit_t& u)
 {
     std::vector<int32_t> out;
     const unit_facts_t facts(u);
@@ -204,7 +204,7 @@ std::vector<int32_t> u_pwr1617_list(const unit_t& u)
     return out;
 }
 
-std::vector<int32_t> u_pwr1618_list(const unit_t& u)
+std::vector<int32_t> u_quick_gift_list(const unit_t& u)
 {
     std::vector<int32_t> out;
     for (int32_t id : u.pwrs.list(32, 0)) {

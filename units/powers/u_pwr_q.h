@@ -32,7 +32,7 @@ struct u_pwr_q_hooks_t {
     // Battle target unit: the unit a candidate entry names, told whether the user lacks
     // condition 101 (empty: none).
     // filled by battle/ in battle_bind
-    std::function<unit_t*(int32_t cand, bool lacks_101)> btl_tgt_unit;
+    std::function<unit_t*(int32_t cand, bool lacks_ethereal)> btl_tgt_unit;
     // Action target value: 1000000000 when the action may not target the unit (empty: 0).
     // filled by battle/ in battle_bind
     std::function<int32_t(const unit_t& u, int32_t act, const unit_t& tgt)> act_tgt_value;
@@ -70,8 +70,8 @@ struct u_pwr_q_hooks_t {
 // Unit power query hooks: the one set.
 u_pwr_q_hooks_t& u_pwr_q_hooks();
 
-// The powers of group 1081, in their fixed order.
-inline constexpr int32_t pwrs_1081_grp[8] = {1086, 1082, 1085, 1084, 1083, 1559, 1560, 1561};
+// The song group's powers (the group is power 1081), in their fixed order.
+inline constexpr int32_t song_grp_pwrs[8] = {1086, 1082, 1085, 1084, 1083, 1559, 1560, 1561};
 
 // ---- Values of a unit's power ----
 
@@ -80,11 +80,11 @@ int32_t u_pwr_cnt_val(const unit_t& u, int32_t id);
 // Unit power value by level: for a power taken several times its count value (class-5 level for
 // 348 under "hr_bbn_dr"), else v x level (v > 1) or level / -v (v < 0).
 int32_t u_pwr_v_by_lv(const unit_t& u, const Pwr& p);
-// Unit compare power 1566: the count value of 1566 of the source of the unit's effect eff.
-int32_t u_cmp_pwr1566(const unit_t& u, int32_t eff);
-// Unit compare power 1082 bonus: with effect 1082 in progress, its source's count values of 1082
+// Unit effect source's lasting songs: the count value of 1566 of the source of the unit's effect eff.
+int32_t u_eff_src_lasting_songs(const unit_t& u, int32_t eff);
+// Unit courage song bonus: with effect 1082 in progress, its source's count values of 1082
 // and 1566; else 0.
-int32_t u_cmp_pwr1082_bns(const unit_t& u);
+int32_t u_courage_song_bns(const unit_t& u);
 // Unit power target maximum: targets of 1083 and 1084 by the class-11 level and power 1565; 0 else.
 int32_t u_pwr_tgt_max(const unit_t& u, int32_t id);
 // Unit caster level for a power: the caster level for spells (and id 0 or less), else the level
@@ -103,10 +103,10 @@ bool u_pwr_active(const unit_t& u, int32_t id);
 bool u_pwr_parent_ok(const unit_t& u, const Pwr& p);
 // Unit power proficiency covered: known, or proficient with the power's weapons.
 bool u_pwr_prof_covered(const unit_t& u, int32_t id);
-// Power is 1083 or 1084.
-bool pwr_is_1083_1084(int32_t id);
-// Power in the 1081 group.
-bool pwr_in_1081_grp(int32_t id);
+// Power is a targeted song: 1083 or 1084, the songs whose targets the singer picks.
+bool pwr_is_targeted_song(int32_t id);
+// Power in the song group: one of the eight powers of group 1081.
+bool pwr_in_song_grp(int32_t id);
 // Power key words music: kws has 0x200000.
 bool pwr_kws_music(int32_t id);
 // Action is or casts: spl equals id or the spell action id casts.
@@ -114,8 +114,8 @@ bool act_is_or_casts(int32_t id, int32_t spl);
 
 // ---- Other queries ----
 
-// Action skill-39 difficulty: the entry after 39 in req_ex, else level + 3 (3 at level 1 or less).
-int32_t act_skl39_dc(const Pwr& a);
+// Action perform difficulty (skill 39): the entry after 39 in req_ex, else level + 3 (3 at level 1 or less).
+int32_t act_perform_dc(const Pwr& a);
 // Power icon by id: "powers/" + the power's key.
 Str pwr_icon_by_id(int32_t id);
 // Heal hit-points format: "<c=ta>%s: </c>%d" of "s_heal_hp" and n.
@@ -124,22 +124,22 @@ Str heal_hp_fmt(int32_t n);
 std::vector<int32_t> u_act_ids(const unit_t& u);
 // Ids to action entries: one bar entry {id, 0} per id, appended.
 void ids_to_act_ents(std::vector<act_ent_t>& out, const std::vector<int32_t>& ids);
-// Unit power 1617 list: spells of the spell list the unit does not know and may cast.
-std::vector<int32_t> u_pwr1617_list(const unit_t& u);
-// Unit power 1618 list: the unit's spell-like powers and spells that 1618 may take.
-std::vector<int32_t> u_pwr1618_list(const unit_t& u);
-// Unit power 1617 choose: the player picks at most v of 1617 spells; empty when none.
-std::vector<int32_t> u_pwr1617_choose(const unit_t& u);
-// Unit power 1618 choose: the player picks one; 0 when the list is empty or nothing is picked.
-int32_t u_pwr1618_choose(const unit_t& u);
+// Unit broad study list (power 1617): spells of the spell list the unit does not know and may cast.
+std::vector<int32_t> u_broad_study_list(const unit_t& u);
+// Unit quick gift list (power 1618): the unit's spell-like powers and spells that 1618 may take.
+std::vector<int32_t> u_quick_gift_list(const unit_t& u);
+// Unit broad study choose (power 1617): the player picks at most v of 1617 spells; empty when none.
+std::vector<int32_t> u_broad_study_choose(const unit_t& u);
+// Unit quick gift choose (power 1618): the player picks one; 0 when the list is empty or nothing is picked.
+int32_t u_quick_gift_choose(const unit_t& u);
 // Unit power choose targets: the targets of a power of 1083/1084; false when cancelled.
 bool u_pwr_choose_tgts(const unit_t& u, int32_t pwr, const std::vector<int32_t>& cands, std::vector<int32_t>& chosen);
 // Action ask parameter: what the player picks before using an action; false cancels the use.
 bool act_ask_param(unit_t& u, int32_t act, int32_t& value);
-// Unit power 1086 check: with 1086's condition held, the skill check stored in btl_val2.
-void u_pwr1086_check(unit_t& u);
-// Power 1081 group show: the power's name logged and its icon floated over the unit.
-void pwr_1081_grp_show(int32_t id, unit_t& u);
+// Unit song of calm check (power 1086): with 1086's condition held, the skill check stored in btl_val2.
+void u_song_calm_check(unit_t& u);
+// Song group power show: for a power of group 1081, the power's name logged and its icon floated over the unit.
+void song_grp_pwr_show(int32_t id, unit_t& u);
 
 // ---- Actions of a bar group ----
 

@@ -70,8 +70,8 @@ int32_t u_xcls_xp_pnt(const unit_t& u);
 
 // Unit sneak-attack dice: counts of powers 360 and 334.
 int32_t u_snk_atk_dice(const unit_t& u);
-// Unit count of power 1304.
-int32_t u_pwr1304_n(const unit_t& u);
+// Unit keen precision count: the count of power 1304.
+int32_t u_keen_precision_n(const unit_t& u);
 // Unit tier value: v of the first known of powers 1534, 96, 344, else of 343.
 int32_t u_tier_val(const unit_t& u);
 // Unit class-6 percentage: scales value by the class-6 level against a; false when it does not apply.
@@ -97,7 +97,7 @@ Str u_cls_list_text(const unit_t& u, bool pnt);
 Str clss_names_text(const std::vector<int32_t>& ids);
 // Unit sneak-dice text: "+nd6" and the name of power 334.
 Str u_snk_dice_text(int32_t n);
-// Unit power-1304 text: "+nd6" and the name of power 1304.
-Str u_pwr1304_text(int32_t n);
+// Unit keen precision text: "+nd6" and the name of power 1304.
+Str u_keen_precision_text(int32_t n);
 // Unit of a class link: the live unit that a "&clss:%p" link id names, else null.
 const unit_t* u_of_clss_link(const Str& id);

@@ -31,7 +31,7 @@ int32_t u_snk_atk_dice(const unit_t& u)
     return u.pwrs.count(fid::pwr_sneak_dice) + u.pwrs.count(fid::pwr_cf_sneak);
 }
 
-int32_t u_pwr1304_n(const unit_t& u) { return u.pwrs.count(fid::pwr_cf_keen_precision); }
+int32_t u_keen_precision_n(const unit_t& u) { return u.pwrs.count(fid::pwr_cf_keen_precision); }
 
 int32_t u_tier_val(const unit_t& u)
 {
@@ -131,7 +131,7 @@ Str clss_names_text(const std::vector<int32_t>& ids)
 
 Str u_snk_dice_text(int32_t n) { return str_fmt(u"<c=g>+%dd6</c>\t%s", n, pwr_by_id(fid::pwr_cf_sneak).n); }
 
-Str u_pwr1304_text(int32_t n) { return str_fmt(u"<c=g>+%dd6</c>\t%s", n, pwr_by_id(fid::pwr_cf_keen_precision).n); }
+Str u_keen_precision_text(int32_t n) { return str_fmt(u"<c=g>+%dd6</c>\t%s", n, pwr_by_id(fid::pwr_cf_keen_precision).n); }
 
 const unit_t* u_of_clss_link(const Str& id)
 {

@@ -105,7 +105,7 @@ int32_t first_takeable(const unit_t& u, int32_t cls, int32_t k, const std::vecto
     const unit_facts_t f(u);
     for (int32_t id : list) {
         if (!extra(id)) continue;
-        if (id == pwr_call_back && pwr165_barred()) continue;
+        if (id == pwr_call_back && call_back_barred()) continue;
         if (u_pwr_prof_covered(u, id)) continue;
         if (pwr_can_take(f, cls, k, id)) return id;
     }
@@ -120,7 +120,7 @@ int32_t feats_open_upto(const unit_t& u, int32_t cls, int32_t k, int32_t limit)
     for (int32_t id : pwrs_pc_feats) {
         if (n >= limit) break;
         if (pwr_by_id(id).flags & pwf_auto) continue;
-        if (id == pwr_call_back && pwr165_barred()) continue;
+        if (id == pwr_call_back && call_back_barred()) continue;
         if (u_pwr_prof_covered(u, id)) continue;
         if (pwr_can_take(f, cls, k, id)) ++n;
     }
@@ -443,7 +443,7 @@ bool u_pick_feat(unit_t& u, int32_t cls, int32_t k, const std::vector<int32_t>& 
     return true;
 }
 
-bool pwr165_barred()
+bool call_back_barred()
 {
     const auto& diff = pwr_scale_hooks().game_diff;
     return game_mode == gm_adv && diff && diff() >= 3;
@@ -451,7 +451,7 @@ bool pwr165_barred()
 
 bool u_spl_ok(const unit_t& u, int32_t cls, int32_t k, int32_t id)
 {
-    if (!pwr_is_spl(id) || (id == u_lv_dev_cpp::pwr_call_back && pwr165_barred())) return false;
+    if (!pwr_is_spl(id) || (id == u_lv_dev_cpp::pwr_call_back && call_back_barred())) return false;
     return !u_pwr_prof_covered(u, id) && pwr_can_take(unit_facts_t(u), cls, k, id);
 }
 

@@ -99,8 +99,8 @@ bool mon_feat_ok(const unit_t& u, int32_t id, int32_t eq_tp);
 bool mon_two_wpns(const mon_t& m);
 // Monster feat order: the shuffled copy of a feat list, 64 and 65 moved to the front when apt.
 std::vector<int32_t> mon_feat_order(const unit_t& u, const std::vector<int32_t>& list);
-// Power 165 barred: adventure mode at game difficulty 3 or more.
-bool pwr165_barred();
+// Call back barred (power 165): adventure mode at game difficulty 3 or more.
+bool call_back_barred();
 // Unit spell OK: a spell the unit may learn in class cls at class level k.
 bool u_spl_ok(const unit_t& u, int32_t cls, int32_t k, int32_t id);
 // Unit learn spells: the spells of a new class level by the class's spells per level.

@@ -88,7 +88,7 @@ void add_mods(const unit_t& u, const skl_t& s, skl_brk_t& b, bool lines)
     }
     if (s.fami != 0 && s.fami == u.fami)
         add_line(b, lines, 3, [&] { return fami_text(s.fami); });
-    const auto& eff = u_skl_hooks().eff_1085;
+    const auto& eff = u_skl_hooks().eff_song_warding;
     const unit_t* src = nullptr;
     if (eff && eff(u, src)) {
         // The song's bonus, raised per count of lasting songs of the singer.

@@ -37,9 +37,9 @@ struct u_skl_hooks_t {
     // Follower ranks: a hired follower's value in a skill (default 0).
     // filled by story/ in npcs_bind
     std::function<int32_t(const unit_t& u, int32_t skl)> follower_rks;
-    // Effect 1085: the unit has an effect of power 1085 in progress; src gets its source (may stay null).
+    // Effect of the song of warding (1085): the unit has an effect of power 1085 in progress; src gets its source (may stay null).
     // filled by battle/ in btl_aura_bind
-    std::function<bool(const unit_t& u, const unit_t*& src)> eff_1085;
+    std::function<bool(const unit_t& u, const unit_t*& src)> eff_song_warding;
     // Party best: for the party pseudo-unit, the member with the best total; null for any other unit.
     // filled by units/ in pty_skl_bind
     std::function<const unit_t*(const unit_t& u, int32_t skl)> party_best;

@@ -224,7 +224,7 @@ void u_stat_calc_t::res_imm_traits()
     if (u.pwrs.has(fid::pwr_elem_res) || u.pwrs.has(fid::pwr_elem_imm)) {
         const int32_t t = elm_tp_by_id(u.elm_tp).dt;
         if (u.pwrs.has(fid::pwr_elem_res) && t >= 0 && t < dmg_type_count)
-            drv[53 + t] += u_pwr1423_val(u);
+            drv[53 + t] += u_elem_res_val(u);
         if (u.pwrs.has(fid::pwr_elem_imm))
             res_raise(drv, t, 100);
     }

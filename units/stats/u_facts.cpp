@@ -56,7 +56,7 @@ int32_t unit_facts_t::nwpn_count() const { return u_nwpn_count(u_); }
 
 bool unit_facts_t::has_pwr_choice(int32_t pwr) const
 {
-    if (pwr == fid::pwr_ft_broad_study) return !u_pwr1617_list(u_).empty();
-    if (pwr == fid::pwr_ft_quick_gift) return !u_pwr1618_list(u_).empty();
+    if (pwr == fid::pwr_ft_broad_study) return !u_broad_study_list(u_).empty();
+    if (pwr == fid::pwr_ft_quick_gift) return !u_quick_gift_list(u_).empty();
     return false;
 }

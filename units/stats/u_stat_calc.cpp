@@ -382,7 +382,7 @@ void u_stat_calc_t::ph_work_vals()
     }
 
     if (h.has_eff) {
-        auto cmp = [&](int32_t p) { return u_cmp_pwr1566(u, p); };
+        auto cmp = [&](int32_t p) { return u_eff_src_lasting_songs(u, p); };
         if (h.has_eff(u, fid::pwr_song_captivate)) {
             const int32_t c = cmp(fid::pwr_song_captivate);
             e1083_ac = c + calc_pv(fid::pwr_song_captivate).v;

@@ -200,8 +200,8 @@ void u_del_form_pwrs_if(unit_t& u, int32_t cond);
 void u_del_form_pwrs_if(unit_t& u, const u_conds_t& conds);
 // Unit threat range: 2 with power 34, else 1.
 int32_t u_threat_range(const unit_t& u);
-// Unit has power 393 or one of handler 60.
-bool u_has_pwr_393(const unit_t& u);
+// Unit has mind magic: power 393 or one of handler 60.
+bool u_has_mind_magic(const unit_t& u);
 // Unit unencumbered: no armour worn, light load, no shield held.
 bool u_unencumbered(const unit_t& u);
 // Unit no armour and no shield.

@@ -609,7 +609,7 @@ void u_del_form_pwrs_if(unit_t& u, const u_conds_t& conds)
 
 int32_t u_threat_range(const unit_t& u) { return u.pwrs.has(fid::pwr_keen_34) ? 2 : 1; }
 
-bool u_has_pwr_393(const unit_t& u)
+bool u_has_mind_magic(const unit_t& u)
 {
     if (u.pwrs.has(fid::pwr_cf_mind_magic))
         return true;
