@@ -160,9 +160,10 @@ void lv_t::click_item(int32_t index, int32_t kind)
         play_click();
 }
 
-void lv_t::track_hover()
+void lv_t::track_hover() { track_hover_at(mouse_logical_pos()); }
+
+void lv_t::track_hover_at(pt_t mp)
 {
-    pt_t mp = mouse_logical_pos();
     int part = -1;
     int32_t i = hit_test(mp.x, mp.y, &part);
     const int32_t prev = hot;
@@ -302,6 +303,11 @@ bool lv_t::on_msg(const ui_msg_t& m, wnd_t* sender)
         } else if (enabled_chain() && !scroll_drag_active) {
             if (m.code == UI_UPDATE)
                 track_hover();
+            // A press or release acts on the item under its own point: a move and a click that
+            // come in one frame (a busy machine, a script) would else reach the item the pointer
+            // rested on at the frame before.
+            if (m.code == UI_LBTN_DOWN || m.code == UI_LBTN_UP || m.code == UI_RBTN_DOWN || m.code == UI_RBTN_UP)
+                track_hover_at(ui_msg_point(m));
             if (!has_style(0x80)) {
                 if (m.code == UI_KEY_UP)
                     on_key_up(m);
