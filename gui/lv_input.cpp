@@ -303,11 +303,11 @@ bool lv_t::on_msg(const ui_msg_t& m, wnd_t* sender)
         } else if (enabled_chain() && !scroll_drag_active) {
             if (m.code == UI_UPDATE)
                 track_hover();
-            // A press or release acts on the item under its own point: a move and a click that
-            // come in one frame (a busy machine, a script) would else reach the item the pointer
-            // rested on at the frame before.
+            // A press or release acts on the item under the pointer now (the run loop puts it at
+            // the button message's point): a move and a click that come in one frame (a busy
+            // machine, a script) would else reach the item hovered at the frame before.
             if (m.code == UI_LBTN_DOWN || m.code == UI_LBTN_UP || m.code == UI_RBTN_DOWN || m.code == UI_RBTN_UP)
-                track_hover_at(ui_msg_point(m));
+                track_hover();
             if (!has_style(0x80)) {
                 if (m.code == UI_KEY_UP)
                     on_key_up(m);

@@ -201,8 +201,8 @@ TEST_F(LvKit, ReleaseAwayFromThePressedItemIsNoClick)
     EXPECT_EQ(l->pressed, -1);
 }
 
-// A move and a click in one frame: the press and the release carry the point of the item under
-// them, while the last frame's hover still names another item.
+// A move and a click in one frame: the pointer is over another item when the press and the
+// release come, while the last frame's hover still names the first.
 TEST_F(LvKit, APressActsOnTheItemUnderItsOwnPointNotTheLastFramesHover)
 {
     struct {
@@ -222,8 +222,10 @@ TEST_F(LvKit, APressActsOnTheItemUnderItsOwnPointNotTheLastFramesHover)
         ASSERT_EQ(l->hot, 0);
         const pt_t p = centre(l, 2);
         notes.clear();
-        dispatch_message({UI_LBTN_DOWN, p.x, p.y});
-        dispatch_message({UI_LBTN_UP, p.x, p.y});
+        mouse_to(p.x, p.y);  // no frame runs before the press
+        ASSERT_EQ(l->hot, 0);
+        press();
+        release();
         EXPECT_EQ(joined(), c.want_notes);
         EXPECT_EQ(l->sel, c.want_sel);
         ui_destroy_wnd(l);
