@@ -310,9 +310,11 @@ TEST_P(LayoutFit, NoWindowLeavesTheScreenOrItsParentNorCoversASibling)
                           }
                           return true;
                       }});
-    stages.push_back({"town", [] {
-                          wsite_t* town = nullptr;
-                          for (wsite_t* s : sites_twn())
+    stages.push_back({"town", [&bus_fx] {
+                          // The town of the businesses, with their icon bar over the scene; else
+                          // the nearest.
+                          wsite_t* town = bus_fx.town;
+                          for (wsite_t* s : bus_fx.town ? std::vector<wsite_t*>{} : sites_twn())
                               if (!town || pt_sq_dist(plyr_wld_pty().cell(), {s->x, s->y}) <
                                                pt_sq_dist(plyr_wld_pty().cell(), {town->x, town->y}))
                                   town = s;
