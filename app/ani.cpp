@@ -319,18 +319,3 @@ void rect_set_w_mid(rect_t& r, int32_t w)
     r.w = w;
 }
 
-void animate_point_move(pt_t& out, pt_t start, pt_t end, double factor)
-{
-    const double dx = double(end.x) - start.x, dy = double(end.y) - start.y;
-    double duration = std::sqrt(dx * dx + dy * dy) * 0.0001;
-    if (factor > 1)
-        duration *= factor;
-    else if (factor < -1)
-        duration /= -factor;
-    out = start;
-    for (double e = 0; e < duration && !ui_quit; e += 0.01) {
-        out = {start.x + int32_t(dx * e / duration), start.y + int32_t(dy * e / duration)};
-        run_loop_for(10);
-    }
-    out = end;
-}

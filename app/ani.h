@@ -221,8 +221,6 @@ std::function<void(const Str&)>& msg_log_hook();
 Str mk_c(uint32_t colour, const Str& text);
 // Rectangle set width middle: the width changed keeping the horizontal centre.
 void rect_set_w_mid(rect_t& r, int32_t w);
-// Animate point move: moves the out point from start to end while the loop runs (speed factor).
-void animate_point_move(pt_t& out, pt_t start, pt_t end, double factor);
 
 // Pulsing pictures.
 // Draw texture effect: grown by the wave of flags 1, 2, 4 (else 2 s) with 0x1000 or 0x4000;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/run_loop.h"
+#include "app/screen.h"
 #include "app/tex.h"
 #include "base/live_objs.h"
 #include "base/str_fmt.h"
@@ -366,7 +367,14 @@ void business_options_menu(buss_dlg_t& d)
     m->add_sep(nullptr);
     m->add_ico_item(bus_opt_ivt, nullptr, bl_tn(u"s_ivt"), Str(), nullptr);
 
-    const int32_t v = static_cast<int32_t>(m->popup(d.cfg_btn, -1, mf_value));
+    // The options button stands at the dialog's right end: the popup hangs from the button's
+    // right edge and opens to the left, rather than starting at the button and being pushed
+    // against the screen's edge. Below the button, or above it in the screen's lower half.
+    const rect_t at = d.cfg_btn ? d.cfg_btn->rect() : rect_t{};
+    const bool up = int64_t(at.y) + at.h - 1 >= ui_screen_size().h / 2;
+    const int32_t v = static_cast<int32_t>(
+        d.cfg_btn ? m->run_at(at.x + at.w, up ? at.y - 2 : at.y + at.h + 2, mf_value | mf_right | (up ? mf_bottom : 0u))
+                  : m->popup(nullptr, -1, mf_value));
     if (v == 0)
         return;
     if (v == bus_opt_clr_mrks) {

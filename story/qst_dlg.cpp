@@ -33,6 +33,9 @@ void qst_dlg_t::create()
 {
     dlg2_t::create();
     client->pad = {16, 16, 16, 16};
+    // The mark-up is measured 16 pixels in from each side: it is drawn there too, clear of the
+    // title row above it.
+    client->text_pad = client->pad;
     add_title_img(u"ico/qst_main", Str(), 0);
 }
 

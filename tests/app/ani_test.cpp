@@ -406,21 +406,6 @@ TEST_F(AniTest, TextsRiseFadeAndEnd)
     EXPECT_FALSE(ani_alive(still));
 }
 
-TEST_F(AniTest, PointMoveRunsTheLoopFromStartToEnd)
-{
-    pt_t p{-1, -1};
-    std::vector<pt_t> seen;
-    auto a = std::make_unique<custom_ani_t>();
-    a->fn = [&](custom_ani_t&) { seen.push_back(p); };
-    ani_mgr().add(std::move(a));
-    animate_point_move(p, {0, 0}, {1000, 0}, 1);  // 0.1 s in steps of 0.01 s
-    EXPECT_EQ(p, (pt_t{1000, 0}));
-    ASSERT_GE(seen.size(), 10u);
-    EXPECT_EQ(seen.front(), (pt_t{0, 0}));
-    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end(), [](pt_t x, pt_t y) { return x.x < y.x; }));
-    EXPECT_LT(seen.back().x, 1000);
-}
-
 TEST_F(AniTest, PulsingPicturesGrowWithTheirWave)
 {
     auto t = make_tex(8, 8, [](SDL_Surface* s) { paint_rect(s, 0, 0, 8, 8, 0xFFFFFFFF); });

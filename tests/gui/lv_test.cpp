@@ -201,6 +201,37 @@ TEST_F(LvKit, ReleaseAwayFromThePressedItemIsNoClick)
     EXPECT_EQ(l->pressed, -1);
 }
 
+// A move and a click in one frame: the pointer is over another item when the press and the
+// release come, while the last frame's hover still names the first.
+TEST_F(LvKit, APressActsOnTheItemUnderItsOwnPointNotTheLastFramesHover)
+{
+    struct {
+        const char* name;
+        int mode;
+        const char* want_notes;
+        int32_t want_sel;
+    } cases[] = {
+        {"mode0 selects at the press", 0, "33:2 2F:-1,2", 2},
+        {"mode1 clicks at the release", 1, "2F:-1,2 33:2 32:2,v12,k1 31:2", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        lv_t* l = make_lv(lvs_vlist);
+        fill(l, 3, c.mode);
+        over(l, 0);
+        ASSERT_EQ(l->hot, 0);
+        const pt_t p = centre(l, 2);
+        notes.clear();
+        mouse_to(p.x, p.y);  // no frame runs before the press
+        ASSERT_EQ(l->hot, 0);
+        press();
+        release();
+        EXPECT_EQ(joined(), c.want_notes);
+        EXPECT_EQ(l->sel, c.want_sel);
+        ui_destroy_wnd(l);
+    }
+}
+
 TEST_F(LvKit, NotLiveListsSendNothingWhileFilled)
 {
     lv_t* l = make_lv(lvs_vlist);

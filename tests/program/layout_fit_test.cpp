@@ -1,7 +1,8 @@
 // Every screen fits at 1280 x 800 and at 1920 x 1080, in the real start-up run in-process: the
 // main menu with its adventure popup and the windows its buttons open, the arena with each window
 // its encounters dialog opens, then the generated world after a quick start and each window its
-// foot bar's buttons open, a town with each of its tabs and each window its service column opens,
+// foot bar's buttons open, the businesses dialog with the fixture's three businesses and its
+// options popup, a town with each of its tabs and each window its service column opens,
 // all clicked as a player clicks, then the field of the party's cell and the nearest dungeon.
 // No shown window leaves the screen or its parent, no two shown siblings overlap unless one is
 // painted over the others on purpose, no list item's text runs out of its row, no window floating
@@ -23,6 +24,8 @@
 #include "app/platform_sdl.h"
 #include "app/run_loop.h"
 #include "app/scene.h"
+#include "business/bus_list.h"
+#include "business/bus_ui_fixture.h"
 #include "gui/btn.h"
 #include "gui/lv.h"
 #include "gui/tooltip.h"
@@ -280,9 +283,38 @@ TEST_P(LayoutFit, NoWindowLeavesTheScreenOrItsParentNorCoversASibling)
                               click(*b);
                               return true;
                           }});
-    stages.push_back({"town", [] {
-                          wsite_t* town = nullptr;
-                          for (wsite_t* s : sites_twn())
+    // The businesses of the fixture, their dialog as the foot bar's button opens it, and its
+    // options popup over it.
+    bus_ui_world_t bus_fx;
+    bool bus_cfg_asked = false;
+    rect_t bus_cfg_btn{}, bus_cfg_list{};  // the options button and the popup's list under it
+    stages.push_back({"world businesses", [&] {
+                          if (!bus_fx.make(5).empty())
+                              return false;
+                          wld_scene().refresh_hover();
+                          btn_t* b = wld_scene().btn(ab_bus);
+                          if (b == nullptr || b->has_style(ws_disabled) || !b->shown())
+                              return false;
+                          bus_cfg_asked = false;
+                          click(*b);
+                          return true;
+                      },
+                      [&](wnd_t& m) {
+                          if (auto* d = dynamic_cast<buss_dlg_t*>(&m); d != nullptr && !bus_cfg_asked && d->cfg_btn) {
+                              // The popup runs over the dialog and is read before the dialog is.
+                              bus_cfg_asked = true;
+                              bus_cfg_btn = d->cfg_btn->rect();
+                              d->on_cfg();
+                          } else if (auto* menu = dynamic_cast<menu_t*>(&m); menu && menu->list_at(0)) {
+                              bus_cfg_list = menu->list_at(0)->rect();
+                          }
+                          return true;
+                      }});
+    stages.push_back({"town", [&bus_fx] {
+                          // The town of the businesses, with their icon bar over the scene; else
+                          // the nearest.
+                          wsite_t* town = bus_fx.town;
+                          for (wsite_t* s : bus_fx.town ? std::vector<wsite_t*>{} : sites_twn())
                               if (!town || pt_sq_dist(plyr_wld_pty().cell(), {s->x, s->y}) <
                                                pt_sq_dist(plyr_wld_pty().cell(), {town->x, town->y}))
                                   town = s;
@@ -441,6 +473,12 @@ TEST_P(LayoutFit, NoWindowLeavesTheScreenOrItsParentNorCoversASibling)
         walked += d + "; ";
     EXPECT_EQ(next, stages.size()) << "walked: " << walked;
     EXPECT_TRUE(faults.empty()) << faults.size() << " layout faults:\n" << all << "walked: " << walked;
+    // The businesses' options popup hangs under its button, its right edge at the button's, not
+    // pushed against the screen's edge.
+    EXPECT_TRUE(bus_cfg_asked) << "the businesses dialog was not reached; walked: " << walked;
+    EXPECT_EQ(bus_cfg_list.x + bus_cfg_list.w, bus_cfg_btn.x + bus_cfg_btn.w)
+        << "popup " << bus_cfg_list.x << "+" << bus_cfg_list.w << ", button " << bus_cfg_btn.x << "+" << bus_cfg_btn.w;
+    EXPECT_GE(bus_cfg_list.y, bus_cfg_btn.y + bus_cfg_btn.h);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, LayoutFit, ::testing::Values(size_case_t{1280, 800}, size_case_t{1920, 1080}),

@@ -1,9 +1,11 @@
 // The first scripted quest of the fixed world played from a quick start on the real start-up: its
 // talk, the journey to the village in the south, its window and rewards; saved on its second stage
-// and finished again after loading that slot. With OMBRATH_QST_TRACE=1 the run prints its trace.
+// and finished again after loading that slot. Each quest window as it opens shows its first line
+// below the title row's picture, not under it. With OMBRATH_QST_TRACE=1 the run prints its trace.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -13,6 +15,7 @@
 #include "app/hooks.h"
 #include "app/run_loop.h"
 #include "base/game_cmd.h"
+#include "gui/dlg.h"
 #include "base/utf.h"
 #include "menus/adv_start.h"
 #include "menus/main_menu.h"
@@ -49,11 +52,18 @@ TEST(QstTrace, FirstQuestFromStartToEndAndAgainAfterLoadingItsSecondStage)
     bool busy = false, granted_here = false;
     std::string saved_file;
     double gold_before = 0, gold_after = 0, gold_after_load = 0;
+    int quest_windows = 0;
+    int32_t text_below_title = INT32_MAX;
     qst_show_hook() = nullptr;
     app_hooks().layout = [&] {
         if (++frames == 6000)
             app_request_quit();
-        if (modal_top()) {
+        if (wnd_t* top = modal_top()) {
+            // The title row's picture reaches 48 pixels down from the dialog's top edge.
+            if (auto* d = dynamic_cast<dlg2_t*>(top); d && d->client && d->title_text == text_name(u"qst_new")) {
+                ++quest_windows;
+                text_below_title = std::min(text_below_title, d->client->text_pos().y - (d->y + 48));
+            }
             end_modal(modal_ok);
             return;
         }
@@ -125,6 +135,8 @@ TEST(QstTrace, FirstQuestFromStartToEndAndAgainAfterLoadingItsSecondStage)
     EXPECT_NE(saved_file.find("1004=1,0,0,0,0,{0}\n"), std::string::npos) << saved_file;
     EXPECT_DOUBLE_EQ(gold_after - gold_before, 40) << "the quest's gold";
     EXPECT_DOUBLE_EQ(gold_after_load, gold_after) << "the loaded slot finishes the same way";
+    EXPECT_GT(quest_windows, 0) << "no new quest's window opened";
+    EXPECT_GE(text_below_title, 8) << "the quest's first line starts under the title row";
     if (granted_here)
         std::fprintf(stderr, "qst: the grant was posted by the test: \"add_qsts\" is still a placeholder\n");
 }
