@@ -38,6 +38,7 @@ struct draw_rec_counts_t {
     uint64_t presented = 0;  // frames drawn and presented
     uint64_t skipped = 0;    // frames found equal to the last one shown
     uint64_t partial = 0;    // frames presented that were drawn again only where their calls changed
+    uint64_t prescaled = 0;  // large stretched copies scaled once and kept for the frames after
 };
 draw_rec_counts_t draw_rec_counts();
 
