@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "app/platform_sdl.h"
@@ -56,6 +57,8 @@ struct rec_t {
     SDL_Renderer* canvas_of = nullptr;  // the renderer that made it (its textures die with it)
     SDL_Point canvas_size{};
     bool canvas_ok = false;             // the canvas holds the frame shown last
+    // The textures changed lately, by the tex_serial their change made (null: not known which).
+    std::vector<std::pair<uint64_t, SDL_Texture*>> changes;
 };
 rec_t rec;  // the one recorder
 
@@ -148,6 +151,20 @@ bool contains(const SDL_Rect& outer, const SDL_Rect& r)
     return r.x >= outer.x && r.y >= outer.y && r.x + r.w <= outer.x + outer.w && r.y + r.h <= outer.y + outer.h;
 }
 
+// Changed since: the texture (or one not known) changed after that serial, as far as the list of
+// late changes reaches back; beyond it, yes.
+bool changed_since(uint64_t serial, SDL_Texture* t)
+{
+    if (serial == rec.tex_serial)
+        return false;
+    if (rec.changes.empty() || rec.changes.front().first > serial + 1)
+        return true;
+    for (const auto& [at, which] : rec.changes)
+        if (at > serial && (which == nullptr || which == t))
+            return true;
+    return false;
+}
+
 // Scales the op's copy, unclipped, into the entry's picture of the visible part `vis`.
 bool scale_into(SDL_Renderer* r, const op_t& o, entry_t& e, const SDL_Rect& vis)
 {
@@ -233,8 +250,11 @@ SDL_Texture* get(SDL_Renderer* r, const op_t& o, const SDL_Rect* damage, SDL_Rec
     }
     entry_t& e = *it;
     e.seen = now;
-    if (e.pic && e.serial == rec.tex_serial)
+    // Other textures' changes (a new text, a redrawn mini-map) leave its scaled pixels as they are.
+    if (e.pic && !changed_since(e.serial, o.tex)) {
+        e.serial = rec.tex_serial;
         return e.pic.get();
+    }
     switched = true;
     return scale_into(r, o, e, vis) ? e.pic.get() : nullptr;
 }
@@ -568,16 +588,24 @@ void draw_rec_reset()
     prescaled::clear(true);
 }
 
-void draw_rec_tex_changed() { ++rec.tex_serial; }
+void draw_rec_tex_changed(SDL_Texture* t)
+{
+    ++rec.tex_serial;
+    // A short list: a kept scaling older than it is made again.
+    constexpr size_t keep = 64;
+    if (rec.changes.size() >= keep)
+        rec.changes.erase(rec.changes.begin());
+    rec.changes.emplace_back(rec.tex_serial, t);
+}
 
-void draw_rec_target_texture(bool on)
+void draw_rec_target_texture(bool on, SDL_Texture* t)
 {
     // Calls kept before the switch must reach the screen before the texture they may show changes.
     if (on && !rec.to_texture)
         draw_rec_flush();
     rec.to_texture = on;
     if (on)
-        draw_rec_tex_changed();
+        draw_rec_tex_changed(t);
 }
 
 draw_rec_counts_t draw_rec_counts() { return rec.counts; }

@@ -27,11 +27,11 @@ void draw_rec_invalidate();
 // Draw record reset: forgets the frames kept (new renderer, shutdown).
 void draw_rec_reset();
 // Draw record texture changed: pixels of some texture changed (made, unlocked, drawn into), so the
-// same calls may show another picture.
-void draw_rec_tex_changed();
+// same calls may show another picture; `t` names the texture (null: any may have changed).
+void draw_rec_tex_changed(SDL_Texture* t = nullptr);
 // Draw record target texture: drawing goes into a texture (true) or back to the screen (false);
 // calls into a texture are never kept.
-void draw_rec_target_texture(bool on);
+void draw_rec_target_texture(bool on, SDL_Texture* t = nullptr);
 
 // Draw record counts: frames presented and frames skipped as unchanged since the last reset.
 struct draw_rec_counts_t {

@@ -272,6 +272,15 @@ TEST_F(StretchedCopyTest, IsScaledOnceWhileItStaysAndLooksAsIfStretchedOnEveryFr
     EXPECT_EQ(region(0, 0, 1350, 848), drawn_directly(at, 412)) << "the part drawn again";
     draw_rec_invalidate();
 
+    // Another texture's new pixels leave the kept scaling as it is.
+    tex_t other;
+    ASSERT_TRUE(other.create_streaming({4, 4}));
+    ASSERT_NE(other.lock(nullptr), nullptr);
+    other.unlock();
+    ASSERT_TRUE(frame([&] { scene(at, 413); }));
+    EXPECT_EQ(region(0, 0, 1350, 848), drawn_directly(at, 413)) << "after another texture changed";
+    EXPECT_EQ(draw_rec_counts().prescaled, scaled0 + 1);
+
     // New pixels in the texture: scaled again.
     paint_fog([](int x, int) { return 0x80FF0000u | uint32_t(x * 6); });
     ASSERT_TRUE(frame([&] { scene(at, 412); }));
