@@ -236,8 +236,15 @@ SDL_Texture* get(SDL_Renderer* r, const op_t& o, const SDL_Rect* damage, SDL_Rec
     if (SDL_GetRendererInfo(r, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE))
         return nullptr;
     const uint64_t now = rec.counts.presented;
-    // Entries not asked for by the frame before go: a copy that moves every frame is never kept.
-    std::erase_if(entries, [now](const entry_t& e) { return e.seen + 1 < now; });
+    // Entries not asked for lately go (a part drawn again away from a copy does not ask for it);
+    // a large copy that moves every frame is never kept, as it is never seen twice in one place.
+    constexpr uint64_t forget_after = 30;  // presents
+    std::erase_if(entries, [now](const entry_t& e) { return e.seen + forget_after < now; });
+    // At most a few pictures: the one asked for least lately goes first.
+    constexpr size_t max_entries = 12;
+    if (entries.size() >= max_entries)
+        entries.erase(std::min_element(entries.begin(), entries.end(),
+                                       [](const entry_t& a, const entry_t& b) { return a.seen < b.seen; }));
     auto it = std::find_if(entries.begin(), entries.end(), [&](const entry_t& e) {
         return e.from == o.tex && SDL_RectEquals(&e.src, &src) && SDL_RectEquals(&e.dst, &dst);
     });
@@ -249,6 +256,11 @@ SDL_Texture* get(SDL_Renderer* r, const op_t& o, const SDL_Rect* damage, SDL_Rec
             return nullptr;
     }
     entry_t& e = *it;
+    // A large copy kept only when seen over two frames running: not one seen once long ago.
+    if (!cut && !e.pic && e.seen + 1 < now) {
+        e.seen = now;
+        return nullptr;
+    }
     e.seen = now;
     // Other textures' changes (a new text, a redrawn mini-map) leave its scaled pixels as they are.
     if (e.pic && !changed_since(e.serial, o.tex)) {
