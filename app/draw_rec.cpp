@@ -106,9 +106,9 @@ op_t make_op(op_kind k, uint32_t colour)
 // its scaling on every frame, even when a frame was drawn again only round a pulsing mark. And a
 // stretched copy cut by the clip of a part drawn again is scaled from a source rounded to whole
 // pixels, so the part showed it shifted against the rest. Such copies are scaled, unclipped, into
-// a picture of their visible part and drawn from there one to one: a large one that stays at the
-// same place over two frames running is kept as long as no texture changes. The pixels are the
-// ones the whole copy puts there, blended the same way.
+// a picture of their visible part and drawn from there one to one, and kept while they stay where
+// they are and their texture keeps its pixels (a large one only once seen over two frames running).
+// The pixels are the ones the whole copy puts there, blended the same way.
 namespace prescaled {
 
 struct tex_free_t {
