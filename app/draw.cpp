@@ -132,7 +132,7 @@ void set_render_target(tex_t* t, uint32_t argb)
     SDL_Renderer* r = sdl_renderer();
     if (!r)
         return;
-    draw_rec_target_texture(t && t->sdl());
+    draw_rec_target_texture(t && t->sdl(), t ? t->sdl() : nullptr);
     if (!t || !t->sdl()) {
         SDL_SetRenderTarget(r, nullptr);
     } else {

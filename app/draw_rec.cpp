@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdlib>
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "app/platform_sdl.h"
@@ -55,6 +57,8 @@ struct rec_t {
     SDL_Renderer* canvas_of = nullptr;  // the renderer that made it (its textures die with it)
     SDL_Point canvas_size{};
     bool canvas_ok = false;             // the canvas holds the frame shown last
+    // The textures changed lately, by the tex_serial their change made (null: not known which).
+    std::vector<std::pair<uint64_t, SDL_Texture*>> changes;
 };
 rec_t rec;  // the one recorder
 
@@ -96,6 +100,179 @@ op_t make_op(op_kind k, uint32_t colour)
     return o;
 }
 
+// Pre-scaled copies. The software renderer scales a copy that reaches past the edges of its target
+// into a scratch picture of the whole destination first, however little of it shows: the fixed
+// world's fog, one pixel per cell stretched over the whole map, cost a 32 MB scratch picture and
+// its scaling on every frame, even when a frame was drawn again only round a pulsing mark. And a
+// stretched copy cut by the clip of a part drawn again is scaled from a source rounded to whole
+// pixels, so the part showed it shifted against the rest. Such copies are scaled, unclipped, into
+// a picture of their visible part and drawn from there one to one, and kept while they stay where
+// they are and their texture keeps its pixels (a large one only once seen over two frames running).
+// The pixels are the ones the whole copy puts there, blended the same way.
+namespace prescaled {
+
+struct tex_free_t {
+    void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+};
+
+// One copy seen or kept scaled.
+struct entry_t {
+    SDL_Texture* from = nullptr;  // the copied texture
+    SDL_Rect src{};               // its part copied (the whole texture when it had none)
+    SDL_Rect dst{};               // where it goes
+    uint64_t serial = 0;          // tex_serial when it was scaled
+    uint64_t seen = 0;            // the present it was last asked for
+    std::unique_ptr<SDL_Texture, tex_free_t> pic;  // the scaled pixels of the part on the canvas
+};
+std::vector<entry_t> entries;
+
+// Forgets every entry; their textures went with the renderer when `gone`.
+void clear(bool gone)
+{
+    if (gone)
+        for (entry_t& e : entries)
+            (void)e.pic.release();
+    entries.clear();
+}
+
+// Large: the software renderer's scratch path (a scaled copy reaching past the canvas) for a
+// destination larger than the canvas itself.
+bool large(const SDL_Rect& d)
+{
+    const SDL_Point c = rec.canvas_size;
+    if (d.x >= 0 && d.y >= 0 && int64_t(d.x) + d.w <= c.x && int64_t(d.y) + d.h <= c.y)
+        return false;
+    return int64_t(d.w) * d.h > int64_t(c.x) * c.y;
+}
+
+// Contains: the rectangle holds the other whole.
+bool contains(const SDL_Rect& outer, const SDL_Rect& r)
+{
+    return r.x >= outer.x && r.y >= outer.y && r.x + r.w <= outer.x + outer.w && r.y + r.h <= outer.y + outer.h;
+}
+
+// Changed since: the texture (or one not known) changed after that serial, as far as the list of
+// late changes reaches back; beyond it, yes.
+bool changed_since(uint64_t serial, SDL_Texture* t)
+{
+    if (serial == rec.tex_serial)
+        return false;
+    if (rec.changes.empty() || rec.changes.front().first > serial + 1)
+        return true;
+    for (const auto& [at, which] : rec.changes)
+        if (at > serial && (which == nullptr || which == t))
+            return true;
+    return false;
+}
+
+// Scales the op's copy, unclipped, into the entry's picture of the visible part `vis`.
+bool scale_into(SDL_Renderer* r, const op_t& o, entry_t& e, const SDL_Rect& vis)
+{
+    Uint32 fmt = 0;
+    SDL_QueryTexture(o.tex, &fmt, nullptr, nullptr, nullptr);
+    int pw = 0, ph = 0;
+    if (e.pic)
+        SDL_QueryTexture(e.pic.get(), nullptr, nullptr, &pw, &ph);
+    if (!e.pic || pw != vis.w || ph != vis.h)
+        e.pic.reset(SDL_CreateTexture(r, fmt, SDL_TEXTUREACCESS_TARGET, vis.w, vis.h));
+    if (!e.pic || SDL_SetRenderTarget(r, e.pic.get()) != 0) {
+        SDL_SetRenderTarget(r, rec.canvas);
+        e.pic.reset();
+        return false;
+    }
+    Uint8 dr = 0, dg = 0, db = 0, da = 0;
+    SDL_GetRenderDrawColor(r, &dr, &dg, &db, &da);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+    SDL_RenderClear(r);
+    SDL_SetRenderDrawColor(r, dr, dg, db, da);
+    // The texture's own pixels, unblended and unmodulated: the op's blending comes when it is drawn.
+    Uint8 kr = 255, kg = 255, kb = 255, ka = 255;
+    SDL_BlendMode kblend = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureColorMod(o.tex, &kr, &kg, &kb);
+    SDL_GetTextureAlphaMod(o.tex, &ka);
+    SDL_GetTextureBlendMode(o.tex, &kblend);
+    SDL_SetTextureColorMod(o.tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(o.tex, 255);
+    SDL_SetTextureBlendMode(o.tex, SDL_BLENDMODE_NONE);
+    const SDL_Rect at{e.dst.x - vis.x, e.dst.y - vis.y, e.dst.w, e.dst.h};
+    SDL_RenderCopy(r, o.tex, &e.src, &at);
+    SDL_SetTextureColorMod(o.tex, kr, kg, kb);
+    SDL_SetTextureAlphaMod(o.tex, ka);
+    SDL_SetTextureBlendMode(o.tex, kblend);
+    SDL_SetRenderTarget(r, rec.canvas);
+    e.serial = rec.tex_serial;
+    ++rec.counts.prescaled;
+    return true;
+}
+
+// The picture that holds the op's scaled pixels over `vis`, its part on the canvas, or null (draw
+// it as it is). `cut`: the clip of a part drawn again cuts it. Switches the render target while it
+// scales (`switched`): the caller's clip is gone then.
+SDL_Texture* get(SDL_Renderer* r, const op_t& o, const SDL_Rect* damage, SDL_Rect& vis, bool& switched)
+{
+    switched = false;
+    const int32_t f = o.v[v_flags];
+    if (rec.canvas == nullptr || o.angle != 0 || o.v[v_flip] != 0 || !(f & f_dst) ||
+        SDL_GetRenderTarget(r) != rec.canvas)
+        return nullptr;
+    Uint32 fmt = 0;
+    int tw = 0, th = 0;
+    if (SDL_QueryTexture(o.tex, &fmt, nullptr, &tw, &th) != 0 || SDL_ISPIXELFORMAT_FOURCC(fmt) ||
+        SDL_BYTESPERPIXEL(fmt) != 4)
+        return nullptr;
+    const SDL_Rect src = f & f_src ? get_rect(o, v_src) : SDL_Rect{0, 0, tw, th};
+    const SDL_Rect dst = get_rect(o, v_dst);
+    const SDL_Rect all{0, 0, rec.canvas_size.x, rec.canvas_size.y};
+    if ((dst.w == src.w && dst.h == src.h) || !SDL_IntersectRect(&dst, &all, &vis) ||
+        (damage != nullptr && !SDL_HasIntersection(damage, &vis)))
+        return nullptr;
+    // A copy cut by its own clip is drawn as every whole frame draws it.
+    const bool own_cut = (f & f_clip) && !contains(get_rect(o, v_clip), vis);
+    const bool cut = damage != nullptr && !own_cut && !contains(*damage, vis);
+    const bool keep = large(dst);
+    if (!cut && !keep)
+        return nullptr;
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(r, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE))
+        return nullptr;
+    const uint64_t now = rec.counts.presented;
+    // Entries not asked for lately go (a part drawn again away from a copy does not ask for it);
+    // a large copy that moves every frame is never kept, as it is never seen twice in one place.
+    constexpr uint64_t forget_after = 30;  // presents
+    std::erase_if(entries, [now](const entry_t& e) { return e.seen + forget_after < now; });
+    // At most a few pictures: the one asked for least lately goes first.
+    constexpr size_t max_entries = 12;
+    if (entries.size() >= max_entries)
+        entries.erase(std::min_element(entries.begin(), entries.end(),
+                                       [](const entry_t& a, const entry_t& b) { return a.seen < b.seen; }));
+    auto it = std::find_if(entries.begin(), entries.end(), [&](const entry_t& e) {
+        return e.from == o.tex && SDL_RectEquals(&e.src, &src) && SDL_RectEquals(&e.dst, &dst);
+    });
+    if (it == entries.end()) {
+        entries.push_back({o.tex, src, dst, 0, now, nullptr});
+        it = entries.end() - 1;
+        // A large copy seen the first time goes as it is, unless a part's clip cuts it.
+        if (!cut)
+            return nullptr;
+    }
+    entry_t& e = *it;
+    // A large copy kept only when seen over two frames running: not one seen once long ago.
+    if (!cut && !e.pic && e.seen + 1 < now) {
+        e.seen = now;
+        return nullptr;
+    }
+    e.seen = now;
+    // Other textures' changes (a new text, a redrawn mini-map) leave its scaled pixels as they are.
+    if (e.pic && !changed_since(e.serial, o.tex)) {
+        e.serial = rec.tex_serial;
+        return e.pic.get();
+    }
+    switched = true;
+    return scale_into(r, o, e, vis) ? e.pic.get() : nullptr;
+}
+
+}  // namespace prescaled
+
 // Sends kept calls to the renderer with the clip of each; the clip in force is put back after.
 // With a damage rectangle every call is clipped to it too, and calls outside it are left out.
 void send(size_t from, const SDL_Rect* damage = nullptr)
@@ -113,6 +290,17 @@ void send(size_t from, const SDL_Rect* damage = nullptr)
         const op_t& o = rec.ops[i];
         bool on = o.v[v_flags] & f_clip;
         SDL_Rect c = get_rect(o, v_clip);
+        if (damage != nullptr && on && !SDL_HasIntersection(&c, damage))
+            continue;
+        bool switched = false;
+        SDL_Rect vis{};
+        SDL_Texture* pre =
+            op_kind(o.v[v_kind]) == op_kind::copy ? prescaled::get(r, o, damage, vis, switched) : nullptr;
+        if (switched) {
+            // A new target leaves the clip off.
+            clip_on = false;
+            clip = {};
+        }
         if (damage != nullptr) {
             if (on && !SDL_IntersectRect(&c, damage, &c))
                 continue;
@@ -131,22 +319,29 @@ void send(size_t from, const SDL_Rect* damage = nullptr)
         switch (op_kind(o.v[v_kind])) {
         case op_kind::copy: {
             // The texture's modulation now may differ from the one it was kept with: put it back.
+            SDL_Texture* t = pre ? pre : o.tex;
             Uint8 kr = 255, kg = 255, kb = 255, ka = 255;
             SDL_BlendMode kblend = SDL_BLENDMODE_BLEND;
-            SDL_GetTextureColorMod(o.tex, &kr, &kg, &kb);
-            SDL_GetTextureAlphaMod(o.tex, &ka);
-            SDL_GetTextureBlendMode(o.tex, &kblend);
-            SDL_SetTextureColorMod(o.tex, cr, cg, cb);
-            SDL_SetTextureAlphaMod(o.tex, ca);
-            SDL_SetTextureBlendMode(o.tex, SDL_BlendMode(o.v[v_blend]));
-            const SDL_Rect s = get_rect(o, v_src);
-            const SDL_Point ctr{o.v[v_centre], o.v[v_centre + 1]};
-            const int32_t f = o.v[v_flags];
-            SDL_RenderCopyEx(r, o.tex, f & f_src ? &s : nullptr, f & f_dst ? &d : nullptr, o.angle,
-                             f & f_centre ? &ctr : nullptr, SDL_RendererFlip(o.v[v_flip]));
-            SDL_SetTextureColorMod(o.tex, kr, kg, kb);
-            SDL_SetTextureAlphaMod(o.tex, ka);
-            SDL_SetTextureBlendMode(o.tex, kblend);
+            SDL_GetTextureColorMod(t, &kr, &kg, &kb);
+            SDL_GetTextureAlphaMod(t, &ka);
+            SDL_GetTextureBlendMode(t, &kblend);
+            SDL_SetTextureColorMod(t, cr, cg, cb);
+            SDL_SetTextureAlphaMod(t, ca);
+            SDL_SetTextureBlendMode(t, SDL_BlendMode(o.v[v_blend]));
+            if (pre) {
+                // The scaled pixels of the visible part, copied one to one.
+                const SDL_Rect whole{0, 0, vis.w, vis.h};
+                SDL_RenderCopy(r, pre, &whole, &vis);
+            } else {
+                const SDL_Rect s = get_rect(o, v_src);
+                const SDL_Point ctr{o.v[v_centre], o.v[v_centre + 1]};
+                const int32_t f = o.v[v_flags];
+                SDL_RenderCopyEx(r, o.tex, f & f_src ? &s : nullptr, f & f_dst ? &d : nullptr, o.angle,
+                                 f & f_centre ? &ctr : nullptr, SDL_RendererFlip(o.v[v_flip]));
+            }
+            SDL_SetTextureColorMod(t, kr, kg, kb);
+            SDL_SetTextureAlphaMod(t, ka);
+            SDL_SetTextureBlendMode(t, kblend);
             break;
         }
         case op_kind::fill:
@@ -289,6 +484,7 @@ bool canvas_ready(SDL_Renderer* r)
     if (rec.canvas_of != r) {
         rec.canvas = nullptr;  // a renderer's textures go with it
         rec.canvas_ok = false;
+        prescaled::clear(true);
     }
     SDL_Point sz{};
     SDL_RenderGetLogicalSize(r, &sz.x, &sz.y);
@@ -297,6 +493,7 @@ bool canvas_ready(SDL_Renderer* r)
     if (rec.canvas && (sz.x != rec.canvas_size.x || sz.y != rec.canvas_size.y)) {
         SDL_DestroyTexture(rec.canvas);
         rec.canvas = nullptr;
+        prescaled::clear(false);
     }
     if (!rec.canvas && sz.x > 0 && sz.y > 0) {
         rec.canvas = SDL_CreateTexture(r, canvas_format(r), SDL_TEXTUREACCESS_TARGET, sz.x, sz.y);
@@ -400,18 +597,27 @@ void draw_rec_reset()
     rec.canvas = nullptr;
     rec.canvas_of = nullptr;
     rec.canvas_ok = false;
+    prescaled::clear(true);
 }
 
-void draw_rec_tex_changed() { ++rec.tex_serial; }
+void draw_rec_tex_changed(SDL_Texture* t)
+{
+    ++rec.tex_serial;
+    // A short list: a kept scaling older than it is made again.
+    constexpr size_t keep = 64;
+    if (rec.changes.size() >= keep)
+        rec.changes.erase(rec.changes.begin());
+    rec.changes.emplace_back(rec.tex_serial, t);
+}
 
-void draw_rec_target_texture(bool on)
+void draw_rec_target_texture(bool on, SDL_Texture* t)
 {
     // Calls kept before the switch must reach the screen before the texture they may show changes.
     if (on && !rec.to_texture)
         draw_rec_flush();
     rec.to_texture = on;
     if (on)
-        draw_rec_tex_changed();
+        draw_rec_tex_changed(t);
 }
 
 draw_rec_counts_t draw_rec_counts() { return rec.counts; }

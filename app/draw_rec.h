@@ -27,17 +27,18 @@ void draw_rec_invalidate();
 // Draw record reset: forgets the frames kept (new renderer, shutdown).
 void draw_rec_reset();
 // Draw record texture changed: pixels of some texture changed (made, unlocked, drawn into), so the
-// same calls may show another picture.
-void draw_rec_tex_changed();
+// same calls may show another picture; `t` names the texture (null: any may have changed).
+void draw_rec_tex_changed(SDL_Texture* t = nullptr);
 // Draw record target texture: drawing goes into a texture (true) or back to the screen (false);
 // calls into a texture are never kept.
-void draw_rec_target_texture(bool on);
+void draw_rec_target_texture(bool on, SDL_Texture* t = nullptr);
 
 // Draw record counts: frames presented and frames skipped as unchanged since the last reset.
 struct draw_rec_counts_t {
     uint64_t presented = 0;  // frames drawn and presented
     uint64_t skipped = 0;    // frames found equal to the last one shown
     uint64_t partial = 0;    // frames presented that were drawn again only where their calls changed
+    uint64_t prescaled = 0;  // large stretched copies scaled once and kept for the frames after
 };
 draw_rec_counts_t draw_rec_counts();
 

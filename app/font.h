@@ -94,8 +94,9 @@ struct font_kind_state_t {
 // Font kind state of a kind (console, regular, bold).
 const font_kind_state_t& font_kind_state(int kind);
 
-// Font table init: reads the size overrides, finds the three files and opens the 24 slots; a slot
-// whose font cannot be opened takes the first font that opened, so slot numbers never move.
+// Font table init: reads the size overrides, finds the three files and sets up the 24 slots; the
+// first slot of each file opens now, every other slot on its first use. A slot whose font cannot be
+// opened takes the first font that opened, so slot numbers never move.
 bool font_table_init();
 // Font open: opens (or finds in the font cache) a file at a size and appends it to the table.
 bool font_open(const Str& path, int size);

@@ -39,6 +39,8 @@ struct fonts_t {
     std::array<int, font_slot_count> sizes{};                       // point sizes after overrides
     bool sizes_set = false;                                         // sizes filled
     std::array<font_kind_state_t, 3> kinds;                         // per file kind, at the last init
+    std::vector<bool> tried;        // by slot: its font was looked for (the others wait for their first use)
+    kx::font_t* first = nullptr;    // the font of the lowest slot that opened at init: a failed slot's stand-in
 };
 
 // The one font set. Never destroyed, like the image cache: shutdown may run from a static
@@ -92,6 +94,22 @@ kx::font_t* open_cached(const Str& path, int size)
     kx::font_t* raw = font.get();
     f.cache.emplace(std::move(key), std::move(font));
     return raw;
+}
+
+// Slot font: a table entry, its font opened on the slot's first use (or the stand-in, or none).
+kx::font_t* slot_font(fonts_t& f, size_t i)
+{
+    kx::font_t*& p = f.table[i];
+    if (i < f.tried.size() && !f.tried[i]) {
+        f.tried[i] = true;
+        const int kind = slots[i].kind;
+        p = open_cached(f.kinds[static_cast<size_t>(kind)].file, f.sizes[i]);
+        if (p)
+            f.kinds[static_cast<size_t>(kind)].opened = true;
+        else
+            p = f.first ? f.first : &no_font();
+    }
+    return p;
 }
 
 // Slot in range: a slot number usable as an index of the slot table (slot 0 otherwise).
@@ -150,28 +168,34 @@ const font_kind_state_t& font_kind_state(int kind)
 bool font_table_init()
 {
     fonts_t& f = fonts();
-    f.table.clear();
-    f.table.reserve(font_slot_count);
+    f.table.assign(font_slot_count, nullptr);
+    f.tried.assign(font_slot_count, false);
+    f.first = nullptr;
     read_size_overrides(f);
-    Str files[3];
     // The paths found are not printed: a missing font is reported by the start-up data check.
     for (int kind = 0; kind < 3; ++kind)
-        files[kind] = font_file(kind);
-    for (int kind = 0; kind < 3; ++kind)
-        f.kinds[static_cast<size_t>(kind)] = {files[kind], false};
+        f.kinds[static_cast<size_t>(kind)] = {font_file(kind), false};
+    // Only the first slot of each file kind opens now, which tells whether its file opens; the other
+    // sizes open on their first use: the first screen draws in a few of the 24, and opening them all
+    // was a tenth of the processor time to the first frame.
+    std::array<bool, 3> seen{};
     for (int i = 0; i < font_slot_count; ++i) {
-        f.table.push_back(open_cached(files[slots[i].kind], f.sizes[static_cast<size_t>(i)]));
-        if (f.table.back())
-            f.kinds[static_cast<size_t>(slots[i].kind)].opened = true;
+        const size_t kind = static_cast<size_t>(slots[i].kind);
+        if (seen[kind])
+            continue;
+        seen[kind] = true;
+        f.tried[static_cast<size_t>(i)] = true;
+        kx::font_t* p = open_cached(f.kinds[kind].file, f.sizes[static_cast<size_t>(i)]);
+        f.table[static_cast<size_t>(i)] = p;
+        f.kinds[kind].opened = f.kinds[kind].opened || p != nullptr;
     }
     // A slot whose font did not open takes the first that did, so that slot n stays row n.
-    kx::font_t* first = nullptr;
     for (kx::font_t* p : f.table)
-        if (p && !first)
-            first = p;
-    for (kx::font_t*& p : f.table)
-        if (!p)
-            p = first ? first : &no_font();
+        if (p && !f.first)
+            f.first = p;
+    for (int i = 0; i < font_slot_count; ++i)
+        if (f.tried[static_cast<size_t>(i)] && !f.table[static_cast<size_t>(i)])
+            f.table[static_cast<size_t>(i)] = f.first ? f.first : &no_font();
     return true;
 }
 
@@ -188,6 +212,8 @@ void font_slots_done()
 {
     fonts_t& f = fonts();
     f.table.clear();
+    f.tried.clear();
+    f.first = nullptr;
     f.cache.clear();
 }
 
@@ -195,20 +221,20 @@ int font_count() { return static_cast<int>(fonts().table.size()); }
 
 kx::font_t* font_by_num(int slot)
 {
-    const std::vector<kx::font_t*>& t = fonts().table;
-    if (t.empty())
+    fonts_t& f = fonts();
+    if (f.table.empty())
         return &no_font();
-    slot = std::clamp(slot, 0, static_cast<int>(t.size()) - 1);
-    kx::font_t* p = t[static_cast<size_t>(slot)];
+    slot = std::clamp(slot, 0, static_cast<int>(f.table.size()) - 1);
+    kx::font_t* p = slot_font(f, static_cast<size_t>(slot));
     return p ? p : &no_font();
 }
 
 kx::font_t* font_at(int slot)
 {
-    const std::vector<kx::font_t*>& t = fonts().table;
-    if (slot < 0 || slot >= static_cast<int>(t.size()))
+    fonts_t& f = fonts();
+    if (slot < 0 || slot >= static_cast<int>(f.table.size()))
         return nullptr;
-    kx::font_t* p = t[static_cast<size_t>(slot)];
+    kx::font_t* p = slot_font(f, static_cast<size_t>(slot));
     return p ? p : &no_font();
 }
 

@@ -68,7 +68,7 @@ void tex_t::adopt(SDL_Texture* t)
     tex_ = t;
     gen_ = renderer_gen();
     if (t)
-        draw_rec_tex_changed();
+        draw_rec_tex_changed(t);
     if (t)
         SDL_QueryTexture(t, &format_, nullptr, &size_.w, &size_.h);
 }
@@ -165,7 +165,7 @@ void tex_t::unlock()
 {
     if (tex_) {
         SDL_UnlockTexture(tex_);
-        draw_rec_tex_changed();
+        draw_rec_tex_changed(tex_);
     }
     lock_ = {};
 }

@@ -11,7 +11,8 @@
 # Exit 0 only when the fixed world's quick start shows the world scene with the party at cell 116,
 # 28 on day 1 at 08:00, the journey made the clock grow, moved the party to another cell and opened
 # the town scene, and the generated world's quick start shows the world scene on day 1 at 08:00.
-# Usage: tools/adv_click.sh; BUILD_DIR (default build), OUT_DIR (default: a new folder, printed).
+# Usage: tools/adv_click.sh; BUILD_DIR (default build), OUT_DIR (default: a new folder, printed);
+# ADV_GEN_ONLY=1 runs only the generated world's quick start.
 set -u
 cd "$(dirname "$0")/.."
 CLICK_NAME=adv_click CLICK_TOOLS="Xvfb xdotool import" CLICK_EXE=game/ombrath
@@ -64,6 +65,11 @@ confirm_dialog() {
   sleep 0.5
 }
 
+status=0
+if [ -n "${ADV_GEN_ONLY:-}" ]; then
+  # Only step 5 (tools/idle_cpu.sh screens measures the generated world apart from the fixed one).
+  kill "$GPID"; wait "$GPID" 2>/dev/null; GPID=""
+else
 # 1. Main menu.
 wait_for '^menu button Adventure ' || fail "no main menu"
 sleep 1
@@ -224,7 +230,6 @@ case "$start_line" in
   *) echo "quick start: unexpected party line"; exit 1 ;;
 esac
 set -- $arrive_line
-status=0
 if [ "$9" -gt "$sday" ] || { [ "$9" -eq "$sday" ] && [ "${11}" -gt "$ssecs" ]; }; then
   echo "journey: the clock grew to day $9, ${11} s"
 else
@@ -233,6 +238,7 @@ fi
 if [ "$3 $4" != "$sx $sy" ]; then echo "journey: the party moved to cell $3, $4"; else echo "journey: the party did not move"; status=1; fi
 if [ "$town_ok" = 1 ]; then echo "journey: the town scene opened"; else echo "journey: no town scene"; status=1; fi
 [ "$first_click" = ok ] || { echo "a first click was lost"; status=1; }
+fi
 
 # 5. The program again: a quick start in the generated world (the adventure popup's own item 22),
 # shot while the world is made and once the party stands on it.

@@ -9,8 +9,9 @@
 #
 # "screens" measures every adventure screen the click scripts reach, each at rest with the mouse
 # still (the main menu, the fixed world's map, a town, the generated world's map, a dungeon): it
-# runs tools/adv_click.sh and tools/dungeon_click.sh side by side with IDLE_PROBE set (BUILD_DIR
-# passes through) and prints one line per screen.
+# runs tools/adv_click.sh (once whole, once for the generated world alone, so that a step failed
+# on the fixed world does not lose it) and tools/dungeon_click.sh side by side with IDLE_PROBE set
+# (BUILD_DIR passes through) and prints one line per screen, or that the screen was not reached.
 #
 # Defaults: build/game, 20, 10, the main menu. "battle" runs btl_try (beside the program folder)
 # with the seed (default 7): the computer's units play until the first player turn, which waits for
@@ -23,10 +24,16 @@ if [ "${1:-}" = screens ]; then
     out=$(mktemp -d /tmp/idle_screens.XXXXXX)
     IDLE_PROBE=${2:-10} OUT_DIR="$out/adv" "$root/tools/adv_click.sh" >"$out/adv.txt" 2>&1 &
     a=$!
+    IDLE_PROBE=${2:-10} OUT_DIR="$out/gen" ADV_GEN_ONLY=1 "$root/tools/adv_click.sh" >"$out/gen.txt" 2>&1 &
+    g=$!
     IDLE_PROBE=${2:-10} OUT_DIR="$out/dungeon" "$root/tools/dungeon_click.sh" >"$out/dungeon.txt" 2>&1 &
     b=$!
-    wait "$a" "$b" || true
-    grep -h '^idle ' "$out/adv.txt" "$out/dungeon.txt" || { echo "idle_cpu: no screen was reached (see $out)" >&2; exit 1; }
+    wait "$a" "$g" "$b" || true
+    # One line per screen, in the order a player meets them; a screen a script did not reach says so.
+    for s in "main menu" "fixed world" "town" "generated world" "dungeon"; do
+        grep -h "^idle $s: " "$out/adv.txt" "$out/gen.txt" "$out/dungeon.txt" | head -n 1 | grep . ||
+            echo "idle $s: not reached (see $out)"
+    done
     echo "(the scripts' output: $out)"
     exit 0
 fi

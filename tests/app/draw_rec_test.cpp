@@ -199,4 +199,120 @@ TEST_F(DrawRecTest, AFrameThatMovesOneSmallCallIsDrawnAgainOnlyThereAndLooksAsIf
     }
 }
 
+// A copy stretched far past the screen's edges (the fixed world's fog: one pixel per cell over the
+// whole map) is scaled once and kept while it stays put; the frames then look exactly as if it were
+// stretched again on each.
+class StretchedCopyTest : public DrawRecTest {
+protected:
+    void SetUp() override
+    {
+        DrawRecTest::SetUp();
+        // Translucent cells of different colours, so a shift, a blend or a scale slip shows.
+        fog = std::make_unique<tex_t>();
+        ASSERT_TRUE(fog->create_streaming({40, 24}));
+        SDL_SetTextureBlendMode(fog->sdl(), SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(fog->sdl(), SDL_ScaleModeLinear);
+        paint_fog([](int x, int y) {
+            return uint32_t(((x * 7 + y * 3) % 5) * 40 + 40) << 24 | uint32_t(x * 6) << 16 | uint32_t(y * 10) << 8 | 0x40;
+        });
+    }
+    // New pixels for the fog, in the same texture.
+    void paint_fog(const std::function<uint32_t(int, int)>& argb)
+    {
+        void* p = fog->lock(nullptr);
+        ASSERT_NE(p, nullptr);
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 40; ++x)
+                fog->put_pixel(p, x, y, argb(x, y));
+        fog->unlock();
+    }
+    void TearDown() override
+    {
+        fog.reset();
+        DrawRecTest::TearDown();
+    }
+    // The scene: a background, the fog 32 pixels a cell from above the screen's top left corner,
+    // and a small mark on top that moves as a pulsing mark does.
+    void scene(const rect_t& fog_at, int mark_x) const
+    {
+        fill_rect({0, 0, 1350, 848}, 0xFF305030);
+        draw_tex(tex.get(), {200, 200, 64, 64});
+        draw_tex(fog.get(), fog_at);
+        fill_rect({mark_x, 300, 6, 6}, 0xFFFFFFFF);
+    }
+    // The same scene drawn straight onto the screen, outside any frame, read back.
+    std::vector<uint32_t> drawn_directly(const rect_t& fog_at, int mark_x) const
+    {
+        clear_screen(0xFF000000);
+        scene(fog_at, mark_x);
+        return region(0, 0, 1350, 848);
+    }
+
+    std::unique_ptr<tex_t> fog;  // 40 x 24 translucent cells, stretched smoothly
+};
+
+TEST_F(StretchedCopyTest, IsScaledOnceWhileItStaysAndLooksAsIfStretchedOnEveryFrame)
+{
+    const rect_t at{-300, -200, 40 * 64, 24 * 64};
+    ASSERT_TRUE(frame([&] { scene(at, 400); }));
+    const uint64_t scaled0 = draw_rec_counts().prescaled;
+    for (int mark_x : {402, 404, 406, 408}) {
+        SCOPED_TRACE(mark_x);
+        ASSERT_TRUE(frame([&] { scene(at, mark_x); }));
+        EXPECT_EQ(region(0, 0, 1350, 848), drawn_directly(at, mark_x)) << "the kept frame";
+        draw_rec_invalidate();
+    }
+    EXPECT_EQ(draw_rec_counts().prescaled, scaled0 + 1) << "scaled on the second frame only";
+
+    // Drawn again only round the mark: from the kept scaling.
+    ASSERT_TRUE(frame([&] { scene(at, 410); }));
+    const uint64_t partial0 = draw_rec_counts().partial;
+    ASSERT_TRUE(frame([&] { scene(at, 412); }));
+    EXPECT_EQ(draw_rec_counts().partial, partial0 + 1);
+    EXPECT_EQ(region(0, 0, 1350, 848), drawn_directly(at, 412)) << "the part drawn again";
+    draw_rec_invalidate();
+
+    // Another texture's new pixels leave the kept scaling as it is.
+    tex_t other;
+    ASSERT_TRUE(other.create_streaming({4, 4}));
+    ASSERT_NE(other.lock(nullptr), nullptr);
+    other.unlock();
+    ASSERT_TRUE(frame([&] { scene(at, 413); }));
+    EXPECT_EQ(region(0, 0, 1350, 848), drawn_directly(at, 413)) << "after another texture changed";
+    EXPECT_EQ(draw_rec_counts().prescaled, scaled0 + 1);
+
+    // New pixels in the texture: scaled again.
+    paint_fog([](int x, int) { return 0x80FF0000u | uint32_t(x * 6); });
+    ASSERT_TRUE(frame([&] { scene(at, 412); }));
+    ASSERT_TRUE(frame([&] { scene(at, 414); }));
+    EXPECT_EQ(region(0, 0, 1350, 848), drawn_directly(at, 414)) << "the new pixels";
+    EXPECT_EQ(draw_rec_counts().prescaled, scaled0 + 2);
+}
+
+// Whole frames and parts drawn again show every stretched copy as a whole frame stretches it: a
+// part's clip once cut a stretched copy from a source rounded to whole pixels, shifting it there.
+TEST_F(StretchedCopyTest, PartsDrawnAgainShowStretchedCopiesUnshiftedAndAMovingCopyIsNeverKept)
+{
+    const struct {
+        const char* what;
+        std::function<rect_t(int)> at;  // where the fog goes on frame i
+        uint64_t scalings;              // scaled into a kept picture over the frames
+    } rows[] = {
+        {"moved by a pixel every frame (a map that scrolls)",
+         [](int i) { return rect_t{-300 - i, -200, 40 * 64, 24 * 64}; }, 0},
+        {"inside the screen, cut by the part round the mark", [](int) { return rect_t{10, 10, 40 * 32, 24 * 32}; }, 1},
+        {"past the edge, smaller than the screen, away from the mark",
+         [](int) { return rect_t{-100, -100, 40 * 8, 24 * 8}; }, 0},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        const uint64_t scaled0 = draw_rec_counts().prescaled;
+        for (int i = 0; i < 4; ++i)
+            ASSERT_TRUE(frame([&] { scene(r.at(i), 400 + 2 * i); }));
+        EXPECT_EQ(region(0, 0, 1350, 848), drawn_directly(r.at(3), 406)) << "the last frame";
+        EXPECT_EQ(draw_rec_counts().prescaled, scaled0 + r.scalings);
+        draw_rec_invalidate();
+    }
+}
+
 }  // namespace
