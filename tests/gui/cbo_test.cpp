@@ -3,6 +3,7 @@
 // wrap, the spinner's limits and the image alignment.
 #include <functional>
 
+#include "app/frame_parts.h"
 #include "gui/cbo.h"
 #include "gui/menu.h"
 #include "wnd_kit.h"
@@ -20,6 +21,9 @@ protected:
     void TearDown() override
     {
         cbo_menu_script() = nullptr;
+        // The drop-down looks its pictures up in a program folder without any: the names found
+        // missing would stay remembered for the render tests that follow in this process.
+        textures_free();
         WndKit::TearDown();
     }
     // Makes the next menu run call the script each frame (and end by itself after 30 frames).
