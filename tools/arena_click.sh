@@ -21,7 +21,9 @@ CLICK_NAME=arena_click CLICK_TOOLS="Xvfb xdotool import" CLICK_EXE=game/ombrath
 . tools/click_start.sh
 # At the default 96-pixel cells the view shows about ten columns and the arena's sides start
 # further apart: a smaller battle cell (BTL_TS, default 48) puts a foe in view for the blow.
-printf '[Main]\r\nbtl_ts=%s\r\n' "${BTL_TS:-48}" >"$PROG/config.ini"
+# The question before a move that provokes attacks of opportunity off: it opened between a walk and
+# its blow and took the script's wait for the blow (this script is not about it).
+printf '[Main]\r\nbtl_ts=%s\r\nao_prompt=0\r\n' "${BTL_TS:-48}" >"$PROG/config.ini"
 
 . tools/xvfb_session.sh
 
