@@ -192,7 +192,13 @@ for t in 1 2 3 4 5 6; do
     shot action-bar-chosen
     m2=$(mark)
     click_at $tgt
-    wait_after "^order $who .* done$" "$m2" 30 || fail "the action-bar button $id of $who did not act"
+    if ! wait_after "^order $who .* done$" "$m2" 30; then
+      # Seen with a song whose target list named allies: the choice is cancelled with a right
+      # click and the next button tried.
+      echo "  button $id: no order 30 s after the click on its target at $tgt"
+      xdotool mousemove $(self_at); sleep 0.3; xdotool click 3; sleep 0.5
+      continue
+    fi
     used=yes
     sleep 1
     shot action-bar-used

@@ -6,7 +6,8 @@
 # fought with automatic turns when monsters hold it, the permit bought with the question's OK, then
 # the marker clicked again: the site's level (the local map) opens. A screenshot follows each step. The program prints what the script needs under
 # OMBRATH_ADV_TRACE (button, item and site centres, dialogs, the party's cell and scene after each
-# change, the party's cell and level on the local map, a battle's player turns).
+# change, the party's cell and level on the local map, a battle's player turns) and OMBRATH_DGN_TRACE
+# (each scene change).
 # Exit 0 only when the local map scene shows with the party on a site level ("local party ... level
 # L field 0" with L not 0) and a quick save (F5) made there printed its state line.
 # Usage: tools/site_click.sh; BUILD_DIR (default build), OUT_DIR (default: a new folder, printed).
@@ -21,7 +22,7 @@ printf '[Main]\r\nfull_screen=0\r\ntuts_on=0\r\ndebug=1\r\n' >"$PROG/config.ini"
 
 LOG="$OUT_DIR/run.log"
 ERR="$OUT_DIR/run.err"
-(cd "$PROG" && OMBRATH_ADV_TRACE=1 exec ${GAME_WRAP:-} ./ombrath) >"$LOG" 2>"$ERR" &
+(cd "$PROG" && OMBRATH_ADV_TRACE=1 OMBRATH_DGN_TRACE=1 exec ${GAME_WRAP:-} ./ombrath) >"$LOG" 2>"$ERR" &
 GPID=$!
 
 . tools/click_steps.sh
@@ -130,12 +131,17 @@ while [ "$(count ' scene 2$')" -le "$locals" ]; do
     if [ -z "$paused_t" ]; then paused_t=$(now_s); elif past "$paused_t" 3; then
       echo "the journey paused: the clock goes on"; xdotool key space; paused_t=""
     fi
+  elif [ "$(grep '^scene change ' "$LOG" | tail -n 1)" != "scene change 1" ]; then
+    # Not on the world map (the guards' battle loads or ends): no click on the marker.
+    idle_t=""
   elif [ -z "$idle_t" ]; then
     idle_t=$(now_s)
   elif past "$idle_t" 3; then
     idle_t=""
     clicks=$((clicks + 1))
-    what=$(click_world $(marker "$offset")) || fail "step 3 (the resource site): $what"
+    # A click that reached no map (a battle opened at that moment) is no failure: the next round
+    # looks again, within the step's bound.
+    what=$(click_world $(marker "$offset") 30) || what="lost ($what)"
     echo "click $clicks on the site's marker: $what"
     [ "$what" = off-map ] && offset=$(((offset + 1) % 5))
     sleep 1
