@@ -104,7 +104,9 @@ self_at() { last_turn | awk '/^self screen /{print $3, $4; exit}'; }
 # The next player turn not yet answered: false when none comes (the battle ended).
 answered=0
 next_turn() {
-  wait_for '^ready$' "$answered" || return 1
+  # Up to 300 s: with eight games and a parallel build on the machine (load average above 50) the
+  # foes' turns and their animations took longer than the default bound.
+  wait_for '^ready$' "$answered" 300 || return 1
   sleep 0.3
   answered=$(grep -c '^ready$' "$LOG")
 }
@@ -143,7 +145,7 @@ shot move
 # in reach where the unit stands ("here") is taken only after six turns without one.
 hit=""
 for t in 1 2 3 4 5 6 7 8 9 10; do
-  next_turn || fail "the battle ended before a blow"
+  next_turn || fail "no player turn came before a blow (the battle ended or the wait ran out)"
   who="$(turn_who)"
   tgt="$(last_turn | awk '/^strike / && $6=="walk" {print $4, $5, $8, $9; exit}')"
   [ -n "$tgt" ] || [ "$t" -lt 6 ] || tgt="$(last_turn | awk '/^strike /{print $4, $5, $8, $9; exit}')"
@@ -170,7 +172,7 @@ done
 # button pass as unusable and the step was skipped.
 used=""
 for t in 1 2 3 4 5 6; do
-  next_turn || fail "the battle ended before an action-bar button"
+  next_turn || fail "no player turn came before an action-bar button (the battle ended or the wait ran out)"
   who="$(turn_who)"
   for b in $(last_turn | awk '/^bar button / && $8=="on" && $5>10 && $5!=423 && $5!=424 {print $5 ":" $10 ":" $11}'); do
     id="${b%%:*}"; xy="${b#*:}"; bx="${xy%%:*}"; by="${xy#*:}"
