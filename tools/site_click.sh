@@ -166,8 +166,9 @@ kill "$GPID"; wait "$GPID" 2>/dev/null; GPID=""
 
 status=0
 set -- $line
-if [ "$5" != 0 ] && [ "$7" = 0 ]; then
-  echo "site level: the party on level $5 of site $site_id"
+# "local party X Y level L field F ...": L is the sixth word, F the eighth.
+if [ "$6" != 0 ] && [ "$8" = 0 ]; then
+  echo "site level: the party on level $6 of site $site_id"
 else
   echo "site level: unexpected local party line"; status=1
 fi
