@@ -301,7 +301,10 @@ bool lv_t::on_msg(const ui_msg_t& m, wnd_t* sender)
             if (keep_row >= 0)
                 scroll_to_y(keep_row * (lay->gap_y + item_h));
         } else if (enabled_chain() && !scroll_drag_active) {
-            if (m.code == UI_UPDATE)
+            // A press or release also takes the item under its own point: the hot item follows
+            // the mouse once per frame, and a slow frame took a move and a click together, which
+            // chose the item the pointer had rested on before (or none).
+            if (m.code == UI_UPDATE || (m.code >= UI_LBTN_DOWN && m.code <= UI_MBTN_DBL))
                 track_hover();
             // A press or release acts on the item under the pointer now (the run loop puts it at
             // the button message's point): a move and a click that come in one frame (a busy

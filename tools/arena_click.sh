@@ -21,7 +21,9 @@ CLICK_NAME=arena_click CLICK_TOOLS="Xvfb xdotool import" CLICK_EXE=game/ombrath
 . tools/click_start.sh
 # At the default 96-pixel cells the view shows about ten columns and the arena's sides start
 # further apart: a smaller battle cell (BTL_TS, default 48) puts a foe in view for the blow.
-printf '[Main]\r\nbtl_ts=%s\r\n' "${BTL_TS:-48}" >"$PROG/config.ini"
+# The question before a move that provokes attacks of opportunity off: it opened between a walk and
+# its blow and took the script's wait for the blow (this script is not about it).
+printf '[Main]\r\nbtl_ts=%s\r\nao_prompt=0\r\n' "${BTL_TS:-48}" >"$PROG/config.ini"
 
 . tools/xvfb_session.sh
 
@@ -102,7 +104,9 @@ self_at() { last_turn | awk '/^self screen /{print $3, $4; exit}'; }
 # The next player turn not yet answered: false when none comes (the battle ended).
 answered=0
 next_turn() {
-  wait_for '^ready$' "$answered" || return 1
+  # Up to 300 s: with eight games and a parallel build on the machine (load average above 50) the
+  # foes' turns and their animations took longer than the default bound.
+  wait_for '^ready$' "$answered" 300 || return 1
   sleep 0.3
   answered=$(grep -c '^ready$' "$LOG")
 }
@@ -141,7 +145,7 @@ shot move
 # in reach where the unit stands ("here") is taken only after six turns without one.
 hit=""
 for t in 1 2 3 4 5 6 7 8 9 10; do
-  next_turn || fail "the battle ended before a blow"
+  next_turn || fail "no player turn came before a blow (the battle ended or the wait ran out)"
   who="$(turn_who)"
   tgt="$(last_turn | awk '/^strike / && $6=="walk" {print $4, $5, $8, $9; exit}')"
   [ -n "$tgt" ] || [ "$t" -lt 6 ] || tgt="$(last_turn | awk '/^strike /{print $4, $5, $8, $9; exit}')"
@@ -168,7 +172,7 @@ done
 # button pass as unusable and the step was skipped.
 used=""
 for t in 1 2 3 4 5 6; do
-  next_turn || fail "the battle ended before an action-bar button"
+  next_turn || fail "no player turn came before an action-bar button (the battle ended or the wait ran out)"
   who="$(turn_who)"
   for b in $(last_turn | awk '/^bar button / && $8=="on" && $5>10 && $5!=423 && $5!=424 {print $5 ":" $10 ":" $11}'); do
     id="${b%%:*}"; xy="${b#*:}"; bx="${xy%%:*}"; by="${xy#*:}"
@@ -190,7 +194,13 @@ for t in 1 2 3 4 5 6; do
     shot action-bar-chosen
     m2=$(mark)
     click_at $tgt
-    wait_after "^order $who .* done$" "$m2" 30 || fail "the action-bar button $id of $who did not act"
+    if ! wait_after "^order $who .* done$" "$m2" 30; then
+      # Seen with a song whose target list named allies: the choice is cancelled with a right
+      # click and the next button tried.
+      echo "  button $id: no order 30 s after the click on its target at $tgt"
+      xdotool mousemove $(self_at); sleep 0.3; xdotool click 3; sleep 0.5
+      continue
+    fi
     used=yes
     sleep 1
     shot action-bar-used

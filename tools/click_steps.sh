@@ -13,7 +13,8 @@ past() { [ "$(now_s)" -ge $(($1 + $2)) ]; }
 # default); false, with the reason printed, when the time ran out or the program ended.
 wait_for() {
   _wait_t0=$(now_s)
-  while [ "$(grep -c "$1" "$LOG")" -le "${2:-0}" ]; do
+  # A log the program has not yet opened counts as empty (an empty count ended the wait at once).
+  while _got=$(grep -c "$1" "$LOG" 2>/dev/null); [ "${_got:-0}" -le "${2:-0}" ]; do
     if ! kill -0 "$GPID" 2>/dev/null; then echo "wait for '$1': the program ended"; return 1; fi
     if past "$_wait_t0" "${3:-$WAIT_S}"; then echo "wait for '$1': not seen in ${3:-$WAIT_S} s"; return 1; fi
     sleep 0.1

@@ -144,6 +144,44 @@ TEST_F(MenuTest, ChoicesUnderEveryResultFlag)
     }
 }
 
+// The pointer moves and clicks within one frame (a slow frame takes both together): the item under
+// the click is chosen, not the one the pointer rested on before.
+TEST_F(MenuTest, AMoveAndClickInOneFrameChooseTheItemUnderTheClick)
+{
+    struct {
+        const char* name;
+        int rest;     // item the pointer rested on for a frame; -1: outside the menu
+        int clicked;  // item moved to and clicked in the same frame
+        intptr_t want;
+    } cases[] = {
+        {"from the first item to the last", 0, 2, 5},
+        {"from the last item to the first", 2, 0, 1},
+        {"from outside the menu", -1, 1, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        menu_t* m = begin();
+        m->add_value_item(1, Str(u"a"), nullptr);
+        m->add_value_item(4, Str(u"b"), nullptr);
+        m->add_value_item(5, Str(u"c"), nullptr);
+        menu_script() = [&](int f) {
+            if (f == 2) {
+                if (c.rest >= 0)
+                    to_item(m, 0, c.rest);
+                else
+                    mouse_to(5, 5);
+            }
+            if (f == 4) {
+                ASSERT_EQ(m->list_at(0)->hot, c.rest) << "the rest took a frame";
+                to_item(m, 0, c.clicked);
+                click_here();
+            }
+        };
+        EXPECT_EQ(m->run_at(200, 200, mf_value), c.want);
+        EXPECT_LT(menu_frames, 30) << "the click ended the run";
+    }
+}
+
 TEST_F(MenuTest, SubmenuFollowsTheHotItemAndReleaseOutsideDismisses)
 {
     menu_t* m = sample();

@@ -35,7 +35,6 @@ constexpr int32_t town_scene = 4, world_scene = 1;
 struct back_row_t {
     const char* what;
     bool from_town;  // leaves a town with Escape; else opens and closes the system menu
-    bool one_frame;  // the pointer rests on another site, then moves and clicks in one frame
 };
 
 class FirstClick : public ::testing::TestWithParam<back_row_t> {};
@@ -70,7 +69,7 @@ TEST_P(FirstClick, OneClickOnASiteStartsTheJourney)
     step_t step = starting;
     int at = 0;  // frame the step began
     bool town_seen = false, menu_seen = false, back_on_map = false, clicked_once = false;
-    pt_t px_before{-1, -1}, target{-1, -1}, rest{-1, -1};
+    pt_t px_before{-1, -1}, target{-1, -1};
     int32_t target_id = 0;
     bool journey = false;
     auto next = [&](step_t s, int frame) {
@@ -146,22 +145,16 @@ TEST_P(FirstClick, OneClickOnASiteStartsTheJourney)
             back_on_map = true;
             if (frame == at + 5) {
                 const std::vector<marker_t> m = markers_of_other_sites();
-                if (m.empty() || (row.one_frame && m.size() < 2)) {
+                if (m.empty()) {
                     next(done, frame);
                     return;
                 }
                 target = m.front().at;
                 target_id = m.front().site->id;
-                // The farthest marker on the screen, away from the target's.
-                rest = row.one_frame ? m.back().at : target;
-                start.input.pos = rest;
-                push_ui_event({UI_MOUSE_MOVE, rest.x, rest.y});
+                start.input.pos = target;
+                push_ui_event({UI_MOUSE_MOVE, target.x, target.y});
             } else if (frame == at + 8) {
                 px_before = plyr_wld_pty().px;
-                if (row.one_frame) {
-                    start.input.pos = target;
-                    push_ui_event({UI_MOUSE_MOVE, target.x, target.y});
-                }
                 push_ui_event({UI_LBTN_DOWN, target.x, target.y});
                 push_ui_event({UI_LBTN_UP, target.x, target.y});
                 clicked_once = true;
@@ -194,8 +187,8 @@ TEST_P(FirstClick, OneClickOnASiteStartsTheJourney)
 }
 
 INSTANTIATE_TEST_SUITE_P(Back, FirstClick,
-                         ::testing::Values(back_row_t{"LeavingATown", true, false},
-                                           back_row_t{"ClosingTheSystemMenu", false, false}),
+                         ::testing::Values(back_row_t{"LeavingATown", true},
+                                           back_row_t{"ClosingTheSystemMenu", false}),
                          [](const ::testing::TestParamInfo<back_row_t>& i) { return std::string(i.param.what); });
 
 }  // namespace first_click_road_test

@@ -125,6 +125,58 @@ TEST_F(WldScene, FixedWorldEntersFromAnywhereOnTheMarker)
     EXPECT_EQ((pt_t{goal.x / 32, goal.y / 32}), (pt_t{far->x, far->y}));
 }
 
+// The pointer rested on one marker for a drawn frame, then moved to another and clicked before the
+// next frame was drawn (a busy machine): the party sets out for the marker under the click.
+TEST_F(WldScene, FixedWorldClickTakesTheMarkerUnderItsOwnPoint)
+{
+    fixed_world({116, 28});
+    wld_scene_t* s = enter_scene();
+    const wsite_t* here = site_at_cell(wld_player_cell(), 0);
+    const auto on_screen = [](const rect_t& r) { return r.x > 40 && r.y > 40 && r.x + r.w < 1300 && r.y + r.h < 760; };
+    const auto overlap = [](const rect_t& a, const rect_t& b) {
+        return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+    };
+    // Two enterable markers away from the party's cell whose rectangles no other marker touches, so
+    // each centre names one site only.
+    std::vector<const wsite_t*> apart;
+    for (const wsite_t* w : sites_all()) {
+        const rect_t r = site_rect_fixed(*w, wld_view());
+        if (w == here || w->type == 14 || w->type == 15 || !on_screen(r))
+            continue;
+        bool alone = true;
+        for (const wsite_t* o : sites_all())
+            alone = alone && (o == w || !overlap(site_rect_fixed(*o, wld_view()), r));
+        if (alone)
+            apart.push_back(w);
+        if (apart.size() == 2)
+            break;
+    }
+    ASSERT_EQ(apart.size(), 2u) << "two markers apart in view of the start";
+    const auto centre_of = [](const wsite_t& w) {
+        const rect_t r = site_rect_fixed(w, wld_view());
+        return pt_t{r.x + r.w / 2, r.y + r.h / 2};
+    };
+    const struct {
+        const wsite_t* rested;   // the marker of the last drawn frame
+        const wsite_t* clicked;  // the marker under the click
+    } rows[] = {{apart[0], apart[1]}, {apart[1], apart[0]}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE("clicked site " + std::to_string(r.clicked->id));
+        wld_travel_reset();
+        point(centre_of(*r.rested));
+        frame(*s);
+        ASSERT_EQ(wld_painter().hovered, r.rested->id);
+        const pt_t at = centre_of(*r.clicked);
+        point(at);
+        s->on_msg({UI_LBTN_UP, at.x, at.y});
+        EXPECT_TRUE(entered.empty());
+        ASSERT_FALSE(wld_travel_path.empty());
+        const pt_t goal = wld_travel_path.back();
+        EXPECT_EQ((pt_t{goal.x / 32, goal.y / 32}), (pt_t{r.clicked->x, r.clicked->y}));
+    }
+    pop_scene();
+}
+
 TEST_F(WldScene, OverloadedPartyStaysAndIsTold)
 {
     struct row_t {
