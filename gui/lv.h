@@ -345,10 +345,8 @@ protected:
     void kill_item(li_t* it);
     // After removals: the rule that moves sel and hot past the index removed.
     void after_removal(int32_t index);
-    // Hover tracking on the frame update, from the mouse's place now.
+    // Hover tracking on the frame update and on a button message, from the mouse's place now.
     void track_hover();
-    // Hover tracking at a point of the screen (a button message's own point).
-    void track_hover_at(pt_t mp);
     // Checks, item buttons and the idle repeats.
     void on_checks_btns(const ui_msg_t& m);
     // Shortcut keys on a key release.

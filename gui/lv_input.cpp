@@ -160,10 +160,9 @@ void lv_t::click_item(int32_t index, int32_t kind)
         play_click();
 }
 
-void lv_t::track_hover() { track_hover_at(mouse_logical_pos()); }
-
-void lv_t::track_hover_at(pt_t mp)
+void lv_t::track_hover()
 {
+    pt_t mp = mouse_logical_pos();
     int part = -1;
     int32_t i = hit_test(mp.x, mp.y, &part);
     const int32_t prev = hot;
@@ -301,15 +300,10 @@ bool lv_t::on_msg(const ui_msg_t& m, wnd_t* sender)
             if (keep_row >= 0)
                 scroll_to_y(keep_row * (lay->gap_y + item_h));
         } else if (enabled_chain() && !scroll_drag_active) {
-            // A press or release also takes the item under its own point: the hot item follows
-            // the mouse once per frame, and a slow frame took a move and a click together, which
-            // chose the item the pointer had rested on before (or none).
+            // A press or release also takes the item under the pointer now (the run loop puts it
+            // at the button message's point): the hot item follows the mouse once per frame, and a
+            // slow frame that took a move and a click together chose the item hovered before.
             if (m.code == UI_UPDATE || (m.code >= UI_LBTN_DOWN && m.code <= UI_MBTN_DBL))
-                track_hover();
-            // A press or release acts on the item under the pointer now (the run loop puts it at
-            // the button message's point): a move and a click that come in one frame (a busy
-            // machine, a script) would else reach the item hovered at the frame before.
-            if (m.code == UI_LBTN_DOWN || m.code == UI_LBTN_UP || m.code == UI_RBTN_DOWN || m.code == UI_RBTN_UP)
                 track_hover();
             if (!has_style(0x80)) {
                 if (m.code == UI_KEY_UP)
