@@ -15,7 +15,7 @@
 #include "base/live_objs.h"
 #include "base/text_rec.h"
 #include "battle/loop/btl_state.h"
-#include "battle/orders/act_run.h"
+#include "battle/orders/btl_act_run.h"
 #include "battle/orders/btl_can_use.h"
 #include "rules/act_grp.h"
 #include "rules/pwr.h"
@@ -24,7 +24,7 @@
 #include "gui/cbo.h"
 #include "units/powers/u_pwr_q.h"
 #include "units/make/u_roster.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace act_bar_cpp {
 

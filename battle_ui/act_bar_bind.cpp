@@ -10,7 +10,7 @@
 #include "gui/wnd.h"
 #include "rules/pwr.h"
 #include "units/powers/u_pwr_q.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace act_bar_bind_cpp {
 

@@ -6,10 +6,10 @@
 
 #include "app/scene.h"
 #include "base/text_rec.h"
-#include "battle/orders/act_run.h"
+#include "battle/orders/btl_act_run.h"
 #include "battle/orders/btl_can_use.h"
 #include "battle/orders/btl_itm_use.h"
-#include "battle/orders/maneuvers.h"
+#include "battle/orders/btl_maneuvers.h"
 #include "battle/orders/btl_simple.h"
 #include "battle/loop/btl_state.h"
 #include "battle_ui/act_bar.h"
@@ -22,11 +22,11 @@
 #include "rules/fixed_ids.h"
 #include "rules/pwr.h"
 #include "rules/vocab.h"
-#include "units/ui/itm_line.h"
+#include "units/ui/u_itm_line.h"
 #include "units/party/u_pty.h"
 #include "units/powers/u_pwr_q.h"
 #include "units/make/u_roster.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace act_menu_cpp {
 

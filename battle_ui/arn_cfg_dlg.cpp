@@ -17,7 +17,7 @@
 #include "items/arena/arn_state.h"
 #include "rules/enc.h"
 #include "rules/rconst.h"
-#include "units/save/game_vars.h"
+#include "units/save/u_game_vars.h"
 
 namespace arn_cfg_cpp {
 

@@ -9,7 +9,7 @@
 #include "items/arena/arn_state.h"
 #include "items/arena/arn_tbl.h"
 #include "items/stock.h"
-#include "units/ui/itm_line.h"
+#include "units/ui/u_itm_line.h"
 
 void arn_tbl_bind()
 {

@@ -17,10 +17,10 @@
 #include "items/bag_sort.h"
 #include "items/itm.h"
 #include "items/itm_opts.h"
-#include "units/party/pty_inv.h"
+#include "units/party/u_pty_inv.h"
 #include "units/party/u_pty.h"
-#include "units/ui/bag_wnd.h"
-#include "units/ui/itm_lv.h"
+#include "units/ui/u_bag_wnd.h"
+#include "units/ui/u_itm_grids.h"
 
 int32_t bag_page = 0;
 

@@ -23,14 +23,14 @@
 #include "rules/mon.h"
 #include "rules/rconst.h"
 #include "rules/urank.h"
-#include "units/ui/itm_line.h"
-#include "units/ui/itm_ui.h"
-#include "units/ui/itms_dlg.h"
-#include "units/party/pty_gold.h"
+#include "units/ui/u_itm_line.h"
+#include "units/ui/u_itm_ui.h"
+#include "units/ui/u_itms_dlg.h"
+#include "units/party/u_pty_gold.h"
 #include "units/make/u_names.h"
 #include "units/party/u_pty.h"
 #include "units/progress/u_xp.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 int32_t rwd_xp_pct = 100;
 int32_t rwd_gold_set = rwd_unset;

@@ -6,7 +6,7 @@
 #include "base/str_fmt.h"
 #include "base/text_rec.h"
 #include "battle/field/btl_vis.h"
-#include "battle/field/default_marks.h"
+#include "battle/field/btl_default_marks.h"
 #include "battle/loop/btl_state.h"
 #include "battle/orders/btl_can_use.h"
 #include "battle_ui/act_menu.h"
@@ -22,8 +22,8 @@
 #include "rules/act_grp.h"
 #include "rules/pwr.h"
 #include "units/combat/u_atks.h"
-#include "units/record/unit.h"
-#include "units/ui/itm_line.h"
+#include "units/record/u_unit.h"
+#include "units/ui/u_itm_line.h"
 
 namespace btl_act_menu {
 

@@ -25,10 +25,10 @@
 #include "rules/dmg.h"
 #include "rules/pwr.h"
 #include "rules/vocab.h"
-#include "units/combat/atk_record.h"
+#include "units/combat/u_atk_record.h"
 #include "units/combat/u_act_props.h"
 #include "units/combat/u_dmg.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 btl_ani_t& btl_ani()
 {

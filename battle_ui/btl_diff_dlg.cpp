@@ -12,7 +12,7 @@
 #include "gui/ctl_fact.h"
 #include "gui/trk.h"
 #include "rules/ex_info.h"
-#include "units/save/btl_diff.h"
+#include "units/save/u_battle_difficulty.h"
 
 namespace btl_diff_dlg_impl {
 

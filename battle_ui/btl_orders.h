@@ -8,7 +8,7 @@
 
 #include "base/geom.h"
 #include "base/str.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 struct ui_msg_t;
 

@@ -20,12 +20,12 @@
 #include "maps/geo.h"
 #include "maps/loc_gen.h"
 #include "rules/rconst.h"
-#include "units/make/enc_units.h"
-#include "units/save/game_vars.h"
+#include "units/make/u_encounter_units.h"
+#include "units/save/u_game_vars.h"
 #include "units/record/u_eqpts.h"
 #include "units/party/u_pty.h"
 #include "units/stats/u_stat_q.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 int32_t btl_src = 0;
 int32_t btl_light = lit_bright;

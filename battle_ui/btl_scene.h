@@ -9,7 +9,7 @@
 #include "base/geom.h"
 #include "base/str.h"
 #include "battle_ui/map_scene.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 class tex_t;
 class wnd_t;

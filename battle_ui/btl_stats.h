@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/str.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 class kv_doc_t;
 class act_t;

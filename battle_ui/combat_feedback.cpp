@@ -13,7 +13,7 @@
 #include "rules/cond.h"
 #include "rules/pwr.h"
 #include "rules/skl.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace btl_fb {
 

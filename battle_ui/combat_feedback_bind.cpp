@@ -1,4 +1,4 @@
-#include "battle/orders/act_ctx.h"
+#include "battle/orders/btl_act_ctx.h"
 #include "battle/orders/btl_itm_use.h"
 #include "battle/resolve/btl_dmg.h"
 #include "battle/loop/btl_hooks.h"
@@ -9,7 +9,7 @@
 #include "gui/log.h"
 #include "units/combat/u_conds.h"
 #include "units/powers/u_pwr_q.h"
-#include "units/unit_hooks.h"
+#include "units/u_hooks.h"
 
 void btl_fb_bind()
 {

@@ -11,7 +11,7 @@
 #include "gui/wnd.h"
 #include "gui/wnd_frame.h"
 #include "units/make/u_pics.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace {
 

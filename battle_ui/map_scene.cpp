@@ -10,7 +10,7 @@
 #include "app/run_loop.h"
 #include "app/tex.h"
 #include "base/num.h"
-#include "battle/field/default_marks.h"
+#include "battle/field/btl_default_marks.h"
 #include "battle_ui/btl_ani.h"
 #include "battle_ui/btl_opts.h"
 #include "battle_ui/cell_text.h"

@@ -12,7 +12,7 @@
 #include "gui/dlg.h"
 #include "gui/log.h"
 #include "rules/enc_scripted.h"
-#include "units/ui/itm_lv.h"
+#include "units/ui/u_itm_grids.h"
 
 namespace rwd_dlg {
 

@@ -20,14 +20,14 @@
 #include "rules/cond.h"
 #include "rules/enc.h"
 #include "rules/vocab.h"
-#include "units/save/game_vars.h"
+#include "units/save/u_game_vars.h"
 #include "units/progress/u_cls.h"
 #include "units/make/u_names.h"
 #include "units/record/u_opts.h"
 #include "units/make/u_pics.h"
 #include "units/stats/u_stat_q.h"
 #include "units/progress/u_xp.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 int32_t cur_signs = 0;
 

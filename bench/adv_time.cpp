@@ -12,7 +12,7 @@
 #include "bench_dir.h"
 #include "scenes/adv_time.h"
 #include "units/party/u_pty.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 #include "world/pty_travel.h"
 #include "world/wld_clock.h"
 #include "world/wld_opts.h"

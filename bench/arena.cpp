@@ -11,12 +11,12 @@
 #include "base/rnd.h"
 #include "battle/loop/btl_deploy.h"
 #include "battle/loop/btl_state.h"
-#include "battle/loop/pty_form.h"
+#include "battle/loop/btl_formation.h"
 #include "items/itm.h"
 #include "items/itm_db.h"
 #include "pillar_map.h"
 #include "units/party/u_pty.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "menus/arn_wave.h"
 #include "menus/encs_dlg.h"
 #include "units/party/u_pty.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "gui/log.h"
 #include "rules/hr.h"
 #include "units/stats/u_stat_q.h"
-#include "units/unit_hooks.h"
+#include "units/u_hooks.h"
 #include "support/btl_sim.h"
 
 namespace {
@@ -313,9 +313,9 @@ BENCHMARK(BM_act_score_per_call)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace bench_ai_score
 
-#include "battle/orders/act_ctx.h"
+#include "battle/orders/btl_act_ctx.h"
 #include "battle/resolve/btl_dmg.h"
-#include "battle/resolve/resolution.h"
+#include "battle/resolve/btl_resolution.h"
 #include "battle_ui/btl_stats.h"
 
 namespace bench_stats {

@@ -6,19 +6,19 @@
 #include <memory>
 #include <vector>
 
-#include "battle/orders/act_ctx.h"
-#include "battle/orders/act_run.h"
-#include "battle/orders/btl_aoo.h"
+#include "battle/orders/btl_act_ctx.h"
+#include "battle/orders/btl_act_run.h"
+#include "battle/orders/btl_opportunity_atks.h"
 #include "battle/orders/btl_follow.h"
 #include "battle/field/btl_query.h"
-#include "battle/resolve/roll_modifiers.h"
-#include "battle/resolve/resolution.h"
+#include "battle/resolve/btl_roll_modifiers.h"
+#include "battle/resolve/btl_resolution.h"
 #include "battle/loop/btl_state.h"
-#include "battle/field/btl_tgt.h"
+#include "battle/field/btl_targeting.h"
 #include "gui/log.h"
 #include "pillar_map.h"
 #include "rules/pwr.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace {
 
@@ -198,7 +198,7 @@ BENCHMARK(BM_full_atk_three_records)->Unit(benchmark::kMicrosecond);
 
 // The AI's quick score of one order: a level-5 warrior of the bundled builds striking a level-5
 // monster next to it (a full attack with its iterative attacks), and a miss against an empty cell.
-#include "battle/ai/action_preview.h"
+#include "battle/ai/btl_action_preview.h"
 #include "bundled_bench.h"
 #include "base/rnd.h"
 #include "units/progress/u_lv_dev.h"

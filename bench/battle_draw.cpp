@@ -22,7 +22,7 @@
 #include "units/combat/u_conds.h"
 #include "units/record/u_opts.h"
 #include "units/stats/u_stat_q.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "battle/field/default_marks.h"
+#include "battle/field/btl_default_marks.h"
 #include "battle/field/btl_move.h"
 #include "battle/loop/btl_state.h"
 #include "battle_ui/btl_orders.h"
@@ -13,7 +13,7 @@
 #include "maps/tmap.h"
 #include "rules/pwr.h"
 #include "units/stats/u_stat_q.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace {
 

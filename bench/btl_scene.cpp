@@ -20,7 +20,7 @@
 #include "draw_env.h"
 #include "maps/map_opts.h"
 #include "maps/tmap.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "battle_ui/btl_scene.h"
 #include "battle_ui/btl_vp.h"
 #include "btl_map_fill.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 // Bench battle scene: the battle state emptied, the scene made with the bench map, built.
 inline _btl_scene_t* bench_btl_scene()

@@ -32,7 +32,7 @@
 #include "business/bus_settlement.h"
 #include "items/itm.h"
 #include "units/party/u_pty.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace {
 

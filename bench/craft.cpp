@@ -14,7 +14,7 @@
 #include "items/itm.h"
 #include "rules/rules_bind.h"
 #include "units/party/u_pty.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace {
 

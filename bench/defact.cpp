@@ -6,14 +6,14 @@
 #include <memory>
 #include <vector>
 
-#include "battle/field/default_marks.h"
+#include "battle/field/btl_default_marks.h"
 #include "battle/loop/btl_state.h"
 #include "items/itm.h"
 #include "items/itm_db.h"
 #include "pillar_map.h"
 #include "rules/pwr.h"
 #include "units/stats/u_stat_q.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace {
 

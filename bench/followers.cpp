@@ -10,7 +10,7 @@
 #include "story/npcs.h"
 #include "story/npcs_work.h"
 #include "units/party/u_pty.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 #include "world/wld_clock.h"
 
 namespace {

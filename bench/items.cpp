@@ -21,12 +21,12 @@
 #include "items/loot.h"
 #include "items/stock.h"
 #include "rules/session.h"
-#include "units/ui/bag_wnd.h"
-#include "units/ui/itm_line.h"
-#include "units/party/pty_load.h"
+#include "units/ui/u_bag_wnd.h"
+#include "units/ui/u_itm_line.h"
+#include "units/party/u_pty_load.h"
 #include "units/stats/u_stat_q.h"
 #include "units/party/u_pty.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include "items/items_bind.h"
 #include "rules/rules_bind.h"
 #include "sheets/lvup_dlg.h"
-#include "units/progress/lvup_svc.h"
+#include "units/progress/u_lvup_svc.h"
 #include "units/progress/u_lv_dev.h"
 #include "units/progress/u_xp.h"
 #include "units/units_bind.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace {
 

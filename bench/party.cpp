@@ -9,7 +9,7 @@
 #include "menus/save_tree.h"
 #include "rules/u_bld.h"
 #include "units/party/u_pty.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace {
 

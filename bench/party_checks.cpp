@@ -13,11 +13,11 @@
 #include "rules/cond.h"
 #include "rules/mon.h"
 #include "rules/skl.h"
-#include "units/party/pty_skl.h"
+#include "units/party/u_pty_skl.h"
 #include "units/make/u_pics.h"
 #include "units/party/u_pty.h"
 #include "units/progress/u_skls.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace {
 

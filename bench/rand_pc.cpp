@@ -13,9 +13,9 @@
 #include "base/rnd.h"
 #include "tests/support/bundled_unit_rules.h"
 #include "units/progress/u_lv_dev.h"
-#include "units/make/u_rand_pc.h"
+#include "units/make/u_random_pcs.h"
 #include "units/progress/u_xp.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "menus/adv_start.h"
 #include "menus/main_menu.h"
 #include "menus/save_load.h"
-#include "units/save/adv_cfg.h"
+#include "units/save/u_adv_cfg.h"
 #include "world/wld_gen.h"
 #include "world/wmap.h"
 #include "menus/cfg_keys.h"
@@ -35,8 +35,8 @@
 #include "rules/rconst.h"
 #include "rules/session.h"
 #include "units/party/u_pty.h"
-#include "units/record/unit.h"
-#include "units/unit_hooks.h"
+#include "units/record/u_unit.h"
+#include "units/u_hooks.h"
 #include "units/u_old_img.h"
 
 namespace {

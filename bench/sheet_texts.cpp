@@ -22,7 +22,7 @@
 #include "sheets/u_atk_lines.h"
 #include "sheets/u_traits.h"
 #include "units/progress/u_lv_dev.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "rules/rules_bind.h"
 #include "rules/session.h"
 #include "units/party/u_pty.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace {
 

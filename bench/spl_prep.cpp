@@ -15,7 +15,7 @@
 #include "units/make/u_roster.h"
 #include "units/progress/u_lv_dev.h"
 #include "units/progress/u_xp.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 #include "units/save/u_save.h"
 #include "units/units_bind.h"
 

@@ -12,8 +12,8 @@
 #include "menus/cfg_keys.h"
 #include "menus/tut.h"
 #include "support/btl_sim.h"
-#include "units/record/unit.h"
-#include "units/save/game_vars.h"
+#include "units/record/u_unit.h"
+#include "units/save/u_game_vars.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "base/lua_sc.h"
 #include "rules/cls.h"
 #include "units/progress/u_cls.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "bench_dir.h"
 #include "gui/log.h"
 #include "rules/cond.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "sheets/u_row.h"
 #include "units/party/u_pty.h"
 #include "units/progress/u_lv_dev.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "base/str.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include "rules/enc.h"
 #include "rules/mon.h"
 #include "rules/u_bld.h"
-#include "units/make/enc_units.h"
+#include "units/make/u_encounter_units.h"
 #include "units/make/u_gen.h"
 #include "units/progress/u_lv_dev.h"
 #include "units/stats/u_stat_calc.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace {
 

@@ -38,7 +38,7 @@
 #include "units/progress/u_skls.h"
 #include "units/stats/u_stat_calc.h"
 #include "units/stats/u_stat_q.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace {
 

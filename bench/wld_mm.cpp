@@ -17,7 +17,7 @@
 #include "scenes/wld_draw.h"
 #include "scenes/wld_mm_draw.h"
 #include "units/party/u_pty.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 #include "world/pty_travel.h"
 #include "world/site_files.h"
 #include "world/sites.h"

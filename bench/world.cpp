@@ -18,7 +18,7 @@
 #include "world/sites.h"
 #include "world/wld_clock.h"
 #include "world/wld_gen.h"
-#include "units/save/adv_cfg.h"
+#include "units/save/u_adv_cfg.h"
 #include "world/wld_opts.h"
 #include "world/wmap.h"
 #include "maps/map_vp.h"

@@ -26,10 +26,10 @@
 #include "units/make/u_names.h"
 #include "units/make/u_recruits.h"
 #include "units/make/u_roster.h"
-#include "units/party/pty_gold.h"
+#include "units/party/u_pty_gold.h"
 #include "units/party/u_pty.h"
 #include "units/progress/u_xp.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 #include "world/wsite.h"
 
 namespace bus_cmd_cpp {

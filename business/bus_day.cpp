@@ -14,8 +14,8 @@
 #include "items/loot.h"
 #include "rules/fixed_ids.h"
 #include "rules/hr.h"
-#include "units/save/adv_cfg.h"
-#include "units/ui/itms_dlg.h"
+#include "units/save/u_adv_cfg.h"
+#include "units/ui/u_itms_dlg.h"
 #include "world/adv_state.h"
 #include "world/wld_clock.h"
 

@@ -24,10 +24,10 @@
 #include "rules/skl.h"
 #include "scenes/town_svc.h"
 #include "sheets/pcs_sel_dlg.h"
-#include "units/party/pty_gold.h"
+#include "units/party/u_pty_gold.h"
 #include "units/party/u_pty.h"
 #include "units/progress/u_skls.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 #include "world/sites.h"
 #include "world/wsite.h"
 

@@ -24,8 +24,8 @@
 #include "items/itm2.h"
 #include "units/make/u_names.h"
 #include "units/progress/u_xp.h"
-#include "units/record/unit.h"
-#include "units/ui/itms_dlg.h"
+#include "units/record/u_unit.h"
+#include "units/ui/u_itms_dlg.h"
 #include "world/sites.h"
 #include "world/wsite.h"
 

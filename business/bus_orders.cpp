@@ -22,11 +22,11 @@
 #include "rules/pwr.h"
 #include "rules/skl.h"
 #include "sheets/itm_card.h"
-#include "units/party/pty_gold.h"
-#include "units/party/pty_load.h"
+#include "units/party/u_pty_gold.h"
+#include "units/party/u_pty_load.h"
 #include "units/party/u_pty.h"
-#include "units/record/unit.h"
-#include "units/ui/itm_line.h"
+#include "units/record/u_unit.h"
+#include "units/ui/u_itm_line.h"
 #include "world/wld_clock.h"
 
 namespace bus_ord_cpp {

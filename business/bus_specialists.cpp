@@ -20,7 +20,7 @@
 #include "scenes/town_svc.h"
 #include "story/npcs.h"
 #include "story/npcs_town.h"
-#include "units/party/pty_gold.h"
+#include "units/party/u_pty_gold.h"
 #include "units/progress/u_xp.h"
 #include "world/sites.h"
 #include "world/wsite.h"

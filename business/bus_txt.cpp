@@ -24,7 +24,7 @@
 #include "units/party/u_pty.h"
 #include "units/progress/u_skls.h"
 #include "units/progress/u_xp.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 #include "world/site_texts.h"
 #include "world/sites.h"
 #include "world/wsite.h"

@@ -13,11 +13,11 @@
 #include "items/itm_pred.h"
 #include "rules/fixed_ids.h"
 #include "sheets/tip_ids.h"
-#include "units/party/pty_gold.h"
-#include "units/party/pty_inv.h"
+#include "units/party/u_pty_gold.h"
+#include "units/party/u_pty_inv.h"
 #include "units/party/u_pty.h"
-#include "units/record/unit.h"
-#include "units/ui/itm_line.h"
+#include "units/record/u_unit.h"
+#include "units/ui/u_itm_line.h"
 
 int32_t cft_enh_field = 1;
 

@@ -14,11 +14,11 @@
 #include "rules/fixed_ids.h"
 #include "rules/skl.h"
 #include "scenes/adv_time.h"
-#include "units/party/pty_gold.h"
-#include "units/party/pty_inv.h"
-#include "units/party/pty_skl.h"
-#include "units/record/unit.h"
-#include "units/ui/itm_line.h"
+#include "units/party/u_pty_gold.h"
+#include "units/party/u_pty_inv.h"
+#include "units/party/u_pty_skl.h"
+#include "units/record/u_unit.h"
+#include "units/ui/u_itm_line.h"
 
 namespace cft_run_cpp {
 

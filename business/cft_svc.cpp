@@ -17,9 +17,9 @@
 #include "items/itm_pred.h"
 #include "scenes/town_svc.h"
 #include "sheets/itm_card.h"
-#include "units/party/pty_inv.h"
+#include "units/party/u_pty_inv.h"
 #include "units/party/u_pty.h"
-#include "units/ui/itm_line.h"
+#include "units/ui/u_itm_line.h"
 
 namespace cft_svc_cpp {
 

@@ -10,8 +10,8 @@
 #include "base/kv_doc.h"
 #include "base/utf.h"
 #include "rules/session.h"
-#include "units/save/adv_cfg.h"
-#include "units/save/btl_diff.h"
+#include "units/save/u_adv_cfg.h"
+#include "units/save/u_battle_difficulty.h"
 #include "fuzz_texts.h"
 
 namespace adv_cfg_fuzz {

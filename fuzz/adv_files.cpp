@@ -19,7 +19,7 @@
 #include "menus/adv_files.h"
 #include "rules/session.h"
 #include "story/guild.h"
-#include "units/save/adv_cfg.h"
+#include "units/save/u_adv_cfg.h"
 #include "units/party/u_pty.h"
 #include "world/adv_state.h"
 

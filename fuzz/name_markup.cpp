@@ -11,10 +11,10 @@
 #include "base/debug_out.h"
 #include "base/utf.h"
 #include "items/itm2.h"
-#include "units/ui/itm_line.h"
+#include "units/ui/u_itm_line.h"
 #include "units/make/u_names.h"
-#include "units/record/unit.h"
-#include "units/unit_hooks.h"
+#include "units/record/u_unit.h"
+#include "units/u_hooks.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "base/rnd.h"
 #include "base/str.h"
-#include "units/make/u_rand_pc.h"
+#include "units/make/u_random_pcs.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static int calls = 0;

@@ -12,7 +12,7 @@
 #include "base/utf.h"
 #include "sheets/tip_resolve.h"
 #include "units/make/u_names.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -7,7 +7,7 @@
 
 #include "base/kv_doc.h"
 #include "base/utf.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -18,7 +18,7 @@
 #include "units/progress/u_lv_dev.h"
 #include "units/save/u_save.h"
 #include "units/progress/u_skls.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 #include "fuzz_texts.h"
 #include "unit_round.h"
 

@@ -11,7 +11,7 @@
 #include "base/path.h"
 #include "base/utf.h"
 #include "fuzz_file.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 #include "units/save/u_unit_old.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

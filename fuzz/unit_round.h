@@ -2,7 +2,7 @@
 #pragma once
 
 #include "base/kv_doc.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 // Unit text stable: writes the unit, reads the text into a fresh unit and writes that; true when
 // both texts agree.

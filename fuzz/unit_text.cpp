@@ -9,7 +9,7 @@
 #include "base/kv_doc.h"
 #include "base/utf.h"
 #include "units/save/u_save.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 #include "unit_round.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -12,7 +12,7 @@
 #include "app/game_mode.h"
 #include "base/debug_out.h"
 #include "base/utf.h"
-#include "units/save/adv_cfg.h"
+#include "units/save/u_adv_cfg.h"
 #include "world/sites.h"
 #include "world/wld_files.h"
 #include "world/wld_gen.h"

@@ -19,9 +19,9 @@
 #include "rules/race.h"
 #include "rules/rconst.h"
 #include "sheets/tip_hooks.h"
-#include "units/save/adv_cfg.h"
-#include "units/save/btl_diff.h"
-#include "units/save/game_vars.h"
+#include "units/save/u_adv_cfg.h"
+#include "units/save/u_battle_difficulty.h"
+#include "units/save/u_game_vars.h"
 #include "world/wld_clock.h"
 
 namespace adv_cfg_dlg_impl {

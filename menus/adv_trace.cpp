@@ -22,7 +22,7 @@
 #include "scenes/wld_draw.h"
 #include "world/adv_state.h"
 #include "units/party/u_pty.h"
-#include "units/ui/pty_tip.h"
+#include "units/ui/u_pty_tip.h"
 #include "world/pty_travel.h"
 #include "world/sites.h"
 #include "world/wld_clock.h"

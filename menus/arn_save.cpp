@@ -31,12 +31,12 @@
 #include "rules/hr.h"
 #include "rules/session.h"
 #include "sheets/hr_dlg.h"
-#include "units/save/btl_diff.h"
-#include "units/party/pty_gold.h"
+#include "units/save/u_battle_difficulty.h"
+#include "units/party/u_pty_gold.h"
 #include "units/party/u_pty.h"
 #include "units/save/u_pty_old.h"
 #include "units/save/u_save.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 #include "world/wld_clock.h"
 
 namespace arn_save {

@@ -27,7 +27,7 @@
 #include "sheets/u_row.h"
 #include "units/record/u_opts.h"
 #include "units/party/u_pty.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace arn_scene_cpp {
 

@@ -15,7 +15,7 @@
 #include "battle/loop/btl_hooks.h"
 #include "battle/field/btl_move.h"
 #include "battle/field/btl_query.h"
-#include "battle/field/btl_tgt.h"
+#include "battle/field/btl_targeting.h"
 #include "battle/orders/btl_can_use.h"
 #include "battle/loop/btl_state.h"
 #include "battle_ui/act_bar.h"
@@ -33,7 +33,7 @@
 #include "sheets/pc_mgr.h"
 #include "rules/vocab.h"
 #include "units/stats/u_stat_q.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace arn_trace_cpp {
 

@@ -15,9 +15,9 @@
 #include "items/arena/arn_tbl.h"
 #include "menus/arn_save.h"
 #include "rules/mon.h"
-#include "units/party/pty_gold.h"
+#include "units/party/u_pty_gold.h"
 #include "units/party/u_pty.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 #include "units/progress/u_xp.h"
 
 namespace arn_wave {

@@ -18,7 +18,7 @@
 #include "scenes/dgn_scene.h"
 #include "scenes/dgn_site.h"
 #include "units/party/u_pty.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 #include "world/site_setup.h"
 #include "world/sites.h"
 #include "world/wld_clock.h"

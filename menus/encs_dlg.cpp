@@ -31,12 +31,12 @@
 #include "sheets/u_bar.h"
 #include "sheets/u_ctx_menu.h"
 #include "sheets/u_dlg.h"
-#include "units/ui/bag_wnd.h"
-#include "units/ui/itm_line.h"
+#include "units/ui/u_bag_wnd.h"
+#include "units/ui/u_itm_line.h"
 #include "units/make/u_pics.h"
 #include "units/party/u_pty.h"
 #include "units/progress/u_xp.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 #include "world/wld_status.h"
 
 namespace encs_dlg_cpp {

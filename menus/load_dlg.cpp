@@ -24,9 +24,9 @@
 #include "units/make/u_names.h"
 #include "units/party/u_pty.h"
 #include "units/progress/u_xp.h"
-#include "units/record/unit.h"
-#include "units/save/adv_cfg.h"
-#include "units/save/game_vars.h"
+#include "units/record/u_unit.h"
+#include "units/save/u_adv_cfg.h"
+#include "units/save/u_game_vars.h"
 #include "world/sites.h"
 #include "world/wsite.h"
 

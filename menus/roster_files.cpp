@@ -20,14 +20,14 @@
 #include "menus/save_tree.h"
 #include "base/ver_files.h"
 #include "platform/fs.h"
-#include "units/save/game_vars.h"
+#include "units/save/u_game_vars.h"
 #include "units/party/u_pty.h"
 #include "units/party/u_pty_check.h"
-#include "units/save/btl_diff.h"
+#include "units/save/u_battle_difficulty.h"
 #include "units/save/u_pty_old.h"
 #include "units/make/u_recruits.h"
 #include "units/save/u_save.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace roster_files {
 

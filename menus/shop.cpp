@@ -16,11 +16,11 @@
 #include "items/stock.h"
 #include "rules/lv_cost.h"
 #include "rules/rconst.h"
-#include "units/party/pty_gold.h"
-#include "units/party/pty_inv.h"
+#include "units/party/u_pty_gold.h"
+#include "units/party/u_pty_inv.h"
 #include "units/party/u_pty.h"
-#include "units/record/unit.h"
-#include "units/ui/itm_line.h"
+#include "units/record/u_unit.h"
+#include "units/ui/u_itm_line.h"
 
 namespace shop_cpp {
 

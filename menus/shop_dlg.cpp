@@ -30,12 +30,12 @@
 #include "menus/encs_dlg.h"
 #include "sheets/itm_card.h"
 #include "sheets/tip_ids.h"
-#include "units/party/pty_gold.h"
-#include "units/party/pty_load.h"
+#include "units/party/u_pty_gold.h"
+#include "units/party/u_pty_load.h"
 #include "units/party/u_pty.h"
-#include "units/ui/bag_wnd.h"
-#include "units/ui/itm_line.h"
-#include "units/ui/itm_lists.h"
+#include "units/ui/u_bag_wnd.h"
+#include "units/ui/u_itm_line.h"
+#include "units/ui/u_itm_lists.h"
 #include "world/wld_status.h"
 
 namespace shop_dlg_cpp {

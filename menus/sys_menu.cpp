@@ -27,7 +27,7 @@
 #include "sheets/hr_dlg.h"
 #include "sheets/tip_hooks.h"
 #include "units/party/u_pty.h"
-#include "units/save/btl_diff.h"
+#include "units/save/u_battle_difficulty.h"
 
 namespace sys_menu_cpp {
 

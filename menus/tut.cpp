@@ -18,8 +18,8 @@
 #include "menus/cfg_keys.h"
 #include "units/party/u_pty.h"
 #include "units/progress/u_lv_dev.h"
-#include "units/record/unit.h"
-#include "units/save/game_vars.h"
+#include "units/record/u_unit.h"
+#include "units/save/u_game_vars.h"
 #include "gui/kept_dlg.h"
 
 namespace tut_cpp {

@@ -6,7 +6,7 @@
 #include "app/game_mode.h"
 #include "app/run_loop.h"
 #include "app/scene.h"
-#include "units/party/pty_load.h"
+#include "units/party/u_pty_load.h"
 #include "units/party/u_pty.h"
 #include "world/pty_travel.h"
 #include "world/wld_clock.h"

@@ -21,7 +21,7 @@
 #include "scenes/dgn_trace.h"
 #include "scenes/dgn_walk.h"
 #include "scenes/wld_scene.h"
-#include "units/party/pty_load.h"
+#include "units/party/u_pty_load.h"
 #include "units/party/u_pty.h"
 #include "world/adv_state.h"
 #include "world/site_texts.h"

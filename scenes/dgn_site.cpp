@@ -12,7 +12,7 @@
 #include "base/rnd.h"
 #include "platform/fs.h"
 #include "rules/session.h"
-#include "units/save/adv_cfg.h"
+#include "units/save/u_adv_cfg.h"
 #include "world/adv_state.h"
 #include "world/sites.h"
 #include "world/wld_clock.h"

@@ -26,7 +26,7 @@
 #include "scenes/skl_op.h"
 #include "scenes/token_ani.h"
 #include "sheets/itm_card.h"
-#include "units/party/pty_skl.h"
+#include "units/party/u_pty_skl.h"
 #include "units/party/u_pty.h"
 #include "world/adv_state.h"
 #include "world/sites.h"

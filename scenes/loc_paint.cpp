@@ -20,7 +20,7 @@
 #include "scenes/scn_opts.h"
 #include "scenes/wld_mm_draw.h"
 #include "scenes/wld_scene.h"
-#include "units/party/pty_load.h"
+#include "units/party/u_pty_load.h"
 #include "world/adv_state.h"
 #include "world/wld_mm.h"
 #include "world/wld_clock.h"

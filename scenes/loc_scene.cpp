@@ -29,7 +29,7 @@
 #include "scenes/loc_maps.h"
 #include "scenes/loc_scn.h"
 #include "scenes/wld_scene.h"
-#include "units/party/pty_skl.h"
+#include "units/party/u_pty_skl.h"
 #include "units/party/u_pty.h"
 #include "world/site_texts.h"
 #include "world/adv_state.h"

@@ -12,7 +12,7 @@
 #include "scenes/adv_time.h"
 #include "scenes/misc_enc.h"
 #include "scenes/skl_op.h"
-#include "units/party/pty_skl.h"
+#include "units/party/u_pty_skl.h"
 #include "world/adv_state.h"
 #include "world/sites.h"
 #include "world/wsite.h"

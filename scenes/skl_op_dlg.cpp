@@ -16,7 +16,7 @@
 #include "scenes/skl_op.h"
 #include "sheets/u_bar.h"
 #include "units/party/u_pty.h"
-#include "units/ui/itm_lv.h"
+#include "units/ui/u_itm_grids.h"
 
 namespace skl_op_dlg_cpp {
 

@@ -16,10 +16,10 @@
 #include "sheets/pc_mgr.h"
 #include "sheets/skl_svc.h"
 #include "units/make/u_recruits.h"
-#include "units/party/bank_ops.h"
-#include "units/party/pty_gold.h"
+#include "units/party/u_bank_ops.h"
+#include "units/party/u_pty_gold.h"
 #include "units/party/u_pty.h"
-#include "units/ui/bag_wnd.h"
+#include "units/ui/u_bag_wnd.h"
 #include "world/sites.h"
 #include "world/sup_mats.h"
 

@@ -6,7 +6,7 @@
 #include "sheets/tip_ids.h"
 #include "sheets/tip_resolve.h"
 #include "sheets/u_ctx_menu.h"
-#include "units/ui/itm_line.h"
+#include "units/ui/u_itm_line.h"
 
 void act_menu_sheets_bind()
 {

@@ -20,12 +20,12 @@
 #include "units/make/u_names.h"
 #include "units/make/u_pics.h"
 #include "units/make/u_roster.h"
-#include "units/party/pty_gold.h"
+#include "units/party/u_pty_gold.h"
 #include "units/party/u_pty.h"
 #include "units/progress/u_lv_dev.h"
 #include "units/progress/u_xp.h"
-#include "units/record/unit.h"
-#include "units/save/game_vars.h"
+#include "units/record/u_unit.h"
+#include "units/save/u_game_vars.h"
 #include "units/stats/u_stat_q.h"
 
 namespace bk_pcs_dlg_cpp {

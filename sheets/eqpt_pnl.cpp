@@ -32,16 +32,16 @@
 #include "sheets/u_ctx_menu.h"
 #include "sheets/u_traits.h"
 #include "units/combat/u_atks.h"
-#include "units/party/pty_gold.h"
+#include "units/party/u_pty_gold.h"
 #include "units/party/u_pty.h"
-#include "units/make/u_cmp.h"
+#include "units/make/u_companions.h"
 #include "units/make/u_names.h"
 #include "units/make/u_pics.h"
 #include "units/progress/u_xp.h"
-#include "units/record/unit.h"
-#include "units/ui/itm_lv.h"
-#include "units/ui/itm_ui.h"
-#include "units/ui/itms_dlg.h"
+#include "units/record/u_unit.h"
+#include "units/ui/u_itm_grids.h"
+#include "units/ui/u_itm_ui.h"
+#include "units/ui/u_itms_dlg.h"
 
 qty_box_fn eqpt_qty_box = qty_trk_box;
 

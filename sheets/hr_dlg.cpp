@@ -6,7 +6,7 @@
 #include "base/text_rec.h"
 #include "rules/hr.h"
 #include "units/party/u_pty.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 #include "gui/kept_dlg.h"
 
 namespace hr_dlg_cpp {

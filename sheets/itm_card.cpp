@@ -29,12 +29,12 @@
 #include "units/make/u_names.h"
 #include "units/make/u_pics.h"
 #include "units/make/u_roster.h"
-#include "units/party/pty_skl.h"
+#include "units/party/u_pty_skl.h"
 #include "units/progress/u_cls.h"
-#include "units/record/unit.h"
-#include "units/ui/itm_line.h"
-#include "units/ui/itm_ui.h"
-#include "units/unit_hooks.h"
+#include "units/record/u_unit.h"
+#include "units/ui/u_itm_line.h"
+#include "units/ui/u_itm_ui.h"
+#include "units/u_hooks.h"
 
 namespace itm_card {
 

@@ -7,7 +7,7 @@
 #include "rules/cls.h"
 #include "rules/vocab.h"
 #include "sheets/pwr_text.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 #include "units/stats/u_stat_q.h"
 
 namespace lv_sum_cpp {

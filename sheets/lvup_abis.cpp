@@ -11,7 +11,7 @@
 #include "rules/rconst.h"
 #include "sheets/lvup_dlg.h"
 #include "sheets/tip_resolve.h"
-#include "units/progress/abi_presets.h"
+#include "units/progress/u_ability_presets.h"
 #include "units/progress/u_cls.h"
 
 namespace lvup_abis_cpp {

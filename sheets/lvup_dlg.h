@@ -12,8 +12,8 @@
 #include "gui/dlg_lv.h"
 #include "gui/tabs.h"
 #include "sheets/pwr_picker.h"
-#include "units/progress/lvup_svc.h"
-#include "units/record/unit.h"
+#include "units/progress/u_lvup_svc.h"
+#include "units/record/u_unit.h"
 
 class btn_t;
 class edt_t;

@@ -19,7 +19,7 @@
 #include "sheets/lvup_dlg.h"
 #include "sheets/lvup_pick.h"
 #include "sheets/tip_resolve.h"
-#include "units/ui/lvup_skls.h"
+#include "units/ui/u_lvup_skls.h"
 #include "units/progress/u_cls.h"
 #include "units/make/u_gen.h"
 #include "units/progress/u_lv_choices.h"

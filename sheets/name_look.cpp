@@ -10,8 +10,8 @@
 #include "gui/edt.h"
 #include "gui/img_pick.h"
 #include "gui/title_wnd.h"
-#include "units/make/u_rand_pc.h"
-#include "units/record/unit.h"
+#include "units/make/u_random_pcs.h"
+#include "units/record/u_unit.h"
 
 namespace name_look_cpp {
 

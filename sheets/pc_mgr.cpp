@@ -30,12 +30,12 @@
 #include "sheets/u_row.h"
 #include "sheets/u_xs_strip.h"
 #include "units/make/u_names.h"
-#include "units/make/u_pre_pc.h"
+#include "units/make/u_ready_pcs.h"
 #include "units/make/u_roster.h"
-#include "units/party/pty_gold.h"
+#include "units/party/u_pty_gold.h"
 #include "units/party/u_pty.h"
 #include "units/progress/u_xp.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 #include "units/save/u_save.h"
 
 namespace pc_mgr_cpp {

@@ -7,7 +7,7 @@
 #include "app/run_loop.h"
 #include "base/snippet.h"
 #include "base/text_rec.h"
-#include "battle/field/btl_tgt.h"
+#include "battle/field/btl_targeting.h"
 #include "battle/orders/btl_follow.h"
 #include "battle_ui/btl_scene.h"
 #include "battle_ui/u_signs.h"
@@ -15,7 +15,7 @@
 #include "sheets/skl_txt.h"
 #include "sheets/u_bar.h"
 #include "units/powers/u_pwr_q.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace pcs_sel_dlg_cpp {
 

@@ -6,7 +6,7 @@
 #include "app/run_loop.h"
 #include "app/tex.h"
 #include "base/text_rec.h"
-#include "battle/loop/pty_form.h"
+#include "battle/loop/btl_formation.h"
 #include "gui/bar.h"
 #include "gui/ctl_fact.h"
 #include "gui/dlg.h"
@@ -14,7 +14,7 @@
 #include "units/make/u_pics.h"
 #include "units/party/u_pty.h"
 #include "units/make/u_roster.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace pty_fmt_dlg_cpp {
 

@@ -14,7 +14,7 @@
 #include "rules/pwr_name.h"
 #include "units/stats/u_facts.h"
 #include "units/powers/u_pwr_name.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace pwr_picker_cpp {
 

@@ -20,7 +20,7 @@
 #include "units/party/u_pty.h"
 #include "units/progress/u_skls.h"
 #include "units/record/u_opts.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace skl_dlg_cpp {
 

@@ -10,12 +10,12 @@
 #include "sheets/skl_txt.h"
 #include "units/make/u_names.h"
 #include "units/make/u_roster.h"
-#include "units/party/pty_skl.h"
+#include "units/party/u_pty_skl.h"
 #include "units/party/u_pty.h"
 #include "units/progress/u_skls.h"
 #include "units/record/u_opts.h"
-#include "units/record/unit.h"
-#include "units/ui/lvup_skls.h"
+#include "units/record/u_unit.h"
+#include "units/ui/u_lvup_skls.h"
 
 namespace skl_list_cpp {
 

@@ -12,11 +12,11 @@
 #include "sheets/skl_dlg.h"
 #include "sheets/skl_txt.h"
 #include "units/make/u_names.h"
-#include "units/party/pty_gold.h"
+#include "units/party/u_pty_gold.h"
 #include "units/party/u_pty.h"
 #include "units/powers/u_pwr_q.h"
 #include "units/progress/u_skls.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace skl_svc_cpp {
 

@@ -6,9 +6,9 @@
 #include "rules/lv_cost.h"
 #include "rules/skl.h"
 #include "units/make/u_names.h"
-#include "units/party/pty_skl.h"
+#include "units/party/u_pty_skl.h"
 #include "units/progress/u_skls.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 Str mk_skl_usr_ico(int32_t place)
 {

@@ -20,7 +20,7 @@
 #include "units/powers/u_pwr_q.h"
 #include "units/progress/u_cls.h"
 #include "units/record/u_opts.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 #include "units/stats/u_stat_q.h"
 
 namespace spl_prep_dlg_cpp {

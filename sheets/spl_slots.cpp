@@ -26,7 +26,7 @@
 #include "units/record/u_part.h"
 #include "units/powers/u_pwr_q.h"
 #include "units/powers/u_pwrs.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace spl_slots_cpp {
 

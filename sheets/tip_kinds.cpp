@@ -23,8 +23,8 @@
 #include "rules/vocab.h"
 #include "sheets/tip_hooks.h"
 #include "sheets/tip_resolve.h"
-#include "units/ui/itm_line.h"
-#include "units/make/u_cmp.h"
+#include "units/ui/u_itm_line.h"
+#include "units/make/u_companions.h"
 #include "units/progress/u_lv_choices.h"
 #include "units/progress/u_skls.h"
 

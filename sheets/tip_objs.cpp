@@ -17,15 +17,15 @@
 #include "sheets/sheet_opts.h"
 #include "sheets/tip_hooks.h"
 #include "sheets/tip_resolve.h"
-#include "units/ui/itm_line.h"
+#include "units/ui/u_itm_line.h"
 #include "units/progress/u_cls.h"
-#include "units/make/u_cmp.h"
+#include "units/make/u_companions.h"
 #include "units/make/u_names.h"
 #include "units/make/u_pics.h"
 #include "units/party/u_pty.h"
 #include "units/progress/u_skls.h"
 #include "units/stats/u_stat_q.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace tip_objs_cpp {
 

@@ -26,13 +26,13 @@
 #include "sheets/skl_txt.h"
 #include "sheets/u_sheet_secs.h"
 #include "units/stats/u_stat_q.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 #include "units/make/u_names.h"
 #include "sheets/u_atk_lines.h"
 #include "units/powers/u_pwr_q.h"
-#include "units/party/pty_load.h"
+#include "units/party/u_pty_load.h"
 #include "units/make/u_roster.h"
-#include "units/make/u_cmp.h"
+#include "units/make/u_companions.h"
 #include "units/progress/u_lv_choices.h"
 
 namespace tip_resolve_cpp {

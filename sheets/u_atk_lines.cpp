@@ -17,13 +17,13 @@
 #include "sheets/u_sheet.h"
 #include "sheets/u_sheet_secs.h"
 #include "sheets/u_traits.h"
-#include "units/combat/atk_record.h"
+#include "units/combat/u_atk_record.h"
 #include "units/combat/u_atk_info.h"
 #include "units/powers/u_pwr_q.h"
 #include "units/record/u_eqpts.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 #include "units/stats/u_stat_q.h"
-#include "units/ui/itm_line.h"
+#include "units/ui/u_itm_line.h"
 
 namespace u_atk_lines {
 

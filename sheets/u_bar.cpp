@@ -20,8 +20,8 @@
 #include "units/party/u_pty.h"
 #include "units/make/u_roster.h"
 #include "units/stats/u_stat_q.h"
-#include "units/party/pty_skl.h"
-#include "units/record/unit.h"
+#include "units/party/u_pty_skl.h"
+#include "units/record/u_unit.h"
 
 namespace u_bar_cpp {
 

@@ -9,7 +9,7 @@
 #include "battle/field/btl_query.h"
 #include "battle/loop/btl_state.h"
 #include "battle/orders/btl_can_use.h"
-#include "battle/orders/btl_summ.h"
+#include "battle/orders/btl_summons.h"
 #include "battle_ui/act_menu.h"
 #include "battle_ui/btl_act_menu.h"
 #include "gui/box.h"
@@ -31,7 +31,7 @@
 #include "sheets/u_row.h"
 #include "sheets/u_sheet.h"
 #include "units/combat/u_conds.h"
-#include "units/make/u_cmp.h"
+#include "units/make/u_companions.h"
 #include "units/make/u_names.h"
 #include "units/make/u_pics.h"
 #include "units/make/u_recruits.h"
@@ -39,8 +39,8 @@
 #include "units/progress/u_lv_dev.h"
 #include "units/progress/u_xp.h"
 #include "units/record/u_opts.h"
-#include "units/record/unit.h"
-#include "units/save/game_vars.h"
+#include "units/record/u_unit.h"
+#include "units/save/u_game_vars.h"
 
 unit_t* u_menu_unit = nullptr;
 

@@ -15,7 +15,7 @@
 #include "sheets/u_sheet.h"
 #include "sheets/u_xs_strip.h"
 #include "units/party/u_pty.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace u_dlg_cpp {
 

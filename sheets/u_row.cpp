@@ -18,7 +18,7 @@
 #include "units/make/u_names.h"
 #include "units/party/u_pty.h"
 #include "units/progress/u_cls.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 #include "units/stats/u_stat_q.h"
 
 namespace u_row_cpp {

@@ -10,7 +10,7 @@
 #include "sheets/u_sheet_secs.h"
 #include "units/make/u_names.h"
 #include "units/stats/u_stat_q.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace {
 

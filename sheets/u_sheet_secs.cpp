@@ -5,7 +5,7 @@
 
 #include "base/text_rec.h"
 #include "battle/ai/btl_ai.h"
-#include "battle/orders/btl_aoo.h"
+#include "battle/orders/btl_opportunity_atks.h"
 #include "battle/field/btl_aura.h"
 #include "battle/loop/btl_state.h"
 #include "items/itm2.h"
@@ -17,13 +17,13 @@
 #include "sheets/pwr_text.h"
 #include "sheets/sheet_opts.h"
 #include "sheets/skl_txt.h"
-#include "units/ui/itm_line.h"
+#include "units/ui/u_itm_line.h"
 #include "units/record/u_eqpts.h"
 #include "units/powers/u_pwr_q.h"
 #include "units/powers/u_pwrs.h"
 #include "units/progress/u_skls.h"
 #include "units/stats/u_stat_q.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 #include "units/make/u_names.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "sheets/pwr_text.h"
 #include "sheets/sheet_opts.h"
 #include "sheets/tip_ids.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace u_traits {
 

@@ -12,7 +12,7 @@
 #include "gui/wnd_seams.h"
 #include "sheets/sheet_opts.h"
 #include "sheets/u_sheet.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 const u_xs_sect_t u_xs_sects[u_xs_n + 1] = {
     {u"", 0},      {u"abis", 3},  {u"defs", 1},  {u"atks", 1},  {u"sacts", 2}, {u"traits", 3},

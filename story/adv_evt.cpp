@@ -13,7 +13,7 @@
 #include "rules/langs.h"
 #include "rules/race.h"
 #include "rules/rec_walk.h"
-#include "units/make/u_rand_pc.h"
+#include "units/make/u_random_pcs.h"
 #include "world/adv_state.h"
 
 namespace adv_evt_ld {

@@ -17,7 +17,7 @@
 #include "story/qst.h"
 #include "units/party/u_pty.h"
 #include "units/progress/u_xp.h"
-#include "units/save/adv_cfg.h"
+#include "units/save/u_adv_cfg.h"
 #include "world/sites.h"
 #include "world/wld_clock.h"
 #include "world/wld_pty.h"

@@ -29,7 +29,7 @@
 #include "story/guild.h"
 #include "story/job_reveal.h"
 #include "units/party/u_pty.h"
-#include "units/ui/itms_dlg.h"
+#include "units/ui/u_itms_dlg.h"
 #include "world/sites.h"
 #include "world/wld_mm.h"
 #include "world/wld_pty.h"

@@ -13,8 +13,8 @@
 #include "rules/mon.h"
 #include "rules/skl.h"
 #include "story/gen_quests.h"
-#include "units/ui/itm_line.h"
-#include "units/ui/itm_ui.h"
+#include "units/ui/u_itm_line.h"
+#include "units/ui/u_itm_ui.h"
 #include "world/site_texts.h"
 #include "world/sites.h"
 

@@ -23,10 +23,10 @@
 #include "story/guild.h"
 #include "story/guild_lv.h"
 #include "story/guild_txt.h"
-#include "units/party/pty_gold.h"
-#include "units/party/pty_inv.h"
+#include "units/party/u_pty_gold.h"
+#include "units/party/u_pty_inv.h"
 #include "units/party/u_pty.h"
-#include "units/ui/itm_line.h"
+#include "units/ui/u_itm_line.h"
 #include "world/adv_state.h"
 #include "world/wld_clock.h"
 

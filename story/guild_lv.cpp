@@ -19,7 +19,7 @@
 #include "story/gen_quests.h"
 #include "story/guild.h"
 #include "story/guild_txt.h"
-#include "units/party/pty_gold.h"
+#include "units/party/u_pty_gold.h"
 #include "units/party/u_pty.h"
 #include "units/progress/u_xp.h"
 #include "world/adv_state.h"

@@ -27,15 +27,15 @@
 #include "story/guild_svc.h"
 #include "story/guild_txt.h"
 #include "story/npcs.h"
-#include "units/party/pty_gold.h"
-#include "units/party/pty_inv.h"
-#include "units/party/pty_load.h"
+#include "units/party/u_pty_gold.h"
+#include "units/party/u_pty_inv.h"
+#include "units/party/u_pty_load.h"
 #include "units/party/u_pty.h"
 #include "units/progress/u_skls.h"
-#include "units/record/unit.h"
-#include "units/ui/itm_lists.h"
-#include "units/ui/itm_line.h"
-#include "units/ui/itms_dlg.h"
+#include "units/record/u_unit.h"
+#include "units/ui/u_itm_lists.h"
+#include "units/ui/u_itm_line.h"
+#include "units/ui/u_itms_dlg.h"
 
 namespace guild_svc_itm {
 

@@ -14,7 +14,7 @@
 #include "items/stock.h"
 #include "rules/fixed_ids.h"
 #include "rules/mon.h"
-#include "units/party/pty_load.h"
+#include "units/party/u_pty_load.h"
 #include "units/party/u_pty.h"
 #include "world/goods_prices.h"
 #include "world/sites.h"

@@ -13,10 +13,10 @@
 #include "story/gen_quests.h"
 #include "story/guild_txt.h"
 #include "story/qst.h"
-#include "units/party/pty_gold.h"
-#include "units/party/pty_inv.h"
+#include "units/party/u_pty_gold.h"
+#include "units/party/u_pty_inv.h"
 #include "units/party/u_pty.h"
-#include "units/ui/itm_line.h"
+#include "units/ui/u_itm_line.h"
 #include "world/site_texts.h"
 #include "world/sites.h"
 

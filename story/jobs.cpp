@@ -13,7 +13,7 @@
 #include "sheets/itm_card.h"
 #include "story/qst.h"
 #include "units/party/u_pty.h"
-#include "units/ui/itm_line.h"
+#include "units/ui/u_itm_line.h"
 #include "world/site_setup.h"
 #include "world/site_texts.h"
 #include "world/sites.h"

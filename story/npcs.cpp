@@ -12,7 +12,7 @@
 #include "story/npcs_work.h"
 #include "units/party/u_pty.h"
 #include "units/record/u_eqpts.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 std::vector<npc_rec_t> npc_tbl;
 int32_t last_npc_id = 0;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "base/str.h"
-#include "units/make/u_rand_pc.h"
+#include "units/make/u_random_pcs.h"
 
 class unit_t;
 

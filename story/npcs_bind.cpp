@@ -5,10 +5,10 @@
 #include "sheets/itm_card.h"
 #include "story/npcs.h"
 #include "story/npcs_work.h"
-#include "units/make/u_rand_pc.h"
-#include "units/party/pty_rolls.h"
+#include "units/make/u_random_pcs.h"
+#include "units/party/u_pty_rolls.h"
 #include "units/progress/u_skls.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 #include "world/wld_clock.h"
 #include "world/wld_pty.h"
 

@@ -10,9 +10,9 @@
 #include "rules/skl.h"
 #include "scenes/adv_scene.h"
 #include "story/npcs.h"
-#include "units/party/pty_gold.h"
+#include "units/party/u_pty_gold.h"
 #include "units/party/u_pty.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 #include "world/sites.h"
 #include "world/wsite.h"
 

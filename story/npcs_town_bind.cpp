@@ -11,7 +11,7 @@
 #include "story/npcs_town.h"
 #include "story/npcs_work.h"
 #include "units/make/u_names.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 #include "world/adv_state.h"
 
 void npcs_town_bind()

@@ -10,9 +10,9 @@
 #include "story/qst.h"
 #include "story/qst_inner.h"
 #include "story/tlk.h"
-#include "units/save/game_vars.h"
-#include "units/ui/itms_dlg.h"
-#include "units/ui/pty_tip.h"
+#include "units/save/u_game_vars.h"
+#include "units/ui/u_itms_dlg.h"
+#include "units/ui/u_pty_tip.h"
 
 namespace qst_impl {
 

@@ -12,7 +12,7 @@
 #include "units/party/u_pty.h"
 #include "items/itm_spec.h"
 #include "units/record/u_eqpts.h"
-#include "units/ui/itm_line.h"
+#include "units/ui/u_itm_line.h"
 #include "world/sites.h"
 #include "world/wsite.h"
 

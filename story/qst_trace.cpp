@@ -9,7 +9,7 @@
 #include "story/qst.h"
 #include "story/qst_inner.h"
 #include "units/party/u_pty.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 bool qst_trace_on()
 {

@@ -19,7 +19,7 @@
 #include "units/make/u_pics.h"
 #include "units/make/u_roster.h"
 #include "units/party/u_pty.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace {
 

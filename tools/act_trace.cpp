@@ -12,19 +12,19 @@
 
 #include "base/rnd.h"
 #include "base/utf.h"
-#include "battle/orders/act_ctx.h"
-#include "battle/orders/act_run.h"
-#include "battle/resolve/resolution.h"
+#include "battle/orders/btl_act_ctx.h"
+#include "battle/orders/btl_act_run.h"
+#include "battle/resolve/btl_resolution.h"
 #include "battle/loop/btl_hooks.h"
 #include "battle/resolve/btl_roll.h"
 #include "battle/loop/btl_state.h"
-#include "battle/field/btl_tgt.h"
+#include "battle/field/btl_targeting.h"
 #include "gui/log.h"
 #include "maps/tmap.h"
 #include "rules/pwr.h"
 #include "tools/trace_battle.h"
 #include "tools/trace_texts.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace act_trace {
 

@@ -18,8 +18,8 @@
 #include "rules/rconst.h"
 #include "tools/trace_texts.h"
 #include "units/party/u_pty.h"
-#include "units/record/unit.h"
-#include "units/unit_hooks.h"
+#include "units/record/u_unit.h"
+#include "units/u_hooks.h"
 
 namespace arn_trace {
 

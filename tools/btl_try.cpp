@@ -39,9 +39,9 @@
 #include "rules/pwr.h"
 #include "units/progress/u_lv_dev.h"
 #include "units/party/u_pty.h"
-#include "units/make/u_rand_pc.h"
+#include "units/make/u_random_pcs.h"
 #include "units/stats/u_stat_q.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "units/record/u_eqpts.h"
 #include "units/party/u_pty.h"
 #include "units/stats/u_stat_q.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace flee_trace {
 

@@ -10,7 +10,7 @@
 #include "rules/lv_cost.h"
 #include "rules/session.h"
 #include "units/party/u_pty.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace {
 

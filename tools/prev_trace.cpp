@@ -12,18 +12,18 @@
 #include "base/rnd.h"
 #include "base/utf.h"
 #include "battle/loop/battle_bind.h"
-#include "battle/orders/maneuvers.h"
-#include "battle/ai/action_preview.h"
+#include "battle/orders/btl_maneuvers.h"
+#include "battle/ai/btl_action_preview.h"
 #include "battle/resolve/btl_roll.h"
 #include "battle/loop/btl_state.h"
-#include "battle/field/btl_tgt.h"
+#include "battle/field/btl_targeting.h"
 #include "gui/log.h"
 #include "maps/tmap.h"
 #include "tests/support/bundled_unit_rules.h"
 #include "tools/trace_texts.h"
 #include "units/progress/u_lv_dev.h"
 #include "units/stats/u_stat_q.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace prev_trace {
 

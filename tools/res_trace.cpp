@@ -13,9 +13,9 @@
 
 #include "base/rnd.h"
 #include "base/utf.h"
-#include "battle/orders/act_ctx.h"
-#include "battle/orders/act_run.h"
-#include "battle/resolve/resolution.h"
+#include "battle/orders/btl_act_ctx.h"
+#include "battle/orders/btl_act_run.h"
+#include "battle/resolve/btl_resolution.h"
 #include "battle/loop/btl_state.h"
 #include "gui/log.h"
 #include "rules/cond.h"
@@ -26,7 +26,7 @@
 #include "rules/cond.h"
 #include "units/combat/u_conds.h"
 #include "units/progress/u_lv_dev.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace res_trace {
 

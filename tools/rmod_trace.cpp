@@ -11,9 +11,9 @@
 
 #include "base/rnd.h"
 #include "base/utf.h"
-#include "battle/orders/act_ctx.h"
+#include "battle/orders/btl_act_ctx.h"
 #include "battle/field/btl_query.h"
-#include "battle/resolve/roll_modifiers.h"
+#include "battle/resolve/btl_roll_modifiers.h"
 #include "battle/loop/btl_state.h"
 #include "gui/log.h"
 #include "maps/geo.h"
@@ -24,7 +24,7 @@
 #include "tools/trace_texts.h"
 #include "units/combat/u_dmg.h"
 #include "units/stats/u_stat_q.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace rmod_trace {
 

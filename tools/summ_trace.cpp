@@ -20,7 +20,7 @@
 #include "battle/loop/btl_hooks.h"
 #include "battle/loop/btl_loop.h"
 #include "battle/loop/btl_state.h"
-#include "battle/orders/btl_summ.h"
+#include "battle/orders/btl_summons.h"
 #include "items/itm.h"
 #include "rules/mon.h"
 #include "rules/pwr.h"
@@ -28,7 +28,7 @@
 #include "tests/support/bundled_unit_rules.h"
 #include "tools/trace_battle.h"
 #include "tools/trace_texts.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "tests/support/bundled_unit_rules.h"
 #include "tools/trace_texts.h"
 #include "units/make/u_names.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace tip_trace {
 

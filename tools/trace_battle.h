@@ -6,8 +6,8 @@
 
 #include "battle/loop/battle_bind.h"
 #include "maps/tmap.h"
-#include "units/record/unit.h"
-#include "units/unit_hooks.h"
+#include "units/record/u_unit.h"
+#include "units/u_hooks.h"
 
 // Open field of w x h cells.
 class trace_field_t : public base_tmap_t {

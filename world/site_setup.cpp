@@ -14,7 +14,7 @@
 #include "rules/fixed_ids.h"
 #include "units/make/u_recruits.h"
 #include "units/party/u_pty.h"
-#include "units/save/adv_cfg.h"
+#include "units/save/u_adv_cfg.h"
 #include "world/adv_state.h"
 #include "world/goods_prices.h"
 #include "world/sites.h"

@@ -11,7 +11,7 @@
 #include "rules/fixed_ids.h"
 #include "rules/mon.h"
 #include "units/party/u_pty.h"
-#include "units/save/adv_cfg.h"
+#include "units/save/u_adv_cfg.h"
 #include "world/adv_state.h"
 #include "world/wld_clock.h"
 #include "world/wmap.h"

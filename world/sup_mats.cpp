@@ -13,8 +13,8 @@
 #include "gui/wnd.h"
 #include "rules/pwr.h"
 #include "units/party/u_pty.h"
-#include "units/record/unit.h"
-#include "units/save/adv_cfg.h"
+#include "units/record/u_unit.h"
+#include "units/save/u_adv_cfg.h"
 
 namespace sup_mats_impl {
 

@@ -19,7 +19,7 @@
 #include "units/combat/u_dmg.h"
 #include "units/party/u_pty.h"
 #include "units/stats/u_stat_q.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 #include "world/wld_opts.h"
 
 int32_t game_day = 1;

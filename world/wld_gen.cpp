@@ -12,7 +12,7 @@
 #include "base/str_fmt.h"
 #include "base/text_rec.h"
 #include "maps/grid_gen.h"
-#include "units/save/adv_cfg.h"
+#include "units/save/u_adv_cfg.h"
 #include "world/site_setup.h"
 #include "world/sites.h"
 

@@ -14,7 +14,7 @@
 #include "rules/mon.h"
 #include "rules/race.h"
 #include "units/party/u_pty.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 #include "units/stats/u_stat_q.h"
 #include "world/adv_state.h"
 #include "world/loc_pty_add.h"

@@ -4,7 +4,7 @@
 
 #include "app/game_mode.h"
 #include "base/rnd.h"
-#include "units/save/adv_cfg.h"
+#include "units/save/u_adv_cfg.h"
 #include "world/adv_state.h"
 #include "world/wld_clock.h"
 #include "world/wmap.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/geom.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 class act_t;
 class ex_info_t;

@@ -16,7 +16,7 @@
 #include "units/combat/u_dmg.h"
 #include "units/powers/u_pwr_q.h"
 #include "units/stats/u_stat_q.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 int32_t area_serial = 0;
 

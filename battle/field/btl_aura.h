@@ -7,7 +7,7 @@
 
 #include "base/str.h"
 #include "rules/dmg.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 // Aura of a unit for the displays: the power and its radius in cells.
 struct u_aura_t {

@@ -10,7 +10,7 @@
 #include "base/geom.h"
 #include "base/str.h"
 #include "maps/pass_node.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 // Cost mode bits handed to bf_set_move_costs.
 namespace mv_mode {

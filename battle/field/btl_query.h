@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/geom.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 // Relation filter bits.
 namespace btl_rel {

@@ -6,7 +6,7 @@
 #include "app/scene.h"
 #include "base/snippet.h"
 #include "base/text_rec.h"
-#include "battle/field/field_objects.h"
+#include "battle/field/btl_field_objects.h"
 #include "battle/loop/btl_state.h"
 #include "gui/wnd.h"
 #include "maps/map_opts.h"
@@ -14,7 +14,7 @@
 #include "rules/pwr.h"
 #include "rules/pwr_scale.h"
 #include "units/combat/u_conds.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace btl_vis {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "base/geom.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 // Walk result flags.
 inline constexpr int32_t walk_moved = 0;    // moved

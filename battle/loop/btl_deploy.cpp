@@ -7,7 +7,7 @@
 #include "base/debug_out.h"
 #include "base/rnd.h"
 #include "battle/loop/btl_state.h"
-#include "battle/loop/pty_form.h"
+#include "battle/loop/btl_formation.h"
 #include "maps/grid_gen.h"
 #include "rules/rconst.h"
 

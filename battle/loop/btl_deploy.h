@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/geom.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 // Battle start cells: [0] the player party's start cell (the reference cell), [1] the opposing
 // party's (the given anchor); {-1, -1} none. Set for a battle on a local map, cleared after it.

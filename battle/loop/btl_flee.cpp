@@ -13,11 +13,11 @@
 #include "battle/field/btl_query.h"
 #include "battle/loop/btl_state.h"
 #include "rules/enc.h"
-#include "units/save/game_vars.h"
+#include "units/save/u_game_vars.h"
 #include "units/record/u_eqpts.h"
 #include "units/party/u_pty.h"
 #include "units/stats/u_stat_q.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 flee_hooks_t& flee_hooks()
 {

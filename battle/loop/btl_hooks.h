@@ -9,7 +9,7 @@
 
 #include "base/geom.h"
 #include "base/str.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 // Battle hooks: scene operations, AI, orders, effects, areas, light, statistics and floaters.
 struct btl_hooks_t {

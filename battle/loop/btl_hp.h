@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 // No character died: set to 1 by the battle runner when a battle starts, 0 once a built character
 // (unit kind 2) falls.

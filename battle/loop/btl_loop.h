@@ -8,7 +8,7 @@
 
 #include "base/str.h"
 #include "maps/tmap.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 class act_t;
 

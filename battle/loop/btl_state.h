@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "maps/tmap.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 // Neutral side: a unit's battle side that is nobody's enemy and takes no foe of its own.
 inline constexpr int32_t btl_side_neutral = 3;

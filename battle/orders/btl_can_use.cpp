@@ -5,13 +5,13 @@
 
 #include "battle/loop/btl_hooks.h"
 #include "battle/loop/btl_loop.h"
-#include "battle/field/field_objects.h"
-#include "battle/orders/act_run.h"
+#include "battle/field/btl_field_objects.h"
+#include "battle/orders/btl_act_run.h"
 #include "battle/orders/btl_simple.h"
 #include "battle/field/btl_query.h"
 #include "battle/loop/btl_state.h"
 #include "battle/resolve/btl_valid.h"
-#include "battle/field/btl_tgt.h"
+#include "battle/field/btl_targeting.h"
 #include "items/itm.h"
 #include "items/itm2.h"
 #include "rules/cond.h"
@@ -23,7 +23,7 @@
 #include "units/progress/u_cls.h"
 #include "units/progress/u_skls.h"
 #include "units/stats/u_stat_q.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace btl_can_use_cpp {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/geom.h"
-#include "battle/orders/act_ctx.h"
+#include "battle/orders/btl_act_ctx.h"
 #include "battle/field/btl_area.h"
 
 class itm2_t;

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "app/sound.h"
-#include "battle/orders/act_run.h"
+#include "battle/orders/btl_act_run.h"
 #include "battle/loop/btl_loop.h"
 #include "battle/field/btl_move.h"
 #include "battle/resolve/btl_roll.h"

@@ -8,7 +8,7 @@
 
 #include "base/str.h"
 #include "base/text_rec.h"
-#include "battle/orders/act_ctx.h"
+#include "battle/orders/btl_act_ctx.h"
 
 // Simple action hooks: services of later battle parts; an empty hook does what is named beside it.
 struct simple_hooks_t {

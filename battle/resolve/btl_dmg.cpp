@@ -11,10 +11,10 @@
 #include "items/ie.h"
 #include "rules/cond.h"
 #include "rules/fixed_ids.h"
-#include "units/save/btl_diff.h"
+#include "units/save/u_battle_difficulty.h"
 #include "units/combat/u_conds.h"
 #include "units/stats/u_stat_q.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 bool btl_share_guard = false;
 

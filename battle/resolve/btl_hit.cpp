@@ -7,7 +7,7 @@
 #include "base/rnd.h"
 #include "base/text_rec.h"
 #include "battle/orders/btl_simple.h"
-#include "battle/orders/act_ctx.h"
+#include "battle/orders/btl_act_ctx.h"
 #include "battle/orders/btl_can_use.h"
 #include "battle/loop/btl_hooks.h"
 #include "battle/loop/btl_hp.h"
@@ -22,14 +22,14 @@
 #include "rules/hr.h"
 #include "rules/pwr.h"
 #include "rules/vocab.h"
-#include "units/save/btl_diff.h"
+#include "units/save/u_battle_difficulty.h"
 #include "units/progress/u_cls.h"
 #include "units/combat/u_conds.h"
 #include "units/combat/u_dmg.h"
 #include "units/record/u_eqpts.h"
 #include "units/powers/u_pwr_q.h"
 #include "units/stats/u_stat_q.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 unit_t* act_prog_u = nullptr;
 const act_t* act_prog_act = nullptr;

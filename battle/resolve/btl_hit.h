@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "rules/dmg.h"
-#include "units/combat/atk_record.h"
+#include "units/combat/u_atk_record.h"
 
 class act_t;
 class do_act_t;

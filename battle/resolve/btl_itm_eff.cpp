@@ -22,7 +22,7 @@
 #include "rules/pwr.h"
 #include "rules/vocab.h"
 #include "units/combat/u_conds.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace btl_itm_eff {
 

@@ -11,8 +11,8 @@
 #include "rules/cls.h"
 #include "rules/pwr.h"
 #include "rules/vocab.h"
-#include "units/combat/atk_record.h"
-#include "units/record/unit.h"
+#include "units/combat/u_atk_record.h"
+#include "units/record/u_unit.h"
 #include "units/stats/u_stat_q.h"
 
 int32_t last_roll = 0;

@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "base/str.h"
-#include "units/party/pty_rolls.h"
+#include "units/party/u_pty_rolls.h"
 
 class act_t;
 class unit_t;
@@ -58,7 +58,7 @@ int32_t roll_d20_fwd();
 // Hit percent: a natural 1 always misses, a 20 always hits.
 int32_t hit_pct(int32_t b, int32_t v);
 // Check percent (no automatic results, for checks and spell resistance) and the aid difficulty
-// are the party rolls' chk_pct and aid_dc (units/party/pty_rolls.h).
+// are the party rolls' chk_pct and aid_dc (units/party/u_pty_rolls.h).
 // Hit chance: for the saving-throw kinds 2, 3, 4 the target rolls its value against b.
 int32_t hit_chance(int32_t kind, int32_t b, int32_t v);
 

@@ -4,10 +4,10 @@
 
 #include "battle/field/btl_area.h"
 #include "battle/loop/btl_loop.h"
-#include "battle/orders/btl_aoo.h"
+#include "battle/orders/btl_opportunity_atks.h"
 #include "battle/orders/btl_can_use.h"
 #include "battle/loop/btl_state.h"
-#include "battle/field/btl_tgt.h"
+#include "battle/field/btl_targeting.h"
 #include "base/text_rec.h"
 #include "maps/tmap.h"
 #include "rules/aln.h"
@@ -20,7 +20,7 @@
 #include "units/combat/u_conds.h"
 #include "units/powers/u_pwr_q.h"
 #include "units/stats/u_stat_q.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 Str tgt_refusal;
 

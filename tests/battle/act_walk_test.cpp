@@ -3,8 +3,8 @@
 // sees (by day and by night), and the log of an order the player cannot see.
 #include "btl_area_fixture.h"
 
-#include "battle/orders/act_ctx.h"
-#include "battle/orders/act_run.h"
+#include "battle/orders/btl_act_ctx.h"
+#include "battle/orders/btl_act_run.h"
 #include "items/itm.h"
 
 namespace act_walk_test {

@@ -32,7 +32,7 @@
 #include "support/hook_census_gen.h"
 #include "units/stats/u_calc_atk.h"
 #include "units/stats/u_stat_q.h"
-#include "units/unit_hooks.h"
+#include "units/u_hooks.h"
 
 namespace btl_ai_test {
 

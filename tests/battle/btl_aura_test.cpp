@@ -15,7 +15,7 @@
 #include "units/stats/u_calc_atk.h"
 #include "units/powers/u_pwr_q.h"
 #include "units/progress/u_skls.h"
-#include "units/unit_hooks.h"
+#include "units/u_hooks.h"
 #include "gui/log.h"
 #include "battle/loop/btl_loop.h"
 

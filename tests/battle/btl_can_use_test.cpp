@@ -16,7 +16,7 @@
 #include "rules/pwr.h"
 #include "support/hook_census_gen.h"
 #include "units/stats/u_stat_q.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace btl_can_use_test {
 

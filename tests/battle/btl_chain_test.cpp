@@ -14,12 +14,12 @@
 #include "base/lua_test_util.h"
 #include "base/rnd.h"
 #include "base/str_test_util.h"
-#include "battle/orders/act_ctx.h"
-#include "battle/orders/act_run.h"
-#include "battle/orders/btl_aoo.h"
+#include "battle/orders/btl_act_ctx.h"
+#include "battle/orders/btl_act_run.h"
+#include "battle/orders/btl_opportunity_atks.h"
 #include "battle/resolve/btl_dmg.h"
 #include "battle/resolve/btl_hit.h"
-#include "battle/resolve/resolution.h"
+#include "battle/resolve/btl_resolution.h"
 #include "battle/loop/btl_state.h"
 #include "battle/btl_test_util.h"
 #include "gui/log.h"
@@ -34,7 +34,7 @@
 #include "units/make/u_gen.h"
 #include "units/stats/u_stat_q.h"
 #include "units/progress/u_lv_dev.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace btl_chain_test {
 

@@ -16,11 +16,11 @@
 #include "rules/cls.h"
 #include "rules/mon.h"
 #include "support/bundled_rules_test.h"
-#include "units/save/btl_diff.h"
+#include "units/save/u_battle_difficulty.h"
 #include "units/combat/u_dmg.h"
 #include "units/stats/u_stat_q.h"
-#include "units/record/unit.h"
-#include "units/unit_hooks.h"
+#include "units/record/u_unit.h"
+#include "units/u_hooks.h"
 
 namespace btl_dmg_test {
 

@@ -22,7 +22,7 @@
 #include "gui/wnd_kit.h"
 #include "support/hook_census_gen.h"
 #include "support/test_env.h"
-#include "units/save/game_vars.h"
+#include "units/save/u_game_vars.h"
 #include "units/record/u_eqpts.h"
 #include "units/party/u_pty.h"
 #include "units/stats/u_stat_q.h"

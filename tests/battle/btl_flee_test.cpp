@@ -19,7 +19,7 @@
 #include "battle/loop/btl_loop.h"
 #include "btl_test_util.h"
 #include "rules/enc.h"
-#include "units/save/game_vars.h"
+#include "units/save/u_game_vars.h"
 #include "units/record/u_eqpts.h"
 #include "units/party/u_pty.h"
 #include "units/stats/u_stat_q.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <set>
 
-#include "battle/orders/btl_aoo.h"
+#include "battle/orders/btl_opportunity_atks.h"
 #include "battle/orders/btl_follow.h"
 #include "battle/loop/btl_hooks.h"
 #include "battle/resolve/btl_roll.h"

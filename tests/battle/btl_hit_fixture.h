@@ -13,18 +13,18 @@
 #include "base/rnd.h"
 #include "base/snippet.h"
 #include "base/str_test_util.h"
-#include "battle/orders/act_ctx.h"
+#include "battle/orders/btl_act_ctx.h"
 #include "battle/resolve/btl_hit.h"
-#include "battle/resolve/resolution.h"
+#include "battle/resolve/btl_resolution.h"
 #include "battle/resolve/btl_roll.h"
 #include "battle/btl_test_util.h"
 #include "battle/roll_seed.h"
 #include "gui/log.h"
 #include "rules/pwr.h"
 #include "support/bundled_rules_test.h"
-#include "units/save/btl_diff.h"
+#include "units/save/u_battle_difficulty.h"
 #include "units/stats/u_stat_q.h"
-#include "units/unit_hooks.h"
+#include "units/u_hooks.h"
 
 // An order's context owned by a test.
 class test_act_t final : public do_act_t {

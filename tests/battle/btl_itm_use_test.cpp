@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "battle/orders/act_run.h"
+#include "battle/orders/btl_act_run.h"
 #include "battle/orders/btl_itm_use.h"
 #include "battle/resolve/btl_valid.h"
 #include "items/itm2.h"

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "battle/field/field_objects.h"
+#include "battle/field/btl_field_objects.h"
 #include "battle/field/btl_light.h"
 #include "battle/btl_test_util.h"
 #include "battle/field/btl_vis.h"

@@ -25,7 +25,7 @@
 #include "units/combat/u_conds.h"
 #include "units/stats/u_stat_calc.h"
 #include "units/stats/u_stat_q.h"
-#include "units/unit_hooks.h"
+#include "units/u_hooks.h"
 
 namespace btl_loop_test {
 

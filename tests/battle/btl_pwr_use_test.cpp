@@ -11,19 +11,19 @@
 #include <string>
 
 #include "base/utf.h"
-#include "battle/ai/action_preview.h"
+#include "battle/ai/btl_action_preview.h"
 #include "battle/field/btl_area.h"
-#include "battle/field/btl_tgt.h"
-#include "battle/field/field_objects.h"
+#include "battle/field/btl_targeting.h"
+#include "battle/field/btl_field_objects.h"
 #include "battle/loop/btl_hooks.h"
 #include "battle/loop/btl_state.h"
-#include "battle/orders/act_ctx.h"
+#include "battle/orders/btl_act_ctx.h"
 #include "battle/orders/btl_can_use.h"
 #include "rules/pwr.h"
 #include "support/btl_sim.h"
 #include "support/hook_census_gen.h"
 #include "support/test_env.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace {
 

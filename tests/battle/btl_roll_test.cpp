@@ -12,8 +12,8 @@
 #include "gui/log.h"
 #include "rules/pwr.h"
 #include "support/bundled_rules_test.h"
-#include "units/combat/atk_record.h"
-#include "units/record/unit.h"
+#include "units/combat/u_atk_record.h"
+#include "units/record/u_unit.h"
 #include "units/stats/u_stat_q.h"
 
 namespace btl_roll_test {

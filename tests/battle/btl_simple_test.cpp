@@ -3,8 +3,8 @@
 // orders) and the knock-back table, check and push.
 #include "btl_area_fixture.h"
 
-#include "battle/orders/act_ctx.h"
-#include "battle/orders/act_run.h"
+#include "battle/orders/btl_act_ctx.h"
+#include "battle/orders/btl_act_run.h"
 #include "battle/field/btl_move.h"
 #include "battle/orders/btl_simple.h"
 #include "battle/field/btl_walk.h"

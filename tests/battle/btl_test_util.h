@@ -10,7 +10,7 @@
 #include "battle/loop/btl_state.h"
 #include "maps/pass_node.h"
 #include "maps/tmap.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 // A battle map drawn as rows: '#' a solid wall, 'w' blocks walking only, anything else plain.
 class text_map_t : public base_tmap_t {

@@ -21,7 +21,7 @@
 #include "units/combat/u_conds.h"
 #include "units/powers/u_pwr_q.h"
 #include "units/stats/u_stat_q.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace btl_valid_test {
 

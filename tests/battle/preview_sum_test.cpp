@@ -13,9 +13,9 @@
 #include "base/str_test_util.h"
 #include "battle/loop/btl_loop.h"
 #include "battle/loop/btl_state.h"
-#include "battle/orders/act_ctx.h"
+#include "battle/orders/btl_act_ctx.h"
 #include "battle/resolve/btl_valid.h"
-#include "battle/resolve/roll_modifiers.h"
+#include "battle/resolve/btl_roll_modifiers.h"
 #include "rules/cond.h"
 #include "rules/fixed_ids.h"
 #include "rules/pwr.h"
@@ -23,7 +23,7 @@
 #include "support/hook_census_gen.h"
 #include "support/test_env.h"
 #include "units/combat/u_atk_info.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace preview_sum_test {
 

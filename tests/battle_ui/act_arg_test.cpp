@@ -7,13 +7,13 @@
 
 #include "app/hooks.h"
 #include "app/run_loop.h"
-#include "battle/orders/act_run.h"
+#include "battle/orders/btl_act_run.h"
 #include "battle/orders/btl_can_use.h"
 #include "battle/orders/btl_itm_use.h"
 #include "gui/box.h"
 #include "rules/cond.h"
 #include "rules/fixed_ids.h"
-#include "units/ui/itm_line.h"
+#include "units/ui/u_itm_line.h"
 #include "units/party/u_pty.h"
 #include "units/stats/u_stat_q.h"
 

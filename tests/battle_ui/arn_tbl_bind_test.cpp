@@ -14,7 +14,7 @@
 #include "items/itm2.h"
 #include "items/stock.h"
 #include "support/hook_census_gen.h"
-#include "units/ui/itm_line.h"
+#include "units/ui/u_itm_line.h"
 
 namespace arn_tbl_bind_test {
 

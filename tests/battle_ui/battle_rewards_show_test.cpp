@@ -22,10 +22,10 @@
 #include "sheets/enc_txt.h"
 #include "support/hook_census_gen.h"
 #include "support/script_show_kit.h"
-#include "units/ui/itm_lv.h"
+#include "units/ui/u_itm_grids.h"
 #include "units/party/u_pty.h"
-#include "units/record/unit.h"
-#include "units/unit_hooks.h"
+#include "units/record/u_unit.h"
+#include "units/u_hooks.h"
 
 namespace battle_rewards_show_test {
 

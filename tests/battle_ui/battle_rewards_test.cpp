@@ -27,11 +27,11 @@
 #include "support/bundled_texts_test.h"
 #include "support/bundled_unit_rules.h"
 #include "support/hook_census_gen.h"
-#include "units/ui/itm_ui.h"
-#include "units/party/pty_gold.h"
+#include "units/ui/u_itm_ui.h"
+#include "units/party/u_pty_gold.h"
 #include "units/party/u_pty.h"
 #include "units/progress/u_xp.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace battle_rewards_test {
 

@@ -20,7 +20,7 @@
 #include "gui/log.h"
 #include "rules/pwr.h"
 #include "support/bundled_rules_test.h"
-#include "units/combat/atk_record.h"
+#include "units/combat/u_atk_record.h"
 #include "units/combat/u_dmg.h"
 
 namespace btl_ani_test {

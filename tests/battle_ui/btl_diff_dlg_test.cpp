@@ -19,7 +19,7 @@
 #include "gui/trk.h"
 #include "rules/ex_info.h"
 #include "support/script_show_kit.h"
-#include "units/save/btl_diff.h"
+#include "units/save/u_battle_difficulty.h"
 
 namespace btl_diff_dlg_test {
 

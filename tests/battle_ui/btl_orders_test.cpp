@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/ui_msg.h"
-#include "battle/field/default_marks.h"
+#include "battle/field/btl_default_marks.h"
 #include "battle/loop/btl_hooks.h"
 #include "battle/field/btl_move.h"
 #include "units/stats/u_stat_q.h"
@@ -16,7 +16,7 @@
 #include "sheets/pwr_text.h"
 #include "rules/pwr.h"
 #include "battle/orders/btl_can_use.h"
-#include "battle/field/btl_tgt.h"
+#include "battle/field/btl_targeting.h"
 #include "maps/loc_tile.h"
 
 namespace btl_orders_test {

@@ -26,12 +26,12 @@
 #include "maps/loc_gen.h"
 #include "rules/rconst.h"
 #include "support/hook_census_gen.h"
-#include "units/make/enc_units.h"
-#include "units/save/game_vars.h"
+#include "units/make/u_encounter_units.h"
+#include "units/save/u_game_vars.h"
 #include "units/party/u_pty.h"
 #include "units/stats/u_stat_q.h"
-#include "units/record/unit.h"
-#include "units/unit_hooks.h"
+#include "units/record/u_unit.h"
+#include "units/u_hooks.h"
 
 namespace btl_runner_test {
 

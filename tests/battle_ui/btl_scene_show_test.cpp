@@ -22,7 +22,7 @@
 #include "battle/field/btl_move.h"
 #include "battle/field/btl_query.h"
 #include "battle/loop/btl_state.h"
-#include "battle/orders/btl_summ.h"
+#include "battle/orders/btl_summons.h"
 #include "battle/btl_test_util.h"
 #include "battle_ui/battle_ui_bind.h"
 #include "battle_ui/btl_opts.h"

@@ -12,7 +12,7 @@
 #include "base/kv_doc.h"
 #include "base/utf.h"
 #include "battle/field/btl_move.h"
-#include "battle/orders/act_ctx.h"
+#include "battle/orders/btl_act_ctx.h"
 #include "battle/resolve/btl_roll.h"
 #include "battle_ui/btl_opts.h"
 #include "rules/fixed_ids.h"

@@ -10,7 +10,7 @@
 #include "base/rnd.h"
 #include "base/snippet.h"
 #include "base/str_test_util.h"
-#include "battle/orders/act_ctx.h"
+#include "battle/orders/btl_act_ctx.h"
 #include "battle/resolve/btl_dmg.h"
 #include "battle/loop/btl_hooks.h"
 #include "battle/loop/btl_loop.h"
@@ -27,7 +27,7 @@
 #include "support/bundled_rules_test.h"
 #include "units/combat/u_conds.h"
 #include "units/powers/u_pwr_q.h"
-#include "units/unit_hooks.h"
+#include "units/u_hooks.h"
 
 namespace combat_feedback_test {
 

@@ -19,8 +19,8 @@
 #include "support/hook_census_gen.h"
 #include "support/script_show_kit.h"
 #include "units/party/u_pty.h"
-#include "units/record/unit.h"
-#include "units/save/adv_cfg.h"
+#include "units/record/u_unit.h"
+#include "units/save/u_adv_cfg.h"
 
 namespace glory_dlg_test {
 

@@ -13,7 +13,7 @@
 
 #include "base/lua_sc.h"
 #include "base/rnd.h"
-#include "battle/field/default_marks.h"
+#include "battle/field/btl_default_marks.h"
 #include "battle/loop/btl_deploy.h"
 #include "battle/loop/btl_state.h"
 #include "battle_ui/btl_opts.h"

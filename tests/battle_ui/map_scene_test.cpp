@@ -17,7 +17,7 @@
 #include "maps/map_opts.h"
 #include "maps/tmap.h"
 #include "support/hook_census_gen.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace map_scene_test {
 

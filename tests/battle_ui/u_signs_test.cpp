@@ -26,10 +26,10 @@
 #include "maps/map_opts.h"
 #include "rules/cond.h"
 #include "support/hook_census_gen.h"
-#include "units/save/game_vars.h"
+#include "units/save/u_game_vars.h"
 #include "units/record/u_opts.h"
 #include "units/stats/u_stat_q.h"
-#include "units/unit_hooks.h"
+#include "units/u_hooks.h"
 
 namespace u_signs_test {
 

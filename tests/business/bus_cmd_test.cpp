@@ -40,7 +40,7 @@
 #include "units/make/u_roster.h"
 #include "units/party/u_pty.h"
 #include "units/progress/u_xp.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 #include "world/sites.h"
 #include "world/wsite.h"
 

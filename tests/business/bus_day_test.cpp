@@ -13,7 +13,7 @@
 #include "base/str_test_util.h"
 #include "scenes/adv_time.h"
 #include "rules/hr.h"
-#include "units/save/adv_cfg.h"
+#include "units/save/u_adv_cfg.h"
 #include "world/adv_state.h"
 #include "world/wld_clock.h"
 

@@ -21,7 +21,7 @@
 #include "support/hook_census_gen.h"
 #include "support/script_show_kit.h"
 #include "units/party/u_pty.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace bus_evt_show_test {
 

@@ -23,9 +23,9 @@
 #include "rules/skl_fixture.h"
 #include "story/guild.h"
 #include "units/party/u_pty.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 #include "units/stats/u_stat_q.h"
-#include "units/save/game_vars.h"
+#include "units/save/u_game_vars.h"
 
 inline constexpr const char* bus_fixture_lua = R"(
 pwrs2[30] = { k = "p_wa1", n = "Weapon Drill" }

@@ -31,9 +31,9 @@
 #include "sheets/pcs_sel_dlg.h"
 #include "sheets/u_bar.h"
 #include "units/make/u_roster.h"
-#include "units/party/pty_gold.h"
+#include "units/party/u_pty_gold.h"
 #include "units/party/u_pty.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 #include "world/sites.h"
 
 namespace bus_found_test {

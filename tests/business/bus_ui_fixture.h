@@ -21,10 +21,10 @@
 #include "business/bus_orders.h"
 #include "rules/session.h"
 #include "story/npcs.h"
-#include "units/make/u_rand_pc.h"
+#include "units/make/u_random_pcs.h"
 #include "units/make/u_roster.h"
 #include "units/party/u_pty.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 #include "world/sites.h"
 #include "world/wsite.h"
 

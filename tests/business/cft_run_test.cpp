@@ -16,10 +16,10 @@
 #include "items/imat.h"
 #include "items/itm.h"
 #include "rules/skl_fixture.h"
-#include "units/party/pty_inv.h"
-#include "units/party/pty_rolls.h"
+#include "units/party/u_pty_inv.h"
+#include "units/party/u_pty_rolls.h"
 #include "units/party/u_pty.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace cft_run_test {
 

@@ -20,7 +20,7 @@
 #include "items/itm.h"
 #include "items/itm2.h"
 #include "units/party/u_pty.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace cft_svc_test {
 

@@ -24,16 +24,16 @@
 #include "save_state_guard.h"
 #include "support/hook_census_gen.h"
 #include "support/temp_program_dir.h"
-#include "units/save/btl_diff.h"
-#include "units/save/game_vars.h"
-#include "units/party/pty_gold.h"
+#include "units/save/u_battle_difficulty.h"
+#include "units/save/u_game_vars.h"
+#include "units/party/u_pty_gold.h"
 #include "units/party/u_pty.h"
 #include "units/save/u_pty_old.h"
 #include "units/save/u_unit_old.h"
 #include "units/u_old_img.h"
 #include "rules/pwr.h"
-#include "units/record/unit.h"
-#include "units/unit_hooks.h"
+#include "units/record/u_unit.h"
+#include "units/u_hooks.h"
 
 namespace arn_save_test {
 

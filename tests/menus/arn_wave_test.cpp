@@ -21,8 +21,8 @@
 #include "save_state_guard.h"
 #include "support/test_env.h"
 #include "units/party/u_pty.h"
-#include "units/record/unit.h"
-#include "units/unit_hooks.h"
+#include "units/record/u_unit.h"
+#include "units/u_hooks.h"
 
 namespace arn_wave_test {
 

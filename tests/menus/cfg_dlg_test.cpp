@@ -18,7 +18,7 @@
 #include "menus/tut.h"
 #include "settings_guard.h"
 #include "support/script_show_kit.h"
-#include "units/save/game_vars.h"
+#include "units/save/u_game_vars.h"
 #include "world/wld_opts.h"
 
 namespace cfg_dlg_test {

@@ -28,8 +28,8 @@
 #include "save_state_guard.h"
 #include "support/script_show_kit.h"
 #include "units/party/u_pty.h"
-#include "units/record/unit.h"
-#include "units/save/adv_cfg.h"
+#include "units/record/u_unit.h"
+#include "units/save/u_adv_cfg.h"
 
 namespace load_dlg_test {
 

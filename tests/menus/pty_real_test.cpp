@@ -21,7 +21,7 @@
 #include "units/make/u_gen.h"
 #include "units/progress/u_lv_dev.h"
 #include "units/save/u_save.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace {
 

@@ -13,13 +13,13 @@
 #include "menus/pty_files.h"
 #include "save_state_guard.h"
 #include "support/temp_program_dir.h"
-#include "units/save/game_vars.h"
-#include "units/save/btl_diff.h"
+#include "units/save/u_game_vars.h"
+#include "units/save/u_battle_difficulty.h"
 #include "units/party/u_pty.h"
 #include "units/make/u_recruits.h"
 #include "units/make/u_roster.h"
-#include "units/record/unit.h"
-#include "units/unit_hooks.h"
+#include "units/record/u_unit.h"
+#include "units/u_hooks.h"
 
 namespace {
 

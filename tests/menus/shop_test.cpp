@@ -26,9 +26,9 @@
 #include "support/bundled_item_rules.h"
 #include "support/hook_census_gen.h"
 #include "support/script_show_kit.h"
-#include "units/party/pty_inv.h"
+#include "units/party/u_pty_inv.h"
 #include "units/party/u_pty.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace shop_test {
 

@@ -12,7 +12,7 @@
 #include "menus/tut.h"
 #include "support/script_show_kit.h"
 #include "units/party/u_pty.h"
-#include "units/save/game_vars.h"
+#include "units/save/u_game_vars.h"
 
 namespace tut_test {
 

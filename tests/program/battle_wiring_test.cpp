@@ -16,7 +16,7 @@
 #include "battle/btl_test_util.h"
 #include "battle/field/btl_area.h"
 #include "battle/loop/btl_hooks.h"
-#include "battle/orders/act_run.h"
+#include "battle/orders/btl_act_run.h"
 #include "battle/resolve/btl_valid.h"
 #include "battle_ui/battle_rewards.h"
 #include "battle_ui/btl_stats.h"
@@ -30,7 +30,7 @@
 #include "units/powers/u_pwrs.h"
 #include "units/party/u_pty.h"
 #include "units/stats/u_stat_q.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace battle_wiring_test {
 

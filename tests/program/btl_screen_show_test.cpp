@@ -60,7 +60,7 @@
 #include "sheets/u_bar.h"
 #include "units/record/u_opts.h"
 #include "units/stats/u_stat_q.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace btl_screen_show_test {
 

@@ -15,7 +15,7 @@
 #include "scenes/adv_scene.h"
 #include "scenes/wld_scene.h"
 #include "units/party/u_pty.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace bus_dlg_road_test {
 

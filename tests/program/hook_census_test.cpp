@@ -22,7 +22,7 @@
 #include "rules/cond.h"
 #include "rules/pwr.h"
 #include "units/stats/u_stat_q.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "menus/cfg_keys.h"
 #include "menus/main_menu.h"
 #include "program/real_start.h"
-#include "units/make/u_pre_pc.h"
-#include "units/make/u_rand_pc.h"
+#include "units/make/u_ready_pcs.h"
+#include "units/make/u_random_pcs.h"
 
 namespace {
 

@@ -38,10 +38,10 @@
 #include "scenes/wld_scene.h"
 #include "sheets/hr_dlg.h"
 #include "sheets/pc_mgr.h"
-#include "units/make/u_pre_pc.h"
+#include "units/make/u_ready_pcs.h"
 #include "units/party/u_pty.h"
 #include "units/progress/u_lv_dev.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 #include "units/save/u_save.h"
 
 namespace new_adv_road_test {

@@ -27,7 +27,7 @@
 #include "story/npcs_bar.h"
 #include "story/npcs_town.h"
 #include "units/make/u_names.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 #include "world/sites.h"
 #include "world/wld_pty.h"
 #include "world/wsite.h"

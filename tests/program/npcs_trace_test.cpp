@@ -25,9 +25,9 @@
 #include "story/npcs_file.h"
 #include "story/npcs_town.h"
 #include "story/npcs_work.h"
-#include "units/party/pty_inv.h"
+#include "units/party/u_pty_inv.h"
 #include "units/party/u_pty.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 #include "world/sites.h"
 #include "world/wld_clock.h"
 

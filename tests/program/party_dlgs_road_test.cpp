@@ -37,8 +37,8 @@
 #include "units/party/u_pty.h"
 #include "units/progress/u_cls.h"
 #include "units/progress/u_xp.h"
-#include "units/record/unit.h"
-#include "units/save/game_vars.h"
+#include "units/record/u_unit.h"
+#include "units/save/u_game_vars.h"
 
 namespace party_dlgs_road_test {
 

@@ -24,7 +24,7 @@
 #include "program/real_start.h"
 #include "story/qst.h"
 #include "units/party/u_pty.h"
-#include "units/ui/pty_tip.h"
+#include "units/ui/u_pty_tip.h"
 #include "world/pty_travel.h"
 #include "world/sites.h"
 #include "world/wsite.h"

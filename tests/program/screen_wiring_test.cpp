@@ -21,8 +21,8 @@
 #include "battle/btl_test_util.h"
 #include "battle/field/btl_light.h"
 #include "battle/field/btl_vis.h"
-#include "battle/field/btl_tgt.h"
-#include "battle/orders/act_run.h"
+#include "battle/field/btl_targeting.h"
+#include "battle/orders/btl_act_run.h"
 #include "battle/resolve/btl_valid.h"
 #include "battle_ui/act_menu.h"
 #include "battle_ui/btl_ani.h"
@@ -40,7 +40,7 @@
 #include "sheets/u_sheet_secs.h"
 #include "units/make/u_names.h"
 #include "units/powers/u_pwr_q.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace screen_wiring_test {
 

@@ -14,7 +14,7 @@
 #include "base/str_test_util.h"
 #include "rules/session.h"
 #include "support/temp_program_dir.h"
-#include "units/save/adv_cfg.h"
+#include "units/save/u_adv_cfg.h"
 #include "world/adv_state.h"
 #include "world/sites.h"
 #include "world/wld_clock.h"

@@ -27,9 +27,9 @@
 #include "app/input.h"
 #include "base/str_test_util.h"
 #include <SDL.h>
-#include "units/party/pty_inv.h"
+#include "units/party/u_pty_inv.h"
 #include "units/party/u_pty.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 #include "world/adv_state.h"
 #include "world/wld_clock.h"
 

@@ -26,7 +26,7 @@
 #include "scenes/loc_scene.h"
 #include "scenes/loc_scn.h"
 #include "support/script_show_kit.h"
-#include "units/party/pty_gold.h"
+#include "units/party/u_pty_gold.h"
 #include "units/party/u_pty.h"
 #include "world/adv_state.h"
 #include "world/wld_clock.h"

@@ -30,7 +30,7 @@
 #include "support/bundled_item_rules.h"
 #include "support/script_show_kit.h"
 #include "units/party/u_pty.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 #include "rules/cond.h"
 #include "scenes/loc_scn.h"
 #include "scenes/token_ani.h"

@@ -23,7 +23,7 @@
 #include "support/bundled_item_rules.h"
 #include "support/script_show_kit.h"
 #include "units/party/u_pty.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 #include "gui/wnd.h"
 #include "gui/dlg.h"
 #include "world/adv_state.h"

@@ -14,7 +14,7 @@
 #include "gui/btn.h"
 #include "gui/dlg.h"
 #include "gui/lv.h"
-#include "units/party/pty_gold.h"
+#include "units/party/u_pty_gold.h"
 #include "app/hooks.h"
 #include "app/run_loop.h"
 #include "base/rnd.h"

@@ -261,6 +261,11 @@ TEST_F(TownSvcTest, ServicesMenuItemsAndStates)
     adv_cfg.mat_on = 0;
     adv_cfg.game_diff = 3;
     EXPECT_EQ(values(), (row{{tsm_sup, false}, {tsm_abort, false}})) << "no materials rule, no resurrection";
+    // A fort (services 0x111) sells supplies but has no tavern bit and no temple bit.
+    std::vector<int32_t> fort;
+    for (const town_menu_ent_t& e : town_svcs_entries(town(st_frt, 0, 0, 0)))
+        fort.push_back(e.value);
+    EXPECT_EQ(fort, std::vector<int32_t>{tsm_sup}) << "no quests to give up, nobody raised";
     site_set_current(nullptr);
     job_st() = job_store_t();
 }

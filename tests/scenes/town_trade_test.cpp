@@ -8,7 +8,7 @@
 
 #include "app/scene.h"
 #include "scenes/town_fixture.h"
-#include "units/party/bank_ops.h"
+#include "units/party/u_bank_ops.h"
 #include "world/site_setup.h"
 
 namespace town_trade_test {

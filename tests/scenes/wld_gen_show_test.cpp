@@ -17,7 +17,7 @@
 #include "scenes/adv_scene.h"
 #include "scenes/wld_draw.h"
 #include "support/hook_census_gen.h"
-#include "units/save/adv_cfg.h"
+#include "units/save/u_adv_cfg.h"
 #include "world/adv_state.h"
 #include "world/pty_travel.h"
 #include "world/site_files.h"

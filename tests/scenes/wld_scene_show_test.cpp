@@ -22,7 +22,7 @@
 #include "scenes/wld_draw.h"
 #include "support/hook_census_gen.h"
 #include "units/party/u_pty.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 #include "world/adv_state.h"
 #include "world/pty_travel.h"
 #include "world/site_files.h"

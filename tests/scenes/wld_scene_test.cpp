@@ -11,7 +11,7 @@
 #include "gui/btn.h"
 #include "scenes/token_ani.h"
 #include "scenes/wld_view_setup.h"
-#include "units/party/pty_notes.h"
+#include "units/party/u_pty_notes.h"
 #include "world/wld_opts.h"
 #include "world/wld_pty_move.h"
 

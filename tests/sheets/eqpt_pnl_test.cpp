@@ -31,12 +31,12 @@
 #include "support/bundled_item_rules.h"
 #include "support/hook_census_gen.h"
 #include "support/script_show_kit.h"
-#include "units/party/pty_inv.h"
+#include "units/party/u_pty_inv.h"
 #include "units/party/u_pty.h"
 #include "units/make/u_roster.h"
-#include "units/record/unit.h"
-#include "units/ui/itm_ui.h"
-#include "units/ui/itm_lv.h"
+#include "units/record/u_unit.h"
+#include "units/ui/u_itm_ui.h"
+#include "units/ui/u_itm_grids.h"
 
 namespace eqpt_pnl_test {
 

@@ -10,7 +10,7 @@
 #include "sheets/hr_dlg.h"
 #include "support/script_show_kit.h"
 #include "units/party/u_pty.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 #include "units/stats/u_stat_q.h"
 #include "../rules/hr_fixture.h"
 

@@ -16,7 +16,7 @@
 #include "support/hook_census_gen.h"
 #include "units/progress/u_lv_dev.h"
 #include "units/units_bind.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 #include "units/u_names_bundled_fixture.h"
 
 namespace {

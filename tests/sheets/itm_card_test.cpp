@@ -19,7 +19,7 @@
 #include "rules/rule_enums.h"
 #include "sheets/itm_card.h"
 #include "sheets/sheet_opts.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace {
 

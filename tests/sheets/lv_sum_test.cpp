@@ -9,7 +9,7 @@
 #include "sheets/lv_sum.h"
 #include "support/bundled_rules_test.h"
 #include "support/bundled_unit_rules.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 #include "units/stats/u_stat_q.h"
 
 namespace lv_sum_test {

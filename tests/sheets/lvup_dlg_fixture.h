@@ -16,13 +16,13 @@
 #include "support/bundled_item_rules.h"
 #include "support/hook_census_gen.h"
 #include "support/script_show_kit.h"
-#include "units/ui/lvup_skls.h"
+#include "units/ui/u_lvup_skls.h"
 #include "units/progress/u_lv_choices.h"
 #include "units/progress/u_lv_dev.h"
 #include "units/party/u_pty.h"
 #include "units/progress/u_xp.h"
 #include "units/units_bind.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 class LvupKit : public ScriptShowKit {
 protected:

@@ -11,8 +11,8 @@
 
 #include "app/run_loop.h"
 #include "gui/tv.h"
-#include "units/make/u_rand_pc.h"
-#include "units/unit_hooks.h"
+#include "units/make/u_random_pcs.h"
+#include "units/u_hooks.h"
 #include "lvup_dlg_fixture.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "base/str_test_util.h"
 #include "gui/edt.h"
 #include "support/script_show_kit.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace name_look_test {
 

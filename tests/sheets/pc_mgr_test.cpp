@@ -26,7 +26,7 @@
 #include "gui/mgr_dlg.h"
 #include "lvup_dlg_fixture.h"
 #include "rules/lv_cost.h"
-#include "units/make/u_pre_pc.h"
+#include "units/make/u_ready_pcs.h"
 #include "units/progress/u_xp.h"
 #include "units/save/u_save.h"
 

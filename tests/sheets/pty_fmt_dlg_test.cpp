@@ -17,7 +17,7 @@
 #include "app/hooks.h"
 #include "app/run_loop.h"
 #include "base/utf.h"
-#include "battle/loop/pty_form.h"
+#include "battle/loop/btl_formation.h"
 #include "gui/bar.h"
 #include "gui/dlg.h"
 #include "items/itm.h"
@@ -28,8 +28,8 @@
 #include "units/party/u_pty.h"
 #include "units/make/u_roster.h"
 #include "units/stats/u_stat_q.h"
-#include "units/record/unit.h"
-#include "units/unit_hooks.h"
+#include "units/record/u_unit.h"
+#include "units/u_hooks.h"
 
 namespace pty_fmt_dlg_test {
 

@@ -26,7 +26,7 @@
 #include "units/progress/u_lv_dev.h"
 #include "units/make/u_names.h"
 #include "units/progress/u_xp.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace {
 

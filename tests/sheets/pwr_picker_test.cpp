@@ -20,7 +20,7 @@
 #include "rules/pwr.h"
 #include "support/hook_census_gen.h"
 #include "units/progress/u_cls.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include "support/hook_census_gen.h"
 #include "support/script_show_kit.h"
 #include "units/make/u_names.h"
-#include "units/make/u_rand_pc.h"
-#include "units/record/unit.h"
+#include "units/make/u_random_pcs.h"
+#include "units/record/u_unit.h"
 
 namespace pwr_text_show_test {
 

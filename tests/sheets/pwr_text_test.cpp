@@ -18,7 +18,7 @@
 #include "support/bundled_unit_rules.h"
 #include "units/combat/u_act_props.h"
 #include "units/powers/u_pwrs.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace pwr_text_test {
 

@@ -16,7 +16,7 @@
 #include "sheets/u_bar.h"
 #include "sheets/skl_list.h"
 #include "units/progress/u_skls.h"
-#include "units/unit_hooks.h"
+#include "units/u_hooks.h"
 
 namespace skl_dlg_test {
 

@@ -9,9 +9,9 @@
 
 #include "gui/lv.h"
 #include "sheets/skl_list.h"
-#include "units/make/u_rand_pc.h"
+#include "units/make/u_random_pcs.h"
 #include "units/make/u_roster.h"
-#include "units/unit_hooks.h"
+#include "units/u_hooks.h"
 #include "lvup_dlg_fixture.h"
 
 namespace {

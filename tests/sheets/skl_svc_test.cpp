@@ -20,12 +20,12 @@
 #include "sheets/skl_svc.h"
 #include "sheets/skl_txt.h"
 #include "units/make/u_roster.h"
-#include "units/party/pty_gold.h"
-#include "units/party/pty_rolls.h"
+#include "units/party/u_pty_gold.h"
+#include "units/party/u_pty_rolls.h"
 #include "units/powers/u_pwr_q.h"
 #include "units/progress/u_skls.h"
 #include "units/record/u_opts.h"
-#include "units/unit_hooks.h"
+#include "units/u_hooks.h"
 #include "lvup_dlg_fixture.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "support/hook_census_gen.h"
 #include "units/u_names_bundled_fixture.h"
 #include "units/make/u_names.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "units/powers/u_pwr_q.h"
 #include "units/powers/u_pwrs.h"
 #include "units/save/u_save.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace spl_slots_show_test {
 

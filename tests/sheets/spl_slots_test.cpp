@@ -20,7 +20,7 @@
 #include "units/powers/u_pwr_q.h"
 #include "units/powers/u_pwrs.h"
 #include "units/stats/u_stat_q.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace spl_slots_test {
 

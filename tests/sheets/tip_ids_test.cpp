@@ -34,9 +34,9 @@
 #include "units/progress/u_lv_choices.h"
 #include "items/itm2.h"
 #include "units/record/u_eqpts.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 #include "units/party/u_pty.h"
-#include "units/ui/itm_line.h"
+#include "units/ui/u_itm_line.h"
 
 namespace {
 

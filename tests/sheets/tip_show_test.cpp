@@ -17,7 +17,7 @@
 #include "support/hook_census_gen.h"
 #include "support/script_show_kit.h"
 #include "units/make/u_names.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include "rules/u_bld.h"
 #include "sheets/sheet_opts.h"
 #include "sheets/u_atk_lines.h"
-#include "units/combat/atk_record.h"
+#include "units/combat/u_atk_record.h"
 #include "units/progress/u_lv_dev.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 #include "units/u_names_bundled_fixture.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "base/align.h"
 #include "base/str_test_util.h"
 #include "battle/loop/btl_state.h"
-#include "battle/field/btl_tgt.h"
+#include "battle/field/btl_targeting.h"
 #include "battle_ui/btl_scene.h"
 #include "battle_ui/u_signs.h"
 #include "gui/btn.h"
@@ -27,8 +27,8 @@
 #include "units/powers/u_pwr_q.h"
 #include "units/make/u_roster.h"
 #include "units/stats/u_stat_q.h"
-#include "units/record/unit.h"
-#include "units/unit_hooks.h"
+#include "units/record/u_unit.h"
+#include "units/u_hooks.h"
 
 namespace u_bar_test {
 

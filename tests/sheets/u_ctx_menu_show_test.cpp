@@ -19,9 +19,9 @@
 #include "sheets/u_bar.h"
 #include "sheets/u_ctx_menu.h"
 #include "support/hook_census_gen.h"
-#include "units/make/u_pre_pc.h"
+#include "units/make/u_ready_pcs.h"
 #include "units/party/u_pty.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace u_ctx_menu_show_test {
 

@@ -27,8 +27,8 @@
 #include "units/make/u_recruits.h"
 #include "units/party/u_pty.h"
 #include "units/record/u_opts.h"
-#include "units/record/unit.h"
-#include "units/save/game_vars.h"
+#include "units/record/u_unit.h"
+#include "units/save/u_game_vars.h"
 
 namespace u_ctx_menu_test {
 

@@ -21,13 +21,13 @@
 #include "sheets/sheet_opts.h"
 #include "sheets/u_bar.h"
 #include "sheets/eqpt_pnl.h"
-#include "units/ui/itm_ui.h"
+#include "units/ui/u_itm_ui.h"
 #include "app/drag.h"
 #include "app/game_mode.h"
 #include "app/tex.h"
 #include "battle_ui/bag_pnl.h"
-#include "units/party/pty_inv.h"
-#include "units/ui/itm_lv.h"
+#include "units/party/u_pty_inv.h"
+#include "units/ui/u_itm_grids.h"
 #include "sheets/u_dlg.h"
 #include "sheets/u_xs_strip.h"
 #include "support/bundled_item_rules.h"
@@ -39,8 +39,8 @@
 #include "units/make/u_roster.h"
 #include "units/stats/u_stat_q.h"
 #include "units/progress/u_xp.h"
-#include "units/record/unit.h"
-#include "units/unit_hooks.h"
+#include "units/record/u_unit.h"
+#include "units/u_hooks.h"
 
 namespace {
 

@@ -32,8 +32,8 @@
 #include "units/party/u_pty.h"
 #include "units/make/u_roster.h"
 #include "units/stats/u_stat_q.h"
-#include "units/record/unit.h"
-#include "units/unit_hooks.h"
+#include "units/record/u_unit.h"
+#include "units/u_hooks.h"
 
 namespace u_dlg_test {
 

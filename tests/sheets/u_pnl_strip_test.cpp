@@ -25,8 +25,8 @@
 #include "sheets/u_xs_strip.h"
 #include "support/hook_census_gen.h"
 #include "units/stats/u_stat_q.h"
-#include "units/record/unit.h"
-#include "units/unit_hooks.h"
+#include "units/record/u_unit.h"
+#include "units/u_hooks.h"
 
 namespace u_pnl_strip_test {
 

@@ -8,7 +8,7 @@
 #include "base/str_test_util.h"
 #include "sheets/u_row.h"
 #include "support/script_show_kit.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace u_row_show_test {
 

@@ -13,9 +13,9 @@
 #include "support/bundled_rules_test.h"
 #include "support/bundled_item_rules.h"
 #include "units/party/u_pty.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 #include "units/stats/u_stat_q.h"
-#include "units/unit_hooks.h"
+#include "units/u_hooks.h"
 
 namespace u_row_test {
 

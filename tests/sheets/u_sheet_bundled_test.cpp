@@ -17,7 +17,7 @@
 #include "units/u_names_bundled_fixture.h"
 #include "units/progress/u_lv_dev.h"
 #include "units/make/u_names.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace {
 

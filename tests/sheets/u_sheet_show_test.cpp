@@ -22,7 +22,7 @@
 #include "units/progress/u_xp.h"
 #include "units/make/u_names.h"
 #include "units/stats/u_stat_q.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "rules/u_bld.h"
 #include "sheets/u_traits.h"
 #include "units/progress/u_lv_dev.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 #include "units/u_names_bundled_fixture.h"
 
 namespace {

@@ -19,8 +19,8 @@
 #include "gui/wnd_seams.h"
 #include "sheets/sheet_opts.h"
 #include "sheet_opts_keep.h"
-#include "units/record/unit.h"
-#include "units/unit_hooks.h"
+#include "units/record/u_unit.h"
+#include "units/u_hooks.h"
 
 namespace u_xs_strip_test {
 

@@ -27,7 +27,7 @@
 #include "support/hook_census_gen.h"
 #include "support/script_show_kit.h"
 #include "units/party/u_pty.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 #include "units/stats/u_stat_q.h"
 #include "world/adv_state.h"
 #include "world/wld_clock.h"

@@ -20,7 +20,7 @@
 #include "story/gen_quests.h"
 #include "story/story_bind.h"
 #include "support/bundled_item_rules.h"
-#include "units/save/adv_cfg.h"
+#include "units/save/u_adv_cfg.h"
 
 namespace aqst_show_test {
 

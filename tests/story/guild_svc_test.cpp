@@ -38,7 +38,7 @@
 #include "story/guild_lv.h"
 #include "story/guild_svc.h"
 #include "story/npcs.h"
-#include "units/party/pty_gold.h"
+#include "units/party/u_pty_gold.h"
 #include "units/progress/u_skls.h"
 #include "world/adv_state.h"
 #include "world/wld_clock.h"

@@ -29,7 +29,7 @@
 #include "story/qst_trk.h"
 #include "story/story_bind.h"
 #include "support/bundled_item_rules.h"
-#include "units/save/adv_cfg.h"
+#include "units/save/u_adv_cfg.h"
 #include "world/wld_mm.h"
 #include "world/wld_opts.h"
 #include "world/wmap.h"

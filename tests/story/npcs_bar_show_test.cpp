@@ -26,7 +26,7 @@
 #include "story/npcs_town.h"
 #include "story/story_bind.h"
 #include "support/bundled_unit_rules.h"
-#include "units/make/u_rand_pc.h"
+#include "units/make/u_random_pcs.h"
 
 namespace npcs_bar_show_test {
 

@@ -19,7 +19,7 @@
 #include "story/npcs_work.h"
 #include "support/hook_census_gen.h"
 #include "support/temp_program_dir.h"
-#include "units/make/u_rand_pc.h"
+#include "units/make/u_random_pcs.h"
 #include "world/sites.h"
 #include "world/wsite.h"
 

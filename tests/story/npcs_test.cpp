@@ -21,11 +21,11 @@
 #include "story/npcs.h"
 #include "story/npcs_work.h"
 #include "support/hook_census_gen.h"
-#include "units/party/pty_rolls.h"
+#include "units/party/u_pty_rolls.h"
 #include "units/progress/u_skls.h"
 #include "world/wld_clock.h"
 #include "units/party/u_pty.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace npcs_test {
 

@@ -17,7 +17,7 @@
 #include "story/npcs.h"
 #include "story/npcs_town.h"
 #include "units/party/u_pty.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 #include "world/sites.h"
 #include "world/wsite.h"
 

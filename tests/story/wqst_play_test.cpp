@@ -24,8 +24,8 @@
 #include "story/story_bind.h"
 #include "support/bundled_item_rules.h"
 #include "units/party/u_pty.h"
-#include "units/record/unit.h"
-#include "units/save/adv_cfg.h"
+#include "units/record/u_unit.h"
+#include "units/save/u_adv_cfg.h"
 #include "world/adv_state.h"
 #include "world/wld_pty.h"
 

@@ -26,11 +26,11 @@
 #include "rules/enc.h"
 #include "rules/hr.h"
 #include "support/bundled_battle_rules.h"
-#include "units/make/enc_units.h"
+#include "units/make/u_encounter_units.h"
 #include "units/record/u_grp.h"
 #include "units/progress/u_lv_dev.h"
-#include "units/make/u_rand_pc.h"
-#include "units/record/unit.h"
+#include "units/make/u_random_pcs.h"
+#include "units/record/u_unit.h"
 
 namespace btl_sim {
 

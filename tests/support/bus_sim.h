@@ -27,7 +27,7 @@
 #include "business/bus_opts.h"
 #include "business/bus_settlement.h"
 #include "items/itm2.h"
-#include "units/party/pty_gold.h"
+#include "units/party/u_pty_gold.h"
 #include "units/party/u_pty.h"
 #include "world/wld_clock.h"
 

@@ -14,9 +14,9 @@
 #include "business/cft_rcp.h"
 #include "business/cft_run.h"
 #include "items/itm.h"
-#include "units/party/pty_inv.h"
+#include "units/party/u_pty_inv.h"
 #include "units/party/u_pty.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 // Totals of a run.
 struct cft_sim_totals_t {

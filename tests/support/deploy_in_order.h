@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "battle/loop/btl_deploy.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 inline bool deploy_in_list_order(const std::vector<unit_t*>& units, pt_t, pt_t ref)
 {

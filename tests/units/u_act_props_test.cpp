@@ -18,7 +18,7 @@
 #include "support/bundled_rules_test.h"
 #include "support/test_env.h"
 #include "units/combat/u_act_props.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace u_act_props_test {
 

@@ -17,7 +17,7 @@
 #include "units/make/u_gen.h"
 #include "units/stats/u_stat_calc.h"
 #include "units/stats/u_stat_q.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace u_atk_info_show_test {
 

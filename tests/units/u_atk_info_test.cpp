@@ -24,8 +24,8 @@
 #include "units/u_calc2_fixture.h"
 #include "units/combat/u_dmg.h"
 #include "units/powers/u_pwr_q.h"
-#include "units/record/unit.h"
-#include "units/unit_hooks.h"
+#include "units/record/u_unit.h"
+#include "units/u_hooks.h"
 
 namespace u_atk_info_test {
 

@@ -14,8 +14,8 @@
 #include "rules/pwr.h"
 #include "rules/race.h"
 #include "units/combat/u_atks.h"
-#include "units/record/unit.h"
-#include "units/unit_hooks.h"
+#include "units/record/u_unit.h"
+#include "units/u_hooks.h"
 
 namespace u_atks_test {
 

@@ -17,7 +17,7 @@
 #include "units/progress/u_lv_dev.h"
 #include "units/stats/u_stat_calc.h"
 #include "units/progress/u_xp.h"
-#include "units/unit_hooks.h"
+#include "units/u_hooks.h"
 
 class UBundledGenTest : public LuaTest {
 protected:

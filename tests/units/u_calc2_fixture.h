@@ -25,7 +25,7 @@
 #include "units/progress/u_cls.h"
 #include "units/stats/u_stat_calc.h"
 #include "units/stats/u_stat_q.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 // Conditions by the behaviour they stand for; labels of the lines; three monsters.
 inline const char* const u_calc2_fixture_lua = R"(

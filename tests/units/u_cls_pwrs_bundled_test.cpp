@@ -7,7 +7,7 @@
 #include "app/game_mode.h"
 #include "base/rnd.h"
 #include "u_bundled_gen_fixture.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace u_cls_pwrs_bundled_test {
 

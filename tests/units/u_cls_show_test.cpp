@@ -11,7 +11,7 @@
 #include "rules/cls.h"
 #include "rules/race.h"
 #include "units/progress/u_cls.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace {
 

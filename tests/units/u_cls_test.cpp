@@ -23,7 +23,7 @@
 #include "rules/race.h"
 #include "units/combat/u_conds.h"
 #include "units/stats/u_facts.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace {
 

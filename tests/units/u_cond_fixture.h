@@ -18,8 +18,8 @@
 #include "rules/hr.h"
 #include "rules/pwr.h"
 #include "units/combat/u_conds.h"
-#include "units/record/unit.h"
-#include "units/unit_hooks.h"
+#include "units/record/u_unit.h"
+#include "units/u_hooks.h"
 
 // Records: 3 held (free of movement), 4 stun (defence 5: a d20 roll), 10 bless (strength value),
 // 11 enhance, 12 shield, 13/33 a mutually exclusive pair, 14 rage, 15 stance, 16/17 fog and shaken

@@ -17,8 +17,8 @@
 #include "rules/race.h"
 #include "units/combat/u_conds.h"
 #include "units/combat/u_dmg.h"
-#include "units/record/unit.h"
-#include "units/unit_hooks.h"
+#include "units/record/u_unit.h"
+#include "units/u_hooks.h"
 
 namespace u_dmg_test {
 

@@ -13,8 +13,8 @@
 #include "rules/race.h"
 #include "units/record/u_eqpts.h"
 #include "units/record/u_opts.h"
-#include "units/record/unit.h"
-#include "units/unit_hooks.h"
+#include "units/record/u_unit.h"
+#include "units/u_hooks.h"
 
 namespace u_eqpts_test {
 

@@ -12,8 +12,8 @@
 #include "rules/race.h"
 #include "rules/rconst.h"
 #include "units/record/u_gear.h"
-#include "units/record/unit.h"
-#include "units/unit_hooks.h"
+#include "units/record/u_unit.h"
+#include "units/u_hooks.h"
 
 namespace u_gear_test {
 

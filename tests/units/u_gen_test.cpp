@@ -25,8 +25,8 @@
 #include "rules/rconst.h"
 #include "rules/u_bld.h"
 #include "support/test_env.h"
-#include "units/record/unit.h"
-#include "units/unit_hooks.h"
+#include "units/record/u_unit.h"
+#include "units/u_hooks.h"
 
 namespace {
 

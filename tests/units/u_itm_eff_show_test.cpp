@@ -14,7 +14,7 @@
 #include "units/make/u_gen.h"
 #include "units/stats/u_itm_eff.h"
 #include "units/u_show_fixture.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace u_itm_eff_show_test {
 

@@ -14,10 +14,10 @@
 #include "items/itm_name.h"
 #include "rules/aln.h"
 #include "u_bundled_gen_fixture.h"
-#include "units/ui/itm_line.h"
+#include "units/ui/u_itm_line.h"
 #include "units/stats/u_itm_eff.h"
 #include "units/stats/u_stat_calc.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace u_itm_eff_test {
 

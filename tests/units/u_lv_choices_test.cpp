@@ -19,7 +19,7 @@
 #include "rules/race.h"
 #include "rules/u_bld.h"
 #include "units/progress/u_cls.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace {
 

@@ -34,8 +34,8 @@
 #include "units/progress/u_skls.h"
 #include "units/stats/u_stat_calc.h"
 #include "units/progress/u_xp.h"
-#include "units/record/unit.h"
-#include "units/unit_hooks.h"
+#include "units/record/u_unit.h"
+#include "units/u_hooks.h"
 
 namespace u_lv_dev_test {
 

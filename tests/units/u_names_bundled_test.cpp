@@ -14,10 +14,10 @@
 #include "rules/pwr.h"
 #include "rules/pwr_name.h"
 #include "support/hook_census_gen.h"
-#include "units/ui/itm_line.h"
+#include "units/ui/u_itm_line.h"
 #include "units/u_names_bundled_fixture.h"
 #include "units/make/u_names.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "rules/urank.h"
 #include "units/make/u_names.h"
 #include "units/stats/u_stat_q.h"
-#include "units/record/unit.h"
-#include "units/unit_hooks.h"
+#include "units/record/u_unit.h"
+#include "units/u_hooks.h"
 
 namespace {
 

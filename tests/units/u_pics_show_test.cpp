@@ -14,7 +14,7 @@
 #include "base/str_test_util.h"
 #include "units/make/u_pics.h"
 #include "units/u_show_fixture.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace {
 

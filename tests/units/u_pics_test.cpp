@@ -13,7 +13,7 @@
 #include "rules/cond.h"
 #include "rules/mon.h"
 #include "units/record/u_opts.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace {
 

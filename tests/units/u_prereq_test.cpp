@@ -14,7 +14,7 @@
 #include "rules/pwr.h"
 #include "rules/race.h"
 #include "units/progress/u_cls.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace {
 

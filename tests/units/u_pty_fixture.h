@@ -15,9 +15,9 @@
 #include "menus/save_tree.h"
 #include "rules/enc.h"
 #include "rules/hr.h"
-#include "units/save/game_vars.h"
-#include "units/party/pty_gold.h"
-#include "units/party/pty_inv.h"
+#include "units/save/u_game_vars.h"
+#include "units/party/u_pty_gold.h"
+#include "units/party/u_pty_inv.h"
 #include "units/stats/u_calc_atk.h"
 #include "units/record/u_eqpts.h"
 #include "units/party/u_pty.h"
@@ -25,8 +25,8 @@
 #include "units/make/u_roster.h"
 #include "units/stats/u_stat_q.h"
 #include "units/progress/u_xp.h"
-#include "units/record/unit.h"
-#include "units/unit_hooks.h"
+#include "units/record/u_unit.h"
+#include "units/u_hooks.h"
 
 class PtyTest : public ::testing::Test {
 protected:

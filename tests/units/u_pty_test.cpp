@@ -9,7 +9,7 @@
 #include "items/itm2.h"
 #include "rules/hr.h"
 #include "rules/lv_cost.h"
-#include "units/party/pty_inv.h"
+#include "units/party/u_pty_inv.h"
 #include "units/stats/u_calc_atk.h"
 #include "u_pty_fixture.h"
 

@@ -16,7 +16,7 @@
 #include "rules/pwr.h"
 #include "rules/pwr_scale.h"
 #include "units/powers/u_pwr_q.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace u_pwr_ask_test {
 

@@ -12,7 +12,7 @@
 #include "support/bundled_rules_test.h"
 #include "support/bundled_unit_rules.h"
 #include "units/powers/u_pwr_name.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace {
 

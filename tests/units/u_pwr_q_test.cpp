@@ -8,8 +8,8 @@
 #include "rules/race.h"
 #include "units/stats/u_facts.h"
 #include "units/powers/u_pwr_q.h"
-#include "units/unit_hooks.h"
-#include "units/record/unit.h"
+#include "units/u_hooks.h"
+#include "units/record/u_unit.h"
 #include "u_pwrs_fixture.h"
 
 namespace {

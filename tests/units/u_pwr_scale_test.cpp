@@ -11,7 +11,7 @@
 #include "units/combat/u_conds.h"
 #include "units/stats/u_facts.h"
 #include "units/powers/u_pwr_scale.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 #include "u_pwrs_fixture.h"
 
 namespace {

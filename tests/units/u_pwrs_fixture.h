@@ -14,7 +14,7 @@
 #include "rules/pwr.h"
 #include "units/record/u_opts.h"
 #include "units/powers/u_pwrs.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 class UPwrsTest : public LuaTest {
 protected:

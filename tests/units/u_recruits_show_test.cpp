@@ -20,12 +20,12 @@
 #include "support/bundled_unit_rules.h"
 #include "units/progress/u_lv_dev.h"
 #include "units/party/u_pty.h"
-#include "units/make/u_rand_pc.h"
+#include "units/make/u_random_pcs.h"
 #include "units/make/u_recruits.h"
 #include "units/stats/u_stat_calc.h"
 #include "units/progress/u_xp.h"
-#include "units/record/unit.h"
-#include "units/unit_hooks.h"
+#include "units/record/u_unit.h"
+#include "units/u_hooks.h"
 
 namespace u_recruits_show_test {
 

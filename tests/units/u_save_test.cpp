@@ -35,7 +35,7 @@
 #include "units/progress/u_lv_dev.h"
 #include "units/progress/u_skls.h"
 #include "units/progress/u_xp.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 #include "u_old_img.h"
 #include "u_save_text.h"
 

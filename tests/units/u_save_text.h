@@ -5,7 +5,7 @@
 
 #include "base/kv_doc.h"
 #include "base/utf.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 // Save text: the unit written to a document, as UTF-8.
 inline std::string save_text(const unit_t& u)

@@ -14,7 +14,7 @@
 #include "rules/race.h"
 #include "rules/skl.h"
 #include "units/progress/u_skls.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace {
 

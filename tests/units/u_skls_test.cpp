@@ -10,7 +10,7 @@
 #include "rules/skl_fixture.h"
 #include "units/stats/u_facts.h"
 #include "units/record/u_opts.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "units/make/u_gen.h"
 #include "units/stats/u_stat_calc.h"
 #include "units/u_show_fixture.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace u_stat_calc_show_test {
 

@@ -26,9 +26,9 @@
 #include "rules/vocab.h"
 #include "units/progress/u_cls.h"
 #include "units/stats/u_stat_calc.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 #include "units/u_bundled_fixture.h"
-#include "units/unit_hooks.h"
+#include "units/u_hooks.h"
 
 namespace u_stat_calc_test {
 

@@ -21,9 +21,9 @@
 #include "units/combat/u_atks.h"
 #include "units/u_cond_fixture.h"
 #include "units/stats/u_stat_q.h"
-#include "units/ui/itm_ui.h"
-#include "units/unit_hooks.h"
-#include "units/record/unit.h"
+#include "units/ui/u_itm_ui.h"
+#include "units/u_hooks.h"
+#include "units/record/u_unit.h"
 
 namespace {
 

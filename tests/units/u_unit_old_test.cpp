@@ -18,7 +18,7 @@
 #include "rules/session.h"
 #include "support/temp_program_dir.h"
 #include "u_old_img.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 #include "units/save/u_pty_old.h"
 
 namespace u_unit_old_test {

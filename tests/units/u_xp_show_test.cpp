@@ -16,7 +16,7 @@
 #include "gui/wnd_kit.h"
 #include "units/record/u_opts.h"
 #include "units/progress/u_xp.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace u_xp_show_test {
 

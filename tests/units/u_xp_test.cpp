@@ -14,8 +14,8 @@
 #include "rules/rconst.h"
 #include "rules/enc.h"
 #include "units/progress/u_xp.h"
-#include "units/record/unit.h"
-#include "units/unit_hooks.h"
+#include "units/record/u_unit.h"
+#include "units/u_hooks.h"
 
 namespace u_xp_test {
 

@@ -12,8 +12,8 @@
 #include "rules/cls.h"
 #include "rules/mon.h"
 #include "rules/race.h"
-#include "units/record/unit.h"
-#include "units/unit_hooks.h"
+#include "units/record/u_unit.h"
+#include "units/u_hooks.h"
 
 namespace {
 

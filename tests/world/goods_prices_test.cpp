@@ -14,7 +14,7 @@
 #include "items/itm.h"
 #include "base/str_test_util.h"
 #include "scenes/town_fixture.h"
-#include "units/save/adv_cfg.h"
+#include "units/save/u_adv_cfg.h"
 #include "world/goods_prices.h"
 #include "world/site_setup.h"
 #include "world/wmap.h"

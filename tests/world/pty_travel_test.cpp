@@ -5,7 +5,7 @@
 #include "rules/rconst.h"
 #include "world/adv_state.h"
 #include "world/pty_travel.h"
-#include "units/save/game_vars.h"
+#include "units/save/u_game_vars.h"
 #include "world/sites.h"
 #include "world/wld_opts.h"
 #include "world/world_bind.h"

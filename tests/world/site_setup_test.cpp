@@ -5,7 +5,7 @@
 
 #include "base/rnd.h"
 #include "items/bank.h"
-#include "units/save/adv_cfg.h"
+#include "units/save/u_adv_cfg.h"
 #include "world/adv_state.h"
 #include "world/site_setup.h"
 #include "world/sites.h"

@@ -13,11 +13,11 @@
 #include "base/lua_test_util.h"
 #include "base/rnd.h"
 #include "maps/loc_gen.h"
-#include "units/party/pty_gold.h"
+#include "units/party/u_pty_gold.h"
 #include "world/wld_opts.h"
 #include "world/world_bind.h"
 #include "units/stats/u_stat_q.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 #include "wld_test_util.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "base/str_fmt.h"
 #include "rules/session.h"
 #include "support/temp_program_dir.h"
-#include "units/save/adv_cfg.h"
+#include "units/save/u_adv_cfg.h"
 #include "world/sites.h"
 #include "world/wld_files.h"
 #include "world/wld_gen.h"

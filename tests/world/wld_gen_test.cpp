@@ -9,7 +9,7 @@
 
 #include "base/rnd.h"
 #include "maps/grid_gen.h"
-#include "units/save/adv_cfg.h"
+#include "units/save/u_adv_cfg.h"
 #include "world/sites.h"
 #include "world/wld_gen.h"
 #include "world/world_bind.h"

@@ -2,7 +2,7 @@
 // (size setting, start quadrant, pauses) and the site registry put back afterwards.
 #pragma once
 
-#include "units/save/adv_cfg.h"
+#include "units/save/u_adv_cfg.h"
 #include "world/sites.h"
 #include "world/wld_gen.h"
 #include "wld_test_util.h"

@@ -9,7 +9,7 @@
 #include "base/rnd.h"
 #include "battle_ui/battle_rewards.h"
 #include "rules/session.h"
-#include "units/save/game_vars.h"
+#include "units/save/u_game_vars.h"
 #include "world/adv_state.h"
 #include "world/pty_travel.h"
 #include "world/sites.h"

@@ -3,10 +3,10 @@
 #include <memory>
 
 #include "app/screen.h"
-#include "units/party/pty_gold.h"
-#include "units/party/pty_load.h"
-#include "units/record/unit.h"
-#include "units/save/adv_cfg.h"
+#include "units/party/u_pty_gold.h"
+#include "units/party/u_pty_load.h"
+#include "units/record/u_unit.h"
+#include "units/save/u_adv_cfg.h"
 #include "wld_test_util.h"
 #include "world/wld_opts.h"
 #include "world/wld_status.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "support/temp_program_dir.h"
-#include "units/save/adv_cfg.h"
+#include "units/save/u_adv_cfg.h"
 #include "world/adv_state.h"
 #include "world/wsite.h"
 #include "wld_test_util.h"

@@ -13,7 +13,7 @@
 #include "rules/vocab.h"
 #include "units/stats/u_facts.h"
 #include "units/powers/u_pwr_q.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 act_props_hooks_t& act_props_hooks()
 {

@@ -9,7 +9,7 @@
 #include "rules/fixed_ids.h"
 #include "rules/vocab.h"
 #include "units/combat/u_act_props.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace u_act_snd {
 

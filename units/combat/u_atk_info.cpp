@@ -20,7 +20,7 @@
 #include "units/powers/u_pwr_scale.h"
 #include "units/stats/u_itm_eff.h"
 #include "units/stats/u_stat_q.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace u_atk_info_cpp {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/str.h"
-#include "units/combat/atk_record.h"
+#include "units/combat/u_atk_record.h"
 
 class act_t;
 class itm2_t;

@@ -17,7 +17,7 @@
 #include "units/record/u_eqpts.h"
 #include "units/stats/u_stat_q.h"
 #include "units/powers/u_pwr_q.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace u_atks {
 

@@ -19,7 +19,7 @@
 #include "units/powers/u_pwr_q.h"
 #include "units/powers/u_pwr_scale.h"
 #include "units/stats/u_stat_q.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 int32_t cond_ign_imm = 0;
 int32_t cond_save_def_over = 0;

@@ -18,7 +18,7 @@
 #include "rules/pwr.h"
 #include "rules/vocab.h"
 #include "units/stats/u_stat_q.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 unit_t* btl_time_stop_u = nullptr;
 

@@ -15,7 +15,7 @@
 #include "gui/log.h"
 #include "rules/cond.h"
 #include "rules/fixed_ids.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 unit_t* dmg_src_u = nullptr;
 int32_t dmg_src_kind = 0;

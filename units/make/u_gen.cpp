@@ -13,13 +13,13 @@
 #include "rules/pwr.h"
 #include "rules/race.h"
 #include "rules/u_bld.h"
-#include "units/progress/abi_presets.h"
+#include "units/progress/u_ability_presets.h"
 #include "units/combat/u_atks.h"
 #include "units/progress/u_cls.h"
 #include "units/record/u_gear.h"
 #include "units/stats/u_facts.h"
-#include "units/record/unit.h"
-#include "units/unit_hooks.h"
+#include "units/record/u_unit.h"
+#include "units/u_hooks.h"
 
 const unit_t* u_dev_cur = nullptr;
 int32_t u_dev_cur_cls = 0;

@@ -10,15 +10,15 @@
 #include "rules/hr.h"
 #include "rules/race.h"
 #include "rules/urank.h"
-#include "units/party/pty_rolls.h"
+#include "units/party/u_pty_rolls.h"
 #include "units/record/u_eqpts.h"
 #include "units/make/u_pics.h"
 #include "units/make/u_recruits.h"
 #include "units/make/u_roster.h"
 #include "units/stats/u_stat_q.h"
 #include "units/progress/u_xp.h"
-#include "units/record/unit.h"
-#include "units/unit_hooks.h"
+#include "units/record/u_unit.h"
+#include "units/u_hooks.h"
 
 namespace u_names {
 

@@ -5,7 +5,7 @@
 #include "rules/fixed_ids.h"
 #include "rules/mon.h"
 #include "units/record/u_opts.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace {
 

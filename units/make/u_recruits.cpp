@@ -12,13 +12,13 @@
 #include "gui/lv.h"
 #include "rules/session.h"
 #include "rules/lv_cost.h"
-#include "units/save/game_vars.h"
-#include "units/party/pty_gold.h"
+#include "units/save/u_game_vars.h"
+#include "units/party/u_pty_gold.h"
 #include "units/party/u_pty.h"
 #include "units/make/u_roster.h"
 #include "units/progress/u_xp.h"
-#include "units/record/unit.h"
-#include "units/save/adv_cfg.h"
+#include "units/record/u_unit.h"
+#include "units/save/u_adv_cfg.h"
 
 namespace u_rec {
 

@@ -18,7 +18,7 @@
 #include "units/progress/u_lv_dev.h"
 #include "units/party/u_pty.h"
 #include "units/save/u_save.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace u_roster {
 

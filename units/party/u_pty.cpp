@@ -13,14 +13,14 @@
 #include "rules/enc.h"
 #include "rules/fixed_ids.h"
 #include "rules/lv_cost.h"
-#include "units/save/game_vars.h"
+#include "units/save/u_game_vars.h"
 #include "units/stats/u_calc_atk.h"
 #include "units/record/u_eqpts.h"
 #include "units/make/u_roster.h"
 #include "units/save/u_save.h"
 #include "units/stats/u_stat_q.h"
 #include "units/progress/u_xp.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace u_pty {
 

@@ -10,8 +10,8 @@
 #include "rules/u_bld.h"
 #include "units/party/u_pty.h"
 #include "units/make/u_roster.h"
-#include "units/record/unit.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
+#include "units/record/u_unit.h"
 
 namespace u_pty_start {
 

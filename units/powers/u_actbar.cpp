@@ -10,7 +10,7 @@
 #include "units/record/u_opts.h"
 #include "units/powers/u_pwr_q.h"
 #include "units/powers/u_pwrs.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 void u_actbar_t::assign(const u_actbar_t& o)
 {

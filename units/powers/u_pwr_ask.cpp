@@ -22,7 +22,7 @@
 #include "units/powers/u_pwr_q.h"
 #include "units/progress/u_skls.h"
 #include "units/stats/u_stat_q.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace u_pwr_ask_cpp {
 

@@ -6,9 +6,9 @@
 #include "rules/mon.h"
 #include "rules/pwr.h"
 #include "rules/pwr_name.h"
-#include "units/make/u_cmp.h"
+#include "units/make/u_companions.h"
 #include "units/powers/u_pwr_q.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace u_pwr_name {
 // Address of a unit for its tooltip ids.

@@ -18,7 +18,7 @@
 #include "units/progress/u_cls.h"
 #include "units/stats/u_facts.h"
 #include "units/stats/u_stat_q.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 u_pwr_q_hooks_t& u_pwr_q_hooks()
 {

@@ -9,7 +9,7 @@
 #include "rules/pwr.h"
 #include "rules/pwr_scale.h"
 #include "units/progress/u_cls.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 std::vector<int32_t> u_spl_filter(const unit_t& u, int32_t c, int32_t r)
 {

@@ -11,7 +11,7 @@
 #include "units/progress/u_cls.h"
 #include "units/powers/u_pwrs.h"
 #include "units/stats/u_stat_q.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace u_pwrs_cpp {
 

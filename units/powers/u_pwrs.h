@@ -6,7 +6,7 @@
 #include <functional>
 #include <utility>
 
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 class Pwr;
 

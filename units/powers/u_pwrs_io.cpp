@@ -13,7 +13,7 @@
 #include "rules/hr.h"
 #include "rules/pwr.h"
 #include "units/powers/u_pwrs.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace u_pwrs_io_cpp {
 

@@ -11,7 +11,7 @@
 #include "rules/hr.h"
 #include "rules/race.h"
 #include "units/combat/u_conds.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace u_cls {
 

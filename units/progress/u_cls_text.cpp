@@ -11,7 +11,7 @@
 #include "rules/pwr.h"
 #include "rules/vocab.h"
 #include "units/progress/u_cls.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace u_cls_text {
 

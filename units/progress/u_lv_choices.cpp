@@ -15,12 +15,12 @@
 #include "rules/vocab.h"
 #include "base/debug_out.h"
 #include "base/utf.h"
-#include "units/ui/itm_line.h"
+#include "units/ui/u_itm_line.h"
 #include "units/progress/u_cls.h"
-#include "units/make/u_cmp.h"
+#include "units/make/u_companions.h"
 #include "units/progress/u_lv_dev.h"
 #include "units/powers/u_pwr_q.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace {
 

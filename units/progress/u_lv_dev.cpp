@@ -30,7 +30,7 @@
 #include "units/progress/u_skls.h"
 #include "units/stats/u_stat_calc.h"
 #include "units/progress/u_xp.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace u_lv_dev_cpp {
 

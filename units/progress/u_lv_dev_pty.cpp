@@ -11,7 +11,7 @@
 #include "units/progress/u_lv_dev.h"
 #include "units/powers/u_pwr_q.h"
 #include "units/progress/u_xp.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace u_lv_dev_pty {
 

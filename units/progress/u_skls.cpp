@@ -14,7 +14,7 @@
 #include "rules/race.h"
 #include "rules/skl.h"
 #include "rules/vocab.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 bool skl_auto_flag = false;
 bool skl_create_flag = false;

@@ -16,7 +16,7 @@
 #include "rules/skl.h"
 #include "units/record/u_opts.h"
 #include "units/progress/u_skls.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace u_skls_txt {
 

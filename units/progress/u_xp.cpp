@@ -19,7 +19,7 @@
 #include "units/progress/u_cls.h"
 #include "units/make/u_names.h"
 #include "units/record/u_opts.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 std::array<int32_t, 2001> xp_val{};
 std::array<int32_t, 2002> xp_need{};

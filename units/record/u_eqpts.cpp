@@ -9,7 +9,7 @@
 #include "rules/fixed_ids.h"
 #include "units/combat/u_atks.h"
 #include "units/stats/u_stat_q.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace u_eqpts {
 

@@ -10,7 +10,7 @@
 #include "units/combat/u_atks.h"
 #include "units/record/u_eqpts.h"
 #include "units/record/u_opts.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace u_eqpts_ammo {
 

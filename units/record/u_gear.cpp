@@ -13,7 +13,7 @@
 #include "rules/race.h"
 #include "rules/rconst.h"
 #include "units/progress/u_cls.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace u_gear {
 

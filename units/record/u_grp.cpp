@@ -1,7 +1,7 @@
 // Unit groups.
 #include "units/record/u_grp.h"
 
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 unit_grp_t::~unit_grp_t() { delete_all(); }
 

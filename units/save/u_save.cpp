@@ -27,7 +27,7 @@
 #include "units/save/u_save_in.h"
 #include "units/save/u_unit_old.h"
 #include "units/progress/u_skls.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace u_save_cpp {
 

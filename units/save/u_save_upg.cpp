@@ -15,7 +15,7 @@
 #include "units/make/u_gen.h"
 #include "units/save/u_save_in.h"
 #include "units/progress/u_xp.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace u_save_upg {
 

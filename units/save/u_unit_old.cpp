@@ -18,7 +18,7 @@
 #include "rules/fixed_ids.h"
 #include "rules/pwr.h"
 #include "rules/session.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 #include "units/save/u_old_bytes.h"
 #include "units/save/u_pty_old.h"
 

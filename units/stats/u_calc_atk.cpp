@@ -14,7 +14,7 @@
 #include "units/party/u_pty.h"
 #include "units/stats/u_stat_calc.h"
 #include "units/stats/u_stat_q.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace u_calc_atk {
 

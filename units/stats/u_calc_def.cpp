@@ -21,7 +21,7 @@
 #include "units/combat/u_atks.h"
 #include "units/progress/u_cls.h"
 #include "units/stats/u_stat_q.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace u_calc_def {
 

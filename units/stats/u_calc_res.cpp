@@ -22,11 +22,11 @@
 #include "units/stats/u_calc_atk.h"
 #include "units/progress/u_cls.h"
 #include "units/combat/u_dmg.h"
-#include "units/make/u_cmp.h"
+#include "units/make/u_companions.h"
 #include "units/powers/u_pwr_q.h"
 #include "units/stats/u_stat_calc.h"
 #include "units/stats/u_stat_q.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace u_calc_res {
 

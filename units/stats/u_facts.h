@@ -2,7 +2,7 @@
 #pragma once
 
 #include "rules/pwr_facts.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 // Unit facts: the power rules' view of one unit.
 class unit_facts_t : public u_facts_t {

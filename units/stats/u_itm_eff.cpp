@@ -11,10 +11,10 @@
 #include "items/itm_name.h"
 #include "rules/aln.h"
 #include "units/combat/u_atk_info.h"
-#include "units/ui/itm_line.h"
+#include "units/ui/u_itm_line.h"
 #include "units/record/u_eqpts.h"
 #include "units/stats/u_stat_q.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace u_itm_eff {
 

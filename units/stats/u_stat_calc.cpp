@@ -25,9 +25,9 @@
 #include "units/progress/u_cls.h"
 #include "units/progress/u_lv_dev.h"
 #include "units/powers/u_pwr_q.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 #include "units/stats/u_stat_q.h"
-#include "units/unit_hooks.h"
+#include "units/u_hooks.h"
 
 namespace u_stat_calc {
 

@@ -21,7 +21,7 @@
 #include "rules/vocab.h"
 #include "units/progress/u_cls.h"
 #include "units/stats/u_stat_q_in.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace u_stat_q {
 

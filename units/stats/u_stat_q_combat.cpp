@@ -19,14 +19,14 @@
 #include "rules/skl.h"
 #include "rules/vocab.h"
 #include "units/combat/u_atks.h"
-#include "units/party/pty_inv.h"
+#include "units/party/u_pty_inv.h"
 #include "units/progress/u_cls.h"
 #include "units/powers/u_pwr_q.h"
 #include "units/progress/u_skls.h"
 #include "units/stats/u_itm_eff.h"
 #include "units/stats/u_stat_q.h"
 #include "units/stats/u_stat_q_in.h"
-#include "units/record/unit.h"
+#include "units/record/u_unit.h"
 
 namespace u_stat_q_combat {
 

@@ -1,0 +1,136 @@
+// Tests of the ready-made characters: the table as rows, characters by build (and the default for
+// a build without a row), the bundled data behind every row, and the character files written.
+#include "units/make/u_ready_pcs.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "base/str_test_util.h"
+#include "rules/u_bld.h"
+#include "support/test_env.h"
+#include "u_bundled_gen_fixture.h"
+#include "units/save/u_save.h"
+#include "units/record/u_unit.h"
+
+namespace u_pre_pc_test {
+
+// One ready-made character: number, build, name key, sprite, portrait.
+struct row_t {
+    int32_t id, bld;
+    const char *name, *sprite, *face;
+};
+
+// The 21 rows, keyed by build.
+constexpr row_t rows[] = {
+    {1001, 1, "pc_name_01", "0010_11_01", "102001"},  {1002, 2, "pc_name_02", "0050_13_01", "402001"},
+    {1003, 3, "pc_name_03", "0010_12_04", "101011"},  {1004, 4, "pc_name_04", "0010_16_02", "101019"},
+    {1005, 5, "pc_name_05", "0010_20_02", "101002"},  {1006, 6, "pc_name_06", "0010_13_13", "102002"},
+    {1007, 7, "pc_name_07", "0070_20_01", "102009"},  {1008, 8, "pc_name_08", "0060_30_04", "101005"},
+    {1009, 9, "pc_name_09", "0010_30_01", "102028"},  {1010, 10, "pc_name_10", "0010_30_30", "101017"},
+    {1012, 41, "pc_name_12", "0070_12_04", "101001"}, {1013, 42, "pc_name_13", "0010_17_14", "101028"},
+    {1011, 51, "pc_name_11", "0010_11_81", "702001"}, {1014, 61, "pc_name_14", "0010_19_01", "102034"},
+    {1015, 71, "pc_name_15", "0010_30_28", "101006"}, {1016, 81, "pc_name_16", "0010_13_12", "101008"},
+    {1017, 82, "pc_name_17", "0010_13_11", "102037"}, {1018, 91, "pc_name_18", "0010_12_13", "102007"},
+    {1019, 92, "pc_name_19", "0010_16_02", "101019"}, {1020, 101, "pc_name_20", "0010_30_44", "101025"},
+    {1021, 111, "pc_name_21", "0010_17_12", "101023"},
+};
+
+TEST(PrePcTable, TheRowsKeyedByBuild)
+{
+    pre_pcs_init();
+    ASSERT_EQ(pre_pcs.size(), std::size(rows));
+    for (const row_t& r : rows) {
+        SCOPED_TRACE(r.bld);
+        const pre_pc_t* p = pre_pc_row(r.bld);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->id, r.id);
+        EXPECT_EQ(p->bld, r.bld);
+        EXPECT_EQ(p->race, 0);
+        EXPECT_EQ(u8(p->name), r.name);
+        EXPECT_EQ(u8(p->sprite), r.sprite);
+        EXPECT_EQ(u8(p->face), r.face);
+    }
+    // Found by build, not by number: number 1011 is build 51, and build 11 has no row.
+    EXPECT_EQ(pre_pc_row(51)->id, 1011);
+    EXPECT_EQ(pre_pc_row(11), nullptr);
+    EXPECT_EQ(pre_pc_row(1011), nullptr);
+    pre_pcs_reset();
+    EXPECT_EQ(pre_pc_row(1), nullptr);
+}
+
+// Ready-made test: the bundled rules and texts, and the table.
+class PrePcBundledTest : public UBundledGenTest {
+protected:
+    void SetUp() override
+    {
+        LuaTest::SetUp();
+        open_bundled({});
+        pre_pcs_init();
+    }
+    void TearDown() override
+    {
+        pre_pcs_reset();
+        UBundledGenTest::TearDown();
+    }
+};
+
+TEST_F(PrePcBundledTest, ByBuildAndTheDefault)
+{
+    const std::unique_ptr<unit_t> a = pre_pc_by_bld(41);
+    EXPECT_EQ(u8(a->name), "Dame Corvina") << "the text of pc_name_12";
+    EXPECT_EQ(a->bld, 41);
+    EXPECT_EQ(u8(a->img), "pc_sprites/0070_12_04");
+    EXPECT_EQ(u8(a->face), "pc_faces/101001");
+    EXPECT_EQ(a->kind, 2);
+    EXPECT_EQ(a->lv, 1);
+    EXPECT_EQ(a->cls, u_bld_by_id(41).cls);
+
+    for (int32_t none : {11, 0, -2, 1011}) {
+        SCOPED_TRACE(none);
+        const std::unique_ptr<unit_t> d = pre_pc_by_bld(none);
+        EXPECT_EQ(u8(d->name), "Aldric Vane") << "the text of pc_name_01";
+        EXPECT_EQ(d->bld, 1);
+        EXPECT_EQ(u8(d->img), "pc_sprites/0010_11_01");
+        EXPECT_EQ(u8(d->face), "pc_faces/102001");
+    }
+    EXPECT_EQ(u8(pre_pc_default()->name), "Aldric Vane");
+}
+
+TEST_F(PrePcBundledTest, EveryRowHasItsBuildNameAndPictures)
+{
+    const std::filesystem::path gfx = test_env::bundled_program_dir() / "gfx";
+    for (const row_t& r : rows) {
+        SCOPED_TRACE(r.bld);
+        EXPECT_FALSE(u_bld_by_id(r.bld).k.empty()) << "build " << r.bld << " is not in the bundled data";
+        const std::unique_ptr<unit_t> u = pre_pc_by_bld(r.bld);
+        EXPECT_EQ(u->bld, r.bld);
+        EXPECT_FALSE(u->name.empty());
+        EXPECT_NE(u8(u->name), "Text Missing");
+        EXPECT_NE(u8(u->name), r.name) << "the key has a text";
+        EXPECT_TRUE(std::filesystem::exists(gfx / "pc_sprites" / (std::string(r.sprite) + ".png")));
+        EXPECT_TRUE(std::filesystem::exists(gfx / "pc_faces" / (std::string(r.face) + ".png")));
+    }
+    for (int32_t b : pre_pc_blds) EXPECT_NE(pre_pc_row(b), nullptr) << "listed build " << b << " has no row";
+}
+
+TEST_F(PrePcBundledTest, WritesTheListedCharactersAndSkipsBuildsWithoutRow)
+{
+    prog.write("saves/pcs/1012.txt", "old");
+    pre_pc_blds = {41, 11, 1};
+    debug_capture_t cap;
+    EXPECT_EQ(pre_pcs_write(), 2);
+    EXPECT_TRUE(cap.has(u"build 11")) << cap.all();
+    EXPECT_NE(prog.read("saves/pcs/1012.txt"), "old") << "an existing file is replaced";
+    EXPECT_FALSE(std::filesystem::exists(prog.path() / "saves/pcs/0.txt"));
+    EXPECT_FALSE(std::filesystem::exists(prog.path() / "saves/pcs/1011.txt"));
+    unit_t r;
+    ASSERT_TRUE(load_file(r, prog.file("saves/pcs/1012.txt")));
+    EXPECT_EQ(u8(r.name), "Dame Corvina");
+    EXPECT_EQ(r.bld, 41);
+    ASSERT_TRUE(load_file(r, prog.file("saves/pcs/1001.txt")));
+    EXPECT_EQ(u8(r.name), "Aldric Vane");
+    EXPECT_EQ(u8(r.face), "pc_faces/102001");
+}
+
+}  // namespace u_pre_pc_test
