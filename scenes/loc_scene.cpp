@@ -452,7 +452,8 @@ Str loc_tip_local()
             out += str_fmt(u"<hr><ico=ico/%s> <c=tr>%s - %s</c>", own.k, own.n, skl_get(own.skl).n);
         }
         if (act >= 2010 && act <= 2060)
-            out += mk_mouse_hints(u"s_gather_add", u"s_gather_del", u"s_gather_same");
+            out += mk_mouse_hints(get_text(u"s_gather_add").n.c_str(), get_text(u"s_gather_del").n.c_str(),
+                                  get_text(u"s_gather_same").n.c_str());
         out += locs_hr;
     }
     return out;

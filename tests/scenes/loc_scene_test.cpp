@@ -278,6 +278,11 @@ TEST_P(LocScene, HoverActionAndTooltip)
         EXPECT_EQ(any, *r.has != 0) << u8(tip);
         if (any)
             EXPECT_NE(u8(tip).find(r.has), std::string::npos) << u8(tip);
+        // A gathering cell tells what each mouse button does, in words.
+        const bool gathers = r.act >= 2010 && r.act <= 2060;
+        EXPECT_EQ(u8(tip).find("plan this cell; drag to plan an area") != std::string::npos, gathers) << u8(tip);
+        EXPECT_EQ(u8(tip).find("plan every cell like it") != std::string::npos, gathers) << u8(tip);
+        EXPECT_EQ(u8(tip).find("s_gather"), std::string::npos) << u8(tip);
         EXPECT_FALSE(u8(tip).size() >= 4 && u8(tip).substr(u8(tip).size() - 4) == "<hr>") << u8(tip);
     }
     hover(s, {4, 1});
