@@ -273,6 +273,8 @@ SDL_Texture* get(SDL_Renderer* r, const op_t& o, const SDL_Rect* damage, SDL_Rec
 
 }  // namespace prescaled
 
+bool op_area(const op_t& o, SDL_Rect& out);
+
 // Sends kept calls to the renderer with the clip of each; the clip in force is put back after.
 // With a damage rectangle every call is clipped to it too, and calls outside it are left out.
 void send(size_t from, const SDL_Rect* damage = nullptr)
@@ -290,8 +292,13 @@ void send(size_t from, const SDL_Rect* damage = nullptr)
         const op_t& o = rec.ops[i];
         bool on = o.v[v_flags] & f_clip;
         SDL_Rect c = get_rect(o, v_clip);
-        if (damage != nullptr && on && !SDL_HasIntersection(&c, damage))
+        // A call that draws nowhere in the part is left out: clipped to nothing, the software
+        // renderer would still scale a large copy whole (a world map's overlays, 20 ms a frame).
+        SDL_Rect area;
+        if (damage != nullptr && ((on && !SDL_HasIntersection(&c, damage)) ||
+                                  (op_area(o, area) && !SDL_HasIntersection(&area, damage))))
             continue;
+        ++rec.counts.calls_sent;
         bool switched = false;
         SDL_Rect vis{};
         SDL_Texture* pre =
@@ -506,6 +513,16 @@ bool canvas_ready(SDL_Renderer* r)
     return rec.canvas != nullptr;
 }
 
+// Keeps the screen: the renderer presents from a window surface that holds what it showed last
+// (the software renderer), so a frame may go over it in parts. Other renderers may hand back any
+// buffer after a present.
+bool keeps_screen(SDL_Renderer* r)
+{
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0 &&
+           SDL_RenderGetWindow(r) != nullptr;
+}
+
 // Present on the canvas: the frame is drawn into the canvas, only in its damaged parts when the
 // canvas holds the frame before and no texture changed, then the canvas is shown. False when the
 // canvas cannot be used (the frame then goes straight to the screen).
@@ -525,7 +542,18 @@ bool present_canvas(SDL_Renderer* r)
         send(0);
     SDL_SetRenderTarget(r, nullptr);
     const SDL_Rect all{0, 0, rec.canvas_size.x, rec.canvas_size.y};
-    SDL_RenderCopy(r, rec.canvas, nullptr, &all);
+    if (part && keeps_screen(r)) {
+        // The screen still shows the frame before: only the changed parts go over it. A margin of
+        // two pixels covers the rounding of a scaled copy at the parts' edges.
+        for (const SDL_Rect& d : damage) {
+            const SDL_Rect grown{d.x - 2, d.y - 2, d.w + 4, d.h + 4};
+            SDL_Rect p;
+            if (SDL_IntersectRect(&grown, &all, &p))
+                SDL_RenderCopy(r, rec.canvas, &p, &p);
+        }
+        ++rec.counts.partial_copies;
+    } else
+        SDL_RenderCopy(r, rec.canvas, nullptr, &all);
     rec.canvas_ok = true;
     return true;
 }

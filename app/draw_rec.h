@@ -38,6 +38,8 @@ struct draw_rec_counts_t {
     uint64_t presented = 0;  // frames drawn and presented
     uint64_t skipped = 0;    // frames found equal to the last one shown
     uint64_t partial = 0;    // frames presented that were drawn again only where their calls changed
+    uint64_t partial_copies = 0;  // of those, frames copied to the screen only in their changed parts
+    uint64_t calls_sent = 0;  // kept calls sent to the renderer (a part drawn again sends only its own)
     uint64_t prescaled = 0;  // large stretched copies scaled once and kept for the frames after
 };
 draw_rec_counts_t draw_rec_counts();

@@ -189,14 +189,40 @@ TEST_F(DrawRecTest, AFrameThatMovesOneSmallCallIsDrawnAgainOnlyThereAndLooksAsIf
     for (const step_t& s : steps) {
         SCOPED_TRACE(s.what);
         const uint64_t partial0 = draw_rec_counts().partial;
+        const uint64_t copies0 = draw_rec_counts().partial_copies;
         ASSERT_TRUE(frame([&] { scene(s.mark_x, s.tint); }));
         EXPECT_EQ(draw_rec_counts().partial, partial0 + 1) << "drawn only where the calls changed";
+        EXPECT_EQ(draw_rec_counts().partial_copies, copies0 + 1) << "and copied to the screen only there";
         const std::vector<uint32_t> part = region(0, 0, 120, 80);
         draw_rec_invalidate();
         ASSERT_TRUE(frame([&] { scene(s.mark_x, s.tint); }));
         EXPECT_EQ(draw_rec_counts().partial, partial0 + 1) << "an invalidated frame is drawn whole";
         EXPECT_EQ(region(0, 0, 120, 80), part) << "the part drawn again matches the whole frame";
     }
+}
+
+TEST_F(DrawRecTest, APartDrawnAgainSendsOnlyTheCallsThatDrawThere)
+{
+    // A world map's overlay: a small picture stretched far past the screen's top left corner,
+    // ending left of a mark that pulses; a clipped fill whose clip lies away from the mark.
+    auto scene = [this](int mark_size) {
+        fill_rect({0, 0, 1350, 848}, 0xFF203040);
+        draw_tex(tex.get(), {-3000, -400, 3500, 2000});
+        rect_t c{0, 600, 100, 100};
+        set_clip_rect(&c);
+        fill_rect({0, 0, 1350, 848}, 0x800000FF);
+        set_clip_rect(nullptr);
+        fill_rect({800, 300, mark_size, mark_size}, 0xFFFFFFFF);
+    };
+    ASSERT_TRUE(frame([&] { scene(6); }));
+    const uint64_t sent0 = draw_rec_counts().calls_sent;
+    ASSERT_TRUE(frame([&] { scene(8); }));
+    // The screen's clear and the background under the mark, and the mark.
+    EXPECT_EQ(draw_rec_counts().calls_sent - sent0, 3u);
+    const std::vector<uint32_t> part = region(0, 0, 1350, 848);
+    draw_rec_invalidate();
+    ASSERT_TRUE(frame([&] { scene(8); }));
+    EXPECT_EQ(region(0, 0, 1350, 848), part) << "the part drawn again matches the whole frame";
 }
 
 // A copy stretched far past the screen's edges (the fixed world's fog: one pixel per cell over the
