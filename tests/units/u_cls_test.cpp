@@ -407,6 +407,9 @@ TEST_F(UClsTest, ClassTextsUseTheLanguagesMarks)
     std::unique_ptr<unit_t> single = make_unit({3, 5});
     EXPECT_EQ(u8(u_cls_icon_text(*single, false)), "<t=#cls_3_inb tk=cls_3 tw=-800><ico=clss/cls_3>Mage</t>");
     EXPECT_EQ(u8(u_cls_icon_text(*single, true)), "<t=#cls_3_inb tk=cls_3 tw=-800><ico=clss/cls_3></t>");
+    std::unique_ptr<unit_t> classless = make_unit({0, 1});
+    EXPECT_EQ(u8(u_cls_icon_text(*classless, false)), "") << "a character being made shows no class icon";
+    EXPECT_EQ(u8(u_cls_icon_text(*classless, true)), "");
 
     // Penalty 20: favoured mark, the advanced class's icons, the red line.
     std::unique_ptr<unit_t> u = make_unit({0, 17, {1, 7, 2, 5, 3, 2, 5, 3}, {5, 3, 5, 2}});

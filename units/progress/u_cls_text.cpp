@@ -80,6 +80,8 @@ void u_cls_short_text(const unit_t& u, Str& out)
 
 Str u_cls_icon_text(const unit_t& u, bool short_form)
 {
+    // A character being made has no class yet: no icon rather than a picture that does not exist.
+    if (u.clss.empty() && u.cls == 0) return Str();
     if (u.clss.empty()) return cls_link_text(u.cls, short_form ? Str() : cls_by_id(u.cls).n);
     Str out = str_fmt(u"<ico=ico/clss t=&clss:%p c=#%08x>", static_cast<const void*>(&u),
                       u_cls_text::pnt_colour(u_xcls_xp_pnt(u)));
