@@ -1,11 +1,12 @@
 #!/bin/sh
 # Plays the road into an adventure with the mouse on a virtual 1280 x 800 screen, in a fresh program
 # folder: the main menu's adventure button; a new adventure in the fixed world (the set-up dialog
-# and the house rules confirmed, then the character manager: four characters checked, then cancelled); a quick start
-# in the fixed world, which puts the party on the world map; a click on the marker of a town a few
-# cells away, the journey there and the town scene, then Escape back to the world; then, in the
-# program started again, a quick start in the generated world (the world made on its screen, the
-# party beside a village). A screenshot follows each step. The program prints what the script needs
+# and the house rules confirmed, then the character manager: four characters checked, then
+# cancelled); a quick start in the fixed world, which puts the party on the world map; a click on
+# the marker of a town a few cells away, the journey there (a band met on the road is left, as
+# tools/click_steps.sh answers meetings) and the town scene, then Escape back to the world; then,
+# in the program started again, a quick start in the generated world (the world made on its screen,
+# the party beside a village). A screenshot follows each step. The program prints what the script needs
 # under OMBRATH_ADV_TRACE (button, item and site centres with the sites' cells, the party's cell,
 # pixel position, day and seconds after each change).
 # Exit 0 only when the fixed world's quick start shows the world scene with the party at cell 116,
@@ -151,8 +152,10 @@ for try in 1 2 3 4 5 6 7 8; do
     tips=$(grep -c '^party tip shown$' "$LOG")
     sleep 1
     shot quest-bubble
+    # Counted before the click: a game that took it at once hid the bubble before a count after it.
+    hidden=$(grep -c '^party tip hidden$' "$LOG")
     xdotool click 1
-    wait_for '^party tip hidden$' "$(grep -c '^party tip hidden$' "$LOG")" 30 || echo "the quest's bubble: still shown after 30 s"
+    wait_for '^party tip hidden$' "$hidden" 30 || echo "the quest's bubble: still shown after 30 s"
   fi
   close_late_windows 60 "the town's marker" || fail "step 4 (the town): a window stayed open"
   ends=$(grep -c '^journey end ' "$LOG")
@@ -191,14 +194,30 @@ if [ "$(grep -c ' scene 4$' "$LOG")" -gt "$towns" ]; then
       xdotool key Escape
       sleep 1.5
     fi
-    # The nearest other site marker on the screen, at its last printed centre.
+    # The nearest other site marker on the screen, at its last printed centre. A site's picture
+    # covers the cells above its anchor, and a click on a site that covers the party's cell enters
+    # it: a site whose anchor lies up to four rows below the party and two columns beside it is
+    # not taken.
     set -- $(grep '^site ' "$LOG" | awk -v c="$left" '
-      { split(c, p, " "); k = $6 " " $7; if (k != c) { d[$2] = ($6 - p[1]) ^ 2 + ($7 - p[2]) ^ 2; at[$2] = $8 " " $9 } }
+      { split(c, p, " "); dx = $6 - p[1]; dy = $7 - p[2]
+        if (!(dx >= -2 && dx <= 2 && dy >= 0 && dy <= 4)) { d[$2] = dx ^ 2 + dy ^ 2; at[$2] = $8 " " $9 } }
       END { for (i in d) if (d[i] >= 4 && (b == "" || d[i] < d[b])) b = i; if (b != "") print b, at[b] }')
     [ $# -eq 3 ] || fail "no other site marker on the screen after $after"
     echo "one click on site $1 after $after"
     ons=$(grep -c '^journey on ' "$LOG")
-    what=$(click_world $2 $3)
+    # A window that opened just before the click (a band met while the clock runs) takes it: no
+    # lost click of the map, so the window is answered and the one click made again, at most
+    # twice.
+    for again in 0 1 2; do
+      if window_open; then
+        close_late_windows 90 "the click after $after" || fail "a window after $after stayed open"
+        set -- $1 $(grep "^site $1 " "$LOG" | tail -n 1 | awk '{print $(NF-1), $NF}')
+      fi
+      wins=$(grep -c -E '^dialog .* centre |^talk open' "$LOG")
+      what=$(click_world $2 $3 30) && break
+      { window_open || [ "$(grep -c -E '^dialog .* centre |^talk open' "$LOG")" -gt "$wins" ]; } || break
+      echo "a window took the click after $after: it is answered and the click made again"
+    done
     sleep 1
     shot "first-click-$(echo "$after" | tr ' ' '-')"
     # The map took the click as a journey, and the party set out.

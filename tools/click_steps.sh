@@ -94,10 +94,35 @@ close_start_windows() {
   done
 }
 
-# A story window or talk that opened late (a journey's talk, a quest's next stage on a loaded
-# machine) is closed before a step that needs the map or a key: done once neither a talk nor an
-# unanswered story window was seen for three rounds in a row; at most $1 seconds (default 45), then
-# false with the step named by $2.
+# A meeting on the world map, answered as a party on an errand does: a band of monsters or animals
+# ("Please confirm": Attack, or Flee / Leave) is left by its second answer; townsfolk or fellow
+# adventurers ("Message") and the flight's outcome ("Flee") are closed. True when the window shown
+# was one of these and was clicked; the click waits until the window went or another showed, at
+# most 30 s. A meeting may come whenever the clock runs, so each step's window handling asks here.
+answer_meeting() {
+  _top=$(grep -n -E '^(dialog .* centre |modal none)' "$LOG" | tail -n 1)
+  case "${_top#*:}" in
+    "dialog Please confirm centre "* | "dialog Message centre "* | "dialog Flee centre "*) ;;
+    *) return 1 ;;
+  esac
+  _btns="$(sed -n "$((${_top%%:*} + 1)),\$p" "$LOG" | sed '/^dialog button /!Q')"
+  _b="$(echo "$_btns" | awk '$3 == "cancel" {print $3, $4, $5; exit}')"
+  [ -n "$_b" ] || _b="$(echo "$_btns" | awk '$3 == "ok" {print $3, $4, $5; exit}')"
+  [ -n "$_b" ] || _b="$(echo "$_btns" | awk '$3 == "close" {print $3, $4, $5; exit}')"
+  [ -n "$_b" ] || return 1
+  sleep 0.5
+  shot meeting
+  echo "a meeting on the way: '$(echo "${_top#*:dialog }" | sed 's/ centre .*//')' answered by its ${_b%% *} button"
+  _gone=$(grep -c -E '^(modal none|dialog .* centre )' "$LOG")
+  click_at ${_b#* }
+  wait_for '^\(modal none\|dialog .* centre \)' "$_gone" 30 >/dev/null || echo "a meeting's window: still shown 30 s after its click"
+  return 0
+}
+
+# A story window, talk or meeting that opened late (a journey's talk, a quest's next stage on a
+# loaded machine, a band met on the road) is closed before a step that needs the map or a key: done
+# once none of them was seen for three rounds in a row; at most $1 seconds (default 45), then false
+# with the step named by $2.
 close_late_windows() {
   calm=0
   late_keys="3 4 1 2"
@@ -115,6 +140,8 @@ close_late_windows() {
       # the next round tries the next of 3, 4, 1, 2.
       xdotool key "${late_keys%% *}"
       late_keys="${late_keys#* } ${late_keys%% *}"
+    elif answer_meeting; then
+      calm=0
     else
       calm=$((calm + 1))
     fi
