@@ -1,9 +1,11 @@
 #!/bin/sh
 # Plays a dungeon with the mouse on a virtual 1280 x 800 screen, in a fresh program folder: a quick
 # start in the fixed world; a click on the nearest dungeon site's marker (the journey, the entry and
-# its confirmation); a click on a shown room a few cells away (the token walks there); clicks on
-# rooms toward the nearest room with monsters until it is fought (automatic turns until the result);
-# the entry room and out; F5 (the quick save). A screenshot follows each step.
+# its confirmation; a band met on the road is left); a click on a shown room a few cells away (the
+# token walks there); clicks on rooms toward the nearest room with monsters until it is fought
+# (automatic turns until the result); the entry room and out; F5 (the quick save). A room that lies
+# off the screen or under a bar is brought into view by dragging the map. A screenshot follows each
+# step.
 # The program prints what the script needs under OMBRATH_DGN_TRACE (the dungeon sites on the world
 # map, each scene change, the shown rooms with index, kind, state and centre after each walk, the
 # skill-attempt dialog's buttons, each room battle's result) and OMBRATH_ADV_TRACE (the menus'
@@ -36,6 +38,14 @@ count() { if [ "$1" = -E ]; then grep -c -E "$2" "$LOG"; else grep -c "$1" "$LOG
 dialogs=0
 answer_dialogs() {
   nd=$(count -E '^dialog .* centre ')
+  # On the world map away from the dungeon's cell a question is a meeting on the road, which the
+  # party on its way leaves (tools/click_steps.sh); on that cell it is the entry's own question.
+  if [ "$nd" -gt "$dialogs" ] && [ "$(grep '^scene change ' "$LOG" | tail -n 1)" = "scene change 1" ] &&
+    [ "$(grep '^party cell ' "$LOG" | tail -n 1 | awk '{print $3, $4}')" != "${site_cell:-}" ] && answer_meeting; then
+    # Counted before the click: the flight's outcome that the answer opens is a new window.
+    dialogs=$nd
+    return 0
+  fi
   if [ "$nd" -gt "$dialogs" ]; then
     top_at=$(grep -n -E '^(dialog .* centre |modal none)' "$LOG" | tail -n 1)
     case "$top_at" in *"modal none"*) dialogs=$nd; return 0 ;; esac
@@ -81,15 +91,28 @@ last_party() { grep '^dungeon party cell ' "$LOG" | tail -n 1 | awk '{print $4, 
 last_view() { grep '^dungeon view ' "$LOG" | tail -n 1 | awk '{print $3, $4, $5, $6}'; }
 # Bit b (a power of two) of a number, in awk.
 BIT='function bit(v, b) { return int(v / b) % 2 }'
+# The view dragged since the last room list was printed, in screen pixels: until the next list the
+# rooms' printed centres lie moved by it.
+drag_dx=0; drag_dy=0; drag_list=-1
+# The rooms of the last list with their centres where the screen shows them now.
+shown_rooms() {
+  if [ "$drag_list" = "$(count '^rooms end$')" ]; then
+    last_rooms | awk -v dx="$drag_dx" -v dy="$drag_dy" '{ $11 += dx; $12 += dy; print }'
+  else
+    last_rooms
+  fi
+}
 # Where to click next, as "TARGET INDEX SX SY": the target room of the last list ($1 monsters: the
 # nearest shown room with monsters not defeated, else the nearest unexplored room, else the nearest
 # unexplored corridor; $1 entry: the entry room), then the room clicked on the way there: the target
 # itself when its centre lies on the map's part of the screen (a margin of 8 pixels; a room under a
 # bar is not clicked), else the shown room there nearest to the target on the screen, not the
 # party's own and not one of the indices in $2 (rooms whose click led nowhere). Empty when there is
-# none.
+# none. With $3 set to "target", only the target as "TARGET SX SY SEEN" (SEEN 1 when its centre lies
+# on the map's part of the screen).
 aim() {
-  { last_view | sed 's/^/view /'; last_party | sed 's/^/party /'; last_rooms; } | awk -v mode="$1" -v skip=" ${2:-} " "$BIT"'
+  { last_view | sed 's/^/view /'; last_party | sed 's/^/party /'; shown_rooms; } |
+    awk -v mode="$1" -v skip=" ${2:-} " -v only="${3:-}" "$BIT"'
     function seen(i) { return sx[i] > L + 8 && sx[i] < R - 8 && sy[i] > T + 8 && sy[i] < B - 8 }
     function d2(i, x, y) { return (cx[i] - x) ^ 2 + (cy[i] - y) ^ 2 }
     # On the screen: a glimpsed room shows away from its anchor cell.
@@ -109,6 +132,7 @@ aim() {
           if (ok && (t == 0 || d2(i, px, py) < d2(t, px, py))) t = i
         }
       if (t == 0) exit
+      if (only == "target") { print id[t], sx[t], sy[t], seen(t) ? 1 : 0; exit }
       c = 0
       if (seen(t) && index(skip, " " id[t] " ") == 0) c = t
       else
@@ -117,6 +141,38 @@ aim() {
               (c == 0 || s2(i, t) < s2(c, t))) c = i
       if (c > 0) print id[t], id[c], sx[c], sy[c]
     }'
+}
+# Drags the map by $1 $2 screen pixels with the middle button, as a player moves the view to a room
+# under a bar or off the screen: pressed at the view's centre, moved 10 pixels to start the drag
+# (the map follows the pointer from there), then by the amount; the pauses let a loaded game take
+# each move in its own frame.
+drag_view() {
+  set -- "$1" "$2" $(last_view)
+  _cx=$((($3 + $5) / 2)); _cy=$((($4 + $6) / 2))
+  xdotool mousemove "$_cx" "$_cy"; sleep 0.5
+  xdotool mousedown 2; sleep 0.5
+  xdotool mousemove "$_cx" $((_cy + 10)); sleep 1.5
+  xdotool mousemove $((_cx + $1)) $((_cy + 10 + $2)); sleep 1.5
+  xdotool mouseup 2; sleep 0.5
+  if [ "$drag_list" != "$(count '^rooms end$')" ]; then drag_dx=0; drag_dy=0; drag_list=$(count '^rooms end$'); fi
+  drag_dx=$((drag_dx + $1)); drag_dy=$((drag_dy + $2))
+}
+# The target of aim $1 $2 brought onto the map's part of the screen when it lies off it: the map
+# dragged toward centring it, at most 250 pixels each way a drag, four drags. Centring a room of the
+# map stays within the view's scroll range, so the map moves by the whole drag.
+bring_into_view() {
+  _bmode=$1; _bskip=${2:-}
+  for _d in 1 2 3 4; do
+    set -- $(aim "$_bmode" "$_bskip" target)
+    [ $# -eq 4 ] && [ "$4" = 0 ] || return 0
+    set -- "$@" $(last_view)
+    _dx=$(( ($5 + $7) / 2 - $2 )); _dy=$(( ($6 + $8) / 2 - $3 ))
+    [ "$_dx" -gt 250 ] && _dx=250; [ "$_dx" -lt -250 ] && _dx=-250
+    [ "$_dy" -gt 250 ] && _dy=250; [ "$_dy" -lt -250 ] && _dy=-250
+    echo "room $1 lies off the map's view at $2 $3: the map dragged by $_dx $_dy"
+    drag_view "$_dx" "$_dy"
+    shot "dragged-to-$1"
+  done
 }
 
 # Runs until more than $1 room lists were printed (a walk ended) or the scene is $2: a battle on
@@ -193,6 +249,17 @@ settle() {
     sleep 0.2
   done
 }
+# Answers the windows shown until none was for three rounds in a row; at most $1 seconds, then
+# false.
+answer_windows() {
+  _aw_t0=$(now_s); _aw_calm=0
+  while [ "$_aw_calm" -lt 3 ]; do
+    if window_open; then _aw_calm=0; answer_dialogs; else _aw_calm=$((_aw_calm + 1)); fi
+    past "$_aw_t0" "$1" && { echo "a window still open after $1 s"; return 1; }
+    sleep 1
+  done
+  return 0
+}
 # A click on a point, then the walk settled; $1 the screenshot's name, $2 $3 the point.
 walk_to() {
   # A tutorial may take a click per page: the map's click waits until none is shown.
@@ -242,6 +309,7 @@ site="$(grep '^dungeon site ' "$LOG" | awk -v x="$px" -v y="$py" '
 echo "$site"
 set -- $site
 site_id=$3
+site_cell="$7 $8"
 # The map says what it made of each click ("world click"); a journey stopped on the way (a window,
 # a monster seen) has its marker clicked again.
 for try in 1 2 3 4 5; do
@@ -267,19 +335,29 @@ echo "in the dungeon at $(last_party)"
 # 3. A shown room a few cells away: the token walks there.
 set -- $(last_party)
 qx=$1; qy=$2
-set -- $(aim monsters)
-[ $# -eq 4 ] || fail "no shown room to walk to"
-echo "first walk: room $2"
-walk_to walked $3 $4
-[ "$(last_party)" != "$qx $qy" ] || fail "the token did not move"
+# A battle that the walk did not start (a band from the world map that caught up at the entry)
+# can take the first click: its windows are answered and the room clicked again, three tries.
+for try in 1 2 3; do
+  bring_into_view monsters
+  set -- $(aim monsters)
+  [ $# -eq 4 ] || fail "no shown room to walk to"
+  echo "first walk: room $2"
+  walk_to walked $3 $4
+  [ "$(last_party)" != "$qx $qy" ] && break
+  echo "the token did not move (try $try)"
+  answer_windows 60 || fail "step 3 (the first walk): a window stayed open"
+done
+[ "$(last_party)" != "$qx $qy" ] || fail "the token did not move after three clicks"
 
 # 4. Rooms toward the nearest room with monsters until a battle's result is printed; a room whose
 # click left the party where it was is not clicked again (a trap left alone, a walk stopped before
 # a room with monsters clicks that room again, which then fights).
+# A corridor shows one cell ahead at a time, so a long one takes a walk per cell: 50 walks.
 skip=""; stuck=""; visits=""
-for step in $(seq 1 30); do
+for step in $(seq 1 50); do
   grep -q '^battle result ' "$LOG" && break
   before="$(last_party)"
+  bring_into_view monsters "$skip"
   set -- $(aim monsters "$skip")
   [ $# -eq 4 ] || fail "no room left to walk to"
   echo "walk $step: toward room $1 by room $2"
@@ -305,12 +383,13 @@ echo "rooms with monsters defeated: $fought"
 for step in $(seq 1 20); do
   set -- $(last_party)
   [ -n "$(last_rooms | awk -v x="$1" -v y="$2" "$BIT"' bit($4, 8) && $8 == x && $9 == y')" ] && break
+  bring_into_view entry
   set -- $(aim entry)
   [ $# -eq 4 ] || fail "no entry room shown"
   echo "back $step: toward the entry room $1 by room $2"
   walk_to "entry-$step" $3 $4
 done
-entry="$(last_rooms | awk "$BIT"' bit($4, 8) {print $11, $12; exit}')"
+entry="$(shown_rooms | awk "$BIT"' bit($4, 8) {print $11, $12; exit}')"
 [ -n "$entry" ] || fail "no entry room shown"
 lists=$(count '^rooms end$')
 click_at $entry
