@@ -166,15 +166,25 @@ close_new_window() {
 # "journey on to X Y", "journey paused cell X Y" and "journey end cell X Y".
 
 # A left click at $1 $2 on the world map; prints what the map did with it (the word of its "world
-# click" line). False, with the reason printed, when no line came in $3 seconds (default 60): the
-# click was lost.
+# click" line). False, with the reason printed, when a window or talk opened after the click
+# without a line (it took the click: no map had it), or when no line came in $3 seconds (default
+# 60): the click was lost. The map prints its line before what the click opens.
 click_world() {
   _clicks=$(grep -c '^world click ' "$LOG")
+  _wins=$(grep -c -E '^dialog .* centre |^talk open' "$LOG")
+  _cw_t0=$(now_s)
   click_at "$1" "$2"
-  wait_for '^world click ' "$_clicks" "${3:-60}" >/dev/null || {
-    echo "the click at $1 $2 reached no map in ${3:-60} s"
-    return 1
-  }
+  while [ "$(grep -c '^world click ' "$LOG")" -le "$_clicks" ]; do
+    if [ "$(grep -c -E '^dialog .* centre |^talk open' "$LOG")" -gt "$_wins" ]; then
+      sleep 0.5
+      [ "$(grep -c '^world click ' "$LOG")" -gt "$_clicks" ] && break
+      echo "the click at $1 $2 was taken by a window that opened"
+      return 1
+    fi
+    kill -0 "$GPID" 2>/dev/null || { echo "the click at $1 $2: the program ended"; return 1; }
+    if past "$_cw_t0" "${3:-60}"; then echo "the click at $1 $2 reached no map in ${3:-60} s"; return 1; fi
+    sleep 0.1
+  done
   grep '^world click ' "$LOG" | tail -n 1 | awk '{print $3}'
 }
 

@@ -190,9 +190,11 @@ close_skl() {
   if [ -n "$c" ]; then click_at $c; else xdotool key Escape; fi
 }
 # Bounded: false (1) after $3 seconds in all (default 300) or when the program ended; 2 when the log
-# stayed still for 45 s (a click that started no walk prints nothing).
+# stayed still for 45 s (a click that started no walk prints nothing) or the journey toward scene
+# $2 stopped on the way.
 settle() {
   t0=$(now_s); quiet_t=$t0; quiet_n=$(wc -l <"$LOG")
+  stops=$(count -E '^journey (end|paused) '); stop_t=""
   while :; do
     [ "$(count '^rooms end$')" -gt "$1" ] && return 0
     [ -n "${2:-}" ] && [ "$(grep '^scene change ' "$LOG" | tail -n 1)" = "scene change $2" ] && return 0
@@ -243,6 +245,14 @@ settle() {
       sleep 0.5
     fi
     answer_dialogs
+    # On the way to a scene: a journey that stopped on the way (a band left behind ends it) with
+    # nothing open for 10 s is for the caller to take up again.
+    if [ -n "${2:-}" ] && [ "$(count -E '^journey (end|paused) ')" -gt "$stops" ] && ! window_open &&
+      grep '^journey ' "$LOG" | tail -n 1 | grep -q -E '^journey (end|paused) '; then
+      if [ -z "$stop_t" ]; then stop_t=$(now_s); elif past "$stop_t" 10; then echo "settle: the journey stopped on the way"; return 2; fi
+    else
+      stop_t=""
+    fi
     if past "$t0" "${3:-300}"; then echo "settle: no walk's end${2:+ and no scene $2} in ${3:-300} s"; return 1; fi
     if [ "$(wc -l <"$LOG")" -ne "$quiet_n" ]; then quiet_n=$(wc -l <"$LOG"); quiet_t=$(now_s)
     elif past "$quiet_t" 45; then echo "settle: nothing happened for 45 s"; return 2; fi
@@ -314,15 +324,17 @@ site_cell="$7 $8"
 # a monster seen) has its marker clicked again.
 for try in 1 2 3 4 5; do
   kill -0 "$GPID" 2>/dev/null || fail "the game ended"
+  [ "$(grep '^scene change ' "$LOG" | tail -n 1)" = "scene change 3" ] && break
   # The view follows the party: the marker's last printed centre.
   close_late_windows 90 "the click on the dungeon's marker" || fail "step 2 (into the dungeon): a window stayed open"
   set -- $(grep "^dungeon site $site_id " "$LOG" | tail -n 1)
-  what=$(click_world ${10} ${11}) || fail "step 2 (into the dungeon): $what"
+  # A window that opened as the click came (a band met on the road) took it: the next try.
+  if ! what=$(click_world ${10} ${11}); then echo "click $try on the dungeon's marker: $what"; continue; fi
   echo "click $try on the dungeon's marker: $what"
   sleep 1
   shot site-marker
   # At a few frames a second under a parallel build the journey takes minutes: bounded by 600 s,
-  # and by 45 s with nothing printed (a journey that stopped).
+  # by 45 s with nothing printed, and by 10 s after the journey stopped on the way.
   settle 0 3 600 && break
 done
 [ "$(grep '^scene change ' "$LOG" | tail -n 1)" = "scene change 3" ] || fail "step 2 (into the dungeon): no dungeon scene after five clicks on its marker"
