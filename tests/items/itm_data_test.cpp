@@ -98,6 +98,11 @@ TEST_F(ItmDataTest, NamedIdsListsAndTexts)
         for (int32_t id : v) EXPECT_TRUE(itm_id_valid(id)) << name << " names " << id;
     }
     for (int32_t id : itm_list("_itms_wond")) EXPECT_TRUE(item_template(id).t >= 5 && item_template(id).t <= 16) << id;
+    // Shops and loot draw on these: a natural weapon (templates 1 to 26: bites, claws, an unarmed
+    // strike) is no ware.
+    for (const char* name : {"itms_wpn_amr", "_itms_wpn_amr_cm", "itms_wpn_amr_amo", "itms_wpn_amr_low",
+                             "itms_wpn_amr_2", "itms_wpn_amr_amo_2"})
+        for (int32_t id : itm_list(name)) EXPECT_FALSE(id >= 1 && id <= 26) << name << " sells natural weapon " << id;
     EXPECT_EQ(itm_derived().raw_all.back(), 5320);
     EXPECT_EQ(itm_list("main_ress").size(), 2u);
     for (const char16_t* k : {u"s_unnamed", u"unknown_creature", u"failed", u"succeeded"})
