@@ -143,7 +143,8 @@ bool parse_src(std::string text, src_t& out)
 // Layouts a line may name.
 bool known_layout(const std::string& l)
 {
-    return l.empty() || l == "row" || l == "cover" || l == "fit" || l == "tile" || l == "low" || l == "mask" || l == "site" || l == "wmap" ||
+    return l.empty() || l == "row" || l == "cover" || l == "fit" || l == "tile" || l == "low" || l == "mask" || l == "frame" || l == "site" ||
+           l == "wmap" ||
            l == "copy";
 }
 
@@ -202,7 +203,10 @@ std::vector<art_line_t> read_map(const fs::path& path, std::map<char, src_t>& le
         else if (good)
             good = parse_src(src, a.src);
         if (good && !over.empty())
-            good = (a.layout == "low" || a.layout == "row") && parse_src(over, a.over) && !a.over.cells.empty();
+            good = (a.layout == "low" || a.layout == "row" || a.layout == "frame") && parse_src(over, a.over) &&
+                   !a.over.cells.empty();
+        if (good && a.layout == "frame")
+            good = !over.empty();
         if (!good) {
             say(path.string() + ":" + std::to_string(n) + ": not \"name file WxH [layout]\" inside the folders: skipped");
             continue;
@@ -365,6 +369,7 @@ private:
     SDL_Surface* file(const src_t& s, std::string& why);
     bool cell_rect(const src_t& s, SDL_Surface* sheet, size_t i, SDL_Rect& r, std::string& why);
     surf_t cell(const src_t& s, size_t i, int w, int h, std::string& why);
+    bool tile_cells(SDL_Surface* out, const src_t& s, std::string& why);
     surf_t render(const art_line_t& a, std::string& why);
     surf_t world_map(const art_line_t& a, std::string& why);
 
@@ -413,6 +418,22 @@ surf_t painter_t::cell(const src_t& s, size_t i, int w, int h, std::string& why)
         return nullptr;
     pending_.emplace_back(s.pkg, credit_key(s));
     return scale_area(sheet, r, std::max(1, w), std::max(1, h));
+}
+
+// The cells of a source repeated at their own size over a picture, in turn along each row.
+bool painter_t::tile_cells(SDL_Surface* out, const src_t& s, std::string& why)
+{
+    const size_t n = std::max<size_t>(1, s.cells.size());
+    std::vector<surf_t> cells;
+    for (size_t i = 0; i < n; ++i) {
+        cells.push_back(cell(s, i, cell_px, cell_px, why));
+        if (!cells.back())
+            return false;
+    }
+    for (int y = 0; y < out->h; y += cell_px)
+        for (int x = 0; x < out->w; x += cell_px)
+            put(out, cells[size_t(x / cell_px + y / cell_px) % n].get(), x, y);
+    return true;
 }
 
 surf_t painter_t::render(const art_line_t& a, std::string& why)
@@ -465,19 +486,28 @@ surf_t painter_t::render(const art_line_t& a, std::string& why)
         }
         return out;
     }
-    if (a.layout == "tile" || a.layout == "mask") {
+    if (a.layout == "tile" || a.layout == "mask" || a.layout == "frame") {
         // The cells repeated at their own size; a mask keeps the placeholder's outline.
-        std::vector<surf_t> cells;
-        for (size_t i = 0; i < n; ++i) {
-            cells.push_back(cell(s, i, cell_px, cell_px, why));
-            if (!cells.back())
-                return nullptr;
-        }
-        for (int y = 0; y < a.h; y += cell_px)
-            for (int x = 0; x < a.w; x += cell_px)
-                put(out.get(), cells[size_t(x / cell_px + y / cell_px) % n].get(), x, y);
+        if (!tile_cells(out.get(), s, why))
+            return nullptr;
         if (a.layout == "tile")
             return out;
+        if (a.layout == "frame") {
+            // A floor walled in: the second source's cells kept in a band round the edge, so the
+            // picture still reads as a walled room when stretched to a room of any shape.
+            surf_t wall = blank(a.w, a.h);
+            if (!wall || !tile_cells(wall.get(), a.over, why))
+                return nullptr;
+            const int band = std::max(1, std::min({cell_px / 4, a.w / 4, a.h / 4}));
+            for (int y = 0; y < a.h; ++y) {
+                const auto* sp = static_cast<const uint8_t*>(wall->pixels) + size_t(y) * wall->pitch;
+                auto* dp = static_cast<uint8_t*>(out->pixels) + size_t(y) * out->pitch;
+                for (int x = 0; x < a.w; ++x)
+                    if (x < band || y < band || x >= a.w - band || y >= a.h - band)
+                        std::copy(sp + x * 4, sp + x * 4 + 4, dp + x * 4);
+            }
+            return out;
+        }
         surf_t shape = load_rgba(prog_ / a.target);
         if (!shape || shape->w != a.w || shape->h != a.h) {
             why = a.target.string() + " has no placeholder of " + std::to_string(a.w) + "x" + std::to_string(a.h) +

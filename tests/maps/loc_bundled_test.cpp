@@ -8,8 +8,12 @@
 #include "base/rnd.h"
 #include "maps/grid_gen.h"
 #include "maps/loc_gen.h"
+#include "maps/pass_tbl.h"
 #include "maps_test_util.h"
 #include "loc_bundled.h"
+#include "rules/enc.h"
+#include "rules/enc_scripted.h"
+#include "scenes/dgn_walk.h"
 #include "support/hook_census_gen.h"
 
 namespace {
@@ -159,6 +163,45 @@ TEST_F(LocBundledTest, SiteLevelsAndBattleMaps)
         btl_map_make(m, sz.w, sz.h, -1, 0);
         expect_promises(m, "battle map, party level " + std::to_string(lv));
     }
+}
+
+// Every battle map the game asks for by number is a bundled template: a missing one gives a map of
+// tile 0, a bare grid with no ground under the units.
+TEST_F(LocBundledTest, BattleMapsAskedForByNumberHaveGroundEverywhere)
+{
+    struct ask_t {
+        int32_t tpl, flags;
+        std::string what;
+    };
+    std::vector<ask_t> asks = {{dgn_btl_tpl, dgn_btl_flags, "a dungeon room's fight"},
+                               // The monsters of a site's level below the surface.
+                               {1210, 64, "a site level's fight"}};
+    for (const char* key : {enc_key_story1, enc_key_story2, enc_key_spikes, enc_key_banker, enc_key_test}) {
+        enc_spec_t spec;
+        btl_map_req_t req;
+        ASSERT_TRUE(enc_fill_scripted(spec, req, StrA(key), 1, 4)) << key;
+        asks.push_back({req.tpl, req.flags, std::string("the scripted fight ") + key});
+    }
+    for (const ask_t& a : asks) {
+        EXPECT_EQ(loc_map_tpls().count(a.tpl), 1u) << a.what << " asks for template " << a.tpl;
+        for (uint32_t seed = 1; seed <= 4; ++seed) {
+            crt_srand(seed * 31u + uint32_t(a.tpl));
+            const sz_t sz = rand_btl_map_sz();
+            loc_map_t m;
+            btl_map_make(m, sz.w, sz.h, a.tpl, a.flags);
+            expect_promises(m, a.what + " seed " + std::to_string(seed));
+            if (HasFatalFailure())
+                return;
+        }
+    }
+    // The room's fight is walled in.
+    crt_srand(5);
+    loc_map_t room;
+    btl_map_make(room, 20, 16, dgn_btl_tpl, dgn_btl_flags);
+    for (int32_t y = 0; y < room.tiles.h; ++y)
+        for (int32_t x = 0; x < room.tiles.w; ++x)
+            if (x == 0 || y == 0 || x == room.tiles.w - 1 || y == room.tiles.h - 1)
+                EXPECT_EQ(loc_tile_by_id(room.tiles.at(x, y)).mov, pass_obst) << "edge cell " << x << "," << y;
 }
 
 }  // namespace

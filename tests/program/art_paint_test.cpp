@@ -322,7 +322,9 @@ protected:
                          "t/bad5    crawl:t.png@70,1      32x32\n"
                          "=TT crawl:t.png#0\n"
                          "t/fit_wide crawl:t.png@0,0,64,32 32x32 fit\n"
-                         "t/fit_tall crawl:t.png@24,0,16,32 32x32 fit\n");
+                         "t/fit_tall crawl:t.png@24,0,16,32 32x32 fit\n"
+                         "t/frame   crawl:t.png#1         64x64  frame  crawl:t.png#0\n"
+                         "t/bad6    crawl:t.png#1         64x64  frame\n");
     }
 
     const fs::path tiles = pkg / "usr/share/crawl/dat/tiles";  // the tile package's sheets
@@ -363,7 +365,10 @@ TEST_F(ArtLayoutTest, EachLayoutPlacesItsCells)
              {"gfx/t/fit_wide.png", 5, 5, clear}, {"gfx/t/fit_wide.png", 5, 20, red},
              {"gfx/t/fit_wide.png", 26, 20, green}, {"gfx/t/fit_wide.png", 26, 14, clear},
              {"gfx/t/fit_tall.png", 3, 16, clear}, {"gfx/t/fit_tall.png", 10, 2, red},
-             {"gfx/t/fit_tall.png", 21, 30, green}, {"gfx/t/fit_tall.png", 28, 16, clear}}) {
+             {"gfx/t/fit_tall.png", 21, 30, green}, {"gfx/t/fit_tall.png", 28, 16, clear},
+             // A green floor walled in red: the band is a quarter cell on every side.
+             {"gfx/t/frame.png", 30, 2, red}, {"gfx/t/frame.png", 2, 30, red}, {"gfx/t/frame.png", 61, 30, red},
+             {"gfx/t/frame.png", 30, 61, red}, {"gfx/t/frame.png", 9, 9, green}, {"gfx/t/frame.png", 54, 54, green}}) {
         const pic_t pic = load_pic(prog.path() / p.file);
         ASSERT_GT(pic.w, p.x) << p.file << "\n" << log;
         const SDL_Color got = pic.at(p.x, p.y);
@@ -381,15 +386,15 @@ TEST_F(ArtLayoutTest, EachLayoutPlacesItsCells)
     // The stand-in list keeps only what was not painted.
     EXPECT_EQ(prog.read("stand_ins.txt"), "gfx/keep.png skin9\n");
     for (const char* f : {"art_map.txt:14:", "art_map.txt:15:", "art_map.txt:16:", "art_map.txt:17:",
-                          "art_map.txt:19:", "has no cell at 70,1: t/bad5 keeps its placeholder",
-                          "11 images painted, 2 sounds copied, 1 placeholders kept"})
+                          "art_map.txt:19:", "art_map.txt:23:", "has no cell at 70,1: t/bad5 keeps its placeholder",
+                          "12 images painted, 2 sounds copied, 1 placeholders kept"})
         EXPECT_NE(log.find(f), std::string::npos) << f << "\n" << log;
-    for (const char* f : {"t/bad1", "t/bad2", "t/bad3", "t/bad4", "t/bad5"})
+    for (const char* f : {"t/bad1", "t/bad2", "t/bad3", "t/bad4", "t/bad5", "t/bad6"})
         EXPECT_FALSE(fs::exists(prog.path() / "gfx" / (std::string(f) + ".png"))) << f;
     const std::string cr = slurp(prog.path() / "CREDITS-art.txt");
     for (const char* f : {"crawl-tiles-data", "CC0", "GPL-2", "Copyright: 1997-2016 Some Tiler and the contributors\n",
                           "t.png (cells 0,1)\n    gfx/t/low.png\n    gfx/t/row.png\n", "t.png (cell 2)\n    gfx/t/low.png\n",
-                          "t.png (cell 0)\n    w_map.png\n", "t.png (at 16,0)\n    gfx/t/at.png\n",
+                          "t.png (cell 0)\n    gfx/t/frame.png\n    w_map.png\n", "t.png (at 16,0)\n    gfx/t/at.png\n",
                           "t.png (at 68,8,24,16)\n    gfx/t/at.png\n",
                           "t.png (at 24,0,16,32)\n    gfx/t/fit_tall.png\n",
                           "fantasycore/soundfx/a.ogg\n    sfx/a.ogg\n"})

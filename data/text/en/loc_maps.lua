@@ -108,6 +108,15 @@ loc_map_tpls = {
              noiss = { 1011, 5, 10, 1101, 3, 6 } },
   [1220] = { k = "btl_vault", grnd = 1011, bdr = 1100, flags = 0x1 + 0x200000,
              walls = { 1101, 2, 4 } },
+  -- A fight on a site's level below the surface: a cave with gravel, rubble and stalagmites.
+  [1210] = { k = "btl_site_lyr", grnd = 1010, bdr = 1100, flags = 0x1 + 0x4,
+             grnds = { 1011, 10, 20 },
+             noiss = { 1221, 2, 5, 1101, 2, 4 } },
+  -- A fight in a dungeon room: stone floor walled in, with rubble and the odd pillar of rock.
+  [1310] = { k = "btl_dgn_room", grnd = 1010, bdr = 1100, flags = 0x1 + 0x2,
+             grnds = { 1011, 5, 15 },
+             walls = { 1101, 2, 4 },
+             noiss = { 1221, 3, 6 } },
   -- The level of a site that no range of its type holds.
   [9000] = { k = "plain", grnd = 1001, flags = 0x1,
              grnds = { 1003, 5, 10 } },
