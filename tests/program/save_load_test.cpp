@@ -15,6 +15,7 @@
 
 #include "app/game_mode.h"
 #include "app/run_loop.h"
+#include "base/atomic_file.h"
 #include "base/rnd.h"
 #include "base/utf.h"
 #include "menus/adv_start.h"
@@ -736,5 +737,82 @@ TEST(SaveLoadEdges, OddSlotsLoadAndLoseNothing)
     EXPECT_EQ(now_slot, 1002);
     EXPECT_EQ(last_sub, 1002) << "the last-used slot of the fixed world";
 }
+
+}  // namespace save_load_program_test
+
+
+namespace save_load_program_test {
+
+// A slot save stopped at each file step in turn, as a killed program stops, then tidied as the next
+// start tidies: the slot holds the old save or the new one whole, never some files of each.
+class SaveStopped : public ::testing::TestWithParam<world_row_t> {};
+
+TEST_P(SaveStopped, EveryStepLeavesTheOldSaveOrTheNewOne)
+{
+    real_start_t start;
+    const bool pause = wld_gen_pause_off;
+    wld_gen_pause_off = true;
+    std::map<std::string, std::string> old_files, new_files;
+    std::vector<std::string> mixed;
+    int olds = 0, news = 0, steps = 0;
+    int step = 0;
+    bool busy = false;
+    start.run([&](int frame) {
+        if (busy || frame < 2)
+            return;
+        busy = true;
+        ++step;
+        if (step == 1) {
+            main_menu_adv_act(GetParam().quick_start);
+        } else if (step == 2) {
+            const Str dir = save_slot_dir(cur_game_id, 1001);
+            const fs::path root(utf8_from_wcs(dir.view()));
+            save_game(1001);
+            old_files = slot_files(dir);
+            // The new save differs in the clock file and the party's file.
+            game_secs += 60;
+            plyr_pty().gold += 321;
+            save_game(1001);
+            new_files = slot_files(dir);
+            for (int n = 1; n < 400; ++n) {
+                fs::remove_all(root);
+                for (const auto& [name, bytes] : old_files)
+                    put(root, name, bytes);
+                file_fault_stop_at(n);
+                save_game(1001);
+                const bool cut = file_fault_steps() >= n;
+                file_fault_stop_at(0);
+                slot_tidy(Str(dir.view().substr(0, dir.view().size() - 1)));
+                const auto now = slot_files(dir);
+                if (now == old_files) {
+                    ++olds;
+                } else if (now == new_files) {
+                    ++news;
+                } else {
+                    std::string names;
+                    for (const auto& [name, bytes] : now)
+                        if (!old_files.count(name) || old_files.at(name) != bytes)
+                            names += " " + name;
+                    mixed.push_back("step " + std::to_string(n) + ":" + names);
+                }
+                steps = n;
+                if (!cut)
+                    break;
+            }
+            app_request_quit();
+        }
+        busy = false;
+    });
+    wld_gen_pause_off = pause;
+    ASSERT_NE(old_files, new_files);
+    EXPECT_TRUE(mixed.empty()) << mixed.front();
+    EXPECT_GT(olds, 0);
+    EXPECT_GT(news, 1) << "a stop after the mark finishes the save";
+    EXPECT_LT(steps, 399) << "the save never finished";
+}
+
+INSTANTIATE_TEST_SUITE_P(Worlds, SaveStopped,
+                         ::testing::Values(world_row_t{"Fixed", 12, {}, {}}, world_row_t{"Generated", 22, {}, {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace save_load_program_test
