@@ -17,6 +17,7 @@
 #include "menus/pty_files.h"
 #include "rules/session.h"
 #include "story/npcs_file.h"
+#include "story/qst.h"
 #include "units/party/u_pty_check.h"
 #include "world/wld_clock.h"
 #include "world/site_files.h"
@@ -329,7 +330,14 @@ slot_check_t slot_check(const Str& folder, bool gen)
                 add(out.other, fog, Str(u"it is no whole bitmap"));
         }
     }
-    other_file(out, file(folder, u"qsts.txt"), false);
+    const Str qsts = file(folder, u"qsts.txt");
+    if (const bytes_t b = file_read_all(qsts)) {
+        Str why = slot_text_problem(view(b));
+        // The fixed world's journal: a listed quest without its row would start over and pay again.
+        if (why.empty() && !gen)
+            why = qst_file_problem(view(b));
+        add(out.other, qsts, why);
+    }
     other_file(out, file(folder, u"jobs.txt"), false);
     other_file(out, file(folder, u"bank.txt"), false);
     other_file(out, file(folder, u"wld_ptys.txt"), false);
