@@ -270,8 +270,10 @@ Str sites_section_problem(const Str& path)
     for (const Str& line : lines) {
         if (line.empty())
             continue;
-        int32_t id = 0;
-        if (line.scan(u"%d", &id) != 1)
+        // The generated world's form: five numbers, then the name if any; a line the reader cannot
+        // scan would drop its site without a word.
+        int32_t id = 0, type = 0, img = 0, x = 0, y = 0;
+        if (line.scan(u"%d %d %d %d %d", &id, &type, &img, &x, &y) != 5)
             return str_fmt(u"the line \"%s\" is no site", line.left(40));
         if (id != want)
             return str_fmt(u"site %d stands where site %d belongs: the ids run in order", id, want);
