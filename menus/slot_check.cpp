@@ -22,6 +22,7 @@
 #include "world/wld_clock.h"
 #include "world/site_files.h"
 #include "world/wld_files.h"
+#include "world/wld_pty.h"
 
 namespace slot_check_cpp {
 
@@ -305,9 +306,18 @@ slot_check_t slot_check(const Str& folder, bool gen)
             other_file(out, file(folder, u"wlds/1_ptys.txt"), false);
         } else {
             for (const char16_t* part : {u"wlds/1_ptys_0.txt", u"wlds/1_ptys_1.txt", u"wlds/1_ptys_2.txt",
-                                         u"wlds/1_ptys_3.txt", u"wlds/1_ptys_4.txt", u"wlds/1_ptys_d.txt"})
-                other_file(out, file(folder, part), false);
-            other_file(out, file(folder, u"wlds/1_ptys_i.txt"), true);
+                                         u"wlds/1_ptys_3.txt", u"wlds/1_ptys_4.txt", u"wlds/1_ptys_d.txt"}) {
+                const Str path = file(folder, part);
+                if (const bytes_t b = file_read_all(path)) {
+                    const Str why = slot_text_problem(view(b));
+                    add(out.other, path, why.empty() ? wld_ptys_rows_problem(view(b), part[12] == u'd') : why);
+                }
+            }
+            const Str info = file(folder, u"wlds/1_ptys_i.txt");
+            if (const bytes_t b = file_read_all(info)) {
+                kv_doc_t doc;
+                add(out.other, info, doc_problem(view(b), doc, {"next", "news", "dels"}));
+            }
         }
         // The explored cells: a grid of bits, no lines of numbers.
         const Str exps = wld_file_name(folder, "exps");

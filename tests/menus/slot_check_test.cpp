@@ -229,6 +229,12 @@ TEST_F(SlotCheckDisk, VitalFilesRefuseTheSlotAndOthersAreSetAside)
         {"the parties' places in UTF-16", "wlds/1_ptys_d.txt", std::string("\xff\xfe" "i\0d\0\r\0\n\0", 10), 49, "",
          "wlds/1_ptys_d.txt ", true},
         {"the parties' counter cut", "wlds/1_ptys_i.txt", "next=13\r\nnews", 49, "", "wlds/1_ptys_i.txt ", true},
+        {"a key of the parties' counter flipped", "wlds/1_ptys_i.txt", "next=13\r\nnewr=_\r\ndels=_\r\n", 49, "",
+         "wlds/1_ptys_i.txt ", true},
+        {"a space in a party's row flipped", "wlds/1_ptys_1.txt",
+         "id tp src\n\n   12 1  40,!51 00000004    77   3 2    0   0  0    0  0\n", 49, "", "wlds/1_ptys_1.txt ", true},
+        {"a space in a party's place flipped", "wlds/1_ptys_d.txt", "id pt\r\n\r\n   12   40,! 52 0 -1  0 0\r\n", 49,
+         "", "wlds/1_ptys_d.txt ", true},
         {"the parties' one list of an older slot emptied", "wlds/1_ptys.txt", "", 45, "", "wlds/1_ptys.txt ", true},
     };
     for (const row_t& r : rows) {
