@@ -17,9 +17,12 @@
 #include "menus/pty_files.h"
 #include "rules/session.h"
 #include "story/npcs_file.h"
+#include "story/qst.h"
 #include "units/party/u_pty_check.h"
 #include "world/wld_clock.h"
+#include "world/site_files.h"
 #include "world/wld_files.h"
+#include "world/wld_pty.h"
 
 namespace slot_check_cpp {
 
@@ -27,6 +30,7 @@ namespace slot_check_cpp {
 constexpr int32_t ver_party_text = 2;  // party in "my_pty.txt" with character files by id
 constexpr int32_t ver_bare = 4;        // files without header lines; "my_pty.txt" a key/value document
 constexpr int32_t ver_kv = 9;          // "main.txt" and "my_pty_adv.txt" key/value documents
+constexpr int32_t ver_ptys_one_list = 45;  // the generated world's parties in one list
 constexpr int32_t ver_pty_lv = 46;     // "main.txt" holds "last_upd_my_lv"
 // Digits beyond any 64-bit number: no writer makes them.
 constexpr size_t digits_max = 19;
@@ -267,7 +271,20 @@ slot_check_t slot_check(const Str& folder, bool gen)
         return out;
     if (gen) {
         const Str sites = wld_file_name(folder, "sites");
-        add(out.vital, sites, file_exists(sites) ? slot_text_problem(view(file_read_all(sites))) : Str(u"it is missing"));
+        Str why = file_exists(sites) ? slot_text_problem(view(file_read_all(sites))) : Str(u"it is missing");
+        add(out.vital, sites, why.empty() ? sites_section_problem(sites) : why);
+        // The site data (written at every save) and the roads (written only when the world is made)
+        // have no stand-in: the world's reader refuses the slot without them.
+        const Str data = wld_file_name(folder, "sites_d");
+        add(out.vital, data, file_exists(data) ? slot_text_problem(view(file_read_all(data))) : Str(u"it is missing"));
+        const Str misc = wld_file_name(folder, "misc");
+        if (const bytes_t b = file_read_all(misc)) {
+            kv_doc_t doc;
+            add(out.vital, misc, save_ver >= save_ver_current ? doc_problem(view(b), doc, {"road_ps", "road_sites"})
+                                                               : doc_problem(view(b), doc, {}));
+        } else {
+            add(out.vital, misc, Str(u"it is missing"));
+        }
         // The terrain grid is read whole or not at all by its reader; its text ends without a line
         // break and its cells are digits.
         const Str terrs = wld_file_name(folder, "terrs");
@@ -282,8 +299,26 @@ slot_check_t slot_check(const Str& folder, bool gen)
         if (const bytes_t b = file_read_all(npcs))
             add(out.other, npcs, save_ver >= npcs_ver_renumbered ? npcs_file_problem(view(b)) : slot_text_problem(view(b)));
         other_file(out, file(folder, u"buss.txt"), false);
-        for (const char* part : {"sites_i", "sites_d", "misc"})
-            other_file(out, wld_file_name(folder, part), false);
+        other_file(out, wld_file_name(folder, "sites_i"), false);
+        // The world parties: the files by kind, their positions and the id counter; the game goes
+        // on without a damaged one (its parties gone, the ids counted on far above them).
+        if (save_ver <= ver_ptys_one_list) {
+            other_file(out, file(folder, u"wlds/1_ptys.txt"), false);
+        } else {
+            for (const char16_t* part : {u"wlds/1_ptys_0.txt", u"wlds/1_ptys_1.txt", u"wlds/1_ptys_2.txt",
+                                         u"wlds/1_ptys_3.txt", u"wlds/1_ptys_4.txt", u"wlds/1_ptys_d.txt"}) {
+                const Str path = file(folder, part);
+                if (const bytes_t b = file_read_all(path)) {
+                    const Str why = slot_text_problem(view(b));
+                    add(out.other, path, why.empty() ? wld_ptys_rows_problem(view(b), part[12] == u'd') : why);
+                }
+            }
+            const Str info = file(folder, u"wlds/1_ptys_i.txt");
+            if (const bytes_t b = file_read_all(info)) {
+                kv_doc_t doc;
+                add(out.other, info, doc_problem(view(b), doc, {"next", "news", "dels"}));
+            }
+        }
         // The explored cells: a grid of bits, no lines of numbers.
         const Str exps = wld_file_name(folder, "exps");
         if (const bytes_t b = file_read_all(exps))
@@ -305,7 +340,14 @@ slot_check_t slot_check(const Str& folder, bool gen)
                 add(out.other, fog, Str(u"it is no whole bitmap"));
         }
     }
-    other_file(out, file(folder, u"qsts.txt"), false);
+    const Str qsts = file(folder, u"qsts.txt");
+    if (const bytes_t b = file_read_all(qsts)) {
+        Str why = slot_text_problem(view(b));
+        // The fixed world's journal: a listed quest without its row would start over and pay again.
+        if (why.empty() && !gen)
+            why = qst_file_problem(view(b));
+        add(out.other, qsts, why);
+    }
     other_file(out, file(folder, u"jobs.txt"), false);
     other_file(out, file(folder, u"bank.txt"), false);
     other_file(out, file(folder, u"wld_ptys.txt"), false);

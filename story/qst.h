@@ -209,6 +209,10 @@ std::function<void(int32_t id, int32_t mode)>& qst_show_hook();
 std::string qst_file_text();
 // Quest file read: reads the text into the state; bad lines are skipped with a developer line.
 void qst_file_read(std::string_view text);
+// Quest file problem: why a whole text's journal is damaged ("" when it is not): the writer always
+// writes the list of the player's quests and a row for each, so a listed quest without its row is a
+// file cut short.
+Str qst_file_problem(std::string_view text);
 // Quest upgrade: the grants of older save versions.
 void qst_upgrade(int32_t ver);
 // Quest save: "qsts.txt" in the slot folder when something changed.

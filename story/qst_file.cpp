@@ -135,6 +135,23 @@ void qst_file_read(std::string_view text)
             q.state = qs_check;
 }
 
+Str qst_file_problem(std::string_view text)
+{
+    kv_doc_t doc;
+    doc.parse_text(str_from_utf8_view(text));
+    Str my;
+    if (!doc.get_str("my_qsts", my))
+        return Str(u"it has no list of quests");
+    std::vector<int32_t> ids;
+    if (my != u"_" && !str_to_int_list(ids, my.c_str()))
+        return Str(u"its list of quests is no list of numbers");
+    const key_map_t& rows = doc.section("qsts");
+    for (int32_t id : ids)
+        if (rows.find(str_fmt(u"%d", id)) == rows.end())
+            return str_fmt(u"quest %d of its list has no row: the file was cut short", id);
+    return Str();
+}
+
 void qst_upgrade(int32_t ver)
 {
     const qst_state_all_t& st = qst_st();

@@ -8,6 +8,7 @@
 #include "base/kv_doc.h"
 #include "base/lua_sc.h"
 #include "base/path.h"
+#include "base/str_fmt.h"
 #include "base/txt.h"
 #include "base/utf.h"
 #include "base/ver_files.h"
@@ -257,6 +258,33 @@ bool read_sites_section(const Str& path)
         site_register(p);
     }
     return true;
+}
+
+Str sites_section_problem(const Str& path)
+{
+    std::vector<Str> lines;
+    int32_t n = 0;
+    if (!read_versioned_lines_n(path, "sites", lines, n, 1))
+        return Str(u"its header does not read");
+    int32_t want = 1;
+    for (const Str& line : lines) {
+        if (line.empty())
+            continue;
+        // The generated world's form: five numbers, then the name if any; a line the reader cannot
+        // scan would drop its site without a word.
+        int32_t id = 0, type = 0, img = 0, x = 0, y = 0;
+        if (line.scan(u"%d %d %d %d %d", &id, &type, &img, &x, &y) != 5)
+            return str_fmt(u"the line \"%s\" is no site", line.left(40));
+        if (id != want)
+            return str_fmt(u"site %d stands where site %d belongs: the ids run in order", id, want);
+        ++want;
+    }
+    // The older layouts counted one site more than they listed.
+    if (save_ver >= site_files::ver_last_site && want - 1 != n)
+        return str_fmt(u"its header counts %d sites, but it lists %d", n, want - 1);
+    if (want == 1)
+        return Str(u"it lists no site");
+    return Str();
 }
 
 bool write_sites_section(const Str& path)

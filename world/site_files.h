@@ -18,6 +18,10 @@ void load_site_texts();
 // Read sites section: a site list into a fresh registry; true when the header was valid with a
 // count above 0 and at least one site line followed.
 bool read_sites_section(const Str& path);
+// Sites section problem: why a generated world's site list is no whole file of its writer ("" when
+// it is): every line scans as a site, the header's count is the number of site lines, and the ids
+// run 1, 2, 3... as sites are made, so a repeated or skipped id is a damaged digit.
+Str sites_section_problem(const Str& path);
 // Write sites section: the current registry's site list.
 bool write_sites_section(const Str& path);
 // Read sites information: a missing file changes nothing.

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "base/geom.h"
@@ -176,6 +177,10 @@ void loc_ptys_fill(const std::vector<pt_t>& pts);
 // Files: the world parties of a slot folder (fixed world "wld_ptys.txt", generated "wlds/1_ptys_*").
 bool wld_ptys_save(const Str& folder);
 bool wld_ptys_load(const Str& folder);
+// World parties rows problem: why a generated world's file of parties by kind (or of their
+// places, `places`) is no whole file of its writer ("" when it is): every row after the column
+// line scans whole, as its reader would otherwise drop that party without a word.
+Str wld_ptys_rows_problem(std::string_view bytes, bool places);
 // Local map section "[ptys]" of a local map's document text.
 void loc_ptys_write(Str& doc);
 void loc_ptys_read(const std::vector<Str>& section);

@@ -8,6 +8,8 @@
 #include "base/path.h"
 #include "base/rnd.h"
 #include "base/txt.h"
+#include "base/utf.h"
+#include "base/str_fmt.h"
 #include "base/ver_files.h"
 #include "rules/session.h"
 #include "units/party/u_pty.h"
@@ -298,6 +300,30 @@ bool wld_ptys_save(const Str& folder)
                        p.act, p.sub_act, p.npc_cls, p.npc_skl, p.npc_cnt);
     }
     return file_write_text(out, wld_pty_files::path_in(folder, u"wld_ptys.txt"), fe_utf8);
+}
+
+Str wld_ptys_rows_problem(std::string_view bytes, bool places)
+{
+    size_t at = bytes.find('\n');
+    for (int32_t row = 1; at != std::string_view::npos && at + 1 < bytes.size(); ++row) {
+        const size_t end = bytes.find('\n', at + 1);
+        std::string_view line = bytes.substr(at + 1, end == std::string_view::npos ? std::string_view::npos : end - at - 1);
+        at = end;
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (line.empty())
+            continue;
+        const Str text = str_from_utf8_view(line);
+        int32_t n[13] = {};
+        uint32_t fl = 0;
+        const bool whole =
+            places ? text.scan(u"%d %d,%d %d %d %d %d", &n[0], &n[1], &n[2], &fl, &n[3], &n[4], &n[5]) == 7
+                   : text.scan(u"%d %d %d,%d %X %d %d %d %d %d %d %d %d", &n[0], &n[1], &n[2], &n[3], &fl, &n[4], &n[5],
+                               &n[6], &n[7], &n[8], &n[9], &n[10], &n[11]) == 13;
+        if (!whole)
+            return str_fmt(u"its row %d \"%s\" does not read", row, text.left(40));
+    }
+    return Str();
 }
 
 bool wld_ptys_load(const Str& folder)

@@ -101,10 +101,10 @@ TEST(SlotCheck, ClockFileKeysAndValuesByVersion)
 class SlotCheckDisk : public TempProgramDirTest {
 protected:
     void TearDown() override { save_ver = keep_ver; }
-    slot_check_t check(int32_t ver)
+    slot_check_t check(int32_t ver, bool gen = false)
     {
         save_ver = ver;
-        return slot_check(prog.file("slot/"), false);
+        return slot_check(prog.file("slot/"), gen);
     }
     void whole_slot()
     {
@@ -118,7 +118,30 @@ protected:
                                           "loc_pt=-1,-1\r\nloc_flip=0\r\ntown_tab=0\r\nsup=5\r\nmat=20\r\nrep=0\r\n"
                                           "today_rests=0\r\njobs=_\r\ndead_pcs=_\r\nrsv_pcs=_\r\n");
         prog.write("slot/bank.txt", "gold=0\r\n");
+        prog.write("slot/qsts.txt", "my_qsts=1004,1006\n\n[qsts]\n1004=1,0,1,0,0,{2}\n1005=0,0,0,0,0,{}\n"
+                                    "1006=0,0,1,0,0,{0,0}\n");
     }
+    // The generated world's slot: the party on a cell, the clock with its events, and the world's
+    // files: parameters, terrain, three sites, their data, the roads and the world parties.
+    void whole_gen_slot()
+    {
+        whole_slot();
+        std::filesystem::remove(prog.path() / "slot/qsts.txt");
+        prog.write("slot/main.txt", main_now + "ae_days=-10\r\nae_chkd=0\r\nae_seed=0\r\nae_i=0\r\n");
+        std::string adv = prog.read("slot/my_pty_adv.txt");
+        adv.replace(adv.find("wld_px=3000,900"), 15, "wld_pt=40,50");
+        prog.write("slot/my_pty_adv.txt", adv);
+        prog.write("slot/wlds/1_info.txt", "wmap=1\r\n\r\n[info]\r\nsz=160x100\r\nseed=7\r\n");
+        prog.write("slot/wlds/1_terrs.txt", "0011\r\n0122");
+        prog.write("slot/wlds/1_sites.txt", sites_now);
+        prog.write("slot/wlds/1_sites_d.txt", "1=id pop prs g\n\n1 900 3 40\n\n2 300 1 5\n\n");
+        prog.write("slot/wlds/1_misc.txt", "road_ps=40,50;41,50\r\nroad_sites=1;2\r\n");
+        prog.write("slot/wlds/1_ptys_1.txt", "id tp src\n\n   12 1  40, 51 00000004    77   3 2    0   0  0    0  0\n");
+        prog.write("slot/wlds/1_ptys_d.txt", "id pt states dir act sub_act\n\n   12   40,  52 0 -1  0 0\n");
+        prog.write("slot/wlds/1_ptys_i.txt", "next=13\r\nnews=_\r\ndels=_\r\n");
+    }
+    const std::string sites_now = "sites v1 3 // id type img_var x y[ name]\n\n   1  1  0  40  50 Aber\n"
+                                  "   2  2  1  60  20 Bryn\n   3  7  0  90  80\n";
     std::string vital(const slot_check_t& c) const
     {
         std::string s;
@@ -139,6 +162,9 @@ TEST_F(SlotCheckDisk, VitalFilesRefuseTheSlotAndOthersAreSetAside)
     whole_slot();
     EXPECT_EQ(vital(check(49)), "");
     EXPECT_EQ(other(check(49)), "");
+    whole_gen_slot();
+    EXPECT_EQ(vital(check(49, true)), "");
+    EXPECT_EQ(other(check(49, true)), "");
     struct row_t {
         const char* name;
         const char* file;
@@ -146,6 +172,7 @@ TEST_F(SlotCheckDisk, VitalFilesRefuseTheSlotAndOthersAreSetAside)
         int32_t ver;
         const char* vital;
         const char* other;
+        bool gen = false;  // a generated world's slot
     } rows[] = {
         {"no version", "ver.txt", "", 0, "ver.txt ", ""},
         {"a version later than today's", "ver.txt", "", 50, "ver.txt ", ""},
@@ -169,10 +196,53 @@ TEST_F(SlotCheckDisk, VitalFilesRefuseTheSlotAndOthersAreSetAside)
         {"the bank cut", "bank.txt", "gold=0", 49, "", "bank.txt "},
         {"the configuration in UTF-16", "adv_cfg.txt", std::string("\xff\xfe" "a\0=\0" "1\0\r\0\n\0", 12), 49, "", "adv_cfg.txt "},
         {"the world parties emptied", "wld_ptys.txt", "", 49, "", "wld_ptys.txt "},
+        {"a journal of no quest", "qsts.txt", "my_qsts=_\n\n[qsts]\n", 49, "", ""},
+        {"the journal cut after its list", "qsts.txt", "my_qsts=1004,1006\n", 49, "", "qsts.txt "},
+        {"the journal cut before its last row", "qsts.txt", "my_qsts=1004,1006\n\n[qsts]\n1004=1,0,1,0,0,{2}\n", 49,
+         "", "qsts.txt "},
+        {"the journal's list cut", "qsts.txt", "my_qsts=1004,10\n", 49, "", "qsts.txt "},
+        {"the roads emptied", "wlds/1_misc.txt", "", 49, "wlds/1_misc.txt ", "", true},
+        {"the roads missing", "wlds/1_misc.txt", "-", 49, "wlds/1_misc.txt ", "", true},
+        {"the roads cut after a line", "wlds/1_misc.txt", "road_ps=40,50;41,50\r\n", 49, "wlds/1_misc.txt ", "", true},
+        {"the roads of an older slot", "wlds/1_misc.txt", "road_ps=40,50\r\n", 48, "", "", true},
+        {"the site data cut in a line", "wlds/1_sites_d.txt", "1=id pop prs g\n\n1 900 3", 49, "wlds/1_sites_d.txt ",
+         "", true},
+        {"the site data missing", "wlds/1_sites_d.txt", "-", 49, "wlds/1_sites_d.txt ", "", true},
+        {"a site id flipped into a repeat", "wlds/1_sites.txt",
+         "sites v1 3 // c\n\n   1  1  0  40  50 Aber\n   2  2  1  60  20 Bryn\n   2  7  0  90  80\n", 49,
+         "wlds/1_sites.txt ", "", true},
+        {"a site id flipped into a gap", "wlds/1_sites.txt",
+         "sites v1 3 // c\n\n   1  1  0  40  50 Aber\n   4  2  1  60  20 Bryn\n   3  7  0  90  80\n", 49,
+         "wlds/1_sites.txt ", "", true},
+        {"a space between a site's numbers flipped", "wlds/1_sites.txt",
+         "sites v1 3 // c\n\n   1  1  0  40  50 Aber\n   2  2  1! 60  20 Bryn\n   3  7  0  90  80\n", 49,
+         "wlds/1_sites.txt ", "", true},
+        {"a site count flipped", "wlds/1_sites.txt",
+         "sites v1 5 // c\n\n   1  1  0  40  50 Aber\n   2  2  1  60  20 Bryn\n   3  7  0  90  80\n", 49,
+         "wlds/1_sites.txt ", "", true},
+        {"an older site list counts one more", "wlds/1_sites.txt",
+         "sites v1 4 // c\n\n   1  1  0  40  50 Aber\n   2  2  1  60  20 Bryn\n   3  7  0  90  80\n", 30, "", "",
+         true},
+        {"a kind's parties emptied", "wlds/1_ptys_1.txt", "", 49, "", "wlds/1_ptys_1.txt ", true},
+        {"the news of parties cut in a line", "wlds/1_ptys_0.txt", "id tp src\n\n   13 1  4", 49, "",
+         "wlds/1_ptys_0.txt ", true},
+        {"the parties' places in UTF-16", "wlds/1_ptys_d.txt", std::string("\xff\xfe" "i\0d\0\r\0\n\0", 10), 49, "",
+         "wlds/1_ptys_d.txt ", true},
+        {"the parties' counter cut", "wlds/1_ptys_i.txt", "next=13\r\nnews", 49, "", "wlds/1_ptys_i.txt ", true},
+        {"a key of the parties' counter flipped", "wlds/1_ptys_i.txt", "next=13\r\nnewr=_\r\ndels=_\r\n", 49, "",
+         "wlds/1_ptys_i.txt ", true},
+        {"a space in a party's row flipped", "wlds/1_ptys_1.txt",
+         "id tp src\n\n   12 1  40,!51 00000004    77   3 2    0   0  0    0  0\n", 49, "", "wlds/1_ptys_1.txt ", true},
+        {"a space in a party's place flipped", "wlds/1_ptys_d.txt", "id pt\r\n\r\n   12   40,! 52 0 -1  0 0\r\n", 49,
+         "", "wlds/1_ptys_d.txt ", true},
+        {"the parties' one list of an older slot emptied", "wlds/1_ptys.txt", "", 45, "", "wlds/1_ptys.txt ", true},
     };
     for (const row_t& r : rows) {
         SCOPED_TRACE(r.name);
-        whole_slot();
+        r.gen ? whole_gen_slot() : whole_slot();
+        // An older generated slot: below version 46 the clock file had no party level.
+        if (r.gen && r.ver < 46)
+            prog.write("slot/main.txt", "wld_seed=1\r\nday=3\r\nsec=0\r\nspd=1\r\n");
         if (std::string(r.file) != "ver.txt") {
             if (r.bytes == "-")
                 std::filesystem::remove(prog.path() / "slot" / r.file);
@@ -180,7 +250,7 @@ TEST_F(SlotCheckDisk, VitalFilesRefuseTheSlotAndOthersAreSetAside)
                 prog.write(std::string("slot/") + r.file, r.bytes);
         }
         const std::string before = prog.read(std::string("slot/") + r.file);
-        const slot_check_t c = check(r.ver);
+        const slot_check_t c = check(r.ver, r.gen);
         EXPECT_EQ(vital(c), r.vital);
         EXPECT_EQ(other(c), r.other);
         if (r.bytes != "-") EXPECT_EQ(prog.read(std::string("slot/") + r.file), before) << "the check only reads";

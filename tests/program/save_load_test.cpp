@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
@@ -15,8 +16,10 @@
 
 #include "app/game_mode.h"
 #include "app/run_loop.h"
+#include "base/atomic_file.h"
 #include "base/rnd.h"
 #include "base/utf.h"
+#include "gui/log.h"
 #include "menus/adv_start.h"
 #include "menus/main_menu.h"
 #include "menus/save_load.h"
@@ -736,5 +739,173 @@ TEST(SaveLoadEdges, OddSlotsLoadAndLoseNothing)
     EXPECT_EQ(now_slot, 1002);
     EXPECT_EQ(last_sub, 1002) << "the last-used slot of the fixed world";
 }
+
+}  // namespace save_load_program_test
+
+
+namespace save_load_program_test {
+
+// A generated world's slot with one file damaged, loaded: a file the world cannot be read without
+// refuses the slot with every file as it was; a world parties' file is kept aside and said, and the
+// slot plays on.
+TEST(SaveLoadEdges, GeneratedWorldFilesRefuseOrSetAside)
+{
+    struct row_t {
+        const char* name;
+        const char* file;
+        std::function<std::string(std::string)> damage;
+        bool refused;
+    };
+    const auto cut = [](std::string b) { return b.substr(0, b.size() / 3); };
+    const std::vector<row_t> rows = {
+        {"the roads cut", "wlds/1_misc.txt", cut, true},
+        {"the roads emptied", "wlds/1_misc.txt", [](std::string) { return std::string(); }, true},
+        {"the site data cut", "wlds/1_sites_d.txt", cut, true},
+        {"a site id repeated", "wlds/1_sites.txt",
+         [](std::string b) { return b.replace(b.find("\n   2 "), 7, "\n   1 "); }, true},
+        {"a kind's parties emptied", "wlds/1_ptys_1.txt", [](std::string) { return std::string(); }, false},
+        {"the parties' places cut", "wlds/1_ptys_d.txt", cut, false},
+        {"the parties' counter cut", "wlds/1_ptys_i.txt", cut, false},
+    };
+    real_start_t start;
+    const bool pause = wld_gen_pause_off;
+    wld_gen_pause_off = true;
+    int32_t game = 0;
+    std::map<std::string, std::string> real;
+    std::vector<std::map<std::string, std::string>> before(rows.size()), after(rows.size());
+    std::vector<bool> started(rows.size()), at_menu(rows.size()), told(rows.size());
+    std::vector<Str> dirs;
+    bool close_box = false;
+    int step = 0;
+    bool busy = false;
+    start.run([&](int frame) {
+        if (busy && close_box)
+            end_modal(-1);
+        if (busy || frame < 2)
+            return;
+        busy = true;
+        ++step;
+        if (step == 1) {
+            main_menu_adv_act(22);
+        } else if (step == 2) {
+            game = cur_game_id;
+            save_game(1001);
+            real = slot_files(save_slot_dir(game, 1001));
+            for (size_t i = 0; i < rows.size(); ++i) {
+                dirs.push_back(save_slot_dir(game, 1201 + int32_t(i)));
+                const fs::path d(utf8_from_wcs(dirs.back().view()));
+                for (const auto& [name, bytes] : real)
+                    put(d, name, name == rows[i].file ? rows[i].damage(bytes) : bytes);
+                before[i] = slot_files(dirs.back());
+            }
+        } else if (step - 3 < int(rows.size())) {
+            const size_t i = size_t(step - 3);
+            close_box = true;
+            // A refusal goes back to the main menu; the next slot is again one of the generated world.
+            adv2_mode = 1;
+            started[i] = start_adventure(game, 1201 + int32_t(i), 0);
+            close_box = false;
+            at_menu[i] = game_mode == gm_main_menu;
+            told[i] = adv_log.view().find(u"1_ptys") != std::u16string_view::npos;
+            after[i] = slot_files(dirs[i]);
+        } else {
+            app_request_quit();
+        }
+        busy = false;
+    });
+    wld_gen_pause_off = pause;
+    ASSERT_EQ(dirs.size(), rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const row_t& r = rows[i];
+        SCOPED_TRACE(r.name);
+        if (!real.count(r.file)) {
+            ADD_FAILURE() << "a quick start's slot has no " << r.file;
+            continue;
+        }
+        EXPECT_NE(before[i].at(r.file), real.at(r.file));
+        EXPECT_EQ(started[i], !r.refused);
+        if (r.refused) {
+            EXPECT_TRUE(at_menu[i]);
+            EXPECT_EQ(after[i], before[i]) << "a refused slot keeps every file as it was";
+        } else {
+            const std::string bad = std::string(r.file) + ".bad";
+            EXPECT_FALSE(after[i].count(r.file));
+            EXPECT_TRUE(after[i].count(bad) && after[i].at(bad) == before[i].at(r.file)) << "the bytes kept beside";
+            EXPECT_TRUE(told[i]) << "the adventure log names the file";
+        }
+    }
+}
+
+// A slot save stopped at each file step in turn, as a killed program stops, then tidied as the next
+// start tidies: the slot holds the old save or the new one whole, never some files of each.
+class SaveStopped : public ::testing::TestWithParam<world_row_t> {};
+
+TEST_P(SaveStopped, EveryStepLeavesTheOldSaveOrTheNewOne)
+{
+    real_start_t start;
+    const bool pause = wld_gen_pause_off;
+    wld_gen_pause_off = true;
+    std::map<std::string, std::string> old_files, new_files;
+    std::vector<std::string> mixed;
+    int olds = 0, news = 0, steps = 0;
+    int step = 0;
+    bool busy = false;
+    start.run([&](int frame) {
+        if (busy || frame < 2)
+            return;
+        busy = true;
+        ++step;
+        if (step == 1) {
+            main_menu_adv_act(GetParam().quick_start);
+        } else if (step == 2) {
+            const Str dir = save_slot_dir(cur_game_id, 1001);
+            const fs::path root(utf8_from_wcs(dir.view()));
+            save_game(1001);
+            old_files = slot_files(dir);
+            // The new save differs in the clock file and the party's file.
+            game_secs += 60;
+            plyr_pty().gold += 321;
+            save_game(1001);
+            new_files = slot_files(dir);
+            for (int n = 1; n < 400; ++n) {
+                fs::remove_all(root);
+                for (const auto& [name, bytes] : old_files)
+                    put(root, name, bytes);
+                file_fault_stop_at(n);
+                save_game(1001);
+                const bool cut = file_fault_steps() >= n;
+                file_fault_stop_at(0);
+                slot_tidy(Str(dir.view().substr(0, dir.view().size() - 1)));
+                const auto now = slot_files(dir);
+                if (now == old_files) {
+                    ++olds;
+                } else if (now == new_files) {
+                    ++news;
+                } else {
+                    std::string names;
+                    for (const auto& [name, bytes] : now)
+                        if (!old_files.count(name) || old_files.at(name) != bytes)
+                            names += " " + name;
+                    mixed.push_back("step " + std::to_string(n) + ":" + names);
+                }
+                steps = n;
+                if (!cut)
+                    break;
+            }
+            app_request_quit();
+        }
+        busy = false;
+    });
+    wld_gen_pause_off = pause;
+    ASSERT_NE(old_files, new_files);
+    EXPECT_TRUE(mixed.empty()) << mixed.front();
+    EXPECT_GT(olds, 0);
+    EXPECT_GT(news, 1) << "a stop after the mark finishes the save";
+    EXPECT_LT(steps, 399) << "the save never finished";
+}
+
+INSTANTIATE_TEST_SUITE_P(Worlds, SaveStopped,
+                         ::testing::Values(world_row_t{"Fixed", 12, {}, {}}, world_row_t{"Generated", 22, {}, {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace save_load_program_test
