@@ -1,23 +1,26 @@
 // The first click on the world map after the player comes back to it, in the real start-up run
 // in-process: after a quick start on the fixed world the party enters the nearest town and leaves
-// it with Escape, or the system menu opens and closes with Escape; then one mouse click on another
-// site's marker must start the journey there.
+// it with Escape, or the system menu closes with Escape or with the adventure log chosen from it by a
+// quick move and click. The pointer rests elsewhere on the map for a few frames; then the player
+// moves to a site's marker and clicks in one frame (a quick click right after a move), and the
+// journey must go to the site the game finds under the click in that frame.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <functional>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "app/game_mode.h"
 #include "app/hooks.h"
 #include "app/run_loop.h"
 #include "app/scene.h"
+#include "gui/lv.h"
+#include "gui/menu.h"
 #include "maps/geo.h"
+#include "maps/map_vp.h"
 #include "menus/main_menu.h"
+#include "menus/sys_menu.h"
 #include "program/real_start.h"
 #include "scenes/wld_draw.h"
 #include "scenes/wld_scene.h"
@@ -31,47 +34,95 @@ namespace first_click_road_test {
 constexpr intptr_t quick_fixed = 12;  // popup id of the fixed world's quick start
 constexpr int32_t town_scene = 4, world_scene = 1;
 
+// Where the pointer rests on the map before the quick move and click.
+enum rest_t {
+    rest_on_town,   // on the marker of the town just left, where the party stands
+    rest_on_plain,  // on a point of the map that no site's picture covers
+};
+
 // How the player comes back to the world map before the click.
+enum how_t {
+    leave_town,     // enters the nearest town and leaves it with Escape
+    menu_escape,    // opens the system menu and closes it with Escape
+    menu_log_item,  // opens the system menu, chooses the adventure log with a quick move and
+                    // click from a point outside the menu, and closes the log with Escape
+};
+
 struct back_row_t {
     const char* what;
-    bool from_town;  // leaves a town with Escape; else opens and closes the system menu
+    how_t how;
+    rest_t rest;
 };
 
 class FirstClick : public ::testing::TestWithParam<back_row_t> {};
 
-struct marker_t {
-    int64_t dist;  // squared cells from the party
-    pt_t at;       // the marker's centre on the screen
-    const wsite_t* site;
-};
+// A site's marker centre on the screen in this frame's view; false when off the view.
+bool marker_centre(const wsite_t& s, pt_t& out)
+{
+    const map_vp_t& vp = wld_view();
+    const rect_t r = site_rect_fixed(s, vp);
+    out = {r.x + r.w / 2, r.y + r.h / 2};
+    return vp.scr.contains(out);
+}
 
-// The sites other than the one the party stands on whose markers show on the screen, nearest
-// first.
-std::vector<marker_t> markers_of_other_sites()
+// The nearest site other than the party's own whose marker centre shows in this frame and is not
+// the site under the resting pointer; its marker centre, and the site the game finds under that
+// point (another site's picture may cover it) with its cell.
+bool pick_target(pt_t rest, pt_t& at, int32_t& under, pt_t& under_cell)
 {
     const pt_t me = plyr_wld_pty().cell();
-    std::vector<marker_t> out;
+    const int32_t resting = wld_site_under_fixed(wld_view(), rest);
+    int64_t best = -1;
     for (const wsite_t* s : sites_all()) {
         pt_t p;
         const int64_t d = pt_sq_dist(me, {s->x, s->y});
-        if (d >= 4 && site_marker_centre(*s, wld_view(), p))
-            out.push_back({d, p, s});
+        if (d < 4 || !marker_centre(*s, p))
+            continue;
+        const int32_t u = wld_site_under_fixed(wld_view(), p);
+        if (u == 0 || u == resting || (best >= 0 && d >= best))
+            continue;
+        const wsite_t* us = site_exact(u);
+        if (!us || pt_sq_dist(me, {us->x, us->y}) < 4)
+            continue;
+        best = d;
+        at = p;
+        under = u;
+        under_cell = {us->x, us->y};
     }
-    std::sort(out.begin(), out.end(), [](const marker_t& a, const marker_t& b) { return a.dist < b.dist; });
-    return out;
+    return best >= 0;
 }
 
-TEST_P(FirstClick, OneClickOnASiteStartsTheJourney)
+// A point of the map view, away from its edges' bars and outside a window's rectangle, that no
+// site's picture covers; {-1, -1} when none.
+pt_t plain_point(rect_t outside = {})
+{
+    const map_vp_t& vp = wld_view();
+    for (int32_t y = vp.scr.y + vp.scr.h / 4; y < vp.scr.y + vp.scr.h - 8; y += 16)
+        for (int32_t x = vp.scr.x + vp.scr.w / 4; x < vp.scr.x + vp.scr.w - 8; x += 16)
+            if (vp.cell_under({x, y}) != pt_none && wld_site_under_fixed(vp, {x, y}) == 0 &&
+                !outside.contains({x, y}))
+                return {x, y};
+    return {-1, -1};
+}
+
+TEST_P(FirstClick, OneClickOnASiteStartsTheJourneyThere)
 {
     const back_row_t& row = GetParam();
     real_start_t start(std::string(real_start_t::default_config) + "tuts_on=0\r\n");
-    enum step_t { starting, calm, away, back, clicked, done };
+    enum step_t { starting, calm, away, choosing, chosen, back, clicked, done };
     step_t step = starting;
     int at = 0;  // frame the step began
-    bool town_seen = false, menu_seen = false, back_on_map = false, clicked_once = false;
-    pt_t px_before{-1, -1}, target{-1, -1};
-    int32_t target_id = 0;
+    bool town_seen = false, menu_seen = false, log_seen = false, back_on_map = false, clicked_once = false;
+    const bool from_town = row.how == leave_town;
+    menu_t* menu = nullptr;
+    wsite_t* town = nullptr;
+    pt_t rest{-1, -1}, target{-1, -1};
+    int32_t expected = 0;        // the site under the click's point in the click's frame
+    pt_t expected_cell = pt_none;
+    bool view_held = true;       // the view did not move between the click's frame and the next
+    map_vp_t click_view;
     bool journey = false;
+    pt_t journey_end = pt_none;  // the cell the journey's last point lies in
     auto next = [&](step_t s, int frame) {
         step = s;
         at = frame;
@@ -79,6 +130,10 @@ TEST_P(FirstClick, OneClickOnASiteStartsTheJourney)
     auto key = [](int32_t k) {
         push_ui_event({UI_KEY_DOWN, k, 0});
         push_ui_event({UI_KEY_UP, k, 0});
+    };
+    auto move_to = [&](pt_t p) {
+        start.input.pos = p;
+        push_ui_event({UI_MOUSE_MOVE, p.x, p.y});
     };
     int frames = 0;
     std::function<void(int)> each = [&](int frame) {
@@ -99,8 +154,7 @@ TEST_P(FirstClick, OneClickOnASiteStartsTheJourney)
                 end_modal(modal_cancel);
                 at = frame;
             } else if (frame > at + 5 && scene_kind == world_scene) {
-                if (row.from_town) {
-                    wsite_t* town = nullptr;
+                if (from_town) {
                     for (wsite_t* s : sites_twn())
                         if (!town || pt_sq_dist(plyr_wld_pty().cell(), {s->x, s->y}) <
                                          pt_sq_dist(plyr_wld_pty().cell(), {town->x, town->y}))
@@ -117,44 +171,90 @@ TEST_P(FirstClick, OneClickOnASiteStartsTheJourney)
             return;
         case away:
             // A window the town opened on arrival takes the Escape first: closed as a player would.
-            if (row.from_town && modal_top()) {
+            if (from_town && modal_top()) {
                 end_modal(modal_cancel);
                 at = frame;
                 return;
             }
-            if (row.from_town && scene_kind == town_scene && frame > at + 3) {
+            if (from_town && scene_kind == town_scene && frame > at + 3) {
                 town_seen = true;
                 key(SDLK_ESCAPE);
                 next(back, frame);
-            } else if (!row.from_town && modal_top() && frame > at + 3) {
+            } else if (!from_town && modal_top() && frame > at + 3) {
                 menu_seen = true;
+                if (row.how == menu_escape) {
+                    key(SDLK_ESCAPE);
+                    next(back, frame);
+                    return;
+                }
+                // The pointer rests on the map beside the menu.
+                menu = dynamic_cast<menu_t*>(modal_top());
+                ASSERT_NE(menu, nullptr);
+                ASSERT_NE(menu->list_at(0), nullptr);
+                rest = plain_point(menu->list_at(0)->rect());
+                ASSERT_GE(rest.x, 0);
+                move_to(rest);
+                next(choosing, frame);
+            }
+            return;
+        case choosing:
+            // The quick move to the log's item and the click, in one batch.
+            if (frame == at + 3) {
+                lv_t* l = menu->list_at(0);
+                for (size_t i = 0; i < l->items.size(); ++i)
+                    if (l->items[i]->value == smc_adv_log) {
+                        const rect_t r = l->item_rect(int32_t(i));
+                        const pt_t p{r.x + r.w / 2, r.y + r.h / 2};
+                        move_to(p);
+                        push_ui_event({UI_LBTN_DOWN, p.x, p.y});
+                        push_ui_event({UI_LBTN_UP, p.x, p.y});
+                        next(chosen, frame);
+                        return;
+                    }
+                next(done, frame);
+            }
+            return;
+        case chosen:
+            // The log opens in the menu's place; a click the menu lost leaves the menu open.
+            if (modal_top() && modal_top() != menu && frame > at + 3) {
+                log_seen = true;
                 key(SDLK_ESCAPE);
                 next(back, frame);
+            } else if (frame > at + 60) {
+                next(done, frame);
             }
             return;
         case back:
             // A story window that opens on the way back (the town reached was a quest's goal) is
-            // closed as a player would; the click comes five frames after the last one.
+            // closed as a player would.
             if (modal_top()) {
                 end_modal(modal_cancel);
                 at = frame;
                 return;
             }
-            if (scene_kind != world_scene || frame < at + 5)
+            if (scene_kind != world_scene)
                 return;
             back_on_map = true;
-            if (frame == at + 5) {
-                const std::vector<marker_t> m = markers_of_other_sites();
-                if (m.empty()) {
+            if (frame == at + 1) {
+                // The pointer rests: frames are drawn with the hover there.
+                if (row.rest == rest_on_town && town)
+                    marker_centre(*town, rest);
+                else
+                    rest = plain_point();
+                if (rest.x < 0) {
                     next(done, frame);
                     return;
                 }
-                target = m.front().at;
-                target_id = m.front().site->id;
-                start.input.pos = target;
-                push_ui_event({UI_MOUSE_MOVE, target.x, target.y});
-            } else if (frame == at + 8) {
-                px_before = plyr_wld_pty().px;
+                move_to(rest);
+            } else if (frame == at + 5) {
+                // The quick move and click: one batch of events, dispatched together at the next
+                // frame's start; the marker is taken where this frame's view puts it.
+                if (!pick_target(rest, target, expected, expected_cell)) {
+                    next(done, frame);
+                    return;
+                }
+                click_view = wld_view();
+                move_to(target);
                 push_ui_event({UI_LBTN_DOWN, target.x, target.y});
                 push_ui_event({UI_LBTN_UP, target.x, target.y});
                 clicked_once = true;
@@ -162,8 +262,13 @@ TEST_P(FirstClick, OneClickOnASiteStartsTheJourney)
             }
             return;
         case clicked:
-            if (!wld_travel_path.empty() || plyr_wld_pty().px != px_before) {
+            if (frame == at + 1)
+                view_held = wld_view().scroll_x == click_view.scroll_x && wld_view().scroll_y == click_view.scroll_y &&
+                            wld_view().tile == click_view.tile;
+            if (!wld_travel_path.empty()) {
                 journey = true;
+                const pt_t e = wld_travel_path.back();
+                journey_end = {e.x / wld_tile_px, e.y / wld_tile_px};
                 next(done, frame);
             } else if (frame > at + 60) {
                 next(done, frame);
@@ -176,19 +281,28 @@ TEST_P(FirstClick, OneClickOnASiteStartsTheJourney)
     };
     app_hooks().layout = [&] { each(++frames); };
     start.run();
-    if (row.from_town)
+    if (from_town)
         EXPECT_TRUE(town_seen) << "the town scene opened";
     else
         EXPECT_TRUE(menu_seen) << "the system menu opened";
+    if (row.how == menu_log_item)
+        ASSERT_TRUE(log_seen) << "one quick move and click on the system menu's log item opened the log";
     ASSERT_TRUE(back_on_map) << "back on the world map";
+    ASSERT_GE(rest.x, 0) << "a resting point on the map";
     ASSERT_TRUE(clicked_once) << "a site's marker on the screen was clicked";
-    EXPECT_TRUE(journey) << "one click on site " << target_id << " at " << target.x << ", " << target.y
-                         << " started no journey";
+    ASSERT_TRUE(view_held) << "the view moved between the click's frame and its dispatch";
+    ASSERT_TRUE(journey) << "one click on site " << expected << " at " << target.x << ", " << target.y
+                         << " (pointer resting at " << rest.x << ", " << rest.y << ") started no journey";
+    EXPECT_TRUE(journey_end == expected_cell)
+        << "the journey ends at cell " << journey_end.x << ", " << journey_end.y << ", not at site " << expected
+        << "'s cell " << expected_cell.x << ", " << expected_cell.y << "; the click at " << target.x << ", " << target.y << " lies on site " << expected
+        << "; the pointer rested at " << rest.x << ", " << rest.y;
 }
 
 INSTANTIATE_TEST_SUITE_P(Back, FirstClick,
-                         ::testing::Values(back_row_t{"LeavingATown", true},
-                                           back_row_t{"ClosingTheSystemMenu", false}),
+                         ::testing::Values(back_row_t{"LeavingATown", leave_town, rest_on_town},
+                                           back_row_t{"ClosingTheSystemMenu", menu_escape, rest_on_plain},
+                                           back_row_t{"ChoosingTheLogFromTheSystemMenu", menu_log_item, rest_on_plain}),
                          [](const ::testing::TestParamInfo<back_row_t>& i) { return std::string(i.param.what); });
 
 }  // namespace first_click_road_test
