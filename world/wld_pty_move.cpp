@@ -656,6 +656,9 @@ int32_t wld_pty_meet(wld_pty_t& p)
 int32_t wld_pty_battle(wld_pty_t& p)
 {
     wld_move_hooks_t& h = wld_move_hooks();
+    // The clock stops before the crossed swords: their frames would otherwise walk the party on,
+    // into a site even, before the fight with the band it met.
+    time_speed = 0;
     ui_play_snd("btl", 0);
     if (h.battle_ani)
         h.battle_ani(u"wld/_a_btl");

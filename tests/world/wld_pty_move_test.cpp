@@ -282,10 +282,16 @@ TEST_F(WldMoveTest, MeetingsOnThePlayersCell)
         {wpt_civ, false, 0x8000, 1, false},  // and greet with it
         {wpt_adv, false, 0x8000, 1, false},
     };
+    // The clock as the crossed swords start: a fight is fought where the band was met, so the
+    // party must not walk on while they play.
+    const auto kept_ani = wld_move_hooks().battle_ani;
+    int32_t speed_at_ani = -1;
+    wld_move_hooks().battle_ani = [&](const Str&) { speed_at_ani = time_speed; };
     for (const row_t& r : rows) {
         SCOPED_TRACE(testing::Message() << r.tp << " " << r.travelling << " " << r.opts);
         wld_ptys_clear();
         fought.clear();
+        speed_at_ani = -1;
         wld_disp_opts = r.opts;
         wld_travel_path.clear();
         if (r.travelling)
@@ -297,6 +303,7 @@ TEST_F(WldMoveTest, MeetingsOnThePlayersCell)
         if (r.battle)
             EXPECT_EQ(fought.front(), id);
         EXPECT_EQ(time_speed, r.result ? 0 : 1) << "a meeting stops the time";
+        EXPECT_EQ(speed_at_ani, r.battle ? 0 : -1) << "the clock stops before the crossed swords";
         if (!r.battle) {
             wld_pty_t* p = wld_pty_find(id);
             ASSERT_NE(p, nullptr) << "a party not fought stays";
@@ -304,6 +311,7 @@ TEST_F(WldMoveTest, MeetingsOnThePlayersCell)
                 EXPECT_EQ(wld_pty_meet(*p), r.result);
         }
     }
+    wld_move_hooks().battle_ani = kept_ani;
     // A fighting party is not met.
     wld_ptys_clear();
     wld_pty_t* f = wld_pty_new(plyr_wld_pty().pt, wpt_mons, 0, 0, 0, 0);
