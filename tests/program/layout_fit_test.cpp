@@ -40,13 +40,16 @@
 #include "menus/main_menu.h"
 #include "program/real_start.h"
 #include "scenes/adv_scene.h"
+#include "scenes/dgn_scene.h"
 #include "scenes/loc_scene.h"
 #include "scenes/town_scene.h"
 #include "scenes/wld_scene.h"
 #include "sheets/pc_mgr.h"
 #include "story/gen_quests.h"
 #include "story/npcs_bar.h"
+#include "units/party/u_pty.h"
 #include "support/layout_check.h"
+#include "world/adv_state.h"
 #include "world/sites.h"
 #include "world/wld_pty.h"
 #include "world/wld_pty_move.h"
@@ -172,6 +175,16 @@ TEST_P(LayoutFit, NoWindowLeavesTheScreenOrItsParentNorCoversASibling)
         }
         std::vector<std::string> found;
         layout_check::walk(*s->root, layered, found);
+        // A dungeon opens with the party's cell in the middle of the view between the bars.
+        if (dgn_scene_made() && s == &dgn_scene()) {
+            const map_vp_t& v = dgn_scene().view;
+            const rect_t c = v.cell_rect(loc_pt), a = adv_map_area(*s);
+            const int32_t dx = c.x + c.w / 2 - (a.x + a.w / 2), dy = c.y + c.h / 2 - (a.y + a.h / 2);
+            if (std::abs(dx) > v.tile / 2 || std::abs(dy) > v.tile / 2)
+                found.push_back("the party's cell " + std::to_string(c.x) + "," + std::to_string(c.y) +
+                                " is not in the middle of the view " + std::to_string(a.x) + "," +
+                                std::to_string(a.y) + " " + std::to_string(a.w) + "x" + std::to_string(a.h));
+        }
         std::vector<const wnd_t*> controls;
         leaves(*s->root, controls);
         for (const wnd_t* o : ui_desktop_wnd().children) {
@@ -405,12 +418,18 @@ TEST_P(LayoutFit, NoWindowLeavesTheScreenOrItsParentNorCoversASibling)
                           loc_leave();
                           return true;
                       }});
+    // The nearest dungeon the party is strong enough for (no warning to answer), else the nearest.
     stages.push_back({"dungeon", [] {
                           wsite_t* dgn = nullptr;
+                          const int32_t ecl = plyr_pty().avg_ecl();
+                          const auto better = [ecl](const wsite_t* s, const wsite_t* than) {
+                              if (than == nullptr || (s->level <= ecl) != (than->level <= ecl))
+                                  return than == nullptr || s->level <= ecl;
+                              return pt_sq_dist(plyr_wld_pty().cell(), {s->x, s->y}) <
+                                     pt_sq_dist(plyr_wld_pty().cell(), {than->x, than->y});
+                          };
                           for (wsite_t* s : sites_all())
-                              if (s && is_dgn_type(s->type) &&
-                                  (!dgn || pt_sq_dist(plyr_wld_pty().cell(), {s->x, s->y}) <
-                                               pt_sq_dist(plyr_wld_pty().cell(), {dgn->x, dgn->y})))
+                              if (s && is_dgn_type(s->type) && better(s, dgn))
                                   dgn = s;
                           if (dgn == nullptr)
                               return false;
