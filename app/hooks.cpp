@@ -116,6 +116,11 @@ void app_layout_hook()
         f();
         return;
     }
+    app_layout_default();
+}
+
+void app_layout_default()
+{
     pnl_col_x = 104;
     pnl_bottom = ui_screen_size().h - 64 - 8;
     const app_services_t& s = app_services();

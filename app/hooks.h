@@ -119,6 +119,9 @@ void app_msg_hook(const ui_msg_t& msg, wnd_t* wnd);
 void app_scene_hook(scene_t* old_scene, scene_t* new_scene);
 // Application layout hook: every frame.
 void app_layout_hook();
+// Application layout default: the frame's own services (panel places, the adventure's bars,
+// overlays and clock) that the layout hook runs when none is set.
+void app_layout_default();
 // Application clock hook: monthly.
 void app_clock_hook();
 // Application tick hook: every 0.1 s.

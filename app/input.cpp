@@ -62,8 +62,9 @@ void scripted_input_t::set_key(int32_t sdl_key, bool down)
 
 void scripted_input_t::on_msg(const ui_msg_t& m)
 {
+    // The messages carry logical points; the position is read as window pixels, as a real mouse's.
     if (ui_is_mouse_msg(m.code) || m.code == UI_LBTN_UP || m.code == UI_RBTN_UP || m.code == UI_MBTN_UP)
-        pos = ui_msg_point(m);
+        pos = logical_to_window(ui_msg_point(m));
     uint32_t bit = 0;
     switch (m.code) {
     case UI_LBTN_DOWN:
@@ -85,6 +86,17 @@ void scripted_input_t::on_msg(const ui_msg_t& m)
         buttons |= bit;
     else if (m.code >= UI_LBTN_UP && m.code <= UI_MBTN_UP)
         buttons &= ~bit;
+}
+
+pt_t logical_to_window(pt_t p)
+{
+    SDL_Renderer* r = sdl_renderer();
+    if (!r || !scr_scaled)
+        return p;
+    int x = p.x, y = p.y;
+    // Half a pixel in: mapped back, the point is the same logical pixel again.
+    SDL_RenderLogicalToWindow(r, float(p.x) + 0.5f, float(p.y) + 0.5f, &x, &y);
+    return {x, y};
 }
 
 pt_t window_to_logical(int x, int y)

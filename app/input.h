@@ -58,6 +58,8 @@ pt_t mouse_logical_pos();
 void mouse_state_scaled(int& x, int& y);
 // Window to logical: maps window pixels to logical screen coordinates.
 pt_t window_to_logical(int x, int y);
+// Logical to window: the window pixel that shows a logical point.
+pt_t logical_to_window(pt_t p);
 
 // Shift down: left or right Shift held.
 bool ui_shift_down();

@@ -4,10 +4,12 @@
 // foot bar's buttons open, the businesses dialog with the fixture's three businesses and its
 // options popup, a town with each of its tabs and each window its service column opens,
 // all clicked as a player clicks, then the field of the party's cell and the nearest dungeon.
+// The frame's own services run as in play, so the bars and overlays over the scenes show.
 // No shown window leaves the screen or its parent, no two shown siblings overlap unless one is
 // painted over the others on purpose, no list item's text runs out of its row, no window floating
-// over a scene (tracker, mini-map, the bars of businesses and followers) covers one of the scene's
-// controls, and a menu item's tooltip leaves the submenu it opens in view.
+// over a scene (tracker, mini-map, quest bar, hired followers) covers one of the scene's controls
+// unless it floats there by design (the businesses' bar and the town's bars of followers), and a
+// menu item's tooltip leaves the submenu it opens in view.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -25,7 +27,9 @@
 #include "app/run_loop.h"
 #include "app/scene.h"
 #include "business/bus_list.h"
+#include "business/bus_bar.h"
 #include "business/bus_ui_fixture.h"
+#include "gui/bar.h"
 #include "gui/btn.h"
 #include "gui/lv.h"
 #include "gui/tooltip.h"
@@ -36,12 +40,16 @@
 #include "menus/main_menu.h"
 #include "program/real_start.h"
 #include "scenes/adv_scene.h"
+#include "scenes/dgn_scene.h"
 #include "scenes/loc_scene.h"
 #include "scenes/town_scene.h"
 #include "scenes/wld_scene.h"
 #include "sheets/pc_mgr.h"
 #include "story/gen_quests.h"
+#include "story/npcs_bar.h"
+#include "units/party/u_pty.h"
 #include "support/layout_check.h"
+#include "world/adv_state.h"
 #include "world/sites.h"
 #include "world/wld_pty.h"
 #include "world/wld_pty_move.h"
@@ -60,13 +68,26 @@ class LayoutFit : public ::testing::TestWithParam<size_case_t> {};
 // The foot bar's buttons that open a window of their own.
 constexpr int32_t openers[] = {ab_sys, ab_cfg, ab_skls, ab_spls, ab_fmt, ab_qst, ab_goods, ab_bag, ab_log, ab_kit};
 
+// Bars that float over the town scene at the screen's edge by design, over whatever of the scene
+// lies there: the businesses' icon bar and the town's quest bar stand one after the other on the
+// panel column, their feet above the foot bar, and the followers' two bars for hire stand at the
+// right edge, as tall as their lists. Every other floating window (tracker, mini-map, hired
+// followers) must leave the scene's controls clear.
+bool floats_by_design(const wnd_t& w)
+{
+    const npcs_wnds_t& n = npcs_wnds();
+    return &w == bus_bar() || &w == n.town_prof || &w == n.town_other ||
+           layout_check::class_of(w).find("aqst_bar_t") != std::string::npos;
+}
+
 // Places the rules fix: the run and speed buttons stand in the header at a fixed share of the
 // screen's width, over the header's date; the town's tab bar is 1024 wide, its tabs filling its
 // left part, and the mini-map stands at the screen's right edge over the bar's empty end.
 // A submenu opens at its item's right edge, over the margin of the list that holds the item.
 bool layered(const wnd_t& w)
 {
-    return (w.id >= ab_run && w.id <= ab_spd0 + 4) || w.id == tb_tab_bar || dynamic_cast<const menu_lv_t*>(&w);
+    return (w.id >= ab_run && w.id <= ab_spd0 + 4) || w.id == tb_tab_bar || dynamic_cast<const menu_lv_t*>(&w) ||
+           floats_by_design(w);
 }
 
 // A scene's controls: the shown windows under its root that hold no shown window themselves.
@@ -154,6 +175,16 @@ TEST_P(LayoutFit, NoWindowLeavesTheScreenOrItsParentNorCoversASibling)
         }
         std::vector<std::string> found;
         layout_check::walk(*s->root, layered, found);
+        // A dungeon opens with the party's cell in the middle of the view between the bars.
+        if (dgn_scene_made() && s == &dgn_scene()) {
+            const map_vp_t& v = dgn_scene().view;
+            const rect_t c = v.cell_rect(loc_pt), a = adv_map_area(*s);
+            const int32_t dx = c.x + c.w / 2 - (a.x + a.w / 2), dy = c.y + c.h / 2 - (a.y + a.h / 2);
+            if (std::abs(dx) > v.tile / 2 || std::abs(dy) > v.tile / 2)
+                found.push_back("the party's cell " + std::to_string(c.x) + "," + std::to_string(c.y) +
+                                " is not in the middle of the view " + std::to_string(a.x) + "," +
+                                std::to_string(a.y) + " " + std::to_string(a.w) + "x" + std::to_string(a.h));
+        }
         std::vector<const wnd_t*> controls;
         leaves(*s->root, controls);
         for (const wnd_t* o : ui_desktop_wnd().children) {
@@ -162,7 +193,7 @@ TEST_P(LayoutFit, NoWindowLeavesTheScreenOrItsParentNorCoversASibling)
                 continue;
             layout_check::walk(*o, layered, found);
             for (const wnd_t* c : controls)
-                if (c != s->root && layout_check::overlap(*o, *c) && !layered(*c))
+                if (c != s->root && layout_check::overlap(*o, *c) && !layered(*c) && !floats_by_design(*o))
                     found.push_back("covers " + layout_check::name_of(*c) + ": " + layout_check::name_of(*o));
         }
         note(found, where);
@@ -347,7 +378,10 @@ TEST_P(LayoutFit, NoWindowLeavesTheScreenOrItsParentNorCoversASibling)
                           }});
     // The first quest the town offers, from the quest bar over the scene.
     stages.push_back({"town quest", [&click] {
-                          for (wnd_t* o : ui_desktop_wnd().children)
+                          std::vector<wnd_t*> tops = ui_desktop_wnd().children;
+                          if (adv_scene_t* s = adv_scene_now(); s != nullptr && s->root != nullptr)
+                              tops.insert(tops.end(), s->root->children.begin(), s->root->children.end());
+                          for (wnd_t* o : tops)
                               if (layout_check::visible(o) && layout_check::class_of(*o).find("aqst_bar_t") != std::string::npos)
                                   for (wnd_t* c : o->children)
                                       if (layout_check::visible(c) && c->id > 0) {
@@ -384,12 +418,18 @@ TEST_P(LayoutFit, NoWindowLeavesTheScreenOrItsParentNorCoversASibling)
                           loc_leave();
                           return true;
                       }});
+    // The nearest dungeon the party is strong enough for (no warning to answer), else the nearest.
     stages.push_back({"dungeon", [] {
                           wsite_t* dgn = nullptr;
+                          const int32_t ecl = plyr_pty().avg_ecl();
+                          const auto better = [ecl](const wsite_t* s, const wsite_t* than) {
+                              if (than == nullptr || (s->level <= ecl) != (than->level <= ecl))
+                                  return than == nullptr || s->level <= ecl;
+                              return pt_sq_dist(plyr_wld_pty().cell(), {s->x, s->y}) <
+                                     pt_sq_dist(plyr_wld_pty().cell(), {than->x, than->y});
+                          };
                           for (wsite_t* s : sites_all())
-                              if (s && is_dgn_type(s->type) &&
-                                  (!dgn || pt_sq_dist(plyr_wld_pty().cell(), {s->x, s->y}) <
-                                               pt_sq_dist(plyr_wld_pty().cell(), {dgn->x, dgn->y})))
+                              if (s && is_dgn_type(s->type) && better(s, dgn))
                                   dgn = s;
                           if (dgn == nullptr)
                               return false;
@@ -401,6 +441,8 @@ TEST_P(LayoutFit, NoWindowLeavesTheScreenOrItsParentNorCoversASibling)
     bool acting = false, in_act = false;
     int frames = 0;
     app_hooks().layout = [&] {
+        // The frame's own services first: the bars and overlays that float over the scenes.
+        app_layout_default();
         const int frame = ++frames;
         if (frame < 4 || frame > 12000) {
             if (frame > 12000)
