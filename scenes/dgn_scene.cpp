@@ -249,10 +249,17 @@ void dgn_scene_t::centre_on_party()
 
 void dgn_scene_t::keep_party_in_view()
 {
-    // Two tiles of margin: the rooms next to the party stay clickable.
+    // Two tiles of margin: the rooms next to the party stay clickable. The status marks hang below
+    // the header over the map, so the margin at the top counts from under them.
     const rect_t c = view.cell_rect(loc_pt);
     const int32_t m = 2 * view.tile;
-    const rect_t inner{view.scr.x + m, view.scr.y + m, view.view_w - 2 * m, view.view_h - 2 * m};
+    int32_t top = view.scr.y + m;
+    if (status_lbl != nullptr && status_lbl->shown()) {
+        const rect_t marks = status_lbl->rect();
+        top = std::max(top, marks.y + marks.h + m);
+    }
+    const int32_t bottom = view.scr.y + view.view_h - m;
+    const rect_t inner{view.scr.x + m, top, view.view_w - 2 * m, std::max(0, bottom - top)};
     if (!inner.contains({c.x, c.y}) || !inner.contains({c.x + c.w - 1, c.y + c.h - 1}))
         centre_on_party();
 }

@@ -104,6 +104,22 @@ TEST_P(DgnShow, ASeededLayer)
     const rect_t at = d.view.cell_rect(entry);
     EXPECT_NEAR(at.x, d.view.scr.x + d.view.view_w / 2, 32);
     EXPECT_NEAR(at.y, d.view.scr.y + d.view.view_h / 2, 32);
+    // A walk that brings the party up just under the status marks hanging below the header
+    // scrolls the view back, so the rooms next to it stay clickable below the marks.
+    {
+        ASSERT_NE(d.status_lbl, nullptr);
+        ASSERT_TRUE(d.status_lbl->shown());
+        const rect_t marks = d.status_lbl->rect();
+        const int32_t below = marks.y + marks.h;
+        loc_pt = {m.width() / 2, m.height() / 2};  // a cell the view can scroll to either way
+        d.centre_on_party();
+        d.view.scroll_y_to(d.view.scroll_y + (d.view.cell_rect(loc_pt).y - (below + d.view.tile)));
+        ASSERT_EQ(d.view.cell_rect(loc_pt).y, below + d.view.tile) << "the party is placed one tile under the marks";
+        d.keep_party_in_view();
+        EXPECT_GE(d.view.cell_rect(loc_pt).y, below + 2 * d.view.tile);
+        loc_pt = entry;
+        d.centre_on_party();
+    }
 
     // Show a room in each state, a found chest and an identified trap.
     int shown = 0;
