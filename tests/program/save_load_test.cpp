@@ -746,8 +746,8 @@ TEST(SaveLoadEdges, OddSlotsLoadAndLoseNothing)
 namespace save_load_program_test {
 
 // A generated world's slot with one file damaged, loaded: a file the world cannot be read without
-// refuses the slot with every file as it was; a world parties' file is kept aside and said, and the
-// slot plays on.
+// refuses the slot with every file as it was; a world parties' or the followers' file is kept aside
+// and said, and the slot plays on.
 TEST(SaveLoadEdges, GeneratedWorldFilesRefuseOrSetAside)
 {
     struct row_t {
@@ -766,6 +766,7 @@ TEST(SaveLoadEdges, GeneratedWorldFilesRefuseOrSetAside)
         {"a kind's parties emptied", "wlds/1_ptys_1.txt", [](std::string) { return std::string(); }, false},
         {"the parties' places cut", "wlds/1_ptys_d.txt", cut, false},
         {"the parties' counter cut", "wlds/1_ptys_i.txt", cut, false},
+        {"the followers cut", "npcs.txt", cut, false},
     };
     real_start_t start;
     const bool pause = wld_gen_pause_off;
@@ -806,7 +807,10 @@ TEST(SaveLoadEdges, GeneratedWorldFilesRefuseOrSetAside)
             started[i] = start_adventure(game, 1201 + int32_t(i), 0);
             close_box = false;
             at_menu[i] = game_mode == gm_main_menu;
-            told[i] = adv_log.view().find(u"1_ptys") != std::u16string_view::npos;
+            std::string stem = rows[i].file;
+            stem = stem.substr(stem.rfind('/') + 1);
+            stem = stem.substr(0, stem.find('.'));
+            told[i] = adv_log.view().find(str_from_utf8(stem.c_str()).view()) != std::u16string_view::npos;
             after[i] = slot_files(dirs[i]);
         } else {
             app_request_quit();
