@@ -141,10 +141,11 @@ fi
 sleep 0.5
 shot move
 
-# 3b. A walk-and-strike: a foe a walk and a melee blow away ("walk"), preferred for ten turns; a foe
-# in reach where the unit stands ("here") is taken only after six turns without one.
+# 3b. A walk-and-strike: a foe a walk and a melee blow away ("walk"); a foe in reach where the unit
+# stands ("here") is taken only after six turns without one. Up to 24 turns: foes that shoot from
+# afar may keep out of reach while the party closes in.
 hit=""
-for t in 1 2 3 4 5 6 7 8 9 10; do
+for t in $(seq 1 24); do
   next_turn || fail "no player turn came before a blow (the battle ended or the wait ran out)"
   who="$(turn_who)"
   tgt="$(last_turn | awk '/^strike / && $6=="walk" {print $4, $5, $8, $9; exit}')"
@@ -164,7 +165,7 @@ for t in 1 2 3 4 5 6 7 8 9 10; do
   shot attack
   break
 done
-[ -n "$hit" ] || fail "no foe to strike in ten turns"
+[ -n "$hit" ] || fail "no foe to strike in 24 turns"
 
 # 3c. An action-bar button that is no basic order (walk, blows, weapons, items, turn end, groups),
 # then a foe among its targets (else any unit it may target); a button that acts at once counts too.
