@@ -197,6 +197,10 @@ void file_fault_stop_at(int step)
 
 int file_fault_steps() { return atomic_file_cpp::fault_steps; }
 
+bool file_fault_step() { return atomic_file_cpp::step(); }
+
+bool file_fault_stopped() { return atomic_file_cpp::stopped(); }
+
 Str file_keep_aside(const Str& path) {
     const std::string from = path_native(path);
     for (int n = 1; n <= 999; ++n) {

@@ -96,6 +96,11 @@ bool file_set_finish(const Str& dir);
 void file_fault_stop_at(int step);
 // File fault steps: the steps counted since the seam was last set.
 int file_fault_steps();
+// File fault step: counts one step of a writer outside this layer (a folder copy's file, a
+// swap's rename); false when the seam stops there, and the writer then stops as a killed one.
+bool file_fault_step();
+// File fault stopped: the seam has stopped the file layer; a killed writer cleans nothing up.
+bool file_fault_stopped();
 
 // File copy aside: copies a damaged file to path + ".bad" (".bad.2" ... when those exist, so an
 // older kept file is never replaced), leaving the file itself to be read as far as it goes; the

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "base/txt.h"
+#include "base/atomic_file.h"
 #include "base/utf.h"
 #include "platform/fs.h"
 
@@ -340,6 +341,7 @@ bool dir_copy(const Str& from, const Str& to, int32_t flags) {
             if (!(flags & 0x1) || e.is_link || (e.dev == dst_dev && e.ino == dst_ino)) continue;
             if (!dir_copy(str_from_utf8((src + e.name).c_str()), str_from_utf8((dst + e.name).c_str()), flags)) return false;
         } else if (flags & 0x2) {
+            if (!file_fault_step()) return false;
             plat::fs_make_normal(dst + e.name);
             if (!plat::fs_copy_file(src + e.name, dst + e.name, (flags & 0x8) == 0)) return false;
         }
@@ -348,6 +350,8 @@ bool dir_copy(const Str& from, const Str& to, int32_t flags) {
 }
 
 void dir_remove(const Str& folder, int32_t flags) {
+    // A writer stopped by the test seam is a killed one: it removes nothing after the stop.
+    if (file_fault_stopped()) return;
     plat::fs_remove_tree(path_native(folder), (flags & 0x1) != 0, (flags & 0x2) != 0, (flags & 0x4) != 0);
 }
 

@@ -79,6 +79,9 @@ std::optional<std::vector<int32_t>> numbered_folders(const Str& folder, std::str
 Str swap_new(const Str& slot) { return str_cat_wcs(slot, u".new"); }
 Str swap_old(const Str& slot) { return str_cat_wcs(slot, u".old"); }
 
+// Swap rename: one step of a swap; the test seam can stop the copy here as a kill would.
+bool swap_rename(const Str& from, const Str& to) { return file_fault_step() && plat::fs_rename(path_native(from), path_native(to)); }
+
 // The last-used pair of the current world kind.
 int32_t& last_game() { return adv2_mode == 1 ? last_adv2 : last_adv; }
 int32_t& last_slot() { return adv2_mode == 1 ? last_adv2_sub : last_adv_sub; }
@@ -213,17 +216,17 @@ bool copy_save_slot(int32_t game, int32_t from_slot, int32_t to_slot)
         return false;
     }
     const bool had = is_dir(to);
-    if (had && !plat::fs_rename(path_native(to), path_native(old))) {
+    if (had && !save_tree::swap_rename(to, old)) {
         dir_remove(fresh, 0x1 | 0x2 | 0x4);
         return false;
     }
-    if (!plat::fs_rename(path_native(fresh), path_native(to))) {
+    if (!save_tree::swap_rename(fresh, to)) {
         if (had)
-            plat::fs_rename(path_native(old), path_native(to));
+            save_tree::swap_rename(old, to);
         dir_remove(fresh, 0x1 | 0x2 | 0x4);
         return false;
     }
-    if (had)
+    if (had && file_fault_step())
         dir_remove(old, 0x1 | 0x2 | 0x4);
     return true;
 }

@@ -4,16 +4,28 @@
 # start is saved by F5 (save A), the party journeys a few cells and F5 saves again (save B); the
 # automatic slot then holds A and the player's slot 1001 holds B.
 # - "F5": slot 1001 (B) continued from the main menu, F5 (which copies 1001 into the automatic slot,
-#   then writes the save there), killed; the automatic slot must hold A or the new save whole.
+#   then writes the save there), killed; the automatic slot must hold A, B or the new save whole.
 # - "slot save": the automatic slot (A) continued, Ctrl+S, the 1001 row saved over, killed; slot
-#   1001 must hold B or the new save whole.
-# The new save of each kind is the one an undisturbed save of that kind writes.
-# The moments run from the key (or the click) to the end of an undisturbed save of the same kind,
-# timed first. After each kill the program starts again (which puts a stopped save right), every
-# file of the slot is compared with both saves (the view point of "main.txt" aside), and the slot
-# is continued from the main menu. Each case prints one line: the moment, which save the slot
-# holds (A, B or a mix, with the files that differ from both), and whether it loaded.
-# Exit 0 only when every slot afterwards loads whole (old or new) and the other slot is untouched.
+#   1001 must hold B, A or the new save whole.
+# Before each save the clock runs for a moment (key 1, then space), so the new save differs from
+# the slot it was loaded from; the reference new save of each kind is an undisturbed save made the
+# same way. A watcher polls the game folder for the copy's "<slot>.new" folder (the first file step
+# of the save) and kills at a moment after it appears: the moments are spread over the measured
+# length of an undisturbed save, from that folder to the end of the set's write (its temporary
+# files and mark gone), and a little beyond, so they fall inside the copy,
+# the swap and the writing of the set. After each kill the program starts again (which puts a
+# stopped save right), every file of the slot is compared (the view point of "main.txt" aside),
+# and the slot is continued from the main menu. Each case prints one line: the moment, whether
+# the kill left the save's leftovers (so it landed inside the write), and what the slot holds:
+# - "old": the slot as it was before the save;
+# - "copy": the slot the save copied from, as loaded (a kill after the swap, before the set's
+#   mark: F5 and a slot save copy, then write, and the copy is a whole save);
+# - "new": the reference save's file names; each file it changed from its source differs from
+#   both the source's and the old slot's (the clock ran for a moment of its own), every other
+#   file equals the reference's;
+# - "MIX": anything else (some of the changed files new and some not, or files missing).
+# Exit 0 only when every slot afterwards is old, copy or new whole, loads, and the other slot is
+# untouched.
 # Usage: tools/adv_save_kill.sh; BUILD_DIR (default build), OUT_DIR (default: a new folder, printed),
 # KINDS (default "f5 slot"), FROM (the first moment, 0 to 19), REUSE (the saves of an earlier run).
 set -u
@@ -86,12 +98,10 @@ continue_slot() {
 }
 
 # 1. Save A, a journey, save B (with REUSE=1, the saves and timings an earlier run left in OUT_DIR).
-if [ -n "${REUSE:-}" ] && [ -f "$OUT_DIR/timings" ]; then
-  . "$OUT_DIR/timings"
+if [ -n "${REUSE:-}" ] && [ -d "$OUT_DIR/pristine" ]; then
   rm -rf "$PROG/saves"
   cp -r "$OUT_DIR/pristine" "$PROG/saves"
-  echo "the saves and timings of an earlier run in $OUT_DIR"
-  REUSED=1
+  echo "the saves of an earlier run in $OUT_DIR"
 else
 start_game make
 wait_for '^menu button Adventure ' || fail "no main menu"
@@ -175,42 +185,105 @@ prepare() {
   continue_slot
 }
 
+# Lets the clock run for a moment and stops it, so the save to come differs from the loaded slot.
+run_clock() {
+  xdotool key 1
+  sleep 1.5
+  xdotool key space
+  sleep 0.5
+}
+# The watcher: waits for the folder $2 (the copy's ".new"), then after $3 microseconds kills $1
+# ("kill") or ("time") prints the microseconds
+# from the folder to the end of the set's write; its last argument is a file it makes once it watches. Polls without
+# sleeping: the save's file steps take microseconds.
+cat >"$OUT_DIR/watch.py" <<'EOF'
+import os, signal, sys, time
+pid, folder, delay, mode = int(sys.argv[1]), sys.argv[2], int(sys.argv[3]), sys.argv[4]
+end = time.monotonic() + 20
+# Ready: the save may start only now, or its copy could be over before the first look.
+open(sys.argv[-1], "w").close()
+while not os.path.isdir(folder):
+    if time.monotonic() > end:
+        print("none"); sys.exit(1)
+t0 = time.monotonic_ns()
+if mode == "kill":
+    while time.monotonic_ns() - t0 < delay * 1000:
+        pass
+    os.kill(pid, signal.SIGKILL)
+    print((time.monotonic_ns() - t0) // 1000)
+    sys.exit(0)
+# The end of the write: the set's temporary files or its mark were seen in the slot, and are gone.
+slot = folder[:-len(".new")]
+seen = False
+while True:
+    try:
+        names = os.listdir(slot)
+    except OSError:
+        names = []
+    busy = any(n.endswith(".tmp") or n == "files.commit" for n in names)
+    if busy:
+        seen = True
+    elif seen and not os.path.isdir(folder) and not os.path.isdir(slot + ".old"):
+        break
+    if time.monotonic() > end:
+        print("none"); sys.exit(1)
+print((time.monotonic_ns() - t0) // 1000)
+EOF
+
+watch_ready() {
+  i=0
+  while [ ! -e "$OUT_DIR/ready" ] && [ "$i" -lt 100 ]; do sleep 0.05; i=$((i + 1)); done
+}
+
 # 2. The length of an undisturbed save of each kind.
-if [ -z "${REUSED:-}" ]; then
 : >"$OUT_DIR/timings"
 for kind in ${KINDS:-f5 slot}; do
   prepare "$kind" "time-$kind" || fail "the $kind slot did not load"
+  run_clock
   states=$(grep -c '^state ' "$LOG")
-  t0=$(now_ms)
+  if [ "$kind" = f5 ]; then t=auto_save; else t=save_1001; fi
+  rm -f "$OUT_DIR/ready"
+  python3 "$OUT_DIR/watch.py" "$GPID" "$GAME/$t.new" 0 time "$OUT_DIR/ready" >"$OUT_DIR/len-$kind" &
+  WPID=$!
+  watch_ready
   begin_save "$kind" || fail "no save dialog"
   wait_for '^state ' "$states" || fail "no state line after the $kind save"
-  t1=$(now_ms)
+  wait "$WPID" || fail "the watcher saw no copy folder of the $kind save"
+  us=$(cat "$OUT_DIR/len-$kind")
   stop_game
   # The new save of this kind, as an undisturbed save writes it.
-  if [ "$kind" = f5 ]; then t=auto_save; else t=save_1001; fi
   rm -rf "$OUT_DIR/new-$kind"
   cp -r "$GAME/$t" "$OUT_DIR/new-$kind"
-  eval "LEN_$kind=$((t1 - t0))"
-  echo "LEN_$kind=$((t1 - t0))" >>"$OUT_DIR/timings"
-  echo "an undisturbed $kind save takes $((t1 - t0)) ms from its key to its state line"
+  cmp -s "$OUT_DIR/new-$kind/main.txt" "$OUT_DIR/pristine/profile_1/adventure_1/$([ "$kind" = f5 ] && echo save_1001 || echo auto_save)/main.txt" &&
+    fail "the clock did not run before the $kind save: the new save equals its source"
+  eval "LEN_$kind=$us"
+  echo "LEN_$kind=$us" >>"$OUT_DIR/timings"
+  echo "an undisturbed $kind save takes $us us from its copy folder to the end of its set's write"
 done
-fi
 
 fails=0
+n_old=0; n_copy=0; n_new=0; n_mix=0; n_inside=0
 for kind in ${KINDS:-f5 slot}; do
   if [ "$kind" = f5 ]; then target=auto_save; other=save_1001; len=$LEN_f5
   else target=save_1001; other=auto_save; len=$LEN_slot; fi
   old="pristine/profile_1/adventure_1/$target"
+  src="pristine/profile_1/adventure_1/$other"
   new="new-$kind"
   for k in $(seq "${FROM:-0}" 19); do
-    at=$((len * k / 19))
+    at=$((len * k / 17))
     prepare "$kind" "$kind-$k" || { echo "$kind $k: FAIL the slot did not load before the kill"; fails=$((fails + 1)); continue; }
+    run_clock
+    rm -f "$OUT_DIR/ready"
+    python3 "$OUT_DIR/watch.py" "$GPID" "$GAME/$target.new" "$at" kill "$OUT_DIR/ready" >"$OUT_DIR/at-$kind-$k" &
+    WPID=$!
+    watch_ready
     begin_save "$kind" || true
-    # The moment counts from the key (the slot save's click); the dialog's own steps come first.
-    python3 -c "import time; time.sleep($at / 1000.0)"
-    kill -9 "$GPID" 2>/dev/null
+    wait "$WPID" || kill -9 "$GPID" 2>/dev/null
     wait "$GPID" 2>/dev/null
     GPID=""
+    # Leftovers of a save under way: a swap folder, the set's mark or a temporary file.
+    inside=no
+    if [ -n "$(find "$GAME" -maxdepth 1 \( -name '*.new' -o -name '*.old' \) 2>/dev/null)$(find "$GAME/$target" \( -name files.commit -o -name '*.tmp' \) 2>/dev/null)" ]; then inside=yes; fi
     left="$(ls "$GAME" | tr '\n' ' ')"
     # The program again with the target slot as the last used: a stopped save is put right at the
     # start, then the slot is continued; its files are compared afterwards (a whole slot loads
@@ -219,9 +292,10 @@ for kind in ${KINDS:-f5 slot}; do
     start_game "$kind-$k-after"
     if continue_slot; then loaded=loaded; else loaded="NOT LOADED"; fi
     stop_game
-    holds="$(python3 - "$GAME/$target" "$OUT_DIR/$old" "$OUT_DIR/$new" "$GAME/$other" "$OUT_DIR/pristine/profile_1/adventure_1/$other" <<'EOF'
+    holds="$(python3 - "$GAME/$target" "$OUT_DIR/$old" "$OUT_DIR/$new" "$GAME/$other" "$OUT_DIR/$src" <<'EOF'
 import os, sys
 slot, old, new, other, other_was = sys.argv[1:6]
+src = other_was
 def files(root):
     out = {}
     if not os.path.isdir(root):
@@ -234,30 +308,34 @@ def files(root):
                 b = b"".join(l for l in b.splitlines(True) if not l.startswith(b"vp="))
             out[os.path.relpath(p, root)] = b
     return out
-s, o, n = files(slot), files(old), files(new)
-is_old = s == o
-is_new = s == n
-if is_old and is_new:
-    what = "old=new"
-elif is_old:
+s, o, n, c = files(slot), files(old), files(new), files(src)
+# The files a save changes: those the reference new save holds other than its source.
+changed = sorted(k for k in set(n) | set(c) if n.get(k) != c.get(k))
+if s == o:
     what = "old"
-elif is_new:
+elif s == c:
+    what = "copy"
+elif set(s) == set(n) and all(s[k] != c.get(k) and s[k] != o.get(k) for k in changed) and all(s[k] == n[k] for k in s if k not in changed):
     what = "new"
 else:
     keys = sorted(set(s) | set(o) | set(n))
     not_old = [k for k in keys if s.get(k) != o.get(k)]
-    not_new = [k for k in keys if s.get(k) != n.get(k)]
-    what = "MIX (not the old in %s; not the new in %s)" % (" ".join(not_old[:4]), " ".join(not_new[:4]))
+    stale = [k for k in changed if s.get(k) in (c.get(k), o.get(k))]
+    odd = sorted(set(s) ^ set(n))
+    what = "MIX (not the old in %s; not yet new: %s; names unlike the new: %s)" % (" ".join(not_old[:4]), " ".join(stale[:4]), " ".join(odd[:4]))
 print(what + ("" if files(other) == files(other_was) else " OTHER-CHANGED"))
 EOF
 )"
     verdict=ok
-    case "$holds" in old|new|old=new) ;; *) verdict=FAIL ;; esac
+    case "$holds" in old|copy|new) ;; *) verdict=FAIL ;; esac
+    case "$holds" in old|copy|new) eval "n_$holds=\$((n_$holds + 1))" ;; *) n_mix=$((n_mix + 1)) ;; esac
+    [ "$inside" = yes ] && n_inside=$((n_inside + 1))
     [ "$loaded" = loaded ] || verdict=FAIL
     [ "$k" = 10 ] && [ "$kind" = f5 ] && echo "  (the game folder right after the kill: $left)"
-    echo "$kind $k: $verdict killed at $at ms; $target holds the $holds save; $loaded"
+    echo "$kind $k: $verdict killed $(cat "$OUT_DIR/at-$kind-$k") us after the copy folder (aimed $at); inside the write: $inside; $target holds the $holds save; $loaded"
     [ "$verdict" = ok ] || fails=$((fails + 1))
   done
 done
+echo "kills inside the write: $n_inside; slots old: $n_old, copy: $n_copy, new: $n_new, mixed: $n_mix"
 echo "$fails case(s) failed"
 [ "$fails" -eq 0 ]

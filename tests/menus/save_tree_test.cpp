@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "base/atomic_file.h"
 #include "base/utf.h"
 #include "menus/save_tree.h"
 #include "save_state_guard.h"
@@ -184,6 +186,54 @@ TEST_F(SaveTreeTest, SlotCopyStoppedAnywhereLeavesAWholeSlot)
     EXPECT_EQ(prog.read(game(3) + "save_1001/main.txt"), "auto");
     EXPECT_FALSE(exists(game(3) + "save_1001.new"));
     EXPECT_FALSE(exists(game(3) + "save_1001.old"));
+}
+
+TEST_F(SaveTreeTest, ARealSlotCopyStoppedAtEachStepLeavesTheOldTargetOrTheWholeCopy)
+{
+    // F5's copy of a user slot over the automatic slot, stopped at each file step as a kill would
+    // stop it, then tidied as a start does: the automatic slot is its old self or the whole copy.
+    using files_t = std::map<std::string, std::string>;
+    const files_t old_files = {{"ver.txt", "48"}, {"main.txt", "old main"}, {"my_pty.txt", "old party"}, {"wlds/1_info.txt", "old world"}};
+    const files_t new_files = {{"ver.txt", "49"}, {"main.txt", "new main"}, {"my_pty.txt", "new party"}, {"locs/1_2.txt", "new place"}, {"locs/3_4.txt", "new place 2"}};
+    const auto slot_files = [&](const std::string& slot) {
+        files_t out;
+        const fs::path dir = prog.path() / (game(2) + slot);
+        if (fs::is_directory(dir))
+            for (const auto& e : fs::recursive_directory_iterator(dir))
+                if (e.is_regular_file())
+                    out[fs::relative(e.path(), dir).generic_string()] = prog.read(game(2) + slot + "/" + fs::relative(e.path(), dir).generic_string());
+        return out;
+    };
+    int olds = 0, news = 0, last = 0;
+    for (int step = 1; step < 100 && !last; ++step) {
+        SCOPED_TRACE("stopped at step " + std::to_string(step));
+        fs::remove_all(prog.path() / "saves");
+        for (const auto& [name, bytes] : old_files)
+            prog.write(game(2) + "auto_save/" + name, bytes);
+        for (const auto& [name, bytes] : new_files)
+            prog.write(game(2) + "save_1001/" + name, bytes);
+        file_fault_stop_at(step);
+        copy_save_slot(2, 1001, 1);
+        if (file_fault_steps() < step)
+            last = step;  // the copy finished before this step: the seam never stopped it
+        file_fault_stop_at(0);
+        saves_tidy();
+        const files_t now = slot_files("auto_save");
+        if (now == old_files)
+            ++olds;
+        else if (now == new_files)
+            ++news;
+        else
+            ADD_FAILURE() << "the automatic slot holds " << now.size() << " file(s), neither the old save nor the copy";
+        EXPECT_EQ(slot_files("save_1001"), new_files) << "the source changed";
+        EXPECT_FALSE(exists(game(2) + "auto_save.new"));
+        EXPECT_FALSE(exists(game(2) + "auto_save.old"));
+        EXPECT_EQ(list_game_slots(2), (std::vector<int32_t>{1, 1001}));
+    }
+    EXPECT_GT(last, 0) << "the copy never finished";
+    // Stops fell on both sides of the swap: each file copied, the two renames, the removal.
+    EXPECT_GE(olds, static_cast<int>(new_files.size()) + 1);
+    EXPECT_GE(news, 1);
 }
 
 TEST_F(SaveTreeTest, CopySlotReplacesTheTargetAndNeverEmptiesItsOwnSource)
