@@ -113,7 +113,10 @@ shown_rooms() {
 aim() {
   { last_view | sed 's/^/view /'; last_party | sed 's/^/party /'; shown_rooms; } |
     awk -v mode="$1" -v skip=" ${2:-} " -v only="${3:-}" "$BIT"'
-    function seen(i) { return sx[i] > L + 8 && sx[i] < R - 8 && sy[i] > T + 8 && sy[i] < B - 8 }
+    # The mini-map and the quest tracker float over the top right corner of the view (about 265 x 250
+    # window pixels): a room under them is not clickable there.
+    function seen(i) { return sx[i] > L + 8 && sx[i] < R - 8 && sy[i] > T + 8 && sy[i] < B - 8 &&
+                              !(sx[i] > R - 265 && sy[i] < T + 250) }
     function d2(i, x, y) { return (cx[i] - x) ^ 2 + (cy[i] - y) ^ 2 }
     # On the screen: a glimpsed room shows away from its anchor cell.
     function s2(i, j) { return (sx[i] - sx[j]) ^ 2 + (sy[i] - sy[j]) ^ 2 }
@@ -124,11 +127,13 @@ aim() {
       t = 0
       for (pass = 1; pass <= 3 && t == 0; pass++)
         for (i = 1; i <= n; i++) {
-          if (cx[i] == px && cy[i] == py) continue
+          # A room left out (its clicks left the party where it was) is no target either: aimed
+          # at, the walk would only wander between the shown rooms nearest to it.
+          if (cx[i] == px && cy[i] == py || index(skip, " " id[i] " ") > 0) continue
           if (mode == "entry") ok = pass == 1 && bit(k[i], 8)
           else if (pass == 1) ok = bit(k[i], 128) && !bit(s[i], 64)
           else if (pass == 2) ok = bit(k[i], 2) && !bit(s[i], 4)
-          else ok = !bit(s[i], 4) && index(skip, " " id[i] " ") == 0
+          else ok = !bit(s[i], 4)
           if (ok && (t == 0 || d2(i, px, py) < d2(t, px, py))) t = i
         }
       if (t == 0) exit
