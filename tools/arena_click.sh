@@ -116,7 +116,13 @@ pass_turn() {
   [ -n "$c" ] || c="$(self_at)"
   m=$(mark)
   click_at $c
-  wait_after "^order $1 " "$m" 20 || fail "no order of $1 after a click on its turn"
+  if ! wait_after "^order $1 " "$m" 20; then
+    # A tutorial that opened late took the click: closed by the wait, the cell is clicked again.
+    tail -n +"$((m + 1))" "$LOG" | grep -q '^dialog Tutorial ' || fail "no order of $1 after a click on its turn"
+    m=$(mark)
+    click_at $c
+    wait_after "^order $1 " "$m" 20 || fail "no order of $1 after a second click on its turn"
+  fi
 }
 
 # 3a. The first turn: a walk toward the nearest foe when that cell is on the visible map (the panels
