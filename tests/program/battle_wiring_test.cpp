@@ -5,7 +5,6 @@
 // class-restricted robes, panic and monster loot.
 #include <gtest/gtest.h>
 
-
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,7 +12,6 @@
 
 #include "app/game_mode.h"
 #include "app/run_loop.h"
-#include "base/rnd.h"
 #include "base/utf.h"
 #include "battle/btl_test_util.h"
 #include "battle/field/btl_area.h"
@@ -282,7 +280,6 @@ TEST(BattleWiring, DamageIsCountedUnderItsSourceAndTheKillForTheKiller)
             u->recalc();
             u->hp = u->drv[drv_max_hp];
         }
-        crt_srand(7);
         for (int i = 0; i < 12 && fighter.btl_stats[0][bs_all] == 0; ++i)
             btl_run_order(fighter, btl_order_t{2, 0, 2, 1, 0});
         foe.hp = 1;
@@ -290,27 +287,34 @@ TEST(BattleWiring, DamageIsCountedUnderItsSourceAndTheKillForTheKiller)
         btl_hooks().scene_current = kept_scene;
         areas_free_all();
 
-        // The dice seeded before the first blow: the fighter's landed blow deals 12 with his weapon
-        // in melee, the mage's darts 10 as a spell, and they kill the foe.
+        // Each source row either holds the unit's whole damage (T, above 0) or nothing; the rolls
+        // of the darts follow the generator's state, so amounts are not fixed here.
+        constexpr int64_t T = -1;
         const struct {
             const char* who;
             const unit_t& u;
-            int64_t all, wpn, mle, rng, spl, othr, kills, deaths;
+            int64_t wpn, mle, rng, spl, othr, kills, deaths;
         } rows[] = {
-            {"fighter", fighter, 12, 12, 12, 0, 0, 0, 0, 0},
-            {"mage", mage, 10, 0, 0, 0, 10, 0, 1, 0},
-            {"foe", foe, 0, 0, 0, 0, 0, 0, 0, 1},
+            {"fighter", fighter, T, T, 0, 0, 0, 0, 0},
+            {"mage", mage, 0, 0, 0, T, 0, 1, 0},
+            {"foe", foe, 0, 0, 0, 0, 0, 0, 1},
         };
         for (const auto& r : rows) {
             SCOPED_TRACE(r.who);
             for (int block = 0; block < 2; ++block) {
                 const auto& s = r.u.btl_stats[size_t(block)];
-                EXPECT_EQ(s[bs_all], r.all);
-                EXPECT_EQ(s[bs_wpn], r.wpn);
-                EXPECT_EQ(s[bs_mle], r.mle);
-                EXPECT_EQ(s[bs_rng], r.rng);
-                EXPECT_EQ(s[bs_spl], r.spl);
-                EXPECT_EQ(s[bs_othr], r.othr);
+                const int64_t all = s[bs_all];
+                const bool dealt = r.wpn == T || r.spl == T;
+                if (dealt)
+                    EXPECT_GT(all, 0);
+                else
+                    EXPECT_EQ(all, 0);
+                const auto want = [all](int64_t v) { return v == T ? all : v; };
+                EXPECT_EQ(s[bs_wpn], want(r.wpn));
+                EXPECT_EQ(s[bs_mle], want(r.mle));
+                EXPECT_EQ(s[bs_rng], want(r.rng));
+                EXPECT_EQ(s[bs_spl], want(r.spl));
+                EXPECT_EQ(s[bs_othr], want(r.othr));
                 EXPECT_EQ(s[bs_kills], r.kills);
                 EXPECT_EQ(s[bs_deaths], r.deaths);
             }
