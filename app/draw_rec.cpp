@@ -100,6 +100,38 @@ op_t make_op(op_kind k, uint32_t colour)
     return o;
 }
 
+// Software: the renderer draws on the processor (its presents and scaled copies cost processor time).
+bool software(SDL_Renderer* r)
+{
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+// Keeps the screen: the renderer presents from a window surface that holds what it showed last
+// (the software renderer on a window), so a frame may go over it in parts. Other renderers may
+// hand back any buffer after a present.
+bool keeps_screen(SDL_Renderer* r) { return software(r) && SDL_RenderGetWindow(r) != nullptr; }
+
+// A texture's modulation and blend mode: read before a copy that sets its own, put back after.
+struct tex_mods_t {
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+};
+tex_mods_t tex_mods(SDL_Texture* t)
+{
+    tex_mods_t m;
+    SDL_GetTextureColorMod(t, &m.r, &m.g, &m.b);
+    SDL_GetTextureAlphaMod(t, &m.a);
+    SDL_GetTextureBlendMode(t, &m.blend);
+    return m;
+}
+void set_tex_mods(SDL_Texture* t, const tex_mods_t& m)
+{
+    SDL_SetTextureColorMod(t, m.r, m.g, m.b);
+    SDL_SetTextureAlphaMod(t, m.a);
+    SDL_SetTextureBlendMode(t, m.blend);
+}
+
 // Pre-scaled copies. The software renderer scales a copy that reaches past the edges of its target
 // into a scratch picture of the whole destination first, however little of it shows: the fixed
 // world's fog, one pixel per cell stretched over the whole map, cost a 32 MB scratch picture and
@@ -186,19 +218,11 @@ bool scale_into(SDL_Renderer* r, const op_t& o, entry_t& e, const SDL_Rect& vis)
     SDL_RenderClear(r);
     SDL_SetRenderDrawColor(r, dr, dg, db, da);
     // The texture's own pixels, unblended and unmodulated: the op's blending comes when it is drawn.
-    Uint8 kr = 255, kg = 255, kb = 255, ka = 255;
-    SDL_BlendMode kblend = SDL_BLENDMODE_BLEND;
-    SDL_GetTextureColorMod(o.tex, &kr, &kg, &kb);
-    SDL_GetTextureAlphaMod(o.tex, &ka);
-    SDL_GetTextureBlendMode(o.tex, &kblend);
-    SDL_SetTextureColorMod(o.tex, 255, 255, 255);
-    SDL_SetTextureAlphaMod(o.tex, 255);
-    SDL_SetTextureBlendMode(o.tex, SDL_BLENDMODE_NONE);
+    const tex_mods_t kept = tex_mods(o.tex);
+    set_tex_mods(o.tex, {255, 255, 255, 255, SDL_BLENDMODE_NONE});
     const SDL_Rect at{e.dst.x - vis.x, e.dst.y - vis.y, e.dst.w, e.dst.h};
     SDL_RenderCopy(r, o.tex, &e.src, &at);
-    SDL_SetTextureColorMod(o.tex, kr, kg, kb);
-    SDL_SetTextureAlphaMod(o.tex, ka);
-    SDL_SetTextureBlendMode(o.tex, kblend);
+    set_tex_mods(o.tex, kept);
     SDL_SetRenderTarget(r, rec.canvas);
     e.serial = rec.tex_serial;
     ++rec.counts.prescaled;
@@ -232,8 +256,7 @@ SDL_Texture* get(SDL_Renderer* r, const op_t& o, const SDL_Rect* damage, SDL_Rec
     const bool keep = large(dst);
     if (!cut && !keep)
         return nullptr;
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(r, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE))
+    if (!software(r))
         return nullptr;
     const uint64_t now = rec.counts.presented;
     // Entries not asked for lately go (a part drawn again away from a copy does not ask for it);
@@ -327,14 +350,8 @@ void send(size_t from, const SDL_Rect* damage = nullptr)
         case op_kind::copy: {
             // The texture's modulation now may differ from the one it was kept with: put it back.
             SDL_Texture* t = pre ? pre : o.tex;
-            Uint8 kr = 255, kg = 255, kb = 255, ka = 255;
-            SDL_BlendMode kblend = SDL_BLENDMODE_BLEND;
-            SDL_GetTextureColorMod(t, &kr, &kg, &kb);
-            SDL_GetTextureAlphaMod(t, &ka);
-            SDL_GetTextureBlendMode(t, &kblend);
-            SDL_SetTextureColorMod(t, cr, cg, cb);
-            SDL_SetTextureAlphaMod(t, ca);
-            SDL_SetTextureBlendMode(t, SDL_BlendMode(o.v[v_blend]));
+            const tex_mods_t kept = tex_mods(t);
+            set_tex_mods(t, {cr, cg, cb, ca, SDL_BlendMode(o.v[v_blend])});
             if (pre) {
                 // The scaled pixels of the visible part, copied one to one.
                 const SDL_Rect whole{0, 0, vis.w, vis.h};
@@ -346,9 +363,7 @@ void send(size_t from, const SDL_Rect* damage = nullptr)
                 SDL_RenderCopyEx(r, o.tex, f & f_src ? &s : nullptr, f & f_dst ? &d : nullptr, o.angle,
                                  f & f_centre ? &ctr : nullptr, SDL_RendererFlip(o.v[v_flip]));
             }
-            SDL_SetTextureColorMod(t, kr, kg, kb);
-            SDL_SetTextureAlphaMod(t, ka);
-            SDL_SetTextureBlendMode(t, kblend);
+            set_tex_mods(t, kept);
             break;
         }
         case op_kind::fill:
@@ -475,11 +490,9 @@ bool damage_of(std::vector<SDL_Rect>& out)
 // where another format first went through two whole-screen scratch pictures on every present.
 Uint32 canvas_format(SDL_Renderer* r)
 {
-    SDL_RendererInfo info{};
-    SDL_Window* w = SDL_RenderGetWindow(r);
-    if (w == nullptr || SDL_GetRendererInfo(r, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE))
+    if (!keeps_screen(r))
         return SDL_PIXELFORMAT_ARGB8888;
-    const Uint32 f = SDL_GetWindowPixelFormat(w);
+    const Uint32 f = SDL_GetWindowPixelFormat(SDL_RenderGetWindow(r));
     const bool rgb32 = f == SDL_PIXELFORMAT_RGB888 || f == SDL_PIXELFORMAT_BGR888 || f == SDL_PIXELFORMAT_ARGB8888 ||
                        f == SDL_PIXELFORMAT_ABGR8888 || f == SDL_PIXELFORMAT_RGBA8888 || f == SDL_PIXELFORMAT_BGRA8888;
     return rgb32 ? f : SDL_PIXELFORMAT_ARGB8888;
@@ -511,16 +524,6 @@ bool canvas_ready(SDL_Renderer* r)
             SDL_SetTextureBlendMode(rec.canvas, SDL_BLENDMODE_NONE);
     }
     return rec.canvas != nullptr;
-}
-
-// Keeps the screen: the renderer presents from a window surface that holds what it showed last
-// (the software renderer), so a frame may go over it in parts. Other renderers may hand back any
-// buffer after a present.
-bool keeps_screen(SDL_Renderer* r)
-{
-    SDL_RendererInfo info{};
-    return SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0 &&
-           SDL_RenderGetWindow(r) != nullptr;
 }
 
 // Present on the canvas: the frame is drawn into the canvas, only in its damaged parts when the
@@ -661,15 +664,11 @@ void rec_copy(SDL_Texture* t, const SDL_Rect* src, const SDL_Rect* dst, double a
         SDL_RenderCopyEx(r, t, src, dst, angle, centre, flip);
         return;
     }
-    Uint8 cr = 255, cg = 255, cb = 255, ca = 255;
-    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
-    SDL_GetTextureColorMod(t, &cr, &cg, &cb);
-    SDL_GetTextureAlphaMod(t, &ca);
-    SDL_GetTextureBlendMode(t, &blend);
-    op_t o = make_op(op_kind::copy, pack({cr, cg, cb, ca}));
+    const tex_mods_t m = tex_mods(t);
+    op_t o = make_op(op_kind::copy, pack({m.r, m.g, m.b, m.a}));
     o.tex = t;
     o.angle = angle;
-    o.v[v_blend] = int32_t(blend);
+    o.v[v_blend] = int32_t(m.blend);
     o.v[v_flip] = int32_t(flip);
     if (src) {
         o.v[v_flags] |= f_src;

@@ -310,7 +310,7 @@ slot_check_t slot_check(const Str& folder, bool gen)
                 const Str path = file(folder, part);
                 if (const bytes_t b = file_read_all(path)) {
                     const Str why = slot_text_problem(view(b));
-                    add(out.other, path, why.empty() ? wld_ptys_rows_problem(view(b), part[12] == u'd') : why);
+                    add(out.other, path, why.empty() ? wld_ptys_rows_problem(path, part[12] == u'd') : why);
                 }
             }
             const Str info = file(folder, u"wlds/1_ptys_i.txt");

@@ -180,7 +180,7 @@ bool wld_ptys_load(const Str& folder);
 // World parties rows problem: why a generated world's file of parties by kind (or of their
 // places, `places`) is no whole file of its writer ("" when it is): every row after the column
 // line scans whole, as its reader would otherwise drop that party without a word.
-Str wld_ptys_rows_problem(std::string_view bytes, bool places);
+Str wld_ptys_rows_problem(const Str& path, bool places);
 // Local map section "[ptys]" of a local map's document text.
 void loc_ptys_write(Str& doc);
 void loc_ptys_read(const std::vector<Str>& section);

@@ -8,7 +8,6 @@
 #include "base/path.h"
 #include "base/rnd.h"
 #include "base/txt.h"
-#include "base/utf.h"
 #include "base/str_fmt.h"
 #include "base/ver_files.h"
 #include "rules/session.h"
@@ -27,6 +26,9 @@ const char16_t* const fixed_cols =
     u"id tp pt|px src dir flags seed init_lv init_sz qst mon act sub_act npc_cls npc_skl npc_cnt";
 const char16_t* const type_cols = u"id tp src flags seed init_lv init_sz qst mon npc_cls npc_skl npc_cnt";
 const char16_t* const dyn_cols = u"id pt states dir act sub_act";
+// A row of a kind's file and of the places file, as their readers scan them (13 and 7 fields).
+const char16_t* const type_row_fmt = u"%d %d %d,%d %X %d %d %d %d %d %d %d %d";
+const char16_t* const dyn_row_fmt = u"%d %d,%d %d %d %d %d";
 
 bool has(const std::vector<int32_t>& v, int32_t id) { return std::find(v.begin(), v.end(), id) != v.end(); }
 
@@ -192,7 +194,7 @@ void load_type_file(const Str& path, int32_t t)
         auto p = std::make_unique<wld_pty_t>();
         uint32_t fl = 0;
         wld_pty_t& r = *p;
-        if (lines[i].scan(u"%d %d %d,%d %X %d %d %d %d %d %d %d %d", &r.id, &r.tp, &r.src.x, &r.src.y, &fl, &r.seed,
+        if (lines[i].scan(type_row_fmt, &r.id, &r.tp, &r.src.x, &r.src.y, &fl, &r.seed,
                           &r.init_lv, &r.init_sz, &r.qst, &r.mon, &r.npc_cls, &r.npc_skl, &r.npc_cnt) != 13)
             continue;
         if (t >= 1 && has(wld_pty_dels, r.id)) {
@@ -218,7 +220,7 @@ void load_dyn_file(const Str& path)
         pt_t pt;
         uint32_t st = 0;
         if (lines[i].empty() ||
-            lines[i].scan(u"%d %d,%d %d %d %d %d", &id, &pt.x, &pt.y, &st, &dir, &act, &sub) != 7)
+            lines[i].scan(dyn_row_fmt, &id, &pt.x, &pt.y, &st, &dir, &act, &sub) != 7)
             continue;
         wld_pty_t& p = wld_pty_get(id);
         p.pt = pt, p.states = st, p.dir = dir < -1 || dir > 7 ? -1 : dir, p.act = act, p.sub_act = sub;
@@ -302,26 +304,22 @@ bool wld_ptys_save(const Str& folder)
     return file_write_text(out, wld_pty_files::path_in(folder, u"wld_ptys.txt"), fe_utf8);
 }
 
-Str wld_ptys_rows_problem(std::string_view bytes, bool places)
+Str wld_ptys_rows_problem(const Str& path, bool places)
 {
-    size_t at = bytes.find('\n');
-    for (int32_t row = 1; at != std::string_view::npos && at + 1 < bytes.size(); ++row) {
-        const size_t end = bytes.find('\n', at + 1);
-        std::string_view line = bytes.substr(at + 1, end == std::string_view::npos ? std::string_view::npos : end - at - 1);
-        at = end;
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        if (line.empty())
+    using namespace wld_pty_files;
+    std::vector<Str> lines;
+    if (!file_read_lines_ok(path, lines))
+        return Str(u"it does not read");
+    for (size_t i = 1; i < lines.size(); ++i) {
+        if (lines[i].empty())
             continue;
-        const Str text = str_from_utf8_view(line);
         int32_t n[13] = {};
         uint32_t fl = 0;
-        const bool whole =
-            places ? text.scan(u"%d %d,%d %d %d %d %d", &n[0], &n[1], &n[2], &fl, &n[3], &n[4], &n[5]) == 7
-                   : text.scan(u"%d %d %d,%d %X %d %d %d %d %d %d %d %d", &n[0], &n[1], &n[2], &n[3], &fl, &n[4], &n[5],
-                               &n[6], &n[7], &n[8], &n[9], &n[10], &n[11]) == 13;
+        const bool whole = places ? lines[i].scan(dyn_row_fmt, &n[0], &n[1], &n[2], &fl, &n[3], &n[4], &n[5]) == 7
+                                  : lines[i].scan(type_row_fmt, &n[0], &n[1], &n[2], &n[3], &fl, &n[4], &n[5], &n[6],
+                                                  &n[7], &n[8], &n[9], &n[10], &n[11]) == 13;
         if (!whole)
-            return str_fmt(u"its row %d \"%s\" does not read", row, text.left(40));
+            return str_fmt(u"its row %d \"%s\" does not read", int32_t(i), lines[i].left(40));
     }
     return Str();
 }
