@@ -10,6 +10,7 @@
 #include "app/draw_rec.h"
 #include "app/gpu_dev.h"
 #include "app/screen.h"
+#include "app/tex.h"
 #include "base/debug_out.h"
 #include "base/path.h"
 #include "platform/text.h"
@@ -75,6 +76,7 @@ bool sdl_init()
 
 void sdl_quit()
 {
+    tex_prefetch_drop();
     TTF_Quit();
     IMG_Quit();
     SDL_Quit();

@@ -18,6 +18,7 @@
 #include "app/frame_parts.h"
 #include "app/game_mode.h"
 #include "app/platform_sdl.h"
+#include "app/tex.h"
 #include "app/run_loop.h"
 #include "app/scene.h"
 #include "app/screen.h"
@@ -267,6 +268,10 @@ std::function<bool()>& startup_check()
 bool platform_init()
 {
     rnd_seed(0);
+    // The first screen's large pictures decode on other cores while the window and the scripts
+    // are made.
+    for (const Str& name : startup_choice().first_pictures)
+        prefetch_image(name);
     {
         start_stage_t st("part", "platform_init/sdl_init");
         if (!sdl_init())

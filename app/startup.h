@@ -5,6 +5,9 @@
 
 #include <array>
 #include <functional>
+#include <vector>
+
+#include "base/str.h"
 
 // Start-up steps, in the order app_init runs them.
 enum class startup_step : int {
@@ -110,6 +113,8 @@ struct startup_choice_t {
     std::function<bool(int)> adv2_save_exists;            // a generated-world save of the game exists
     // filled by src/ in bind_game_startup
     std::function<void(int, int, int)> start_adventure;   // game, slot, start flags
+    // filled by menus/ in menus_bind
+    std::vector<Str> first_pictures;                      // pictures decoded beside the start
 };
 // Start-up choice: the installed services.
 startup_choice_t& startup_choice();

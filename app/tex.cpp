@@ -3,6 +3,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <future>
+#include <map>
+#include <string>
+
 #include "app/draw_core.h"
 #include "app/draw_rec.h"
 #include "app/platform_sdl.h"
@@ -48,7 +52,40 @@ SDL_Texture* texture_from_surface(SDL_Renderer* r, SDL_Surface* s, int access)
     return t;
 }
 
+// Decodings started ahead, by native path.
+std::map<std::string, std::future<surface_holder>>& prefetched()
+{
+    static std::map<std::string, std::future<surface_holder>> m;
+    return m;
+}
+
+// The decoded pixels of a path decoded ahead, none when no decoding was started for it.
+surface_holder take_prefetched(const std::string& native)
+{
+    auto& m = prefetched();
+    auto it = m.find(native);
+    if (it == m.end())
+        return {};
+    surface_holder s = it->second.get();
+    m.erase(it);
+    return s;
+}
+
 }  // namespace
+
+void tex_prefetch(const Str& path)
+{
+    std::string native = path_native(path);
+    auto& m = prefetched();
+    if (m.contains(native))
+        return;
+    // The loader is set up here, on the caller's thread, so the worker never sets it up itself.
+    if (!(IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG))
+        return;
+    m.emplace(native, std::async(std::launch::async, [native] { return surface_holder{IMG_Load(native.c_str())}; }));
+}
+
+void tex_prefetch_drop() { prefetched().clear(); }
 
 tex_t::~tex_t() { release(); }
 
@@ -80,14 +117,12 @@ bool tex_t::load(const Str& path, int access)
     if (!r)
         return false;
     std::string native = path_native(path);
-    if (access == 0) {
-        adopt(IMG_LoadTexture(r, native.c_str()));
-        return tex_ != nullptr;
-    }
-    surface_holder s{IMG_Load(native.c_str())};
+    surface_holder s = take_prefetched(native);
+    if (!s)
+        s.reset(IMG_Load(native.c_str()));
     if (!s)
         return false;
-    adopt(texture_from_surface(r, s.get(), access));
+    adopt(access == 0 ? SDL_CreateTextureFromSurface(r, s.get()) : texture_from_surface(r, s.get(), access));
     return tex_ != nullptr;
 }
 

@@ -103,6 +103,14 @@ inline constexpr int icon_sizes[] = {16, 20, 24, 32, 48, 64, 72, 80, 96, 128, 16
 tex_t* get_texture(const Str& name, int32_t flags = 0);
 // Get texture extended: as get_texture, an explicit path (when given) used instead of the look-up.
 tex_t* get_texture_ex(const Str& name, const Str* path, int32_t flags = 0);
+// Prefetch image: starts decoding the PNG file of a name on a worker thread, so that a large picture
+// of the first screen is ready when its scene asks for it; the texture is made on the asker's
+// thread. Nothing happens when the name is cached or has no PNG file.
+void prefetch_image(const Str& name);
+// Prefetch file: the same for a file path; the first load of that path takes the decoded pixels.
+void tex_prefetch(const Str& path);
+// Prefetch drop: waits for every decoding still running and frees what no load took.
+void tex_prefetch_drop();
 // Texture or placeholder: the image, else "null".
 tex_t* texture_or_placeholder(const Str& name);
 // Image exists: cached, or (tf_path) the path exists, or the look-up finds a file.

@@ -161,6 +161,13 @@ tex_t* get_texture_ex(const Str& name, const Str* path, int32_t flags)
 
 tex_t* get_texture(const Str& name, int32_t flags) { return get_texture_ex(name, nullptr, flags); }
 
+void prefetch_image(const Str& name)
+{
+    Str file;
+    if (!img_cache_find(name) && find_image(file, name, nullptr, tf_png))
+        tex_prefetch(file);
+}
+
 tex_t* texture_or_placeholder(const Str& name)
 {
     if (tex_t* t = get_texture_ex(name, nullptr, 0))

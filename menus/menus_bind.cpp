@@ -61,6 +61,7 @@ void menus_bind()
     c.show_main_menu = show_main_menu;
     c.adv_save_exists = adv_save_exists;
     c.adv2_save_exists = adv2_save_exists;
+    c.first_pictures = {Str(u"bgs/main_menu")};
     roster_files_bind();
     adv_cfg_dlg_bind();
     adv_files_bind();

@@ -4,7 +4,8 @@
 # and the house rules confirmed, then the character manager: four characters checked, then
 # cancelled); a quick start in the fixed world, which puts the party on the world map; a click on
 # the marker of a town a few cells away, the journey there (a band met on the road is left, as
-# tools/click_steps.sh answers meetings) and the town scene, then Escape back to the world; then,
+# tools/click_steps.sh answers meetings, and fought with automatic turns once the party fled twice:
+# a band may catch it up again at once, all the way) and the town scene, then Escape back to the world; then,
 # in the program started again, a quick start in the generated world (the world made on its screen,
 # the party beside a village). A screenshot follows each step. The program prints what the script needs
 # under OMBRATH_ADV_TRACE (button, item and site centres with the sites' cells, the party's cell,
@@ -30,6 +31,7 @@ start_game() {
 start_game
 
 . tools/click_steps.sh
+MEET_FIGHT_AFTER=${MEET_FIGHT_AFTER:-2}
 fail() { echo "$1"; cat "$OUT_DIR/run.err"; exit 1; }
 
 # Opens the adventure popup and its fixed-world submenu (the last top-level item without a value),
@@ -154,8 +156,12 @@ for try in 1 2 3 4 5 6 7 8; do
     shot quest-bubble
     # Counted before the click: a game that took it at once hid the bubble before a count after it.
     hidden=$(grep -c '^party tip hidden$' "$LOG")
-    xdotool click 1
+    # The click that hides the bubble goes on to the map: made on the town's marker, not wherever
+    # the pointer was left (after a battle's window, once on a dungeon that the party then entered).
+    click_at $(town_at)
     wait_for '^party tip hidden$' "$hidden" 30 || echo "the quest's bubble: still shown after 30 s"
+    sleep 2
+    [ "$(grep -c ' scene 4$' "$LOG")" -gt "$towns" ] && break
   fi
   close_late_windows 60 "the town's marker" || fail "step 4 (the town): a window stayed open"
   ends=$(grep -c '^journey end ' "$LOG")

@@ -96,17 +96,31 @@ close_start_windows() {
 
 # A meeting on the world map, answered as a party on an errand does: a band of monsters or animals
 # ("Please confirm": Attack, or Flee / Leave) is left by its second answer; townsfolk or fellow
-# adventurers ("Message") and the flight's outcome ("Flee") are closed. True when the window shown
-# was one of these and was clicked; the click waits until the window went or another showed, at
-# most 30 s. A meeting may come whenever the clock runs, so each step's window handling asks here.
+# adventurers ("Message"), the flight's outcome ("Flee") and a battle's ("Victory", "Defeat") are
+# closed. With MEET_FIGHT_AFTER set, a band met after that many flights is fought instead: a band
+# that catches the party up again at once would otherwise be met all the way (the battle is played
+# by battle_step). True when the window shown was one of these and was clicked; the click waits
+# until the window went or another showed, at most 30 s. A meeting may come whenever the clock
+# runs, so each step's window handling asks here.
+flights=0
 answer_meeting() {
   _top=$(grep -n -E '^(dialog .* centre |modal none)' "$LOG" | tail -n 1)
   case "${_top#*:}" in
     "dialog Please confirm centre "* | "dialog Message centre "* | "dialog Flee centre "*) ;;
+    "dialog Victory centre "* | "dialog Defeat centre "*) ;;
     *) return 1 ;;
   esac
   _btns="$(sed -n "$((${_top%%:*} + 1)),\$p" "$LOG" | sed '/^dialog button /!Q')"
-  _b="$(echo "$_btns" | awk '$3 == "cancel" {print $3, $4, $5; exit}')"
+  _b=""
+  case "${_top#*:}" in
+    "dialog Please confirm centre "*)
+      if [ -n "${MEET_FIGHT_AFTER:-}" ] && [ "$flights" -ge "$MEET_FIGHT_AFTER" ]; then
+        _b="$(echo "$_btns" | awk '$3 == "ok" {print $3, $4, $5; exit}')"
+      else
+        flights=$((flights + 1))
+      fi ;;
+  esac
+  [ -n "$_b" ] || _b="$(echo "$_btns" | awk '$3 == "cancel" {print $3, $4, $5; exit}')"
   [ -n "$_b" ] || _b="$(echo "$_btns" | awk '$3 == "ok" {print $3, $4, $5; exit}')"
   [ -n "$_b" ] || _b="$(echo "$_btns" | awk '$3 == "close" {print $3, $4, $5; exit}')"
   [ -n "$_b" ] || return 1
@@ -118,6 +132,35 @@ answer_meeting() {
   wait_for '^\(modal none\|dialog .* centre \)' "$_gone" 30 >/dev/null || echo "a meeting's window: still shown 30 s after its click"
   return 0
 }
+
+# A battle on the world map (a band fought, a flight that failed): a player turn shown after the
+# party last stood on a map ("turn" after the last "party cell" line) gets automatic turns, and
+# gets them again when 8 s passed with no order since the click (a tutorial may take it). True
+# while such a battle runs; the waits that call it leave a battle's time out of their bounds, and
+# battle_long says when one battle ran over 900 s.
+readies=0; auto_line=0; auto_t=0; battle_key=""; battle_t0=0
+battle_step() {
+  _turn_at=$(grep -n '^turn ' "$LOG" | tail -n 1 | cut -d: -f1)
+  _cell_at=$(grep -n '^party cell ' "$LOG" | tail -n 1 | cut -d: -f1)
+  [ -n "$_turn_at" ] && [ "$_turn_at" -gt "${_cell_at:-0}" ] || return 1
+  [ "$battle_key" = "${_cell_at:-0}" ] || { battle_key=${_cell_at:-0}; battle_t0=$(now_s); }
+  _auto="$(centre "tool button auto")"
+  [ -n "$_auto" ] || return 0
+  if [ "$(grep -c '^ready$' "$LOG")" -gt "$readies" ]; then
+    readies=$(grep -c '^ready$' "$LOG")
+    sleep 0.5
+    shot battle
+    echo "a battle on the way: automatic turns"
+  elif [ "$auto_t" -gt 0 ] && past "$auto_t" 8 && ! sed -n "$((auto_line + 1)),\$p" "$LOG" | grep -q '^order '; then
+    echo "a battle on the way: automatic turns again"
+  else
+    return 0
+  fi
+  click_at $_auto
+  auto_line=$(wc -l <"$LOG"); auto_t=$(now_s)
+  return 0
+}
+battle_long() { past "$battle_t0" 900 && { echo "a battle on the way: no end in 900 s"; return 0; }; return 1; }
 
 # A story window, talk or meeting that opened late (a journey's talk, a quest's next stage on a
 # loaded machine, a band met on the road) is closed before a step that needs the map or a key: done
@@ -142,6 +185,10 @@ close_late_windows() {
       late_keys="${late_keys#* } ${late_keys%% *}"
     elif answer_meeting; then
       calm=0
+    elif battle_step; then
+      calm=0
+      battle_long && return 1
+      _late_t0=$(now_s)
     else
       calm=$((calm + 1))
     fi
@@ -195,9 +242,10 @@ window_open() {
 }
 
 # Waits until more than $1 journeys ended ("journey end" lines). A story window or talk that opens
-# on the way is closed; a journey paused for 3 s with nothing open (a monster seen, a window that
-# stopped the clock) goes on with the clock's key. At most $2 seconds (default 600): at a few frames
-# a second under a parallel build a journey of four cells took two minutes. False with the reason.
+# on the way is closed, a battle on the way played (battle_step); a journey paused for 3 s with
+# nothing open (a monster seen, a window that stopped the clock) goes on with the clock's key. At
+# most $2 seconds besides a battle's time (default 600): at a few frames a second under a parallel
+# build a journey of four cells took two minutes. False with the reason.
 wait_journey() {
   _jt0=$(now_s)
   _paused_t=""
@@ -210,6 +258,11 @@ wait_journey() {
     if window_open; then
       _paused_t=""
       close_late_windows 90 "the journey's end" || return 1
+    elif battle_step; then
+      # The clock's key would switch a battle's automatic turns off.
+      _paused_t=""
+      battle_long && return 1
+      _jt0=$(now_s)
     elif grep '^journey ' "$LOG" | tail -n 1 | grep -q '^journey paused '; then
       if [ -z "$_paused_t" ]; then
         _paused_t=$(now_s)

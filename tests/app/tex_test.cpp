@@ -207,6 +207,41 @@ TEST_F(TexTest, CacheKeepsWhatItHoldsAndDoesNotRetryBrokenFiles)
     EXPECT_NE(kept.get(), nullptr) << "a kept texture is fetched again after the cache was emptied";
 }
 
+// A picture decoded ahead on another thread draws as one loaded when asked for; its pixels serve
+// that one load only, and what no load took is freed.
+TEST_F(TexTest, APictureDecodedAheadDrawsAsIfLoadedThenAndServesOneLoad)
+{
+    write_png("gfx/t/ahead.png", 8, 5, 0x80FF2000);
+    write_png("gfx/t/direct.png", 8, 5, 0x80FF2000);
+    textures_free();
+    prefetch_image(Str(u"t/ahead"));
+    prefetch_image(Str(u"t/nowhere"));  // no file: nothing starts
+    tex_t* ahead = get_texture(Str(u"t/ahead"));
+    tex_t* direct = get_texture(Str(u"t/direct"));
+    ASSERT_NE(ahead, nullptr);
+    ASSERT_NE(direct, nullptr);
+    EXPECT_EQ(ahead->size(), direct->size());
+    EXPECT_EQ(get_texture(Str(u"t/nowhere"), tf_no_null), nullptr);
+    // Both half-transparent over the same ground: the same colour means the same blending.
+    fill_rect({0, 0, 20, 10}, 0xFF0000FF);
+    draw_tex(ahead, {0, 0, 8, 5});
+    draw_tex(direct, {10, 0, 8, 5});
+    EXPECT_EQ(pixel(2, 2), pixel(12, 2));
+    EXPECT_NE(pixel(2, 2), 0xFF0000FFu) << "the picture was drawn";
+
+    // The next load of the file decodes it again: the pixels decoded ahead were for one load.
+    write_png("gfx/t/ahead.png", 3, 3);
+    textures_free();
+    tex_t* again = get_texture(Str(u"t/ahead"));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->size(), (sz_t{3, 3}));
+
+    // Decoded ahead, never asked for: freed (the leak check sees it otherwise).
+    prefetch_image(Str(u"t/direct"));
+    tex_prefetch_drop();
+    textures_free();
+}
+
 TEST_F(TexTest, IconSizesPickTheSmallestLargeEnoughElseTheLargestSmaller)
 {
     struct row {
