@@ -79,8 +79,9 @@ void tex_prefetch(const Str& path)
     auto& m = prefetched();
     if (m.contains(native))
         return;
-    // The loader is set up here, on the caller's thread, so the worker never sets it up itself.
-    if (!(IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG))
+    // Every loader the platform step starts is started here, on the caller's thread: the worker
+    // and that later start then find nothing left to set up.
+    if (!(IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG) & IMG_INIT_PNG))
         return;
     m.emplace(native, std::async(std::launch::async, [native] { return surface_holder{IMG_Load(native.c_str())}; }));
 }
