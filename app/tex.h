@@ -34,8 +34,9 @@ public:
     tex_t() = default;
     ~tex_t() override;
 
-    // Load: access 0 decodes the file straight into a texture; any other access goes through a
-    // surface copied into a texture of that access. True on success.
+    // Load: the file decoded (or its pixels decoded ahead, see tex_prefetch); access 0 makes the
+    // texture the renderer prefers for them, any other access copies them into a texture of that
+    // access. True on success.
     virtual bool load(const Str& path, int access);
     // Create: an empty texture of kind 1 (ARGB8888) or 2 (16-bit); false for another kind, a size
     // of 0 or less, or one above the renderer's maximum.
