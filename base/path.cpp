@@ -6,8 +6,8 @@
 #include <string_view>
 #include <utility>
 
-#include "base/txt.h"
 #include "base/atomic_file.h"
+#include "base/txt.h"
 #include "base/utf.h"
 #include "platform/fs.h"
 

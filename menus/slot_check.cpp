@@ -19,8 +19,8 @@
 #include "story/npcs_file.h"
 #include "story/qst.h"
 #include "units/party/u_pty_check.h"
-#include "world/wld_clock.h"
 #include "world/site_files.h"
+#include "world/wld_clock.h"
 #include "world/wld_files.h"
 #include "world/wld_pty.h"
 
@@ -190,6 +190,12 @@ void add(std::vector<slot_fault_t>& to, const Str& path, const Str& why)
         to.push_back({path, why});
 }
 
+// A vital file's problem: "it is missing", else what the check finds in its bytes.
+Str vital_problem(const Str& path, Str (*check)(std::string_view))
+{
+    return file_exists(path) ? check(view(file_read_all(path))) : Str(u"it is missing");
+}
+
 // A file other than the vital ones: the checks every writer's text passes.
 void other_file(slot_check_t& out, const Str& path, bool kv)
 {
@@ -271,12 +277,12 @@ slot_check_t slot_check(const Str& folder, bool gen)
         return out;
     if (gen) {
         const Str sites = wld_file_name(folder, "sites");
-        Str why = file_exists(sites) ? slot_text_problem(view(file_read_all(sites))) : Str(u"it is missing");
+        const Str why = vital_problem(sites, slot_text_problem);
         add(out.vital, sites, why.empty() ? sites_section_problem(sites) : why);
         // The site data (written at every save) and the roads (written only when the world is made)
         // have no stand-in: the world's reader refuses the slot without them.
         const Str data = wld_file_name(folder, "sites_d");
-        add(out.vital, data, file_exists(data) ? slot_text_problem(view(file_read_all(data))) : Str(u"it is missing"));
+        add(out.vital, data, vital_problem(data, slot_text_problem));
         const Str misc = wld_file_name(folder, "misc");
         if (const bytes_t b = file_read_all(misc)) {
             kv_doc_t doc;
@@ -288,7 +294,7 @@ slot_check_t slot_check(const Str& folder, bool gen)
         // The terrain grid is read whole or not at all by its reader; its text ends without a line
         // break and its cells are digits.
         const Str terrs = wld_file_name(folder, "terrs");
-        add(out.vital, terrs, file_exists(terrs) ? text_bytes_problem(view(file_read_all(terrs))) : Str(u"it is missing"));
+        add(out.vital, terrs, vital_problem(terrs, text_bytes_problem));
     }
     // Without its configuration a slot loads with the defaults, as a slot that never had one.
     other_file(out, file(folder, u"adv_cfg.txt"), true);

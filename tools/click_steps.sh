@@ -99,7 +99,7 @@ close_start_windows() {
 # adventurers ("Message"), the flight's outcome ("Flee") and a battle's ("Victory", "Defeat") are
 # closed. With MEET_FIGHT_AFTER set, a band met after that many flights is fought instead: a band
 # that catches the party up again at once would otherwise be met all the way (the battle is played
-# by road_battle_step). True when the window shown was one of these and was clicked; the click waits
+# by battle_step). True when the window shown was one of these and was clicked; the click waits
 # until the window went or another showed, at most 30 s. A meeting may come whenever the clock
 # runs, so each step's window handling asks here.
 flights=0
@@ -133,37 +133,35 @@ answer_meeting() {
   return 0
 }
 
-# A battle on the world map (a band fought, a flight that failed): a player turn shown after the
-# party last stood on the world map ("turn" after the last "party cell" line, of scene 1; the
-# scripts play a dungeon's or a field's battles themselves) gets automatic turns, and
-# gets them again when 8 s passed with no order since the click (a tutorial may take it). True
-# while such a battle runs; the waits that call it leave a battle's time out of their bounds, and
-# road_battle_long says when one battle ran over 900 s.
-road_readies=0; road_auto_line=0; road_auto_t=0; road_battle_key=""; road_battle_t0=0
-road_battle_step() {
+# A battle the scripts leave to automatic turns: one runs while a player turn was shown ("turn")
+# after the party last stood on a map ("party cell", printed only outside battles). At each player
+# turn shown (a "ready" line not yet answered) the tool bar's button is clicked, and clicked again
+# when 8 s passed with no order since (a tutorial that opened late may take the click). True while
+# a battle runs; the waits that call it leave a battle's time out of their bounds, and battle_long
+# says when one battle ran over 900 s.
+battle_readies=0; battle_line=0; battle_t=0; battle_key=""; battle_t0=0
+battle_step() {
   _turn_at=$(grep -n '^turn ' "$LOG" | tail -n 1 | cut -d: -f1)
-  _cell=$(grep -n '^party cell ' "$LOG" | tail -n 1)
-  _cell_at=${_cell%%:*}
-  case "$_cell" in *" scene 1") ;; *) return 1 ;; esac
+  _cell_at=$(grep -n '^party cell ' "$LOG" | tail -n 1 | cut -d: -f1)
   [ -n "$_turn_at" ] && [ "$_turn_at" -gt "${_cell_at:-0}" ] || return 1
-  [ "$road_battle_key" = "${_cell_at:-0}" ] || { road_battle_key=${_cell_at:-0}; road_battle_t0=$(now_s); }
+  [ "$battle_key" = "${_cell_at:-0}" ] || { battle_key=${_cell_at:-0}; battle_t0=$(now_s); }
   _auto="$(centre "tool button auto")"
   [ -n "$_auto" ] || return 0
-  if [ "$(grep -c '^ready$' "$LOG")" -gt "$road_readies" ]; then
-    road_readies=$(grep -c '^ready$' "$LOG")
+  if [ "$(grep -c '^ready$' "$LOG")" -gt "$battle_readies" ]; then
+    battle_readies=$(grep -c '^ready$' "$LOG")
     sleep 0.5
     shot battle
-    echo "a battle on the way: automatic turns"
-  elif [ "$road_auto_t" -gt 0 ] && past "$road_auto_t" 8 && ! sed -n "$((road_auto_line + 1)),\$p" "$LOG" | grep -q '^order '; then
-    echo "a battle on the way: automatic turns again"
+    echo "a battle: automatic turns"
+  elif [ "$battle_t" -gt 0 ] && past "$battle_t" 8 && ! sed -n "$((battle_line + 1)),\$p" "$LOG" | grep -q '^order '; then
+    echo "a battle: automatic turns again"
   else
     return 0
   fi
   click_at $_auto
-  road_auto_line=$(wc -l <"$LOG"); road_auto_t=$(now_s)
+  battle_line=$(wc -l <"$LOG"); battle_t=$(now_s)
   return 0
 }
-road_battle_long() { past "$road_battle_t0" 900 && { echo "a battle on the way: no end in 900 s"; return 0; }; return 1; }
+battle_long() { past "$battle_t0" 900 && { echo "a battle: no end in 900 s"; return 0; }; return 1; }
 
 # A story window, talk or meeting that opened late (a journey's talk, a quest's next stage on a
 # loaded machine, a band met on the road) is closed before a step that needs the map or a key: done
@@ -188,9 +186,9 @@ close_late_windows() {
       late_keys="${late_keys#* } ${late_keys%% *}"
     elif answer_meeting; then
       calm=0
-    elif road_battle_step; then
+    elif battle_step; then
       calm=0
-      road_battle_long && return 1
+      battle_long && return 1
       _late_t0=$(now_s)
     else
       calm=$((calm + 1))
@@ -245,7 +243,7 @@ window_open() {
 }
 
 # Waits until more than $1 journeys ended ("journey end" lines). A story window or talk that opens
-# on the way is closed, a battle on the way played (road_battle_step); a journey paused for 3 s with
+# on the way is closed, a battle on the way played (battle_step); a journey paused for 3 s with
 # nothing open (a monster seen, a window that stopped the clock) goes on with the clock's key. At
 # most $2 seconds besides a battle's time (default 600): at a few frames a second under a parallel
 # build a journey of four cells took two minutes. False with the reason.
@@ -261,10 +259,10 @@ wait_journey() {
     if window_open; then
       _paused_t=""
       close_late_windows 90 "the journey's end" || return 1
-    elif road_battle_step; then
+    elif battle_step; then
       # The clock's key would switch a battle's automatic turns off.
       _paused_t=""
-      road_battle_long && return 1
+      battle_long && return 1
       _jt0=$(now_s)
     elif grep '^journey ' "$LOG" | tail -n 1 | grep -q '^journey paused '; then
       if [ -z "$_paused_t" ]; then

@@ -183,7 +183,7 @@ bring_into_view() {
 # Runs until more than $1 room lists were printed (a walk ended) or the scene is $2: a battle on
 # the way gets automatic turns, dialogs their OK button, and a skill-attempt dialog its handling
 # (a trap is searched once, then rushed past; a chest is tried once, then closed).
-lists=0; answered=0; skills=0; tried=0
+lists=0; skills=0; tried=0
 # The last printed centre of a skill-attempt dialog's button ($1: try, rush, close).
 skl_btn() {
   awk -v b="$1" '/^skill dialog /{c=""} $1=="skill" && $2=="button" && $3==b {c=$4 " " $5} END{print c}' "$LOG"
@@ -204,27 +204,7 @@ settle() {
     [ "$(count '^rooms end$')" -gt "$1" ] && return 0
     [ -n "${2:-}" ] && [ "$(grep '^scene change ' "$LOG" | tail -n 1)" = "scene change $2" ] && return 0
     kill -0 "$GPID" 2>/dev/null || return 1
-    if [ "$(count '^ready$')" -gt "$answered" ]; then
-      answered=$(count '^ready$')
-      auto="$(centre "tool button auto")"
-      if [ -n "$auto" ] && [ "$(count '^battle result ')" -ge "${autos:-0}" ]; then
-        autos=$(($(count '^battle result ') + 1))
-        sleep 0.5
-        shot battle
-        echo "automatic turns"
-        click_at $auto
-        auto_line=$(wc -l <"$LOG"); auto_t=$(date +%s)
-      fi
-    fi
-    # A tutorial that opens on the battle's first turn can take the click: with no order since,
-    # the button is clicked again once the window is answered.
-    if [ -n "${auto_t:-}" ] && [ "$(count '^battle result ')" -lt "$autos" ] &&
-      [ $(($(date +%s) - auto_t)) -ge 8 ] &&
-      ! sed -n "$((auto_line + 1)),\$p" "$LOG" | grep -q '^order '; then
-      echo "automatic turns again"
-      click_at $auto
-      auto_line=$(wc -l <"$LOG"); auto_t=$(date +%s)
-    fi
+    battle_step || true
     if [ "$(count '^skill dialog ')" -gt "$skills" ]; then
       skills=$(count '^skill dialog ')
       sleep 0.8

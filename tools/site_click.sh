@@ -88,7 +88,7 @@ marker() {
   grep "^site $site_id " "$LOG" | tail -n 1 | awk -v o="$1" '{
     dx = o == 3 ? -10 : o == 4 ? 10 : 0; dy = o == 1 ? -10 : o == 2 ? 10 : 0; print $(NF-1) + dx, $NF + dy }'
 }
-offset=0; readies=$(count '^ready$'); autos=0
+offset=0
 locals=$(count ' scene 2$')
 answered=$(grep -c -E '^dialog .* centre ' "$LOG")
 idle_t=""; paused_t=""; clicks=0; oks=0
@@ -97,17 +97,9 @@ while [ "$(count ' scene 2$')" -le "$locals" ]; do
   kill -0 "$GPID" 2>/dev/null || fail "step 3 (the resource site): the program ended"
   past "$t0" 600 && fail "step 3 (the resource site): no local map in 600 s after $clicks clicks on the marker and $oks answers"
   top_at=$(grep -n -E '^(dialog .* centre |modal none)' "$LOG" | tail -n 1)
-  if [ "$(count '^ready$')" -gt "$readies" ]; then
-    readies=$(count '^ready$')
+  if battle_step; then
+    # The guards fought with automatic turns.
     idle_t=""
-    # Once: the switch holds for the rest of the fight.
-    if [ "$autos" = 0 ]; then
-      autos=1
-      sleep 0.5
-      shot battle
-      echo "the guards fought with automatic turns"
-      click_at $(centre "tool button auto")
-    fi
   elif [ "$(count '^talk open')" -gt "$(count '^talk closed')" ] || echo "$top_at" | grep -q -E ":$STORY_WINDOW"; then
     idle_t=""
     close_late_windows 90 "the resource site" || fail "step 3 (the resource site): a window stayed open"
