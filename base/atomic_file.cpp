@@ -11,6 +11,10 @@ namespace atomic_file_cpp {
 int fault_stop = 0;
 int fault_steps = 0;
 
+// The fail-once seam's open or write to fail (0: off) and the opens and writes counted so far.
+int fail_at = 0;
+int fail_count = 0;
+
 // The file set open now (null: none).
 file_set_t* open_set = nullptr;
 
@@ -24,6 +28,14 @@ bool step()
         return false;
     ++fault_steps;
     return !stopped();
+}
+
+// Fails now: counts one open or write; true when the fail-once seam fails this one.
+bool fails_now()
+{
+    if (fail_at <= 0)
+        return false;
+    return ++fail_count == fail_at;
 }
 
 // Relative: a native path under a root (with "/"), "" when it is not under it.
@@ -67,7 +79,15 @@ bool rename_listed(const std::string& root, std::string_view mark)
 
 atomic_file_t::atomic_file_t(const Str& path)
 {
-    ok_ = atomic_file_cpp::step() && file_.open(path_native(path));
+    namespace af = atomic_file_cpp;
+    const std::string target = path_native(path);
+    if (!af::step())
+        return;
+    ok_ = !af::fails_now() && file_.open(target);
+    // A file of the set that cannot even be opened (a full disk, a folder in the way) fails the
+    // whole set: committed without it, the slot would keep that file's old content beside new ones.
+    if (!ok_)
+        fail_set_of(target);
 }
 
 atomic_file_t::~atomic_file_t()
@@ -78,8 +98,24 @@ atomic_file_t::~atomic_file_t()
 }
 
 bool atomic_file_t::write(const void* data, std::size_t size) {
-    if (ok_ && (atomic_file_cpp::stopped() || !file_.write(data, size))) ok_ = false;
+    namespace af = atomic_file_cpp;
+    if (!ok_)
+        return false;
+    if (af::stopped()) {
+        ok_ = false;
+    } else if (af::fails_now() || !file_.write(data, size)) {
+        ok_ = false;
+        // The caller may never reach commit: the set learns of the failure here.
+        fail_set_of(file_.temp_path());
+    }
     return ok_;
+}
+
+void atomic_file_t::fail_set_of(const std::string& path)
+{
+    namespace af = atomic_file_cpp;
+    if (af::open_set && !af::stopped() && !af::relative(af::open_set->root_, path).empty())
+        af::open_set->failed();
 }
 
 bool atomic_file_t::commit() {
@@ -196,6 +232,14 @@ void file_fault_stop_at(int step)
 }
 
 int file_fault_steps() { return atomic_file_cpp::fault_steps; }
+
+void file_fault_fail_at(int n)
+{
+    atomic_file_cpp::fail_at = n;
+    atomic_file_cpp::fail_count = 0;
+}
+
+int file_fault_fail_count() { return atomic_file_cpp::fail_count; }
 
 bool file_fault_step() { return atomic_file_cpp::step(); }
 

@@ -32,6 +32,10 @@ public:
     bool commit();
 
 private:
+    // Fail set of: the open file set fails when the path (native, the target or its temporary
+    // file) lies under its folder.
+    static void fail_set_of(const std::string& path);
+
     plat::fs_replace_file_t file_;  // the temporary file
     bool ok_ = false;               // open and no write failed
 };
@@ -101,6 +105,11 @@ int file_fault_steps();
 bool file_fault_step();
 // File fault stopped: the seam has stopped the file layer; a killed writer cleans nothing up.
 bool file_fault_stopped();
+// File fault fail at: a test seam that fails the n-th open or write of an atomic file (counted from
+// this call) as a full disk fails it, once; the layer goes on with the next. 0 turns it off.
+void file_fault_fail_at(int n);
+// File fault fail count: the opens and writes counted since the fail-once seam was last set.
+int file_fault_fail_count();
 
 // File copy aside: copies a damaged file to path + ".bad" (".bad.2" ... when those exist, so an
 // older kept file is never replaced), leaving the file itself to be read as far as it goes; the

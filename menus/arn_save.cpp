@@ -226,27 +226,6 @@ void refuse_run(const Str& dir, const Str& why)
     notice(txt_by_key(u"can_load_arn_save"));
 }
 
-// Raises the character id counter above every id in use in a run folder (its party and its character
-// files), so that a lost or damaged counter never hands out a living character's id.
-void raise_id_counter(const Str& dir)
-{
-    int64_t top = 0;
-    for (const unit_t* u : plyr_pty().members)
-        top = std::max<int64_t>(top, u->id);
-    std::vector<plat::fs_entry_t> entries;
-    plat::fs_list_dir(path_native(str_cat_wcs(dir, units_dir_name())), entries);
-    for (const plat::fs_entry_t& e : entries) {
-        const size_t digits = e.name.find_first_not_of("0123456789");
-        if (!e.is_dir && digits > 0 && digits <= 10 && e.name.compare(digits, std::string::npos, ".txt") == 0)
-            top = std::max<int64_t>(top, std::strtoll(e.name.c_str(), nullptr, 10));
-    }
-    if (top >= u_pc_id_ctr && top < std::numeric_limits<int32_t>::max()) {
-        debug_print(str_fmt(u"%s: the character id counter %d was raised to %d above the ids in use", dir,
-                            u_pc_id_ctr, static_cast<int32_t>(top + 1)));
-        u_pc_id_ctr = static_cast<int32_t>(top + 1);
-    }
-}
-
 }  // namespace arn_save
 
 arn_save_hooks_t& arn_save_hooks()
@@ -399,7 +378,7 @@ void load_arena(int32_t id)
         arn_save::refuse_run(dir, str_fmt(u"its party cannot be read as a run of version %d", save_ver));
         return;
     }
-    arn_save::raise_id_counter(dir);
+    raise_id_counter(dir);
     bank_load(dir);
     if (save_ver <= 24 && arn_save_hooks().old_itm_repair)
         arn_save_hooks().old_itm_repair();

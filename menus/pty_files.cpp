@@ -16,6 +16,9 @@ namespace pty_files {
 
 // Highest id of a character that has not yet taken an id of the counter.
 constexpr int32_t unnumbered_max = 1000;
+// The read mode of the load dialog's list: it only reads, so the load that may follow finds every
+// file where it was and says what is wrong with it.
+constexpr int32_t mode_list = 2;
 
 // Next character id: the counter's value; without a counter the id stays as it is.
 int32_t take_char_id(int32_t current)
@@ -137,6 +140,15 @@ bool read_party_file(const Str& folder, pf_party_t& party, int32_t mode)
     bool have_doc = false;
     if (save_ver > 3 && file_exists(path)) {
         const Str why = pty_files::party_text_problem(path, doc, party);
+        if (!why.empty() && mode == pty_files::mode_list) {
+            // The entry shows what still reads; nothing is moved or said until the slot is loaded.
+            debug_print(str_fmt(u"%s is damaged (%s): listed with what reads", path, why));
+            std::vector<int32_t> ids;
+            if (doc.load(path, fo_bytes_utf8))
+                party.read_doc(doc, ids, mode);
+            units_load_ids(folder, party.members(), ids, ul_placeholder | ul_read_only);
+            return false;
+        }
         if (!why.empty()) {
             if (mode != 1)
                 pty_files::refuse_party(path, why);
@@ -146,7 +158,7 @@ bool read_party_file(const Str& folder, pf_party_t& party, int32_t mode)
     } else if (save_ver > 3) {
         // The kept file still holds the party: an empty one would be saved over the run.
         if (const Str kept = str_cat_wcs(path, u".bad"); file_exists(kept)) {
-            if (mode != 1)
+            if (mode != 1 && mode != pty_files::mode_list)
                 pty_files::tell(str_fmt(u"The party file %s was kept aside as %s: the run is not loaded until it is "
                                         u"mended.",
                                         path, kept));
@@ -168,7 +180,8 @@ bool read_party_file(const Str& folder, pf_party_t& party, int32_t mode)
         party.read_binary(folder);
     if (mode == 1)
         return true;
-    return units_load_ids(folder, party.members(), ids, ul_placeholder);
+    return units_load_ids(folder, party.members(), ids,
+                          ul_placeholder | (mode == pty_files::mode_list ? ul_read_only : 0));
 }
 
 bool save_unit_list(const Str& folder, pf_unit_list_t& units, bool only_changed)
@@ -213,7 +226,7 @@ bool units_load_ids(const Str& folder, pf_unit_list_t& members, const std::vecto
         if (!u || !u->read_file(path)) {
             const bool refused = u && (existed || damaged_before);
             u.reset();
-            if (refused)
+            if (refused && !(flags & ul_read_only))
                 pty_files::refuse_member(path, id);
             if (!(flags & ul_placeholder) || !h.placeholder_pc || !(u = h.placeholder_pc()))
                 return false;

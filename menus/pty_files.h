@@ -82,9 +82,11 @@ bool write_party_file(const Str& folder, pf_party_t& party);
 // Read party file: the party from "my_pty.txt" by the save version, then (except mode 1) its members
 // by id with placeholders for unreadable ones (a damaged member file is kept aside and the player
 // told); false when the file or a member failed. From version 4 on, a party file that is no whole
-// UTF-8 text or whose document has a problem (doc_problem) is refused: except in mode 1 it is kept
-// aside as "my_pty.txt.bad" and the player told; a party file missing beside one kept aside earlier
-// is refused too, so the run waits for the mended file.
+// UTF-8 text or whose document has a problem (doc_problem) is refused: in mode 0 it is kept aside
+// as "my_pty.txt.bad" and the player told; a party file missing beside one kept aside earlier is
+// refused too, so the run waits for the mended file. Modes 1 (the arena's run list) and 2 (the load
+// dialog's list) only read: nothing is moved or said; mode 2 still reads what a damaged party file
+// and its members' files hold, for the entry.
 bool read_party_file(const Str& folder, pf_party_t& party, int32_t mode);
 // Party files tell: a message for the player (the tell hook, else the message log) and the developer
 // output.
@@ -98,10 +100,12 @@ void pf_keep_damaged(const char16_t* what, const Str& path, const Str& why);
 bool save_unit_list(const Str& folder, pf_unit_list_t& units, bool only_changed);
 // Unit load flag: a placeholder takes the place of a member whose file cannot be read.
 inline constexpr int32_t ul_placeholder = 0x1;
+// Unit load flag: only read (a list's preview): a damaged member file stays where it is, unsaid.
+inline constexpr int32_t ul_read_only = 0x2;
 // Units load ids: a unit per id read from its character file and appended; true when every id gave
 // a unit (placeholders count). A member file that exists (or was kept aside before) but cannot be
-// read is kept aside as "<file>.bad" (".bad.2" ...), the player is told, and its placeholder is
-// marked refused.
+// read is kept aside as "<file>.bad" (".bad.2" ...) and the player told (not with ul_read_only),
+// and its placeholder is marked refused.
 bool units_load_ids(const Str& folder, pf_unit_list_t& members, const std::vector<int32_t>& ids, int32_t flags);
 // Read version-1 units: "units/pc_%d.u" from 1 upward while they exist; false when one fails.
 bool read_units_v1(const Str& folder, pf_unit_list_t& members);

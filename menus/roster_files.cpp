@@ -2,8 +2,11 @@
 #include "menus/roster_files.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <limits>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -295,6 +298,26 @@ void listed_pf_party_t::read_binary(const Str& folder)
 }
 
 Str listed_pf_party_t::doc_problem(kv_doc_t& doc) { return checked_ ? pty_file_problem(doc) : Str(); }
+
+void raise_id_counter(const Str& folder)
+{
+    int64_t top = 0;
+    for (const unit_t* u : plyr_pty().members)
+        if (u)
+            top = std::max<int64_t>(top, u->id);
+    std::vector<plat::fs_entry_t> entries;
+    plat::fs_list_dir(path_native(str_cat_wcs(folder, units_dir_name())), entries);
+    for (const plat::fs_entry_t& e : entries) {
+        const size_t digits = e.name.find_first_not_of("0123456789");
+        if (!e.is_dir && digits > 0 && digits <= 10 && e.name.compare(digits, std::string::npos, ".txt") == 0)
+            top = std::max<int64_t>(top, std::strtoll(e.name.c_str(), nullptr, 10));
+    }
+    if (top >= u_pc_id_ctr && top < std::numeric_limits<int32_t>::max()) {
+        debug_print(str_fmt(u"%s: the character id counter %d was raised to %d above the ids in use", folder,
+                            u_pc_id_ctr, static_cast<int32_t>(top + 1)));
+        u_pc_id_ctr = static_cast<int32_t>(top + 1);
+    }
+}
 
 bool read_party_units(const Str& folder, pty_t& p, std::vector<std::unique_ptr<unit_t>>& owned)
 {

@@ -45,6 +45,11 @@ bool read_plyr_party(const Str& folder, int32_t mode);
 // older than format 3.
 void read_plyr_party_bin(const Str& folder);
 
+// Raise id counter: the character id counter raised above every id in use in a save folder (the
+// player party's members and the character files of its "units/" or "pcs/"), so that a lost or
+// damaged counter never hands out a living character's id and its file never overwrites another.
+void raise_id_counter(const Str& folder);
+
 // Read party units: a slot's party read for a listing (every key and the members) into a party
 // that only refers to its members, whose units go to owned; save version 1 from "my.pty" and
 // "units/pc_%d.u". False when the file or a member failed (what was read stays).

@@ -307,6 +307,8 @@ bool load_game(int32_t game_id, int32_t slot)
     plyr_pty().clear();
     if (!load_party(folder))
         return refuse_slot(folder, str_cat_wcs(folder, u"my_pty.txt"), Str(u"the party does not read"));
+    // A lost or damaged counter must not hand out the id of a member or of a character file beside.
+    raise_id_counter(folder);
     bank_load(folder);
     if (!load_world(folder))
         return refuse_slot(folder, wld_file_name(folder, "info"), Str(u"the world does not read"));

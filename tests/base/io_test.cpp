@@ -4,8 +4,13 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "base/atomic_file.h"
 #include "base/io.h"
@@ -296,6 +301,89 @@ TEST_F(IoFiles, FailedWriteLeavesTheOldFileIntact) {
     auto bytes = file_read_all(prog.file("save.txt"));
     ASSERT_TRUE(bytes.has_value());
     EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "new");
+}
+
+// The files of a set in a slot folder, each failing in turn: its open, its write, a real full disk,
+// a folder in the way. A set with one file not written is never committed, so the slot never holds
+// new files beside the old content of the one that failed; the layer goes on with the next file.
+TEST_F(IoFiles, AFileOfASetThatCannotBeWrittenFailsTheWholeSet) {
+    const std::string big(4000, 'b');
+    const auto old_slot = [&] {
+        std::filesystem::remove_all(prog.path() / "slot");
+        prog.write("slot/a.txt", "old a");
+        prog.write("slot/b.txt", "old b");
+        prog.write("slot/sub/c.txt", "old c");
+    };
+    const auto slot_as_it_was = [&] {
+        std::vector<std::string> left;
+        for (auto& e : std::filesystem::recursive_directory_iterator(prog.path() / "slot"))
+            if (e.is_regular_file()) left.push_back(std::filesystem::relative(e.path(), prog.path() / "slot"));
+        std::sort(left.begin(), left.end());
+        return left == std::vector<std::string>{"a.txt", "b.txt", "sub/c.txt"} && prog.read("slot/a.txt") == "old a" &&
+               prog.read("slot/b.txt") == "old b" && prog.read("slot/sub/c.txt") == "old c";
+    };
+    // The set's files as a save writes them; the writers' own results are not asked.
+    const auto write_set = [&](const std::function<void()>& before_b) {
+        file_set_t set(prog.file("slot/"));
+        atomic_write_file(prog.file("slot/a.txt"), "new a");
+        before_b();
+        atomic_write_file(prog.file("slot/b.txt"), big);
+        file_write_text(Str(u"new c"), prog.file("slot/sub/c.txt"), fe_narrow);
+        return set.commit();
+    };
+
+    old_slot();
+    ASSERT_TRUE(write_set([] {}));
+    EXPECT_EQ(prog.read("slot/b.txt"), big) << "a whole set is committed";
+
+    // Each open and write in turn (the three files, then the commit's own list of them).
+    int n = 1;
+    for (;; ++n) {
+        SCOPED_TRACE("open or write " + std::to_string(n));
+        ASSERT_LT(n, 20);
+        old_slot();
+        file_fault_fail_at(n);
+        const bool committed = write_set([] {});
+        const bool hit = file_fault_fail_count() >= n;
+        // The layer goes on: the next file outside the set is written.
+        const bool next = atomic_write_file(prog.file("other.txt"), "next");
+        file_fault_fail_at(0);
+        if (!hit) break;
+        EXPECT_FALSE(committed);
+        EXPECT_TRUE(slot_as_it_was());
+        EXPECT_TRUE(next);
+    }
+    EXPECT_EQ(n, 9) << "an open and a write of each of three files and of the commit's list";
+
+    // A disk that fills while the second file is written.
+    old_slot();
+    {
+        bool committed = true;
+        {
+            std::unique_ptr<file_size_limit_t> limit;
+            committed = write_set([&] { limit = std::make_unique<file_size_limit_t>(1024); });
+        }
+        EXPECT_FALSE(committed);
+        EXPECT_TRUE(slot_as_it_was());
+    }
+    // A file in the way of the sub-folder: its file cannot even be opened.
+    old_slot();
+    std::filesystem::remove_all(prog.path() / "slot/sub");
+    prog.write("slot/sub", "in the way");
+    EXPECT_FALSE(write_set([] {}));
+    EXPECT_EQ(prog.read("slot/a.txt"), "old a");
+
+    // A file outside the set's folder is none of its business.
+    old_slot();
+    {
+        file_set_t set(prog.file("slot/"));
+        atomic_write_file(prog.file("slot/a.txt"), "new a");
+        file_fault_fail_at(1);
+        EXPECT_FALSE(atomic_write_file(prog.file("other.txt"), "x"));
+        file_fault_fail_at(0);
+        EXPECT_TRUE(set.commit());
+    }
+    EXPECT_EQ(prog.read("slot/a.txt"), "new a");
 }
 
 }  // namespace

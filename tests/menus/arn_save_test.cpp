@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -845,6 +846,50 @@ TEST_F(ArnSaveTest, AFailedWriteLeavesTheWholeRunAsItWas)
     EXPECT_NE(told.back().find("could not be saved"), std::string::npos) << told.back();
     for (const auto& e : fs::recursive_directory_iterator(prog.path() / run(id)))
         EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+}
+
+// A save whose files fail one at a time, each open or write in turn as a full disk fails it (the
+// version and variables files among them, whose writers the run's save does not ask): never saved,
+// always said, and every file of the run as it was.
+TEST_F(ArnSaveTest, EveryFailedOpenOrWriteOfTheSetFailsTheSave)
+{
+    const int32_t id = saved_run_copied(2, "before", 500);
+    const fs::path before = prog.path() / "before";
+    const auto files_of = [](const fs::path& root) {
+        std::map<std::string, std::string> out;
+        for (const auto& e : fs::recursive_directory_iterator(root))
+            if (e.is_regular_file()) {
+                std::ifstream f(e.path(), std::ios::binary);
+                out[fs::relative(e.path(), root).generic_string()] = {std::istreambuf_iterator<char>(f), {}};
+            }
+        return out;
+    };
+    const auto old_files = files_of(before);
+    ASSERT_TRUE(old_files.count("game_vars.txt") && old_files.count("ver.txt"));
+    plyr_pty().gold = 900;
+    arn_state().run.total_won_encs = 9;
+    int failed = 0;
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE("open or write " + std::to_string(n));
+        ASSERT_LT(n, 100) << "the save never went through";
+        told.clear();
+        file_fault_fail_at(n);
+        const bool saved = save_arena();
+        const bool hit = file_fault_fail_count() >= n;
+        file_fault_fail_at(0);
+        if (!hit) {
+            EXPECT_TRUE(saved) << "nothing failed";
+            break;
+        }
+        ++failed;
+        EXPECT_FALSE(saved);
+        ASSERT_FALSE(told.empty());
+        EXPECT_NE(told.back().find("could not be saved"), std::string::npos) << told.back();
+        EXPECT_EQ(files_of(prog.path() / run(id)), old_files);
+    }
+    // ver.txt, game_vars.txt, arn.txt, the two characters, my_pty.txt and bank.txt: an open and a
+    // write each at least.
+    EXPECT_GE(failed, 14);
 }
 
 // The last-used records: a damaged file keeps what it holds, is kept aside once and is said.
