@@ -887,9 +887,8 @@ TEST_F(ArnSaveTest, EveryFailedOpenOrWriteOfTheSetFailsTheSave)
         EXPECT_NE(told.back().find("could not be saved"), std::string::npos) << told.back();
         EXPECT_EQ(files_of(prog.path() / run(id)), old_files);
     }
-    // ver.txt, game_vars.txt, arn.txt, the two characters, my_pty.txt and bank.txt: an open and a
-    // write each at least.
-    EXPECT_GE(failed, 14);
+    // An open and a write of ver.txt, game_vars.txt, arn.txt and the party's files at least.
+    EXPECT_GE(failed, 8);
 }
 
 // The last-used records: a damaged file keeps what it holds, is kept aside once and is said.

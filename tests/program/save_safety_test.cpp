@@ -242,6 +242,8 @@ TEST(LoadDlgDamaged, TheListOnlyReadsAndTheLoadSaysWhy)
             main_menu_adv_act(12);
         } else if (step == 2) {
             game = cur_game_id;
+            // A game is listed by its automatic slot.
+            ASSERT_TRUE(save_game(1));
             ASSERT_TRUE(save_game(1001));
             const fs::path real = slot_path(game, 1001);
             for (const int32_t slot : {1201, 1202})
