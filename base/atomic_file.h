@@ -67,8 +67,9 @@ public:
     file_set_t(const file_set_t&) = delete;
     file_set_t& operator=(const file_set_t&) = delete;
 
-    // Commit: false when a file of the set could not be written (nothing renamed) or the renames
-    // stopped part way (the mark stays for file_set_finish).
+    // Commit: false when a file of the set could not be opened or written, whether or not its
+    // writer asked (nothing renamed), or the renames stopped part way (the mark stays for
+    // file_set_finish).
     bool commit();
 
     // Set mark name: the mark file's name in the set's folder.

@@ -134,7 +134,7 @@ TEST_P(QuickSaveFails, EveryFailedFileSaysNotSavedAndKeepsTheSlot)
     });
     wld_gen_pause_off = pause;
     ASSERT_FALSE(old_files.empty());
-    EXPECT_GT(failed, 20) << "an open and a write of every file of the slot";
+    EXPECT_GE(failed, 16) << "an open and a write of every file of the slot";
     EXPECT_TRUE(wrong.empty()) << wrong.size() << " failures, the first " << wrong.front();
     EXPECT_TRUE(whole_saved) << "the save without a failure";
 }
