@@ -29,6 +29,7 @@
 #include "units/save/u_battle_difficulty.h"
 #include "units/save/u_pty_old.h"
 #include "units/make/u_recruits.h"
+#include "units/make/u_roster.h"
 #include "units/save/u_save.h"
 #include "units/record/u_unit.h"
 
@@ -301,16 +302,20 @@ Str listed_pf_party_t::doc_problem(kv_doc_t& doc) { return checked_ ? pty_file_p
 
 void raise_id_counter(const Str& folder)
 {
+    // The story characters keep ids of their own, which the counter never handed out.
+    const auto counted = [](int64_t id) { return id < story_npc_first || id >= story_npc_first + story_npc_count; };
     int64_t top = 0;
     for (const unit_t* u : plyr_pty().members)
-        if (u)
+        if (u && counted(u->id))
             top = std::max<int64_t>(top, u->id);
     std::vector<plat::fs_entry_t> entries;
     plat::fs_list_dir(path_native(str_cat_wcs(folder, units_dir_name())), entries);
     for (const plat::fs_entry_t& e : entries) {
         const size_t digits = e.name.find_first_not_of("0123456789");
-        if (!e.is_dir && digits > 0 && digits <= 10 && e.name.compare(digits, std::string::npos, ".txt") == 0)
-            top = std::max<int64_t>(top, std::strtoll(e.name.c_str(), nullptr, 10));
+        if (e.is_dir || digits == 0 || digits > 10 || e.name.compare(digits, std::string::npos, ".txt") != 0)
+            continue;
+        if (const int64_t id = std::strtoll(e.name.c_str(), nullptr, 10); counted(id))
+            top = std::max<int64_t>(top, id);
     }
     if (top >= u_pc_id_ctr && top < std::numeric_limits<int32_t>::max()) {
         debug_print(str_fmt(u"%s: the character id counter %d was raised to %d above the ids in use", folder,

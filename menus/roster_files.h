@@ -46,8 +46,9 @@ bool read_plyr_party(const Str& folder, int32_t mode);
 void read_plyr_party_bin(const Str& folder);
 
 // Raise id counter: the character id counter raised above every id in use in a save folder (the
-// player party's members and the character files of its "units/" or "pcs/"), so that a lost or
-// damaged counter never hands out a living character's id and its file never overwrites another.
+// player party's members and the character files of its "units/" or "pcs/"; the story characters'
+// own ids aside), so that a lost or damaged counter never hands out a living character's id and
+// its file never overwrites another.
 void raise_id_counter(const Str& folder);
 
 // Read party units: a slot's party read for a listing (every key and the members) into a party
