@@ -11,8 +11,8 @@
 #include "rules/field_lims.h"
 #include "rules/fixed_ids.h"
 #include "rules/race.h"
-#include "rules/session.h"
 #include "rules/rec_walk.h"
+#include "rules/session.h"
 
 std::vector<int32_t> mon_grps, robber_grps, mon_ids, mons_enc, killer_mobs, hlr_mobs, hac_mobs, ntr_anms, sum_defs;
 std::vector<int32_t> anm_cmp_lvs, anm_cmp_ids;
