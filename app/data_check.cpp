@@ -6,6 +6,7 @@
 
 #include "app/font.h"
 #include "app/platform_sdl.h"
+#include "app/startup.h"
 #include "base/debug_out.h"
 #include "base/lua_sc.h"
 #include "base/path.h"
@@ -62,7 +63,16 @@ void data_check_text(std::vector<data_problem_t>& out)
         return;
     }
     // Part of the rules would play wrongly: a script that failed stops the start with its place.
-    if (const std::string& err = script_context().start_err; !err.empty())
+    const sc_t& sc = script_context();
+    if (!sc.start_err.empty()) {
+        out.push_back({str_fmt(u"Game data broken: %s", str_from_utf8(sc.start_err.c_str())), true});
+        return;
+    }
+    // Deliberately fatal as well: the scripts ran, but left a game without its classes, skills,
+    // monsters, items or powers. A quit during the scripts left them unread, which is no fault.
+    if (startup_quit_pending())
+        return;
+    for (const auto& [table, err] : sc.rule_errs)
         out.push_back({str_fmt(u"Game data broken: %s", str_from_utf8(err.c_str())), true});
 }
 

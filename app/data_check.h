@@ -13,8 +13,9 @@ struct data_problem_t {
     bool fatal = false;  // the game cannot run without it
 };
 
-// Data check text: the text folder and its main script in the program folder, and whether the
-// script ran whole (a failure names its file and line).
+// Data check text: the text folder and its main script in the program folder, whether the script
+// ran whole (a failure names its file and line), and whether the loaders found every vital rule
+// table (a missing, empty or wrong one names its file).
 void data_check_text(std::vector<data_problem_t>& out);
 // Data check fonts: the three font files as the font table found and opened them; fatal only when
 // no font opened at all (a missing one is stood in for by another).

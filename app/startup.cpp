@@ -41,8 +41,8 @@ step_fn void_step(void (*fn)())
     };
 }
 
-// Quit pending: SDL's quit event (SIGTERM, the window closed) waits in the queue, or the program
-// was asked to quit. Asked by the Lua count hook, so that a slow or endless script ends with it.
+}  // namespace
+
 bool startup_quit_pending()
 {
     if (app_quit_requested())
@@ -52,6 +52,8 @@ bool startup_quit_pending()
     SDL_PumpEvents();
     return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0;
 }
+
+namespace {
 
 // Start-up trace: with OMBRATH_START_TRACE set, the wall and processor milliseconds of each
 // start-up step, of the platform's parts and of the first frame go to standard error, to see where

@@ -125,6 +125,9 @@ startup_choice_t& startup_choice();
 std::function<bool()>& startup_check();
 // Exit code of a start that stopped because the game's data is missing.
 inline constexpr int startup_check_failed = 2;
+// Quit pending: SDL's quit event (SIGTERM, the window closed) waits in the queue, or the program
+// was asked to quit. Asked by the Lua count hook, so that a slow or endless script ends with it.
+bool startup_quit_pending();
 
 // Platform init: seeds the generator, starts SDL, makes the window, renderer, cursors, fonts and
 // the desktop root window; false when SDL, the libraries, the window or the renderer fail.

@@ -1,12 +1,15 @@
 // What keeps hostile data scripts from taking the program down: the counting allocator with its
 // memory limit, the count hook with its instruction limit and stop poll, and the loaders that
 // accept source text only.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "base/debug_out.h"
 #include "base/lua_sc.h"
@@ -21,6 +24,23 @@ lua_guard_t& of(lua_State* L) {
     return *static_cast<lua_guard_t*>(ud);
 }
 
+// Running file: "file:line" of the file whose main chunk runs deepest (the file being run, through
+// whatever dofile, require or loadfile brought it in), at the line its deepest frame has reached;
+// without such a chunk the deepest frame of any file; empty when no file runs. Reads the stack only,
+// so it is safe where no Lua code may run (the count hook, a refused allocation).
+std::string running_file(lua_State* L) {
+    std::vector<std::pair<std::string, int>> seen;  // each file's deepest frame, deepest first
+    lua_Debug ar;
+    for (int level = 0; level < 200 && lua_getstack(L, level, &ar); ++level) {
+        if (!lua_getinfo(L, "Sl", &ar) || !ar.source || ar.source[0] != '@') continue;
+        std::string file = ar.source + 1;
+        auto it = std::find_if(seen.begin(), seen.end(), [&](const auto& s) { return s.first == file; });
+        if (it == seen.end()) it = seen.insert(seen.end(), {file, ar.currentline});
+        if (ar.what && *ar.what == 'm') return it->first + ":" + std::to_string(it->second);
+    }
+    return seen.empty() ? std::string() : seen.front().first + ":" + std::to_string(seen.front().second);
+}
+
 // Count hook: adds up the instructions of the running call, stops it past the limit, and asks the
 // stop poll now and then. The stop stays in force until the outermost call ends, so a script that
 // catches the error with pcall is stopped again at the next hook.
@@ -31,19 +51,21 @@ void count_hook(lua_State* L, lua_Debug*) {
     if (!g.quitting && poll && g.hooks++ % sc_poll_every == 0 && poll()) g.quitting = true;
     if (!g.quitting && g.instr <= g.instr_limit) return;
     // Stopped: from now on the hook runs at every instruction of this thread and of the main one,
-    // so the first instruction after a pcall that caught the stop raises it again.
+    // so the first instruction after a pcall that caught the stop raises it again. No message
+    // handler can run then, so the message is made here, once, with the file that was running:
+    // the re-raises in the outer files keep it.
     lua_sethook(L, count_hook, LUA_MASKCOUNT, 1);
     if (g.refs_of && g.refs_of != L) lua_sethook(g.refs_of, count_hook, LUA_MASKCOUNT, 1);
-    const char* what = g.what.empty() ? "a Lua call" : g.what.c_str();
-    if (g.quitting) {
-        lua_pushfstring(L, "%s was stopped: the program is quitting", what);
-        lua_error(L);
+    if (g.stop_msg.empty()) {
+        const std::string what = g.what.empty() ? "a Lua call" : g.what;
+        const std::string where = running_file(L);
+        g.stop_msg = (where.empty() ? "" : where + ": ") + what +
+                     (g.quitting ? " was stopped: the program is quitting"
+                                 : " ran past the limit of " + std::to_string(g.instr_limit / 1000000) +
+                                       " million instructions and was stopped");
     }
-    if (g.instr > g.instr_limit) {
-        lua_pushfstring(L, "%s ran past the limit of %d million instructions and was stopped", what,
-                        static_cast<int>(g.instr_limit / 1000000));
-        lua_error(L);
-    }
+    lua_pushlstring(L, g.stop_msg.data(), g.stop_msg.size());
+    lua_error(L);
 }
 
 // Display name of a chunk for messages: the file of "@file", the text of "=text".
@@ -272,6 +294,9 @@ void* lua_guard_alloc(void* ud, void* ptr, size_t osize, size_t nsize) {
     // Only growth during a call is refused: Lua raises the failure as an error there, which the
     // wrapper catches. Outside a call nothing could catch it, and the program's own reads are small.
     if (nsize > osize && g.depth > 0 && g.mem - osize + nsize > g.mem_limit) {
+        // The memory error runs no message handler and the files that catch it lose the place:
+        // the first refusal of the call notes the file then running.
+        if (!g.mem_refused && g.refs_of) g.mem_where = lua_guard::running_file(g.refs_of);
         g.mem_refused = true;
         return nullptr;
     }
@@ -377,6 +402,8 @@ struct depth_t {
             g.hooks = 0;
             g.quitting = false;
             g.mem_refused = false;
+            g.stop_msg.clear();
+            g.mem_where.clear();
             g.what = what ? what : "";
         }
     }
@@ -411,8 +438,13 @@ bool sc_t::pcall(int nargs, int nres, const char* what) {
         if (rc != 0) {
             const char* msg = lua_tostring(L, -1);
             std::string line = "Lua error: ";
-            if (rc == LUA_ERRMEM && guard.mem_refused)
-                line += (guard.what.empty() ? std::string("a Lua call") : guard.what) + " needed more than " +
+            // A file that caught the memory error may raise it on as text, or fail again in its
+            // handler; either way the refusal is the cause.
+            const bool out_of_mem = rc == LUA_ERRMEM || rc == LUA_ERRERR ||
+                                    (msg && std::string_view(msg).starts_with("not enough memory"));
+            if (out_of_mem && guard.mem_refused)
+                line += (guard.mem_where.empty() ? "" : guard.mem_where + ": ") +
+                        (guard.what.empty() ? std::string("a Lua call") : guard.what) + " needed more than " +
                         std::to_string(guard.mem_limit >> 20) + " MiB of memory and was stopped";
             else
                 line += msg ? msg : "(no message)";

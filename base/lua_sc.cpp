@@ -78,6 +78,7 @@ void sc_t::open() {
         "start-up globals");
     game_cmds_register(*this);
     start_err.clear();
+    rule_errs.clear();
     last_err.clear();
     const Str main_lua = str_cat_wcs(text_dir(), u"main.lua");
     // A script stopped because the program quits did not fail: the quit goes on as asked.

@@ -35,6 +35,8 @@ struct lua_guard_t {
     bool quitting = false;                // the stop poll asked for the end in this call
     int depth = 0;                        // calls through the wrapper now running
     std::string what;                     // name of the running script or function
+    std::string stop_msg;                 // the stop's message, kept so every re-raise names one place
+    std::string mem_where;                // "file:line" running when memory was first refused
     lua_State* refs_of = nullptr;         // state that the references below belong to
     int tramp_ref = LUA_NOREF;            // trampoline: runs a C++ body inside a protected call
     int trace_ref = LUA_NOREF;            // traceback message handler
@@ -86,6 +88,9 @@ public:
     std::string last_err;
     // Start error: why the start-up script failed ("file:line: message"); empty when it ran whole.
     std::string start_err;
+    // Rule errors: by table name, why a rule table the game cannot be played without could not be
+    // read ("file: what is wrong"); the loaders fill it, the start-up check stops the start on it.
+    std::map<std::string, std::string> rule_errs;
 
     // Opens the state and runs the start-up sequence (globals, commands, "main.lua", texts).
     void open() override;

@@ -11,6 +11,7 @@
 #include "rules/field_lims.h"
 #include "rules/fixed_ids.h"
 #include "rules/race.h"
+#include "rules/rec_walk.h"
 #include "rules/session.h"
 
 std::vector<int32_t> mon_grps, robber_grps, mon_ids, mons_enc, killer_mobs, hlr_mobs, hac_mobs, ntr_anms, sum_defs;
@@ -205,6 +206,7 @@ void mons_init()
     mon_tbl::read_pairs("_sum_nats_lvs_ids", sum_nat_lvs, sum_nat_ids);
     mon_tbl::read_list("_sum_defs", sum_defs);
 
+    lua_vital_table("mons", "en/mons.lua", "monsters", INT32_MIN, INT32_MAX);
     if (mon_tbl::read_mons()) {
         for (int32_t id : ntr_anms)
             for (int32_t g : mon_by_id(id).grps)

@@ -20,8 +20,16 @@ std::vector<int32_t> lua_rec_ids(const Str& name, int32_t lo, int32_t hi);
 // Records walk: in ascending id order, for every entry of the Lua global table whose key is a whole
 // number from lo to hi and whose value is a table, calls fn with that table on top. Other entries
 // are skipped and written to the developer output with the table's name and the entry's key. False
-// (and a line) when the global is missing or not a table. The Lua stack is left as found.
+// (and a line) when the global is missing or not a table; a table without one record is said too.
+// The Lua stack is left as found.
 bool lua_recs_walk(const char* table, int32_t lo, int32_t hi, const rec_walk_fn& fn);
+
+// Vital table: checks a rule table that the game cannot be played without (its classes, skills,
+// monsters, items, powers). Missing, of another kind, or without a record (a table value at a whole
+// number key from lo to hi) it is noted in the script context's rule errors with the file that
+// defines it (relative to the text folder) and "no <what>", and the start stops; whole, any note
+// of it goes. The Lua stack is left as found.
+void lua_vital_table(const char* table, const char* file, const char* what, int32_t lo, int32_t hi);
 
 // Key of a table walk as text, for messages: the key at stack index -2, converted on a copy so that
 // the walk goes on (another kind of key gives its type name).

@@ -15,6 +15,7 @@
 #include "rules/cls_lua.h"
 #include "rules/pwr.h"
 #include "rules/race.h"
+#include "rules/rec_walk.h"
 
 std::vector<int32_t> skls_pc, skls_life, skls_life_adv1, skls_vlg, skls_rd_exp, skls_team;
 std::vector<int32_t> skls_dflt, skls_disp;
@@ -155,7 +156,7 @@ void load_skls()
     lua_get_int_vec("_skls_rd_exp", skls_rd_exp, 1);
     lua_get_int_vec("_skls_team", skls_team, 1);
 
-    // A missing table is not reported: the data may have no skills.
+    lua_vital_table("skls", "en/skls.lua", "skills", INT32_MIN, INT32_MAX);
     if (script_context().has_global("skls")) cls_lua::walk_recs("skls", u"skls", skl_tbl::read_skl);
     read_text_table_v(skl_tbl::famis, u"famis");
     load_skl_ops();

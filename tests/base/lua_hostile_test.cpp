@@ -10,8 +10,10 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "base/path.h"
 #include "base/text_rec.h"
 #include "base/utf.h"
 #include "lua_test_util.h"
@@ -289,6 +291,52 @@ TEST_F(LuaHostileTest, HostileScriptsNeverEndOrHangTheProgram) {
         EXPECT_EQ(r.output.find("CHECK FAILED"), std::string::npos) << r.output;
         EXPECT_EQ(r.output.find("Lua panic"), std::string::npos) << r.output;
         EXPECT_NE(r.output.find(c.message), std::string::npos) << "expected: " << c.message << "\n" << r.output;
+    }
+}
+
+// The game's own main script over empty data files, one of them spoilt: the start error names the
+// spoilt file and line, also where no message handler can run (every instruction raises the stop)
+// and where the memory error passes through files that catch it.
+TEST_F(LuaHostileTest, AStartStoppedInADataFileNamesTheFile) {
+    namespace fs = std::filesystem;
+    const fs::path text = fs::path(OMBRATH_TEST_SOURCE_DIR) / "data" / "text";
+    std::ifstream main_in(text / "main.lua", std::ios::binary);
+    std::ostringstream main_src;
+    main_src << main_in.rdbuf();
+    ASSERT_FALSE(main_src.str().empty());
+    const std::string dir = utf8_from_wcs(exe_dir().view()) + "text/en/";
+    const struct {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> files;  // under text/en/
+        std::string message;                                     // expected in the start error
+    } rows[] = {
+        {"endless loop", {{"skls.lua", "skls = {}\nwhile true do end\n"}},
+         dir + "skls.lua:2: ./text/main.lua ran past the limit of 20 million instructions and was stopped"},
+        {"endless loop in a function that catches its stop",
+         {{"skls.lua", "local function spin()\n  while true do end\nend\nwhile true do pcall(spin) end\n"}},
+         dir + "skls.lua:2: ./text/main.lua ran past the limit"},
+        {"endless loop in a file run by dofile",
+         {{"skls.lua", "x = 1\ndofile(AppPath .. 'text/en/more.lua')\n"}, {"more.lua", "y = 2\nrepeat until false\n"}},
+         dir + "more.lua:2: ./text/main.lua ran past the limit"},
+        {"table without end", {{"mons.lua", "mons = {}\nfor i = 1, 1e9 do mons[i] = { i } end\n"}},
+         dir + "mons.lua:2: ./text/main.lua needed more than 16 MiB of memory and was stopped"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        prog.write("text/main.lua", main_src.str());
+        for (const fs::directory_entry& e : fs::directory_iterator(text / "en"))
+            prog.write("text/en/" + e.path().filename().string(), "");
+        for (const auto& [name, src] : r.files) prog.write("text/en/" + name, src);
+        child_result_t c = run_in_child(prog.path() / "child.log", [&]() -> std::string {
+            sc.close();
+            sc.guard.instr_limit = child_instr_limit;
+            sc.guard.mem_limit = child_mem_limit;
+            lua_open_all();
+            return sc.start_err.find(r.message) == 0 ? "" : "start error: " + sc.start_err;
+        });
+        EXPECT_FALSE(c.hung) << c.output;
+        EXPECT_NE(c.output.find("CHILD DONE"), std::string::npos) << c.output;
+        EXPECT_EQ(c.output.find("CHECK FAILED"), std::string::npos) << "expected: " << r.message << "\n" << c.output;
     }
 }
 

@@ -133,7 +133,8 @@ TEST_F(BusLoad, MissingTablesLeaveEmptyListsAndNoEvents)
 {
     // No events at all is quiet; a types table that is missing, or events that are no table, say so.
     EXPECT_EQ(load("x = 1"), "_bus_tps_db: missing or not a table\n");
-    EXPECT_EQ(load("_bus_tps_db = {} _bus_evts_db = 5"), "_bus_evts_db: missing or not a table\n");
+    EXPECT_EQ(load("_bus_tps_db = {} _bus_evts_db = 5"),
+              "_bus_evts_db: missing or not a table\n_bus_tps_db: no record, nothing read\n");
     EXPECT_TRUE(bus_db().tps.empty());
     EXPECT_TRUE(bus_db().evts.empty());
     EXPECT_TRUE(bus_db().pr_ext_evts.empty());

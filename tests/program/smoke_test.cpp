@@ -276,6 +276,31 @@ TEST_F(SmokeTest, AFailingDataScriptStopsTheStartNamingFileAndLine)
     });
 }
 
+// Scripts that run whole but leave the game without its classes, skills, monsters, items or powers
+// stop the start as a failing script does, naming the file and what is wrong.
+TEST_F(SmokeTest, AnEmptyOrWrongRuleTableStopsTheStartNamingItsFile)
+{
+    const std::string text = prog.path().string() + "/text/";
+    auto append = [](const char* file, const char* line) {
+        return [=](temp_program_dir_t& p) { p.write(file, p.read(file) + "\n" + line + "\n"); };
+    };
+    expect_stops({
+        {"skills emptied", append("text/en/skls.lua", "skls = {}"),
+         {"Game data broken: " + text + "en/skls.lua: \"skls\" holds no record: no skills"}},
+        {"monsters emptied", append("text/en/mons.lua", "mons = {}"),
+         {"Game data broken: " + text + "en/mons.lua: \"mons\" holds no record: no monsters"}},
+        {"classes a number", append("text/en/clss.lua", "clss2 = 42"),
+         {"Game data broken: " + text + "en/clss.lua: \"clss2\" is a number, not a table: no classes"}},
+        {"powers and item texts gone",
+         [&](temp_program_dir_t& p) {
+             append("text/en/pwrs.lua", "pwrs2 = nil")(p);
+             append("text/en/itm_texts.lua", "items = { [250] = { n = 'past the built-in ids' } }")(p);
+         },
+         {"Game data broken: " + text + "en/pwrs.lua: \"pwrs2\" is missing: no powers",
+          "Game data broken: " + text + "en/itm_texts.lua: \"items\" holds no record: no item names"}},
+    });
+}
+
 TEST_F(SmokeTest, AMessageRepeatedAMillionTimesIsCutToACount)
 {
     prog.write("text/en/pwrs.lua", prog.read("text/en/pwrs.lua") + "\nfor i = 1, 1000000 do pwrs2[-i] = true end\n");

@@ -4,10 +4,13 @@
 
 #include <array>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "base/lua_sc.h"
 #include "base/lua_test_util.h"
+#include "base/path.h"
+#include "base/utf.h"
 #include "rules/cls.h"
 #include "rules/race.h"
 #include "rules/rec_walk.h"
@@ -93,6 +96,47 @@ TEST_F(FieldLimsTest, RecordWalksStopWhenTheProgramQuits)
     // Without a quit the whole table is walked.
     EXPECT_TRUE(lua_recs_walk("big", 1, 200000, [&](int32_t) { ++walked; }));
     EXPECT_EQ(walked, 100000);
+}
+
+// Classes are a table the game cannot be played without: missing, of another kind or without one
+// record, the start-up check gets a note naming the file; a table that a later load finds whole
+// drops it. Another record table without a record is only said.
+TEST_F(FieldLimsTest, ARuleTableWithoutRecordsIsSaid)
+{
+    const std::string file = utf8_from_wcs(exe_dir().view()) + "text/en/clss.lua: ";
+    const struct {
+        const char* script;
+        std::string note;  // the start-up check's note; empty: none
+    } rows[] = {
+        {"clss2 = {}", file + "\"clss2\" holds no record: no classes"},
+        {"clss2 = 42", file + "\"clss2\" is a number, not a table: no classes"},
+        {"clss2 = nil", file + "\"clss2\" is missing: no classes"},
+        {"clss2 = { k = 'x', [1001] = { k = 'far' }, [2] = 'not a record' }", file + "\"clss2\" holds no record: no classes"},
+        {"clss2 = { [3] = { k = 'mag' } }", ""},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.script);
+        reset();
+        // Each row starts from a note of an earlier load.
+        script_context().rule_errs["clss2"] = "earlier";
+        ASSERT_TRUE(run(r.script));
+        load_clss();
+        const auto& errs = script_context().rule_errs;
+        if (r.note.empty()) {
+            EXPECT_EQ(errs.count("clss2"), 0u);
+        } else {
+            ASSERT_EQ(errs.count("clss2"), 1u);
+            EXPECT_EQ(errs.at("clss2"), r.note);
+        }
+    }
+    script_context().rule_errs.clear();
+
+    debug_capture_t cap;
+    ASSERT_TRUE(run("none = {} some = { [4] = {} }"));
+    EXPECT_TRUE(lua_recs_walk("none", 0, 100, [](int32_t) {}));
+    EXPECT_TRUE(lua_recs_walk("some", 0, 100, [](int32_t) {}));
+    EXPECT_TRUE(cap.has(u"none: no record, nothing read")) << cap.all();
+    EXPECT_FALSE(cap.has(u"some:")) << cap.all();
 }
 
 }  // namespace
