@@ -47,6 +47,8 @@ namespace adv_scene_impl {
 constexpr int32_t key_esc = 27, key_space = 32, key_f5 = 0x4000003E, key_f8 = 0x40000041;
 // Sizes: the header (its label 512 wide), the foot bar, the buttons, the run and speed buttons.
 constexpr int32_t head_h = 48, head_w = 512, foot_h = 64, btn_sz = 48, run_sz = 40;
+// The place label's font slots: bold 16, down to bold 12 for a long name.
+constexpr int32_t place_font = 16, place_font_least = 14;
 // Rest time speed.
 constexpr int32_t rest_speed = 8;
 // Notice colour over the party's marker.
@@ -192,7 +194,7 @@ bool adv_scene_t::enter()
         head_bar->text_pad = {12, 0, 0, 0};
         head_bar->id = ab_head;
         lbl_t* l = ui_new_lbl_sized(head_bar, ws_dock_right | ws_vcentre, 256, 32);
-        l->set_font(16);
+        l->set_font(place_font);
         l->set_margins(8, 8, 8, 8);
         place_lbl = l;
         // The party's status marks hang under the header; 24-pixel icons with their labels below.
@@ -382,8 +384,10 @@ void adv_scene_t::refresh_hover()
     if (btn_t* b = btn(ab_rest)) {
         b->enable(p.sup > 0 && !pty_is_resting());
         b->set_sub_text(str_fmt(u"%s <c=tw f=4>(%d)</c>", adv_scene_impl::txt(u"rest"), p.sup));
-        // The text runs out of the button to the left: the party bar keeps clear of it.
-        const int32_t room = std::max(0, b->sub_text.bounds().w + 8 - b->w);
+        // The text stands left of the button (wider than the button, it is drawn there): the party
+        // bar keeps clear of it.
+        const int32_t text_w = b->sub_text.bounds().w;
+        const int32_t room = text_w > b->w - 8 ? text_w + 8 : 0;
         if (rest_room && foot_bar && rest_room->w != room) {
             rest_room->set_size(room, rest_room->h);
             foot_bar->layout();
@@ -408,8 +412,19 @@ void adv_scene_t::refresh_hover()
     }
     if (head_bar)
         set_text_kept(head_bar, str_fmt(u"<t=$s_cur_date_time>%s</t>", adv_scene_impl::date_text()));
-    if (place_lbl)
-        set_text_kept(place_lbl, place_text());
+    if (place_lbl) {
+        const Str place = place_text();
+        if (place_lbl->text_dirty || place_lbl->mtext.text().view() != place.view()) {
+            // A long name (a dungeon's with its level) takes a smaller face rather than a second line.
+            const int32_t room = place_lbl->client_rect().w - place_lbl->text_pad.l - place_lbl->text_pad.r;
+            int32_t font = adv_scene_impl::place_font;
+            while (font > adv_scene_impl::place_font_least &&
+                   measure_markup(place, font, 3, wnd_no_max, wnd_no_max).w > room)
+                --font;
+            place_lbl->set_font(font);
+            place_lbl->set_text(place, true);
+        }
+    }
     if (status_lbl)
         set_text_kept(status_lbl, mk_adv_status_marks());
 }
