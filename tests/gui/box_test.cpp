@@ -60,9 +60,12 @@ TEST_F(BoxTest, ConfirmationTakesDefaultTextsAndFitsItsHeightToTheText)
         text = d->msg_lbl->text().view();
         got_w = d->w;
         got_h = d->h;
+        // As high as the text laid out in its label, with the label's line spacing and room.
         const sides_t& tp = d->msg_lbl->text_pad;
-        sz_t s = measure_markup(d->msg_lbl->text(), d->msg_lbl->font, 3, d->w - tp.l - tp.r, wnd_no_max);
-        want_h = d->client->pad.t + d->client->pad.b + d->chrome_h() + tp.t + tp.b + s.h;
+        const sides_t& in = d->client->pad;
+        sz_t s = measure_markup_font(d->msg_lbl->text(), d->msg_lbl->font, 3, d->w - in.l - in.r - tp.l - tp.r,
+                                     wnd_no_max, uint32_t(d->msg_lbl->mtext.line_spacing));
+        want_h = in.t + in.b + d->chrome_h() + tp.t + tp.b + s.h;
         end_modal(end_with);
     };
     EXPECT_TRUE(z_cfm_box(box_default, box_default, 0));
@@ -108,7 +111,9 @@ TEST_F(BoxTest, MessageBox2SizesItsClientFromTheTextOrTheArguments)
             h = d->h;
             client_w = w - d->client->pad.l - d->client->pad.r;
             client_h = h - d->client->pad.t - d->client->pad.b - d->chrome_h();
-            text_h = measure_markup(Str(r.text), d->msg_lbl->font, 3, 700 - 64, wnd_no_max).h;
+            text_h = measure_markup_font(Str(r.text), d->msg_lbl->font, 3, 700 - 64, wnd_no_max,
+                                         uint32_t(d->msg_lbl->mtext.line_spacing))
+                         .h;
             end_modal(modal_cancel);
         };
         EXPECT_EQ(z_msg2_box(Str(r.text), box_default, 0, r.h, r.w, nullptr, nullptr), modal_cancel);
@@ -127,7 +132,7 @@ TEST_F(BoxTest, BoxesSizedFromTheirTextHoldItAndStayOnTheScreen)
 {
     Str portraits(u"The party meets townsfolk at their work.\n\n");
     for (int i = 0; i < 15; ++i)
-        portraits += u"<ico96=faces/none> ";
+        portraits += u"<ico96='faces/none' uh> ";
     const struct {
         const char* what;
         Str text;

@@ -425,7 +425,7 @@ TEST_P(LayoutFit, NoWindowLeavesTheScreenOrItsParentNorCoversASibling)
                               return false;
                           Str text(u"The party meets townsfolk at their work.\n\n");
                           for (int i = 0; i < 15; ++i)
-                              text += u"<ico96=pc_faces_rd/0010_11_01> ";
+                              text += u"<ico96='pc_faces_rd/0010_11_01' uh> ";
                           wld_move_hooks().greet(text, Str(u"Leave"));
                           return true;
                       },

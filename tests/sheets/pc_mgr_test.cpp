@@ -336,6 +336,7 @@ TEST_F(PcMgrTest, OkIsOffForNoneTooManyOrNoPartyName)
 // message carries Ctrl as it went down: in a quick chord it is let go before the message is read.
 TEST_F(PcMgrTest, CtrlAInThePartyNameSelectsItWhole)
 {
+    EXPECT_FALSE(run(0, {}, false));
     const std::vector<std::string> all = listed();
     ASSERT_GE(all.size(), 4u);
     const std::vector<std::string> four(all.begin(), all.begin() + 4);
@@ -348,9 +349,13 @@ TEST_F(PcMgrTest, CtrlAInThePartyNameSelectsItWhole)
         const char16_t typed[] = u"Iron Band";
         dispatch_message({UI_TEXT, reinterpret_cast<intptr_t>(typed)});
     };
+    // The frame after OK may take the party's command before the run returns.
+    const auto keep_cmd = app_hooks().cmd;
+    app_hooks().cmd = [&](const game_cmd_t& c) { return keep_cmd ? keep_cmd(c) : 0; };
     ASSERT_TRUE(run(0, {check(four), type_over}));
     while (game_cmd_take(false)) {
     }
+    app_hooks().cmd = keep_cmd;
     EXPECT_EQ(u8(plyr_pty().name), "Iron Band");
 }
 
