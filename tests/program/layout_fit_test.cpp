@@ -176,6 +176,17 @@ TEST_P(LayoutFit, NoWindowLeavesTheScreenOrItsParentNorCoversASibling)
         }
         std::vector<std::string> found;
         layout_check::walk(*s->root, layered, found);
+        // The header's place label and the status line keep to one line: their text, unwrapped, fits
+        // their width.
+        for (const wnd_t* l : {static_cast<const wnd_t*>(s->place_lbl), static_cast<const wnd_t*>(s->status_lbl)}) {
+            if (!layout_check::visible(l))
+                continue;
+            const int32_t room = l->client_rect().w - l->text_pad.l - l->text_pad.r;
+            const int32_t w = measure_markup(l->mtext.text(), l->font, 3, wnd_no_max, wnd_no_max).w;
+            if (w > room)
+                found.push_back("a line " + std::to_string(w) + " wide in a " + std::to_string(room) +
+                                " wide label: " + layout_check::name_of(*l));
+        }
         // A dungeon opens with the party's cell in the middle of the view between the bars.
         if (dgn_scene_made() && s == &dgn_scene()) {
             const map_vp_t& v = dgn_scene().view;
