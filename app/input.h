@@ -68,6 +68,8 @@ bool ui_ctrl_down();
 // Key message Ctrl bits: the left and right Ctrl of a key message's modifier state (its second
 // argument), kept as they were when the key went down.
 inline constexpr uint32_t ui_kmod_ctrl = 0x00C0;
+// Key message Shift bits: the left and right Shift of a key message's modifier state.
+inline constexpr uint32_t ui_kmod_shift = 0x0003;
 // Alt down: left or right Alt held.
 bool ui_alt_down();
 // Any modifier down: a Shift, Ctrl or Alt key held.

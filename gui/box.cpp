@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/run_loop.h"
+#include "app/screen.h"
 #include "base/debug_out.h"
 #include "gui/dlg_lv.h"
 #include "gui/ctl_fact.h"
@@ -12,6 +13,9 @@
 trk_update_hook_t trk_update_fn;
 
 namespace box_impl {
+
+// The least room kept between a box sized from its text and the screen's edges.
+constexpr int32_t box_screen_margin = 32;
 
 // The box slots, one per box.
 box_slot_t slot_cfm, slot_cfm2, slot_msg, slot_msg2, slot_txt, slot_input, slot_emo, slot_trk;
@@ -64,12 +68,20 @@ Str format_msg(mmo_dlg_t* d, const Str& text, int32_t flags)
     return (flags & 0x10000) ? mid(text) : text;
 }
 
-// Fits a confirmation's height to its text.
+// The size of a message's text in the dialog's label, laid out as the label lays it out (its
+// font and line spacing) within a text width and height.
+sz_t measure_msg(const mmo_dlg_t* d, const Str& shown, int32_t max_w, int32_t max_h)
+{
+    return measure_markup_font(shown, d->msg_lbl->font, 3, max_w, max_h, uint32_t(d->msg_lbl->mtext.line_spacing));
+}
+
+// Fits a confirmation's height to its text, wrapped in the room the label has between the
+// client's insets and its own.
 void fit_cfm(mmo_dlg_t* d, const Str& shown)
 {
     const sides_t& tp = d->msg_lbl->text_pad;
-    sz_t s = measure_markup(shown, d->msg_lbl->font, 3, d->w - tp.l - tp.r, wnd_no_max);
     const sides_t& in = d->client->pad;
+    sz_t s = measure_msg(d, shown, d->w - in.l - in.r - tp.l - tp.r, wnd_no_max);
     d->set_size(d->w, in.t + in.b + d->chrome_h() + tp.t + tp.b + s.h);
 }
 
@@ -260,9 +272,12 @@ int z_msg2_box(const box_txt_t& text, const box_txt_t& title, int32_t flags, int
     const sides_t& tp = d->msg_lbl->text_pad;
     int32_t pw = tp.l + tp.r, ph = tp.t + tp.b;
     if (width == box_auto_size || height == box_auto_size) {
-        int32_t mw = width == box_auto_size ? wnd_no_max : std::max(0, width - pw);
+        // A width from the text stops at the screen's, less a margin: a longer text wraps.
+        const sides_t& in = d->client->pad;
+        const int32_t most_w = std::max(512, ui_screen_size().w - 2 * box_screen_margin - in.l - in.r);
+        int32_t mw = width == box_auto_size ? most_w - pw : std::max(0, width - pw);
         int32_t mh = height == box_auto_size ? wnd_no_max : std::max(0, height - ph);
-        sz_t s = measure_markup(shown, d->msg_lbl->font, 3, mw, mh);
+        sz_t s = measure_msg(d, shown, mw, mh);
         if (width == box_auto_size)
             width = std::max(512, pw + s.w);
         if (height == box_auto_size)

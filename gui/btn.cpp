@@ -161,8 +161,14 @@ void btn_t::draw()
 {
     wnd_t::draw();
     rect_t r = rect();
-    if (!sub_text.text().empty())
-        sub_text.draw_in({r.x + 4, r.y + 4, r.w - 8, r.h - 8}, al_right | al_bottom);
+    // A short sub text sits in the button's corner; a longer one stands left of the button, clear
+    // of its picture, in room its owner keeps free.
+    if (!sub_text.text().empty()) {
+        if (sub_text.bounds().w <= r.w - 8)
+            sub_text.draw_in({r.x + 4, r.y + 4, r.w - 8, r.h - 8}, al_right | al_bottom);
+        else
+            sub_text.draw_in({r.x - 4 - sub_text.bounds().w, r.y, sub_text.bounds().w, r.h}, al_right | al_vcenter);
+    }
     if (has_ex_style(bx_reminder)) {
         static kept_tex_t rmd(u"ico/rmd");
         draw_tex(rmd.get(), {r.x + r.w - 16, r.y, 16, 16});

@@ -322,7 +322,10 @@ bool _edt_t::on_msg(const ui_msg_t& m, wnd_t* sender)
     if (sender == this && !read_only()) {
         switch (m.code) {
         case UI_KEY_DOWN:
-            edit_key(int32_t(m.a1), ui_shift_down(), ui_ctrl_down());
+            // The modifiers as the key went down: a quick chord may have let them go by the time
+            // the message is read.
+            edit_key(int32_t(m.a1), (uint32_t(m.a2) & ui_kmod_shift) != 0 || ui_shift_down(),
+                     (uint32_t(m.a2) & ui_kmod_ctrl) != 0 || ui_ctrl_down());
             break;
         case UI_LBTN_DOWN:
             if (ui_hover == this) {

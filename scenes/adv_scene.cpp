@@ -47,6 +47,21 @@ namespace adv_scene_impl {
 constexpr int32_t key_esc = 27, key_space = 32, key_f5 = 0x4000003E, key_f8 = 0x40000041;
 // Sizes: the header (its label 512 wide), the foot bar, the buttons, the run and speed buttons.
 constexpr int32_t head_h = 48, head_w = 512, foot_h = 64, btn_sz = 48, run_sz = 40;
+// The header labels' font slots: bold 16, down to bold 12 for a long text.
+constexpr int32_t head_font = 16, head_font_least = 14;
+
+// Set text fitted: a new text in the largest header face in which it fits the label's width.
+void set_text_fitted(wnd_t* l, const Str& text)
+{
+    if (!l->text_dirty && l->mtext.text().view() == text.view())
+        return;
+    const int32_t room = l->client_rect().w - l->text_pad.l - l->text_pad.r;
+    int32_t font = head_font;
+    while (font > head_font_least && measure_markup(text, font, 3, wnd_no_max, wnd_no_max).w > room)
+        --font;
+    l->set_font(font);
+    l->set_text(text, true);
+}
 // Rest time speed.
 constexpr int32_t rest_speed = 8;
 // Notice colour over the party's marker.
@@ -192,14 +207,14 @@ bool adv_scene_t::enter()
         head_bar->text_pad = {12, 0, 0, 0};
         head_bar->id = ab_head;
         lbl_t* l = ui_new_lbl_sized(head_bar, ws_dock_right | ws_vcentre, 256, 32);
-        l->set_font(16);
+        l->set_font(head_font);
         l->set_margins(8, 8, 8, 8);
         place_lbl = l;
         // The party's status marks hang under the header; 24-pixel icons with their labels below.
         const int32_t sh = 56;
         status_lbl = ui_new_lbl_sized(root, 0, head_w, sh);
         status_lbl->move((scr.w - head_w) / 2, head_h);
-        status_lbl->set_font(16);
+        status_lbl->set_font(head_font);
     }
     if (build_flags) {
         foot_bar = plain_wnd(0, root, {0, scr.h - foot_h, scr.w, foot_h});
@@ -382,8 +397,10 @@ void adv_scene_t::refresh_hover()
     if (btn_t* b = btn(ab_rest)) {
         b->enable(p.sup > 0 && !pty_is_resting());
         b->set_sub_text(str_fmt(u"%s <c=tw f=4>(%d)</c>", adv_scene_impl::txt(u"rest"), p.sup));
-        // The text runs out of the button to the left: the party bar keeps clear of it.
-        const int32_t room = std::max(0, b->sub_text.bounds().w + 8 - b->w);
+        // The text stands left of the button (wider than the button, it is drawn there): the party
+        // bar keeps clear of it.
+        const int32_t text_w = b->sub_text.bounds().w;
+        const int32_t room = text_w > b->w - 8 ? text_w + 8 : 0;
         if (rest_room && foot_bar && rest_room->w != room) {
             rest_room->set_size(room, rest_room->h);
             foot_bar->layout();
@@ -408,10 +425,12 @@ void adv_scene_t::refresh_hover()
     }
     if (head_bar)
         set_text_kept(head_bar, str_fmt(u"<t=$s_cur_date_time>%s</t>", adv_scene_impl::date_text()));
+    // A long place name (a dungeon's with its level) and a long status line (the town's, beside the
+    // date) take a smaller face rather than a second line.
     if (place_lbl)
-        set_text_kept(place_lbl, place_text());
+        adv_scene_impl::set_text_fitted(place_lbl, place_text());
     if (status_lbl)
-        set_text_kept(status_lbl, mk_adv_status_marks());
+        adv_scene_impl::set_text_fitted(status_lbl, mk_adv_status_marks());
 }
 
 void adv_scene_t::on_msg(const ui_msg_t& m)

@@ -44,7 +44,8 @@ void hr_dlg_t::create()
     def_btn = add_btn(u"ico/omr", Str(u"$s_hr_omr"), 0x4000);
     clr_btn = add_btn(u"ico/ogl", Str(u"$s_hr_ogl"), 0x4000);
     rst_btn = add_btn(u"ico/rst", Str(u"$s_hr_rst"), 0x4000);
-    mods_lbl = add_row_lbl(Str(), Str(), 0x4000, 0, nullptr);
+    // Wide enough for the icon and a two-digit count on one line.
+    mods_lbl = add_row_lbl(Str(), Str(), ws_dock_left, 96, nullptr);
 }
 
 void hr_dlg_t::on_show()

@@ -88,7 +88,7 @@ void spl_lv_t::size_to(int32_t c, int32_t rows)
     resize_items(c * rows);
     sel = is_valid(keep) ? keep : -1;
     if (!is_valid(hot)) hot = -1;
-    const sz_t g = grid_size(std::max(c, 1), std::max(rows, 1));
+    const sz_t g = grid_size(std::max({c, room_cols, 1}), std::max(rows, 1));
     set_client_size(g.w, g.h);
     refresh();
 }
@@ -185,12 +185,19 @@ void spl_slots_dlg_t::create()
     // Slots keep their selection (the row spells go into) and send a click on every press.
     slots->sel_mode = 3;
     slots->tip_width = 512;
+    // The slot grid keeps the room of a full row, so that the known spells beside it stand in one
+    // place for every caster and class.
+    slots->room_cols = p::max_grid;
     slots->size_to(p::max_grid, p::max_grid);
     learned = spl_lv_new(body, ws_dock_left, p::tn(u"s_learned_spls"));
     learned->tip_width = 512;
     learned->src = &learned_rows;
     clr_sel = add_btn(u"ico/clr_sel_slots", p::tn(u"s_clr_sel_slots"), ws_dock_left);
     clr_all = add_btn(u"ico/clr_all_slots", p::tn(u"s_clr_all_slots"), ws_dock_left);
+    // The uses follow the slots when the party rests (the full restore rebuilds them), not at once.
+    lbl_t* when = add_row_lbl(p::tn(u"s_prep_at_rest"), Str(), ws_dock_left, 720, nullptr);
+    when->text_flags = 0x201;
+    when->set_font(17);
 }
 
 unit_t* spl_slots_dlg_t::unit() const

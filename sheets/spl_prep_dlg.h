@@ -21,6 +21,7 @@ public:
     const spl_rows_t* src = nullptr;  // the rows shown (row = spell level - 1)
     int32_t row_frame = 0;            // 1: a frame around the current item's row
     int32_t usable = 1000000000;      // the highest row whose spells may be used; higher rows dim
+    int32_t room_cols = 0;            // the least columns the window keeps room for
 
     spl_lv_t();
     // Cell: the value at (index mod columns, index / columns); -1 where the row has no entry.

@@ -125,7 +125,10 @@ Str aqst_obj_text(const aqst_t& q, const aqst_obj_t& o, bool journal)
         else if (o.type == aot_kill)
             body = str_fmt(tx(u"s_do_kill").c_str(), t);
         else
-            body = str_fmt(tx(o.type == aot_grps ? u"s_do_grps" : u"s_do_trts").c_str(), o.amt, t);
+            body = str_fmt(tx(o.type == aot_grps ? (o.amt == 1 ? u"s_do_grps_1" : u"s_do_grps")
+                                                  : (o.amt == 1 ? u"s_do_trts_1" : u"s_do_trts"))
+                               .c_str(),
+                           o.amt, t);
     } else if (o.type == aot_site) {
         body = str_fmt(tx(u"s_go_site").c_str(), site_link_by_id(o.amt));
     } else if (o.type == aot_pt) {

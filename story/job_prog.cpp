@@ -91,15 +91,6 @@ int32_t hold_i32(double v)
     return int32_t(v);
 }
 
-void report(const Str& text, const Str& caption)
-{
-    if (auto& f = job_hooks().report) {
-        f(text, caption);
-        return;
-    }
-    z_msg2_box(text, caption, 0, box_auto_size, 512, nullptr, nullptr);
-}
-
 bool confirm(const Str& text)
 {
     if (auto& f = job_hooks().confirm)
@@ -332,9 +323,18 @@ void job_survey_done(job_rec_t& job)
     job.flags |= jf_met;
     const Str text = str_fmt(tx(u"ret_for_pay").c_str(), site_link_by_id(job.src));
     log_add(str_fmt(u"<c=ty>%s:</c> %s", tx(u"survey_done"), text));
-    report(str_fmt(u"<m><ico128=ico/qst_price_survey uh>\n\n<h3 c=ty hr=c>%s</h3>%s</m>", tx(u"survey_done"), text),
+    job_report(str_fmt(u"<m><ico128=ico/qst_price_survey uh>\n\n<h3 c=ty hr=c>%s</h3>%s</m>", tx(u"survey_done"), text),
            tx(u"survey_done"));
     trace(job, u"met");
+}
+
+void job_report(const Str& text, const Str& caption)
+{
+    if (auto& f = job_hooks().report) {
+        f(text, caption);
+        return;
+    }
+    z_msg2_box(text, caption, 0, box_auto_size, 512, nullptr, nullptr);
 }
 
 void job_done(job_rec_t& job)
@@ -373,7 +373,7 @@ void job_done(job_rec_t& job)
     Str shown = head;
     shown += lines;
     shown += u"</m>";
-    report(shown, tx(u"qst_done"));
+    job_report(shown, tx(u"qst_done"));
     game_cmd_post(gcmd_job_done);
 }
 
@@ -427,7 +427,7 @@ void job_on_site(wsite_t& s)
         }
         if (!text.empty()) {
             log_add(text);
-            report(text, tx(u"quest_report"));
+            job_report(text, tx(u"quest_report"));
         }
     }
     jobs_remove(removal);

@@ -42,6 +42,10 @@ struct job_hooks_t {
 // Job hooks: the one set.
 job_hooks_t& job_hooks();
 
+// Job report: a job's report in the hook's box, else in a message box 512 wide and as high as the
+// text.
+void job_report(const Str& text, const Str& caption);
+
 // Job draw: one draw of the jobs' generator (the hook's, else the run-time generator's).
 int32_t job_draw();
 

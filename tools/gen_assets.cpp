@@ -530,10 +530,12 @@ bool write_image(const Asset& a, const fs::path& out, TTF_Font* font, TTF_Font* 
                                                 : pal::brown;
         const SDL_Color grey{58, 56, 60, 255};
         const SDL_Color rows[] = {base, shade(base, -20), grey, shade(base, 22), shade(base, 30)};
+        // The disabled row's rim and label are dimmed too, so that it reads as off at a glance.
+        const SDL_Color dim_rim{86, 82, 80, 255}, dim_ink{118, 114, 120, 255};
         int row = a.h / 5;
         for (int i = 0; i < 5; ++i) {
-            skin_panel(cv, 0, i * row, a.w, row, rows[i], i == 4 ? pal::gold : pal::bronze);
-            draw_label(cv, font, a.label, {a.w / 4, i * row + row / 4, a.w / 2, row / 2}, ink);
+            skin_panel(cv, 0, i * row, a.w, row, rows[i], i == 4 ? pal::gold : i == 2 ? dim_rim : pal::bronze);
+            draw_label(cv, font, a.label, {a.w / 4, i * row + row / 4, a.w / 2, row / 2}, i == 2 ? dim_ink : ink);
         }
     } else if (a.kind == "rule") {
         // A light line with a dark edge below (or right of) it.

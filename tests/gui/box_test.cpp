@@ -60,9 +60,12 @@ TEST_F(BoxTest, ConfirmationTakesDefaultTextsAndFitsItsHeightToTheText)
         text = d->msg_lbl->text().view();
         got_w = d->w;
         got_h = d->h;
+        // As high as the text laid out in its label, with the label's line spacing and room.
         const sides_t& tp = d->msg_lbl->text_pad;
-        sz_t s = measure_markup(d->msg_lbl->text(), d->msg_lbl->font, 3, d->w - tp.l - tp.r, wnd_no_max);
-        want_h = d->client->pad.t + d->client->pad.b + d->chrome_h() + tp.t + tp.b + s.h;
+        const sides_t& in = d->client->pad;
+        sz_t s = measure_markup_font(d->msg_lbl->text(), d->msg_lbl->font, 3, d->w - in.l - in.r - tp.l - tp.r,
+                                     wnd_no_max, uint32_t(d->msg_lbl->mtext.line_spacing));
+        want_h = in.t + in.b + d->chrome_h() + tp.t + tp.b + s.h;
         end_modal(end_with);
     };
     EXPECT_TRUE(z_cfm_box(box_default, box_default, 0));
@@ -108,7 +111,9 @@ TEST_F(BoxTest, MessageBox2SizesItsClientFromTheTextOrTheArguments)
             h = d->h;
             client_w = w - d->client->pad.l - d->client->pad.r;
             client_h = h - d->client->pad.t - d->client->pad.b - d->chrome_h();
-            text_h = measure_markup(Str(r.text), d->msg_lbl->font, 3, 700 - 64, wnd_no_max).h;
+            text_h = measure_markup_font(Str(r.text), d->msg_lbl->font, 3, 700 - 64, wnd_no_max,
+                                         uint32_t(d->msg_lbl->mtext.line_spacing))
+                         .h;
             end_modal(modal_cancel);
         };
         EXPECT_EQ(z_msg2_box(Str(r.text), box_default, 0, r.h, r.w, nullptr, nullptr), modal_cancel);
@@ -116,6 +121,63 @@ TEST_F(BoxTest, MessageBox2SizesItsClientFromTheTextOrTheArguments)
         EXPECT_EQ(client_h, r.want_h >= 0 ? r.want_h : std::max(320, 64 + text_h));
         if (r.want_h < 0) {
             EXPECT_GT(client_h, 320) << "sixteen lines need more than the least height";
+        }
+    }
+}
+
+// A box sized from its text holds the text as its label lays it out (line spacing, insets), so
+// that the last line stays above the buttons, and never grows past the screen: a finished job's
+// report at width 512, a meeting's row of fifteen portraits, a confirmation of several lines.
+TEST_F(BoxTest, BoxesSizedFromTheirTextHoldItAndStayOnTheScreen)
+{
+    Str portraits(u"The party meets townsfolk at their work.\n\n");
+    for (int i = 0; i < 15; ++i)
+        portraits += u"<ico96='faces/none' uh> ";
+    const struct {
+        const char* what;
+        Str text;
+        int32_t w, h;  // 0 for both: a confirmation
+    } rows[] = {
+        {"a job's report",
+         Str(u"<m><ico128=misc/qst_done uh>\n\n<c=ty f=b8>Job done</c>\n\nTake 4 Bolts of Cloth to Stanbrook "
+             u"before the month ends, and bring back word of the prices there\n\n<h3 c=ty hr=c>Rewards</h3>\n"
+             u"<c=fc_gg>+150</c> <ico=ico/xp>/member\nReceived 120 gold\nReputation +1\nRelation with Stanbrook +1</m>"),
+         512, box_auto_size},
+        {"a meeting", portraits, box_auto_size, box_auto_size},
+        {"a confirmation", Str(u"One line\nand a second line\nand a third one that is a good deal longer than the "
+                               u"others, long enough to wrap in the box\nand a fourth"),
+         0, 0},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        rect_t box{}, btns{}, label{};
+        rect_t text{};
+        frames = 0;
+        script = [&](wnd_t* top) {
+            auto* d = dynamic_cast<mmo_dlg_t*>(top);
+            ASSERT_NE(d, nullptr);
+            if (frames < 3)
+                return;  // laid out and drawn once
+            box = {d->x, d->y, d->w, d->h};
+            btns = {d->btn_row->x, d->btn_row->y, d->btn_row->w, d->btn_row->h};
+            const sides_t& tp = d->msg_lbl->text_pad;
+            label = {d->msg_lbl->x + tp.l, d->msg_lbl->y + tp.t, d->msg_lbl->w - tp.l - tp.r,
+                     d->msg_lbl->h - tp.t - tp.b};
+            text = d->msg_lbl->mtext.bounds();
+            end_modal(modal_cancel);
+        };
+        if (r.w == 0)
+            z_cfm_box(r.text, box_default, 0);
+        else
+            z_msg2_box(r.text, box_default, 0, r.h, r.w, nullptr, nullptr);
+        const sz_t scr = ui_screen_size();
+        EXPECT_GE(box.x, 0);
+        EXPECT_LE(box.x + box.w, scr.w) << "the box is " << box.w << " wide";
+        EXPECT_LE(text.w, label.w) << "the text runs out of its label";
+        EXPECT_LE(text.h, label.h) << "the text runs below its label";
+        EXPECT_LE(label.y + label.h, btns.y) << "the label reaches the buttons";
+        if (r.w == 512) {
+            EXPECT_EQ(label.w, 512 - 2 * 32) << "the width asked for, less the text's insets";
         }
     }
 }

@@ -46,6 +46,7 @@
 #include "scenes/wld_scene.h"
 #include "sheets/pc_mgr.h"
 #include "story/gen_quests.h"
+#include "story/job_prog.h"
 #include "story/npcs_bar.h"
 #include "units/party/u_pty.h"
 #include "support/layout_check.h"
@@ -175,6 +176,17 @@ TEST_P(LayoutFit, NoWindowLeavesTheScreenOrItsParentNorCoversASibling)
         }
         std::vector<std::string> found;
         layout_check::walk(*s->root, layered, found);
+        // The header's place label and the status line keep to one line: their text, unwrapped, fits
+        // their width.
+        for (const wnd_t* l : {static_cast<const wnd_t*>(s->place_lbl), static_cast<const wnd_t*>(s->status_lbl)}) {
+            if (!layout_check::visible(l))
+                continue;
+            const int32_t room = l->client_rect().w - l->text_pad.l - l->text_pad.r;
+            const int32_t w = measure_markup(l->mtext.text(), l->font, 3, wnd_no_max, wnd_no_max).w;
+            if (w > room)
+                found.push_back("a line " + std::to_string(w) + " wide in a " + std::to_string(room) +
+                                " wide label: " + layout_check::name_of(*l));
+        }
         // A dungeon opens with the party's cell in the middle of the view between the bars.
         if (dgn_scene_made() && s == &dgn_scene()) {
             const map_vp_t& v = dgn_scene().view;
@@ -399,6 +411,36 @@ TEST_P(LayoutFit, NoWindowLeavesTheScreenOrItsParentNorCoversASibling)
                               }
                           return false;
                       }});
+    // Boxes sized from their texts: a finished job's report, 512 wide, and a meeting with a crowd
+    // of townsfolk, whose fifteen portraits wrap inside the screen; their texts stay in their labels.
+    const auto texts_fit = [&note](wnd_t& m) {
+        std::vector<std::string> found;
+        layout_check::texts(m, found);
+        note(found, "text of " + layout_check::class_of(m));
+        return true;
+    };
+    stages.push_back({"job report",
+                      [] {
+                          job_report(Str(u"<m><ico128=misc/qst_done uh>\n\n<c=ty f=b8>Job done</c>\n\nTake 4 Bolts "
+                                         u"of Cloth to Stanbrook before the month ends and bring back word of the "
+                                         u"prices there\n\n<h3 c=ty hr=c>Rewards</h3>\n<c=fc_gg>+150</c> "
+                                         u"<ico=ico/xp>/member\nReceived 120 gold\nReputation +1\nRelation with "
+                                         u"Stanbrook +1</m>"),
+                                     Str(u"Job done"));
+                          return true;
+                      },
+                      texts_fit});
+    stages.push_back({"meeting",
+                      [] {
+                          if (!wld_move_hooks().greet)
+                              return false;
+                          Str text(u"The party meets townsfolk at their work.\n\n");
+                          for (int i = 0; i < 15; ++i)
+                              text += u"<ico96='pc_faces_rd/0010_11_01' uh> ";
+                          wld_move_hooks().greet(text, Str(u"Leave"));
+                          return true;
+                      },
+                      texts_fit});
     stages.push_back({"world again", [&click] {
                           town_scene_t& t = town_scene();
                           if (current_scene() != &t || t.leave_btn == nullptr)

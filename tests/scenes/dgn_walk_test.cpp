@@ -457,6 +457,9 @@ TEST_F(DgnRoomLook, CursorsPicturesAndTips)
     }
     const dgn_room_t entry{dgn_room | dgn_entry, {2, 2, 8, 8}, {}, dgs_revealed | dgs_explored};
     EXPECT_EQ(u8(dgn_room_tip(entry)), "<b c=ty>Room</b> <c=a>(Explored)</c><hr>Entrance");
+    // Both states in the same case.
+    const dgn_room_t unseen{dgn_corridor, {2, 2, 1, 1}, {}, dgs_revealed};
+    EXPECT_EQ(u8(dgn_room_tip(unseen)), "<b c=ty>Corridor</b> <c=r>(Unexplored)</c>");
 }
 
 }  // namespace

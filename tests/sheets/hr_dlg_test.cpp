@@ -75,6 +75,7 @@ TEST_F(HrDlgTest, ModeAndChangesLeftDecideEditingOkAndWhatAConfirmationUses)
         {0, 0, 1, false, false, false, 0, false, false},
         {0, -5, 1, false, false, false, -5, false, false},
         {0, 3, 0, true, false, true, 3, false, false},
+        {0, 10, 0, true, false, true, 10, false, false},
         {0, 3, 1, true, true, true, 2, true, true},
         {0, 3, 2, true, true, true, 2, true, true},
         {0, 1, 2, true, true, true, 0, true, true},
@@ -89,6 +90,7 @@ TEST_F(HrDlgTest, ModeAndChangesLeftDecideEditingOkAndWhatAConfirmationUses)
         unit_t* u = plyr_pty().members.front();
         u->drv[drv_max_hp] = 12345;
         bool editable = false, ok = false, label = false, greyed = false;
+        rect_t label_room{}, label_used{};
         int32_t open = 0;
         std::string label_text;
         script = [&](hr_dlg_t* d) {
@@ -101,6 +103,8 @@ TEST_F(HrDlgTest, ModeAndChangesLeftDecideEditingOkAndWhatAConfirmationUses)
             ok = on(d->ok_btn);
             label = d->mods_lbl->shown();
             label_text = u8(d->mods_lbl->text());
+            label_room = d->mods_lbl->client_rect();
+            label_used = d->mods_lbl->mtext.bounds();
             if (ok)
                 click_wnd(d->ok_btn);
             else
@@ -114,8 +118,11 @@ TEST_F(HrDlgTest, ModeAndChangesLeftDecideEditingOkAndWhatAConfirmationUses)
         EXPECT_EQ(greyed, !r.editable);
         EXPECT_EQ(ok, r.ok);
         EXPECT_EQ(label, r.label);
-        if (r.label)
+        if (r.label) {
             EXPECT_EQ(label_text, "<t=$s_mods_left><ico=ico/modfs> " + std::to_string(r.left) + "</t>");
+            EXPECT_LE(label_used.w, label_room.w) << "the count fits its label";
+            EXPECT_LE(label_used.h, label_room.h) << "on one line";
+        }
         EXPECT_EQ(hr_mods_left, r.left_after);
         EXPECT_EQ(hr_low_abi, r.written ? 1 : 0);
         EXPECT_EQ(hr_no_bsb, (r.written && r.clicks > 1) ? 1 : 0);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/hooks.h"
+#include "app/input.h"
 #include "app/run_loop.h"
 #include "base/str_test_util.h"
 #include "gui/edt.h"
@@ -115,6 +116,24 @@ TEST_F(NameLookTest, OkWritesTheNameWithoutAngleBracketsAndTheSpritesRow)
     EXPECT_EQ(u8(u.img), "pc_sprites/0010_12_04");
     EXPECT_EQ(u8(u.face), "pc_faces_rd/0010_12_04");
     EXPECT_EQ(u.gender, 0) << "variant 04 is even: the female names";
+}
+
+// Ctrl+A in the name selects it whole, so the typed name replaces it, also when Ctrl was let go
+// before the message was read (the key message carries it as it went down).
+TEST_F(NameLookTest, CtrlAThenTypingReplacesTheName)
+{
+    unit_t u = hero();
+    u.name = Str(u"Yorick");
+    ASSERT_TRUE(run(
+        u,
+        [](u_ctrl_t& c) {
+            ui_set_focus(c.name_edt);
+            dispatch_message({UI_KEY_DOWN, 'a', intptr_t(ui_kmod_ctrl & 0x40)});
+            const char16_t typed[] = u"Brann";
+            dispatch_message({UI_TEXT, reinterpret_cast<intptr_t>(typed)});
+        },
+        modal_ok));
+    EXPECT_EQ(u8(u.name), "Brann");
 }
 
 TEST_F(NameLookTest, CancelLeavesTheUnitAsItWas)

@@ -15,6 +15,7 @@
 
 #include "app/game_mode.h"
 #include "app/hooks.h"
+#include "app/input.h"
 #include "app/run_loop.h"
 #include "base/game_cmd.h"
 #include "base/ini.h"
@@ -329,6 +330,33 @@ TEST_F(PcMgrTest, OkIsOffForNoneTooManyOrNoPartyName)
         EXPECT_FALSE(made) << r.what;
         EXPECT_EQ(ok_on, r.checked == 6) << r.what;
     }
+}
+
+// Ctrl+A in the party's name selects it whole, so the typed name replaces the default one. The key
+// message carries Ctrl as it went down: in a quick chord it is let go before the message is read.
+TEST_F(PcMgrTest, CtrlAInThePartyNameSelectsItWhole)
+{
+    EXPECT_FALSE(run(0, {}, false));
+    const std::vector<std::string> all = listed();
+    ASSERT_GE(all.size(), 4u);
+    const std::vector<std::string> four(all.begin(), all.begin() + 4);
+    const auto type_over = [] {
+        _edt_t* e = pc_mgr_name_edt();
+        ASSERT_NE(e, nullptr);
+        ASSERT_FALSE(e->text().empty()) << "the default name";
+        ui_set_focus(e);
+        dispatch_message({UI_KEY_DOWN, 'a', intptr_t(ui_kmod_ctrl & 0x40)});
+        const char16_t typed[] = u"Iron Band";
+        dispatch_message({UI_TEXT, reinterpret_cast<intptr_t>(typed)});
+    };
+    // The frame after OK may take the party's command before the run returns.
+    const auto keep_cmd = app_hooks().cmd;
+    app_hooks().cmd = [&](const game_cmd_t& c) { return keep_cmd ? keep_cmd(c) : 0; };
+    ASSERT_TRUE(run(0, {check(four), type_over}));
+    while (game_cmd_take(false)) {
+    }
+    app_hooks().cmd = keep_cmd;
+    EXPECT_EQ(u8(plyr_pty().name), "Iron Band");
 }
 
 TEST_F(PcMgrTest, AddToTheArenaPartyUpToTheFreePlaces)

@@ -187,6 +187,21 @@ TEST_F(SplPrepDlgTest, AnotherCasterRefillsTheClassBar)
     EXPECT_EQ(screen_after, p);
 }
 
+// The known spells stand in one place: at the first opening, at the next, and for a caster with
+// fewer slots a row; the slot grid beside them keeps the room of a full row.
+TEST_F(SplPrepDlgTest, TheKnownSpellsStandInOnePlace)
+{
+    join_pc(pc(bld_mage, "Mira", 1));
+    join_pc(pc(bld_priest, "Pell", 9));
+    std::vector<int32_t> xs;
+    const auto where = [&] { xs.push_back(spl_slots_dlg()->learned->x); };
+    run_steps({[] {}, where, [] { click(spl_slots_dlg()->units, 1); }, where});
+    run_steps({[] {}, where});
+    ASSERT_EQ(xs.size(), 3u);
+    EXPECT_EQ(xs[1], xs[0]) << "another caster";
+    EXPECT_EQ(xs[2], xs[0]) << "the second opening";
+}
+
 TEST_F(SplPrepDlgTest, SettingsFlipTheirOptions)
 {
     auto_prep_spls = 1;

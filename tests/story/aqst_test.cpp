@@ -684,7 +684,7 @@ TEST_F(AqstTest, AWorldQuestCompletedOnItsMapIsHandedInAndTheMapLeft)
 TEST_F(AqstTest, JournalTextsOfTheObjectives)
 {
     run(R"(s_mons = "won" s_traps = "traps" s_do_mons = "Win %d battles" s_do_kill = "Defeat %s"
-           s_do_grps = "Defeat %d groups of %s" s_own = "Own")");
+           s_do_grps = "Defeat %d groups of %s" s_do_grps_1 = "Defeat %d group of %s" s_own = "Own")");
     aqst_t q;
     q.id = 7;
     aqst_obj_t mons;
@@ -705,6 +705,9 @@ TEST_F(AqstTest, JournalTextsOfTheObjectives)
     EXPECT_EQ(u8(aqst_obj_text(q, kill, false)), "Defeat Bob") << "7 modulo 3 names";
     EXPECT_EQ(u8(aqst_obj_text(q, kill, true)), "0/1 Bob");
     EXPECT_EQ(u8(aqst_obj_text(q, grps, false)), "Defeat 3 groups of <t=\"R1\nR2\" c=b>Raiders</t>");
+    grps.amt = 1;
+    EXPECT_EQ(u8(aqst_obj_text(q, grps, false)), "Defeat 1 group of <t=\"R1\nR2\" c=b>Raiders</t>") << "one group";
+    grps.amt = 3;
     mons.prg = 5;
     EXPECT_EQ(u8(aqst_obj_text(q, mons, true)), "<c=g>5/5 won</c>") << "fulfilled in its colour";
     q.n = u"Name";

@@ -75,6 +75,24 @@ inline void captions(const lv_t& lv, std::vector<std::string>& out)
     }
 }
 
+// Texts that run out of their window: under `top`, a shown window whose laid-out text is wider or
+// taller than its client rectangle less its text insets, so that it is cut off or drawn over what
+// lies below it.
+inline void texts(const wnd_t& top, std::vector<std::string>& out)
+{
+    if (!top.mtext.text().empty()) {
+        const rect_t b = top.mtext.bounds();
+        const rect_t c = top.client_rect();
+        const int32_t w = c.w - top.text_pad.l - top.text_pad.r, h = c.h - top.text_pad.t - top.text_pad.b;
+        if (b.w > w || b.h > h)
+            out.push_back("text " + std::to_string(b.w) + "x" + std::to_string(b.h) + " in a " + std::to_string(w) +
+                          "x" + std::to_string(h) + " room of " + name_of(top));
+    }
+    for (const wnd_t* c : top.children)
+        if (visible(c))
+            texts(*c, out);
+}
+
 // Faults under `top` (its shown descendants); `top` itself is held to the screen. Windows for which
 // `layered` says yes are painted over their siblings on purpose: they may overlap them.
 template <class Layered>

@@ -561,12 +561,18 @@ TEST_F(USklTest, DescriptionTextAndColouredLinks)
     EXPECT_NE(d.find("\n\n<b c=ty>Key ability: </b>"), std::string::npos) << d;
     const int32_t saved = show_skl_desc;
     show_skl_desc = 1;
-    EXPECT_EQ(u8(skl_desc_txt(1, nullptr, 0)).find("<hr>Climb d"), std::string::npos) << "not asked for";
-    EXPECT_NE(u8(skl_desc_txt(1, nullptr, 2)).find("\n<hr>Climb d"), std::string::npos);
+    EXPECT_EQ(u8(skl_desc_txt(39, nullptr, 0)).find("<hr>Know d"), std::string::npos) << "not asked for";
+    EXPECT_NE(u8(skl_desc_txt(39, nullptr, 2)).find("\n<hr>Know d"), std::string::npos);
+    // Without a brief of its own, the description stands under the title, once.
+    for (const bool force : {false, true}) {
+        const std::string climb = u8(skl_desc_txt(1, nullptr, 2, force));
+        EXPECT_NE(climb.find("Climb d"), std::string::npos) << climb;
+        EXPECT_EQ(climb.find("Climb d"), climb.rfind("Climb d")) << "twice: " << climb;
+    }
     show_skl_desc = 0;
-    EXPECT_EQ(u8(skl_desc_txt(1, nullptr, 2)).find("<hr>Climb d"), std::string::npos) << "the option is off";
-    const std::string forced = u8(skl_desc_txt(1, nullptr, 0, true));
-    EXPECT_NE(forced.find("\n<hr>Climb d"), std::string::npos) << forced;
+    EXPECT_EQ(u8(skl_desc_txt(39, nullptr, 2)).find("<hr>Know d"), std::string::npos) << "the option is off";
+    const std::string forced = u8(skl_desc_txt(39, nullptr, 0, true));
+    EXPECT_NE(forced.find("\n<hr>Know d"), std::string::npos) << forced;
     show_skl_desc = saved;
     EXPECT_EQ(u8(skl_desc_txt(skl_atk, u.get(), 2)).find("<hr>"), std::string::npos);
     EXPECT_TRUE(skl_desc_txt(0, u.get(), 0).empty());

@@ -31,6 +31,7 @@
 #include "rules/session.h"
 #include "world/sites.h"
 #include "world/world_bind.h"
+#include "world/wsite.h"
 #include "wld_test_util.h"
 
 namespace {
@@ -138,6 +139,31 @@ TEST_F(WldBundledTest, TerrainsTilesAndTextsInBothLanguages)
         EXPECT_EQ(name, t.key) << "terrain " << t.id;
     }
     EXPECT_EQ(en_names[6], "Tundra");
+}
+
+// A town type's description names only the services its type offers: tabs 3 to 6 (market, smith,
+// shop, temple) are open by bits 3 to 6 of the services mask.
+TEST_F(WldBundledTest, TownDescriptionsNameOnlyTheirServices)
+{
+    EXPECT_EQ(open_bundled(prog.path(), "en"), "");
+    const struct {
+        int32_t type;
+        uint32_t services;
+    } towns[] = {{1, 0x11F}, {2, 0x76F}, {3, 0x76F}, {4, 0x111}};
+    const struct {
+        int32_t bit;
+        const char* word;
+    } tabs[] = {{3, "market"}, {4, "smith"}, {5, "shop"}, {6, "temple"}};
+    for (const auto& t : towns) {
+        std::string d = u8(site_types_table(t.type).d);
+        EXPECT_FALSE(d.empty()) << t.type;
+        for (char& c : d)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        for (const auto& tab : tabs)
+            if (!(t.services & (1u << tab.bit)))
+                EXPECT_EQ(d.find(tab.word), std::string::npos) << "type " << t.type << " has no " << tab.word << ": " << d;
+    }
+    close_bundled();
 }
 
 TEST_F(WldBundledTest, StatusTextsInBothLanguages)

@@ -170,7 +170,8 @@ Str skl_desc_txt(int32_t id, const unit_t* u, int32_t flags, bool force_desc)
     const skl_t& s = skl_get(id);
     const Str ico = skl_ico_path(id);
     Str out = mk_heading(s.n.c_str(), ico.c_str(), 1, 0xFFEECC88);
-    out.append(skl_brief(id));
+    const Str brief = skl_brief(id);
+    out.append(brief);
     if (id == skl_atk) return out;
     out.append(u"<hr>");
     if (u) {
@@ -179,7 +180,8 @@ Str skl_desc_txt(int32_t id, const unit_t* u, int32_t flags, bool force_desc)
     }
     out.append(u"\n");
     out.append(skl_info_txt(id));
-    if (force_desc || ((flags & 2) && show_skl_desc)) {
+    // A skill without a brief of its own shows its description under the title already.
+    if ((force_desc || ((flags & 2) && show_skl_desc)) && s.desc() != brief) {
         out.append(u"\n<hr>");
         out.append(s.desc());
     }

@@ -16,7 +16,7 @@ s_suspicious_found = "Something suspicious ahead"
 -- The tooltip of a room or corridor.
 corridor = "Corridor"
 room = "Room"
-unexplored = "unexplored"
+unexplored = "Unexplored"
 s_entry = "Entrance"
 s_exit = "Exit"
 up_stairs = "Stairs up"

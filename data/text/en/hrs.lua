@@ -188,7 +188,7 @@ s_hr_32_buy = "32-point ability purchase"
 
 -- Texts of the rule descriptions and notes.
 s_hr = "House rules"
-s_hr_d = "Optional rules that change how battles and characters work; some may be changed while a game runs. The description of the selected rule shows beside the list."
+s_hr_d = "Optional rules that change how battles and characters work; some may be changed while a game runs. A rule with a help icon explains itself there; the figures after a rule show how it moves attacks and defences."
 s_hr_plyr_atk_mod = "Attack of your units while this rule is on"
 s_hr_plyr_def_mod = "Defences of your units while this rule is on"
 s_hr_enmy_atk_mod = "Attack of enemy units while this rule is on"

@@ -8,7 +8,7 @@
 -- sites, 80-91 the kind codes that searches use in place of a type.
 wsite_types = {
   [0] = { k = "", n = "Place", d = "" },
-  [1] = { k = "vlg", n = "Village", d = "A small farming settlement with a market, a tavern and a temple." },
+  [1] = { k = "vlg", n = "Village", d = "A small farming settlement with a tavern, a market and a smith." },
   [2] = { k = "cty", n = "City", d = "A walled city with every kind of trade." },
   [3] = { k = "cpt", n = "Capital", d = "The seat of a realm, the richest of cities." },
   [4] = { k = "frt", n = "Fort", d = "A garrison that guards the roads of its city." },

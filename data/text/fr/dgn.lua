@@ -16,7 +16,7 @@ s_suspicious_found = "Quelque chose de suspect devant"
 -- L'infobulle d'une salle ou d'un couloir.
 corridor = "Couloir"
 room = "Salle"
-unexplored = "inexploré"
+unexplored = "Inexploré"
 s_entry = "Entrée"
 s_exit = "Sortie"
 up_stairs = "Escalier montant"

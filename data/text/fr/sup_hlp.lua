@@ -12,7 +12,7 @@ hlp_arena_d = "Chaque victoire dans l'arène rapporte de l'or. La première vict
 hlp_adv = "L'aventure"
 hlp_adv_d = "Dans une aventure, la compagnie parcourt la carte du monde, se repose, commerce dans les villes, accepte des quêtes et nettoie des donjons. Le temps passe pendant le voyage."
 hlp_keys = "Touches"
-hlp_keys_d = "Espace       en combat, tours automatiques oui ou non ; sur la carte du monde, l'horloge avance ou s'arrête\nZ            le journal du combat\nH            l'unité dont c'est le tour\nÉchap        fermer la fenêtre\nF5           sauvegarde rapide\nF8           reprendre à la dernière sauvegarde\nAlt+Gauche   le sujet précédent du guide\nAlt+Droite   le sujet suivant du guide"
+hlp_keys_d = "Espace<x=128>en combat, tours automatiques oui ou non ; sur la carte du monde, l'horloge avance ou s'arrête\nZ<x=128>le journal du combat\nH<x=128>l'unité dont c'est le tour\nÉchap<x=128>fermer la fenêtre\nF5<x=128>sauvegarde rapide\nF8<x=128>reprendre à la dernière sauvegarde\nAlt+Gauche<x=128>le sujet précédent du guide\nAlt+Droite<x=128>le sujet suivant du guide"
 hlp_rules = "Règles"
 hlp_rules_d = "Les règles derrière les nombres : caractéristiques, races, classes, dons, sorts, combat et compétences."
 hlp_abis = "Caractéristiques"

@@ -16,7 +16,7 @@ s_nwpn_d = "Les armes naturelles frappent sans être tenues et ne peuvent être 
 s_hro = "Règle maison facultative"
 s_skl_2s = "Compétences secondaires"
 s_hr = "Règles maison"
-s_hr_d = "Des règles facultatives qui changent les combats et les personnages ; certaines peuvent changer en cours de partie. La description de la règle choisie s'affiche à côté de la liste."
+s_hr_d = "Des règles facultatives qui changent les combats et les personnages ; certaines peuvent changer en cours de partie. Une règle munie d'une icône d'aide s'y explique ; les chiffres après une règle montrent comment elle change attaques et défenses."
 
 gold_piece = { n = "Or", d = "Les pièces et la valeur de ce que porte le groupe." }
 s_bank_balance = "Compte en banque"
