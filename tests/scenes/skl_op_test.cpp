@@ -656,6 +656,32 @@ TEST_F(SklOpTest, SeededTriesKeepTheirDiceAndOutcomes)
     }
 }
 
+// An attempt runs without a window: seeded as the first row above, it makes the same tries, and
+// keeps each try's die (20 taken for the hidden search) and whether the total reached the DC.
+TEST_F(SklOpTest, AnAttemptRunsWithoutAWindow)
+{
+    pty_roll_hooks().skl_roll_main = nullptr;
+    member(u"Arvel");
+    member(u"Brisa");
+    bag_add(itm_tool_kit, 1);
+    itm_db().by_id[trap_reset].srch_dc = 4;
+    itm_db().by_id[trap_reset].dis_dc = 17;
+    itm2_t trap(trap_reset, 1);
+    crt_srand(11);
+    skl_attempt_t a;
+    a.setup({10, 0, 0, 3, 2, 100, 0, &trap});
+    std::string got;
+    for (int i = 0; i < 6 && a.state != skl_st_over; ++i) {
+        const int32_t op = a.op, dc = a.dc;
+        ASSERT_TRUE(a.try_once());
+        got += std::to_string(op) + " dc" + std::to_string(dc) + " d" + std::to_string(a.die) +
+               (a.roll_margin >= 0 ? " reached" : " short") + " n" + std::to_string(a.tries) + "; ";
+    }
+    EXPECT_EQ(got, "1020 dc6 d20 reached n0; 1030 dc19 d11 short n1; 1030 dc19 d19 reached n2; ");
+    EXPECT_EQ(a.outcome, skl_found | skl_disarmed | skl_trap_done | skl_success);
+    EXPECT_FALSE(a.try_once()) << "an attempt that is over takes no more tries";
+}
+
 TEST_F(SklOpTest, ToolsBestFirst)
 {
     member(u"Arvel");
