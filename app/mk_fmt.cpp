@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "app/ani.h"
+#include "base/num.h"
 #include "base/snippet.h"
 #include "base/text_rec.h"
 #include "base/txt.h"
@@ -28,13 +29,6 @@ Str lv2(const char16_t* fmt, const char16_t* label, const char16_t* value, uint3
 
 // Text in a colour.
 Str coloured(uint32_t colour, const char16_t* text) { return mk_c(colour, Str(nz(text))); }
-
-// Saturates a 64-bit product back into the int range.
-int32_t clamp32(int64_t v)
-{
-    return static_cast<int32_t>(
-        std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
 
 }  // namespace mk_fmt
 
@@ -242,7 +236,7 @@ int32_t scale_pct_raw(int32_t a, int32_t pct)
     if (pct == 100)
         return a;
     // In 64 bits: a large amount times a percentage does not fit 32.
-    return mk_fmt::clamp32(static_cast<int64_t>(a) * pct / 100);
+    return clamp32(static_cast<int64_t>(a) * pct / 100);
 }
 
 std::vector<int32_t> vec4_cat3(const std::vector<int32_t>& v, std::span<const int32_t> r1,

@@ -7,6 +7,7 @@
 #include "app/mtxt_text.h"
 #include "app/run_loop.h"
 #include "base/debug_out.h"
+#include "base/num.h"
 
 Str mtxt_hot_key;
 
@@ -23,9 +24,6 @@ bool sized(int32_t v) { return v >= 1 && v <= 999999999; }
 // Adds an origin to a coordinate without overflowing (layout coordinates stay within 1e9).
 int32_t add(int32_t a, int32_t b) { return int32_t(std::clamp<int64_t>(int64_t(a) + b, INT32_MIN / 2, INT32_MAX / 2)); }
 
-// Coordinate sums are taken in 64 bits and clamped: positions and sizes from mark-up may each lie
-// near the int32 limits, so their sums need not fit.
-int32_t draw_clamp32(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
 // Moves a rectangle by an origin.
 rect_t moved(const rect_t& r, int32_t x, int32_t y) { return {add(r.x, x), add(r.y, y), r.w, r.h}; }
@@ -121,8 +119,8 @@ void track_links(const mtxt_layout_t& lo, int32_t x, int32_t y, mtxt_painter_t& 
             continue;
         for (const rect_t& r : l.rects) {
             const rect_t d = moved(r, x, y);
-            const int32_t bottom = draw_clamp32(int64_t(d.y) + d.h - 1);
-            p.draw_line(d.x, bottom, draw_clamp32(int64_t(d.x) + d.w - 1), bottom, l.colour);
+            const int32_t bottom = clamp32(int64_t(d.y) + d.h - 1);
+            p.draw_line(d.x, bottom, clamp32(int64_t(d.x) + d.w - 1), bottom, l.colour);
         }
         if (f.link_text && !l.key.view().starts_with(u"hlp:"))
             f.link_text->assign(l.key);
@@ -142,8 +140,8 @@ void draw_rows(const mtxt_layout_t& lo, int32_t x, int32_t y, mtxt_painter_t& p,
     rect_t first, last;
     auto flush = [&] {
         if (have)
-            p.fill_rect({first.x, first.y, draw_clamp32(int64_t(last.x) + last.w - first.x),
-                         draw_clamp32(int64_t(last.y) + last.h - first.y)},
+            p.fill_rect({first.x, first.y, clamp32(int64_t(last.x) + last.w - first.x),
+                         clamp32(int64_t(last.y) + last.h - first.y)},
                         colour);
     };
     for (const mtxt_run_t& r : lo.runs) {
@@ -184,7 +182,7 @@ void draw_run(const mtxt_run_t& r, const rect_t& d, mtxt_painter_t& p, mtxt_metr
             p.draw_rect(d, r.bdr_colour);
         break;
     case mrk_rule: {
-        const int32_t cy = draw_clamp32(d.y + (int64_t(d.h) - 2) / 2);
+        const int32_t cy = clamp32(d.y + (int64_t(d.h) - 2) / 2);
         if (!r.gap) {
             p.draw_image(m.kept_image(mki_hr2), {d.x, cy, d.w, 2}, white, 0);
             break;
@@ -193,7 +191,7 @@ void draw_run(const mtxt_run_t& r, const rect_t& d, mtxt_painter_t& p, mtxt_metr
         if (half > 0) {
             const int32_t img = m.kept_image(mki_hr2_l);
             p.draw_image(img, {d.x, cy, half, 2}, white, 0);
-            p.draw_image(img, {draw_clamp32(int64_t(d.x) + d.w - half), cy, half, 2}, white, 1);
+            p.draw_image(img, {clamp32(int64_t(d.x) + d.w - half), cy, half, 2}, white, 1);
         }
         break;
     }

@@ -271,6 +271,40 @@ bool sc_t::get_int_vec_field(const char* name, std::vector<int>& vec) {
     return r;
 }
 
+bool sc_t::opt_int_field(const char* name, int32_t& out) {
+    lua_getfield(L, -1, name);
+    const bool absent = lua_isnil(L, -1);
+    lua_pop(L, 1);
+    if (absent) return false;
+    int x = -1;
+    get_int_field(name, x);
+    out = x;
+    return true;
+}
+
+void sc_t::int_list_field(const char* name, std::vector<int32_t>& out) {
+    std::vector<int> got;
+    const uint32_t old = reader_flags;
+    reader_flags = 0;
+    get_int_vec_field(name, got);
+    reader_flags = old;
+    out.assign(got.begin(), got.end());
+}
+
+bool sc_t::text_field(const char* name, Str& out) {
+    lua_getfield(L, -1, name);
+    const bool ok = lua_type(L, -1) == LUA_TSTRING && to_str(out, -1);
+    lua_pop(L, 1);
+    return ok;
+}
+
+bool sc_t::text_field(const char* name, StrA& out) {
+    lua_getfield(L, -1, name);
+    const bool ok = lua_type(L, -1) == LUA_TSTRING && to_stra(out, -1);
+    lua_pop(L, 1);
+    return ok;
+}
+
 bool lua_get_str(const char16_t* name, Str& out) {
     sc_t& sc = script_context();
     if (!sc.L) return false;

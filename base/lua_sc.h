@@ -181,6 +181,15 @@ public:
     std::vector<int> table_keys();
     // Int vector field of the table on top, read with to_int_vec.
     bool get_int_vec_field(const char* name, std::vector<int>& vec);
+    // The record readers' fields of the table on top, each read one way for every loader:
+    // Optional int field: false when absent (out kept); a value that is no number reads -1.
+    bool opt_int_field(const char* name, int32_t& out);
+    // Int list field: a number or a table of numbers, read without the index mode; anything else
+    // leaves out empty.
+    void int_list_field(const char* name, std::vector<int32_t>& out);
+    // Text field: read only when it is a text (a number is not taken); false leaves out alone.
+    bool text_field(const char* name, Str& out);
+    bool text_field(const char* name, StrA& out);
 
     // Walks the table at the top of the stack: elements 1, 2, 3 ... in order while present, then
     // every other pair in Lua's order; the key lies at -2 and the value at -1 during the callback,

@@ -338,12 +338,12 @@ bool dir_copy(const Str& from, const Str& to, int32_t flags) {
     for (const plat::fs_entry_t& e : entries) {
         if (e.is_dir) {
             // Links to folders are not followed, and a target inside the source is not copied into itself.
-            if (!(flags & 0x1) || e.is_link || (e.dev == dst_dev && e.ino == dst_ino)) continue;
+            if (!(flags & dir_recurse) || e.is_link || (e.dev == dst_dev && e.ino == dst_ino)) continue;
             if (!dir_copy(str_from_utf8((src + e.name).c_str()), str_from_utf8((dst + e.name).c_str()), flags)) return false;
-        } else if (flags & 0x2) {
+        } else if (flags & dir_files) {
             if (!file_fault_step()) return false;
             plat::fs_make_normal(dst + e.name);
-            if (!plat::fs_copy_file(src + e.name, dst + e.name, (flags & 0x8) == 0)) return false;
+            if (!plat::fs_copy_file(src + e.name, dst + e.name, (flags & dir_overwrite) == 0)) return false;
         }
     }
     return true;
@@ -352,7 +352,7 @@ bool dir_copy(const Str& from, const Str& to, int32_t flags) {
 void dir_remove(const Str& folder, int32_t flags) {
     // A writer stopped by the test seam is a killed one: it removes nothing after the stop.
     if (file_fault_stopped()) return;
-    plat::fs_remove_tree(path_native(folder), (flags & 0x1) != 0, (flags & 0x2) != 0, (flags & 0x4) != 0);
+    plat::fs_remove_tree(path_native(folder), (flags & dir_recurse) != 0, (flags & dir_files) != 0, (flags & dir_self) != 0);
 }
 
 int32_t files_remove(const Str& path) {

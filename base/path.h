@@ -99,10 +99,18 @@ void image_list_set_mods(image_list_mods_fn fn);
 // Image list: the "*.png;*.jpg" files under a folder, recursive with full paths.
 void image_list(std::vector<Str>& out, const Str& folder, int32_t flags);
 
-// Directory copy: copies a folder (0x1 recurse, 0x2 files, 0x8 overwrite); false at the first failure.
+// Directory copy and remove flags.
+inline constexpr int32_t dir_recurse = 0x1;    // into the sub-folders
+inline constexpr int32_t dir_files = 0x2;      // the files too (copied, or deleted)
+inline constexpr int32_t dir_self = 0x4;       // dir_remove: the folder itself too
+inline constexpr int32_t dir_overwrite = 0x8;  // dir_copy: over files already there
+// The whole folder: its tree and its files; removing, the folder too.
+inline constexpr int32_t dir_whole = dir_recurse | dir_files;
+
+// Directory copy: copies a folder (dir_recurse, dir_files, dir_overwrite); false at the first failure.
 bool dir_copy(const Str& from, const Str& to, int32_t flags);
-// Directory remove: 0x1 recurse, 0x2 delete files, 0x4 remove the folder itself; symbolic links
-// are deleted as entries and never followed.
+// Directory remove: dir_recurse, dir_files, dir_self; symbolic links are deleted as entries and
+// never followed.
 void dir_remove(const Str& folder, int32_t flags);
 // Files remove: deletes the files matching a path with patterns, recursively; returns how many.
 int32_t files_remove(const Str& path);

@@ -38,17 +38,6 @@ void int_field(sc_t& sc, const char* table, int32_t id, const char* name, int32_
     v = x;
 }
 
-// Int list field of the record on top: a number or a table of numbers; the rest reads as empty.
-void list_field(sc_t& sc, const char* name, std::vector<int32_t>& out)
-{
-    std::vector<int> got;
-    const uint32_t old = sc.reader_flags;
-    sc.reader_flags = 0;
-    sc.get_int_vec_field(name, got);
-    sc.reader_flags = old;
-    out.assign(got.begin(), got.end());
-}
-
 // Text field: the text, or the missing-text placeholder.
 void text_field(const char* name, Str& out, bool placeholder)
 {
@@ -157,8 +146,8 @@ void load_business_events()
                     {"ras", e.ras},       {"ex_g", e.ex_g},     {"atk", e.atk}, {"flags", e.flags}};
         for (const auto& f : nums)
             bus_ld::int_field(sc, tbl, id, f.key, f.v);
-        bus_ld::list_field(sc, "acts", e.acts);
-        bus_ld::list_field(sc, "mons", e.mons);
+        sc.int_list_field("acts", e.acts);
+        sc.int_list_field("mons", e.mons);
     });
 }
 
@@ -183,8 +172,8 @@ void load_business_types()
         } nums[] = {{"res", tp.res}, {"cap", tp.cap}, {"rsk", tp.rsk}, {"cft", tp.cft}, {"flags", tp.flags}};
         for (const auto& f : nums)
             bus_ld::int_field(sc, tbl, id, f.key, f.v);
-        bus_ld::list_field(sc, "skls", tp.skls);
-        bus_ld::list_field(sc, "prds", tp.prds);
+        sc.int_list_field("skls", tp.skls);
+        sc.int_list_field("prds", tp.prds);
         // Every rule reads the type's first skill: a type without one cannot be run.
         if (tp.skls.empty()) {
             lua_rec_note(tbl, id, u"no skill in \"skls\", type dropped");

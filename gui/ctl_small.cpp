@@ -4,6 +4,7 @@
 
 #include "app/draw.h"
 #include "app/tex.h"
+#include "base/num.h"
 #include "base/snippet.h"
 #include "gui/cbo.h"
 
@@ -27,8 +28,6 @@ _edt_t* ctl_fill_edit(wnd_t* parent, uint32_t ex)
     return e;
 }
 
-// Saturating int64 to int32.
-int32_t ctl_clamp32(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
 }  // namespace ctl_small_cpp
 
@@ -65,7 +64,7 @@ bool _num_ui_t::on_msg(const ui_msg_t& m, wnd_t* sender)
             to = (a - 10) / 10 * 10;
         else if (sender == plus10)
             to = (a + 10) / 10 * 10;
-        int32_t t = ctl_small_cpp::ctl_clamp32(to);
+        int32_t t = clamp32(to);
         if (t != a && set_value(t))
             notify({UI_VALUE_CHG, intptr_t(a), value()});
     }
@@ -121,7 +120,7 @@ bool _bns_ui_t::on_msg(const ui_msg_t& m, wnd_t* sender)
 {
     if (m.code == UI_COMMAND && sender && (sender == minus || sender == plus) && edit) {
         int32_t a = value();
-        int32_t to = ctl_small_cpp::ctl_clamp32(int64_t(a) + (sender == plus ? 1 : -1));
+        int32_t to = clamp32(int64_t(a) + (sender == plus ? 1 : -1));
         if (set_value(to))
             notify({UI_VALUE_CHG, a, value()});
     }

@@ -295,11 +295,11 @@ int32_t arena_copy_to_new(const Str& from)
         return 0;
     const Str to = arena_run_path(id);
     dir_create_all(to);
-    dir_copy(from, to, 0x1 | 0x2 | 0x8);
+    dir_copy(from, to, dir_whole | dir_overwrite);
     return id;
 }
 
-void arena_delete_run(int32_t id) { dir_remove(arena_run_path(id), 0x1 | 0x2 | 0x4); }
+void arena_delete_run(int32_t id) { dir_remove(arena_run_path(id), dir_whole | dir_self); }
 
 void restore_arena_settings() { btl_diff_cur() = arn_save::settings_aside(); }
 
@@ -516,7 +516,7 @@ void backup_old_save(const Str& folder)
     if (to.empty())
         return;
     dir_create_all(to);
-    dir_copy(folder, to, 0x1 | 0x2 | 0x8);
+    dir_copy(folder, to, dir_whole | dir_overwrite);
 }
 
 bool file_read_8_bytes(const Str& path, unsigned char (&out)[8])

@@ -216,15 +216,15 @@ void upgrade(int32_t v)
         read_wld_disp_opts();
     }
     if (v < 5)
-        wld_disp_opts |= 0x4000;
+        wld_disp_opts |= wdo_ask_fight;
     if (v < 6)
-        wld_disp_opts |= 0x8000;
+        wld_disp_opts |= wdo_ask_greet;
     if (v < 9) {
         bus_cfg |= 0x3E10EC00;
-        wld_disp_opts &= ~0x40u;
+        wld_disp_opts &= ~wdo_pty_kind_bg;
     }
     if (v < 10)
-        wld_disp_opts |= 0x80000;
+        wld_disp_opts |= wdo_soft_fov;
 }
 
 }  // namespace cfg_keys

@@ -397,7 +397,7 @@ void load_dlg_t::delete_selected()
     if (!z_cfm_box(box_txt_t(text), box_txt_t(box_default), 0x20000))
         return;
     // The automatic slot stands for the game: deleting it deletes every slot.
-    dir_remove(r.slot <= 1 ? save_game_dir(r.game) : save_slot_dir(r.game, r.slot), 0x1 | 0x2 | 0x4);
+    dir_remove(r.slot <= 1 ? save_game_dir(r.game) : save_slot_dir(r.game, r.slot), dir_whole | dir_self);
     refill();
 }
 

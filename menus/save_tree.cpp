@@ -211,23 +211,23 @@ bool copy_save_slot(int32_t game, int32_t from_slot, int32_t to_slot)
     file_set_finish(str_cat_wcs(from, u"/"));
     const Str fresh = save_tree::swap_new(to), old = save_tree::swap_old(to);
     dir_create_all(fresh);
-    if (!dir_copy(from, fresh, 0x1 | 0x2 | 0x8)) {
-        dir_remove(fresh, 0x1 | 0x2 | 0x4);
+    if (!dir_copy(from, fresh, dir_whole | dir_overwrite)) {
+        dir_remove(fresh, dir_whole | dir_self);
         return false;
     }
     const bool had = is_dir(to);
     if (had && !save_tree::swap_rename(to, old)) {
-        dir_remove(fresh, 0x1 | 0x2 | 0x4);
+        dir_remove(fresh, dir_whole | dir_self);
         return false;
     }
     if (!save_tree::swap_rename(fresh, to)) {
         if (had)
             save_tree::swap_rename(old, to);
-        dir_remove(fresh, 0x1 | 0x2 | 0x4);
+        dir_remove(fresh, dir_whole | dir_self);
         return false;
     }
     if (had && file_fault_step())
-        dir_remove(old, 0x1 | 0x2 | 0x4);
+        dir_remove(old, dir_whole | dir_self);
     return true;
 }
 
@@ -239,9 +239,9 @@ void slot_tidy(const Str& slot)
     if (is_dir(old) && !path_exists(slot))
         plat::fs_rename(path_native(old), path_native(slot));
     if (is_dir(old))
-        dir_remove(old, 0x1 | 0x2 | 0x4);
+        dir_remove(old, dir_whole | dir_self);
     if (is_dir(fresh))
-        dir_remove(fresh, 0x1 | 0x2 | 0x4);
+        dir_remove(fresh, dir_whole | dir_self);
     if (is_dir(slot))
         file_set_finish(str_cat_wcs(slot, u"/"));
 }
@@ -276,7 +276,7 @@ void saves_tidy()
     }
 }
 
-void delete_game_dir() { dir_remove(save_game_dir(cur_game_id), 0x1 | 0x2 | 0x4); }
+void delete_game_dir() { dir_remove(save_game_dir(cur_game_id), dir_whole | dir_self); }
 
 bool write_ver_file(const Str& folder)
 {

@@ -778,6 +778,7 @@
     X(skl, 60, skl_locks, 0, "a lock picker knows it")                                             \
     X(skl, 1007, skl_know_rel, 1, "5 ranks give +2 to attack kind 7 (turning)")                    \
     X(skl, 3000, skl_prof_3000, 0, "profession of category 3020")                                  \
+    X(skl, 3002, skl_prof_3002, 0, "fishing: works forest or beside water")                         \
     X(skl, 3003, skl_craft_smith, 0, "profession of category 3004")                                \
     X(skl, 3004, skl_craft_alch, 0, "profession of category 3004 (its own)")                       \
     X(skl, 3005, skl_craft_bow, 0, "profession of category 3004")                                  \
@@ -931,7 +932,8 @@
     X(site, 55, cft_guild_a, 1, "a city with a crafters' guild")                                   \
     X(site, 69, cft_guild_b, 1, "a city with a crafters' guild")                                   \
     X(site, 75, cft_guild_c, 1, "a capital with a crafters' guild; the bank's third choice")       \
-    X(site, 76, cft_guild_d, 1, "a city with a crafters' guild; the first town to get the bank")
+    X(site, 76, cft_guild_d, 1, "a city with a crafters' guild; the first town to get the bank")  \
+    X(site, 138, bank_dgn, 0, "a quest stage's texts make it the bank's dungeon (not a bundled site)")
 
 // Terrains of "_wld_terrs_db" that the world parties' work keys on (their places in the table are
 // the rules'; the records carry no key, so the name is the bundled terrain's). Not part of
@@ -1009,6 +1011,17 @@
     X(skl_op, 1030, op_disarm, 1, "disarm a trap: the trap's disarm DC, +5 from afar")              \
     X(skl_op, 1040, op_pick_lock, 1, "pick a lock: the item's lock DC, a lockpick per try")
 
+// Site types of "wsite_types" that the rules key on.
+#define OMB_FIXED_SITE_TPS(X)                                                                      \
+    X(site_tp, 71, estate, 1, "a town of size 2, as a city")                                        \
+    X(site_tp, 73, port, 1, "a town of size 2, as a city")
+
+// Miscellaneous encounters of "misc_encs" that the skill attempts and the dungeon key on.
+#define OMB_FIXED_MISC_ENCS(X)                                                                     \
+    X(menc, 5, bag_chest, 1, "a locked container opened from the bag")                             \
+    X(menc, 10, trap_spot, 1, "a dungeon room's trap: searched, then disarmed")                     \
+    X(menc, 11, locked_chest, 1, "a dungeon room's locked chest")
+
 // Business types of "_bus_tps_db" that the rules key on.
 #define OMB_FIXED_BUS_TPS(X)                                                                       \
     X(bus_tp, 11, stall, 1, "always offered when a business is founded")                       \
@@ -1023,7 +1036,7 @@
     OMB_FIXED_CONDS(X) OMB_FIXED_PCONDS(X) OMB_FIXED_PWRS(X) OMB_FIXED_CLSS(X) OMB_FIXED_RACES(X) \
         OMB_FIXED_MONS(X) OMB_FIXED_UNIT_TPS(X) OMB_FIXED_SKLS(X) OMB_FIXED_ITM_TPLS(X) \
             OMB_FIXED_DMG_TPS(X) OMB_FIXED_TRAITS(X) OMB_FIXED_TILES(X) OMB_FIXED_LTPLS(X) OMB_FIXED_ASUBS(X) OMB_FIXED_SKL_OPS(X) \
-                OMB_FIXED_BUS_TPS(X)
+                OMB_FIXED_BUS_TPS(X) OMB_FIXED_SITE_TPS(X) OMB_FIXED_MISC_ENCS(X)
 
 // Fixed id: one constant per row, named kind_key (fid::cond_prone).
 namespace fid {

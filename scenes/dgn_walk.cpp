@@ -170,7 +170,7 @@ int32_t dgnw_trap(dgn_room_t& r)
     }
     skl_req_t req;
     req.enc = dgn_enc_trap;
-    req.op = (r.state & dgs_trap_known) ? dgn_op_disarm : 0;
+    req.op = (r.state & dgs_trap_known) ? fid::skl_op_op_disarm : 0;
     req.lv = dgnw_site_lv();
     req.pty_n = month_pty_size;
     req.rwd_pct = dgn_rwd_pct();

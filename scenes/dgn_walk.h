@@ -9,6 +9,7 @@
 #include "base/str.h"
 #include "maps/dgn_files.h"
 #include "rules/enc.h"
+#include "rules/fixed_ids.h"
 
 struct skl_req_t;
 
@@ -40,7 +41,7 @@ inline constexpr int32_t dgn_detect_s = 120;
 // Dungeon battle map template and its kind flag; the battle's source.
 inline constexpr int32_t dgn_btl_tpl = 1310, dgn_btl_flags = 64, dgn_btl_src = 6;
 // Dungeon skill-attempt encounters: a trap, a chest; the disarm operation.
-inline constexpr int32_t dgn_enc_trap = 10, dgn_enc_chest = 11, dgn_op_disarm = 1030;
+inline constexpr int32_t dgn_enc_trap = fid::menc_trap_spot, dgn_enc_chest = fid::menc_locked_chest;
 
 // Dungeon moving: a walk runs (input is ignored).
 bool dgn_moving();

@@ -138,7 +138,7 @@ void loc_scene_t::draw_player()
     if (pty_is_resting())
         wld_draw_rest_icon(r, 0, 0.0, true);
     else
-        wld_draw_pty_marker(plyr_wld_pty(), r, (wld_disp_opts & 0x200) && flash_step(blink));
+        wld_draw_pty_marker(plyr_wld_pty(), r, (wld_disp_opts & wdo_plyr_blink) && flash_step(blink));
     // A party on a field's edge may leave: the door pulses over it.
     if (loc_fld != 0 && loc_on_border(loc_pt))
         if (tex_t* t = texture_if_exists(Str(u"ico/door")))

@@ -234,7 +234,7 @@ void loc_scene_t::resume()
     if (main_wnd)
         wnd_set_drag_bits(main_wnd, flags & ms_drag_bits);
     pressed = {pt_none, pt_none, pt_none};
-    if (wld_disp_opts & 0x200)
+    if (wld_disp_opts & wdo_plyr_blink)
         flash_start(blink);
 }
 

@@ -28,41 +28,41 @@ namespace scn_opts_dlg_impl {
 struct opt_row_t {
     int32_t id;
     const char16_t* key;
-    int32_t bit;     // bit number of wld_disp_opts, -1 for a switch
+    uint32_t bit;    // the bit of wld_disp_opts (wdo_*), 0 for a switch
     int32_t* flag;   // the switch (0 or 1)
 };
 
 const opt_row_t rows[] = {
-    {so_site_names, u"show_site_names", 1, nullptr},
-    {so_qst_marks, u"show_wld_quest_marks", 2, nullptr},
-    {so_night, u"show_night_effect", 3, nullptr},
-    {so_pty_img_u, u"s_pty_img_use_u", 4, nullptr},
-    {so_pty_grp, u"s_show_wld_pty_grp", 5, nullptr},
-    {so_pty_bdr, u"s_show_wld_pty_bdr", 6, nullptr},
-    {so_pty_thr, u"s_show_wld_pty_thr", 7, nullptr},
-    {so_pty_ani, u"s_show_wld_pty_ani", 8, nullptr},
-    {so_plyr_blink, u"s_plyr_blink", 9, nullptr},
-    {so_pty_face, u"s_show_wld_pty_face", 13, nullptr},
-    {so_mon_cfm, u"s_wld_mon_cfm2", 14, nullptr},
-    {so_npc_cfm, u"s_wld_npc_cfm2", 15, nullptr},
-    {so_auto_vp, u"s_auto_vp", 16, nullptr},
-    {so_guild_prg, nullptr, 17, nullptr},
-    {so_soft_mov, u"s_soft_mov", 18, nullptr},
-    {so_soft_fov, u"s_soft_fov", 19, nullptr},
-    {so_chest, u"chest_found", -1, &stop_on_chest_found},
-    {so_trap, u"s_suspicious_found", -1, &stop_on_trap_found},
-    {so_mons, u"monsters_found", -1, &stop_on_monsters_found},
-    {so_room, u"room_unknown", -1, &stop_on_room_unknown},
-    {so_mini_map, u"mini_map", -1, &lmm_vis},
-    {so_qst_trks, u"qst_trks", -1, &show_qst_trks},
-    {so_xp_bar, nullptr, -1, &xp_bar},
-    {so_axp_bar, nullptr, -1, &axp_bar},
-    {so_tip_rb_wld, u"s_tip_rb", -1, &adv_tip_rb},
-    {so_tip_rb_loc, u"s_tip_rb", -1, &loc_tip_rb},
-    {so_tip_rb_dgn, u"s_tip_rb", -1, &dgn_tip_rb},
-    {so_loc_fast, u"s_loc_fast", -1, &loc_fast},
-    {so_dgn_grid, u"show_grid", -1, &show_dgn_grid},
-    {so_skl_anis, u"show_skl_anis", -1, &show_skl_anis},
+    {so_site_names, u"show_site_names", wdo_site_names, nullptr},
+    {so_qst_marks, u"show_wld_quest_marks", wdo_qst_marks, nullptr},
+    {so_night, u"show_night_effect", wdo_night, nullptr},
+    {so_pty_img_u, u"s_pty_img_use_u", wdo_pty_first_member, nullptr},
+    {so_pty_grp, u"s_show_wld_pty_grp", wdo_pty_groups, nullptr},
+    {so_pty_bdr, u"s_show_wld_pty_bdr", wdo_pty_kind_bg, nullptr},
+    {so_pty_thr, u"s_show_wld_pty_thr", wdo_pty_threat, nullptr},
+    {so_pty_ani, u"s_show_wld_pty_ani", wdo_pty_bob, nullptr},
+    {so_plyr_blink, u"s_plyr_blink", wdo_plyr_blink, nullptr},
+    {so_pty_face, u"s_show_wld_pty_face", wdo_pty_face_frames, nullptr},
+    {so_mon_cfm, u"s_wld_mon_cfm2", wdo_ask_fight, nullptr},
+    {so_npc_cfm, u"s_wld_npc_cfm2", wdo_ask_greet, nullptr},
+    {so_auto_vp, u"s_auto_vp", wdo_view_follows, nullptr},
+    {so_guild_prg, nullptr, wdo_guild_prg, nullptr},
+    {so_soft_mov, u"s_soft_mov", wdo_soft_mov, nullptr},
+    {so_soft_fov, u"s_soft_fov", wdo_soft_fov, nullptr},
+    {so_chest, u"chest_found", 0, &stop_on_chest_found},
+    {so_trap, u"s_suspicious_found", 0, &stop_on_trap_found},
+    {so_mons, u"monsters_found", 0, &stop_on_monsters_found},
+    {so_room, u"room_unknown", 0, &stop_on_room_unknown},
+    {so_mini_map, u"mini_map", 0, &lmm_vis},
+    {so_qst_trks, u"qst_trks", 0, &show_qst_trks},
+    {so_xp_bar, nullptr, 0, &xp_bar},
+    {so_axp_bar, nullptr, 0, &axp_bar},
+    {so_tip_rb_wld, u"s_tip_rb", 0, &adv_tip_rb},
+    {so_tip_rb_loc, u"s_tip_rb", 0, &loc_tip_rb},
+    {so_tip_rb_dgn, u"s_tip_rb", 0, &dgn_tip_rb},
+    {so_loc_fast, u"s_loc_fast", 0, &loc_fast},
+    {so_dgn_grid, u"show_grid", 0, &show_dgn_grid},
+    {so_skl_anis, u"show_skl_anis", 0, &show_skl_anis},
 };
 
 const opt_row_t* row_of(int32_t id)
@@ -79,8 +79,8 @@ Str progress_caption(const Str& what) { return str_fmt(u"%s: %s", txt(u"s_prg"),
 
 bool is_on(const opt_row_t& r)
 {
-    if (r.bit >= 0)
-        return (wld_disp_opts >> r.bit) & 1u;
+    if (r.bit != 0)
+        return (wld_disp_opts & r.bit) != 0;
     return r.flag != nullptr && *r.flag != 0;
 }
 
@@ -111,10 +111,9 @@ void show_check(li_t* it, bool on)
 
 }  // namespace scn_opts_dlg_impl
 
-uint32_t toggle_wld_disp_opt(int32_t bit)
+uint32_t toggle_wld_disp_opt(uint32_t bits)
 {
-    if (bit >= 0 && bit < 32)
-        wld_disp_opts ^= 1u << bit;
+    wld_disp_opts ^= bits;
     return wld_disp_opts;
 }
 
@@ -216,7 +215,7 @@ void scene_options_apply(int32_t id, const std::vector<int32_t>* sizes, map_vp_t
     const scn_opts_dlg_impl::opt_row_t* r = scn_opts_dlg_impl::row_of(id);
     if (r == nullptr)
         return;
-    if (r->bit >= 0)
+    if (r->bit != 0)
         toggle_wld_disp_opt(r->bit);
     else if (r->flag != nullptr)
         *r->flag = *r->flag != 0 ? 0 : 1;

@@ -39,8 +39,8 @@ struct scn_opt_place_t {
     Str guild_name;         // its name
 };
 
-// Toggle world display option: flips one bit (by number) of wld_disp_opts; the new word.
-uint32_t toggle_wld_disp_opt(int32_t bit);
+// Toggle world display option: flips the given bits (wdo_*) of wld_disp_opts; the new word.
+uint32_t toggle_wld_disp_opt(uint32_t bits);
 // Scene option place now: the current scene kind, world kind, field map and guild progress.
 scn_opt_place_t scene_options_place();
 // Scene option sections: the popup's contents for a place, the tile sizes (when given with a

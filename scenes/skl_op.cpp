@@ -4,39 +4,23 @@
 #include <memory>
 
 #include "app/ani.h"
-#include "app/mk_fmt.h"
-#include "app/mtxt_text.h"
 #include "app/run_loop.h"
-#include "app/scene.h"
 #include "app/sound.h"
-#include "base/num.h"
 #include "base/str_fmt.h"
 #include "base/text_rec.h"
-#include "battle/resolve/btl_roll.h"
 #include "gui/box.h"
 #include "gui/cbo.h"
 #include "gui/kept_dlg.h"
 #include "gui/log.h"
 #include "gui/mmo.h"
-#include "items/chest.h"
-#include "items/itm.h"
 #include "items/itm2.h"
 #include "items/loot.h"
 #include "items/itm_spec.h"
 #include "rules/skl.h"
-#include "scenes/loc_scene.h"
 #include "scenes/misc_enc.h"
 #include "sheets/pcs_sel_dlg.h"
-#include "units/party/u_pty_inv.h"
-#include "units/party/u_pty_notes.h"
-#include "units/party/u_pty_skl.h"
-#include "units/party/u_traps.h"
 #include "units/party/u_pty.h"
-#include "units/progress/u_skls.h"
-#include "units/progress/u_xp.h"
-#include "units/record/u_unit.h"
 #include "units/ui/u_itms_dlg.h"
-#include "world/adv_state.h"
 
 namespace skl_op_cpp {
 
@@ -59,19 +43,6 @@ bool default_expose(bool all, std::vector<unit_t*>& out)
     // A fallen member cannot rush past anything: only the living are offered.
     const Str title = text_name(u"s_rush");
     return sel_pcs_dlg_run(plyr_pty().alive(), out, spf_first, &title, 0);
-}
-
-// The notice of a try, over the dialog.
-void notice(const Str& text) { ui_notify(text, 0xFFFFFFFF, 0, 3); }
-
-// A text of a key formatted with one text.
-Str key_fmt1(const char16_t* key, const Str& arg) { return str_fmt(text_name(key).c_str(), arg); }
-
-// The trap item's level: its own, else its template's.
-int32_t trap_lv(const itm2_t* it)
-{
-    if (!it) return 1;
-    return it->lv > 0 ? it->lv : it->tmpl().lv;
 }
 
 // The DC text: shown, or hidden for a roll taken in secret.
@@ -98,58 +69,6 @@ skl_op_expose_fn& skl_op_expose_hook()
 
 bool skl_op_wiped() { return skl_op_cpp::last_wiped; }
 
-int32_t trap_xp(int32_t lv, bool half)
-{
-    int32_t xp = xp_rel(plyr_pty().lv(), std::max(lv, 1));
-    if (half)
-        xp /= 2;
-    if (xp <= 0)
-        return 0;
-    const int32_t each = share_xp(xp, 0);
-    if (each > 0 && loc_fld != 0 && loc_state().map && scene_kind == 2) {
-        // In a field the gain rises from the party marker instead of going to the log.
-        const rect_t r = cur_pty_rect();
-        ani_add_text(str_fmt(u"+%d%s", each, mk_ico(u"xp")), {r.x + r.w / 2, r.y}, 0xFFFFFFFF, 19, float_text_layer);
-    } else if (each > 0) {
-        log_end_line();
-        log_add(str_fmt(text_name(u"s_get_xp_ppc_d").c_str(), each));
-        log_nl();
-    }
-    return each;
-}
-
-void skl_op_dlg_t::setup(const skl_req_t& r)
-{
-    req = r;
-    outcome = 0;
-    ranged = false;
-    wiped = false;
-    enc = &misc_enc_by_id(r.enc);
-    if (r.op == 0 && !enc->start_s.empty()) {
-        log_add(str_fmt(u"<c=twc f=b6>%s</c>", enc->start_s));
-        log_nl();
-        log_nl();
-    }
-    if (pic)
-        pic->set_img_name(str_cat(Str(u"misc/"), enc->k).c_str(), nullptr);
-    set_op(r.op != 0 ? r.op : enc->op);
-}
-
-int32_t skl_op_dlg_t::calc_dc() const
-{
-    const int32_t L = std::max(req.lv, 1);
-    switch (op) {
-    case skl_op_find_trap: return req.itm ? dc_at(req.itm->tmpl().srch_dc, L) : 0;
-    case skl_op_search: return req.dc;
-    case skl_op_disarm: return req.itm ? clamp32(int64_t{dc_at(req.itm->tmpl().dis_dc, L)} + (ranged ? 5 : 0)) : 0;
-    case skl_op_pick: {
-        const int32_t lock = req.itm ? chest_lock_dc(*req.itm) : 0;
-        return lock > 0 ? lock : req.dc;
-    }
-    default: return 0;
-    }
-}
-
 void skl_op_dlg_t::show_title(const Str& target, uint32_t colour)
 {
     if (!title_lbl)
@@ -162,285 +81,46 @@ void skl_op_dlg_t::show_title(const Str& target, uint32_t colour)
     title_lbl->set_text(str_fmt(u"<x=%d>%s", std::max(0, (title_lbl->text_rect().w - w) / 2), body), true);
 }
 
-void skl_op_dlg_t::set_op(int32_t id)
+void skl_op_dlg_t::show_enc()
 {
-    using namespace skl_op_cpp;
-    op = id;
-    state = skl_st_ready;
-    tries = 0;
-    const skl_op_t& rec = skl_op_get(id);
-    op_f = rec.f;
-    skl = rec.skl;
-    dc = calc_dc();
-    Str target;
-    switch (op) {
-    case skl_op_find_trap: target = text_name(u"suspicious_place"); break;
-    case skl_op_search: target = text_name(u"s_srch_sup"); break;
-    case skl_op_disarm: target = req.itm ? req.itm->disp_name() : Str(); break;
-    case skl_op_pick:
-        target = text_name(dc >= 40 ? u"s_lock_40" : dc >= 30 ? u"s_lock_30" : dc >= 25 ? u"s_lock_25"
-                           : dc >= 20 ? u"s_lock_20" : u"s_lock_15");
-        break;
-    default: break;
-    }
-    show_title(target, title_col);
-    tool = nullptr;
-    tool_bns = 0;
-    if (op_f & skl_opf_tools)
-        tool = tool_bonus(tool_bns);
-    pick = (op_f & skl_opf_pick) ? bag_find_id(itm_lockpick) : nullptr;
+    if (pic)
+        pic->set_img_name(str_cat(Str(u"misc/"), enc->k).c_str(), nullptr);
+}
+
+void skl_op_dlg_t::show_op(const skl_op_t& rec, const Str& target)
+{
+    show_title(target, skl_op_cpp::title_col);
     set_title(rec.n);
     if (pic && pic->img == nullptr)
         pic->set_img_name(str_cat(Str(u"misc/"), rec.k).c_str(), nullptr);
-    log_add(str_fmt(u"--- %s ---", key_fmt1(u"s_ready_for_f", rec.n)));
-    log_nl();
-    sync();
 }
 
-int32_t skl_op_dlg_t::rng_uses() const
+void skl_op_dlg_t::show_trap_fired()
 {
-    int64_t sum = 0;
-    for (unit_t* u : pty_skl_users(skl, false))
-        if (u && u_skl_rks(*u, skl) > 0)
-            sum += std::max(u->pwrs.uses_left(pwr_rng_hand), 0);
-    return clamp32(sum);
+    set_title(text_name(u"s_trap_tgred"));
+    show_title(req.itm->disp_name(), skl_op_cpp::warn_col);
 }
 
-Str skl_op_dlg_t::rate_text() const
+void skl_op_dlg_t::show_trying(bool on)
 {
-    if (op_f & skl_opf_hidden)
-        return Str(u"??");
-    return str_fmt(u"%d", pty_skl_chance(skl, dc, tool_bns));
+    if (try_btn)
+        try_btn->enable(!on);
 }
 
-const char16_t* skl_op_dlg_t::refusal() const
+void skl_op_dlg_t::show_try_start(const skl_t& sk)
 {
-    if (skl != fid::skl_skl_spot && pty_skl_chance(skl, dc, tool_bns) <= 0)
-        return u"s_low_skl_rank";
-    if ((op_f & skl_opf_tools) && !tool)
-        return u"s_no_tool";
-    if ((op_f & skl_opf_pick) && !pick)
-        return u"s_no_lockpick";
-    return nullptr;
-}
-
-void skl_op_dlg_t::show_try_start(const skl_t& sk, bool hidden)
-{
-    if (!hidden) {
-        if (tries > 0 && tries % 10 == 0)
-            log_store_clear();
-        else
-            log_nl();
-        log_add(str_fmt(text_name(u"s_try_i").c_str(), tries + 1));
-        log_nl();
-    }
     play_sound(sk.k.c_str(), 0);
     if (pic)
         ani_play_fx(sk.k, {pic->x + pic->w / 2 - 128, pic->y + pic->h / 2 - 128, 256, 256},
                     skl == fid::skl_skl_spot ? 66050u : 65794u);
 }
 
-bool skl_op_dlg_t::roll_try(const skl_t& sk, const std::vector<unit_t*>& users, bool hidden)
+void skl_op_dlg_t::show_try_result(const skl_t& sk, bool ok)
 {
-    if (!hidden)
-        return pty_skl_chk(skl, dc, tool_bns, 0);
-    // A hidden roll takes 20 for the first user, +2 for each other one.
-    const unit_t* first = users.empty() ? nullptr : users.front();
-    const int64_t total = int64_t{first ? first->sort_key : 0} + 2 * (int64_t(users.size()) - 1) + tool_bns;
-    Str line;
-    const bool ok = u_take20_chk(first ? first->name : Str(), sk.n, clamp32(total), dc, line);
-    log_add(line);
-    log_nl();
-    return ok;
-}
-
-void skl_op_dlg_t::spend_ranged_use()
-{
-    for (unit_t* u : pty_skl_users(skl, false))
-        if (u && u_skl_rks(*u, skl) > 0 && u->pwrs.uses_left(pwr_rng_hand) > 0) {
-            u->pwrs.spend(pwr_rng_hand, 1);
-            return;
-        }
-}
-
-int32_t skl_op_dlg_t::success_bits(int32_t id)
-{
-    switch (id) {
-    case skl_op_find_trap:
-    case skl_op_search: return skl_found;
-    case skl_op_disarm: return skl_disarmed | skl_trap_done;
-    case skl_op_pick: return skl_unlocked;
-    default: return 0;
-    }
-}
-
-int32_t skl_op_dlg_t::failure_bits(int32_t id)
-{
-    switch (id) {
-    case skl_op_find_trap: return skl_found;
-    case skl_op_search: return skl_srch_failed;
-    default: return 0;
-    }
-}
-
-Str skl_op_dlg_t::success_text(int32_t id, const Str& op_name) const
-{
-    using namespace skl_op_cpp;
-    const Str target = req.itm ? req.itm->disp_name() : Str();
-    switch (id) {
-    case skl_op_find_trap: return key_fmt1(u"s_found_s", target);
-    case skl_op_search: return text_name(u"s_found_something");
-    case skl_op_disarm: return key_fmt1(u"s_s_disarmed", target);
-    case skl_op_pick: return key_fmt1(u"s_post_succ_f", op_name);
-    default: return Str();
-    }
-}
-
-void skl_op_dlg_t::succeeded(int32_t id, const Str& op_name)
-{
-    using namespace skl_op_cpp;
-    outcome |= success_bits(id);
-    if (const Str text = success_text(id, op_name); !text.empty())
-        notice(text);
-    switch (id) {
-    case skl_op_find_trap:
-        // A trap found is a trap to disarm next.
-        log_nl();
-        set_op(skl_op_disarm);
-        break;
-    case skl_op_disarm: trap_xp(trap_lv(req.itm), false); break;
-    case skl_op_pick:
-        if (req.itm)
-            req.itm->flags &= ~itm_f_locked;
-        break;
-    default: break;
-    }
-}
-
-void skl_op_dlg_t::failed(int32_t id, const Str& op_name, const std::vector<unit_t*>& users)
-{
-    using namespace skl_op_cpp;
-    notice(key_fmt1(u"s_post_fail_f", op_name));
-    outcome |= failure_bits(id);
-    // A failed search of a suspicious place or a failed disarm may set the trap off; a search
-    // that does not makes it a trap to disarm.
-    if (id == skl_op_find_trap || id == skl_op_disarm) {
-        const bool fired = req.itm && trap_fire(*req.itm, req.lv, users, pic ? pic->rect() : rect_t{}, ranged);
-        if (fired)
-            trap_went_off();
-        if (fired && id == skl_op_find_trap) {
-            set_title(text_name(u"s_trap_tgred"));
-            show_title(req.itm->disp_name(), warn_col);
-        } else if (id == skl_op_find_trap) {
-            log_nl();
-            set_op(skl_op_disarm);
-        }
-    }
-    if (id == skl_op_disarm || id == skl_op_pick)
-        retrap_seed_mod = retrap_seed_mod >= 99 || retrap_seed_mod < 0 ? 0 : retrap_seed_mod + 1;
-}
-
-bool skl_op_dlg_t::try_once()
-{
-    using namespace skl_op_cpp;
-    if (state == skl_st_over)
-        return false;
-    const std::vector<unit_t*> users = pty_skl_users(skl, false);
-    if (!pty_need_skl(skl))
-        return false;
-    if (const char16_t* why = refusal()) {
-        notice(text_name(why));
-        return false;
-    }
-    state = skl_st_trying;
-    if (try_btn)
-        try_btn->enable(false);
-    const skl_t& sk = skl_get(skl);
-    const bool hidden = (op_f & skl_opf_hidden) != 0;
-    show_try_start(sk, hidden);
-    const bool ok = roll_try(sk, users, hidden);
-    ++tries;
-    if (try_btn)
-        try_btn->enable(true);
-    state = ok ? skl_st_over : skl_st_failed;
-    if (op == skl_op_disarm && ranged)
-        spend_ranged_use();
-    // The operation of this try: a trap found turns it into a disarm.
-    const int32_t this_op = op;
-    const Str op_name = skl_op_get(op).n;
     play_sound(str_cat(sk.k, Str(ok ? u"_succ" : u"_fail")).c_str(), 0);
-    if (ok)
-        succeeded(this_op, op_name);
-    else
-        failed(this_op, op_name, users);
-    if (op_f & skl_opf_pick)
-        spend_pick();
-    decide();
-    sync();
-    return true;
 }
 
-void skl_op_dlg_t::trap_went_off()
-{
-    outcome |= skl_trap_off | skl_trap_done;
-    state = skl_st_over;
-    trap_xp(skl_op_cpp::trap_lv(req.itm), true);
-    if (!plyr_pty().any_alive())
-        wiped = true;
-}
-
-void skl_op_dlg_t::spend_pick()
-{
-    if (!pick)
-        return;
-    const int32_t c = pick->count();
-    if (c <= 1)
-        pick->clear();
-    else
-        pick->cnt = c - 1;
-    pick = bag_find_id(itm_lockpick);
-    log_add(str_fmt(u"<c=r>%s</c>", text_name(u"s_lockpick_broken")));
-    log_nl();
-}
-
-bool skl_op_dlg_t::rush()
-{
-    if (op != skl_op_disarm || state == skl_st_over)
-        return false;
-    std::vector<unit_t*> exposed;
-    const bool all = req.itm && req.itm->tmpl().rush == 2;
-    skl_op_expose_fn fn = skl_op_expose_hook();
-    if (!fn || !fn(all, exposed))
-        return false;
-    outcome |= skl_rushed;
-    state = skl_st_over;
-    if (req.itm && trap_fire(*req.itm, req.lv, exposed, pic ? pic->rect() : rect_t{}, false))
-        trap_went_off();
-    skl_op_cpp::notice(text_name(u"s_rush_ok"));
-    decide();
-    sync();
-    return true;
-}
-
-void skl_op_dlg_t::decide()
-{
-    if (!enc)
-        return;
-    const auto say = [](const Str& text) {
-        if (text.empty())
-            return;
-        log_nl();
-        log_add(str_fmt(u"<c=twc f=b6>%s</c>", text));
-        log_nl();
-    };
-    if ((outcome & enc->succ_if) == enc->succ_if || (outcome & skl_rushed)) {
-        outcome |= skl_success;
-        say(enc->succ_s);
-    } else if (enc->fail_if != 0 && (outcome & enc->fail_if) == enc->fail_if) {
-        outcome |= skl_failure;
-        say(enc->fail_s);
-    }
-}
+rect_t skl_op_dlg_t::trap_rect() const { return pic ? pic->rect() : rect_t{}; }
 
 skl_op_dlg_t* skl_op_dlg_make()
 {

@@ -12,16 +12,11 @@
 #include "base/geom.h"
 #include "base/str.h"
 #include "scenes/map_scene_bases.h"
+#include "world/wld_opts.h"
 
 class tex_t;
 class map_vp_t;
 struct wsite_t;
-
-// World display option bits ("wld_draw_cfg") the drawing reads.
-inline constexpr uint32_t wdo_site_names = 0x2;     // site names and service icons
-inline constexpr uint32_t wdo_grid = 0x400;         // the cell grid
-inline constexpr uint32_t wdo_sites = 0x1000;       // site markers
-inline constexpr uint32_t wdo_soft_fov = 0x80000;   // soft shading towards the sight's edge
 
 // World drawing hooks: the marks that folders above add to the site labels.
 struct wld_draw_hooks_t {

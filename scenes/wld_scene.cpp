@@ -31,8 +31,6 @@ namespace wld_scene_impl {
 
 wld_scene_t* the_scene = nullptr;
 
-// Display option: the party marker blinks ("s_plyr_blink").
-constexpr uint32_t opt_blink = 0x200;
 // Cursors: the site entry's (stairs) and the walk cursor over the party.
 constexpr int32_t csr_enter = 13, csr_party = 3;
 // Farm and special site types that are never entered by a click.
@@ -107,7 +105,7 @@ void wld_scene_t::resume()
     site_set_current(nullptr);
     wld_reveal_around_pty();
     show_time_controls();
-    if (wld_disp_opts & opt_blink)
+    if (wld_disp_opts & wdo_plyr_blink)
         flash_start(blink);
 }
 
@@ -330,7 +328,7 @@ void centre_on_party()
     const int32_t t = std::max(1, v.tile);
     v.scroll_x_to((me.x - scr.w / 2 / t) * t);
     v.scroll_y_to((me.y - scr.h / 2 / t) * t);
-    if (wld_scene_made() && (wld_disp_opts & wld_scene_impl::opt_blink))
+    if (wld_scene_made() && (wld_disp_opts & wdo_plyr_blink))
         flash_start(wld_scene().blink);
 }
 

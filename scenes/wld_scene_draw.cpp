@@ -24,9 +24,6 @@
 
 namespace wld_scene_draw_impl {
 
-// World display option bits the party drawing reads.
-constexpr uint32_t opt_marks = 0x4, opt_night = 0x8, opt_pc_img = 0x10, opt_groups = 0x20, opt_type_bg = 0x40,
-                   opt_threat = 0x80, opt_bob = 0x100, opt_blink = 0x200, opt_frames = 0x2000;
 // Tint of the blinking marker and the two colours of the sight circle.
 constexpr uint32_t blink_tint = 0xFFFFE060, fov_on = 0x80FFE060, fov_off = 0x60FFFFFF;
 // Site marker size in the fixed world.
@@ -93,9 +90,9 @@ std::vector<tex_t*> figures(const wld_pty_t& p, bool groups)
 
 void draw_figures(const wld_pty_t& p, const rect_t& r)
 {
-    const std::vector<tex_t*> figs = figures(p, (wld_disp_opts & opt_groups) != 0);
+    const std::vector<tex_t*> figs = figures(p, (wld_disp_opts & wdo_pty_groups) != 0);
     const std::vector<pt_t> places = wld_fig_places(int32_t(figs.size()));
-    const bool frames = (wld_disp_opts & opt_frames) && persons(p);
+    const bool frames = (wld_disp_opts & wdo_pty_face_frames) && persons(p);
     for (size_t i = 0; i < places.size(); ++i) {
         const rect_t f = figs.size() == 1 ? r
                                           : rect_t{r.x + places[i].x * r.w / 4, r.y + places[i].y * r.h / 4, r.w / 2, r.h / 2};
@@ -109,7 +106,7 @@ void draw_figures(const wld_pty_t& p, const rect_t& r)
 // The generated world's marker of a party.
 void draw_gen_marker(const wld_pty_t& p, const rect_t& r)
 {
-    if ((wld_disp_opts & opt_type_bg) || is_me(p))
+    if ((wld_disp_opts & wdo_pty_kind_bg) || is_me(p))
         icon(type_bg(is_me(p) ? wld_pty_player : p.tp), r);
     if ((p.tp == wpt_civ || p.tp == wpt_adv) && p.sub_act == wps_camping)
         wld_draw_rest_icon(r, 0, 0, false);
@@ -141,13 +138,13 @@ void draw_fixed_marker(const wld_pty_t& p, const rect_t& r, bool tinted)
     tex_t* t = nullptr;
     if (is_me(p)) {
         const unit_t* u = pc_at(0);
-        t = (wld_disp_opts & opt_pc_img) && u ? tex(u_spr_path(*u)) : tex(u"pc_sprites/0010_30_12");
+        t = (wld_disp_opts & wdo_pty_first_member) && u ? tex(u_spr_path(*u)) : tex(u"pc_sprites/0010_30_12");
     } else if (!p.enc.grps.empty()) {
         t = mon_spr_tex(p.enc.grps[0].id);
     }
     if (t == nullptr)
         return;
-    const int32_t bob = (wld_disp_opts & opt_bob) && !blink_mid_on() ? 1 : 0;
+    const int32_t bob = (wld_disp_opts & wdo_pty_bob) && !blink_mid_on() ? 1 : 0;
     const rect_t s{r.x + (r.w - t->width()) / 2, r.y + r.h - t->height() - bob, t->width(), t->height()};
     draw_tex_flip_tinted(t, s, p.flipped() ? 1 : 0, tinted ? blink_tint : 0xFFFFFFFF);
 }
@@ -156,7 +153,7 @@ void draw_fixed_marker(const wld_pty_t& p, const rect_t& r, bool tinted)
 void draw_badges(const wld_pty_t& p, const rect_t& r)
 {
     const bool friendly = (p.tp >= wpt_civ && p.tp <= wpt_qst) || is_me(p);
-    if (!friendly && (wld_disp_opts & opt_threat))
+    if (!friendly && (wld_disp_opts & wdo_pty_threat))
         threat_mark(r, p.enc.lv);
     if (p.act == act_chase)
         icon(u"ico/ep_r", {r.x + r.w - 16, r.y, 16, 16});
@@ -242,7 +239,7 @@ void wld_scene_t::draw()
 void wld_scene_t::draw_night()
 {
     using namespace wld_scene_draw_impl;
-    if (!(wld_disp_opts & opt_night))
+    if (!(wld_disp_opts & wdo_night))
         return;
     const double d = night_factor();
     if (d > DBL_EPSILON)
@@ -298,7 +295,7 @@ void wld_scene_t::draw_player()
     using namespace wld_scene_draw_impl;
     wld_pty_t& me = plyr_wld_pty();
     const rect_t r = wld_pty_rect(me);
-    const bool on = (wld_disp_opts & opt_blink) && flash_step(blink);
+    const bool on = (wld_disp_opts & wdo_plyr_blink) && flash_step(blink);
     if (pty_is_resting())
         wld_draw_rest_icon(r, 0, 0, true);
     else
@@ -327,7 +324,7 @@ void wld_scene_t::draw_fog()
 void wld_scene_t::draw_markers()
 {
     using namespace wld_scene_draw_impl;
-    if (!(wld_disp_opts & opt_marks))
+    if (!(wld_disp_opts & wdo_qst_marks))
         return;
     tex_t* t = texture_if_exists(Str(u"ico/ep"));
     if (t == nullptr)

@@ -29,30 +29,6 @@ void global_int(sc_t& sc, const char* name, int32_t& v)
     v = x;
 }
 
-// Int field of the event on top: a missing field keeps the default, a wrong type reads -1.
-void int_field(sc_t& sc, const char* name, int32_t& v)
-{
-    lua_getfield(sc.L, -1, name);
-    const bool absent = lua_isnil(sc.L, -1);
-    lua_pop(sc.L, 1);
-    if (absent)
-        return;
-    int x = -1;
-    sc.get_int_field(name, x);
-    v = x;
-}
-
-// Int list field: a number or a table of numbers; anything else leaves the list empty.
-void list_field(sc_t& sc, const char* name, std::vector<int32_t>& out)
-{
-    std::vector<int> got;
-    const uint32_t old = sc.reader_flags;
-    sc.reader_flags = 0;
-    sc.get_int_vec_field(name, got);
-    sc.reader_flags = old;
-    out.assign(got.begin(), got.end());
-}
-
 // Choice texts: every number key of the event's table whose value is a string.
 void choice_texts(sc_t& sc, std::map<int32_t, Str>& out)
 {
@@ -140,17 +116,17 @@ void load_adv_evts()
             e.d = Str(text_missing);
         sc.get_str_field("d0", e.d0);
         sc.get_str_field("d1", e.d1);
-        adv_evt_ld::int_field(sc, "time", e.time);
-        adv_evt_ld::int_field(sc, "fee", e.fee);
-        adv_evt_ld::int_field(sc, "lost", e.lost);
-        adv_evt_ld::int_field(sc, "g", e.g);
-        adv_evt_ld::int_field(sc, "xp", e.xp);
-        adv_evt_ld::int_field(sc, "itm", e.itm);
-        adv_evt_ld::int_field(sc, "itm0", e.itm0);
-        adv_evt_ld::int_field(sc, "itm1", e.itm1);
-        adv_evt_ld::int_field(sc, "flags", e.flags);
-        adv_evt_ld::list_field(sc, "acts", e.acts);
-        adv_evt_ld::list_field(sc, "mons", e.mons);
+        sc.opt_int_field("time", e.time);
+        sc.opt_int_field("fee", e.fee);
+        sc.opt_int_field("lost", e.lost);
+        sc.opt_int_field("g", e.g);
+        sc.opt_int_field("xp", e.xp);
+        sc.opt_int_field("itm", e.itm);
+        sc.opt_int_field("itm0", e.itm0);
+        sc.opt_int_field("itm1", e.itm1);
+        sc.opt_int_field("flags", e.flags);
+        sc.int_list_field("acts", e.acts);
+        sc.int_list_field("mons", e.mons);
         adv_evt_ld::choice_texts(sc, e.texts);
         db.ids.push_back(id);
     });

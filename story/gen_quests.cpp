@@ -65,10 +65,7 @@ bool aqst_has(sc_t& sc, const char* name)
 Str aqst_str(sc_t& sc, const char* name)
 {
     Str s;
-    lua_getfield(sc.L, -1, name);
-    if (lua_type(sc.L, -1) == LUA_TSTRING)
-        sc.to_str(s, -1);
-    lua_pop(sc.L, 1);
+    sc.text_field(name, s);
     return s;
 }
 
@@ -152,10 +149,7 @@ aqst_t aqst_build(sc_t& sc, int32_t id, int32_t kind)
     if (aqst_has(sc, "g"))
         add(aqst_rwd_gold, aqst_pct(level_cost2(lv), aqst_int(sc, "g", 0)));
     StrA spec;
-    lua_getfield(sc.L, -1, "itms");
-    if (lua_type(sc.L, -1) == LUA_TSTRING)
-        sc.to_stra(spec, -1);
-    lua_pop(sc.L, 1);
+    sc.text_field("itms", spec);
     if (!spec.empty()) {
         std::vector<itm2_t> items;
         parse_item_list(spec.c_str(), items);

@@ -28,15 +28,7 @@ namespace aqst_obj_impl {
 // A key's number: false when missing; a value present but not a number reads -1.
 bool aqst_obj_int(sc_t& sc, const char* key, int32_t& out)
 {
-    lua_getfield(sc.L, -1, key);
-    const bool present = !lua_isnil(sc.L, -1);
-    lua_pop(sc.L, 1);
-    if (!present)
-        return false;
-    int v = -1;
-    sc.get_int_field(key, v);
-    out = v;
-    return true;
+    return sc.opt_int_field(key, out);
 }
 
 // A list key: a number or a table of numbers; false when missing or of another type.
@@ -55,10 +47,7 @@ bool aqst_obj_list(sc_t& sc, const char* key, std::vector<int32_t>& out)
 
 void aqst_obj_str(sc_t& sc, const char* key, Str& out)
 {
-    lua_getfield(sc.L, -1, key);
-    if (lua_type(sc.L, -1) == LUA_TSTRING)
-        sc.to_str(out, -1);
-    lua_pop(sc.L, 1);
+    sc.text_field(key, out);
 }
 
 // The near-white of the progress notices.
@@ -146,10 +135,7 @@ void aqst_read_objs(aqst_t& q)
     }
     lua_pop(sc.L, 1);
     StrA spec;
-    lua_getfield(sc.L, -1, "has_itms");
-    if (lua_type(sc.L, -1) == LUA_TSTRING)
-        sc.to_stra(spec, -1);
-    lua_pop(sc.L, 1);
+    sc.text_field("has_itms", spec);
     if (!spec.empty()) {
         std::vector<itm2_t> items;
         parse_item_list(spec.c_str(), items);

@@ -28,19 +28,6 @@ constexpr num_key_t tail_keys[] = {{"fea_ret", &guild_state_t::fea_ret},
                                    {"er_jobs", &guild_state_t::er_jobs},
                                    {"er_wqts", &guild_state_t::er_wqts}};
 
-// Int field of the record on top; a missing field leaves v alone.
-void int_field(sc_t& sc, const char* name, int32_t& v)
-{
-    int x = 0;
-    lua_getfield(sc.L, -1, name);
-    const bool absent = lua_isnil(sc.L, -1);
-    lua_pop(sc.L, 1);
-    if (absent)
-        return;
-    sc.get_int_field(name, x);  // a field that is no number reads -1, as every loader has it
-    v = x;
-}
-
 // Text field of the record on top; a missing field gives the fallback.
 Str str_field(sc_t& sc, const char* name, const char16_t* fallback)
 {
@@ -135,17 +122,17 @@ void load_guild_features()
             s.get_str_field("o", f.icon);
             f.name = guild::str_field(s, "n", text_missing);
             f.desc = guild::str_field(s, "d", text_missing);
-            guild::int_field(s, "v", f.v);
-            guild::int_field(s, "f", f.flags);
-            guild::int_field(s, "er_mod", f.er_mod);
+            s.opt_int_field("v", f.v);
+            s.opt_int_field("f", f.flags);
+            s.opt_int_field("er_mod", f.er_mod);
             guild::grow(db.fea_size, id);
         }))
         return;
     if (!guild::read_table("_elt_rwds", [&](sc_t& s, int32_t id) {
             elt_rwd_t& r = db.elt_rwds[id];
-            guild::int_field(s, "t", r.kind);
-            guild::int_field(s, "num", r.num);
-            guild::int_field(s, "mod", r.mod);
+            s.opt_int_field("t", r.kind);
+            s.opt_int_field("num", r.num);
+            s.opt_int_field("mod", r.mod);
             guild::grow(db.elt_size, id);
             // Not refused: the rules use the values as they stand, the data's author hears of them.
             if (r.num <= 0)

@@ -8,6 +8,7 @@
 #include "app/mtxt_text.h"
 #include "app/sound.h"
 #include "base/debug_out.h"
+#include "base/num.h"
 #include "base/rnd.h"
 #include "base/str_fmt.h"
 #include "base/text_rec.h"
@@ -34,7 +35,6 @@ namespace guild_dlg {
 
 const Str& tx(const char16_t* key) { return get_text(key).n; }
 
-int32_t clamp_i32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
 // Membership dialog rows at most (beyond the member's own level).
 constexpr int32_t alv_dlg_rows_max = 1000;
@@ -215,7 +215,7 @@ er_rows_t er_rows(bool collect)
         const itm2_t shown = met ? rows.rewards[key] : itm2_t(er_rwd_id(key), 1);
         s += mk_itm_icon(shown, 64, Str(u" tp=r"), shown.count(), 17, gtx_col_white);
         rows.texts.push_back(s);
-        const int32_t v = clamp_i32(int64_t(key) + 1);
+        const int32_t v = clamp32(int64_t(key) + 1);
         rows.values.push_back(v);
         if (!met)
             rows.excluded.push_back(v);
@@ -224,8 +224,8 @@ er_rows_t er_rows(bool collect)
         return rows;
     const int64_t b = rows.best_mod;
     // A negative "mod" would make a replacement take gold or standing away: held at 0.
-    rows.gold = clamp_i32(std::max<int64_t>(0, int64_t(level_cost2(plyr_pty().lv())) * (50 * b + 50) / 100));
-    rows.axp = clamp_i32(std::max<int64_t>(0, 100 * b + 100));
+    rows.gold = clamp32(std::max<int64_t>(0, int64_t(level_cost2(plyr_pty().lv())) * (50 * b + 50) / 100));
+    rows.axp = clamp32(std::max<int64_t>(0, 100 * b + 100));
     rows.texts.push_back(mk_hdr(gtx_cat(mk_ico_sz(u"rwd2", 48), tx(u"s_rpl_rwds"))));
     rows.values.push_back(er_hdr_value);
     rows.texts.push_back(mk_mid(mk_tip(gold_ico_text(rows.gold, 24, Str()).c_str(), u"$gold_piece_nd")));
@@ -278,7 +278,7 @@ bool er_take(const er_rows_t& rows, int32_t value)
         if (i < 0)
             return false;
         int32_t& uses = guild_st().feas[static_cast<size_t>(i) + 1];
-        uses = clamp_i32(int64_t(uses) + 1);
+        uses = clamp32(int64_t(uses) + 1);
         notify_ico16(fea_plus1_text(id), guild_ntf_font, guild_col_white, 0);
     }
     guild_state_t& g = guild_st();

@@ -7,6 +7,7 @@
 #include "app/hooks.h"
 #include "app/mk_fmt.h"
 #include "base/game_cmd.h"
+#include "base/num.h"
 #include "base/rnd.h"
 #include "base/str_fmt.h"
 #include "base/text_rec.h"
@@ -30,7 +31,6 @@
 
 namespace guild_lv {
 
-int32_t clamp_i32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
 const Str& tx(const char16_t* key) { return get_text(key).n; }
 
@@ -92,14 +92,14 @@ int32_t alv_thr(int32_t n)
         return 0;
     // Past about 2072 levels the threshold leaves the int range; the cut keeps the product in 64 bits.
     const int64_t k = std::min<int64_t>(n, 100000);
-    return guild_lv::clamp_i32(axp_step * k * (k + 1) / 2);
+    return clamp32(axp_step * k * (k + 1) / 2);
 }
 
 int32_t axp_cap() { return alv_thr(std::max(guild_db().alv_size - 1, 0)); }
 
-int32_t alv_req_pty_lv(int32_t n) { return guild_lv::clamp_i32(std::max<int64_t>(1, 2 * int64_t(n))); }
+int32_t alv_req_pty_lv(int32_t n) { return clamp32(std::max<int64_t>(1, 2 * int64_t(n))); }
 
-int32_t alv_fee(int32_t lv, int32_t pty_lv) { return guild_lv::clamp_i32(int64_t(lv) * pty_lv * 100); }
+int32_t alv_fee(int32_t lv, int32_t pty_lv) { return clamp32(int64_t(lv) * pty_lv * 100); }
 
 void alv_join(int32_t lv)
 {
@@ -116,7 +116,7 @@ bool alv_can_rise()
 void axp_add(int32_t amount)
 {
     guild_state_t& g = guild_st();
-    g.axp = guild_lv::clamp_i32(std::clamp<int64_t>(int64_t(g.axp) + amount, 0, axp_cap()));
+    g.axp = clamp32(std::clamp<int64_t>(int64_t(g.axp) + amount, 0, axp_cap()));
     if (!alv_can_rise())
         return;
     Str s = mk_ico_sz(u"_s_0_up", 24);
@@ -162,8 +162,8 @@ void feas_add(const std::vector<int32_t>& pairs)
             g.feas.insert(g.feas.end(), {id, 0, 0});
         }
         const size_t at = static_cast<size_t>(i);
-        g.feas[at + 1] = guild_lv::clamp_i32(int64_t(g.feas[at + 1]) + n);
-        g.feas[at + 2] = guild_lv::clamp_i32(int64_t(g.feas[at + 2]) + n);
+        g.feas[at + 1] = clamp32(int64_t(g.feas[at + 1]) + n);
+        g.feas[at + 2] = clamp32(int64_t(g.feas[at + 2]) + n);
         if (id == 18 && g.fea_ret == 0) {
             if (const wsite_t* s = site_find_nearest(wld_player_cell(), sites_cty_cpt(), 0, sf_adv_guild))
                 g.fea_ret = s->id;
@@ -183,7 +183,7 @@ void fea_consume(int32_t id, int32_t count)
         return;
     std::vector<int32_t>& v = guild_st().feas;
     const size_t at = static_cast<size_t>(i);
-    v[at + 1] = guild_lv::clamp_i32(int64_t(v[at + 1]) - count);
+    v[at + 1] = clamp32(int64_t(v[at + 1]) - count);
     if (v[at + 1] > 0)
         return;
     v[at + 1] = 0;
@@ -220,7 +220,7 @@ void guild_on_month()
         if (fl & fea_f_month_set)
             g.feas[i + 1] = g.feas[i + 2];
         else if (fl & fea_f_month_add)
-            g.feas[i + 1] = guild_lv::clamp_i32(std::min<int64_t>(int64_t(g.feas[i + 1]) + g.feas[i + 2], cap));
+            g.feas[i + 1] = clamp32(std::min<int64_t>(int64_t(g.feas[i + 1]) + g.feas[i + 2], cap));
     }
     // 3. Reputation.
     if (const int32_t u = fea_uses(23); u > 0) {
@@ -233,7 +233,7 @@ void guild_on_month()
     if (const int32_t u = fea_uses(24); u > 0) {
         for (wsite_t* s : sites_twn())
             if (s)
-                s->relation = guild_lv::clamp_i32(std::clamp<int64_t>(int64_t(s->relation) + u, rep_min, rep_max));
+                s->relation = clamp32(std::clamp<int64_t>(int64_t(s->relation) + u, rep_min, rep_max));
         Str v = str_fmt(u"%+d", u);
         v += guild_lv::tx(u"_pm_wsp");
         v += guild_lv::tx(u"relation");
@@ -245,7 +245,7 @@ void guild_on_month()
     // 6. The elite reward notice.
     for (const auto& [key, r] : guild_db().elt_rwds) {
         if (r.kind >= 1 && r.kind <= 3 && guild_lv::er_count(r.kind) >= r.num) {
-            g.er_ok = guild_lv::clamp_i32(int64_t(g.er_ok) + 1);
+            g.er_ok = clamp32(int64_t(g.er_ok) + 1);
             guild_lv::month_notice(er_fea_name(), guild_lv::tx(u"s_openable"));
             break;
         }
@@ -259,7 +259,7 @@ void guild_load_bonus(int32_t& cap)
     const int32_t i = fea_index(21);
     const int64_t total = i < 0 ? 0 : guild_st().feas[static_cast<size_t>(i) + 2];
     const int64_t pct = std::clamp<int64_t>(total * fea_get(21).v + 100, 0, INT32_MAX);
-    cap = guild_lv::clamp_i32(int64_t(cap) * pct / 100);
+    cap = clamp32(int64_t(cap) * pct / 100);
 }
 
 void guild_btn_badge(btn_t* b)

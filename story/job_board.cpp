@@ -7,6 +7,7 @@
 
 #include "app/game_mode.h"
 #include "base/debug_out.h"
+#include "base/num.h"
 #include "base/rnd.h"
 #include "base/str_fmt.h"
 #include "items/itm.h"
@@ -51,11 +52,6 @@ int64_t pct64(int64_t v, int64_t p)
     if (p > 100 && p % 100 == 0)
         return v * (p / 100);
     return v * p / 100;
-}
-
-int32_t clamp32(int64_t v)
-{
-    return int32_t(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 bool chance(int32_t p)
@@ -237,7 +233,7 @@ bool job_reward_goods(itm2_t& item, int32_t pay)
             n = 1;
         else
             continue;
-        item = itm2_t(id, job_board_cpp::clamp32(n));
+        item = itm2_t(id, clamp32(n));
         return true;
     }
     return false;

@@ -11,6 +11,7 @@
 #include "base/str_fmt.h"
 #include "battle/loop/btl_loop.h"
 #include "items/itm_spec.h"
+#include "rules/fixed_ids.h"
 #include "story/qst_inner.h"
 #include "units/party/u_pty_gold.h"
 #include "units/party/u_pty_inv.h"
@@ -28,7 +29,7 @@ int32_t qst_trk_dirty = 0;
 namespace qst_impl {
 
 // The site that a stage's "on_start" text turns into the bank's dungeon.
-constexpr int32_t bank_dgn_site = 138;
+constexpr int32_t bank_dgn_site = fid::site_bank_dgn;
 // Monsters and size of that dungeon.
 constexpr int32_t bank_dgn_lyrs = 3, bank_dgn_w = 48, bank_dgn_h = 32;
 constexpr int32_t bank_dgn_mob1 = 96, bank_dgn_mob2 = 97;

@@ -29,10 +29,7 @@ int32_t qst_int_field(sc_t& sc, const char* name, int32_t def)
 StrA qst_stra_field(sc_t& sc, const char* name)
 {
     StrA s;
-    lua_getfield(sc.L, -1, name);
-    if (lua_type(sc.L, -1) == LUA_TSTRING)
-        sc.to_stra(s, -1);
-    lua_pop(sc.L, 1);
+    sc.text_field(name, s);
     return s;
 }
 

@@ -28,10 +28,6 @@ namespace pty_travel {
 // The cell last revealed in the fixed world; none before the first reveal.
 pt_t last_reveal{-1, -1};
 
-// Display option bits of the journey's view.
-constexpr uint32_t opt_follow = 0x10000;
-constexpr uint32_t opt_no_centre = 0x40000;
-
 pt_t cell_centre(pt_t c)
 {
     const int32_t t = wld_tile_px;
@@ -184,7 +180,7 @@ void wld_reveal_if_moved(bool force)
 
 bool wld_travel_watching()
 {
-    return (wld_disp_opts & pty_travel::opt_follow) || wld_travel_watch;
+    return (wld_disp_opts & wdo_view_follows) || wld_travel_watch;
 }
 
 void wld_set_pty_pos(pt_t cell)
@@ -217,7 +213,8 @@ void wld_pty_arrive(pt_t cell, bool last)
     play_sound(u"mov", 0);
     wld_reveal_around_pty();
     pty_travel::escort_step();
-    if (!(wld_disp_opts & pty_travel::opt_no_centre) && wld_travel_watching())
+    // Smooth movement scrolls the view with the marker itself; else it jumps to the new cell.
+    if (!(wld_disp_opts & wdo_soft_mov) && wld_travel_watching())
         pty_travel::centre_view();
     if (last)
         pty_travel::end_journey();

@@ -34,8 +34,27 @@ extern int32_t wmm_cfg;
 extern int32_t wmm_max_icos;
 // World display options word (key "wld_draw_cfg") ("wld_draw_cfg").
 extern uint32_t wld_disp_opts;
-// World display bit of smooth movement: an hour every frame while the party follows a path.
-inline constexpr uint32_t wdo_soft_mov = 0x40000;
+// Its bits, each named for what it switches on. The old keys that read_wld_disp_opts folds in
+// stand at 0x2 upward in this order; the options popup flips them by these names.
+inline constexpr uint32_t wdo_site_names = 0x2;         // site names and service icons
+inline constexpr uint32_t wdo_qst_marks = 0x4;          // quest marks over parties and sites
+inline constexpr uint32_t wdo_night = 0x8;              // the night's shading
+inline constexpr uint32_t wdo_pty_first_member = 0x10;  // the player's party drawn as its first member
+inline constexpr uint32_t wdo_pty_groups = 0x20;        // a party drawn as the groups it holds
+inline constexpr uint32_t wdo_pty_kind_bg = 0x40;       // a border by kind behind every party
+inline constexpr uint32_t wdo_pty_threat = 0x80;        // the threat badge on parties
+inline constexpr uint32_t wdo_pty_bob = 0x100;          // parties bob as they move
+inline constexpr uint32_t wdo_plyr_blink = 0x200;       // the player's marker blinks
+inline constexpr uint32_t wdo_grid = 0x400;             // the cell grid
+inline constexpr uint32_t wdo_terrain_masks = 0x800;    // terrain edges blended (read by no drawing now)
+inline constexpr uint32_t wdo_sites = 0x1000;           // site markers
+inline constexpr uint32_t wdo_pty_face_frames = 0x2000; // party members as faces in a frame
+inline constexpr uint32_t wdo_ask_fight = 0x4000;       // confirm before meeting monsters or animals
+inline constexpr uint32_t wdo_ask_greet = 0x8000;       // greet other parties met (else pass them by)
+inline constexpr uint32_t wdo_view_follows = 0x10000;   // the view follows the party on a journey
+inline constexpr uint32_t wdo_guild_prg = 0x20000;      // the guild's site counters on the status line
+inline constexpr uint32_t wdo_soft_mov = 0x40000;       // smooth movement: an hour every frame on a path
+inline constexpr uint32_t wdo_soft_fov = 0x80000;       // soft shading towards the sight's edge
 // World travel limit ("wld_tvl_lmt").
 extern int32_t wld_tvl_lmt;
 // World travel check ("wld_tvl_chk").

@@ -276,7 +276,7 @@ pt_t wld_pty_t::cell() const
 
 Str wld_pty_t::member_img(int32_t i) const
 {
-    const bool faces = (wld_disp_opts & wld_pty_impl::opt_faces) != 0;
+    const bool faces = (wld_disp_opts & wdo_pty_face_frames) != 0;
     if (i < 0)
         return {};
     if (tp == wpt_civ || tp == wpt_adv) {

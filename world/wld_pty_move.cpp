@@ -26,9 +26,6 @@
 
 namespace wld_move {
 
-// "wld_draw_cfg": ask before a fight; greet friendly parties; animate the player's token.
-constexpr uint32_t opt_ask_fight = 0x4000;
-constexpr uint32_t opt_greet = 0x8000;
 // Near the player: within 32 cells.
 constexpr int64_t near_sq = 1024;
 // Hours of a fight from which it may end, and after which it always has.
@@ -156,7 +153,7 @@ const std::vector<int32_t>& prof_terrains(int32_t skl)
     case 3001: return terr_3001;
     case 3005: return terr_3005;
     case 3010: return terr_3010;
-    case 3002: return terr_3002;
+    case fid::skl_skl_prof_3002: return terr_3002;
     default: return terr_other;
     }
 }
@@ -168,7 +165,7 @@ void civ_pick_terrain(wld_pty_t& p)
     const std::vector<int32_t>& list = prof_terrains(p.npc_skl);
     pt_t c;
     bool ok = false;
-    if (p.npc_skl == 3002) {
+    if (p.npc_skl == fid::skl_skl_prof_3002) {
         ok = rand_mod(2) == 0 && find_terrain_cell(p.src, 16, list, false, c);
         if (!ok)
             ok = find_terrain_cell(p.src, 16, list, true, c);
@@ -625,7 +622,7 @@ int32_t wld_pty_meet(wld_pty_t& p)
     p.fill_units();
     const Str members = cat(u"\n\n", wld_pty_members_text(p));
     wld_move_hooks_t& h = wld_move_hooks();
-    const bool ask = (wld_disp_opts & opt_ask_fight) != 0;
+    const bool ask = (wld_disp_opts & wdo_ask_fight) != 0;
     if (p.tp == wpt_mons || p.tp == wpt_anml) {
         if (!ask)
             return wld_pty_battle(p);
@@ -644,7 +641,7 @@ int32_t wld_pty_meet(wld_pty_t& p)
         return r;
     }
     if (p.tp == wpt_civ || p.tp == wpt_adv) {
-        if (!(wld_disp_opts & opt_greet))
+        if (!(wld_disp_opts & wdo_ask_greet))
             return meet_none;
         if (h.greet)
             h.greet(cat(txt(p.tp == wpt_civ ? u"s_wld_npc_cfm" : u"s_wld_adv_cfm"), members), txt(u"leave"));

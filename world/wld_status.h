@@ -30,8 +30,6 @@ sts_hooks_t& sts_hooks();
 
 // Status level flags: 24-pixel icons with the label below.
 inline constexpr int sts_flags = 0x4100;
-// Site counters switch: the bit of "wld_draw_cfg" that shows the guild's site counters.
-inline constexpr uint32_t sts_prg_bit = 0x20000;
 
 // Make arena status: level, gold and glory of the player's party.
 Str mk_arn_status();

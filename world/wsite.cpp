@@ -4,6 +4,7 @@
 
 #include "app/game_mode.h"
 #include "base/rnd.h"
+#include "rules/fixed_ids.h"
 #include "units/save/u_adv_cfg.h"
 #include "world/adv_state.h"
 #include "world/wld_clock.h"
@@ -273,7 +274,7 @@ int32_t site_size_by_type(int32_t type)
 {
     if (type == st_cpt)
         return 3;
-    if (type == st_cty || type == 71 || type == 73)
+    if (type == st_cty || type == fid::site_tp_estate || type == fid::site_tp_port)
         return 2;
     return 1;
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "base/int_arr.h"
+#include "base/num.h"
 #include "base/rnd.h"
 #include "battle/orders/btl_special_powers.h"
 #include "battle/orders/btl_opportunity_atks.h"
@@ -65,12 +66,6 @@ int64_t d2(pt_t a, pt_t b)
 {
     const int64_t dx = a.x - b.x, dy = a.y - b.y;
     return dx * dx + dy * dy;
-}
-
-// Held to the int32 range.
-int32_t clamp32(int64_t v)
-{
-    return int32_t(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 // An order of the id aimed at the cell.
@@ -640,7 +635,7 @@ int32_t ai_hurt_value(const unit_t& u)
     for (int32_t id : conds_cure)
         if (u.conds.has(id))
             v += cond_by_id(id).sev_v;
-    return btl_ai::clamp32(v);
+    return clamp32(v);
 }
 
 int64_t ai_cell_value(pt_t cell, bool negate)

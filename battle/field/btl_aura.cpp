@@ -444,8 +444,8 @@ void turn_eff_swarm(unit_t& u)
         log_nl();
         log_buf() += btl_u_name(*t);
         log_buf() += u": ";
-        // A miss still deals half (roll flag 4).
-        u_simple_atk(u, *t, d, 5, 3, 4);
+        // A miss still deals half.
+        u_simple_atk(u, *t, d, 5, 3, rf_partial);
     }
     log_outdent();
 }

@@ -217,13 +217,7 @@ bool run_order(unit_t& u, const btl_order_t& o)
 {
     if (const auto& h = btl_hooks().btl_run_order)
         return h(u, o);
-    if (o.id == ord_wait)
-        return btl_delay_turn(u);
-    if (o.id == ord_end_turn) {
-        u.btl.act_lv = 0;
-        return true;
-    }
-    return false;
+    return btl_wait_or_end_turn(u, o);
 }
 
 // AI step: the battle AI (or the forced behaviour) queues the unit's orders.
@@ -612,6 +606,17 @@ bool btl_can_delay(const unit_t& u)
 {
     const btl_state_t& st = btl_st();
     return !btl_loop::delayed(u) && !st.units.empty() && st.units.back() != &u;
+}
+
+bool btl_wait_or_end_turn(unit_t& u, const btl_order_t& o)
+{
+    if (o.id == ord_wait)
+        return btl_delay_turn(u);
+    if (o.id == ord_end_turn) {
+        u.btl.act_lv = 0;
+        return true;
+    }
+    return false;
 }
 
 bool btl_delay_turn(unit_t& u)

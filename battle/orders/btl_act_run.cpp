@@ -128,13 +128,7 @@ bool btl_run_order(unit_t& u, const btl_order_t& o)
         if (act_hooks().simple_act)
             return act_hooks().simple_act(u, o);
         // Without the simple actions only waiting and ending the turn run.
-        if (o.id == ord_wait)
-            return btl_delay_turn(u);
-        if (o.id == ord_end_turn) {
-            u.btl.act_lv = 0;
-            return true;
-        }
-        return false;
+        return btl_wait_or_end_turn(u, o);
     }
     do_act_t ctx(u, o);
     return ctx.run();

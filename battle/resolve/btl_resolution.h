@@ -17,10 +17,7 @@ class unit_t;
 struct act_outcome_t;
 struct btl_order_t;
 
-// Roll flag bits of the resolution.
-inline constexpr int32_t rf_partial = 0x4;  // a miss still gives a partial effect
-inline constexpr int32_t rf_crit_ok = 0x8;  // critical hits allowed
-inline constexpr int32_t rf_opposed = 0x20; // an opposed check
+// The roll flag bits (rf_*) are atk_roll's (battle/resolve/btl_roll.h).
 
 // Resolution hooks: the special rules by id, maneuvers, statistics and the battle scene; an empty
 // hook gives the answer named beside it.

@@ -197,17 +197,17 @@ void atk_roll(roll_res_t& r, int32_t b, int32_t cb, int32_t v, int32_t flags, in
         res = rr_auto;
     } else {
         roll_res_t opp;
-        const bool hit = (flags & 0x20) ? opposed_roll(b, v, n, opp, shift) : roll_d20_chk(b, v, n, shift, 0);
+        const bool hit = (flags & rf_opposed) ? opposed_roll(b, v, n, opp, shift) : roll_d20_chk(b, v, n, shift, 0);
         m = opp.opp;
         if (!hit) {
-            r = {b, v, n, m, (flags & 0x4) ? 5 : 0};
+            r = {b, v, n, m, (flags & rf_partial) ? rr_miss4 | rr_hit : 0};
             return;
         }
     }
     res |= rr_hit;
     if (int64_t{n} + b - m - v >= 5)
         res |= rr_by5;
-    if ((flags & 0x8) && crit_threat(t, n, cb, v) && crit_confirm(cb, v, shift))
+    if ((flags & rf_crit_ok) && crit_threat(t, n, cb, v) && crit_confirm(cb, v, shift))
         res |= rr_crit;
     r = {b, v, n, m, res};
 }

@@ -26,6 +26,11 @@ inline constexpr int32_t rr_miss4 = 0x4;    // the miss of a roll made with flag
 inline constexpr int32_t rr_crit = 0x8;     // critical hit
 inline constexpr int32_t rr_by5 = 0x10;     // the hit beat the value by 5 or more
 
+// Attack roll flag bits.
+inline constexpr int32_t rf_partial = 0x4;  // a miss still gives a partial effect (rr_miss4)
+inline constexpr int32_t rf_crit_ok = 0x8;  // critical hits allowed
+inline constexpr int32_t rf_opposed = 0x20; // an opposed check
+
 // Roll result: what an attack roll gives.
 struct roll_res_t {
     int32_t bns = 0;    // bonus
@@ -68,7 +73,7 @@ bool roll_d20_chk(int32_t b, int32_t v, int32_t& n, int32_t shift, int32_t flags
 bool roll_d20_save(int32_t b, int32_t v);
 // Opposed roll: b + n against v + m; ties go to the roller; m goes to r.opp.
 bool opposed_roll(int32_t b, int32_t v, int32_t& n, roll_res_t& r, int32_t shift);
-// Attack roll: flags 0x20 opposed, 0x8 may be critical, 0x4 a miss gets flags 5; t threat range.
+// Attack roll: flags rf_*, a miss under rf_partial gets rr_miss4 | rr_hit; t threat range.
 void atk_roll(roll_res_t& r, int32_t b, int32_t cb, int32_t v, int32_t flags, int32_t t, int32_t shift);
 // Critical threat: the natural roll lies in the threat range and the critical bonus hits.
 bool crit_threat(int32_t t, int32_t n, int32_t cb, int32_t v);

@@ -73,7 +73,7 @@ protected:
             {"race", "races"},      {"mon", "mons"},          {"unit_tp", "u_tps"}, {"skl", "skls"},
             {"itm_tpl", "itms"},    {"dmg_tp", "dmg_types"},  {"tile", "loc_tiles"},
             {"ltpl", "loc_map_tpls"}, {"asub", "arn_subs_db"}, {"skl_op", "skl_ops"},
-            {"bus_tp", "_bus_tps_db"}};
+            {"bus_tp", "_bus_tps_db"}, {"site_tp", "wsite_types"}, {"menc", "misc_encs"}};
         const std::string kind = r.kind;
         if (kind == "trait") return std::nullopt;
         const auto t = tables.find(kind);

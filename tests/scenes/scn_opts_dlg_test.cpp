@@ -153,11 +153,10 @@ TEST_F(ScnOpts, EachItemFlipsItsBitOrSwitch)
     EXPECT_EQ(trk, 1);
     scene_options_apply(so_xp_bar, nullptr, nullptr);
     EXPECT_EQ(rebuilds, 2);
-    // toggle_wld_disp_opt takes a bit number; one outside the word changes nothing.
+    // toggle_wld_disp_opt flips the bits it is given; none changes nothing.
     wld_disp_opts = 0;
-    EXPECT_EQ(toggle_wld_disp_opt(1), 0x2u);
-    EXPECT_EQ(toggle_wld_disp_opt(32), 0x2u);
-    EXPECT_EQ(toggle_wld_disp_opt(-1), 0x2u);
+    EXPECT_EQ(toggle_wld_disp_opt(wdo_site_names), 0x2u);
+    EXPECT_EQ(toggle_wld_disp_opt(0), 0x2u);
 }
 
 TEST_F(ScnOpts, TileSizesAreClampedAndTheGeneratedWorldCentresOnTheParty)

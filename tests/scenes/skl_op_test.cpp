@@ -560,18 +560,126 @@ TEST_F(SklOpTest, DifficultyAndTargetByOperation)
     }
 }
 
-TEST_F(SklOpTest, RangedOptionAddsFiveToTheDisarm)
+TEST_F(SklOpTest, RangedOptionAddsFiveToTheDisarmAndSpendsAUse)
 {
-    member(u"Arvel");
+    unit_t* a = member(u"Arvel");
+    a->pwrs.add(pwr_rng_hand, false);
     bag_add(itm_tool_kit, 1);
-    itm2_t trap(trap_plain, 1);
-    script = [&](skl_op_dlg_t& d) {
-        const int32_t plain = d.dc;
-        d.ranged = true;
-        EXPECT_EQ(d.calc_dc(), plain + 5);
-        return modal_cancel;
+    a->pwrs.refresh();
+    const int32_t uses = a->pwrs.uses_left(pwr_rng_hand);
+    ASSERT_GT(uses, 0);
+    // A try from afar spends a use of the ranged hand whatever its result; one at hand spends none.
+    struct row_t {
+        bool ranged, roll;
+        int32_t spent;
     };
-    skl_op_run({10, 1030, 0, 4, 1, 100, 0, &trap});
+    const row_t rows[] = {{true, true, 1}, {true, false, 1}, {false, true, 0}};
+    for (const row_t& r : rows) {
+        SCOPED_TRACE(testing::Message() << "ranged " << r.ranged << " roll " << r.roll);
+        a->pwrs.refresh();
+        itm2_t trap(trap_reset, 1);
+        rolls = {r.roll};
+        rolls_used = 0;
+        script = [&](skl_op_dlg_t& d) {
+            const int32_t plain = d.dc;
+            d.ranged = r.ranged;
+            d.dc = d.calc_dc();
+            EXPECT_EQ(d.dc, plain + (r.ranged ? 5 : 0));
+            EXPECT_TRUE(d.try_once());
+            return modal_cancel;
+        };
+        skl_op_run({10, 1030, 0, 4, 1, 100, 0, &trap});
+        EXPECT_EQ(a->pwrs.uses_left(pwr_rng_hand), uses - r.spent);
+    }
+}
+
+// Seeded tries on the real dice: each try's operation, DC, natural die (0 for a roll taken as 20),
+// result, the tries made so far and the outcome bits, for a trap searched and disarmed, a disarm
+// from afar, a search and a lock. The lines are those of the attempt as the game first had them.
+TEST_F(SklOpTest, SeededTriesKeepTheirDiceAndOutcomes)
+{
+    pty_roll_hooks().skl_roll_main = nullptr;
+    unit_t* a = member(u"Arvel");
+    member(u"Brisa");
+    a->pwrs.add(pwr_rng_hand, false);
+    bag_add(itm_tool_kit, 1);
+    bag_add(itm_lockpick, 9);
+    itm_db().by_id[trap_reset].srch_dc = 4;
+    itm_db().by_id[trap_reset].dis_dc = 17;
+    itm_db().by_id[chest_easy].lock_dc = 19;
+    struct row_t {
+        const char* what;
+        int32_t enc, op, tpl, lv, req_dc;
+        bool ranged;
+        uint32_t seed;
+        const char* want;
+    };
+    const row_t rows[] = {
+        {"trap searched, then disarmed", 10, 0, trap_reset, 3, 0, false, 11,
+         "1020 dc6 d0 st1 n0 o1; 1030 dc19 d11 st4 n1 o1; 1030 dc19 d19 st3 n2 o1541; out 1541"},
+        // The day's one use of the ranged hand goes with the first try: the second is made at hand.
+        {"trap disarmed from afar", 10, 1030, trap_reset, 3, 0, true, 12,
+         "1030 dc24 d6 st4 n1 o0; 1030 dc19 d20 st3 n2 o1540; out 1540"},
+        {"search", 10, 1022, 0, 2, 18, false, 13, "1022 dc18 d14 st3 n1 o1; out 1"},
+        {"lock", 5, 0, chest_easy, 2, 0, false, 14,
+         "1040 dc19 d5 st4 n1 o0; 1040 dc19 d6 st4 n2 o0; 1040 dc19 d1 st4 n3 o0; 1040 dc19 d5 st4 n4 o0; "
+         "1040 dc19 d5 st4 n5 o0; 1040 dc19 d17 st3 n6 o1040; out 1040"},
+    };
+    for (const row_t& r : rows) {
+        SCOPED_TRACE(r.what);
+        a->pwrs.refresh();
+        itm2_t it(r.tpl, 1);
+        if (r.tpl == chest_easy)
+            it.flags |= itm_f_locked;
+        crt_srand(r.seed);
+        std::string got;
+        script = [&](skl_op_dlg_t& d) {
+            if (r.ranged) {
+                d.rng_btn->set_marked(true);  // as the player's click on the toggle
+                d.sync();
+            }
+            for (int i = 0; i < 6 && d.state != skl_st_over; ++i) {
+                const int32_t op = d.op, dc = d.dc;
+                skl_roll_nat = 0;
+                const bool tried = d.try_once();
+                got += testing::PrintToString(op) + " dc" + std::to_string(dc) + " d" + std::to_string(skl_roll_nat) +
+                       (tried ? "" : " refused") + " st" + std::to_string(d.state) + " n" + std::to_string(d.tries) +
+                       " o" + std::to_string(d.outcome) + "; ";
+                if (!tried)
+                    break;
+            }
+            return modal_cancel;
+        };
+        const int32_t out = skl_op_run({r.enc, r.op, r.req_dc, r.lv, 2, 100, 0, r.tpl ? &it : nullptr});
+        got += "out " + std::to_string(out);
+        EXPECT_EQ(got, r.want);
+    }
+}
+
+// An attempt runs without a window: seeded as the first row above, it makes the same tries, and
+// keeps each try's die (20 taken for the hidden search) and whether the total reached the DC.
+TEST_F(SklOpTest, AnAttemptRunsWithoutAWindow)
+{
+    pty_roll_hooks().skl_roll_main = nullptr;
+    member(u"Arvel");
+    member(u"Brisa");
+    bag_add(itm_tool_kit, 1);
+    itm_db().by_id[trap_reset].srch_dc = 4;
+    itm_db().by_id[trap_reset].dis_dc = 17;
+    itm2_t trap(trap_reset, 1);
+    crt_srand(11);
+    skl_attempt_t a;
+    a.setup({10, 0, 0, 3, 2, 100, 0, &trap});
+    std::string got;
+    for (int i = 0; i < 6 && a.state != skl_st_over; ++i) {
+        const int32_t op = a.op, dc = a.dc;
+        ASSERT_TRUE(a.try_once());
+        got += std::to_string(op) + " dc" + std::to_string(dc) + " d" + std::to_string(a.die) +
+               (a.roll_margin >= 0 ? " reached" : " short") + " n" + std::to_string(a.tries) + "; ";
+    }
+    EXPECT_EQ(got, "1020 dc6 d20 reached n0; 1030 dc19 d11 short n1; 1030 dc19 d19 reached n2; ");
+    EXPECT_EQ(a.outcome, skl_found | skl_disarmed | skl_trap_done | skl_success);
+    EXPECT_FALSE(a.try_once()) << "an attempt that is over takes no more tries";
 }
 
 TEST_F(SklOpTest, ToolsBestFirst)

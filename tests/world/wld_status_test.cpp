@@ -115,7 +115,7 @@ TEST_F(WldStatusTest, HooksAddBadgeMaterialsAndSiteCounters)
     adv2_mode = 1;
     wld_disp_opts = 0;
     EXPECT_EQ(u8(mk_adv_status()).find("<C>"), std::string::npos) << "switch off";
-    wld_disp_opts = sts_prg_bit;
+    wld_disp_opts = wdo_guild_prg;
     adv2_mode = 0;
     EXPECT_EQ(u8(mk_adv_status()).find("<C>"), std::string::npos) << "fixed world";
     adv2_mode = 1;
