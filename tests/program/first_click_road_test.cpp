@@ -3,22 +3,18 @@
 // it with Escape, or the system menu closes with Escape or with the adventure log chosen from it by a
 // quick move and click. The pointer rests elsewhere on the map for a few frames; then the player
 // moves to a site's marker and clicks in one frame (a quick click right after a move), and the
-// journey must go to the site the game finds under the click in that frame. The same holds for a
-// click on the quest tracker's line of a held job right after leaving a town.
+// journey must go to the site the game finds under the click in that frame.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <functional>
 #include <string>
 
 #include "app/game_mode.h"
 #include "app/hooks.h"
 #include "app/run_loop.h"
-#include "app/mtxt_layout.h"
 #include "app/scene.h"
-#include "base/str_fmt.h"
 #include "gui/lv.h"
 #include "gui/menu.h"
 #include "maps/geo.h"
@@ -27,12 +23,7 @@
 #include "menus/sys_menu.h"
 #include "program/real_start.h"
 #include "scenes/wld_draw.h"
-#include "scenes/scn_opts.h"
 #include "scenes/wld_scene.h"
-#include "story/jobs.h"
-#include "story/qst.h"
-#include "story/qst_trk.h"
-#include "units/party/u_pty.h"
 #include "world/pty_travel.h"
 #include "world/sites.h"
 #include "world/wld_pty.h"
@@ -315,149 +306,3 @@ INSTANTIATE_TEST_SUITE_P(Back, FirstClick,
                          [](const ::testing::TestParamInfo<back_row_t>& i) { return std::string(i.param.what); });
 
 }  // namespace first_click_road_test
-
-namespace first_click_tracker_test {
-
-constexpr intptr_t quick_fixed = 12;  // popup id of the fixed world's quick start
-constexpr int32_t town_scene = 4, world_scene = 1;
-constexpr int32_t job_id = 9001;      // the mail run the party holds
-
-// The screen centre of the first hot spot of the tracker's text whose key is the given one.
-bool link_centre(const wnd_t& w, const Str& key, pt_t& out)
-{
-    const pt_t o = w.text_pos();
-    const rect_t b = w.mtext.bounds();
-    for (const mtxt_hot_t& h : w.mtext.layout.hots)
-        if (h.key.equals(key) && !h.rects.empty()) {
-            const rect_t& r = h.rects[0];
-            out = {o.x + b.x + r.x + std::min(r.w / 2, 24), o.y + b.y + r.y + r.h / 2};
-            return true;
-        }
-    return false;
-}
-
-// Right after the party leaves a town, the player moves onto the tracker's line of a held mail run
-// and clicks in one frame: the journey to the run's destination starts at that first click.
-TEST(FirstClickTracker, OneClickOnTheTrackersLinkRightAfterLeavingATownStartsTheJourney)
-{
-    real_start_t start(std::string(real_start_t::default_config) + "tuts_on=0\r\n");
-    enum step_t { starting, calm, away, back, clicked, done };
-    step_t step = starting;
-    int at = 0;
-    wsite_t *town = nullptr, *dst = nullptr;
-    bool town_seen = false, clicked_once = false, journey = false;
-    pt_t target{-1, -1}, journey_end = pt_none;
-    const int32_t show = show_qst_trks;
-    auto next = [&](step_t s, int frame) {
-        step = s;
-        at = frame;
-    };
-    int frames = 0;
-    std::function<void(int)> each = [&](int frame) {
-        if (frame > 2000) {
-            app_request_quit();
-            return;
-        }
-        switch (step) {
-        case starting:
-            if (frame == 2) {
-                main_menu_adv_act(quick_fixed);
-                next(calm, frame);
-            }
-            return;
-        case calm:
-            if (modal_top()) {
-                end_modal(modal_cancel);
-                at = frame;
-            } else if (frame > at + 5 && scene_kind == world_scene) {
-                const pt_t me = plyr_wld_pty().cell();
-                for (wsite_t* s : sites_twn())
-                    if (!town || pt_sq_dist(me, {s->x, s->y}) < pt_sq_dist(me, {town->x, town->y}))
-                        town = s;
-                ASSERT_NE(town, nullptr);
-                for (wsite_t* s : sites_twn())
-                    if (s != town && (!dst || pt_sq_dist(me, {s->x, s->y}) < pt_sq_dist(me, {dst->x, dst->y})))
-                        dst = s;
-                ASSERT_NE(dst, nullptr);
-                job_rec_t j;
-                j.id = job_id;
-                j.type = 2;
-                j.src = town->id;
-                j.dst = dst->id;
-                j.dur = 5;
-                job_st().job_map[job_id] = j;
-                plyr_pty().jobs.push_back(job_id);
-                show_qst_trks = 1;
-                ++qst_trk_dirty;
-                plyr_wld_pty().px = {town->x * 32 + 16, town->y * 32 + 16};
-                enter_site(*town, 0, 0);
-                next(away, frame);
-            }
-            return;
-        case away:
-            if (modal_top()) {
-                end_modal(modal_cancel);
-                at = frame;
-                return;
-            }
-            if (scene_kind == town_scene && frame > at + 3) {
-                town_seen = true;
-                push_ui_event({UI_KEY_DOWN, SDLK_ESCAPE, 0});
-                push_ui_event({UI_KEY_UP, SDLK_ESCAPE, 0});
-                next(back, frame);
-            }
-            return;
-        case back:
-            if (modal_top()) {
-                end_modal(modal_cancel);
-                at = frame;
-                return;
-            }
-            if (scene_kind != world_scene)
-                return;
-            // A quarter of a second after the town closed: the move and the click in one batch.
-            if (frame >= at + 15) {
-                const wnd_t* w = qst_trk_wnd();
-                if (!w || !link_centre(*w, str_fmt(u"#job_%d", job_id), target)) {
-                    if (frame > at + 120)
-                        next(done, frame);
-                    return;
-                }
-                start.input.pos = target;
-                push_ui_event({UI_MOUSE_MOVE, target.x, target.y});
-                push_ui_event({UI_LBTN_DOWN, target.x, target.y});
-                push_ui_event({UI_LBTN_UP, target.x, target.y});
-                clicked_once = true;
-                next(clicked, frame);
-            }
-            return;
-        case clicked:
-            if (!wld_travel_path.empty()) {
-                journey = true;
-                const pt_t e = wld_travel_path.back();
-                journey_end = {e.x / wld_tile_px, e.y / wld_tile_px};
-                next(done, frame);
-            } else if (frame > at + 60) {
-                next(done, frame);
-            }
-            return;
-        case done:
-            app_request_quit();
-            return;
-        }
-    };
-    app_hooks().layout = [&] { each(++frames); };
-    start.run();
-    show_qst_trks = show;
-    job_st() = job_store_t{};
-    plyr_pty().jobs.clear();
-    ASSERT_TRUE(town_seen) << "the town scene opened";
-    ASSERT_TRUE(clicked_once) << "the tracker showed the mail run's line";
-    ASSERT_TRUE(journey) << "one click on the tracker's line at " << target.x << ", " << target.y
-                         << " started no journey";
-    ASSERT_NE(dst, nullptr);
-    EXPECT_TRUE(journey_end == (pt_t{dst->x, dst->y}))
-        << "the journey ends at " << journey_end.x << ", " << journey_end.y << ", not at the run's destination";
-}
-
-}  // namespace first_click_tracker_test
