@@ -162,6 +162,9 @@ void battle_ui_bind()
         else
             activate_scene(s);
         s->set_map_size();
+        // The panel still shows the last battle's lines: every battle's log starts empty.
+        if (s->log_view != nullptr && ui_wnd_registered(s->log_view))
+            s->log_view->set_text(Str(), true);
         if (const unit_t* u = btl_st().units.empty() ? nullptr : btl_st().units.front())
             btl_vp_center(*s->vp, u->pos);
     };

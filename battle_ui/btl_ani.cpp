@@ -315,7 +315,7 @@ void act_ani_out_btl(unit_t& u, int32_t pwr)
     const main_ui_t& ui = main_ui();
     // Only a unit on screen gets a picture; the sound has played either way.
     if (!act_ani || a == nullptr || ui.last_unit != &u || ui.u_pnl == nullptr ||
-        !ui_wnd_registered(ui.u_pnl) || !ui.u_pnl->shown())
+        !ui.u_pnl->shown())
         return;
     const Str pic = act_fx_pic(*a, &u);
     constexpr int32_t pfx = 8;  // "effects/": the image animations add it themselves

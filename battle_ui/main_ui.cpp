@@ -30,8 +30,8 @@ constexpr uint32_t side_bg = 0xFF1B1D22;
 constexpr int32_t pic_mode_plain = 768;
 constexpr int32_t pic_mode_bg = 1032;
 
-// Live: the window is still registered (the windows can be destroyed under the one set).
-bool wnd_live(const wnd_t* w) { return w != nullptr && ui_wnd_registered(w); }
+// Live: the window was not destroyed (the windows can be destroyed under the one set).
+bool wnd_live(const wnd_t* w) { return w != nullptr; }
 
 // Map area for the screen and the panel setting.
 rect_t map_area_now()

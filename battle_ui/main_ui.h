@@ -8,6 +8,7 @@
 #include "app/scene.h"
 #include "base/geom.h"
 #include "base/str.h"
+#include "gui/wnd_held.h"
 
 class unit_t;
 class wnd_t;
@@ -43,14 +44,14 @@ main_ui_hooks_t& main_ui_hooks();
 
 // Main UI windows: one set for the whole program.
 struct main_ui_t {
-    wnd_t* side = nullptr;              // side panel
-    wnd_t* minimap = nullptr;           // mini-map window inside it
-    wnd_t* u_pnl = nullptr;             // unit panel inside it
-    wnd_t* u_pnl_strip = nullptr;       // the unit panel's section strip
+    wnd_held_t<wnd_t> side;             // side panel
+    wnd_held_t<wnd_t> minimap;          // mini-map window inside it
+    wnd_held_t<wnd_t> u_pnl;            // unit panel inside it
+    wnd_held_t<wnd_t> u_pnl_strip;      // the unit panel's section strip
     Str u_pnl_cfg = u"_u_xs_pnl_cfg";   // the unit panel's section mask, by its configuration name
     int32_t u_pnl_bits = 66;            // its section mask, read from the settings under that name
-    wnd_t* foot = nullptr;              // bottom bar
-    wnd_t* act_bar = nullptr;           // action bar inside the bottom bar
+    wnd_held_t<wnd_t> foot;             // bottom bar
+    wnd_held_t<wnd_t> act_bar;          // action bar inside the bottom bar
     const unit_t* last_unit = nullptr;  // unit last shown in the unit panel
     bool built = false;                 // the windows exist
     rect_t map_area;                    // screen rectangle left to the map

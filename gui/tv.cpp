@@ -16,6 +16,8 @@ constexpr int32_t tv_step = 16;            // indentation step and box side
 constexpr uint32_t tv_grey = 0xFF808080;   // greyed check box
 constexpr uint32_t tv_white = 0xFFFFFFFF;  // check box
 constexpr int32_t tv_no_limit = 1000000000; // text width without a limit
+// Shift and Alt bits of a key message's modifier state (Ctrl: ui_kmod_ctrl).
+constexpr uint32_t kmod_shift = 0x0003, kmod_alt = 0x0300;
 
 // The tree's pictures, loaded once per image epoch.
 struct tv_pics_t {
@@ -495,7 +497,12 @@ bool tv_t::on_key(const ui_msg_t& m)
 {
     using namespace tv_cpp;
     const int32_t key = int32_t(m.a1);
-    const bool ctrl = ui_ctrl_down() && !ui_shift_down() && !ui_alt_down(), plain = !ui_any_mod_down();
+    // The modifiers the key went down with count as well as those held now: keys typed fast come
+    // in one batch, and Alt may be up again by the time its Left is read.
+    const uint32_t mods = uint32_t(m.a2);
+    const bool ctrl = (ui_ctrl_down() || (mods & ui_kmod_ctrl)) && !ui_shift_down() && !ui_alt_down() &&
+                      !(mods & (kmod_shift | kmod_alt));
+    const bool plain = !ui_any_mod_down() && !(mods & (kmod_shift | ui_kmod_ctrl | kmod_alt));
     const bool may_move = has_ex_style(TV_REORDER) && !(sel->flags & TI_LOCKED);
     ti_t* p = parent_of(sel);
     if (ctrl && (key == key_home || key == key_end)) {

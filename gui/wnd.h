@@ -190,6 +190,10 @@ public:
 
     wnd_t();
     wnd_t(const wnd_t&) = delete;
+    // Windows are allocated through the class, so that tests can give a new window a freed
+    // window's address (ui_wnd_reuse_next in gui/wnd_held.h).
+    static void* operator new(size_t n);
+    static void operator delete(void* p, size_t n);
     wnd_t& operator=(const wnd_t&) = delete;
 
     // ---- The 50 operations, in their fixed order ----

@@ -8,6 +8,7 @@
 #include "app/scene.h"
 #include "base/game_cmd.h"
 #include "gui/wnd.h"
+#include "gui/wnd_held.h"
 #include "gui/wnd_internal.h"
 #include "gui/wnd_note.h"
 #include "gui/wnd_seams.h"
@@ -137,6 +138,7 @@ void wnd_mark_dying(wnd_t* w) { w->dying_ = true; }
 void wnd_forget_refs(wnd_t* w)
 {
     ui_forget_wnd(w);
+    wnd_held_forget(w);
     observers_forget(w);
     tip_forget_wnd(w);
     drag_forget_wnd(w);

@@ -33,6 +33,7 @@
 #include "units/party/u_pty.h"
 #include "units/record/u_unit.h"
 #include "units/ui/u_itm_line.h"
+#include "world/adv_state.h"
 #include "world/site_texts.h"
 #include "world/sites.h"
 #include "world/wld_mm.h"
@@ -395,7 +396,7 @@ void town_scene_t::tab_change(bool focus)
         return;
     const li_t* sel = tab_bar->item_at(tab_bar->sel);
     if (sel)
-        town_cur_tab = sel->value;
+        town_tab = town_cur_tab = sel->value;
     const int32_t tab = sel ? sel->value : -1;
     for (int32_t i = 0; i < town_tab_count; ++i)
         tabs[size_t(i)].panel->show(i == tab);

@@ -14,6 +14,7 @@
 #include "units/party/u_pty_inv.h"
 #include "units/party/u_pty.h"
 #include "units/save/u_adv_cfg.h"
+#include "world/adv_state.h"
 #include "world/site_setup.h"
 #include "world/sites.h"
 
@@ -157,6 +158,11 @@ bool enter_town(wsite_t& s)
             f(s);
     }
     site_set_current(&s);
+    // The site the party is in and the page its town shows go into a save, so that loading it
+    // enters this town again on that page.
+    loc_id = s.id;
+    if (entering_saved_site)
+        town_cur_tab = town_tab;
     regenerate_town_offers(s);
     if ((s.flags & sf_bank) && bank().auto_save_mat && bank_mat_room())
         if (const int32_t n = bank_take_materials(); n > 0)
@@ -172,5 +178,6 @@ void leave_town()
     if (wsite_t* s = cur_site())
         town_release_offers(*s);
     site_set_current(nullptr);
+    loc_id = 0;
     activate_world_scene();
 }

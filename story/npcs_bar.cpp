@@ -79,6 +79,9 @@ bar_t* npb_make_bar(bool horizontal, int32_t item, int32_t tip_mode)
     b->set_z(z_overlay);
     b->msg_fn = npcs_wnd_cb;
     b->draw_cb = npb_row_cb;
+    // Command items: a press and release over a follower clicks it (the hire or dismiss box); an
+    // item of the default mode is only selected by the press, and no click follows.
+    b->sel_mode = 1;
     // The row draws the item's frames itself, between the face and its border.
     b->ex_style |= lvs_no_sel_look;
     npb_bar_skins(b);

@@ -12,6 +12,7 @@
 #include "base/text_rec.h"
 #include "gui/ctl_fact.h"
 #include "gui/wnd.h"
+#include "gui/wnd_held.h"
 #include "scenes/adv_scene.h"
 #include "scenes/loc_scene.h"
 #include "scenes/loc_scn.h"
@@ -34,11 +35,12 @@ constexpr int32_t head_h = 48, top_gap = 8;
 // Alignment: the screen's top right corner.
 constexpr int32_t trk_align = al_top | al_right;
 
-wnd_t* trk = nullptr;
+// The tracker's window; empty once destroyed.
+wnd_held_t<wnd_t> trk;
 
 const Str& txt(const char16_t* key) { return get_text(key).n; }
 
-bool trk_alive() { return trk != nullptr && ui_wnd_registered(trk) && !trk->is_dying(); }
+bool trk_alive() { return trk != nullptr; }
 
 // The link under the mouse in the tracker's text: its hot spot's id.
 const Str& hovered_link() { return mtxt_hot_key; }

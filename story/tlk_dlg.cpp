@@ -15,6 +15,7 @@
 #include "base/lua_sc.h"
 #include "gui/mmo.h"
 #include "gui/wnd.h"
+#include "gui/wnd_held.h"
 #include "story/story_lua.h"
 #include "story/tlk.h"
 
@@ -59,12 +60,13 @@ public:
     }
 };
 
-tlk_dlg_t* tlk_wnd = nullptr;
+// The talk window; empty once destroyed.
+wnd_held_t<tlk_dlg_t> tlk_wnd;
 
 // The window, made on first use (and again when the toolkit destroyed every window).
 tlk_dlg_t* tlk_dlg()
 {
-    if (tlk_wnd && ui_wnd_registered(tlk_wnd)) return tlk_wnd;
+    if (tlk_wnd) return tlk_wnd;
     auto d = std::make_unique<tlk_dlg_t>();
     const rect_t r{0, 0, 1024, 320};
     ui_setup_wnd(d.get(), 0, &ui_desktop_wnd(), &r, 0, 0, nullptr);

@@ -40,24 +40,10 @@ void flip_bit(int32_t& word, int32_t bit) { word = int32_t(uint32_t(word) ^ (1u 
 
 const Str& txt(const char16_t* key) { return get_text(key).n; }
 
-// A destroyed window is forgotten at once: its address may come back as another window's, which
-// the registry would then take for it.
-void forget_destroyed(const ui_msg_t& m, const wnd_t* self)
-{
-    if (m.code != UI_DESTROY)
-        return;
-    mm_state_t& mm = mm_state();
-    if (self == mm.bar)
-        mm.bar = nullptr;
-    if (self == mm.wnd)
-        mm.wnd = nullptr;
-}
-
 // The toolbar's item callback: a clicked item gives its value.
 bool bar_msg(const ui_msg_t& m, wnd_t* sender, wnd_t* self)
 {
     mm_state_t& mm = mm_state();
-    forget_destroyed(m, self);
     if (m.code != UI_ITEM_CLICK || sender != self || self != mm.bar || mm.bar == nullptr)
         return false;
     const li_t* it = mm.bar->item_at(int32_t(m.a1));
@@ -426,7 +412,6 @@ bool minimap_wnd_msg(const ui_msg_t& m, wnd_t* sender, wnd_t* self)
 {
     (void)sender;
     mm_state_t& mm = mm_state();
-    wld_mm_impl::forget_destroyed(m, self);
     if (self != mm.wnd || !minimap_in_use())
         return false;
     if (!wld_mm_impl::cfg_bit(wmm_cfg, wmm_b_max) && !wld_mm_impl::cfg_bit(wmm_cfg, wmm_b_now))

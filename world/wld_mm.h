@@ -10,6 +10,7 @@
 #include "app/ui_msg.h"
 #include "base/geom.h"
 #include "base/str.h"
+#include "gui/wnd_held.h"
 
 class wnd_t;
 class lv_t;
@@ -36,8 +37,8 @@ enum wmm_cmd_t : int32_t { wmm_c_max = 20, wmm_c_vis = 21, wmm_c_icos = 40, wmm_
 
 // Mini-map state: one per process.
 struct mm_state_t {
-    wnd_t* wnd = nullptr;        // the mini-map window (mm_wnd)
-    lv_t* bar = nullptr;         // the toolbar (mm_bar)
+    wnd_held_t<wnd_t> wnd;       // the mini-map window (mm_wnd)
+    wnd_held_t<lv_t> bar;        // the toolbar (mm_bar)
     rect_t area;                 // drawing area: the window's client rectangle (mm_area)
     double scale = 1;            // screen pixels per world cell (mm_scale)
     bool built = false;          // window and toolbar made (mm_built)

@@ -19,12 +19,17 @@
 #include "battle/btl_test_util.h"
 #include "battle_ui/battle_ui_bind.h"
 #include "battle_ui/btl_opts.h"
+#include "battle_ui/btl_runner.h"
 #include "battle_ui/btl_scene.h"
 #include "battle_ui/main_ui.h"
 #include "battle_ui/u_signs.h"
+#include "gui/ctl_fact.h"
+#include "gui/log.h"
+#include "gui/wnd_held.h"
 #include "gui/wnd_kit.h"
 #include "maps/map_opts.h"
 #include "support/hook_census_gen.h"
+#include "units/record/u_unit.h"
 #include "units/stats/u_stat_q.h"
 
 namespace btl_scene_test {
@@ -144,6 +149,59 @@ TEST_F(BtlScene, ASecondBattleResumesTheSameSceneWithoutEnteringAgain)
     EXPECT_TRUE(btl_input_off);
     pop_scene();
     EXPECT_EQ(btl_st().result, btl_res::won);
+}
+
+TEST_F(BtlScene, DestroyedPanelsAreNotTakenForNewWindowsAtTheirAddresses)
+{
+    main_ui_t& ui = main_ui();
+    ASSERT_TRUE(main_ui_built());
+    wnd_t* const foot = main_ui_footer();
+    ASSERT_NE(foot, nullptr);
+    ASSERT_NE(ui.u_pnl, nullptr);
+    // The bottom bar, then the unit panel alone, then the side panel with what stands in it: each
+    // destroyed and a new window made on its address.
+    ui_wnd_reuse_next(foot);
+    ui_destroy_wnd(foot);
+    wnd_t* s1 = ui_new_overlay(0, 0, 10, 10);
+    ASSERT_EQ(s1, foot);
+    EXPECT_EQ(main_ui_footer(), nullptr);
+    EXPECT_EQ(ui.act_bar, nullptr) << "the action bar went with the bottom bar";
+    wnd_t* const pnl = ui.u_pnl;
+    ui_wnd_reuse_next(pnl);
+    ui_destroy_wnd(pnl);
+    wnd_t* s2 = ui_new_overlay(0, 0, 10, 10);
+    ASSERT_EQ(s2, pnl);
+    unit_t u;
+    u.name = Str(u"Aldric");
+    main_ui_show_unit(&u);
+    EXPECT_TRUE(s2->text().empty()) << "the unit's header stays out of the newcomer";
+    wnd_t* const side = ui.side;
+    ui_wnd_reuse_next(side);
+    ui_destroy_wnd(side);
+    wnd_t* s3 = ui_new_overlay(0, 0, 10, 10);
+    ASSERT_EQ(s3, side);
+    EXPECT_FALSE(main_ui_built());
+    EXPECT_EQ(main_ui_minimap(), nullptr);
+    EXPECT_EQ(ui.u_pnl, nullptr);
+    EXPECT_EQ(ui.u_pnl_strip, nullptr);
+    main_ui_show_unit(nullptr);
+    for (wnd_t* w : {s1, s2, s3})
+        ui_destroy_wnd(w);
+}
+
+TEST_F(BtlScene, EveryBattleStartsWithAnEmptyLog)
+{
+    battle_ui_bind();
+    ASSERT_NE(s->log_view, nullptr);
+    // The first bout's lines in the panel; the bout ends and the next begins on the same scene.
+    s->log_view->set_text(Str(u"Aldric Vane hits the wolf."), true);
+    pop_scene();
+    text_map_t next(std::vector<std::string>(12, std::string(12, '.')));
+    btl_run_hooks().scene_enter(next);
+    EXPECT_EQ(current_scene(), s);
+    EXPECT_TRUE(s->log_view->text().empty()) << u8(s->log_view->text());
+    EXPECT_TRUE(btl_log.empty());
+    btl_run_hooks().scene_clear_map();
 }
 
 TEST_F(BtlScene, ZoomKeepsToItsLimitsAndTheConfiguredSizeIsClamped)

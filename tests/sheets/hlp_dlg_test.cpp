@@ -362,6 +362,52 @@ TEST_F(HlpShow, HistoryRecordsPlayerInputAndMovesWithAlt)
     hlp_show(Str(u"start"));
 }
 
+TEST_F(HlpShow, AltLeftTypedFastGoesBackNotToTheParent)
+{
+    // Keys typed fast reach the browser in one batch: by the time Left is read, Alt is up again,
+    // and only the key messages still carry it.
+    std::vector<std::string> shown;
+    script = [&](msg_dlg_t* d) {
+        script = nullptr;
+        d->history.clear();
+        d->hist_pos = -1;
+        click_topic(d, u"hlp_arena");
+        click_topic(d, u"hlp_keys");
+        for (int32_t k : {key_left, key_right}) {
+            dispatch_message({UI_KEY_DOWN, k, mod_alt});
+            dispatch_message({UI_KEY_UP, k, mod_alt});
+            shown.push_back(sel(d));
+        }
+        dispatch_message({UI_KEY_DOWN, key_left, 0});
+        shown.push_back(sel(d));
+        end_modal(modal_cancel);
+    };
+    hlp_show(Str(u"start"));
+    EXPECT_EQ(shown, (std::vector<std::string>{"hlp_arena", "hlp_keys", "start"}))
+        << "back, forward, then a plain Left to the parent";
+}
+
+TEST_F(HlpShow, TheGuidesLinksLeadToTopicsOfTheGuide)
+{
+    // The start page promises links; each one must open a topic.
+    std::vector<std::string> bad;
+    size_t links = 0;
+    open_once(u"", [&](msg_dlg_t* d) {
+        for (const auto& t : d->topics) {
+            const std::string text = u8(t->d);
+            for (size_t p = 0; (p = text.find("<url=hlp:", p)) != std::string::npos; ++p) {
+                const size_t b = p + 9, e = text.find('>', b);
+                const std::string key = text.substr(b, e == std::string::npos ? std::string::npos : e - b);
+                ++links;
+                if (d->topic_by_key(S(key.c_str())) == nullptr)
+                    bad.push_back(u8(t->k) + " -> " + key);
+            }
+        }
+    });
+    EXPECT_GE(links, 5u) << "the topics that name each other link to each other";
+    EXPECT_EQ(bad, std::vector<std::string>{});
+}
+
 TEST_F(HlpShow, FirstOpeningTakesTheLastTopic)
 {
     const struct {

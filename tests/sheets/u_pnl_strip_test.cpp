@@ -60,7 +60,7 @@ protected:
     {
         activate_scene(std::make_unique<main_ui_scene_t>());
         ASSERT_TRUE(main_ui_built());
-        strip = dynamic_cast<u_xs_strip_t*>(main_ui().u_pnl_strip);
+        strip = dynamic_cast<u_xs_strip_t*>(main_ui().u_pnl_strip.get());
         ASSERT_NE(strip, nullptr);
     }
     // A message from the strip, taken the way the windows pass it on: up to the scene.
@@ -221,7 +221,7 @@ TEST_F(UPnlStripTest, ALongNameBreaksInsideThePanel)
     enter();
     hero.name = Str(u"Rennick Fairweather of the Long Marches");
     main_ui_show_unit(&hero);
-    const auto* m = dynamic_cast<const mmo_t*>(main_ui().u_pnl);
+    const auto* m = dynamic_cast<const mmo_t*>(main_ui().u_pnl.get());
     ASSERT_NE(m, nullptr);
     EXPECT_LE(m->content_size().w, m->w - m->margin.l - m->margin.r) << "the text runs past the panel";
 }

@@ -89,6 +89,18 @@ protected:
         if (std::getenv("OMBRATH_FRAME_DIR") != nullptr)
             save_frame(name + "_" + std::to_string(GetParam().w) + ".png");
     }
+    // A player's click on a bar's item: the mouse over it, the left button pressed and released.
+    void click_item(bar_t& bar, int32_t row)
+    {
+        const rect_t r = bar.item_rect(row);
+        const pt_t p{r.x + r.w / 2, r.y + r.h / 2};
+        mouse_to(p.x, p.y);
+        // The screen is smaller than the kit's window: the point is taken as a logical one.
+        set_mouse_logical_pos(p);
+        track_hover();
+        press();
+        release();
+    }
     void draw_town()
     {
         town_scene().refresh_hover();
@@ -163,7 +175,7 @@ TEST_P(NpcsTownShow, ACityOfSizeEightOffersFollowersAndHiresASage)
         shot("npcs_hire_box");
         return int32_t(modal_ok);
     };
-    run_box(run, [&] { w.town_prof->notify({UI_ITEM_CLICK_EX, row, sage, 0, 0}); });
+    run_box(run, [&] { click_item(*w.town_prof, row); });
     EXPECT_EQ(run.frames, 2);
     EXPECT_TRUE(ok_enabled);
     EXPECT_EQ(title, "Message");
@@ -220,7 +232,7 @@ TEST_P(NpcsTownShow, HiringTheOnlyOfferHidesBothBarsAndDismissingBringsItBack)
             ok_caption = u8(d->ok_btn->text());
         return int32_t(modal_ok);
     };
-    run_box(run, [&] { w.hired->notify({UI_ITEM_CLICK_EX, 0, one[0], 0, 0}); });
+    run_box(run, [&] { click_item(*w.hired, 0); });
     EXPECT_EQ(ok_caption, "Dismiss");
     EXPECT_TRUE(npcs.empty());
     EXPECT_EQ(s.npcs, one);

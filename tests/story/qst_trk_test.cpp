@@ -13,7 +13,9 @@
 #include "app/run_loop.h"
 #include "base/game_cmd.h"
 #include "base/str_test_util.h"
+#include "gui/ctl_fact.h"
 #include "gui/dlg_lv.h"
+#include "gui/wnd_held.h"
 #include "scenes/loc_scene.h"
 #include "scenes/loc_scn.h"
 #include "scenes/wld_scene_test_util.h"
@@ -153,6 +155,26 @@ TEST_F(QstTrk, ShownOnlyWithContentInTheMapScenesAndNotUnderTheFullMap)
     EXPECT_FALSE(shown());
     rebuild();
     EXPECT_TRUE(shown());
+}
+
+TEST_F(QstTrk, ADestroyedTrackerIsNotTakenForANewWindowAtItsAddress)
+{
+    show_qst_trks = 1;
+    scene_kind = 1;
+    hold_mail(1, 5, 0);
+    rebuild();
+    wnd_t* old = qst_trk_wnd();
+    ASSERT_NE(old, nullptr);
+    ui_wnd_reuse_next(old);
+    ui_destroy_wnd(old);
+    wnd_t* stranger = ui_new_overlay(0, 0, 10, 10);
+    ASSERT_EQ(stranger, old) << "the new window takes the freed address";
+    EXPECT_EQ(qst_trk_wnd(), nullptr);
+    rebuild();
+    EXPECT_NE(qst_trk_wnd(), nullptr) << "a tracker of its own";
+    EXPECT_NE(qst_trk_wnd(), stranger);
+    EXPECT_TRUE(stranger->text().empty()) << "the tracker's text stays out of the newcomer";
+    ui_destroy_wnd(stranger);
 }
 
 TEST_F(QstTrk, StandsUnderTheHeaderAndTheMiniMapAtTheRightEdge)

@@ -16,6 +16,8 @@
 #include "base/lua_sc.h"
 #include "base/lua_test_util.h"
 #include "base/str_test_util.h"
+#include "gui/ctl_fact.h"
+#include "gui/wnd_held.h"
 #include "gui/wnd_kit.h"
 #include "story/story_bind.h"
 #include "story/qst.h"
@@ -240,6 +242,34 @@ TEST_F(TlkTest, AClickOnTheWayOutEndsTheTalk)
     });
     EXPECT_LT(frames, 20) << "ended by the click";
     EXPECT_EQ(global_int("done"), 1);
+}
+
+TEST_F(TlkTest, ADestroyedTalkWindowIsNotTakenForANewWindowAtItsAddress)
+{
+    ASSERT_TRUE(lua(tree_talk));
+    wnd_t* first = nullptr;
+    run_talk("t", [&](int frame, const std::string&) {
+        first = modal_top();
+        if (frame == 2) end_modal(modal_cancel);
+    });
+    ASSERT_NE(first, nullptr);
+    ui_wnd_reuse_next(first);
+    ui_destroy_wnd(first);
+    wnd_t* stranger = ui_new_overlay(0, 0, 10, 10);
+    ASSERT_EQ(stranger, first) << "the new window takes the freed address";
+    stranger->set_visible(false);
+    wnd_t* second = nullptr;
+    std::string text;
+    run_talk("t", [&](int frame, const std::string& t) {
+        second = modal_top();
+        text = t;
+        if (frame == 2) end_modal(modal_cancel);
+    });
+    EXPECT_NE(second, nullptr);
+    EXPECT_NE(second, stranger) << "a talk window of its own";
+    EXPECT_NE(text.find("Hello."), std::string::npos) << text;
+    EXPECT_TRUE(stranger->text().empty());
+    ui_destroy_wnd(stranger);
 }
 
 TEST_F(TlkTest, AMissingTalkOpensNothingAndCallsNothing)

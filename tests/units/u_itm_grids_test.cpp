@@ -14,6 +14,7 @@
 #include "app/drag.h"
 #include "app/frame_parts.h"
 #include "app/hooks.h"
+#include "app/mtxt_layout.h"
 #include "app/run_loop.h"
 #include "base/game_cmd.h"
 #include "base/lua_sc.h"
@@ -29,6 +30,7 @@
 #include "units/ui/u_itm_ui.h"
 #include "units/ui/u_itms_dlg.h"
 #include "units/party/u_pty.h"
+#include "units/party/u_pty_load.h"
 #include "units/record/u_unit.h"
 
 namespace itm_lv_test {
@@ -344,6 +346,56 @@ TEST_F(ItmLvTest, GiveItemListQuietPutsTheItemsInTheBag)
     EXPECT_EQ(give_itm_list(nullptr, 0, Str(), Str()), 0);
     EXPECT_EQ(give_itm_list("draught,4;sword", gcmd_flags_quiet, Str(), Str()), 1);
     EXPECT_EQ(bag(), "3001:4 3002:1");
+}
+
+// The window under w whose text holds the piece; none when there is none.
+wnd_t* find_text(wnd_t* w, const char* piece)
+{
+    if (u8(w->text()).find(piece) != std::string::npos)
+        return w;
+    for (wnd_t* k : w->children)
+        if (wnd_t* f = find_text(k, piece))
+            return f;
+    return nullptr;
+}
+
+// The characters a window's text was laid out into: what the player reads.
+std::string laid_out(const wnd_t& w)
+{
+    std::u16string s;
+    for (const mtxt_run_t& r : w.mtext.layout.runs)
+        if (r.kind == mrk_glyph)
+            s += char16_t(r.code);
+    return utf8_from_wcs(s);
+}
+
+TEST_F(ItmLvTest, TheGoodsBoxShowsThePartysLoadOfEachOpeningWithItsTooltip)
+{
+    const pty_load_t keep = pty_load();
+    std::vector<std::string> shown;
+    std::string tip;
+    app_hooks().layout = [&] {
+        wnd_t* top = modal_top();
+        if (top == nullptr)
+            return;
+        if (wnd_t* l = find_text(top, "ico/wt")) {
+            shown.push_back(laid_out(*l));
+            tip = u8(l->tip_text);
+        }
+        end_modal(modal_cancel);
+    };
+    const struct {
+        int32_t load, cap;
+    } rows[] = {{160, 640}, {327, 870}, {901, 870}};
+    for (const auto& r : rows) {
+        pty_load().load = r.load;
+        pty_load().cap = r.cap;
+        goods_box_open();
+    }
+    app_hooks().layout = nullptr;
+    pty_load() = keep;
+    EXPECT_EQ(shown, (std::vector<std::string>{"160/640", "327/870", "901/870"}));
+    EXPECT_EQ(tip, "$pty_load_nd");
 }
 
 TEST_F(ItmLvTest, PlainListsByFlagsKeepTheSelectionWithinTheRows)

@@ -103,7 +103,7 @@ void wh_dlg_t::create()
     client->spacing = 4;
     load = ui_new_lbl_sized(client, ws_dock_bottom | ws_fill_w, 0, 32);
     load->set_font(17);
-    load->set_tip(get_text(u"pty_load_nd").n, 0);
+    load->set_tip(Str(u"$pty_load_nd"), 0);
     wnd_t* row = ui_new_pad_panel(client, ws_dock_top | ws_hcentre, 0, 0, 0, 16, 0);
     row->bg_color = 0;
     goods_lv = itm_lv_create(row, ws_dock_left, bag_cell_icon, 5, 10);

@@ -160,7 +160,7 @@ void box_dlg_t::create()
     discard = add_icon_caption_btn(u"ico/trash", d.n, d.d, ws_dock_left);
     const text2_t& s = get_text(u"del_sup");
     del_sup = add_icon_caption_btn(u"ico/sup_del", s.n, s.d, ws_dock_left);
-    load = add_row_lbl(Str(), get_text(u"pty_load_nd").n, ws_dock_right, 220, nullptr);
+    load = add_row_lbl(Str(), Str(u"$pty_load_nd"), ws_dock_right, 220, nullptr);
 }
 
 // Quantity of the goods box: the track box from 1 to hi, preset 1; 0 when cancelled.
@@ -196,7 +196,8 @@ void box_dlg_t::update()
 {
     lv_dsc_dlg_t::update();
     const Str t = pty_load_text();
-    if (!(load->text() == t)) load->set_text(t, false);
+    // Laid out at once: a label is laid out again only when its dialog lays out its rows.
+    if (!(load->text() == t)) load->set_text(t, true);
     li_t* li = list->item_at(list->sel);
     discard->enable(li && li->data);
     del_sup->enable(plyr_pty().sup > 0);

@@ -55,7 +55,7 @@ s_mon_adv_amrs = "Monsters may wear enchanted armour and shields"
 s_mon_adv_wonds = "Monsters may carry wondrous items"
 
 -- New-adventure set-up: pages, sections and rows.
-adv_cfg = "New adventure"
+adv_cfg = "Adventure settings"
 cfg_wld = "World"
 cfg_town = "Towns"
 game_diff = "Difficulty"

@@ -51,7 +51,7 @@ s_mon_adv_amrs = "Les monstres peuvent porter armures et boucliers enchantés"
 s_mon_adv_wonds = "Les monstres peuvent porter des objets merveilleux"
 
 -- Préparation d'une nouvelle aventure : pages, sections et lignes.
-adv_cfg = "Nouvelle aventure"
+adv_cfg = "Réglages de l'aventure"
 cfg_general = "Général"
 cfg_wld = "Monde"
 cfg_town = "Villes"
