@@ -68,20 +68,21 @@ confirm_dialog() {
   sleep 0.5
 }
 
-# Halts the journey under way with Space (the clock's key) and prints how it stood: "halted" on the
-# way, or "arrived" when it reached its end first (on a loaded machine a frame may carry the party
-# far), then back on the world map. A meeting or battle on the way is answered first (its window
-# took the key), and Space is pressed again while the party still goes on. False after 90 s.
+# Halts the journey under way with Space (the clock's key) and says in HALT how it stood: "halted"
+# on the way, or "arrived" when it reached its end first (on a loaded machine a frame may carry the
+# party far), then back on the world map. A meeting or battle on the way is answered first (its
+# window took the key), and Space is pressed again while the party still goes on. False, with the
+# reason in HALT, after 90 s. (Not run in a subshell: the meeting and battle steps keep counts.)
 halt_journey() {
   _ht0=$(now_s)
   _key_t=""
   while ! past "$_ht0" 90; do
     if window_open || battle_step; then
-      close_late_windows 90 "the halt" >&2 || { echo "a window stayed open"; return 1; }
+      close_late_windows 90 "the halt" || { HALT="a window stayed open"; return 1; }
       _key_t=""
     fi
     case "$(grep '^journey ' "$LOG" | tail -n 1)" in
-      "journey paused "*) echo halted; return 0 ;;
+      "journey paused "*) HALT=halted; return 0 ;;
       "journey end "*)
         # A site reached is entered (its scene's line follows within a frame or two): left again
         # for the world map.
@@ -89,15 +90,15 @@ halt_journey() {
         if ! grep '^party cell ' "$LOG" | tail -n 1 | grep -q ' scene 1$'; then
           _w=$(grep -c ' scene 1$' "$LOG")
           xdotool key Escape
-          wait_for ' scene 1$' "$_w" 30 >&2 || { echo "arrived, and Escape did not leave the site"; return 1; }
+          wait_for ' scene 1$' "$_w" 30 || { HALT="arrived, and Escape did not leave the site"; return 1; }
         fi
-        echo arrived; return 0 ;;
+        HALT=arrived; return 0 ;;
     esac
     # Under way: the key, again only when a frame had time to take the last one.
     if [ -z "$_key_t" ] || past "$_key_t" 5; then xdotool key space; _key_t=$(now_s); fi
     sleep 0.2
   done
-  echo "the party still goes on after 90 s"
+  HALT="the party still goes on after 90 s"
   return 1
 }
 
@@ -275,11 +276,11 @@ if [ "$(grep -c ' scene 4$' "$LOG")" -gt "$towns" ]; then
     # The map took the click as a journey, and the party set out.
     if [ "$what" = journey ] && wait_for '^journey on ' "$ons" 60 >/dev/null; then
       echo "the journey started after $after"
-      # Halted at once (Space stops the clock): a near site would otherwise be reached and entered
-      # before the next case, which needs the world map.
+      # Halted at once (Space stops the clock), or, where it arrived before the key, taken back to
+      # the world map: a site reached is entered, and the next case needs the map.
       if [ "$after" = "leaving the town" ]; then
-        how=$(halt_journey) || fail "Space did not halt the journey ($how)"
-        echo "the journey: $how"
+        halt_journey || fail "Space did not halt the journey ($HALT)"
+        echo "the journey: $HALT"
         # The next site is the one nearest to where the party stopped.
         left=$(grep '^journey \(paused\|end\) ' "$LOG" | tail -n 1 | awk '{print $4, $5}')
         sleep 1
