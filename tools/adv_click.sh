@@ -75,7 +75,7 @@ confirm_dialog() {
 # reason in HALT, after 90 s. (Not run in a subshell: the meeting and battle steps keep counts.)
 halt_journey() {
   _ht0=$(now_s)
-  _key_t=""
+  _key_t=""; _key_at=""
   while ! past "$_ht0" 90; do
     if window_open || battle_step; then
       close_late_windows 90 "the halt" || { HALT="a window stayed open"; return 1; }
@@ -94,8 +94,15 @@ halt_journey() {
         fi
         HALT=arrived; return 0 ;;
     esac
-    # Under way: the key, again only when a frame had time to take the last one.
-    if [ -z "$_key_t" ] || past "$_key_t" 5; then xdotool key space; _key_t=$(now_s); fi
+    # Under way: the key, and again only while the party still moves two seconds after the last
+    # one (a key the game took stops the clock; a second one would start it again).
+    _now=$(grep '^party cell ' "$LOG" | tail -n 1)
+    if [ -z "$_key_t" ] || { past "$_key_t" 3 && [ "$_now" != "$_key_at" ]; }; then
+      xdotool key space
+      _key_t=$(now_s)
+      sleep 2
+      _key_at=$(grep '^party cell ' "$LOG" | tail -n 1)
+    fi
     sleep 0.2
   done
   HALT="the party still goes on after 90 s"
@@ -271,8 +278,12 @@ if [ "$(grep -c ' scene 4$' "$LOG")" -gt "$towns" ]; then
       { window_open || [ "$(grep -c -E '^dialog .* centre |^talk open' "$LOG")" -gt "$wins" ]; } || break
       echo "a window took the click after $after: it is answered and the click made again"
     done
-    sleep 1
-    shot "first-click-$(echo "$after" | tr ' ' '-')"
+    # The journey to be halted is shot after the halt: on a loaded machine a screenshot takes
+    # seconds, and the party arrived meanwhile.
+    if [ "$after" != "leaving the town" ] || [ "$what" != journey ]; then
+      sleep 1
+      shot "first-click-$(echo "$after" | tr ' ' '-')"
+    fi
     # The map took the click as a journey, and the party set out.
     if [ "$what" = journey ] && wait_for '^journey on ' "$ons" 60 >/dev/null; then
       echo "the journey started after $after"
@@ -281,6 +292,7 @@ if [ "$(grep -c ' scene 4$' "$LOG")" -gt "$towns" ]; then
       if [ "$after" = "leaving the town" ]; then
         halt_journey || fail "Space did not halt the journey ($HALT)"
         echo "the journey: $HALT"
+        shot first-click-leaving-the-town
         # The next site is the one nearest to where the party stopped.
         left=$(grep '^journey \(paused\|end\) ' "$LOG" | tail -n 1 | awk '{print $4, $5}')
         sleep 1
