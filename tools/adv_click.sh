@@ -68,6 +68,47 @@ confirm_dialog() {
   sleep 0.5
 }
 
+# Halts the journey under way with Space (the clock's key) and says in HALT how it stood: "halted"
+# on the way, or "arrived" when it reached its end first (on a loaded machine a frame may carry the
+# party far), then back on the world map. A meeting or battle on the way is answered first (its
+# window took the key), and Space is pressed again while the party still goes on. False, with the
+# reason in HALT, after 90 s. (Not run in a subshell: the meeting and battle steps keep counts.)
+halt_journey() {
+  _ht0=$(now_s)
+  _key_t=""; _key_at=""
+  while ! past "$_ht0" 90; do
+    if window_open || battle_step; then
+      close_late_windows 90 "the halt" || { HALT="a window stayed open"; return 1; }
+      _key_t=""
+    fi
+    case "$(grep '^journey ' "$LOG" | tail -n 1)" in
+      "journey paused "*) HALT=halted; return 0 ;;
+      "journey end "*)
+        # A site reached is entered (its scene's line follows within a frame or two): left again
+        # for the world map.
+        sleep 1.5
+        if ! grep '^party cell ' "$LOG" | tail -n 1 | grep -q ' scene 1$'; then
+          _w=$(grep -c ' scene 1$' "$LOG")
+          xdotool key Escape
+          wait_for ' scene 1$' "$_w" 30 || { HALT="arrived, and Escape did not leave the site"; return 1; }
+        fi
+        HALT=arrived; return 0 ;;
+    esac
+    # Under way: the key, and again only while the party still moves two seconds after the last
+    # one (a key the game took stops the clock; a second one would start it again).
+    _now=$(grep '^party cell ' "$LOG" | tail -n 1)
+    if [ -z "$_key_t" ] || { past "$_key_t" 3 && [ "$_now" != "$_key_at" ]; }; then
+      xdotool key space
+      _key_t=$(now_s)
+      sleep 2
+      _key_at=$(grep '^party cell ' "$LOG" | tail -n 1)
+    fi
+    sleep 0.2
+  done
+  HALT="the party still goes on after 90 s"
+  return 1
+}
+
 status=0
 if [ -n "${ADV_GEN_ONLY:-}" ]; then
   # Only step 5 (tools/idle_cpu.sh screens measures the generated world apart from the fixed one).
@@ -192,9 +233,17 @@ if [ "$(grep -c ' scene 4$' "$LOG")" -gt "$towns" ]; then
   left=$(echo "$arrive_line" | awk '{print $3, $4}')
   for after in "leaving the town" "closing the system menu"; do
     if [ "$after" = "closing the system menu" ]; then
+      # A band met on the way may have started a battle or asked its question since the halt: the
+      # Escape would go to that window, so each is answered first, and the key pressed again when
+      # one opened in between.
       items=$(grep -c '^menu item 11 ' "$LOG")
-      xdotool key Escape
-      wait_for '^menu item 11 ' "$items" 30 || fail "no system menu"
+      for again in 1 2 3; do
+        close_late_windows 90 "the system menu" || fail "a window before the system menu stayed open"
+        xdotool key Escape
+        wait_for '^menu item 11 ' "$items" 20 >/dev/null && break
+        [ "$again" = 3 ] && fail "no system menu"
+        echo "the system menu: no menu after Escape, a window is answered and the key pressed again"
+      done
       sleep 0.8
       shot system-menu
       xdotool key Escape
@@ -204,10 +253,15 @@ if [ "$(grep -c ' scene 4$' "$LOG")" -gt "$towns" ]; then
     # covers the cells above its anchor, and a click on a site that covers the party's cell enters
     # it: a site whose anchor lies up to four rows below the party and two columns beside it is
     # not taken.
-    set -- $(grep '^site ' "$LOG" | awk -v c="$left" '
+    # The journey that Space halts goes to a site at least five cells away where the screen shows
+    # one, so that it is still under way when the key comes.
+    far=4
+    [ "$after" = "leaving the town" ] && far=25
+    set -- $(grep '^site ' "$LOG" | awk -v c="$left" -v far="$far" '
       { split(c, p, " "); dx = $6 - p[1]; dy = $7 - p[2]
         if (!(dx >= -2 && dx <= 2 && dy >= 0 && dy <= 4)) { d[$2] = dx ^ 2 + dy ^ 2; at[$2] = $8 " " $9 } }
-      END { for (i in d) if (d[i] >= 4 && (b == "" || d[i] < d[b])) b = i; if (b != "") print b, at[b] }')
+      END { for (i in d) if (d[i] >= 4 && (b == "" || (d[b] < far && d[i] > d[b]) || (d[i] >= far && d[i] < d[b]))) b = i
+            if (b != "") print b, at[b] }')
     [ $# -eq 3 ] || fail "no other site marker on the screen after $after"
     echo "one click on site $1 after $after"
     ons=$(grep -c '^journey on ' "$LOG")
@@ -224,19 +278,23 @@ if [ "$(grep -c ' scene 4$' "$LOG")" -gt "$towns" ]; then
       { window_open || [ "$(grep -c -E '^dialog .* centre |^talk open' "$LOG")" -gt "$wins" ]; } || break
       echo "a window took the click after $after: it is answered and the click made again"
     done
-    sleep 1
-    shot "first-click-$(echo "$after" | tr ' ' '-')"
+    # The journey to be halted is shot after the halt: on a loaded machine a screenshot takes
+    # seconds, and the party arrived meanwhile.
+    if [ "$after" != "leaving the town" ] || [ "$what" != journey ]; then
+      sleep 1
+      shot "first-click-$(echo "$after" | tr ' ' '-')"
+    fi
     # The map took the click as a journey, and the party set out.
     if [ "$what" = journey ] && wait_for '^journey on ' "$ons" 60 >/dev/null; then
       echo "the journey started after $after"
-      # Halted at once (Space stops the clock): a near site would otherwise be reached and entered
-      # before the next case, which needs the world map.
+      # Halted at once (Space stops the clock), or, where it arrived before the key, taken back to
+      # the world map: a site reached is entered, and the next case needs the map.
       if [ "$after" = "leaving the town" ]; then
-        pauses=$(grep -c '^journey paused ' "$LOG")
-        xdotool key space
-        wait_for '^journey paused ' "$pauses" 30 >/dev/null || fail "Space did not halt the journey"
+        halt_journey || fail "Space did not halt the journey ($HALT)"
+        echo "the journey: $HALT"
+        shot first-click-leaving-the-town
         # The next site is the one nearest to where the party stopped.
-        left=$(grep '^journey paused ' "$LOG" | tail -n 1 | awk '{print $4, $5}')
+        left=$(grep '^journey \(paused\|end\) ' "$LOG" | tail -n 1 | awk '{print $4, $5}')
         sleep 1
       fi
     else

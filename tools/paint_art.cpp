@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -144,7 +145,7 @@ bool parse_src(std::string text, src_t& out)
 bool known_layout(const std::string& l)
 {
     return l.empty() || l == "row" || l == "cover" || l == "fit" || l == "tile" || l == "low" || l == "mask" || l == "frame" || l == "site" ||
-           l == "wmap" ||
+           l == "empty" || l == "wmap" ||
            l == "copy";
 }
 
@@ -352,6 +353,55 @@ void put(SDL_Surface* dst, SDL_Surface* src, int x, int y)
     SDL_BlitSurface(src, nullptr, dst, &r);
 }
 
+// An empty place's picture: the figure of a painted picture as a pale outline over a faint grey
+// fill, so that a slot showing it never passes for one that holds the thing. The figure is what
+// stands out from the picture's ground, whether the ground is clear, black or a textured stone.
+void to_outline(SDL_Surface* s)
+{
+    if (!s || s->w < 3 || s->h < 3)
+        return;
+    SDL_LockSurface(s);
+    auto* px = static_cast<uint8_t*>(s->pixels);
+    const int w = s->w, h = s->h;
+    auto at = [&](int x, int y) { return px + size_t(y) * s->pitch + size_t(x) * 4; };
+    auto lum = [](const uint8_t* p) { return (p[0] * 30 + p[1] * 59 + p[2] * 11) / 100; };
+    // The ground: the middle brightness of the opaque pixels of the picture's rim, three pixels
+    // wide (sheets leave a clear line round a cell); a figure that reaches the edge does not shift
+    // it. A rim mostly clear is a clear ground: then every opaque pixel is figure.
+    std::vector<int> rim;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if ((x < 3 || y < 3 || x >= w - 3 || y >= h - 3) && at(x, y)[3] > 96)
+                rim.push_back(lum(at(x, y)));
+    const size_t n = rim.size();
+    const bool clear = n < size_t(w + h);
+    if (n > 0)
+        std::nth_element(rim.begin(), rim.begin() + long(n / 2), rim.end());
+    const int ground = n > 0 ? rim[n / 2] : 0;
+    std::vector<uint8_t> fig(size_t(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint8_t* p = at(x, y);
+            // On a ground of its own a sheet's cell may bear its neighbour's edge: the rim is ground.
+            const bool rim_px = !clear && (x < 2 || y < 2 || x >= w - 2 || y >= h - 2);
+            fig[size_t(y) * w + x] = p[3] > 96 && !rim_px && (clear || std::abs(lum(p) - ground) > 40);
+        }
+    auto in = [&](int x, int y) { return x >= 0 && y >= 0 && x < w && y < h && fig[size_t(y) * w + x]; };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = at(x, y);
+            if (!in(x, y)) {
+                p[0] = p[1] = p[2] = p[3] = 0;
+                continue;
+            }
+            const bool edge = !in(x - 1, y) || !in(x + 1, y) || !in(x, y - 1) || !in(x, y + 1);
+            const uint8_t g = edge ? 200 : uint8_t(60 + lum(p) / 4);
+            p[0] = p[1] = p[2] = g;
+            p[3] = edge ? 230 : 70;
+        }
+    SDL_UnlockSurface(s);
+}
+
 // The painter: the packages' files as loaded, and what was made from each.
 class painter_t {
 public:
@@ -470,6 +520,11 @@ surf_t painter_t::render(const art_line_t& a, std::string& why)
             return nullptr;
         put(out.get(), pic.get(), (a.w - fw) / 2, a.h - fh);
         return out;
+    }
+    if (a.layout == "empty") {
+        surf_t pic = cell(s, 0, a.w, a.h, why);
+        to_outline(pic.get());
+        return pic;
     }
     if (a.layout.empty() && n == 1 && a.over.cells.empty())
         return cell(s, 0, a.w, a.h, why);

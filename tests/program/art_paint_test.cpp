@@ -289,6 +289,10 @@ protected:
             if (x < 64) return SDL_Color{0, 220, 0, 255};
             return std::abs(x - 80) < 4 && std::abs(y - 16) < 4 ? SDL_Color{0, 0, 220, 255} : SDL_Color{0, 0, 0, 0};
         });
+        // A white square on a black ground: a figure that an empty place's picture outlines.
+        save_png(tiles / "g.png", 32, 32, [](int x, int y) {
+            return x >= 8 && x < 24 && y >= 8 && y < 24 ? SDL_Color{250, 250, 250, 255} : SDL_Color{0, 0, 0, 255};
+        });
         fs::create_directories(pkg / "usr/share/doc/crawl-tiles-data");
         std::ofstream(pkg / "usr/share/doc/crawl-tiles-data/copyright")
             << "Upstream Author: a team\n\nCopyright 1997-2016 Some Tiler and the contributors\n";
@@ -324,7 +328,9 @@ protected:
                          "t/fit_wide crawl:t.png@0,0,64,32 32x32 fit\n"
                          "t/fit_tall crawl:t.png@24,0,16,32 32x32 fit\n"
                          "t/frame   crawl:t.png#1         64x64  frame  crawl:t.png#0\n"
-                         "t/bad6    crawl:t.png#1         64x64  frame\n");
+                         "t/bad6    crawl:t.png#1         64x64  frame\n"
+                         "t/empty   crawl:g.png@0,0       32x32  empty\n"
+                         "t/empty_c crawl:t.png@64,0      32x32  empty\n");
     }
 
     const fs::path tiles = pkg / "usr/share/crawl/dat/tiles";  // the tile package's sheets
@@ -368,7 +374,13 @@ TEST_F(ArtLayoutTest, EachLayoutPlacesItsCells)
              {"gfx/t/fit_tall.png", 21, 30, green}, {"gfx/t/fit_tall.png", 28, 16, clear},
              // A green floor walled in red: the band is a quarter cell on every side.
              {"gfx/t/frame.png", 30, 2, red}, {"gfx/t/frame.png", 2, 30, red}, {"gfx/t/frame.png", 61, 30, red},
-             {"gfx/t/frame.png", 30, 61, red}, {"gfx/t/frame.png", 9, 9, green}, {"gfx/t/frame.png", 54, 54, green}}) {
+             {"gfx/t/frame.png", 30, 61, red}, {"gfx/t/frame.png", 9, 9, green}, {"gfx/t/frame.png", 54, 54, green},
+             // An empty place: the figure's edge pale, its inside a faint grey, its ground clear,
+             // whether the ground was black or clear.
+             {"gfx/t/empty.png", 8, 8, {200, 200, 200, 230}}, {"gfx/t/empty.png", 23, 16, {200, 200, 200, 230}},
+             {"gfx/t/empty.png", 16, 16, {122, 122, 122, 70}}, {"gfx/t/empty.png", 3, 3, clear},
+             {"gfx/t/empty.png", 28, 20, clear}, {"gfx/t/empty_c.png", 13, 16, {200, 200, 200, 230}},
+             {"gfx/t/empty_c.png", 16, 16, {66, 66, 66, 70}}, {"gfx/t/empty_c.png", 5, 5, clear}}) {
         const pic_t pic = load_pic(prog.path() / p.file);
         ASSERT_GT(pic.w, p.x) << p.file << "\n" << log;
         const SDL_Color got = pic.at(p.x, p.y);
@@ -387,7 +399,7 @@ TEST_F(ArtLayoutTest, EachLayoutPlacesItsCells)
     EXPECT_EQ(prog.read("stand_ins.txt"), "gfx/keep.png skin9\n");
     for (const char* f : {"art_map.txt:14:", "art_map.txt:15:", "art_map.txt:16:", "art_map.txt:17:",
                           "art_map.txt:19:", "art_map.txt:23:", "has no cell at 70,1: t/bad5 keeps its placeholder",
-                          "12 images painted, 2 sounds copied, 1 placeholders kept"})
+                          "14 images painted, 2 sounds copied, 1 placeholders kept"})
         EXPECT_NE(log.find(f), std::string::npos) << f << "\n" << log;
     for (const char* f : {"t/bad1", "t/bad2", "t/bad3", "t/bad4", "t/bad5", "t/bad6"})
         EXPECT_FALSE(fs::exists(prog.path() / "gfx" / (std::string(f) + ".png"))) << f;
@@ -577,6 +589,20 @@ TEST(ArtMap, PicturesSeenTogetherDiffer)
         {"the settings dialog's tabs", {"ico/cfg_gfx", "ico/cfg_sfx", "ico/cfg_btl", "ico/cfg_adv", "ico/cfg_misc"}},
         {"the arena's settings menu", {"ico/cfg_map", "ico/cfg_minion", "ico/cfg_enc_lv", "ico/cfg_mob_pty_sz"}},
         {"the crafting list's marks", {"ico/c_ge", "ico/bns_var", "ico/cvt", "ico/cvtk", "ico/hours"}},
+        {"the adventure settings' difficulties",
+         {"ico/bd_custom", "ico/bd_relaxed", "ico/bd_easy", "ico/bd_moderate", "ico/bd_core", "ico/bd_hard",
+          "ico/bd_nightmare", "ico/gd_exp", "ico/gd_cls", "ico/gd_hc", "ico/gd_rl"}},
+        {"the difficulties' large pictures",
+         {"ico/bd_custom_b", "ico/bd_relaxed_b", "ico/bd_easy_b", "ico/bd_moderate_b", "ico/bd_core_b", "ico/bd_hard_b",
+          "ico/bd_nightmare_b", "ico/gd_exp_b", "ico/gd_cls_b", "ico/gd_hc_b", "ico/gd_rl_b"}},
+        {"the classes",
+         {"clss/cls_1", "clss/cls_2", "clss/cls_3", "clss/cls_4", "clss/cls_5", "clss/cls_6", "clss/cls_7",
+          "clss/cls_8", "clss/cls_9", "clss/cls_10", "clss/cls_11", "clss/cls_12", "clss/cls_50", "clss/cls_21",
+          "clss/cls_23", "clss/cls_25", "clss/cls_31", "clss/cls_32", "clss/cls_37", "clss/cls_38", "clss/cls_47",
+          "clss/cls_48"}},
+        {"the guide tree's marks", {"ico/node_close", "ico/node_open"}},
+        {"the spell preparation's buttons", {"ui/title_x", "ico/clr_sel_slots", "ico/clr_all_slots", "ico/ok"}},
+        {"the battle's end", {"misc/win", "misc/lose"}},
     };
     for (const group_t& g : groups) {
         std::map<std::string, std::string> taken;  // source -> first name
@@ -587,6 +613,50 @@ TEST(ArtMap, PicturesSeenTogetherDiffer)
                                                   << source[n];
         }
     }
+    // A skull means death or danger: a picture of anything else never shows one. A difficulty and
+    // its large picture show one thing.
+    const std::set<std::string> skulls{"flare:fantasycore/images/icons/icons.png#12",
+                                       "flare:fantasycore/images/icons/icons.png#27"};
+    for (const char* n : {"ico/node_close", "ico/node_open", "ico/clr_sel_slots", "ico/clr_all_slots", "misc/lose",
+                          "ico/bd_relaxed", "ico/bd_easy", "ico/bd_moderate", "ico/bd_core", "ico/bd_hard", "ico/gd_exp",
+                          "ico/gd_cls", "ico/gd_hc", "clss/cls_2", "clss/cls_4", "items/def/64/w_token_clover"})
+        EXPECT_FALSE(skulls.count(source[n])) << n << " shows a skull: " << source[n];
+    for (const char* n : {"ico/bd_custom", "ico/bd_relaxed", "ico/bd_easy", "ico/bd_moderate", "ico/bd_core", "ico/bd_hard",
+                          "ico/bd_nightmare", "ico/gd_exp", "ico/gd_cls", "ico/gd_hc", "ico/gd_rl"})
+        EXPECT_EQ(source[n], source[std::string(n) + "_b"]) << n;
+}
+
+// An empty equipment slot shows its picture as an outline, so a slot that holds nothing never
+// looks like one that holds the thing: painted so in the map, and, where the package is
+// installed, grey all over in the program folder.
+TEST(ArtMap, AnEmptyEquipmentSlotLooksEmpty)
+{
+    const fs::path src = OMBRATH_TEST_SOURCE_DIR;
+    const fs::path game = test_env::bundled_program_dir();
+    ASSERT_EQ(IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG, IMG_INIT_PNG);
+    int slots = 0;
+    for (const map_line_t& m : read_map(src / "tools/art_map.txt")) {
+        if (!m.name.starts_with("ico/eqpt_slot/"))
+            continue;
+        ++slots;
+        EXPECT_EQ(m.layout, "empty") << m.name;
+        if (!fs::is_directory(fs::path("/") / art_mods))
+            continue;
+        const pic_t p = load_pic(game / m.target);
+        ASSERT_EQ(p.w * p.h * 4, int(p.px.size())) << m.name;
+        int clear = 0;
+        for (int y = 0; y < p.h; ++y)
+            for (int x = 0; x < p.w; ++x) {
+                const SDL_Color c = p.at(x, y);
+                clear += c.a == 0;
+                EXPECT_TRUE(c.r == c.g && c.g == c.b) << m.name << " has colour at " << x << "," << y;
+                if (c.r != c.g || c.g != c.b)
+                    break;
+            }
+        EXPECT_GT(clear, p.w * p.h / 4) << m.name << ": the ground is not clear";
+    }
+    EXPECT_GT(slots, 0);
+    IMG_Quit();
 }
 
 // The assembled program folder: painted at the mapped sizes with credits naming every source
