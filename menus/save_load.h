@@ -18,8 +18,10 @@ bool save_game(int32_t slot);
 // (start_adventure), which clears the state first and enters the loaded game before a frame is drawn.
 bool load_game(int32_t game_id, int32_t slot);
 
-// Save and load hooks: the writers and readers of subsystems that are not built yet, called at
-// their places in the order. Each takes the slot folder (with its "/"); an empty one does nothing.
+// Save and load hooks: the files of the followers, businesses, quests, timed triggers, jobs,
+// dungeons and local maps (story/, business/, scenes/, world/), called at their places in the
+// order. menus_bind fills them; a test puts recorders in their place to hold the order. Each takes
+// the slot folder (with its "/"); an empty one does nothing.
 struct save_load_hooks_t {
     // Followers' "npcs.txt" (generated world).
     // filled by menus/ in menus_bind

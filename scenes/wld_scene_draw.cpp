@@ -1,5 +1,5 @@
 // The world scene's drawing over the world picture: the night, the travel path, the parties with
-// their figures and badges, the sight circle, the fog and the pulsing markers.
+// their figures, conditions and badges, the sight circle, the fog and the pulsing markers.
 #include <algorithm>
 #include <cfloat>
 
@@ -112,6 +112,8 @@ void draw_gen_marker(const wld_pty_t& p, const rect_t& r)
         wld_draw_rest_icon(r, 0, 0, false);
     else
         draw_figures(p, r);
+    // What the party suffers from (a quest's travellers to treat), down the right edge.
+    conds_column(p.conds, r);
     const char16_t* act = nullptr;
     switch (p.sub_act) {
     case wps_fighting: act = u"wld/_a_btl"; break;

@@ -19,7 +19,8 @@ inline constexpr uint32_t icf_title = 0x8;  // the title only
 // Maximum Dexterity bonus that no armour limit sets: shown as the "infinity_c" label.
 inline constexpr int32_t itm_card_no_dex_cap = 1000000000;
 
-// Item card hooks: services of subsystems not built yet; an empty hook gives the answer beside it.
+// Item card hooks: services of folders above sheets/ (crafting's recipes, the acting follower);
+// an empty hook gives the answer beside it.
 struct itm_card_hooks_t {
     // Recipes text: the recipes that use a crafting material (empty: none).
     // filled by business/ in business_bind
@@ -55,8 +56,8 @@ Str mk_wt_load(int32_t carried, int32_t capacity);
 Str mk_load_type_wt(int32_t load_type, int32_t carried, int32_t capacity);
 // Unit level and kind text: plain text of level and race with build or classes, or unit type.
 Str u_lv_kind_text(const unit_t& u);
-// Make actor face: the face of the unit acting in the current skill check (followers show the
-// unit's face until they are built), else the default unit's face.
+// Make actor face: the face of the follower acting in the current skill check, else the party's
+// best unit's face (the default unit's when the party is empty).
 Str mk_actor_face(int32_t size);
 // Item card bind: fills the card, monster and kind-line hooks of the lower folders.
 void itm_card_bind();

@@ -174,7 +174,8 @@ void aqst_fill_loc_map(loc_map_t& m)
             }
         } else if (o.type == aot_grps) {
             const int64_t a = std::clamp(o.amt, 0, 1000);
-            const int64_t n = a + a / 2 + (a > 1 ? crt_rand() % (a / 2 + 1) : 0);
+            // Between a + a/2 and 2a groups; an objective of none draws nothing.
+            const int64_t n = a > 0 ? a + a / 2 + crt_rand() % (a - a / 2 + 1) : 0;
             for (int64_t i = 0; i < n; ++i) {
                 const pt_t c = cell();
                 if (c == pt_none)

@@ -13,6 +13,8 @@
 #include "base/utf.h"
 #include "battle/field/btl_move.h"
 #include "battle/orders/btl_act_ctx.h"
+#include "battle/resolve/btl_dmg.h"
+#include "battle/resolve/btl_hit.h"
 #include "battle/resolve/btl_roll.h"
 #include "battle_ui/btl_opts.h"
 #include "rules/fixed_ids.h"
@@ -214,6 +216,53 @@ TEST_F(BtlStatsTest, DamageIsNetOrGrossHealingStopsAndASourceOutsideAnActionCoun
     btl_stats_dmg(t, dmg(6), false, bs_src_t{});
     EXPECT_EQ(t.btl_stats[0][36], 14) << "an unattributed change still counts for the victim";
     EXPECT_EQ(a.btl_stats[0][15], 13);
+}
+
+// Damage from a source outside an action is booked by its kind: over time 21/44, bounced 22/45,
+// anything else 25/48; bounced damage stays bounced when its source is the unit acting.
+TEST_F(BtlStatsTest, DamageFromOutsideAnActionIsBookedByItsSourceKind)
+{
+    struct row_t {
+        int32_t kind;
+        bool src_acts;  // the source is the acting unit (through the battle's hook)
+        rows_t rows;
+    };
+    const row_t rows[] = {
+        {2, false, {{15, 6}, {21, 6}, {38, 6}, {44, 6}}},
+        {3, false, {{15, 6}, {22, 6}, {38, 6}, {45, 6}}},
+        {0, false, {{15, 6}, {25, 6}, {38, 6}, {48, 6}}},
+        {1, false, {{15, 6}, {25, 6}, {38, 6}, {48, 6}}},
+        {4, false, {{15, 6}, {25, 6}, {38, 6}, {48, 6}}},
+        {3, true, {{15, 6}, {22, 6}, {38, 6}, {45, 6}}},
+        {2, true, {{15, 6}, {21, 6}, {38, 6}, {44, 6}}},
+    };
+    for (const row_t& r : rows) {
+        SCOPED_TRACE(testing::Message() << "kind " << r.kind << (r.src_acts ? " acting" : ""));
+        btl_stats_sides_clear();
+        unit_t& a = unit(0, 2);
+        unit_t& t = unit(1, 1);
+        if (r.src_acts) {
+            btl_order_t o{};
+            o.id = 2;
+            unit_t* const src = dmg_src_u;
+            const int32_t kind = dmg_src_kind;
+            unit_t* const prog = act_prog_u;
+            const btl_order_t* const prog_ord = act_prog_ord;
+            dmg_src_u = &a, dmg_src_kind = r.kind;
+            act_prog_u = &a, act_prog_ord = &o;
+            btl_dmg_hooks().stats_dmg(t, dmg(6), false);
+            dmg_src_u = src, dmg_src_kind = kind;
+            act_prog_u = prog, act_prog_ord = prog_ord;
+        } else {
+            bs_src_t s;
+            s.src = &a;
+            s.kind = r.kind;
+            btl_stats_dmg(t, dmg(6), false, s);
+        }
+        EXPECT_EQ(nonzero(a.btl_stats[0]), r.rows);
+        EXPECT_EQ(nonzero(a.btl_stats[1]), r.rows) << "the previous battle's block too";
+        EXPECT_EQ(nonzero(btl_stats_pty()[0]), r.rows) << "and the side's total";
+    }
 }
 
 TEST_F(BtlStatsTest, MovesAndDeflectionsGoThroughTheMinionRule)

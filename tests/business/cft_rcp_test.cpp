@@ -1,5 +1,6 @@
 // Recipes: the base recipes of weapon and armour templates, the fixed list, the ids of recipes that
-// share an output, the Lua table "recipes" with its malformed entries, and the base DC table.
+// share an output, the Lua table "recipes" with its malformed entries, the base DC table, and the
+// bundled metals' ingots.
 #include "business/cft_rcp.h"
 
 #include <gtest/gtest.h>
@@ -7,11 +8,17 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "../items/itm_fixture.h"
 #include "base/lua_test_util.h"
+#include "items/ie.h"
+#include "items/imat.h"
 #include "items/itm.h"
+#include "items/items_bind.h"
+#include "items/itp.h"
 
 namespace cft_rcp_test {
 
@@ -309,6 +316,75 @@ TEST_F(CftRcpLoadTest, BaseDcOfAnUnknownItemIsTwelveAndKept)
     build("");
     EXPECT_EQ(base_dc_of(4242), 12);
     EXPECT_EQ(base_dc_of(4242), 12);
+}
+
+// The bundled items, their materials and the recipes, loaded as the program loads them.
+class CftBundledTest : public BundledItmTest {
+protected:
+    void bind_hooks() override
+    {
+        itp_tables_reset();
+        items_bind();
+    }
+    void drop_tables() override
+    {
+        itm_mats_clear();
+        unique_itms_clear();
+        itp_tables_reset();
+        ie_tables_reset();
+    }
+    void SetUp() override
+    {
+        BundledItmTest::SetUp();
+        recipes_clear();
+        build_base_recipes();
+    }
+    void TearDown() override
+    {
+        recipes_clear();
+        BundledItmTest::TearDown();
+    }
+};
+
+// A metal's bar is its ingot: an item of type 23 of its own, named for the metal, that the goods
+// crafting makes unless it is one of the rarest; moonsilver is bonded to an item with its ingot.
+TEST_F(CftBundledTest, EveryMetalsBarIsItsOwnIngot)
+{
+    struct row_t {
+        const char* mat;
+        const char* ingot;
+        bool smelted;  // the goods crafting makes it (the rarest come only as loot)
+    };
+    const row_t rows[] = {
+        {"iron", "Iron Ingot", true},
+        {"copper", "Copper Ingot", true},
+        {"bronze", "Bronze Ingot", true},
+        {"moonsilver", "Moonsilver Ingot", true},
+        {"skysteel", "Skysteel Ingot", true},
+        {"deepsteel", "Deepsteel Ingot", false},
+        {"starfall", "Starfall Ingot", false},
+    };
+    std::set<int32_t> bars;
+    for (const row_t& r : rows) {
+        SCOPED_TRACE(r.mat);
+        const int32_t m = itm_mat_id(r.mat);
+        ASSERT_NE(m, 0);
+        const int32_t bar = itm_mat_bar(m);
+        ASSERT_TRUE(itm_id_valid(bar)) << bar;
+        EXPECT_EQ(item_template(bar).t, 23) << bar;
+        EXPECT_EQ(utf8_from_wcs(item_template(bar).n.view()), r.ingot) << bar;
+        EXPECT_TRUE(bars.insert(bar).second) << bar << " is another metal's bar";
+        std::vector<int32_t> made;
+        recipes_for_item(made, bar, 4040);
+        EXPECT_EQ(!made.empty(), r.smelted) << bar;
+        if (const int32_t ore = itm_mat_by_id(m).ore; ore != 0)
+            EXPECT_EQ(item_template(ore).t, 22) << "ore " << ore;
+    }
+    std::vector<int32_t> bond;
+    recipes_for_item(bond, 91106, 4070);
+    ASSERT_EQ(bond.size(), 1u);
+    const int32_t moon_bar = itm_mat_bar(itm_mat_id("moonsilver"));
+    EXPECT_EQ(ings_of(recipe_by_id(bond[0])), (ings_t{{91101, 1}, {moon_bar, 2}, {5140, 1}}));
 }
 
 }  // namespace cft_rcp_test

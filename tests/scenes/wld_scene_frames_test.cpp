@@ -1,14 +1,20 @@
 // The world scene drawn headless at 1280 x 800: the fixed world at 22:00 with the party, its
 // destination and a monster band; a generated fixture world with figure groups and badges; the
-// right-click menu. The frames are saved as PNG into OMBRATH_FRAME_DIR when that is set.
+// condition column of a party to treat; the right-click menu. The frames are saved as PNG into
+// OMBRATH_FRAME_DIR when that is set.
 #include "wld_scene_test_util.h"
 
 #include <cstdlib>
 
 #include "app/hooks.h"
 #include "app/input.h"
+#include "app/platform_sdl.h"
 #include "app/run_loop.h"
+#include "app/tex.h"
+#include "battle_ui/btl_scene.h"
+#include "battle_ui/u_signs.h"
 #include "gui/menu.h"
+#include "rules/cond.h"
 #include "scenes/wld_cmds.h"
 #include "world/wld_opts.h"
 
@@ -86,6 +92,84 @@ TEST_F(WldSceneFrames, GeneratedWorldWithFigureGroups)
     // The marker of the three groups lies over the world picture, not black.
     const rect_t r = wld_pty_rect(*wld_ptys()[0]);
     EXPECT_NE(pixel(r.x + r.w / 4, r.y + r.h / 4), 0xFF000000u);
+}
+
+// A solid 4 x 4 picture of one colour.
+std::unique_ptr<tex_t> solid_tex(uint32_t argb)
+{
+    SDL_Surface* f = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(f, nullptr, argb);
+    auto t = std::make_unique<tex_t>();
+    t->adopt(SDL_CreateTextureFromSurface(sdl_renderer(), f));
+    SDL_FreeSurface(f);
+    return t;
+}
+
+// The sign layer, while it lives, drawing on as usual and keeping the squares' backgrounds it filled.
+class squares_layer_t : public btl_draw_layer_t {
+public:
+    squares_layer_t() { btl_draw_layer_set(this); }
+    ~squares_layer_t() override { btl_draw_layer_set(nullptr); }
+    squares_layer_t(const squares_layer_t&) = delete;
+    squares_layer_t& operator=(const squares_layer_t&) = delete;
+    void fill(const rect_t& r, uint32_t colour) override
+    {
+        if (colour == sgn_col::bar_bg)
+            squares.push_back(r);
+        btl_draw_layer_t::fill(r, colour);
+    }
+    std::vector<rect_t> squares;  // condition squares, in the order drawn
+};
+
+// A party with conditions (a quest's travellers to treat) shows them in a column down its marker's
+// right edge, one square a quarter of the marker high each, over its figure; only in the
+// generated world. A red figure and green condition pictures show the order in the pixels.
+TEST_F(WldSceneFrames, APartyToTreatShowsItsConditionsDownTheMarkersRightEdge)
+{
+    const uint32_t red = 0xFFFF0000, green = 0xFF00FF00;
+    img_cache_add(Str(u"npc_sprites/t_red"), solid_tex(red), Str());
+    for (int32_t id : {3, 7})
+        img_cache_add(cond_icon_path(id), solid_tex(green), Str());
+    squares_layer_t layer;
+    gen_world({30, 20}, {2, 2});
+    wld_pty_t* p = party({8, 8}, wpt_civ, {}, 1);
+    p->npcs[0].sprite = Str(u"npc_sprites/t_red");
+    const rect_t r{100, 100, 64, 64};  // squares of 16
+    struct row_t {
+        const char* what;
+        int adv2;
+        std::vector<int32_t> conds;
+        std::vector<rect_t> squares;
+    };
+    const row_t rows[] = {
+        {"two conditions", 1, {3, 7}, {{148, 100, 16, 16}, {148, 116, 16, 16}}},
+        {"one", 1, {7}, {{148, 100, 16, 16}}},
+        {"none", 1, {}, {}},
+        {"fixed world", 0, {3, 7}, {}},
+    };
+    for (const row_t& w : rows) {
+        SCOPED_TRACE(w.what);
+        adv2_mode = w.adv2;
+        p->conds = w.conds;
+        layer.squares.clear();
+        clear_screen(0xFF000000);
+        wld_draw_pty_marker(*p, r, false);
+        EXPECT_EQ(layer.squares, w.squares);
+        if (w.adv2)
+            EXPECT_EQ(pixel(r.x + r.w - 8, r.y + 8), w.conds.empty() ? red : green) << "over the figure";
+    }
+
+    // On the map, as the player sees it.
+    adv2_mode = 1;
+    p->conds = {3, 7};
+    wld_disp_opts |= 0x40;
+    wld_scene_t* s = enter_scene();
+    layer.squares.clear();
+    frame(*s);
+    save("wld_gen_treat_conds_1280x800.png");
+    const rect_t m = wld_pty_rect(*p);
+    const int32_t q = std::clamp(m.h / 4, 0, 16);
+    EXPECT_EQ(layer.squares, (std::vector<rect_t>{{m.x + m.w - q, m.y, q, q}, {m.x + m.w - q, m.y + q, q, q}}));
 }
 
 TEST_F(WldSceneFrames, RightClickMenu)

@@ -11,6 +11,7 @@
 #include "base/game_cmd.h"
 #include "base/lua_sc.h"
 #include "base/lua_test_util.h"
+#include "base/rnd.h"
 #include "battle_ui/btl_runner.h"
 #include "story/gen_quests.h"
 #include "story/guild.h"
@@ -760,6 +761,39 @@ TEST_F(AqstTest, TheFieldMapOfAWorldQuestHoldsItsTargets)
     loc_map_t m2;
     aqst_fill_loc_map(m2);
     EXPECT_TRUE(loc_ptys().empty());
+    loc_ptys_clear();
+}
+
+// An objective of a groups is met on its field by a + a/2 to 2a groups, whatever the draws: an odd
+// amount reaches its top too, and a single group may come as two.
+TEST_F(AqstTest, TheFieldHoldsFromOneAndAHalfToTwiceTheGroupsAsked)
+{
+    struct row_t {
+        int32_t amt, lo, hi;
+    };
+    const row_t rows[] = {{1, 1, 2}, {2, 3, 4}, {3, 4, 6}};
+    for (const row_t& r : rows) {
+        SCOPED_TRACE(r.amt);
+        aqst_reset_all();
+        start("_qsts_db = { [500] = { t = 3, mf = 1, do_grps = " + std::to_string(r.amt) +
+              ", do_grps_tgts = { 7 } } }");
+        aqst_st().wld_on = 1;
+        aqst_generate();
+        aqst_st().wld = {{{10, 10}, 503}};
+        std::set<int32_t> seen;
+        for (uint32_t seed = 1; seed <= 60; ++seed) {
+            loc_ptys_clear();
+            crt_srand(seed);
+            loc_map_t m;
+            aqst_fill_loc_map(m);
+            const auto& ps = loc_ptys();
+            seen.insert(int32_t(std::count_if(ps.begin(), ps.end(), [](const auto& p) { return p->mon == 7; })));
+        }
+        std::set<int32_t> want;
+        for (int32_t n = r.lo; n <= r.hi; ++n)
+            want.insert(n);
+        EXPECT_EQ(seen, want);
+    }
     loc_ptys_clear();
 }
 

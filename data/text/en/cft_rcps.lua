@@ -2,9 +2,10 @@
 -- and a fixed list of ammunition, metal, flux and fuel recipes from the items below; the table
 -- "recipes" adds the rest.
 --
--- Stock: 29x0 fuel wood and coal, 50x0 ores, 51x0 ingots, 5210 planks, 5220 ironbark planks,
--- 5310 wood ash, 5321 refined flux, 5330-5350 special ingots, 5420 leather, 5520 cloth,
--- 6010-6014 forge fuels. Ingots of materials 9 and 11 are half as heavy and halve what they replace.
+-- Stock: 29x0 fuel wood and coal, 50x0 ores, 51x0 ingots (and 5121 bronze, 5141 moonsilver), 5210
+-- planks, 5220 ironbark planks, 5310 wood ash, 5321 refined flux, 5330-5350 special ingots, 5420
+-- leather, 5520 cloth, 6010-6014 forge fuels. Ingots of materials 9 and 11 are half as heavy and
+-- halve what they replace. Each metal of "itm_mats" names its own ingot as its bar.
 -- 91101-91106 are the crafting pseudo-items (type 34, never taken from the bag).
 
 local stock = {
@@ -25,12 +26,14 @@ local stock = {
   [5070] = { k = "c_blue_ore", n = "Blue Ore", d = "A blue crystal in grey stone.", t = 22, rare = 4, cost = 40, wt = 5 },
   [5080] = { k = "c_red_ore", n = "Cinnabar", d = "Red ore that stains the fingers.", t = 22, rare = 4, cost = 40, wt = 5 },
   [5090] = { k = "c_white_ore", n = "White Ore", d = "Chalky ore that rings when struck.", t = 22, rare = 4, cost = 40, wt = 5 },
+  [5100] = { k = "c_iron_bar", n = "Iron Ingot", d = "A plain bar of wrought iron.", t = 23, rare = 1, cost = 6, wt = 2 },
   [5110] = { k = "c_copper_bar", n = "Copper Ingot", d = "A bar of soft red copper.", t = 23, rare = 1, cost = 8, wt = 2 },
   [5120] = { k = "c_tin_bar", n = "Tin Ingot", d = "A bar of tin.", t = 23, rare = 1, cost = 10, wt = 2 },
   [5121] = { k = "c_bronze_bar", n = "Bronze Ingot", d = "Copper and tin melted together.", t = 23, rare = 2, cost = 20, wt = 2 },
   [5130] = { k = "c_steel_bar", n = "Steel Ingot", d = "The smith's daily bread.", t = 23, rare = 1, cost = 12, wt = 2 },
   [5131] = { k = "c_fine_steel", n = "Fine Steel Ingot", d = "Steel folded and cleaned again and again.", t = 23, rare = 2, cost = 30, wt = 2 },
   [5140] = { k = "c_silver_bar", n = "Silver Ingot", d = "A bright bar of silver.", t = 23, rare = 2, cost = 40, wt = 2 },
+  [5141] = { k = "c_moon_bar", n = "Moonsilver Ingot", d = "A pale bar that gleams in the dark.", t = 23, rare = 3, cost = 60, wt = 2 },
   [5150] = { k = "c_gold_bar", n = "Gold Ingot", d = "Heavy and warm yellow.", t = 23, rare = 3, cost = 90, wt = 2 },
   [5160] = { k = "c_star_bar", n = "Star Ingot", d = "Black metal that drinks the light.", t = 23, rare = 5, cost = 250, wt = 2 },
   [5170] = { k = "c_blue_bar", n = "Blue Ingot", d = "Metal with a blue sheen.", t = 23, rare = 4, cost = 120, wt = 2 },
@@ -86,13 +89,16 @@ recipes = {
   -- Bow changes and moonsilver bonding.
   { skl = 4070, itm = 91104, t = -8, dc = 15, ings = { 91101, 1, 5210, 2, 5420, 1 } },
   { skl = 4070, itm = 91105, t = -8, dc = 15, ings = { 91101, 1, 5130, 2, 5420, 1 } },
-  { skl = 4070, itm = 91106, t = -8, dc = 20, ings = { 91101, 1, 5320, 2, 5140, 1 } },
+  { skl = 4070, itm = 91106, t = -8, dc = 20, ings = { 91101, 1, 5141, 2, 5140, 1 } },
   -- More goods.
   { skl = 4040, itm = 5210, dc = 10, ings = { 2920, 1 }, n = 2 },
   { skl = 4040, itm = 5420, dc = 12, ings = { 5430, 2, 5310, 1 } },
   { skl = 4040, itm = 5520, dc = 12, ings = { 3210, 3 } },
   { skl = 4040, itm = 5330, dc = 25, ings = { 5130, 2, 5170, 1, 6012, 1 } },
   { skl = 4040, itm = 5220, dc = 22, ings = { 5210, 2, 3241, 1 } },
+  -- The ingots of iron and moonsilver, the bars of their materials.
+  { skl = 4040, itm = 5100, dc = 12, ings = { 5030, 2, 2910, 1, 5310, 2 } },
+  { skl = 4040, itm = 5141, dc = 20, ings = { 5021, 2, 2940, 1, 5321, 1 } },
   -- Wondrous items: a plain circlet and belt, and their upgrades.
   { skl = 5020, itm = 7050, ings = { 5110, 1, 5140, 1 } },
   { skl = 5020, itm = 7060, ings = { 5520, 2, 5420, 1 } },

@@ -65,16 +65,16 @@ wpn_flags = {
 }
 
 itm_mats = {
-  [1] = { k = "iron", n = "Iron", d = "Plain, dependable iron.", cost = 1, wt = 1, rare = 1, drop = 6, ore = 5190, bar = 5310, flags = 0x2 },
+  [1] = { k = "iron", n = "Iron", d = "Plain, dependable iron.", cost = 1, wt = 1, rare = 1, drop = 6, ore = 5030, bar = 5100, flags = 0x2 },
   [2] = { k = "oak", n = "Oak", d = "Heavy seasoned oak.", cost = 1, wt = 1, rare = 1, drop = 10, flags = 0x1000 },
-  [3] = { k = "copper", n = "Copper", d = "Soft reddish metal.", cost = 1.2, wt = 1, rare = 1, drop = 3, ore = 5010, bar = 5420, flags = 0x2 },
-  [4] = { k = "bronze", n = "Bronze", d = "Copper hardened with tin.", cost = 1.5, wt = 1, rare = 2, drop = 2, bar = 5520, flags = 0x2 + 0x2000 },
+  [3] = { k = "copper", n = "Copper", d = "Soft reddish metal.", cost = 1.2, wt = 1, rare = 1, drop = 3, ore = 5010, bar = 5110, flags = 0x2 },
+  [4] = { k = "bronze", n = "Bronze", d = "Copper hardened with tin.", cost = 1.5, wt = 1, rare = 2, drop = 2, bar = 5121, flags = 0x2 + 0x2000 },
   [5] = { k = "silverleaf", n = "Silverleaf", d = "Thin silver hammered over wood.", cost = 3, wt = 1, rare = 3, drop = 1, flags = 0x1000 },
   [6] = { k = "bone", n = "Bone", d = "The bleached bones of some great beast.", cost = 0.8, wt = 0.8, rare = 2, drop = 1 },
   [7] = { k = "goldleaf", n = "Goldleaf", d = "Gilded all over.", cost = 5, wt = 1.1, rare = 4, drop = 0, flags = 0x1000 + 0x2000 },
   [8] = { k = "moonsilver", n = "Moonsilver", d = "Pale metal quenched under the full moon.",
           sd = "Bites deep into creatures that shun the moon, but its edge is softer than steel.",
-          cost = 2, wt = 1, rare = 3, drop = 0, ore = 5021, bar = 5320, flags = 0x1 + 0x2 },
+          cost = 2, wt = 1, rare = 3, drop = 0, ore = 5021, bar = 5141, flags = 0x1 + 0x2 },
   [9] = { k = "skysteel", n = "Skysteel", d = "Steel so light it seems to float.",
           sd = "Lighter and less hindering than common steel.",
           cost = 10, wt = 0.5, rare = 4, drop = 0, bar = 5330, flags = 0x1 + 0x2 + 0x1000 },

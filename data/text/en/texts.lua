@@ -369,7 +369,7 @@ flee_cfm_chase = "The enemy can still catch up with"
 flee_cfm_safe = "No enemy is close enough to give chase."
 flee_msg_ok = "The party got away."
 flee_msg_lose = "Nobody escaped the chase."
-flee_msg_chase = "Caught during the chase"
+flee_msg_chase = "The chase"
 -- Simple actions: weapon swap, waiting, the stance of ending the turn, ending one's own conditions;
 -- the knock-back effects by number (1 one square, 2 one square and down, 3 two squares and down).
 cur_wpn = "Already in hand"

@@ -398,7 +398,7 @@ flee_cfm_chase = "L'ennemi peut encore rattraper"
 flee_cfm_safe = "Aucun ennemi n'est assez proche pour vous poursuivre."
 flee_msg_ok = "Le groupe s'est échappé."
 flee_msg_lose = "Personne n'a échappé à la poursuite."
-flee_msg_chase = "Rattrapés pendant la poursuite"
+flee_msg_chase = "La poursuite"
 -- Actions simples : changer d'armes, attendre, la posture de fin de tour, mettre fin à ses propres
 -- états ; les effets de repoussement par numéro.
 cur_wpn = "Déjà en main"
