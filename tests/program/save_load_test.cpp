@@ -645,6 +645,8 @@ TEST(SaveLoadEdges, OddSlotsLoadAndLoseNothing)
             const fs::path d = root / "save_1501";
             for (const auto& [name, bytes] : real)
                 put(d, name, bytes);
+            // Edited by hand, as a player does once the slot's index is deleted.
+            fs::remove(d / "files.txt");
             std::string adv = real.at("my_pty_adv.txt");
             const size_t at = adv.find("wld_px=");
             adv.replace(at, adv.find_first_of("\r\n", at) - at, "wld_px=-500,99999");
@@ -756,11 +758,24 @@ TEST(SaveLoadEdges, GeneratedWorldFilesRefuseOrSetAside)
         std::function<std::string(std::string)> damage;
         bool refused;
     };
-    const auto cut = [](std::string b) { return b.substr(0, b.size() / 3); };
+    // Fixed cuts, never by luck: inside a line (the first byte from a third on that neither starts
+    // nor follows a line end) and just after the line end before that.
+    const auto cut = [](std::string b) {
+        size_t at = b.size() / 3;
+        while (at < b.size() && (at == 0 || b[at - 1] == '\n' || b[at] == '\n'))
+            ++at;
+        return b.substr(0, at);
+    };
+    const auto cut_at_line_end = [](std::string b) {
+        const size_t nl = b.rfind('\n', b.size() / 3);
+        return nl == std::string::npos ? std::string() : b.substr(0, nl + 1);
+    };
     const std::vector<row_t> rows = {
         {"the roads cut", "wlds/1_misc.txt", cut, true},
         {"the roads emptied", "wlds/1_misc.txt", [](std::string) { return std::string(); }, true},
         {"the site data cut", "wlds/1_sites_d.txt", cut, true},
+        {"the site data cut at a line end", "wlds/1_sites_d.txt", cut_at_line_end, true},
+        {"the parties' places cut at a line end", "wlds/1_ptys_d.txt", cut_at_line_end, false},
         {"a site id repeated", "wlds/1_sites.txt",
          [](std::string b) { return b.replace(b.find("\n   2 "), 7, "\n   1 "); }, true},
         {"a kind's parties emptied", "wlds/1_ptys_1.txt", [](std::string) { return std::string(); }, false},
