@@ -47,8 +47,9 @@ namespace save_load_program_test {
 namespace fs = std::filesystem;
 
 // The files of a slot folder by their path inside it, with their bytes; the view point of
-// "main.txt" is left out (the view after a load is set up anew).
-std::map<std::string, std::string> slot_files(const Str& dir)
+// "main.txt" is left out (the view after a load is set up anew) unless whole is asked for, as
+// copies that must load under the slot's index are.
+std::map<std::string, std::string> slot_files(const Str& dir, bool whole = false)
 {
     std::map<std::string, std::string> out;
     const fs::path root(utf8_from_wcs(dir.view()));
@@ -60,7 +61,7 @@ std::map<std::string, std::string> slot_files(const Str& dir)
         ss << f.rdbuf();
         std::string bytes = ss.str();
         const std::string rel = fs::relative(e.path(), root).generic_string();
-        if (rel == "main.txt") {
+        if (rel == "main.txt" && !whole) {
             std::string kept, line;
             std::istringstream in(bytes);
             while (std::getline(in, line))
@@ -806,7 +807,7 @@ TEST(SaveLoadEdges, GeneratedWorldFilesRefuseOrSetAside)
         } else if (step == 2) {
             game = cur_game_id;
             save_game(1001);
-            real = slot_files(save_slot_dir(game, 1001));
+            real = slot_files(save_slot_dir(game, 1001), true);
             for (size_t i = 0; i < rows.size(); ++i) {
                 dirs.push_back(save_slot_dir(game, 1201 + int32_t(i)));
                 const fs::path d(utf8_from_wcs(dirs.back().view()));

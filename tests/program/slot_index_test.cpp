@@ -109,6 +109,8 @@ TEST_P(SlotIndex, EveryFileCutOrMissingIsRefusedOrSetAsideAndSaid)
     real_start_t start;
     const bool pause = wld_gen_pause_off;
     wld_gen_pause_off = true;
+    const Str log_was = adv_log;
+    Str slot_a, slot_b;
     int32_t game = 0;
     files_t real;
     std::vector<case_t> cases;
@@ -138,6 +140,9 @@ TEST_P(SlotIndex, EveryFileCutOrMissingIsRefusedOrSetAsideAndSaid)
             main_menu_adv_act(w.quick_start);
         } else if (step == 2) {
             game = cur_game_id;
+            // The slot folders of this world, taken while it runs (a refused load leaves the menu's).
+            slot_a = save_slot_dir(game, 1201);
+            slot_b = save_slot_dir(game, 1202);
             save_game(1001);
             real = slot_files(save_slot_dir(game, 1001));
             for (const auto& [name, bytes] : real) {
@@ -148,22 +153,26 @@ TEST_P(SlotIndex, EveryFileCutOrMissingIsRefusedOrSetAsideAndSaid)
             }
         } else if (step - 3 < int(cases.size())) {
             case_t& c = cases[size_t(step - 3)];
-            const fs::path dir(utf8_from_wcs(save_slot_dir(game, 1201).view()));
+            // A refusal goes back to the main menu: the slot folders are again of this world.
+            adv2_mode = w.gen ? 1 : 0;
+            const fs::path dir(utf8_from_wcs(slot_a.view()));
             files_t files = real;
             if (c.damage == damage_t::missing)
                 files.erase(c.file);
             else
                 files[c.file] = c.damage == damage_t::mid_line ? cut_mid_line(real.at(c.file)) : cut_line_end(real.at(c.file));
             put_all(dir, files);
-            c.before = slot_files(save_slot_dir(game, 1201));
-            const size_t log_at = adv_log.view().size();
+            c.before = slot_files(slot_a);
+            // The log keeps only its last lines: each case reads it from empty.
+            adv_log = Str();
             c.started = load(1201);
             c.at_menu = game_mode == gm_main_menu;
-            c.told = utf8_from_wcs(adv_log.view().substr(std::min(log_at, adv_log.view().size())));
-            c.after = slot_files(save_slot_dir(game, 1201));
+            c.told = utf8_from_wcs(adv_log.view());
+            c.after = slot_files(slot_a);
         } else if (step - 3 == int(cases.size())) {
             // The party's gold edited by hand: the index no longer matches the party's file.
-            const fs::path dir(utf8_from_wcs(save_slot_dir(game, 1202).view()));
+            adv2_mode = w.gen ? 1 : 0;
+            const fs::path dir(utf8_from_wcs(slot_b.view()));
             files_t files = real;
             std::string& pty = files.at("my_pty.txt");
             const size_t at = pty.find("gold=");
@@ -177,15 +186,16 @@ TEST_P(SlotIndex, EveryFileCutOrMissingIsRefusedOrSetAsideAndSaid)
             files = real;
             files["files.txt"] = cut_line_end(real.at("files.txt"));
             put_all(dir, files);
-            const size_t log_at = adv_log.view().size();
+            adv_log = Str();
             index_cut_loaded = load(1202) && !fs::exists(dir / "files.txt") && fs::exists(dir / "files.txt.bad");
-            index_cut_told = utf8_from_wcs(adv_log.view().substr(std::min(log_at, adv_log.view().size())));
+            index_cut_told = utf8_from_wcs(adv_log.view());
         } else {
             app_request_quit();
         }
         busy = false;
     });
     wld_gen_pause_off = pause;
+    adv_log = log_was;
     ASSERT_TRUE(real.count("files.txt")) << "the save writes the slot's index";
     const std::set<std::string>& vital = w.gen ? vital_gen : vital_fixed;
     for (const std::string& v : vital)
