@@ -74,6 +74,8 @@ public:
 
     // Set mark name: the mark file's name in the set's folder.
     static constexpr char16_t mark_name[] = u"files.commit";
+    // Files: the (temporary, target) native paths taken so far, in write order.
+    const std::vector<std::pair<std::string, std::string>>& files() const { return files_; }
 
 private:
     friend class atomic_file_t;

@@ -19,6 +19,7 @@
 #include "menus/roster_files.h"
 #include "menus/save_tree.h"
 #include "menus/slot_check.h"
+#include "menus/slot_index.h"
 #include "menus/sys_menu.h"
 #include "units/party/u_pty.h"
 #include "units/record/u_unit.h"
@@ -262,7 +263,9 @@ bool save_game(int32_t slot)
     else
         save_fixed_world(folder);
     wld_ptys_save(folder);
-    const bool saved = set.commit();
+    // The slot's index goes last: it lists what the set holds, so the next load knows a file cut,
+    // changed or deleted since. Without it the old index would describe files no longer there.
+    const bool saved = slot_index_write(folder, set) && set.commit();
     notice_hide();
     if (!saved) {
         // Not "game_saved" regardless: the player must know the slot still holds the old save.

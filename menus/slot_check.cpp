@@ -15,6 +15,7 @@
 #include "base/utf.h"
 #include "base/ver_files.h"
 #include "menus/pty_files.h"
+#include "menus/slot_index.h"
 #include "rules/session.h"
 #include "story/npcs_file.h"
 #include "story/qst.h"
@@ -258,9 +259,24 @@ Str slot_main_problem(std::string_view b, int32_t ver, bool gen)
     return Str();
 }
 
-slot_check_t slot_check(const Str& folder, bool gen)
+namespace slot_check_cpp {
+
+// The files without which the slot means nothing: a damaged one refuses the slot.
+bool vital_file(const Str& folder, const Str& path, bool gen)
 {
-    using namespace slot_check_cpp;
+    for (const char16_t* name : {u"ver.txt", u"main.txt", u"my_pty.txt", u"my.pty", u"my_pty_adv.txt"})
+        if (path == file(folder, name))
+            return true;
+    if (gen)
+        for (const char* part : {"info", "sites", "sites_d", "misc", "terrs"})
+            if (path == wld_file_name(folder, part))
+                return true;
+    return false;
+}
+
+// The checks of each file's own bytes, by the slot's version and world kind.
+slot_check_t file_checks(const Str& folder, bool gen)
+{
     slot_check_t out;
     add(out.vital, file(folder, u"ver.txt"), ver_problem(folder));
     // Files of another layout than the version says are not looked at further.
@@ -360,14 +376,45 @@ slot_check_t slot_check(const Str& folder, bool gen)
     return out;
 }
 
+bool listed(const slot_check_t& c, const Str& path)
+{
+    for (const auto* list : {&c.vital, &c.other})
+        for (const slot_fault_t& f : *list)
+            if (f.path == path)
+                return true;
+    return false;
+}
+
+}  // namespace slot_check_cpp
+
+slot_check_t slot_check(const Str& folder, bool gen)
+{
+    using namespace slot_check_cpp;
+    slot_check_t out = file_checks(folder, gen);
+    // This goes further than taking defaults for what is missing or malformed (as the damaged files
+    // above already do): a slot whose save listed its files holds each to the length and checksum
+    // written, so a file cut exactly at a line end, changed or missing is damaged too. A slot
+    // without its index (older saves, an index deleted to edit a file by hand) reads as before.
+    const slot_index_check_t index = slot_index_check(folder);
+    if (!index.damaged.empty())
+        out.other.push_back({file(folder, slot_index_name), index.damaged});
+    for (const slot_fault_t& f : index.files)
+        if (!listed(out, f.path))
+            (vital_file(folder, f.path, gen) ? out.vital : out.other).push_back(f);
+    return out;
+}
+
 void slot_set_aside(const Str& folder, const std::vector<slot_fault_t>& faults)
 {
     for (const slot_fault_t& f : faults) {
-        const Str kept = file_keep_aside(f.path);
+        const bool here = file_exists(f.path);
+        const Str kept = here ? file_keep_aside(f.path) : Str();
         const Str name = slot_file_name(folder, f.path);
         // The log says the file's name in the slot; the developer output has the whole path.
         debug_print(str_fmt(u"%s: %s", f.path, f.why));
-        if (kept.empty())
+        if (!here)
+            pf_tell(str_fmt(u"The save file %s is damaged (%s): the game goes on without what it held.", name, f.why));
+        else if (kept.empty())
             pf_tell(str_fmt(u"The save file %s is damaged (%s) and could not be kept aside: the game goes on without "
                             u"what it held.",
                             name, f.why));

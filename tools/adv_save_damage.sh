@@ -292,7 +292,8 @@ untouched = True
 for root, _, files in os.walk(os.path.join(before, slot_rel)):
     for f in files:
         r = os.path.relpath(os.path.join(root, f), os.path.join(before, slot_rel))
-        if r == name:
+        # The slot's index lists what the last save wrote: it is written anew, never read as data.
+        if r == name or r == "files.txt":
             continue
         now_path = os.path.join(slot, r)
         was = open(os.path.join(root, f), "rb").read()

@@ -195,15 +195,48 @@ run_clock() {
 # The watcher: waits for the folder $2 (the copy's ".new"), then after $3 microseconds kills $1
 # ("kill") or ("time") prints the microseconds
 # from the folder to the end of the set's write; its last argument is a file it makes once it watches. Polls without
-# sleeping: the save's file steps take microseconds.
+# sleeping: the save's file steps take microseconds. It gives up only when the program is gone or
+# nothing moves: before the save starts after 20 s scaled by the machine's load per core, once it
+# has started after 20 s without a change in the game folder or the slot (a save on a busy machine
+# takes as long as it takes).
 cat >"$OUT_DIR/watch.py" <<'EOF'
 import os, signal, sys, time
 pid, folder, delay, mode = int(sys.argv[1]), sys.argv[2], int(sys.argv[3]), sys.argv[4]
-end = time.monotonic() + 20
+idle = 20.0
+def scaled():
+    try:
+        return idle * max(1.0, os.getloadavg()[0] / (os.cpu_count() or 1))
+    except OSError:
+        return idle
+def alive():
+    try:
+        os.kill(pid, 0)
+        return True
+    except OSError:
+        return False
+game = os.path.dirname(folder)
+slot = folder[:-len(".new")]
+# What the save has done so far: the names and sizes in the game folder, the slot and the copy.
+def state():
+    out = []
+    for d in (game, slot, folder):
+        try:
+            with os.scandir(d) as it:
+                for e in it:
+                    try:
+                        out.append((d, e.name, e.stat(follow_symlinks=False).st_size))
+                    except OSError:
+                        pass
+        except OSError:
+            pass
+    return sorted(out)
+end = time.monotonic() + scaled()
 # Ready: the save may start only now, or its copy could be over before the first look.
 open(sys.argv[-1], "w").close()
+n = 0
 while not os.path.isdir(folder):
-    if time.monotonic() > end:
+    n += 1
+    if n % 1000 == 0 and (time.monotonic() > end or not alive()):
         print("none"); sys.exit(1)
 t0 = time.monotonic_ns()
 if mode == "kill":
@@ -213,20 +246,30 @@ if mode == "kill":
     print((time.monotonic_ns() - t0) // 1000)
     sys.exit(0)
 # The end of the write: the set's temporary files or its mark were seen in the slot, and are gone.
-slot = folder[:-len(".new")]
 seen = False
+last = None
+end = time.monotonic() + idle
+look = 0.0
 while True:
     try:
         names = os.listdir(slot)
     except OSError:
         names = []
-    busy = any(n.endswith(".tmp") or n == "files.commit" for n in names)
+    # Temporary names are "<name>.tmp<pid>.<n>".
+    busy = any(".tmp" in n or n == "files.commit" for n in names)
     if busy:
         seen = True
     elif seen and not os.path.isdir(folder) and not os.path.isdir(slot + ".old"):
         break
-    if time.monotonic() > end:
-        print("none"); sys.exit(1)
+    t = time.monotonic()
+    if t > look:
+        look = t + 0.2
+        now = state()
+        if now != last:
+            last = now
+            end = t + idle
+        elif t > end or not alive():
+            print("none"); sys.exit(1)
 print((time.monotonic_ns() - t0) // 1000)
 EOF
 

@@ -23,6 +23,7 @@ std::vector<int32_t> wld_pty_news;
 std::vector<int32_t> wld_pty_dels;
 std::vector<int32_t> wld_pty_type_dels[5];
 uint32_t wld_pty_dirty_types = 0;
+std::vector<wld_pty_kept_row_t> wld_pty_kept_rows;
 bool wld_pty_creating = false;
 std::vector<int32_t> loc_pty_gone;
 
@@ -386,6 +387,7 @@ void wld_ptys_reset()
         v.clear();
     wld_pty_next_id = 1;
     wld_pty_dirty_types = 0;
+    wld_pty_kept_rows.clear();
 }
 
 Str pick_alt_by_index(const Str& text, int32_t index, char16_t sep)

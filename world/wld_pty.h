@@ -127,6 +127,16 @@ extern uint32_t wld_pty_dirty_types;
 extern bool wld_pty_creating;
 // Local parties that left the map or were beaten.
 extern std::vector<int32_t> loc_pty_gone;
+// Kept place row: a row of the generated world's places file whose party did not load (its kind's
+// file was damaged and set aside); written again as read, so that one file set aside takes no rows
+// of another with it.
+struct wld_pty_kept_row_t {
+    int32_t id = 0;       // the party's id
+    pt_t pt;              // its cell
+    uint32_t states = 0;  // its states
+    int32_t dir = -1, act = 0, sub_act = 0;
+};
+extern std::vector<wld_pty_kept_row_t> wld_pty_kept_rows;
 
 // World party hooks: the services above the world folder; each empty default is named beside it.
 struct wld_pty_hooks_t {

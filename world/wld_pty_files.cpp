@@ -222,8 +222,14 @@ void load_dyn_file(const Str& path)
         if (lines[i].empty() ||
             lines[i].scan(dyn_row_fmt, &id, &pt.x, &pt.y, &st, &dir, &act, &sub) != 7)
             continue;
-        wld_pty_t& p = wld_pty_get(id);
-        p.pt = pt, p.states = st, p.dir = dir < -1 || dir > 7 ? -1 : dir, p.act = act, p.sub_act = sub;
+        wld_pty_t* p = wld_pty_find(id);
+        if (!p) {
+            // A party whose kind's file was set aside: its row stays for the next save.
+            if (id > 0 && !has(wld_pty_dels, id))
+                wld_pty_kept_rows.push_back({id, pt, st, dir, act, sub});
+            continue;
+        }
+        p->pt = pt, p->states = st, p->dir = dir < -1 || dir > 7 ? -1 : dir, p->act = act, p->sub_act = sub;
     }
 }
 
@@ -273,12 +279,20 @@ bool save_generated(const Str& folder)
     for (const auto& p : wld_ptys())
         rows.push_back(p.get());
     std::sort(rows.begin(), rows.end(), [](const wld_pty_t* a, const wld_pty_t* b) { return a->id < b->id; });
+    std::vector<wld_pty_kept_row_t> out;
     for (const wld_pty_t* p : rows) {
         const int64_t dx = p->pt.x - me.x, dy = p->pt.y - me.y;
         if (!(p->flags & wpf_active) && dx * dx + dy * dy > 1024)
             continue;
-        d.append_fmt(u"%5d %4d,%4d %d %2d %2d %d\n", p->id, p->pt.x, p->pt.y, p->states, p->dir, p->act, p->sub_act);
+        out.push_back({p->id, p->pt, uint32_t(p->states), p->dir, p->act, p->sub_act});
     }
+    // The rows of parties that did not load go back as they were read, unless the id came back.
+    for (const wld_pty_kept_row_t& k : wld_pty_kept_rows)
+        if (!wld_pty_find(k.id) && !has(wld_pty_dels, k.id))
+            out.push_back(k);
+    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.id < b.id; });
+    for (const wld_pty_kept_row_t& r : out)
+        d.append_fmt(u"%5d %4d,%4d %d %2d %2d %d\n", r.id, r.pt.x, r.pt.y, r.states, r.dir, r.act, r.sub_act);
     ok &= file_write_text(d, path_in(dir, u"1_ptys_d.txt"), fe_utf8);
     kv_doc_t doc;
     doc.put_int("next", wld_pty_next_id);
@@ -350,6 +364,7 @@ bool wld_ptys_load(const Str& folder)
             wld_pty_dels = ids_from(s);
     }
     wld_ptys_clear();
+    wld_pty_kept_rows.clear();
     wld_pty_next_id = std::max(1, next);
     for (int32_t t = 0; t <= 4; ++t)
         load_type_file(type_file(dir, t), t);

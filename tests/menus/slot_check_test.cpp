@@ -6,8 +6,10 @@
 #include <filesystem>
 #include <string>
 
+#include "base/atomic_file.h"
 #include "base/utf.h"
 #include "menus/slot_check.h"
+#include "menus/slot_index.h"
 #include "rules/session.h"
 #include "support/temp_program_dir.h"
 
@@ -261,6 +263,84 @@ TEST_F(SlotCheckDisk, VitalFilesRefuseTheSlotAndOthersAreSetAside)
     EXPECT_EQ(vital(check(1)), "my.pty ");
     prog.write("slot/units/pc_1.u", "binary");
     EXPECT_EQ(vital(check(1)), "");
+}
+
+// The slot's index: each listed file held to the length and checksum its save wrote, so that a cut
+// at a line end, a changed byte or a missing file is damaged where the file's own checks pass. A
+// damaged index is set aside itself and no file is judged by it.
+TEST_F(SlotCheckDisk, TheIndexHoldsEveryListedFileToWhatTheSaveWrote)
+{
+    EXPECT_EQ(slot_checksum("123456789"), 0xCBF43926u) << "the CRC-32 check value";
+    const Str folder = prog.file("slot/");
+    // The slot written as a save writes it: every file in one set, the index last.
+    auto save = [&](const std::vector<std::string>& names) {
+        file_set_t set(folder);
+        for (const std::string& n : names)
+            ASSERT_TRUE(atomic_write_file(prog.file("slot/" + n), prog.read("slot/" + n)));
+        ASSERT_TRUE(slot_index_write(folder, set));
+        ASSERT_TRUE(set.commit());
+    };
+    const std::vector<std::string> all = {"ver.txt", "main.txt", "my_pty.txt", "my_pty_adv.txt", "bank.txt", "qsts.txt"};
+    const std::string main_line_end = main_now.substr(0, main_now.find("delay_high_rsk_day"));
+    struct row_t {
+        const char* name;
+        const char* file;
+        std::string bytes;  // "-" deletes the file
+        const char* vital;
+        const char* other;
+    } rows[] = {
+        {"the clock cut at a line end", "main.txt", main_line_end.substr(0, main_line_end.rfind("delay_bus")), "main.txt ",
+         ""},
+        {"the clock missing", "main.txt", "-", "main.txt ", ""},
+        {"the party's gold changed, same length", "my_pty.txt", "", "my_pty.txt ", ""},
+        {"the journal cut after a whole row", "qsts.txt", "my_qsts=1004,1006\n\n[qsts]\n1004=1,0,1,0,0,{2}\n", "",
+         "qsts.txt "},
+        {"the bank missing", "bank.txt", "-", "", "bank.txt "},
+        {"the bank's text changed, same length", "bank.txt", "gold=9\r\n", "", "bank.txt "},
+        {"the index cut at a line end", "files.txt", "ver.txt=", "", "files.txt "},
+        {"the index emptied", "files.txt", "", "", "files.txt "},
+        {"a length in the index changed", "files.txt", "bank.txt=", "", "files.txt "},
+        {"the index deleted: read as before", "files.txt", "-", "", ""},
+    };
+    for (const row_t& r : rows) {
+        SCOPED_TRACE(r.name);
+        whole_slot();
+        save(all);
+        ASSERT_EQ(vital(check(49)) + other(check(49)), "") << "a whole slot with its index";
+        const std::string path = std::string("slot/") + r.file;
+        std::string bytes = r.bytes;
+        if (std::string(r.name).find("gold changed") != std::string::npos) {
+            bytes = prog.read(path);
+            bytes.replace(bytes.find("gold=10"), 7, "gold=99");
+        } else if (std::string(r.file) == "files.txt" && !bytes.empty() && bytes != "-") {
+            // A line of the index: the index cut after it, or its length made 9.
+            const std::string index = prog.read(path);
+            const size_t at = index.find(bytes);
+            ASSERT_NE(at, std::string::npos) << index;
+            bytes = std::string(r.name).find("cut") != std::string::npos
+                        ? index.substr(0, index.find('\n', at) + 1)
+                        : index.substr(0, at + bytes.size()) + "9" + index.substr(index.find(',', at));
+        }
+        if (bytes == "-")
+            std::filesystem::remove(prog.path() / path);
+        else
+            prog.write(path, bytes);
+        const slot_check_t c = check(49);
+        EXPECT_EQ(vital(c), r.vital);
+        EXPECT_EQ(other(c), r.other);
+    }
+    // The index of a save that wrote some files keeps the lines of the others while they hold what
+    // it listed: the bank changed since is listed no more (its own checks alone judge it).
+    whole_slot();
+    save(all);
+    prog.write("slot/bank.txt", "gold=5\r\n");
+    save({"main.txt"});
+    const std::string index = prog.read("slot/files.txt");
+    EXPECT_NE(index.find("qsts.txt="), std::string::npos) << index;
+    EXPECT_EQ(index.find("bank.txt="), std::string::npos) << index;
+    EXPECT_EQ(vital(check(49)) + other(check(49)), "");
+    std::filesystem::remove(prog.path() / "slot/qsts.txt");
+    EXPECT_EQ(other(check(49)), "qsts.txt ") << "a listed file missing";
 }
 
 TEST_F(SlotCheckDisk, SetAsideKeepsTheBytesBesideAndNeverReplacesAnOlderCopy)

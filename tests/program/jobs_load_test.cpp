@@ -110,6 +110,8 @@ TEST(JobsLoad, SavedBoardsComeBackAndAVersion47SlotRebuildsItsFixedTowns)
             const fs::path root(utf8_from_wcs(save_game_dir(game).view()));
             const fs::path src = root / "save_1001", dst = root / "save_1002";
             fs::copy(src, dst, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+            // Made by hand: without the slot's index, as a player edits a slot.
+            fs::remove(dst / "files.txt");
             write_file(dst / "ver.txt", "47");
             std::string jobs = read_file(dst / "jobs.txt");
             jobs.replace(0, jobs.find('\n'), "sz=3 done=1 failed=2 aborted=3\r");

@@ -47,6 +47,8 @@ std::string file_bytes(const std::filesystem::path& p)
 // The slot's version file rewritten to say 42, in whichever encoding it was written.
 void slot_ver_42(const std::filesystem::path& f)
 {
+    // Made by hand: without the slot's index, as a player edits a slot.
+    std::filesystem::remove(f.parent_path() / "files.txt");
     std::string b = file_bytes(f);
     for (const std::string& from : {std::string("49"), std::string("4\0" "9", 3)}) {
         const size_t at = b.find(from);

@@ -47,8 +47,9 @@ namespace save_load_program_test {
 namespace fs = std::filesystem;
 
 // The files of a slot folder by their path inside it, with their bytes; the view point of
-// "main.txt" is left out (the view after a load is set up anew).
-std::map<std::string, std::string> slot_files(const Str& dir)
+// "main.txt" is left out (the view after a load is set up anew) unless whole is asked for, as
+// copies that must load under the slot's index are.
+std::map<std::string, std::string> slot_files(const Str& dir, bool whole = false)
 {
     std::map<std::string, std::string> out;
     const fs::path root(utf8_from_wcs(dir.view()));
@@ -60,7 +61,7 @@ std::map<std::string, std::string> slot_files(const Str& dir)
         ss << f.rdbuf();
         std::string bytes = ss.str();
         const std::string rel = fs::relative(e.path(), root).generic_string();
-        if (rel == "main.txt") {
+        if (rel == "main.txt" && !whole) {
             std::string kept, line;
             std::istringstream in(bytes);
             while (std::getline(in, line))
@@ -645,6 +646,8 @@ TEST(SaveLoadEdges, OddSlotsLoadAndLoseNothing)
             const fs::path d = root / "save_1501";
             for (const auto& [name, bytes] : real)
                 put(d, name, bytes);
+            // Edited by hand, as a player does once the slot's index is deleted.
+            fs::remove(d / "files.txt");
             std::string adv = real.at("my_pty_adv.txt");
             const size_t at = adv.find("wld_px=");
             adv.replace(at, adv.find_first_of("\r\n", at) - at, "wld_px=-500,99999");
@@ -756,11 +759,24 @@ TEST(SaveLoadEdges, GeneratedWorldFilesRefuseOrSetAside)
         std::function<std::string(std::string)> damage;
         bool refused;
     };
-    const auto cut = [](std::string b) { return b.substr(0, b.size() / 3); };
+    // Fixed cuts, never by luck: inside a line (the first byte from a third on that neither starts
+    // nor follows a line end) and just after the line end before that.
+    const auto cut = [](std::string b) {
+        size_t at = b.size() / 3;
+        while (at < b.size() && (at == 0 || b[at - 1] == '\n' || b[at] == '\n'))
+            ++at;
+        return b.substr(0, at);
+    };
+    const auto cut_at_line_end = [](std::string b) {
+        const size_t nl = b.rfind('\n', b.size() / 3);
+        return nl == std::string::npos ? std::string() : b.substr(0, nl + 1);
+    };
     const std::vector<row_t> rows = {
         {"the roads cut", "wlds/1_misc.txt", cut, true},
         {"the roads emptied", "wlds/1_misc.txt", [](std::string) { return std::string(); }, true},
         {"the site data cut", "wlds/1_sites_d.txt", cut, true},
+        {"the site data cut at a line end", "wlds/1_sites_d.txt", cut_at_line_end, true},
+        {"the parties' places cut at a line end", "wlds/1_ptys_d.txt", cut_at_line_end, false},
         {"a site id repeated", "wlds/1_sites.txt",
          [](std::string b) { return b.replace(b.find("\n   2 "), 7, "\n   1 "); }, true},
         {"a kind's parties emptied", "wlds/1_ptys_1.txt", [](std::string) { return std::string(); }, false},
@@ -791,7 +807,7 @@ TEST(SaveLoadEdges, GeneratedWorldFilesRefuseOrSetAside)
         } else if (step == 2) {
             game = cur_game_id;
             save_game(1001);
-            real = slot_files(save_slot_dir(game, 1001));
+            real = slot_files(save_slot_dir(game, 1001), true);
             for (size_t i = 0; i < rows.size(); ++i) {
                 dirs.push_back(save_slot_dir(game, 1201 + int32_t(i)));
                 const fs::path d(utf8_from_wcs(dirs.back().view()));

@@ -185,6 +185,35 @@ TEST_F(WldPtyTest, PartyDeletedAfterItsKindFileWasWritten)
     EXPECT_TRUE(wld_pty_dels.empty());
 }
 
+// A kind's file set aside as damaged takes its parties out of play, but their rows in the places
+// file stay for the next save (the file set aside can still be mended by hand and put back).
+TEST_F(WldPtyTest, PlacesOfPartiesWhoseKindFileWasSetAsideAreKept)
+{
+    gen_rows({"..........", ".........."});
+    plyr_wld_pty().pt = {0, 0};
+    wld_pty_new({1, 0}, wpt_mons, wpf_tether, 0, 0, 0);
+    wld_pty_new({2, 1}, wpt_civ, wpf_tether, 25, 3004, 3)->act = 23;
+    wld_pty_new({3, 1}, wpt_civ, wpf_tether, 25, 3004, 2)->dir = 5;
+    wld_pty_dirty_types = 0x1E;
+    ASSERT_TRUE(wld_ptys_save(prog.dir()));
+    const std::string places = read("wlds/1_ptys_d.txt");
+    ASSERT_EQ(places, "id pt states dir act sub_act\r\n\r\n"
+                      "    1    1,   0 0 -1  0 0\r\n"
+                      "    2    2,   1 0 -1 23 0\r\n"
+                      "    3    3,   1 0  5  0 0\r\n");
+    std::filesystem::rename(prog.path() / "wlds/1_ptys_3.txt", prog.path() / "wlds/1_ptys_3.txt.bad");
+    wld_ptys_clear();
+    ASSERT_TRUE(wld_ptys_load(prog.dir()));
+    EXPECT_EQ(ids(), (std::vector<int32_t>{1})) << "the civilians' file is gone, and its parties with it";
+    EXPECT_EQ(wld_pty_get(2).act, 0) << "no row lands on the shared empty record";
+    ASSERT_TRUE(wld_ptys_save(prog.dir()));
+    EXPECT_EQ(read("wlds/1_ptys_d.txt"), places) << "the places of the parties that did not load are written again";
+    // A new game forgets them.
+    wld_ptys_reset();
+    ASSERT_TRUE(wld_ptys_save(prog.dir()));
+    EXPECT_EQ(read("wlds/1_ptys_d.txt").find("    2 "), std::string::npos);
+}
+
 TEST_F(WldPtyTest, RowsOfEverySaveVersion)
 {
     struct row_t {
