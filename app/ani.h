@@ -214,7 +214,7 @@ text_ani_t* ani_notify_and_log(const Str& text, const Str& log_text, uint32_t co
 // UI notify: flag 1 a centre notice, flag 2 the text in its colour into the message log.
 void ui_notify(const Str& text, uint32_t colour, int32_t font, uint32_t flags);
 // Message log hook: where notices hand their log lines (filled by the toolkit's message log).
-// filled by gui/ in log_install
+// filled by gui/log.cpp
 std::function<void(const Str&)>& msg_log_hook();
 
 // Make colour: "<c=#%08x>%s</c>".

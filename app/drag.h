@@ -34,9 +34,9 @@ using drag_draw_fn = std::function<void(const rect_t& mouse_rect, wnd_t* src, in
 
 // Drag draw hooks: the toolkit's highlights of the dragged window and of the drop target.
 struct drag_draw_hooks_t {
-    // filled by gui/ in drag_wnd_install
+    // filled by gui/drag_wnd.cpp
     std::function<void(wnd_t*)> src_highlight;   // the source's drag-source highlight
-    // filled by gui/ in drag_wnd_install
+    // filled by gui/drag_wnd.cpp
     std::function<void(wnd_t*)> drop_highlight;  // the target's drop highlight
 };
 // Drag draw hooks: the installed highlights (the toolkit fills them).

@@ -1,4 +1,4 @@
 #include "app/game_mode.h"
 
 game_mode_t game_mode = gm_main_menu;
-int adv2_mode = 0;
+world_kind_t world_kind = wk_fixed;

@@ -13,6 +13,11 @@ enum game_mode_t : int32_t {
 
 // Game mode: the part of the game that runs now.
 extern game_mode_t game_mode;
-// Generated-world flag (adventure 2 mode): 1 generated world, 0 fixed world; selects the save
-// tree's branch.
-extern int adv2_mode;
+// World kind type: which world an adventure plays on (saved as "last_adv2": 0 or 1).
+enum world_kind_t : int32_t {
+    wk_fixed = 0,      // the fixed world of the bundled map
+    wk_generated = 1,  // a world generated from a seed
+};
+
+// World kind: the world the adventure plays on; selects the save tree's branch.
+extern world_kind_t world_kind;

@@ -23,7 +23,7 @@ void run(const F& f, A&&... args)
 }
 
 // World kind.
-bool generated_world() { return adv2_mode == 1; }
+bool generated_world() { return world_kind == wk_generated; }
 
 // Adventure mode.
 bool adventure() { return game_mode == gm_adv; }
@@ -70,7 +70,7 @@ int app_cmd_default(const game_cmd_t& cmd)
         return 0;
     const app_services_t& s = app_services();
     if (generated_world()) {
-        run(s.aqst_on_game_cmd, cmd);
+        run(s.gen_quest_on_game_cmd, cmd);
         run(s.guild_on_game_cmd, cmd);
     } else {
         run(s.fqst_on_game_cmd, cmd);
@@ -144,7 +144,7 @@ void app_clock_hook()
     if (!generated_world())
         return;
     run(app_services().guild_month);
-    run(app_services().aqst_month);
+    run(app_services().gen_quest_month);
 }
 
 void app_tick_hook()
@@ -156,7 +156,7 @@ void app_tick_hook()
     const app_services_t& s = app_services();
     if (adventure()) {
         if (generated_world()) {
-            run(s.aqst_tick);
+            run(s.gen_quest_tick);
         } else {
             run(s.fqst_tick);
             run(s.tgr_tick);

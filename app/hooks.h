@@ -37,65 +37,65 @@ app_hooks_t& app_hooks();
 // Application services: the game's services that the standard hooks call.
 struct app_services_t {
     // Render hook.
-    // filled by scenes/ in scenes_bind; menus/ wraps it in arn_trace_bind only for the click scripts' traces
+    // filled by menus/adv_trace.cpp and menus/arn_trace.cpp and scenes/dgn_trace.cpp and scenes/scenes_bind.cpp; menus/ wraps it in arn_trace_bind only for the click scripts' traces
     std::function<void()> draw_pty_progress;     // party progress; draws only in phase 3
-    // filled by story/ in aqst_bind
+    // filled by story/gen_quests_bind.cpp
     std::function<void(int)> draw_qst_markers;   // quest markers (0 the world map)
-    // filled by units/ in units_bind
+    // filled by units/units_bind.cpp
     std::function<void()> draw_top_bars;         // the unit bars on top of the map scenes
     // Command hook.
-    // filled by story/ in aqst_bind
-    std::function<void(const game_cmd_t&)> aqst_on_game_cmd;   // generated-world quest checks
-    // filled by story/ in guild_lv_bind
+    // filled by story/gen_quests_bind.cpp
+    std::function<void(const game_cmd_t&)> gen_quest_on_game_cmd;   // generated-world quest checks
+    // filled by story/guild_lv.cpp
     std::function<void(const game_cmd_t&)> guild_on_game_cmd;  // the guild's counters
-    // filled by story/ in story_bind
+    // filled by story/story_bind.cpp
     std::function<void(const game_cmd_t&)> fqst_on_game_cmd;   // fixed-world quest handler
     // Message hook.
-    // filled by story/ in qst_trk_bind
+    // filled by story/qst_log_dlg.cpp
     std::function<void(const ui_msg_t&, wnd_t*)> adv_panel_on_msg;  // adventure panel links
-    // filled by units/ in units_bind
+    // filled by units/units_bind.cpp
     std::function<void(const ui_msg_t&)> hide_popup_on_input;       // closes the party tip on input
     // Scene hook.
-    // filled by world/ in world_bind
+    // filled by world/world_bind.cpp
     std::function<void()> btl_info_overlay;        // the battle information overlay
-    // filled by menus/ in menus_bind
+    // filled by menus/menus_bind.cpp
     std::function<void()> set_rebuild_flags;       // flags every adventure panel for a rebuild
-    // filled by world/ in world_bind
+    // filled by world/world_bind.cpp
     std::function<void()> mini_map_refresh;        // mini-map
-    // filled by scenes/ in scenes_bind
+    // filled by scenes/scenes_bind.cpp
     std::function<void()> loc_overview_refresh;    // local-map overview
-    // filled by story/ in qst_trk_bind
+    // filled by story/qst_log_dlg.cpp
     std::function<void()> trk_qsts_refresh;        // tracked-quests overlay
-    // filled by battle/ in battle_bind
+    // filled by battle/loop/battle_bind.cpp
     std::function<void()> vis_light_refresh;       // light and vision display
     // Layout hook.
-    // filled by story/ in npcs_town_bind
+    // filled by story/npcs_town_bind.cpp
     std::function<void()> bk_npcs_bar_refresh;     // reserve-follower bar
-    // filled by business/ in bus_bar_bind
+    // filled by business/bus_bar.cpp
     std::function<void()> bus_bar_refresh;         // business bar
-    // filled by story/ in aqst_bind
+    // filled by story/gen_quests_bind.cpp
     std::function<void()> qst_bar_refresh;         // quest bar
-    // filled by scenes/ in scenes_bind
+    // filled by scenes/scenes_bind.cpp
     std::function<void()> adv_time_step;           // travel and the game clock
     // Frame loop.
-    // filled by scenes/ in scenes_bind
+    // filled by scenes/scenes_bind.cpp
     std::function<bool()> time_runs;               // the adventure clock steps with every frame now
     // Clock hook.
-    // filled by story/ in guild_lv_bind
+    // filled by story/guild_lv.cpp
     std::function<void()> guild_month;             // the guild's monthly step
-    // filled by story/ in aqst_bind
-    std::function<void()> aqst_month;              // the generated world's monthly quest step
+    // filled by story/gen_quests_bind.cpp
+    std::function<void()> gen_quest_month;              // the generated world's monthly quest step
     // Input hook.
-    // filled by battle/ in battle_bind
+    // filled by battle/loop/battle_bind.cpp
     std::function<void()> input_break;             // a mouse button or space released: automatic play stops
     // Tick hook.
-    // filled by story/ in aqst_bind
-    std::function<void()> aqst_tick;               // generated-world quest checks
-    // filled by story/ in story_bind
+    // filled by story/gen_quests_bind.cpp
+    std::function<void()> gen_quest_tick;               // generated-world quest checks
+    // filled by story/story_bind.cpp
     std::function<void()> fqst_tick;               // fixed-world quest checks and arrivals
-    // filled by story/ in story_bind
+    // filled by story/story_bind.cpp
     std::function<void()> tgr_tick;                // timed triggers
-    // filled by menus/ in menus_bind
+    // filled by menus/menus_bind.cpp
     std::function<void()> tut_tick;                // tutorial check
 };
 

@@ -124,18 +124,18 @@ mtxt_frame_t mtxt_frame_now();
 
 // Mark-up hooks: services of higher layers, installed at start-up; unset ones do nothing.
 struct mtxt_hooks_t {
-    // filled by gui/ in gui_bind
+    // filled by gui/gui_bind.cpp
     std::function<bool(const Str&)> open_link;       // the link opener (never the shell directly)
-    // filled by src/ in bind_toolkit
+    // filled by sheets/hlp_dlg.cpp and src/game_startup.cpp
     std::function<void(const Str&)> show_help;       // opens the help browser on a key
-    // filled by sheets/ in hlp_bind
+    // filled by sheets/hlp_dlg.cpp
     std::function<bool(const Str&)> link_id_live;    // unset: not empty, not "race_0" or "cls_0"
     // Talk answer check: (frame message, hot spot copy, mouse over it) -> acted.
-    // filled by story/ in story_bind
+    // filled by story/story_bind.cpp
     std::function<bool(const ui_msg_t&, const mtxt_hot_t&, bool)> tlk_answer_hit;
-    // filled by gui/ in gui_bind
+    // filled by gui/gui_bind.cpp
     std::function<bool()> progress_stepping;         // a progress notice steps frames
-    // filled by gui/ in gui_bind
+    // filled by gui/gui_bind.cpp
     std::function<bool()> scroll_drag_active;        // a scroll bar thumb is held
 };
 // Mark-up hooks: the installed set.

@@ -334,7 +334,7 @@ void app_start_choice()
         if (g.start_adventure)
             g.start_adventure(game_last_used, 0, 0);
     } else if (cfg_main_int(u"startup_adv2", 0) != 0 && g.adv2_save_exists && g.adv2_save_exists(game_last_used)) {
-        adv2_mode = 1;
+        world_kind = wk_generated;
         if (g.start_adventure)
             g.start_adventure(game_last_used, 0, 0);
     }

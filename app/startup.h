@@ -103,15 +103,15 @@ inline constexpr int game_last_used = -1000000000;
 
 // Start-up choice services: what the start-up choice asks of the game.
 struct startup_choice_t {
-    // filled by menus/ in menus_bind
+    // filled by menus/menus_bind.cpp
     std::function<void()> show_main_menu;                 // game mode 0, main menu scene
-    // filled by src/ in bind_game_startup
+    // filled by src/game_startup.cpp
     std::function<void()> show_arena;                     // game mode 1, arena scene
-    // filled by menus/ in menus_bind
+    // filled by menus/menus_bind.cpp
     std::function<bool(int)> adv_save_exists;             // a fixed-world save of the game exists
-    // filled by menus/ in menus_bind
+    // filled by menus/menus_bind.cpp
     std::function<bool(int)> adv2_save_exists;            // a generated-world save of the game exists
-    // filled by src/ in bind_game_startup
+    // filled by src/game_startup.cpp
     std::function<void(int, int, int)> start_adventure;   // game, slot, start flags
     // filled by menus/ in menus_bind
     std::vector<Str> first_pictures;                      // pictures decoded beside the start
@@ -121,7 +121,7 @@ startup_choice_t& startup_choice();
 
 // Startup check: what SDL_main asks once the start-up steps ran (the game's data check); false ends
 // the start after the shutdown and the clean-ups with exit code startup_check_failed. Empty: none.
-// filled by src/ in bind_game_startup
+// filled by src/game_startup.cpp
 std::function<bool()>& startup_check();
 // Exit code of a start that stopped because the game's data is missing.
 inline constexpr int startup_check_failed = 2;

@@ -37,25 +37,25 @@ inline constexpr int32_t amv_first = 100;
 // Action menu hooks: services of other screens; an empty hook gives the answer beside it.
 struct act_menu_hooks_t {
     // Card unit: the unit the next action card describes (empty: nothing).
-    // filled by sheets/ in act_menu_sheets_bind
+    // filled by sheets/act_menu_bind.cpp
     std::function<void(const unit_t* u)> card_unit;
     // Menu unit: the unit whose action menu runs, null after the run (empty: nothing).
-    // filled by sheets/ in act_menu_sheets_bind
+    // filled by sheets/act_menu_bind.cpp
     std::function<void(const unit_t* u)> menu_unit;
     // Tooltip width clear: drops the resolver's width request (empty: nothing).
-    // filled by sheets/ in act_menu_sheets_bind
+    // filled by sheets/act_menu_bind.cpp
     std::function<void()> tip_w_clear;
     // Group tooltip: the group's title and description block (empty: its name).
-    // filled by sheets/ in act_menu_sheets_bind
+    // filled by sheets/act_menu_bind.cpp
     std::function<Str(int32_t grp)> grp_tip;
     // Uses suffix: the counter of a unit's uses of an action (empty: nothing).
-    // filled by sheets/ in act_menu_sheets_bind
+    // filled by sheets/act_menu_bind.cpp
     std::function<void(Str& out, const unit_t& u, int32_t id)> uses_suffix;
     // Item card: the tooltip of an item (empty: none).
-    // filled by sheets/ in act_menu_sheets_bind
+    // filled by sheets/act_menu_bind.cpp
     std::function<Str(const itm2_t& it)> itm_card;
     // Context unit: the unit a unit's context menu chose outside battle (empty: none).
-    // filled by sheets/ in act_menu_sheets_bind
+    // filled by sheets/u_ctx_menu.cpp
     std::function<unit_t*()> ctx_unit;
     // Menu run: runs the built menu at a rectangle with a mode; the chosen value, 0 for none
     // (empty: the popup menu's own run).

@@ -74,22 +74,22 @@ struct rwd_hooks_t {
     // norule: no rule says what fills it; the game runs the empty default
     std::function<void(std::vector<itm2_t>& v, const enc_spec_t& enc)> enc_lv_items;
     // Monster loot flags (mlf_*): its loot table's (empty: carries coins only).
-    // filled by battle_ui/ in battle_ui_bind
+    // filled by battle_ui/battle_ui_bind.cpp
     std::function<int32_t(int32_t mon)> mon_loot_flags;
     // Monster drops: the drop list of a monster (empty: the drops of its loot table).
     // seam: empty in the game, tests replace it
     std::function<std::vector<rwd_drop_t>(int32_t mon)> mon_drops;
     // Upgrade apply: a value raised by an arena upgrade's levels (empty: unchanged).
-    // filled by battle_ui/ in arn_tbl_bind
+    // filled by battle_ui/arn_tbl_bind.cpp
     std::function<int32_t(int32_t value, int32_t upd)> upd_apply;
     // Followers' experience bonus applied to an amount (empty: unchanged).
-    // filled by story/ in npcs_bind
+    // filled by story/npcs_bind.cpp
     std::function<int32_t(int32_t xp)> follower_xp;
     // Reputation chance for a glory value (empty: false).
-    // filled by menus/ in arn_save_bind
+    // filled by menus/arn_save.cpp
     std::function<bool(int32_t v)> rep_chance;
     // Reputation add (empty: nothing).
-    // filled by menus/ in arn_save_bind
+    // filled by menus/arn_save.cpp
     std::function<void(int32_t n)> rep_add;
     // Show: the rewards dialog of a text and items (empty: rewards_dlg_show's dialog).
     // seam: empty in the game, tests replace it
@@ -98,17 +98,17 @@ struct rwd_hooks_t {
     // seam: empty in the game, tests replace it
     std::function<void(const Str& text, const Str& caption)> defeat_box;
     // Battle statistics: the last battle's statistics window (empty: nothing).
-    // filled by sheets/ in btl_stats_dlg_bind
+    // filled by sheets/btl_stats_dlg.cpp
     std::function<void()> btl_stats;
     // Adventure log: a line appended and flushed (empty: the message log).
     // seam: in the adventure the message log is the adventure log; tests set it
     std::function<void(const Str& line)> adv_log;
     // Map notice: a line shown over the map (empty: a centre notice).
-    // filled by scenes/ in scenes_bind
+    // filled by scenes/scenes_bind.cpp
     std::function<void(const Str& line)> map_notice;
     // Encounter monster icons: each group's sprite with its level, count and experience (empty:
     // each group's sprite and count).
-    // filled by sheets/ in enc_txt_bind
+    // filled by sheets/enc_txt.cpp
     std::function<Str(const enc_spec_t& enc)> enc_grps;
 };
 // Reward hooks: the one set.
@@ -175,4 +175,4 @@ inline constexpr int32_t rewards_dlg_h = 800;
 inline constexpr int32_t rewards_dlg_list_y = 272;
 
 // Rewards bind: the battle runner's victory, defeat and scripted-encounter hooks.
-void btl_rwd_bind();
+void rwd_dlg_bind();

@@ -24,6 +24,7 @@
 #include "battle_ui/main_ui.h"
 #include "battle_ui/btl_stats.h"
 #include "battle_ui/btl_vp.h"
+#include "battle_ui/combat_feedback.h"
 #include "gui/log.h"
 #include "gui/tale_dlg.h"
 #include "items/loot_tbl.h"
@@ -43,7 +44,7 @@ _btl_scene_t* scene()
 
 void battle_ui_bind()
 {
-    btl_rwd_bind();
+    rwd_dlg_bind();
     btl_act_menu_bind();
     btl_stats_bind();
     arn_tbl_bind();
@@ -175,4 +176,7 @@ void battle_ui_bind()
             s->rebuild_units();
         }
     };
+    // The orders' fall-backs, floaters and sounds, and their scene calls; they may wrap what is set above.
+    combat_feedback_bind();
+    btl_orders_bind();
 }

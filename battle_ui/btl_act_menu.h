@@ -42,13 +42,13 @@ inline constexpr uint32_t uf_cbt_exp = 0x8000000; // combat expertise
 // adds nothing.
 struct btl_act_menu_hooks_t {
     // Spell conversion: the unit's spell conversion items (empty: none).
-    // filled by sheets/ in act_menu_sheets_bind
+    // filled by sheets/u_ctx_menu.cpp
     std::function<void(const unit_t& u, menu_t& m, li_t* parent)> cvt_spls;
     // Automatic battle: the unit's automatic-battle switches (empty: none).
-    // filled by sheets/ in act_menu_sheets_bind
+    // filled by sheets/u_ctx_menu.cpp
     std::function<void(const unit_t& u, menu_t& m, li_t* parent)> auto_btl;
     // Run choice: carries out a value of those shared sections; true when it was one (empty: false).
-    // filled by sheets/ in act_menu_sheets_bind
+    // filled by sheets/u_ctx_menu.cpp
     std::function<bool(unit_t& u, int32_t v)> run_choice;
 };
 // Battle actions menu hooks: the one set.

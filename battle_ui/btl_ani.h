@@ -23,19 +23,19 @@ struct dmg_res_t;
 struct btl_ani_t {
     // Cell rectangle: the screen rectangle of a cell; false when outside the viewport (empty: no
     // viewport, so nothing is in view).
-    // filled by battle_ui/ in btl_scene_ani_bind
+    // filled by battle_ui/btl_scene_ani.cpp
     std::function<bool(pt_t cell, rect_t& out)> cell_rect;
     // View cell: the view follows the cell (empty: nothing).
-    // filled by battle_ui/ in btl_scene_ani_bind
+    // filled by battle_ui/btl_scene_ani.cpp
     std::function<void(pt_t cell)> view_cell;
     // Clear notice: the notice overlay cleared (empty: nothing).
-    // filled by battle_ui/ in btl_scene_ani_bind
+    // filled by battle_ui/btl_scene_ani.cpp
     std::function<void()> clear_notice;
     // Wait: runs frames for that many milliseconds (empty: instant).
-    // filled by battle_ui/ in btl_scene_ani_bind
+    // filled by battle_ui/btl_scene_ani.cpp
     std::function<void(int32_t ms)> wait_ms;
     // Wait blocking: runs frames until no blocking animation is left (empty: instant).
-    // filled by battle_ui/ in btl_scene_ani_bind
+    // filled by battle_ui/btl_scene_ani.cpp
     std::function<void()> wait_blocking;
     // Sound: plays a sound by name (empty: the sound player).
     // seam: its empty default is what the game runs; tests set it
@@ -47,7 +47,7 @@ struct btl_ani_t {
     // seam: its empty default is what the game runs; tests set it
     std::function<void(const Str& text, pt_t pt, uint32_t colour, int32_t flags)> add_text;
     // Draw unit tinted: the unit's picture in one colour over a rectangle (empty: nothing).
-    // filled by battle_ui/ in btl_scene_ani_bind
+    // filled by battle_ui/btl_scene_ani.cpp
     std::function<void(const unit_t& u, uint32_t argb, const rect_t& r)> draw_unit_tinted;
 
     pt_t mark_pt{-1, -1};       // moving current-unit mark: its pixel point

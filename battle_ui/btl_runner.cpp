@@ -72,7 +72,7 @@ void build(loc_map_t& map, int32_t kind, const btl_map_req_t& req)
     }
     switch (kind) {
     case btl_map_world:
-        if (adv2_mode == 1)
+        if (world_kind == wk_generated)
             loc_map_make_btl(map);
         else
             btl_map_make(map, req.w, req.h, req.tpl, req.flags);
@@ -104,7 +104,7 @@ void map_and_light(loc_map_t& map, const btl_map_arg_t& arg)
     case btl_map_world:
         btl_set_light(0x20);
         // The generated world draws its own size for the party's cell.
-        if (adv2_mode != 1) {
+        if (world_kind != wk_generated) {
             const sz_t sz = rand_btl_map_sz();
             req = {sz.w, sz.h, -2, 0};
         }

@@ -42,7 +42,7 @@ struct btl_map_arg_t {
 // neutral answer beside it, so a battle runs headless.
 struct btl_run_hooks_t {
     // Ask: the pre-battle question with the mark-up text; -1 attacks (empty: -1).
-    // filled by battle_ui/ in battle_ui_bind (the tale dialog)
+    // filled by battle_ui/battle_ui_bind.cpp
     std::function<int32_t(const Str& text)> ask;
     // Music: a music theme started (empty: the mixer's theme player).
     // seam: empty in the game, tests replace it
@@ -53,33 +53,33 @@ struct btl_run_hooks_t {
     std::function<void(loc_map_t& map, int32_t kind, const btl_map_req_t& req)> build_map;
     // Scene enter: the battle scene made on first use, activated over the map, its viewport fitted
     // and the log panel emptied (empty: nothing; the battle runs without a scene).
-    // filled by battle_ui/ in battle_ui_bind
+    // filled by battle_ui/battle_ui_bind.cpp
     std::function<void(base_tmap_t& map)> scene_enter;
     // Scene clear map: the scene lets go of the battle map (empty: nothing).
-    // filled by battle_ui/ in battle_ui_bind
+    // filled by battle_ui/battle_ui_bind.cpp
     std::function<void()> scene_clear_map;
     // Victory: the victory step with rewards or arena results of the encounter (empty: nothing).
-    // filled by battle_ui/ in btl_rwd_bind
+    // filled by battle_ui/rwd_dlg.cpp
     std::function<void(const enc_spec_t& spec)> victory;
     // Defeat: the defeat message of the encounter (empty: nothing).
-    // filled by battle_ui/ in btl_rwd_bind
+    // filled by battle_ui/rwd_dlg.cpp
     std::function<void(const enc_spec_t& spec)> defeat;
     // Fill scripted: the scripted encounter of a key fills the record and the map request; false
     // for a key it does not know (empty: refuses every key).
-    // filled by battle_ui/ in btl_rwd_bind
+    // filled by battle_ui/rwd_dlg.cpp
     std::function<bool(const StrA& key, enc_spec_t& spec, btl_map_req_t& req, const mon_grp_req_t& grp)>
         fill_scripted;
     // Arena map sizes: {smallest, largest} side of the arena map settings, 0 unset (empty: both unset).
-    // filled by battle_ui/ in arn_tbl_bind
+    // filled by battle_ui/arn_tbl_bind.cpp
     std::function<pt_t()> arn_map_sz;
     // Arena bright chance: the one-off upgrades' bright percentage (empty: 0).
-    // filled by battle_ui/ in arn_tbl_bind
+    // filled by battle_ui/arn_tbl_bind.cpp
     std::function<int32_t()> arn_bright_pct;
     // Arena dim chance: the one-off upgrades' dim percentage (empty: 0).
-    // filled by battle_ui/ in arn_tbl_bind
+    // filled by battle_ui/arn_tbl_bind.cpp
     std::function<int32_t()> arn_dim_pct;
     // Hour: the game clock's hour 0..23 (empty: 12).
-    // filled by world/ in world_bind
+    // filled by world/world_bind.cpp
     std::function<int32_t()> hour;
 };
 // Battle runner hooks: the one set.

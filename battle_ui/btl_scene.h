@@ -20,29 +20,29 @@ struct btl_scene_hooks_t {
     // seam: empty in the game, tests replace it
     std::function<void(int32_t ms)> wait;
     // Unit effect picture: the picture an unseen unit still shows, its aura's (empty: none).
-    // filled by battle_ui/ in battle_ui_bind
+    // filled by battle_ui/battle_ui_bind.cpp
     std::function<Str(const unit_t& u)> u_eff_pic;
     // Aura of: the unit's aura power and radius in cells; false without one (empty: none).
-    // filled by battle_ui/ in battle_ui_bind
+    // filled by battle_ui/battle_ui_bind.cpp
     std::function<bool(const unit_t& u, int32_t& pwr, int32_t& radius)> aura_of;
     // Aura good: the aura power is a beneficial one (empty: false).
-    // filled by battle_ui/ in battle_ui_bind
+    // filled by battle_ui/battle_ui_bind.cpp
     std::function<bool(int32_t pwr)> aura_good;
     // Aura song: the aura power is of the song group (empty: false).
-    // filled by battle_ui/ in battle_ui_bind
+    // filled by battle_ui/battle_ui_bind.cpp
     std::function<bool(int32_t pwr)> aura_song;
     // Status signs: drawn over the unit's rectangle; the labels when alt (empty: "hp/max" under the
     // sprite while alt).
-    // filled by battle_ui/ in battle_ui_bind
+    // filled by battle_ui/battle_ui_bind.cpp
     std::function<void(unit_t& u, const rect_t& r, bool alt)> status_signs;
     // System menu (empty: nothing).
-    // filled by menus/ in menus_bind
+    // filled by menus/menus_bind.cpp
     std::function<void()> sys_menu;
     // Unit list: the unit list window rebuilt with the units in battle order (empty: nothing).
-    // filled by sheets/ in u_bar_bind
+    // filled by sheets/pcs_sel_dlg.cpp
     std::function<void(const std::vector<unit_t*>& units)> u_list;
     // Supplies on: the supplies rule is on (empty: off).
-    // filled by world/ in world_bind
+    // filled by world/world_bind.cpp
     std::function<bool()> supplies_on;
     // Confirm: a confirmation box with the text key and style (empty: the confirmation box).
     // seam: empty in the game, tests replace it

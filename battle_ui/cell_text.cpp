@@ -53,7 +53,7 @@ cell_text_hooks_t& cell_text_hooks()
 void tmap_cell_text(Str& out, const base_tmap_t& map, pt_t c, bool explored)
 {
     const bool battle = scene_kind == kind_battle_scene;
-    const bool gen_world = scene_kind == kind_world_scene && game_mode == gm_adv && adv2_mode == 1;
+    const bool gen_world = scene_kind == kind_world_scene && game_mode == gm_adv && world_kind == wk_generated;
     out = Str(u"<r>");
     if (battle)
         btl_light_tip(c, out);

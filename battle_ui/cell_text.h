@@ -13,10 +13,10 @@ class base_tmap_t;
 // Cell text hooks: the world map's answers (empty: no road, no hours shown).
 struct cell_text_hooks_t {
     // World road grid: the road grid marks the cell.
-    // filled by world/ in world_bind
+    // filled by world/world_bind.cpp
     std::function<bool(pt_t)> wld_road_grid;
     // World cell hours: the hours the party needs to cross the cell.
-    // filled by world/ in world_bind
+    // filled by world/world_bind.cpp
     std::function<int32_t(pt_t)> wld_cell_hours;
 };
 // Cell text hooks: the one set.

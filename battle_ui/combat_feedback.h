@@ -65,4 +65,4 @@ void btl_into_view(unit_t& u);
 void btl_label_part(const Str& label);
 
 // Battle feedback bind: the feedback and animation hooks of the battle rules filled (start-up).
-void btl_fb_bind();
+void combat_feedback_bind();

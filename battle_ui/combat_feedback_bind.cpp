@@ -11,7 +11,7 @@
 #include "units/powers/u_pwr_q.h"
 #include "units/u_hooks.h"
 
-void btl_fb_bind()
+void combat_feedback_bind()
 {
     u_pwr_q_hooks_t& q = u_pwr_q_hooks();
     q.btl_float_txt = [](unit_t& u, const Str& text, uint32_t colour, int32_t flags) {

@@ -20,23 +20,23 @@ inline constexpr int32_t main_ui_side_w = 320;
 // Main UI hooks (neutral until their services are built).
 struct main_ui_hooks_t {
     // Unit header mark-up: the unit's sheet with the sections of a mask expanded (empty: the unit's name).
-    // filled by sheets/ in u_xs_strip_bind
+    // filled by sheets/u_xs_strip.cpp
     std::function<Str(const unit_t& u, int32_t mask)> u_hdr_mkp;
     // Unit panel strip new: the section strip made in a panel, the panel's mask read under the key
     // into mask (empty: no strip; the mask is read here).
-    // filled by sheets/ in u_xs_strip_bind
+    // filled by sheets/u_xs_strip.cpp
     std::function<wnd_t*(wnd_t* panel, const Str& key, int32_t& mask, int32_t def)> u_pnl_strip_new;
     // Unit panel strip message: offers a message to the panel's strip; the mask may change, and a
     // section button writes it under the key; true when the sheet must be built again (empty: false).
-    // filled by sheets/ in u_xs_strip_bind
+    // filled by sheets/u_xs_strip.cpp
     std::function<bool(const ui_msg_t& m, wnd_t* sender, wnd_t* strip, int32_t& mask, const Str& key,
                        const unit_t* u)>
         u_pnl_cfg_msg;
     // New action bar: the action bar made inside the bottom bar (empty: none).
-    // filled by battle_ui/ in act_bar_bind
+    // filled by battle_ui/act_bar_bind.cpp
     std::function<wnd_t*(wnd_t* foot)> new_act_bar;
     // Action bar reset: its marks cleared on every activation (empty: nothing).
-    // filled by battle_ui/ in act_bar_bind
+    // filled by battle_ui/act_bar_bind.cpp
     std::function<void()> act_bar_reset;
 };
 // Main UI hooks: the one set.

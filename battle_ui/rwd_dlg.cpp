@@ -133,7 +133,7 @@ void rwd_defeat_box_show(const Str& text, const Str& caption)
     z_msg2_box(text, caption, 0, box_auto_size, 512, nullptr, nullptr);
 }
 
-void btl_rwd_bind()
+void rwd_dlg_bind()
 {
     btl_run_hooks_t& h = btl_run_hooks();
     h.victory = btl_victory_rewards;

@@ -60,7 +60,7 @@ void add_parties(pt_t centre, int32_t span)
         p->enc.lv = 3;
         p->npcs.assign(3, wld_npc_t{});
         p->units_built = true;
-        if (!adv2_mode)
+        if (world_kind == wk_fixed)
             p->px = {c.x * 32 + 16, c.y * 32 + 16};
     }
 }
@@ -78,7 +78,7 @@ std::unique_ptr<wld_scene_t> bare_scene()
 void BM_WorldFrameFixed32(benchmark::State& state)
 {
     world_env();
-    adv2_mode = 0;
+    world_kind = wk_fixed;
     wld_tile_px = 32;
     if (!load_fixed_world())
         std::abort();
@@ -113,7 +113,7 @@ BENCHMARK(BM_WorldFrameFixed32)->Unit(benchmark::kMillisecond);
 void BM_WorldFrameGenerated96(benchmark::State& state)
 {
     world_env();
-    adv2_mode = 1;
+    world_kind = wk_generated;
     wmap_t& m = wld_map();
     m.resize({200, 120}, 1);
     for (int32_t y = 0; y < 120; ++y)
@@ -140,7 +140,7 @@ void BM_WorldFrameGenerated96(benchmark::State& state)
     wld_ptys_clear();
     sites_clear();
     m.resize({0, 0}, 0);
-    adv2_mode = 0;
+    world_kind = wk_fixed;
 }
 BENCHMARK(BM_WorldFrameGenerated96)->Unit(benchmark::kMillisecond);
 

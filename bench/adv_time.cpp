@@ -60,7 +60,7 @@ void spawn_500(pt_t size, pt_t player)
 void BM_AdvTimeStepGenerated500(benchmark::State& state)
 {
     one_member_t member;
-    adv2_mode = 1;
+    world_kind = wk_generated;
     game_mode = gm_adv;
     scene_kind = 1;
     auto& t = wld_terrs();
@@ -101,7 +101,7 @@ void BM_AdvTimeStepFixed500(benchmark::State& state)
 {
     bench_dir_t dir({"wlds"});
     one_member_t member;
-    adv2_mode = 0;
+    world_kind = wk_fixed;
     game_mode = gm_adv;
     scene_kind = 1;
     Str folder = exe_dir();

@@ -15,13 +15,13 @@
 
 namespace {
 
-void aqst_bench_env()
+void gen_quest_bench_env()
 {
     static bool done = false;
     if (done)
         return;
     done = true;
-    adv2_mode = 1;
+    world_kind = wk_generated;
     sc_t& sc = script_context();
     sc.lua_ex_t::open();
     std::string src = "_qsts_db = {";
@@ -46,32 +46,32 @@ void aqst_bench_env()
             wld_map().explore({s->x, s->y}, 0);
     }
     plyr_wld_pty().pt = {100, 100};
-    aqst_load_db();
+    gen_quest_load_db();
 }
 
 void BM_AqstGenerate(benchmark::State& state)
 {
-    aqst_bench_env();
+    gen_quest_bench_env();
     for (auto _ : state) {
-        aqst_reset_all();
-        aqst_st().wld_on = 1;
-        aqst_regen_all();
-        benchmark::DoNotOptimize(aqst_st().map.size());
+        gen_quest_reset_all();
+        gen_quest_st().wld_on = 1;
+        gen_quest_regen_all();
+        benchmark::DoNotOptimize(gen_quest_st().map.size());
     }
 }
 BENCHMARK(BM_AqstGenerate)->Unit(benchmark::kMillisecond);
 
 void BM_AqstMarkers30(benchmark::State& state)
 {
-    aqst_bench_env();
-    aqst_reset_all();
-    aqst_regen_all();
+    gen_quest_bench_env();
+    gen_quest_reset_all();
+    gen_quest_regen_all();
     // 30 markers: offers at the first sites.
-    aqst_st().offers.clear();
+    gen_quest_st().offers.clear();
     for (int32_t i = 1; i <= 30; ++i)
-        aqst_st().offers[i] = {i};
+        gen_quest_st().offers[i] = {i};
     for (auto _ : state)
-        benchmark::DoNotOptimize(aqst_markers().size());
+        benchmark::DoNotOptimize(gen_quest_markers().size());
 }
 BENCHMARK(BM_AqstMarkers30);
 

@@ -61,7 +61,7 @@ BENCHMARK(BM_npcs_tvl_hours)->Unit(benchmark::kNanosecond);
 
 void BM_npcs_day_step_30th(benchmark::State& state)
 {
-    adv2_mode = 1;
+    world_kind = wk_generated;
     game_mode = gm_adv;
     plyr_pty().clear();
     auto u = std::make_unique<unit_t>();

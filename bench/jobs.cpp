@@ -27,7 +27,7 @@ namespace {
 // dungeons scattered by a private generator; the world's grids and path costs set up.
 wsite_t* make_job_world()
 {
-    adv2_mode = 1;
+    world_kind = wk_generated;
     auto& t = wld_terrs();
     t.assign(wld_terr_count, wld_terr_t());
     for (int32_t i = 0; i < wld_terr_count; ++i)
@@ -80,7 +80,7 @@ void BM_JobBoardGen(benchmark::State& state)
     sites_clear();
     wld_map().resize({0, 0}, 0);
     wld_textures_reset();
-    adv2_mode = 0;
+    world_kind = wk_fixed;
 }
 BENCHMARK(BM_JobBoardGen)->Unit(benchmark::kMillisecond);
 
@@ -96,7 +96,7 @@ void jobs_trk_bench_env()
     if (done)
         return;
     done = true;
-    adv2_mode = 1;
+    world_kind = wk_generated;
     sc_t& sc = script_context();
     sc.lua_ex_t::open();
     const std::string src = R"(
@@ -129,10 +129,10 @@ s_qsts = "Quests"
         plyr_pty().jobs.push_back(id);
     }
     for (int32_t id = 1; id <= 2; ++id) {
-        aqst_t& q = aqst_st().map[id];
+        gen_quest_t& q = gen_quest_st().map[id];
         q.id = id;
         q.n = Str(u"A generated quest");
-        aqst_st().my.push_back(id);
+        gen_quest_st().my.push_back(id);
     }
     qst_trks_exp = 1;
 }

@@ -16,7 +16,6 @@
 #include "rules/skl.h"
 #include "scenes/loc_act.h"
 #include "scenes/loc_scene.h"
-#include "scenes/loc_scn.h"
 
 namespace {
 

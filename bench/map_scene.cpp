@@ -26,7 +26,7 @@
 namespace {
 
 // The fog scene of the benchmark: explored left half, viewer in the middle of the view.
-class bench_fov_scene_t : public fov_map_scene2_t {
+class bench_fov_scene_t : public fog_map_scene_t {
 public:
     bench_fov_scene_t()
     {

@@ -40,7 +40,7 @@ void BM_RuleLoadersInStartupOrder(benchmark::State& state)
     bench_dir_t dir({"text"});
     lang_reset();
     lua_open_all();
-    cls_pwr_svc_bind();
+    cls_bind();
     for (auto _ : state) {
         state.PauseTiming();
         rules_bench_reset();

@@ -47,7 +47,7 @@ namespace {
 // The fixed world with its sites read and their town values drawn; false when it is missing.
 bool town_bench_fixed_world()
 {
-    adv2_mode = 0;
+    world_kind = wk_fixed;
     world_bind();
     load_site_types();
     sites_clear();

@@ -39,7 +39,7 @@ void BM_MiniMapFrameMax(benchmark::State& state)
     load_site_texts();
     world_bind();
     scenes_bind();
-    adv2_mode = 1;
+    world_kind = wk_generated;
     scene_kind = 1;
     god_view = 1;
     wmap_t& m = wld_map();

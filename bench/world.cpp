@@ -33,7 +33,7 @@ namespace {
 // and straight roads joining neighbouring sites.
 void make_gen_world(int32_t w, int32_t h, int32_t n_sites, std::vector<wld_site_ref_t>& sites)
 {
-    adv2_mode = 1;
+    world_kind = wk_generated;
     auto& t = wld_terrs();
     t.assign(wld_terr_count, wld_terr_t());
     for (int32_t i = 0; i < wld_terr_count; ++i) {
@@ -72,7 +72,7 @@ void make_gen_world(int32_t w, int32_t h, int32_t n_sites, std::vector<wld_site_
 void BM_FixedWorldLoadAndSetup(benchmark::State& state)
 {
     bench_dir_t dir({"wlds"});
-    adv2_mode = 0;
+    world_kind = wk_fixed;
     Str folder = exe_dir();
     folder += u"wlds/";
     for (auto _ : state) {
@@ -102,14 +102,14 @@ void BM_GeneratedWorldSetup640x400(benchmark::State& state)
     wld_map_hooks() = wld_map_hooks_t();
     wld_map().resize({0, 0}, 0);
     wld_textures_reset();
-    adv2_mode = 0;
+    world_kind = wk_fixed;
 }
 BENCHMARK(BM_GeneratedWorldSetup640x400)->Unit(benchmark::kMillisecond);
 
 // World generation without pauses at the smallest and the largest size, seeds 1, 2, 3 in turn.
 void BM_WorldGenerate(benchmark::State& state)
 {
-    adv2_mode = 1;
+    world_kind = wk_generated;
     wld_gen_pause_off = true;
     load_wld_gen_tables();
     wld_sz_tp = int32_t(state.range(0));
@@ -123,14 +123,14 @@ void BM_WorldGenerate(benchmark::State& state)
     state.counters["road_cells"] = double(wld_map().road_ps.size());
     sites_clear();
     wld_map().resize({0, 0}, 0);
-    adv2_mode = 0;
+    world_kind = wk_fixed;
 }
 BENCHMARK(BM_WorldGenerate)->Arg(3)->Arg(7)->ArgName("sz_tp")->Unit(benchmark::kMillisecond);
 
 void BM_TravelEstimateAcrossTheFixedWorld(benchmark::State& state)
 {
     bench_dir_t dir({"wlds"});
-    adv2_mode = 0;
+    world_kind = wk_fixed;
     if (!load_fixed_world())
         state.SkipWithError("the bundled fixed world is missing");
     // From the west coast to the east: the farthest pair of land cells on one row.
@@ -168,7 +168,7 @@ BENCHMARK(BM_TravelEstimateAcrossTheFixedWorld)->Unit(benchmark::kMicrosecond);
 void BM_ClockYearOfHours(benchmark::State& state)
 {
     // A year in the generated world's whole-hour steps, with no timed work behind the hooks.
-    adv2_mode = 1;
+    world_kind = wk_generated;
     for (auto _ : state) {
         game_day = 1;
         game_secs = 28800;
@@ -177,7 +177,7 @@ void BM_ClockYearOfHours(benchmark::State& state)
         benchmark::DoNotOptimize(game_day);
     }
     state.SetItemsProcessed(state.iterations() * 360 * 24);
-    adv2_mode = 0;
+    world_kind = wk_fixed;
 }
 BENCHMARK(BM_ClockYearOfHours)->Unit(benchmark::kMillisecond);
 
@@ -185,7 +185,7 @@ BENCHMARK(BM_ClockYearOfHours)->Unit(benchmark::kMillisecond);
 // of contents.
 void make_300_sites()
 {
-    adv2_mode = 1;
+    world_kind = wk_generated;
     sites_clear();
     const int32_t types[] = {1, 1, 2, 3, 4, 5, 8, 14, 22, 41};
     for (int32_t i = 0; i < 300; ++i) {
@@ -216,7 +216,7 @@ void BM_SiteFiles300(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * 300);
     sites_clear();
-    adv2_mode = 0;
+    world_kind = wk_fixed;
 }
 BENCHMARK(BM_SiteFiles300)->Unit(benchmark::kMillisecond);
 
@@ -230,7 +230,7 @@ void BM_SitesMonthRegen300(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * 300);
     sites_clear();
-    adv2_mode = 0;
+    world_kind = wk_fixed;
 }
 BENCHMARK(BM_SitesMonthRegen300)->Unit(benchmark::kMicrosecond);
 
@@ -269,7 +269,7 @@ void BM_WorldPartiesHour500(benchmark::State& state)
     wld_ptys_clear();
     wld_map().resize({0, 0}, 0);
     wld_textures_reset();
-    adv2_mode = 0;
+    world_kind = wk_fixed;
 }
 BENCHMARK(BM_WorldPartiesHour500)->Unit(benchmark::kMicrosecond);
 
@@ -289,7 +289,7 @@ void BM_WorldPartiesFiles500(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 500);
     wld_ptys_clear();
     wld_map().resize({0, 0}, 0);
-    adv2_mode = 0;
+    world_kind = wk_fixed;
 }
 BENCHMARK(BM_WorldPartiesFiles500)->Unit(benchmark::kMillisecond);
 
@@ -334,7 +334,7 @@ void BM_WorldPainterFrame96(benchmark::State& state)
     sites_clear();
     wld_map().resize({0, 0}, 0);
     wld_textures_reset();
-    adv2_mode = 0;
+    world_kind = wk_fixed;
 }
 BENCHMARK(BM_WorldPainterFrame96)->Unit(benchmark::kMicrosecond);
 

@@ -47,7 +47,7 @@ struct seen_t {
 };
 seen_t last_seen;
 
-bool in_gen_world() { return game_mode == gm_adv && adv2_mode == 1; }
+bool in_gen_world() { return game_mode == gm_adv && world_kind == wk_generated; }
 
 // A window the registry no longer holds (a test's fresh toolkit frees every window) is forgotten
 // before it is used.
@@ -198,7 +198,7 @@ void bus_bar_frame()
         bus_list_dirty = false;
         // The quest bar stands right of this one and is placed when it is rebuilt, which a change
         // of its counter asks for.
-        ++aqst_st().rev;
+        ++gen_quest_st().rev;
         rebuild(*b);
         town_refresh_if_current();
     }

@@ -126,7 +126,7 @@ void bus_deliver(bus_t& b)
 void bus_daily()
 {
     using namespace bus_day_cpp;
-    if (adv2_mode != 1)
+    if (world_kind != wk_generated)
         return;
     const int64_t d = game_day;
     int64_t k = bus_seed_offset;

@@ -589,7 +589,7 @@ Str bus_evts_text(const std::vector<bus_evt_rec_t>& recs)
     return t;
 }
 
-void bus_evts_bind()
+void bus_evt_bind()
 {
     tip_hooks_t& h = tip_hooks();
     h.bus_evts_tip = [](int32_t id) {

@@ -70,4 +70,4 @@ void bus_evt_rec_roll(bus_evt_rec_t& rec);
 Str bus_evts_text(const std::vector<bus_evt_rec_t>& recs);
 
 // Business events bind: the tooltip hooks of business events and item lists.
-void bus_evts_bind();
+void bus_evt_bind();

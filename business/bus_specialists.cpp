@@ -248,7 +248,7 @@ void bus_spc_split(const bus_t& b, std::vector<int32_t>& in_spcs, std::vector<in
     const auto take = [&](const std::vector<int32_t>& list) {
         for (int32_t f : list) {
             // A follower listed twice (or already employed) is one candidate at most.
-            if (f <= 0 || !fol_exists(f) || spc_has(seen, f))
+            if (f <= 0 || !npc_rec_exists(f) || spc_has(seen, f))
                 continue;
             seen.push_back(f);
             const npc_rec_t& r = npc_by_idx(f);
@@ -415,7 +415,7 @@ bool bus_spcs_change(bus_t& b, const std::vector<int32_t>& employed, const std::
 std::vector<int32_t> site_hire_skls(const wsite_t& s)
 {
     using namespace bus_spc_cpp;
-    if (!adv2_mode)
+    if (world_kind == wk_fixed)
         return skls_life_adv1;
     const bool vlg = s.type == site_vlg;
     std::vector<int32_t> out = vlg ? skls_vlg : bus_db().trade_skls;
@@ -443,7 +443,7 @@ std::vector<int32_t> site_hire_skls(const wsite_t& s)
     return out;
 }
 
-void bus_spc_bind()
+void bus_specialists_bind()
 {
     town_svc_hooks().site_hire_skls = site_hire_skls;
 }

@@ -104,9 +104,9 @@ bool bus_bar_notify(const ui_msg_t& m, wnd_t* sender);
 void bus_draw_site_icons(int32_t site, rect_t& r);
 void bus_town_spc_notices();
 
-// Bind functions of the groups above, called from bus_bind.
+// Bind functions of the groups above, called from business_bind.
 void bus_txt_bind();
-void bus_spc_bind();
+void bus_specialists_bind();
 void bus_cmd_bind();
 void bus_found_bind();
 void bus_list_bind();

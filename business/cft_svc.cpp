@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <set>
 
-#include "business/bus_bind.h"
 #include "business/bus_evt.h"
 #include "business/cft_dlg.h"
 #include "business/cft_list.h"
@@ -152,17 +151,4 @@ bool shop_cft_test(int32_t cat, const itm2_t& it)
     case cft_mxbow: return can_take_flag4(it);
     default: return false;
     }
-}
-
-void business_bind()
-{
-    shop_cft_hooks_t& s = shop_cft_hooks();
-    s.test = shop_cft_test;
-    s.max_enh = cft_enh_cap;
-    s.apply = apply_item_change;
-    inv_hooks().cft_can_raise_enh = [](const itm2_t& it, int32_t flag) { return can_enhance(it, flag != 0); };
-    itm_card_hooks().recipes = [](int32_t id, Str& out) { recipes_for_material_text(id, out); };
-    town_svc_hooks().open_crafting = open_crafting;
-    bus_bind();
-    bus_evts_bind();
 }

@@ -47,5 +47,3 @@ enum shop_cft_cat_t : int32_t {
 // Shop craft test: category cat of the craft tab can improve the item.
 bool shop_cft_test(int32_t cat, const itm2_t& it);
 
-// Business bind: fills the crafting hooks of the shop, the inventory and the item card.
-void business_bind();

@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const bool ready = (fuzz_open_bundled_texts(), true);
     (void)ready;
     if (size < 2) return 0;
-    adv2_mode = data[0] & 1;
+    world_kind = world_kind_t(data[0] & 1);
     const int32_t ver = data[1];
     kv_doc_t doc;
     doc.parse_text(str_from_utf8_view(std::string_view(reinterpret_cast<const char*>(data) + 2, size - 2)));

@@ -90,7 +90,7 @@ extern "C" const char* __asan_default_options()
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const Str dir = str_from_utf8(fuzz_dir().c_str());
-    adv2_mode = size > 0 && (data[0] & 1) ? 1 : 0;
+    world_kind = world_kind_t(size > 0 && (data[0] & 1) ? 1 : 0);
     guild_db().alv_size = 3;
     // One save version per input, taken from its first byte: every file operation goes through the
     // disk layer, and running all versions for each input kept the target to a few dozen inputs a
@@ -120,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     // Guild keys alone: read, written, read, written alike.
     const Str text = str_from_utf8_view(std::string_view(reinterpret_cast<const char*>(data), size));
-    adv2_mode = 1;
+    world_kind = wk_generated;
     guild_reset();
     kv_doc_t in;
     in.parse_text(text);

@@ -25,9 +25,9 @@ void fuzz_aqst_table()
                       " [3] = { pre = 1, has_g = 5 }, [100] = { t = 3, do_grps = 2, do_grps_tgts = { 1, 2 } } }";
     if (luaL_loadbuffer(sc.L, src, std::char_traits<char>::length(src), "=fuzz") == 0)
         sc.pcall(0, 0);
-    adv2_mode = 1;
+    world_kind = wk_generated;
     wld_map().resize({40, 40}, 0);
-    aqst_load_db();
+    gen_quest_load_db();
 }
 
 }  // namespace
@@ -37,13 +37,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static bool quiet = (debug_sink_set([](std::u16string_view) {}), true);
     (void)quiet;
     fuzz_aqst_table();
-    aqst_reset_all();
-    aqst_file_read(std::string_view(reinterpret_cast<const char*>(data), size));
-    aqst_rebuild_offers();
-    aqst_check_all(false);
+    gen_quest_reset_all();
+    gen_quest_file_read(std::string_view(reinterpret_cast<const char*>(data), size));
+    gen_quest_rebuild_offers();
+    gen_quest_check_all(false);
     game_cmd_queue_clear();
-    const std::string again = aqst_file_text();
-    aqst_reset_all();
-    aqst_file_read(again);
+    const std::string again = gen_quest_file_text();
+    gen_quest_reset_all();
+    gen_quest_file_read(again);
     return 0;
 }

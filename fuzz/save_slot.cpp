@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const std::string prog = fuzz_prog();
     const bool gen = (data[0] & 1) != 0;
-    adv2_mode = gen ? 1 : 0;
+    world_kind = world_kind_t(gen ? 1 : 0);
     game_mode = gm_adv;
     const fs::path slot = fs::path(utf8_from_wcs(save_slot_dir(1, 1).view()));
     std::error_code ec;

@@ -23,7 +23,7 @@ void base_list(const Str& path)
         return;
     std::fputs("sites v1 6\n\n1 3 0 1 1 Cap\n2 2 0 4 4\n3 1 0 6 6\n4 4 0 8 8\n5 5 0 9 9\n6 22 0 2 2\n", f);
     std::fclose(f);
-    adv2_mode = 1;
+    world_kind = wk_generated;
     read_sites_section(path);
 }
 
@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const Str list = str_from_utf8((fuzz_tmp_file("sites") + ".list").c_str());
     const Str out = str_from_utf8((fuzz_tmp_file("sites") + ".out").c_str());
     for (int world : {0, 1}) {
-        adv2_mode = world;
+        world_kind = world_kind_t(world);
         save_ver = size > 0 && data[0] < 36 ? 36 : save_ver_current;
         if (read_sites_section(path))
             write_sites_section(out);

@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return true;
     }();
     (void)quiet;
-    adv2_mode = 0;
+    world_kind = wk_fixed;
     const std::filesystem::path file =
         std::filesystem::path(std::string(path_native(exe_dir_raw()))) / "wlds" / "wld_1_map.txt";
     std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(data), std::streamsize(size));

@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const Str dir = str_from_utf8(folder().c_str());
     for (int world : {0, 1})
         for (int32_t ver : {3, 4, 5, 38, 39, 40, 45, 46, save_ver_current}) {
-            adv2_mode = world;
+            world_kind = world_kind_t(world);
             save_ver = ver;
             wld_ptys_reset();
             wld_ptys_load(dir);

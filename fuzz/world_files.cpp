@@ -45,7 +45,7 @@ const slot_t& slot()
         std::filesystem::create_directories(out.dir);
         std::atexit([] { std::filesystem::remove_all(std::filesystem::path(fuzz_tmp_file("wld") + ".d")); });
         out.name = str_from_utf8((out.dir.string() + "/").c_str());
-        adv2_mode = 1;
+        world_kind = wk_generated;
         wld_gen_pause_off = true;
         wld_sz_tp = 3;
         wld_generate(wld_map(), 1234);
@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         else
             put(p, s.good[i].data(), s.good[i].size());
     }
-    adv2_mode = 1;
+    world_kind = wk_generated;
     wld_map().resize({0, 0}, 0);
     if (load_world_files(s.name)) {
         const wmap_t& m = wld_map();

@@ -149,7 +149,7 @@ void log_copy(const wnd_t* view);
 // Log ask alpha: asks for a new "log_ln_bg_a" percentage (true when confirmed); the track box
 // fills it at start-up, until then nothing is asked.
 using log_ask_alpha_fn = bool (*)(int32_t& pct);
-// filled by gui/ in gui_bind; a seam: a modal box, tests answer it
+// filled by gui/gui_bind.cpp; a seam: a modal box, tests answer it
 log_ask_alpha_fn& log_ask_alpha();
 
 // Log dialog show: the log dialog on a store (null: adv_log) run modally; its result.
@@ -184,5 +184,5 @@ log_dlg_t* log_dlg_prepare(Str* store);
 // Log confirm clear: asks before the log dialog clears a store (flags of the confirmation box);
 // the confirmation box fills it at start-up, until then the answer is yes.
 using log_confirm_fn = bool (*)(uint32_t flags);
-// filled by gui/ in gui_bind; a seam: a modal box, tests answer it
+// filled by gui/gui_bind.cpp; a seam: a modal box, tests answer it
 log_confirm_fn& log_confirm_clear();

@@ -28,23 +28,23 @@ inline constexpr int32_t smm_no_ammo = 0x10000;
 // Inventory hooks: services of later subsystems; an empty hook gives the answer beside it.
 struct inv_hooks_t {
     // Guild experience add: n more guild experience (empty: nothing).
-    // filled by story/ in guild_lv_bind
+    // filled by story/guild_lv.cpp
     std::function<void(int32_t n)> guild_xp_add;
     // Followers capacity add: the carrying capacity hired carriers add (empty: unchanged).
-    // filled by story/ in npcs_bind
+    // filled by story/npcs_bind.cpp
     std::function<void(int32_t& cap)> followers_cap_add;
     // Generated-world capacity bonus: the percentage raise of the capacity (empty: unchanged).
-    // filled by story/ in guild_lv_bind
+    // filled by story/guild_lv.cpp
     std::function<void(int32_t& cap)> adv2_cap_bonus;
     // Crafting can raise enhancement: whether an item's enhancement can still be raised (empty:
     // the enhancement is below the item's cap).
-    // filled by business/ in business_bind
+    // filled by business/cft_svc.cpp
     std::function<bool(const itm2_t& item, int32_t flag)> cft_can_raise_enh;
     // Item paid price: what one unit cost (empty: the price field above 0, else the template's cost).
-    // filled by world/ in world_bind
+    // filled by world/world_bind.cpp
     std::function<double(const itm2_t& item)> itm_paid_price;
     // Scene notice: the floating notice of a text key (empty: the user notice of its name).
-    // filled by scenes/ in scenes_bind
+    // filled by scenes/scenes_bind.cpp
     std::function<void(const Str& key)> scene_notice;
 };
 // Inventory hooks: the one set.

@@ -84,7 +84,7 @@ Str bag_state_word(const itm2_t& it);
 // Chest hooks: services of later subsystems; an empty hook is neutral.
 struct chest_hooks_t {
     // Unlock attempt: the party tries the lock; empty refuses.
-    // filled by scenes/ in scenes_bind
+    // filled by scenes/scenes_bind.cpp
     std::function<bool(itm2_t& chest)> unlock_try;
 };
 // Chest hooks.

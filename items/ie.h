@@ -102,9 +102,9 @@ void ie_slots_sort(int32_t (&ies)[4]);
 
 // Item-effect hooks: the battle state that "mis2" reads; empty hooks mean no battle is running.
 struct ie_hooks_t {
-    // filled by battle/ in battle_bind
+    // filled by battle/loop/battle_bind.cpp
     std::function<bool()> btl_no_result;  // battle no result: a battle runs without a result yet
-    // filled by battle/ in battle_bind
+    // filled by battle/loop/battle_bind.cpp
     std::function<int32_t()> btl_round;   // battle round, counted from 0
 };
 // Item-effect hooks: the one set.

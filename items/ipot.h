@@ -62,10 +62,10 @@ void potion_grps_reset();
 // hook is empty the power's pattern is used unfilled.
 struct pwr_note_hooks_t {
     // Attack damage text: the first damage term's text of the power's first attack for the item (126).
-    // filled by units/ in u_atk_info_bind
+    // filled by units/combat/u_atk_fin.cpp
     std::function<Str(const itm2_t&)> atk_dmg_text;
     // Attack condition dice: the dice text of condition 15's value in that attack (146).
-    // filled by units/ in u_atk_info_bind
+    // filled by units/combat/u_atk_fin.cpp
     std::function<Str(const itm2_t&)> atk_cond15_dice;
 };
 // Power note hooks: the one set, filled at start-up.

@@ -25,8 +25,8 @@ void items_bind()
 {
     hr_hooks().itm_name = [](int32_t id) { return item_template(id).n; };
     pwr_svc().itm_prof_info = itm_prof_info;
-    loot_readers_bind();
-    itm_nwpn_tpl_bind();
+    loot_tbl_bind();
+    itm_base_bind();
     itm_hooks().load_ie_keys = load_ie_keys;
     itm_hooks().load_chests = load_chests;
     loot_bind();

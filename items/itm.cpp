@@ -103,7 +103,7 @@ const std::vector<int32_t>& itm_list(std::string_view name)
     return itm_db_impl::no_ids();
 }
 
-const std::vector<int32_t>& itm_wond_list() { return itm_list(adv2_mode ? "_itms_wond" : "_itms_wond_base"); }
+const std::vector<int32_t>& itm_wond_list() { return itm_list(world_kind == wk_generated ? "_itms_wond" : "_itms_wond_base"); }
 
 const std::vector<int32_t>& itm_list_by_kind(int32_t kind)
 {

@@ -123,7 +123,7 @@ const itm_t& base_item_template(int32_t id);
 void itm_base_reset();
 // Natural weapon defaults bind: natural weapon entries take their attack count and dice from the
 // built-in templates.
-void itm_nwpn_tpl_bind();
+void itm_base_bind();
 // The default record: numbers 0, lists empty, type 0, maximum dexterity without limit.
 const itm_t& itm_default();
 
@@ -182,17 +182,17 @@ const itm_derived_t& itm_derived();
 
 // Hooks of the item start-up filled by later subsystems; an empty hook does nothing.
 struct itm_hooks_t {
-    // filled by items/ in imat_bind_hooks
+    // filled by items/imat.cpp
     std::function<void()> load_itm_mats;     // materials ("itm_mats")
-    // filled by items/ in items_bind
+    // filled by items/items_bind.cpp
     std::function<void()> load_ie_keys;      // item-effect key map
-    // filled by items/ in imat_bind_hooks
+    // filled by items/imat.cpp
     std::function<void()> load_unique_itms;  // unique items ("unique_itms")
-    // filled by items/ in loot_bind
+    // filled by items/loot.cpp
     std::function<void()> load_lady_loot;    // "lady_loot" pairs
-    // filled by items/ in items_bind
+    // filled by items/items_bind.cpp
     std::function<void()> load_chests;       // "bag_cids" and "chest_vars"
-    // filled by items/ in loot_bind
+    // filled by items/loot.cpp
     std::function<void()> load_cust_bags;    // "cust_bags"
 };
 // Item hooks.

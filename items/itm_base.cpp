@@ -137,7 +137,7 @@ const itm_t& base_item_template(int32_t id)
 
 void itm_base_reset() { itm_base::table.reset(); }
 
-void itm_nwpn_tpl_bind()
+void itm_base_bind()
 {
     nwpn_tpl_hook() = [](int32_t id) {
         const itm_wpn_t& w = base_item_template(id).wpn;

@@ -40,10 +40,10 @@ void itm_name_reset();
 // no restriction line is shown.
 struct itm_name_hooks_t {
     // Not proficient: the unit is not proficient with the item.
-    // filled by units/ in units_bind
+    // filled by units/units_bind.cpp
     std::function<bool(const unit_t& u, const itm2_t& it)> not_prof;
     // Has class: the unit has levels in a class.
-    // filled by units/ in units_bind
+    // filled by units/units_bind.cpp
     std::function<bool(const unit_t& u, int32_t cls)> has_cls;
 };
 // Item name hooks.

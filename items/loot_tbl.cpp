@@ -87,7 +87,7 @@ void loot_tbl_parse_ex(loot_tbl_t& t)
 
 void chest_loot_parse_ex() { loot_tbl_parse_ex(loot_tbl::chest); }
 
-void loot_readers_bind()
+void loot_tbl_bind()
 {
     mon_loot_reader() = [](const cls_lua::rec_rd_t& rd) { return loot_tbl_read(rd, "loot"); };
     chest_loot_reader() = load_chest_loot;

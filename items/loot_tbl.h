@@ -36,4 +36,4 @@ void loot_tbl_parse_ex(loot_tbl_t& t);
 // Chest loot parse drops: the chest loot's drop records, once the item templates are loaded.
 void chest_loot_parse_ex();
 // Loot readers bind: the monster loader and the rule constants read their tables through these.
-void loot_readers_bind();
+void loot_tbl_bind();

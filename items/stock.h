@@ -29,13 +29,13 @@ extern int32_t shop_ex_enh;
 // Stock hooks: services of higher subsystems; an empty hook is neutral.
 struct stock_hooks_t {
     // Party level: the player party's level (1 while empty).
-    // filled by units/ in units_bind
+    // filled by units/units_bind.cpp
     std::function<int32_t()> pty_lv;
     // Arena upgrade owned: whether the party owns an upgrade (none while empty).
-    // filled by battle_ui/ in arn_tbl_bind
+    // filled by battle_ui/arn_tbl_bind.cpp
     std::function<bool(int32_t upg)> arn_upd_owned;
     // Item picker: the player chooses one item of the list; false when cancelled (empty: cancels).
-    // filled by units/ in units_bind
+    // filled by units/units_bind.cpp
     std::function<bool(const std::vector<itm2_t>& list, int32_t line_f, int32_t grp_f, itm2_t& chosen)> itm_pick;
 };
 // Stock hooks.

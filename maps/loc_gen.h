@@ -32,35 +32,35 @@ inline constexpr int loc_gen_tries = 200;
 // is the neutral value named beside it.
 struct loc_gen_hooks_t {
     // Battle map size: {smallest, largest} side of a battle map (none: {16, 24}).
-    // filled by rules/ in rules_bind
+    // filled by rules/rules_bind.cpp
     std::function<pt_t()> btl_map_sz;
     // Party level: the player party's level (none: 1).
-    // filled by units/ in units_bind
+    // filled by units/units_bind.cpp
     std::function<int32_t()> pty_lv;
     // World template grid: a local-map template id per world cell (none: every cell template 1).
     // norule: the template of the party's world cell reads it; no rule says what fills it
     std::function<const grid_t*()> wld_tpl_grid;
     // World party cell: the party's cell on the world map (none: pt_none).
-    // filled by world/ in world_bind
+    // filled by world/world_bind.cpp
     std::function<pt_t()> wld_pty_cell;
     // Game day: the clock's day number (none: day 0).
-    // filled by world/ in world_bind
+    // filled by world/world_bind.cpp
     std::function<int32_t()> game_day;
     // Month length: days in a month (none: 30).
-    // filled by world/ in world_bind
+    // filled by world/world_bind.cpp
     std::function<int32_t()> month_len;
     // Site seed: the seed of a site's contents, by site id (none: 0).
-    // filled by world/ in world_bind
+    // filled by world/world_bind.cpp
     std::function<int32_t(int32_t site)> site_seed;
     // Current local map: the map of the local-map scene (none: no map).
-    // filled by scenes/ in scenes_bind
+    // filled by scenes/scenes_bind.cpp
     std::function<loc_map_t*()> cur_loc_map;
     // Local party cell: the party's cell on the current local map (none: pt_none).
-    // filled by scenes/ in scenes_bind
+    // filled by scenes/scenes_bind.cpp
     std::function<pt_t()> loc_party_cell;
     // Battle start cells: the player party's and the opposing party's cells kept for a battle on a
     // local map (none: there are none).
-    // filled by battle/ in battle_bind
+    // filled by battle/loop/battle_bind.cpp
     std::function<std::array<pt_t, 2>*()> btl_start_cells;
 };
 // Local generator hooks: the one set.

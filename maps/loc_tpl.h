@@ -56,7 +56,7 @@ struct loc_itm_lists_t {
 // Local template hooks: what the tile table reads from folders above the maps.
 struct loc_tpl_hooks_t {
     // Item lists: the lists of the loaded item database (none: the item groups stay empty).
-    // filled by items/ in items_bind
+    // filled by items/items_bind.cpp
     std::function<loc_itm_lists_t()> itm_lists;
 };
 // Local template hooks: the one set.

@@ -82,10 +82,10 @@ private:
 // Map viewport hooks: the world scene's viewport, filled by the world map (none until then).
 struct map_vp_hooks_t {
     // World viewport: the world map scene's viewport, or null.
-    // filled by scenes/ in scenes_bind
+    // filled by scenes/scenes_bind.cpp
     std::function<map_vp_t*()> wld_vp;
     // World tile size: the world map takes a new tile size.
-    // filled by scenes/ in scenes_bind
+    // filled by scenes/scenes_bind.cpp
     std::function<void(int32_t)> wld_tile_size;
 };
 // Map viewport hooks: the one set.

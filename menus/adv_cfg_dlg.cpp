@@ -267,10 +267,10 @@ bool adv_cfg_dlg_t::on_msg(const ui_msg_t& m, wnd_t* sender)
 adv_cfg_dlg_t* adv_cfg_dlg()
 {
     using namespace adv_cfg_dlg_impl;
-    adv_cfg_dlg_t*& d = adv2_mode == 1 ? gen_dlg : fixed_dlg;
+    adv_cfg_dlg_t*& d = world_kind == wk_generated ? gen_dlg : fixed_dlg;
     if (!d) {
         std::unique_ptr<adv_cfg_dlg_t> w;
-        if (adv2_mode == 1) w = std::make_unique<adv2_cfg_dlg_t>();
+        if (world_kind == wk_generated) w = std::make_unique<adv2_cfg_dlg_t>();
         else w = std::make_unique<adv_cfg_dlg_t>();
         rect_t r{0, 0, 960, 800};
         ui_setup_wnd(w.get(), ws_hidden | ws_hcentre | ws_vcentre, &ui_desktop_wnd(), &r, 0, 0, nullptr);

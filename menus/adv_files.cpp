@@ -203,7 +203,7 @@ bool write_main_txt(const Str& folder)
     doc.put_int("delay_high_rsk_day", delay_high_rsk_day);
     if (adv_files::any_item(bank().warehouse))
         doc.put_text("warehouse", adv_files::items_text(bank().warehouse));
-    if (adv2_mode == 1) {
+    if (world_kind == wk_generated) {
         write_guild_state(doc);
         doc.put_int("ae_days", ae_days);
         doc.put_int("ae_chkd", ae_chkd);
@@ -246,7 +246,7 @@ bool read_main_txt(const Str& folder)
     if (doc.get_str("warehouse", wh))
         adv_files::items_parse(wh, bank().warehouse);
     read_guild_state(doc);
-    if (adv2_mode == 1) {
+    if (world_kind == wk_generated) {
         doc.get_int("ae_days", ae_days);
         doc.get_int("ae_chkd", ae_chkd);
         doc.get_int("ae_seed", ae_seed);
@@ -273,7 +273,7 @@ bool read_main_day(const Str& folder, int32_t& day)
 bool write_my_pty_adv(const Str& folder, const plyr_pty_t& p, const wld_pty_t& wp)
 {
     kv_doc_t doc;
-    const bool gen = adv2_mode == 1;
+    const bool gen = world_kind == wk_generated;
     doc.put_int("wld_id", wld_id);
     doc.put_int("flags", wp.flags);
     doc.put_text(gen ? "wld_pt" : "wld_px", pt_to_str(gen ? wp.pt : wp.px));
@@ -317,7 +317,7 @@ bool read_my_pty_adv(const Str& folder, plyr_pty_t& p, wld_pty_t& wp)
     kv_doc_t doc;
     if (!doc.load(file, adv_files::rd_flags))
         return false;
-    const bool gen = adv2_mode == 1;
+    const bool gen = world_kind == wk_generated;
     doc.get_int("wld_id", wld_id);
     doc.get_int("flags", wp.flags);
     adv_files::get_pt(doc, gen ? "wld_pt" : "wld_px", gen ? wp.pt : wp.px);
@@ -459,8 +459,8 @@ void new_game_time_init()
     const wld_pty_t& wp = plyr_wld_pty();
     // 64 bits: a far cell times the tile size passes the int range; the view is held to it.
     const int64_t ts = wld_ts;
-    const int64_t x = adv2_mode == 1 ? int64_t(wp.pt.x) * ts : wp.px.x;
-    const int64_t y = adv2_mode == 1 ? int64_t(wp.pt.y) * ts : wp.px.y;
+    const int64_t x = world_kind == wk_generated ? int64_t(wp.pt.x) * ts : wp.px.x;
+    const int64_t y = world_kind == wk_generated ? int64_t(wp.pt.y) * ts : wp.px.y;
     wld_vp_saved = {static_cast<int32_t>(std::clamp<int64_t>(x - scr_size.w / 2, INT32_MIN, INT32_MAX)),
               static_cast<int32_t>(std::clamp<int64_t>(y - scr_size.h / 2, INT32_MIN, INT32_MAX))};
 }
@@ -475,7 +475,7 @@ void new_game_reset_state()
     fix_loc_seed = 0;
     retrap_seed_mod = 0;
     guild_reset();
-    if (adv2_mode == 1) {
+    if (world_kind == wk_generated) {
         ae_chkd = 0;
         ae_seed = 0;
         ae_i = 0;

@@ -102,7 +102,7 @@ void clear_adventure_state()
 bool make_new_world()
 {
     const adv_start_hooks_t& h = adv_start_hooks();
-    const bool gen = adv2_mode == 1;
+    const bool gen = world_kind == wk_generated;
     rnd_seed(adv_cfg.wld_seed);
     rnd();
     if (gen)
@@ -121,7 +121,7 @@ bool make_new_world()
     wld_ptys_start();
     make_story_npcs();
     if (gen) {
-        call(h.aqst_regen_all);
+        call(h.gen_quest_regen_all);
     } else if (sc_t& sc = script_context(); sc.has_global("story_start")) {
         sc.push_global("story_start");
         story_pcall(0, 0, "story", "", "story_start");
@@ -184,7 +184,7 @@ bool start_game(save_ref_t ref, int32_t flags)
     }
     clear_adventure_state();
     set_cur_save(ref.game, ref.slot);
-    if (adv2_mode == 0)
+    if (world_kind == wk_fixed)
         load_fixed_world_all();
     if (is_new) {
         if (!make_new_world())
@@ -235,12 +235,12 @@ void place_start_party()
 {
     using namespace adv_start_impl;
     spawn_wld_id = 1;
-    const pt_t cell = adv2_mode == 1 ? start_cell_gen() : fixed_start_cell;
+    const pt_t cell = world_kind == wk_generated ? start_cell_gen() : fixed_start_cell;
     start_cell = cell;
     wld_id = spawn_wld_id;
     wld_pty_t& wp = plyr_wld_pty();
     wp.pt = cell;
-    if (adv2_mode != 1)
+    if (world_kind != wk_generated)
         wp.px = {cell.x * fixed_cell_px + fixed_cell_px / 2, cell.y * fixed_cell_px + fixed_cell_px / 2};
     plyr_pty_t& p = plyr_pty();
     p.gold = start_gold;

@@ -18,7 +18,6 @@
 #include "menus/load_dlg.h"
 #include "menus/adv_trace.h"
 #include "scenes/loc_scene.h"
-#include "scenes/loc_scn.h"
 #include "scenes/wld_draw.h"
 #include "world/adv_state.h"
 #include "units/party/u_pty.h"
@@ -99,7 +98,7 @@ int last_journey = 0;
 // script waits for these instead of watching the party stand still.
 void journey_line()
 {
-    const bool moving = adv2_mode ? !wld_travel_path.empty() : wld_travel_idx < int32_t(wld_travel_path.size());
+    const bool moving = world_kind == wk_generated ? !wld_travel_path.empty() : wld_travel_idx < int32_t(wld_travel_path.size());
     const int now = !moving ? 0 : time_speed > 0 ? 1 : 2;
     if (now == last_journey)
         return;
@@ -108,7 +107,7 @@ void journey_line()
     if (now == 1) {
         pt_t to = wld_travel_path.back();
         // The fixed world's path is of pixel points.
-        if (!adv2_mode && wld_tile_px > 0)
+        if (world_kind == wk_fixed && wld_tile_px > 0)
             to = {to.x / wld_tile_px, to.y / wld_tile_px};
         std::printf("journey on to %d %d\n", to.x, to.y);
     } else {

@@ -114,7 +114,7 @@ void arn_scene_t::leave() { save_arena(); }
 void arn_enter()
 {
     game_mode = gm_arena;
-    adv2_mode = 0;
+    world_kind = wk_fixed;
     if (the_scene) {
         activate_scene(the_scene);
     } else {

@@ -18,50 +18,50 @@ class unit_t;
 // said beside it.
 struct arn_dlg_hooks_t {
     // Upgrades dialog (empty: a short note).
-    // filled by menus/ in encs_dlg_bind; a seam: a modal dialog
+    // filled by menus/encs_dlg.cpp; a seam: a modal dialog
     std::function<void()> upgrades;
     // Arena settings: map (1), minion count (2), encounter level (3), enemy party size (4); true
     // when a change was confirmed (empty: a short note, nothing changed).
-    // filled by menus/ in encs_dlg_bind; a seam: modal dialogs
+    // filled by menus/encs_dlg.cpp; a seam: modal dialogs
     std::function<bool(int32_t id)> settings;
     // Battle statistics of all battles (empty: a short note).
-    // filled by menus/ in encs_dlg_bind; a seam: a modal dialog
+    // filled by menus/encs_dlg.cpp; a seam: a modal dialog
     std::function<void()> stats;
     // Shop dialog (empty: a short note).
-    // filled by menus/ in shop_dlg_bind; a seam: a modal dialog
+    // filled by menus/shop_dlg.cpp; a seam: a modal dialog
     std::function<void()> shop;
     // Skills dialog (empty: a short note).
-    // filled by menus/ in menus_bind
+    // filled by menus/menus_bind.cpp
     std::function<void()> skills;
     // Spell preparation dialog (empty: a short note).
-    // filled by menus/ in menus_bind
+    // filled by menus/menus_bind.cpp
     std::function<void()> spells;
     // Reserve characters dialog; true when it changed the party (empty: a short note, false).
-    // filled by menus/ in menus_bind
+    // filled by menus/menus_bind.cpp
     std::function<bool()> reserve;
     // Formation dialog (empty: a short note).
-    // filled by menus/ in encs_dlg_bind; a seam: a modal dialog
+    // filled by menus/encs_dlg.cpp; a seam: a modal dialog
     std::function<void()> formation;
     // Character sheet of a member (empty: a text box of the member's equipment lines).
-    // filled by menus/ in encs_dlg_bind; a seam: a modal dialog
+    // filled by menus/encs_dlg.cpp; a seam: a modal dialog
     std::function<void(unit_t& u)> char_sheet;
     // Level-up of a member; false when cancelled (empty: nothing, cancelled).
-    // filled by menus/ in encs_dlg_bind; a seam: a modal dialog
+    // filled by menus/encs_dlg.cpp; a seam: a modal dialog
     std::function<bool(unit_t& u)> lvup;
     // A member may still raise a skill (empty: no).
-    // filled by menus/ in menus_bind
+    // filled by menus/menus_bind.cpp
     std::function<bool(const unit_t& u)> can_raise_skl;
     // System menu (empty: nothing).
-    // filled by menus/ in menus_bind
+    // filled by menus/menus_bind.cpp
     std::function<void()> sys_menu;
     // Debug menu (empty: the debug button is left out; it is left out too without the "debug" setting).
-    // filled by menus/ in dbg_menu_bind
+    // filled by menus/dbg_menu.cpp
     std::function<void()> dbg_menu;
     // Battle log window (empty: nothing).
-    // filled by menus/ in menus_bind
+    // filled by menus/menus_bind.cpp
     std::function<void()> btl_log;
     // Add a character from the character manager (empty: the entry is disabled).
-    // filled by menus/ in menus_bind
+    // filled by menus/menus_bind.cpp
     std::function<bool()> add_pc;
 };
 // Arena dialog hooks: the one set.

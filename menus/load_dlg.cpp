@@ -66,7 +66,7 @@ std::vector<text2_t> make_table(const char* const* keys, size_t n, const char16_
 }
 
 // The last-used pair of the current world kind.
-save_ref_t last_used_ref() { return adv2_mode == 1 ? save_ref_t{last_adv2, last_adv2_sub} : save_ref_t{last_adv, last_adv_sub}; }
+save_ref_t last_used_ref() { return world_kind == wk_generated ? save_ref_t{last_adv2, last_adv2_sub} : save_ref_t{last_adv, last_adv_sub}; }
 
 // Markers of a slot and the save time of its "main.txt", right-aligned in colour a.
 Str markers_and_date(const save_ref_t& ref, const Str& folder)

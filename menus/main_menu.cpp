@@ -144,7 +144,7 @@ _main_menu_scene_t* main_menu_scene() { return main_menu_cpp::the_scene; }
 void show_main_menu()
 {
     game_mode = gm_main_menu;
-    adv2_mode = 0;
+    world_kind = wk_fixed;
     if (main_menu_cpp::the_scene) {
         activate_scene(main_menu_cpp::the_scene);
     } else {
@@ -157,7 +157,7 @@ void show_main_menu()
 
 void main_menu_adv_popup_fill(menu_t* m)
 {
-    adv2_mode = 0;
+    world_kind = wk_fixed;
     main_menu_cpp::add_adv_items(m, nullptr, 21, adv2_save_exists(save_game_last));
     m->add_sep(nullptr);
     li_t* old = m->add_value_item(0, text_shown(u"s_old_ver"), nullptr);
@@ -167,7 +167,7 @@ void main_menu_adv_popup_fill(menu_t* m)
 
 void main_menu_adv_act(intptr_t id)
 {
-    adv2_mode = id >= 21 ? 1 : 0;
+    world_kind = world_kind_t(id >= 21 ? 1 : 0);
     main_menu_hooks_t& h = main_menu_hooks();
     auto start = [&h](int32_t game, int32_t flags) {
         if (h.start_adventure)

@@ -37,13 +37,13 @@ inline constexpr int32_t mm_start_quick_gen = 256;
 
 // Main menu hooks: the services behind the buttons, filled at start-up; an empty one does nothing.
 struct main_menu_hooks_t {
-    // filled by src/ in bind_game_startup
+    // filled by src/game_startup.cpp
     std::function<void()> show_arena;                               // the arena scene (game mode 1)
-    // filled by menus/ in menus_bind
+    // filled by menus/menus_bind.cpp
     std::function<void()> show_options;                             // the options dialog on its last tab
-    // filled by src/ in bind_game_startup
+    // filled by src/game_startup.cpp
     std::function<void(int32_t game, int32_t slot, int32_t flags)> start_adventure;  // into an adventure
-    // filled by menus/ in load_dlg_bind
+    // filled by menus/load_dlg.cpp
     std::function<void()> show_load_dialog;                         // the load dialog
 };
 // Main menu hooks: the installed services.
@@ -74,7 +74,7 @@ void show_main_menu();
 _main_menu_scene_t* main_menu_scene();
 // Main menu adventure popup: the four ways into an adventure for both worlds, beside the button.
 void main_menu_adv_popup(wnd_t* btn);
-// Main menu adventure popup fill: the popup's items in a begun menu (adv2_mode ends 0).
+// Main menu adventure popup fill: the popup's items in a begun menu (world_kind == wk_generated ends 0).
 void main_menu_adv_popup_fill(menu_t* m);
 // Main menu adventure act: what the chosen popup id does (anything unknown: nothing).
 void main_menu_adv_act(intptr_t id);

@@ -30,7 +30,6 @@
 #include "scenes/adv_scene.h"
 #include "scenes/dgn_site.h"
 #include "scenes/loc_scene.h"
-#include "scenes/loc_scn.h"
 #include "sheets/bk_pcs_dlg.h"
 #include "sheets/eqpt_pnl.h"
 #include "sheets/pc_mgr.h"
@@ -74,14 +73,14 @@ void menus_bind()
     };
     adv_start_hooks().story_reset = [] {
         jobs_reset();
-        aqst_reset_all();
+        gen_quest_reset_all();
         qst_reset_all();
         tgr_reset();
     };
     // Generated quests: the first ones of a new game and "qsts.txt" of the generated world's slots.
-    adv_start_hooks().aqst_regen_all = aqst_regen_all;
-    save_load_hooks().aqsts_save = aqst_save;
-    save_load_hooks().aqsts_load = aqst_load;
+    adv_start_hooks().gen_quest_regen_all = gen_quest_regen_all;
+    save_load_hooks().gen_quests_save = gen_quest_save;
+    save_load_hooks().gen_quests_load = gen_quest_load;
     save_load_hooks().sqsts_save = qst_save;
     save_load_hooks().sqsts_load = [](const Str& folder) { qst_load(folder); };
     save_load_hooks().tgrs_save = tgr_save;

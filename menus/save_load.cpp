@@ -84,7 +84,7 @@ void put_party_on_map()
 {
     const wmap_t& m = wld_map();
     wld_pty_t& wp = plyr_wld_pty();
-    if (adv2_mode == 1) {
+    if (world_kind == wk_generated) {
         if (!m.contains(wp.pt))
             wp.pt = {m.width() / 2, m.height() / 2};
         return;
@@ -101,7 +101,7 @@ void put_party_on_map()
 // generated world's files did not read.
 bool load_world(const Str& folder)
 {
-    if (adv2_mode == 1) {
+    if (world_kind == wk_generated) {
         if (!load_world_files(folder))
             return false;
         wld_map_setup();
@@ -216,7 +216,7 @@ bool save_game(int32_t slot)
     if (game_mode != gm_adv)
         return false;
     const save_load_hooks_t& h = save_load_hooks();
-    const bool gen = adv2_mode == 1;
+    const bool gen = world_kind == wk_generated;
     show_progress(get_text(u"s_saving").n, scr_centre_pt, saving_flags, notice_font, Str());
     if (slot != cur_slot) {
         copy_save_slot(cur_game_id, cur_slot, slot);
@@ -247,7 +247,7 @@ bool save_game(int32_t slot)
     if (gen) {
         call_folder(h.npcs_save, folder);
         call_folder(h.buss_save, folder);
-        call_folder(h.aqsts_save, folder);
+        call_folder(h.gen_quests_save, folder);
     } else {
         call_folder(h.sqsts_save, folder);
         call_folder(h.tgrs_save, folder);
@@ -288,7 +288,7 @@ bool load_game(int32_t game_id, int32_t slot)
     if (!path_exists(folder))
         return false;
     const save_load_hooks_t& h = save_load_hooks();
-    const bool gen = adv2_mode == 1;
+    const bool gen = world_kind == wk_generated;
     // Deliberately not "every reader's failure is ignored": a file read in part leaves the game with
     // part of its state, and the next save writes the loss over the slot. The files are looked at
     // first: a vital one refuses the slot untouched, any other damaged one is set aside and said.
@@ -319,7 +319,7 @@ bool load_game(int32_t game_id, int32_t slot)
     wld_ptys_load(folder);
     call_folder(h.jobs_load, folder);
     if (gen) {
-        call_folder(h.aqsts_load, folder);
+        call_folder(h.gen_quests_load, folder);
     } else {
         call_folder(h.tgrs_load, folder);
         call_folder(h.sqsts_load, folder);

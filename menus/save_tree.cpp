@@ -83,8 +83,8 @@ Str swap_old(const Str& slot) { return str_cat_wcs(slot, u".old"); }
 bool swap_rename(const Str& from, const Str& to) { return file_fault_step() && plat::fs_rename(path_native(from), path_native(to)); }
 
 // The last-used pair of the current world kind.
-int32_t& last_game() { return adv2_mode == 1 ? last_adv2 : last_adv; }
-int32_t& last_slot() { return adv2_mode == 1 ? last_adv2_sub : last_adv_sub; }
+int32_t& last_game() { return world_kind == wk_generated ? last_adv2 : last_adv; }
+int32_t& last_slot() { return world_kind == wk_generated ? last_adv2_sub : last_adv_sub; }
 
 // Save configuration path: program folder + "saves/save_cfg.txt".
 Str save_cfg_path() { return str_cat_wcs(exe_dir(), u"saves/save_cfg.txt"); }
@@ -93,7 +93,7 @@ Str save_cfg_path() { return str_cat_wcs(exe_dir(), u"saves/save_cfg.txt"); }
 
 Str save_game_dir(int32_t game)
 {
-    if (adv2_mode == 1)
+    if (world_kind == wk_generated)
         return str_fmt(u"%ssaves/adventures/adventure_%d/", exe_dir(), game);
     return str_fmt(u"%ssaves/profile_%d/adventure_%d/", exe_dir(), save_profile, game);
 }
@@ -109,7 +109,7 @@ Str cur_save_slot_dir() { return save_slot_dir(cur_game_id, cur_slot); }
 
 Str saves_root_dir()
 {
-    if (adv2_mode == 1)
+    if (world_kind == wk_generated)
         return str_cat_wcs(exe_dir(), u"saves/adventures/");
     return str_fmt(u"%ssaves/profile_%d/", exe_dir(), save_profile);
 }
@@ -185,9 +185,9 @@ bool adv_save_exists(int32_t game)
 
 bool adv2_save_exists(int32_t game)
 {
-    adv2_mode = 1;
+    world_kind = wk_generated;
     bool found = adv_save_exists(game);
-    adv2_mode = 0;
+    world_kind = wk_fixed;
     return found;
 }
 

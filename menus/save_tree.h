@@ -26,7 +26,7 @@ struct save_ref_t {
     bool operator==(const save_ref_t&) const = default;
 };
 
-// Save game directory: the game's folder (ending in "/") in the branch of adv2_mode.
+// Save game directory: the game's folder (ending in "/") in the branch of world_kind.
 Str save_game_dir(int32_t game);
 // Save slot directory: the game folder + "save_%d/" above 1, else + "auto_save/".
 Str save_slot_dir(int32_t game, int32_t slot);
@@ -55,7 +55,7 @@ bool resolve_save_ref(save_ref_t& ref);
 // Adventure save exists: a fixed-world save of the game (or the last-used one) in slot 1 or the
 // recorded slot.
 bool adv_save_exists(int32_t game);
-// Generated-world adventure save exists: the same test in the generated world; adv2_mode ends 0.
+// Generated-world adventure save exists: the same test in the generated world; world_kind ends 0.
 bool adv2_save_exists(int32_t game);
 // Set current save: cur_game_id and cur_slot.
 void set_cur_save(int32_t game, int32_t slot);
@@ -80,9 +80,9 @@ void read_ver_file(const Str& folder);
 // Game variables hooks: the writer and reader of "game_vars.txt" in a slot folder (installed by
 // the rules code; empty does nothing).
 struct game_vars_hooks_t {
-    // filled by menus/ in roster_files_bind
+    // filled by menus/roster_files.cpp
     std::function<void(const Str& folder)> write;  // writes the folder's "game_vars.txt"
-    // filled by menus/ in roster_files_bind
+    // filled by menus/roster_files.cpp
     std::function<void(const Str& folder)> read;   // reads it, consulting save_ver
 };
 // Game variables hooks: the installed hooks.

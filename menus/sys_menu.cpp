@@ -130,7 +130,7 @@ void show_system_menu(wnd_t* at)
     menu_t* m = ui_menu_begin(2, 320, 2);
     const bool adv = game_mode == gm_adv;
     const bool quick_ok = adv && adv_save_exists(save_game_last);
-    for (const sys_menu_ent_t& e : sys_menu_entries(game_mode, adv2_mode == 1, scene_kind == scene_battle, quick_ok)) {
+    for (const sys_menu_ent_t& e : sys_menu_entries(game_mode, world_kind == wk_generated, scene_kind == scene_battle, quick_ok)) {
         li_t* it = nullptr;
         if (e.value == 0)
             it = m->add_sep(nullptr);

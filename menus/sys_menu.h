@@ -34,7 +34,7 @@ void sys_menu_act(int32_t value);
 // System menu hooks: the save routines the menu calls (filled by the save routines; empty: a note).
 struct sys_menu_hooks_t {
     // Save game: the running adventure written into a slot; true when written.
-    // filled by menus/ in save_load_bind
+    // filled by menus/save_load.cpp
     std::function<bool(int32_t slot)> save_game;
 };
 sys_menu_hooks_t& sys_menu_hooks();

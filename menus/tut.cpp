@@ -121,7 +121,7 @@ tut_facts_t tut_facts_now()
     f.marks = game_vars().tuts;
     f.scene = scene_kind;
     f.cmd_waiting = !game_cmd_queue_empty();
-    f.fixed_world = adv2_mode == 0;
+    f.fixed_world = world_kind == wk_fixed;
     const plyr_pty_t& p = plyr_pty();
     f.sup = p.sup;
     f.mat = p.mat;

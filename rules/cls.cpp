@@ -350,7 +350,7 @@ const std::vector<int32_t>& cls_spl_list(int32_t c)
     return it == clss_spl_lists.end() ? empty : it->second;
 }
 
-void cls_pwr_svc_bind()
+void cls_bind()
 {
     pwr_svc_t& s = pwr_svc();
     s.cls_ring_lv = cls_ring_lv;

@@ -101,10 +101,10 @@ inline constexpr int32_t cls_ring_never = 1000000000;
 // Class hooks: services of other rule tables; empty ones give the neutral answer.
 struct cls_hooks_t {
     // Default priority abilities (the rule constant "def_pri_abis"); empty: all 0.
-    // filled by rules/ in rules_bind
+    // filled by rules/rules_bind.cpp
     std::function<std::array<int32_t, 6>()> def_pri_abis;
     // Skill-group expansion of a priority-skill list (groups replaced by their members).
-    // filled by units/ in u_skls_bind
+    // filled by units/progress/u_skls_txt.cpp
     std::function<void(std::vector<int32_t>& skls)> expand_skl_grps;
 };
 // Class hooks: the one set, filled at start-up.
@@ -158,6 +158,6 @@ void pwr_pc_clss_lvs(int32_t pwr, std::vector<int32_t>& clss, std::vector<int32_
 const std::vector<int32_t>& cls_spl_list(int32_t c);
 // Class power services bind: gives the power rules the class answers they ask for (ring levels,
 // the classes granting a feature, the player-class list, names, casters).
-void cls_pwr_svc_bind();
+void cls_bind();
 // Defence kind record i (0..9); a shared empty record out of range.
 const text2_t& def_kind_rec(int32_t i);

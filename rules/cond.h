@@ -99,22 +99,22 @@ struct cond_pwr_info_t {
 // answers (no power, no creature types, no names).
 struct cond_hooks_t {
     // Power id by key (pwr_by_key): 0 when none.
-    // filled by rules/ in pwrs_init
+    // filled by rules/pwr_load.cpp
     std::function<int32_t(std::u16string_view key)> pwr_id_by_key;
     // Power info by id: false when there is no such power.
-    // filled by rules/ in pwrs_init
+    // filled by rules/pwr_load.cpp
     std::function<bool(int32_t pwr_id, cond_pwr_info_t& out)> pwr_info;
     // Creature-type flags of names separated by ",".
-    // filled by rules/ in rules_bind
+    // filled by rules/rules_bind.cpp
     std::function<int32_t(std::u16string_view names)> crt_flags;
     // Creature-type names of flags.
-    // filled by rules/ in rules_bind
+    // filled by rules/rules_bind.cpp
     std::function<Str(int32_t flags)> crt_names;
     // Sprite path of a monster id.
-    // filled by units/ in u_pics_bind
+    // filled by units/make/u_pics.cpp
     std::function<Str(int32_t mon_id)> mon_sprite;
     // Battle round counter.
-    // filled by battle/ in battle_bind
+    // filled by battle/loop/battle_bind.cpp
     std::function<int32_t()> btl_round;
 };
 // Condition hooks: the one set, filled at start-up by the subsystems that own the services.

@@ -75,15 +75,15 @@ inline constexpr int32_t enc_diff_by_game = -666666663;          // by the game 
 
 // Encounter hooks: settings of later parts; an empty hook gives the answer beside it.
 struct enc_hooks_t {
-    // filled by units/ in adv_cfg_bind
+    // filled by units/save/u_adv_cfg.cpp
     std::function<int32_t()> game_diff;        // game difficulty (empty: 2)
-    // filled by units/ in u_pty_bind
+    // filled by units/party/u_pty.cpp
     std::function<int32_t()> mob_pty_sz;       // game variable "mob_pty_sz" (empty: 0)
-    // filled by units/ in adv_cfg_bind
+    // filled by units/save/u_adv_cfg.cpp
     std::function<int32_t()> max_enc_minions;  // minion limit (empty: 8)
-    // filled by units/ in u_pty_bind
+    // filled by units/party/u_pty.cpp
     std::function<int32_t()> pty_avg_ecl;      // player party's average effective level (empty: 1)
-    // filled by units/ in u_pty_bind
+    // filled by units/party/u_pty.cpp
     std::function<int32_t()> pty_size;         // player party's size (empty: 1)
 };
 

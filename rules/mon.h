@@ -66,7 +66,7 @@ inline constexpr int32_t nwpn_mark_mon = 16;
 
 // Monster loot reader: reads the field "loot" of the record table on top of the Lua stack into a
 // new loot table (filled by the item rules; empty or a null answer: no loot).
-// filled by items/ in loot_readers_bind
+// filled by items/loot_tbl.cpp
 std::function<std::shared_ptr<const loot_tbl_t>(const cls_lua::rec_rd_t& rd)>& mon_loot_reader();
 
 // Monster id lists read from the Lua lists of the same names (with a leading "_").

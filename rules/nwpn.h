@@ -29,7 +29,7 @@ struct nwpn_tpl_t {
 
 // Natural weapon template hook: the defaults of built-in template id 1..25 (filled by the item
 // templates); empty: no defaults (one attack, no dice).
-// filled by items/ in itm_nwpn_tpl_bind
+// filled by items/itm_base.cpp
 std::function<nwpn_tpl_t(int32_t itm)>& nwpn_tpl_hook();
 
 // Natural weapons parse: turns a flat list of pairs (template id, packed value) into entries

@@ -72,42 +72,42 @@ struct itm_prof_info_t {
 // Power services: answers of other rule tables that the power records need.
 struct pwr_svc_t {
     // Class ring level: the class level at which class c reaches spell ring r.
-    // filled by rules/ in cls_pwr_svc_bind
+    // filled by rules/cls.cpp
     std::function<int32_t(int32_t r, int32_t c)> cls_ring_lv;
     // Player-class levels of a power: appends each class of "_clss_pc_all" granting it and the level.
-    // filled by rules/ in cls_pwr_svc_bind
+    // filled by rules/cls.cpp
     std::function<void(int32_t pwr, std::vector<int32_t>& clss, std::vector<int32_t>& lvs)> pc_clss_lvs;
     // Class is in "_clss_pc_all".
-    // filled by rules/ in cls_pwr_svc_bind
+    // filled by rules/cls.cpp
     std::function<bool(int32_t c)> cls_in_pc_all;
     // Class name.
-    // filled by rules/ in cls_pwr_svc_bind
+    // filled by rules/cls.cpp
     std::function<Str(int32_t c)> cls_name;
     // Class casts spells (in the class list "clss_spl").
-    // filled by rules/ in cls_pwr_svc_bind
+    // filled by rules/cls.cpp
     std::function<bool(int32_t c)> cls_is_caster;
     // Alignment group bits.
-    // filled by rules/ in rules_bind
+    // filled by rules/rules_bind.cpp
     std::function<uint32_t(int32_t aln)> aln_grps;
     // Alignment name.
-    // filled by rules/ in rules_bind
+    // filled by rules/rules_bind.cpp
     std::function<Str(int32_t aln)> aln_name;
     // Skill name.
-    // filled by units/ in u_skls_bind
+    // filled by units/progress/u_skls_txt.cpp
     std::function<Str(int32_t skl)> skl_name;
     // Damage-reduction material text of a number.
-    // filled by units/ in units_bind
+    // filled by units/units_bind.cpp
     std::function<Str(int32_t n)> dr_mat_text;
     // Item template's proficiency info.
-    // filled by items/ in items_bind
+    // filled by items/items_bind.cpp
     std::function<itm_prof_info_t(int32_t tmpl)> itm_prof_info;
     // House rule "hr_spl_cd": spells cool down instead of counting daily uses.
-    // filled by rules/ in rules_bind
+    // filled by rules/rules_bind.cpp
     std::function<bool()> hr_spl_cd;
     // Card texts of a power, built by the character screens: the body and the action text.
-    // filled by sheets/ in pwr_text_bind
+    // filled by sheets/pwr_text.cpp
     std::function<Str(const Pwr& p)> body_text;
-    // filled by sheets/ in pwr_text_bind
+    // filled by sheets/pwr_text.cpp
     std::function<Str(const Pwr& p, uint32_t flags)> act_text;
 };
 // Power services: the one set.

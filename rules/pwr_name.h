@@ -18,10 +18,10 @@ inline constexpr uint32_t pn_suffix = 0x20000000;
 // Power name hooks: the power texts' pieces; an empty hook gives the answer beside it.
 struct pwr_name_hooks_t {
     // Tier mark: the power's tier mark for the name flags (empty: none, and no blank after it).
-    // filled by sheets/ in pwr_text_bind
+    // filled by sheets/pwr_text.cpp
     std::function<Str(const Pwr& p, uint32_t flags)> tier_mark;
     // Link open: the opening tag of the power's link (empty: "<t=#pwr_%d>" with its id).
-    // filled by sheets/ in pwr_text_bind
+    // filled by sheets/pwr_text.cpp
     std::function<Str(const Pwr& p)> link_open;
     // Suffix: the power's suffix (empty: nothing).
     // norule: the power names read it; no rule says what the suffix is

@@ -15,13 +15,13 @@ class Pwr;
 // named beside it.
 struct pwr_scale_hooks_t {
     // Adventure mode: a game of the adventure mode is going on (empty: false).
-    // filled by rules/ in rules_bind
+    // filled by rules/rules_bind.cpp
     std::function<bool()> adv_mode;
     // Game difficulty of the adventure (empty: 0).
-    // filled by units/ in adv_cfg_bind
+    // filled by units/save/u_adv_cfg.cpp
     std::function<int32_t()> game_diff;
     // Make power name: the name mark-up of a power with name flags (empty: the power's name).
-    // filled by rules/ in rules_bind
+    // filled by rules/rules_bind.cpp
     std::function<Str(int32_t id, uint32_t flags)> mk_pwr_name;
 };
 // Power scaling hooks: the one set.

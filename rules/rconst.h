@@ -102,5 +102,5 @@ void load_rule_tables();
 // Rule constants reset: every constant back to its built-in default (tests).
 void rule_consts_reset();
 // Chest loot reader: reads the global table "chest_loot" (filled by the loot rules; empty: nothing).
-// filled by items/ in loot_readers_bind
+// filled by items/loot_tbl.cpp
 std::function<void()>& chest_loot_reader();

@@ -23,7 +23,7 @@ void rules_bind()
 {
     // Every power name goes through the one name mark.
     pwr_scale_hooks().mk_pwr_name = mk_pwr_name;
-    cls_pwr_svc_bind();
+    cls_bind();
     pwr_svc_t& p = pwr_svc();
     p.aln_grps = [](int32_t aln) { return u_aln_by_id(aln).mask; };
     p.aln_name = [](int32_t aln) { return u_aln_by_id(aln).n; };

@@ -11,6 +11,6 @@ int32_t last_adv_sub = 1;
 int32_t last_arn = 0;
 int32_t save_ver = save_ver_current;
 
-const char16_t* units_dir_name() { return adv2_mode == 1 ? u"pcs/" : u"units/"; }
+const char16_t* units_dir_name() { return world_kind == wk_generated ? u"pcs/" : u"units/"; }
 
 Str unit_file_path(const Str& folder, int32_t id) { return str_fmt(u"%s%s%d.txt", folder, units_dir_name(), id); }

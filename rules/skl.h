@@ -61,7 +61,7 @@ public:
 // Skill hooks: answers of later parts; empty ones give the neutral answer.
 struct skl_hooks_t {
     // Party has skill: some party member or follower has the skill (default: yes).
-    // filled by units/ in pty_skl_bind
+    // filled by units/party/u_pty_skl.cpp
     std::function<bool(int32_t skl)> pty_has_skl;
 };
 // Skill hooks: the one set.

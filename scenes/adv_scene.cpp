@@ -287,7 +287,7 @@ void adv_scene_t::resume()
 {
     // A tooltip of the scene left behind (a cell of the world under a still mouse) goes with it.
     tip_hide();
-    const bool gen = adv2_mode != 0;
+    const bool gen = world_kind != wk_fixed;
     if (btn_t* b = btn(ab_bus))
         b->show(gen);
     if (btn_t* b = btn(ab_kit))
@@ -298,7 +298,7 @@ void adv_scene_t::resume()
         if (foot_bar)
             foot_bar->layout();
         const rect_t r = static_cast<wnd_t*>(u_bar)->rect();
-        fol_anchor = {r.x, r.y + r.h / 2};
+        npc_anchor = {r.x, r.y + r.h / 2};
     }
     if (log_view) {
         log_bind_adv(log_view, log_bar, nullptr);
@@ -333,7 +333,7 @@ int adv_scene_t::on_game_cmd(const game_cmd_t& c)
             if (foot_bar)
                 foot_bar->layout();
             const rect_t r = static_cast<wnd_t*>(u_bar)->rect();
-            fol_anchor = {r.x, r.y + r.h / 2};
+            npc_anchor = {r.x, r.y + r.h / 2};
         }
         npcs_bar_dirty = 1;
         break;
@@ -415,7 +415,7 @@ void adv_scene_t::refresh_hover()
     }
     if (btn_t* b = btn(ab_spls))
         b->enable(hr_spl_cd == 0);
-    if (adv2_mode) {
+    if (world_kind == wk_generated) {
         if (btn_t* b = btn(ab_bus)) {
             const auto& f = adv_scene_hooks().has_businesses;
             b->enable(f && f());

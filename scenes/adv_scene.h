@@ -76,7 +76,7 @@ public:
     wnd_t* log_view = nullptr;       // the log's text view
     u_bar_t* u_bar = nullptr;        // the party unit bar
     wnd_t* rest_room = nullptr;      // room left of the rest button for its text, wider than it
-    pt_t fol_anchor;                 // left edge and vertical centre of the party bar
+    pt_t npc_anchor;                 // left edge and vertical centre of the party bar
 
     bool enter() override;
     void resume() override;
@@ -106,28 +106,28 @@ void scene_notice(const Str& text, int32_t ms);
 // Adventure scene hooks (neutral until the adventure scenes fill them).
 struct adv_scene_hooks_t {
     // Adventure hover update: path preview and cursor after a map scene's hover (nothing).
-    // filled by scenes/ in scenes_bind
+    // filled by scenes/scenes_bind.cpp
     std::function<void(adv_scene_t&)> hover_update;
     // Scene options dialog: the scene options menu, its first group the zoom steps with the
     // current tile size marked (nothing).
-    // filled by scenes/ in scenes_bind
+    // filled by scenes/scenes_bind.cpp
     std::function<void(adv_scene_t&, const std::vector<int32_t>& zoom_steps, int32_t tile)> options_dialog;
     // Open: a button's dialog served by a folder beside or above the scenes: system menu, quests,
     // businesses, kit, debug (nothing).
-    // filled by menus/ in menus_bind
+    // filled by menus/menus_bind.cpp
     std::function<void(int32_t btn)> open;
     // Save keys: Ctrl+S, Ctrl+L, F5 and F8 (nothing).
-    // filled by menus/ in menus_bind
+    // filled by menus/menus_bind.cpp
     std::function<void(int32_t key)> save_key;
     // Has businesses: the party owns a business (false).
-    // filled by business/ in bus_bind
+    // filled by business/bus_bind.cpp
     std::function<bool()> has_businesses;
     // Kit button update: the adventure kit button by the guild's rules (nothing).
-    // filled by story/ in guild_lv_bind
+    // filled by story/guild_lv.cpp
     std::function<void(btn_t* b)> kit_update;
     // Guild progress: true when the guild's progress display is available (the elite rewards are
     // owned), their feature's name into name (false).
-    // filled by story/ in guild_lv_bind
+    // filled by story/guild_lv.cpp
     std::function<bool(Str& name)> guild_prg;
 };
 // Adventure scene hooks: the one set.

@@ -86,7 +86,7 @@ void advance_travel_time(int64_t s)
     using namespace adv_time_impl;
     if (s <= 0)
         return;
-    if (adv2_mode == 1) {
+    if (world_kind == wk_generated) {
         int64_t kept = int64_t(hour_rest_secs) + s;
         for (; kept >= hour_secs; kept -= hour_secs)
             adv_hour_step();
@@ -127,7 +127,7 @@ void adv_time_step()
         return;
     }
     if (time_speed > 0 && scene_kind <= kind_last_map && !ui_modal_or_drag()) {
-        if (adv2_mode == 1) {
+        if (world_kind == wk_generated) {
             const uint32_t now = tick_count();
             if (!hour_tick_set) {
                 last_hour_tick = now;

@@ -22,7 +22,7 @@ inline constexpr uint32_t adv_hour_gap_ms = 300;
 // Adventure time hooks: the services above the scenes folder.
 struct adv_time_hooks_t {
     // Game over: the wiped-out party's road back to the main menu (empty: nothing).
-    // filled by menus/ in menus_bind
+    // filled by menus/adv_start.cpp
     std::function<void()> game_over;
 };
 // Adventure time hooks: the one set.

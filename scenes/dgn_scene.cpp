@@ -225,7 +225,7 @@ bool dgn_scene_t::enter()
     kind = 3;
     vp = &view;
     map = &dgn_cur_map();
-    if (!fov_map_scene2_t::enter())
+    if (!fog_map_scene_t::enter())
         return false;
     view.flags |= map_vp_centre;
     view.setup(dgn_tile_px, {map->width(), map->height()}, adv_map_area(*this));
@@ -266,19 +266,19 @@ void dgn_scene_t::keep_party_in_view()
 
 void dgn_scene_t::resume()
 {
-    fov_map_scene2_t::resume();
+    fog_map_scene_t::resume();
     clear_hover();
 }
 
 void dgn_scene_t::leave()
 {
     clear_hover();
-    fov_map_scene2_t::leave();
+    fog_map_scene_t::leave();
 }
 
 void dgn_scene_t::clear_hover()
 {
-    fov_map_scene2_t::clear_hover();
+    fog_map_scene_t::clear_hover();
     hot = -1;
     tip_room = -2;
     tip_text = Str();
@@ -431,7 +431,7 @@ bool dgn_scene_t::on_cmd(const ui_msg_t& m, wnd_t* sender)
         }
         return true;
     }
-    return fov_map_scene2_t::on_cmd(m, sender);
+    return fog_map_scene_t::on_cmd(m, sender);
 }
 
 bool enter_dungeon(wsite_t& s, int32_t layer, pt_t target)

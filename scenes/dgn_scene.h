@@ -13,7 +13,7 @@
 struct wsite_t;
 
 // Dungeon scene: the scene of kind 3, made on first entry and kept.
-class dgn_scene_t : public fov_map_scene2_t {
+class dgn_scene_t : public fog_map_scene_t {
 public:
     int32_t hot = -1;        // hovered room's index (-1 none)
     int32_t tip_room = -2;   // room whose tooltip text is cached (-2 none)

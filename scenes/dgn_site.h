@@ -15,10 +15,10 @@ struct wsite_t;
 // Dungeon site hooks: what lies above or beside the dungeon code.
 struct dgn_site_hooks_t {
     // Slot folder: the current save slot's folder with its "/" (empty: no files are read).
-    // filled by menus/ in menus_bind
+    // filled by menus/menus_bind.cpp
     std::function<Str()> slot_dir;
     // Jobs' check that a layer was cleared (empty: nothing).
-    // filled by story/ in job_prog_bind
+    // filled by story/job_prog_bind.cpp
     std::function<void()> job_layer_cleared;
 };
 // Dungeon site hooks: the one set.

@@ -24,7 +24,6 @@
 #include "rules/skl.h"
 #include "scenes/adv_time.h"
 #include "scenes/loc_scene.h"
-#include "scenes/loc_scn.h"
 #include "scenes/scn_opts.h"
 #include "scenes/token_ani.h"
 #include "units/party/u_pty_load.h"

@@ -241,9 +241,9 @@ void enter_field_map()
     {
         const dgn_draw_t draw(loc_fld_seed(loc_fld));
         const auto& h = loc_maps_hooks();
-        if (h.aqst_here && h.aqst_here()) {
-            if (h.aqst_fill_loc_map)
-                h.aqst_fill_loc_map(m);
+        if (h.gen_quest_here && h.gen_quest_here()) {
+            if (h.gen_quest_fill_loc_map)
+                h.gen_quest_fill_loc_map(m);
         } else {
             loc_map_make_field(m, lgf_scatter | 0x8);
             m.rebuild_costs();
@@ -326,11 +326,11 @@ bool loc_leave_ask()
     if (loc_fld == 0)
         return true;
     const auto& h = loc_maps_hooks();
-    const bool qst = h.aqst_here && h.aqst_here();
+    const bool qst = h.gen_quest_here && h.gen_quest_here();
     if (!lm_confirm(text_name(qst ? u"s_ret_wld_qst" : u"s_ret_wld_cfm")))
         return false;
-    if (qst && h.aqst_drop)
-        h.aqst_drop();
+    if (qst && h.gen_quest_drop)
+        h.gen_quest_drop();
     loc_ptys_del().clear();
     loc_fld = 0;
     return true;

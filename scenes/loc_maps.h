@@ -37,18 +37,18 @@ struct loc_maps_hooks_t {
     // seam: its empty default is what the game runs; tests keep their scene
     std::function<void()> show_world;
     // World quest here: a world quest lies at the party's world cell (empty: none does).
-    // filled by story/ in aqst_bind
-    std::function<bool()> aqst_here;
+    // filled by story/gen_quests_bind.cpp
+    std::function<bool()> gen_quest_here;
     // World quest map: the quest at the party's cell builds the field map (empty: nothing).
-    // filled by story/ in aqst_bind
-    std::function<void(loc_map_t& map)> aqst_fill_loc_map;
+    // filled by story/gen_quests_bind.cpp
+    std::function<void(loc_map_t& map)> gen_quest_fill_loc_map;
     // World quest drop: the quest at the party's cell is given up (empty: nothing).
-    // filled by story/ in aqst_bind
-    std::function<void()> aqst_drop;
+    // filled by story/gen_quests_bind.cpp
+    std::function<void()> gen_quest_drop;
     // World quest marker tip: the texts of the markers on a world cell, each followed by "<hr>"
     // (empty: none).
-    // filled by story/ in aqst_bind
-    std::function<Str(pt_t cell)> aqst_marker_tip;
+    // filled by story/gen_quests_bind.cpp
+    std::function<Str(pt_t cell)> gen_quest_marker_tip;
 };
 // Local map hooks: the one set.
 loc_maps_hooks_t& loc_maps_hooks();

@@ -16,7 +16,6 @@
 #include "maps/tmap.h"
 #include "rules/skl.h"
 #include "scenes/loc_scene.h"
-#include "scenes/loc_scn.h"
 #include "scenes/scn_opts.h"
 #include "scenes/wld_mm_draw.h"
 #include "scenes/wld_scene.h"
@@ -178,7 +177,7 @@ void loc_scene_t::draw()
     if (!built || !loc_state().map)
         return;
     map = loc_state().map;
-    fov_map_scene2_t::draw();
+    fog_map_scene_t::draw();
     draw_tiles();
     draw_path();
     draw_parties();

@@ -27,7 +27,6 @@
 #include "rules/skl.h"
 #include "scenes/loc_act.h"
 #include "scenes/loc_maps.h"
-#include "scenes/loc_scn.h"
 #include "scenes/wld_scene.h"
 #include "units/party/u_pty_skl.h"
 #include "units/party/u_pty.h"
@@ -217,7 +216,7 @@ bool loc_scene_t::enter()
     kind = 2;
     vp = &view;
     map = loc_state().map;
-    if (!fov_map_scene2_t::enter())
+    if (!fog_map_scene_t::enter())
         return false;
     view.flags |= map_vp_centre;
     const sz_t sz = map ? sz_t{map->width(), map->height()} : sz_t{1, 1};
@@ -230,7 +229,7 @@ void loc_scene_t::resume()
     map = loc_state().map;
     if (map)
         view.set_map_size({map->width(), map->height()});
-    fov_map_scene2_t::resume();
+    fog_map_scene_t::resume();
     if (main_wnd)
         wnd_set_drag_bits(main_wnd, flags & ms_drag_bits);
     pressed = {pt_none, pt_none, pt_none};
@@ -240,7 +239,7 @@ void loc_scene_t::resume()
 
 void loc_scene_t::leave()
 {
-    fov_map_scene2_t::leave();
+    fog_map_scene_t::leave();
     loc_state().act_mode = 0;
     loc_state().hover_tile = nullptr;
     loc_mm_state().refresh = true;
@@ -248,7 +247,7 @@ void loc_scene_t::leave()
 
 void loc_scene_t::clear_hover()
 {
-    fov_map_scene2_t::clear_hover();
+    fog_map_scene_t::clear_hover();
     loc_state().act_mode = 0;
     loc_state().hover_tile = nullptr;
 }
@@ -313,7 +312,7 @@ void loc_scene_t::on_msg(const ui_msg_t& m)
     if ((m.code == UI_LBTN_DOWN || m.code == UI_LBTN_UP) && loc_mm_state().shown && loc_mm_state().rect.contains(at)) {
         if (m.code == UI_LBTN_UP)
             loc_minimap_click(at);
-        fov_map_scene2_t::on_msg(m);
+        fog_map_scene_t::on_msg(m);
         return;
     }
     for (int32_t b = 0; b < 3; ++b) {
@@ -349,7 +348,7 @@ void loc_scene_t::on_msg(const ui_msg_t& m)
         pressed[size_t(b)] = pt_none;
         break;
     }
-    fov_map_scene2_t::on_msg(m);
+    fog_map_scene_t::on_msg(m);
 }
 
 int loc_scene_t::on_game_cmd(const game_cmd_t& c)
@@ -370,7 +369,7 @@ int loc_scene_t::on_game_cmd(const game_cmd_t& c)
     default:
         break;
     }
-    return fov_map_scene2_t::on_game_cmd(c);
+    return fog_map_scene_t::on_game_cmd(c);
 }
 
 // ---- Hover action and tooltip ----
@@ -479,7 +478,7 @@ bool loc_cell_tip_text(Str& out)
             more += site_tooltip(*s);
             more += locs_hr;
         }
-        if (const auto& f = loc_maps_hooks().aqst_marker_tip)
+        if (const auto& f = loc_maps_hooks().gen_quest_marker_tip)
             more += f(c);
         if (!more.empty()) {
             out += locs_hr;

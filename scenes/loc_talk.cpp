@@ -2,7 +2,6 @@
 #include "app/ani.h"
 #include "scenes/loc_maps.h"
 #include "scenes/loc_scene.h"
-#include "scenes/loc_scn.h"
 #include "world/wld_pty.h"
 
 void loc_speech_bubble(const Str& text, const wld_pty_t& p, uint32_t colour, int32_t font, uint32_t flags)

@@ -24,7 +24,6 @@
 #include "scenes/loc_act.h"
 #include "scenes/loc_maps.h"
 #include "scenes/loc_scene.h"
-#include "scenes/loc_scn.h"
 #include "scenes/map_scene_bases.h"
 #include "scenes/skl_op.h"
 #include "scenes/skill_choices.h"

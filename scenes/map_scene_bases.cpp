@@ -55,7 +55,7 @@ map_hover_t& map_hover()
     return h;
 }
 
-bool map_scene2_t::enter()
+bool tile_map_scene_t::enter()
 {
     if (!adv_scene_t::enter())
         return false;
@@ -66,7 +66,7 @@ bool map_scene2_t::enter()
     return true;
 }
 
-void map_scene2_t::resume()
+void tile_map_scene_t::resume()
 {
     adv_scene_t::resume();
     hover_px = pt_none;
@@ -74,7 +74,7 @@ void map_scene2_t::resume()
     map_hover().last = pt_none;
 }
 
-void map_scene2_t::init_zoom_steps()
+void tile_map_scene_t::init_zoom_steps()
 {
     zoom_steps = {8, 12, 16, 20, 24, 28, 32};
     zoom_min = 8;
@@ -82,19 +82,19 @@ void map_scene2_t::init_zoom_steps()
     zoom_step = 4;
 }
 
-void map_scene2_t::clear_hover()
+void tile_map_scene_t::clear_hover()
 {
     map_hover().last = pt_none;
     tip_hide();
 }
 
-bool map_scene2_t::cell_tip(Str& out)
+bool tile_map_scene_t::cell_tip(Str& out)
 {
     out = u"";
     return false;
 }
 
-void map_scene2_t::make_tip()
+void tile_map_scene_t::make_tip()
 {
     tip = u"";
     const pt_t c = map_hover().cell;
@@ -102,7 +102,7 @@ void map_scene2_t::make_tip()
         tmap_cell_text(tip, *map, c, is_explored(c));
 }
 
-void map_scene2_t::draw_hover()
+void tile_map_scene_t::draw_hover()
 {
     const pt_t c = map_hover().cell;
     if ((flags & ms_hover_mark) == 0 || c == pt_none || vp == nullptr)
@@ -111,13 +111,13 @@ void map_scene2_t::draw_hover()
         draw_tex_fx(t, {vp->col_to_x(c.x), vp->row_to_y(c.y), vp->cell_to_px(hl_w), vp->cell_to_px(hl_h)}, 0x4004);
 }
 
-void map_scene2_t::draw_tip_panel()
+void tile_map_scene_t::draw_tip_panel()
 {
     if (map_hover().cell != pt_none && vp != nullptr)
         draw_text_panel(tip, vp->scr, panel_corner);
 }
 
-void map_scene2_t::refresh_hover()
+void tile_map_scene_t::refresh_hover()
 {
     if (built == 0 || map == nullptr || vp == nullptr)
         return;
@@ -144,7 +144,7 @@ void map_scene2_t::refresh_hover()
     key_scroll();
 }
 
-void map_scene2_t::key_scroll()
+void tile_map_scene_t::key_scroll()
 {
     if (input_held())
         return;
@@ -154,12 +154,12 @@ void map_scene2_t::key_scroll()
     if (d.dx == 0 && d.dy == 0)
         return;
     // A generated world scrolls by its fixed 32 pixels, whatever the zoom.
-    const int64_t s = (kind == kind_world && adv2_mode == 1) ? 32 : vp->tile;
+    const int64_t s = (kind == kind_world && world_kind == wk_generated) ? 32 : vp->tile;
     vp->scroll_x_to(clamp32(vp->scroll_x + d.dx * s));
     vp->scroll_y_to(clamp32(vp->scroll_y + d.dy * s));
 }
 
-bool map_scene2_t::zoom_keys(const ui_msg_t& m)
+bool tile_map_scene_t::zoom_keys(const ui_msg_t& m)
 {
     if (vp == nullptr || main_wnd == nullptr)
         return false;
@@ -177,7 +177,7 @@ bool map_scene2_t::zoom_keys(const ui_msg_t& m)
     return true;
 }
 
-bool map_scene2_t::on_cmd(const ui_msg_t& m, wnd_t* sender)
+bool tile_map_scene_t::on_cmd(const ui_msg_t& m, wnd_t* sender)
 {
     if (m.code == UI_TIP_REQ && sender != nullptr && sender == main_wnd && !ui_modal_or_drag() && vp != nullptr &&
         map != nullptr) {
@@ -215,18 +215,18 @@ bool map_scene2_t::on_cmd(const ui_msg_t& m, wnd_t* sender)
     return adv_scene_t::on_cmd(m, sender);
 }
 
-double fov_map_scene2_t::tile_shade(pt_t c) { return fov_dist_ratio(viewer_pos(), c, view_radius()); }
+double fog_map_scene_t::tile_shade(pt_t c) { return fov_dist_ratio(viewer_pos(), c, view_radius()); }
 
-bool fov_map_scene2_t::in_view(pt_t c)
+bool fog_map_scene_t::in_view(pt_t c)
 {
     const pt_t v = viewer_pos();
     const int64_t dx = int64_t(c.x) - v.x, dy = int64_t(c.y) - v.y, r = view_radius();
     return dx * dx + dy * dy <= r * r;
 }
 
-int32_t fov_map_scene2_t::view_radius() { return lit_def_rng(); }
+int32_t fog_map_scene_t::view_radius() { return lit_def_rng(); }
 
-double fov_map_scene2_t::explored_shade(pt_t c)
+double fog_map_scene_t::explored_shade(pt_t c)
 {
     double a = 0.5;
     if (map == nullptr)
@@ -240,12 +240,12 @@ double fov_map_scene2_t::explored_shade(pt_t c)
     return std::min(a, 0.9);
 }
 
-bool fov_map_scene2_t::fog_shown() const
+bool fog_map_scene_t::fog_shown() const
 {
     return god_view == 0 && !(kind == kind_world && wld_god != 0) && !(kind == kind_local && loc_god != 0);
 }
 
-int32_t fov_map_scene2_t::fog_alpha(pt_t c)
+int32_t fog_map_scene_t::fog_alpha(pt_t c)
 {
     double a = 1.0;
     if (in_view(c))
@@ -255,21 +255,21 @@ int32_t fov_map_scene2_t::fog_alpha(pt_t c)
     return int32_t(a * 255);
 }
 
-void fov_map_scene2_t::draw_fog()
+void fog_map_scene_t::draw_fog()
 {
     if (vp == nullptr || map == nullptr || !fog_shown())
         return;
     each_view_cell(*vp, *map, [&](pt_t c) { fill_rect(vp->cell_rect(c), uint32_t(fog_alpha(c)) << 24); });
 }
 
-void fov_map_scene2_t::draw_cells()
+void fog_map_scene_t::draw_cells()
 {
     if (show_dgn_grid == 0 || vp == nullptr || map == nullptr)
         return;
     each_view_cell(*vp, *map, [&](pt_t c) { draw_rect(vp->cell_rect(c), 0x22FFFFFF); });
 }
 
-void fov_map_scene2_t::draw_coarse_grid()
+void fog_map_scene_t::draw_coarse_grid()
 {
     if (vp != nullptr)
         map_draw_lines(vp->scr, vp->col_to_x(0), vp->row_to_y(0), 32, 0x66000000);

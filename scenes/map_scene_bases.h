@@ -24,7 +24,7 @@ inline constexpr int32_t key_kp_minus = 0x40000056;
 inline constexpr int32_t key_kp_plus = 0x40000057;
 
 // Map scene (2): a tile map through a viewport that the concrete scene makes and owns.
-class map_scene2_t : public adv_scene_t {
+class tile_map_scene_t : public adv_scene_t {
 public:
     uint32_t flags = 0x10006;       // ms_* bits
     pt_t hover_px{-1, -1};          // hovered map pixel (pt_none when none)
@@ -72,7 +72,7 @@ protected:
 };
 
 // Fog of war scene: a map scene with a field of view around a viewer.
-class fov_map_scene2_t : public map_scene2_t {
+class fog_map_scene_t : public tile_map_scene_t {
 public:
     // Draw fog: black over what is out of view, lighter over what was explored.
     virtual void draw_fog();

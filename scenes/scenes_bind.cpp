@@ -17,7 +17,6 @@
 #include "scenes/dgn_scene.h"
 #include "scenes/dgn_site.h"
 #include "scenes/loc_scene.h"
-#include "scenes/loc_scn.h"
 #include "maps/loc_gen.h"
 #include "scenes/loc_maps.h"
 #include "scenes/dgn_trace.h"
@@ -70,7 +69,7 @@ void scenes_bind()
     };
     adv_scene_hooks().hover_update = loc_hover_action;
     adv_scene_hooks().options_dialog = [](adv_scene_t& s, const std::vector<int32_t>& steps, int32_t) {
-        auto* ms = dynamic_cast<map_scene2_t*>(&s);
+        auto* ms = dynamic_cast<tile_map_scene_t*>(&s);
         scene_options_dialog(s.cfg_btn, steps.empty() ? nullptr : &steps, ms != nullptr ? ms->vp : nullptr);
     };
     marker_hooks().pty_rect = [](int32_t kind) {

@@ -13,7 +13,6 @@
 #include "scenes/adv_scene.h"
 #include "scenes/loc_scene.h"
 #include "maps/loc_tile.h"
-#include "scenes/loc_scn.h"
 #include "scenes/scn_opts.h"
 #include "scenes/wld_draw.h"
 #include "units/record/u_opts.h"
@@ -121,7 +120,7 @@ scn_opt_place_t scene_options_place()
 {
     scn_opt_place_t at;
     at.kind = scene_kind;
-    at.gen = adv2_mode == 1;
+    at.gen = world_kind == wk_generated;
     at.field = scene_kind == 2 && cur_site() == nullptr;
     const auto& prg = adv_scene_hooks().guild_prg;
     at.guild_prg = at.gen && prg && prg(at.guild_name);
@@ -208,7 +207,7 @@ void scene_options_apply(int32_t id, const std::vector<int32_t>* sizes, map_vp_t
             return;
         const auto [lo, hi] = std::minmax(sizes->front(), sizes->back());
         vp->set_tile_size(std::clamp(id, lo, hi));
-        if (adv2_mode == 1 && vp == &wld_view())
+        if (world_kind == wk_generated && vp == &wld_view())
             minimap_centre_on(*vp, plyr_wld_pty().pt);
         return;
     }

@@ -31,12 +31,12 @@ struct x_skl_opts_t {
 
 struct x_skl_hooks_t {
     // Use skill: fills the record for the choice values; texts by value may be none.
-    // filled by story/ in story_bind
+    // filled by story/adv_evt_run.cpp
     std::function<void(x_skl_opts_t&, const std::vector<int32_t>& values,
                        const std::map<int32_t, Str>* texts)>
         use_x_skl;
     // Resolve: 1 success, 0 failure, -1 walked away; text in/out; monster ids may be none.
-    // filled by story/ in story_bind
+    // filled by story/adv_evt_run.cpp
     std::function<int32_t(int32_t choice, x_skl_opts_t&, Str& text, bool newline,
                           const std::vector<int32_t>* monsters)>
         adv_evt_resolve;

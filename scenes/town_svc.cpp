@@ -87,7 +87,7 @@ bool town_wh_here(const wsite_t& s) { return (s.flags & sf_warehouse) != 0; }
 
 bool town_wh_offered(const wsite_t& s)
 {
-    if (adv2_mode != 1 || town_wh_price(s.type) == 0)
+    if (world_kind != wk_generated || town_wh_price(s.type) == 0)
         return false;
     if (town_wh_here(s))
         return true;
@@ -104,7 +104,7 @@ std::vector<town_btn_state_t> town_info_btns(const wsite_t& s)
 {
     const int32_t svc = site_types_table(s.type).services;
     std::vector<town_btn_state_t> v;
-    if (adv2_mode == 1)
+    if (world_kind == wk_generated)
         v.push_back({tb_inf_bus, true});
     if (town_wh_offered(s))
         v.push_back({tb_inf_wh, !town_wh_here(s) || bank().warehouse.empty()});

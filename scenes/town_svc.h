@@ -17,54 +17,54 @@ class wnd_t;
 // default is the neutral answer beside it.
 struct town_svc_hooks_t {
     // Found a business in the town (business): nothing.
-    // filled by business/ in bus_found_bind
+    // filled by business/bus_found.cpp
     std::function<void(wsite_t& s)> found_business;
     // The guild's own entries added to the adventurers' guild menu (story): none.
-    // filled by story/ in guild_svc_bind
+    // filled by story/guild_svc.cpp
     std::function<void(wsite_t& s)> guild_menu_add;
     // The guild's handler of the adventurers' guild menu's choice (story): nothing.
-    // filled by story/ in guild_svc_bind
+    // filled by story/guild_svc.cpp
     std::function<void(wsite_t& s, int32_t value)> guild_menu_use;
     // The held job of this town to give up, 0 none (story): 0.
-    // filled by story/ in job_prog_bind
+    // filled by story/job_prog_bind.cpp
     std::function<int32_t(const wsite_t& s)> job_abort_pick;
     // Give up a held job with its penalty (story): nothing.
-    // filled by story/ in job_prog_bind
+    // filled by story/job_prog_bind.cpp
     std::function<void(int32_t job)> job_abort;
     // The skills the town's followers for hire can teach (business): none.
-    // filled by business/ in bus_spc_bind
+    // filled by business/bus_specialists.cpp
     std::function<std::vector<int32_t>(const wsite_t& s)> site_hire_skls;
     // The crafting dialog of a crafting skill, from the workshops menu (business): nothing.
-    // filled by business/ in business_bind
+    // filled by business/cft_svc.cpp
     std::function<void(int32_t skill)> open_crafting;
     // The guild grants the right to a warehouse in a town (story): false.
-    // filled by story/ in guild_svc_bind
+    // filled by story/guild_svc.cpp
     std::function<bool()> guild_warehouse;
     // The guild keeps reserve characters in cities and capitals too (story): false.
-    // filled by story/ in guild_svc_bind
+    // filled by story/guild_svc.cpp
     std::function<bool()> guild_reserves;
     // The guild button's badge: a reminder of a possible rise or a new level (story): none.
-    // filled by story/ in guild_lv_bind
+    // filled by story/guild_lv.cpp
     std::function<void(btn_t* b)> guild_badge;
     // A held job has this town as its source and may be given up here (story): false.
-    // filled by story/ in job_prog_bind
+    // filled by story/job_prog_bind.cpp
     std::function<bool()> job_from_town;
     // The jobs the party holds (story): 0.
-    // filled by story/ in job_prog_bind
+    // filled by story/job_prog_bind.cpp
     std::function<int32_t()> jobs_held;
     // The jobs the party may hold (story): 0.
-    // filled by story/ in job_prog_bind
+    // filled by story/job_prog_bind.cpp
     std::function<int32_t()> jobs_allowed;
     // Take a job offer: the board's take button, its confirmation, then the job (story): nothing.
-    // filled by story/ in job_prog_bind
+    // filled by story/job_prog_bind.cpp
     std::function<void(int32_t job)> job_take;
     // A job offer's full text with room for the map, and the cell it leads to (left alone when it
     // has none); false when no such job is stored (story): false.
-    // filled by story/ in job_prog_bind
+    // filled by story/job_prog_bind.cpp
     std::function<bool(int32_t job, Str& text, pt_t& cell)> job_offer;
     // The paper draws the world with a job's source and target in the room its text leaves; job 0
     // takes the map away (story): nothing.
-    // filled by story/ in job_prog_bind
+    // filled by story/job_prog_bind.cpp
     std::function<void(wnd_t* paper, int32_t job)> job_map;
 };
 // Town service hooks: the one set.

@@ -26,19 +26,19 @@ inline constexpr int32_t town_tab_market = 3, town_tab_temple = 6;
 // Each empty default is the neutral answer beside it.
 struct town_hooks_t {
     // Buy price of one item in a town (the goods prices): the item's value.
-    // filled by scenes/ in scenes_bind
+    // filled by scenes/scenes_bind.cpp
     std::function<double(const wsite_t& s, const itm2_t& it)> buy_price;
     // Sell price of one item to a town (the goods prices): the item's sell value.
-    // filled by scenes/ in scenes_bind
+    // filled by scenes/scenes_bind.cpp
     std::function<double(const wsite_t& s, const itm2_t& it)> sell_price;
     // Town-arrival adventure event check (story): nothing.
-    // filled by story/ in story_bind
+    // filled by story/adv_evt_run.cpp
     std::function<void(wsite_t& s)> arrival_evt;
     // Business specialists' notices in a town (business): nothing.
-    // filled by business/ in bus_bar_bind
+    // filled by business/bus_bar.cpp
     std::function<void(wsite_t& s)> bus_spc_notices;
     // Jobs list of the tavern tab (story): the list stays empty.
-    // filled by story/ in qst_trk_bind
+    // filled by story/qst_log_dlg.cpp
     std::function<void(lv_t& lv, wsite_t& s)> jobs_fill;
 };
 // Town hooks: the one set.

@@ -143,7 +143,7 @@ void wld_cmds_t::build(menu_t* m)
     add(m, wc_mrk_max, str_cat_wcs(tn(u"s_mrk_max"), u"..."), cfg);
     add(m, wc_exp_max, str_cat_wcs(tn(u"s_exp_max"), u"..."), cfg);
     add(m, wc_tvl_max, str_cat_wcs(tn(u"s_tvl_max"), u"..."), cfg);
-    if (adv2_mode)
+    if (world_kind == wk_generated)
         add(m, wc_tvl_chk, str_cat_wcs(tn(u"s_tvl_chk"), u"..."), cfg);
     m->add_title(tn(u"s_show_menus"), cfg);
     const std::pair<int32_t, const char16_t*> checks[] = {

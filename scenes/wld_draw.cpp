@@ -127,7 +127,7 @@ public:
     void road(int32_t i, const rect_t& r) override { sets().road.pieces[size_t(i)].draw(r, 0xFFFFFFFF); }
     void site(const wsite_t& s, int32_t v, const rect_t& r) override
     {
-        if (adv2_mode)
+        if (world_kind == wk_generated)
             wld_site_sprites()[size_t(s.type)].pieces[size_t(v)].draw(r, 0xFFFFFFFF);
         else if (s.pic)
             // The site file's mirror flag is kept but not drawn: a site's picture carries its
@@ -292,7 +292,7 @@ rect_t site_rect_fixed(const wsite_t& s, const map_vp_t& vp)
 
 bool site_marker_centre(const wsite_t& s, const map_vp_t& vp, pt_t& out)
 {
-    const rect_t r = adv2_mode == 1 ? site_rect_gen(s, vp) : site_rect_fixed(s, vp);
+    const rect_t r = world_kind == wk_generated ? site_rect_gen(s, vp) : site_rect_fixed(s, vp);
     const pt_t c{r.x + r.w / 2, r.y + r.h / 2};
     if (!vp.scr.contains(c))
         return false;
@@ -405,7 +405,7 @@ bool base_wld_scene_t::enter()
 {
     map = &wld_map();
     vp = &wld_view();
-    if (!fov_map_scene2_t::enter())
+    if (!fog_map_scene_t::enter())
         return false;
     Str path = exe_dir();
     path += u"wlds/wld_1.jpg";
@@ -413,7 +413,7 @@ bool base_wld_scene_t::enter()
     return true;
 }
 
-void base_wld_scene_t::resume() { fov_map_scene2_t::resume(); }
+void base_wld_scene_t::resume() { fog_map_scene_t::resume(); }
 
 int32_t base_wld_scene_t::view_radius() { return wld_sight_radius(); }
 
@@ -425,7 +425,7 @@ void base_wld_scene_t::draw_world_picture()
 {
     map_vp_t& v = wld_view();
     const pt_t mouse = mouse_logical_pos();
-    if (adv2_mode) {
+    if (world_kind == wk_generated) {
         wld_painter().paint(v, wld_screen_layer(), mouse);
         return;
     }

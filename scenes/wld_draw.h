@@ -22,7 +22,7 @@ struct wsite_t;
 struct wld_draw_hooks_t {
     // Business marks of a site, drawn from r.x on the line below its service row; r moves right
     // with each mark (empty: no marks).
-    // filled by business/ in bus_bar_bind
+    // filled by business/bus_bar.cpp
     std::function<void(int32_t site, rect_t& r)> bus_site_icons;
 };
 // World drawing hooks: the one set.
@@ -87,7 +87,7 @@ int32_t wld_site_under_fixed(const map_vp_t& vp, pt_t mouse);
 void wld_draw_sites(const map_vp_t& vp, wld_layer_t& out, pt_t mouse, int32_t& hovered, int32_t scene);
 
 // World map scene base: the world map through the world viewport, its picture and sites.
-class base_wld_scene_t : public fov_map_scene2_t {
+class base_wld_scene_t : public fog_map_scene_t {
 public:
     tex_t* pic = nullptr;    // the fixed world's picture ("wlds/wld_1.jpg")
     rect_t pic_rect;         // the map's screen rectangle

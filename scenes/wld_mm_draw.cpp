@@ -152,7 +152,7 @@ void minimap_draw_quests()
     if (const wsite_t* s = cur_site(); s && !s->jobs.empty() && h.offer_cells)
         for (pt_t c : h.offer_cells(*s))
             d::mark(u"wld/32_qst_get", d::raised(minimap_icon_rect(c)), pulse);
-    if (adv2_mode == 1 && h.wld_qst_marks)
+    if (world_kind == wk_generated && h.wld_qst_marks)
         h.wld_qst_marks();
 }
 
@@ -185,7 +185,7 @@ void minimap_draw(wnd_t* w)
     clip_keep_t clip;
     clip.push(r);
     tex_t* bg = nullptr;
-    if (adv2_mode == 1) {
+    if (world_kind == wk_generated) {
         bg = wld_overview_tex();
     } else {
         Str path = exe_dir();
@@ -226,7 +226,7 @@ void minimap_draw(wnd_t* w)
 
     if (!wld_travel_path.empty()) {
         const int32_t n = std::max(0, minimap_trunc(s));
-        if (adv2_mode == 1) {
+        if (world_kind == wk_generated) {
             for (size_t i = 0; i < wld_travel_path.size(); ++i) {
                 const pt_t p = minimap_cell_pt(wld_travel_path[i]);
                 d::pic(i + 1 < wld_travel_path.size() ? u"wld/_path_32" : u"wld/_path_x_32", {p.x, p.y, n, n});

@@ -39,8 +39,6 @@ constexpr int32_t st_no_enter_a = 14, st_no_enter_b = 15;
 pt_t tok_ofs{0, 0};
 // Its speed level: the step of a local-map walk (an eighth of a tile per frame).
 constexpr int32_t slide_lv = 5;
-// Key of the world kinds the time controls were shown for.
-int32_t world_kind() { return adv2_mode ? 1 : 0; }
 
 bool enterable(const wsite_t& s) { return s.type != st_no_enter_a && s.type != st_no_enter_b; }
 
@@ -98,7 +96,7 @@ bool wld_scene_t::enter()
 void wld_scene_t::resume()
 {
     using namespace wld_scene_impl;
-    flags = adv2_mode ? 0x50006 : 0x20006;
+    flags = world_kind == wk_generated ? 0x50006 : 0x20006;
     base_wld_scene_t::resume();
     wld_hover().pty = nullptr;
     wld_hover().under.clear();
@@ -112,8 +110,8 @@ void wld_scene_t::resume()
 void wld_scene_t::show_time_controls()
 {
     using namespace wld_scene_impl;
-    shown_kind = world_kind();
-    const bool gen = adv2_mode != 0;
+    shown_kind = world_kind;
+    const bool gen = world_kind != wk_fixed;
     if (run_btn)
         run_btn->show(gen);
     for (btn_t* b : spd_btns)
@@ -136,9 +134,9 @@ void wld_scene_t::refresh_hover()
         for (const wsite_t* s : sites)
             site_mkrs.push_back(s->id);
     }
-    if (shown_kind != world_kind())
+    if (shown_kind != world_kind)
         show_time_controls();
-    if (adv2_mode) {
+    if (world_kind == wk_generated) {
         if (run_btn)
             run_btn->set_icon(time_speed > 0 ? u"ico/spd_0" : u"ico/spd_1");
     } else {
@@ -150,11 +148,11 @@ void wld_scene_t::refresh_hover()
 bool wld_scene_t::on_cmd(const ui_msg_t& m, wnd_t* sender)
 {
     using namespace wld_scene_impl;
-    if (m.code == UI_COMMAND && adv2_mode && int32_t(m.a1) == ab_run) {
+    if (m.code == UI_COMMAND && world_kind == wk_generated && int32_t(m.a1) == ab_run) {
         set_speed(time_speed == 0 ? 1 : 0);
         return true;
     }
-    if (m.code == UI_COMMAND && !adv2_mode && int32_t(m.a1) >= ab_spd0 && int32_t(m.a1) < ab_spd0 + 5) {
+    if (m.code == UI_COMMAND && world_kind == wk_fixed && int32_t(m.a1) >= ab_spd0 && int32_t(m.a1) < ab_spd0 + 5) {
         set_speed(wld_speeds[size_t(int32_t(m.a1) - ab_spd0)]);
         return true;
     }
@@ -175,20 +173,20 @@ void wld_scene_t::map_click()
     // older than the move that came with the click (a busy machine, a frame left undrawn), and the
     // party then set out for the site the pointer had rested on before.
     refresh_hover();
-    if (!adv2_mode)
+    if (world_kind == wk_fixed)
         wld_painter().hovered = wld_site_under_fixed(wld_view(), mouse_logical_pos());
     const pt_t me = wld_player_cell();
     const pt_t cell = map_hover().cell;
     const int32_t hovered = wld_painter().hovered;
     wsite_t* here = site_at_cell(me, 0);
-    if (here && enterable(*here) && here->id == hovered && (!adv2_mode || cell == me)) {
+    if (here && enterable(*here) && here->id == hovered && (world_kind == wk_fixed || cell == me)) {
         click_trace("enter", me);
         time_speed = 0;
         enter_site(*here, 0, 0);
         return;
     }
     wld_hover_t& h = wld_hover();
-    if (adv2_mode && h.pty == &plyr_wld_pty()) {
+    if (world_kind == wk_generated && h.pty == &plyr_wld_pty()) {
         click_trace(h.under.size() < 2 ? "rest" : "meet", me);
         if (h.under.size() < 2) {
             adv_hour_step();
@@ -203,7 +201,7 @@ void wld_scene_t::map_click()
         return;
     }
     pt_t target = cell;
-    if (!adv2_mode && hovered != 0)
+    if (world_kind == wk_fixed && hovered != 0)
         if (const wsite_t* s = site_exact(hovered))
             target = {s->x, s->y};
     if (target == pt_none)
@@ -259,7 +257,7 @@ pt_t wld_scene_t::viewer_pos()
 {
     const wld_pty_t& p = plyr_wld_pty();
     const int32_t t = std::max(1, wld_view().tile);
-    return adv2_mode ? p.pt : pt_t{p.px.x / t, p.px.y / t};
+    return world_kind == wk_generated ? p.pt : pt_t{p.px.x / t, p.px.y / t};
 }
 
 pt_t wld_scene_t::marker_top() const
@@ -290,7 +288,7 @@ void wld_pty_slide(pt_t from, pt_t to)
 {
     using namespace wld_scene_impl;
     const map_vp_t& v = wld_view();
-    if (!adv2_mode || scene_kind != 1 || v.tile < 1)
+    if (world_kind == wk_fixed || scene_kind != 1 || v.tile < 1)
         return;
     token_move_ani(tok_ofs, from, to, slide_lv, v.tile, tma_draw_only);
 }
@@ -299,7 +297,7 @@ void wld_pty_slide(pt_t from, pt_t to)
 rect_t wld_pty_rect(const wld_pty_t& p)
 {
     const map_vp_t& v = wld_view();
-    if (!adv2_mode) {
+    if (world_kind == wk_fixed) {
         const pt_t s = v.map_to_screen(p.px);
         return {s.x - 24, s.y - 40, 48, 48};
     }

@@ -166,7 +166,7 @@ void draw_badges(const wld_pty_t& p, const rect_t& r)
 
 void draw_marker(const wld_pty_t& p, const rect_t& r, bool tinted)
 {
-    if (adv2_mode)
+    if (world_kind == wk_generated)
         draw_gen_marker(p, r);
     else
         draw_fixed_marker(p, r, tinted);
@@ -177,7 +177,7 @@ bool party_seen(const wld_pty_t& p)
 {
     if (god_view || wld_god)
         return true;
-    if (!adv2_mode)
+    if (world_kind == wk_fixed)
         return wld_pty_visible(p.cell(), p.px);
     const map_vp_t& v = wld_view();
     const rect_t cells = v.view_cells();
@@ -225,15 +225,15 @@ void wld_scene_t::draw()
     if (!built)
         return;
     draw_world_picture();
-    if (!adv2_mode)
+    if (world_kind == wk_fixed)
         draw_night();
     draw_path();
     draw_parties();
     draw_player();
-    if (!adv2_mode)
+    if (world_kind == wk_fixed)
         draw_fog();
     draw_markers();
-    const bool following = adv2_mode && time_speed > 0 && !wld_travel_path.empty() && wld_travel_watching();
+    const bool following = world_kind == wk_generated && time_speed > 0 && !wld_travel_path.empty() && wld_travel_watching();
     if (!following)
         draw_hover();
 }
@@ -252,7 +252,7 @@ void wld_scene_t::draw_path()
 {
     const std::vector<pt_t>& path = wld_travel_path;
     const map_vp_t& v = wld_view();
-    if (adv2_mode) {
+    if (world_kind == wk_generated) {
         for (size_t i = 0; i < path.size(); ++i)
             if (tex_t* t = texture_if_exists(Str(i + 1 < path.size() ? u"wld/_path" : u"wld/_path_x")))
                 draw_tex(t, v.cell_rect(path[i]));
@@ -306,7 +306,7 @@ void wld_scene_t::draw_player()
         wld_hover().pty = &me;
         wld_hover().under.push_back(&me);
     }
-    if (adv2_mode)
+    if (world_kind == wk_generated)
         return;
     if (tex_t* t = texture_if_exists(Str(u"wld/fov"))) {
         const pt_t c = wld_view().map_to_screen(me.px);
@@ -336,8 +336,8 @@ void wld_scene_t::draw_markers()
         const wsite_t* s = site_exact(id);
         if (s == nullptr)
             continue;
-        rect_t r = adv2_mode ? site_rect_gen(*s, v) : site_rect_fixed(*s, v);
-        if (!adv2_mode)
+        rect_t r = world_kind == wk_generated ? site_rect_gen(*s, v) : site_rect_fixed(*s, v);
+        if (world_kind == wk_fixed)
             r = {r.x + r.w / 2 - fixed_mkr / 2, r.y + r.h / 2 - fixed_mkr / 2, fixed_mkr, fixed_mkr};
         draw_tex_pulse_in(t, r, 2, 4);
     }

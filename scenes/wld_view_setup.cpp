@@ -24,7 +24,7 @@ void wld_view_setup()
     if (m.width() <= 0 || m.height() <= 0)
         return;
     ++mm_state().layout_dirty;
-    const bool gen = adv2_mode == 1;
+    const bool gen = world_kind == wk_generated;
     wld_tile_px = gen ? w::gen_tile : w::fixed_tile;
     const sz_t scr = ui_screen_size();
     map_vp_t& v = wld_view();

@@ -8,7 +8,7 @@
 #include "sheets/u_ctx_menu.h"
 #include "units/ui/u_itm_line.h"
 
-void act_menu_sheets_bind()
+void act_menu_bind()
 {
     act_menu_hooks_t& h = act_menu_hooks();
     h.card_unit = [](const unit_t* u) { act_card_unit = u; };

@@ -4,4 +4,4 @@
 
 // Action menu sheets bind: fills the action menus' hooks that the power texts and tooltips serve,
 // and those the unit context menu serves.
-void act_menu_sheets_bind();
+void act_menu_bind();

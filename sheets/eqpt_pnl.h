@@ -56,7 +56,7 @@ bool eqpt_off_hint(const unit_t& u, bool& lock);
 // Equipment hooks: services of higher folders.
 struct eqpt_hooks_t {
     // Arena update: the arena dialog shows the new gold (empty: nothing).
-    // filled by menus/ in menus_bind
+    // filled by menus/menus_bind.cpp
     std::function<void()> arn_update;
 };
 // Equipment hooks: the one set.

@@ -462,7 +462,7 @@ bool hlp_show(const Str& key)
     return g_dlg ? g_dlg->found : false;
 }
 
-void hlp_bind()
+void hlp_dlg_bind()
 {
     mtxt_hooks().show_help = [](const Str& key) { hlp_show(key); };
     mtxt_hooks().link_id_live = link_id_live;

@@ -110,4 +110,4 @@ msg_dlg_t* hlp_dlg();
 // Help first opening: forget that the browser was opened (tests and a new run).
 void hlp_first_reset();
 // Help bind: the help hooks of the lower layers.
-void hlp_bind();
+void hlp_dlg_bind();

@@ -336,7 +336,7 @@ Str u_lv_kind_text(const unit_t& u)
 
 Str mk_actor_face(int32_t size)
 {
-    if (const auto& f = itm_card_hooks().fol_face)
+    if (const auto& f = itm_card_hooks().npc_face)
         if (Str s = f(size); !s.empty()) return s;
     const unit_t* u = pty_best_unit();
     return mk_u_face(u != nullptr ? *u : blank_unit(), size, 0);

@@ -435,7 +435,7 @@ void lvup_relevel_party()
         if (!lvup_dlg_cpp::run_once(*chosen[i], lvm_relv)) pty_gold_add_ntf(fees[i], 0);
 }
 
-void lvup_bind()
+void lvup_dlg_bind()
 {
     u_lv_dev_hooks().lv_up_dlg = [](unit_t& u) { return lvup_run(u, lvm_lvup); };
     u_lv_dev_hooks().lvup_text = mk_u_lvup_line;

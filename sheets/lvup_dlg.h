@@ -205,4 +205,4 @@ struct lvup_run_hooks_t {
 lvup_run_hooks_t& lvup_run_hooks();
 
 // Level-up bind: the level development's level-up dialog hook runs the dialog in mode 2.
-void lvup_bind();
+void lvup_dlg_bind();

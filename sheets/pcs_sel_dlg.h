@@ -32,7 +32,3 @@ btn_t* sel_pcs_dlg_chk_all();
 btn_t* sel_pcs_dlg_ok();
 wnd_t* sel_pc_dlg_wnd();
 u_lv_t* sel_pc_dlg_list();
-
-// Binds the party selection hook of the unit queries to the dialog, and the unit bars to the
-// status signs, the battle's marked targets and the battle scene's unit list.
-void u_bar_bind();

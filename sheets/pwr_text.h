@@ -26,13 +26,13 @@ extern const unit_t* panel_unit;
 // Power text hooks: screens of later subsystems; an empty hook gives the answer beside it.
 struct pwr_text_hooks_t {
     // Help browser open (empty: false).
-    // filled by sheets/ in hlp_bind
+    // filled by sheets/hlp_dlg.cpp
     std::function<bool()> help_open;
     // House-rule dialog open (empty: false).
-    // filled by sheets/ in pwr_text_bind
+    // filled by sheets/pwr_text.cpp
     std::function<bool()> hr_dlg_open;
     // Supplies rule on: spell materials are counted (empty: false).
-    // filled by world/ in world_bind
+    // filled by world/world_bind.cpp
     std::function<bool()> supplies_on;
 };
 // Power text hooks: the one set.

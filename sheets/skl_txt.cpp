@@ -31,7 +31,7 @@ Str skl_usr_tip(const unit_t& u, int32_t skl)
 {
     // A hired follower is told by its own line: it has no sheet of its own to summarise.
     Str out;
-    if (const auto& fol = u_names_hooks().fol_name) out = fol(u);
+    if (const auto& fol = u_names_hooks().npc_name) out = fol(u);
     if (out.empty()) out = mk_u_tip(&u);
     out.append_fmt(u"\n\n<hb><ico=%s> <c=ty>%s</c></hb>", skl_ico_path(skl), skl_get(skl).n);
     Str brk;

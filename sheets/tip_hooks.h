@@ -16,30 +16,30 @@ class text_t;
 // Tooltip resolver hooks: the one set, filled by the screens that own each text.
 struct tip_hooks_t {
     // Follower, business, its events, its secondary skills, quest, job, guild feature, site n.
-    // filled by story/ in npcs_town_bind
+    // filled by story/npcs_town_bind.cpp
     std::function<Str(int32_t n)> npc_tip;
-    // filled by business/ in bus_txt_bind
+    // filled by business/bus_txt.cpp
     std::function<Str(int32_t n)> bus_tip;
-    // filled by business/ in bus_evts_bind
+    // filled by business/bus_evt.cpp
     std::function<Str(int32_t n)> bus_evts_tip;
-    // filled by business/ in bus_txt_bind
+    // filled by business/bus_txt.cpp
     std::function<Str(int32_t n)> bus_sec_skls_text;
-    // filled by story/ in story_bind
+    // filled by story/story_bind.cpp
     std::function<Str(int32_t n)> qst_tip;
-    // filled by story/ in qst_trk_bind
+    // filled by story/qst_log_dlg.cpp
     std::function<Str(int32_t n)> job_tip;
-    // filled by story/ in guild_lv_bind
+    // filled by story/guild_lv.cpp
     std::function<Str(int32_t n)> fea_tip;
-    // filled by world/ in world_bind
+    // filled by world/world_bind.cpp
     std::function<Str(int32_t n)> site_tip;
     // Site link of a site id (carries "#wsite_<id>").
-    // filled by world/ in world_bind
+    // filled by world/world_bind.cpp
     std::function<Str(int32_t id)> site_link;
     // Save slot description of a game id and a slot.
-    // filled by menus/ in load_dlg_bind
+    // filled by menus/load_dlg.cpp
     std::function<Str(int32_t game, int32_t slot)> save_slot_desc;
     // Spell ids of a class and spell level; of a school.
-    // filled by sheets/ in spl_slots_bind
+    // filled by sheets/spl_slots.cpp
     std::function<std::vector<int32_t>(int32_t cls, int32_t lv)> cls_spl_ids;
     // (empty: the spells of the school)
     // seam: empty in the game, tests replace it
@@ -48,37 +48,37 @@ struct tip_hooks_t {
     // norule: the spell-school tooltip reads it; no rule says what fills it
     std::function<Str(const std::vector<int32_t>& ids)> spl_list;
     // Monster n's description (empty: its name over its description).
-    // filled by sheets/ in itm_card_bind
+    // filled by sheets/itm_card.cpp
     std::function<Str(int32_t n)> mon_desc;
     // Record of a game difficulty, battle difficulty preset (null: nothing).
-    // filled by menus/ in adv_cfg_dlg_bind
+    // filled by menus/adv_cfg_dlg.cpp
     std::function<const text_t*(int32_t n)> gd_rec;
-    // filled by menus/ in adv_cfg_dlg_bind
+    // filled by menus/adv_cfg_dlg.cpp
     std::function<const text_t*(int32_t n)> bd_rec;
 
     // Items made from (template, count) pairs and from triples.
-    // filled by business/ in bus_evts_bind
+    // filled by business/bus_evt.cpp
     std::function<std::vector<itm2_t>(const std::vector<int32_t>& v)> itms_from_pairs;
-    // filled by business/ in bus_evts_bind
+    // filled by business/bus_evt.cpp
     std::function<std::vector<itm2_t>(const std::vector<int32_t>& v)> itms_from_triples;
     // Text of a registered business or follower record by its id kind ("bus_tp", "bus_prf",
     // "bus_non_op", "pc"); the object was found live under that kind.
-    // filled by business/ in bus_txt_bind
+    // filled by business/bus_txt.cpp and story/npcs_town_bind.cpp
     std::function<Str(const char16_t* kind, const void* obj)> obj_text;
 
     // Unit summary with flags (128 for a monster): the unit sheet.
-    // filled by sheets/ in tip_hook_install
+    // filled by sheets/tip_resolve.cpp
     std::function<Str(const unit_t& u, uint32_t flags)> u_xs;
     // Unit section by its id kind ("u_abis", "u_skls", ...): the count, the body into body when given.
-    // filled by sheets/ in tip_hook_install
+    // filled by sheets/tip_resolve.cpp
     std::function<int32_t(const char16_t* kind, const unit_t& u, Str* body)> u_sect;
     // Unit figure by its id kind ("u_hp", "u_init", "u_abi", "u_skl"; arg the index or skill):
     // the value, the explanation into t.
-    // filled by sheets/ in tip_hook_install
+    // filled by sheets/tip_resolve.cpp
     std::function<int32_t(const char16_t* kind, const unit_t& u, int32_t arg, Str& t)> u_fig;
     // Unit texts by their id kind ("u_atks", "u_fav_enms", "u_anm_cmp", "u_elm_cmp", "u_nwpns",
     // "lv", "skl_usr", "u_atk_infos", "u_atk_info") with up to two integers.
-    // filled by sheets/ in tip_hook_install
+    // filled by sheets/tip_resolve.cpp
     std::function<Str(const char16_t* kind, const unit_t& u, int32_t a, int32_t b)> u_text;
 };
 // Tooltip hooks: the installed set.

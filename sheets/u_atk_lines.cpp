@@ -249,7 +249,7 @@ int32_t u_init_body(const unit_t& u, Str* out)
     return u.drv[drv_init];
 }
 
-void sheet_texts_bind()
+void u_atk_lines_bind()
 {
     u_sheet_hooks().traits_body = u_traits_body;
     u_sheet_hooks().atk_lines = mk_u_atk_lines;

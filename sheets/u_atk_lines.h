@@ -42,4 +42,4 @@ int32_t u_init_body(const unit_t& u, Str* out);
 // Bits to ids: the numbers first..last whose bit is set.
 std::vector<int32_t> bits_to_ids(uint32_t bits, int32_t first, int32_t last);
 // Sheet texts bind: fills the traits and attack-line hooks of the unit sheet.
-void sheet_texts_bind();
+void u_atk_lines_bind();

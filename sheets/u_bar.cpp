@@ -167,7 +167,7 @@ void u_bar_t::draw_item_icon(li_t* it, int32_t index, const rect_t& r, const rec
         return;
     }
     // A hired follower shows its own portrait and nothing of the unit's state.
-    if (!slot_ph && h.fol_face && h.fol_face(u, cell)) {
+    if (!slot_ph && h.npc_face && h.npc_face(u, cell)) {
         if (style & ubs_skl_users)
             ub::text_in(it->text2, ub::shrink(cell, 2), 0xA);
         return;

@@ -27,26 +27,26 @@ inline constexpr uint32_t sign_conds = 0x200;   // the conditions column
 // Unit bar hooks: services of other screens; an empty hook gives the answer beside it.
 struct u_bar_hooks_t {
     // Unit dialog on a unit (empty: nothing).
-    // filled by sheets/ in u_dlg_bind; a seam: a modal dialog
+    // filled by sheets/u_dlg.cpp; a seam: a modal dialog
     std::function<void(unit_t& u)> u_dlg_show;
     // Follower portrait: draws a hired follower's portrait into the cell; false when the unit is
     // not a follower (empty: not a follower).
-    // filled by story/ in npcs_town_bind
-    std::function<bool(const unit_t& u, const rect_t& cell)> fol_face;
+    // filled by story/npcs_town_bind.cpp
+    std::function<bool(const unit_t& u, const rect_t& cell)> npc_face;
     // Face overlays: the status signs over a portrait (empty: none).
-    // filled by sheets/ in u_bar_bind
+    // filled by sheets/pcs_sel_dlg.cpp
     std::function<void(const unit_t& u, const rect_t& cell, uint32_t signs)> face_overlays;
     // Conditions column in a cell (empty: none).
-    // filled by sheets/ in u_bar_bind
+    // filled by sheets/pcs_sel_dlg.cpp
     std::function<void(const unit_t& u, const rect_t& cell)> conds_col;
     // Battle target: the unit is among the marked targets of the order being prepared (empty: no).
-    // filled by sheets/ in u_bar_bind
+    // filled by sheets/pcs_sel_dlg.cpp
     std::function<bool(const unit_t& u)> is_btl_tgt;
     // Skill-use text of a unit for a skill (empty: none).
-    // filled by sheets/ in u_bar_bind
+    // filled by sheets/pcs_sel_dlg.cpp
     std::function<Str(const unit_t& u, int32_t skl)> skl_usr_text;
     // Mouse hints of a hint key (empty: none).
-    // filled by sheets/ in u_bar_bind
+    // filled by sheets/pcs_sel_dlg.cpp
     std::function<Str(const char16_t* key)> mouse_hints;
 };
 // Unit bar hooks: the one set.
@@ -153,3 +153,7 @@ void u_hp_mask(const unit_t& u, const rect_t& cell);
 int32_t u_hp_mask_h(const unit_t& u, int32_t h);
 // Square of side a with the same horizontal centre.
 rect_t rect_square_w(const rect_t& r, int32_t a);
+
+// Binds the party selection hook of the unit queries to the dialog, and the unit bars to the
+// status signs, the battle's marked targets and the battle scene's unit list.
+void u_bar_bind();

@@ -63,7 +63,7 @@ inline constexpr int32_t sprt_signs_all = 0x63C;
 struct ucm_hooks_t {
     // At a guild: the party stands in a town with an adventurers' guild, where re-levelling is
     // offered (empty: false).
-    // filled by world/ in world_bind
+    // filled by world/world_bind.cpp
     std::function<bool()> at_guild;
 };
 // Unit context menu hooks: the one set.

@@ -108,7 +108,7 @@ u_sheet_hooks_t& u_sheet_hooks()
     return h;
 }
 
-void u_sheet_bind()
+void u_sheet_secs_bind()
 {
     u_sheet_hooks_t& h = u_sheet_hooks();
     h.auras = [](const unit_t& u) {

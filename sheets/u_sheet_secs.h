@@ -14,13 +14,13 @@ class unit_t;
 // Unit sheet hooks: texts of later subsystems; an empty hook gives the answer beside it.
 struct u_sheet_hooks_t {
     // Auras: the aura lines acting on the unit (empty: none).
-    // filled by sheets/ in u_sheet_bind
+    // filled by sheets/u_sheet_secs.cpp
     std::function<std::vector<Str>(const unit_t& u)> auras;
     // Traits body: the traits count, the body into out when given (empty: 0, nothing).
-    // filled by sheets/ in sheet_texts_bind
+    // filled by sheets/u_atk_lines.cpp
     std::function<int32_t(const unit_t& u, Str* out)> traits_body;
     // Attack lines: the unit's attack lines by the caller's flags (empty: best melee and ranged).
-    // filled by sheets/ in sheet_texts_bind
+    // filled by sheets/u_atk_lines.cpp
     std::function<Str(const unit_t& u, uint32_t flags)> atk_lines;
     // Class, level and kind line (empty: the names' level and kind line, else the level mark).
     // seam: its empty default reaches the level and kind line the game shows; tests set it
@@ -32,16 +32,16 @@ struct u_sheet_hooks_t {
     // seam: empty in the game, tests replace it
     std::function<Str(const unit_t& u, int32_t id, int32_t mode)> pwr_line;
     // Planner type 1..3 of a unit the battle AI moves (empty: 1).
-    // filled by sheets/ in u_sheet_bind
+    // filled by sheets/u_sheet_secs.cpp
     std::function<int32_t(const unit_t& u)> ai_type;
     // Can attack of opportunity: a battle runs and the unit still has one this round (empty: false).
-    // filled by sheets/ in u_sheet_bind
+    // filled by sheets/u_sheet_secs.cpp
     std::function<bool(const unit_t& u)> can_ao;
 };
 // Unit sheet hooks: the one set.
 u_sheet_hooks_t& u_sheet_hooks();
 // Unit sheet bind: the battle rules answer for the sheet's auras, planner type and free attacks.
-void u_sheet_bind();
+void u_sheet_secs_bind();
 
 // Make unit ability score: the base or current score coloured by its adjustment; "-" without one.
 Str mk_u_abi_score(const unit_t& u, int32_t abi, bool base);

@@ -31,13 +31,14 @@
 #include "rules/skl.h"
 #include "rules/u_bld.h"
 #include "sheets/btl_stats_dlg.h"
+#include "sheets/sheets_bind.h"
 #include "sheets/lvup_dlg.h"
 #include "sheets/u_sheet_secs.h"
 #include "sheets/tip_resolve.h"
 #include "story/guild.h"
 #include "business/bus.h"
 #include "business/cft_rcp.h"
-#include "business/cft_svc.h"
+#include "business/business_bind.h"
 #include "story/adv_evt.h"
 #include "story/gen_quests.h"
 #include "story/npcs.h"
@@ -68,6 +69,7 @@
 #include "sheets/itm_card.h"
 #include "sheets/u_atk_lines.h"
 #include "sheets/pcs_sel_dlg.h"
+#include "sheets/u_bar.h"
 #include "sheets/skl_svc.h"
 #include "sheets/u_dlg.h"
 #include "sheets/spl_slots.h"
@@ -98,23 +100,9 @@ void bind_game_startup()
     units_bind();
     battle_bind();
     battle_ui_bind();
-    btl_fb_bind();
-    btl_orders_bind();
     world_bind();
     scenes_bind();
-    pwr_text_bind();
-    hlp_bind();
-    act_menu_sheets_bind();
-    u_bar_bind();
-    u_dlg_bind();
-    u_sheet_bind();
-    itm_card_bind();
-    sheet_texts_bind();
-    spl_slots_bind();
-    lvup_bind();
-    btl_stats_dlg_bind();
-    u_xs_strip_bind();
-    enc_txt_bind();
+    sheets_bind();
     story_bind();
     business_bind();
     startup_bind(s::load_u_tps, load_u_tps);
@@ -148,7 +136,7 @@ void bind_game_startup()
     startup_bind(s::load_fol_consts, load_npc_consts);
     startup_bind(s::load_business_types, load_business_types);
     startup_bind(s::load_adv_evts, load_adv_evts);
-    startup_bind(s::load_qsts, aqst_load_db);
+    startup_bind(s::load_qsts, gen_quest_load_db);
     startup_bind(s::load_guild_features, load_guild_features);
     startup_bind(s::complete_pwrs, pwrs_finish);
     startup_bind(s::add_link_handler, +[] { add_link_handler(hlp_link_handler); });

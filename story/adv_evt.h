@@ -115,4 +115,4 @@ int32_t adv_evt_resolve(int32_t v, x_skl_opts_t& o, Str& text, bool newline, con
 Str used_x_text(const unit_t& u, const Str& name);
 
 // Story binding of the events: the clock's daily step, the town's arrival check, the skill hooks.
-void adv_evt_bind();
+void adv_evt_run_bind();

@@ -302,7 +302,7 @@ std::vector<int32_t> adv_evt_choices(const adv_evt_t& e)
 
 int32_t adv_evt_pick()
 {
-    if (adv2_mode != 1 || ae_chkd != 0)
+    if (world_kind != wk_generated || ae_chkd != 0)
         return -1;
     ae_chkd = 1;
     const adv_evts_db_t& db = adv_evts_db();
@@ -432,7 +432,7 @@ void use_x_skl(x_skl_opts_t& o, const std::vector<int32_t>& values, const std::m
     const adv_evt_cfg_t& cfg = adv_evts_db().cfg;
     for (int32_t v : values) {
         pty_best_u = nullptr;
-        if (const auto& f = pty_roll_hooks().fol_best_forget)
+        if (const auto& f = pty_roll_hooks().npc_best_forget)
             f();
         Str S;
         if (texts) {
@@ -519,7 +519,7 @@ Str used_x_text(const unit_t& u, const Str& name)
                    adv_evt_rn::tx(u"succeeded"), pm_em);
 }
 
-void adv_evt_bind()
+void adv_evt_run_bind()
 {
     clk_hooks().adv_evts_daily = adv_evts_daily;
     town_hooks().arrival_evt = [](wsite_t&) { adv_evt_try(); };

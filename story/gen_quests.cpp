@@ -22,13 +22,13 @@
 #include "world/wld_clock.h"
 #include "world/wld_pty.h"
 
-int32_t aqst_upd_n = 3;
+int32_t gen_quest_upd_n = 3;
 
-namespace aqst_gen_impl {
+namespace gen_quest_gen_impl {
 
 // The template ids of "_qsts_db" in ascending order; keys that are not numbers are reported once
 // per walk and skipped.
-std::vector<int32_t> aqst_tpl_ids(sc_t& sc)
+std::vector<int32_t> gen_quest_tpl_ids(sc_t& sc)
 {
     std::vector<int32_t> ids;
     if (!lua_istable(sc.L, -1))
@@ -47,14 +47,14 @@ std::vector<int32_t> aqst_tpl_ids(sc_t& sc)
 }
 
 // Int field of the template on top: def when missing, -1 when present but not a number.
-int32_t aqst_int(sc_t& sc, const char* name, int32_t def)
+int32_t gen_quest_int(sc_t& sc, const char* name, int32_t def)
 {
     int v = def;
     sc.get_int_field(name, v);
     return v;
 }
 
-bool aqst_has(sc_t& sc, const char* name)
+bool gen_quest_has(sc_t& sc, const char* name)
 {
     lua_getfield(sc.L, -1, name);
     const bool has = !lua_isnil(sc.L, -1);
@@ -62,7 +62,7 @@ bool aqst_has(sc_t& sc, const char* name)
     return has;
 }
 
-Str aqst_str(sc_t& sc, const char* name)
+Str gen_quest_str(sc_t& sc, const char* name)
 {
     Str s;
     sc.text_field(name, s);
@@ -70,7 +70,7 @@ Str aqst_str(sc_t& sc, const char* name)
 }
 
 // Kind of the template on top: "t", 2 when missing or not a number.
-int32_t aqst_kind(sc_t& sc, int32_t id)
+int32_t gen_quest_kind(sc_t& sc, int32_t id)
 {
     lua_getfield(sc.L, -1, "t");
     int32_t k = aqk_plain;
@@ -82,23 +82,23 @@ int32_t aqst_kind(sc_t& sc, int32_t id)
     return k;
 }
 
-bool aqst_in(const std::vector<int32_t>& v, int32_t id) { return std::find(v.begin(), v.end(), id) != v.end(); }
+bool gen_quest_in(const std::vector<int32_t>& v, int32_t id) { return std::find(v.begin(), v.end(), id) != v.end(); }
 
 // Available: its "pre" and "req" quests are done and the guild level reaches "alv".
-bool aqst_available(sc_t& sc)
+bool gen_quest_available(sc_t& sc)
 {
-    const aqst_state_t& st = aqst_st();
-    if (aqst_has(sc, "pre") && !aqst_in(st.done, aqst_int(sc, "pre", 0)))
+    const gen_quest_state_t& st = gen_quest_st();
+    if (gen_quest_has(sc, "pre") && !gen_quest_in(st.done, gen_quest_int(sc, "pre", 0)))
         return false;
-    if (aqst_has(sc, "req") && !aqst_in(st.done, aqst_int(sc, "req", 0)))
+    if (gen_quest_has(sc, "req") && !gen_quest_in(st.done, gen_quest_int(sc, "req", 0)))
         return false;
-    if (aqst_has(sc, "alv") && guild_st().alv < aqst_int(sc, "alv", 0))
+    if (gen_quest_has(sc, "alv") && guild_st().alv < gen_quest_int(sc, "alv", 0))
         return false;
     return true;
 }
 
 // A percentage of a base amount in 64 bits, held to the int32 range.
-int32_t aqst_pct(int32_t base, int32_t pct)
+int32_t gen_quest_pct(int32_t base, int32_t pct)
 {
     if (pct == 100)
         return base;
@@ -106,33 +106,33 @@ int32_t aqst_pct(int32_t base, int32_t pct)
 }
 
 // Builds the record of the template on top.
-aqst_t aqst_build(sc_t& sc, int32_t id, int32_t kind)
+gen_quest_t gen_quest_build(sc_t& sc, int32_t id, int32_t kind)
 {
-    aqst_t q;
+    gen_quest_t q;
     q.id = id;
     q.kind = kind;
-    q.n = aqst_str(sc, "n");
-    q.d = aqst_str(sc, "d");
-    q.e = aqst_str(sc, "e");
-    q.flags = aqst_int(sc, "f", 0);
-    q.map = aqst_int(sc, "mf", 0);
+    q.n = gen_quest_str(sc, "n");
+    q.d = gen_quest_str(sc, "d");
+    q.e = gen_quest_str(sc, "e");
+    q.flags = gen_quest_int(sc, "f", 0);
+    q.map = gen_quest_int(sc, "mf", 0);
     auto mask_of = [&](const char* key) {
-        const int32_t m = aqst_int(sc, key, 0);
+        const int32_t m = gen_quest_int(sc, key, 0);
         if (m == 0 || m == -1)
             debug_print(str_fmt(u"_qsts_db[%d]: site mask \"%S\" is %d; the nearest site stands in\n", id, key, m));
         return m;
     };
-    if (aqst_has(sc, "be")) {
-        q.bsite = q.esite = aqst_find_site(mask_of("be"));
+    if (gen_quest_has(sc, "be")) {
+        q.bsite = q.esite = gen_quest_find_site(mask_of("be"));
     } else {
-        if (aqst_has(sc, "bb"))
-            q.bsite = aqst_find_site(mask_of("bb"));
-        if (aqst_has(sc, "ee"))
-            q.esite = aqst_find_site(mask_of("ee"));
+        if (gen_quest_has(sc, "bb"))
+            q.bsite = gen_quest_find_site(mask_of("bb"));
+        if (gen_quest_has(sc, "ee"))
+            q.esite = gen_quest_find_site(mask_of("ee"));
     }
-    aqst_read_objs(q);
+    gen_quest_read_objs(q);
     if (q.objs.empty() && q.esite != 0) {
-        aqst_obj_t o;
+        gen_quest_obj_t o;
         o.type = aot_site;
         o.amt = q.esite;
         q.objs.push_back(o);
@@ -142,12 +142,12 @@ aqst_t aqst_build(sc_t& sc, int32_t id, int32_t kind)
         if (amount > 0)
             q.rwds.emplace_back(tpl, amount);
     };
-    if (aqst_has(sc, "xp"))
-        add(aqst_rwd_xp, aqst_pct(std::max(xp_base(lv), 1), aqst_int(sc, "xp", 0)));
-    if (aqst_has(sc, "axp"))
-        add(aqst_rwd_axp, aqst_int(sc, "axp", 0));
-    if (aqst_has(sc, "g"))
-        add(aqst_rwd_gold, aqst_pct(level_cost2(lv), aqst_int(sc, "g", 0)));
+    if (gen_quest_has(sc, "xp"))
+        add(gen_quest_rwd_xp, gen_quest_pct(std::max(xp_base(lv), 1), gen_quest_int(sc, "xp", 0)));
+    if (gen_quest_has(sc, "axp"))
+        add(gen_quest_rwd_axp, gen_quest_int(sc, "axp", 0));
+    if (gen_quest_has(sc, "g"))
+        add(gen_quest_rwd_gold, gen_quest_pct(level_cost2(lv), gen_quest_int(sc, "g", 0)));
     StrA spec;
     sc.text_field("itms", spec);
     if (!spec.empty()) {
@@ -161,59 +161,59 @@ aqst_t aqst_build(sc_t& sc, int32_t id, int32_t kind)
 }
 
 // Keeps the generator as found around a seeded pass.
-struct aqst_rnd_keep_t {
+struct gen_quest_rnd_keep_t {
     uint32_t kept = crt_state();
-    ~aqst_rnd_keep_t() { crt_srand(kept); }
+    ~gen_quest_rnd_keep_t() { crt_srand(kept); }
 };
 
-}  // namespace aqst_gen_impl
+}  // namespace gen_quest_gen_impl
 
-aqst_state_t& aqst_st()
+gen_quest_state_t& gen_quest_st()
 {
-    static aqst_state_t st;
+    static gen_quest_state_t st;
     return st;
 }
 
-std::vector<int32_t>& aqst_monthly_ids()
+std::vector<int32_t>& gen_quest_monthly_ids()
 {
     static std::vector<int32_t> ids;
     return ids;
 }
 
-aqst_hooks_t& aqst_hooks()
+gen_quest_hooks_t& gen_quest_hooks()
 {
-    static aqst_hooks_t h;
+    static gen_quest_hooks_t h;
     return h;
 }
 
-aqst_t& aqst_get(int32_t id)
+gen_quest_t& gen_quest_get(int32_t id)
 {
-    static aqst_t empty;
-    aqst_state_t& st = aqst_st();
+    static gen_quest_t empty;
+    gen_quest_state_t& st = gen_quest_st();
     auto it = st.map.find(id);
     if (it != st.map.end())
         return it->second;
     // Handed out by reference: whatever a caller wrote into it last time is gone.
-    empty = aqst_t();
+    empty = gen_quest_t();
     return empty;
 }
 
-bool aqst_active(int32_t id) { return aqst_gen_impl::aqst_in(aqst_st().my, id); }
+bool gen_quest_active(int32_t id) { return gen_quest_gen_impl::gen_quest_in(gen_quest_st().my, id); }
 
-int32_t aqst_count() { return int32_t(aqst_st().my.size()); }
+int32_t gen_quest_count() { return int32_t(gen_quest_st().my.size()); }
 
-int32_t aqst_month_limit()
+int32_t gen_quest_month_limit()
 {
-    return int32_t(std::clamp<int64_t>(int64_t{fea26_uses()} + aqst_upd_n, 0, INT32_MAX));
+    return int32_t(std::clamp<int64_t>(int64_t{fea26_uses()} + gen_quest_upd_n, 0, INT32_MAX));
 }
 
-int32_t aqst_month_seed()
+int32_t gen_quest_month_seed()
 {
     const int32_t day = game_day - game_day % month_len;
     return int32_t(uint32_t(day) + uint32_t(adv_cfg.wld_seed));
 }
 
-int32_t aqst_find_site(int32_t mask)
+int32_t gen_quest_find_site(int32_t mask)
 {
     const pt_t at = plyr_wld_pty().pt;
     const uint32_t m = uint32_t(mask);
@@ -225,57 +225,57 @@ int32_t aqst_find_site(int32_t mask)
     return s ? s->id : 0;
 }
 
-void aqst_load_db()
+void gen_quest_load_db()
 {
     sc_t& sc = script_context();
-    std::vector<int32_t>& monthly = aqst_monthly_ids();
+    std::vector<int32_t>& monthly = gen_quest_monthly_ids();
     monthly.clear();
-    aqst_upd_n = 3;
+    gen_quest_upd_n = 3;
     if (!sc.L)
         return;
     const int top = lua_gettop(sc.L);
     sc.push_global("_aqsts_upd_n");
     if (lua_type(sc.L, -1) == LUA_TNUMBER)
-        aqst_upd_n = std::max(int32_t(lua_tointeger(sc.L, -1)), 0);
+        gen_quest_upd_n = std::max(int32_t(lua_tointeger(sc.L, -1)), 0);
     else if (!lua_isnil(sc.L, -1))
         debug_print(u"_aqsts_upd_n: not a number; 3 stands\n");
     lua_settop(sc.L, top);
     sc.push_global("_qsts_db");
-    for (int32_t id : aqst_gen_impl::aqst_tpl_ids(sc)) {
+    for (int32_t id : gen_quest_gen_impl::gen_quest_tpl_ids(sc)) {
         lua_rawgeti(sc.L, -1, id);
-        if (lua_istable(sc.L, -1) && aqst_gen_impl::aqst_kind(sc, id) == aqk_monthly)
+        if (lua_istable(sc.L, -1) && gen_quest_gen_impl::gen_quest_kind(sc, id) == aqk_monthly)
             monthly.push_back(id);
         lua_pop(sc.L, 1);
     }
     lua_settop(sc.L, top);
 }
 
-void aqst_reset_all()
+void gen_quest_reset_all()
 {
-    aqst_st() = aqst_state_t();
+    gen_quest_st() = gen_quest_state_t();
 }
 
-void aqst_generate()
+void gen_quest_generate()
 {
-    using namespace aqst_gen_impl;
-    aqst_state_t& st = aqst_st();
+    using namespace gen_quest_gen_impl;
+    gen_quest_state_t& st = gen_quest_st();
     sc_t& sc = script_context();
-    aqst_rnd_keep_t keep;
-    crt_srand(uint32_t(aqst_month_seed()));
+    gen_quest_rnd_keep_t keep;
+    crt_srand(uint32_t(gen_quest_month_seed()));
     st.follow = 0;
     if (!sc.L)
         return;
     const int top = lua_gettop(sc.L);
     sc.push_global("_qsts_db");
-    const std::vector<int32_t> ids = aqst_tpl_ids(sc);
+    const std::vector<int32_t> ids = gen_quest_tpl_ids(sc);
     std::vector<int32_t> monthly;
     for (int32_t id : ids) {
         lua_rawgeti(sc.L, -1, id);
-        if (lua_istable(sc.L, -1) && aqst_kind(sc, id) == aqk_monthly && aqst_available(sc))
+        if (lua_istable(sc.L, -1) && gen_quest_kind(sc, id) == aqk_monthly && gen_quest_available(sc))
             monthly.push_back(id);
         lua_pop(sc.L, 1);
     }
-    const size_t limit = size_t(aqst_month_limit());
+    const size_t limit = size_t(gen_quest_month_limit());
     if (monthly.size() > limit) {
         vec_shuffle(monthly);
         monthly.resize(limit);
@@ -289,17 +289,17 @@ void aqst_generate()
             lua_pop(sc.L, 1);
             continue;
         }
-        const int32_t kind = aqst_kind(sc, id);
-        bool build = aqst_in(st.my, id);
+        const int32_t kind = gen_quest_kind(sc, id);
+        bool build = gen_quest_in(st.my, id);
         if (!build)
-            build = !aqst_in(st.done, id) && !(kind == aqk_world && !st.wld_on) &&
-                    !(kind == aqk_monthly && !aqst_in(monthly, id)) && aqst_available(sc);
+            build = !gen_quest_in(st.done, id) && !(kind == aqk_world && !st.wld_on) &&
+                    !(kind == aqk_monthly && !gen_quest_in(monthly, id)) && gen_quest_available(sc);
         if (build) {
-            aqst_t q = aqst_build(sc, id, kind);
+            gen_quest_t q = gen_quest_build(sc, id, kind);
             if (kind == aqk_world) {
                 std::vector<int32_t> c;
-                for (int32_t i = 1; i <= aqst_wld_copies; ++i) {
-                    aqst_t copy = q;
+                for (int32_t i = 1; i <= gen_quest_wld_copies; ++i) {
+                    gen_quest_t copy = q;
                     copy.id = id + i;
                     st.map[copy.id] = std::move(copy);
                     c.push_back(id + i);
@@ -307,16 +307,16 @@ void aqst_generate()
                 vec_shuffle(c);
                 copies.push_back(std::move(c));
             }
-            if (st.last_done != 0 && aqst_has(sc, "pre") && aqst_int(sc, "pre", 0) == st.last_done)
+            if (st.last_done != 0 && gen_quest_has(sc, "pre") && gen_quest_int(sc, "pre", 0) == st.last_done)
                 st.follow = id;
             st.map[id] = std::move(q);
         }
         lua_pop(sc.L, 1);
     }
     lua_settop(sc.L, top);
-    for (size_t r = 0; r < size_t(aqst_wld_copies); ++r)
+    for (size_t r = 0; r < size_t(gen_quest_wld_copies); ++r)
         for (const std::vector<int32_t>& c : copies)
-            if (!aqst_in(st.wld_list, c[r]))
+            if (!gen_quest_in(st.wld_list, c[r]))
                 st.wld_list.push_back(c[r]);
     st.last_done = 0;
     // An active id that no template builds would stand for the shared empty record.
@@ -331,15 +331,15 @@ void aqst_generate()
     }
 }
 
-void aqst_rebuild_offers()
+void gen_quest_rebuild_offers()
 {
-    using namespace aqst_gen_impl;
-    aqst_state_t& st = aqst_st();
+    using namespace gen_quest_gen_impl;
+    gen_quest_state_t& st = gen_quest_st();
     st.offers.clear();
-    const std::vector<int32_t>& monthly = aqst_monthly_ids();
-    int64_t free_slots = aqst_month_limit();
+    const std::vector<int32_t>& monthly = gen_quest_monthly_ids();
+    int64_t free_slots = gen_quest_month_limit();
     for (int32_t id : st.my)
-        if (aqst_in(monthly, id))
+        if (gen_quest_in(monthly, id))
             --free_slots;
     for (const auto& [id, q] : st.map) {
         if (q.kind == aqk_world)
@@ -347,7 +347,7 @@ void aqst_rebuild_offers()
         if (q.state & aqs_complete) {
             if (q.esite != 0)
                 st.offers[q.esite].push_back(id);
-        } else if (aqst_in(st.my, id)) {
+        } else if (gen_quest_in(st.my, id)) {
         } else if (q.bsite != 0) {
             if (q.kind == aqk_monthly) {
                 if (free_slots <= 0)
@@ -361,73 +361,73 @@ void aqst_rebuild_offers()
     }
 }
 
-namespace aqst_gen_impl {
+namespace gen_quest_gen_impl {
 
 // Trace: the month's quests of kind 4 and the offers of every site.
-void aqst_trace_month(const char* what)
+void gen_quest_trace_month(const char* what)
 {
-    if (!aqst_trace_on())
+    if (!gen_quest_trace_on())
         return;
-    const aqst_state_t& st = aqst_st();
+    const gen_quest_state_t& st = gen_quest_st();
     Str ids;
     for (const auto& [id, q] : st.map)
         if (q.kind == aqk_monthly)
             ids += str_fmt(ids.empty() ? u"%d" : u",%d", id);
-    aqst_trace(str_fmt(u"%S day=%d monthly=%s limit=%d", what, game_day, ids, aqst_month_limit()));
+    gen_quest_trace(str_fmt(u"%S day=%d monthly=%s limit=%d", what, game_day, ids, gen_quest_month_limit()));
     for (const auto& [site, list] : st.offers) {
         Str l;
         for (int32_t id : list)
             l += str_fmt(l.empty() ? u"%d" : u",%d", id);
-        aqst_trace(str_fmt(u"offers site=%d %s", site, l));
+        gen_quest_trace(str_fmt(u"offers site=%d %s", site, l));
     }
 }
 
-}  // namespace aqst_gen_impl
+}  // namespace gen_quest_gen_impl
 
-void aqst_regen_all()
+void gen_quest_regen_all()
 {
-    aqst_st().map.clear();
-    aqst_generate();
-    aqst_rebuild_offers();
-    aqst_rebuild_targets();
-    aqst_gen_impl::aqst_trace_month("start");
+    gen_quest_st().map.clear();
+    gen_quest_generate();
+    gen_quest_rebuild_offers();
+    gen_quest_rebuild_targets();
+    gen_quest_gen_impl::gen_quest_trace_month("start");
 }
 
-void aqst_changed()
+void gen_quest_changed()
 {
-    aqst_state_t& st = aqst_st();
+    gen_quest_state_t& st = gen_quest_st();
     ++st.changes;
     ++st.rev;
     ++qst_trk_dirty;
-    aqst_generate();
-    aqst_rebuild_offers();
-    aqst_rebuild_targets();
+    gen_quest_generate();
+    gen_quest_rebuild_offers();
+    gen_quest_rebuild_targets();
 }
 
-void aqst_monthly()
+void gen_quest_monthly()
 {
-    using namespace aqst_gen_impl;
-    aqst_state_t& st = aqst_st();
-    const std::vector<int32_t>& monthly = aqst_monthly_ids();
-    std::erase_if(st.done, [&](int32_t id) { return aqst_in(monthly, id); });
+    using namespace gen_quest_gen_impl;
+    gen_quest_state_t& st = gen_quest_st();
+    const std::vector<int32_t>& monthly = gen_quest_monthly_ids();
+    std::erase_if(st.done, [&](int32_t id) { return gen_quest_in(monthly, id); });
     for (int32_t id : monthly)
-        if (!aqst_in(st.my, id))
+        if (!gen_quest_in(st.my, id))
             st.map.erase(id);
-    aqst_changed();
+    gen_quest_changed();
     if (st.wld_on)
-        aqst_place_wld_qsts();
-    aqst_trace_month("month");
+        gen_quest_place_wld_qsts();
+    gen_quest_trace_month("month");
 }
 
-bool aqst_trace_on()
+bool gen_quest_trace_on()
 {
     static const bool on = std::getenv("OMBRATH_AQST_TRACE") != nullptr;
     return on;
 }
 
-void aqst_trace(const Str& line)
+void gen_quest_trace(const Str& line)
 {
-    if (!aqst_trace_on())
+    if (!gen_quest_trace_on())
         return;
     std::u16string l(line.view());
     std::replace(l.begin(), l.end(), u'\n', u'|');

@@ -27,12 +27,12 @@ inline constexpr int32_t aqf_world_on = 0x2;     // accepting it switches the wo
 // Quest state bit: every objective fulfilled.
 inline constexpr int32_t aqs_complete = 0x1;
 // World quest copies per template.
-inline constexpr int32_t aqst_wld_copies = 20;
+inline constexpr int32_t gen_quest_wld_copies = 20;
 // Reward templates standing for amounts.
-inline constexpr int32_t aqst_rwd_xp = 9000, aqst_rwd_axp = 9001, aqst_rwd_gold = 9010;
+inline constexpr int32_t gen_quest_rwd_xp = 9000, gen_quest_rwd_axp = 9001, gen_quest_rwd_gold = 9010;
 
 // Objective types.
-enum aqst_obj_type_t : int32_t {
+enum gen_quest_obj_type_t : int32_t {
     aot_mons = 1,    // battles won
     aot_wmons = 2,   // battles won against world parties
     aot_ress = 3,    // battles won on resource sites
@@ -53,7 +53,7 @@ enum aqst_obj_type_t : int32_t {
 };
 
 // Generated quest objective.
-struct aqst_obj_t {
+struct gen_quest_obj_t {
     int32_t type = 0;            // aot_*
     int32_t prg = 0;             // progress (types 1 to 10)
     int32_t amt = 0;             // amount; type 50 the site id; type 56 the skill id
@@ -68,7 +68,7 @@ struct aqst_obj_t {
 };
 
 // Generated quest.
-struct aqst_t {
+struct gen_quest_t {
     int32_t id = 0;      // template id (world quest copies: + 1..20)
     int32_t kind = 0;    // aqk_* or another ordinary kind
     int32_t bsite = 0;   // begin site id; 0 none
@@ -78,34 +78,34 @@ struct aqst_t {
     int32_t state = 0;   // aqs_*
     int32_t ok_n = 0;    // fulfilled objectives when last counted
     Str n, d, e;         // name, description, end text
-    std::vector<aqst_obj_t> objs;
+    std::vector<gen_quest_obj_t> objs;
     std::vector<itm2_t> rwds;  // rewards (9000 experience, 9001 guild experience, 9010 gold)
 };
 
 // World quest cell: a world cell holding a world quest.
-struct aqst_cell_t {
+struct gen_quest_cell_t {
     pt_t pt;
     int32_t id = 0;
-    bool operator==(const aqst_cell_t&) const = default;
+    bool operator==(const gen_quest_cell_t&) const = default;
 };
 
 // Target marker: an objective's target on the world map.
-struct aqst_tgt_t {
+struct gen_quest_tgt_t {
     int32_t qst = 0;   // quest id
     int32_t type = 0;  // objective type
     int32_t id = 0;    // world party id (types 1, 2) or site id
 };
 
 // Generated quests' state: reset at the start of every adventure.
-struct aqst_state_t {
-    std::map<int32_t, aqst_t> map;            // records by id
+struct gen_quest_state_t {
+    std::map<int32_t, gen_quest_t> map;            // records by id
     std::vector<int32_t> my;                  // my_qsts: active, in the order taken
     std::vector<int32_t> done;                // done_qsts: finished
     int32_t wld_on = 0;                       // wld_qsts_on
     std::vector<int32_t> wld_list;            // world-quest copies in hand-out order
-    std::vector<aqst_cell_t> wld;             // wld_qsts
+    std::vector<gen_quest_cell_t> wld;             // wld_qsts
     std::map<int32_t, std::vector<int32_t>> offers;  // site id to quest ids
-    std::vector<aqst_tgt_t> tgts;             // target markers
+    std::vector<gen_quest_tgt_t> tgts;             // target markers
     int32_t follow = 0;                       // pending follow-up quest id; 0 none
     int32_t last_done = 0;                    // last handed-in quest id
     int32_t changes = 0;                      // changes since the last save
@@ -116,14 +116,14 @@ struct aqst_state_t {
     std::vector<int32_t> waiting;             // complete quests waiting for their hand-in window
 };
 // Generated quests' state: the one set.
-aqst_state_t& aqst_st();
+gen_quest_state_t& gen_quest_st();
 // Monthly list: ids of every kind-4 template, read at start-up.
-std::vector<int32_t>& aqst_monthly_ids();
+std::vector<int32_t>& gen_quest_monthly_ids();
 // Extra monthly allowance ("_aqsts_upd_n", 3 by default).
-extern int32_t aqst_upd_n;
+extern int32_t gen_quest_upd_n;
 
 // Generated quest seams: the world's answers that tests replace (empty: the world's own).
-struct aqst_hooks_t {
+struct gen_quest_hooks_t {
     // seam: its empty default is what the game runs; tests set it
     std::function<int32_t(int32_t id, int32_t mode)> dlg;   // quest window: -1 OK, else closed
     // seam: its empty default is what the game runs; tests set it
@@ -134,57 +134,57 @@ struct aqst_hooks_t {
     std::function<void()> loc_leave;                        // field map: asked and left when the party is in one
 };
 // Generated quest seams: the one set.
-aqst_hooks_t& aqst_hooks();
+gen_quest_hooks_t& gen_quest_hooks();
 
 // Start-up and lifecycle (gen_quests.cpp).
 // Load database: "_aqsts_upd_n" and the monthly list from "_qsts_db".
-void aqst_load_db();
+void gen_quest_load_db();
 // Reset all: every list, map and counter emptied, world quests off.
-void aqst_reset_all();
+void gen_quest_reset_all();
 // Regenerate all: empties the quest map, then generates, rebuilds the offers and the target markers
 // (start of a new adventure in the generated world).
-void aqst_regen_all();
+void gen_quest_regen_all();
 // Quests changed: counts a change, then generates, rebuilds the offers and the target markers
 // (after every accept, hand-in or abandon, and when the guild level rises).
-void aqst_changed();
+void gen_quest_changed();
 // Generate: builds the records of the available templates (seeded by the month).
-void aqst_generate();
+void gen_quest_generate();
 // Rebuild offers: the site offers from the records.
-void aqst_rebuild_offers();
+void gen_quest_rebuild_offers();
 // Monthly: the generated world's monthly quest step.
-void aqst_monthly();
+void gen_quest_monthly();
 // Count: the number of active quests.
-int32_t aqst_count();
+int32_t gen_quest_count();
 // Get: the record of an id; one shared empty record for a missing id.
-aqst_t& aqst_get(int32_t id);
+gen_quest_t& gen_quest_get(int32_t id);
 // Monthly limit: uses of guild feature 26 plus the allowance.
-int32_t aqst_month_limit();
+int32_t gen_quest_month_limit();
 // Month seed: the day rounded down to the month plus the world seed.
-int32_t aqst_month_seed();
+int32_t gen_quest_month_seed();
 // Active: the id is in my_qsts.
-bool aqst_active(int32_t id);
+bool gen_quest_active(int32_t id);
 // Site find: the site for a flag mask nearest the party (explored first); 0 none.
-int32_t aqst_find_site(int32_t mask);
+int32_t gen_quest_find_site(int32_t mask);
 
 // Objectives and progress (gen_quests_objectives.cpp).
 // Objective done: the objective's rule now.
-bool aqst_obj_done(const aqst_obj_t& o);
+bool gen_quest_obj_done(const gen_quest_obj_t& o);
 // On game command: counts progress.
-void aqst_on_game_cmd(const game_cmd_t& cmd);
+void gen_quest_on_game_cmd(const game_cmd_t& cmd);
 // Check all: sets and clears the complete marks; the number of marks changed.
-int32_t aqst_check_all(bool announce);
+int32_t gen_quest_check_all(bool announce);
 // Rebuild targets: the target markers of the active quests.
-void aqst_rebuild_targets();
+void gen_quest_rebuild_targets();
 // Tick: the generated quests' part of the 0.1-second tick.
-void aqst_tick();
+void gen_quest_tick();
 // Read objectives: the objectives of the template table on the Lua stack.
-void aqst_read_objs(aqst_t& q);
+void gen_quest_read_objs(gen_quest_t& q);
 
 // Window and texts (gen_quests_dlg.cpp, gen_quests_text.cpp).
 // Dialog modes.
 inline constexpr int32_t aqm_offer = 1, aqm_hand_in = 2, aqm_view = 4;
 // Window look: what the quest window shows in a mode.
-struct aqst_win_t {
+struct gen_quest_win_t {
     Str title;         // the window's title
     Str btn;           // the main button's caption
     Str second;        // the second button's caption
@@ -192,78 +192,78 @@ struct aqst_win_t {
     bool second_shown = false;
     int32_t run = 0;   // flags of the modal run (0x400000: no close box)
 };
-aqst_win_t aqst_window_of(const aqst_t& q, int32_t mode);
+gen_quest_win_t gen_quest_window_of(const gen_quest_t& q, int32_t mode);
 // Open dialog: the window for a quest id; true when it closed with OK.
-bool aqst_open_dlg(int32_t id, int32_t mode);
+bool gen_quest_open_dlg(int32_t id, int32_t mode);
 // Dialog: the window for a quest; true when it closed with OK.
-bool aqst_dlg(aqst_t& q, int32_t mode);
+bool gen_quest_dlg(gen_quest_t& q, int32_t mode);
 // Accept, hand in, abandon: what the window's buttons do.
-void aqst_accept(int32_t id);
-bool aqst_hand_in(int32_t id);
-void aqst_abandon(int32_t id);
+void gen_quest_accept(int32_t id);
+bool gen_quest_hand_in(int32_t id);
+void gen_quest_abandon(int32_t id);
 // Icon: the quest's icon name (large: "_32" form).
-Str aqst_icon(const aqst_t& q, bool large);
+Str gen_quest_icon(const gen_quest_t& q, bool large);
 // Target icon: "ico/qst_%d_2" of a kind.
-Str aqst_tgt_icon(int32_t kind);
+Str gen_quest_tgt_icon(int32_t kind);
 // Summary line of a quest.
-Str aqst_summary(const aqst_t& q);
+Str gen_quest_summary(const gen_quest_t& q);
 // Quest text of the window in a mode.
-Str aqst_text(const aqst_t& q, int32_t mode);
+Str gen_quest_text(const gen_quest_t& q, int32_t mode);
 // Objective text: journal form (counts) or quest-text form.
-Str aqst_obj_text(const aqst_t& q, const aqst_obj_t& o, bool journal);
+Str gen_quest_obj_text(const gen_quest_t& q, const gen_quest_obj_t& o, bool journal);
 // Log: the key's text, ": " and the name, as a notice and a log line.
-void aqst_log(const char16_t* key, const aqst_t& q);
+void gen_quest_log(const char16_t* key, const gen_quest_t& q);
 // Log text: every active quest's summary line.
-void aqst_log_text(Str& text);
+void gen_quest_log_text(Str& text);
 // Log entries: the journal's quest tab (text, small icon, quest id) per active quest.
-struct aqst_log_item_t {
+struct gen_quest_log_item_t {
     Str text;
     Str icon;
     int32_t id = 0;
 };
-std::vector<aqst_log_item_t> aqst_log_items();
+std::vector<gen_quest_log_item_t> gen_quest_log_items();
 // Log fill: the journal's quest tab, one list item per active quest (the quest id as its value).
-void aqst_log_fill(lv_t& l);
+void gen_quest_log_fill(lv_t& l);
 // Tip: the generated world's "#qst_%d" tooltip.
-Str aqst_tip(int32_t id);
+Str gen_quest_tip(int32_t id);
 // Quest bar refresh (town scene) and the map markers.
-void aqst_bar_refresh();
-void aqst_draw_markers(int32_t mini);
+void gen_quest_bar_refresh();
+void gen_quest_draw_markers(int32_t mini);
 // Marker list: the markers of the world map (cell, icon, quest id).
-struct aqst_marker_t {
+struct gen_quest_marker_t {
     pt_t pt;
     Str icon;
     int32_t qst = 0;
 };
-std::vector<aqst_marker_t> aqst_markers();
+std::vector<gen_quest_marker_t> gen_quest_markers();
 // Marker tip: the texts of the markers on a cell, each followed by "<hr>".
-Str aqst_marker_tip(pt_t cell);
+Str gen_quest_marker_tip(pt_t cell);
 // Site counters: the quest board's line in the status panel; board open at the current site.
-Str aqst_site_counters();
-bool aqst_board_open();
+Str gen_quest_site_counters();
+bool gen_quest_board_open();
 
 // World quests and the file (gen_quests_file.cpp).
 // Place world quests: on free world cells near the party.
-void aqst_place_wld_qsts();
+void gen_quest_place_wld_qsts();
 // Cell quest: the world quest on a cell; 0 none.
-int32_t aqst_at_cell(pt_t pt);
+int32_t gen_quest_at_cell(pt_t pt);
 // Enter cell: offers the world quest of the party's cell.
-void aqst_enter_cell();
+void gen_quest_enter_cell();
 // Fill local map: a world quest's targets on its field map.
-void aqst_fill_loc_map(loc_map_t& m);
+void gen_quest_fill_loc_map(loc_map_t& m);
 // Drop: the world quest of the party's cell is given up.
-void aqst_drop();
+void gen_quest_drop();
 // Save / load: "qsts.txt" of a slot folder.
-void aqst_save(const Str& folder);
-void aqst_load(const Str& folder);
+void gen_quest_save(const Str& folder);
+void gen_quest_load(const Str& folder);
 // File text: "qsts.txt" as written.
-std::string aqst_file_text();
+std::string gen_quest_file_text();
 // File read: the text into the state; false when nothing could be read.
-void aqst_file_read(std::string_view text);
+void gen_quest_file_read(std::string_view text);
 
 // Trace: OMBRATH_AQST_TRACE is set; lines "aqst: ..." on standard error.
-bool aqst_trace_on();
-void aqst_trace(const Str& line);
+bool gen_quest_trace_on();
+void gen_quest_trace(const Str& line);
 
 // Bind: fills the hooks the generated quests serve.
-void aqst_bind();
+void gen_quests_bind();

@@ -36,44 +36,44 @@
 #include "world/wmap.h"
 #include "world/wsite.h"
 
-namespace aqst_dlg_impl {
+namespace gen_quest_dlg_impl {
 
-constexpr int32_t aqst_dlg_w = 640, aqst_dlg_h = 800;
+constexpr int32_t gen_quest_dlg_w = 640, gen_quest_dlg_h = 800;
 // Result of the second button.
-constexpr int32_t aqst_res_second = -3;
+constexpr int32_t gen_quest_res_second = -3;
 // Items handed to the party without a window.
-constexpr int32_t aqst_itms_quiet = 12;
+constexpr int32_t gen_quest_itms_quiet = 12;
 // Factor of the random items of a hand-in.
-constexpr int32_t aqst_itm_pct = 50;
+constexpr int32_t gen_quest_itm_pct = 50;
 // Seed offset of a hand-in's random items per quest id.
-constexpr int32_t aqst_seed_mul = 97;
+constexpr int32_t gen_quest_seed_mul = 97;
 // Width of the window's two buttons.
-constexpr int32_t aqst_btn_w = 256;
+constexpr int32_t gen_quest_btn_w = 256;
 // Quest bar height and its button size.
-constexpr int32_t aqst_bar_h = 96, aqst_bar_btn = 64;
+constexpr int32_t gen_quest_bar_h = 96, gen_quest_bar_btn = 64;
 
 const Str& tx(const char16_t* key) { return get_text(key).n; }
 
 // Quest window: made once and kept; the large icon in the title row, the text in the client.
-class aqst_dlg_t : public dlg2_t {
+class gen_quest_dlg_t : public dlg2_t {
 public:
     wnd_t* icon = nullptr;
     btn_t* main_btn = nullptr;
     btn_t* second_btn = nullptr;
-    ~aqst_dlg_t() override;
+    ~gen_quest_dlg_t() override;
     void create() override;
     bool on_msg(const ui_msg_t& m, wnd_t* sender) override;
 };
 
-aqst_dlg_t* aqst_the_dlg = nullptr;
+gen_quest_dlg_t* gen_quest_the_dlg = nullptr;
 
-aqst_dlg_t::~aqst_dlg_t()
+gen_quest_dlg_t::~gen_quest_dlg_t()
 {
-    if (aqst_the_dlg == this)
-        aqst_the_dlg = nullptr;
+    if (gen_quest_the_dlg == this)
+        gen_quest_the_dlg = nullptr;
 }
 
-void aqst_dlg_t::create()
+void gen_quest_dlg_t::create()
 {
     dlg2_t::create();
     client->text_pad = {16, 16, 16, 16};
@@ -84,10 +84,10 @@ void aqst_dlg_t::create()
     main_btn = add_icon_caption_btn(u"ico/ok", Str(), Str(), ws_dock_right);
     // Room for "Abandon quest" and its translations on one line.
     for (btn_t* b : {second_btn, main_btn})
-        b->set_size(aqst_btn_w, b->h);
+        b->set_size(gen_quest_btn_w, b->h);
 }
 
-bool aqst_dlg_t::on_msg(const ui_msg_t& m, wnd_t* sender)
+bool gen_quest_dlg_t::on_msg(const ui_msg_t& m, wnd_t* sender)
 {
     if (m.code == UI_COMMAND && sender != nullptr) {
         if (sender == main_btn) {
@@ -95,93 +95,93 @@ bool aqst_dlg_t::on_msg(const ui_msg_t& m, wnd_t* sender)
             return true;
         }
         if (sender == second_btn) {
-            try_end(aqst_res_second, sender);
+            try_end(gen_quest_res_second, sender);
             return true;
         }
     }
     return dlg2_t::on_msg(m, sender);
 }
 
-aqst_dlg_t* aqst_dlg_make()
+gen_quest_dlg_t* gen_quest_dlg_make()
 {
-    if (aqst_the_dlg)
-        return aqst_the_dlg;
-    auto d = std::make_unique<aqst_dlg_t>();
-    rect_t r{0, 0, aqst_dlg_w, aqst_dlg_h};
+    if (gen_quest_the_dlg)
+        return gen_quest_the_dlg;
+    auto d = std::make_unique<gen_quest_dlg_t>();
+    rect_t r{0, 0, gen_quest_dlg_w, gen_quest_dlg_h};
     ui_setup_wnd(d.get(), ws_hidden | ws_hcentre | ws_vcentre, &ui_desktop_wnd(), &r, 0, 0, nullptr);
     d->flags = 0;
-    aqst_the_dlg = ui_create_reg(std::move(d));
-    return aqst_the_dlg;
+    gen_quest_the_dlg = ui_create_reg(std::move(d));
+    return gen_quest_the_dlg;
 }
 
 // The window in a mode: the result of its modal run.
-int32_t aqst_run_window(const aqst_t& q, int32_t mode)
+int32_t gen_quest_run_window(const gen_quest_t& q, int32_t mode)
 {
-    const aqst_win_t w = aqst_window_of(q, mode);
-    const Str text = aqst_text(q, mode);
-    aqst_trace(str_fmt(u"window %s | %s | second=%d %s | run=%d", w.title, w.btn, int32_t(w.second_shown), w.second, w.run));
-    if (auto& f = aqst_hooks().dlg)
+    const gen_quest_win_t w = gen_quest_window_of(q, mode);
+    const Str text = gen_quest_text(q, mode);
+    gen_quest_trace(str_fmt(u"window %s | %s | second=%d %s | run=%d", w.title, w.btn, int32_t(w.second_shown), w.second, w.run));
+    if (auto& f = gen_quest_hooks().dlg)
         return f(q.id, mode);
-    aqst_dlg_t* d = aqst_dlg_make();
+    gen_quest_dlg_t* d = gen_quest_dlg_make();
     d->set_title(w.title);
     if (d->icon)
-        d->icon->set_img_name(aqst_icon(q, true).c_str(), nullptr);
+        d->icon->set_img_name(gen_quest_icon(q, true).c_str(), nullptr);
     d->main_btn->set_icon_text(u"ico/ok", w.btn, false);
     d->second_btn->set_icon_text(w.second_ico.c_str(), w.second, false);
     d->second_btn->set_visible(w.second_shown);
     d->client->set_text(text, true);
-    d->fit_client(aqst_dlg_w - 32, aqst_dlg_h - d->chrome_h() - 32);
+    d->fit_client(gen_quest_dlg_w - 32, gen_quest_dlg_h - d->chrome_h() - 32);
     return d->run_modal(w.run, 0);
 }
 
-void aqst_reset_prg(aqst_t& q)
+void gen_quest_reset_prg(gen_quest_t& q)
 {
     q.state = 0;
     q.ok_n = 0;
-    for (aqst_obj_t& o : q.objs)
+    for (gen_quest_obj_t& o : q.objs)
         o.prg = 0;
 }
 
-bool aqst_confirm(const Str& text)
+bool gen_quest_confirm(const Str& text)
 {
-    if (auto& f = aqst_hooks().confirm)
+    if (auto& f = gen_quest_hooks().confirm)
         return f(text);
     return z_cfm_box(text, box_default, 0);
 }
 
 // The bar of the town scene: one button per quest offered at the current site.
-class aqst_bar_t : public tool_bar_t {
+class gen_quest_bar_t : public tool_bar_t {
 public:
-    ~aqst_bar_t() override;
+    ~gen_quest_bar_t() override;
     bool on_msg(const ui_msg_t& m, wnd_t* sender) override;
 };
 
-aqst_bar_t* aqst_the_bar = nullptr;
-int32_t aqst_bar_rev = -1;
-int32_t aqst_bar_site = -1;
+gen_quest_bar_t* gen_quest_the_bar = nullptr;
+int32_t gen_quest_bar_rev = -1;
+int32_t gen_quest_bar_site = -1;
 
-aqst_bar_t::~aqst_bar_t()
+gen_quest_bar_t::~gen_quest_bar_t()
 {
-    if (aqst_the_bar == this)
-        aqst_the_bar = nullptr;
+    if (gen_quest_the_bar == this)
+        gen_quest_the_bar = nullptr;
 }
 
-bool aqst_bar_t::on_msg(const ui_msg_t& m, wnd_t* sender)
+bool gen_quest_bar_t::on_msg(const ui_msg_t& m, wnd_t* sender)
 {
     if (m.code == UI_COMMAND && sender != nullptr && sender != this && sender->id > 0) {
         const int32_t id = sender->id;
-        aqst_open_dlg(id, (aqst_get(id).state & aqs_complete) ? aqm_hand_in : aqm_offer);
+        gen_quest_open_dlg(id, (gen_quest_get(id).state & aqs_complete) ? aqm_hand_in : aqm_offer);
         return true;
     }
     return tool_bar_t::on_msg(m, sender);
 }
 
-}  // namespace aqst_dlg_impl
+}  // namespace gen_quest_dlg_impl
 
-aqst_win_t aqst_window_of(const aqst_t& q, int32_t mode)
+gen_quest_win_t gen_quest_window_of(const gen_quest_t& q, int32_t mode)
 {
-    using aqst_dlg_impl::tx;
-    aqst_win_t w;
+    using gen_quest_dlg_impl::tx;
+    gen_quest_win_t w;
     const bool offer = (mode & aqm_offer) != 0;
     const bool plain_no_site = q.kind != aqk_world && q.bsite == 0;
     w.btn = tx(u"ok");
@@ -203,164 +203,164 @@ aqst_win_t aqst_window_of(const aqst_t& q, int32_t mode)
     return w;
 }
 
-bool aqst_open_dlg(int32_t id, int32_t mode) { return aqst_dlg(aqst_get(id), mode); }
+bool gen_quest_open_dlg(int32_t id, int32_t mode) { return gen_quest_dlg(gen_quest_get(id), mode); }
 
-bool aqst_dlg(aqst_t& q, int32_t mode)
+bool gen_quest_dlg(gen_quest_t& q, int32_t mode)
 {
-    using namespace aqst_dlg_impl;
+    using namespace gen_quest_dlg_impl;
     const int32_t id = q.id;
-    const int32_t res = aqst_run_window(q, mode);
-    if (res == aqst_res_second) {
-        if (!(mode & aqm_offer) && aqst_confirm(str_fmt(u"%s: %s? ", tx(u"s_abdn_qst"), aqst_get(id).n)))
-            aqst_abandon(id);
+    const int32_t res = gen_quest_run_window(q, mode);
+    if (res == gen_quest_res_second) {
+        if (!(mode & aqm_offer) && gen_quest_confirm(str_fmt(u"%s: %s? ", tx(u"s_abdn_qst"), gen_quest_get(id).n)))
+            gen_quest_abandon(id);
         return false;
     }
     if (res != modal_ok)
         return false;
     if (mode & aqm_hand_in)
-        aqst_hand_in(id);
+        gen_quest_hand_in(id);
     else if (mode & aqm_offer)
-        aqst_accept(id);
+        gen_quest_accept(id);
     return true;
 }
 
-void aqst_abandon(int32_t id)
+void gen_quest_abandon(int32_t id)
 {
-    aqst_state_t& st = aqst_st();
-    if (!aqst_active(id))
+    gen_quest_state_t& st = gen_quest_st();
+    if (!gen_quest_active(id))
         return;
-    aqst_t& q = aqst_get(id);
-    aqst_log(u"s_abdn_qst", q);
+    gen_quest_t& q = gen_quest_get(id);
+    gen_quest_log(u"s_abdn_qst", q);
     std::erase(st.my, id);
-    aqst_dlg_impl::aqst_reset_prg(q);
-    aqst_changed();
+    gen_quest_dlg_impl::gen_quest_reset_prg(q);
+    gen_quest_changed();
 }
 
-bool aqst_hand_in(int32_t id)
+bool gen_quest_hand_in(int32_t id)
 {
-    using namespace aqst_dlg_impl;
-    aqst_state_t& st = aqst_st();
-    if (!aqst_active(id))
+    using namespace gen_quest_dlg_impl;
+    gen_quest_state_t& st = gen_quest_st();
+    if (!gen_quest_active(id))
         return false;
-    aqst_t& q = aqst_get(id);
+    gen_quest_t& q = gen_quest_get(id);
     std::vector<itm2_t> items = q.rwds;
     {
         const uint32_t kept = crt_state();
-        crt_srand(uint32_t(aqst_month_seed()) + uint32_t(id) * uint32_t(aqst_seed_mul));
-        const int32_t r = resolve_placeholders(items, std::max(plyr_pty().lv(), 1), aqst_itm_pct);
+        crt_srand(uint32_t(gen_quest_month_seed()) + uint32_t(id) * uint32_t(gen_quest_seed_mul));
+        const int32_t r = resolve_placeholders(items, std::max(plyr_pty().lv(), 1), gen_quest_itm_pct);
         crt_srand(kept);
         if (r < 0)
             return false;
     }
-    aqst_trace(str_fmt(u"hand in %d rewards=%d", id, int32_t(items.size())));
+    gen_quest_trace(str_fmt(u"hand in %d rewards=%d", id, int32_t(items.size())));
     if (!items.empty())
-        itms_got_dlg(items, aqst_itms_quiet, Str(), Str());
+        itms_got_dlg(items, gen_quest_itms_quiet, Str(), Str());
     if (q.flags & aqf_joins_guild)
         alv_join(0);
     st.last_done = id;
-    aqst_log(u"s_done_qst", q);
+    gen_quest_log(u"s_done_qst", q);
     std::erase(st.my, id);
     if (q.kind == aqk_world) {
         const pt_t at = plyr_wld_pty().pt;
-        std::erase_if(st.wld, [&](const aqst_cell_t& c) { return c.id == id && c.pt == at; });
-        aqst_reset_prg(q);
+        std::erase_if(st.wld, [&](const gen_quest_cell_t& c) { return c.id == id && c.pt == at; });
+        gen_quest_reset_prg(q);
         game_cmd_post(gcmd_done_kind, gcmd_kind_wqst_done);
     } else {
         st.done.push_back(id);
         st.map.erase(id);
     }
-    aqst_changed();
+    gen_quest_changed();
     return true;
 }
 
-void aqst_accept(int32_t id)
+void gen_quest_accept(int32_t id)
 {
-    aqst_state_t& st = aqst_st();
-    if (aqst_active(id))
+    gen_quest_state_t& st = gen_quest_st();
+    if (gen_quest_active(id))
         return;
-    const aqst_t& q = aqst_get(id);
+    const gen_quest_t& q = gen_quest_get(id);
     if (q.id == 0)
         return;
     const int32_t esite = q.esite;
     if ((q.flags & aqf_world_on) && !st.wld_on) {
         st.wld_on = 1;
-        aqst_generate();
-        aqst_place_wld_qsts();
+        gen_quest_generate();
+        gen_quest_place_wld_qsts();
     }
-    aqst_log(u"qst_new", aqst_get(id));
+    gen_quest_log(u"qst_new", gen_quest_get(id));
     st.my.push_back(id);
     if (esite != 0)
         job_reveal_site(esite, true);
-    aqst_changed();
+    gen_quest_changed();
 }
 
-void aqst_bar_refresh()
+void gen_quest_bar_refresh()
 {
-    using namespace aqst_dlg_impl;
-    const aqst_state_t& st = aqst_st();
-    const bool town = adv2_mode == 1 && scene_kind == 4;
+    using namespace gen_quest_dlg_impl;
+    const gen_quest_state_t& st = gen_quest_st();
+    const bool town = world_kind == wk_generated && scene_kind == 4;
     const int32_t site = town ? cur_site_id() : 0;
     const auto it = st.offers.find(site);
     const bool any = town && it != st.offers.end() && !it->second.empty();
     if (!any) {
-        if (aqst_the_bar)
-            aqst_the_bar->set_visible(false);
+        if (gen_quest_the_bar)
+            gen_quest_the_bar->set_visible(false);
         return;
     }
-    if (aqst_the_bar && aqst_bar_rev == st.rev && aqst_bar_site == site) {
-        aqst_the_bar->set_visible(true);
+    if (gen_quest_the_bar && gen_quest_bar_rev == st.rev && gen_quest_bar_site == site) {
+        gen_quest_the_bar->set_visible(true);
         return;
     }
-    if (aqst_the_bar)
-        ui_destroy_wnd(aqst_the_bar);
-    aqst_bar_rev = st.rev;
-    aqst_bar_site = site;
-    auto b = std::make_unique<aqst_bar_t>();
+    if (gen_quest_the_bar)
+        ui_destroy_wnd(gen_quest_the_bar);
+    gen_quest_bar_rev = st.rev;
+    gen_quest_bar_site = site;
+    auto b = std::make_unique<gen_quest_bar_t>();
     // Above the bottom panel row; before the first layout that row is not measured yet.
     const int32_t bottom = pnl_bottom > 0 ? pnl_bottom : ui_screen_size().h - 72;
-    const rect_t r{pnl_col_x + 8, bottom - aqst_bar_h, aqst_bar_h, aqst_bar_h};
+    const rect_t r{pnl_col_x + 8, bottom - gen_quest_bar_h, gen_quest_bar_h, gen_quest_bar_h};
     ui_setup_wnd(b.get(), 0, current_scene_wnd(), &r, 0, 0, nullptr);
-    aqst_the_bar = ui_create_reg(std::move(b));
-    aqst_the_bar->bg_color = 0;
-    aqst_the_bar->pad = {16, 16, 16, 16};
-    aqst_the_bar->set_btn_size(aqst_bar_btn, aqst_bar_btn);
+    gen_quest_the_bar = ui_create_reg(std::move(b));
+    gen_quest_the_bar->bg_color = 0;
+    gen_quest_the_bar->pad = {16, 16, 16, 16};
+    gen_quest_the_bar->set_btn_size(gen_quest_bar_btn, gen_quest_bar_btn);
     for (int32_t id : it->second) {
-        tool_btn_t* btn = aqst_the_bar->add_btn(nullptr, id, 0, 0, 0);
-        btn->set_icon(aqst_icon(aqst_get(id), false).c_str());
+        tool_btn_t* btn = gen_quest_the_bar->add_btn(nullptr, id, 0, 0, 0);
+        btn->set_icon(gen_quest_icon(gen_quest_get(id), false).c_str());
         btn->use_icon_skin();
         btn->set_tip(str_fmt(u"#qst_%d", id), 0);
     }
-    aqst_the_bar->layout();
-    aqst_trace(str_fmt(u"quest bar site=%d buttons=%d", site, int32_t(it->second.size())));
+    gen_quest_the_bar->layout();
+    gen_quest_trace(str_fmt(u"quest bar site=%d buttons=%d", site, int32_t(it->second.size())));
 }
 
-void aqst_log_fill(lv_t& l)
+void gen_quest_log_fill(lv_t& l)
 {
-    for (const aqst_log_item_t& it : aqst_log_items())
+    for (const gen_quest_log_item_t& it : gen_quest_log_items())
         l.add_item(it.text, Str(), texture_if_exists(it.icon), 0, it.id, nullptr, nullptr);
 }
 
-std::vector<aqst_marker_t> aqst_markers()
+std::vector<gen_quest_marker_t> gen_quest_markers()
 {
-    const aqst_state_t& st = aqst_st();
-    std::vector<aqst_marker_t> out;
+    const gen_quest_state_t& st = gen_quest_st();
+    std::vector<gen_quest_marker_t> out;
     for (const auto& [site, list] : st.offers) {
         const wsite_t* s = site_exact(site);
         if (!s || list.empty())
             continue;
         int32_t pick = list.front();
         for (int32_t id : list)
-            if (aqst_get(id).state & aqs_complete) {
+            if (gen_quest_get(id).state & aqs_complete) {
                 pick = id;
                 break;
             }
         // The lowest row of the site's area: its name is written over the top row.
         const int32_t side = site_size_by_type(s->type);
-        out.push_back({{s->x, s->y + std::max(side, 1) - 1}, aqst_icon(aqst_get(pick), false), pick});
+        out.push_back({{s->x, s->y + std::max(side, 1) - 1}, gen_quest_icon(gen_quest_get(pick), false), pick});
     }
-    for (const aqst_cell_t& c : st.wld)
-        out.push_back({c.pt, aqst_icon(aqst_get(c.id), false), c.id});
-    for (const aqst_tgt_t& t : st.tgts) {
+    for (const gen_quest_cell_t& c : st.wld)
+        out.push_back({c.pt, gen_quest_icon(gen_quest_get(c.id), false), c.id});
+    for (const gen_quest_tgt_t& t : st.tgts) {
         pt_t at = pt_none;
         if (t.type == aot_mons || t.type == aot_wmons) {
             if (const wld_pty_t* p = wld_pty_find(t.id))
@@ -369,18 +369,18 @@ std::vector<aqst_marker_t> aqst_markers()
             at = {s->x, s->y};
         }
         if (at != pt_none)
-            out.push_back({at, aqst_tgt_icon(aqst_get(t.qst).kind), t.qst});
+            out.push_back({at, gen_quest_tgt_icon(gen_quest_get(t.qst).kind), t.qst});
     }
     return out;
 }
 
-void aqst_draw_markers(int32_t mini)
+void gen_quest_draw_markers(int32_t mini)
 {
-    if (adv2_mode != 1)
+    if (world_kind != wk_generated)
         return;
     if (mini != 0) {
         // The mini-map calls back while it draws its quest layer.
-        for (const aqst_marker_t& m : aqst_markers())
+        for (const gen_quest_marker_t& m : gen_quest_markers())
             if (tex_t* t = texture_if_exists(m.icon))
                 draw_tex(t, minimap_icon_rect(m.pt));
         return;
@@ -388,37 +388,37 @@ void aqst_draw_markers(int32_t mini)
     if (scene_kind != 1 || ui_render_phase != 1)
         return;
     const map_vp_t& v = wld_view();
-    for (const aqst_marker_t& m : aqst_markers())
+    for (const gen_quest_marker_t& m : gen_quest_markers())
         if (tex_t* t = texture_if_exists(m.icon))
             draw_tex(t, v.cell_rect(m.pt));
 }
 
-Str aqst_marker_tip(pt_t cell)
+Str gen_quest_marker_tip(pt_t cell)
 {
     Str out;
-    if (adv2_mode != 1)
+    if (world_kind != wk_generated)
         return out;
-    for (const aqst_marker_t& m : aqst_markers())
+    for (const gen_quest_marker_t& m : gen_quest_markers())
         if (m.pt == cell) {
-            const aqst_t& q = aqst_get(m.qst);
-            out += q.kind == aqk_world ? aqst_text(q, aqm_view) : aqst_summary(q);
+            const gen_quest_t& q = gen_quest_get(m.qst);
+            out += q.kind == aqk_world ? gen_quest_text(q, aqm_view) : gen_quest_summary(q);
             out += u"<hr>";
         }
     return out;
 }
 
-bool aqst_board_open()
+bool gen_quest_board_open()
 {
-    return adv2_mode == 1 && (!aqst_st().my.empty() || !aqst_st().offers.empty());
+    return world_kind == wk_generated && (!gen_quest_st().my.empty() || !gen_quest_st().offers.empty());
 }
 
-Str aqst_site_counters()
+Str gen_quest_site_counters()
 {
-    const aqst_state_t& st = aqst_st();
+    const gen_quest_state_t& st = gen_quest_st();
     int32_t offered = 0;
     if (auto it = st.offers.find(cur_site_id()); it != st.offers.end())
         offered = int32_t(it->second.size());
     const int32_t done = int32_t(std::count_if(st.my.begin(), st.my.end(),
-                                               [](int32_t id) { return (aqst_get(id).state & aqs_complete) != 0; }));
+                                               [](int32_t id) { return (gen_quest_get(id).state & aqs_complete) != 0; }));
     return str_fmt(u"<t=$s_qsts><ico24=ico/qst_2_0> %d <ico24=ico/qst_2_1> %d/%d</t>", offered, done, int32_t(st.my.size()));
 }

@@ -22,16 +22,16 @@
 #include "world/wld_pty.h"
 #include "world/wmap.h"
 
-namespace aqst_file_impl {
+namespace gen_quest_file_impl {
 
 // Half the side of the square searched for world-quest cells.
-constexpr int32_t aqst_wld_reach = 100;
+constexpr int32_t gen_quest_wld_reach = 100;
 // Free cells per extra monster group on a world quest's map.
-constexpr int32_t aqst_cells_per_grp = 100;
+constexpr int32_t gen_quest_cells_per_grp = 100;
 // Pass code of a cell nothing can stand on.
-constexpr int32_t aqst_pass_blocked = 6;
+constexpr int32_t gen_quest_pass_blocked = 6;
 
-std::string aqst_join(const std::vector<int32_t>& v)
+std::string gen_quest_join(const std::vector<int32_t>& v)
 {
     if (v.empty())
         return "_";
@@ -44,54 +44,54 @@ std::string aqst_join(const std::vector<int32_t>& v)
     return out;
 }
 
-void aqst_reset_prg(aqst_t& q)
+void gen_quest_reset_prg(gen_quest_t& q)
 {
     q.state = 0;
     q.ok_n = 0;
-    for (aqst_obj_t& o : q.objs)
+    for (gen_quest_obj_t& o : q.objs)
         o.prg = 0;
 }
 
-struct aqst_keep_rnd_t {
+struct gen_quest_keep_rnd_t {
     uint32_t kept = crt_state();
-    ~aqst_keep_rnd_t() { crt_srand(kept); }
+    ~gen_quest_keep_rnd_t() { crt_srand(kept); }
 };
 
 // The free cells of a local map.
-std::vector<pt_t> aqst_free_cells(const loc_map_t& m)
+std::vector<pt_t> gen_quest_free_cells(const loc_map_t& m)
 {
     std::vector<pt_t> out;
     for (int32_t y = 0; y < m.height(); ++y)
         for (int32_t x = 0; x < m.width(); ++x)
-            if (m.pass_at(x, y) != aqst_pass_blocked)
+            if (m.pass_at(x, y) != gen_quest_pass_blocked)
                 out.push_back({x, y});
     return out;
 }
 
-}  // namespace aqst_file_impl
+}  // namespace gen_quest_file_impl
 
-void aqst_place_wld_qsts()
+void gen_quest_place_wld_qsts()
 {
-    using namespace aqst_file_impl;
-    aqst_state_t& st = aqst_st();
+    using namespace gen_quest_file_impl;
+    gen_quest_state_t& st = gen_quest_st();
     if (st.wld_list.empty())
         return;
     const pt_t at = plyr_wld_pty().pt;
     const grid_t& g = wld_free_grid();
     std::vector<pt_t> cells;
-    for (int32_t y = std::max(at.y - aqst_wld_reach, 0); y <= std::min(at.y + aqst_wld_reach, g.h - 1); ++y)
-        for (int32_t x = std::max(at.x - aqst_wld_reach, 0); x <= std::min(at.x + aqst_wld_reach, g.w - 1); ++x)
+    for (int32_t y = std::max(at.y - gen_quest_wld_reach, 0); y <= std::min(at.y + gen_quest_wld_reach, g.h - 1); ++y)
+        for (int32_t x = std::max(at.x - gen_quest_wld_reach, 0); x <= std::min(at.x + gen_quest_wld_reach, g.w - 1); ++x)
             if (g.at(x, y) == 1)
                 cells.push_back({x, y});
     std::vector<int32_t> cands;
     for (int32_t id : st.wld_list)
         if (st.map.count(id))
             cands.push_back(id);
-    std::vector<aqst_cell_t> kept;
+    std::vector<gen_quest_cell_t> kept;
     for (int32_t id : st.my) {
-        if (aqst_get(id).kind != aqk_world)
+        if (gen_quest_get(id).kind != aqk_world)
             continue;
-        auto c = std::find_if(st.wld.begin(), st.wld.end(), [&](const aqst_cell_t& w) { return w.id == id; });
+        auto c = std::find_if(st.wld.begin(), st.wld.end(), [&](const gen_quest_cell_t& w) { return w.id == id; });
         if (c != st.wld.end()) {
             kept.push_back(*c);
             std::erase(cells, c->pt);
@@ -100,57 +100,57 @@ void aqst_place_wld_qsts()
         break;
     }
     st.wld = kept;
-    aqst_keep_rnd_t keep;
-    crt_srand(uint32_t(aqst_month_seed()));
+    gen_quest_keep_rnd_t keep;
+    crt_srand(uint32_t(gen_quest_month_seed()));
     vec_shuffle(cells);
     const size_t n = std::min({size_t(8 + crt_rand() % 5), cands.size(), cells.size()});
     for (size_t i = 0; i < n; ++i) {
-        aqst_reset_prg(aqst_get(cands[i]));
+        gen_quest_reset_prg(gen_quest_get(cands[i]));
         st.wld.push_back({cells[i], cands[i]});
     }
     ++st.changes;
-    if (aqst_trace_on())
-        aqst_trace(str_fmt(u"world quests placed: %d", int32_t(st.wld.size())));
+    if (gen_quest_trace_on())
+        gen_quest_trace(str_fmt(u"world quests placed: %d", int32_t(st.wld.size())));
 }
 
-int32_t aqst_at_cell(pt_t pt)
+int32_t gen_quest_at_cell(pt_t pt)
 {
-    for (const aqst_cell_t& c : aqst_st().wld)
+    for (const gen_quest_cell_t& c : gen_quest_st().wld)
         if (c.pt == pt)
             return c.id;
     return 0;
 }
 
-void aqst_enter_cell()
+void gen_quest_enter_cell()
 {
-    const int32_t id = aqst_at_cell(plyr_wld_pty().pt);
+    const int32_t id = gen_quest_at_cell(plyr_wld_pty().pt);
     if (id == 0)
         return;
-    if (!aqst_open_dlg(id, aqm_offer) || !aqst_active(id))
+    if (!gen_quest_open_dlg(id, aqm_offer) || !gen_quest_active(id))
         return;
-    if (aqst_get(id).objs.empty())
-        aqst_open_dlg(id, aqm_hand_in);
-    else if (auto& f = aqst_hooks().enter_field)
+    if (gen_quest_get(id).objs.empty())
+        gen_quest_open_dlg(id, aqm_hand_in);
+    else if (auto& f = gen_quest_hooks().enter_field)
         f();
     else
         enter_field_map();
 }
 
-void aqst_fill_loc_map(loc_map_t& m)
+void gen_quest_fill_loc_map(loc_map_t& m)
 {
-    using namespace aqst_file_impl;
-    const int32_t id = aqst_at_cell(plyr_wld_pty().pt);
-    const aqst_t& q = aqst_get(id);
+    using namespace gen_quest_file_impl;
+    const int32_t id = gen_quest_at_cell(plyr_wld_pty().pt);
+    const gen_quest_t& q = gen_quest_get(id);
     const sz_t sz = rand_field_map_sz(0);
     loc_map_make(m, q.map > 0 ? q.map : wld_cell_loc_tpl(), sz.w, sz.h, 0);
     m.rebuild_costs();
-    std::vector<pt_t> free = aqst_free_cells(m);
+    std::vector<pt_t> free = gen_quest_free_cells(m);
     vec_shuffle(free);
     const int32_t lv = std::max(plyr_pty().lv(), 1);
     const int32_t members = std::max(int32_t(plyr_pty().members.size()), 1);
     size_t next = 0;
     auto cell = [&]() { return next < free.size() ? free[next++] : pt_none; };
-    for (const aqst_obj_t& o : q.objs) {
+    for (const gen_quest_obj_t& o : q.objs) {
         // An empty target list names no monster: nothing is placed for it.
         if (o.tgts.empty())
             continue;
@@ -163,7 +163,7 @@ void aqst_fill_loc_map(loc_map_t& m)
             const int32_t mon = o.tgts[size_t(id % n_tgts)];
             const Str name = pick_alt_by_index(o.ns, id, u'|');
             loc_pty_add_boss(at, mon, name, o.tgts, lv, members, o.open, o.exit)->qst = id;
-            const int32_t extra = int32_t(free.size()) / aqst_cells_per_grp;
+            const int32_t extra = int32_t(free.size()) / gen_quest_cells_per_grp;
             for (int32_t i = 0; i < extra; ++i) {
                 const pt_t c = cell();
                 if (c == pt_none)
@@ -205,52 +205,52 @@ void aqst_fill_loc_map(loc_map_t& m)
     }
 }
 
-void aqst_drop()
+void gen_quest_drop()
 {
-    aqst_state_t& st = aqst_st();
-    const int32_t id = aqst_at_cell(plyr_wld_pty().pt);
+    gen_quest_state_t& st = gen_quest_st();
+    const int32_t id = gen_quest_at_cell(plyr_wld_pty().pt);
     if (id == 0)
         return;
-    aqst_file_impl::aqst_reset_prg(aqst_get(id));
+    gen_quest_file_impl::gen_quest_reset_prg(gen_quest_get(id));
     std::erase(st.my, id);
     ++st.changes;
     ++qst_trk_dirty;
 }
 
-std::string aqst_file_text()
+std::string gen_quest_file_text()
 {
-    using namespace aqst_file_impl;
-    const aqst_state_t& st = aqst_st();
-    std::string out = "my_qsts=" + aqst_join(st.my) + "\n";
-    out += "done_qsts=" + aqst_join(st.done) + "\n";
+    using namespace gen_quest_file_impl;
+    const gen_quest_state_t& st = gen_quest_st();
+    std::string out = "my_qsts=" + gen_quest_join(st.my) + "\n";
+    out += "done_qsts=" + gen_quest_join(st.done) + "\n";
     out += "wld_qsts_on=" + std::to_string(st.wld_on) + "\n";
     std::vector<int32_t> cells;
-    for (const aqst_cell_t& c : st.wld) {
+    for (const gen_quest_cell_t& c : st.wld) {
         cells.push_back(c.pt.x);
         cells.push_back(c.pt.y);
         cells.push_back(c.id);
     }
-    out += "wld_qsts=" + aqst_join(cells) + "\n";
+    out += "wld_qsts=" + gen_quest_join(cells) + "\n";
     std::string sec;
     for (int32_t id : st.my) {
-        const aqst_t& q = aqst_get(id);
+        const gen_quest_t& q = gen_quest_get(id);
         std::vector<int32_t> pairs;
-        for (const aqst_obj_t& o : q.objs)
+        for (const gen_quest_obj_t& o : q.objs)
             if (o.type >= aot_mons && o.type <= aot_traps && o.prg != 0) {
                 pairs.push_back(o.type);
                 pairs.push_back(o.prg);
             }
         if (!pairs.empty())
-            sec += std::to_string(id) + "=" + aqst_join(pairs) + "\n";
+            sec += std::to_string(id) + "=" + gen_quest_join(pairs) + "\n";
     }
     if (!sec.empty())
         out += "\n[qsts]\n" + sec;
     return out;
 }
 
-void aqst_file_read(std::string_view text)
+void gen_quest_file_read(std::string_view text)
 {
-    aqst_state_t& st = aqst_st();
+    gen_quest_state_t& st = gen_quest_st();
     kv_doc_t doc;
     doc.parse_text(str_from_utf8_view(text));
     auto ids = [&](const char* key, std::vector<int32_t>& out) {
@@ -284,9 +284,9 @@ void aqst_file_read(std::string_view text)
         }
     }
     st.map.clear();
-    aqst_generate();
+    gen_quest_generate();
     // A world quest whose template is gone holds its cell for nothing.
-    std::erase_if(st.wld, [&](const aqst_cell_t& c) {
+    std::erase_if(st.wld, [&](const gen_quest_cell_t& c) {
         if (st.map.count(c.id))
             return false;
         debug_print(str_fmt(u"qsts.txt: world quest %d has no template; its cell is freed\n", c.id));
@@ -299,10 +299,10 @@ void aqst_file_read(std::string_view text)
                 debug_print(str_fmt(u"qsts.txt: line \"%s=%s\" skipped\n", key, value));
                 continue;
             }
-            if (!aqst_active(id_v[0]))
+            if (!gen_quest_active(id_v[0]))
                 continue;
-            aqst_t& q = aqst_get(id_v[0]);
-            for (aqst_obj_t& o : q.objs) {
+            gen_quest_t& q = gen_quest_get(id_v[0]);
+            for (gen_quest_obj_t& o : q.objs) {
                 if (o.type < aot_mons || o.type > aot_traps)
                     continue;
                 o.prg = 0;
@@ -312,40 +312,40 @@ void aqst_file_read(std::string_view text)
             }
         }
     }
-    aqst_check_all(false);
+    gen_quest_check_all(false);
 }
 
-void aqst_save(const Str& folder)
+void gen_quest_save(const Str& folder)
 {
-    aqst_state_t& st = aqst_st();
+    gen_quest_state_t& st = gen_quest_st();
     // The change counter speaks only of the slot written or read last: a save into another slot
     // that skipped the file would leave that slot its old quests, or none.
     if (st.changes == 0 && st.file_slot == folder)
         return;
-    const std::string text = aqst_file_text();
+    const std::string text = gen_quest_file_text();
     if (!atomic_write_file(path_join(folder, Str(u"qsts.txt")), text)) {
         debug_print(u"qsts.txt: not written; the quests stay unsaved\n");
         return;
     }
     st.changes = 0;
     st.file_slot = folder;
-    if (aqst_trace_on())
-        aqst_trace(str_fmt(u"file qsts.txt written: %s", str_from_utf8_view(text)));
+    if (gen_quest_trace_on())
+        gen_quest_trace(str_fmt(u"file qsts.txt written: %s", str_from_utf8_view(text)));
 }
 
-void aqst_load(const Str& folder)
+void gen_quest_load(const Str& folder)
 {
-    aqst_state_t& st = aqst_st();
+    gen_quest_state_t& st = gen_quest_st();
     const auto bytes = file_read_all(path_join(folder, Str(u"qsts.txt")));
     if (bytes) {
-        aqst_file_read(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
-        if (aqst_trace_on())
-            aqst_trace(str_fmt(u"file qsts.txt read: %d active, %d done", int32_t(st.my.size()), int32_t(st.done.size())));
+        gen_quest_file_read(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+        if (gen_quest_trace_on())
+            gen_quest_trace(str_fmt(u"file qsts.txt read: %d active, %d done", int32_t(st.my.size()), int32_t(st.done.size())));
     } else {
         st.map.clear();
-        aqst_generate();
+        gen_quest_generate();
     }
     st.file_slot = bytes ? folder : Str();
-    aqst_rebuild_offers();
-    aqst_rebuild_targets();
+    gen_quest_rebuild_offers();
+    gen_quest_rebuild_targets();
 }

@@ -23,16 +23,16 @@
 #include "world/sites.h"
 #include "world/wld_pty.h"
 
-namespace aqst_obj_impl {
+namespace gen_quest_obj_impl {
 
 // A key's number: false when missing; a value present but not a number reads -1.
-bool aqst_obj_int(sc_t& sc, const char* key, int32_t& out)
+bool gen_quest_obj_int(sc_t& sc, const char* key, int32_t& out)
 {
     return sc.opt_int_field(key, out);
 }
 
 // A list key: a number or a table of numbers; false when missing or of another type.
-bool aqst_obj_list(sc_t& sc, const char* key, std::vector<int32_t>& out)
+bool gen_quest_obj_list(sc_t& sc, const char* key, std::vector<int32_t>& out)
 {
     lua_getfield(sc.L, -1, key);
     const int t = lua_type(sc.L, -1);
@@ -45,42 +45,42 @@ bool aqst_obj_list(sc_t& sc, const char* key, std::vector<int32_t>& out)
     return ok;
 }
 
-void aqst_obj_str(sc_t& sc, const char* key, Str& out)
+void gen_quest_obj_str(sc_t& sc, const char* key, Str& out)
 {
     sc.text_field(key, out);
 }
 
 // The near-white of the progress notices.
-constexpr uint32_t aqst_note_col = 0xFFF8F8EE;
-constexpr int32_t aqst_note_font = 17;
+constexpr uint32_t gen_quest_note_col = 0xFFF8F8EE;
+constexpr int32_t gen_quest_note_font = 17;
 
-void aqst_note(const aqst_t& q)
+void gen_quest_note(const gen_quest_t& q)
 {
-    const Str s = aqst_summary(q);
-    ani_notify_and_log(s, mk_ico_resize(s.c_str(), 16), aqst_note_col, aqst_note_font, 0);
-    aqst_trace(str_fmt(u"progress %s", s));
+    const Str s = gen_quest_summary(q);
+    ani_notify_and_log(s, mk_ico_resize(s.c_str(), 16), gen_quest_note_col, gen_quest_note_font, 0);
+    gen_quest_trace(str_fmt(u"progress %s", s));
 }
 
-bool aqst_hits(const std::vector<int32_t>& tgts, const std::vector<int32_t>& list)
+bool gen_quest_hits(const std::vector<int32_t>& tgts, const std::vector<int32_t>& list)
 {
     return std::any_of(tgts.begin(), tgts.end(),
                        [&](int32_t t) { return std::find(list.begin(), list.end(), t) != list.end(); });
 }
 
-int64_t aqst_d2(pt_t a, pt_t b)
+int64_t gen_quest_d2(pt_t a, pt_t b)
 {
     const int64_t dx = int64_t{a.x} - b.x, dy = int64_t{a.y} - b.y;
     return dx * dx + dy * dy;
 }
 
-}  // namespace aqst_obj_impl
+}  // namespace gen_quest_obj_impl
 
-void aqst_read_objs(aqst_t& q)
+void gen_quest_read_objs(gen_quest_t& q)
 {
-    using namespace aqst_obj_impl;
+    using namespace gen_quest_obj_impl;
     sc_t& sc = script_context();
     // One scratch record for the whole template: texts read for one objective carry over.
-    aqst_obj_t o;
+    gen_quest_obj_t o;
     auto push = [&](int32_t type) {
         o.type = type;
         o.prg = 0;
@@ -92,7 +92,7 @@ void aqst_read_objs(aqst_t& q)
         {"has_rep", aot_rep},   {"has_sup", aot_sup},
     };
     for (const auto& [key, type] : counted)
-        if (aqst_obj_int(sc, key, o.amt))
+        if (gen_quest_obj_int(sc, key, o.amt))
             push(type);
     struct tgt_key_t {
         const char* amt;
@@ -104,28 +104,28 @@ void aqst_read_objs(aqst_t& q)
     for (const tgt_key_t& k : tgt_keys) {
         int32_t amt = 0;
         std::vector<int32_t> tgts;
-        if (!aqst_obj_int(sc, k.amt, amt) || !aqst_obj_list(sc, k.tgts, tgts))
+        if (!gen_quest_obj_int(sc, k.amt, amt) || !gen_quest_obj_list(sc, k.tgts, tgts))
             continue;
         if (tgts.empty())
             debug_print(str_fmt(u"_qsts_db[%d]: \"%S\" is empty; the objective has no target\n", q.id, k.tgts));
         o.amt = amt;
         o.tgts = std::move(tgts);
         if (k.type == aot_kill) {
-            aqst_obj_str(sc, "do_kill_ns", o.ns);
-            aqst_obj_str(sc, "do_kill_open", o.open);
+            gen_quest_obj_str(sc, "do_kill_ns", o.ns);
+            gen_quest_obj_str(sc, "do_kill_open", o.open);
         } else if (k.type == aot_grps) {
-            aqst_obj_str(sc, "do_grps_gn", o.gn);
-            aqst_obj_str(sc, "do_grps_open", o.open);
+            gen_quest_obj_str(sc, "do_grps_gn", o.gn);
+            gen_quest_obj_str(sc, "do_grps_open", o.open);
         } else {
-            aqst_obj_str(sc, "do_trts_gn", o.gn);
-            aqst_obj_str(sc, "do_trts_ns", o.ns);
-            aqst_obj_str(sc, "do_trts_open", o.open);
-            aqst_obj_str(sc, "do_trts_exit", o.exit);
+            gen_quest_obj_str(sc, "do_trts_gn", o.gn);
+            gen_quest_obj_str(sc, "do_trts_ns", o.ns);
+            gen_quest_obj_str(sc, "do_trts_open", o.open);
+            gen_quest_obj_str(sc, "do_trts_exit", o.exit);
         }
         push(k.type);
     }
-    if (int32_t mask = 0; aqst_obj_int(sc, "dd", mask)) {
-        o.amt = aqst_find_site(mask);
+    if (int32_t mask = 0; gen_quest_obj_int(sc, "dd", mask)) {
+        o.amt = gen_quest_find_site(mask);
         push(aot_site);
     }
     lua_getfield(sc.L, -1, "dst_pt");
@@ -145,14 +145,14 @@ void aqst_read_objs(aqst_t& q)
         }
     }
     std::vector<int32_t> skls;
-    if (aqst_obj_list(sc, "has_skls", skls))
+    if (gen_quest_obj_list(sc, "has_skls", skls))
         for (int32_t s : skls) {
             o.amt = s;
             push(aot_skl);
         }
 }
 
-bool aqst_obj_done(const aqst_obj_t& o)
+bool gen_quest_obj_done(const gen_quest_obj_t& o)
 {
     const plyr_pty_t& p = plyr_pty();
     switch (o.type) {
@@ -169,20 +169,20 @@ bool aqst_obj_done(const aqst_obj_t& o)
     }
 }
 
-void aqst_on_game_cmd(const game_cmd_t& cmd)
+void gen_quest_on_game_cmd(const game_cmd_t& cmd)
 {
-    using namespace aqst_obj_impl;
+    using namespace gen_quest_obj_impl;
     if (cmd.code != gcmd_done_kind && cmd.code != gcmd_btl_end && cmd.code != gcmd_job_done &&
         cmd.code != gcmd_dgn_bottom)
         return;
-    aqst_state_t& st = aqst_st();
+    gen_quest_state_t& st = gen_quest_st();
     bool any = false;
     for (int32_t id : st.my) {
-        aqst_t& q = aqst_get(id);
+        gen_quest_t& q = gen_quest_get(id);
         if (q.state & aqs_complete)
             continue;
         bool counted = false;
-        for (aqst_obj_t& o : q.objs) {
+        for (gen_quest_obj_t& o : q.objs) {
             bool c = false;
             switch (cmd.code) {
             case gcmd_btl_end:
@@ -194,7 +194,7 @@ void aqst_on_game_cmd(const game_cmd_t& cmd)
             default:
                 c = o.type == cmd.a;
                 if (c && (o.type == aot_kill || o.type == aot_grps || o.type == aot_trts))
-                    c = aqst_hits(o.tgts, cmd.list);
+                    c = gen_quest_hits(o.tgts, cmd.list);
                 break;
             }
             if (!c)
@@ -205,21 +205,21 @@ void aqst_on_game_cmd(const game_cmd_t& cmd)
             ++st.changes;
             ++qst_trk_dirty;
             if (o.prg < o.amt)
-                aqst_note(q);
+                gen_quest_note(q);
         }
         any = any || counted;
     }
     if (any)
-        aqst_rebuild_targets();
+        gen_quest_rebuild_targets();
 }
 
-int32_t aqst_check_all(bool announce)
+int32_t gen_quest_check_all(bool announce)
 {
-    aqst_state_t& st = aqst_st();
+    gen_quest_state_t& st = gen_quest_st();
     int32_t changed = 0;
     for (int32_t id : st.my) {
-        aqst_t& q = aqst_get(id);
-        const int32_t n = int32_t(std::count_if(q.objs.begin(), q.objs.end(), aqst_obj_done));
+        gen_quest_t& q = gen_quest_get(id);
+        const int32_t n = int32_t(std::count_if(q.objs.begin(), q.objs.end(), gen_quest_obj_done));
         const bool all = n == int32_t(q.objs.size());
         if (all && !(q.state & aqs_complete)) {
             q.state |= aqs_complete;
@@ -234,33 +234,33 @@ int32_t aqst_check_all(bool announce)
             q.ok_n = n;
             if (announce) {
                 ++qst_trk_dirty;
-                aqst_obj_impl::aqst_note(q);
+                gen_quest_obj_impl::gen_quest_note(q);
             }
         }
     }
     return changed;
 }
 
-void aqst_rebuild_targets()
+void gen_quest_rebuild_targets()
 {
-    using namespace aqst_obj_impl;
-    aqst_state_t& st = aqst_st();
+    using namespace gen_quest_obj_impl;
+    gen_quest_state_t& st = gen_quest_st();
     st.tgts.clear();
     const pt_t at = plyr_wld_pty().pt;
     for (int32_t id : st.my) {
-        const aqst_t& q = aqst_get(id);
+        const gen_quest_t& q = gen_quest_get(id);
         if (q.state & aqs_complete)
             continue;
-        for (const aqst_obj_t& o : q.objs) {
-            if (aqst_obj_done(o))
+        for (const gen_quest_obj_t& o : q.objs) {
+            if (gen_quest_obj_done(o))
                 continue;
             int32_t tgt = 0;
             switch (o.type) {
             case aot_mons: case aot_wmons: {
                 int64_t best = INT64_MAX;
                 for (const auto& p : wld_ptys())
-                    if (p && p->tp == wpt_mons && p->act != wpa_home && aqst_d2(p->pt, at) < best) {
-                        best = aqst_d2(p->pt, at);
+                    if (p && p->tp == wpt_mons && p->act != wpa_home && gen_quest_d2(p->pt, at) < best) {
+                        best = gen_quest_d2(p->pt, at);
                         tgt = p->id;
                     }
                 break;
@@ -282,27 +282,27 @@ void aqst_rebuild_targets()
     }
 }
 
-void aqst_tick()
+void gen_quest_tick()
 {
-    aqst_state_t& st = aqst_st();
-    if (aqst_check_all(true) != 0) {
+    gen_quest_state_t& st = gen_quest_st();
+    if (gen_quest_check_all(true) != 0) {
         ++st.changes;
         ++qst_trk_dirty;
         ++st.rev;
-        aqst_rebuild_offers();
-        aqst_rebuild_targets();
+        gen_quest_rebuild_offers();
+        gen_quest_rebuild_targets();
     }
     if (st.follow != 0) {
         const int32_t id = st.follow;
         st.follow = 0;
-        aqst_open_dlg(id, aqm_offer);
+        gen_quest_open_dlg(id, aqm_offer);
     }
     if (st.auto_done != 0) {
         const int32_t id = st.auto_done;
         st.auto_done = 0;
-        if (aqst_active(id) && (aqst_get(id).state & aqs_complete)) {
-            aqst_open_dlg(id, aqm_hand_in);
-            if (auto& f = aqst_hooks().loc_leave)
+        if (gen_quest_active(id) && (gen_quest_get(id).state & aqs_complete)) {
+            gen_quest_open_dlg(id, aqm_hand_in);
+            if (auto& f = gen_quest_hooks().loc_leave)
                 f();
             else if (scene_kind == 2)
                 loc_leave();
@@ -316,14 +316,14 @@ void aqst_tick()
             auto it = st.offers.find(site);
             if (it != st.offers.end())
                 for (int32_t id : it->second)
-                    if (aqst_get(id).state & aqs_complete)
+                    if (gen_quest_get(id).state & aqs_complete)
                         st.waiting.push_back(id);
         }
     }
     if (!st.waiting.empty()) {
         const int32_t id = st.waiting.front();
         st.waiting.erase(st.waiting.begin());
-        if (aqst_active(id) && (aqst_get(id).state & aqs_complete))
-            aqst_open_dlg(id, aqm_hand_in);
+        if (gen_quest_active(id) && (gen_quest_get(id).state & aqs_complete))
+            gen_quest_open_dlg(id, aqm_hand_in);
     }
 }

@@ -18,35 +18,35 @@
 #include "world/site_texts.h"
 #include "world/sites.h"
 
-namespace aqst_text_impl {
+namespace gen_quest_text_impl {
 
 // Keys of the counted types 1 to 6 and 10: the quest text's form and the journal's word.
-struct aqst_cnt_keys_t {
+struct gen_quest_cnt_keys_t {
     int32_t type;
     const char16_t* quest;
     const char16_t* journal;
 };
-constexpr aqst_cnt_keys_t aqst_cnt_keys[] = {
+constexpr gen_quest_cnt_keys_t gen_quest_cnt_keys[] = {
     {aot_mons, u"s_do_mons", u"s_mons"},   {aot_wmons, u"s_do_wmons", u"s_wmons"}, {aot_ress, u"s_do_ress", u"s_ress"},
     {aot_dgns, u"s_do_dgns", u"s_dgns"},   {aot_jobs, u"s_do_jobs", u"s_jobs"},    {aot_wqsts, u"s_do_wqsts", u"s_wqsts"},
     {aot_traps, u"s_do_traps", u"s_traps"},
 };
 
-const aqst_cnt_keys_t* aqst_cnt_of(int32_t type)
+const gen_quest_cnt_keys_t* gen_quest_cnt_of(int32_t type)
 {
-    for (const aqst_cnt_keys_t& k : aqst_cnt_keys)
+    for (const gen_quest_cnt_keys_t& k : gen_quest_cnt_keys)
         if (k.type == type)
             return &k;
     return nullptr;
 }
 
-Str aqst_mon_link(int32_t id)
+Str gen_quest_mon_link(int32_t id)
 {
     return str_fmt(u"<t=#mon_%d tw=-1024>%s</t>", id, mon_by_id(id).n);
 }
 
 // The names of "a|b|c".
-std::vector<Str> aqst_split(const Str& s)
+std::vector<Str> gen_quest_split(const Str& s)
 {
     std::vector<Str> out;
     const std::u16string_view v = s.view();
@@ -62,18 +62,18 @@ std::vector<Str> aqst_split(const Str& s)
 }
 
 // Positive modulo: a quest id picks one of n entries.
-size_t aqst_pick(int32_t id, size_t n) { return size_t((int64_t{id} % int64_t(n) + int64_t(n)) % int64_t(n)); }
+size_t gen_quest_pick(int32_t id, size_t n) { return size_t((int64_t{id} % int64_t(n) + int64_t(n)) % int64_t(n)); }
 
 // The target text of a kill, groups or treat objective.
-Str aqst_tgt_text(const aqst_t& q, const aqst_obj_t& o)
+Str gen_quest_tgt_text(const gen_quest_t& q, const gen_quest_obj_t& o)
 {
     if (o.type == aot_kill) {
-        const std::vector<Str> ns = aqst_split(o.ns);
+        const std::vector<Str> ns = gen_quest_split(o.ns);
         if (!ns.empty())
-            return ns[aqst_pick(q.id, ns.size())];
+            return ns[gen_quest_pick(q.id, ns.size())];
         if (o.tgts.empty())
             return Str();
-        return aqst_mon_link(o.tgts[aqst_pick(q.id, o.tgts.size())]);
+        return gen_quest_mon_link(o.tgts[gen_quest_pick(q.id, o.tgts.size())]);
     }
     Str tip;
     if (!o.ns.empty()) {
@@ -97,9 +97,9 @@ Str aqst_tgt_text(const aqst_t& q, const aqst_obj_t& o)
 
 const Str& tx(const char16_t* key) { return get_text(key).n; }
 
-}  // namespace aqst_text_impl
+}  // namespace gen_quest_text_impl
 
-Str aqst_icon(const aqst_t& q, bool large)
+Str gen_quest_icon(const gen_quest_t& q, bool large)
 {
     const char16_t* sfx = large ? u"_32" : u"";
     if (q.kind == aqk_world) {
@@ -110,16 +110,16 @@ Str aqst_icon(const aqst_t& q, bool large)
     return str_fmt(u"ico/qst_%d_%d%s", q.kind, q.state & aqs_complete, sfx);
 }
 
-Str aqst_tgt_icon(int32_t kind) { return str_fmt(u"ico/qst_%d_2", kind); }
+Str gen_quest_tgt_icon(int32_t kind) { return str_fmt(u"ico/qst_%d_2", kind); }
 
-Str aqst_obj_text(const aqst_t& q, const aqst_obj_t& o, bool journal)
+Str gen_quest_obj_text(const gen_quest_t& q, const gen_quest_obj_t& o, bool journal)
 {
-    using namespace aqst_text_impl;
+    using namespace gen_quest_text_impl;
     Str body;
-    if (const aqst_cnt_keys_t* k = aqst_cnt_of(o.type)) {
+    if (const gen_quest_cnt_keys_t* k = gen_quest_cnt_of(o.type)) {
         body = journal ? str_fmt(u"%d/%d %s", o.prg, o.amt, tx(k->journal)) : str_fmt(tx(k->quest).c_str(), o.amt);
     } else if (o.type == aot_kill || o.type == aot_grps || o.type == aot_trts) {
-        const Str t = aqst_tgt_text(q, o);
+        const Str t = gen_quest_tgt_text(q, o);
         if (journal)
             body = str_fmt(u"%d/%d %s", o.prg, o.amt, t);
         else if (o.type == aot_kill)
@@ -145,33 +145,33 @@ Str aqst_obj_text(const aqst_t& q, const aqst_obj_t& o, bool journal)
         }
         body = journal ? what : str_fmt(u"%s: %s", tx(u"s_own"), what);
     }
-    if (journal && aqst_obj_done(o))
+    if (journal && gen_quest_obj_done(o))
         return str_fmt(u"<c=g>%s</c>", body);
     return body;
 }
 
-Str aqst_summary(const aqst_t& q)
+Str gen_quest_summary(const gen_quest_t& q)
 {
-    Str out = str_fmt(u"<t=#qst_%d><ico=%s> <c=y b>%s</c>\n", q.id, aqst_icon(q, false), q.n);
+    Str out = str_fmt(u"<t=#qst_%d><ico=%s> <c=y b>%s</c>\n", q.id, gen_quest_icon(q, false), q.n);
     for (size_t i = 0; i < q.objs.size(); ++i) {
         if (i)
             out += u'\n';
-        out += aqst_obj_done(q.objs[i]) ? u"<ico=ico/_s_chk_1_16> " : u"<ico=ico/_s_chk_0_16> ";
-        out += aqst_obj_text(q, q.objs[i], true);
+        out += gen_quest_obj_done(q.objs[i]) ? u"<ico=ico/_s_chk_1_16> " : u"<ico=ico/_s_chk_0_16> ";
+        out += gen_quest_obj_text(q, q.objs[i], true);
     }
     out += u"</t>";
     return out;
 }
 
-Str aqst_text(const aqst_t& q, int32_t mode)
+Str gen_quest_text(const gen_quest_t& q, int32_t mode)
 {
-    using namespace aqst_text_impl;
+    using namespace gen_quest_text_impl;
     const Str head = q.kind == aqk_world ? str_fmt(tx(u"s_wqst").c_str(), q.n) : q.n;
     Str out = str_fmt(u"<h1 c=ty>%s</h1>\n", head);
     out += (mode & aqm_hand_in) && !q.e.empty() ? q.e : q.d;
     out += str_fmt(u"\n\n<h1 c=ty>%s</h1>\n", tx(u"qst_objs"));
     for (size_t i = 0; i < q.objs.size(); ++i) {
-        out += aqst_obj_text(q, q.objs[i], false);
+        out += gen_quest_obj_text(q, q.objs[i], false);
         out += u'\n';
     }
     out += str_fmt(u"\n<h1 c=ty>%s</h1>\n", tx(u"rewards"));
@@ -179,42 +179,42 @@ Str aqst_text(const aqst_t& q, int32_t mode)
     return out;
 }
 
-void aqst_log(const char16_t* key, const aqst_t& q)
+void gen_quest_log(const char16_t* key, const gen_quest_t& q)
 {
-    const Str line = str_fmt(u"%s: %s", aqst_text_impl::tx(key), q.n);
+    const Str line = str_fmt(u"%s: %s", gen_quest_text_impl::tx(key), q.n);
     ani_notify_and_log(line, line, 0xFFF8F8EE, 17, 0);
-    aqst_trace(str_fmt(u"log %s", line));
+    gen_quest_trace(str_fmt(u"log %s", line));
 }
 
-void aqst_log_text(Str& text)
+void gen_quest_log_text(Str& text)
 {
-    for (int32_t id : aqst_st().my) {
-        text += aqst_summary(aqst_get(id));
+    for (int32_t id : gen_quest_st().my) {
+        text += gen_quest_summary(gen_quest_get(id));
         text += u'\n';
     }
 }
 
-std::vector<aqst_log_item_t> aqst_log_items()
+std::vector<gen_quest_log_item_t> gen_quest_log_items()
 {
-    std::vector<aqst_log_item_t> out;
-    for (int32_t id : aqst_st().my) {
-        const aqst_t& q = aqst_get(id);
-        aqst_log_item_t it;
+    std::vector<gen_quest_log_item_t> out;
+    for (int32_t id : gen_quest_st().my) {
+        const gen_quest_t& q = gen_quest_get(id);
+        gen_quest_log_item_t it;
         it.text = str_fmt(u"<c=y f=b++>%s</c>\n", q.n);
         for (size_t i = 0; i < q.objs.size(); ++i) {
             if (i)
                 it.text += u", ";
-            it.text += aqst_obj_text(q, q.objs[i], true);
+            it.text += gen_quest_obj_text(q, q.objs[i], true);
         }
-        it.icon = aqst_icon(q, false);
+        it.icon = gen_quest_icon(q, false);
         it.id = id;
         out.push_back(std::move(it));
     }
     return out;
 }
 
-Str aqst_tip(int32_t id)
+Str gen_quest_tip(int32_t id)
 {
-    const aqst_t& q = aqst_get(id);
-    return q.kind == aqk_world ? aqst_text(q, aqm_view) : aqst_summary(q);
+    const gen_quest_t& q = gen_quest_get(id);
+    return q.kind == aqk_world ? gen_quest_text(q, aqm_view) : gen_quest_summary(q);
 }

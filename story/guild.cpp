@@ -162,7 +162,7 @@ void guild_reset()
 void write_guild_state(kv_doc_t& doc)
 {
     const guild_state_t& g = guild_st();
-    if (adv2_mode != 1 || g.alv < 0)
+    if (world_kind != wk_generated || g.alv < 0)
         return;
     for (const auto& k : guild::head_keys)
         doc.put_int(k.key, g.*k.field);
@@ -175,7 +175,7 @@ void write_guild_state(kv_doc_t& doc)
 
 void read_guild_state(const kv_doc_t& doc)
 {
-    if (adv2_mode != 1)
+    if (world_kind != wk_generated)
         return;
     guild_state_t& g = guild_st();
     for (const auto& k : guild::head_keys)

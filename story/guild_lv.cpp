@@ -135,7 +135,7 @@ void alv_rise()
     feas_add(alv_get(g.alv).feas);
     notify_ico16b(alv_feas_text(g.alv), guild_ntf_font, guild_col_white, 0);
     guild_lv::level_notice();
-    aqst_changed();
+    gen_quest_changed();
 }
 
 int32_t axp_progress_pct()
@@ -254,7 +254,7 @@ void guild_on_month()
 
 void guild_load_bonus(int32_t& cap)
 {
-    if (adv2_mode != 1)
+    if (world_kind != wk_generated)
         return;
     const int32_t i = fea_index(21);
     const int64_t total = i < 0 ? 0 : guild_st().feas[static_cast<size_t>(i) + 2];

@@ -207,4 +207,4 @@ Str guild_badge_text()
 }
 
 // World quests are only listed while the generated quests have them switched on.
-bool er_wqts_shown() { return aqst_st().wld_on != 0; }
+bool er_wqts_shown() { return gen_quest_st().wld_on != 0; }

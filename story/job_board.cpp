@@ -149,7 +149,7 @@ void job_reward_pool_reset()
 std::pair<int32_t, int32_t> job_dist_range()
 {
     const int32_t a = std::max(plyr_pty().rep, 0) / 10 + 1;
-    if (adv2_mode)
+    if (world_kind == wk_generated)
         return {10, 10 * a + 50};
     return {16, 8 * a + 32};
 }
@@ -167,7 +167,7 @@ pt_t job_random_cell(pt_t from, std::pair<int32_t, int32_t> range)
                 cells.push_back({x, y});
         }
     // The fixed world also measures the way: try a few cells rather than search every path.
-    const int32_t tries = adv2_mode ? 1 : job_board_cpp::cell_path_tries;
+    const int32_t tries = world_kind == wk_generated ? 1 : job_board_cpp::cell_path_tries;
     for (int32_t i = 0; i < tries && !cells.empty(); ++i) {
         const size_t k = cells.size() >= 2 ? size_t(rnd()) % cells.size() : 0;
         if (wld_dist_in_range(from, cells[k], range.first, range.second))

@@ -25,7 +25,7 @@ constexpr int32_t mark = 24;
 
 tex_t* world_picture()
 {
-    if (adv2_mode == 1)
+    if (world_kind == wk_generated)
         return wld_overview_tex();
     Str path = exe_dir();
     path += u"wlds/wld_1_mm.jpg";

@@ -243,7 +243,7 @@ bool job_accept(int32_t id)
     else if (j->type == jt_kill_boss && j->dst_x >= 0 && j->dst_y >= 0)
         wld_pty_spawn_boss(id, j->mon, {j->dst_x, j->dst_y});
     if (const wsite_t* d = site_exact(j->dst); d && !wld_map().is_explored(d->x, d->y)) {
-        if (adv2_mode) {
+        if (world_kind == wk_generated) {
             job_reveal_site(d->id, false);
         } else {
             const rect_t r = site_rect(*d);

@@ -208,7 +208,7 @@ Str job_row_desc(const li_t* row)
         return j ? job_full_text(*j, true) : Str();
     }
     if (row->value > 0)
-        return adv2_mode == 1 ? aqst_text(aqst_get(row->value), aqm_view) : qst_tip(row->value);
+        return world_kind == wk_generated ? gen_quest_text(gen_quest_get(row->value), aqm_view) : qst_tip(row->value);
     return Str();
 }
 

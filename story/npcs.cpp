@@ -19,7 +19,7 @@ int32_t last_npc_id = 0;
 std::vector<int32_t> npcs;
 std::vector<int32_t> bk_npcs;
 int32_t town_npcs_dirty = 0;
-std::vector<std::unique_ptr<unit_t>> fol_units;
+std::vector<std::unique_ptr<unit_t>> npc_built_units;
 int32_t npc_best_id = 0;
 
 namespace npcs_cpp {
@@ -96,7 +96,7 @@ int32_t npc_pay_factor(int32_t cls, int32_t skl)
 
 npc_rec_t& npc_by_idx(int32_t id)
 {
-    if (fol_exists(id))
+    if (npc_rec_exists(id))
         return npc_tbl[static_cast<size_t>(id)];
     npc_rec_t& d = npcs_cpp::default_npc();
     if (d.lv == 0) {
@@ -110,7 +110,7 @@ npc_rec_t& npc_by_idx(int32_t id)
 
 void npc_default_reset() { npcs_cpp::default_npc() = npc_rec_t{}; }
 
-bool fol_exists(int32_t id) { return id >= 0 && static_cast<size_t>(id) < npc_tbl.size(); }
+bool npc_rec_exists(int32_t id) { return id >= 0 && static_cast<size_t>(id) < npc_tbl.size(); }
 
 void npc_build(npc_rec_t& f) { follower_unit(f); }
 
@@ -122,7 +122,7 @@ npc_rec_t& npc_built(int32_t id)
     return f;
 }
 
-void npc_mk_skls(fol_choice_t& f)
+void npc_mk_skls(npc_choice_t& f)
 {
     f.skls.clear();
     if (f.cls == npc_cls_fighter) {

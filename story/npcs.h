@@ -16,7 +16,7 @@ class unit_t;
 
 // Follower record: the random choices of units/make (level, race, class, skill, seed, gender as the
 // name list of its picture, name, pictures, skills) with the table's own numbers.
-struct npc_rec_t : fol_choice_t {
+struct npc_rec_t : npc_choice_t {
     int32_t id = 0;     // index in the follower table (1 and above)
     int32_t src = 0;    // home site id (0 = none)
     int32_t place = 0;  // -1 hired list, -2 reserve list, else a business id (while renumbering)
@@ -45,7 +45,7 @@ extern std::vector<int32_t> bk_npcs;
 // is the adventure scene's (scenes/adv_scene.h).
 extern int32_t town_npcs_dirty;
 // Follower units: one blank unit per entry of npcs, same order, unit id = minus the follower id.
-extern std::vector<std::unique_ptr<unit_t>> fol_units;
+extern std::vector<std::unique_ptr<unit_t>> npc_built_units;
 
 // Profession numbers from Lua (each kept at its default while its global is absent; -1 when the
 // global is not a number).
@@ -80,14 +80,14 @@ int32_t npc_pay_factor(int32_t cls, int32_t skl);
 // Npc by idx: the record of an id; the shared default follower outside the table.
 npc_rec_t& npc_by_idx(int32_t id);
 // Follower exists: 0 <= id < table size (the roster's npc_exists is another table's).
-bool fol_exists(int32_t id);
+bool npc_rec_exists(int32_t id);
 // Npc built: the record, built from its seed first when its race is 0.
 npc_rec_t& npc_built(int32_t id);
 // Npc build: draws race, picture, name and skills of a record from its seed (race 0 only); the
 // surrounding random sequence goes on.
 void npc_build(npc_rec_t& f);
 // Npc make skills: the skill list of a follower being built (the random-follower hook).
-void npc_mk_skls(fol_choice_t& f);
+void npc_mk_skls(npc_choice_t& f);
 // Npc new: a new follower at id ++last_npc_id with a home site, class and skill, its level drawn
 // from the party level; its id is appended to out.
 void npc_new(std::vector<int32_t>& out, int32_t src, int32_t cls, int32_t skl);

@@ -57,7 +57,7 @@ npb_seen_t& npb_seen()
 
 const Str& npb_txt(const char16_t* key) { return get_text(key).n; }
 
-bool npb_in_gen_game() { return game_mode == gm_adv && adv2_mode == 1; }
+bool npb_in_gen_game() { return game_mode == gm_adv && world_kind == wk_generated; }
 
 // The row drawing of both kinds of bar: the item's value is the follower.
 int npb_row_cb(lv_t* list, li_t* item, int32_t index, const rect_t& inner)
@@ -140,7 +140,7 @@ void npb_place_hired()
     npcs_wnds_t& w = npcs_wnds();
     adv_scene_t* as = npb_adv_scene();
     const bool here = as != nullptr && scene_kind >= 1 && scene_kind <= 5;
-    const pt_t a = as ? as->fol_anchor : pt_t{0, 0};
+    const pt_t a = as ? as->npc_anchor : pt_t{0, 0};
     int32_t x = a.x;
     if (here && !npcs.empty()) {
         npcs_bar_fill(w.hired, npcs);

@@ -19,7 +19,7 @@ void npcs_bind()
         npcs_tvl_hours(terr, hours);
         return hours;
     };
-    fol_rand_hooks().mk_skls = npc_mk_skls;
+    npc_rand_hooks().mk_skls = npc_mk_skls;
     // Civilians and adventurers on the map are drawn as followers are, from the party's seed.
     wld_pty_hooks().person = [](int32_t cls, int32_t skl, int32_t lv) {
         npc_rec_t f;
@@ -41,30 +41,30 @@ void npcs_bind()
         return str_fmt(u"<ico%d='%s' uh>", size, n.sprite);
     };
     pty_roll_hooks_t& r = pty_roll_hooks();
-    r.fol_has_skl = [](int32_t skl) { return npcs_have_skl(npcs, skl); };
-    r.fol_best_skl = [](int32_t skl) { return npc_best_skl(npcs, skl); };
-    r.fol_best_forget = [] { npc_best_id = 0; };
-    r.fol_users = [](int32_t skl) {
-        std::vector<fol_user_t> out;
+    r.npc_has_skl = [](int32_t skl) { return npcs_have_skl(npcs, skl); };
+    r.npc_best_skl = [](int32_t skl) { return npc_best_skl(npcs, skl); };
+    r.npc_best_forget = [] { npc_best_id = 0; };
+    r.npc_users = [](int32_t skl) {
+        std::vector<npc_user_t> out;
         // The units stand beside the hired list, one each in the same order.
-        for (size_t i = 0; i < npcs.size() && i < fol_units.size(); ++i) {
+        for (size_t i = 0; i < npcs.size() && i < npc_built_units.size(); ++i) {
             const int32_t v = npc_skl_val(npc_built(npcs[i]), skl);
-            if (v > 0 && fol_units[i])
-                out.push_back({fol_units[i].get(), v});
+            if (v > 0 && npc_built_units[i])
+                out.push_back({npc_built_units[i].get(), v});
         }
         return out;
     };
     u_skl_hooks().follower_rks = [](const unit_t& u, int32_t skl) { return npc_skl_val(npc_built(npc_idx_of(u)), skl); };
     inv_hooks().followers_cap_add = [](int32_t& cap) {
-        if (adv2_mode == 1)
+        if (world_kind == wk_generated)
             npcs_wt_add_all(cap);
     };
     rwd_hooks().follower_xp = [](int32_t xp) {
-        if (adv2_mode == 1)
+        if (world_kind == wk_generated)
             npcs_xp_scale(xp);
         return xp;
     };
-    itm_card_hooks().fol_face = [](int32_t size) {
-        return npc_best_id != 0 && fol_exists(npc_best_id) ? npc_face(npc_built(npc_best_id), size) : Str();
+    itm_card_hooks().npc_face = [](int32_t size) {
+        return npc_best_id != 0 && npc_rec_exists(npc_best_id) ? npc_face(npc_built(npc_best_id), size) : Str();
     };
 }

@@ -170,7 +170,7 @@ void npcs_read_lines(const Str& hdr, const std::vector<Str>& lines)
     std::vector<bool> seen(npc_tbl.size(), false);
     for (const Str& l : lines) {
         int32_t i = 0;
-        if (l.scan(u"%d", &i) != 1 || !fol_exists(i))
+        if (l.scan(u"%d", &i) != 1 || !npc_rec_exists(i))
             continue;
         npc_rec_t& f = npc_tbl[static_cast<size_t>(i)];
         l.scan(u"%d %d %d %d %d %d", &f.id, &f.cls, &f.skl, &f.lv, &f.src, &f.seed);

@@ -70,16 +70,16 @@ std::vector<int32_t> npt_read_list(const std::vector<int32_t>& ids, const char16
 
 void npcs_mk_units()
 {
-    fol_units.clear();
-    fol_units.reserve(npcs.size());
+    npc_built_units.clear();
+    npc_built_units.reserve(npcs.size());
     for (int32_t id : npcs) {
         auto u = std::make_unique<unit_t>();
         u->id = -id;
-        fol_units.push_back(std::move(u));
+        npc_built_units.push_back(std::move(u));
     }
 }
 
-void npcs_del_units() { fol_units.clear(); }
+void npcs_del_units() { npc_built_units.clear(); }
 
 void npcs_reset()
 {

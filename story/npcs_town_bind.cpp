@@ -22,8 +22,8 @@ void npcs_town_bind()
     a.npcs_relink = npcs_relink;
     a.bk_npcs_set = npcs_bk_set;
     app_services().bk_npcs_bar_refresh = npcs_frame;
-    u_names_hooks().fol_name = [](const unit_t& u) { return u_is_npc(u) ? npc_txt_name(u_npc(u), 0) : Str(); };
-    u_bar_hooks().fol_face = [](const unit_t& u, const rect_t& cell) {
+    u_names_hooks().npc_name = [](const unit_t& u) { return u_is_npc(u) ? npc_txt_name(u_npc(u), 0) : Str(); };
+    u_bar_hooks().npc_face = [](const unit_t& u, const rect_t& cell) {
         if (!u_is_npc(u))
             return false;
         npc_row_draw(nullptr, -1, cell, npc_idx_of(u));

@@ -424,7 +424,7 @@ void trace_state(int32_t day)
 void npcs_day_step()
 {
     using namespace npcs_work_cpp;
-    if (adv2_mode != 1)
+    if (world_kind != wk_generated)
         return;
     const int32_t day = game_day;
     const int32_t party_lv = plyr_pty().lv();

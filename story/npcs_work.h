@@ -28,10 +28,10 @@ inline constexpr int32_t npc_mkp_give = 2;
 // Npcs town hooks: the town offers' services of the followers' town code (empty: nothing).
 struct npcs_town_hooks_t {
     // Units make: one blank unit per hired follower, rebuilt.
-    // filled by story/ in npcs_town_bind
+    // filled by story/npcs_town_bind.cpp
     std::function<void()> mk_units;
     // Towns generate: new offers in every city and capital.
-    // filled by story/ in npcs_town_bind
+    // filled by story/npcs_town_bind.cpp
     std::function<void()> towns_gen;
 };
 // Npcs town hooks: the one set.

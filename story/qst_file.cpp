@@ -196,7 +196,7 @@ bool qst_load(const Str& folder)
     if (!bytes) {
         // A file just kept aside as damaged held the journal: granting the first quest again would
         // repeat its start and its gifts. The game goes on without the quests, as the player was told.
-        if (adv2_mode != 1 && !file_exists(str_cat_wcs(path, u".bad")))
+        if (world_kind != wk_generated && !file_exists(str_cat_wcs(path, u".bad")))
             game_cmd_post(gcmd_grant_qst, qst_first_id, gcmd_flags_show);
         return true;
     }

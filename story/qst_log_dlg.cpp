@@ -68,35 +68,11 @@ int jobs_qst_log()
         dl->stats->set_tip_text(str_fmt(get_text(u"qst_stat_fmt").n.c_str(), st.done, st.failed, st.aborted));
     lv_t& l = *dl->list;
     l.clear();
-    if (adv2_mode == 1)
-        aqst_log_fill(l);
+    if (world_kind == wk_generated)
+        gen_quest_log_fill(l);
     else
         qst_log_fill(l);
     job_lv_fill(l, plyr_pty().jobs);
     l.refresh();
     return dl->run_modal(0, 0);
-}
-
-void qst_trk_bind()
-{
-    app_services_t& a = app_services();
-    a.trk_qsts_refresh = qst_trk_update;
-    a.adv_panel_on_msg = qst_trk_on_msg;
-    tip_hooks().job_tip = job_tip;
-    site_hooks().job_targets_site = [](const wsite_t& s) { return job_targets_site(s.id, jk_dgn); };
-    site_hooks().jobs_text = jobs_list_text;
-    town_hooks().jobs_fill = [](lv_t& lv, wsite_t& s) { jobs_list_fill(lv, s.jobs); };
-    wmm_hooks_t& w = wmm_hooks();
-    w.qst_targets = qst_map_targets;
-    w.offer_cells = [](const wsite_t& s) {
-        std::vector<pt_t> cells;
-        qst_offer_cells(s.jobs, cells);
-        return cells;
-    };
-    w.job_cell = [](int32_t job, pt_t& cell) {
-        int32_t site = 0;
-        return job_target_cell(job, site, cell);
-    };
-    // The tracker hangs under the mini-map: a new size or visibility places it again.
-    w.trk_rebuild = [] { ++qst_trk_dirty; };
 }

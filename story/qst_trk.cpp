@@ -15,7 +15,6 @@
 #include "gui/wnd_held.h"
 #include "scenes/adv_scene.h"
 #include "scenes/loc_scene.h"
-#include "scenes/loc_scn.h"
 #include "story/gen_quests.h"
 #include "story/job_txt.h"
 #include "story/qst.h"
@@ -57,7 +56,7 @@ void drop_last_nl(Str& s)
 Str qst_trk_text()
 {
     namespace d = qst_trk_impl;
-    const int32_t n = int32_t(qst_st().my.size() + plyr_pty().jobs.size() + aqst_st().my.size());
+    const int32_t n = int32_t(qst_st().my.size() + plyr_pty().jobs.size() + gen_quest_st().my.size());
     if (n == 0)
         return Str();
     const int32_t exp = qst_trks_exp != 0 ? 1 : 0;
@@ -70,8 +69,8 @@ Str qst_trk_text()
     out += u"<dy=4>";
     if (!qst_st().my.empty())
         out += qst_log_text();
-    if (adv2_mode == 1 && !aqst_st().my.empty())
-        aqst_log_text(out);
+    if (world_kind == wk_generated && !gen_quest_st().my.empty())
+        gen_quest_log_text(out);
     if (!plyr_pty().jobs.empty())
         out += jobs_track_lines();
     d::drop_last_nl(out);
@@ -153,8 +152,8 @@ void qst_trk_on_msg(const ui_msg_t& m, wnd_t* wnd)
         if (!click)
             return;
         int32_t id = 0;
-        if (adv2_mode == 1 && link.view().starts_with(u"#qst_") && ini_parse_int(link.c_str() + 5, id))
-            aqst_open_dlg(id, aqm_view);
+        if (world_kind == wk_generated && link.view().starts_with(u"#qst_") && ini_parse_int(link.c_str() + 5, id))
+            gen_quest_open_dlg(id, aqm_view);
         else
             jobs_qst_log();
         return;

@@ -43,15 +43,15 @@ void story_bind()
     site_hooks().qst_holds_site = [](const wsite_t& s) { return qst_is_clear_target(s.id); };
     // A site a campaign quest travels to: the quest takes the arrival over.
     site_hooks().qst_names_site = [](const wsite_t& s) { return qst_is_dst_target(s.id); };
-    tip_hooks().qst_tip = [](int32_t n) { return adv2_mode == 1 ? aqst_tip(n) : qst_tip(n); };
+    tip_hooks().qst_tip = [](int32_t n) { return world_kind == wk_generated ? gen_quest_tip(n) : qst_tip(n); };
     // Adventure events: the daily step, the town arrival check and the shared skill choices.
-    adv_evt_bind();
+    adv_evt_run_bind();
     // The guild's membership rules and windows.
     guild_lv_bind();
     // The guild's menus and services.
     guild_svc_bind();
     // Generated quests of the generated world.
-    aqst_bind();
+    gen_quests_bind();
     // Town jobs: the boards of the towns.
     jobs_bind();
     // Held jobs: arrivals, kills, layers, days, ambushes and giving up.
@@ -60,7 +60,7 @@ void story_bind()
     qst_trk_bind();
     // A world party of a generated quest or of a held job stays while either is under way.
     wld_pty_hooks().qst_running = [](int32_t id) {
-        if (aqst_active(id))
+        if (gen_quest_active(id))
             return true;
         const job_rec_t* j = job_is_taken(id) ? job_find(id) : nullptr;
         return j != nullptr && (j->flags & (jf_done | jf_failed | jf_aborted)) == 0;

@@ -70,7 +70,7 @@ void tgr_on_hour(int32_t h)
 
 void tgr_clock_hour(int32_t h)
 {
-    if (adv2_mode != 0 || h < 0)
+    if (world_kind != wk_fixed || h < 0)
         return;
     tgr_table_t& tb = tgr_table();
     // The clock reports 24 and above for a step across midnight and then the same hour again

@@ -120,7 +120,7 @@ int main(int argc, char** argv)
     rnd_clock_fix(seed);
     crt_srand(seed);
     main_menu_adv_act(quick_gen);
-    if (adv2_mode != 1) {
+    if (world_kind != wk_generated) {
         std::printf("the generated world did not start\n");
         finish();
         return 1;

@@ -7,7 +7,9 @@
 # ("std::function<...>& name();", "name_fn& name();"). Members are named "set.member", lone
 # hooks by their accessor. What a hook's declaration says fills it comes from the comment lines
 # right above it and its own line's comment: "filled by" gives "filled", "waits for X" gives
-# "waits:X", else "seam" or "norule" where the word stands.
+# "waits:X", else "seam" or "norule" where the word stands. The source files that "filled by"
+# names ("filled by world/world_bind.cpp and menus/adv_trace.cpp") are kept for the census test,
+# which holds each of them to an assignment of the hook.
 #
 #   awk -v root=SOURCE_DIR -f tools/hook_census.awk HEADER... > hook_census_gen.cpp
 
@@ -19,6 +21,7 @@ function flush_member(text,    t) {
     if (t != "") {
         members[cur_struct] = members[cur_struct] " " t
         said[cur_struct "." t] = pending_said
+        files[cur_struct "." t] = pending_files
     }
 }
 
@@ -29,6 +32,18 @@ function said_of(text,    w) {
     if (index(text, "seam")) return "seam"
     if (index(text, "norule")) return "norule"
     return ""
+}
+
+# The files a "filled by" clause names, space-separated.
+function files_of(text,    c, out) {
+    out = ""
+    if (!match(text, /filled by [^;]*/)) return out
+    c = substr(text, RSTART, RLENGTH)
+    while (match(c, /[a-z_]+(\/[a-z0-9_]+)*\/[a-z0-9_]+\.cpp/)) {
+        out = out (out == "" ? "" : " ") substr(c, RSTART, RLENGTH)
+        c = substr(c, RSTART + RLENGTH)
+    }
+    return out
 }
 
 FNR == 1 {
@@ -58,6 +73,7 @@ FNR == 1 {
             if (index(line, ";")) { flush_member(pending); pending = "" }
         } else if (depth == 1 && index(line, "std::function<")) {
             pending_said = said_of(here)
+            pending_files = files_of(here)
             if (index(line, ";")) flush_member(line)
             else pending = line
         }
@@ -76,6 +92,7 @@ FNR == 1 {
         sub(/^.*& /, "", t)
         lone[t] = rel
         said[t] = said_of(here)
+        files[t] = files_of(here)
     }
 }
 
@@ -103,11 +120,11 @@ END {
         print "        const " sets[i] "& h = " accessor[sets[i]] "();"
         k = split(members[sets[i]], mem, " ")
         for (j = 1; j <= k; ++j) if (mem[j] != "")
-            print "        out.push_back({\"" s "." mem[j] "\", static_cast<bool>(h." mem[j] "), \"" said[sets[i] "." mem[j]] "\"});"
+            print "        out.push_back({\"" s "." mem[j] "\", static_cast<bool>(h." mem[j] "), \"" said[sets[i] "." mem[j]] "\", \"" files[sets[i] "." mem[j]] "\"});"
         print "    }"
     }
     for (i = 1; i <= m; ++i)
-        print "    out.push_back({\"" lones[i] "\", static_cast<bool>(" lones[i] "()), \"" said[lones[i]] "\"});"
+        print "    out.push_back({\"" lones[i] "\", static_cast<bool>(" lones[i] "()), \"" said[lones[i]] "\", \"" files[lones[i]] "\"});"
     print "    return out;"
     print "}"
     print ""

@@ -54,7 +54,7 @@ atk_info_t roll(unit_t& a, unit_t& t, int32_t act, int32_t value)
     roll_mods(c, r, t, v);
     std::printf("%s -> %s with %s against %d: attack %+d, damage %dd%d%+d, miss %d%%, defence now %d\n",
                 u8(a.name).c_str(), u8(t.name).c_str(), u8(pwr_by_id(act).n).c_str(), value, r.atk,
-                r.dmgs.front().count, r.dmgs.front().sides, r.dmgs.front().bonus, r.rsv1, v);
+                r.dmgs.front().count, r.dmgs.front().sides, r.dmgs.front().bonus, r.miss_pct, v);
     std::string txt = u8(r.atk_txt);
     for (size_t p = 0; (p = txt.find('\t', p)) != std::string::npos;)
         txt.replace(p, 1, " ");

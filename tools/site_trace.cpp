@@ -49,7 +49,7 @@ void print_town(const char* tag, const wsite_t& s, const town_row_t& r)
 
 void new_fixed_world()
 {
-    adv2_mode = 0;
+    world_kind = wk_fixed;
     world_bind();
     const int32_t ver = save_ver;
     save_ver = save_ver_current;
@@ -133,7 +133,7 @@ void journey()
     std::printf("== a journey on a generated map (T a town, r road, f forest, # mountain)\n");
     for (const std::string& r : rows)
         std::printf("   %s\n", r.c_str());
-    adv2_mode = 1;
+    world_kind = wk_generated;
     wmap_t& m = wld_map();
     m.resize({int32_t(rows[0].size()), int32_t(rows.size())}, 0);
     m.road_ps.clear();

@@ -14,10 +14,10 @@ class unit_t;
 // Unit hooks: the battle scene, the battle state and the item services.
 struct unit_hooks_t {
     // Side colour wrap: the name wrapped in the colour of a side (empty: the name unchanged).
-    // filled by units/ in u_names_bind
+    // filled by units/make/u_names.cpp
     std::function<Str(int32_t side, const Str& name)> side_colour_wrap;
     // Battle over: the current battle has ended, or none runs (empty: false).
-    // filled by battle/ in battle_bind
+    // filled by battle/loop/battle_bind.cpp
     std::function<bool()> btl_over;
     // Item class requirements: the class restriction list of an item (empty: the item's own class
     // list).
@@ -32,18 +32,18 @@ struct unit_hooks_t {
     std::function<void(unit_t& u)> recalc_stand_in;
     // Percentile roll of the battle rules against a target, labelled and logged with its two
     // outcome texts; true on success (empty: always fails).
-    // filled by battle/ in battle_bind
+    // filled by battle/loop/battle_bind.cpp
     std::function<bool(unit_t& u, int32_t target, const Str& label, const Str& fail_txt,
                        const Str& ok_txt)>
         pct_roll;
     // Float text: a text floated over the unit and written to the combat log (empty: nothing).
-    // filled by battle_ui/ in btl_fb_bind
+    // filled by battle_ui/combat_feedback_bind.cpp
     std::function<void(unit_t& u, const Str& text)> float_text;
     // Build flags: the flags of a build record (empty: no build records, 0).
-    // filled by units/ in u_gen_svc_bind
+    // filled by units/make/u_gen.cpp
     std::function<uint32_t(int32_t bld)> bld_flags;
     // Builds of a class among the player builds (pc) or the monster builds (empty: none).
-    // filled by units/ in u_gen_svc_bind
+    // filled by units/make/u_gen.cpp
     std::function<std::vector<int32_t>(bool pc, int32_t cls)> blds_of_cls;
     // Proficiency powers of a template for a unit; all asks for every power that could apply
     // (empty: the power rules' itm_prof_pwrs; a seam for tests).

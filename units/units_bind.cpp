@@ -48,10 +48,10 @@ void units_bind()
     // The party tip (a scripted quest's speech bubble) goes with the next click or key.
     app_services().hide_popup_on_input = pty_tip_input;
     u_atks_bind();
-    u_skls_bind();
-    u_gen_svc_bind();
-    btl_diff_bind();
-    adv_cfg_bind();
+    u_skls_txt_bind();
+    u_gen_bind();
+    u_battle_difficulty_bind();
+    u_adv_cfg_bind();
     loc_gen_hooks().pty_lv = [] { return plyr_pty().lv(); };
     stock_hooks().pty_lv = [] { return plyr_pty().lv(); };
     // Generated units: their gear, skills, builds and encounters reach each other's parts.
@@ -61,13 +61,13 @@ void units_bind()
     g.init_skl_pts = u_init_skl_pts;
     u_skl_hooks().bld_pri_skls = [](int32_t b) { return u_bld_by_id(b).pri_skls; };
     u_skl_hooks().bab = [](const unit_t& u) { return u_bab(u); };
-    u_atk_info_bind();
+    u_atk_fin_bind();
     u_pics_bind();
     u_lv_dev_bind();
     u_pty_bind();
     // The party bag's puts and finds are the container operations.
-    pty_inv_bind();
-    game_vars_bind();
+    u_pty_inv_bind();
+    u_game_vars_bind();
     // Recruits are kept as seeds and made as random characters when seen.
     rec_hooks().make_rand_pc = make_rand_pc;
     // The hire fee is a gold mark with its tooltip.
@@ -78,7 +78,7 @@ void units_bind()
     pwr_svc().dr_mat_text = dr_mat_text;
     app_services().draw_top_bars = xp_bars_draw;
     // Party skill checks answer the skill rules.
-    pty_skl_bind();
+    u_pty_skl_bind();
     // Item names and the weapon block's questions about the unit a card is shown for.
     eqp_hooks().disp_name = [](const itm2_t& it) { return it.disp_name(); };
     u_calc_hooks().itm_disp_name = [](const itm2_t& it) { return it.disp_name(); };

@@ -47,23 +47,23 @@ extern int32_t town_tab;
 // Adventure state hooks: the world, site and follower code; each empty default is named beside it.
 struct adv_state_hooks_t {
     // View position: the world view's current scroll position (empty: {0, 0}).
-    // filled by scenes/ in scenes_bind
+    // filled by scenes/scenes_bind.cpp
     std::function<pt_t()> view_pos;
     // World lists clear: the world parties and their bookkeeping reset (empty: nothing).
-    // filled by world/ in world_bind
+    // filled by world/world_bind.cpp
     std::function<void()> wld_lists_clear;
     // Current site clear: the current site and local map forgotten (empty: nothing).
-    // filled by world/ in world_bind
+    // filled by world/world_bind.cpp
     std::function<void()> cur_site_clear;
     // Followers: the hired and reserve followers' ids (empty: none).
-    // filled by story/ in npcs_town_bind
+    // filled by story/npcs_town_bind.cpp
     std::function<std::vector<int32_t>()> npcs;
-    // filled by story/ in npcs_town_bind
+    // filled by story/npcs_town_bind.cpp
     std::function<std::vector<int32_t>()> bk_npcs;
     // Followers read: the hired ones re-linked from ids, the reserve set (empty: nothing).
-    // filled by story/ in npcs_town_bind
+    // filled by story/npcs_town_bind.cpp
     std::function<void(const std::vector<int32_t>& ids)> npcs_relink;
-    // filled by story/ in npcs_town_bind
+    // filled by story/npcs_town_bind.cpp
     std::function<void(const std::vector<int32_t>& ids)> bk_npcs_set;
 };
 // Adventure state hooks: the one set.

@@ -14,10 +14,10 @@ struct wld_pty_t;
 // Local party hooks: the local-map scene's services; each empty default is named beside it.
 struct loc_pty_hooks_t {
     // In view: the cell lies in the local map's field of view (empty: within 8 cells of the party).
-    // filled by scenes/ in loc_maps_bind
+    // filled by scenes/loc_maps.cpp
     std::function<bool(pt_t cell)> in_view;
     // Speech: a text said over a local party in a font (empty: nothing shown).
-    // filled by scenes/ in loc_maps_bind
+    // filled by scenes/loc_maps.cpp
     std::function<void(const wld_pty_t& p, const Str& text, int32_t font)> speech;
 };
 loc_pty_hooks_t& loc_pty_hooks();

@@ -34,7 +34,7 @@ pt_t cell_centre(pt_t c)
     return {c.x * t + t / 2, c.y * t + t / 2};
 }
 
-bool journey_over() { return adv2_mode ? wld_travel_path.empty() : wld_travel_idx >= int32_t(wld_travel_path.size()); }
+bool journey_over() { return world_kind == wk_generated ? wld_travel_path.empty() : wld_travel_idx >= int32_t(wld_travel_path.size()); }
 
 void set_cell(pt_t c)
 {
@@ -48,7 +48,7 @@ void centre_view()
 {
     if (auto& f = travel_hooks().view_centre) {
         const wld_pty_t& p = plyr_wld_pty();
-        f(adv2_mode ? cell_centre(p.pt) : p.px);
+        f(world_kind == wk_generated ? cell_centre(p.pt) : p.px);
     }
 }
 
@@ -84,7 +84,7 @@ bool wld_travel_to(pt_t cell, bool watch)
     if (!pty_check_load())
         return false;
     wld_pty_t& p = plyr_wld_pty();
-    if (adv2_mode) {
+    if (world_kind == wk_generated) {
         wld_travel_path.clear();
         if (p.pt == cell) {
             wld_arrive_here();
@@ -126,7 +126,7 @@ bool wld_travel_arrived_city()
 
 int32_t wld_sight_base()
 {
-    return adv2_mode ? 8 : rc::def_lit_rng;
+    return world_kind == wk_generated ? 8 : rc::def_lit_rng;
 }
 
 int32_t wld_sight_radius()
@@ -154,7 +154,7 @@ bool wld_pty_visible(pt_t cell, pt_t px)
 {
     if (god_view || wld_god)
         return true;
-    if (adv2_mode)
+    if (world_kind == wk_generated)
         return wld_in_sight(cell);
     const wld_pty_t& p = plyr_wld_pty();
     const double dx = double(px.x) - p.px.x, dy = double(px.y) - p.px.y;
@@ -172,7 +172,7 @@ void wld_reveal_around_pty()
 
 void wld_reveal_if_moved(bool force)
 {
-    if (adv2_mode)
+    if (world_kind == wk_generated)
         return;
     if (force || wld_player_cell() != pty_travel::last_reveal)
         wld_reveal_around_pty();
@@ -185,7 +185,7 @@ bool wld_travel_watching()
 
 void wld_set_pty_pos(pt_t cell)
 {
-    if (adv2_mode)
+    if (world_kind == wk_generated)
         pty_travel::set_cell(cell);
     else
         plyr_wld_pty().px = pty_travel::cell_centre(cell);
@@ -229,7 +229,7 @@ void wld_arrive_here()
 
 void wld_mon_alert()
 {
-    if (!adv2_mode || !wld_travel_watch || wld_tvl_chk <= 0)
+    if (world_kind == wk_fixed || !wld_travel_watch || wld_tvl_chk <= 0)
         return;
     const auto& f = travel_hooks().mon_ptys;
     const std::vector<wld_mon_ref_t> mons = f ? f() : std::vector<wld_mon_ref_t>();
@@ -254,7 +254,7 @@ void wld_mon_alert()
 
 void wld_travel_px_reached()
 {
-    if (adv2_mode)
+    if (world_kind == wk_generated)
         return;
     ++wld_travel_idx;
     wld_reveal_if_moved(false);

@@ -20,22 +20,22 @@ struct wld_mon_ref_t {
 // default is the neutral answer beside it.
 struct travel_hooks_t {
     // Monster parties on the world map: none.
-    // filled by world/ in world_bind
+    // filled by world/world_bind.cpp
     std::function<std::vector<wld_mon_ref_t>()> mon_ptys;
     // Party set cell: the player's party put on a cell: the cell set.
-    // filled by world/ in world_bind
+    // filled by world/world_bind.cpp
     std::function<void(pt_t cell)> pty_set_cell;
     // Quests' arrival check (story): nothing.
-    // filled by story/ in aqst_bind
+    // filled by story/gen_quests_bind.cpp
     std::function<void()> qst_arrival;
     // World events in sight checked (story): nothing.
     // norule: the reveal around the party reads it; no rule says what fills it
     std::function<void()> evts_in_sight;
     // Escort step: a road step of the journey told to the jobs' escorts (story): nothing.
-    // filled by story/ in job_prog_bind
+    // filled by story/job_prog_bind.cpp
     std::function<void()> escort_step;
     // View centred on the party: nothing.
-    // filled by scenes/ in scenes_bind
+    // filled by scenes/scenes_bind.cpp
     std::function<void(pt_t px)> view_centre;
 };
 // Travel hooks: the one set.

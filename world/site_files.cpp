@@ -232,7 +232,7 @@ bool read_sites_section(const Str& path)
         auto s = site_new();
         Str name;
         bool valid;
-        if (adv2_mode) {
+        if (world_kind == wk_generated) {
             const int k = line.scan(u"%d %d %d %d %d %[^\n]", &s->id, &s->type, &s->img_var, &s->x, &s->y, &name);
             valid = k == 5 || k == 6;
         } else {
@@ -242,7 +242,7 @@ bool read_sites_section(const Str& path)
         if (!valid || s->id < 1 || s->id > n ||
             (size_t(s->id) < table.size() && table[size_t(s->id)]))
             continue;
-        if (adv2_mode) {
+        if (world_kind == wk_generated) {
             if (!name.empty())
                 site_set_name(*s, name);
         } else {

@@ -119,7 +119,7 @@ void town_init_values(wsite_t& s)
 {
     const wsite_type_t& t = site_types_table(s.type);
     s.town_size = town_size_weighted(t.size_min, t.size_max);
-    if (!adv2_mode) {
+    if (world_kind == wk_fixed) {
         if (s.id == fid::site_size4_village)
             s.town_size = 4;
         else if (s.id == fid::site_size6_city)
@@ -268,13 +268,13 @@ bool site_add_service(wsite_t& s, uint32_t flag)
 
 void site_services_monthly()
 {
-    const site_list_t& l = adv2_mode ? sites_cty() : sites_cty_cpt();
+    const site_list_t& l = world_kind == wk_generated ? sites_cty() : sites_cty_cpt();
     const std::pair<uint32_t, int32_t> services[] = {{sf_bank, 2}, {sf_adv_guild, 4}, {sf_cft_guild, 8}};
     for (const auto& [flag, add] : services) {
         int32_t count = 0;
         for (const wsite_t* s : l)
             count += (s->flags & flag) ? 1 : 0;
-        if (!adv2_mode && flag == sf_bank) {
+        if (world_kind == wk_fixed && flag == sf_bank) {
             if (!bank().on)
                 continue;
             for (int32_t id : {fid::site_cft_guild_d, fid::site_adv_guild_c, fid::site_cft_guild_c, fid::site_adv_guild_d}) {

@@ -178,7 +178,7 @@ wsite_t* site_by_id(int32_t id)
 pt_t wld_player_cell()
 {
     const wld_pty_t& p = plyr_wld_pty();
-    if (adv2_mode)
+    if (world_kind == wk_generated)
         return p.pt;
     const int32_t t = std::max(wld_tile_px, 1);
     return {p.px.x / t, p.px.y / t};
@@ -322,7 +322,7 @@ wsite_t* site_at_cell(pt_t cell, int32_t flags)
 wsite_t* site_under_party()
 {
     const wld_pty_t& p = plyr_wld_pty();
-    if (adv2_mode)
+    if (world_kind == wk_generated)
         return site_at_cell(p.pt, 0);
     // The fixed world's party stands on a site only at the exact centre pixel of its anchor cell.
     const int32_t t = wld_tile_px;
@@ -467,7 +467,7 @@ bool site_lyr_mon_enc(wsite_t& s, int32_t src, int32_t level)
 
 void place_guilds()
 {
-    if (!adv2_mode) {
+    if (world_kind == wk_fixed) {
         for (int32_t id : {fid::site_adv_guild_a, fid::site_adv_guild_b, fid::site_adv_guild_c, fid::site_adv_guild_d})
             if (wsite_t* s = site_exact(id))
                 s->flags |= sf_adv_guild;

@@ -20,44 +20,44 @@ using site_list_t = std::vector<wsite_t*>;
 // world. Each empty default is the neutral answer beside it.
 struct site_hooks_t {
     // Town entry (scenes, the town scene): false, nothing happens.
-    // filled by scenes/ in scenes_bind
+    // filled by scenes/scenes_bind.cpp
     std::function<bool(wsite_t& s)> enter_town;
     // Dungeon entry with its two arguments (scenes): false, nothing happens.
-    // filled by scenes/ in scenes_bind
+    // filled by scenes/scenes_bind.cpp
     std::function<bool(wsite_t& s, int32_t a, int32_t b)> enter_dgn;
     // Small-site event (menus, the site events): false, nothing happens.
-    // filled by scenes/ in scenes_bind
+    // filled by scenes/loc_maps.cpp
     std::function<bool(wsite_t& s)> enter_msc;
     // Resource-site entry with its two arguments (scenes): false, nothing happens.
-    // filled by scenes/ in scenes_bind
+    // filled by scenes/loc_maps.cpp
     std::function<bool(wsite_t& s, int32_t a, int32_t b)> enter_res;
     // Jobs' arrival check at a site (story): nothing.
-    // filled by story/ in job_prog_bind
+    // filled by story/job_prog_bind.cpp
     std::function<void(wsite_t& s)> jobs_arrive;
     // Campaign quest check naming the site (story): false, none does.
-    // filled by story/ in story_bind
+    // filled by story/story_bind.cpp
     std::function<bool(const wsite_t& s)> qst_names_site;
     // Dungeon level count of the site this month, 1-4 (scenes): 1.
-    // filled by scenes/ in scenes_bind
+    // filled by scenes/scenes_bind.cpp
     std::function<int32_t(const wsite_t& s)> dgn_lyr_count;
     // Encounter text as monster icons with flags (sheets): the monsters' names with their counts.
-    // filled by world/ in world_bind
+    // filled by world/world_bind.cpp
     std::function<Str(const enc_spec_t& spec, uint32_t flags)> mk_enc_txt;
     // Challenge level caption (sheets): the level as a number.
-    // filled by world/ in world_bind
+    // filled by world/world_bind.cpp
     std::function<Str(int32_t level)> mk_chlg_lv;
     // Jobs: a town's offers made, discarded, and the monthly clean-up (story): nothing.
-    // filled by story/ in jobs_bind
+    // filled by story/jobs_bind.cpp
     std::function<void(wsite_t& s)> jobs_make;
-    // filled by story/ in jobs_bind
+    // filled by story/jobs_bind.cpp
     std::function<void(wsite_t& s)> jobs_discard;
-    // filled by story/ in jobs_bind
+    // filled by story/jobs_bind.cpp
     std::function<void()> jobs_month_reset;
     // Job targets site: an active job of a kind with flag bit 1 aims at the site (story): false.
-    // filled by story/ in qst_trk_bind
+    // filled by story/qst_log_dlg.cpp
     std::function<bool(const wsite_t& s)> job_targets_site;
     // Quest holds site: an active campaign quest's kind-9 check names the site (story): false.
-    // filled by story/ in story_bind
+    // filled by story/story_bind.cpp
     std::function<bool(const wsite_t& s)> qst_holds_site;
     // Market stock of a town (empty: the goods prices' market_stock; tests set it).
     // seam: its empty default is what the game runs
@@ -66,26 +66,26 @@ struct site_hooks_t {
     // seam: its empty default is what the game runs
     std::function<void(wsite_t& s)> local_specialties;
     // Dungeon data reset of a site (scenes): nothing beyond the site's flag.
-    // filled by scenes/ in scenes_bind
+    // filled by scenes/scenes_bind.cpp
     std::function<void(wsite_t& s)> dgn_data_reset;
     // Dungeon old files of a site in a slot folder below version 37 (scenes): not read.
-    // filled by scenes/ in scenes_bind
+    // filled by scenes/scenes_bind.cpp
     std::function<void(const Str& folder, wsite_t& s)> dgn_read_old;
     // Town panel rebuilt while the town scene is shown (scenes): nothing.
-    // filled by scenes/ in scenes_bind
+    // filled by scenes/scenes_bind.cpp
     std::function<void()> town_panel_rebuild;
     // Sites gone: the sites are about to be dropped (a load, a new world); the local map lets go of
     // a level map they hold, so nothing reads it after it is freed (scenes): nothing.
-    // filled by scenes/ in loc_maps_bind
+    // filled by scenes/loc_maps.cpp
     std::function<void()> sites_gone;
     // Site state marks shown after a label (scenes): none.
     // norule: the full site label reads it; no rule says what fills it
     std::function<Str(const wsite_t& s)> state_marks;
     // Businesses of the party in a town, summary text (business): none.
-    // filled by business/ in bus_list_bind
+    // filled by business/bus_list.cpp
     std::function<Str(const wsite_t& s)> bus_summary;
     // Jobs list text of job ids with flags (story): none.
-    // filled by story/ in qst_trk_bind
+    // filled by story/qst_log_dlg.cpp
     std::function<Str(const std::vector<int32_t>& jobs, uint32_t flags)> jobs_text;
 };
 // Site hooks: the one set.

@@ -63,7 +63,7 @@ void new_day()
     if (game_day % month_len == 0) {
         month_start_snapshot();
         app_clock_hook();
-    } else if (adv2_mode && (game_day - 1) % month_len == 0) {
+    } else if (world_kind == wk_generated && (game_day - 1) % month_len == 0) {
         Str text(u"<ico=day_mm_96 sz=64>");
         text += str_fmt(tx(u"s_mon_x").c_str(), cal_month());
         if (h.adv_msg)

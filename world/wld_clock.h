@@ -43,59 +43,59 @@ inline constexpr int32_t enc_lv_at_most_normal = -666666665;
 // empty default is the neutral value named beside it.
 struct clk_hooks_t {
     // Hourly: the timed triggers' hourly step with the hour (none: nothing).
-    // filled by story/ in story_bind
+    // filled by story/story_bind.cpp
     std::function<void(int32_t hour)> hourly;
     // Log clear: the bound log view's text cleared (none: the toolkit's log view cleared).
     // seam: its empty default is what the game runs; tests set it
     std::function<void()> log_clear;
     // Adventure message: a message with its style (none: a user notice of the text).
-    // filled by story/ in guild_lv_bind
+    // filled by story/guild_lv.cpp
     std::function<void(const Str& text, int32_t style, int32_t kind)> adv_msg;
     // Scene notice: a short notice over the adventure scene (none: a user notice of the text).
-    // filled by scenes/ in scenes_bind
+    // filled by scenes/scenes_bind.cpp
     std::function<void(const Str& text)> scene_notice;
     // Bank interest, jobs, sites' daily step, businesses, followers, reserve characters, world
     // parties and adventure events: the daily steps in their order (none: nothing each).
-    // filled by world/ in world_bind
+    // filled by world/world_bind.cpp
     std::function<void()> bank_interest;
-    // filled by story/ in job_prog_bind
+    // filled by story/job_prog_bind.cpp
     std::function<void()> jobs_daily;
-    // filled by world/ in world_bind
+    // filled by world/world_bind.cpp
     std::function<void()> sites_daily;
-    // filled by business/ in bus_bind
+    // filled by business/bus_bind.cpp
     std::function<void()> businesses_daily;
-    // filled by story/ in npcs_bind
+    // filled by story/npcs_bind.cpp
     std::function<void()> followers_daily;
-    // filled by world/ in world_bind
+    // filled by world/world_bind.cpp
     std::function<void()> reserves_daily;
-    // filled by world/ in world_bind
+    // filled by world/world_bind.cpp
     std::function<void()> wld_ptys_daily;
-    // filled by story/ in story_bind
+    // filled by story/adv_evt_run.cpp
     std::function<void()> adv_evts_daily;
     // Auto save: saves the game into the automatic slot (none: nothing).
-    // filled by menus/ in save_load_bind
+    // filled by menus/save_load.cpp
     std::function<void()> auto_save;
     // Business tick: after every valid advance of the clock (none: nothing).
-    // filled by business/ in bus_bind
+    // filled by business/bus_bind.cpp
     std::function<void()> business_tick;
     // Party restore: the party fully restored on a day (none: every standing member restored).
     // seam: its empty default is what the game runs; tests set it
     std::function<void(int32_t day)> pty_restore;
     // Site relation: a pointer to the relation of a site, none when the site does not exist
     // (none: no site exists).
-    // filled by world/ in world_bind
+    // filled by world/world_bind.cpp
     std::function<int32_t*(int32_t site)> site_relation;
     // Site link text: the link mark-up of a site (none: "#wsite_<id>" as plain text).
-    // filled by world/ in world_bind
+    // filled by world/world_bind.cpp
     std::function<Str(int32_t site)> site_link;
     // Party cell: the player's world party cell (none: pt_none).
-    // filled by world/ in world_bind
+    // filled by world/world_bind.cpp
     std::function<pt_t()> pty_cell;
     // Follower hours: the followers' adjustment of a step's hours on a terrain (none: unchanged).
-    // filled by story/ in npcs_bind
+    // filled by story/npcs_bind.cpp
     std::function<int32_t(int32_t hours, int32_t terr)> follower_hours;
     // Game difficulty of the adventure's settings, 1..4 (none: 2).
-    // filled by menus/ in adv_cfg_dlg_bind
+    // filled by menus/adv_cfg_dlg.cpp
     std::function<int32_t()> game_diff;
     // Confirm: a confirmation box with a text and a caption (none: a yes/no box of the toolkit).
     // seam: its empty default is what the game runs; tests set it

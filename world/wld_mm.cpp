@@ -175,7 +175,7 @@ void icons_menu()
     static constexpr int32_t rows[15] = {0, 3, 2, 1, 4, 82, 83, 84, 85, 86, 87, 88, 89, 90, 91};
     for (int32_t i = 1; i <= 14; ++i) {
         const int32_t row = rows[i];
-        if (row == 85 || row == 86 || (row == 4 && adv2_mode != 1))
+        if (row == 85 || row == 86 || (row == 4 && world_kind != wk_generated))
             continue;
         const wsite_type_t& t = site_types_table(row);
         const Str pic = str_fmt(u"wld/32_%s", t.k);
@@ -210,7 +210,7 @@ wmm_hooks_t& wmm_hooks()
 
 int32_t& minimap_pct_setting()
 {
-    if (adv2_mode != 1)
+    if (world_kind != wk_generated)
         return wld_mm_x_1;
     if (wld_rows <= 100)
         return wld_mm_x_t;
@@ -227,7 +227,7 @@ int32_t& minimap_icon_size()
 {
     if (minimap_is_max())
         return wmm_isz_max;
-    return adv2_mode == 1 ? wmm_isz : wmm_isz_1;
+    return world_kind == wk_generated ? wmm_isz : wmm_isz_1;
 }
 
 int32_t& minimap_icon_word() { return minimap_is_max() ? wmm_max_icos : wmm_cfg; }

@@ -76,27 +76,27 @@ struct mm_xform_t {
 // world scene's drawing and commands above the world.
 struct wmm_hooks_t {
     // Quest map targets: the sites and off-site cells the player's active jobs point to.
-    // filled by story/ in qst_trk_bind
+    // filled by story/qst_log_dlg.cpp
     std::function<void(std::vector<wsite_t*>& sites, std::vector<pt_t>& cells)> qst_targets;
     // Quest offer cells: the target cells of a site's job offers.
-    // filled by story/ in qst_trk_bind
+    // filled by story/qst_log_dlg.cpp
     std::function<std::vector<pt_t>(const wsite_t& s)> offer_cells;
     // World quest marks: the generated world's quests draw their marks in mini-map mode.
-    // filled by story/ in aqst_bind
+    // filled by story/gen_quests_bind.cpp
     std::function<void()> wld_qst_marks;
     // Job target cell: the cell a job points to; false when none.
-    // filled by story/ in qst_trk_bind
+    // filled by story/qst_log_dlg.cpp
     std::function<bool(int32_t job, pt_t& cell)> job_cell;
     // Quest tracker rebuild: the tracker hangs below the mini-map and follows its size.
-    // filled by story/ in qst_trk_bind
+    // filled by story/qst_log_dlg.cpp
     std::function<void()> trk_rebuild;
     // Draw: the mini-map window's picture, sites, parties, marks and view outline (empty: the
     // window stays blank).
-    // filled by scenes/ in scenes_bind
+    // filled by scenes/scenes_bind.cpp
     std::function<void(wnd_t* w)> draw;
     // Map menu: the world scene's right-click commands at a cell and site, in their short form
     // (empty: nothing).
-    // filled by scenes/ in scenes_bind
+    // filled by scenes/scenes_bind.cpp
     std::function<void(pt_t cell, wsite_t* site)> map_menu;
 };
 // Mini-map hooks: the one set.

@@ -61,7 +61,7 @@ const Str& txt(const char16_t* key) { return get_text(key).n; }
 void place(wld_pty_t& p, pt_t cell)
 {
     p.src = cell;
-    if (adv2_mode) {
+    if (world_kind == wk_generated) {
         p.pt = cell;
     } else {
         p.px = {cell.x * wld_tile_px, cell.y * wld_tile_px};
@@ -157,7 +157,7 @@ void start_civilians()
 void top_up()
 {
     wld_ptys_populate(wpt_mons, 256, adv_cfg.wild_mob_density);
-    if (!adv2_mode)
+    if (world_kind == wk_fixed)
         return;
     wld_ptys_populate(wpt_anml, 500, 100);
     start_adventurers();
@@ -265,11 +265,11 @@ int32_t wld_pty_t::size() const
     }
 }
 
-bool wld_pty_t::flipped() const { return adv2_mode ? (states & wps_mirror) != 0 : (flags & wpf_mirror) != 0; }
+bool wld_pty_t::flipped() const { return world_kind == wk_generated ? (states & wps_mirror) != 0 : (flags & wpf_mirror) != 0; }
 
 pt_t wld_pty_t::cell() const
 {
-    if (adv2_mode)
+    if (world_kind == wk_generated)
         return pt;
     const int32_t t = std::max(1, wld_tile_px);
     return {px.x / t, px.y / t};
@@ -300,7 +300,7 @@ wld_pty_t* wld_pty_new(pt_t cell, int32_t tp, int32_t flags, int32_t npc_cls, in
     p->flags = flags;
     p->seed = rnd();
     wld_pty_impl::place(*p, cell);
-    if (adv2_mode) {
+    if (world_kind == wk_generated) {
         p->npc_cls = npc_cls, p->npc_skl = npc_skl, p->npc_cnt = npc_cnt;
         if (wld_pty_creating)
             wld_pty_news.push_back(p->id);

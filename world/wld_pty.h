@@ -141,13 +141,13 @@ extern std::vector<wld_pty_kept_row_t> wld_pty_kept_rows;
 // World party hooks: the services above the world folder; each empty default is named beside it.
 struct wld_pty_hooks_t {
     // Person: a person record of a class, skill and level (empty: the bare record, named by class).
-    // filled by story/ in npcs_bind
+    // filled by story/npcs_bind.cpp
     std::function<wld_npc_t(int32_t cls, int32_t skl, int32_t lv)> person;
     // Quest running: the quest is still running (empty: true).
-    // filled by story/ in story_bind
+    // filled by story/story_bind.cpp
     std::function<bool(int32_t qst)> qst_running;
     // Person icon: a person's portrait link at a size (empty: the person's name).
-    // filled by story/ in npcs_bind
+    // filled by story/npcs_bind.cpp
     std::function<Str(const wld_npc_t& p, int32_t size)> person_icon;
 };
 wld_pty_hooks_t& wld_pty_hooks();

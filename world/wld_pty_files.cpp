@@ -85,7 +85,7 @@ void after_row(wld_pty_t& p)
 {
     if ((p.flags & wpf_active) && p.tp != wpt_adv)
         p.flags = (p.flags & ~wpf_active) | wpf_tether;
-    if (adv2_mode)
+    if (world_kind == wk_generated)
         p.flags &= ~wpf_mirror;
 }
 
@@ -122,7 +122,7 @@ std::unique_ptr<wld_pty_t> read_row(const Str& line, int32_t ver)
         if (line.scan(u"%d %d %d,%d %d,%d %d %X %d %d %d %d %d", &r.id, &r.tp, &at.x, &at.y, &r.src.x, &r.src.y,
                       &r.dir, &fl, &r.seed, &r.init_lv, &r.init_sz, &r.qst, &r.mon) != 13)
             return nullptr;
-    } else if (ver >= 5 && !adv2_mode) {
+    } else if (ver >= 5 && world_kind == wk_fixed) {
         int32_t i1 = 0, i3 = 0, i4 = 0, i5 = 0, i6 = 0, i7 = 0;
         double d = 0;
         Str w1, w2;
@@ -150,7 +150,7 @@ std::unique_ptr<wld_pty_t> read_row(const Str& line, int32_t ver)
         r.path_pos = 0;
     }
     r.flags = int32_t(fl);
-    if (adv2_mode)
+    if (world_kind == wk_generated)
         r.pt = at;
     else
         r.px = at;
@@ -306,7 +306,7 @@ bool save_generated(const Str& folder)
 
 bool wld_ptys_save(const Str& folder)
 {
-    if (adv2_mode)
+    if (world_kind == wk_generated)
         return wld_pty_files::save_generated(folder);
     Str out = str_fmt(u"next_wld_pty_id=%d // %s\n\n", wld_pty_next_id, wld_pty_files::fixed_cols);
     for (const auto& q : wld_ptys()) {
@@ -341,7 +341,7 @@ Str wld_ptys_rows_problem(const Str& path, bool places)
 bool wld_ptys_load(const Str& folder)
 {
     using namespace wld_pty_files;
-    if (!adv2_mode)
+    if (world_kind == wk_fixed)
         return load_list(path_in(folder, u"wld_ptys.txt"));
     const Str dir = path_in(folder, u"wlds/");
     if (save_ver <= 45) {

@@ -94,7 +94,7 @@ void new_round(wld_pty_t& p)
     p.road_limit = 48 + rand_mod(49);
 }
 
-bool player_moving() { return adv2_mode ? !wld_travel_path.empty() : wld_travel_idx < int32_t(wld_travel_path.size()); }
+bool player_moving() { return world_kind == wk_generated ? !wld_travel_path.empty() : wld_travel_idx < int32_t(wld_travel_path.size()); }
 
 bool player_still() { return !player_moving() && !pty_is_resting(); }
 
@@ -701,7 +701,7 @@ bool wld_pty_escape()
     vec_shuffle(order);
     const grid_t& g = wld_wild_grid();
     wld_pty_t& me = plyr_wld_pty();
-    if (adv2_mode) {
+    if (world_kind == wk_generated) {
         for (int32_t d : order) {
             const pt_t n{me.pt.x + wdirs[d].dx, me.pt.y + wdirs[d].dy};
             if (!g.contains(n) || g.at(n) != 1)

@@ -25,31 +25,31 @@ inline constexpr int32_t meet_none = 0, meet_greeted = 1, meet_left = 6;
 // World party move hooks; each empty default is named beside it.
 struct wld_move_hooks_t {
     // Ask: the attack-or-not box with two buttons and their tips; true to attack (empty: true).
-    // filled by world/ in world_bind; tests answer the modal box
+    // filled by world/world_bind.cpp; tests answer the modal box
     std::function<bool(const Str& text, const Str& yes, const Str& yes_tip, const Str& no, const Str& no_tip)> ask;
     // Greet: a message box with one button (empty: nothing shown).
-    // filled by world/ in world_bind; tests answer the modal box
+    // filled by world/world_bind.cpp; tests answer the modal box
     std::function<void(const Str& text, const Str& button)> greet;
     // Fight: the battle against a party's encounter on the world or the local map; its result
     // (empty: 2, won).
-    // filled by world/ in world_bind; tests replace the battle
+    // filled by world/world_bind.cpp; tests replace the battle
     std::function<int32_t(const wld_pty_t& p, bool local)> fight;
     // Flee: the world-map flight at an enemy level; 4 escaped (empty: 4).
-    // filled by world/ in world_bind; tests replace the flight
+    // filled by world/world_bind.cpp; tests replace the flight
     std::function<int32_t(int32_t lv)> flee;
     // Battle animation over the player's party marker (empty: nothing).
-    // filled by world/ in world_bind; tests leave it out, for it runs frames
+    // filled by world/world_bind.cpp; tests leave it out, for it runs frames
     std::function<void(const Str& ani)> battle_ani;
     // Jobs told of a beaten party (empty: nothing).
-    // filled by story/ in job_prog_bind
+    // filled by story/job_prog_bind.cpp
     std::function<void(const wld_pty_t& p)> pty_beaten;
     // Local escape: the player's party steps away from a party's cell on a local map after a
     // flight (empty: it stays).
-    // filled by scenes/ in loc_maps_bind
+    // filled by scenes/loc_maps.cpp
     std::function<void(pt_t from)> loc_escape;
     // Token slide: the player's token slides a step from a cell to its neighbour while frames are
     // drawn, with smooth movement on (empty: it stands on the new cell at once).
-    // filled by scenes/ in scenes_bind
+    // filled by scenes/scenes_bind.cpp
     std::function<void(pt_t from, pt_t to)> token_slide;
 };
 wld_move_hooks_t& wld_move_hooks();

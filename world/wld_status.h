@@ -10,19 +10,19 @@
 // Status hooks: pieces that later subsystems own; an empty hook gives the answer beside it.
 struct sts_hooks_t {
     // Guild badge: the member level's badge with its tooltip (empty: not a member, no badge).
-    // filled by story/ in guild_lv_bind
+    // filled by story/guild_lv.cpp
     std::function<Str()> guild_badge;
     // Supplies mark: the supplies amount (empty: the count of the party's supplies).
-    // filled by world/ in world_bind
+    // filled by world/world_bind.cpp
     std::function<Str()> sup_mark;
     // Materials mark: the spell materials amount (empty: the count of the party's materials).
-    // filled by world/ in world_bind
+    // filled by world/world_bind.cpp
     std::function<Str()> mat_mark;
     // Quest board open: the guild's quest board is open in the generated world (empty: false).
-    // filled by story/ in aqst_bind
+    // filled by story/gen_quests_bind.cpp
     std::function<bool()> quest_board_open;
     // Site counters: the guild's site counters (empty: nothing).
-    // filled by story/ in aqst_bind
+    // filled by story/gen_quests_bind.cpp
     std::function<Str()> site_counters;
 };
 // Status hooks: the one set.

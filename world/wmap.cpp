@@ -148,7 +148,7 @@ int32_t wmap_t::pass_at(int32_t x, int32_t y) const
 {
     if (!tiles.contains({x, y}))
         return pass_obst;
-    if (adv2_mode) {
+    if (world_kind == wk_generated) {
         const grid_t& roads = wld_road_grid();
         if (roads.contains({x, y}) && roads.at(x, y) != 0)
             return 1;
@@ -171,12 +171,12 @@ bool wmap_t::load(kv_doc_t&)
 
 Str wmap_t::tile_name(int32_t cell) const
 {
-    return adv2_mode ? wld_terr_by_id(cell).n : wld_tile_by_id(cell).n;
+    return world_kind == wk_generated ? wld_terr_by_id(cell).n : wld_tile_by_id(cell).n;
 }
 
 void wmap_t::explore(pt_t p, int32_t radius)
 {
-    if (!adv2_mode)
+    if (world_kind == wk_fixed)
         bmp.mark(p.x, p.y, radius);
     else
         pf_map_t::explore(p, radius);
@@ -186,7 +186,7 @@ bool wmap_t::is_explored(int32_t x, int32_t y) const
 {
     if (god_view != 0 || wld_god != 0)
         return true;
-    if (!adv2_mode)
+    if (world_kind == wk_fixed)
         return bmp.test(x, y);
     return pf_map_t::is_explored(x, y);
 }
@@ -194,7 +194,7 @@ bool wmap_t::is_explored(int32_t x, int32_t y) const
 void wmap_t::on_resize()
 {
     pf_map_t::on_resize();
-    if (!adv2_mode)
+    if (world_kind == wk_fixed)
         bmp.create(width(), height(), 1);
 }
 

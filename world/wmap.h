@@ -77,16 +77,16 @@ struct wld_site_ref_t {
 // neutral value named beside it.
 struct wld_map_hooks_t {
     // Sites: every site of the site list (none: no sites).
-    // filled by world/ in world_bind
+    // filled by world/world_bind.cpp
     std::function<std::vector<wld_site_ref_t>()> sites;
     // Site size by type: the footprint 1, 2 or 3 of a site type (none: 1).
-    // filled by world/ in world_bind
+    // filled by world/world_bind.cpp
     std::function<int32_t(int32_t type)> site_size;
     // Read sites section: reads the sites of the fixed world from a file (none: nothing).
-    // filled by world/ in world_bind
+    // filled by world/world_bind.cpp
     std::function<void(const Str& file)> read_sites;
     // Sites link owners: links every site to its town (none: nothing).
-    // filled by world/ in world_bind
+    // filled by world/world_bind.cpp
     std::function<void()> link_owners;
 };
 // World map hooks: the one set.

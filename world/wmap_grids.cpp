@@ -163,12 +163,12 @@ void wld_build_zone_grids()
         grid_fill_rect(free, r.x, r.y, r.w, r.h, 0);
         if (s.type < 1 || s.type > 4)
             continue;
-        if (adv2_mode)
+        if (world_kind == wk_generated)
             grid_fill_rect(wild, r.x - 2, r.y - 2, r.w + 4, r.h + 4, 0);
         else
             grid_fill_rect(wild, r.x, r.y, r.w, r.h, 0);
     }
-    if (adv2_mode)
+    if (world_kind == wk_generated)
         for (pt_t p : m.road_ps)
             if (wild.contains(p))
                 wild.at(p) = 0;
@@ -322,7 +322,7 @@ bool wld_dist_in_range(pt_t a, pt_t b, int32_t min, int32_t max)
     const int64_t d = int64_t(std::sqrt(dx * dx + dy * dy));
     if (d < min || d > max)
         return false;
-    if (adv2_mode)
+    if (world_kind == wk_generated)
         return true;
     double cost = 0;
     if (!wld_path_cost(a, b, cost))

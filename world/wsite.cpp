@@ -291,7 +291,7 @@ std::vector<pt_t> site_cells(int32_t type, pt_t cell)
 
 rect_t site_rect(const wsite_t& s)
 {
-    if (adv2_mode) {
+    if (world_kind == wk_generated) {
         const int32_t n = site_size_by_type(s.type);
         return {s.x, s.y, n, n};
     }

@@ -231,8 +231,8 @@ void stat_act_t::on_outcome(atk_info_t& r, const act_outcome_t& o)
         if (act->pre_vs != 0 && !no_roll(*act, *actor, u))
             pct_apply(roll.hit, pre_roll_pct(*act, r, *actor, u));
         // The roll modifiers keep the miss chance of the record in its second spare field.
-        if (r.rsv1 > 0)
-            pct_apply(roll.hit, 100 - r.rsv1);
+        if (r.miss_pct > 0)
+            pct_apply(roll.hit, 100 - r.miss_pct);
         if (act_sr_applies(*act, *actor, u))
             pct_apply(roll.hit, sr_pct(*actor, u));
         dmg_vec_t picked;

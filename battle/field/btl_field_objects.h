@@ -27,7 +27,7 @@ inline constexpr uint32_t bfo_off = 0x1;
 // Battlefield object hooks: services of the main interface (empty: nothing).
 struct bfo_hooks_t {
     // Main interface refresh unit: the unit panel shows the unit again (empty: nothing).
-    // filled by battle_ui/ in battle_ui_bind
+    // filled by battle_ui/battle_ui_bind.cpp
     std::function<void(unit_t& u)> refresh_unit;
 };
 // Battlefield object hooks: the one set.

@@ -41,42 +41,42 @@ struct bf_mv_area_t {
 // one does the neutral thing named beside it.
 struct btl_move_hooks_t {
     // Light refresh: own light and the vision of the unit's side after it moved (empty: nothing).
-    // filled by battle/ in battle_bind; a seam: btl_move_test and btl_sim_test replace it
+    // filled by battle/loop/battle_bind.cpp; a seam: btl_move_test and btl_sim_test replace it
     std::function<void(unit_t& u)> light_refresh;
     // Area enter: the unit enters the lasting areas under it (empty: nothing).
-    // filled by battle/ in battle_bind; a seam: btl_move_test replaces it
+    // filled by battle/loop/battle_bind.cpp; a seam: btl_move_test replaces it
     std::function<void(unit_t& u)> area_enter;
     // Areas: every lasting area with its cells, in list order (empty: none).
-    // filled by battle/ in battle_bind; a seam: btl_move_test replaces it
+    // filled by battle/loop/battle_bind.cpp; a seam: btl_move_test replaces it
     std::function<std::vector<bf_mv_area_t>()> areas;
     // Area immune: the unit is immune to the lasting area of that id (empty: false).
-    // filled by battle/ in battle_bind; a seam: btl_move_test replaces it
+    // filled by battle/loop/battle_bind.cpp; a seam: btl_move_test replaces it
     std::function<bool(const unit_t& u, int32_t area_id)> area_immune;
     // Explored by side: the side has seen the cell at some time (empty: true).
-    // filled by battle/ in battle_bind; a seam: btl_move_test replaces it
+    // filled by battle/loop/battle_bind.cpp; a seam: btl_move_test replaces it
     std::function<bool(pt_t cell, int32_t side)> explored_by_side;
     // Hostile in view: an AI-played unit sees a hostile unit (empty: false).
-    // filled by battle/ in battle_bind; a seam: btl_move_test replaces it
+    // filled by battle/loop/battle_bind.cpp; a seam: btl_move_test replaces it
     std::function<bool(const unit_t& u)> hostile_in_view;
     // Can use action: the unit can still use the action now (empty: true).
-    // filled by battle/ in battle_bind; a seam: btl_move_test and btl_simple_test replace it
+    // filled by battle/loop/battle_bind.cpp; a seam: btl_move_test and btl_simple_test replace it
     std::function<bool(const unit_t& u, int32_t act)> can_use_act;
     // Step animation: the scene shows the unit stepping to the cell (empty: nothing).
-    // filled by battle_ui/ in btl_fb_bind
+    // filled by battle_ui/combat_feedback_bind.cpp
     std::function<void(unit_t& u, pt_t to)> step_ani;
     // Into view: the scene reports a unit that came into the player's view (empty: nothing).
-    // filled by battle_ui/ in btl_fb_bind
+    // filled by battle_ui/combat_feedback_bind.cpp
     std::function<void(unit_t& u)> into_view;
     // Clear hover: the scene forgets the unit under the mouse (empty: nothing).
-    // filled by battle_ui/ in battle_ui_bind
+    // filled by battle_ui/battle_ui_bind.cpp
     std::function<void(unit_t& u)> clear_hover;
     // Statistic: one more of a battle statistic of the unit, by its row key ("step", "mov",
     // "shift", "def_arr") (empty: nothing).
-    // filled by battle_ui/ in btl_stats_bind
+    // filled by battle_ui/btl_stats.cpp
     std::function<void(unit_t& u, const char* key)> stat;
     // Trial cost: builds the move order to the cell and charges its costs to the unit's turn
     // state (empty: nothing).
-    // filled by battle/ in battle_bind; a seam: btl_move_test replaces it
+    // filled by battle/loop/battle_bind.cpp; a seam: btl_move_test replaces it
     std::function<void(unit_t& u, pt_t to)> trial_cost;
 };
 // Battle move hooks: the one set.

@@ -41,10 +41,10 @@ inline constexpr uint32_t first_only = 0x80000000u;  // the search stops at the 
 // answer named beside it.
 struct btl_q_hooks_t {
     // Can attack of opportunity: the unit can make one now (empty: false).
-    // filled by battle/ in battle_bind; a seam: btl_query_test replaces it
+    // filled by battle/loop/battle_bind.cpp; a seam: btl_query_test replaces it
     std::function<bool(const unit_t& u)> can_aoo;
     // Seen by side: the side of the unit sees the cell now (empty: true).
-    // filled by battle/ in battle_bind; a seam: btl_query_test and btl_move_test replace it
+    // filled by battle/loop/battle_bind.cpp; a seam: btl_query_test and btl_move_test replace it
     std::function<bool(pt_t cell, const unit_t& u)> seen_by_side;
 };
 // Battle query hooks: the one set.

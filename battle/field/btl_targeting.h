@@ -39,35 +39,35 @@ struct btl_tgt_hooks_t {
     // seam: its empty default is what the game runs; btl_tgt_test sets the plain map grid
     std::function<const pass_grid_t*(const unit_t& u, int32_t mode)> tgt_costs;
     // Fog on: the fog mode of the movement rules (empty: on).
-    // filled by battle/ in battle_bind; a seam: btl_tgt_test replaces it
+    // filled by battle/loop/battle_bind.cpp; a seam: btl_tgt_test replaces it
     std::function<bool()> fog_on;
     // Explored: the unit's side has explored the cell (empty: true).
-    // filled by battle/ in battle_bind; a seam: btl_tgt_test replaces it
+    // filled by battle/loop/battle_bind.cpp; a seam: btl_tgt_test replaces it
     std::function<bool(const unit_t& u, pt_t cell)> explored;
     // Can shift to: a move of the unit to the cell is a shift (empty: false).
-    // filled by battle/ in battle_bind; a seam: btl_tgt_test replaces it
+    // filled by battle/loop/battle_bind.cpp; a seam: btl_tgt_test replaces it
     std::function<bool(const unit_t& u, pt_t cell)> can_shift_to;
     // Can use action: the unit may use the action now (empty: true).
-    // filled by battle/ in battle_bind; a seam: btl_tgt_test replaces it
+    // filled by battle/loop/battle_bind.cpp; a seam: btl_tgt_test replaces it
     std::function<bool(const unit_t& u, int32_t id)> can_use_act;
     // Statistic markers: the markers of one order (empty: none).
-    // filled by battle/ in battle_bind; a seam: btl_tgt_test replaces it
+    // filled by battle/loop/battle_bind.cpp; a seam: btl_tgt_test replaces it
     std::function<std::vector<stat_marker_t>(const unit_t& u, const btl_order_t& order)> stat_markers;
     // Statistic preview: the markers and tooltip text of an order (empty: nothing).
-    // filled by battle/ in battle_bind; a seam: btl_tgt_test replaces it
+    // filled by battle/loop/battle_bind.cpp; a seam: btl_tgt_test replaces it
     std::function<void(const unit_t& u, const btl_order_t& order, std::vector<stat_marker_t>& marks, Str& text)>
         stat_preview;
     // Trial move: the unit tried on a cell (empty: nothing).
-    // filled by battle/ in battle_bind; a seam: btl_tgt_test replaces it
+    // filled by battle/loop/battle_bind.cpp; a seam: btl_tgt_test replaces it
     std::function<void(unit_t& u, pt_t cell)> trial_move;
     // Trial undo: the trial move taken back (empty: nothing).
-    // filled by battle/ in battle_bind; a seam: btl_tgt_test replaces it
+    // filled by battle/loop/battle_bind.cpp; a seam: btl_tgt_test replaces it
     std::function<void(unit_t& u)> trial_undo;
     // View cell: the battle view shows the cell; its screen top-left and tile size (empty: not shown).
-    // filled by battle_ui/ in battle_ui_bind
+    // filled by battle_ui/battle_ui_bind.cpp
     std::function<bool(pt_t cell, pt_t& screen, int32_t& tile)> view_cell;
     // Scene order: the action id and argument of the order the battle scene prepares (empty: none).
-    // filled by battle_ui/ in battle_ui_bind
+    // filled by battle_ui/battle_ui_bind.cpp
     std::function<bool(int32_t& id, int32_t& arg)> scene_order;
 };
 // Targeting hooks: the one set.

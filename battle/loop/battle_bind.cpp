@@ -357,7 +357,7 @@ void battle_bind()
     };
     prev_hooks().ai_flags = [](const unit_t&) { return int32_t(ai_scratch().flags); };
     // Summons and companions.
-    summ_bind();
+    btl_summons_bind();
     follow_hooks().companions = [](const unit_t& u) { return u_summons_of(u, 2); };
     // The special powers call creatures onto a cell and raise the fallen through the summoning rules.
     spec_hooks().summon_at = [](unit_t& a, int32_t pwr, pt_t cell) { summon_at(a, btl_order_t{pwr, 0, cell.x, cell.y, 0}); };

@@ -13,13 +13,13 @@ class unit_t;
 // Flight hooks: the boxes a flight shows; an empty one gives the headless answer beside it.
 struct flee_hooks_t {
     // Confirm: the question in a confirm box with a caption; true to flee (empty: confirmed).
-    // filled by battle/ in battle_bind; tests replace the modal box
+    // filled by battle/loop/battle_bind.cpp; tests replace the modal box
     std::function<bool(const Str& text, const Str& caption)> confirm;
     // Message: the outcome in a message box sized to its text (empty: nothing shown).
-    // filled by battle/ in battle_bind; tests replace the modal box
+    // filled by battle/loop/battle_bind.cpp; tests replace the modal box
     std::function<void(const Str& text, const Str& caption)> msg;
     // Notice: a floating notice in a colour (empty: nothing shown).
-    // filled by battle/ in battle_bind; tests watch the notice
+    // filled by battle/loop/battle_bind.cpp; tests watch the notice
     std::function<void(const Str& text, uint32_t colour)> notice;
 };
 // Flight hooks: the one set.

@@ -14,37 +14,37 @@
 // Battle hooks: scene operations, AI, orders, effects, areas, light, statistics and floaters.
 struct btl_hooks_t {
     // Scene on command: a UI message code with zero arguments to the current scene (empty: nothing).
-    // filled by battle_ui/ in battle_ui_bind
+    // filled by battle_ui/battle_ui_bind.cpp
     std::function<void(int32_t code)> on_cmd;
     // Scene on action start: the unit's turn starts (empty: nothing).
-    // filled by battle_ui/ in battle_ui_bind
+    // filled by battle_ui/battle_ui_bind.cpp
     std::function<void(unit_t& u)> on_act_start;
     // Scene show unit info: the unit's state shown (empty: nothing).
-    // filled by battle_ui/ in battle_ui_bind
+    // filled by battle_ui/battle_ui_bind.cpp
     std::function<void(unit_t& u)> show_unit_info;
     // Scene add unit animation: the unit fell (empty: nothing).
-    // filled by battle_ui/ in btl_fb_bind
+    // filled by battle_ui/combat_feedback_bind.cpp
     std::function<void(unit_t& u)> add_unit_ani;
     // Scene player turn: waits for the player's orders for one step (empty: the AI plays the step).
-    // filled by battle_ui/ in btl_orders_bind and menus/ in arn_trace_bind
+    // filled by battle_ui/btl_orders.cpp and menus/arn_trace.cpp
     std::function<void(unit_t& u)> player_turn;
     // Scene step begin: a step starts, with the AI decision (empty: nothing).
-    // filled by battle_ui/ in battle_ui_bind
+    // filled by battle_ui/battle_ui_bind.cpp
     std::function<void(unit_t& u, bool ai)> step_begin;
     // Scene step end (empty: nothing).
-    // filled by battle_ui/ in battle_ui_bind
+    // filled by battle_ui/battle_ui_bind.cpp
     std::function<void(unit_t& u)> step_end;
     // Scene clear notice: the unit's turn ended (empty: nothing).
-    // filled by battle_ui/ in battle_ui_bind
+    // filled by battle_ui/battle_ui_bind.cpp
     std::function<void(unit_t& u)> clear_notice;
     // Scene focus unit: the current and the next unit (empty: nothing).
-    // filled by battle_ui/ in battle_ui_bind
+    // filled by battle_ui/battle_ui_bind.cpp
     std::function<void(unit_t* cur, unit_t* next)> focus_unit;
     // Scene rebuild units: the turn order changed (empty: nothing).
-    // filled by battle_ui/ in battle_ui_bind
+    // filled by battle_ui/battle_ui_bind.cpp
     std::function<void()> rebuild_units;
     // Battle scene current: the battle scene is the current scene (empty: false, headless).
-    // filled by battle_ui/ in battle_ui_bind
+    // filled by battle_ui/battle_ui_bind.cpp
     std::function<bool()> scene_current;
     // Quit requested: the program is quitting (empty: app_quit_requested).
     // seam: empty in the game, tests replace it
@@ -55,49 +55,49 @@ struct btl_hooks_t {
     std::function<int32_t()> round_limit;
 
     // AI take turn: the battle AI queues orders for the unit (empty: queues an end of turn).
-    // filled by battle/ in battle_bind; the trace tools and the loop tests wrap or script it
+    // filled by battle/loop/battle_bind.cpp; the trace tools and the loop tests wrap or script it
     std::function<void(unit_t& u)> ai_take_turn;
     // Battle run order: runs one order; true when it went through (empty: only the wait and
     // end-turn orders run, every other is refused).
-    // filled by battle/ in battle_bind and menus/ in arn_trace_bind; the trace tools and the loop tests wrap or script it
+    // filled by battle/loop/battle_bind.cpp and menus/arn_trace.cpp; the trace tools and the loop tests wrap or script it
     std::function<bool(unit_t& u, const btl_order_t& o)> btl_run_order;
     // Unit can use action: the unit may use the action now (empty: true).
-    // filled by battle/ in battle_bind; a seam: btl_loop_test and btl_runner_test replace it
+    // filled by battle/loop/battle_bind.cpp; a seam: btl_loop_test and btl_runner_test replace it
     std::function<bool(const unit_t& u, int32_t act)> u_can_use_act;
 
     // Area turn tick: the lasting areas of the unit age (empty: nothing).
-    // filled by battle/ in battle_bind; a seam: btl_loop_test replaces it
+    // filled by battle/loop/battle_bind.cpp; a seam: btl_loop_test replaces it
     std::function<void(unit_t& u)> area_turn_tick;
     // Battlefield objects round tick (empty: nothing).
-    // filled by battle/ in battle_bind; a seam: btl_loop_test replaces it
+    // filled by battle/loop/battle_bind.cpp; a seam: btl_loop_test replaces it
     std::function<void()> bfo_round_tick;
     // Pass grid: the battle's own line-of-fire node grid built (true) or freed (empty: nothing).
-    // filled by battle/ in battle_bind; the summoning trace runs without it
+    // filled by battle/loop/battle_bind.cpp; the summoning trace runs without it
     std::function<void(bool build)> pass_grid;
     // Light initialise: light and vision of the whole battlefield (empty: nothing).
-    // filled by battle/ in battle_bind; the summoning trace runs without it
+    // filled by battle/loop/battle_bind.cpp; the summoning trace runs without it
     std::function<void()> light_init;
     // Light free: the light and vision grids freed (empty: nothing).
-    // filled by battle/ in battle_bind; the summoning trace runs without it
+    // filled by battle/loop/battle_bind.cpp; the summoning trace runs without it
     std::function<void()> light_free;
     // Seen by player: the player sees the cell (empty: true).
-    // filled by battle/ in battle_bind; a seam: the battle scene and animation tests replace it
+    // filled by battle/loop/battle_bind.cpp; a seam: the battle scene and animation tests replace it
     std::function<bool(pt_t cell)> seen_by_player;
     // Light level: the battlefield light level (empty: 8, bright).
-    // filled by battle/ in battle_bind; a seam: btl_loop_test replaces it
+    // filled by battle/loop/battle_bind.cpp; a seam: btl_loop_test replaces it
     std::function<int32_t()> lit_lvl;
 
     // Statistics begin: a battle's statistics start (empty: nothing).
-    // filled by battle_ui/ in btl_stats_bind
+    // filled by battle_ui/btl_stats.cpp
     std::function<void()> stats_begin;
     // Statistics turn: a turn counted (empty: nothing).
-    // filled by battle_ui/ in btl_stats_bind
+    // filled by battle_ui/btl_stats.cpp
     std::function<void(unit_t& u)> stats_turn;
     // Statistics end: the statistics end with the result (empty: nothing).
-    // filled by battle_ui/ in btl_stats_bind
+    // filled by battle_ui/btl_stats.cpp
     std::function<void(int32_t result)> stats_end;
     // Float text: a text floated over the unit with colour and flags (empty: nothing).
-    // filled by battle_ui/ in btl_fb_bind
+    // filled by battle_ui/combat_feedback_bind.cpp
     std::function<void(unit_t& u, const Str& text, uint32_t colour, int32_t flags)> float_txt;
 };
 // Battle hooks: the one set.

@@ -54,19 +54,19 @@ class do_act_t;
 // answer named beside it.
 struct act_hooks_t {
     // Roll modifiers of an attack against a unit (empty: nothing).
-    // filled by battle/ in battle_bind; a seam: act_run_test and action_preview_test replace it
+    // filled by battle/loop/battle_bind.cpp; a seam: act_run_test and action_preview_test replace it
     std::function<void(act_ctx_t& c, atk_info_t& r, unit_t& u, int32_t& value)> roll_mods;
     // Apply unit: the per-unit handling of a unit outcome (empty: the unit's name logged).
-    // filled by battle/ in battle_bind; a seam: act_run_test and the follow, walk and item tests replace it
+    // filled by battle/loop/battle_bind.cpp; a seam: act_run_test and the follow, walk and item tests replace it
     std::function<void(do_act_t& c, atk_info_t& r, const act_outcome_t& o)> apply_unit;
     // Apply other: the handling of cell, fallen, area and empty outcomes (empty: nothing).
-    // filled by battle/ in battle_bind; a seam: btl_spec_test replaces it
+    // filled by battle/loop/battle_bind.cpp; a seam: btl_spec_test replaces it
     std::function<void(do_act_t& c, atk_info_t& r, const act_outcome_t& o)> apply_other;
     // Follow-ups after an action: false when a cleave's own order fails (empty: true).
-    // filled by battle/ in battle_bind; a seam: act_run_test replaces it
+    // filled by battle/loop/battle_bind.cpp; a seam: act_run_test replaces it
     std::function<bool(do_act_t& c)> follow_ups;
     // Item records: the attack records of an item order (empty: none).
-    // filled by battle/ in battle_bind; a seam: act_walk_test replaces it
+    // filled by battle/loop/battle_bind.cpp; a seam: act_walk_test replaces it
     std::function<void(std::vector<atk_info_t>& recs, const unit_t& u, const btl_order_t& o)> item_recs;
     // Ammunition ready: the weapon of a ranged record can shoot (empty: act_ammo_ready).
     // seam: empty in the game, tests replace it
@@ -75,31 +75,31 @@ struct act_hooks_t {
     // seam: empty in the game, tests replace it
     std::function<void(unit_t& u, const atk_info_t* r)> ammo_spend;
     // Play sound by name (empty: nothing).
-    // filled by battle_ui/ in battle_ui_bind
+    // filled by battle_ui/battle_ui_bind.cpp
     std::function<void(const Str& name)> play_snd;
     // Arcane failure chance of the unit in percent (empty: its spell failure statistic).
     // seam: empty in the game, tests replace it
     std::function<int32_t(const unit_t& u)> arcane_fail;
     // Statistics: an action counted, with whether it was used up (empty: nothing).
-    // filled by battle_ui/ in btl_stats_bind
+    // filled by battle_ui/btl_stats.cpp
     std::function<void(const unit_t& u, const btl_order_t& o, bool used_up)> stats_act;
     // Statistic markers refreshed after an order (empty: nothing).
-    // filled by battle_ui/ in battle_ui_bind
+    // filled by battle_ui/battle_ui_bind.cpp
     std::function<void()> stat_markers;
     // Simple action: runs an order without targets (empty: refused).
-    // filled by battle/ in battle_bind; a seam: act_run_test replaces it
+    // filled by battle/loop/battle_bind.cpp; a seam: act_run_test replaces it
     std::function<bool(unit_t& u, const btl_order_t& o)> simple_act;
     // Party materials: the spell materials of an action taken from the party (empty: nothing).
-    // filled by world/ in world_bind
+    // filled by world/world_bind.cpp
     std::function<void(unit_t& u, int32_t id)> spl_mats;
     // Scene: announce the action (empty: nothing).
-    // filled by battle_ui/ in btl_orders_bind
+    // filled by battle_ui/btl_orders.cpp
     std::function<void(unit_t& u, const btl_order_t& o)> announce_act;
     // Scene: the action is over (empty: nothing).
-    // filled by battle_ui/ in btl_orders_bind
+    // filled by battle_ui/btl_orders.cpp
     std::function<void(unit_t& u, const btl_order_t& o)> after_act;
     // Scene: play the order's animation over the cells (empty: nothing).
-    // filled by battle_ui/ in btl_fb_bind
+    // filled by battle_ui/combat_feedback_bind.cpp
     std::function<void(unit_t& u, const btl_order_t& o, const atk_info_t& r, const std::vector<pt_t>& cells)>
         play_act_ani;
 };

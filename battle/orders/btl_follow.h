@@ -19,17 +19,17 @@ struct roll_res_t;
 // answer named beside it.
 struct follow_hooks_t {
     // Companions: the unit's summons made by a companion power (empty: none).
-    // filled by battle/ in battle_bind; a seam: btl_follow_test replaces it
+    // filled by battle/loop/battle_bind.cpp; a seam: btl_follow_test replaces it
     std::function<std::vector<unit_t*>(const unit_t& u)> companions;
     // Give conditions: the record's conditions given to a target for a roll result (empty: nothing).
-    // filled by battle/ in battle_bind; a seam: btl_follow_test replaces it
+    // filled by battle/loop/battle_bind.cpp; a seam: btl_follow_test replaces it
     std::function<void(do_act_t& c, atk_info_t& r, const roll_res_t& rr, unit_t& t)> give_conds;
     // AI level of a unit, 1..3 (empty: 3).
-    // filled by battle/ in battle_bind; a seam: btl_follow_test replaces it
+    // filled by battle/loop/battle_bind.cpp; a seam: btl_follow_test replaces it
     std::function<int32_t(const unit_t& u)> ai_lv;
     // Multi-select: the player picks units from a list under a title; false when cancelled
     // (empty: every unit, as for the AI).
-    // filled by sheets/ in u_bar_bind
+    // filled by sheets/pcs_sel_dlg.cpp
     std::function<bool(const std::vector<unit_t*>& from, const Str& title, int32_t flags,
                        std::vector<unit_t*>& out)>
         multi_sel;

@@ -16,7 +16,7 @@ class itm2_t;
 // Item use hooks: services of the bag and the scenes; an empty hook gives the answer beside it.
 struct itm_use_hooks_t {
     // Action animation of a power over a unit outside battle (empty: nothing).
-    // filled by battle_ui/ in btl_fb_bind
+    // filled by battle_ui/combat_feedback_bind.cpp
     std::function<void(unit_t& u, int32_t pwr)> act_ani;
     // User notice: floated (flag 1) and into the message log (flag 2) (empty: ui_notify).
     // seam: empty in the game, tests replace it

@@ -13,13 +13,13 @@
 // Simple action hooks: services of later battle parts; an empty hook does what is named beside it.
 struct simple_hooks_t {
     // Use item in battle: the order's item used by the unit (empty: nothing).
-    // filled by battle/ in battle_bind; a seam: btl_simple_test replaces it
+    // filled by battle/loop/battle_bind.cpp; a seam: btl_simple_test replaces it
     std::function<void(unit_t& u, const btl_order_t& o)> use_item_in_btl;
     // Simple grapple end: order 423 ends the unit's condition (empty: a plain line, then it ends).
-    // filled by battle/ in btl_aura_bind; a seam: btl_simple_test replaces it
+    // filled by battle/field/btl_aura.cpp; a seam: btl_simple_test replaces it
     std::function<void(unit_t& u, int32_t cond)> simple_grap_end;
     // Simple condition end: order 424 dismisses the unit's condition (empty: a plain line, then it ends).
-    // filled by battle/ in btl_aura_bind; a seam: btl_simple_test replaces it
+    // filled by battle/field/btl_aura.cpp; a seam: btl_simple_test replaces it
     std::function<void(unit_t& u, int32_t cond)> simple_cond_end;
 };
 // Simple action hooks: the one set.

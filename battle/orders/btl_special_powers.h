@@ -18,13 +18,13 @@ struct eff_area_t;
 struct spec_hooks_t {
     // Maneuver outcome: the maneuver moves handle a unit outcome first; true when handled
     // (empty: false).
-    // filled by battle/ in battle_bind; a seam: btl_spec_test replaces it
+    // filled by battle/loop/battle_bind.cpp; a seam: btl_spec_test replaces it
     std::function<bool(do_act_t& c, int32_t flag, unit_t& a, const act_outcome_t& o)> mnv_outcome;
     // Summon at: the summoning power's creatures called onto the cell (empty: nothing).
-    // filled by battle/ in battle_bind; a seam: btl_spec_test replaces it
+    // filled by battle/loop/battle_bind.cpp; a seam: btl_spec_test replaces it
     std::function<void(unit_t& a, int32_t pwr, pt_t cell)> summon_at;
     // Animate dead: new creatures raised from the fallen unit (empty: nothing).
-    // filled by battle/ in battle_bind; a seam: btl_spec_test replaces it
+    // filled by battle/loop/battle_bind.cpp; a seam: btl_spec_test replaces it
     std::function<void(unit_t& a, unit_t& fallen, int32_t pwr)> animate_dead;
 };
 // Special power hooks: the one set.

@@ -344,7 +344,7 @@ int32_t cond_mon_pick(const unit_t& u, int32_t p)
     }
 }
 
-void summ_bind()
+void btl_summons_bind()
 {
     u_calc_hooks().sum_pwr = [](const unit_t& u) { return u.btl.sum.pwr; };
     u_calc2_hooks().sum_flags = [](const unit_t& u) { return static_cast<int32_t>(u.btl.sum.flags); };

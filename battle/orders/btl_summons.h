@@ -59,4 +59,4 @@ int32_t summon_pick_mon(int32_t p);
 int32_t cond_mon_pick(const unit_t& u, int32_t p);
 
 // Summons bind: the round loop's companions and the calculator's summon record queries.
-void summ_bind();
+void btl_summons_bind();

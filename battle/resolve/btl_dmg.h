@@ -14,11 +14,11 @@ class unit_t;
 // the answer named beside it.
 struct btl_dmg_hooks_t {
     // Hit-point floaters: the scene shows the record's change over the unit (empty: nothing).
-    // filled by battle_ui/ in btl_fb_bind
+    // filled by battle_ui/combat_feedback_bind.cpp
     std::function<void(unit_t& u, const dmg_res_t& r)> hp_floaters;
     // Statistics damage: the damage counted for the held source and kind, with whether it felled
     // the unit (empty: nothing).
-    // filled by battle_ui/ in btl_stats_bind
+    // filled by battle_ui/btl_stats.cpp
     std::function<void(unit_t& u, const dmg_res_t& r, bool killed)> stats_dmg;
 };
 // Battle damage hooks: the one set.

@@ -427,9 +427,9 @@ void act_deal_dmg(do_act_t& c, atk_info_t& r, const roll_res_t& res, unit_t& t)
     const int32_t mask = dmg_terms_pick_first(terms, crit ? r.crit_dmgs : r.dmgs, a, t, part);
     if (terms.empty())
         return;
-    if (r.rsv2 != 0 && !part && !btl_hit_impl::sneak(c, terms, t))
+    if (r.sneak != 0 && !part && !btl_hit_impl::sneak(c, terms, t))
         return;
-    if (r.rsv3 != 0)
+    if (r.stagger_blow != 0)
         btl_hit_impl::spend_or_count(a, fid::pwr_cf_stagger_blow, hr_zbm_act_use, c.n_1211);
     if (crit && btl_hit_impl::weapon_atk(act) && a.pwrs.has(fid::pwr_fury_crit) && a.conds.has(fid::pcond_cf_fury)) {
         const Pwr& p = pwr_by_id(fid::pwr_fury_crit);
@@ -507,7 +507,7 @@ void act_give_conds(do_act_t& c, atk_info_t& r, const roll_res_t& res, unit_t& t
     int32_t dur_add = 0;
     if (!part) {
         if (c.order.id == fid::pwr_act_349) {
-            const int64_t n = (int64_t{res.nat} + res.bns - r.rsv0 - res.val) / 5;
+            const int64_t n = (int64_t{res.nat} + res.bns - r.mod_sum - res.val) / 5;
             dur_add = n > 0 ? clamp32(n) : 0;
         } else if (c.act->atk == atk_kind::melee && eqp_main_wpn_alone(a) && !t.conds.has(fid::cond_prone) &&
                    r.entry.slot != -4) {

@@ -153,9 +153,9 @@ bool act_pre_check(do_act_t& c, const atk_info_t& r, unit_t& t, int32_t v, roll_
 
 bool act_miss_chance(do_act_t& c, const atk_info_t& r, unit_t& t)
 {
-    if (r.rsv1 <= 0)
+    if (r.miss_pct <= 0)
         return false;
-    if (!roll_pct(r.rsv1, btl_res_impl::tx(u"s_miss_chance"), str_fmt(u"<c=a>%s</c>", btl_res_impl::tx(u"miss")),
+    if (!roll_pct(r.miss_pct, btl_res_impl::tx(u"s_miss_chance"), str_fmt(u"<c=a>%s</c>", btl_res_impl::tx(u"miss")),
                   btl_res_impl::tx(u"hit")))
         return false;
     btl_show_miss(t);

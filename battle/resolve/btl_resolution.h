@@ -23,19 +23,19 @@ struct btl_order_t;
 // hook gives the answer named beside it.
 struct res_hooks_t {
     // Special outcome: the action's own rule on a hit unit, maneuvers included (empty: nothing).
-    // filled by battle/ in battle_bind; a seam: resolution_test replaces it
+    // filled by battle/loop/battle_bind.cpp; a seam: resolution_test replaces it
     std::function<void(do_act_t& c, atk_info_t& r, unit_t& t, const roll_res_t& res)> special_outcome;
     // After hit: the action's own rule after its damage and conditions (empty: nothing).
     // norule: the hit's resolution reads it; no rule says what fills it
     std::function<void(do_act_t& c, atk_info_t& r, unit_t& t, const roll_res_t& res)> after_hit;
     // Maneuver greater: the actor has the greater feat of the order's maneuver (empty: false).
-    // filled by battle/ in battle_bind; a seam: resolution_test replaces it
+    // filled by battle/loop/battle_bind.cpp; a seam: resolution_test replaces it
     std::function<bool(const unit_t& a, int32_t act)> mnv_greater;
     // Melee responses: the target's other responses to a melee hit by a (empty: nothing).
     // norule: no rule says what fills it; the game runs the empty default
     std::function<void(unit_t& t, unit_t& a)> melee_resp;
     // Statistics attack: one attack recorded with its result (empty: nothing).
-    // filled by battle_ui/ in btl_stats_bind
+    // filled by battle_ui/btl_stats.cpp
     std::function<void(unit_t& a, unit_t& t, const btl_order_t& o, const roll_res_t& res)> stats_atk;
     // Announces hit: the action names itself over each unit it hits (empty: false).
     // norule: no rule says what fills it; the game runs the empty default

@@ -385,8 +385,8 @@ bool pre_roll(pre_roll_t& out, const act_t& act, const atk_info_t& rec, const un
         return false;
     if (act.pre_vs == 8) {
         const int32_t kind = act.rng == 1 ? 3 : act.rng > 1 ? 4 : 0;
-        // rsv0 is the record's modifier total.
-        int64_t b = int64_t{actor.atk_val(kind, nullptr)} + rec.rsv0;
+        // The record carries the sum of its situational modifiers.
+        int64_t b = int64_t{actor.atk_val(kind, nullptr)} + rec.mod_sum;
         // A spell's touch attack adds the caster's general attack modifier.
         if (act.atk == atk_kind::spell)
             b += actor.drv[drv_atk_mod];
@@ -397,8 +397,8 @@ bool pre_roll(pre_roll_t& out, const act_t& act, const atk_info_t& rec, const un
         out.name = def_kind_rec(act.pre_vs).n;
     }
     out.val = tgt.def(act.pre_vs);
-    // Power 1211 ignores the target's dexterity part of its touch defence (rsv3 is its flag).
-    if (act.pre_vs == 8 && rec.rsv3 != 0 && tgt.drv[drv_ac_dex] > 0)
+    // Power 1211 ignores the target's dexterity part of its touch defence.
+    if (act.pre_vs == 8 && rec.stagger_blow != 0 && tgt.drv[drv_ac_dex] > 0)
         out.val -= tgt.drv[drv_ac_dex];
     out.kind = act.pre_vs;
     return true;

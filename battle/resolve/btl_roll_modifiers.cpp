@@ -698,7 +698,7 @@ void sneak_mods(act_ctx_t& c, atk_info_t& r, unit_t& t, int32_t& value, bool m, 
                  (u_open_to(&a, *c.act, t) || u_flanks(a, t) ||
                   ((c.order.flags & 0x2u) && a.pwrs.has(fid::pwr_sneak_1529)));
     if (u_pwr_usable(a, fid::pwr_cf_stagger_blow)) {
-        r.rsv3 = 1;
+        r.stagger_blow = 1;
         const int32_t dx = t.drv[drv_ac_dex];
         if (dx > 0) {
             if (!btl_rmod::marker(value))
@@ -709,7 +709,7 @@ void sneak_mods(act_ctx_t& c, atk_info_t& r, unit_t& t, int32_t& value, bool m, 
     }
     if (!sneak)
         return;
-    r.rsv2 = 1;
+    r.sneak = 1;
     dt += str_fmt(u"%s\n", u_snk_dice_text(u_snk_atk_dice(a)));
 }
 
@@ -886,7 +886,7 @@ void roll_total(roll_t& m)
             power_atk(m.c, m.r, m.value, m.dt);
         }
     }
-    m.r.rsv0 = m.s;
+    m.r.mod_sum = m.s;
 }
 
 // Roll damage: a shot beyond power 1575's range, the favoured enemy and alignment damage; the
@@ -922,11 +922,11 @@ void roll_dmg(roll_t& m)
 void roll_conceal(roll_t& m)
 {
     if (const int32_t mc = act_concealment(m.act, m.a, m.t); mc > 0) {
-        add(m.r.rsv1, mc);
-        m.at += str_fmt(u"<c=r>-%d%%</c>\t%s\n", m.r.rsv1,
-                        tn(m.r.rsv1 < 50 ? u"s_concealment" : u"s_total_concealment"));
+        add(m.r.miss_pct, mc);
+        m.at += str_fmt(u"<c=r>-%d%%</c>\t%s\n", m.r.miss_pct,
+                        tn(m.r.miss_pct < 50 ? u"s_concealment" : u"s_total_concealment"));
     }
-    sneak_mods(m.c, m.r, m.t, m.value, m.r.rsv1 == 0, m.at, m.dt);
+    sneak_mods(m.c, m.r, m.t, m.value, m.r.miss_pct == 0, m.at, m.dt);
 }
 
 // Roll multiply: weapon damage of count -9 times the multiplier power or the term's sides.

@@ -27,22 +27,22 @@ extern Str tgt_refusal;
 // the answer named beside it.
 struct valid_hooks_t {
     // Unit maneuver defence bonus against a maneuver id (empty: 0).
-    // filled by battle/ in battle_bind; a seam: btl_valid_test replaces it
+    // filled by battle/loop/battle_bind.cpp; a seam: btl_valid_test replaces it
     std::function<int32_t(const unit_t& u, int32_t mnv)> u_mnv_def_bns;
     // Unit prone resist: the bonus against a prone application (empty: 0).
-    // filled by battle/ in battle_bind; a seam: btl_valid_test replaces it
+    // filled by battle/loop/battle_bind.cpp; a seam: btl_valid_test replaces it
     std::function<int32_t(const unit_t& u, const cond_app_t& app)> u_prone_resist;
     // Special value knows: the special-power value rule has a value for the id (empty: false).
-    // filled by battle/ in battle_bind; a seam: btl_valid_test replaces it
+    // filled by battle/loop/battle_bind.cpp; a seam: btl_valid_test replaces it
     std::function<bool(int32_t id)> spec_knows;
     // Special value of an order against a target (empty: 1000000000).
-    // filled by battle/ in battle_bind; a seam: btl_valid_test replaces it
+    // filled by battle/loop/battle_bind.cpp; a seam: btl_valid_test replaces it
     std::function<int32_t(const btl_order_t& o, const unit_t& a, const unit_t& t)> spec_value;
     // Bag has power item: the unit's bag holds a potion (empty: false).
-    // filled by battle/ in battle_bind; a seam: btl_can_use_test and btl_itm_use_test replace it
+    // filled by battle/loop/battle_bind.cpp; a seam: btl_can_use_test and btl_itm_use_test replace it
     std::function<bool(const unit_t& u)> bag_has_power_itm;
     // Light miss chance: the concealment the light gives at a cell for a viewer (empty: 0).
-    // filled by battle/ in battle_bind; a seam: btl_valid_test replaces it
+    // filled by battle/loop/battle_bind.cpp; a seam: btl_valid_test replaces it
     std::function<int32_t(const unit_t& viewer, pt_t cell)> light_miss;
     // Unit concealment: the unit's own concealment value (empty: its miss-chance statistic).
     // seam: empty in the game, tests replace it
@@ -52,17 +52,17 @@ struct valid_hooks_t {
     // seam: empty in the game, tests replace it
     std::function<int32_t(const unit_t& u, int32_t kind)> u_def_bns;
     // Action attacks of opportunity: the units that the order provokes (empty: none).
-    // filled by battle/ in battle_bind; a seam: btl_valid_test replaces it
+    // filled by battle/loop/battle_bind.cpp; a seam: btl_valid_test replaces it
     std::function<std::vector<unit_t*>(unit_t& u, const btl_order_t& o)> act_aoo_list;
     // Unit cast defensively among the threats: 1 go ahead unprovoked, -1 used up, 0 no answer
     // (empty: 0).
-    // filled by battle/ in battle_bind; a seam: btl_valid_test replaces it
+    // filled by battle/loop/battle_bind.cpp; a seam: btl_valid_test replaces it
     std::function<int32_t(unit_t& u, const btl_order_t& o, const std::vector<unit_t*>& aoo)> u_cast_def;
     // Confirm attacks of opportunity: the player accepts them (empty: confirmed).
-    // filled by battle_ui/ in battle_ui_bind
+    // filled by battle_ui/battle_ui_bind.cpp
     std::function<bool(const unit_t& u, const std::vector<unit_t*>& aoo)> confirm_ao;
     // Attacks of opportunity resolve with a mode (empty: nothing).
-    // filled by battle/ in battle_bind; a seam: btl_valid_test replaces it
+    // filled by battle/loop/battle_bind.cpp; a seam: btl_valid_test replaces it
     std::function<void(unit_t& u, const std::vector<unit_t*>& aoo, int32_t mode)> aoo_resolve;
 };
 // Validity hooks: the one set.

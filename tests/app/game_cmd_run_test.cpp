@@ -129,7 +129,7 @@ protected:
         app_services_t& s = app_services();
         s = {};
         mode = gm_adv;
-        adv2 = 0;
+        adv2 = wk_fixed;
         s.fqst_on_game_cmd = [this](const game_cmd_t& c) {
             log.push_back("fqst " + fake_tree_t::hex(static_cast<uint32_t>(c.code)));
             if (c.code == gcmd_start_tlk) {
@@ -137,7 +137,7 @@ protected:
                 ui_modal_stack.push_back(W(talk));
             }
         };
-        s.aqst_on_game_cmd = [this](const game_cmd_t& c) {
+        s.gen_quest_on_game_cmd = [this](const game_cmd_t& c) {
             log.push_back("aqst " + fake_tree_t::hex(static_cast<uint32_t>(c.code)));
         };
         activate_scene(std::make_unique<rec_scene_t>(log));
@@ -148,7 +148,7 @@ protected:
         game_cmd_queue_clear();
         app_services() = {};
         game_mode = kept_mode_;
-        adv2_mode = kept_adv2_;
+        world_kind = world_kind_t(kept_adv2_);
         overlays_reset();
         FrameTest::TearDown();
     }
@@ -165,9 +165,9 @@ protected:
     }
 
     game_mode_t kept_mode_ = game_mode;  // the mode and world kind before the test
-    int kept_adv2_ = adv2_mode;
+    int kept_adv2_ = world_kind;
     game_mode_t& mode = game_mode;  // game mode the services see
-    int& adv2 = adv2_mode;          // world kind: fixed
+    world_kind_t& adv2 = world_kind;  // world kind: fixed
     fake_wnd talk{"talk", {100, 100, 400, 300}};
     V log;
 };
@@ -203,7 +203,7 @@ TEST_F(GameCmdWorldTest, TalkRequestsOpenNothingOutsideTheFixedWorld)
     for (const case_t& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " adv2 " << c.adv2);
         mode = game_mode_t(c.mode);
-        adv2 = c.adv2;
+        adv2 = world_kind_t(c.adv2);
         game_cmd_post_str(gcmd_start_tlk, StrA("t1"));
         game_cmd_post_str(gcmd_start_tlk, StrA("t2"));
         EXPECT_EQ(frame(), c.want);
@@ -222,7 +222,7 @@ TEST_F(GameCmdWorldTest, FullScreenTextShowsOnlyInTheAdventureAndIsAlwaysConsume
     for (const case_t& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " adv2 " << c.adv2);
         mode = game_mode_t(c.mode);
-        adv2 = c.adv2;
+        adv2 = world_kind_t(c.adv2);
         game_cmd_post(gcmd_full_text).s2 = Str(u"The gates open");
         frame();
         EXPECT_TRUE(game_cmd_queue_empty());

@@ -26,12 +26,12 @@ protected:
         app_services_t& s = app_services();
         s = {};
         mode = gm_main_menu;
-        adv2 = 0;
+        adv2 = wk_fixed;
         auto rec = [this](const char* n) { return [this, n] { calls.push_back(n); }; };
         s.draw_pty_progress = rec("pty_progress");
         s.draw_qst_markers = [this](int m) { calls.push_back("qst_markers " + std::to_string(m)); };
         s.draw_top_bars = rec("top_bars");
-        s.aqst_on_game_cmd = [this](const game_cmd_t& c) { calls.push_back("aqst " + std::to_string(c.code)); };
+        s.gen_quest_on_game_cmd = [this](const game_cmd_t& c) { calls.push_back("aqst " + std::to_string(c.code)); };
         s.guild_on_game_cmd = [this](const game_cmd_t& c) { calls.push_back("guild " + std::to_string(c.code)); };
         s.fqst_on_game_cmd = [this](const game_cmd_t& c) { calls.push_back("fqst " + std::to_string(c.code)); };
         s.adv_panel_on_msg = [this](const ui_msg_t&, wnd_t*) { calls.push_back("adv_panel"); };
@@ -47,8 +47,8 @@ protected:
         s.qst_bar_refresh = rec("qst_bar");
         s.adv_time_step = rec("adv_time");
         s.guild_month = rec("guild_month");
-        s.aqst_month = rec("aqst_month");
-        s.aqst_tick = rec("aqst_tick");
+        s.gen_quest_month = rec("aqst_month");
+        s.gen_quest_tick = rec("aqst_tick");
         s.fqst_tick = rec("fqst_tick");
         s.tgr_tick = rec("tgr_tick");
         s.tut_tick = rec("tut_tick");
@@ -57,7 +57,7 @@ protected:
     {
         app_services() = {};
         game_mode = kept_mode_;
-        adv2_mode = kept_adv2_;
+        world_kind = world_kind_t(kept_adv2_);
         scene_kind = 0;
         ui_render_phase = 0;
         overlays_reset();  // a full-screen text set here would black out a later test's frames
@@ -65,9 +65,9 @@ protected:
     V take() { return std::exchange(calls, {}); }
 
     game_mode_t kept_mode_ = game_mode;  // the mode and world kind before the test
-    int kept_adv2_ = adv2_mode;
+    int kept_adv2_ = world_kind;
     game_mode_t& mode = game_mode;  // game mode the services see
-    int& adv2 = adv2_mode;          // world kind the services report
+    world_kind_t& adv2 = world_kind;  // world kind the services report
     V calls;       // services called, in order
 };
 
@@ -112,7 +112,7 @@ TEST_F(HooksTest, CommandsReachTheQuestServicesOnlyInTheAdventure)
     for (const case_t& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " adv2 " << c.adv2 << " code " << c.code);
         mode = game_mode_t(c.mode);
-        adv2 = c.adv2;
+        adv2 = world_kind_t(c.adv2);
         game_cmd_t cmd;
         cmd.code = c.code;
         Str text;
@@ -183,7 +183,7 @@ TEST_F(HooksTest, MonthlyAndTickServicesFollowTheWorldKind)
     for (const case_t& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " adv2 " << c.adv2);
         mode = game_mode_t(c.mode);
-        adv2 = c.adv2;
+        adv2 = world_kind_t(c.adv2);
         app_clock_hook();
         EXPECT_EQ(take(), c.month);
         app_tick_hook();

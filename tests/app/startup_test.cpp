@@ -190,7 +190,7 @@ TEST_F(StartupTest, StartUpChoice)
         {"generated world only", 0, 0, 1, true, true,
          {"menu", "adv2_exists -1000000000", "start -1000000000 0 0 mode 1"}},
     };
-    const int kept_adv2 = adv2_mode;
+    const int kept_adv2 = world_kind;
     for (const choice_case& r : rows) {
         SCOPED_TRACE(r.what);
         CQvConfig& cfg = get_config();
@@ -198,7 +198,7 @@ TEST_F(StartupTest, StartUpChoice)
         cfg.set_int(u"startup_adventure", r.adventure, u"Main");
         cfg.set_int(u"startup_adv2", r.adv2, u"Main");
         strings got;
-        adv2_mode = 0;
+        world_kind = wk_fixed;
         startup_choice_t& c = startup_choice();
         c.show_main_menu = [&] { got.push_back("menu"); };
         c.show_arena = [&] { got.push_back("arena"); };
@@ -212,12 +212,12 @@ TEST_F(StartupTest, StartUpChoice)
         };
         c.start_adventure = [&](int g, int slot, int flags) {
             got.push_back("start " + std::to_string(g) + " " + std::to_string(slot) + " " + std::to_string(flags) +
-                          " mode " + std::to_string(adv2_mode));
+                          " mode " + std::to_string(world_kind == wk_generated));
         };
         app_start_choice();
         EXPECT_EQ(got, r.calls);
     }
-    adv2_mode = kept_adv2;
+    world_kind = world_kind_t(kept_adv2);
 }
 
 }  // namespace

@@ -237,7 +237,7 @@ TEST_F(BtlPrevTest, PreviewTextAndMarkersOfAStrike)
     put(b, 1, {3, 2});
     act_hooks().roll_mods = [](act_ctx_t&, atk_info_t& r, unit_t&, int32_t&) {
         r.atk = 2;
-        r.rsv1 = 20;
+        r.miss_pct = 20;
         r.atk_txt = Str(u"<mods>");
         r.dmgs = {dice(1, 6)};
     };

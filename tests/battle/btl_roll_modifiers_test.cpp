@@ -170,7 +170,7 @@ TEST_F(BtlRmod, MeleeCircumstancesComeInTheirOrderWithTheirValues)
         for (const std::string& l : k.want)
             sum += std::stoi(l.substr(5));
         EXPECT_EQ(o.r.atk, 5 + sum);
-        EXPECT_EQ(o.r.rsv0, sum);
+        EXPECT_EQ(o.r.mod_sum, sum);
         if (!k.want.empty())
             EXPECT_EQ(o.txt.rfind("\n<dy=8><hn c=a>Attack roll modifiers</hn>", 0), 0u) << o.txt;
     }
@@ -335,7 +335,7 @@ TEST_F(BtlRmod, ConcealmentAndDefencePowers)
     c.value = 20;
     t.conds.conds[c.id] = c;
     out_t o = run(a, t, act_strike);
-    EXPECT_EQ(o.r.rsv1, 20);
+    EXPECT_EQ(o.r.miss_pct, 20);
     EXPECT_NE(o.txt.find("<c=r>-20%</c>\tConcealment"), std::string::npos) << o.txt;
     t.conds.conds[c.id].value = 50;
     EXPECT_NE(run(a, t, act_strike).txt.find("<c=r>-50%</c>\tTotal concealment"), std::string::npos);
@@ -499,22 +499,22 @@ TEST_F(BtlRmod, SneakAttackNeedsAnOpenTargetAndNoMissChance)
     unit_t& t = add(1, {2, 1}, {}, 0x100);  // denied its dexterity
     give(a, fid::pwr_cf_sneak);
     out_t o = run(a, t, act_strike);
-    EXPECT_EQ(o.r.rsv2, 1);
+    EXPECT_EQ(o.r.sneak, 1);
     EXPECT_NE(o.txt.find("Damage roll modifiers</hn><c=g>+1d6</c>\tSneak Attack"), std::string::npos) << o.txt;
     // Guarded, but flanked.
     t.conds.flags = 0;
-    EXPECT_EQ(run(a, t, act_strike).r.rsv2, 0);
+    EXPECT_EQ(run(a, t, act_strike).r.sneak, 0);
     add(0, {3, 1});
-    EXPECT_EQ(run(a, t, act_strike).r.rsv2, 1);
+    EXPECT_EQ(run(a, t, act_strike).r.sneak, 1);
     // A miss chance or trait 5 spoils it.
     cond_app_t c;
     c.id = fid::pcond_miss_1510;
     c.value = 20;
     t.conds.conds[c.id] = c;
-    EXPECT_EQ(run(a, t, act_strike).r.rsv2, 0);
+    EXPECT_EQ(run(a, t, act_strike).r.sneak, 0);
     t.conds.conds.erase(c.id);
     t.traits.push_back(fid::trait_tr_no_crit);
-    EXPECT_EQ(run(a, t, act_strike).r.rsv2, 0);
+    EXPECT_EQ(run(a, t, act_strike).r.sneak, 0);
 }
 
 TEST_F(BtlRmod, AlignmentDiceByClassPower)
@@ -621,8 +621,8 @@ TEST_F(BtlRmod, PreviewSumMatchesTheModifiersOverSeededPositions)
         int32_t sum = 0, miss = 0;
         act_roll_mod_sum(a, t, o, pwr_by_id(id).as_act()[0], sum, miss);
         const out_t r = run(a, t, id);
-        EXPECT_EQ(sum, r.r.rsv0) << n << ": " << r.txt;
-        EXPECT_EQ(miss, r.r.rsv1) << n;
+        EXPECT_EQ(sum, r.r.mod_sum) << n << ": " << r.txt;
+        EXPECT_EQ(miss, r.r.miss_pct) << n;
     }
 }
 

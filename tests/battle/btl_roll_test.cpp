@@ -313,7 +313,7 @@ TEST_F(BtlRoll, PreliminaryRoll)
     unit_t actor, tgt;
     atk_info_t rec;
     rec.atk = 7;
-    rec.rsv0 = 2;
+    rec.mod_sum = 2;
     pre_roll_t p;
     EXPECT_FALSE(pre_roll(p, plain, rec, actor, tgt));
     ASSERT_TRUE(pre_roll(p, fort, rec, actor, tgt));
@@ -327,7 +327,7 @@ TEST_F(BtlRoll, PreliminaryRoll)
     EXPECT_EQ(p.bns, actor.atk_val(3, nullptr) + 2 + 3);
     EXPECT_EQ(p.val, tgt.def(8));
     EXPECT_EQ(u8(p.name), "Melee touch");
-    rec.rsv3 = 1;
+    rec.stagger_blow = 1;
     tgt.drv[drv_ac_dex] = 4;
     ASSERT_TRUE(pre_roll(p, touch, rec, actor, tgt));
     EXPECT_EQ(p.val, tgt.def(8) - 4);

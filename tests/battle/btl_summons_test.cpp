@@ -300,7 +300,7 @@ TEST_F(Summ, SummonerBonuses)
 // owner in both orders; the AI plays them by the owner's flags.
 TEST_F(Summ, SetupCompanionsTurnOrder)
 {
-    summ_bind();
+    btl_summons_bind();
     btl_st_reset();
     auto a = make_unit({0, {0, 0}});
     auto b = make_unit({0, {0, 1}});

@@ -110,7 +110,7 @@ protected:
         const bool rolled = !(act->atk == 0 || act->def == 0 || r.atk == TGT_NONE || value == -TGT_NONE) ||
                             act->pre_vs == 8;
         const size_t txt0 = r.atk_txt.view().size();
-        const int32_t miss0 = r.rsv1;
+        const int32_t miss0 = r.miss_pct;
         {
             do_act_t c(a, o);
             roll_mods(c, r, t, value);
@@ -121,7 +121,7 @@ protected:
         ++situations;
         const std::string txt = u8(r.atk_txt.view().substr(txt0));
         const std::set<std::string> own = roll_only(a, o);
-        int32_t shared = r.rsv0;
+        int32_t shared = r.mod_sum;
         for (const mod_line_t& l : atk_lines(txt, atk_head)) {
             if (own.count(l.label) != 0)
                 shared -= l.v;
@@ -129,13 +129,13 @@ protected:
                 ++seen[l.label];
         }
         nonzero += sum != 0 ? 1 : 0;
-        if (shared == sum && r.rsv1 - miss0 == miss)
+        if (shared == sum && r.miss_pct - miss0 == miss)
             return "";
         return "order " + std::to_string(o.id) + " flags " + std::to_string(o.flags) + " of " + u8(a.name) +
                " at " + std::to_string(a.pos.x) + "," + std::to_string(a.pos.y) + " facing " +
                std::to_string(a.btl.facing) + " against " + u8(t.name) + ": preview " + std::to_string(sum) +
                " miss " + std::to_string(miss) + ", roll's shared part " + std::to_string(shared) + " miss " +
-               std::to_string(r.rsv1 - miss0) + "\n" + txt + "\n";
+               std::to_string(r.miss_pct - miss0) + "\n" + txt + "\n";
     }
 
     // Every pair of living units, each order of the spread and of the attacker's own actions, with

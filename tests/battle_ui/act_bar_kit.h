@@ -96,7 +96,7 @@ protected:
         btl_plan() = btl_plan_t{};
         rules = std::make_unique<bound_rules_t>(units);
         btl_orders_bind();
-        act_menu_sheets_bind();
+        act_menu_bind();
         btl_ts = 48;
         show_bf_pnl_r = 0;
         show_log = 0;

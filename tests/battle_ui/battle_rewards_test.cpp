@@ -328,7 +328,7 @@ TEST_F(BtlRwdTest, BundledMonstersCarryWhatTheirLootFlagsSay)
     // As the start-up binds it: a monster without a loot table carries coins only; the loot
     // table's flags decide for the others (the drake carries no coins, the king also treasure).
     mons_reset();
-    loot_readers_bind();
+    loot_tbl_bind();
     mons_init();
     battle_ui_bind();
     h_keep_rnd();
@@ -516,7 +516,7 @@ TEST_F(BtlRwdTest, TheRewardsDialogColumns)
 TEST_F(BtlRwdTest, TheBindFillsTheRunnersHooks)
 {
     btl_run_hooks() = btl_run_hooks_t{};
-    btl_rwd_bind();
+    rwd_dlg_bind();
     const btl_run_hooks_t& h = btl_run_hooks();
     ASSERT_TRUE(h.victory && h.defeat && h.fill_scripted);
     enc_spec_t spec;

@@ -102,7 +102,7 @@ protected:
         game_cmd_queue_clear();
         enc_unit_maker() = nullptr;
         game_mode = mode_keep;
-        adv2_mode = adv2_keep;
+        world_kind = world_kind_t(adv2_keep);
         boss_music = boss_keep;
         btl_music = music_keep;
         game_vars().auto_life = life_keep;
@@ -146,7 +146,7 @@ protected:
 
     hook_state_guard_t hooks_;
     game_mode_t mode_keep = game_mode;
-    int adv2_keep = adv2_mode;
+    int adv2_keep = world_kind;
     bool boss_keep = boss_music, music_keep = btl_music;
     int32_t life_keep = game_vars().auto_life;
     int32_t src_keep = btl_src, light_keep = btl_light;

@@ -50,7 +50,7 @@ protected:
         pass_tables_reset();
         scene_kind = kind_;
         game_mode = mode_;
-        adv2_mode = adv2_;
+        world_kind = world_kind_t(adv2_);
         cell_text_hooks() = {};
         LuaTest::TearDown();
     }
@@ -71,7 +71,7 @@ private:
     loc_tile_lookup_t old_;
     int32_t kind_ = scene_kind;
     game_mode_t mode_ = game_mode;
-    int adv2_ = adv2_mode;
+    int adv2_ = world_kind;
 };
 
 TEST_F(CellText, NamesAndPassIcons)
@@ -128,7 +128,7 @@ TEST_F(CellText, RoadAndTravelTimeOnAGeneratedWorld)
 {
     scene_kind = 1;
     game_mode = gm_adv;
-    adv2_mode = 1;
+    world_kind = wk_generated;
     cell_text_hooks().wld_road_grid = [](pt_t c) { return c.x == 3; };
     cell_text_hooks().wld_cell_hours = [](pt_t) { return 7; };
     EXPECT_EQ(text_of(0, 1201),
@@ -136,10 +136,10 @@ TEST_F(CellText, RoadAndTravelTimeOnAGeneratedWorld)
     // an obstacle takes no time to show
     EXPECT_EQ(text_of(0, 1353), "<r><c=tb>[003,004]</c> Wall - Road <ico=ico/pass_x></r>");
     // a fixed world shows neither
-    adv2_mode = 0;
+    world_kind = wk_fixed;
     EXPECT_EQ(text_of(0, 1201), "<r><c=tb>[003,004]</c> Grass <ico=ico/pass_1></r>");
     // without the world's hooks: no road, no time
-    adv2_mode = 1;
+    world_kind = wk_generated;
     cell_text_hooks() = {};
     EXPECT_EQ(text_of(0, 1201), "<r><c=tb>[003,004]</c> Grass <ico=ico/pass_1></r>");
 }

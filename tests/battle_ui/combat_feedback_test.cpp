@@ -271,7 +271,7 @@ TEST_F(BtlFb, OrderTextsFloatByTheBattlesRules)
     // Action names, switches and warnings of the orders float over the unit's cell like every
     // battle text, not at the screen's corner, and not with floating texts off.
     fb_bind_hooks_guard_t keep;
-    btl_fb_bind();
+    combat_feedback_bind();
     ASSERT_TRUE(btl_ord_scene().float_text);
     btl_ord_scene().float_text(S("Stance: on"), *u, fb_green, 16);
     ASSERT_EQ(floats.size(), 1u);
@@ -292,7 +292,7 @@ TEST_F(BtlFb, OrderTextsFloatByTheBattlesRules)
 TEST_F(BtlFb, AGivenConditionFloatsAndIsLogged)
 {
     fb_bind_hooks_guard_t keep;
-    btl_fb_bind();
+    combat_feedback_bind();
     cond_give(55, nullptr, *u, 3, 0, 0);
     const std::string log = take_log();
     EXPECT_NE(log.find(">Prone</c> (3"), std::string::npos) << log;

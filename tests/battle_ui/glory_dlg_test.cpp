@@ -262,7 +262,7 @@ TEST_F(GloryDlgTest, ANewMinionLimitReachesTheEncounterBuilder)
     EXPECT_TRUE(arn_settings(2));
     EXPECT_EQ(offered, 8);
     EXPECT_EQ(max_enc_minions, 12);
-    adv_cfg_bind();
+    u_adv_cfg_bind();
     EXPECT_EQ(enc_hooks().max_enc_minions(), 12) << "the builder reads the one shared value";
     EXPECT_EQ(arn_state().run.glory_pts, 1);
     arn_cfg_hooks().confirm = [](const Str&) { return false; };

@@ -17,7 +17,7 @@
 #include "app/run_loop.h"
 #include "base/lua_test_util.h"
 #include "base/str_test_util.h"
-#include "business/bus_bind.h"
+#include "business/business_bind.h"
 #include "business/bus_file.h"
 #include "business/bus_ui.h"
 #include "business/bus_ui_fixture.h"
@@ -37,9 +37,9 @@ protected:
         TownFixture::SetUp();
         bundled_unit_rules_load();
         load_business_types();
-        bus_bind();
+        business_bind();
         clear_businesses();
-        adv2_mode = 1;
+        world_kind = wk_generated;
         town(st_cty, 5000, 0, 0);
         const std::string made = fx.make(5);
         ASSERT_EQ(made, "");
@@ -62,7 +62,7 @@ protected:
         npc_clear();
         bus_db() = bus_db_t{};
         bus_cfg = cfg_;
-        adv2_mode = adv2_;
+        world_kind = world_kind_t(adv2_);
         bundled_unit_rules_reset();
         TownFixture::TearDown();
     }
@@ -207,7 +207,7 @@ protected:
 private:
     std::function<void(const Str&)> log_keep_;
     int32_t cfg_ = bus_cfg;
-    int32_t adv2_ = adv2_mode;
+    int32_t adv2_ = world_kind;
 };
 
 TEST_F(BusBadInput, TheSeededBusinessesAreWhole) { expect_whole("as made"); }

@@ -192,13 +192,13 @@ protected:
     void SetUp() override
     {
         TownFixture::SetUp();
-        adv2_ = adv2_mode;
-        adv2_mode = 1;
+        adv2_ = world_kind;
+        world_kind = wk_generated;
         wld_map().resize({40, 24}, 1);
         cfg_ = bus_cfg;
         dirty_ = bus_list_dirty;
         last_ = last_bus_id;
-        rev_ = aqst_st().rev;
+        rev_ = gen_quest_st().rev;
         col_ = pnl_col_x;
         bottom_ = pnl_bottom;
         buss.clear();
@@ -216,11 +216,11 @@ protected:
         last_bus_id = last_;
         bus_list_dirty = dirty_;
         bus_cfg = cfg_;
-        aqst_st().rev = rev_;
+        gen_quest_st().rev = rev_;
         pnl_col_x = col_;
         pnl_bottom = bottom_;
         wld_map().resize({0, 0}, 0);
-        adv2_mode = adv2_;
+        world_kind = world_kind_t(adv2_);
         TownFixture::TearDown();
     }
     // A business of a type at a site, marked or not.
@@ -280,10 +280,10 @@ TEST_F(BusBarTown, ShowsTheBusinessesTheOptionsAskFor)
     for (const row_t& r : rows) {
         bus_cfg = r.cfg;
         bus_list_dirty = true;
-        const int32_t rev = aqst_st().rev;
+        const int32_t rev = gen_quest_st().rev;
         frame();
         EXPECT_FALSE(bus_list_dirty) << r.what;
-        EXPECT_NE(aqst_st().rev, rev) << r.what << ": the quest bar right of it is placed again";
+        EXPECT_NE(gen_quest_st().rev, rev) << r.what << ": the quest bar right of it is placed again";
         bar_t* bar = bus_bar();
         ASSERT_NE(bar, nullptr) << r.what;
         if (r.want.empty()) {
@@ -357,13 +357,13 @@ TEST_F(BusBarTown, OutsideTheGeneratedWorldNothingIsMade)
     add(11, here->id, false);
     bus_cfg = 0x1000;
     bus_list_dirty = true;
-    adv2_mode = 0;
+    world_kind = wk_fixed;
     frame();
     EXPECT_EQ(bus_bar(), nullptr);
     EXPECT_TRUE(bus_list_dirty) << "the change waits for the generated world";
     EXPECT_EQ(pnl_col_x, 104);
     // Made in the generated world, then hidden when the game goes back to the main menu.
-    adv2_mode = 1;
+    world_kind = wk_generated;
     frame();
     ASSERT_NE(bus_bar(), nullptr);
     EXPECT_TRUE(bus_bar()->shown());

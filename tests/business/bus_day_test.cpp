@@ -24,7 +24,7 @@ class BusDay : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        adv2_mode = 1;
+        world_kind = wk_generated;
         adv_cfg.wld_seed = 1000;
         hr_bus_evts_intr = hr_bus_evts_auto = 1;
         bus_evts_quiet = 0;
@@ -33,7 +33,7 @@ protected:
     }
     void TearDown() override
     {
-        adv2_mode = adv2_, game_day = day_, adv_cfg.wld_seed = seed_;
+        world_kind = world_kind_t(adv2_), game_day = day_, adv_cfg.wld_seed = seed_;
         hr_bus_evts_intr = intr_, hr_bus_evts_auto = auto_;
         bus_evts_quiet = quiet_;
         delay_bus_evts_day = d1_, delay_high_rsk_day = d2_;
@@ -53,7 +53,7 @@ protected:
     std::vector<std::string> lines;
 
 private:
-    int adv2_ = adv2_mode;
+    int adv2_ = world_kind;
     int32_t day_ = game_day, seed_ = adv_cfg.wld_seed, intr_ = hr_bus_evts_intr, auto_ = hr_bus_evts_auto;
     int32_t quiet_ = bus_evts_quiet, d1_ = delay_bus_evts_day, d2_ = delay_high_rsk_day;
 };
@@ -134,7 +134,7 @@ TEST_F(BusDay, EachPassSeedsFromTheWorldSeedAndTheDay)
 
 TEST_F(BusDay, FixedWorldRunsNothing)
 {
-    adv2_mode = 0;
+    world_kind = wk_fixed;
     crt_srand(77);
     const uint32_t before = crt_state();
     EXPECT_TRUE(days(1, 100).empty());

@@ -32,7 +32,7 @@ protected:
         clear_businesses();
         plyr_pty().clear();
         plyr_pty().gold = 0;
-        adv2_mode = 1;
+        world_kind = wk_generated;
         hr_bus_evts_intr = hr_bus_evts_auto = 0;
         bus_evts_quiet = 0;
         bus_stl_hooks().stop_msg = [this](const Str&) { ++stop_msgs; };
@@ -42,7 +42,7 @@ protected:
         bus_stl_hooks().stop_msg = nullptr;
         clear_businesses();
         plyr_pty().clear();
-        adv2_mode = adv2_, game_day = day_, hr_bus_evts_intr = intr_, hr_bus_evts_auto = auto_;
+        world_kind = world_kind_t(adv2_), game_day = day_, hr_bus_evts_intr = intr_, hr_bus_evts_auto = auto_;
         bundled_item_rules_reset();
         ScriptShowKit::TearDown();
     }
@@ -71,7 +71,7 @@ protected:
     int32_t stop_msgs = 0;  // settlements stopped for want of gold
 
 private:
-    int adv2_ = adv2_mode;
+    int adv2_ = world_kind;
     int32_t day_ = game_day, intr_ = hr_bus_evts_intr, auto_ = hr_bus_evts_auto;
 };
 

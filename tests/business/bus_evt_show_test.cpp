@@ -111,7 +111,7 @@ TEST_F(BusEvtShow, ChoiceBoxThenNotice)
 
 TEST_F(BusEvtShow, ProductListTooltip)
 {
-    bus_evts_bind();
+    bus_evt_bind();
     bus_t& b = *buss.front();
     const auto& goods = itm_list("itms_good");
     ASSERT_GE(goods.size(), 2u);

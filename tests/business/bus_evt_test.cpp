@@ -491,7 +491,7 @@ TEST_F(BusEvt, EventsText)
     EXPECT_NE(t.find("bus_prf_pnt"), std::string::npos) << t;
     EXPECT_EQ(t.find(" 1<ico=ico/clock>"), std::string::npos) << "a permanent record shows no months: " << t;
     const tip_hooks_t keep = tip_hooks();
-    bus_evts_bind();
+    bus_evt_bind();
     EXPECT_EQ(u8s(tip_hooks().bus_evts_tip(b->id)), t) << "the link of a business's events";
     EXPECT_EQ(u8s(tip_hooks().bus_evts_tip(b->id + 1)), "");
     tip_hooks() = keep;

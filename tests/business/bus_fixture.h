@@ -56,7 +56,7 @@ protected:
         bus_db() = bus_db_t{};
         last_keep = last_bus_id;
         buss.clear();
-        fol_keep = bus_fol_hooks();
+        npc_keep = bus_fol_hooks();
         bus_fol_hooks() = {};
         stl_keep = bus_stl_hooks();
         bus_stl_hooks() = {};
@@ -92,7 +92,7 @@ protected:
         msg_log_hook() = log_keep;
         bus_evt_hooks() = evt_keep;
         bus_stl_hooks() = stl_keep;
-        bus_fol_hooks() = fol_keep;
+        bus_fol_hooks() = npc_keep;
         buss.clear();
         last_bus_id = last_keep;
         bus_db() = db_keep;
@@ -179,7 +179,7 @@ public:
 private:
     bus_db_t db_keep;
     int32_t last_keep = 0;
-    bus_fol_hooks_t fol_keep;
+    bus_fol_hooks_t npc_keep;
     bus_stl_hooks_t stl_keep;
     bus_evt_hooks_t evt_keep;
     std::function<void(const Str&)> log_keep;

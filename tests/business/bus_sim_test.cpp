@@ -49,7 +49,7 @@ protected:
         ASSERT_EQ(luaL_dofile(sc.L, path.c_str()), 0) << path;
         load_business_types();
         ASSERT_FALSE(bus_db().evts.empty());
-        adv2_mode = 1;
+        world_kind = wk_generated;
         hr_bus_evts_intr = hr_bus_evts_auto = 1;
         bus_evts_quiet = 0;
         delay_bus_evts_day = delay_high_rsk_day = 0;
@@ -63,7 +63,7 @@ protected:
     void TearDown() override
     {
         bus_day_trace() = nullptr;
-        adv2_mode = adv2_, game_day = day_, adv_cfg.wld_seed = wld_;
+        world_kind = world_kind_t(adv2_), game_day = day_, adv_cfg.wld_seed = wld_;
         bus_evts_quiet = quiet_, delay_bus_evts_day = d1_, delay_high_rsk_day = d2_;
         BusTest::TearDown();
     }
@@ -122,7 +122,7 @@ protected:
     int32_t asked_any = 0, made_any = 0;
 
 private:
-    int adv2_ = adv2_mode;
+    int adv2_ = world_kind;
     int32_t day_ = game_day, wld_ = adv_cfg.wld_seed, quiet_ = bus_evts_quiet;
     int32_t d1_ = delay_bus_evts_day, d2_ = delay_high_rsk_day;
 };

@@ -59,8 +59,8 @@ protected:
         npc_tbl_clear();
         sites_clear();
         buss.clear();
-        adv2_keep = adv2_mode;
-        adv2_mode = 1;
+        adv2_keep = world_kind;
+        world_kind = wk_generated;
         cfg_keep = bus_cfg;
         bus_cfg = 0;
         day_keep = game_day;
@@ -81,7 +81,7 @@ protected:
         ani_mgr().clear();
         game_day = day_keep;
         bus_cfg = cfg_keep;
-        adv2_mode = adv2_keep;
+        world_kind = world_kind_t(adv2_keep);
         npcs_bar_dirty = 0;
         town_npcs_dirty = 0;
         bundled_item_rules_reset();
@@ -204,14 +204,14 @@ TEST_F(BusSpc, CandidatesComeFromTheListsInOrderOnceEachByGroup)
 
 // A follower of a case: its skill, level and where it is (b the business, h hired, r reserve,
 // s the current site).
-struct fol_t {
+struct npc_t {
     int32_t skl, lv;
     char where;
 };
 struct state_row_t {
     const char* what;
     int32_t ups, flags;
-    std::vector<fol_t> fols;
+    std::vector<npc_t> fols;
     int32_t state;
 };
 
@@ -250,7 +250,7 @@ TEST_F(BusSpc, StatesInTheirOrder)
         buss.clear();
         wsite_t* town = add_site(2, 4, true);
         bus_t& b = add_bus(tp_inn, r.ups, r.flags);
-        for (const fol_t& f : r.fols) {
+        for (const npc_t& f : r.fols) {
             const int32_t id = put(f.skl, f.lv);
             std::vector<int32_t>& l = f.where == 'b' ? b.spcs : f.where == 'h' ? npcs : f.where == 'r' ? bk_npcs : town->npcs;
             l.push_back(id);
@@ -266,7 +266,7 @@ TEST_F(BusSpc, BlockLinesShowSpecialistsThenAddOrVacantPerFreeSlot)
     struct row_t {
         const char* what;
         int32_t ups;
-        std::vector<fol_t> fols;
+        std::vector<npc_t> fols;
         size_t add1, vac1, add2, vac2, no;  // icons on the first line, the second, and no-slot icons
         const char* piece2;                 // a piece of the second line
     };
@@ -285,7 +285,7 @@ TEST_F(BusSpc, BlockLinesShowSpecialistsThenAddOrVacantPerFreeSlot)
         npc_tbl_clear();
         buss.clear();
         bus_t& b = add_bus(tp_inn, r.ups);
-        for (const fol_t& f : r.fols)
+        for (const npc_t& f : r.fols)
             (f.where == 'b' ? b.spcs : f.where == 'h' ? npcs : bk_npcs).push_back(put(f.skl, f.lv));
         const std::string text = u8s(bus_spcs_text(b));
         ASSERT_EQ(text.rfind("\n", 0), 0u) << "each line starts with a new line";
@@ -404,7 +404,7 @@ TEST_F(BusSpc, ThirdInSkillTickDisablesOkThenTheFeeIsPaid)
     ASSERT_TRUE(r);
     EXPECT_EQ(b.spcs, (std::vector<int32_t>{c, d}));
     EXPECT_EQ(npcs, (std::vector<int32_t>{a}));
-    EXPECT_EQ(fol_units.size(), 1u) << "the stand-in units follow the hired list";
+    EXPECT_EQ(npc_built_units.size(), 1u) << "the stand-in units follow the hired list";
     // A medium business pays each hired follower's fee: 2 x 200.
     EXPECT_EQ(b.spc_buy, 400);
     EXPECT_DOUBLE_EQ(plyr_pty().gold, 600.0);
@@ -576,7 +576,7 @@ TEST_F(BusSpc, HireSkillsBySiteKindAndSize)
         EXPECT_TRUE(small[0] == 3003 || small[0] == 3004);
         EXPECT_TRUE(std::is_sorted(small.begin() + 1, small.end())) << "trade skills in life-list order";
     }
-    adv2_mode = 0;
+    world_kind = wk_fixed;
     EXPECT_EQ(site_hire_skls(*city0), (std::vector<int32_t>{3005, 3033})) << "the fixed world's list as it stands";
 }
 

@@ -14,7 +14,7 @@
 #include "base/ini.h"
 #include "base/lua_test_util.h"
 #include "base/str_test_util.h"
-#include "business/bus_bind.h"
+#include "business/business_bind.h"
 #include "story/npcs_file.h"
 #include "support/hook_census_gen.h"
 #include "rules/skl.h"
@@ -436,7 +436,7 @@ TEST_F(BusList, RenumberingCollectsEveryListAndGivesBack)
 TEST_F(BusList, FollowersRenumberingThroughTheBindHooks)
 {
     hook_state_guard_t hooks;
-    bus_bind();
+    business_bind();
     bus_t& a = bus_new();
     bus_t& b = bus_new();
     a.spcs = {5, 6};

@@ -50,7 +50,7 @@ struct bus_ui_world_t {
     // world lacked.
     std::string make(int32_t seed)
     {
-        if (adv2_mode != 1)
+        if (world_kind != wk_generated)
             return "not in the generated world";
         if (sites_cty_cpt().empty())
             return "the world has no city";

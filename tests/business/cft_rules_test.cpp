@@ -260,7 +260,7 @@ TEST_F(CftRulesTest, ChanceBySecondChecksOfMasterworkAndMaterial)
 {
     unit_t crafter;
     const pty_roll_hooks_t keep = pty_roll_hooks();
-    pty_roll_hooks().fol_users = [&](int32_t) { return std::vector<fol_user_t>{{&crafter, 10}}; };
+    pty_roll_hooks().npc_users = [&](int32_t) { return std::vector<npc_user_t>{{&crafter, 10}}; };
     struct row_t {
         int32_t flags, mat, chance;
     } rows[] = {{0, 0, 95}, {0, 9, 28}, {0, 10, 28}, {0, 11, 28}, {0, 12, 52}, {0x10, 0, 52}, {0x10, 9, 15}};

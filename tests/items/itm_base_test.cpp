@@ -142,7 +142,7 @@ TEST_F(ItmBaseTest, EveryKindMakerAndTheDefaultAroundThem)
 TEST_F(ItmBaseTest, NaturalWeaponsTakeTheirTemplatesDefaults)
 {
     auto saved = nwpn_tpl_hook();
-    itm_nwpn_tpl_bind();
+    itm_base_bind();
     std::vector<nwpn_t> out;
     // Tentacles strike eight times with 1d6; an explicit packed value wins; 30 is no natural
     // weapon and reads as 2.

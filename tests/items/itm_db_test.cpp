@@ -256,12 +256,12 @@ TEST_F(ItmLoadTest, WeaponsOfClassAndGroupAndListsByKind)
     EXPECT_EQ(itm_wpns_of(2, 10), (std::vector<int32_t>{5010}));
     EXPECT_EQ(itm_wpns_of(0, 11), (std::vector<int32_t>{}));
 
-    const int keep = adv2_mode;
-    adv2_mode = 1;
+    const int keep = world_kind;
+    world_kind = wk_generated;
     EXPECT_EQ(itm_list_by_kind(111), (std::vector<int32_t>{6001}));
-    adv2_mode = 0;
+    world_kind = wk_fixed;
     EXPECT_EQ(itm_list_by_kind(111), (std::vector<int32_t>{6002}));
-    adv2_mode = keep;
+    world_kind = world_kind_t(keep);
     EXPECT_EQ(itm_list_by_kind(1), itm_list("itms_wpn"));
     EXPECT_EQ(itm_list_by_kind(4), itm_list("itms_amr"));
     EXPECT_EQ(itm_list_by_kind(113), itm_list("itms_wpn_amr"));

@@ -22,7 +22,7 @@ protected:
         LuaTest::SetUp();
         saved_mon_ = mon_loot_reader();
         saved_chest_ = chest_loot_reader();
-        loot_readers_bind();
+        loot_tbl_bind();
         mons_reset();
     }
     void TearDown() override

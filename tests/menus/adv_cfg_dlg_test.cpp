@@ -37,7 +37,7 @@ protected:
     void SetUp() override
     {
         ScriptShowKit::SetUp();
-        old_mode = adv2_mode;
+        old_mode = world_kind;
         old_pty_sz = game_vars().mob_pty_sz;
         adv_cfg_reset();
         btl_diff_reset();
@@ -48,7 +48,7 @@ protected:
         ScriptShowKit::TearDown();
         adv_cfg_reset();
         btl_diff_reset();
-        adv2_mode = old_mode;
+        world_kind = world_kind_t(old_mode);
         game_vars().mob_pty_sz = old_pty_sz;
     }
     // Lays out a window and its children.
@@ -100,7 +100,7 @@ TEST_F(AdvCfgDlg, SeedTexts)
 
 TEST_F(AdvCfgDlg, EachWorldHasItsDialogAndRowOrder)
 {
-    adv2_mode = 1;
+    world_kind = wk_generated;
     adv_cfg_dlg_t* g = adv_cfg_dlg();
     ASSERT_NE(dynamic_cast<adv2_cfg_dlg_t*>(g), nullptr);
     EXPECT_EQ(adv_cfg_dlg(), g) << "made once and kept";
@@ -114,7 +114,7 @@ TEST_F(AdvCfgDlg, EachWorldHasItsDialogAndRowOrder)
     EXPECT_LT(pos(g->density), pos(g->qst));
     EXPECT_LT(pos(g->qst), pos(g->seed));
 
-    adv2_mode = 0;
+    world_kind = wk_fixed;
     adv_cfg_dlg_t* f = adv_cfg_dlg();
     EXPECT_NE(f, g);
     EXPECT_EQ(dynamic_cast<adv2_cfg_dlg_t*>(f), nullptr);
@@ -142,7 +142,7 @@ TEST_F(AdvCfgDlg, EachWorldHasItsDialogAndRowOrder)
 
 TEST_F(AdvCfgDlg, OpeningShowsTheConfigurationAndItsLabels)
 {
-    adv2_mode = 1;
+    world_kind = wk_generated;
     adv_cfg = adv_cfg_t{3, 4, 1, 777, 100, 50, 1};
     pc_lv_max = 2000;
     btl_diff_apply_preset(5);
@@ -176,7 +176,7 @@ TEST_F(AdvCfgDlg, OpeningShowsTheConfigurationAndItsLabels)
 
 TEST_F(AdvCfgDlg, DifficultyButtonSetsPresetAndMinionsBeforeOk)
 {
-    adv2_mode = 1;
+    world_kind = wk_generated;
     btl_diff_apply_preset(1);
     const adv_cfg_t before = adv_cfg;
     int32_t minions_seen = -1;
@@ -228,7 +228,7 @@ TEST_F(AdvCfgDlg, OkStoresTheRowsAndTheNoCapLevel)
 {
     for (int mode : {1, 0}) {
         SCOPED_TRACE(mode);
-        adv2_mode = mode;
+        world_kind = world_kind_t(mode);
         adv_cfg_reset();
         pc_lv_max = 2000;
         wld_sz_tp = 4;
@@ -284,7 +284,7 @@ TEST_P(AdvCfgDlgShow, BothDialogsOnEveryPage)
 {
     const std::string tag = std::to_string(kit_size.w) + "x" + std::to_string(kit_size.h);
     for (int mode : {1, 0}) {
-        adv2_mode = mode;
+        world_kind = world_kind_t(mode);
         adv_cfg_init(adv_cfg);
         btl_diff_apply_preset(3);
         adv_cfg_dlg_t* d = adv_cfg_dlg();

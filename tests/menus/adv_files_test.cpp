@@ -108,7 +108,7 @@ protected:
         fs::create_directories(prog.path() / "slot");
         slot = prog.file("slot/");
         save_ver = save_ver_current;
-        adv2_mode = 1;
+        world_kind = wk_generated;
         guild_db() = guild_db_t{};
         guild_db().alv_size = 3;
         guild_reset();
@@ -185,7 +185,7 @@ TEST_F(AdvFilesTest, EachFileReadsBackToTheSameTextInBothWorlds)
     for (int world : {0, 1}) {
         for (uint32_t seed : {1u, 58u, 4242u}) {
             SCOPED_TRACE("world " + std::to_string(world) + ", seed " + std::to_string(seed));
-            adv2_mode = world;
+            world_kind = world_kind_t(world);
             seed_values(seed);
             const cfg_all_t cfg = cfg_all();
             ASSERT_TRUE(write_main_txt(slot));
@@ -232,7 +232,7 @@ TEST_F(AdvFilesTest, MainTxtKeysInWriterOrderWithTheConditionalOnes)
     ASSERT_TRUE(write_main_txt(slot));
     EXPECT_EQ(text("main.txt"), head + "warehouse=5,2,1,0,0,0,0,0,0,0,0,0,0,0,0;_\n" +
                                     "alv=0\naxp=40\nfeas=_\nfea_ret=0\ner_ok=0\ner_dgns=0\ner_jobs=0\ner_wqts=0\n" + events);
-    adv2_mode = 0;
+    world_kind = wk_fixed;
     ASSERT_TRUE(write_main_txt(slot));
     EXPECT_EQ(text("main.txt"), head + "warehouse=5,2,1,0,0,0,0,0,0,0,0,0,0,0,0;_\n")
         << "the fixed world has no guild and no adventure events";
@@ -250,7 +250,7 @@ TEST_F(AdvFilesTest, MyPtyAdvKeysOfEachWorld)
     ASSERT_TRUE(write_my_pty_adv(slot, party, wpty));
     EXPECT_EQ(text("my_pty_adv.txt"),
               "wld_id=1\nflags=6\nwld_pt=30,40\n" + place + "dead_pcs=1002\nrsv_pcs=_\nnpcs=4\nbk_npcs=_\n");
-    adv2_mode = 0;
+    world_kind = wk_fixed;
     party.goods = {item(7, 3, 0)};
     ASSERT_TRUE(write_my_pty_adv(slot, party, wpty));
     EXPECT_EQ(text("my_pty_adv.txt"), "wld_id=1\nflags=6\nwld_px=500,600\n" + place +
@@ -265,7 +265,7 @@ TEST_F(AdvFilesTest, GeneratedWorldReadReLinksTheFollowersAndZeroesTheRest)
     EXPECT_EQ(npcs, (std::vector<int32_t>{7, 8}));
     EXPECT_EQ(bk_npcs, (std::vector<int32_t>{9}));
     EXPECT_EQ(party.rest_secs, 0);
-    adv2_mode = 0;
+    world_kind = wk_fixed;
     npcs.clear();
     ASSERT_TRUE(read_my_pty_adv(slot, party, wpty));
     EXPECT_TRUE(npcs.empty()) << "the fixed world has no followers";
@@ -425,7 +425,7 @@ TEST_F(AdvFilesTest, ConfigurationFileIsFixedAboveVersion37)
         SCOPED_TRACE("version " + std::to_string(r.ver) + (r.had_file ? " with a file" : " without") + ", world " +
                      std::to_string(r.world));
         save_ver = r.ver;
-        adv2_mode = r.world;
+        world_kind = world_kind_t(r.world);
         fs::remove(prog.path() / "slot" / "adv_cfg.txt");
         if (r.had_file)
             put("adv_cfg.txt", "old\n");
@@ -535,7 +535,7 @@ TEST_F(AdvFilesTest, DescriptionWrittenReadAndDeletedWhenEmpty)
 {
     cur_game_id = 3;
     cur_slot = 1002;
-    adv2_mode = 0;
+    world_kind = wk_fixed;
     const Str dir = save_slot_dir(3, 1002);
     fs::create_directories(fs::path(u8(dir)));
     EXPECT_EQ(u8(read_slot_desc(3, 1002)), "") << "missing";
@@ -560,7 +560,7 @@ TEST_F(AdvFilesTest, NewGameStartsFromItsValues)
     plyr_wld_pty().pt = {10, 20};
     plyr_wld_pty().px = {500, 600};
     for (int world : {1, 0}) {
-        adv2_mode = world;
+        world_kind = world_kind_t(world);
         game_day = 9, game_secs = 5, travel_speed = 0, last_upd_my_lv = 9, last_upd_my_sz = 2;
         delay_bus_evts_day = delay_high_rsk_day = 7;
         new_game_time_init();
@@ -575,7 +575,7 @@ TEST_F(AdvFilesTest, NewGameStartsFromItsValues)
         EXPECT_EQ(wld_vp_saved, world == 1 ? (pt_t{320 - 675, 640 - 424}) : (pt_t{500 - 675, 600 - 424}));
     }
 
-    adv2_mode = 1;
+    world_kind = wk_generated;
     bank().warehouse = {item(5, 1, 0)};
     fix_loc_id = fix_loc_lv = fix_loc_seed = retrap_seed_mod = 4;
     guild_st().alv = 2;
@@ -588,7 +588,7 @@ TEST_F(AdvFilesTest, NewGameStartsFromItsValues)
     EXPECT_EQ(guild_st().badge_axp, 30);
     EXPECT_EQ(ae_chkd + ae_seed + ae_i, 0);
     EXPECT_EQ(ae_days, -10) << "ten quiet days when the data names none";
-    adv2_mode = 0;
+    world_kind = wk_fixed;
     ae_days = ae_i = 5;
     new_game_reset_state();
     EXPECT_EQ(ae_days + ae_i, 10) << "the fixed world has no adventure events";
@@ -654,7 +654,7 @@ TEST_F(AdvFilesTest, ANewArenaRunStartsFromAFreshGame)
         return u;
     };
     game_mode = gm_arena;
-    adv2_mode = 0;
+    world_kind = wk_fixed;
     last_arn = 0;
     cur_game_id = 0;
     save_ver = 30;

@@ -62,7 +62,7 @@ protected:
         reset_arena_state();
         bank_reset();
         game_mode = gm_arena;
-        adv2_mode = 0;
+        world_kind = wk_fixed;
         last_arn = 0;
         cur_game_id = 0;
         save_ver = save_ver_current;
@@ -91,7 +91,7 @@ protected:
     // to a snapshot beside the saves; the player's messages from then on go to told.
     int32_t saved_run_copied(int32_t n, const char* snapshot, double gold, int32_t kills = 0)
     {
-        adv2_mode = 1;
+        world_kind = wk_generated;
         u_pc_id_ctr = 1001;
         EXPECT_TRUE(arena_new_run(0x400, n));
         plyr_pty().gold = gold;

@@ -50,7 +50,7 @@ protected:
         tzset();
         roster_files_bind();
         game_mode = gm_adv;
-        adv2_mode = 0;
+        world_kind = wk_fixed;
         cur_game_id = 0;
         cur_slot = 1;
         last_adv = 0;
@@ -216,7 +216,7 @@ TEST_F(LoadDlgTest, MarkersByTheLastSavedAndThePlayedSlot)
         EXPECT_NE(entry(2, 1).first.find(want), std::string::npos) << r.marks;
     }
     // The generated world's record counts there, not the fixed world's.
-    adv2_mode = 1;
+    world_kind = wk_generated;
     make_slot({.game = 2, .slot = 1});
     last_adv = 2, last_adv_sub = 1;
     last_adv2 = 9, last_adv2_sub = 1;

@@ -51,7 +51,7 @@ protected:
     }
 
     // Records a hook call with the world kind it saw.
-    void record(const std::string& what) { calls.push_back(what + " mode " + std::to_string(adv2_mode)); }
+    void record(const std::string& what) { calls.push_back(what + " mode " + std::to_string(world_kind == wk_generated)); }
     // A saved game of a world kind (1 generated, 0 fixed) in its automatic slot, made the last used.
     void save_game(int kind, int32_t game)
     {
@@ -140,7 +140,7 @@ protected:
 TEST_F(MainMenuTest, ShowBuildsTheCentredPanelOnceAndResetsModeAndSave)
 {
     game_mode = gm_adv;
-    adv2_mode = 1;
+    world_kind = wk_generated;
     set_cur_save(3, 1002);
     show_main_menu();
     _main_menu_scene_t* s = main_menu_scene();
@@ -148,7 +148,7 @@ TEST_F(MainMenuTest, ShowBuildsTheCentredPanelOnceAndResetsModeAndSave)
     EXPECT_EQ(current_scene(), s);
     EXPECT_EQ(scene_kind, 9);
     EXPECT_EQ(game_mode, 0);
-    EXPECT_EQ(adv2_mode, 0);
+    EXPECT_EQ(world_kind == wk_generated, 0);
     EXPECT_EQ(cur_game_id, 0);
     EXPECT_EQ(cur_slot, 0);
     EXPECT_NE(s->bg, nullptr) << "bgs/main_menu";
@@ -245,10 +245,10 @@ TEST_F(MainMenuTest, PopupItemsFollowTheSavesThatExist)
             save_game(0, 1);
         if (r.generated_save)
             save_game(1, 2);
-        adv2_mode = 1;
+        world_kind = wk_generated;
         menu_t* m = ui_menu_begin(2, 320, 2);
         main_menu_adv_popup_fill(m);
-        EXPECT_EQ(adv2_mode, 0);
+        EXPECT_EQ(world_kind == wk_generated, 0);
         ASSERT_EQ(m->items.size(), 6u);
         const std::vector<li_t*>& top = m->items;
         const char* names[] = {"Continue", "Quick start", "New adventure", "Load a game"};
@@ -288,7 +288,7 @@ TEST_F(MainMenuTest, PopupChoicesSetTheWorldKindAndCallTheirService)
     for (const auto& r : rows) {
         SCOPED_TRACE(r.id);
         calls.clear();
-        adv2_mode = r.id < 21 ? 1 : 0;  // the opposite of what the choice sets
+        world_kind = world_kind_t(r.id < 21 ? 1 : 0);  // the opposite of what the choice sets
         bool in_sub = r.id < 21;
         int index = in_sub ? r.id - 11 : r.id - 21;
         rect_t list0;
@@ -314,7 +314,7 @@ TEST_F(MainMenuTest, ClosingThePopupStartsNothing)
 {
     save_game(1, 2);
     show_main_menu();
-    adv2_mode = 1;
+    world_kind = wk_generated;
     with_popup([&](int f) {
         if (f == 2)
             mouse_to(20, 20);
@@ -323,7 +323,7 @@ TEST_F(MainMenuTest, ClosingThePopupStartsNothing)
     });
     EXPECT_LT(frames, 40) << "the release outside closed it";
     EXPECT_TRUE(calls.empty());
-    EXPECT_EQ(adv2_mode, 0);
+    EXPECT_EQ(world_kind == wk_generated, 0);
     EXPECT_EQ(current_scene(), main_menu_scene());
     EXPECT_FALSE(app_quit_requested());
 }

@@ -97,7 +97,7 @@ protected:
 
     PtyFilesTest()
     {
-        adv2_mode = 0;
+        world_kind = wk_fixed;
         save_ver = save_ver_current;
         pf_hooks().new_unit = [] { return std::make_unique<fake_unit_t>(); };
         pf_hooks().placeholder_pc = [] {
@@ -196,7 +196,7 @@ TEST_F(PtyFilesTest, OlderSaveVersionsAndTheGeneratedWorld)
     EXPECT_EQ(none.name, Str(u"untouched"));
 
     // Generated world: "pcs/"; only changed units are saved and their marks cleared.
-    adv2_mode = 1;
+    world_kind = wk_generated;
     save_ver = save_ver_current;
     pf_unit_list_t list;
     list.push_back(make(1500, u"a"));

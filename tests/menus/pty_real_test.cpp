@@ -73,7 +73,7 @@ protected:
         u_gen_hooks().gain_lv = u_gain_lv;
         u_gen_hooks().lv_choose = u_lv_choose;
         game_mode = gm_adv;
-        adv2_mode = 0;
+        world_kind = wk_fixed;
         save_ver = save_ver_current;
         pf_hooks().new_unit = [] { return std::make_unique<real_member_t>(); };
         pf_hooks().placeholder_pc = [] {

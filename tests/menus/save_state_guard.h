@@ -13,7 +13,7 @@ public:
     ~save_state_guard_t()
     {
         game_mode = game_mode_t(mode_);
-        adv2_mode = adv2_;
+        world_kind = world_kind_t(adv2_);
         cur_game_id = game_;
         cur_slot = slot_;
         last_adv2 = l2_;
@@ -28,7 +28,7 @@ public:
     save_state_guard_t& operator=(const save_state_guard_t&) = delete;
 
 private:
-    int mode_ = game_mode, adv2_ = adv2_mode;
+    int mode_ = game_mode, adv2_ = world_kind;
     int32_t game_ = cur_game_id, slot_ = cur_slot;
     int32_t l2_ = last_adv2, l2s_ = last_adv2_sub, l_ = last_adv, ls_ = last_adv_sub, la_ = last_arn;
     int32_t ver_ = save_ver;

@@ -23,7 +23,7 @@ protected:
 
     SaveTreeTest()
     {
-        adv2_mode = 0;
+        world_kind = wk_fixed;
         last_adv = last_adv2 = last_arn = 0;
         last_adv_sub = last_adv2_sub = 1;
     }
@@ -45,7 +45,7 @@ TEST_F(SaveTreeTest, PathsOfBothBranches)
     EXPECT_EQ(rel(saves_root_dir()), "saves/profile_1/");
     set_cur_save(9, 1002);
     EXPECT_EQ(rel(cur_save_slot_dir()), game(9) + "save_1002/");
-    adv2_mode = 1;
+    world_kind = wk_generated;
     EXPECT_EQ(rel(save_slot_dir(4, 2)), "saves/adventures/adventure_4/save_2/");
     EXPECT_EQ(rel(saves_root_dir()), "saves/adventures/");
 }
@@ -120,7 +120,7 @@ TEST_F(SaveTreeTest, ResolvesReferences)
     EXPECT_FALSE(resolve_save_ref(ref));
     EXPECT_EQ(ref, (save_ref_t{3, 1001}));
     // The generated world keeps its own record.
-    adv2_mode = 1;
+    world_kind = wk_generated;
     ref = {save_game_last, 1};
     EXPECT_TRUE(resolve_save_ref(ref));
     EXPECT_EQ(ref, (save_ref_t{1, 1}));
@@ -136,12 +136,12 @@ TEST_F(SaveTreeTest, SaveExistsTestsInTheirWorld)
     last_adv = 2;
     last_adv_sub = 1009;  // recorded slot gone: slot 1 stands in
     EXPECT_TRUE(adv_save_exists(save_game_last));
-    adv2_mode = 1;
+    world_kind = wk_generated;
     last_adv2 = 6;
     EXPECT_TRUE(adv2_save_exists(save_game_last));
-    EXPECT_EQ(adv2_mode, 0);
+    EXPECT_EQ(world_kind == wk_generated, 0);
     EXPECT_FALSE(adv2_save_exists(2));
-    EXPECT_EQ(adv2_mode, 0);
+    EXPECT_EQ(world_kind == wk_generated, 0);
 }
 
 // A copy stopped at any instant leaves one whole slot: the states a kill can leave beside the
@@ -374,7 +374,7 @@ TEST_F(SaveTreeTest, BrokenSaveConfigurationIsRewritten)
 
 TEST_F(SaveTreeTest, LastPlayedKindsStayApart)
 {
-    adv2_mode = 1;
+    world_kind = wk_generated;
     set_last_played(0, 5, 1002);
     EXPECT_EQ(last_adv2, 5);
     EXPECT_EQ(last_adv2_sub, 1002);
@@ -387,7 +387,7 @@ TEST_F(SaveTreeTest, LastPlayedKindsStayApart)
     set_last_played(0, 5, 1002);
     EXPECT_FALSE(exists("saves/save_cfg.txt"));
 
-    adv2_mode = 0;
+    world_kind = wk_fixed;
     set_last_played(0, 4, 1);
     EXPECT_EQ(last_adv, 4);
     EXPECT_EQ(last_adv2, 5);
@@ -411,7 +411,7 @@ TEST_F(SaveTreeTest, LastPlayedRecordsEitherHalfOfThePair)
     for (const auto& r : rows) {
         SCOPED_TRACE(testing::Message() << "world " << r.adv2 << ": " << r.game1 << "/" << r.slot1 << " then "
                                         << r.game2 << "/" << r.slot2);
-        adv2_mode = r.adv2;
+        world_kind = world_kind_t(r.adv2);
         set_last_played(0, r.game1, r.slot1);
         set_last_played(0, r.game2, r.slot2);
         const int32_t game = r.adv2 ? last_adv2 : last_adv, slot = r.adv2 ? last_adv2_sub : last_adv_sub;

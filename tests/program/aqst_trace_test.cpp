@@ -23,7 +23,7 @@
 #include "story/guild.h"
 #include "world/wld_clock.h"
 
-namespace aqst_trace_test {
+namespace gen_quest_trace_test {
 
 constexpr intptr_t quick_gen = 22;  // the main menu's quick start in the generated world
 constexpr int32_t slot = 1002;
@@ -38,7 +38,7 @@ TEST(AqstTrace, TwoMonthsOfTheGuildsFirstQuest)
     int step = 0, frames = 0;
     bool busy = false;
     std::string saved;
-    aqst_state_t before_load;
+    gen_quest_state_t before_load;
     std::vector<int32_t> monthly1, monthly2;
     app_hooks().layout = [&] {
         if (++frames == 6000)
@@ -57,19 +57,19 @@ TEST(AqstTrace, TwoMonthsOfTheGuildsFirstQuest)
             ++step;
             break;
         case 1:
-            if (adv2_mode == 1 && aqst_st().map.count(trial)) {
-                for (const auto& [id, q] : aqst_st().map)
+            if (world_kind == wk_generated && gen_quest_st().map.count(trial)) {
+                for (const auto& [id, q] : gen_quest_st().map)
                     if (q.kind == aqk_monthly)
                         monthly1.push_back(id);
-                aqst_accept(trial);
+                gen_quest_accept(trial);
                 for (int i = 0; i < 3; ++i)
                     game_cmd_post(gcmd_btl_end, 2);
                 ++step;
             }
             break;
         case 2:
-            if (aqst_get(trial).state & aqs_complete) {
-                EXPECT_TRUE(aqst_hand_in(trial));
+            if (gen_quest_get(trial).state & aqs_complete) {
+                EXPECT_TRUE(gen_quest_hand_in(trial));
                 ++step;
             }
             break;
@@ -77,13 +77,13 @@ TEST(AqstTrace, TwoMonthsOfTheGuildsFirstQuest)
             // The next month's step alone: the days between hold nothing of the quests.
             game_day += month_len;
             app_clock_hook();
-            for (const auto& [id, q] : aqst_st().map)
+            for (const auto& [id, q] : gen_quest_st().map)
                 if (q.kind == aqk_monthly)
                     monthly2.push_back(id);
             ++step;
             break;
         case 4:
-            aqst_st().changes = 1;
+            gen_quest_st().changes = 1;
             ASSERT_TRUE(save_game(slot));
             {
                 const std::filesystem::path f(utf8_from_wcs(save_slot_dir(game, slot).view()) + "/qsts.txt");
@@ -92,7 +92,7 @@ TEST(AqstTrace, TwoMonthsOfTheGuildsFirstQuest)
                 ss << in.rdbuf();
                 saved = ss.str();
             }
-            before_load = aqst_st();
+            before_load = gen_quest_st();
             EXPECT_TRUE(start_adventure(game, slot, 0));
             ++step;
             break;
@@ -110,12 +110,12 @@ TEST(AqstTrace, TwoMonthsOfTheGuildsFirstQuest)
     EXPECT_EQ(monthly2.size(), 3u) << "and three in the next";
     EXPECT_GE(guild_st().alv, 0) << "handing in the trial joined the guild";
     EXPECT_NE(saved.find("done_qsts=101"), std::string::npos) << saved;
-    EXPECT_EQ(aqst_st().my, before_load.my);
-    EXPECT_EQ(aqst_st().done, before_load.done);
-    EXPECT_EQ(aqst_st().wld, before_load.wld);
-    EXPECT_EQ(aqst_file_text(), saved) << "the loaded quests write the same file";
+    EXPECT_EQ(gen_quest_st().my, before_load.my);
+    EXPECT_EQ(gen_quest_st().done, before_load.done);
+    EXPECT_EQ(gen_quest_st().wld, before_load.wld);
+    EXPECT_EQ(gen_quest_file_text(), saved) << "the loaded quests write the same file";
     game_day = 1;
     first_start_pending = first_pending;
 }
 
-}  // namespace aqst_trace_test
+}  // namespace gen_quest_trace_test

@@ -252,7 +252,7 @@ TEST_P(BusUiShow, TheSeededBusinessesInTheirWindows)
                 end_modal(modal_cancel);
                 return;
             }
-            if (adv2_mode != 1 || !wld_scene_made() || current_scene() != &wld_scene())
+            if (world_kind != wk_generated || !wld_scene_made() || current_scene() != &wld_scene())
                 return;
             made = fx.make(fixture_seed);
             party_size = int32_t(plyr_pty().members.size());

@@ -51,7 +51,7 @@ TEST(EconTrace, TwoSeedsOfAHundredDaysFollowTheRules)
             ++step;
             break;
         case 1:
-            if (adv2_mode == 1) {
+            if (world_kind == wk_generated) {
                 econ_world_t world;
                 for (int i = 0; i < 2; ++i) {
                     ok[i] = world.run(static_cast<uint32_t>(i + 1), 100, runs[i]);

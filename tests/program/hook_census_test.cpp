@@ -7,6 +7,7 @@
 // The same run checks the rules that reach the game only through the bind functions.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -100,6 +101,69 @@ std::string said_faults(const std::vector<hook_member_t>& seen, const std::map<s
     return out;
 }
 
+// Source text without its line comments, "" when the file cannot be read.
+std::string code_of(const std::string& path)
+{
+    std::ifstream in(path);
+    std::string out, line;
+    while (std::getline(in, line))
+        out += line.substr(0, line.find("//")) + "\n";
+    return out;
+}
+
+// What each filled hook's declaration names as its filler against those files: one line per named
+// file that does not exist or does not assign the hook ("set.member =" through the set's accessor
+// or a reference to it; "name() =" for a lone hook).
+std::string filler_faults(const std::vector<hook_member_t>& seen, const std::string& root)
+{
+    std::string out;
+    for (const hook_member_t& h : seen) {
+        if (h.said != "filled")
+            continue;
+        if (h.files.empty()) {
+            out += h.name + ": \"filled by\" names no source file\n";
+            continue;
+        }
+        const size_t dot = h.name.find('.');
+        const std::string set = h.name.substr(0, dot);
+        const std::regex assign = dot == std::string::npos
+                                      ? std::regex("\\b" + set + "\\(\\)\\s*=[^=]")
+                                      : std::regex("\\." + h.name.substr(dot + 1) + "\\s*=[^=]");
+        std::istringstream files(h.files);
+        for (std::string f; files >> f;) {
+            const std::string code = code_of(root + "/" + f);
+            if (code.empty())
+                out += h.name + ": " + f + " cannot be read\n";
+            else if ((dot != std::string::npos && code.find(set) == std::string::npos) || !std::regex_search(code, assign))
+                out += h.name + ": " + f + " does not assign it\n";
+        }
+    }
+    return out;
+}
+
+// Bind functions whose name does not lead to their file: one line per "void x_bind()" defined in a
+// file that is neither x.cpp nor x_bind.cpp.
+std::string bind_file_faults(const std::string& root)
+{
+    static const std::regex def(R"((^|\n)void ([a-z0-9_]+)_bind\(\)\n\{)");
+    std::string out;
+    for (const char* folder : {"app", "gui", "maps", "rules", "items", "units", "battle", "battle_ui", "sheets", "world",
+                               "scenes", "story", "business", "menus", "src"}) {
+        for (const auto& e : std::filesystem::recursive_directory_iterator(root + "/" + folder)) {
+            if (e.path().extension() != ".cpp")
+                continue;
+            const std::string code = code_of(e.path().string());
+            const std::string stem = e.path().stem().string();
+            for (auto it = std::sregex_iterator(code.begin(), code.end(), def); it != std::sregex_iterator(); ++it) {
+                const std::string name = (*it)[2].str();
+                if (stem != name && stem != name + "_bind")
+                    out += name + "_bind is defined in " + e.path().filename().string() + "\n";
+            }
+        }
+    }
+    return out;
+}
+
 // Each rule served through a bind function, as the running game sees it.
 struct wired_t {
     bool martial_prof = true;     // a unit with simple weapons only is proficient with a martial one
@@ -162,6 +226,8 @@ TEST(HookCensus, EveryHookEmptyInTheRealStartUpIsListedWithItsReason)
     ASSERT_GT(seen.size(), 100u) << "the census found the hooks of the headers";
     EXPECT_EQ(census_faults(seen, listed), "");
     EXPECT_EQ(said_faults(seen, listed), "");
+    EXPECT_EQ(filler_faults(seen, OMBRATH_TEST_SOURCE_DIR), "");
+    EXPECT_EQ(bind_file_faults(OMBRATH_TEST_SOURCE_DIR), "");
 
     EXPECT_FALSE(wired.martial_prof) << "a unit with only Simple Weapons is not proficient with a martial weapon";
     EXPECT_TRUE(wired.simple_prof);
@@ -213,6 +279,38 @@ TEST(HookCensus, DeclarationsThatDisagreeWithTheStartUpAreNamed)
     for (const row_t& r : rows)
         seen.push_back(r.hook);
     const std::string f = said_faults(seen, listed);
+    for (const row_t& r : rows)
+        EXPECT_EQ(f.find(r.hook.name + ":") != std::string::npos, r.named) << r.hook.name << "\n" << f;
+}
+
+// A filler's named file against its text: missing, silent or assigning something else is named.
+TEST(HookCensus, FillerFilesThatDoNotAssignTheHookAreNamed)
+{
+    const std::filesystem::path root = std::filesystem::temp_directory_path() / "hook_census_fillers";
+    std::filesystem::create_directories(root / "w");
+    std::ofstream(root / "w/bind.cpp") << "void w_bind()\n{\n    a_hooks().tick = f;\n    auto& h = a_hooks();\n"
+                                          "    h.draw = g;\n    // a_hooks().said = h;\n    lone_hook() = k;\n"
+                                          "    if (a_hooks().same == x) {}\n}\n";
+    struct row_t {
+        hook_member_t hook;
+        bool named;  // its name is in the faults
+    };
+    const std::vector<row_t> rows = {
+        {{"a_hooks.tick", true, "filled", "w/bind.cpp"}, false},
+        {{"a_hooks.draw", true, "filled", "w/bind.cpp"}, false},         // through a reference to the set
+        {{"lone_hook", true, "filled", "w/bind.cpp"}, false},
+        {{"a_hooks.said", true, "filled", "w/bind.cpp"}, true},          // only in a comment
+        {{"a_hooks.same", true, "filled", "w/bind.cpp"}, true},          // compared, not assigned
+        {{"a_hooks.tick2", true, "filled", "w/bind.cpp w/gone.cpp"}, true},
+        {{"b_hooks.tick", true, "filled", "w/bind.cpp"}, true},          // another set's member of that name
+        {{"a_hooks.none", true, "filled", ""}, true},
+        {{"a_hooks.seam", false, "seam", ""}, false},
+    };
+    std::vector<hook_member_t> seen;
+    for (const row_t& r : rows)
+        seen.push_back(r.hook);
+    const std::string f = filler_faults(seen, root.string());
+    std::filesystem::remove_all(root);
     for (const row_t& r : rows)
         EXPECT_EQ(f.find(r.hook.name + ":") != std::string::npos, r.named) << r.hook.name << "\n" << f;
 }

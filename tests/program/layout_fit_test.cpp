@@ -404,9 +404,9 @@ TEST_P(LayoutFit, NoWindowLeavesTheScreenOrItsParentNorCoversASibling)
                       }});
     // A quest offered: its window, as a town's quest bar opens it.
     stages.push_back({"quest window", [] {
-                          for (const auto& [id, q] : aqst_st().map)
+                          for (const auto& [id, q] : gen_quest_st().map)
                               if (!q.n.empty()) {
-                                  aqst_open_dlg(id, aqm_offer);
+                                  gen_quest_open_dlg(id, aqm_offer);
                                   return true;
                               }
                           return false;

@@ -54,18 +54,18 @@ TEST(NewGameClean, TheSecondGameShowsNothingOfTheFirst)
         if (busy || frames < 2)
             return;
         busy = true;
-        const bool on_world = adv2_mode == 1 && wld_scene_made() && current_scene() == &wld_scene();
+        const bool on_world = world_kind == wk_generated && wld_scene_made() && current_scene() == &wld_scene();
         switch (step) {
         case 0:
             main_menu_adv_act(quick_gen);
             ++step;
             break;
         case 1:
-            if (on_world && aqst_st().map.count(trial)) {
+            if (on_world && gen_quest_st().map.count(trial)) {
                 log_add(S(old_line));
                 show_note(S(old_note));
                 show_note(S(old_note));
-                aqst_accept(trial);
+                gen_quest_accept(trial);
                 ++step;
             }
             break;

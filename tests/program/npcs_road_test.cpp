@@ -73,7 +73,7 @@ TEST(NpcsRoad, TownsOfferFollowersWhoJoinTheBarsAndSurviveASave)
             ++step;
             break;
         case 1: {
-            if (adv2_mode != 1 || !wld_scene_made() || current_scene() != &wld_scene())
+            if (world_kind != wk_generated || !wld_scene_made() || current_scene() != &wld_scene())
                 break;
             for (wsite_t* s : sites_cty_cpt()) {
                 ++cities;
@@ -119,10 +119,10 @@ TEST(NpcsRoad, TownsOfferFollowersWhoJoinTheBarsAndSurviveASave)
             const npcs_wnds_t& w = npcs_wnds();
             hired_shown = w.hired && w.hired->shown();
             bk_shown = w.bk_btn && w.bk_btn->shown();
-            const pt_t a = wld_scene().fol_anchor;
+            const pt_t a = wld_scene().npc_anchor;
             beside = hired_shown && bk_shown && w.hired->x + w.hired->w == a.x - 12 && w.bk_btn->x + w.bk_btn->w == w.hired->x - 4;
-            if (!fol_units.empty()) {
-                unit_name = utf8_from_wcs(mk_u_name(*fol_units[0], 0).view());
+            if (!npc_built_units.empty()) {
+                unit_name = utf8_from_wcs(mk_u_name(*npc_built_units[0], 0).view());
                 follower_name = utf8_from_wcs(npc_txt_name(npc_by_idx(hired), 0).view());
             }
             if (tip_hooks().npc_tip)
@@ -135,7 +135,7 @@ TEST(NpcsRoad, TownsOfferFollowersWhoJoinTheBarsAndSurviveASave)
         case 3:
             npcs_after = npcs;
             bk_after = bk_npcs;
-            for (const auto& u : fol_units)
+            for (const auto& u : npc_built_units)
                 units_after.push_back(u->id);
             if (wsite_t* s = site_exact(site_id))
                 site_offers_after = s->npcs;

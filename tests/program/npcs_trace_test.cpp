@@ -108,7 +108,7 @@ TEST(NpcTrace, ThirtyDaysOfTheFiveProfessionsThenSavedAndRenumbered)
             ++step;
             break;
         case 1:
-            if (adv2_mode == 1) {
+            if (world_kind == wk_generated) {
                 // The new world's own offers are set aside: the table holds only these twelve.
                 npcs_reset();
                 for (wsite_t* s : sites_cty_cpt())

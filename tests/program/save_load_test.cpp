@@ -139,10 +139,10 @@ TEST_P(SaveLoadRoundTrip, SaveLoadSaveGivesTheSameFiles)
     auto on_load_plain = [&](const char* name) {
         return [&calls, name] { calls.push_back(name); };
     };
-    h.npcs_save = on_save("npcs"), h.buss_save = on_save("buss"), h.aqsts_save = on_save("aqsts");
+    h.npcs_save = on_save("npcs"), h.buss_save = on_save("buss"), h.gen_quests_save = on_save("aqsts");
     h.sqsts_save = on_save("sqsts"), h.tgrs_save = on_save("tgrs"), h.jobs_save = on_save("jobs");
     h.dgns_save = on_save("dgns"), h.locs_save = on_save("locs");
-    h.npcs_load = on_load("npcs"), h.buss_load = on_load("buss"), h.aqsts_load = on_load("aqsts");
+    h.npcs_load = on_load("npcs"), h.buss_load = on_load("buss"), h.gen_quests_load = on_load("aqsts");
     h.sqsts_load = on_load("sqsts"), h.tgrs_load = on_load("tgrs"), h.jobs_load = on_load("jobs");
     h.goods_prices = on_load_plain("prices"), h.jobs_fix_towns = on_load_plain("jobs_fix");
     h.npcs_after_load = on_load_plain("npcs_check"), h.jobs_drop_lost = on_load_plain("jobs_drop");
@@ -331,7 +331,7 @@ yield_t yield_now()
 {
     yield_t y;
     y.ver = save_ver, y.day = game_day, y.secs = game_secs, y.sup = plyr_pty().sup, y.diff = adv_cfg.game_diff;
-    y.upd_lv = last_upd_my_lv, y.px = adv2_mode == 1 ? plyr_wld_pty().pt : plyr_wld_pty().px, y.members = plyr_pty().members.size();
+    y.upd_lv = last_upd_my_lv, y.px = world_kind == wk_generated ? plyr_wld_pty().pt : plyr_wld_pty().px, y.members = plyr_pty().members.size();
     y.n_lockpicks = count_lockpicks();
     y.sites_flagged = !sites_all().empty();
     for (const wsite_t* s : sites_all())
@@ -819,7 +819,7 @@ TEST(SaveLoadEdges, GeneratedWorldFilesRefuseOrSetAside)
             const size_t i = size_t(step - 3);
             close_box = true;
             // A refusal goes back to the main menu; the next slot is again one of the generated world.
-            adv2_mode = 1;
+            world_kind = wk_generated;
             started[i] = start_adventure(game, 1201 + int32_t(i), 0);
             close_box = false;
             at_menu[i] = game_mode == gm_main_menu;

@@ -219,7 +219,7 @@ TEST_F(ClsTest, SpellListsFollowTheSpellOrder)
 
 TEST_F(ClsTest, FinishingPassListsTheClassesOfClassFeatures)
 {
-    cls_pwr_svc_bind();
+    cls_bind();
     ASSERT_TRUE(run("pwrs2 = { [334] = { k = 'sneak', flags = 0x40, cat = 2 }, [343] = { k = 'fury', flags = 0x40, cat = 2 },\n"
                     "  [390] = { k = 'own', flags = 0x40, cat = 2, clss = 0x2, lv = 9 }, [400] = { k = 'feat', cat = 1 },\n"
                     "  [401] = { k = 'nobody', flags = 0x40, cat = 2 } }\n"
@@ -442,7 +442,7 @@ TEST_F(ClsTest, BundledClassFeaturesNameTheirClasses)
     std::filesystem::copy(test_env::bundled_program_dir() / "text", prog.path() / "text",
                           std::filesystem::copy_options::recursive);
     sc.open();
-    cls_pwr_svc_bind();
+    cls_bind();
     pwrs_init();
     if (pwr_by_id(334).k.empty()) GTEST_SKIP() << "the bundled data has no power records";
     load_u_tps();

@@ -139,11 +139,11 @@ protected:
     void SetUp() override
     {
         WndKit::SetUp();
-        adv2_ = adv2_mode;
+        adv2_ = world_kind;
     }
     void TearDown() override
     {
-        adv2_mode = adv2_;
+        world_kind = world_kind_t(adv2_);
         WndKit::TearDown();
     }
     kind_scene_t* enter(int32_t kind, uint32_t flags)
@@ -161,7 +161,7 @@ protected:
 
 TEST_F(AdvScene, WorldBuildPlacesRunButtonsAndHidesGeneratedWorldButtons)
 {
-    adv2_mode = 0;
+    world_kind = wk_fixed;
     kind_scene_t* s = enter(1, asb_world);
     ASSERT_NE(s->run_btn, nullptr);
     EXPECT_EQ(s->run_btn->rect().x, ui_screen_size().w * 1200 / 1920);
@@ -173,7 +173,7 @@ TEST_F(AdvScene, WorldBuildPlacesRunButtonsAndHidesGeneratedWorldButtons)
     ASSERT_NE(s->foot_bar, nullptr);
     EXPECT_EQ(s->foot_bar->rect().h, 64);
 
-    adv2_mode = 1;
+    world_kind = wk_generated;
     s->resume();
     EXPECT_TRUE(s->btn(ab_bus)->has_style(ws_hidden) == false);
     EXPECT_TRUE(s->btn(ab_kit)->has_style(ws_hidden) == false);

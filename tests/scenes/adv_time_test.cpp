@@ -109,7 +109,7 @@ TEST_F(AdvTimeTest, FrameStepByWorldSceneSpeedAndModal)
     };
     for (const frame_row_t& r : rows) {
         SCOPED_TRACE(r.name);
-        adv2_mode = r.adv2;
+        world_kind = world_kind_t(r.adv2);
         scene_kind = r.kind;
         time_speed = r.speed;
         game_day = 1;
@@ -141,7 +141,7 @@ TEST_F(AdvTimeTest, FrameStepByWorldSceneSpeedAndModal)
 
 TEST_F(AdvTimeTest, GeneratedWorldKeepsTheSecondsBelowAnHour)
 {
-    adv2_mode = 1;
+    world_kind = wk_generated;
     scene_kind = 2;
     const struct {
         int64_t add, passed;
@@ -172,7 +172,7 @@ TEST_F(AdvTimeTest, PassedHoursHoldBusinessEventsBackOnlyWhenDeferred)
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
-        adv2_mode = r.adv2;
+        world_kind = world_kind_t(r.adv2);
         scene_kind = 2;
         hour_rest_secs = 1800;
         bus_evts_quiet = r.quiet_before;
@@ -190,7 +190,7 @@ TEST_F(AdvTimeTest, PassedHoursHoldBusinessEventsBackOnlyWhenDeferred)
 TEST_F(AdvTimeTest, SpansLongerThanADayPassWhole)
 {
     for (int adv2 : {0, 1}) {
-        adv2_mode = adv2;
+        world_kind = world_kind_t(adv2);
         scene_kind = 2;
         game_day = 1;
         game_secs = 8 * 3600;
@@ -205,7 +205,7 @@ TEST_F(AdvTimeTest, RestReachingEightHoursInsideOneStepEndsAndPauses)
 {
     for (int adv2 : {0, 1}) {
         SCOPED_TRACE(adv2);
-        adv2_mode = adv2;
+        world_kind = world_kind_t(adv2);
         scene_kind = 1;
         plyr_pty().sup = 3;
         plyr_pty().today_rests = 0;
@@ -244,7 +244,7 @@ TEST_F(AdvTimeTest, FallenPartyEndsTheGameInEveryAdventureScene)
 
 TEST_F(AdvTimeTest, FixedWorldJourneyWalksItsPathAndArrives)
 {
-    adv2_mode = 0;
+    world_kind = wk_fixed;
     scene_kind = 1;
     wld_ts = 32;
     wld_map_setup();

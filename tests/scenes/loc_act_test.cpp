@@ -18,7 +18,6 @@
 #include "maps/tmap.h"
 #include "rules/skl.h"
 #include "scenes/loc_scene.h"
-#include "scenes/loc_scn.h"
 #include "scenes/map_scene_bases.h"
 #include "scenes/scn_opts.h"
 #include "scenes/token_ani.h"

@@ -24,7 +24,6 @@
 #include "rules/session.h"
 #include "scenes/dgn_site.h"
 #include "scenes/loc_scene.h"
-#include "scenes/loc_scn.h"
 #include "support/script_show_kit.h"
 #include "units/party/u_pty_gold.h"
 #include "units/party/u_pty.h"
@@ -308,8 +307,8 @@ TEST_F(LocMapsTest, EntryCentresTheViewOnTheParty)
     // A field of 40 x 9 whose only free edge is its right side.
     std::vector<std::string> field(9, "#......................................." );
     field.front() = field.back() = std::string(40, '#');
-    loc_maps_hooks().aqst_here = [] { return true; };
-    loc_maps_hooks().aqst_fill_loc_map = [&](loc_map_t& m) { ascii_fill(m, field); };
+    loc_maps_hooks().gen_quest_here = [] { return true; };
+    loc_maps_hooks().gen_quest_fill_loc_map = [&](loc_map_t& m) { ascii_fill(m, field); };
     loc_id = loc_lyr = 0;
     loc_set_pt(pt_none);
     loc_state().map = nullptr;

@@ -23,7 +23,6 @@
 #include "rules/skl.h"
 #include "scenes/loc_act.h"
 #include "scenes/loc_scene.h"
-#include "scenes/loc_scn.h"
 #include "scenes/scn_opts.h"
 #include "scenes/token_ani.h"
 #include "scenes/town_fixture.h"

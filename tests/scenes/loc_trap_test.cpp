@@ -32,7 +32,6 @@
 #include "units/party/u_pty.h"
 #include "units/record/u_unit.h"
 #include "rules/cond.h"
-#include "scenes/loc_scn.h"
 #include "scenes/token_ani.h"
 #include "scenes/wld_scene.h"
 #include "world/adv_state.h"

@@ -242,10 +242,10 @@ TEST_F(MapScene2, KeysScrollByOneTile)
     EXPECT_EQ(s->view.scroll_x, 128);
     edge_vp_scroll = false;
     // the world scene of a generated world scrolls by 32 pixels whatever the zoom
-    const int adv2 = adv2_mode;
+    const int adv2 = world_kind;
     s->view.tile = 16;
     for (int32_t world : {0, 1}) {
-        adv2_mode = world;
+        world_kind = world_kind_t(world);
         s->kind = 1;
         s->view.scroll_x_to(200);
         input.set_key(SDLK_LEFT, true);
@@ -253,7 +253,7 @@ TEST_F(MapScene2, KeysScrollByOneTile)
         input.set_key(SDLK_LEFT, false);
         EXPECT_EQ(s->view.scroll_x, world ? 168 : 184);
     }
-    adv2_mode = adv2;
+    world_kind = world_kind_t(adv2);
 }
 
 TEST_F(MapScene2, MapAreaLeavesTheBars)

@@ -13,7 +13,7 @@
 #include "scenes/scn_opts.h"
 
 // Test fog scene: owns its map and viewport as a concrete scene does.
-class test_fov_scene_t : public fov_map_scene2_t {
+class test_fov_scene_t : public fog_map_scene_t {
 public:
     explicit test_fov_scene_t(std::function<wnd_t*()> mk) : make_main(std::move(mk))
     {
@@ -23,7 +23,7 @@ public:
     bool enter() override
     {
         main_wnd = make_main();
-        return fov_map_scene2_t::enter();
+        return fog_map_scene_t::enter();
     }
     void on_hover_changed() override { ++changes; }
     bool is_explored(pt_t c) override { return lmap.is_explored_pt(c); }

@@ -7,7 +7,7 @@
 #include "app/run_loop.h"
 #include "gui/menu.h"
 #include "maps/loc_tile.h"
-#include "scenes/loc_scn.h"
+#include "scenes/loc_scene.h"
 #include "scenes/scn_opts_dlg.h"
 #include "scenes/scn_opts.h"
 #include "units/record/u_opts.h"

@@ -31,7 +31,7 @@ protected:
         // The guild's rights and the held jobs answer from the story, as at start-up.
         guild_svc_bind();
         job_prog_bind();
-        adv2_ = adv2_mode;
+        adv2_ = world_kind;
         feas_ = guild_st().feas;
         diff_ = adv_cfg.game_diff;
         // Every confirmation is answered by the test.
@@ -46,7 +46,7 @@ protected:
     void TearDown() override
     {
         app_hooks().layout = nullptr;
-        adv2_mode = adv2_;
+        world_kind = world_kind_t(adv2_);
         guild_st().feas = feas_;
         TownFixture::TearDown();
     }
@@ -91,7 +91,7 @@ class TownBtns : public TownSvcTest, public ::testing::WithParamInterface<btns_r
 TEST_P(TownBtns, ShowAsTabled)
 {
     const btns_row_t& r = GetParam();
-    adv2_mode = r.gen;
+    world_kind = world_kind_t(r.gen);
     adv_cfg.game_diff = r.diff;
     guild_st().feas.clear();
     wsite_t& s = town(r.type, 0, 0, 0);
@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TownSvcTest, WarehouseAndReserveFollowTheGuildsRights)
 {
-    adv2_mode = 1;
+    world_kind = wk_generated;
     wsite_t& s = town(st_cty, 0, 0, 0);
     EXPECT_FALSE(town_wh_offered(s)) << "no right";
     guild_st().feas = {fea_warehouse, 1, 1, fea_reserves, 1, 1};
@@ -129,7 +129,7 @@ TEST_F(TownSvcTest, WarehouseAndReserveFollowTheGuildsRights)
     EXPECT_TRUE(town_wh_offered(*other));
     wsite_t* vlg = site_create({40, 40}, st_vlg, 0, Str(u"V"));
     EXPECT_EQ(find(town_col_btns(*vlg), tb_col_rsv), nullptr) << "a village needs its own guild";
-    adv2_mode = 0;
+    world_kind = wk_fixed;
     EXPECT_FALSE(town_wh_offered(*other)) << "never in the fixed world";
 }
 
@@ -163,7 +163,7 @@ TEST_F(TownSvcTest, LicencePriceByTypeAndReputationBeforeGold)
 
 TEST_F(TownSvcTest, WarehouseBoughtAndGivenBackHalf)
 {
-    adv2_mode = 1;
+    world_kind = wk_generated;
     guild_st().feas = {fea_warehouse, 1, 1};
     wsite_t& s = town(st_cpt, 0, 2500, 0);
     bank().warehouse.clear();

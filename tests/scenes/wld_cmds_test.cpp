@@ -18,7 +18,7 @@ protected:
     {
         WldSceneKit::SetUp();
         // 30 x 20 of grass with a lake at (5, 5); explored within 12 cells of the party at (8, 8).
-        adv2_mode = 1;
+        world_kind = wk_generated;
         wmap_t& m = wld_map();
         m.resize({30, 20}, 1);
         m.tiles.at(5, 5) = 17;
@@ -124,7 +124,7 @@ TEST_F(WldCmds, ItemsAndStates)
         {"journey paused", [] { wld_travel_path = {{9, 8}}; time_speed = 0; }, {9, 9}, false,
          "14 11 T 0x " + nearest + " " + explored + " T " + cfg_gen + " 12 13"},
         {"no sections", [] { wld_menu_cfg = 0; }, {9, 9}, false, "11 T 0(17 18 19 22 20 T 51 52 53 54)"},
-        {"the fixed world has no travel check", [] { wld_menu_cfg = 0; adv2_mode = 0; wld_map().bmp.create(30, 20, 1); wld_map().bmp.mark(9, 9, 0); }, {9, 9}, false,
+        {"the fixed world has no travel check", [] { wld_menu_cfg = 0; world_kind = wk_fixed; wld_map().bmp.create(30, 20, 1); wld_map().bmp.mark(9, 9, 0); }, {9, 9}, false,
          "11 T 0(17 18 19 22 T 51 52 53 54)"},
         {"a site unmarked", [] { wld_menu_cfg = 0; }, {14, 4}, true, "11 15 T 0(17 18 19 22 20 T 51 52 53 54)"},
         {"a site marked", [] { wld_menu_cfg = 0; site_exact(1)->flags |= sf_marked; }, {14, 4}, true,
@@ -150,7 +150,7 @@ TEST_F(WldCmds, ItemsAndStates)
                 EXPECT_EQ(caption(it).find("s_"), std::string::npos) << caption(it);
         wld_travel_path.clear();
         time_speed = 0;
-        adv2_mode = 1;
+        world_kind = wk_generated;
         wld_menu_cfg = 30;
         wld_mkr_mis = 10;
         wld_exp_mis = 10;

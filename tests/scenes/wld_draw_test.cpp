@@ -265,8 +265,8 @@ TEST_F(WldSitePicture, AMirroredOrTurnedSiteStillReadsTheRightWay)
         paint_rect(s, 0, 0, 8, 8, 0xFFFF0000);
         paint_rect(s, 4, 4, 4, 4, 0xFF0000FF);
     });
-    const int mode = adv2_mode;
-    adv2_mode = 0;
+    const int mode = world_kind;
+    world_kind = wk_fixed;
     for (int flip : {0, flip_horz, flip_vert, flip_horz | flip_vert}) {
         SCOPED_TRACE(flip);
         clear_screen(0xFF000000);
@@ -277,7 +277,7 @@ TEST_F(WldSitePicture, AMirroredOrTurnedSiteStillReadsTheRightWay)
         EXPECT_EQ(pixel(1, 1), 0xFFFF0000u);
         EXPECT_EQ(pixel(6, 6), 0xFF0000FFu);
     }
-    adv2_mode = mode;
+    world_kind = world_kind_t(mode);
 }
 
 }  // namespace

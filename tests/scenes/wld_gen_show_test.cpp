@@ -48,7 +48,7 @@ protected:
         load_site_types();
         load_world_tables();
         opts_ = wld_disp_opts;
-        adv2_ = adv2_mode;
+        adv2_ = world_kind;
         me_ = plyr_wld_pty();
         sz_tp_ = wld_sz_tp;
         pause_off_ = wld_gen_pause_off;
@@ -57,7 +57,7 @@ protected:
     void TearDown() override
     {
         wld_disp_opts = opts_;
-        adv2_mode = adv2_;
+        world_kind = world_kind_t(adv2_);
         plyr_wld_pty() = me_;
         wld_sz_tp = sz_tp_;
         wld_gen_pause_off = pause_off_;
@@ -91,7 +91,7 @@ private:
 
 TEST_P(WldGenShow, OverviewAndPainter)
 {
-    adv2_mode = 1;
+    world_kind = wk_generated;
     wld_gen_pause_off = true;
     wld_sz_tp = std::get<0>(GetParam());
     wld_gen_quadrant = 0;

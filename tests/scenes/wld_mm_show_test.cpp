@@ -302,7 +302,7 @@ TEST_F(WldMmShow, IconsMenuByWorldKindAndView)
     // No rows 85 and 86; names only while maximised; forts in the generated world.
     EXPECT_EQ(popup(open, *s, ""), "-1 -2 1+ 2+ 3+ 4+ 5+ 6 7+ 10+ 11+ 12+ 13+ 14+x");
     EXPECT_EQ(wmm_cfg, int32_t(0x3C07FFE & ~(1u << 6))) << "closing changes nothing";
-    adv2_mode = 0;
+    world_kind = wk_fixed;
     EXPECT_EQ(popup(open, *s, ""), "-1 -2 1+ 2+ 3+ 5+ 6 7+ 10+ 11+ 12+ 13+ 14+x");
     minimap_toggle_max();
     wmm_max_icos = 0x2;

@@ -63,7 +63,7 @@ protected:
         load_site_texts();
         world_bind();
         opts_ = wld_disp_opts;
-        adv2_ = adv2_mode;
+        adv2_ = world_kind;
         me_ = plyr_wld_pty();
         for (const char* n : {"Arvel", "Brisa", "Corm", "Dwyn"}) {
             auto u = std::make_unique<unit_t>();
@@ -76,7 +76,7 @@ protected:
     {
         plyr_pty().clear();
         wld_disp_opts = opts_;
-        adv2_mode = adv2_;
+        world_kind = world_kind_t(adv2_);
         plyr_wld_pty() = me_;
         sites_clear();
         site_tables_reset();
@@ -112,7 +112,7 @@ private:
 
 TEST_P(WldSceneShow, FixedWorldInTheSceneBase)
 {
-    adv2_mode = 0;
+    world_kind = wk_fixed;
     wld_tile_px = 32;
     ASSERT_TRUE(load_fixed_world());
     wld_build_zone_grids();
@@ -154,7 +154,7 @@ TEST_P(WldSceneShow, FixedWorldInTheSceneBase)
 TEST_P(WldSceneShow, GeneratedWorldPainterWithANotice)
 {
     // A 40 x 30 world: grass with a forest band, hills, a lake, a capital and a road to a village.
-    adv2_mode = 1;
+    world_kind = wk_generated;
     wmap_t& m = wld_map();
     m.resize({40, 30}, 1);
     for (int32_t y = 0; y < 30; ++y)

@@ -268,7 +268,7 @@ TEST_F(WldScene, TimeControlsPerWorldKind)
         const char* shown;
     };
     for (const row_t r : {row_t{1, "R-----"}, row_t{0, "-SSSSS"}, row_t{1, "R-----"}}) {
-        adv2_mode = r.adv2;
+        world_kind = world_kind_t(r.adv2);
         frame(*s);
         EXPECT_EQ(shown(), r.shown) << "world kind " << r.adv2;
     }
@@ -285,7 +285,7 @@ TEST_F(WldScene, TimeControlsPerWorldKind)
     EXPECT_EQ(s->run_btn->icon, get_texture(Str(u"ico/spd_1")));
 
     // Speed bar in the fixed world: entry i sets its speed; the pause keeps the last speed.
-    adv2_mode = 0;
+    world_kind = wk_fixed;
     const int32_t want[] = {0, 1, 2, 4, 8};
     for (int32_t i : {3, 0, 4, 1}) {
         s->on_cmd({UI_COMMAND, ab_spd0 + i}, s->spd_btns[size_t(i)]);
@@ -324,11 +324,11 @@ TEST_F(WldScene, ChosenSpeedDrivesTheNextJourney)
     }
 
     // The fixed world's speed bar: its entry, not the pause after it.
-    adv2_mode = 0;
+    world_kind = wk_fixed;
     s->on_cmd({UI_COMMAND, ab_spd0 + 2}, s->spd_btns[2]);
     s->on_cmd({UI_COMMAND, ab_spd0}, s->spd_btns[0]);
     EXPECT_EQ(time_speed, 0);
-    adv2_mode = 1;
+    world_kind = wk_generated;
     wld_travel_path.clear();
     ASSERT_TRUE(wld_travel_to({25, 12}, false));
     EXPECT_EQ(time_speed, 2) << "the speed bar's entry, not the pause after it";
@@ -428,7 +428,7 @@ TEST_F(WldScene, EnterAndResume)
     EXPECT_EQ(s->view_radius(), 8);
     EXPECT_EQ(s->viewer_pos(), (pt_t{8, 8}));
     pop_scene();
-    adv2_mode = 0;
+    world_kind = wk_fixed;
     s = enter_scene();
     EXPECT_EQ(s->flags, 0x20006u);
 }
@@ -464,7 +464,7 @@ TEST_F(WldScene, ViewSetUpPerWorldKind)
     const sz_t scr = ui_screen_size();
     const row_t rows[] = {{1, 96, {0, 48, scr.w, scr.h - 112}, false}, {0, 32, {0, 0, scr.w, scr.h - 64}, true}};
     for (const row_t& r : rows) {
-        adv2_mode = r.adv2;
+        world_kind = world_kind_t(r.adv2);
         wld_map().resize({128, 64}, 1);
         plyr_wld_pty().pt = {60, 30};
         wld_vp_saved = {320, 160};

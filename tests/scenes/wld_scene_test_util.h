@@ -89,7 +89,7 @@ protected:
     // Generated world of open grass, explored everywhere, the party at a cell, the view at 48 px.
     void gen_world(sz_t size, pt_t party)
     {
-        adv2_mode = 1;
+        world_kind = wk_generated;
         wmap_t& m = wld_map();
         m.resize(size, 1);
         wld_map_setup();
@@ -104,7 +104,7 @@ protected:
     // The bundled fixed world at 32 px, the party on a cell, the view on it.
     void fixed_world(pt_t party)
     {
-        adv2_mode = 0;
+        world_kind = wk_fixed;
         wld_tile_px = 32;
         ASSERT_TRUE(load_fixed_world());
         wld_build_zone_grids();
@@ -157,7 +157,7 @@ protected:
     std::vector<std::string> notices;  // scene notices by text key
 
 private:
-    int adv2_ = adv2_mode;
+    int adv2_ = world_kind;
     uint32_t opts_ = wld_disp_opts;
     int32_t god_ = god_view, wgod_ = wld_god, px_ = wld_tile_px, cfg_ = wld_menu_cfg, mkr_ = wld_mkr_mis,
             exp_ = wld_exp_mis, lmt_ = wld_tvl_lmt, chk_ = wld_tvl_chk, speed_ = time_speed, last_ = last_time_speed,
@@ -170,7 +170,7 @@ private:
 public:
     ~WldSceneKit() override
     {
-        adv2_mode = adv2_;
+        world_kind = world_kind_t(adv2_);
         wld_disp_opts = opts_;
         god_view = god_;
         wld_god = wgod_;

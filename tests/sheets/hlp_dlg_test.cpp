@@ -81,7 +81,7 @@ protected:
         hlp_last_k = Str();
         hlp_first_reset();
         saved_pt_ = pwr_text_hooks();
-        hlp_bind();
+        hlp_dlg_bind();
         link_handlers_clear();
         add_link_handler(hlp_link_handler);
         app_hooks().layout = [this] {

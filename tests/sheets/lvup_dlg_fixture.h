@@ -32,7 +32,7 @@ protected:
         bundled_item_rules_load();
         units_bind();
         xp_tables_init();
-        lvup_bind();
+        lvup_dlg_bind();
         // No popup of the level choices opens: the first choice is taken, a text list's first line.
         lv_choice_hooks().ask = [](const lv_ask_t& q) { return q.text_list ? 0 : (q.values.empty() ? 0 : q.values[0]); };
         langs_sel_box() = [](sel_dlg_cfg2_t&) { return false; };

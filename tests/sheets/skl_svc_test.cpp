@@ -228,8 +228,8 @@ TEST_F(SklSvc, PartyListShowsEachSkillOfAMemberWithItsBestAndTheUsersOfTeamSkill
     unit_t fol;
     fol.id = -7;
     fol.face = Str(u"npc_faces/fol");
-    pty_roll_hooks().fol_users = [&](int32_t skl) {
-        return skl == swim ? std::vector<fol_user_t>{{&fol, 5}} : std::vector<fol_user_t>{};
+    pty_roll_hooks().npc_users = [&](int32_t skl) {
+        return skl == swim ? std::vector<npc_user_t>{{&fol, 5}} : std::vector<npc_user_t>{};
     };
     unit_t* party = ph_unit(ph_pty);
     ASSERT_NE(party, nullptr);
@@ -277,7 +277,7 @@ TEST_F(SklSvc, PartyListShowsEachSkillOfAMemberWithItsBestAndTheUsersOfTeamSkill
     }
     for (int32_t none : {swim, ride, hide})
         EXPECT_EQ(line(none), nullptr) << none;
-    pty_roll_hooks().fol_users = nullptr;
+    pty_roll_hooks().npc_users = nullptr;
 }
 
 TEST_F(SklSvc, DescriptionReadsTheLineUnitOrThePartysBest)

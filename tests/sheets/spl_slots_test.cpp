@@ -91,7 +91,7 @@ protected:
         make_spls();
         ASSERT_TRUE(run(rules_src));
         load_clss();
-        cls_pwr_svc_bind();
+        cls_bind();
         spl_slots_bind();
     }
     void TearDown() override

@@ -259,7 +259,7 @@ TEST_F(UBarTest, ShowPartyBarMasksTheWoundedAndTheFallen)
 
     // A hired follower shows its own portrait only: no mask over the fallen one.
     const unit_t* c = plyr_pty().members[2];
-    u_bar_hooks().fol_face = [c](const unit_t& u, const rect_t& cell) {
+    u_bar_hooks().npc_face = [c](const unit_t& u, const rect_t& cell) {
         if (&u != c) return false;
         fill_rect(cell, 0xFFFFFFFF);
         return true;

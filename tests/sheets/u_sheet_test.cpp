@@ -440,7 +440,7 @@ TEST_F(USheetPwrsTest, FeatsByFlagAndUnfinishedOnlyWhenAsked)
 TEST(USheetBind, TheBattleRulesAnswerForAurasPlannerTypeAndFreeAttacks)
 {
     const u_sheet_hooks_t saved = u_sheet_hooks();
-    u_sheet_bind();
+    u_sheet_secs_bind();
     unit_t u;
     u.btl.side = 0;
     EXPECT_TRUE(u_sheet_hooks().auras(u).empty());

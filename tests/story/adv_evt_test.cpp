@@ -41,14 +41,14 @@ public:
     {
         adv_evts_db() = db_;
         ae_days = st_[0], ae_chkd = st_[1], ae_seed = st_[2], ae_i = st_[3];
-        adv2_mode = adv2_;
+        world_kind = world_kind_t(adv2_);
         game_day = day_;
     }
 
 private:
     adv_evts_db_t db_ = adv_evts_db();
     int32_t st_[4] = {ae_days, ae_chkd, ae_seed, ae_i};
-    int adv2_ = adv2_mode;
+    int adv2_ = world_kind;
     int32_t day_ = game_day;
 };
 
@@ -203,7 +203,7 @@ protected:
     adv_evt_guard_t guard;
     void SetUp() override
     {
-        adv2_mode = 1;
+        world_kind = wk_generated;
         adv_evts_db() = adv_evts_db_t{};
         for (int32_t id : {2, 5, 7, 9})
             adv_evts_db().evts[id];
@@ -248,7 +248,7 @@ TEST_F(AdvEvtPick, OncePerDayOnlyInTheGeneratedWorld)
     adv_evts_daily();
     EXPECT_EQ(ae_days, 11);
     EXPECT_EQ(ae_chkd, 0);
-    adv2_mode = 0;
+    world_kind = wk_fixed;
     EXPECT_EQ(adv_evt_pick(), -1);
     EXPECT_EQ(ae_chkd, 0) << "the fixed world makes no check";
 }

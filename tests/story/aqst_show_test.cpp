@@ -22,7 +22,7 @@
 #include "support/bundled_item_rules.h"
 #include "units/save/u_adv_cfg.h"
 
-namespace aqst_show_test {
+namespace gen_quest_show_test {
 
 class AqstShow : public WldSceneKit, public ::testing::WithParamInterface<sz_t> {
 protected:
@@ -34,8 +34,8 @@ protected:
         story_bind();
         seed_ = adv_cfg.wld_seed;
         adv_cfg.wld_seed = 777;
-        aqst_reset_all();
-        aqst_load_db();
+        gen_quest_reset_all();
+        gen_quest_load_db();
         gen_world({40, 24}, {10, 10});
         guild = site_create({12, 10}, st_cty, 0, Str(u"Ashford"));
         guild->flags |= sf_adv_guild | sf_bank;
@@ -44,8 +44,8 @@ protected:
     }
     void TearDown() override
     {
-        aqst_reset_all();
-        aqst_monthly_ids().clear();
+        gen_quest_reset_all();
+        gen_quest_monthly_ids().clear();
         adv_cfg.wld_seed = seed_;
         scene_kind = 0;
         bundled_item_rules_reset();
@@ -83,7 +83,7 @@ protected:
             if (frames >= 2)
                 end_modal(result);
         };
-        const bool ok = aqst_open_dlg(id, mode);
+        const bool ok = gen_quest_open_dlg(id, mode);
         app_hooks().layout = nullptr;
         EXPECT_EQ(frames, 2) << name;
         return ok;
@@ -98,26 +98,26 @@ private:
 
 TEST_P(AqstShow, MarkersAndWindows)
 {
-    aqst_regen_all();
-    ASSERT_TRUE(aqst_st().map.count(101)) << "the guild's first quest of the bundled templates";
-    EXPECT_EQ(aqst_get(101).bsite, guild->id);
-    ASSERT_FALSE(aqst_st().offers[guild->id].empty());
+    gen_quest_regen_all();
+    ASSERT_TRUE(gen_quest_st().map.count(101)) << "the guild's first quest of the bundled templates";
+    EXPECT_EQ(gen_quest_get(101).bsite, guild->id);
+    ASSERT_FALSE(gen_quest_st().offers[guild->id].empty());
 
     // Offered: an ordinary quest, accepted.
     EXPECT_TRUE(window(101, aqm_offer, modal_ok, "aqst_offer"));
-    EXPECT_TRUE(aqst_active(101));
+    EXPECT_TRUE(gen_quest_active(101));
     // The world quests: switched on, placed, one offered on its cell.
-    aqst_st().wld_on = 1;
-    aqst_generate();
-    aqst_place_wld_qsts();
-    ASSERT_FALSE(aqst_st().wld.empty());
-    const aqst_cell_t cell = aqst_st().wld.front();
+    gen_quest_st().wld_on = 1;
+    gen_quest_generate();
+    gen_quest_place_wld_qsts();
+    ASSERT_FALSE(gen_quest_st().wld.empty());
+    const gen_quest_cell_t cell = gen_quest_st().wld.front();
     EXPECT_FALSE(window(cell.id, aqm_offer, modal_cancel, "aqst_world_offer"));
 
     // The world map: the guild town's marker, the world-quest cells and a target marker.
     wld_pty_new({16, 13}, wpt_mons, 0, 0, 0, 3);
-    aqst_rebuild_targets();
-    ASSERT_FALSE(aqst_st().tgts.empty()) << "the nearest monsters are the target of the battles to win";
+    gen_quest_rebuild_targets();
+    ASSERT_FALSE(gen_quest_st().tgts.empty()) << "the nearest monsters are the target of the battles to win";
     wld_scene_t* s = enter_scene();
     ASSERT_EQ(scene_kind, 1);
     point(cell_centre(cell.pt));
@@ -141,12 +141,12 @@ TEST_P(AqstShow, MarkersAndWindows)
     tip_hide();
 
     // Handing in the accepted quest with its rewards.
-    for (aqst_obj_t& o : aqst_get(101).objs)
+    for (gen_quest_obj_t& o : gen_quest_get(101).objs)
         o.prg = o.amt;
-    aqst_check_all(false);
+    gen_quest_check_all(false);
     EXPECT_TRUE(window(101, aqm_hand_in, modal_ok, "aqst_hand_in"));
-    EXPECT_FALSE(aqst_active(101));
-    EXPECT_EQ(aqst_st().done.back(), 101);
+    EXPECT_FALSE(gen_quest_active(101));
+    EXPECT_EQ(gen_quest_st().done.back(), 101);
     ASSERT_EQ(titles.size(), 3u);
     EXPECT_EQ(titles[0], "New quest");
     EXPECT_EQ(titles[1], "World quest: Trouble in the Wilds");
@@ -155,9 +155,9 @@ TEST_P(AqstShow, MarkersAndWindows)
 
 INSTANTIATE_TEST_SUITE_P(Sizes, AqstShow, ::testing::Values(sz_t{1280, 800}, sz_t{1920, 1080}));
 
-}  // namespace aqst_show_test
+}  // namespace gen_quest_show_test
 
-namespace aqst_town_show_test {
+namespace gen_quest_town_show_test {
 
 // The quest bar of a guild town: one button per quest offered there, which opens its window.
 class AqstTownShow : public TownFixture, public ::testing::WithParamInterface<sz_t> {
@@ -167,24 +167,24 @@ protected:
         town_kit = GetParam();
         TownFixture::SetUp();
         story_bind();
-        aqst_reset_all();
-        aqst_load_db();
-        adv2_mode = 1;
+        gen_quest_reset_all();
+        gen_quest_load_db();
+        world_kind = wk_generated;
         wld_map().resize({40, 24}, 1);
         plyr_wld_pty().pt = {10, 11};
     }
     void TearDown() override
     {
-        aqst_reset_all();
-        aqst_monthly_ids().clear();
-        aqst_bar_refresh();
+        gen_quest_reset_all();
+        gen_quest_monthly_ids().clear();
+        gen_quest_bar_refresh();
         wld_map().resize({0, 0}, 0);
-        adv2_mode = adv2_;
+        world_kind = world_kind_t(adv2_);
         TownFixture::TearDown();
     }
 
     hook_state_guard_t hooks;
-    int adv2_ = adv2_mode;
+    int adv2_ = world_kind;
 };
 
 TEST_P(AqstTownShow, TheQuestBarOfAGuildTown)
@@ -192,14 +192,14 @@ TEST_P(AqstTownShow, TheQuestBarOfAGuildTown)
     wsite_t& s = town(st_cty, 5000, 300, 0);
     s.flags |= sf_adv_guild | sf_licence;
     s.town_size = 6;
-    aqst_regen_all();
-    const std::vector<int32_t> offered = aqst_st().offers[s.id];
+    gen_quest_regen_all();
+    const std::vector<int32_t> offered = gen_quest_st().offers[s.id];
     ASSERT_GE(offered.size(), 2u) << "the guild's first quest and the monthly ones";
     show_ground_scene_t::activate();
     ASSERT_TRUE(enter_town(s));
     town_scene_t& t = town_scene();
     ASSERT_EQ(scene_kind, 4);
-    aqst_bar_refresh();
+    gen_quest_bar_refresh();
     tool_bar_t* bar = nullptr;
     for (wnd_t* c : current_scene_wnd()->children)
         if (auto* b = dynamic_cast<tool_bar_t*>(c); b && b->shown() && b->btn_count() == int32_t(offered.size()))
@@ -213,7 +213,7 @@ TEST_P(AqstTownShow, TheQuestBarOfAGuildTown)
         save_frame("aqst_town_bar_" + std::to_string(GetParam().w) + ".png");
     // Its first button opens the first quest offered, in offer mode.
     std::vector<std::pair<int32_t, int32_t>> shown;
-    aqst_hooks().dlg = [&](int32_t id, int32_t mode) {
+    gen_quest_hooks().dlg = [&](int32_t id, int32_t mode) {
         shown.push_back({id, mode});
         return int32_t(modal_cancel);
     };
@@ -224,9 +224,9 @@ TEST_P(AqstTownShow, TheQuestBarOfAGuildTown)
     ASSERT_NE(first, nullptr);
     bar->on_msg({UI_COMMAND}, first);
     EXPECT_EQ(shown, (std::vector<std::pair<int32_t, int32_t>>{{offered[0], aqm_offer}}));
-    aqst_hooks() = aqst_hooks_t();
+    gen_quest_hooks() = gen_quest_hooks_t();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, AqstTownShow, ::testing::Values(sz_t{1280, 800}, sz_t{1920, 1080}));
 
-}  // namespace aqst_town_show_test
+}  // namespace gen_quest_town_show_test

@@ -40,13 +40,13 @@ protected:
         wld_free_grid().reset(20, 20, 1);
         sites_clear();
         script_context().lua_ex_t::open();
-        aqst_reset_all();
+        gen_quest_reset_all();
         game_cmd_queue_clear();
         plyr_wld_pty().pt = {10, 10};
         game_day = 1;
         adv_cfg.wld_seed = 4321;
         guild_st() = guild_state_t();
-        aqst_hooks().dlg = [this](int32_t id, int32_t mode) {
+        gen_quest_hooks().dlg = [this](int32_t id, int32_t mode) {
             shown.push_back({id, mode});
             if (answers.empty())
                 return int32_t(-2);
@@ -54,16 +54,16 @@ protected:
             answers.erase(answers.begin());
             return a;
         };
-        aqst_hooks().confirm = [](const Str&) { return true; };
-        aqst_hooks().enter_field = [this] { ++fields; };
-        aqst_hooks().loc_leave = [this] { ++leaves; };
+        gen_quest_hooks().confirm = [](const Str&) { return true; };
+        gen_quest_hooks().enter_field = [this] { ++fields; };
+        gen_quest_hooks().loc_leave = [this] { ++leaves; };
     }
     void TearDown() override
     {
-        aqst_reset_all();
-        aqst_monthly_ids().clear();
-        aqst_upd_n = 3;
-        aqst_hooks() = aqst_hooks_t();
+        gen_quest_reset_all();
+        gen_quest_monthly_ids().clear();
+        gen_quest_upd_n = 3;
+        gen_quest_hooks() = gen_quest_hooks_t();
         sites_clear();
         game_cmd_queue_clear();
         script_context().close();
@@ -85,8 +85,8 @@ protected:
     void start(const std::string& db)
     {
         run(db);
-        aqst_load_db();
-        aqst_regen_all();
+        gen_quest_load_db();
+        gen_quest_regen_all();
     }
     wsite_t* site(pt_t at, uint32_t flags, bool explored = true)
     {
@@ -99,15 +99,15 @@ protected:
     static std::vector<int32_t> ids_of_kind(int32_t kind)
     {
         std::vector<int32_t> out;
-        for (const auto& [id, q] : aqst_st().map)
+        for (const auto& [id, q] : gen_quest_st().map)
             if (q.kind == kind)
                 out.push_back(id);
         return out;
     }
     static std::vector<int32_t> offers_at(int32_t site)
     {
-        auto it = aqst_st().offers.find(site);
-        return it == aqst_st().offers.end() ? std::vector<int32_t>() : it->second;
+        auto it = gen_quest_st().offers.find(site);
+        return it == gen_quest_st().offers.end() ? std::vector<int32_t>() : it->second;
     }
     static void post(int32_t code, int32_t a, std::vector<int32_t> list = {})
     {
@@ -115,7 +115,7 @@ protected:
         c.code = code;
         c.a = a;
         c.list = std::move(list);
-        aqst_on_game_cmd(c);
+        gen_quest_on_game_cmd(c);
     }
 
     temp_program_dir_t prog;
@@ -136,16 +136,16 @@ TEST_F(AqstTest, LoaderReadsTheAllowanceAndTheMonthlyIdsAndReportsBadEntries)
     debug_capture_t dbg;
     run(R"(_aqsts_upd_n = 5
            _qsts_db = { [1] = { t = 4 }, [2] = { t = "4" }, [3] = {}, [7] = { t = 4 }, x = { t = 4 }, [9] = 12 })");
-    aqst_load_db();
-    EXPECT_EQ(aqst_upd_n, 5);
-    EXPECT_EQ(aqst_monthly_ids(), (std::vector<int32_t>{1, 7}));
+    gen_quest_load_db();
+    EXPECT_EQ(gen_quest_upd_n, 5);
+    EXPECT_EQ(gen_quest_monthly_ids(), (std::vector<int32_t>{1, 7}));
     EXPECT_TRUE(dbg.has(u"not a positive number")) << dbg.all();
     EXPECT_TRUE(dbg.has(u"_qsts_db[9]: not a table")) << dbg.all();
     EXPECT_TRUE(dbg.has(u"_qsts_db[2]: \"t\" is not a number")) << dbg.all();
     run("_aqsts_upd_n = nil _qsts_db = nil");
-    aqst_load_db();
-    EXPECT_EQ(aqst_upd_n, 3) << "the allowance without the global";
-    EXPECT_TRUE(aqst_monthly_ids().empty());
+    gen_quest_load_db();
+    EXPECT_EQ(gen_quest_upd_n, 3) << "the allowance without the global";
+    EXPECT_TRUE(gen_quest_monthly_ids().empty());
 }
 
 TEST_F(AqstTest, RecordsTakeKindTextsSitesAndRewardsFromTheirTemplates)
@@ -160,7 +160,7 @@ TEST_F(AqstTest, RecordsTakeKindTextsSitesAndRewardsFromTheirTemplates)
         [4] = { g = 50, xp = 300, axp = 12, itms = "" },
         [5] = { g = 0, xp = -5, axp = 0 },
         [6] = { xp = 2000000000, g = 2000000000 } })");
-    const aqst_t& q1 = aqst_get(1);
+    const gen_quest_t& q1 = gen_quest_get(1);
     EXPECT_EQ(q1.kind, aqk_plain) << "no \"t\": an ordinary quest";
     EXPECT_EQ(u8(q1.n), "One");
     EXPECT_EQ(u8(q1.d), "Desc");
@@ -169,28 +169,28 @@ TEST_F(AqstTest, RecordsTakeKindTextsSitesAndRewardsFromTheirTemplates)
     EXPECT_EQ(q1.map, 7);
     EXPECT_EQ(q1.bsite, far_guild->id) << "an explored site before a nearer unexplored one";
     EXPECT_EQ(q1.esite, far_guild->id) << "\"be\": handed in where it is offered";
-    EXPECT_EQ(aqst_get(2).kind, aqk_plain) << "\"t\" that is not a number";
-    EXPECT_EQ(aqst_get(2).esite, bank->id);
-    EXPECT_EQ(aqst_get(3).kind, 9);
+    EXPECT_EQ(gen_quest_get(2).kind, aqk_plain) << "\"t\" that is not a number";
+    EXPECT_EQ(gen_quest_get(2).esite, bank->id);
+    EXPECT_EQ(gen_quest_get(3).kind, 9);
     // Without objectives, a quest with an end site is a walk there.
-    ASSERT_EQ(aqst_get(3).objs.size(), 1u);
-    EXPECT_EQ(aqst_get(3).objs[0].type, aot_site);
-    EXPECT_EQ(aqst_get(3).objs[0].amt, bank->id);
-    EXPECT_TRUE(aqst_get(4).objs.empty()) << "neither site nor objectives: none at all";
-    const auto& r3 = aqst_get(3).rwds;
-    const auto& r4 = aqst_get(4).rwds;
+    ASSERT_EQ(gen_quest_get(3).objs.size(), 1u);
+    EXPECT_EQ(gen_quest_get(3).objs[0].type, aot_site);
+    EXPECT_EQ(gen_quest_get(3).objs[0].amt, bank->id);
+    EXPECT_TRUE(gen_quest_get(4).objs.empty()) << "neither site nor objectives: none at all";
+    const auto& r3 = gen_quest_get(3).rwds;
+    const auto& r4 = gen_quest_get(4).rwds;
     ASSERT_EQ(r3.size(), 2u);
     ASSERT_EQ(r4.size(), 3u);
-    EXPECT_EQ(r3[0].id, aqst_rwd_xp);
-    EXPECT_EQ(r3[1].id, aqst_rwd_gold);
-    EXPECT_EQ(r4[0].id, aqst_rwd_xp);
+    EXPECT_EQ(r3[0].id, gen_quest_rwd_xp);
+    EXPECT_EQ(r3[1].id, gen_quest_rwd_gold);
+    EXPECT_EQ(r4[0].id, gen_quest_rwd_xp);
     EXPECT_EQ(r4[0].cnt, r3[0].cnt * 3);
-    EXPECT_EQ(r4[1].id, aqst_rwd_axp);
+    EXPECT_EQ(r4[1].id, gen_quest_rwd_axp);
     EXPECT_EQ(r4[1].cnt, 12);
-    EXPECT_EQ(r4[2].id, aqst_rwd_gold);
+    EXPECT_EQ(r4[2].id, gen_quest_rwd_gold);
     EXPECT_EQ(r4[2].cnt, r3[1].cnt * 50 / 100);
-    EXPECT_TRUE(aqst_get(5).rwds.empty()) << "amounts 0 or below add nothing";
-    for (const itm2_t& it : aqst_get(6).rwds)
+    EXPECT_TRUE(gen_quest_get(5).rwds.empty()) << "amounts 0 or below add nothing";
+    for (const itm2_t& it : gen_quest_get(6).rwds)
         EXPECT_GT(it.cnt, 0) << "a huge percentage stays a positive amount, item " << it.id;
     (void)near_hidden;
 }
@@ -200,10 +200,10 @@ TEST_F(AqstTest, MasksThatMatchNoSiteFallBackToTheNearestSiteWithALine)
     wsite_t* s = site({12, 10}, 0);
     debug_capture_t dbg;
     start(R"(_qsts_db = { [1] = { bb = 0, ee = -1 }, [2] = { bb = "x" }, [3] = { be = 64 } })");
-    EXPECT_EQ(aqst_get(1).bsite, s->id);
-    EXPECT_EQ(aqst_get(1).esite, s->id);
-    EXPECT_EQ(aqst_get(2).bsite, s->id);
-    EXPECT_EQ(aqst_get(3).bsite, s->id);
+    EXPECT_EQ(gen_quest_get(1).bsite, s->id);
+    EXPECT_EQ(gen_quest_get(1).esite, s->id);
+    EXPECT_EQ(gen_quest_get(2).bsite, s->id);
+    EXPECT_EQ(gen_quest_get(3).bsite, s->id);
     EXPECT_TRUE(dbg.has(u"site mask \"bb\" is 0")) << dbg.all();
     EXPECT_TRUE(dbg.has(u"site mask \"ee\" is -1")) << dbg.all();
 }
@@ -213,12 +213,12 @@ TEST_F(AqstTest, AvailabilityFollowsPreReqAndGuildLevel)
     start(R"(_qsts_db = { [1] = {}, [2] = { pre = 1 }, [3] = { req = 1 }, [4] = { alv = 2 },
                           [5] = { pre = 1, req = 9 } })");
     EXPECT_EQ(ids_of_kind(aqk_plain), (std::vector<int32_t>{1}));
-    aqst_st().done = {1};
-    aqst_st().map.clear();
-    aqst_generate();
+    gen_quest_st().done = {1};
+    gen_quest_st().map.clear();
+    gen_quest_generate();
     EXPECT_EQ(ids_of_kind(aqk_plain), (std::vector<int32_t>{2, 3})) << "1 is done; 5 lacks its \"req\"";
     guild_st().alv = 2;
-    aqst_generate();
+    gen_quest_generate();
     EXPECT_EQ(ids_of_kind(aqk_plain), (std::vector<int32_t>{2, 3, 4}));
 }
 
@@ -229,21 +229,21 @@ TEST_F(AqstTest, TheMonthlyLimitIsFeatureUsesPlusAllowanceAndHoldsAllMonth)
     start(R"(_aqsts_upd_n = 1
              _qsts_db = { [11] = { t = 4, be = 4 }, [12] = { t = 4, be = 4 }, [13] = { t = 4, be = 4 },
                           [14] = { t = 4, be = 4 }, [15] = { t = 4, be = 4 }, [16] = { t = 4, be = 4 } })");
-    EXPECT_EQ(aqst_month_limit(), 3);
+    EXPECT_EQ(gen_quest_month_limit(), 3);
     const std::vector<int32_t> first = ids_of_kind(aqk_monthly);
     EXPECT_EQ(first.size(), 3u);
     EXPECT_EQ(offers_at(g->id), first);
     for (int32_t day : {2, 15, 29}) {
         game_day = day;
-        aqst_regen_all();
+        gen_quest_regen_all();
         EXPECT_EQ(ids_of_kind(aqk_monthly), first) << "day " << day;
     }
     // Two active monthly quests leave one free slot to offer.
-    aqst_st().my = {first[0], first[1]};
-    aqst_rebuild_offers();
+    gen_quest_st().my = {first[0], first[1]};
+    gen_quest_rebuild_offers();
     EXPECT_EQ(offers_at(g->id), (std::vector<int32_t>{first[2]}));
-    aqst_st().my = {first[0], first[1], first[2]};
-    aqst_rebuild_offers();
+    gen_quest_st().my = {first[0], first[1], first[2]};
+    gen_quest_rebuild_offers();
     EXPECT_TRUE(offers_at(g->id).empty());
 }
 
@@ -251,25 +251,25 @@ TEST_F(AqstTest, TheMonthlyStepReleasesDoneMonthlyQuestsAndErasesUntakenOnes)
 {
     site({10, 10}, sf_adv_guild);
     start(R"(_qsts_db = { [11] = { t = 4, be = 4, do_mons = 2 }, [12] = { t = 4, be = 4 }, [1] = { be = 4 } })");
-    aqst_st().done = {1, 12};
-    aqst_st().my = {11};
-    aqst_get(11).objs[0].prg = 1;
-    aqst_st().map.erase(12);
-    aqst_monthly();
-    EXPECT_EQ(aqst_st().done, (std::vector<int32_t>{1}));
-    EXPECT_EQ(aqst_get(11).objs.size(), 1u) << "an active monthly quest keeps its record";
-    EXPECT_EQ(aqst_get(11).objs[0].prg, 1);
-    EXPECT_TRUE(aqst_st().map.count(12)) << "a done monthly quest can be built again";
-    EXPECT_GT(aqst_st().changes, 0);
+    gen_quest_st().done = {1, 12};
+    gen_quest_st().my = {11};
+    gen_quest_get(11).objs[0].prg = 1;
+    gen_quest_st().map.erase(12);
+    gen_quest_monthly();
+    EXPECT_EQ(gen_quest_st().done, (std::vector<int32_t>{1}));
+    EXPECT_EQ(gen_quest_get(11).objs.size(), 1u) << "an active monthly quest keeps its record";
+    EXPECT_EQ(gen_quest_get(11).objs[0].prg, 1);
+    EXPECT_TRUE(gen_quest_st().map.count(12)) << "a done monthly quest can be built again";
+    EXPECT_GT(gen_quest_st().changes, 0);
 }
 
 TEST_F(AqstTest, WorldQuestsMakeTwentyCopiesDealtByRoundsOnlyWhileSwitchedOn)
 {
     start(R"(_qsts_db = { [500] = { t = 3, do_mons = 1 }, [700] = { t = 3, do_mons = 1 } })");
-    EXPECT_TRUE(aqst_st().map.empty());
-    aqst_st().wld_on = 1;
-    aqst_generate();
-    const std::vector<int32_t>& l = aqst_st().wld_list;
+    EXPECT_TRUE(gen_quest_st().map.empty());
+    gen_quest_st().wld_on = 1;
+    gen_quest_generate();
+    const std::vector<int32_t>& l = gen_quest_st().wld_list;
     ASSERT_EQ(l.size(), 40u);
     std::set<int32_t> a, b;
     for (size_t i = 0; i < l.size(); ++i)
@@ -280,22 +280,22 @@ TEST_F(AqstTest, WorldQuestsMakeTwentyCopiesDealtByRoundsOnlyWhileSwitchedOn)
     EXPECT_EQ(*b.begin(), 701);
     EXPECT_EQ(*b.rbegin(), 720);
     EXPECT_EQ(b.size(), 20u);
-    EXPECT_EQ(aqst_get(513).kind, aqk_world);
-    EXPECT_EQ(aqst_get(513).objs.size(), 1u);
+    EXPECT_EQ(gen_quest_get(513).kind, aqk_world);
+    EXPECT_EQ(gen_quest_get(513).objs.size(), 1u);
 }
 
 TEST_F(AqstTest, ActiveIdsWithoutATemplateAreDroppedWithALine)
 {
     start(R"(_qsts_db = { [1] = {}, [2] = { pre = 9, alv = 5 }, [3] = { t = 4 } })");
     debug_capture_t dbg;
-    aqst_upd_n = 0;
-    aqst_st().my = {1, 77, 2, 3};
-    aqst_st().done = {2};
-    aqst_st().map.clear();
-    aqst_generate();
-    EXPECT_EQ(aqst_st().my, (std::vector<int32_t>{1, 2, 3}));
-    EXPECT_TRUE(aqst_st().map.count(2)) << "an active quest is rebuilt whatever its template asks";
-    EXPECT_TRUE(aqst_st().map.count(3)) << "also a monthly one beyond the month's limit";
+    gen_quest_upd_n = 0;
+    gen_quest_st().my = {1, 77, 2, 3};
+    gen_quest_st().done = {2};
+    gen_quest_st().map.clear();
+    gen_quest_generate();
+    EXPECT_EQ(gen_quest_st().my, (std::vector<int32_t>{1, 2, 3}));
+    EXPECT_TRUE(gen_quest_st().map.count(2)) << "an active quest is rebuilt whatever its template asks";
+    EXPECT_TRUE(gen_quest_st().map.count(3)) << "also a monthly one beyond the month's limit";
     EXPECT_TRUE(dbg.has(u"active quest 77 has no template")) << dbg.all();
 }
 
@@ -310,17 +310,17 @@ TEST_F(AqstTest, ObjectivesComeInReadingOrderAndShareTheScratchTexts)
         do_kill = 1, do_kill_tgts = { 1, 9 }, do_kill_ns = "A|B", do_kill_open = "Hi",
         has_sup = 3, has_rep = 2, has_g = 1, do_traps = 1, do_wqsts = 1, do_jobs = 1, do_dgns = 1,
         do_ress = 1, do_wmons = 1, do_mons = 1 } })");
-    const aqst_t& q = aqst_get(1);
+    const gen_quest_t& q = gen_quest_get(1);
     std::vector<int32_t> types;
-    for (const aqst_obj_t& o : q.objs)
+    for (const gen_quest_obj_t& o : q.objs)
         types.push_back(o.type);
     EXPECT_EQ(types, (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 10, 52, 53, 54, 7, 8, 9, 50, 51, 56, 56}))
         << "the item list holds no known item here: no type 55";
-    const aqst_obj_t& grps = q.objs[11];
+    const gen_quest_obj_t& grps = q.objs[11];
     EXPECT_EQ(u8(grps.ns), "A|B") << "names carried over from the kill objective";
     EXPECT_EQ(u8(grps.open), "Hi") << "the groups objective reads no opening text: kept";
     EXPECT_EQ(u8(grps.gn), "G");
-    const aqst_obj_t& trts = q.objs[12];
+    const gen_quest_obj_t& trts = q.objs[12];
     EXPECT_EQ(u8(trts.gn), "T");
     EXPECT_EQ(u8(trts.ns), "A|B") << "no \"do_trts_ns\": the kill names stay";
     EXPECT_EQ(u8(trts.exit), "Bye");
@@ -334,15 +334,15 @@ TEST_F(AqstTest, RequiredListsMissingOrEmpty)
     debug_capture_t dbg;
     start(R"(_qsts_db = { [1] = { do_kill = 2 }, [2] = { do_kill_tgts = { 1 } }, [3] = { do_grps = 2, do_grps_tgts = {} },
                           [4] = { do_kill = 1, do_kill_tgts = 5 } })");
-    EXPECT_TRUE(aqst_get(1).objs.empty()) << "an amount without its list";
-    EXPECT_TRUE(aqst_get(2).objs.empty()) << "a list without its amount";
-    ASSERT_EQ(aqst_get(3).objs.size(), 1u) << "an empty list still makes the objective";
-    EXPECT_TRUE(aqst_get(3).objs[0].tgts.empty());
+    EXPECT_TRUE(gen_quest_get(1).objs.empty()) << "an amount without its list";
+    EXPECT_TRUE(gen_quest_get(2).objs.empty()) << "a list without its amount";
+    ASSERT_EQ(gen_quest_get(3).objs.size(), 1u) << "an empty list still makes the objective";
+    EXPECT_TRUE(gen_quest_get(3).objs[0].tgts.empty());
     EXPECT_TRUE(dbg.has(u"\"do_grps_tgts\" is empty")) << dbg.all();
-    ASSERT_EQ(aqst_get(4).objs.size(), 1u);
-    EXPECT_EQ(aqst_get(4).objs[0].tgts, (std::vector<int32_t>{5})) << "one number is a list of one";
+    ASSERT_EQ(gen_quest_get(4).objs.size(), 1u);
+    EXPECT_EQ(gen_quest_get(4).objs[0].tgts, (std::vector<int32_t>{5})) << "one number is a list of one";
     // Its texts and its map name no monster and never divide by the empty list.
-    EXPECT_EQ(u8(aqst_obj_text(aqst_get(3), aqst_get(3).objs[0], true)), "0/2 <t=\"\" c=b></t>");
+    EXPECT_EQ(u8(gen_quest_obj_text(gen_quest_get(3), gen_quest_get(3).objs[0], true)), "0/2 <t=\"\" c=b></t>");
 }
 
 // Progress from the game commands: which code counts for which type.
@@ -352,8 +352,8 @@ TEST_F(AqstTest, CommandsCountForTheirTypesOnActiveQuestsNotComplete)
         [1] = { do_mons = 9, do_wmons = 9, do_ress = 9, do_dgns = 9, do_jobs = 9, do_wqsts = 9, do_traps = 9,
                 do_kill = 9, do_kill_tgts = { 5, 6 }, do_grps = 9, do_grps_tgts = { 7 }, do_trts = 9, do_trts_tgts = { 8 } },
         [2] = { do_mons = 1 }, [3] = { do_mons = 1 } })");
-    aqst_st().my = {1, 2};
-    aqst_get(2).state = aqs_complete;
+    gen_quest_st().my = {1, 2};
+    gen_quest_get(2).state = aqs_complete;
     struct row_t {
         int32_t code, a, src;
         std::vector<int32_t> list;
@@ -376,12 +376,12 @@ TEST_F(AqstTest, CommandsCountForTheirTypesOnActiveQuestsNotComplete)
     };
     for (const row_t& r : rows) {
         std::vector<int32_t> before;
-        for (const aqst_obj_t& o : aqst_get(1).objs)
+        for (const gen_quest_obj_t& o : gen_quest_get(1).objs)
             before.push_back(o.prg);
         btl_src = r.src;
         post(r.code, r.a, r.list);
         std::vector<int32_t> counted;
-        const auto& objs = aqst_get(1).objs;
+        const auto& objs = gen_quest_get(1).objs;
         for (size_t i = 0; i < objs.size(); ++i) {
             EXPECT_LE(objs[i].prg - before[i], 1) << "code " << r.code << " counts once per objective";
             if (objs[i].prg != before[i])
@@ -389,24 +389,24 @@ TEST_F(AqstTest, CommandsCountForTheirTypesOnActiveQuestsNotComplete)
         }
         EXPECT_EQ(counted, r.counted) << "code " << std::hex << r.code << std::dec << " a " << r.a << " src " << r.src;
     }
-    EXPECT_EQ(aqst_get(2).objs[0].prg, 0) << "a complete quest does not count";
-    EXPECT_EQ(aqst_get(3).objs[0].prg, 0) << "a quest not taken does not count";
+    EXPECT_EQ(gen_quest_get(2).objs[0].prg, 0) << "a complete quest does not count";
+    EXPECT_EQ(gen_quest_get(3).objs[0].prg, 0) << "a quest not taken does not count";
 }
 
 TEST_F(AqstTest, CompleteMarksFollowTheObjectivesOnEveryTick)
 {
     wsite_t* g = site({10, 10}, sf_adv_guild);
     start(R"(_qsts_db = { [1] = { be = 4, has_g = 100 }, [2] = { be = 4 } })");
-    aqst_st().my = {1};
+    gen_quest_st().my = {1};
     plyr_pty().gold = 150;
-    aqst_st().last_site = g->id;
-    aqst_tick();
-    EXPECT_TRUE(aqst_get(1).state & aqs_complete);
+    gen_quest_st().last_site = g->id;
+    gen_quest_tick();
+    EXPECT_TRUE(gen_quest_get(1).state & aqs_complete);
     EXPECT_EQ(offers_at(g->id), (std::vector<int32_t>{1, 2})) << "complete: offered for hand-in at its end site";
     plyr_pty().gold = 50;
-    aqst_tick();
-    EXPECT_FALSE(aqst_get(1).state & aqs_complete) << "gold dropped below the amount";
-    EXPECT_EQ(aqst_check_all(false), 0);
+    gen_quest_tick();
+    EXPECT_FALSE(gen_quest_get(1).state & aqs_complete) << "gold dropped below the amount";
+    EXPECT_EQ(gen_quest_check_all(false), 0);
 }
 
 TEST_F(AqstTest, ArrivingAtTheEndSiteOfTwoCompleteQuestsOpensOneHandInPerTick)
@@ -414,12 +414,12 @@ TEST_F(AqstTest, ArrivingAtTheEndSiteOfTwoCompleteQuestsOpensOneHandInPerTick)
     wsite_t* g = site({10, 10}, sf_adv_guild);
     start(R"(_qsts_db = { [1] = { be = 4, has_g = 1 }, [2] = { be = 4, has_g = 1 }, [3] = { be = 4 } })");
     plyr_pty().gold = 10;
-    aqst_st().my = {1, 2};
-    aqst_st().last_site = 0;
+    gen_quest_st().my = {1, 2};
+    gen_quest_st().last_site = 0;
     site_set_current(g);
-    aqst_tick();
-    aqst_tick();
-    aqst_tick();
+    gen_quest_tick();
+    gen_quest_tick();
+    gen_quest_tick();
     site_set_current(nullptr);
     EXPECT_EQ(shown, (std::vector<std::pair<int32_t, int32_t>>{{1, aqm_hand_in}, {2, aqm_hand_in}}));
 }
@@ -427,18 +427,18 @@ TEST_F(AqstTest, ArrivingAtTheEndSiteOfTwoCompleteQuestsOpensOneHandInPerTick)
 TEST_F(AqstTest, HandingInOpensTheFollowUpOnTheNextTickWithOrWithoutABeginSite)
 {
     for (const char* b_site : {"", "be = 4,"}) {
-        aqst_reset_all();
+        gen_quest_reset_all();
         shown.clear();
         sites_clear();
         site({10, 10}, sf_adv_guild);
         start(std::string("_qsts_db = { [1] = { be = 4 }, [2] = { ") + b_site + " pre = 1, ee = 4 } }");
-        aqst_st().my = {1};
+        gen_quest_st().my = {1};
         answers = {-1};
-        ASSERT_TRUE(aqst_open_dlg(1, aqm_hand_in));
-        EXPECT_EQ(aqst_st().done, (std::vector<int32_t>{1}));
-        EXPECT_FALSE(aqst_st().map.count(1)) << "an ordinary quest's record goes";
+        ASSERT_TRUE(gen_quest_open_dlg(1, aqm_hand_in));
+        EXPECT_EQ(gen_quest_st().done, (std::vector<int32_t>{1}));
+        EXPECT_FALSE(gen_quest_st().map.count(1)) << "an ordinary quest's record goes";
         shown.clear();
-        aqst_tick();
+        gen_quest_tick();
         ASSERT_FALSE(shown.empty()) << b_site;
         EXPECT_EQ(shown[0], (std::pair<int32_t, int32_t>{2, aqm_offer})) << b_site;
     }
@@ -449,20 +449,20 @@ TEST_F(AqstTest, AbandonResetsProgressAndTheQuestIsOfferedAgain)
     wsite_t* g = site({10, 10}, sf_adv_guild);
     start(R"(_qsts_db = { [1] = { be = 4, do_mons = 5 } })");
     answers = {-1};
-    ASSERT_TRUE(aqst_open_dlg(1, aqm_offer));
-    EXPECT_EQ(aqst_st().my, (std::vector<int32_t>{1}));
+    ASSERT_TRUE(gen_quest_open_dlg(1, aqm_offer));
+    EXPECT_EQ(gen_quest_st().my, (std::vector<int32_t>{1}));
     EXPECT_TRUE(offers_at(g->id).empty());
     post(gcmd_btl_end, 2);
-    EXPECT_EQ(aqst_get(1).objs[0].prg, 1);
+    EXPECT_EQ(gen_quest_get(1).objs[0].prg, 1);
     answers = {-3};
-    EXPECT_FALSE(aqst_open_dlg(1, aqm_view));
-    EXPECT_TRUE(aqst_st().my.empty());
-    EXPECT_EQ(aqst_get(1).objs[0].prg, 0);
+    EXPECT_FALSE(gen_quest_open_dlg(1, aqm_view));
+    EXPECT_TRUE(gen_quest_st().my.empty());
+    EXPECT_EQ(gen_quest_get(1).objs[0].prg, 0);
     EXPECT_EQ(offers_at(g->id), (std::vector<int32_t>{1}));
     // Refusing an offer changes nothing.
     answers = {-3};
-    EXPECT_FALSE(aqst_open_dlg(1, aqm_offer));
-    EXPECT_TRUE(aqst_st().my.empty());
+    EXPECT_FALSE(gen_quest_open_dlg(1, aqm_offer));
+    EXPECT_TRUE(gen_quest_st().my.empty());
 }
 
 // The window's look by kind, begin site and mode.
@@ -490,11 +490,11 @@ TEST_F(AqstTest, WindowTitlesButtonsAndTheSecondButton)
         {3, 0, aqm_hand_in, "Quest completed", "Done", false, "Abandon quest", 0},
     };
     for (const row_t& r : rows) {
-        aqst_t q;
+        gen_quest_t q;
         q.kind = r.kind;
         q.bsite = r.bsite;
         q.n = u"Wild";
-        const aqst_win_t w = aqst_window_of(q, r.mode);
+        const gen_quest_win_t w = gen_quest_window_of(q, r.mode);
         const std::string at = "kind " + std::to_string(r.kind) + " site " + std::to_string(r.bsite) + " mode " +
                                std::to_string(r.mode);
         EXPECT_EQ(u8(w.title), r.title) << at;
@@ -511,30 +511,30 @@ TEST_F(AqstTest, SaveThenLoadGivesTheSameQuestsProgressCellsAndMarks)
     start(R"(_qsts_db = { [1] = { be = 4, do_mons = 3, do_traps = 2, has_g = 5 }, [2] = { be = 4, do_mons = 1 },
                           [3] = { be = 4 }, [500] = { t = 3, do_mons = 2 } })");
     plyr_pty().gold = 10;
-    aqst_st().wld_on = 1;
-    aqst_generate();
-    aqst_st().my = {1, 2, 505};
-    aqst_st().done = {3};
-    aqst_st().wld = {{{4, 5}, 505}, {{6, 7}, 509}};
-    aqst_get(1).objs[0].prg = 2;
-    aqst_get(1).objs[1].prg = 1;
-    aqst_get(505).objs[0].prg = 1;
-    aqst_check_all(false);
-    aqst_st().changes = 1;
-    aqst_save(prog.dir());
+    gen_quest_st().wld_on = 1;
+    gen_quest_generate();
+    gen_quest_st().my = {1, 2, 505};
+    gen_quest_st().done = {3};
+    gen_quest_st().wld = {{{4, 5}, 505}, {{6, 7}, 509}};
+    gen_quest_get(1).objs[0].prg = 2;
+    gen_quest_get(1).objs[1].prg = 1;
+    gen_quest_get(505).objs[0].prg = 1;
+    gen_quest_check_all(false);
+    gen_quest_st().changes = 1;
+    gen_quest_save(prog.dir());
     const std::string text = prog.read("qsts.txt");
     EXPECT_EQ(text, "my_qsts=1,2,505\ndone_qsts=3\nwld_qsts_on=1\nwld_qsts=4,5,505,6,7,509\n\n[qsts]\n1=1,2,10,1\n505=1,1\n");
-    const aqst_state_t before = aqst_st();
-    aqst_reset_all();
-    aqst_load(prog.dir());
-    const aqst_state_t& after = aqst_st();
+    const gen_quest_state_t before = gen_quest_st();
+    gen_quest_reset_all();
+    gen_quest_load(prog.dir());
+    const gen_quest_state_t& after = gen_quest_st();
     EXPECT_EQ(after.my, before.my);
     EXPECT_EQ(after.done, before.done);
     EXPECT_EQ(after.wld_on, 1);
     EXPECT_EQ(after.wld, before.wld);
     for (int32_t id : before.my) {
-        const aqst_t& a = before.map.at(id);
-        const aqst_t& b = aqst_get(id);
+        const gen_quest_t& a = before.map.at(id);
+        const gen_quest_t& b = gen_quest_get(id);
         ASSERT_EQ(a.objs.size(), b.objs.size()) << id;
         for (size_t i = 0; i < a.objs.size(); ++i)
             EXPECT_EQ(a.objs[i].prg, b.objs[i].prg) << id << " objective " << i;
@@ -545,12 +545,12 @@ TEST_F(AqstTest, SaveThenLoadGivesTheSameQuestsProgressCellsAndMarks)
 TEST_F(AqstTest, TheFileIsWrittenOnlyAfterAChange)
 {
     start(R"(_qsts_db = { [1] = {} })");
-    aqst_st().my = {1};
-    aqst_st().changes = 1;
-    aqst_save(prog.dir());
+    gen_quest_st().my = {1};
+    gen_quest_st().changes = 1;
+    gen_quest_save(prog.dir());
     EXPECT_EQ(prog.read("qsts.txt"), "my_qsts=1\ndone_qsts=_\nwld_qsts_on=0\nwld_qsts=_\n");
     prog.write("qsts.txt", "kept");
-    aqst_save(prog.dir());
+    gen_quest_save(prog.dir());
     EXPECT_EQ(prog.read("qsts.txt"), "kept") << "no change since the last save";
 }
 
@@ -561,18 +561,18 @@ TEST_F(AqstTest, AnotherSlotGetsTheFileWithoutAChange)
     start(R"(_qsts_db = { [1] = {} })");
     prog.write("a/keep", "");
     prog.write("b/keep", "");
-    aqst_st().my = {1};
-    aqst_st().changes = 1;
-    aqst_save(prog.file("a"));
-    aqst_save(prog.file("b"));
+    gen_quest_st().my = {1};
+    gen_quest_st().changes = 1;
+    gen_quest_save(prog.file("a"));
+    gen_quest_save(prog.file("b"));
     EXPECT_EQ(prog.read("b/qsts.txt"), "my_qsts=1\ndone_qsts=_\nwld_qsts_on=0\nwld_qsts=_\n");
     prog.write("a/qsts.txt", "kept");
-    aqst_save(prog.file("a"));
+    gen_quest_save(prog.file("a"));
     EXPECT_NE(prog.read("a/qsts.txt"), "kept") << "slot A was not the slot written last";
     prog.write("b/qsts.txt", "kept");
-    aqst_load(prog.file("a"));
-    aqst_save(prog.file("a"));
-    aqst_save(prog.file("b"));
+    gen_quest_load(prog.file("a"));
+    gen_quest_save(prog.file("a"));
+    gen_quest_save(prog.file("b"));
     EXPECT_NE(prog.read("b/qsts.txt"), "kept") << "slot A was read last";
 }
 
@@ -595,13 +595,13 @@ TEST_F(AqstTest, ReadingTakesProgressByTypeAndRefusesBadParts)
         {"garbage\n\n[qsts]\n=\n", {}, 0, {0, 0, 0}},
     };
     for (const row_t& r : rows) {
-        aqst_reset_all();
-        aqst_file_read(r.text);
-        EXPECT_EQ(aqst_st().my, r.my) << r.text;
-        EXPECT_EQ(aqst_st().wld.size(), r.cells) << r.text;
+        gen_quest_reset_all();
+        gen_quest_file_read(r.text);
+        EXPECT_EQ(gen_quest_st().my, r.my) << r.text;
+        EXPECT_EQ(gen_quest_st().wld.size(), r.cells) << r.text;
         std::vector<int32_t> prg;
-        for (const aqst_obj_t& o : aqst_get(1).objs)
-            prg.push_back(aqst_active(1) ? o.prg : 0);
+        for (const gen_quest_obj_t& o : gen_quest_get(1).objs)
+            prg.push_back(gen_quest_active(1) ? o.prg : 0);
         EXPECT_EQ(prg, r.prg) << r.text;
     }
     EXPECT_TRUE(dbg.has(u"not triples")) << dbg.all();
@@ -612,56 +612,56 @@ TEST_F(AqstTest, ReadingTakesProgressByTypeAndRefusesBadParts)
 TEST_F(AqstTest, PlacementKeepsTheActiveWorldQuestsCellAndUsesEightToTwelveCells)
 {
     start(R"(_qsts_db = { [500] = { t = 3, do_mons = 1 } })");
-    aqst_st().wld_on = 1;
-    aqst_generate();
-    aqst_place_wld_qsts();
-    const size_t n = aqst_st().wld.size();
+    gen_quest_st().wld_on = 1;
+    gen_quest_generate();
+    gen_quest_place_wld_qsts();
+    const size_t n = gen_quest_st().wld.size();
     EXPECT_GE(n, 8u);
     EXPECT_LE(n, 12u);
-    const aqst_cell_t kept = aqst_st().wld[3];
-    aqst_st().my = {kept.id};
-    aqst_get(kept.id).objs[0].prg = 1;
-    aqst_place_wld_qsts();
-    EXPECT_EQ(aqst_st().wld.front(), kept);
-    EXPECT_EQ(aqst_get(kept.id).objs[0].prg, 1) << "the active one is not reset";
+    const gen_quest_cell_t kept = gen_quest_st().wld[3];
+    gen_quest_st().my = {kept.id};
+    gen_quest_get(kept.id).objs[0].prg = 1;
+    gen_quest_place_wld_qsts();
+    EXPECT_EQ(gen_quest_st().wld.front(), kept);
+    EXPECT_EQ(gen_quest_get(kept.id).objs[0].prg, 1) << "the active one is not reset";
     std::set<std::pair<int32_t, int32_t>> cells;
-    for (const aqst_cell_t& c : aqst_st().wld) {
+    for (const gen_quest_cell_t& c : gen_quest_st().wld) {
         EXPECT_TRUE(cells.insert({c.pt.x, c.pt.y}).second) << "two quests on one cell";
-        EXPECT_EQ(std::count_if(aqst_st().wld.begin(), aqst_st().wld.end(), [&](const aqst_cell_t& o) { return o.id == c.id; }), 1);
+        EXPECT_EQ(std::count_if(gen_quest_st().wld.begin(), gen_quest_st().wld.end(), [&](const gen_quest_cell_t& o) { return o.id == c.id; }), 1);
     }
     // A world of two free cells holds two world quests.
     wld_free_grid().reset(20, 20, 0);
     wld_free_grid().at(1, 1) = 1;
     wld_free_grid().at(2, 2) = 1;
-    aqst_st().my.clear();
-    aqst_place_wld_qsts();
-    EXPECT_EQ(aqst_st().wld.size(), 2u);
+    gen_quest_st().my.clear();
+    gen_quest_place_wld_qsts();
+    EXPECT_EQ(gen_quest_st().wld.size(), 2u);
 }
 
 TEST_F(AqstTest, AWorldQuestAcceptedAtItsCellEntersTheFieldOrHandsInWithoutObjectives)
 {
     start(R"(_qsts_db = { [500] = { t = 3, do_mons = 1 }, [600] = { t = 3 } })");
-    aqst_st().wld_on = 1;
-    aqst_generate();
-    aqst_st().wld = {{{10, 10}, 503}};
+    gen_quest_st().wld_on = 1;
+    gen_quest_generate();
+    gen_quest_st().wld = {{{10, 10}, 503}};
     answers = {-1};
-    aqst_enter_cell();
+    gen_quest_enter_cell();
     EXPECT_EQ(fields, 1);
-    EXPECT_TRUE(aqst_active(503));
+    EXPECT_TRUE(gen_quest_active(503));
     // Leaving its field map gives it up.
     post(gcmd_btl_end, 2);
-    aqst_drop();
-    EXPECT_FALSE(aqst_active(503));
-    EXPECT_EQ(aqst_get(503).objs[0].prg, 0);
+    gen_quest_drop();
+    EXPECT_FALSE(gen_quest_active(503));
+    EXPECT_EQ(gen_quest_get(503).objs[0].prg, 0);
     // Without objectives it is complete at once: the hand-in follows the offer.
-    aqst_st().wld = {{{10, 10}, 611}};
+    gen_quest_st().wld = {{{10, 10}, 611}};
     shown.clear();
     answers = {-1, -1};
-    aqst_enter_cell();
+    gen_quest_enter_cell();
     EXPECT_EQ(shown, (std::vector<std::pair<int32_t, int32_t>>{{611, aqm_offer}, {611, aqm_hand_in}}));
-    EXPECT_TRUE(aqst_st().wld.empty()) << "handing in frees its cell";
-    EXPECT_FALSE(aqst_active(611));
-    EXPECT_TRUE(aqst_st().map.count(611)) << "a world quest's record stays for the next placement";
+    EXPECT_TRUE(gen_quest_st().wld.empty()) << "handing in frees its cell";
+    EXPECT_FALSE(gen_quest_active(611));
+    EXPECT_TRUE(gen_quest_st().map.count(611)) << "a world quest's record stays for the next placement";
     auto c = game_cmd_take(false);
     ASSERT_TRUE(c.has_value());
     EXPECT_EQ(c->code, gcmd_done_kind);
@@ -671,13 +671,13 @@ TEST_F(AqstTest, AWorldQuestAcceptedAtItsCellEntersTheFieldOrHandsInWithoutObjec
 TEST_F(AqstTest, AWorldQuestCompletedOnItsMapIsHandedInAndTheMapLeft)
 {
     start(R"(_qsts_db = { [500] = { t = 3, do_mons = 1 } })");
-    aqst_st().wld_on = 1;
-    aqst_generate();
-    aqst_st().wld = {{{10, 10}, 507}};
-    aqst_st().my = {507};
+    gen_quest_st().wld_on = 1;
+    gen_quest_generate();
+    gen_quest_st().wld = {{{10, 10}, 507}};
+    gen_quest_st().my = {507};
     post(gcmd_btl_end, 2);
     answers = {-1};
-    aqst_tick();
+    gen_quest_tick();
     EXPECT_EQ(shown, (std::vector<std::pair<int32_t, int32_t>>{{507, aqm_hand_in}}));
     EXPECT_EQ(leaves, 1);
 }
@@ -688,15 +688,15 @@ TEST_F(AqstTest, JournalTextsOfTheObjectives)
            s_do_grps = "Defeat %d groups of %s" s_do_grps_1 = "Defeat %d group of %s" s_own = "Own")");
     aqst_t q;
     q.id = 7;
-    aqst_obj_t mons;
+    gen_quest_obj_t mons;
     mons.type = aot_mons;
     mons.prg = 2;
     mons.amt = 5;
-    aqst_obj_t kill;
+    gen_quest_obj_t kill;
     kill.type = aot_kill;
     kill.amt = 1;
     kill.ns = u"Ann|Bob|Cy";
-    aqst_obj_t grps;
+    gen_quest_obj_t grps;
     grps.type = aot_grps;
     grps.amt = 3;
     grps.gn = u"Raiders";
@@ -710,11 +710,11 @@ TEST_F(AqstTest, JournalTextsOfTheObjectives)
     EXPECT_EQ(u8(aqst_obj_text(q, grps, false)), "Defeat 1 group of <t=\"R1\nR2\" c=b>Raiders</t>") << "one group";
     grps.amt = 3;
     mons.prg = 5;
-    EXPECT_EQ(u8(aqst_obj_text(q, mons, true)), "<c=g>5/5 won</c>") << "fulfilled in its colour";
+    EXPECT_EQ(u8(gen_quest_obj_text(q, mons, true)), "<c=g>5/5 won</c>") << "fulfilled in its colour";
     q.n = u"Name";
     q.kind = 2;
     q.objs = {mons};
-    EXPECT_EQ(u8(aqst_summary(q)), "<t=#qst_7><ico=ico/qst_2_0> <c=y b>Name</c>\n<ico=ico/_s_chk_1_16> <c=g>5/5 won</c></t>");
+    EXPECT_EQ(u8(gen_quest_summary(q)), "<t=#qst_7><ico=ico/qst_2_0> <c=y b>Name</c>\n<ico=ico/_s_chk_1_16> <c=g>5/5 won</c></t>");
 }
 
 }  // namespace
@@ -728,12 +728,12 @@ TEST_F(AqstTest, TheFieldMapOfAWorldQuestHoldsItsTargets)
                                     do_grps = 4, do_grps_tgts = { 7 }, do_trts = 2, do_trts_tgts = { 8 },
                                     do_wqsts = 1 },
                           [600] = { t = 3, do_kill = 1, do_kill_tgts = {} } })");
-    aqst_st().wld_on = 1;
-    aqst_generate();
+    gen_quest_st().wld_on = 1;
+    gen_quest_generate();
     loc_ptys_clear();
-    aqst_st().wld = {{{10, 10}, 503}};
+    gen_quest_st().wld = {{{10, 10}, 503}};
     loc_map_t m;
-    aqst_fill_loc_map(m);
+    gen_quest_fill_loc_map(m);
     ASSERT_GT(m.width(), 0);
     int32_t kill = 0, grps = 0, trts = 0, extra = 0, free_cells = 0;
     for (int32_t y = 0; y < m.height(); ++y)
@@ -757,9 +757,9 @@ TEST_F(AqstTest, TheFieldMapOfAWorldQuestHoldsItsTargets)
     EXPECT_EQ(extra, free_cells / 100);
     // An empty target list places nothing and divides by nothing.
     loc_ptys_clear();
-    aqst_st().wld = {{{10, 10}, 601}};
+    gen_quest_st().wld = {{{10, 10}, 601}};
     loc_map_t m2;
-    aqst_fill_loc_map(m2);
+    gen_quest_fill_loc_map(m2);
     EXPECT_TRUE(loc_ptys().empty());
     loc_ptys_clear();
 }
@@ -816,14 +816,14 @@ TEST_F(AqstTest, ObjectivesAreFulfilledFromTheirAmountOn)
         {aot_traps, 1, 5, true},    {aot_kill, 0, 0, true},     {aot_site, 0, 0, false}, {99, 0, 0, false},
     };
     for (const row_t& r : rows) {
-        aqst_obj_t o;
+        gen_quest_obj_t o;
         o.type = r.type;
         o.amt = r.amt;
         p.gold = r.have;
         p.rep = r.have;
         p.sup = r.have;
         o.prg = r.have;
-        EXPECT_EQ(aqst_obj_done(o), r.done) << "type " << r.type << " amount " << r.amt << " having " << r.have;
+        EXPECT_EQ(gen_quest_obj_done(o), r.done) << "type " << r.type << " amount " << r.amt << " having " << r.have;
     }
     p.rep = rep;
     p.sup = sup;
@@ -831,11 +831,11 @@ TEST_F(AqstTest, ObjectivesAreFulfilledFromTheirAmountOn)
     // A skill objective holds when the best total in the skill is above 4.
     const pty_roll_hooks_t keep = pty_roll_hooks();
     for (auto [best, done] : {std::pair{3, false}, {4, false}, {5, true}, {12, true}}) {
-        pty_roll_hooks().fol_best_skl = [best = best](int32_t) { return best; };
-        aqst_obj_t o;
+        pty_roll_hooks().npc_best_skl = [best = best](int32_t) { return best; };
+        gen_quest_obj_t o;
         o.type = aot_skl;
         o.amt = 9999;  // a skill no member has: the followers' best counts
-        EXPECT_EQ(aqst_obj_done(o), done) << "best total " << best;
+        EXPECT_EQ(gen_quest_obj_done(o), done) << "best total " << best;
     }
     pty_roll_hooks() = keep;
 }
@@ -848,9 +848,9 @@ TEST_F(AqstTest, TheJournalListsTheActiveQuestsWithTheirObjectives)
 {
     run(R"(s_mons = "won" s_traps = "traps")");
     start(R"(_qsts_db = { [1] = { n = "First", do_mons = 2, do_traps = 1 }, [2] = { n = "Second" }, [3] = { n = "Not taken" } })");
-    aqst_st().my = {2, 1};
-    aqst_get(1).objs[0].prg = 1;
-    const std::vector<aqst_log_item_t> items = aqst_log_items();
+    gen_quest_st().my = {2, 1};
+    gen_quest_get(1).objs[0].prg = 1;
+    const std::vector<gen_quest_log_item_t> items = gen_quest_log_items();
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[0].id, 2) << "in the order taken";
     EXPECT_EQ(u8(items[0].text), "<c=y f=b++>Second</c>\n");
@@ -858,7 +858,7 @@ TEST_F(AqstTest, TheJournalListsTheActiveQuestsWithTheirObjectives)
     EXPECT_EQ(u8(items[1].text), "<c=y f=b++>First</c>\n1/2 won, 0/1 traps");
     EXPECT_EQ(u8(items[1].icon), "ico/qst_2_0");
     lv_t l;
-    aqst_log_fill(l);
+    gen_quest_log_fill(l);
     ASSERT_EQ(l.count(), 2);
     EXPECT_EQ(l.item_at(0)->value, 2);
     EXPECT_EQ(l.item_at(1)->value, 1);

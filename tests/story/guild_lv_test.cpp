@@ -40,7 +40,7 @@ protected:
     void SetUp() override
     {
         BundledTextsTest::SetUp();
-        adv2_mode = 1;
+        world_kind = wk_generated;
         game_mode = gm_adv;
         guild_db() = guild_db_t{};
         guild_db_t& db = guild_db();
@@ -99,7 +99,7 @@ private:
     struct keep_t {
         guild_state_t st = guild_st();
         guild_db_t db = guild_db();
-        int adv2 = adv2_mode;
+        int adv2 = world_kind;
         game_mode_t mode = game_mode;
         int32_t day = game_day, seed = wld_seed;
         int32_t rep = plyr_pty().rep;
@@ -109,7 +109,7 @@ private:
         {
             guild_st() = st;
             guild_db() = db;
-            adv2_mode = adv2;
+            world_kind = world_kind_t(adv2);
             game_mode = mode;
             game_day = day;
             wld_seed = seed;
@@ -412,11 +412,11 @@ TEST_F(GuildLvTest, CarryingCapacityGrowsByFeature21sTotal)
     own(21, 0, 3);
     guild_load_bonus(cap);
     EXPECT_EQ(cap, 1300) << "the total (not the uses) x 10 percent";
-    adv2_mode = 0;
+    world_kind = wk_fixed;
     cap = 1000;
     guild_load_bonus(cap);
     EXPECT_EQ(cap, 1000) << "the fixed world has no guild";
-    adv2_mode = 1;
+    world_kind = wk_generated;
     cap = INT32_MAX;
     guild_load_bonus(cap);
     EXPECT_EQ(cap, INT32_MAX);
@@ -507,7 +507,7 @@ TEST_F(GuildLvTest, TheGamesCallsReachTheRulesThroughTheBoundHooks)
     plyr_pty().gold = 1000;
     app_clock_hook();
     EXPECT_DOUBLE_EQ(plyr_pty().gold, 1000 - 1 * 5 * 100) << "the monthly clock hook";
-    adv2_mode = 0;
+    world_kind = wk_fixed;
     app_clock_hook();
     EXPECT_DOUBLE_EQ(plyr_pty().gold, 500) << "the fixed world has no guild month";
 }

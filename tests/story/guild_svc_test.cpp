@@ -53,7 +53,7 @@ protected:
     void SetUp() override
     {
         TownFixture::SetUp();
-        adv2_mode = 1;
+        world_kind = wk_generated;
         // Three plain wearables of known worth, and the stock list made of them.
         ASSERT_EQ(luaL_dostring(script_context().L,
                                 "itms[90001] = { k = 'gs_ring', n = 'Ring', t = 6, cost = 100, wt = 1 }\n"
@@ -211,14 +211,14 @@ private:
     struct keep_t {
         guild_state_t st = guild_st();
         guild_db_t db = guild_db();
-        int adv2 = adv2_mode;
+        int adv2 = world_kind;
         int32_t prc = rc::adv_prc;
         int32_t lyr = loc_lyr;
         ~keep_t()
         {
             guild_st() = st;
             guild_db() = db;
-            adv2_mode = adv2;
+            world_kind = world_kind_t(adv2);
             rc::adv_prc = prc;
             loc_lyr = lyr;
         }

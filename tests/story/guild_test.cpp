@@ -24,13 +24,13 @@ public:
     {
         guild_st() = st_;
         guild_db() = db_;
-        adv2_mode = adv2_;
+        world_kind = world_kind_t(adv2_);
     }
 
 private:
     guild_state_t st_ = guild_st();
     guild_db_t db_ = guild_db();
-    int adv2_ = adv2_mode;
+    int adv2_ = world_kind;
 };
 
 class GuildLoadTest : public LuaTest {
@@ -178,7 +178,7 @@ protected:
     guild_guard_t guard;
     void SetUp() override
     {
-        adv2_mode = 1;
+        world_kind = wk_generated;
         guild_db() = guild_db_t{};
         guild_db().alv_size = 3;
         guild_reset();
@@ -230,7 +230,7 @@ TEST_F(GuildStateTest, MemberKeysInOrderOnlyInTheGeneratedWorld)
     g.alv = -1;
     EXPECT_EQ(written(), "") << "a non-member writes no key";
     g.alv = 1;
-    adv2_mode = 0;
+    world_kind = wk_fixed;
     EXPECT_EQ(written(), "") << "the fixed world has no guild";
     read(u"alv=2\naxp=9");
     EXPECT_EQ(g.alv, 1) << "the fixed world reads no key";

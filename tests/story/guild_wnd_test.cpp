@@ -35,7 +35,7 @@ protected:
     void SetUp() override
     {
         TownFixture::SetUp();
-        adv2_mode = 1;
+        world_kind = wk_generated;
         load_guild_features();
         guild_reset();
         set_pty_lv(1);
@@ -95,13 +95,13 @@ private:
     struct keep_t {
         guild_state_t st = guild_st();
         guild_db_t db = guild_db();
-        int adv2 = adv2_mode;
+        int adv2 = world_kind;
         int32_t day = game_day, seed = wld_seed;
         ~keep_t()
         {
             guild_st() = st;
             guild_db() = db;
-            adv2_mode = adv2;
+            world_kind = world_kind_t(adv2);
             game_day = day;
             wld_seed = seed;
         }
@@ -225,13 +225,13 @@ TEST_F(GuildWndTest, WorldQuestRulesFollowTheWorldQuestSwitch)
     rules({{1, 1, 0}, {3, 2, 0}});
     guild_st().er_dgns = 1;
     guild_st().er_wqts = 2;
-    const int32_t kept_on = aqst_st().wld_on;
+    const int32_t kept_on = gen_quest_st().wld_on;
     const struct {
         int32_t on;
         bool shown;
     } rows[] = {{0, false}, {1, true}};
     for (const auto& r : rows) {
-        aqst_st().wld_on = r.on;
+        gen_quest_st().wld_on = r.on;
         const er_rows_t v = er_rows(false);
         EXPECT_EQ(v.rewards.count(2) == 1, r.shown) << "switch " << r.on;
         const bool hdr = std::any_of(v.texts.begin(), v.texts.end(),
@@ -239,7 +239,7 @@ TEST_F(GuildWndTest, WorldQuestRulesFollowTheWorldQuestSwitch)
         EXPECT_EQ(hdr, r.shown) << "switch " << r.on;
         EXPECT_EQ(u8(er_progress_text()).find("ico/qst_3_0") != std::string::npos, r.shown) << "switch " << r.on;
     }
-    aqst_st().wld_on = kept_on;
+    gen_quest_st().wld_on = kept_on;
 }
 
 TEST_F(GuildWndTest, RewardIdsAndReplacementAmounts)

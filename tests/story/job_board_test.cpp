@@ -382,7 +382,7 @@ TEST_F(JobBoardTest, DistanceRangeGrowsWithReputationInEachWorld)
     const row_t rows[] = {{1, -30, 10, 60}, {1, 0, 10, 60}, {1, 45, 10, 100}, {1, 100, 10, 160},
                           {0, 0, 16, 40},   {0, 45, 16, 72},  {0, 100, 16, 120}};
     for (const row_t& r : rows) {
-        adv2_mode = r.gen;
+        world_kind = world_kind_t(r.gen);
         plyr_pty().rep = r.rep;
         EXPECT_EQ(job_dist_range(), std::make_pair(r.lo, r.hi)) << r.gen << " " << r.rep;
     }

@@ -43,14 +43,14 @@ protected:
     {
         TownFixture::SetUp();
         u_pty_bind();
-        pty_inv_bind();
+        u_pty_inv_bind();
         xp_tables_init();
         for (unit_t* u : plyr_pty().members)
             u->lv = 3;
         // Room for a few sacks of wheat (100 each).
         inv_hooks().followers_cap_add = [](int32_t& cap) { cap += 1000; };
         // A 40 x 40 generated world of grass, everything wild and open.
-        adv2_mode = 1;
+        world_kind = wk_generated;
         wmap_t& m = wld_map();
         m.resize({40, 40}, 0);
         for (grid_t* g : {&wld_wild_grid(), &wld_open_grid(), &wld_free_grid()})
@@ -83,7 +83,7 @@ protected:
         wld_map().resize({0, 0}, 0);
         for (grid_t* g : {&wld_wild_grid(), &wld_open_grid(), &wld_free_grid()})
             g->reset(0, 0);
-        adv2_mode = adv2_;
+        world_kind = world_kind_t(adv2_);
         plyr_pty().rep = rep_;
         scene_kind = kind_;
         loc_lyr = lyr_;
@@ -128,7 +128,7 @@ protected:
 
 private:
     Str* log_keep = log_bound().store;  // taken at construction, so a failed set-up puts back the same
-    int adv2_ = adv2_mode;
+    int adv2_ = world_kind;
     int32_t rep_ = plyr_pty().rep, kind_ = scene_kind, lyr_ = loc_lyr, mob_rate_ = qst_mob_rate;
     int32_t escorts_ = job_escort_count;
 };

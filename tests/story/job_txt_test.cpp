@@ -44,7 +44,7 @@ protected:
         LuaTest::SetUp();
         ASSERT_TRUE(run(texts));
         job_kinds_reset();
-        adv2_ = adv2_mode;
+        adv2_ = world_kind;
         ash = site_create({3, 4}, st_cty, 0, Str(u"Ashford"))->id;
         brook = site_create({10, 12}, st_vlg, 0, Str(u"Brook"))->id;
     }
@@ -58,7 +58,7 @@ protected:
         qst_st().keys.clear();
         sites_clear();
         job_kinds_reset();
-        adv2_mode = adv2_;
+        world_kind = world_kind_t(adv2_);
         LuaTest::TearDown();
     }
     // A job stored under its id.

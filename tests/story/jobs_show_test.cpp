@@ -50,8 +50,8 @@ protected:
         seed_ = adv_cfg.wld_seed;
         adv_cfg.wld_seed = 4711;
         jobs_reset();
-        aqst_reset_all();
-        aqst_load_db();
+        gen_quest_reset_all();
+        gen_quest_load_db();
         gen_world({60, 40}, {12, 11});
         ash = site_create({12, 10}, st_cty, 0, Str(u"Ashford"));
         ash->town_size = 8;
@@ -72,8 +72,8 @@ protected:
             w->show(false);
         tip_hide();
         jobs_reset();
-        aqst_reset_all();
-        aqst_monthly_ids().clear();
+        gen_quest_reset_all();
+        gen_quest_monthly_ids().clear();
         mm_reset();
         wmm_cfg = wmm_;
         show_qst_trks = show_;
@@ -142,10 +142,10 @@ TEST_P(JobsShow, BoardTrackerAndLog)
     job_rec_t& late = take(offers[2]);
     late.dur = 0;
     late.flags |= jf_failed;
-    aqst_regen_all();
-    ASSERT_FALSE(aqst_st().offers[ash->id].empty());
-    aqst_accept(aqst_st().offers[ash->id].front());
-    ASSERT_EQ(aqst_st().my.size(), 1u);
+    gen_quest_regen_all();
+    ASSERT_FALSE(gen_quest_st().offers[ash->id].empty());
+    gen_quest_accept(gen_quest_st().offers[ash->id].front());
+    ASSERT_EQ(gen_quest_st().my.size(), 1u);
 
     // The tracker in the world scene, expanded then collapsed.
     t.tab_bar->select(0);

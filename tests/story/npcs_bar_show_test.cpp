@@ -67,7 +67,7 @@ protected:
         npc_prof_cycle_reset();
         npcs_reset();
         portraits_init();
-        adv2_mode = 1;
+        world_kind = wk_generated;
         wld_map().resize({40, 24}, 1);
         plyr_wld_pty().pt = {10, 11};
     }
@@ -80,7 +80,7 @@ protected:
         portraits_reset();
         skls_team = team_;
         wld_map().resize({0, 0}, 0);
-        adv2_mode = adv2_;
+        world_kind = world_kind_t(adv2_);
         bundled_unit_rules_reset();
         TownFixture::TearDown();
     }
@@ -110,7 +110,7 @@ protected:
     }
 
     hook_state_guard_t hooks;
-    int adv2_ = adv2_mode;
+    int adv2_ = world_kind;
     std::vector<int32_t> team_;
 };
 
@@ -271,7 +271,7 @@ protected:
         skls_team = team_;
         skls_rd_exp = exp_;
         game_mode = mode_;
-        adv2_mode = adv2_;
+        world_kind = world_kind_t(adv2_);
         scene_kind = 0;
         bundled_unit_rules_reset();
         WldSceneKit::TearDown();
@@ -284,7 +284,7 @@ protected:
 
     hook_state_guard_t hooks;
     game_mode_t mode_ = game_mode;
-    int adv2_ = adv2_mode;
+    int adv2_ = world_kind;
     std::vector<int32_t> team_, exp_;
 };
 
@@ -296,7 +296,7 @@ TEST_P(NpcsWorldShow, TheHiredBarAndReserveButtonStandBesideTheUnitBar)
     ASSERT_GE(made.size(), 6u);
     wld_scene_t* s = enter_scene();
     ASSERT_EQ(scene_kind, 1);
-    const pt_t a = s->fol_anchor;
+    const pt_t a = s->npc_anchor;
     const npcs_wnds_t& w = npcs_wnds();
 
     // Only a reserve: the button 4 pixels left of the unit bar, vertically centred on it.

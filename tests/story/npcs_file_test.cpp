@@ -157,7 +157,7 @@ TEST_F(NpcFile, BrokenFilesReadWithoutHarm)
         std::vector<int32_t> out;
         npc_new(out, 0, 23, 3030);
         EXPECT_EQ(out.back(), r.last + 1);
-        EXPECT_TRUE(fol_exists(out.back()));
+        EXPECT_TRUE(npc_rec_exists(out.back()));
     }
 }
 
@@ -210,7 +210,7 @@ TEST_F(NpcFile, WriteThenReadKeepsEveryFollowerAndItsSeedsChoices)
     name_lists[2] = {Str(u"Ed"), Str(u"Fox"), Str(u"Gil"), Str(u"Ada"), Str(u"Bea"), Str(u"Cy"), Str(u"Dee")};
     const std::vector<int32_t> races_before = races_npc_rd;
     races_npc_rd = {10, 5, 27, 5};
-    fol_rand_hooks().mk_skls = npc_mk_skls;
+    npc_rand_hooks().mk_skls = npc_mk_skls;
     for (int32_t run = 1; run <= 20; ++run) {
         crt_srand(static_cast<uint32_t>(run));
         npc_tbl_clear();

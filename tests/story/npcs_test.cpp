@@ -168,10 +168,10 @@ TEST_F(NpcTblTest, OutsideTheTableReadsTheSharedDefault)
 {
     npc_default_reset();
     put({mk_fol(23, 3044, 5)});
-    EXPECT_TRUE(fol_exists(0));
-    EXPECT_TRUE(fol_exists(1));
-    EXPECT_FALSE(fol_exists(2));
-    EXPECT_FALSE(fol_exists(-1));
+    EXPECT_TRUE(npc_rec_exists(0));
+    EXPECT_TRUE(npc_rec_exists(1));
+    EXPECT_FALSE(npc_rec_exists(2));
+    EXPECT_FALSE(npc_rec_exists(-1));
     npc_rec_t& d = npc_by_idx(7);
     EXPECT_EQ(&d, &npc_by_idx(-3));
     EXPECT_EQ(d.cls, 23);
@@ -292,8 +292,8 @@ namespace npcs_test {
 TEST_F(NpcTblTest, BoundHooksAnswerForTheHiredFollowers)
 {
     hook_state_guard_t hooks;
-    const int old_adv2 = adv2_mode;
-    adv2_mode = 1;
+    const int old_adv2 = world_kind;
+    world_kind = wk_generated;
     npcs_bind();
     // 1 a lock picker of level 6 (15 in 4005, 14 in 60 and 58), 2 a porter of level 4, 3 a sage of
     // effective 40, 4 a ranger of level 20 in the reserve.
@@ -301,24 +301,24 @@ TEST_F(NpcTblTest, BoundHooksAnswerForTheHiredFollowers)
     npcs = {1, 2, 3};
     bk_npcs = {4};
     for (int32_t id : npcs) {
-        fol_units.push_back(std::make_unique<unit_t>());
-        fol_units.back()->id = -id;
+        npc_built_units.push_back(std::make_unique<unit_t>());
+        npc_built_units.back()->id = -id;
     }
     const pty_roll_hooks_t& r = pty_roll_hooks();
-    EXPECT_TRUE(r.fol_has_skl(60));
-    EXPECT_FALSE(r.fol_has_skl(3034)) << "the reserve does not count";
-    EXPECT_EQ(r.fol_best_skl(58), 14);
+    EXPECT_TRUE(r.npc_has_skl(60));
+    EXPECT_FALSE(r.npc_has_skl(3034)) << "the reserve does not count";
+    EXPECT_EQ(r.npc_best_skl(58), 14);
     EXPECT_EQ(npc_best_id, 1);
-    EXPECT_FALSE(itm_card_hooks().fol_face(16).empty());
-    r.fol_best_forget();
+    EXPECT_FALSE(itm_card_hooks().npc_face(16).empty());
+    r.npc_best_forget();
     EXPECT_EQ(npc_best_id, 0);
-    EXPECT_TRUE(itm_card_hooks().fol_face(16).empty());
-    const std::vector<fol_user_t> users = r.fol_users(3030);
+    EXPECT_TRUE(itm_card_hooks().npc_face(16).empty());
+    const std::vector<npc_user_t> users = r.npc_users(3030);
     ASSERT_EQ(users.size(), 1u);
-    EXPECT_EQ(users[0].u, fol_units[1].get());
+    EXPECT_EQ(users[0].u, npc_built_units[1].get());
     EXPECT_EQ(users[0].val, 12);
-    EXPECT_EQ(u_skl_hooks().follower_rks(*fol_units[0], 4005), 15);
-    EXPECT_EQ(u_skl_hooks().follower_rks(*fol_units[0], 3030), 0);
+    EXPECT_EQ(u_skl_hooks().follower_rks(*npc_built_units[0], 4005), 15);
+    EXPECT_EQ(u_skl_hooks().follower_rks(*npc_built_units[0], 3030), 0);
     int32_t cap = 10;
     inv_hooks().followers_cap_add(cap);
     EXPECT_EQ(cap, 10 + 368);
@@ -327,13 +327,13 @@ TEST_F(NpcTblTest, BoundHooksAnswerForTheHiredFollowers)
     npcs.push_back(4);
     EXPECT_EQ(clk_hooks().follower_hours(5, 10), 4);
     // Outside the generated world the followers add nothing.
-    adv2_mode = 0;
+    world_kind = wk_fixed;
     cap = 10;
     inv_hooks().followers_cap_add(cap);
     EXPECT_EQ(cap, 10);
     EXPECT_EQ(rwd_hooks().follower_xp(100), 100);
-    fol_units.clear();
-    adv2_mode = old_adv2;
+    npc_built_units.clear();
+    world_kind = world_kind_t(old_adv2);
 }
 
 }  // namespace npcs_test

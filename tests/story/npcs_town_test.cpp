@@ -278,21 +278,21 @@ TEST_F(NpcsTown, OneUnitPerHiredFollowerRebuiltOnEveryChange)
     const int32_t a = put(npc_cls_prof, 3030, 1, 0), b = put(npc_cls_fighter, 0, 2, 0), c = put(npc_cls_prof, 3034, 3, 0);
     auto unit_ids = [] {
         std::vector<int32_t> v;
-        for (const auto& u : fol_units)
+        for (const auto& u : npc_built_units)
             v.push_back(u->id);
         return v;
     };
     npcs_relink({c, a});
     EXPECT_EQ(unit_ids(), (std::vector<int32_t>{-c, -a}));
-    EXPECT_EQ(npc_idx_of(*fol_units[0]), c);
-    EXPECT_EQ(&u_npc(*fol_units[1]), &npc_by_idx(a));
+    EXPECT_EQ(npc_idx_of(*npc_built_units[0]), c);
+    EXPECT_EQ(&u_npc(*npc_built_units[1]), &npc_by_idx(a));
     plyr_pty().gold = 10000;
     EXPECT_TRUE(npcs_hire(b));
     EXPECT_EQ(unit_ids(), (std::vector<int32_t>{-c, -a, -b}));
     npcs_dismiss(a);
     EXPECT_EQ(unit_ids(), (std::vector<int32_t>{-c, -b}));
     npcs_del_units();
-    EXPECT_TRUE(fol_units.empty());
+    EXPECT_TRUE(npc_built_units.empty());
     EXPECT_EQ(npcs, (std::vector<int32_t>{c, b})) << "deleting the units leaves the list";
 }
 
@@ -367,9 +367,9 @@ TEST_F(NpcsTown, ListsReadFromASaveDropIdsThatNameNoFollowerOrRepeat)
         dev.clear();
         npcs_relink(r.read);
         EXPECT_EQ(npcs, r.kept) << r.what;
-        ASSERT_EQ(fol_units.size(), r.kept.size()) << r.what;
+        ASSERT_EQ(npc_built_units.size(), r.kept.size()) << r.what;
         for (size_t i = 0; i < r.kept.size(); ++i)
-            EXPECT_EQ(npc_idx_of(*fol_units[i]), r.kept[i]) << r.what;
+            EXPECT_EQ(npc_idx_of(*npc_built_units[i]), r.kept[i]) << r.what;
         npcs_bk_set(r.read);
         EXPECT_EQ(bk_npcs, r.kept) << r.what;
         EXPECT_EQ(!dev.empty(), r.said) << r.what << ": " << dev;
@@ -386,7 +386,7 @@ TEST_F(NpcsTown, ResetForgetsEveryFollower)
     EXPECT_EQ(last_npc_id, 0);
     EXPECT_TRUE(npcs.empty());
     EXPECT_TRUE(bk_npcs.empty());
-    EXPECT_TRUE(fol_units.empty());
+    EXPECT_TRUE(npc_built_units.empty());
     EXPECT_NE(npcs_bar_dirty, 0);
     EXPECT_NE(town_npcs_dirty, 0);
 }

@@ -172,9 +172,9 @@ protected:
         u_pty_bind();
         npcs_bind();
         load_npc_consts();
-        old_adv2 = adv2_mode;
+        old_adv2 = world_kind;
         old_mode = game_mode;
-        adv2_mode = 1;
+        world_kind = wk_generated;
         game_mode = gm_adv;
         msg_log_hook() = [this](const Str& t) { logged.push_back(u8(t)); };
         npcs_town_hooks().towns_gen = [this] { ++towns_made; };
@@ -186,7 +186,7 @@ protected:
         clear_all();
         plyr_pty().clear();
         rnd_clock_reset();
-        adv2_mode = old_adv2;
+        world_kind = world_kind_t(old_adv2);
         game_mode = old_mode;
         bundled_item_rules_reset();
         ScriptShowKit::TearDown();
@@ -275,7 +275,7 @@ TEST_F(NpcDay, OutsideTheGeneratedWorldNothingHappens)
     put_tbl({mk_fol(23, 3030, 4), mk_fol(23, 4005, 10)});
     npcs = {1, 2};
     plyr_pty().gold = 1000;
-    adv2_mode = 0;
+    world_kind = wk_fixed;
     day(30);
     EXPECT_EQ(plyr_pty().gold, 1000);
     EXPECT_EQ(pty_count_id(9124, pcnt_bag), 0);

@@ -25,7 +25,7 @@ protected:
     {
         ScriptShowKit::SetUp();
         bundled_battle_rules_load();
-        adv2_mode = 0;
+        world_kind = wk_fixed;
         qst_reset_all();
         qst_load_keys();
         app_hooks().layout = [this] {
@@ -45,7 +45,7 @@ protected:
     {
         qst_reset_all();
         game_cmd_queue_clear();
-        adv2_mode = adv2_;
+        world_kind = world_kind_t(adv2_);
         bundled_battle_rules_reset();
         ScriptShowKit::TearDown();
     }
@@ -53,7 +53,7 @@ protected:
     hook_state_guard_t hooks;
     int frames = 0;
     std::string title;
-    int adv2_ = adv2_mode;
+    int adv2_ = world_kind;
 };
 
 TEST_P(QstDlgShow, FirstQuestWindow)

@@ -40,7 +40,7 @@ protected:
     void SetUp() override
     {
         LuaTest::SetUp();
-        adv2_mode = 0;
+        world_kind = wk_fixed;
         game_cmd_queue_clear();
         qst_reset_all();
         qst_st().keys.clear();
@@ -58,7 +58,7 @@ protected:
         msg_log_hook() = old_log;
         plyr_pty().gold = 0;
         game_cmd_queue_clear();
-        adv2_mode = adv2_;
+        world_kind = world_kind_t(adv2_);
         save_ver = ver_;
         LuaTest::TearDown();
     }
@@ -87,7 +87,7 @@ protected:
     std::vector<std::string> logged;                  // message-log lines
     int32_t here = 0;                                 // the site the party arrived at
     std::function<void(const Str&)> old_log;
-    int adv2_ = adv2_mode;
+    int adv2_ = world_kind;
     int32_t ver_ = save_ver;
 };
 
@@ -562,7 +562,7 @@ TEST_F(QstCmdTest, ScriptRequestsAreTheFixedWorldsOnly)
     give.code = gcmd_give_itms;
     give.a = gcmd_flags_quiet;
     for (int world : {1, 0}) {
-        adv2_mode = world;
+        world_kind = world_kind_t(world);
         qst_st().itms_pending = true;
         app_cmd_default(give);
         EXPECT_EQ(qst_st().itms_pending, world == 1) << "world " << world;
@@ -863,7 +863,7 @@ protected:
     {
         WndKit::SetUp();
         script_context().lua_ex_t::open();
-        adv2_mode = 0;
+        world_kind = wk_fixed;
         game_mode = gm_adv;
         game_cmd_queue_clear();
         qst_reset_all();
@@ -877,7 +877,7 @@ protected:
         qst_st().keys.clear();
         game_cmd_queue_clear();
         script_context().close();
-        adv2_mode = adv2_;
+        world_kind = world_kind_t(adv2_);
         game_mode = mode_;
         WndKit::TearDown();
     }
@@ -889,7 +889,7 @@ protected:
 
 private:
     hook_state_guard_t hooks_;
-    int adv2_ = adv2_mode;
+    int adv2_ = world_kind;
     game_mode_t mode_ = game_mode;
 };
 

@@ -17,7 +17,6 @@
 #include "gui/dlg_lv.h"
 #include "gui/wnd_held.h"
 #include "scenes/loc_scene.h"
-#include "scenes/loc_scn.h"
 #include "scenes/wld_scene_test_util.h"
 #include "story/gen_quests.h"
 #include "story/job_txt.h"
@@ -61,7 +60,7 @@ protected:
             w->show(false);
         job_st() = job_store_t{};
         plyr_pty().jobs.clear();
-        aqst_reset_all();
+        gen_quest_reset_all();
         qst_reset_all();
         show_qst_trks = show_;
         qst_trks_exp = exp_;
@@ -221,8 +220,8 @@ TEST_F(QstTrk, CollapsedKeepsTheTitleWithTheCountExpandedListsTheJobs)
     EXPECT_EQ(u8(qst_trk_text()), "");
     // Counted but not listed (a generated quest outside the generated world): nothing to cut, the
     // gap's tag stays whole.
-    adv2_mode = 0;
-    aqst_st().my.push_back(5);
+    world_kind = wk_fixed;
+    gen_quest_st().my.push_back(5);
     EXPECT_EQ(u8(qst_trk_text()),
               "<f=b+ c=y><t=\"$s_qsts_nd\">Quests (1)<r><ico=ico/_s_exp_1 t=\"$s_collapse_all\"></r></t></f>\n<dy=4>");
 }

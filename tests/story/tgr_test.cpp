@@ -32,7 +32,7 @@ protected:
     void SetUp() override
     {
         LuaTest::SetUp();
-        adv2_mode = 0;
+        world_kind = wk_fixed;
         game_cmd_queue_clear();
         qst_reset_all();
         qst_st().keys.clear();
@@ -54,7 +54,7 @@ protected:
         wld_travel_path.clear();
         wld_travel_idx = 0;
         game_cmd_queue_clear();
-        adv2_mode = adv2_;
+        world_kind = world_kind_t(adv2_);
         LuaTest::TearDown();
     }
     // The built-in trigger.
@@ -77,7 +77,7 @@ protected:
         wld_travel_path = {{0, 0}, {10, 10}};
         wld_travel_idx = travelling ? 1 : 2;
     }
-    int adv2_ = adv2_mode;
+    int adv2_ = world_kind;
 };
 
 TEST_F(TgrTest, BuiltInTriggerTakesItsQuestsByKey)
@@ -255,7 +255,7 @@ TEST_F(TgrTest, EachMidnightOfTheClockCountsOnce)
             tgr_clock_hour(h);
         EXPECT_EQ(int32_t(grants().size()), r.midnights) << r.what;
     }
-    adv2_mode = 1;
+    world_kind = wk_generated;
     tgr_reset();
     tgr_clock_hour(24);
     EXPECT_TRUE(grants().empty()) << "the generated world has no timed triggers";

@@ -16,7 +16,6 @@
 #include "rules/cond.h"
 #include "scenes/loc_maps.h"
 #include "scenes/loc_scene.h"
-#include "scenes/loc_scn.h"
 #include "scenes/map_scene_bases.h"
 #include "scenes/wld_scene_test_util.h"
 #include "scenes/skill_choices.h"
@@ -49,18 +48,18 @@ protected:
         cure_ = conds_cure;
         conds_cure.clear();
         ASSERT_TRUE(lua_get_int_vec("_conds_cure", conds_cure, 0));
-        aqst_reset_all();
-        aqst_load_db();
+        gen_quest_reset_all();
+        gen_quest_load_db();
         gen_world({40, 24}, {10, 10});
         wld_free_grid().reset(40, 24, 1);
         game_cmd_queue_clear();
-        aqst_hooks().dlg = [this](int32_t id, int32_t mode) {
+        gen_quest_hooks().dlg = [this](int32_t id, int32_t mode) {
             windows.push_back({id, mode});
             return int32_t(-1);
         };
-        aqst_hooks().confirm = [](const Str&) { return true; };
-        aqst_hooks().enter_field = [this] { ++fields; };
-        aqst_hooks().loc_leave = [this] { ++leaves; };
+        gen_quest_hooks().confirm = [](const Str&) { return true; };
+        gen_quest_hooks().enter_field = [this] { ++fields; };
+        gen_quest_hooks().loc_leave = [this] { ++leaves; };
     }
     void TearDown() override
     {
@@ -73,9 +72,9 @@ protected:
         loc_pt = pt_none;
         x_skl_hooks() = xh_;
         loc_maps_hooks() = loc_maps_hooks_t{};
-        aqst_hooks() = aqst_hooks_t{};
-        aqst_reset_all();
-        aqst_monthly_ids().clear();
+        gen_quest_hooks() = gen_quest_hooks_t{};
+        gen_quest_reset_all();
+        gen_quest_monthly_ids().clear();
         game_cmd_queue_clear();
         adv_cfg.wld_seed = seed_;
         conds_cure = cure_;
@@ -87,7 +86,7 @@ protected:
     static void deliver()
     {
         while (auto c = game_cmd_take(false))
-            aqst_on_game_cmd(*c);
+            gen_quest_on_game_cmd(*c);
     }
     // A won battle against a local party, reported as the battle runner reports one.
     static void won_against(wld_pty_t& p)
@@ -101,7 +100,7 @@ protected:
     }
     static int32_t progress(int32_t id, int32_t type)
     {
-        for (const aqst_obj_t& o : aqst_get(id).objs)
+        for (const gen_quest_obj_t& o : gen_quest_get(id).objs)
             if (o.type == type)
                 return o.prg;
         return -1;
@@ -118,18 +117,18 @@ private:
 
 TEST_F(WqstPlay, TheWorldQuestIsPlayedToItsRewardAndSettlesTheGuildsCall)
 {
-    aqst_st().my = {call_of_the_wilds};
-    aqst_st().wld_on = 1;
-    aqst_generate();
-    ASSERT_TRUE(aqst_active(call_of_the_wilds));
+    gen_quest_st().my = {call_of_the_wilds};
+    gen_quest_st().wld_on = 1;
+    gen_quest_generate();
+    ASSERT_TRUE(gen_quest_active(call_of_the_wilds));
     int32_t wid = 0;
-    for (const auto& [id, q] : aqst_st().map)
+    for (const auto& [id, q] : gen_quest_st().map)
         if (q.kind == aqk_world && id / 100 == wqst_tpl / 100 && wid == 0)
             wid = id;
     ASSERT_NE(wid, 0) << "a copy of the world quest";
-    aqst_st().wld = {{{10, 10}, wid}};
-    aqst_enter_cell();
-    ASSERT_TRUE(aqst_active(wid));
+    gen_quest_st().wld = {{{10, 10}, wid}};
+    gen_quest_enter_cell();
+    ASSERT_TRUE(gen_quest_active(wid));
     EXPECT_EQ(fields, 1);
 
     // The field, as entering it builds it.
@@ -137,7 +136,7 @@ TEST_F(WqstPlay, TheWorldQuestIsPlayedToItsRewardAndSettlesTheGuildsCall)
     loc_map_t& m = *loc_state().fld_map;
     loc_state().map = &m;
     loc_ptys_clear();
-    aqst_fill_loc_map(m);
+    gen_quest_fill_loc_map(m);
     loc_fld = 100100010;
     wld_pty_t* boss = nullptr;
     std::vector<wld_pty_t*> groups, travellers;
@@ -186,17 +185,17 @@ TEST_F(WqstPlay, TheWorldQuestIsPlayedToItsRewardAndSettlesTheGuildsCall)
 
     // Complete: handed in on the field with its reward, the field left, the guild's call counted.
     windows.clear();
-    aqst_tick();
+    gen_quest_tick();
     EXPECT_EQ(std::count(windows.begin(), windows.end(), std::pair<int32_t, int32_t>{wid, aqm_hand_in}), 1);
     EXPECT_EQ(leaves, 1);
-    EXPECT_FALSE(aqst_active(wid));
+    EXPECT_FALSE(gen_quest_active(wid));
     // Only a world quest handed in with its rewards posts the settled kind the guild's call counts.
     deliver();
     EXPECT_EQ(progress(call_of_the_wilds, aot_wqsts), 1);
-    aqst_tick();
-    EXPECT_TRUE(aqst_get(call_of_the_wilds).state & aqs_complete);
-    EXPECT_TRUE(aqst_hand_in(call_of_the_wilds));
-    EXPECT_NE(std::find(aqst_st().done.begin(), aqst_st().done.end(), call_of_the_wilds), aqst_st().done.end());
+    gen_quest_tick();
+    EXPECT_TRUE(gen_quest_get(call_of_the_wilds).state & aqs_complete);
+    EXPECT_TRUE(gen_quest_hand_in(call_of_the_wilds));
+    EXPECT_NE(std::find(gen_quest_st().done.begin(), gen_quest_st().done.end(), call_of_the_wilds), gen_quest_st().done.end());
 }
 
 }  // namespace wqst_play_test

@@ -18,7 +18,7 @@
 // powers, skills, races, classes, builds and monsters; then the generation services.
 inline void bundled_unit_rules_load()
 {
-    cls_pwr_svc_bind();
+    cls_bind();
     load_rule_tables();
     load_house_rules();
     load_alns_langs();
@@ -32,7 +32,7 @@ inline void bundled_unit_rules_load()
     load_u_blds();
     mons_init();
     pwrs_finish();
-    u_gen_svc_bind();
+    u_gen_bind();
 }
 
 // Bundled unit rules reset: every table bundled_unit_rules_load filled is emptied.

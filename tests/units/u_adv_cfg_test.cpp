@@ -27,14 +27,14 @@ protected:
     void SetUp() override
     {
         LuaTest::SetUp();
-        old_mode = adv2_mode;
+        old_mode = world_kind;
         adv_cfg_reset();
         ASSERT_TRUE(run(fixture_lua));
     }
     void TearDown() override
     {
         adv_cfg_reset();
-        adv2_mode = old_mode;
+        world_kind = world_kind_t(old_mode);
         LuaTest::TearDown();
     }
     // Every value of the configuration, globals included, for comparing whole states.
@@ -56,7 +56,7 @@ protected:
 
 TEST_F(AdvCfgTest, DefaultsAndTheDifficultyTable)
 {
-    adv2_mode = 0;
+    world_kind = wk_fixed;
     wld_sz_tp = 6;
     pc_lv_max = 30, qst_mob_rate = 1, max_enc_minions = 0;
     adv_cfg_t c{1, 1, 0, 0, 0, 0, 1};
@@ -73,7 +73,7 @@ TEST_F(AdvCfgTest, DefaultsAndTheDifficultyTable)
     EXPECT_EQ(qst_mob_rate, 4);
     EXPECT_EQ(max_enc_minions, 8);
     EXPECT_EQ(wld_sz_tp, 6) << "the fixed world keeps its size";
-    adv2_mode = 1;
+    world_kind = wk_generated;
     adv_cfg_init(c);
     EXPECT_EQ(wld_sz_tp, 5);
 
@@ -104,14 +104,14 @@ TEST_F(AdvCfgTest, DefaultsAndTheDifficultyTable)
 TEST_F(AdvCfgTest, WrittenFormHasItsBlankLinesAndTheSizeOnlyInTheGeneratedWorld)
 {
     adv_cfg_t c = odd();
-    adv2_mode = 1;
+    world_kind = wk_generated;
     EXPECT_EQ(u8(adv_cfg_text(c)),
               "game_diff=3\npc_lv_max=60\npc_lv_up_spd=6\n"
               "\nwld_seed=4242\n"
               "\nwld_sz_tp=7\nwild_mob_density=175\nqst_mob_rate=2\n"
               "\nwild_pc_cust_pct=25\nwild_pc_keep_xp=1\n"
               "\nmat_on=0\nmax_enc_minions=12\n");
-    adv2_mode = 0;
+    world_kind = wk_fixed;
     EXPECT_EQ(u8(adv_cfg_text(c)),
               "game_diff=3\npc_lv_max=60\npc_lv_up_spd=6\n"
               "\nwld_seed=4242\n"
@@ -124,7 +124,7 @@ TEST_F(AdvCfgTest, WriteThenReadGivesTheSameValuesInBothWorlds)
 {
     for (int mode : {0, 1}) {
         SCOPED_TRACE(mode);
-        adv2_mode = mode;
+        world_kind = world_kind_t(mode);
         const adv_cfg_t c = odd();
         const all_t want = all(c);
         const Str text = adv_cfg_text(c);
@@ -199,7 +199,7 @@ TEST_F(AdvCfgTest, ValuesOutOfRangeAreHeldToTheTableAndDialogRanges)
         {u"pc_lv_max=99999", 2000, lv},      {u"qst_mob_rate=0", 1, qst},
         {u"mat_on=5", 1, mat},
     };
-    adv2_mode = 1;
+    world_kind = wk_generated;
     for (const row_t& r : rows) {
         SCOPED_TRACE(u8(r.text));
         debug_capture_t cap;
@@ -208,7 +208,7 @@ TEST_F(AdvCfgTest, ValuesOutOfRangeAreHeldToTheTableAndDialogRanges)
         EXPECT_EQ(r.get(c), r.want);
         EXPECT_TRUE(cap.has(u"held to")) << "the developer output names the value";
     }
-    adv2_mode = 0;
+    world_kind = wk_fixed;
     wld_sz_tp = 4;
     adv_cfg_t c;
     adv_cfg_read_text(c, u"wld_sz_tp=6\n", 40);
@@ -217,7 +217,7 @@ TEST_F(AdvCfgTest, ValuesOutOfRangeAreHeldToTheTableAndDialogRanges)
 
 TEST_F(AdvCfgTest, OldMapFormAlwaysRaisesTheSpeed)
 {
-    adv2_mode = 1;
+    world_kind = wk_generated;
     wld_sz_tp = 5;
     const std::map<Str, Str, str_less_t> m = {{Str(u"game_diff"), Str(u"3")},
                                               {Str(u"pc_lv_up_spd"), Str(u"5")},
@@ -258,7 +258,7 @@ TEST_F(AdvCfgTest, HooksReadTheLiveConfiguration)
     const xp_hooks_t xp = xp_hooks();
     const pty_hooks_t pty = pty_hooks();
     const rec_hooks_t rec = rec_hooks();
-    adv_cfg_bind();
+    u_adv_cfg_bind();
     adv_cfg = odd();
     EXPECT_EQ(enc_hooks().game_diff(), 3);
     EXPECT_EQ(enc_hooks().max_enc_minions(), 12);

@@ -161,7 +161,7 @@ protected:
         races_reset();
         vocab_tables_reset();
         pwrs_free();
-        itm_nwpn_tpl_bind();
+        itm_base_bind();
         ASSERT_TRUE(run(fixture_lua));
         ASSERT_TRUE(run(calc_abi_labels_lua));
         texts_.emplace(std::vector<const char16_t*>{
@@ -610,7 +610,7 @@ TEST_F(AtkInfoTest, CardNotesAndConditionRoundsReadTheRecords)
             u_cond_rnd_hooks() = rnd;
         }
     } restore;
-    u_atk_info_bind();
+    u_atk_fin_bind();
     itm2_t potion(itm_id_potion, 1);
     potion.pwr = 126;
     Str note;

@@ -214,7 +214,7 @@ TEST_F(BtlDiffTest, HooksServeTheCurrentSettings)
     const u_stat_q_hooks_t stat = u_stat_q_hooks();
     const gvar_hooks_t gv = gvar_hooks();
     const gear_hooks_t gear = gear_hooks();
-    btl_diff_bind();
+    u_battle_difficulty_bind();
     btl_diff_cur().mon_adv_wpns = 1, btl_diff_cur().mon_adv_amrs = 0, btl_diff_cur().mon_adv_wonds = 1;
     EXPECT_TRUE(gear_hooks().mon_adv_wpns());
     EXPECT_FALSE(gear_hooks().mon_adv_amrs());

@@ -173,7 +173,7 @@ protected:
         load_clss();
         load_u_blds();
         mons_init();
-        u_gen_svc_bind();
+        u_gen_bind();
     }
 };
 
@@ -543,7 +543,7 @@ TEST_F(UGenBundledTest, EveryBuildAndMonsterGenerates)
 {
     ASSERT_NE(sc.L, nullptr);
     load_alns_langs();
-    cls_pwr_svc_bind();
+    cls_bind();
     pwrs_init();
     load_u_tps();
     load_race_eds();
@@ -553,7 +553,7 @@ TEST_F(UGenBundledTest, EveryBuildAndMonsterGenerates)
     load_u_blds();
     EXPECT_TRUE(cap.lines.empty()) << cap.all();
     mons_init();
-    u_gen_svc_bind();
+    u_gen_bind();
 
     const ints ids = u_bld_ids();
     ASSERT_GE(ids.size(), 20u);

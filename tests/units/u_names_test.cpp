@@ -104,7 +104,7 @@ TEST_F(UNamesTest, NamesAndLevelMarks)
     pc.img = Str();
 
     // A hired follower keeps its follower name whatever the flags.
-    u_names_hooks().fol_name = [this](const unit_t& u) { return &u == &imp ? Str(u"Bram the guide") : Str(); };
+    u_names_hooks().npc_name = [this](const unit_t& u) { return &u == &imp ? Str(u"Bram the guide") : Str(); };
     EXPECT_EQ(u8(mk_u_name(imp, un_bold | un_lv | un_kind)), "Bram the guide");
     EXPECT_EQ(u8(mk_u_name(pc, 0)), "<c=#ff3399ee>Ada</c>");
 }

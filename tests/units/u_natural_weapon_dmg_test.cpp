@@ -61,7 +61,7 @@ protected:
         saved_adv = hr_nwpn_adv;
         itm_base_reset();
         races_reset();
-        itm_nwpn_tpl_bind();
+        itm_base_bind();
         ASSERT_TRUE(run(fixture_lua));
         load_races();
         unit_hooks().recalc_seen = [](unit_t&) {};

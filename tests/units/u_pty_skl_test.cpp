@@ -129,8 +129,8 @@ TEST_F(PtySklTest, UsersFollowTheFlagsBestFirstWithFollowersAheadOfEqualMembers)
     member(u"Cy", 0, {{solo, 9}, {pair, 9}, {trio, 9}});  // fallen: never a user
     unit_t fol;
     fol.name = Str(u"Fen");
-    pty_roll_hooks().fol_users = [&](int32_t s) {
-        return s == pair ? std::vector<fol_user_t>{{&fol, 3}} : std::vector<fol_user_t>{{&fol, 0}};
+    pty_roll_hooks().npc_users = [&](int32_t s) {
+        return s == pair ? std::vector<npc_user_t>{{&fol, 3}} : std::vector<npc_user_t>{{&fol, 0}};
     };
     struct row_t {
         int32_t skl;
@@ -160,7 +160,7 @@ TEST_F(PtySklTest, HasSkillByRanksLivingAndFollowers)
     EXPECT_FALSE(pty_has_skl(solo, 0, 1)) << "flag 1: the fallen do not count";
     EXPECT_TRUE(pty_has_skl(pair, 0, 1));
     EXPECT_FALSE(pty_has_skl(trio, 0, 0));
-    pty_roll_hooks().fol_has_skl = [](int32_t s) { return s == trio; };
+    pty_roll_hooks().npc_has_skl = [](int32_t s) { return s == trio; };
     EXPECT_TRUE(pty_has_skl(trio, 99, 1)) << "a follower's skill counts whatever the ranks";
 
     EXPECT_TRUE(pty_need_skl(pair));
@@ -185,13 +185,13 @@ TEST_F(PtySklTest, BestMemberAndTheBestUnitReference)
     EXPECT_EQ(pty_best_unit(), bo);
 
     int forgot = 0;
-    pty_roll_hooks().fol_best_forget = [&] { ++forgot; };
-    pty_roll_hooks().fol_best_skl = [](int32_t) { return 7; };
+    pty_roll_hooks().npc_best_forget = [&] { ++forgot; };
+    pty_roll_hooks().npc_best_skl = [](int32_t) { return 7; };
     pty_best_u = nullptr;
     EXPECT_EQ(pty_best_skl(solo), 7);
     EXPECT_EQ(pty_best_u, nullptr);
     EXPECT_EQ(forgot, 0);
-    pty_roll_hooks().fol_best_skl = [](int32_t) { return 5; };
+    pty_roll_hooks().npc_best_skl = [](int32_t) { return 5; };
     EXPECT_EQ(pty_best_skl(solo), 6);
     EXPECT_EQ(pty_best_u, bo);
     EXPECT_GE(forgot, 1) << "a member beating the follower forgets it";
@@ -394,7 +394,7 @@ TEST_F(PtySklTest, UnspentSkillPointsNeedARaisableSkill)
 
 TEST_F(PtySklTest, TheSkillRulesAskThePartyThroughTheBindHook)
 {
-    pty_skl_bind();
+    u_pty_skl_bind();
     member(u"Ana", 10, {{pair, 1}});
     ASSERT_TRUE(skl_hooks().pty_has_skl);
     EXPECT_TRUE(skl_hooks().pty_has_skl(pair));

@@ -112,7 +112,7 @@ protected:
     void SetUp() override
     {
         LuaTest::SetUp();
-        saved_fol_ = fol_rand_hooks();
+        saved_fol_ = npc_rand_hooks();
         portraits_reset();
         races_reset();
         ASSERT_TRUE(run(cat_races_src));
@@ -123,7 +123,7 @@ protected:
     {
         portraits_reset();
         races_reset();
-        fol_rand_hooks() = saved_fol_;
+        npc_rand_hooks() = saved_fol_;
         LuaTest::TearDown();
     }
     // The race-10 and race-3 portraits of the pick rows.
@@ -147,7 +147,7 @@ protected:
     }
 
 private:
-    fol_rand_hooks_t saved_fol_;
+    npc_rand_hooks_t saved_fol_;
 };
 
 TEST_F(RandPcCatTest, NameListsAndRandomNames)
@@ -338,7 +338,7 @@ TEST_F(RandPcCatTest, FollowerLevelsAndChoices)
 {
     for (int seed = 1; seed <= 40; ++seed) {
         rnd_seed(seed);
-        fol_choice_t a, b;
+        npc_choice_t a, b;
         follower_set(a, 25, 3004, 12);
         EXPECT_GE(a.lv, 1);
         EXPECT_LE(a.lv, 3);
@@ -360,7 +360,7 @@ TEST_F(RandPcCatTest, FollowerRaceByProfession)
         portraits_add_npc(Str(s));
     races_npc_rd = {10, 60, 27, 8, 5, 10, 40, 6};
     int skl_calls = 0;
-    fol_rand_hooks().mk_skls = [&](fol_choice_t& f) {
+    npc_rand_hooks().mk_skls = [&](npc_choice_t& f) {
         ++skl_calls;
         EXPECT_EQ(f.race, 0) << "the skills come before the race";
         f.skls = {f.skl};
@@ -374,7 +374,7 @@ TEST_F(RandPcCatTest, FollowerRaceByProfession)
     for (const row_t& r : rows)
         for (int seed = 1; seed <= 20; ++seed) {
             rnd_seed(seed);
-            fol_choice_t f;
+            npc_choice_t f;
             follower_init(f, r.cls, r.skl, 4);
             EXPECT_EQ(f.race, r.race) << "skill " << r.skl;
             EXPECT_EQ(f.skls, ints{r.skl});
@@ -388,7 +388,7 @@ TEST_F(RandPcCatTest, FollowerRaceByProfession)
     // A profession race missing from the weighted list: race 10 with weight 1.
     races_npc_rd = {40, 6};
     rnd_seed(3);
-    fol_choice_t g;
+    npc_choice_t g;
     follower_init(g, 25, 3004, 1);
     EXPECT_EQ(g.race, 10);
     // Class 23 is mostly human, whatever the profession (3010's race being 27).
@@ -396,7 +396,7 @@ TEST_F(RandPcCatTest, FollowerRaceByProfession)
     int humans = 0;
     for (int seed = 1; seed <= 100; ++seed) {
         rnd_seed(seed);
-        fol_choice_t e;
+        npc_choice_t e;
         follower_init(e, 23, 3007, 3);
         humans += e.race == 10 ? 1 : 0;
         EXPECT_TRUE(e.race == 10 || e.race == 27) << e.race;
@@ -411,7 +411,7 @@ TEST_F(RandPcCatTest, FollowerFromItsSeedKeepsTheOuterSequence)
     for (const char16_t* s : {u"25_3004_10_2", u"25_3004_10_1", u"25_3004_10_3", u"25_3004_10_4"})
         portraits_add_npc(Str(s));
     races_npc_rd = {10, 1};
-    const auto run_once = [](int32_t seed, fol_choice_t& f) {
+    const auto run_once = [](int32_t seed, npc_choice_t& f) {
         rnd_seed(99);
         rnd();
         f.cls = 25;
@@ -420,7 +420,7 @@ TEST_F(RandPcCatTest, FollowerFromItsSeedKeepsTheOuterSequence)
         follower_unit(f);
         return rnd();
     };
-    fol_choice_t a, b, c, z1, z2;
+    npc_choice_t a, b, c, z1, z2;
     const int after_a = run_once(1234, a), after_b = run_once(1234, b), after_c = run_once(4321, c);
     // Seed 0 is a seed like any other, not the clock.
     rnd_clock_fix(1000);
@@ -438,7 +438,7 @@ TEST_F(RandPcCatTest, FollowerFromItsSeedKeepsTheOuterSequence)
     EXPECT_EQ(after_a, after_b);
     EXPECT_EQ(after_a, after_c);
     // A follower whose race is chosen is left alone.
-    fol_choice_t done;
+    npc_choice_t done;
     done.race = 27;
     done.name = Str(u"Kept");
     follower_unit(done);

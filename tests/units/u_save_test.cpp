@@ -89,7 +89,7 @@ protected:
         saved_gen_ = u_gen_hooks();
         saved_spl_cd_ = hr_spl_cd;
         saved_mode_ = game_mode;
-        saved_adv2_ = adv2_mode;
+        saved_adv2_ = world_kind;
         saved_wp_grp_ = pwrs_wp_grp;
         u_save_hooks() = {};
         hr_spl_cd = 0;
@@ -103,7 +103,7 @@ protected:
         u_gen_hooks() = saved_gen_;
         hr_spl_cd = saved_spl_cd_;
         game_mode = game_mode_t(saved_mode_);
-        adv2_mode = saved_adv2_;
+        world_kind = world_kind_t(saved_adv2_);
         pwrs_wp_grp = saved_wp_grp_;
         LuaTest::TearDown();
     }
@@ -135,7 +135,7 @@ protected:
     {
         USaveBase::SetUp();
         game_mode = gm_adv;
-        adv2_mode = 0;
+        world_kind = wk_fixed;
         ASSERT_TRUE(run(save_rules_src));
         load_u_alns();
         load_races();
@@ -594,7 +594,7 @@ TEST_F(USaveTest, CharacterFilesPathsCompanionAndMissingFiles)
     const Str dir = prog.dir();
     for (int mode : {0, 1}) {
         SCOPED_TRACE(mode);
-        adv2_mode = mode;
+        world_kind = world_kind_t(mode);
         const char* sub = mode == 1 ? "pcs/" : "units/";
         prog.write(std::string(sub) + "1001.u", "legacy");
         ASSERT_TRUE(save_file_id(u, dir, 1001));
@@ -614,7 +614,7 @@ TEST_F(USaveTest, CharacterFilesPathsCompanionAndMissingFiles)
     EXPECT_EQ(m.ver, unit_t::cur_ver);
 
     // Only the companion: the old block is read, then the missing text reads as an empty document.
-    adv2_mode = 0;
+    world_kind = wk_fixed;
     old_unit_t old;
     old.name = u"old";
     const old_bytes_t block = unit_image(old);
@@ -638,7 +638,7 @@ TEST_F(USaveTest, CharacterFilesPathsCompanionAndMissingFiles)
 // must still read, and without such a companion the text must stand alone.
 TEST_F(USaveTest, OldTextWithoutVersionReadsOverItsCompanion)
 {
-    adv2_mode = 0;
+    world_kind = wk_fixed;
     const Str dir = prog.dir();
     struct row_t {
         const char* what;
@@ -776,7 +776,7 @@ TEST_F(USaveBundledTest, DamagedCharacterFilesAreRefusedAndLeaveTheUnit)
     debug_capture_t dev;
     bundled_unit_rules_load();
     game_mode = gm_adv;
-    adv2_mode = 0;
+    world_kind = wk_fixed;
     const std::string whole = bundled_character_file(prog);
     ASSERT_GT(whole.size(), 300u);
     auto cut = [&](size_t pct) { return whole.substr(0, whole.size() * pct / 100); };

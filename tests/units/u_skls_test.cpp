@@ -23,7 +23,7 @@ protected:
         SklTest::SetUp();
         saved_ = u_skl_hooks();
         u_skl_hooks() = {};
-        u_skls_bind();
+        u_skls_txt_bind();
         load_all("usizes = { [4] = { n = 'Small' }, [5] = { n = 'Medium' }, [6] = { n = 'Large' } }");
     }
     void TearDown() override

@@ -30,7 +30,7 @@ protected:
         fs::copy(test_env::bundled_program_dir() / "text", prog.path() / "text", fs::copy_options::recursive);
         script_context().open();
         keep_hooks_ = xp_hooks();
-        keep_adv2_ = adv2_mode;
+        keep_adv2_ = world_kind;
         keep_mode_ = game_mode;
         keep_bars_ = {xp_bar, axp_bar};
         keep_top_ = app_services().draw_top_bars;
@@ -59,7 +59,7 @@ protected:
         set_input_source(nullptr);
         update_mouse_pos();
         xp_hooks() = keep_hooks_;
-        adv2_mode = keep_adv2_;
+        world_kind = world_kind_t(keep_adv2_);
         game_mode = game_mode_t(keep_mode_);
         xp_bar = keep_bars_[0];
         axp_bar = keep_bars_[1];
@@ -111,7 +111,7 @@ TEST_F(UXpShow, BarsAndPanelByOptionAndMouse)
     EXPECT_EQ(lit(60, 0, w), 0) << "no panel without the mouse on top";
 
     // A generated world with a guild: both bars, 4 pixels each, and the panel under the mouse.
-    adv2_mode = 1;
+    world_kind = wk_generated;
     xp_hooks().guild_rank = [] { return 0; };
     xp_hooks().guild_pct = [] { return 75; };
     xp_hooks().guild_text = [] { return Str(u"Guild: 3/4 <ico=ico/xp>"); };
@@ -127,7 +127,7 @@ TEST_F(UXpShow, TopBarsOfAnAdventureSceneAndALevelUpNotice)
 {
     // A generated-world adventure scene (type 1) with a guild: the frame's render hook draws both
     // bars in phase 2 and the panel under the mouse.
-    adv2_mode = 1;
+    world_kind = wk_generated;
     xp_hooks().guild_rank = [] { return 0; };
     xp_hooks().guild_pct = [] { return 40; };
     xp_hooks().guild_text = [] { return Str(u"Guild 2/5"); };

@@ -164,9 +164,9 @@ TEST_F(TravelTest, WatchStopsOncePerMonsterInSight)
 
 TEST_F(TravelTest, SightRadiusAndPixels)
 {
-    adv2_mode = 1;
+    world_kind = wk_generated;
     EXPECT_EQ(wld_sight_base(), 8);
-    adv2_mode = 0;
+    world_kind = wk_fixed;
     rc::def_lit_rng = 6;
     EXPECT_EQ(wld_sight_base(), 6);
     EXPECT_EQ(wld_sight_radius(), 6);
@@ -184,7 +184,7 @@ TEST_F(TravelTest, SightRadiusAndPixels)
     EXPECT_FALSE(wld_pty_visible({}, {105, 0}));
 
     // Generated world: within the radius by the squared distance of the cells, the edge included.
-    adv2_mode = 1;
+    world_kind = wk_generated;
     plyr_wld_pty().pt = {20, 20};
     struct row_t {
         pt_t off;
@@ -199,7 +199,7 @@ TEST_F(TravelTest, SightRadiusAndPixels)
             << r.off.x << "," << r.off.y << (r.rest ? " resting" : "");
     }
     plyr_pty().rest_secs = 0;
-    adv2_mode = 0;
+    world_kind = wk_fixed;
     god_view = 1;
     EXPECT_TRUE(wld_pty_visible({}, {5000, 0}));
 }

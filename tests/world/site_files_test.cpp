@@ -35,7 +35,7 @@ protected:
     // A site list of the generated world with the given lines.
     bool gen_list(const std::string& lines, int32_t n)
     {
-        adv2_mode = 1;
+        world_kind = wk_generated;
         put("l.txt", "sites v1 " + std::to_string(n) + "\n\n" + lines);
         return read_sites_section(file("l.txt"));
     }
@@ -48,7 +48,7 @@ private:
 
 TEST_F(SiteFilesTest, ListHeadersAndLines)
 {
-    adv2_mode = 1;
+    world_kind = wk_generated;
     const std::pair<const char*, bool> heads[] = {{"sites v2 10\n\n1 1 0 5 5\n", false},
                                                   {"sites v1 0\n\n1 1 0 5 5\n", false},
                                                   {"sites v1 3\n\n", false},
@@ -84,7 +84,7 @@ TEST_F(SiteFilesTest, BadIdsAndCounts)
 
 TEST_F(SiteFilesTest, OlderFixedSavesReadOneSiteFewer)
 {
-    adv2_mode = 0;
+    world_kind = wk_fixed;
     const std::string list = "sites v1 3\n\n1 1 0 0 5 5\n2 2 1 1 8 8\n3 5 0 0 9 9\n";
     put("f.txt", list);
     save_ver = 37;
@@ -103,7 +103,7 @@ TEST_F(SiteFilesTest, ListRoundTripsInBothWorlds)
 {
     for (int world : {1, 0}) {
         SCOPED_TRACE(world);
-        adv2_mode = world;
+        world_kind = world_kind_t(world);
         sites_clear();
         wld_site_names() = {{2, Str(u"Ærnhold")}};
         const std::string src = world ? "sites v1 3\n\n1 1 0 5 5\n2 2 1 8 8 Ærnhold\n3 41 2 9 9 L'Île \"x\" 東\n"
@@ -114,7 +114,7 @@ TEST_F(SiteFilesTest, ListRoundTripsInBothWorlds)
         const std::string first = prog.read("b.txt");
         EXPECT_EQ(first.rfind("sites v1 3 // id type img_var x y[ name]\r\n\r\n", 0), 0u) << first;
         EXPECT_NE(first.find("   2  2  1   8   8 Ærnhold"), std::string::npos) << first;
-        adv2_mode = 1;
+        world_kind = wk_generated;
         ASSERT_TRUE(read_sites_section(file("b.txt")));
         ASSERT_TRUE(write_sites_section(file("c.txt")));
         EXPECT_EQ(prog.read("c.txt"), first);

@@ -57,7 +57,7 @@ private:
 
 TEST_F(SiteSetupTest, TownValuesStayInTheirTypesRange)
 {
-    adv2_mode = 0;
+    world_kind = wk_fixed;
     sites_to(70, {{64, 2}, {3, 4}, {5, 3}});
     for (uint32_t seed = 1; seed <= 30; ++seed) {
         crt_srand(seed);
@@ -104,7 +104,7 @@ TEST_F(SiteSetupTest, GoldPercentagesAndSizesFromPopulation)
 
 TEST_F(SiteSetupTest, GuildsBanksAndGuards)
 {
-    adv2_mode = 0;
+    world_kind = wk_fixed;
     sites_to(80, {{55, 2}, {62, 2}, {63, 2}, {69, 2}, {75, 3}, {76, 2}, {77, 2}, {78, 2}});
     place_guilds();
     for (int32_t id : {62, 63, 77, 78})
@@ -113,7 +113,7 @@ TEST_F(SiteSetupTest, GuildsBanksAndGuards)
         EXPECT_EQ(sites_by_id()[size_t(id)]->flags, sf_cft_guild) << id;
 
     sites_clear();
-    adv2_mode = 1;
+    world_kind = wk_generated;
     std::map<int32_t, int32_t> t;
     for (int32_t id = 1; id <= 10; ++id)
         t[id] = 2;
@@ -140,7 +140,7 @@ TEST_F(SiteSetupTest, GuildsBanksAndGuards)
 
 TEST_F(SiteSetupTest, MonthlyBankOnlyOnceOpenedAndInItsOrder)
 {
-    adv2_mode = 0;
+    world_kind = wk_fixed;
     sites_to(80, {{55, 2}, {62, 2}, {63, 2}, {69, 2}, {75, 3}, {76, 2}, {77, 2}, {78, 2}});
     game_day = 30;
     bank().on = 0;
@@ -184,7 +184,7 @@ TEST_F(SiteSetupTest, GeneratedNamesWrapAndTreatPatternsAsText)
 
 TEST_F(SiteSetupTest, LevelsOfTheMonth)
 {
-    adv2_mode = 1;
+    world_kind = wk_generated;
     sites_to(6, {{1, 5}, {2, 41}, {3, 6}, {4, 2}});
     month_pty_lv = 10;
     game_day = 45;
@@ -207,7 +207,7 @@ TEST_F(SiteSetupTest, LevelsOfTheMonth)
 TEST_F(SiteSetupTest, MonthStockSameOnEveryEntryLessPurchasesNewNextMonth)
 {
     fake_market();
-    adv2_mode = 1;
+    world_kind = wk_generated;
     wsite_t* t = site_create({2, 2}, 2, 0, Str());
     t->town_size = 6;
     wld_id = 1;
@@ -246,7 +246,7 @@ TEST_F(SiteSetupTest, MonthStockSameOnEveryEntryLessPurchasesNewNextMonth)
 TEST_F(SiteSetupTest, VisitRefreshByTheMonthsFirstDay)
 {
     fake_market();
-    adv2_mode = 1;
+    world_kind = wk_generated;
     wsite_t* t = site_create({2, 2}, 2, 0, Str());
     t->town_size = 6;
     struct row_t {
@@ -265,7 +265,7 @@ TEST_F(SiteSetupTest, VisitRefreshByTheMonthsFirstDay)
 TEST_F(SiteSetupTest, SeededStepsLeaveTheGeneratorAsFound)
 {
     fake_market();
-    adv2_mode = 1;
+    world_kind = wk_generated;
     wsite_t* t = site_create({2, 2}, 2, 0, Str());
     t->town_size = 6;
     for (uint32_t seed : {1u, 77u, 123456u, 0xFFFFFFFFu, 0x80000000u}) {
@@ -286,7 +286,7 @@ TEST_F(SiteSetupTest, SeededStepsLeaveTheGeneratorAsFound)
 
 TEST_F(SiteSetupTest, MonthlyRegenerationByTypeAndExclusions)
 {
-    adv2_mode = 1;
+    world_kind = wk_generated;
     sites_to(8, {{1, 2}, {2, 4}, {3, 5}, {4, 8}, {5, 22}, {6, 6}, {7, 9}, {8, 5}});
     wsite_t& town = *sites_by_id()[1];
     town.pop = 1000, town.jobs = {1}, town.buys[3] = {0, 1};

@@ -160,7 +160,7 @@ TEST_F(SitesTest, SiteUnderPartyInBothWorlds)
     plyr_wld_pty().pt = {8, 3};
     EXPECT_EQ(site_under_party(), nullptr);
 
-    adv2_mode = 0;
+    world_kind = wk_fixed;
     wld_tile_px = 32;
     // The fixed world: only the exact centre pixel of the anchor cell.
     plyr_wld_pty().px = {10 * 32 + 16, 10 * 32 + 16};

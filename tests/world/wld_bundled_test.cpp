@@ -290,7 +290,7 @@ TEST_F(WldBundledTest, SitesTablesListAndTexts)
 
     EXPECT_EQ(open_bundled(prog.path(), "en"), "");
     load_site_texts();
-    adv2_mode = 0;
+    world_kind = wk_fixed;
     world_bind();
     const int32_t ver = save_ver;
     save_ver = save_ver_current;
@@ -336,7 +336,7 @@ protected:
     void TearDown() override
     {
         close_bundled();
-        adv2_mode = adv2_;
+        world_kind = world_kind_t(adv2_);
         wld_map().resize({0, 0}, 0);
         wld_textures_reset();
         wld_tiles_reset();
@@ -350,14 +350,14 @@ protected:
 
 private:
     hook_state_guard_t hooks_;   // every hook, put back afterwards
-    int adv2_ = adv2_mode;       // world kind before the test
+    int adv2_ = world_kind;       // world kind before the test
     std::filesystem::path cwd_;  // working folder before the scripts moved it
 };
 
 TEST_F(WldShowTest, FixedWorldWithItsExploredOverlay)
 {
     EXPECT_EQ(dev, "");
-    adv2_mode = 0;
+    world_kind = wk_fixed;
     ASSERT_TRUE(load_fixed_world());
     wld_build_zone_grids();
     const wmap_t& m = wld_map();
@@ -419,7 +419,7 @@ TEST_F(WldShowTest, SiteSpritesAreCutByFootprint)
 TEST_F(WldShowTest, SiteTooltipsOfAVisitedCapitalAnUnvisitedDungeonAndAPermit)
 {
     load_site_texts();
-    adv2_mode = 0;
+    world_kind = wk_fixed;
     world_bind();
     const int32_t ver = save_ver, day = game_day;
     save_ver = save_ver_current;

@@ -27,7 +27,7 @@ protected:
     void SetUp() override
     {
         WldTest::SetUp();
-        adv2_mode = 1;
+        world_kind = wk_generated;
         scene_kind = 0;
         adv_auto_save = 0;
         game_day = 1;
@@ -179,7 +179,7 @@ TEST_F(ClockTest, DaysNineToThirtyOneInTheGeneratedWorld)
     advance_game_days(86400);
     EXPECT_EQ(std::count(trace.begin(), trace.end(), "monthly"), 1);
     take();
-    adv2_mode = 0;
+    world_kind = wk_fixed;
     advance_game_days(86400);
     EXPECT_EQ(game_day, 61);
     for (const std::string& s : take())
@@ -251,7 +251,7 @@ TEST_F(ClockTest, LongAdvanceEqualsTheStepByStepRun)
 
 TEST_F(ClockTest, RestFromTenAtNightInTheFixedWorld)
 {
-    adv2_mode = 0;
+    world_kind = wk_fixed;
     scene_kind = 1;
     game_secs = 22 * 3600;
     game_hour = 22;

@@ -14,7 +14,7 @@ protected:
         WldTest::SetUp();
         site_tables_reset();
         sites_clear();
-        adv2_mode = 1;
+        world_kind = wk_generated;
         wld_gen_pause_off = true;
         load_wld_gen_tables();
     }

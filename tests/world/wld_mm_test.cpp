@@ -26,7 +26,7 @@ protected:
     }
 
 private:
-    int adv2_ = adv2_mode;
+    int adv2_ = world_kind;
     int32_t kind_ = scene_kind, cols_ = wld_cols, rows_ = wld_rows, cfg_ = wmm_cfg, max_ = wmm_max_icos,
             isz1_ = wmm_isz_1, isz_ = wmm_isz, iszm_ = wmm_isz_max, x1_ = wld_mm_x_1, xt_ = wld_mm_x_t,
             xs_ = wld_mm_x_s, xm_ = wld_mm_x_m, xl_ = wld_mm_x_l, xh_ = wld_mm_x_h;
@@ -34,7 +34,7 @@ private:
 public:
     ~WldMm() override
     {
-        adv2_mode = adv2_;
+        world_kind = world_kind_t(adv2_);
         scene_kind = kind_;
         wld_cols = cols_;
         wld_rows = rows_;
@@ -108,12 +108,12 @@ TEST_F(WldMm, PercentageSettingByWorldKindAndRows)
         {1, 201, &wld_mm_x_l},  {1, 300, &wld_mm_x_l}, {1, 301, &wld_mm_x_h}, {1, 5000, &wld_mm_x_h},
     };
     for (const row_t& r : rows) {
-        adv2_mode = r.gen;
+        world_kind = world_kind_t(r.gen);
         wld_rows = r.rows;
         EXPECT_EQ(&minimap_pct_setting(), r.setting) << "world " << r.gen << ", " << r.rows << " rows";
     }
     // Enlarging changes the active setting only, and asks for a new layout and the size notice.
-    adv2_mode = 1;
+    world_kind = wk_generated;
     wld_rows = 180;
     wld_mm_x_m = 100;
     wld_mm_x_l = 70;
@@ -148,9 +148,9 @@ TEST_F(WldMm, IconSizeCyclesFromEightToThirtyTwo)
     wmm_isz = 16;
     wmm_isz_max = 24;
     wmm_cfg = 0;
-    adv2_mode = 0;
+    world_kind = wk_fixed;
     EXPECT_EQ(&minimap_icon_size(), &wmm_isz_1);
-    adv2_mode = 1;
+    world_kind = wk_generated;
     EXPECT_EQ(&minimap_icon_size(), &wmm_isz);
     EXPECT_EQ(&minimap_icon_word(), &wmm_cfg);
     minimap_toggle_max();
@@ -266,7 +266,7 @@ TEST_F(WldMm, IconRectangleCentresTheActiveSizeOnTheCell)
     mm_state().area = {1000, 48, 307, 153};
     mm_state().scale = 2.4;
     wmm_cfg = 0;
-    adv2_mode = 1;
+    world_kind = wk_generated;
     wmm_isz = 16;
     const rect_t r = minimap_icon_rect({10, 5});
     EXPECT_EQ(r.x, 1024 - 8);

@@ -83,7 +83,7 @@ private:
 
 TEST_F(WldPtyTest, FixedWorldFileFormatAndRoundTrip)
 {
-    adv2_mode = 0;
+    world_kind = wk_fixed;
     wld_pty_t* a = wld_pty_new({3, 4}, wpt_mons, wpf_tether, 0, 0, 0);
     EXPECT_EQ(a->px, (pt_t{96, 128})) << "a new party stands on its cell's corner pixel";
     a->seed = 77, a->dir = 5, a->px = {100, 140}, a->act = 1, a->sub_act = 4, a->flags |= wpf_mirror;
@@ -234,7 +234,7 @@ TEST_F(WldPtyTest, RowsOfEverySaveVersion)
     };
     for (const row_t& r : rows) {
         SCOPED_TRACE(r.line);
-        adv2_mode = r.adv2;
+        world_kind = world_kind_t(r.adv2);
         save_ver = r.ver;
         const char* file = r.adv2 ? "wlds/1_ptys.txt" : "wld_ptys.txt";
         put(file, std::string(r.ver <= 3 ? "wld_ptys 1\n" : "next_wld_pty_id=2\n\n") + r.line + "\n");
@@ -252,7 +252,7 @@ TEST_F(WldPtyTest, RowsOfEverySaveVersion)
         EXPECT_GT(wld_pty_next_id, p.id) << "the next id stays above every loaded one";
     }
     // An old row is a monster party of the player's level.
-    adv2_mode = 0;
+    world_kind = wk_fixed;
     save_ver = 38;
     put("wld_ptys.txt", "next_wld_pty_id=1\n\n7 0 3 1.5 64,96 0 2,3 0 0 0 0 4 0 a b\n");
     ASSERT_TRUE(wld_ptys_load(prog.dir()));
@@ -261,7 +261,7 @@ TEST_F(WldPtyTest, RowsOfEverySaveVersion)
 
 TEST_F(WldPtyTest, DamagedFilesLoadWhatParses)
 {
-    adv2_mode = 0;
+    world_kind = wk_fixed;
     const char* lines[] = {
         "0 1 1,1 1,1 0 00000000 1 1 1 0 0 0 0 0 0 0",         // id 0
         "3 9 1,1 1,1 99 00000000 1 1 1 0 0 -5 0 0 0 0",       // kind 9, dir 99, act -5
@@ -285,7 +285,7 @@ TEST_F(WldPtyTest, DamagedFilesLoadWhatParses)
     EXPECT_EQ(wld_ptys().size(), 4u) << "an empty file leaves the list as it was";
 
     // The generated world without its information file: the next id far above any saved one.
-    adv2_mode = 1;
+    world_kind = wk_generated;
     save_ver = 49;
     std::filesystem::remove_all(prog.path() / "wlds");
     ASSERT_TRUE(wld_ptys_load(prog.dir()));

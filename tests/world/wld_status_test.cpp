@@ -112,13 +112,13 @@ TEST_F(WldStatusTest, HooksAddBadgeMaterialsAndSiteCounters)
     // The site counters need the generated world, the display switch and an open board.
     h.site_counters = [] { return Str(u"<C>"); };
     h.quest_board_open = [] { return true; };
-    adv2_mode = 1;
+    world_kind = wk_generated;
     wld_disp_opts = 0;
     EXPECT_EQ(u8(mk_adv_status()).find("<C>"), std::string::npos) << "switch off";
     wld_disp_opts = wdo_guild_prg;
     adv2_mode = 0;
     EXPECT_EQ(u8(mk_adv_status()).find("<C>"), std::string::npos) << "fixed world";
-    adv2_mode = 1;
+    world_kind = wk_generated;
     h.quest_board_open = [] { return false; };
     EXPECT_EQ(u8(mk_adv_status()).find("<C>"), std::string::npos) << "board closed";
     h.quest_board_open = [] { return true; };

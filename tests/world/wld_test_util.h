@@ -53,7 +53,7 @@ protected:
     void TearDown() override
     {
         wld_terrs() = saved_terrs_;
-        adv2_mode = adv2_;
+        world_kind = world_kind_t(adv2_);
         god_view = god_;
         wld_god = wgod_;
         wld_ts = ts_;
@@ -94,7 +94,7 @@ protected:
     // Fixed world from rows of map characters.
     static void fixed_rows(const std::vector<std::string>& rows)
     {
-        adv2_mode = 0;
+        world_kind = wk_fixed;
         wmap_t& m = wld_map();
         const int32_t w = rows.empty() ? 0 : int32_t(rows[0].size());
         m.resize({w, int32_t(rows.size())}, 0);
@@ -106,7 +106,7 @@ protected:
     // Generated world from rows of fixture characters; 'r' marks a road on grass.
     static void gen_rows(const std::vector<std::string>& rows)
     {
-        adv2_mode = 1;
+        world_kind = wk_generated;
         wmap_t& m = wld_map();
         const int32_t w = rows.empty() ? 0 : int32_t(rows[0].size());
         m.resize({w, int32_t(rows.size())}, 0);
@@ -136,7 +136,7 @@ protected:
 private:
     hook_state_guard_t hooks_;  // every hook, put back afterwards
     std::vector<wld_terr_t> saved_terrs_;
-    int adv2_ = adv2_mode;
+    int adv2_ = world_kind;
     int32_t god_ = god_view, wgod_ = wld_god, ts_ = wld_ts, px_ = wld_tile_px, tvl_ = wld_tvl_lmt;
     int32_t cols_ = wld_cols, rows_ = wld_rows, kind_ = scene_kind, as_ = adv_auto_save, asd_ = adv_auto_save_days;
     int32_t busy_ = ui_busy;

@@ -174,7 +174,7 @@ TEST_F(WsiteTest, PictureVariantsByWhatExists)
 
 TEST_F(WsiteTest, AreasInBothWorlds)
 {
-    adv2_mode = 1;
+    world_kind = wk_generated;
     auto s = site_new();
     s->x = 10, s->y = 4;
     const std::pair<int32_t, rect_t> rows[] = {{3, {10, 4, 3, 3}}, {71, {10, 4, 2, 2}}, {73, {10, 4, 2, 2}},
@@ -186,7 +186,7 @@ TEST_F(WsiteTest, AreasInBothWorlds)
     EXPECT_EQ(site_cells(2, {5, 6}), (std::vector<pt_t>{{5, 6}, {6, 6}, {5, 7}, {6, 7}}));
 
     // Fixed world without a picture: just the anchor cell.
-    adv2_mode = 0;
+    world_kind = wk_fixed;
     wld_tile_px = 32;
     s->type = 1;
     EXPECT_EQ(site_rect(*s), (rect_t{10, 4, 1, 1}));

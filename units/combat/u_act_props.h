@@ -15,7 +15,7 @@ class unit_t;
 // named beside it.
 struct act_props_hooks_t {
     // Unit action weapon range: the range of an action of range -1 (empty: 1, reach).
-    // filled by battle/ in battle_bind
+    // filled by battle/loop/battle_bind.cpp
     std::function<int32_t(const unit_t& u, int32_t act)> wpn_rng;
     // Unit power count value (empty: the power queries).
     // seam: its empty default is what the game runs; tests set it
@@ -24,7 +24,7 @@ struct act_props_hooks_t {
     // seam: its empty default is what the game runs; tests set it
     std::function<int32_t(const unit_t& u, int32_t kind)> atk_val;
     // Chance percent of a value against a defence value of an index (empty: a d20 against it).
-    // filled by battle/ in battle_bind
+    // filled by battle/loop/battle_bind.cpp
     std::function<int32_t(int32_t def_idx, int32_t value, int32_t def_v)> chance_pct;
     // Play sound: a channel, -1 when nothing played (empty: the mixer's play_sound).
     // seam: its empty default is what the game runs; tests set it

@@ -262,7 +262,7 @@ void nwpn_cond_follow_up(unit_t& target, unit_t& attacker, const atk_info_t& r)
     if (target.hp > 0) nwpn_cond_app(attacker, d).apply(target);
 }
 
-void u_atk_info_bind()
+void u_atk_fin_bind()
 {
     // The amount alone: a healing term has no damage type whose colour and letter could show.
     pwr_note_hooks().atk_dmg_text = [](const itm2_t& item) {

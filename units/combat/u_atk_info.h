@@ -19,10 +19,10 @@ class unit_t;
 struct atk_info_hooks_t {
     // Action full attack OK: the battle rules' full-attack test of an action id under value
     // flags (empty: false).
-    // filled by battle/ in battle_bind
+    // filled by battle/loop/battle_bind.cpp
     std::function<bool(const unit_t& u, int32_t id, int32_t flags)> act_full_atk_ok;
     // Battle action-6 bonus: the battle rules' attack bonus of a kind-6 action (empty: 0).
-    // filled by battle/ in battle_bind
+    // filled by battle/loop/battle_bind.cpp
     std::function<int32_t(const unit_t& u, int32_t id)> btl_act6_bns;
     // Stored item damage text and bonus of the unit (empty: none).
     // norule: no rule says what fills it; the game runs the empty default
@@ -132,6 +132,6 @@ void atk_infos_repeat(std::vector<atk_info_t>& recs, int32_t n);
 void nwpn_cond_follow_up(unit_t& target, unit_t& attacker, const atk_info_t& r);
 // Attack information binding: the card notes of item powers 126 and 146 and the condition
 // rounds' attack damage read these records.
-void u_atk_info_bind();
+void u_atk_fin_bind();
 // Natural weapon condition application (power 2468) of an attacker for a damage entry.
 cond_app_t nwpn_cond_app(unit_t& attacker, const dmg_term_t& d);

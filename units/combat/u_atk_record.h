@@ -21,8 +21,8 @@ struct atk_pair_t {
 struct atk_info_t {
     int32_t range = 0;                     // range in squares
     int32_t atk = 0;                       // attack bonus, or the action's DC; 1000000000 always hits
-    int32_t rsv0 = 0;                      // not set by the breakdown
-    int32_t rsv1 = 0;                      // not set by the breakdown
+    int32_t mod_sum = 0;                   // sum of the situational roll modifiers, set with them
+    int32_t miss_pct = 0;                  // miss chance in percent (concealment), set with the modifiers
     dmg_vec_t dmgs;                        // damage of a normal hit (the first is the main one)
     std::vector<cond_app_t> conds;         // conditions a hit applies
     std::vector<atk_pair_t> pairs;         // side list, copied into the critical twin
@@ -32,8 +32,8 @@ struct atk_info_t {
     Str atk_txt;                           // attack bonus breakdown
     Str dmg_txt;                           // damage breakdown
     Str txt;                               // not written by the breakdown
-    int32_t rsv2 = 0;                      // not set by the breakdown
-    int32_t rsv3 = 0;                      // not set by the breakdown
+    int32_t sneak = 0;                     // 1: a hit deals the sneak attack dice
+    int32_t stagger_blow = 0;              // 1: the stagger blow applies (dexterity ignored, its use spent)
     int32_t pwr1575_bns = 0;               // damage bonus added by power 1575
     int32_t threat = 0;                    // threat range (1: only the highest die result)
     int32_t crit_mult = 0;                 // critical multiplier

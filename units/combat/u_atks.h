@@ -61,7 +61,7 @@ struct atk_hooks_t {
     // seam: its empty default is what the game runs; tests set it
     std::function<bool(const unit_t& u, int32_t id)> u_pwr_usable;
     // Battle forced attack slot: -1 none (empty: -1).
-    // filled by battle/ in battle_bind
+    // filled by battle/loop/battle_bind.cpp
     std::function<int32_t()> btl_forced_atk_slot;
 };
 

@@ -75,54 +75,54 @@ struct u_cond_hooks_t {
     std::function<bool(unit_t& target, const Str& label, int32_t bonus, int32_t def_v)> resist_roll;
     // Condition defence: the target's defence of an index plus its bonuses against the condition
     // (empty: the defence alone).
-    // filled by battle/ in battle_bind
+    // filled by battle/loop/battle_bind.cpp
     std::function<int32_t(const unit_t& target, int32_t def_idx, int32_t cond)> cond_def;
     // Condition save: the target's saving throw of an index against a difficulty with a bonus,
     // naming the power (0 none); true when saved (empty: the random source's d20 + defence).
-    // filled by battle_ui/ in btl_fb_bind
+    // filled by battle_ui/combat_feedback_bind.cpp
     std::function<bool(unit_t& target, int32_t def_idx, int32_t dc, int32_t bonus, int32_t pwr)>
         cond_save;
     // Use power: a once-per-battle power spent (empty: one use of the unit's power spent).
     // seam: its empty default is what the game runs; tests set it
     std::function<void(unit_t& u, int32_t pwr)> use_pwr;
     // Float: a text floated over the unit (empty: nothing).
-    // filled by battle_ui/ in btl_fb_bind
+    // filled by battle_ui/combat_feedback_bind.cpp
     std::function<void(unit_t& u, const Str& text, uint32_t colour)> float_over;
     // Announce condition: the held entry announced over the unit (empty: its small text floated).
-    // filled by battle_ui/ in btl_fb_bind
+    // filled by battle_ui/combat_feedback_bind.cpp
     std::function<void(unit_t& u, const cond_app_t& app, uint32_t colour)> announce;
     // Condition sound: plays a sound by name; false when no such sound exists (empty: the mixer).
     // seam: its empty default is what the game runs; tests set it
     std::function<bool(const Str& name)> play_snd;
     // Battle condition hook: a condition started (true) or ended on the unit (empty: nothing).
-    // filled by battle/ in battle_bind
+    // filled by battle/loop/battle_bind.cpp
     std::function<void(unit_t& u, int32_t cond, bool started)> btl_cond_hook;
     // Battle condition 64 hook: 64 was stored on the unit (empty: nothing).
-    // filled by battle/ in battle_bind
+    // filled by battle/loop/battle_bind.cpp
     std::function<void(unit_t& u)> btl_cond64_hook;
     // Battle ethereal enter: the battle map updated for the unit (empty: nothing).
-    // filled by battle/ in battle_bind
+    // filled by battle/loop/battle_bind.cpp
     std::function<void(unit_t& u)> btl_ethereal_enter;
     // Battle units: every unit of the current battle (empty: none).
-    // filled by battle/ in battle_bind
+    // filled by battle/loop/battle_bind.cpp
     std::function<std::vector<unit_t*>()> btl_units;
     // Battle cell free: the unit's cell is free (empty: true).
-    // filled by battle/ in battle_bind
+    // filled by battle/loop/battle_bind.cpp
     std::function<bool(const unit_t& u)> btl_cell_free;
     // Battle free cell near: the nearest free cell to the unit; false when none (empty: false).
-    // filled by battle/ in battle_bind
+    // filled by battle/loop/battle_bind.cpp
     std::function<bool(const unit_t& u, pt_t& out)> btl_free_cell_near;
     // Battle move unit: the unit moved to a cell (empty: its position set).
-    // filled by battle/ in battle_bind
+    // filled by battle/loop/battle_bind.cpp
     std::function<void(unit_t& u, pt_t to)> btl_move_unit;
     // Unit damage amount: a plain amount of damage from src (may be null) (empty: hit points lowered).
-    // filled by battle/ in battle_bind
+    // filled by battle/loop/battle_bind.cpp
     std::function<void(unit_t* src, unit_t& u, int32_t amount)> dmg_amount;
     // Unit damage dice: n dice of sides with damage-type bits (empty: their average taken).
-    // filled by battle/ in battle_bind
+    // filled by battle/loop/battle_bind.cpp
     std::function<void(unit_t& u, int32_t n, int32_t sides, uint32_t types)> dmg_dice;
     // Unit change hit points: the hit points set (empty: assigned).
-    // filled by battle/ in battle_bind
+    // filled by battle/loop/battle_bind.cpp
     std::function<void(unit_t& u, int32_t hp)> change_hp;
     // Drop weapons: the count dropped. Pick up weapons: the count picked up (empty: the
     // equipment's own drop_wpns and pick_up_wpns).
@@ -284,49 +284,49 @@ void u_open_guard_adjust(const unit_t* src, const act_t& act, const unit_t& targ
 struct u_cond_rnd_hooks_t {
     // Save throw: d20 + the unit's defence of an index against a difficulty, logged with a label;
     // true when saved (empty: the random source's d20; 1000000000 or a defence of -1000000000 fail).
-    // filled by battle/ in battle_bind
+    // filled by battle/loop/battle_bind.cpp
     std::function<bool(unit_t& u, int32_t def_idx, int32_t dc, const Str& label)> save_throw;
     // Apply damage by: a damage list from src (may be null) applied with a kind (empty: the count-0
     // bonuses lower the hit points).
-    // filled by battle/ in battle_bind
+    // filled by battle/loop/battle_bind.cpp
     std::function<void(unit_t* src, unit_t& u, const dmg_vec_t& list, int32_t kind)> apply_dmg_by;
     // Apply damage without statistics: a plain amount, negative heals (empty: hit points changed,
     // held within 0 and the maximum).
-    // filled by battle/ in battle_bind
+    // filled by battle/loop/battle_bind.cpp
     std::function<void(unit_t& u, int32_t amount)> apply_dmg_nostat;
     // Hit point delta: a signed damage, negative heals (empty: as apply_dmg_nostat).
-    // filled by battle/ in battle_bind
+    // filled by battle/loop/battle_bind.cpp
     std::function<void(unit_t& u, int32_t delta)> hp_delta;
     // Action of frenzy: the automatic action of a unit under condition 1180 (empty: nothing).
-    // filled by battle/ in battle_bind
+    // filled by battle/loop/battle_bind.cpp
     std::function<void(unit_t& u)> act_frenzy;
     // Song of calm check (power 1086): the turn-start check of power 1086 (empty: the power queries' check).
     // seam: its empty default is what the game runs; tests set it
     std::function<void(unit_t& u)> song_calm_check;
     // Units within: the battle's units other than u within a distance (empty: the battle units by
     // cell distance).
-    // filled by battle/ in battle_bind
+    // filled by battle/loop/battle_bind.cpp
     std::function<std::vector<unit_t*>(const unit_t& u, int32_t dist)> units_within;
     // Cell distance: 0 on the same cell, 1 on neighbouring cells (empty: the larger of the two
     // position differences).
-    // filled by battle/ in battle_bind
+    // filled by battle/loop/battle_bind.cpp
     std::function<int32_t(const unit_t& a, const unit_t& b)> cell_dist;
     // Attack damage: the damage list of the first attack of the unit's attack breakdown for an
     // action with flags; false when there is none (empty: false).
-    // filled by units/ in u_atk_info_bind
+    // filled by units/combat/u_atk_fin.cpp
     std::function<bool(const unit_t& u, int32_t act, int32_t flags, dmg_vec_t& out)> atk_dmg;
     // Attack value: the unit's attack value of a kind (empty: the unit's statistic).
     // seam: its empty default is what the game runs; tests set it
     std::function<int32_t(const unit_t& u, int32_t kind)> atk_val;
     // d20 check: d20 + value against a difficulty, a natural 20 winning and a 1 failing (empty:
     // the random source's d20).
-    // filled by battle/ in battle_bind
+    // filled by battle/loop/battle_bind.cpp
     std::function<bool(unit_t& u, int32_t value, int32_t dc, const Str& label)> d20_chk;
     // Do order: the unit carries out an action at a cell with order flags (empty: nothing).
-    // filled by battle/ in battle_bind
+    // filled by battle/loop/battle_bind.cpp
     std::function<void(unit_t& u, int32_t act, pt_t cell, int32_t flags)> do_order;
     // Sees: the source's battle sight covers a cell (empty: true).
-    // filled by battle/ in battle_bind
+    // filled by battle/loop/battle_bind.cpp
     std::function<bool(const unit_t& src, pt_t cell)> sees;
     // Action range: the range of an action for a unit (empty: the action's range for the unit).
     // seam: its empty default is what the game runs; tests set it

@@ -43,7 +43,7 @@ extern int32_t dmg_rd_pierce;   // damage reduction piercing of the current atta
 struct u_dmg_hooks_t {
     // Apply damage: the result applied to the unit (empty: absorbing conditions 1495 and 1494
     // for fire, cold, lightning and acid, then the hit points changed with temporary ones).
-    // filled by battle/ in battle_bind
+    // filled by battle/loop/battle_bind.cpp
     std::function<void(unit_t& u, const dmg_res_t& res)> apply;
 };
 // Unit damage hooks: the one set.

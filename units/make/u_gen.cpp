@@ -440,7 +440,7 @@ void u_clear_dev(unit_t& u)
     u.skl_pts = 0;
 }
 
-void u_gen_svc_bind()
+void u_gen_bind()
 {
     unit_hooks().bld_flags = [](int32_t bld) { return static_cast<uint32_t>(u_bld_by_id(bld).flags); };
     unit_hooks().blds_of_cls = [](bool pc, int32_t cls) { return blds_of_cls(cls, pc ? bld_kind_pc : bld_kind_mo); };

@@ -19,22 +19,22 @@ inline constexpr int32_t lvf_first = 16;  // the first set-up of a unit
 struct u_gen_hooks_t {
     // Level choose: the choices of one class level (empty: with the first set-up flag, the race and
     // monster powers and the class proficiencies only).
-    // filled by units/ in u_lv_dev_bind
+    // filled by units/progress/u_lv_dev.cpp
     std::function<void(unit_t& u, int32_t cls, int32_t cls_lv, int32_t bld, int32_t flags, int32_t mon)> lv_choose;
     // Unit gain level: one more level (empty: "lv" + 1 and one more level of the class noted).
-    // filled by units/ in u_lv_dev_bind
+    // filled by units/progress/u_lv_dev.cpp
     std::function<void(unit_t& u, int32_t flags)> gain_lv;
     // Unit automatic spell preparation (empty: none).
-    // filled by sheets/ in spl_slots_bind
+    // filled by sheets/spl_slots.cpp
     std::function<void(unit_t& u)> auto_prep_spls;
     // Unit automatic free spells (empty: none).
-    // filled by sheets/ in spl_slots_bind
+    // filled by sheets/spl_slots.cpp
     std::function<void(unit_t& u)> auto_free_spls;
     // Unit skill reset: refunds every skill rank (empty: the skills emptied).
-    // filled by units/ in units_bind
+    // filled by units/units_bind.cpp
     std::function<void(unit_t& u)> skl_reset;
     // Unit initial skill points of the first level (empty: none given).
-    // filled by units/ in units_bind
+    // filled by units/units_bind.cpp
     std::function<void(unit_t& u)> init_skl_pts;
 };
 // Unit generation hooks: the one set.
@@ -97,4 +97,4 @@ bool u_skips_lv_choices(const unit_t& u);
 // Unit clear development: back to an undeveloped level-1 character without build.
 void u_clear_dev(unit_t& u);
 // Unit generation services bind: gives the unit record the build flags and class build lists.
-void u_gen_svc_bind();
+void u_gen_bind();

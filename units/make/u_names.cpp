@@ -186,7 +186,7 @@ Str mk_u_lv_mark(const unit_t& u)
 
 Str mk_u_name(const unit_t& u, uint32_t flags)
 {
-    if (const auto& h = u_names_hooks().fol_name) {
+    if (const auto& h = u_names_hooks().npc_name) {
         Str f = h(u);
         if (!f.empty()) return f;
     }

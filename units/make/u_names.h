@@ -31,17 +31,17 @@ inline constexpr uint32_t ut_conds = 0x40;
 struct u_names_hooks_t {
     // Follower name: the follower name text of a unit standing for a hired follower (empty hook
     // or empty answer: not a follower).
-    // filled by story/ in npcs_town_bind
-    std::function<Str(const unit_t& u)> fol_name;
+    // filled by story/npcs_town_bind.cpp
+    std::function<Str(const unit_t& u)> npc_name;
     // Kind line: the unit's kind line (empty: its creature type link).
-    // filled by sheets/ in itm_card_bind
+    // filled by sheets/itm_card.cpp
     std::function<Str(const unit_t& u, uint32_t flags)> kind_line;
     // Level and kind line: the class, level and kind line towards a reference level (empty: the
     // level mark in bold and the class names).
-    // filled by sheets/ in itm_card_bind
+    // filled by sheets/itm_card.cpp
     std::function<Str(const unit_t& u, uint32_t flags, int32_t lv)> lv_kind_line;
     // Conditions text: the unit's conditions for its tooltip (empty: none).
-    // filled by sheets/ in u_sheet_bind
+    // filled by sheets/u_sheet_secs.cpp
     std::function<Str(const unit_t& u)> conds_text;
 };
 // Unit names hooks: the one set.

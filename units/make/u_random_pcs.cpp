@@ -374,9 +374,9 @@ std::unique_ptr<unit_t> make_rand_pc(int32_t lv, int32_t chance, int32_t flags)
     return u;
 }
 
-fol_rand_hooks_t& fol_rand_hooks()
+npc_rand_hooks_t& npc_rand_hooks()
 {
-    static fol_rand_hooks_t h;
+    static npc_rand_hooks_t h;
     return h;
 }
 
@@ -388,7 +388,7 @@ int32_t rand_follower_lv(int32_t lv)
     return static_cast<int32_t>(std::min<int64_t>(v, std::numeric_limits<int32_t>::max()));
 }
 
-void follower_set(fol_choice_t& f, int32_t cls, int32_t skl, int32_t lv)
+void follower_set(npc_choice_t& f, int32_t cls, int32_t skl, int32_t lv)
 {
     f.cls = cls;
     f.skl = skl;
@@ -396,15 +396,15 @@ void follower_set(fol_choice_t& f, int32_t cls, int32_t skl, int32_t lv)
     f.lv = cls == u_rand_pc::cls_commoner ? 1 + static_cast<int32_t>(rnd_below(3)) : rand_follower_lv(lv);
 }
 
-void follower_init(fol_choice_t& f, int32_t cls, int32_t skl, int32_t lv)
+void follower_init(npc_choice_t& f, int32_t cls, int32_t skl, int32_t lv)
 {
     follower_set(f, cls, skl, lv);
     follower_race(f);
 }
 
-void follower_race(fol_choice_t& f)
+void follower_race(npc_choice_t& f)
 {
-    if (const auto& mk = fol_rand_hooks().mk_skls) mk(f);
+    if (const auto& mk = npc_rand_hooks().mk_skls) mk(f);
     if (f.cls == u_rand_pc::cls_expert && rnd_below(100) < 80) {
         f.race = u_rand_pc::fallback_race;
     } else {
@@ -428,7 +428,7 @@ void follower_race(fol_choice_t& f)
     f.face = u_rand_pc::pic(u_rand_pc::npc_faces_dir, p);
 }
 
-void follower_unit(fol_choice_t& f)
+void follower_unit(npc_choice_t& f)
 {
     if (f.race != 0) return;
     const int kept = rnd_last;

@@ -86,7 +86,7 @@ inline constexpr int32_t rpc_xp_only = 1;
 std::unique_ptr<unit_t> make_rand_pc(int32_t lv, int32_t chance, int32_t flags);
 
 // Follower choice record: what a hired follower's random choices read and fill.
-struct fol_choice_t {
+struct npc_choice_t {
     int32_t lv = 0;        // level
     int32_t race = 0;      // race (0 until chosen)
     int32_t cls = 0;       // class
@@ -101,21 +101,21 @@ struct fol_choice_t {
 };
 
 // Follower hooks: services of the followers' rules; an empty hook gives the answer named beside it.
-struct fol_rand_hooks_t {
+struct npc_rand_hooks_t {
     // Follower make skills: fills the record's skill list before its race is drawn (empty: none).
-    // filled by story/ in npcs_bind
-    std::function<void(fol_choice_t& f)> mk_skls;
+    // filled by story/npcs_bind.cpp
+    std::function<void(npc_choice_t& f)> mk_skls;
 };
 // Follower hooks: the one set.
-fol_rand_hooks_t& fol_rand_hooks();
+npc_rand_hooks_t& npc_rand_hooks();
 
 // Random follower level: uniform from max(lv - 3, 1) to lv + 3.
 int32_t rand_follower_lv(int32_t lv);
 // Follower set: class, skill, mark 1, and a level (1 to 3 for class 25, else rand_follower_lv).
-void follower_set(fol_choice_t& f, int32_t cls, int32_t skl, int32_t lv);
+void follower_set(npc_choice_t& f, int32_t cls, int32_t skl, int32_t lv);
 // Follower init: follower_set, then follower_race.
-void follower_init(fol_choice_t& f, int32_t cls, int32_t skl, int32_t lv);
+void follower_init(npc_choice_t& f, int32_t cls, int32_t skl, int32_t lv);
 // Follower race: skills, a race by the profession's races and weights, then portrait, gender, name.
-void follower_race(fol_choice_t& f);
+void follower_race(npc_choice_t& f);
 // Follower unit: a record without race draws it from its seed; the surrounding sequence goes on.
-void follower_unit(fol_choice_t& f);
+void follower_unit(npc_choice_t& f);

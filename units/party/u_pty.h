@@ -86,18 +86,18 @@ plyr_pty_t& plyr_pty();
 // Party hooks: services of later subsystems; an empty hook gives the answer beside it.
 struct pty_hooks_t {
     // Game difficulty "game_diff" of the adventure settings (empty: 2).
-    // filled by units/ in adv_cfg_bind
+    // filled by units/save/u_adv_cfg.cpp
     std::function<int32_t()> game_diff;
     // Ready-made character of a build (empty: a level-1 character of the build, unnamed).
-    // filled by units/ in units_bind
+    // filled by units/units_bind.cpp
     std::function<std::unique_ptr<unit_t>(int32_t bld)> pre_pc;
     // Party maker of the character manager, flag 0x10 of make_start_party (empty: false).
-    // filled by menus/ in menus_bind
+    // filled by menus/menus_bind.cpp
     std::function<bool()> party_maker;
     // Battle statistics of the party and the enemies, written and read (empty: nothing).
-    // filled by battle_ui/ in btl_stats_bind
+    // filled by battle_ui/btl_stats.cpp
     std::function<void(kv_doc_t& doc)> btl_stats_write;
-    // filled by battle_ui/ in btl_stats_bind
+    // filled by battle_ui/btl_stats.cpp
     std::function<void(kv_doc_t& doc)> btl_stats_read;
 };
 // Party hooks: the one set.

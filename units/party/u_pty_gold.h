@@ -19,13 +19,13 @@ inline constexpr uint32_t gold_col_refuse = 0xFFEE3366;
 
 // Gold hooks: services of later subsystems; an empty hook gives the answer beside it.
 struct gold_hooks_t {
-    // filled by world/ in world_bind
+    // filled by world/world_bind.cpp
     std::function<bool(int32_t rep)> rep_reaches;     // the party's reputation reaches it (empty: true)
-    // filled by menus/ in arn_save_bind
+    // filled by menus/arn_save.cpp
     std::function<int32_t()> glory;                   // arena glory points (empty: 0)
-    // filled by menus/ in arn_save_bind
+    // filled by menus/arn_save.cpp
     std::function<void(int32_t n)> glory_spend;       // glory points spent (empty: nothing)
-    // filled by units/ in units_bind
+    // filled by units/units_bind.cpp
     std::function<void()> rescan_mouse;               // the scene re-evaluates the mouse (empty: nothing)
     // Confirm box seam: the question; true when confirmed (empty: the standard box).
     // seam: its empty default is what the game runs; tests set it

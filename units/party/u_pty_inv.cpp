@@ -297,7 +297,7 @@ std::vector<carried_t> pty_carried(int32_t flags)
     return out;
 }
 
-void pty_inv_bind()
+void u_pty_inv_bind()
 {
     eqp_hooks_t& e = eqp_hooks();
     e.pty_put_item = [](itm2_t& item, int32_t n) { return pty_put_item(item, n, 0); };

@@ -75,4 +75,4 @@ using carried_t = std::pair<itm2_t*, unit_t*>;
 std::vector<carried_t> pty_carried(int32_t flags);
 
 // Party inventory bind: the equipment and calculator hooks that ask for the party bag.
-void pty_inv_bind();
+void u_pty_inv_bind();

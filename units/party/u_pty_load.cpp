@@ -122,7 +122,7 @@ void party_load()
     l.load = pty_load_q::trunc_i(eqp + bag + goods + sup);
     l.cap = static_cast<int32_t>(std::min<int64_t>(cap, INT32_MAX));
     if (const auto& h = inv_hooks().followers_cap_add) h(l.cap);
-    if (game_mode == gm_adv && adv2_mode == 1)
+    if (game_mode == gm_adv && world_kind == wk_generated)
         if (const auto& h = inv_hooks().adv2_cap_bonus) h(l.cap);
     pty_load() = l;
 }

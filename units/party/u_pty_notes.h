@@ -15,9 +15,9 @@ class loc_obj_t;
 // Marker hooks: the screen rectangles the map scenes know; an empty hook gives the stand-in
 // rectangle {0, 0, 64, 64}.
 struct marker_hooks_t {
-    // filled by scenes/ in scenes_bind
+    // filled by scenes/scenes_bind.cpp
     std::function<rect_t(int32_t kind)> pty_rect;           // the party marker on a map scene of a kind
-    // filled by scenes/ in scenes_bind
+    // filled by scenes/scenes_bind.cpp
     std::function<rect_t(const unit_t& u)> unit_rect;       // a unit on the local-map scene
     // norule: the local map holds parties and tiles, no objects
     std::function<rect_t(const loc_obj_t& o)> obj_rect;     // an object on the local-map scene

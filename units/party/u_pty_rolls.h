@@ -13,7 +13,7 @@
 class unit_t;
 
 // Follower user: a hired follower's stand-in unit and its value in a skill.
-struct fol_user_t {
+struct npc_user_t {
     unit_t* u = nullptr;  // the follower's unit
     int32_t val = 0;      // its follower value in the skill
 };
@@ -21,43 +21,43 @@ struct fol_user_t {
 // Party roll hooks: services of later subsystems; an empty hook gives the plain form beside it.
 struct pty_roll_hooks_t {
     // Followers have skill: a hired follower has the skill (empty: no followers).
-    // filled by story/ in npcs_bind
-    std::function<bool(int32_t skl)> fol_has_skl;
+    // filled by story/npcs_bind.cpp
+    std::function<bool(int32_t skl)> npc_has_skl;
     // Followers best skill: the best follower value, remembering that follower (empty: -1000000000).
-    // filled by story/ in npcs_bind
-    std::function<int32_t(int32_t skl)> fol_best_skl;
+    // filled by story/npcs_bind.cpp
+    std::function<int32_t(int32_t skl)> npc_best_skl;
     // Followers best forget: a party member beat the remembered follower (empty: nothing).
-    // filled by story/ in npcs_bind
-    std::function<void()> fol_best_forget;
+    // filled by story/npcs_bind.cpp
+    std::function<void()> npc_best_forget;
     // Follower users: followers whose value in the skill is above 0, in follower order (empty: none).
-    // filled by story/ in npcs_bind
-    std::function<std::vector<fol_user_t>(int32_t skl)> fol_users;
+    // filled by story/npcs_bind.cpp
+    std::function<std::vector<npc_user_t>(int32_t skl)> npc_users;
     // Aid house rule: the aid DC is always 10 (empty: off).
     // norule: no rule says what fills it; the game runs the empty default
     std::function<bool()> aid_hr;
     // Aid roll: d20 + value against the aid DC of dc, its log line into out (empty: aid_roll_plain).
-    // filled by battle/ in battle_bind
+    // filled by battle/loop/battle_bind.cpp
     std::function<bool(const Str& name, int32_t value, int32_t dc, Str& out)> aid_roll;
     // Main skill roll: d20 + value against dc, its log line into out and roll + value - dc into
     // margin (empty: skl_roll_plain).
-    // filled by battle/ in battle_bind
+    // filled by battle/loop/battle_bind.cpp
     std::function<bool(const Str& name, const Str& skl_name, int32_t value, int32_t dc, Str& out, int32_t& margin)>
         skl_roll_main;
     // Attack roll: d20 + attack value against a defence, its log text into out (empty: d20_plain).
-    // filled by battle/ in battle_bind
+    // filled by battle/loop/battle_bind.cpp
     std::function<bool(int32_t atk, int32_t def, Str& out)> atk_roll;
     // D20 save: d20 + value against a DC, its log text into out (empty: d20_plain).
-    // filled by battle/ in battle_bind
+    // filled by battle/loop/battle_bind.cpp
     std::function<bool(int32_t value, int32_t dc, Str& out)> d20_save;
     // Unit name of the character screens, no flags (empty: the name, or the unnamed text).
-    // filled by units/ in u_names_bind
+    // filled by units/make/u_names.cpp
     std::function<Str(const unit_t& u)> u_name;
     // Battle name: the unit's name in its side colour (empty: the unit name above).
-    // filled by battle/ in battle_bind
+    // filled by battle/loop/battle_bind.cpp
     std::function<Str(const unit_t& u)> btl_u_name;
     // Power names text: names joined by the comma mark, flag-0x80 powers left out (empty:
     // pwr_names_plain).
-    // filled by sheets/ in pwr_text_bind
+    // filled by sheets/pwr_text.cpp
     std::function<Str(const std::vector<int32_t>& ids)> pwr_names_text;
 };
 // Party roll hooks: the one set.

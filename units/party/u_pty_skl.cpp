@@ -43,8 +43,8 @@ std::vector<unit_t*> pty_skl_users(int32_t skl, bool pad)
 {
     using namespace pty_skl_cpp;
     std::vector<unit_t*> out;
-    if (const auto& fol = pty_roll_hooks().fol_users)
-        for (const fol_user_t& f : fol(skl))
+    if (const auto& fol = pty_roll_hooks().npc_users)
+        for (const npc_user_t& f : fol(skl))
             if (f.u && f.val > 0) {
                 f.u->sort_key = f.val;
                 out.push_back(f.u);
@@ -75,7 +75,7 @@ int32_t pty_skl_user_idx(const unit_t& u, int32_t skl)
 bool pty_has_skl(int32_t skl, int32_t min, int32_t flags)
 {
     using namespace pty_skl_cpp;
-    if (const auto& fol = pty_roll_hooks().fol_has_skl; fol && fol(skl))
+    if (const auto& fol = pty_roll_hooks().npc_has_skl; fol && fol(skl))
         return true;
     for (const unit_t* u : plyr_pty().members) {
         if (!u || ((flags & 1) && u->hp <= 0) || !u_has_skl(*u, skl))
@@ -98,7 +98,7 @@ bool pty_need_skl(int32_t skl)
 int32_t pty_best_skl(int32_t skl)
 {
     using namespace pty_skl_cpp;
-    const auto& fol = pty_roll_hooks().fol_best_skl;
+    const auto& fol = pty_roll_hooks().npc_best_skl;
     int32_t best = fol ? fol(skl) : pty_no_skl;
     for (const unit_t* u : plyr_pty().members) {
         if (!u || u->hp <= 0 || !u_has_skl(*u, skl))
@@ -107,7 +107,7 @@ int32_t pty_best_skl(int32_t skl)
         if (t > best) {
             best = t;
             pty_best_u = u;
-            if (const auto& forget = pty_roll_hooks().fol_best_forget)
+            if (const auto& forget = pty_roll_hooks().npc_best_forget)
                 forget();
         }
     }
@@ -235,7 +235,7 @@ itm2_t* tool_bonus(int32_t& bonus)
     return nullptr;
 }
 
-void pty_skl_bind()
+void u_pty_skl_bind()
 {
     skl_hooks().pty_has_skl = [](int32_t skl) { return pty_has_skl(skl, 0, 0); };
     // The party's entry of the skills dialog reads as the member best in each skill.

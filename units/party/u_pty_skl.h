@@ -70,4 +70,4 @@ int32_t dc_at(int32_t base, int32_t level);
 itm2_t* tool_bonus(int32_t& bonus);
 
 // Party skill bind: fills the skill rules' party hook and the party entry's best member.
-void pty_skl_bind();
+void u_pty_skl_bind();

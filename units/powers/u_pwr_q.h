@@ -21,37 +21,37 @@ struct act_ent_t;
 // below are seams that tests set.
 struct u_pwr_q_hooks_t {
     // Effect source: the unit whose effect in progress on u has that id (empty: none).
-    // filled by battle/ in btl_aura_bind
+    // filled by battle/field/btl_aura.cpp
     std::function<const unit_t*(const unit_t& u, int32_t eff)> eff_src;
     // Light armour and load: body armour and load at most light (empty: eqp_light_amr_and_load).
     // seam: its empty default is what the game runs; tests set it
     std::function<bool(const unit_t& u)> light_amr_and_load;
     // Unit spell bonus uses of a spell (empty: 0).
-    // filled by sheets/ in spl_slots_bind
+    // filled by sheets/spl_slots.cpp
     std::function<int32_t(const unit_t& u, int32_t id)> u_spl_bonus_uses;
     // Battle target unit: the unit a candidate entry names, told whether the user lacks
     // condition 101 (empty: none).
-    // filled by battle/ in battle_bind
+    // filled by battle/loop/battle_bind.cpp
     std::function<unit_t*(int32_t cand, bool lacks_ethereal)> btl_tgt_unit;
     // Action target value: 1000000000 when the action may not target the unit (empty: 0).
-    // filled by battle/ in battle_bind
+    // filled by battle/loop/battle_bind.cpp
     std::function<int32_t(const unit_t& u, int32_t act, const unit_t& tgt)> act_tgt_value;
     // Select characters dialog: the player picks at most max of the units; false on cancel
     // (empty: the first max are taken).
-    // filled by sheets/ in u_bar_bind
+    // filled by sheets/pcs_sel_dlg.cpp
     std::function<bool(const std::vector<unit_t*>& units, int32_t max, std::vector<unit_t*>& out)> sel_pcs_dlg_run;
     // Spell text of the sheets for a list line (empty: the power name mark-up).
-    // filled by sheets/ in pwr_text_bind
+    // filled by sheets/pwr_text.cpp
     std::function<Str(const unit_t& u, int32_t id)> spl_text;
     // Summon choice (handlers 82, 83) and other choice (handler 84) of the battle rules: 0 means
     // cancelled (empty: 0).
-    // filled by battle/ in summ_bind
+    // filled by battle/orders/btl_summons.cpp
     std::function<int32_t(unit_t& u, int32_t act)> summon_choice;
-    // filled by battle/ in summ_bind
+    // filled by battle/orders/btl_summons.cpp
     std::function<int32_t(unit_t& u, int32_t act)> other_choice;
     // Skill check of the battle rules: logs and rolls d20 + the unit's best total in a skill group
     // (empty: the best total alone, from u_skl_grp_best).
-    // filled by battle/ in battle_bind
+    // filled by battle/loop/battle_bind.cpp
     std::function<int32_t(unit_t& u, int32_t grp)> skl_check;
     // Unit skill group best: the unit's best total in a skill group (empty: u_skl_grp_best, 0 for
     // a group without sub-skills).
@@ -59,12 +59,12 @@ struct u_pwr_q_hooks_t {
     std::function<int32_t(const unit_t& u, int32_t grp)> u_skl_grp_best;
     // Log: a new line, and text added to the pending line (empty: the message log's log_nl and
     // log_add).
-    // filled by battle_ui/ in btl_fb_bind
+    // filled by battle_ui/combat_feedback_bind.cpp
     std::function<void()> log_new_line;
-    // filled by battle_ui/ in btl_fb_bind
+    // filled by battle_ui/combat_feedback_bind.cpp
     std::function<void(const Str& text)> log_add;
     // Battle float text over a unit (empty: nothing).
-    // filled by battle_ui/ in btl_fb_bind
+    // filled by battle_ui/combat_feedback_bind.cpp
     std::function<void(unit_t& u, const Str& text, uint32_t colour, int32_t flags)> btl_float_txt;
 };
 // Unit power query hooks: the one set.

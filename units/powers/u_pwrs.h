@@ -13,17 +13,17 @@ class Pwr;
 // Unit powers hooks: services of later subsystems; empty ones give the answer named beside each.
 struct u_pwrs_hooks_t {
     // Unit can use action now (empty: every action is usable).
-    // filled by battle/ in battle_bind
+    // filled by battle/loop/battle_bind.cpp
     std::function<bool(const unit_t& u, int32_t id)> u_can_use_act;
     // Free spell slots of a spell's level, summed over the casting classes that have it (empty: 0).
-    // filled by sheets/ in spl_slots_bind
+    // filled by sheets/spl_slots.cpp
     std::function<int32_t(const unit_t& u, const Pwr& spl)> free_spls;
     // Spend free spell slot: uses one slot of the spell's level, first class that has one
     // (empty: nothing).
-    // filled by sheets/ in spl_slots_bind
+    // filled by sheets/spl_slots.cpp
     std::function<void(unit_t& u, const Pwr& spl)> spend_free_spl;
     // Unit spell day uses: the daily count of the unit's prepared spell (empty: 0).
-    // filled by sheets/ in spl_slots_bind
+    // filled by sheets/spl_slots.cpp
     std::function<int32_t(const unit_t& u, int32_t id)> u_spl_day_uses;
     // Item effect value: the value of an item effect record (empty: item_effect's val; a seam).
     // seam: its empty default is what the game runs; tests set it

@@ -18,24 +18,24 @@ class unit_t;
 // An empty hook gives the plain answer named beside it.
 struct u_lv_dev_hooks_t {
     // Level-up dialog: one level for a unit without build; false when cancelled (empty: cancelled).
-    // filled by sheets/ in lvup_bind
+    // filled by sheets/lvup_dlg.cpp
     std::function<bool(unit_t& u)> lv_up_dlg;
     // Track box: the player picks a value in lo..hi starting at value; false on cancel (empty: the
     // start value is taken).
-    // filled by units/ in u_lv_dev_bind; a seam: a modal box, tests answer it
+    // filled by units/progress/u_lv_dev.cpp; a seam: a modal box, tests answer it
     std::function<bool(int32_t& value, int32_t lo, int32_t hi, const Str& caption)> trk_box;
     // Unit build level choices: favoured enemies and companion from the build (empty: none).
-    // filled by units/ in u_lv_choices_bind; a seam: the choices may ask with a popup, tests leave it out
+    // filled by units/progress/u_lv_choices.cpp; a seam: the choices may ask with a popup, tests leave it out
     std::function<void(unit_t& u, int32_t cls, int32_t cls_lv, int32_t bld)> bld_lv_choices;
     // Apply level-up choices of a class level in the dialog (empty: none).
-    // filled by units/ in u_lv_choices_bind; a seam: the choices may ask with a popup, tests leave it out
+    // filled by units/progress/u_lv_choices.cpp; a seam: the choices may ask with a popup, tests leave it out
     std::function<void(unit_t& u, int32_t cls, int32_t cls_lv)> lv_up_choices;
     // Spell learn counts: per spell level, the spells class cls learns at cls_lv (empty: the rise of
     // the class's known-spells row, capped by the class's spells of that level the unit lacks).
-    // filled by sheets/ in spl_slots_bind
+    // filled by sheets/spl_slots.cpp
     std::function<std::vector<int32_t>(const unit_t& u, int32_t cls, int32_t cls_lv)> spl_learn_counts;
     // Unit level-up text: the announcement of a gained level (empty: the name and the level badge).
-    // filled by sheets/ in lvup_bind
+    // filled by sheets/lvup_dlg.cpp
     std::function<Str(const unit_t& u)> lvup_text;
 };
 // Level development hooks: the one set.

@@ -35,19 +35,19 @@ struct skl_brk_t {
 // Unit skill hooks: answers of later parts; empty ones give the neutral answer.
 struct u_skl_hooks_t {
     // Follower ranks: a hired follower's value in a skill (default 0).
-    // filled by story/ in npcs_bind
+    // filled by story/npcs_bind.cpp
     std::function<int32_t(const unit_t& u, int32_t skl)> follower_rks;
     // Effect of the song of warding (1085): the unit has an effect of power 1085 in progress; src gets its source (may stay null).
-    // filled by battle/ in btl_aura_bind
+    // filled by battle/field/btl_aura.cpp
     std::function<bool(const unit_t& u, const unit_t*& src)> eff_song_warding;
     // Party best: for the party pseudo-unit, the member with the best total; null for any other unit.
-    // filled by units/ in pty_skl_bind
+    // filled by units/party/u_pty_skl.cpp
     std::function<const unit_t*(const unit_t& u, int32_t skl)> party_best;
     // Build priority skills: the "pri_skls" of a unit build (default none).
-    // filled by units/ in units_bind
+    // filled by units/units_bind.cpp
     std::function<std::vector<int32_t>(int32_t bld)> bld_pri_skls;
     // Base attack bonus of the unit: the total of the attack pseudo-skill (default 0).
-    // filled by units/ in units_bind
+    // filled by units/units_bind.cpp
     std::function<int32_t(const unit_t& u)> bab;
 };
 // Unit skill hooks: the one set.
@@ -133,4 +133,4 @@ Str skl_desc_txt(int32_t id, const unit_t* u, int32_t flags, bool force_desc = f
 Str mk_skl_link_c(int32_t id, int32_t cls, const unit_t* u, int32_t size, int32_t width, int32_t font);
 // Unit skills bind: the class loader's group expansion, the power rules' skill names and the
 // house rules' skill names and icons.
-void u_skls_bind();
+void u_skls_txt_bind();

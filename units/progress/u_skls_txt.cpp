@@ -206,7 +206,7 @@ Str mk_skl_link_c(int32_t id, int32_t cls, const unit_t* u, int32_t size, int32_
     return str_fmt(u"<t=#skl_%d tk=skl_%d><ico%d=%s> <c=#%08x>%s</c></t>", id, id, size, skl_ico_path(id), col, name);
 }
 
-void u_skls_bind()
+void u_skls_txt_bind()
 {
     cls_hooks().expand_skl_grps = [](std::vector<int32_t>& l) { skl_expand_grps(l, false); };
     pwr_svc().skl_name = [](int32_t s) { return skl_get(s).n; };

@@ -252,7 +252,7 @@ void xp_bars_draw()
     const std::vector<unit_t*> pty = u_xp::members();
     const bool hover = ui_mouse_pos().y < 8;
     const bool xp_shown = hover || xp_bar != 0;
-    const bool guild = xp_hooks().guild_rank && adv2_mode == 1 &&
+    const bool guild = xp_hooks().guild_rank && world_kind == wk_generated &&
                        xp_hooks().guild_rank() >= 0 && (hover || axp_bar != 0);
     if (!xp_shown && !guild) return;
     const int32_t w = ui_screen_size().w;

@@ -22,19 +22,19 @@ void xp_tables_init();
 
 // Experience hooks: settings and services of later parts; an empty hook gives the answer beside it.
 struct xp_hooks_t {
-    // filled by units/ in adv_cfg_bind
+    // filled by units/save/u_adv_cfg.cpp
     std::function<int32_t()> pc_lv_max;       // adventure level cap (empty: 20)
-    // filled by units/ in adv_cfg_bind
+    // filled by units/save/u_adv_cfg.cpp
     std::function<int32_t()> pc_lv_up_spd;    // experience speed 1..7 (empty: 4, normal)
-    // filled by units/ in u_pty_bind
+    // filled by units/party/u_pty.cpp
     std::function<std::vector<unit_t*>()> pty_members;  // the player party (empty: none)
     // seam: its empty default is what the game runs; tests set it
     std::function<void(unit_t& u)> lv_up_notice;  // level-up notice (empty: u_lvup_notice)
-    // filled by story/ in guild_lv_bind
+    // filled by story/guild_lv.cpp
     std::function<int32_t()> guild_rank;      // guild rank of a generated-world game (empty: -1, none)
-    // filled by story/ in guild_lv_bind
+    // filled by story/guild_lv.cpp
     std::function<int32_t()> guild_pct;       // guild progress percent (empty: 0)
-    // filled by story/ in guild_lv_bind
+    // filled by story/guild_lv.cpp
     std::function<Str()> guild_text;          // guild progress text (empty: none)
 };
 

@@ -181,28 +181,28 @@ std::vector<itm2_t>& pty_ammo_snap();
 // the plain answer named beside it.
 struct eqp_hooks_t {
     // Party put item: n of the item (-1 all) into the party bag, taken from the item (empty: false).
-    // filled by units/ in pty_inv_bind
+    // filled by units/party/u_pty_inv.cpp
     std::function<bool(itm2_t& item, int32_t n)> pty_put_item;
     // Bag free places: how many places of the party bag are free (empty: 0).
-    // filled by units/ in pty_inv_bind
+    // filled by units/party/u_pty_inv.cpp
     std::function<int32_t()> bag_free_places;
     // Bag find same: a bag stack of the same kind (empty: none).
-    // filled by units/ in pty_inv_bind
+    // filled by units/party/u_pty_inv.cpp
     std::function<itm2_t*(const itm2_t& item)> bag_find_same;
     // Item display name (empty: the template's name).
-    // filled by units/ in units_bind
+    // filled by units/units_bind.cpp
     std::function<Str(const itm2_t& item)> disp_name;
     // Unit face mark-up with flags (empty: no face).
-    // filled by units/ in u_names_bind
+    // filled by units/make/u_names.cpp
     std::function<Str(const unit_t& u, uint32_t flags)> mk_u_face_fl;
     // Party members: the player party in member order (empty: none).
-    // filled by units/ in u_pty_bind
+    // filled by units/party/u_pty.cpp
     std::function<std::vector<unit_t*>()> pty_members;
     // Natural weapon find: the unit's natural weapon item of a filter (empty: none).
-    // filled by units/ in u_atks_bind
+    // filled by units/combat/u_atks.cpp
     std::function<itm2_t(const unit_t& u, int32_t filter)> nwpn_find;
     // Notice: floated and logged in a colour (empty: the animation notice with its log line).
-    // filled by scenes/ in scenes_bind
+    // filled by scenes/scenes_bind.cpp
     std::function<void(const Str& text, uint32_t colour)> notice;
 };
 

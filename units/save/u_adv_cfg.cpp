@@ -107,7 +107,7 @@ void adv_cfg_init(adv_cfg_t& c)
     c = adv_cfg_t{};
     c.wld_seed = rnd_seed8();
     pc_lv_max = pc_lv_no_cap;
-    if (adv2_mode == 1) wld_sz_tp = 5;
+    if (world_kind == wk_generated) wld_sz_tp = 5;
     qst_mob_rate = 4;
     max_enc_minions = 8;
 }
@@ -117,7 +117,7 @@ void adv_cfg_write(const adv_cfg_t& c, kv_doc_t& doc)
     for (const adv_cfg_impl::key_t& k : adv_cfg_impl::keys) {
         // The section's empty line stays in the fixed world; only the size line goes.
         if (k.gap) doc.out.append(u"\n");
-        if (k.g == &wld_sz_tp && adv2_mode != 1) continue;
+        if (k.g == &wld_sz_tp && world_kind != wk_generated) continue;
         doc.put_int(k.key, k.m ? c.*k.m : *k.g);
     }
 }
@@ -133,7 +133,7 @@ bool adv_cfg_read(adv_cfg_t& c, const kv_doc_t& doc, int32_t ver)
 {
     bool minions = false;
     for (const adv_cfg_impl::key_t& k : adv_cfg_impl::keys) {
-        if (k.g == &wld_sz_tp && adv2_mode != 1) continue;
+        if (k.g == &wld_sz_tp && world_kind != wk_generated) continue;
         int32_t v = 0;
         if (!doc.get_int(k.key, v)) continue;
         adv_cfg_impl::store(c, k, v);
@@ -184,7 +184,7 @@ void adv_cfg_snapshot(int32_t flag)
     }
 }
 
-void adv_cfg_bind()
+void u_adv_cfg_bind()
 {
     enc_hooks().game_diff = [] { return adv_cfg.game_diff; };
     enc_hooks().max_enc_minions = [] { return max_enc_minions; };

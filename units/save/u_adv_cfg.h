@@ -79,6 +79,6 @@ void adv_cfg_missing_old(adv_cfg_t& c, int32_t seed);
 // four globals, the spawn world and start cell); flag 0 puts the copy back.
 void adv_cfg_snapshot(int32_t flag);
 // Adventure configuration bind: fills the hooks of the rules that read the configuration.
-void adv_cfg_bind();
+void u_adv_cfg_bind();
 // Adventure configuration reset: defaults with seed 0 and the difficulty records dropped (tests).
 void adv_cfg_reset();

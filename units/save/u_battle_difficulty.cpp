@@ -162,7 +162,7 @@ bool btl_diff_no_crit(int32_t side)
     return (c.enmy_no_ch != 0 && side != 0 && side != 3) || (c.plyr_no_ch != 0 && side == 0);
 }
 
-void btl_diff_bind()
+void u_battle_difficulty_bind()
 {
     gear_hooks().mon_adv_wpns = [] { return btl_diff::cur.mon_adv_wpns != 0; };
     gear_hooks().mon_adv_amrs = [] { return btl_diff::cur.mon_adv_amrs != 0; };

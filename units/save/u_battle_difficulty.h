@@ -41,6 +41,6 @@ int32_t btl_diff_player_dmg(int32_t side, int32_t amount, uint32_t dmg_flags);
 // Battle difficulty no critical hits: the switch of the acting unit's side (neutral side 3: never).
 bool btl_diff_no_crit(int32_t side);
 // Battle difficulty bind: fills the calculator, statistics and game-variable hooks.
-void btl_diff_bind();
+void u_battle_difficulty_bind();
 // Battle difficulty reset: current settings to the defaults, preset texts read again (tests).
 void btl_diff_reset();

@@ -121,7 +121,7 @@ int lua_set_game_var(lua_State* L)
     return 0;
 }
 
-void game_vars_bind() { game_cmd_set("set_game_var", lua_set_game_var); }
+void u_game_vars_bind() { game_cmd_set("set_game_var", lua_set_game_var); }
 
 void pcs_recalc_all()
 {

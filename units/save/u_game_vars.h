@@ -28,15 +28,15 @@ game_vars_t& game_vars();
 
 // Game variable hooks: services of later subsystems; an empty hook does nothing.
 struct gvar_hooks_t {
-    // filled by battle_ui/ in btl_stats_bind
+    // filled by battle_ui/btl_stats.cpp
     std::function<void()> btl_stats_clear;           // both blocks of battle statistics emptied
-    // filled by scenes/ in scenes_bind
+    // filled by scenes/loc_maps.cpp
     std::function<void()> loc_map_ctr_reset;         // the local-map scene's counter back to 0
-    // filled by world/ in world_bind
+    // filled by world/world_bind.cpp
     std::function<void(int32_t x, int32_t y)> my_wld_pt;          // a script moves the party on the world map
-    // filled by world/ in world_bind
+    // filled by world/world_bind.cpp
     std::function<void(int32_t site, int32_t bits)> site_flags_add;  // bits set in a site's flags
-    // filled by world/ in world_bind
+    // filled by world/world_bind.cpp
     std::function<void(int32_t site, int32_t bits)> site_flags_del;  // bits cleared
 };
 // Game variable hooks: the one set.
@@ -59,7 +59,7 @@ void next_uid_set(int32_t v);
 // Set game variable: Lua "set_game_var" (name, value, second value).
 int lua_set_game_var(lua_State* L);
 // Game variables bind: puts "set_game_var" among the game commands (before the scripts open).
-void game_vars_bind();
+void u_game_vars_bind();
 
 // Player characters recalculate all: every party member and reserve character recalculated.
 void pcs_recalc_all();

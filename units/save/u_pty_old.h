@@ -20,7 +20,7 @@ struct old_arn_blk_t {
 };
 // Old arena hooks: where the arena run record goes (empty: it is dropped).
 struct old_pty_hooks_t {
-    // filled by menus/ in arn_save_bind
+    // filled by menus/arn_save.cpp
     std::function<void(const old_arn_blk_t& blk)> arena_run;
 };
 // Old arena hooks: the one set.

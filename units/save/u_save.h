@@ -15,9 +15,9 @@ class unit_t;
 // answer named beside it.
 struct u_save_hooks_t {
     // Battle statistics write and read (empty: u_btl_stats_write and u_btl_stats_read).
-    // filled by battle_ui/ in btl_stats_bind
+    // filled by battle_ui/btl_stats.cpp
     std::function<void(const unit_t& u, kv_doc_t& doc)> btl_stats_write;
-    // filled by battle_ui/ in btl_stats_bind
+    // filled by battle_ui/btl_stats.cpp
     std::function<void(unit_t& u, const kv_doc_t& doc)> btl_stats_read;
 };
 // Unit save hooks: the one set.

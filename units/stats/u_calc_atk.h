@@ -34,17 +34,17 @@ struct btl_diff_cfg_t {
 // Calculator hooks of the last phases; an empty one gives the answer named beside it.
 struct u_calc2_hooks_t {
     // Battle difficulty configuration in force (empty: every modifier 0, nothing on).
-    // filled by units/ in btl_diff_bind
+    // filled by units/save/u_battle_difficulty.cpp
     std::function<btl_diff_cfg_t()> btl_diff_cfg;
     // Battle difficulty preset name: the name of the current preset (empty: "").
-    // filled by units/ in btl_diff_bind
+    // filled by units/save/u_battle_difficulty.cpp
     std::function<Str()> btl_diff_preset_name;
     // Unit effect attack bonuses: the effects in progress add to attack and damage, with their
     // lines to the attack and damage texts (empty: nothing).
-    // filled by battle/ in btl_aura_bind
+    // filled by battle/field/btl_aura.cpp
     std::function<void(const unit_t& u, int32_t& atk, int32_t& dmg, Str& atk_txt, Str& dmg_txt)> eff_atk_bns;
     // Summon flags of the unit's battle record (empty: 0).
-    // filled by battle/ in summ_bind
+    // filled by battle/orders/btl_summons.cpp
     std::function<int32_t(const unit_t& u)> sum_flags;
 };
 // Calculator hooks of the last phases: the one set.

@@ -63,38 +63,38 @@ void u_calc_cache_reset();
 // Calculator hooks; an empty one gives the plain answer named beside it.
 struct u_calc_hooks_t {
     // Unit item bonuses: the worn-item bonus collection over the calculator (empty: nothing).
-    // filled by units/ in u_itm_eff_bind
+    // filled by units/stats/u_itm_eff.cpp
     std::function<void(u_stat_calc_t& c)> item_bonuses;
     // Item bonus line: an entry of the item-bonus text in a group, counted or not (empty: the
     // entry appended to text 33 as it is).
-    // filled by units/ in u_itm_eff_bind
+    // filled by units/stats/u_itm_eff.cpp
     std::function<void(unit_t& u, int32_t grp, const Str& entry, bool counted)> itm_bns_line;
     // Item display name (empty: the template's name).
-    // filled by units/ in units_bind
+    // filled by units/units_bind.cpp
     std::function<Str(const itm2_t& item)> itm_disp_name;
     // Unit has effect: an effect in progress on the unit (empty: false).
-    // filled by battle/ in btl_aura_bind
+    // filled by battle/field/btl_aura.cpp
     std::function<bool(const unit_t& u, int32_t eff)> has_eff;
     // Unit effect entry value: the value of that effect's entry (empty: 0).
-    // filled by battle/ in btl_aura_bind
+    // filled by battle/field/btl_aura.cpp
     std::function<int32_t(const unit_t& u, int32_t eff)> eff_entry;
     // Unit calculate senses: writes drv 2..4 (empty: nothing).
-    // filled by battle/ in battle_bind
+    // filled by battle/loop/battle_bind.cpp
     std::function<void(unit_t& u)> calc_senses;
     // Unit update attacks left: the battle rules' attack allowances (empty: nothing).
-    // filled by battle/ in battle_bind
+    // filled by battle/loop/battle_bind.cpp
     std::function<void(unit_t& u)> upd_atk_left;
     // Summon power: the power that summoned the unit, from its battle record (empty: 0).
-    // filled by battle/ in summ_bind
+    // filled by battle/orders/btl_summons.cpp
     std::function<int32_t(const unit_t& u)> sum_pwr;
     // Battle no result: a battle is running (empty: false).
-    // filled by battle/ in battle_bind
+    // filled by battle/loop/battle_bind.cpp
     std::function<bool()> btl_no_result;
     // Unit adjacent allies with a power (empty: 0).
-    // filled by battle/ in battle_bind
+    // filled by battle/loop/battle_bind.cpp
     std::function<int32_t(const unit_t& u, int32_t pwr)> adj_allies;
     // Battle units find: the number of units the unit search counts with a filter (empty: 0).
-    // filled by battle/ in battle_bind
+    // filled by battle/loop/battle_bind.cpp
     std::function<int32_t(const unit_t& u, uint32_t filter, int32_t max)> btl_units_find;
 };
 // Unit calculator hooks: the one set.

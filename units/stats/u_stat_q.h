@@ -63,13 +63,13 @@ struct u_stat_q_hooks_t {
     // norule: no rule says what fills it; the game runs the empty default
     std::function<int32_t(const unit_t& u)> btl_def6_val;
     // Battle difficulty defence modifier for a side, with the preset name (empty: 0, "").
-    // filled by units/ in btl_diff_bind
+    // filled by units/save/u_battle_difficulty.cpp
     std::function<int32_t(int32_t side, Str& preset)> diff_def_mod;
     // House-rule side defence modifier for a side (empty: the house rules' side modifiers).
     // seam: its empty default is what the game runs; tests set it
     std::function<int32_t(int32_t side)> hr_side_def_mod;
     // Unit can use action: the battle rules' action test (empty: true).
-    // filled by battle/ in battle_bind
+    // filled by battle/loop/battle_bind.cpp
     std::function<bool(const unit_t& u, int32_t id)> u_can_use_act;
     // Unit power count value of a power (empty: the power queries).
     // seam: its empty default is what the game runs; tests set it

@@ -29,13 +29,13 @@ inline constexpr uint32_t il_cnt_many = 0x10000000; // the count when above 1
 // Item line hooks: prices and the card of later subsystems; an empty hook gives the answer beside it.
 struct itm_line_hooks_t {
     // Buy price: the item's price changed by the arena's upgrades (empty: its value).
-    // filled by battle_ui/ in arn_tbl_bind
+    // filled by battle_ui/arn_tbl_bind.cpp
     std::function<double(const itm2_t& it)> buy_price;
     // Sell price: the item's sell value changed by the arena's upgrades (empty: its sell value).
-    // filled by battle_ui/ in arn_tbl_bind
+    // filled by battle_ui/arn_tbl_bind.cpp
     std::function<double(const itm2_t& it)> sell_price;
     // Item card of the card flags (empty: the name as a heading and the description).
-    // filled by sheets/ in itm_card_bind
+    // filled by sheets/itm_card.cpp
     std::function<Str(const itm2_t& it, uint32_t flags)> item_card;
 };
 // Item line hooks: the one set.

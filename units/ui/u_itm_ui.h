@@ -15,19 +15,19 @@ class unit_t;
 // Item interface hooks: services of later screens; an empty hook gives the answer beside it.
 struct itm_ui_hooks_t {
     // Market price: an item's price at the current market (empty: its base price, so 0 %).
-    // filled by world/ in world_bind
+    // filled by world/world_bind.cpp
     std::function<double(const itm2_t& it)> market_price;
     // Goods tip: the tooltip of trade goods (empty: the item's tooltip text).
-    // filled by world/ in world_bind
+    // filled by world/world_bind.cpp
     std::function<Str(const itm2_t& it)> goods_tip;
     // Item tip: an item's tooltip text (empty: its name and description).
-    // filled by sheets/ in itm_card_bind
+    // filled by sheets/itm_card.cpp
     std::function<Str(const itm2_t& it)> itm_tip;
     // Item line: the mark-up line of an item in the lists and pickers (empty: the item line).
     // seam: its empty default is what the game runs; tests set it
     std::function<Str(const itm2_t& it, uint32_t flags)> itm_line;
     // Selected unit: the unit chosen in the character screens (empty: none).
-    // filled by sheets/ in itm_card_bind
+    // filled by sheets/itm_card.cpp
     std::function<const unit_t*()> sel_unit;
 };
 // Item interface hooks: the one set.

@@ -1,21 +1,36 @@
-#include "business/bus_bind.h"
+#include "business/business_bind.h"
 
 #include <algorithm>
 #include <utility>
 
 #include "business/bus.h"
 #include "business/bus_day.h"
+#include "business/bus_evt.h"
 #include "business/bus_ui.h"
+#include "business/cft_dlg.h"
+#include "business/cft_shop.h"
+#include "business/cft_svc.h"
+#include "items/bag_ops.h"
 #include "scenes/adv_scene.h"
+#include "scenes/town_svc.h"
+#include "sheets/itm_card.h"
 #include "story/npcs.h"
 #include "story/npcs_file.h"
 #include "world/wld_clock.h"
 
-void bus_bind()
+void business_bind()
 {
+    // Crafting: the shop's checks and changes, the material recipes and the town's crafting service.
+    shop_cft_hooks_t& s = shop_cft_hooks();
+    s.test = shop_cft_test;
+    s.max_enh = cft_enh_cap;
+    s.apply = apply_item_change;
+    inv_hooks().cft_can_raise_enh = [](const itm2_t& it, int32_t flag) { return can_enhance(it, flag != 0); };
+    itm_card_hooks().recipes = [](int32_t id, Str& out) { recipes_for_material_text(id, out); };
+    town_svc_hooks().open_crafting = open_crafting;
     // The dialogs, texts and bar each fill their own hooks.
     bus_txt_bind();
-    bus_spc_bind();
+    bus_specialists_bind();
     bus_cmd_bind();
     bus_found_bind();
     bus_list_bind();
@@ -31,7 +46,7 @@ void bus_bind()
     f.best_skl = [](const std::vector<int32_t>& fols, int32_t skl) { return std::max(0, npc_best_skl(fols, skl)); };
     // Outside the table the record is the shared default, which keeps no place.
     f.place_set = [](int32_t fol, int32_t place) {
-        if (fol > 0 && fol_exists(fol))
+        if (fol > 0 && npc_rec_exists(fol))
             npc_by_idx(fol).place = place;
     };
     f.list_take = [](int32_t list) {
@@ -50,4 +65,5 @@ void bus_bind()
     };
     n.assign = [](int32_t bus, int32_t fol) { assign_follower(fol, bus); };
     n.list_dirty = [] { bus_list_dirty = true; };
+    bus_evt_bind();
 }

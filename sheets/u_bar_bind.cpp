@@ -1,0 +1,41 @@
+#include "sheets/u_bar.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "app/run_loop.h"
+#include "base/snippet.h"
+#include "base/text_rec.h"
+#include "battle/field/btl_targeting.h"
+#include "battle/orders/btl_follow.h"
+#include "battle_ui/btl_scene.h"
+#include "battle_ui/u_signs.h"
+#include "gui/dlg.h"
+#include "sheets/pcs_sel_dlg.h"
+#include "sheets/skl_txt.h"
+#include "units/powers/u_pwr_q.h"
+#include "units/record/u_unit.h"
+
+void u_bar_bind()
+{
+    u_pwr_q_hooks().sel_pcs_dlg_run = [](const std::vector<unit_t*>& units, int32_t max, std::vector<unit_t*>& out) {
+        return sel_pcs_dlg_run(units, out, 0, nullptr, max);
+    };
+    // Power 1535's choice of allies.
+    follow_hooks().multi_sel = [](const std::vector<unit_t*>& from, const Str& title, int32_t flags,
+                                  std::vector<unit_t*>& out) { return sel_pcs_dlg_run(from, out, flags, &title, 0); };
+    // A portrait's signs are the battle's status signs; the targets are the units under the
+    // markers of the order being prepared.
+    u_bar_hooks_t& b = u_bar_hooks();
+    b.face_overlays = [](const unit_t& u, const rect_t& cell, uint32_t signs) {
+        face_overlays(u, cell, static_cast<int32_t>(signs));
+    };
+    b.conds_col = [](const unit_t& u, const rect_t& cell) { u_conds_column_bar(u, cell); };
+    b.skl_usr_text = skl_usr_tip;
+    // A portrait's left click opens the unit's sheet: its hint names that sheet.
+    b.mouse_hints = [](const char16_t* key) { return mk_mouse_hints(text_name(key).c_str(), nullptr, nullptr); };
+    b.is_btl_tgt = [](const unit_t& u) {
+        return std::find(btl_mark_units.begin(), btl_mark_units.end(), &u) != btl_mark_units.end();
+    };
+    btl_scene_hooks().u_list = btl_u_list_fill;
+}
