@@ -86,7 +86,7 @@ Str mk_adv_status()
     s.append(wld_status::date_mark());
     Str clock;
     s.append_fmt(u"<f=n c=#c> %s</f></t>", clock_text(clock));
-    if (adv2_mode == 1 && (wld_disp_opts & wdo_guild_prg) && h.quest_board_open && h.quest_board_open()) {
+    if (world_kind == wk_generated && (wld_disp_opts & wdo_guild_prg) && h.quest_board_open && h.quest_board_open()) {
         s.append_fmt(u"<x=%d>", scr_size.w * 3 / 4 - 96);
         if (h.site_counters) s.append(h.site_counters());
     }

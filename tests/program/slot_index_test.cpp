@@ -124,7 +124,7 @@ TEST_P(SlotIndex, EveryFileCutOrMissingIsRefusedOrSetAsideAndSaid)
     bool busy = false;
     auto load = [&](int32_t n) {
         close_box = true;
-        adv2_mode = w.gen ? 1 : 0;
+        world_kind = world_kind_t(w.gen ? 1 : 0);
         const bool ok = start_adventure(game, n, 0);
         close_box = false;
         return ok;
@@ -154,7 +154,7 @@ TEST_P(SlotIndex, EveryFileCutOrMissingIsRefusedOrSetAsideAndSaid)
         } else if (step - 3 < int(cases.size())) {
             case_t& c = cases[size_t(step - 3)];
             // A refusal goes back to the main menu: the slot folders are again of this world.
-            adv2_mode = w.gen ? 1 : 0;
+            world_kind = world_kind_t(w.gen ? 1 : 0);
             const fs::path dir(utf8_from_wcs(slot_a.view()));
             files_t files = real;
             if (c.damage == damage_t::missing)
@@ -171,7 +171,7 @@ TEST_P(SlotIndex, EveryFileCutOrMissingIsRefusedOrSetAsideAndSaid)
             c.after = slot_files(slot_a);
         } else if (step - 3 == int(cases.size())) {
             // The party's gold edited by hand: the index no longer matches the party's file.
-            adv2_mode = w.gen ? 1 : 0;
+            world_kind = world_kind_t(w.gen ? 1 : 0);
             const fs::path dir(utf8_from_wcs(slot_b.view()));
             files_t files = real;
             std::string& pty = files.at("my_pty.txt");

@@ -149,7 +149,7 @@ TEST_F(WldSceneFrames, APartyToTreatShowsItsConditionsDownTheMarkersRightEdge)
     };
     for (const row_t& w : rows) {
         SCOPED_TRACE(w.what);
-        adv2_mode = w.adv2;
+        world_kind = world_kind_t(w.adv2);
         p->conds = w.conds;
         layer.squares.clear();
         clear_screen(0xFF000000);
@@ -160,7 +160,7 @@ TEST_F(WldSceneFrames, APartyToTreatShowsItsConditionsDownTheMarkersRightEdge)
     }
 
     // On the map, as the player sees it.
-    adv2_mode = 1;
+    world_kind = wk_generated;
     p->conds = {3, 7};
     wld_disp_opts |= 0x40;
     wld_scene_t* s = enter_scene();

@@ -686,7 +686,7 @@ TEST_F(AqstTest, JournalTextsOfTheObjectives)
 {
     run(R"(s_mons = "won" s_traps = "traps" s_do_mons = "Win %d battles" s_do_kill = "Defeat %s"
            s_do_grps = "Defeat %d groups of %s" s_do_grps_1 = "Defeat %d group of %s" s_own = "Own")");
-    aqst_t q;
+    gen_quest_t q;
     q.id = 7;
     gen_quest_obj_t mons;
     mons.type = aot_mons;
@@ -701,13 +701,13 @@ TEST_F(AqstTest, JournalTextsOfTheObjectives)
     grps.amt = 3;
     grps.gn = u"Raiders";
     grps.ns = u"R1|R2";
-    EXPECT_EQ(u8(aqst_obj_text(q, mons, true)), "2/5 won");
-    EXPECT_EQ(u8(aqst_obj_text(q, mons, false)), "Win 5 battles");
-    EXPECT_EQ(u8(aqst_obj_text(q, kill, false)), "Defeat Bob") << "7 modulo 3 names";
-    EXPECT_EQ(u8(aqst_obj_text(q, kill, true)), "0/1 Bob");
-    EXPECT_EQ(u8(aqst_obj_text(q, grps, false)), "Defeat 3 groups of <t=\"R1\nR2\" c=b>Raiders</t>");
+    EXPECT_EQ(u8(gen_quest_obj_text(q, mons, true)), "2/5 won");
+    EXPECT_EQ(u8(gen_quest_obj_text(q, mons, false)), "Win 5 battles");
+    EXPECT_EQ(u8(gen_quest_obj_text(q, kill, false)), "Defeat Bob") << "7 modulo 3 names";
+    EXPECT_EQ(u8(gen_quest_obj_text(q, kill, true)), "0/1 Bob");
+    EXPECT_EQ(u8(gen_quest_obj_text(q, grps, false)), "Defeat 3 groups of <t=\"R1\nR2\" c=b>Raiders</t>");
     grps.amt = 1;
-    EXPECT_EQ(u8(aqst_obj_text(q, grps, false)), "Defeat 1 group of <t=\"R1\nR2\" c=b>Raiders</t>") << "one group";
+    EXPECT_EQ(u8(gen_quest_obj_text(q, grps, false)), "Defeat 1 group of <t=\"R1\nR2\" c=b>Raiders</t>") << "one group";
     grps.amt = 3;
     mons.prg = 5;
     EXPECT_EQ(u8(gen_quest_obj_text(q, mons, true)), "<c=g>5/5 won</c>") << "fulfilled in its colour";
@@ -774,18 +774,18 @@ TEST_F(AqstTest, TheFieldHoldsFromOneAndAHalfToTwiceTheGroupsAsked)
     const row_t rows[] = {{1, 1, 2}, {2, 3, 4}, {3, 4, 6}};
     for (const row_t& r : rows) {
         SCOPED_TRACE(r.amt);
-        aqst_reset_all();
+        gen_quest_reset_all();
         start("_qsts_db = { [500] = { t = 3, mf = 1, do_grps = " + std::to_string(r.amt) +
               ", do_grps_tgts = { 7 } } }");
-        aqst_st().wld_on = 1;
-        aqst_generate();
-        aqst_st().wld = {{{10, 10}, 503}};
+        gen_quest_st().wld_on = 1;
+        gen_quest_generate();
+        gen_quest_st().wld = {{{10, 10}, 503}};
         std::set<int32_t> seen;
         for (uint32_t seed = 1; seed <= 60; ++seed) {
             loc_ptys_clear();
             crt_srand(seed);
             loc_map_t m;
-            aqst_fill_loc_map(m);
+            gen_quest_fill_loc_map(m);
             const auto& ps = loc_ptys();
             seen.insert(int32_t(std::count_if(ps.begin(), ps.end(), [](const auto& p) { return p->mon == 7; })));
         }

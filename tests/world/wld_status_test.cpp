@@ -116,7 +116,7 @@ TEST_F(WldStatusTest, HooksAddBadgeMaterialsAndSiteCounters)
     wld_disp_opts = 0;
     EXPECT_EQ(u8(mk_adv_status()).find("<C>"), std::string::npos) << "switch off";
     wld_disp_opts = wdo_guild_prg;
-    adv2_mode = 0;
+    world_kind = wk_fixed;
     EXPECT_EQ(u8(mk_adv_status()).find("<C>"), std::string::npos) << "fixed world";
     world_kind = wk_generated;
     h.quest_board_open = [] { return false; };
