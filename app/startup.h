@@ -113,7 +113,7 @@ struct startup_choice_t {
     std::function<bool(int)> adv2_save_exists;            // a generated-world save of the game exists
     // filled by src/game_startup.cpp
     std::function<void(int, int, int)> start_adventure;   // game, slot, start flags
-    // filled by menus/ in menus_bind
+    // filled by menus/menus_bind.cpp
     std::vector<Str> first_pictures;                      // pictures decoded beside the start
 };
 // Start-up choice: the installed services.
