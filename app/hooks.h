@@ -51,7 +51,7 @@ struct app_services_t {
     // filled by story/story_bind.cpp
     std::function<void(const game_cmd_t&)> fqst_on_game_cmd;   // fixed-world quest handler
     // Message hook.
-    // filled by story/qst_log_dlg.cpp
+    // filled by story/qst_trk_bind.cpp
     std::function<void(const ui_msg_t&, wnd_t*)> adv_panel_on_msg;  // adventure panel links
     // filled by units/units_bind.cpp
     std::function<void(const ui_msg_t&)> hide_popup_on_input;       // closes the party tip on input
@@ -64,7 +64,7 @@ struct app_services_t {
     std::function<void()> mini_map_refresh;        // mini-map
     // filled by scenes/scenes_bind.cpp
     std::function<void()> loc_overview_refresh;    // local-map overview
-    // filled by story/qst_log_dlg.cpp
+    // filled by story/qst_trk_bind.cpp
     std::function<void()> trk_qsts_refresh;        // tracked-quests overlay
     // filled by battle/loop/battle_bind.cpp
     std::function<void()> vis_light_refresh;       // light and vision display

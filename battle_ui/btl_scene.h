@@ -39,7 +39,7 @@ struct btl_scene_hooks_t {
     // filled by menus/menus_bind.cpp
     std::function<void()> sys_menu;
     // Unit list: the unit list window rebuilt with the units in battle order (empty: nothing).
-    // filled by sheets/pcs_sel_dlg.cpp
+    // filled by sheets/u_bar_bind.cpp
     std::function<void(const std::vector<unit_t*>& units)> u_list;
     // Supplies on: the supplies rule is on (empty: off).
     // filled by world/world_bind.cpp

@@ -271,26 +271,26 @@ bool bus_place_order(bus_t& b, const itm2_t& it, bool interactive);
 // profession, level 0, no skill, empty party lists.
 struct bus_fol_hooks_t {
     // Follower pay: the monthly pay of a follower (npc_pay; empty: 0).
-    // filled by business/bus_bind.cpp
+    // filled by business/business_bind.cpp
     std::function<int32_t(int32_t fol)> pay;
     // Follower profession skill (npc_skl; empty: 0).
-    // filled by business/bus_bind.cpp
+    // filled by business/business_bind.cpp
     std::function<int32_t(int32_t fol)> prof_skl;
     // Follower effective level (npc_eff_lv; empty: 0).
-    // filled by business/bus_bind.cpp
+    // filled by business/business_bind.cpp
     std::function<int32_t(int32_t fol)> eff_lv;
     // Best specialist skill: the best value any of the followers has in a skill (npc_best_skl;
     // empty: 0).
-    // filled by business/bus_bind.cpp
+    // filled by business/business_bind.cpp
     std::function<int32_t(const std::vector<int32_t>& fols, int32_t skl)> best_skl;
     // Follower place set: where a follower is (-1 hired, -2 reserve, a business id) (empty: nothing).
-    // filled by business/bus_bind.cpp
+    // filled by business/business_bind.cpp
     std::function<void(int32_t fol, int32_t place)> place_set;
     // Party lists: the hired (-1) or reserve (-2) follower list, taken whole and emptied (empty: none).
-    // filled by business/bus_bind.cpp
+    // filled by business/business_bind.cpp
     std::function<std::vector<int32_t>(int32_t list)> list_take;
     // Party list add: a follower appended to the hired (-1) or reserve (-2) list (empty: nothing).
-    // filled by business/bus_bind.cpp
+    // filled by business/business_bind.cpp
     std::function<void(int32_t list, int32_t fol)> list_add;
 };
 // Business follower hooks: the one set.

@@ -11,14 +11,14 @@ class itm2_t;
 // it (nothing offered, nothing raised, nothing applied).
 struct shop_cft_hooks_t {
     // Craft test: category cat of the shop's craft table can improve the item (empty: no item offered).
-    // filled by business/cft_svc.cpp
+    // filled by business/business_bind.cpp
     std::function<bool(int32_t cat, const itm2_t& it)> test;
     // Item maximum enhancement: the highest enhancement the item may get (empty: its own, so nothing is raised).
-    // filled by business/cft_svc.cpp
+    // filled by business/business_bind.cpp
     std::function<int32_t(const itm2_t& it)> max_enh;
     // Apply a crafting result: item flag 1 << flag bit (0 none), a material (0 none), an enhancement
     // (0 none); true when the item changed (empty: nothing applied, false).
-    // filled by business/cft_svc.cpp
+    // filled by business/business_bind.cpp
     std::function<bool(itm2_t& it, int32_t flag_bit, int32_t mat, int32_t enh)> apply;
 };
 // Shop crafting hooks: the one set.

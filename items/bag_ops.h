@@ -38,7 +38,7 @@ struct inv_hooks_t {
     std::function<void(int32_t& cap)> adv2_cap_bonus;
     // Crafting can raise enhancement: whether an item's enhancement can still be raised (empty:
     // the enhancement is below the item's cap).
-    // filled by business/cft_svc.cpp
+    // filled by business/business_bind.cpp
     std::function<bool(const itm2_t& item, int32_t flag)> cft_can_raise_enh;
     // Item paid price: what one unit cost (empty: the price field above 0, else the template's cost).
     // filled by world/world_bind.cpp

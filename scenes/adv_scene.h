@@ -120,7 +120,7 @@ struct adv_scene_hooks_t {
     // filled by menus/menus_bind.cpp
     std::function<void(int32_t key)> save_key;
     // Has businesses: the party owns a business (false).
-    // filled by business/bus_bind.cpp
+    // filled by business/business_bind.cpp
     std::function<bool()> has_businesses;
     // Kit button update: the adventure kit button by the guild's rules (nothing).
     // filled by story/guild_lv.cpp

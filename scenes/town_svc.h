@@ -35,7 +35,7 @@ struct town_svc_hooks_t {
     // filled by business/bus_specialists.cpp
     std::function<std::vector<int32_t>(const wsite_t& s)> site_hire_skls;
     // The crafting dialog of a crafting skill, from the workshops menu (business): nothing.
-    // filled by business/cft_svc.cpp
+    // filled by business/business_bind.cpp
     std::function<void(int32_t skill)> open_crafting;
     // The guild grants the right to a warehouse in a town (story): false.
     // filled by story/guild_svc.cpp

@@ -38,7 +38,7 @@ struct town_hooks_t {
     // filled by business/bus_bar.cpp
     std::function<void(wsite_t& s)> bus_spc_notices;
     // Jobs list of the tavern tab (story): the list stays empty.
-    // filled by story/qst_log_dlg.cpp
+    // filled by story/qst_trk_bind.cpp
     std::function<void(lv_t& lv, wsite_t& s)> jobs_fill;
 };
 // Town hooks: the one set.

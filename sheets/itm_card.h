@@ -23,7 +23,7 @@ inline constexpr int32_t itm_card_no_dex_cap = 1000000000;
 // an empty hook gives the answer beside it.
 struct itm_card_hooks_t {
     // Recipes text: the recipes that use a crafting material (empty: none).
-    // filled by business/cft_svc.cpp
+    // filled by business/business_bind.cpp
     std::function<void(int32_t id, Str& out)> recipes;
     // Follower face: the face of the follower acting in the current skill check, empty when no
     // follower acts (empty: the acting unit's face).

@@ -26,7 +26,7 @@ struct tip_hooks_t {
     std::function<Str(int32_t n)> bus_sec_skls_text;
     // filled by story/story_bind.cpp
     std::function<Str(int32_t n)> qst_tip;
-    // filled by story/qst_log_dlg.cpp
+    // filled by story/qst_trk_bind.cpp
     std::function<Str(int32_t n)> job_tip;
     // filled by story/guild_lv.cpp
     std::function<Str(int32_t n)> fea_tip;

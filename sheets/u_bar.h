@@ -34,19 +34,19 @@ struct u_bar_hooks_t {
     // filled by story/npcs_town_bind.cpp
     std::function<bool(const unit_t& u, const rect_t& cell)> npc_face;
     // Face overlays: the status signs over a portrait (empty: none).
-    // filled by sheets/pcs_sel_dlg.cpp
+    // filled by sheets/u_bar_bind.cpp
     std::function<void(const unit_t& u, const rect_t& cell, uint32_t signs)> face_overlays;
     // Conditions column in a cell (empty: none).
-    // filled by sheets/pcs_sel_dlg.cpp
+    // filled by sheets/u_bar_bind.cpp
     std::function<void(const unit_t& u, const rect_t& cell)> conds_col;
     // Battle target: the unit is among the marked targets of the order being prepared (empty: no).
-    // filled by sheets/pcs_sel_dlg.cpp
+    // filled by sheets/u_bar_bind.cpp
     std::function<bool(const unit_t& u)> is_btl_tgt;
     // Skill-use text of a unit for a skill (empty: none).
-    // filled by sheets/pcs_sel_dlg.cpp
+    // filled by sheets/u_bar_bind.cpp
     std::function<Str(const unit_t& u, int32_t skl)> skl_usr_text;
     // Mouse hints of a hint key (empty: none).
-    // filled by sheets/pcs_sel_dlg.cpp
+    // filled by sheets/u_bar_bind.cpp
     std::function<Str(const char16_t* key)> mouse_hints;
 };
 // Unit bar hooks: the one set.

@@ -20,13 +20,13 @@ inline constexpr int32_t npcs_hdr_max = 1000000;
 struct npcs_bus_hooks_t {
     // Collect: appends (follower id, business id) for every business's specialists, in order, and
     // empties those lists.
-    // filled by business/bus_bind.cpp
+    // filled by business/business_bind.cpp
     std::function<void(std::vector<std::pair<int32_t, int32_t>>& out)> collect;
     // Assign: puts a follower id back at the end of a business's specialists list.
-    // filled by business/bus_bind.cpp
+    // filled by business/business_bind.cpp
     std::function<void(int32_t bus, int32_t id)> assign;
     // List dirty: the businesses' change mark is set.
-    // filled by business/bus_bind.cpp
+    // filled by business/business_bind.cpp
     std::function<void()> list_dirty;
 };
 // Npcs business hooks: the one set.

@@ -35,13 +35,16 @@ function said_of(text,    w) {
 }
 
 # The files a "filled by" clause names, space-separated.
-function files_of(text,    c, out) {
+function files_of(text,    c, rest, out) {
     out = ""
-    if (!match(text, /filled by [^;]*/)) return out
-    c = substr(text, RSTART, RLENGTH)
-    while (match(c, /[a-z_]+(\/[a-z0-9_]+)*\/[a-z0-9_]+\.cpp/)) {
-        out = out (out == "" ? "" : " ") substr(c, RSTART, RLENGTH)
-        c = substr(c, RSTART + RLENGTH)
+    rest = text
+    while (match(rest, /filled by [^;]*/)) {
+        c = substr(rest, RSTART, RLENGTH)
+        rest = substr(rest, RSTART + RLENGTH)
+        while (match(c, /[a-z_]+(\/[a-z0-9_]+)*\/[a-z0-9_]+\.cpp/)) {
+            out = out (out == "" ? "" : " ") substr(c, RSTART, RLENGTH)
+            c = substr(c, RSTART + RLENGTH)
+        }
     }
     return out
 }

@@ -54,7 +54,7 @@ struct site_hooks_t {
     // filled by story/jobs_bind.cpp
     std::function<void()> jobs_month_reset;
     // Job targets site: an active job of a kind with flag bit 1 aims at the site (story): false.
-    // filled by story/qst_log_dlg.cpp
+    // filled by story/qst_trk_bind.cpp
     std::function<bool(const wsite_t& s)> job_targets_site;
     // Quest holds site: an active campaign quest's kind-9 check names the site (story): false.
     // filled by story/story_bind.cpp
@@ -85,7 +85,7 @@ struct site_hooks_t {
     // filled by business/bus_list.cpp
     std::function<Str(const wsite_t& s)> bus_summary;
     // Jobs list text of job ids with flags (story): none.
-    // filled by story/qst_log_dlg.cpp
+    // filled by story/qst_trk_bind.cpp
     std::function<Str(const std::vector<int32_t>& jobs, uint32_t flags)> jobs_text;
 };
 // Site hooks: the one set.

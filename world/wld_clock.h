@@ -62,7 +62,7 @@ struct clk_hooks_t {
     std::function<void()> jobs_daily;
     // filled by world/world_bind.cpp
     std::function<void()> sites_daily;
-    // filled by business/bus_bind.cpp
+    // filled by business/business_bind.cpp
     std::function<void()> businesses_daily;
     // filled by story/npcs_bind.cpp
     std::function<void()> followers_daily;
@@ -76,7 +76,7 @@ struct clk_hooks_t {
     // filled by menus/save_load.cpp
     std::function<void()> auto_save;
     // Business tick: after every valid advance of the clock (none: nothing).
-    // filled by business/bus_bind.cpp
+    // filled by business/business_bind.cpp
     std::function<void()> business_tick;
     // Party restore: the party fully restored on a day (none: every standing member restored).
     // seam: its empty default is what the game runs; tests set it

@@ -76,19 +76,19 @@ struct mm_xform_t {
 // world scene's drawing and commands above the world.
 struct wmm_hooks_t {
     // Quest map targets: the sites and off-site cells the player's active jobs point to.
-    // filled by story/qst_log_dlg.cpp
+    // filled by story/qst_trk_bind.cpp
     std::function<void(std::vector<wsite_t*>& sites, std::vector<pt_t>& cells)> qst_targets;
     // Quest offer cells: the target cells of a site's job offers.
-    // filled by story/qst_log_dlg.cpp
+    // filled by story/qst_trk_bind.cpp
     std::function<std::vector<pt_t>(const wsite_t& s)> offer_cells;
     // World quest marks: the generated world's quests draw their marks in mini-map mode.
     // filled by story/gen_quests_bind.cpp
     std::function<void()> wld_qst_marks;
     // Job target cell: the cell a job points to; false when none.
-    // filled by story/qst_log_dlg.cpp
+    // filled by story/qst_trk_bind.cpp
     std::function<bool(int32_t job, pt_t& cell)> job_cell;
     // Quest tracker rebuild: the tracker hangs below the mini-map and follows its size.
-    // filled by story/qst_log_dlg.cpp
+    // filled by story/qst_trk_bind.cpp
     std::function<void()> trk_rebuild;
     // Draw: the mini-map window's picture, sites, parties, marks and view outline (empty: the
     // window stays blank).

@@ -29,7 +29,7 @@ struct follow_hooks_t {
     std::function<int32_t(const unit_t& u)> ai_lv;
     // Multi-select: the player picks units from a list under a title; false when cancelled
     // (empty: every unit, as for the AI).
-    // filled by sheets/pcs_sel_dlg.cpp
+    // filled by sheets/u_bar_bind.cpp
     std::function<bool(const std::vector<unit_t*>& from, const Str& title, int32_t flags,
                        std::vector<unit_t*>& out)>
         multi_sel;

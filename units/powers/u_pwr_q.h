@@ -38,7 +38,7 @@ struct u_pwr_q_hooks_t {
     std::function<int32_t(const unit_t& u, int32_t act, const unit_t& tgt)> act_tgt_value;
     // Select characters dialog: the player picks at most max of the units; false on cancel
     // (empty: the first max are taken).
-    // filled by sheets/pcs_sel_dlg.cpp
+    // filled by sheets/u_bar_bind.cpp
     std::function<bool(const std::vector<unit_t*>& units, int32_t max, std::vector<unit_t*>& out)> sel_pcs_dlg_run;
     // Spell text of the sheets for a list line (empty: the power name mark-up).
     // filled by sheets/pwr_text.cpp
