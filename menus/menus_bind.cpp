@@ -52,8 +52,6 @@
 void menus_bind()
 {
     save_load_hooks().goods_prices = [] { prices_setup(); };
-    save_load_hooks().dgns_save = dgn_save_all;
-    save_load_hooks().locs_save = loc_save_all;
     adv_start_hooks().enter_field_map = enter_field_map;
     dgn_site_hooks().slot_dir = [] { return save_slot_dir(cur_game_id, cur_slot); };
     startup_choice_t& c = startup_choice();
@@ -66,7 +64,7 @@ void menus_bind()
     adv_files_bind();
     adv_start_bind();
     save_load_bind();
-    // Scripted quests: their keys once a run, their reset at every start, "qsts.txt" of the slots.
+    // Scripted quests: their keys once a run, their reset at every start.
     adv_start_hooks().story_first_start = [] {
         qst_load_keys();
         tgr_init_all();
@@ -77,23 +75,8 @@ void menus_bind()
         qst_reset_all();
         tgr_reset();
     };
-    // Generated quests: the first ones of a new game and "qsts.txt" of the generated world's slots.
+    // Generated quests: the first ones of a new game.
     adv_start_hooks().gen_quest_regen_all = gen_quest_regen_all;
-    save_load_hooks().gen_quests_save = gen_quest_save;
-    save_load_hooks().gen_quests_load = gen_quest_load;
-    save_load_hooks().sqsts_save = qst_save;
-    save_load_hooks().sqsts_load = [](const Str& folder) { qst_load(folder); };
-    save_load_hooks().tgrs_save = tgr_save;
-    save_load_hooks().tgrs_load = [](const Str& folder) { tgr_load(folder); };
-    // Jobs: "jobs.txt" of every slot, and the store's clean-ups after a load.
-    save_load_hooks().jobs_save = write_jobs_file;
-    save_load_hooks().jobs_load = [](const Str& folder) { read_jobs_file(folder); };
-    save_load_hooks().jobs_fix_towns = jobs_fix_towns_rebuild;
-    save_load_hooks().jobs_drop_lost = jobs_drop_lost;
-    // Followers: "npcs.txt" of the generated world's slots and the renumbering of older saves.
-    save_load_hooks().npcs_save = npcs_write;
-    save_load_hooks().npcs_load = npcs_read;
-    save_load_hooks().npcs_after_load = npcs_after_load;
     arn_save_bind();
     arn_trace_bind();
     adv_trace_bind();
@@ -151,8 +134,6 @@ void menus_bind()
     adv_start_hooks().npcs_del_units = npcs_del_units;
     adv_start_hooks().npcs_reset = npcs_reset;
     adv_start_hooks().towns_npcs_gen = towns_npcs_gen;
-    // Businesses: emptied when a game starts, "buss.txt" of the generated world's slots.
+    // Businesses: emptied when a game starts.
     adv_start_hooks().clear_businesses = clear_businesses;
-    save_load_hooks().buss_save = save_businesses;
-    save_load_hooks().buss_load = load_businesses;
 }

@@ -9,6 +9,7 @@
 #include "base/rnd.h"
 #include "base/str_fmt.h"
 #include "base/text_rec.h"
+#include "business/bus_file.h"
 #include "items/arena/arn_state.h"
 #include "items/bank.h"
 #include "items/itm_pred.h"
@@ -21,6 +22,13 @@
 #include "menus/slot_check.h"
 #include "menus/slot_index.h"
 #include "menus/sys_menu.h"
+#include "scenes/dgn_site.h"
+#include "scenes/loc_scene.h"
+#include "story/gen_quests.h"
+#include "story/jobs_file.h"
+#include "story/npcs_file.h"
+#include "story/qst.h"
+#include "story/timed_triggers.h"
 #include "units/party/u_pty.h"
 #include "units/record/u_unit.h"
 #include "units/save/u_adv_cfg.h"
@@ -55,12 +63,6 @@ constexpr int32_t ver_jobs_fixed = 48;     // jobs no longer repaired
 constexpr int32_t ver_site_maps_flag = 49; // site flag 0x800 present
 // Fixed world: pixels of a cell, for a party that is put back on its start cell.
 constexpr int32_t fixed_cell_px = 32;
-
-void call_folder(const std::function<void(const Str&)>& f, const Str& folder)
-{
-    if (f)
-        f(folder);
-}
 
 void call_plain(const std::function<void()>& f)
 {
@@ -188,7 +190,7 @@ void repair_by_version()
         for (wsite_t* s : sites_all())
             s->flags |= sf_maps_new;
     if (save_ver < ver_jobs_fixed)
-        call_plain(save_load_hooks().jobs_fix_towns);
+        jobs_fix_towns_rebuild();
     if (save_ver < ver_pty_lv_saved) {
         last_upd_my_lv = plyr_pty().lv();
         last_upd_my_sz = int32_t(plyr_pty().members.size());
@@ -215,7 +217,6 @@ bool save_game(int32_t slot)
     using namespace save_load_cpp;
     if (game_mode != gm_adv)
         return false;
-    const save_load_hooks_t& h = save_load_hooks();
     const bool gen = world_kind == wk_generated;
     show_progress(get_text(u"s_saving").n, scr_centre_pt, saving_flags, notice_font, Str());
     if (slot != cur_slot) {
@@ -245,19 +246,19 @@ bool save_game(int32_t slot)
     write_adv_cfg_txt(folder, adv_cfg);
     rec_save(folder);
     if (gen) {
-        call_folder(h.npcs_save, folder);
-        call_folder(h.buss_save, folder);
-        call_folder(h.gen_quests_save, folder);
+        npcs_write(folder);
+        save_businesses(folder);
+        gen_quest_save(folder);
     } else {
-        call_folder(h.sqsts_save, folder);
-        call_folder(h.tgrs_save, folder);
+        qst_save(folder);
+        tgr_save(folder);
     }
-    call_folder(h.jobs_save, folder);
+    write_jobs_file(folder);
     write_plyr_party(folder);
     write_my_pty_adv(folder, plyr_pty(), plyr_wld_pty());
     bank_save(folder);
-    call_folder(h.dgns_save, folder);
-    call_folder(h.locs_save, folder);
+    dgn_save_all(folder);
+    loc_save_all(folder);
     if (gen)
         save_world_files(folder);
     else
@@ -287,7 +288,6 @@ bool load_game(int32_t game_id, int32_t slot)
     slot_tidy(slot_path(folder));
     if (!path_exists(folder))
         return false;
-    const save_load_hooks_t& h = save_load_hooks();
     const bool gen = world_kind == wk_generated;
     // Deliberately not "every reader's failure is ignored": a file read in part leaves the game with
     // part of its state, and the next save writes the loss over the slot. The files are looked at
@@ -304,8 +304,8 @@ bool load_game(int32_t game_id, int32_t slot)
     read_adv_cfg_txt(folder, adv_cfg);
     rec_load(folder, adv_cfg.wld_seed);
     if (gen) {
-        call_folder(h.npcs_load, folder);
-        call_folder(h.buss_load, folder);
+        npcs_read(folder);
+        load_businesses(folder);
     }
     plyr_pty().clear();
     if (!load_party(folder))
@@ -317,16 +317,16 @@ bool load_game(int32_t game_id, int32_t slot)
         return refuse_slot(folder, wld_file_name(folder, "info"), Str(u"the world does not read"));
     month_rebuild();
     wld_ptys_load(folder);
-    call_folder(h.jobs_load, folder);
+    read_jobs_file(folder);
     if (gen) {
-        call_folder(h.gen_quests_load, folder);
+        gen_quest_load(folder);
     } else {
-        call_folder(h.tgrs_load, folder);
-        call_folder(h.sqsts_load, folder);
+        tgr_load(folder);
+        qst_load(folder);
     }
     repair_by_version();
-    call_plain(h.npcs_after_load);
-    call_plain(h.jobs_drop_lost);
+    npcs_after_load();
+    jobs_drop_lost();
     if (save_ver <= ver_old_items)
         old_items_repair();
     adv_trace_state_line();

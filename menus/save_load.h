@@ -18,63 +18,16 @@ bool save_game(int32_t slot);
 // (start_adventure), which clears the state first and enters the loaded game before a frame is drawn.
 bool load_game(int32_t game_id, int32_t slot);
 
-// Save and load hooks: the files of the followers, businesses, quests, timed triggers, jobs,
-// dungeons and local maps (story/, business/, scenes/, world/), called at their places in the
-// order. menus_bind fills them; a test puts recorders in their place to hold the order. Each takes
-// the slot folder (with its "/"); an empty one does nothing.
+// Save and load hooks: the two steps of the load that tests and the fuzz target replace or leave
+// out; save_game and load_game call every other writer and reader directly, in their order.
 struct save_load_hooks_t {
-    // Followers' "npcs.txt" (generated world).
-    // filled by menus/menus_bind.cpp
-    std::function<void(const Str& folder)> npcs_save;
-    // filled by menus/menus_bind.cpp
-    std::function<void(const Str& folder)> npcs_load;
-    // Businesses' "buss.txt" (generated world).
-    // filled by menus/menus_bind.cpp
-    std::function<void(const Str& folder)> buss_save;
-    // filled by menus/menus_bind.cpp
-    std::function<void(const Str& folder)> buss_load;
-    // Generated quests' "qsts.txt" (generated world).
-    // filled by menus/menus_bind.cpp
-    std::function<void(const Str& folder)> gen_quests_save;
-    // filled by menus/menus_bind.cpp
-    std::function<void(const Str& folder)> gen_quests_load;
-    // Scripted quests' "qsts.txt" (fixed world).
-    // filled by menus/menus_bind.cpp
-    std::function<void(const Str& folder)> sqsts_save;
-    // filled by menus/menus_bind.cpp
-    std::function<void(const Str& folder)> sqsts_load;
-    // Timed triggers' "tgrs.txt" (fixed world).
-    // filled by menus/menus_bind.cpp
-    std::function<void(const Str& folder)> tgrs_save;
-    // filled by menus/menus_bind.cpp
-    std::function<void(const Str& folder)> tgrs_load;
-    // Jobs' "jobs.txt".
-    // filled by menus/menus_bind.cpp
-    std::function<void(const Str& folder)> jobs_save;
-    // filled by menus/menus_bind.cpp
-    std::function<void(const Str& folder)> jobs_load;
-    // Dungeon files under "locs/" (read when the party enters the site, not here).
-    // filled by menus/menus_bind.cpp
-    std::function<void(const Str& folder)> dgns_save;
-    // Local-map files under "locs/" (read when the party enters the site, not here).
-    // filled by menus/menus_bind.cpp
-    std::function<void(const Str& folder)> locs_save;
-    // Goods prices recomputed in the month's rebuild after a load (empty: nothing; a test records
-    // the order through it).
-    // filled by menus/menus_bind.cpp
+    // Goods prices recomputed in the month's rebuild after a load (empty: nothing).
+    // filled by menus/menus_bind.cpp; a seam: the save_slot fuzz target loads without binding it,
+    // and the round-trip test records where in the load it runs
     std::function<void()> goods_prices;
-    // Jobs' town lists rebuilt for slots below version 48 (empty: nothing).
-    // filled by menus/menus_bind.cpp
-    std::function<void()> jobs_fix_towns;
-    // Followers' check after loading: renumbered below version 43 (empty: nothing).
-    // filled by menus/menus_bind.cpp
-    std::function<void()> npcs_after_load;
-    // Jobs held but not read dropped (empty: nothing).
-    // filled by menus/menus_bind.cpp
-    std::function<void()> jobs_drop_lost;
     // Version-1 character: a unit from a binary "units/pc_%d.u" file, null when it cannot be read
     // (empty: the binary characters are not read, and the log says so).
-    // filled by menus/save_load.cpp
+    // filled by menus/save_load.cpp; a seam: the old-layout tests replace it and leave it empty
     std::function<std::unique_ptr<unit_t>(const Str& path)> legacy_unit;
 };
 // Save and load hooks: the one set.

@@ -93,30 +93,11 @@ state_t state_now()
     return {plyr_pty().members.size(), p.cell(), p.px, game_day, game_secs, plyr_pty().gold};
 }
 
-// Which of the slot's own files exist when a subsystem's writer is reached.
-const char* const watched[] = {"ver.txt",  "game_vars.txt",  "main.txt",     "adv_cfg.txt",
-                               "my_pty.txt", "my_pty_adv.txt", "wld_ptys.txt", "wld_1_fog.bmp"};
-// A file of the save being written counts too: the slot's files change together, so each waits
-// under its temporary name ("<name>.tmp<pid>.<n>") until the whole set is written.
-std::string present(const Str& dir)
-{
-    const fs::path root(utf8_from_wcs(dir.view()));
-    std::string s;
-    for (const char* f : watched) {
-        bool here = fs::exists(root / f);
-        for (const fs::directory_entry& e : fs::directory_iterator(root))
-            here = here || e.path().filename().string().rfind(std::string(f) + ".tmp", 0) == 0;
-        if (here)
-            s += std::string(s.empty() ? "" : " ") + f;
-    }
-    return s;
-}
-
 struct world_row_t {
     const char* name;
     intptr_t quick_start;                     // the main menu's quick start of the world
-    std::vector<std::string> save_calls;      // the writers reached, with the files there then
-    std::vector<std::string> load_calls;      // the readers reached
+    std::vector<std::string> written;         // files of the followers, businesses, quests and jobs
+    std::vector<std::string> load_calls;      // the steps the test records
 };
 
 class SaveLoadRoundTrip : public ::testing::TestWithParam<world_row_t> {};
@@ -130,24 +111,13 @@ TEST_P(SaveLoadRoundTrip, SaveLoadSaveGivesTheSameFiles)
     std::vector<std::string> calls;
     Str dir;
     save_load_hooks_t& h = save_load_hooks();
-    auto on_save = [&](const char* name) {
-        return [&calls, name](const Str& folder) { calls.push_back(std::string(name) + ": " + present(folder)); };
-    };
-    auto on_load = [&](const char* name) {
-        return [&calls, name](const Str&) { calls.push_back(name); };
-    };
+    const save_load_hooks_t kept = h;
     auto on_load_plain = [&](const char* name) {
         return [&calls, name] { calls.push_back(name); };
     };
-    h.npcs_save = on_save("npcs"), h.buss_save = on_save("buss"), h.gen_quests_save = on_save("aqsts");
-    h.sqsts_save = on_save("sqsts"), h.tgrs_save = on_save("tgrs"), h.jobs_save = on_save("jobs");
-    h.dgns_save = on_save("dgns"), h.locs_save = on_save("locs");
-    h.npcs_load = on_load("npcs"), h.buss_load = on_load("buss"), h.gen_quests_load = on_load("aqsts");
-    h.sqsts_load = on_load("sqsts"), h.tgrs_load = on_load("tgrs"), h.jobs_load = on_load("jobs");
-    h.goods_prices = on_load_plain("prices"), h.jobs_fix_towns = on_load_plain("jobs_fix");
-    h.npcs_after_load = on_load_plain("npcs_check"), h.jobs_drop_lost = on_load_plain("jobs_drop");
+    h.goods_prices = on_load_plain("prices");
 
-    std::vector<std::string> save_calls, load_calls;
+    std::vector<std::string> load_calls;
     std::map<std::string, std::string> first, second;
     state_t at_save, at_load;
     int32_t game = 0;
@@ -171,7 +141,6 @@ TEST_P(SaveLoadRoundTrip, SaveLoadSaveGivesTheSameFiles)
             plyr_pty().gold = 1234.5;
             game = cur_game_id;
             ASSERT_TRUE(save_game(1001));
-            save_calls = calls;
             calls.clear();
             dir = save_slot_dir(game, 1001);
             first = slot_files(dir);
@@ -190,9 +159,10 @@ TEST_P(SaveLoadRoundTrip, SaveLoadSaveGivesTheSameFiles)
         busy = false;
     });
     wld_gen_pause_off = pause;
-    h = save_load_hooks_t{};
+    h = kept;
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(save_calls, row.save_calls);
+    for (const std::string& name : row.written)
+        EXPECT_TRUE(first.count(name)) << name << " is not in the slot";
     EXPECT_EQ(load_calls, row.load_calls);
     EXPECT_EQ(at_load, at_save);
     ASSERT_FALSE(first.empty());
@@ -205,25 +175,12 @@ TEST_P(SaveLoadRoundTrip, SaveLoadSaveGivesTheSameFiles)
         EXPECT_TRUE(first.count(name)) << name << " appeared only at the second save";
 }
 
-// A fresh slot: the quests, triggers and jobs come after the configuration and before the party;
-// dungeons and local maps after the party, before the world parties and the fog.
+// The save writes the files of the followers, businesses, quests, triggers and jobs of its world
+// into the slot, and the round trip holds them too.
 INSTANTIATE_TEST_SUITE_P(
     Worlds, SaveLoadRoundTrip,
-    ::testing::Values(
-        world_row_t{"Fixed",
-                    12,
-                    {"sqsts: ver.txt game_vars.txt main.txt adv_cfg.txt", "tgrs: ver.txt game_vars.txt main.txt adv_cfg.txt",
-                     "jobs: ver.txt game_vars.txt main.txt adv_cfg.txt",
-                     "dgns: ver.txt game_vars.txt main.txt adv_cfg.txt my_pty.txt my_pty_adv.txt",
-                     "locs: ver.txt game_vars.txt main.txt adv_cfg.txt my_pty.txt my_pty_adv.txt"},
-                    {"prices", "jobs", "tgrs", "sqsts", "npcs_check", "jobs_drop"}},
-        world_row_t{"Generated",
-                    22,
-                    {"npcs: ver.txt game_vars.txt main.txt adv_cfg.txt", "buss: ver.txt game_vars.txt main.txt adv_cfg.txt",
-                     "aqsts: ver.txt game_vars.txt main.txt adv_cfg.txt", "jobs: ver.txt game_vars.txt main.txt adv_cfg.txt",
-                     "dgns: ver.txt game_vars.txt main.txt adv_cfg.txt my_pty.txt my_pty_adv.txt",
-                     "locs: ver.txt game_vars.txt main.txt adv_cfg.txt my_pty.txt my_pty_adv.txt"},
-                    {"npcs", "buss", "prices", "jobs", "aqsts", "npcs_check", "jobs_drop"}}),
+    ::testing::Values(world_row_t{"Fixed", 12, {"qsts.txt", "tgrs.txt", "jobs.txt"}, {"prices"}},
+                      world_row_t{"Generated", 22, {"npcs.txt", "buss.txt", "qsts.txt", "jobs.txt"}, {"prices"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 

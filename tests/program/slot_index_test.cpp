@@ -149,7 +149,7 @@ TEST_P(SlotIndex, EveryFileCutOrMissingIsRefusedOrSetAsideAndSaid)
                 if (name == "files.txt" || name == "desc.txt")
                     continue;
                 for (damage_t d : {damage_t::mid_line, damage_t::line_end, damage_t::missing})
-                    cases.push_back({name, d, {}, {}});
+                    cases.push_back({name, d, {}, {}, false, false, {}});
             }
         } else if (step - 3 < int(cases.size())) {
             case_t& c = cases[size_t(step - 3)];
