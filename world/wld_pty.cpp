@@ -183,14 +183,6 @@ const char16_t* activity_key(const wld_pty_t& p)
     }
 }
 
-// The shared empty record that answers a look-up of a missing id.
-wld_pty_t& empty_rec()
-{
-    static wld_pty_t e;
-    e = wld_pty_t{};
-    return e;
-}
-
 }  // namespace wld_pty_impl
 
 wld_pty_hooks_t& wld_pty_hooks()
@@ -340,11 +332,6 @@ void erase_from(wld_pty_list_t& l, const wld_pty_t* p)
 wld_pty_t* wld_pty_find(int32_t id) { return wld_pty_impl::find_in(wld_ptys(), id); }
 wld_pty_t* loc_pty_find(int32_t id) { return wld_pty_impl::find_in(loc_ptys(), id); }
 
-wld_pty_t& wld_pty_get(int32_t id)
-{
-    wld_pty_t* p = wld_pty_find(id);
-    return p ? *p : wld_pty_impl::empty_rec();
-}
 
 void wld_pty_remove(wld_pty_t* p)
 {

@@ -156,10 +156,9 @@ wld_pty_hooks_t& wld_pty_hooks();
 wld_pty_t* wld_pty_new(pt_t cell, int32_t tp, int32_t flags, int32_t npc_cls, int32_t npc_skl, int32_t npc_cnt);
 // Local party new: a new party of the local map.
 wld_pty_t* loc_pty_new(pt_t cell, int32_t tp, int32_t flags, int32_t npc_cls, int32_t npc_skl, int32_t npc_cnt);
-// Find by id: the party or null; get: the party or the shared empty record.
+// Find by id: the party or null.
 wld_pty_t* wld_pty_find(int32_t id);
 wld_pty_t* loc_pty_find(int32_t id);
-wld_pty_t& wld_pty_get(int32_t id);
 // Remove: taken out of its list and deleted, with the bookkeeping of deleted ids.
 void wld_pty_remove(wld_pty_t* p);
 void loc_pty_remove(wld_pty_t* p);

@@ -175,11 +175,11 @@ TEST_P(SaveLoadRoundTrip, SaveLoadSaveGivesTheSameFiles)
         EXPECT_TRUE(first.count(name)) << name << " appeared only at the second save";
 }
 
-// The save writes the files of the followers, businesses, quests, triggers and jobs of its world
-// into the slot, and the round trip holds them too.
+// The save writes the files of the followers, businesses, quests and jobs of its world into the
+// slot (the timed triggers' file only once they changed), and the round trip holds them too.
 INSTANTIATE_TEST_SUITE_P(
     Worlds, SaveLoadRoundTrip,
-    ::testing::Values(world_row_t{"Fixed", 12, {"qsts.txt", "tgrs.txt", "jobs.txt"}, {"prices"}},
+    ::testing::Values(world_row_t{"Fixed", 12, {"qsts.txt", "jobs.txt"}, {"prices"}},
                       world_row_t{"Generated", 22, {"npcs.txt", "buss.txt", "qsts.txt", "jobs.txt"}, {"prices"}}),
     [](const auto& info) { return std::string(info.param.name); });
 

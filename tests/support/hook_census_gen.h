@@ -13,7 +13,7 @@ struct hook_member_t {
     std::string name;  // "cond_hooks.crt_flags" or "log_confirm_clear"
     bool filled;       // not empty
     std::string said;  // "filled", "waits:<folder>", "seam", "norule", or empty when it says none
-    std::string files;  // the source files its "filled by" names, space-separated ("world/world_bind.cpp")
+    std::string files{};  // the source files its "filled by" names, space-separated ("world/world_bind.cpp")
 };
 
 // Hook census: every hook member with whether it is filled now.

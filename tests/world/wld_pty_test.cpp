@@ -114,9 +114,10 @@ TEST_F(WldPtyTest, GeneratedWorldRoundTripThroughTheFilesPerKind)
     wld_pty_new({2, 1}, wpt_civ, wpf_tether, 25, 3004, 3)->act = 23;
     wld_pty_new({3, 2}, wpt_adv, wpf_active, 0, 0, 0)->states = wps_mirror;
     wld_ptys().back()->pt = {5, 2};
-    wld_pty_get(2).seed = 4242;
-    wld_pty_get(2).init_lv = 5;
-    wld_pty_get(2).init_sz = 3;
+    wld_pty_t& civ = *wld_pty_find(2);
+    civ.seed = 4242;
+    civ.init_lv = 5;
+    civ.init_sz = 3;
     wld_pty_dirty_types = 0x1E;
     ASSERT_TRUE(wld_ptys_save(prog.dir()));
     EXPECT_EQ(read("wlds/1_ptys_i.txt"), "next=4\r\nnews=_\r\ndels=_\r\n");
@@ -205,7 +206,7 @@ TEST_F(WldPtyTest, PlacesOfPartiesWhoseKindFileWasSetAsideAreKept)
     wld_ptys_clear();
     ASSERT_TRUE(wld_ptys_load(prog.dir()));
     EXPECT_EQ(ids(), (std::vector<int32_t>{1})) << "the civilians' file is gone, and its parties with it";
-    EXPECT_EQ(wld_pty_get(2).act, 0) << "no row lands on the shared empty record";
+    EXPECT_EQ(wld_pty_find(2), nullptr) << "no party is made from a row alone";
     ASSERT_TRUE(wld_ptys_save(prog.dir()));
     EXPECT_EQ(read("wlds/1_ptys_d.txt"), places) << "the places of the parties that did not load are written again";
     // A new game forgets them.
