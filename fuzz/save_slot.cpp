@@ -23,6 +23,7 @@
 
 #include "app/ani.h"
 #include "app/game_mode.h"
+#include "app/hooks.h"
 #include "app/startup.h"
 #include "base/debug_out.h"
 #include "base/path.h"
@@ -177,6 +178,10 @@ bool bind_once()
         if (!skipped.count(s(i)) && startup_table()[i].fn && !startup_table()[i].fn() && s(i) == s::lua_open_all)
             std::abort();
     call(adv_start_hooks().story_first_start);
+    // The frame the save's progress notice steps would play the commands the load posted (a quest
+    // granted opens its window and waits for the player): the target holds the load and the save,
+    // not play.
+    app_hooks().cmd = [](const game_cmd_t&) { return 0; };
     fs::current_path(cwd, ec);
     debug_sink_set(say);
     msg_log_hook() = [](const Str& t) { say(t.view()); };
