@@ -3,9 +3,10 @@
 // file is afterwards still there as it was, or kept aside under ".bad" with its bytes. A slot of the
 // current version that loads is then saved into a second slot, the save and load hooks bound as the
 // game binds them (so the followers, businesses, quests and jobs are read and written too): every
-// text file that was read whole must come out with the same keys and values (the keys every save
-// writes anew aside), or the developer output or the adventure log names the file. A loss that only
-// the next save writes is otherwise never seen.
+// text file that was read whole must come out with the same values, and with every key where the
+// slot's index vouches for the file (the keys every save writes anew aside), or the developer
+// output or the adventure log names the file. A loss that only the next save writes is otherwise
+// never seen.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -207,10 +208,19 @@ std::string read_file(const fs::path& p)
     return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
 }
 
-// Every text file that was read whole must be written with its keys and values, or its loss said.
+// Every text file that was read whole must be written with its values, or its loss said. A file the
+// slot's index vouches for (the index read, the file listed with its length and checksum) is what a
+// save wrote: every key of it must come back. Any other file may hold what no save writes (a key
+// misspelt by hand, another file's text): the game takes what it knows, as the load of a slot
+// without its index does by design, and the next save writes only that, so there only the values
+// of the keys the save still writes are held.
 void hold_to_save(const fs::path& second, const std::map<std::string, std::string>& written,
                   const std::set<std::string>& whole)
 {
+    std::set<std::string> vouched;
+    if (whole.count("files.txt"))
+        for (const auto& [listed, size_sum] : keys_of(written.at("files.txt")))
+            vouched.insert(listed);
     const std::string told = utf8_from_wcs(said());
     for (const std::string& name : whole) {
         const std::string stem = name.substr(name.rfind('/') + 1);
@@ -221,9 +231,12 @@ void hold_to_save(const fs::path& second, const std::map<std::string, std::strin
             if (volatile_key(name, key))
                 continue;
             const auto it = now.find(key);
+            if (it == now.end() && !vouched.count(name))
+                continue;
             if (it != now.end() && same_value(value, it->second))
                 continue;
-            std::fprintf(stderr, "%s was read whole, but the save %s \"%s\"%s%s and said nothing\n", name.c_str(),
+            std::fprintf(stderr, "%s was read whole%s, but the save %s \"%s\"%s%s and said nothing\n", name.c_str(),
+                         vouched.count(name) ? " as the slot's index lists it" : "",
                          it == now.end() ? "dropped" : "changed", key.c_str(), it == now.end() ? "" : " to ",
                          it == now.end() ? "" : it->second.c_str());
             std::abort();
