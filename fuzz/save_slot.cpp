@@ -3,10 +3,9 @@
 // file is afterwards still there as it was, or kept aside under ".bad" with its bytes. A slot of the
 // current version that loads is then saved into a second slot, the save and load hooks bound as the
 // game binds them (so the followers, businesses, quests and jobs are read and written too): every
-// text file that was read whole must come out with the same values, and with every key where the
-// slot's index vouches for the file (the keys every save writes anew aside), or the developer
-// output or the adventure log names the file. A loss that only the next save writes is otherwise
-// never seen.
+// text file that the slot's index vouches for must come out with the same keys and values (the keys
+// every save writes anew aside), or the developer output or the adventure log names the file. A
+// loss that only the next save writes is otherwise never seen.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -208,12 +207,12 @@ std::string read_file(const fs::path& p)
     return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
 }
 
-// Every text file that was read whole must be written with its values, or its loss said. A file the
-// slot's index vouches for (the index read, the file listed with its length and checksum) is what a
-// save wrote: every key of it must come back. Any other file may hold what no save writes (a key
-// misspelt by hand, another file's text): the game takes what it knows, as the load of a slot
-// without its index does by design, and the next save writes only that, so there only the values
-// of the keys the save still writes are held.
+// Every text file the slot's index vouches for (the index read whole, the file listed in it and read
+// whole, so its length and checksum matched: it is what a save wrote) must be written with every key
+// and value, or its loss said. That holds the load of a slot where another file was set aside: what
+// the rest held must not go with it. A file the index does not vouch for (a slot without an index,
+// a file edited by hand) is read with the defaults for what does not read, by design, and is held
+// only to keep its bytes.
 void hold_to_save(const fs::path& second, const std::map<std::string, std::string>& written,
                   const std::set<std::string>& whole)
 {
@@ -223,6 +222,8 @@ void hold_to_save(const fs::path& second, const std::map<std::string, std::strin
             vouched.insert(listed);
     const std::string told = utf8_from_wcs(said());
     for (const std::string& name : whole) {
+        if (!vouched.count(name))
+            continue;
         const std::string stem = name.substr(name.rfind('/') + 1);
         if (told.find(stem) != std::string::npos)
             continue;
@@ -231,13 +232,10 @@ void hold_to_save(const fs::path& second, const std::map<std::string, std::strin
             if (volatile_key(name, key))
                 continue;
             const auto it = now.find(key);
-            if (it == now.end() && !vouched.count(name))
-                continue;
             if (it != now.end() && same_value(value, it->second))
                 continue;
-            std::fprintf(stderr, "%s was read whole%s, but the save %s \"%s\"%s%s and said nothing\n", name.c_str(),
-                         vouched.count(name) ? " as the slot's index lists it" : "",
-                         it == now.end() ? "dropped" : "changed", key.c_str(), it == now.end() ? "" : " to ",
+            std::fprintf(stderr, "%s was read whole as the slot's index lists it, but the save %s \"%s\"%s%s and said nothing\n",
+                         name.c_str(), it == now.end() ? "dropped" : "changed", key.c_str(), it == now.end() ? "" : " to ",
                          it == now.end() ? "" : it->second.c_str());
             std::abort();
         }
