@@ -199,6 +199,8 @@ void clear_state()
     call(adv_start_hooks().npcs_reset);
     call(adv_start_hooks().clear_businesses);
     call(adv_start_hooks().story_reset);
+    // The notices of the load and the save float on screens no frame draws: each input's would add up.
+    ani_mgr().clear();
 }
 
 std::string read_file(const fs::path& p)
