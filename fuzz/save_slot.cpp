@@ -54,6 +54,11 @@ const std::string& fuzz_prog()
     static const std::string path = [] {
         const std::string dir = fuzz_tmp_dir("slot");
         const fs::path game = fs::path(plat::fs_exe_path()).parent_path().parent_path() / "game";
+        // Without the rules every quest and character would read as a loss: no run at all.
+        if (!fs::exists(game / "text")) {
+            std::fprintf(stderr, "no assembled program folder at %s: the slot target needs its rules\n", game.c_str());
+            std::abort();
+        }
         std::error_code ec;
         for (const char* sub : {"text", "data", "wlds"})
             if (fs::exists(game / sub))
