@@ -208,6 +208,10 @@ void map_scene_t::refresh_hover()
             ui_frame_cursor = cursor_;
         return;
     }
+    // The view may have moved under a resting mouse (H, the keys): the tooltip of the cell it was
+    // over is no longer true.
+    if (tip_shown_for(&ui_desktop_wnd()))
+        tip_hide();
     tip = u"";
     if (hover != pt_none)
         tmap_cell_text(tip, *map, hover, tile_seen(hover));

@@ -144,6 +144,8 @@ void itm2_t::pwr_note(Str& out) const
         else
             text = pat;
     }
+    // A power without a note text gets no section: a rule over nothing reads as a lost line.
+    if (text.empty()) return;
     out.append_fmt(u"<hr><c=g>%s</c>", text);
 }
 

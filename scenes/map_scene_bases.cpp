@@ -132,6 +132,10 @@ void tile_map_scene_t::refresh_hover()
         h.cell = vp->cell_under(mouse);
     }
     if (h.last == pt_none || h.cell != h.last) {
+        // The view may have moved under a resting mouse (H, the keys, a journey): the tooltip of
+        // the cell it was over is no longer true.
+        if (tip_shown_for(main_wnd))
+            tip_hide();
         make_tip();
         on_hover_changed();
         h.cursor = ui_frame_cursor;

@@ -150,7 +150,9 @@ void qst_log_msg(int32_t id, int32_t mode)
     const qst_t& q = qst_get(id);
     const Str what = mode == 1 ? qst_cur_stage(q).n : q.n;
     const Str line = str_fmt(u"<ico=ico/qst_main> %s%s%s", text_name(qst_title_key(mode)), Str(u": "), what);
-    ani_notify_and_log(qst_log_note_text(q, mode), line, 0xFFF8F8EE, 17, 0);
+    // High on the screen: the quest window opens centred with it and its title line lies where a
+    // centre note would start.
+    ani_notify_and_log(qst_log_note_text(q, mode), line, 0xFFF8F8EE, 17, 4);
 }
 
 Str qst_tip(int32_t id)

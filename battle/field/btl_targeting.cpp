@@ -1,7 +1,10 @@
 #include "battle/field/btl_targeting.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
+#include <iterator>
+#include <utility>
 
 #include "app/input.h"
 #include "app/mtxt_text.h"
@@ -490,8 +493,26 @@ void btl_marks_draw()
         if (!view(mk.cell, scr, tile))
             continue;
         // Measured without a width limit: a limit of 0 would break the label after every character.
-        draw_markup_centered(mk.text, {scr.x + tile / 2, scr.y + tile / 2}, 0, 0xFFFFFFFFu);
+        draw_markup_centered(btl_mark_label_fit(mk.text, tile), {scr.x + tile / 2, scr.y + tile / 2}, 0, 0xFFFFFFFFu);
     }
+}
+
+Str btl_mark_label_fit(const Str& text, int32_t tile)
+{
+    // The hit chances of an area stand on neighbouring cells: at small cells "100%" in its full
+    // size runs into the next cell's label. Each step takes the digits and the sign a size down.
+    static const std::pair<const char16_t*, const char16_t*> sizes[] = {
+        {u"f=b7", u"f=n4"}, {u"f=b5", u"f=n2"}, {u"f=b3", u"f=n1"}, {u"f=b1", u"f=n1"}};
+    const mtxt_t m;
+    const int32_t room = std::max(tile, 1);
+    Str out = text;
+    for (size_t i = 1; i < std::size(sizes); ++i) {
+        if (m.measure_text(out, 0, mtxt_unlimited, mtxt_unlimited).w <= room)
+            break;
+        out.replace(sizes[i - 1].first, sizes[i].first, INT32_MAX);
+        out.replace(sizes[i - 1].second, sizes[i].second, INT32_MAX);
+    }
+    return out;
 }
 
 void btl_marks_for_act(const unit_t& u, int32_t id, int32_t arg)

@@ -134,6 +134,9 @@ bool act_skips_own_cell(const act_t& act);
 void btl_marks_clear();
 // Battle marks draw: each marker's text centred on its cell, while the mode shows them.
 void btl_marks_draw();
+// Battle mark label fit: the marker's text as drawn on a cell of that many pixels; a label wider
+// than the cell steps down its fonts until it fits (or the smallest step).
+Str btl_mark_label_fit(const Str& text, int32_t tile);
 // Battle marks for action: the markers of every target cell the battle view shows; mode 2.
 void btl_marks_for_act(const unit_t& u, int32_t id, int32_t arg);
 // Battle marks if single: btl_marks_for_act for actions without an area.

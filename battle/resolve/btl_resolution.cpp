@@ -72,10 +72,11 @@ void show(unit_t& u, const char16_t* snd, const char16_t* key)
     float_over(u, tx(key));
 }
 
-// Indented line: several records or an area start each target on a line of its own.
+// Indented line: several records or an area start each target on a line of its own. Any area
+// counts, also the cone, the line and the whole map, which reach several units as well.
 void indent(do_act_t& c)
 {
-    if (c.n_atks > 1 || c.act->is_area(c.actor))
+    if (c.n_atks > 1 || c.act->u_aoe(c.actor) != 0)
         log_buf() += u"\n    ";
 }
 

@@ -6,6 +6,7 @@
 
 #include "battle/orders/btl_act_run.h"
 #include "battle/loop/battle_bind.h"
+#include "battle/loop/btl_loop.h"
 #include "battle/btl_hit_fixture.h"
 #include "battle/field/btl_move.h"
 #include "rules/fixed_ids.h"
@@ -312,6 +313,28 @@ TEST_F(ResUnit, SimpleAttackCriticalAndPartial)
     next_d20({2});
     u_simple_atk(*a, *t, d, 1, 1, 0);
     EXPECT_EQ(t->hp, 30);
+}
+
+// Each target of an action that reaches several units starts a log line of its own; a whole-map
+// song ran its listeners' lines together ("Song of Courage 1Aldric Vane: ...").
+TEST_F(ResUnit, EveryTargetOfAnAreaStartsItsOwnLogLine)
+{
+    struct row_t {
+        int32_t aoe;
+        bool own_line;
+    };
+    const row_t rows[] = {{0, false}, {2, true}, {-1, true}, {-2, true}, {-3, true}, {-4, true}, {-7, true}};
+    for (const row_t& r : rows) {
+        act_t& act = mk_act(3987, 5, 0);
+        act.aoe = r.aoe;
+        auto c = ctx(3987);
+        atk_info_t rec;
+        take_log();
+        act_apply_unit(*c, rec, act_outcome_t{ok_unit, t->pos, 100, t, nullptr});
+        const std::string line = take_log();
+        const std::string head = "\n    " + u8(btl_u_name(*t)) + ": ";
+        EXPECT_EQ(line.rfind(head, 0) == 0, r.own_line) << "aoe " << r.aoe << ": " << line;
+    }
 }
 
 // A whole order through the battle's own entry, twice from one seed: the same log and hit points,

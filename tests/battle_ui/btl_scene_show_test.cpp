@@ -10,10 +10,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "base/lua_test_util.h"
+#include "base/str_test_util.h"
 #include "base/rnd.h"
 #include "battle/field/btl_area.h"
 #include "battle/field/btl_aura.h"
@@ -21,6 +23,7 @@
 #include "battle/field/btl_vis.h"
 #include "battle/field/btl_move.h"
 #include "battle/field/btl_query.h"
+#include "battle/field/btl_targeting.h"
 #include "battle/loop/btl_state.h"
 #include "battle/orders/btl_summons.h"
 #include "battle/btl_test_util.h"
@@ -30,6 +33,7 @@
 #include "battle_ui/main_ui.h"
 #include "battle_ui/map_show_kit.h"
 #include "app/font.h"
+#include "app/mtxt_text.h"
 #include "gui/log.h"
 #include "gui/gui_opts.h"
 #include "gui/wnd_kit.h"
@@ -299,6 +303,23 @@ TEST_F(BtlSceneShow, AuraSummonAndArea)
     btl_draw_layer_set(nullptr);
     EXPECT_EQ(rec.auras(), 0);
     btl_st().map = nullptr;
+}
+
+// The hit chances over an area's cells: at 48-pixel cells "100%" in its full size is wider than a
+// cell and runs into the next cell's label; it steps down until it fits, and stays whole at 96.
+TEST_F(BtlSceneShow, HitChanceLabelsFitTheirCells)
+{
+    const mtxt_t m;
+    const auto width = [&](const Str& t) { return m.measure_text(t, 0, mtxt_unlimited, mtxt_unlimited).w; };
+    for (const char16_t* label : {u"<f=b7 shadow>100<f=n4>%", u"<f=b7 shadow>5<f=n4>%"})
+        for (const int32_t tile : {32, 48, 64, 96}) {
+            const Str fit = btl_mark_label_fit(Str(label), tile);
+            SCOPED_TRACE(u8(fit) + " at " + std::to_string(tile));
+            EXPECT_LE(width(fit), tile) << "no wider than its cell, so neighbours do not overlap";
+            if (width(Str(label)) <= tile)
+                EXPECT_EQ(u8(fit), u8(Str(label))) << "a label that fits keeps its size";
+        }
+    EXPECT_GT(width(Str(u"<f=b7 shadow>100<f=n4>%")), 48) << "the full size does not fit a 48-pixel cell";
 }
 
 }  // namespace btl_scene_show_test

@@ -60,6 +60,26 @@ TEST_P(BtlTips, UnitBoxGoesWhenTheMouseLeavesTheUnit)
     }
 }
 
+// H centres the view on the unit whose turn it is while the mouse rests: the cell under the mouse
+// is another one, and the old cell's box does not stay.
+TEST_P(BtlTips, BoxGoesWhenTheViewMovesUnderARestingMouse)
+{
+    btl_light_update();
+    btl_vp_center(*s->vp, foe->pos);
+    const std::string foe_n = u8s(btl_u_name(*foe));
+    jump_to(s->cell_rect(foe->pos), 20);
+    ASSERT_NE(shown().find(foe_n), std::string::npos) << "resting on the foe shows its box; shown: " << shown();
+    const rect_t before = s->cell_rect(foe->pos);
+    for (const uint32_t code : {UI_KEY_DOWN, UI_KEY_UP})
+        push_ui_event({code, 'h', 0});
+    for (int i = 0; i < 20; ++i) {
+        clock.advance_ms(16);
+        step_frame();
+    }
+    ASSERT_NE(s->cell_rect(foe->pos).x, before.x) << "H moved the view";
+    EXPECT_EQ(shown().find(foe_n), std::string::npos) << "the foe's box stays over another cell: " << shown();
+}
+
 TEST_P(BtlTips, JumpBetweenBarButtonsShowsTheNewButtonsTooltip)
 {
     fill({{0, {strike, 0}}, {1, {pstrike, 0}}, {2, {end_turn, 0}}});

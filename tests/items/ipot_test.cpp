@@ -234,7 +234,7 @@ TEST_F(PotionTest, CardNoteFillsThePatternByPower)
         {itm_id_potion, 495, 1, u"absorbs %d", "x<hr><c=g>absorbs 60</c>"},
         {itm_id_potion, 713, 3, u"stronger by %d%%", "x<hr><c=g>stronger by %d%%</c>"},  // unfilled
         {itm_id_potion, 126, 1, u"heals %s", "x<hr><c=g>heals %s</c>"},  // no attack records yet
-        {itm_id_potion, 713, 0, u"", "x<hr><c=g></c>"},
+        {itm_id_potion, 713, 0, u"", "x"},  // no note text: no empty section
         {5, 131, 3, u"attacks +%d", "x"},  // not a power item
         // Patterns that do not match their arguments print something, never read past them.
         {itm_id_potion, 131, 3, u"%d %d %s", "x<hr><c=g>3  </c>"},

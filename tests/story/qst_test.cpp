@@ -817,6 +817,24 @@ TEST_F(QstStepsTest, ANewStageIsLoggedAndAnnouncedOnlyWhenTheQuestSaysSo)
     }
 }
 
+// The note of a quest (new, updated, done) opens together with the quest window, 320 high and
+// centred on the screen: the note stands wholly above the window's title line.
+TEST_F(QstStepsTest, TheQuestNoteStandsAboveTheQuestWindow)
+{
+    load("qsts = { [6] = { n = 'Six', flags = 2, { n = 'First' }, { n = 'Second' } } }");
+    ASSERT_TRUE(qst_grant(6, gcmd_flags_quiet));
+    const sz_t scr = ui_screen_size();
+    const int32_t win_top = (scr.h - 320) / 2;
+    for (int32_t mode : {0, 1, 2}) {
+        qst_log_msg(6, mode);
+        auto* n = dynamic_cast<text_ani_t*>(ani_mgr().last_added());
+        ASSERT_NE(n, nullptr) << "mode " << mode;
+        // Its lower half: the 32-pixel icon of the line and the band's margin.
+        EXPECT_LE(n->pt.y + 32, win_top) << "mode " << mode << ", screen height " << scr.h;
+        ani_remove_by_key(ani_key_centre_notice);
+    }
+}
+
 // Finishing: the window in mode 2, the gold, the follow-up quest granted with flags 31 (0xB00C),
 // the quest's "on_done" function called, and the id out of the journal.
 TEST_F(QstStepsTest, AFinishGivesTheGoldGrantsTheNextQuestAndCallsOnDone)
