@@ -78,7 +78,7 @@ bool floats_by_design(const wnd_t& w)
 {
     const npcs_wnds_t& n = npcs_wnds();
     return &w == bus_bar() || &w == n.town_prof || &w == n.town_other ||
-           layout_check::class_of(w).find("aqst_bar_t") != std::string::npos;
+           layout_check::class_of(w).find("gen_quest_bar_t") != std::string::npos;
 }
 
 // Places the rules fix: the run and speed buttons stand in the header at a fixed share of the
@@ -394,7 +394,7 @@ TEST_P(LayoutFit, NoWindowLeavesTheScreenOrItsParentNorCoversASibling)
                           if (adv_scene_t* s = adv_scene_now(); s != nullptr && s->root != nullptr)
                               tops.insert(tops.end(), s->root->children.begin(), s->root->children.end());
                           for (wnd_t* o : tops)
-                              if (layout_check::visible(o) && layout_check::class_of(*o).find("aqst_bar_t") != std::string::npos)
+                              if (layout_check::visible(o) && layout_check::class_of(*o).find("gen_quest_bar_t") != std::string::npos)
                                   for (wnd_t* c : o->children)
                                       if (layout_check::visible(c) && c->id > 0) {
                                           click(*c);
