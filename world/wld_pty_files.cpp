@@ -273,14 +273,8 @@ bool save_generated(const Str& folder)
     const pt_t me = plyr_wld_pty().pt;
     Str d = dyn_cols;
     d += u"\n\n";
-    // By id: a load rebuilds the list kind by kind, so the list's own order would not come back and
-    // a game saved again unchanged would write another file.
-    std::vector<const wld_pty_t*> rows;
-    for (const auto& p : wld_ptys())
-        rows.push_back(p.get());
-    std::sort(rows.begin(), rows.end(), [](const wld_pty_t* a, const wld_pty_t* b) { return a->id < b->id; });
     std::vector<wld_pty_kept_row_t> out;
-    for (const wld_pty_t* p : rows) {
+    for (const auto& p : wld_ptys()) {
         const int64_t dx = p->pt.x - me.x, dy = p->pt.y - me.y;
         if (!(p->flags & wpf_active) && dx * dx + dy * dy > 1024)
             continue;
@@ -290,6 +284,8 @@ bool save_generated(const Str& folder)
     for (const wld_pty_kept_row_t& k : wld_pty_kept_rows)
         if (!wld_pty_find(k.id) && !has(wld_pty_dels, k.id))
             out.push_back(k);
+    // By id: a load rebuilds the list kind by kind, so the list's own order would not come back and
+    // a game saved again unchanged would write another file.
     std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.id < b.id; });
     for (const wld_pty_kept_row_t& r : out)
         d.append_fmt(u"%5d %4d,%4d %d %2d %2d %d\n", r.id, r.pt.x, r.pt.y, r.states, r.dir, r.act, r.sub_act);
