@@ -43,16 +43,20 @@ std::map<std::string, census_line_t> read_census_list(const std::string& path, s
         errors += "cannot read " + path + "\n";
         return out;
     }
-    static const std::regex form(R"(^([a-z0-9_]+(\.[a-z0-9_]+)?)\s+(seam|norule|waits:[a-z0-9_]+)\s*$)");
+    // A seam may name the tests that replace it: "act_hooks.roll_mods seam ActRun, BtlLoop".
+    static const std::regex form(
+        R"(^([a-z0-9_]+(\.[a-z0-9_]+)?)\s+(seam|norule|waits:[a-z0-9_]+)(\s+[A-Za-z][A-Za-z0-9_./]*(\s*,\s*[A-Za-z][A-Za-z0-9_./]*)*)?\s*$)");
     std::string text;
     for (int n = 1; std::getline(in, text); ++n) {
         if (text.empty() || text[0] == '#')
             continue;
         std::smatch m;
         if (!std::regex_match(text, m, form)) {
-            errors += "hook_census.txt:" + std::to_string(n) + ": not \"name seam\", \"name waits:<subsystem>\" or \"name norule\": " + text + "\n";
+            errors += "hook_census.txt:" + std::to_string(n) + ": not \"name seam [Tests]\", \"name waits:<subsystem>\" or \"name norule\": " + text + "\n";
             continue;
         }
+        if (m[4].matched && m[3].str() != "seam")
+            errors += "hook_census.txt:" + std::to_string(n) + ": only a seam names the tests that replace it: " + text + "\n";
         // Every subsystem is built: a hook that waited is filled by its service now.
         if (m[3].str().rfind("waits:", 0) == 0)
             errors += "hook_census.txt:" + std::to_string(n) + ": " + m[1].str() +
