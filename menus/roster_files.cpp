@@ -21,6 +21,7 @@
 #include "base/text_rec.h"
 #include "menus/pty_files.h"
 #include "menus/save_tree.h"
+#include "menus/slot_check.h"
 #include "base/ver_files.h"
 #include "platform/fs.h"
 #include "units/save/u_game_vars.h"
@@ -209,6 +210,26 @@ void read_plyr_party_bin(const Str& folder)
     upgrade_old(plyr_pty());
 }
 
+namespace roster_files {
+
+// Tell NPC failed: each registry character whose file did not read is said, and its file is kept
+// aside, so that the next save neither writes over it nor leaves it in the way.
+void tell_npc_failed(const Str& folder, const std::vector<int32_t>& ids)
+{
+    for (int32_t id : ids) {
+        const Str path = unit_file_path(folder, id);
+        const bool here = file_exists(path);
+        const Str kept = here ? file_keep_aside(path) : Str();
+        const unit_t* anew = npc_by_id(id);
+        const Str name = slot_file_name(folder, path);
+        const Str what = anew ? str_fmt(u"%s starts anew", anew->disp_name()) : Str(u"that character is left out");
+        const Str aside = kept.empty() ? Str() : str_fmt(u", and the file as it was is kept as %s", slot_file_name(folder, kept));
+        pf_tell(str_fmt(u"The character file %s %s: %s%s.", name, here ? u"does not read" : u"is missing", what, aside));
+    }
+}
+
+}  // namespace roster_files
+
 bool game_vars_write(const Str& folder)
 {
     kv_doc_t doc;
@@ -235,7 +256,9 @@ bool game_vars_read(const Str& folder)
     kv_doc_t doc;
     const Str path = str_cat_wcs(folder, save_ver < 9 ? u"cmn_args.txt" : u"game_vars.txt");
     if (!doc.load(path, fo_bytes_utf8)) return false;
-    game_vars_read_doc(doc, folder, save_ver);
+    std::vector<int32_t> npc_failed;
+    game_vars_read_doc(doc, folder, save_ver, &npc_failed);
+    roster_files::tell_npc_failed(folder, npc_failed);
     // What reads stays read; a damaged file is kept as it was before the next save writes it.
     if (const Str why = roster_files::game_vars_problem(path, doc); !why.empty()) {
         pf_keep_damaged(u"game variables file", path, why);

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 
+#include "app/game_mode.h"
+#include "base/path.h"
 #include "base/rnd.h"
 #include "base/str_test_util.h"
 #include "menus/pty_files.h"
@@ -18,7 +20,9 @@
 #include "units/party/u_pty.h"
 #include "units/make/u_recruits.h"
 #include "units/make/u_roster.h"
+#include "rules/session.h"
 #include "units/record/u_unit.h"
+#include "units/save/u_save.h"
 #include "units/u_hooks.h"
 
 namespace {
@@ -283,6 +287,81 @@ TEST_F(RosterFilesTest, RecruitSaveWritesSeededSlotsOrDeletesTheFile)
     rec_seed_set(1, 4);
     EXPECT_TRUE(rec_load(slot(), 0)) << "a missing file is no error";
     EXPECT_EQ(recs()[1].seed, 4) << "and changes nothing";
+}
+
+}  // namespace
+
+namespace {
+
+// One row of a roster whose character files partly fail: mode, the list, the files (null text: no
+// file; "junk": a file that does not read), what is told (NEW: the name of the character that
+// starts anew) and the ids then registered.
+struct npc_fault_row_t {
+    game_mode_t mode;
+    const char* list;
+    std::vector<std::pair<int32_t, const char*>> files;
+    std::vector<std::string> told;
+    ints ids;
+};
+
+TEST_F(RosterFilesTest, ACharacterFileThatFailsIsSaidKeptAsideAndCostsNoOther)
+{
+    const npc_fault_row_t rows[] = {
+        {gm_adv,
+         "npcs=4001,4002,2001",
+         {{4001, "Saved"}, {4002, "junk"}},
+         {"The character file units/4002.txt does not read: NEW starts anew, and the file as it was is "
+          "kept as units/4002.txt.bad.",
+          "The character file units/2001.txt is missing: that character is left out."},
+         {4001, 4002}},
+        {gm_arena,
+         "npcs=2001,2002",
+         {{2001, "Saved"}, {2002, "junk"}},
+         {"The character file units/2002.txt does not read: that character is left out, and the file as it was "
+          "is kept as units/2002.txt.bad."},
+         {2001}},
+    };
+    const game_mode_t mode_keep = game_mode;
+    const world_kind_t kind_keep = world_kind;
+    world_kind = wk_fixed;
+    for (const npc_fault_row_t& r : rows) {
+        temp_program_dir_t dir;
+        game_mode = r.mode;
+        for (const auto& [id, text] : r.files) {
+            if (std::strcmp(text, "junk") == 0) {
+                dir.write("units/" + std::to_string(id) + ".txt", "this is no character\n");
+                continue;
+            }
+            unit_t u;
+            u.id = id;
+            u.name = S(text);
+            save_file_id(u, dir.dir(), id);
+        }
+        dir.write("game_vars.txt", std::string("next_uid=1300\nbk_pcs=_\n") + r.list + "\n");
+        std::vector<std::string> told;
+        pf_hooks().tell = [&](const Str& t) { told.push_back(u8(t)); };
+        save_ver = save_ver_current;
+        npc_clear();
+        ASSERT_TRUE(game_vars_read(dir.dir()));
+        EXPECT_EQ(npc_ids(), r.ids) << r.list;
+        std::vector<std::string> expected = r.told;
+        if (r.mode == gm_adv) {
+            // The story character that stands in is new, not the one of the file that failed.
+            ASSERT_NE(npc_by_id(4002), nullptr);
+            EXPECT_NE(u8(npc_by_id(4002)->name), "Saved");
+            expected.front().replace(expected.front().find("NEW"), 3, u8(npc_by_id(4002)->disp_name()));
+        }
+        EXPECT_EQ(told, expected) << r.list;
+        EXPECT_EQ(u8(npc_by_id(r.ids.front())->name), "Saved") << r.list;
+        // The next save writes the characters it has; the file that failed stays as it was.
+        ASSERT_TRUE(game_vars_write(dir.dir()));
+        const int32_t bad = r.files.back().first;
+        EXPECT_EQ(dir.read("units/" + std::to_string(bad) + ".txt.bad"), "this is no character\n") << r.list;
+        EXPECT_EQ(file_exists(unit_file_path(dir.dir(), bad)), r.mode == gm_adv) << r.list;
+    }
+    game_mode = mode_keep;
+    world_kind = kind_keep;
+    npc_clear();
 }
 
 }  // namespace

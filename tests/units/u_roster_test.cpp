@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "base/kv_doc.h"
 #include "support/temp_program_dir.h"
 #include "u_pty_fixture.h"
@@ -155,7 +157,8 @@ TEST_F(PtyTest, MemberIdsNumberOnlyWhenAsked)
 }
 
 // One row of the registry's loading: game mode, save version, what the document lists, the
-// files present, the result and the ids then registered.
+// files present, the result, the ids then registered and those whose file failed. A story
+// character that stands in for a failed file is new ("Saved" is the name of every file read).
 struct npc_load_row_t {
     int mode;
     int32_t ver;
@@ -164,22 +167,29 @@ struct npc_load_row_t {
     ints files;
     bool ok;
     ints ids;
+    ints failed;
 };
 
 TEST_F(PtyTest, RegistryLoadsByModeAndSaveVersion)
 {
     const ints story = {4001, 4002, 4003, 4004, 4005};
     const npc_load_row_t rows[] = {
-        {1, 49, "npcs=2001,2002", nullptr, {2001, 2002}, true, {2001, 2002}},
-        {1, 49, "npcs=_", nullptr, {}, true, {}},
-        {1, 49, "npcs=2001,2003", nullptr, {2001}, false, {}},
-        {2, 8, "npcs=2001", nullptr, {2001}, true, story},
-        {2, 12, "npcs=2002", "npcs=2001", {2001, 2002}, true, {2001}},
-        {2, 16, "", nullptr, {2001}, false, story},
-        {2, 17, "npcs=2001,2002", "npcs=2002", {2001, 2002}, true, {2001, 2002}},
-        {2, 17, "npcs=_", nullptr, {}, false, story},
-        {2, 49, "npcs=2001,2003", nullptr, {2001}, false, story},
-        {2, 49, "npcs=0", nullptr, {}, false, story},
+        {1, 49, "npcs=2001,2002", nullptr, {2001, 2002}, true, {2001, 2002}, {}},
+        {1, 49, "npcs=_", nullptr, {}, true, {}, {}},
+        // One file that does not read costs only its own character.
+        {1, 49, "npcs=2001,2003,2002", nullptr, {2001, 2002}, false, {2001, 2002}, {2003}},
+        {1, 49, "npcs=2003", nullptr, {}, false, {}, {2003}},
+        {2, 8, "npcs=2001", nullptr, {2001}, true, story, {}},
+        {2, 12, "npcs=2002", "npcs=2001", {2001, 2002}, true, {2001}, {}},
+        {2, 16, "", nullptr, {2001}, false, story, {}},
+        {2, 17, "npcs=2001,2002", "npcs=2002", {2001, 2002}, true, {2001, 2002}, {}},
+        {2, 17, "npcs=_", nullptr, {}, false, story, {}},
+        {2, 49, "npcs=2001,2003", nullptr, {2001}, false, {2001}, {2003}},
+        // A story character whose file fails starts anew in its place; the others stay as saved.
+        {2, 49, "npcs=4001,4003,2001,4005", nullptr, {4001, 2001, 4005}, false, {4001, 4003, 2001, 4005}, {4003}},
+        // Nothing of the list reads: the story characters, as with no list.
+        {2, 49, "npcs=0", nullptr, {}, false, story, {0}},
+        {2, 49, "npcs=2003,4002", nullptr, {}, false, story, {2003, 4002}},
     };
     for (const npc_load_row_t& r : rows) {
         temp_program_dir_t dir;
@@ -194,9 +204,17 @@ TEST_F(PtyTest, RegistryLoadsByModeAndSaveVersion)
         npc_clear();
         kv_doc_t doc;
         doc.parse_text(S(r.doc));
-        EXPECT_EQ(npc_load(doc, dir.dir(), r.ver), r.ok) << "mode " << r.mode << " version " << r.ver << " " << r.doc;
-        EXPECT_EQ(npc_ids(), r.ids) << "mode " << r.mode << " version " << r.ver << " " << r.doc;
-        for (int32_t id : r.ids) EXPECT_EQ(npc_by_id(id)->in_reg, 1);
+        const std::string what = "mode " + std::to_string(r.mode) + " version " + std::to_string(r.ver) + " " + r.doc;
+        ints failed = {-1};
+        EXPECT_EQ(npc_load(doc, dir.dir(), r.ver, &failed), r.ok) << what;
+        EXPECT_EQ(npc_ids(), r.ids) << what;
+        if (r.ver > 8) EXPECT_EQ(failed, r.failed) << what;
+        for (int32_t id : r.ids) {
+            ASSERT_NE(npc_by_id(id), nullptr) << what << " " << id;
+            EXPECT_EQ(npc_by_id(id)->in_reg, 1);
+            const bool read = std::find(r.files.begin(), r.files.end(), id) != r.files.end() && r.ver > 8;
+            EXPECT_EQ(u8(npc_by_id(id)->name) == "Saved", read) << what << " " << id;
+        }
     }
 }
 

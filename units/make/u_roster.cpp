@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -324,68 +325,91 @@ void npc_save(kv_doc_t& doc, const Str& dir)
 
 namespace u_roster {
 
-// Load listed: a registry unit per id from its character file; false (registry cleared) when one fails.
-bool load_listed(const std::vector<int32_t>& ids, const Str& dir)
+// Load listed: a registry unit per id from its character file, in the listed order. A file that
+// does not read costs only its own character: stand_in gives what takes its place (null: nothing),
+// and its id is returned.
+std::vector<int32_t> load_listed(const std::vector<int32_t>& ids, const Str& dir,
+                                 const std::function<std::unique_ptr<unit_t>(int32_t)>& stand_in)
 {
     npc_clear();
+    std::vector<int32_t> failed;
     for (int32_t id : ids) {
         auto u = std::make_unique<unit_t>();
         if (id <= 0 || !load_file_id(*u, dir, id)) {
-            npc_clear();
-            return false;
+            failed.push_back(id);
+            u = stand_in ? stand_in(id) : nullptr;
+            if (!u) continue;
         }
         u->id = id;
         npc_add(std::move(u));
     }
     npc_rebuild_maps();
-    return true;
+    return failed;
+}
+
+// Story NPC: the story character of row i, new.
+std::unique_ptr<unit_t> make_story_npc(size_t i)
+{
+    const story_row_t& r = story_rows[i];
+    const Str key = str_from_utf8(r.key);
+    std::unique_ptr<unit_t> u =
+        unit_t::from_bld(r.bld, r.race, 0, get_text(str_cat_wcs(Str(u"npc_"), key.c_str())).n,
+                         str_cat_wcs(Str(u"npc_sprites/"), key.c_str()), str_cat_wcs(Str(u"npc_faces/"), key.c_str()));
+    u_raise_to_lv(*u, r.lv, rtl_set_xp | rtl_gain);
+    u_rebuild(*u);
+    u->id = story_npc_first + static_cast<int32_t>(i);
+    u->k = StrA(std::string_view(r.key));
+    return u;
 }
 
 }  // namespace u_roster
 
-bool npc_load(kv_doc_t& doc, const Str& dir, int32_t ver)
+bool npc_load(kv_doc_t& doc, const Str& dir, int32_t ver, std::vector<int32_t>* failed)
 {
     std::vector<int32_t> ids;
+    std::vector<int32_t> lost;
+    if (failed) failed->clear();
     if (game_mode == 1) {
         doc.select(nullptr);
         doc.get_int_vec("npcs", ids);
         if (ids.empty()) return true;
-        return u_roster::load_listed(ids, dir);
-    }
-    if (ver <= 8) {
-        npc_clear();
-        make_story_npcs();
-        return true;
-    }
-    if (ver <= 16) {
-        kv_doc_t old;
-        if (old.load(str_cat_wcs(dir, u"npcs.txt"), fo_bytes_utf8)) old.get_int_vec("npcs", ids);
+        lost = u_roster::load_listed(ids, dir, nullptr);
     } else {
-        doc.select(nullptr);
-        doc.get_int_vec("npcs", ids);
+        if (ver <= 8) {
+            npc_clear();
+            make_story_npcs();
+            return true;
+        }
+        if (ver <= 16) {
+            kv_doc_t old;
+            if (old.load(str_cat_wcs(dir, u"npcs.txt"), fo_bytes_utf8)) old.get_int_vec("npcs", ids);
+        } else {
+            doc.select(nullptr);
+            doc.get_int_vec("npcs", ids);
+        }
+        if (ids.empty()) {
+            npc_clear();
+            make_story_npcs();
+            return false;
+        }
+        // A story character whose file does not read starts anew; the others keep their files.
+        lost = u_roster::load_listed(ids, dir, [](int32_t id) -> std::unique_ptr<unit_t> {
+            const int32_t i = id - story_npc_first;
+            return i >= 0 && i < story_npc_count ? u_roster::make_story_npc(static_cast<size_t>(i)) : nullptr;
+        });
+        // Nothing of the list read: as with no list, the story characters start anew.
+        if (lost.size() == ids.size()) {
+            npc_clear();
+            make_story_npcs();
+        }
     }
-    if (ids.empty() || !u_roster::load_listed(ids, dir)) {
-        npc_clear();
-        make_story_npcs();
-        return false;
-    }
-    return true;
+    if (failed) *failed = lost;
+    return lost.empty();
 }
 
 void make_story_npcs()
 {
-    for (size_t i = 0; i < u_roster::story_rows.size(); ++i) {
-        const u_roster::story_row_t& r = u_roster::story_rows[i];
-        const Str key = str_from_utf8(r.key);
-        std::unique_ptr<unit_t> u =
-            unit_t::from_bld(r.bld, r.race, 0, get_text(str_cat_wcs(Str(u"npc_"), key.c_str())).n,
-                             str_cat_wcs(Str(u"npc_sprites/"), key.c_str()), str_cat_wcs(Str(u"npc_faces/"), key.c_str()));
-        u_raise_to_lv(*u, r.lv, rtl_set_xp | rtl_gain);
-        u_rebuild(*u);
-        u->id = story_npc_first + static_cast<int32_t>(i);
-        u->k = StrA(std::string_view(r.key));
-        npc_add(std::move(u));
-    }
+    for (size_t i = 0; i < u_roster::story_rows.size(); ++i) npc_add(u_roster::make_story_npc(i));
 }
 
 Str export_path(int32_t id) { return str_fmt(u"%ssaves/pcs/%d.txt", exe_dir(), id); }

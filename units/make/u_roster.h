@@ -89,9 +89,11 @@ void unpark_followers();
 
 // NPC save: "npcs" with the id list, and a character file per registry unit in dir.
 void npc_save(kv_doc_t& doc, const Str& dir);
-// NPC load: the registry by game mode and save version ver; false when a character failed (the
-// story characters then stand in, in an adventure).
-bool npc_load(kv_doc_t& doc, const Str& dir, int32_t ver);
+// NPC load: the registry by game mode and save version ver; false when a character failed. A
+// character whose file does not read is left out, or, a story character in an adventure, starts
+// anew; the others are read as saved. The failed ids go to failed (when given). An adventure
+// whose list is empty, or of which no character reads, gets the five story characters new.
+bool npc_load(kv_doc_t& doc, const Str& dir, int32_t ver, std::vector<int32_t>* failed = nullptr);
 // Make story NPCs: the five story characters into the registry.
 void make_story_npcs();
 

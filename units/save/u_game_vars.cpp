@@ -83,7 +83,7 @@ void game_vars_write_doc(kv_doc_t& doc, const Str& dir)
     btl_diff_write(doc);
 }
 
-void game_vars_read_doc(kv_doc_t& doc, const Str& dir, int32_t ver)
+void game_vars_read_doc(kv_doc_t& doc, const Str& dir, int32_t ver, std::vector<int32_t>* npc_failed)
 {
     game_vars_t& g = game_vars();
     doc.select(nullptr);
@@ -93,7 +93,7 @@ void game_vars_read_doc(kv_doc_t& doc, const Str& dir, int32_t ver)
     read_house_rules(doc);
     btl_diff_read(doc, ver);
     doc.select(nullptr);
-    npc_load(doc, dir, ver);
+    npc_load(doc, dir, ver, npc_failed);
     doc.select(nullptr);
     std::vector<int32_t> bk;
     // A junk list keeps the reset value (empty) rather than part of a list.

@@ -51,8 +51,9 @@ void game_vars_reset();
 void game_vars_write_doc(kv_doc_t& doc, const Str& dir);
 // Game variables read document: the keys (a missing key keeps its reset value), the house rules,
 // the battle difficulty section, the NPC registry (save version ver) and "bk_pcs". The caller has
-// reset the variables.
-void game_vars_read_doc(kv_doc_t& doc, const Str& dir, int32_t ver);
+// reset the variables. The ids of the registry's characters whose files did not read go to
+// npc_failed (when given).
+void game_vars_read_doc(kv_doc_t& doc, const Str& dir, int32_t ver, std::vector<int32_t>* npc_failed = nullptr);
 // Next unit id read: a counter from a save, 1000 or less read as 1001.
 void next_uid_set(int32_t v);
 
