@@ -89,7 +89,7 @@ lbl_t* label_at(wnd_t* parent, const rect_t& r)
 
 // A list of item lines (or plain lines) in a grid of cols columns.
 // Row heights of the hire list and of the trade lists, before they grow to fit their text.
-constexpr int32_t hire_row_h = 48, trade_row_h = 40;
+constexpr int32_t hire_row_h = 48, trade_row_h = 40, job_row_h = 64;
 
 lv_t* list_at(wnd_t* parent, const rect_t& r, int32_t id, int32_t cols, int32_t row_h)
 {
@@ -165,7 +165,7 @@ Str trade_line(const itm2_t& it, double price)
 }
 
 // Rows that fit their text: a recruit's line runs to three lines (name, level and race, class),
-// and a long item name wraps its price onto a second line in the narrow columns of a small
+// a job's text with a long place name wraps onto a third, and a long item name wraps its price onto a second line in the narrow columns of a small
 // screen. The rows grow until the tallest text fits; a taller row also widens a row's portrait,
 // so this is tried again a few times. Each fill starts again from the list's own row height.
 void rows_fit(lv_t& l, int32_t row_h)
@@ -321,7 +321,7 @@ void town_scene_t::build_tab(int32_t i, const rect_t& r)
     } else if (i == 1) {
         // A job's row is its icon beside two lines of text: the grid's icon tiles leave no room
         // for the text, so the rows run in one column.
-        jobs = list_at(w.panel, {gap, cy, in_w, ch}, tb_jobs, 1, 64);
+        jobs = list_at(w.panel, {gap, cy, in_w, ch}, tb_jobs, 1, job_row_h);
         abort_btn = ui_new_sq_btn(48, 0, w.bottom, u"ico/qst_del", Str(u"$s_abort_qst_nd"), 0, gap,
                                   (panel_bottom_h - 48) / 2, 0);
         abort_btn->id = tb_abort_qst;
@@ -416,6 +416,8 @@ void town_scene_t::tab_change(bool focus)
         if (s && town_hooks().jobs_fill)
             town_hooks().jobs_fill(*jobs, *s);
         jobs->refresh();
+        // A long place name in a job's text wraps it onto a third line.
+        rows_fit(*jobs, job_row_h);
         list = jobs;
     } else if (tab == 2) {
         hire->clear();

@@ -269,6 +269,37 @@ TEST_P(TownShowSizes, ACapitalsMarketAndServicesMenu)
     wld_cols = cols, wld_rows = rows;
 }
 
+// A job whose text wraps onto a third line (a long place name) gets a row tall enough for it, at
+// both screen sizes; the other rows grow with it.
+TEST_P(TownShowSizes, AJobsRowsHoldTheirWrappedText)
+{
+    wsite_t& s = town(2, 500, 100, 3);
+    const town_hooks_t keep = town_hooks();
+    town_hooks().jobs_fill = [](lv_t& lv, wsite_t&) {
+        lv.add_item(Str(u"<b>Monster Hunt</b>\nDefeat 3 monster bands in the wilds and report back to Stanbrook."),
+                    Str(), nullptr, 0, 1, nullptr, nullptr);
+        lv.add_item(Str(u"<b>Cleansing</b>\nClear every level of the Drowned Catacombs of the Nine Forgotten Kings "
+                        u"under Harrowmere, and of the Sunken Vaults below them, and report back to Stanbrook "
+                        u"before the winter snows close the northern passes."),
+                    Str(), nullptr, 0, 2, nullptr, nullptr);
+    };
+    town_cur_tab = 1;
+    show_ground_scene_t::activate();
+    ASSERT_TRUE(enter_town(s));
+    town_scene_t& t = town_scene();
+    ASSERT_EQ(t.jobs->count(), 2);
+    for (int32_t i = 0; i < t.jobs->count(); ++i) {
+        const rect_t cap = t.jobs->part_rect(i, lip_caption);
+        const rect_t b = t.jobs->item_at(i)->txt.bounds();
+        EXPECT_LE(b.h, cap.h) << "row " << i;
+        EXPECT_LE(b.w, cap.w) << "row " << i;
+    }
+    EXPECT_GE(t.jobs->item_h, 64);
+    frame(t);
+    save_sized("town_jobs_long");
+    town_hooks() = keep;
+}
+
 // A list of a window over the town (a choice box, the businesses dialog) hands its hovers and
 // selections up to the scene as well: the scene describes its own lists only, whatever data the
 // other rows carry.
