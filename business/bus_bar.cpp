@@ -75,6 +75,9 @@ bar_t* make_bar()
     b->tip_mode = 2;
     b->set_z(z_overlay);
     b->msg_fn = bar_msg;
+    // Command items: a press and release over a business clicks it (its menu); an item of the
+    // default mode is only selected by the press, and no click follows.
+    b->sel_mode = 1;
     bar_show_captions(b);
     b->set_visible(false);
     return b;

@@ -11,6 +11,8 @@
 #include "app/ani.h"
 #include "app/game_mode.h"
 #include "app/hooks.h"
+#include "app/input.h"
+#include "app/run_loop.h"
 #include "app/scene.h"
 #include "app/screen.h"
 #include "base/str_test_util.h"
@@ -389,7 +391,15 @@ TEST_F(BusBarTown, ClicksOpenTheMenuAndTheDialog)
     int dlgs = 0;
     bus_bar_hooks().menu = [&](const rect_t& at, int32_t mode, bus_t& b) { menus.push_back({at, mode, b.id}); };
     bus_bar_hooks().dlg = [&] { ++dlgs; };
-    bar->click_item(1, 0);
+    // A player's click: the mouse over the second icon, the left button pressed and released.
+    const rect_t r = bar->item_rect(1);
+    const pt_t p{r.x + r.w / 2, r.y + r.h / 2};
+    mouse_to(p.x, p.y);
+    set_mouse_logical_pos(p);
+    track_hover();
+    press();
+    EXPECT_TRUE(menus.empty()) << "the press alone opens nothing";
+    release();
     ASSERT_EQ(menus.size(), 1u);
     EXPECT_EQ(menus[0].id, second);
     EXPECT_EQ(menus[0].mode, 2);
