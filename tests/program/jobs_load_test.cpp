@@ -55,8 +55,6 @@ TEST(JobsLoad, SavedBoardsComeBackAndAVersion47SlotRebuildsItsFixedTowns)
     int32_t game = 0, a = 0, b = 0, taken = 0;
     std::vector<int32_t> a_rest, b_offers;
     after_t same, old;
-    int step = 0;
-    bool busy = false;
     auto after = [&] {
         after_t r;
         r.fix = fix_job_towns();
@@ -68,14 +66,9 @@ TEST(JobsLoad, SavedBoardsComeBackAndAVersion47SlotRebuildsItsFixedTowns)
             r.b_offers_stored = r.b_offers_stored || job_exists(id);
         return r;
     };
-    start.run([&](int frame) {
-        if (busy || frame < 2)
-            return;
-        busy = true;
-        ++step;
-        if (step == 1) {
-            main_menu_adv_act(22);
-        } else if (step == 2) {
+    start.run_steps({
+        [&] { main_menu_adv_act(22); },
+        [&] {
             game = cur_game_id;
             // Two towns visited this month with boards, neither the one the party stands in.
             plyr_pty().rep = 20;
@@ -91,7 +84,6 @@ TEST(JobsLoad, SavedBoardsComeBackAndAVersion47SlotRebuildsItsFixedTowns)
             }
             if (a == 0 || b == 0) {
                 app_request_quit();
-                busy = false;
                 return;
             }
             wsite_t* sa = site_by_id(a);
@@ -116,17 +108,15 @@ TEST(JobsLoad, SavedBoardsComeBackAndAVersion47SlotRebuildsItsFixedTowns)
             std::string jobs = read_file(dst / "jobs.txt");
             jobs.replace(0, jobs.find('\n'), "sz=3 done=1 failed=2 aborted=3\r");
             write_file(dst / "jobs.txt", jobs + utf8_from_wcs(b_lines.view()));
-        } else if (step == 3) {
+        },
+        [&] {
             start_adventure(game, 1001, 0);
             same = after();
-        } else if (step == 4) {
+        },
+        [&] {
             start_adventure(game, 1002, 0);
             old = after();
-            app_request_quit();
-        } else {
-            app_request_quit();
-        }
-        busy = false;
+        },
     });
     wld_gen_pause_off = pause;
     ASSERT_NE(a, 0);

@@ -33,33 +33,9 @@ TEST(LoadDlgSaves, NewSlotsAndSavingOverAnotherSlot)
     int32_t day_in_1002 = 0;
     bool loaded_1002 = false;
     int32_t answer = modal_ok;  // the answer to the input box and the load dialog
-    int step = 0;
-    bool busy = false;
-    start.run([&](int frame) {
-        // Boxes and dialogs opened by a step are answered from inside their own runs.
-        if (box_slot("input")->busy) {
-            if (answer == modal_ok) {
-                proposed = u8(static_cast<input_dlg_t*>(box_slot("input")->dlg)->edt->text());
-                static_cast<input_dlg_t*>(box_slot("input")->dlg)->edt->set_text(typed, true);
-            }
-            end_modal(answer);
-            return;
-        }
-        if (load_dlg_t* d = load_dlg(0); d->shown() && busy) {
-            for (int32_t i = 0; i < d->list->count(); ++i)
-                if (const save_ref_t* r = load_dlg_item_ref(d->list->item_at(i)); r && *r == save_ref_t{game, 1002})
-                    d->list->select(i);
-            d->update();
-            end_modal(modal_ok);
-            return;
-        }
-        if (busy || frame < 2)
-            return;
-        busy = true;
-        ++step;
-        if (step == 1) {
-            main_menu_adv_act(12);
-        } else if (step == 2) {
+    start.run_steps({
+        [&] { main_menu_adv_act(12); },
+        [&] {
             ASSERT_EQ(game_mode, gm_adv);
             game = cur_game_id;
             had_auto = path_exists(save_slot_dir(game, 1));
@@ -86,14 +62,32 @@ TEST(LoadDlgSaves, NewSlotsAndSavingOverAnotherSlot)
             typed = str_from_utf8("third");
             new_slot_save(nullptr);
             slot_after_third = cur_slot;
-        } else if (step == 3) {
+        },
+        [&] {
             game_day = 50;
             show_load_dialog();
             loaded_1002 = cur_game_id == game && cur_slot == 1002;
             day_in_1002 = game_day;
-            app_request_quit();
+        },
+    }, [&](size_t running) {
+        // Boxes and dialogs opened by a step are answered from inside their own runs.
+        if (box_slot("input")->busy) {
+            if (answer == modal_ok) {
+                proposed = u8(static_cast<input_dlg_t*>(box_slot("input")->dlg)->edt->text());
+                static_cast<input_dlg_t*>(box_slot("input")->dlg)->edt->set_text(typed, true);
+            }
+            end_modal(answer);
+            return true;
         }
-        busy = false;
+        if (load_dlg_t* d = load_dlg(0); d->shown() && running != 0) {
+            for (int32_t i = 0; i < d->list->count(); ++i)
+                if (const save_ref_t* r = load_dlg_item_ref(d->list->item_at(i)); r && *r == save_ref_t{game, 1002})
+                    d->list->select(i);
+            d->update();
+            end_modal(modal_ok);
+            return true;
+        }
+        return false;
     });
     EXPECT_FALSE(had_auto) << "a quick start saves nothing by itself";
     EXPECT_TRUE(cancelled_new);

@@ -63,27 +63,10 @@ TEST_P(LocSaveLoad, ALoadedGameComesBackToTheSameMapCellAndFacing)
     place_t saved, loaded;
     bool entered = false, saved_ok = false, left_to_world = false, loaded_ok = false;
     int32_t game = 0;
-    int step = 0;
-    bool busy = false;
-    start.run([&](int frame) {
-        if (frame < 2)
-            return;
-        if (step == 0) {
-            main_menu_adv_act(quick_fixed);
-            step = 1;
-            return;
-        }
-        // The story's first windows open over the world: closed as a player would; a window the
-        // entry opens is accepted.
-        if (modal_top()) {
-            end_modal(busy ? modal_ok : modal_cancel);
-            return;
-        }
-        if (busy)
-            return;
-        busy = true;
-        ++step;
-        if (step == 3) {
+    start.run_steps({
+        [&] { main_menu_adv_act(quick_fixed); },
+        [] {},  // a frame for the story's first windows
+        [&] {
             if (row.field) {
                 enter_field_map();
             } else if (wsite_t* s = site_exact(mine_id)) {
@@ -95,21 +78,27 @@ TEST_P(LocSaveLoad, ALoadedGameComesBackToTheSameMapCellAndFacing)
             loc_step_away({-1000, -1000});
             loc_flip = 1;
             saved = place_now();
-        } else if (step == 4) {
+        },
+        [&] {
             game = cur_game_id;
             saved_ok = save_game(1001);
-        } else if (step == 5) {
+        },
+        [&] {
             loc_fld = 0;
             loc_leave();
             loc_flip = 0;
             left_to_world = wld_on_world_map() && loc_pt == pt_none;
-        } else if (step == 6) {
-            loaded_ok = start_adventure(game, 1001, 0);
-        } else if (step == 8) {
-            loaded = place_now();
-            app_request_quit();
-        }
-        busy = false;
+        },
+        [&] { loaded_ok = start_adventure(game, 1001, 0); },
+        [] {},  // a frame after the load
+        [&] { loaded = place_now(); },
+    }, [](size_t running) {
+        // The story's first windows open over the world: closed as a player would; a window that a
+        // step opens (an entry's) is accepted.
+        if (modal_top() == nullptr)
+            return false;
+        end_modal(running > 1 ? modal_ok : modal_cancel);
+        return true;
     });
     wld_gen_pause_off = pause;
     ASSERT_TRUE(entered);

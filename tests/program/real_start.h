@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
 
 #include "app/clock.h"
 #include "app/hooks.h"
@@ -136,6 +139,28 @@ public:
                 app_request_quit();
         };
         return run();
+    }
+
+    // Run steps: from the second frame on, each frame runs the next step. A frame drawn inside a
+    // step (the world's making, a notice, a box's own run) starts no other: first, when given,
+    // sees every frame before that, told the number (from 1) of the step that runs, or 0, and may
+    // answer it (a box), true ending the frame there. The run quits after the last step, after a
+    // step that asked to quit or after a fatal failure.
+    int run_steps(const std::vector<std::function<void()>>& steps,
+                  const std::function<bool(size_t running)>& first = nullptr)
+    {
+        size_t next = 0, running = 0;
+        return run([&](int frame) {
+            if (first && first(running))
+                return;
+            if (running != 0 || frame < 2 || next >= steps.size() || app_quit_requested())
+                return;
+            running = ++next;
+            steps[next - 1]();
+            if (next == steps.size() || ::testing::Test::HasFatalFailure())
+                app_request_quit();
+            running = 0;
+        });
     }
 
     temp_program_dir_t prog;  // the program folder of the run

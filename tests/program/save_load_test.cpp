@@ -24,6 +24,7 @@
 #include "menus/main_menu.h"
 #include "menus/save_load.h"
 #include "menus/save_tree.h"
+#include "program/folder_files.h"
 #include "program/real_start.h"
 #include "items/arena/arn_state.h"
 #include "items/bank.h"
@@ -45,31 +46,21 @@
 namespace save_load_program_test {
 
 namespace fs = std::filesystem;
+using folder_files::put;
 
 // The files of a slot folder by their path inside it, with their bytes; the view point of
 // "main.txt" is left out (the view after a load is set up anew) unless whole is asked for, as
 // copies that must load under the slot's index are.
 std::map<std::string, std::string> slot_files(const Str& dir, bool whole = false)
 {
-    std::map<std::string, std::string> out;
-    const fs::path root(utf8_from_wcs(dir.view()));
-    for (const fs::directory_entry& e : fs::recursive_directory_iterator(root)) {
-        if (!e.is_regular_file())
-            continue;
-        std::ifstream f(e.path(), std::ios::binary);
-        std::stringstream ss;
-        ss << f.rdbuf();
-        std::string bytes = ss.str();
-        const std::string rel = fs::relative(e.path(), root).generic_string();
-        if (rel == "main.txt" && !whole) {
-            std::string kept, line;
-            std::istringstream in(bytes);
-            while (std::getline(in, line))
-                if (line.rfind("vp=", 0) != 0)
-                    kept += line + "\n";
-            bytes = kept;
-        }
-        out[rel] = bytes;
+    std::map<std::string, std::string> out = folder_files::files_of(fs::path(utf8_from_wcs(dir.view())));
+    if (auto it = out.find("main.txt"); it != out.end() && !whole) {
+        std::string kept, line;
+        std::istringstream in(it->second);
+        while (std::getline(in, line))
+            if (line.rfind("vp=", 0) != 0)
+                kept += line + "\n";
+        it->second = kept;
     }
     return out;
 }
@@ -124,16 +115,9 @@ TEST_P(SaveLoadRoundTrip, SaveLoadSaveGivesTheSameFiles)
     bool loaded = false;
     // The steps run one after another; frames drawn inside a step (the world's making, notices)
     // come back here and wait.
-    int step = 0;
-    bool busy = false;
-    start.run([&](int frame) {
-        if (busy || frame < 2)
-            return;
-        busy = true;
-        ++step;
-        if (step == 1) {
-            main_menu_adv_act(row.quick_start);
-        } else if (step == 2) {
+    start.run_steps({
+        [&] { main_menu_adv_act(row.quick_start); },
+        [&] {
             EXPECT_EQ(game_mode, gm_adv);
             // Something of the adventure that a new game does not have.
             game_day = 5;
@@ -145,18 +129,18 @@ TEST_P(SaveLoadRoundTrip, SaveLoadSaveGivesTheSameFiles)
             dir = save_slot_dir(game, 1001);
             first = slot_files(dir);
             at_save = state_now();
-        } else if (step == 3) {
+        },
+        [&] {
             game_day = 99;
             plyr_pty().gold = 1;
             loaded = start_adventure(game, 1001, 0);
             load_calls = calls;
             at_load = state_now();
-        } else if (step == 4) {
+        },
+        [&] {
             save_game(1001);
             second = slot_files(dir);
-            app_request_quit();
-        }
-        busy = false;
+        },
     });
     wld_gen_pause_off = pause;
     h = kept;
@@ -196,13 +180,6 @@ struct layout_row_t {
     bool sites_flagged;    // every site has flag 0x800 (below 49)
     int32_t extra_9124;    // items of template 9124 added to the bag (party format below 3)
 };
-
-// Writes a file below a folder, parents made.
-void put(const fs::path& dir, const std::string& rel, const std::string& bytes)
-{
-    fs::create_directories((dir / rel).parent_path());
-    std::ofstream(dir / rel, std::ios::binary) << bytes;
-}
 
 // The lines of a text without the header-free key=value lines' line ends.
 std::string cr_free(const std::string& s)
@@ -825,16 +802,9 @@ TEST_P(SaveStopped, EveryStepLeavesTheOldSaveOrTheNewOne)
     std::map<std::string, std::string> old_files, new_files;
     std::vector<std::string> mixed;
     int olds = 0, news = 0, steps = 0;
-    int step = 0;
-    bool busy = false;
-    start.run([&](int frame) {
-        if (busy || frame < 2)
-            return;
-        busy = true;
-        ++step;
-        if (step == 1) {
-            main_menu_adv_act(GetParam().quick_start);
-        } else if (step == 2) {
+    start.run_steps({
+        [&] { main_menu_adv_act(GetParam().quick_start); },
+        [&] {
             const Str dir = save_slot_dir(cur_game_id, 1001);
             const fs::path root(utf8_from_wcs(dir.view()));
             save_game(1001);
@@ -869,9 +839,7 @@ TEST_P(SaveStopped, EveryStepLeavesTheOldSaveOrTheNewOne)
                 if (!cut)
                     break;
             }
-            app_request_quit();
-        }
-        busy = false;
+        },
     });
     wld_gen_pause_off = pause;
     ASSERT_NE(old_files, new_files);

@@ -27,6 +27,7 @@
 #include "menus/main_menu.h"
 #include "menus/save_load.h"
 #include "menus/save_tree.h"
+#include "program/folder_files.h"
 #include "program/real_start.h"
 #include "scenes/adv_scene.h"
 #include "units/party/u_pty.h"
@@ -37,21 +38,7 @@
 namespace save_safety_test {
 
 namespace fs = std::filesystem;
-
-// The files of a folder by their path inside it, with their bytes.
-std::map<std::string, std::string> files_of(const fs::path& root)
-{
-    std::map<std::string, std::string> out;
-    for (const fs::directory_entry& e : fs::recursive_directory_iterator(root)) {
-        if (!e.is_regular_file())
-            continue;
-        std::ifstream f(e.path(), std::ios::binary);
-        std::stringstream ss;
-        ss << f.rdbuf();
-        out[fs::relative(e.path(), root).generic_string()] = ss.str();
-    }
-    return out;
-}
+using folder_files::files_of;
 
 fs::path slot_path(int32_t game, int32_t slot) { return fs::path(utf8_from_wcs(save_slot_dir(game, slot).view())); }
 
@@ -89,16 +76,9 @@ TEST_P(QuickSaveFails, EveryFailedFileSaysNotSavedAndKeepsTheSlot)
     int failed = 0;
     bool whole_saved = false;
     std::string saved_text;
-    int step = 0;
-    bool busy = false;
-    start.run([&](int frame) {
-        if (busy || frame < 2)
-            return;
-        busy = true;
-        ++step;
-        if (step == 1) {
-            main_menu_adv_act(GetParam().quick_start);
-        } else if (step == 2) {
+    start.run_steps({
+        [&] { main_menu_adv_act(GetParam().quick_start); },
+        [&] {
             saved_text = u8(get_text(u"game_saved").n);
             const auto f5 = [] { adv_scene_hooks().save_key(key_f1 + 4); };
             f5();
@@ -128,9 +108,7 @@ TEST_P(QuickSaveFails, EveryFailedFileSaysNotSavedAndKeepsTheSlot)
                 if (!why.empty())
                     wrong.push_back("open or write " + std::to_string(n) + ":" + why);
             }
-            app_request_quit();
-        }
-        busy = false;
+        },
     });
     wld_gen_pause_off = pause;
     ASSERT_FALSE(old_files.empty());
@@ -154,16 +132,9 @@ TEST(SaveIds, ARecruitAfterALostCounterTakesANewId)
     std::vector<int32_t> ids;
     int32_t recruit_id = 0;
     bool loaded = false;
-    int step = 0;
-    bool busy = false;
-    start.run([&](int frame) {
-        if (busy || frame < 2)
-            return;
-        busy = true;
-        ++step;
-        if (step == 1) {
-            main_menu_adv_act(12);
-        } else if (step == 2) {
+    start.run_steps({
+        [&] { main_menu_adv_act(12); },
+        [&] {
             game = cur_game_id;
             ASSERT_TRUE(save_game(1001));
             const fs::path slot = slot_path(game, 1001);
@@ -181,9 +152,7 @@ TEST(SaveIds, ARecruitAfterALostCounterTakesANewId)
             recruit_id = plyr_pty().members.back()->id;
             save_game(1001);
             units_after = files_of(slot / "units");
-            app_request_quit();
-        }
-        busy = false;
+        },
     });
     ASSERT_TRUE(loaded);
     ASSERT_FALSE(ids.empty());
@@ -207,40 +176,9 @@ TEST(LoadDlgDamaged, TheListOnlyReadsAndTheLoadSaysWhy)
     std::map<std::string, std::string> before_party, before_member, listed_party, listed_member, after_party;
     bool party_row = false, member_row = false, in_dlg = false;
     std::string said;
-    int step = 0;
-    bool busy = false;
-    start.run([&](int frame) {
-        if (busy) {
-            if (step != 3)
-                return;
-            load_dlg_t* d = load_dlg(0);
-            if (in_dlg && d->shown()) {
-                in_dlg = false;
-                listed_party = files_of(slot_path(game, 1201));
-                listed_member = files_of(slot_path(game, 1202));
-                for (int32_t i = 0; i < d->list->count(); ++i) {
-                    const save_ref_t* r = load_dlg_item_ref(d->list->item_at(i));
-                    if (r && *r == save_ref_t{game, 1201}) {
-                        party_row = true;
-                        d->list->select(i);
-                    }
-                    member_row = member_row || (r && *r == save_ref_t{game, 1202});
-                }
-                d->update();
-                end_modal(modal_ok);
-            } else if (!in_dlg) {
-                // The box that tells the refusal, closed as a player closes it.
-                end_modal(-1);
-            }
-            return;
-        }
-        if (frame < 2)
-            return;
-        busy = true;
-        ++step;
-        if (step == 1) {
-            main_menu_adv_act(12);
-        } else if (step == 2) {
+    start.run_steps({
+        [&] { main_menu_adv_act(12); },
+        [&] {
             game = cur_game_id;
             // A game is listed by its automatic slot.
             ASSERT_TRUE(save_game(1));
@@ -260,15 +198,39 @@ TEST(LoadDlgDamaged, TheListOnlyReadsAndTheLoadSaysWhy)
             cut_mid_line(slot_path(game, 1202) / "units" / (std::to_string(plyr_pty().members.front()->id) + ".txt"));
             before_party = files_of(slot_path(game, 1201));
             before_member = files_of(slot_path(game, 1202));
-        } else if (step == 3) {
+        },
+        [&] {
             heard_t heard;
             in_dlg = true;
             show_load_dialog();
             said = heard.text;
             after_party = files_of(slot_path(game, 1201));
-            app_request_quit();
+        },
+    }, [&](size_t running) {
+        // The load dialog of step 3 and the box that tells the refusal, answered from inside
+        // their own runs.
+        if (running != 3)
+            return running != 0;
+        load_dlg_t* d = load_dlg(0);
+        if (in_dlg && d->shown()) {
+            in_dlg = false;
+            listed_party = files_of(slot_path(game, 1201));
+            listed_member = files_of(slot_path(game, 1202));
+            for (int32_t i = 0; i < d->list->count(); ++i) {
+                const save_ref_t* r = load_dlg_item_ref(d->list->item_at(i));
+                if (r && *r == save_ref_t{game, 1201}) {
+                    party_row = true;
+                    d->list->select(i);
+                }
+                member_row = member_row || (r && *r == save_ref_t{game, 1202});
+            }
+            d->update();
+            end_modal(modal_ok);
+        } else if (!in_dlg) {
+            // The box that tells the refusal, closed as a player closes it.
+            end_modal(-1);
         }
-        busy = false;
+        return true;
     });
     ASSERT_FALSE(before_party.empty());
     EXPECT_TRUE(party_row) << "a party that cannot be read still gives an entry";

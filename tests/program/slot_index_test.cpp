@@ -22,6 +22,7 @@
 #include "menus/main_menu.h"
 #include "menus/save_load.h"
 #include "menus/save_tree.h"
+#include "program/folder_files.h"
 #include "program/real_start.h"
 #include "units/party/u_pty.h"
 #include "world/adv_state.h"
@@ -31,31 +32,10 @@ namespace slot_index_program_test {
 
 namespace fs = std::filesystem;
 
-using files_t = std::map<std::string, std::string>;
+using folder_files::files_t;
+using folder_files::put_all;
 
-files_t slot_files(const Str& dir)
-{
-    files_t out;
-    const fs::path root(utf8_from_wcs(dir.view()));
-    for (const fs::directory_entry& e : fs::recursive_directory_iterator(root)) {
-        if (!e.is_regular_file())
-            continue;
-        std::ifstream f(e.path(), std::ios::binary);
-        std::stringstream ss;
-        ss << f.rdbuf();
-        out[fs::relative(e.path(), root).generic_string()] = ss.str();
-    }
-    return out;
-}
-
-void put_all(const fs::path& dir, const files_t& files)
-{
-    fs::remove_all(dir);
-    for (const auto& [rel, bytes] : files) {
-        fs::create_directories((dir / rel).parent_path());
-        std::ofstream(dir / rel, std::ios::binary) << bytes;
-    }
-}
+files_t slot_files(const Str& dir) { return folder_files::files_of(fs::path(utf8_from_wcs(dir.view()))); }
 
 // Cut in a line: the first byte from the middle on that neither starts nor follows a line end,
 // so the cut always ends inside a line.

@@ -37,25 +37,10 @@ TEST(TownSaveLoad, AGameSavedInATownLoadsInThatTownOnItsPage)
     int32_t town = 0, page = -1, game = 0, arrivals = 0, arrivals_at_load = -1;
     int32_t saved_loc = -1, loaded_kind = 0, loaded_site = 0, loaded_loc = 0, loaded_page = -1;
     bool saved_ok = false, left = false, loaded_ok = false, on_world_in_town = true;
-    int step = 0;
-    bool busy = false;
-    start.run([&](int frame) {
-        if (frame < 2)
-            return;
-        if (step == 0) {
-            main_menu_adv_act(quick_fixed);
-            step = 1;
-            return;
-        }
-        if (modal_top()) {
-            end_modal(busy ? modal_ok : modal_cancel);
-            return;
-        }
-        if (busy)
-            return;
-        busy = true;
-        ++step;
-        if (step == 3) {
+    start.run_steps({
+        [&] { main_menu_adv_act(quick_fixed); },
+        [] {},  // a frame for the story's first windows
+        [&] {
             // Counted around the story's own arrival events.
             auto evt = town_hooks().arrival_evt;
             town_hooks().arrival_evt = [&arrivals, evt](wsite_t& s) {
@@ -75,25 +60,35 @@ TEST(TownSaveLoad, AGameSavedInATownLoadsInThatTownOnItsPage)
             }
             saved_loc = loc_id;
             on_world_in_town = wld_on_world_map();
-        } else if (step == 4) {
+        },
+        [&] {
             game = cur_game_id;
             saved_ok = save_game(1001);
-        } else if (step == 5) {
+        },
+        [&] {
             leave_town();
             town_cur_tab = 0;
             left = scene_kind != town_kind && loc_id == 0 && wld_on_world_map();
-        } else if (step == 6) {
+        },
+        [&] {
             arrivals_at_load = arrivals;
             loaded_ok = start_adventure(game, 1001, 0);
-        } else if (step == 8) {
+        },
+        [] {},  // a frame after the load
+        [&] {
             loaded_kind = scene_kind;
             loaded_site = cur_site_id();
             loaded_loc = loc_id;
             loaded_page = town_cur_tab;
             leave_town();
-            app_request_quit();
-        }
-        busy = false;
+        },
+    }, [](size_t running) {
+        // The story's first windows open over the world: closed as a player would; a window that a
+        // step opens (an entry's) is accepted.
+        if (modal_top() == nullptr)
+            return false;
+        end_modal(running > 1 ? modal_ok : modal_cancel);
+        return true;
     });
     wld_gen_pause_off = pause;
     ASSERT_NE(town, 0) << "no town of the fixed world let the party in";
