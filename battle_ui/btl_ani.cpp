@@ -15,6 +15,7 @@
 #include "battle/loop/btl_loop.h"
 #include "battle/loop/btl_state.h"
 #include "battle/loop/btl_hooks.h"
+#include "battle/field/btl_vis.h"
 #include "battle_ui/combat_feedback.h"
 #include "battle_ui/btl_opts.h"
 #include "battle_ui/main_ui.h"
@@ -53,7 +54,7 @@ bool pic_exists(const Str& name)
 bool seen(pt_t cell)
 {
     const auto& f = btl_hooks().seen_by_player;
-    return !f || f(cell);
+    return f ? f(cell) : btl_seen_by_player(cell);
 }
 
 // Cell rectangle: false outside the view or without a scene.

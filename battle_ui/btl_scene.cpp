@@ -17,6 +17,7 @@
 #include "battle/ai/btl_action_preview.h"
 #include "battle/loop/btl_state.h"
 #include "battle/field/btl_vis.h"
+#include "battle/orders/btl_can_use.h"
 #include "battle/field/btl_walk.h"
 #include "battle_ui/act_bar.h"
 #include "battle_ui/act_menu.h"
@@ -497,7 +498,7 @@ void _btl_scene_t::step_begin(unit_t& u, bool ai)
     if (!tile_seen(u.pos))
         return;
     const btl_hooks_t& h = btl_hooks();
-    if (!h.u_can_use_act || h.u_can_use_act(u, 1))
+    if (h.u_can_use_act ? h.u_can_use_act(u, 1) : u_can_use_act(u, 1))
         move_range(u, mov_cells, mov_marks);
     def_act_marks_build(u);
     if (ai)

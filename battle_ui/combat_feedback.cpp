@@ -7,6 +7,7 @@
 #include "battle/loop/btl_loop.h"
 #include "battle/resolve/btl_roll.h"
 #include "battle/loop/btl_hooks.h"
+#include "battle/field/btl_vis.h"
 #include "battle_ui/btl_ani.h"
 #include "battle_ui/btl_opts.h"
 #include "gui/log.h"
@@ -25,7 +26,7 @@ Str tx(const char16_t* key) { return get_text(key).n; }
 bool seen(pt_t cell)
 {
     const auto& f = btl_hooks().seen_by_player;
-    return !f || f(cell);
+    return f ? f(cell) : btl_seen_by_player(cell);
 }
 
 }  // namespace btl_fb

@@ -277,6 +277,7 @@ BENCHMARK(BM_ai_take_turn)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 #include <chrono>
 
+#include "battle/ai/btl_action_preview.h"
 #include "battle/ai/btl_ai.h"
 
 namespace bench_ai_score {
@@ -293,7 +294,7 @@ void BM_act_score_per_call(benchmark::State& state)
     int64_t calls = 0, total_ns = 0;
     ai_hooks().act_score = [&](unit_t& u, btl_order_t& o, const act_t& a, int32_t kind) {
         const auto t0 = std::chrono::steady_clock::now();
-        const double v = score(u, o, a, kind);
+        const double v = score ? score(u, o, a, kind) : double(act_score(u, o, a, kind));
         total_ns += std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0).count();
         ++calls;
         return v;

@@ -16,6 +16,7 @@
 #include "battle/field/btl_move.h"
 #include "battle/field/btl_query.h"
 #include "battle/field/btl_targeting.h"
+#include "battle/orders/btl_act_run.h"
 #include "battle/orders/btl_can_use.h"
 #include "battle/loop/btl_state.h"
 #include "battle_ui/act_bar.h"
@@ -375,7 +376,7 @@ void arn_trace_bind()
     };
     const auto run = h.btl_run_order;
     h.btl_run_order = [run](unit_t& u, const btl_order_t& o) {
-        const bool ok = run ? run(u, o) : false;
+        const bool ok = run ? run(u, o) : btl_run_order(u, o);
         std::printf("order %s %d at %d %d %s\n", trace_name(u).c_str(), o.id, o.x, o.y, ok ? "done" : "refused");
         print_units("hp");
         std::fflush(stdout);

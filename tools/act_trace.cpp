@@ -139,7 +139,7 @@ int main(int argc, char** argv)
             std::printf("%s order %d refused: cooling down, %d round(s) left\n", who.c_str(), e.o.id, left);
             continue;
         }
-        const bool ok = btl_hooks().btl_run_order(*e.u, e.o);
+        const bool ok = btl_run_order(*e.u, e.o);
         std::printf("%s order %d at (%d,%d): %s; cool-down left %d\n", who.c_str(), e.o.id, e.o.x, e.o.y,
                     ok ? "went through" : "did not go through", u_act_cd_left(*e.u, a));
     }

@@ -25,7 +25,9 @@
 #include "base/path.h"
 #include "base/rnd.h"
 #include "base/utf.h"
+#include "battle/ai/btl_ai.h"
 #include "battle/loop/btl_hooks.h"
+#include "battle/orders/btl_act_run.h"
 #include "battle/field/btl_move.h"
 #include "battle/field/btl_query.h"
 #include "battle/loop/btl_state.h"
@@ -210,7 +212,7 @@ int main(int argc, char* argv[])
         pace.order_at = t0;
         pace.order_side = u.btl.side;
         pace.order_id = o.id;
-        const bool ok = run ? run(u, o) : false;
+        const bool ok = run ? run(u, o) : btl_run_order(u, o);
         std::printf("order %s %d at %d %d %s\n", name_of(u).c_str(), o.id, o.x, o.y, ok ? "done" : "refused");
         if (pace.on) {
             // The wait before the order (from the end of the one before), the order's own run, and
@@ -232,7 +234,8 @@ int main(int argc, char* argv[])
         h.step_end = stamped("end", h.step_end);
         h.focus_unit = stamped("focus", h.focus_unit);
         h.on_act_start = stamped("act_start", h.on_act_start);
-        h.ai_take_turn = stamped("ai", h.ai_take_turn);
+        // Timed around the real planner when nothing replaced it.
+        h.ai_take_turn = stamped("ai", h.ai_take_turn ? h.ai_take_turn : std::function<void(unit_t&)>(ai_take_turn));
         const auto ai = h.ai_take_turn;
         h.ai_take_turn = [ai](unit_t& u) {
             pace_ready();

@@ -16,6 +16,7 @@
 #include "battle/orders/btl_act_ctx.h"
 #include "battle/orders/btl_act_run.h"
 #include "battle/resolve/btl_resolution.h"
+#include "battle/resolve/btl_roll_modifiers.h"
 #include "battle/loop/btl_state.h"
 #include "gui/log.h"
 #include "rules/cond.h"
@@ -112,9 +113,8 @@ int main(int argc, char** argv)
     bundled_battle_rules_load();
     log_bound().append = print_log;
     // Each attack's modifier lines are printed as the rules write them.
-    auto& mods = act_hooks().roll_mods;
-    mods = [real = mods](act_ctx_t& c, atk_info_t& r, unit_t& t, int32_t& value) {
-        real(c, r, t, value);
+    act_hooks().roll_mods = [](act_ctx_t& c, atk_info_t& r, unit_t& t, int32_t& value) {
+        roll_mods(c, r, t, value);
         std::string txt = u8(r.atk_txt);
         for (size_t p = 0; (p = txt.find('\t', p)) != std::string::npos;)
             txt.replace(p, 1, " ");

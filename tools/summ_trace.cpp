@@ -65,9 +65,9 @@ int main(int argc, char** argv)
     load_items();
     battle_bind();
     // No light grids or pass grid in this trace: the set-up only orders the units.
-    btl_hooks().light_init = nullptr;
-    btl_hooks().light_free = nullptr;
-    btl_hooks().pass_grid = nullptr;
+    btl_hooks().light_init = [] {};
+    btl_hooks().light_free = [] {};
+    btl_hooks().pass_grid = [](bool) {};
     crt_srand(seed);
 
     trace_field_t map(12, 6);

@@ -13,6 +13,7 @@
 #include "battle/field/btl_query.h"
 #include "battle/resolve/btl_hit.h"
 #include "battle/resolve/btl_roll.h"
+#include "battle/resolve/btl_roll_modifiers.h"
 #include "battle/loop/btl_state.h"
 #include "battle/field/btl_targeting.h"
 #include "battle/resolve/btl_valid.h"
@@ -412,7 +413,7 @@ int32_t act_score(unit_t& u, btl_order_t& o, const act_t& act, int32_t kind)
         const auto& xa = atk_hooks().u_bab_xatks;
         n_extra = std::clamp(xa ? xa(u) : u_bab_xatks(u), 0, 3);
         const auto& fl = prev_hooks().ai_flags;
-        const int32_t flags = fl ? fl(u) : (u.pwrs.has(fid::pwr_act_rapid_shot) ? int32_t(ai_c::sf_rapid) : 0);
+        const int32_t flags = fl ? fl(u) : int32_t(ai_scratch().flags);
         if (o.id == fid::pwr_atk_ranged && (uint32_t(flags) & ai_c::sf_rapid) != 0) {
             ++n_extra;
             o.id = fid::pwr_act_rapid_shot;
@@ -432,6 +433,8 @@ int32_t act_score(unit_t& u, btl_order_t& o, const act_t& act, int32_t kind)
             int32_t b = bonus, miss = 0;
             if (const auto& h = prev_hooks().roll_mod_sum)
                 h(u, *t, o, act, b, miss);
+            else
+                act_roll_mod_sum(u, *t, o, act, b, miss);
             p = hit_chance(act.def, b, v);
             if (miss > 0)
                 pct_apply(p, 100 - miss);
@@ -448,7 +451,7 @@ int32_t act_score(unit_t& u, btl_order_t& o, const act_t& act, int32_t kind)
         sum += p;
     }
     const auto& mh = prev_hooks().dmg_mult_pwr;
-    const int32_t mult = mh ? mh(u, o.id) : 0;
+    const int32_t mult = mh ? mh(u, o.id) : u_dmg_mult_pwr(o.id, u);
     const int32_t m = mult != 0 ? clamp32(int64_t{mult} * 100) : act.pwr_v;
     int32_t total = clamp32(sum);
     return pct_apply(total, m);

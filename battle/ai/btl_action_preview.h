@@ -41,20 +41,20 @@ struct pt_xy_less {
 // answer named beside it.
 struct prev_hooks_t {
     // Roll modifier sum: the number-only situational modifiers of an attack on t, changing the
-    // attack sum and the miss chance (empty: nothing).
-    // filled by battle/loop/battle_bind.cpp; a seam: action_preview_test replaces it
+    // attack sum and the miss chance.
+    // seam: empty calls act_roll_mod_sum; replaced by BtlPrevTest
     std::function<void(const unit_t& a, const unit_t& t, const btl_order_t& o, const act_t& act, int32_t& sum,
                        int32_t& miss)>
         roll_mod_sum;
-    // Damage multiplier of an action for the unit, 0 none (empty: 0).
-    // filled by battle/loop/battle_bind.cpp; a seam: action_preview_test replaces it
+    // Damage multiplier of an action for the unit, 0 none.
+    // seam: empty calls u_dmg_mult_pwr; replaced by BtlPrevTest
     std::function<int32_t(const unit_t& u, int32_t act)> dmg_mult_pwr;
     // Damage value: the expected damage of the terms on the unit (empty: dmg_expected, with its
     // resistances and reductions).
     // seam: empty in the game, tests replace it
     std::function<double(const dmg_vec_t& terms, const unit_t& t)> dmg_value;
-    // AI flags: the planner's scratch flags for the unit (empty: 0x2 when it has power 81).
-    // filled by battle/loop/battle_bind.cpp; a seam: action_preview_test replaces it
+    // AI flags: the planner's scratch flags for the unit.
+    // seam: empty reads ai_scratch().flags; replaced by BtlPrevTest
     std::function<int32_t(const unit_t& u)> ai_flags;
 };
 // Preview hooks: the one set.

@@ -8,6 +8,7 @@
 #include "base/int_arr.h"
 #include "base/num.h"
 #include "base/rnd.h"
+#include "battle/ai/btl_action_preview.h"
 #include "battle/orders/btl_special_powers.h"
 #include "battle/orders/btl_opportunity_atks.h"
 #include "battle/orders/btl_can_use.h"
@@ -228,13 +229,11 @@ void eval_id(ai_plan_t& P, int32_t id, int32_t kind, ai_cell_t& r, int32_t& aoo_
     if (!act_tgt_cells(u, id, S.tgt_cells, cf::unit))
         return;
     const auto& score = ai_hooks().act_score;
-    if (!score)
-        return;
     // The scorer may aim other cells: the list is ours to walk.
     const std::vector<pt_t> cells = S.tgt_cells;
     for (pt_t t : cells) {
         btl_order_t o = at(id, t);
-        const double s = score(u, o, *a, kind);
+        const double s = score ? score(u, o, *a, kind) : double(act_score(u, o, *a, kind));
         if (s > 0)
             consider(P, o, std::min<int64_t>(int64_t(std::min(s, 9.0e18)), std::numeric_limits<int32_t>::max()), r,
                      aoo);

@@ -17,8 +17,8 @@ class ex_info_t;
 // empty hook gives the answer beside it.
 struct ai_hooks_t {
     // Action score: the quick score of an order of the unit with the action; kind 1 scores help,
-    // else harm; may change the order's id (empty: 0, nothing is worth doing).
-    // filled by battle/loop/battle_bind.cpp; a seam: btl_ai_test and btl_sim_test replace it
+    // else harm; may change the order's id.
+    // seam: empty calls act_score; replaced by AiTest, BtlSimTest
     std::function<double(unit_t& u, btl_order_t& o, const act_t& a, int32_t kind)> act_score;
 };
 // Planner hooks: the one set.

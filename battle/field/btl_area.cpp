@@ -5,6 +5,7 @@
 #include "base/dice.h"
 #include "base/text_rec.h"
 #include "battle/field/btl_query.h"
+#include "battle/orders/btl_itm_use.h"
 #include "battle/loop/btl_state.h"
 #include "battle/field/btl_vis.h"
 #include "gui/log.h"
@@ -205,9 +206,12 @@ void area_turn_tick(const unit_t* caster)
         eff_area_t* a = area_by_id(id);
         if (a == nullptr)
             continue;
-        if (const auto& f = btl_area_hooks().do_eff) {
+        {
             const std::vector<pt_t> cells = a->cells;
-            f(*a, cells);
+            if (const auto& f = btl_area_hooks().do_eff)
+                f(*a, cells);
+            else
+                area_act(*a, cells);
             // The effect may have burnt or cleared the area.
             a = area_by_id(id);
             if (a == nullptr)
@@ -240,6 +244,8 @@ void area_enter(unit_t& u)
             continue;
         if (const auto& f = btl_area_hooks().do_eff)
             f(*a, {c});
+        else
+            area_act(*a, {c});
     }
     if (u_area_conds_update(c, &u))
         ba::flush_log();

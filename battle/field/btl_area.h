@@ -34,8 +34,8 @@ inline constexpr int32_t area_dur_forever = 10000;
 
 // Battle area hooks: services of the action context and the battle scene (empty: nothing).
 struct btl_area_hooks_t {
-    // Do effect area: what the area does to the units on those of its cells (empty: nothing).
-    // filled by battle/loop/battle_bind.cpp; a seam: the area fixture replace it
+    // Do effect area: what the area does to the units on those of its cells.
+    // seam: empty calls area_act; replaced by BtlAreas, ActWalkArea, DefAct
     std::function<void(eff_area_t& a, const std::vector<pt_t>& cells)> do_eff;
     // Cell effect: an effect image played on a cell (empty: nothing).
     // filled by battle_ui/battle_ui_bind.cpp

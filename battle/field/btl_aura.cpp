@@ -565,8 +565,6 @@ void u_eff_stat_mods(const unit_t& u, int32_t& atk, int32_t& dmg, Str& atk_txt, 
 
 void btl_aura_bind()
 {
-    simple_hooks().simple_grap_end = [](unit_t& u, int32_t c) { simple_grap_end(u, c); };
-    simple_hooks().simple_cond_end = [](unit_t& u, int32_t c) { simple_cond_end(u, c); };
     u_calc_hooks().has_eff = [](const unit_t& u, int32_t id) { return u_has_eff(u, id); };
     u_calc_hooks().eff_entry = [](const unit_t& u, int32_t id) { return u_eff_entry(u, id).value; };
     u_calc2_hooks().eff_atk_bns = [](const unit_t& u, int32_t& a, int32_t& d, Str& at, Str& dt) {

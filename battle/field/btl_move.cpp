@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "battle/field/btl_area.h"
 #include "battle/field/btl_query.h"
+#include "battle/field/btl_vis.h"
 #include "battle/loop/btl_state.h"
 #include "items/itm.h"
 #include "items/itm2.h"
@@ -49,13 +51,46 @@ void fit(pass_grid_t& g, const base_tmap_t& m)
         pass_node_grid_build(g, m.width(), m.height());
 }
 
+// The mover's side sees the cell now.
+bool seen_by_side(pt_t c, const unit_t& m)
+{
+    const auto& f = btl_q_hooks().seen_by_side;
+    return f ? f(c, m) : btl_seen_by_side(c, m.btl.side);
+}
+
+// The side has explored the cell.
+bool explored_by_side(pt_t c, int32_t side)
+{
+    const auto& f = hooks.explored_by_side;
+    return f ? f(c, side) : btl_explored_by_side(c, side);
+}
+
+// The lasting areas on the field.
+std::vector<bf_mv_area_t> mv_areas()
+{
+    if (hooks.areas)
+        return hooks.areas();
+    std::vector<bf_mv_area_t> out;
+    for (const auto& a : areas())
+        out.push_back({a->id, a->pwr, a->cells});
+    return out;
+}
+
+// The unit is immune to the area.
+bool area_immune(const unit_t& m, int32_t id)
+{
+    if (hooks.area_immune)
+        return hooks.area_immune(m, id);
+    const eff_area_t* a = area_by_id(id);
+    return a != nullptr && u_area_immune(m, *a);
+}
+
 // Filters of the unit and area steps: the mover's side sees the cell (fog mode on), and the
 // cell is in the obstacle filter when one is set.
 bool cell_taken(pt_t c, const unit_t& m)
 {
     if (fog != 0) {
-        const auto& seen = btl_q_hooks().seen_by_side;
-        if (seen && !seen(c, m))
+        if (!seen_by_side(c, m))
             return false;
     }
     return obstacles == nullptr || std::find(obstacles->begin(), obstacles->end(), c) != obstacles->end();
@@ -67,15 +102,13 @@ void fog_step(G& g, const unit_t& m, int32_t mode)
 {
     if (fog == 0 || (mode & (mv_mode::unseen_plain | mv_mode::unseen_block)) == 0)
         return;
-    const auto& expl = hooks.explored_by_side;
-    const auto& seen = btl_q_hooks().seen_by_side;
     for (int32_t y = 0; y < g.h; ++y)
         for (int32_t x = 0; x < g.w; ++x) {
             const pt_t c{x, y};
             if ((mode & mv_mode::unseen_plain) != 0) {
-                if (expl && !expl(c, m.btl.side))
+                if (!explored_by_side(c, m.btl.side))
                     g.at(c).cls = cls_plain;
-            } else if (seen && !seen(c, m)) {
+            } else if (!seen_by_side(c, m)) {
                 g.at(c).cls = pass_obst;
             }
         }
@@ -118,12 +151,10 @@ void unit_step(G& g, const unit_t& m, int32_t mode)
 template <class G>
 void area_step(G& g, const unit_t& m)
 {
-    if (!hooks.areas)
-        return;
-    for (const bf_mv_area_t& a : hooks.areas()) {
+    for (const bf_mv_area_t& a : mv_areas()) {
         if (a.pwr == fid::pwr_area_no_raise || a.pwr == fid::pwr_area_raise_2 || a.pwr == fid::pwr_area_559)
             continue;
-        if (hooks.area_immune && hooks.area_immune(m, a.id))
+        if (area_immune(m, a.id))
             continue;
         for (pt_t c : a.cells)
             if (g.contains(c) && cell_taken(c, m) && g.at(c).cls < cls_hard)

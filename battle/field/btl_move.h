@@ -40,26 +40,26 @@ struct bf_mv_area_t {
 // Battle move hooks: services of battle parts that the movement calls when they exist; an empty
 // one does the neutral thing named beside it.
 struct btl_move_hooks_t {
-    // Light refresh: own light and the vision of the unit's side after it moved (empty: nothing).
-    // filled by battle/loop/battle_bind.cpp; a seam: btl_move_test and btl_sim_test replace it
+    // Light refresh: own light and the vision of the unit's side after it moved.
+    // seam: empty calls btl_u_light_refresh; replaced by BtlWalk, BattleBindTest, BtlSimTest
     std::function<void(unit_t& u)> light_refresh;
-    // Area enter: the unit enters the lasting areas under it (empty: nothing).
-    // filled by battle/loop/battle_bind.cpp; a seam: btl_move_test replaces it
+    // Area enter: the unit enters the lasting areas under it.
+    // seam: empty calls area_enter; replaced by BtlWalk
     std::function<void(unit_t& u)> area_enter;
-    // Areas: every lasting area with its cells, in list order (empty: none).
-    // filled by battle/loop/battle_bind.cpp; a seam: btl_move_test replaces it
+    // Areas: every lasting area with its cells, in list order.
+    // seam: empty calls areas (as move areas); replaced by BtlMoveCosts
     std::function<std::vector<bf_mv_area_t>()> areas;
-    // Area immune: the unit is immune to the lasting area of that id (empty: false).
-    // filled by battle/loop/battle_bind.cpp; a seam: btl_move_test replaces it
+    // Area immune: the unit is immune to the lasting area of that id.
+    // seam: empty calls u_area_immune; replaced by BtlMoveCosts
     std::function<bool(const unit_t& u, int32_t area_id)> area_immune;
-    // Explored by side: the side has seen the cell at some time (empty: true).
-    // filled by battle/loop/battle_bind.cpp; a seam: btl_move_test replaces it
+    // Explored by side: the side has seen the cell at some time.
+    // seam: empty calls btl_explored_by_side; replaced by BtlMoveCosts
     std::function<bool(pt_t cell, int32_t side)> explored_by_side;
-    // Hostile in view: an AI-played unit sees a hostile unit (empty: false).
-    // filled by battle/loop/battle_bind.cpp; a seam: btl_move_test replaces it
+    // Hostile in view: an AI-played unit sees a hostile unit.
+    // seam: empty calls ai_hostile_in_view; replaced by BtlWalk
     std::function<bool(const unit_t& u)> hostile_in_view;
-    // Can use action: the unit can still use the action now (empty: true).
-    // filled by battle/loop/battle_bind.cpp; a seam: btl_move_test and btl_simple_test replace it
+    // Can use action: the unit can still use the action now.
+    // seam: empty calls u_can_use_act; replaced by BtlWalk, BtlSimple
     std::function<bool(const unit_t& u, int32_t act)> can_use_act;
     // Step animation: the scene shows the unit stepping to the cell (empty: nothing).
     // filled by battle_ui/combat_feedback_bind.cpp
@@ -75,8 +75,8 @@ struct btl_move_hooks_t {
     // filled by battle_ui/btl_stats.cpp
     std::function<void(unit_t& u, const char* key)> stat;
     // Trial cost: builds the move order to the cell and charges its costs to the unit's turn
-    // state (empty: nothing).
-    // filled by battle/loop/battle_bind.cpp; a seam: btl_move_test replaces it
+    // state.
+    // seam: empty calls u_pay_act for the move order; replaced by BtlMoveTrial
     std::function<void(unit_t& u, pt_t to)> trial_cost;
 };
 // Battle move hooks: the one set.

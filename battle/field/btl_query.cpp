@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "battle/field/btl_vis.h"
 #include "battle/loop/btl_state.h"
+#include "battle/orders/btl_opportunity_atks.h"
 #include "maps/dist_rule.h"
 
 namespace {
@@ -138,7 +140,7 @@ bool btl_rel_ok(const unit_t& lhs, const unit_t& rhs, uint32_t flags, int32_t a,
         return false;
     if (flags & r::can_aoo) {
         const auto& h = btl_q_hooks().can_aoo;
-        if (!h || !h(rhs))
+        if (!(h ? h(rhs) : u_can_aoo(rhs)))
             return false;
     }
     if ((flags & r::has_pwr) && !rhs.pwrs.has(a))
@@ -161,7 +163,7 @@ bool btl_rel_ok(const unit_t& lhs, const unit_t& rhs, uint32_t flags, int32_t a,
         return false;
     if (flags & r::seen) {
         const auto& h = btl_q_hooks().seen_by_side;
-        if ((h && !h(rhs.pos, lhs)) || !u_layer_sees(lhs, rhs))
+        if (!(h ? h(rhs.pos, lhs) : btl_seen_by_side(rhs.pos, lhs.btl.side)) || !u_layer_sees(lhs, rhs))
             return false;
     }
     if ((flags & r::not_held_by) && u_held_by(lhs, rhs))

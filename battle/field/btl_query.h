@@ -40,11 +40,11 @@ inline constexpr uint32_t first_only = 0x80000000u;  // the search stops at the 
 // Battle query hooks: services of battle parts that answer later; an empty one gives the plain
 // answer named beside it.
 struct btl_q_hooks_t {
-    // Can attack of opportunity: the unit can make one now (empty: false).
-    // filled by battle/loop/battle_bind.cpp; a seam: btl_query_test replaces it
+    // Can attack of opportunity: the unit can make one now.
+    // seam: empty calls u_can_aoo; replaced by BtlRelOk
     std::function<bool(const unit_t& u)> can_aoo;
-    // Seen by side: the side of the unit sees the cell now (empty: true).
-    // filled by battle/loop/battle_bind.cpp; a seam: btl_query_test and btl_move_test replace it
+    // Seen by side: the side of the unit sees the cell now.
+    // seam: empty calls btl_seen_by_side; replaced by BtlRelOk, BtlMoveCosts
     std::function<bool(pt_t cell, const unit_t& u)> seen_by_side;
 };
 // Battle query hooks: the one set.

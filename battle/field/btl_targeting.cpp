@@ -8,12 +8,14 @@
 
 #include "app/input.h"
 #include "app/mtxt_text.h"
+#include "battle/ai/btl_action_preview.h"
 #include "battle/field/btl_vis.h"
 #include "battle/field/btl_move.h"
 #include "battle/field/btl_walk.h"
 #include "battle/loop/btl_rule_opts.h"
 #include "battle/field/btl_query.h"
 #include "battle/loop/btl_state.h"
+#include "battle/orders/btl_can_use.h"
 #include "maps/fov.h"
 #include "maps/geo.h"
 #include "maps/tmap.h"
@@ -36,6 +38,27 @@ constexpr int32_t act_view_only = fid::pwr_mark_slay;  // its cells must be in t
 
 // Targeting grid: the grid of the last preparation.
 const pass_grid_t* cur_grid = nullptr;
+
+// The action gate, the trial moves of a foreseen order and their undoing.
+bool can_use(const unit_t& u, int32_t id)
+{
+    const auto& f = btl_tgt_hooks().can_use_act;
+    return f ? f(u, id) : u_can_use_act(u, id);
+}
+void trial_move(unit_t& u, pt_t cell)
+{
+    if (const auto& f = btl_tgt_hooks().trial_move)
+        f(u, cell);
+    else
+        u_trial_move(u, cell);
+}
+void trial_undo(unit_t& u)
+{
+    if (const auto& f = btl_tgt_hooks().trial_undo)
+        f(u);
+    else
+        u_trial_undo(u);
+}
 
 // The action record of an id, null for a plain power or an unknown id.
 const act_t* act_of(int32_t id) { return pwr_exists(id) ? pwr_by_id(id).as_act() : nullptr; }
@@ -206,8 +229,8 @@ bool act_tgt_rule(const unit_t& u, int32_t id, pt_t from, pt_t cell)
         return true;
     // A wall the side has never seen might be open ground: it may be aimed at under the fog.
     const btl_tgt_hooks_t& h = btl_tgt_hooks();
-    const bool fog = h.fog_on ? h.fog_on() : true;
-    const bool explored = h.explored ? h.explored(u, cell) : true;
+    const bool fog = h.fog_on ? h.fog_on() : bf_fog_on() != 0;
+    const bool explored = h.explored ? h.explored(u, cell) : btl_explored_by_side(cell, u.btl.side);
     return fog && !explored;
 }
 
@@ -371,7 +394,7 @@ bool act_can_target_unit(const unit_t& u, int32_t id, const unit_t& tgt)
 btl_order_t btl_move_order(const unit_t& u, pt_t cell, uint32_t flags)
 {
     const auto& shift = btl_tgt_hooks().can_shift_to;
-    if (shift && shift(u, cell))
+    if (shift ? shift(u, cell) : u_can_shift_to(u, cell))
         flags |= ord_shift;
     return {fid::pwr_ord_move, 0, cell.x, cell.y, flags};
 }
@@ -519,15 +542,21 @@ void btl_marks_for_act(const unit_t& u, int32_t id, int32_t arg)
 {
     btl_marks_clear();
     const btl_tgt_hooks_t& h = btl_tgt_hooks();
-    if (h.can_use_act && !h.can_use_act(u, id))
+    if (!btl_tgt::can_use(u, id))
         return;
     for (pt_t c : act_tgt_cells_vec(u, id)) {
         pt_t scr{0, 0};
         int32_t tile = 0;
         if (!h.view_cell || !h.view_cell(c, scr, tile))
             continue;
+        const btl_order_t o{id, arg, c.x, c.y, 0};
         if (h.stat_markers) {
-            const std::vector<stat_marker_t> m = h.stat_markers(u, btl_order_t{id, arg, c.x, c.y, 0});
+            const std::vector<stat_marker_t> m = h.stat_markers(u, o);
+            btl_marks.insert(btl_marks.end(), m.begin(), m.end());
+        } else {
+            // The preview only reads the unit; the context type wants it writable.
+            std::vector<stat_marker_t> m;
+            stat_markers(const_cast<unit_t&>(u), o, m);
             btl_marks.insert(btl_marks.end(), m.begin(), m.end());
         }
     }
@@ -546,11 +575,12 @@ namespace btl_tgt {
 // Preview: the order's markers and tooltip text, mode 1.
 void preview(const unit_t& u, const btl_order_t& order)
 {
-    const btl_tgt_hooks_t& h = btl_tgt_hooks();
-    if (h.can_use_act && !h.can_use_act(u, order.id))
+    if (!can_use(u, order.id))
         return;
-    if (h.stat_preview)
-        h.stat_preview(u, order, btl_marks, btl_preview_text);
+    if (const auto& f = btl_tgt_hooks().stat_preview)
+        f(u, order, btl_marks, btl_preview_text);
+    else
+        stat_preview(const_cast<unit_t&>(u), order, btl_marks, btl_preview_text);
     btl_marks_mode = 1;
 }
 
@@ -568,13 +598,10 @@ void btl_marks_preview(const unit_t& u, const btl_order_t& order)
 
 void btl_marks_preview_at(unit_t& u, pt_t cell, const btl_order_t& order)
 {
-    const btl_tgt_hooks_t& h = btl_tgt_hooks();
-    if (h.trial_move)
-        h.trial_move(u, cell);
+    btl_tgt::trial_move(u, cell);
     btl_marks_clear();
     btl_tgt::preview(u, order);
-    if (h.trial_undo)
-        h.trial_undo(u);
+    btl_tgt::trial_undo(u);
 }
 
 void btl_marks_default(const unit_t& u)
@@ -587,12 +614,9 @@ void btl_marks_default_at(unit_t& u, pt_t cell)
 {
     if (!btl_tgt::marks_asked())
         return;
-    const btl_tgt_hooks_t& h = btl_tgt_hooks();
-    if (h.trial_move)
-        h.trial_move(u, cell);
+    btl_tgt::trial_move(u, cell);
     btl_tgt::default_marks(u);
-    if (h.trial_undo)
-        h.trial_undo(u);
+    btl_tgt::trial_undo(u);
 }
 
 void btl_marks_cur()

@@ -38,30 +38,30 @@ struct btl_tgt_hooks_t {
     // (empty: the movement rules' targeting grid, with their fog and unit steps).
     // seam: its empty default is what the game runs; btl_tgt_test sets the plain map grid
     std::function<const pass_grid_t*(const unit_t& u, int32_t mode)> tgt_costs;
-    // Fog on: the fog mode of the movement rules (empty: on).
-    // filled by battle/loop/battle_bind.cpp; a seam: btl_tgt_test replaces it
+    // Fog on: the fog mode of the movement rules.
+    // seam: empty calls bf_fog_on; replaced by BtlTgt
     std::function<bool()> fog_on;
-    // Explored: the unit's side has explored the cell (empty: true).
-    // filled by battle/loop/battle_bind.cpp; a seam: btl_tgt_test replaces it
+    // Explored: the unit's side has explored the cell.
+    // seam: empty calls btl_explored_by_side; replaced by BtlTgt
     std::function<bool(const unit_t& u, pt_t cell)> explored;
-    // Can shift to: a move of the unit to the cell is a shift (empty: false).
-    // filled by battle/loop/battle_bind.cpp; a seam: btl_tgt_test replaces it
+    // Can shift to: a move of the unit to the cell is a shift.
+    // seam: empty calls u_can_shift_to; replaced by BtlTgt
     std::function<bool(const unit_t& u, pt_t cell)> can_shift_to;
-    // Can use action: the unit may use the action now (empty: true).
-    // filled by battle/loop/battle_bind.cpp; a seam: btl_tgt_test replaces it
+    // Can use action: the unit may use the action now.
+    // seam: empty calls u_can_use_act; replaced by BtlTgt
     std::function<bool(const unit_t& u, int32_t id)> can_use_act;
-    // Statistic markers: the markers of one order (empty: none).
-    // filled by battle/loop/battle_bind.cpp; a seam: btl_tgt_test replaces it
+    // Statistic markers: the markers of one order.
+    // seam: empty calls stat_markers; replaced by BtlTgt
     std::function<std::vector<stat_marker_t>(const unit_t& u, const btl_order_t& order)> stat_markers;
-    // Statistic preview: the markers and tooltip text of an order (empty: nothing).
-    // filled by battle/loop/battle_bind.cpp; a seam: btl_tgt_test replaces it
+    // Statistic preview: the markers and tooltip text of an order.
+    // seam: empty calls stat_preview; replaced by BtlTgt
     std::function<void(const unit_t& u, const btl_order_t& order, std::vector<stat_marker_t>& marks, Str& text)>
         stat_preview;
-    // Trial move: the unit tried on a cell (empty: nothing).
-    // filled by battle/loop/battle_bind.cpp; a seam: btl_tgt_test replaces it
+    // Trial move: the unit tried on a cell.
+    // seam: empty calls u_trial_move; replaced by BtlTgt
     std::function<void(unit_t& u, pt_t cell)> trial_move;
-    // Trial undo: the trial move taken back (empty: nothing).
-    // filled by battle/loop/battle_bind.cpp; a seam: btl_tgt_test replaces it
+    // Trial undo: the trial move taken back.
+    // seam: empty calls u_trial_undo; replaced by BtlTgt
     std::function<void(unit_t& u)> trial_undo;
     // View cell: the battle view shows the cell; its screen top-left and tile size (empty: not shown).
     // filled by battle_ui/battle_ui_bind.cpp

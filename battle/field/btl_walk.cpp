@@ -6,11 +6,15 @@
 #include "app/sound.h"
 #include "base/debug_out.h"
 #include "base/text_rec.h"
+#include "battle/ai/btl_ai.h"
+#include "battle/field/btl_area.h"
 #include "battle/field/btl_aura.h"
 #include "battle/field/btl_move.h"
 #include "battle/field/btl_query.h"
 #include "battle/field/btl_vis.h"
 #include "battle/loop/btl_state.h"
+#include "battle/orders/btl_can_use.h"
+#include "battle/field/btl_targeting.h"
 #include "rules/fixed_ids.h"
 #include "units/combat/u_conds.h"
 
@@ -121,12 +125,12 @@ int32_t walk(unit_t& u, pt_t target, uint32_t order_flags)
         if (!final_cell) {
             const auto& hook = btl_move_hooks();
             if ((order_flags & ord_stop_on_sight) != 0 && ai_played(u) && bf_units_at(u.pos) == 1 &&
-                hook.hostile_in_view && hook.hostile_in_view(u)) {
+                (hook.hostile_in_view ? hook.hostile_in_view(u) : ai_hostile_in_view(u))) {
                 result = walk_stopped;
                 break;
             }
             const bool threatened = (bf_node_flags(u.pos) & pn_no_pass) != 0;
-            const bool can_go_on = !hook.can_use_act || hook.can_use_act(u, act_move);
+            const bool can_go_on = hook.can_use_act ? hook.can_use_act(u, act_move) : u_can_use_act(u, act_move);
             if (threatened || !can_go_on || (free_at_start && u_held(u))) {
                 result = walk_stopped;
                 if (u.hp >= 1)
@@ -144,8 +148,13 @@ int32_t walk(unit_t& u, pt_t target, uint32_t order_flags)
 
 void move_quiet(unit_t& u, pt_t cell)
 {
-    if (btl_move_hooks().trial_cost)
+    // A trial move pays what the move order to the cell would cost.
+    if (btl_move_hooks().trial_cost) {
         btl_move_hooks().trial_cost(u, cell);
+    } else {
+        const btl_order_t o = btl_move_order(u, cell, 0);
+        u_pay_act(u, o.id, o.flags);
+    }
     u.btl.facing = u_line_dir(u, u.pos, cell);
     u.pos = cell;
 }
@@ -253,6 +262,8 @@ void u_after_move(unit_t& u, bool enter_areas)
     const auto& h = btl_move_hooks();
     if (h.light_refresh)
         h.light_refresh(u);
+    else
+        btl_u_light_refresh(u);
     btl_auras_refresh();
     // A grip or link may no longer hold from the new cell.
     conds_check_links();
@@ -260,8 +271,12 @@ void u_after_move(unit_t& u, bool enter_areas)
     for (unit_t* o : btl_st().units)
         if (o != nullptr && (o->pwrs.has(fid::pwr_pack_299) || o->pwrs.has(fid::pwr_pack_300)))
             o->recalc();
-    if (enter_areas && h.area_enter)
-        h.area_enter(u);
+    if (enter_areas) {
+        if (h.area_enter)
+            h.area_enter(u);
+        else
+            area_enter(u);
+    }
 }
 
 void u_trial_move(unit_t& u, pt_t cell)

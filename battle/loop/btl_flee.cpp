@@ -5,10 +5,12 @@
 #include <unordered_set>
 #include <utility>
 
+#include "app/ani.h"
 #include "app/game_mode.h"
 #include "app/scene.h"
 #include "base/rnd.h"
 #include "base/text_rec.h"
+#include "gui/box.h"
 #include "battle/loop/btl_loop.h"
 #include "battle/field/btl_query.h"
 #include "battle/loop/btl_state.h"
@@ -46,18 +48,20 @@ Str face(const unit_t& u, uint32_t flags)
 // Hit points plus temporary hit points, in 64 bits so neither overflows.
 int64_t hp_all(const unit_t& u) { return int64_t{u.hp} + u.tmp_hp; }
 
-// Ask: the question in the confirm box; headless it is confirmed.
+// Ask: the question in the confirm box.
 bool ask(const Str& text)
 {
     const auto& h = flee_hooks().confirm;
-    return h ? h(text, tx(u"s_flee")) : true;
+    return h ? h(text, tx(u"s_flee")) : z_cfm_box(text, tx(u"s_flee"), 0);
 }
 
-// Tell: the outcome in the message box.
+// Tell: the outcome in the message box, sized to its text.
 void tell(const Str& text)
 {
     if (const auto& h = flee_hooks().msg)
         h(text, tx(u"s_flee"));
+    else
+        z_msg2_box(text, tx(u"s_flee"), 512, box_auto_size, box_auto_size, nullptr, nullptr);
 }
 
 // Game difficulty of the adventure settings (2 until they answer).
@@ -130,6 +134,8 @@ void flee_battle()
     if (game_vars().no_flee != 0) {
         if (const auto& h = flee_hooks().notice)
             h(bf::tx(u"s_no_do_now"), flee_refused_col);
+        else
+            ani_notify_text(bf::tx(u"s_no_do_now"), flee_refused_col, 19, 0);
         return;
     }
     if (game_mode == gm_arena) {

@@ -12,14 +12,14 @@ class unit_t;
 
 // Flight hooks: the boxes a flight shows; an empty one gives the headless answer beside it.
 struct flee_hooks_t {
-    // Confirm: the question in a confirm box with a caption; true to flee (empty: confirmed).
-    // filled by battle/loop/battle_bind.cpp; tests replace the modal box
+    // Confirm: the question in a confirm box with a caption; true to flee.
+    // seam: empty calls z_cfm_box; replaced by FleeTest, flee_trace
     std::function<bool(const Str& text, const Str& caption)> confirm;
-    // Message: the outcome in a message box sized to its text (empty: nothing shown).
-    // filled by battle/loop/battle_bind.cpp; tests replace the modal box
+    // Message: the outcome in a message box sized to its text.
+    // seam: empty calls z_msg2_box; replaced by FleeTest, flee_trace
     std::function<void(const Str& text, const Str& caption)> msg;
-    // Notice: a floating notice in a colour (empty: nothing shown).
-    // filled by battle/loop/battle_bind.cpp; tests watch the notice
+    // Notice: a floating notice in a colour.
+    // seam: empty calls ani_notify_text; replaced by FleeTest, flee_trace
     std::function<void(const Str& text, uint32_t colour)> notice;
 };
 // Flight hooks: the one set.

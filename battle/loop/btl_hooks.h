@@ -54,37 +54,38 @@ struct btl_hooks_t {
     // seam: empty in the game, tests replace it
     std::function<int32_t()> round_limit;
 
-    // AI take turn: the battle AI queues orders for the unit (empty: queues an end of turn).
-    // filled by battle/loop/battle_bind.cpp; the trace tools and the loop tests wrap or script it
+    // AI take turn: the battle AI queues orders for the unit.
+    // seam: empty calls ai_take_turn; replaced by BtlLoopTest, BtlSimTest, BtlRunnerTest, btl_trace
     std::function<void(unit_t& u)> ai_take_turn;
     // Battle run order: runs one order; true when it went through (empty: only the wait and
     // end-turn orders run, every other is refused).
-    // filled by battle/loop/battle_bind.cpp and menus/arn_trace.cpp; the trace tools and the loop tests wrap or script it
+    // seam: empty calls btl_run_order; replaced by BtlLoopTest, BtlPwrUse, BtlSimTest, BtlRunnerTest, btl_trace
+    // (the arena trace of menus/arn_trace.cpp wraps it)
     std::function<bool(unit_t& u, const btl_order_t& o)> btl_run_order;
-    // Unit can use action: the unit may use the action now (empty: true).
-    // filled by battle/loop/battle_bind.cpp; a seam: btl_loop_test and btl_runner_test replace it
+    // Unit can use action: the unit may use the action now.
+    // seam: empty calls u_can_use_act; replaced by BtlLoopTest, BtlRunnerTest
     std::function<bool(const unit_t& u, int32_t act)> u_can_use_act;
 
-    // Area turn tick: the lasting areas of the unit age (empty: nothing).
-    // filled by battle/loop/battle_bind.cpp; a seam: btl_loop_test replaces it
+    // Area turn tick: the lasting areas of the unit age.
+    // seam: empty calls area_turn_tick; replaced by BtlLoopTest
     std::function<void(unit_t& u)> area_turn_tick;
-    // Battlefield objects round tick (empty: nothing).
-    // filled by battle/loop/battle_bind.cpp; a seam: btl_loop_test replaces it
+    // Battlefield objects round tick.
+    // seam: empty calls bfo_round_tick; replaced by BtlLoopTest
     std::function<void()> bfo_round_tick;
-    // Pass grid: the battle's own line-of-fire node grid built (true) or freed (empty: nothing).
-    // filled by battle/loop/battle_bind.cpp; the summoning trace runs without it
+    // Pass grid: the battle's own line-of-fire node grid built (true) or freed.
+    // seam: empty calls bf_build_pass_grid and bf_free_pass_grid; replaced by summ_trace
     std::function<void(bool build)> pass_grid;
-    // Light initialise: light and vision of the whole battlefield (empty: nothing).
-    // filled by battle/loop/battle_bind.cpp; the summoning trace runs without it
+    // Light initialise: light and vision of the whole battlefield.
+    // seam: empty calls btl_light_start at the set level; replaced by summ_trace
     std::function<void()> light_init;
-    // Light free: the light and vision grids freed (empty: nothing).
-    // filled by battle/loop/battle_bind.cpp; the summoning trace runs without it
+    // Light free: the light and vision grids freed.
+    // seam: empty calls btl_light_end; replaced by summ_trace
     std::function<void()> light_free;
-    // Seen by player: the player sees the cell (empty: true).
-    // filled by battle/loop/battle_bind.cpp; a seam: the battle scene and animation tests replace it
+    // Seen by player: the player sees the cell.
+    // seam: empty calls btl_seen_by_player; replaced by BtlScene, BtlAni
     std::function<bool(pt_t cell)> seen_by_player;
-    // Light level: the battlefield light level (empty: 8, bright).
-    // filled by battle/loop/battle_bind.cpp; a seam: btl_loop_test replaces it
+    // Light level: the battlefield light level.
+    // seam: empty calls btl_lit().lvl; replaced by BtlLoopTest
     std::function<int32_t()> lit_lvl;
 
     // Statistics begin: a battle's statistics start (empty: nothing).

@@ -11,12 +11,16 @@
 #include "battle/ai/btl_ai.h"
 #include "battle/field/btl_area.h"
 #include "battle/field/btl_aura.h"
+#include "battle/field/btl_field_objects.h"
 #include "battle/loop/btl_deploy.h"
 #include "battle/loop/btl_hooks.h"
 #include "battle/field/btl_light.h"
+#include "battle/field/btl_move.h"
 #include "battle/field/btl_query.h"
+#include "battle/field/btl_vis.h"
 #include "battle/loop/btl_state.h"
 #include "battle/orders/btl_act_run.h"
+#include "battle/orders/btl_can_use.h"
 #include "battle/orders/btl_summons.h"
 #include "battle/resolve/btl_itm_eff.h"
 #include "gui/log.h"
@@ -44,11 +48,11 @@ constexpr uint32_t rf_atk_roll = 0x2;
 // Rounds that condition 2404 lasts: until an attack-roll action ends it.
 constexpr int32_t dur_fav_wpn = 10000;
 
-// Seen: the player sees the cell (headless: always).
+// Seen: the player sees the cell.
 bool seen(pt_t cell)
 {
     const auto& h = btl_hooks().seen_by_player;
-    return !h || h(cell);
+    return h ? h(cell) : btl_seen_by_player(cell);
 }
 
 // Quit: the program asked to quit.
@@ -76,7 +80,27 @@ bool delayed(const unit_t& u)
 int32_t lit_lvl()
 {
     const auto& h = btl_hooks().lit_lvl;
-    return h ? h() : lit_bright;
+    return h ? h() : btl_lit().lvl;
+}
+
+// Area turn tick: the lasting areas of the caster act and age.
+void area_tick(unit_t& u)
+{
+    if (const auto& h = btl_hooks().area_turn_tick)
+        h(u);
+    else
+        area_turn_tick(&u);
+}
+
+// Pass grid: built for a new battle, freed after it.
+void pass_grid(bool build)
+{
+    if (const auto& h = btl_hooks().pass_grid)
+        h(build);
+    else if (build)
+        bf_build_pass_grid();
+    else
+        bf_free_pass_grid();
 }
 
 // New round: the turn order wrapped; every standing unit has its full action points again.
@@ -126,20 +150,17 @@ unit_t* pick_next(unit_t* cur)
 void tick_between(const unit_t* cur, unit_t* next)
 {
     btl_state_t& st = btl_st();
-    const auto& tick = btl_hooks().area_turn_tick;
-    if (!tick)
-        return;
     const std::vector<unit_t*> order = st.init_order;
     const size_t n = order.size();
     const auto it = std::find(order.begin(), order.end(), cur);
     if (it == order.end()) {
-        tick(*next);
+        area_tick(*next);
         return;
     }
     size_t i = static_cast<size_t>(it - order.begin());
     for (size_t k = 0; k < n; ++k) {
         i = (i + 1) % n;
-        tick(*order[i]);
+        area_tick(*order[i]);
         if (order[i] == next)
             return;
     }
@@ -212,12 +233,12 @@ int32_t stance(const unit_t& u, int32_t pwr, int32_t& cond)
     return 0;
 }
 
-// Run order: the hook's runner, else the wait and end-turn orders only.
+// Run order: through the battle's one order entry.
 bool run_order(unit_t& u, const btl_order_t& o)
 {
     if (const auto& h = btl_hooks().btl_run_order)
         return h(u, o);
-    return btl_wait_or_end_turn(u, o);
+    return btl_run_order(u, o);
 }
 
 // AI step: the battle AI (or the forced behaviour) queues the unit's orders.
@@ -230,7 +251,7 @@ void ai_step(unit_t& u)
     else if (h.ai_take_turn)
         h.ai_take_turn(u);
     else
-        u.btl.orders.push_back(btl_order_t{ord_end_turn, 0, u.pos.x, u.pos.y, 0});
+        ai_take_turn(u);
 }
 
 // Run queued: the unit's queued orders in order until one is refused or fails, then the queue
@@ -241,7 +262,7 @@ int32_t run_queued(unit_t& u)
     const std::vector<btl_order_t> orders = u.btl.orders;
     int32_t ran = 0;
     for (const btl_order_t& o : orders) {
-        if (h.u_can_use_act && !h.u_can_use_act(u, o.id))
+        if (!(h.u_can_use_act ? h.u_can_use_act(u, o.id) : u_can_use_act(u, o.id)))
             break;
         stance_cond(u, o.id);
         ++ran;
@@ -290,7 +311,7 @@ void btl_setup(const std::vector<unit_t*>& party, const std::vector<unit_t*>& en
     btl_state_t& st = btl_st();
     const btl_hooks_t& h = btl_hooks();
     st.map = map;
-    bl::call(h.pass_grid, true);
+    bl::pass_grid(true);
     st.side_a.clear();
     st.side_b.clear();
     for (unit_t* u : party)
@@ -329,7 +350,11 @@ void btl_setup(const std::vector<unit_t*>& party, const std::vector<unit_t*>& en
         u->eqpts.pick_up_wpns();
         u->btl.blk.fill(0);
     }
-    bl::call(h.light_init);
+    // The runner sets the level before the set-up; the set-up builds the grids for it.
+    if (h.light_init)
+        h.light_init();
+    else
+        btl_light_start(btl_lit().lvl);
 }
 
 namespace btl_loop {
@@ -370,7 +395,10 @@ bool round_header()
     const btl_hooks_t& h = btl_hooks();
     const Str num = str_fmt(u"<c=#%08x>%d</c>", round_colour, st.round + 1);
     log_add(str_fmt(get_text(u"round_log").n.c_str(), num));
-    call(h.bfo_round_tick);
+    if (h.bfo_round_tick)
+        h.bfo_round_tick();
+    else
+        bfo_round_tick();
     if (h.round_limit && st.round >= h.round_limit()) {
         btl_set_result(btl_res::left);
         return true;
@@ -397,7 +425,7 @@ void end_idle_turn(unit_t& u)
 {
     btl_turn_end(u);
     if (&u == btl_time_stop_u) {
-        call(btl_hooks().area_turn_tick, u);
+        area_tick(u);
         ++btl_st().round;
     } else {
         btl_next_unit();
@@ -501,7 +529,7 @@ void btl_cleanup()
     for (unit_t* u : st.side_a)
         if (u != nullptr && u->eqpts.pick_up_wpns() > 0)
             u->recalc();
-    bl::call(h.pass_grid, false);
+    bl::pass_grid(false);
     st.map = nullptr;
     st.cur_u = nullptr;
     btl_time_stop_u = nullptr;
@@ -513,7 +541,10 @@ void btl_cleanup()
     // The sides point at groups the runner frees after the battle.
     st.side_a.clear();
     st.side_b.clear();
-    bl::call(h.light_free);
+    if (h.light_free)
+        h.light_free();
+    else
+        btl_light_end();
 }
 
 bool btl_is_over()
@@ -608,17 +639,6 @@ bool btl_can_delay(const unit_t& u)
     return !btl_loop::delayed(u) && !st.units.empty() && st.units.back() != &u;
 }
 
-bool btl_wait_or_end_turn(unit_t& u, const btl_order_t& o)
-{
-    if (o.id == ord_wait)
-        return btl_delay_turn(u);
-    if (o.id == ord_end_turn) {
-        u.btl.act_lv = 0;
-        return true;
-    }
-    return false;
-}
-
 bool btl_delay_turn(unit_t& u)
 {
     namespace bl = btl_loop;
@@ -632,7 +652,7 @@ bool btl_delay_turn(unit_t& u)
         size_t i = static_cast<size_t>(it - order.begin());
         for (size_t k = 1; k < order.size(); ++k) {
             i = (i + 1) % order.size();
-            bl::call(btl_hooks().area_turn_tick, *order[i]);
+            bl::area_tick(*order[i]);
             if (order[i]->hp > 0) {
                 next = order[i];
                 break;

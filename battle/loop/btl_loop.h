@@ -48,9 +48,6 @@ void btl_next_unit();
 bool btl_can_delay(const unit_t& u);
 // Battle delay turn: the unit moves to the end of the initiative order; false when refused.
 bool btl_delay_turn(unit_t& u);
-// Battle wait or end turn: runs a wait (btl_delay_turn) or an end-turn order, the two that need
-// no action rules; false for any other order, and for a refused wait.
-bool btl_wait_or_end_turn(unit_t& u, const btl_order_t& o);
 // Battle run queued: the unit's queued orders run in order, then the queue is emptied.
 void btl_run_queued(unit_t& u);
 

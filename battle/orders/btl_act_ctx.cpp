@@ -6,7 +6,9 @@
 #include "battle/field/btl_area.h"
 #include "battle/field/btl_query.h"
 #include "battle/loop/btl_state.h"
+#include "battle/orders/btl_itm_use.h"
 #include "battle/orders/btl_special_powers.h"
+#include "battle/resolve/btl_roll_modifiers.h"
 #include "battle/field/btl_targeting.h"
 #include "battle/resolve/btl_valid.h"
 #include "battle/field/btl_vis.h"
@@ -170,8 +172,10 @@ void make_recs(act_ctx_t& c)
 {
     c.atks.clear();
     if (c.order.flags & of_item) {
-        if (act_hooks().item_recs)
-            act_hooks().item_recs(c.atks, *c.actor, c.order);
+        if (const auto& f = act_hooks().item_recs)
+            f(c.atks, *c.actor, c.order);
+        else if (const itm2_t* it = order_itm(*c.actor, c.order))
+            itm_atk_infos(c.atks, *it);
         return;
     }
     int32_t fl = int32_t(c.order.flags);
@@ -377,6 +381,8 @@ void act_ctx_t::on_outcome(atk_info_t&, const act_outcome_t&) {}
 
 void act_ctx_t::roll_mods(atk_info_t& r, unit_t& u, int32_t& value)
 {
-    if (act_hooks().roll_mods)
-        act_hooks().roll_mods(*this, r, u, value);
+    if (const auto& f = act_hooks().roll_mods)
+        f(*this, r, u, value);
+    else
+        ::roll_mods(*this, r, u, value);
 }

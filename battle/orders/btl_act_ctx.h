@@ -53,20 +53,20 @@ class do_act_t;
 // Action context hooks: services of later subsystems and the battle scene; an empty hook gives the
 // answer named beside it.
 struct act_hooks_t {
-    // Roll modifiers of an attack against a unit (empty: nothing).
-    // filled by battle/loop/battle_bind.cpp; a seam: act_run_test and action_preview_test replace it
+    // Roll modifiers of an attack against a unit.
+    // seam: empty calls roll_mods; replaced by ActRunTest, BtlPrevTest, res_trace
     std::function<void(act_ctx_t& c, atk_info_t& r, unit_t& u, int32_t& value)> roll_mods;
-    // Apply unit: the per-unit handling of a unit outcome (empty: the unit's name logged).
-    // filled by battle/loop/battle_bind.cpp; a seam: act_run_test and the follow, walk and item tests replace it
+    // Apply unit: the per-unit handling of a unit outcome.
+    // seam: empty calls act_apply_unit; replaced by ActRunTest, ActWalk, FollowTest, ItmUse
     std::function<void(do_act_t& c, atk_info_t& r, const act_outcome_t& o)> apply_unit;
-    // Apply other: the handling of cell, fallen, area and empty outcomes (empty: nothing).
-    // filled by battle/loop/battle_bind.cpp; a seam: btl_spec_test replaces it
+    // Apply other: the handling of cell, fallen, area and empty outcomes.
+    // seam: empty calls act_apply_other; replaced by Spec
     std::function<void(do_act_t& c, atk_info_t& r, const act_outcome_t& o)> apply_other;
-    // Follow-ups after an action: false when a cleave's own order fails (empty: true).
-    // filled by battle/loop/battle_bind.cpp; a seam: act_run_test replaces it
+    // Follow-ups after an action: false when a cleave's own order fails.
+    // seam: empty calls act_follow_ups; replaced by ActRunTest
     std::function<bool(do_act_t& c)> follow_ups;
-    // Item records: the attack records of an item order (empty: none).
-    // filled by battle/loop/battle_bind.cpp; a seam: act_walk_test replaces it
+    // Item records: the attack records of an item order.
+    // seam: empty calls itm_atk_infos of the order's item; replaced by ActWalk
     std::function<void(std::vector<atk_info_t>& recs, const unit_t& u, const btl_order_t& o)> item_recs;
     // Ammunition ready: the weapon of a ranged record can shoot (empty: act_ammo_ready).
     // seam: empty in the game, tests replace it
@@ -86,8 +86,8 @@ struct act_hooks_t {
     // Statistic markers refreshed after an order (empty: nothing).
     // filled by battle_ui/battle_ui_bind.cpp
     std::function<void()> stat_markers;
-    // Simple action: runs an order without targets (empty: refused).
-    // filled by battle/loop/battle_bind.cpp; a seam: act_run_test replaces it
+    // Simple action: runs an order without targets.
+    // seam: empty calls do_simple_act; replaced by ActRunTest, BtlSimple
     std::function<bool(unit_t& u, const btl_order_t& o)> simple_act;
     // Party materials: the spell materials of an action taken from the party (empty: nothing).
     // filled by world/world_bind.cpp

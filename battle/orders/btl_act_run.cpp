@@ -17,6 +17,9 @@
 #include "battle/resolve/btl_valid.h"
 #include "battle/field/btl_vis.h"
 #include "battle/orders/btl_special_powers.h"
+#include "battle/orders/btl_follow.h"
+#include "battle/orders/btl_simple.h"
+#include "battle/resolve/btl_resolution.h"
 #include "gui/log.h"
 #include "items/itm.h"
 #include "rules/cond.h"
@@ -125,10 +128,9 @@ void u_act_cd_init(unit_t& u)
 bool btl_run_order(unit_t& u, const btl_order_t& o)
 {
     if (act_is_simple(o.id)) {
-        if (act_hooks().simple_act)
-            return act_hooks().simple_act(u, o);
-        // Without the simple actions only waiting and ending the turn run.
-        return btl_wait_or_end_turn(u, o);
+        if (const auto& f = act_hooks().simple_act)
+            return f(u, o);
+        return do_simple_act(u, o);
     }
     do_act_t ctx(u, o);
     return ctx.run();
@@ -234,7 +236,7 @@ bool do_act_t::run()
         h.stat_markers();
     if (spent)
         return false;
-    return h.follow_ups ? h.follow_ups(*this) : true;
+    return h.follow_ups ? h.follow_ups(*this) : act_follow_ups(*this);
 }
 
 void act_ctx_t::execute()
@@ -368,10 +370,12 @@ void do_act_t::on_outcome(atk_info_t& r, const act_outcome_t& o)
     if (o.kind == ok_unit) {
         if (h.apply_unit)
             h.apply_unit(*this, r, o);
-        else if (o.unit != nullptr)
-            log_buf() += str_fmt(u"%s. ", o.unit->name_or_unnamed());
+        else
+            act_apply_unit(*this, r, o);
     } else if (h.apply_other) {
         h.apply_other(*this, r, o);
+    } else {
+        act_apply_other(*this, r, o);
     }
     log_enable(was_on);
 }

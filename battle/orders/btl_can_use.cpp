@@ -23,9 +23,19 @@
 #include "units/progress/u_cls.h"
 #include "units/progress/u_skls.h"
 #include "units/stats/u_stat_q.h"
+#include "units/party/u_pty.h"
+#include "units/party/u_pty_load.h"
 #include "units/record/u_unit.h"
 
 namespace btl_can_use_cpp {
+
+// The party's members drink from the party bag, where item orders find their potions; nobody
+// else carries one.
+bool party_bag_has_power_itm(const unit_t& u)
+{
+    const std::vector<unit_t*>& m = plyr_pty().members;
+    return std::find(m.begin(), m.end(), &u) != m.end() && bag_has_power_itm();
+}
 
 constexpr int32_t slot_main = 0;             // main hand
 constexpr int32_t slot_off = 1;              // off hand
@@ -90,7 +100,7 @@ bool always_ok(const unit_t& u, const act_t& r, int32_t id)
         return false;
     if (id == fid::pwr_ord_use_itm) {
         const auto& bag = valid_hooks().bag_has_power_itm;
-        if (!(bag && bag(u)) || u.conds.first_of(conds_no_itm) != 0)
+        if (!(bag ? bag(u) : party_bag_has_power_itm(u)) || u.conds.first_of(conds_no_itm) != 0)
             return false;
     }
     if (id == fid::pwr_ord_end_state && !u_has_end_act_cond(u))

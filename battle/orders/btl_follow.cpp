@@ -7,6 +7,7 @@
 #include "base/dice.h"
 #include "base/rnd.h"
 #include "base/text_rec.h"
+#include "battle/ai/btl_ai.h"
 #include "battle/orders/btl_itm_use.h"
 #include "battle/orders/btl_act_ctx.h"
 #include "battle/orders/btl_act_run.h"
@@ -15,7 +16,9 @@
 #include "battle/loop/btl_loop.h"
 #include "battle/field/btl_query.h"
 #include "battle/resolve/btl_resolution.h"
+#include "battle/resolve/btl_hit.h"
 #include "battle/resolve/btl_roll.h"
+#include "battle/orders/btl_summons.h"
 #include "battle/field/btl_targeting.h"
 #include "battle/resolve/btl_valid.h"
 #include "battle/field/btl_vis.h"
@@ -69,7 +72,7 @@ bool enemy_of(const unit_t& a, const unit_t& u) { return u.btl.side != a.btl.sid
 int32_t ai_lv(const unit_t& u)
 {
     const auto& h = follow_hooks().ai_lv;
-    return h ? h(u) : 3;
+    return h ? h(u) : ai_level(u);
 }
 
 // Give conditions of the record to a target for a roll result.
@@ -77,6 +80,8 @@ void give_conds(do_act_t& c, atk_info_t& r, const roll_res_t& rr, unit_t& t)
 {
     if (const auto& h = follow_hooks().give_conds)
         h(c, r, rr, t);
+    else
+        act_give_conds(c, r, rr, t);
 }
 
 // Spell sharing and spreading: to the companions and to units listening with power 1618.
@@ -96,8 +101,8 @@ void share_spell(do_act_t& c)
     roll_res_t rr;
     rr.flags = rr_hit;
     const auto& cmps = follow_hooks().companions;
-    if ((act.flags & pwf_spl) && cmps && u_vec_has(c.reached_units, &a)) {
-        for (unit_t* m : cmps(a)) {
+    if ((act.flags & pwf_spl) && u_vec_has(c.reached_units, &a)) {
+        for (unit_t* m : cmps ? cmps(a) : u_summons_of(a, 2)) {
             if (m == nullptr || m->hp <= 0 || (hr_share_spls == 0 && cheb_dist(m->pos, a.pos) != 1))
                 continue;
             log_end_line();

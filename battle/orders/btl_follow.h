@@ -18,14 +18,14 @@ struct roll_res_t;
 // Follow-up hooks: services of other battle parts and the battle scene; an empty hook gives the
 // answer named beside it.
 struct follow_hooks_t {
-    // Companions: the unit's summons made by a companion power (empty: none).
-    // filled by battle/loop/battle_bind.cpp; a seam: btl_follow_test replaces it
+    // Companions: the unit's summons made by a companion power.
+    // seam: empty calls u_summons_of (companions); replaced by FollowTest
     std::function<std::vector<unit_t*>(const unit_t& u)> companions;
-    // Give conditions: the record's conditions given to a target for a roll result (empty: nothing).
-    // filled by battle/loop/battle_bind.cpp; a seam: btl_follow_test replaces it
+    // Give conditions: the record's conditions given to a target for a roll result.
+    // seam: empty calls act_give_conds; replaced by FollowTest
     std::function<void(do_act_t& c, atk_info_t& r, const roll_res_t& rr, unit_t& t)> give_conds;
-    // AI level of a unit, 1..3 (empty: 3).
-    // filled by battle/loop/battle_bind.cpp; a seam: btl_follow_test replaces it
+    // AI level of a unit, 1..3.
+    // seam: empty calls ai_level; replaced by FollowTest
     std::function<int32_t(const unit_t& u)> ai_lv;
     // Multi-select: the player picks units from a list under a title; false when cancelled
     // (empty: every unit, as for the AI).

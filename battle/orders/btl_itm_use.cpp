@@ -5,6 +5,7 @@
 #include "app/ani.h"
 #include "base/text_rec.h"
 #include "battle/loop/btl_hooks.h"
+#include "battle/resolve/btl_resolution.h"
 #include "battle/resolve/btl_valid.h"
 #include "battle/field/btl_vis.h"
 #include "gui/log.h"
@@ -208,9 +209,13 @@ bool do_act_out_btl_t::run()
     const auto& apply = act_hooks().apply_unit;
     for (atk_idx = 0; atk_idx < n_atks; ++atk_idx) {
         const int32_t v = act_tgt_value(order, u, u);
-        if (v == TGT_NONE || !apply)
+        if (v == TGT_NONE)
             continue;
-        apply(*this, atks[size_t(atk_idx)], act_outcome_t{ok_unit, pt_t{-1, -1}, v, &u, nullptr});
+        const act_outcome_t o{ok_unit, pt_t{-1, -1}, v, &u, nullptr};
+        if (apply)
+            apply(*this, atks[size_t(atk_idx)], o);
+        else
+            act_apply_unit(*this, atks[size_t(atk_idx)], o);
     }
     if (item)
         ent.itm->add_count(-1);

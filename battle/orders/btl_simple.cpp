@@ -3,7 +3,9 @@
 #include <array>
 
 #include "app/sound.h"
+#include "battle/field/btl_aura.h"
 #include "battle/orders/btl_act_run.h"
+#include "battle/orders/btl_itm_use.h"
 #include "battle/loop/btl_loop.h"
 #include "battle/field/btl_move.h"
 #include "battle/resolve/btl_roll.h"
@@ -41,19 +43,6 @@ void line(const unit_t& u, const Str& text)
 {
     log_buf() += str_fmt(u"%s %s%s", btl_u_name(u), text, Str(u". "));
     log_flush();
-}
-
-// Plain end: until the aura rules give their own, "name text: " and the condition's own end notice.
-void plain_end(unit_t& u, int32_t cond, const Str& text)
-{
-    if (!u.conds.has(cond))
-        return;
-    const bool shown = seen(u);
-    if (shown)
-        log_buf() += str_fmt(u"%s%s%s: ", btl_u_name(u), pm_wsp, text);
-    u.conds.end(cond, 1);
-    if (shown)
-        log_flush();
 }
 
 // Swap the weapon set: the set of the argument made current, with its line.
@@ -138,6 +127,8 @@ bool do_simple_act_t::run()
         case fid::pwr_ord_use_itm:
             if (sh.use_item_in_btl)
                 sh.use_item_in_btl(u, o);
+            else
+                use_item_in_btl(u, o);
             break;
         case fid::pwr_ord_delay:
             btl_delay_turn(u);
@@ -151,13 +142,13 @@ bool do_simple_act_t::run()
             if (sh.simple_grap_end)
                 sh.simple_grap_end(u, ord_arg_id(o));
             else
-                bs::plain_end(u, ord_arg_id(o), cond_end_text(ord_arg_id(o), true));
+                simple_grap_end(u, ord_arg_id(o));
             break;
         case fid::pwr_ord_end_spell:
             if (sh.simple_cond_end)
                 sh.simple_cond_end(u, ord_arg_id(o));
             else
-                bs::plain_end(u, ord_arg_id(o), cond_dismiss_text(ord_arg_id(o), true));
+                simple_cond_end(u, ord_arg_id(o));
             break;
         default:
             break;

@@ -12,14 +12,14 @@
 
 // Simple action hooks: services of later battle parts; an empty hook does what is named beside it.
 struct simple_hooks_t {
-    // Use item in battle: the order's item used by the unit (empty: nothing).
-    // filled by battle/loop/battle_bind.cpp; a seam: btl_simple_test replaces it
+    // Use item in battle: the order's item used by the unit.
+    // seam: empty calls use_item_in_btl; replaced by BtlSimple
     std::function<void(unit_t& u, const btl_order_t& o)> use_item_in_btl;
-    // Simple grapple end: order 423 ends the unit's condition (empty: a plain line, then it ends).
-    // filled by battle/field/btl_aura.cpp; a seam: btl_simple_test replaces it
+    // Simple grapple end: order 423 ends the unit's condition.
+    // seam: empty calls simple_grap_end; replaced by BtlSimple
     std::function<void(unit_t& u, int32_t cond)> simple_grap_end;
-    // Simple condition end: order 424 dismisses the unit's condition (empty: a plain line, then it ends).
-    // filled by battle/field/btl_aura.cpp; a seam: btl_simple_test replaces it
+    // Simple condition end: order 424 dismisses the unit's condition.
+    // seam: empty calls simple_cond_end; replaced by BtlSimple
     std::function<void(unit_t& u, int32_t cond)> simple_cond_end;
 };
 // Simple action hooks: the one set.

@@ -17,6 +17,8 @@
 #include "battle/field/btl_targeting.h"
 #include "battle/resolve/btl_valid.h"
 #include "battle/field/btl_walk.h"
+#include "battle/orders/btl_maneuvers.h"
+#include "battle/orders/btl_summons.h"
 #include "battle/loop/btl_state.h"
 #include "gui/log.h"
 #include "rules/aln.h"
@@ -136,7 +138,8 @@ bool unit_outcome(do_act_t& c, int32_t flag, unit_t& a, const act_outcome_t& o)
     const int32_t p = c.order.id;
     if (o.unit == nullptr)
         return false;
-    if (const auto& m = spec_hooks().mnv_outcome; m && m(c, flag, a, o))
+    const auto& m = spec_hooks().mnv_outcome;
+    if (m ? m(c, flag, a, o) : mnv_spec_outcome(c.order.id, flag, a, *o.unit))
         return true;
     unit_t& u = *o.unit;
     if (listed(pwrs_detect, p))
@@ -181,6 +184,8 @@ bool fallen_outcome(int32_t p, unit_t& a, const act_outcome_t& o)
     if (p == fid::pwr_act_animate_dead) {
         if (const auto& f = spec_hooks().animate_dead)
             f(a, *o.unit, p);
+        else
+            animate_dead(a, btl_order_t{p, 0, o.unit->pos.x, o.unit->pos.y, 0}, *o.unit);
         return true;
     }
     return false;
@@ -208,6 +213,8 @@ bool empty_outcome(int32_t p, int32_t func, unit_t& a, const act_outcome_t& o)
     if (func == 82) {
         if (const auto& f = spec_hooks().summon_at)
             f(a, p, o.pt);
+        else
+            summon_at(a, btl_order_t{p, 0, o.pt.x, o.pt.y, 0});
         return true;
     }
     if (tele_to_pwr(p)) {

@@ -16,15 +16,14 @@ struct eff_area_t;
 
 // Special power hooks: services of other battle parts; an empty hook gives the answer beside it.
 struct spec_hooks_t {
-    // Maneuver outcome: the maneuver moves handle a unit outcome first; true when handled
-    // (empty: false).
-    // filled by battle/loop/battle_bind.cpp; a seam: btl_spec_test replaces it
+    // Maneuver outcome: the maneuver moves handle a unit outcome first; true when handled.
+    // seam: empty calls mnv_spec_outcome; replaced by SpecOutcomes
     std::function<bool(do_act_t& c, int32_t flag, unit_t& a, const act_outcome_t& o)> mnv_outcome;
-    // Summon at: the summoning power's creatures called onto the cell (empty: nothing).
-    // filled by battle/loop/battle_bind.cpp; a seam: btl_spec_test replaces it
+    // Summon at: the summoning power's creatures called onto the cell.
+    // seam: empty calls summon_at; replaced by SpecOutcomes
     std::function<void(unit_t& a, int32_t pwr, pt_t cell)> summon_at;
-    // Animate dead: new creatures raised from the fallen unit (empty: nothing).
-    // filled by battle/loop/battle_bind.cpp; a seam: btl_spec_test replaces it
+    // Animate dead: new creatures raised from the fallen unit.
+    // seam: empty calls animate_dead; replaced by SpecOutcomes
     std::function<void(unit_t& a, unit_t& fallen, int32_t pwr)> animate_dead;
 };
 // Special power hooks: the one set.

@@ -13,6 +13,7 @@
 #include "battle/resolve/btl_hit.h"
 #include "battle/loop/btl_hooks.h"
 #include "battle/loop/btl_loop.h"
+#include "battle/orders/btl_maneuvers.h"
 #include "battle/field/btl_move.h"
 #include "battle/field/btl_query.h"
 #include "battle/resolve/btl_valid.h"
@@ -327,8 +328,11 @@ bool hit(do_act_t& c, atk_info_t& r, const roll_res_t& res, unit_t& t)
     }
     const bool was_prone = t.conds.has(fid::cond_prone);
     const bool was_alive = t.hp > 0;
+    // The power's own rule by id on the struck unit; the maneuver moves come first.
     if (h.special_outcome)
         h.special_outcome(c, r, t, res);
+    else
+        act_special_outcome(c, res.flags, *c.actor, act_outcome_t{ok_unit, t.pos, 0, &t, nullptr});
     act_on_hit(c, r, res, t);
     if (h.after_hit)
         h.after_hit(c, r, t, res);
@@ -343,7 +347,8 @@ bool hit(do_act_t& c, atk_info_t& r, const roll_res_t& res, unit_t& t)
         act_extra_dmg(c, r, t);
     // A unit that fell lets go of its grips and links.
     conds_check_links();
-    if (t.hp > 0 && u_is_hostile_to(a, t) && h.mnv_greater && h.mnv_greater(a, c.order.id)
+    // The greater feats answer as if knocked down; the pass that knocked down is checked here.
+    if (t.hp > 0 && u_is_hostile_to(a, t) && (h.mnv_greater ? h.mnv_greater(a, c.order.id) : u_mnv_greater(c.order.id, a, true))
         && (c.order.id != fid::pwr_mnv_105 || knocked) && !u_vec_has(c.mnv_hit, &t))
         c.mnv_hit.push_back(&t);
     if (c.order.id == fid::pwr_self_1147)

@@ -22,14 +22,14 @@ struct btl_order_t;
 // Resolution hooks: the special rules by id, maneuvers, statistics and the battle scene; an empty
 // hook gives the answer named beside it.
 struct res_hooks_t {
-    // Special outcome: the action's own rule on a hit unit, maneuvers included (empty: nothing).
-    // filled by battle/loop/battle_bind.cpp; a seam: resolution_test replaces it
+    // Special outcome: the action's own rule on a hit unit, maneuvers included.
+    // seam: empty calls act_special_outcome; replaced by ResUnit
     std::function<void(do_act_t& c, atk_info_t& r, unit_t& t, const roll_res_t& res)> special_outcome;
     // After hit: the action's own rule after its damage and conditions (empty: nothing).
     // norule: the hit's resolution reads it; no rule says what fills it
     std::function<void(do_act_t& c, atk_info_t& r, unit_t& t, const roll_res_t& res)> after_hit;
-    // Maneuver greater: the actor has the greater feat of the order's maneuver (empty: false).
-    // filled by battle/loop/battle_bind.cpp; a seam: resolution_test replaces it
+    // Maneuver greater: the actor has the greater feat of the order's maneuver.
+    // seam: empty calls u_mnv_greater; replaced by ResUnit
     std::function<bool(const unit_t& a, int32_t act)> mnv_greater;
     // Melee responses: the target's other responses to a melee hit by a (empty: nothing).
     // norule: no rule says what fills it; the game runs the empty default

@@ -25,6 +25,7 @@
 #include "rules/vocab.h"
 #include "units/combat/u_atk_info.h"
 #include "units/progress/u_cls.h"
+#include "units/progress/u_lv_choices.h"
 #include "units/combat/u_conds.h"
 #include "units/powers/u_pwr_q.h"
 #include "units/stats/u_itm_eff.h"
@@ -355,7 +356,7 @@ void by_id_mods(cir_set_t& cs, const unit_t& a, const unit_t& t, int32_t id)
             else if (t.creature_tp() != 1)
                 put(-4, tn(u"s_non_hum"));
             const auto& fe = rmod_hooks().fav_enm_bns;
-            if (const int32_t b = fe ? fe(a, t) : 0; b > 0)
+            if (const int32_t b = fe ? fe(a, t) : u_fav_enm_bns(a, t); b > 0)
                 put(b, tn(u"s_fav_enm"));
         }
         break;
@@ -721,7 +722,7 @@ void act_align_dmg(act_ctx_t& c, atk_info_t& r, const unit_t& t, int32_t& s, int
         return;
     const auto& fe = rmod_hooks().fav_enm_bns;
     const int32_t enh = r.weapon.enh;
-    if ((fe ? fe(a, t) : 0) > 0 && a.pwrs.has(fid::pwr_fav_enm_align)) {
+    if ((fe ? fe(a, t) : u_fav_enm_bns(a, t)) > 0 && a.pwrs.has(fid::pwr_fav_enm_align)) {
         const Pwr& p = pwr_by_id(fid::pwr_fav_enm_align);
         b::atk_dmg(p.v0, clamp32(int64_t{p.v0} * u_fix_dmg_mult(&a)), p.n, s, d, at, dt);
         b::add_dice(r, b::scaled(p.v, enh), b::first_types(r), p.n, dt);
@@ -907,7 +908,7 @@ void roll_dmg(roll_t& m)
             }
         }
         const auto& fe = rmod_hooks().fav_enm_bns;
-        if (int32_t fb = fe ? fe(m.a, m.t) : 0; fb > 0) {
+        if (int32_t fb = fe ? fe(m.a, m.t) : u_fav_enm_bns(m.a, m.t); fb > 0) {
             if (hr_fav_enm != 0)
                 add(fb, m.a.lv / fav_enm_lvs());
             m.dmg(fb, tn(u"s_fav_enm"));

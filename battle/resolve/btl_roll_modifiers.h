@@ -17,8 +17,8 @@ struct btl_order_t;
 
 // Roll modifier hooks: services of the unit and item rules; an empty one gives the answer beside it.
 struct rmod_hooks_t {
-    // Favoured-enemy bonus of the unit against the target (empty: 0).
-    // filled by battle/loop/battle_bind.cpp; a seam: roll_modifiers_test replaces it
+    // Favoured-enemy bonus of the unit against the target.
+    // seam: empty calls u_fav_enm_bns; replaced by BtlRmod
     std::function<int32_t(const unit_t& u, const unit_t& t)> fav_enm_bns;
 };
 // Roll modifier hooks: the one set.

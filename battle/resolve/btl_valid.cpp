@@ -6,6 +6,10 @@
 #include "battle/loop/btl_loop.h"
 #include "battle/orders/btl_opportunity_atks.h"
 #include "battle/orders/btl_can_use.h"
+#include "battle/orders/btl_maneuvers.h"
+#include "battle/orders/btl_special_powers.h"
+#include "battle/field/btl_light.h"
+#include "battle/field/btl_vis.h"
 #include "battle/loop/btl_state.h"
 #include "battle/field/btl_targeting.h"
 #include "base/text_rec.h"
@@ -172,7 +176,7 @@ int32_t def_value(const btl_order_t& o, const act_t& r, const unit_t& a, const u
     int32_t v = t.def(d);
     u_open_guard_adjust(&a, r, t, v);
     v += kws_def_bonus(t, r.kws);
-    if (h.u_mnv_def_bns) v += h.u_mnv_def_bns(t, o.id);
+    v += h.u_mnv_def_bns ? h.u_mnv_def_bns(t, o.id) : u_mnv_def_bns(o.id, t);
     if (r.atk == atk_kind::melee) {
         if (t.pwrs.has(fid::pwr_cf_dancer_guard) && !t.conds.no_dex_def() && u_def_ready(t) &&
             (t.conds.has(fid::cond_full_def) || t.conds.has(fid::cond_fight_def))) {
@@ -193,6 +197,13 @@ int32_t def_value(const btl_order_t& o, const act_t& r, const unit_t& a, const u
                 v = std::max(v, src->btl.btl_val2);
     }
     return v;
+}
+
+// The concealment the light gives at a cell for a viewer: none where the viewer has no light record.
+int32_t light_miss(const unit_t& viewer, pt_t cell)
+{
+    const lit_u_t* lu = btl_lit_u(viewer);
+    return lu != nullptr ? bf_light_miss_chance(btl_lit(), cell, *lu) : 0;
 }
 
 }  // namespace btl_valid_cpp
@@ -302,9 +313,14 @@ int32_t act_tgt_value(const btl_order_t& o, const unit_t& a, const unit_t& t)
         return TGT_NONE;
     int32_t v = 0;
     const valid_hooks_t& h = valid_hooks();
-    if (h.spec_knows && h.spec_knows(r.id)) {
+    if (h.spec_knows ? h.spec_knows(r.id) : spec_unit_knows(r.id)) {
         // 10. The special-power value rule.
-        v = h.spec_value ? h.spec_value(o, a, t) : TGT_NONE;
+        if (h.spec_value) {
+            v = h.spec_value(o, a, t);
+        } else {
+            v = TGT_NONE;
+            spec_unit_value(o.id, a, t, v);
+        }
     } else if (r.helps(a, t)) {
         // 11. No roll.
         v = TGT_AUTO;
@@ -360,7 +376,7 @@ int32_t act_concealment(const act_t& r, const unit_t& a, const unit_t& t)
     if (r.helps(a, t) || t.conds.has(pwr_cond_id(fid::pwr_obj_598)))
         return 0;
     const valid_hooks_t& h = valid_hooks();
-    int32_t c = std::max(h.light_miss ? h.light_miss(a, t.pos) : 0, h.u_conceal ? h.u_conceal(t) : t.drv[drv_miss_chance]);
+    int32_t c = std::max(h.light_miss ? h.light_miss(a, t.pos) : btl_valid_cpp::light_miss(a, t.pos), h.u_conceal ? h.u_conceal(t) : t.drv[drv_miss_chance]);
     for (int32_t id : {fid::pcond_miss_1511, fid::pcond_miss_1510})
         if (const cond_app_t* p = t.conds.find(id)) c = std::max(c, p->value);
     if (const cond_app_t* p = t.conds.find(fid::pcond_miss_ranged);
@@ -408,7 +424,7 @@ int32_t cond_def_value(const unit_t& u, const cond_app_t& p, int32_t d)
     if (d == 0)
         d = p.def_over != 0 ? p.def_over : cond_by_id(p.id).def;
     const auto& prone = valid_hooks().u_prone_resist;
-    int64_t v = int64_t{u.def(d)} + (prone ? prone(u, p) : 0) + cond_kind_bonus(u, p.id);
+    int64_t v = int64_t{u.def(d)} + (prone ? prone(u, p) : u_prone_resist(u, p)) + cond_kind_bonus(u, p.id);
     if (p.id == fid::cond_poison || p.pwr == fid::pwr_tox_sleep)
         for (const auto& e : u.pwrs.ents)
             if (pwr_by_id(e.first).func == 50) v += btl_valid_cpp::pv(e.first);
@@ -435,10 +451,10 @@ int32_t act_precheck(unit_t& a, const btl_order_t& o)
     const valid_hooks_t& h = valid_hooks();
     if (u_conc_song_haste(a, o.id) == -1)
         return 2;
-    const std::vector<unit_t*> aoo = h.act_aoo_list ? h.act_aoo_list(a, o) : std::vector<unit_t*>{};
+    const std::vector<unit_t*> aoo = h.act_aoo_list ? h.act_aoo_list(a, o) : act_aoo_list(a, o);
     if (aoo.empty())
         return 0;
-    if (const int32_t cd = h.u_cast_def ? h.u_cast_def(a, o, aoo) : 0; cd == 1)
+    if (const int32_t cd = h.u_cast_def ? h.u_cast_def(a, o, aoo) : u_cast_def(a, o.id, aoo); cd == 1)
         return 0;
     else if (cd == -1)
         return 2;
@@ -450,6 +466,8 @@ int32_t act_precheck(unit_t& a, const btl_order_t& o)
     const bool prone_before = a.conds.has(fid::cond_prone);
     if (h.aoo_resolve)
         h.aoo_resolve(a, aoo, mode);
+    else
+        aoo_resolve(aoo, a, static_cast<uint32_t>(mode));
     const int64_t lost = hp_before - btl_valid_cpp::hp_all(a);
     if (const int32_t c = u_conc_dmg(a, o.id, static_cast<int32_t>(std::clamp<int64_t>(lost, 0, INT32_MAX))); c == 1)
         return 0;

@@ -26,23 +26,23 @@ extern Str tgt_refusal;
 // Validity hooks: services of later subsystems that the validity rules ask; an empty hook gives
 // the answer named beside it.
 struct valid_hooks_t {
-    // Unit maneuver defence bonus against a maneuver id (empty: 0).
-    // filled by battle/loop/battle_bind.cpp; a seam: btl_valid_test replaces it
+    // Unit maneuver defence bonus against a maneuver id.
+    // seam: empty calls u_mnv_def_bns; replaced by BtlValidTest
     std::function<int32_t(const unit_t& u, int32_t mnv)> u_mnv_def_bns;
-    // Unit prone resist: the bonus against a prone application (empty: 0).
-    // filled by battle/loop/battle_bind.cpp; a seam: btl_valid_test replaces it
+    // Unit prone resist: the bonus against a prone application.
+    // seam: empty calls u_prone_resist; replaced by BtlValidTest
     std::function<int32_t(const unit_t& u, const cond_app_t& app)> u_prone_resist;
-    // Special value knows: the special-power value rule has a value for the id (empty: false).
-    // filled by battle/loop/battle_bind.cpp; a seam: btl_valid_test replaces it
+    // Special value knows: the special-power value rule has a value for the id.
+    // seam: empty calls spec_unit_knows; replaced by BtlValidTest
     std::function<bool(int32_t id)> spec_knows;
-    // Special value of an order against a target (empty: 1000000000).
-    // filled by battle/loop/battle_bind.cpp; a seam: btl_valid_test replaces it
+    // Special value of an order against a target.
+    // seam: empty calls spec_unit_value; replaced by BtlValidTest
     std::function<int32_t(const btl_order_t& o, const unit_t& a, const unit_t& t)> spec_value;
-    // Bag has power item: the unit's bag holds a potion (empty: false).
-    // filled by battle/loop/battle_bind.cpp; a seam: btl_can_use_test and btl_itm_use_test replace it
+    // Bag has power item: the unit's bag holds a potion.
+    // seam: empty calls bag_has_power_itm for the party's members; replaced by BtlCanUseTest, ItmUse
     std::function<bool(const unit_t& u)> bag_has_power_itm;
-    // Light miss chance: the concealment the light gives at a cell for a viewer (empty: 0).
-    // filled by battle/loop/battle_bind.cpp; a seam: btl_valid_test replaces it
+    // Light miss chance: the concealment the light gives at a cell for a viewer.
+    // seam: empty calls bf_light_miss_chance; replaced by BtlValidTest
     std::function<int32_t(const unit_t& viewer, pt_t cell)> light_miss;
     // Unit concealment: the unit's own concealment value (empty: its miss-chance statistic).
     // seam: empty in the game, tests replace it
@@ -51,18 +51,17 @@ struct valid_hooks_t {
     // statistic: the ranged armour bonus, or the bonus against turning).
     // seam: empty in the game, tests replace it
     std::function<int32_t(const unit_t& u, int32_t kind)> u_def_bns;
-    // Action attacks of opportunity: the units that the order provokes (empty: none).
-    // filled by battle/loop/battle_bind.cpp; a seam: btl_valid_test replaces it
+    // Action attacks of opportunity: the units that the order provokes.
+    // seam: empty calls act_aoo_list; replaced by BtlValidTest
     std::function<std::vector<unit_t*>(unit_t& u, const btl_order_t& o)> act_aoo_list;
-    // Unit cast defensively among the threats: 1 go ahead unprovoked, -1 used up, 0 no answer
-    // (empty: 0).
-    // filled by battle/loop/battle_bind.cpp; a seam: btl_valid_test replaces it
+    // Unit cast defensively among the threats: 1 go ahead unprovoked, -1 used up, 0 no answer.
+    // seam: empty calls u_cast_def; replaced by BtlValidTest
     std::function<int32_t(unit_t& u, const btl_order_t& o, const std::vector<unit_t*>& aoo)> u_cast_def;
     // Confirm attacks of opportunity: the player accepts them (empty: confirmed).
     // filled by battle_ui/battle_ui_bind.cpp
     std::function<bool(const unit_t& u, const std::vector<unit_t*>& aoo)> confirm_ao;
-    // Attacks of opportunity resolve with a mode (empty: nothing).
-    // filled by battle/loop/battle_bind.cpp; a seam: btl_valid_test replaces it
+    // Attacks of opportunity resolve with a mode.
+    // seam: empty calls aoo_resolve; replaced by BtlValidTest
     std::function<void(unit_t& u, const std::vector<unit_t*>& aoo, int32_t mode)> aoo_resolve;
 };
 // Validity hooks: the one set.

@@ -6,6 +6,9 @@
 #include "battle/loop/battle_bind.h"
 #include "app/hooks.h"
 #include "battle/loop/btl_deploy.h"
+#include "battle/ai/btl_action_preview.h"
+#include "battle/orders/btl_maneuvers.h"
+#include "battle/orders/btl_summons.h"
 #include "battle/orders/btl_follow.h"
 #include "battle/loop/btl_hooks.h"
 #include "battle/loop/btl_loop.h"
@@ -127,8 +130,6 @@ TEST_F(BattleBindTest, SqueezedUnitIsPlacedAndEtherealEntryRefreshes)
 // A returned missile's slot reaches the attack lists only while its scope lasts.
 TEST_F(BattleBindTest, ForcedAttackSlotFollowsItsScope)
 {
-    ASSERT_TRUE(act_hooks().apply_unit);
-    ASSERT_TRUE(act_hooks().apply_other);
     EXPECT_EQ(atk_hooks().btl_forced_atk_slot(), -1);
     {
         const forced_slot_scope_t outer(3);
@@ -145,19 +146,21 @@ TEST_F(BattleBindTest, ManeuverDefenceAndPreviewHooksAnswer)
 {
     unit_t stonekin;
     stonekin.race = 50;
-    EXPECT_EQ(valid_hooks().u_mnv_def_bns(stonekin, 99), 4);
-    EXPECT_EQ(valid_hooks().u_mnv_def_bns(stonekin, 95), 0);
+    EXPECT_EQ(u_mnv_def_bns(99, stonekin), 4);
+    EXPECT_EQ(u_mnv_def_bns(95, stonekin), 0);
     cond_app_t trip;
     trip.id = 55;
-    EXPECT_EQ(valid_hooks().u_prone_resist(stonekin, trip), 0) << "no source";
+    EXPECT_EQ(u_prone_resist(stonekin, trip), 0) << "no source";
     btl_scope_t s({"....", "...."});
     unit_t& a = s.add({0, {0, 0}});
     std::vector<stat_marker_t> marks;
     Str text;
-    btl_tgt_hooks().stat_preview(a, btl_order_t{2, 0, 3, 1, 0}, marks, text);
+    stat_preview(a, btl_order_t{2, 0, 3, 1, 0}, marks, text);
     EXPECT_TRUE(marks.empty()) << "nobody to foresee";
     EXPECT_FALSE(text.empty());
-    EXPECT_TRUE(btl_tgt_hooks().stat_markers(a, btl_order_t{2, 0, 3, 1, 0}).empty());
+    std::vector<stat_marker_t> only;
+    stat_markers(a, btl_order_t{2, 0, 3, 1, 0}, only);
+    EXPECT_TRUE(only.empty());
 }
 
 TEST(BtlMove, FreeCellNearWalksTheCompassRings)
@@ -208,7 +211,7 @@ TEST_F(BattleBindTest, SummonRecordAndCompanions)
         u->btl.sum.flags = pwr == 720 ? 1u : 0u;
         btl_st().summons.push_back(std::move(u));
     }
-    const std::vector<unit_t*> cmps = follow_hooks().companions(owner);
+    const std::vector<unit_t*> cmps = u_summons_of(owner, 2);
     ASSERT_EQ(cmps.size(), 2u);
     EXPECT_EQ(cmps[0]->btl.sum.pwr, 1051);
     EXPECT_EQ(cmps[1]->btl.sum.pwr, 1420);

@@ -178,6 +178,8 @@ TEST_F(BtlPrevTest, RangedFullAttackBecomesRapidShot)
     unit_t& a = put(b, 0, {1, 2});
     put(b, 1, {5, 2});
     xatks_ = 1;
+    // The planner's flags, as it sets them for a unit with rapid shot.
+    prev_hooks().ai_flags = [](const unit_t& u) { return u.pwrs.has(81) ? int32_t(ai_c::sf_rapid) : 0; };
     btl_order_t o{3, 0, 5, 2, 0};
     EXPECT_EQ(act_score(a, o, static_cast<const act_t&>(pwr_by_id(3)), 0), 60 + 55);
     EXPECT_EQ(o.id, 3);

@@ -48,7 +48,8 @@ protected:
         btl_st_reset();
         crt_srand(7);
         btl_hooks_t& h = btl_hooks();
-        h.u_can_use_act = nullptr;  // the scripted orders are no action records
+        // The scripted orders are no action records: the gate lets every one through.
+        h.u_can_use_act = [](const unit_t&, int32_t) { return true; };
         h.on_act_start = [this](unit_t& u) { trace.push_back(name(u)); };
         h.bfo_round_tick = [this] { trace.push_back("R" + std::to_string(btl_st().round + 1)); };
         h.round_limit = [this] { return limit; };

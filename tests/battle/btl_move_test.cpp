@@ -38,6 +38,9 @@ private:
     std::vector<std::string> rows_;
 };
 
+// The walks here are no orders: the action gate lets every step through.
+bool gate_open(const unit_t&, int32_t) { return true; }
+
 // Movement fixture: a battle on a class map; the hooks, fog mode and animations come back clean.
 class move_scope_t : public btl_scope_t {
 public:
@@ -45,6 +48,7 @@ public:
     {
         btl_st().map = &cmap;
         btl_move_hooks() = btl_move_hooks_t{};
+        btl_move_hooks().can_use_act = gate_open;
         btl_q_hooks().seen_by_side = nullptr;
         bf_fog_mode(1);
     }
@@ -275,7 +279,7 @@ TEST(BtlWalk, OtherStopsOfTheWalk)
     btl_move_hooks().can_use_act = [](const unit_t&, int32_t act) { return act != 1; };
     EXPECT_EQ(u_walk_path(w, {4, 0}, 0), walk_stopped);
     EXPECT_EQ(w.pos, (pt_t{1, 0}));
-    btl_move_hooks().can_use_act = nullptr;
+    btl_move_hooks().can_use_act = gate_open;
     // Gripped during the walk.
     unit_t& g = s.add({1, {6, 1}});
     btl_move_hooks().light_refresh = [&](unit_t& u) {

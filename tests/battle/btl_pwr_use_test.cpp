@@ -12,12 +12,14 @@
 
 #include "base/utf.h"
 #include "battle/ai/btl_action_preview.h"
+#include "battle/ai/btl_ai.h"
 #include "battle/field/btl_area.h"
 #include "battle/field/btl_targeting.h"
 #include "battle/field/btl_field_objects.h"
 #include "battle/loop/btl_hooks.h"
 #include "battle/loop/btl_state.h"
 #include "battle/orders/btl_act_ctx.h"
+#include "battle/orders/btl_act_run.h"
 #include "battle/orders/btl_can_use.h"
 #include "rules/pwr.h"
 #include "support/btl_sim.h"
@@ -113,16 +115,19 @@ protected:
     {
         staged_use_t out;
         btl_hooks_t& h = btl_hooks();
-        const auto plan = h.ai_take_turn;
-        const auto run = h.btl_run_order;
+        // The planner and the order entry that nothing else replaced.
+        const auto plan = h.ai_take_turn ? h.ai_take_turn : std::function<void(unit_t&)>(ai_take_turn);
+        const auto run = h.btl_run_order ? h.btl_run_order
+                                         : std::function<bool(unit_t&, const btl_order_t&)>(btl_run_order);
+        const auto plan_keep = h.ai_take_turn;
+        const auto run_keep = h.btl_run_order;
         const auto quit = h.quit_requested;
         bool tried = false, done = false;
         std::vector<std::string> lines;
         bool watching = false;
         h.ai_take_turn = [&](unit_t& u) {
             if (tried || u.btl.side != 0) {
-                if (plan)
-                    plan(u);
+                plan(u);
                 return;
             }
             if (!u.pwrs.has(id)) {
@@ -131,8 +136,7 @@ protected:
             }
             const std::vector<pt_t> cells = act_tgt_cells_vec(u, id);
             if (!u_can_use_act(u, id) || cells.empty()) {
-                if (plan)
-                    plan(u);
+                plan(u);
                 return;
             }
             tried = true;
@@ -177,8 +181,8 @@ protected:
         cfg.n = 4;
         cfg.round_cap = 2;
         btl_sim_run(cfg, watch);
-        h.ai_take_turn = plan;
-        h.btl_run_order = run;
+        h.ai_take_turn = plan_keep;
+        h.btl_run_order = run_keep;
         h.quit_requested = quit;
         return out;
     }
@@ -189,8 +193,6 @@ protected:
 
 TEST_F(BtlPwrUse, EveryBundledActionChangesTheBattleItIsUsedIn)
 {
-    if (!act_hooks().apply_unit)
-        GTEST_SKIP() << "needs the resolution";
     std::string unplaced, idle, wrongly_excused;
     int32_t acts = 0;
     for (int32_t id = 1; id < pwr_tbl_size; ++id) {

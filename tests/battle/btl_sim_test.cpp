@@ -22,6 +22,7 @@
 #include "battle/ai/btl_action_preview.h"
 #include "battle/field/btl_targeting.h"
 #include "battle/loop/btl_state.h"
+#include "battle/orders/btl_act_run.h"
 #include "battle/field/btl_move.h"
 #include "battle/field/btl_vis.h"
 #include "battle/field/btl_walk.h"
@@ -36,6 +37,26 @@
 #include "support/test_env.h"
 
 namespace {
+
+// The planner, the quick scorer and the order entry the battles run: what a test put in the
+// hook, else the real service.
+std::function<void(unit_t&)> planner()
+{
+    const auto& h = btl_hooks().ai_take_turn;
+    return h ? h : std::function<void(unit_t&)>(ai_take_turn);
+}
+std::function<double(unit_t&, btl_order_t&, const act_t&, int32_t)> scorer()
+{
+    const auto& h = ai_hooks().act_score;
+    if (h)
+        return h;
+    return [](unit_t& u, btl_order_t& o, const act_t& a, int32_t kind) { return double(act_score(u, o, a, kind)); };
+}
+std::function<bool(unit_t&, const btl_order_t&)> order_entry()
+{
+    const auto& h = btl_hooks().btl_run_order;
+    return h ? h : std::function<bool(unit_t&, const btl_order_t&)>(btl_run_order);
+}
 
 // Every unit of the battle as one line: what a look-ahead must leave as it found it.
 std::string units_state()
@@ -64,10 +85,8 @@ protected:
         ai_types_reset();
     }
 
-    // Resolved: the attack resolution and the quick scorer are bound, so battles can end.
-    static bool resolved() { return act_hooks().apply_unit && ai_hooks().act_score; }
-    // Cap: the full cap once battles can end; else a short one, enough to compare replays.
-    static int32_t cap() { return resolved() ? 500 : 12; }
+    // Cap: the full cap; every battle can end.
+    static int32_t cap() { return 500; }
 
     hook_state_guard_t hooks_;                // every hook, put back afterwards
     std::unique_ptr<btl_sim_data_t> data_;    // the bundled data
@@ -130,7 +149,7 @@ TEST_F(BtlSimTest, EveryAiTurnLeavesTheUnitAsItWas)
     // queued.
     int32_t turns = 0;
     std::string faults;
-    const auto plan = btl_hooks().ai_take_turn;
+    const auto plan = planner();
     ASSERT_TRUE(plan);
     btl_hooks().ai_take_turn = [&](unit_t& u) {
         const u_turn_state_t st = u_turn_state_save(u);
@@ -163,8 +182,8 @@ TEST_F(BtlSimTest, LookAheadsTouchNoUnitGeneratorOrLog)
 {
     // With the real scorer bound: every quick score the planner asks for, and a preview of each
     // order it queued, leave every unit, the generator and the pending log text as they were.
-    const auto score = ai_hooks().act_score;
-    const auto plan = btl_hooks().ai_take_turn;
+    const auto score = scorer();
+    const auto plan = planner();
     ASSERT_TRUE(score && plan);
     int32_t scores = 0;
     int32_t previews = 0;
@@ -212,7 +231,7 @@ TEST_F(BtlSimTest, BattlesThatCannotBeFoughtEndAtOnceOrAtTheCap)
 {
     // Nobody to fight: won before any order. A side whose turns plan nothing loses to one that
     // acts. Nobody planning anything: the round cap stops the battle (left, rounds 0..cap).
-    const auto plan = btl_hooks().ai_take_turn;
+    const auto plan = planner();
     ASSERT_TRUE(plan);
     struct row_t {
         const char* name;
@@ -228,8 +247,6 @@ TEST_F(BtlSimTest, BattlesThatCannotBeFoughtEndAtOnceOrAtTheCap)
         {"both idle", false, 2, 6, btl_res::left},
     };
     for (const row_t& r : rows) {
-        if (!resolved() && r.result != btl_res::left && !r.no_enemies)
-            continue;
         btl_hooks().ai_take_turn = [&](unit_t& u) {
             if (r.idle_side != 2 && u.btl.side != r.idle_side)
                 plan(u);
@@ -317,9 +334,6 @@ TEST_F(BtlSimTest, HostileMapSidesAreHeldOrEndTheSetUp)
 
 TEST_F(BtlSimTest, TwentySeedsEndWithAResultUnderTheCap)
 {
-    if (!resolved())
-        GTEST_SKIP() << "needs the attack resolution (act_hooks().apply_unit) and the quick scorer "
-                        "(ai_hooks().act_score): without them nobody is hurt and no battle ends";
     for (uint32_t seed = 1; seed <= 20; ++seed) {
         btl_sim_cfg_t cfg;
         cfg.seed = seed;
@@ -335,9 +349,7 @@ TEST_F(BtlSimTest, CaptivatingSongHoldsItsNearestFoesOnly)
 {
     // Harpies sing 1083 at the party: each song holds at least one and at most the singer's count
     // of living foes, nearest first, and the song's lines name no one it does not hold.
-    if (!resolved())
-        GTEST_SKIP() << "needs the resolution";
-    const auto run = btl_hooks().btl_run_order;
+    const auto run = order_entry();
     ASSERT_TRUE(run);
     int32_t songs = 0;
     std::string faults;
@@ -371,17 +383,17 @@ TEST_F(BtlSimTest, BundledFliersFlyAndLandOnOpenGround)
 {
     // The bundled fliers (power 1274, lightly loaded) take their moves as fliers; a walker never
     // stands on a wall or water cell and no move ends on one.
-    if (!resolved())
-        GTEST_SKIP() << "needs the resolution";
     const auto refresh = btl_move_hooks().light_refresh;
     std::string faults;
     btl_move_hooks().light_refresh = [&](unit_t& u) {
         if (refresh)
             refresh(u);
+        else
+            btl_u_light_refresh(u);
         if (u.hp > 0 && !pt_walkable(u.pos) && !u_flies(u))
             faults += "a walker on an unwalkable cell\n";
     };
-    const auto run = btl_hooks().btl_run_order;
+    const auto run = order_entry();
     ASSERT_TRUE(run);
     std::set<int32_t> flew;
     btl_hooks().btl_run_order = [&](unit_t& u, const btl_order_t& o) {
@@ -408,8 +420,6 @@ TEST_F(BtlSimTest, FlierCrossesWaterThatHoldsTheWalkersBack)
     // A river runs the whole height of the field between the sides. The party and a boar walk;
     // the lesser air elemental flies: it crosses to the party's bank, nobody else ever leaves
     // their own bank, and nobody stands in the water.
-    if (!resolved())
-        GTEST_SKIP() << "needs the resolution";
     const std::vector<std::string> rows(10, "       ww       ");
     text_map_t map(rows);
     const int32_t river_l = 7, river_r = 8;
@@ -428,7 +438,7 @@ TEST_F(BtlSimTest, FlierCrossesWaterThatHoldsTheWalkersBack)
     };
     std::string faults;
     bool crossed = false, flew_over = false;
-    const auto run = btl_hooks().btl_run_order;
+    const auto run = order_entry();
     ASSERT_TRUE(run);
     btl_hooks().btl_run_order = [&](unit_t& u, const btl_order_t& o) {
         const pt_t from = u.pos;
@@ -490,7 +500,7 @@ TEST_F(BtlSimTest, WornSightEffectsReachTheBattlesSenses)
         btl_setup({viewer.get()}, {far.get()}, &map);
         viewer->pos = {2, 2};
         far->pos = {10, 2};
-        btl_hooks().light_init();
+        btl_light_start(btl_lit().lvl);
         EXPECT_EQ(btl_u_sees(*viewer, far->pos), r.sees) << "effect " << r.ie;
         btl_cleanup();
         btl_lit().lvl = lit_bright;

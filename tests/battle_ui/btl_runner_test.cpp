@@ -74,7 +74,8 @@ protected:
         r.victory = [this](const enc_spec_t&) { trace.push_back("victory"); };
         r.defeat = [this](const enc_spec_t&) { trace.push_back("defeat"); };
         btl_hooks_t& h = btl_hooks();
-        h.u_can_use_act = nullptr;
+        // The scripted orders are no action records: the gate lets every one through.
+        h.u_can_use_act = [](const unit_t&, int32_t) { return true; };
         h.round_limit = [this] { return limit; };
         h.on_act_start = [this](unit_t& u) { trace.push_back("act:" + name(u)); };
         h.step_begin = [this](unit_t& u, bool) { trace.push_back("step:" + name(u)); };

@@ -12,6 +12,7 @@
 #include "base/rnd.h"
 #include "base/str_test_util.h"
 #include "battle/loop/btl_hooks.h"
+#include "battle/orders/btl_can_use.h"
 #include "battle/field/btl_light.h"
 #include "battle/field/btl_vis.h"
 #include "battle/loop/btl_loop.h"
@@ -187,7 +188,7 @@ TEST_F(BtlSceneOrders, AFreeCellIsWalkedToOnTheLeftRelease)
     EXPECT_EQ(hero->btl.orders[0].id, fid::pwr_ord_move);
     btl_run_queued(*hero);
     EXPECT_EQ(hero->pos, to);
-    EXPECT_TRUE(btl_hooks().u_can_use_act(*hero, fid::pwr_ord_end_turn));
+    EXPECT_TRUE(u_can_use_act(*hero, fid::pwr_ord_end_turn));
 }
 
 TEST_F(BtlSceneOrders, ClicksOffTheMapOrWithoutInputPlanNothing)

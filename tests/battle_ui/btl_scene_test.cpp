@@ -419,6 +419,8 @@ TEST_F(BtlScene, AStepPlansTheMovementOfASeenUnitAndTheComputersStepsPause)
     btl_wait_ms = 500;
     btl_scene_hooks().wait = [&waits](int32_t ms) { waits.push_back(ms); };
     btl_hooks().seen_by_player = [](pt_t c) { return c.x < 10; };
+    // The units here carry no action records: the gate lets the move through.
+    btl_hooks().u_can_use_act = [](const unit_t&, int32_t) { return true; };
     unit_t& a = scope.add({0, {2, 2}});
     a.drv[drv_spd] = 1;
     unit_t& b = scope.add({1, {15, 2}});

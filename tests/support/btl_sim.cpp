@@ -17,6 +17,8 @@
 #include "battle/field/btl_light.h"
 #include "battle/loop/btl_loop.h"
 #include "battle/loop/btl_state.h"
+#include "battle/ai/btl_ai.h"
+#include "battle/orders/btl_act_run.h"
 #include "battle/field/btl_vis.h"
 #include "gui/log.h"
 #include "items/itm.h"
@@ -273,7 +275,7 @@ btl_sim_out_t btl_sim_run(const btl_sim_cfg_t& cfg, const btl_sim_watch_t& watch
         std::vector<int32_t> before;
         for (const unit_t* x : all)
             before.push_back(x->hp);
-        const bool ok = run ? run(u, o) : false;
+        const bool ok = run ? run(u, o) : btl_run_order(u, o);
         ++out.orders;
         event("r" + std::to_string(round + 1) + " " + bs::label(u, all) + ": order " + std::to_string(o.id) + " " +
               std::to_string(o.arg) + " at " + std::to_string(o.x) + "," + std::to_string(o.y) +
@@ -289,6 +291,8 @@ btl_sim_out_t btl_sim_run(const btl_sim_cfg_t& cfg, const btl_sim_watch_t& watch
             const auto t0 = std::chrono::steady_clock::now();
             if (plan)
                 plan(u);
+            else
+                ai_take_turn(u);
             watch.ai_turn(std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0)
                               .count());
         };
@@ -300,6 +304,8 @@ btl_sim_out_t btl_sim_run(const btl_sim_cfg_t& cfg, const btl_sim_watch_t& watch
         cfg.place(party, enemy);
         if (h.light_init)
             h.light_init();
+        else
+            btl_light_start(btl_lit().lvl);
     }
     for (const unit_t* u : all)
         event(bs::label(*u, all) + " at " + std::to_string(u->pos.x) + "," + std::to_string(u->pos.y) + " hp " +
