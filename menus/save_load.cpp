@@ -353,5 +353,4 @@ void old_items_repair()
 void save_load_bind()
 {
     clk_hooks().auto_save = [] { save_game(save_load_cpp::auto_slot); };
-    arn_save_hooks().old_itm_repair = old_items_repair;
 }
