@@ -112,5 +112,4 @@ void menus_bind()
     };
     arn_dlg_hooks().spells = prep_spls_dlg_run;
     arn_dlg_hooks().reserve = bk_pcs_dlg_open;
-    arn_dlg_hooks().can_raise_skl = u_skl_any_raisable;
 }
