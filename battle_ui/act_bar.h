@@ -127,5 +127,6 @@ act_bar_t* main_ui_act_bar();
 // Battle scene bar message: the action bar's messages and the page keys while the battle scene
 // waits for an order; true when the message is used up.
 bool btl_scene_bar_msg(const ui_msg_t& m, wnd_t* sender);
-// Action bar bind: the main screen makes the bar; the orders show, clear and switch through it.
-void act_bar_bind();
+// Battle order argument prompt: asks the argument of an order (the bar's choice list, else the
+// rules' question); false when cancelled.
+bool btl_ord_arg_prompt(unit_t& u, int32_t id, intptr_t& arg);

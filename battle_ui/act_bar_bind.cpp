@@ -1,6 +1,5 @@
-// The action bar joined to the main screen and the battle scene: the bar made with the bottom
-// bar, shown for the unit whose order is awaited, its messages turned into orders, and the
-// question for an order's argument.
+// The action bar joined to the battle scene: its messages turned into orders, and the question
+// for an order's argument.
 #include "app/ui_msg.h"
 #include "battle/loop/btl_state.h"
 #include "battle_ui/act_bar.h"
@@ -103,45 +102,24 @@ bool btl_scene_bar_msg(const ui_msg_t& m, wnd_t* sender)
     }
 }
 
-void act_bar_bind()
+// The order's argument: the bar's choice list for potions and conditions (unless one is chosen
+// already, as the bar's popup and the menus' sub-items do), else the rules' own question.
+bool btl_ord_arg_prompt(unit_t& u, int32_t id, intptr_t& arg)
 {
-    main_ui_hooks_t& mh = main_ui_hooks();
-    mh.new_act_bar = [](wnd_t* foot) -> wnd_t* { return new_act_bar(foot, 0); };
-    mh.act_bar_reset = [] {
-        if (act_bar_t* b = main_ui_act_bar())
-            b->reset_marks();
-    };
-    btl_ord_scene_t& o = btl_ord_scene();
-    o.act_bar = [](unit_t* u) {
-        if (act_bar_t* b = main_ui_act_bar())
-            b->set_unit(u);
-    };
-    o.bar_clear_sel = [] {
-        if (act_bar_t* b = main_ui_act_bar())
-            b->clear_sel();
-    };
-    // The order's argument: the bar's choice list for potions and conditions (unless one is chosen
-    // already, as the bar's popup and the menus' sub-items do), else the rules' own question.
-    o.arg_prompt = [](unit_t& u, int32_t id, intptr_t& arg) {
-        if (act_needs_choice(id)) {
-            if (act_choice_valid(u, id, arg))
-                return true;
-            btl_order_t ord{id, 0, u.pos.x, u.pos.y, 0};
-            if (!act_arg_menu(id, ord))
-                return false;
-            arg = ord.arg;
+    if (act_needs_choice(id)) {
+        if (act_choice_valid(u, id, arg))
             return true;
-        }
-        const int32_t was = ord_arg_id(btl_order_t{id, arg, 0, 0, 0});
-        int32_t v = was;
-        if (!act_ask_param(u, id, v))
+        btl_order_t ord{id, 0, u.pos.x, u.pos.y, 0};
+        if (!act_arg_menu(id, ord))
             return false;
-        if (v != was)
-            arg = v;
+        arg = ord.arg;
         return true;
-    };
-    o.toggle_mode = [](unit_t& u, int32_t id) {
-        u.pwrs.toggle(id);
-        return u.pwrs.is_on(id);
-    };
+    }
+    const int32_t was = ord_arg_id(btl_order_t{id, arg, 0, 0, 0});
+    int32_t v = was;
+    if (!act_ask_param(u, id, v))
+        return false;
+    if (v != was)
+        arg = v;
+    return true;
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -14,6 +15,7 @@
 #include "base/text_rec.h"
 #include "battle/loop/btl_hp.h"
 #include "items/arena/arn_state.h"
+#include "items/arena/arn_tbl.h"
 #include "items/bag_ops.h"
 #include "items/itm_spec.h"
 #include "items/loot.h"
@@ -36,6 +38,15 @@ int32_t rwd_xp_pct = 100;
 int32_t rwd_gold_set = rwd_unset;
 int32_t rwd_rep_set = rwd_unset;
 std::vector<itm2_t> rwd_itms_set;
+
+int32_t rwd_upd_apply(int32_t value, int32_t upd)
+{
+    if (const auto& f = rwd_hooks().upd_apply)
+        return f(value, upd);
+    const double v = arn_upd_pct_apply(value, upd);
+    constexpr double hi = std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(std::clamp(std::floor(v), -hi - 1, hi));
+}
 
 namespace btl_rwd {
 
@@ -74,7 +85,16 @@ void treasure_roll(std::vector<itm2_t>& v, int32_t strength, int32_t rank)
 }
 
 // Upgrade 1's raise of a value.
-int32_t upd1(int32_t value) { return rwd_hooks().upd_apply ? rwd_hooks().upd_apply(value, 1) : value; }
+int32_t upd1(int32_t value) { return rwd_upd_apply(value, 1); }
+
+// A monster's loot flags: its loot table's; coins only without a table.
+int32_t loot_flags(int32_t mon)
+{
+    if (const auto& f = rwd_hooks().mon_loot_flags)
+        return f(mon);
+    const auto& loot = mon_by_id(mon).loot;
+    return loot ? loot->flags : mlf_coins;
+}
 
 // Party level and size, or the encounter's own when above 0.
 int32_t enc_L(const enc_spec_t& enc) { return enc.lv > 0 ? enc.lv : plyr_pty().lv(); }
@@ -300,7 +320,7 @@ rwd_t adv_spoils(const enc_spec_t& enc)
         else if (enc.pct != 100)
             t = r::held(int64_t{t} * enc.pct / 100);
         const int32_t b = t == 0 ? 0 : rwd_pct_apply(level_cost(g.lv), t);
-        const int32_t flags = h.mon_loot_flags ? h.mon_loot_flags(g.id) : mlf_coins;
+        const int32_t flags = r::loot_flags(g.id);
         const std::vector<rwd_drop_t> drops = h.mon_drops ? h.mon_drops(g.id) : r::loot_drops(m);
         for (int32_t i = 0; i < g.count; ++i) {
             const int64_t coins = std::max<int64_t>(1, int64_t{b} / 2 + r::tri(r::held(int64_t{b} + 1)));
@@ -327,8 +347,7 @@ rwd_t adv_spoils(const enc_spec_t& enc)
     }
     if ((enc.flags & 1u) != 0 && !enc.grps.empty())
         r::treasure_roll(out.itms, 100, enc.grps.front().lv / 5 + 1);
-    if (!enc.grps.empty() && h.mon_own_treasure && h.mon_loot_flags &&
-        (h.mon_loot_flags(enc.grps.front().id) & mlf_own) != 0) {
+    if (!enc.grps.empty() && h.mon_own_treasure && (r::loot_flags(enc.grps.front().id) & mlf_own) != 0) {
         const int32_t n = static_cast<int32_t>(plyr_pty().members.size());
         int32_t g = 0;
         h.mon_own_treasure(out.itms, g, enc.grps.front().id, enc_grp_fit_lv(enc, n), n);

@@ -73,14 +73,14 @@ struct rwd_hooks_t {
     // Encounter level items: the encounter's level-based items (empty: nothing).
     // norule: no rule says what fills it; the game runs the empty default
     std::function<void(std::vector<itm2_t>& v, const enc_spec_t& enc)> enc_lv_items;
-    // Monster loot flags (mlf_*): its loot table's (empty: carries coins only).
-    // filled by battle_ui/battle_ui_bind.cpp
+    // Monster loot flags (mlf_*): its loot table's; coins only without a table.
+    // seam: empty calls loot_flags in battle_ui/battle_rewards.cpp; replaced by BtlRwdTest
     std::function<int32_t(int32_t mon)> mon_loot_flags;
     // Monster drops: the drop list of a monster (empty: the drops of its loot table).
     // seam: empty in the game, tests replace it
     std::function<std::vector<rwd_drop_t>(int32_t mon)> mon_drops;
-    // Upgrade apply: a value raised by an arena upgrade's levels (empty: unchanged).
-    // filled by battle_ui/arn_tbl_bind.cpp
+    // Upgrade apply: a value raised by an arena upgrade's levels.
+    // seam: empty calls arn_upd_pct_apply through rwd_upd_apply; replaced by BtlRwdTest
     std::function<int32_t(int32_t value, int32_t upd)> upd_apply;
     // Followers' experience bonus applied to an amount (empty: unchanged).
     // filled by story/npcs_bind.cpp
@@ -113,6 +113,9 @@ struct rwd_hooks_t {
 };
 // Reward hooks: the one set.
 rwd_hooks_t& rwd_hooks();
+// Reward upgrade apply: a value raised by the levels bought of an arena upgrade, rounded down and
+// held to the int32 range (the hook first where a test sets it).
+int32_t rwd_upd_apply(int32_t value, int32_t upd);
 
 // Reward percent apply: p percent of a value (100 or a value of 0 unchanged; multiples of 100 above
 // it multiply; else value x p / 100), held to the int32 range.

@@ -1,11 +1,9 @@
 #include "battle_ui/battle_ui_bind.h"
 
 #include <algorithm>
-#include <iterator>
 
 #include "app/scene.h"
 #include "battle/field/btl_area.h"
-#include "battle/field/btl_aura.h"
 #include "battle/field/btl_move.h"
 #include "battle/field/btl_targeting.h"
 #include "battle/field/btl_field_objects.h"
@@ -27,9 +25,6 @@
 #include "battle_ui/combat_feedback.h"
 #include "gui/log.h"
 #include "gui/tale_dlg.h"
-#include "items/loot_tbl.h"
-#include "rules/mon.h"
-#include "battle_ui/u_signs.h"
 
 namespace {
 
@@ -45,7 +40,6 @@ _btl_scene_t* scene()
 void battle_ui_bind()
 {
     rwd_dlg_bind();
-    btl_act_menu_bind();
     btl_stats_bind();
     arn_tbl_bind();
     btl_area_hooks().cell_eff = btl_cell_fx;
@@ -83,37 +77,6 @@ void battle_ui_bind()
         if (_btl_scene_t* s = scene())
             s->rebuild_units();
     };
-    // The hovered unit's aura picture: its power and reach, helpful or harmful, songs apart.
-    btl_scene_hooks_t& sh = btl_scene_hooks();
-    sh.aura_of = [](const unit_t& u, int32_t& pwr, int32_t& radius) {
-        u_aura_t a;
-        if (!u_aura_of(u, a))
-            return false;
-        pwr = a.id;
-        radius = a.rad;
-        return true;
-    };
-    // What a monster leaves besides its drops is in its loot table's flags; without a table it
-    // carries coins only.
-    rwd_hooks().mon_loot_flags = [](int32_t mon) {
-        const auto& loot = mon_by_id(mon).loot;
-        return loot ? loot->flags : mlf_coins;
-    };
-    // A unit the player cannot see still shows the picture of its aura.
-    sh.u_eff_pic = [](const unit_t& u) {
-        u_aura_t a;
-        return u_aura_of(u, a) ? aura_eff_path(a.id) : Str();
-    };
-    sh.aura_good = [](int32_t pwr) { return aura_is_good(pwr); };
-    sh.aura_song = [](int32_t pwr) {
-        return std::find(std::begin(btl_aura::mus_ids), std::end(btl_aura::mus_ids), pwr) != std::end(btl_aura::mus_ids);
-    };
-    // The signs over every sprite; the hit points under it while Alt is held.
-    sh.status_signs = [](unit_t& u, const rect_t& r, bool alt) {
-        spr_overlays(u, r);
-        if (alt)
-            u_hp_label(u, r);
-    };
     // What the battle rules ask of the scene: sounds, the unit panel, the hover, the markers over
     // the target cells, and the question before attacks of opportunity.
     act_hooks().play_snd = [](const Str& name) { btl_ani_sound(name); };
@@ -146,9 +109,6 @@ void battle_ui_bind()
         _btl_scene_t* s = scene();
         return s == nullptr || s->confirm_ao();
     };
-    btl_scene_orders_bind();
-    btl_scene_ani_bind();
-    act_bar_bind();
     // The runner's battle map is lent to the scene for the battle and taken back after it.
     btl_run_hooks_t& r = btl_run_hooks();
     r.ask = [](const Str& text) { return tale_show(text, df_atk_cancel); };

@@ -326,8 +326,3 @@ void btl_menu_shows_dlg()
     btl_menu_shows_rows(rows, bits);
     bam::mask_dlg(rows, bits, btl_menu_shows, u"s_show_menus");
 }
-
-void btl_act_menu_bind()
-{
-    btl_ord_scene().actions_menu = [](unit_t&, pt_t at) { btl_actions_menu(rect_t{at.x, at.y, 1, 1}); };
-}

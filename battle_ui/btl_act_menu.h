@@ -73,5 +73,3 @@ void btl_def_acts_items(const unit_t& u, menu_t& m, li_t* parent);
 void btl_key_acts_items(const unit_t& u, menu_t& m);
 void btl_cbt_opts_items(const unit_t& u, menu_t& m, li_t* parent);
 void btl_wpn_sel_items(const unit_t& u, menu_t& m, li_t* parent);
-// Battle actions menu bind: the battle scene's actions button and command open this menu.
-void btl_act_menu_bind();

@@ -18,6 +18,7 @@
 #include "battle/field/btl_vis.h"
 #include "battle_ui/combat_feedback.h"
 #include "battle_ui/btl_opts.h"
+#include "battle_ui/btl_scene.h"
 #include "battle_ui/main_ui.h"
 #include "gui/wnd.h"
 #include "items/itm.h"
@@ -61,7 +62,16 @@ bool seen(pt_t cell)
 bool cell_rect(pt_t cell, rect_t& out)
 {
     const auto& f = btl_ani().cell_rect;
-    return f && f(cell, out);
+    return f ? f(cell, out) : btl_scene_cell_rect(cell, out);
+}
+
+// Wait: the record's pause, else the scene's.
+void wait_ms(int32_t ms)
+{
+    if (const auto& f = btl_ani().wait_ms)
+        f(ms);
+    else
+        btl_scene_wait_ms(ms);
 }
 
 // Block rectangle: the cells from a to b (inclusive) as one rectangle.
@@ -119,6 +129,8 @@ void btl_wait_blocking()
 {
     if (const auto& f = btl_ani().wait_blocking)
         f();
+    else
+        btl_scene_wait_blocking();
 }
 
 Str hp_floater_text(const dmg_res_t& r, uint32_t& colour)
@@ -183,8 +195,7 @@ void add_unit_ani(unit_t& u)
         rect_t r;
         if (!bai::cell_rect(cell, r))
             return;
-        if (const auto& f = btl_ani().draw_unit_tinted)
-            f(*up, 0xff000000u, r);
+        btl_draw_layer().unit(*up, r, 0xff000000u);
         if (tex_t* t = texture_if_exists(Str(u"effects/death")))
             draw_tex(t, r);
     };
@@ -439,7 +450,7 @@ void btl_focus_move(const unit_t* from, const unit_t* to)
         return;
     rec.mark_sz = btl_ts;
     rec.mark_pt = {a.x, a.y};
-    if (rec.wait_ms) {
+    {
         // The point animation: its time grows with the distance, in steps of 10 ms.
         const double dx = double(b.x) - a.x, dy = double(b.y) - a.y;
         const double dur = std::sqrt(dx * dx + dy * dy) * 0.0001 * bai::speed_div();
@@ -447,7 +458,7 @@ void btl_focus_move(const unit_t* from, const unit_t* to)
         ani_timed_steps(steps, 10, [&](int32_t done) {
             const double e = (done - 1) * 0.01;
             rec.mark_pt = {a.x + int32_t(dx * e / dur), a.y + int32_t(dy * e / dur)};
-        }, rec.wait_ms);
+        }, bai::wait_ms);
     }
     rec.mark_pt = {b.x, b.y};
     rec.mark_sz = 0;
@@ -474,7 +485,7 @@ bool btl_step_move(unit_t& u, pt_t to, int32_t flags)
     const bool seen_from = bai::seen(u.pos);
     if (!seen_from)
         rec.unseen = &u;
-    if ((flags & 4) == 0 && (seen_from || bai::seen(to)) && rec.wait_ms) {
+    if ((flags & 4) == 0 && (seen_from || bai::seen(to))) {
         const int32_t s = ani_step_px(spd_ani_lv, btl_ts);
         const int32_t n = std::max(std::abs(to.x - u.pos.x), std::abs(to.y - u.pos.y));
         const int32_t dx = (to.x > u.pos.x) - (to.x < u.pos.x), dy = (to.y > u.pos.y) - (to.y < u.pos.y);
@@ -485,7 +496,7 @@ bool btl_step_move(unit_t& u, pt_t to, int32_t flags)
             u.draw_ofs = {dx * s * done, dy * s * done};
             if (cur)
                 rec.cur_mark = u.draw_ofs;
-        }, rec.wait_ms);
+        }, bai::wait_ms);
     }
     u.draw_ofs = {0, 0};
     rec.cur_mark = {-1, -1};

@@ -21,21 +21,17 @@ struct dmg_res_t;
 // Battle animation record: what the scene reads and the services it gives. An empty service gives
 // the answer named beside it.
 struct btl_ani_t {
-    // Cell rectangle: the screen rectangle of a cell; false when outside the viewport (empty: no
-    // viewport, so nothing is in view).
-    // filled by battle_ui/btl_scene_ani.cpp
+    // Cell rectangle: the screen rectangle of a cell; false when outside the viewport.
+    // seam: empty calls btl_scene_cell_rect; replaced by BtlAni, BtlFb
     std::function<bool(pt_t cell, rect_t& out)> cell_rect;
-    // View cell: the view follows the cell (empty: nothing).
-    // filled by battle_ui/btl_scene_ani.cpp
+    // View cell: the view follows the cell.
+    // seam: empty calls btl_scene_view_cell; replaced by BtlFb, btl_try
     std::function<void(pt_t cell)> view_cell;
-    // Clear notice: the notice overlay cleared (empty: nothing).
-    // filled by battle_ui/btl_scene_ani.cpp
-    std::function<void()> clear_notice;
-    // Wait: runs frames for that many milliseconds (empty: instant).
-    // filled by battle_ui/btl_scene_ani.cpp
+    // Wait: runs frames for that many milliseconds.
+    // seam: empty calls btl_scene_wait_ms; replaced by BtlAni, BtlFb, btl_try
     std::function<void(int32_t ms)> wait_ms;
-    // Wait blocking: runs frames until no blocking animation is left (empty: instant).
-    // filled by battle_ui/btl_scene_ani.cpp
+    // Wait blocking: runs frames until no blocking animation is left.
+    // seam: empty calls btl_scene_wait_blocking; replaced by btl_try
     std::function<void()> wait_blocking;
     // Sound: plays a sound by name (empty: the sound player).
     // seam: its empty default is what the game runs; tests set it
@@ -46,9 +42,6 @@ struct btl_ani_t {
     // Add text: a floating text handed on (empty: the animation manager's text animation).
     // seam: its empty default is what the game runs; tests set it
     std::function<void(const Str& text, pt_t pt, uint32_t colour, int32_t flags)> add_text;
-    // Draw unit tinted: the unit's picture in one colour over a rectangle (empty: nothing).
-    // filled by battle_ui/btl_scene_ani.cpp
-    std::function<void(const unit_t& u, uint32_t argb, const rect_t& r)> draw_unit_tinted;
 
     pt_t mark_pt{-1, -1};       // moving current-unit mark: its pixel point
     int32_t mark_sz = 0;        // its size, 0 while no move runs
@@ -58,9 +51,18 @@ struct btl_ani_t {
 // Battle animation record: the one record.
 btl_ani_t& btl_ani();
 
-// Battle scene animation bind: the record's services of the battle scene (cell rectangles, view,
-// waits, notice, tinted pictures).
-void btl_scene_ani_bind();
+// The battle scene's side of the animations; while the scene is not on screen nothing is in view
+// and nothing waits.
+// Battle scene cell rectangle: the screen rectangle of a cell; false outside the view.
+bool btl_scene_cell_rect(pt_t c, rect_t& out);
+// Battle scene view cell: the view follows the cell.
+void btl_scene_view_cell(pt_t c);
+// Battle scene clear notice: the notice overlay cleared.
+void btl_scene_clear_notice();
+// Battle scene wait: runs frames for that many milliseconds (none while the pause setting is 0).
+void btl_scene_wait_ms(int32_t ms);
+// Battle scene wait blocking: runs frames until no blocking animation is left.
+void btl_scene_wait_blocking();
 
 // Battle animation sound: a sound by name, through the record's service.
 void btl_ani_sound(const Str& name);

@@ -3,11 +3,18 @@
 #include <algorithm>
 
 #include "app/ani.h"
+#include "app/input.h"
 #include "app/run_loop.h"
 #include "app/ui_msg.h"
 #include "base/text_rec.h"
 #include "battle/orders/btl_act_ctx.h"
+#include "battle_ui/act_bar.h"
+#include "battle_ui/btl_act_menu.h"
+#include "battle_ui/btl_ani.h"
 #include "battle_ui/btl_opts.h"
+#include "battle_ui/btl_scene.h"
+#include "battle_ui/combat_feedback.h"
+#include "battle_ui/main_ui.h"
 #include "battle/orders/btl_can_use.h"
 #include "battle/field/btl_default_marks.h"
 #include "battle/loop/btl_hooks.h"
@@ -17,6 +24,7 @@
 #include "battle/field/btl_query.h"
 #include "battle/loop/btl_state.h"
 #include "battle/field/btl_targeting.h"
+#include "battle/field/btl_vis.h"
 #include "battle/field/btl_walk.h"
 #include "rules/pwr.h"
 #include "rules/pwr_name.h"
@@ -48,11 +56,29 @@ void float_over(const Str& t, const unit_t& u, uint32_t colour, uint32_t flags) 
     if (g_ord_scene.float_text)
         g_ord_scene.float_text(t, u, colour, flags);
     else
-        unit_float_text(t, u, colour, 0, flags);
+        btl_float_txt(t, u, colour, int32_t(flags));
+}
+
+// The action bar shows the unit's actions; null hides them.
+void bar_unit(unit_t* u) {
+    if (act_bar_t* b = main_ui_act_bar())
+        b->set_unit(u);
+}
+
+void bar_clear_sel() {
+    if (act_bar_t* b = main_ui_act_bar())
+        b->clear_sel();
+}
+
+void show_in_panel(const unit_t& u) {
+    if (g_ord_scene.show_in_panel)
+        g_ord_scene.show_in_panel(u);
+    else
+        main_ui_show_unit(&u);
 }
 
 void default_preview(unit_t& u) {
-    if (g_ord_scene.alt_held && g_ord_scene.alt_held())
+    if (ui_alt_down())
         btl_marks_default(u);
 }
 
@@ -181,21 +207,20 @@ btl_ord_scene_t& btl_ord_scene() { return g_ord_scene; }
 btl_plan_t& btl_plan() { return g_ord_plan; }
 
 void btl_player_turn(unit_t& u) {
-    if (g_ord_scene.act_bar)
-        g_ord_scene.act_bar(&u);
+    bar_unit(&u);
     g_ord_plan.input_off = false;
     // A unit that has walked this turn may not walk again: without movement cells no move, and
     // no move before an attack, is planned that the round loop would refuse.
     g_ord_plan.mov_cells.clear();
     if (u_can_use_act(u, fid::pwr_ord_move))
         bf_move_range(u, &g_ord_plan.mov_cells, nullptr);
-    // Without a scene to wait in, nobody can answer: the automatic battle plays on.
-    if (!g_ord_scene.run_frame)
-        btl_st().auto_turn = 1;
-    while (u.btl.orders.empty() && btl_st().auto_turn == 0 && !battle_over())
-        g_ord_scene.run_frame();
-    if (g_ord_scene.act_bar)
-        g_ord_scene.act_bar(nullptr);
+    while (u.btl.orders.empty() && btl_st().auto_turn == 0 && !battle_over()) {
+        if (g_ord_scene.run_frame)
+            g_ord_scene.run_frame();
+        else
+            btl_scene_run_frame();
+    }
+    bar_unit(nullptr);
     if (app_quit_requested() && btl_no_result())
         btl_set_result(1);
     if (btl_no_result())
@@ -205,13 +230,13 @@ void btl_player_turn(unit_t& u) {
 void btl_plan_hover(pt_t cell) {
     unit_t* u = btl_cur_u();
     const base_tmap_t* map = btl_st().map;
-    const bool valid = map != nullptr && map->contains(cell) && (!g_ord_scene.cell_seen || g_ord_scene.cell_seen(cell));
+    const bool valid = map != nullptr && map->contains(cell) && btl_seen_by_player(cell);
     g_ord_plan.hover_u = valid ? btl_unit_at(cell) : nullptr;
     unit_t* tgt = g_ord_plan.hover_u;
     if (tgt && u && u_is_eth(*tgt) != u_is_eth(*u))
         tgt = nullptr;
-    if (g_ord_plan.hover_u && g_ord_scene.show_in_panel)
-        g_ord_scene.show_in_panel(*g_ord_plan.hover_u);
+    if (g_ord_plan.hover_u)
+        show_in_panel(*g_ord_plan.hover_u);
     if (g_ord_plan.input_off || battle_over() || u == nullptr || u->hp <= 0)
         return;
     g_ord_plan.last_hover = cell;
@@ -256,8 +281,7 @@ int32_t btl_cursor_kind(const unit_t& u, int32_t id, pt_t cell) {
 
 void btl_cancel_sel() {
     g_ord_plan.sel_act = 0;
-    if (g_ord_scene.bar_clear_sel)
-        g_ord_scene.bar_clear_sel();
+    bar_clear_sel();
     if (unit_t* u = btl_cur_u())
         default_preview(*u);
     g_ord_plan.last_hover = {-1, -1};
@@ -269,7 +293,8 @@ bool btl_select_act(int32_t id, intptr_t arg) {
         return false;
     bool res = false;
     const act_t* a = ord_act_rec(id);
-    if (g_ord_scene.arg_prompt && !g_ord_scene.arg_prompt(*u, id, arg)) {
+    const auto& prompt = g_ord_scene.arg_prompt;
+    if (!(prompt ? prompt(*u, id, arg) : btl_ord_arg_prompt(*u, id, arg))) {
         btl_cancel_sel();
     } else if (g_ord_scene.materials_ok && !g_ord_scene.materials_ok(*u, id)) {
         ani_notify_text(get_text(u"not_enough_materials").n, 0xffee3366, 19, 0);
@@ -310,12 +335,11 @@ bool btl_commit_orders() {
             }
         }
     }
-    if (g_ord_scene.pick_targets && !g_ord_scene.pick_targets(*u, g_ord_plan.orders.back()))
+    if (!btl_scene_pick_targets(*u, g_ord_plan.orders.back()))
         return false;
     u->btl.orders = g_ord_plan.orders;
     g_ord_plan.sel_act = 0;
-    if (g_ord_scene.bar_clear_sel)
-        g_ord_scene.bar_clear_sel();
+    bar_clear_sel();
     default_preview(*u);
     g_ord_plan.last_hover = {-1, -1};
     return true;
@@ -325,7 +349,13 @@ bool btl_toggle_mode(int32_t id) {
     unit_t* u = btl_cur_u();
     if (u == nullptr || !is_mode_pwr(id))
         return false;
-    const bool on = g_ord_scene.toggle_mode ? g_ord_scene.toggle_mode(*u, id) : false;
+    bool on = false;
+    if (g_ord_scene.toggle_mode) {
+        on = g_ord_scene.toggle_mode(*u, id);
+    } else {
+        u->pwrs.toggle(id);
+        on = u->pwrs.is_on(id);
+    }
     Str line = pwr_by_id(id).n;
     line += get_text(u"_pm_col").n;
     line += get_text(on ? u"s_on" : u"s_off").n;
@@ -343,24 +373,35 @@ bool btl_map_click(const ui_msg_t& m) {
         return false;
     if (g_ord_plan.sel_act != 0)
         btl_cancel_sel();
-    else if (unit_t* u = btl_cur_u(); u && g_ord_scene.actions_menu)
-        g_ord_scene.actions_menu(*u, ui_msg_point(m));
+    else if (unit_t* u = btl_cur_u()) {
+        const pt_t at = ui_msg_point(m);
+        if (g_ord_scene.actions_menu)
+            g_ord_scene.actions_menu(*u, at);
+        else
+            btl_actions_menu(rect_t{at.x, at.y, 1, 1});
+    }
     return true;
 }
 
 void btl_announce_act(unit_t& u, const btl_order_t& o) {
-    if ((o.flags & 0x1000000) || (g_ord_scene.cell_seen && !g_ord_scene.cell_seen(u.pos)))
+    if ((o.flags & 0x1000000) || !btl_seen_by_player(u.pos))
         return;
     btl_marks_clear();
     const pt_t cell{o.x, o.y};
-    if (g_ord_scene.cell_in_view && !g_ord_scene.cell_in_view(cell) && g_ord_scene.view_cell)
-        g_ord_scene.view_cell(cell);
+    if (!btl_scene_cell_in_view(cell)) {
+        if (g_ord_scene.view_cell)
+            g_ord_scene.view_cell(cell);
+        else
+            btl_scene_view_cell(cell);
+    }
     const auto quiet = [&](std::initializer_list<int32_t> ids) { return std::find(ids.begin(), ids.end(), o.id) != ids.end(); };
     const bool ai = btl_st().auto_turn != 0 || u.btl.side != 0 || u_ai_controlled(u);
     if (ai && !quiet({1, 4, 8, 9, 10})) {
         btl_marks_preview(u, o);
         if (g_ord_scene.wait)
             g_ord_scene.wait(500);
+        else
+            btl_scene_order_wait(500);
         btl_marks_clear();
     }
     if (!quiet({1, 2, 3, 10, 423, 424}) && pwr_exists(o.id)) {
@@ -375,23 +416,25 @@ void btl_announce_act(unit_t& u, const btl_order_t& o) {
     }
     if (g_ord_scene.lunge)
         g_ord_scene.lunge(u, o);
+    else
+        btl_lunge(u, o);
 }
 
 void btl_after_act(unit_t& u, const btl_order_t& o) {
     if (o.flags & 0x1000000)
         return;
-    if (!(o.flags & 0x1) && g_ord_scene.show_in_panel)
-        g_ord_scene.show_in_panel(u);
+    if (!(o.flags & 0x1))
+        show_in_panel(u);
     if (g_ord_scene.wait_anis)
         g_ord_scene.wait_anis();
-    if (g_ord_scene.melee_end)
-        g_ord_scene.melee_end(u, o);
+    else
+        btl_wait_blocking();
+    btl_scene_melee_end(u);
     g_ord_plan.path_cells.clear();
     g_ord_plan.aoe_cells.clear();
     g_ord_plan.orders.clear();
     g_ord_plan.hover_text = Str{};
-    if (g_ord_scene.plan_dropped)
-        g_ord_scene.plan_dropped();
+    btl_scene_plan_dropped();
 }
 
 void btl_orders_bind() {

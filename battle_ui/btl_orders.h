@@ -12,46 +12,41 @@
 
 struct ui_msg_t;
 
-// What the orders need of the battle scene; every empty hook is neutral.
+// What the orders need of the battle scene, where tests stand in for it; each empty one calls the
+// scene's own.
 struct btl_ord_scene_t {
-    // filled by battle_ui/btl_scene_orders.cpp
-    std::function<void()> run_frame;                              // one frame of the nested loop (empty: AI)
-    // filled by battle_ui/act_bar_bind.cpp
-    std::function<void(unit_t* u)> act_bar;                       // bar shown for the unit, hidden with null
-    // filled by battle_ui/act_bar_bind.cpp
-    std::function<void()> bar_clear_sel;                          // the bar's selection cleared
-    // filled by battle_ui/btl_scene_orders.cpp
-    std::function<void(const unit_t& u)> show_in_panel;           // the unit shown in the party panel
-    // filled by battle_ui/btl_scene_orders.cpp
-    std::function<void(pt_t cell)> view_cell;                     // brings the cell into view
-    // filled by battle_ui/btl_scene_orders.cpp
-    std::function<bool(pt_t cell)> cell_in_view;                  // the cell is inside the view (empty: true)
-    // filled by battle_ui/btl_scene_orders.cpp
-    std::function<bool(pt_t cell)> cell_seen;                     // the cell is seen (empty: true)
-    // filled by battle_ui/btl_scene_orders.cpp
-    std::function<void(int32_t ms)> wait;                         // the scene waits (empty: none)
-    // filled by battle_ui/btl_scene_orders.cpp
-    std::function<void()> wait_anis;                              // until no blocking animation is left
-    // filled by battle_ui/btl_act_menu.cpp
-    std::function<void(unit_t& u, pt_t at)> actions_menu;         // battle actions menu (empty: none)
-    // filled by battle_ui/act_bar_bind.cpp
-    std::function<bool(unit_t& u, int32_t id, intptr_t& arg)> arg_prompt;  // false: cancelled
+    // One frame of the nested loop.
+    // seam: empty calls btl_scene_run_frame; replaced by BtlOrders, BtlSceneOrders, ActBar
+    std::function<void()> run_frame;
+    // The unit shown in the party panel.
+    // seam: empty calls main_ui_show_unit; replaced by BtlOrders
+    std::function<void(const unit_t& u)> show_in_panel;
+    // Brings the cell into view.
+    // seam: empty calls btl_scene_view_cell; replaced by btl_try
+    std::function<void(pt_t cell)> view_cell;
+    // The scene waits before a computer's order.
+    // seam: empty calls btl_scene_order_wait; replaced by BtlOrders, btl_try
+    std::function<void(int32_t ms)> wait;
+    // Until no blocking animation is left.
+    // seam: empty calls btl_wait_blocking; replaced by btl_try
+    std::function<void()> wait_anis;
+    // Battle actions menu.
+    // seam: empty calls btl_actions_menu; replaced by BtlOrders
+    std::function<void(unit_t& u, pt_t at)> actions_menu;
+    // Asks an order's argument; false: cancelled.
+    // seam: empty calls btl_ord_arg_prompt; replaced by BtlOrders
+    std::function<bool(unit_t& u, int32_t id, intptr_t& arg)> arg_prompt;
     // filled by world/world_bind.cpp
     std::function<bool(unit_t& u, int32_t id)> materials_ok;      // spell-material rule of the adventure (empty: true)
-    // filled by battle_ui/btl_scene_orders.cpp
-    std::function<bool(unit_t& u, btl_order_t& o)> pick_targets;  // limited targets picked; false cancelled
-    // filled by battle_ui/act_bar_bind.cpp
-    std::function<bool(unit_t& u, int32_t id)> toggle_mode;       // switches the mode; its new state
-    // filled by battle_ui/btl_scene_orders.cpp
-    std::function<void(unit_t& u, const btl_order_t& o)> lunge;   // the lunge animation starts
-    // filled by battle_ui/btl_scene_orders.cpp
-    std::function<void(unit_t& u, const btl_order_t& o)> melee_end;  // a melee lunge's offset and mark reset
-    // filled by battle_ui/btl_scene_orders.cpp
-    std::function<bool()> alt_held;                               // Alt held (empty: false)
-    // filled by battle_ui/combat_feedback_bind.cpp
-    std::function<void(const Str& t, const unit_t& u, uint32_t colour, uint32_t flags)> float_text;  // (empty: unit_float_text)
-    // filled by battle_ui/btl_scene_orders.cpp
-    std::function<void()> plan_dropped;                           // the plan emptied after an order
+    // Switches the mode; its new state.
+    // seam: empty switches the unit's power; replaced by BtlOrders
+    std::function<bool(unit_t& u, int32_t id)> toggle_mode;
+    // The lunge animation starts.
+    // seam: empty calls btl_lunge; replaced by BtlOrders
+    std::function<void(unit_t& u, const btl_order_t& o)> lunge;
+    // A text floats over the unit.
+    // seam: empty calls btl_float_txt; replaced by BtlOrders
+    std::function<void(const Str& t, const unit_t& u, uint32_t colour, uint32_t flags)> float_text;
 };
 // Battle order scene hooks: the one set.
 btl_ord_scene_t& btl_ord_scene();

@@ -17,6 +17,8 @@
 #include "battle/field/btl_vis.h"
 #include "battle_ui/btl_opts.h"
 #include "battle_ui/battle_rewards.h"
+#include "items/arena/arn_state.h"
+#include "items/arena/arn_tbl.h"
 #include "maps/geo.h"
 #include "maps/loc_gen.h"
 #include "rules/rconst.h"
@@ -94,7 +96,8 @@ void map_and_light(loc_map_t& map, const btl_map_arg_t& arg)
     switch (arg.code) {
     case btl_map_arena: {
         btl_set_light(0x10);
-        const pt_t m = hook_or(btl_run_hooks().arn_map_sz, pt_t{0, 0});
+        const arn_run_t& run = arn_state().run;
+        const pt_t m{run.map_min_sz, run.map_max_sz};
         const pt_t b = btl_arena_map_bounds(m.x, m.y);
         const sz_t sz = rand_map_sz_in(b.x, b.y, 0);
         req = {sz.w, sz.h, -1, 0};
@@ -163,7 +166,8 @@ void btl_set_light(int32_t flags)
 {
     const btl_run_hooks_t& h = btl_run_hooks();
     if (flags & 0x10) {
-        btl_light = bf_light_roll(btl_runner::hook_or(h.arn_bright_pct, 0), btl_runner::hook_or(h.arn_dim_pct, 0));
+        const int32_t bright = h.arn_bright_pct ? h.arn_bright_pct() : arn_bright_chance_bns();
+        btl_light = bf_light_roll(bright, h.arn_dim_pct ? h.arn_dim_pct() : arn_dim_chance_bns());
     } else if (flags & 0x40) {
         btl_light = bf_light_roll(rc::dgn_lit_1_pct, rc::dgn_lit_2_pct);
     } else if (flags & 0x20) {

@@ -69,14 +69,11 @@ struct btl_run_hooks_t {
     // filled by battle_ui/rwd_dlg.cpp
     std::function<bool(const StrA& key, enc_spec_t& spec, btl_map_req_t& req, const mon_grp_req_t& grp)>
         fill_scripted;
-    // Arena map sizes: {smallest, largest} side of the arena map settings, 0 unset (empty: both unset).
-    // filled by battle_ui/arn_tbl_bind.cpp
-    std::function<pt_t()> arn_map_sz;
-    // Arena bright chance: the one-off upgrades' bright percentage (empty: 0).
-    // filled by battle_ui/arn_tbl_bind.cpp
+    // Arena bright chance: the one-off upgrades' bright percentage.
+    // seam: empty calls arn_bright_chance_bns; replaced by BtlRunnerTest
     std::function<int32_t()> arn_bright_pct;
-    // Arena dim chance: the one-off upgrades' dim percentage (empty: 0).
-    // filled by battle_ui/arn_tbl_bind.cpp
+    // Arena dim chance: the one-off upgrades' dim percentage.
+    // seam: empty calls arn_dim_chance_bns; replaced by BtlRunnerTest
     std::function<int32_t()> arn_dim_pct;
     // Hour: the game clock's hour 0..23 (empty: 12).
     // filled by world/world_bind.cpp

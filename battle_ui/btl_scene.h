@@ -19,22 +19,15 @@ struct btl_scene_hooks_t {
     // Wait: the scene's pauses run the main loop that long (empty: the program's run loop).
     // seam: empty in the game, tests replace it
     std::function<void(int32_t ms)> wait;
-    // Unit effect picture: the picture an unseen unit still shows, its aura's (empty: none).
-    // filled by battle_ui/battle_ui_bind.cpp
-    std::function<Str(const unit_t& u)> u_eff_pic;
-    // Aura of: the unit's aura power and radius in cells; false without one (empty: none).
-    // filled by battle_ui/battle_ui_bind.cpp
+    // Aura of: the unit's aura power and radius in cells; false without one.
+    // seam: empty calls scene_aura_of (u_aura_of); replaced by BtlScene
     std::function<bool(const unit_t& u, int32_t& pwr, int32_t& radius)> aura_of;
-    // Aura good: the aura power is a beneficial one (empty: false).
-    // filled by battle_ui/battle_ui_bind.cpp
+    // Aura good: the aura power is a beneficial one.
+    // seam: empty calls aura_is_good; replaced by BtlScene
     std::function<bool(int32_t pwr)> aura_good;
-    // Aura song: the aura power is of the song group (empty: false).
-    // filled by battle_ui/battle_ui_bind.cpp
+    // Aura song: the aura power is of the song group.
+    // seam: empty calls scene_aura_song (btl_aura::mus_ids); replaced by BtlScene
     std::function<bool(int32_t pwr)> aura_song;
-    // Status signs: drawn over the unit's rectangle; the labels when alt (empty: "hp/max" under the
-    // sprite while alt).
-    // filled by battle_ui/battle_ui_bind.cpp
-    std::function<void(unit_t& u, const rect_t& r, bool alt)> status_signs;
     // System menu (empty: nothing).
     // filled by menus/menus_bind.cpp
     std::function<void()> sys_menu;
@@ -217,8 +210,20 @@ void btl_draw_marks(const std::vector<pt_t>& cells, const char16_t* name, tex_t*
 int32_t btl_cursor_num(int32_t kind);
 // Battle scene map click: a button release on the map handed to the orders; true when handled.
 bool btl_scene_map_click(_btl_scene_t& s, const ui_msg_t& m, wnd_t* sender);
-// Battle scene orders bind: the order hooks the scene serves.
-void btl_scene_orders_bind();
+// The scene's side of the player's orders.
+// Battle scene run frame: one frame of the orders' nested loop; without the scene on screen the
+// automatic battle plays on.
+void btl_scene_run_frame();
+// Battle scene order wait: the scene's pause before an order of the computer.
+void btl_scene_order_wait(int32_t ms);
+// Battle scene pick targets: the player picks the units a song holds; false when cancelled.
+bool btl_scene_pick_targets(unit_t& u, btl_order_t& ord);
+// Battle scene cell in view: the cell is inside the view (true without one).
+bool btl_scene_cell_in_view(pt_t c);
+// Battle scene melee end: a melee lunge's offset and mark reset.
+void btl_scene_melee_end(unit_t& u);
+// Battle scene plan dropped: the plan emptied after an order goes from the scene too.
+void btl_scene_plan_dropped();
 // Battle scene drop plan: the planned path, area, orders and hover text emptied; with all, also
 // the selection, the hovered unit, and input off.
 void btl_scene_drop_plan(bool all);

@@ -21,37 +21,40 @@ _btl_scene_t* shown()
 
 }  // namespace btl_scene_ani
 
-void btl_scene_ani_bind()
+bool btl_scene_cell_rect(pt_t c, rect_t& out)
 {
-    using btl_scene_ani::shown;
-    btl_ani_t& a = btl_ani();
-    a.cell_rect = [](pt_t c, rect_t& out) {
-        const btl_vp_t* vp = shown() != nullptr ? btl_vp() : nullptr;
-        if (vp == nullptr || !btl_cell_in_view(*vp, c))
-            return false;
-        out = btl_cell_rect(*vp, c, 1);
-        return true;
-    };
-    a.view_cell = [](pt_t c) {
-        if (shown() != nullptr)
-            btl_view_cell(c);
-    };
-    a.clear_notice = [] {
-        if (_btl_scene_t* s = btl_cur_scene())
-            s->clear_notice();
-    };
-    // A pause of the scene setting 0 (tests, quick battles) runs no frames.
-    a.wait_ms = [](int32_t ms) {
-        if (shown() == nullptr || btl_wait_ms <= 0 || ms <= 0)
-            return;
-        if (const auto& w = btl_scene_hooks().wait)
-            w(ms);
-        else
-            run_loop_for(ms);
-    };
-    a.wait_blocking = [] {
-        if (shown() != nullptr)
-            ani_mgr().wait(2, btl_ani_blocking);  // the battle's missiles and effects
-    };
-    a.draw_unit_tinted = [](const unit_t& u, uint32_t argb, const rect_t& r) { btl_draw_layer().unit(u, r, argb); };
+    const btl_vp_t* vp = btl_scene_ani::shown() != nullptr ? btl_vp() : nullptr;
+    if (vp == nullptr || !btl_cell_in_view(*vp, c))
+        return false;
+    out = btl_cell_rect(*vp, c, 1);
+    return true;
+}
+
+void btl_scene_view_cell(pt_t c)
+{
+    if (btl_scene_ani::shown() != nullptr)
+        btl_view_cell(c);
+}
+
+void btl_scene_clear_notice()
+{
+    if (_btl_scene_t* s = btl_cur_scene())
+        s->clear_notice();
+}
+
+// A pause of the scene setting 0 (tests, quick battles) runs no frames.
+void btl_scene_wait_ms(int32_t ms)
+{
+    if (btl_scene_ani::shown() == nullptr || btl_wait_ms <= 0 || ms <= 0)
+        return;
+    if (const auto& w = btl_scene_hooks().wait)
+        w(ms);
+    else
+        run_loop_for(ms);
+}
+
+void btl_scene_wait_blocking()
+{
+    if (btl_scene_ani::shown() != nullptr)
+        ani_mgr().wait(2, btl_ani_blocking);  // the battle's missiles and effects
 }

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <iterator>
 #include <unordered_map>
 
 #include "app/ani.h"
@@ -11,6 +12,7 @@
 #include "base/num.h"
 #include "base/str_fmt.h"
 #include "battle/field/btl_area.h"
+#include "battle/field/btl_aura.h"
 #include "battle/field/btl_default_marks.h"
 #include "battle/field/btl_move.h"
 #include "battle/field/btl_light.h"
@@ -33,6 +35,38 @@
 namespace {
 
 btl_draw_layer_t g_default_layer;
+
+// The picture an unseen unit still shows: its aura's.
+Str unseen_pic(const unit_t& u)
+{
+    u_aura_t a;
+    return u_aura_of(u, a) ? aura_eff_path(a.id) : Str();
+}
+
+bool scene_aura_of(const unit_t& u, int32_t& pwr, int32_t& radius)
+{
+    if (const auto& f = btl_scene_hooks().aura_of)
+        return f(u, pwr, radius);
+    u_aura_t a;
+    if (!u_aura_of(u, a))
+        return false;
+    pwr = a.id;
+    radius = a.rad;
+    return true;
+}
+
+bool scene_aura_song(int32_t pwr)
+{
+    if (const auto& f = btl_scene_hooks().aura_song)
+        return f(pwr);
+    return std::find(std::begin(btl_aura::mus_ids), std::end(btl_aura::mus_ids), pwr) != std::end(btl_aura::mus_ids);
+}
+
+bool scene_aura_good(int32_t pwr)
+{
+    const auto& f = btl_scene_hooks().aura_good;
+    return f ? f(pwr) : aura_is_good(pwr);
+}
 btl_draw_layer_t* g_layer = nullptr;
 
 constexpr uint32_t white = 0xFFFFFFFF;
@@ -169,9 +203,8 @@ void _btl_scene_t::draw_minimap()
 {
     BTL_PIC(dot_b, u"ui/mm_dot_b");
     BTL_PIC(dot_r, u"ui/mm_dot_r");
-    const btl_scene_hooks_t& h = btl_scene_hooks();
     for (const unit_t* u : btl_st().units) {
-        const bool eff = h.u_eff_pic && !h.u_eff_pic(*u).empty();
+        const bool eff = !unseen_pic(*u).empty();
         if (!tile_seen(u->pos) && !eff)
             continue;
         const pic_t& p = u->btl.side == 0 ? dot_b : dot_r;
@@ -265,11 +298,10 @@ void _btl_scene_t::draw_cur_mark()
 
 void _btl_scene_t::draw_unit(unit_t& u, bool alt, bool flying_walk)
 {
-    const btl_scene_hooks_t& h = btl_scene_hooks();
     const rect_t r = btl_u_rect(u);
     btl_draw_layer_t& L = btl_draw_layer();
     if (!tile_seen(u.pos)) {
-        const Str eff = h.u_eff_pic ? h.u_eff_pic(u) : Str();
+        const Str eff = unseen_pic(u);
         if (!eff.empty())
             L.pic(eff.c_str(), get_texture(eff), r, white, 0);
         return;
@@ -294,12 +326,10 @@ void _btl_scene_t::draw_unit(unit_t& u, bool alt, bool flying_walk)
         L.pic(p.name, p.t, r, white, 0);
     }
     L.unit(u, r, tint);
-    if (h.status_signs) {
-        h.status_signs(u, r, alt);
-    } else if (alt) {
-        // Until the status signs exist: hit points under the sprite.
-        L.label(str_fmt(u"%d/%d", u.hp, u.drv[drv_max_hp]), {r.x, r.y + r.h - 16, r.w, 16});
-    }
+    // The signs over every sprite; the hit points under it while Alt is held.
+    spr_overlays(u, r);
+    if (alt)
+        u_hp_label(u, r);
     if (alt) {
         const auto& order = btl_st().units;
         const auto it = std::find(order.begin(), order.end(), &u);
@@ -307,7 +337,7 @@ void _btl_scene_t::draw_unit(unit_t& u, bool alt, bool flying_walk)
             L.label(str_fmt(u"%d", int32_t(it - order.begin()) + 1), {r.x, r.y, 16, 16});
     }
     int32_t pwr = 0, rad = 0;
-    if (&u == btl_hover_u && h.aura_of && h.aura_of(u, pwr, rad)) {
+    if (&u == btl_hover_u && scene_aura_of(u, pwr, rad)) {
         uint32_t fx = fx_aura;
         if (rad >= aura_wide) {
             rad = 1;
@@ -316,7 +346,7 @@ void _btl_scene_t::draw_unit(unit_t& u, bool alt, bool flying_walk)
         BTL_PIC(mus, u"effects/_aura_mus");
         BTL_PIC(good, u"effects/_aura_good");
         BTL_PIC(bad, u"effects/_aura_bad");
-        const pic_t& p = h.aura_song && h.aura_song(pwr) ? mus : h.aura_good && h.aura_good(pwr) ? good : bad;
+        const pic_t& p = scene_aura_song(pwr) ? mus : scene_aura_good(pwr) ? good : bad;
         const int32_t g = clamp32(int64_t(rad) * btl_ts);
         L.pic(p.name, p.t, {r.x - g, r.y - g, clamp32(int64_t(r.w) + 2 * int64_t(g)), clamp32(int64_t(r.h) + 2 * int64_t(g))},
               white, fx);

@@ -82,62 +82,60 @@ bool btl_scene_map_click(_btl_scene_t& s, const ui_msg_t& m, wnd_t* sender)
     return btl_map_click(m);
 }
 
-void btl_scene_orders_bind()
+// Without the scene on screen nobody can answer: the automatic battle plays on.
+void btl_scene_run_frame()
 {
-    btl_ord_scene_t& o = btl_ord_scene();
-    // Without the scene on screen nobody can answer: the automatic battle plays on.
-    o.run_frame = [] {
-        if (cur_scene() == nullptr)
-            btl_st().auto_turn = 1;
-        else
-            step_frame_paced();
-    };
-    o.wait = [](int32_t) {
-        if (cur_scene() != nullptr)
-            btl_wait();
-    };
-    // A song that holds fewer units than its area covers: the player picks which.
-    o.pick_targets = [](unit_t& u, btl_order_t& ord) {
-        const base_tmap_t* m = btl_st().map;
-        if (m == nullptr)
-            return true;
-        std::vector<int32_t> cands;
-        for (pt_t c : btl_plan().aoe_cells)
-            cands.push_back(c.y * m->params.sz.w + c.x);
-        std::vector<int32_t> chosen;
-        if (!u_pwr_choose_tgts(u, ord.id, cands, chosen))
-            return false;
-        btl_st().picked_act = chosen.empty() ? 0 : ord.id;
-        btl_st().picked = std::move(chosen);
+    if (cur_scene() == nullptr)
+        btl_st().auto_turn = 1;
+    else
+        step_frame_paced();
+}
+
+void btl_scene_order_wait(int32_t)
+{
+    if (cur_scene() != nullptr)
+        btl_wait();
+}
+
+// A song that holds fewer units than its area covers: the player picks which.
+bool btl_scene_pick_targets(unit_t& u, btl_order_t& ord)
+{
+    const base_tmap_t* m = btl_st().map;
+    if (m == nullptr)
         return true;
-    };
-    o.view_cell = [](pt_t c) {
-        if (cur_scene() != nullptr)
-            btl_view_cell(c);
-    };
-    o.cell_in_view = [](pt_t c) {
-        const btl_vp_t* vp = btl_vp();
-        return vp == nullptr || btl_cell_in_view(*vp, c);
-    };
-    o.cell_seen = [](pt_t c) { return btl_seen_by_player(c); };
-    o.alt_held = [] { return ui_alt_down(); };
-    o.show_in_panel = [](const unit_t& u) { main_ui_show_unit(&u); };
-    o.lunge = [](unit_t& u, const btl_order_t& ord) { btl_lunge(u, ord); };
-    o.melee_end = [](unit_t& u, const btl_order_t&) {
-        if (u.draw_ofs == pt_t{0, 0})
-            return;
-        u.draw_ofs = {0, 0};
-        btl_ani().cur_mark = {-1, -1};
-    };
-    o.wait_anis = [] { btl_wait_blocking(); };
-    // The frame copies the plan only while the player plans: what an order empties goes from the
-    // scene too, or the order's tip text and plan stay on screen through the next units' turns.
-    o.plan_dropped = [] {
-        if (_btl_scene_t* s = btl_cur_scene()) {
-            s->path_cells.clear();
-            s->aoe_cells.clear();
-            s->orders.clear();
-        }
-        btl_hover_text = Str();
-    };
+    std::vector<int32_t> cands;
+    for (pt_t c : btl_plan().aoe_cells)
+        cands.push_back(c.y * m->params.sz.w + c.x);
+    std::vector<int32_t> chosen;
+    if (!u_pwr_choose_tgts(u, ord.id, cands, chosen))
+        return false;
+    btl_st().picked_act = chosen.empty() ? 0 : ord.id;
+    btl_st().picked = std::move(chosen);
+    return true;
+}
+
+bool btl_scene_cell_in_view(pt_t c)
+{
+    const btl_vp_t* vp = btl_vp();
+    return vp == nullptr || btl_cell_in_view(*vp, c);
+}
+
+void btl_scene_melee_end(unit_t& u)
+{
+    if (u.draw_ofs == pt_t{0, 0})
+        return;
+    u.draw_ofs = {0, 0};
+    btl_ani().cur_mark = {-1, -1};
+}
+
+// The frame copies the plan only while the player plans: what an order empties goes from the
+// scene too, or the order's tip text and plan stay on screen through the next units' turns.
+void btl_scene_plan_dropped()
+{
+    if (_btl_scene_t* s = btl_cur_scene()) {
+        s->path_cells.clear();
+        s->aoe_cells.clear();
+        s->orders.clear();
+    }
+    btl_hover_text = Str();
 }

@@ -43,7 +43,7 @@ void btl_float_txt(const Str& text, const unit_t& u, uint32_t colour, int32_t fl
         return;
     const auto& cell_rect = btl_ani().cell_rect;
     rect_t r;
-    if (!cell_rect || !cell_rect(u.pos, r))
+    if (!(cell_rect ? cell_rect(u.pos, r) : btl_scene_cell_rect(u.pos, r)))
         return;
     const pt_t pt{r.x + r.w / 2, r.y};
     if (const auto& f = btl_ani().add_text)
@@ -166,11 +166,14 @@ void btl_into_view(unit_t& u)
     a.unseen = nullptr;
     if (!was_unseen || !btl_fb::seen(u.pos))
         return;
-    if (a.clear_notice)
-        a.clear_notice();
+    btl_scene_clear_notice();
     if (a.view_cell)
         a.view_cell(u.pos);
+    else
+        btl_scene_view_cell(u.pos);
     btl_float_txt(str_fmt(btl_fb::tx(u"into_fov_log").buf, btl_u_name(u)), u, fb_white, 22);
     if (a.wait_ms)
         a.wait_ms(500);
+    else
+        btl_scene_wait_ms(500);
 }

@@ -5,7 +5,6 @@
 #include "battle/field/btl_move.h"
 #include "battle_ui/btl_ani.h"
 #include "battle_ui/combat_feedback.h"
-#include "battle_ui/btl_orders.h"
 #include "gui/log.h"
 #include "units/combat/u_conds.h"
 #include "units/powers/u_pwr_q.h"
@@ -38,8 +37,4 @@ void combat_feedback_bind()
     btl_move_hooks_t& m = btl_move_hooks();
     m.step_ani = [](unit_t& u, pt_t to) { btl_step_move(u, to, 0); };
     m.into_view = [](unit_t& u) { btl_into_view(u); };
-    // Order texts (action names, switches, opportunity warnings) float by the battle's rules.
-    btl_ord_scene().float_text = [](const Str& text, const unit_t& u, uint32_t colour, uint32_t flags) {
-        btl_float_txt(text, u, colour, int32_t(flags));
-    };
 }

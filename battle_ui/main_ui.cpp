@@ -6,6 +6,7 @@
 #include "app/draw.h"
 #include "app/app_cfg.h"
 #include "app/tex.h"
+#include "battle_ui/act_bar.h"
 #include "battle_ui/btl_opts.h"
 #include "gui/mmo.h"
 #include "gui/wnd.h"
@@ -70,8 +71,7 @@ void build()
         ui.u_pnl_strip = main_ui_hooks().u_pnl_strip_new(ui.u_pnl, ui.u_pnl_cfg, ui.u_pnl_bits, u_pnl_bits_def);
     else
         ui.u_pnl_bits = cfg_main_int(ui.u_pnl_cfg.c_str(), u_pnl_bits_def);
-    if (main_ui_hooks().new_act_bar)
-        ui.act_bar = main_ui_hooks().new_act_bar(ui.foot);
+    ui.act_bar = new_act_bar(ui.foot, 0);
     ui.built = true;
 }
 
@@ -117,8 +117,8 @@ bool main_ui_scene_t::enter()
 
 void main_ui_scene_t::resume()
 {
-    if (main_ui_hooks().act_bar_reset)
-        main_ui_hooks().act_bar_reset();
+    if (act_bar_t* b = main_ui_act_bar())
+        b->reset_marks();
 }
 
 void main_ui_scene_t::leave()

@@ -32,12 +32,6 @@ struct main_ui_hooks_t {
     std::function<bool(const ui_msg_t& m, wnd_t* sender, wnd_t* strip, int32_t& mask, const Str& key,
                        const unit_t* u)>
         u_pnl_cfg_msg;
-    // New action bar: the action bar made inside the bottom bar (empty: none).
-    // filled by battle_ui/act_bar_bind.cpp
-    std::function<wnd_t*(wnd_t* foot)> new_act_bar;
-    // Action bar reset: its marks cleared on every activation (empty: nothing).
-    // filled by battle_ui/act_bar_bind.cpp
-    std::function<void()> act_bar_reset;
 };
 // Main UI hooks: the one set.
 main_ui_hooks_t& main_ui_hooks();

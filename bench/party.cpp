@@ -18,7 +18,6 @@ class party_bench_data_t {
 public:
     party_bench_data_t()
     {
-        roster_files_bind();
         u_pty_bind();
         rnd_seed(1);
         save_ver = save_ver_current;

@@ -100,7 +100,6 @@ bench_dir_t& arena_dir()
         load_rule_tables();
         pwrs_init();
         load_itms();
-        roster_files_bind();
         unit_hooks().recalc_stand_in = [](unit_t&) {};
         game_mode = gm_arena;
         plyr_pty().clear();

@@ -28,6 +28,7 @@
 #include "base/debug_out.h"
 #include "base/path.h"
 #include "base/utf.h"
+#include "business/bus.h"
 #include "fuzz_file.h"
 #include "game_startup.h"
 #include "menus/adv_start.h"
@@ -35,6 +36,11 @@
 #include "menus/save_load.h"
 #include "menus/save_tree.h"
 #include "rules/session.h"
+#include "story/gen_quests.h"
+#include "story/jobs_file.h"
+#include "story/npcs_town.h"
+#include "story/qst.h"
+#include "story/timed_triggers.h"
 #include "units/party/u_pty.h"
 #include "platform/fs.h"
 #include "world/sites.h"
@@ -160,12 +166,6 @@ void say(std::u16string_view t)
         said().append(t).append(u"\n");
 }
 
-void call(const std::function<void()>& f)
-{
-    if (f)
-        f();
-}
-
 bool bind_once()
 {
     // The game's rules read by the start-up's own steps (but the window, the sound, the pictures and
@@ -182,7 +182,8 @@ bool bind_once()
     for (size_t i = 0; i < startup_table().size(); ++i)
         if (!skipped.count(s(i)) && startup_table()[i].fn && !startup_table()[i].fn() && s(i) == s::lua_open_all)
             std::abort();
-    call(adv_start_hooks().story_first_start);
+    qst_load_keys();
+    tgr_init_all();
     // The frame the save's progress notice steps would play the commands the load posted (a quest
     // granted opens its window and waits for the player): the target holds the load and the save,
     // not play.
@@ -200,10 +201,13 @@ void clear_state()
     sites_clear();
     wld_ptys_clear();
     loc_ptys_clear();
-    call(adv_start_hooks().npcs_del_units);
-    call(adv_start_hooks().npcs_reset);
-    call(adv_start_hooks().clear_businesses);
-    call(adv_start_hooks().story_reset);
+    npcs_del_units();
+    npcs_reset();
+    clear_businesses();
+    jobs_reset();
+    gen_quest_reset_all();
+    qst_reset_all();
+    tgr_reset();
     // The notices of the load and the save float on screens no frame draws: each input's would add up.
     ani_mgr().clear();
 }

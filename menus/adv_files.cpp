@@ -441,7 +441,6 @@ void new_game_init()
 void adv_files_bind()
 {
     arn_save_hooks_t& h = arn_save_hooks();
-    h.new_game_init = new_game_init;
     // A custom arena run edits the battle difficulty that its new run set aside and applied.
     h.settings_dlg = [] { return btl_diff_dlg_run(btl_diff_cur()); };
 }

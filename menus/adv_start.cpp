@@ -11,15 +11,23 @@
 #include "menus/adv_cfg_dlg.h"
 #include "menus/adv_files.h"
 #include "menus/main_menu.h"
+#include "menus/save_load.h"
 #include "menus/save_tree.h"
 #include "rules/hr.h"
 #include "rules/lv_cost.h"
 #include "rules/rconst.h"
+#include "business/bus.h"
 #include "scenes/adv_time.h"
+#include "scenes/loc_scene.h"
 #include "scenes/wld_draw.h"
 #include "scenes/wld_scene.h"
 #include "scenes/wld_view_setup.h"
+#include "story/gen_quests.h"
+#include "story/jobs_file.h"
+#include "story/npcs_town.h"
+#include "story/qst.h"
 #include "story/story_lua.h"
+#include "story/timed_triggers.h"
 #include "sheets/hr_dlg.h"
 #include "units/make/u_roster.h"
 #include "units/party/u_pty_gold.h"
@@ -60,10 +68,13 @@ const T& pick(const std::vector<T>& v)
     return v[v.size() >= 2 ? size_t(rnd()) % v.size() : 0];
 }
 
-void call(const std::function<void()>& f)
+// Followers' units deleted, through the seam where a test watches it.
+void follower_units_del()
 {
-    if (f)
+    if (const auto& f = adv_start_hooks().npcs_del_units)
         f();
+    else
+        npcs_del_units();
 }
 
 // The fixed world: its map, sites, site footprints and town links.
@@ -79,20 +90,22 @@ void load_fixed_world_all()
 // Every subsystem's adventure state back to a new game's, in its fixed order.
 void clear_adventure_state()
 {
-    const adv_start_hooks_t& h = adv_start_hooks();
     sites_clear();
     wld_ptys_clear();
     loc_ptys_clear();
     npc_clear();
-    call(h.npcs_del_units);
+    follower_units_del();
     new_game_reset_state();
-    call(h.npcs_reset);
-    call(h.clear_businesses);
+    npcs_reset();
+    clear_businesses();
     new_game_reset_world_party(plyr_pty(), plyr_wld_pty());
     wld_travel_reset();
     qst_site_lvs_clear();
     wld_ptys_reset();
-    call(h.story_reset);
+    jobs_reset();
+    gen_quest_reset_all();
+    qst_reset_all();
+    tgr_reset();
     time_speed = 0;
     last_time_speed = 0;
     adv_time_reset();
@@ -101,7 +114,6 @@ void clear_adventure_state()
 // The new game's world: generated or fixed, the party on it, the clock, sites and parties.
 bool make_new_world()
 {
-    const adv_start_hooks_t& h = adv_start_hooks();
     const bool gen = world_kind == wk_generated;
     rnd_seed(adv_cfg.wld_seed);
     rnd();
@@ -117,11 +129,11 @@ bool make_new_world()
     prices_setup();
     update_site_levels();
     if (gen)
-        call(h.towns_npcs_gen);
+        towns_npcs_gen();
     wld_ptys_start();
     make_story_npcs();
     if (gen) {
-        call(h.gen_quest_regen_all);
+        gen_quest_regen_all();
     } else if (sc_t& sc = script_context(); sc.has_global("story_start")) {
         sc.push_global("story_start");
         story_pcall(0, 0, "story", "", "story_start");
@@ -153,8 +165,8 @@ bool start_adventure(int32_t game, int32_t slot, int32_t flags)
         if (wsite_t* s = site_exact(loc_id))
             enter_site(*s, loc_lyr, 0);
         entering_saved_site = false;
-    } else if (loc_fld != 0 && adv_start_hooks().enter_field_map) {
-        adv_start_hooks().enter_field_map();
+    } else if (loc_fld != 0) {
+        enter_field_map();
     } else {
         activate_world_scene();
     }
@@ -168,7 +180,13 @@ bool start_game(save_ref_t ref, int32_t flags)
     const bool is_new = resolve_save_ref(ref);
     if (first_start_pending) {
         first_start_pending = false;
-        call(h.story_first_start);
+        if (h.story_first_start) {
+            h.story_first_start();
+        } else {
+            // Scripted quests: their keys once a run.
+            qst_load_keys();
+            tgr_init_all();
+        }
     }
     new_game_init();
     if (is_new) {
@@ -189,7 +207,7 @@ bool start_game(save_ref_t ref, int32_t flags)
     if (is_new) {
         if (!make_new_world())
             return false;
-    } else if (!(h.load_game && h.load_game(ref.game, ref.slot))) {
+    } else if (!load_game(ref.game, ref.slot)) {
         // The game that ran before was cleared above and the refused slot is half read: nothing of
         // it plays on (a game over of its empty party would delete the refused slot's game).
         show_main_menu();
@@ -255,7 +273,7 @@ void end_game_cleanup()
     wld_ptys_clear();
     loc_ptys_clear();
     npc_clear();
-    adv_start_impl::call(adv_start_hooks().npcs_del_units);
+    adv_start_impl::follower_units_del();
 }
 
 Str adv_game_over_text()

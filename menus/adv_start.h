@@ -21,35 +21,14 @@ inline constexpr int32_t adv_game_over_h = 512;
 // First start pending: the story's once-a-run tables are still to be built (true at program start).
 extern bool first_start_pending;
 
-// Adventure start hooks: the services of the saves and the story that the start calls in its
-// fixed order. Each empty default is the neutral answer beside it.
+// Adventure start hooks: where tests watch the start; each empty one calls the service named.
 struct adv_start_hooks_t {
-    // Load game: the game's slot read into the cleared state (empty: false, "can_load_save").
-    // filled by menus/save_load.cpp
-    std::function<bool(int32_t game, int32_t slot)> load_game;
-    // First start: the scripted quest table and the built-in timed trigger (empty: nothing).
-    // filled by menus/menus_bind.cpp
+    // First start: the scripted quest table and the built-in timed trigger.
+    // seam: empty calls qst_load_keys and tgr_init_all; replaced by AdvStart
     std::function<void()> story_first_start;
-    // Followers' units deleted; followers and their table reset (empty: nothing).
-    // filled by menus/menus_bind.cpp
+    // Followers' units deleted.
+    // seam: empty calls npcs_del_units; replaced by AdvStartTest
     std::function<void()> npcs_del_units;
-    // filled by menus/menus_bind.cpp
-    std::function<void()> npcs_reset;
-    // Businesses cleared (empty: nothing).
-    // filled by menus/menus_bind.cpp
-    std::function<void()> clear_businesses;
-    // Jobs, generated and scripted quests, timed triggers reset, in that order (empty: nothing).
-    // filled by menus/menus_bind.cpp
-    std::function<void()> story_reset;
-    // Field map: the field of the party's cell entered on a loaded game (empty: the world scene).
-    // filled by menus/menus_bind.cpp
-    std::function<void()> enter_field_map;
-    // Generated world: the towns' followers for hire (empty: nothing).
-    // filled by menus/menus_bind.cpp
-    std::function<void()> towns_npcs_gen;
-    // Generated world: the first generated quests (empty: nothing).
-    // filled by menus/menus_bind.cpp
-    std::function<void()> gen_quest_regen_all;
 };
 // Adventure start hooks: the one set.
 adv_start_hooks_t& adv_start_hooks();

@@ -24,8 +24,10 @@
 #include "rules/enc.h"
 #include "items/bank.h"
 #include "items/itm_sect.h"
+#include "menus/adv_files.h"
 #include "menus/pty_files.h"
 #include "menus/roster_files.h"
+#include "menus/save_load.h"
 #include "menus/save_tree.h"
 #include "platform/fs.h"
 #include "rules/hr.h"
@@ -332,8 +334,7 @@ bool arena_new_run(int32_t flags, int32_t count)
         hr_restore();
         return false;
     }
-    if (h.new_game_init)
-        h.new_game_init();
+    new_game_init();
     reset_arena_state();
     arn_run_reset(arn_state().run, plyr_pty().lv(), static_cast<int32_t>(plyr_pty().members.size()));
     cur_game_id = next_arena_id();
@@ -380,8 +381,8 @@ void load_arena(int32_t id)
     }
     raise_id_counter(dir);
     bank_load(dir);
-    if (save_ver <= 24 && arn_save_hooks().old_itm_repair)
-        arn_save_hooks().old_itm_repair();
+    if (save_ver <= 24)
+        old_items_repair();
 }
 
 bool save_arena()

@@ -32,13 +32,6 @@ struct arn_save_hooks_t {
     // House-rules dialog in a mode: false when cancelled (empty: accepted).
     // filled by menus/arn_save.cpp; a seam: a modal dialog, tests answer it
     std::function<bool(int32_t mode)> hr_dlg;
-    // New game init: the new-game resets of a fresh game (empty: nothing).
-    // filled by menus/adv_files.cpp
-    std::function<void()> new_game_init;
-    // Old item repair: mends the party's items after loading a run of save version 24 or below
-    // (empty: nothing).
-    // filled by menus/save_load.cpp
-    std::function<void()> old_itm_repair;
     // Notice: a floating notice of a text in a font (empty: a centre notice).
     // seam: its empty default is what the game runs; tests set it
     std::function<void(const Str& text, int32_t font)> notice;

@@ -31,6 +31,7 @@
 #include "sheets/u_bar.h"
 #include "sheets/u_ctx_menu.h"
 #include "sheets/u_dlg.h"
+#include "units/progress/u_skls.h"
 #include "units/ui/u_bag_wnd.h"
 #include "units/ui/u_itm_line.h"
 #include "units/make/u_pics.h"
@@ -297,7 +298,7 @@ void encs_dlg_t::update()
     bool can_skl = false, can_lv = false;
     for (unit_t* u : plyr_pty().members) {
         if (!u || u->hp <= 0) continue;
-        if (h.can_raise_skl && h.can_raise_skl(*u)) can_skl = true;
+        if (u_skl_any_raisable(*u)) can_skl = true;
         if (can_lv_up(*u)) can_lv = true;
     }
     if (btn_t* b = btn(arn_cmd_skills)) {

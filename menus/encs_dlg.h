@@ -48,9 +48,6 @@ struct arn_dlg_hooks_t {
     // Level-up of a member; false when cancelled (empty: nothing, cancelled).
     // filled by menus/encs_dlg.cpp; a seam: a modal dialog
     std::function<bool(unit_t& u)> lvup;
-    // A member may still raise a skill (empty: no).
-    // filled by menus/menus_bind.cpp
-    std::function<bool(const unit_t& u)> can_raise_skl;
     // System menu (empty: nothing).
     // filled by menus/menus_bind.cpp
     std::function<void()> sys_menu;

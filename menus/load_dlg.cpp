@@ -460,5 +460,4 @@ void show_save_dialog()
 void load_dlg_bind()
 {
     tip_hooks().save_slot_desc = save_slot_desc;
-    main_menu_hooks().show_load_dialog = show_load_dialog;
 }

@@ -16,6 +16,8 @@
 #include "gui/btn.h"
 #include "gui/menu.h"
 #include "gui/wnd_seams.h"
+#include "menus/cfg_dlg.h"
+#include "menus/load_dlg.h"
 #include "menus/save_tree.h"
 
 namespace main_menu_cpp {
@@ -111,6 +113,8 @@ bool _main_menu_scene_t::on_cmd(const ui_msg_t& m, wnd_t* /*sender*/)
     case mm_cmd_cfg:
         if (h.show_options)
             h.show_options();
+        else
+            open_options(-1);
         break;
     case mm_cmd_help:
         hlp_open(Str());
@@ -192,6 +196,8 @@ void main_menu_adv_act(intptr_t id)
     case 24:
         if (h.show_load_dialog)
             h.show_load_dialog();
+        else
+            show_load_dialog();
         break;
     default:
         break;

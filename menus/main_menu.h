@@ -35,15 +35,15 @@ inline constexpr int32_t mm_start_new = 17;
 inline constexpr int32_t mm_start_quick_fixed = 32;
 inline constexpr int32_t mm_start_quick_gen = 256;
 
-// Main menu hooks: the services behind the buttons, filled at start-up; an empty one does nothing.
+// Main menu hooks: the services behind the buttons, filled at start-up or calling their own.
 struct main_menu_hooks_t {
     // filled by src/game_startup.cpp
     std::function<void()> show_arena;                               // the arena scene (game mode 1)
-    // filled by menus/menus_bind.cpp
+    // seam: empty calls open_options; replaced by MainMenuTest
     std::function<void()> show_options;                             // the options dialog on its last tab
     // filled by src/game_startup.cpp
     std::function<void(int32_t game, int32_t slot, int32_t flags)> start_adventure;  // into an adventure
-    // filled by menus/load_dlg.cpp
+    // seam: empty calls show_load_dialog; replaced by MainMenuTest
     std::function<void()> show_load_dialog;                         // the load dialog
 };
 // Main menu hooks: the installed services.

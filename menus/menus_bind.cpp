@@ -51,32 +51,16 @@
 
 void menus_bind()
 {
-    save_load_hooks().goods_prices = [] { prices_setup(); };
-    adv_start_hooks().enter_field_map = enter_field_map;
     dgn_site_hooks().slot_dir = [] { return save_slot_dir(cur_game_id, cur_slot); };
     startup_choice_t& c = startup_choice();
     c.show_main_menu = show_main_menu;
     c.adv_save_exists = adv_save_exists;
     c.adv2_save_exists = adv2_save_exists;
     c.first_pictures = {Str(u"bgs/main_menu")};
-    roster_files_bind();
     adv_cfg_dlg_bind();
     adv_files_bind();
     adv_start_bind();
     save_load_bind();
-    // Scripted quests: their keys once a run, their reset at every start.
-    adv_start_hooks().story_first_start = [] {
-        qst_load_keys();
-        tgr_init_all();
-    };
-    adv_start_hooks().story_reset = [] {
-        jobs_reset();
-        gen_quest_reset_all();
-        qst_reset_all();
-        tgr_reset();
-    };
-    // Generated quests: the first ones of a new game.
-    adv_start_hooks().gen_quest_regen_all = gen_quest_regen_all;
     arn_save_bind();
     arn_trace_bind();
     adv_trace_bind();
@@ -88,7 +72,6 @@ void menus_bind()
     shop_dlg_bind();
     dbg_menu_bind();
     app_services().tut_tick = tutorial_tick;
-    main_menu_hooks().show_options = [] { open_options(-1); };
     btl_scene_hooks().sys_menu = [] { show_system_menu(nullptr); };
     arn_dlg_hooks().sys_menu = [] { show_system_menu(nullptr); };
     arn_dlg_hooks().btl_log = [] { log_dlg_show(&btl_log); };
@@ -129,11 +112,4 @@ void menus_bind()
     };
     arn_dlg_hooks().spells = prep_spls_dlg_run;
     arn_dlg_hooks().reserve = bk_pcs_dlg_open;
-    arn_dlg_hooks().can_raise_skl = u_skl_any_raisable;
-    // Followers: forgotten at every start, offered in the towns of a new generated world.
-    adv_start_hooks().npcs_del_units = npcs_del_units;
-    adv_start_hooks().npcs_reset = npcs_reset;
-    adv_start_hooks().towns_npcs_gen = towns_npcs_gen;
-    // Businesses: emptied when a game starts.
-    adv_start_hooks().clear_businesses = clear_businesses;
 }

@@ -8,8 +8,10 @@
 #include "base/debug_out.h"
 #include "base/io.h"
 #include "base/path.h"
+#include "menus/roster_files.h"
 #include "menus/save_tree.h"
 #include "base/ver_files.h"
+#include "units/record/u_unit.h"
 #include "units/save/u_save.h"
 
 namespace pty_files {
@@ -20,10 +22,16 @@ constexpr int32_t unnumbered_max = 1000;
 // file where it was and says what is wrong with it.
 constexpr int32_t mode_list = 2;
 
-// Next character id: the counter's value; without a counter the id stays as it is.
-int32_t take_char_id(int32_t current)
+// Next character id: the counter's value, then it advances.
+int32_t take_char_id()
 {
-    return pf_hooks().next_char_id ? pf_hooks().next_char_id() : current;
+    return pf_hooks().next_char_id ? pf_hooks().next_char_id() : u_take_pc_id();
+}
+
+// A blank unit to read into.
+std::unique_ptr<pf_unit_t> new_unit()
+{
+    return pf_hooks().new_unit ? pf_hooks().new_unit() : roster_new_unit();
 }
 
 // Tells the player (and the developer output) about a member file that could not be read or written.
@@ -114,7 +122,7 @@ bool write_party_file(const Str& folder, pf_party_t& party)
     // files are written, the party file would name ids that no file has.
     for (const std::unique_ptr<pf_unit_t>& u : party.members())
         if (u && u->unit_id() <= pty_files::unnumbered_max)
-            u->set_unit_id(pty_files::take_char_id(u->unit_id()));
+            u->set_unit_id(pty_files::take_char_id());
     folder_remove_stale_temps(folder);
     // Members before the file that lists them: a kill in between leaves the old party file, whose
     // members' files are all still there (ids are never reused).
@@ -198,7 +206,7 @@ bool save_unit_list(const Str& folder, pf_unit_list_t& units, bool only_changed)
         if (only_changed && !u->changed())
             continue;
         if (u->unit_id() <= pty_files::unnumbered_max)
-            u->set_unit_id(pty_files::take_char_id(u->unit_id()));
+            u->set_unit_id(pty_files::take_char_id());
         const Str path = unit_file_path(folder, u->unit_id());
         if (!u->write_file(path)) {
             // The mark stays, so the next save tries again; the old file is still in place.
@@ -222,13 +230,13 @@ bool units_load_ids(const Str& folder, pf_unit_list_t& members, const std::vecto
         // A file kept aside earlier still holds the character: its stand-in is not written either.
         const bool damaged_before = file_exists(str_cat_wcs(path, u".bad"));
         const bool existed = file_exists(path);
-        std::unique_ptr<pf_unit_t> u = h.new_unit ? h.new_unit() : nullptr;
+        std::unique_ptr<pf_unit_t> u = pty_files::new_unit();
         if (!u || !u->read_file(path)) {
             const bool refused = u && (existed || damaged_before);
             u.reset();
             if (refused && !(flags & ul_read_only))
                 pty_files::refuse_member(path, id);
-            if (!(flags & ul_placeholder) || !h.placeholder_pc || !(u = h.placeholder_pc()))
+            if (!(flags & ul_placeholder) || !(u = h.placeholder_pc ? h.placeholder_pc() : roster_placeholder_pc()))
                 return false;
             u->refused = refused;
         }
@@ -240,19 +248,18 @@ bool units_load_ids(const Str& folder, pf_unit_list_t& members, const std::vecto
 
 bool read_units_v1(const Str& folder, pf_unit_list_t& members)
 {
-    const pf_hooks_t& h = pf_hooks();
     bool ok = true;
     for (int32_t i = 1; i < 1000000000; ++i) {
         Str path = str_fmt(u"%sunits/pc_%d.u", folder, i);
         if (!file_exists(path))
             break;
-        std::unique_ptr<pf_unit_t> u = h.new_unit ? h.new_unit() : nullptr;
+        std::unique_ptr<pf_unit_t> u = pty_files::new_unit();
         if (!u || !u->read_file(path)) {
             ok = false;
             continue;
         }
         if (u->unit_id() <= pty_files::unnumbered_max)
-            u->set_unit_id(pty_files::take_char_id(u->unit_id()));
+            u->set_unit_id(pty_files::take_char_id());
         members.push_back(std::move(u));
     }
     return ok;

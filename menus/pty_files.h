@@ -61,11 +61,11 @@ public:
 
 // Party-file hooks: the units code's makers, the character id counter and the player's messages.
 struct pf_hooks_t {
-    // filled by menus/roster_files.cpp
+    // seam: empty calls roster_new_unit; replaced by PtyFilesTest, PtyRealTest
     std::function<std::unique_ptr<pf_unit_t>()> new_unit;        // a blank unit to read into
-    // filled by menus/roster_files.cpp
+    // seam: empty calls roster_placeholder_pc; replaced by PtyFilesTest, PtyRealTest
     std::function<std::unique_ptr<pf_unit_t>()> placeholder_pc;  // stands in for an unreadable member
-    // filled by menus/roster_files.cpp
+    // seam: empty calls u_take_pc_id; replaced by PtyFilesTest
     std::function<int32_t()> next_char_id;                       // the counter's value, then it advances
     // seam: its empty default is what the game runs; tests set it
     std::function<void(const Str& text)> tell;                   // a message for the player (empty:

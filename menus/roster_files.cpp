@@ -288,21 +288,15 @@ bool rec_load(const Str& folder, int32_t adv_seed)
     return rec_parse(lines);
 }
 
-void roster_files_bind()
+std::unique_ptr<pf_unit_t> roster_new_unit() { return std::make_unique<roster_files::pf_unit_adp_t>(); }
+
+// A member whose file cannot be read keeps its place as a plain character that looks like the
+// null slot, so the party's order and ids stay as listed.
+std::unique_ptr<pf_unit_t> roster_placeholder_pc()
 {
-    pf_hooks_t& p = pf_hooks();
-    p.new_unit = [] { return std::make_unique<roster_files::pf_unit_adp_t>(); };
-    p.next_char_id = u_take_pc_id;
-    // A member whose file cannot be read keeps its place as a plain character that looks like the
-    // null slot, so the party's order and ids stay as listed.
-    p.placeholder_pc = [] {
-        auto a = std::make_unique<roster_files::pf_unit_adp_t>(
-            unit_t::from_bld(1, 0, 0, get_text(u"s_u_null").n, Str(u"ico/u_face_null"), Str(u"ico/u_face_null")));
-        return std::unique_ptr<pf_unit_t>(std::move(a));
-    };
-    game_vars_hooks_t& g = game_vars_hooks();
-    g.write = [](const Str& folder) { game_vars_write(folder); };
-    g.read = [](const Str& folder) { game_vars_read(folder); };
+    auto a = std::make_unique<roster_files::pf_unit_adp_t>(
+        unit_t::from_bld(1, 0, 0, get_text(u"s_u_null").n, Str(u"ico/u_face_null"), Str(u"ico/u_face_null")));
+    return std::unique_ptr<pf_unit_t>(std::move(a));
 }
 
 void listed_pf_party_t::read_doc(kv_doc_t& doc, std::vector<int32_t>& ids, int32_t)

@@ -66,5 +66,7 @@ bool rec_save(const Str& folder);
 // Recruits load: by the save version; a missing file is no error. adv_seed seeds the oldest form.
 bool rec_load(const Str& folder, int32_t adv_seed);
 
-// Roster files bind: the party files' makers and the game variables' reader and writer.
-void roster_files_bind();
+// Roster new unit: a blank character for the party files to read into.
+std::unique_ptr<pf_unit_t> roster_new_unit();
+// Roster placeholder character: stands in for a member whose file cannot be read.
+std::unique_ptr<pf_unit_t> roster_placeholder_pc();

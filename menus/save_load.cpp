@@ -21,7 +21,6 @@
 #include "menus/save_tree.h"
 #include "menus/slot_check.h"
 #include "menus/slot_index.h"
-#include "menus/sys_menu.h"
 #include "scenes/dgn_site.h"
 #include "scenes/loc_scene.h"
 #include "story/gen_quests.h"
@@ -35,6 +34,7 @@
 #include "units/save/u_save.h"
 #include "units/save/u_unit_old.h"
 #include "world/adv_state.h"
+#include "world/goods_prices.h"
 #include "world/site_files.h"
 #include "world/site_setup.h"
 #include "world/sites.h"
@@ -63,12 +63,6 @@ constexpr int32_t ver_jobs_fixed = 48;     // jobs no longer repaired
 constexpr int32_t ver_site_maps_flag = 49; // site flag 0x800 present
 // Fixed world: pixels of a cell, for a party that is put back on its start cell.
 constexpr int32_t fixed_cell_px = 32;
-
-void call_plain(const std::function<void()>& f)
-{
-    if (f)
-        f();
-}
 
 Str slot_file(const Str& folder, const char16_t* name) { return str_cat_wcs(folder, name); }
 
@@ -139,7 +133,10 @@ void month_rebuild()
     const int kept = rnd();
     rnd_seed(adv_cfg.wld_seed);
     rnd();
-    call_plain(save_load_hooks().goods_prices);
+    if (const auto& f = save_load_hooks().goods_prices)
+        f();
+    else
+        prices_setup();
     update_site_levels();
     rnd_last = kept;
     rnd_reseed();
@@ -156,13 +153,7 @@ void load_party_v1(const Str& folder)
         const Str path = str_fmt(u"%sunits/pc_%d.u", folder, i);
         if (!file_exists(path))
             break;
-        if (!make) {
-            const Str text = str_fmt(u"The characters of the oldest save %s are not read.", folder);
-            debug_print(text);
-            ui_notify(text, notice_colour, 0, 2);
-            break;
-        }
-        std::unique_ptr<unit_t> u = make(path);
+        std::unique_ptr<unit_t> u = make ? make(path) : u_old_pc_load(path);
         if (!u)
             break;
         u->id = u_take_pc_id();
@@ -361,9 +352,5 @@ void old_items_repair()
 
 void save_load_bind()
 {
-    sys_menu_hooks().save_game = save_game;
-    adv_start_hooks().load_game = load_game;
     clk_hooks().auto_save = [] { save_game(save_load_cpp::auto_slot); };
-    arn_save_hooks().old_itm_repair = old_items_repair;
-    save_load_hooks().legacy_unit = u_old_pc_load;
 }

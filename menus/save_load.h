@@ -21,13 +21,11 @@ bool load_game(int32_t game_id, int32_t slot);
 // Save and load hooks: the two steps of the load that tests and the fuzz target replace or leave
 // out; save_game and load_game call every other writer and reader directly, in their order.
 struct save_load_hooks_t {
-    // Goods prices recomputed in the month's rebuild after a load (empty: nothing).
-    // filled by menus/menus_bind.cpp; a seam: the save_slot fuzz target loads without binding it,
-    // and the round-trip test records where in the load it runs
+    // Goods prices recomputed in the month's rebuild after a load.
+    // seam: empty calls prices_setup; replaced by SaveLoadRoundTrip
     std::function<void()> goods_prices;
-    // Version-1 character: a unit from a binary "units/pc_%d.u" file, null when it cannot be read
-    // (empty: the binary characters are not read, and the log says so).
-    // filled by menus/save_load.cpp; a seam: the old-layout tests replace it and leave it empty
+    // Version-1 character: a unit from a binary "units/pc_%d.u" file, null when it cannot be read.
+    // seam: empty calls u_old_pc_load; replaced by SaveLoadRoundTrip
     std::function<std::unique_ptr<unit_t>(const Str& path)> legacy_unit;
 };
 // Save and load hooks: the one set.

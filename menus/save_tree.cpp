@@ -13,6 +13,7 @@
 #include "base/path.h"
 #include "base/utf.h"
 #include "menus/pty_files.h"
+#include "menus/roster_files.h"
 #include "platform/fs.h"
 
 namespace save_tree {
@@ -315,6 +316,8 @@ void write_ver_and_vars(const Str& folder)
     write_ver_file(folder);
     if (game_vars_hooks().write)
         game_vars_hooks().write(folder);
+    else
+        game_vars_write(folder);
 }
 
 void read_ver_and_vars(const Str& folder)
@@ -322,6 +325,8 @@ void read_ver_and_vars(const Str& folder)
     read_ver_file(folder);
     if (game_vars_hooks().read)
         game_vars_hooks().read(folder);
+    else
+        game_vars_read(folder);
 }
 
 namespace save_tree {

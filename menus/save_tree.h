@@ -77,12 +77,11 @@ bool write_ver_file(const Str& folder);
 // Read version file: save_ver from "ver.txt" (its leading number, 0 without one; 1 when missing).
 void read_ver_file(const Str& folder);
 
-// Game variables hooks: the writer and reader of "game_vars.txt" in a slot folder (installed by
-// the rules code; empty does nothing).
+// Game variables hooks: the writer and reader of "game_vars.txt" in a slot folder.
 struct game_vars_hooks_t {
-    // filled by menus/roster_files.cpp
+    // seam: empty calls game_vars_write; replaced by SaveTreeTest
     std::function<void(const Str& folder)> write;  // writes the folder's "game_vars.txt"
-    // filled by menus/roster_files.cpp
+    // seam: empty calls game_vars_read; replaced by SaveTreeTest
     std::function<void(const Str& folder)> read;   // reads it, consulting save_ver
 };
 // Game variables hooks: the installed hooks.

@@ -20,6 +20,7 @@
 #include "menus/cfg_dlg.h"
 #include "menus/load_dlg.h"
 #include "menus/main_menu.h"
+#include "menus/save_load.h"
 #include "menus/save_tree.h"
 #include "rules/session.h"
 #include "sheets/btl_stats_dlg.h"
@@ -79,8 +80,7 @@ bool confirmed(const char16_t* key) { return z_cfm_box(box_txt_t(get_text(key).n
 
 bool save_into_auto_slot()
 {
-    const auto& save = sys_menu_hooks().save_game;
-    return save && save(auto_slot);
+    return save_game(auto_slot);
 }
 
 // Difficulty changed: the battle's units, or the player's characters, take it.
@@ -98,11 +98,6 @@ void diff_changed()
 
 }  // namespace sys_menu_cpp
 
-sys_menu_hooks_t& sys_menu_hooks()
-{
-    static sys_menu_hooks_t h;
-    return h;
-}
 
 std::vector<sys_menu_ent_t> sys_menu_entries(int32_t mode, bool generated, bool in_battle, bool quick_load_ok)
 {

@@ -31,10 +31,3 @@ void show_system_menu(wnd_t* at);
 // System menu act: carries out one command value.
 void sys_menu_act(int32_t value);
 
-// System menu hooks: the save routines the menu calls (filled by the save routines; empty: a note).
-struct sys_menu_hooks_t {
-    // Save game: the running adventure written into a slot; true when written.
-    // filled by menus/save_load.cpp
-    std::function<bool(int32_t slot)> save_game;
-};
-sys_menu_hooks_t& sys_menu_hooks();

@@ -69,7 +69,6 @@ int main(int argc, char** argv)
     load_rule_tables();
     pwrs_init();
     load_itms();
-    roster_files_bind();
     unit_hooks().recalc_stand_in = [](unit_t&) {};
     // Plain named characters stand in for the ready-made builds.
     pty_hooks().pre_pc = [](int32_t bld) {

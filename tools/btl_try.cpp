@@ -242,12 +242,13 @@ int main(int argc, char* argv[])
             if (ai)
                 ai(u);
         };
-        btl_ani().wait_blocking = stamped("anis", btl_ani().wait_blocking);
-        btl_ani().wait_ms = stamped("ani_wait", btl_ani().wait_ms);
-        btl_ani().view_cell = stamped("view", btl_ani().view_cell);
-        btl_ord_scene().view_cell = stamped("order_view", btl_ord_scene().view_cell);
-        btl_ord_scene().wait = stamped("order_wait", btl_ord_scene().wait);
-        btl_ord_scene().wait_anis = stamped("order_anis", btl_ord_scene().wait_anis);
+        // The scene's own waits and view moves, timed.
+        btl_ani().wait_blocking = stamped("anis", std::function<void()>(btl_scene_wait_blocking));
+        btl_ani().wait_ms = stamped("ani_wait", std::function<void(int32_t)>(btl_scene_wait_ms));
+        btl_ani().view_cell = stamped("view", std::function<void(pt_t)>(btl_scene_view_cell));
+        btl_ord_scene().view_cell = stamped("order_view", std::function<void(pt_t)>(btl_scene_view_cell));
+        btl_ord_scene().wait = stamped("order_wait", std::function<void(int32_t)>(btl_scene_order_wait));
+        btl_ord_scene().wait_anis = stamped("order_anis", std::function<void()>(btl_wait_blocking));
     }
     // Frames counted at the end of each drawing, with their length.
     app_services_t& svc = app_services();

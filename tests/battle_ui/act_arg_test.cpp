@@ -47,7 +47,6 @@ protected:
 // made already (the bar's popup, a menu's sub-item) is not asked again, a stale one is.
 TEST_F(ActArg, ThePromptAsksThroughTheBarsChoiceList)
 {
-    ASSERT_TRUE(btl_ord_scene().arg_prompt) << "the start-up binds fill the prompt";
     const int32_t c = conds_end_spl.back();
     hold(c);
     fill({{2, {424, 0}}});

@@ -1,5 +1,5 @@
-// The arena tables reach the services that consult the run: the battle's light chances and map
-// sizes, the rewards' upgrade 1, the shop's one-off test and the item lines' prices.
+// The arena tables reach the services that consult the run: the battle's light chances,
+// the rewards' upgrade 1, the shop's one-off test and the item lines' prices.
 #include "battle_ui/arn_tbl_bind.h"
 
 #include <gtest/gtest.h>
@@ -41,15 +41,12 @@ TEST_F(ArnTblBindTest, ServicesReadTheRun)
 {
     arn_state_t& st = arn_state();
     st.subs = {103, 104, 107, 301};
-    EXPECT_EQ(btl_run_hooks().arn_bright_pct(), 10) << "107..110 raise the first chance";
-    EXPECT_EQ(btl_run_hooks().arn_dim_pct(), 20) << "103..106 the second";
-    st.run.map_min_sz = 20;
-    st.run.map_max_sz = 30;
-    EXPECT_EQ(btl_run_hooks().arn_map_sz(), (pt_t{20, 30}));
+    EXPECT_EQ(arn_bright_chance_bns(), 10) << "107..110 raise the first chance";
+    EXPECT_EQ(arn_dim_chance_bns(), 20) << "103..106 the second";
     EXPECT_TRUE(stock_hooks().arn_upd_owned(301));
     EXPECT_FALSE(stock_hooks().arn_upd_owned(302));
 
-    auto& up = rwd_hooks().upd_apply;
+    const auto up = rwd_upd_apply;
     EXPECT_EQ(up(100, 1), 100) << "no level bought";
     st.upds[1] = 3;
     EXPECT_EQ(up(100, 1), 130);

@@ -45,7 +45,6 @@ TEST_F(BtlIdleFrames, AnIdleTurnDrawsAndPresentsAtTheAnimationsRateNotEveryFrame
     btl_st().cur_u = &hero;
     scene_show();
     btl_vp_center(*s->vp, {11, 9});
-    btl_scene_orders_bind();
 
     // Ten seconds of frames with no input, then the turn is handed to the computer.
     constexpr int turn_frames = 625;

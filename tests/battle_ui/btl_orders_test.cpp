@@ -38,6 +38,8 @@ protected:
         saved_btl_hooks_ = btl_hooks();
         btl_ord_scene() = btl_ord_scene_t{};
         btl_plan() = btl_plan_t{};
+        // The orders' own rules, without the bar's or the rules' questions for an argument.
+        btl_ord_scene().arg_prompt = [](unit_t&, int32_t, intptr_t&) { return true; };
         btl_ord_scene().float_text = [this](const Str& t, const unit_t& u, uint32_t col, uint32_t flags) {
             floats.push_back(u8(u.name) + ":" + u8(t) + ":" + std::to_string(col) + ":" + std::to_string(flags));
         };

@@ -44,7 +44,6 @@ protected:
         s->map = std::make_unique<text_map_t>(std::vector<std::string>(60, std::string(60, '.')));
         scene_push(s, made);
         s->set_map_size();
-        btl_scene_ani_bind();
         btl_ani().add_text = [this](const Str& t, pt_t pt, uint32_t, int32_t) {
             texts.push_back({utf8_from_wcs(t.view()), pt});
         };
@@ -87,10 +86,10 @@ TEST_F(BtlSceneAni, CellsHaveRectanglesOnlyInTheViewOfTheSceneOnScreen)
 {
     btl_vp_center(*s->vp, {10, 10});
     rect_t r;
-    ASSERT_TRUE(btl_ani().cell_rect({10, 10}, r));
+    ASSERT_TRUE(btl_scene_cell_rect({10, 10}, r));
     EXPECT_EQ(r, btl_cell_rect(*btl_vp(), {10, 10}, 1));
     EXPECT_EQ(r.w, 64);
-    EXPECT_FALSE(btl_ani().cell_rect({59, 59}, r)) << "far outside the view";
+    EXPECT_FALSE(btl_scene_cell_rect({59, 59}, r)) << "far outside the view";
     // A floating text stands at the top centre of its unit's cell.
     auto u = make_unit({0, {10, 10}});
     btl_float_txt(Str(u"Ouch"), *u, 0xFFFF0000u, 22);
@@ -98,7 +97,7 @@ TEST_F(BtlSceneAni, CellsHaveRectanglesOnlyInTheViewOfTheSceneOnScreen)
     EXPECT_EQ(texts[0].pt, (pt_t{r.x + 32, r.y}));
     // Off the screen nothing is in view and nothing floats.
     cover();
-    EXPECT_FALSE(btl_ani().cell_rect({10, 10}, r));
+    EXPECT_FALSE(btl_scene_cell_rect({10, 10}, r));
     btl_float_txt(Str(u"Ouch"), *u, 0xFFFF0000u, 22);
     EXPECT_EQ(texts.size(), 1u);
 }
@@ -108,20 +107,20 @@ TEST_F(BtlSceneAni, AUnitComingIntoSightIsFollowedAndTheScenePauses)
     btl_vp_center(*s->vp, {5, 5});
     auto u = make_unit({1, {50, 50}});
     rect_t r;
-    ASSERT_FALSE(btl_ani().cell_rect(u->pos, r));
+    ASSERT_FALSE(btl_scene_cell_rect(u->pos, r));
     // The pause setting 0 runs no frames.
     btl_ani().unseen = u.get();
     btl_into_view(*u);
     EXPECT_TRUE(waits.empty());
-    EXPECT_TRUE(btl_ani().cell_rect(u->pos, r)) << "the view follows the unit";
+    EXPECT_TRUE(btl_scene_cell_rect(u->pos, r)) << "the view follows the unit";
     ASSERT_EQ(texts.size(), 1u);
     // With pauses on, the half second of the feedback is waited on screen only.
     btl_wait_ms = 1;
-    btl_ani().wait_ms(500);
+    btl_scene_wait_ms(500);
     EXPECT_EQ(waits, std::vector<int32_t>{500});
     cover();
-    btl_ani().wait_ms(500);
-    btl_ani().view_cell({5, 5});
+    btl_scene_wait_ms(500);
+    btl_scene_view_cell({5, 5});
     EXPECT_EQ(waits, std::vector<int32_t>{500});
 }
 
@@ -132,7 +131,7 @@ TEST_F(BtlSceneAni, TheBlockingWaitLastsUntilTheArrowLands)
     auto b = make_unit({1, {12, 10}});
     btl_missile(*a, b->pos, Str(u"missiles/_wpn_arrow"));
     ASSERT_NE(ani_mgr().last_added(), nullptr) << "the arrow flies";
-    btl_ani().wait_blocking();
+    btl_scene_wait_blocking();
     EXPECT_EQ(ani_mgr().count(), 0u) << "the battle went on only once the arrow landed";
     ani_mgr().clear();
 }

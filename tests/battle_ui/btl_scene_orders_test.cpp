@@ -215,11 +215,10 @@ TEST_F(BtlSceneOrders, ClicksOffTheMapOrWithoutInputPlanNothing)
 
 TEST_F(BtlSceneOrders, WithoutTheSceneOnScreenTheBattlePlaysOn)
 {
-    ASSERT_TRUE(btl_ord_scene().run_frame);
     pop_scene();
     btl_st().auto_turn = 0;
     btl_st().result = btl_res::running;
-    btl_ord_scene().run_frame();
+    btl_scene_run_frame();
     EXPECT_EQ(btl_st().auto_turn, 1);
 }
 
@@ -253,7 +252,7 @@ TEST_F(BtlSceneOrders, TheRunnersMapIsLentToTheSceneForTheBattle)
     EXPECT_TRUE(btl_log.empty());
     EXPECT_TRUE(btl_no_result()) << "entering does not leave the battle";
     // the player's wait runs frames instead of handing the turn to the computer
-    btl_ord_scene().run_frame();
+    btl_scene_run_frame();
     EXPECT_EQ(btl_st().auto_turn, 0);
     r.scene_clear_map();
     EXPECT_EQ(s->map, nullptr);

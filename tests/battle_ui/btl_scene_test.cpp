@@ -37,7 +37,7 @@ namespace btl_scene_test {
 // One call of the recording layer.
 struct call_t {
     int32_t step;     // drawing step it came in
-    std::string what; // picture name, "unit:<side>" or "label:<text>"
+    std::string what; // picture name, "unit:<side>", "label:<text>" or "text:<mark-up>"
     uint32_t tint;    // tint of a picture or unit
     rect_t r;         // where
     uint32_t fx = 0;  // effect flags of a picture
@@ -57,6 +57,10 @@ public:
     void label(const Str& text, const rect_t& r) override
     {
         calls.push_back({cur, "label:" + utf8_from_wcs(text.view()), 0, r});
+    }
+    void text(const Str& markup, const rect_t& r, int32_t, uint32_t, int) override
+    {
+        calls.push_back({cur, "text:" + utf8_from_wcs(markup.view()), 0, r});
     }
     std::vector<const call_t*> of(const std::string& what) const
     {
@@ -327,13 +331,20 @@ TEST_F(BtlScene, AltShowsHitPointsAndBattleOrderUnderFullBrightness)
     a.hp = 9;
     scope.add({1, {4, 2}});
     btl_vp_center(*s->vp, {3, 3});
+    const auto hp_texts = [&] {
+        std::vector<const call_t*> v;
+        for (const call_t& c : rec.calls)
+            if (c.what.rfind("text:", 0) == 0 && c.what.find(">9</c>") != std::string::npos)
+                v.push_back(&c);
+        return v;
+    };
     s->draw();
-    EXPECT_TRUE(rec.of("label:9/14").empty());
+    EXPECT_TRUE(hp_texts().empty());
     rec.calls.clear();
     input.buttons = SDL_BUTTON_MMASK;
     s->draw();
     input.buttons = 0;
-    ASSERT_EQ(rec.of("label:9/14").size(), 1u);
+    ASSERT_EQ(hp_texts().size(), 1u) << "the hit points of the unit at 9";
     EXPECT_EQ(rec.of("label:1").size(), 1u);
     EXPECT_EQ(rec.of("label:2").size(), 1u);
     EXPECT_EQ(rec.of("unit:0")[0]->tint, 0xFFFFFFFFu);

@@ -270,20 +270,17 @@ TEST_F(BtlFb, OrderTextsFloatByTheBattlesRules)
 {
     // Action names, switches and warnings of the orders float over the unit's cell like every
     // battle text, not at the screen's corner, and not with floating texts off.
-    fb_bind_hooks_guard_t keep;
-    combat_feedback_bind();
-    ASSERT_TRUE(btl_ord_scene().float_text);
-    btl_ord_scene().float_text(S("Stance: on"), *u, fb_green, 16);
+    btl_float_txt(S("Stance: on"), *u, fb_green, 16);
     ASSERT_EQ(floats.size(), 1u);
     EXPECT_EQ(floats[0].text, "Stance: on");
     EXPECT_EQ(floats[0].pt, (pt_t{48, 32}));
     EXPECT_EQ(floats[0].colour, fb_green);
     EXPECT_EQ(floats[0].flags, 16);
     bf_ani_text = false;
-    btl_ord_scene().float_text(S("Strike"), *u, fb_white, 22);
+    btl_float_txt(S("Strike"), *u, fb_white, 22);
     bf_ani_text = true;
     hidden = u->pos;
-    btl_ord_scene().float_text(S("Strike"), *u, fb_white, 22);
+    btl_float_txt(S("Strike"), *u, fb_white, 22);
     EXPECT_EQ(floats.size(), 1u);
 }
 

@@ -45,7 +45,6 @@ class ArnSaveTest : public TempProgramDirTest {
 protected:
     void SetUp() override
     {
-        roster_files_bind();
         unit_hooks().recalc_stand_in = [](unit_t&) {};
         // Starting parties of plain named characters, one per build.
         pty_hooks().pre_pc = [](int32_t bld) {

@@ -48,7 +48,6 @@ protected:
         had_tz = tz != nullptr;
         setenv("TZ", "UTC", 1);
         tzset();
-        roster_files_bind();
         game_mode = gm_adv;
         world_kind = wk_fixed;
         cur_game_id = 0;

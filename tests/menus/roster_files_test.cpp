@@ -34,7 +34,6 @@ protected:
     void SetUp() override
     {
         TempProgramDirTest::SetUp();
-        roster_files_bind();
         unit_hooks().recalc_stand_in = [](unit_t&) {};
         clear_all();
         game_mode = gm_arena;

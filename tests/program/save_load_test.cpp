@@ -565,10 +565,10 @@ TEST(SaveLoadEdges, OddSlotsLoadAndLoseNothing)
             v1_members_hook = plyr_pty().members.size();
             v1_wins = plyr_pty().wins;
             v1_lockpicks = count_lockpicks();
-            save_load_hooks().legacy_unit = nullptr;
+            save_load_hooks().legacy_unit = [](const Str&) { return std::unique_ptr<unit_t>(); };
             start_adventure(game, 1302, 0);
             v1_members_none = plyr_pty().members.size();
-            save_load_hooks().legacy_unit = u_old_pc_load;
+            save_load_hooks().legacy_unit = nullptr;
             start_adventure(game, 1303, 0);
             // The upgrades of a file without version add class features; the old ids are gone.
             for (const auto& u : plyr_pty().members)
@@ -657,7 +657,7 @@ TEST(SaveLoadEdges, OddSlotsLoadAndLoseNothing)
     EXPECT_EQ(v1_members_hook, size_t(v1_party_max)) << "nine character files make a party of six";
     EXPECT_EQ(v1_wins, 4);
     EXPECT_EQ(v1_lockpicks, 5) << "an old party gets five lockpicks";
-    EXPECT_EQ(v1_members_none, 0u) << "without a reader the binary characters are not read";
+    EXPECT_EQ(v1_members_none, 0u) << "a character file that does not read ends the party";
     EXPECT_EQ(v1_read, (std::vector<std::string>{"Aldra 3500: 1100"})) << "renumbered by the bundled table";
     EXPECT_EQ(cfg_seen.game_diff, 4);
     EXPECT_EQ(cfg_seen.wld_seed, 77);

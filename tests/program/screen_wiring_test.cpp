@@ -25,6 +25,7 @@
 #include "battle/orders/btl_act_run.h"
 #include "battle/resolve/btl_valid.h"
 #include "battle_ui/act_menu.h"
+#include "battle_ui/btl_act_menu.h"
 #include "battle_ui/btl_ani.h"
 #include "battle_ui/btl_opts.h"
 #include "battle_ui/btl_orders.h"
@@ -213,7 +214,7 @@ TEST(ScreenWiring, TheBattleSceneAsksBeforeAttacksOfOpportunityAndOpensTheAction
             groups = int32_t(m.items.size());
             return 0;
         };
-        btl_ord_scene().actions_menu(hero, {200, 200});
+        btl_actions_menu(rect_t{200, 200, 1, 1});
         EXPECT_GT(groups, 0);
     });
 }
@@ -238,7 +239,7 @@ TEST(ScreenWiring, ThePlayerPicksTheAllyASongHolds)
         std::vector<pt_t> cells;
         ASSERT_TRUE(act_area_cells(singer, song.id, singer.pos, cells));
         btl_plan().aoe_cells = cells;
-        ASSERT_TRUE(btl_ord_scene().pick_targets(singer, song));
+        ASSERT_TRUE(btl_scene_pick_targets(singer, song));
         EXPECT_EQ(offered.size(), 3u) << "the singer and both allies stand in the song";
         btl_plan().aoe_cells.clear();
         btl_run_order(singer, song);
