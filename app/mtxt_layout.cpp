@@ -25,6 +25,35 @@ bool ends_word(char16_t c)
            (c >= 0x3400 && c <= 0x9FFF);
 }
 
+// The first character shown after position i of a text: tags, which take no room, are passed
+// over; 0 at the end.
+char16_t shown_after(const std::u16string& t, size_t i)
+{
+    for (++i; i < t.size(); ++i) {
+        if (t[i] != u'<' || i + 1 >= t.size())
+            return t[i];
+        const char16_t d = t[i + 1];
+        if (d == u'<')
+            return d;
+        if (!(d == u'/' || (d >= u'a' && d <= u'z') || (d >= u'A' && d <= u'Z')))
+            return t[i];
+        i = t.find(u'>', i + 1);
+        if (i == std::u16string::npos)
+            return 0;
+    }
+    return 0;
+}
+
+// A slash before a number ("10/12/14") is where a list of numbers may break, so that no line
+// ends inside a number.
+bool slash_before_number(const std::u16string& t, size_t i)
+{
+    if (i >= t.size() || t[i] != u'/')
+        return false;
+    const char16_t n = shown_after(t, i);
+    return n >= u'0' && n <= u'9';
+}
+
 // Known width: a run's width, or 0 while it is deferred.
 int64_t known_w(const mtxt_run_t& r) { return mtxt_is_deferred(r.w) ? 0 : r.w; }
 
@@ -168,6 +197,8 @@ void mtxt_ctx_t::place_char(char16_t c, char16_t prev)
                 break;
             word += std::max(0, met.glyph_advance(f, w)) + (p ? std::max(0, met.kerning(f, p, w)) : 0);
             p = w;
+            if (slash_before_number(text, i))
+                break;
         }
         if (pen_x > min_x && word > room)
             new_line(mbr_wrap);
@@ -197,6 +228,9 @@ void mtxt_ctx_t::place_char(char16_t c, char16_t prev)
     // a name: the comma before a tag ends a word as a blank does.
     if (c == u',' && cur + 2 < text.size() && text[cur] == c && text[cur + 1] == u'<' &&
         text[cur + 2] != u'<')
+        after_blank = true;
+    // The number after a slash is measured as a word of its own: it goes whole to the next line.
+    if (c == u'/' && cur < text.size() && text[cur] == c && slash_before_number(text, cur))
         after_blank = true;
 }
 

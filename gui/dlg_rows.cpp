@@ -170,4 +170,12 @@ void fdlg2_t::create()
     bg_color = 0xFF000000;
 }
 
-void fdlg2_t::draw() { wnd_t::draw(); }
+void fdlg2_t::draw()
+{
+    wnd_t::draw();
+    // The title row has no picture of its own: without the frame's title strip behind it, its dark
+    // text stood dim on the dialog's background picture.
+    static kept_tex_t title(u"ui/dlg_title");
+    if (title_row && title_row->shown())
+        draw_skin(skin_3h, title.get(), {x - 8, y - 8, w + 16, title_row->y + title_row->h - y + 16}, 16);
+}

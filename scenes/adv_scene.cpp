@@ -4,6 +4,7 @@
 
 #include "app/ani.h"
 #include "app/app_cfg.h"
+#include "app/draw.h"
 #include "app/game_mode.h"
 #include "app/input.h"
 #include "app/run_loop.h"
@@ -61,6 +62,18 @@ void set_text_fitted(wnd_t* l, const Str& text)
         --font;
     l->set_font(font);
     l->set_text(text, true);
+}
+// The status marks stand over the map: a dark band behind their text keeps them readable over the
+// parties and sites drawn there.
+constexpr uint32_t marks_band = 0xB0101418;
+void draw_marks(wnd_t* l)
+{
+    if (!l->mtext.text().empty()) {
+        const pt_t p = l->text_pos();
+        const rect_t b = l->mtext.bounds();
+        fill_rect({p.x + b.x - 8, p.y + b.y - 2, b.w + 16, b.h + 4}, marks_band);
+    }
+    l->draw();
 }
 // Rest time speed.
 constexpr int32_t rest_speed = 8;
@@ -215,6 +228,7 @@ bool adv_scene_t::enter()
         status_lbl = ui_new_lbl_sized(root, 0, head_w, sh);
         status_lbl->move((scr.w - head_w) / 2, head_h);
         status_lbl->set_font(head_font);
+        status_lbl->draw_fn = draw_marks;
     }
     if (build_flags) {
         foot_bar = plain_wnd(0, root, {0, scr.h - foot_h, scr.w, foot_h});

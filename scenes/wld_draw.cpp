@@ -177,8 +177,12 @@ public:
 };
 
 // A site's label: its name with the service row, or, unnamed but marked, the marker alone.
-void label(wld_layer_t& out, const wsite_t& s, const rect_t& r, int32_t align)
+void label(wld_layer_t& out, const wsite_t& s, const rect_t& r, int32_t align, std::vector<wld_label_t>* held)
 {
+    if (held) {
+        held->push_back({&s, r, align});
+        return;
+    }
     if (!s.name_text().empty())
         out.site_name(s, r, align);
     else if (s.flags & sf_marked)
@@ -188,7 +192,7 @@ void label(wld_layer_t& out, const wsite_t& s, const rect_t& r, int32_t align)
 // Step of the painter: the sites on the collected cells, their feet covered by the terrain in
 // front, then their status icons and labels; the hovered site found on the way.
 void paint_sites(const map_vp_t& vp, wld_layer_t& out, pt_t mouse, const std::vector<pt_t>& cells, int32_t& hovered,
-                 int32_t x0, int32_t y0, int32_t x1, int32_t y1)
+                 int32_t x0, int32_t y0, int32_t x1, int32_t y1, std::vector<wld_label_t>* held)
 {
     const int32_t t = vp.tile, h = wld_map().tiles.h;
     // The sites any collected cell of whose footprint holds; each once, in cell order.
@@ -240,7 +244,7 @@ void paint_sites(const map_vp_t& vp, wld_layer_t& out, pt_t mouse, const std::ve
     for (size_t i = 0; i < kept.size(); ++i) {
         out.site_status(*kept[i], kept_r[i]);
         if (names)
-            label(out, *kept[i], kept_r[i], align_gen);
+            label(out, *kept[i], kept_r[i], align_gen, held);
     }
 }
 
@@ -328,7 +332,8 @@ int32_t wld_site_under_fixed(const map_vp_t& vp, pt_t mouse)
     return hovered;
 }
 
-void wld_draw_sites(const map_vp_t& vp, wld_layer_t& out, pt_t mouse, int32_t& hovered, int32_t scene)
+void wld_draw_sites(const map_vp_t& vp, wld_layer_t& out, pt_t mouse, int32_t& hovered, int32_t scene,
+                    std::vector<wld_label_t>* held)
 {
     hovered = 0;
     if (!(wld_disp_opts & wdo_sites))
@@ -343,10 +348,17 @@ void wld_draw_sites(const map_vp_t& vp, wld_layer_t& out, pt_t mouse, int32_t& h
     if (!(wld_disp_opts & wdo_site_names))
         return;
     for (const wsite_t* s : sites_all())
-        wld_draw_impl::label(out, *s, site_rect_fixed(*s, vp), wld_draw_impl::align_fixed);
+        wld_draw_impl::label(out, *s, site_rect_fixed(*s, vp), wld_draw_impl::align_fixed, held);
 }
 
-void wld_painter_t::paint(const map_vp_t& vp, wld_layer_t& out, pt_t mouse)
+void wld_draw_labels(wld_layer_t& out, const std::vector<wld_label_t>& labels)
+{
+    for (const wld_label_t& l : labels)
+        if (l.site)
+            wld_draw_impl::label(out, *l.site, l.r, l.align, nullptr);
+}
+
+void wld_painter_t::paint(const map_vp_t& vp, wld_layer_t& out, pt_t mouse, std::vector<wld_label_t>* held)
 {
     using namespace wld_draw_impl;
     cells.clear();
@@ -380,7 +392,7 @@ void wld_painter_t::paint(const map_vp_t& vp, wld_layer_t& out, pt_t mouse)
             out.road(v - 1, vp.cell_rect(c));
     }
     if (wld_disp_opts & wdo_sites)
-        paint_sites(vp, out, mouse, cells, hovered, x0, y0, x1, y1);
+        paint_sites(vp, out, mouse, cells, hovered, x0, y0, x1, y1, held);
     if (god_view || wld_god)
         return;
     if ((wld_disp_opts & wdo_soft_fov) && r > 0) {
@@ -421,12 +433,12 @@ pt_t base_wld_scene_t::viewer_pos() { return wld_player_cell(); }
 
 void base_wld_scene_t::draw() { draw_world_picture(); }
 
-void base_wld_scene_t::draw_world_picture()
+void base_wld_scene_t::draw_world_picture(std::vector<wld_label_t>* held)
 {
     map_vp_t& v = wld_view();
     const pt_t mouse = mouse_logical_pos();
     if (world_kind == wk_generated) {
-        wld_painter().paint(v, wld_screen_layer(), mouse);
+        wld_painter().paint(v, wld_screen_layer(), mouse, held);
         return;
     }
     if (tex_t* b = texture_if_exists(Str(u"bgs/wld")))
@@ -437,7 +449,7 @@ void base_wld_scene_t::draw_world_picture()
     if (wld_disp_opts & wdo_grid)
         draw_cells();
     int32_t hovered = 0;
-    wld_draw_sites(v, wld_screen_layer(), mouse, hovered, kind);
+    wld_draw_sites(v, wld_screen_layer(), mouse, hovered, kind, held);
     wld_painter().hovered = hovered;
     if (tex_t* f = texture_if_exists(Str(u"bgs/wld_bdr")))
         draw_tex_9slice(f, pic_rect, {0, 0, f->width(), f->height()}, 16);

@@ -54,6 +54,16 @@ public:
 // Screen layer: the sprite sets cut once and kept to the end of the run.
 wld_layer_t& wld_screen_layer();
 
+// World label: a site's name with its service row, or its marker alone, at an alignment. The world
+// scene holds a frame's labels back and draws them over the parties, so that none covers a name.
+struct wld_label_t {
+    const wsite_t* site = nullptr;  // the site labelled
+    rect_t r;                       // its marker rectangle
+    int32_t align = 0;              // the name's alignment on the rectangle
+};
+// Draw labels: the held labels of a frame, in order.
+void wld_draw_labels(wld_layer_t& out, const std::vector<wld_label_t>& labels);
+
 // Painter state: the three cell lists kept between frames and the hovered site.
 struct wld_painter_t {
     std::vector<pt_t> cells;   // explored cells in view
@@ -62,8 +72,9 @@ struct wld_painter_t {
     int32_t hovered = 0;       // hovered site id (0 none)
     uint32_t fog = 0xC0000000; // fog colour over far cells
 
-    // Paint: one frame of the generated world on a viewport; the mouse picks the hovered site.
-    void paint(const map_vp_t& vp, wld_layer_t& out, pt_t mouse);
+    // Paint: one frame of the generated world on a viewport; the mouse picks the hovered site. The
+    // site labels go to held when given, else they are drawn in their place.
+    void paint(const map_vp_t& vp, wld_layer_t& out, pt_t mouse, std::vector<wld_label_t>* held = nullptr);
 };
 wld_painter_t& wld_painter();
 
@@ -84,7 +95,8 @@ std::vector<Str> site_service_icons(const wsite_t& s);
 // World site under (fixed world): the id of the site whose marker lies under a point (the one drawn
 // last when several do), 0 when none or when sites are not shown.
 int32_t wld_site_under_fixed(const map_vp_t& vp, pt_t mouse);
-void wld_draw_sites(const map_vp_t& vp, wld_layer_t& out, pt_t mouse, int32_t& hovered, int32_t scene);
+void wld_draw_sites(const map_vp_t& vp, wld_layer_t& out, pt_t mouse, int32_t& hovered, int32_t scene,
+                    std::vector<wld_label_t>* held = nullptr);
 
 // World map scene base: the world map through the world viewport, its picture and sites.
 class base_wld_scene_t : public fog_map_scene_t {
@@ -101,6 +113,7 @@ public:
 
     // Site colour: the tint of a site's picture (opaque white).
     virtual uint32_t site_colour(const wsite_t&) const { return 0xFFFFFFFF; }
-    // Draw world picture: the painter, or the fixed world's frame, picture, grid and sites.
-    void draw_world_picture();
+    // Draw world picture: the painter, or the fixed world's frame, picture, grid and sites; the
+    // site labels go to held when given.
+    void draw_world_picture(std::vector<wld_label_t>* held = nullptr);
 };

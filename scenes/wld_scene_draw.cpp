@@ -224,12 +224,17 @@ void wld_scene_t::draw()
     using namespace wld_scene_draw_impl;
     if (!built)
         return;
-    draw_world_picture();
+    // The site names go over the parties, which would hide them; under the fixed world's fog still,
+    // which hides what the party has not found.
+    static std::vector<wld_label_t> labels;
+    labels.clear();
+    draw_world_picture(&labels);
     if (world_kind == wk_fixed)
         draw_night();
     draw_path();
     draw_parties();
     draw_player();
+    wld_draw_labels(wld_screen_layer(), labels);
     if (world_kind == wk_fixed)
         draw_fog();
     draw_markers();

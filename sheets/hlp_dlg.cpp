@@ -364,9 +364,17 @@ void msg_dlg_t::push_history(const Str& key)
 bool msg_dlg_t::on_key(const ui_msg_t& m)
 {
     using namespace hlp_dlg_impl;
-    if (m.code != UI_KEY_UP || (m.a1 != key_left && m.a1 != key_right))
+    if (m.a1 != key_left && m.a1 != key_right)
         return false;
-    const uint32_t mods = uint32_t(m.a2);
+    // A chord sent in one go may let Alt go before the arrow: Alt held when the arrow went down
+    // counts at its release.
+    if (m.code == UI_KEY_DOWN) {
+        arrow_down_mods = uint32_t(m.a2);
+        return false;
+    }
+    if (m.code != UI_KEY_UP)
+        return false;
+    const uint32_t mods = uint32_t(m.a2) | std::exchange(arrow_down_mods, 0u);
     if (!(mods & kmod_alt) || (mods & (kmod_shift | kmod_ctrl)))
         return false;
     const int32_t to = m.a1 == key_left ? hist_pos - 1 : hist_pos + 1;

@@ -43,6 +43,7 @@ public:
     std::vector<std::unique_ptr<text_item_t>> topics;  // every topic, in tree order of adding
     std::vector<Str> history;                          // visited topic keys
     int32_t hist_pos = -1;                             // current entry of the history
+    uint32_t arrow_down_mods = 0;                      // modifiers Left or Right went down with
 
     ~msg_dlg_t() override;
     void create() override;

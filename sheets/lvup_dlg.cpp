@@ -31,8 +31,9 @@ namespace lvup_dlg_cpp {
 
 // The last step: the result page.
 constexpr int32_t step_done = lvup_n_steps - 1;
-// Widths of the middle column and of the side bars (at most), and the gaps between them.
-constexpr int32_t mid_w = 840, bar_w_max = 512, bar_w_min = 160, gap = 16;
+// Widths of the middle column (the least its pages need: the looks page's alignment list is 512
+// wide, beside its margins), of the side bars, and the gaps between them.
+constexpr int32_t mid_w_min = 640, bar_w_max = 512, bar_w_min = 160, gap = 16;
 // Height of the description panel.
 constexpr int32_t dsc_h = 220;
 // Portrait size and flags of the left bar.
@@ -106,8 +107,9 @@ void lv_up_dlg_t::create()
     flags = df_ok;
     ex_fdlg2_t::create();
     set_bg(u"lv_up");
-    // The side bars give way on a narrow screen; the middle column keeps its width.
-    const int32_t bw = std::clamp((w - p::mid_w - 4 * p::gap) / 2, p::bar_w_min, p::bar_w_max);
+    // The side bars take their full width where the screen has room for it; on a narrower one the
+    // middle column gives way down to what its pages need, then the bars.
+    const int32_t bw = std::clamp((w - p::mid_w_min - 4 * p::gap) / 2, p::bar_w_min, p::bar_w_max);
     bar_l = ui_new_mmo_w(body, bw, ws_dock_left);
     bar_r = ui_new_mmo_w(body, bw, ws_dock_right);
     wnd_t* mid = ui_new_panel(body, ws_fill_w | ws_fill_h, 0, 0);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/game_mode.h"
+#include "app/input.h"
 #include "app/mtxt_text.h"
 #include "app/overlays.h"
 #include "app/scene.h"
@@ -41,8 +42,16 @@ const Str& txt(const char16_t* key) { return get_text(key).n; }
 
 bool trk_alive() { return trk != nullptr; }
 
-// The link under the mouse in the tracker's text: its hot spot's id.
-const Str& hovered_link() { return mtxt_hot_key; }
+// The link under the mouse in the tracker's text: its hot spot's id. Taken at the pointer's own
+// point, which a click moves to: the hot spot the last frame drew is another (or none) when the
+// pointer came onto the link in the same batch of events as the click.
+Str hovered_link(const wnd_t& w)
+{
+    mtxt_tip_hit_t hit;
+    if (mtxt_hot_spot_hit(w.mtext, w.text_pos(), mouse_logical_pos(), hit))
+        return hit.own_text;
+    return Str();
+}
 
 // Drops the last character only when it is the line break the lines end in.
 void drop_last_nl(Str& s)
@@ -141,7 +150,7 @@ void qst_trk_on_msg(const ui_msg_t& m, wnd_t* wnd)
     const bool click = m.code == UI_COMMAND;
     if (!click && m.code != UI_HOVER_CHG)
         return;
-    const Str link = d::hovered_link();
+    const Str link = d::hovered_link(*wnd);
     if (click && (link.equals(u"$s_expand_all") || link.equals(u"$s_collapse_all"))) {
         qst_trks_exp = qst_trks_exp != 0 ? 0 : 1;
         ++qst_trk_dirty;
@@ -167,7 +176,11 @@ void qst_trk_on_msg(const ui_msg_t& m, wnd_t* wnd)
         set_bottom_hint(str_fmt(u"<ico24=kb/m_l> %s", d::txt(u"s_tvl_ato")));
         return;
     }
+    // The journey first: the notice runs until its floating text has shown, after any text still
+    // floating over the party (the one of the town just left, say), and the journey must not wait
+    // for that.
+    if (!wld_travel_to(t.cell, true))
+        return;
     scene_notice(t.site != 0 ? str_fmt(d::txt(u"mov_to_fmt").c_str(), site_link_by_id(t.site)) : d::txt(u"mov_to_dst"),
                  0);
-    wld_travel_to(t.cell, true);
 }

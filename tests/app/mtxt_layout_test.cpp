@@ -49,6 +49,11 @@ TEST_F(MtxtLayout, WrappingAtWidthLimits)
         // moves whole to the next line; a comma inside a number does not.
         {u"<c=tr>aa</c>,<c=tr>bbbb</c>", 50, {{',', 16, 0}, {'b', 0, 16}, {'b', 24, 16}}},
         {u"1,0000", 30, {{',', 8, 0}, {'0', 16, 0}, {'0', 0, 16}}},
+        // Numbers joined by slashes break after a slash, never inside a number, also when tags
+        // colour them; a slash before a letter joins as before.
+        {u"10/10/10", 44, {{'/', 16, 0}, {'1', 0, 16}, {'/', 16, 16}, {'0', 32, 16}}},
+        {u"x <c=tr>10</c>/<c=tr>12</c>/9", 44, {{'/', 28, 0}, {'1', 0, 16}, {'2', 8, 16}, {'9', 24, 16}}},
+        {u"ab/cdef", 40, {{'/', 16, 0}, {'d', 32, 0}, {'e', 0, 16}}},
         // Ideographs wrap between characters, not as one word.
         {u"a \u4e00\u4e00\u4e00", 30, {{'a', 0, 0}, {u'\u4e00', 12, 0}, {u'\u4e00', 0, 16}}},
     };

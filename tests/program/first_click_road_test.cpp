@@ -2,8 +2,9 @@
 // in-process: after a quick start on the fixed world the party enters the nearest town and leaves
 // it with Escape, or the system menu closes with Escape or with the adventure log chosen from it by a
 // quick move and click. The pointer rests elsewhere on the map for a few frames; then the player
-// moves to a site's marker and clicks in one frame (a quick click right after a move), and the
-// journey must go to the site the game finds under the click in that frame.
+// moves to a site's marker, or to a place's link in the quest tracker, and clicks in one frame (a
+// quick click right after a move), and the journey must go to the site the game finds under the
+// click in that frame, or to the link's place.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -24,6 +25,10 @@
 #include "program/real_start.h"
 #include "scenes/wld_draw.h"
 #include "scenes/wld_scene.h"
+#include "story/jobs.h"
+#include "story/qst.h"
+#include "story/qst_trk.h"
+#include "units/party/u_pty.h"
 #include "world/pty_travel.h"
 #include "world/sites.h"
 #include "world/wld_pty.h"
@@ -48,10 +53,17 @@ enum how_t {
                     // click from a point outside the menu, and closes the log with Escape
 };
 
+// What the quick click hits.
+enum aim_t {
+    aim_marker,    // a site's marker on the map
+    aim_trk_link,  // a link to a place in the quest tracker
+};
+
 struct back_row_t {
     const char* what;
     how_t how;
     rest_t rest;
+    aim_t aim = aim_marker;
 };
 
 class FirstClick : public ::testing::TestWithParam<back_row_t> {};
@@ -92,15 +104,64 @@ bool pick_target(pt_t rest, pt_t& at, int32_t& under, pt_t& under_cell)
     return best >= 0;
 }
 
+// The middle of a link to a place in the quest tracker's text, the place's cell and site; false
+// when the tracker shows none.
+bool pick_trk_link(pt_t& at, int32_t& site, pt_t& cell)
+{
+    const wnd_t* w = qst_trk_wnd();
+    if (!w || !w->shown())
+        return false;
+    const pt_t o = w->text_pos();
+    const mtxt_t& t = w->mtext;
+    for (const mtxt_hot_t& h : t.layout.hots) {
+        qst_link_tgt_t tgt;
+        if (h.rects.empty() || !qst_link_target(h.key, tgt))
+            continue;
+        const rect_t& r = h.rects.front();
+        at = {o.x + t.bounds().x + r.x + r.w / 2, o.y + t.bounds().y + r.y + r.h / 2};
+        site = tgt.site;
+        cell = tgt.cell;
+        return w->rect().contains(at);
+    }
+    return false;
+}
+
+// A mail run held by the party, from the town nearest to the party to the town farthest from it:
+// the tracker lists it with a link to its place.
+constexpr int32_t held_job = 7001;
+void hold_mail_job()
+{
+    const pt_t me = plyr_wld_pty().cell();
+    const wsite_t *near = nullptr, *far = nullptr;
+    for (const wsite_t* s : sites_twn()) {
+        const int64_t d = pt_sq_dist(me, {s->x, s->y});
+        if (!near || d < pt_sq_dist(me, {near->x, near->y}))
+            near = s;
+        if (!far || d > pt_sq_dist(me, {far->x, far->y}))
+            far = s;
+    }
+    ASSERT_TRUE(near && far && near != far);
+    job_rec_t j;
+    j.id = held_job;
+    j.type = 2;
+    j.src = near->id;
+    j.dst = far->id;
+    j.dur = 5;
+    job_st().job_map[held_job] = j;
+    plyr_pty().jobs.push_back(held_job);
+    ++qst_trk_dirty;
+}
+
 // A point of the map view, away from its edges' bars and outside a window's rectangle, that no
 // site's picture covers; {-1, -1} when none.
 pt_t plain_point(rect_t outside = {})
 {
     const map_vp_t& vp = wld_view();
+    const wnd_t* trk = qst_trk_wnd();
     for (int32_t y = vp.scr.y + vp.scr.h / 4; y < vp.scr.y + vp.scr.h - 8; y += 16)
         for (int32_t x = vp.scr.x + vp.scr.w / 4; x < vp.scr.x + vp.scr.w - 8; x += 16)
             if (vp.cell_under({x, y}) != pt_none && wld_site_under_fixed(vp, {x, y}) == 0 &&
-                !outside.contains({x, y}))
+                !outside.contains({x, y}) && !(trk && trk->shown() && trk->rect().contains({x, y})))
                 return {x, y};
     return {-1, -1};
 }
@@ -154,6 +215,8 @@ TEST_P(FirstClick, OneClickOnASiteStartsTheJourneyThere)
                 end_modal(modal_cancel);
                 at = frame;
             } else if (frame > at + 5 && scene_kind == world_scene) {
+                if (row.aim == aim_trk_link)
+                    hold_mail_job();
                 if (from_town) {
                     for (wsite_t* s : sites_twn())
                         if (!town || pt_sq_dist(plyr_wld_pty().cell(), {s->x, s->y}) <
@@ -249,7 +312,9 @@ TEST_P(FirstClick, OneClickOnASiteStartsTheJourneyThere)
             } else if (frame == at + 5) {
                 // The quick move and click: one batch of events, dispatched together at the next
                 // frame's start; the marker is taken where this frame's view puts it.
-                if (!pick_target(rest, target, expected, expected_cell)) {
+                const bool picked = row.aim == aim_trk_link ? pick_trk_link(target, expected, expected_cell)
+                                                            : pick_target(rest, target, expected, expected_cell);
+                if (!picked) {
                     next(done, frame);
                     return;
                 }
@@ -281,6 +346,7 @@ TEST_P(FirstClick, OneClickOnASiteStartsTheJourneyThere)
     };
     app_hooks().layout = [&] { each(++frames); };
     start.run();
+    job_st().job_map.erase(held_job);
     if (from_town)
         EXPECT_TRUE(town_seen) << "the town scene opened";
     else
@@ -289,7 +355,8 @@ TEST_P(FirstClick, OneClickOnASiteStartsTheJourneyThere)
         ASSERT_TRUE(log_seen) << "one quick move and click on the system menu's log item opened the log";
     ASSERT_TRUE(back_on_map) << "back on the world map";
     ASSERT_GE(rest.x, 0) << "a resting point on the map";
-    ASSERT_TRUE(clicked_once) << "a site's marker on the screen was clicked";
+    ASSERT_TRUE(clicked_once) << (row.aim == aim_trk_link ? "a link to a place in the quest tracker was clicked"
+                                                          : "a site's marker on the screen was clicked");
     ASSERT_TRUE(view_held) << "the view moved between the click's frame and its dispatch";
     ASSERT_TRUE(journey) << "one click on site " << expected << " at " << target.x << ", " << target.y
                          << " (pointer resting at " << rest.x << ", " << rest.y << ") started no journey";
@@ -301,6 +368,7 @@ TEST_P(FirstClick, OneClickOnASiteStartsTheJourneyThere)
 
 INSTANTIATE_TEST_SUITE_P(Back, FirstClick,
                          ::testing::Values(back_row_t{"LeavingATown", leave_town, rest_on_town},
+                                           back_row_t{"LeavingATownToATrackerLink", leave_town, rest_on_town, aim_trk_link},
                                            back_row_t{"ClosingTheSystemMenu", menu_escape, rest_on_plain},
                                            back_row_t{"ChoosingTheLogFromTheSystemMenu", menu_log_item, rest_on_plain}),
                          [](const ::testing::TestParamInfo<back_row_t>& i) { return std::string(i.param.what); });

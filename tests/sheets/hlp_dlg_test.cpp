@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/run_loop.h"
@@ -364,27 +365,46 @@ TEST_F(HlpShow, HistoryRecordsPlayerInputAndMovesWithAlt)
 
 TEST_F(HlpShow, AltLeftTypedFastGoesBackNotToTheParent)
 {
-    // Keys typed fast reach the browser in one batch: by the time Left is read, Alt is up again,
-    // and only the key messages still carry it.
-    std::vector<std::string> shown;
-    script = [&](msg_dlg_t* d) {
-        script = nullptr;
-        d->history.clear();
-        d->hist_pos = -1;
-        click_topic(d, u"hlp_arena");
-        click_topic(d, u"hlp_keys");
-        for (int32_t k : {key_left, key_right}) {
-            dispatch_message({UI_KEY_DOWN, k, mod_alt});
-            dispatch_message({UI_KEY_UP, k, mod_alt});
+    // Keys typed fast reach the browser in one batch: by the time Left is read, Alt may be up
+    // again. Either only the arrow's own messages still carry it, or a chord sent in one go lets
+    // Alt go before the arrow, whose release then carries no Alt at all.
+    constexpr int32_t key_alt = 0x400000E2;  // the left Alt key's code
+    const struct {
+        const char* what;
+        bool alt_first_up;  // Alt released before the arrow
+    } orders[] = {{"Alt up after the arrow", false}, {"Alt up before the arrow", true}};
+    for (const auto& o : orders) {
+        std::vector<std::string> shown;
+        bool ran = false;
+        script = [&](msg_dlg_t* d) {
+            if (std::exchange(ran, true))
+                return;
+            d->history.clear();
+            d->hist_pos = -1;
+            click_topic(d, u"hlp_arena");
+            click_topic(d, u"hlp_keys");
+            for (int32_t k : {key_left, key_right}) {
+                dispatch_message({UI_KEY_DOWN, key_alt, mod_alt});
+                dispatch_message({UI_KEY_DOWN, k, mod_alt});
+                if (o.alt_first_up) {
+                    dispatch_message({UI_KEY_UP, key_alt, 0});
+                    dispatch_message({UI_KEY_UP, k, 0});
+                } else {
+                    dispatch_message({UI_KEY_UP, k, mod_alt});
+                    dispatch_message({UI_KEY_UP, key_alt, 0});
+                }
+                shown.push_back(sel(d));
+            }
+            dispatch_message({UI_KEY_DOWN, key_left, 0});
+            dispatch_message({UI_KEY_UP, key_left, 0});
             shown.push_back(sel(d));
-        }
-        dispatch_message({UI_KEY_DOWN, key_left, 0});
-        shown.push_back(sel(d));
-        end_modal(modal_cancel);
-    };
-    hlp_show(Str(u"start"));
-    EXPECT_EQ(shown, (std::vector<std::string>{"hlp_arena", "hlp_keys", "start"}))
-        << "back, forward, then a plain Left to the parent";
+            end_modal(modal_cancel);
+        };
+        hlp_show(Str(u"start"));
+        script = nullptr;
+        EXPECT_EQ(shown, (std::vector<std::string>{"hlp_arena", "hlp_keys", "start"}))
+            << o.what << ": back, forward, then a plain Left to the parent";
+    }
 }
 
 TEST_F(HlpShow, TheGuidesLinksLeadToTopicsOfTheGuide)

@@ -7,9 +7,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
 
 #include "app/run_loop.h"
+#include "gui/mmo.h"
 #include "gui/tv.h"
 #include "units/make/u_random_pcs.h"
 #include "units/u_hooks.h"
@@ -44,6 +46,17 @@ protected:
         for (int y = 40; y < kit_size.h && !drawn; y += 37)
             for (int x = 40; x < kit_size.w && !drawn; x += 41) drawn = pixel(x, y) != 0xFF000000u;
         EXPECT_TRUE(drawn) << name;
+        // The left side bar: its full 512 where the screen has room beside the pages, and the
+        // ability scores ("10/10/10/10/10/10") on one line, not broken inside a number.
+        const mmo_t* bar = d()->bar_l;
+        ASSERT_NE(bar, nullptr);
+        if (kit_size.w >= 1920)
+            EXPECT_EQ(bar->w, 512) << name;
+        std::set<int32_t> rows;
+        for (const mtxt_run_t& r : bar->mtext.layout.runs)
+            if (r.kind == mrk_glyph && r.code == u'/')
+                rows.insert(r.y);
+        EXPECT_EQ(rows.size(), 1u) << name << ": the side bar's ability scores take " << rows.size() << " lines";
         if (std::getenv("OMBRATH_FRAME_DIR") != nullptr)
             save_frame("lvup_" + name + "_" + std::to_string(kit_size.w) + "x" + std::to_string(kit_size.h) + ".png");
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/hooks.h"
+#include "app/input.h"
 #include "app/mtxt_text.h"
 #include "app/overlays.h"
 #include "app/run_loop.h"
@@ -69,6 +70,7 @@ protected:
         scene_kind = kind_;
         qst_trk_dirty = 0;
         mtxt_hot_key.assign(u"");
+        set_mouse_logical_pos(mouse_);
         set_bottom_hint(Str());
         game_cmd_queue_clear();
         job_kinds_reset();
@@ -122,6 +124,23 @@ protected:
 
 private:
     int32_t show_ = show_qst_trks, exp_ = qst_trks_exp, wmm_ = wmm_cfg, mm_h_ = mm_state().height, kind_ = scene_kind;
+    pt_t mouse_ = mouse_logical_pos();
+
+protected:
+    // The pointer put on the middle of the tracker's hot spot of a key, as a click puts it there;
+    // the hot key the last frame drew is left stale, as when the pointer came in the click's batch.
+    void point_at(const wnd_t& w, const char16_t* key)
+    {
+        mtxt_hot_key.assign(u"");
+        for (const mtxt_hot_t& h : w.mtext.layout.hots)
+            if (h.key.equals(key) && !h.rects.empty()) {
+                const pt_t o = w.text_pos();
+                const rect_t& r = h.rects.front();
+                set_mouse_logical_pos({o.x + w.mtext.bounds().x + r.x + r.w / 2, o.y + w.mtext.bounds().y + r.y + r.h / 2});
+                return;
+            }
+        ADD_FAILURE() << "no hot spot " << u8(key) << " in " << u8(w.text());
+    }
 };
 
 TEST_F(QstTrk, ShownOnlyWithContentInTheMapScenesAndNotUnderTheFullMap)
@@ -235,7 +254,7 @@ TEST_F(QstTrk, ClickOnTheTitleIconTogglesAndHoverDoesNot)
     rebuild();
     wnd_t* w = qst_trk_wnd();
     ASSERT_NE(w, nullptr);
-    mtxt_hot_key.assign(u"$s_collapse_all");
+    point_at(*w, u"$s_collapse_all");
     qst_trk_on_msg({UI_HOVER_CHG}, w);
     EXPECT_EQ(qst_trks_exp, 1);
     qst_trk_on_msg({UI_COMMAND}, nullptr);
@@ -245,7 +264,7 @@ TEST_F(QstTrk, ClickOnTheTitleIconTogglesAndHoverDoesNot)
     EXPECT_NE(qst_trk_dirty, 0);
     qst_trk_update();
     EXPECT_EQ(u8(w->text()).find("<dy=4>"), std::string::npos) << "collapsed to the title";
-    mtxt_hot_key.assign(u"$s_expand_all");
+    point_at(*w, u"$s_expand_all");
     qst_trk_on_msg({UI_COMMAND}, w);
     EXPECT_EQ(qst_trks_exp, 1);
 }
@@ -260,7 +279,7 @@ TEST_F(QstTrk, AJobLineTravelsInTheWorldAndOpensTheLogInATown)
     rebuild();
     wnd_t* w = qst_trk_wnd();
     ASSERT_NE(w, nullptr);
-    mtxt_hot_key.assign(u"#job_4");
+    point_at(*w, u"#job_4");
     qst_trk_on_msg({UI_HOVER_CHG}, w);
     EXPECT_EQ(u8(bottom_hint().text()), "<ico24=kb/m_l> Travel there");
     qst_trk_on_msg({UI_COMMAND}, w);
@@ -270,14 +289,14 @@ TEST_F(QstTrk, AJobLineTravelsInTheWorldAndOpensTheLogInATown)
     // In a town the same click opens the log instead.
     wld_travel_reset();
     scene_kind = 4;
-    mtxt_hot_key.assign(u"#job_4");
+    point_at(*w, u"#job_4");
     wnd_t* opened = modal_of([&] { qst_trk_on_msg({UI_COMMAND}, w); });
     ASSERT_NE(opened, nullptr) << "the click opens a window";
     EXPECT_EQ(opened, qst_log_dlg());
     EXPECT_TRUE(wld_travel_path.empty());
     // A line that points nowhere opens the log in the world too.
     scene_kind = 1;
-    mtxt_hot_key.assign(u"$s_qsts_nd");
+    point_at(*w, u"$s_qsts_nd");
     opened = modal_of([&] { qst_trk_on_msg({UI_COMMAND}, w); });
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(opened, qst_log_dlg());
