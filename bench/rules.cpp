@@ -40,7 +40,6 @@ void BM_RuleLoadersInStartupOrder(benchmark::State& state)
     bench_dir_t dir({"text"});
     lang_reset();
     lua_open_all();
-    cls_bind();
     for (auto _ : state) {
         state.PauseTiming();
         rules_bench_reset();

@@ -146,11 +146,6 @@ void log_panel_on_cmd(const ui_msg_t& m, wnd_t* sender);
 void log_panel_cmd(int32_t cmd, wnd_t* view);
 // Log copy: a view's text as plain text on the clipboard and a notice of the characters copied.
 void log_copy(const wnd_t* view);
-// Log ask alpha: asks for a new "log_ln_bg_a" percentage (true when confirmed); the track box
-// fills it at start-up, until then nothing is asked.
-using log_ask_alpha_fn = bool (*)(int32_t& pct);
-// filled by gui/gui_bind.cpp; a seam: a modal box, tests answer it
-log_ask_alpha_fn& log_ask_alpha();
 
 // Log dialog show: the log dialog on a store (null: adv_log) run modally; its result.
 int log_dlg_show(Str* store);
@@ -181,8 +176,7 @@ public:
 // Log dialog prepare: the one log dialog (made on first use), its store buttons by the game mode,
 // switched to the store (null: adv_log).
 log_dlg_t* log_dlg_prepare(Str* store);
-// Log confirm clear: asks before the log dialog clears a store (flags of the confirmation box);
-// the confirmation box fills it at start-up, until then the answer is yes.
+// Log confirm clear: asks before the log dialog clears a store (flags of the confirmation box).
 using log_confirm_fn = bool (*)(uint32_t flags);
-// filled by gui/gui_bind.cpp; a seam: a modal box, tests answer it
+// seam: its default opens the confirmation box; replaced by LogDlgTest
 log_confirm_fn& log_confirm_clear();

@@ -4,6 +4,7 @@
 #include "app/game_mode.h"
 #include "app/run_loop.h"
 #include "base/text_rec.h"
+#include "gui/box.h"
 #include "gui/btn.h"
 #include "gui/ctl_fact.h"
 #include "gui/dlg_lv.h"
@@ -16,13 +17,13 @@ log_dlg_t*& one()
     static log_dlg_t* d = nullptr;
     return d;
 }
-bool confirm_yes(uint32_t) { return true; }
+bool confirm_box(uint32_t flags) { return z_cfm_box(box_default, box_default, int32_t(flags)); }
 bool adventure() { return game_mode == gm_adv; }
 }  // namespace log_dlg
 
 log_confirm_fn& log_confirm_clear()
 {
-    static log_confirm_fn fn = &log_dlg::confirm_yes;
+    static log_confirm_fn fn = &log_dlg::confirm_box;
     return fn;
 }
 

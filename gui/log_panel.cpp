@@ -8,6 +8,7 @@
 #include "base/snippet.h"
 #include "base/text_rec.h"
 #include "gui/bar.h"
+#include "gui/box.h"
 #include "gui/gui_opts.h"
 #include "gui/log.h"
 #include "gui/lv.h"
@@ -24,8 +25,6 @@ Str tip_with_key(const char16_t* key, const char16_t* key_name)
     s.set_fmt(u"%s (%s)", txt_by_key(key), key_name);
     return s;
 }
-
-bool ask_nothing(int32_t&) { return false; }
 
 // Scrolls a view: 0 top, 1 end, 2 page up, 3 page down (only with a vertical thumb).
 void scroll(wnd_t* view, int32_t how)
@@ -66,12 +65,6 @@ void run_popup(lv_t* bar, wnd_t* view)
         log_panel_cmd(m->chosen->value, view);
 }
 }  // namespace log_panel
-
-log_ask_alpha_fn& log_ask_alpha()
-{
-    static log_ask_alpha_fn fn = &log_panel::ask_nothing;
-    return fn;
-}
 
 lv_t* log_panel_new(wnd_t* parent)
 {
@@ -120,7 +113,7 @@ void log_panel_cmd(int32_t cmd, wnd_t* view)
     case log_pm_clear: view->set_text(Str(), true); break;
     case log_pm_alpha: {
         int32_t pct = log_ln_bg_a;
-        if (log_ask_alpha()(pct)) {
+        if (z_trk_box(pct, 0, 100, 1, {}, get_text(u"s_bg_alpha").n, nullptr, 5, {})) {
             log_ln_bg_a = pct;
             log_panel_alpha(view);
         }

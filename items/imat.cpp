@@ -217,9 +217,3 @@ itm_amr_t itm2_t::amr_info() const
     }
     return a;
 }
-
-void imat_bind_hooks()
-{
-    itm_hooks().load_itm_mats = load_itm_mats;
-    itm_hooks().load_unique_itms = load_unique_itms;
-}

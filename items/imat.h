@@ -99,6 +99,3 @@ bool is_unique_itm(int32_t id);
 int32_t unique_itm_id(std::string_view key);
 // Unique item ids in load order.
 const std::vector<int32_t>& unique_itm_ids();
-
-// Item materials and unique items bind: fills the two item start-up hooks with their loaders.
-void imat_bind_hooks();

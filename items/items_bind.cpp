@@ -1,10 +1,6 @@
 #include "items/items_bind.h"
 
-#include "items/chest.h"
-#include "items/ie.h"
-#include "items/imat.h"
 #include "items/itm.h"
-#include "items/loot.h"
 #include "items/loot_tbl.h"
 #include "maps/loc_tpl.h"
 #include "rules/hr.h"
@@ -27,10 +23,6 @@ void items_bind()
     pwr_svc().itm_prof_info = itm_prof_info;
     loot_tbl_bind();
     itm_base_bind();
-    itm_hooks().load_ie_keys = load_ie_keys;
-    itm_hooks().load_chests = load_chests;
-    loot_bind();
-    imat_bind_hooks();
     loc_tpl_hooks().itm_lists = [] {
         const itm_derived_t& d = itm_derived();
         return loc_itm_lists_t{d.woods,  d.woods_lo,  d.woods_hi, d.stones,  d.stones_lo, d.stones_hi,

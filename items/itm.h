@@ -180,19 +180,20 @@ struct itm_derived_t {
 // Item derived lists.
 const itm_derived_t& itm_derived();
 
-// Hooks of the item start-up filled by later subsystems; an empty hook does nothing.
+// Seams of the item start-up steps: an empty member runs the real loader, a set one runs instead
+// (tests put in no-op steps to load a bare script).
 struct itm_hooks_t {
-    // filled by items/imat.cpp
+    // seam: empty calls load_itm_mats; replaced by ItmLoadTest, BundledItmTest, ImatUniqTest
     std::function<void()> load_itm_mats;     // materials ("itm_mats")
-    // filled by items/items_bind.cpp
+    // seam: empty calls load_ie_keys; replaced by ItmLoadTest, BundledItmTest, ImatUniqTest
     std::function<void()> load_ie_keys;      // item-effect key map
-    // filled by items/imat.cpp
+    // seam: empty calls load_unique_itms; replaced by ItmLoadTest, BundledItmTest, ImatUniqTest
     std::function<void()> load_unique_itms;  // unique items ("unique_itms")
-    // filled by items/loot.cpp
+    // seam: empty calls load_lady_loot; replaced by ItmLoadTest, BundledItmTest, ImatUniqTest
     std::function<void()> load_lady_loot;    // "lady_loot" pairs
-    // filled by items/items_bind.cpp
+    // seam: empty calls load_chests; replaced by ItmLoadTest, BundledItmTest, ImatUniqTest
     std::function<void()> load_chests;       // "bag_cids" and "chest_vars"
-    // filled by items/loot.cpp
+    // seam: empty calls load_cust_bags; replaced by ItmLoadTest, BundledItmTest, ImatUniqTest
     std::function<void()> load_cust_bags;    // "cust_bags"
 };
 // Item hooks.

@@ -333,9 +333,3 @@ void loot_data_clear()
     loot_impl::lady = lady_loot_t();
     loot_impl::bags.clear();
 }
-
-void loot_bind()
-{
-    itm_hooks().load_lady_loot = load_lady_loot;
-    itm_hooks().load_cust_bags = load_cust_bags;
-}

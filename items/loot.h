@@ -132,5 +132,3 @@ const std::map<int32_t, std::vector<itm2_t>>& cust_bags();
 void load_cust_bags();
 // Loot data clear: drops "lady_loot" and the custom bags (tests and reloads).
 void loot_data_clear();
-// Loot bind: fills the item start-up hooks and the chest opener.
-void loot_bind();

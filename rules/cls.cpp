@@ -11,6 +11,7 @@
 #include "base/debug_out.h"
 #include "base/lua_sc.h"
 #include "rules/cls_lua.h"
+#include "rules/rconst.h"
 #include "rules/pwr.h"
 #include "rules/pwr_facts.h"
 #include "rules/rec_walk.h"
@@ -57,7 +58,7 @@ const cls_t& empty_rec()
 std::array<int32_t, 6> def_pri_abis()
 {
     const cls_hooks_t& h = cls_hooks();
-    return h.def_pri_abis ? h.def_pri_abis() : std::array<int32_t, 6>{};
+    return h.def_pri_abis ? h.def_pri_abis() : rc::def_pri_abis;
 }
 
 // Reads "pri_abis" over the defaults: a number or list overwrites the first entries; an entry
@@ -350,15 +351,9 @@ const std::vector<int32_t>& cls_spl_list(int32_t c)
     return it == clss_spl_lists.end() ? empty : it->second;
 }
 
-void cls_bind()
-{
-    pwr_svc_t& s = pwr_svc();
-    s.cls_ring_lv = cls_ring_lv;
-    s.pc_clss_lvs = pwr_pc_clss_lvs;
-    s.cls_in_pc_all = [](int32_t c) { return int_vec_has(clss_pc_all, c); };
-    s.cls_name = [](int32_t c) { return cls_by_id(c).n; };
-    s.cls_is_caster = [](int32_t c) { return int_vec_has(clss_spl, c); };
-}
+bool cls_in_pc_all(int32_t c) { return int_vec_has(clss_pc_all, c); }
+
+bool cls_is_caster(int32_t c) { return int_vec_has(clss_spl, c); }
 
 const text2_t& def_kind_rec(int32_t i)
 {

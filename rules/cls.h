@@ -100,8 +100,8 @@ inline constexpr int32_t cls_ring_never = 1000000000;
 
 // Class hooks: services of other rule tables; empty ones give the neutral answer.
 struct cls_hooks_t {
-    // Default priority abilities (the rule constant "def_pri_abis"); empty: all 0.
-    // filled by rules/rules_bind.cpp
+    // Default priority abilities (the rule constant "def_pri_abis").
+    // seam: empty reads rc::def_pri_abis; replaced by ClsTest
     std::function<std::array<int32_t, 6>()> def_pri_abis;
     // Skill-group expansion of a priority-skill list (groups replaced by their members).
     // filled by units/progress/u_skls_txt.cpp
@@ -156,8 +156,9 @@ std::vector<int32_t> pc_clss_granting(int32_t pwr);
 void pwr_pc_clss_lvs(int32_t pwr, std::vector<int32_t>& clss, std::vector<int32_t>& lvs);
 // Class spell list: the spells of class c; a shared empty list when it has none.
 const std::vector<int32_t>& cls_spl_list(int32_t c);
-// Class power services bind: gives the power rules the class answers they ask for (ring levels,
-// the classes granting a feature, the player-class list, names, casters).
-void cls_bind();
+// Class is in "_clss_pc_all".
+bool cls_in_pc_all(int32_t c);
+// Class is caster: c is in "clss_spl".
+bool cls_is_caster(int32_t c);
 // Defence kind record i (0..9); a shared empty record out of range.
 const text2_t& def_kind_rec(int32_t i);

@@ -12,6 +12,7 @@
 #include "rules/fixed_ids.h"
 #include "rules/pwr.h"
 #include "rules/rec_walk.h"
+#include "rules/uflags.h"
 
 std::vector<int32_t> conds_imm, conds_abi_dmg, conds_abi_drn, conds_disease, conds_fear, conds_charm,
     conds_mind, conds_cure, conds_dispel, conds_free_of_mov, conds_trans, conds_mus, conds_no_spl,
@@ -142,11 +143,9 @@ void fill_rec(sc_t& sc, int32_t id, cond_t& r) {
 
 // Makes a power-derived record from power p; the record stays empty without the power.
 void make_pwr_rec(int32_t id, cond_t& r) {
-    const cond_hooks_t& h = cond_hooks();
-    if (!h.pwr_info) return;
     int32_t p = id - 1000;
     cond_pwr_info_t pw;
-    if (!h.pwr_info(p, pw)) return;
+    if (!cond_pwr_info(p, pw)) return;
     r.k = pw.k;
     r.n = pw.n;
     r.d = pw.d;
@@ -167,7 +166,7 @@ void make_pwr_rec(int32_t id, cond_t& r) {
         return;
     }
     cond_pwr_info_t songs;
-    if (cond_pwr_shows_song_group(p) && h.pwr_info(fid::pwr_cf_road_songs, songs)) {
+    if (cond_pwr_shows_song_group(p) && cond_pwr_info(fid::pwr_cf_road_songs, songs)) {
         r.k = songs.k;
         r.d = songs.d;
         Str name = songs.n;
@@ -227,7 +226,10 @@ cond_inst_t parse_entry(std::u16string_view e) {
         if (ch == u'r') ci.flags |= cif_resist;
     }
     if (!f[3].empty()) dice_field(f[3], ci.value, ci.value_dice, false);
-    if (!f[4].empty() && cond_hooks().crt_flags) ci.spec_tps = cond_hooks().crt_flags(f[4]);
+    if (!f[4].empty()) {
+        const auto& seam = cond_hooks().crt_flags;
+        ci.spec_tps = seam ? seam(f[4]) : static_cast<int32_t>(uf_parse(std::u16string(f[4]).c_str()));
+    }
     return ci;
 }
 
@@ -282,18 +284,22 @@ const cond_t& cond_by_id(int32_t id) {
     return r;
 }
 
+bool cond_pwr_info(int32_t pwr_id, cond_pwr_info_t& out) {
+    const auto& seam = cond_hooks().pwr_info;
+    return seam ? seam(pwr_id, out) : pwr_cond_info(pwr_id, out);
+}
+
 int32_t pwr_cond_id(int32_t pwr_id) {
     cond_pwr_info_t pw;
-    const cond_hooks_t& h = cond_hooks();
-    if (h.pwr_info && h.pwr_info(pwr_id, pw) && pw.spl != 0) return 1000 + pw.spl;
+    if (cond_pwr_info(pwr_id, pw) && pw.spl != 0) return 1000 + pw.spl;
     return 1000 + pwr_id;
 }
 
 int32_t cond_id_of(std::u16string_view text) {
     if (text.empty()) return 0;  // unfilled slots have empty keys
     if (!text.empty() && text.front() == u'!') {
-        const cond_hooks_t& h = cond_hooks();
-        int32_t p = h.pwr_id_by_key ? h.pwr_id_by_key(text.substr(1)) : 0;
+        const auto& seam = cond_hooks().pwr_id_by_key;
+        int32_t p = seam ? seam(text.substr(1)) : pwr_by_key(text.substr(1));
         return p >= 1 && p <= cond_store::max_pwr_id ? pwr_cond_id(p) : 0;
     }
     const auto& recs = cond_store::recs;

@@ -98,17 +98,17 @@ struct cond_pwr_info_t {
 // Condition hooks: services of later subsystems that the store calls; empty ones give neutral
 // answers (no power, no creature types, no names).
 struct cond_hooks_t {
-    // Power id by key (pwr_by_key): 0 when none.
-    // filled by rules/pwr_load.cpp
+    // Power id by key: 0 when none.
+    // seam: empty calls pwr_by_key; replaced by CondTest
     std::function<int32_t(std::u16string_view key)> pwr_id_by_key;
     // Power info by id: false when there is no such power.
-    // filled by rules/pwr_load.cpp
+    // seam: empty calls pwr_cond_info; replaced by CondTest, StatCalcTest
     std::function<bool(int32_t pwr_id, cond_pwr_info_t& out)> pwr_info;
     // Creature-type flags of names separated by ",".
-    // filled by rules/rules_bind.cpp
+    // seam: empty calls uf_parse; replaced by CondTest, the cond_list fuzz target
     std::function<int32_t(std::u16string_view names)> crt_flags;
     // Creature-type names of flags.
-    // filled by rules/rules_bind.cpp
+    // seam: empty calls uf_mask_text; replaced by CondTest
     std::function<Str(int32_t flags)> crt_names;
     // Sprite path of a monster id.
     // filled by units/make/u_pics.cpp
@@ -150,6 +150,8 @@ bool cond_pwr_shows_song_group(int32_t pwr_id);
 int32_t cond_id_of(std::u16string_view text);
 // Power condition id: 1000 + the power's spell when it has one, else 1000 + the power id.
 int32_t pwr_cond_id(int32_t pwr_id);
+// Condition power info: power id's info through the pwr_info seam; false when there is none.
+bool cond_pwr_info(int32_t pwr_id, cond_pwr_info_t& out);
 // Condition list parse: appends one entry per item of a condition-list text.
 void cond_list_parse(const char16_t* text, std::vector<cond_inst_t>& out);
 // Condition instances add: appends a zero entry per id with the entry flags.

@@ -6,6 +6,7 @@
 #include "rules/cond.h"
 #include "rules/dmg.h"
 #include "rules/fixed_ids.h"
+#include "rules/uflags.h"
 
 namespace cond_text {
 
@@ -15,8 +16,7 @@ char16_t colour_letter(const cond_t& r) { return (r.flags & cf_good) ? u'g' : u'
 // Icon path of a power: "powers/%s" with its key.
 Str pwr_icon(int32_t p) {
     cond_pwr_info_t pw;
-    const cond_hooks_t& h = cond_hooks();
-    if (h.pwr_info) h.pwr_info(p, pw);
+    cond_pwr_info(p, pw);
     return str_fmt(u"powers/%s", pw.k);
 }
 
@@ -76,8 +76,13 @@ Str cond_inst_text(const cond_inst_t& e, int32_t flags, int32_t bold) {
         s.append_fmt(u" (%s)", dur_text(d));
     if (flags & 0x4) {
         if (e.spec_tps != 0) {
-            const cond_hooks_t& h = cond_hooks();
-            s.append_fmt(u" (%s %s)", get_text(u"s_specific_to").n, h.crt_names ? h.crt_names(e.spec_tps) : Str());
+            const auto& seam = cond_hooks().crt_names;
+            Str names;
+            if (seam)
+                names = seam(e.spec_tps);
+            else
+                uf_mask_text(names, static_cast<uint32_t>(e.spec_tps));
+            s.append_fmt(u" (%s %s)", get_text(u"s_specific_to").n, names);
         }
         if (e.flags & cif_miss) s.append_fmt(u" (%s)", get_text(u"miss").n);
     }

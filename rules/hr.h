@@ -180,9 +180,9 @@ void hr_difficulty_mods(hr_mods_t& out, std::span<const std::vector<int32_t>> pt
 
 // House-rule hooks: names and facts of other tables; empty hooks give empty texts, no classes, 0.
 struct hr_hooks_t {
-    // filled by rules/rules_bind.cpp
+    // seam: empty calls cls_by_id; replaced by HrTest, HrShow
     std::function<Str(int32_t cls)> cls_name;                    // class name
-    // filled by rules/rules_bind.cpp
+    // seam: empty calls pwr_by_id; replaced by HrTest, HrShow
     std::function<Str(int32_t pwr)> pwr_name;                    // power name
     // filled by items/items_bind.cpp
     std::function<Str(int32_t itm)> itm_name;                    // item template name
@@ -190,9 +190,9 @@ struct hr_hooks_t {
     std::function<Str(int32_t skl)> skl_name;                    // skill name
     // filled by units/progress/u_skls_txt.cpp
     std::function<Str(int32_t skl)> skl_icon;                    // skill icon image
-    // filled by rules/rules_bind.cpp
+    // seam: empty calls pc_clss_granting; replaced by HrTest
     std::function<std::vector<int32_t>(int32_t pwr)> pwr_clss;  // classes granting a power
-    // filled by rules/rules_bind.cpp
+    // seam: empty calls pwr_by_id; replaced by HrTest
     std::function<int32_t(int32_t pwr)> pwr_x_max;               // times a power may be taken
 };
 // House-rule hooks: the one set, filled at start-up by the owners of those tables.

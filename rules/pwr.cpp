@@ -9,6 +9,8 @@
 #include <unordered_map>
 
 #include "rules/fixed_ids.h"
+#include "rules/cls.h"
+#include "rules/hr.h"
 #include "rules/pwr_tbl.h"
 #include "rules/rec_ptrs.h"
 
@@ -224,8 +226,7 @@ int32_t pwr_lv_in_cls(const Pwr& p, int32_t cls)
 int32_t pwr_tbl::ring_lv(int32_t r, int32_t c)
 {
     const auto& f = pwr_svc().cls_ring_lv;
-    // Without class records every class reaches ring r at level 2r - 1 (a class without ring levels).
-    return f ? f(r, c) : 2 * r - 1;
+    return f ? f(r, c) : cls_ring_lv(r, c);
 }
 
 int32_t pwr_cls_lv_need(const Pwr& p, int32_t cls)
@@ -241,10 +242,9 @@ bool cls_spl_ok(int32_t cls, int32_t cls_lv, const Pwr& p)
 
 bool u_cast_cls_ok(const u_facts_t& u, const Pwr& p)
 {
-    const auto& caster = pwr_svc().cls_is_caster;
-    if (!caster) return false;
+    const auto& seam = pwr_svc().cls_is_caster;
     for (int32_t c : u.cls_ids()) {
-        if (!caster(c)) continue;
+        if (!(seam ? seam(c) : cls_is_caster(c))) continue;
         int32_t l = pwr_lv_in_cls(p, c);
         if (l != pwr_lv_never && u.cls_lv_adv(c) >= pwr_tbl::ring_lv(l, c)) return true;
     }
@@ -255,7 +255,7 @@ bool pwr_uses_daily(const Pwr& p)
 {
     if (p.uses & 1) return true;
     const auto& cd = pwr_svc().hr_spl_cd;
-    return (p.flags & pwf_spl) && !(cd && cd());
+    return (p.flags & pwf_spl) && !(cd ? cd() : hr_spl_cd != 0);
 }
 
 bool pwr_race_ok(const u_facts_t& u, const Pwr& p) { return pwr_uses_daily(p) && !u.race_spk0(p.id); }

@@ -220,6 +220,8 @@ const Pwr& pwr_by_id(int32_t id);
 bool pwr_exists(int32_t id);
 // Power by key: "sp_" + K the first action casting K's spell; else the first exact key; 0 none.
 int32_t pwr_by_key(std::u16string_view key);
+// Power condition info: what the condition store needs of power id; false when there is none.
+bool pwr_cond_info(int32_t id, cond_pwr_info_t& out);
 // Power by exact key: the first power whose key is exactly key (no spell look-up); 0 none.
 int32_t pwr_by_key_exact(std::u16string_view key);
 // Powers of a handler number, in loading order (empty when none).

@@ -72,25 +72,25 @@ struct itm_prof_info_t {
 // Power services: answers of other rule tables that the power records need.
 struct pwr_svc_t {
     // Class ring level: the class level at which class c reaches spell ring r.
-    // filled by rules/cls.cpp
+    // seam: empty calls cls_ring_lv; replaced by PwrReqTest, UPwrAsk
     std::function<int32_t(int32_t r, int32_t c)> cls_ring_lv;
     // Player-class levels of a power: appends each class of "_clss_pc_all" granting it and the level.
-    // filled by rules/cls.cpp
+    // seam: empty calls pwr_pc_clss_lvs; replaced by PwrTest
     std::function<void(int32_t pwr, std::vector<int32_t>& clss, std::vector<int32_t>& lvs)> pc_clss_lvs;
     // Class is in "_clss_pc_all".
-    // filled by rules/cls.cpp
+    // seam: empty calls cls_in_pc_all; replaced by PwrReqTest, PwrDataShow
     std::function<bool(int32_t c)> cls_in_pc_all;
     // Class name.
-    // filled by rules/cls.cpp
+    // seam: empty calls cls_by_id; replaced by PwrReqTest, PwrDataShow
     std::function<Str(int32_t c)> cls_name;
     // Class casts spells (in the class list "clss_spl").
-    // filled by rules/cls.cpp
+    // seam: empty calls cls_is_caster; replaced by PwrReqTest, UPwrAsk, UPwrQTest
     std::function<bool(int32_t c)> cls_is_caster;
     // Alignment group bits.
-    // filled by rules/rules_bind.cpp
+    // seam: empty calls u_aln_by_id; replaced by PwrReqTest
     std::function<uint32_t(int32_t aln)> aln_grps;
     // Alignment name.
-    // filled by rules/rules_bind.cpp
+    // seam: empty calls u_aln_by_id; replaced by PwrReqTest
     std::function<Str(int32_t aln)> aln_name;
     // Skill name.
     // filled by units/progress/u_skls_txt.cpp
@@ -102,7 +102,7 @@ struct pwr_svc_t {
     // filled by items/items_bind.cpp
     std::function<itm_prof_info_t(int32_t tmpl)> itm_prof_info;
     // House rule "hr_spl_cd": spells cool down instead of counting daily uses.
-    // filled by rules/rules_bind.cpp
+    // seam: empty reads hr_spl_cd; replaced by PwrReqTest
     std::function<bool()> hr_spl_cd;
     // Card texts of a power, built by the character screens: the body and the action text.
     // filled by sheets/pwr_text.cpp

@@ -8,6 +8,7 @@
 #include "base/debug_out.h"
 #include "base/lua_sc.h"
 #include "rules/cls_lua.h"
+#include "rules/cls.h"
 #include "rules/pwr.h"
 #include "rules/pwr_tbl.h"
 #include "rules/rec_walk.h"
@@ -239,8 +240,9 @@ void read_lists(sc_t& sc)
         if (id != 126) potion_pwrs.push_back(id);
 }
 
-// Condition info of a power for the condition store.
-bool cond_info(int32_t id, cond_pwr_info_t& out)
+}  // namespace pwr_load
+
+bool pwr_cond_info(int32_t id, cond_pwr_info_t& out)
 {
     if (!pwr_exists(id)) return false;
     const Pwr& p = pwr_by_id(id);
@@ -264,8 +266,6 @@ bool cond_info(int32_t id, cond_pwr_info_t& out)
     }
     return true;
 }
-
-}  // namespace pwr_load
 
 void load_pwrs()
 {
@@ -301,16 +301,17 @@ void pwrs_init()
     pwrs_free();
     pwr_tbl::slots.resize(static_cast<size_t>(pwr_tbl_size));
     dmg_pwr_name_hook_set([](int32_t id) { return pwr_by_id(id).n; });
-    cond_hooks_t& h = cond_hooks();
-    h.pwr_id_by_key = [](std::u16string_view key) { return pwr_by_key(key); };
-    h.pwr_info = pwr_load::cond_info;
     load_pwrs();
 }
 
 void pwrs_finish()
 {
-    const auto& fill = pwr_svc().pc_clss_lvs;
-    if (!fill) return;
-    for (auto& p : pwr_tbl::slots)
-        if (p && (p->flags & pwf_auto) && p->cat == 2 && p->cls_ids.empty()) fill(p->id, p->cls_ids, p->cls_lvs);
+    const auto& seam = pwr_svc().pc_clss_lvs;
+    for (auto& p : pwr_tbl::slots) {
+        if (!p || !(p->flags & pwf_auto) || p->cat != 2 || !p->cls_ids.empty()) continue;
+        if (seam)
+            seam(p->id, p->cls_ids, p->cls_lvs);
+        else
+            pwr_pc_clss_lvs(p->id, p->cls_ids, p->cls_lvs);
+    }
 }

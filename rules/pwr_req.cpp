@@ -1,6 +1,8 @@
 // Whether a unit may take a power, and the prerequisite text of a power.
 #include <algorithm>
 
+#include "rules/aln.h"
+#include "rules/cls.h"
 #include "rules/fixed_ids.h"
 #include "rules/pwr.h"
 #include "rules/vocab.h"
@@ -24,18 +26,31 @@ Str svc_text(const F& f, A... a)
     return f ? f(a...) : Str();
 }
 
-// Alignment group bits (0 without the alignment table).
+// Alignment group bits.
 uint32_t aln_grps(int32_t aln)
 {
     const auto& f = pwr_svc().aln_grps;
-    return f ? f(aln) : 0;
+    return f ? f(aln) : u_aln_by_id(aln).mask;
 }
 
 // Class is in "_clss_pc_all".
 bool in_pc_all(int32_t c)
 {
     const auto& f = pwr_svc().cls_in_pc_all;
-    return f && f(c);
+    return f ? f(c) : cls_in_pc_all(c);
+}
+
+// Class and alignment names.
+Str cls_name(int32_t c)
+{
+    const auto& f = pwr_svc().cls_name;
+    return f ? f(c) : cls_by_id(c).n;
+}
+
+Str aln_name(int32_t aln)
+{
+    const auto& f = pwr_svc().aln_name;
+    return f ? f(aln) : u_aln_by_id(aln).n;
 }
 
 // Has permanent spell resistance: power 393 or any power of handler 60.
@@ -65,7 +80,6 @@ bool req_ex_ok(const u_facts_t& u, const u_facts_t* other, int32_t code, int32_t
 // Class part of the prerequisite text (without its separator).
 Str cls_part(const Pwr& p)
 {
-    const pwr_svc_t& svc = pwr_svc();
     int32_t l = p.cls_lvs.empty() ? 0 : p.cls_lvs[0];
     if (p.cls_ids[0] == 0) {
         Str s = str_fmt(u"%s %d", tx(u"s_pc_lv"), l);
@@ -79,7 +93,7 @@ Str cls_part(const Pwr& p)
         for (int32_t c : p.cls_ids) {
             if (!in_pc_all(c)) continue;
             if (!s.empty()) s += u"/";
-            s += svc_text(svc.cls_name, c);
+            s += cls_name(c);
         }
         if (l > 0) s += str_fmt(u"%s%d", u" ", l);
         return s;
@@ -88,7 +102,7 @@ Str cls_part(const Pwr& p)
         int32_t c = p.cls_ids[i];
         if (!in_pc_all(c)) continue;
         int32_t cl = i < p.cls_lvs.size() ? p.cls_lvs[i] : 0;
-        s += str_fmt(u"%s%s%d/", svc_text(svc.cls_name, c), u" ", cl);
+        s += str_fmt(u"%s%s%d/", cls_name(c), u" ", cl);
     }
     s.drop_back(1);
     return s;
@@ -108,7 +122,7 @@ void req_ex_part(Str& out, const Pwr& p)
                 out += str_fmt(u" (%s)", tx_fmt(u"s_x_langs", value));
                 break;
             case -2: out += tx_fmt(u"s_x_nwpns", value); break;
-            case -3: out += tx_fmt(u"s_x_ua", svc_text(svc.aln_name, value)); break;
+            case -3: out += tx_fmt(u"s_x_ua", aln_name(value)); break;
             case -4: out += tx(u"s_has_perm_sr"); break;
             case -5: out += tx(u"s_has_som_9"); break;
             case -6: out += tx(u"s_has_cst_max_spl"); break;

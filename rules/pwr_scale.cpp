@@ -9,6 +9,8 @@
 #include "base/num.h"
 #include "rules/cls.h"
 #include "rules/pwr.h"
+#include "rules/pwr_name.h"
+#include "rules/session.h"
 
 namespace pwr_scale_cpp {
 
@@ -47,14 +49,15 @@ pwr_scale_hooks_t& pwr_scale_hooks()
 Str pwr_name_markup(int32_t id, uint32_t flags)
 {
     const auto& h = pwr_scale_hooks().mk_pwr_name;
-    return h ? h(id, flags) : pwr_by_id(id).n;
+    return h ? h(id, flags) : mk_pwr_name(id, flags);
 }
 
 const std::vector<int32_t>& spl_ids()
 {
     namespace ps = pwr_scale_cpp;
     const auto& h = pwr_scale_hooks();
-    const bool cut = h.adv_mode && h.adv_mode() && h.game_diff && h.game_diff() > 2;
+    const bool adv = h.adv_mode ? h.adv_mode() : game_mode == gm_adv;
+    const bool cut = adv && h.game_diff && h.game_diff() > 2;
     if (!cut)
         return spl_ids_lua;
     if (!ps::spl_ids_shown) {

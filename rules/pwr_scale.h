@@ -14,20 +14,20 @@ class Pwr;
 // Power scaling hooks: game state and mark-up of later subsystems; an empty hook gives the answer
 // named beside it.
 struct pwr_scale_hooks_t {
-    // Adventure mode: a game of the adventure mode is going on (empty: false).
-    // filled by rules/rules_bind.cpp
+    // Adventure mode: a game of the adventure mode is going on.
+    // seam: empty reads game_mode; replaced by PwrScaleTest
     std::function<bool()> adv_mode;
     // Game difficulty of the adventure (empty: 0).
     // filled by units/save/u_adv_cfg.cpp
     std::function<int32_t()> game_diff;
-    // Make power name: the name mark-up of a power with name flags (empty: the power's name).
-    // filled by rules/rules_bind.cpp
+    // Make power name: the name mark-up of a power with name flags.
+    // seam: empty calls mk_pwr_name; replaced by PwrScaleTest
     std::function<Str(int32_t id, uint32_t flags)> mk_pwr_name;
 };
 // Power scaling hooks: the one set.
 pwr_scale_hooks_t& pwr_scale_hooks();
 
-// Power name mark-up: through mk_pwr_name, else the plain name.
+// Power name mark-up: mk_pwr_name, or the seam when a test set it.
 Str pwr_name_markup(int32_t id, uint32_t flags);
 
 // ---- Spell lists ----

@@ -10,6 +10,7 @@
 #include "app/mk_fmt.h"
 #include "base/lua_sc.h"
 #include "rules/cls_lua.h"
+#include "rules/hr.h"
 #include "rules/pwr_facts.h"
 
 std::vector<int32_t> races, races_pc, races_pc_core, races_pc_rd, races_npc_rd, race_skl_bnss;
@@ -31,9 +32,17 @@ std::unique_ptr<std::array<text2_t, 10>> usizes;    // size categories; null unt
 std::map<int32_t, drg_anc_rec> ancs;                // dragon ancestries by id
 std::map<int32_t, elm_tp_rec> elms;                 // element types by id
 
-// House rule tests through the hooks; off when unbound.
-bool no_lv_adj() { return race_hooks().hr_no_lv_adj && race_hooks().hr_no_lv_adj(); }
-bool abis_ex() { return race_hooks().hr_abis_ex && race_hooks().hr_abis_ex(); }
+// House rule tests: the seams when a test set them, else the house rules.
+bool no_lv_adj()
+{
+    const auto& seam = race_hooks().hr_no_lv_adj;
+    return seam ? seam() : hr_no_lv_adj != 0;
+}
+bool abis_ex()
+{
+    const auto& seam = race_hooks().hr_abis_ex;
+    return seam ? seam() : hr_abis_ex != 0;
+}
 
 // Reads "eds": a text, or texts placed at their number keys.
 void read_eds(const cls_lua::rec_rd_t& rd, std::vector<Str>& out)

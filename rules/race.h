@@ -72,10 +72,10 @@ struct elm_tp_rec {
 // Race hooks: house rules and unit facts of later subsystems; empty ones answer "off" and "none".
 struct race_hooks_t {
     // House rule "hr_no_lv_adj": level adjustments and racial hit dice count as 0.
-    // filled by rules/rules_bind.cpp
+    // seam: empty reads hr_no_lv_adj; replaced by RaceTest, UGenTest, XpEclTest
     std::function<bool()> hr_no_lv_adj;
     // House rule "hr_abis_ex": races use their alternative ability adjustments.
-    // filled by rules/rules_bind.cpp
+    // seam: empty reads hr_abis_ex; replaced by RaceTest, UGenTest
     std::function<bool()> hr_abis_ex;
 };
 // Race hooks: the one set, filled at start-up.

@@ -11,6 +11,7 @@
 #include "rules/cls.h"
 #include "rules/cls_lua.h"
 #include "rules/rec_walk.h"
+#include "rules/skl.h"
 
 std::vector<int32_t> pwrs_mon_ignore, pc_blds, mo_blds, bld_grp_clss, pre_pc_blds;
 std::map<int32_t, std::vector<int32_t>> pc_blds_by_cls, mo_blds_by_cls;
@@ -88,17 +89,15 @@ void read_bld(const cls_lua::rec_rd_t& rd, u_bld_t& b)
     rd.ivp("pwrs", b.pwrs);
     if (rd.iv("pri_skls", b.pri_skls)) {
         if (cls_hooks().expand_skl_grps) cls_hooks().expand_skl_grps(b.pri_skls);
-        const auto& known = u_bld_hooks().skl_known;
-        if (known) {
-            std::vector<int32_t> kept;
-            for (int32_t s : b.pri_skls) {
-                if (known(s))
-                    kept.push_back(s);
-                else
-                    rd.report(str_fmt(u"\"pri_skls\": unknown skill %d dropped", s));
-            }
-            b.pri_skls = std::move(kept);
+        const auto& seam = u_bld_hooks().skl_known;
+        std::vector<int32_t> kept;
+        for (int32_t s : b.pri_skls) {
+            if (seam ? seam(s) : skl_exists(s))
+                kept.push_back(s);
+            else
+                rd.report(str_fmt(u"\"pri_skls\": unknown skill %d dropped", s));
         }
+        b.pri_skls = std::move(kept);
     }
     read_sel_pwrs(rd, b.sel_pwrs);
     rd.iv("eqpts", b.eqpts);

@@ -43,8 +43,8 @@ extern std::map<int32_t, std::vector<int32_t>> pc_blds_by_cls, mo_blds_by_cls;
 
 // Build hooks: services of later rules; empty ones give the answer named beside them.
 struct u_bld_hooks_t {
-    // Skill known: a skill id the skill records hold (empty: every id is known).
-    // filled by rules/rules_bind.cpp
+    // Skill known: a skill id the skill records hold.
+    // seam: empty calls skl_exists; replaced by UBldTest
     std::function<bool(int32_t skl)> skl_known;
 };
 // Build hooks: the one set.

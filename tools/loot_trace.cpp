@@ -46,7 +46,6 @@ int main(int argc, char** argv)
         return 1;
     const int seed = argc > 2 ? std::atoi(argv[2]) : 4242;
     items_bind();
-    loot_bind();
     load_rule_tables();
     pwrs_init();
     load_itms();

@@ -22,6 +22,7 @@
 #include "tests/support/bundled_unit_rules.h"
 #include "tools/trace_texts.h"
 #include "units/progress/u_lv_dev.h"
+#include "units/record/u_gear.h"
 #include "units/stats/u_stat_q.h"
 #include "units/record/u_unit.h"
 
@@ -61,6 +62,9 @@ int main(int argc, char** argv)
     if (!texts.ok())
         return 1;
     const int seed = argc > 2 ? std::atoi(argv[2]) : 5;
+    // The fighter carries its class kit, not its build's equipment: the figures below were taken
+    // with that sword.
+    gear_hooks().bld_eqpts = [](int32_t) { return std::vector<int32_t>{}; };
     bundled_unit_rules_load();
     u_lv_dev_bind();
     battle_bind();

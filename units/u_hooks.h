@@ -39,11 +39,11 @@ struct unit_hooks_t {
     // Float text: a text floated over the unit and written to the combat log (empty: nothing).
     // filled by battle_ui/combat_feedback_bind.cpp
     std::function<void(unit_t& u, const Str& text)> float_text;
-    // Build flags: the flags of a build record (empty: no build records, 0).
-    // filled by units/make/u_gen.cpp
+    // Build flags: the flags of a build record.
+    // seam: empty calls u_bld_by_id; replaced by UnitTurnTest, AiTest
     std::function<uint32_t(int32_t bld)> bld_flags;
-    // Builds of a class among the player builds (pc) or the monster builds (empty: none).
-    // filled by units/make/u_gen.cpp
+    // Builds of a class among the player builds (pc) or the monster builds.
+    // seam: empty calls blds_of_cls; replaced by UnitTurnTest
     std::function<std::vector<int32_t>(bool pc, int32_t cls)> blds_of_cls;
     // Proficiency powers of a template for a unit; all asks for every power that could apply
     // (empty: the power rules' itm_prof_pwrs; a seam for tests).

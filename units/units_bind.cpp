@@ -43,23 +43,17 @@
 
 void units_bind()
 {
-    // A payment or a refund may change what lies under the mouse (a price, a greyed button).
-    gold_hooks().rescan_mouse = [] { scene_refresh_hover(); };
     // The party tip (a scripted quest's speech bubble) goes with the next click or key.
     app_services().hide_popup_on_input = pty_tip_input;
     u_atks_bind();
     u_skls_txt_bind();
-    u_gen_bind();
-    u_battle_difficulty_bind();
     u_adv_cfg_bind();
     loc_gen_hooks().pty_lv = [] { return plyr_pty().lv(); };
     stock_hooks().pty_lv = [] { return plyr_pty().lv(); };
-    // Generated units: their gear, skills, builds and encounters reach each other's parts.
-    gear_hooks().bld_eqpts = [](int32_t b) { return u_bld_by_id(b).eqpts; };
+    // Generated units: their skills and encounters reach each other's parts.
     u_gen_hooks_t& g = u_gen_hooks();
     g.skl_reset = u_skl_reset;
     g.init_skl_pts = u_init_skl_pts;
-    u_skl_hooks().bld_pri_skls = [](int32_t b) { return u_bld_by_id(b).pri_skls; };
     u_skl_hooks().bab = [](const unit_t& u) { return u_bab(u); };
     u_atk_fin_bind();
     u_pics_bind();

@@ -29,6 +29,7 @@
 #include "rules/rec_ptrs.h"
 #include "rules/vocab.h"
 #include "units/stats/u_calc_atk.h"
+#include "units/save/u_battle_difficulty.h"
 #include "units/record/u_eqpts.h"
 #include "units/stats/u_stat_q.h"
 
@@ -580,8 +581,7 @@ int32_t ai_level(const unit_t& u)
 {
     if (u.btl.side == 0)
         return 3;
-    const auto& cfg = u_calc2_hooks().btl_diff_cfg;
-    const int32_t e = cfg ? cfg().enmy_ai : 0;
+    const int32_t e = btl_diff_in_force().enmy_ai;
     if (e >= 1 && e <= 3)
         return e;
     if (u.is_cons())

@@ -18,6 +18,7 @@ protected:
     void bind_hooks() override
     {
         itp_tables_reset();
+        itm_hooks() = itm_hooks_t();  // every start-up step as the program runs it
         items_bind();
     }
     void drop_tables() override

@@ -11,7 +11,8 @@
 
 namespace {
 
-// Item loader test: a bare script context, an empty database and no hooks, all restored after.
+// Item loader test: a bare script context, an empty database and the start-up steps off, all
+// restored after.
 class ItmLoadTest : public LuaTest {
 protected:
     void SetUp() override
@@ -19,7 +20,7 @@ protected:
         LuaTest::SetUp();
         itm_db_clear();
         hooks_ = itm_hooks();
-        itm_hooks() = itm_hooks_t();
+        itm_hooks() = itm_steps_off();
     }
     void TearDown() override
     {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "base/ini.h"
@@ -39,10 +40,20 @@ inline std::string itm_str(const itm2_t& it)
     return utf8_from_wcs(s.view());
 }
 
-// Item hooks scope: empties the item start-up hooks while it lives, then puts the earlier ones back.
+// Item start-up steps off: every step a no-op, so that a bare script loads only the templates.
+inline itm_hooks_t itm_steps_off()
+{
+    itm_hooks_t h;
+    for (std::function<void()>* step : {&h.load_itm_mats, &h.load_ie_keys, &h.load_unique_itms, &h.load_lady_loot,
+                                        &h.load_chests, &h.load_cust_bags})
+        *step = [] {};
+    return h;
+}
+
+// Item hooks scope: turns the item start-up steps off while it lives, then puts the earlier ones back.
 class itm_hooks_scope_t {
 public:
-    itm_hooks_scope_t() : saved_(itm_hooks()) { itm_hooks() = itm_hooks_t(); }
+    itm_hooks_scope_t() : saved_(itm_hooks()) { itm_hooks() = itm_steps_off(); }
     ~itm_hooks_scope_t() { itm_hooks() = saved_; }
     itm_hooks_scope_t(const itm_hooks_scope_t&) = delete;
     itm_hooks_scope_t& operator=(const itm_hooks_scope_t&) = delete;
@@ -52,7 +63,7 @@ private:
 };
 
 // Bundled item test: runs the bundled start-up script and the item step as the program does, with
-// the hooks that bind_hooks fills (none here); everything is dropped after.
+// the steps that bind_hooks puts back (none here); everything is dropped after.
 class BundledItmTest : public LuaTest {
 protected:
     void SetUp() override
@@ -74,7 +85,7 @@ protected:
         LuaTest::TearDown();
         config_close();
     }
-    // Fills the item start-up hooks under test.
+    // Puts back the item start-up steps under test.
     virtual void bind_hooks() {}
     // Drops the tables that the bound hooks filled.
     virtual void drop_tables() {}
@@ -83,5 +94,5 @@ protected:
 
 private:
     hook_state_guard_t all_hooks_;  // every hook, put back afterwards
-    itm_hooks_scope_t hooks_;       // no item start-up hooks but those bound here
+    itm_hooks_scope_t hooks_;       // no item start-up steps but those bound here
 };

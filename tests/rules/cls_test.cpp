@@ -219,7 +219,6 @@ TEST_F(ClsTest, SpellListsFollowTheSpellOrder)
 
 TEST_F(ClsTest, FinishingPassListsTheClassesOfClassFeatures)
 {
-    cls_bind();
     ASSERT_TRUE(run("pwrs2 = { [334] = { k = 'sneak', flags = 0x40, cat = 2 }, [343] = { k = 'fury', flags = 0x40, cat = 2 },\n"
                     "  [390] = { k = 'own', flags = 0x40, cat = 2, clss = 0x2, lv = 9 }, [400] = { k = 'feat', cat = 1 },\n"
                     "  [401] = { k = 'nobody', flags = 0x40, cat = 2 } }\n"
@@ -243,9 +242,9 @@ TEST_F(ClsTest, FinishingPassListsTheClassesOfClassFeatures)
         EXPECT_EQ(pwr_by_id(c.pwr).cls_ids, c.clss) << c.pwr;
         EXPECT_EQ(pwr_by_id(c.pwr).cls_lvs, c.lvs) << c.pwr;
     }
-    EXPECT_EQ(pwr_svc().cls_ring_lv(3, 1), 5);
-    EXPECT_TRUE(pwr_svc().cls_in_pc_all(4));
-    EXPECT_FALSE(pwr_svc().cls_in_pc_all(6));
+    EXPECT_EQ(cls_ring_lv(3, 1), 5);
+    EXPECT_TRUE(cls_in_pc_all(4));
+    EXPECT_FALSE(cls_in_pc_all(6));
 }
 
 TEST_F(ClsTest, PowersGrantedByClasses)
@@ -442,7 +441,6 @@ TEST_F(ClsTest, BundledClassFeaturesNameTheirClasses)
     std::filesystem::copy(test_env::bundled_program_dir() / "text", prog.path() / "text",
                           std::filesystem::copy_options::recursive);
     sc.open();
-    cls_bind();
     pwrs_init();
     if (pwr_by_id(334).k.empty()) GTEST_SKIP() << "the bundled data has no power records";
     load_u_tps();

@@ -378,7 +378,6 @@ TEST_F(BundledMonTest, LoadsAndHoldsWhatTheGameNeeds)
     debug_capture_t cap;
     open_bundled(cap);
     ASSERT_NE(sc.L, nullptr);
-    cls_bind();
     pwrs_init();
     load_u_tps();
     load_race_eds();

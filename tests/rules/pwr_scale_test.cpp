@@ -90,6 +90,7 @@ TEST_F(PwrScaleTest, SpellFilterByClassAndRing)
     spl_ids_lua = {3, 2, 1};
     EXPECT_EQ(spl_list(3, 0), (ids_t{3, 2, 1}));
     spl(1, 1, {3}, {1}).n = S("Spark");
+    pwr_scale_hooks().mk_pwr_name = [](int32_t id, uint32_t) { return pwr_by_id(id).n; };
     EXPECT_EQ(u8(spl_list_text(3, 1)), "Spark");
     pwr_scale_hooks().mk_pwr_name = [](int32_t id, uint32_t flags) {
         return str_fmt(u"[%d:%x]", id, static_cast<int32_t>(flags));

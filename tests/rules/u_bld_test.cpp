@@ -21,6 +21,8 @@ protected:
         LuaTest::SetUp();
         saved_cls_ = cls_hooks();
         saved_bld_ = u_bld_hooks();
+        // No skill records here: every skill id counts as known.
+        u_bld_hooks().skl_known = [](int32_t) { return true; };
         saved_svc_ = pwr_svc();
         clss_reset();
         pwrs_free();

@@ -91,7 +91,6 @@ protected:
         make_spls();
         ASSERT_TRUE(run(rules_src));
         load_clss();
-        cls_bind();
         spl_slots_bind();
     }
     void TearDown() override

@@ -23,7 +23,6 @@ inline void bundled_battle_rules_load()
     items_bind();
     units_bind();
     battle_bind();
-    cls_bind();
     load_rule_tables();
     xp_tables_init();
     load_house_rules();
@@ -43,7 +42,6 @@ inline void bundled_battle_rules_load()
     mons_init();
     load_act_grps();
     pwrs_finish();
-    u_gen_bind();
     u_lv_dev_bind();
 }
 

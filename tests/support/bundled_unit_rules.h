@@ -18,7 +18,6 @@
 // powers, skills, races, classes, builds and monsters; then the generation services.
 inline void bundled_unit_rules_load()
 {
-    cls_bind();
     load_rule_tables();
     load_house_rules();
     load_alns_langs();
@@ -32,7 +31,6 @@ inline void bundled_unit_rules_load()
     load_u_blds();
     mons_init();
     pwrs_finish();
-    u_gen_bind();
 }
 
 // Bundled unit rules reset: every table bundled_unit_rules_load filled is emptied.

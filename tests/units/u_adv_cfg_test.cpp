@@ -263,9 +263,6 @@ TEST_F(AdvCfgTest, HooksReadTheLiveConfiguration)
     EXPECT_EQ(enc_hooks().game_diff(), 3);
     EXPECT_EQ(enc_hooks().max_enc_minions(), 12);
     EXPECT_EQ(pwr_scale_hooks().game_diff(), 3);
-    EXPECT_EQ(pty_hooks().game_diff(), 3);
-    EXPECT_EQ(xp_hooks().pc_lv_max(), 60);
-    EXPECT_EQ(xp_hooks().pc_lv_up_spd(), 6);
     enc_hooks() = enc;
     pwr_scale_hooks() = ps;
     xp_hooks() = xp;

@@ -208,26 +208,23 @@ TEST_F(BtlDiffTest, PlayerDamageAndCriticalSwitchesBySide)
     EXPECT_FALSE(btl_diff_no_crit(3));
 }
 
-TEST_F(BtlDiffTest, HooksServeTheCurrentSettings)
+TEST_F(BtlDiffTest, ServicesServeTheCurrentSettings)
 {
     const u_calc2_hooks_t calc = u_calc2_hooks();
     const u_stat_q_hooks_t stat = u_stat_q_hooks();
     const gvar_hooks_t gv = gvar_hooks();
     const gear_hooks_t gear = gear_hooks();
-    u_battle_difficulty_bind();
-    btl_diff_cur().mon_adv_wpns = 1, btl_diff_cur().mon_adv_amrs = 0, btl_diff_cur().mon_adv_wonds = 1;
-    EXPECT_TRUE(gear_hooks().mon_adv_wpns());
-    EXPECT_FALSE(gear_hooks().mon_adv_amrs());
-    EXPECT_TRUE(gear_hooks().mon_adv_wonds());
+    u_calc2_hooks() = u_calc2_hooks_t();
+    u_stat_q_hooks() = u_stat_q_hooks_t();
     btl_diff_apply_preset(5);
-    EXPECT_EQ(u_calc2_hooks().btl_diff_cfg(), rows[5].cfg);
-    EXPECT_EQ(u8(u_calc2_hooks().btl_diff_preset_name()), "Hard");
+    EXPECT_EQ(btl_diff_in_force(), rows[5].cfg);
+    EXPECT_EQ(u8(btl_diff_preset_name()), "Hard");
     Str name;
-    EXPECT_EQ(u_stat_q_hooks().diff_def_mod(1, name), 2);
+    EXPECT_EQ(btl_diff_def_mod(1, name), 2);
     EXPECT_EQ(u8(name), "Hard");
-    EXPECT_EQ(u_stat_q_hooks().diff_def_mod(0, name), 0);
+    EXPECT_EQ(btl_diff_def_mod(0, name), 0);
     Str none;
-    EXPECT_EQ(u_stat_q_hooks().diff_def_mod(3, none), 0);
+    EXPECT_EQ(btl_diff_def_mod(3, none), 0);
     EXPECT_TRUE(none.empty());
     btl_diff_apply_preset(3);
     EXPECT_EQ(btl_diff_cur(), rows[3].cfg);

@@ -173,7 +173,6 @@ protected:
         load_clss();
         load_u_blds();
         mons_init();
-        u_gen_bind();
     }
 };
 
@@ -514,13 +513,13 @@ TEST_F(UGenTest, WornItemsWithoutProficiencyGiveTheFirstProficiencyPower)
     EXPECT_EQ(u.pwrs.ents.size(), 2u);
 }
 
-TEST_F(UGenTest, UnitHooksReadTheBuildLists)
+TEST_F(UGenTest, UnitsReadTheBuildLists)
 {
-    EXPECT_EQ(unit_hooks().blds_of_cls(true, 1), (ints{1}));
-    EXPECT_EQ(unit_hooks().blds_of_cls(false, 2), (ints{51}));
+    EXPECT_EQ(blds_of_cls(1, bld_kind_pc), (ints{1}));
+    EXPECT_EQ(blds_of_cls(2, bld_kind_mo), (ints{51}));
     std::unique_ptr<unit_t> u = unit_t::from_mon(9, 1);
     EXPECT_EQ(u->cls_lists(), (ints{54}));
-    EXPECT_EQ(unit_hooks().bld_flags(50), 0u);
+    EXPECT_EQ(u_bld_by_id(50).flags, 0);
 }
 
 // The bundled data after the real start-up loaders: every build and monster generates.
@@ -531,19 +530,25 @@ protected:
         UGenBase::SetUp();
         bundled_texts_in();
         lua_open_all();
+        // The skill records are not loaded here: every skill a build names counts as known.
+        saved_bld_ = u_bld_hooks();
+        u_bld_hooks().skl_known = [](int32_t) { return true; };
     }
     void TearDown() override
     {
+        u_bld_hooks() = saved_bld_;
         UGenBase::TearDown();
         config_close();
     }
+
+private:
+    u_bld_hooks_t saved_bld_;
 };
 
 TEST_F(UGenBundledTest, EveryBuildAndMonsterGenerates)
 {
     ASSERT_NE(sc.L, nullptr);
     load_alns_langs();
-    cls_bind();
     pwrs_init();
     load_u_tps();
     load_race_eds();
@@ -553,7 +558,6 @@ TEST_F(UGenBundledTest, EveryBuildAndMonsterGenerates)
     load_u_blds();
     EXPECT_TRUE(cap.lines.empty()) << cap.all();
     mons_init();
-    u_gen_bind();
 
     const ints ids = u_bld_ids();
     ASSERT_GE(ids.size(), 20u);

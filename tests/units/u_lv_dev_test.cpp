@@ -131,7 +131,6 @@ protected:
         load_clss();
         load_u_blds();
         mons_init();
-        u_gen_bind();
         u_lv_dev_hooks_reset();
         u_lv_dev_bind();
         u_lv_dev_hooks().trk_box = nullptr;

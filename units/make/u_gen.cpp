@@ -8,6 +8,7 @@
 #include "rules/cls.h"
 #include "rules/field_lims.h"
 #include "rules/fixed_ids.h"
+#include "rules/hr.h"
 #include "rules/langs.h"
 #include "rules/mon.h"
 #include "rules/pwr.h"
@@ -177,7 +178,7 @@ void u_apply_race_abis(unit_t& u, const std::array<int32_t, 6>& bns)
         for (size_t i = 0; i < 6 && i < mods.size(); ++i) u.abis[i] += mods[i];
     }
     const auto& ex = race_hooks().hr_abis_ex;
-    if (ex && ex() && race_has_ex(r)) u_add_hr(u, 2);
+    if ((ex ? ex() : hr_abis_ex != 0) && race_has_ex(r)) u_add_hr(u, 2);
 }
 
 void u_add_mon_race_pwrs(unit_t& u, int32_t m)
@@ -438,10 +439,4 @@ void u_clear_dev(unit_t& u)
     u.act_bar.clear_all();
     u_gen_cpp::skl_reset(u);
     u.skl_pts = 0;
-}
-
-void u_gen_bind()
-{
-    unit_hooks().bld_flags = [](int32_t bld) { return static_cast<uint32_t>(u_bld_by_id(bld).flags); };
-    unit_hooks().blds_of_cls = [](bool pc, int32_t cls) { return blds_of_cls(cls, pc ? bld_kind_pc : bld_kind_mo); };
 }

@@ -96,5 +96,3 @@ void u_add_hr(unit_t& u, int32_t hr);
 bool u_skips_lv_choices(const unit_t& u);
 // Unit clear development: back to an undeveloped level-1 character without build.
 void u_clear_dev(unit_t& u);
-// Unit generation services bind: gives the unit record the build flags and class build lists.
-void u_gen_bind();

@@ -14,6 +14,7 @@
 #include "rules/fixed_ids.h"
 #include "rules/lv_cost.h"
 #include "units/save/u_game_vars.h"
+#include "units/save/u_adv_cfg.h"
 #include "units/stats/u_calc_atk.h"
 #include "units/record/u_eqpts.h"
 #include "units/make/u_roster.h"
@@ -29,8 +30,12 @@ constexpr int32_t bag_cols = 10, bag_rows = 5, bag_pages = 4;
 // Item given to a party read from an old file in an adventure, and how many.
 constexpr int32_t old_pty_itm = fid::itm_tpl_m_lockpicks, old_pty_itm_n = 5;
 
-// Game difficulty through its hook (2 without it).
-int32_t game_diff() { return pty_hooks().game_diff ? pty_hooks().game_diff() : 2; }
+// Game difficulty of the adventure settings, or the seam when a test set it.
+int32_t game_diff()
+{
+    const auto& seam = pty_hooks().game_diff;
+    return seam ? seam() : adv_cfg.game_diff;
+}
 
 }  // namespace u_pty
 

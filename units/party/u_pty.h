@@ -85,8 +85,8 @@ plyr_pty_t& plyr_pty();
 
 // Party hooks: services of later subsystems; an empty hook gives the answer beside it.
 struct pty_hooks_t {
-    // Game difficulty "game_diff" of the adventure settings (empty: 2).
-    // filled by units/save/u_adv_cfg.cpp
+    // Game difficulty "game_diff" of the adventure settings.
+    // seam: empty reads adv_cfg.game_diff; replaced by PtyTest, AdvTimeTest, BtlRunnerTest
     std::function<int32_t()> game_diff;
     // Ready-made character of a build (empty: a level-1 character of the build, unnamed).
     // filled by units/units_bind.cpp

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/ani.h"
+#include "app/scene.h"
 #include "base/text_rec.h"
 #include "base/txt.h"
 #include "gui/box.h"
@@ -25,7 +26,13 @@ void notes(const Str& text, int32_t flags)
 {
     if (flags & (gold_ntf_float | gold_ntf_log))
         ui_notify(text, gold_col_note, note_font, static_cast<uint32_t>(flags & (gold_ntf_float | gold_ntf_log)));
-    if ((flags & gold_ntf_rescan) && gold_hooks().rescan_mouse) gold_hooks().rescan_mouse();
+    // A payment or a refund may change what lies under the mouse (a price, a greyed button).
+    if (flags & gold_ntf_rescan) {
+        if (const auto& seam = gold_hooks().rescan_mouse)
+            seam();
+        else
+            scene_refresh_hover();
+    }
 }
 
 }  // namespace pty_gold

@@ -25,8 +25,8 @@ struct gold_hooks_t {
     std::function<int32_t()> glory;                   // arena glory points (empty: 0)
     // filled by menus/arn_save.cpp
     std::function<void(int32_t n)> glory_spend;       // glory points spent (empty: nothing)
-    // filled by units/units_bind.cpp
-    std::function<void()> rescan_mouse;               // the scene re-evaluates the mouse (empty: nothing)
+    // seam: empty calls scene_refresh_hover; replaced by PtyTest
+    std::function<void()> rescan_mouse;               // the scene re-evaluates the mouse
     // Confirm box seam: the question; true when confirmed (empty: the standard box).
     // seam: its empty default is what the game runs; tests set it
     std::function<bool(const Str& text)> confirm;

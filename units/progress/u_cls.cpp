@@ -175,8 +175,6 @@ int32_t unit_t::caster_lv() const
     return clamp32(sum);
 }
 
-bool cls_is_caster(int32_t c) { return int_vec_has(clss_spl, c); }
-
 bool unit_t::is_caster() const { return u_cls::any_cls_in(*this, clss_spl); }
 bool unit_t::has_arcane_cls() const { return u_cls::any_cls_in(*this, clss_arcane); }
 bool unit_t::has_divine_cls() const { return u_cls::any_cls_in(*this, clss_divine); }

@@ -48,8 +48,6 @@ std::vector<int32_t> u_adv_clss(const unit_t& u, int32_t c);
 int32_t u_cls_lv_adv(const unit_t& u, int32_t c);
 // Class caster-level share: the levels of class c at level L that count towards caster level.
 int32_t cls_cl_share(int32_t c, int32_t L);
-// Class is caster: c is in "clss_spl".
-bool cls_is_caster(int32_t c);
 // Unit has a known-spells class.
 bool u_has_known_spl_cls(const unit_t& u);
 // Unit has a preparing caster class that shares at least one caster level.

@@ -13,6 +13,7 @@
 #include "rules/pwr.h"
 #include "rules/race.h"
 #include "rules/skl.h"
+#include "rules/u_bld.h"
 #include "rules/vocab.h"
 #include "units/record/u_unit.h"
 
@@ -394,7 +395,10 @@ void u_skl_auto(unit_t& u)
         done.push_back(pick);
     }
     if (u.skl_pts < 1 || !u_skl_any_raisable(u)) return;
-    if (u.bld > 0 && u_skl_hooks().bld_pri_skls) u_skls::raise_list(u, u_skl_hooks().bld_pri_skls(u.bld));
+    if (u.bld > 0) {
+        const auto& seam = u_skl_hooks().bld_pri_skls;
+        u_skls::raise_list(u, seam ? seam(u.bld) : u_bld_by_id(u.bld).pri_skls);
+    }
     if (u.skl_pts < 1 || !u_skl_any_raisable(u)) return;
     u_skls::raise_list(u, cls_by_id(u.cls).pri_skls);
     if (u.skl_pts < 1 || !u_skl_any_raisable(u)) return;

@@ -43,8 +43,8 @@ struct u_skl_hooks_t {
     // Party best: for the party pseudo-unit, the member with the best total; null for any other unit.
     // filled by units/party/u_pty_skl.cpp
     std::function<const unit_t*(const unit_t& u, int32_t skl)> party_best;
-    // Build priority skills: the "pri_skls" of a unit build (default none).
-    // filled by units/units_bind.cpp
+    // Build priority skills: the "pri_skls" of a unit build.
+    // seam: empty calls u_bld_by_id; replaced by USklTest
     std::function<std::vector<int32_t>(int32_t bld)> bld_pri_skls;
     // Base attack bonus of the unit: the total of the attack pseudo-skill (default 0).
     // filled by units/units_bind.cpp

@@ -19,6 +19,7 @@
 #include "units/progress/u_cls.h"
 #include "units/make/u_names.h"
 #include "units/record/u_opts.h"
+#include "units/save/u_adv_cfg.h"
 #include "units/record/u_unit.h"
 
 std::array<int32_t, 2001> xp_val{};
@@ -96,7 +97,8 @@ int32_t ecl(const unit_t& u)
 int32_t lv_cap()
 {
     if (game_mode == gm_arena) return u_xp::max_lv;
-    return xp_hooks().pc_lv_max ? xp_hooks().pc_lv_max() : 20;
+    const auto& seam = xp_hooks().pc_lv_max;
+    return seam ? seam() : pc_lv_max;
 }
 
 int32_t xp_for_lv(int32_t L)
@@ -141,7 +143,8 @@ int32_t xp_base(int32_t L)
     const game_mode_t mode = game_mode;
     if (mode == gm_arena) return u_xp::speed_scale(v, 6);
     if (mode == gm_adv) {
-        const int32_t s = std::clamp(xp_hooks().pc_lv_up_spd ? xp_hooks().pc_lv_up_spd() : 4, 1, 7);
+        const auto& seam = xp_hooks().pc_lv_up_spd;
+        const int32_t s = std::clamp(seam ? seam() : adv_cfg.pc_lv_up_spd, 1, 7);
         return s == 4 ? v : u_xp::speed_scale(v, static_cast<size_t>(s));
     }
     return v;

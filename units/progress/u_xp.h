@@ -22,10 +22,10 @@ void xp_tables_init();
 
 // Experience hooks: settings and services of later parts; an empty hook gives the answer beside it.
 struct xp_hooks_t {
-    // filled by units/save/u_adv_cfg.cpp
-    std::function<int32_t()> pc_lv_max;       // adventure level cap (empty: 20)
-    // filled by units/save/u_adv_cfg.cpp
-    std::function<int32_t()> pc_lv_up_spd;    // experience speed 1..7 (empty: 4, normal)
+    // seam: empty reads pc_lv_max; replaced by XpTest
+    std::function<int32_t()> pc_lv_max;       // adventure level cap
+    // seam: empty reads adv_cfg.pc_lv_up_spd; replaced by XpTest
+    std::function<int32_t()> pc_lv_up_spd;    // experience speed 1..7
     // filled by units/party/u_pty.cpp
     std::function<std::vector<unit_t*>()> pty_members;  // the player party (empty: none)
     // seam: its empty default is what the game runs; tests set it

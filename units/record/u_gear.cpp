@@ -12,14 +12,17 @@
 #include "rules/mon.h"
 #include "rules/race.h"
 #include "rules/rconst.h"
+#include "rules/u_bld.h"
 #include "units/progress/u_cls.h"
 #include "units/record/u_unit.h"
+#include "units/save/u_battle_difficulty.h"
 
 namespace u_gear {
 
 constexpr int32_t wear_slots = 20;  // slots 0..19 take wondrous items
 
-bool hook_on(const std::function<bool()>& h) { return h && h(); }
+// A monster gear switch of the battle difficulty, or its seam when a test set it.
+bool mon_adv(const std::function<bool()>& seam, int32_t btl_diff_cfg_t::*on) { return seam ? seam() : btl_diff_cur().*on != 0; }
 
 // Percentage roll: p above 99 always, else a draw 0..99 below p.
 bool roll(int32_t p) { return p > 99 || rnd_below(100) < p; }
@@ -193,8 +196,9 @@ gear_hooks_t& gear_hooks()
 void u_default_eqpts(unit_t& u)
 {
     u.eqpts.clear();
-    if (u.bld > 0 && gear_hooks().bld_eqpts) {
-        const std::vector<int32_t> list = gear_hooks().bld_eqpts(u.bld);
+    if (u.bld > 0) {
+        const auto& seam = gear_hooks().bld_eqpts;
+        const std::vector<int32_t> list = seam ? seam(u.bld) : u_bld_by_id(u.bld).eqpts;
         if (!list.empty()) {
             u.eqpts.fill(list, 0);
             return;
@@ -275,8 +279,8 @@ void u_rand_gear(unit_t& u, int32_t level)
         } else {
             itm_set_enh(it, e);
         }
-        const bool adv = B || (tp.t == 1 && g::hook_on(gear_hooks().mon_adv_wpns)) ||
-                         ((tp.t == 4 || tp.t == 2) && g::hook_on(gear_hooks().mon_adv_amrs));
+        const bool adv = B || (tp.t == 1 && g::mon_adv(gear_hooks().mon_adv_wpns, &btl_diff_cfg_t::mon_adv_wpns)) ||
+                         ((tp.t == 4 || tp.t == 2) && g::mon_adv(gear_hooks().mon_adv_amrs, &btl_diff_cfg_t::mon_adv_amrs));
         if (it.enh > 0 && adv && g::roll(ench_pct)) {
             const ie_excl_scope_t scope(exc);
             it.roll_ies(mon_ench_count(L, r, false));
@@ -293,7 +297,7 @@ void u_rand_gear(unit_t& u, int32_t level)
     }
     if (!u_nac_grows(u)) u_give_tier_itm(u, t, g::any_of(rc::itms_dflcs), false);
     u_give_tier_itm(u, t, g::any_of(rc::itms_saves), false);
-    if (!B && !g::hook_on(gear_hooks().mon_adv_wonds)) return;
+    if (!B && !g::mon_adv(gear_hooks().mon_adv_wonds, &btl_diff_cfg_t::mon_adv_wonds)) return;
     const int32_t w = L * g::per_rank(rc::mr_wond_factors, r);
     // Boots, robe, hand wear and neck: a quality pick at the tier, one lower on the decrement roll.
     auto wondrous = [&](const rc::ints_t& list) {

@@ -11,14 +11,14 @@ class unit_t;
 // Gear hooks: builds and battle difficulty settings of later parts; an empty hook gives the answer
 // beside it.
 struct gear_hooks_t {
-    // filled by units/units_bind.cpp
-    std::function<std::vector<int32_t>(int32_t bld)> bld_eqpts;  // a build's equipment list (empty: none)
-    // filled by units/save/u_battle_difficulty.cpp
-    std::function<bool()> mon_adv_wpns;   // "mon_adv_wpns": monsters' weapons enchanted (empty: off)
-    // filled by units/save/u_battle_difficulty.cpp
-    std::function<bool()> mon_adv_amrs;   // "mon_adv_amrs": monsters' armour enchanted (empty: off)
-    // filled by units/save/u_battle_difficulty.cpp
-    std::function<bool()> mon_adv_wonds;  // "mon_adv_wonds": monsters get wondrous items (empty: off)
+    // seam: empty calls u_bld_by_id; replaced by GearTest, prev_trace
+    std::function<std::vector<int32_t>(int32_t bld)> bld_eqpts;  // a build's equipment list
+    // seam: empty reads btl_diff_cur; replaced by BtlDiffTest
+    std::function<bool()> mon_adv_wpns;   // "mon_adv_wpns": monsters' weapons enchanted
+    // seam: empty reads btl_diff_cur; replaced by BtlDiffTest
+    std::function<bool()> mon_adv_amrs;   // "mon_adv_amrs": monsters' armour enchanted
+    // seam: empty reads btl_diff_cur; replaced by BtlDiffTest
+    std::function<bool()> mon_adv_wonds;  // "mon_adv_wonds": monsters get wondrous items
 };
 
 // Gear hooks: the one set.

@@ -12,6 +12,7 @@
 #include "rules/cond.h"
 #include "rules/fixed_ids.h"
 #include "rules/pwr.h"
+#include "rules/u_bld.h"
 #include "units/progress/u_cls.h"
 #include "units/stats/u_facts.h"
 #include "units/stats/u_stat_q.h"
@@ -95,8 +96,8 @@ int32_t unit_t::best_cast_mod_in(const std::vector<int32_t>& only, int32_t& cls_
 bool unit_t::fights_melee() const
 {
     if (bld > 0) {
-        const auto& flags_of = unit_hooks().bld_flags;
-        return ((flags_of ? flags_of(bld) : 0u) & 1u) == 0;
+        const auto& seam = unit_hooks().bld_flags;
+        return ((seam ? seam(bld) : static_cast<uint32_t>(u_bld_by_id(bld).flags)) & 1u) == 0;
     }
     if (cls > 1000)
         return true;
@@ -108,9 +109,7 @@ std::vector<int32_t> unit_t::cls_lists() const
     std::vector<int32_t> out;
     if (kind != 1 && kind != 2)
         return out;
-    const auto& blds_of = unit_hooks().blds_of_cls;
-    if (!blds_of)
-        return out;
+    const auto& seam = unit_hooks().blds_of_cls;
     // A class-list unit names its classes at the even places; a lone last id is ignored.
     std::vector<int32_t> ids;
     if (clss.empty()) {
@@ -126,7 +125,7 @@ std::vector<int32_t> unit_t::cls_lists() const
     if (own.empty())
         own.push_back(1);
     for (int32_t c : own) {
-        const std::vector<int32_t> b = blds_of(kind == 2, c);
+        const std::vector<int32_t> b = seam ? seam(kind == 2, c) : blds_of_cls(c, kind == 2 ? bld_kind_pc : bld_kind_mo);
         out.insert(out.end(), b.begin(), b.end());
     }
     return out;

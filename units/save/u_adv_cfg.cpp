@@ -189,9 +189,6 @@ void u_adv_cfg_bind()
     enc_hooks().game_diff = [] { return adv_cfg.game_diff; };
     enc_hooks().max_enc_minions = [] { return max_enc_minions; };
     pwr_scale_hooks().game_diff = [] { return adv_cfg.game_diff; };
-    xp_hooks().pc_lv_max = [] { return pc_lv_max; };
-    xp_hooks().pc_lv_up_spd = [] { return adv_cfg.pc_lv_up_spd; };
-    pty_hooks().game_diff = [] { return adv_cfg.game_diff; };
 }
 
 void adv_cfg_reset()

@@ -162,18 +162,25 @@ bool btl_diff_no_crit(int32_t side)
     return (c.enmy_no_ch != 0 && side != 0 && side != 3) || (c.plyr_no_ch != 0 && side == 0);
 }
 
-void u_battle_difficulty_bind()
+btl_diff_cfg_t btl_diff_in_force()
 {
-    gear_hooks().mon_adv_wpns = [] { return btl_diff::cur.mon_adv_wpns != 0; };
-    gear_hooks().mon_adv_amrs = [] { return btl_diff::cur.mon_adv_amrs != 0; };
-    gear_hooks().mon_adv_wonds = [] { return btl_diff::cur.mon_adv_wonds != 0; };
-    u_calc2_hooks().btl_diff_cfg = [] { return btl_diff::cur; };
-    u_calc2_hooks().btl_diff_preset_name = [] { return btl_diff_preset(btl_diff::cur.btl_diff).n; };
-    u_stat_q_hooks().diff_def_mod = [](int32_t side, Str& preset) {
-        if (side == 3) return 0;
-        preset = btl_diff_preset(btl_diff::cur.btl_diff).n;
-        return side == 0 ? btl_diff::cur.plyr_def_mod : btl_diff::cur.enmy_def_mod;
-    };
+    const auto& seam = u_calc2_hooks().btl_diff_cfg;
+    return seam ? seam() : btl_diff::cur;
+}
+
+Str btl_diff_preset_name()
+{
+    const auto& seam = u_calc2_hooks().btl_diff_preset_name;
+    return seam ? seam() : btl_diff_preset(btl_diff::cur.btl_diff).n;
+}
+
+int32_t btl_diff_def_mod(int32_t side, Str& preset)
+{
+    if (const auto& seam = u_stat_q_hooks().diff_def_mod)
+        return seam(side, preset);
+    if (side == 3) return 0;
+    preset = btl_diff_preset(btl_diff::cur.btl_diff).n;
+    return side == 0 ? btl_diff::cur.plyr_def_mod : btl_diff::cur.enmy_def_mod;
 }
 
 void btl_diff_reset()

@@ -1,6 +1,7 @@
 // Calculator phases of spell resistance, attack and damage modifiers, difficulty and house-rule
 // side modifiers, conditions 1283/1284, initiative and speed.
 #include "units/stats/u_calc_atk.h"
+#include "units/save/u_battle_difficulty.h"
 
 #include <algorithm>
 #include <array>
@@ -66,8 +67,7 @@ void u_btl_diff_mods(const unit_t& u, int32_t& atk, int32_t& def)
 {
     if (u.btl.side == 3)
         return;
-    const u_calc2_hooks_t& hk = u_calc2_hooks();
-    const btl_diff_cfg_t cfg = hk.btl_diff_cfg ? hk.btl_diff_cfg() : btl_diff_cfg_t{};
+    const btl_diff_cfg_t cfg = btl_diff_in_force();
     atk = u.btl.side == 0 ? cfg.plyr_atk_mod : cfg.enmy_atk_mod;
     def = u.btl.side == 0 ? cfg.plyr_def_mod : cfg.enmy_def_mod;
 }
@@ -172,8 +172,7 @@ void u_stat_calc_t::ph_diff()
     u_btl_diff_mods(u, a, d);
     if (a == 0 && d == 0)
         return;
-    const u_calc2_hooks_t& hk = u_calc2_hooks();
-    const Str preset = hk.btl_diff_preset_name ? hk.btl_diff_preset_name() : Str();
+    const Str preset = btl_diff_preset_name();
     u_calc_atk::side_mods(*this, a, d, str_cat(calc_lbl(u"btl_diff"), txt_par(preset.c_str())));
 }
 

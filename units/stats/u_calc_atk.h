@@ -33,11 +33,11 @@ struct btl_diff_cfg_t {
 
 // Calculator hooks of the last phases; an empty one gives the answer named beside it.
 struct u_calc2_hooks_t {
-    // Battle difficulty configuration in force (empty: every modifier 0, nothing on).
-    // filled by units/save/u_battle_difficulty.cpp
+    // Battle difficulty configuration in force.
+    // seam: empty reads btl_diff_cur; replaced by UCalcAtkTest, UCalcResTest, AiTest
     std::function<btl_diff_cfg_t()> btl_diff_cfg;
-    // Battle difficulty preset name: the name of the current preset (empty: "").
-    // filled by units/save/u_battle_difficulty.cpp
+    // Battle difficulty preset name: the name of the current preset.
+    // seam: empty calls btl_diff_preset; replaced by UCalcAtkTest
     std::function<Str()> btl_diff_preset_name;
     // Unit effect attack bonuses: the effects in progress add to attack and damage, with their
     // lines to the attack and damage texts (empty: nothing).

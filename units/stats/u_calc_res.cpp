@@ -21,6 +21,7 @@
 #include "rules/vocab.h"
 #include "units/stats/u_calc_atk.h"
 #include "units/progress/u_cls.h"
+#include "units/save/u_battle_difficulty.h"
 #include "units/combat/u_dmg.h"
 #include "units/make/u_companions.h"
 #include "units/powers/u_pwr_q.h"
@@ -348,8 +349,7 @@ void u_stat_calc_t::hp_rank(Str& t)
         mhp = clamp32(int64_t(mhp) * r.hp_mul);
         t.append_fmt(u"<hr><c=g b>x %d\t\t%s</c>\n", r.hp_mul, r.n);
     }
-    const u_calc2_hooks_t& hk = u_calc2_hooks();
-    const btl_diff_cfg_t cfg = hk.btl_diff_cfg ? hk.btl_diff_cfg() : btl_diff_cfg_t{};
+    const btl_diff_cfg_t cfg = btl_diff_in_force();
     if (u.rank == 3) {
         drv[drv_sr] = std::max(drv[drv_sr], lv + 11);
         if (cfg.solo_imm_seckill)

@@ -2,6 +2,7 @@
 // the ability-based values.
 #include "units/stats/u_stat_q.h"
 #include "units/stats/u_calc_atk.h"
+#include "units/save/u_battle_difficulty.h"
 
 #include <algorithm>
 #include <map>
@@ -133,9 +134,9 @@ void u_diff_def_lines(const unit_t& u, int32_t& v, Str* t)
 {
     const u_stat_q_hooks_t& h = u_stat_q_hooks();
     const int32_t side = u.btl.side;
-    if (side != 3 && h.diff_def_mod) {
+    if (side != 3) {
         Str preset;
-        const int32_t d = h.diff_def_mod(side, preset);
+        const int32_t d = btl_diff_def_mod(side, preset);
         v += d;
         if (d != 0 && t != nullptr)
             stat_line(t, d, str_fmt(u"%s%s", u_stat_q::lbl(u"btl_diff"), txt_par(preset.c_str())));

@@ -62,8 +62,8 @@ struct u_stat_q_hooks_t {
     // Battle defence value of kind 6 for the unit (empty: 0).
     // norule: no rule says what fills it; the game runs the empty default
     std::function<int32_t(const unit_t& u)> btl_def6_val;
-    // Battle difficulty defence modifier for a side, with the preset name (empty: 0, "").
-    // filled by units/save/u_battle_difficulty.cpp
+    // Battle difficulty defence modifier for a side, with the preset name.
+    // seam: empty calls btl_diff_def_mod; replaced by UStatQTest
     std::function<int32_t(int32_t side, Str& preset)> diff_def_mod;
     // House-rule side defence modifier for a side (empty: the house rules' side modifiers).
     // seam: its empty default is what the game runs; tests set it
