@@ -17,7 +17,6 @@
 #include "battle_ui/u_signs.h"
 #include "gui/dlg.h"
 #include "sheets/skl_txt.h"
-#include "sheets/u_dlg.h"
 #include "rules/vocab.h"
 #include "units/make/u_names.h"
 #include "units/record/u_opts.h"
@@ -293,12 +292,8 @@ void u_bar_t::move_item(int32_t from, int32_t to)
 
 void u_bar_t::open_unit(unit_t& u)
 {
-    if (!(style & ubs_pc_info))
-        return;
-    if (auto& f = u_bar_hooks().u_dlg_show)
-        f(u);
-    else
-        u_dlg_show(u, nullptr);
+    if ((style & ubs_pc_info) && u_bar_hooks().u_dlg_show)
+        u_bar_hooks().u_dlg_show(u);
 }
 
 li_t* u_bar_t::u_bar_find(const unit_t* u) const

@@ -26,8 +26,8 @@ inline constexpr uint32_t sign_conds = 0x200;   // the conditions column
 
 // Unit bar hooks: services of other screens; an empty hook gives the answer beside it.
 struct u_bar_hooks_t {
-    // Unit dialog on a unit.
-    // seam: empty calls u_dlg_show; replaced by UBarTest
+    // Unit dialog on a unit (empty: nothing).
+    // filled by sheets/u_dlg.cpp; a seam: a modal dialog
     std::function<void(unit_t& u)> u_dlg_show;
     // Follower portrait: draws a hired follower's portrait into the cell; false when the unit is
     // not a follower (empty: not a follower).

@@ -50,6 +50,7 @@ protected:
         mon.kind = 1;
         mon.hp = mon.drv[drv_max_hp] = 12;
         mon.btl.side = 1;
+        u_dlg_bind();
         app_hooks().cmd = [this](const game_cmd_t& c) {
             ran_b007 += c.code == gcmd_sheet_closed;
             return 0;
@@ -291,13 +292,12 @@ TEST_F(UDlgTest, BadStoredMasksShowTheSheetAndStayAsStored)
 
 TEST_F(UDlgTest, TheUnitBarsOpenIt)
 {
+    ASSERT_TRUE(u_bar_hooks().u_dlg_show);
     script.push_back([this]() {
         EXPECT_EQ(u_dlg_state().unit, us[2]);
         EXPECT_EQ(u_dlg_state().list, plyr_pty().members);
     });
-    u_bar_t bar;
-    bar.style = ubs_pc_info;
-    bar.open_unit(*us[2]);
+    u_bar_hooks().u_dlg_show(*us[2]);
     EXPECT_EQ(closings(), 1);
     script.push_back([this]() { EXPECT_EQ(u_dlg_state().unit, us[0]); });
     u_dlg_show_pty();
