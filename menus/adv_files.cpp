@@ -466,8 +466,7 @@ void new_game_time_init()
 
 void new_game_reset_state()
 {
-    if (adv_state_hooks().wld_lists_clear)
-        adv_state_hooks().wld_lists_clear();
+    wld_lists_clear();
     bank().warehouse.clear();
     fix_loc_id = 0;
     fix_loc_lv = 0;

@@ -390,8 +390,7 @@ bool adv_scene_t::on_cmd(const ui_msg_t& m, wnd_t* sender)
     case ab_skls: skl_dlg_open(); break;
     case ab_spls: prep_spls_dlg_run(); break;
     case ab_cfg:
-        if (adv_scene_hooks().options_dialog)
-            adv_scene_hooks().options_dialog(*this, {}, 0);
+        scene_options_open(*this, {}, 0);
         break;
     case ab_goods: goods_box_open(); break;
     case ab_sys: case ab_qst: case ab_bus: case ab_kit: case ab_dbg:

@@ -105,12 +105,9 @@ void scene_notice(const Str& text, int32_t ms);
 
 // Adventure scene hooks (neutral until the adventure scenes fill them).
 struct adv_scene_hooks_t {
-    // Adventure hover update: path preview and cursor after a map scene's hover (nothing).
-    // filled by scenes/scenes_bind.cpp
-    std::function<void(adv_scene_t&)> hover_update;
     // Scene options dialog: the scene options menu, its first group the zoom steps with the
-    // current tile size marked (nothing).
-    // filled by scenes/scenes_bind.cpp
+    // current tile size marked.
+    // seam: empty calls scene_options_dialog; replaced by MapScene2
     std::function<void(adv_scene_t&, const std::vector<int32_t>& zoom_steps, int32_t tile)> options_dialog;
     // Open: a button's dialog served by a folder beside or above the scenes: system menu, quests,
     // businesses, kit, debug (nothing).
@@ -132,3 +129,5 @@ struct adv_scene_hooks_t {
 };
 // Adventure scene hooks: the one set.
 adv_scene_hooks_t& adv_scene_hooks();
+// Scene options open: the scene's options menu with its zoom steps (none: no zoom group).
+void scene_options_open(adv_scene_t& s, const std::vector<int32_t>& zoom_steps, int32_t tile);

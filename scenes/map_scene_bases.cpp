@@ -21,7 +21,9 @@
 #include "maps/map_opts.h"
 #include "maps/map_vp.h"
 #include "maps/tmap.h"
+#include "scenes/loc_scene.h"
 #include "scenes/scn_opts.h"
+#include "scenes/scn_opts_dlg.h"
 
 namespace {
 
@@ -143,8 +145,7 @@ void tile_map_scene_t::refresh_hover()
     } else if (h.cell != pt_none) {
         ui_frame_cursor = h.cursor;
     }
-    if (adv_scene_hooks().hover_update)
-        adv_scene_hooks().hover_update(*this);
+    loc_hover_action(*this);
     key_scroll();
 }
 
@@ -211,8 +212,7 @@ bool tile_map_scene_t::on_cmd(const ui_msg_t& m, wnd_t* sender)
         if (sender != nullptr && sender == main_wnd && zoom_keys(m))
             return true;
         if (m.code == UI_COMMAND && sender != nullptr && sender == cfg_btn) {
-            if (adv_scene_hooks().options_dialog)
-                adv_scene_hooks().options_dialog(*this, zoom_steps, vp != nullptr ? vp->tile : 0);
+            scene_options_open(*this, zoom_steps, vp != nullptr ? vp->tile : 0);
             return true;
         }
     }
@@ -277,4 +277,14 @@ void fog_map_scene_t::draw_coarse_grid()
 {
     if (vp != nullptr)
         map_draw_lines(vp->scr, vp->col_to_x(0), vp->row_to_y(0), 32, 0x66000000);
+}
+
+void scene_options_open(adv_scene_t& s, const std::vector<int32_t>& zoom_steps, int32_t tile)
+{
+    if (auto& f = adv_scene_hooks().options_dialog) {
+        f(s, zoom_steps, tile);
+        return;
+    }
+    auto* ms = dynamic_cast<tile_map_scene_t*>(&s);
+    scene_options_dialog(s.cfg_btn, zoom_steps.empty() ? nullptr : &zoom_steps, ms != nullptr ? ms->vp : nullptr);
 }

@@ -59,18 +59,11 @@ void scenes_bind()
     app_services().adv_time_step = adv_time_step;
     app_services().time_runs = adv_time_runs;
     loc_maps_bind();
-    town_hooks().buy_price = [](const wsite_t& s, const itm2_t& it) { return itm_buy_price_at(&s, it); };
-    town_hooks().sell_price = [](const wsite_t& s, const itm2_t& it) { return itm_sell_price_at(&s, it); };
     map_vp_hooks().wld_vp = [] { return &wld_view(); };
     map_vp_hooks().wld_tile_size = [](int32_t t) {
         wld_tile_px = t;
         map_vp_t& v = wld_view();
         v.setup(t, {wld_cols, wld_rows}, v.scr);
-    };
-    adv_scene_hooks().hover_update = loc_hover_action;
-    adv_scene_hooks().options_dialog = [](adv_scene_t& s, const std::vector<int32_t>& steps, int32_t) {
-        auto* ms = dynamic_cast<tile_map_scene_t*>(&s);
-        scene_options_dialog(s.cfg_btn, steps.empty() ? nullptr : &steps, ms != nullptr ? ms->vp : nullptr);
     };
     marker_hooks().pty_rect = [](int32_t kind) {
         return kind == 1 ? pty_marker_rect() : kind == 2 ? loc_pty_rect() : kind == 3 ? dgn_marker_rect() : pty_rect_none;

@@ -1,5 +1,7 @@
 #include "scenes/town_trade.h"
 
+#include "world/goods_prices.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -61,14 +63,12 @@ bool town_res_offered(const wsite_t& s)
 
 double town_buy_price(const wsite_t& s, const itm2_t& it)
 {
-    const auto& f = town_hooks().buy_price;
-    return town_trade_impl::sane(f ? f(s, it) : it.value());
+    return town_trade_impl::sane(itm_buy_price_at(&s, it));
 }
 
 double town_sell_price(const wsite_t& s, const itm2_t& it)
 {
-    const auto& f = town_hooks().sell_price;
-    return town_trade_impl::sane(f ? f(s, it) : it.sell_value());
+    return town_trade_impl::sane(itm_sell_price_at(&s, it));
 }
 
 void town_gold_change(wsite_t& s, double x)

@@ -25,12 +25,6 @@ inline constexpr int32_t town_tab_market = 3, town_tab_temple = 6;
 // Town hooks: services of the story, the businesses, the goods prices and the town services.
 // Each empty default is the neutral answer beside it.
 struct town_hooks_t {
-    // Buy price of one item in a town (the goods prices): the item's value.
-    // filled by scenes/scenes_bind.cpp
-    std::function<double(const wsite_t& s, const itm2_t& it)> buy_price;
-    // Sell price of one item to a town (the goods prices): the item's sell value.
-    // filled by scenes/scenes_bind.cpp
-    std::function<double(const wsite_t& s, const itm2_t& it)> sell_price;
     // Town-arrival adventure event check (story): nothing.
     // filled by story/adv_evt_run.cpp
     std::function<void(wsite_t& s)> arrival_evt;

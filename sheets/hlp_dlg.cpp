@@ -474,5 +474,4 @@ void hlp_dlg_bind()
 {
     mtxt_hooks().show_help = [](const Str& key) { hlp_show(key); };
     mtxt_hooks().link_id_live = link_id_live;
-    pwr_text_hooks().help_open = hlp_running;
 }

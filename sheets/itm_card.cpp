@@ -347,7 +347,6 @@ void itm_card_bind()
     itm_line_hooks().item_card = itm_mk_card;
     itm_ui_hooks().itm_tip = [](const itm2_t& it) { return itm_mk_card(it, icf_desc | icf_value); };
     itm_ui_hooks().sel_unit = [] { return screen_unit; };
-    tip_hooks().mon_desc = mon_desc_tip;
     u_names_hooks().kind_line = mk_u_kind_line;
     u_names_hooks().lv_kind_line = mk_u_lv_kind_line;
 }

@@ -25,6 +25,7 @@
 #include "rules/pwr_scale.h"
 #include "rules/rule_enums.h"
 #include "rules/vocab.h"
+#include "sheets/hlp_dlg.h"
 #include "sheets/rule_texts.h"
 #include "sheets/tip_ids.h"
 #include "units/combat/u_conds.h"
@@ -55,6 +56,18 @@ constexpr uint32_t col_light = 0xffee9911;   // light-armour power worn light
 constexpr uint32_t col_heavy = 0xff808080;   // light-armour power worn heavy
 
 bool hook_on(const std::function<bool()>& f) { return f && f(); }
+
+// The help browser runs; the house-rule dialog is open: each through its seam.
+bool help_open()
+{
+    const auto& f = pwr_text_hooks().help_open;
+    return f ? f() : hlp_running();
+}
+bool hr_open()
+{
+    const auto& f = pwr_text_hooks().hr_dlg_open;
+    return f ? f() : hr_dlg_open != 0;
+}
 
 // Text name: the shown name of a text key.
 Str tn(const char16_t* key) { return get_text(key).n; }
@@ -128,8 +141,8 @@ const unit_t* card_unit_take()
 {
     const unit_t* u = act_card_unit;
     act_card_unit = nullptr;
-    const auto& h = pwr_text_hooks();
-    if (hook_on(h.help_open) || hook_on(h.hr_dlg_open)) return nullptr;
+    // While the help browser or the house-rule dialog is open the cards are generic.
+    if (help_open() || hr_open()) return nullptr;
     if (u) return u;
     if (act_menu_unit) return act_menu_unit;
     if (screen_unit) return screen_unit;
@@ -385,7 +398,7 @@ void card_use(Str& out, const act_t& a, const unit_t* u, uint32_t flags)
         caption(out, u"s_sr", v);
     }
     const auto& h = pwr_text_hooks();
-    if (hook_on(h.help_open) || hook_on(h.supplies_on)) {
+    if (help_open() || hook_on(h.supplies_on)) {
         const int32_t m = a.mat_cost();
         if (m != 0) caption(out, u"s_mat_use", str_fmt(u"%d", m));
     }
@@ -520,8 +533,6 @@ void pwr_names_joined(Str& out, const std::vector<int32_t>& ids)
 
 void pwr_text_bind()
 {
-    // The house-rule dialog's flag: while it runs the cards are generic.
-    pwr_text_hooks().hr_dlg_open = [] { return hr_dlg_open != 0; };
     pwr_svc().body_text = body_of;
     pwr_svc().act_text = pwr_act_text;
     // The name puts its own blank after the mark.

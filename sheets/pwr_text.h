@@ -25,11 +25,11 @@ extern const unit_t* panel_unit;
 
 // Power text hooks: screens of later subsystems; an empty hook gives the answer beside it.
 struct pwr_text_hooks_t {
-    // Help browser open (empty: false).
-    // filled by sheets/hlp_dlg.cpp
+    // Help browser open.
+    // seam: empty calls hlp_running; replaced by PwrText
     std::function<bool()> help_open;
-    // House-rule dialog open (empty: false).
-    // filled by sheets/pwr_text.cpp
+    // House-rule dialog open.
+    // seam: empty reads hr_dlg_open; replaced by PwrText
     std::function<bool()> hr_dlg_open;
     // Supplies rule on: spell materials are counted (empty: false).
     // filled by world/world_bind.cpp

@@ -404,5 +404,4 @@ void spl_slots_bind()
     u_pwrs_hooks().u_spl_day_uses = prep_count;
     // A spontaneous caster's daily uses of a spell are the free slots of its level.
     u_pwr_q_hooks().u_spl_bonus_uses = free_spl_slots;
-    tip_hooks().cls_spl_ids = cls_spl_ids;
 }

@@ -39,7 +39,7 @@ struct tip_hooks_t {
     // filled by menus/load_dlg.cpp
     std::function<Str(int32_t game, int32_t slot)> save_slot_desc;
     // Spell ids of a class and spell level; of a school.
-    // filled by sheets/spl_slots.cpp
+    // seam: empty calls cls_spl_ids; replaced by TipIdsTest
     std::function<std::vector<int32_t>(int32_t cls, int32_t lv)> cls_spl_ids;
     // (empty: the spells of the school)
     // seam: empty in the game, tests replace it
@@ -47,9 +47,6 @@ struct tip_hooks_t {
     // Spell list text of ids (empty: their names, one a line).
     // norule: the spell-school tooltip reads it; no rule says what fills it
     std::function<Str(const std::vector<int32_t>& ids)> spl_list;
-    // Monster n's description (empty: its name over its description).
-    // filled by sheets/itm_card.cpp
-    std::function<Str(int32_t n)> mon_desc;
     // Record of a game difficulty, battle difficulty preset (null: nothing).
     // filled by menus/adv_cfg_dlg.cpp
     std::function<const text_t*(int32_t n)> gd_rec;
@@ -67,19 +64,15 @@ struct tip_hooks_t {
     std::function<Str(const char16_t* kind, const void* obj)> obj_text;
 
     // Unit summary with flags (128 for a monster): the unit sheet.
-    // filled by sheets/tip_resolve.cpp
+    // seam: empty calls mk_u_sheet; replaced by TipIdsTest
     std::function<Str(const unit_t& u, uint32_t flags)> u_xs;
     // Unit section by its id kind ("u_abis", "u_skls", ...): the count, the body into body when given.
-    // filled by sheets/tip_resolve.cpp
+    // seam: empty calls tip_u_sect; replaced by TipIdsTest
     std::function<int32_t(const char16_t* kind, const unit_t& u, Str* body)> u_sect;
     // Unit figure by its id kind ("u_hp", "u_init", "u_abi", "u_skl"; arg the index or skill):
     // the value, the explanation into t.
-    // filled by sheets/tip_resolve.cpp
+    // seam: empty calls tip_u_fig; replaced by TipIdsTest
     std::function<int32_t(const char16_t* kind, const unit_t& u, int32_t arg, Str& t)> u_fig;
-    // Unit texts by their id kind ("u_atks", "u_fav_enms", "u_anm_cmp", "u_elm_cmp", "u_nwpns",
-    // "lv", "skl_usr", "u_atk_infos", "u_atk_info") with up to two integers.
-    // filled by sheets/tip_resolve.cpp
-    std::function<Str(const char16_t* kind, const unit_t& u, int32_t a, int32_t b)> u_text;
 };
 // Tooltip hooks: the installed set.
 tip_hooks_t& tip_hooks();

@@ -21,6 +21,7 @@
 #include "rules/u_bld.h"
 #include "rules/urank.h"
 #include "rules/vocab.h"
+#include "sheets/itm_card.h"
 #include "sheets/tip_hooks.h"
 #include "sheets/tip_resolve.h"
 #include "units/ui/u_itm_line.h"
@@ -85,7 +86,7 @@ bool own_builder(Str& out, sv kind, int32_t n, int32_t level)
     else if (kind == u"wsite") hook(h.site_tip);
     else if (kind == u"itm") out = mk_ench_card(n, 3);
     else if (kind == u"mat") out = rec_tip(itm_mat_by_id(n), nullptr, level);
-    else if (kind == u"mon") out = h.mon_desc ? h.mon_desc(n) : rec_tip(mon_by_id(n), nullptr, level);
+    else if (kind == u"mon") out = mon_desc_tip(n);
     else if (kind == u"anm_cmp") out = anm_cmp_text(n, 0);
     else if (kind == u"elm_cmp") out = elm_cmp_text(n, 0);
     else if (kind == u"pwr") out = pwr_by_id(n).act_text();

@@ -17,6 +17,7 @@
 #include "sheets/sheet_opts.h"
 #include "sheets/tip_hooks.h"
 #include "sheets/tip_resolve.h"
+#include "sheets/u_sheet.h"
 #include "units/ui/u_itm_line.h"
 #include "units/progress/u_cls.h"
 #include "units/make/u_companions.h"
@@ -172,11 +173,18 @@ void star_fix(Str& t)
     if (t.empty()) t = nm(u"s_pending");
 }
 
-// Unit figure by the sheet's hook (value 0 and no explanation without it).
+// Unit figure of the sheet, through its seam.
 int32_t sheet_fig(const char16_t* kind, const unit_t& u, int32_t arg, Str& t)
 {
     const auto& f = tip_hooks().u_fig;
-    return f ? f(kind, u, arg, t) : 0;
+    return f ? f(kind, u, arg, t) : tip_u_fig(kind, u, arg, t);
+}
+
+// Unit summary of the sheet, through its seam.
+Str sheet_xs(const unit_t& u, uint32_t flags)
+{
+    const auto& f = tip_hooks().u_xs;
+    return f ? f(u, flags) : mk_u_sheet(u, flags);
 }
 
 // Fixed defences of the figure kinds: kind, defence index, title key.
@@ -225,11 +233,10 @@ constexpr star_t stars[] = {
     {u"u_bab", u"s_bab", nullptr},         {u"u_bab_ex", u"s_bab_ex", nullptr},
 };
 
-// Unit text through the sheet's hook.
+// Unit text of the sheet.
 Str sheet_text(const char16_t* kind, const unit_t& u, int32_t a = 0, int32_t b = 0)
 {
-    const auto& f = tip_hooks().u_text;
-    return f ? f(kind, u, a, b) : Str();
+    return tip_u_text(kind, u, a, b);
 }
 
 // Integers a unit kind takes (0 for the plain ones, -1 for kinds that are not unit kinds).
@@ -257,8 +264,7 @@ Str unit_card(const unit_t& u)
         ~keep_t() { u_xs_shows = old; }
     } keep;
     u_xs_shows = 14;
-    const auto& f = tip_hooks().u_xs;
-    return f ? f(u, u.kind == 1 ? 128u : 0u) : Str();
+    return sheet_xs(u, u.kind == 1 ? 128u : 0u);
 }
 
 // Unit texts of a known unit kind.
@@ -266,10 +272,8 @@ Str unit_text(sv kind, const unit_t& u, const obj_ref_t& r)
 {
     const std::u16string k(kind);
     if (kind == u"u") return mk_u_tip(&u);
-    if (kind == u"u_xs") {
-        const auto& f = tip_hooks().u_xs;
-        return f ? f(u, u.kind == 1 ? 128u : 0u) : Str();
-    }
+    if (kind == u"u_xs")
+        return sheet_xs(u, u.kind == 1 ? 128u : 0u);
     if (kind == u"u_card") return unit_card(u);
     if (kind == u"u_face_b") {
         const Str path = u_face_path(u);
@@ -340,7 +344,7 @@ Str unit_text(sv kind, const unit_t& u, const obj_ref_t& r)
         if (kind != s.kind) continue;
         Str body;
         const auto& f = tip_hooks().u_sect;
-        const int32_t n = f ? f(s.kind, u, &body) : 0;
+        const int32_t n = f ? f(s.kind, u, &body) : tip_u_sect(s.kind, u, &body);
         if (n == 0) body = Str();
         return mk_count_heading(nm(s.title), n, body, s.icon, 3);
     }

@@ -21,6 +21,7 @@
 #include "rules/pwr_name.h"
 #include "rules/pwr_scale.h"
 #include "rules/skl.h"
+#include "sheets/spl_slots.h"
 #include "sheets/tip_hooks.h"
 #include "sheets/u_sheet.h"
 #include "sheets/skl_txt.h"
@@ -29,6 +30,7 @@
 #include "units/record/u_unit.h"
 #include "units/make/u_names.h"
 #include "sheets/u_atk_lines.h"
+#include "sheets/u_traits.h"
 #include "units/powers/u_pwr_q.h"
 #include "units/party/u_pty_load.h"
 #include "units/make/u_roster.h"
@@ -192,7 +194,7 @@ void resolve_record(sv v, Str& out)
     int32_t n[2] = {0, 0};
     if (key.starts_with(u"cls_spls:")) {
         if (!scan_ints(key, u"cls_spls:", n, 2)) return;
-        const std::vector<int32_t> ids = h.cls_spl_ids ? h.cls_spl_ids(n[0], n[1]) : std::vector<int32_t>();
+        const std::vector<int32_t> ids = h.cls_spl_ids ? h.cls_spl_ids(n[0], n[1]) : cls_spl_ids(n[0], n[1]);
         const Str title = str_fmt(txt_by_key(u"li_spl_ring").c_str(), n[1]);
         const Str icon = str_fmt(u"clss/cls_%d", n[0]);
         out = mk_count_heading(title, static_cast<int32_t>(ids.size()), spl_names(ids), icon.c_str(), 3);
@@ -392,42 +394,44 @@ bool ref_value(const Str& name, const Str& value, Str& out, void*)
 
 void txt_expand_refs(Str& text) { text.expand_placeholders(tip_resolve_cpp::ref_value, nullptr); }
 
-void tip_hook_install()
+int32_t tip_u_sect(const char16_t* kind, const unit_t& u, Str* body)
 {
     using sv = std::u16string_view;
-    // The unit sheet answers for a unit's summary, sections and ability scores.
-    tip_hooks_t& h = tip_hooks();
-    h.u_xs = [](const unit_t& u, uint32_t flags) { return mk_u_sheet(u, flags); };
-    h.u_sect = [](const char16_t* kind, const unit_t& u, Str* body) -> int32_t {
-        using body_fn = int32_t (*)(const unit_t&, Str*);
-        static const std::pair<const char16_t*, body_fn> bodies[] = {
-            {u"u_abis", u_abis_body},   {u"u_abis_base", u_abis_base_body}, {u"u_sacts", u_sacts_body},
-            {u"u_conds", u_conds_body}, {u"u_eqpts", u_eqpts_body},         {u"u_dtls", u_dtls_body},
-            {u"u_skls", u_skls_body},   {u"u_feats", u_feats_body},         {u"u_skls_trn", u_skls_trn_body},
-        };
-        for (const auto& [k, f] : bodies)
-            if (sv(kind) == k) return f(u, body);
-        const auto& traits = u_sheet_hooks().traits_body;
-        return sv(kind) == u"u_traits" && traits ? traits(u, body) : 0;
+    using body_fn = int32_t (*)(const unit_t&, Str*);
+    static const std::pair<const char16_t*, body_fn> bodies[] = {
+        {u"u_abis", u_abis_body},   {u"u_abis_base", u_abis_base_body}, {u"u_sacts", u_sacts_body},
+        {u"u_conds", u_conds_body}, {u"u_eqpts", u_eqpts_body},         {u"u_dtls", u_dtls_body},
+        {u"u_skls", u_skls_body},   {u"u_feats", u_feats_body},         {u"u_skls_trn", u_skls_trn_body},
     };
-    h.u_fig = [](const char16_t* kind, const unit_t& u, int32_t arg, Str& t) -> int32_t {
-        if (sv(kind) == u"u_abi") return u_abi_body(u, arg, &t);
-        if (sv(kind) == u"u_hp") return u_hp_body(u, &t);
-        if (sv(kind) == u"u_init") return u_init_body(u, &t);
-        return 0;
-    };
-    // Favoured enemies, companions, skill users and the attack texts; the other unit texts come with
-    // their screens.
-    h.u_text = [](const char16_t* kind, const unit_t& u, int32_t a, int32_t b) -> Str {
-        if (sv(kind) == u"skl_usr") return skl_usr_tip(u, a);
-        if (sv(kind) == u"u_fav_enms") return u_fav_enms_text(u);
-        if (sv(kind) == u"u_anm_cmp") return u_anm_cmp_text(u);
-        if (sv(kind) == u"u_elm_cmp") return u_elm_cmp_text(u);
-        if (sv(kind) == u"u_atks") return mk_u_max_atks(u);
-        if (sv(kind) == u"u_atk_infos") return mk_u_atk_infos(u, a);
-        if (sv(kind) == u"u_atk_info") return mk_u_atk_info(u, a, b);
-        return Str();
-    };
+    for (const auto& [k, f] : bodies)
+        if (sv(kind) == k) return f(u, body);
+    return sv(kind) == u"u_traits" ? u_traits_body(u, body) : 0;
+}
+
+int32_t tip_u_fig(const char16_t* kind, const unit_t& u, int32_t arg, Str& t)
+{
+    using sv = std::u16string_view;
+    if (sv(kind) == u"u_abi") return u_abi_body(u, arg, &t);
+    if (sv(kind) == u"u_hp") return u_hp_body(u, &t);
+    if (sv(kind) == u"u_init") return u_init_body(u, &t);
+    return 0;
+}
+
+Str tip_u_text(const char16_t* kind, const unit_t& u, int32_t a, int32_t b)
+{
+    using sv = std::u16string_view;
+    if (sv(kind) == u"skl_usr") return skl_usr_tip(u, a);
+    if (sv(kind) == u"u_fav_enms") return u_fav_enms_text(u);
+    if (sv(kind) == u"u_anm_cmp") return u_anm_cmp_text(u);
+    if (sv(kind) == u"u_elm_cmp") return u_elm_cmp_text(u);
+    if (sv(kind) == u"u_atks") return mk_u_max_atks(u);
+    if (sv(kind) == u"u_atk_infos") return mk_u_atk_infos(u, a);
+    if (sv(kind) == u"u_atk_info") return mk_u_atk_info(u, a, b);
+    return Str();
+}
+
+void tip_hook_install()
+{
     tip_set_pre_show(tip_hook);
     tip_text_resolve_set(tip_resolve_new);
     text_refs_hook_set(txt_expand_refs);

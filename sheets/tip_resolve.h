@@ -10,6 +10,7 @@
 #include "sheets/tip_ids.h"
 
 struct tip_info_t;
+class unit_t;
 
 // Tooltip resolve: the mark-up text that a link id stands for, into out. Plain text and ids of an
 // unknown kind or shape leave out as it was; a '^' text clears out first.
@@ -24,6 +25,15 @@ void tip_hook(tip_info_t& rec);
 // Tooltip hook install: every tooltip passes through tip_hook, dialog help through
 // tip_resolve_new and Lua texts through txt_expand_refs from now on (start-up step).
 void tip_hook_install();
+// Tooltip unit section by its id kind ("u_abis", "u_skls", ...): the count, the body into body
+// when given; 0 for a kind of no section.
+int32_t tip_u_sect(const char16_t* kind, const unit_t& u, Str* body);
+// Tooltip unit figure by its id kind ("u_hp", "u_init", "u_abi"; arg the ability): the value, the
+// explanation into t; 0 for another kind.
+int32_t tip_u_fig(const char16_t* kind, const unit_t& u, int32_t arg, Str& t);
+// Tooltip unit text by its id kind ("u_atks", "u_fav_enms", "u_anm_cmp", "u_elm_cmp", "skl_usr",
+// "u_atk_infos", "u_atk_info") with up to two integers; empty for another kind.
+Str tip_u_text(const char16_t* kind, const unit_t& u, int32_t a, int32_t b);
 // Text expand references: "{u=key}" becomes the unit's shown name, "{s=id}" the site link; an
 // empty replacement removes the placeholder; inserted text is not expanded again.
 void txt_expand_refs(Str& text);

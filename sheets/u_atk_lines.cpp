@@ -251,6 +251,6 @@ int32_t u_init_body(const unit_t& u, Str* out)
 
 void u_atk_lines_bind()
 {
-    u_sheet_hooks().traits_body = u_traits_body;
     u_sheet_hooks().atk_lines = mk_u_atk_lines;
 }
+

@@ -9,10 +9,14 @@
 #include "app/mtxt_text.h"
 #include "app/tex.h"
 #include "base/align.h"
+#include "base/snippet.h"
+#include "battle/field/btl_targeting.h"
 #include "battle/loop/btl_state.h"
 #include "battle_ui/btl_scene.h"
 #include "battle_ui/main_ui.h"
 #include "battle_ui/u_signs.h"
+#include "gui/dlg.h"
+#include "sheets/skl_txt.h"
 #include "rules/vocab.h"
 #include "units/make/u_names.h"
 #include "units/record/u_opts.h"
@@ -86,6 +90,12 @@ u_bar_t* col(wnd_t* parent, uint32_t style)
     b->tip_mode = 3;
     b->new_mode = 0;
     return b;
+}
+
+// Battle target: the unit is under a marker of the order being prepared.
+bool is_btl_tgt(const unit_t& u)
+{
+    return std::find(btl_mark_units.begin(), btl_mark_units.end(), &u) != btl_mark_units.end();
 }
 
 }  // namespace u_bar_cpp
@@ -189,7 +199,7 @@ void u_bar_t::draw_item_icon(li_t* it, int32_t index, const rect_t& r, const rec
             draw_sel_frame(r);
     }
     if (style & ubs_battle) {
-        if (!ph && h.is_btl_tgt && h.is_btl_tgt(u) && sel_frame_skin)
+        if (!ph && ub::is_btl_tgt(u) && sel_frame_skin)
             draw_tex(sel_frame_skin, cell);
         if (tex_t* b = ub::pic(u.btl.side == 0 ? u"ico/u_face_bdr_b" : u"ico/u_face_bdr_r"))
             draw_tex(b, cell);
@@ -294,12 +304,10 @@ li_t* u_bar_t::u_bar_find(const unit_t* u) const
 
 void u_bar_t::item_text(Str& out, li_t* it, int32_t)
 {
-    const u_bar_hooks_t& h = u_bar_hooks();
     out = Str();
     const unit_t& u = u_bar_cpp::cell_unit(it);
     if (style & ubs_skl_users) {
-        if (h.skl_usr_text)
-            out = h.skl_usr_text(u, skl);
+        out = skl_usr_tip(u, skl);
         return;
     }
     if (is_slot_ph(&u))
@@ -313,8 +321,9 @@ void u_bar_t::item_text(Str& out, li_t* it, int32_t)
         const load_type_t& load = load_type_by_id(std::min(lv, 4));
         out.append_fmt(u"\n<hr><c=#%08x>%s</c>", load.clr, load.n);
     }
-    if ((style & ubs_pc_info) && h.mouse_hints)
-        out.append(h.mouse_hints(u"pc_info"));
+    // A portrait's left click opens the unit's sheet: its hint names that sheet.
+    if (style & ubs_pc_info)
+        out.append(mk_mouse_hints(text_name(u"pc_info").c_str(), nullptr, nullptr));
 }
 
 // ---- Unit list ----

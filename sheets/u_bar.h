@@ -39,15 +39,6 @@ struct u_bar_hooks_t {
     // Conditions column in a cell (empty: none).
     // filled by sheets/u_bar_bind.cpp
     std::function<void(const unit_t& u, const rect_t& cell)> conds_col;
-    // Battle target: the unit is among the marked targets of the order being prepared (empty: no).
-    // filled by sheets/u_bar_bind.cpp
-    std::function<bool(const unit_t& u)> is_btl_tgt;
-    // Skill-use text of a unit for a skill (empty: none).
-    // filled by sheets/u_bar_bind.cpp
-    std::function<Str(const unit_t& u, int32_t skl)> skl_usr_text;
-    // Mouse hints of a hint key (empty: none).
-    // filled by sheets/u_bar_bind.cpp
-    std::function<Str(const char16_t* key)> mouse_hints;
 };
 // Unit bar hooks: the one set.
 u_bar_hooks_t& u_bar_hooks();

@@ -24,18 +24,11 @@ void u_bar_bind()
     // Power 1535's choice of allies.
     follow_hooks().multi_sel = [](const std::vector<unit_t*>& from, const Str& title, int32_t flags,
                                   std::vector<unit_t*>& out) { return sel_pcs_dlg_run(from, out, flags, &title, 0); };
-    // A portrait's signs are the battle's status signs; the targets are the units under the
-    // markers of the order being prepared.
+    // A portrait's signs are the battle's status signs.
     u_bar_hooks_t& b = u_bar_hooks();
     b.face_overlays = [](const unit_t& u, const rect_t& cell, uint32_t signs) {
         face_overlays(u, cell, static_cast<int32_t>(signs));
     };
     b.conds_col = [](const unit_t& u, const rect_t& cell) { u_conds_column_bar(u, cell); };
-    b.skl_usr_text = skl_usr_tip;
-    // A portrait's left click opens the unit's sheet: its hint names that sheet.
-    b.mouse_hints = [](const char16_t* key) { return mk_mouse_hints(text_name(key).c_str(), nullptr, nullptr); };
-    b.is_btl_tgt = [](const unit_t& u) {
-        return std::find(btl_mark_units.begin(), btl_mark_units.end(), &u) != btl_mark_units.end();
-    };
     btl_scene_hooks().u_list = btl_u_list_fill;
 }

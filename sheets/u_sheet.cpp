@@ -8,6 +8,7 @@
 #include "rules/vocab.h"
 #include "sheets/sheet_opts.h"
 #include "sheets/u_sheet_secs.h"
+#include "sheets/u_traits.h"
 #include "units/make/u_names.h"
 #include "units/stats/u_stat_q.h"
 #include "units/record/u_unit.h"
@@ -39,12 +40,6 @@ Str sect(const unit_t& u, uint32_t flags, uint32_t bit, const char16_t* name, bo
     if (!keep_0 && u_xs_hide_0s != 0 && n == 0) return Str();
     if (!exp) text = link(str_fmt(u"u_%s", name).c_str(), u);
     return mk_u_sect_hdr(Str(name), text, n, exp, tk ? Str(name) : Str(), right);
-}
-
-int32_t traits_body(const unit_t& u, Str* out)
-{
-    const auto& hk = u_sheet_hooks();
-    return hk.traits_body ? hk.traits_body(u, out) : 0;
 }
 
 }  // namespace
@@ -135,7 +130,7 @@ Str mk_u_abis_sect(const unit_t& u, uint32_t flags)
     Str mark;
     if (u.flags & 0x400) {
         const auto& hk = u_sheet_hooks();
-        const int32_t t = std::clamp(hk.ai_type ? hk.ai_type(u) : 1, 1, 3);
+        const int32_t t = std::clamp(hk.ai_type ? hk.ai_type(u) : u_ai_type(u), 1, 3);
         mark = str_fmt(u"<r><t=#ai_%d_nd><ico=ico/%s></t></r>", t, ai_keys[t - 1]);
     }
     if (flags & 0x2) {
@@ -164,7 +159,7 @@ Str mk_u_atks_sect(const unit_t& u, uint32_t flags)
     Str extra = str_fmt(u"<c=tw t=&u_atks:%p>%d</c>", addr(u), best);
     extra.append_fmt(u" <c=y t=&%s:%p>(%d)</c>", Str(u.lv <= 20 ? u"u_bab" : u"u_bab_ex"), addr(u), u_bab(u));
     const auto& hk = u_sheet_hooks();
-    const Str right = hk.can_ao && hk.can_ao(u) ? Str(u"<ico=ico/ao t=$can_ao>") : Str();
+    const Str right = (hk.can_ao ? hk.can_ao(u) : u_can_ao_now(u)) ? Str(u"<ico=ico/ao t=$can_ao>") : Str();
     Str body;
     if (hk.atk_lines) {
         body = hk.atk_lines(u, flags);
@@ -174,7 +169,7 @@ Str mk_u_atks_sect(const unit_t& u, uint32_t flags)
     return mk_u_atks_hdr(Str(u"atks"), extra, body, right);
 }
 
-Str mk_u_traits_sect(const unit_t& u, uint32_t flags) { return sect(u, flags, 0x20, u"traits", false, false, traits_body); }
+Str mk_u_traits_sect(const unit_t& u, uint32_t flags) { return sect(u, flags, 0x20, u"traits", false, false, u_traits_body); }
 Str mk_u_conds_sect(const unit_t& u, uint32_t flags) { return sect(u, flags, 0x40, u"conds", false, false, u_conds_body); }
 Str mk_u_eqpts_sect(const unit_t& u, uint32_t flags) { return sect(u, flags, 0x80, u"eqpts", true, false, u_eqpts_body); }
 Str mk_u_dtls_sect(const unit_t& u, uint32_t flags) { return sect(u, flags, 0x100, u"dtls", false, true, u_dtls_body); }

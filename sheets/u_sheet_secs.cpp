@@ -108,17 +108,20 @@ u_sheet_hooks_t& u_sheet_hooks()
     return h;
 }
 
+std::vector<Str> u_aura_lines(const unit_t& u)
+{
+    std::vector<Str> lines;
+    for (const u_eff_t& e : u.btl.effs)
+        lines.push_back(aura_ind_text(e));
+    return lines;
+}
+
+int32_t u_ai_type(const unit_t& u) { return ai_level(u); }
+
+bool u_can_ao_now(const unit_t& u) { return btl_st().map != nullptr && u_can_aoo(u); }
+
 void u_sheet_secs_bind()
 {
-    u_sheet_hooks_t& h = u_sheet_hooks();
-    h.auras = [](const unit_t& u) {
-        std::vector<Str> lines;
-        for (const u_eff_t& e : u.btl.effs)
-            lines.push_back(aura_ind_text(e));
-        return lines;
-    };
-    h.ai_type = [](const unit_t& u) { return ai_level(u); };
-    h.can_ao = [](const unit_t& u) { return btl_st().map != nullptr && u_can_aoo(u); };
     // The conditions part of every unit tooltip.
     u_names_hooks().conds_text = [](const unit_t& u) { return mk_u_conds_txt(u); };
 }
@@ -213,7 +216,7 @@ int32_t u_abi_body(const unit_t& u, int32_t abi, Str* out)
 int32_t u_conds_body(const unit_t& u, Str* out)
 {
     const auto& hk = u_sheet_hooks();
-    const std::vector<Str> auras = hk.auras ? hk.auras(u) : std::vector<Str>{};
+    const std::vector<Str> auras = hk.auras ? hk.auras(u) : u_aura_lines(u);
     const int32_t n = static_cast<int32_t>(u.conds.conds.size() + auras.size());
     if (out != nullptr && n > 0) {
         const int32_t from = out->len();

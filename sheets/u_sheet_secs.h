@@ -13,12 +13,9 @@ class unit_t;
 
 // Unit sheet hooks: texts of later subsystems; an empty hook gives the answer beside it.
 struct u_sheet_hooks_t {
-    // Auras: the aura lines acting on the unit (empty: none).
-    // filled by sheets/u_sheet_secs.cpp
+    // Auras: the aura lines acting on the unit.
+    // seam: empty calls u_aura_lines; replaced by USheetTest
     std::function<std::vector<Str>(const unit_t& u)> auras;
-    // Traits body: the traits count, the body into out when given (empty: 0, nothing).
-    // filled by sheets/u_atk_lines.cpp
-    std::function<int32_t(const unit_t& u, Str* out)> traits_body;
     // Attack lines: the unit's attack lines by the caller's flags (empty: best melee and ranged).
     // filled by sheets/u_atk_lines.cpp
     std::function<Str(const unit_t& u, uint32_t flags)> atk_lines;
@@ -31,16 +28,22 @@ struct u_sheet_hooks_t {
     // Power line: the unit's line of a power in a mode (empty: the unit's power line).
     // seam: empty in the game, tests replace it
     std::function<Str(const unit_t& u, int32_t id, int32_t mode)> pwr_line;
-    // Planner type 1..3 of a unit the battle AI moves (empty: 1).
-    // filled by sheets/u_sheet_secs.cpp
+    // Planner type 1..3 of a unit the battle AI moves.
+    // seam: empty calls u_ai_type; replaced by USheetTest
     std::function<int32_t(const unit_t& u)> ai_type;
-    // Can attack of opportunity: a battle runs and the unit still has one this round (empty: false).
-    // filled by sheets/u_sheet_secs.cpp
+    // Can attack of opportunity: a battle runs and the unit still has one this round.
+    // seam: empty calls u_can_ao_now; replaced by USheetTest
     std::function<bool(const unit_t& u)> can_ao;
 };
 // Unit sheet hooks: the one set.
 u_sheet_hooks_t& u_sheet_hooks();
-// Unit sheet bind: the battle rules answer for the sheet's auras, planner type and free attacks.
+// Unit aura lines: one line per effect in progress on the unit.
+std::vector<Str> u_aura_lines(const unit_t& u);
+// Unit planner type 1..3 the battle AI moves the unit with.
+int32_t u_ai_type(const unit_t& u);
+// Unit can attack of opportunity now: a battle runs and the unit still has one this round.
+bool u_can_ao_now(const unit_t& u);
+// Unit sheet bind: the conditions part of every unit tooltip.
 void u_sheet_secs_bind();
 
 // Make unit ability score: the base or current score coloured by its adjustment; "-" without one.

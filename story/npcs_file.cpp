@@ -14,6 +14,7 @@
 #include "rules/session.h"
 #include "scenes/adv_scene.h"
 #include "story/npcs.h"
+#include "story/npcs_town.h"
 #include "story/npcs_work.h"
 #include "world/sites.h"
 #include "world/wsite.h"
@@ -238,8 +239,12 @@ void npcs_renumber()
     const npcs_town_hooks_t& th = npcs_town_hooks();
     if (th.mk_units)
         th.mk_units();
+    else
+        npcs_mk_units();
     if (th.towns_gen)
         th.towns_gen();
+    else
+        towns_npcs_gen();
     npcs_bar_dirty = 1;
     town_npcs_dirty = 1;
     if (bh.list_dirty)

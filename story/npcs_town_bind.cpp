@@ -29,9 +29,6 @@ void npcs_town_bind()
         npc_row_draw(nullptr, -1, cell, npc_idx_of(u));
         return true;
     };
-    // The file's renumbering and the day step rebuild the units and make the first offers.
-    npcs_town_hooks().mk_units = npcs_mk_units;
-    npcs_town_hooks().towns_gen = towns_npcs_gen;
     tip_hooks().npc_tip = npc_tip;
     // Follower records ("pc"); the business folder's bind, run later, answers the businesses' kinds too.
     tip_hooks().obj_text = [](const char16_t* kind, const void* obj) {

@@ -17,6 +17,7 @@
 #include "items/itm2.h"
 #include "rules/pwr.h"
 #include "story/npcs.h"
+#include "story/npcs_town.h"
 #include "units/party/u_pty_gold.h"
 #include "units/party/u_pty.h"
 #include "units/record/u_eqpts.h"
@@ -441,6 +442,8 @@ void npcs_day_step()
         trace(str_fmt(u"day %d towns' offers made", day));
         if (const auto& gen = npcs_town_hooks().towns_gen)
             gen();
+        else
+            towns_npcs_gen();
         return;
     }
     if (day % npc_period_month == 0 && npc_tbl.size() >= 2)

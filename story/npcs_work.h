@@ -25,13 +25,13 @@ inline constexpr int32_t npc_period_month = 30;
 inline constexpr int32_t npc_mkp_text = 1;
 inline constexpr int32_t npc_mkp_give = 2;
 
-// Npcs town hooks: the town offers' services of the followers' town code (empty: nothing).
+// Npcs town hooks: the followers' town code, which tests count instead of running.
 struct npcs_town_hooks_t {
     // Units make: one blank unit per hired follower, rebuilt.
-    // filled by story/npcs_town_bind.cpp
+    // seam: empty calls npcs_mk_units; replaced by NpcFile
     std::function<void()> mk_units;
     // Towns generate: new offers in every city and capital.
-    // filled by story/npcs_town_bind.cpp
+    // seam: empty calls towns_npcs_gen; replaced by NpcDay, NpcFile
     std::function<void()> towns_gen;
 };
 // Npcs town hooks: the one set.

@@ -1,5 +1,8 @@
 #include "world/adv_state.h"
 
+#include "world/sites.h"
+#include "world/wld_pty.h"
+
 int32_t wld_seed = 0;
 pt_t wld_vp_saved;
 int32_t retrap_seed_mod = 0;
@@ -35,6 +38,13 @@ adv_state_hooks_t& adv_state_hooks()
     return h;
 }
 
+void wld_lists_clear()
+{
+    wld_ptys_clear();
+    loc_ptys_clear();
+    wld_ptys_reset();
+}
+
 void adv_vp_capture()
 {
     const auto& h = adv_state_hooks().view_pos;
@@ -45,8 +55,8 @@ void adv_loc_reset()
 {
     wld_id = 0;
     loc_pt = {-1, -1};
-    if (adv_state_hooks().cur_site_clear)
-        adv_state_hooks().cur_site_clear();
+    site_set_current(nullptr);
+    site_set_arrival(nullptr);
     loc_flip = 0;
     loc_fld = 0;
     loc_lyr = 0;

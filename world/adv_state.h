@@ -49,12 +49,6 @@ struct adv_state_hooks_t {
     // View position: the world view's current scroll position (empty: {0, 0}).
     // filled by scenes/scenes_bind.cpp
     std::function<pt_t()> view_pos;
-    // World lists clear: the world parties and their bookkeeping reset (empty: nothing).
-    // filled by world/world_bind.cpp
-    std::function<void()> wld_lists_clear;
-    // Current site clear: the current site and local map forgotten (empty: nothing).
-    // filled by world/world_bind.cpp
-    std::function<void()> cur_site_clear;
     // Followers: the hired and reserve followers' ids (empty: none).
     // filled by story/npcs_town_bind.cpp
     std::function<std::vector<int32_t>()> npcs;
@@ -68,6 +62,8 @@ struct adv_state_hooks_t {
 };
 // Adventure state hooks: the one set.
 adv_state_hooks_t& adv_state_hooks();
+// World lists clear: the world parties and their bookkeeping reset.
+void wld_lists_clear();
 
 // View capture: "vp" takes the world view's scroll position (before "main.txt" is written).
 void adv_vp_capture();

@@ -15,6 +15,8 @@
 #include "world/sites.h"
 #include "world/wld_clock.h"
 #include "world/wld_opts.h"
+#include "world/wld_pty.h"
+#include "world/wld_pty_move.h"
 #include "world/wmap.h"
 
 int32_t travel_speed = 1;
@@ -38,10 +40,17 @@ bool journey_over() { return world_kind == wk_generated ? wld_travel_path.empty(
 
 void set_cell(pt_t c)
 {
-    if (auto& f = travel_hooks().pty_set_cell)
-        f(c);
-    else
-        plyr_wld_pty().pt = c;
+    wld_pty_set_cell(plyr_wld_pty(), c);
+}
+
+// Monster parties on the world map with their cells.
+std::vector<wld_mon_ref_t> mon_ptys()
+{
+    std::vector<wld_mon_ref_t> out;
+    for (const auto& p : wld_ptys())
+        if (p->tp == wpt_mons)
+            out.push_back({p->id, p->cell()});
+    return out;
 }
 
 void centre_view()
@@ -232,7 +241,7 @@ void wld_mon_alert()
     if (world_kind == wk_fixed || !wld_travel_watch || wld_tvl_chk <= 0)
         return;
     const auto& f = travel_hooks().mon_ptys;
-    const std::vector<wld_mon_ref_t> mons = f ? f() : std::vector<wld_mon_ref_t>();
+    const std::vector<wld_mon_ref_t> mons = f ? f() : pty_travel::mon_ptys();
     auto visible = [](const wld_mon_ref_t& m) { return wld_pty_visible(m.cell, {}); };
     std::erase_if(wld_alerted_mons, [&](int32_t id) {
         const auto it = std::find_if(mons.begin(), mons.end(), [&](const wld_mon_ref_t& m) { return m.id == id; });

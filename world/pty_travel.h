@@ -19,12 +19,9 @@ struct wld_mon_ref_t {
 // Travel hooks: the services of the world parties, the story and the world scene. Each empty
 // default is the neutral answer beside it.
 struct travel_hooks_t {
-    // Monster parties on the world map: none.
-    // filled by world/world_bind.cpp
+    // Monster parties on the world map.
+    // seam: empty calls the world parties' list; replaced by TravelTest
     std::function<std::vector<wld_mon_ref_t>()> mon_ptys;
-    // Party set cell: the player's party put on a cell: the cell set.
-    // filled by world/world_bind.cpp
-    std::function<void(pt_t cell)> pty_set_cell;
     // Quests' arrival check (story): nothing.
     // filled by story/gen_quests_bind.cpp
     std::function<void()> qst_arrival;

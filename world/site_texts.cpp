@@ -7,6 +7,7 @@
 #include "gui/sel_box.h"
 #include "maps/map_opts.h"
 #include "items/itm_name.h"
+#include "sheets/enc_txt.h"
 #include "world/pty_travel.h"
 #include "world/sites.h"
 #include "world/wld_clock.h"
@@ -194,7 +195,7 @@ Str site_tooltip(const wsite_t& s)
     if (is_dgn_type(t) && seen) {
         out += u"<hr>";
         const auto& f = site_hooks().mk_chlg_lv;
-        out += f ? f(s.level) : str_fmt(u"%d", s.level);
+        out += f ? f(s.level) : mk_chlg_lv(s.level);
     }
     if (is_res_type(t)) {
         out += u"\n";

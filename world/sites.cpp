@@ -58,7 +58,6 @@ wsite_t* nearest(pt_t cell, const site_list_t& list, Pred ok)
     return best;
 }
 
-
 // Neutral encounter text: each group's monster name with its count.
 Str enc_names(const enc_spec_t& spec)
 {
@@ -378,6 +377,14 @@ std::vector<pt_t> site_ring_cells(const wsite_t& s, int32_t a, int32_t b)
 }
 
 site_list_t site_one_list(wsite_t* s) { return site_list_t{s}; }
+
+std::vector<wld_site_ref_t> wld_site_refs()
+{
+    std::vector<wld_site_ref_t> out;
+    for (const wsite_t* s : sites_all())
+        out.push_back({s->id, s->type, {s->x, s->y}, site_rect(*s)});
+    return out;
+}
 
 void sites_link_owners()
 {

@@ -11,6 +11,7 @@
 #include "base/geom.h"
 #include "base/str.h"
 #include "rules/enc.h"
+#include "world/wmap.h"
 #include "world/wsite.h"
 
 // Site list: non-owning pointers in registration order.
@@ -43,8 +44,8 @@ struct site_hooks_t {
     // Encounter text as monster icons with flags (sheets): the monsters' names with their counts.
     // filled by world/world_bind.cpp
     std::function<Str(const enc_spec_t& spec, uint32_t flags)> mk_enc_txt;
-    // Challenge level caption (sheets): the level as a number.
-    // filled by world/world_bind.cpp
+    // Challenge level caption (sheets).
+    // seam: empty calls mk_chlg_lv; replaced by SiteTextsTest
     std::function<Str(int32_t level)> mk_chlg_lv;
     // Jobs: a town's offers made, discarded, and the monthly clean-up (story): nothing.
     // filled by story/jobs_bind.cpp
@@ -90,7 +91,7 @@ struct site_hooks_t {
 };
 // Site hooks: the one set.
 site_hooks_t& site_hooks();
-// Encounter text: the encounter through mk_enc_txt, else its monsters' names with their counts.
+// Encounter text: the encounter as monster icons with flags (mk_enc_txt).
 Str site_enc_text(const enc_spec_t& spec, uint32_t flags);
 
 // Sites by id: owns the records; entry 0 and gaps are null.
@@ -186,6 +187,8 @@ site_list_t site_one_list(wsite_t* s);
 void place_guilds();
 // Sites link owners: every village and fort joined to its nearest city or capital.
 void sites_link_owners();
+// Site references: what the map needs to know of every site of the site list.
+std::vector<wld_site_ref_t> wld_site_refs();
 
 // Entering saved site: set while a loaded game re-enters the site it was saved in, so that a
 // town skips its arrival checks.

@@ -16,11 +16,17 @@
 #include "gui/box.h"
 #include "gui/log.h"
 #include "maps/map_opts.h"
+#include "sheets/bk_pcs_dlg.h"
 #include "units/combat/u_dmg.h"
+#include "units/party/u_bank_ops.h"
 #include "units/party/u_pty.h"
 #include "units/stats/u_stat_q.h"
 #include "units/record/u_unit.h"
+#include "world/site_setup.h"
+#include "world/site_texts.h"
+#include "world/sites.h"
 #include "world/wld_opts.h"
+#include "world/wld_pty.h"
 
 int32_t game_day = 1;
 int32_t game_secs = 28800;
@@ -50,6 +56,24 @@ void run(const std::function<void()>& f)
         f();
 }
 
+// Runs a world step's seam when a test set it, else the step itself.
+void run_or(const std::function<void()>& f, void (*step)())
+{
+    if (f)
+        f();
+    else
+        step();
+}
+
+// Relation of a site through the seam, none when the site does not exist.
+int32_t* relation_of(int32_t site)
+{
+    if (auto& f = clk_hooks().site_relation)
+        return f(site);
+    wsite_t* s = site_exact(site);
+    return s ? &s->relation : nullptr;
+}
+
 // The work of a new day, in its order (the day number already moved on).
 void new_day()
 {
@@ -73,13 +97,13 @@ void new_day()
     }
     if (scene_kind >= 1 && scene_kind <= 3)
         daily_upkeep();
-    run(h.bank_interest);
+    run_or(h.bank_interest, [] { bank_interest_day(game_day); });
     run(h.jobs_daily);
-    run(h.sites_daily);
+    run_or(h.sites_daily, sites_daily);
     run(h.businesses_daily);
     run(h.followers_daily);
-    run(h.reserves_daily);
-    run(h.wld_ptys_daily);
+    run_or(h.reserves_daily, [] { bk_pcs_train_monthly(game_day); });
+    run_or(h.wld_ptys_daily, wld_ptys_daily);
     run(h.adv_evts_daily);
     if (adv_auto_save != 0 && adv_auto_save_days > 0 && game_day % adv_auto_save_days == 0)
         run(h.auto_save);
@@ -315,8 +339,7 @@ bool site_add_relation(int32_t change, int32_t site)
 {
     if (change == 0)
         return false;
-    auto& f = clk_hooks().site_relation;
-    int32_t* rel = f ? f(site) : nullptr;
+    int32_t* rel = wld_clock::relation_of(site);
     if (!rel)
         return false;
     *rel = wld_clock::clamp_rep(int64_t(*rel) + change);
@@ -330,10 +353,10 @@ void add_rep_and_relation(int32_t rep, int32_t rel, int32_t site, Str& text)
     text += str_fmt(wld_clock::tx(u"add_reputation_msg").c_str(), rep);
     const auto& h = clk_hooks();
     // A site that does not exist takes no change and gets no message.
-    if (!h.site_relation || !h.site_relation(site))
+    if (!wld_clock::relation_of(site))
         return;
     site_add_relation(rel, site);
-    const Str link = h.site_link ? h.site_link(site) : str_fmt(u"#wsite_%d", site);
+    const Str link = h.site_link ? h.site_link(site) : site_link_by_id(site);
     text += u"\n";
     text += str_fmt(wld_clock::tx(u"add_relation_msg").c_str(), link, rel);
 }

@@ -55,20 +55,21 @@ struct clk_hooks_t {
     // filled by scenes/scenes_bind.cpp
     std::function<void(const Str& text)> scene_notice;
     // Bank interest, jobs, sites' daily step, businesses, followers, reserve characters, world
-    // parties and adventure events: the daily steps in their order (none: nothing each).
-    // filled by world/world_bind.cpp
+    // parties and adventure events: the daily steps in their order (none: nothing each, but for
+    // the world's own steps, whose empty default runs the step).
+    // seam: empty calls bank_interest_day; replaced by ClockTest
     std::function<void()> bank_interest;
     // filled by story/job_prog_bind.cpp
     std::function<void()> jobs_daily;
-    // filled by world/world_bind.cpp
+    // seam: empty calls sites_daily; replaced by ClockTest
     std::function<void()> sites_daily;
     // filled by business/business_bind.cpp
     std::function<void()> businesses_daily;
     // filled by story/npcs_bind.cpp
     std::function<void()> followers_daily;
-    // filled by world/world_bind.cpp
+    // seam: empty calls bk_pcs_train_monthly; replaced by ClockTest
     std::function<void()> reserves_daily;
-    // filled by world/world_bind.cpp
+    // seam: empty calls wld_ptys_daily; replaced by ClockTest
     std::function<void()> wld_ptys_daily;
     // filled by story/adv_evt_run.cpp
     std::function<void()> adv_evts_daily;
@@ -81,15 +82,14 @@ struct clk_hooks_t {
     // Party restore: the party fully restored on a day (none: every standing member restored).
     // seam: its empty default is what the game runs; tests set it
     std::function<void(int32_t day)> pty_restore;
-    // Site relation: a pointer to the relation of a site, none when the site does not exist
-    // (none: no site exists).
-    // filled by world/world_bind.cpp
+    // Site relation: a pointer to the relation of a site, none when the site does not exist.
+    // seam: empty calls site_exact; replaced by ClockTest
     std::function<int32_t*(int32_t site)> site_relation;
-    // Site link text: the link mark-up of a site (none: "#wsite_<id>" as plain text).
-    // filled by world/world_bind.cpp
+    // Site link text: the link mark-up of a site.
+    // seam: empty calls site_link_by_id; replaced by ClockTest
     std::function<Str(int32_t site)> site_link;
-    // Party cell: the player's world party cell (none: pt_none).
-    // filled by world/world_bind.cpp
+    // Party cell: the player's world party cell.
+    // seam: empty calls wld_player_cell; replaced by ClockTest, the world benchmark
     std::function<pt_t()> pty_cell;
     // Follower hours: the followers' adjustment of a step's hours on a terrain (none: unchanged).
     // filled by story/npcs_bind.cpp

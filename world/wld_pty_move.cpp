@@ -5,16 +5,20 @@
 #include <cstdlib>
 #include <map>
 
+#include "app/ani.h"
 #include "app/game_mode.h"
 #include "app/sound.h"
 #include "base/rnd.h"
 #include "base/text_rec.h"
 #include "battle/loop/btl_flee.h"
 #include "battle_ui/battle_rewards.h"
+#include "battle_ui/btl_runner.h"
+#include "gui/box.h"
 #include "items/itm.h"
 #include "maps/grid_gen.h"
 #include "rules/fixed_ids.h"
 #include "units/party/u_pty.h"
+#include "units/party/u_pty_notes.h"
 #include "units/save/u_adv_cfg.h"
 #include "units/save/u_game_vars.h"
 #include "world/adv_state.h"
@@ -614,6 +618,11 @@ int32_t wld_ptys_meet_list(const std::vector<wld_pty_t*>& list)
     return 0;
 }
 
+void wld_greet_box(const Str& text, const Str& button)
+{
+    z_msg2_box(text, box_default, 0, box_auto_size, box_auto_size, button, nullptr);
+}
+
 int32_t wld_pty_meet(wld_pty_t& p)
 {
     using namespace wld_move;
@@ -630,12 +639,14 @@ int32_t wld_pty_meet(wld_pty_t& p)
         const Str text = cat(txt(mons ? u"s_wld_mon_cfm" : u"s_wld_anm_cfm"), members);
         const int32_t lv = enc_grp_fit_lv(p.enc, int32_t(plyr_pty().members.size()));
         const Str no_tip = mons ? str_fmt(txt(u"s_casualty_rate").c_str(), flee_casualty_rate(lv)) : Str();
-        const bool attack = !h.ask || h.ask(text, txt(u"s_atks"), cat(text, u"! "), txt(mons ? u"s_flee" : u"leave"), no_tip);
+        const Str yes = txt(u"s_atks"), yes_tip = cat(text, u"! "), no = txt(mons ? u"s_flee" : u"leave");
+        const bool attack = h.ask ? h.ask(text, yes, yes_tip, no, no_tip)
+                                  : z_cfm2_box(text, yes, yes_tip, no, no_tip, box_default, 0x430000);
         if (attack)
             return wld_pty_battle(p);
         if (!mons)
             return meet_left;
-        const int32_t r = h.flee ? h.flee(lv) : 4;
+        const int32_t r = h.flee ? h.flee(lv) : flee_world(lv);
         if (r == 4)
             wld_move::escape_from(p);
         return r;
@@ -643,8 +654,11 @@ int32_t wld_pty_meet(wld_pty_t& p)
     if (p.tp == wpt_civ || p.tp == wpt_adv) {
         if (!(wld_disp_opts & wdo_ask_greet))
             return meet_none;
+        const Str text = cat(txt(p.tp == wpt_civ ? u"s_wld_npc_cfm" : u"s_wld_adv_cfm"), members);
         if (h.greet)
-            h.greet(cat(txt(p.tp == wpt_civ ? u"s_wld_npc_cfm" : u"s_wld_adv_cfm"), members), txt(u"leave"));
+            h.greet(text, txt(u"leave"));
+        else
+            wld_greet_box(text, txt(u"leave"));
         return meet_greeted;
     }
     return meet_none;
@@ -657,8 +671,11 @@ int32_t wld_pty_battle(wld_pty_t& p)
     // into a site even, before the fight with the band it met.
     time_speed = 0;
     ui_play_snd("btl", 0);
+    // The crossed swords play out over the party's marker before the fight starts.
     if (h.battle_ani)
         h.battle_ani(u"wld/_a_btl");
+    else
+        ani_play_imgs(u"wld/_a_btl", cur_pty_rect(), af_row_4 | af_slower | af_block | af_layer_top);
     const int32_t tp = p.tp;
     const bool tame = tp == wpt_anml || tp == wpt_civ || tp == wpt_anml_near;
     if (tame) {
@@ -677,7 +694,10 @@ int32_t wld_pty_battle(wld_pty_t& p)
             rwd_itms_set.emplace_back();
     }
     p.fill_units();
-    const int32_t r = h.fight ? h.fight(p, !wld_on_world_map()) : 2;
+    const bool local = !wld_on_world_map();
+    const int32_t r = h.fight ? h.fight(p, local)
+                      : local ? btl_run_local(p.enc, p.pt, btl_src, 0)
+                              : btl_run(p.enc, btl_map_world, btl_src, 0);
     rwd_xp_pct = 100;
     rwd_gold_set = rwd_unset;
     rwd_rep_set = rwd_unset;

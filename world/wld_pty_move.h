@@ -24,21 +24,20 @@ inline constexpr int32_t meet_none = 0, meet_greeted = 1, meet_left = 6;
 
 // World party move hooks; each empty default is named beside it.
 struct wld_move_hooks_t {
-    // Ask: the attack-or-not box with two buttons and their tips; true to attack (empty: true).
-    // filled by world/world_bind.cpp; tests answer the modal box
+    // Ask: the attack-or-not box with two buttons and their tips; true to attack.
+    // seam: empty calls z_cfm2_box; replaced by WldMoveTest
     std::function<bool(const Str& text, const Str& yes, const Str& yes_tip, const Str& no, const Str& no_tip)> ask;
-    // Greet: a message box with one button (empty: nothing shown).
-    // filled by world/world_bind.cpp; tests answer the modal box
+    // Greet: a message box with one button.
+    // seam: empty calls wld_greet_box; replaced by WldMoveTest, WldScene
     std::function<void(const Str& text, const Str& button)> greet;
-    // Fight: the battle against a party's encounter on the world or the local map; its result
-    // (empty: 2, won).
-    // filled by world/world_bind.cpp; tests replace the battle
+    // Fight: the battle against a party's encounter on the world or the local map; its result.
+    // seam: empty calls btl_run_local or btl_run; replaced by WldMoveTest
     std::function<int32_t(const wld_pty_t& p, bool local)> fight;
-    // Flee: the world-map flight at an enemy level; 4 escaped (empty: 4).
-    // filled by world/world_bind.cpp; tests replace the flight
+    // Flee: the world-map flight at an enemy level; 4 escaped.
+    // seam: empty calls flee_world; replaced by WldMoveTest
     std::function<int32_t(int32_t lv)> flee;
-    // Battle animation over the player's party marker (empty: nothing).
-    // filled by world/world_bind.cpp; tests leave it out, for it runs frames
+    // Battle animation over the player's party marker.
+    // seam: empty calls ani_play_imgs; replaced by WldMoveTest, for it runs frames
     std::function<void(const Str& ani)> battle_ani;
     // Jobs told of a beaten party (empty: nothing).
     // filled by story/job_prog_bind.cpp
@@ -77,6 +76,8 @@ void wld_ptys_update();
 // Time step hour: the generated world's hour of the parties (the player's step, the others, the fights).
 void wld_ptys_hour(bool in_world_scene);
 
+// Greet box: the meeting's message box with one button.
+void wld_greet_box(const Str& text, const Str& button);
 // Meet a party; a list in turn (the first answer stops the time and the list).
 int32_t wld_pty_meet(wld_pty_t& p);
 int32_t wld_ptys_meet_list(const std::vector<wld_pty_t*>& list);

@@ -68,10 +68,10 @@ Str mk_adv_status_marks()
     s.append(u"    ");
     s.append(pty_load_tip_text());
     s.append(u"    ");
-    s.append(h.sup_mark ? h.sup_mark() : str_fmt(u"%d", p.sup));
+    s.append(h.sup_mark ? h.sup_mark() : sup_text());
     if (sup_rules_on()) {
         s.append(u"    ");
-        s.append(h.mat_mark ? h.mat_mark() : str_fmt(u"%d", p.mat));
+        s.append(h.mat_mark ? h.mat_mark() : mat_text());
     }
     s.append(u"    ");
     s.append(mk_rep(p.rep, 0x100));

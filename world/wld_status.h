@@ -12,11 +12,11 @@ struct sts_hooks_t {
     // Guild badge: the member level's badge with its tooltip (empty: not a member, no badge).
     // filled by story/guild_lv.cpp
     std::function<Str()> guild_badge;
-    // Supplies mark: the supplies amount (empty: the count of the party's supplies).
-    // filled by world/world_bind.cpp
+    // Supplies mark: the supplies amount with its cap.
+    // seam: empty calls sup_text; replaced by WldStatusTest
     std::function<Str()> sup_mark;
-    // Materials mark: the spell materials amount (empty: the count of the party's materials).
-    // filled by world/world_bind.cpp
+    // Materials mark: the spell materials amount with its cap.
+    // seam: empty calls mat_text; replaced by WldStatusTest
     std::function<Str()> mat_mark;
     // Quest board open: the guild's quest board is open in the generated world (empty: false).
     // filled by story/gen_quests_bind.cpp

@@ -5,6 +5,7 @@
 #include "maps/geo.h"
 #include "maps/pass_tbl.h"
 #include "world/wld_clock.h"
+#include "world/sites.h"
 #include "world/wld_opts.h"
 #include "world/wmap.h"
 
@@ -46,7 +47,7 @@ Str& travel_time_estimate(pt_t target, Str& out)
 {
     out = Str();
     const auto& h = clk_hooks();
-    const pt_t p = h.pty_cell ? h.pty_cell() : pt_none;
+    const pt_t p = h.pty_cell ? h.pty_cell() : wld_player_cell();
     if (p == pt_none)
         return out;
     if (p == target) {

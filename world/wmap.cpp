@@ -10,6 +10,7 @@
 #include "base/str_fmt.h"
 #include "maps/map_opts.h"
 #include "world/wld_gen.h"
+#include "world/wsite.h"
 
 namespace wmap {
 
@@ -253,7 +254,7 @@ void wld_load_site_sprites()
         const Str name = wld_site_sprite_name(t);
         if (!image_exists(name))
             continue;
-        const int32_t s = std::clamp(h.site_size ? h.site_size(t) : 1, 1, 3);
+        const int32_t s = std::clamp(h.site_size ? h.site_size(t) : site_size_by_type(t), 1, 3);
         v[size_t(t)].cut(name, 256 * s, 256 * s + 256);
     }
 }

@@ -73,20 +73,20 @@ struct wld_site_ref_t {
     rect_t area;
 };
 
-// World map hooks: the site registry's answers, filled by world_bind. Each empty default is the
-// neutral value named beside it.
+// World map hooks: the site registry's answers; tests and the world benchmark set a map's own
+// sites. Each empty default asks the site registry.
 struct wld_map_hooks_t {
-    // Sites: every site of the site list (none: no sites).
-    // filled by world/world_bind.cpp
+    // Sites: every site of the site list.
+    // seam: empty calls wld_site_refs; replaced by WldTest, the world benchmark
     std::function<std::vector<wld_site_ref_t>()> sites;
-    // Site size by type: the footprint 1, 2 or 3 of a site type (none: 1).
-    // filled by world/world_bind.cpp
+    // Site size by type: the footprint 1, 2 or 3 of a site type.
+    // seam: empty calls site_size_by_type; replaced by WldTest, WldShowTest, the world benchmark
     std::function<int32_t(int32_t type)> site_size;
-    // Read sites section: reads the sites of the fixed world from a file (none: nothing).
-    // filled by world/world_bind.cpp
+    // Read sites section: reads the sites of the fixed world from a file.
+    // seam: empty calls read_sites_section; replaced by WldFileTest
     std::function<void(const Str& file)> read_sites;
-    // Sites link owners: links every site to its town (none: nothing).
-    // filled by world/world_bind.cpp
+    // Sites link owners: links every site to its town.
+    // seam: empty calls sites_link_owners; replaced by WldTest
     std::function<void()> link_owners;
 };
 // World map hooks: the one set.

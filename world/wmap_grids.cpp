@@ -8,6 +8,8 @@
 #include "base/path.h"
 #include "base/str_fmt.h"
 #include "maps/map_opts.h"
+#include "world/site_files.h"
+#include "world/sites.h"
 #include "world/wld_opts.h"
 #include "world/wmap.h"
 
@@ -73,14 +75,14 @@ rect_t site_area(const wld_site_ref_t& s)
     if (s.area.w > 0 && s.area.h > 0)
         return s.area;
     const auto& h = wld_map_hooks();
-    const int32_t n = std::clamp(h.site_size ? h.site_size(s.type) : 1, 1, 3);
+    const int32_t n = std::clamp(h.site_size ? h.site_size(s.type) : site_size_by_type(s.type), 1, 3);
     return {s.cell.x, s.cell.y, n, n};
 }
 
 std::vector<wld_site_ref_t> sites()
 {
     const auto& h = wld_map_hooks();
-    return h.sites ? h.sites() : std::vector<wld_site_ref_t>();
+    return h.sites ? h.sites() : wld_site_refs();
 }
 
 }  // namespace wmap_grids
@@ -279,11 +281,12 @@ bool load_fixed_world_from(const Str& folder)
                             wld_fixed_w));
     m.rebuild_costs();
     wmap_grids::paint_explored(true);
-    if (auto& f = wld_map_hooks().read_sites) {
-        Str sites = folder;
-        sites += u"wld_1_sites.txt";
+    Str sites = folder;
+    sites += u"wld_1_sites.txt";
+    if (auto& f = wld_map_hooks().read_sites)
         f(sites);
-    }
+    else
+        read_sites_section(sites);
     return read;
 }
 
@@ -309,6 +312,8 @@ void wld_map_setup()
     wmap_grids::paint_explored(true);
     if (auto& f = wld_map_hooks().link_owners)
         f();
+    else
+        sites_link_owners();
 }
 
 bool wld_path_cost(pt_t from, pt_t to, double& out)

@@ -432,12 +432,10 @@ TEST_P(LayoutFit, NoWindowLeavesTheScreenOrItsParentNorCoversASibling)
                       texts_fit});
     stages.push_back({"meeting",
                       [] {
-                          if (!wld_move_hooks().greet)
-                              return false;
                           Str text(u"The party meets townsfolk at their work.\n\n");
                           for (int i = 0; i < 15; ++i)
                               text += u"<ico96='pc_faces_rd/0010_11_01' uh> ";
-                          wld_move_hooks().greet(text, Str(u"Leave"));
+                          wld_greet_box(text, Str(u"Leave"));
                           return true;
                       },
                       texts_fit});

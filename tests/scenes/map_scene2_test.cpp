@@ -215,9 +215,10 @@ TEST_F(MapScene2, OptionsMenuGetsTheZoomSteps)
     EXPECT_TRUE(s->on_cmd({UI_COMMAND, 0}, cfg));
     EXPECT_EQ(steps.size(), 7u);
     EXPECT_EQ(cur, 32);
-    // without the hook the button is still the scene's
-    adv_scene_hooks().options_dialog = nullptr;
+    // whatever the menu does, the button is still the scene's
+    adv_scene_hooks().options_dialog = [](adv_scene_t&, const std::vector<int32_t>&, int32_t) {};
     EXPECT_TRUE(s->on_cmd({UI_COMMAND, 0}, cfg));
+    adv_scene_hooks().options_dialog = nullptr;
 }
 
 TEST_F(MapScene2, KeysScrollByOneTile)

@@ -276,7 +276,7 @@ TEST_F(HlpShow, OneBrowserThatARequestOnlyMoves)
     script = [&](msg_dlg_t* d) {
         first = d;
         seen.push_back(sel(d));
-        EXPECT_TRUE(pwr_text_hooks().help_open()) << "running";
+        EXPECT_TRUE(hlp_running()) << "running";
         EXPECT_EQ(tip_set_width(-1024), -1024);
         EXPECT_EQ(tip_wnd().text_pad, (sides_t{8, 8, 8, 8}));
         // A second request moves the browser; links go through the handler.
@@ -293,7 +293,7 @@ TEST_F(HlpShow, OneBrowserThatARequestOnlyMoves)
     };
     EXPECT_TRUE(hlp_show(Str(u"credits")));
     EXPECT_EQ(seen, (std::vector<std::string>{"credits", "hlp_rest", "atk_bns_inc"}));
-    EXPECT_FALSE(pwr_text_hooks().help_open());
+    EXPECT_FALSE(hlp_running());
     EXPECT_EQ(tip_set_width(width), 333) << "the width put back";
     EXPECT_EQ(tip_wnd().text_pad, (sides_t{3, 3, 3, 3}));
     EXPECT_EQ(u8(hlp_last_k), "atk_bns_inc");

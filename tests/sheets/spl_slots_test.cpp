@@ -253,7 +253,7 @@ TEST_F(SplSlotsTest, KnownSpellsGainsAndSpellsToPick)
         EXPECT_EQ(spl_learn_counts(u, 12, p.clv), p.want);
     }
     EXPECT_EQ(cls_spl_ids(12, 1), (ints{31, 32, 33}));
-    EXPECT_EQ(tip_hooks().cls_spl_ids(12, 2), (ints{41}));
+    EXPECT_EQ(cls_spl_ids(12, 2), (ints{41}));
 }
 
 TEST_F(SplSlotsTest, HighestRing)

@@ -300,7 +300,7 @@ TEST_F(TipIdsTest, UnitIdsResolveOnlyForALiveUnitOfTheNamedKind)
         return 7;
     };
     EXPECT_EQ(res(id(u"&u_init:%p")), h3("Initiative <c=tw>7</c>", "ico/init") + "a\n");
-    tip_hooks().u_fig = nullptr;
+    tip_hooks().u_fig = [](const char16_t*, const unit_t&, int32_t, Str&) { return 0; };
     // Without the sheet, the hit points have no explanation yet: pending.
     EXPECT_EQ(res(id(u"&u_hp:%p")), h3("Hit points <c=tw>0</c>", "ico/hp") + "Not chosen yet");
     // The uses list of power 1618 only; no list: empty.

@@ -299,8 +299,6 @@ TEST_F(UBarTest, BattleBarShowsTheStatusSignsAndTheMarkedTargets)
     u_bar_t* bar = bar_of({a, b}, 40, ubs_battle);
     bar->signs_on = sign_conds | sgn::wpns;
     btl_mark_units = {b};
-    EXPECT_FALSE(u_bar_hooks().is_btl_tgt(*a));
-    EXPECT_TRUE(u_bar_hooks().is_btl_tgt(*b));
     paint();
     const rect_t c = bar->item_rect(0);
     // 48-pixel cells: the column's rectangle is 40 high, so 10-pixel squares at its right edge.

@@ -439,15 +439,12 @@ TEST_F(USheetPwrsTest, FeatsByFlagAndUnfinishedOnlyWhenAsked)
 // the player's side, and no free attack outside a battle.
 TEST(USheetBind, TheBattleRulesAnswerForAurasPlannerTypeAndFreeAttacks)
 {
-    const u_sheet_hooks_t saved = u_sheet_hooks();
-    u_sheet_secs_bind();
     unit_t u;
     u.btl.side = 0;
-    EXPECT_TRUE(u_sheet_hooks().auras(u).empty());
+    EXPECT_TRUE(u_aura_lines(u).empty());
     u.btl.effs.push_back(u_eff_t{271, 0, 0, nullptr});
     u.btl.effs.push_back(u_eff_t{273, 2, 3, nullptr});
-    EXPECT_EQ(u_sheet_hooks().auras(u).size(), 2u);
-    EXPECT_EQ(u_sheet_hooks().ai_type(u), 3) << "the player's side plans at the top level";
-    EXPECT_FALSE(u_sheet_hooks().can_ao(u)) << "no battle runs";
-    u_sheet_hooks() = saved;
+    EXPECT_EQ(u_aura_lines(u).size(), 2u);
+    EXPECT_EQ(u_ai_type(u), 3) << "the player's side plans at the top level";
+    EXPECT_FALSE(u_can_ao_now(u)) << "no battle runs";
 }

@@ -34,7 +34,13 @@ npc_rec_t mk_num(int32_t cls, int32_t skl, int32_t lv, int32_t src, int32_t seed
 
 class NpcFile : public TempProgramDirTest {
 protected:
-    void SetUp() override { std::filesystem::create_directories(prog.path() / "slot"); }
+    void SetUp() override
+    {
+        std::filesystem::create_directories(prog.path() / "slot");
+        // The file alone: no units are rebuilt and no town makes offers unless a test looks.
+        npcs_town_hooks().mk_units = [] {};
+        npcs_town_hooks().towns_gen = [] {};
+    }
     void TearDown() override
     {
         npcs_live_forget();
@@ -45,6 +51,7 @@ protected:
         town_npcs_dirty = 0;
         save_ver = old_ver;
     }
+    hook_state_guard_t hooks_;  // the town hooks, put back afterwards
     void put(std::vector<npc_rec_t> recs)
     {
         npc_tbl.assign(1, npc_rec_t{});

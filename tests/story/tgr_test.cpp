@@ -315,6 +315,10 @@ TEST_F(TgrTest, SeventyTwoHoursOfTheClock)
     clk_hooks() = clk_hooks_t();
     clk_hooks().hourly = tgr_clock_hour;
     clk_hooks().log_clear = [] {};
+    // The clock alone: none of the world's daily steps.
+    for (auto* f : {&clk_hooks().bank_interest, &clk_hooks().sites_daily, &clk_hooks().reserves_daily,
+                    &clk_hooks().wld_ptys_daily})
+        *f = [] {};
     const int32_t day = game_day, secs = game_secs, hour = game_hour;
     game_day = 1;
     game_secs = 28800;

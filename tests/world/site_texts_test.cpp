@@ -103,6 +103,7 @@ TEST_F(SiteTextsTest, ServicesListInItsOrder)
 TEST_F(SiteTextsTest, TooltipsOfKinds)
 {
     game_day = 40;
+    site_hooks().mk_chlg_lv = [](int32_t level) { return str_fmt(u"%d", level); };
     wsite_t* cave = site_create({1, 1}, 5, 0, Str());
     wsite_t* farm = site_create({2, 2}, 14, 0, Str());
     wsite_t* res = site_create({3, 3}, 26, 0, Str(u"Grey Pit"));

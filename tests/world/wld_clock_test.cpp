@@ -379,6 +379,7 @@ TEST_F(ClockTest, ReputationAndRelationsStayWithinBounds)
 
     int32_t relation = 95;
     clk_hooks().site_relation = [&relation](int32_t site) { return site == 4 ? &relation : nullptr; };
+    clk_hooks().site_link = [](int32_t site) { return str_fmt(u"#wsite_%d", site); };
     EXPECT_TRUE(site_add_relation(10, 4));
     EXPECT_EQ(relation, 100);
     EXPECT_FALSE(site_add_relation(0, 4));
@@ -495,6 +496,7 @@ TEST_F(ClockTest, StepHoursAndTravelEstimate)
     }
 
     Str t;
+    clk_hooks().pty_cell = [] { return pt_none; };
     EXPECT_EQ(u8(travel_time_estimate({0, 0}, t)), "") << "no party on the map";
     clk_hooks().pty_cell = [] { return pt_t{0, 0}; };
     EXPECT_EQ(u8(travel_time_estimate({0, 0}, t)), "0<ico=ico/clock>");

@@ -41,6 +41,12 @@ protected:
             during = {rwd_xp_pct, rwd_gold_set, rwd_rep_set, int32_t(rwd_itms_set.size())};
             return fight_result;
         };
+        // No boxes, flight or frames: an attack is agreed, a flight escapes, a greeting passes.
+        wld_move_hooks_t& h = wld_move_hooks();
+        h.ask = [](const Str&, const Str&, const Str&, const Str&, const Str&) { return true; };
+        h.greet = [](const Str&, const Str&) {};
+        h.flee = [](int32_t) { return 4; };
+        h.battle_ani = [](const Str&) {};
     }
     void TearDown() override
     {

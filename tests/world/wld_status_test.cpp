@@ -23,6 +23,9 @@ protected:
         plyr_pty().members.insert(plyr_pty().members.begin(), u.release());
         plyr_pty().gold = 1234;
         plyr_pty().sup = 9;
+        // The amounts alone: the marks' own mark-up is not what these rows look at.
+        sts_hooks().sup_mark = [] { return str_fmt(u"%d", plyr_pty().sup); };
+        sts_hooks().mat_mark = [] { return str_fmt(u"%d", plyr_pty().mat); };
         plyr_pty().rep = -12;
         scr_size = {1280, 800};
         date_fmt = 1;
