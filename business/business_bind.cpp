@@ -6,6 +6,7 @@
 #include "business/bus.h"
 #include "business/bus_day.h"
 #include "business/bus_evt.h"
+#include "business/bus_evt_dlg.h"
 #include "business/bus_ui.h"
 #include "business/cft_dlg.h"
 #include "business/cft_shop.h"

@@ -14,6 +14,7 @@
 #include "base/utf.h"
 #include "business/bus.h"
 #include "business/bus_evt.h"
+#include "business/bus_ord_dlg.h"
 #include "business/bus_opts.h"
 #include "business/bus_settlement.h"
 #include "gui/log.h"
