@@ -21,6 +21,7 @@
 #include "business/bus_evt_dlg.h"
 #include "business/bus_opts.h"
 #include "business/bus_settlement.h"
+#include "gui/box.h"
 #include "rules/enc.h"
 #include "rules/fixed_ids.h"
 #include "rules/hr.h"

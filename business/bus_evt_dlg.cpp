@@ -2,6 +2,7 @@
 // a business and the tooltips that show it. The rule that calls these is in bus_evt.cpp.
 #include "business/bus_evt_dlg.h"
 
+#include "app/ani.h"
 #include "app/mk_fmt.h"
 #include "base/str_fmt.h"
 #include "base/text_rec.h"
@@ -9,7 +10,6 @@
 #include "business/bus_evt.h"
 #include "gui/box.h"
 #include "gui/sel_box.h"
-#include "sheets/tip_hooks.h"
 
 namespace bus_evt_dlg_cpp {
 
@@ -49,15 +49,4 @@ Str bus_evts_text(const std::vector<bus_evt_rec_t>& recs)
             t += str_fmt(u" %d/%d%s", rec.good, 3, mk_ico(u"clock"));
     }
     return t;
-}
-
-void bus_evt_bind()
-{
-    tip_hooks_t& h = tip_hooks();
-    h.bus_evts_tip = [](int32_t id) {
-        const bus_t* b = bus_find(id);
-        return b ? bus_evts_text(b->evts) : Str();
-    };
-    h.itms_from_pairs = prds_items;
-    h.itms_from_triples = cfts_items;
 }

@@ -20,7 +20,6 @@
 #include "gui/edt.h"
 #include "gui/sel_box.h"
 #include "rules/skl.h"
-#include "scenes/town_svc.h"
 #include "sheets/pcs_sel_dlg.h"
 #include "units/party/u_pty.h"
 #include "units/progress/u_skls.h"
@@ -272,9 +271,4 @@ void found_business()
         return;
     scene_refresh_hover();
     buss_dlg_run();
-}
-
-void bus_found_bind()
-{
-    town_svc_hooks().found_business = [](wsite_t&) { found_business(); };
 }

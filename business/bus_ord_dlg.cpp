@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "app/ani.h"
 #include "app/mk_fmt.h"
 #include "app/scene.h"
 #include "base/str_fmt.h"
@@ -14,6 +15,7 @@
 #include "gui/box.h"
 #include "gui/btn.h"
 #include "gui/sel_box.h"
+#include "rules/skl.h"
 #include "sheets/itm_card.h"
 #include "units/party/u_pty.h"
 #include "units/ui/u_itm_line.h"
