@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 #include <lua.hpp>
 
@@ -17,6 +18,7 @@
 #include "rules/fixed_ids.h"
 #include "rules/rec_walk.h"
 #include "rules/skl.h"
+#include "story/npcs.h"
 #include "units/make/u_roster.h"
 #include "units/progress/u_skls.h"
 
@@ -351,8 +353,7 @@ namespace bus_ld {
 // Best specialist value in a skill: through the followers' service.
 int32_t spc_best(const bus_t& b, int32_t skl)
 {
-    const auto& f = bus_fol_hooks().best_skl;
-    return f && !b.spcs.empty() ? f(b.spcs, skl) : 0;
+    return b.spcs.empty() ? 0 : bus_fol_best_skl(b.spcs, skl);
 }
 
 }  // namespace bus_ld
@@ -378,11 +379,8 @@ int32_t bus_skl_value(const bus_t& b)
 
 bool bus_skl_covered(const bus_t& b)
 {
-    const auto& f = bus_fol_hooks().prof_skl;
-    if (!f)
-        return false;
     const int32_t s = bus_skl(b);
-    return std::any_of(b.spcs.begin(), b.spcs.end(), [&](int32_t id) { return f(id) == s; });
+    return std::any_of(b.spcs.begin(), b.spcs.end(), [&](int32_t id) { return bus_fol_prof_skl(id) == s; });
 }
 
 bool bus_can_resize(const bus_t& b)
@@ -435,11 +433,61 @@ bus_fol_hooks_t& bus_fol_hooks()
     return h;
 }
 
+int32_t bus_fol_pay(int32_t fol)
+{
+    const auto& h = bus_fol_hooks().pay;
+    return h ? h(fol) : npc_pay(npc_by_idx(fol));
+}
+
+int32_t bus_fol_prof_skl(int32_t fol)
+{
+    const auto& h = bus_fol_hooks().prof_skl;
+    return h ? h(fol) : npc_skl(npc_by_idx(fol));
+}
+
+int32_t bus_fol_eff_lv(int32_t fol)
+{
+    const auto& h = bus_fol_hooks().eff_lv;
+    return h ? h(fol) : npc_eff_lv(npc_by_idx(fol));
+}
+
+int32_t bus_fol_best_skl(const std::vector<int32_t>& fols, int32_t skl)
+{
+    const auto& h = bus_fol_hooks().best_skl;
+    return h ? h(fols, skl) : std::max(0, npc_best_skl(fols, skl));
+}
+
+void bus_fol_place_set(int32_t fol, int32_t place)
+{
+    if (const auto& h = bus_fol_hooks().place_set) {
+        h(fol, place);
+        return;
+    }
+    // Outside the table the record is the shared default, which keeps no place.
+    if (fol > 0 && npc_rec_exists(fol))
+        npc_by_idx(fol).place = place;
+}
+
+std::vector<int32_t> bus_fol_list_take(int32_t list)
+{
+    if (const auto& h = bus_fol_hooks().list_take)
+        return h(list);
+    return std::exchange(list == npc_place_hired ? npcs : bk_npcs, {});
+}
+
+void bus_fol_list_add(int32_t list, int32_t fol)
+{
+    if (const auto& h = bus_fol_hooks().list_add) {
+        h(list, fol);
+        return;
+    }
+    (list == npc_place_hired ? npcs : bk_npcs).push_back(fol);
+}
+
 void assign_follower(int32_t fol, int32_t place)
 {
     if (place == -1 || place == -2) {
-        if (const auto& f = bus_fol_hooks().list_add)
-            f(place, fol);
+        bus_fol_list_add(place, fol);
         return;
     }
     if (bus_t* b = bus_find(place))
@@ -449,16 +497,13 @@ void assign_follower(int32_t fol, int32_t place)
 std::vector<int32_t> collect_assigned_followers()
 {
     std::vector<int32_t> out;
-    const auto& h = bus_fol_hooks();
     const auto place = [&](int32_t fol, int32_t where) {
         out.push_back(fol);
-        if (h.place_set)
-            h.place_set(fol, where);
+        bus_fol_place_set(fol, where);
     };
     for (int32_t list : {-1, -2})
-        if (h.list_take)
-            for (int32_t fol : h.list_take(list))
-                place(fol, list);
+        for (int32_t fol : bus_fol_list_take(list))
+            place(fol, list);
     for (auto& b : buss) {
         for (int32_t fol : b->spcs)
             place(fol, b->id);

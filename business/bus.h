@@ -267,34 +267,42 @@ void bus_evt_rec_roll(bus_evt_rec_t& r);
 // Business place order: places an order of the item, paying its fee; false when not placed.
 bool bus_place_order(bus_t& b, const itm2_t& it, bool interactive);
 
-// Business follower hooks: what a business needs of the followers. Empty defaults: no pay, no
-// profession, level 0, no skill, empty party lists.
+// Business follower hooks: what a business needs of the followers, so tests can stand in for
+// them. Each member is a seam: empty, the business calls the followers' own service.
 struct bus_fol_hooks_t {
-    // Follower pay: the monthly pay of a follower (npc_pay; empty: 0).
-    // filled by business/business_bind.cpp
+    // Follower pay: the monthly pay of a follower.
+    // seam: empty calls npc_pay; replaced by BusTest, BusStl
     std::function<int32_t(int32_t fol)> pay;
-    // Follower profession skill (npc_skl; empty: 0).
-    // filled by business/business_bind.cpp
+    // Follower profession skill.
+    // seam: empty calls npc_skl; replaced by BusTest, BusStl, BusBundled, BusCmd
     std::function<int32_t(int32_t fol)> prof_skl;
-    // Follower effective level (npc_eff_lv; empty: 0).
-    // filled by business/business_bind.cpp
+    // Follower effective level.
+    // seam: empty calls npc_eff_lv; replaced by BusTest, BusStl
     std::function<int32_t(int32_t fol)> eff_lv;
-    // Best specialist skill: the best value any of the followers has in a skill (npc_best_skl;
-    // empty: 0).
-    // filled by business/business_bind.cpp
+    // Best specialist skill: the best value any of the followers has in a skill (never below 0).
+    // seam: empty calls npc_best_skl; replaced by BusTest, BusStl, BusBundled
     std::function<int32_t(const std::vector<int32_t>& fols, int32_t skl)> best_skl;
-    // Follower place set: where a follower is (-1 hired, -2 reserve, a business id) (empty: nothing).
-    // filled by business/business_bind.cpp
+    // Follower place set: where a follower is (-1 hired, -2 reserve, a business id).
+    // seam: empty sets npc_by_idx(fol).place; replaced by BusTest, BusList
     std::function<void(int32_t fol, int32_t place)> place_set;
-    // Party lists: the hired (-1) or reserve (-2) follower list, taken whole and emptied (empty: none).
-    // filled by business/business_bind.cpp
+    // Party lists: the hired (-1) or reserve (-2) follower list, taken whole and emptied.
+    // seam: empty takes npcs or bk_npcs; replaced by BusTest, BusList
     std::function<std::vector<int32_t>(int32_t list)> list_take;
-    // Party list add: a follower appended to the hired (-1) or reserve (-2) list (empty: nothing).
-    // filled by business/business_bind.cpp
+    // Party list add: a follower appended to the hired (-1) or reserve (-2) list.
+    // seam: empty appends to npcs or bk_npcs; replaced by BusTest, BusList
     std::function<void(int32_t list, int32_t fol)> list_add;
 };
 // Business follower hooks: the one set.
 bus_fol_hooks_t& bus_fol_hooks();
+
+// Business follower services: each asks the hook a test set, else the followers themselves.
+int32_t bus_fol_pay(int32_t fol);
+int32_t bus_fol_prof_skl(int32_t fol);
+int32_t bus_fol_eff_lv(int32_t fol);
+int32_t bus_fol_best_skl(const std::vector<int32_t>& fols, int32_t skl);
+void bus_fol_place_set(int32_t fol, int32_t place);
+std::vector<int32_t> bus_fol_list_take(int32_t list);
+void bus_fol_list_add(int32_t list, int32_t fol);
 
 // Text operations of the business texts.
 // Business label: the type's icon at that size, a blank and the business's name (the type's name

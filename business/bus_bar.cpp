@@ -15,6 +15,7 @@
 #include "business/bus_settlement.h"
 #include "business/bus_ui.h"
 #include "gui/bar.h"
+#include "gui/wnd_held.h"
 #include "scenes/town_scene.h"
 #include "scenes/town_trade.h"
 #include "scenes/wld_draw.h"
@@ -35,7 +36,8 @@ constexpr int32_t map_marks_max = 4;
 // Placement mode of the command menu at an item.
 constexpr int32_t menu_at_item = 2;
 
-bar_t* the_bar = nullptr;
+// The bar's window; empty once destroyed, so a new window at its address is never taken for it.
+wnd_held_t<bar_t> the_bar;
 
 // What the last frame saw: another scene, scene kind, site or screen size rebuilds the bar, as a
 // scene change does.
@@ -49,22 +51,12 @@ seen_t last_seen;
 
 bool in_gen_world() { return game_mode == gm_adv && world_kind == wk_generated; }
 
-// A window the registry no longer holds (a test's fresh toolkit frees every window) is forgotten
-// before it is used.
-bar_t* live_bar()
-{
-    if (the_bar && !ui_wnd_registered(the_bar))
-        the_bar = nullptr;
-    return the_bar;
-}
+bar_t* live_bar() { return the_bar; }
 
 bool bar_msg(const ui_msg_t& m, wnd_t* sender, wnd_t* self)
 {
-    if (m.code == UI_DESTROY && sender == self) {
-        if (self == the_bar)
-            the_bar = nullptr;
+    if (m.code == UI_DESTROY && sender == self)
         return false;
-    }
     return bus_bar_notify(m, sender);
 }
 
@@ -189,8 +181,11 @@ void bus_bar_frame()
             b->set_visible(false);
         return;
     }
-    if (!b)
+    if (!b) {
         b = the_bar = make_bar();
+        // A bar made anew, after its window went elsewhere, has no icons yet.
+        bus_list_dirty = true;
+    }
     const seen_t now{current_scene(), scene_kind, cur_site_id(), ui_screen_size()};
     if (now.scene != last_seen.scene || now.kind != last_seen.kind || now.site != last_seen.site ||
         now.screen.w != last_seen.screen.w || now.screen.h != last_seen.screen.h) {

@@ -13,6 +13,7 @@
 #include "base/text_rec.h"
 #include "business/bus.h"
 #include "business/bus_opts.h"
+#include "business/bus_ord_dlg.h"
 #include "business/bus_orders.h"
 #include "business/bus_settlement.h"
 #include "business/bus_ui.h"

@@ -6,6 +6,7 @@
 #include "base/rnd.h"
 #include "base/str.h"
 #include "business/bus.h"
+#include "business/bus_orders.h"
 #include "scenes/adv_time.h"
 #include "items/bag_ops.h"
 #include "items/ipot.h"
@@ -117,7 +118,7 @@ void bus_deliver(bus_t& b)
         itm_vec_merge(out);
         items = std::move(out);
     }
-    const bool again = (b.flags & bus_f_rpt) != 0 && bus_place_order(b, first, false);
+    const bool again = (b.flags & bus_f_rpt) != 0 && bus_order_pay(b, first, false);
     if (!again)
         b.cfts.clear();
     itms_got_dlg(items, 0, Str(), Str());

@@ -1,3 +1,5 @@
+// Business events, the rule: the roll, the start, the resolution, the gold, the records and their
+// ageing. The boxes that show an event and ask for a choice are in bus_evt_dlg.cpp.
 #include "business/bus_evt.h"
 
 #include <algorithm>
@@ -16,17 +18,16 @@
 #include "battle/resolve/btl_roll.h"
 #include "battle_ui/btl_runner.h"
 #include "business/bus.h"
+#include "business/bus_evt_dlg.h"
 #include "business/bus_opts.h"
 #include "business/bus_settlement.h"
 #include "gui/box.h"
-#include "gui/sel_box.h"
 #include "rules/enc.h"
 #include "rules/fixed_ids.h"
 #include "rules/hr.h"
 #include "rules/pwr.h"
 #include "rules/rconst.h"
 #include "rules/skl.h"
-#include "sheets/tip_hooks.h"
 #include "units/make/u_names.h"
 #include "units/party/u_pty_gold.h"
 #include "units/party/u_pty_rolls.h"
@@ -55,11 +56,6 @@ constexpr const char16_t* hr_tail = u"\n\n<hr2>";
 constexpr int64_t inc_dice_max = 100000;
 
 const Str& tx(const char16_t* key) { return get_text(key).n; }
-
-uint32_t evt_colour(const bus_evt_t& e)
-{
-    return (e.flags & bus_evt_f_good) ? bus_col_green : (e.flags & bus_evt_f_neutral) ? bus_col_normal : bus_col_red;
-}
 
 // A line of an event text: a line break, the text and ". ".
 void add_line(Str& text, const Str& line)
@@ -250,13 +246,13 @@ void notice(const bus_t& b, int32_t id, const bus_evt_t& e, const Str& text, con
         if (bus_evt_hooks().notice)
             bus_evt_hooks().notice(title, text, picture);
         else
-            z_notice_box(box_txt_t(title), text, picture);
+            bus_evt_notice_box(title, text, picture);
     }
     if (bus_cfg & cfg_float) {
         Str t = text;
         t.replace(hr_tail, u"", 1);
         t.replace(u"\n", u"\n\t", INT32_MAX);
-        const Str head = str_fmt(u"%s: %s: ", bus_label(b, 16), mk_c(evt_colour(e), e.n));
+        const Str head = str_fmt(u"%s: %s: ", bus_label(b, 16), mk_c(bus_evt_colour(e), e.n));
         ui_notify(str_fmt(u"%s%s", head, out), bus_col_normal, bus_notice_font, 1);
         ui_notify(str_fmt(u"%s%s", head, t), bus_col_normal, bus_notice_font, 2);
     }
@@ -279,12 +275,7 @@ int32_t choose(const Str& title, const Str& text, const std::vector<opt_t>& opts
         texts.push_back(o.text);
     if (bus_evt_hooks().choose)
         return bus_evt_hooks().choose(title, text, texts, picture);
-    // The box answers values; 0 is its "none", so the options are numbered from 1.
-    std::vector<int32_t> vals;
-    for (size_t i = 0; i < opts.size(); ++i)
-        vals.push_back(static_cast<int32_t>(i) + 1);
-    const int v = z_choice_box(box_txt_t(title), text, texts, vals, picture, 0);
-    return v >= 1 && static_cast<size_t>(v) <= opts.size() ? v - 1 : -1;
+    return bus_evt_choice_box(title, text, texts, picture);
 }
 
 // The battle of choice -3; 2 for a victory.
@@ -570,32 +561,7 @@ void bus_evts_monthly(bus_t& b)
     b.evts = std::move(keep);
 }
 
-Str bus_evts_text(const std::vector<bus_evt_rec_t>& recs)
+uint32_t bus_evt_colour(const bus_evt_t& e)
 {
-    using namespace bus_evt_cpp;
-    Str t = mk_h2(mk_c_hilite(str_fmt(u"%s (%d)", tx(u"s_evts"), static_cast<int32_t>(recs.size())).c_str()));
-    for (const bus_evt_rec_t& rec : recs) {
-        const bus_evt_t& e = bus_evt_by_id(rec.id);
-        t += u"\n";
-        t += mk_c(evt_colour(e), e.n);
-        if (const int32_t c = rec.contrib())
-            t += str_fmt(u" %s", mk_ico_delta(c, u"bus_prf_bns", u"bus_prf_pnt"));
-        const int32_t m1 = bus_sat32(int64_t{rec.months} + 1);
-        if (rec.pmt == 0)
-            t += rec.dur > 0 ? str_fmt(u" %d/%d%s", m1, rec.dur, mk_ico(u"clock")) : str_fmt(u" %d%s", m1, mk_ico(u"clock"));
-        if (e.flags & bus_evt_f_prf3)
-            t += str_fmt(u" %d/%d%s", rec.good, 3, mk_ico(u"clock"));
-    }
-    return t;
-}
-
-void bus_evt_bind()
-{
-    tip_hooks_t& h = tip_hooks();
-    h.bus_evts_tip = [](int32_t id) {
-        const bus_t* b = bus_find(id);
-        return b ? bus_evts_text(b->evts) : Str();
-    };
-    h.itms_from_pairs = prds_items;
-    h.itms_from_triples = cfts_items;
+    return (e.flags & bus_evt_f_good) ? bus_col_green : (e.flags & bus_evt_f_neutral) ? bus_col_normal : bus_col_red;
 }

@@ -66,8 +66,5 @@ void bus_evts_monthly(bus_t& b);
 // Business event record roll: text, modifier and duration rolled from the record's seed; the
 // generator is then reseeded from a number drawn before.
 void bus_evt_rec_roll(bus_evt_rec_t& rec);
-// Business events text: the heading and one line per event under way.
-Str bus_evts_text(const std::vector<bus_evt_rec_t>& recs);
-
-// Business events bind: the tooltip hooks of business events and item lists.
-void bus_evt_bind();
+// Business event colour: the colour an event's name is written in.
+uint32_t bus_evt_colour(const bus_evt_t& e);

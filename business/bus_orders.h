@@ -61,14 +61,14 @@ std::vector<bus_cft_row_t> bus_cft_rows(const bus_t& b);
 int32_t bus_order_max(const bus_t& b);
 // Business add order: an order joins the list (same template and enhancement: the count grows).
 void bus_add_order(bus_t& b, const itm2_t& it);
-// Business craft order: the order command.
-void bus_craft_order(bus_t& b);
-// Business place order: confirms when interactive, pays the fee; false when not placed.
-bool bus_place_order(bus_t& b, const itm2_t& it, bool interactive);
+// Business order pay: the fee of an order paid (refused, with nothing changed, when the party
+// cannot pay it); the log line and the gold notice when noted or when the options ask for them.
+// False when not paid.
+bool bus_order_pay(bus_t& b, const itm2_t& it, bool noted);
 // Business cancel refund: half the fees of the orders, at least 1 each.
 int64_t bus_cancel_refund(const bus_t& b);
-// Business cancel order: the orders cancelled for half their fees, when confirmed.
-void bus_cancel_order(bus_t& b);
+// Business orders cancel: the orders dropped and half their fees paid back (bus_cancel_refund).
+void bus_orders_cancel(bus_t& b);
 // Business orders text: the ordered templates' icons with the order list as tooltip; empty when none.
 Str bus_orders_text(const std::vector<int32_t>& orders);
 // Business next delivery: the "day" icon and the date of the next tenth day.

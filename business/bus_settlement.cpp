@@ -301,11 +301,10 @@ int32_t bus_op_cost(const bus_t& b)
 
 int32_t bus_spc_pay(const bus_t& b)
 {
-    const auto& pay = bus_fol_hooks().pay;
     const int64_t f = bus_stl_cpp::pay_factor(bus_size(b));
     int64_t sum = 0;
     for (int32_t fol : b.spcs) {
-        const int64_t p = pay ? pay(fol) : 0;
+        const int64_t p = bus_fol_pay(fol);
         sum = std::clamp<int64_t>(sum + p * f, INT32_MIN * int64_t{8}, INT32_MAX * int64_t{8});
     }
     if (sum != 0 && b.ras != 0)
@@ -315,11 +314,10 @@ int32_t bus_spc_pay(const bus_t& b)
 
 int32_t bus_spc_weight(const bus_t& b)
 {
-    const auto& prof = bus_fol_hooks().prof_skl;
     const int32_t skl = bus_skl(b);
     int64_t w = 0;
     for (int32_t fol : b.spcs)
-        w += (prof && prof(fol) == skl) ? 2 : 1;
+        w += bus_fol_prof_skl(fol) == skl ? 2 : 1;
     return bus_sat32(w);
 }
 
@@ -334,10 +332,9 @@ int32_t bus_aid_bonus(const bus_t& b, bool rolled)
     std::vector<int64_t> vals;
     if (ft_mgr)
         vals.push_back(u_skl_total(*mgr, skl));
-    const auto& h = bus_fol_hooks();
     for (int32_t fol : b.spcs)
-        if (h.prof_skl && h.prof_skl(fol) == skl)
-            vals.push_back(h.eff_lv ? h.eff_lv(fol) : 0);
+        if (bus_fol_prof_skl(fol) == skl)
+            vals.push_back(bus_fol_eff_lv(fol));
     if (vals.size() < 2)
         return 0;
     std::sort(vals.begin(), vals.end());

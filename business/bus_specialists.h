@@ -1,14 +1,11 @@
-// Business specialists inside their own group: the size factor of the pay and fees, and the
-// dialog's selection callback with the context it reads.
+// Business specialists, the rule: the size factor of the pay and fees, the fee and the change of
+// specialists. The dialog is in bus_spc_dlg.h.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "business/bus.h"
-
-class lv_t;
-class btn_t;
 
 // Business specialists' size factor: 1 for size 1, 2 for size 2, 4 for size 3, 1 for any other.
 int32_t bus_spc_k(const bus_t& b);
@@ -24,13 +21,5 @@ int64_t bus_spc_fee(const bus_t& b, const std::vector<int32_t>& employed);
 // current site's offers into spcs, the change marks raised. The dialog ends here once confirmed.
 bool bus_spcs_change(bus_t& b, const std::vector<int32_t>& employed, const std::vector<int32_t>& dismissed);
 
-// The specialists dialog's context: the slots in the business skill, the present specialists and
-// the counts last shown in the headers (-1 before the first call).
-struct bus_spcs_sel_t {
-    int32_t s = 0;
-    std::vector<int32_t> present;
-    int32_t shown_n = -1, shown_m = -1;
-};
-// Business specialists selection callback: counts the ticks of each group into its header and
-// enables OK when a tick differs from the present specialists and both groups fit their slots.
-void bus_spcs_sel_cb(lv_t* list, btn_t* ok, bus_spcs_sel_t& ctx);
+// Business specialists: no slots, for want of upgrade points or while the business is broken.
+bool bus_spc_no_slots(const bus_t& b);

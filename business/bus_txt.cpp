@@ -13,6 +13,7 @@
 #include "base/text_rec.h"
 #include "business/bus.h"
 #include "business/bus_evt.h"
+#include "business/bus_evt_dlg.h"
 #include "business/bus_opts.h"
 #include "business/bus_orders.h"
 #include "business/bus_settlement.h"

@@ -81,7 +81,7 @@ bool bus_release_manager(int32_t uid);
 // A full-time manager leaves the party ("xx_left_pty_", party changed).
 void bus_manager_leaves(int32_t uid);
 
-// ---- Founding (bus_found.cpp) ----
+// ---- Founding (bus_found.cpp, its windows in bus_found_dlg.cpp) ----
 void found_business();
 bool run_mk_bus_dlg(bus_t& b);
 // The make-business description: bus_info_text of the record (preview) and the scene note.

@@ -7,18 +7,15 @@
 
 class itm2_t;
 
-// Shop crafting hooks: the crafting rules the shop applies; an empty hook is neutral as said beside
-// it (nothing offered, nothing raised, nothing applied).
+// Shop crafting hooks: the crafting rules the shop applies, so tests can stand in for them; empty,
+// the shop calls the crafting rules themselves.
 struct shop_cft_hooks_t {
-    // Craft test: category cat of the shop's craft table can improve the item (empty: no item offered).
-    // filled by business/business_bind.cpp
+    // Craft test: category cat of the shop's craft table can improve the item.
+    // seam: empty calls shop_cft_test; replaced by ShopTest
     std::function<bool(int32_t cat, const itm2_t& it)> test;
-    // Item maximum enhancement: the highest enhancement the item may get (empty: its own, so nothing is raised).
-    // filled by business/business_bind.cpp
-    std::function<int32_t(const itm2_t& it)> max_enh;
     // Apply a crafting result: item flag 1 << flag bit (0 none), a material (0 none), an enhancement
-    // (0 none); true when the item changed (empty: nothing applied, false).
-    // filled by business/business_bind.cpp
+    // (0 none); true when the item changed.
+    // seam: empty calls apply_item_change; replaced by ShopTest
     std::function<bool(itm2_t& it, int32_t flag_bit, int32_t mat, int32_t enh)> apply;
 };
 // Shop crafting hooks: the one set.

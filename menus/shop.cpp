@@ -65,18 +65,24 @@ constexpr int32_t bit_mw = 4, bit_cs = 1, bit_mg = 2;
 // Ammunition: item type 3.
 bool is_ammo(const itm2_t& it) { return it.tmpl().t == 3; }
 
-// Highest enhancement the crafting rules allow the item (its own while they are not there).
+// Highest enhancement the crafting rules allow the item, never below its own.
 int32_t max_enh(const itm2_t& it)
 {
-    const auto& h = shop_cft_hooks().max_enh;
-    return h ? std::max(h(it), it.enh) : it.enh;
+    return std::max(cft_enh_cap(it), it.enh);
+}
+
+// Whether a craft category can improve the item, by the crafting rules.
+bool craft_test(int32_t cat, const itm2_t& it)
+{
+    const auto& h = shop_cft_hooks().test;
+    return h ? h(cat, it) : shop_cft_test(cat, it);
 }
 
 // A crafting result through the crafting rules.
 bool apply(itm2_t& it, int32_t flag_bit, int32_t mat, int32_t enh)
 {
     const auto& h = shop_cft_hooks().apply;
-    return h ? h(it, flag_bit, mat, enh) : false;
+    return h ? h(it, flag_bit, mat, enh) : apply_item_change(it, flag_bit, mat, enh);
 }
 
 // Raise: the enhancement to the maximum with "arn_cft_max", else by one.
@@ -201,9 +207,9 @@ void shop_t::fill()
     if (!c) return;
     const auto offered = [&](const itm2_t& it) {
         if (it.id == 0 || (is_ammo(it) && arn_cft_amm == 0)) return false;
-        if (c->mat != 0) return it.can_change_mat(c->mat) && shop_cft_hooks().test && shop_cft_hooks().test(cat, it);
+        if (c->mat != 0) return it.can_change_mat(c->mat) && craft_test(cat, it);
         if (c->lv > 0 && arn_cft_ovr == 0 && it.ies_used() > c->lv) return false;
-        return shop_cft_hooks().test && shop_cft_hooks().test(cat, it);
+        return craft_test(cat, it);
     };
     const auto add = [&](itm2_t& it, unit_t* u) {
         if (!offered(it)) return;

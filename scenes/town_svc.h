@@ -17,7 +17,7 @@ class wnd_t;
 // default is the neutral answer beside it.
 struct town_svc_hooks_t {
     // Found a business in the town (business): nothing.
-    // filled by business/bus_found.cpp
+    // filled by business/bus_found_bind.cpp
     std::function<void(wsite_t& s)> found_business;
     // The guild's own entries added to the adventurers' guild menu (story): none.
     // filled by story/guild_svc.cpp

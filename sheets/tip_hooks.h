@@ -20,7 +20,7 @@ struct tip_hooks_t {
     std::function<Str(int32_t n)> npc_tip;
     // filled by business/bus_txt.cpp
     std::function<Str(int32_t n)> bus_tip;
-    // filled by business/bus_evt.cpp
+    // filled by business/bus_evt_bind.cpp
     std::function<Str(int32_t n)> bus_evts_tip;
     // filled by business/bus_txt.cpp
     std::function<Str(int32_t n)> bus_sec_skls_text;
@@ -54,9 +54,9 @@ struct tip_hooks_t {
     std::function<const text_t*(int32_t n)> bd_rec;
 
     // Items made from (template, count) pairs and from triples.
-    // filled by business/bus_evt.cpp
+    // filled by business/bus_evt_bind.cpp
     std::function<std::vector<itm2_t>(const std::vector<int32_t>& v)> itms_from_pairs;
-    // filled by business/bus_evt.cpp
+    // filled by business/bus_evt_bind.cpp
     std::function<std::vector<itm2_t>(const std::vector<int32_t>& v)> itms_from_triples;
     // Text of a registered business or follower record by its id kind ("bus_tp", "bus_prf",
     // "bus_non_op", "pc"); the object was found live under that kind.

@@ -21,6 +21,8 @@
 #include "business/bus_opts.h"
 #include "business/bus_ui.h"
 #include "gui/bar.h"
+#include "gui/ctl_fact.h"
+#include "gui/wnd_held.h"
 #include "maps/map_vp.h"
 #include "scenes/town_fixture.h"
 #include "scenes/wld_draw.h"
@@ -329,6 +331,27 @@ TEST_F(BusBarTown, ShowsTheBusinessesTheOptionsAskFor)
     wnd_tree().draw_tree(&ui_desktop_wnd());
     if (std::getenv("OMBRATH_FRAME_DIR") != nullptr)
         save_frame("bus_bar_town.png");
+}
+
+// A new window given the destroyed bar's address is never taken for the bar: the next frame makes
+// a bar of its own and leaves the newcomer alone.
+TEST_F(BusBarTown, ADestroyedBarIsNotTakenForANewWindowAtItsAddress)
+{
+    bus_cfg = 0x1000;
+    add(11, here->id, false);
+    frame();
+    bar_t* old = bus_bar();
+    ASSERT_NE(old, nullptr);
+    ui_wnd_reuse_next(old);
+    ui_destroy_wnd(old);
+    wnd_t* stranger = ui_new_overlay(0, 0, 10, 10);
+    ASSERT_EQ(stranger, static_cast<wnd_t*>(old)) << "the new window takes the freed address";
+    EXPECT_EQ(bus_bar(), nullptr);
+    frame();
+    ASSERT_NE(bus_bar(), nullptr) << "a bar of its own";
+    EXPECT_NE(static_cast<wnd_t*>(bus_bar()), stranger);
+    EXPECT_EQ(bus_bar()->items.size(), 1u);
+    ui_destroy_wnd(stranger);
 }
 
 TEST_F(BusBarTown, NothingAtThisTownHidesTheBar)

@@ -13,6 +13,7 @@
 #include "base/str_test_util.h"
 #include "business/bus.h"
 #include "business/bus_evt.h"
+#include "business/bus_evt_dlg.h"
 #include "business/bus_opts.h"
 #include "gui/box.h"
 #include "gui/sel_box.h"

@@ -2,6 +2,7 @@
 // events), every choice code, the attack check, skill options, records rolled from their seeds,
 // continuation, monthly ageing and the events text, with the bad data the tables may hold.
 #include "business/bus_evt.h"
+#include "business/bus_evt_dlg.h"
 
 #include <gtest/gtest.h>
 

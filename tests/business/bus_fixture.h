@@ -14,6 +14,7 @@
 #include "base/utf.h"
 #include "business/bus.h"
 #include "business/bus_evt.h"
+#include "business/bus_ord_dlg.h"
 #include "business/bus_opts.h"
 #include "business/bus_settlement.h"
 #include "gui/log.h"
@@ -57,7 +58,7 @@ protected:
         last_keep = last_bus_id;
         buss.clear();
         npc_keep = bus_fol_hooks();
-        bus_fol_hooks() = {};
+        no_followers();
         stl_keep = bus_stl_hooks();
         bus_stl_hooks() = {};
         bus_stl_hooks().stop_msg = [this](const Str& t) { stop_msgs.push_back(utf8_from_wcs(t.view())); };
@@ -148,6 +149,19 @@ public:
         e.flags = flags;
         e.acts = std::move(acts);
         return e;
+    }
+    // No follower service: no pay, no profession, level 0, no skill, empty party lists.
+    static void no_followers()
+    {
+        bus_fol_hooks_t& h = bus_fol_hooks();
+        h = {};
+        h.pay = [](int32_t) { return 0; };
+        h.prof_skl = [](int32_t) { return -1; };
+        h.eff_lv = [](int32_t) { return 0; };
+        h.best_skl = [](const std::vector<int32_t>&, int32_t) { return 0; };
+        h.place_set = [](int32_t, int32_t) {};
+        h.list_take = [](int32_t) { return std::vector<int32_t>{}; };
+        h.list_add = [](int32_t, int32_t) {};
     }
     // Specialists whose profession, level and pay the follower hooks answer.
     struct spc_t {

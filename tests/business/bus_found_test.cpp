@@ -21,6 +21,7 @@
 #include "base/str_test_util.h"
 #include "business/bus.h"
 #include "business/bus_found.h"
+#include "business/bus_found_dlg.h"
 #include "business/bus_ui.h"
 #include "gui/btn.h"
 #include "gui/edt.h"

@@ -1,5 +1,6 @@
 // Business craft orders: fees and refunds, placing with and without questions, the shortage check,
 // the catalogue rows by business type and catalogue, the order command, labels and dates.
+#include "business/bus_ord_dlg.h"
 #include "business/bus_orders.h"
 
 #include <gtest/gtest.h>
@@ -105,6 +106,24 @@ TEST_F(BusOrd, PlacingPaysWithTheShortageCheck)
     EXPECT_EQ(plyr_pty().gold, 3);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_NE(asked[0].find("ico/day"), std::string::npos) << asked[0];
+}
+
+// The rule pays and cancels without a question: no box is asked for, whatever the confirmation
+// would answer.
+TEST_F(BusOrd, TheRulePaysAndCancelsWithoutAQuestion)
+{
+    answer = false;
+    plyr_pty().gold = 20;
+    EXPECT_TRUE(bus_order_pay(*b, item(7200, 2), true));
+    EXPECT_EQ(plyr_pty().gold, 10);
+    EXPECT_FALSE(logs.empty()) << "a noted order is logged";
+    EXPECT_FALSE(bus_order_pay(*b, item(7200, 3), false));
+    EXPECT_EQ(plyr_pty().gold, 10);
+    b->cfts = {7200, 2, 0, 7201, 1, 0};
+    bus_orders_cancel(*b);
+    EXPECT_TRUE(b->cfts.empty());
+    EXPECT_EQ(plyr_pty().gold, 16) << "half of 10, and at least 1 for the axe";
+    EXPECT_TRUE(asked.empty());
 }
 
 TEST_F(BusOrd, OrdersOfTheSameKindGrow)

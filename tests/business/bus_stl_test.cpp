@@ -91,7 +91,7 @@ TEST_F(BusStl, EveryModifierTermWithItsLine)
         buss.clear();
         add_type(1, 1, 2, 2);
         guild_st().feas.clear();
-        bus_fol_hooks() = {};
+        no_followers();
         mgr->pwrs.remove(1669);
         bus_t& b = add_bus(1);
         r.set(*this, b);

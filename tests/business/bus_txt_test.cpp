@@ -11,6 +11,7 @@
 #include "base/live_objs.h"
 #include "base/str_fmt.h"
 #include "bus_fixture.h"
+#include "business/bus_evt_dlg.h"
 #include "business/bus_orders.h"
 #include "business/bus_ui.h"
 #include "sheets/tip_hooks.h"

@@ -102,8 +102,7 @@ struct bus_ui_world_t {
             const int32_t f = town->npcs.front();
             town->npcs.erase(town->npcs.begin());
             inn->spcs.push_back(f);
-            if (const auto& set = bus_fol_hooks().place_set)
-                set(f, inn->id);
+            bus_fol_place_set(f, inn->id);
         }
 
         smith = &bus_new();

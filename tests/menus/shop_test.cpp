@@ -55,6 +55,8 @@ protected:
     void TearDown() override
     {
         if (shop_dlg_t* d = shop_dlg()) ui_destroy_wnd(d);
+        // A test's crafting stand-in holds its locals: the shop goes back to the crafting rules.
+        shop_cft_hooks() = {};
         plyr_pty().clear();
         reset_arena_state();
         arn_ex = ex_keep;
@@ -355,6 +357,8 @@ TEST_F(ShopTest, CraftTabOffersNothingWithoutTheCraftingRules)
 {
     own({201, 202, 211, 216, 222});
     plyr_pty().bag[0].set(itm_list("itms_wpn_amr").front(), 1);
+    // Crafting rules that improve nothing.
+    shop_cft_hooks().test = [](int32_t, const itm2_t&) { return false; };
     shop_t s;
     s.tab = shop_cft;
     for (s.cat = 0; s.cat < shop_cft_n; ++s.cat) {

@@ -23,6 +23,7 @@
 #include "base/utf.h"
 #include "business/bus_bar.h"
 #include "business/bus_found.h"
+#include "business/bus_found_dlg.h"
 #include "business/bus_ui.h"
 #include "business/bus_ui_fixture.h"
 #include "gui/btn.h"
