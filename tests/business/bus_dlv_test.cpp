@@ -16,6 +16,7 @@
 #include "items/itm2.h"
 #include "rules/fixed_ids.h"
 #include "rules/hr.h"
+#include "bus_fixture.h"
 #include "support/bundled_item_rules.h"
 #include "support/script_show_kit.h"
 #include "units/party/u_pty.h"
@@ -36,10 +37,14 @@ protected:
         hr_bus_evts_intr = hr_bus_evts_auto = 0;
         bus_evts_quiet = 0;
         bus_stl_hooks().stop_msg = [this](const Str&) { ++stop_msgs; };
+        // The businesses here have no followers: a specialist id is only a number.
+        fol_keep_ = bus_fol_hooks();
+        bus_no_followers();
     }
     void TearDown() override
     {
         bus_stl_hooks().stop_msg = nullptr;
+        bus_fol_hooks() = fol_keep_;
         clear_businesses();
         plyr_pty().clear();
         world_kind = world_kind_t(adv2_), game_day = day_, hr_bus_evts_intr = intr_, hr_bus_evts_auto = auto_;
@@ -69,6 +74,7 @@ protected:
     }
 
     int32_t stop_msgs = 0;  // settlements stopped for want of gold
+    bus_fol_hooks_t fol_keep_;
 
 private:
     int adv2_ = world_kind;

@@ -42,6 +42,20 @@ itms = {
 }
 )";
 
+// No follower service: no pay, no profession, level 0, no skill, empty party lists.
+inline void bus_no_followers()
+{
+    bus_fol_hooks_t& h = bus_fol_hooks();
+    h = {};
+    h.pay = [](int32_t) { return 0; };
+    h.prof_skl = [](int32_t) { return -1; };
+    h.eff_lv = [](int32_t) { return 0; };
+    h.best_skl = [](const std::vector<int32_t>&, int32_t) { return 0; };
+    h.place_set = [](int32_t, int32_t) {};
+    h.list_take = [](int32_t) { return std::vector<int32_t>{}; };
+    h.list_add = [](int32_t, int32_t) {};
+}
+
 class BusTest : public SklTest {
 protected:
     void SetUp() override
@@ -150,19 +164,7 @@ public:
         e.acts = std::move(acts);
         return e;
     }
-    // No follower service: no pay, no profession, level 0, no skill, empty party lists.
-    static void no_followers()
-    {
-        bus_fol_hooks_t& h = bus_fol_hooks();
-        h = {};
-        h.pay = [](int32_t) { return 0; };
-        h.prof_skl = [](int32_t) { return -1; };
-        h.eff_lv = [](int32_t) { return 0; };
-        h.best_skl = [](const std::vector<int32_t>&, int32_t) { return 0; };
-        h.place_set = [](int32_t, int32_t) {};
-        h.list_take = [](int32_t) { return std::vector<int32_t>{}; };
-        h.list_add = [](int32_t, int32_t) {};
-    }
+    static void no_followers() { bus_no_followers(); }
     // Specialists whose profession, level and pay the follower hooks answer.
     struct spc_t {
         int32_t prof = 0, lv = 0, pay = 0;
