@@ -390,8 +390,6 @@ act_bar_t* new_act_bar(wnd_t* parent, int32_t id)
 
 act_bar_t* main_ui_act_bar()
 {
-    wnd_t* w = main_ui().act_bar;
-    if (w == nullptr || !ui_wnd_registered(w))
-        return nullptr;
-    return dynamic_cast<act_bar_t*>(w);
+    // Held by the panels: a destroyed bar reads as none.
+    return dynamic_cast<act_bar_t*>(main_ui().act_bar.get());
 }

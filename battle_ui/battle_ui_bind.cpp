@@ -124,7 +124,7 @@ void battle_ui_bind()
             activate_scene(s);
         s->set_map_size();
         // The panel still shows the last battle's lines: every battle's log starts empty.
-        if (s->log_view != nullptr && ui_wnd_registered(s->log_view))
+        if (s->log_view != nullptr)
             s->log_view->set_text(Str(), true);
         if (const unit_t* u = btl_st().units.empty() ? nullptr : btl_st().units.front())
             btl_vp_center(*s->vp, u->pos);

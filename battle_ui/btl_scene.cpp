@@ -58,7 +58,8 @@ constexpr uint32_t style_sep = 0x810000;
 // Text of a key.
 Str txt(const char16_t* key) { return get_text(key).n; }
 
-bool live(const wnd_t* w) { return w != nullptr && ui_wnd_registered(w); }
+// Live: the scene's windows are held, so a destroyed one reads as none.
+bool live(const wnd_t* w) { return w != nullptr; }
 
 unit_t* cur_u() { return btl_st().cur_u; }
 
@@ -175,7 +176,7 @@ void _btl_scene_t::build_tool_bar()
     ++tool_bar_builds;
     const rect_t fc = foot->client_rect();
     struct row_t {
-        wnd_t** btn;
+        wnd_held_t<wnd_t>* btn;
         const char16_t* icon;
         const char16_t* tip;
         uint32_t style;
@@ -209,7 +210,7 @@ void _btl_scene_t::build_tool_bar()
             continue;
         }
         const bool own = r.btn == &btn_act_grp;
-        btn_t* b = ui_new_icon_btn_at(own ? foot : tool_bar, r.icon, Str(r.tip), r.style, own ? 0 : x, 0, 0);
+        btn_t* b = ui_new_icon_btn_at(own ? foot : tool_bar.get(), r.icon, Str(r.tip), r.style, own ? 0 : x, 0, 0);
         if (b == nullptr)
             continue;
         if (r.key != 0)

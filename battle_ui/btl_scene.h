@@ -9,6 +9,7 @@
 #include "base/geom.h"
 #include "base/str.h"
 #include "battle_ui/map_scene.h"
+#include "gui/wnd_held.h"
 #include "units/record/u_unit.h"
 
 class tex_t;
@@ -83,19 +84,19 @@ int32_t& btl_auto();
 // Battle scene: the defaults of the battle's operations.
 class btl_scene_t : public map_scene_t {
 public:
-    wnd_t* u_lst_wnd = nullptr;   // unit list window
-    wnd_t* btn_act_grp = nullptr; // tool bar: actions menu
-    wnd_t* btn_sys = nullptr;     // tool bar: system menu
-    wnd_t* btn_cfg = nullptr;     // tool bar: configuration menu
-    wnd_t* btn_log = nullptr;     // tool bar: battle log
-    wnd_t* btn_auto = nullptr;    // tool bar: automatic battle
-    wnd_t* btn_loc = nullptr;     // tool bar: locate the current unit
-    wnd_t* btn_flee = nullptr;    // tool bar: flee
-    wnd_t* tool_bar = nullptr;    // tool bar window
-    wnd_t* log_host = nullptr;    // battle log lines' host, transparent to the mouse
-    wnd_t* log_bar_host = nullptr; // battle log button bar's host, under the lines
-    wnd_t* log_view = nullptr;    // battle log view
-    wnd_t* log_bar = nullptr;     // battle log button bar
+    wnd_held_t<wnd_t> u_lst_wnd;  // unit list window
+    wnd_held_t<wnd_t> btn_act_grp; // tool bar: actions menu
+    wnd_held_t<wnd_t> btn_sys;    // tool bar: system menu
+    wnd_held_t<wnd_t> btn_cfg;    // tool bar: configuration menu
+    wnd_held_t<wnd_t> btn_log;    // tool bar: battle log
+    wnd_held_t<wnd_t> btn_auto;   // tool bar: automatic battle
+    wnd_held_t<wnd_t> btn_loc;    // tool bar: locate the current unit
+    wnd_held_t<wnd_t> btn_flee;   // tool bar: flee
+    wnd_held_t<wnd_t> tool_bar;   // tool bar window
+    wnd_held_t<wnd_t> log_host;   // battle log lines' host, transparent to the mouse
+    wnd_held_t<wnd_t> log_bar_host; // battle log button bar's host, under the lines
+    wnd_held_t<wnd_t> log_view;   // battle log view
+    wnd_held_t<wnd_t> log_bar;    // battle log button bar
     std::vector<pt_t> mov_cells;  // cells the current unit can move to
     std::vector<pt_t> mov_marks;  // cells marked as movement area
     std::vector<pt_t> path_cells; // planned path to the hovered cell

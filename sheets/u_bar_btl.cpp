@@ -11,11 +11,8 @@
 
 namespace u_bar_btl {
 
-// The scene's unit list when it is a live unit bar; a window the registry has let go is not.
-u_bar_t* live_bar(const _btl_scene_t& s)
-{
-    return ui_wnd_registered(s.u_lst_wnd) ? dynamic_cast<u_bar_t*>(s.u_lst_wnd) : nullptr;
-}
+// The scene's unit list when it is a unit bar; the scene holds it, so a destroyed one is none.
+u_bar_t* live_bar(const _btl_scene_t& s) { return dynamic_cast<u_bar_t*>(s.u_lst_wnd.get()); }
 
 }  // namespace u_bar_btl
 

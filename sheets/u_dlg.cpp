@@ -24,8 +24,9 @@ constexpr int32_t side_w = 532;
 
 unit_dlg_t* dlg = nullptr;  // the dialog once made
 
-// Usable: the window exists and is not being destroyed.
-bool usable(const wnd_t* w) { return w != nullptr && ui_wnd_registered(w) && !w->is_dying(); }
+// Usable: the window exists (the dialog holds its windows: a destroyed one reads as none) and is not
+// being destroyed.
+bool usable(const wnd_t* w) { return w != nullptr && !w->is_dying(); }
 
 }  // namespace u_dlg_cpp
 

@@ -8,6 +8,7 @@
 
 #include "base/geom.h"
 #include "gui/dlg.h"
+#include "gui/wnd_held.h"
 
 class eqpt_bag_pnl_t;
 class mmo_t;
@@ -30,9 +31,9 @@ class unit_dlg_t : public dlg2_t {
 public:
     unit_t* unit = nullptr;        // the unit shown (not owned)
     u_bar_t* bar = nullptr;        // the party bar
-    mmo_t* hdr = nullptr;          // the sheet text view
-    mmo_t* memo = nullptr;         // the plain text view of units that are not built characters
-    eqpt_bag_pnl_t* eqpt = nullptr;  // the equipment panel beside the party bag
+    wnd_held_t<mmo_t> hdr;         // the sheet text view
+    wnd_held_t<mmo_t> memo;        // the plain text view of units that are not built characters
+    wnd_held_t<eqpt_bag_pnl_t> eqpt;  // the equipment panel beside the party bag
     u_xs_strip_t* opts = nullptr;  // the section strip inside the sheet view
     int32_t flags = 0;             // sheet flags: the expanded sections
 

@@ -319,8 +319,8 @@ TEST_F(BtlSceneOrdersLog, ACellUnderTheLogLinesIsWalkedToAndTheBarStillScrolls)
     ASSERT_TRUE(s->log_host != nullptr && s->log_bar_host != nullptr);
     ASSERT_TRUE(s->log_host->shown());
     ASSERT_TRUE(s->log_bar_host->shown());
-    auto* view = dynamic_cast<_log_mmo_t*>(s->log_view);
-    auto* bar = dynamic_cast<lv_t*>(s->log_bar);
+    auto* view = dynamic_cast<_log_mmo_t*>(s->log_view.get());
+    auto* bar = dynamic_cast<lv_t*>(s->log_bar.get());
     ASSERT_TRUE(view != nullptr && bar != nullptr);
     btl_hooks().step_begin(*hero, false);
     btl_plan().input_off = false;

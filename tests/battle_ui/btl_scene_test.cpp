@@ -17,6 +17,7 @@
 #include "battle/loop/btl_loop.h"
 #include "battle/loop/btl_state.h"
 #include "battle/btl_test_util.h"
+#include "battle_ui/act_bar.h"
 #include "battle_ui/battle_ui_bind.h"
 #include "battle_ui/btl_opts.h"
 #include "battle_ui/btl_runner.h"
@@ -170,6 +171,11 @@ TEST_F(BtlScene, DestroyedPanelsAreNotTakenForNewWindowsAtTheirAddresses)
     ASSERT_EQ(s1, foot);
     EXPECT_EQ(main_ui_footer(), nullptr);
     EXPECT_EQ(ui.act_bar, nullptr) << "the action bar went with the bottom bar";
+    EXPECT_EQ(main_ui_act_bar(), nullptr);
+    // The scene's tool bar and its buttons stood in the bottom bar: none is taken for the newcomer.
+    EXPECT_EQ(s->tool_bar.get(), nullptr);
+    EXPECT_EQ(s->btn_flee.get(), nullptr);
+    EXPECT_EQ(s->btn_act_grp.get(), nullptr);
     wnd_t* const pnl = ui.u_pnl;
     ui_wnd_reuse_next(pnl);
     ui_destroy_wnd(pnl);

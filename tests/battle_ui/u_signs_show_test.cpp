@@ -164,7 +164,7 @@ TEST_F(USignsShow, BattleSpritesWithTheirSigns)
     btl_vp_center(*s->vp, {7, 6});
     for (int i = 0; i < 3; ++i)
         frame(*s);
-    const auto* list = dynamic_cast<const u_bar_t*>(s->u_lst_wnd);
+    const auto* list = dynamic_cast<const u_bar_t*>(s->u_lst_wnd.get());
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->items.size(), units.size());
     EXPECT_TRUE(list->shown());

@@ -49,7 +49,7 @@ protected:
     std::vector<unit_t*> listed() const
     {
         std::vector<unit_t*> out;
-        if (auto* b = dynamic_cast<u_bar_t*>(s->u_lst_wnd))
+        if (auto* b = dynamic_cast<u_bar_t*>(s->u_lst_wnd.get()))
             for (li_t* it : b->items)
                 out.push_back(u_item_unit(it));
         return out;

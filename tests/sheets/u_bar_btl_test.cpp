@@ -45,7 +45,7 @@ protected:
         btl_wait_ms = wait_;
         show_bf_us_bar = bar_;
     }
-    u_bar_t* bar() const { return dynamic_cast<u_bar_t*>(s->u_lst_wnd); }
+    u_bar_t* bar() const { return dynamic_cast<u_bar_t*>(s->u_lst_wnd.get()); }
 
     hook_state_guard_t hooks;
     btl_scope_t scope{std::vector<std::string>(20, std::string(20, '.'))};
