@@ -25,18 +25,22 @@ bool ends_word(char16_t c)
            (c >= 0x3400 && c <= 0x9FFF);
 }
 
+// Tag at: a markup tag ("<b>", "</c>", "<ico=...>") starts at position i; "<<" is a shown "<".
+bool tag_at(const std::u16string& t, size_t i)
+{
+    if (i + 1 >= t.size() || t[i] != u'<')
+        return false;
+    const char16_t d = t[i + 1];
+    return d == u'/' || (d >= u'a' && d <= u'z') || (d >= u'A' && d <= u'Z');
+}
+
 // The first character shown after position i of a text: tags, which take no room, are passed
 // over; 0 at the end.
 char16_t shown_after(const std::u16string& t, size_t i)
 {
     for (++i; i < t.size(); ++i) {
-        if (t[i] != u'<' || i + 1 >= t.size())
-            return t[i];
-        const char16_t d = t[i + 1];
-        if (d == u'<')
-            return d;
-        if (!(d == u'/' || (d >= u'a' && d <= u'z') || (d >= u'A' && d <= u'Z')))
-            return t[i];
+        if (!tag_at(t, i))
+            return t[i] == u'<' && i + 1 < t.size() && t[i + 1] == u'<' ? u'<' : t[i];
         i = t.find(u'>', i + 1);
         if (i == std::u16string::npos)
             return 0;
@@ -181,18 +185,15 @@ void mtxt_ctx_t::place_char(char16_t c, char16_t prev)
             // A tag inside or at the start of a word (a link's colour, say) takes no room: the
             // word goes on behind it. Stopping there would measure a linked name as nothing and
             // break it between two letters.
-            if (w == u'<' && i + 1 < text.size()) {
-                const char16_t d = text[i + 1];
-                if (d == u'/' || (d >= u'a' && d <= u'z') || (d >= u'A' && d <= u'Z')) {
-                    const size_t close = text.find(u'>', i + 1);
-                    if (close == std::u16string::npos)
-                        break;
-                    i = close;
-                    continue;
-                }
-                if (d == u'<')
-                    w = text[++i];
+            if (tag_at(text, i)) {
+                const size_t close = text.find(u'>', i + 1);
+                if (close == std::u16string::npos)
+                    break;
+                i = close;
+                continue;
             }
+            if (w == u'<' && i + 1 < text.size() && text[i + 1] == u'<')
+                w = text[++i];
             if (i > cur && ends_word(w))
                 break;
             word += std::max(0, met.glyph_advance(f, w)) + (p ? std::max(0, met.kerning(f, p, w)) : 0);
