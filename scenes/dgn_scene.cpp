@@ -21,6 +21,7 @@
 #include "scenes/dgn_trace.h"
 #include "scenes/dgn_walk.h"
 #include "scenes/wld_scene.h"
+#include "sheets/enc_txt.h"
 #include "units/party/u_pty_load.h"
 #include "units/party/u_pty.h"
 #include "world/adv_state.h"
@@ -175,10 +176,10 @@ Str dgn_room_tip(const dgn_room_t& r)
     if (k & dgn_room) {
         if (explored && (s & dgs_defeated)) {
             section(str_fmt(u"<h4 c=a>%s</h4>%s", dgns_txt(u"monsters_cleared"),
-                            site_enc_text(dgn_room_enc(r), 0x20000000)));
+                            mk_enc_txt(dgn_room_enc(r), 0x20000000)));
         } else if (!explored && (s & dgs_noticed)) {
             section(str_fmt(u"<h4 c=r>%s</h4>%s", dgns_txt(u"monsters_found"),
-                            site_enc_text(dgn_room_enc(r), 0x20000000)));
+                            mk_enc_txt(dgn_room_enc(r), 0x20000000)));
         } else if (!explored && (s & dgs_unknown)) {
             section(dgns_txt(u"room_unknown"));
         } else if (!explored) {

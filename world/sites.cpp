@@ -10,6 +10,7 @@
 #include "gui/box.h"
 #include "rules/fixed_ids.h"
 #include "rules/mon.h"
+#include "sheets/enc_txt.h"
 #include "units/party/u_pty.h"
 #include "units/save/u_adv_cfg.h"
 #include "world/adv_state.h"
@@ -58,28 +59,10 @@ wsite_t* nearest(pt_t cell, const site_list_t& list, Pred ok)
     return best;
 }
 
-// Neutral encounter text: each group's monster name with its count.
-Str enc_names(const enc_spec_t& spec)
-{
-    Str out;
-    for (const enc_grp_t& g : spec.grps) {
-        if (!out.empty())
-            out += pm_cma;
-        out += str_fmt(u"%d x %s", g.count, mon_by_id(g.id).n);
-    }
-    return out;
-}
-
 }  // namespace sites_reg
 
 const std::vector<int32_t>* site_excl_ids = nullptr;
 std::vector<int32_t> qst_site_lvs;
-
-Str site_enc_text(const enc_spec_t& spec, uint32_t flags)
-{
-    const auto& f = site_hooks().mk_enc_txt;
-    return f ? f(spec, flags) : sites_reg::enc_names(spec);
-}
 
 site_hooks_t& site_hooks()
 {
@@ -464,7 +447,7 @@ bool site_lyr_mon_enc(wsite_t& s, int32_t src, int32_t level)
     site_lyr_enc_build(s, level, spec, req, map_code);
     Str text = get_text(u"s_site_mon_cfm").n;
     text += u"\n\n";
-    text += site_enc_text(spec, 0x200020);
+    text += mk_enc_txt(spec, 0x200020);
     const Str atk = get_text(u"atk").n, leave = get_text(u"leave").n;
     if (!z_cfm2_box(text, atk, nullptr, leave, nullptr, box_txt_t(box_default), 0x30000))
         return false;

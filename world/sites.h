@@ -41,9 +41,6 @@ struct site_hooks_t {
     // Dungeon level count of the site this month, 1-4 (scenes): 1.
     // filled by scenes/scenes_bind.cpp
     std::function<int32_t(const wsite_t& s)> dgn_lyr_count;
-    // Encounter text as monster icons with flags (sheets): the monsters' names with their counts.
-    // filled by world/world_bind.cpp
-    std::function<Str(const enc_spec_t& spec, uint32_t flags)> mk_enc_txt;
     // Challenge level caption (sheets).
     // seam: empty calls mk_chlg_lv; replaced by SiteTextsTest
     std::function<Str(int32_t level)> mk_chlg_lv;
@@ -91,8 +88,6 @@ struct site_hooks_t {
 };
 // Site hooks: the one set.
 site_hooks_t& site_hooks();
-// Encounter text: the encounter as monster icons with flags (mk_enc_txt).
-Str site_enc_text(const enc_spec_t& spec, uint32_t flags);
 
 // Sites by id: owns the records; entry 0 and gaps are null.
 std::vector<std::unique_ptr<wsite_t>>& sites_by_id();

@@ -9,6 +9,7 @@
 #include "base/txt.h"
 #include "maps/grid_gen.h"
 #include "rules/skl.h"
+#include "sheets/enc_txt.h"
 #include "units/party/u_pty.h"
 #include "units/record/u_unit.h"
 #include "units/save/u_adv_cfg.h"
@@ -390,7 +391,7 @@ Str wld_pty_members_text(const wld_pty_t& p)
 {
     switch (p.tp) {
     case wpt_mons: case wpt_anml: case wpt_qst: case wpt_anml_near:
-        return site_enc_text(p.enc, 0x200020);
+        return mk_enc_txt(p.enc, 0x200020);
     case wpt_civ: case wpt_adv: {
         Str out;
         for (const wld_npc_t& n : p.npcs) {
@@ -427,7 +428,7 @@ Str wld_pty_desc(const wld_pty_t& p)
             out += u"\n";
         }
         break;
-    case wpt_qst: out += site_enc_text(p.enc, 0x30000000); break;
+    case wpt_qst: out += mk_enc_txt(p.enc, 0x30000000); break;
     case wld_pty_player:
         for (const unit_t* u : plyr_pty().members)
             if (u) {
@@ -435,7 +436,7 @@ Str wld_pty_desc(const wld_pty_t& p)
                 out += u"\n";
             }
         break;
-    default: out += site_enc_text(p.enc, 0); break;
+    default: out += mk_enc_txt(p.enc, 0); break;
     }
     if (p.tp != wld_pty_player) {
         out += u"<hr>";

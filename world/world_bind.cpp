@@ -22,7 +22,6 @@
 #include "world/adv_state.h"
 #include "world/goods_prices.h"
 #include "sheets/bk_pcs_dlg.h"
-#include "sheets/enc_txt.h"
 #include "sheets/pwr_text.h"
 #include "sheets/tip_hooks.h"
 #include "sheets/u_ctx_menu.h"
@@ -56,8 +55,6 @@ void world_bind()
 
     // The site registry answers the map generator's questions on sites.
     g.wld_pty_cell = wld_player_cell;
-    // The sites' encounters in the sheets' monster icons.
-    site_hooks().mk_enc_txt = mk_enc_txt;
     // Re-levelling is offered where the party stands in a town with an adventurers' guild.
     ucm_hooks().at_guild = [] {
         const wsite_t* s = cur_site();

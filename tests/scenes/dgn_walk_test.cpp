@@ -427,7 +427,8 @@ TEST_F(DgnRoomLook, CursorsPicturesAndTips)
     };
     const row_t rows[] = {
         {dgn_room, dgs_glimpsed, 27, {u"dgn/room_pre"}, 1},
-        {dgn_room | dgn_monsters, dgs_revealed | dgs_noticed, 14, {u"dgn/room", u"dgn/monsters"}, 1},
+        // the encounter's challenge line stands under a rule of its own
+        {dgn_room | dgn_monsters, dgs_revealed | dgs_noticed, 14, {u"dgn/room", u"dgn/monsters"}, 2},
         {dgn_room, dgs_revealed | dgs_unknown, 27, {u"dgn/room", u"dgn/room_unknown"}, 1},
         {dgn_room | dgn_entry, dgs_revealed | dgs_explored, 24, {u"dgn/room", u"dgn/entry"}, 1},
         {dgn_room | dgn_down, dgs_revealed | dgs_explored, 24, {u"dgn/room", u"dgn/down"}, 1},

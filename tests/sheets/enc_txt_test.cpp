@@ -18,9 +18,6 @@
 #include "sheets/enc_txt.h"
 #include "units/make/u_names.h"
 #include "units/progress/u_xp.h"
-#include "support/hook_census_gen.h"
-#include "world/sites.h"
-#include "world/world_bind.h"
 
 namespace {
 
@@ -54,7 +51,6 @@ protected:
         LuaTest::SetUp();
         saved_enc_ = enc_hooks();
         saved_rwd_ = rwd_hooks();
-        saved_site_ = site_hooks();
         saved_mode_ = game_mode;
         ASSERT_TRUE(run(enc_src));
         mons_reset();
@@ -72,7 +68,6 @@ protected:
     {
         enc_hooks() = saved_enc_;
         rwd_hooks() = saved_rwd_;
-        site_hooks() = saved_site_;
         game_mode = saved_mode_;
         mons_reset();
         conds_reset();
@@ -93,7 +88,6 @@ protected:
 
     enc_hooks_t saved_enc_;
     rwd_hooks_t saved_rwd_;
-    site_hooks_t saved_site_;
     game_mode_t saved_mode_ = gm_main_menu;
 };
 
@@ -260,20 +254,14 @@ TEST_F(EncTxtTest, BadEncountersGiveTextWithoutFailing)
     EXPECT_EQ(s8(mk_enc_txt(spec({}, 2), 0)), "");
 }
 
-TEST_F(EncTxtTest, BindFillsTheRewardsFoesLineAndTheWorldTheSites)
+TEST_F(EncTxtTest, BindFillsTheRewardsFoesLine)
 {
     rwd_hooks().enc_grps = nullptr;
     const enc_spec_t e = spec({{5, 3, 2}}, 1);
     const std::string plain = s8(rwd_foes_text(e));
-    const std::string site_plain = s8(site_enc_text(e, 0));
     enc_txt_bind();
     EXPECT_EQ(s8(rwd_foes_text(e)), "<y=300>\n<h1 c=ty hr=c>Foes</h1>" + s8(mk_enc_grps(e)) + " ");
     EXPECT_NE(plain, s8(rwd_foes_text(e)));
-    // The sites lie above the sheets: the world's bind gives them the same text.
-    hook_state_guard_t hooks;
-    world_bind();
-    EXPECT_EQ(s8(site_enc_text(e, 0)), s8(mk_enc_txt(e, 0)));
-    EXPECT_NE(site_plain, s8(site_enc_text(e, 0)));
 }
 
 }  // namespace

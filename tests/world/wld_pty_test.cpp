@@ -365,8 +365,9 @@ TEST_F(WldPtyTest, TooltipActivityAndLocalParties)
         p.act = r.act, p.sub_act = r.sub;
         const std::string d = u8(wld_pty_desc(p));
         const std::string want = u8(get_text(r.key).n);
-        ASSERT_NE(d.find("<hr>"), std::string::npos) << u8(r.key);
-        EXPECT_EQ(d.substr(d.find("<hr>") + 4), want) << u8(r.key);
+        // The encounter's challenge line has a rule of its own: the activity is the last section.
+        ASSERT_NE(d.rfind("<hr>"), std::string::npos) << u8(r.key);
+        EXPECT_EQ(d.substr(d.rfind("<hr>") + 4), want) << u8(r.key);
     }
     p.id = 0;
     EXPECT_TRUE(wld_pty_desc(p).empty()) << "a party without id";
