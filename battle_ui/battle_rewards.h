@@ -176,6 +176,3 @@ inline constexpr int32_t rewards_dlg_w = 700;
 inline constexpr int32_t rewards_dlg_h = 800;
 // Rewards dialog list top: the item list's y in the client.
 inline constexpr int32_t rewards_dlg_list_y = 272;
-
-// Rewards bind: the battle runner's victory, defeat and scripted-encounter hooks.
-void rwd_dlg_bind();

@@ -15,7 +15,6 @@
 #include "battle_ui/btl_act_menu.h"
 #include "battle_ui/btl_ani.h"
 #include "battle_ui/arn_tbl_bind.h"
-#include "battle_ui/btl_runner.h"
 #include "battle_ui/battle_rewards.h"
 #include "battle_ui/btl_orders.h"
 #include "battle_ui/btl_scene.h"
@@ -24,7 +23,6 @@
 #include "battle_ui/btl_vp.h"
 #include "battle_ui/combat_feedback.h"
 #include "gui/log.h"
-#include "gui/tale_dlg.h"
 
 namespace {
 
@@ -39,7 +37,6 @@ _btl_scene_t* scene()
 
 void battle_ui_bind()
 {
-    rwd_dlg_bind();
     btl_stats_bind();
     arn_tbl_bind();
     btl_area_hooks().cell_eff = btl_cell_fx;
@@ -108,33 +105,6 @@ void battle_ui_bind()
     valid_hooks().confirm_ao = [](const unit_t&, const std::vector<unit_t*>&) {
         _btl_scene_t* s = scene();
         return s == nullptr || s->confirm_ao();
-    };
-    // The runner's battle map is lent to the scene for the battle and taken back after it.
-    btl_run_hooks_t& r = btl_run_hooks();
-    r.ask = [](const Str& text) { return tale_show(text, df_atk_cancel); };
-    r.scene_enter = [](base_tmap_t& m) {
-        bool made = false;
-        _btl_scene_t* s = btl_scene_get(&made);
-        s->map = std::unique_ptr<base_tmap_t, map_hold_t>(&m, map_hold_t(false));
-        btl_log = Str();
-        // Already up from the last battle: pushing it again would leave it, and leaving ends a battle.
-        if (current_scene() == s)
-            s->resume();
-        else
-            activate_scene(s);
-        s->set_map_size();
-        // The panel still shows the last battle's lines: every battle's log starts empty.
-        if (s->log_view != nullptr)
-            s->log_view->set_text(Str(), true);
-        if (const unit_t* u = btl_st().units.empty() ? nullptr : btl_st().units.front())
-            btl_vp_center(*s->vp, u->pos);
-    };
-    r.scene_clear_map = [] {
-        if (_btl_scene_t* s = btl_cur_scene()) {
-            s->map.reset();
-            // The battle's units are freed next: the unit list lets go of them.
-            s->rebuild_units();
-        }
     };
     // The orders' fall-backs, floaters and sounds, and their scene calls; they may wrap what is set above.
     combat_feedback_bind();

@@ -17,10 +17,13 @@
 #include "battle/field/btl_vis.h"
 #include "battle_ui/btl_opts.h"
 #include "battle_ui/battle_rewards.h"
+#include "battle_ui/btl_scene.h"
+#include "gui/tale_dlg.h"
 #include "items/arena/arn_state.h"
 #include "items/arena/arn_tbl.h"
 #include "maps/geo.h"
 #include "maps/loc_gen.h"
+#include "rules/enc_scripted.h"
 #include "rules/rconst.h"
 #include "units/make/u_encounter_units.h"
 #include "units/save/u_game_vars.h"
@@ -214,11 +217,15 @@ int32_t btl_fight(unit_grp_t& enemy, btl_map_arg_t map_arg, int32_t src)
     no_pc_died = 1;
     if (h.scene_enter)
         h.scene_enter(map);
+    else
+        btl_scene_enter(map);
     const int32_t res = run_battle();
     ani_mgr().wait(0, 0);
     btl_cleanup();
     if (h.scene_clear_map)
         h.scene_clear_map();
+    else
+        btl_scene_clear_map();
     br::recover_party();
     return res;
 }
@@ -227,7 +234,7 @@ int32_t btl_run(const enc_spec_t& spec, btl_map_arg_t map, int32_t src, int32_t 
 {
     namespace br = btl_runner;
     const btl_run_hooks_t& h = btl_run_hooks();
-    if (!spec.pre_text.empty() && (h.ask ? h.ask(spec.pre_text) : -1) != -1)
+    if (!spec.pre_text.empty() && (h.ask ? h.ask(spec.pre_text) : tale_show(spec.pre_text, df_atk_cancel)) != -1)
         return btl_res_declined;
     pty_ammo_snapshot();
     std::unique_ptr<unit_grp_t> enemy = enc_make_units(spec);
@@ -247,10 +254,14 @@ int32_t btl_run(const enc_spec_t& spec, btl_map_arg_t map, int32_t src, int32_t 
     if (res == btl_res::won) {
         if (h.victory)
             h.victory(spec);
+        else
+            btl_victory_rewards(spec);
         ++plyr_pty().wins;
     } else if (res == btl_res::lost && game_mode != gm_adv) {
         if (h.defeat)
             h.defeat(spec);
+        else
+            btl_defeat_msg(spec);
     }
     // World parties change the rewards for one battle only.
     rwd_globals_reset();
@@ -270,7 +281,7 @@ int32_t btl_run_key(const StrA& key, int32_t src)
     grp.L = btl_runner::hook_or(enc_hooks().pty_avg_ecl, 1);
     grp.n = btl_runner::hook_or(enc_hooks().pty_size, 1);
     const auto& fill = btl_run_hooks().fill_scripted;
-    if (fill && fill(key, spec, req, grp))
+    if (fill ? fill(key, spec, req, grp) : enc_fill_scripted(spec, req, key, grp.L, grp.n))
         return btl_run(spec, &req, src, 0);
     game_cmd_post(gcmd_btl_end, 2);
     return btl_res::won;

@@ -38,11 +38,11 @@ struct btl_map_arg_t {
     btl_map_arg_t(const btl_map_req_t* r) : req(r) {}
 };
 
-// Battle runner hooks: the scene and the services of later parts. Each empty hook gives the
-// neutral answer beside it, so a battle runs headless.
+// Battle runner hooks: seams where tests stand in for the question, the scene, the victory and
+// defeat steps and the services of later parts. An empty seam runs the real service beside it.
 struct btl_run_hooks_t {
-    // Ask: the pre-battle question with the mark-up text; -1 attacks (empty: -1).
-    // filled by battle_ui/battle_ui_bind.cpp
+    // Ask: the pre-battle question with the mark-up text; -1 attacks.
+    // seam: empty calls tale_show; replaced by BtlRunnerTest
     std::function<int32_t(const Str& text)> ask;
     // Music: a music theme started (empty: the mixer's theme player).
     // seam: empty in the game, tests replace it
@@ -51,22 +51,21 @@ struct btl_run_hooks_t {
     // and flags (empty: the maps folder's builders).
     // seam: empty in the game, tests replace it
     std::function<void(loc_map_t& map, int32_t kind, const btl_map_req_t& req)> build_map;
-    // Scene enter: the battle scene made on first use, activated over the map, its viewport fitted
-    // and the log panel emptied (empty: nothing; the battle runs without a scene).
-    // filled by battle_ui/battle_ui_bind.cpp
+    // Scene enter: the battle scene comes up over the runner's map.
+    // seam: empty calls btl_scene_enter; replaced by BtlRunnerTest
     std::function<void(base_tmap_t& map)> scene_enter;
-    // Scene clear map: the scene lets go of the battle map (empty: nothing).
-    // filled by battle_ui/battle_ui_bind.cpp
+    // Scene clear map: the scene lets go of the battle map.
+    // seam: empty calls btl_scene_clear_map; replaced by BtlRunnerTest
     std::function<void()> scene_clear_map;
-    // Victory: the victory step with rewards or arena results of the encounter (empty: nothing).
-    // filled by battle_ui/rwd_dlg.cpp
+    // Victory: the victory step with rewards or arena results of the encounter.
+    // seam: empty calls btl_victory_rewards; replaced by BtlRunnerTest
     std::function<void(const enc_spec_t& spec)> victory;
-    // Defeat: the defeat message of the encounter (empty: nothing).
-    // filled by battle_ui/rwd_dlg.cpp
+    // Defeat: the defeat message of the encounter.
+    // seam: empty calls btl_defeat_msg; replaced by BtlRunnerTest
     std::function<void(const enc_spec_t& spec)> defeat;
     // Fill scripted: the scripted encounter of a key fills the record and the map request; false
-    // for a key it does not know (empty: refuses every key).
-    // filled by battle_ui/rwd_dlg.cpp
+    // for a key it does not know.
+    // seam: empty calls enc_fill_scripted; replaced by BtlRunnerTest, QstCmdTest
     std::function<bool(const StrA& key, enc_spec_t& spec, btl_map_req_t& req, const mon_grp_req_t& grp)>
         fill_scripted;
     // Arena bright chance: the one-off upgrades' bright percentage.

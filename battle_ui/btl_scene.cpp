@@ -125,6 +125,34 @@ _btl_scene_t* btl_scene_get(bool* made_now)
 
 void btl_scene_drop() { g_scene = nullptr; }
 
+void btl_scene_enter(base_tmap_t& m)
+{
+    bool made = false;
+    _btl_scene_t* s = btl_scene_get(&made);
+    s->map = std::unique_ptr<base_tmap_t, map_hold_t>(&m, map_hold_t(false));
+    btl_log = Str();
+    // Already up from the last battle: pushing it again would leave it, and leaving ends a battle.
+    if (current_scene() == s)
+        s->resume();
+    else
+        activate_scene(s);
+    s->set_map_size();
+    // The panel still shows the last battle's lines: every battle's log starts empty.
+    if (s->log_view != nullptr)
+        s->log_view->set_text(Str(), true);
+    if (const unit_t* u = btl_st().units.empty() ? nullptr : btl_st().units.front())
+        btl_vp_center(*s->vp, u->pos);
+}
+
+void btl_scene_clear_map()
+{
+    if (_btl_scene_t* s = g_scene) {
+        s->map.reset();
+        // The battle's units are freed next: the unit list lets go of them.
+        s->rebuild_units();
+    }
+}
+
 btl_vp_t* btl_vp() { return g_scene != nullptr ? g_scene->vp.get() : nullptr; }
 
 void btl_view_cell(pt_t c)

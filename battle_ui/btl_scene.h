@@ -188,6 +188,11 @@ _btl_scene_t* btl_cur_scene();
 _btl_scene_t* btl_scene_get(bool* made_now);
 // Battle scene drop: forgets the scene (after the registry deleted it: tests, shutdown).
 void btl_scene_drop();
+// Battle scene enter: the scene made on first use takes the runner's map (not owned), comes up
+// over it with its viewport fitted and an empty log, centred on the first unit.
+void btl_scene_enter(base_tmap_t& map);
+// Battle scene clear map: the scene lets go of the runner's map and of the battle's units.
+void btl_scene_clear_map();
 // Battle viewport: the battle scene's viewport (null without the scene).
 btl_vp_t* btl_vp();
 // Battle view cell: the view glides to the cell by "auto_vp" and "vp_out_only".

@@ -4,14 +4,12 @@
 
 #include "app/run_loop.h"
 #include "base/text_rec.h"
-#include "battle_ui/btl_runner.h"
 #include "battle_ui/battle_rewards.h"
 #include "battle_ui/btl_scene.h"
 #include "gui/box.h"
 #include "gui/btn.h"
 #include "gui/dlg.h"
 #include "gui/log.h"
-#include "rules/enc_scripted.h"
 #include "units/ui/u_itm_grids.h"
 
 namespace rwd_dlg {
@@ -131,14 +129,4 @@ void rewards_dlg_show(const Str& text, const std::vector<itm2_t>& items)
 void rwd_defeat_box_show(const Str& text, const Str& caption)
 {
     z_msg2_box(text, caption, 0, box_auto_size, 512, nullptr, nullptr);
-}
-
-void rwd_dlg_bind()
-{
-    btl_run_hooks_t& h = btl_run_hooks();
-    h.victory = btl_victory_rewards;
-    h.defeat = btl_defeat_msg;
-    h.fill_scripted = [](const StrA& key, enc_spec_t& spec, btl_map_req_t& req, const mon_grp_req_t& grp) {
-        return enc_fill_scripted(spec, req, key, grp.L, grp.n);
-    };
 }

@@ -513,26 +513,6 @@ TEST_F(BtlRwdTest, TheRewardsDialogColumns)
         EXPECT_EQ(rewards_dlg_cols(r.count), (std::pair{r.cols, r.extra})) << r.count;
 }
 
-TEST_F(BtlRwdTest, TheBindFillsTheRunnersHooks)
-{
-    btl_run_hooks() = btl_run_hooks_t{};
-    rwd_dlg_bind();
-    const btl_run_hooks_t& h = btl_run_hooks();
-    ASSERT_TRUE(h.victory && h.defeat && h.fill_scripted);
-    enc_spec_t spec;
-    btl_map_req_t req;
-    mon_grp_req_t grp;
-    grp.L = 9;
-    grp.n = 3;
-    EXPECT_TRUE(h.fill_scripted("spikes", spec, req, grp));
-    EXPECT_EQ(spec.lv, 1);
-    EXPECT_EQ(spec.pty_sz, 3);
-    EXPECT_FALSE(h.fill_scripted("nobody", spec, req, grp));
-    party(1, 1);
-    h.victory(spec);
-    EXPECT_NE(shown.find("Spoils of battle"), std::string::npos);
-}
-
 }  // namespace battle_rewards_test
 
 namespace battle_rewards_test {

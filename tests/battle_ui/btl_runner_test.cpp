@@ -238,7 +238,7 @@ TEST_F(BtlRunnerTest, MusicByTheBossFlagAndItsOptions)
 
 TEST_F(BtlRunnerTest, KeysAndTheirCommands)
 {
-    // No filler: every key is refused with one command and result 2.
+    // A key the rules do not know is refused with one command and result 2.
     EXPECT_EQ(btl_run_key("nobody", 10), 2);
     EXPECT_EQ(commands(), (strs{"19 2 "}));
     EXPECT_TRUE(kinds.empty());
@@ -267,6 +267,21 @@ TEST_F(BtlRunnerTest, KeysAndTheirCommands)
     EXPECT_EQ(commands(), (strs{"19 2 crypt", "16 7  94 93 97", "16 8  94 93 97"}));
     EXPECT_EQ(btl_run_key("other", 8), 2);
     EXPECT_EQ(commands(), (strs{"19 2 "}));
+
+    // Without a stand-in the rules' own encounter is fought at the party's level on its template.
+    btl_run_hooks().fill_scripted = nullptr;
+    kinds.clear();
+    reqs.clear();
+    made = 0;
+    enc_spec_t fought;
+    btl_run_hooks().victory = [&](const enc_spec_t& s) { fought = s; };
+    EXPECT_EQ(btl_run_key("corvane", 8), btl_res::won);
+    EXPECT_EQ(made, 5);
+    EXPECT_EQ(fought.lv, 7);
+    EXPECT_EQ(fought.pty_sz, 2);
+    EXPECT_EQ(kinds, (ints{btl_map_kind_req}));
+    EXPECT_EQ(reqs.at(0).tpl, 1120);
+    EXPECT_EQ(commands(), (strs{"19 2 corvane", "16 7  93 92 96", "16 8  93 92 96"}));
 
     // Flags bit 0: no commands and no victory step.
     trace.clear();

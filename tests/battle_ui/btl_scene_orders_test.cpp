@@ -237,15 +237,12 @@ TEST(BtlCursorNum, KindsBeyondTheCursorTableShowTheDefault)
 TEST_F(BtlSceneOrders, TheRunnersMapIsLentToTheSceneForTheBattle)
 {
     battle_ui_bind();
-    const btl_run_hooks_t& r = btl_run_hooks();
-    ASSERT_TRUE(r.scene_enter);
-    ASSERT_TRUE(r.scene_clear_map);
     loc_map_t lent;  // on the stack, as the runner keeps it: deleting it would abort
     loc_map_make(lent, 1, 24, 16, lgf_wide);
     btl_st().map = &lent;
     btl_log = Str(u"last battle");
     const size_t depth = scene_stack().size();
-    r.scene_enter(lent);
+    btl_scene_enter(lent);
     EXPECT_EQ(current_scene(), s);
     EXPECT_EQ(scene_stack().size(), depth) << "a second battle does not stack the scene again";
     EXPECT_EQ(s->map.get(), &lent);
@@ -254,7 +251,7 @@ TEST_F(BtlSceneOrders, TheRunnersMapIsLentToTheSceneForTheBattle)
     // the player's wait runs frames instead of handing the turn to the computer
     btl_scene_run_frame();
     EXPECT_EQ(btl_st().auto_turn, 0);
-    r.scene_clear_map();
+    btl_scene_clear_map();
     EXPECT_EQ(s->map, nullptr);
     EXPECT_EQ(lent.width(), 24) << "the runner's map outlives the scene's hold";
     btl_st().map = nullptr;

@@ -207,11 +207,11 @@ TEST_F(BtlScene, EveryBattleStartsWithAnEmptyLog)
     s->log_view->set_text(Str(u"Aldric Vane hits the wolf."), true);
     pop_scene();
     text_map_t next(std::vector<std::string>(12, std::string(12, '.')));
-    btl_run_hooks().scene_enter(next);
+    btl_scene_enter(next);
     EXPECT_EQ(current_scene(), s);
     EXPECT_TRUE(s->log_view->text().empty()) << u8(s->log_view->text());
     EXPECT_TRUE(btl_log.empty());
-    btl_run_hooks().scene_clear_map();
+    btl_scene_clear_map();
 }
 
 TEST_F(BtlScene, ZoomKeepsToItsLimitsAndTheConfiguredSizeIsClamped)

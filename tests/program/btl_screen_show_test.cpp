@@ -332,8 +332,7 @@ void screen_play_t::play()
     // The battle ends as the runner ends it, the main menu comes back, then the units go.
     ani_mgr().wait(0, 0);
     btl_cleanup();
-    if (btl_run_hooks().scene_clear_map)
-        btl_run_hooks().scene_clear_map();
+    btl_scene_clear_map();
     activate_scene(main_menu_scene());
     units_.clear();
 

@@ -78,8 +78,7 @@ TEST_F(BtlUList, TheEndOfABattleLetsGoOfItsUnits)
     // The runner's clean-up empties the battle, then clears the scene's map; the units go after.
     btl_st().units.clear();
     btl_st().map = nullptr;
-    ASSERT_TRUE(btl_run_hooks().scene_clear_map);
-    btl_run_hooks().scene_clear_map();
+    btl_scene_clear_map();
     EXPECT_TRUE(listed().empty()) << "no entry keeps a unit that is freed next";
     EXPECT_FALSE(s->u_lst_wnd->shown());
 }
