@@ -12,10 +12,8 @@
 #include "base/path.h"
 #include "base/str_fmt.h"
 #include "platform/text.h"
-#include "battle_ui/btl_diff_dlg.h"
 #include "items/bank.h"
 #include "items/itm2.h"
-#include "menus/arn_save.h"
 #include "menus/save_tree.h"
 #include "base/ver_files.h"
 #include "rules/session.h"
@@ -436,13 +434,6 @@ void new_game_init()
     save_ver = save_ver_current;
     game_vars_reset();
     bank_reset();
-}
-
-void adv_files_bind()
-{
-    arn_save_hooks_t& h = arn_save_hooks();
-    // A custom arena run edits the battle difficulty that its new run set aside and applied.
-    h.settings_dlg = [] { return btl_diff_dlg_run(btl_diff_cur()); };
 }
 
 void new_game_time_init()

@@ -54,9 +54,6 @@ Str read_slot_desc(int32_t game, int32_t slot);
 
 // New game init: save version 49, the game variables and the bank reset.
 void new_game_init();
-// Adventure files bind: a new arena run starts from a new game (new_game_init), and a custom one
-// edits its settings in the battle difficulty dialog.
-void adv_files_bind();
 // New game time init: the clock, the world-level marks and the view of a new adventure.
 void new_game_time_init();
 // New game reset state: world lists, warehouse, fixed site, seeds, guild and event values.

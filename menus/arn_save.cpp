@@ -20,6 +20,7 @@
 #include "base/rnd.h"
 #include "base/text_rec.h"
 #include "battle_ui/battle_rewards.h"
+#include "battle_ui/btl_diff_dlg.h"
 #include "items/arena/arn_state.h"
 #include "rules/enc.h"
 #include "items/bank.h"
@@ -305,6 +306,8 @@ void arena_delete_run(int32_t id) { dir_remove(arena_run_path(id), dir_whole | d
 
 void restore_arena_settings() { btl_diff_cur() = arn_save::settings_aside(); }
 
+bool arena_run_settings_dlg() { return btl_diff_dlg_run(btl_diff_cur()); }
+
 bool arena_new_run(int32_t flags, int32_t count)
 {
     const arn_save_hooks_t& h = arn_save_hooks();
@@ -316,12 +319,12 @@ bool arena_new_run(int32_t flags, int32_t count)
     btl_diff_apply_preset((flags & 0x100800) != 0 ? 4 : 3);
     hr_snapshot();
     if ((flags & 1) != 0) {
-        if (h.settings_dlg && !h.settings_dlg()) {
+        if (!(h.settings_dlg ? h.settings_dlg() : arena_run_settings_dlg())) {
             restore_arena_settings();
             return false;
         }
         hr_reset_defaults();
-        if (h.hr_dlg && !h.hr_dlg(1)) {
+        if (!(h.hr_dlg ? h.hr_dlg(1) : hr_dlg_run(1))) {
             restore_arena_settings();
             hr_restore();
             return false;
@@ -532,7 +535,6 @@ bool file_read_8_bytes(const Str& path, unsigned char (&out)[8])
 
 void arn_save_bind()
 {
-    arn_save_hooks().hr_dlg = hr_dlg_run;
     rwd_hooks_t& r = rwd_hooks();
     r.rep_chance = rep_chance_for;
     r.rep_add = pty_add_reputation;

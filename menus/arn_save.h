@@ -23,14 +23,14 @@ struct arena_run_t {
     Str name;        // party name
 };
 
-// Arena save hooks: the dialogs and services of other subsystems; an empty hook gives the answer
-// beside it.
+// Arena save hooks: the dialogs a custom new run asks, and its notices; an empty hook runs the
+// game's own.
 struct arn_save_hooks_t {
-    // Arena settings dialog: false when cancelled (empty: accepted).
-    // filled by menus/adv_files.cpp; a seam: a modal dialog, tests answer it
+    // Arena settings dialog: false when cancelled.
+    // seam: empty calls arena_run_settings_dlg; replaced by ArnSaveTest
     std::function<bool()> settings_dlg;
-    // House-rules dialog in a mode: false when cancelled (empty: accepted).
-    // filled by menus/arn_save.cpp; a seam: a modal dialog, tests answer it
+    // House-rules dialog in a mode: false when cancelled.
+    // seam: empty calls hr_dlg_run; replaced by ArnSaveTest
     std::function<bool(int32_t mode)> hr_dlg;
     // Notice: a floating notice of a text in a font (empty: a centre notice).
     // seam: its empty default is what the game runs; tests set it
@@ -61,6 +61,9 @@ int32_t arena_copy_to_new(const Str& from);
 // Arena delete run: the run folder with everything in it.
 void arena_delete_run(int32_t id);
 
+// Arena run settings dialog: the battle difficulty dialog on the current settings; false when
+// cancelled.
+bool arena_run_settings_dlg();
 // Arena new run: settings by the flags (preset 4 for bits 0x100800, else 3), with flag bit 0 the
 // settings and house-rule dialogs, the starting party, the fresh state, and the first save. False
 // (settings and house rules put back) when cancelled, when no party was made, or when no

@@ -13,6 +13,7 @@
 #include "base/str_fmt.h"
 #include "base/strip_tags.h"
 #include "base/text_rec.h"
+#include "battle_ui/arn_cfg_dlg.h"
 #include "gui/box.h"
 #include "gui/menu.h"
 #include "gui/wnd.h"
@@ -23,6 +24,7 @@
 #include "rules/enc.h"
 #include "rules/ex_info.h"
 #include "rules/session.h"
+#include "sheets/pc_mgr.h"
 #include "sheets/u_bar.h"
 #include "sheets/u_row.h"
 #include "units/record/u_opts.h"
@@ -166,12 +168,11 @@ void pty_menu_runs(menu_t* m, const std::vector<arena_run_t>& runs)
 // Party menu commands: add a character, the new-party submenu, rename and the two copies.
 void pty_menu_cmds(menu_t* m)
 {
-    const auto& h = arn_dlg_hooks();
     m->add_title(arn_pm_tn(u"mi_grp_pty_cmds"), nullptr);
     li_t* add = m->add_value_item(pm_add_pc, arn_pm_tn(u"s_add_pc_arn"), nullptr);
     add->tip = Str(u"$s_add_pc_arn_nd");
     add->flags |= lif_btn_hidden(0);
-    if (plyr_pty().members.size() >= 6 || !h.add_pc) add->flags |= lif_disabled;
+    if (plyr_pty().members.size() >= 6) add->flags |= lif_disabled;
     li_t* mk = m->add_value_item(0, arn_pm_tn(u"mk_pty"), nullptr);
     mk->flags |= lif_btn_hidden(0);
     li_t* cust = m->add_value_item(pm_cust, str_cat_wcs(arn_pm_tn(u"s_cust"), u"..."), mk);
@@ -211,10 +212,9 @@ void pty_menu_run_picked(encs_dlg_t& d, int32_t id, bool del, const std::vector<
 // Party menu command: what a command of the menu does.
 void pty_menu_cmd(encs_dlg_t& d, intptr_t got)
 {
-    const auto& h = arn_dlg_hooks();
     switch (got) {
     case pm_add_pc:
-        if (h.add_pc && h.add_pc()) d.refill_ubar();
+        if (pc_mgr_add_to_pty()) d.refill_ubar();
         break;
     case pm_cust:
         new_run(d, 17, 0);
@@ -280,8 +280,7 @@ void arn_cfg_menu(encs_dlg_t& d, wnd_t* at)
     }
     const intptr_t got = m->popup(at, 0, mf_value);
     if (got < 1 || got > 4) return;
-    const auto& h = arn_dlg_hooks();
-    if (h.settings && h.settings(static_cast<int32_t>(got)) && got >= 2) d.rebuild();
+    if (arn_settings(static_cast<int32_t>(got)) && got >= 2) d.rebuild();
 }
 
 void arn_view_menu(wnd_t* at)

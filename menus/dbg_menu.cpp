@@ -13,7 +13,6 @@
 #include "gui/wnd.h"
 #include "items/arena/arn_state.h"
 #include "menus/arn_scene.h"
-#include "menus/encs_dlg.h"
 #include "menus/shop_dlg.h"
 #include "scenes/dgn_scene.h"
 #include "scenes/dgn_site.h"
@@ -242,12 +241,4 @@ void dbg_menu_act(int32_t value)
     case dmc_shop: dbg_shop_open(); break;
     default: break;
     }
-}
-
-void dbg_menu_bind()
-{
-    arn_dlg_hooks().dbg_menu = [] {
-        encs_dlg_t* d = encs_dlg();
-        show_debug_menu(d ? d->btn(arn_cmd_dbg) : nullptr);
-    };
 }

@@ -38,5 +38,3 @@ std::vector<dbg_menu_ent_t> dbg_menu_entries(int32_t mode, int32_t kind);
 void show_debug_menu(wnd_t* at);
 // Debug menu act: carries out one command value.
 void dbg_menu_act(int32_t value);
-// Debug menu bind: the arena's debug button opens the menu.
-void dbg_menu_bind();

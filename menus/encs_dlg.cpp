@@ -20,14 +20,20 @@
 #include "gui/log.h"
 #include "gui/wnd_note.h"
 #include "items/arena/arn_state.h"
+#include "menus/dbg_menu.h"
+#include "menus/shop_dlg.h"
+#include "menus/sys_menu.h"
 #include "rules/hr.h"
 #include "rules/mon.h"
 #include "sheets/lvup_dlg.h"
 #include "battle_ui/arn_cfg_dlg.h"
 #include "battle_ui/glory_dlg.h"
+#include "sheets/bk_pcs_dlg.h"
 #include "sheets/btl_stats_dlg.h"
 #include "sheets/enc_txt.h"
 #include "sheets/pty_fmt_dlg.h"
+#include "sheets/skl_svc.h"
+#include "sheets/spl_prep_dlg.h"
 #include "sheets/u_bar.h"
 #include "sheets/u_ctx_menu.h"
 #include "sheets/u_dlg.h"
@@ -89,6 +95,14 @@ tex_t* kind_skin(int32_t diff)
 }
 
 encs_dlg_t* the_dlg = nullptr;  // the dialog while it exists
+
+void open_sys_menu()
+{
+    if (const auto& h = arn_dlg_hooks().sys_menu)
+        h();
+    else
+        show_system_menu(nullptr);
+}
 
 }  // namespace encs_dlg_cpp
 
@@ -185,7 +199,7 @@ void encs_dlg_t::create()
 
     for (const btn_row_t& row : btn_rows) {
         // The debug button exists only with the "debug" setting on, read each time the dialog is made.
-        if (row.cmd == arn_cmd_dbg && (!arn_dlg_hooks().dbg_menu || cfg_main_int(u"debug", 0) == 0)) continue;
+        if (row.cmd == arn_cmd_dbg && cfg_main_int(u"debug", 0) == 0) continue;
         btn_t* b = nullptr;
         if (row.place == 0)
             b = ui_new_btn(left, ws_dock_top | ws_hcentre, row.icon, encs_tn(u"btn_upd_encs"), Str(row.tip), 0, 0, 320, 64, 0);
@@ -294,7 +308,6 @@ void encs_dlg_t::update()
         const Str s = mk_arn_status();
         if (status->text() != s) status->set_text(s, true);
     }
-    const auto& h = arn_dlg_hooks();
     bool can_skl = false, can_lv = false;
     for (unit_t* u : plyr_pty().members) {
         if (!u || u->hp <= 0) continue;
@@ -310,10 +323,6 @@ void encs_dlg_t::update()
     if (btn_t* b = btn(arn_cmd_lvup)) b->enable(can_lv);
     if (btn_t* b = btn(arn_cmd_spells)) b->enable(hr_spl_cd == 0);
     if (btn_t* b = btn(arn_cmd_next)) b->enable(ctl.next_enabled());
-    // The system menu and the close button that opens it stay off until the menu exists.
-    const bool sys = static_cast<bool>(h.sys_menu);
-    if (btn_t* b = btn(arn_cmd_sys)) b->enable(sys);
-    if (cancel_btn) cancel_btn->enable(sys);
     if (encs && encs->title) {
         const Str t = title_text();
         if (encs->title->text != t) encs->set_title(2, t);
@@ -365,7 +374,7 @@ bool encs_dlg_t::on_msg(const ui_msg_t& m, wnd_t* sender)
     }
     if (m.code == UI_COMMAND && sender != nullptr && sender == cancel_btn) {
         // Outside a modal run the close button does what Escape does.
-        if (arn_dlg_hooks().sys_menu) arn_dlg_hooks().sys_menu();
+        open_sys_menu();
         return true;
     }
     if (m.code == UI_MODAL_START) compact_fight();
@@ -376,11 +385,11 @@ bool encs_dlg_t::on_msg(const ui_msg_t& m, wnd_t* sender)
     if (ubar && sender == ubar && ubar->on_msg(m, sender)) return true;
     // Every window hears a release: one over a portrait is left to the party bar's unit menu.
     if (m.code == UI_RBTN_UP && (sender == encs || sender == body) && (ubar == nullptr || ui_hover != ubar)) {
-        if (arn_dlg_hooks().sys_menu) arn_dlg_hooks().sys_menu();
+        open_sys_menu();
         return true;
     }
     if (m.code == UI_KEY_DOWN && sender == this && m.a1 == 27) {
-        if (arn_dlg_hooks().sys_menu) arn_dlg_hooks().sys_menu();
+        open_sys_menu();
         return true;
     }
     return lv_fdlg2_t::on_msg(m, sender);
@@ -388,51 +397,42 @@ bool encs_dlg_t::on_msg(const ui_msg_t& m, wnd_t* sender)
 
 void encs_dlg_t::command(int32_t id)
 {
-    const auto& h = arn_dlg_hooks();
     wnd_t* at = btn(id);
     switch (id) {
     case arn_cmd_next:
         ctl.next_wave();
         break;
-    case arn_cmd_glory:
-        if (h.upgrades) h.upgrades();
-        break;
+    case arn_cmd_glory: glory_dlg_open(); break;
     case arn_cmd_bag: {
         unit_t* u = plyr_pty().members.empty() ? nullptr : plyr_pty().members.front();
         if (!u) break;
-        if (h.char_sheet) h.char_sheet(*u);
+        u_dlg_show(*u, nullptr);
         break;
     }
     case arn_cmd_storage: storage_dlg_open(); break;
-    case arn_cmd_skills: if (h.skills) h.skills(); break;
+    case arn_cmd_skills: skl_dlg_open(); break;
     case arn_cmd_lvup:
         for (unit_t* u : std::vector<unit_t*>(plyr_pty().members)) {
             if (!u || u->hp <= 0 || !can_lv_up(*u)) continue;
-            if (!h.lvup || !h.lvup(*u)) break;
+            if (!lvup_run(*u, lvm_lvup)) break;
         }
         break;
     case arn_cmd_shop_big:
-    case arn_cmd_shop: if (h.shop) h.shop(); break;
+    case arn_cmd_shop: shop_dlg_open(); break;
     case arn_cmd_pty: arn_pty_menu(*this, at); break;
     case arn_cmd_reserve:
-        if (h.reserve && h.reserve()) rebuild();
+        if (bk_pcs_dlg_open()) rebuild();
         break;
-    case arn_cmd_fmt: if (h.formation) h.formation(); break;
-    case arn_cmd_spells: if (h.spells) h.spells(); break;
-    case arn_cmd_sys:
-        if (h.sys_menu) h.sys_menu();
-        break;
+    case arn_cmd_fmt: pty_fmt_dlg_open(); break;
+    case arn_cmd_spells: prep_spls_dlg_run(); break;
+    case arn_cmd_sys: open_sys_menu(); break;
     case arn_cmd_view: arn_view_menu(at); break;
-    case arn_cmd_stats: if (h.stats) h.stats(); break;
-    case arn_cmd_log:
-        if (h.btl_log) h.btl_log();
-        break;
+    case arn_cmd_stats: btl_stats_dlg_open(false); break;
+    case arn_cmd_log: log_dlg_show(&btl_log); break;
     case arn_cmd_cfg: arn_cfg_menu(*this, at); break;
     case arn_cmd_reset: arn_reset_menu(*this, at); break;
     case arn_cmd_rest: ctl.rest_for_gold(); break;
-    case arn_cmd_dbg:
-        if (h.dbg_menu) h.dbg_menu();
-        break;
+    case arn_cmd_dbg: show_debug_menu(at); break;
     case arn_cmd_fight:
         if (encs) ctl.sel = encs->sel;
         if (ctl.fight()) arn_trace_dlg(*this);
@@ -443,14 +443,3 @@ void encs_dlg_t::command(int32_t id)
 }
 
 encs_dlg_t* encs_dlg() { return encs_dlg_cpp::the_dlg; }
-
-void encs_dlg_bind()
-{
-    arn_dlg_hooks_t& h = arn_dlg_hooks();
-    h.char_sheet = [](unit_t& u) { u_dlg_show(u, nullptr); };
-    h.lvup = [](unit_t& u) { return lvup_run(u, lvm_lvup); };
-    h.formation = [] { pty_fmt_dlg_open(); };
-    h.stats = [] { btl_stats_dlg_open(false); };
-    h.upgrades = [] { glory_dlg_open(); };
-    h.settings = [](int32_t id) { return arn_settings(id); };
-}

@@ -12,54 +12,12 @@
 class btn_t;
 class lbl_t;
 class u_bar_t;
-class unit_t;
 
-// Arena dialog hooks: the dialogs of other screens behind the buttons; an empty hook is neutral as
-// said beside it.
+// Arena dialog hooks: the system menu behind the close button, Escape and a right click.
 struct arn_dlg_hooks_t {
-    // Upgrades dialog (empty: a short note).
-    // filled by menus/encs_dlg.cpp; a seam: a modal dialog
-    std::function<void()> upgrades;
-    // Arena settings: map (1), minion count (2), encounter level (3), enemy party size (4); true
-    // when a change was confirmed (empty: a short note, nothing changed).
-    // filled by menus/encs_dlg.cpp; a seam: modal dialogs
-    std::function<bool(int32_t id)> settings;
-    // Battle statistics of all battles (empty: a short note).
-    // filled by menus/encs_dlg.cpp; a seam: a modal dialog
-    std::function<void()> stats;
-    // Shop dialog (empty: a short note).
-    // filled by menus/shop_dlg.cpp; a seam: a modal dialog
-    std::function<void()> shop;
-    // Skills dialog (empty: a short note).
-    // filled by menus/menus_bind.cpp
-    std::function<void()> skills;
-    // Spell preparation dialog (empty: a short note).
-    // filled by menus/menus_bind.cpp
-    std::function<void()> spells;
-    // Reserve characters dialog; true when it changed the party (empty: a short note, false).
-    // filled by menus/menus_bind.cpp
-    std::function<bool()> reserve;
-    // Formation dialog (empty: a short note).
-    // filled by menus/encs_dlg.cpp; a seam: a modal dialog
-    std::function<void()> formation;
-    // Character sheet of a member (empty: a text box of the member's equipment lines).
-    // filled by menus/encs_dlg.cpp; a seam: a modal dialog
-    std::function<void(unit_t& u)> char_sheet;
-    // Level-up of a member; false when cancelled (empty: nothing, cancelled).
-    // filled by menus/encs_dlg.cpp; a seam: a modal dialog
-    std::function<bool(unit_t& u)> lvup;
-    // System menu (empty: nothing).
-    // filled by menus/menus_bind.cpp
+    // System menu.
+    // seam: empty calls show_system_menu; replaced by EncsDlgShow, UCtxRoute
     std::function<void()> sys_menu;
-    // Debug menu (empty: the debug button is left out; it is left out too without the "debug" setting).
-    // filled by menus/dbg_menu.cpp
-    std::function<void()> dbg_menu;
-    // Battle log window (empty: nothing).
-    // filled by menus/menus_bind.cpp
-    std::function<void()> btl_log;
-    // Add a character from the character manager (empty: the entry is disabled).
-    // filled by menus/menus_bind.cpp
-    std::function<bool()> add_pc;
 };
 // Arena dialog hooks: the one set.
 arn_dlg_hooks_t& arn_dlg_hooks();
@@ -134,7 +92,5 @@ const char* encs_dlg_trace_name(int32_t cmd);
 bool arn_trace_on();
 // Arena trace bind: with the trace switch set, battle turns, orders and modal dialogs are printed.
 void arn_trace_bind();
-// Encounters dialog bind: the member sheet, level-up and formation buttons open their dialogs.
-void encs_dlg_bind();
 // Arena trace dialog: the dialog's buttons and encounter rows printed under the trace switch.
 void arn_trace_dlg(const encs_dlg_t& d);

@@ -8,7 +8,6 @@
 #include "business/bus.h"
 #include "business/bus_file.h"
 #include "business/bus_ui.h"
-#include "gui/log.h"
 #include "menus/adv_cfg_dlg.h"
 #include "menus/adv_start.h"
 #include "menus/adv_trace.h"
@@ -23,18 +22,14 @@
 #include "menus/roster_files.h"
 #include "menus/save_load.h"
 #include "menus/save_tree.h"
-#include "menus/shop_dlg.h"
 #include "menus/sys_menu.h"
 #include "menus/tut.h"
 #include "rules/session.h"
 #include "scenes/adv_scene.h"
 #include "scenes/dgn_site.h"
 #include "scenes/loc_scene.h"
-#include "sheets/bk_pcs_dlg.h"
 #include "sheets/eqpt_pnl.h"
 #include "sheets/pc_mgr.h"
-#include "sheets/skl_svc.h"
-#include "sheets/spl_prep_dlg.h"
 #include "story/gen_quests.h"
 #include "story/jobs_file.h"
 #include "story/npcs_town.h"
@@ -58,23 +53,15 @@ void menus_bind()
     c.adv2_save_exists = adv2_save_exists;
     c.first_pictures = {Str(u"bgs/main_menu")};
     adv_cfg_dlg_bind();
-    adv_files_bind();
     adv_start_bind();
     save_load_bind();
     arn_save_bind();
     arn_trace_bind();
     adv_trace_bind();
-    encs_dlg_bind();
-    arn_dlg_hooks().skills = skl_dlg_open;
     eqpt_hooks().arn_update = arn_dlg_update;
-    arn_dlg_hooks().add_pc = pc_mgr_add_to_pty;
     pty_hooks().party_maker = pc_mgr_make_pty;
-    shop_dlg_bind();
-    dbg_menu_bind();
     app_services().tut_tick = tutorial_tick;
     btl_scene_hooks().sys_menu = [] { show_system_menu(nullptr); };
-    arn_dlg_hooks().sys_menu = [] { show_system_menu(nullptr); };
-    arn_dlg_hooks().btl_log = [] { log_dlg_show(&btl_log); };
     load_dlg_bind();
     // A scene switch rebuilds the adventure panels: each refresh runs only on its flag. The business
     // bar notices the switch itself, and forcing its list again moves the economy's random draws.
@@ -110,6 +97,4 @@ void menus_bind()
         else if (key == 'l')
             show_load_dialog();
     };
-    arn_dlg_hooks().spells = prep_spls_dlg_run;
-    arn_dlg_hooks().reserve = bk_pcs_dlg_open;
 }

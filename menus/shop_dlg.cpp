@@ -30,6 +30,7 @@
 #include "menus/encs_dlg.h"
 #include "sheets/itm_card.h"
 #include "sheets/tip_ids.h"
+#include "sheets/u_dlg.h"
 #include "units/party/u_pty_gold.h"
 #include "units/party/u_pty_load.h"
 #include "units/party/u_pty.h"
@@ -373,8 +374,7 @@ void shop_dlg_t::command(int32_t id)
         set_tab(s.tab);
         return;
     case shop_cmd_bag:
-        if (!plyr_pty().members.empty() && plyr_pty().members.front() && arn_dlg_hooks().char_sheet)
-            arn_dlg_hooks().char_sheet(*plyr_pty().members.front());
+        if (!plyr_pty().members.empty() && plyr_pty().members.front()) u_dlg_show(*plyr_pty().members.front(), nullptr);
         break;
     case shop_cmd_storage: storage_dlg_open(); break;
     case shop_cmd_back: end_modal(0); return;
@@ -458,9 +458,4 @@ int32_t dbg_shop_open()
     run.extra_supplied = keep.extra_supplied;
     shop_ex_enh = keep_ex;
     return 0;
-}
-
-void shop_dlg_bind()
-{
-    arn_dlg_hooks().shop = [] { shop_dlg_open(); };
 }

@@ -72,5 +72,3 @@ int32_t shop_dlg_open();
 int32_t dbg_shop_open();
 // The market window once made (tests), else null.
 shop_dlg_t* shop_dlg();
-// Market bind: the arena's market buttons open the window.
-void shop_dlg_bind();

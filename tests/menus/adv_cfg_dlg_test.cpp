@@ -202,8 +202,6 @@ TEST_F(AdvCfgDlg, DifficultyButtonSetsPresetAndMinionsBeforeOk)
 TEST_F(AdvCfgDlg, TheArenaRunSettingsAreTheBattleDifficulty)
 {
     hook_state_guard_t hooks;
-    adv_files_bind();
-    ASSERT_TRUE(arn_save_hooks().settings_dlg);
     btl_diff_apply_preset(3);
     const btl_diff_cfg_t before = btl_diff_cur();
     int32_t frames = 0, result = modal_cancel;
@@ -215,11 +213,11 @@ TEST_F(AdvCfgDlg, TheArenaRunSettingsAreTheBattleDifficulty)
         else if (frames > 40)
             end_modal(modal_cancel);
     };
-    EXPECT_FALSE(arn_save_hooks().settings_dlg());
+    EXPECT_FALSE(arena_run_settings_dlg());
     EXPECT_EQ(btl_diff_cur(), before);
     frames = 0;
     result = modal_ok;
-    EXPECT_TRUE(arn_save_hooks().settings_dlg());
+    EXPECT_TRUE(arena_run_settings_dlg());
     EXPECT_EQ(btl_diff_cur().plyr_take_dmg, 300);
     EXPECT_EQ(btl_diff_cur().btl_diff, 0) << "no preset takes 300 %: custom";
 }

@@ -644,7 +644,6 @@ TEST_F(AdvFilesTest, ANewArenaRunStartsFromAFreshGame)
     const bank_t bank_keep = bank();
     Str hr_keep;
     write_house_rules(hr_keep);
-    adv_files_bind();
     unit_hooks().recalc_stand_in = [](unit_t&) {};
     pty_hooks().pre_pc = [](int32_t bld) {
         auto u = std::make_unique<unit_t>();

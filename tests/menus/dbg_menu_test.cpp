@@ -261,7 +261,6 @@ protected:
         enc_hooks().pty_avg_ecl = [] { return 6; };
         enc_hooks().pty_size = [] { return 4; };
         arn_state().run.seed = 20261214;
-        dbg_menu_bind();
     }
     void TearDown() override
     {

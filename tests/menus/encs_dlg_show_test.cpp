@@ -9,6 +9,7 @@
 #include "app/hooks.h"
 #include "app/run_loop.h"
 #include "base/str_test_util.h"
+#include "gui/menu.h"
 #include "items/arena/arn_state.h"
 #include "menus/arn_scene.h"
 #include "menus/encs_dlg.h"
@@ -59,6 +60,8 @@ protected:
             if (++frames == 2) {
                 paint();
                 popup = rect_t{top->x, top->y, top->w, top->h};
+                for (const li_t* it : ui_menu()->items)
+                    if (it->tip == Str(u"$s_add_pc_arn_nd")) add_pc_on = !(it->flags & lif_disabled);
                 save_frame("arena_pty_popup_" + size_tag() + ".png");
             }
             if (frames >= 2) end_modal(modal_cancel);
@@ -77,6 +80,7 @@ protected:
     hook_state_guard_t hooks;
     int frames = 0;
     rect_t popup;
+    bool add_pc_on = false;
 
 private:
     game_mode_t mode_keep = gm_main_menu;
@@ -114,8 +118,7 @@ TEST_P(EncsDlgShow, SeededWaveWithTwoWonThenThePartyPopup)
     const btn_t* f = d->btn(arn_cmd_fight);
     EXPECT_LE(f->x + f->w, d->x + d->w);
     EXPECT_GE(f->x, d->ubar->x + d->ubar->w - 1) << "the unit bar leaves the fight button free";
-    // The close button shows whole beside them, off while no system menu exists, and opens the
-    // system menu (as Escape does) once there is one.
+    // The close button shows whole beside them and opens the system menu, as Escape does.
     const btn_t* c = d->cancel_btn;
     ASSERT_NE(c, nullptr);
     EXPECT_TRUE(c->shown());
@@ -123,8 +126,8 @@ TEST_P(EncsDlgShow, SeededWaveWithTwoWonThenThePartyPopup)
     EXPECT_LE(c->x + c->w, d->x + d->w) << "the close button lies inside the dialog";
     EXPECT_GE(c->w, 48);
     EXPECT_GE(c->h, 48);
-    EXPECT_FALSE(c->enabled_chain());
-    EXPECT_FALSE(d->btn(arn_cmd_sys)->enabled_chain());
+    EXPECT_TRUE(c->enabled_chain());
+    EXPECT_TRUE(d->btn(arn_cmd_sys)->enabled_chain());
     // Clicks at the button's own (logical) point: this screen is letterboxed into a smaller window.
     auto click_close = [&] {
         const pt_t p{c->x + c->w / 2, c->y + c->h / 2};
@@ -137,13 +140,7 @@ TEST_P(EncsDlgShow, SeededWaveWithTwoWonThenThePartyPopup)
     int sys_menus = 0;
     arn_dlg_hooks().sys_menu = [&sys_menus] { ++sys_menus; };
     click_close();
-    EXPECT_EQ(sys_menus, 0) << "a disabled button does nothing";
-    d->update();
-    EXPECT_TRUE(c->enabled_chain());
-    EXPECT_TRUE(d->btn(arn_cmd_sys)->enabled_chain());
-    click_close();
     EXPECT_EQ(sys_menus, 1);
-    arn_dlg_hooks().sys_menu = nullptr;
     d->update();
     paint();
     save_frame("arena_encs_" + size_tag() + ".png");
@@ -152,6 +149,7 @@ TEST_P(EncsDlgShow, SeededWaveWithTwoWonThenThePartyPopup)
     EXPECT_GE(frames, 2) << "the popup showed";
     EXPECT_GT(popup.w, 0);
     EXPECT_LE(popup.y, kit_size.h);
+    EXPECT_TRUE(add_pc_on) << "a party of four may take a character from the manager";
     ui_destroy_wnd(d);
 }
 

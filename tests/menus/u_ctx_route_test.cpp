@@ -115,6 +115,9 @@ TEST_F(UCtxRoute, AdventurePartyBar)
 TEST_F(UCtxRoute, ArenaEncountersDialog)
 {
     game_mode = gm_arena;
+    // A right click on the dialog's body opens the system menu: counted here instead of run.
+    int32_t sys_menus = 0;
+    arn_dlg_hooks().sys_menu = [&sys_menus] { ++sys_menus; };
     encs_dlg_t* d = encs_dlg_new();
     ASSERT_NE(d, nullptr);
     d->rebuild();
@@ -122,6 +125,7 @@ TEST_F(UCtxRoute, ArenaEncountersDialog)
     ui_desktop_wnd().layout();
     d->layout();
     check_bar(d->ubar);
+    EXPECT_EQ(sys_menus, 1) << "the right click beside the bar opens the system menu";
 }
 
 }  // namespace u_ctx_route_test
