@@ -210,7 +210,6 @@ void BM_act_score_strike(benchmark::State& state)
     bundled_bench_data_t data;
     const u_gen_hooks_t keep_gen = u_gen_hooks();
     const u_lv_dev_hooks_t keep_lv = u_lv_dev_hooks();
-    u_lv_dev_bind();
     rnd_seed(1);
     std::unique_ptr<unit_t> fighter = unit_t::from_bld(1, 0, 0, Str(u"Bench"), Str(), Str());
     u_gain_lvs(*fighter, 0, 4, true);

@@ -27,7 +27,6 @@ struct lvup_bench_t {
         rules_bind();
         units_bind();
         xp_tables_init();
-        u_lv_dev_hooks().trk_box = nullptr;
     }
     ~lvup_bench_t()
     {

@@ -33,7 +33,6 @@ void BM_MakeRandPcLevel10(benchmark::State& state)
     lua_open_all();
     bundled_unit_rules_load();
     xp_tables_init();
-    u_lv_dev_bind();
     portraits_init();
     rnd_seed(1);
     for (auto _ : state) benchmark::DoNotOptimize(make_rand_pc(10, 0, 0));

@@ -29,7 +29,6 @@ void BM_SplPrepRefresh(benchmark::State& state)
     units_bind();
     xp_tables_init();
     spl_slots_bind();
-    u_lv_dev_hooks().trk_box = nullptr;
     make_placeholders();
     std::unique_ptr<unit_t> u = unit_t::from_bld(8, 0, 0, Str(u"Mira"), Str(), Str());
     u_rebuild(*u);

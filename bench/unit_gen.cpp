@@ -61,7 +61,6 @@ void BM_UnitFromBuildLevel10(benchmark::State& state)
     const u_gen_hooks_t keep_gen = u_gen_hooks();
     const u_calc_hooks_t keep_calc = u_calc_hooks();
     const u_lv_dev_hooks_t keep_lv = u_lv_dev_hooks();
-    u_lv_dev_bind();
     rnd_seed(1);
     const Str name(u"Bench");
     int64_t feats = 0;

@@ -461,10 +461,9 @@ BENCHMARK(BM_AtkInfoFiveNwpns)->Unit(benchmark::kMicrosecond);
 
 namespace {
 
-// Level development bound as in the game for the life of one benchmark; the generation,
-// calculator and level hooks are put back afterwards.
+// The generation, calculator and level hooks of one benchmark, put back afterwards.
 struct lv_dev_keep_t {
-    lv_dev_keep_t() { u_lv_dev_bind(); }
+    lv_dev_keep_t() = default;
     ~lv_dev_keep_t()
     {
         u_gen_hooks() = gen;
@@ -578,7 +577,6 @@ void BM_RecalcMagicItems(benchmark::State& st)
         const u_calc_hooks_t keep_calc = u_calc_hooks();
         const u_stat_q_hooks_t keep_q = u_stat_q_hooks();
         const atk_info_hooks_t keep_ai = atk_info_hooks();
-        u_itm_eff_bind();
         unit_t u;
         u.kind = 2;
         u.race = 1;

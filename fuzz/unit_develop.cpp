@@ -15,6 +15,7 @@
 #include "units/combat/u_atk_info.h"
 #include "units/combat/u_atks.h"
 #include "units/make/u_gen.h"
+#include "units/progress/u_lv_choices.h"
 #include "units/progress/u_lv_dev.h"
 #include "units/save/u_save.h"
 #include "units/progress/u_skls.h"
@@ -32,7 +33,9 @@ bool load_rules()
     u_atks_bind();
     u_skls_txt_bind();
     u_atk_fin_bind();
-    u_lv_dev_bind();
+    // Nobody answers here: every popup of the level choices (a character without build asks its
+    // favoured enemy or companion) is cancelled.
+    lv_choice_hooks().ask = [](const lv_ask_t& q) { return q.text_list ? -1 : 0; };
     return !u_bld_ids().empty();
 }
 

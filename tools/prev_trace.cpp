@@ -66,7 +66,6 @@ int main(int argc, char** argv)
     // with that sword.
     gear_hooks().bld_eqpts = [](int32_t) { return std::vector<int32_t>{}; };
     bundled_unit_rules_load();
-    u_lv_dev_bind();
     battle_bind();
     log_bound().append = print_log;
     rnd_seed(seed);

@@ -28,6 +28,8 @@
 #include "tests/support/bundled_unit_rules.h"
 #include "tools/trace_battle.h"
 #include "tools/trace_texts.h"
+#include "units/make/u_gen.h"
+#include "units/progress/u_cls.h"
 #include "units/record/u_unit.h"
 
 namespace {
@@ -64,6 +66,23 @@ int main(int argc, char** argv)
     load_elm_tps();
     load_items();
     battle_bind();
+    // The units develop in the plain form the orders below were taken with: the level and its
+    // class noted, the race's and the class's powers at the first set-up, no skill points.
+    u_gen_hooks_t& gen = u_gen_hooks();
+    gen.init_skl_pts = [](unit_t&) {};
+    gen.skl_reset = [](unit_t& u) { u.skls.clear(); };
+    gen.lv_choose = [](unit_t& u, int32_t cls, int32_t, int32_t, int32_t flags, int32_t mon) {
+        if (flags & lvf_first) {
+            u_add_mon_race_pwrs(u, mon);
+            u_add_cls_profs(u, cls);
+        }
+    };
+    gen.gain_lv = [](unit_t& u, int32_t) {
+        ++u.lv;
+        const int32_t c = u.is_multicls() ? u_last_cls(u) : u.cls;
+        u_dev_cur_set(u, c, u.is_multicls() ? class_level(u, c) : u.lv);
+        u_note_cls_lv(u, c, 1);
+    };
     // No light grids or pass grid in this trace: the set-up only orders the units.
     btl_hooks().light_init = [] {};
     btl_hooks().light_free = [] {};

@@ -50,14 +50,8 @@ void units_bind()
     u_adv_cfg_bind();
     loc_gen_hooks().pty_lv = [] { return plyr_pty().lv(); };
     stock_hooks().pty_lv = [] { return plyr_pty().lv(); };
-    // Generated units: their skills and encounters reach each other's parts.
-    u_gen_hooks_t& g = u_gen_hooks();
-    g.skl_reset = u_skl_reset;
-    g.init_skl_pts = u_init_skl_pts;
-    u_skl_hooks().bab = [](const unit_t& u) { return u_bab(u); };
     u_atk_fin_bind();
     u_pics_bind();
-    u_lv_dev_bind();
     u_pty_bind();
     // The party bag's puts and finds are the container operations.
     u_pty_inv_bind();
@@ -75,7 +69,6 @@ void units_bind()
     u_pty_skl_bind();
     // Item names and the weapon block's questions about the unit a card is shown for.
     eqp_hooks().disp_name = [](const itm2_t& it) { return it.disp_name(); };
-    u_calc_hooks().itm_disp_name = [](const itm2_t& it) { return it.disp_name(); };
     itm_name_hooks().not_prof = [](const unit_t& u, const itm2_t& it) { return !u.is_prof(it); };
     itm_name_hooks().has_cls = [](const unit_t& u, int32_t c) { return u.has_cls(c); };
     // Given items reach the party through the items-received dialog; other commands go on as before.
@@ -91,8 +84,4 @@ void units_bind()
     };
     // Units are named, linked and shown by face through the name builders.
     u_names_bind();
-    // Worn items' effects: the bonuses in every recalculation.
-    u_itm_eff_bind();
-    // New class levels ask their class-feature choices; builds answer from their presets.
-    u_lv_choices_bind();
 }

@@ -32,6 +32,8 @@ protected:
         UBundledGenTest::SetUp();
         open_bundled({});
         load_elm_tps();
+        // The creatures come without skill points: the draws the rows expect were taken so.
+        u_gen_hooks().init_skl_pts = [](unit_t&) {};
         saved_sum_defs_ = sum_defs;
         saved_cha_ = hr_sum_cha;
     }

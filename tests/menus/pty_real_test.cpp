@@ -70,8 +70,6 @@ protected:
         bundled_texts_in();
         lua_open_all();
         bundled_unit_rules_load();
-        u_gen_hooks().gain_lv = u_gain_lv;
-        u_gen_hooks().lv_choose = u_lv_choose;
         game_mode = gm_adv;
         world_kind = wk_fixed;
         save_ver = save_ver_current;

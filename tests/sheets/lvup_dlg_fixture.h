@@ -36,7 +36,6 @@ protected:
         // No popup of the level choices opens: the first choice is taken, a text list's first line.
         lv_choice_hooks().ask = [](const lv_ask_t& q) { return q.text_list ? 0 : (q.values.empty() ? 0 : q.values[0]); };
         langs_sel_box() = [](sel_dlg_cfg2_t&) { return false; };
-        u_lv_dev_hooks().trk_box = nullptr;
         hrs_keep_ = {hr_cls_aln_0, hr_ex_cls_0, hr_no_lv_adj, hr_abis_ex, hr_abis_10};
         plyr_pty().clear();
     }

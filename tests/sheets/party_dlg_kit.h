@@ -44,7 +44,6 @@ protected:
         // Out of battle every member is known, so faces and names show.
         unit_hooks().btl_over = [] { return true; };
         spl_slots_bind();
-        u_lv_dev_hooks().trk_box = nullptr;
         make_placeholders();
         plyr_pty().clear();
         npc_clear();

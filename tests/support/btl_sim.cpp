@@ -142,7 +142,6 @@ btl_sim_data_t::btl_sim_data_t(const std::filesystem::path& game)
     itm_base_reset();
     bundled_battle_rules_load();
     load_loc_maps();
-    u_lv_dev_hooks().trk_box = nullptr;
     debug_sink_set(old);
     ok_ = true;
 }

@@ -42,7 +42,6 @@ inline void bundled_battle_rules_load()
     mons_init();
     load_act_grps();
     pwrs_finish();
-    u_lv_dev_bind();
 }
 
 // Bundled battle rules reset: every table bundled_battle_rules_load filled is emptied.

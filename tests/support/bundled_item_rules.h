@@ -19,15 +19,12 @@ inline void bundled_item_rules_load()
     items_bind();
 }
 
-// Bundled sheet rules load: the item rules, unit names, experience tables and the level services
-// with no track box.
+// Bundled sheet rules load: the item rules, unit names and experience tables.
 inline void bundled_sheet_rules_load()
 {
     bundled_item_rules_load();
     u_names_bind();
     xp_tables_init();
-    u_lv_dev_bind();
-    u_lv_dev_hooks().trk_box = nullptr;
 }
 
 // Bundled item rules reset: the item records and the unit rules emptied.

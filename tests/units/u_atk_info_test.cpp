@@ -603,12 +603,7 @@ TEST_F(AtkInfoTest, CardNotesAndConditionRoundsReadTheRecords)
 {
     struct restore_t {
         pwr_note_hooks_t note = pwr_note_hooks();
-        u_cond_rnd_hooks_t rnd = u_cond_rnd_hooks();
-        ~restore_t()
-        {
-            pwr_note_hooks() = note;
-            u_cond_rnd_hooks() = rnd;
-        }
+        ~restore_t() { pwr_note_hooks() = note; }
     } restore;
     u_atk_fin_bind();
     itm2_t potion(itm_id_potion, 1);
@@ -620,10 +615,10 @@ TEST_F(AtkInfoTest, CardNotesAndConditionRoundsReadTheRecords)
     u.race = r_plain;
     u.eqpts.eqps[0].set(swd_m, 1);
     dmg_vec_t out;
-    EXPECT_TRUE(u_cond_rnd_hooks().atk_dmg(u, 2, 0, out));
+    EXPECT_TRUE(u_atk_first_dmg(u, 2, 0, out));
     ASSERT_FALSE(out.empty());
     EXPECT_EQ(out.front().sides, 8);
-    EXPECT_FALSE(u_cond_rnd_hooks().atk_dmg(u, 3, 0, out)) << "nothing to shoot with";
+    EXPECT_FALSE(u_atk_first_dmg(u, 3, 0, out)) << "nothing to shoot with";
 }
 
 TEST_F(AtkInfoTest, Power2468FollowsANaturalHit)

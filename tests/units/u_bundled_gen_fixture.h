@@ -45,8 +45,6 @@ protected:
         debug_capture_t quiet;
         bundled_unit_rules_load();
         xp_tables_init();
-        u_lv_dev_bind();
-        u_lv_dev_hooks().trk_box = nullptr;
     }
     void TearDown() override
     {

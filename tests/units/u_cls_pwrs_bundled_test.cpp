@@ -16,8 +16,6 @@ class ClsPwrsBundled : public UBundledGenTest {};
 TEST_F(ClsPwrsBundled, AMinstrelLearnsEachSongAtItsLevel)
 {
     open_bundled({});
-    u_gen_hooks().gain_lv = u_gain_lv;
-    u_gen_hooks().lv_choose = u_lv_choose;
     const game_mode_t mode = game_mode;
     game_mode = gm_adv;
     rnd_seed(3);

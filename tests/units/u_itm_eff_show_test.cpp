@@ -35,8 +35,6 @@ TEST_F(UItmEffShow, FighterItemBonusesOnPanels)
     load_items();
     ie_tables_reset();
     itm_name_reset();
-    u_itm_eff_bind();
-    u_calc_hooks().itm_disp_name = [](const itm2_t& it) { return it.disp_name(); };
     unit_t u;
     u.kind = 2;
     u.race = 1;

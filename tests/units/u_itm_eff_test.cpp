@@ -268,7 +268,6 @@ TEST_F(ItmEff, BadEffectRows)
 // Through the calculator: worn items count in every recalculation, twice the same.
 TEST_F(ItmEff, RecalcTwiceEqual)
 {
-    u_itm_eff_bind();
     auto u = unit_t::from_mon(1, 3);
     u->eqpts.itm_at(9) = item(ring_tpl, 2, {49, 28});
     u->eqpts.itm_at(10) = item(cloak_tpl, 3, {49, 73});

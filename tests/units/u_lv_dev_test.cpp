@@ -132,8 +132,6 @@ protected:
         load_u_blds();
         mons_init();
         u_lv_dev_hooks_reset();
-        u_lv_dev_bind();
-        u_lv_dev_hooks().trk_box = nullptr;
     }
     void TearDown() override
     {
@@ -716,6 +714,8 @@ TEST_F(ULvDevTest, StepMasksAndNames)
 
 TEST_F(ULvDevTest, ClassLevelPlanCountsFeatsAndSpells)
 {
+    // The class-feature choices stay out: their popups would wait for the player.
+    u_lv_dev_hooks().lv_up_choices = [](unit_t&, int32_t, int32_t) {};
     unit_t u;
     u.race = 11;
     u.lv = 1;
@@ -906,8 +906,6 @@ protected:
         bundled_texts_in();
         lua_open_all();
         bundled_unit_rules_load();
-        u_lv_dev_bind();
-        u_lv_dev_hooks().trk_box = nullptr;
     }
     void TearDown() override
     {

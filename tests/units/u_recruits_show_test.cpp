@@ -43,8 +43,6 @@ protected:
         lua_open_all();
         bundled_unit_rules_load();
         xp_tables_init();
-        u_lv_dev_bind();
-        u_lv_dev_hooks().trk_box = nullptr;
         portraits_init();
         rec_hooks().make_rand_pc = make_rand_pc;
     }

@@ -718,9 +718,6 @@ TEST_F(USaveBundledTest, EveryGeneratedCharacterReadsBackToTheSameText)
     ASSERT_NE(sc.L, nullptr);
     debug_capture_t quiet;
     bundled_unit_rules_load();
-    // The characters develop as in the game: feats, powers and spells of their builds.
-    u_gen_hooks().gain_lv = u_gain_lv;
-    u_gen_hooks().lv_choose = u_lv_choose;
     game_mode = gm_adv;
 
     const ints ids = u_bld_ids();
@@ -761,8 +758,6 @@ TEST_F(USaveBundledTest, EveryGeneratedCharacterReadsBackToTheSameText)
 // A developed character of the first bundled build, level 5, as a whole character file.
 std::string bundled_character_file(const temp_program_dir_t& prog)
 {
-    u_gen_hooks().gain_lv = u_gain_lv;
-    u_gen_hooks().lv_choose = u_lv_choose;
     rnd_seed(7);
     std::unique_ptr<unit_t> u = unit_t::from_bld(u_bld_ids().front(), 0, 0, Str(u"Brand"), Str(u"img"), Str(u"face"));
     while (u->lv < 5)
@@ -868,8 +863,6 @@ TEST_F(USaveBundledTest, ValuesFromSavesAreHeldToSaneRanges)
 {
     debug_capture_t quiet;
     bundled_unit_rules_load();
-    u_gen_hooks().gain_lv = u_gain_lv;
-    u_gen_hooks().lv_choose = u_lv_choose;
     game_mode = gm_adv;
     const std::string head = "ver=36\nname=A\nrace=1\ncls=1\nclss=1\n";
     std::string long_clss = "clss=1";

@@ -198,6 +198,8 @@ std::string zl(const std::string& n) { return "<c=#fff8f8ee>+0</c>\t" + n; }
 // Level figure of a class line.
 std::string lvf(int32_t n) { return "<ico=ico/lv t=$s_pc_lv_nd tk=lv>" + std::to_string(n); }
 
+// A stand-in for the worn items' effects that adds none.
+void no_item_bonuses(u_stat_calc_t&) {}
 
 // Calculator test: the fixture data loaded, a small power table, hooks and house rules saved and
 // put back.
@@ -232,6 +234,8 @@ protected:
         load_clss();
         mons_init();
         u_calc_hooks().itm_disp_name = [](const itm2_t& it) { return it.tmpl().k; };
+        // The worn items' effects stay out: the breakdowns hold the calculator's own lines.
+        u_calc_hooks().item_bonuses = no_item_bonuses;
     }
     void TearDown() override
     {
@@ -580,7 +584,7 @@ TEST_F(StatCalcTest, ArmourCases)
                 c.isrc[133] = &ring;
             };
         else
-            u_calc_hooks().item_bonuses = nullptr;
+            u_calc_hooks().item_bonuses = no_item_bonuses;
         if (std::string(r.what).find("item of +3") != std::string::npos)
             u_calc_hooks().itm_disp_name = [](const itm2_t&) { return S("Ring"); };
         else

@@ -278,10 +278,12 @@ void u_atk_fin_bind()
                 if (a.id == 15) return dice_plus_text(dice_plus_from_code(a.value));
         return Str();
     };
-    u_cond_rnd_hooks().atk_dmg = [](const unit_t& u, int32_t act, int32_t flags, dmg_vec_t& out) {
-        std::vector<atk_info_t> recs;
-        if (!u_atk_info(recs, u, act, flags) || recs.empty()) return false;
-        out = recs.front().dmgs;
-        return true;
-    };
+}
+
+bool u_atk_first_dmg(const unit_t& u, int32_t act, int32_t flags, dmg_vec_t& out)
+{
+    std::vector<atk_info_t> recs;
+    if (!u_atk_info(recs, u, act, flags) || recs.empty()) return false;
+    out = recs.front().dmgs;
+    return true;
 }

@@ -130,8 +130,10 @@ const dmg_term_t& atk_info_main_dmg2(const atk_info_t& r);
 void atk_infos_repeat(std::vector<atk_info_t>& recs, int32_t n);
 // Natural weapon condition follow-up (power 2468): after a natural weapon's hit, the attacker's extra damage and condition.
 void nwpn_cond_follow_up(unit_t& target, unit_t& attacker, const atk_info_t& r);
-// Attack information binding: the card notes of item powers 126 and 146 and the condition
-// rounds' attack damage read these records.
+// Unit attack damage: the damage list of the first record of the unit's use of an action with
+// value flags; false when there is none.
+bool u_atk_first_dmg(const unit_t& u, int32_t act, int32_t flags, dmg_vec_t& out);
+// Attack information binding: the card notes of item powers 126 and 146 read these records.
 void u_atk_fin_bind();
 // Natural weapon condition application (power 2468) of an attacker for a damage entry.
 cond_app_t nwpn_cond_app(unit_t& attacker, const dmg_term_t& d);

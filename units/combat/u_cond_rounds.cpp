@@ -16,6 +16,7 @@
 #include "rules/fixed_ids.h"
 #include "rules/pwr.h"
 #include "rules/vocab.h"
+#include "units/combat/u_atk_info.h"
 #include "units/combat/u_conds.h"
 #include "units/powers/u_pwr_q.h"
 #include "units/stats/u_stat_q.h"
@@ -107,6 +108,14 @@ void hp_minus(unit_t& u, int32_t amount)
 {
     const int64_t hp = int64_t{u.hp} - amount;
     u.hp = static_cast<int32_t>(std::clamp<int64_t>(hp, 0, std::max(u.drv[drv_max_hp], u.hp)));
+}
+
+// The damage list of the first attack of an action, through the seam when a test stands in.
+bool atk_dmg(const unit_t& u, int32_t act, int32_t flags, dmg_vec_t& out)
+{
+    if (const auto& seam = u_cond_rnd_hooks().atk_dmg)
+        return seam(u, act, flags, out);
+    return u_atk_first_dmg(u, act, flags, out);
 }
 
 void apply_dmg_by(unit_t* src, unit_t& u, const dmg_vec_t& list, int32_t kind)
@@ -488,9 +497,8 @@ void cond_hold_end(unit_t& u, int32_t id, int32_t end_flags)
 
 void u_hold_attack(unit_t& holder, unit_t& held)
 {
-    const auto& h = u_cond_rnd_hooks().atk_dmg;
     dmg_vec_t list;
-    if (h && h(holder, 2, 256, list))
+    if (u_cond_rnd::atk_dmg(holder, 2, 256, list))
         u_cond_rnd::apply_dmg_by(&holder, held, list, 1);
 }
 
@@ -498,9 +506,8 @@ void u_hold_rake(unit_t& holder, unit_t& held)
 {
     if (!holder.pwrs.has(fid::pwr_tr_rake))
         return;
-    const auto& h = u_cond_rnd_hooks().atk_dmg;
     dmg_vec_t list;
-    if (!h || !h(holder, 2, 0, list) || list.empty())
+    if (!u_cond_rnd::atk_dmg(holder, 2, 0, list) || list.empty())
         return;
     dmg_term_t t = list.front();
     t.flags = (t.flags & ~0x6u) | 0x8u;

@@ -312,8 +312,8 @@ struct u_cond_rnd_hooks_t {
     // filled by battle/loop/battle_bind.cpp
     std::function<int32_t(const unit_t& a, const unit_t& b)> cell_dist;
     // Attack damage: the damage list of the first attack of the unit's attack breakdown for an
-    // action with flags; false when there is none (empty: false).
-    // filled by units/combat/u_atk_fin.cpp
+    // action with flags; false when there is none.
+    // seam: empty calls u_atk_first_dmg; replaced by UCondRndTest
     std::function<bool(const unit_t& u, int32_t act, int32_t flags, dmg_vec_t& out)> atk_dmg;
     // Attack value: the unit's attack value of a kind (empty: the unit's statistic).
     // seam: its empty default is what the game runs; tests set it

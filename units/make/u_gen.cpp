@@ -17,6 +17,8 @@
 #include "units/progress/u_ability_presets.h"
 #include "units/combat/u_atks.h"
 #include "units/progress/u_cls.h"
+#include "units/progress/u_lv_dev.h"
+#include "units/progress/u_skls.h"
 #include "units/record/u_gear.h"
 #include "units/stats/u_facts.h"
 #include "units/record/u_unit.h"
@@ -75,45 +77,37 @@ void init_langs(unit_t& u)
     u.langs = std::move(ul.langs);
 }
 
-// First-level choices through the hook, or the plain form.
+// The level development's steps; a test may stand in for each through its seam.
 void lv_choose(unit_t& u, int32_t cls, int32_t cls_lv, int32_t bld, int32_t flags, int32_t mon)
 {
-    if (u_gen_hooks().lv_choose) {
-        u_gen_hooks().lv_choose(u, cls, cls_lv, bld, flags, mon);
-        return;
-    }
-    if (flags & lvf_first) {
-        u_add_mon_race_pwrs(u, mon);
-        u_add_cls_profs(u, cls);
-    }
+    if (const auto& seam = u_gen_hooks().lv_choose)
+        seam(u, cls, cls_lv, bld, flags, mon);
+    else
+        u_lv_choose(u, cls, cls_lv, bld, flags, mon);
 }
 
-// Skill reset through the hook, or the skills emptied.
 void skl_reset(unit_t& u)
 {
-    if (u_gen_hooks().skl_reset)
-        u_gen_hooks().skl_reset(u);
+    if (const auto& seam = u_gen_hooks().skl_reset)
+        seam(u);
     else
-        u.skls.clear();
+        u_skl_reset(u);
 }
 
-// Initial skill points through the hook.
 void init_skl_pts(unit_t& u)
 {
-    if (u_gen_hooks().init_skl_pts) u_gen_hooks().init_skl_pts(u);
+    if (const auto& seam = u_gen_hooks().init_skl_pts)
+        seam(u);
+    else
+        u_init_skl_pts(u);
 }
 
-// One level more through the hook, or the plain form: the level and one class level noted.
 void gain_lv(unit_t& u, int32_t flags)
 {
-    if (u_gen_hooks().gain_lv) {
-        u_gen_hooks().gain_lv(u, flags);
-        return;
-    }
-    ++u.lv;
-    const int32_t c = u.is_multicls() ? u_last_cls(u) : u.cls;
-    u_dev_cur_set(u, c, u.is_multicls() ? class_level(u, c) : u.lv);
-    u_note_cls_lv(u, c, 1);
+    if (const auto& seam = u_gen_hooks().gain_lv)
+        seam(u, flags);
+    else
+        u_gain_lv(u, flags);
 }
 
 // Alignment of a monster unit: a uniform draw from the record's list; a one-entry list draws

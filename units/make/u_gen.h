@@ -17,12 +17,11 @@ inline constexpr int32_t lvf_first = 16;  // the first set-up of a unit
 // Unit generation hooks: level development, gear, spells and skills of later rules. An empty hook
 // gives the plain answer named beside it.
 struct u_gen_hooks_t {
-    // Level choose: the choices of one class level (empty: with the first set-up flag, the race and
-    // monster powers and the class proficiencies only).
-    // filled by units/progress/u_lv_dev.cpp
+    // Level choose: the choices of one class level.
+    // seam: empty calls u_lv_choose; replaced by UGenTest, summ_trace
     std::function<void(unit_t& u, int32_t cls, int32_t cls_lv, int32_t bld, int32_t flags, int32_t mon)> lv_choose;
-    // Unit gain level: one more level (empty: "lv" + 1 and one more level of the class noted).
-    // filled by units/progress/u_lv_dev.cpp
+    // Unit gain level: one more level.
+    // seam: empty calls u_gain_lv; replaced by UGenTest, summ_trace
     std::function<void(unit_t& u, int32_t flags)> gain_lv;
     // Unit automatic spell preparation (empty: none).
     // filled by sheets/spl_slots.cpp
@@ -30,11 +29,11 @@ struct u_gen_hooks_t {
     // Unit automatic free spells (empty: none).
     // filled by sheets/spl_slots.cpp
     std::function<void(unit_t& u)> auto_free_spls;
-    // Unit skill reset: refunds every skill rank (empty: the skills emptied).
-    // filled by units/units_bind.cpp
+    // Unit skill reset: refunds every skill rank.
+    // seam: empty calls u_skl_reset; replaced by UGenTest, summ_trace
     std::function<void(unit_t& u)> skl_reset;
-    // Unit initial skill points of the first level (empty: none given).
-    // filled by units/units_bind.cpp
+    // Unit initial skill points of the first level.
+    // seam: empty calls u_init_skl_pts; replaced by UGenTest, Summ, summ_trace
     std::function<void(unit_t& u)> init_skl_pts;
 };
 // Unit generation hooks: the one set.

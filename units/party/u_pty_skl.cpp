@@ -238,10 +238,11 @@ itm2_t* tool_bonus(int32_t& bonus)
 void u_pty_skl_bind()
 {
     skl_hooks().pty_has_skl = [](int32_t skl) { return pty_has_skl(skl, 0, 0); };
-    // The party's entry of the skills dialog reads as the member best in each skill.
-    u_skl_hooks().party_best = [](const unit_t& u, int32_t skl) -> const unit_t* {
-        if (&u != ph_unit(ph_pty)) return nullptr;
-        skl_brk_t b;
-        return pty_best_skl_brk(plyr_pty().members, skl, b) ? b.unit : nullptr;
-    };
+}
+
+const unit_t* pty_entry_best(const unit_t& u, int32_t skl)
+{
+    if (&u != ph_unit(ph_pty)) return nullptr;
+    skl_brk_t b;
+    return pty_best_skl_brk(plyr_pty().members, skl, b) ? b.unit : nullptr;
 }

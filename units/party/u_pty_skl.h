@@ -69,5 +69,8 @@ int32_t dc_at(int32_t base, int32_t level);
 // bonus -2 and the first makeshift tools, or null.
 itm2_t* tool_bonus(int32_t& bonus);
 
-// Party skill bind: fills the skill rules' party hook and the party entry's best member.
+// Party entry best: for the party pseudo-unit (the skills dialog's party entry), the member with the
+// best total in a skill; null for any other unit.
+const unit_t* pty_entry_best(const unit_t& u, int32_t skl);
+// Party skill bind: fills the skill rules' party hook.
 void u_pty_skl_bind();

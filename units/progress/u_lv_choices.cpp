@@ -385,9 +385,3 @@ Str u_fav_enms_text(const unit_t& u)
         s.append_fmt(u"<c=g>%+d</c> %s\n", 2 * steps_at(u, i), u_tp_code_text(u.fav_enms[i]));
     return chop_nl(s);
 }
-
-void u_lv_choices_bind()
-{
-    u_lv_dev_hooks().lv_up_choices = apply_level_up_choices;
-    u_lv_dev_hooks().bld_lv_choices = u_bld_lv_choices;
-}

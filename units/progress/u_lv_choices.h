@@ -65,5 +65,3 @@ Str help_icon_text(const char* key);
 const text2_t& fami_rec(int32_t kind);
 // Familiar records reset: read again on next use (tests).
 void fami_recs_reset();
-// Level choices bind: fills the level development's two choice hooks.
-void u_lv_choices_bind();

@@ -8,7 +8,6 @@
 #include "app/ani.h"
 #include "base/int_arr.h"
 #include "base/rnd.h"
-#include "gui/box.h"
 #include "items/itm.h"
 #include "rules/cls.h"
 #include "rules/field_lims.h"
@@ -174,15 +173,6 @@ u_lv_dev_hooks_t& u_lv_dev_hooks()
 
 void u_lv_dev_hooks_reset() { u_lv_dev_hooks() = u_lv_dev_hooks_t{}; }
 
-void u_lv_dev_bind()
-{
-    u_gen_hooks().gain_lv = u_gain_lv;
-    u_gen_hooks().lv_choose = u_lv_choose;
-    u_lv_dev_hooks().trk_box = [](int32_t& v, int32_t lo, int32_t hi, const Str& caption) {
-        return z_trk_box(v, lo, hi, 1, {}, caption, nullptr, 0, {});
-    };
-}
-
 // ---- Gaining levels ----
 
 void u_gain_lvs(unit_t& u, int32_t flags, int32_t count, bool heal)
@@ -254,7 +244,7 @@ void u_lv_choose(unit_t& u, int32_t cls, int32_t cls_lv, int32_t bld, int32_t fl
         u_add_cls_profs(u, cls);
     }
     u_add_cls_lv_pwrs(u, cls, cls_lv);
-    if (u_lv_dev_hooks().bld_lv_choices) u_lv_dev_hooks().bld_lv_choices(u, cls, cls_lv, bld);
+    u_bld_lv_choices(u, cls, cls_lv, bld);
     u_pick_cls_sel(u, bld, cls, cls_lv);
     const u_bld_t& b = u_bld_by_id(bld);
     const int32_t n = u_feat_count(u, cls, cls_lv, flags);

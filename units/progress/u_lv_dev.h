@@ -20,15 +20,11 @@ struct u_lv_dev_hooks_t {
     // Level-up dialog: one level for a unit without build; false when cancelled (empty: cancelled).
     // filled by sheets/lvup_dlg.cpp
     std::function<bool(unit_t& u)> lv_up_dlg;
-    // Track box: the player picks a value in lo..hi starting at value; false on cancel (empty: the
-    // start value is taken).
-    // filled by units/progress/u_lv_dev.cpp; a seam: a modal box, tests answer it
+    // Track box: the player picks a value in lo..hi starting at value; false on cancel.
+    // seam: empty calls z_trk_box, a modal box; replaced by ULvDevPtyTest
     std::function<bool(int32_t& value, int32_t lo, int32_t hi, const Str& caption)> trk_box;
-    // Unit build level choices: favoured enemies and companion from the build (empty: none).
-    // filled by units/progress/u_lv_choices.cpp; a seam: the choices may ask with a popup, tests leave it out
-    std::function<void(unit_t& u, int32_t cls, int32_t cls_lv, int32_t bld)> bld_lv_choices;
-    // Apply level-up choices of a class level in the dialog (empty: none).
-    // filled by units/progress/u_lv_choices.cpp; a seam: the choices may ask with a popup, tests leave it out
+    // Apply level-up choices of a class level in the dialog; they may ask with a popup.
+    // seam: empty calls apply_level_up_choices; replaced by ULvDevTest
     std::function<void(unit_t& u, int32_t cls, int32_t cls_lv)> lv_up_choices;
     // Spell learn counts: per spell level, the spells class cls learns at cls_lv (empty: the rise of
     // the class's known-spells row, capped by the class's spells of that level the unit lacks).
@@ -42,9 +38,6 @@ struct u_lv_dev_hooks_t {
 u_lv_dev_hooks_t& u_lv_dev_hooks();
 // Level development hooks reset: every hook back to empty (tests).
 void u_lv_dev_hooks_reset();
-// Level development bind: fills the generation's level hooks, the calculator's monster raises and
-// the track box.
-void u_lv_dev_bind();
 
 // Levels per feat ("_feat_lvs"), per key-ability raise ("_abi_lvs") and per raise of all six
 // ("_all_abi_lvs"); a value below 1 gives the default, 3, 4 and 10.

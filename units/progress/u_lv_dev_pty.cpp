@@ -4,6 +4,7 @@
 
 #include "app/ani.h"
 #include "base/txt.h"
+#include "gui/box.h"
 #include "rules/cls.h"
 #include "units/progress/u_cls.h"
 #include "units/make/u_gen.h"
@@ -90,7 +91,10 @@ void lvup_plan_cls(unit_t& u, int32_t cls, int32_t k, lvup_steps_t& r)
 {
     namespace p = u_lv_dev_pty;
     u_add_cls_lv_pwrs(u, cls, k);
-    if (u_lv_dev_hooks().lv_up_choices) u_lv_dev_hooks().lv_up_choices(u, cls, k);
+    if (const auto& seam = u_lv_dev_hooks().lv_up_choices)
+        seam(u, cls, k);
+    else
+        apply_level_up_choices(u, cls, k);
     r.feats = u_feat_count(u, cls, k, r.kind == 0 || r.kind == 1 ? lvf_first : 0);
     if (r.feats > 0) r.mask |= p::bit_feats;
     if (!(cls_by_id(cls).flags & p::clsf_adv_spls)) {
@@ -157,8 +161,10 @@ int32_t plyr_pty_lv_up_dlg(bool count_only)
     // Nobody picked can rise inside the cap.
     if (high < low) return 0;
     int32_t target = high;
-    const auto& box = u_lv_dev_hooks().trk_box;
-    if (box && !box(target, low, high, get_text(u"s_lv_up_x").n)) return 0;
+    const Str caption = get_text(u"s_lv_up_x").n;
+    const auto& seam = u_lv_dev_hooks().trk_box;
+    if (!(seam ? seam(target, low, high, caption) : z_trk_box(target, low, high, 1, {}, caption, nullptr, 0, {})))
+        return 0;
     target = std::clamp(target, low, high);
 
     int32_t n = 0;

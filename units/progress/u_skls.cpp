@@ -16,6 +16,7 @@
 #include "rules/u_bld.h"
 #include "rules/vocab.h"
 #include "units/record/u_unit.h"
+#include "units/stats/u_stat_q.h"
 
 bool skl_auto_flag = false;
 bool skl_create_flag = false;
@@ -222,8 +223,8 @@ bool u_skl_brk(const unit_t& u, int32_t skl, skl_brk_t& out) { return u_skls::br
 int32_t u_skl_total(const unit_t& u, int32_t skl)
 {
     if (skl == skl_atk) {
-        const auto& f = u_skl_hooks().bab;
-        return f ? f(u) : 0;
+        const auto& seam = u_skl_hooks().bab;
+        return seam ? seam(u) : u_bab(u);
     }
     skl_brk_t b;
     return u_skls::brk(u, skl, b, false) ? b.total() : 0;

@@ -41,13 +41,13 @@ struct u_skl_hooks_t {
     // filled by battle/field/btl_aura.cpp
     std::function<bool(const unit_t& u, const unit_t*& src)> eff_song_warding;
     // Party best: for the party pseudo-unit, the member with the best total; null for any other unit.
-    // filled by units/party/u_pty_skl.cpp
+    // seam: empty calls pty_entry_best; replaced by USklTest
     std::function<const unit_t*(const unit_t& u, int32_t skl)> party_best;
     // Build priority skills: the "pri_skls" of a unit build.
     // seam: empty calls u_bld_by_id; replaced by USklTest
     std::function<std::vector<int32_t>(int32_t bld)> bld_pri_skls;
-    // Base attack bonus of the unit: the total of the attack pseudo-skill (default 0).
-    // filled by units/units_bind.cpp
+    // Base attack bonus of the unit: the total of the attack pseudo-skill.
+    // seam: empty calls u_bab; replaced by USklTest
     std::function<int32_t(const unit_t& u)> bab;
 };
 // Unit skill hooks: the one set.

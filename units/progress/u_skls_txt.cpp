@@ -14,6 +14,7 @@
 #include "rules/langs.h"
 #include "rules/pwr_facts.h"
 #include "rules/skl.h"
+#include "units/party/u_pty_skl.h"
 #include "units/record/u_opts.h"
 #include "units/progress/u_skls.h"
 #include "units/record/u_unit.h"
@@ -89,8 +90,8 @@ void u_skl_read(unit_t& u, const kv_doc_t& doc)
 
 int32_t u_skl_txt(const unit_t& u, int32_t skl, Str& out, bool with_rank)
 {
-    const auto& party = u_skl_hooks().party_best;
-    const unit_t* who = party ? party(u, skl) : nullptr;
+    const auto& seam = u_skl_hooks().party_best;
+    const unit_t* who = seam ? seam(u, skl) : pty_entry_best(u, skl);
     if (!who) who = &u;
     skl_brk_t b;
     if (!u_skl_brk(*who, skl, b)) {

@@ -199,18 +199,6 @@ struct summer_t {
     }
 };
 
-// Lines of the armour phase wait here until the summing of the same calculation takes them.
-struct pending_t {
-    const unit_t* u = nullptr;  // the unit being calculated (compared only, never read)
-    itm_bns_txts_t txts;        // its lines so far, by kind
-};
-// Pending: the one waiting room of the armour phase's lines.
-pending_t& pending()
-{
-    static pending_t p;
-    return p;
-}
-
 // Usable: a real item whose class restriction the unit meets.
 bool usable(const unit_t& u, const itm2_t& it) { return it.id != 0 && u.cls_ok_for_itm(it); }
 
@@ -374,28 +362,3 @@ Str ie_label(int32_t e)
 }
 
 const std::vector<int32_t>& ie_skls(int32_t e) { return itm_ie_skls(item_effect(e).ref); }
-
-void u_itm_eff_bind()
-{
-    namespace ie = u_itm_eff;
-    u_calc_hooks_t& h = u_calc_hooks();
-    h.itm_bns_line = [](unit_t& u, int32_t grp, const Str& entry, bool counted) {
-        ie::pending_t& p = ie::pending();
-        if (p.u != &u) {
-            p.u = &u;
-            p.txts.clear();
-        }
-        // The calculator's own lines are the body armour's (group 10) and the shield's (11).
-        const itm2_t& item = u.eqpts.itm_at(grp == 11 ? 1 : 6);
-        itm_bns_line_add(p.txts, grp, entry, mk_itm_line(item, 0), counted);
-    };
-    h.item_bonuses = [](u_stat_calc_t& c) {
-        ie::pending_t& p = ie::pending();
-        itm_bns_txts_t txts;
-        if (p.u == &c.u)
-            txts.swap(p.txts);
-        p.u = nullptr;
-        p.txts.clear();
-        u_item_bonuses(c.u, c.ibns, c.isrc, txts, &c.t(33));
-    };
-}

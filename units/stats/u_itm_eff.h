@@ -43,7 +43,3 @@ std::vector<int32_t> itm_dmg_terms(const itm2_t& item, dmg_vec_t& dmgs, Str& txt
 Str ie_label(int32_t e);
 // Item-effect skills: the skills "_ie_skls" lists for the effect's ref (empty when missing).
 const std::vector<int32_t>& ie_skls(int32_t e);
-
-// Item effects bind: the calculator's item bonuses and lines, the item speed and the sheet's
-// item damage terms.
-void u_itm_eff_bind();

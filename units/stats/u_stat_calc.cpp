@@ -26,7 +26,9 @@
 #include "units/progress/u_lv_dev.h"
 #include "units/powers/u_pwr_q.h"
 #include "units/record/u_unit.h"
+#include "units/stats/u_itm_eff.h"
 #include "units/stats/u_stat_q.h"
+#include "units/ui/u_itm_line.h"
 #include "units/u_hooks.h"
 
 namespace u_stat_calc {
@@ -157,9 +159,9 @@ Str calc_itm_name(const itm2_t* item)
 {
     if (item == nullptr)
         return Str();
-    if (const auto& fn = u_calc_hooks().itm_disp_name)
-        return fn(*item);
-    return item->tmpl().n;
+    if (const auto& seam = u_calc_hooks().itm_disp_name)
+        return seam(*item);
+    return item->disp_name();
 }
 
 const calc_pv_t& calc_pv(int32_t id)
@@ -303,25 +305,32 @@ void u_stat_calc_t::run()
     u_stat_calc::dedup_keep_first(u.itm_ids);
 }
 
-void u_stat_calc_t::itm_bns_entry(int32_t grp, int32_t b, const char16_t* key, bool counted)
+Str u_stat_calc_t::itm_bns_entry(int32_t b, const char16_t* key)
 {
     Str amt;
     amt.append_fmt(u"%+d", b);
     Str entry;
     entry.append_fmt(u"%s<x=48>%s", amt, calc_lbl(key));
-    if (const auto& fn = u_calc_hooks().itm_bns_line) {
-        fn(u, grp, entry, counted);
-        return;
-    }
-    Str& t33 = t(33);
-    t33.append(entry);
-    t33.push_back(u'\n');
+    return entry;
 }
 
 void u_stat_calc_t::ph_itm_bns()
 {
     ibns.fill(0);
     isrc.fill(nullptr);
+    // The armour's and the shield's lines join the worn items' lines of their groups; a stand-in
+    // for the worn items gets them as plain entries.
+    const auto& seam = u_calc_hooks().item_bonuses;
+    itm_bns_txts_t txts;
+    auto line = [&](int32_t grp, const itm2_t& item, const Str& entry, bool counted) {
+        if (!seam) {
+            itm_bns_line_add(txts, grp, entry, mk_itm_line(item, 0), counted);
+            return;
+        }
+        Str& t33 = t(33);
+        t33.append(entry);
+        t33.push_back(u'\n');
+    };
     const itm2_t& body = u.eqpts.itm_at(6);
     if (body.id != 0 && body.tmpl().t == 4) {
         const int32_t b = body.amr_info().ac;
@@ -330,7 +339,7 @@ void u_stat_calc_t::ph_itm_bns()
             ibns[ibk_amr] = b;
             isrc[ibk_amr] = &body;
         }
-        itm_bns_entry(10, b, u"ac_amr", counted);
+        line(10, body, itm_bns_entry(b, u"ac_amr"), counted);
     }
     const itm2_t& shd = u.eqpts.itm_at(1);
     if (shd.id != 0 && shd.tmpl().t == 2) {
@@ -345,15 +354,17 @@ void u_stat_calc_t::ph_itm_bns()
                 ibns[ibk_shd] = b;
                 isrc[ibk_shd] = &shd;
             }
-            itm_bns_entry(11, b, u"ac_shd", counted);
+            line(11, shd, itm_bns_entry(b, u"ac_shd"), counted);
         }
         if (shd.tmpl().sub == 3) {
             ibns[ibk_tower_pnl] = -2;
             isrc[ibk_tower_pnl] = &shd;
         }
     }
-    if (const auto& fn = u_calc_hooks().item_bonuses)
-        fn(*this);
+    if (seam)
+        seam(*this);
+    else
+        u_item_bonuses(u, ibns, isrc, txts, &t(33));
 }
 
 void u_stat_calc_t::ph_work_vals()

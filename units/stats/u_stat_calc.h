@@ -62,15 +62,12 @@ void u_calc_cache_reset();
 
 // Calculator hooks; an empty one gives the plain answer named beside it.
 struct u_calc_hooks_t {
-    // Unit item bonuses: the worn-item bonus collection over the calculator (empty: nothing).
-    // filled by units/stats/u_itm_eff.cpp
+    // Unit item bonuses: the worn-item bonus collection over the calculator; with a stand-in the
+    // armour's and the shield's lines are plain entries of the text.
+    // seam: empty calls u_item_bonuses; replaced by StatCalcTest, UCalcAtkTest, UCalcResTest
     std::function<void(u_stat_calc_t& c)> item_bonuses;
-    // Item bonus line: an entry of the item-bonus text in a group, counted or not (empty: the
-    // entry appended to text 33 as it is).
-    // filled by units/stats/u_itm_eff.cpp
-    std::function<void(unit_t& u, int32_t grp, const Str& entry, bool counted)> itm_bns_line;
-    // Item display name (empty: the template's name).
-    // filled by units/units_bind.cpp
+    // Item display name in the breakdown lines.
+    // seam: empty calls itm2_t::disp_name; replaced by StatCalcTest
     std::function<Str(const itm2_t& item)> itm_disp_name;
     // Unit has effect: an effect in progress on the unit (empty: false).
     // filled by battle/field/btl_aura.cpp
@@ -209,8 +206,8 @@ private:
     void abi_tp();
     // Ability damages: every damaged score, and the helpless conditions of strength 0.
     void abi_dmgs();
-    // Item-bonus entry: "<amount><x=48><label>" to a group of the item-bonus text.
-    void itm_bns_entry(int32_t grp, int32_t b, const char16_t* key, bool counted);
+    // Item-bonus entry: "<amount><x=48><label>", an entry of the item-bonus text.
+    static Str itm_bns_entry(int32_t b, const char16_t* key);
     // Armour class natural: the natural armour, 0 when an item's is better (nac_itm set).
     int32_t ac_nat(bool& nac_itm);
     // Armour class base: 10, natural armour n and size, dexterity and the level bonus.
