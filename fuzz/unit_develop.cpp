@@ -29,7 +29,6 @@ bool load_rules()
 {
     fuzz_open_bundled_texts();
     bundled_unit_rules_load();
-    u_atks_bind();
     u_skls_txt_bind();
     u_atk_fin_bind();
     u_lv_dev_bind();

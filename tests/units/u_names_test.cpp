@@ -8,6 +8,7 @@
 #include "base/lua_test_util.h"
 #include "base/str_test_util.h"
 #include "maps/map_opts.h"
+#include "support/plain_unit_names.h"
 #include "rules/cls.h"
 #include "rules/fixed_ids.h"
 #include "rules/urank.h"
@@ -111,6 +112,7 @@ TEST_F(UNamesTest, NamesAndLevelMarks)
 
 TEST_F(UNamesTest, TooltipsNameHitPointsAndMasters)
 {
+    const plain_unit_names_t plain;  // the lines below name units without their side colour
     const text_row_t rows[] = {
         {"unknown monster: battle name only", mk_u_tip(&orc), "<b><c=r>Someone</c></b>"},
         {"absent unit", mk_u_tip(nullptr), "<b><c=r>Someone</c></b>"},
@@ -148,6 +150,7 @@ TEST_F(UNamesTest, TooltipsNameHitPointsAndMasters)
 
 TEST_F(UNamesTest, FacesAndTheirTooltips)
 {
+    const plain_unit_names_t plain;  // the lines below name units without their side colour
     const std::string p = ptr(pc);
     const text_row_t rows[] = {
         {"link tooltip, label below", mk_u_face(pc, 48, uf_la_bot),

@@ -46,7 +46,6 @@ protected:
         u_lv_dev_bind();
         u_lv_dev_hooks().trk_box = nullptr;
         portraits_init();
-        rec_hooks().make_rand_pc = make_rand_pc;
     }
     void TearDown() override
     {
