@@ -263,9 +263,6 @@ TEST_F(UNamesTest, NamesFromSavesStayText)
     // Each hostile name: the texts that carry it parse, and it shows as written (braces and double
     // quotes as look-alikes).
     const char* names[] = {"<b>x", "a>b", "\"q\"", "'s", "{a|b}", "{u=k}", "/* c", "</c></t>", "<<", "x<", "[[y]]"};
-    unit_hooks().side_colour_wrap = [](int32_t side, const Str& n) {
-        return str_fmt(u"<c=#%08x>%s</c>", side_color(side), n);
-    };
     for (const char* n : names) {
         pc.name = S(n);
         imp.name = S(n);
