@@ -633,7 +633,6 @@ void BM_USheetFull(benchmark::State& st)
     load_itms();
     const lv_dev_keep_t keep;
     const u_names_hooks_t keep_names = u_names_hooks();
-    u_names_bind();
     std::unique_ptr<unit_t> u;
     if (st.range(0) == 0) {
         u = bench_lv5_pc();

@@ -27,7 +27,7 @@ void must_parse(const Str& text)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static bool quiet = (debug_sink_set([](std::u16string_view) {}), u_names_bind(), true);
+    static bool quiet = (debug_sink_set([](std::u16string_view) {}), true);
     (void)quiet;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     // The name is the input up to the first line feed; the rest is an item's saved form.

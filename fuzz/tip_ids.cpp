@@ -16,7 +16,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static bool quiet = (debug_sink_set([](std::u16string_view) {}), u_names_bind(), true);
+    static bool quiet = (debug_sink_set([](std::u16string_view) {}), true);
     (void)quiet;
     static unit_t live;
     std::string bytes(reinterpret_cast<const char*>(data), size);

@@ -30,7 +30,6 @@ bool load_rules()
 {
     fuzz_open_bundled_texts();
     bundled_unit_rules_load();
-    u_atks_bind();
     u_skls_txt_bind();
     u_atk_fin_bind();
     // Nobody answers here: every popup of the level choices (a character without build asks its

@@ -25,6 +25,7 @@
 #include "tools/trace_battle.h"
 #include "tools/trace_texts.h"
 #include "units/record/u_unit.h"
+#include "units/u_hooks.h"
 
 namespace act_trace {
 
@@ -81,6 +82,8 @@ int main(int argc, char** argv)
         return 1;
     const int seed = argc > 2 ? std::atoi(argv[2]) : 4242;
     trace_battle_bind();
+    // The log prints names plain, as the trace always has.
+    unit_hooks().side_colour_wrap = [](int32_t, const Str& n) { return n; };
     log_bound().append = print_log;
     rnd_seed(seed);
     // A replay starts from no earned miss bonus, like a fresh program run.

@@ -43,7 +43,6 @@ int main(int argc, char** argv)
     rules_bind();
     bundled_unit_rules_load();
     load_conds();
-    u_names_bind();
     tip_hook_install();
     for (const char16_t* id :
          {u"#cond_5", u"#cond_5_nd", u"#cond_5_ind", u"#cond_5_bnd", u"#cond_5_in0", u"#cond_5_td", u"#abi_2_ind",

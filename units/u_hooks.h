@@ -1,5 +1,5 @@
-// Calls from the unit record into later subsystems, filled at start-up; empty ones give the
-// plain answer named beside each.
+// Calls from the unit record into later subsystems, filled at start-up, and seams that tests
+// replace; empty ones give the answer named beside each.
 #pragma once
 
 #include <cstdint>
@@ -13,8 +13,9 @@ class unit_t;
 
 // Unit hooks: the battle scene, the battle state and the item services.
 struct unit_hooks_t {
-    // Side colour wrap: the name wrapped in the colour of a side (empty: the name unchanged).
-    // filled by units/make/u_names.cpp
+    // Side colour wrap: the name wrapped in the colour of a side.
+    // seam: empty calls mk_side_name; replaced by UnitKindTest, UNamesTest, BattleBindTest,
+    // UCondsTest, BtlSimple, BtlPrevTest, TlkTest, act_trace
     std::function<Str(int32_t side, const Str& name)> side_colour_wrap;
     // Battle over: the current battle has ended, or none runs (empty: false).
     // filled by battle/loop/battle_bind.cpp

@@ -45,7 +45,6 @@ void units_bind()
 {
     // The party tip (a scripted quest's speech bubble) goes with the next click or key.
     app_services().hide_popup_on_input = pty_tip_input;
-    u_atks_bind();
     u_skls_txt_bind();
     u_adv_cfg_bind();
     loc_gen_hooks().pty_lv = [] { return plyr_pty().lv(); };
@@ -53,22 +52,13 @@ void units_bind()
     u_atk_fin_bind();
     u_pics_bind();
     u_pty_bind();
-    // The party bag's puts and finds are the container operations.
-    u_pty_inv_bind();
     u_game_vars_bind();
-    // Recruits are kept as seeds and made as random characters when seen.
-    rec_hooks().make_rand_pc = make_rand_pc;
-    // The hire fee is a gold mark with its tooltip.
-    rec_hooks().gold_text = [](int32_t g) { return mk_gold(g, 0); };
-    // A party started from builds takes each build's ready-made character.
-    pty_hooks().pre_pc = pre_pc_by_bld;
     // Power texts name damage-reduction materials by the natural-weapon tiers.
     pwr_svc().dr_mat_text = dr_mat_text;
     app_services().draw_top_bars = xp_bars_draw;
     // Party skill checks answer the skill rules.
     u_pty_skl_bind();
     // Item names and the weapon block's questions about the unit a card is shown for.
-    eqp_hooks().disp_name = [](const itm2_t& it) { return it.disp_name(); };
     itm_name_hooks().not_prof = [](const unit_t& u, const itm2_t& it) { return !u.is_prof(it); };
     itm_name_hooks().has_cls = [](const unit_t& u, int32_t c) { return u.has_cls(c); };
     // Given items reach the party through the items-received dialog; other commands go on as before.
@@ -82,6 +72,4 @@ void units_bind()
         chosen = copy[size_t(i)];
         return true;
     };
-    // Units are named, linked and shown by face through the name builders.
-    u_names_bind();
 }

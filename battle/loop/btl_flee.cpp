@@ -38,12 +38,8 @@ constexpr int32_t rate_max = 95;           // a flight is never hopeless
 // Text of a key.
 Str tx(const char16_t* key) { return txt_by_key(key); }
 
-// Face mark-up of a unit (no face without the equipment's service).
-Str face(const unit_t& u, uint32_t flags)
-{
-    const auto& h = eqp_hooks().mk_u_face_fl;
-    return h ? h(u, flags) : Str();
-}
+// Face mark-up of a unit.
+Str face(const unit_t& u, uint32_t flags) { return eqp_face(u, flags); }
 
 // Hit points plus temporary hit points, in 64 bits so neither overflows.
 int64_t hp_all(const unit_t& u) { return int64_t{u.hp} + u.tmp_hp; }

@@ -21,6 +21,7 @@
 #include "rules/pwr.h"
 #include "rules/race.h"
 #include "support/hook_census_gen.h"
+#include "support/plain_unit_names.h"
 #include "units/combat/u_atks.h"
 #include "units/stats/u_stat_q.h"
 #include "units/record/u_unit.h"
@@ -261,6 +262,7 @@ TEST_F(BtlPrevTest, PreviewTextAndMarkersOfAStrike)
 
 TEST_F(BtlPrevTest, AreaPreviewInMapOrder)
 {
+    const plain_unit_names_t plain;  // the lines below name units without their side colour
     act_t& burst = mk(960, u"Burst", 0, 0, 8);
     burst.aoe = 1;
     btl_scope_t b(open_map);

@@ -19,6 +19,7 @@
 #include "battle/loop/btl_loop.h"
 #include "btl_test_util.h"
 #include "rules/enc.h"
+#include "units/make/u_names.h"
 #include "units/save/u_game_vars.h"
 #include "units/record/u_eqpts.h"
 #include "units/party/u_pty.h"
@@ -415,17 +416,19 @@ TEST_F(FleeTest, WorldFlightTexts)
     EXPECT_TRUE(found);
 }
 
-// Without the equipment's face service the question names nobody by face and still asks.
-TEST_F(FleeTest, NoFacesWhileTheFaceServiceIsEmpty)
+// Left to the game's own face builder, the question shows the pursued members by their faces.
+TEST_F(FleeTest, TheQuestionShowsThePursuedByTheirOwnFaces)
 {
     eqp_hooks().mk_u_face_fl = nullptr;
     scope_t b;
     enemy(b, u"E", {1, 1}, 2, 0, 1);
-    member(b, u"P2", {2, 1}, 10);
-    member(b, u"P1", {0, 1}, 10);
+    const unit_t& p2 = member(b, u"P2", {2, 1}, 10);
+    const unit_t& p1 = member(b, u"P1", {0, 1}, 10);
     answer = false;
     flee_battle();
-    EXPECT_EQ(asked, std::vector<std::string>{"<m><f=b7>Q</f>\n\n\n<h3 c=ty hr=c>CHASE</h3><dy=24> "});
+    const std::string faces = u8(mk_u_face_fl(p2, 1024)) + " " + u8(mk_u_face_fl(p1, 1024));
+    EXPECT_FALSE(mk_u_face_fl(p2, 1024).empty());
+    EXPECT_EQ(asked, std::vector<std::string>{"<m><f=b7>Q</f>\n\n\n<h3 c=ty hr=c>CHASE</h3><dy=24>" + faces});
 }
 
 // Game difficulty 1 keeps a caught member at 1 hit point; otherwise it may die of the chase.

@@ -8,6 +8,7 @@
 #include "battle/field/btl_move.h"
 #include "battle/orders/btl_simple.h"
 #include "battle/field/btl_walk.h"
+#include "support/plain_unit_names.h"
 
 namespace btl_simple_test {
 
@@ -67,6 +68,7 @@ protected:
 
     std::vector<int32_t> scene;  // announced ids, and after-order ids negated
 private:
+    const plain_unit_names_t plain_;  // the log lines are compared with plain names
     act_hooks_t saved_act_;
     simple_hooks_t saved_simple_;
     btl_move_hooks_t saved_move_;

@@ -61,7 +61,6 @@ protected:
     {
         ScriptShowKit::SetUp();
         bundled_sheet_rules_load();
-        u_pty_inv_bind();
         plyr_pty().clear();
         make_placeholders();
         std::unique_ptr<unit_t> u = unit_t::from_bld(1, 0, 0, Str(u"Bram"), Str(), Str(u"pc_faces/101001"));

@@ -35,7 +35,6 @@ protected:
         load_itms();
         rules_bind();
         items_bind();
-        u_names_bind();
         pwr_text_bind();
     }
     void TearDown() override

@@ -57,7 +57,6 @@ protected:
             debug_capture_t quiet;
             load_conds();
         }
-        u_names_bind();
         saved_mode = game_mode;
         saved_on = bank().on;
         saved_gp = bank().gp;

@@ -30,7 +30,6 @@ protected:
         rules_bind();
         bundled_unit_rules_load();
         load_conds();
-        u_names_bind();
         tip_hook_install();
     }
     void TearDown() override

@@ -43,7 +43,6 @@ protected:
     {
         TownFixture::SetUp();
         u_pty_bind();
-        u_pty_inv_bind();
         xp_tables_init();
         for (unit_t* u : plyr_pty().members)
             u->lv = 3;

@@ -25,6 +25,7 @@
 #include "scenes/town_svc.h"
 #include "scenes/town_trade.h"
 #include "story/tlk.h"
+#include "support/plain_unit_names.h"
 #include "units/make/u_pics.h"
 #include "units/make/u_roster.h"
 #include "units/party/u_pty.h"
@@ -179,6 +180,7 @@ TEST_F(TlkTest, ClimbFindsTheGroupAboveOrNone)
 
 TEST_F(TlkTest, LineMarkUpNamesTheSpeakerColoursNarrationAndGreysChosenAnswers)
 {
+    const plain_unit_names_t plain;  // the lines below name units without their side colour
     ASSERT_TRUE(lua(R"(tlks = { t = { [0] = { u = "hedra" },
       { a = 'She nods. "Go." Then smiles.' },
       { q = "Ask", a = "x", noname = 1 },

@@ -23,7 +23,6 @@ inline void bundled_item_rules_load()
 inline void bundled_sheet_rules_load()
 {
     bundled_item_rules_load();
-    u_names_bind();
     xp_tables_init();
 }
 

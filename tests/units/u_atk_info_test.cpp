@@ -169,7 +169,6 @@ protected:
             u"main_hand", u"off_hand", u"off_light", u"th", u"s_nwpn_sec", u"s_nwpn_1_p", u"s_bow_cs", u"avg"});
         load_races();
         load_pwrs();
-        u_atks_bind();
         unit_hooks().recalc_seen = [](unit_t&) {};
         atk_hooks().u_bab_xatks = [this](const unit_t&) { return bab_; };
         atk_info_hooks() = {};

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/plain_unit_names.h"
 #include "u_cond_fixture.h"
 
 namespace {
@@ -151,6 +152,7 @@ TEST_F(UCondsTest, StoreNoticeSoundsAndAnnouncement)
 
 TEST_F(UCondsTest, EndingAndRemovalNotices)
 {
+    const plain_unit_names_t plain;  // the lines below name units without their side colour
     const struct {
         int32_t id;
         int32_t flags;

@@ -14,7 +14,6 @@ protected:
         UBundledGenTest::SetUp();
         open_bundled({});
         load_itms();
-        u_names_bind();
     }
     void TearDown() override
     {

@@ -32,7 +32,6 @@ protected:
         kit_size = {1280, 800};
         ScriptShowKit::SetUp();
         bundled_item_rules_load();
-        u_names_bind();
         saved_prc_ = rc::adv_prc;
     }
     void TearDown() override

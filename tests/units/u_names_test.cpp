@@ -8,6 +8,7 @@
 #include "base/lua_test_util.h"
 #include "base/str_test_util.h"
 #include "maps/map_opts.h"
+#include "support/plain_unit_names.h"
 #include "rules/cls.h"
 #include "rules/fixed_ids.h"
 #include "rules/urank.h"
@@ -111,6 +112,7 @@ TEST_F(UNamesTest, NamesAndLevelMarks)
 
 TEST_F(UNamesTest, TooltipsNameHitPointsAndMasters)
 {
+    const plain_unit_names_t plain;  // the lines below name units without their side colour
     const text_row_t rows[] = {
         {"unknown monster: battle name only", mk_u_tip(&orc), "<b><c=r>Someone</c></b>"},
         {"absent unit", mk_u_tip(nullptr), "<b><c=r>Someone</c></b>"},
@@ -148,6 +150,7 @@ TEST_F(UNamesTest, TooltipsNameHitPointsAndMasters)
 
 TEST_F(UNamesTest, FacesAndTheirTooltips)
 {
+    const plain_unit_names_t plain;  // the lines below name units without their side colour
     const std::string p = ptr(pc);
     const text_row_t rows[] = {
         {"link tooltip, label below", mk_u_face(pc, 48, uf_la_bot),
@@ -260,9 +263,6 @@ TEST_F(UNamesTest, NamesFromSavesStayText)
     // Each hostile name: the texts that carry it parse, and it shows as written (braces and double
     // quotes as look-alikes).
     const char* names[] = {"<b>x", "a>b", "\"q\"", "'s", "{a|b}", "{u=k}", "/* c", "</c></t>", "<<", "x<", "[[y]]"};
-    unit_hooks().side_colour_wrap = [](int32_t side, const Str& n) {
-        return str_fmt(u"<c=#%08x>%s</c>", side_color(side), n);
-    };
     for (const char* n : names) {
         pc.name = S(n);
         imp.name = S(n);

@@ -37,7 +37,6 @@ protected:
         hr_left_keep_ = hr_mods_left;
         reset_state();
         u_pty_bind();
-        u_pty_inv_bind();
         // Figures set by hand stay as set: the calculator is not what these tests look at.
         unit_hooks().recalc_stand_in = [](unit_t&) {};
         msg_log_hook() = [this](const Str& line) { log.push_back(u8(line)); };

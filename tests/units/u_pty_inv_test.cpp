@@ -127,7 +127,7 @@ TEST_F(PtyInvTest, PartyPutPrefersTheCurrentPageUnlessMergeOnGet)
 
     // The equipment hooks use these puts.
     itm2_t h(arrows, 1);
-    EXPECT_TRUE(eqp_hooks().pty_put_item(h, -1));
+    EXPECT_TRUE(eqp_pty_put(h, -1));
     itm2_t src(arrows, 9), dst;
     EXPECT_EQ(eqp_move_n(src, dst, itm_place_one, -1), 1);
 }

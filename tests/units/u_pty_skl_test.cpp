@@ -47,6 +47,8 @@ protected:
         pty_best_u = nullptr;
         rolls_keep_ = pty_roll_hooks();
         pty_roll_hooks() = {};
+        // The roll lines are compared with plain names.
+        pty_roll_hooks().u_name = [](const unit_t& u) { return u.name_or_unnamed(); };
         log_keep_ = msg_log_hook();
         msg_log_hook() = [this](const Str& line) { notices.push_back(u8s(line)); };
         adv_keep_ = adv_log;

@@ -373,8 +373,8 @@ TEST_F(PtyTest, BoundHooksAnswerFromThePlayerParty)
     add_member(1002, 5, 5);
     game_vars().mob_pty_sz = 7;
     plyr_pty().bag[9].set(9110, 1);
-    EXPECT_EQ(xp_hooks().pty_members().size(), 2u);
-    EXPECT_EQ(eqp_hooks().pty_members().size(), 2u);
+    EXPECT_EQ(xp_pty_members().size(), 2u);
+    EXPECT_EQ(eqp_pty_members().size(), 2u);
     EXPECT_EQ(enc_hooks().pty_avg_ecl(), 4);
     EXPECT_EQ(enc_hooks().pty_size(), 2);
     EXPECT_EQ(enc_hooks().mob_pty_sz(), 7);
@@ -388,10 +388,10 @@ TEST_F(PtyTest, BoundHooksAnswerFromThePlayerParty)
     EXPECT_EQ(def, want.plyr_def_mod);
     EXPECT_NE(bag_find_id(9110), nullptr);
     EXPECT_EQ(bag_find_id(9111), nullptr);
-    EXPECT_EQ(eqp_hooks().bag_free_places(), 199);
+    EXPECT_EQ(eqp_bag_free(), 199);
     itm2_t more(9110, 2);
-    EXPECT_EQ(eqp_hooks().bag_find_same(more), &plyr_pty().bag[9]);
-    EXPECT_TRUE(eqp_hooks().pty_put_item(more, -1));
+    EXPECT_EQ(eqp_bag_find_same(more), &plyr_pty().bag[9]);
+    EXPECT_TRUE(eqp_pty_put(more, -1));
     EXPECT_EQ(plyr_pty().bag[9].count(), 3);
     EXPECT_EQ(more.id, 0);
 }

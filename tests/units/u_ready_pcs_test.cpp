@@ -10,6 +10,7 @@
 #include "rules/u_bld.h"
 #include "support/test_env.h"
 #include "u_bundled_gen_fixture.h"
+#include "units/party/u_pty.h"
 #include "units/save/u_save.h"
 #include "units/record/u_unit.h"
 
@@ -95,6 +96,17 @@ TEST_F(PrePcBundledTest, ByBuildAndTheDefault)
         EXPECT_EQ(u8(d->face), "pc_faces/102001");
     }
     EXPECT_EQ(u8(pre_pc_default()->name), "Aldric Vane");
+}
+
+TEST_F(PrePcBundledTest, APartyFromBuildsTakesTheReadyMadeCharacters)
+{
+    const int32_t ctr_keep = u_pc_id_ctr;
+    start_from_blds({41, 11}, S("Ours"));
+    ASSERT_EQ(plyr_pty().members.size(), 2u);
+    EXPECT_EQ(u8(plyr_pty().members[0]->name), "Dame Corvina");
+    EXPECT_EQ(u8(plyr_pty().members[1]->name), "Aldric Vane") << "build 11 has no row: the default";
+    plyr_pty().clear();
+    u_pc_id_ctr = ctr_keep;
 }
 
 TEST_F(PrePcBundledTest, EveryRowHasItsBuildNameAndPictures)

@@ -44,7 +44,6 @@ protected:
         bundled_unit_rules_load();
         xp_tables_init();
         portraits_init();
-        rec_hooks().make_rand_pc = make_rand_pc;
     }
     void TearDown() override
     {

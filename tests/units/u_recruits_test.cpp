@@ -121,9 +121,6 @@ TEST_F(RecTest, ARecruitIsMadeOnceAndNotAgainAfterItsSlotIsEmptied)
     EXPECT_EQ(recs()[1].unit, nullptr);
     rec_realise({1}, 3);
     EXPECT_EQ(made, 1) << "an emptied slot stays empty";
-    rec_hooks().make_rand_pc = nullptr;
-    rec_realise({2}, 3);
-    EXPECT_EQ(recs()[2].unit, nullptr) << "no maker, nothing made";
 }
 
 TEST_F(RecTest, HiringPaysTheFeeAndMovesTheRecruitIntoTheParty)
@@ -251,6 +248,9 @@ TEST_F(RecTest, RecruitLinesShowTheLevelTheExperienceReaches)
     u.name = S("Ada");
     u.lv = 1;
     u.xp = 0;
+    // The plain name and amount: the line's parts are what is looked at here.
+    rec_hooks().name_line = [](const unit_t& r, int32_t) { return r.name; };
+    rec_hooks().gold_text = [](int32_t g) { return gold_text(g); };
     EXPECT_EQ(u8(mk_rec_line(u)), "Ada<r>160<ico=ico/gold></r>");
     u.xp = xp_need[5];
     EXPECT_EQ(hire_fee(u), 2000) << "level 5 by experience";

@@ -53,6 +53,8 @@ protected:
         dmg_keep_ = u_dmg_hooks();
         q_keep_ = u_pwr_q_hooks();
         pty_roll_hooks() = {};
+        // The log lines are compared with plain names.
+        pty_roll_hooks().u_name = [](const unit_t& u) { return u.name_or_unnamed(); };
         u_dmg_hooks().apply = [this](unit_t& u, const dmg_res_t& r) {
             dealt.push_back({&u, r.amount, r.types});
             u.hp -= r.amount;

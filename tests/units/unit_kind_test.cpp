@@ -136,7 +136,13 @@ TEST_F(UnitKindTest, NamesByKnowledge)
     EXPECT_FALSE(u.u_is_known());
     EXPECT_EQ(u8(u.disp_name()), "<c=r>Someone</c>");
 
-    // Known by each of its three ways; the side colour comes from the battle scene.
+    // Known, it shows in its side's colour.
+    unit_hooks().side_colour_wrap = nullptr;
+    u.btl.bflags = 1;
+    u.btl.side = 1;
+    EXPECT_EQ(u8(u.disp_name()), "<c=#ffee3366>Ada</c>");
+
+    // Known by each of its three ways.
     unit_hooks().side_colour_wrap = [](int32_t side, const Str& n) {
         return str_fmt(u"[%d]%s", side, n);
     };

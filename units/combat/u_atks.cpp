@@ -162,11 +162,6 @@ const itm2_t& u_atk_slot_itm(const unit_t& u, int32_t slot)
     }
 }
 
-void u_atks_bind()
-{
-    eqp_hooks().nwpn_find = [](const unit_t& u, int32_t filter) { return nwpn_itm(u_nwpn_find(u, filter).itm); };
-}
-
 int32_t eqpts_t::free_hands() const
 {
     if (owner && owner->form) return 2;

@@ -85,8 +85,6 @@ nwpn_t u_nwpn_find(const unit_t& u, int32_t filter);
 nwpn_t u_nwpn_by_itm(const unit_t& u, int32_t id);
 // Unit attack slot item: the item of slots 26..33 and -7..-4; the empty item otherwise.
 const itm2_t& u_atk_slot_itm(const unit_t& u, int32_t slot);
-// Attack binding: fills the equipment hooks that answer attack slots and natural weapons.
-void u_atks_bind();
 
 // Unit unarmed attack penalty: by the level in class 6 (above 8: 0, above 4: -1, else -2).
 int32_t u_unarm_atk_pnl(const unit_t& u);

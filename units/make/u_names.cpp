@@ -10,15 +10,11 @@
 #include "rules/hr.h"
 #include "rules/race.h"
 #include "rules/urank.h"
-#include "units/party/u_pty_rolls.h"
-#include "units/record/u_eqpts.h"
 #include "units/make/u_pics.h"
-#include "units/make/u_recruits.h"
 #include "units/make/u_roster.h"
 #include "units/stats/u_stat_q.h"
 #include "units/progress/u_xp.h"
 #include "units/record/u_unit.h"
-#include "units/u_hooks.h"
 
 namespace u_names {
 
@@ -89,6 +85,8 @@ uint32_t side_color(int32_t side)
     static constexpr uint32_t cols[4] = {0xff3399ee, 0xffee3366, 0xff66ee99, 0xfff8f8ee};
     return side >= 0 && side <= 3 ? cols[side] : cols[0];
 }
+
+Str mk_side_name(int32_t side, const Str& name) { return str_fmt(u"<c=#%08x>%s</c>", side_color(side), name); }
 
 Str u_name_esc(const Str& name)
 {
@@ -307,13 +305,3 @@ Str mk_cls_ico(int32_t cls) { return str_fmt(u"<ico=clss/cls_%d>", cls); }
 Str mk_ico24_path(const Str& path) { return str_fmt(u"<ico24=%s>", path); }
 
 bool u_is_real(const unit_t* u) { return u != nullptr && !is_placeholder(u); }
-
-void u_names_bind()
-{
-    unit_hooks().side_colour_wrap = [](int32_t side, const Str& n) {
-        return str_fmt(u"<c=#%08x>%s</c>", side_color(side), n);
-    };
-    eqp_hooks().mk_u_face_fl = [](const unit_t& u, uint32_t f) { return mk_u_face_fl(u, f); };
-    pty_roll_hooks().u_name = [](const unit_t& u) { return mk_u_name(u, 0); };
-    rec_hooks().name_line = [](const unit_t& u, int32_t lv) { return mk_u_name_desc(u, lv); };
-}

@@ -52,6 +52,8 @@ extern Str u_face_bdr_c;
 
 // Side colour of battle side 0..3 for unit names; any other side gives side 0's.
 uint32_t side_color(int32_t side);
+// Side name: a name wrapped in its side's colour.
+Str mk_side_name(int32_t side, const Str& name);
 // Unit name escape: a name read from a save made safe as mark-up text ("<" doubled, comments
 // defused, braces that texts expand and double quotes replaced).
 Str u_name_esc(const Str& name);
@@ -110,6 +112,3 @@ Str mk_cls_ico(int32_t cls);
 Str mk_ico24_path(const Str& path);
 // Unit is real: it exists and is not a placeholder.
 bool u_is_real(const unit_t* u);
-
-// Unit names bind: the unit hooks that name units take these builders.
-void u_names_bind();

@@ -6,6 +6,7 @@
 #include "app/ani.h"
 #include "app/tex.h"
 #include "base/game_cmd.h"
+#include "base/mk_state.h"
 #include "base/rnd.h"
 #include "base/text_rec.h"
 #include "gui/box.h"
@@ -15,6 +16,8 @@
 #include "units/save/u_game_vars.h"
 #include "units/party/u_pty_gold.h"
 #include "units/party/u_pty.h"
+#include "units/make/u_names.h"
+#include "units/make/u_random_pcs.h"
 #include "units/make/u_roster.h"
 #include "units/progress/u_xp.h"
 #include "units/record/u_unit.h"
@@ -43,7 +46,11 @@ bool party_locked()
 }
 
 // Name line of a unit at a level.
-Str name_line(const unit_t& u, int32_t lv) { return rec_hooks().name_line ? rec_hooks().name_line(u, lv) : u.name; }
+Str name_line(const unit_t& u, int32_t lv)
+{
+    if (const auto& fn = rec_hooks().name_line) return fn(u, lv);
+    return mk_u_name_desc(u, lv);
+}
 
 // Portrait mark-up of a unit: the character screens' framed portrait, else the bare picture.
 Str portrait(const unit_t& u)
@@ -52,8 +59,12 @@ Str portrait(const unit_t& u)
     return u.face.empty() ? Str() : str_fmt(u"<ico96=%s>", u.face);
 }
 
-// Gold mark-up of an amount.
-Str gold(int32_t g) { return rec_hooks().gold_text ? rec_hooks().gold_text(g) : gold_text(g); }
+// Gold mark-up of an amount, with its tooltip.
+Str gold(int32_t g)
+{
+    if (const auto& fn = rec_hooks().gold_text) return fn(g);
+    return mk_gold(g, 0);
+}
 
 // Shown level: the level, or the level the experience reaches when higher.
 int32_t shown_lv(const unit_t& u) { return std::max(u.lv, lv_of_xp(u.xp)); }
@@ -102,11 +113,13 @@ void rec_realise(const std::vector<int32_t>& idx, int32_t lv)
     for (int32_t i : idx) {
         if (!rec_valid(i)) continue;
         rec_t& slot = recs()[static_cast<size_t>(i)];
-        if (slot.unit || slot.seed == 0 || !rec_hooks().make_rand_pc) continue;
+        if (slot.unit || slot.seed == 0) continue;
         const int kept = rnd();
         crt_srand(static_cast<uint32_t>(slot.seed));
         rnd();
-        slot.unit = rec_hooks().make_rand_pc(lv, adv_cfg.wild_pc_cust_pct, adv_cfg.wild_pc_keep_xp != 0 ? 1 : 0);
+        const int32_t no_bld_pct = adv_cfg.wild_pc_cust_pct, flags = adv_cfg.wild_pc_keep_xp != 0 ? 1 : 0;
+        const auto& make = rec_hooks().make_rand_pc;
+        slot.unit = make ? make(lv, no_bld_pct, flags) : make_rand_pc(lv, no_bld_pct, flags);
         // Seeded from the value drawn before, the outer sequence goes on as if nothing was made.
         crt_srand(static_cast<uint32_t>(kept));
         rnd_last = kept;

@@ -28,8 +28,8 @@ inline constexpr int32_t roster_cfm_flags = 0x20000;
 // Recruit hooks: services of later subsystems; an empty hook gives the answer beside it.
 struct rec_hooks_t {
     // Random character maker: a character of a level, with a no-build percentage and flags
-    // (flag 1 keeps the experience) (empty: none, the slot stays unmade).
-    // filled by units/units_bind.cpp
+    // (flag 1 keeps the experience).
+    // seam: empty calls make_rand_pc; replaced by RecTest
     std::function<std::unique_ptr<unit_t>(int32_t lv, int32_t no_bld_pct, int32_t flags)> make_rand_pc;
     // seam: the town service prices leave a hire unscaled; tests set it
     std::function<int32_t()> hire_pct;           // town service price percentage (empty: 100)
@@ -39,12 +39,12 @@ struct rec_hooks_t {
     std::function<bool()> busy;                  // an action is under way (empty: false)
     // filled by scenes/scenes_bind.cpp
     std::function<bool()> in_town;               // the party is in a town (empty: true)
-    // filled by units/make/u_names.cpp
-    std::function<Str(const unit_t& u, int32_t lv)> name_line;  // name line at a level (empty: the name)
+    // seam: empty calls mk_u_name_desc; replaced by RecTest
+    std::function<Str(const unit_t& u, int32_t lv)> name_line;  // name line at a level
     // norule: the hire and revival boxes read it; no rule says which portrait form fills it
     std::function<Str(const unit_t& u)> portrait;               // portrait mark-up (empty: "<ico96=face>")
-    // filled by units/units_bind.cpp
-    std::function<Str(int32_t gold)> gold_text;                 // gold mark-up (empty: "%s<ico=ico/gold>")
+    // seam: empty calls mk_gold; replaced by RecTest
+    std::function<Str(int32_t gold)> gold_text;                 // gold mark-up with its tooltip
     // Confirm box seam: text, caption and flags; true when confirmed (empty: the standard box).
     // seam: its empty default is what the game runs; tests set it
     std::function<bool(const Str& text, int32_t caption, int32_t flags)> confirm;

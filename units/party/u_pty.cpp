@@ -300,10 +300,6 @@ void upgrade_old(pty_t& p)
 
 void u_pty_bind()
 {
-    const auto members = [] { return plyr_pty().members; };
-    xp_hooks().pty_members = members;
-    eqp_hooks_t& e = eqp_hooks();
-    e.pty_members = members;
     enc_hooks_t& h = enc_hooks();
     h.pty_avg_ecl = [] { return plyr_pty().avg_ecl(); };
     h.pty_size = [] { return static_cast<int32_t>(plyr_pty().members.size()); };

@@ -88,8 +88,8 @@ struct pty_hooks_t {
     // Game difficulty "game_diff" of the adventure settings.
     // seam: empty reads adv_cfg.game_diff; replaced by PtyTest, AdvTimeTest, BtlRunnerTest
     std::function<int32_t()> game_diff;
-    // Ready-made character of a build (empty: a level-1 character of the build, unnamed).
-    // filled by units/units_bind.cpp
+    // Ready-made character of a build.
+    // seam: empty calls pre_pc_by_bld; replaced by PtyTest, ArnSaveTest, AdvFilesTest, arn_trace
     std::function<std::unique_ptr<unit_t>(int32_t bld)> pre_pc;
     // Party maker of the character manager, flag 0x10 of make_start_party (empty: false).
     // filled by menus/menus_bind.cpp
@@ -145,6 +145,5 @@ void pty_read(pty_t& p, kv_doc_t& doc, std::vector<int32_t>& ids, int32_t depth)
 // Upgrade old: a party read from a file below version 3 gets 5 lockpicks in an adventure.
 void upgrade_old(pty_t& p);
 
-// Party bind: fills the hooks of the equipment, experience, encounter and calculator code that
-// ask for the player party and its bag.
+// Party bind: fills the encounter hooks that ask for the player party.
 void u_pty_bind();

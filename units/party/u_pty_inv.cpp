@@ -296,11 +296,3 @@ std::vector<carried_t> pty_carried(int32_t flags)
     out.insert(out.end(), ammo.begin(), ammo.end());
     return out;
 }
-
-void u_pty_inv_bind()
-{
-    eqp_hooks_t& e = eqp_hooks();
-    e.pty_put_item = [](itm2_t& item, int32_t n) { return pty_put_item(item, n, 0); };
-    e.bag_free_places = [] { return bag_free_count(); };
-    e.bag_find_same = [](const itm2_t& item) { return bag_find_same(item); };
-}

@@ -73,6 +73,3 @@ bool bag_has_covering(const itm2_t& item);
 using carried_t = std::pair<itm2_t*, unit_t*>;
 // Party carried: the 26 places of every member in order; flag 1 puts ammunition behind the rest.
 std::vector<carried_t> pty_carried(int32_t flags);
-
-// Party inventory bind: the equipment and calculator hooks that ask for the party bag.
-void u_pty_inv_bind();

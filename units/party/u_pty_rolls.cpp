@@ -5,6 +5,7 @@
 #include "base/str_fmt.h"
 #include "base/text_rec.h"
 #include "rules/pwr.h"
+#include "units/make/u_names.h"
 #include "units/record/u_unit.h"
 
 pty_roll_hooks_t& pty_roll_hooks()
@@ -122,7 +123,7 @@ bool pty_d20_save(int32_t value, int32_t dc, Str& out)
 Str pty_u_name(const unit_t& u)
 {
     const auto& h = pty_roll_hooks().u_name;
-    return h ? h(u) : u.name_or_unnamed();
+    return h ? h(u) : mk_u_name(u, 0);
 }
 
 Str pty_btl_u_name(const unit_t& u)

@@ -49,10 +49,10 @@ struct pty_roll_hooks_t {
     // D20 save: d20 + value against a DC, its log text into out (empty: d20_plain).
     // filled by battle/loop/battle_bind.cpp
     std::function<bool(int32_t value, int32_t dc, Str& out)> d20_save;
-    // Unit name of the character screens, no flags (empty: the name, or the unnamed text).
-    // filled by units/make/u_names.cpp
+    // Unit name of the character screens, no flags.
+    // seam: empty calls mk_u_name; replaced by PtySklTest, TrapTest
     std::function<Str(const unit_t& u)> u_name;
-    // Battle name: the unit's name in its side colour (empty: the unit name above).
+    // Battle name: the unit's name in its side colour (empty: pty_u_name).
     // filled by battle/loop/battle_bind.cpp
     std::function<Str(const unit_t& u)> btl_u_name;
     // Power names text: names joined by the comma mark, flag-0x80 powers left out (empty:

@@ -9,6 +9,7 @@
 #include "rules/session.h"
 #include "rules/u_bld.h"
 #include "units/party/u_pty.h"
+#include "units/make/u_ready_pcs.h"
 #include "units/make/u_roster.h"
 #include "units/record/u_unit.h"
 #include "units/record/u_unit.h"
@@ -42,11 +43,11 @@ void put_new(pty_t& p, int32_t id, int32_t n)
     p.bag_rec.put(it, -1);
 }
 
-// Ready-made character of a build: through the hook, else a level-1 character of the build.
+// Ready-made character of a build, through the seam.
 std::unique_ptr<unit_t> pre_pc(int32_t bld)
 {
     if (pty_hooks().pre_pc) return pty_hooks().pre_pc(bld);
-    return unit_t::from_bld(bld, 0, 0, Str(), Str(), Str());
+    return pre_pc_by_bld(bld);
 }
 
 }  // namespace u_pty_start

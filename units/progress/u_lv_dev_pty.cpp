@@ -44,7 +44,7 @@ void add_spl_choice(const unit_t& u, int32_t c, lvup_steps_t& r)
 // The player party's members, without empty places.
 std::vector<unit_t*> members()
 {
-    std::vector<unit_t*> v = xp_hooks().pty_members ? xp_hooks().pty_members() : std::vector<unit_t*>{};
+    std::vector<unit_t*> v = xp_pty_members();
     std::erase(v, nullptr);
     return v;
 }

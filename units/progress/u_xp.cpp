@@ -18,6 +18,7 @@
 #include "rules/urank.h"
 #include "units/progress/u_cls.h"
 #include "units/make/u_names.h"
+#include "units/party/u_pty.h"
 #include "units/record/u_opts.h"
 #include "units/save/u_adv_cfg.h"
 #include "units/record/u_unit.h"
@@ -54,11 +55,6 @@ int32_t rank_scale(int32_t v, int32_t rank)
     return v;
 }
 
-std::vector<unit_t*> members()
-{
-    return xp_hooks().pty_members ? xp_hooks().pty_members() : std::vector<unit_t*>{};
-}
-
 // Notice of a member that became ready for its next level.
 void lv_up_notice(unit_t& u)
 {
@@ -74,6 +70,12 @@ xp_hooks_t& xp_hooks()
 {
     static xp_hooks_t hooks;
     return hooks;
+}
+
+std::vector<unit_t*> xp_pty_members()
+{
+    if (const auto& fn = xp_hooks().pty_members) return fn();
+    return plyr_pty().members;
 }
 
 void xp_tables_init()
@@ -166,7 +168,7 @@ int32_t xp_rel_rank(int32_t P, int32_t M, int32_t rank)
 
 int32_t share_xp(int32_t amount, int32_t flags)
 {
-    const std::vector<unit_t*> pty = u_xp::members();
+    const std::vector<unit_t*> pty = xp_pty_members();
     if (amount <= 0 || pty.empty()) return 0;
     if (!(flags & 1)) amount = static_cast<int32_t>(static_cast<uint32_t>(amount) / pty.size());
     const int32_t cap = lv_cap();
@@ -193,7 +195,7 @@ void u_lvup_notice(const unit_t& u)
 
 void give_xp_all(int32_t amount)
 {
-    for (unit_t* u : u_xp::members()) {
+    for (unit_t* u : xp_pty_members()) {
         if (!u) continue;
         const int64_t v = int64_t{u->xp} + amount;
         u->xp = v < 0 || v > u_xp::xp_ceiling ? u_xp::xp_ceiling : static_cast<int32_t>(v);
@@ -252,7 +254,7 @@ Str mk_xp_short(const unit_t& u)
 
 void xp_bars_draw()
 {
-    const std::vector<unit_t*> pty = u_xp::members();
+    const std::vector<unit_t*> pty = xp_pty_members();
     const bool hover = ui_mouse_pos().y < 8;
     const bool xp_shown = hover || xp_bar != 0;
     const bool guild = xp_hooks().guild_rank && world_kind == wk_generated &&

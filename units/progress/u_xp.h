@@ -26,8 +26,8 @@ struct xp_hooks_t {
     std::function<int32_t()> pc_lv_max;       // adventure level cap
     // seam: empty reads adv_cfg.pc_lv_up_spd; replaced by XpTest
     std::function<int32_t()> pc_lv_up_spd;    // experience speed 1..7
-    // filled by units/party/u_pty.cpp
-    std::function<std::vector<unit_t*>()> pty_members;  // the player party (empty: none)
+    // seam: empty reads plyr_pty().members; replaced by XpTest, UXpShow, ULvDevPtyTest
+    std::function<std::vector<unit_t*>()> pty_members;  // the player party
     // seam: its empty default is what the game runs; tests set it
     std::function<void(unit_t& u)> lv_up_notice;  // level-up notice (empty: u_lvup_notice)
     // filled by story/guild_lv.cpp
@@ -40,6 +40,8 @@ struct xp_hooks_t {
 
 // Experience hooks: the one set.
 xp_hooks_t& xp_hooks();
+// Experience party members: the player party in member order, through the seam.
+std::vector<unit_t*> xp_pty_members();
 
 // Effective character level: lv plus the race's level adjustment for a built character.
 int32_t ecl(const unit_t& u);

@@ -8,6 +8,9 @@
 #include "items/itm.h"
 #include "rules/fixed_ids.h"
 #include "units/combat/u_atks.h"
+#include "units/make/u_names.h"
+#include "units/party/u_pty.h"
+#include "units/party/u_pty_inv.h"
 #include "units/stats/u_stat_q.h"
 #include "units/record/u_unit.h"
 
@@ -50,7 +53,43 @@ int32_t eqp_move_n(itm2_t& src, itm2_t& dst, int32_t place, int32_t n)
 Str eqp_disp_name(const itm2_t& item)
 {
     if (const auto& fn = eqp_hooks().disp_name) return fn(item);
-    return item.tmpl().n;
+    return item.disp_name();
+}
+
+bool eqp_pty_put(itm2_t& item, int32_t n)
+{
+    if (const auto& fn = eqp_hooks().pty_put_item) return fn(item, n);
+    return pty_put_item(item, n, 0);
+}
+
+int32_t eqp_bag_free()
+{
+    if (const auto& fn = eqp_hooks().bag_free_places) return fn();
+    return bag_free_count();
+}
+
+itm2_t* eqp_bag_find_same(const itm2_t& item)
+{
+    if (const auto& fn = eqp_hooks().bag_find_same) return fn(item);
+    return bag_find_same(item);
+}
+
+Str eqp_face(const unit_t& u, uint32_t flags)
+{
+    if (const auto& fn = eqp_hooks().mk_u_face_fl) return fn(u, flags);
+    return mk_u_face_fl(u, flags);
+}
+
+std::vector<unit_t*> eqp_pty_members()
+{
+    if (const auto& fn = eqp_hooks().pty_members) return fn();
+    return plyr_pty().members;
+}
+
+itm2_t eqp_nwpn_find(const unit_t& u, int32_t filter)
+{
+    if (const auto& fn = eqp_hooks().nwpn_find) return fn(u, filter);
+    return nwpn_itm(u_nwpn_find(u, filter).itm);
 }
 
 itm2_t& eqpts_t::itm_at(int32_t i)
@@ -144,7 +183,7 @@ Str eqpts_t::wpn_set_names(int32_t a) const
     }
     if (!out.empty()) return out;
     itm2_t unarmed;
-    if (owner && eqp_hooks().nwpn_find) unarmed = eqp_hooks().nwpn_find(*owner, 5);
+    if (owner) unarmed = eqp_nwpn_find(*owner, 5);
     if (unarmed.id == 0) unarmed.set(26, 1);
     return eqp_disp_name(unarmed);
 }
@@ -189,12 +228,10 @@ void eqpts_t::fix_main_hand()
 bool eqpts_t::equip_at(itm2_t& item, int32_t i, int32_t n)
 {
     if (item.id == 0 || i < 0 || i >= n_eqps || !item.tmpl().fits_slot(i)) return false;
-    const auto& put = eqp_hooks().pty_put_item;
-    auto to_bag = [&](itm2_t& it) { return put && put(it, -1); };
+    auto to_bag = [](itm2_t& it) { return eqp_pty_put(it, -1); };
     if (i == 0 && itm_is_two_hand_wpn(item) && eqps[1].id != 0) {
         if (eqps[0].id != 0) {
-            const int32_t free = eqp_hooks().bag_free_places ? eqp_hooks().bag_free_places() : 0;
-            if (free < 2) return false;
+            if (eqp_bag_free() < 2) return false;
             if (!to_bag(eqps[0]) || !to_bag(eqps[1])) return false;
         } else if (!to_bag(eqps[1])) {
             return false;
@@ -236,18 +273,17 @@ bool u_put_in_free_slot(unit_t& u, const itm2_t& item, uint32_t flags)
 
 bool eqpts_t::unequip(itm2_t& item, int32_t n)
 {
-    if (item.id == 0 || !eqp_hooks().pty_put_item || !eqp_hooks().pty_put_item(item, n)) return false;
+    if (item.id == 0 || !eqp_pty_put(item, n)) return false;
     fix_main_hand();
     return true;
 }
 
 bool eqpts_t::unequip_all()
 {
-    const auto& put = eqp_hooks().pty_put_item;
     for (int32_t i = 0; i < n_places; ++i) {
         itm2_t& it = itm_at(i);
         if (it.id == 0) continue;
-        if (!put || !put(it, -1)) {
+        if (!eqp_pty_put(it, -1)) {
             fix_main_hand();
             return false;
         }
@@ -276,8 +312,7 @@ int32_t eqpts_t::pick_up_wpns()
         if (dropped[h].id == 0) continue;
         // Whatever the hand took up meanwhile goes to the bag; when it cannot, the weapon stays down.
         if (eqps[h].id != 0) {
-            const auto& put = eqp_hooks().pty_put_item;
-            if (!put || !put(eqps[h], -1) || eqps[h].id != 0) continue;
+            if (!eqp_pty_put(eqps[h], -1) || eqps[h].id != 0) continue;
         }
         eqps[h] = dropped[h];
         dropped[h] = itm2_t();

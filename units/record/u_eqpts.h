@@ -177,29 +177,29 @@ void pty_ammo_refill();
 // Party ammunition snapshot list: four items per member (tests read and reset it).
 std::vector<itm2_t>& pty_ammo_snap();
 
-// Equipment hooks: the party bag, item names, faces, the party and notices. An empty hook gives
-// the plain answer named beside it.
+// Equipment hooks: seams where tests stand in for the party bag, item names, faces, the party
+// and notices; an empty seam runs the real service named beside it.
 struct eqp_hooks_t {
-    // Party put item: n of the item (-1 all) into the party bag, taken from the item (empty: false).
-    // filled by units/party/u_pty_inv.cpp
+    // Party put item: n of the item (-1 all) into the party bag, taken from the item.
+    // seam: empty calls pty_put_item; replaced by EqptsTest
     std::function<bool(itm2_t& item, int32_t n)> pty_put_item;
-    // Bag free places: how many places of the party bag are free (empty: 0).
-    // filled by units/party/u_pty_inv.cpp
+    // Bag free places: how many places of the party bag are free.
+    // seam: empty calls bag_free_count; replaced by EqptsTest
     std::function<int32_t()> bag_free_places;
-    // Bag find same: a bag stack of the same kind (empty: none).
-    // filled by units/party/u_pty_inv.cpp
+    // Bag find same: a bag stack of the same kind.
+    // seam: empty calls bag_find_same; replaced by EqptsTest, UEqptsShow
     std::function<itm2_t*(const itm2_t& item)> bag_find_same;
-    // Item display name (empty: the template's name).
-    // filled by units/units_bind.cpp
+    // Item display name.
+    // seam: empty calls itm2_t::disp_name; replaced by EqptsTest
     std::function<Str(const itm2_t& item)> disp_name;
-    // Unit face mark-up with flags (empty: no face).
-    // filled by units/make/u_names.cpp
+    // Unit face mark-up with flags.
+    // seam: empty calls mk_u_face_fl; replaced by EqptsRefillTest, UEqptsShow, FleeTest, FleeShow, flee_trace
     std::function<Str(const unit_t& u, uint32_t flags)> mk_u_face_fl;
-    // Party members: the player party in member order (empty: none).
-    // filled by units/party/u_pty.cpp
+    // Party members: the player party in member order.
+    // seam: empty reads plyr_pty().members; replaced by EqptsRefillTest, UEqptsShow
     std::function<std::vector<unit_t*>()> pty_members;
-    // Natural weapon find: the unit's natural weapon item of a filter (empty: none).
-    // filled by units/combat/u_atks.cpp
+    // Natural weapon find: the unit's natural weapon item of a filter.
+    // seam: empty calls u_nwpn_find; replaced by EqptsTest
     std::function<itm2_t(const unit_t& u, int32_t filter)> nwpn_find;
     // Notice: floated and logged in a colour (empty: the animation notice with its log line).
     // filled by scenes/scenes_bind.cpp
@@ -208,7 +208,19 @@ struct eqp_hooks_t {
 
 // Equipment hooks: the one set.
 eqp_hooks_t& eqp_hooks();
-// Equipment display name: through the hook, else the template's name.
+// Equipment display name: through the seam, else the item's display name.
 Str eqp_disp_name(const itm2_t& item);
+// Equipment party put: n of the item (-1 all) into the party bag, through the seam.
+bool eqp_pty_put(itm2_t& item, int32_t n);
+// Equipment bag free: the party bag's free places, through the seam.
+int32_t eqp_bag_free();
+// Equipment bag find same: a bag stack of the item's kind, through the seam; null when none.
+itm2_t* eqp_bag_find_same(const itm2_t& item);
+// Equipment face: a unit's face mark-up, through the seam.
+Str eqp_face(const unit_t& u, uint32_t flags);
+// Equipment party members: the player party in member order, through the seam.
+std::vector<unit_t*> eqp_pty_members();
+// Equipment natural weapon: the unit's natural weapon item of a filter, through the seam.
+itm2_t eqp_nwpn_find(const unit_t& u, int32_t filter);
 // Item move n: through the hook, else the plain stack move.
 int32_t eqp_move_n(itm2_t& src, itm2_t& dst, int32_t place, int32_t n);

@@ -32,18 +32,10 @@ void notice(const Str& text, uint32_t colour)
 }
 void member_notice(const unit_t& u, const char16_t* key, uint32_t colour)
 {
-    Str face;
-    if (const auto& fn = eqp_hooks().mk_u_face_fl) face = fn(u, 0x80100);
-    Str text = face;
+    Str text = eqp_face(u, 0x80100);
     text += u" ";
     text += get_text(key).n;
     notice(text, colour);
-}
-// Party members through the hook.
-std::vector<unit_t*> members()
-{
-    if (const auto& fn = eqp_hooks().pty_members) return fn();
-    return {};
 }
 
 }  // namespace u_eqpts_ammo
@@ -208,13 +200,13 @@ void pty_ammo_snapshot()
     auto& snap = pty_ammo_snap();
     snap.clear();
     if (!auto_load_ammos) return;
-    for (unit_t* m : u_eqpts_ammo::members())
+    for (unit_t* m : eqp_pty_members())
         for (size_t s = 2; s <= 5; ++s) snap.push_back(m->eqpts.eqps[s]);
 }
 
 void pty_ammo_refill()
 {
-    const auto mem = u_eqpts_ammo::members();
+    const auto mem = eqp_pty_members();
     auto& snap = pty_ammo_snap();
     if (auto_load_ammos && !snap.empty()) {
         if (mem.empty()) return;
@@ -229,7 +221,7 @@ void pty_ammo_refill()
                 itm2_t& slot = mem[i]->eqpts.eqps[2 + j];
                 const int32_t n = std::max(was.count(), 1) - slot.count();
                 if (n <= 0) continue;
-                itm2_t* src = eqp_hooks().bag_find_same ? eqp_hooks().bag_find_same(was) : nullptr;
+                itm2_t* src = eqp_bag_find_same(was);
                 if (src && eqp_move_n(*src, slot, itm_place_eqp, n) == n) refilled = true;
                 else if (u_eqpts_ammo::is_plain(was)) short_ = true;
             }

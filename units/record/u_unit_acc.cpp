@@ -48,7 +48,7 @@ Str unit_t::disp_name() const
     // Names come from saves: they enter mark-up escaped.
     const Str n = u_name_esc(name_or_unnamed());
     const auto& wrap = unit_hooks().side_colour_wrap;
-    return wrap ? wrap(btl.side, n) : n;
+    return wrap ? wrap(btl.side, n) : mk_side_name(btl.side, n);
 }
 
 bool unit_t::u_is_known() const
