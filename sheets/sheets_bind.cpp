@@ -21,7 +21,6 @@ void sheets_bind()
     hlp_dlg_bind();
     act_menu_bind();
     u_bar_bind();
-    u_dlg_bind();
     u_sheet_secs_bind();
     itm_card_bind();
     u_atk_lines_bind();
