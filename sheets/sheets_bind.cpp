@@ -23,7 +23,6 @@ void sheets_bind()
     u_bar_bind();
     u_sheet_secs_bind();
     itm_card_bind();
-    u_atk_lines_bind();
     spl_slots_bind();
     lvup_dlg_bind();
     btl_stats_dlg_bind();

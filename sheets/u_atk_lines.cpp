@@ -251,8 +251,4 @@ int32_t u_init_body(const unit_t& u, Str* out)
     return u.drv[drv_init];
 }
 
-void u_atk_lines_bind()
-{
-    u_sheet_hooks().atk_lines = mk_u_atk_lines;
-}
 
