@@ -12,7 +12,6 @@
 #include "gui/mmo.h"
 #include "gui/title_wnd.h"
 #include "sheets/lv_sum.h"
-#include "sheets/lvup_pick.h"
 #include "sheets/pcs_sel_dlg.h"
 #include "sheets/pwr_text.h"
 #include "sheets/u_sheet.h"
@@ -441,6 +440,4 @@ void lvup_dlg_bind()
 {
     u_lv_dev_hooks().lv_up_dlg = [](unit_t& u) { return lvup_run(u, lvm_lvup); };
     u_lv_dev_hooks().lvup_text = mk_u_lvup_line;
-    lvup_pick_hooks().pick_broad_study = [](unit_t& u) { return u_broad_study_choose(u); };
-    lvup_pick_hooks().pick_quick_gift = [](unit_t& u) { return u_quick_gift_choose(u); };
 }

@@ -24,6 +24,7 @@
 #include "units/make/u_gen.h"
 #include "units/progress/u_lv_choices.h"
 #include "units/progress/u_lv_dev.h"
+#include "units/powers/u_pwr_q.h"
 #include "units/progress/u_prereq.h"
 #include "units/progress/u_skls.h"
 
@@ -496,10 +497,12 @@ bool lv_up_dlg_t::feats_apply()
     const lvup_pick_hooks_t& h = lvup_pick_hooks();
     const int32_t had_more_pwrs = given ? given->pwrs.count(q::pwr_more_pwrs) : 0;
     const int32_t had_one_pwr = given ? given->pwrs.count(q::pwr_one_pwr) : 0;
-    if (work.pwrs.count(q::pwr_more_pwrs) > had_more_pwrs && h.pick_broad_study)
-        for (int32_t id : h.pick_broad_study(work)) work.pwrs.add(id, true);
-    if (work.pwrs.count(q::pwr_one_pwr) > had_one_pwr && h.pick_quick_gift)
-        if (const int32_t id = h.pick_quick_gift(work); id != 0) work.pwrs.opts_add(q::pwr_one_pwr, id);
+    if (work.pwrs.count(q::pwr_more_pwrs) > had_more_pwrs)
+        for (int32_t id : h.pick_broad_study ? h.pick_broad_study(work) : u_broad_study_choose(work))
+            work.pwrs.add(id, true);
+    if (work.pwrs.count(q::pwr_one_pwr) > had_one_pwr)
+        if (const int32_t id = h.pick_quick_gift ? h.pick_quick_gift(work) : u_quick_gift_choose(work); id != 0)
+            work.pwrs.opts_add(q::pwr_one_pwr, id);
     return true;
 }
 

@@ -9,11 +9,11 @@ class unit_t;
 
 // Level-up picker hooks: the follow-up picks of powers that grant further powers.
 struct lvup_pick_hooks_t {
-    // Broad study picks (power 1617): the powers the player picks for power 1617 (empty: none).
-    // filled by sheets/lvup_dlg.cpp; a seam: the player picks in a modal dialog, tests answer it
+    // Broad study picks (power 1617): the powers the player picks for power 1617.
+    // seam: empty calls u_broad_study_choose; replaced by LvupPages
     std::function<std::vector<int32_t>(unit_t& u)> pick_broad_study;
-    // Quick gift pick (power 1618): the one power the player picks for power 1618 (empty: 0, none).
-    // filled by sheets/lvup_dlg.cpp; a seam: the player picks in a modal dialog, tests answer it
+    // Quick gift pick (power 1618): the one power the player picks for power 1618 (0: none).
+    // seam: empty calls u_quick_gift_choose; replaced by LvupPages
     std::function<int32_t(unit_t& u)> pick_quick_gift;
 };
 // Level-up picker hooks: the one set.

@@ -21,10 +21,8 @@ void sheets_bind()
     hlp_dlg_bind();
     act_menu_bind();
     u_bar_bind();
-    u_dlg_bind();
     u_sheet_secs_bind();
     itm_card_bind();
-    u_atk_lines_bind();
     spl_slots_bind();
     lvup_dlg_bind();
     btl_stats_dlg_bind();

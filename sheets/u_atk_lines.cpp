@@ -81,9 +81,11 @@ void row(Str& out, const unit_t& u, int32_t id, int32_t i, const atk_info_t& r, 
         out.append_fmt(u"<ico=ico/full_atk_%c t=$s_full_atk_nd> ", melee_act(id) ? u'm' : u'r');
     else
         out.append_fmt(u"<ico=%s t=%s> ", pwr_icon_by_id(id), pwr_link(id));
-    // The link names the item in its slot; a natural weapon has none, and the record's copy dies
-    // with the record.
-    const itm2_t* live = r.hand != nullptr && r.hand->id == r.weapon.id ? r.hand : nullptr;
+    // The link names the item in its slot; a natural weapon has none (its item is shared by every
+    // unit, no tooltip finds it), and the record's copy dies with the record.
+    const auto& own = u.eqpts.eqps;
+    const bool in_slot = std::any_of(own.begin(), own.end(), [&r](const itm2_t& it) { return &it == r.hand; });
+    const itm2_t* live = in_slot && r.hand->id == r.weapon.id ? r.hand : nullptr;
     uint32_t lb = live != nullptr ? itm_tag_link : 0;
     if (u_pnl_show_wpn_bns) lb |= itm_tag_enh;
     if (u_pnl_show_wpn_ico) lb |= itm_tag_ico;
@@ -249,8 +251,4 @@ int32_t u_init_body(const unit_t& u, Str* out)
     return u.drv[drv_init];
 }
 
-void u_atk_lines_bind()
-{
-    u_sheet_hooks().atk_lines = mk_u_atk_lines;
-}
 

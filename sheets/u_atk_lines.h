@@ -41,5 +41,3 @@ int32_t u_hp_body(const unit_t& u, Str* out);
 int32_t u_init_body(const unit_t& u, Str* out);
 // Bits to ids: the numbers first..last whose bit is set.
 std::vector<int32_t> bits_to_ids(uint32_t bits, int32_t first, int32_t last);
-// Sheet texts bind: fills the attack-line hook of the unit sheet.
-void u_atk_lines_bind();

@@ -17,6 +17,7 @@
 #include "battle_ui/u_signs.h"
 #include "gui/dlg.h"
 #include "sheets/skl_txt.h"
+#include "sheets/u_dlg.h"
 #include "rules/vocab.h"
 #include "units/make/u_names.h"
 #include "units/record/u_opts.h"
@@ -193,8 +194,8 @@ void u_bar_t::draw_item_icon(li_t* it, int32_t index, const rect_t& r, const rec
         if (u.hp <= 0)
             if (tex_t* d = ub::pic(u"ico/dead"))
                 draw_tex_aligned(d, cell, 0x300);
-        if ((sg & sign_conds) && h.conds_col)
-            h.conds_col(u, ub::shrink(cell, 4));
+        if (sg & sign_conds)
+            u_conds_column_bar(u, ub::shrink(cell, 4));
         if (index == sel || it->marked())
             draw_sel_frame(r);
     }
@@ -217,8 +218,7 @@ void u_bar_t::draw_item_icon(li_t* it, int32_t index, const rect_t& r, const rec
     if (btl_icon)
         draw_tex(u_spr_tex(u), cell);
     if (known) {
-        if (h.face_overlays)
-            h.face_overlays(u, cell, sg);
+        face_overlays(u, cell, static_cast<int32_t>(sg));
         if (((style & ubs_lv_on_hover) && hover >= 0) || ui_alt_or_mid_btn())
             num_label(u.lv, cell, al_left | al_bottom);
     }
@@ -292,8 +292,12 @@ void u_bar_t::move_item(int32_t from, int32_t to)
 
 void u_bar_t::open_unit(unit_t& u)
 {
-    if ((style & ubs_pc_info) && u_bar_hooks().u_dlg_show)
-        u_bar_hooks().u_dlg_show(u);
+    if (!(style & ubs_pc_info))
+        return;
+    if (const auto& show = u_bar_hooks().u_dlg_show)
+        show(u);
+    else
+        u_dlg_show(u, nullptr);
 }
 
 li_t* u_bar_t::u_bar_find(const unit_t* u) const
@@ -381,8 +385,7 @@ void u_lv_t::draw_item_icon(li_t* it, int32_t index, const rect_t& r, const rect
         return;
     if (sg & sign_btl_icon)
         draw_tex(u_spr_tex(u), sq);
-    if (u_bar_hooks().face_overlays)
-        u_bar_hooks().face_overlays(u, sq, sg);
+    face_overlays(u, sq, static_cast<int32_t>(sg));
 }
 
 // ---- Factories ----

@@ -26,19 +26,13 @@ inline constexpr uint32_t sign_conds = 0x200;   // the conditions column
 
 // Unit bar hooks: services of other screens; an empty hook gives the answer beside it.
 struct u_bar_hooks_t {
-    // Unit dialog on a unit (empty: nothing).
-    // filled by sheets/u_dlg.cpp; a seam: a modal dialog
+    // Unit dialog on a unit.
+    // seam: empty calls u_dlg_show; replaced by UBarTest, UCtxRoute
     std::function<void(unit_t& u)> u_dlg_show;
     // Follower portrait: draws a hired follower's portrait into the cell; false when the unit is
     // not a follower (empty: not a follower).
     // filled by story/npcs_town_bind.cpp
     std::function<bool(const unit_t& u, const rect_t& cell)> npc_face;
-    // Face overlays: the status signs over a portrait (empty: none).
-    // filled by sheets/u_bar_bind.cpp
-    std::function<void(const unit_t& u, const rect_t& cell, uint32_t signs)> face_overlays;
-    // Conditions column in a cell (empty: none).
-    // filled by sheets/u_bar_bind.cpp
-    std::function<void(const unit_t& u, const rect_t& cell)> conds_col;
 };
 // Unit bar hooks: the one set.
 u_bar_hooks_t& u_bar_hooks();
@@ -145,6 +139,6 @@ int32_t u_hp_mask_h(const unit_t& u, int32_t h);
 // Square of side a with the same horizontal centre.
 rect_t rect_square_w(const rect_t& r, int32_t a);
 
-// Binds the party selection hook of the unit queries to the dialog, and the unit bars to the
-// status signs, the battle's marked targets and the battle scene's unit list.
+// Binds the party selection hook of the unit queries to the dialog, and the battle's marked
+// targets and the battle scene's unit list to the unit bars.
 void u_bar_bind();

@@ -9,7 +9,6 @@
 #include "battle/field/btl_targeting.h"
 #include "battle/orders/btl_follow.h"
 #include "battle_ui/btl_scene.h"
-#include "battle_ui/u_signs.h"
 #include "gui/dlg.h"
 #include "sheets/pcs_sel_dlg.h"
 #include "sheets/skl_txt.h"
@@ -24,11 +23,5 @@ void u_bar_bind()
     // Power 1535's choice of allies.
     follow_hooks().multi_sel = [](const std::vector<unit_t*>& from, const Str& title, int32_t flags,
                                   std::vector<unit_t*>& out) { return sel_pcs_dlg_run(from, out, flags, &title, 0); };
-    // A portrait's signs are the battle's status signs.
-    u_bar_hooks_t& b = u_bar_hooks();
-    b.face_overlays = [](const unit_t& u, const rect_t& cell, uint32_t signs) {
-        face_overlays(u, cell, static_cast<int32_t>(signs));
-    };
-    b.conds_col = [](const unit_t& u, const rect_t& cell) { u_conds_column_bar(u, cell); };
     btl_scene_hooks().u_list = btl_u_list_fill;
 }

@@ -198,7 +198,3 @@ void u_dlg_show_pty()
         u_dlg_show(*m.front(), &m);
 }
 
-void u_dlg_bind()
-{
-    u_bar_hooks().u_dlg_show = [](unit_t& u) { u_dlg_show(u, nullptr); };
-}

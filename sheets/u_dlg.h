@@ -69,5 +69,3 @@ u_dlg_state_t& u_dlg_state();
 // Unit dialog window: the dialog once made (null before the first opening).
 unit_dlg_t* u_dlg_wnd();
 
-// Unit dialog bind: the unit bars open this dialog.
-void u_dlg_bind();

@@ -7,6 +7,7 @@
 #include "base/text_rec.h"
 #include "rules/vocab.h"
 #include "sheets/sheet_opts.h"
+#include "sheets/u_atk_lines.h"
 #include "sheets/u_sheet_secs.h"
 #include "sheets/u_traits.h"
 #include "units/make/u_names.h"
@@ -160,12 +161,7 @@ Str mk_u_atks_sect(const unit_t& u, uint32_t flags)
     extra.append_fmt(u" <c=y t=&%s:%p>(%d)</c>", Str(u.lv <= 20 ? u"u_bab" : u"u_bab_ex"), addr(u), u_bab(u));
     const auto& hk = u_sheet_hooks();
     const Str right = (hk.can_ao ? hk.can_ao(u) : u_can_ao_now(u)) ? Str(u"<ico=ico/ao t=$can_ao>") : Str();
-    Str body;
-    if (hk.atk_lines) {
-        body = hk.atk_lines(u, flags);
-    } else {
-        body = str_fmt(u"%+d\n%+d", u.atk_val(atk_kind::melee, nullptr), u.atk_val(atk_kind::ranged, nullptr));
-    }
+    const Str body = hk.atk_lines ? hk.atk_lines(u, flags) : mk_u_atk_lines(u, flags);
     return mk_u_atks_hdr(Str(u"atks"), extra, body, right);
 }
 

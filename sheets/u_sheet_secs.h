@@ -16,8 +16,8 @@ struct u_sheet_hooks_t {
     // Auras: the aura lines acting on the unit.
     // seam: empty calls u_aura_lines; replaced by USheetTest
     std::function<std::vector<Str>(const unit_t& u)> auras;
-    // Attack lines: the unit's attack lines by the caller's flags (empty: best melee and ranged).
-    // filled by sheets/u_atk_lines.cpp
+    // Attack lines: the unit's attack lines by the caller's flags.
+    // seam: empty calls mk_u_atk_lines; replaced by USheetTest
     std::function<Str(const unit_t& u, uint32_t flags)> atk_lines;
     // Class, level and kind line (empty: the names' level and kind line, else the level mark).
     // seam: its empty default reaches the level and kind line the game shows; tests set it

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/game_mode.h"
 #include "app/hooks.h"
@@ -48,6 +49,8 @@ protected:
         enc_hooks().pty_avg_ecl = [] { return 3; };
         enc_hooks().pty_size = [] { return 3; };
         u_ctx_menu_bind();
+        // The unit dialog runs modally: a stand-in notes whom it opens on.
+        u_bar_hooks().u_dlg_show = [this](unit_t& u) { dlg_for.push_back(&u); };
         act_menu_hooks().menu_run = [this](menu_t& m, const rect_t& at, int32_t) {
             opened_for = u_menu_unit;
             opened_at = at;
@@ -85,8 +88,10 @@ protected:
         EXPECT_EQ(opened_for, plyr_pty().members[1]);
         EXPECT_EQ(opened_at, bar->item_rect(1)) << "the menu opens at the portrait";
         EXPECT_GT(top_items, 5);
+        EXPECT_TRUE(dlg_for.empty()) << "a right click opens no unit dialog";
         click_portrait(bar, 1, UI_LBTN_DOWN, UI_LBTN_UP);
         EXPECT_EQ(runs, 1) << "a left click selects, it opens no menu";
+        EXPECT_EQ(dlg_for, std::vector<unit_t*>{plyr_pty().members[1]}) << "a left click opens the unit dialog";
         const rect_t b = bar->rect();
         mouse_to(b.x + b.w / 2, b.y - 40);
         press(UI_RBTN_DOWN);
@@ -97,6 +102,7 @@ protected:
     hook_state_guard_t hooks_;
     game_mode_t mode_ = gm_main_menu;
     unit_t* opened_for = nullptr;
+    std::vector<unit_t*> dlg_for;  // units the unit dialog was opened on
     rect_t opened_at;
     int32_t top_items = 0, runs = 0;
 };

@@ -632,7 +632,7 @@ TEST_F(LvupPages, FeatPageAsksForTheFollowUpPicksOnlyWhenTheirPowersWereTaken)
     EXPECT_TRUE(d()->work.pwrs.has(extra));
 }
 
-TEST_F(LvupPages, TheFollowUpPicksOfTheRealBindAskThePlayer)
+TEST_F(LvupPages, TheFollowUpPicksAskThePlayerWithoutStandIns)
 {
     // A mage who took 1617 at this level picks spells it may cast; 1618 picks one of its gifts.
     auto u = unit_t::from_bld(8, 0, 0, Str(u"Evoker"), Str(), Str());

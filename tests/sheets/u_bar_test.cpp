@@ -252,10 +252,12 @@ TEST_F(UBarTest, ShowPartyBarMasksTheWoundedAndTheFallen)
     u_bar_fill(col, {ph_unit(ph_free), ph_unit(ph_lock), ph_unit(ph_na)});
     paint();
     save_frame("u_bar_show.png");
-    // Near the top of each cell: the whole one shows its portrait, the fallen one the mask.
+    // Near the top of each cell, between the signs in its corners: the whole one shows its
+    // portrait, the fallen one the mask.
     const rect_t whole = b->item_rect(0), fallen = b->item_rect(2), half = b->item_rect(1);
-    EXPECT_NE(pixel(whole.x + 8, whole.y + 8), pixel(fallen.x + 8, fallen.y + 8));
-    EXPECT_EQ(pixel(half.x + 8, half.y + 8), pixel(whole.x + 8, whole.y + 8)) << "half masked from the bottom";
+    auto top = [](const rect_t& c) { return pixel(c.x + c.w / 2, c.y + 8); };
+    EXPECT_NE(top(whole), top(fallen));
+    EXPECT_EQ(top(half), top(whole)) << "half masked from the bottom";
 
     // A hired follower shows its own portrait only: no mask over the fallen one.
     const unit_t* c = plyr_pty().members[2];

@@ -51,7 +51,6 @@ protected:
     {
         ScriptShowKit::SetUp();
         bundled_sheet_rules_load();
-        u_dlg_bind();
         plyr_pty().clear();
         make_placeholders();
         u_xs_shows = 2046;

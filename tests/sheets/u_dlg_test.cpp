@@ -50,7 +50,6 @@ protected:
         mon.kind = 1;
         mon.hp = mon.drv[drv_max_hp] = 12;
         mon.btl.side = 1;
-        u_dlg_bind();
         app_hooks().cmd = [this](const game_cmd_t& c) {
             ran_b007 += c.code == gcmd_sheet_closed;
             return 0;
@@ -292,12 +291,16 @@ TEST_F(UDlgTest, BadStoredMasksShowTheSheetAndStayAsStored)
 
 TEST_F(UDlgTest, TheUnitBarsOpenIt)
 {
-    ASSERT_TRUE(u_bar_hooks().u_dlg_show);
+    // A click on the arena party bar's third portrait, with no stand-in for the dialog.
+    u_bar_t* bar = u_bar_new_arn(nullptr);
+    bar->move(10, 10);
+    u_bar_show_pty(bar);
+    bar->refresh();
     script.push_back([this]() {
         EXPECT_EQ(u_dlg_state().unit, us[2]);
         EXPECT_EQ(u_dlg_state().list, plyr_pty().members);
     });
-    u_bar_hooks().u_dlg_show(*us[2]);
+    bar->click_item(2, 0);
     EXPECT_EQ(closings(), 1);
     script.push_back([this]() { EXPECT_EQ(u_dlg_state().unit, us[0]); });
     u_dlg_show_pty();
