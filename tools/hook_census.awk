@@ -9,7 +9,7 @@
 # right above it and its own line's comment: "filled by" gives "filled", "waits for X" gives
 # "waits:X", else "seam" or "norule" where the word stands. The source files that "filled by"
 # names ("filled by world/world_bind.cpp and menus/adv_trace.cpp") are kept for the census test,
-# which holds each of them to an assignment of the hook.
+# which holds each of them to an assignment of the hook and to another folder than the header's.
 #
 #   awk -v root=SOURCE_DIR -f tools/hook_census.awk HEADER... > hook_census_gen.cpp
 
@@ -123,11 +123,11 @@ END {
         print "        const " sets[i] "& h = " accessor[sets[i]] "();"
         k = split(members[sets[i]], mem, " ")
         for (j = 1; j <= k; ++j) if (mem[j] != "")
-            print "        out.push_back({\"" s "." mem[j] "\", static_cast<bool>(h." mem[j] "), \"" said[sets[i] "." mem[j]] "\", \"" files[sets[i] "." mem[j]] "\"});"
+            print "        out.push_back({\"" s "." mem[j] "\", static_cast<bool>(h." mem[j] "), \"" said[sets[i] "." mem[j]] "\", \"" files[sets[i] "." mem[j]] "\", \"" accessor_file[sets[i]] "\"});"
         print "    }"
     }
     for (i = 1; i <= m; ++i)
-        print "    out.push_back({\"" lones[i] "\", static_cast<bool>(" lones[i] "()), \"" said[lones[i]] "\", \"" files[lones[i]] "\"});"
+        print "    out.push_back({\"" lones[i] "\", static_cast<bool>(" lones[i] "()), \"" said[lones[i]] "\", \"" files[lones[i]] "\", \"" lone[lones[i]] "\"});"
     print "    return out;"
     print "}"
     print ""

@@ -145,6 +145,24 @@ std::string filler_faults(const std::vector<hook_member_t>& seen, const std::str
     return out;
 }
 
+// Filled hooks whose declaring header and filler share a top folder ("units" for units/party/u.cpp):
+// no layer is crossed there, so a plain call does. One line per such hook and file.
+std::string same_folder_faults(const std::vector<hook_member_t>& seen)
+{
+    const auto top = [](const std::string& path) { return path.substr(0, path.find('/')); };
+    std::string out;
+    for (const hook_member_t& h : seen) {
+        if (h.said != "filled" || h.header.empty())
+            continue;
+        std::istringstream files(h.files);
+        for (std::string f; files >> f;)
+            if (top(f) == top(h.header))
+                out += h.name + ": " + f + " fills it from its own folder: call the service there, or make the "
+                                           "hook a seam that its tests replace\n";
+    }
+    return out;
+}
+
 // Bind functions whose name does not lead to their file: one line per "void x_bind()" defined in a
 // file that is neither x.cpp nor x_bind.cpp.
 std::string bind_file_faults(const std::string& root)
@@ -232,6 +250,7 @@ TEST(HookCensus, EveryHookEmptyInTheRealStartUpIsListedWithItsReason)
     EXPECT_EQ(said_faults(seen, listed), "");
     EXPECT_EQ(filler_faults(seen, OMBRATH_TEST_SOURCE_DIR), "");
     EXPECT_EQ(bind_file_faults(OMBRATH_TEST_SOURCE_DIR), "");
+    EXPECT_EQ(same_folder_faults(seen), "");
 
     EXPECT_FALSE(wired.martial_prof) << "a unit with only Simple Weapons is not proficient with a martial weapon";
     EXPECT_TRUE(wired.simple_prof);
@@ -315,6 +334,29 @@ TEST(HookCensus, FillerFilesThatDoNotAssignTheHookAreNamed)
         seen.push_back(r.hook);
     const std::string f = filler_faults(seen, root.string());
     std::filesystem::remove_all(root);
+    for (const row_t& r : rows)
+        EXPECT_EQ(f.find(r.hook.name + ":") != std::string::npos, r.named) << r.hook.name << "\n" << f;
+}
+
+// A hook filled from the folder that declares it is named, by top folder; other folders and seams are not.
+TEST(HookCensus, FillsFromTheHooksOwnFolderAreNamed)
+{
+    struct row_t {
+        hook_member_t hook;
+        bool named;  // its name is in the faults
+    };
+    const std::vector<row_t> rows = {
+        {{"a_hooks.up", true, "filled", "menus/menus_bind.cpp", "world/sites.h"}, false},
+        {{"a_hooks.same", true, "filled", "world/world_bind.cpp", "world/sites.h"}, true},
+        {{"a_hooks.sub", true, "filled", "units/party/u_pty.cpp", "units/record/u_rec.h"}, true},
+        {{"a_hooks.second", true, "filled", "menus/menus_bind.cpp world/wld_pty.cpp", "world/sites.h"}, true},
+        {{"a_hooks.prefix", true, "filled", "battle_ui/battle_ui_bind.cpp", "battle/btl.h"}, false},
+        {{"a_hooks.seam", false, "seam", "", "world/sites.h"}, false},
+    };
+    std::vector<hook_member_t> seen;
+    for (const row_t& r : rows)
+        seen.push_back(r.hook);
+    const std::string f = same_folder_faults(seen);
     for (const row_t& r : rows)
         EXPECT_EQ(f.find(r.hook.name + ":") != std::string::npos, r.named) << r.hook.name << "\n" << f;
 }

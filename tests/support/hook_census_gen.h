@@ -14,6 +14,7 @@ struct hook_member_t {
     bool filled;       // not empty
     std::string said;  // "filled", "waits:<folder>", "seam", "norule", or empty when it says none
     std::string files{};  // the source files its "filled by" names, space-separated ("world/world_bind.cpp")
+    std::string header{};  // the header that declares it ("world/sites.h")
 };
 
 // Hook census: every hook member with whether it is filled now.
