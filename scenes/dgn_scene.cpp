@@ -176,10 +176,10 @@ Str dgn_room_tip(const dgn_room_t& r)
     if (k & dgn_room) {
         if (explored && (s & dgs_defeated)) {
             section(str_fmt(u"<h4 c=a>%s</h4>%s", dgns_txt(u"monsters_cleared"),
-                            mk_enc_txt(dgn_room_enc(r), 0x20000000)));
+                            mk_enc_txt(dgn_room_enc(r), eg_lv)));
         } else if (!explored && (s & dgs_noticed)) {
             section(str_fmt(u"<h4 c=r>%s</h4>%s", dgns_txt(u"monsters_found"),
-                            mk_enc_txt(dgn_room_enc(r), 0x20000000)));
+                            mk_enc_txt(dgn_room_enc(r), eg_lv)));
         } else if (!explored && (s & dgs_unknown)) {
             section(dgns_txt(u"room_unknown"));
         } else if (!explored) {

@@ -447,7 +447,7 @@ bool site_lyr_mon_enc(wsite_t& s, int32_t src, int32_t level)
     site_lyr_enc_build(s, level, spec, req, map_code);
     Str text = get_text(u"s_site_mon_cfm").n;
     text += u"\n\n";
-    text += mk_enc_txt(spec, 0x200020);
+    text += mk_enc_txt(spec, eg_icon | eg_bg);
     const Str atk = get_text(u"atk").n, leave = get_text(u"leave").n;
     if (!z_cfm2_box(text, atk, nullptr, leave, nullptr, box_txt_t(box_default), 0x30000))
         return false;

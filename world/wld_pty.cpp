@@ -391,7 +391,7 @@ Str wld_pty_members_text(const wld_pty_t& p)
 {
     switch (p.tp) {
     case wpt_mons: case wpt_anml: case wpt_qst: case wpt_anml_near:
-        return mk_enc_txt(p.enc, 0x200020);
+        return mk_enc_txt(p.enc, eg_icon | eg_bg);
     case wpt_civ: case wpt_adv: {
         Str out;
         for (const wld_npc_t& n : p.npcs) {
