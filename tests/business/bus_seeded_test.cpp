@@ -14,6 +14,7 @@
 #include "business/bus_found.h"
 #include "business/bus_orders.h"
 #include "business/bus_specialists.h"
+#include "business/bus_ui.h"
 #include "bus_fixture.h"
 #include "story/npcs.h"
 #include "units/make/u_roster.h"
