@@ -21,6 +21,7 @@
 #include "app/sound.h"
 #include "app/translate.h"
 #include "app/wnd_tree.h"
+#include "base/game_cmd.h"
 #include "base/snippet.h"
 
 bool ui_quit = false;
@@ -389,8 +390,31 @@ void frame_request_draw() { draw_asked = true; }
 
 bool pump_events() { return pump_frame_events(true); }
 
+namespace {
+int64_t frame_cap = 0;
+int64_t frame_cap_pumps = 0;
+bool frame_cap_reached = false;
+}  // namespace
+
+void frame_cap_set(int64_t n)
+{
+    frame_cap = n;
+    frame_cap_pumps = 0;
+    frame_cap_reached = false;
+}
+
+bool frame_cap_hit() { return frame_cap_reached; }
+
+int64_t frame_cap_count() { return frame_cap_pumps; }
+
 bool pump_frame_events(bool nap)
 {
+    ++frame_cap_pumps;
+    if (frame_cap > 0 && frame_cap_pumps > frame_cap) {
+        frame_cap_reached = true;
+        ui_quit = true;
+        return false;
+    }
     ui_frame_msg = {};
     frame_events = 0;
     SDL_Event ev;
@@ -692,6 +716,8 @@ bool in_focus_chain(wnd_t* w) { return w && wnd_is_ancestor(ui_focus, w); }
 void run_loop_reset()
 {
     ui_quit = false;
+    // Commands posted as the last run ended are that run's: a new start does not run them.
+    game_cmd_queue_clear();
     ui_busy = 0;
     clear_modal_state();
     ui_focus = nullptr;

@@ -85,6 +85,13 @@ void frame_request_draw();
 bool pump_events();
 // Pump frame events: the same, with the nap or without it (a frame after a wait at rest).
 bool pump_frame_events(bool nap);
+// Frame cap: a test seam that ends a wait nobody ends: after n more frame pumps every pump reads as
+// the quit event, as a closed window ends every wait (0: off; setting it restarts the count).
+void frame_cap_set(int64_t n);
+// Frame cap hit: the cap has turned a frame into the quit event since it was last set.
+bool frame_cap_hit();
+// Frame cap count: the frame pumps counted since the cap was last set.
+int64_t frame_cap_count();
 // Dispatch message: routes a message (music, clicks, tooltip, drag, busy, capture, modal, tree, scene, hook).
 void dispatch_message(const ui_msg_t& msg);
 // Update frame: timer, mouse, hover, tooltip, drag, windows, hooks, game command.

@@ -245,6 +245,12 @@ bool file_fault_step() { return atomic_file_cpp::step(); }
 
 bool file_fault_stopped() { return atomic_file_cpp::stopped(); }
 
+bool file_faults_armed()
+{
+    using namespace atomic_file_cpp;
+    return fault_stop > 0 || (fail_at > 0 && fail_count < fail_at);
+}
+
 Str file_keep_aside(const Str& path) {
     const std::string from = path_native(path);
     for (int n = 1; n <= 999; ++n) {

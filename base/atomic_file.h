@@ -113,6 +113,8 @@ bool file_fault_stopped();
 void file_fault_fail_at(int n);
 // File fault fail count: the opens and writes counted since the fail-once seam was last set.
 int file_fault_fail_count();
+// File faults armed: a fault seam has a fault still to come, or has stopped the layer.
+bool file_faults_armed();
 
 // File copy aside: copies a damaged file to path + ".bad" (".bad.2" ... when those exist, so an
 // older kept file is never replaced), leaving the file itself to be read as far as it goes; the

@@ -28,35 +28,16 @@ function(ombrath_folder_tests folder)
     return()
   endif()
   add_executable(test_${folder} ${sources})
-  target_link_libraries(test_${folder} PRIVATE ${ARGN} test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(test_${folder} PRIVATE ${ARGN} test_guard test_support GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_options(test_${folder} PRIVATE ${OMBRATH_TEST_OPTIONS})
   ombrath_precompile(test_${folder} <gtest/gtest.h>)
-  ombrath_shard_tests(test_${folder} "${sources}")
+  ombrath_register_tests(test_${folder})
 endfunction()
 
-# Registers a test program as a few ctest entries, each running a slice of its cases in one
-# process (googletest's own sharding), about OMBRATH_TEST_CASES_PER_SHARD cases a slice counted
-# from the TEST macros of its sources. One process per case spent most of a sanitized run
-# starting processes; the cases leave global state as they found it, so they share a process.
-# A failing slice prints only its failures (--gtest_brief); run the program with --gtest_filter
-# to look at one case.
-set(OMBRATH_TEST_CASES_PER_SHARD 60 CACHE STRING "Test cases that one ctest entry runs")
-function(ombrath_shard_tests target sources)
-  set(cases 0)
-  foreach(src IN LISTS sources)
-    file(STRINGS ${src} found REGEX "^(TEST|TEST_F|TEST_P|TYPED_TEST)\\(")
-    list(LENGTH found n)
-    math(EXPR cases "${cases} + ${n}")
-  endforeach()
-  math(EXPR shards "(${cases} + ${OMBRATH_TEST_CASES_PER_SHARD} - 1) / ${OMBRATH_TEST_CASES_PER_SHARD}")
-  if(shards LESS 1)
-    set(shards 1)
-  endif()
-  math(EXPR last "${shards} - 1")
-  foreach(i RANGE ${last})
-    add_test(NAME ${target}/${i} COMMAND ${target} --gtest_brief=1)
-    set_tests_properties(${target}/${i} PROPERTIES
-      ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${i}")
-  endforeach()
+# Registers a test program as one ctest entry that runs all its cases in one process in a shuffled
+# order (a new seed each run, printed at the start so a failure can be replayed with
+# --gtest_shuffle --gtest_random_seed=N). Every case must leave shared state as it found it; the
+# state guard linked into each program fails the case that does not. Only failures are printed.
+function(ombrath_register_tests target)
+  add_test(NAME ${target} COMMAND ${target} --gtest_brief=1 --gtest_shuffle)
 endfunction()
-

@@ -474,8 +474,16 @@ bool u_can_shift_to(const unit_t& u, pt_t cell)
     return false;
 }
 
+void bf_srch_clear()
+{
+    pf_node_grid_build(btl_move::srch, 0, 0);
+}
+
 void bf_build_pass_grid()
 {
+    // A new battle's searches start on no grid: nothing read before its first search may come from
+    // the battle before.
+    bf_srch_clear();
     const base_tmap_t* map = btl_st().map;
     if (map == nullptr)
         return;
@@ -486,6 +494,7 @@ void bf_build_pass_grid()
 void bf_free_pass_grid()
 {
     pass_node_grid_clear(btl_move::lof);
+    bf_srch_clear();
 }
 
 bool bf_lof_clear(const unit_t& a, const unit_t& b)

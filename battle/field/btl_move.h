@@ -120,6 +120,8 @@ private:
 
 // Battle-field search grid: the searcher nodes of the battle map.
 pf_grid_t& bf_srch();
+// Battle-field search clear: drops the grid of the last search.
+void bf_srch_clear();
 // Battle-field target grid: the second plain node grid, for targeting.
 pass_grid_t& bf_tgt_grid();
 
@@ -156,9 +158,10 @@ int32_t u_line_dir(const unit_t& u, pt_t from, pt_t to);
 // Unit can shift to: a move to the cell is a short step that does not provoke.
 bool u_can_shift_to(const unit_t& u, pt_t cell);
 
-// Battle-field build pass grid: the battle's own plain node grid for the line-of-fire test.
+// Battle-field build pass grid: the battle's own plain node grid for the line-of-fire test; the
+// search grid starts empty.
 void bf_build_pass_grid();
-// Battle-field free pass grid: drops it.
+// Battle-field free pass grid: drops it and the search grid of the battle's last search.
 void bf_free_pass_grid();
 // Battle-field line of fire clear: the cover between the two units' cells is not full.
 bool bf_lof_clear(const unit_t& a, const unit_t& b);

@@ -1,5 +1,7 @@
 #include "battle/loop/btl_state.h"
 
+#include "battle/field/btl_move.h"
+
 int32_t btl_cycles = 0;
 int32_t btl_ai_allies = 1;
 
@@ -15,6 +17,8 @@ btl_state_t& btl_st()
 void btl_st_reset()
 {
     g_btl = btl_state_t{};
+    // The search grid belongs to the battle too: a fresh battle reads none of the last one's.
+    bf_srch_clear();
 }
 
 bool btl_no_result()

@@ -37,7 +37,8 @@ struct btl_state_t {
 
 // Battle state: the one record.
 btl_state_t& btl_st();
-// Battle state reset: a fresh record (clean-up and tests); the summons are freed.
+// Battle state reset: a fresh record (clean-up and tests); the summons are freed and the search
+// grid dropped.
 void btl_st_reset();
 // Battle cycles: times the turn order wrapped, over the whole program run.
 extern int32_t btl_cycles;

@@ -142,6 +142,20 @@ TEST_F(BtlSimTest, OneSeedReplaysAlikeAnotherDiffers)
     EXPECT_NE(a.hash, c.hash) << "seeds 11 and 12 played the same battle";
 }
 
+TEST_F(BtlSimTest, TheNextBattleReadsNoSearchGridOfTheLastOne)
+{
+    // Two battles in a row: before its first search, the second reads a grid of its own, never the
+    // one the first battle's last search left.
+    btl_sim_cfg_t cfg;
+    cfg.seed = 11;
+    cfg.round_cap = cap();
+    ASSERT_EQ(btl_sim_run(cfg).error, "");
+    EXPECT_TRUE(bf_srch().cells.empty()) << "the battle's clean-up drops its search grid";
+    btl_scope_t s(std::vector<std::string>(9, std::string(9, '.')));
+    unit_t& u = s.add({0, {4, 4}});
+    EXPECT_FALSE(u_can_shift_to(u, {5, 5})) << "a shift judged on the last battle's grid";
+}
+
 TEST_F(BtlSimTest, EveryAiTurnLeavesTheUnitAsItWas)
 {
     // At every planned turn of two seeded battles: cell, action points, turn flags, facing and
