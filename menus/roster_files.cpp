@@ -271,8 +271,8 @@ bool rec_save(const Str& folder)
     const Str path = str_cat_wcs(folder, u"npcs_rd.txt");
     const Str text = rec_text();
     if (text.empty()) {
-        if (file_exists(path)) plat::fs_remove_file(path_native(path));
-        return true;
+        // With the save's set: a failed save keeps the file.
+        return file_set_remove(path);
     }
     return file_write_text(text, path, fe_utf8);
 }

@@ -64,6 +64,9 @@ constexpr int32_t ver_site_maps_flag = 49; // site flag 0x800 present
 // Fixed world: pixels of a cell, for a party that is put back on its start cell.
 constexpr int32_t fixed_cell_px = 32;
 
+// The last-used pair is in memory but "save_cfg.txt" does not hold it yet (its write failed).
+bool save_cfg_unwritten = false;
+
 Str slot_file(const Str& folder, const char16_t* name) { return str_cat_wcs(folder, name); }
 
 // The fixed world's files of a slot: site information, site data, then the fog.
@@ -211,26 +214,43 @@ bool save_game(int32_t slot)
     const bool gen = world_kind == wk_generated;
     show_progress(get_text(u"s_saving").n, scr_centre_pt, saving_flags, notice_font, Str());
     if (slot != cur_slot) {
-        copy_save_slot(cur_game_id, cur_slot, slot);
+        // The files this save does not rewrite come from the current slot: without them the target
+        // would mix this save with the files of its own older one.
+        Str why;
+        if (copy_save_slot(cur_game_id, cur_slot, slot, &why) == sc_failed) {
+            notice_hide();
+            const Str text = str_fmt(u"The game could not be saved in %s: the save could not be copied there (%s). "
+                                     u"Both saves stay as they were.",
+                                     save_slot_dir(cur_game_id, slot), why);
+            debug_print(text);
+            ui_notify(text, refused_colour, notice_font, saved_flags);
+            return false;
+        }
         cur_slot = slot;
     }
-    if (cur_game_id == 0) {
-        write_save_cfg();
-    } else {
+    const Str folder = save_slot_dir(cur_game_id, slot);
+    const int32_t game = cur_game_id;
+    // The last-used pair changes with the save that holds it; a pair not written yet (its file
+    // failed) is written by the next save.
+    const auto note_last_used = [gen, game, slot] {
+        if (game == 0) {
+            save_cfg_unwritten = !write_save_cfg();
+            return;
+        }
         int32_t& last = gen ? last_adv2 : last_adv;
         int32_t& last_sub = gen ? last_adv2_sub : last_adv_sub;
-        if (last != cur_game_id || last_sub != slot) {
-            last = cur_game_id;
+        if (last != game || last_sub != slot || save_cfg_unwritten) {
+            last = game;
             last_sub = slot;
-            write_save_cfg();
+            save_cfg_unwritten = !write_save_cfg();
         }
-    }
-    const Str folder = save_slot_dir(cur_game_id, slot);
+    };
     dir_create_all(folder);
     slot_tidy(save_load_cpp::slot_path(folder));
     // The slot's files change together: each is written under its temporary name, then a mark
     // lists them and they are renamed, so a stop at any instant leaves the old save or the new one.
     file_set_t set(folder);
+    file_set_after(folder, note_last_used);
     write_ver_and_vars(folder);
     adv_vp_capture();
     write_main_txt(folder);
@@ -260,8 +280,14 @@ bool save_game(int32_t slot)
     const bool saved = slot_index_write(folder, set) && set.commit();
     notice_hide();
     if (!saved) {
-        // Not "game_saved" regardless: the player must know the slot still holds the old save.
-        const Str text = str_fmt(u"The game could not be saved in %s: the save as it was stays.", folder);
+        // Not "game_saved" regardless: the player must know the slot still holds the old save, and
+        // which file failed and why, or a full disk looks like a broken game.
+        const Str name = set.fail_name(), why = set.fail_why();
+        const Str text = name.empty() || why.empty()
+                             ? str_fmt(u"The game could not be saved in %s: the save as it was stays.", folder)
+                             : str_fmt(u"The game could not be saved in %s: its file %s could not be written (%s). "
+                                       u"The save as it was stays.",
+                                       folder, name, why);
         debug_print(text);
         ui_notify(text, refused_colour, notice_font, saved_flags);
         return false;

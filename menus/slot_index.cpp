@@ -14,6 +14,7 @@
 #include "base/path.h"
 #include "base/str_fmt.h"
 #include "base/utf.h"
+#include "platform/fs.h"
 
 namespace slot_index_cpp {
 
@@ -59,6 +60,15 @@ std::optional<std::string> read_file(const Str& path)
     if (!b)
         return std::nullopt;
     return std::string(b->begin(), b->end());
+}
+
+// Removed: the set removes the file (itself or a folder above it) when it commits.
+bool removed(const file_set_t& set, const std::string& path)
+{
+    for (const std::string& r : set.removals())
+        if (r == path || (r.back() == '/' && path.compare(0, r.size(), r) == 0))
+            return true;
+    return false;
 }
 
 entry_t entry_of(std::string_view bytes) { return {int64_t(bytes.size()), slot_checksum(bytes)}; }
@@ -173,7 +183,7 @@ bool slot_index_write(const Str& folder, const file_set_t& set)
     const Str path = str_cat_wcs(folder, slot_index_name);
     if (const std::optional<std::string> text = read_file(path); text && parse(*text, old).empty()) {
         for (const auto& [name, e] : old) {
-            if (index.count(name))
+            if (index.count(name) || removed(set, root + name))
                 continue;
             const std::optional<std::string> bytes = read_native(root + name);
             if (bytes && entry_of(*bytes) == e)
@@ -187,9 +197,17 @@ slot_index_check_t slot_index_check(const Str& folder)
 {
     using namespace slot_index_cpp;
     slot_index_check_t out;
-    const std::optional<std::string> text = read_file(str_cat_wcs(folder, slot_index_name));
-    if (!text)
+    const Str path = str_cat_wcs(folder, slot_index_name);
+    const std::optional<std::string> text = read_file(path);
+    if (!text) {
+        // An index there that does not read as a file (a folder) would fail every save: it is set
+        // aside as a damaged one is.
+        if (path_exists(path)) {
+            out.present = true;
+            out.damaged = Str(plat::fs_is_dir(path_native(path)) ? u"it is a folder, not a file" : u"it does not read");
+        }
         return out;
+    }
     out.present = true;
     index_t index;
     if (const std::string why = parse(*text, index); !why.empty()) {
