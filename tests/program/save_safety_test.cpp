@@ -37,6 +37,8 @@
 #include "units/record/u_unit.h"
 #include "items/bank.h"
 #include "scenes/dgn_site.h"
+#include "story/gen_quests.h"
+#include "story/qst.h"
 #include "story/timed_triggers.h"
 #include "world/adv_state.h"
 #include "world/sites.h"
@@ -136,8 +138,8 @@ INSTANTIATE_TEST_SUITE_P(Worlds, QuickSaveFails,
 
 // Save marks: what the game keeps in memory of what the next save must write or remove (a world
 // not written yet, new and deleted world parties and kinds to rewrite, dungeons entered or reset,
-// sites whose maps were renewed, the bank, the timed triggers), taken and put back so that one state
-// can be saved many times over.
+// sites whose maps were renewed, the bank, the timed triggers, the quests), taken and put back so
+// that one state can be saved many times over.
 struct save_marks_t {
     int32_t world = 0;
     uint32_t pty_types = 0;
@@ -145,6 +147,8 @@ struct save_marks_t {
     std::array<std::vector<int32_t>, 5> type_dels;
     std::vector<std::tuple<wsite_t*, int32_t, uint8_t>> sites;  // site, its save flags, dungeon changed
     bool bank_changed = false, tgr_changed = false;
+    int32_t qst_changes = 0, gen_qst_changes = 0;
+    Str qst_slot, gen_qst_slot;
 
     static save_marks_t now()
     {
@@ -159,6 +163,10 @@ struct save_marks_t {
             m.sites.emplace_back(s, s->flags & (sf_dgn_reset | sf_maps_new), s->dgn_changed);
         m.bank_changed = bank().changed;
         m.tgr_changed = tgr_table().changed;
+        m.qst_changes = qst_st().changes;
+        m.qst_slot = qst_st().file_slot;
+        m.gen_qst_changes = gen_quest_st().changes;
+        m.gen_qst_slot = gen_quest_st().file_slot;
         return m;
     }
     void put_back() const
@@ -175,6 +183,10 @@ struct save_marks_t {
         }
         bank().changed = bank_changed;
         tgr_table().changed = tgr_changed;
+        qst_st().changes = qst_changes;
+        qst_st().file_slot = qst_slot;
+        gen_quest_st().changes = gen_qst_changes;
+        gen_quest_st().file_slot = gen_qst_slot;
     }
 };
 
@@ -194,28 +206,71 @@ std::string first_difference(const folder_files::files_t& a, const folder_files:
 
 class SaveAfterAFailedOne : public ::testing::TestWithParam<world_row_t> {};
 
-// A game with something to write or remove in every writer (a world not written yet, new world
-// parties and a deleted one, a dungeon explored and one reset, a bank change, a timed trigger fired,
-// a site's maps renewed, a field map entered, a character's old companion file), saved with each
-// open or write of the slot's set failing once as a full disk fails it, then saved again with room:
-// the failed save keeps the slot as it was, the next one writes what one good save writes, and the
-// slot loads whole.
+// The files of a slot, none when it is not there.
+folder_files::files_t slot_files(const fs::path& slot) { return fs::exists(slot) ? files_of(slot) : folder_files::files_t(); }
+
+// Saved with each open or write of the slot's set failing once as a full disk fails it, then saved
+// again with room, from one state each time (its slot and marks put back by restore): every failed
+// save is said and keeps the slot as it was, and the next one writes what one good save writes.
+// The failures whose save did not go so, one line each; failed counts the failures.
+std::vector<std::string> fail_each_once(const fs::path& slot, const std::function<void()>& restore,
+                                        const folder_files::files_t& old_files, const folder_files::files_t& one_good,
+                                        int& failed)
+{
+    const auto f5 = [] { adv_scene_hooks().save_key(key_f1 + 4); };
+    const std::string saved_text = u8(get_text(u"game_saved").n);
+    std::vector<std::string> wrong;
+    for (int n = 1; n < 2000; ++n) {
+        restore();
+        bool hit = false;
+        std::string said;
+        {
+            heard_t heard;
+            file_fault_fail_at(n);
+            f5();
+            hit = file_fault_fail_count() >= n;
+            file_fault_fail_at(0);
+            said = heard.text;
+        }
+        if (!hit)
+            break;
+        ++failed;
+        std::string why;
+        if (said.find("could not be saved") == std::string::npos || said.find(saved_text) != std::string::npos)
+            why += " not said";
+        if (const folder_files::files_t now = slot_files(slot); now != old_files)
+            why += " slot changed (" + first_difference(old_files, now) + ")";
+        f5();
+        if (const folder_files::files_t again = slot_files(slot); again != one_good)
+            why += " the next save differs (" + first_difference(one_good, again) + ")";
+        if (!why.empty())
+            wrong.push_back("open or write " + std::to_string(n) + ":" + why);
+    }
+    return wrong;
+}
+
+// A new game's first save, then a game with something to write or remove in every writer (new
+// world parties and a deleted one, a dungeon explored and one reset, a bank change, a timed trigger
+// fired, a site's maps renewed, a field map entered, a character's old companion file), each saved
+// with every open or write of the slot's set failing once, then saved again with room: the failed
+// save keeps the slot as it was, the next one writes what one good save writes, and the slot loads
+// whole.
 TEST_P(SaveAfterAFailedOne, TheNextSaveWritesWhatOneGoodSaveWrites)
 {
     real_start_t start;
     const bool pause = wld_gen_pause_off;
     wld_gen_pause_off = true;
     const int64_t fld = loc_fld;
-    folder_files::files_t old_files, one_good;
+    folder_files::files_t first_good, old_files, one_good;
     std::vector<std::string> wrong;
-    int failed = 0;
+    int failed_first = 0, failed = 0;
     int32_t game = 0;
     bool loaded = false;
-    std::string load_said, saved_text;
+    std::string load_said;
     start.run_steps({
         [&] { main_menu_adv_act(GetParam().quick_start); },
         [&] {
-            saved_text = u8(get_text(u"game_saved").n);
+            const std::string saved_text = u8(get_text(u"game_saved").n);
             const auto f5 = [] { adv_scene_hooks().save_key(key_f1 + 4); };
             game = cur_game_id;
             const fs::path slot = slot_path(game, 1), before = start.prog.path() / "slot_before";
@@ -223,15 +278,23 @@ TEST_P(SaveAfterAFailedOne, TheNextSaveWritesWhatOneGoodSaveWrites)
             ASSERT_GE(dgns.size(), 2u);
             wsite_t* explored = dgns[0];
             wsite_t* reset = dgns[1];
-            // The game as it stands, not yet saved: the world and its parties are still to be written.
-            const save_marks_t fresh = save_marks_t::now();
+            // The new game, never saved: the world and its parties are still to be written.
+            ASSERT_FALSE(fs::exists(slot));
             reset->dgn_downs = {{}, {{2, 3}}};
             reset->dgn_exps = {Str(), Str(u"11")};
             reset->dgn_changed = 1;
+            const save_marks_t fresh = save_marks_t::now();
             f5();
-            ASSERT_TRUE(fs::exists(slot / "locs" / ("1_" + std::to_string(reset->id) + ".txt")))
-                << "the dungeon to be reset has its layout in the old save";
-            fresh.put_back();
+            first_good = slot_files(slot);
+            ASSERT_TRUE(first_good.count("locs/1_" + std::to_string(reset->id) + ".txt"))
+                << "the dungeon to be reset has its layout in the first save";
+            wrong = fail_each_once(
+                slot,
+                [&] {
+                    fs::remove_all(slot);
+                    fresh.put_back();
+                },
+                {}, first_good, failed_first);
             // What the next save writes or removes.
             explored->dgn_downs = {{}, {{1, 2}}};
             explored->dgn_exps = {Str(), Str(u"10")};
@@ -273,11 +336,6 @@ TEST_P(SaveAfterAFailedOne, TheNextSaveWritesWhatOneGoodSaveWrites)
             fs::remove_all(before);
             fs::copy(slot, before, fs::copy_options::recursive);
             const save_marks_t marks = save_marks_t::now();
-            const auto restore = [&] {
-                fs::remove_all(slot);
-                fs::copy(before, slot, fs::copy_options::recursive);
-                marks.put_back();
-            };
             {
                 heard_t heard;
                 f5();
@@ -287,32 +345,15 @@ TEST_P(SaveAfterAFailedOne, TheNextSaveWritesWhatOneGoodSaveWrites)
             for (const std::string& gone : {level, std::string("locs/fld_999.txt"), companion,
                                             "locs/1_" + std::to_string(reset->id) + ".txt"})
                 EXPECT_FALSE(one_good.count(gone)) << gone << " stays after a good save";
-            for (int n = 1; n < 2000; ++n) {
-                restore();
-                bool hit = false;
-                std::string said;
-                {
-                    heard_t heard;
-                    file_fault_fail_at(n);
-                    f5();
-                    hit = file_fault_fail_count() >= n;
-                    file_fault_fail_at(0);
-                    said = heard.text;
-                }
-                if (!hit)
-                    break;
-                ++failed;
-                std::string why;
-                if (said.find("could not be saved") == std::string::npos || said.find(saved_text) != std::string::npos)
-                    why += " not said";
-                if (files_of(slot) != old_files)
-                    why += " slot changed (" + first_difference(old_files, files_of(slot)) + ")";
-                f5();
-                if (const folder_files::files_t again = files_of(slot); again != one_good)
-                    why += " the next save differs (" + first_difference(one_good, again) + ")";
-                if (!why.empty())
-                    wrong.push_back("open or write " + std::to_string(n) + ":" + why);
-            }
+            const std::vector<std::string> more = fail_each_once(
+                slot,
+                [&] {
+                    fs::remove_all(slot);
+                    fs::copy(before, slot, fs::copy_options::recursive);
+                    marks.put_back();
+                },
+                old_files, one_good, failed);
+            wrong.insert(wrong.end(), more.begin(), more.end());
             heard_t heard;
             loaded = start_adventure(game, 1, 0);
             load_said = heard.text;
@@ -322,6 +363,7 @@ TEST_P(SaveAfterAFailedOne, TheNextSaveWritesWhatOneGoodSaveWrites)
     wld_gen_pause_off = pause;
     ASSERT_FALSE(one_good.empty());
     EXPECT_NE(one_good, old_files);
+    EXPECT_GE(failed_first, 16) << "an open and a write of every file of the first save";
     EXPECT_GE(failed, 16) << "an open and a write of every file of the slot";
     EXPECT_TRUE(wrong.empty()) << wrong.size() << " failures, the first " << wrong.front();
     EXPECT_TRUE(loaded);
