@@ -190,14 +190,18 @@ struct save_marks_t {
     }
 };
 
-// The first file in which two slots differ, for the failure message.
+// The first file in which two slots differ, for the failure message; the index last, as it
+// differs whenever a file it lists does.
 std::string first_difference(const folder_files::files_t& a, const folder_files::files_t& b)
 {
-    for (const auto& [name, bytes] : a)
-        if (!b.count(name))
-            return name + " missing";
-        else if (b.at(name) != bytes)
-            return name + " differs";
+    for (const bool index : {false, true})
+        for (const auto& [name, bytes] : a)
+            if ((name == "files.txt") != index)
+                continue;
+            else if (!b.count(name))
+                return name + " missing";
+            else if (b.at(name) != bytes)
+                return name + " differs";
     for (const auto& [name, bytes] : b)
         if (!a.count(name))
             return name + " left over";
