@@ -366,7 +366,7 @@ TEST_P(SaveAfterAFailedOne, TheNextSaveWritesWhatOneGoodSaveWrites)
     loc_fld = fld;
     wld_gen_pause_off = pause;
     ASSERT_FALSE(one_good.empty());
-    EXPECT_NE(one_good, old_files);
+    EXPECT_FALSE(one_good == old_files);
     EXPECT_GE(failed_first, 16) << "an open and a write of every file of the first save";
     EXPECT_GE(failed, 16) << "an open and a write of every file of the slot";
     EXPECT_TRUE(wrong.empty()) << wrong.size() << " failures, the first " << wrong.front();
@@ -429,8 +429,8 @@ TEST_P(SaveIntoAnotherSlot, ACopyThatFailsKeepsBothSlotsAndSaysWhy)
     EXPECT_NE(said.find("could not be saved"), std::string::npos) << said;
     EXPECT_NE(said.find(GetParam().why), std::string::npos) << said;
     EXPECT_EQ(said.find(u8(get_text(u"game_saved").n)), std::string::npos) << said;
-    EXPECT_EQ(cur_after, cur_before) << first_difference(cur_before, cur_after);
-    EXPECT_EQ(target_after, target_before) << first_difference(target_before, target_after);
+    EXPECT_TRUE(cur_after == cur_before) << first_difference(cur_before, cur_after);
+    EXPECT_TRUE(target_after == target_before) << first_difference(target_before, target_after);
     EXPECT_EQ(slot_after, 1);
     EXPECT_EQ(last_after, last_before);
     EXPECT_EQ(cfg_after, cfg_before);
