@@ -17,6 +17,7 @@
 #include "menus/pty_files.h"
 #include "menus/slot_index.h"
 #include "rules/session.h"
+#include "rules/slot_lost.h"
 #include "story/npcs_file.h"
 #include "story/qst.h"
 #include "units/make/u_roster.h"
@@ -477,6 +478,9 @@ void slot_set_aside(const Str& folder, const std::vector<slot_fault_t>& faults)
 {
     slot_aside_t& rec = slot_check_cpp::aside();
     rec = {folder, faults, {}};
+    slot_lost_files().clear();
+    for (const slot_fault_t& f : faults)
+        slot_lost_files().push_back(f.path);
     for (const slot_fault_t& f : faults) {
         const bool here = file_exists(f.path);
         const Str kept = here ? file_keep_aside(f.path) : Str();
