@@ -11,11 +11,20 @@
 # damage shows what a load and a save change by themselves (the view point).
 # Each case prints one line: where the damaged bytes were kept (the file itself or a ".bad" copy),
 # whether every other file still holds what it held, and what the player was told.
+# Then the index-less chain: the slot's "files.txt" deleted once, continued and saved with F5 (the
+# new index must list every file of the slot), then each file of that slot cut just after a line
+# end or deleted in turn, continued and saved: refused, or set aside and said with its name.
+# Then the other slot on a nearly full disk: as root, the saves folder on a small tmpfs with 64 to
+# 200 KB free, the automatic slot saved over an older slot 1001 with Ctrl+S: the failure said with
+# both slots as they were, or slot 1001 whole (no file of its old save mixed in, every file
+# listed in its index as it is). Without root or a mount the case prints SKIPPED and why.
 # Exit 0 only when no case lost data, a refused slot kept every file as it was, and every file
 # set aside or slot refused was said; a "ver.txt" whose flipped bit gives version 48 is counted apart
 # as a known case (see the verdict).
 # Usage: tools/adv_save_damage.sh [fixed|gen]; BUILD_DIR (default build), OUT_DIR (default: a new
-# folder, printed), ONLY (some of the files), REUSE_SLOT (the slot of an earlier run in OUT_DIR).
+# folder, printed), ONLY (some of the files), REUSE_SLOT (the slot of an earlier run in OUT_DIR),
+# PARTS (default "table chain disk"), CHAIN_ONLY (some files of the chain), DISK_FREE (the
+# kilobytes left free, default "64 96 128 160 200").
 set -u
 WORLD="${1:-fixed}"
 # The parts to run: the table of damages, the index-less chain, the other slot on a full disk.
