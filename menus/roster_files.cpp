@@ -216,8 +216,13 @@ namespace roster_files {
 // aside, so that the next save neither writes over it nor leaves it in the way.
 void tell_npc_failed(const Str& folder, const std::vector<int32_t>& ids)
 {
+    const slot_aside_t& aside = slot_aside_last();
     for (int32_t id : ids) {
         const Str path = unit_file_path(folder, id);
+        // Set aside by the slot check, whose line already said it was damaged and what became of it.
+        if (aside.folder == folder &&
+            std::any_of(aside.faults.begin(), aside.faults.end(), [&](const slot_fault_t& f) { return f.path == path; }))
+            continue;
         const bool here = file_exists(path);
         const Str kept = here ? file_keep_aside(path) : Str();
         const unit_t* anew = npc_by_id(id);

@@ -12,6 +12,7 @@
 #include "base/str_fmt.h"
 #include "base/utf.h"
 #include "rules/session.h"
+#include "rules/slot_lost.h"
 #include "story/qst.h"
 
 namespace qst_file_impl {
@@ -197,9 +198,11 @@ bool qst_load(const Str& folder)
     const Str path = path_join(folder, Str(u"qsts.txt"));
     const auto bytes = file_read_all(path);
     if (!bytes) {
-        // A file just kept aside as damaged held the journal: granting the first quest again would
-        // repeat its start and its gifts. The game goes on without the quests, as the player was told.
-        if (world_kind != wk_generated && !file_exists(str_cat_wcs(path, u".bad")))
+        // A file just kept aside as damaged, or one the slot's index lists and that is gone, held the
+        // journal: granting the first quest again would repeat its start and its gifts. The game goes
+        // on without the quests, as the player was told.
+        const bool was = slot_file_lost(str_cat_wcs(folder, u"qsts.txt")) || slot_file_lost(path);
+        if (world_kind != wk_generated && !was && !file_exists(str_cat_wcs(path, u".bad")))
             game_cmd_post(gcmd_grant_qst, qst_first_id, gcmd_flags_show);
         return true;
     }
