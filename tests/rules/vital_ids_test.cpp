@@ -123,8 +123,9 @@ TEST_F(VitalIdsTest, NeededRecordsStopTheStartNamedOnesAndEmptyOnesAreSaid)
         const auto& errs = sc.rule_errs;
         if (c.note.empty()) {
             EXPECT_EQ(errs.count(c.table), 0u) << errs.begin()->second;
+        } else if (errs.count(c.table) == 0) {
+            ADD_FAILURE() << "no note, the start goes on";
         } else {
-            ASSERT_EQ(errs.count(c.table), 1u);
             EXPECT_EQ(errs.at(c.table).rfind(at + c.note, 0), 0u) << errs.at(c.table);
         }
         for (const std::string& line : c.said)
