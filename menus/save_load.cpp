@@ -31,6 +31,7 @@
 #include "units/party/u_pty.h"
 #include "units/record/u_unit.h"
 #include "units/save/u_adv_cfg.h"
+#include "units/save/u_rec_check.h"
 #include "units/save/u_save.h"
 #include "units/save/u_unit_old.h"
 #include "world/adv_state.h"
@@ -126,6 +127,15 @@ bool refuse_slot(const Str& folder, const Str& file, const Str& why)
     ui_notify(str_fmt(u"The save was not loaded: its file %s is damaged (%s). Its files are kept as they are.",
                       slot_file_name(folder, file), why),
               refused_colour, 0, saved_flags);
+    return false;
+}
+
+// Refuses a slot whose characters or items name rule records the data lacks or left empty: its
+// files stay as they are.
+bool refuse_slot_rules(const Str& folder, const Str& why)
+{
+    debug_print(str_fmt(u"The save in %s was not loaded: %s. Its files are kept as they are.", folder, why));
+    ui_notify(str_fmt(u"The save was not loaded: %s. Its files are kept as they are.", why), refused_colour, 0, saved_flags);
     return false;
 }
 
@@ -330,6 +340,10 @@ bool load_game(int32_t game_id, int32_t slot)
     // A lost or damaged counter must not hand out the id of a member or of a character file beside.
     raise_id_counter(folder);
     bank_load(folder);
+    // Deliberately no default record in place of a missing or empty one: the next save would write
+    // the character lower.
+    if (const Str why = pty_rec_problem(plyr_pty(), bank().items); !why.empty())
+        return refuse_slot_rules(folder, why);
     if (!load_world(folder))
         return refuse_slot(folder, wld_file_name(folder, "info"), Str(u"the world does not read"));
     month_rebuild();
