@@ -167,13 +167,13 @@ void pty_menu_cmds(menu_t* m)
     m->add_value_item(pm_from_cur, arn_pm_tn(u"mk_pty_from_cur"), mk);
     m->add_sep(mk);
     for (int32_t n = 4; n <= 6; ++n)
-        m->add_value_item(pm_novice + n, str_fmt(u"%s - %s", arn_pm_tn(u"s_novice"), str_fmt(arn_pm_tn(u"s_x_chars").c_str(), n)), mk);
+        m->add_value_item(pm_novice + n, str_fmt(u"%s - %s", arn_pm_tn(u"s_novice"), str_fmt(text_count_form(u"s_x_chars", n).c_str(), n)), mk);
     m->add_sep(mk);
     for (int32_t n = 4; n <= 6; ++n)
-        m->add_value_item(pm_veteran + n, str_fmt(u"%s - %s", arn_pm_tn(u"s_veteran"), str_fmt(arn_pm_tn(u"s_x_chars").c_str(), n)), mk);
+        m->add_value_item(pm_veteran + n, str_fmt(u"%s - %s", arn_pm_tn(u"s_veteran"), str_fmt(text_count_form(u"s_x_chars", n).c_str(), n)), mk);
     m->add_sep(mk);
     for (int32_t n = 1; n <= 6; ++n)
-        m->add_value_item(pm_random + n, str_fmt(u"%s - %s", arn_pm_tn(u"s_rd"), str_fmt(arn_pm_tn(u"s_x_chars").c_str(), n)), mk);
+        m->add_value_item(pm_random + n, str_fmt(u"%s - %s", arn_pm_tn(u"s_rd"), str_fmt(text_count_form(u"s_x_chars", n).c_str(), n)), mk);
     for (auto [id, key] : {std::pair{pm_ren, u"pty_ren"}, std::pair{pm_cpy_txt, u"cpy_pty_txt"}, std::pair{pm_cpy_ubb, u"cpy_pty_ubb"}}) {
         li_t* it = m->add_value_item(id, arn_pm_tn(key), nullptr);
         it->flags |= lif_btn_hidden(0);
