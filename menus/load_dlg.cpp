@@ -307,8 +307,10 @@ bool new_slot_save(load_dlg_t* d)
     const int32_t slot = first_free_slot(game);
     save_game(slot);
     // A game without its automatic slot would not be listed.
-    if (!path_exists(save_slot_dir(game, 1)))
+    if (!path_exists(save_slot_dir(game, 1))) {
         copy_save_slot(game, slot, 1);
+        write_desc(game, 1, Str());
+    }
     write_desc(game, slot, text);
     return true;
 }

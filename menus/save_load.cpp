@@ -211,7 +211,10 @@ bool save_game(int32_t slot)
     const bool gen = world_kind == wk_generated;
     show_progress(get_text(u"s_saving").n, scr_centre_pt, saving_flags, notice_font, Str());
     if (slot != cur_slot) {
+        // A slot's description is its own: a quick save from a named slot does not take that one's.
+        const Str own = read_slot_desc(cur_game_id, slot);
         copy_save_slot(cur_game_id, cur_slot, slot);
+        write_desc(cur_game_id, slot, own);
         cur_slot = slot;
     }
     if (cur_game_id == 0) {
