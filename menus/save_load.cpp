@@ -211,10 +211,12 @@ bool save_game(int32_t slot)
     const bool gen = world_kind == wk_generated;
     show_progress(get_text(u"s_saving").n, scr_centre_pt, saving_flags, notice_font, Str());
     if (slot != cur_slot) {
-        // A slot's description is its own: a quick save from a named slot does not take that one's.
-        const Str own = read_slot_desc(cur_game_id, slot);
+        // The automatic slot keeps its own description: its row would tell of a named slot else.
+        const bool own_desc = slot == auto_slot;
+        const Str own = own_desc ? read_slot_desc(cur_game_id, slot) : Str();
         copy_save_slot(cur_game_id, cur_slot, slot);
-        write_desc(cur_game_id, slot, own);
+        if (own_desc)
+            write_desc(cur_game_id, slot, own);
         cur_slot = slot;
     }
     if (cur_game_id == 0) {
