@@ -312,11 +312,15 @@ bool new_slot_save(load_dlg_t* d)
         return true;
     // A game without its automatic slot would not be listed.
     Str why;
-    if (!path_exists(save_slot_dir(game, 1)) && copy_save_slot(game, slot, 1, &why) == sc_failed) {
-        const Str said = str_fmt(u"The game was saved in %s, but its copy for the automatic slot could not be made "
-                                 u"(%s): the game is not listed until a save makes it.",
-                                 save_slot_dir(game, slot), why);
-        pf_tell(said);
+    if (!path_exists(save_slot_dir(game, 1))) {
+        if (copy_save_slot(game, slot, 1, &why) == sc_failed) {
+            const Str said = str_fmt(u"The game was saved in %s, but its copy for the automatic slot could not be made "
+                                     u"(%s): the game is not listed until a save makes it.",
+                                     save_slot_dir(game, slot), why);
+            pf_tell(said);
+        } else {
+            write_desc(game, 1, Str());
+        }
     }
     write_desc(game, slot, text);
     return true;

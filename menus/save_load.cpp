@@ -226,6 +226,9 @@ bool save_game(int32_t slot)
     if (slot != cur_slot) {
         // The files this save does not rewrite come from the current slot: without them the target
         // would mix this save with the files of its own older one.
+        // The automatic slot keeps its own description: its row would tell of a named slot else.
+        const bool own_desc = slot == auto_slot;
+        const Str own = own_desc ? read_slot_desc(cur_game_id, slot) : Str();
         Str why;
         if (copy_save_slot(cur_game_id, cur_slot, slot, &why) == sc_failed) {
             notice_hide();
@@ -236,6 +239,8 @@ bool save_game(int32_t slot)
             ui_notify(text, refused_colour, notice_font, saved_flags);
             return false;
         }
+        if (own_desc)
+            write_desc(cur_game_id, slot, own);
         cur_slot = slot;
     }
     const Str folder = save_slot_dir(cur_game_id, slot);
