@@ -270,7 +270,7 @@ bool slot_index_write(const Str& folder, const file_set_t& set)
     std::vector<std::string> here;
     list_files(root, std::string(), 0, here);
     for (const std::string& name : here) {
-        if (index.count(name) || old.count(name) || !kept_name(name) || damaged.count(name))
+        if (index.count(name) || old.count(name) || !kept_name(name) || damaged.count(name) || removed(set, root + name))
             continue;
         if (const std::optional<std::string> bytes = read_native(root + name))
             index[name] = entry_of(*bytes);
